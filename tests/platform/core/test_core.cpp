@@ -1,0 +1,166 @@
+#include "platform/core/Currency.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/TextCodec.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(DateTime, SerialNumbersOfKnownDates) {
+    struct Case { int y, m, d; double serial; } const cases[] = {
+        {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {2000, 1, 1, 36526},
+        {1997, 10, 7, 35710}, {2025, 2, 22, 45710}, {2024, 2, 29, 45351},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << '-' << c.m << '-' << c.d;
+        int y, m, d;
+        DecodeDate(c.serial, y, m, d);
+        EXPECT_EQ(QDate(y, m, d), QDate(c.y, c.m, c.d));
+    }
+}
+
+TEST(DateTime, InvalidDatesAndTwoDigitYears) {
+    TDateTime d;
+    EXPECT_FALSE(TryEncodeDate(2023, 2, 29, d));
+    EXPECT_FALSE(TryEncodeDate(2024, 13, 1, d));
+    EXPECT_THROW(EncodeDate(2024, 4, 31), EConvertError);
+    EXPECT_EQ(ExpandeAnoDoisDigitos(69), 2069);
+    EXPECT_EQ(ExpandeAnoDoisDigitos(70), 1970);
+    EXPECT_EQ(ExpandeAnoDoisDigitos(0), 2000);
+    EXPECT_EQ(ExpandeAnoDoisDigitos(2024), 2024);
+}
+
+TEST(DateTime, TimeFractionAndWeekday) {
+    const TDateTime t = EncodeDate(2024, 3, 5) + EncodeTime(18, 30, 15, 250);
+    EXPECT_EQ(ToQDateTime(t), QDateTime(QDate(2024, 3, 5), QTime(18, 30, 15, 250)));
+    EXPECT_DOUBLE_EQ(FromQDateTime(QDateTime(QDate(1899, 12, 30), QTime(12, 0))), 0.5);
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 3)), 1);  // a Sunday
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 9)), 7);  // a Saturday
+    // A hair below midnight rounds into the next day, never to 24:00 of the same one.
+    EXPECT_EQ(ToQDate(45000.0 - 1e-12), QDate(2023, 3, 15));
+}
+
+TEST(Currency, TextInBothMarks) {
+    struct Case { const char* text; int64_t raw; } const cases[] = {
+        {"12,34", 123400}, {"12.34", 123400}, {"1.234,56", 12345600}, {"1,234.56", 12345600},
+        {"6000.000,00", 60000000000}, {"-152541,14", -1525411400}, {" 7 ", 70000}, {"0,00005", 1},
+        {"0,00004", 0}, {"-0,5", -5000}, {"+3", 30000},
+    };
+    for (const Case& c : cases) {
+        auto v = Currency::FromString(QString::fromUtf8(c.text));
+        ASSERT_TRUE(v.has_value()) << c.text;
+        EXPECT_EQ(v->Raw(), c.raw) << c.text;
+    }
+    for (const char* bad : {"", "abc", "1,2x", "-", "1e5"})
+        EXPECT_FALSE(Currency::FromString(QString::fromUtf8(bad)).has_value()) << bad;
+}
+
+TEST(Currency, FormattingAndRounding) {
+    EXPECT_EQ(Currency::FromRaw(123450).ToString(QLatin1Char(','), 2), QStringLiteral("12,35"));
+    EXPECT_EQ(Currency::FromRaw(-123450).ToString(QLatin1Char(','), 2), QStringLiteral("-12,35"));
+    EXPECT_EQ(Currency::FromRaw(123400).ToString(), QStringLiteral("12.34"));
+    EXPECT_EQ(Currency(5).ToString(), QStringLiteral("5"));
+    EXPECT_EQ(Currency::FromRaw(-4).ToString(QLatin1Char(','), 2), QStringLiteral("0,00"));
+    EXPECT_EQ(Currency::FromRaw(1250).Rounded(2).Raw(), 1300);   // 0.125 -> 0.13
+    EXPECT_EQ(Currency::FromRaw(-1250).Rounded(2).Raw(), -1300);
+    EXPECT_EQ(Currency::FromDouble(0.1L + 0.2L).Raw(), 3000);
+    EXPECT_EQ(Currency::FromDouble(0.00005L).Raw(), 0);           // half to even
+    EXPECT_EQ(Currency::FromDouble(0.00015L).Raw(), 2);
+}
+
+TEST(Currency, ExactArithmetic) {
+    Currency total;
+    for (int i = 0; i < 10; ++i) total += Currency::FromRaw(1000);  // ten times 0.10
+    EXPECT_EQ(total, Currency(1));
+    EXPECT_EQ((Currency::FromRaw(15000) * Currency::FromRaw(3333)).Raw(), 5000);  // 1.5 * 0.3333 = 0.49995 -> 0.5000
+    EXPECT_EQ((Currency(10) / 3).Raw(), 33333);
+    EXPECT_EQ((Currency(2) / Currency(3)).Raw(), 6667);
+    EXPECT_THROW(Currency(1) / 0, EConvertError);
+    EXPECT_LT(Currency(-1), Currency::FromRaw(1));
+}
+
+TEST(TextCodec, Windows1252RoundTrip) {
+    const QString text = QStringLiteral("Ação € ç");
+    const QByteArray bytes = ToWindows1252(text);
+    EXPECT_EQ(bytes, QByteArray("A\xE7\xE3o \x80 \xE7"));
+    EXPECT_EQ(FromWindows1252(bytes), text);
+    bool utf8 = true;
+    EXPECT_EQ(DecodeUtf8OrWindows1252(bytes, &utf8), text);
+    EXPECT_FALSE(utf8);
+    EXPECT_EQ(DecodeUtf8OrWindows1252(QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &utf8), text);
+    EXPECT_TRUE(utf8);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("Lumetra.ini")); }
+    void write(const QByteArray& bytes) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read() {
+        QFile f(path());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+};
+
+TEST_F(IniFileTest, WindowsSemanticsOnRead) {
+    write("; comment\r\n[Server]\r\n Name = srv01 \r\nPort=211\r\nBad=x1\r\nQuoted=\"a b\"\r\n\r\n[Login]\r\nUsuario=ANA\r\n");
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadString(u"SERVER", u"name"), QStringLiteral("srv01"));
+    EXPECT_EQ(ini.ReadInteger(u"server", u"Port", 0), 211);
+    EXPECT_EQ(ini.ReadInteger(u"server", u"Bad", 7), 7);
+    EXPECT_EQ(ini.ReadString(u"Server", u"Quoted"), QStringLiteral("a b"));
+    EXPECT_EQ(ini.ReadString(u"Nada", u"x", QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.ReadSections(), QStringList({QStringLiteral("Server"), QStringLiteral("Login")}));
+    EXPECT_EQ(ini.ReadSection(u"server").size(), 4);
+    EXPECT_TRUE(ini.ValueExists(u"login", u"USUARIO"));
+}
+
+TEST_F(IniFileTest, WritesKeepOrderCommentsAndLineEnds) {
+    write("; comment\r\n[Server]\r\nName=a\r\n\r\n[Login]\r\nUsuario=ANA\r\n");
+    TIniFile ini(path());
+    ini.WriteString(u"server", u"Port", QStringLiteral("211"));
+    ini.WriteString(u"SERVER", u"name", QStringLiteral("b"));
+    ini.WriteBool(u"Novo", u"Flag", true);
+    EXPECT_EQ(read(), QByteArray("; comment\r\n[Server]\r\nName=b\r\nPort=211\r\n\r\n[Login]\r\nUsuario=ANA\r\n[Novo]\r\nFlag=1\r\n"));
+    ini.DeleteKey(u"Server", u"Port");
+    ini.EraseSection(u"login");
+    TIniFile again(path());
+    EXPECT_FALSE(again.ValueExists(u"Server", u"Port"));
+    EXPECT_FALSE(again.SectionExists(u"Login"));
+    EXPECT_TRUE(again.ReadBool(u"novo", u"flag"));
+}
+
+TEST_F(IniFileTest, AccentedSectionsInBothEncodings) {
+    // Windows-1252 file: stays Windows-1252 after a write.
+    write("[Atualiza\xE7\xE3o]\nPath=/srv/atualiza\xE7\xE3o\n");
+    {
+        TIniFile ini(path());
+        EXPECT_FALSE(ini.IsUtf8());
+        EXPECT_EQ(ini.ReadString(u"ATUALIZAÇÃO", u"path"), QStringLiteral("/srv/atualização"));
+        ini.WriteString(u"Atualização", u"Versao", QStringLiteral("São"));
+    }
+    EXPECT_EQ(read(), QByteArray("[Atualiza\xE7\xE3o]\nPath=/srv/atualiza\xE7\xE3o\nVersao=S\xE3o\n"));
+    // A new file is UTF-8.
+    QFile::remove(path());
+    {
+        TIniFile ini(path());
+        ini.WriteString(u"Atualização", u"Path", QStringLiteral("ç"));
+    }
+    EXPECT_EQ(read(), QString::fromUtf8("[Atualização]\nPath=ç\n").toUtf8());
+    EXPECT_EQ(TIniFile(path()).ReadString(u"atualização", u"PATH"), QStringLiteral("ç"));
+}
+
+TEST_F(IniFileTest, ReadOnlyFileRefusesWrites) {
+    write("[Server]\nName=a\n");
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    TIniFile ini(path());
+    EXPECT_THROW(ini.WriteString(u"Server", u"Name", QStringLiteral("b")), EIniFileException);
+    EXPECT_EQ(TIniFile(path()).ReadString(u"Server", u"Name"), QStringLiteral("a"));
+}

@@ -164,3 +164,16 @@ TEST_F(IniFileTest, ReadOnlyFileRefusesWrites) {
     EXPECT_THROW(ini.WriteString(u"Server", u"Name", QStringLiteral("b")), EIniFileException);
     EXPECT_EQ(TIniFile(path()).ReadString(u"Server", u"Name"), QStringLiteral("a"));
 }
+
+#include "platform/core/PasswordHash.h"
+
+TEST(PasswordHash, CaseInsensitiveAndSalted) {
+    const QByteArray h1 = HashPassword(u"Segredo1");
+    const QByteArray h2 = HashPassword(u"Segredo1");
+    EXPECT_NE(h1, h2);  // salted
+    EXPECT_FALSE(h1.contains("Segredo1"));
+    EXPECT_TRUE(VerifyPassword(h1, u"SEGREDO1"));
+    EXPECT_TRUE(VerifyPassword(h1, u"segredo1"));
+    EXPECT_FALSE(VerifyPassword(h1, u"segredo2"));
+    EXPECT_FALSE(VerifyPassword(QByteArray(), u""));
+}

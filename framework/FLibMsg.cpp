@@ -1,0 +1,169 @@
+#include "framework/FLibMsg.h"
+
+#include "framework/LibRespostaDialogo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+struct BotaoInfo {
+    const char* nome;
+    const char* caption;
+    uint16_t resultado;
+};
+// Fixed order of the buttons, left to right.
+const BotaoInfo kBotoes[9] = {
+    {"BtnSim", "&Sim", mrYes},         {"BtnOk", "&Ok", mrOk},           {"BtnTodos", "&Todos", mrAll},
+    {"BtnNao", "&Não", mrNo},          {"BtnAborta", "A&borta", mrAbort}, {"BtnCancela", "&Cancela", mrCancel},
+    {"BtnRepetir", "&Repetir", mrRetry}, {"BtnIgnora", "&Ignora", mrIgnore}, {"BtnAjuda", "&Ajuda", mrNone},
+};
+
+QWidget* DonoDialogo() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+QPixmap ImagemTipo(int tipo) {
+    QStyle::StandardPixmap p;
+    switch (tipo) {
+    case 0: p = QStyle::SP_MessageBoxWarning; break;
+    case 1: p = QStyle::SP_MessageBoxCritical; break;
+    case 3: p = QStyle::SP_MessageBoxQuestion; break;
+    default: p = QStyle::SP_MessageBoxInformation; break;
+    }
+    return QApplication::style()->standardIcon(p).pixmap(35, 35);
+}
+
+QString TiraAcelerador(QString s) { return s.remove(QLatin1Char('&')); }
+}  // namespace
+
+QString TituloMensagem(int Tipo) {
+    switch (Tipo) {
+    case 0: return QStringLiteral("Alerta");
+    case 1: return QStringLiteral("Erro");
+    default: return QStringLiteral("Atenção");
+    }
+}
+
+TLibMensagem::TLibMensagem(QWidget* owner, const QString& titulo, const QString& texto, TBotoesMsg botoes,
+                           uint8_t botaoPadrao, uint8_t tipo)
+    : QDialog(owner), visiveis_(botoes), botaoPadrao_(botaoPadrao), tipo_(tipo) {
+    setObjectName(QStringLiteral("LibMensagem"));
+    setWindowTitle(titulo);
+    setModal(true);
+    Imagem = new QLabel(this);
+    Imagem->setObjectName(QStringLiteral("Imagem"));
+    Imagem->setPixmap(ImagemTipo(tipo));
+    Imagem->setFixedSize(35, 35);
+    LblMsg = new QLabel(texto, this);
+    LblMsg->setObjectName(QStringLiteral("LblMsg"));
+    LblMsg->setWordWrap(true);
+    // The text wraps within about half the screen's width.
+    const QScreen* screen = QApplication::primaryScreen();
+    const int maxLargura = screen ? screen->availableGeometry().width() / 2 : 640;
+    LblMsg->setMaximumWidth(maxLargura);
+    LblMsg->setMinimumWidth(std::min(maxLargura, 155 + 2 * 25));
+
+    auto* linhaBotoes = new QHBoxLayout;
+    linhaBotoes->addStretch();
+    for (int i = 0; i < 9; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(kBotoes[i].caption), this);
+        b->setObjectName(QString::fromLatin1(kBotoes[i].nome));
+        b->setMinimumWidth(75);
+        b->setAutoDefault(false);
+        b->setVisible(visiveis_ & (1u << i));
+        const uint16_t r = kBotoes[i].resultado;
+        if (r != mrNone) connect(b, &QPushButton::clicked, this, [this, r] { Termina(r); });
+        botoes_[i] = b;
+        linhaBotoes->addWidget(b);
+    }
+    linhaBotoes->addStretch();
+    if (visiveis_ & Bit(TBotaoMsg::Ok)) botoes_[int(TBotaoMsg::Ok)]->setDefault(true);
+
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(Imagem, 0, Qt::AlignTop);
+    corpo->addSpacing(16);
+    corpo->addWidget(LblMsg, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(corpo);
+    layout->addSpacing(12);
+    layout->addLayout(linhaBotoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QStringList TLibMensagem::CaptionsVisiveis() const {
+    QStringList r;
+    for (int i = 0; i < 9; ++i)
+        if (visiveis_ & (1u << i)) r << QString::fromUtf8(kBotoes[i].caption);
+    return r;
+}
+
+void TLibMensagem::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Centred on the screen, never above its top.
+    if (const QScreen* s = screen()) {
+        const QRect g = s->availableGeometry();
+        move(g.x() + (g.width() - width()) / 2, std::max(g.y(), g.y() + (g.height() - height()) / 2));
+    }
+    static const int kFoco[11] = {int(TBotaoMsg::Sim), int(TBotaoMsg::Nao), int(TBotaoMsg::Ok),
+                                  int(TBotaoMsg::Cancela), int(TBotaoMsg::Aborta), int(TBotaoMsg::Repetir),
+                                  int(TBotaoMsg::Ignora), int(TBotaoMsg::Todos), -1, -1, int(TBotaoMsg::Ajuda)};
+    if (botaoPadrao_ < 11 && kFoco[botaoPadrao_] >= 0 && (visiveis_ & (1u << kFoco[botaoPadrao_])))
+        botoes_[kFoco[botaoPadrao_]]->setFocus();
+}
+
+void TLibMensagem::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        // Esc presses the visible cancel-type button; an Ok dialog has none and ignores it.
+        if (visiveis_ & Bit(TBotaoMsg::Nao)) Termina(mrNo);
+        else if (visiveis_ & Bit(TBotaoMsg::Cancela)) Termina(mrCancel);
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isVisible()) b->click();
+        else if (visiveis_ & Bit(TBotaoMsg::Ok)) Termina(mrOk);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TLibMensagem::closeEvent(QCloseEvent* e) {
+    // Closed by the window button: a confirmation answers Não, any other dialog Cancel (2).
+    resultado_ = tipo_ == 3 ? mrNo : mrCancel;
+    QDialog::closeEvent(e);
+}
+
+void TLibMensagem::Termina(uint16_t resultado) {
+    resultado_ = resultado;
+    done(resultado);
+}
+
+uint16_t ExibeMensagem(const QString& Titulo, const QString& Texto, TBotoesMsg Botoes, uint8_t BotaoPadrao,
+                       uint8_t Tipo) {
+    TPerguntaDialogo p;
+    p.Dialogo = QStringLiteral("Mensagem");
+    p.Titulo = Titulo;
+    p.Texto = Texto;
+    p.Tipo = Tipo;
+    for (int i = 0; i < 9; ++i)
+        if (Botoes & (1u << i)) p.Botoes << TiraAcelerador(QString::fromUtf8(kBotoes[i].caption));
+    if (auto r = PerguntaRespondedor(p)) return uint16_t(*r);
+    TLibMensagem dlg(DonoDialogo(), Titulo, Texto, Botoes, BotaoPadrao, Tipo);
+    dlg.exec();
+    return dlg.Resultado();
+}
+
+uint16_t Mensagem(const QString& Texto, int Tipo, uint8_t BotaoPadrao) {
+    const TBotoesMsg botoes = Tipo == 3 ? TBotoesMsg(Bit(TBotaoMsg::Sim) | Bit(TBotaoMsg::Nao)) : Bit(TBotaoMsg::Ok);
+    return ExibeMensagem(TituloMensagem(Tipo), Texto, botoes, BotaoPadrao, uint8_t(Tipo));
+}

@@ -1,0 +1,107 @@
+#include "framework/FLibMsg.h"
+#include "framework/FLibMsgBox.h"
+#include "framework/LibRespostaDialogo.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+QApplication* App() {
+    static int argc = 1;
+    static char name[] = "test_framework";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = qApp ? qobject_cast<QApplication*>(qApp) : new QApplication(argc, argv);
+    return app;
+}
+
+// Acts on the modal dialog as soon as it is shown.
+void NoDialogo(std::function<void(QWidget*)> acao) {
+    QTimer::singleShot(0, [acao] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            NoDialogo(acao);
+            return;
+        }
+        acao(w);
+    });
+}
+
+QPushButton* Botao(QWidget* dlg, const char* nome) { return dlg->findChild<QPushButton*>(QString::fromLatin1(nome)); }
+}  // namespace
+
+class MensagemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        DefineRespondedorDialogo(nullptr);
+    }
+};
+
+TEST_F(MensagemTest, ConfirmationAnswersNaoOnEscAndOnClose) {
+    NoDialogo([](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Atenção"));
+        EXPECT_TRUE(Botao(d, "BtnSim")->isVisible());
+        EXPECT_TRUE(Botao(d, "BtnNao")->isVisible());
+        EXPECT_FALSE(Botao(d, "BtnOk")->isVisible());
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Mensagem(QStringLiteral("Confirma?"), 3, 2), 7);
+    NoDialogo([](QWidget* d) { d->close(); });
+    EXPECT_EQ(Mensagem(QStringLiteral("Confirma?"), 3, 2), 7);
+    NoDialogo([](QWidget* d) { Botao(d, "BtnSim")->click(); });
+    EXPECT_EQ(Mensagem(QStringLiteral("Confirma?"), 3, 0), 6);
+}
+
+TEST_F(MensagemTest, OkDialogIgnoresEscAndAnswersEnter) {
+    NoDialogo([](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Erro"));
+        QTest::keyClick(d, Qt::Key_Escape);  // ignored: the dialog stays
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    EXPECT_EQ(Mensagem(QStringLiteral("Falhou."), 1, 2), 1);
+    NoDialogo([](QWidget* d) { d->close(); });
+    EXPECT_EQ(Mensagem(QStringLiteral("Aviso."), 0, 2), 2);
+}
+
+TEST_F(MensagemTest, TitlesByKind) {
+    struct Case { int tipo; const char* titulo; } const cases[] = {
+        {0, "Alerta"}, {1, "Erro"}, {2, "Atenção"}, {3, "Atenção"}, {5, "Atenção"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TituloMensagem(c.tipo), QString::fromUtf8(c.titulo)) << c.tipo;
+}
+
+TEST_F(MensagemTest, MensagemBotoesIndexAndEsc) {
+    NoDialogo([](QWidget* d) {
+        auto botoes = d->findChildren<QPushButton*>();
+        ASSERT_EQ(botoes.size(), 1);
+        EXPECT_EQ(botoes[0]->text(), QStringLiteral("Fechar"));
+        botoes[0]->click();
+    });
+    EXPECT_EQ(MensagemBotoes(QStringLiteral("Texto"), 2, {}), 0);
+    NoDialogo([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_EQ(MensagemBotoes(QStringLiteral("Texto"), 2, {}), 65535);
+    NoDialogo([](QWidget* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Antecipa")) b->click();
+    });
+    EXPECT_EQ(MensagemBotoes(QStringLiteral("Vencimento"), 3,
+                             {QStringLiteral("&Prorroga"), QStringLiteral("&Mantém"), QStringLiteral("&Antecipa")}),
+              2);
+}
+
+TEST_F(MensagemTest, ScriptedResponderAnswersWithoutShowing) {
+    QStringList vistos;
+    DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
+        vistos << p.Dialogo + QLatin1Char('|') + p.Titulo + QLatin1Char('|') + p.Botoes.join(QLatin1Char(','));
+        return p.Dialogo == QStringLiteral("Mensagem") ? 6 : 1;
+    });
+    EXPECT_EQ(Mensagem(QStringLiteral("x"), 3, 2), 6);
+    EXPECT_EQ(MensagemBotoes(QStringLiteral("y"), 0, {QStringLiteral("A"), QStringLiteral("B")}), 1);
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("Mensagem|Atenção|Sim,Não"), QStringLiteral("MensagemBotoes|Alerta|A,B")}));
+    DefineRespondedorDialogo(nullptr);
+}

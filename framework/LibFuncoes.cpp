@@ -1,0 +1,990 @@
+#include "framework/LibFuncoes.h"
+
+#include "framework/FLibMsg.h"
+#include "framework/LibRespostaDialogo.h"
+#include "platform/core/Exceptions.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr QChar Branco = QLatin1Char(' ');
+
+QString ErroConversao(const QString& texto, const char* tipo) {
+    return QStringLiteral("'%1' não é um valor %2 válido").arg(texto, QString::fromUtf8(tipo));
+}
+
+// The platform's plain message box (no title of our own, one Ok button). A scripted responder,
+// when installed, answers it instead of a person.
+void MostraMensagemSimples(const QString& texto) {
+    TPerguntaDialogo p;
+    p.Dialogo = QStringLiteral("ShowMessage");
+    p.Texto = texto;
+    p.Botoes << QStringLiteral("OK");
+    if (PerguntaRespondedor(p)) return;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QMessageBox::information(nullptr, QCoreApplication::applicationName(), texto);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+}
+
+// Signed 64-bit integer as the runtime reads it: leading blanks, an optional sign, digits, and
+// nothing after them. Nothing when the text is not such a number or does not fit.
+std::optional<int64_t> LeInteiro64(QStringView t) {
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == Branco) ++i;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        negativo = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i >= t.size()) return std::nullopt;
+    // Accumulate as a negative number so that the lowest value fits.
+    int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        const int d = c - u'0';
+        if (v < (std::numeric_limits<int64_t>::min() + d) / 10) return std::nullopt;
+        v = v * 10 - d;
+    }
+    if (!negativo) {
+        if (v == std::numeric_limits<int64_t>::min()) return std::nullopt;
+        v = -v;
+    }
+    return v;
+}
+
+// A float in plain decimal notation (optional sign, digits with one decimal mark, optional
+// exponent), with blanks around allowed. Hexadecimal, "inf" and "nan" are not numbers here.
+std::optional<long double> LeFlutuante(QStringView texto, QChar marca) {
+    const QString t = Trim(texto);
+    std::string s;
+    s.reserve(size_t(t.size()));
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) s += char(t[i++].unicode());
+    int digitos = 0;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) s += char(t[i++].unicode()), ++digitos;
+    if (i < t.size() && t[i] == marca) {
+        s += '.';
+        ++i;
+        while (i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9') s += char(t[i++].unicode()), ++digitos;
+    }
+    if (digitos == 0) return std::nullopt;
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        s += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) s += char(t[i++].unicode());
+        int exp = 0;
+        while (i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9') s += char(t[i++].unicode()), ++exp;
+        if (exp == 0) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    errno = 0;
+    char* fim = nullptr;
+    const long double v = std::strtold(s.c_str(), &fim);
+    if (fim != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// The runtime's fixed-point formatter: the absolute value is brought to 18 significant digits
+// (nearest), that digit string is cut after Casas decimals and rounded by its next digit
+// (5 or more up), and the sign is put back. So halves go away from zero and a binary value a
+// hair below a half (the double nearest 1.005) stays below it.
+QString FormataFixo(long double valor, int casas) {
+    if (std::isnan(valor)) return QStringLiteral("Nan");
+    if (std::isinf(valor)) return valor < 0 ? QStringLiteral("-Inf") : QStringLiteral("+Inf");
+    casas = std::clamp(casas, 0, 64);
+    QString digitos;  // the value times 10^casas, as decimal digits
+    if (valor != 0) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(valor));
+        // buf: d.ddddddddddddddddde[+-]xx
+        std::string sig;
+        sig += buf[0];
+        sig.append(buf + 2, 17);
+        const int expoente = std::atoi(buf + 20);
+        const int k = expoente + 1 + casas;  // digits kept
+        if (k >= 0) {
+            std::string kept;
+            if (k >= int(sig.size())) {
+                kept = sig + std::string(size_t(k) - sig.size(), '0');
+            } else {
+                kept = sig.substr(0, size_t(k));
+                if (sig[size_t(k)] >= '5') {
+                    int i = int(kept.size()) - 1;
+                    while (i >= 0 && kept[size_t(i)] == '9') kept[size_t(i--)] = '0';
+                    if (i >= 0) ++kept[size_t(i)];
+                    else kept.insert(kept.begin(), '1');
+                }
+            }
+            digitos = QString::fromLatin1(kept.data(), qsizetype(kept.size()));
+        }
+    }
+    // Leading zeros off, then at least one integer digit.
+    qsizetype z = 0;
+    while (z < digitos.size() && digitos[z] == QLatin1Char('0')) ++z;
+    digitos.remove(0, z);
+    const bool zero = digitos.isEmpty();
+    if (digitos.size() < casas + 1) digitos.prepend(QString(casas + 1 - digitos.size(), QLatin1Char('0')));
+    if (casas > 0) digitos.insert(digitos.size() - casas, QLatin1Char('.'));
+    if (valor < 0 && !zero) digitos.prepend(QLatin1Char('-'));
+    return digitos;
+}
+
+// Puts "." between thousands of the integer part of a fixed-point text and "," as decimal mark.
+QString MilharBrasileiro(const QString& fixo, bool separaMilhar) {
+    QString inteiro = fixo, fracao;
+    const qsizetype ponto = fixo.indexOf(QLatin1Char('.'));
+    if (ponto >= 0) {
+        inteiro = fixo.left(ponto);
+        fracao = fixo.mid(ponto + 1);
+    }
+    QString sinal;
+    if (inteiro.startsWith(QLatin1Char('-'))) {
+        sinal = QStringLiteral("-");
+        inteiro.remove(0, 1);
+    }
+    if (separaMilhar)
+        for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, QLatin1Char('.'));
+    QString r = sinal + inteiro;
+    if (ponto >= 0) r += QLatin1Char(',') + fracao;
+    return r;
+}
+
+bool EhBrancoOuControle(QChar c) { return c.unicode() <= 32; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rounding and number text
+
+long double Arredonda(long double Valor, int Casas) { return StrToNumerico(Trim(FormataFixo(Valor, Casas))); }
+
+Currency Arredonda(Currency Valor, int Casas) { return Valor.Rounded(Casas); }
+
+long double StrToNumerico(const QString& Texto) {
+    if (Vazio(Texto)) return 0;
+    QString t = Texto;
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    const qsizetype p = t.indexOf(QLatin1Char('.'));
+    if (p < 0) {
+        const auto v = LeInteiro64(t);
+        if (!v) throw EConvertError(ErroConversao(Texto, "inteiro"));
+        return (long double)*v;
+    }
+    const auto inteiro = LeInteiro64(QStringView(t).left(p));
+    if (!inteiro) throw EConvertError(ErroConversao(Texto, "numérico"));
+    // The fraction carries the text's sign, so "-1.5" is -1 plus -0.5 (and "-0.5" keeps its sign).
+    const QString fracaoTexto = QString(t.startsWith(QLatin1Char('-')) ? QStringLiteral("-0") : QStringLiteral("0")) +
+                                t.mid(p);
+    const auto fracao = LeFlutuante(fracaoTexto, QLatin1Char('.'));
+    if (!fracao) throw EConvertError(ErroConversao(Texto, "numérico"));
+    return (long double)*inteiro + *fracao;
+}
+
+QString StrNumero(long double Valor, int Tamanho, int Decimais, bool VirgulaDecimal) {
+    Tamanho = std::clamp(Tamanho, 0, 255);
+    QString s = FormataFixo(Valor, Decimais);
+    if (VirgulaDecimal) s.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (s.size() > Tamanho) return QString(Tamanho, QLatin1Char('#'));
+    return PadL(s, Tamanho, Branco);
+}
+
+QString StrZero(long double Valor, int Tamanho, int Decimais) {
+    QString s = StrNumero(Valor, Tamanho, Decimais, false);
+    s.replace(Branco, QLatin1Char('0'));
+    return s;
+}
+
+QString StrPicture(long double Valor, int Tamanho, int Decimais) {
+    const QString s = MilharBrasileiro(FormataFixo(Arredonda(Valor, Decimais), Decimais), true);
+    if (s.size() > Tamanho) return QString(std::max(Tamanho, 0), QLatin1Char('#'));
+    return PadL(s, Tamanho, Branco);
+}
+
+QString StrCurrency(long double Valor, int Tamanho, bool SeparaMilhar) {
+    const QString s = MilharBrasileiro(FormataFixo(Valor, 2), SeparaMilhar);
+    if (Tamanho <= 0) return s;
+    if (s.size() > Tamanho) return QString(Tamanho, QLatin1Char('#'));
+    return PadL(s, Tamanho, Branco);
+}
+
+QString NumericoToStr(long double Valor) {
+    if (std::isnan(Valor)) return QStringLiteral("NAN");
+    if (std::isinf(Valor)) return Valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (Valor == 0) return QStringLiteral("0");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14Le", std::fabs(Valor));
+    std::string sig;
+    sig += buf[0];
+    sig.append(buf + 2, 14);
+    const int expoente = std::atoi(buf + 17);
+    while (sig.size() > 1 && sig.back() == '0') sig.pop_back();
+    std::string r = Valor < 0 ? "-" : "";
+    if (expoente >= 15 || expoente < -5) {
+        r += sig[0];
+        if (sig.size() > 1) r += '.' + sig.substr(1);
+        r += 'E' + std::to_string(expoente);
+    } else if (expoente < 0) {
+        r += "0." + std::string(size_t(-expoente - 1), '0') + sig;
+    } else {
+        const size_t inteiros = size_t(expoente) + 1;
+        if (sig.size() <= inteiros) {
+            r += sig + std::string(inteiros - sig.size(), '0');
+        } else {
+            r += sig.substr(0, inteiros) + '.' + sig.substr(inteiros);
+        }
+    }
+    return QString::fromLatin1(r.data(), qsizetype(r.size()));
+}
+
+QString InteiroToStr(int64_t Valor) { return QString::number(Valor); }
+
+int64_t StrToInteiro(const QString& Texto) {
+    const QString t = Trim(Texto);
+    if (t.isEmpty()) return 0;
+    const auto v = LeInteiro64(t);
+    if (!v) throw EConvertError(ErroConversao(Texto, "inteiro"));
+    return *v;
+}
+
+bool ValidaNumero(const QString& Texto, const QString& SeparadorDecimal) {
+    const QChar marca = SeparadorDecimal.isEmpty() ? QLatin1Char('.') : SeparadorDecimal.at(0);
+    return LeFlutuante(Texto, marca).has_value();
+}
+
+namespace {
+long double Quociente(long double valor, long double multiplo) {
+    if (multiplo == 0) throw Exception(QStringLiteral("Divisão por zero."));
+    return valor / multiplo;
+}
+}  // namespace
+
+long double ArredondaAcima(long double Valor, long double Multiplo, long double Desconto) {
+    long double q = Quociente(Valor, Multiplo);
+    if (q != std::trunc(q)) q = std::trunc(q) + 1;
+    return Multiplo * q - Desconto;
+}
+
+long double ArredondaAbaixo(long double Valor, long double Multiplo, long double Desconto) {
+    return Multiplo * std::trunc(Quociente(Valor, Multiplo)) - Desconto;
+}
+
+long double MmParaPolegada(long double Milimetros) { return Milimetros == 0 ? 0 : Milimetros / 25.4L; }
+long double CmParaPolegada(long double Centimetros) { return Centimetros == 0 ? 0 : Centimetros / 2.54L; }
+
+namespace {
+struct NomeCor {
+    const char* nome;
+    uint32_t valor;
+};
+// The colour names that forms and layouts store (values 0x00BBGGRR; 0xFF0000nn are the system's).
+constexpr NomeCor kCores[] = {
+    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
+    {"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080}, {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0}, {"clNone", 0x1FFFFFFF}, {"clDefault", 0x20000000},
+    {"clScrollBar", 0xFF000000}, {"clBackground", 0xFF000001}, {"clActiveCaption", 0xFF000002},
+    {"clInactiveCaption", 0xFF000003}, {"clMenu", 0xFF000004}, {"clWindow", 0xFF000005},
+    {"clWindowFrame", 0xFF000006}, {"clMenuText", 0xFF000007}, {"clWindowText", 0xFF000008},
+    {"clCaptionText", 0xFF000009}, {"clActiveBorder", 0xFF00000A}, {"clInactiveBorder", 0xFF00000B},
+    {"clAppWorkSpace", 0xFF00000C}, {"clHighlight", 0xFF00000D}, {"clHighlightText", 0xFF00000E},
+    {"clBtnFace", 0xFF00000F}, {"clBtnShadow", 0xFF000010}, {"clGrayText", 0xFF000011},
+    {"clBtnText", 0xFF000012}, {"clInactiveCaptionText", 0xFF000013}, {"clBtnHighlight", 0xFF000014},
+    {"cl3DDkShadow", 0xFF000015}, {"cl3DLight", 0xFF000016}, {"clInfoText", 0xFF000017},
+    {"clInfoBk", 0xFF000018}, {"clHotLight", 0xFF00001A}, {"clGradientActiveCaption", 0xFF00001B},
+    {"clGradientInactiveCaption", 0xFF00001C}, {"clMenuHighlight", 0xFF00001D}, {"clMenuBar", 0xFF00001E},
+};
+
+TColor ParaTColor(const QColor& c) { return TColor(uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16); }
+}  // namespace
+
+TColor StrToCor(const QString& Texto) {
+    const QString t = Trim(Texto);
+    if (t.isEmpty()) return 0;
+    for (const auto& c : kCores)
+        if (t.compare(QLatin1String(c.nome), Qt::CaseInsensitive) == 0) return TColor(c.valor);
+    bool ok = false;
+    if (t.startsWith(QLatin1Char('$'))) {
+        const uint32_t v = t.mid(1).toUInt(&ok, 16);
+        if (ok && t.size() > 1 && !t.mid(1).contains(QLatin1Char('+')) && !t.mid(1).contains(QLatin1Char('-')))
+            return TColor(v);
+    } else if (auto v = LeInteiro64(t); v && *v >= std::numeric_limits<int32_t>::min() &&
+                                          *v <= std::numeric_limits<int32_t>::max()) {
+        return TColor(*v);
+    }
+    throw EConvertError(ErroConversao(Texto, "de cor"));
+}
+
+TColor CorParaRGB(TColor Cor) {
+    const uint32_t u = uint32_t(Cor);
+    if ((u & 0xFF000000u) == 0xFF000000u) {
+        // Resolve the system colour with the running application's palette; without a GUI, with
+        // the usual light desktop colours.
+        const int indice = int(u & 0xFF);
+        const QPalette pal = qGuiApp ? QGuiApplication::palette() : QPalette(QColor(0xF0, 0xF0, 0xF0));
+        QPalette::ColorRole papel = QPalette::Window;
+        QPalette::ColorGroup grupo = QPalette::Active;
+        switch (indice) {
+        case 0x05: papel = QPalette::Base; break;                                     // clWindow
+        case 0x06: case 0x08: case 0x07: case 0x12: papel = QPalette::WindowText; break;
+        case 0x0D: case 0x02: case 0x1D: case 0x1B: papel = QPalette::Highlight; break;
+        case 0x0E: case 0x09: papel = QPalette::HighlightedText; break;
+        case 0x10: papel = QPalette::Mid; break;                                      // clBtnShadow
+        case 0x11: grupo = QPalette::Disabled; papel = QPalette::Text; break;         // clGrayText
+        case 0x14: papel = QPalette::Light; break;                                    // clBtnHighlight
+        case 0x15: papel = QPalette::Shadow; break;
+        case 0x16: papel = QPalette::Midlight; break;
+        case 0x17: papel = QPalette::ToolTipText; break;
+        case 0x18: papel = QPalette::ToolTipBase; break;
+        case 0x1A: papel = QPalette::Link; break;
+        case 0x03: case 0x1C: case 0x13: papel = QPalette::Dark; break;
+        default: papel = QPalette::Window; break;                                     // faces, menus, borders
+        }
+        return ParaTColor(pal.color(grupo, papel));
+    }
+    if (Cor < 0 || u > 0xFFFFFFu) return 0;
+    return Cor;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+bool Vazio(QStringView Texto) {
+    for (QChar c : Texto)
+        if (!EhBrancoOuControle(c)) return false;
+    return true;
+}
+
+QString Trim(QStringView Texto) {
+    qsizetype i = 0, f = Texto.size();
+    while (i < f && EhBrancoOuControle(Texto[i])) ++i;
+    while (f > i && EhBrancoOuControle(Texto[f - 1])) --f;
+    return Texto.mid(i, f - i).toString();
+}
+
+QString TrimLeft(QStringView Texto) {
+    qsizetype i = 0;
+    while (i < Texto.size() && EhBrancoOuControle(Texto[i])) ++i;
+    return Texto.mid(i).toString();
+}
+
+QString TrimRight(QStringView Texto) {
+    qsizetype f = Texto.size();
+    while (f > 0 && EhBrancoOuControle(Texto[f - 1])) --f;
+    return Texto.left(f).toString();
+}
+
+QString Copy(QStringView Texto, int64_t Inicio, int64_t Qtde) {
+    if (Inicio < 1) Inicio = 1;
+    if (Qtde <= 0 || Inicio > Texto.size()) return QString();
+    const int64_t resta = Texto.size() - (Inicio - 1);
+    return Texto.mid(qsizetype(Inicio - 1), qsizetype(std::min(Qtde, resta))).toString();
+}
+
+QString Left(QStringView Texto, int Qtde) { return Copy(Texto, 1, Qtde); }
+
+QString Right(QStringView Texto, int Qtde) {
+    if (Qtde <= 0) return QString();
+    if (Qtde >= Texto.size()) return Texto.toString();
+    return Texto.right(Qtde).toString();
+}
+
+QString SubStr(QStringView Texto, int Inicio, int Qtde) {
+    return Copy(Texto, Inicio, Qtde == -9999 ? std::numeric_limits<int64_t>::max() / 2 : Qtde);
+}
+
+QString CopiaAteFim(QStringView Texto, int Inicio) {
+    return Copy(Texto, Inicio, std::numeric_limits<int64_t>::max() / 2);
+}
+
+QString RetiraFinal(QStringView Texto, int Qtde) { return Copy(Texto, 1, int64_t(Texto.size()) - Qtde); }
+
+QString Space(int Qtde) { return Qtde > 0 ? QString(Qtde, Branco) : QString(); }
+
+QString Replicate(QStringView Texto, int Qtde) {
+    QString r;
+    if (Qtde <= 0) return r;
+    r.reserve(Texto.size() * Qtde);
+    for (int i = 0; i < Qtde; ++i) r += Texto;
+    return r;
+}
+
+QString PadL(QStringView Texto, int Tamanho, QChar Caractere) {
+    if (Tamanho <= 0) return QString();
+    if (Texto.size() >= Tamanho) return Texto.right(Tamanho).toString();
+    return QString(Tamanho - Texto.size(), Caractere) + Texto.toString();
+}
+
+QString PadR(QStringView Texto, int Tamanho, QChar Caractere) {
+    if (Tamanho <= 0) return QString();
+    if (Texto.size() >= Tamanho) return Texto.left(Tamanho).toString();
+    return Texto.toString() + QString(Tamanho - Texto.size(), Caractere);
+}
+
+QString PadC(QStringView Texto, int Tamanho, QChar Caractere) {
+    if (Tamanho <= 0) return QString();
+    if (Texto.size() >= Tamanho) return Texto.left(Tamanho).toString();
+    const qsizetype falta = Tamanho - Texto.size();
+    const qsizetype direita = falta / 2;
+    return QString(falta - direita, Caractere) + Texto.toString() + QString(direita, Caractere);
+}
+
+QString StrTransform(QStringView Texto, QStringView Procura, QStringView Troca) {
+    QString r;
+    r.reserve(Texto.size());
+    qsizetype i = 0;
+    while (i < Texto.size()) {
+        if (Procura.isEmpty()) {
+            r += Troca;
+            ++i;
+        } else if (Texto.mid(i).startsWith(Procura)) {
+            r += Troca;
+            i += Procura.size();
+        } else {
+            r += Texto[i++];
+        }
+    }
+    return r;
+}
+
+QString SubstituiTexto(const QString& Texto, const QString& sFind, const QString& sReplace) {
+    if (sFind.isEmpty()) return Texto;
+    if (sReplace.contains(sFind)) {
+        MostraMensagemSimples(QStringLiteral("Erro...\r\nsFind está contido em sReplace..."));
+        return Texto;
+    }
+    QString r = Texto;
+    // Each pass replaces the first occurrence; a new one can only begin where the last
+    // replacement could join with what came before it.
+    qsizetype de = 0;
+    for (;;) {
+        const qsizetype p = r.indexOf(sFind, de);
+        if (p < 0) break;
+        r.replace(p, sFind.size(), sReplace);
+        de = std::max<qsizetype>(0, p - sFind.size() + 1);
+    }
+    return r;
+}
+
+QString SubstituiTrecho(QStringView Texto, int Posicao, int Qtde, QStringView Novo) {
+    QString r = Texto.toString();
+    if (Posicao >= 1 && Posicao <= r.size() && Qtde > 0) r.remove(Posicao - 1, Qtde);
+    const qsizetype onde = std::clamp<qsizetype>(Posicao - 1, 0, r.size());
+    r.insert(onde, Novo);
+    return r;
+}
+
+QString RetiraCaracteres(QStringView Texto, QStringView Caracteres) {
+    QString r;
+    r.reserve(Texto.size());
+    for (QChar c : Texto)
+        if (!Caracteres.contains(c)) r += c;
+    return r;
+}
+
+QString RetiraEnter(QStringView Texto, QStringView Troca) {
+    QString r = Texto.toString();
+    r.replace(QStringLiteral("\r\n"), Troca.toString());
+    r.replace(QLatin1Char('\r'), Troca.toString());
+    r.replace(QLatin1Char('\n'), Troca.toString());
+    return r;
+}
+
+QString TextToLine(QStringView Texto) { return RetiraEnter(Texto, u" "); }
+
+QString TiraAcento(QStringView Texto) {
+    static const QString com = QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇªº");
+    static const QString sem = QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCao");
+    QString r = Texto.toString();
+    for (QChar& c : r) {
+        if (c.unicode() < 0xAA) continue;
+        const qsizetype i = com.indexOf(c);
+        if (i >= 0) c = sem[i];
+    }
+    return r;
+}
+
+QString ApenasDigitos(QStringView Texto) { return SoNumerico(Texto, false); }
+
+QString SoNumerico(QStringView Texto, bool MantemPonto) {
+    QString r;
+    for (QChar c : Texto)
+        if (EhDigitoOuPonto(c, MantemPonto)) r += c;
+    return r;
+}
+
+QString SoLetrasNumeros(QStringView Texto, bool AceitaSublinhado) {
+    QString r;
+    for (QChar c : Texto)
+        if (EhLetraOuDigito(c, AceitaSublinhado)) r += c;
+    return r;
+}
+
+bool SoContemDigitos(QStringView Texto) {
+    for (QChar c : Texto)
+        if (!EhDigito(c)) return false;
+    return true;
+}
+
+bool EhDigito(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool EhDigitoOuPonto(QChar c, bool AceitaPonto) { return EhDigito(c) || (AceitaPonto && c == QLatin1Char('.')); }
+bool EhLetra(QChar c, bool AceitaSublinhado) {
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (AceitaSublinhado && u == u'_');
+}
+bool EhLetraOuDigito(QChar c, bool AceitaSublinhado) { return EhDigito(c) || EhLetra(c, AceitaSublinhado); }
+
+int Pos(QStringView Procura, QStringView Texto) {
+    if (Procura.isEmpty()) return 0;
+    return int(Texto.indexOf(Procura)) + 1;
+}
+
+int PosUltima(QStringView Procura, QStringView Texto) {
+    if (Procura.isEmpty()) return 0;
+    return int(Texto.lastIndexOf(Procura)) + 1;
+}
+
+int PosCoringa(QStringView Padrao, QStringView Texto, QChar Coringa) {
+    if (Padrao.isEmpty() || Padrao.size() > Texto.size()) return 0;
+    for (qsizetype i = 0; i + Padrao.size() <= Texto.size(); ++i) {
+        qsizetype j = 0;
+        while (j < Padrao.size() && (Padrao[j] == Coringa || Padrao[j] == Texto[i + j])) ++j;
+        if (j == Padrao.size()) return int(i) + 1;
+    }
+    return 0;
+}
+
+bool ComparaCoringa(QStringView Padrao, QStringView Texto, QChar Coringa) {
+    if (Padrao.size() != Texto.size()) return false;
+    for (qsizetype i = 0; i < Padrao.size(); ++i)
+        if (Padrao[i] != Coringa && Padrao[i] != Texto[i]) return false;
+    return true;
+}
+
+QString ExtraiToken(QString& Texto, QChar Separador) {
+    const qsizetype p = Texto.indexOf(Separador);
+    if (p < 0) {
+        QString r = Texto;
+        Texto.clear();
+        return r;
+    }
+    QString r = Texto.left(p);
+    Texto.remove(0, p + 1);
+    return r;
+}
+
+void SeparaTexto(const QString& Texto, QStringList& Lista, QChar Separador) {
+    QString resto = Texto;
+    while (!resto.isEmpty()) Lista.append(ExtraiToken(resto, Separador));
+}
+
+int IndiceNoArray(const QString& Texto, const QStringList& Lista, bool IgnoraCaixa) {
+    for (qsizetype i = 0; i < Lista.size(); ++i)
+        if (Lista[i].compare(Texto, IgnoraCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0) return int(i);
+    return -1;
+}
+
+bool ExisteNaLista(const QStringList& Lista, const QString& Texto, int& Indice) {
+    const QString procura = Trim(Texto);
+    for (qsizetype i = 0; i < Lista.size(); ++i) {
+        if (Trim(Lista[i]).compare(procura, Qt::CaseInsensitive) == 0) {
+            Indice = int(i);
+            return true;
+        }
+    }
+    Indice = -1;
+    return false;
+}
+
+QString Palavra(const QString& Texto, int N) {
+    if (N < 1) return QString();
+    const QStringList palavras = Texto.split(Branco);
+    return N <= palavras.size() ? palavras[N - 1] : QString();
+}
+
+QString MesclaTextos(const QString& Texto1, const QString& Texto2) {
+    const qsizetype n = std::max(Texto1.size(), Texto2.size());
+    QString a = PadR(Texto1, int(n), Branco);
+    const QString b = PadR(Texto2, int(n), Branco);
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] == Branco) a[i] = b[i];
+    return a;
+}
+
+namespace {
+// The platform's IntToHex: upper case, at least `digitos` digits, 32-bit two's complement.
+QString IntToHex(int valor, int digitos) {
+    return QStringLiteral("%1").arg(uint32_t(valor), digitos, 16, QLatin1Char('0')).toUpper();
+}
+}  // namespace
+
+QString Descend(QStringView Texto) {
+    QString r;
+    for (QChar c : Texto) r += IntToHex(256 - int(c.unicode()), 2);
+    return r;
+}
+
+QString StrToHex(QStringView Texto) {
+    QString r;
+    for (QChar c : Texto) r += IntToHex(int(c.unicode()), 2);
+    return r;
+}
+
+QString HexToStr(QStringView Texto) {
+    QString r;
+    for (qsizetype i = 0; i + 1 < Texto.size(); i += 2) {
+        bool ok = false;
+        const QString par = Texto.mid(i, 2).toString();
+        const uint v = par.toUInt(&ok, 16);
+        if (!ok || par.contains(QLatin1Char('+')) || par.contains(QLatin1Char('-')) || par.contains(Branco))
+            throw EConvertError(ErroConversao(QLatin1Char('$') + par, "inteiro"));
+        r += QChar(char16_t(v));
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+bool EhDataVazia(TDateTime Data) { return Data <= DataVazia; }
+
+int PegaDia(TDateTime Data) {
+    int a, m, d;
+    DecodeDate(Data, a, m, d);
+    return d;
+}
+int PegaMes(TDateTime Data) {
+    int a, m, d;
+    DecodeDate(Data, a, m, d);
+    return m;
+}
+int PegaAno2(TDateTime Data) { return PegaAno4(Data) % 100; }
+int PegaAno4(TDateTime Data) {
+    int a, m, d;
+    DecodeDate(Data, a, m, d);
+    return a;
+}
+
+TDateTime PrimeiroDiaMes(TDateTime Data) {
+    int a, m, d;
+    DecodeDate(Data, a, m, d);
+    return EncodeDate(a, m, 1);
+}
+
+TDateTime UltimoDiaMes(TDateTime Data) {
+    int a, m, d;
+    DecodeDate(Data, a, m, d);
+    if (++m > 12) {
+        m = 1;
+        ++a;
+    }
+    return EncodeDate(a, m, 1) - 1;
+}
+
+TDateTime SomaMeses(TDateTime Data, int Meses) {
+    int a, m, d;
+    DecodeDate(Data, a, m, d);
+    int mes = m + Meses % 12;  // remainder toward zero
+    int ano = a + Meses / 12;
+    if (mes > 12) {
+        ++ano;
+        mes -= 12;
+    } else if (mes <= 0) {
+        --ano;
+        mes += 12;
+    }
+    for (int dia = d; dia >= 1; --dia) {
+        TDateTime r;
+        if (TryEncodeDate(ano, mes, dia, r)) return r;
+    }
+    return DataVazia;
+}
+
+QString DToS(TDateTime Data) {
+    int a, m, d;
+    DecodeDate(Data, a, m, d);
+    return QStringLiteral("%1%2%3").arg(a, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+std::optional<int> LeNumeroData(QStringView parte, int* digitos = nullptr) {
+    const QString t = Trim(parte);
+    if (t.isEmpty() || t.size() > 4 || !SoContemDigitos(t)) return std::nullopt;
+    if (digitos) *digitos = int(t.size());
+    return t.toInt();
+}
+
+// Day/month[/year] with "/" between the parts; the year may have two or four digits (two go
+// through the system's century pivot) and is the current one when left out.
+std::optional<TDateTime> LeData(QStringView texto) {
+    const auto partes = Trim(texto).split(QLatin1Char('/'));
+    if (partes.size() < 2 || partes.size() > 3) return std::nullopt;
+    const auto dia = LeNumeroData(partes[0]);
+    const auto mes = LeNumeroData(partes[1]);
+    if (!dia || !mes) return std::nullopt;
+    int ano = PegaAno4(Date());
+    if (partes.size() == 3) {
+        int digitos = 0;
+        const auto a = LeNumeroData(partes[2], &digitos);
+        if (!a) return std::nullopt;
+        ano = digitos <= 2 ? ExpandeAnoDoisDigitos(*a) : *a;
+    }
+    TDateTime r;
+    if (!TryEncodeDate(ano, *mes, *dia, r)) return std::nullopt;
+    return r;
+}
+
+// hh:nn[:ss[.zzz]]
+std::optional<TDateTime> LeHora(QStringView texto) {
+    const QString t = Trim(texto);
+    const auto partes = t.split(QLatin1Char(':'));
+    if (partes.size() < 2 || partes.size() > 3) return std::nullopt;
+    int v[3] = {0, 0, 0};
+    int ms = 0;
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        QString p = partes[i];
+        if (i == 2 && p.contains(QLatin1Char('.'))) {
+            const QString z = p.mid(p.indexOf(QLatin1Char('.')) + 1);
+            p = p.left(p.indexOf(QLatin1Char('.')));
+            if (z.isEmpty() || z.size() > 3 || !SoContemDigitos(z)) return std::nullopt;
+            ms = z.toInt();
+        }
+        if (p.isEmpty() || p.size() > 2 || !SoContemDigitos(p)) return std::nullopt;
+        v[i] = p.toInt();
+    }
+    if (v[0] > 23 || v[1] > 59 || v[2] > 59) return std::nullopt;
+    return EncodeTime(v[0], v[1], v[2], ms);
+}
+}  // namespace
+
+TDateTime StrToData(const QString& Texto) {
+    QString t = Texto;
+    t.replace(QLatin1Char('.'), QLatin1Char('/'));
+    const auto d = LeData(t);
+    if (!d || *d < DataVazia) return DataVazia;
+    return *d;
+}
+
+TDateTime StrToDataHora(const QString& Texto) {
+    QString t = Trim(Texto);
+    t.replace(QLatin1Char('.'), QLatin1Char('/'));
+    std::optional<TDateTime> r;
+    const qsizetype branco = t.indexOf(Branco);
+    if (branco < 0) {
+        r = t.contains(QLatin1Char('/')) ? LeData(t) : LeHora(t);
+    } else if (const auto d = LeData(QStringView(t).left(branco))) {
+        if (const auto h = LeHora(QStringView(t).mid(branco + 1))) r = *d + *h;
+    }
+    if (!r || *r < DataVazia) return DataVazia;
+    return *r;
+}
+
+QString DataToStr(TDateTime Data, bool AnoQuatroDigitos) {
+    if (EhDataVazia(Data)) return AnoQuatroDigitos ? QStringLiteral("  /  /    ") : QStringLiteral("  /  /  ");
+    int a, m, d;
+    DecodeDate(Data, a, m, d);
+    return QStringLiteral("%1/%2/%3")
+        .arg(d, 2, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(AnoQuatroDigitos ? a : a % 100, AnoQuatroDigitos ? 4 : 2, 10, QLatin1Char('0'));
+}
+
+QString FormataData2(const QString& Texto) { return DataToStr(StrToData(Texto), false); }
+QString FormataData4(const QString& Texto) { return DataToStr(StrToData(Texto), true); }
+
+bool ValidaData(const QString& Texto) { return LeData(Texto).has_value(); }
+
+bool ValidaHora(const QString& Texto, bool Limite24) {
+    bool soMascara = true;
+    for (QChar c : Texto)
+        if (c != QLatin1Char(':') && c != Branco) soMascara = false;
+    if (soMascara) return true;
+    if (Texto.contains(Branco)) return false;
+    QString resto = Texto;
+    int v[3];
+    for (int& parte : v) {
+        const QString p = ExtraiToken(resto, QLatin1Char(':'));
+        parte = int(std::clamp<int64_t>(StrToInteiro(p), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+    if (v[0] < 0 || v[1] < 0 || v[2] < 0) return false;
+    if (v[1] > 59 || v[2] > 59) return false;
+    if (Limite24 && v[0] > 23) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// E-mail
+
+bool ValidaCaracteresEmail(QStringView Texto) {
+    for (QChar c : Texto)
+        if (!EhLetraOuDigito(c, true) && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char('@'))
+            return false;
+    return true;
+}
+
+namespace {
+bool EnderecoValido(const QString& e) {
+    const qsizetype arroba = e.indexOf(QLatin1Char('@'));
+    if (arroba < 0) return false;
+    const QChar ultimo = e.back();
+    if (ultimo == QLatin1Char('-') || ultimo == QLatin1Char('.') || ultimo == QLatin1Char('_') || ultimo == QLatin1Char('@'))
+        return false;
+    if (e.contains(QStringLiteral(".."))) return false;
+    if (arroba == 0) return false;
+    const QString dominio = e.mid(arroba + 1);
+    if (dominio.size() < 5) return false;
+    const qsizetype ponto = dominio.indexOf(QLatin1Char('.'));
+    if (ponto < 0 || dominio.size() - ponto - 1 < 2) return false;
+    return ValidaCaracteresEmail(e);
+}
+}  // namespace
+
+bool ValidaEmail(const QString& Enderecos) {
+    QStringList lista;
+    SeparaTexto(Enderecos, lista, QLatin1Char(';'));
+    for (const QString& e : lista) {
+        if (!EnderecoValido(e)) {
+            Mensagem(QStringLiteral("Email inválido."), 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number to words and document formats
+
+namespace {
+const char* const kUnidades[] = {"", "UM", "DOIS", "TRÊS", "QUATRO", "CINCO", "SEIS", "SETE", "OITO", "NOVE"};
+const char* const kDezenas[] = {"", "", "VINTE", "TRINTA", "QUARENTA", "CINQUENTA", "SESSENTA", "SETENTA", "OITENTA", "NOVENTA"};
+const char* const kDezADezenove[] = {"DEZ", "ONZE", "DOZE", "TREZE", "QUATORZE", "QUINZE", "DEZESSEIS", "DEZESSETE", "DEZOITO", "DEZENOVE"};
+const char* const kCentenas[] = {"", "CENTO", "DUZENTOS", "TREZENTOS", "QUATROCENTOS", "QUINHENTOS", "SEISCENTOS", "SETECENTOS", "OITOCENTOS", "NOVECENTOS"};
+
+// Words of one group of three characters ("123", or ".45" for the cents).
+QString PalavrasGrupo(const QString& g, bool centavos) {
+    const int c = centavos ? 0 : g[0].unicode() - u'0';
+    const int d = g[1].unicode() - u'0';
+    const int u = g[2].unicode() - u'0';
+    QStringList palavras;
+    if (c == 1 && d == 0 && u == 0) palavras << QStringLiteral("CEM");
+    else if (c > 0) palavras << QString::fromUtf8(kCentenas[c]);
+    if (d == 1) {
+        palavras << QString::fromUtf8(kDezADezenove[u]);
+    } else {
+        if (d > 0) palavras << QString::fromUtf8(kDezenas[d]);
+        if (u > 0) palavras << QString::fromUtf8(kUnidades[u]);
+    }
+    return palavras.join(QStringLiteral(" E "));
+}
+}  // namespace
+
+QString Extenso(long double Valor, bool Moeda) {
+    if (Valor == 0) return QString();
+    const QString t = StrZero(Valor, 18, 2);
+    static const char* const singular[] = {" TRILHAO", " BILHAO", " MILHAO", " MIL", "", " CENTAVO"};
+    static const char* const plural[] = {" TRILHOES", " BILHOES", " MILHOES", " MIL", "", " CENTAVOS"};
+    QString grupos[6];
+    for (int i = 0; i < 6; ++i) {
+        grupos[i] = t.mid(i * 3, 3);
+        // A negative amount or one of 10^15 and more leaves a group that is no number.
+        StrToInteiro(i < 5 ? grupos[i] : grupos[i].mid(1));
+    }
+    const QString zero = QStringLiteral("000");
+    const QString zeroCentavos = QStringLiteral(".00");
+    QString r;
+    for (int i = 0; i < 6; ++i) {
+        const QString& g = grupos[i];
+        const bool centavos = i == 5;
+        const bool nulo = g == zero || g == zeroCentavos;
+        if (!r.isEmpty() && !nulo) r += QStringLiteral(", ");
+        const QString palavras = PalavrasGrupo(g, centavos);
+        if (centavos && !r.isEmpty() && !palavras.isEmpty()) {
+            r.chop(2);
+            r += QStringLiteral(" E ");
+        }
+        r += palavras;
+        if (!nulo) {
+            const bool um = centavos ? g == QStringLiteral(".01") : g == QStringLiteral("001");
+            r += QString::fromLatin1(um ? singular[i] : plural[i]);
+        }
+        if (i == 4 && Moeda) {
+            const bool inteiroNulo = grupos[0] == zero && grupos[1] == zero && grupos[2] == zero && grupos[3] == zero &&
+                                     grupos[4] == zero;
+            // A whole number of millions or more reads "UM MILHAO DE REAIS".
+            if (grupos[3] == zero && grupos[4] == zero && !inteiroNulo) r += QStringLiteral(" DE");
+            if (!r.isEmpty()) r += grupos[4] == QStringLiteral("001") ? QStringLiteral(" REAL") : QStringLiteral(" REAIS");
+        }
+    }
+    return r;
+}
+
+QString DataPorExtenso(TDateTime Data) {
+    int a, m, d;
+    DecodeDate(Data, a, m, d);
+    QString ano = StrZero(a, 4, 0);
+    ano.insert(1, QLatin1Char('.'));
+    return StrZero(d, 2, 0) + QStringLiteral(" de ") + Trim(MesPorExtenso(m)) + QStringLiteral(" de ") + ano;
+}
+
+QString DiaSemanaExtenso(TDateTime Data) {
+    static const QString dias = QStringLiteral("DomingoSegundaTerça  Quarta Quinta Sexta  Sábado ");
+    return Copy(dias, 7 * DayOfWeek(Data) - 6, 7);
+}
+
+QString MesPorExtenso(int Mes) {
+    static const QString meses =
+        QStringLiteral("Janeiro  FevereiroMarco    Abril    Maio     Junho    Julho    Agosto   Setembro Outubro  Novembro Dezembro ");
+    if (Mes < 1 || Mes > 12) return QString();
+    return Copy(meses, 9 * Mes - 8, 9);
+}
+
+QString SecToHour(int Segundos) {
+    if (Segundos == 0) return QStringLiteral("  :  :  ");
+    const int h = Segundos / 3600;
+    const int m = (Segundos % 3600) / 60;
+    const int s = Segundos % 60;
+    const int largura = h < 100 ? 2 : h < 1000 ? 3 : 4;
+    return StrZero(h, largura, 0) + QLatin1Char(':') + StrZero(m, 2, 0) + QLatin1Char(':') + StrZero(s, 2, 0);
+}
+
+QString FormataCnpj(const QString& Digitos) {
+    if (Digitos.size() != 14) return QString();
+    return Digitos.mid(0, 2) + QLatin1Char('.') + Digitos.mid(2, 3) + QLatin1Char('.') + Digitos.mid(5, 3) +
+           QLatin1Char('/') + Digitos.mid(8, 4) + QLatin1Char('-') + Digitos.mid(12, 2);
+}
+
+QString FormataCpf(const QString& Digitos) {
+    if (Digitos.size() != 11) return QString();
+    return Digitos.mid(0, 3) + QLatin1Char('.') + Digitos.mid(3, 3) + QLatin1Char('.') + Digitos.mid(6, 3) +
+           QLatin1Char('-') + Digitos.mid(9, 2);
+}
+
+QString FormataTelefone(const QString& Digitos) {
+    if (Digitos.size() == 11)
+        return QLatin1Char('(') + Digitos.mid(0, 2) + QLatin1Char(')') + Digitos.mid(2, 5) + QLatin1Char('-') +
+               Digitos.mid(7, 4);
+    if (Digitos.size() == 10)
+        return QLatin1Char('(') + Digitos.mid(0, 2) + QStringLiteral(") ") + Digitos.mid(2, 4) + QLatin1Char('-') +
+               Digitos.mid(6, 4);
+    return QString();
+}
+
+QString FormataCep(const QString& Digitos) { return Copy(Digitos, 1, 5) + QLatin1Char('-') + Copy(Digitos, 6, 3); }

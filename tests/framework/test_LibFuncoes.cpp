@@ -1,0 +1,533 @@
+#include "framework/LibFuncoes.h"
+#include "framework/LibRespostaDialogo.h"
+#include "platform/core/Exceptions.h"
+#include "QStringPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Records the dialogs that a routine asks for and answers them at once.
+struct Dialogos {
+    std::vector<TPerguntaDialogo> vistos;
+    Dialogos() {
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+            vistos.push_back(p);
+            return 1;
+        });
+    }
+    ~Dialogos() { DefineRespondedorDialogo(nullptr); }
+};
+
+TDateTime D(int dia, int mes, int ano) { return EncodeDate(ano, mes, dia); }
+
+// ---------------------------------------------------------------------------------------------
+// Arredonda
+
+TEST(LibFuncoes, ArredondaMetadesSeAfastamDoZero) {
+    struct Case {
+        long double valor;
+        int casas;
+        long double esperado;
+    };
+    const Case cases[] = {
+        {0.125L, 2, 0.13L},    {-0.125L, 2, -0.13L},  {2.5L, 0, 3.0L},      {-2.5L, 0, -3.0L},
+        {0.5L, 0, 1.0L},       {1.5L, 0, 2.0L},       {1234.5678L, 2, 1234.57L}, {-1234.5678L, 2, -1234.57L},
+        {1.23456L, 4, 1.2346L}, {0.994L, 2, 0.99L},   {0.995L, 2, 1.0L},    {9.999L, 2, 10.0L},
+        {100.0L, 2, 100.0L},   {7.0L, 0, 7.0L},       {-0.004L, 2, 0.0L},   {0.0L, 2, 0.0L},
+        {1000000000000000.5L, 0, 1000000000000001.0L},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(double(Arredonda(c.valor, c.casas)), double(c.esperado))
+            << double(c.valor) << " a " << c.casas << " casas";
+    }
+}
+
+TEST(LibFuncoes, ArredondaDoublesAbaixoDaMetadeFicamAbaixo) {
+    // The nearest double to these halves lies a hair below them; 18 significant digits keep it
+    // below, so they round down as the system has always stored them.
+    struct Case {
+        double valor;
+        int casas;
+        double esperado;
+    };
+    const Case cases[] = {
+        {1.005, 2, 1.00}, {2.675, 2, 2.67}, {1.015, 2, 1.01}, {0.285, 2, 0.28}, {1.45, 1, 1.4},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(double(Arredonda(c.valor, c.casas)), c.esperado) << c.valor;
+    // The same halves typed as extended values are halves after 18 digits and go up.
+    EXPECT_DOUBLE_EQ(double(Arredonda(1.005L, 2)), 1.01);
+    EXPECT_DOUBLE_EQ(double(Arredonda(2.675L, 2)), 2.68);
+}
+
+TEST(LibFuncoes, ArredondaForaDoInteiro64Falha) {
+    EXPECT_THROW(Arredonda(1e19L, 2), EConvertError);
+    EXPECT_THROW(Arredonda(-1e19L, 0), EConvertError);
+    EXPECT_DOUBLE_EQ(double(Arredonda(9e18L, 0)), 9e18);
+}
+
+TEST(LibFuncoes, ArredondaMoedaExata) {
+    EXPECT_EQ(Arredonda(Currency::FromRaw(1250), 2), Currency::FromRaw(1300));    // 0.125
+    EXPECT_EQ(Arredonda(Currency::FromRaw(-1250), 2), Currency::FromRaw(-1300));  // -0.125
+    EXPECT_EQ(Arredonda(Currency::FromRaw(25000), 0), Currency::FromRaw(30000));  // 2.5
+    EXPECT_EQ(Arredonda(Currency::FromRaw(10049), 2), Currency::FromRaw(10000));  // 1.0049
+}
+
+// ---------------------------------------------------------------------------------------------
+// StrToNumerico and integer text
+
+TEST(LibFuncoes, StrToNumericoAceitaAsDuasMarcas) {
+    struct Case {
+        const char* texto;
+        double esperado;
+    };
+    const Case cases[] = {
+        {"1.234,56", 1234.56}, {"1.234", 1.234}, {"-0,5", -0.5},   {"", 0.0},        {"   ", 0.0},
+        {"12", 12.0},          {"-1.5", -1.5},   {"1,5", 1.5},     {"1.234.567,8", 1234567.8},
+        {"-12", -12.0},        {"0.001", 0.001}, {"+3", 3.0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(double(StrToNumerico(QString::fromUtf8(c.texto))), c.esperado) << c.texto;
+}
+
+TEST(LibFuncoes, StrToNumericoRecusaTextoInvalido) {
+    const char* invalidos[] = {",5", ".5", "abc", "1.2.3", "1,2,3", "12a", "-", "9223372036854775808", "1. 5"};
+    for (const char* t : invalidos) EXPECT_THROW(StrToNumerico(QString::fromUtf8(t)), EConvertError) << t;
+}
+
+TEST(LibFuncoes, StrToInteiroEValidaNumero) {
+    EXPECT_EQ(StrToInteiro(QStringLiteral(" 42 ")), 42);
+    EXPECT_EQ(StrToInteiro(QString()), 0);
+    EXPECT_EQ(StrToInteiro(QStringLiteral("-9223372036854775808")), std::numeric_limits<int64_t>::min());
+    EXPECT_THROW(StrToInteiro(QStringLiteral("4x")), EConvertError);
+    EXPECT_EQ(InteiroToStr(-123456789012LL), QStringLiteral("-123456789012"));
+
+    struct Case {
+        const char* texto;
+        const char* separador;
+        bool valido;
+    };
+    const Case cases[] = {
+        {"1,5", ",", true}, {"1,5", "", false}, {"1.5", "", true}, {"abc", ".", false},
+        {"-2.5e3", ".", true}, {"", ".", false}, {" 7 ", ",", true}, {"1.000,5", ",", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValidaNumero(QString::fromUtf8(c.texto), QString::fromUtf8(c.separador)), c.valido) << c.texto;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number text
+
+TEST(LibFuncoes, StrNumeroEStrZero) {
+    struct Case {
+        long double valor;
+        int tamanho, decimais;
+        bool virgula;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {3.14159L, 8, 2, true, "    3,14"}, {3.14159L, 8, 2, false, "    3.14"}, {-5, 4, 0, false, "  -5"},
+        {2.5L, 3, 0, false, "  3"},         {1234, 3, 0, false, "###"},        {0.125L, 5, 2, false, " 0.13"},
+        {-0.5L, 4, 0, false, "  -1"},        {0, 0, 0, false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StrNumero(c.valor, c.tamanho, c.decimais, c.virgula), QString::fromUtf8(c.esperado)) << c.esperado;
+
+    EXPECT_EQ(StrZero(7, 3, 0), QStringLiteral("007"));
+    EXPECT_EQ(StrZero(1234, 3, 0), QStringLiteral("###"));
+    EXPECT_EQ(StrZero(-5, 4, 0), QStringLiteral("00-5"));
+    EXPECT_EQ(StrZero(12.5L, 7, 2), QStringLiteral("0012.50"));
+    EXPECT_EQ(StrZero(1234, 4, 0), QStringLiteral("1234"));
+}
+
+TEST(LibFuncoes, StrPictureEStrCurrency) {
+    struct Case {
+        long double valor;
+        int tamanho, decimais;
+        const char* esperado;
+    };
+    const Case pictures[] = {
+        {1234567.891L, 15, 2, "   1.234.567,89"}, {1234567.891L, 10, 2, "##########"}, {5, 0, 2, ""},
+        {-1234.5L, 9, 2, "-1.234,50"},            {0.125L, 5, 2, " 0,13"},            {999, 3, 0, "999"},
+        {1000, 5, 0, "1.000"},                    {123456, 9, 1, "123.456,0"}, {123456, 8, 1, "########"},
+    };
+    for (const auto& c : pictures)
+        EXPECT_EQ(StrPicture(c.valor, c.tamanho, c.decimais), QString::fromUtf8(c.esperado)) << c.esperado;
+
+    EXPECT_EQ(StrCurrency(1234567.5L, 0, true), QStringLiteral("1.234.567,50"));
+    EXPECT_EQ(StrCurrency(1234.5L, 0, false), QStringLiteral("1234,50"));
+    EXPECT_EQ(StrCurrency(1234.5L, 10, true), QStringLiteral("  1.234,50"));
+    EXPECT_EQ(StrCurrency(1234.5L, 5, true), QStringLiteral("#####"));
+    EXPECT_EQ(StrCurrency(-0.005L, 0, true), QStringLiteral("-0,01"));
+    EXPECT_EQ(StrCurrency(-123456.789L, 0, true), QStringLiteral("-123.456,79"));
+}
+
+TEST(LibFuncoes, NumericoToStr) {
+    struct Case {
+        long double valor;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {1.5L, "1.5"},   {0.1, "0.1"},       {100, "100"},     {1e20L, "1E20"},    {1.5e-7L, "1.5E-7"},
+        {-2.25L, "-2.25"}, {0, "0"},         {0.00001L, "0.00001"}, {123456789012345678.0L, "1.23456789012346E17"},
+        {1.0L / 3.0L, "0.333333333333333"},  {123456789012345.0L, "123456789012345"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumericoToStr(c.valor), QString::fromUtf8(c.esperado)) << c.esperado;
+}
+
+TEST(LibFuncoes, ArredondaAcimaEAbaixo) {
+    EXPECT_DOUBLE_EQ(double(ArredondaAcima(10, 3, 0)), 12.0);
+    EXPECT_DOUBLE_EQ(double(ArredondaAcima(9, 3, 0)), 9.0);
+    EXPECT_DOUBLE_EQ(double(ArredondaAcima(10, 3, 1)), 11.0);
+    EXPECT_DOUBLE_EQ(double(ArredondaAcima(10.2L, 0.5L, 0)), 10.5);
+    EXPECT_DOUBLE_EQ(double(ArredondaAbaixo(10, 3, 0)), 9.0);
+    EXPECT_DOUBLE_EQ(double(ArredondaAbaixo(10.7L, 0.5L, 0.1L)), 10.4);
+    EXPECT_DOUBLE_EQ(double(MmParaPolegada(25.4L)), 1.0);
+    EXPECT_DOUBLE_EQ(double(CmParaPolegada(5.08L)), 2.0);
+    EXPECT_DOUBLE_EQ(double(MmParaPolegada(0)), 0.0);
+}
+
+TEST(LibFuncoes, Cores) {
+    EXPECT_EQ(StrToCor(QStringLiteral("clRed")), 0x0000FF);
+    EXPECT_EQ(StrToCor(QStringLiteral("CLBLUE")), 0xFF0000);
+    EXPECT_EQ(StrToCor(QStringLiteral("$FF")), 255);
+    EXPECT_EQ(StrToCor(QStringLiteral("123")), 123);
+    EXPECT_EQ(StrToCor(QStringLiteral("  ")), 0);
+    EXPECT_EQ(StrToCor(QStringLiteral("clBtnFace")), TColor(0xFF00000F));
+    EXPECT_THROW(StrToCor(QStringLiteral("azul")), EConvertError);
+    EXPECT_EQ(CorParaRGB(0x123456), 0x123456);
+    EXPECT_EQ(CorParaRGB(0x1FFFFFFF), 0);  // clNone
+    const TColor face = CorParaRGB(TColor(0xFF00000F));
+    EXPECT_GE(face, 0);
+    EXPECT_LE(face, 0xFFFFFF);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+TEST(LibFuncoes, CopiasDeTrechos) {
+    struct Case {
+        QString obtido;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {Left(u"abc", 2), "ab"},          {Left(u"abc", 5), "abc"},         {Left(u"abc", -1), ""},
+        {Right(u"abcdef", 2), "ef"},      {Right(u"ab", 5), "ab"},          {Right(u"ab", 0), ""},
+        {SubStr(u"abcdef", 2, 3), "bcd"}, {SubStr(u"abcdef", 3, -9999), "cdef"}, {SubStr(u"abcdef", 0, 2), "ab"},
+        {SubStr(u"abcdef", 7, 2), ""},    {SubStr(u"abcdef", 2, -1), ""},   {SubStr(u"abcdef", 5, 10), "ef"},
+        {CopiaAteFim(u"abcdef", 4), "def"}, {RetiraFinal(u"abcdef", 2), "abcd"}, {RetiraFinal(u"ab", 5), ""},
+        {Space(3), "   "},                {Space(-1), ""},                  {Replicate(u"ab", 3), "ababab"},
+        {Replicate(u"ab", 0), ""},        {Left(u"ação", 2), "aç"},         {SubStr(u"coração", 5, 2), "çã"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
+}
+
+TEST(LibFuncoes, Preenchimentos) {
+    struct Case {
+        QString obtido;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {PadL(u"abcdef", 3, u'0'), "def"}, {PadL(u"7", 3, u'0'), "007"},   {PadR(u"abcdef", 3), "abc"},
+        {PadR(u"ab", 4, u'.'), "ab.."},    {PadC(u"ab", 5, u'*'), "**ab*"}, {PadC(u"abcdef", 3), "abc"},
+        {PadC(u"ab", 4, u'-'), "-ab-"},    {PadL(u"ção", 5, u'*'), "**ção"}, {PadR(u"é", 3, u'-'), "é--"},
+        {PadL(u"ab", 0), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
+}
+
+TEST(LibFuncoes, TrocasDeTexto) {
+    Dialogos dialogos;
+    struct Case {
+        QString obtido;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {StrTransform(u"a.b.c", u".", u","), "a,b,c"},
+        {StrTransform(u"aaa", u"aa", u"b"), "ba"},
+        {StrTransform(u"abc", u"", u"x"), "xxx"},
+        {StrTransform(u"abc", u"z", u"x"), "abc"},
+        {SubstituiTexto(QStringLiteral("aaaa"), QStringLiteral("aa"), QStringLiteral("a")), "a"},
+        {SubstituiTexto(QStringLiteral("a--b---c"), QStringLiteral("--"), QStringLiteral("-")), "a-b-c"},
+        {SubstituiTexto(QStringLiteral("x"), QString(), QStringLiteral("y")), "x"},
+        {SubstituiTexto(QStringLiteral("1.234.567"), QStringLiteral("."), QString()), "1234567"},
+        {SubstituiTrecho(u"abcdef", 2, 3, u"XY"), "aXYef"},
+        {SubstituiTrecho(u"abc", 2, 0, u"X"), "aXbc"},
+        {RetiraCaracteres(u"a.b-c/d", u"./-"), "abcd"},
+        {RetiraEnter(u"a\r\nb\rc\nd", u"|"), "a|b|c|d"},
+        {TextToLine(u"a\r\nb"), "a b"},
+        {TiraAcento(u"Ação Ébano ªº Über ñ àèìòù ÂÊÎÔÛ"), "Acao Ebano ao Uber ñ aeiou AEIOU"},
+        {ApenasDigitos(u"12.345-6"), "123456"},
+        {SoNumerico(u"1.234,5", true), "1.2345"},
+        {SoLetrasNumeros(u"a_b-ç1", true), "a_b1"},
+        {SoLetrasNumeros(u"a_b-c1", false), "abc1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
+    EXPECT_TRUE(dialogos.vistos.empty());
+
+    // Replacing "b" by "bb" would never end: refused with a message, text unchanged.
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("abc"), QStringLiteral("b"), QStringLiteral("bb")), QStringLiteral("abc"));
+    ASSERT_EQ(dialogos.vistos.size(), 1u);
+    EXPECT_EQ(dialogos.vistos[0].Texto, QStringLiteral("Erro...\r\nsFind está contido em sReplace..."));
+}
+
+TEST(LibFuncoes, TestesDeCaracteres) {
+    EXPECT_TRUE(SoContemDigitos(u""));
+    EXPECT_FALSE(SoContemDigitos(u"12a"));
+    EXPECT_TRUE(EhLetra(u'Z'));
+    EXPECT_FALSE(EhLetra(u'ç'));
+    EXPECT_FALSE(EhLetra(u'_'));
+    EXPECT_TRUE(EhLetra(u'_', true));
+    EXPECT_TRUE(EhDigitoOuPonto(u'.', true));
+    EXPECT_FALSE(EhDigitoOuPonto(u'.', false));
+    EXPECT_TRUE(Vazio(u" \t\r\n"));
+    EXPECT_FALSE(Vazio(u" a "));
+    EXPECT_EQ(Trim(u"\t a b \r\n"), QStringLiteral("a b"));
+}
+
+TEST(LibFuncoes, Buscas) {
+    EXPECT_EQ(PosUltima(u"ab", u"abcab"), 4);
+    EXPECT_EQ(PosUltima(u"x", u"abc"), 0);
+    EXPECT_EQ(PosCoringa(u"b?d", u"abcde"), 2);
+    EXPECT_EQ(PosCoringa(u"x?", u"ab"), 0);
+    EXPECT_EQ(PosCoringa(u"abcd", u"abc"), 0);
+    EXPECT_EQ(PosCoringa(u"@@@", u"ab@@@cd"), 3);
+    EXPECT_TRUE(ComparaCoringa(u"a?c", u"abc"));
+    EXPECT_FALSE(ComparaCoringa(u"a?c", u"abcd"));
+    EXPECT_FALSE(ComparaCoringa(u"a?c", u"abd"));
+    EXPECT_EQ(IndiceNoArray(QStringLiteral("B"), {QStringLiteral("a"), QStringLiteral("b")}, true), 1);
+    EXPECT_EQ(IndiceNoArray(QStringLiteral("B"), {QStringLiteral("a"), QStringLiteral("b")}, false), -1);
+    int i = 99;
+    EXPECT_TRUE(ExisteNaLista({QStringLiteral("x"), QStringLiteral("  Abc ")}, QStringLiteral("abc"), i));
+    EXPECT_EQ(i, 1);
+    EXPECT_FALSE(ExisteNaLista({QStringLiteral("x")}, QStringLiteral("abc"), i));
+    EXPECT_EQ(i, -1);
+}
+
+TEST(LibFuncoes, TokensEPalavras) {
+    QString s = QStringLiteral("a;b;c");
+    EXPECT_EQ(ExtraiToken(s, u';'), QStringLiteral("a"));
+    EXPECT_EQ(s, QStringLiteral("b;c"));
+    s = QStringLiteral("abc");
+    EXPECT_EQ(ExtraiToken(s, u';'), QStringLiteral("abc"));
+    EXPECT_TRUE(s.isEmpty());
+
+    QStringList lista{QStringLiteral("antes")};
+    SeparaTexto(QStringLiteral("a;;b;"), lista, u';');
+    EXPECT_EQ(lista, (QStringList{QStringLiteral("antes"), QStringLiteral("a"), QString(), QStringLiteral("b")}));
+
+    EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 1), QStringLiteral("um"));
+    EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 2), QString());
+    EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 3), QStringLiteral("dois"));
+    EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 4), QString());
+    EXPECT_EQ(MesclaTextos(QStringLiteral("a  d"), QStringLiteral("xbcyz")), QStringLiteral("abcdz"));
+}
+
+TEST(LibFuncoes, Hexadecimais) {
+    EXPECT_EQ(Descend(u"A"), QStringLiteral("BF"));
+    EXPECT_EQ(Descend(u"AB"), QStringLiteral("BFBE"));
+    EXPECT_EQ(StrToHex(u"Az\n"), QStringLiteral("417A0A"));
+    EXPECT_EQ(HexToStr(u"417a"), QStringLiteral("Az"));
+    EXPECT_EQ(HexToStr(u"417"), QStringLiteral("A"));
+    EXPECT_EQ(HexToStr(u"E7"), QStringLiteral("ç"));
+    EXPECT_THROW(HexToStr(u"4G"), EConvertError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+TEST(LibFuncoes, SomaMesesNosFinsDeMes) {
+    struct Case {
+        TDateTime data;
+        int meses;
+        TDateTime esperado;
+    };
+    const Case cases[] = {
+        {D(31, 1, 2023), 1, D(28, 2, 2023)},  {D(31, 1, 2024), 1, D(29, 2, 2024)},
+        {D(15, 1, 2024), -1, D(15, 12, 2023)}, {D(31, 3, 2024), -13, D(28, 2, 2023)},
+        {D(29, 2, 2024), 12, D(28, 2, 2025)}, {D(31, 12, 2023), 2, D(29, 2, 2024)},
+        {D(15, 5, 2024), 0, D(15, 5, 2024)},  {D(31, 8, 2024), -6, D(29, 2, 2024)},
+        {D(10, 10, 2024), 27, D(10, 1, 2027)}, {D(10, 1, 2024), -25, D(10, 12, 2021)},
+        {D(31, 5, 2024), 1, D(30, 6, 2024)},  {D(30, 11, 2024), 1, D(30, 12, 2024)},
+        {D(15, 6, 2024) + 0.75, 1, D(15, 7, 2024)},  // the time of day is dropped
+    };
+    for (const auto& c : cases) EXPECT_EQ(SomaMeses(c.data, c.meses), c.esperado) << DataToStr(c.data).toStdString() << " + " << c.meses;
+}
+
+TEST(LibFuncoes, PartesELimitesDeMes) {
+    const TDateTime d = D(5, 3, 2024);
+    EXPECT_EQ(PegaDia(d), 5);
+    EXPECT_EQ(PegaMes(d), 3);
+    EXPECT_EQ(PegaAno2(d), 24);
+    EXPECT_EQ(PegaAno4(d), 2024);
+    EXPECT_EQ(PrimeiroDiaMes(d), D(1, 3, 2024));
+    EXPECT_EQ(UltimoDiaMes(D(15, 2, 2024)), D(29, 2, 2024));
+    EXPECT_EQ(UltimoDiaMes(D(10, 12, 2023)), D(31, 12, 2023));
+    EXPECT_EQ(DToS(d), QStringLiteral("20240305"));
+    EXPECT_TRUE(EhDataVazia(DataVazia));
+    EXPECT_TRUE(EhDataVazia(-5));
+    EXPECT_FALSE(EhDataVazia(1));
+}
+
+TEST(LibFuncoes, TextosDeData) {
+    struct Case {
+        const char* texto;
+        TDateTime esperado;
+    };
+    const Case cases[] = {
+        {"05/03/2024", D(5, 3, 2024)}, {"05.03.24", D(5, 3, 2024)},  {"5/3/2024", D(5, 3, 2024)},
+        {"31/02/2024", DataVazia},    {"abc", DataVazia},           {"  /  /  ", DataVazia},
+        {"01/01/1800", DataVazia},    {"05/03/69", D(5, 3, 2069)},   {"05/03/70", D(5, 3, 1970)},
+        {"29/02/2023", DataVazia},    {"", DataVazia},              {"05/03/2024x", DataVazia},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StrToData(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+
+    EXPECT_DOUBLE_EQ(StrToDataHora(QStringLiteral("05/03/2024 10:30:15")), D(5, 3, 2024) + EncodeTime(10, 30, 15, 0));
+    EXPECT_EQ(StrToDataHora(QStringLiteral("05/03/2024 25:00:00")), DataVazia);
+
+    EXPECT_EQ(DataToStr(DataVazia, true), QStringLiteral("  /  /    "));
+    EXPECT_EQ(DataToStr(DataVazia, false), QStringLiteral("  /  /  "));
+    EXPECT_EQ(DataToStr(D(5, 3, 2024), false), QStringLiteral("05/03/24"));
+    EXPECT_EQ(DataToStr(D(5, 3, 2024), true), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(FormataData4(QStringLiteral("5/3/24")), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(FormataData2(QStringLiteral("05/03/2024")), QStringLiteral("05/03/24"));
+    EXPECT_EQ(FormataData2(QStringLiteral("xx")), QStringLiteral("  /  /  "));
+    EXPECT_EQ(FormataData4(QStringLiteral("32/01/2024")), QStringLiteral("  /  /    "));
+    EXPECT_TRUE(ValidaData(QStringLiteral("29/02/2024")));
+    EXPECT_FALSE(ValidaData(QStringLiteral("29/02/2023")));
+}
+
+TEST(LibFuncoes, ValidaHora) {
+    struct Case {
+        const char* texto;
+        bool limite24;
+        bool valida;
+    };
+    const Case cases[] = {
+        {"  :  :  ", true, true}, {"24:00:00", true, false}, {"24:00:00", false, true}, {"23:59:59", true, true},
+        {"12:60:00", true, false}, {"12:00:60", false, false}, {"12: 5:00", true, false}, {"-1:00:00", true, false},
+        {"12:30", true, true},    {"", true, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValidaHora(QString::fromUtf8(c.texto), c.limite24), c.valida) << c.texto;
+    EXPECT_THROW(ValidaHora(QStringLiteral("aa:00:00"), true), EConvertError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// E-mail
+
+TEST(LibFuncoes, ValidaEmail) {
+    struct Case {
+        const char* enderecos;
+        bool valido;
+    };
+    const Case cases[] = {
+        {"a@b.com;c@d.com.br", true}, {"", true},           {"joao@empresa.com.br;", true},
+        {"a@b.co", false},            {"a@bcde.f", false},  {"a@b.com.", false},
+        {"a@b.com;;c@d.com", false},  {"@bcd.com", false},  {"a b@cde.com", false},
+        {"a..b@cde.com", false},      {"semarroba.com", false}, {"a_b-c@cde.com", true},
+        {"a@cde.com-", false},        {"maria@ção.com", false},
+    };
+    for (const auto& c : cases) {
+        Dialogos dialogos;
+        EXPECT_EQ(ValidaEmail(QString::fromUtf8(c.enderecos)), c.valido) << c.enderecos;
+        if (c.valido) {
+            EXPECT_TRUE(dialogos.vistos.empty());
+        } else {
+            ASSERT_EQ(dialogos.vistos.size(), 1u) << c.enderecos;
+            EXPECT_EQ(dialogos.vistos[0].Texto, QStringLiteral("Email inválido."));
+            EXPECT_EQ(dialogos.vistos[0].Tipo, 1);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number to words and document formats
+
+TEST(LibFuncoes, ExtensoComMoeda) {
+    struct Case {
+        long double valor;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {1, "UM REAL"},
+        {2.5L, "DOIS REAIS E CINQUENTA CENTAVOS"},
+        {0.01L, "UM CENTAVO"},
+        {0.5L, "CINQUENTA CENTAVOS"},
+        {0.1L, "DEZ CENTAVOS"},
+        {1.01L, "UM REAL E UM CENTAVO"},
+        {3, "TRÊS REAIS"},
+        {20, "VINTE REAIS"},
+        {100, "CEM REAIS"},
+        {101, "CENTO E UM REAIS"},
+        {110, "CENTO E DEZ REAIS"},
+        {115, "CENTO E QUINZE REAIS"},
+        {123, "CENTO E VINTE E TRÊS REAIS"},
+        {999, "NOVECENTOS E NOVENTA E NOVE REAIS"},
+        {1000, "UM MIL REAIS"},
+        {1001, "UM MIL, UM REAL"},
+        {1234.56L, "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"},
+        {1000000, "UM MILHAO DE REAIS"},
+        {2000000.5L, "DOIS MILHOES DE REAIS E CINQUENTA CENTAVOS"},
+        {1001000, "UM MILHAO, UM MIL REAIS"},
+        {1000001, "UM MILHAO, UM REAL"},
+        {2000000000, "DOIS BILHOES DE REAIS"},
+        {1000000000000.0L, "UM TRILHAO DE REAIS"},
+        {123456789012345.67L,
+         "CENTO E VINTE E TRÊS TRILHOES, QUATROCENTOS E CINQUENTA E SEIS BILHOES, SETECENTOS E OITENTA E NOVE "
+         "MILHOES, DOZE MIL, TREZENTOS E QUARENTA E CINCO REAIS E SESSENTA E SETE CENTAVOS"},
+        {999999999999999.99L,
+         "NOVECENTOS E NOVENTA E NOVE TRILHOES, NOVECENTOS E NOVENTA E NOVE BILHOES, NOVECENTOS E NOVENTA E NOVE "
+         "MILHOES, NOVECENTOS E NOVENTA E NOVE MIL, NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS"},
+        {17.19L, "DEZESSETE REAIS E DEZENOVE CENTAVOS"},
+        {0.125L, "TREZE CENTAVOS"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Extenso(c.valor, true), QString::fromUtf8(c.esperado)) << c.esperado;
+}
+
+TEST(LibFuncoes, ExtensoSemMoeda) {
+    EXPECT_EQ(Extenso(1.5L, false), QStringLiteral("UM E CINQUENTA CENTAVOS"));
+    EXPECT_EQ(Extenso(0, false), QString());
+    EXPECT_EQ(Extenso(1, false), QStringLiteral("UM"));
+    EXPECT_EQ(Extenso(1000000, false), QStringLiteral("UM MILHAO"));
+    EXPECT_EQ(Extenso(0, true), QString());
+    EXPECT_THROW(Extenso(-1, true), EConvertError);
+    EXPECT_THROW(Extenso(1e15L, true), EConvertError);
+}
+
+TEST(LibFuncoes, DatasPorExtenso) {
+    EXPECT_EQ(DataPorExtenso(D(5, 3, 2024)), QStringLiteral("05 de Marco de 2.024"));
+    EXPECT_EQ(DataPorExtenso(D(25, 12, 1999)), QStringLiteral("25 de Dezembro de 1.999"));
+    EXPECT_EQ(DiaSemanaExtenso(D(5, 3, 2024)), QStringLiteral("Terça  "));
+    EXPECT_EQ(DiaSemanaExtenso(D(3, 3, 2024)), QStringLiteral("Domingo"));
+    EXPECT_EQ(DiaSemanaExtenso(D(9, 3, 2024)), QStringLiteral("Sábado "));
+    EXPECT_EQ(MesPorExtenso(2), QStringLiteral("Fevereiro"));
+    EXPECT_EQ(MesPorExtenso(5), QStringLiteral("Maio     "));
+    EXPECT_EQ(MesPorExtenso(3), QStringLiteral("Marco    "));
+}
+
+TEST(LibFuncoes, SecToHour) {
+    struct Case {
+        int segundos;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {3661, "01:01:01"}, {360000, "100:00:00"}, {0, "  :  :  "}, {59, "00:00:59"},
+        {3600000, "1000:00:00"}, {36000000, "####:00:00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SecToHour(c.segundos), QString::fromUtf8(c.esperado));
+}
+
+TEST(LibFuncoes, FormatosDeDocumentos) {
+    EXPECT_EQ(FormataCnpj(QStringLiteral("11222333000181")), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(FormataCnpj(QStringLiteral("1122233300018")), QString());
+    EXPECT_EQ(FormataCpf(QStringLiteral("52998224725")), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(FormataCpf(QStringLiteral("5299822472")), QString());
+    EXPECT_EQ(FormataTelefone(QStringLiteral("11987654321")), QStringLiteral("(11)98765-4321"));
+    EXPECT_EQ(FormataTelefone(QStringLiteral("1133334444")), QStringLiteral("(11) 3333-4444"));
+    EXPECT_EQ(FormataTelefone(QStringLiteral("333344")), QString());
+    EXPECT_EQ(FormataCep(QStringLiteral("01310100")), QStringLiteral("01310-100"));
+    EXPECT_EQ(FormataCep(QStringLiteral("0131")), QStringLiteral("0131-"));
+}
+
+}  // namespace

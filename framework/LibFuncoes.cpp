@@ -988,3 +988,54 @@ QString FormataTelefone(const QString& Digitos) {
 }
 
 QString FormataCep(const QString& Digitos) { return Copy(Digitos, 1, 5) + QLatin1Char('-') + Copy(Digitos, 6, 3); }
+
+// ---------------------------------------------------------------------------------------------
+// Check digits
+
+namespace {
+// Digit of the registration numbers: the weighted sum mod 11; 0 for remainders 0 and 1.
+QChar DigitoRegistro(const QString& digitos, std::initializer_list<int> pesos) {
+    int soma = 0;
+    qsizetype i = 0;
+    for (int peso : pesos) soma += (digitos[i++].unicode() - u'0') * peso;
+    const int r = soma % 11;
+    return QChar(char16_t(u'0' + (r < 2 ? 0 : 11 - r)));
+}
+}  // namespace
+
+bool ValidaCnpj(const QString& CnpjFormatado) {
+    if (CnpjFormatado.size() != 18) return false;
+    QString digitos = ApenasDigitos(CnpjFormatado).left(12);
+    if (digitos.size() < 12) return false;
+    QString copia = CnpjFormatado;
+    const QChar d1 = DigitoRegistro(digitos, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    digitos += d1;
+    copia[16] = d1;
+    copia[17] = DigitoRegistro(digitos, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    return copia == CnpjFormatado;
+}
+
+bool ValidaCpf(const QString& CpfFormatado) {
+    if (CpfFormatado.size() != 14) return false;
+    QString digitos = ApenasDigitos(CpfFormatado).left(9);
+    if (digitos.size() < 9) return false;
+    QString copia = CpfFormatado;
+    const QChar d1 = DigitoRegistro(digitos, {10, 9, 8, 7, 6, 5, 4, 3, 2});
+    digitos += d1;
+    copia[12] = d1;
+    copia[13] = DigitoRegistro(digitos, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    return copia == CpfFormatado;
+}
+
+int CalculaMod11(const QString& Numero, int PesoMaximo) {
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = Numero.size() - 1; i >= 0; --i) {
+        soma += int(StrToInteiro(QString(Numero[i]))) * peso;
+        if (++peso > PesoMaximo) peso = 2;
+    }
+    return 11 - soma % 11;
+}
+
+int Digito7(const QString& Numero) { return CalculaMod11(Numero, 7); }
+int Digito9(const QString& Numero) { return CalculaMod11(Numero, 9); }

@@ -160,3 +160,16 @@ QString FormataCnpj(const QString& Digitos);
 QString FormataCpf(const QString& Digitos);
 QString FormataTelefone(const QString& Digitos);
 QString FormataCep(const QString& Digitos);
+
+// ---------------------------------------------------------------------------------------------
+// Check digits of the registration numbers and of bank documents
+
+// "99.999.999/9999-99" (18 characters) with the check digits of the federal tax authority.
+bool ValidaCnpj(const QString& CnpjFormatado);
+// "999.999.999-99" (14 characters) with its two check digits.
+bool ValidaCpf(const QString& CpfFormatado);
+// 11 - (weighted sum mod 11), weights 2..PesoMaximo from the rightmost digit: 1 to 11 (the
+// caller maps 10 and 11 as its document requires). A non-digit raises EConvertError.
+int CalculaMod11(const QString& Numero, int PesoMaximo);
+int Digito7(const QString& Numero);
+int Digito9(const QString& Numero);

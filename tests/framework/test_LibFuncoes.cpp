@@ -531,3 +531,47 @@ TEST(LibFuncoes, FormatosDeDocumentos) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Check digits
+
+TEST(LibFuncoes, ValidaCnpjECpf) {
+    struct Case {
+        const char* texto;
+        bool valido;
+    };
+    const Case cnpjs[] = {
+        {"11.222.333/0001-81", true},  {"33.000.167/0001-01", true},  {"00.000.000/0000-00", true},
+        {"11.222.333/0001-82", false}, {"11.222.333/0001-71", false}, {"11222333000181", false},
+        {"33.000.167/0001-10", false}, {"", false},
+    };
+    for (const auto& c : cnpjs) EXPECT_EQ(ValidaCnpj(QString::fromUtf8(c.texto)), c.valido) << c.texto;
+    const Case cpfs[] = {
+        {"529.982.247-25", true},  {"111.111.111-11", true},  {"000.000.006-04", true}, {"000.000.000-00", true},
+        {"529.982.247-24", false}, {"529.982.247-15", false}, {"52998224725", false},   {"000.000.006-14", false},
+    };
+    for (const auto& c : cpfs) EXPECT_EQ(ValidaCpf(QString::fromUtf8(c.texto)), c.valido) << c.texto;
+}
+
+TEST(LibFuncoes, Modulo11) {
+    struct Case {
+        const char* numero;
+        int pesoMaximo;
+        int esperado;
+    };
+    const Case cases[] = {
+        {"28", 9, 11},         // 8x2 + 2x3 = 22, a multiple of 11
+        {"23", 9, 10},         // 3x2 + 2x3 = 12, remainder 1
+        {"1111111111", 9, 6},  // weights 2..9 then 2, 3: 49
+        {"11111111", 7, 1},    // weights 2..7 then 2, 3: 32
+        {"0", 9, 11},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CalculaMod11(QString::fromUtf8(c.numero), c.pesoMaximo), c.esperado) << c.numero;
+    EXPECT_EQ(Digito9(QStringLiteral("28")), 11);
+    EXPECT_EQ(Digito7(QStringLiteral("11111111")), 1);
+    EXPECT_THROW(CalculaMod11(QStringLiteral("12a4"), 9), EConvertError);
+}
+
+}  // namespace

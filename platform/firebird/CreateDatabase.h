@@ -1,0 +1,26 @@
+#pragma once
+// Creating and dropping database files.
+#include <QString>
+
+struct NewDatabaseOptions {
+    QString userName = QStringLiteral("SYSTEMTABLES");  // becomes the owner of the database
+    QString password;                                   // ignored by the embedded engine
+    int pageSize = 8192;
+    QString defaultCharset = QStringLiteral("WIN1252");
+    // Forced writes are a property of the database file; the owner may change them later
+    // with SetForcedWrites. Scripts run faster without them, so a creator that runs many
+    // statements may create with false and switch them on at the end.
+    bool forcedWrites = true;
+};
+
+// Creates a new, empty database at a connection string (local path or host:path).
+// Errors: EDatabaseError, also when the file already exists ("I/O error ... exists").
+void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& options = {});
+
+// Switches forced writes of an existing database on or off. Only the owner or SYSDBA may.
+void SetForcedWrites(const QString& connectionString, const QString& userName,
+                     const QString& password, bool on);
+
+// Drops the database at a connection string (no other attachment may be open).
+void DropDatabase(const QString& connectionString, const QString& userName = QStringLiteral("SYSTEMTABLES"),
+                  const QString& password = {});

@@ -1,0 +1,48 @@
+#pragma once
+// Errors reported by the database server, with the codes by which callers recognise them.
+#include "platform/core/Exceptions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class EDatabaseError : public Exception {
+public:
+    EDatabaseError(QString message, int sqlCode = 0, std::vector<intptr_t> gdsCodes = {},
+                   QByteArray sqlState = {});
+
+    // The SQLCODE of the error (negative; 0 for errors raised by this layer itself).
+    int SqlCode() const { return sqlCode_; }
+    // Every GDS code of the status vector, in order (the first is the main error).
+    const std::vector<intptr_t>& GdsCodes() const { return gdsCodes_; }
+    intptr_t GdsCode() const { return gdsCodes_.empty() ? 0 : gdsCodes_.front(); }
+    bool HasGdsCode(intptr_t code) const;
+    // Five-character SQLSTATE, empty when the server gave none.
+    const QByteArray& SqlState() const { return sqlState_; }
+
+    // Another transaction holds the row (update conflict under no-wait, deadlock, lock conflict).
+    // Firebird 3 reports an ordinary conflict as SQLCODE -913 / SQLSTATE 40001 where older
+    // servers gave -901; the callers' retry logic treats both alike.
+    bool IsLockConflict() const;
+    bool IsUniqueViolation() const { return sqlCode_ == -803; }
+    bool IsForeignKeyViolation() const { return sqlCode_ == -530; }
+
+private:
+    int sqlCode_;
+    std::vector<intptr_t> gdsCodes_;
+    QByteArray sqlState_;
+};
+
+namespace FbGds {
+// The GDS codes callers most often test.
+inline constexpr intptr_t Deadlock = 335544336;
+inline constexpr intptr_t LockConflict = 335544345;
+inline constexpr intptr_t UpdateConflict = 335544451;
+inline constexpr intptr_t LockTimeout = 335544510;
+inline constexpr intptr_t UniqueKeyViolation = 335544665;
+inline constexpr intptr_t ForeignKey = 335544466;
+inline constexpr intptr_t NoPermission = 335544352;
+inline constexpr intptr_t IoError = 335544344;
+inline constexpr intptr_t Unavailable = 335544375;
+}  // namespace FbGds

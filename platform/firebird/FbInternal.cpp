@@ -1,0 +1,87 @@
+#include "platform/firebird/FbInternal.h"
+
+#include <cmath>
+
+namespace fbi {
+
+Firebird::IMaster* Master() {
+    static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    return master;
+}
+
+Firebird::IUtil* Util() {
+    static Firebird::IUtil* util = Master()->getUtilInterface();
+    return util;
+}
+
+Firebird::IProvider* Provider() {
+    // The dispatcher: it routes local paths to the embedded engine and host:path to a server.
+    static Firebird::IProvider* provider = Master()->getDispatcher();
+    return provider;
+}
+
+EDatabaseError ErrorFromStatus(Firebird::IStatus* status, const QString& context) {
+    char text[4096];
+    Util()->formatStatus(text, sizeof text, status);
+    const intptr_t* errors = status->getErrors();
+    std::vector<intptr_t> codes;
+    for (const intptr_t* p = errors; *p != isc_arg_end;) {
+        const intptr_t tag = *p++;
+        const intptr_t value = *p++;
+        if (tag == isc_arg_gds)
+            codes.push_back(value);
+        else if (tag == isc_arg_cstring)
+            ++p;  // length, then pointer
+    }
+    const int sqlCode = int(isc_sqlcode(const_cast<ISC_STATUS*>(errors)));
+    char state[8] = {};
+    fb_sqlstate(state, const_cast<ISC_STATUS*>(errors));
+    QString message = QString::fromUtf8(text).trimmed();
+    if (!context.isEmpty())
+        message = context + QLatin1Char('\n') + message;
+    return EDatabaseError(message, sqlCode, std::move(codes), QByteArray(state));
+}
+
+Status::Status() : status_(Master()->getStatus()), wrapper_(status_) {}
+
+Status::~Status() { status_->dispose(); }
+
+void Status::Check(const QString& context) {
+    if (Failed()) {
+        EDatabaseError e = ErrorFromStatus(&wrapper_, context);
+        wrapper_.init();
+        throw e;
+    }
+}
+
+void Pb::Str(unsigned char tag, const QByteArray& s) {
+    Byte(tag);
+    Byte(static_cast<unsigned char>(std::min<qsizetype>(s.size(), 255)));
+    data_.append(s.left(255));
+}
+
+void Pb::Int(unsigned char tag, int value) {
+    Byte(tag);
+    Byte(4);
+    for (int i = 0; i < 4; ++i)
+        Byte(static_cast<unsigned char>((unsigned(value) >> (8 * i)) & 0xFF));
+}
+
+double FromIscDate(int d) { return double(d - DateOffset); }
+
+double FromIscTime(unsigned t) { return double(t) / TicksPerDay; }
+
+int ToIscDate(double v) { return int(std::trunc(v)) + DateOffset; }
+
+unsigned ToIscTime(double v) {
+    // Negative TDateTime values keep the time as the absolute fraction.
+    double frac = std::fabs(v - std::trunc(v));
+    double ticks = std::round(frac * TicksPerDay);
+    if (ticks >= TicksPerDay)
+        ticks = TicksPerDay - 1;
+    return unsigned(ticks);
+}
+
+QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+
+}  // namespace fbi

@@ -1,0 +1,1037 @@
+#include "platform/firebird/Query.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/FbInternal.h"
+#include "platform/firebird/Transaction.h"
+
+#include <cmath>
+#include <cstring>
+
+using fbi::Release;
+
+struct TCvCustomQuery::StatusHolder {
+    fbi::Status st;
+};
+
+namespace {
+
+constexpr int CsNone = 0;
+constexpr int CsOctets = 1;
+constexpr int CsUtf8 = 4;
+
+qint64 Pow10(int n) {
+    qint64 r = 1;
+    while (n-- > 0)
+        r *= 10;
+    return r;
+}
+
+// Divides rounding halves away from zero.
+qint64 DivRound(qint64 v, qint64 d) {
+    const qint64 q = v / d;
+    const qint64 r = v % d;
+    if (2 * (r < 0 ? -r : r) >= d)
+        return q + (v < 0 ? -1 : 1);
+    return q;
+}
+
+// Divides rounding halves to even (how Currency rounds what does not fit in four decimals).
+qint64 DivRoundEven(qint64 v, qint64 d) {
+    qint64 q = v / d;
+    const qint64 r = v % d;
+    const qint64 twice = 2 * (r < 0 ? -r : r);
+    if (twice > d || (twice == d && (q % 2) != 0))
+        q += (v < 0 ? -1 : 1);
+    return q;
+}
+
+QString ScaledText(qint64 raw, int scale) {
+    if (scale <= 0)
+        return QString::number(raw);
+    const bool neg = raw < 0;
+    // Work with the magnitude as unsigned so that the smallest int64 does not overflow.
+    const quint64 mag = neg ? quint64(0) - quint64(raw) : quint64(raw);
+    const quint64 p = quint64(Pow10(scale));
+    QString frac = QString::number(mag % p).rightJustified(scale, QLatin1Char('0'));
+    while (frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    QString text = QString::number(mag / p);
+    if (!frac.isEmpty())
+        text += QLatin1Char('.') + frac;
+    return neg ? QLatin1Char('-') + text : text;
+}
+
+TStatementType StatementTypeOf(unsigned t) {
+    switch (t) {
+    case isc_info_sql_stmt_select:
+        return TStatementType::Select;
+    case isc_info_sql_stmt_insert:
+        return TStatementType::Insert;
+    case isc_info_sql_stmt_update:
+        return TStatementType::Update;
+    case isc_info_sql_stmt_delete:
+        return TStatementType::Delete;
+    case isc_info_sql_stmt_ddl:
+        return TStatementType::Ddl;
+    case isc_info_sql_stmt_exec_procedure:
+        return TStatementType::ExecProcedure;
+    case isc_info_sql_stmt_select_for_upd:
+        return TStatementType::SelectForUpdate;
+    case isc_info_sql_stmt_set_generator:
+        return TStatementType::SetGenerator;
+    default:
+        return TStatementType::Other;
+    }
+}
+
+QString DecodeText(const char* p, int len, int charSet) {
+    if (charSet == CsOctets)
+        return QString::fromLatin1(p, len);
+    return QString::fromUtf8(p, len);
+}
+
+// Writes bytes as a new blob and returns its id.
+ISC_QUAD WriteBlob(Firebird::IAttachment* att, Firebird::ITransaction* tr, const QByteArray& data) {
+    fbi::Status st;
+    ISC_QUAD id{};
+    Firebird::IBlob* blob = att->createBlob(&st, tr, &id, 0, nullptr);
+    st.Check();
+    qsizetype pos = 0;
+    while (pos < data.size()) {
+        const unsigned chunk = unsigned(std::min<qsizetype>(data.size() - pos, 32768));
+        blob->putSegment(&st, chunk, data.constData() + pos);
+        if (st.Failed()) {
+            fbi::Status st2;
+            blob->cancel(&st2);
+            st.Check();
+        }
+        pos += chunk;
+    }
+    blob->close(&st);
+    st.Check();
+    return id;
+}
+
+void AssignFieldToParam(const TField& f, TParam& p) {
+    if (f.IsNull()) {
+        p.Clear();
+        if (p.DataType() == TFieldType::ftUnknown)
+            p.SetDataType(f.DataType());
+        return;
+    }
+    switch (f.DataType()) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+        p.SetAsInteger(f.AsInteger());
+        break;
+    case TFieldType::ftLargeint:
+        p.SetAsLargeInt(f.AsLargeInt());
+        break;
+    case TFieldType::ftFloat:
+        p.SetAsFloat(f.AsFloat());
+        break;
+    case TFieldType::ftBCD:
+        p.SetAsCurrency(f.AsCurrency());
+        break;
+    case TFieldType::ftDate:
+        p.SetAsDate(f.AsDateTime());
+        break;
+    case TFieldType::ftTime:
+        p.SetAsTime(f.AsDateTime());
+        break;
+    case TFieldType::ftDateTime:
+        p.SetAsDateTime(f.AsDateTime());
+        break;
+    case TFieldType::ftBlob:
+        p.SetAsBlob(f.AsBytes());
+        break;
+    case TFieldType::ftMemo:
+        p.SetAsMemo(f.AsString());
+        break;
+    case TFieldType::ftBoolean:
+        p.SetAsBoolean(f.AsBoolean());
+        break;
+    default:
+        p.SetAsString(f.AsString());
+        break;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TField
+
+const unsigned char* TField::Data() const { return query_->row_.data() + offset_; }
+
+bool TField::IsNull() const {
+    const auto* row = query_->row_.data();
+    short flag;
+    std::memcpy(&flag, row + nullOffset_, sizeof flag);
+    return flag != 0;
+}
+
+qint64 TField::AsScaledInteger() const {
+    if (IsNull())
+        return 0;
+    const unsigned char* p = Data();
+    switch (sqlType_) {
+    case SQL_SHORT: {
+        int16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    case SQL_LONG: {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    case SQL_INT64: {
+        int64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    default:
+        return qint64(std::llround(AsFloat() * double(Pow10(scale_))));
+    }
+}
+
+qint64 TField::AsLargeInt() const {
+    if (IsNull())
+        return 0;
+    switch (sqlType_) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return scale_ == 0 ? AsScaledInteger() : DivRound(AsScaledInteger(), Pow10(scale_));
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return qint64(std::llround(AsFloat()));
+    case SQL_BOOLEAN:
+        return *Data() ? 1 : 0;
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIME:
+        return qint64(std::trunc(AsDateTime()));
+    default: {
+        const QString s = AsString().trimmed();
+        bool ok = false;
+        const qint64 v = s.toLongLong(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+        return v;
+    }
+    }
+}
+
+int TField::AsInteger() const { return int(AsLargeInt()); }
+
+double TField::AsFloat() const {
+    if (IsNull())
+        return 0;
+    const unsigned char* p = Data();
+    switch (sqlType_) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return scale_ == 0 ? double(AsScaledInteger())
+                           : double(static_cast<long double>(AsScaledInteger()) / Pow10(scale_));
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    case SQL_BOOLEAN:
+        return *p ? 1 : 0;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
+        return AsDateTime();
+    default: {
+        const QString s = AsString().trimmed();
+        bool ok = false;
+        const double v = s.toDouble(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        return v;
+    }
+    }
+}
+
+Currency TField::AsCurrency() const {
+    if (IsNull())
+        return Currency();
+    switch (sqlType_) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 raw = AsScaledInteger();
+        if (scale_ <= 4)
+            return Currency::FromRaw(raw * Pow10(4 - scale_));
+        return Currency::FromRaw(DivRoundEven(raw, Pow10(scale_ - 4)));
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Currency::FromDouble(AsFloat());
+    case SQL_TEXT:
+    case SQL_VARYING:
+    case SQL_BLOB: {
+        const QString s = AsString().trimmed();
+        const auto c = Currency::FromString(s);
+        if (!c)
+            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        return *c;
+    }
+    default:
+        return Currency::FromDouble(AsFloat());
+    }
+}
+
+TDateTime TField::AsDateTime() const {
+    if (IsNull())
+        return DataVazia;
+    const unsigned char* p = Data();
+    switch (sqlType_) {
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, p, 4);
+        return fbi::FromIscDate(d);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, p, 4);
+        return fbi::FromIscTime(t);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, sizeof ts);
+        const double d = fbi::FromIscDate(ts.timestamp_date);
+        const double t = fbi::FromIscTime(ts.timestamp_time);
+        // Before 30/12/1899 the platform keeps the time as a fraction of the same sign.
+        return d < 0 ? d - t : d + t;
+    }
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const QString s = AsString().trimmed();
+        for (const char* fmt : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+            const QDateTime dt = QDateTime::fromString(s, QLatin1String(fmt));
+            if (dt.isValid())
+                return FromQDateTime(dt);
+        }
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+    }
+    default:
+        return AsFloat();
+    }
+}
+
+QByteArray TField::ReadBlob() const {
+    ISC_QUAD id;
+    std::memcpy(&id, Data(), sizeof id);
+    auto* q = const_cast<TCvCustomQuery*>(query_);
+    if (!q->transaction_ || !q->transaction_->Active() || !q->database_)
+        throw EDatabaseError(QStringLiteral("Cannot read BLOB field %1: transaction is not active").arg(name_));
+    fbi::Status st;
+    Firebird::IBlob* blob = q->database_->Attachment()->openBlob(&st, q->transaction_->Handle(), &id, 0, nullptr);
+    st.Check();
+    QByteArray out;
+    char buf[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int r = blob->getSegment(&st, sizeof buf, buf, &got);
+        if (r == Firebird::IStatus::RESULT_OK || r == Firebird::IStatus::RESULT_SEGMENT) {
+            out.append(buf, got);
+            continue;
+        }
+        if (r == Firebird::IStatus::RESULT_NO_DATA)
+            break;
+        fbi::Status st2;
+        blob->close(&st2);
+        st.Check();
+        break;
+    }
+    blob->close(&st);
+    st.Check();
+    return out;
+}
+
+QString TField::AsString() const {
+    if (IsNull())
+        return {};
+    const unsigned char* p = Data();
+    switch (sqlType_) {
+    case SQL_TEXT: {
+        int len = int(length_);
+        const char* s = reinterpret_cast<const char*>(p);
+        while (len > 0 && s[len - 1] == ' ')
+            --len;
+        return DecodeText(s, len, charSet_);
+    }
+    case SQL_VARYING: {
+        uint16_t len;
+        std::memcpy(&len, p, 2);
+        return DecodeText(reinterpret_cast<const char*>(p + 2), len, charSet_);
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return ScaledText(AsScaledInteger(), scale_);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QString::number(AsFloat(), 'g', 15);
+    case SQL_TYPE_DATE:
+        return ToQDate(AsDateTime()).toString(QStringLiteral("dd/MM/yyyy"));
+    case SQL_TYPE_TIME:
+        return ToQTime(AsDateTime()).toString(QStringLiteral("HH:mm:ss"));
+    case SQL_TIMESTAMP: {
+        const TDateTime v = AsDateTime();
+        if (TimeOf(v) == 0)
+            return ToQDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+        return ToQDateTime(v).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case SQL_BOOLEAN:
+        return *p ? QStringLiteral("True") : QStringLiteral("False");
+    case SQL_BLOB: {
+        const QByteArray b = ReadBlob();
+        return subType_ == 1 ? DecodeText(b.constData(), int(b.size()), charSet_) : QString::fromLatin1(b);
+    }
+    default:
+        return {};
+    }
+}
+
+QByteArray TField::AsBytes() const {
+    if (IsNull())
+        return {};
+    if (sqlType_ == SQL_BLOB)
+        return ReadBlob();
+    if (sqlType_ == SQL_TEXT && charSet_ == CsOctets)
+        return QByteArray(reinterpret_cast<const char*>(Data()), qsizetype(length_));
+    if (sqlType_ == SQL_VARYING && charSet_ == CsOctets) {
+        uint16_t len;
+        std::memcpy(&len, Data(), 2);
+        return QByteArray(reinterpret_cast<const char*>(Data() + 2), len);
+    }
+    return AsString().toUtf8();
+}
+
+bool TField::AsBoolean() const {
+    if (IsNull())
+        return false;
+    if (sqlType_ == SQL_BOOLEAN)
+        return *Data() != 0;
+    if (sqlType_ == SQL_TEXT || sqlType_ == SQL_VARYING) {
+        const QString s = AsString().trimmed();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
+    }
+    return AsLargeInt() != 0;
+}
+
+QVariant TField::AsVariant() const {
+    if (IsNull())
+        return {};
+    switch (type_) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+        return AsInteger();
+    case TFieldType::ftLargeint:
+        return AsLargeInt();
+    case TFieldType::ftFloat:
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        return AsFloat();
+    case TFieldType::ftDate:
+        return ToQDate(AsDateTime());
+    case TFieldType::ftTime:
+        return ToQTime(AsDateTime());
+    case TFieldType::ftDateTime:
+        return ToQDateTime(AsDateTime());
+    case TFieldType::ftBlob:
+        return AsBytes();
+    case TFieldType::ftBoolean:
+        return AsBoolean();
+    default:
+        return AsString();
+    }
+}
+
+// ---------------------------------------------------------------- TCvCustomQuery
+
+TCvCustomQuery::TCvCustomQuery(QObject* owner) : QObject(owner), status_(std::make_unique<StatusHolder>()) {}
+
+TCvCustomQuery::~TCvCustomQuery() {
+    ReleaseHandles();
+    if (database_)
+        database_->UnregisterQuery(this);
+}
+
+void TCvCustomQuery::SetDatabase(TCvDataBase* db) {
+    if (db == database_.data())
+        return;
+    ReleaseHandles();
+    if (database_)
+        database_->UnregisterQuery(this);
+    database_ = db;
+    if (db)
+        db->RegisterQuery(this);
+}
+
+void TCvCustomQuery::SetTransaction(TCvTransaction* t) {
+    if (t == transaction_.data())
+        return;
+    if (Active())
+        InternalClose();
+    transaction_ = t;
+    if (t && !database_ && t->DefaultDatabase())
+        SetDatabase(t->DefaultDatabase());
+}
+
+void TCvCustomQuery::SetSQL(const QString& sql) {
+    if (Active())
+        Close();
+    Unprepare();
+    sql_ = sql;
+    markerNames_.clear();
+    preparedSql_ = ParseSqlParams(sql_, &markerNames_);
+    params_.Clear();
+    for (const QString& n : markerNames_)
+        params_.Add(n);
+}
+
+void TCvCustomQuery::SetParams(const TParams& params) {
+    if (Active())
+        Close();
+    params_ = params;
+}
+
+void TCvCustomQuery::CheckDatabase() {
+    if (!database_ && transaction_ && transaction_->DefaultDatabase())
+        SetDatabase(transaction_->DefaultDatabase());
+    if (!database_)
+        throw EDatabaseError(QStringLiteral("Database not assigned"));
+    if (!transaction_)
+        throw EDatabaseError(QStringLiteral("Transaction not assigned"));
+}
+
+void TCvCustomQuery::EnsureTransaction() {
+    CheckDatabase();
+    if (!transaction_->DefaultDatabase())
+        transaction_->SetDefaultDatabase(database_);
+    if (!transaction_->Active())
+        transaction_->StartTransaction();
+}
+
+void TCvCustomQuery::Prepare() {
+    if (statement_)
+        return;
+    if (sql_.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("Empty query"));
+    EnsureTransaction();
+    auto& st = status_->st;
+    const QByteArray text = preparedSql_.toUtf8();
+    Firebird::IStatement* s = database_->Attachment()->prepare(
+        st.get(), transaction_->Handle(), unsigned(text.size()), text.constData(), 3,
+        Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    st.Check();
+    statement_ = s;
+    statementType_ = StatementTypeOf(statement_->getType(st.get()));
+    st.Check();
+    BuildFields();
+}
+
+void TCvCustomQuery::BuildFields() {
+    auto& st = status_->st;
+    fields_.clear();
+    Release(outMeta_);
+    outMeta_ = statement_->getOutputMetadata(st.get());
+    st.Check();
+    const unsigned count = outMeta_->getCount(st.get());
+    fields_.resize(count);
+    for (unsigned i = 0; i < count; ++i) {
+        TField& f = fields_[i];
+        f.query_ = this;
+        f.index_ = int(i);
+        f.name_ = QString::fromUtf8(outMeta_->getAlias(st.get(), i));
+        f.field_ = QString::fromUtf8(outMeta_->getField(st.get(), i));
+        f.relation_ = QString::fromUtf8(outMeta_->getRelation(st.get(), i));
+        f.sqlType_ = outMeta_->getType(st.get(), i) & ~1u;
+        f.subType_ = outMeta_->getSubType(st.get(), i);
+        f.length_ = outMeta_->getLength(st.get(), i);
+        f.scale_ = -outMeta_->getScale(st.get(), i);
+        f.charSet_ = int(outMeta_->getCharSet(st.get(), i));
+        f.nullable_ = outMeta_->isNullable(st.get(), i);
+        f.offset_ = outMeta_->getOffset(st.get(), i);
+        f.nullOffset_ = outMeta_->getNullOffset(st.get(), i);
+        st.Check();
+        const int bytesPerChar = f.charSet_ == CsUtf8 ? 4 : 1;
+        switch (f.sqlType_) {
+        case SQL_SHORT:
+            f.type_ = f.scale_ > 0 ? TFieldType::ftBCD : TFieldType::ftSmallint;
+            f.size_ = 4;
+            break;
+        case SQL_LONG:
+            f.type_ = f.scale_ > 0 ? TFieldType::ftBCD : TFieldType::ftInteger;
+            f.size_ = 9;
+            break;
+        case SQL_INT64:
+            f.type_ = f.scale_ > 0 ? TFieldType::ftBCD : TFieldType::ftLargeint;
+            f.size_ = 18;
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            f.type_ = TFieldType::ftFloat;
+            f.scale_ = 0;
+            f.size_ = int(f.length_);
+            break;
+        case SQL_TEXT:
+            f.type_ = TFieldType::ftFixedChar;
+            f.size_ = int(f.length_) / bytesPerChar;
+            f.scale_ = 0;
+            break;
+        case SQL_VARYING:
+            f.type_ = TFieldType::ftString;
+            f.size_ = int(f.length_) / bytesPerChar;
+            f.scale_ = 0;
+            break;
+        case SQL_TYPE_DATE:
+            f.type_ = TFieldType::ftDate;
+            break;
+        case SQL_TYPE_TIME:
+            f.type_ = TFieldType::ftTime;
+            break;
+        case SQL_TIMESTAMP:
+            f.type_ = TFieldType::ftDateTime;
+            break;
+        case SQL_BLOB:
+            f.type_ = f.subType_ == 1 ? TFieldType::ftMemo : TFieldType::ftBlob;
+            f.scale_ = 0;
+            break;
+        case SQL_BOOLEAN:
+            f.type_ = TFieldType::ftBoolean;
+            break;
+        default:
+            f.type_ = TFieldType::ftUnknown;
+            break;
+        }
+        if (f.type_ != TFieldType::ftBCD && f.sqlType_ != SQL_TEXT && f.sqlType_ != SQL_VARYING &&
+            f.size_ == 0)
+            f.size_ = int(f.length_);
+    }
+    const unsigned length = outMeta_->getMessageLength(st.get());
+    st.Check();
+    row_.assign(length, 0);
+}
+
+void TCvCustomQuery::Unprepare() {
+    if (Active())
+        InternalClose();
+    if (statement_) {
+        fbi::Status st;
+        statement_->free(&st);
+        if (st.Failed())
+            statement_->release();
+        statement_ = nullptr;
+    }
+    Release(outMeta_);
+    fields_.clear();
+    row_.clear();
+    statementType_ = TStatementType::Unknown;
+}
+
+void TCvCustomQuery::ReleaseHandles() {
+    if (cursor_) {
+        fbi::Status st;
+        cursor_->close(&st);
+        if (st.Failed())
+            cursor_->release();
+        cursor_ = nullptr;
+        if (transaction_)
+            transaction_->QueryClosed(this);
+    }
+    singletonActive_ = false;
+    eof_ = true;
+    Unprepare();
+}
+
+QString TCvCustomQuery::Plan() const {
+    if (!statement_)
+        return {};
+    fbi::Status st;
+    const char* plan = statement_->getPlan(&st, false);
+    if (st.Failed() || !plan)
+        return {};
+    return QString::fromUtf8(plan);
+}
+
+void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IMessageMetadata*& meta) {
+    auto& st = status_->st;
+    meta = nullptr;
+    buffer.clear();
+    Firebird::IMessageMetadata* in = statement_->getInputMetadata(st.get());
+    st.Check();
+    const unsigned count = in->getCount(st.get());
+    if (count == 0) {
+        in->release();
+        return;
+    }
+    if (unsigned(params_.Count()) < count) {
+        in->release();
+        throw EDatabaseError(QStringLiteral("The statement has %1 parameters and the query gave %2")
+                                 .arg(count)
+                                 .arg(params_.Count()));
+    }
+
+    // The message describes each value in the type we hold it in; the server converts it to
+    // the type of the marker (a Currency to NUMERIC(15,2), a text to a DATE...).
+    Firebird::IMetadataBuilder* b = in->getBuilder(st.get());
+    st.Check();
+    std::vector<QByteArray> texts(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const TParam& p = params_.BoundValue(int(i));
+        const unsigned orig = in->getType(st.get(), i) & ~1u;
+        const TParam::Storage& v = p.Raw();
+        const bool toBlob = orig == SQL_BLOB;
+        if (std::holds_alternative<std::monostate>(v) || toBlob) {
+            b->setType(st.get(), i, orig | 1);
+        } else if (std::holds_alternative<qint64>(v)) {
+            b->setType(st.get(), i, SQL_INT64 | 1);
+            b->setLength(st.get(), i, 8);
+            b->setScale(st.get(), i, 0);
+        } else if (const double* d = std::get_if<double>(&v)) {
+            (void)d;
+            switch (p.DataType()) {
+            case TFieldType::ftDate:
+                b->setType(st.get(), i, SQL_TYPE_DATE | 1);
+                b->setLength(st.get(), i, 4);
+                break;
+            case TFieldType::ftTime:
+                b->setType(st.get(), i, SQL_TYPE_TIME | 1);
+                b->setLength(st.get(), i, 4);
+                break;
+            case TFieldType::ftDateTime:
+                b->setType(st.get(), i, SQL_TIMESTAMP | 1);
+                b->setLength(st.get(), i, 8);
+                break;
+            default:
+                b->setType(st.get(), i, SQL_DOUBLE | 1);
+                b->setLength(st.get(), i, 8);
+                break;
+            }
+            b->setScale(st.get(), i, 0);
+        } else if (std::holds_alternative<Currency>(v)) {
+            b->setType(st.get(), i, SQL_INT64 | 1);
+            b->setLength(st.get(), i, 8);
+            b->setScale(st.get(), i, -4);
+        } else if (const QString* s = std::get_if<QString>(&v)) {
+            texts[i] = s->toUtf8();
+            if (texts[i].size() > 32765)
+                texts[i].truncate(32765);
+            b->setType(st.get(), i, SQL_VARYING | 1);
+            b->setLength(st.get(), i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+            b->setCharSet(st.get(), i, CsUtf8);
+            b->setScale(st.get(), i, 0);
+        } else if (const QByteArray* a = std::get_if<QByteArray>(&v)) {
+            texts[i] = a->left(32765);
+            b->setType(st.get(), i, SQL_VARYING | 1);
+            b->setLength(st.get(), i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+            b->setCharSet(st.get(), i, CsOctets);
+            b->setScale(st.get(), i, 0);
+        } else if (std::holds_alternative<bool>(v)) {
+            b->setType(st.get(), i, SQL_BOOLEAN | 1);
+            b->setLength(st.get(), i, 1);
+            b->setScale(st.get(), i, 0);
+        }
+        if (st.Failed()) {
+            b->release();
+            in->release();
+            st.Check();
+        }
+    }
+    meta = b->getMetadata(st.get());
+    b->release();
+    in->release();
+    st.Check();
+
+    buffer.assign(meta->getMessageLength(st.get()), 0);
+    unsigned char* base = buffer.data();
+    for (unsigned i = 0; i < count; ++i) {
+        const TParam& p = params_.BoundValue(int(i));
+        const TParam::Storage& v = p.Raw();
+        const unsigned type = meta->getType(st.get(), i) & ~1u;
+        unsigned char* at = base + meta->getOffset(st.get(), i);
+        const short null = std::holds_alternative<std::monostate>(v) ? -1 : 0;
+        std::memcpy(base + meta->getNullOffset(st.get(), i), &null, sizeof null);
+        if (null)
+            continue;
+        switch (type) {
+        case SQL_BLOB: {
+            const QByteArray data = std::holds_alternative<QByteArray>(v) ? std::get<QByteArray>(v)
+                                                                          : p.AsString().toUtf8();
+            const ISC_QUAD id = WriteBlob(database_->Attachment(), transaction_->Handle(), data);
+            std::memcpy(at, &id, sizeof id);
+            break;
+        }
+        case SQL_INT64: {
+            const int64_t x = std::holds_alternative<Currency>(v) ? std::get<Currency>(v).Raw()
+                                                                  : std::get<qint64>(v);
+            std::memcpy(at, &x, 8);
+            break;
+        }
+        case SQL_DOUBLE: {
+            const double x = std::get<double>(v);
+            std::memcpy(at, &x, 8);
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            const ISC_DATE x = fbi::ToIscDate(std::get<double>(v));
+            std::memcpy(at, &x, 4);
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            const ISC_TIME x = fbi::ToIscTime(std::get<double>(v));
+            std::memcpy(at, &x, 4);
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP x;
+            x.timestamp_date = fbi::ToIscDate(std::get<double>(v));
+            x.timestamp_time = fbi::ToIscTime(std::get<double>(v));
+            std::memcpy(at, &x, sizeof x);
+            break;
+        }
+        case SQL_VARYING: {
+            const uint16_t len = uint16_t(texts[i].size());
+            std::memcpy(at, &len, 2);
+            std::memcpy(at + 2, texts[i].constData(), len);
+            break;
+        }
+        case SQL_BOOLEAN:
+            *at = std::get<bool>(v) ? 1 : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    st.Check();
+}
+
+void TCvCustomQuery::ApplyMasterValues() {
+    if (!dataSource_ || !dataSource_->DataSet())
+        return;
+    TCvCustomQuery* master = dataSource_->DataSet();
+    if (!master->Active())
+        return;
+    for (TParam& p : params_)
+        if (const TField* f = master->FindField(p.Name()))
+            AssignFieldToParam(*f, p);
+}
+
+void TCvCustomQuery::SetActive(bool value) {
+    if (value == Active())
+        return;
+    if (value)
+        InternalOpen();
+    else
+        InternalClose();
+}
+
+void TCvCustomQuery::InternalOpen() {
+    ApplyMasterValues();
+    EnsureTransaction();
+    Prepare();
+    auto& st = status_->st;
+    std::vector<unsigned char> inBuf;
+    Firebird::IMessageMetadata* inMeta = nullptr;
+    BindParams(inBuf, inMeta);
+    recNo_ = 0;
+    if (statementType_ == TStatementType::Select || statementType_ == TStatementType::SelectForUpdate) {
+        Firebird::IResultSet* rs = statement_->openCursor(st.get(), transaction_->Handle(), inMeta,
+                                                          inBuf.empty() ? nullptr : inBuf.data(), outMeta_, 0);
+        if (inMeta)
+            inMeta->release();
+        st.Check();
+        cursor_ = rs;
+        eof_ = false;
+        transaction_->QueryOpened(this);
+        Next();
+    } else if (!fields_.empty()) {
+        // EXECUTE PROCEDURE with outputs: one row.
+        statement_->execute(st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(),
+                            outMeta_, row_.data());
+        if (inMeta)
+            inMeta->release();
+        st.Check();
+        singletonActive_ = true;
+        eof_ = false;
+        recNo_ = 1;
+        transaction_->QueryOpened(this);
+    } else {
+        if (inMeta)
+            inMeta->release();
+        throw EDatabaseError(QStringLiteral("The statement returns no rows; use ExecSQL"));
+    }
+}
+
+void TCvCustomQuery::InternalClose() {
+    if (cursor_) {
+        auto& st = status_->st;
+        cursor_->close(st.get());
+        if (st.Failed()) {
+            cursor_->release();
+            st.Clear();
+        }
+        cursor_ = nullptr;
+    }
+    const bool wasOpen = singletonActive_ || !eof_ || recNo_ > 0;
+    (void)wasOpen;
+    singletonActive_ = false;
+    eof_ = true;
+    if (transaction_)
+        transaction_->QueryClosed(this);
+}
+
+void TCvCustomQuery::Next() {
+    if (eof_)
+        return;
+    if (!cursor_) {
+        eof_ = true;
+        return;
+    }
+    auto& st = status_->st;
+    const int r = cursor_->fetchNext(st.get(), row_.data());
+    if (r == Firebird::IStatus::RESULT_OK) {
+        ++recNo_;
+        return;
+    }
+    if (r == Firebird::IStatus::RESULT_NO_DATA) {
+        eof_ = true;
+        return;
+    }
+    eof_ = true;
+    st.Check();
+}
+
+void TCvCustomQuery::ExecSQL() {
+    if (Active())
+        InternalClose();
+    ApplyMasterValues();
+    EnsureTransaction();
+    Prepare();
+    auto& st = status_->st;
+    std::vector<unsigned char> inBuf;
+    Firebird::IMessageMetadata* inMeta = nullptr;
+    BindParams(inBuf, inMeta);
+    rowsAffected_ = -1;
+    if (statementType_ == TStatementType::Select || statementType_ == TStatementType::SelectForUpdate) {
+        Firebird::IResultSet* rs = statement_->openCursor(st.get(), transaction_->Handle(), inMeta,
+                                                          inBuf.empty() ? nullptr : inBuf.data(), outMeta_, 0);
+        if (inMeta)
+            inMeta->release();
+        st.Check();
+        rs->close(st.get());
+        if (st.Failed())
+            rs->release();
+        st.Clear();
+        return;
+    }
+    statement_->execute(st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(),
+                        fields_.empty() ? nullptr : outMeta_, fields_.empty() ? nullptr : row_.data());
+    if (inMeta)
+        inMeta->release();
+    st.Check();
+    rowsAffected_ = qint64(statement_->getAffectedRecords(st.get()));
+    if (st.Failed()) {
+        st.Clear();
+        rowsAffected_ = -1;
+    }
+}
+
+const TField* TCvCustomQuery::FindField(QStringView name) const {
+    for (const TField& f : fields_)
+        if (f.FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const TField& TCvCustomQuery::FieldByName(QStringView name) const {
+    if (const TField* f = FindField(name))
+        return *f;
+    throw EDatabaseError(QStringLiteral("Field %1 not found").arg(name));
+}
+
+QStringList TCvCustomQuery::FieldNames() const {
+    QStringList names;
+    for (const TField& f : fields_)
+        names << f.FieldName();
+    return names;
+}
+
+void TCvCustomQuery::GetDetailLinkFields(QStringList& masterFields, QStringList& detailFields) {
+    masterFields.clear();
+    detailFields.clear();
+    if (!dataSource_ || !dataSource_->DataSet())
+        return;
+    TCvCustomQuery* master = dataSource_->DataSet();
+    if (master->FieldCount() == 0 && !master->Prepared())
+        master->Prepare();
+    for (int i = 0; i < params_.Count(); ++i) {
+        const QString& name = params_[i].Name();
+        const TField* mf = master->FindField(name);
+        if (!mf)
+            continue;
+        masterFields << mf->FieldName();
+        // The detail's column that holds the master's key is named by FieldLink when the
+        // key is the first parameter; otherwise it has the parameter's own name.
+        detailFields << ((i == 0 && !fieldLink_.isEmpty()) ? fieldLink_ : name);
+    }
+}
+
+// ---------------------------------------------------------------- TCvQuery
+
+TCvQuery::TCvQuery(QObject* owner) : TCvCustomQuery(owner) { SetCachedUpdates(true); }
+
+QString TCvQuery::CurrentPlan() const {
+    switch (StatementType()) {
+    case TStatementType::Select:
+    case TStatementType::SelectForUpdate:
+    case TStatementType::Update:
+    case TStatementType::Delete:
+        break;
+    default:
+        return {};
+    }
+    return Plan().trimmed();
+}
+
+void TCvQuery::SetActive(bool value) {
+    if (value == Active())
+        return;
+    if (value) {
+        TCvCustomQuery::SetActive(true);
+        ultimoPlano_ = CurrentPlan();
+    } else {
+        ultimoPlano_ = CurrentPlan();
+        TCvCustomQuery::SetActive(false);
+    }
+}
+
+QString PegaSqlQuery(const QObject* dataSet, const QString& nomeQuery) {
+    if (!dataSet || nomeQuery.isEmpty() || !dataSet->parent())
+        return {};
+    for (const QObject* child : dataSet->parent()->children()) {
+        const auto* q = qobject_cast<const TCvQuery*>(child);
+        if (q && q->objectName().compare(nomeQuery, Qt::CaseInsensitive) == 0)
+            return q->SQL();
+    }
+    return {};
+}

@@ -1,0 +1,71 @@
+#include "platform/firebird/ServerConfig.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/IniFile.h"
+#include "platform/firebird/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace {
+QString& NomeArquivoIni() {
+    static QString nome;
+    return nome;
+}
+QString& PastaDefinida() {
+    static QString pasta;
+    return pasta;
+}
+}  // namespace
+
+QString UsuarioPadraoBanco() { return QStringLiteral("SYSTEMTABLES"); }
+QString SenhaPadraoBanco() { return QStringLiteral("quolbranvikdepuz"); }
+
+void DefineArquivoIni(const QString& nome) { NomeArquivoIni() = nome; }
+
+QString ObtemArquivoIni() { return NomeArquivoIni(); }
+
+void DefinePastaExecutavel(const QString& pasta) { PastaDefinida() = pasta; }
+
+QString PastaExecutavel() {
+    QString pasta = PastaDefinida();
+    if (pasta.isEmpty()) {
+        if (QCoreApplication::instance())
+            pasta = QCoreApplication::applicationDirPath();
+        else
+            pasta = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    }
+    if (!pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    return pasta;
+}
+
+void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuarioSenha) {
+    (void)leUsuarioSenha;
+    const QString caminho = PastaExecutavel() + ObtemArquivoIni();
+    const QFileInfo info(caminho);
+    if (ObtemArquivoIni().isEmpty() || !info.exists() || info.isDir())
+        throw Exception(QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n") + caminho);
+    // The file holds the database password: only the server's user should read it.
+    if (QFile::permissions(caminho) & (QFileDevice::ReadOther | QFileDevice::ReadGroup))
+        qWarning("%s pode ser lido por outros usuários; ele contém a senha do banco de dados. "
+                 "Use: chmod 600 %s",
+                 qUtf8Printable(caminho), qUtf8Printable(caminho));
+
+    const TIniFile ini(caminho);
+    // Absent keys give the built-in user; a key present but empty is taken as it is.
+    QString usuario = UsuarioPadraoBanco();
+    QString senha = SenhaPadraoBanco();
+    if (ini.ValueExists(secao, u"UserName"))
+        usuario = ini.ReadString(secao, u"UserName");
+    if (ini.ValueExists(secao, u"Password"))
+        senha = ini.ReadString(secao, u"Password");
+
+    banco.SetConnected(false);
+    banco.SetDatabaseName(ini.ReadString(secao, u"ServerName"));
+    banco.SetParams({QStringLiteral("User_Name=") + usuario, QStringLiteral("Password=") + senha,
+                     QStringLiteral("force_write=1")});
+}

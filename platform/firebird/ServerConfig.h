@@ -1,0 +1,31 @@
+#pragma once
+// The server's configuration file (ServerLumetra.ini), in the folder of the process that hosts
+// the server library. Section "Server" names the main database, section "Correio" the
+// postal-code database:
+//   [Server]   ServerName=host:path   UserName=...   Password=...
+//   [Correio]  ServerName=host:path   UserName=...   Password=...
+// The database user and password default to the built-in user (SYSTEMTABLES) when absent.
+#include <QString>
+
+class TCvDataBase;
+
+// The built-in database user of the server and its password, used when the file has no
+// UserName/Password keys.
+QString UsuarioPadraoBanco();
+QString SenhaPadraoBanco();
+
+void DefineArquivoIni(const QString& nome);
+QString ObtemArquivoIni();
+
+// Folder of the hosting executable, with a trailing separator. Tests may point it elsewhere
+// with DefinePastaExecutavel.
+QString PastaExecutavel();
+void DefinePastaExecutavel(const QString& pasta);
+
+// Configures banco from section secao of the configuration file: database name from
+// ServerName, user and password from UserName/Password when present (the built-in ones
+// otherwise), forced writes asked for. Throws Exception "O arquivo de inicialização não foi
+// encontrado." + CR LF + path when the file does not exist. A file that others can read
+// gets a warning in the log (it holds the database password).
+// leUsuarioSenha is kept for the callers' sake: every section now may carry the user.
+void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuarioSenha);

@@ -1,0 +1,153 @@
+#pragma once
+// Remote data modules and their class factories: what a server library publishes to the
+// socket-server host. The host sees modules only through IRemoteModule / IRootModule and finds
+// factories through the library's exported DllGetClassObject; nothing that crosses the library
+// boundary throws.
+#include "platform/remote/Protocol.h"
+#include "platform/remote/Wire.h"
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Who is on the other end of a connection, once the login succeeded.
+struct TSession {
+    bool Autenticado = false;
+    int PkUsuario = 0;
+    QString NomeUsuario;
+    QString Endereco;  // the client's network address
+};
+
+struct TLoginResult {
+    bool Ok = false;
+    int PkUsuario = 0;
+    QString Message;  // why it failed, for the user
+};
+
+class IRootModule;
+
+class IRemoteModule {
+public:
+    virtual ~IRemoteModule() = default;
+    // Runs one provider call (GetRecords, ApplyUpdates, ...). Never throws: failures come back as
+    // a ReplyError payload.
+    virtual void Dispatch(TMsg type, const QByteArray& request, TMsg& replyType, QByteArray& reply) noexcept = 0;
+    virtual IRootModule* AsRoot() noexcept { return nullptr; }
+};
+
+// The extra face of a root module: the one a connection creates by ProgID.
+class IRootModule {
+public:
+    virtual ~IRootModule() = default;
+    // A new child module for the property `name` (any capitals); null with `error` set when the
+    // name is no child of this root or the child cannot be created.
+    virtual std::unique_ptr<IRemoteModule> CreateChild(const QString& name, QString& error) noexcept = 0;
+    // Checks the user's password; on success the root and every child it creates afterwards
+    // keep the user in their session.
+    virtual TLoginResult Login(const QString& user, const QString& password, const QString& address) noexcept = 0;
+};
+
+class IClassFactory {
+public:
+    virtual ~IClassFactory() = default;
+    virtual std::unique_ptr<IRemoteModule> CreateInstance(QString& error) noexcept = 0;
+};
+
+// Exported by a server library, C linkage: 0 and *factory set when the class id is served.
+using TDllGetClassObject = int (*)(const char* classId, IClassFactory** factory);
+
+// A provider as its module publishes it. Subclasses serve the calls over a dataset.
+class TProviderBase {
+public:
+    explicit TProviderBase(QString name) : name_(std::move(name)) {}
+    virtual ~TProviderBase() = default;
+    const QString& Name() const { return name_; }
+
+    virtual QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                                  bool metadataOnly, TRemoteParams& outParams) = 0;
+    virtual TRemoteParams GetParams() = 0;
+    virtual int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) = 0;
+    virtual QVariant DataRequest(const QVariant& input) = 0;
+    virtual TRemoteParams Execute(const TRemoteParams& params, const QString& commandText) = 0;
+
+    // Names of parameters that carry the user's key (iPkUsuario and the like): their values are
+    // taken from the connection's session, never from the client.
+    QStringList ParametrosUsuario;
+
+private:
+    QString name_;
+};
+
+// Base of every remote data module: a list of providers found by name (any capitals) and the
+// session of the connection that created it.
+class TRemoteDataModule : public IRemoteModule {
+public:
+    TRemoteDataModule();
+    ~TRemoteDataModule() override;
+    TRemoteDataModule(const TRemoteDataModule&) = delete;
+    TRemoteDataModule& operator=(const TRemoteDataModule&) = delete;
+
+    QString Name;  // the component name of the module ("rDMCadBancos")
+
+    // The module owns its providers.
+    TProviderBase& AddProvider(std::unique_ptr<TProviderBase> provider);
+    TProviderBase* FindProvider(const QString& name) const;
+    QStringList ProviderNames() const;
+
+    const std::shared_ptr<TSession>& Session() const { return session_; }
+    void SetSession(std::shared_ptr<TSession> s) { session_ = std::move(s); }
+
+    void Dispatch(TMsg type, const QByteArray& request, TMsg& replyType, QByteArray& reply) noexcept override;
+
+    // Modules alive in this library (DllCanUnloadNow).
+    static int LiveInstances();
+
+private:
+    void Serve(TMsg type, TWireReader& in, TWireWriter& out);
+    void TakeUserFromSession(const TProviderBase& p, TRemoteParams& params) const;
+    std::vector<std::unique_ptr<TProviderBase>> providers_;
+    std::shared_ptr<TSession> session_ = std::make_shared<TSession>();
+};
+
+// One factory per module class: every request makes a new module (multi-instance).
+class TComponentFactory : public IClassFactory {
+public:
+    using Creator = std::function<std::unique_ptr<IRemoteModule>()>;
+    TComponentFactory(QString coClassName, QString classId, Creator creator)
+        : coClass_(std::move(coClassName)), classId_(std::move(classId)), creator_(std::move(creator)) {}
+    const QString& CoClassName() const { return coClass_; }
+    const QString& ClassId() const { return classId_; }
+    std::unique_ptr<IRemoteModule> CreateInstance(QString& error) noexcept override;
+    // The same, for code of the same library: exceptions pass through.
+    std::unique_ptr<IRemoteModule> Create() const { return creator_(); }
+
+private:
+    QString coClass_;
+    QString classId_;
+    Creator creator_;
+};
+
+// The library's COM-server object: its name (the ProgID prefix), type library id and factories.
+class TComServer {
+public:
+    TComServer(QString libraryName, QString typeLibId) : name_(std::move(libraryName)), typeLib_(std::move(typeLibId)) {}
+    const QString& LibraryName() const { return name_; }
+    TComponentFactory& Add(QString coClassName, QString classId, TComponentFactory::Creator creator);
+    const std::vector<std::unique_ptr<TComponentFactory>>& Factories() const { return factories_; }
+    TComponentFactory* FindByClassId(QStringView classId) const;
+    QString ProgId(const TComponentFactory& f) const { return name_ + QLatin1Char('.') + f.CoClassName(); }
+
+    // The four exports' bodies. Registration writes into the registry file at `registryFile`,
+    // naming `libraryPath` as the library that serves each class.
+    int GetClassObject(const char* classId, IClassFactory** factory) const noexcept;
+    int CanUnloadNow() const noexcept;
+    void Register(const QString& registryFile, const QString& libraryPath) const;
+    void Unregister(const QString& registryFile) const;
+
+private:
+    QString name_;
+    QString typeLib_;
+    std::vector<std::unique_ptr<TComponentFactory>> factories_;
+};

@@ -1,0 +1,227 @@
+#include "platform/remote/RemoteServer.h"
+
+namespace {
+TWireWriter Header(uint32_t moduleId, const QString& provider)
+{
+    TWireWriter w;
+    w.U32(moduleId);
+    w.Str(provider);
+    return w;
+}
+}  // namespace
+
+QByteArray TCvRemoteServer::AS_GetRecords(const QString& provider, TRemoteParams& params, const QString& commandText,
+                                          int count, bool metadataOnly)
+{
+    uint32_t id = 0;
+    TCvSocketConnection& link = Link(id);
+    TWireWriter w = Header(id, provider);
+    WriteParams(w, params);
+    w.Str(commandText);
+    w.I32(count);
+    w.Bool(metadataOnly);
+    const QByteArray reply = link.Call(TMsg::GetRecords, w.Data());
+    TWireReader r(reply);
+    QByteArray packet = r.Bytes();
+    TRemoteParams out = ReadParams(r);
+    if (!out.isEmpty()) params = std::move(out);
+    return packet;
+}
+
+TRemoteParams TCvRemoteServer::AS_GetParams(const QString& provider)
+{
+    uint32_t id = 0;
+    TCvSocketConnection& link = Link(id);
+    const QByteArray reply = link.Call(TMsg::GetParams, Header(id, provider).Data());
+    TWireReader r(reply);
+    return ReadParams(r);
+}
+
+int TCvRemoteServer::AS_ApplyUpdates(const QString& provider, const QByteArray& delta, int maxErrors,
+                                     QList<TApplyError>& errors)
+{
+    uint32_t id = 0;
+    TCvSocketConnection& link = Link(id);
+    TWireWriter w = Header(id, provider);
+    w.Bytes(delta);
+    w.I32(maxErrors);
+    const QByteArray reply = link.Call(TMsg::ApplyUpdates, w.Data());
+    TWireReader r(reply);
+    const int count = r.I32();
+    errors = ReadApplyErrors(r);
+    return count;
+}
+
+QVariant TCvRemoteServer::AS_DataRequest(const QString& provider, const QVariant& input)
+{
+    uint32_t id = 0;
+    TCvSocketConnection& link = Link(id);
+    TWireWriter w = Header(id, provider);
+    w.Value(input);
+    const QByteArray reply = link.Call(TMsg::DataRequest, w.Data());
+    TWireReader r(reply);
+    return r.Value();
+}
+
+TRemoteParams TCvRemoteServer::AS_Execute(const QString& provider, const TRemoteParams& params, const QString& commandText)
+{
+    uint32_t id = 0;
+    TCvSocketConnection& link = Link(id);
+    TWireWriter w = Header(id, provider);
+    WriteParams(w, params);
+    w.Str(commandText);
+    const QByteArray reply = link.Call(TMsg::Execute, w.Data());
+    TWireReader r(reply);
+    return ReadParams(r);
+}
+
+QStringList TCvRemoteServer::AS_GetProviderNames()
+{
+    uint32_t id = 0;
+    TCvSocketConnection& link = Link(id);
+    TWireWriter w;
+    w.U32(id);
+    const QByteArray reply = link.Call(TMsg::GetProviderNames, w.Data());
+    TWireReader r(reply);
+    return r.StrList();
+}
+
+TCvSocketConnection::~TCvSocketConnection() { Close(); }
+
+bool TCvSocketConnection::Connected() const
+{
+    QMutexLocker lock(&mutex_);
+    return stream_ != nullptr;
+}
+
+void TCvSocketConnection::Open()
+{
+    QMutexLocker lock(&mutex_);
+    if (stream_) return;
+    const QString target = !Host.isEmpty() ? Host : Address;
+    if (target.isEmpty()) throw ERemoteLinkError(QStringLiteral("Servidor não informado."));
+    stream_ = TStream::Connect(target, uint16_t(Port), Tls, ConnectTimeoutMs);
+    ++generation_;
+    try {
+        TWireWriter w;
+        w.Str(ServerName);
+        w.Str(ServerGUID);
+        CallLocked(TMsg::Connect, w.Data());
+        if (loggedIn_) {
+            TWireWriter l;
+            l.Str(user_);
+            l.Str(password_);
+            CallLocked(TMsg::Login, l.Data());
+        }
+    } catch (...) {
+        stream_.reset();
+        throw;
+    }
+}
+
+void TCvSocketConnection::Close()
+{
+    QMutexLocker lock(&mutex_);
+    stream_.reset();
+}
+
+int TCvSocketConnection::Login(const QString& user, const QString& password)
+{
+    if (!Connected()) Open();
+    QMutexLocker lock(&mutex_);
+    TWireWriter w;
+    w.Str(user);
+    w.Str(password);
+    const QByteArray reply = CallLocked(TMsg::Login, w.Data());
+    TWireReader r(reply);
+    const int pk = r.I32();
+    user_ = user;
+    password_ = password;
+    loggedIn_ = true;
+    return pk;
+}
+
+QByteArray TCvSocketConnection::Call(TMsg type, const QByteArray& payload)
+{
+    QMutexLocker lock(&mutex_);
+    return CallLocked(type, payload);
+}
+
+QByteArray TCvSocketConnection::CallLocked(TMsg type, const QByteArray& payload)
+{
+    if (!stream_) throw ERemoteLinkError(QStringLiteral("Conexão com o servidor não está aberta."));
+    uint8_t replyType = 0;
+    QByteArray reply;
+    try {
+        stream_->WriteFrame(uint8_t(type), payload);
+        if (!stream_->ReadFrame(replyType, reply, kDefaultMaxFrame))
+            throw ERemoteLinkError(QStringLiteral("Conexão encerrada pelo servidor."));
+    } catch (...) {
+        stream_.reset();
+        throw;
+    }
+    TWireReader r(reply);
+    if (replyType == uint8_t(TMsg::ReplyError)) throw ReadError(r);
+    if (replyType != uint8_t(TMsg::ReplyOk)) {
+        stream_.reset();
+        throw ERemoteLinkError(QStringLiteral("Resposta inválida do servidor."));
+    }
+    return reply;
+}
+
+TCvSocketConnection& TCvSocketConnection::Link(uint32_t& moduleId)
+{
+    if (!Connected()) Open();
+    moduleId = 0;
+    return *this;
+}
+
+TCvSharedConnection::~TCvSharedConnection()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+bool TCvSharedConnection::Connected() const
+{
+    return childId_ != 0 && boundParent_ == ParentConnection && ParentConnection && ParentConnection->Connected() &&
+           generation_ == ParentConnection->Generation();
+}
+
+void TCvSharedConnection::Open()
+{
+    if (Connected()) return;
+    if (!ParentConnection) throw ERemoteLinkError(QStringLiteral("ParentConnection não informada."));
+    if (!ParentConnection->Connected()) ParentConnection->Open();
+    TWireWriter w;
+    w.Str(ChildName);
+    const QByteArray reply = ParentConnection->Call(TMsg::OpenChild, w.Data());
+    TWireReader r(reply);
+    childId_ = r.U32();
+    boundParent_ = ParentConnection;
+    generation_ = ParentConnection->Generation();
+}
+
+void TCvSharedConnection::Close()
+{
+    if (Connected()) {
+        TWireWriter w;
+        w.U32(childId_);
+        try {
+            boundParent_->Call(TMsg::CloseChild, w.Data());
+        } catch (const ERemoteError&) {
+            // The server already forgot the child: nothing left to release.
+        }
+    }
+    childId_ = 0;
+    boundParent_ = nullptr;
+}
+
+TCvSocketConnection& TCvSharedConnection::Link(uint32_t& moduleId)
+{
+    Open();
+    moduleId = childId_;
+    return *ParentConnection;
+}

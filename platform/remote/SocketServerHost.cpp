@@ -1,0 +1,322 @@
+#include "platform/remote/SocketServerHost.h"
+#include "platform/remote/Protocol.h"
+#include "platform/remote/RegistryFile.h"
+#include <QDebug>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
+#include <map>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+struct TSocketServerHost::Connection {
+    std::thread thread;
+    QMutex mutex;
+    int fd = -1;
+    bool closed = false;
+    std::atomic<bool> done{false};
+
+    void ShutdownSocket()
+    {
+        QMutexLocker lock(&mutex);
+        if (!closed && fd >= 0) ::shutdown(fd, SHUT_RDWR);
+    }
+};
+
+TSocketServerHost::TSocketServerHost(THostOptions options)
+    : options_(std::move(options)), throttle_(options_.LoginDelayBaseMs, options_.LoginDelayMaxMs)
+{
+}
+
+TSocketServerHost::~TSocketServerHost() { Stop(); }
+
+void TSocketServerHost::Report(const QString& text) const
+{
+    if (Log) Log(text);
+    else qInfo().noquote() << "scktsrvr:" << text;
+}
+
+void TSocketServerHost::AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry)
+{
+    QMutexLocker lock(&mutex_);
+    inProcess_.insert(libraryPath, entry);
+}
+
+void TSocketServerHost::Start()
+{
+    tls_ = options_.Tls.PlainTcp ? TTlsContext::ForServer(options_.Tls) : TTlsContext::ForServer(options_.Tls);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* res = nullptr;
+    const QByteArray addr = options_.Address.toUtf8();
+    const QByteArray port = QByteArray::number(options_.Port);
+    if (getaddrinfo(addr.isEmpty() ? nullptr : addr.constData(), port.constData(), &hints, &res) != 0 || !res)
+        throw ERemoteLinkError(QStringLiteral("Endereço de escuta inválido: %1").arg(options_.Address));
+    std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> guard(res, freeaddrinfo);
+    const int fd = socket(res->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw ERemoteLinkError(QStringLiteral("Não foi possível criar o socket de escuta."));
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (bind(fd, res->ai_addr, res->ai_addrlen) != 0 || listen(fd, 64) != 0) {
+        const QString err = QString::fromLocal8Bit(strerror(errno));
+        close(fd);
+        throw ERemoteLinkError(QStringLiteral("Não foi possível escutar em %1:%2 (%3)").arg(options_.Address).arg(options_.Port).arg(err));
+    }
+    sockaddr_storage ss{};
+    socklen_t len = sizeof ss;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&ss), &len);
+    port_ = ntohs(ss.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&ss)->sin6_port
+                                           : reinterpret_cast<sockaddr_in*>(&ss)->sin_port);
+    listenFd_ = fd;
+    stopping_ = false;
+    Report(QStringLiteral("escutando em %1:%2 (%3)").arg(options_.Address).arg(port_).arg(options_.Tls.PlainTcp ? QStringLiteral("TCP sem criptografia") : QStringLiteral("TLS")));
+    acceptThread_ = std::thread([this] { AcceptLoop(); });
+}
+
+void TSocketServerHost::Stop()
+{
+    if (listenFd_ < 0) return;
+    stopping_ = true;
+    ::shutdown(listenFd_, SHUT_RDWR);
+    if (acceptThread_.joinable()) acceptThread_.join();
+    close(listenFd_);
+    listenFd_ = -1;
+    std::list<std::shared_ptr<Connection>> all;
+    {
+        QMutexLocker lock(&mutex_);
+        all.swap(connections_);
+    }
+    for (auto& c : all) c->ShutdownSocket();
+    for (auto& c : all)
+        if (c->thread.joinable()) c->thread.join();
+    Report(QStringLiteral("parado"));
+}
+
+void TSocketServerHost::AcceptLoop()
+{
+    while (!stopping_) {
+        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (stopping_) break;
+            if (errno == EMFILE || errno == ENFILE) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            break;
+        }
+        auto c = std::make_shared<Connection>();
+        c->fd = fd;
+        QMutexLocker lock(&mutex_);
+        // Reap the threads of connections that have ended.
+        for (auto it = connections_.begin(); it != connections_.end();) {
+            if ((*it)->done) {
+                (*it)->thread.join();
+                it = connections_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (stopping_) {
+            close(fd);
+            break;
+        }
+        connections_.push_back(c);
+        c->thread = std::thread([this, c, fd] {
+            ++active_;
+            Serve(c, fd);
+            --active_;
+            c->done = true;
+        });
+    }
+}
+
+TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& error)
+{
+    QMutexLocker lock(&mutex_);
+    if (auto it = inProcess_.find(library); it != inProcess_.end()) return it.value();
+    void* handle = loaded_.value(library);
+    if (!handle) {
+        handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            error = QStringLiteral("Não foi possível carregar %1: %2").arg(library, QString::fromLocal8Bit(dlerror()));
+            return nullptr;
+        }
+        loaded_.insert(library, handle);
+    }
+    auto entry = reinterpret_cast<TDllGetClassObject>(dlsym(handle, "DllGetClassObject"));
+    if (!entry) error = QStringLiteral("%1 não exporta DllGetClassObject").arg(library);
+    return entry;
+}
+
+namespace {
+QByteArray ErrorPayload(const QString& message)
+{
+    TWireWriter w;
+    WriteError(w, message, 0, {});
+    return w.Take();
+}
+
+// The child id that leads every provider call.
+uint32_t PeekChildId(const QByteArray& payload)
+{
+    TWireReader r(payload);
+    return r.U32();
+}
+}  // namespace
+
+void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd)
+{
+    std::unique_ptr<TStream> stream;
+    try {
+        stream = TStream::Accept(fd, tls_);
+    } catch (const Exception& e) {
+        Report(QStringLiteral("conexão recusada: %1").arg(e.Message()));
+        QMutexLocker lock(&c->mutex);
+        c->closed = true;
+        return;  // the stream (or the bare fd) closes with its owner
+    }
+    const QString peer = stream->PeerAddress();
+    Report(QStringLiteral("conexão de %1").arg(peer));
+
+    // Children are declared after the root so that they are freed first: a child never outlives
+    // its root's database.
+    std::unique_ptr<IRemoteModule> root;
+    IRootModule* rootFace = nullptr;
+    std::map<uint32_t, std::unique_ptr<IRemoteModule>> children;
+    uint32_t nextChild = 1;
+    bool autenticado = false;
+    QString reason = QStringLiteral("cliente desconectou");
+
+    try {
+        uint8_t type = 0;
+        QByteArray payload;
+        while (stream->ReadFrame(type, payload, options_.MaxFrame)) {
+            if (!IsRequest(type)) throw EWireError(QStringLiteral("tipo de mensagem desconhecido (%1)").arg(type));
+            const TMsg msg = TMsg(type);
+            TMsg replyType = TMsg::ReplyOk;
+            QByteArray reply;
+            auto fail = [&](const QString& m) {
+                replyType = TMsg::ReplyError;
+                reply = ErrorPayload(m);
+            };
+            switch (msg) {
+            case TMsg::Connect: {
+                TWireReader r(payload);
+                const QString progId = r.Str();
+                const QString classId = r.Str();
+                r.ExpectEnd();
+                if (root) {
+                    fail(QStringLiteral("Conexão já estabelecida."));
+                    break;
+                }
+                const auto cls = TRegistryFile(options_.RegistryFile).Find(progId, classId);
+                if (!cls || !cls->Sockets) {
+                    fail(QStringLiteral("Servidor %1 não registrado.").arg(progId.isEmpty() ? classId : progId));
+                    break;
+                }
+                QString error;
+                TDllGetClassObject entry = EntryFor(cls->Library, error);
+                IClassFactory* factory = nullptr;
+                if (entry && entry(cls->ClassId.toLatin1().constData(), &factory) != 0) factory = nullptr;
+                if (!factory) {
+                    fail(error.isEmpty() ? QStringLiteral("Classe não registrada: %1").arg(cls->ClassId) : error);
+                    break;
+                }
+                root = factory->CreateInstance(error);
+                rootFace = root ? root->AsRoot() : nullptr;
+                if (!rootFace) {
+                    root.reset();
+                    fail(error.isEmpty() ? QStringLiteral("%1 não é um módulo raiz.").arg(cls->ProgId) : error);
+                    break;
+                }
+                Report(QStringLiteral("%1 criou %2").arg(peer, cls->ProgId));
+                break;
+            }
+            case TMsg::Login: {
+                TWireReader r(payload);
+                const QString user = r.Str();
+                const QString password = r.Str();
+                r.ExpectEnd();
+                if (!rootFace) {
+                    fail(QStringLiteral("Conexão com o servidor não estabelecida."));
+                    break;
+                }
+                if (const int wait = throttle_.DelayMs(user, peer, TLoginThrottle::Clock::now()); wait > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+                const TLoginResult res = rootFace->Login(user, password, peer);
+                if (res.Ok) {
+                    throttle_.RecordSuccess(user, peer);
+                    autenticado = true;
+                    TWireWriter w;
+                    w.I32(res.PkUsuario);
+                    reply = w.Take();
+                    Report(QStringLiteral("%1 entrou como %2").arg(peer, user));
+                } else {
+                    throttle_.RecordFailure(user, peer, TLoginThrottle::Clock::now());
+                    Report(QStringLiteral("login recusado para %1 de %2").arg(user, peer));
+                    fail(res.Message.isEmpty() ? QStringLiteral("Usuário ou senha inválidos.") : res.Message);
+                }
+                break;
+            }
+            default:
+                if (!rootFace) {
+                    fail(QStringLiteral("Conexão com o servidor não estabelecida."));
+                    break;
+                }
+                if (!autenticado) {
+                    fail(QStringLiteral("Acesso negado: é preciso fazer o login antes."));
+                    break;
+                }
+                if (msg == TMsg::OpenChild) {
+                    TWireReader r(payload);
+                    const QString name = r.Str();
+                    r.ExpectEnd();
+                    QString error;
+                    auto child = rootFace->CreateChild(name, error);
+                    if (!child) {
+                        fail(error);
+                        break;
+                    }
+                    const uint32_t id = nextChild++;
+                    children.emplace(id, std::move(child));
+                    TWireWriter w;
+                    w.U32(id);
+                    reply = w.Take();
+                } else if (msg == TMsg::CloseChild) {
+                    TWireReader r(payload);
+                    const uint32_t id = r.U32();
+                    r.ExpectEnd();
+                    children.erase(id);
+                } else {
+                    const uint32_t id = PeekChildId(payload);
+                    IRemoteModule* target = nullptr;
+                    if (id == 0) target = root.get();
+                    else if (auto it = children.find(id); it != children.end()) target = it->second.get();
+                    if (!target) {
+                        fail(QStringLiteral("Módulo remoto não encontrado (%1).").arg(id));
+                        break;
+                    }
+                    target->Dispatch(msg, payload, replyType, reply);
+                }
+                break;
+            }
+            stream->WriteFrame(uint8_t(replyType), reply);
+        }
+    } catch (const Exception& e) {
+        reason = e.Message();
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    Report(QStringLiteral("conexão de %1 encerrada: %2").arg(peer, reason));
+    children.clear();
+    root.reset();
+    QMutexLocker lock(&c->mutex);
+    c->closed = true;
+    stream.reset();
+}

@@ -1,0 +1,261 @@
+#include "platform/remote/Transport.h"
+#include "platform/remote/Wire.h"
+#include <QMutex>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+QString SslErrors()
+{
+    QString text;
+    while (unsigned long e = ERR_get_error()) {
+        char buf[256];
+        ERR_error_string_n(e, buf, sizeof buf);
+        if (!text.isEmpty()) text += QStringLiteral("; ");
+        text += QString::fromLatin1(buf);
+    }
+    return text;
+}
+
+QString PeerOf(int fd)
+{
+    sockaddr_storage ss{};
+    socklen_t len = sizeof ss;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&ss), &len) != 0) return {};
+    char host[NI_MAXHOST];
+    if (getnameinfo(reinterpret_cast<sockaddr*>(&ss), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+        return {};
+    return QString::fromLatin1(host);
+}
+
+void SetNoDelay(int fd)
+{
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = nullptr;
+    const QByteArray h = host.toUtf8();
+    const QByteArray p = QByteArray::number(port);
+    if (int rc = getaddrinfo(h.constData(), p.constData(), &hints, &res); rc != 0)
+        throw ERemoteLinkError(QStringLiteral("Servidor não encontrado: %1 (%2)").arg(host, QString::fromUtf8(gai_strerror(rc))));
+    std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> guard(res, freeaddrinfo);
+    QString lastError;
+    for (addrinfo* ai = res; ai; ai = ai->ai_next) {
+        int fd = socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
+        if (fd < 0) continue;
+        const int flags = fcntl(fd, F_GETFL);
+        fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        int rc = connect(fd, ai->ai_addr, ai->ai_addrlen);
+        if (rc != 0 && errno == EINPROGRESS) {
+            pollfd pfd{fd, POLLOUT, 0};
+            const int pr = poll(&pfd, 1, timeoutMs);
+            if (pr == 1) {
+                int err = 0;
+                socklen_t len = sizeof err;
+                getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+                rc = err == 0 ? 0 : -1;
+                errno = err;
+            } else {
+                if (pr == 0) errno = ETIMEDOUT;
+                rc = -1;
+            }
+        }
+        if (rc == 0) {
+            fcntl(fd, F_SETFL, flags);
+            SetNoDelay(fd);
+            return fd;
+        }
+        lastError = QString::fromLocal8Bit(strerror(errno));
+        close(fd);
+    }
+    throw ERemoteLinkError(QStringLiteral("Não foi possível conectar a %1:%2 (%3)").arg(host).arg(port).arg(lastError));
+}
+}  // namespace
+
+void IgnoreBrokenPipes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
+TTlsContext::~TTlsContext()
+{
+    if (ctx_) SSL_CTX_free(static_cast<SSL_CTX*>(ctx_));
+}
+
+std::shared_ptr<TTlsContext> TTlsContext::ForServer(const TTlsOptions& tls)
+{
+    IgnoreBrokenPipes();
+    std::shared_ptr<TTlsContext> c(new TTlsContext);
+    if (tls.PlainTcp) return c;
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    if (!ctx) throw ERemoteLinkError(QStringLiteral("TLS indisponível: ") + SslErrors());
+    c->ctx_ = ctx;
+    SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+    const QByteArray cert = tls.CertificateFile.toLocal8Bit();
+    const QByteArray key = tls.KeyFile.toLocal8Bit();
+    if (SSL_CTX_use_certificate_chain_file(ctx, cert.constData()) != 1)
+        throw ERemoteLinkError(QStringLiteral("Certificado do servidor inválido: %1 (%2)").arg(tls.CertificateFile, SslErrors()));
+    if (SSL_CTX_use_PrivateKey_file(ctx, key.constData(), SSL_FILETYPE_PEM) != 1 || SSL_CTX_check_private_key(ctx) != 1)
+        throw ERemoteLinkError(QStringLiteral("Chave do servidor inválida: %1 (%2)").arg(tls.KeyFile, SslErrors()));
+    return c;
+}
+
+std::shared_ptr<TTlsContext> TTlsContext::ForClient(const TTlsOptions& tls)
+{
+    IgnoreBrokenPipes();
+    std::shared_ptr<TTlsContext> c(new TTlsContext);
+    if (tls.PlainTcp) return c;
+    SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+    if (!ctx) throw ERemoteLinkError(QStringLiteral("TLS indisponível: ") + SslErrors());
+    c->ctx_ = ctx;
+    SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+    if (tls.TrustedCertificateFile.isEmpty()) {
+        SSL_CTX_set_default_verify_paths(ctx);
+    } else {
+        const QByteArray ca = tls.TrustedCertificateFile.toLocal8Bit();
+        if (SSL_CTX_load_verify_locations(ctx, ca.constData(), nullptr) != 1)
+            throw ERemoteLinkError(QStringLiteral("Certificado confiável inválido: %1 (%2)").arg(tls.TrustedCertificateFile, SslErrors()));
+    }
+    return c;
+}
+
+TStream::TStream(int fd, void* ssl, QString peer) : fd_(fd), ssl_(ssl), peer_(std::move(peer)) {}
+
+TStream::~TStream()
+{
+    if (ssl_) {
+        SSL_shutdown(static_cast<SSL*>(ssl_));
+        SSL_free(static_cast<SSL*>(ssl_));
+    }
+    if (fd_ >= 0) close(fd_);
+}
+
+std::unique_ptr<TStream> TStream::Connect(const QString& host, uint16_t port, const TTlsOptions& tls, int timeoutMs)
+{
+    // One context per trusted file would do; contexts are cheap next to a handshake.
+    auto ctx = TTlsContext::ForClient(tls);
+    const int fd = ConnectWithTimeout(host, port, timeoutMs);
+    if (!ctx->ctx_) return std::unique_ptr<TStream>(new TStream(fd, nullptr, PeerOf(fd)));
+    SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx->ctx_));
+    SSL_set_fd(ssl, fd);
+    std::unique_ptr<TStream> s(new TStream(fd, ssl, PeerOf(fd)));
+    if (SSL_connect(ssl) != 1) {
+        const QString err = SslErrors();
+        throw ERemoteLinkError(QStringLiteral("Falha na negociação TLS com o servidor (%1)").arg(err));
+    }
+    return s;
+}
+
+std::unique_ptr<TStream> TStream::Accept(int fd, const std::shared_ptr<TTlsContext>& ctx)
+{
+    SetNoDelay(fd);
+    if (!ctx->ctx_) return std::unique_ptr<TStream>(new TStream(fd, nullptr, PeerOf(fd)));
+    SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx->ctx_));
+    SSL_set_fd(ssl, fd);
+    std::unique_ptr<TStream> s(new TStream(fd, ssl, PeerOf(fd)));
+    if (SSL_accept(ssl) != 1) {
+        const QString err = SslErrors();
+        throw ERemoteLinkError(QStringLiteral("Falha na negociação TLS (%1)").arg(err));
+    }
+    return s;
+}
+
+bool TStream::ReadExact(char* dst, size_t n, bool eofAllowed)
+{
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got;
+        if (ssl_) {
+            size_t r = 0;
+            const int rc = SSL_read_ex(static_cast<SSL*>(ssl_), dst + done, n - done, &r);
+            if (rc != 1) {
+                const int e = SSL_get_error(static_cast<SSL*>(ssl_), rc);
+                ERR_clear_error();
+                if (e == SSL_ERROR_ZERO_RETURN || e == SSL_ERROR_SYSCALL || e == SSL_ERROR_SSL) got = 0;
+                else got = -1;
+            } else {
+                got = ssize_t(r);
+            }
+        } else {
+            got = recv(fd_, dst + done, n - done, 0);
+            if (got < 0 && errno == EINTR) continue;
+        }
+        if (got <= 0) {
+            if (done == 0 && eofAllowed) return false;
+            throw ERemoteLinkError(QStringLiteral("Conexão encerrada pelo outro lado."));
+        }
+        done += size_t(got);
+    }
+    return true;
+}
+
+void TStream::WriteExact(const char* src, size_t n)
+{
+    size_t done = 0;
+    while (done < n) {
+        if (ssl_) {
+            size_t w = 0;
+            if (SSL_write_ex(static_cast<SSL*>(ssl_), src + done, n - done, &w) != 1) {
+                ERR_clear_error();
+                throw ERemoteLinkError(QStringLiteral("Conexão encerrada pelo outro lado."));
+            }
+            done += w;
+        } else {
+            const ssize_t w = send(fd_, src + done, n - done, MSG_NOSIGNAL);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) throw ERemoteLinkError(QStringLiteral("Conexão encerrada pelo outro lado."));
+            done += size_t(w);
+        }
+    }
+}
+
+void TStream::WriteFrame(uint8_t type, const QByteArray& payload)
+{
+    // One write for small frames keeps a request in one TLS record.
+    QByteArray frame = EncodeFrameHeader(type, uint32_t(payload.size()));
+    if (payload.size() < 64 * 1024) {
+        frame.append(payload);
+        WriteExact(frame.constData(), size_t(frame.size()));
+    } else {
+        WriteExact(frame.constData(), size_t(frame.size()));
+        WriteExact(payload.constData(), size_t(payload.size()));
+    }
+}
+
+void TStream::WriteRaw(const QByteArray& bytes) { WriteExact(bytes.constData(), size_t(bytes.size())); }
+
+bool TStream::ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame)
+{
+    char header[kFrameHeaderSize];
+    if (!ReadExact(header, kFrameHeaderSize, true)) return false;
+    const TFrameHeader h = DecodeFrameHeader(header, maxFrame);
+    type = h.Type;
+    payload.resize(qsizetype(h.Length));
+    if (h.Length) ReadExact(payload.data(), h.Length, false);
+    return true;
+}
+
+void TStream::Shutdown()
+{
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+}

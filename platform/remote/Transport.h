@@ -1,0 +1,75 @@
+#pragma once
+// One connected socket between a client and the socket-server host, with TLS over it (plain TCP
+// only when a test switches it on explicitly). Calls block; one thread owns a stream, and any
+// thread may Shutdown() it to wake that thread up.
+#include "platform/core/Exceptions.h"
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// The link failed: refused, unreachable, broken, or the TLS handshake was refused.
+class ERemoteLinkError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct TTlsOptions {
+    // Server: its certificate chain and private key (PEM files).
+    QString CertificateFile;
+    QString KeyFile;
+    // Client: the certificate or CA the client trusts (PEM file).
+    QString TrustedCertificateFile;
+    // Plain TCP, no encryption: for tests on 127.0.0.1 only, never the default.
+    bool PlainTcp = false;
+};
+
+class TTlsContext;  // an OpenSSL context, shared by every stream of one side
+
+class TStream {
+public:
+    ~TStream();
+    TStream(const TStream&) = delete;
+    TStream& operator=(const TStream&) = delete;
+
+    // Client side: resolves host, connects within timeoutMs and shakes hands.
+    static std::unique_ptr<TStream> Connect(const QString& host, uint16_t port, const TTlsOptions& tls,
+                                            int timeoutMs = 5000);
+    // Server side: takes an accepted socket and shakes hands (throws on a failed handshake).
+    static std::unique_ptr<TStream> Accept(int fd, const std::shared_ptr<TTlsContext>& ctx);
+
+    void WriteFrame(uint8_t type, const QByteArray& payload);
+    // False when the peer closed the link cleanly between frames. A frame cut short, a bad header
+    // or one over maxFrame throws (EWireError or ERemoteLinkError).
+    bool ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame);
+    // Raw bytes, for tests that play a misbehaving peer.
+    void WriteRaw(const QByteArray& bytes);
+    void Shutdown();
+    QString PeerAddress() const { return peer_; }
+
+private:
+    TStream(int fd, void* ssl, QString peer);
+    bool ReadExact(char* dst, size_t n, bool eofAllowed);
+    void WriteExact(const char* src, size_t n);
+
+    int fd_;
+    void* ssl_;  // SSL*, null for plain TCP
+    QString peer_;
+};
+
+class TTlsContext {
+public:
+    ~TTlsContext();
+    // Throws ERemoteLinkError when the certificate or the key cannot be loaded.
+    static std::shared_ptr<TTlsContext> ForServer(const TTlsOptions& tls);
+    static std::shared_ptr<TTlsContext> ForClient(const TTlsOptions& tls);
+    void* Native() const { return ctx_; }
+
+private:
+    TTlsContext() = default;
+    void* ctx_ = nullptr;  // SSL_CTX*, null for plain TCP
+    friend class TStream;
+};
+
+// Ignores SIGPIPE once per process: a peer that vanishes must fail a write, not end the program.
+void IgnoreBrokenPipes();

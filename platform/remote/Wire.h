@@ -1,0 +1,107 @@
+#pragma once
+// The binary encoding of everything that crosses the link between the client and the
+// application server: typed values (a text "5" stays a text, an integer 5 an integer), parameter
+// lists and the frames that carry one message each. Reading never trusts the peer: every length
+// is checked against what is left, nesting is bounded, and a bad input throws EWireError.
+#include "platform/core/Exceptions.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+// A malformed message or frame; the connection that sent it is ended.
+class EWireError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Type tags of encoded values.
+enum class TWireType : uint8_t {
+    Null = 0,
+    Bool = 1,
+    Int32 = 2,
+    Int64 = 3,
+    Double = 4,
+    String = 5,
+    Bytes = 6,
+    Currency = 7,   // exact money, raw value scaled by 10,000
+    List = 8,
+};
+
+class TWireWriter {
+public:
+    void U8(uint8_t v) { buf_.append(char(v)); }
+    void U16(uint16_t v);
+    void U32(uint32_t v);
+    void I32(int32_t v) { U32(uint32_t(v)); }
+    void I64(int64_t v);
+    void F64(double v);
+    void Bool(bool v) { U8(v ? 1 : 0); }
+    void Str(const QString& s);
+    void Bytes(const QByteArray& b);
+    void Value(const QVariant& v);
+    void StrList(const QStringList& l);
+    const QByteArray& Data() const { return buf_; }
+    QByteArray Take() { return std::move(buf_); }
+
+private:
+    QByteArray buf_;
+};
+
+class TWireReader {
+public:
+    explicit TWireReader(const QByteArray& data) : data_(data) {}
+    uint8_t U8();
+    uint16_t U16();
+    uint32_t U32();
+    int32_t I32() { return int32_t(U32()); }
+    int64_t I64();
+    double F64();
+    bool Bool() { return U8() != 0; }
+    QString Str();
+    QByteArray Bytes();
+    QVariant Value() { return ValueAt(0); }
+    QStringList StrList();
+    bool AtEnd() const { return pos_ == data_.size(); }
+    // Throws unless every byte was read: trailing garbage is as suspect as a short message.
+    void ExpectEnd() const;
+
+private:
+    QVariant ValueAt(int depth);
+    const char* Take(qsizetype n);
+    const QByteArray& data_;
+    qsizetype pos_ = 0;
+};
+
+// One parameter as the providers see it: a name, a field type of the dataset layer and a value.
+struct TRemoteParam {
+    QString Name;
+    int DataType = 0;
+    QVariant Value;
+    int ParamType = 0;  // input, output...; kept as the client sent it
+    bool operator==(const TRemoteParam&) const = default;
+};
+using TRemoteParams = QList<TRemoteParam>;
+
+void WriteParams(TWireWriter& w, const TRemoteParams& params);
+TRemoteParams ReadParams(TWireReader& r);
+
+// Frames: a fixed 12-byte header, then the payload.
+//   bytes 0-3  "LMTR"          bytes 4-5  protocol version (big-endian)
+//   byte  6    message type    byte  7    flags (0)
+//   bytes 8-11 payload length (big-endian)
+inline constexpr uint16_t kProtocolVersion = 1;
+inline constexpr int kFrameHeaderSize = 12;
+inline constexpr uint32_t kDefaultMaxFrame = 256u * 1024u * 1024u;
+
+struct TFrameHeader {
+    uint16_t Version = 0;
+    uint8_t Type = 0;
+    uint8_t Flags = 0;
+    uint32_t Length = 0;
+};
+
+QByteArray EncodeFrameHeader(uint8_t type, uint32_t length);
+// Throws EWireError for a wrong magic, a wrong version or a length over maxFrame.
+TFrameHeader DecodeFrameHeader(const char* header, uint32_t maxFrame);

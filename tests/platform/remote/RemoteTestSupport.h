@@ -1,0 +1,44 @@
+#pragma once
+// What the link tests share: a throw-away certificate, a small root module with one child whose
+// provider echoes, and a host started in-process on a free 127.0.0.1 port.
+#include "platform/remote/RemoteDataModule.h"
+#include "platform/remote/RemoteServer.h"
+#include "platform/remote/SocketServerHost.h"
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace remotetest {
+
+inline const QString kProgId = QStringLiteral("TesteServer.rDmTeste");
+inline const QString kClassId = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
+inline const QString kLibrary = QStringLiteral("libTesteServer.so");
+
+// Certificate and key made once per test program in a temporary folder.
+struct TCertificate {
+    QString Cert;
+    QString Key;
+};
+const TCertificate& Certificate();
+
+TComServer& TestComServer();
+int TestDllGetClassObject(const char* classId, IClassFactory** factory);
+
+// A host on 127.0.0.1 with the test library registered in a temporary registry file.
+class THostFixture {
+public:
+    explicit THostFixture(bool plain = false, uint32_t maxFrame = kDefaultMaxFrame);
+    ~THostFixture();
+    TSocketServerHost& Host() { return *host_; }
+    std::unique_ptr<TCvSocketConnection> NewConnection() const;
+    QStringList LogLines() const;
+
+private:
+    QTemporaryDir dir_;
+    bool plain_;
+    std::unique_ptr<TSocketServerHost> host_;
+    mutable QMutex logMutex_;
+    QStringList log_;
+};
+
+}  // namespace remotetest

@@ -1,0 +1,224 @@
+#include "RemoteTestSupport.h"
+#include "platform/remote/RegistryFile.h"
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace remotetest;
+
+namespace {
+
+TEST(Host, TlsConnectLoginAndCallChild)
+{
+    THostFixture f;
+    auto c = f.NewConnection();
+    c->Open();
+    EXPECT_TRUE(c->Connected());
+    EXPECT_EQ(c->Login(QStringLiteral("ana"), QStringLiteral("segredo")), 42);
+
+    TCvSharedConnection child;
+    child.ParentConnection = c.get();
+    child.ChildName = QStringLiteral("dmTESTE");  // other capitals reach the same child
+    const QVariant reply = child.AS_DataRequest(QStringLiteral("DSPECO"), QStringLiteral("5"));
+    EXPECT_EQ(reply.toList().value(0).typeId(), QMetaType::QString);
+    EXPECT_EQ(reply.toList().value(1).toString(), QStringLiteral("QString"));
+    EXPECT_EQ(child.AS_DataRequest(QStringLiteral("dspEco"), 5).toList().value(0).typeId(), QMetaType::Int);
+    EXPECT_EQ(child.AS_GetProviderNames(), QStringList{QStringLiteral("dspEco")});
+}
+
+TEST(Host, EverythingButLoginIsRefusedBeforeLogin)
+{
+    THostFixture f(true);
+    auto c = f.NewConnection();
+    c->Open();
+    TCvSharedConnection child;
+    child.ParentConnection = c.get();
+    child.ChildName = QStringLiteral("DmTeste");
+    EXPECT_THROW(child.Open(), ERemoteError);
+    EXPECT_THROW(c->AS_GetProviderNames(), ERemoteError);
+    EXPECT_THROW(c->Login(QStringLiteral("ana"), QStringLiteral("errada")), ERemoteError);
+    EXPECT_THROW(child.Open(), ERemoteError);
+    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    EXPECT_NO_THROW(child.Open());
+}
+
+TEST(Host, UserParametersComeFromTheSession)
+{
+    THostFixture f(true);
+    auto c = f.NewConnection();
+    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    TCvSharedConnection child;
+    child.ParentConnection = c.get();
+    child.ChildName = QStringLiteral("DmTeste");
+    TRemoteParams params{{QStringLiteral("IPKUSUARIO"), 3, 1, 1}, {QStringLiteral("Codigo"), 3, 1, 1}};
+    child.AS_GetRecords(QStringLiteral("dspEco"), params);
+    EXPECT_EQ(params[0].Value.toInt(), 42);  // the client claimed user 1
+    EXPECT_EQ(params[1].Value.toInt(), 1);
+}
+
+TEST(Host, ErrorsCarrySqlCodeAndApplyErrorsTheirRows)
+{
+    THostFixture f(true);
+    auto c = f.NewConnection();
+    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    TCvSharedConnection child;
+    child.ParentConnection = c.get();
+    child.ChildName = QStringLiteral("DmTeste");
+    try {
+        child.AS_DataRequest(QStringLiteral("dspEco"), QStringLiteral("erro"));
+        FAIL() << "no error";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("falhou"));
+        EXPECT_EQ(e.SqlCode(), -901);
+        EXPECT_EQ(e.GdsCodes(), QList<qint64>{335544345});
+    }
+    QList<TApplyError> errors;
+    EXPECT_EQ(child.AS_ApplyUpdates(QStringLiteral("dspEco"), "falha", -1, errors), 1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].RowRef, 7);
+    EXPECT_EQ(errors[0].UpdateKind, 1);
+    EXPECT_EQ(errors[0].SqlCode, -803);
+    // A provider that does not exist is an error of the call, and the link stays up.
+    EXPECT_THROW(child.AS_GetParams(QStringLiteral("dspNada")), ERemoteError);
+    EXPECT_TRUE(c->Connected());
+}
+
+TEST(Host, UnknownProgIdOrChildIsRefused)
+{
+    THostFixture f(true);
+    auto c = f.NewConnection();
+    c->ServerName = QStringLiteral("Outro.rDmNada");
+    c->ServerGUID.clear();
+    EXPECT_THROW(c->Open(), ERemoteError);
+    EXPECT_FALSE(c->Connected());
+    auto d = f.NewConnection();
+    d->ServerName = kProgId.toUpper();  // ProgIDs are matched without regard to case
+    d->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    TCvSharedConnection child;
+    child.ParentConnection = d.get();
+    child.ChildName = QStringLiteral("DmNaoExiste");
+    EXPECT_THROW(child.Open(), ERemoteError);
+}
+
+TEST(Host, ClientRefusesAnUntrustedCertificate)
+{
+    THostFixture f;
+    auto c = f.NewConnection();
+    c->Tls.TrustedCertificateFile.clear();  // system CAs only: the self-signed server is unknown
+    EXPECT_THROW(c->Open(), ERemoteLinkError);
+    auto plain = f.NewConnection();
+    plain->Tls.PlainTcp = true;  // a plain client talking to a TLS server gets nowhere
+    plain->ConnectTimeoutMs = 1000;
+    EXPECT_ANY_THROW(plain->Open());
+    auto good = f.NewConnection();
+    EXPECT_NO_THROW(good->Login(QStringLiteral("ana"), QStringLiteral("segredo")));
+}
+
+TEST(Host, TwoClientsAreServedInParallel)
+{
+    THostFixture f(true);
+    auto a = f.NewConnection();
+    auto b = f.NewConnection();
+    a->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    b->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    TCvSharedConnection ca, cb;
+    ca.ParentConnection = a.get();
+    ca.ChildName = cb.ChildName = QStringLiteral("DmTeste");
+    cb.ParentConnection = b.get();
+    ca.Open();
+    cb.Open();
+    QVariant first;
+    std::thread t([&] { first = ca.AS_DataRequest(QStringLiteral("dspEco"), QStringLiteral("espera")); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(cb.AS_DataRequest(QStringLiteral("dspEco"), QStringLiteral("chega")).toString(), QStringLiteral("ok"));
+    t.join();
+    EXPECT_EQ(first.toString(), QStringLiteral("encontrou"));
+}
+
+TEST(Host, BadFramesEndOnlyTheirConnection)
+{
+    THostFixture f(true, 4096);
+    auto good = f.NewConnection();
+    good->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+
+    TTlsOptions plain;
+    plain.PlainTcp = true;
+    struct Case {
+        QByteArray bytes;
+        QString reason;
+    };
+    const Case cases[] = {
+        {EncodeFrameHeader(1, 5000), QStringLiteral("limite")},
+        {EncodeFrameHeader(77, 0), QStringLiteral("desconhecido")},
+        {QByteArray("LMTR\x00\x09\x01\x00\x00\x00\x00\x00", 12), QStringLiteral("versão")},
+        {EncodeFrameHeader(1, 100).append("abc"), QStringLiteral("encerrada")},
+        {QByteArray("GET / HTTP/1.0\r\n\r\n"), QStringLiteral("assinatura")},
+    };
+    for (const auto& c : cases) {
+        auto s = TStream::Connect(QStringLiteral("127.0.0.1"), f.Host().Port(), plain);
+        s->WriteRaw(c.bytes);
+        if (c.reason == QLatin1String("encerrada")) s->Shutdown();
+        uint8_t type = 0;
+        QByteArray payload;
+        // The server hangs up without a reply.
+        EXPECT_ANY_THROW({
+            if (!s->ReadFrame(type, payload, 1 << 20)) throw ERemoteLinkError(QStringLiteral("fechada"));
+        });
+    }
+    // Random garbage, bounded.
+    auto* rng = QRandomGenerator::global();
+    for (int i = 0; i < 30; ++i) {
+        auto s = TStream::Connect(QStringLiteral("127.0.0.1"), f.Host().Port(), plain);
+        QByteArray junk(int(rng->bounded(1, 64)), '\0');
+        for (auto& ch : junk) ch = char(rng->bounded(256));
+        if (i % 2 == 0) junk.prepend(EncodeFrameHeader(uint8_t(rng->bounded(1, 11)), uint32_t(junk.size())));
+        s->WriteRaw(junk);
+    }
+    TCvSharedConnection child;
+    child.ParentConnection = good.get();
+    child.ChildName = QStringLiteral("DmTeste");
+    EXPECT_EQ(child.AS_GetProviderNames(), QStringList{QStringLiteral("dspEco")});
+    QElapsedTimer wait;
+    wait.start();
+    const auto reasons = [&] { return f.LogLines().filter(QStringLiteral("encerrada:")).join(u'\n'); };
+    const auto allLogged = [&] {
+        for (const auto& c : cases)
+            if (!reasons().contains(c.reason)) return false;
+        return true;
+    };
+    while (wait.elapsed() < 2000 && !allLogged()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const auto& c : cases) EXPECT_TRUE(reasons().contains(c.reason)) << c.reason.toStdString() << "\n" << reasons().toStdString();
+}
+
+TEST(Host, StopEndsOpenConnections)
+{
+    auto f = std::make_unique<THostFixture>(true);
+    auto c = f->NewConnection();
+    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    f.reset();
+    EXPECT_ANY_THROW(c->AS_GetProviderNames());
+    EXPECT_FALSE(c->Connected());
+}
+
+TEST(Registry, RegisterWritesEveryClassAndUnregisterLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reg.ini"));
+    TestComServer().Register(path, QStringLiteral("/opt/x/libTesteServer.so"));
+    TRegistryFile reg(path);
+    const auto root = reg.Find(QStringLiteral("testeserver.RDMTESTE"), {});
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ(root->ClassId, kClassId);
+    EXPECT_EQ(root->ProgId, kProgId);
+    EXPECT_EQ(root->Library, QStringLiteral("/opt/x/libTesteServer.so"));
+    EXPECT_TRUE(root->Sockets);
+    EXPECT_TRUE(root->Web);
+    EXPECT_TRUE(reg.Find({}, QStringLiteral("{11111111-2222-3333-4444-666666666666}")).has_value());
+    EXPECT_FALSE(reg.Find(kProgId, QStringLiteral("{11111111-2222-3333-4444-666666666666}")).has_value());
+    EXPECT_EQ(reg.Sections().size(), 4);
+    TestComServer().Unregister(path);
+    EXPECT_TRUE(reg.Sections().isEmpty());
+}
+
+}  // namespace

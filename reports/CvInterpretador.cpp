@@ -1,0 +1,717 @@
+#include "reports/CvInterpretador.h"
+
+#include "framework/LibFuncoes.h"
+#include "platform/core/Exceptions.h"
+#include "reports/CvInterpretadorComum.h"
+
+#include <QHash>
+#include <charconv>
+#include <cmath>
+
+using namespace CvInterpretadorComum;
+
+namespace CvInterpretadorComum {
+
+[[noreturn]] void ErroIndice(int64_t Indice) {
+    throw Exception(QStringLiteral("Índice da lista fora dos limites (%1)").arg(Indice));
+}
+
+bool EhOperadorAritmetico(const QString& T) {
+    if (T.size() != 1)
+        return false;
+    switch (T[0].unicode()) {
+    case '^':
+    case '*':
+    case '/':
+    case '+':
+    case '-':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EhComparacao(const QString& T) {
+    const qsizetype n = T.size();
+    if (n == 1) {
+        const char16_t c = T[0].unicode();
+        return c == '>' || c == '<' || c == '=';
+    }
+    if (n == 2) {
+        const char16_t a = T[0].unicode(), b = T[1].unicode();
+        return (a == '>' && b == '=') || (a == '<' && (b == '=' || b == '>'));
+    }
+    return false;
+}
+
+bool IgualSemCaixa(const QString& T, QLatin1StringView Palavra) {
+    return T.size() == Palavra.size() && T.compare(Palavra, Qt::CaseInsensitive) == 0;
+}
+
+bool EhOperadorLogico(const QString& T) {
+    return IgualSemCaixa(T, QLatin1StringView("not")) || IgualSemCaixa(T, QLatin1StringView("and")) ||
+           IgualSemCaixa(T, QLatin1StringView("or"));
+}
+
+bool EhLogicoOuComparacao(const QString& T) { return EhComparacao(T) || EhOperadorLogico(T); }
+
+bool EhTrue(const QString& T) { return IgualSemCaixa(T, QLatin1StringView("TRUE")); }
+bool EhFalse(const QString& T) { return IgualSemCaixa(T, QLatin1StringView("FALSE")); }
+
+long double LeNumero(const QString& Texto) {
+    // The exponent form (1E15 and up, below 1E-4) and a leading decimal point pass the number
+    // check but are not read by StrToNumerico, which would take "1.5E3" as 1 + 0.5E3: read them
+    // with the plain conversion.
+    const QString t = Trim(Texto);
+    bool plano = !t.isEmpty();
+    for (QChar c : t) {
+        if (c == u'e' || c == u'E') {
+            plano = false;
+            break;
+        }
+    }
+    if (plano) {
+        const qsizetype p = t.indexOf(u'.');
+        if (p == 0 || (p == 1 && (t[0] == u'-' || t[0] == u'+')))
+            plano = false;
+    }
+    if (!plano && !t.isEmpty()) {
+        QByteArray b = t.toLatin1();
+        const char* ini = b.constData();
+        if (*ini == '+')
+            ++ini;
+        long double v = 0;
+        const auto r = std::from_chars(ini, b.constData() + b.size(), v);
+        if (r.ec == std::errc() && r.ptr == b.constData() + b.size())
+            return v;
+    }
+    return StrToNumerico(Texto);
+}
+
+QString NumeroParaTexto(long double Valor) {
+    if (!std::isfinite(Valor))
+        throw Exception(QStringLiteral("Estouro de ponto flutuante."));
+    return NumericoToStr(Valor + 0.0L);  // + 0 turns a negative zero into 0
+}
+
+QString Aspas(const QString& Conteudo) {
+    QString r;
+    r.reserve(Conteudo.size() + 2);
+    r += u'"';
+    r += Conteudo;
+    r += u'"';
+    return r;
+}
+
+QString Juntos(const TCvInterpretador::TTokens& Tokens, const QString& Separador) {
+    QString r;
+    for (const QString& t : Tokens) {
+        r += t;
+        r += Separador;
+    }
+    return r;
+}
+
+long double Divide(long double A, long double B) {
+    if (B == 0) {
+        if (A == 0)
+            throw Exception(QStringLiteral("Operação de ponto flutuante inválida."));
+        throw Exception(QStringLiteral("Divisão por zero."));
+    }
+    return A / B;
+}
+
+long double Potencia(long double Base, long double Expoente) {
+    if (Expoente == 0)
+        return 1;
+    if (Base == 0) {
+        if (Expoente > 0)
+            return 0;
+        throw Exception(QStringLiteral("Divisão por zero."));
+    }
+    if (Base < 0 && std::trunc(Expoente) != Expoente)
+        throw Exception(QStringLiteral("Operação de ponto flutuante inválida."));
+    return std::pow(Base, Expoente);
+}
+
+}  // namespace CvInterpretadorComum
+
+namespace {
+
+TMostraMensagemEvent& MostraMensagemPadrao() {
+    static TMostraMensagemEvent mostra;
+    return mostra;
+}
+
+bool EhLiteral(const QString& T) {
+    return TCvInterpretador::EhExpressaoCaractere(T) || TCvInterpretador::EhExpressaoNumerica(T, true) ||
+           EhOperadorAritmetico(T) || TCvInterpretador::EhFuncao(T) || EhLogicoOuComparacao(T) || EhTrue(T) ||
+           EhFalse(T) || T == u"||" || T == u"," || T == u"(" || T == u")";
+}
+
+bool EhAritmetico(const QString& T) { return EhOperadorAritmetico(T) || TCvInterpretador::EhExpressaoNumerica(T, true); }
+
+bool EhSimbolo(char16_t c) {
+    switch (c) {
+    case '^':
+    case '*':
+    case '/':
+    case '+':
+    case '-':
+    case '=':
+    case '#':
+    case '<':
+    case '>':
+    case '(':
+    case ')':
+    case ',':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EhDigitoAscii(char16_t c) { return c >= '0' && c <= '9'; }
+bool EhLetraNome(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+void Apaga(TCvInterpretador::TTokens& T, size_t Inicio, size_t Fim) {
+    T.erase(T.begin() + static_cast<std::ptrdiff_t>(Inicio), T.begin() + static_cast<std::ptrdiff_t>(Fim));
+}
+
+}  // namespace
+
+TCvInterpretador::TCvInterpretador(QObject* Owner) : QObject(Owner) {}
+
+TCvInterpretador::~TCvInterpretador() = default;
+
+void TCvInterpretador::DefineMostraMensagemPadrao(TMostraMensagemEvent Mostra) {
+    MostraMensagemPadrao() = std::move(Mostra);
+}
+
+void TCvInterpretador::MostraMensagem(const QString& Texto) const {
+    if (OnMostraMensagem)
+        OnMostraMensagem(Texto);
+    else if (MostraMensagemPadrao())
+        MostraMensagemPadrao()(Texto);
+}
+
+TDateTime TCvInterpretador::Agora() const { return OnRelogio ? OnRelogio() : Now(); }
+
+// ---------------------------------------------------------------------------------------------
+// Value notation
+
+bool TCvInterpretador::EhExpressaoCaractere(const QString& S) {
+    return !S.isEmpty() && S.front() == u'"' && S.back() == u'"';
+}
+
+void TCvInterpretador::RetiraAspas(const QString& S, QString& Resultado) {
+    if (!EhExpressaoCaractere(S))
+        throw Exception(QStringLiteral("Não é expressão caractere: ") + S);
+    Resultado = S.mid(1, std::max<qsizetype>(0, S.size() - 2));
+}
+
+QString TCvInterpretador::RetiraAspas(const QString& S) {
+    QString r;
+    RetiraAspas(S, r);
+    return r;
+}
+
+bool TCvInterpretador::EhExpressaoNumerica(const QString& S, bool VazioEhZero) {
+    if (EhExpressaoCaractere(S))
+        return false;
+    // Cheap refusal of names and symbols before the full conversion check: a number starts
+    // with a digit, a sign, a decimal point or blanks. It also keeps field names such as INF or
+    // NAN names, never numbers.
+    qsizetype i = 0;
+    while (i < S.size() && S[i].unicode() <= 32)
+        ++i;
+    if (i == S.size())
+        return VazioEhZero;
+    const char16_t c = S[i].unicode();
+    if (!(EhDigitoAscii(c) || c == '-' || c == '+' || c == '.'))
+        return false;
+    return ValidaNumero(i == 0 && S.back().unicode() > 32 ? S : Trim(S), QStringLiteral("."));
+}
+
+void TCvInterpretador::ConverteNumerico(const QString& S, QString& Resultado) {
+    QString r = EhExpressaoCaractere(S) ? S.mid(1, std::max<qsizetype>(0, S.size() - 2)) : S;
+    r = Trim(r);
+    if (r.isEmpty())
+        r = QStringLiteral("0");
+    if (!EhExpressaoNumerica(r, false))
+        throw Exception(QStringLiteral("Erro de Cast para numérico:") + S);
+    Resultado = r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lexer
+
+void TCvInterpretador::SeparaTokens(const QString& Expressao, TTokens& Lista) {
+    const qsizetype n = Expressao.size();
+    const QChar* s = Expressao.constData();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = s[i].unicode();
+        if (c == ' ') {
+            ++i;
+            continue;
+        }
+        if (i + 1 < n) {
+            const char16_t d = s[i + 1].unicode();
+            if ((c == '<' && (d == '=' || d == '>')) || (c == '>' && d == '=') || (c == '|' && d == '|')) {
+                Lista.push_back(Expressao.mid(i, 2));
+                i += 2;
+                continue;
+            }
+        }
+        if (c == '"' || c == '{') {
+            const char16_t fecha = c == '"' ? u'"' : u'}';
+            const qsizetype j = Expressao.indexOf(QChar(fecha), i + 1);
+            if (j < 0)
+                throw Exception(c == '"' ? QStringLiteral("Aspas iniciada e não finalizada.")
+                                         : QStringLiteral("Chave de Data iniciada e não finalizada."));
+            Lista.push_back(Expressao.mid(i, j - i + 1));
+            i = j + 1;
+            continue;
+        }
+        if (EhDigitoAscii(c)) {
+            qsizetype j = i + 1;
+            while (j < n && (EhDigitoAscii(s[j].unicode()) || s[j] == u'.'))
+                ++j;
+            Lista.push_back(Expressao.mid(i, j - i));
+            i = j;
+            continue;
+        }
+        if (EhSimbolo(c)) {
+            Lista.push_back(QString(s[i]));
+            ++i;
+            continue;
+        }
+        if (EhLetraNome(c)) {
+            qsizetype j = i + 1;
+            while (j < n && (EhLetraNome(s[j].unicode()) || EhDigitoAscii(s[j].unicode())))
+                ++j;
+            Lista.push_back(Expressao.mid(i, j - i));
+            i = j;
+            continue;
+        }
+        throw Exception(QStringLiteral("Caracter Inválido:") + s[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Public operations
+
+void TCvInterpretador::Interpreta(const QString& Expressao, QString& Resultado, const TPegaValorEvent& OnPegaValor) {
+    ExecutaInterpretacao(Expressao, OnPegaValor, Resultado);
+}
+
+void TCvInterpretador::InterpretaProc(const QString& Expressao, const TPegaValorProc& PegaValor, QString& Resultado) {
+    ExecutaInterpretacao(Expressao, PegaValor, Resultado);
+}
+
+QString TCvInterpretador::Interpreta(const QString& Expressao, const TPegaValorEvent& OnPegaValor) {
+    QString r;
+    ExecutaInterpretacao(Expressao, OnPegaValor, r);
+    return r;
+}
+
+void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPegaValorEvent& Callback,
+                                            QString& Resultado) {
+    if (Vazio(Expressao)) {
+        Resultado = QStringLiteral("\"\"");
+        return;
+    }
+    try {
+        const QString texto = RetiraEnter(Expressao, u" ");
+        Tokens_.clear();
+        SeparaTokens(texto, Tokens_);
+        SubstituiNomes(Callback);
+        Resultado = Avalia(Tokens_);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Interpretador - Erro em:") + Expressao + QStringLiteral("\r\n") + e.Message());
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Interpretador - Erro em:") + Expressao + QStringLiteral("\r\n") +
+                        QString::fromUtf8(e.what()));
+    }
+}
+
+void TCvInterpretador::SubstituiNomes(const TPegaValorEvent& Callback) {
+    if (!Callback)
+        return;
+    QString valor;
+    for (QString& token : Tokens_) {
+        if (EhLiteral(token))
+            continue;
+        valor.clear();
+        Callback(token, valor);
+        if (valor.isEmpty())
+            throw Exception(QStringLiteral("Impossível identificar: ") + token);
+        token = valor;
+    }
+}
+
+bool TCvInterpretador::ValidaExpressao(const QString& Expressao, const TValidaCampoEvent& OnValidaCampo) {
+    TTokens tokens;
+    SeparaTokens(RetiraEnter(Expressao, u" "), tokens);
+    for (const QString& t : tokens) {
+        if (EhLiteral(t))
+            continue;
+        if (!OnValidaCampo || !OnValidaCampo(t))
+            return false;
+    }
+    return true;
+}
+
+void TCvInterpretador::ListaCampos(const QString& Expressao, QStringList& Lista) {
+    TTokens tokens;
+    SeparaTokens(Expressao, tokens);
+    for (const QString& t : tokens)
+        if (!EhLiteral(t))
+            Lista.append(Trim(t).toUpper());
+}
+
+bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TLocalizaCampo& DataSet, QString& Valor) {
+    if (!DataSet)
+        return false;
+    const std::optional<TCampoFormula> campo = DataSet(NomeCampo);
+    if (!campo)
+        return false;
+    switch (campo->Tipo) {
+    case TTipoCampoFormula::Numerico:
+        Valor = NumericoToStr(campo->Nulo ? 0 : campo->Numero);
+        break;
+    case TTipoCampoFormula::Texto:
+    case TTipoCampoFormula::DataHora:
+        Valor = Aspas(campo->Texto);
+        break;
+    case TTipoCampoFormula::Outro:
+        break;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation
+
+QString TCvInterpretador::Avalia(TTokens Tokens) {
+    ResolveIf(Tokens);
+    TTokens& t = Tokens;
+    while (t.size() > 1) {
+        // The innermost group: the first ")" and the last "(" before it.
+        size_t fecha = t.size();
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i] == u")") {
+                fecha = i;
+                break;
+            }
+        size_t abre = t.size();
+        for (size_t i = fecha == t.size() ? t.size() : fecha; i-- > 0;)
+            if (t[i] == u"(") {
+                abre = i;
+                break;
+            }
+        size_t inicio = 0, fim = t.size() - 1;
+        if (fecha != t.size() || abre != t.size()) {
+            if (fecha == t.size() || abre == t.size())
+                throw Exception(QStringLiteral("Erro no balanceamento dos parenteses."));
+            inicio = abre;
+            fim = fecha;
+            if (abre > 0 && EhFuncao(t[abre - 1]))
+                inicio = abre - 1;
+        }
+        QString r = AvaliaGrupo(TTokens(t.begin() + static_cast<std::ptrdiff_t>(inicio),
+                                        t.begin() + static_cast<std::ptrdiff_t>(fim) + 1));
+        t[inicio] = std::move(r);
+        Apaga(t, inicio + 1, fim + 1);
+    }
+    if (t.empty())
+        ErroIndice(0);
+    return t[0];
+}
+
+void TCvInterpretador::ResolveIf(TTokens& Tokens) {
+    size_t i = 0;
+    for (; i < Tokens.size(); ++i) {
+        const QString& t = Tokens[i];
+        if (t.size() >= 2 && (t.size() == 2 ? IgualSemCaixa(t, QLatin1StringView("IF"))
+                                            : IgualSemCaixa(Trim(t), QLatin1StringView("IF"))))
+            break;
+    }
+    if (i == Tokens.size())
+        return;
+    // The token after IF is its "(": find the matching ")".
+    size_t fim = Tokens.size();
+    int nivel = 1;
+    for (size_t k = i + 2; k < Tokens.size(); ++k) {
+        if (Tokens[k] == u"(")
+            ++nivel;
+        else if (Tokens[k] == u")" && --nivel == 0) {
+            fim = k;
+            break;
+        }
+    }
+    if (fim == Tokens.size())
+        throw Exception(QStringLiteral("Fim de IF( não encontrado."));
+    TTokens partes[3];
+    int parte = 0;
+    nivel = 0;
+    for (size_t k = i + 2; k < fim; ++k) {
+        const QString& t = Tokens[k];
+        if (t == u"(")
+            ++nivel;
+        else if (t == u")")
+            --nivel;
+        else if (t == u"," && nivel == 0 && parte < 2) {
+            ++parte;
+            continue;
+        }
+        partes[parte].push_back(t);
+    }
+    const QString condicao = Avalia(std::move(partes[0]));
+    QString valor = condicao == u"true" ? Avalia(std::move(partes[1])) : Avalia(std::move(partes[2]));
+    Tokens[i] = std::move(valor);
+    Apaga(Tokens, i + 1, fim + 1);
+}
+
+QString TCvInterpretador::AvaliaGrupo(TTokens Grupo) {
+    if (!Grupo.empty() && EhFuncao(Grupo.front())) {
+        QString r;
+        ExecutaFuncao(std::move(Grupo), r);
+        return r;
+    }
+    if (Grupo.size() >= 2 && Grupo.front() == u"(" && Grupo.back() == u")") {
+        Grupo.pop_back();
+        Grupo.erase(Grupo.begin());
+    }
+    for (const QString& t : Grupo)
+        if (EhLogicoOuComparacao(t))
+            return AvaliaLogica(std::move(Grupo));
+    return AvaliaTexto(std::move(Grupo));
+}
+
+QString TCvInterpretador::AvaliaTexto(TTokens Tokens) {
+    ReduzAritmetica(Tokens);
+    return Concatena(Tokens);
+}
+
+void TCvInterpretador::ReduzAritmetica(TTokens& Tokens) {
+    size_t i = 0;
+    while (i + 1 < Tokens.size()) {
+        if (!EhAritmetico(Tokens[i])) {
+            ++i;
+            continue;
+        }
+        size_t fim = i + 1;
+        while (fim < Tokens.size() && EhAritmetico(Tokens[fim]))
+            ++fim;
+        if (fim - i >= 2) {
+            QString r = AvaliaAritmetica(TTokens(std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(i)),
+                                                 std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(fim))));
+            Tokens[i] = std::move(r);
+            Apaga(Tokens, i + 1, fim);
+        }
+        // The token after the run is not arithmetic: the next run starts beyond it.
+        i = (fim - i >= 2 ? i + 1 : fim) + 1;
+    }
+}
+
+QString TCvInterpretador::AvaliaAritmetica(TTokens Run) {
+    for (const QString& t : Run)
+        if (!EhAritmetico(t))
+            throw Exception(QStringLiteral("Expressão Matemática esperada mas recebida:") +
+                            Juntos(Run, QStringLiteral("\r\n")));
+    for (QString& t : Run)
+        if (!EhOperadorAritmetico(t))
+            ConverteNumerico(t, t);
+
+    // Sign minus: first, or right after another operator. A run of them negates once.
+    for (size_t i = 0; i < Run.size(); ++i) {
+        if (Run[i] != u"-" || !(i == 0 || EhOperadorAritmetico(Run[i - 1])))
+            continue;
+        size_t fim = i;
+        while (fim < Run.size() && Run[fim] == u"-")
+            ++fim;
+        Apaga(Run, i, fim);
+        if (i >= Run.size())
+            ErroIndice(static_cast<int64_t>(i));
+        Run[i] = NumeroParaTexto(LeNumero(Run[i]) * -1);
+    }
+
+    auto reduz = [&Run](auto ehOperador, auto calcula) {
+        for (;;) {
+            size_t k = 0;
+            while (k < Run.size() && !ehOperador(Run[k]))
+                ++k;
+            if (k == Run.size())
+                return;
+            if (k == 0)
+                ErroIndice(-1);
+            if (k + 1 >= Run.size())
+                ErroIndice(static_cast<int64_t>(k + 1));
+            const long double a = LeNumero(Run[k - 1]);
+            const long double b = LeNumero(Run[k + 1]);
+            Run[k - 1] = NumeroParaTexto(calcula(Run[k][0].unicode(), a, b));
+            Apaga(Run, k, k + 2);
+        }
+    };
+    reduz([](const QString& t) { return t == u"^"; },
+          [](char16_t, long double a, long double b) { return Potencia(a, b); });
+    reduz([](const QString& t) { return t == u"*" || t == u"/"; },
+          [](char16_t op, long double a, long double b) { return op == '*' ? a * b : Divide(a, b); });
+    reduz([](const QString& t) { return t == u"+" || t == u"-"; },
+          [](char16_t op, long double a, long double b) { return op == '+' ? a + b : a - b; });
+
+    if (Run.size() > 1)
+        throw Exception(QStringLiteral("Erro. Resultado numerico esperado mas recebido:") + Juntos(Run, QString()));
+    if (Run.empty())
+        ErroIndice(0);
+    return Run[0];
+}
+
+QString TCvInterpretador::Concatena(const TTokens& Tokens) {
+    bool temBarras = false;
+    for (const QString& t : Tokens)
+        if (t == u"||") {
+            temBarras = true;
+            break;
+        }
+    if (!temBarras) {
+        if (Tokens.empty())
+            ErroIndice(0);
+        return Tokens[0];
+    }
+    QString r(QStringLiteral("\""));
+    QString numero;
+    for (size_t i = 0; i < Tokens.size(); ++i) {
+        const QString& t = Tokens[i];
+        if (i % 2 == 1) {
+            if (t != u"||")
+                throw Exception(QStringLiteral("|| esperado mas recebido: ") + t);
+        } else if (EhExpressaoCaractere(t)) {
+            r += QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
+        } else if (EhExpressaoNumerica(t, true)) {
+            ConverteNumerico(t, numero);
+            r += numero;
+        } else {
+            throw Exception(QStringLiteral("Expressão Invalida:") + t);
+        }
+    }
+    r += u'"';
+    return r;
+}
+
+QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
+    TTokens& t = Tokens;
+    // Operands first: arithmetic and || between the operators.
+    size_t i = 0;
+    while (i + 1 < t.size()) {
+        if (EhLogicoOuComparacao(t[i])) {
+            ++i;
+            continue;
+        }
+        size_t fim = i + 1;
+        while (fim < t.size() && !EhLogicoOuComparacao(t[fim]))
+            ++fim;
+        if (fim - i >= 2) {
+            QString r = AvaliaTexto(TTokens(t.begin() + static_cast<std::ptrdiff_t>(i), t.begin() + static_cast<std::ptrdiff_t>(fim)));
+            t[i] = std::move(r);
+            Apaga(t, i + 1, fim);
+        }
+        i = (fim - i >= 2 ? i + 1 : fim) + 1;
+    }
+
+    // Comparisons, leftmost first, until one stands at an end.
+    for (;;) {
+        size_t k = 0;
+        while (k < t.size() && !EhComparacao(t[k]))
+            ++k;
+        if (k == t.size() || k == 0 || k == t.size() - 1)
+            break;
+        QString r = Compara(t[k - 1], t[k], t[k + 1]);
+        t[k - 1] = std::move(r);
+        Apaga(t, k, k + 2);
+    }
+
+    for (const QString& x : t)
+        if (!EhLogicoOuComparacao(x) && !EhTrue(x) && !EhFalse(x))
+            throw Exception(QStringLiteral("Expressão lógica esperada mas recebida:") + Juntos(t, QStringLiteral("\r\n")));
+
+    auto logico = [](const QString& x) {
+        if (EhTrue(x))
+            return true;
+        if (EhFalse(x))
+            return false;
+        throw Exception(QStringLiteral("True/False esperado mas recebido:") + x);
+    };
+    auto texto = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
+
+    for (;;) {
+        size_t k = 0;
+        while (k < t.size() && !IgualSemCaixa(t[k], QLatin1StringView("not")))
+            ++k;
+        if (k == t.size())
+            break;
+        if (k + 1 >= t.size())
+            ErroIndice(static_cast<int64_t>(k + 1));
+        t[k] = texto(!logico(t[k + 1]));
+        Apaga(t, k + 1, k + 2);
+    }
+    for (const char* op : {"and", "or"}) {
+        const QLatin1StringView nome(op);
+        for (;;) {
+            size_t k = 0;
+            while (k < t.size() && !IgualSemCaixa(t[k], nome))
+                ++k;
+            if (k == t.size())
+                break;
+            if (k == 0)
+                ErroIndice(-1);
+            if (k + 1 >= t.size())
+                ErroIndice(static_cast<int64_t>(k + 1));
+            const bool a = logico(t[k - 1]);
+            const bool b = logico(t[k + 1]);
+            t[k - 1] = texto(nome.size() == 3 ? (a && b) : (a || b));
+            Apaga(t, k, k + 2);
+        }
+    }
+    if (t.size() > 1)
+        throw Exception(QStringLiteral("Erro. Resultado lógico esperado mas recebido:") + Juntos(t, QString()));
+    if (t.empty())
+        ErroIndice(0);
+    return t[0];
+}
+
+QString TCvInterpretador::Compara(const QString& Esquerda, const QString& Operador, const QString& Direita) {
+    int c = 0;
+    const bool ne = EhExpressaoNumerica(Esquerda, false), nd = EhExpressaoNumerica(Direita, false);
+    if (ne || nd) {
+        if (!(ne && nd))
+            throw Exception(QStringLiteral("Comparação de tipos incompatíveis."));
+        QString a, b;
+        ConverteNumerico(Esquerda, a);
+        ConverteNumerico(Direita, b);
+        const long double x = LeNumero(a), y = LeNumero(b);
+        c = x < y ? -1 : (x > y ? 1 : 0);
+    } else {
+        // Quotes included, code unit by code unit, case-sensitive: stored layouts sort and
+        // compare with this rule.
+        c = QString::compare(Esquerda, Direita, Qt::CaseSensitive);
+    }
+    bool r = false;
+    if (Operador == u"=")
+        r = c == 0;
+    else if (Operador == u"<>")
+        r = c != 0;
+    else if (Operador == u"<")
+        r = c < 0;
+    else if (Operador == u"<=")
+        r = c <= 0;
+    else if (Operador == u">")
+        r = c > 0;
+    else if (Operador == u">=")
+        r = c >= 0;
+    else
+        throw Exception(QStringLiteral("Operador comparativo inválido:") + Operador);
+    return r ? QStringLiteral("true") : QStringLiteral("false");
+}

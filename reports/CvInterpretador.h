@@ -1,0 +1,123 @@
+#pragma once
+// The formula interpreter of reports, labels, printed forms, CNAB remittance layouts and the
+// accounting export. Users type one-line formulas into layout tables; every value is text:
+//   - a text value between double quotes ("ABC"),
+//   - a number with "." as decimal mark (12.5),
+//   - "true" / "false",
+//   - the bare text some functions give (Date() gives 14/12/2026).
+// Names in a formula (fields, accumulators, layout variables) are unknown here: each is handed
+// to the caller's value callback, which answers in the same notation.
+//
+// Stored layouts depend on the exact reduction order below (innermost parenthesis first,
+// arithmetic runs left to right, "^" left-associative, text comparison with the quotes, the first
+// IF evaluated lazily), so it must not be replaced by a conventional parser.
+#include "platform/core/DateTime.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Answers the value of a name in value notation; an empty Valor tells the name is unknown.
+using TPegaValorEvent = std::function<void(const QString& Nome, QString& Valor)>;
+using TPegaValorProc = std::function<void(const QString& Nome, QString& Valor)>;
+// Tells whether a name may stand in a formula (the layout editors' check before storing it).
+using TValidaCampoEvent = std::function<bool(const QString& Nome)>;
+// Shows the text of ShowMessage() to the user; a batch print passes one that only records it.
+using TMostraMensagemEvent = std::function<void(const QString& Texto)>;
+// The clock of Date() and Time().
+using TRelogioEvent = std::function<TDateTime()>;
+
+// What a value callback needs to know of a dataset field to answer for it (see ValorCampo).
+enum class TTipoCampoFormula {
+    Numerico,  // currency, float, BCD, FMT BCD, smallint, word, integer, large integer
+    Texto,     // string, wide string, memo, blob
+    DataHora,  // date, time, date-time
+    Outro      // boolean and every other kind: no value for formulas
+};
+struct TCampoFormula {
+    TTipoCampoFormula Tipo = TTipoCampoFormula::Outro;
+    bool Nulo = false;
+    long double Numero = 0;  // numeric fields
+    QString Texto;           // display text (regional short formats for dates and times)
+};
+// Finds a field by name (without regard to case); nullopt when the dataset has no such field.
+using TLocalizaCampo = std::function<std::optional<TCampoFormula>(const QString& NomeCampo)>;
+
+// The message the layout editors show when a formula does not pass ValidaExpressao.
+inline const char* const MsgExpressaoInvalida = "Expressão Inválida.";
+
+class TCvInterpretador : public QObject {
+public:
+    using TTokens = std::vector<QString>;
+
+    explicit TCvInterpretador(QObject* Owner = nullptr);
+    ~TCvInterpretador() override;
+
+    // Evaluates Expressao; names are resolved through OnPegaValor. Resultado is in value
+    // notation (a text result keeps its quotes). Every error is raised as
+    // "Interpretador - Erro em:" + Expressao + CR LF + the particular message.
+    void Interpreta(const QString& Expressao, QString& Resultado, const TPegaValorEvent& OnPegaValor);
+    void InterpretaProc(const QString& Expressao, const TPegaValorProc& PegaValor, QString& Resultado);
+    QString Interpreta(const QString& Expressao, const TPegaValorEvent& OnPegaValor = {});
+
+    // Tokenises Expressao and asks OnValidaCampo about every name; no grammar check.
+    bool ValidaExpressao(const QString& Expressao, const TValidaCampoEvent& OnValidaCampo);
+    // Appends every name of Expressao, trimmed and in upper case, in order of appearance.
+    void ListaCampos(const QString& Expressao, QStringList& Lista);
+
+    // The standard body of a value callback: the value of a dataset field in value notation.
+    // False (Valor untouched) when the field does not exist.
+    static bool ValorCampo(const QString& NomeCampo, const TLocalizaCampo& DataSet, QString& Valor);
+
+    static bool EhExpressaoCaractere(const QString& S);
+    static void RetiraAspas(const QString& S, QString& Resultado);
+    static QString RetiraAspas(const QString& S);
+    static bool EhExpressaoNumerica(const QString& S, bool VazioEhZero);
+    static void ConverteNumerico(const QString& S, QString& Resultado);
+
+    // The lexer.
+    static void SeparaTokens(const QString& Expressao, TTokens& Lista);
+    static bool EhFuncao(const QString& Token);
+
+    // ShowMessage() goes through this; without one, the process-wide default is used (set by
+    // the program with DefineMostraMensagemPadrao), and without that the message is dropped.
+    TMostraMensagemEvent OnMostraMensagem;
+    static void DefineMostraMensagemPadrao(TMostraMensagemEvent Mostra);
+    // Date() and Time() read this clock; without one, the system clock.
+    TRelogioEvent OnRelogio;
+
+    // The function library: Tokens is the whole call group (name, "(", arguments, ")").
+    void ExecutaFuncao(TTokens Tokens, QString& Resultado);
+
+private:
+    void ExecutaInterpretacao(const QString& Expressao, const TPegaValorEvent& Callback, QString& Resultado);
+    void SubstituiNomes(const TPegaValorEvent& Callback);
+
+    QString Avalia(TTokens Tokens);
+    void ResolveIf(TTokens& Tokens);
+    QString AvaliaGrupo(TTokens Grupo);
+    QString AvaliaLogica(TTokens Tokens);
+    QString AvaliaTexto(TTokens Tokens);
+    static void ReduzAritmetica(TTokens& Tokens);
+    static QString AvaliaAritmetica(TTokens Run);
+    static QString Concatena(const TTokens& Tokens);
+    static QString Compara(const QString& Esquerda, const QString& Operador, const QString& Direita);
+
+    // Argument evaluation of the function library, one per argument kind.
+    QString AvaliaParametroTexto(const TTokens& Arg);
+    long double AvaliaParametroNumerico(const TTokens& Arg, QString* Texto = nullptr);
+    long double AvaliaParametroTruncado(const TTokens& Arg);
+    int64_t AvaliaParametroInteiro(const TTokens& Arg);
+    int AvaliaParametroInt(const TTokens& Arg);
+    QString AvaliaParametroTrim(const TTokens& Arg);
+    QString AvaliaParametroLogico(const TTokens& Arg);
+    QString AvaliaParametroValor(const TTokens& Arg);
+
+    TDateTime Agora() const;
+    void MostraMensagem(const QString& Texto) const;
+
+    TTokens Tokens_;
+};

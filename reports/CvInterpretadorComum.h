@@ -1,0 +1,34 @@
+#pragma once
+// Pieces shared by the interpreter's evaluation and its function library (not for callers).
+#include "reports/CvInterpretador.h"
+
+#include <QLatin1StringView>
+#include <QString>
+#include <cstdint>
+
+namespace CvInterpretadorComum {
+
+// The token list's own error for a position that is not there (an operator without operand,
+// an empty argument).
+[[noreturn]] void ErroIndice(int64_t Indice);
+
+bool EhOperadorAritmetico(const QString& T);
+bool EhComparacao(const QString& T);
+bool EhOperadorLogico(const QString& T);
+bool EhLogicoOuComparacao(const QString& T);
+bool EhTrue(const QString& T);
+bool EhFalse(const QString& T);
+bool IgualSemCaixa(const QString& T, QLatin1StringView Palavra);
+
+// A number text (already checked) in extended precision.
+long double LeNumero(const QString& Texto);
+// A computed number back to text; an infinite or undefined result is an overflow error.
+QString NumeroParaTexto(long double Valor);
+QString Aspas(const QString& Conteudo);
+// The tokens one after the other, each followed by Separador.
+QString Juntos(const TCvInterpretador::TTokens& Tokens, const QString& Separador);
+
+long double Divide(long double A, long double B);
+long double Potencia(long double Base, long double Expoente);
+
+}  // namespace CvInterpretadorComum

@@ -1,0 +1,691 @@
+// The function library of the formula interpreter: Left, StrZero, Extenso and the others that
+// layouts call. Each function takes its arguments by kind (text, number, whole number, logical,
+// any value), computes with the helper library and answers in value notation.
+#include "framework/LibFuncoes.h"
+#include "platform/core/Exceptions.h"
+#include "reports/CvInterpretador.h"
+#include "reports/CvInterpretadorComum.h"
+
+#include <QHash>
+#include <array>
+#include <climits>
+#include <cmath>
+
+using namespace CvInterpretadorComum;
+
+namespace {
+
+enum class F {
+    Replicate,
+    If,
+    TrimLeft,
+    TrimRight,
+    Trim,
+    Length,
+    Left,
+    Right,
+    SubStr,
+    StrTransform,
+    StrZero,
+    Pos,
+    StrCurrency,
+    ArredondaAcima,
+    ArredondaAbaixo,
+    Str,
+    Val,
+    Int,
+    Frac,
+    Round,
+    Mod,
+    Abs,
+    Max,
+    Min,
+    Extenso,
+    ExtensoMoeda,
+    LinhaJustificada,
+    PadR,
+    PadL,
+    PadC,
+    StrPicture,
+    FormatDateTime,
+    DToS,
+    SecToHour,
+    Descend,
+    Day,
+    Month,
+    Date,
+    Time,
+    Year2,
+    Year4,
+    Palavra,
+    StrToDate,
+    StrToNumerico,
+    DiaSemanaExtenso,
+    MesPorExtenso,
+    TextToLine,
+    Space,
+    AlfaNumerico,
+    SoNumerico,
+    Digito7,
+    Chr,
+    Asc,
+    RetiraEnter,
+    TiraAcento,
+    ShowMessage,
+    AnsiUpperCase,
+};
+
+struct TFuncao {
+    F Id;
+    const char* Nome;
+    int Parametros;
+    // The name shown in "Faltam parametros na função:" and in "Parametros excedidos em ".
+    const char* NomeFalta;
+    const char* NomeExcesso;
+};
+
+// In the order the original tests the names.
+constexpr TFuncao Funcoes[] = {
+    {F::Replicate, "Replicate", 2, "Replicate()", "Replicate()"},
+    {F::If, "If", 3, "If()", "If()"},
+    {F::TrimLeft, "TrimLeft", 1, "TrimLeft()", "TrimLeft()"},
+    {F::TrimRight, "TrimRight", 1, "TrimRight()", "TrimRight()"},
+    {F::Trim, "Trim", 1, "Trim()", "Trim()"},
+    {F::Length, "Length", 1, "Length()", "Length()"},
+    {F::Left, "Left", 2, "Left()", "Left()"},
+    {F::Right, "Right", 2, "Right()", "Right()"},
+    {F::SubStr, "SubStr", 3, "SubStr()", "SubStr()"},
+    {F::StrTransform, "StrTransform", 3, "StrTransform()", "StrTransform()"},
+    {F::StrZero, "StrZero", 3, "StrZero()", "StrZero()"},
+    {F::Pos, "Pos", 2, "Pos()", "Pos()"},
+    {F::StrCurrency, "StrCurrency", 1, "StrCurrency()", "StrCurrency()"},
+    {F::ArredondaAcima, "ArredondaAcima", 3, "ArredondaAcima()", "ArredondaAcima()"},
+    {F::ArredondaAbaixo, "ArredondaAbaixo", 3, "ArredondaAbaixo()", "ArredondaAbaixo()"},
+    {F::Str, "Str", 3, "Str()", "Str()"},
+    {F::Val, "Val", 1, "Val()", "Val()"},
+    {F::Int, "Int", 1, "Int()", "Int()"},
+    {F::Frac, "Frac", 1, "Frac()", "Frac()"},
+    {F::Round, "Round", 2, "Round()", "Round()"},
+    {F::Mod, "Mod", 2, "Mod()", "Mod()"},
+    {F::Abs, "Abs", 1, "Abs()", "Abs()"},
+    {F::Max, "Max", 2, "Max()", "Max()"},
+    {F::Min, "Min", 2, "Min()", "Min()"},
+    {F::Extenso, "Extenso", 1, "Extenso()", "Extenso()"},
+    {F::ExtensoMoeda, "ExtensoMoeda", 1, "ExtensoMoeda()", "ExtensoMoeda()"},
+    {F::LinhaJustificada, "LinhaJustificada", 3, "LinhaJustificada()", "LinhaJustificada()"},
+    {F::PadR, "PadR", 3, "PadR()", "PadR()"},
+    {F::PadL, "PadL", 3, "PadL()", "PadL()"},
+    {F::PadC, "PadC", 3, "PadC()", "PadC()"},
+    {F::StrPicture, "StrPicture", 3, "StrPicture()", "StrPicture()"},
+    {F::FormatDateTime, "FormatDateTime", 2, "FormatDate()", "FormatDate()"},
+    {F::DToS, "DToS", 1, "DToS()", "DTOS()"},
+    {F::SecToHour, "SecToHour", 1, "SecToHour()", "SecToHour()"},
+    {F::Descend, "Descend", 1, "Descend()", "Descend()"},
+    {F::Day, "Day", 1, "Day()", "Day()"},
+    {F::Month, "Month", 1, "Month()", "Month()"},
+    {F::Date, "Date", 0, "Date()", "Date()"},
+    {F::Time, "Time", 0, "Time()", "Time()"},
+    {F::Year2, "Year2", 1, "Year2()", "Year2()"},
+    {F::Year4, "Year4", 1, "Year4()", "Year4()"},
+    {F::Palavra, "Palavra", 2, "Palavra()", "Palavra()"},
+    {F::StrToDate, "StrToDate", 1, "StrToDate()", "StrToDate()"},
+    {F::StrToNumerico, "StrToNumerico", 1, "StrToNumerico()", "StrToNumerico()"},
+    {F::DiaSemanaExtenso, "DiaSemanaExtenso", 1, "DiaSemanaExtenso()", "DiaSemanaExtenso()"},
+    {F::MesPorExtenso, "MesPorExtenso", 1, "ExecutaMesPorExtenso()", "ExecutaMesPorExtenso()"},
+    {F::TextToLine, "TextToLine", 1, "TextToLine()", "TextToLine()"},
+    {F::Space, "Space", 1, "Space()", "Space()"},
+    {F::AlfaNumerico, "AlfaNumerico", 1, "AlfaNumerico()", "AlfaNumerico()"},
+    {F::SoNumerico, "SoNumerico", 1, "SoNumerico()", "SoNumerico()"},
+    {F::Digito7, "Digito7", 1, "Digito7()", "Digito7()"},
+    {F::Chr, "Chr", 1, "Chr()", "Chr()"},
+    {F::Asc, "Asc", 1, "Asc()", "Asc()"},
+    {F::RetiraEnter, "RetiraEnter", 1, "RetiraEnter()", "RetiraEnter()"},
+    {F::TiraAcento, "TiraAcento", 1, "TiraAcento()", "TiraAcento()"},
+    {F::ShowMessage, "ShowMessage", 1, "ShowMessage()", "ShowMessage()"},
+    {F::AnsiUpperCase, "AnsiUpperCase", 1, "Upper()", "AnsiUpperCase()"},
+};
+static_assert(std::size(Funcoes) == 57);
+
+// Function names in upper case -> entry. Names are ASCII, so a plain upper-casing is enough.
+const QHash<QString, const TFuncao*>& TabelaFuncoes() {
+    static const QHash<QString, const TFuncao*> tabela = [] {
+        QHash<QString, const TFuncao*> t;
+        for (const TFuncao& f : Funcoes)
+            t.insert(QString::fromLatin1(f.Nome).toUpper(), &f);
+        return t;
+    }();
+    return tabela;
+}
+
+const TFuncao* AchaFuncao(const QString& Token) {
+    const qsizetype n = Token.size();
+    if (n < 2 || n > 16)
+        return nullptr;
+    char16_t buf[16];
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = Token[i].unicode();
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char16_t>(c - 32);
+        else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return nullptr;
+        buf[i] = c;
+    }
+    const QString chave = QString::fromRawData(reinterpret_cast<const QChar*>(buf), n);
+    const auto& t = TabelaFuncoes();
+    const auto it = t.constFind(chave);
+    return it == t.constEnd() ? nullptr : it.value();
+}
+
+// A count read from a formula into the int the helpers take; huge values are clamped rather
+// than wrapped around into a negative count.
+int ParaInt(long double V) {
+    if (std::isnan(V))
+        return 0;
+    if (V >= static_cast<long double>(INT_MAX))
+        return INT_MAX;
+    if (V <= static_cast<long double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(V);
+}
+
+int ParaInt(int64_t V) { return V > INT_MAX ? INT_MAX : (V < INT_MIN ? INT_MIN : static_cast<int>(V)); }
+
+QString DoisDigitos(int V) { return QStringLiteral("%1").arg(V, 2, 10, QLatin1Char('0')); }
+
+// Brazilian regional names, as a Brazilian Windows gives them to the date formatter.
+const char* const NomesDiaCurto[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
+const char* const NomesDiaLongo[] = {"domingo",     "segunda-feira", "terça-feira", "quarta-feira",
+                                     "quinta-feira", "sexta-feira",   "sábado"};
+const char* const NomesMesCurto[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                     "jul", "ago", "set", "out", "nov", "dez"};
+const char* const NomesMesLongo[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                     "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+
+QString FormataDataHora(const QString& Formato, TDateTime Valor);
+
+// The date and time pattern of the formula function FormatDateTime, with the original platform's
+// letters (not Qt's): d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes right after an hour),
+// yy yyyy, h hh, n nn, s ss, z zzz, t tt, c, am/pm, a/p, ampm, "/" and ":" as the separators,
+// and text between single or double quotes copied as it is. Letters in either case.
+void Formata(QString& r, QStringView f, TDateTime Valor, int Profundidade) {
+    int ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0, ms = 0;
+    DecodeDate(Valor, ano, mes, dia);
+    DecodeTime(Valor, hora, minuto, segundo, ms);
+    const int semana = DayOfWeek(Valor) - 1;
+
+    bool relogio12 = false;
+    for (qsizetype k = 0; k + 2 < f.size(); ++k) {
+        if (f.mid(k, 3).compare(u"a/p", Qt::CaseInsensitive) == 0 ||
+            (k + 4 < f.size() && f.mid(k, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0) ||
+            (k + 3 < f.size() && f.mid(k, 4).compare(u"ampm", Qt::CaseInsensitive) == 0)) {
+            relogio12 = true;
+            break;
+        }
+    }
+    const int hora12 = hora % 12 == 0 ? 12 : hora % 12;
+
+    char16_t ultimo = 0;
+    qsizetype i = 0;
+    while (i < f.size()) {
+        const QChar c = f[i];
+        char16_t u = c.unicode();
+        if (u >= 'a' && u <= 'z')
+            u = static_cast<char16_t>(u - 32);
+        qsizetype n = 1;
+        while (i + n < f.size() && f[i + n].toUpper() == c.toUpper() && u >= 'A' && u <= 'Z')
+            ++n;
+        char16_t token = u;
+        if (u >= 'A' && u <= 'Z') {
+            if (u == 'M' && ultimo == 'H')
+                token = 'N';
+            ultimo = token;
+        }
+        switch (token) {
+        case 'Y':
+            r += n <= 2 ? DoisDigitos(ano % 100) : QStringLiteral("%1").arg(ano, 4, 10, QLatin1Char('0'));
+            break;
+        case 'M':
+            if (n == 1)
+                r += QString::number(mes);
+            else if (n == 2)
+                r += DoisDigitos(mes);
+            else if (n == 3)
+                r += QString::fromUtf8(NomesMesCurto[mes - 1]);
+            else
+                r += QString::fromUtf8(NomesMesLongo[mes - 1]);
+            break;
+        case 'D':
+            if (n == 1)
+                r += QString::number(dia);
+            else if (n == 2)
+                r += DoisDigitos(dia);
+            else if (n == 3)
+                r += QString::fromUtf8(NomesDiaCurto[semana]);
+            else if (n == 4)
+                r += QString::fromUtf8(NomesDiaLongo[semana]);
+            else if (n == 5 && Profundidade < 2)
+                Formata(r, u"dd/mm/yyyy", Valor, Profundidade + 1);
+            else if (Profundidade < 2)
+                Formata(r, u"dddd, d' de 'mmmm' de 'yyyy", Valor, Profundidade + 1);
+            break;
+        case 'H': {
+            const int h = relogio12 ? hora12 : hora;
+            r += n == 1 ? QString::number(h) : DoisDigitos(h);
+            n = std::min<qsizetype>(n, 2);
+            break;
+        }
+        case 'N':
+            r += n == 1 ? QString::number(minuto) : DoisDigitos(minuto);
+            n = std::min<qsizetype>(n, 2);
+            break;
+        case 'S':
+            r += n == 1 ? QString::number(segundo) : DoisDigitos(segundo);
+            n = std::min<qsizetype>(n, 2);
+            break;
+        case 'Z':
+            r += n < 3 ? QString::number(ms) : QStringLiteral("%1").arg(ms, 3, 10, QLatin1Char('0'));
+            n = std::min<qsizetype>(n, 3);
+            break;
+        case 'T':
+            if (Profundidade < 2)
+                Formata(r, n == 1 ? u"hh:nn" : u"hh:nn:ss", Valor, Profundidade + 1);
+            n = std::min<qsizetype>(n, 2);
+            break;
+        case 'C':
+            if (Profundidade < 2) {
+                Formata(r, u"dd/mm/yyyy", Valor, Profundidade + 1);
+                if (hora != 0 || minuto != 0 || segundo != 0 || ms != 0) {
+                    r += u' ';
+                    Formata(r, u"hh:nn:ss", Valor, Profundidade + 1);
+                }
+            }
+            n = 1;
+            break;
+        case 'A':
+            if (f.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0) {
+                const QStringView p = f.mid(i + (hora >= 12 ? 3 : 0), 2);
+                r += p;
+                n = 5;
+            } else if (f.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0) {
+                r += f[i + (hora >= 12 ? 2 : 0)];
+                n = 3;
+            } else if (f.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0) {
+                r += hora >= 12 ? QStringLiteral("PM") : QStringLiteral("AM");
+                n = 4;
+            } else {
+                r += f.mid(i, n);
+            }
+            break;
+        case '/':
+            r += u'/';
+            break;
+        case ':':
+            r += u':';
+            break;
+        case '\'':
+        case '"': {
+            const qsizetype fim = f.indexOf(c, i + 1);
+            if (fim < 0) {
+                r += f.mid(i + 1);
+                n = f.size() - i;
+            } else {
+                r += f.mid(i + 1, fim - i - 1);
+                n = fim - i + 1;
+            }
+            break;
+        }
+        default:
+            r += f.mid(i, n);
+            break;
+        }
+        i += n;
+    }
+}
+
+QString FormataDataHora(const QString& Formato, TDateTime Valor) {
+    QString r;
+    Formata(r, Formato, Valor, 0);
+    return r;
+}
+
+}  // namespace
+
+bool TCvInterpretador::EhFuncao(const QString& Token) { return AchaFuncao(Token) != nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Argument kinds
+
+QString TCvInterpretador::AvaliaParametroTexto(const TTokens& Arg) {
+    const QString r = AvaliaGrupo(Arg);
+    if (EhExpressaoCaractere(r))
+        return r.mid(1, std::max<qsizetype>(0, r.size() - 2));
+    return r;  // numbers and bare texts are taken as text
+}
+
+long double TCvInterpretador::AvaliaParametroNumerico(const TTokens& Arg, QString* Texto) {
+    const QString r = AvaliaGrupo(Arg);
+    if (!EhExpressaoNumerica(r, true))
+        throw Exception(QStringLiteral("Parâmetro numérico esperado mas encontrado: ") + r);
+    QString n;
+    ConverteNumerico(r, n);
+    if (Texto)
+        *Texto = n;
+    return LeNumero(n);
+}
+
+long double TCvInterpretador::AvaliaParametroTruncado(const TTokens& Arg) {
+    return std::trunc(AvaliaParametroNumerico(Arg));
+}
+
+int64_t TCvInterpretador::AvaliaParametroInteiro(const TTokens& Arg) {
+    QString n;
+    AvaliaParametroNumerico(Arg, &n);
+    return StrToInteiro(n);
+}
+
+int TCvInterpretador::AvaliaParametroInt(const TTokens& Arg) {
+    QString n;
+    AvaliaParametroNumerico(Arg, &n);
+    bool ok = false;
+    const int v = n.toInt(&ok, 10);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(n));
+    return v;
+}
+
+QString TCvInterpretador::AvaliaParametroTrim(const TTokens& Arg) { return RetiraAspas(AvaliaTexto(Arg)); }
+
+QString TCvInterpretador::AvaliaParametroLogico(const TTokens& Arg) { return AvaliaLogica(Arg); }
+
+QString TCvInterpretador::AvaliaParametroValor(const TTokens& Arg) { return AvaliaGrupo(Arg); }
+
+// ---------------------------------------------------------------------------------------------
+
+void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
+    Resultado.clear();
+    if (Tokens.empty())
+        ErroIndice(0);
+    const TFuncao* f = AchaFuncao(Tokens.front());
+    if (!f)
+        return;
+    if (f->Id == F::Date) {
+        Resultado = FormataDataHora(QStringLiteral("dd/mm/yyyy"), Agora());
+        return;
+    }
+    if (f->Id == F::Time) {
+        Resultado = FormataDataHora(QStringLiteral("hh:nn:ss"), Agora());
+        return;
+    }
+
+    // The name, the "(" after it and the closing ")".
+    for (int k = 0; k < 2; ++k) {
+        if (Tokens.empty())
+            ErroIndice(0);
+        Tokens.erase(Tokens.begin());
+    }
+    if (Tokens.empty())
+        ErroIndice(0);
+    Tokens.pop_back();
+
+    std::array<TTokens, 3> args;
+    size_t pos = 0;
+    for (int k = 0; k < f->Parametros; ++k) {
+        if (pos >= Tokens.size())
+            throw Exception(QStringLiteral("Faltam parametros na função:") + QString::fromLatin1(f->NomeFalta));
+        size_t fim = pos;
+        while (fim < Tokens.size() && Tokens[fim] != u",")
+            ++fim;
+        args[k].assign(std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(pos)),
+                       std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(fim)));
+        pos = fim < Tokens.size() ? fim + 1 : fim;
+    }
+    if (pos < Tokens.size())
+        throw Exception(QStringLiteral("Parametros excedidos em ") + QString::fromLatin1(f->NomeExcesso));
+
+    auto T = [&](int k) { return AvaliaParametroTexto(args[k]); };
+    auto N = [&](int k) { return AvaliaParametroNumerico(args[k]); };
+    auto Nt = [&](int k) { return ParaInt(AvaliaParametroTruncado(args[k])); };
+    auto Ni = [&](int k) { return ParaInt(AvaliaParametroInteiro(args[k])); };
+    auto Nk = [&](int k) { return AvaliaParametroInt(args[k]); };
+    auto X = [&](int k) { return AvaliaParametroTrim(args[k]); };
+    auto texto = [&](const QString& s) { Resultado = Aspas(s); };
+    auto numero = [&](long double v) { Resultado = NumeroParaTexto(v); };
+    auto data = [&](int k) { return StrToData(T(k)); };
+
+    switch (f->Id) {
+    case F::Replicate: {
+        const QString s = T(0);
+        texto(Replicate(s, Nt(1)));
+        break;
+    }
+    case F::If: {
+        const QString condicao = AvaliaParametroLogico(args[0]);
+        QString sim = AvaliaParametroValor(args[1]);
+        QString nao = AvaliaParametroValor(args[2]);
+        Resultado = EhTrue(condicao) ? sim : nao;
+        break;
+    }
+    case F::TrimLeft:
+        texto(TrimLeft(X(0)));
+        break;
+    case F::TrimRight:
+        texto(TrimRight(X(0)));
+        break;
+    case F::Trim:
+        texto(Trim(X(0)));
+        break;
+    case F::Length:
+        numero(T(0).size());
+        break;
+    case F::Left: {
+        const QString s = T(0);
+        texto(Left(s, Nt(1)));
+        break;
+    }
+    case F::Right: {
+        const QString s = T(0);
+        texto(Right(s, Nt(1)));
+        break;
+    }
+    case F::SubStr: {
+        const QString s = T(0);
+        const int inicio = Nt(1);
+        texto(SubStr(s, inicio, Nt(2)));
+        break;
+    }
+    case F::StrTransform: {
+        const QString s = T(0), procura = T(1);
+        texto(StrTransform(s, procura, T(2)));
+        break;
+    }
+    case F::StrZero: {
+        const long double v = N(0);
+        const int tamanho = Ni(1);
+        texto(StrZero(v, tamanho, Ni(2)));
+        break;
+    }
+    case F::Pos: {
+        const QString padrao = T(0);
+        numero(PosCoringa(padrao, T(1), QLatin1Char('?')));
+        break;
+    }
+    case F::StrCurrency:
+        texto(Trim(StrCurrency(N(0), 16, true)));
+        break;
+    case F::ArredondaAcima:
+    case F::ArredondaAbaixo: {
+        const long double v = N(0), multiplo = N(1), desconto = N(2);
+        numero(f->Id == F::ArredondaAcima ? ArredondaAcima(v, multiplo, desconto)
+                                          : ArredondaAbaixo(v, multiplo, desconto));
+        break;
+    }
+    case F::Str: {
+        const long double v = N(0);
+        const int tamanho = Ni(1);
+        texto(StrNumero(v, tamanho, Ni(2), false));
+        break;
+    }
+    case F::Val: {
+        // Read with "." as decimal mark whatever the regional setting; a blank text is zero.
+        const QString s = Trim(T(0));
+        if (s.isEmpty())
+            numero(0);
+        else if (!EhExpressaoNumerica(s, false))
+            throw EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(s));
+        else
+            numero(LeNumero(s));
+        break;
+    }
+    case F::Int:
+        numero(std::trunc(N(0)));
+        break;
+    case F::Frac: {
+        const long double v = N(0);
+        numero(v - std::trunc(v));
+        break;
+    }
+    case F::Round: {
+        const long double v = N(0);
+        numero(Arredonda(v, Nk(1)));
+        break;
+    }
+    case F::Mod: {
+        const int64_t a = Nk(0);
+        const int64_t b = Nk(1);
+        if (b == 0)
+            numero(Divide(static_cast<long double>(a), 0));
+        numero(static_cast<long double>(a % b));
+        break;
+    }
+    case F::Abs:
+        numero(std::fabs(N(0)));
+        break;
+    case F::Max:
+    case F::Min: {
+        const long double v = N(0);
+        const long double k = Nk(1);
+        numero(f->Id == F::Max ? std::max(v, k) : std::min(v, k));
+        break;
+    }
+    case F::Extenso:
+        texto(Extenso(N(0), false));
+        break;
+    case F::ExtensoMoeda:
+        texto(Extenso(N(0), true));
+        break;
+    case F::LinhaJustificada: {
+        const QString s = T(0);
+        const int largura = Ni(1);
+        const int linha = Ni(2);
+        (void)s, (void)largura, (void)linha;  // waits for the text justification unit
+        throw Exception(QStringLiteral("Função indisponível: LinhaJustificada()"));
+        break;
+    }
+    case F::PadR:
+    case F::PadL:
+    case F::PadC: {
+        const QString s = T(0);
+        const int tamanho = f->Id == F::PadC ? ParaInt(std::trunc(LeNumero(AvaliaAritmetica(args[1])))) : Nt(1);
+        const QString preenche = T(2);
+        const QChar c = preenche.isEmpty() ? QLatin1Char(' ') : preenche[0];
+        texto(f->Id == F::PadR ? PadR(s, tamanho, c) : (f->Id == F::PadL ? PadL(s, tamanho, c) : PadC(s, tamanho, c)));
+        break;
+    }
+    case F::StrPicture: {
+        const long double v = N(0);
+        const int tamanho = Ni(1);
+        texto(StrPicture(v, tamanho, Ni(2)));
+        break;
+    }
+    case F::FormatDateTime: {
+        const QString formato = T(0);
+        texto(FormataDataHora(formato, StrToDataHora(T(1))));
+        break;
+    }
+    case F::DToS:
+        texto(::DToS(StrToDataHora(T(0))));
+        break;
+    case F::SecToHour:
+        texto(::SecToHour(ParaInt(StrToInteiro(T(0)))));
+        break;
+    case F::Descend:
+        texto(::Descend(T(0)));
+        break;
+    case F::Day:
+        Resultado = DoisDigitos(PegaDia(data(0)));
+        break;
+    case F::Month:
+        Resultado = DoisDigitos(PegaMes(data(0)));
+        break;
+    case F::Year2:
+        Resultado = DoisDigitos(PegaAno4(data(0)) % 100);
+        break;
+    case F::Year4:
+        Resultado = QStringLiteral("%1").arg(PegaAno4(data(0)), 4, 10, QLatin1Char('0'));
+        break;
+    case F::Date:
+    case F::Time:
+        break;
+    case F::Palavra: {
+        const QString s = T(0);
+        texto(::Palavra(s, Nt(1)));
+        break;
+    }
+    case F::StrToDate:
+        numero(data(0));
+        break;
+    case F::StrToNumerico: {
+        ConverteNumerico(Aspas(T(0)), Resultado);
+        break;
+    }
+    case F::DiaSemanaExtenso:
+        texto(::DiaSemanaExtenso(static_cast<TDateTime>(N(0))));
+        break;
+    case F::MesPorExtenso:
+        texto(::MesPorExtenso(PegaMes(data(0))));
+        break;
+    case F::TextToLine:
+        texto(::TextToLine(T(0)));
+        break;
+    case F::Space:
+        texto(::Space(ParaInt(StrToInteiro(T(0)))));
+        break;
+    case F::AlfaNumerico:
+        texto(RetiraCaracteres(T(0), u",.-/\\|()[]{}*\"'"));
+        break;
+    case F::SoNumerico:
+        texto(::SoNumerico(T(0), false));
+        break;
+    case F::Digito7:
+        (void)T(0);  // waits for the check digit unit
+        throw Exception(QStringLiteral("Função indisponível: Digito7()"));
+        break;
+    case F::Chr: {
+        const int codigo = Nk(0);
+        if (codigo < 0 || codigo > 256)
+            throw Exception(QStringLiteral("Valor inválido para Chr()"));
+        texto(QString(QChar(static_cast<char16_t>(codigo))));
+        break;
+    }
+    case F::Asc: {
+        const QString s = T(0);
+        if (s.isEmpty())
+            throw Exception(QStringLiteral("Tamanho inválido em Asc()"));
+        numero(s[0].unicode());
+        break;
+    }
+    case F::RetiraEnter:
+        texto(::RetiraEnter(T(0), u" "));
+        break;
+    case F::TiraAcento:
+        texto(::TiraAcento(T(0)));
+        break;
+    case F::ShowMessage:
+        MostraMensagem(T(0));
+        Resultado = QStringLiteral("\"\"");
+        break;
+    case F::AnsiUpperCase:
+        texto(T(0).toUpper());
+        break;
+    }
+}

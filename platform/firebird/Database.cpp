@@ -17,8 +17,7 @@ bool IsTrue(const QString& v) {
 // Codes with which Firebird 3 refuses a forced-writes change from a user who is neither the
 // owner nor SYSDBA.
 bool IsForceWriteRefusal(const EDatabaseError& e) {
-    return e.HasGdsCode(FbGds::NoPermission) || e.HasGdsCode(335544790 /* insufficient privileges */) ||
-           e.SqlCode() == -551;
+    return e.HasGdsCode(isc_adm_task_denied);
 }
 
 }  // namespace

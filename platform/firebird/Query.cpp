@@ -563,6 +563,8 @@ void TCvCustomQuery::BuildFields() {
         f.name_ = QString::fromUtf8(outMeta_->getAlias(st.get(), i));
         f.field_ = QString::fromUtf8(outMeta_->getField(st.get(), i));
         f.relation_ = QString::fromUtf8(outMeta_->getRelation(st.get(), i));
+        if (f.relation_.isEmpty())
+            f.field_.clear();  // an expression: the server names its operator here
         f.sqlType_ = outMeta_->getType(st.get(), i) & ~1u;
         f.subType_ = outMeta_->getSubType(st.get(), i);
         f.length_ = outMeta_->getLength(st.get(), i);
@@ -576,15 +578,15 @@ void TCvCustomQuery::BuildFields() {
         switch (f.sqlType_) {
         case SQL_SHORT:
             f.type_ = f.scale_ > 0 ? TFieldType::ftBCD : TFieldType::ftSmallint;
-            f.size_ = 4;
+            f.size_ = f.scale_ > 0 ? 4 : 2;
             break;
         case SQL_LONG:
             f.type_ = f.scale_ > 0 ? TFieldType::ftBCD : TFieldType::ftInteger;
-            f.size_ = 9;
+            f.size_ = f.scale_ > 0 ? 9 : 4;
             break;
         case SQL_INT64:
             f.type_ = f.scale_ > 0 ? TFieldType::ftBCD : TFieldType::ftLargeint;
-            f.size_ = 18;
+            f.size_ = f.scale_ > 0 ? 18 : 8;
             break;
         case SQL_FLOAT:
         case SQL_DOUBLE:

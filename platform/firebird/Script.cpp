@@ -103,8 +103,9 @@ std::vector<ScriptStatement> SplitSqlScript(const QString& script) {
             continue;
         }
         if (QStringView(script).mid(i).startsWith(term, Qt::CaseInsensitive)) {
+            const qsizetype skip = term.size();  // finish() may change the terminator
             finish();
-            i += term.size();
+            i += skip;
             continue;
         }
         if (!currentLine && !c.isSpace())

@@ -59,6 +59,8 @@ TCvTransaction::TCvTransaction(TCvDataBase& db, TransactionMode mode)
     : QObject(nullptr), params_(SystemParams()) {
     if (mode == TransactionMode::ReadOnly)
         params_.append(QStringLiteral("read"));
+    // A scoped transaction ends only when its owner says so (or rolls back at scope exit).
+    autoStop_ = TAutoStopAction::saNone;
     SetDefaultDatabase(&db);
     StartTransaction();
 }

@@ -26,7 +26,8 @@ public:
     // "nowait", auto-stop commit, default action rollback; started by the first query that
     // needs it or by StartTransaction.
     explicit TCvTransaction(QObject* owner = nullptr);
-    // A scoped transaction, started at once (read-only adds "read" to the parameters).
+    // A scoped transaction, started at once (read-only adds "read" to the parameters); no
+    // auto-stop action: it ends by Commit, Rollback or the destructor's rollback.
     explicit TCvTransaction(TCvDataBase& db, TransactionMode mode = TransactionMode::ReadWrite);
     ~TCvTransaction() override;  // rolls back when still active
     TCvTransaction(const TCvTransaction&) = delete;

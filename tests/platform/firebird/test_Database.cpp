@@ -1,0 +1,235 @@
+// Creating, attaching and configuring databases.
+#include "FbTestSupport.h"
+
+#include "platform/core/IniFile.h"
+#include "platform/firebird/DatabaseError.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/ServerConfig.h"
+#include "platform/firebird/Transaction.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FbDatabaseTest, CreatedDatabaseHasOwnerCharsetAndForcedWrites) {
+    fbtest::EnsureLockFolder();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("novo.fdb"));
+    NewDatabaseOptions o;
+    o.userName = QStringLiteral("DONO");
+    o.pageSize = 16384;
+    CreateDatabase(path, o);
+    {
+        TCvDataBase db;
+        db.SetDatabaseName(path);
+        db.SetParams({QStringLiteral("User_Name=DONO"), QStringLiteral("force_write=1")});
+        db.Open();
+        EXPECT_TRUE(db.ForceWriteSent());
+        EXPECT_TRUE(db.ForcedWrites());
+        TCvTransaction tr(db, TransactionMode::ReadOnly);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(QStringLiteral("select trim(RDB$CHARACTER_SET_NAME), trim(RDB$OWNER_NAME), "
+                                "(select MON$PAGE_SIZE from MON$DATABASE), (select MON$SQL_DIALECT from MON$DATABASE) "
+                                "from RDB$DATABASE, RDB$RELATIONS where RDB$RELATION_NAME = 'RDB$DATABASE'"));
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("WIN1252"));
+        EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("DONO"));
+        EXPECT_EQ(q.Fields(2).AsInteger(), 16384);
+        EXPECT_EQ(q.Fields(3).AsInteger(), 3);
+        q.Close();
+        tr.Rollback();
+        db.DropDatabase();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(FbDatabaseTest, CreatingOverAnExistingFileFails) {
+    fbtest::TempDatabase temp;
+    EXPECT_THROW(CreateDatabase(temp.path), EDatabaseError);
+}
+
+// Firebird 3 takes forced writes at attach only from the owner or SYSDBA; another user still
+// attaches, with the setting the file already has.
+TEST(FbDatabaseTest, ForceWriteFromAnotherUserIsNotSent) {
+    fbtest::TempDatabase temp;
+    SetForcedWrites(temp.path, QStringLiteral("SYSTEMTABLES"), {}, true);
+    TCvDataBase db;
+    db.SetDatabaseName(temp.path);
+    db.SetParams({QStringLiteral("User_Name=OUTRO"), QStringLiteral("Password=x"), QStringLiteral("force_write=1")});
+    db.Open();
+    EXPECT_TRUE(db.Connected());
+    EXPECT_FALSE(db.ForceWriteSent());
+    EXPECT_TRUE(db.ForcedWrites());
+}
+
+TEST(FbDatabaseTest, AttachErrors) {
+    fbtest::EnsureLockFolder();
+    QTemporaryDir dir;
+    struct Case {
+        QString name;
+        QStringList params;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("nao-existe.fdb")), {QStringLiteral("User_Name=SYSTEMTABLES")}},
+        {QString(), {QStringLiteral("User_Name=SYSTEMTABLES")}},
+        {dir.filePath(QStringLiteral("x.fdb")), {QStringLiteral("parametro_estranho=1")}},
+    };
+    for (const Case& c : cases) {
+        TCvDataBase db;
+        db.SetDatabaseName(c.name);
+        db.SetParams(c.params);
+        EXPECT_THROW(db.Open(), EDatabaseError) << c.name.toStdString();
+        EXPECT_FALSE(db.Connected());
+    }
+}
+
+// ---------------------------------------------------------------- ServerLumetra.ini
+
+class ConfiguraBancoDadosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DefinePastaExecutavel(dir_.path());
+        DefineArquivoIni(QStringLiteral("ServerLumetra.ini"));
+    }
+    void TearDown() override { DefinePastaExecutavel(QString()); }
+    void Write(const QByteArray& text) {
+        QFile f(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(ConfiguraBancoDadosTest, Sections) {
+    struct Case {
+        const char* ini;
+        const char* secao;
+        const char* name;
+        QStringList params;
+    };
+    const QString fw = QStringLiteral("force_write=1");
+    const Case cases[] = {
+        {"[Server]\r\nServerName=srv:/dados/banco.fdb\r\n", "Server", "srv:/dados/banco.fdb",
+         {QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=quolbranvikdepuz"), fw}},
+        // no ServerName: the name stays empty and the first query fails to connect
+        {"[Server]\r\nOutra=1\r\n", "Server", "",
+         {QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=quolbranvikdepuz"), fw}},
+        {"[Correio]\r\nServerName=/dados/correio.fdb\r\n", "Correio", "/dados/correio.fdb",
+         {QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=quolbranvikdepuz"), fw}},
+        // a key present but empty is an empty password, not the default
+        {"[Correio]\r\nServerName=c.fdb\r\nUserName=CEP\r\nPassword=\r\n", "Correio", "c.fdb",
+         {QStringLiteral("User_Name=CEP"), QStringLiteral("Password="), fw}},
+        // the main database's user is a setting too, with the built-in one as default
+        {"[Server]\r\nServerName=b.fdb\r\nUserName=LUMETRA\r\nPassword=s3nh@\r\n", "Server", "b.fdb",
+         {QStringLiteral("User_Name=LUMETRA"), QStringLiteral("Password=s3nh@"), fw}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        Write(c.ini);
+        TCvDataBase db;
+        db.SetDatabaseName(QStringLiteral("antigo.fdb"));
+        ConfiguraBancoDados(QLatin1String(c.secao), db, true);
+        EXPECT_EQ(db.DatabaseName(), QLatin1String(c.name));
+        EXPECT_EQ(db.Params(), c.params);
+    }
+}
+
+TEST_F(ConfiguraBancoDadosTest, MissingFile) {
+    TCvDataBase db;
+    try {
+        ConfiguraBancoDados(QStringLiteral("Server"), db, false);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n") + dir_.path() +
+                                   QStringLiteral("/ServerLumetra.ini"));
+    }
+}
+
+TEST_F(ConfiguraBancoDadosTest, ConnectsWithConfiguredDatabase) {
+    fbtest::TempDatabase temp;
+    Write("[Server]\nServerName=" + temp.path.toUtf8() + "\n");
+    TCvDataBase db;
+    ConfiguraBancoDados(QStringLiteral("Server"), db, false);
+    db.Open();  // owner SYSTEMTABLES: forced writes accepted
+    EXPECT_TRUE(db.ForceWriteSent());
+    EXPECT_EQ(ObtemArquivoIni(), QStringLiteral("ServerLumetra.ini"));
+}
+
+// ---------------------------------------------------------------- module helpers
+
+TEST(PegaSqlQueryTest, FindsQueryOfSameOwnerWithoutRegardToCase) {
+    QObject module;
+    auto* provider = new QObject(&module);
+    auto* q1 = new TCvQuery(&module);
+    q1->setObjectName(QStringLiteral("QParcelas"));
+    q1->SetSQL(QStringLiteral("select 1 from RDB$DATABASE"));
+    auto* q2 = new TCvQuery(&module);
+    q2->setObjectName(QStringLiteral("QTitulos"));
+    q2->SetSQL(QStringLiteral("select 2 from RDB$DATABASE"));
+    EXPECT_EQ(PegaSqlQuery(provider, QStringLiteral("qparcelas")), QStringLiteral("select 1 from RDB$DATABASE"));
+    EXPECT_EQ(PegaSqlQuery(q1, QStringLiteral("QTITULOS")), QStringLiteral("select 2 from RDB$DATABASE"));
+    EXPECT_EQ(PegaSqlQuery(provider, QString()), QString());
+    EXPECT_EQ(PegaSqlQuery(provider, QStringLiteral("QNada")), QString());
+    QObject orphan;
+    EXPECT_EQ(PegaSqlQuery(&orphan, QStringLiteral("QParcelas")), QString());
+}
+
+class DetailLinkTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        temp_ = new fbtest::TempDatabase(QStringLiteral(
+            "create table TITULOS (PK integer not null primary key, FK_EMPRESAS integer);"
+            "create table PARCELAS (PK integer not null primary key, FK_TITULOPAGARRECEBER integer, "
+            "FK_EMPRESAS integer);"));
+    }
+    static void TearDownTestSuite() {
+        delete temp_;
+        temp_ = nullptr;
+    }
+    static fbtest::TempDatabase* temp_;
+};
+fbtest::TempDatabase* DetailLinkTest::temp_ = nullptr;
+
+TEST_F(DetailLinkTest, Fields) {
+    TCvDataBase db;
+    temp_->Configure(db);
+    TCvTransaction tr(db, TransactionMode::ReadOnly);
+    TCvQuery master, detail;
+    master.SetTransaction(&tr);
+    detail.SetTransaction(&tr);
+    master.SetSQL(QStringLiteral("select PK, FK_EMPRESAS from TITULOS"));
+    detail.SetSQL(QStringLiteral("select * from PARCELAS where FK_TITULOPAGARRECEBER = :PK and "
+                                 "FK_EMPRESAS = :FK_EMPRESAS and PK > :MINIMO"));
+    QStringList m, d;
+    detail.GetDetailLinkFields(m, d);  // no data source
+    EXPECT_TRUE(m.isEmpty() && d.isEmpty());
+
+    TDataSource ds;
+    detail.SetDataSource(&ds);
+    detail.GetDetailLinkFields(m, d);  // data source without dataset
+    EXPECT_TRUE(m.isEmpty() && d.isEmpty());
+
+    ds.SetDataSet(&master);
+    struct Case {
+        QString fieldLink;
+        QStringList master, detail;
+    };
+    const Case cases[] = {
+        {QStringLiteral("FK_TITULOPAGARRECEBER"), {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")},
+         {QStringLiteral("FK_TITULOPAGARRECEBER"), QStringLiteral("FK_EMPRESAS")}},
+        {QString(), {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")},
+         {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")}},
+    };
+    for (const Case& c : cases) {
+        detail.SetFieldLink(c.fieldLink);
+        detail.GetDetailLinkFields(m, d);
+        EXPECT_EQ(m, c.master);
+        EXPECT_EQ(d, c.detail);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,599 @@
+// Queries, parameters, field types, transactions and database errors against a throw-away
+// embedded database.
+#include "FbTestSupport.h"
+
+#include "platform/firebird/DatabaseError.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/StoredProc.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/firebird/UpdateSql.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kSchema = R"SQL(
+create table TIPOS (
+  PK integer not null,
+  S smallint, I integer, B bigint,
+  N2 numeric(15,2), N4 numeric(18,4), N9 numeric(9,2), N6 numeric(18,6),
+  D double precision,
+  C char(3), V varchar(40),
+  DT date, TM time, TS timestamp,
+  MEMO blob sub_type text, BIN blob sub_type binary,
+  constraint PK_TIPOS primary key (PK));
+create table PAI (PK integer not null, NOME varchar(20),
+  constraint PK_PAI primary key (PK), constraint UQ_PAI_NOME unique (NOME));
+create table FILHO (PK integer not null, FK_PAI integer,
+  constraint PK_FILHO primary key (PK),
+  constraint FK_FILHO_PAI foreign key (FK_PAI) references PAI (PK));
+insert into PAI (PK, NOME) values (1, 'Um');
+insert into PAI (PK, NOME) values (2, 'Dois');
+insert into PAI (PK, NOME) values (3, 'Três');
+set term ^ ;
+create procedure DOBRO (VALOR integer, TEXTO varchar(10))
+returns (RESULTADO integer, ECO varchar(20))
+as
+begin
+  RESULTADO = VALOR * 2;
+  ECO = TEXTO || '!';
+end^
+set term ; ^
+)SQL";
+
+class FbQueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { temp_ = new fbtest::TempDatabase(QString::fromUtf8(kSchema)); }
+    static void TearDownTestSuite() {
+        delete temp_;
+        temp_ = nullptr;
+    }
+    void SetUp() override { temp_->Configure(db_); }
+
+    // Runs a statement in its own committed transaction.
+    void Exec(const QString& sql) {
+        TCvTransaction tr(db_);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(sql);
+        q.ExecSQL();
+        tr.Commit();
+    }
+    int Count(const QString& sql) {
+        TCvTransaction tr(db_, TransactionMode::ReadOnly);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(sql);
+        q.Open();
+        return q.Fields(0).AsInteger();
+    }
+
+    static fbtest::TempDatabase* temp_;
+    TCvDataBase db_;
+};
+fbtest::TempDatabase* FbQueryTest::temp_ = nullptr;
+
+TEST_F(FbQueryTest, EveryColumnTypeRoundTrips) {
+    TCvTransaction tr(db_);
+    TCvQuery ins;
+    ins.SetTransaction(&tr);
+    ins.SetSQL(QStringLiteral("insert into TIPOS (PK, S, I, B, N2, N4, D, C, V, DT, TM, TS, MEMO, BIN) "
+                              "values (:PK, :S, :I, :B, :N2, :N4, :D, :C, :V, :DT, :TM, :TS, :MEMO, :BIN)"));
+    QByteArray bin;
+    for (int i = 0; i < 256; ++i)
+        bin.append(char(i));
+    bin = bin.repeated(300);  // larger than one blob segment
+    const QString memo = QStringLiteral("Ação, pé, coração; ").repeated(3000);
+    ins.ParamByName(u"PK").SetAsInteger(1);
+    ins.ParamByName(u"S").SetAsInteger(-32768);
+    ins.ParamByName(u"I").SetAsInteger(2147483647);
+    ins.ParamByName(u"B").SetAsLargeInt(Q_INT64_C(-9223372036854775807));
+    ins.ParamByName(u"N2").SetAsCurrency(Currency::FromRaw(Q_INT64_C(12345678901234500)));  // 1234567890123.45
+    ins.ParamByName(u"N4").SetAsCurrency(Currency::FromRaw(-1));                              // -0.0001
+    ins.ParamByName(u"D").SetAsFloat(0.1);
+    ins.ParamByName(u"C").SetAsString(QStringLiteral("S"));
+    ins.ParamByName(u"V").SetAsString(QStringLiteral("Conceição Ltda. – €"));
+    ins.ParamByName(u"DT").SetAsDate(EncodeDate(2024, 2, 29));
+    ins.ParamByName(u"TM").SetAsTime(EncodeTime(13, 45, 30, 250));
+    ins.ParamByName(u"TS").SetAsDateTime(EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 59, 0));
+    ins.ParamByName(u"MEMO").SetAsMemo(memo);
+    ins.ParamByName(u"BIN").SetAsBlob(bin);
+    ins.ExecSQL();
+    EXPECT_EQ(ins.RowsAffected(), 1);
+
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select S, I, B, N2, N4, D, C, V, DT, TM, TS, MEMO, BIN from TIPOS where PK = 1"));
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName(u"S").AsInteger(), -32768);
+    EXPECT_EQ(q.FieldByName(u"I").AsInteger(), 2147483647);
+    EXPECT_EQ(q.FieldByName(u"B").AsLargeInt(), Q_INT64_C(-9223372036854775807));
+    EXPECT_EQ(q.FieldByName(u"N2").AsCurrency().Raw(), Q_INT64_C(12345678901234500));
+    EXPECT_EQ(q.FieldByName(u"N2").AsScaledInteger(), Q_INT64_C(123456789012345));
+    EXPECT_EQ(q.FieldByName(u"N2").AsString(), QStringLiteral("1234567890123.45"));
+    EXPECT_EQ(q.FieldByName(u"N4").AsCurrency().Raw(), -1);
+    EXPECT_EQ(q.FieldByName(u"N4").AsString(), QStringLiteral("-0.0001"));
+    EXPECT_DOUBLE_EQ(q.FieldByName(u"D").AsFloat(), 0.1);
+    EXPECT_EQ(q.FieldByName(u"C").AsString(), QStringLiteral("S"));
+    EXPECT_EQ(q.FieldByName(u"V").AsString(), QStringLiteral("Conceição Ltda. – €"));
+    EXPECT_EQ(q.FieldByName(u"DT").AsDateTime(), 45351.0);  // 29/02/2024
+    EXPECT_EQ(q.FieldByName(u"DT").AsString(), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(q.FieldByName(u"TM").AsString(), QStringLiteral("13:45:30"));
+    EXPECT_NEAR(q.FieldByName(u"TM").AsDateTime(), (13 * 3600 + 45 * 60 + 30.25) / 86400.0, 1e-9);
+    EXPECT_EQ(q.FieldByName(u"TS").AsString(), QStringLiteral("31/12/1999 23:59:59"));
+    EXPECT_EQ(q.FieldByName(u"MEMO").AsString(), memo);
+    EXPECT_EQ(q.FieldByName(u"BIN").AsBytes(), bin);
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(FbQueryTest, NullsReadAsNullAndEmptyValues) {
+    Exec(QStringLiteral("insert into TIPOS (PK) values (2)"));
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select S, I, B, N2, D, C, V, DT, TM, TS, MEMO, BIN from TIPOS where PK = 2"));
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        SCOPED_TRACE(q.Fields(i).FieldName().toStdString());
+        EXPECT_TRUE(q.Fields(i).IsNull());
+        EXPECT_EQ(q.Fields(i).AsString(), QString());
+        EXPECT_FALSE(q.Fields(i).AsVariant().isValid());
+    }
+    EXPECT_EQ(q.FieldByName(u"I").AsInteger(), 0);
+    EXPECT_EQ(q.FieldByName(u"N2").AsCurrency(), Currency());
+    EXPECT_EQ(q.FieldByName(u"DT").AsDateTime(), DataVazia);
+}
+
+TEST_F(FbQueryTest, NullParametersStoreNull) {
+    TCvTransaction tr(db_);
+    TCvQuery ins;
+    ins.SetTransaction(&tr);
+    ins.SetSQL(QStringLiteral("insert into TIPOS (PK, N2, V, DT, MEMO) values (:PK, :N2, :V, :DT, :MEMO)"));
+    ins.ParamByName(u"PK").SetAsInteger(3);
+    ins.ExecSQL();  // the other parameters were never given a value
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select count(*) from TIPOS where PK = 3 and N2 is null and V is null and "
+                            "DT is null and MEMO is null"));
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+}
+
+// Exact numbers: values go in as Currency, text or floating point and come back exact.
+TEST_F(FbQueryTest, NumericValuesAreExact) {
+    struct Case {
+        const char* column;
+        int kind;  // 0 Currency raw, 1 text, 2 double
+        qint64 raw;
+        const char* text;
+        double d;
+        qint64 expectedCurrencyRaw;
+        const char* expectedText;
+    };
+    const Case cases[] = {
+        {"N2", 0, 10000000, nullptr, 0, 10000000, "1000"},
+        {"N2", 1, 0, "0.1", 0, 1000, "0.1"},
+        {"N2", 2, 0, nullptr, 0.1 + 0.2, 3000, "0.3"},
+        {"N2", 1, 0, "-99999999999.99", 0, Q_INT64_C(-999999999999900), "-99999999999.99"},
+        {"N9", 1, 0, "9999999.99", 0, 99999999900, "9999999.99"},
+        {"N4", 0, Q_INT64_C(922337203685477), nullptr, 0, Q_INT64_C(922337203685477), "92233720368.5477"},
+        // six decimals: the Currency reading rounds half to even at the fourth
+        {"N6", 1, 0, "1.123450", 0, 11234, "1.12345"},
+        {"N6", 1, 0, "1.123550", 0, 11236, "1.12355"},
+    };
+    int pk = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + std::to_string(pk));
+        TCvTransaction tr(db_);
+        TCvQuery ins;
+        ins.SetTransaction(&tr);
+        ins.SetSQL(QStringLiteral("insert into TIPOS (PK, %1) values (:PK, :VALOR)").arg(QLatin1String(c.column)));
+        ins.ParamByName(u"PK").SetAsInteger(pk);
+        TParam& v = ins.ParamByName(u"VALOR");
+        if (c.kind == 0)
+            v.SetAsCurrency(Currency::FromRaw(c.raw));
+        else if (c.kind == 1)
+            v.SetAsString(QLatin1String(c.text));
+        else
+            v.SetAsFloat(c.d);
+        ins.ExecSQL();
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(QStringLiteral("select %1 from TIPOS where PK = %2").arg(QLatin1String(c.column)).arg(pk));
+        q.Open();
+        EXPECT_EQ(q.Fields(0).DataType(), TFieldType::ftBCD);
+        EXPECT_EQ(q.Fields(0).AsCurrency().Raw(), c.expectedCurrencyRaw);
+        EXPECT_EQ(q.Fields(0).AsString(), QLatin1String(c.expectedText));
+        q.Close();
+        tr.Rollback();
+        ++pk;
+    }
+}
+
+TEST_F(FbQueryTest, FieldsDescribeTheirColumns) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select t.PK, t.N2 as VALOR, t.C, t.V, t.TS, t.MEMO, t.BIN, 1 + 1 as SOMA from TIPOS t"));
+    q.Prepare();
+    struct Case {
+        const char* name;
+        TFieldType type;
+        int scale;
+        int size;
+        bool required;
+        const char* relation;
+        const char* origin;
+    };
+    const Case cases[] = {
+        {"PK", TFieldType::ftInteger, 0, 4, true, "TIPOS", "PK"},
+        {"VALOR", TFieldType::ftBCD, 2, 18, false, "TIPOS", "N2"},
+        {"C", TFieldType::ftFixedChar, 0, 3, false, "TIPOS", "C"},
+        {"V", TFieldType::ftString, 0, 40, false, "TIPOS", "V"},
+        {"TS", TFieldType::ftDateTime, 0, 8, false, "TIPOS", "TS"},
+        {"MEMO", TFieldType::ftMemo, 0, 8, false, "TIPOS", "MEMO"},
+        {"BIN", TFieldType::ftBlob, 0, 8, false, "TIPOS", "BIN"},
+        {"SOMA", TFieldType::ftLargeint, 0, 8, true, "", ""},
+    };
+    ASSERT_EQ(q.FieldCount(), int(std::size(cases)));
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        const Case& c = cases[i];
+        const TField& f = q.Fields(i);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(f.FieldName(), QLatin1String(c.name));
+        EXPECT_EQ(f.DataType(), c.type);
+        EXPECT_EQ(f.Scale(), c.scale);
+        EXPECT_EQ(f.Size(), c.size);
+        EXPECT_EQ(f.Required(), c.required);
+        EXPECT_EQ(f.OriginRelation(), QLatin1String(c.relation));
+        EXPECT_EQ(f.OriginField(), QLatin1String(c.origin));
+    }
+}
+
+// A name repeated in the list binds the value of its first occurrence to all its places.
+TEST_F(FbQueryTest, RepeatedParameterNameBindsFirstValue) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select PK from PAI where (:TIPOSELECT = 3 and PK = :PK) or "
+                            "(:TIPOSELECT = 1 and PK = (select min(PK) from PAI)) or "
+                            "(:TIPOSELECT = 4) order by PK"));
+    ASSERT_EQ(q.Params().Count(), 4);
+    EXPECT_EQ(q.Params()[0].Name(), QStringLiteral("TIPOSELECT"));
+    EXPECT_EQ(q.Params()[2].Name(), QStringLiteral("TIPOSELECT"));
+    q.Params()[0].SetAsInteger(3);
+    q.Params()[1].SetAsInteger(2);
+    q.Params()[2].SetAsInteger(4);  // later entries of the same name do not count
+    q.Params()[3].SetAsInteger(4);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+}
+
+// The client's list binds by position even when its names differ from the SQL's markers.
+TEST_F(FbQueryTest, ReplacedParameterListBindsByPosition) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select NOME from PAI where PK = :FK_Empresa"));
+    TParams client;
+    client.Add(QStringLiteral("FK_Empresas")).SetAsInteger(3);
+    q.SetParams(client);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Três"));
+}
+
+TEST_F(FbQueryTest, TooFewParametersIsAnError) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select NOME from PAI where PK = :A or PK = :B"));
+    q.SetParams(TParams());
+    EXPECT_THROW(q.Open(), EDatabaseError);
+}
+
+TEST_F(FbQueryTest, DuplicateKeyIs803WithConstraintName) {
+    TCvTransaction tr(db_);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (:PK, :NOME)"));
+    struct Case {
+        int pk;
+        const char* nome;
+        const char* constraint;
+    };
+    const Case cases[] = {{1, "Outro", "PK_PAI"}, {50, "Um", "UQ_PAI_NOME"}};
+    for (const Case& c : cases) {
+        q.ParamByName(u"PK").SetAsInteger(c.pk);
+        q.ParamByName(u"NOME").SetAsString(QLatin1String(c.nome));
+        try {
+            q.ExecSQL();
+            ADD_FAILURE() << "no error for " << c.constraint;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.SqlCode(), -803);
+            EXPECT_TRUE(e.IsUniqueViolation());
+            EXPECT_TRUE(e.HasGdsCode(FbGds::UniqueKeyViolation));
+            EXPECT_EQ(e.SqlState(), QByteArray("23000"));
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.constraint))) << e.what();
+            EXPECT_FALSE(e.IsLockConflict());
+        }
+    }
+}
+
+TEST_F(FbQueryTest, MissingParentIs530WithConstraintName) {
+    TCvTransaction tr(db_);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("insert into FILHO (PK, FK_PAI) values (1, 999)"));
+    try {
+        q.ExecSQL();
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.SqlCode(), -530);
+        EXPECT_TRUE(e.IsForeignKeyViolation());
+        EXPECT_TRUE(e.HasGdsCode(FbGds::ForeignKey));
+        EXPECT_TRUE(e.Message().contains(QLatin1String("FK_FILHO_PAI"))) << e.what();
+    }
+}
+
+TEST_F(FbQueryTest, ConflictingUpdateFromSecondAttachmentIsLockConflict) {
+    TCvDataBase other;
+    temp_->Configure(other);
+    TCvTransaction tr1(db_);
+    TCvQuery q1;
+    q1.SetTransaction(&tr1);
+    q1.SetSQL(QStringLiteral("update PAI set NOME = 'Dois A' where PK = 2"));
+    q1.ExecSQL();
+
+    TCvTransaction tr2(other);
+    TCvQuery q2;
+    q2.SetTransaction(&tr2);
+    q2.SetSQL(QStringLiteral("update PAI set NOME = 'Dois B' where PK = 2"));
+    try {
+        q2.ExecSQL();
+        FAIL() << "no conflict";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.IsLockConflict()) << e.what();
+        EXPECT_EQ(e.SqlCode(), -913);
+        EXPECT_EQ(e.SqlState(), QByteArray("40001"));
+        EXPECT_TRUE(e.HasGdsCode(FbGds::Deadlock));
+        EXPECT_TRUE(e.HasGdsCode(FbGds::UpdateConflict));
+    }
+    tr1.Rollback();
+}
+
+TEST(FbErrorTest, LockConflictRecognition) {
+    struct Case {
+        int sqlCode;
+        std::vector<intptr_t> gds;
+        const char* state;
+        bool conflict;
+    };
+    const Case cases[] = {
+        {-913, {335544336, 335544451}, "40001", true},
+        {-901, {335544345}, "40001", true},                 // lock conflict on no-wait (older servers)
+        {-901, {}, "", true},                               // a bare SQLCODE from the wire
+        {-901, {335544663 /* object in use */}, "", false},  // another -901 is no conflict
+        {-803, {335544665}, "23000", false},
+        {0, {}, "40001", true},
+    };
+    for (const Case& c : cases) {
+        const EDatabaseError e(QStringLiteral("x"), c.sqlCode, c.gds, QByteArray(c.state));
+        EXPECT_EQ(e.IsLockConflict(), c.conflict) << c.sqlCode;
+    }
+}
+
+TEST_F(FbQueryTest, TransactionRollsBackUnlessCommitted) {
+    {
+        TCvTransaction tr(db_);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (10, 'Dez')"));
+        q.ExecSQL();
+    }  // no commit
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK = 10")), 0);
+    {
+        TCvTransaction tr(db_);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (11, 'Onze')"));
+        q.ExecSQL();
+        tr.CommitRetaining();
+        EXPECT_TRUE(tr.Active());
+        q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (12, 'Doze')"));
+        q.ExecSQL();
+    }  // the retained commit stays, the rest is rolled back
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK in (11, 12)")), 1);
+    Exec(QStringLiteral("delete from PAI where PK = 11"));
+}
+
+TEST_F(FbQueryTest, CommitAndRollbackNeedAnActiveTransaction) {
+    TCvTransaction tr;
+    tr.SetDefaultDatabase(&db_);
+    EXPECT_FALSE(tr.Active());
+    try {
+        tr.Commit();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Transaction is not active"));
+    }
+    EXPECT_THROW(tr.Rollback(), EDatabaseError);
+    tr.StartTransaction();
+    EXPECT_THROW(tr.StartTransaction(), EDatabaseError);
+}
+
+TEST_F(FbQueryTest, ReadOnlyTransactionRefusesWrites) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (20, 'Vinte')"));
+    EXPECT_THROW(q.ExecSQL(), EDatabaseError);
+}
+
+TEST_F(FbQueryTest, AutoStopCommitEndsTransactionWhenLastQueryCloses) {
+    TCvTransaction tr;  // as modules place them: auto-stop commit
+    tr.SetDefaultDatabase(&db_);
+    TCvQuery a, b;
+    a.SetTransaction(&tr);
+    b.SetTransaction(&tr);
+    a.SetSQL(QStringLiteral("select PK from PAI"));
+    b.SetSQL(QStringLiteral("select NOME from PAI"));
+    a.Open();  // starts the transaction
+    EXPECT_TRUE(tr.Active());
+    b.Open();
+    a.Close();
+    EXPECT_TRUE(tr.Active());
+    b.Close();
+    EXPECT_FALSE(tr.Active());
+
+    TCvTransaction keep;
+    keep.SetDefaultDatabase(&db_);
+    keep.SetAutoStopAction(TAutoStopAction::saNone);
+    TCvQuery c;
+    c.SetTransaction(&keep);
+    c.SetSQL(QStringLiteral("select PK from PAI"));
+    c.Open();
+    c.Close();
+    EXPECT_TRUE(keep.Active());
+}
+
+TEST_F(FbQueryTest, CommitClosesOpenQueries) {
+    TCvTransaction tr(db_);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select PK from PAI"));
+    q.Open();
+    tr.Commit();
+    EXPECT_FALSE(q.Active());
+    EXPECT_FALSE(tr.Active());
+}
+
+TEST_F(FbQueryTest, PlanOfPreparedStatement) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select NOME from PAI where PK = :PK"));
+    EXPECT_EQ(q.UltimoPlano(), QString());  // never opened
+    q.ParamByName(u"PK").SetAsInteger(1);
+    q.Open();
+    EXPECT_TRUE(q.Plan().startsWith(QLatin1Char('\n')));
+    EXPECT_EQ(q.UltimoPlano(), QStringLiteral("PLAN (PAI INDEX (PK_PAI))"));
+    q.Close();
+    EXPECT_EQ(q.UltimoPlano(), QStringLiteral("PLAN (PAI INDEX (PK_PAI))"));
+
+    TCvQuery natural;
+    natural.SetTransaction(&tr);
+    natural.SetSQL(QStringLiteral("select NOME from PAI"));
+    natural.Open();
+    EXPECT_EQ(natural.UltimoPlano(), QStringLiteral("PLAN (PAI NATURAL)"));
+}
+
+TEST_F(FbQueryTest, FetchesEveryRowInOrder) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select PK, NOME from PAI order by PK"));
+    QStringList nomes;
+    for (q.Open(); !q.Eof(); q.Next())
+        nomes << q.FieldByName(u"NOME").AsString();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("Um"), QStringLiteral("Dois"), QStringLiteral("Três")}));
+    EXPECT_EQ(q.RecNo(), 3);
+    EXPECT_THROW(q.FieldByName(u"NADA"), EDatabaseError);
+}
+
+TEST_F(FbQueryTest, DetailTakesParametersFromMasterRow) {
+    Exec(QStringLiteral("insert into FILHO (PK, FK_PAI) values (30, 3)"));
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery master, detail;
+    TDataSource ds;
+    master.SetTransaction(&tr);
+    detail.SetTransaction(&tr);
+    master.SetSQL(QStringLiteral("select PK, NOME from PAI where PK = 3"));
+    detail.SetSQL(QStringLiteral("select PK, FK_PAI from FILHO where FK_PAI = :PK"));
+    ds.SetDataSet(&master);
+    detail.SetDataSource(&ds);
+    master.Open();
+    detail.Open();
+    ASSERT_FALSE(detail.Eof());
+    EXPECT_EQ(detail.FieldByName(u"PK").AsInteger(), 30);
+    detail.Close();
+    master.Close();
+    Exec(QStringLiteral("delete from FILHO where PK = 30"));
+}
+
+TEST_F(FbQueryTest, StoredProcedureOutputs) {
+    TCvTransaction tr(db_);
+    TCvStoredProc sp;
+    sp.SetTransaction(&tr);
+    sp.SetStoredProcName(QStringLiteral("dobro"));
+    sp.PrepareProc();
+    ASSERT_EQ(sp.ProcParams().Count(), 4);
+    sp.ProcParamByName(u"VALOR").SetAsInteger(21);
+    sp.ProcParamByName(u"TEXTO").SetAsString(QStringLiteral("olá"));
+    sp.ExecProc();
+    EXPECT_EQ(sp.ProcParamByName(u"RESULTADO").AsInteger(), 42);
+    EXPECT_EQ(sp.ProcParamByName(u"ECO").AsString(), QStringLiteral("olá!"));
+}
+
+TEST_F(FbQueryTest, UpdateSqlRunsItsStatements) {
+    TCvTransaction tr(db_);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select PK, NOME from PAI"));
+    TCvUpdateSql upd;
+    upd.SetInsertSQL(QStringLiteral("insert into PAI (PK, NOME) values (:PK, :NOME)"));
+    upd.SetModifySQL(QStringLiteral("update PAI set PK = :PK, NOME = :NOME where PK = :OLD_PK"));
+    upd.SetDeleteSQL(QStringLiteral("delete from PAI where PK = :OLD_PK"));
+    TCvQuery& ins = upd.Query(TUpdateKind::ukInsert, q);
+    ins.ParamByName(u"PK").SetAsInteger(40);
+    ins.ParamByName(u"NOME").SetAsString(QStringLiteral("Quarenta"));
+    ins.ExecSQL();
+    TCvQuery& mod = upd.Query(TUpdateKind::ukModify, q);
+    mod.ParamByName(u"PK").SetAsInteger(41);
+    mod.ParamByName(u"NOME").SetAsString(QStringLiteral("Quarenta e um"));
+    mod.ParamByName(u"OLD_PK").SetAsInteger(40);
+    mod.ExecSQL();
+    EXPECT_EQ(mod.RowsAffected(), 1);
+    TCvQuery check;
+    check.SetTransaction(&tr);
+    check.SetSQL(QStringLiteral("select NOME from PAI where PK = 41"));
+    check.Open();
+    ASSERT_FALSE(check.Eof());
+    EXPECT_EQ(check.Fields(0).AsString(), QStringLiteral("Quarenta e um"));
+    check.Close();
+    TCvQuery& del = upd.Query(TUpdateKind::ukDelete, q);
+    del.ParamByName(u"OLD_PK").SetAsInteger(41);
+    del.ExecSQL();
+    EXPECT_EQ(del.RowsAffected(), 1);
+}
+
+TEST_F(FbQueryTest, TextThatTheColumnCannotHoldIsAnError) {
+    TCvTransaction tr(db_);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (60, :NOME)"));
+    q.ParamByName(u"NOME").SetAsString(QStringLiteral("Ω"));  // not in the database's WIN1252
+    EXPECT_THROW(q.ExecSQL(), EDatabaseError);
+}
+
+TEST_F(FbQueryTest, DisconnectEndsTransactionsAndQueries) {
+    TCvTransaction tr(db_);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select PK from PAI"));
+    q.Open();
+    db_.Close();
+    EXPECT_FALSE(q.Active());
+    EXPECT_FALSE(tr.Active());
+    EXPECT_FALSE(db_.Connected());
+    q.Open();  // reconnects
+    EXPECT_FALSE(q.Eof());
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "components/LibMensagemComponentes.h"
+
+#include "framework/FLibMsg.h"
+
+namespace {
+TMostraMensagem& Atual() {
+    static TMostraMensagem mostra;
+    return mostra;
+}
+}  // namespace
+
+TMostraMensagem DefineMostraMensagem(TMostraMensagem mostra) {
+    TMostraMensagem anterior = Atual();
+    Atual() = std::move(mostra);
+    return anterior;
+}
+
+uint16_t MensagemComponente(const QString& Texto, int Tipo, uint8_t BotaoPadrao) {
+    if (const auto& mostra = Atual()) return mostra(Texto, Tipo, BotaoPadrao);
+    return Mensagem(Texto, Tipo, BotaoPadrao);
+}

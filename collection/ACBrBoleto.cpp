@@ -1,0 +1,386 @@
+#include "collection/ACBrBoleto.h"
+
+#include "collection/BoletoTexto.h"
+#include "collection/CodigoBarrasBoleto.h"
+#include "platform/core/Exceptions.h"
+
+#include <cmath>
+
+namespace {
+int Dia(TDateTime d) { return int(std::floor(d)); }
+
+bool DiaUtil(int dia) {
+    const int dow = DayOfWeek(TDateTime(dia));  // 1 = Sunday
+    return dow != 1 && dow != 7;
+}
+
+// Business days (Monday to Friday) after `de` up to and including `ate`.
+int DiasUteisEntre(TDateTime de, TDateTime ate) {
+    int n = 0;
+    for (int d = Dia(de) + 1; d <= Dia(ate); ++d)
+        if (DiaUtil(d)) ++n;
+    return n;
+}
+
+TDateTime SomaDiasUteis(TDateTime de, int dias) {
+    int d = Dia(de);
+    while (dias > 0) {
+        ++d;
+        if (DiaUtil(d)) --dias;
+    }
+    return TDateTime(d);
+}
+
+QString DataTexto(TDateTime d) { return ToQDate(d).toString(QStringLiteral("dd/MM/yyyy")); }
+
+QString FormataCPF(const QString& d) {
+    return d.mid(0, 3) + '.' + d.mid(3, 3) + '.' + d.mid(6, 3) + '-' + d.mid(9, 2);
+}
+QString FormataCNPJ(const QString& d) {
+    return d.mid(0, 2) + '.' + d.mid(2, 3) + '.' + d.mid(5, 3) + '/' + d.mid(8, 4) + '-' + d.mid(12, 2);
+}
+
+bool DigitosRepetidos(QStringView d) {
+    for (QChar c : d)
+        if (c != d.front()) return false;
+    return true;
+}
+
+// Modulo-11 digit with weights 2.. upwards from the right up to `pesoMaximo`, 0 for remainders 0 and 1.
+int DigitoDocumento(QStringView d, int pesoMaximo) {
+    int soma = 0, peso = 2;
+    for (qsizetype i = d.size() - 1; i >= 0; --i) {
+        soma += (d[i].unicode() - '0') * peso;
+        if (++peso > pesoMaximo) peso = 2;
+    }
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+}  // namespace
+
+Currency ArredondaABNT(Currency valor) {
+    const int64_t raw = valor.Raw();
+    int64_t q = raw / 100;
+    int64_t r = raw % 100;
+    if (r < 0) r = -r;
+    if (r > 50 || (r == 50 && (q & 1) != 0)) q += raw < 0 ? -1 : 1;
+    return Currency::FromRaw(q * 100);
+}
+
+QString FormataValorBoleto(Currency valor) {
+    const Currency v = valor.Rounded(2);
+    const bool negativo = v.Raw() < 0;
+    const int64_t centavos = (negativo ? -v.Raw() : v.Raw()) / 100;
+    const QString inteiro = QString::number(centavos / 100);
+    QString agrupado;
+    for (qsizetype i = 0; i < inteiro.size(); ++i) {
+        if (i > 0 && (inteiro.size() - i) % 3 == 0) agrupado.append(QLatin1Char('.'));
+        agrupado.append(inteiro[i]);
+    }
+    return (negativo ? QStringLiteral("-") : QString()) + agrupado + QLatin1Char(',') +
+           QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+}
+
+bool ValidaCPF(QStringView d) {
+    if (d.size() != 11 || !SoDigitos(d) || DigitosRepetidos(d)) return false;
+    return DigitoDocumento(d.left(9), 11) == d[9].unicode() - '0' &&
+           DigitoDocumento(d.left(10), 11) == d[10].unicode() - '0';
+}
+
+bool ValidaCNPJ(QStringView d) {
+    if (d.size() != 14 || !SoDigitos(d) || DigitosRepetidos(d)) return false;
+    return DigitoDocumento(d.left(12), 9) == d[12].unicode() - '0' &&
+           DigitoDocumento(d.left(13), 9) == d[13].unicode() - '0';
+}
+
+// ---------------------------------------------------------------- beneficiary
+
+namespace {
+QString NumeroPreenchido(const QString& valor, int digitos) {
+    const QString t = valor.trimmed();
+    if (SoDigitos(t) && NumeroDe(t) > 0) return IntToStrZero(NumeroDe(t), digitos);
+    return valor;
+}
+}  // namespace
+
+void TACBrCedente::SetAgencia(const QString& valor) {
+    agencia_ = NumeroPreenchido(valor, owner_->Banco().BancoClass().DigitosAgencia);
+}
+
+void TACBrCedente::SetConta(const QString& valor) {
+    conta_ = NumeroPreenchido(valor, owner_->Banco().BancoClass().DigitosConta);
+}
+
+void TACBrCedente::SetCNPJCPF(const QString& valor) {
+    const QString digitos = SoNumeros(valor);
+    if (digitos.isEmpty()) {
+        cnpjcpf_.clear();
+        return;
+    }
+    if (TipoInscricao == pFisica || digitos.size() == 11) {
+        const QString cpf = PadLeftBoleto(DireitaBoleto(digitos, 11), 11);
+        if (!ValidaCPF(cpf)) throw Exception(QStringLiteral("CPF inválido: ") + valor);
+        cnpjcpf_ = FormataCPF(cpf);
+    } else {
+        const QString cnpj = PadLeftBoleto(DireitaBoleto(digitos, 14), 14);
+        if (!ValidaCNPJ(cnpj)) throw Exception(QStringLiteral("CNPJ inválido: ") + valor);
+        cnpjcpf_ = FormataCNPJ(cnpj);
+    }
+}
+
+// ---------------------------------------------------------------- title
+
+TACBrTitulo::TACBrTitulo(TACBrBoleto* owner) : owner_(owner) {
+    LocalPagamento = owner_->Banco().LocalPagamento();
+    DataProcessamento = Now();
+    EmissaoPeloBanco = owner_->Cedente().ResponEmissao != tbCliEmite;
+}
+
+void TACBrTitulo::SetVencimento(TDateTime valor) {
+    if (valor == vencimento_) return;
+    vencimento_ = valor;
+    if (vencimento_ == DataVazia) return;
+    auto deriva = [this](TDateTime& data, int& dias, int tipo) {
+        if (data != DataVazia) {
+            dias = tipo == 1 ? DiasUteisEntre(vencimento_, data) : Dia(data) - Dia(vencimento_);
+        } else if (dias > 0) {
+            data = tipo == 1 ? SomaDiasUteis(vencimento_, dias) : TDateTime(Dia(vencimento_) + dias);
+        }
+    };
+    deriva(DataProtesto, DiasDeProtesto, TipoDiasProtesto);
+    deriva(DataNegativacao, DiasDeNegativacao, TipoDiasNegativacao);
+}
+
+void TACBrTitulo::SetNossoNumero(const QString& valor) {
+    const QString digitos = SoNumeros(valor);
+    const int maximo = owner_->Banco().TamanhoNossoNumero(carteira_, digitos, owner_->Cedente().Convenio);
+    if (digitos.size() > maximo)
+        throw Exception(QStringLiteral("Tamanho Máximo do Nosso Número é: ") + QString::number(maximo));
+    nossoNumero_ = PadLeftBoleto(digitos, maximo);
+}
+
+void TACBrTitulo::SetCarteira(const QString& valor) {
+    if (valor == carteira_) return;
+    const QString t = valor.trimmed();
+    if (SoDigitos(t) && NumeroDe(t) > 0) {
+        const int digitos = owner_->Banco().BancoClass().DigitosCarteira;
+        carteira_ = digitos > 0 ? IntToStrZero(NumeroDe(t), digitos) : QString::number(NumeroDe(t));
+    } else {
+        carteira_ = valor;
+    }
+}
+
+void TACBrTitulo::SetValorDocumento(Currency valor) { valorDocumento_ = ArredondaABNT(valor); }
+
+void TACBrTitulo::SetCodigoMora(const QString& valor) {
+    if (!valor.isEmpty() &&
+        (valor.size() != 1 || !owner_->Banco().BancoClass().CodigosMora.contains(valor.front())))
+        throw Exception(QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+    codigoMora_ = valor;
+}
+
+// ---------------------------------------------------------------- abstract bank class
+
+QString TACBrBancoClass::TextoLocalPagamento() const {
+    return QStringLiteral("Pagar preferencialmente nas agencias do %1").arg(Nome);
+}
+
+QString TACBrBancoClass::CalcFatorVencimento(TDateTime vencimento) const {
+    return TextoFatorVencimento(vencimento);
+}
+
+QString TACBrBancoClass::CalcDigitoBarras(QStringView codigo43) {
+    return QString::number(DigitoGeralCodigoBarras(codigo43));
+}
+
+QString TACBrBancoClass::BaseDigitoNossoNumero(const TACBrTitulo& t) const { return t.Carteira() + t.NossoNumero(); }
+
+QString TACBrBancoClass::TextoDigitoFinal() const { return QString::number(ACBrCalcDigito.DigitoCalculado); }
+
+QString TACBrBancoClass::CampoLivreBarras(const TACBrTitulo&) { return {}; }
+
+QString TACBrBancoClass::TextoAceite(const TACBrTitulo& t) const {
+    return t.Aceite == atNao ? QStringLiteral("N") : QStringLiteral("S");
+}
+
+void TACBrBancoClass::PreparaCalculoNossoNumero() {
+    ACBrCalcDigito.RestauraPadrao();
+    if (PesoInicialNossoNumero != 0) ACBrCalcDigito.PesoInicial = PesoInicialNossoNumero;
+    if (PesoFinalNossoNumero != 0) ACBrCalcDigito.PesoFinal = PesoFinalNossoNumero;
+    if (PesoAtualNossoNumero != 0) ACBrCalcDigito.PesoAtual = PesoAtualNossoNumero;
+}
+
+QString TACBrBancoClass::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+    PreparaCalculoNossoNumero();
+    ACBrCalcDigito.Sequencia = BaseDigitoNossoNumero(t);
+    ACBrCalcDigito.CalculaDigito();
+    return TextoDigitoFinal();
+}
+
+int TACBrBancoClass::TamanhoNossoNumero(const QString&, const QString&, const QString&) {
+    return TamanhoMaximoNossoNum;
+}
+
+QString TACBrBancoClass::FatorValor(const TACBrTitulo& t) const {
+    const int64_t centavos = ArredondaABNT(t.ValorDocumento()).Raw() / 100;
+    if (centavos < 0)
+        throw Exception(QStringLiteral("Não é possível compor o código de barras: valor do documento negativo."));
+    if (centavos > 9999999999LL)
+        throw Exception(QStringLiteral("Não é possível compor o código de barras: o valor do documento excede "
+                                       "R$ 99.999.999,99."));
+    return CalcFatorVencimento(t.Vencimento()) + IntToStrZero(centavos, 10);
+}
+
+QString TACBrBancoClass::MontaCodigoBarras(const TACBrTitulo& t, const QString& campoLivre, int numeroBanco) {
+    if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
+        throw Exception(QStringLiteral("Não é possível compor o código de barras: o campo livre \"%1\" do %2 "
+                                       "deveria ter 25 dígitos.")
+                            .arg(campoLivre, Nome));
+    const QString codigo = IntToStrZero(numeroBanco < 0 ? Numero : numeroBanco, 3) + QLatin1Char('9') + FatorValor(t) +
+                           campoLivre;
+    return codigo.left(4) + CalcDigitoBarras(codigo) + codigo.mid(4);
+}
+
+QString TACBrBancoClass::ConfereCodigoBarras(const QString& codigo) {
+    if (codigo.size() != 44 || !SoDigitos(codigo))
+        throw Exception(
+            QStringLiteral("Não é possível compor o código de barras: \"%1\" deveria ter 44 dígitos.").arg(codigo));
+    return codigo;
+}
+
+QString TACBrBancoClass::ComporCodigoBarras(const TACBrTitulo& t) { return MontaCodigoBarras(t, CampoLivreBarras(t)); }
+
+QString TACBrBancoClass::TextoNossoNumero(const TACBrTitulo& t) { return t.NossoNumero(); }
+
+QString TACBrBancoClass::ComporLinhaDigitavel(QStringView codigoBarras, const TACBrTitulo&) const {
+    return LinhaDigitavelDeCodigoBarras(codigoBarras);
+}
+
+const TACBrCedente& TACBrBancoClass::Cedente(const TACBrTitulo& t) const { return t.ACBrBoleto().Cedente(); }
+
+QString TACBrBancoClass::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.Conta() + QLatin1Char('-') +
+           c.ContaDigito;
+}
+
+QString TACBrBancoClass::TextoCarteira(const TACBrTitulo& t) const { return t.Carteira(); }
+
+QString TACBrBancoClass::NumeroDigitoImpresso() const {
+    return IntToStrZero(Numero, 3) + QLatin1Char('-') + (Digito > 9 ? QStringLiteral("X") : QString::number(Digito));
+}
+
+// ---------------------------------------------------------------- bank wrapper
+
+TACBrBanco::TACBrBanco(TACBrBoleto* owner) : owner_(owner) {
+    if (!owner) throw Exception(QStringLiteral("Aowner deve ser do tipo TACBrBoleto"));
+    bancoClass_ = CriaBancoClass(cobNenhum, this);
+}
+
+TACBrBanco::~TACBrBanco() = default;
+
+void TACBrBanco::SetTipoCobranca(TACBrTipoCobranca tipo) {
+    if (tipo == tipoCobranca_) return;
+    // A payment place that was only the old bank's default gives way to the new bank's default.
+    if (localPagamento_ == bancoClass_->TextoLocalPagamento()) localPagamento_.clear();
+    bancoClass_ = CriaBancoClass(tipo, this);
+    tipoCobranca_ = tipo;
+}
+
+QString TACBrBanco::LocalPagamento() {
+    if (localPagamento_.isEmpty()) localPagamento_ = bancoClass_->TextoLocalPagamento();
+    return localPagamento_;
+}
+
+void TACBrBanco::SetLocalPagamento(const QString& valor) {
+    QString v = valor;
+    while (!v.isEmpty() && v.back().isSpace()) v.chop(1);
+    localPagamento_ = v;
+}
+
+// ---------------------------------------------------------------- container
+
+TACBrBoleto::TACBrBoleto() : banco_(std::make_unique<TACBrBanco>(this)), cedente_(this) {}
+
+TACBrBoleto::~TACBrBoleto() = default;
+
+TACBrTitulo& TACBrBoleto::CriarTituloNaLista() {
+    titulos_.push_back(std::make_unique<TACBrTitulo>(this));
+    return *titulos_.back();
+}
+
+QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
+    QStringList linhas;
+    const TDateTime venc = t.Vencimento();
+    auto rs = [](Currency v) { return QStringLiteral("R$ ") + FormataValorBoleto(v); };
+
+    auto prazo = [&](TDateTime data, int dias, int tipo, const QString& no, const QString& em) {
+        if (data == DataVazia) return;
+        if (tipo == 1)
+            linhas << no + QString::number(std::max(dias, 1)) + QStringLiteral("º dia útil após o vencimento");
+        else
+            linhas << em + QString::number(Dia(data) - Dia(venc)) + QStringLiteral(" dias corridos após o vencimento");
+    };
+    prazo(t.DataProtesto, t.DiasDeProtesto, t.TipoDiasProtesto, QStringLiteral("Protestar no "),
+          QStringLiteral("Protestar em "));
+    prazo(t.DataNegativacao, t.DiasDeNegativacao, t.TipoDiasNegativacao, QStringLiteral("Negativar no "),
+          QStringLiteral("Negativar em "));
+
+    if (!t.ValorAbatimento.IsZero()) {
+        QString l = QStringLiteral("Conceder abatimento de ") + rs(t.ValorAbatimento);
+        if (t.DataAbatimento != DataVazia) l += QStringLiteral(" para pagamento ate ") + DataTexto(t.DataAbatimento);
+        linhas << l;
+    }
+
+    auto desconto = [&](Currency valor, int tipo, TDateTime data) {
+        if (valor.IsZero() || tipo > 6) return;
+        Currency impresso = valor;
+        if ((tipo == 2 || tipo == 5 || tipo == 6) && !t.ValorDocumento().IsZero())
+            impresso = valor / t.ValorDocumento() * 100;
+        const QString base = QStringLiteral("Conceder desconto de ") + rs(impresso);
+        const QString datado = base + QStringLiteral(" para pagamento até ") + DataTexto(data);
+        const QString corrido = base + QStringLiteral(" por dia de antecipaçao corrido.");
+        switch (tipo) {
+        case 0: linhas << (data != DataVazia ? datado : corrido); break;
+        case 3:
+        case 5: linhas << corrido; break;
+        case 4:
+        case 6: linhas << base + QStringLiteral(" por dia de antecipaçao útil."); break;
+        default:  // 1, 2
+            if (data != DataVazia) linhas << datado;
+            break;
+        }
+    };
+    desconto(t.ValorDesconto, t.TipoDesconto, t.DataDesconto);
+    desconto(t.ValorDesconto2, t.TipoDesconto2, t.DataDesconto2);
+    desconto(t.ValorDesconto3, t.TipoDesconto3, t.DataDesconto3);
+
+    if (!t.ValorMoraJuros.IsZero()) {
+        const QString valor = (t.CodigoMora() == QLatin1String("2") || t.CodigoMora() == QLatin1String("B"))
+                                  ? FormataValorBoleto(t.ValorMoraJuros) + QStringLiteral("% ao mês")
+                                  : rs(t.ValorMoraJuros) + QStringLiteral(" por dia");
+        QString inicio;
+        if (t.DataMoraJuros != DataVazia)
+            inicio = Dia(t.DataMoraJuros) == Dia(venc) ? QStringLiteral("após o vencimento")
+                                                       : QStringLiteral("a partir de ") + DataTexto(t.DataMoraJuros);
+        linhas << QStringLiteral("Cobrar juros de %1 de atraso para pagamento %2.").arg(valor, inicio);
+    }
+
+    if (!t.PercentualMulta.IsZero()) {
+        const Currency multa =
+            t.MultaValorFixo ? t.PercentualMulta : ArredondaABNT(t.PercentualMulta * t.ValorDocumento() / 100);
+        const QString inicio = (t.DataMulta != DataVazia && Dia(t.DataMulta) > Dia(venc))
+                                   ? QStringLiteral("a partir de ") + DataTexto(t.DataMulta)
+                                   : QStringLiteral("após o vencimento");
+        linhas << QStringLiteral("Cobrar multa de R$%1 para pagamento %2.").arg(FormataValorBoleto(multa), inicio);
+    }
+
+    if (t.DataLimitePagto != DataVazia) {
+        if (Dia(t.DataLimitePagto) > Dia(venc))
+            linhas << QStringLiteral("Não Receber após ") + QString::number(Dia(t.DataLimitePagto) - Dia(venc)) +
+                          QStringLiteral(" dias");
+        else
+            linhas << QStringLiteral("Não Receber após o Vencimento");
+    }
+    return linhas;
+}

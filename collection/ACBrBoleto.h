@@ -1,0 +1,322 @@
+#pragma once
+// Boleto composition: the records of one boleto (beneficiary, payer, title), the bank wrapper that
+// selects a bank class, and the abstract bank class whose operations compose the nosso número,
+// the 44-digit bar code and the 47-digit typeable line. Each bank states only what differs in its
+// own class (collection/bancos/ACBrBancos.h). Everything is recomputed from the records on demand.
+#include "collection/ACBrCalcDigito.h"
+#include "platform/core/Currency.h"
+#include "platform/core/DateTime.h"
+
+#include <QPointer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TACBrBoleto;
+class TACBrBanco;
+class TACBrTitulo;
+
+enum TACBrTipoCobranca : int {
+    cobNenhum = 0,
+    cobBancoDoBrasil = 1,
+    cobSantander = 2,
+    cobCaixaEconomica = 3,
+    cobCaixaSicob = 4,
+    cobBradesco = 5,
+    cobItau = 6,
+    cobBancoMercantil = 7,
+    cobSicred = 8,
+    cobBancoob = 9,
+    cobBanrisul = 10,
+    cobBanestes = 11,
+    cobHSBC = 12,
+    cobBancoDoNordeste = 13,
+    cobBRB = 14,
+    cobBicBanco = 15,
+    cobSafraBradesco = 18,
+    cobBancoCECRED = 19,
+};
+
+enum TACBrLayoutRemessa : int { c400 = 0, c240 = 1 };
+
+enum TACBrResponEmissao : int {
+    tbCliEmite = 0,
+    tbBancoEmite = 1,
+    tbBancoReemite = 2,
+    tbBancoNaoReemite = 3,
+    tbBancoPreEmite = 4,
+};
+
+// 0 natural person (CPF), 1 company (CNPJ), any other value: company or other.
+enum TACBrPessoaCedente : int { pFisica = 0, pJuridica = 1, pOutras = 2 };
+
+enum TACBrAceiteTitulo : int { atSim = 0, atNao = 1 };
+
+// The line break inside composition messages (a new line in the dialog).
+inline const QString sLineBreak = QStringLiteral("\n");
+
+// ABNT NBR 5891: halves to the even neighbour, at 2 decimals.
+Currency ArredondaABNT(Currency valor);
+// "#,##0.00" with "," as decimal mark and "." grouping thousands, whatever the machine's locale.
+QString FormataValorBoleto(Currency valor);
+
+// Modulo-11 check of a CPF or CNPJ (digits only). Refuses repeated-digit numbers.
+bool ValidaCPF(QStringView digitos11);
+bool ValidaCNPJ(QStringView digitos14);
+
+class TACBrCedente {
+public:
+    explicit TACBrCedente(TACBrBoleto* owner) : owner_(owner) {}
+
+    QString Nome, FantasiaCedente, CodigoCedente, CodigoTransmissao;
+    QString AgenciaDigito, ContaDigito, Modalidade, Convenio, TipoCarteira, CaracTitulo;
+    TACBrResponEmissao ResponEmissao = tbCliEmite;
+    TACBrPessoaCedente TipoInscricao = pFisica;
+    QString Logradouro, NumeroRes, Complemento, Bairro, Cidade, UF, CEP, Telefone;
+    QString DigitoVerificadorAgenciaConta, IdentDistribuicao, Operacao;
+
+    const QString& Agencia() const { return agencia_; }
+    // A numeric agency is zero-padded to the bank's width; anything else is kept as typed.
+    void SetAgencia(const QString& valor);
+    const QString& Conta() const { return conta_; }
+    void SetConta(const QString& valor);
+    const QString& CNPJCPF() const { return cnpjcpf_; }
+    // Keeps the digits, validates them as CPF or CNPJ and stores the formatted number.
+    void SetCNPJCPF(const QString& valor);
+
+private:
+    TACBrBoleto* owner_;
+    QString agencia_, conta_, cnpjcpf_;
+};
+
+class TACBrSacadoAvalista {
+public:
+    QString NomeAvalista, CNPJCPF;  // Nome / Documento of the guarantor
+    int TipoPessoa = 0;             // 0 CPF, 1 CNPJ, other "DOC."
+    QString Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
+};
+
+class TACBrSacado {
+public:
+    QString NomeSacado, CNPJCPF;  // Nome / Documento of the payer
+    QString Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
+    TACBrSacadoAvalista SacadoAvalista;
+};
+
+class TACBrTitulo {
+public:
+    explicit TACBrTitulo(TACBrBoleto* owner);
+
+    TACBrBoleto& ACBrBoleto() const { return *owner_; }
+
+    QString LocalPagamento;
+    TDateTime DataDocumento = 0;
+    QString NumeroDocumento;
+    QString EspecieDoc = QStringLiteral("DM");
+    TACBrAceiteTitulo Aceite = atNao;
+    TDateTime DataProcessamento = 0;
+    QString UsoBanco;
+    QString EspecieMod;
+    int Parcela = 0;
+    Currency ValorAbatimento;
+    TDateTime DataAbatimento = 0;
+    Currency ValorDesconto, ValorDesconto2, ValorDesconto3;
+    int TipoDesconto = 0, TipoDesconto2 = 0, TipoDesconto3 = 0;
+    TDateTime DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0;
+    Currency ValorMoraJuros;
+    TDateTime DataMoraJuros = 0;
+    Currency PercentualMulta;
+    bool MultaValorFixo = false;
+    TDateTime DataMulta = 0;
+    TDateTime DataProtesto = 0;
+    int DiasDeProtesto = 0;
+    int TipoDiasProtesto = 0;  // 1 = business days
+    TDateTime DataNegativacao = 0;
+    int DiasDeNegativacao = 0;
+    int TipoDiasNegativacao = 0;
+    TDateTime DataLimitePagto = 0;
+    QString CodigoGeracao = QStringLiteral("2");
+    bool EmissaoPeloBanco = false;
+    int OcorrenciaOriginal = 0;
+    QStringList Mensagem;  // LinhasMensagem
+    TACBrSacado Sacado;
+
+    TDateTime Vencimento() const { return vencimento_; }
+    // Re-derives the protest and credit-listing days or dates from the new due date.
+    void SetVencimento(TDateTime valor);
+    const QString& NossoNumero() const { return nossoNumero_; }
+    // Digits only, left-padded with zeros to the bank's size for the title's carteira; the
+    // carteira must be set first. A longer number raises "Tamanho Máximo do Nosso Número é: n".
+    void SetNossoNumero(const QString& valor);
+    const QString& Carteira() const { return carteira_; }
+    void SetCarteira(const QString& valor);
+    Currency ValorDocumento() const { return valorDocumento_; }
+    void SetValorDocumento(Currency valor);
+    const QString& CodigoMora() const { return codigoMora_; }
+    void SetCodigoMora(const QString& valor);
+
+private:
+    TACBrBoleto* owner_;
+    TDateTime vencimento_ = 0;
+    QString nossoNumero_, carteira_, codigoMora_;
+    Currency valorDocumento_;
+};
+
+// The abstract bank class with the default composition; one instance per wrapper.
+class TACBrBancoClass {
+public:
+    explicit TACBrBancoClass(TACBrBanco* owner) : owner_(owner) {}
+    virtual ~TACBrBancoClass() = default;
+    TACBrBancoClass(const TACBrBancoClass&) = delete;
+    TACBrBancoClass& operator=(const TACBrBancoClass&) = delete;
+
+    TACBrBanco& ACBrBanco() const { return *owner_; }
+
+    int Digito = 0;  // above 9 printed as "X"
+    QString Nome = QStringLiteral("Não definido");
+    int Numero = 0;
+    int DigitosAgencia = 4;
+    int DigitosConta = 10;
+    int DigitosCarteira = 0;
+    int TamanhoMaximoNossoNum = 10;
+    QString CodigosMora = QStringLiteral("12");
+    QString CodigosGeracao = QStringLiteral("0123456789");
+    int NumeroCorrespondente = 0;
+    int LayoutVersaoArquivo = 0;
+    int LayoutVersaoLote = 0;
+    int CasasDecimaisMoraJuros = 2;
+    int DensidadeGravacao = 0;
+    int PesoInicialNossoNumero = 0, PesoFinalNossoNumero = 0, PesoAtualNossoNumero = 0;
+    QStringList OrientacoesBanco;
+    // Scratch state of every digit computation (so also of const texts that print a digit).
+    mutable TACBrCalcDigito ACBrCalcDigito;
+
+    virtual QString TextoLocalPagamento() const;
+    virtual QString CalcFatorVencimento(TDateTime vencimento) const;
+    virtual QString CalcDigitoBarras(QStringView codigo43);
+    virtual QString BaseDigitoNossoNumero(const TACBrTitulo& titulo) const;
+    virtual QString TextoDigitoFinal() const;
+    virtual QString CampoLivreBarras(const TACBrTitulo& titulo);
+    virtual QString TextoAceite(const TACBrTitulo& titulo) const;
+    virtual QString CalcDigitoNossoNumero(const TACBrTitulo& titulo);
+    virtual int TamanhoNossoNumero(const QString& carteira, const QString& nossoNumero, const QString& convenio);
+    virtual QString ComporCodigoBarras(const TACBrTitulo& titulo);
+    virtual QString TextoNossoNumero(const TACBrTitulo& titulo);
+    QString ComporLinhaDigitavel(QStringView codigoBarras, const TACBrTitulo& titulo) const;
+    virtual QString TextoAgenciaCodigo(const TACBrTitulo& titulo) const;
+    virtual QString TextoCarteira(const TACBrTitulo& titulo) const;
+
+    // The bank number printed on the boleto: "001-9", "748-X".
+    QString NumeroDigitoImpresso() const;
+
+protected:
+    // The bar frame: bank number + "9" + factor + amount in cents + the 25-digit free field, with
+    // the general check digit inserted as the 5th character. A free field that is not 25 digits,
+    // or an amount that does not fit ten digits of cents, is refused: a bar code with a shifted or
+    // cut field would be read by the paying bank as another boleto.
+    QString MontaCodigoBarras(const TACBrTitulo& titulo, const QString& campoLivre, int numeroBanco = -1);
+    // Checks a whole bar code composed by a bank that builds it itself.
+    static QString ConfereCodigoBarras(const QString& codigo);
+    // Factor and amount (14 digits) of the title.
+    QString FatorValor(const TACBrTitulo& titulo) const;
+    // Calculator reset plus the bank's non-zero nosso-número weight overrides.
+    void PreparaCalculoNossoNumero();
+    const TACBrCedente& Cedente(const TACBrTitulo& titulo) const;
+
+private:
+    TACBrBanco* owner_;
+};
+
+class TACBrBanco {
+public:
+    // The owner must be a boleto container: "Aowner deve ser do tipo TACBrBoleto".
+    explicit TACBrBanco(TACBrBoleto* owner);
+    ~TACBrBanco();
+
+    TACBrBoleto& ACBrBoleto() const { return *owner_; }
+    TACBrBancoClass& BancoClass() const { return *bancoClass_; }
+
+    TACBrTipoCobranca TipoCobranca() const { return tipoCobranca_; }
+    void SetTipoCobranca(TACBrTipoCobranca tipo);
+
+    int Numero() const { return bancoClass_->Numero; }
+    int Digito() const { return bancoClass_->Digito; }
+    QString Nome() const { return bancoClass_->Nome; }
+    int NumeroCorrespondente() const { return bancoClass_->NumeroCorrespondente; }
+    int TamanhoMaximoNossoNum() const { return bancoClass_->TamanhoMaximoNossoNum; }
+    void SetTamanhoMaximoNossoNum(int v) { bancoClass_->TamanhoMaximoNossoNum = v; }
+    int LayoutVersaoArquivo() const { return bancoClass_->LayoutVersaoArquivo; }
+    void SetLayoutVersaoArquivo(int v) { bancoClass_->LayoutVersaoArquivo = v; }
+    int LayoutVersaoLote() const { return bancoClass_->LayoutVersaoLote; }
+    void SetLayoutVersaoLote(int v) { bancoClass_->LayoutVersaoLote = v; }
+    int CasasDecimaisMoraJuros() const { return bancoClass_->CasasDecimaisMoraJuros; }
+    void SetCasasDecimaisMoraJuros(int v) { bancoClass_->CasasDecimaisMoraJuros = v; }
+    int DensidadeGravacao() const { return bancoClass_->DensidadeGravacao; }
+    void SetDensidadeGravacao(int v) { bancoClass_->DensidadeGravacao = v; }
+    const QStringList& OrientacoesBanco() const { return bancoClass_->OrientacoesBanco; }
+    void SetOrientacoesBanco(const QStringList& linhas) { bancoClass_->OrientacoesBanco = linhas; }
+
+    // Empty means the bank class's default text.
+    QString LocalPagamento();
+    void SetLocalPagamento(const QString& valor);
+    QString CIP;
+
+    // The bank class's operations, reached through the wrapper.
+    QString CalcDigitoNossoNumero(const TACBrTitulo& t) { return bancoClass_->CalcDigitoNossoNumero(t); }
+    QString ComporCodigoBarras(const TACBrTitulo& t) { return bancoClass_->ComporCodigoBarras(t); }
+    QString ComporLinhaDigitavel(QStringView cb, const TACBrTitulo& t) const {
+        return bancoClass_->ComporLinhaDigitavel(cb, t);
+    }
+    QString TextoNossoNumero(const TACBrTitulo& t) { return bancoClass_->TextoNossoNumero(t); }
+    QString TextoAgenciaCodigo(const TACBrTitulo& t) const { return bancoClass_->TextoAgenciaCodigo(t); }
+    QString TextoCarteira(const TACBrTitulo& t) const { return bancoClass_->TextoCarteira(t); }
+    QString TextoAceite(const TACBrTitulo& t) const { return bancoClass_->TextoAceite(t); }
+    int TamanhoNossoNumero(const QString& carteira, const QString& nn, const QString& convenio) {
+        return bancoClass_->TamanhoNossoNumero(carteira, nn, convenio);
+    }
+
+private:
+    TACBrBoleto* owner_;
+    TACBrTipoCobranca tipoCobranca_ = cobNenhum;
+    std::unique_ptr<TACBrBancoClass> bancoClass_;
+    QString localPagamento_;
+};
+
+// Creates the bank class of a collection type (the abstract class for cobNenhum and any type
+// without a class).
+std::unique_ptr<TACBrBancoClass> CriaBancoClass(TACBrTipoCobranca tipo, TACBrBanco* owner);
+
+class TACBrBoleto {
+public:
+    TACBrBoleto();
+    ~TACBrBoleto();
+    TACBrBoleto(const TACBrBoleto&) = delete;
+    TACBrBoleto& operator=(const TACBrBoleto&) = delete;
+
+    TACBrBanco& Banco() { return *banco_; }
+    const TACBrBanco& Banco() const { return *banco_; }
+    TACBrCedente& Cedente() { return cedente_; }
+    const TACBrCedente& Cedente() const { return cedente_; }
+
+    TACBrLayoutRemessa LayoutRemessa = c400;
+    bool ImprimirMensagemPadrao = true;
+    // The graphic print component; cleared by itself when that component goes away.
+    QPointer<QObject> ACBrBoletoFC;
+
+    // The title list: titles are created by the container, which owns them.
+    TACBrTitulo& CriarTituloNaLista();
+    void ListadeBoletosClear() { titulos_.clear(); }
+    int ListadeBoletosCount() const { return int(titulos_.size()); }
+    TACBrTitulo& ListadeBoletos(int i) { return *titulos_.at(size_t(i)); }
+
+    // The standard instruction lines of a title (protest, listing, abatement, discounts,
+    // interest, fine, payment limit), each only when its value is set.
+    QStringList MensagensPadrao(const TACBrTitulo& titulo) const;
+
+private:
+    std::unique_ptr<TACBrBanco> banco_;
+    TACBrCedente cedente_;
+    std::vector<std::unique_ptr<TACBrTitulo>> titulos_;
+};

@@ -1,0 +1,35 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+#include "platform/core/Exceptions.h"
+
+TACBrBancoBRB::TACBrBancoBRB(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 70;
+    Digito = 1;
+    Nome = QStringLiteral("BRB");
+    DigitosAgencia = 3;
+    DigitosConta = 6;
+    DigitosCarteira = 3;
+    TamanhoMaximoNossoNum = 12;
+}
+
+QString TACBrBancoBRB::ChaveAsbace(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    const QString modalidade = c.Modalidade.trimmed();
+    if (modalidade.isEmpty()) throw Exception(QStringLiteral("Campo Modalidade não informado, impossivel continuar."));
+    const QString base = QStringLiteral("000") + PadLeftBoleto(SoNumeros(c.Agencia()), 3) +
+                         PadLeftBoleto(SoNumeros(c.Conta()), 6) + PadLeftBoleto(c.ContaDigito, 1) +
+                         PadRightBoleto(modalidade, 1) + IntToStrZero(NumeroDe(t.NossoNumero()), 6) +
+                         QStringLiteral("070");
+    return base + DuploDigitoBanrisul(base);
+}
+
+QString TACBrBancoBRB::ComporCodigoBarras(const TACBrTitulo& t) { return MontaCodigoBarras(t, ChaveAsbace(t)); }
+
+QString TACBrBancoBRB::TextoNossoNumero(const TACBrTitulo& t) { return ChaveAsbace(t).mid(13, 12); }
+
+QString TACBrBancoBRB::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    const QString conta = IntToStrZero(NumeroDe(c.Conta()), 6);
+    return QStringLiteral("000-") + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta.left(3) + QLatin1Char('.') +
+           conta.mid(3) + QLatin1Char('-') + PadLeftBoleto(c.ContaDigito, 1);
+}

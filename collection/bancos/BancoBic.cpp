@@ -1,0 +1,40 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+
+// Bic issues through Bradesco: Bradesco's number, Bradesco's free-field frame.
+TACBrBancoBic::TACBrBancoBic(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 237;
+    Digito = 2;
+    Nome = QStringLiteral("Bradesco");
+    DigitosAgencia = 4;
+    DigitosConta = 7;
+    DigitosCarteira = 2;
+    TamanhoMaximoNossoNum = 6;
+    PesoInicialNossoNumero = 2;
+    PesoFinalNossoNumero = 7;
+}
+
+QString TACBrBancoBic::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    return t.Carteira() + c.Modalidade.mid(1, 2) + c.CodigoCedente + t.NossoNumero();
+}
+
+QString TACBrBancoBic::TextoDigitoFinal() const {
+    const int r = ACBrCalcDigito.Resto;
+    if (r == 1) return QStringLiteral("P");
+    if (r == 0) return QStringLiteral("0");
+    return QString::number(11 - r);
+}
+
+QString TACBrBancoBic::ComporCodigoBarras(const TACBrTitulo& t) {
+    const TACBrCedente& c = Cedente(t);
+    return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() + c.Modalidade.mid(1, 2) +
+                                    c.CodigoCedente + t.NossoNumero() + PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) +
+                                    QStringLiteral("0"));
+}
+
+QString TACBrBancoBic::TextoNossoNumero(const TACBrTitulo& t) {
+    const TACBrCedente& c = Cedente(t);
+    return t.Carteira() + QLatin1Char('/') + c.Modalidade.mid(1, 2) + c.CodigoCedente + t.NossoNumero() +
+           QLatin1Char('-') + CalcDigitoNossoNumero(t);
+}

@@ -1,0 +1,32 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+
+TACBrBancoBradesco::TACBrBancoBradesco(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 237;
+    Digito = 2;
+    Nome = QStringLiteral("BRADESCO");
+    DigitosAgencia = 4;
+    DigitosConta = 7;
+    DigitosCarteira = 2;
+    TamanhoMaximoNossoNum = 11;
+    PesoInicialNossoNumero = 2;
+    PesoFinalNossoNumero = 7;
+}
+
+// Bradesco writes the remainder 1 as "P".
+QString TACBrBancoBradesco::TextoDigitoFinal() const {
+    const int r = ACBrCalcDigito.Resto;
+    if (r == 1) return QStringLiteral("P");
+    if (r == 0) return QStringLiteral("0");
+    return QString::number(11 - r);
+}
+
+QString TACBrBancoBradesco::CampoLivreBarras(const TACBrTitulo& t) {
+    const TACBrCedente& c = Cedente(t);
+    return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() + t.NossoNumero() +
+           PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + QStringLiteral("0");
+}
+
+QString TACBrBancoBradesco::TextoNossoNumero(const TACBrTitulo& t) {
+    return t.Carteira() + QLatin1Char('/') + t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+}

@@ -1,0 +1,95 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+#include "platform/core/Exceptions.h"
+
+TACBrBancoBrasil::TACBrBancoBrasil(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 1;
+    Digito = 9;
+    Nome = QStringLiteral("Banco do Brasil");
+    DigitosAgencia = 4;
+    DigitosConta = 12;
+    DigitosCarteira = 2;
+    CodigosMora = QStringLiteral("123");
+}
+
+// The size of Banco do Brasil's number follows the length of the beneficiary's convênio.
+int TACBrBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString& nn, const QString& convenio) {
+    if (convenio.trimmed().isEmpty())
+        throw Exception(Nome + QStringLiteral(" requer que o Convênio do Cedente ") + QStringLiteral("seja informado."));
+    if (carteira.trimmed().isEmpty())
+        throw Exception(Nome + QStringLiteral(" requer que a carteira seja ") +
+                        QStringLiteral("informada antes do Nosso Número."));
+    const qsizetype c = convenio.trimmed().size();
+    const QString car = carteira.trimmed();
+    const bool livre = car == QLatin1String("18") || (c == 6 ? car == QLatin1String("16") : car == QLatin1String("17"));
+    if (nn.size() > 10 && (c == 6 || c == 7) && livre) return 17;
+    if (c <= 4) return 7;
+    if (c == 5) return 5;
+    if (c == 6) {
+        const bool curto = car == QLatin1String("12") || car == QLatin1String("15") || car == QLatin1String("17") ||
+                           car == QLatin1String("18");
+        return curto ? 5 : 11;
+    }
+    return 10;
+}
+
+bool TACBrBancoBrasil::CasoDezessete(const TACBrTitulo& t) {
+    const QString car = t.Carteira().trimmed();
+    const QString convenio = Cedente(t).Convenio.trimmed();
+    return (car == QLatin1String("16") || car == QLatin1String("18")) && convenio.size() == 6 &&
+           TamanhoNossoNumero(t.Carteira(), t.NossoNumero(), convenio) == 17;
+}
+
+QString TACBrBancoBrasil::NossoNumeroFormatado(const TACBrTitulo& t) {
+    const QString convenio = Cedente(t).Convenio.trimmed();
+    const QString& nn = t.NossoNumero();
+    if (CasoDezessete(t)) return PadLeftBoleto(nn, 17);
+    const qsizetype c = convenio.size();
+    if (c <= 4) return PadLeftBoleto(convenio, 4) + PadLeftBoleto(nn, 7);
+    if (c <= 6) {
+        // Only five digits follow a 5- or 6-digit convênio; an 11-digit number (carteiras other
+        // than 12, 15, 17 and 18) keeps its last five, and must fit in them: cutting its leading
+        // digits instead would give every boleto the same number.
+        if (NumeroDe(nn) > 99999) throw Exception(QStringLiteral("Tamanho Máximo do Nosso Número é: 5"));
+        return PadLeftBoleto(convenio, 6) + PadLeftBoleto(DireitaBoleto(nn, 5), 5);
+    }
+    if (c == 7) return PadLeftBoleto(convenio, 7) + DireitaBoleto(nn, 10);
+    return nn;
+}
+
+QString TACBrBancoBrasil::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+    ACBrCalcDigito.RestauraPadrao();
+    ACBrCalcDigito.PesoInicial = 9;
+    ACBrCalcDigito.PesoFinal = 2;
+    ACBrCalcDigito.Sequencia = NossoNumeroFormatado(t);
+    ACBrCalcDigito.CalculaDigito();
+    return ACBrCalcDigito.Resto == 10 ? QStringLiteral("X") : QString::number(ACBrCalcDigito.Resto);
+}
+
+QString TACBrBancoBrasil::CampoLivreBarras(const TACBrTitulo& t) {
+    const TACBrCedente& ced = Cedente(t);
+    const QString convenio = ced.Convenio.trimmed();
+    const QString f = NossoNumeroFormatado(t);
+    if (CasoDezessete(t)) return convenio + f + QStringLiteral("21");
+    QString campo = convenio.size() == 7 ? QStringLiteral("000000") + f : f;
+    if (convenio.size() < 7)
+        campo += PadLeftBoleto(SoNumeros(ced.Agencia()), 4) + IntToStrZero(NumeroDe(ced.Conta()), 8);
+    return campo + t.Carteira();
+}
+
+QString TACBrBancoBrasil::TextoNossoNumero(const TACBrTitulo& t) {
+    const QString f = NossoNumeroFormatado(t);
+    if (Cedente(t).Convenio.trimmed().size() == 7 || CasoDezessete(t)) return f;
+    return f + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+}
+
+QString TACBrBancoBrasil::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + QString::number(NumeroDe(c.Conta())) +
+           QLatin1Char('-') + c.ContaDigito;
+}
+
+QString TACBrBancoBrasil::TextoCarteira(const TACBrTitulo& t) const {
+    const QString& modalidade = Cedente(t).Modalidade;
+    return modalidade.isEmpty() ? t.Carteira() : t.Carteira() + QLatin1Char('/') + modalidade;
+}

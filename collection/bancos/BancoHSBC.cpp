@@ -1,0 +1,85 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+#include "platform/core/Exceptions.h"
+
+namespace {
+bool CarteiraCSB(const QString& carteira) {
+    const QString c = carteira.trimmed();
+    return c == QLatin1String("CSB") || c == QLatin1String("1");
+}
+}  // namespace
+
+TACBrBancoHSBC::TACBrBancoHSBC(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 399;
+    Digito = 9;
+    Nome = QStringLiteral("HSBC");
+    DigitosAgencia = 4;
+    DigitosConta = 5;
+    DigitosCarteira = 3;
+    TamanhoMaximoNossoNum = 13;
+}
+
+int TACBrBancoHSBC::TamanhoNossoNumero(const QString& carteira, const QString&, const QString&) {
+    if (carteira.trimmed().isEmpty())
+        throw Exception(QStringLiteral("Banco HSBC requer que a carteira seja informada antes do Nosso Número."));
+    return CarteiraCSB(carteira) ? 5 : 13;
+}
+
+// The CNR digits: d1 over the number, then d2 over the sum of the number with d1 and the type
+// "4", the beneficiary code and the due date as ddmmyy.
+QString TACBrBancoHSBC::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+    const QString base = PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 13), 13);
+    ACBrCalcDigito.RestauraPadrao();
+    ACBrCalcDigito.Sequencia = base;
+    ACBrCalcDigito.CalculaDigito();
+    const QString d1 = QString::number(ACBrCalcDigito.DigitoCalculado);
+    const QString venc = t.Vencimento() == DataVazia ? QString()
+                                                      : ToQDate(t.Vencimento()).toString(QStringLiteral("ddMMyy"));
+    const int64_t soma = NumeroDe(base + d1 + QStringLiteral("4")) + NumeroDe(Cedente(t).CodigoCedente) + NumeroDe(venc);
+    ACBrCalcDigito.RestauraPadrao();
+    ACBrCalcDigito.Sequencia = QString::number(soma);
+    ACBrCalcDigito.CalculaDigito();
+    return d1 + QStringLiteral("4") + QString::number(ACBrCalcDigito.DigitoCalculado);
+}
+
+QString TACBrBancoHSBC::TextoNossoNumero(const TACBrTitulo& t) {
+    if (!CarteiraCSB(t.Carteira())) return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    const QString& nn = t.NossoNumero();
+    const QString base = nn.size() > 5 ? DireitaBoleto(nn, 10)
+                                       : PadLeftBoleto(Cedente(t).Convenio.trimmed(), 5) + DireitaBoleto(nn, 5);
+    ACBrCalcDigito.RestauraPadrao();
+    ACBrCalcDigito.PesoFinal = 7;
+    ACBrCalcDigito.Sequencia = base;
+    ACBrCalcDigito.CalculaDigito();
+    return DireitaBoleto(base, 10) + QString::number(ACBrCalcDigito.DigitoCalculado);
+}
+
+QString TACBrBancoHSBC::ComporCodigoBarras(const TACBrTitulo& t) {
+    const QString car = t.Carteira().trimmed();
+    const TACBrCedente& c = Cedente(t);
+    QString campo;
+    if (CarteiraCSB(car)) {
+        campo = DireitaBoleto(PadLeftBoleto(TextoNossoNumero(t), 13), 11) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
+                PadLeftBoleto(SoNumeros(c.Conta()), 5) + PadLeftBoleto(SoNumeros(c.ContaDigito), 2) +
+                QStringLiteral("00") + QStringLiteral("1");
+    } else if (car == QLatin1String("CNR") || car == QLatin1String("2")) {
+        // Julian due date: day of the year and the year's last digit.
+        QString juliano = QStringLiteral("0000");
+        if (t.Vencimento() != DataVazia) {
+            const QDate d = ToQDate(t.Vencimento());
+            juliano = IntToStrZero(d.dayOfYear(), 3) + QString::number(d.year() % 10);
+        }
+        campo = PadLeftBoleto(c.CodigoCedente.trimmed(), 7) + PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 13), 13) +
+                juliano + QStringLiteral("2");
+    } else {
+        throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak +
+                        QStringLiteral("Utilize \"CSB\", \"CNR\", \"1\" ou \"2\""));
+    }
+    return MontaCodigoBarras(t, campo);
+}
+
+QString TACBrBancoHSBC::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    if (CarteiraCSB(t.Carteira())) return c.Agencia() + QLatin1Char('-') + c.CodigoCedente;
+    return c.CodigoCedente;
+}

@@ -1,0 +1,41 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+
+TACBrBancoMercantil::TACBrBancoMercantil(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 389;
+    Digito = 1;
+    Nome = QStringLiteral("Banco Mercantil");
+    DigitosAgencia = 4;
+    DigitosConta = 10;
+    DigitosCarteira = 2;
+    TamanhoMaximoNossoNum = 6;
+    PesoAtualNossoNumero = 2;
+}
+
+// The two-character modality, "22" when the beneficiary has none of that size.
+QString TACBrBancoMercantil::Modalidade(const TACBrTitulo& t) const {
+    const QString m = Cedente(t).Modalidade.trimmed();
+    return m.size() == 2 ? m : QStringLiteral("22");
+}
+
+QString TACBrBancoMercantil::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+    return Cedente(t).Agencia() + Modalidade(t) + t.Carteira() + PadRightBoleto(t.NossoNumero(), 6);
+}
+
+QString TACBrBancoMercantil::BlocoNossoNumero(const TACBrTitulo& t) {
+    return PadRightBoleto(Cedente(t).Agencia(), 4) + Modalidade(t) + t.Carteira() + PadRightBoleto(t.NossoNumero(), 6) +
+           CalcDigitoNossoNumero(t);
+}
+
+QString TACBrBancoMercantil::ComporCodigoBarras(const TACBrTitulo& t) {
+    // The last digit tells the bank whether the boleto carries a discount.
+    return MontaCodigoBarras(t, BlocoNossoNumero(t) + PadRightBoleto(Cedente(t).CodigoCedente, 9) +
+                                    (t.ValorDesconto.IsZero() ? QStringLiteral("2") : QStringLiteral("0")));
+}
+
+QString TACBrBancoMercantil::TextoNossoNumero(const TACBrTitulo& t) { return BlocoNossoNumero(t).mid(4, 11); }
+
+QString TACBrBancoMercantil::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.CodigoCedente;
+}

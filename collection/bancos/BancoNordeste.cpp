@@ -1,0 +1,46 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+
+namespace {
+// The bank's own carteira code printed and carried in the bar code.
+QString CodigoCarteira(const QString& carteira) {
+    const QString c = carteira.trimmed();
+    if (c == QLatin1String("01") || c == QLatin1String("04")) return QStringLiteral("21");
+    if (c == QLatin1String("02") || c == QLatin1String("05")) return QStringLiteral("41");
+    if (c == QLatin1String("06")) return QStringLiteral("31");
+    if (c == QLatin1String("I")) return QStringLiteral("51");
+    return carteira;
+}
+}  // namespace
+
+TACBrBancoNordeste::TACBrBancoNordeste(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 4;
+    Digito = 3;
+    Nome = QStringLiteral("Banco do Nordeste");
+    DigitosAgencia = 4;
+    DigitosConta = 7;
+    DigitosCarteira = 2;
+    TamanhoMaximoNossoNum = 7;
+    PesoInicialNossoNumero = 2;
+    PesoFinalNossoNumero = 8;
+}
+
+QString TACBrBancoNordeste::BaseDigitoNossoNumero(const TACBrTitulo& t) const { return t.NossoNumero(); }
+
+QString TACBrBancoNordeste::CampoLivreBarras(const TACBrTitulo& t) {
+    const TACBrCedente& c = Cedente(t);
+    return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(SoNumeros(c.Conta()), 7) +
+           PadLeftBoleto(c.ContaDigito, 1) + t.NossoNumero() + CalcDigitoNossoNumero(t) + CodigoCarteira(t.Carteira()) +
+           QStringLiteral("000");
+}
+
+QString TACBrBancoNordeste::TextoNossoNumero(const TACBrTitulo& t) {
+    return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+}
+
+QString TACBrBancoNordeste::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    return c.Agencia() + QStringLiteral(" / ") + c.Conta() + QLatin1Char('-') + c.ContaDigito;
+}
+
+QString TACBrBancoNordeste::TextoCarteira(const TACBrTitulo& t) const { return CodigoCarteira(t.Carteira()); }

@@ -1,0 +1,42 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+
+namespace {
+QString AnoDoisDigitos(TDateTime data) { return IntToStrZero(ToQDate(data).year() % 100, 2); }
+}  // namespace
+
+// Safra's boletos issued through Bradesco as correspondent: the year of the document leads the number.
+TACBrBancoSafraBradesco::TACBrBancoSafraBradesco(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 237;
+    Digito = 2;
+    Nome = QStringLiteral("Banco Safra");
+    DigitosAgencia = 4;
+    DigitosConta = 7;
+    DigitosCarteira = 2;
+    TamanhoMaximoNossoNum = 9;
+    NumeroCorrespondente = 422;
+    PesoInicialNossoNumero = 2;
+    PesoFinalNossoNumero = 7;
+}
+
+QString TACBrBancoSafraBradesco::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+    return t.Carteira() + AnoDoisDigitos(t.DataDocumento) + t.NossoNumero();
+}
+
+QString TACBrBancoSafraBradesco::TextoDigitoFinal() const {
+    const int r = ACBrCalcDigito.Resto;
+    if (r == 1) return QStringLiteral("P");
+    if (r == 0) return QStringLiteral("0");
+    return QString::number(11 - r);
+}
+
+QString TACBrBancoSafraBradesco::ComporCodigoBarras(const TACBrTitulo& t) {
+    const TACBrCedente& c = Cedente(t);
+    return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() + AnoDoisDigitos(t.DataDocumento) +
+                                    t.NossoNumero() + PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + QStringLiteral("0"));
+}
+
+QString TACBrBancoSafraBradesco::TextoNossoNumero(const TACBrTitulo& t) {
+    return t.Carteira() + QLatin1Char('/') + AnoDoisDigitos(t.DataDocumento) + QLatin1Char(' ') + t.NossoNumero() +
+           QLatin1Char('-') + CalcDigitoNossoNumero(t);
+}

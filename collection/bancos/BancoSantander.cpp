@@ -1,0 +1,45 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+
+TACBrBancoSantander::TACBrBancoSantander(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 33;
+    Digito = 7;
+    Nome = QStringLiteral("BANCO SANTANDER");
+    DigitosAgencia = 4;
+    DigitosConta = 11;
+    DigitosCarteira = 3;
+    TamanhoMaximoNossoNum = 12;
+    CodigosMora = QStringLiteral("123456");
+    PesoInicialNossoNumero = 2;
+    PesoFinalNossoNumero = 9;
+}
+
+// The 400-position remittance carries only seven digits of the number; the 240 carries it whole.
+QString TACBrBancoSantander::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+    if (t.ACBrBoleto().LayoutRemessa == c240) return t.NossoNumero();
+    return PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 7), 7);
+}
+
+QString TACBrBancoSantander::CampoLivreBarras(const TACBrTitulo& t) {
+    const TACBrCedente& c = Cedente(t);
+    const QString nn = PadLeftBoleto(t.NossoNumero(), 12) + CalcDigitoNossoNumero(t);
+    return QStringLiteral("9") + PadLeftBoleto(c.CodigoCedente.trimmed(), 7) + PadLeftBoleto(SoNumeros(nn), 13) +
+           QStringLiteral("0") + PadLeftBoleto(c.Modalidade.trimmed(), 3);
+}
+
+QString TACBrBancoSantander::TextoNossoNumero(const TACBrTitulo& t) {
+    // Titles of the old numeric carteiras 4, 5 and 6 print under the bank's current codes.
+    const QString car = t.Carteira().trimmed();
+    if (SoDigitos(car)) {
+        const int64_t n = NumeroDe(car);
+        const char* novo = n == 4 ? "102" : n == 5 ? "101" : n == 6 ? "201" : nullptr;
+        // Titles are owned, non-const objects of the container; only the print view is const.
+        if (novo) const_cast<TACBrTitulo&>(t).SetCarteira(QString::fromLatin1(novo));
+    }
+    return PadLeftBoleto(t.NossoNumero(), 12) + QLatin1Char(' ') + CalcDigitoNossoNumero(t);
+}
+
+QString TACBrBancoSantander::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.CodigoCedente;
+}

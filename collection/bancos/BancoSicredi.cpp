@@ -1,0 +1,57 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+
+namespace {
+QString AnoDoisDigitos(TDateTime data) { return IntToStrZero(ToQDate(data).year() % 100, 2); }
+}  // namespace
+
+TACBrBancoSicredi::TACBrBancoSicredi(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 748;
+    Digito = 10;
+    Nome = QStringLiteral("Sicredi");
+    DigitosAgencia = 4;
+    DigitosConta = 5;
+    DigitosCarteira = 1;
+    TamanhoMaximoNossoNum = 5;
+    CodigosMora = QStringLiteral("AB0123");
+    CodigosGeracao = QStringLiteral("23456789");
+}
+
+QString TACBrBancoSicredi::TextoLocalPagamento() const {
+    return QStringLiteral("Pagável preferencialmente nas cooperativas de crédito do %1").arg(Nome);
+}
+
+// Cooperative, post, beneficiary, year, generation byte and sequence: the digit covers them all.
+QString TACBrBancoSicredi::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    return c.Agencia() + PadLeftBoleto(c.AgenciaDigito, 2) + PadLeftBoleto(c.CodigoCedente, 5) +
+           AnoDoisDigitos(t.DataDocumento) + t.CodigoGeracao + DireitaBoleto(t.NossoNumero(), 5);
+}
+
+QString TACBrBancoSicredi::TextoNossoNumero(const TACBrTitulo& t) {
+    // A boleto the bank issues gets its number from the bank: nothing to print yet.
+    if (Cedente(t).ResponEmissao == tbBancoEmite &&
+        (t.NossoNumero().isEmpty() || t.NossoNumero() == QLatin1String("00000")))
+        return {};
+    return AnoDoisDigitos(t.DataDocumento) + QLatin1Char('/') + t.CodigoGeracao + DireitaBoleto(t.NossoNumero(), 5) +
+           QLatin1Char('-') + CalcDigitoNossoNumero(t);
+}
+
+QString TACBrBancoSicredi::ComporCodigoBarras(const TACBrTitulo& t) {
+    const TACBrCedente& c = Cedente(t);
+    const QString modalidade = c.Modalidade.trimmed();
+    const QString corpo = (modalidade.isEmpty() ? QStringLiteral("1") : modalidade.left(1)) + QStringLiteral("1") +
+                          SoNumeros(TextoNossoNumero(t)) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
+                          PadLeftBoleto(c.AgenciaDigito, 2) + PadLeftBoleto(SoNumeros(c.CodigoCedente), 5) +
+                          QStringLiteral("10");
+    ACBrCalcDigito.RestauraPadrao();
+    ACBrCalcDigito.Sequencia = corpo;
+    ACBrCalcDigito.CalculaDigito();
+    return MontaCodigoBarras(t, corpo + QString::number(ACBrCalcDigito.DigitoCalculado));
+}
+
+QString TACBrBancoSicredi::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+    const TACBrCedente& c = Cedente(t);
+    return c.Agencia() + QLatin1Char('.') + PadLeftBoleto(c.AgenciaDigito, 2) + QLatin1Char('.') +
+           PadLeftBoleto(c.CodigoCedente, 5);
+}

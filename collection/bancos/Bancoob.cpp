@@ -1,0 +1,51 @@
+#include "collection/BoletoTexto.h"
+#include "collection/bancos/ACBrBancos.h"
+#include "platform/core/Exceptions.h"
+
+TACBrBancoob::TACBrBancoob(TACBrBanco* owner) : TACBrBancoClass(owner) {
+    Numero = 756;
+    Digito = 0;
+    Nome = QStringLiteral("SICOOB");
+    DigitosAgencia = 4;
+    DigitosConta = 12;
+    DigitosCarteira = 1;
+    TamanhoMaximoNossoNum = 7;
+    CodigosMora = QStringLiteral("012");
+}
+
+// Cooperative, beneficiary and number under the fixed weights 3197 repeated from the left.
+QString TACBrBancoob::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+    const TACBrCedente& c = Cedente(t);
+    const QString base = PadLeftBoleto(c.Agencia(), 4) + PadLeftBoleto(c.CodigoCedente, 10) +
+                         PadLeftBoleto(t.NossoNumero().trimmed(), 7);
+    static const char pesos[] = "319731973197319731973";
+    int soma = 0;
+    for (qsizetype i = 0; i < base.size() && i < 21; ++i) {
+        const QChar ch = base[i];
+        const int d = (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ? ch.unicode() - '0' : 0;
+        soma += d * (pesos[i] - '0');
+    }
+    const int dv = 11 - soma % 11;
+    return QString::number(dv >= 10 ? 0 : dv);
+}
+
+QString TACBrBancoob::ComporCodigoBarras(const TACBrTitulo& t) {
+    const QString car = t.Carteira().trimmed();
+    if (car != QLatin1String("1") && car != QLatin1String("3"))
+        throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak + QStringLiteral("Utilize \"1\" ou \"3\"."));
+    const TACBrCedente& c = Cedente(t);
+    const QString campo = PadLeftBoleto(t.Carteira(), 1) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
+                          PadLeftBoleto(c.Modalidade.trimmed(), 2) + PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
+                          PadLeftBoleto(t.NossoNumero() + CalcDigitoNossoNumero(t), 8) +
+                          IntToStrZero(std::max(t.Parcela, 1), 3);
+    return MontaCodigoBarras(t, campo);
+}
+
+QString TACBrBancoob::TextoNossoNumero(const TACBrTitulo& t) {
+    return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+}
+
+QString TACBrBancoob::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+    const QString& codigo = Cedente(t).CodigoCedente;
+    return Cedente(t).Agencia() + QLatin1Char('/') + codigo.left(codigo.size() - 1) + QLatin1Char('-') + codigo.right(1);
+}

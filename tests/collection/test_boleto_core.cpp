@@ -1,0 +1,480 @@
+// The bank-independent core: check-digit calculator, due-date factor, general digit, typeable
+// line, the title's setters, the standard instruction lines and the bank mapping.
+#include "BoletoTeste.h"
+#include "collection/BoletoTexto.h"
+#include "collection/CodigoBarrasBoleto.h"
+#include "platform/core/Exceptions.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CalcDigito, CiclosDePesoEFormulas) {
+    struct Caso {
+        const char* seq;
+        int pesoInicial, pesoFinal, pesoAtual, formula;
+        int soma, resto, digito;
+    } const casos[] = {
+        // 2,3,...,9 from the right, then 2 again: 1*9 ... with 9 digits of 1: 2+3+4+5+6+7+8+9+2 = 46
+        {"111111111", 2, 9, 0, 0, 46, 2, 9},
+        // 9,8,...,2 from the right, then 9 again: 9+8+7+6+5+4+3+2+9 = 53
+        {"111111111", 9, 2, 0, 0, 53, 9, 2},
+        // weights 2,1,2,1 from the right (1..2 starting at 2), products above 9 as digit sums: 7*2=14 -> 5
+        {"637", 1, 2, 2, 2, 0, 0, 9},
+        // remainder 1 gives 0 under modulo 11: "1" * 2... "5" weight 2 = 10, 10 mod 11 = 10 -> 1
+        {"5", 2, 9, 0, 0, 10, 10, 1},
+        {"6", 2, 9, 0, 0, 12, 1, 0},
+        {"0", 2, 9, 0, 0, 0, 0, 0},
+        {"6", 2, 9, 0, 1, 12, 1, 0},
+        // current weight outside 2..9 is ignored
+        {"1", 2, 9, 12, 0, 2, 2, 9},
+        // a non-digit counts as 0
+        {"1A1", 2, 9, 0, 0, 2 + 4, 6, 5},
+    };
+    for (const Caso& c : casos) {
+        TACBrCalcDigito calc;
+        calc.PesoInicial = c.pesoInicial;
+        calc.PesoFinal = c.pesoFinal;
+        calc.PesoAtual = c.pesoAtual;
+        calc.Formula = c.formula;
+        calc.Sequencia = QString::fromLatin1(c.seq);
+        calc.CalculaDigito();
+        if (c.formula != 2) {
+            EXPECT_EQ(calc.Soma, c.soma) << c.seq;
+            EXPECT_EQ(calc.Resto, c.resto) << c.seq;
+        }
+        EXPECT_EQ(calc.DigitoCalculado, c.digito) << c.seq;
+    }
+}
+
+TEST(CalcDigito, Modulo10) {
+    struct Caso {
+        const char* seq;
+        int digito;
+    } const casos[] = {{"637", 9}, {"123", 0}, {"001905009", 5}, {"4014481606", 9}, {"0000000000", 0}};
+    for (const Caso& c : casos) {
+        TACBrCalcDigito calc;
+        calc.PesoInicial = 1;
+        calc.PesoFinal = 2;
+        calc.PesoAtual = 2;
+        calc.Formula = TACBrCalcDigito::Modulo10;
+        calc.Sequencia = QString::fromLatin1(c.seq);
+        calc.CalculaDigito();
+        EXPECT_EQ(calc.DigitoCalculado, c.digito) << c.seq;
+        EXPECT_EQ(DigitoModulo10(calc.Sequencia), c.digito) << c.seq;
+    }
+}
+
+TEST(CalcDigito, RestauraPadrao) {
+    TACBrCalcDigito calc;
+    calc.PesoInicial = 9;
+    calc.PesoFinal = 2;
+    calc.PesoAtual = 5;
+    calc.Formula = 2;
+    calc.RestauraPadrao();
+    EXPECT_EQ(calc.PesoInicial, 2);
+    EXPECT_EQ(calc.PesoFinal, 9);
+    EXPECT_EQ(calc.PesoAtual, 0);
+    EXPECT_EQ(calc.Formula, 0);
+}
+
+TEST(FatorVencimento, DatasDeReferenciaERolagemDe2025) {
+    struct Caso {
+        TDateTime data;
+        const char* fator;
+    } const casos[] = {
+        {Dt(2000, 7, 3), "1000"},  {Dt(2025, 2, 21), "9999"}, {Dt(2025, 2, 22), "1000"},
+        {Dt(2025, 2, 23), "1001"}, {Dt(2000, 7, 2), "0999"},  {Dt(1997, 10, 7), "0000"},
+        {Dt(1997, 10, 8), "0001"}, {Dt(1990, 1, 1), "0000"},  {DataVazia, "0000"},
+        {Dt(2016, 10, 1), "6934"}, {Dt(2049, 10, 13), "9999"}, {Dt(2049, 10, 14), "1000"},
+        {Dt(2025, 3, 10) + 0.75, "1016"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(TextoFatorVencimento(c.data), QString::fromLatin1(c.fator)) << c.fator;
+    TACBrBoleto b;
+    EXPECT_EQ(b.Banco().BancoClass().CalcFatorVencimento(Dt(2025, 2, 22)), QStringLiteral("1000"));
+}
+
+TEST(FatorVencimento, DataPorFatorNaJanelaDaReferencia) {
+    struct Caso {
+        int fator;
+        TDateTime referencia;
+        TDateTime data;
+    } const casos[] = {
+        {1000, Dt(2000, 7, 3), Dt(2000, 7, 3)},
+        {1000, Dt(2025, 2, 1), Dt(2025, 2, 22)},   // after the rollover
+        {9999, Dt(2025, 2, 1), Dt(2025, 2, 21)},
+        {9999, Dt(2026, 12, 14), Dt(2025, 2, 21)}, // a boleto due before the rollover, paid late
+        {6934, Dt(2016, 9, 1), Dt(2016, 10, 1)},
+        // 01/10/2016 lies 3,726 days before the reference, outside the window: the factor now
+        // stands for the same point of the next cycle.
+        {6934, Dt(2026, 12, 14), Dt(2041, 5, 23)},
+        {2000, Dt(2026, 12, 14), Dt(2027, 11, 19)},
+        {1016, Dt(2026, 12, 14), Dt(2025, 3, 10)},
+        {0, Dt(2026, 12, 14), Dt(1997, 10, 7)},
+        {999, Dt(2026, 12, 14), Dt(2000, 7, 2)},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(DataPorFatorVencimento(c.fator, c.referencia), c.data) << c.fator << " " << c.referencia;
+    // In the 499-day gap between the window's end and the next cycle's start, the nearer date.
+    EXPECT_EQ(DataPorFatorVencimento(FatorVencimento(Dt(2042, 6, 1)), Dt(2026, 12, 14)), Dt(2042, 6, 1));
+    EXPECT_EQ(DataPorFatorVencimento(FatorVencimento(Dt(2043, 5, 1)), Dt(2026, 12, 14)), Dt(2018, 9, 9));
+    // At the window's edges: 3,000 days before and 5,500 days after the reference.
+    const TDateTime ref = Dt(2025, 2, 1);
+    EXPECT_EQ(DataPorFatorVencimento(FatorVencimento(ref - 3000), ref), ref - 3000);
+    EXPECT_EQ(DataPorFatorVencimento(FatorVencimento(ref + 5500), ref), ref + 5500);
+}
+
+TEST(CodigoBarras, DigitoGeralZeroDezEOnzeViram1) {
+    // Built so that 11 - (sum mod 11) is 11, 10 and 2.
+    struct Caso {
+        const char* codigo43;
+        int digito;
+    } const casos[] = {
+        {"0000000000000000000000000000000000000000000", 1},  // sum 0 -> 11
+        {"0000000000000000000000000000000000000000001", 9},  // sum 2 -> 9
+        {"0000000000000000000000000000000000000000005", 1},  // sum 10 -> 1
+        {"0000000000000000000000000000000000000000006", 1},  // sum 12 -> remainder 1 -> 10
+    };
+    for (const Caso& c : casos) EXPECT_EQ(DigitoGeralCodigoBarras(QString::fromLatin1(c.codigo43)), c.digito);
+}
+
+// The public pairs of real boletos of 13 banks: general digit, factor, line <-> bar code.
+
+
+}  // namespace
+namespace {
+
+struct Par {
+    QString banco, codigoBarras, linha;
+};
+
+std::vector<Par> LePares() {
+    QFile f(QStringLiteral(LUMETRA_TESTDATA_DIR "/boleto/pairs.tsv"));
+    std::vector<Par> pares;
+    if (!f.open(QIODevice::ReadOnly)) return pares;
+    f.readLine();  // header
+    while (!f.atEnd()) {
+        const QStringList c = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char('\t'));
+        if (c.size() >= 5) pares.push_back({c[0], c[3], c[4]});
+    }
+    return pares;
+}
+
+TEST(ParesReais, DigitoGeralLinhaEConversoes) {
+    const std::vector<Par> pares = LePares();
+    ASSERT_EQ(pares.size(), 180u);
+    for (const Par& p : pares) {
+        SCOPED_TRACE(p.codigoBarras.toStdString());
+        ASSERT_EQ(p.codigoBarras.size(), 44);
+        EXPECT_EQ(p.codigoBarras.mid(0, 3), p.banco);
+        EXPECT_EQ(QString::number(DigitoGeralCodigoBarras(p.codigoBarras.left(4) + p.codigoBarras.mid(5))),
+                  p.codigoBarras.mid(4, 1));
+        EXPECT_EQ(LinhaDigitavelDeCodigoBarras(p.codigoBarras), p.linha);
+        EXPECT_EQ(CodigoBarrasDeLinhaDigitavel(SoNumeros(p.linha)), p.codigoBarras);
+        // The factor read back and written again gives the same four digits.
+        const int fator = p.codigoBarras.mid(5, 4).toInt();
+        EXPECT_EQ(TextoFatorVencimento(DataPorFatorVencimento(fator, Dt(2020, 1, 1))), p.codigoBarras.mid(5, 4));
+    }
+}
+
+TEST(LinhaDigitavel, CampoComSomaMultiploDe10TemDigito0) {
+    // Field 1 "001900000": 9 + 1*2 = 11, digit 9; fields 2 and 3 all zeros: sums 0, digits 0.
+    const QString cb = QStringLiteral("00193101600001234560000000000000000000000000");
+    EXPECT_EQ(LinhaDigitavelDeCodigoBarras(cb), QStringLiteral("00190.00009 00000.000000 00000.000000 3 10160000123456"));
+}
+
+// ---------------------------------------------------------------- records
+
+TEST(Titulo, NossoNumeroPreenchidoOuRecusado) {
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(cobBradesco);
+    TACBrTitulo& t = b.CriarTituloNaLista();
+    t.SetCarteira(QStringLiteral("9"));
+    t.SetNossoNumero(QStringLiteral("12.3-4"));
+    EXPECT_EQ(t.NossoNumero(), QStringLiteral("00000001234"));
+    t.SetNossoNumero(QStringLiteral("12345678901"));
+    EXPECT_EQ(t.NossoNumero(), QStringLiteral("12345678901"));
+    try {
+        t.SetNossoNumero(QStringLiteral("123456789012"));
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Tamanho Máximo do Nosso Número é: 11"));
+    }
+}
+
+TEST(Titulo, CarteiraAgenciaEConta) {
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(cobBradesco);  // carteira 2, agency 4, account 7 digits
+    TACBrTitulo& t = b.CriarTituloNaLista();
+    struct C {
+        const char* entrada;
+        const char* carteira;
+    } const carteiras[] = {{"9", "09"}, {" 9 ", "09"}, {"RG", "RG"}, {"0", "0"}, {"123", "12"}};
+    for (const C& c : carteiras) {
+        t.SetCarteira(QString::fromLatin1(c.entrada));
+        EXPECT_EQ(t.Carteira(), QString::fromLatin1(c.carteira)) << c.entrada;
+    }
+    // Zero-fill cuts to the leftmost digits, as the fixed-width routines do.
+    EXPECT_EQ(IntToStrZero(123, 2), QStringLiteral("12"));
+    b.Banco().SetTipoCobranca(cobSicred);  // carteira 1 digit
+    t.SetCarteira(QStringLiteral("X"));
+    t.SetCarteira(QStringLiteral("01"));
+    EXPECT_EQ(t.Carteira(), QStringLiteral("1"));
+
+    TACBrCedente& c = b.Cedente();
+    b.Banco().SetTipoCobranca(cobBradesco);
+    c.SetAgencia(QStringLiteral("12"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("0012"));
+    c.SetAgencia(QStringLiteral("123-4"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("123-4"));
+    c.SetAgencia(QStringLiteral("0"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("0"));
+    c.SetConta(QStringLiteral(" 4567 "));
+    EXPECT_EQ(c.Conta(), QStringLiteral("0004567"));
+}
+
+TEST(Titulo, ValorArredondadoMeioParaPar) {
+    struct C {
+        int64_t raw;
+        int64_t esperado;
+    } const casos[] = {{10050, 10000}, {10150, 10200}, {10051, 10100}, {-10050, -10000}, {-10150, -10200},
+                       {12345678, 12345700}, {10049, 10000}};
+    TACBrBoleto b;
+    TACBrTitulo& t = b.CriarTituloNaLista();
+    for (const C& c : casos) {
+        t.SetValorDocumento(Currency::FromRaw(c.raw));
+        EXPECT_EQ(t.ValorDocumento().Raw(), c.esperado) << c.raw;
+    }
+}
+
+TEST(Titulo, CodigoMoraDoBanco) {
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(cobBanrisul);  // "01"
+    TACBrTitulo& t = b.CriarTituloNaLista();
+    t.SetCodigoMora(QStringLiteral("1"));
+    EXPECT_EQ(t.CodigoMora(), QStringLiteral("1"));
+    try {
+        t.SetCodigoMora(QStringLiteral("2"));
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+    }
+}
+
+TEST(Titulo, VencimentoDerivaProtesto) {
+    TACBrBoleto b;
+    TACBrTitulo& t = b.CriarTituloNaLista();
+    t.DiasDeProtesto = 3;
+    t.TipoDiasProtesto = 1;
+    t.SetVencimento(Dt(2025, 3, 7));  // a Friday
+    EXPECT_EQ(t.DataProtesto, Dt(2025, 3, 12));
+    t.DiasDeNegativacao = 10;
+    t.SetVencimento(Dt(2025, 3, 10));
+    EXPECT_EQ(t.DiasDeProtesto, 2);  // the date stays, the days follow: Tuesday and Wednesday
+    EXPECT_EQ(t.DataNegativacao, Dt(2025, 3, 20));
+}
+
+TEST(Titulo, ValoresNaCriacao) {
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(cobCaixaEconomica);
+    b.Cedente().ResponEmissao = tbBancoEmite;
+    TACBrTitulo& t = b.CriarTituloNaLista();
+    EXPECT_EQ(t.EspecieDoc, QStringLiteral("DM"));
+    EXPECT_EQ(t.Aceite, atNao);
+    EXPECT_EQ(t.CodigoGeracao, QStringLiteral("2"));
+    EXPECT_TRUE(t.EmissaoPeloBanco);
+    EXPECT_EQ(t.LocalPagamento, QStringLiteral("Preferencialmente nas Casas Lotéricas até o valor limite"));
+    EXPECT_EQ(b.Banco().TextoAceite(t), QStringLiteral("N"));
+    t.Aceite = atSim;
+    EXPECT_EQ(b.Banco().TextoAceite(t), QStringLiteral("A"));
+    EXPECT_GT(t.DataProcessamento, Dt(2020, 1, 1));
+}
+
+TEST(Cedente, CNPJCPFValidadoEFormatado) {
+    TACBrBoleto b;
+    TACBrCedente& c = b.Cedente();
+    c.TipoInscricao = pJuridica;
+    c.SetCNPJCPF(QStringLiteral("11222333000181"));
+    EXPECT_EQ(c.CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
+    c.SetCNPJCPF(QStringLiteral("111.444.777-35"));  // 11 digits: a CPF whatever the type
+    EXPECT_EQ(c.CNPJCPF(), QStringLiteral("111.444.777-35"));
+    c.SetCNPJCPF(QStringLiteral(""));
+    EXPECT_EQ(c.CNPJCPF(), QString());
+    EXPECT_THROW(c.SetCNPJCPF(QStringLiteral("11.222.333/0001-82")), Exception);
+    c.TipoInscricao = pFisica;
+    EXPECT_THROW(c.SetCNPJCPF(QStringLiteral("111.444.777-36")), Exception);
+    EXPECT_THROW(c.SetCNPJCPF(QStringLiteral("111.111.111-11")), Exception);
+}
+
+TEST(Banco, DonoObrigatorio) {
+    try {
+        TACBrBanco banco(nullptr);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Aowner deve ser do tipo TACBrBoleto"));
+    }
+}
+
+TEST(Banco, LocalDePagamentoSegueOBancoQuandoEraOPadrao) {
+    TACBrBoleto b;
+    EXPECT_EQ(b.Banco().LocalPagamento(), QStringLiteral("Pagar preferencialmente nas agencias do Não definido"));
+    b.Banco().SetTipoCobranca(cobBradesco);
+    EXPECT_EQ(b.Banco().LocalPagamento(), QStringLiteral("Pagar preferencialmente nas agencias do BRADESCO"));
+    b.Banco().SetTipoCobranca(cobSicred);
+    EXPECT_EQ(b.Banco().LocalPagamento(),
+              QStringLiteral("Pagável preferencialmente nas cooperativas de crédito do Sicredi"));
+    b.Banco().SetLocalPagamento(QStringLiteral("Em qualquer banco   "));
+    b.Banco().SetTipoCobranca(cobBancoCECRED);
+    EXPECT_EQ(b.Banco().LocalPagamento(), QStringLiteral("Em qualquer banco"));
+}
+
+TEST(Banco, ConstantesImpressas) {
+    struct C {
+        int codigo;
+        TACBrTipoCobranca tipo;
+        const char* numero;
+        const char* nome;
+        int correspondente;
+    } const casos[] = {
+        {1, cobBancoDoBrasil, "001-9", "Banco do Brasil", 0},   {4, cobBancoDoNordeste, "004-3", "Banco do Nordeste", 0},
+        {8, cobSantander, "033-7", "BANCO SANTANDER", 0},       {33, cobSantander, "033-7", "BANCO SANTANDER", 0},
+        {353, cobSantander, "033-7", "BANCO SANTANDER", 0},     {21, cobBanestes, "021-3", "Banestes", 0},
+        {41, cobBanrisul, "041-8", "Banrisul", 0},              {70, cobBRB, "070-1", "BRB", 0},
+        {85, cobBancoCECRED, "085-1", "AILOS", 0},              {104, cobCaixaEconomica, "104-0", "Caixa Economica Federal", 0},
+        {237, cobBradesco, "237-2", "BRADESCO", 0},             {320, cobBicBanco, "237-2", "Bradesco", 0},
+        {341, cobItau, "341-7", "BANCO ITAU SA", 0},            {389, cobBancoMercantil, "389-1", "Banco Mercantil", 0},
+        {399, cobHSBC, "399-9", "HSBC", 0},                     {422, cobSafraBradesco, "237-2", "Banco Safra", 422},
+        {748, cobSicred, "748-X", "Sicredi", 0},                {756, cobBancoob, "756-0", "SICOOB", 0},
+        {999, cobNenhum, "000-0", "Não definido", 0},           {0, cobNenhum, "000-0", "Não definido", 0},
+    };
+    for (const C& c : casos) {
+        EXPECT_EQ(TipoCobrancaPorBanco(c.codigo), c.tipo) << c.codigo;
+        TACBrBoleto b;
+        b.Banco().SetTipoCobranca(TipoCobrancaPorBanco(c.codigo));
+        EXPECT_EQ(b.Banco().BancoClass().NumeroDigitoImpresso(), QString::fromLatin1(c.numero)) << c.codigo;
+        EXPECT_EQ(b.Banco().Nome(), QString::fromUtf8(c.nome)) << c.codigo;
+        EXPECT_EQ(b.Banco().NumeroCorrespondente(), c.correspondente) << c.codigo;
+    }
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(cobBanrisul);
+    EXPECT_EQ(b.Banco().OrientacoesBanco(), QStringList({QStringLiteral("SAC       BANRISUL - 0800 646 1515"),
+                                                         QStringLiteral("OUVIDORIA BANRISUL - 0800 644 2200")}));
+}
+
+TEST(Rotinas, TextoCarteiraBoleto) {
+    EXPECT_EQ(TextoCarteiraBoleto(cobCaixaEconomica, QStringLiteral("1")), QStringLiteral("RG"));
+    EXPECT_EQ(TextoCarteiraBoleto(cobCaixaEconomica, QStringLiteral("2")), QStringLiteral("SR"));
+    EXPECT_EQ(TextoCarteiraBoleto(cobCaixaSicob, QStringLiteral("01")), QStringLiteral("RG"));
+    EXPECT_EQ(TextoCarteiraBoleto(cobHSBC, QStringLiteral("1")), QStringLiteral("CSB"));
+    EXPECT_EQ(TextoCarteiraBoleto(cobHSBC, QStringLiteral("3")), QStringLiteral("CNR"));
+    EXPECT_EQ(TextoCarteiraBoleto(cobBradesco, QStringLiteral("09")), QStringLiteral("09"));
+    QString texto;
+    TextoCarteiraBoleto(cobHSBC, QStringLiteral("1"), texto);
+    EXPECT_EQ(texto, QStringLiteral("CSB"));
+}
+
+TEST(Rotinas, CalculaDigitoNossoNumero) {
+    struct C {
+        int banco;
+        const char *agencia, *conta, *carteira, *nn, *ident, *digito;
+    } const casos[] = {
+        {237, "1234", "123456", "02", "125", "", "P"},
+        {104, "1234", "", "1", "9", "654321", "0"},  // carteira code 1 is "RG"
+        {341, "1.234", "56789", "109", "223350", "", "2"},
+        {1, "1234", "1", "18", "2", "1234", "X"},
+    };
+    for (const C& c : casos) {
+        QString d;
+        CalculaDigitoNossoNumero(c.banco, QString::fromLatin1(c.agencia), QString(), QString::fromLatin1(c.conta),
+                                 QStringLiteral("0"), QString::fromLatin1(c.carteira), QString::fromLatin1(c.nn),
+                                 QString::fromLatin1(c.ident), d);
+        EXPECT_EQ(d, QString::fromLatin1(c.digito)) << c.banco;
+    }
+    QString d;
+    EXPECT_THROW(CalculaDigitoNossoNumero(237, "1234", "", "1", "0", "09", "123456789012", "", d), Exception);
+}
+
+// ---------------------------------------------------------------- standard instruction lines
+
+TEST(MensagensPadrao, CadaValorComSuaLinha) {
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(cobBradesco);
+    TACBrTitulo& t = b.CriarTituloNaLista();
+    t.SetVencimento(Dt(2025, 3, 10));
+    t.SetValorDocumento(Currency(1234567) + Currency::FromRaw(8900));
+    EXPECT_TRUE(b.MensagensPadrao(t).isEmpty());
+
+    t.DataProtesto = Dt(2025, 3, 15);
+    t.DataNegativacao = Dt(2025, 3, 20);
+    t.TipoDiasNegativacao = 1;
+    t.DiasDeNegativacao = 0;
+    t.ValorAbatimento = Currency(1500);
+    t.DataAbatimento = Dt(2025, 3, 1);
+    t.ValorDesconto = Currency(10);
+    t.DataDesconto = Dt(2025, 3, 5);
+    t.ValorDesconto2 = Currency::FromRaw(5000);
+    t.TipoDesconto2 = 0;
+    t.ValorDesconto3 = Currency(2);
+    t.TipoDesconto3 = 4;
+    t.ValorMoraJuros = Currency::FromRaw(18000);
+    t.DataMoraJuros = Dt(2025, 3, 10);
+    t.PercentualMulta = Currency(2);
+    t.DataLimitePagto = Dt(2025, 4, 9);
+    const QStringList esperado = {
+        QStringLiteral("Protestar em 5 dias corridos após o vencimento"),
+        QStringLiteral("Negativar no 1º dia útil após o vencimento"),
+        QStringLiteral("Conceder abatimento de R$ 1.500,00 para pagamento ate 01/03/2025"),
+        QStringLiteral("Conceder desconto de R$ 10,00 para pagamento até 05/03/2025"),
+        QStringLiteral("Conceder desconto de R$ 0,50 por dia de antecipaçao corrido."),
+        QStringLiteral("Conceder desconto de R$ 2,00 por dia de antecipaçao útil."),
+        QStringLiteral("Cobrar juros de R$ 1,80 por dia de atraso para pagamento após o vencimento."),
+        QStringLiteral("Cobrar multa de R$24.691,36 para pagamento após o vencimento."),
+        QStringLiteral("Não Receber após 30 dias"),
+    };
+    EXPECT_EQ(b.MensagensPadrao(t), esperado);
+}
+
+TEST(MensagensPadrao, Variantes) {
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(cobSicred);  // accepts mora code "B"
+    TACBrTitulo& t = b.CriarTituloNaLista();
+    t.SetVencimento(Dt(2025, 3, 10));
+    t.SetValorDocumento(Currency(200));
+    t.DataProtesto = Dt(2025, 3, 13);
+    t.TipoDiasProtesto = 1;
+    t.DiasDeProtesto = 3;
+    t.ValorMoraJuros = Currency(2);
+    t.SetCodigoMora(QStringLiteral("B"));
+    t.DataMoraJuros = Dt(2025, 3, 11);
+    t.PercentualMulta = Currency(15);
+    t.MultaValorFixo = true;
+    t.DataMulta = Dt(2025, 3, 12);
+    t.DataLimitePagto = Dt(2025, 3, 10);
+    t.ValorDesconto = Currency(20);
+    t.TipoDesconto = 2;  // percentage of the amount, dated: without a date nothing
+    t.ValorDesconto2 = Currency(10);
+    t.TipoDesconto2 = 5;
+    t.ValorDesconto3 = Currency(1);
+    t.TipoDesconto3 = 7;
+    const QStringList esperado = {
+        QStringLiteral("Protestar no 3º dia útil após o vencimento"),
+        QStringLiteral("Conceder desconto de R$ 5,00 por dia de antecipaçao corrido."),
+        QStringLiteral("Cobrar juros de 2,00% ao mês de atraso para pagamento a partir de 11/03/2025."),
+        QStringLiteral("Cobrar multa de R$15,00 para pagamento a partir de 12/03/2025."),
+        QStringLiteral("Não Receber após o Vencimento"),
+    };
+    EXPECT_EQ(b.MensagensPadrao(t), esperado);
+}
+
+TEST(MensagensPadrao, ValorSemSeparadoresDoSistema) {
+    struct C {
+        int64_t raw;
+        const char* texto;
+    } const casos[] = {{0, "0,00"},           {50000, "5,00"},          {12345678900, "1.234.567,89"},
+                       {10000000, "1.000,00"}, {-12345678, "-1.234,57"}, {9999999999900, "999.999.999,99"},
+                       {1000050, "100,01"}};
+    for (const C& c : casos) EXPECT_EQ(FormataValorBoleto(Currency::FromRaw(c.raw)), QString::fromLatin1(c.texto));
+}
+
+}  // namespace

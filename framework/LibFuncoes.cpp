@@ -10,7 +10,8 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
+#include <string_view>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,11 +92,26 @@ std::optional<long double> LeFlutuante(QStringView texto, QChar marca) {
         if (exp == 0) return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;
-    errno = 0;
-    char* fim = nullptr;
-    const long double v = std::strtold(s.c_str(), &fim);
-    if (fim != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    long double v = 0;
+    const char* inicio = s.c_str() + (s[0] == '+' ? 1 : 0);
+    const auto r = std::from_chars(inicio, s.c_str() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+// The first `quantos` significant decimal digits of a positive value, rounded to nearest, and the
+// decimal exponent of the first one. Locale-independent (the C library's printf and strtod follow
+// LC_NUMERIC, which Qt sets from the user's environment).
+void DigitosSignificativos(long double valor, int quantos, std::string& sig, int& expoente) {
+    char buf[80];
+    const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, quantos - 1);
+    const std::string_view t(buf, size_t(r.ptr - buf));  // d.ddd...e[+-]xx
+    const size_t e = t.find('e');
+    sig.clear();
+    for (size_t i = 0; i < e; ++i)
+        if (t[i] >= '0' && t[i] <= '9') sig += t[i];
+    expoente = 0;
+    std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), expoente);
 }
 
 // The runtime's fixed-point formatter: the absolute value is brought to 18 significant digits
@@ -108,13 +124,9 @@ QString FormataFixo(long double valor, int casas) {
     casas = std::clamp(casas, 0, 64);
     QString digitos;  // the value times 10^casas, as decimal digits
     if (valor != 0) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(valor));
-        // buf: d.ddddddddddddddddde[+-]xx
         std::string sig;
-        sig += buf[0];
-        sig.append(buf + 2, 17);
-        const int expoente = std::atoi(buf + 20);
+        int expoente = 0;
+        DigitosSignificativos(std::fabs(valor), 18, sig, expoente);
         const int k = expoente + 1 + casas;  // digits kept
         if (k >= 0) {
             std::string kept;
@@ -228,12 +240,9 @@ QString NumericoToStr(long double Valor) {
     if (std::isnan(Valor)) return QStringLiteral("NAN");
     if (std::isinf(Valor)) return Valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     if (Valor == 0) return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14Le", std::fabs(Valor));
     std::string sig;
-    sig += buf[0];
-    sig.append(buf + 2, 14);
-    const int expoente = std::atoi(buf + 17);
+    int expoente = 0;
+    DigitosSignificativos(std::fabs(Valor), 15, sig, expoente);
     while (sig.size() > 1 && sig.back() == '0') sig.pop_back();
     std::string r = Valor < 0 ? "-" : "";
     if (expoente >= 15 || expoente < -5) {

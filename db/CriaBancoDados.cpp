@@ -1,0 +1,118 @@
+#include "db/CriaBancoDados.h"
+
+#include "platform/core/PasswordHash.h"
+#include "platform/firebird/CreateDatabase.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/DatabaseError.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Script.h"
+#include "platform/firebird/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+static void IniciaRecursosBanco() {
+    // The scripts are linked from a static library: make sure their resource is registered.
+    Q_INIT_RESOURCE(db_scripts);
+}
+
+namespace {
+
+QStringList ScriptsDaPasta(const QString& pasta) {
+    IniciaRecursosBanco();
+    QDir dir(pasta);
+    QStringList nomes = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QStringList caminhos;
+    for (const QString& nome : nomes)
+        caminhos << dir.filePath(nome);
+    return caminhos;
+}
+
+void ConfiguraConexao(TCvDataBase& db, const QString& banco, const OpcoesCriacaoBanco& opcoes) {
+    db.SetDatabaseName(banco);
+    db.SetParams({QStringLiteral("User_Name=") + opcoes.usuario, QStringLiteral("Password=") + opcoes.senha});
+}
+
+void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, const QStringList& scripts,
+                  const std::function<void(TCvDataBase&)>& depois) {
+    NewDatabaseOptions novo;
+    novo.userName = opcoes.usuario;
+    novo.password = opcoes.senha;
+    // Thousands of statements run much faster without waiting for the disk at each commit;
+    // the switch is turned on at the end.
+    novo.forcedWrites = false;
+    CreateDatabase(banco, novo);
+    try {
+        {
+            TCvDataBase db;
+            ConfiguraConexao(db, banco, opcoes);
+            db.Open();
+            for (const QString& script : scripts) {
+                ScriptOptions so;
+                so.scriptName = QFileInfo(script).fileName();
+                if (opcoes.progresso) {
+                    so.progress = [&opcoes, nome = so.scriptName](int i, int n) { opcoes.progresso(nome, i, n); };
+                }
+                ExecuteSqlScript(db, LeScriptBancoDados(script), so);
+            }
+            if (depois)
+                depois(db);
+            db.Close();
+        }
+        if (opcoes.escritaForcada)
+            SetForcedWrites(banco, opcoes.usuario, opcoes.senha, true);
+    } catch (...) {
+        try {
+            DropDatabase(banco, opcoes.usuario, opcoes.senha);
+        } catch (...) {
+            // The original error matters more than a failed clean-up.
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+QStringList ScriptsBancoDados(bool dadosDemonstracao) {
+    QStringList scripts = ScriptsDaPasta(QStringLiteral(":/db/sql"));
+    if (dadosDemonstracao)
+        scripts << ScriptsDaPasta(QStringLiteral(":/db/demo"));
+    return scripts;
+}
+
+QStringList ScriptsBancoCorreio() {
+    return ScriptsDaPasta(QStringLiteral(":/db/correio"));
+}
+
+QString LeScriptBancoDados(const QString& recurso) {
+    IniciaRecursosBanco();
+    QFile f(recurso);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Script não encontrado: ") + recurso);
+    return QString::fromUtf8(f.readAll());
+}
+
+void DefineSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QString& senha) {
+    TCvTransaction tr(db);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("update USUARIOS set SENHAHASH = :HASH where upper(NOME) = upper(:NOME)"));
+    q.ParamByName(u"HASH").SetAsString(QString::fromLatin1(HashPassword(senha)));
+    q.ParamByName(u"NOME").SetAsString(nomeUsuario.trimmed());
+    q.ExecSQL();
+    if (q.RowsAffected() != 1)
+        throw EDatabaseError(QStringLiteral("Usuário não cadastrado: ") + nomeUsuario);
+    tr.Commit();
+}
+
+void CriaBancoDados(const QString& banco, const OpcoesCriacaoBanco& opcoes) {
+    CriaEExecuta(banco, opcoes, ScriptsBancoDados(opcoes.dadosDemonstracao), [&opcoes](TCvDataBase& db) {
+        if (opcoes.dadosDemonstracao)
+            DefineSenhaUsuario(db, QString::fromLatin1(UsuarioDemonstracao), opcoes.senhaDemonstracao);
+    });
+}
+
+void CriaBancoCorreio(const QString& banco, const OpcoesCriacaoBanco& opcoes) {
+    CriaEExecuta(banco, opcoes, ScriptsBancoCorreio(), {});
+}

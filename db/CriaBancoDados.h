@@ -1,0 +1,45 @@
+#pragma once
+// Creating the system's databases from the SQL scripts built into the program: the main
+// database (tables, keys, generators, procedures and the rows of the static tables, optionally
+// the demonstration data) and the postal-code database "Correio".
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TCvDataBase;
+
+// The demonstration data's supervisor: user name and the password set by CriaBancoDados.
+inline constexpr const char* UsuarioDemonstracao = "DEMO";
+inline constexpr const char* SenhaDemonstracaoPadrao = "DEMO";
+
+struct OpcoesCriacaoBanco {
+    // The database user that owns the new database (a setting of the server) and its password.
+    QString usuario = QStringLiteral("SYSTEMTABLES");
+    QString senha;
+    // Adds the demonstration company, its data and the supervisor UsuarioDemonstracao.
+    bool dadosDemonstracao = false;
+    QString senhaDemonstracao = QString::fromLatin1(SenhaDemonstracaoPadrao);
+    // Forced writes of the finished database. Throw-away databases of tests leave them off.
+    bool escritaForcada = true;
+    // Called before each statement: the script's name, the statement's index and count.
+    std::function<void(const QString& script, int indice, int total)> progresso;
+};
+
+// Creates a new database file (local path or host:path) and runs every script on it. The
+// file must not exist. On any failure the half-built file is dropped and EDatabaseError (with
+// the script, line and statement) is raised.
+void CriaBancoDados(const QString& banco, const OpcoesCriacaoBanco& opcoes = {});
+
+// Creates the postal-code database with its search procedure and its rows.
+void CriaBancoCorreio(const QString& banco, const OpcoesCriacaoBanco& opcoes = {});
+
+// The built-in scripts, in the order they run: resource paths (":/db/...").
+QStringList ScriptsBancoDados(bool dadosDemonstracao);
+QStringList ScriptsBancoCorreio();
+// The text of a built-in script (UTF-8). EDatabaseError when there is no such resource.
+QString LeScriptBancoDados(const QString& recurso);
+
+// Stores the salted hash of a user's password (the password compared without regard to case)
+// in USUARIOS.SENHAHASH, in its own transaction. Raises EDatabaseError when the user does not
+// exist.
+void DefineSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QString& senha);

@@ -1,0 +1,122 @@
+#pragma once
+// Throw-away databases for the database tests. Building the whole schema takes seconds, and
+// ctest runs every test case in a process of its own, so a finished database is kept in the
+// build folder (named by a hash of the scripts, built once under a lock file) and each suite
+// works on its own copy of it in a temporary folder.
+#include "db/CriaBancoDados.h"
+#include "platform/firebird/CreateDatabase.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/DatabaseError.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace dbteste {
+
+inline void GaranteLockFirebird() {
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        static QTemporaryDir lockDir;
+        qputenv("FIREBIRD_LOCK", lockDir.path().toUtf8());
+    } else {
+        QDir().mkpath(qEnvironmentVariable("FIREBIRD_LOCK"));
+    }
+}
+
+enum class TipoBanco { Principal, Correio };
+
+// A copy of a freshly built database (the main one with the demonstration data, or the
+// postal-code one), dropped with its folder at the end.
+class BancoTemporario {
+public:
+    explicit BancoTemporario(TipoBanco tipo) {
+        GaranteLockFirebird();
+        const QString modelo = Modelo(tipo);
+        caminho_ = dir_.filePath(QStringLiteral("teste.fdb"));
+        if (!QFile::copy(modelo, caminho_))
+            throw EDatabaseError(QStringLiteral("cópia do banco modelo falhou: ") + modelo);
+        QFile::setPermissions(caminho_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ~BancoTemporario() {
+        try {
+            DropDatabase(caminho_);
+        } catch (...) {
+        }
+    }
+    const QString& Caminho() const { return caminho_; }
+    void Configura(TCvDataBase& db) const {
+        db.SetDatabaseName(caminho_);
+        db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
+    }
+
+private:
+    static QString Modelo(TipoBanco tipo) {
+        const QStringList scripts = tipo == TipoBanco::Principal ? ScriptsBancoDados(true) : ScriptsBancoCorreio();
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const QString& s : scripts) {
+            hash.addData(s.toUtf8());
+            hash.addData(LeScriptBancoDados(s).toUtf8());
+        }
+        const QString pasta = QStringLiteral(LUMETRA_BINARY_DIR "/tests/db/modelos");
+        QDir().mkpath(pasta);
+        const QString nome = QString::fromLatin1(hash.result().toHex().left(16));
+        const QString modelo = pasta + (tipo == TipoBanco::Principal ? "/lumetra-" : "/correio-") + nome + ".fdb";
+        QLockFile trava(modelo + ".lock");
+        trava.setStaleLockTime(120000);
+        trava.lock();
+        if (!QFile::exists(modelo)) {
+            const QString provisorio = modelo + ".novo";
+            QFile::remove(provisorio);
+            OpcoesCriacaoBanco o;
+            o.dadosDemonstracao = true;
+            o.escritaForcada = false;
+            if (tipo == TipoBanco::Principal)
+                CriaBancoDados(provisorio, o);
+            else
+                CriaBancoCorreio(provisorio, o);
+            QFile::rename(provisorio, modelo);
+        }
+        return modelo;
+    }
+
+    QTemporaryDir dir_;
+    QString caminho_;
+};
+
+// Rows of a query as text (NULL as "<null>"), for compact comparisons.
+using Linha = std::vector<QString>;
+
+inline std::vector<Linha> Consulta(TCvTransaction& tr, const QString& sql, const QVariantList& params = {}) {
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.Params()[i].SetValue(params[i]);
+    std::vector<Linha> linhas;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        Linha l;
+        for (int c = 0; c < q.FieldCount(); ++c)
+            l.push_back(q.Fields(c).IsNull() ? QStringLiteral("<null>") : q.Fields(c).AsString());
+        linhas.push_back(l);
+    }
+    q.Close();
+    return linhas;
+}
+
+inline void Executa(TCvTransaction& tr, const QString& sql, const QVariantList& params = {}) {
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.Params()[i].SetValue(params[i]);
+    q.ExecSQL();
+}
+
+}  // namespace dbteste

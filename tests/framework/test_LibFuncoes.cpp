@@ -1,7 +1,6 @@
 #include "framework/LibFuncoes.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/core/Exceptions.h"
-#include "QStringPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "framework/LibFuncoesJust.h"
-#include "QStringPrint.h"
 
 #include <QApplication>
 #include <QFont>

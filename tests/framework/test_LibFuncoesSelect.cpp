@@ -1,6 +1,5 @@
 #include "framework/LibFuncoesSelect.h"
 #include "platform/core/Exceptions.h"
-#include "QStringPrint.h"
 
 #include <gtest/gtest.h>
 

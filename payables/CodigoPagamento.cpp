@@ -1,0 +1,132 @@
+#include "payables/CodigoPagamento.h"
+
+#include "collection/CodigoBarrasBoleto.h"
+#include "platform/core/Exceptions.h"
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+TExibeMensagemCodigoPagamento& Exibidor() {
+    static TExibeMensagemCodigoPagamento exibe;
+    return exibe;
+}
+
+void Erro(bool exibir, const QString& texto) {
+    if (exibir && Exibidor()) Exibidor()(texto);
+}
+
+QString Digitos(const QString& s) {
+    QString r;
+    r.reserve(s.size());
+    for (QChar c : s)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) r.append(c);
+    return r;
+}
+
+void Limpa(QString& a, QString& b, QString& c, QString& d, QString& e, QString& f) {
+    a.clear();
+    b.clear();
+    c.clear();
+    d.clear();
+    e.clear();
+    f.clear();
+}
+}  // namespace
+
+TExibeMensagemCodigoPagamento DefineExibicaoMensagemCodigoPagamento(TExibeMensagemCodigoPagamento exibe) {
+    std::swap(Exibidor(), exibe);
+    return exibe;
+}
+
+int CalculaDigitoModulo10(const QString& Numero) { return DigitoModulo10(Numero); }
+
+bool VerificaDigitoCodigoBarras(const QString& Codigo) {
+    if (Codigo.size() != 44) return false;
+    QString digitos = Codigo;
+    for (QChar& c : digitos) {
+        if (c == QLatin1Char(' ')) {
+            c = QLatin1Char('0');
+        } else if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(c));
+        }
+    }
+    return digitos[4].unicode() - '0' == DigitoGeralCodigoBarras(digitos.left(4) + digitos.mid(5));
+}
+
+void VerificaDigitosLinhaDigitavel(const QString& Linha, bool& Bloco1, bool& Bloco2, bool& Bloco3) {
+    const QString l = Digitos(Linha);
+    auto confere = [&](int inicio, int tamanho) {
+        return l.size() > inicio + tamanho &&
+               l[inicio + tamanho].unicode() - '0' == DigitoModulo10(l.mid(inicio, tamanho));
+    };
+    Bloco1 = confere(0, 9);
+    Bloco2 = confere(10, 10);
+    Bloco3 = confere(21, 10);
+}
+
+bool DecodificaCodigoBarras(const QString& Codigo, QString& Banco, QString& Moeda, QString& DV,
+                            QString& FatorVencimento, QString& Valor, QString& CampoLivre, bool ExibirMensagem) {
+    Limpa(Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre);
+    if (Codigo.size() != 44) {
+        Erro(ExibirMensagem, QStringLiteral("Código de Barras não possui 44 posições:") + CRLF + Codigo);
+        return false;
+    }
+    if (!VerificaDigitoCodigoBarras(Codigo)) {
+        Erro(ExibirMensagem, QStringLiteral("Dígito não confere no código de barras:") + CRLF + Codigo);
+        return false;
+    }
+    Banco = Codigo.mid(0, 3);
+    Moeda = Codigo.mid(3, 1);
+    DV = Codigo.mid(4, 1);
+    FatorVencimento = Codigo.mid(5, 4);
+    Valor = Codigo.mid(9, 10);
+    CampoLivre = Codigo.mid(19, 25);
+    return true;
+}
+
+bool DecodificaLinhaDigitavel(const QString& Codigo, QString& Banco, QString& Moeda, QString& DV,
+                              QString& FatorVencimento, QString& Valor, QString& CampoLivre, bool ExibirMensagem) {
+    Limpa(Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre);
+    const QString l = Digitos(Codigo);
+    if (l.size() != 47) {
+        Erro(ExibirMensagem, QStringLiteral("Código Digitável não possui 47 posições:") + CRLF + Codigo);
+        return false;
+    }
+    bool b1, b2, b3;
+    VerificaDigitosLinhaDigitavel(l, b1, b2, b3);
+    if (!(b1 && b2 && b3)) {
+        QString texto = QStringLiteral("Dígito(s) do Código Digitável:") + CRLF + Codigo + CRLF +
+                        QStringLiteral("não confere(m) no(s) bloco(s):") + QLatin1Char('\r');
+        if (!b1) texto += QStringLiteral("Bloco1 ");
+        if (!b2) texto += QStringLiteral("Bloco2 ");
+        if (!b3) texto += QStringLiteral("Bloco3 ");
+        Erro(ExibirMensagem, texto);
+        return false;
+    }
+    const QString codigoBarras = CodigoBarrasDeLinhaDigitavel(l);
+    if (!VerificaDigitoCodigoBarras(codigoBarras)) {
+        Erro(ExibirMensagem, QStringLiteral("Dígito do código de barras não confere em:") + CRLF + Codigo);
+        return false;
+    }
+    Banco = l.mid(0, 3);
+    Moeda = l.mid(3, 1);
+    CampoLivre = l.mid(4, 5) + l.mid(10, 10) + l.mid(21, 10);
+    DV = l.mid(32, 1);
+    FatorVencimento = l.mid(33, 4);
+    Valor = l.mid(37, 10);
+    return true;
+}
+
+bool DecodificaCodigoPagamento(const QString& Codigo, bool CodigoDeBarras, QString& Banco, QString& Moeda,
+                               QString& DV, QString& FatorVencimento, QString& Valor, QString& CampoLivre,
+                               bool ExibirMensagem) {
+    return CodigoDeBarras
+               ? DecodificaCodigoBarras(Codigo, Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre, ExibirMensagem)
+               : DecodificaLinhaDigitavel(Codigo, Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre, ExibirMensagem);
+}
+
+TDateTime DataVencimentoPorFator(uint16_t Fator, TDateTime Referencia) {
+    return DataPorFatorVencimento(Fator, Referencia);
+}
+
+TDateTime DataVencimentoPorFator(uint16_t Fator) { return DataPorFatorVencimento(Fator, Date()); }

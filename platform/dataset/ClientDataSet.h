@@ -77,10 +77,10 @@ public:
     TField* AddAggregateField(const QString& name, const QString& expression);
     void RemoveCalculatedFields();
 
-    void Open();
-    void Close();
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
     bool Active() const { return state_ != dsInactive; }
-    void SetActive(bool v) { v ? Open() : Close(); }
+    virtual void SetActive(bool v);
     // A client-only dataset: empty rows of FieldDefs, open.
     void CreateDataSet();
     void EmptyDataSet();                // removes every row, not logged
@@ -91,7 +91,7 @@ public:
 
     // --- fields ------------------------------------------------------------------------------
     int FieldCount() const { return int(fields_.size()); }
-    TField* Fields(int i) const { return fields_.at(size_t(i)).get(); }
+    TField* Fields(int i) const { return fields_.at(size_t(i)); }
     TField* FindField(QStringView name) const;
     // Raises "Campo '<nome>' não encontrado" when the dataset lacks the field.
     TField* FieldByName(QStringView name) const;
@@ -120,7 +120,7 @@ public:
     bool Modified() const { return modified_; }
     void Refresh();             // reopens from the provider, keeping the position by key when possible
     // Fields "A;B" with values (one QVariant, or a QVariantList for several fields).
-    bool Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options = 0);
+    virtual bool Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options = 0);
     QVariant Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields);
 
     // --- bookmarks and controls --------------------------------------------------------------
@@ -143,7 +143,7 @@ public:
     QByteArray Delta() const;       // the changes since the last apply; empty when none
     // Sends the delta to the provider; returns the error count. Rows the provider reports are
     // handed to OnReconcileError, which may itself call ApplyUpdates again.
-    int ApplyUpdates(int maxErrors);
+    virtual int ApplyUpdates(int maxErrors);
 
     // --- nested details ----------------------------------------------------------------------
     // Binds this dataset to an ftDataSet field of its master: it shows the nested rows of the
@@ -192,7 +192,9 @@ public:
     int CurrentIndex() const { return cursor_; } // 0-based position, -1 when none
     // Lets data-aware controls write their pending text (called by Post).
     void UpdateRecord();
-    void DataEvent(TDataEvent event, TField* field = nullptr);
+    // Every notification of the dataset passes here; deParentScroll tells a nested detail that its
+    // master moved (its rows are rebound before the links hear of it).
+    virtual void DataEvent(TDataEvent event, TField* field = nullptr);
 
 protected:
     virtual void DoAfterScroll();
@@ -205,13 +207,11 @@ private:
     void CheckActive() const;
     void CheckBrowse() const;
     void BuildFields(const std::vector<TFieldDef>& defs);
-    void BindStore(std::shared_ptr<Store> s);
     void InternalOpenWith(std::shared_ptr<Store> s);
     void LoadPacket(const QByteArray& packet);
     void RebuildView(bool keepPosition);
     bool Accepts(int32_t row);
     void SortView();
-    void SetCursor(int index);
     void Scrolled(bool notify);
     void SyncDetails();
     void CalcRow(int32_t row);
@@ -221,33 +221,23 @@ private:
     int32_t ReadRow() const;
     void ResetAggregates();
     void AggregatesRow(int32_t row, int sign);
-    void ClearBuffers();
     void CheckRequired();
     int FindViewPos(int32_t row) const;
     void InsertIntoView(int32_t row);
-    void DeleteDetailRowsCascade(int32_t row);
     std::shared_ptr<Store> NestedStoreOf(TField* field, bool create);
-    void DetachDetails();
     void AfterApply(const TApplyResult& r, int maxErrors,
                     const std::vector<std::pair<const Store*, int32_t>>& map);
     QByteArray BuildDelta(std::vector<std::pair<const Store*, int32_t>>* map) const;
-    void ApplyFilterText(const QString& text, bool filtered);
     std::vector<int> ResolveFields(const QString& names) const;
-    bool MatchRow(int32_t row, const std::vector<int>& fields, const QVariantList& values,
-                  TLocateOptions options);
 
     QString name_;
     TDataProvider* provider_ = nullptr;
     TParams params_;
     QString commandText_;
     std::vector<TFieldDef> fieldDefs_;
-    struct CalcDecl {
-        TFieldDef Def;
-        TFieldKind Kind;
-        QString Expression; // aggregates
-    };
-    std::vector<CalcDecl> calcDecls_;
-    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<TField*> calcFields_;            // calculated and aggregate fields, in declaration order
+    std::vector<std::unique_ptr<TField>> owned_; // every field object ever made (pointers stay valid)
+    std::vector<TField*> fields_;
     std::vector<std::unique_ptr<TAggregate>> aggregates_;
     std::shared_ptr<Store> store_;
 
@@ -265,6 +255,7 @@ private:
     bool autoCalcFields_ = true;
     bool aggregatesActive_ = true;
     bool inCalc_ = false;
+    TDataSetState disabledState_ = dsInactive;
 
     QString indexFieldNames_;
     std::vector<int> indexFields_;

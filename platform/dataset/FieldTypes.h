@@ -66,7 +66,8 @@ enum TDataEvent : uint8_t {
     deUpdateState,     // the state changed (browse, edit, insert)
     deUpdateRecord,    // before post: controls write their pending text into the fields
     deActiveChange,    // opened or closed
-    deLayoutChange     // fields were added or removed
+    deLayoutChange,    // fields were added or removed
+    deParentScroll     // the master of a nested detail moved to another row
 };
 
 struct TFieldDef {

@@ -185,3 +185,37 @@ std::shared_ptr<TRowStore> TRowStore::NewNested(int col) const {
 }
 
 } // namespace dataset_detail
+
+namespace dataset_detail {
+
+void TRowStore::MergeRow(int32_t row) {
+    auto& info = Info[size_t(row)];
+    if (info.Deleted) {
+        info.Dead = true;
+        Natural.erase(std::remove(Natural.begin(), Natural.end(), row), Natural.end());
+        RemoveFromLog(row);
+        return;
+    }
+    if (info.Original >= 0) Info[size_t(info.Original)].Dead = true;
+    info.Original = -1;
+    info.Status = rsUnmodified;
+    bool nestedLeft = false;
+    for (auto& c : Cols)
+        if (c.Type == ftDataSet && c.Nested[size_t(row)]) {
+            c.Nested[size_t(row)]->Merge(nullptr);
+            nestedLeft = nestedLeft || c.Nested[size_t(row)]->HasChanges();
+        }
+    if (!nestedLeft) RemoveFromLog(row);
+    Touch();
+}
+
+int32_t TRowStore::ScratchRow() {
+    if (scratch_ < 0) {
+        scratch_ = NewRow();
+        Info[size_t(scratch_)].Scratch = true;
+        Info[size_t(scratch_)].Dead = true;
+    }
+    return scratch_;
+}
+
+} // namespace dataset_detail

@@ -89,9 +89,12 @@ public:
     void Merge(const std::vector<std::pair<const TRowStore*, int32_t>>* keep);
     std::shared_ptr<TRowStore> NewNested(int col) const;
     void Touch();
+    void RemoveFromLog(int32_t row);
+    void MergeRow(int32_t row);        // one row taken as applied
+    int32_t ScratchRow();              // the edit buffer of this store, reused
 
 private:
-    void RemoveFromLog(int32_t row);
+    int32_t scratch_ = -1;
 };
 
 } // namespace dataset_detail

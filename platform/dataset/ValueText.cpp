@@ -432,7 +432,13 @@ bool SetCellFromVariant(TColumn& c, int32_t row, const QVariant& v, int maxChars
             raw = Rescale(v.value<Currency>().Raw(), 4, c.Scale);
         else if (v.typeId() == QMetaType::QString)
             raw = ParseScaled(v.toString(), c.Scale);
-        else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        else if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && c.Scale <= 4) {
+            // Through the 4-decimal money value first, as the platform converts a double: 2.675
+            // (stored as 2.67499...) is 2.6750 and then 2.68, not 2.67.
+            double d = v.toDouble();
+            if (!std::isfinite(d) || std::fabs(d) > 9.2e14) return false;
+            raw = Rescale(Currency::FromDouble(d).Raw(), 4, c.Scale);
+        } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
             long double x = (long double)v.toDouble() * (long double)Pow10[c.Scale];
             if (!std::isfinite((double)x) || std::fabs((double)x) > 9.2e18) return false;
             raw = std::llround(x);

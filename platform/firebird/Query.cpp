@@ -657,8 +657,13 @@ void TCvCustomQuery::ReleaseHandles() {
         if (st.Failed())
             cursor_->release();
         cursor_ = nullptr;
-        if (transaction_)
+    }
+    if (transaction_) {
+        // Runs the auto-stop action; this may be a destructor's path, so nothing escapes.
+        try {
             transaction_->QueryClosed(this);
+        } catch (...) {
+        }
     }
     singletonActive_ = false;
     eof_ = true;
@@ -736,14 +741,26 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
             b->setScale(st.get(), i, -4);
         } else if (const QString* s = std::get_if<QString>(&v)) {
             texts[i] = s->toUtf8();
-            if (texts[i].size() > 32765)
-                texts[i].truncate(32765);
+            if (texts[i].size() > 32765) {
+                b->release();
+                in->release();
+                throw EDatabaseError(QStringLiteral("Parameter %1 is too long for a text column (%2 bytes)")
+                                         .arg(p.Name())
+                                         .arg(texts[i].size()));
+            }
             b->setType(st.get(), i, SQL_VARYING | 1);
             b->setLength(st.get(), i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
             b->setCharSet(st.get(), i, CsUtf8);
             b->setScale(st.get(), i, 0);
         } else if (const QByteArray* a = std::get_if<QByteArray>(&v)) {
-            texts[i] = a->left(32765);
+            if (a->size() > 32765) {
+                b->release();
+                in->release();
+                throw EDatabaseError(QStringLiteral("Parameter %1 is too long for a text column (%2 bytes)")
+                                         .arg(p.Name())
+                                         .arg(a->size()));
+            }
+            texts[i] = *a;
             b->setType(st.get(), i, SQL_VARYING | 1);
             b->setLength(st.get(), i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
             b->setCharSet(st.get(), i, CsOctets);

@@ -94,12 +94,12 @@ protected:
         DefineArquivoIni(QStringLiteral("ServerLumetra.ini"));
     }
     void TearDown() override { DefinePastaExecutavel(QString()); }
-    void Write(const QByteArray& text) {
+    void Write(const QByteArray& text, QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
         QFile f(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.setPermissions(perms);
     }
     QTemporaryDir dir_;
 };
@@ -135,6 +135,37 @@ TEST_F(ConfiguraBancoDadosTest, Sections) {
         ConfiguraBancoDados(QLatin1String(c.secao), db, true);
         EXPECT_EQ(db.DatabaseName(), QLatin1String(c.name));
         EXPECT_EQ(db.Params(), c.params);
+    }
+}
+
+QStringList* g_warnings = nullptr;
+void CaptureWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (g_warnings && type == QtWarningMsg)
+        g_warnings->append(msg);
+}
+
+// The file holds the database password: one that others may read is reported in the log.
+TEST_F(ConfiguraBancoDadosTest, WarnsWhenOthersCanReadTheFile) {
+    struct Case {
+        QFileDevice::Permissions perms;
+        bool warns;
+    };
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const Case cases[] = {{owner, false}, {owner | QFileDevice::ReadGroup, true}, {owner | QFileDevice::ReadOther, true}};
+    for (const Case& c : cases) {
+        Write("[Server]\nServerName=b.fdb\n", c.perms);
+        QStringList warnings;
+        g_warnings = &warnings;
+        const QtMessageHandler old = qInstallMessageHandler(CaptureWarnings);
+        TCvDataBase db;
+        ConfiguraBancoDados(QStringLiteral("Server"), db, false);
+        qInstallMessageHandler(old);
+        g_warnings = nullptr;
+        EXPECT_EQ(!warnings.isEmpty(), c.warns);
+        if (c.warns) {
+            EXPECT_TRUE(warnings.front().contains(QLatin1String("ServerLumetra.ini")));
+            EXPECT_FALSE(warnings.front().contains(QLatin1String("quolbranvikdepuz")));  // never the secret itself
+        }
     }
 }
 

@@ -597,3 +597,16 @@ TEST_F(FbQueryTest, DisconnectEndsTransactionsAndQueries) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(FbQueryTest, TextLongerThanAnyColumnIsRefusedNotCut) {
+    TCvTransaction tr(db_);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("insert into TIPOS (PK, V) values (70, :V)"));
+    q.ParamByName(u"V").SetAsString(QString(40000, QLatin1Char('x')));
+    EXPECT_THROW(q.ExecSQL(), EDatabaseError);
+    q.ParamByName(u"V").SetAsString(QString(41, QLatin1Char('x')));  // one more than VARCHAR(40)
+    EXPECT_THROW(q.ExecSQL(), EDatabaseError);
+}
+}  // namespace

@@ -1,0 +1,177 @@
+#include "components/CLibCorvaneProp.h"
+
+#include "components/AddMessages.h"
+#include "components/CLibCores.h"
+#include "components/CLibStatusBar.h"
+#include "components/LibMensagemComponentes.h"
+#include "components/LibMudaFoco.h"
+#include "framework/LibFuncoes.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+TCorvaneProp::TCorvaneProp(QWidget* Control, bool TabEnterPadrao)
+    : QObject(Control),
+      CorFoco(clInfoBk),
+      CorLabel(clBlue),
+      TabEnter(TabEnterPadrao),
+      UsaCorFoco(true),
+      control_(Control) {}
+
+TCorvaneProp::~TCorvaneProp() {
+    if (registrado_) PegaAddMensagem()->Remove(control_);
+}
+
+ICvControleCorvane* TCorvaneProp::Host() const { return dynamic_cast<ICvControleCorvane*>(control_); }
+
+QWidget* TCorvaneProp::JanelaFoco() const {
+    ICvControleCorvane* h = Host();
+    return h ? h->JanelaTabStop() : control_;
+}
+
+void TCorvaneProp::Registra() {
+    if (registrado_) return;
+    PegaAddMensagem()->Registra(control_, false);
+    registrado_ = true;
+}
+
+void TCorvaneProp::SetLabelAssociado(QLabel* Value) {
+    if (qobject_cast<QCheckBox*>(control_) || qobject_cast<QRadioButton*>(control_)) {
+        MensagemComponente(QStringLiteral("LabelAssociado desativado para este componente"), 2, 2);
+        return;
+    }
+    labelAssociado_ = Value;
+}
+
+bool TCorvaneProp::EhLegenda() const {
+    return qobject_cast<QCheckBox*>(control_) || qobject_cast<QRadioButton*>(control_) ||
+           qobject_cast<QGroupBox*>(control_);
+}
+
+bool TCorvaneProp::ControleSomenteLeitura() const {
+    if (ICvControleCorvane* h = Host()) return h->SomenteLeitura();
+    const QVariant v = control_->property("readOnly");
+    return v.isValid() && v.toBool();
+}
+
+void TCorvaneProp::Entra() {
+    if (EhLegenda()) {
+        corFonteAnterior_ = control_->palette();
+        if (qobject_cast<QCheckBox*>(control_)) {
+            QPalette p = control_->palette();
+            p.setColor(QPalette::WindowText, CorQt(CorLabel));
+            p.setColor(QPalette::ButtonText, CorQt(CorLabel));
+            control_->setPalette(p);
+        }
+    } else {
+        if (UsaCorFoco && !ControleSomenteLeitura()) {
+            corAnterior_ = control_->palette();
+            QPalette p = corAnterior_;
+            p.setColor(QPalette::Base, CorQt(CorFoco));
+            control_->setPalette(p);
+        }
+        if (labelAssociado_) {
+            corFonteAnterior_ = labelAssociado_->palette();
+            QPalette p = corFonteAnterior_;
+            p.setColor(QPalette::WindowText, CorQt(CorLabel));
+            labelAssociado_->setPalette(p);
+        }
+    }
+    MostraAjuda();
+}
+
+void TCorvaneProp::Sai() {
+    if (EhLegenda()) {
+        if (qobject_cast<QCheckBox*>(control_)) control_->setPalette(corFonteAnterior_);
+    } else {
+        if (labelAssociado_) labelAssociado_->setPalette(corFonteAnterior_);
+        if (UsaCorFoco && !ControleSomenteLeitura()) control_->setPalette(corAnterior_);
+    }
+    MostraMensagemStatus(QString(), control_);
+}
+
+void TCorvaneProp::MostraAjuda() {
+    QString ajuda;
+    if (ICvControleCorvane* h = Host()) {
+        ajuda = h->AjudaTeclas();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control_)) {
+        Q_UNUSED(memo);
+        ajuda = QStringLiteral("Ctrl + Enter: Quebra de Linha");
+    } else if (qobject_cast<QTextEdit*>(control_)) {
+        ajuda = QStringLiteral("Ctrl + Enter: Quebra de Linha");
+    }
+    QString texto = ajuda;
+    const QString hint = control_->toolTip();
+    if (!hint.isEmpty()) texto = ajuda.isEmpty() ? hint : ajuda + QStringLiteral("  -  ") + hint;
+    MostraMensagemStatus(texto, control_);
+}
+
+void TCorvaneProp::TrataTecla(int Key, Qt::KeyboardModifiers Shift) {
+    TAddMensagem* filtro = PegaAddMensagem();
+    QWidget* janela = JanelaFoco();
+    filtro->MarcaTratado(janela, false);
+    ICvControleCorvane* h = Host();
+    const bool setas = h ? h->SetasPermitidas()
+                         : !(qobject_cast<QPlainTextEdit*>(control_) || qobject_cast<QTextEdit*>(control_));
+    const bool grupoRadio = h && h->EhGrupoRadio();
+    const Qt::KeyboardModifiers mods = Shift & ~Qt::KeypadModifier;
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+
+    if ((enter || Key == Qt::Key_Down) && TabEnter && mods == Qt::NoModifier) {
+        if (Key == Qt::Key_Down) {
+            if (!setas) return;
+            if (!grupoRadio) filtro->MarcaTratado(janela, true);
+        }
+        if (!Valida(control_)) return;
+        MudaFoco(control_, true);
+        return;
+    }
+    if (Key == Qt::Key_Up) {
+        if (!setas) return;
+        if (!grupoRadio) filtro->MarcaTratado(janela, true);
+        MudaFoco(control_, false);
+        return;
+    }
+    if (Key == Qt::Key_Tab && !(mods & Qt::ControlModifier)) {
+        if (mods == Qt::ShiftModifier) {
+            MudaFoco(control_, false);
+        } else if (Valida(control_)) {
+            MudaFoco(control_, true);
+        }
+        filtro->MarcaTratado(janela, true);
+    }
+}
+
+bool TCorvaneProp::Valida(QObject* Sender) {
+    bool lValido = true;
+    if (!control_->isEnabled() || !control_->isVisibleTo(control_->window())) return true;
+    if (ICvControleCorvane* h = Host()) lValido = h->ValidaConteudo();
+    if (lValido && Obrigatorio && !ValidaObrigatorio()) lValido = false;
+    if (lValido && OnValida) OnValida(Sender, lValido);
+    if (lValido && ValidacaoDetalhe) ValidacaoDetalhe(Sender, lValido);
+    if (!lValido) SelecionaTexto();
+    return lValido;
+}
+
+bool TCorvaneProp::ValidaObrigatorio() {
+    bool preenchido = true;
+    if (ICvControleCorvane* h = Host())
+        preenchido = h->Preenchido();
+    else if (auto* e = qobject_cast<QLineEdit*>(control_))
+        preenchido = !Vazio(e->text());
+    else if (auto* t = qobject_cast<QTextEdit*>(control_))
+        preenchido = !Vazio(t->toPlainText());
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(control_))
+        preenchido = !Vazio(p->toPlainText());
+    if (!preenchido) MensagemComponente(QStringLiteral("Campo de preenchimento Obrigatório."), 1, 2);
+    return preenchido;
+}
+
+void TCorvaneProp::SelecionaTexto() {
+    if (ICvControleCorvane* h = Host()) h->SelecionaTexto();
+}

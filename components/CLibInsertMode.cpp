@@ -1,0 +1,6 @@
+#include "components/CLibInsertMode.h"
+
+TModoInsercao* PegaModoInsercao() {
+    static TModoInsercao modo;
+    return &modo;
+}

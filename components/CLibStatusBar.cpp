@@ -1,0 +1,181 @@
+#include "components/CLibStatusBar.h"
+
+#include "components/CLibCores.h"
+#include "components/LibFuncoesControls.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibFuncoes.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <vector>
+
+namespace {
+constexpr int AlturaLinha = 20;
+constexpr int LarguraUsuario = 195;
+
+std::vector<QPointer<TCvStatusBar>>& Pilha() {
+    static std::vector<QPointer<TCvStatusBar>> pilha;
+    return pilha;
+}
+
+QFrame* NovoPainel(QWidget* pai) {
+    auto* p = new QFrame(pai);
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Sunken);
+    return p;
+}
+
+QLabel* NovoLabel(QWidget* pai, const QString& texto, int x) {
+    auto* l = new QLabel(texto, pai);
+    l->move(x, 3);
+    return l;
+}
+}  // namespace
+
+TCvStatusBar::TCvStatusBar(QWidget* Owner) : QFrame(Owner) {
+    setFixedHeight(41);
+    pnlMensagem_ = NovoPainel(this);
+    pnlEmpresa_ = NovoPainel(this);
+    pnlUsuario_ = NovoPainel(this);
+    pnlPeriodo_ = NovoPainel(this);
+    QFont negrito = font();
+    negrito.setBold(true);
+    pnlMensagem_->setFont(negrito);
+    QPalette azul = pnlMensagem_->palette();
+    azul.setColor(QPalette::WindowText, CorQt(clBlue));
+    pnlMensagem_->setPalette(azul);
+
+    gauge_ = new QProgressBar(pnlMensagem_);
+    gauge_->setTextVisible(false);
+    QPalette pg = gauge_->palette();
+    pg.setColor(QPalette::Highlight, CorQt(clNavy));
+    gauge_->setPalette(pg);
+    gauge_->hide();
+
+    lblMensagem_ = NovoLabel(pnlMensagem_, QString(), 5);
+    lblEmpresa_ = NovoLabel(pnlEmpresa_, QStringLiteral("Empresa:"), 5);
+    lblValorEmpresa_ = NovoLabel(pnlEmpresa_, QString(), 51);
+    lblUsuario_ = NovoLabel(pnlUsuario_, QStringLiteral("Usuário:"), 5);
+    lblValorUsuario_ = NovoLabel(pnlUsuario_, QString(), 48);
+    lblPeriodo_ = NovoLabel(pnlPeriodo_, QStringLiteral("Período:"), 5);
+    lblValorPeriodo_ = NovoLabel(pnlPeriodo_, QString(), 50);
+    AtualizaDados();
+    Posiciona();
+}
+
+TCvStatusBar::~TCvStatusBar() {
+    if (!empilhada_) return;
+    auto& pilha = Pilha();
+    std::erase_if(pilha, [this](const QPointer<TCvStatusBar>& b) { return b.isNull() || b == this; });
+    if (TCvStatusBar* ativa = Ativa()) ativa->HabilitaCaptions(true);
+}
+
+TCvStatusBar* TCvStatusBar::Ativa() {
+    auto& pilha = Pilha();
+    std::erase_if(pilha, [](const QPointer<TCvStatusBar>& b) { return b.isNull(); });
+    return pilha.empty() ? nullptr : pilha.back().data();
+}
+
+void TCvStatusBar::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    if (!controleFoco_) return;
+    if (!empilhada_) {
+        if (TCvStatusBar* ativa = Ativa()) ativa->HabilitaCaptions(false);
+        Pilha().push_back(this);
+        empilhada_ = true;
+    }
+    if (Ativa() == this) HabilitaCaptions(true);
+}
+
+void TCvStatusBar::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    Posiciona();
+}
+
+int TCvStatusBar::LarguraPeriodo() const {
+    if (!Ambiente || !Ambiente->ExibePeriodo) return 0;
+    if (Ambiente->TipoPeriodo == 0) return 80;
+    if (Ambiente->TipoPeriodo == 1) return 100;
+    return 0;
+}
+
+void TCvStatusBar::Posiciona() {
+    const int w = width();
+    const int periodo = LarguraPeriodo();
+    pnlEmpresa_->setGeometry(0, 1, std::max(0, w - LarguraUsuario), AlturaLinha);
+    pnlUsuario_->setGeometry(w - LarguraUsuario, 1, LarguraUsuario, AlturaLinha);
+    pnlMensagem_->setGeometry(0, 21, std::max(0, w - periodo), AlturaLinha);
+    pnlPeriodo_->setGeometry(w - periodo, 21, periodo, AlturaLinha);
+    pnlPeriodo_->setVisible(periodo > 0);
+    gauge_->setGeometry(pnlMensagem_->contentsRect());
+    for (QLabel* l : {lblMensagem_, lblValorEmpresa_, lblValorUsuario_, lblValorPeriodo_}) l->adjustSize();
+}
+
+void TCvStatusBar::HabilitaCaptions(bool v) {
+    for (QLabel* l : {lblMensagem_, lblEmpresa_, lblValorEmpresa_, lblUsuario_, lblValorUsuario_, lblPeriodo_,
+                      lblValorPeriodo_})
+        l->setEnabled(v);
+}
+
+bool TCvStatusBar::CaptionsHabilitados() const { return lblValorEmpresa_->isEnabled(); }
+
+QString TCvStatusBar::Empresa() const { return lblValorEmpresa_->text(); }
+void TCvStatusBar::SetEmpresa(const QString& v) {
+    lblValorEmpresa_->setText(v);
+    lblValorEmpresa_->adjustSize();
+}
+QString TCvStatusBar::Usuario() const { return lblValorUsuario_->text(); }
+void TCvStatusBar::SetUsuario(const QString& v) {
+    lblValorUsuario_->setText(v);
+    lblValorUsuario_->adjustSize();
+}
+QString TCvStatusBar::Periodo() const { return lblValorPeriodo_->text(); }
+void TCvStatusBar::SetPeriodo(const QString& v) {
+    lblValorPeriodo_->setText(v);
+    lblValorPeriodo_->adjustSize();
+}
+QString TCvStatusBar::Mensagem() const { return lblMensagem_->text(); }
+void TCvStatusBar::SetMensagem(const QString& v) {
+    lblMensagem_->setText(v);
+    lblMensagem_->adjustSize();
+}
+
+void TCvStatusBar::AtualizaDados() {
+    if (!Ambiente) return;
+    SetEmpresa(StrZero(Ambiente->CodigoEmpresa, 4, 0) + QStringLiteral("-") + Ambiente->NomeReduzEmpresa);
+    SetUsuario(Ambiente->NomeUsuario);
+    if (Ambiente->TipoPeriodo == 0)
+        SetPeriodo(StrZero(Ambiente->Ano, 4, 0));
+    else if (Ambiente->TipoPeriodo == 1)
+        SetPeriodo(StrZero(Ambiente->Mes, 2, 0) + QStringLiteral("/") + StrZero(Ambiente->Ano, 4, 0));
+    Posiciona();
+}
+
+void TCvStatusBar::MostraProgresso() {
+    gauge_->show();
+    lblMensagem_->hide();
+}
+
+void TCvStatusBar::EscondeProgresso() {
+    gauge_->hide();
+    lblMensagem_->show();
+}
+
+void TCvStatusBar::SetProgresso(int Valor) {
+    gauge_->setValue(Valor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TCvStatusBar::SetMaximoProgresso(int Valor) { gauge_->setMaximum(Valor); }
+int TCvStatusBar::Progresso() const { return gauge_->value(); }
+bool TCvStatusBar::ProgressoVisivel() const { return !gauge_->isHidden(); }
+
+void MostraMensagemStatus(const QString& Texto, QObject* Controle) {
+    QWidget* form = PegaFormOwner(Controle, true);
+    if (!form) return;
+    if (auto* bar = BuscaComponente<TCvStatusBar>(form)) bar->SetMensagem(Texto);
+}

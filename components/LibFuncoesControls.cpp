@@ -1,0 +1,289 @@
+#include "components/LibFuncoesControls.h"
+
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibCores.h"
+#include "components/LibMensagemComponentes.h"
+#include "framework/LibFuncoes.h"
+
+#include <QAbstractItemView>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMetaProperty>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+bool EhDaClasse(const QObject* o, const TListaClasses& classes) {
+    return std::any_of(classes.begin(), classes.end(), [o](const QMetaObject* m) { return o->metaObject()->inherits(m); });
+}
+
+bool Afetado(const QObject* o, const TListaClasses& classes, const TListaClasses& excluidas) {
+    return !EhDaClasse(o, excluidas) && (classes.isEmpty() || EhDaClasse(o, classes));
+}
+
+QList<QWidget*> FilhosDiretos(QWidget* container) {
+    QList<QWidget*> r;
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow()) r << w;
+    }
+    // a tab widget's pages hang below its inner stack
+    if (auto* tw = qobject_cast<QTabWidget*>(container)) {
+        r.clear();
+        for (int i = 0; i < tw->count(); ++i) r << tw->widget(i);
+    }
+    return r;
+}
+
+// Read-only of a grid: its own ReadOnly property when it has one, else its edit triggers.
+void GradeSomenteLeitura(QWidget* grade, bool somenteLeitura) {
+    const int idx = grade->metaObject()->indexOfProperty("ReadOnly");
+    if (idx >= 0) {
+        grade->metaObject()->property(idx).write(grade, somenteLeitura);
+        return;
+    }
+    auto* view = qobject_cast<QAbstractItemView*>(grade);
+    if (!view) return;
+    if (somenteLeitura) {
+        if (!view->property("_cvGatilhos").isValid())
+            view->setProperty("_cvGatilhos", int(view->editTriggers()));
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else if (view->property("_cvGatilhos").isValid()) {
+        view->setEditTriggers(QAbstractItemView::EditTriggers(view->property("_cvGatilhos").toInt()));
+        view->setProperty("_cvGatilhos", QVariant());
+    }
+}
+
+QMetaProperty AchaPropriedade(const QObject* o, const QString& nome) {
+    const QMetaObject* m = o->metaObject();
+    for (int i = 0; i < m->propertyCount(); ++i) {
+        const QMetaProperty p = m->property(i);
+        if (QString::fromLatin1(p.name()).compare(nome, Qt::CaseInsensitive) == 0) return p;
+    }
+    return QMetaProperty();
+}
+
+enum class Tipos { Ordinal, OrdinalOuConjunto, Texto };
+
+bool TipoCompativel(const QMetaProperty& p, Tipos tipos) {
+    const int id = p.metaType().id();
+    const bool ordinal = p.isEnumType() || id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::Bool ||
+                         id == QMetaType::Char || id == QMetaType::QChar || id == QMetaType::Short ||
+                         id == QMetaType::UShort || id == QMetaType::UChar || id == QMetaType::LongLong;
+    switch (tipos) {
+        case Tipos::Ordinal: return ordinal && !p.isFlagType();
+        case Tipos::OrdinalOuConjunto: return ordinal;
+        case Tipos::Texto: return id == QMetaType::QString;
+    }
+    return false;
+}
+
+bool ValidaPropriedade(const QMetaProperty& p, Tipos tipos, const QString& propriedade, bool lMostraErro,
+                       const QString& nomeComponente) {
+    if (!p.isValid()) {
+        if (lMostraErro)
+            MensagemComponente(QStringLiteral("Propriedade:") + propriedade + QStringLiteral(" não existe em:") +
+                                   nomeComponente,
+                               1);
+        return false;
+    }
+    if (!TipoCompativel(p, tipos)) {
+        if (lMostraErro)
+            MensagemComponente(QStringLiteral("Propriedade:") + propriedade + QStringLiteral(" de:") + nomeComponente +
+                                   QStringLiteral(" não é do tipo compativel"),
+                               1);
+        return false;
+    }
+    return true;
+}
+
+void AdicionaNoInicio(const QString& arquivo, const QString& linha) {
+    QFile f(arquivo);
+    QByteArray antigo;
+    if (f.open(QIODevice::ReadOnly)) antigo = f.readAll();
+    f.close();
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        f.write(linha.toUtf8());
+        f.write(antigo);
+    }
+}
+}  // namespace
+
+bool EhGrade(const QObject* Controle) { return qobject_cast<const QTableView*>(Controle) != nullptr; }
+
+bool EhAba(const QWidget* Controle) {
+    const QWidget* pai = Controle ? Controle->parentWidget() : nullptr;
+    return pai && qobject_cast<const QStackedWidget*>(pai) && qobject_cast<const QTabWidget*>(pai->parentWidget());
+}
+
+bool ControleAcessivel(const QWidget* Controle) { return Controle && !Controle->isHidden() && Controle->isEnabled(); }
+
+void DesabilitaControles(QWidget* Container, const TListaClasses& Classes, const TListaClasses& ClassesExcluidas,
+                         bool lGridSomenteLeitura) {
+    if (!Container) return;
+    for (QWidget* w : FilhosDiretos(Container)) {
+        if (Afetado(w, Classes, ClassesExcluidas)) {
+            if (EhGrade(w) && lGridSomenteLeitura)
+                GradeSomenteLeitura(w, true);
+            else if (!EhAba(w))
+                w->setEnabled(false);
+        }
+        // grids inside panels, group boxes and tab sheets are always made read-only
+        DesabilitaControles(w, Classes, ClassesExcluidas, true);
+    }
+}
+
+void HabilitaControles(QWidget* Container, const TListaClasses& Classes, const TListaClasses& ClassesExcluidas) {
+    if (!Container) return;
+    for (QWidget* w : FilhosDiretos(Container)) {
+        if (Afetado(w, Classes, ClassesExcluidas)) {
+            if (EhGrade(w)) GradeSomenteLeitura(w, false);
+            w->setEnabled(true);
+        }
+        HabilitaControles(w, Classes, ClassesExcluidas);
+    }
+}
+
+void HabilitaEdicaoControle(QWidget* Controle, bool lEditavel) {
+    if (!Controle) return;
+    auto* host = dynamic_cast<ICvControleCorvane*>(Controle);
+    QWidget* alvoFoco = host ? host->JanelaTabStop() : Controle;
+    if (lEditavel)
+        alvoFoco->setFocusPolicy(Qt::StrongFocus);
+    else
+        alvoFoco->setFocusPolicy(Qt::ClickFocus);
+    QPalette pal = Controle->palette();
+    pal.setColor(QPalette::Base, CorQt(lEditavel ? clWindow : clBtnFace));
+    Controle->setPalette(pal);
+    if (host) {
+        host->DefineSomenteLeitura(!lEditavel);
+        if (host->Corvane()) host->Corvane()->UsaCorFoco = lEditavel;
+    } else {
+        const QMetaProperty p = AchaPropriedade(Controle, QStringLiteral("readOnly"));
+        if (p.isValid() && p.isWritable()) p.write(Controle, !lEditavel);
+    }
+}
+
+bool EhFilhoDe(const QWidget* Controle, const QWidget* Container) {
+    if (!Controle || !Container) return false;
+    for (const QWidget* p = Controle->parentWidget(); p; p = p->parentWidget())
+        if (p == Container) return true;
+    return false;
+}
+
+QList<QWidget*> ListaOrdemTab(QWidget* Container, const TListaClasses& ClassesExcluidas) {
+    QList<QWidget*> filhos;
+    if (!Container) return filhos;
+    for (QWidget* w : FilhosDiretos(Container))
+        if (!EhGrade(w) && !EhDaClasse(w, ClassesExcluidas)) filhos << w;
+    // The tab order is the window's focus chain; a container stands where its first widget does.
+    QHash<const QWidget*, int> ordem;
+    QWidget* janela = Container->window();
+    int n = 0;
+    QWidget* w = janela;
+    do {
+        if (!ordem.contains(w)) ordem.insert(w, n++);
+        w = w->nextInFocusChain();
+    } while (w && w != janela);
+    auto chave = [&](QWidget* c) {
+        int menor = ordem.value(c, INT_MAX);
+        for (QWidget* d : c->findChildren<QWidget*>()) menor = std::min(menor, ordem.value(d, INT_MAX));
+        return menor;
+    };
+    std::stable_sort(filhos.begin(), filhos.end(), [&](QWidget* a, QWidget* b) { return chave(a) < chave(b); });
+    return filhos;
+}
+
+QWidget* PrimeiroControleFoco(QWidget* Container, const TListaClasses& ClassesExcluidas) {
+    for (QWidget* w : ListaOrdemTab(Container, ClassesExcluidas)) {
+        auto* host = dynamic_cast<ICvControleCorvane*>(w);
+        const bool tabStop = ((host ? host->JanelaTabStop() : w)->focusPolicy() & Qt::TabFocus) != 0;
+        if (ControleAcessivel(w) && tabStop && !EhAba(w) && !qobject_cast<QTabWidget*>(w)) return w;
+        if (QWidget* r = PrimeiroControleFoco(w, {})) return r;
+    }
+    return nullptr;
+}
+
+QWidget* UltimoControleFoco(QWidget* Container, const TListaClasses& ClassesExcluidas) {
+    const QList<QWidget*> lista = ListaOrdemTab(Container, ClassesExcluidas);
+    for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
+        QWidget* w = *it;
+        if (ControleAcessivel(w) && !EhAba(w) && !qobject_cast<QTabWidget*>(w) && (w->focusPolicy() != Qt::NoFocus))
+            return w;
+        if (QWidget* r = UltimoControleFoco(w, {})) return r;
+    }
+    return nullptr;
+}
+
+QObject* BuscaComponente(const QObject* Dono, const QMetaObject* Classe, const QString& Nome) {
+    if (!Dono) return nullptr;
+    for (QObject* o : Dono->findChildren<QObject*>()) {
+        if (o->metaObject()->inherits(Classe) &&
+            (Nome.isEmpty() || o->objectName().compare(Nome, Qt::CaseInsensitive) == 0))
+            return o;
+    }
+    return nullptr;
+}
+
+QString ArquivoErrosLog() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Erros.Log");
+}
+
+QWidget* PegaFormOwner(const QObject* Componente, bool lMostraErro) {
+    for (const QObject* o = Componente; o; o = o->parent()) {
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
+            return const_cast<QWidget*>(static_cast<const QWidget*>(o));
+    }
+    if (lMostraErro) {
+        const QString nome = Componente ? Componente->objectName() : QString();
+        const QDateTime agora = QDateTime::currentDateTime();
+        AdicionaNoInicio(ArquivoErrosLog(), agora.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral("-") +
+                                                agora.toString(QStringLiteral("HH:mm:ss")) +
+                                                QStringLiteral("-Owner é nil-Componente Origem: ") + nome +
+                                                QStringLiteral("\r\n"));
+        MensagemComponente(QStringLiteral("Erro...\r\nOwner é nil\r\nComponente Origem: ") + nome, 1);
+    }
+    return nullptr;
+}
+
+bool ExistePropriedade(const QObject* Componente, const QString& Propriedade) {
+    return Componente && AchaPropriedade(Componente, Propriedade).isValid();
+}
+
+int LePropriedadeOrdinal(const QObject* Controle, const QString& Propriedade, bool lMostraErro) {
+    if (!Controle) return 0;
+    const QMetaProperty p = AchaPropriedade(Controle, Propriedade);
+    if (!ValidaPropriedade(p, Tipos::Ordinal, Propriedade, lMostraErro, Controle->objectName())) return 0;
+    return p.read(Controle).toInt();
+}
+
+bool GravaPropriedadeOrdinal(QObject* Controle, const QString& Propriedade, int Valor, bool lMostraErro) {
+    if (!Controle) return false;
+    const QMetaProperty p = AchaPropriedade(Controle, Propriedade);
+    if (!ValidaPropriedade(p, Tipos::Ordinal, Propriedade, lMostraErro, Controle->objectName())) return false;
+    return p.write(Controle, p.metaType().id() == QMetaType::Bool ? QVariant(Valor != 0) : QVariant(Valor));
+}
+
+bool GravaPropriedadeVariant(QObject* Controle, const QString& Propriedade, const QVariant& Valor, bool lMostraErro) {
+    if (!Controle) return false;
+    const QMetaProperty p = AchaPropriedade(Controle, Propriedade);
+    if (!ValidaPropriedade(p, Tipos::OrdinalOuConjunto, Propriedade, lMostraErro, Controle->objectName()))
+        return false;
+    const int v = Valor.toInt();
+    return p.write(Controle, p.metaType().id() == QMetaType::Bool ? QVariant(v != 0) : QVariant(v));
+}
+
+void LePropriedadeString(const QObject* Componente, const QString& Propriedade, bool lMostraErro, QString& Valor) {
+    Valor.clear();
+    if (!Componente) return;
+    const QMetaProperty p = AchaPropriedade(Componente, Propriedade);
+    if (!ValidaPropriedade(p, Tipos::Texto, Propriedade, lMostraErro, Componente->objectName())) return;
+    Valor = p.read(Componente).toString();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Operations on controls that do not depend on the control's class: enable or disable a
+// container's controls, make one control editable or read-only, find the first or last control that
+// can take the focus, find a component by class and name, find the form of a component, and read
+// or write a property by name.
+//
+// Class lists are lists of meta-objects (`&QTableView::staticMetaObject`); a control matches a
+// class when it is of that class or derived from it.
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QObject;
+class QWidget;
+struct QMetaObject;
+
+using TListaClasses = QList<const QMetaObject*>;
+
+void DesabilitaControles(QWidget* Container, const TListaClasses& Classes, const TListaClasses& ClassesExcluidas,
+                         bool lGridSomenteLeitura);
+void HabilitaControles(QWidget* Container, const TListaClasses& Classes, const TListaClasses& ClassesExcluidas);
+// Tab stop, colour (window / button face), read-only and the focus colour of the control's
+// property object, each only when the control has it.
+void HabilitaEdicaoControle(QWidget* Controle, bool lEditavel);
+QWidget* PrimeiroControleFoco(QWidget* Container, const TListaClasses& ClassesExcluidas = {});
+QWidget* UltimoControleFoco(QWidget* Container, const TListaClasses& ClassesExcluidas = {});
+// The container's direct child widgets (data grids and excluded classes left out) in tab order.
+QList<QWidget*> ListaOrdemTab(QWidget* Container, const TListaClasses& ClassesExcluidas = {});
+// Container is in the parent chain of Controle (the control itself does not count).
+bool EhFilhoDe(const QWidget* Controle, const QWidget* Container);
+// Visible (its own flag) and enabled.
+bool ControleAcessivel(const QWidget* Controle);
+// A data grid: made read-only, never disabled, by DesabilitaControles below the first level.
+bool EhGrade(const QObject* Controle);
+// Tab sheet: a page of a tab widget.
+bool EhAba(const QWidget* Controle);
+
+// The first object below Dono of class Classe (or derived) whose name equals Nome ignoring case;
+// any name when Nome is empty.
+QObject* BuscaComponente(const QObject* Dono, const QMetaObject* Classe, const QString& Nome = QString());
+template <class T>
+T* BuscaComponente(const QObject* Dono, const QString& Nome = QString()) {
+    return static_cast<T*>(BuscaComponente(Dono, &T::staticMetaObject, Nome));
+}
+
+// The window (form) of a component: itself when it is one, else the first one up its parent
+// chain. Without one: nullptr and, with lMostraErro, a line at the top of "Erros.Log" in the
+// user's data folder and a message.
+QWidget* PegaFormOwner(const QObject* Componente, bool lMostraErro);
+// Where "Erros.Log" is written.
+QString ArquivoErrosLog();
+
+// Published properties by name (the name's case is not significant).
+bool ExistePropriedade(const QObject* Componente, const QString& Propriedade);
+int LePropriedadeOrdinal(const QObject* Controle, const QString& Propriedade, bool lMostraErro);
+bool GravaPropriedadeOrdinal(QObject* Controle, const QString& Propriedade, int Valor, bool lMostraErro);
+bool GravaPropriedadeVariant(QObject* Controle, const QString& Propriedade, const QVariant& Valor, bool lMostraErro);
+void LePropriedadeString(const QObject* Componente, const QString& Propriedade, bool lMostraErro, QString& Valor);

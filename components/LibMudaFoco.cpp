@@ -1,0 +1,158 @@
+#include "components/LibMudaFoco.h"
+
+#include "components/CLibCorvaneProp.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+TFocaToolBarDoGroupBox& FocaToolBar() {
+    static TFocaToolBarDoGroupBox f;
+    return f;
+}
+
+bool Dentro(const QWidget* x, const QWidget* aba) { return aba && (x == aba || EhFilhoDe(x, aba)); }
+
+// Focuses a control: the inner window of the library's composite controls.
+void Foca(QWidget* x) {
+    auto* host = dynamic_cast<ICvControleCorvane*>(x);
+    QWidget* alvo = host ? host->JanelaTabStop() : x;
+    alvo->setFocus(Qt::TabFocusReason);
+}
+}  // namespace
+
+void DefineFocaToolBarDoGroupBox(TFocaToolBarDoGroupBox Funcao) { FocaToolBar() = std::move(Funcao); }
+
+QList<QWidget*> ControlesOrdemTab(QWidget* Form) {
+    QList<QWidget*> r;
+    if (!Form) return r;
+    QWidget* w = Form->nextInFocusChain();
+    while (w && w != Form) {
+        if (w->window() == Form && !r.contains(w)) r << w;
+        w = w->nextInFocusChain();
+    }
+    return r;
+}
+
+QWidget* TabSheetDoControle(const QWidget* Controle) {
+    for (QWidget* p = Controle ? Controle->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (EhAba(p)) return p;
+    return nullptr;
+}
+
+QTabWidget* PageControlDaAba(const QWidget* Aba) {
+    if (!EhAba(Aba)) return nullptr;
+    return qobject_cast<QTabWidget*>(Aba->parentWidget()->parentWidget());
+}
+
+bool TabStopEfetivo(const QWidget* Controle) {
+    auto* host = dynamic_cast<ICvControleCorvane*>(const_cast<QWidget*>(Controle));
+    const QWidget* alvo = host ? host->JanelaTabStop() : Controle;
+    return (alvo->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+bool PodeReceberFoco(QWidget* Controle) {
+    if (!Controle || EhGrade(Controle) || !TabStopEfetivo(Controle)) return false;
+    if (!Controle->isEnabled() || !Controle->isVisibleTo(Controle->window())) return false;
+    if (qobject_cast<QGroupBox*>(Controle) || qobject_cast<QTabBar*>(Controle)) return false;
+    // the buttons of the library's radio groups take the focus through their group
+    if (qobject_cast<QRadioButton*>(Controle)) {
+        auto* grupo = dynamic_cast<ICvControleCorvane*>(Controle->parentWidget());
+        if (grupo && grupo->EhGrupoRadio()) return false;
+    }
+    return true;
+}
+
+bool AbaDisponivel(const QWidget* Aba) {
+    QTabWidget* p = PageControlDaAba(Aba);
+    if (!p) return false;
+    const int i = p->indexOf(const_cast<QWidget*>(Aba));
+    return p->isTabVisible(i) && p->isTabEnabled(i);
+}
+
+bool SaiGroupBoxDetalhe(QWidget* Controle) {
+    if (!Controle || Controle->objectName().isEmpty() || !FocaToolBar()) return false;
+    auto* g = qobject_cast<QGroupBox*>(Controle->parentWidget());
+    if (!g || UltimoControleFoco(g) != Controle) return false;
+    QWidget* botao = FocaToolBar()(g);
+    if (!botao) return false;
+    botao->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void MudaFoco(QWidget* Controle, bool lProximo) {
+    QWidget* form = PegaFormOwner(Controle, false);
+    if (!form || SaiGroupBoxDetalhe(Controle)) return;
+    const QList<QWidget*> lista = ControlesOrdemTab(form);
+    const int inicio = int(lista.indexOf(Controle));
+    if (inicio < 0) return;
+    QWidget* aba = TabSheetDoControle(Controle);
+    const int n = int(lista.size());
+    for (int passo = 1; passo < n; ++passo) {
+        QWidget* x = lista[((inicio + (lProximo ? passo : -passo)) % n + n) % n];
+        const bool dentro = !aba || Dentro(x, aba);
+        if (dentro && PodeReceberFoco(x) && !qobject_cast<QTabWidget*>(x)) {
+            Foca(x);
+            return;
+        }
+        if (dentro) continue;
+        MudaPagina(x, aba, lProximo);
+        return;
+    }
+}
+
+void MudaPagina(QWidget* X, QWidget* Aba, bool lProximo) {
+    QTabWidget* p = PageControlDaAba(Aba);
+    if (!p) {
+        MudaFoco(X, lProximo);
+        return;
+    }
+    const int ativa = p->currentIndex();
+    const int ultima = p->count() - 1;
+    if ((lProximo && ativa >= ultima) || (!lProximo && ativa <= 0)) {
+        if (EhAba(X) && p->currentIndex() != 0)
+            MudaPagina(X, X, lProximo);
+        else
+            MudaFoco(X, lProximo);
+        return;
+    }
+    if (lProximo) {
+        int nova = ultima;
+        for (int i = ativa + 1; i <= ultima; ++i) {
+            if (AbaDisponivel(p->widget(i))) {
+                nova = i;
+                break;
+            }
+        }
+        p->setCurrentIndex(nova);
+        QWidget* pagina = p->widget(nova);
+        if (PrimeiroControleFoco(pagina) || nova == ultima) {
+            // continue from the first widget of the new page in tab order
+            QWidget* primeiro = PrimeiroControleFoco(pagina);
+            if (primeiro)
+                Foca(primeiro);
+            else
+                MudaFoco(X, true);
+        } else {
+            MudaPagina(X, pagina, true);
+        }
+        return;
+    }
+    for (int i = ativa - 1; i >= 0; --i) {
+        if (!AbaDisponivel(p->widget(i))) continue;
+        p->setCurrentIndex(i);
+        QWidget* pagina = p->widget(i);
+        if (QWidget* ultimo = UltimoControleFoco(pagina)) {
+            Foca(ultimo);
+            return;
+        }
+        if (i == 0) break;
+        MudaPagina(X, pagina, false);
+        return;
+    }
+    MudaFoco(X, false);
+}

@@ -565,7 +565,7 @@ END^
 
 -- Moves every generator G_<TABLE> past the highest key of its table, after rows were loaded
 -- with keys of their own (seed rows, demo data, an import). Keys of the system's own range
--- (G_CV_ generators, from 1,000,000,000 on) do not count.
+-- (from 1,000,000,000 on) count for the G_CV_<TABLE> generator of the table, where there is one.
 CREATE PROCEDURE P_CV_AJUSTAGERADORES
 AS
   DECLARE VARIABLE STABELA VARCHAR(31);
@@ -584,6 +584,18 @@ BEGIN
     EXECUTE STATEMENT 'SELECT GEN_ID(G_' || STABELA || ', 0) FROM RDB$DATABASE' INTO :IATUAL;
     IF (IMAXIMO > IATUAL) THEN
       EXECUTE STATEMENT 'SELECT GEN_ID(G_' || STABELA || ', ' || (IMAXIMO - IATUAL) || ') FROM RDB$DATABASE'
+        INTO :IATUAL;
+  END
+  FOR SELECT TRIM(R.RDB$RELATION_NAME) FROM RDB$RELATIONS R
+        JOIN RDB$GENERATORS G ON G.RDB$GENERATOR_NAME = 'G_CV_' || TRIM(R.RDB$RELATION_NAME)
+      WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL
+      INTO :STABELA
+  DO
+  BEGIN
+    EXECUTE STATEMENT 'SELECT COALESCE(MAX(PK), 0) FROM ' || STABELA || ' WHERE PK >= 1000000000' INTO :IMAXIMO;
+    EXECUTE STATEMENT 'SELECT GEN_ID(G_CV_' || STABELA || ', 0) FROM RDB$DATABASE' INTO :IATUAL;
+    IF (IMAXIMO > IATUAL) THEN
+      EXECUTE STATEMENT 'SELECT GEN_ID(G_CV_' || STABELA || ', ' || (IMAXIMO - IATUAL) || ') FROM RDB$DATABASE'
         INTO :IATUAL;
   END
 END^

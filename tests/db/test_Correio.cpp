@@ -1,0 +1,63 @@
+// The postal-code database and its search procedure.
+#include "BancoTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dbteste::BancoTemporario;
+using dbteste::Consulta;
+using dbteste::Linha;
+
+class CorreioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        banco_ = new BancoTemporario(dbteste::TipoBanco::Correio);
+        db_ = new TCvDataBase;
+        banco_->Configura(*db_);
+        db_->Open();
+    }
+    static void TearDownTestSuite() {
+        delete db_;
+        db_ = nullptr;
+        delete banco_;
+        banco_ = nullptr;
+    }
+    static BancoTemporario* banco_;
+    static TCvDataBase* db_;
+};
+BancoTemporario* CorreioTest::banco_ = nullptr;
+TCvDataBase* CorreioTest::db_ = nullptr;
+
+TEST_F(CorreioTest, PesquisaCep) {
+    struct Caso {
+        const char* cep;
+        std::vector<Linha> linhas;  // sTipo, sLogradouro, sBairro, sCidade, sUF, iCodigoIbge
+    };
+    const Caso casos[] = {
+        {"01310-100", {{"Avenida", "Paulista", "Bela Vista", "São Paulo", "SP", "3550308"}}},
+        {"01310100", {{"Avenida", "Paulista", "Bela Vista", "São Paulo", "SP", "3550308"}}},
+        {" 13015-001 ", {{"Rua", "Barão de Jaguara", "Centro", "Campinas", "SP", "3509502"}}},
+        // a town with one CEP for all its streets: the city alone
+        {"13525-000", {{"", "", "", "Águas de São Pedro", "SP", "3500600"}}},
+        {"99999-999", {}},
+        {"0131010", {}},
+        {"", {}},
+    };
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    for (const Caso& c : casos) {
+        const auto l = Consulta(tr, QStringLiteral("select sTipo, sLogradouro, sBairro, sCidade, sUF, iCodigoIbge "
+                                                   "from P_PesquisarCep(:sCep)"),
+                                {QString::fromUtf8(c.cep)});
+        EXPECT_EQ(l, c.linhas) << c.cep;
+    }
+}
+
+TEST_F(CorreioTest, MunicipiosParaAsListasDeCidades) {
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    const auto l = Consulta(tr, QStringLiteral("select CODIGOIBGE, UF_LOCAL from CEP_LOC where TIPO_LOCAL = 'M' "
+                                               "and upper(NOME_LOCAL) starting with 'CAM'"));
+    EXPECT_EQ(l, (std::vector<Linha>{{"3509502", "SP"}}));
+}
+
+}  // namespace

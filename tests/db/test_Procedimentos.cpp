@@ -1,0 +1,132 @@
+// Procedures of date parts, automatic numbering and the copy of a report layout.
+#include "BancoTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dbteste::BancoTemporario;
+using dbteste::Consulta;
+using dbteste::Executa;
+using dbteste::Linha;
+
+class ProcedimentosTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        banco_ = new BancoTemporario(dbteste::TipoBanco::Principal);
+        db_ = new TCvDataBase;
+        banco_->Configura(*db_);
+        db_->Open();
+    }
+    static void TearDownTestSuite() {
+        delete db_;
+        db_ = nullptr;
+        delete banco_;
+        banco_ = nullptr;
+    }
+    static BancoTemporario* banco_;
+    static TCvDataBase* db_;
+};
+BancoTemporario* ProcedimentosTest::banco_ = nullptr;
+TCvDataBase* ProcedimentosTest::db_ = nullptr;
+
+TEST_F(ProcedimentosTest, DiaMesEMesesEntreDatas) {
+    struct Caso {
+        const char* inicial;
+        const char* final_;
+        const char* meses;
+    };
+    const Caso casos[] = {
+        {"2026-01-15", "2026-03-02", "2"},   {"2026-01-31", "2026-02-01", "1"}, {"2025-11-10", "2026-02-10", "3"},
+        {"2026-05-20", "2026-05-01", "0"},   {"2026-03-01", "2025-12-31", "-3"}, {"2020-02-29", "2026-02-28", "72"},
+    };
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    for (const Caso& c : casos) {
+        const auto l = Consulta(tr, QStringLiteral("select iResult from Proc_Cv_DifMeses(cast(:A as date), cast(:B as date))"),
+                                {QString::fromLatin1(c.inicial), QString::fromLatin1(c.final_)});
+        EXPECT_EQ(l[0][0], QLatin1String(c.meses)) << c.inicial << " " << c.final_;
+    }
+    const auto dm = Consulta(tr, QStringLiteral("select (select iDia from Proc_Cv_Day(date '2026-08-03')), "
+                                                "(select iMes from Proc_Cv_Month(date '2026-08-03')) from RDB$DATABASE"));
+    EXPECT_EQ(dm[0], (Linha{"3", "8"}));
+}
+
+TEST_F(ProcedimentosTest, NumeracaoAutomatica) {
+    TCvTransaction tr(*db_);
+    Executa(tr, QStringLiteral("insert into TIPOCADASTRO (PK, DESCRICAO) values (7, 'CLIENTES')"));
+    Executa(tr, QStringLiteral("insert into PARAMETRONUMERACAO (PK, FK_EMPRESAS, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO) "
+                               "values (1, 1, 7, 'S', 500)"));
+    const QString atual = QStringLiteral("select iResult from P_SEQUENCIAATUAL(:E, :G, :T)");
+    const QString proxima = QStringLiteral("select iResult from P_PROXIMASEQUENCIA(:E, :G, :T, :D)");
+    // Before any number was drawn the current one is the rule's start; no rule, 0.
+    EXPECT_EQ(Consulta(tr, atual, {1, 0, 7})[0][0], "500");
+    EXPECT_EQ(Consulta(tr, atual, {2, 0, 7})[0][0], "0");
+    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 7, QString()})[0][0], "501");
+    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 7, QString()})[0][0], "502");
+    EXPECT_EQ(Consulta(tr, atual, {1, 0, 7})[0][0], "502");
+    // Boleto numbers: one sequence per portfolio, told apart by its key as text.
+    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 89, QStringLiteral("5")})[0][0], "1");
+    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 89, QStringLiteral("6")})[0][0], "1");
+    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 89, QStringLiteral("5")})[0][0], "2");
+    const auto l = Consulta(tr, QStringLiteral("select SEQUENCIA from CV_SEQUENCIA where FK_TIPOCADASTRO = 89 "
+                                               "and DIFERENCIADOR = '5'"));
+    EXPECT_EQ(l[0][0], "2");
+    tr.Rollback();
+}
+
+TEST_F(ProcedimentosTest, CopiaDeLayoutLevaTudoComChavesNovas) {
+    TCvTransaction tr(*db_);
+    const char* const layout[] = {
+        "insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) values (1, 1, 'Clientes', 'select * from ENTIDADES')",
+        "insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, LINHASPORPOLEGADA, FLAGSISTEMA, "
+        "PAISAGEM, IMPRIMECOMPACTADO) values (1000000001, 1, 7, 'Clientes por cidade', 6, 'S', 'N', 'S')",
+        "insert into ORDEMRELATORIO (PK, FK_LAYOUTSCUSTOMIZADOS, ORDEM, NOMECAMPO, QUEBRA) values (1000000001, 1000000001, 1, 'CIDADE', 'S')",
+        "insert into AREASRELATORIO (PK, FK_LAYOUTSCUSTOMIZADOS, FK_TIPOAREARELATORIO, FK_ORDEMRELATORIO, CODIGO, ALTURALINHA) "
+        "values (1000000001, 1000000001, 3, 1000000001, 1, 1)",
+        "insert into AREASRELATORIO (PK, FK_LAYOUTSCUSTOMIZADOS, FK_TIPOAREARELATORIO, CODIGO, ALTURALINHA) "
+        "values (1000000002, 1000000001, 4, 2, 1)",
+        "insert into CAMPOSRELATORIO (PK, FK_AREASRELATORIO, NOMECAMPO, LINHA, COLUNA) values (1000000001, 1000000001, 'CIDADE', 1, 1)",
+        "insert into CAMPOSRELATORIO (PK, FK_AREASRELATORIO, NOMECAMPO, LINHA, COLUNA) values (1000000002, 1000000002, 'NOME', 1, 3)",
+        "insert into CAMPOSRELATORIO (PK, FK_AREASRELATORIO, NOMECAMPO, LINHA, COLUNA) values (1000000003, 1000000002, 'CNPJ', 1, 60)",
+        "insert into ACUMULADORESRELATORIO (PK, FK_AREASRELATORIO, FK_TIPOCAMPORESUMO, FK_AREAAREINICIALIZAR, NOME, "
+        "EXPRESSAOAACUMULAR) values (1000000001, 1000000002, 2, 1000000001, 'QTDE', '1')",
+    };
+    for (const char* sql : layout)
+        Executa(tr, QString::fromLatin1(sql));
+    // Rows loaded with their own keys move the generators past them, as a layout import does.
+    Executa(tr, QStringLiteral("execute procedure P_CV_AJUSTAGERADORES"));
+    const auto r = Consulta(tr, QStringLiteral("select iresult from PROC_COPIACONFIGRELATORIO(1000000001, 'N')"));
+    ASSERT_EQ(r.size(), 1u);
+    const QString nova = r[0][0];
+    EXPECT_EQ(nova, "1");  // a user's layout: first key of the users' range
+
+    EXPECT_EQ(Consulta(tr, QStringLiteral("select CODIGO, DESCRICAO, FLAGSISTEMA, IMPRIMECOMPACTADO, FK_SELECTSRELATORIOS "
+                                          "from LAYOUTSCUSTOMIZADOS where PK = :P"), {nova}),
+              (std::vector<Linha>{{"8", "Clientes por cidade", "N", "S", "1"}}));
+    // The copied break-start area points to the copied sort row, the accumulator is reset by
+    // the copied area, and every field went with its area.
+    const auto areas = Consulta(tr, QStringLiteral(R"(
+select A.CODIGO, A.FK_TIPOAREARELATORIO, O.NOMECAMPO, O.FK_LAYOUTSCUSTOMIZADOS,
+       (select list(C.NOMECAMPO, ',') from (select NOMECAMPO from CAMPOSRELATORIO where FK_AREASRELATORIO = A.PK
+          order by COLUNA) C),
+       (select count(*) from ACUMULADORESRELATORIO AC join AREASRELATORIO AR on AR.PK = AC.FK_AREAAREINICIALIZAR
+          where AC.FK_AREASRELATORIO = A.PK and AR.FK_LAYOUTSCUSTOMIZADOS = A.FK_LAYOUTSCUSTOMIZADOS)
+from AREASRELATORIO A left join ORDEMRELATORIO O on O.PK = A.FK_ORDEMRELATORIO
+where A.FK_LAYOUTSCUSTOMIZADOS = :P order by A.CODIGO)"),
+                                   {nova});
+    EXPECT_EQ(areas, (std::vector<Linha>{{"1", "3", "CIDADE", nova, "CIDADE", "0"}, {"2", "4", "<null>", "<null>", "NOME,CNPJ", "1"}}));
+    // The original is untouched and a system copy takes a key of the system's range.
+    EXPECT_EQ(Consulta(tr, QStringLiteral("select count(*) from CAMPOSRELATORIO where PK >= 1000000000"))[0][0], "3");
+    const auto sistema = Consulta(tr, QStringLiteral("select iresult from PROC_COPIACONFIGRELATORIO(:P, 'S')"), {nova});
+    EXPECT_GT(sistema[0][0].toLongLong(), 1000000000LL);
+    EXPECT_EQ(Consulta(tr, QStringLiteral("select FLAGSISTEMA, CODIGO from LAYOUTSCUSTOMIZADOS where PK = :P"), {sistema[0][0]}),
+              (std::vector<Linha>{{"S", "9"}}));
+    tr.Rollback();
+}
+
+TEST_F(ProcedimentosTest, CopiaDeLayoutInexistenteEhErro) {
+    TCvTransaction tr(*db_);
+    EXPECT_THROW(Consulta(tr, QStringLiteral("select iresult from PROC_COPIACONFIGRELATORIO(424242, 'N')")), EDatabaseError);
+}
+
+}  // namespace

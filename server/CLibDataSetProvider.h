@@ -1,0 +1,54 @@
+#pragma once
+// The provider of every module of the application server: publishes one query of the module to
+// the client's datasets, binds the client's parameters by position, applies the client's changes
+// through the query's update SQL (or generated statements on the query's first table) and answers
+// the DataRequest commands with which the client asks for SQL texts and steers the transaction.
+#include "platform/remote/RemoteDataModule.h"
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class TCvCustomQuery;
+class TCvTransaction;
+
+enum TProviderOption : uint32_t {
+    poCascadeDeletes = 1,     // nested detail rows go with their master
+    poAllowCommandText = 2,   // the client may send its own SELECT
+};
+
+// The codes of DataRequest (the client's CodigoDataRequest).
+enum : int { drPegaSql = 0, drIniciaTransacao = 1, drCommit = 2, drRollBack = 3, drFimTransacao = 4, drPegaUltimoSql = 5 };
+
+class TCvDataSetProvider : public TProviderBase {
+public:
+    TCvDataSetProvider(QString name, TCvCustomQuery* dataSet);
+
+    TCvCustomQuery* DataSet = nullptr;
+    uint32_t Options = poCascadeDeletes;
+    bool Constraints = false;
+
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count, bool metadataOnly,
+                          TRemoteParams& outParams) override;
+    TRemoteParams GetParams() override;
+    int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
+    QVariant DataRequest(const QVariant& input) override;
+    TRemoteParams Execute(const TRemoteParams& params, const QString& commandText) override;
+
+    QString PegaSqlDoDataSet() const;
+    QString PegaUltimoSql() const;
+    QString PegaSqlDaQueryDetail(const QString& nomeQuery) const;
+    void ExecutaComandoTransacao(int codigo);
+
+    // Parts of column names that a client's own SELECT may never read (password hashes, mail
+    // passwords).
+    static const QStringList& PartesColunasSecretas();
+
+private:
+    QByteArray ComandoDoCliente(const TRemoteParams& params, const QString& commandText, int count, bool metadataOnly);
+};
+
+// Refuses (throws Exception with the user's message) a client's SQL text that is not exactly one
+// SELECT, or that names a secret column.
+void ValidaComandoCliente(const QString& sql);
+// The first table of the FROM clause of a SELECT; empty when there is none.
+QString PrimeiraTabelaDoFrom(const QString& sql);

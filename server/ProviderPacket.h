@@ -1,0 +1,82 @@
+#pragma once
+// The provider's side of data packets and deltas, kept apart from the database layer: the
+// provider hands rows over through this small interface and gets deltas back as plain rows, so
+// the code that runs queries never sees the packet format's own types.
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Field types of packets, numbered as the dataset layer numbers them.
+namespace TipoCampo {
+enum : int {
+    Unknown = 0, Smallint, Integer, Largeint, Boolean, Float, Currency, BCD, String, FixedChar,
+    Date, Time, DateTime, Memo, Blob, DataSet
+};
+}
+
+struct TColunaPacote {
+    QString Nome;
+    int Tipo = TipoCampo::Unknown;
+    int Tamanho = 0;
+    int Precisao = 0;
+    int Escala = 0;
+    bool Obrigatorio = false;
+    bool SomenteLeitura = false;
+    QString Origem;  // "TABELA.COLUNA"; empty for expressions
+    std::vector<TColunaPacote> Filhas;  // the columns of a nested dataset
+};
+
+class IEscritorPacote {
+public:
+    virtual ~IEscritorPacote() = default;
+    virtual void BeginRow() = 0;
+    virtual void WriteNull() = 0;
+    virtual void WriteInteger(int64_t v) = 0;
+    virtual void WriteBoolean(bool v) = 0;
+    virtual void WriteFloat(double v) = 0;
+    virtual void WriteScaled(int64_t raw) = 0;
+    virtual void WriteDateTime(double v) = 0;
+    virtual void WriteString(QStringView v) = 0;
+    virtual void WriteBytes(const char* data, qsizetype size) = 0;
+    virtual void BeginNested() = 0;
+    virtual void EndNested() = 0;
+    virtual void EndRow() = 0;
+    virtual QByteArray Finish() = 0;
+};
+
+// Duplicate names are renamed NOME_1, NOME_2... as the dataset layer does; Colunas() gives the
+// names as they will travel.
+std::unique_ptr<IEscritorPacote> CriaEscritorPacote(const std::vector<TColunaPacote>& colunas, bool somenteMetadados);
+
+struct TValorDelta {
+    bool Nulo = true;
+    int Tipo = TipoCampo::Unknown;
+    int Escala = 0;
+    int64_t Inteiro = 0;  // integers, booleans, exact decimals (scaled)
+    double Real = 0;      // doubles and dates (TDateTime)
+    QString Texto;
+    QByteArray Bytes;
+};
+
+struct TLinhaDelta {
+    int Indice = 0;
+    int Tipo = 0;  // 0 unchanged carrier of nested changes, 1 modify, 2 insert, 3 delete
+    std::vector<TValorDelta> Antigos;
+    std::vector<TValorDelta> Novos;
+    std::vector<bool> Alterados;
+    std::vector<std::vector<TLinhaDelta>> Aninhadas;  // per nested field, in field order
+
+    bool Alterado(int i) const { return i < int(Alterados.size()) && Alterados[size_t(i)]; }
+    const TValorDelta& Atual(int i) const { return Alterado(i) ? Novos[size_t(i)] : Antigos[size_t(i)]; }
+};
+
+struct TDeltaLido {
+    std::vector<TColunaPacote> Colunas;
+    std::vector<TLinhaDelta> Linhas;
+};
+
+// Reads and checks a whole delta; throws Exception for a malformed one.
+TDeltaLido LeDelta(const QByteArray& delta);

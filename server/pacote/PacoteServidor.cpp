@@ -1,0 +1,121 @@
+#include "server/pacote/PacoteServidor.h"
+#include "platform/dataset/DataPacket.h"
+
+static_assert(int(ftDataSet) == TipoCampo::DataSet && int(ftBCD) == TipoCampo::BCD && int(ftBlob) == TipoCampo::Blob,
+              "packet field types are numbered as the dataset layer numbers them");
+
+namespace {
+TFieldDef Definicao(const TColunaPacote& c)
+{
+    TFieldDef d;
+    d.Name = c.Nome;
+    d.DataType = TFieldType(c.Tipo);
+    d.Size = c.Tamanho;
+    d.Precision = c.Precisao;
+    d.Scale = c.Tipo == TipoCampo::Currency ? 4 : c.Escala;
+    d.Required = c.Obrigatorio;
+    d.ReadOnly = c.SomenteLeitura;
+    d.Origin = c.Origem;
+    // Expressions and joined columns are never written back.
+    d.ProviderFlags = c.SomenteLeitura || c.Origem.isEmpty() ? 0 : uint8_t(pfInUpdate | pfInWhere);
+    for (const auto& f : c.Filhas) d.ChildDefs.push_back(Definicao(f));
+    return d;
+}
+
+TColunaPacote Coluna(const TFieldDef& d)
+{
+    TColunaPacote c;
+    c.Nome = d.Name;
+    c.Tipo = int(d.DataType);
+    c.Tamanho = d.Size;
+    c.Precisao = d.Precision;
+    c.Escala = d.Scale;
+    c.Obrigatorio = d.Required;
+    c.SomenteLeitura = d.ReadOnly || !d.IsUpdatable();
+    c.Origem = d.Origin;
+    for (const auto& f : d.ChildDefs) c.Filhas.push_back(Coluna(f));
+    return c;
+}
+
+TValorDelta Valor(const TFieldValue& v)
+{
+    TValorDelta r;
+    r.Nulo = v.Null;
+    r.Tipo = int(v.Type);
+    r.Escala = v.Scale;
+    r.Inteiro = v.Int;
+    r.Real = v.Float;
+    r.Texto = v.Text;
+    r.Bytes = v.Bytes;
+    return r;
+}
+
+TLinhaDelta Linha(const TDeltaRow& row)
+{
+    TLinhaDelta l;
+    l.Indice = row.Index;
+    l.Tipo = int(row.Kind);
+    for (const auto& v : row.OldValues) l.Antigos.push_back(Valor(v));
+    for (const auto& v : row.NewValues) l.Novos.push_back(Valor(v));
+    l.Alterados = row.Changed;
+    for (const auto& nested : row.Nested) {
+        std::vector<TLinhaDelta> rows;
+        for (const auto& r : nested) rows.push_back(Linha(r));
+        l.Aninhadas.push_back(std::move(rows));
+    }
+    return l;
+}
+
+class TEscritor : public IEscritorPacote {
+public:
+    TEscritor(std::vector<TFieldDef> defs, bool meta) : w_(std::move(defs), meta) {}
+    void BeginRow() override { w_.BeginRow(); }
+    void WriteNull() override { w_.WriteNull(); }
+    void WriteInteger(int64_t v) override { w_.WriteInteger(v); }
+    void WriteBoolean(bool v) override { w_.WriteBoolean(v); }
+    void WriteFloat(double v) override { w_.WriteFloat(v); }
+    void WriteScaled(int64_t raw) override { w_.WriteScaled(raw); }
+    void WriteDateTime(double v) override { w_.WriteDateTime(v); }
+    void WriteString(QStringView v) override { w_.WriteString(v); }
+    void WriteBytes(const char* data, qsizetype size) override { w_.WriteBytes(data, size); }
+    void BeginNested() override { w_.BeginNested(); }
+    void EndNested() override { w_.EndNested(); }
+    void EndRow() override { w_.EndRow(); }
+    QByteArray Finish() override { return w_.Finish(); }
+
+private:
+    TPacketWriter w_;
+};
+}  // namespace
+
+extern "C" {
+__attribute__((visibility("default"))) IEscritorPacote* LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas,
+                                                                                  bool somenteMetadados, QString* erro)
+{
+    try {
+        std::vector<TFieldDef> defs;
+        for (const auto& c : *colunas) defs.push_back(Definicao(c));
+        return new TEscritor(std::move(defs), somenteMetadados);
+    } catch (const Exception& e) {
+        *erro = e.Message();
+    } catch (const std::exception& e) {
+        *erro = QString::fromUtf8(e.what());
+    }
+    return nullptr;
+}
+
+__attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray* delta, TDeltaLido* lido, QString* erro)
+{
+    try {
+        TDeltaReader r(*delta);
+        for (const auto& f : r.Fields()) lido->Colunas.push_back(Coluna(f));
+        for (const auto& row : r.Rows()) lido->Linhas.push_back(Linha(row));
+        return true;
+    } catch (const Exception& e) {
+        *erro = e.Message();
+    } catch (const std::exception& e) {
+        *erro = QString::fromUtf8(e.what());
+    }
+    return false;
+}
+}

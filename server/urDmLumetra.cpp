@@ -1,0 +1,59 @@
+#include "server/urDmLumetra.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/ServerConfig.h"
+#include "server/ModulosLumetra.h"
+#include "server/urDmAbstractLumetra.h"
+
+TrDmLumetra::TrDmLumetra() : db_(std::make_shared<TCvDataBase>())
+{
+    Name = QStringLiteral("rDmLumetra");
+    // The host may be told where its configuration lives; otherwise it sits beside the host.
+    const QString pasta = qEnvironmentVariable("LUMETRA_PASTA_CONFIGURACAO");
+    if (!pasta.isEmpty()) DefinePastaExecutavel(pasta);
+    DefineArquivoIni(QStringLiteral("ServerLumetra.ini"));
+    ConfiguraBancoDados(QStringLiteral("Server"), *db_, false);
+}
+
+TrDmLumetra::~TrDmLumetra() = default;
+
+std::unique_ptr<TRemoteDataModule> TrDmLumetra::CriaModuloFilho(const QString& propriedade)
+{
+    const TModuloFilho* m = ModuloFilhoPorNome(propriedade);
+    if (!m) throw Exception(QStringLiteral("Módulo remoto %1 não existe no servidor.").arg(propriedade));
+    std::unique_ptr<TrDmAbstractLumetra> filho = CriaModulo(m->Classe);
+    filho->SetSession(Session());
+    filho->SetDefaultDataBase(db_);
+    if (QStringView(m->Classe) == u"TRDMLib") filho->SetaDataBase();
+    return filho;
+}
+
+std::unique_ptr<IRemoteModule> TrDmLumetra::CreateChild(const QString& name, QString& error) noexcept
+{
+    try {
+        return CriaModuloFilho(name);
+    } catch (const Exception& e) {
+        error = e.Message();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    return nullptr;
+}
+
+TLoginResult TrDmLumetra::Login(const QString& user, const QString& password, const QString& address) noexcept
+{
+    try {
+        TLoginResult r = VerificaLogin()(*db_, user, password);
+        if (r.Ok) {
+            // Children created from now on share this session object.
+            Session()->Autenticado = true;
+            Session()->PkUsuario = r.PkUsuario;
+            Session()->NomeUsuario = user;
+            Session()->Endereco = address;
+        }
+        return r;
+    } catch (const Exception& e) {
+        return {false, 0, e.Message()};
+    } catch (const std::exception& e) {
+        return {false, 0, QString::fromUtf8(e.what())};
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A throw-away database with a few small tables, the server configuration file that names it,
+// a module built here for the tests, and the host serving ServerLumetra in-process.
+#include "platform/remote/RemoteServer.h"
+#include "platform/remote/SocketServerHost.h"
+#include "server/urDmAbstractLumetra.h"
+#include <QTemporaryDir>
+#include <memory>
+
+class TCvQuery;
+class TCvTransaction;
+
+namespace servertest {
+
+// Stands in for the bank register's module: masters and their agencies, a generic provider.
+class TModuloTeste : public TrDmAbstractLumetra {
+public:
+    TModuloTeste();
+    TCvTransaction* trBancos;
+    TCvTransaction* trSemAutoStop;
+    TCvQuery* QBancos;
+    TCvQuery* QAgencias;
+    TCvQuery* QGenerico;
+    TCvQuery* QEmTransacao;
+    QObject* ModuloInterno;
+    TCvQuery* QInterna;
+};
+
+class TServidorTeste {
+public:
+    // comIni false leaves the configuration file out.
+    explicit TServidorTeste(bool comIni = true);
+    ~TServidorTeste();
+    std::unique_ptr<TCvSocketConnection> Conexao(bool tls = false) const;
+    // A connection that has logged in.
+    std::unique_ptr<TCvSocketConnection> ConexaoLogada() const;
+    const QString& CaminhoBanco() const { return banco_; }
+    // A direct attachment for checking what the server wrote.
+    int Conta(const QString& sql) const;
+
+private:
+    QTemporaryDir dir_;
+    QString banco_;
+    std::unique_ptr<TSocketServerHost> host_;
+};
+
+}  // namespace servertest

@@ -1,0 +1,293 @@
+#include "ServerTestSupport.h"
+#include "platform/core/IniFile.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/remote/RegistryFile.h"
+#include "server/CLibDataSetProvider.h"
+#include "server/ModulosLumetra.h"
+#include "server/urDmLumetra.h"
+#include <QTemporaryDir>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+using namespace servertest;
+
+namespace {
+
+TCvSharedConnection Filho(TCvSocketConnection& pai, const QString& nome)
+{
+    TCvSharedConnection s;
+    s.ParentConnection = &pai;
+    s.ChildName = nome;
+    return s;
+}
+
+TEST(ServerLibrary, RegistryRoundTripThroughTheLibrary)
+{
+    void* lib = dlopen(LUMETRA_BINARY_DIR "/server/libServerLumetra.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    using TReg = int (*)(const char*);
+    auto registra = reinterpret_cast<TReg>(dlsym(lib, "DllRegisterServerTo"));
+    auto remove = reinterpret_cast<TReg>(dlsym(lib, "DllUnregisterServerFrom"));
+    auto getClass = reinterpret_cast<TDllGetClassObject>(dlsym(lib, "DllGetClassObject"));
+    auto canUnload = reinterpret_cast<int (*)()>(dlsym(lib, "DllCanUnloadNow"));
+    ASSERT_TRUE(registra && remove && getClass && canUnload && dlsym(lib, "DllRegisterServer") && dlsym(lib, "DllUnregisterServer"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.ini"));
+    ASSERT_EQ(registra(path.toLocal8Bit().constData()), 0);
+    TRegistryFile reg(path);
+    const QStringList secoes = reg.Sections();
+    EXPECT_EQ(secoes.filter(QStringLiteral("CLSID\\")).size(), 73);
+    EXPECT_EQ(secoes.filter(QStringLiteral("ProgID\\")).size(), 73);
+    struct Case {
+        const char* progId;
+        const char* classId;
+    };
+    const Case cases[] = {
+        {"ServerLumetra.rDmLumetra", "{C5740ED1-3AE7-4A59-988F-1063684911E3}"},
+        {"ServerLumetra.rDmAbstractLumetra", "{F8BEADD6-22EF-4979-8103-53C06EDEE467}"},
+        {"ServerLumetra.RDMLib", "{9DABD20B-D266-40E1-B04C-614D65A81AF6}"},
+        {"ServerLumetra.rDMCadBancos", nullptr},
+        {"ServerLumetra.RDMCadBeneficiarioContaCorrente", nullptr},
+        {"ServerLumetra.rDmCadEmpresas", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto cls = reg.Find(QString::fromLatin1(c.progId), {});
+        ASSERT_TRUE(cls.has_value()) << c.progId;
+        if (c.classId) EXPECT_EQ(cls->ClassId, QString::fromLatin1(c.classId));
+        EXPECT_TRUE(cls->Sockets);
+        EXPECT_TRUE(cls->Web);
+        EXPECT_TRUE(cls->Library.endsWith(QLatin1String("libServerLumetra.so"))) << cls->Library.toStdString();
+    }
+    TIniFile ini(path);
+    for (const QString& s : secoes.filter(QStringLiteral("CLSID\\"))) {
+        EXPECT_EQ(ini.ReadString(s, u"Sockets"), QStringLiteral("1")) << s.toStdString();
+        EXPECT_EQ(ini.ReadString(s, u"Web"), QStringLiteral("1"));
+    }
+
+    IClassFactory* f = nullptr;
+    EXPECT_EQ(getClass("{C5740ED1-3AE7-4A59-988F-1063684911E3}", &f), 0);
+    EXPECT_NE(f, nullptr);
+    EXPECT_NE(getClass("{00000000-0000-0000-0000-000000000000}", &f), 0);
+    EXPECT_EQ(canUnload(), 0);
+
+    ASSERT_EQ(remove(path.toLocal8Bit().constData()), 0);
+    EXPECT_TRUE(reg.Sections().isEmpty());
+    dlclose(lib);
+}
+
+TEST(ServerLibrary, ChildTableHasEveryPropertyOnce)
+{
+    EXPECT_EQ(ModulosFilhos().size(), 71u);
+    struct Case {
+        const char* nome;
+        const char16_t* classe;
+    };
+    const Case cases[] = {
+        {"dmcadbancos", u"TrDMCadBancos"},
+        {"DMCADBENEFICARIOCONTACORRENTE", u"TRDMCadBeneficiarioContaCorrente"},
+        {"dmlib", u"TRDMLib"},
+        {"DmSelDuplicatas", u"TrDMSelDuplicatas"},
+        {"CadEmpresasDm", u"TrDmCadEmpresas"},
+    };
+    for (const auto& c : cases) {
+        const TModuloFilho* m = ModuloFilhoPorNome(QString::fromLatin1(c.nome));
+        ASSERT_NE(m, nullptr) << c.nome;
+        EXPECT_EQ(QStringView(m->Classe), QStringView(c.classe));
+    }
+    EXPECT_EQ(ModuloFilhoPorNome(u"DmCadBeneficiarioContaCorrente"), nullptr);  // the property lacks the i
+}
+
+TEST(ServerLibrary, AtribuiBancoDadosPointsOnlyTheModulesOwnComponents)
+{
+    TModuloTeste m;
+    auto db = std::make_shared<TCvDataBase>();
+    m.SetDefaultDataBase(db);
+    EXPECT_EQ(m.QBancos->Database(), db.get());
+    EXPECT_EQ(m.QGenerico->Database(), db.get());
+    EXPECT_EQ(m.trBancos->DefaultDatabase(), db.get());
+    EXPECT_EQ(m.trSemAutoStop->DefaultDatabase(), db.get());
+    EXPECT_EQ(m.QInterna->Database(), nullptr);
+    // The module keeps the database alive after its creator lets go of it.
+    std::weak_ptr<TCvDataBase> fraco = db;
+    db.reset();
+    EXPECT_FALSE(fraco.expired());
+}
+
+struct SqlCase {
+    const char* sql;
+    const char* tabela;
+};
+
+TEST(ServerProvider, FirstTableOfTheFromClause)
+{
+    const SqlCase cases[] = {
+        {"select PK from BANCOS where PK = :PK", "BANCOS"},
+        {"select a.PK, (select max(X) from OUTRA) from titulos a join PARCELAS p on p.FK = a.PK", "TITULOS"},
+        {"select 'from X' as T, PK from /* from Y */ \"Agencias\"", "Agencias"},
+        {"select PK -- from Z\n from CLIENTES", "CLIENTES"},
+        {"select 1 as UM", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrimeiraTabelaDoFrom(QString::fromUtf8(c.sql)), QString::fromLatin1(c.tabela)) << c.sql;
+}
+
+TEST(ServerProvider, ClientCommandTextMustBeOneSelectWithoutSecrets)
+{
+    struct Case {
+        const char* sql;
+        bool aceito;
+    };
+    const Case cases[] = {
+        {"select PK from BANCOS", true},
+        {"  SELECT GEN_ID(GEN_TESTE, 1) FROM RDB$DATABASE;  ", true},
+        {"with X as (select 1 as A from RDB$DATABASE) select A from X", true},
+        {"select PK from FERIADOS_PROC(:DATA)", true},
+        {"select ';' as T from BANCOS", true},
+        {"delete from BANCOS", false},
+        {"select PK from BANCOS; delete from BANCOS", false},
+        {"execute block returns (X int) as begin suspend; end", false},
+        {"update BANCOS set CODIGO = 1", false},
+        {"select SENHAHASH from USUARIOS", false},
+        {"select ENVIOEMAILSENHA from USUARIOS", false},
+        {"", false},
+        {"-- nada", false},
+    };
+    for (const auto& c : cases) {
+        if (c.aceito) EXPECT_NO_THROW(ValidaComandoCliente(QString::fromLatin1(c.sql))) << c.sql;
+        else EXPECT_THROW(ValidaComandoCliente(QString::fromLatin1(c.sql)), Exception) << c.sql;
+    }
+}
+
+TEST(ServerRoot, MissingConfigurationFileFailsTheConnection)
+{
+    TServidorTeste s(false);
+    auto c = s.Conexao();
+    try {
+        c->Open();
+        FAIL() << "connected without a configuration file";
+    } catch (const ERemoteError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n")))
+            << e.Message().toStdString();
+    }
+}
+
+TEST(ServerRoot, ChildrenByNameInAnyCapitals)
+{
+    TServidorTeste s;
+    auto c = s.Conexao();
+    c->Open();
+    auto antes = Filho(*c, QStringLiteral("DmCadBancos"));
+    EXPECT_THROW(antes.Open(), ERemoteError);  // not before the login
+    c->Login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+
+    auto bancos = Filho(*c, QStringLiteral("dmcadbancos"));
+    EXPECT_EQ(bancos.AS_GetProviderNames().size(), 4);
+    auto naoExiste = Filho(*c, QStringLiteral("DmNaoExiste"));
+    EXPECT_THROW(naoExiste.Open(), ERemoteError);
+    auto naoConstruido = Filho(*c, QStringLiteral("DmCadClientes"));
+    try {
+        naoConstruido.Open();
+        FAIL() << "a module that is not built opened";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O módulo TrDMCadClientes ainda não está disponível neste servidor."));
+    }
+}
+
+TEST(ServerRoot, EachReadMakesAnIndependentModule)
+{
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto a = Filho(*c, QStringLiteral("DmCadBancos"));
+    auto b = Filho(*c, QStringLiteral("DMCADBANCOS"));
+    a.AS_DataRequest(QStringLiteral("dspEmTransacao"), drIniciaTransacao);
+    // b has its own transaction component, which nobody started.
+    try {
+        b.AS_DataRequest(QStringLiteral("dspEmTransacao"), drCommit);
+        FAIL() << "commit without a transaction";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Transaction is not active"));
+    }
+    EXPECT_NO_THROW(a.AS_DataRequest(QStringLiteral("dspEmTransacao"), drCommit));
+}
+
+TEST(ServerRoot, LoginFailuresAreRefused)
+{
+    TServidorTeste s;
+    auto c = s.Conexao();
+    try {
+        c->Login(QStringLiteral("ana"), QStringLiteral("errada"));
+        FAIL();
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Usuário ou senha inválidos."));
+    }
+    EXPECT_EQ(c->Login(QStringLiteral("ana"), QStringLiteral("segredo")), 7);
+}
+
+TEST(ServerProvider, DataRequestCodes)
+{
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto m = Filho(*c, QStringLiteral("DmCadBancos"));
+    const QString bancos = QStringLiteral("dspBancos");
+    struct Case {
+        QVariant entrada;
+        QVariant esperado;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("select PK, CODIGO, DESCRICAO, VALOR\nfrom BANCOS\nwhere PK = :PK")},
+        {QStringLiteral("5"), QVariant()},
+        {QStringLiteral("0"), QVariant()},
+        {6, QVariant()},
+        {-1, QVariant()},
+        {QStringLiteral("orPegaSqlDetail;QAgencias"), QStringLiteral("select PK, FK_BANCOS, NOME from AGENCIAS where FK_BANCOS = :PK")},
+        {QStringLiteral("orPegaSqlDetail;qagencias"), QStringLiteral("select PK, FK_BANCOS, NOME from AGENCIAS where FK_BANCOS = :PK")},
+        {QStringLiteral("ORPEGASQLDETAIL;QAgencias"), QVariant()},
+        {QStringLiteral("orPegaSqlDetail;"), QString()},
+        {QStringLiteral("orPegaSqlDetail;QNaoExiste"), QString()},
+    };
+    for (const auto& k : cases) {
+        const QVariant r = m.AS_DataRequest(bancos, k.entrada);
+        EXPECT_EQ(r.toString(), k.esperado.toString()) << k.entrada.toString().toStdString();
+        if (!k.esperado.isValid()) EXPECT_FALSE(r.isValid()) << k.entrada.toString().toStdString();
+    }
+    // No dataset: nothing to tell.
+    EXPECT_EQ(m.AS_DataRequest(QStringLiteral("dspSemDataSet"), 0).toString(), QString());
+    // The plan of a query never opened is empty.
+    EXPECT_EQ(m.AS_DataRequest(bancos, 5).toString(), QString());
+}
+
+TEST(ServerProvider, TransactionCommands)
+{
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto m = Filho(*c, QStringLiteral("DmCadBancos"));
+    const QString p = QStringLiteral("dspEmTransacao");
+    EXPECT_NO_THROW(m.AS_DataRequest(p, drFimTransacao));  // nothing active: nothing to do
+    EXPECT_THROW(m.AS_DataRequest(p, drRollBack), ERemoteError);
+    m.AS_DataRequest(p, drIniciaTransacao);
+    m.AS_DataRequest(p, drIniciaTransacao);  // still one transaction
+    EXPECT_NO_THROW(m.AS_DataRequest(p, drRollBack));
+    EXPECT_THROW(m.AS_DataRequest(p, drRollBack), ERemoteError);  // so the second start did not start another
+    m.AS_DataRequest(p, drIniciaTransacao);
+    EXPECT_NO_THROW(m.AS_DataRequest(p, drFimTransacao));
+    EXPECT_THROW(m.AS_DataRequest(p, drCommit), ERemoteError);
+}
+
+TEST(ServerProvider, CommandTextOnlyWhereAllowedAndOnlySelect)
+{
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto m = Filho(*c, QStringLiteral("DmCadBancos"));
+    TRemoteParams none;
+    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspBancos"), none, QStringLiteral("select PK from BANCOS")), ERemoteError);
+    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("delete from BANCOS")), ERemoteError);
+    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("select SENHAHASH from USUARIOS")),
+                 ERemoteError);
+    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("select * from USUARIOS")), ERemoteError);
+    EXPECT_THROW(m.AS_Execute(QStringLiteral("dspGenerico"), none, QStringLiteral("delete from BANCOS")), ERemoteError);
+    EXPECT_EQ(s.Conta(QStringLiteral("select count(*) from BANCOS")), 3);
+}
+
+}  // namespace

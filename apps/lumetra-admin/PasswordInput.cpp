@@ -10,10 +10,8 @@ namespace {
 
 std::optional<std::string> ReadLine() {
     std::string line;
-    if (!std::getline(std::cin, line))
-        return std::nullopt;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 
@@ -28,13 +26,12 @@ std::optional<std::string> ReadHidden(const QString& prompt) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     auto line = ReadLine();
-    if (tty)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+    if (tty) tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
     std::cerr << '\n';
     return line;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> ReadPassword(const QString& prompt, bool confirm) {
     if (!isatty(STDIN_FILENO)) {
@@ -46,8 +43,7 @@ std::optional<QString> ReadPassword(const QString& prompt, bool confirm) {
         return QString::fromStdString(*line);
     }
     auto first = ReadHidden(prompt + QStringLiteral(": "));
-    if (!first)
-        return std::nullopt;
+    if (!first) return std::nullopt;
     if (confirm) {
         auto second = ReadHidden(QStringLiteral("Confirme a senha: "));
         if (!second || *second != *first) {

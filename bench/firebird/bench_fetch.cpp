@@ -26,8 +26,7 @@ struct BenchDatabase {
     TCvDataBase db;
 
     BenchDatabase() {
-        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-            qputenv("FIREBIRD_LOCK", lockDir.path().toUtf8());
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) qputenv("FIREBIRD_LOCK", lockDir.path().toUtf8());
         path = dir.filePath(QStringLiteral("bench.fdb"));
         NewDatabaseOptions o;
         o.forcedWrites = false;
@@ -50,7 +49,8 @@ begin
   end
 end^
 set term ; ^
-)SQL").arg(kRows));
+)SQL")
+                                 .arg(kRows));
     }
     ~BenchDatabase() {
         try {
@@ -126,17 +126,40 @@ void BM_BareFetchNext(benchmark::State& state) {
             ISC_DATE dt;
             ISC_TIMESTAMP ts;
             uint16_t len;
-            if (!isNull(0)) std::memcpy(&pk, p + off[0], 4); else pk = 0;
-            if (!isNull(1)) std::memcpy(&s, p + off[1], 2); else s = 0;
-            if (!isNull(2)) std::memcpy(&b, p + off[2], 8); else b = 0;
-            if (!isNull(3)) std::memcpy(&n, p + off[3], 8); else n = 0;
-            if (!isNull(4)) std::memcpy(&d, p + off[4], 8); else d = 0;
-            if (!isNull(6)) std::memcpy(&dt, p + off[6], 4); else dt = 15018;
-            if (!isNull(7)) std::memcpy(&ts, p + off[7], 8); else ts = {15018, 0};
+            if (!isNull(0))
+                std::memcpy(&pk, p + off[0], 4);
+            else
+                pk = 0;
+            if (!isNull(1))
+                std::memcpy(&s, p + off[1], 2);
+            else
+                s = 0;
+            if (!isNull(2))
+                std::memcpy(&b, p + off[2], 8);
+            else
+                b = 0;
+            if (!isNull(3))
+                std::memcpy(&n, p + off[3], 8);
+            else
+                n = 0;
+            if (!isNull(4))
+                std::memcpy(&d, p + off[4], 8);
+            else
+                d = 0;
+            if (!isNull(6))
+                std::memcpy(&dt, p + off[6], 4);
+            else
+                dt = 15018;
+            if (!isNull(7))
+                std::memcpy(&ts, p + off[7], 8);
+            else
+                ts = {15018, 0};
             std::memcpy(&len, p + off[5], 2);
-            const QString v = isNull(5) ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(p + off[5] + 2), len);
+            const QString v =
+                isNull(5) ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(p + off[5] + 2), len);
             sum += pk + s + b + n;
-            dsum += d + double(dt - 15018) + double(ts.timestamp_date - 15018) + ts.timestamp_time / 864000000.0;
+            dsum +=
+                d + double(dt - 15018) + double(ts.timestamp_date - 15018) + ts.timestamp_time / 864000000.0;
             chars += v.size();
             ++rows;
         }
@@ -155,6 +178,6 @@ BENCHMARK(BM_BareFetchNext)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TCvQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareFetchNext)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

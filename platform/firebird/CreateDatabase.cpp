@@ -7,8 +7,7 @@ void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& o
     dpb.Byte(isc_dpb_version1);
     dpb.Int(isc_dpb_page_size, options.pageSize);
     dpb.Str(isc_dpb_user_name, options.userName.toUtf8());
-    if (!options.password.isEmpty())
-        dpb.Str(isc_dpb_password, options.password.toUtf8());
+    if (!options.password.isEmpty()) dpb.Str(isc_dpb_password, options.password.toUtf8());
     dpb.Str(isc_dpb_lc_ctype, "UTF8");
     dpb.Str(isc_dpb_set_db_charset, options.defaultCharset.toUtf8());
     dpb.Int(isc_dpb_sql_dialect, 3);
@@ -18,36 +17,33 @@ void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& o
         fbi::Provider()->createDatabase(&st, connectionString.toUtf8().constData(), dpb.Size(), dpb.Data());
     st.Check();
     a->detach(&st);
-    if (st.Failed())
-        a->release();
+    if (st.Failed()) a->release();
     st.Check();
 }
 
 namespace {
-Firebird::IAttachment* Attach(const QString& connectionString, const QString& userName, const QString& password,
-                              int forceWrite) {
+Firebird::IAttachment* Attach(const QString& connectionString, const QString& userName,
+                              const QString& password, int forceWrite) {
     fbi::Pb dpb;
     dpb.Byte(isc_dpb_version1);
     dpb.Str(isc_dpb_user_name, userName.toUtf8());
-    if (!password.isEmpty())
-        dpb.Str(isc_dpb_password, password.toUtf8());
+    if (!password.isEmpty()) dpb.Str(isc_dpb_password, password.toUtf8());
     dpb.Str(isc_dpb_lc_ctype, "UTF8");
-    if (forceWrite >= 0)
-        dpb.Int(isc_dpb_force_write, forceWrite);
+    if (forceWrite >= 0) dpb.Int(isc_dpb_force_write, forceWrite);
     fbi::Status st;
     Firebird::IAttachment* a =
         fbi::Provider()->attachDatabase(&st, connectionString.toUtf8().constData(), dpb.Size(), dpb.Data());
     st.Check();
     return a;
 }
-}  // namespace
+} // namespace
 
-void SetForcedWrites(const QString& connectionString, const QString& userName, const QString& password, bool on) {
+void SetForcedWrites(const QString& connectionString, const QString& userName, const QString& password,
+                     bool on) {
     Firebird::IAttachment* a = Attach(connectionString, userName, password, on ? 1 : 0);
     fbi::Status st;
     a->detach(&st);
-    if (st.Failed())
-        a->release();
+    if (st.Failed()) a->release();
     st.Check();
 }
 

@@ -3,8 +3,8 @@
 #include <QString>
 
 struct NewDatabaseOptions {
-    QString userName = QStringLiteral("SYSTEMTABLES");  // becomes the owner of the database
-    QString password;                                   // ignored by the embedded engine
+    QString userName = QStringLiteral("SYSTEMTABLES"); // becomes the owner of the database
+    QString password;                                  // ignored by the embedded engine
     int pageSize = 8192;
     QString defaultCharset = QStringLiteral("WIN1252");
     // Forced writes are a property of the database file; the owner may change them later
@@ -18,8 +18,8 @@ struct NewDatabaseOptions {
 void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& options = {});
 
 // Switches forced writes of an existing database on or off. Only the owner or SYSDBA may.
-void SetForcedWrites(const QString& connectionString, const QString& userName,
-                     const QString& password, bool on);
+void SetForcedWrites(const QString& connectionString, const QString& userName, const QString& password,
+                     bool on);
 
 // Drops the database at a connection string (no other attachment may be open).
 void DropDatabase(const QString& connectionString, const QString& userName = QStringLiteral("SYSTEMTABLES"),

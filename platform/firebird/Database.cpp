@@ -20,7 +20,7 @@ bool IsForceWriteRefusal(const EDatabaseError& e) {
     return e.HasGdsCode(isc_adm_task_denied);
 }
 
-}  // namespace
+} // namespace
 
 TCvDataBase::TCvDataBase(QObject* owner) : QObject(owner) {}
 
@@ -37,8 +37,7 @@ TCvDataBase::~TCvDataBase() {
 }
 
 void TCvDataBase::SetDatabaseName(const QString& name) {
-    if (name == databaseName_)
-        return;
+    if (name == databaseName_) return;
     Close();
     databaseName_ = name;
 }
@@ -61,10 +60,8 @@ void TCvDataBase::SetConnected(bool value) {
 }
 
 void TCvDataBase::Open() {
-    if (attachment_)
-        return;
-    if (databaseName_.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("Database name is missing"));
+    if (attachment_) return;
+    if (databaseName_.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("Database name is missing"));
 
     bool forceWrite = false;
     bool forceWriteGiven = false;
@@ -76,8 +73,7 @@ void TCvDataBase::Open() {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
         const QString value = eq < 0 ? QString() : line.mid(eq + 1);
-        if (key.isEmpty())
-            continue;
+        if (key.isEmpty()) continue;
         if (key == QLatin1String("user_name") || key == QLatin1String("user"))
             base.Str(isc_dpb_user_name, value.toUtf8());
         else if (key == QLatin1String("password"))
@@ -96,8 +92,7 @@ void TCvDataBase::Open() {
 
     auto attach = [&](bool withForceWrite) {
         fbi::Pb dpb = base;
-        if (withForceWrite)
-            dpb.Int(isc_dpb_force_write, forceWrite ? 1 : 0);
+        if (withForceWrite) dpb.Int(isc_dpb_force_write, forceWrite ? 1 : 0);
         fbi::Status st;
         Firebird::IAttachment* a =
             fbi::Provider()->attachDatabase(&st, databaseName_.toUtf8().constData(), dpb.Size(), dpb.Data());
@@ -110,8 +105,7 @@ void TCvDataBase::Open() {
             attachment_ = attach(true);
             forceWriteSent_ = true;
         } catch (const EDatabaseError& e) {
-            if (!IsForceWriteRefusal(e))
-                throw;
+            if (!IsForceWriteRefusal(e)) throw;
             // Firebird 3 accepts the flag only from the owner or SYSDBA. The databases are
             // created with forced writes on, so the setting is already in the file.
             attachment_ = attach(false);
@@ -124,8 +118,7 @@ void TCvDataBase::Open() {
 }
 
 void TCvDataBase::Close() {
-    if (!attachment_)
-        return;
+    if (!attachment_) return;
     for (TCvCustomQuery* q : std::vector<TCvCustomQuery*>(queries_))
         q->ReleaseHandles();
     for (TCvTransaction* t : std::vector<TCvTransaction*>(transactions_))
@@ -165,8 +158,7 @@ bool TCvDataBase::ForcedWrites() {
 }
 
 Firebird::IAttachment* TCvDataBase::Attachment() {
-    if (!attachment_)
-        Open();
+    if (!attachment_) Open();
     return attachment_;
 }
 
@@ -180,8 +172,7 @@ void TCvDataBase::UnregisterTransaction(TCvTransaction* t) {
 }
 
 void TCvDataBase::RegisterQuery(TCvCustomQuery* q) {
-    if (std::find(queries_.begin(), queries_.end(), q) == queries_.end())
-        queries_.push_back(q);
+    if (std::find(queries_.begin(), queries_.end(), q) == queries_.end()) queries_.push_back(q);
 }
 
 void TCvDataBase::UnregisterQuery(TCvCustomQuery* q) {

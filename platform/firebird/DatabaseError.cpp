@@ -12,10 +12,9 @@ bool EDatabaseError::HasGdsCode(intptr_t code) const {
 }
 
 bool EDatabaseError::IsLockConflict() const {
-    if (sqlCode_ == -913 || sqlState_ == "40001")
-        return true;
-    if (HasGdsCode(FbGds::LockConflict) || HasGdsCode(FbGds::UpdateConflict) ||
-        HasGdsCode(FbGds::Deadlock) || HasGdsCode(FbGds::LockTimeout))
+    if (sqlCode_ == -913 || sqlState_ == "40001") return true;
+    if (HasGdsCode(FbGds::LockConflict) || HasGdsCode(FbGds::UpdateConflict) || HasGdsCode(FbGds::Deadlock) ||
+        HasGdsCode(FbGds::LockTimeout))
         return true;
     // -901 also covers errors that are no conflict at all (an object in use, a failed
     // metadata update); without the detail codes (an error that crossed the wire as a bare

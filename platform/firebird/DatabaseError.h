@@ -45,4 +45,4 @@ inline constexpr intptr_t ForeignKey = 335544466;
 inline constexpr intptr_t NoPermission = 335544352;
 inline constexpr intptr_t IoError = 335544344;
 inline constexpr intptr_t Unavailable = 335544375;
-}  // namespace FbGds
+} // namespace FbGds

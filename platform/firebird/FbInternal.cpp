@@ -31,20 +31,21 @@ EDatabaseError ErrorFromStatus(Firebird::IStatus* status, const QString& context
         if (tag == isc_arg_gds)
             codes.push_back(value);
         else if (tag == isc_arg_cstring)
-            ++p;  // length, then pointer
+            ++p; // length, then pointer
     }
     const int sqlCode = int(isc_sqlcode(const_cast<ISC_STATUS*>(errors)));
     char state[8] = {};
     fb_sqlstate(state, const_cast<ISC_STATUS*>(errors));
     QString message = QString::fromUtf8(text).trimmed();
-    if (!context.isEmpty())
-        message = context + QLatin1Char('\n') + message;
+    if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
     return EDatabaseError(message, sqlCode, std::move(codes), QByteArray(state));
 }
 
 Status::Status() : status_(Master()->getStatus()), wrapper_(status_) {}
 
-Status::~Status() { status_->dispose(); }
+Status::~Status() {
+    status_->dispose();
+}
 
 void Status::Check(const QString& context) {
     if (Failed()) {
@@ -67,21 +68,28 @@ void Pb::Int(unsigned char tag, int value) {
         Byte(static_cast<unsigned char>((unsigned(value) >> (8 * i)) & 0xFF));
 }
 
-double FromIscDate(int d) { return double(d - DateOffset); }
+double FromIscDate(int d) {
+    return double(d - DateOffset);
+}
 
-double FromIscTime(unsigned t) { return double(t) / TicksPerDay; }
+double FromIscTime(unsigned t) {
+    return double(t) / TicksPerDay;
+}
 
-int ToIscDate(double v) { return int(std::trunc(v)) + DateOffset; }
+int ToIscDate(double v) {
+    return int(std::trunc(v)) + DateOffset;
+}
 
 unsigned ToIscTime(double v) {
     // Negative TDateTime values keep the time as the absolute fraction.
     double frac = std::fabs(v - std::trunc(v));
     double ticks = std::round(frac * TicksPerDay);
-    if (ticks >= TicksPerDay)
-        ticks = TicksPerDay - 1;
+    if (ticks >= TicksPerDay) ticks = TicksPerDay - 1;
     return unsigned(ticks);
 }
 
-QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+QByteArray Utf8(const QString& s) {
+    return s.toUtf8();
+}
 
-}  // namespace fbi
+} // namespace fbi

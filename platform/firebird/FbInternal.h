@@ -41,7 +41,7 @@ class Pb {
 public:
     void Byte(unsigned char b) { data_.push_back(char(b)); }
     void Str(unsigned char tag, const QByteArray& s);
-    void Int(unsigned char tag, int value);  // 4-byte little-endian value with length 4
+    void Int(unsigned char tag, int value); // 4-byte little-endian value with length 4
     const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(data_.data()); }
     unsigned Size() const { return unsigned(data_.size()); }
 
@@ -50,16 +50,15 @@ private:
 };
 
 // Firebird DATE/TIME/TIMESTAMP <-> TDateTime (days since 30/12/1899).
-constexpr int DateOffset = 15018;  // ISC_DATE of 30/12/1899 (days since 17/11/1858)
-constexpr double TicksPerDay = 864000000.0;  // ISC_TIME is in 1/10000 s
+constexpr int DateOffset = 15018;           // ISC_DATE of 30/12/1899 (days since 17/11/1858)
+constexpr double TicksPerDay = 864000000.0; // ISC_TIME is in 1/10000 s
 double FromIscDate(int d);
 double FromIscTime(unsigned t);
 int ToIscDate(double v);
 unsigned ToIscTime(double v);
 
 // Releases an interface pointer and nulls it.
-template <typename T>
-void Release(T*& p) {
+template <typename T> void Release(T*& p) {
     if (p) {
         p->release();
         p = nullptr;
@@ -68,4 +67,4 @@ void Release(T*& p) {
 
 QByteArray Utf8(const QString& s);
 
-}  // namespace fbi
+} // namespace fbi

@@ -96,8 +96,10 @@ void TParam::SetValue(const QVariant& v) {
 }
 
 namespace {
-QString FloatText(double d) { return QString::number(d, 'g', 15); }
-}  // namespace
+QString FloatText(double d) {
+    return QString::number(d, 'g', 15);
+}
+} // namespace
 
 qint64 TParam::AsLargeInt() const {
     struct V {
@@ -108,8 +110,7 @@ qint64 TParam::AsLargeInt() const {
         qint64 operator()(const QString& v) const {
             bool ok = false;
             const qint64 r = v.trimmed().toLongLong(&ok);
-            if (!ok)
-                throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v));
+            if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v));
             return r;
         }
         qint64 operator()(const QByteArray& v) const { return (*this)(QString::fromUtf8(v)); }
@@ -127,8 +128,7 @@ double TParam::AsFloat() const {
         double operator()(const QString& v) const {
             bool ok = false;
             const double r = v.trimmed().toDouble(&ok);
-            if (!ok)
-                throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v));
+            if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v));
             return r;
         }
         double operator()(const QByteArray& v) const { return (*this)(QString::fromUtf8(v)); }
@@ -145,8 +145,7 @@ Currency TParam::AsCurrency() const {
         Currency operator()(Currency v) const { return v; }
         Currency operator()(const QString& v) const {
             const auto c = Currency::FromString(v.trimmed());
-            if (!c)
-                throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v));
+            if (!c) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v));
             return *c;
         }
         Currency operator()(const QByteArray& v) const { return (*this)(QString::fromUtf8(v)); }
@@ -181,14 +180,12 @@ QString TParam::AsString() const {
 }
 
 QByteArray TParam::AsBytes() const {
-    if (const auto* b = std::get_if<QByteArray>(&value_))
-        return *b;
+    if (const auto* b = std::get_if<QByteArray>(&value_)) return *b;
     return AsString().toUtf8();
 }
 
 bool TParam::AsBoolean() const {
-    if (const auto* b = std::get_if<bool>(&value_))
-        return *b;
+    if (const auto* b = std::get_if<bool>(&value_)) return *b;
     if (const auto* s = std::get_if<QString>(&value_))
         return s->compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || *s == QLatin1String("1");
     return AsLargeInt() != 0;
@@ -221,8 +218,7 @@ QVariant TParam::Value() const {
 
 TParam* TParams::FindParam(QStringView name) {
     for (auto& p : items_)
-        if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
-            return &p;
+        if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return &p;
     return nullptr;
 }
 
@@ -231,8 +227,7 @@ const TParam* TParams::FindParam(QStringView name) const {
 }
 
 TParam& TParams::ParamByName(QStringView name) {
-    if (TParam* p = FindParam(name))
-        return *p;
+    if (TParam* p = FindParam(name)) return *p;
     throw EDatabaseError(QStringLiteral("Parameter %1 not found").arg(name));
 }
 
@@ -247,8 +242,7 @@ TParam& TParams::Add(const QString& name) {
 
 const TParam& TParams::BoundValue(int i) const {
     const TParam& own = items_.at(size_t(i));
-    if (own.Name().isEmpty())
-        return own;
+    if (own.Name().isEmpty()) return own;
     return *FindParam(own.Name());
 }
 
@@ -256,7 +250,9 @@ QString ParseSqlParams(const QString& sql, QStringList* names) {
     QString out;
     out.reserve(sql.size());
     const qsizetype n = sql.size();
-    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    auto isNameChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
@@ -277,8 +273,7 @@ QString ParseSqlParams(const QString& sql, QStringList* names) {
             i = j + 1;
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
             qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0)
-                j = n;
+            if (j < 0) j = n;
             out += sql.mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
@@ -300,8 +295,7 @@ QString ParseSqlParams(const QString& sql, QStringList* names) {
                     ++j;
                 name = sql.mid(i + 1, j - i - 1);
             }
-            if (names)
-                names->append(name);
+            if (names) names->append(name);
             out += QLatin1Char('?');
             i = j;
         } else {

@@ -14,20 +14,20 @@
 // The platform's field types, as far as Firebird columns map to them.
 enum class TFieldType {
     ftUnknown,
-    ftSmallint,   // SMALLINT
-    ftInteger,    // INTEGER
-    ftLargeint,   // BIGINT
-    ftFloat,      // DOUBLE PRECISION, FLOAT
-    ftBCD,        // NUMERIC/DECIMAL with decimals: exact, read as Currency or a scaled integer
-    ftCurrency,   // a parameter given as Currency (four decimals, exact)
-    ftString,     // VARCHAR
-    ftFixedChar,  // CHAR (trailing blanks removed when read)
-    ftDate,       // DATE
-    ftTime,       // TIME
-    ftDateTime,   // TIMESTAMP
-    ftMemo,       // text BLOB
-    ftBlob,       // binary BLOB
-    ftBoolean,    // BOOLEAN
+    ftSmallint,  // SMALLINT
+    ftInteger,   // INTEGER
+    ftLargeint,  // BIGINT
+    ftFloat,     // DOUBLE PRECISION, FLOAT
+    ftBCD,       // NUMERIC/DECIMAL with decimals: exact, read as Currency or a scaled integer
+    ftCurrency,  // a parameter given as Currency (four decimals, exact)
+    ftString,    // VARCHAR
+    ftFixedChar, // CHAR (trailing blanks removed when read)
+    ftDate,      // DATE
+    ftTime,      // TIME
+    ftDateTime,  // TIMESTAMP
+    ftMemo,      // text BLOB
+    ftBlob,      // binary BLOB
+    ftBoolean,   // BOOLEAN
 };
 
 // One parameter of a statement. A parameter holds one value of one of these kinds: null,

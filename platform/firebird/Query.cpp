@@ -31,8 +31,7 @@ qint64 Pow10(int n) {
 qint64 DivRound(qint64 v, qint64 d) {
     const qint64 q = v / d;
     const qint64 r = v % d;
-    if (2 * (r < 0 ? -r : r) >= d)
-        return q + (v < 0 ? -1 : 1);
+    if (2 * (r < 0 ? -r : r) >= d) return q + (v < 0 ? -1 : 1);
     return q;
 }
 
@@ -41,14 +40,12 @@ qint64 DivRoundEven(qint64 v, qint64 d) {
     qint64 q = v / d;
     const qint64 r = v % d;
     const qint64 twice = 2 * (r < 0 ? -r : r);
-    if (twice > d || (twice == d && (q % 2) != 0))
-        q += (v < 0 ? -1 : 1);
+    if (twice > d || (twice == d && (q % 2) != 0)) q += (v < 0 ? -1 : 1);
     return q;
 }
 
 QString ScaledText(qint64 raw, int scale) {
-    if (scale <= 0)
-        return QString::number(raw);
+    if (scale <= 0) return QString::number(raw);
     const bool neg = raw < 0;
     // Work with the magnitude as unsigned so that the smallest int64 does not overflow.
     const quint64 mag = neg ? quint64(0) - quint64(raw) : quint64(raw);
@@ -57,8 +54,7 @@ QString ScaledText(qint64 raw, int scale) {
     while (frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
     QString text = QString::number(mag / p);
-    if (!frac.isEmpty())
-        text += QLatin1Char('.') + frac;
+    if (!frac.isEmpty()) text += QLatin1Char('.') + frac;
     return neg ? QLatin1Char('-') + text : text;
 }
 
@@ -86,8 +82,7 @@ TStatementType StatementTypeOf(unsigned t) {
 }
 
 QString DecodeText(const char* p, int len, int charSet) {
-    if (charSet == CsOctets)
-        return QString::fromLatin1(p, len);
+    if (charSet == CsOctets) return QString::fromLatin1(p, len);
     return QString::fromUtf8(p, len);
 }
 
@@ -116,8 +111,7 @@ ISC_QUAD WriteBlob(Firebird::IAttachment* att, Firebird::ITransaction* tr, const
 void AssignFieldToParam(const TField& f, TParam& p) {
     if (f.IsNull()) {
         p.Clear();
-        if (p.DataType() == TFieldType::ftUnknown)
-            p.SetDataType(f.DataType());
+        if (p.DataType() == TFieldType::ftUnknown) p.SetDataType(f.DataType());
         return;
     }
     switch (f.DataType()) {
@@ -158,11 +152,13 @@ void AssignFieldToParam(const TField& f, TParam& p) {
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- TField
 
-const unsigned char* TField::Data() const { return query_->row_.data() + offset_; }
+const unsigned char* TField::Data() const {
+    return query_->row_.data() + offset_;
+}
 
 bool TField::IsNull() const {
     const auto* row = query_->row_.data();
@@ -172,8 +168,7 @@ bool TField::IsNull() const {
 }
 
 qint64 TField::AsScaledInteger() const {
-    if (IsNull())
-        return 0;
+    if (IsNull()) return 0;
     const unsigned char* p = Data();
     switch (sqlType_) {
     case SQL_SHORT: {
@@ -197,8 +192,7 @@ qint64 TField::AsScaledInteger() const {
 }
 
 qint64 TField::AsLargeInt() const {
-    if (IsNull())
-        return 0;
+    if (IsNull()) return 0;
     switch (sqlType_) {
     case SQL_SHORT:
     case SQL_LONG:
@@ -218,18 +212,18 @@ qint64 TField::AsLargeInt() const {
         const QString s = AsString().trimmed();
         bool ok = false;
         const qint64 v = s.toLongLong(&ok);
-        if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+        if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
         return v;
     }
     }
 }
 
-int TField::AsInteger() const { return int(AsLargeInt()); }
+int TField::AsInteger() const {
+    return int(AsLargeInt());
+}
 
 double TField::AsFloat() const {
-    if (IsNull())
-        return 0;
+    if (IsNull()) return 0;
     const unsigned char* p = Data();
     switch (sqlType_) {
     case SQL_SHORT:
@@ -258,23 +252,20 @@ double TField::AsFloat() const {
         const QString s = AsString().trimmed();
         bool ok = false;
         const double v = s.toDouble(&ok);
-        if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
         return v;
     }
     }
 }
 
 Currency TField::AsCurrency() const {
-    if (IsNull())
-        return Currency();
+    if (IsNull()) return Currency();
     switch (sqlType_) {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
         const qint64 raw = AsScaledInteger();
-        if (scale_ <= 4)
-            return Currency::FromRaw(raw * Pow10(4 - scale_));
+        if (scale_ <= 4) return Currency::FromRaw(raw * Pow10(4 - scale_));
         return Currency::FromRaw(DivRoundEven(raw, Pow10(scale_ - 4)));
     }
     case SQL_FLOAT:
@@ -286,8 +277,7 @@ Currency TField::AsCurrency() const {
     case SQL_BLOB: {
         const QString s = AsString().trimmed();
         const auto c = Currency::FromString(s);
-        if (!c)
-            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        if (!c) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
         return *c;
     }
     default:
@@ -296,8 +286,7 @@ Currency TField::AsCurrency() const {
 }
 
 TDateTime TField::AsDateTime() const {
-    if (IsNull())
-        return DataVazia;
+    if (IsNull()) return DataVazia;
     const unsigned char* p = Data();
     switch (sqlType_) {
     case SQL_TYPE_DATE: {
@@ -323,8 +312,7 @@ TDateTime TField::AsDateTime() const {
         const QString s = AsString().trimmed();
         for (const char* fmt : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
             const QDateTime dt = QDateTime::fromString(s, QLatin1String(fmt));
-            if (dt.isValid())
-                return FromQDateTime(dt);
+            if (dt.isValid()) return FromQDateTime(dt);
         }
         throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
     }
@@ -338,9 +326,11 @@ QByteArray TField::ReadBlob() const {
     std::memcpy(&id, Data(), sizeof id);
     auto* q = const_cast<TCvCustomQuery*>(query_);
     if (!q->transaction_ || !q->transaction_->Active() || !q->database_)
-        throw EDatabaseError(QStringLiteral("Cannot read BLOB field %1: transaction is not active").arg(name_));
+        throw EDatabaseError(
+            QStringLiteral("Cannot read BLOB field %1: transaction is not active").arg(name_));
     fbi::Status st;
-    Firebird::IBlob* blob = q->database_->Attachment()->openBlob(&st, q->transaction_->Handle(), &id, 0, nullptr);
+    Firebird::IBlob* blob =
+        q->database_->Attachment()->openBlob(&st, q->transaction_->Handle(), &id, 0, nullptr);
     st.Check();
     QByteArray out;
     char buf[32768];
@@ -351,8 +341,7 @@ QByteArray TField::ReadBlob() const {
             out.append(buf, got);
             continue;
         }
-        if (r == Firebird::IStatus::RESULT_NO_DATA)
-            break;
+        if (r == Firebird::IStatus::RESULT_NO_DATA) break;
         fbi::Status st2;
         blob->close(&st2);
         st.Check();
@@ -364,8 +353,7 @@ QByteArray TField::ReadBlob() const {
 }
 
 QString TField::AsString() const {
-    if (IsNull())
-        return {};
+    if (IsNull()) return {};
     const unsigned char* p = Data();
     switch (sqlType_) {
     case SQL_TEXT: {
@@ -394,8 +382,7 @@ QString TField::AsString() const {
         return ToQTime(AsDateTime()).toString(QStringLiteral("HH:mm:ss"));
     case SQL_TIMESTAMP: {
         const TDateTime v = AsDateTime();
-        if (TimeOf(v) == 0)
-            return ToQDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+        if (TimeOf(v) == 0) return ToQDate(v).toString(QStringLiteral("dd/MM/yyyy"));
         return ToQDateTime(v).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     case SQL_BOOLEAN:
@@ -410,10 +397,8 @@ QString TField::AsString() const {
 }
 
 QByteArray TField::AsBytes() const {
-    if (IsNull())
-        return {};
-    if (sqlType_ == SQL_BLOB)
-        return ReadBlob();
+    if (IsNull()) return {};
+    if (sqlType_ == SQL_BLOB) return ReadBlob();
     if (sqlType_ == SQL_TEXT && charSet_ == CsOctets)
         return QByteArray(reinterpret_cast<const char*>(Data()), qsizetype(length_));
     if (sqlType_ == SQL_VARYING && charSet_ == CsOctets) {
@@ -425,10 +410,8 @@ QByteArray TField::AsBytes() const {
 }
 
 bool TField::AsBoolean() const {
-    if (IsNull())
-        return false;
-    if (sqlType_ == SQL_BOOLEAN)
-        return *Data() != 0;
+    if (IsNull()) return false;
+    if (sqlType_ == SQL_BOOLEAN) return *Data() != 0;
     if (sqlType_ == SQL_TEXT || sqlType_ == SQL_VARYING) {
         const QString s = AsString().trimmed();
         return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
@@ -437,8 +420,7 @@ bool TField::AsBoolean() const {
 }
 
 QVariant TField::AsVariant() const {
-    if (IsNull())
-        return {};
+    if (IsNull()) return {};
     switch (type_) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
@@ -470,34 +452,26 @@ TCvCustomQuery::TCvCustomQuery(QObject* owner) : QObject(owner), status_(std::ma
 
 TCvCustomQuery::~TCvCustomQuery() {
     ReleaseHandles();
-    if (database_)
-        database_->UnregisterQuery(this);
+    if (database_) database_->UnregisterQuery(this);
 }
 
 void TCvCustomQuery::SetDatabase(TCvDataBase* db) {
-    if (db == database_.data())
-        return;
+    if (db == database_.data()) return;
     ReleaseHandles();
-    if (database_)
-        database_->UnregisterQuery(this);
+    if (database_) database_->UnregisterQuery(this);
     database_ = db;
-    if (db)
-        db->RegisterQuery(this);
+    if (db) db->RegisterQuery(this);
 }
 
 void TCvCustomQuery::SetTransaction(TCvTransaction* t) {
-    if (t == transaction_.data())
-        return;
-    if (Active())
-        InternalClose();
+    if (t == transaction_.data()) return;
+    if (Active()) InternalClose();
     transaction_ = t;
-    if (t && !database_ && t->DefaultDatabase())
-        SetDatabase(t->DefaultDatabase());
+    if (t && !database_ && t->DefaultDatabase()) SetDatabase(t->DefaultDatabase());
 }
 
 void TCvCustomQuery::SetSQL(const QString& sql) {
-    if (Active())
-        Close();
+    if (Active()) Close();
     Unprepare();
     sql_ = sql;
     markerNames_.clear();
@@ -508,33 +482,26 @@ void TCvCustomQuery::SetSQL(const QString& sql) {
 }
 
 void TCvCustomQuery::SetParams(const TParams& params) {
-    if (Active())
-        Close();
+    if (Active()) Close();
     params_ = params;
 }
 
 void TCvCustomQuery::CheckDatabase() {
     if (!database_ && transaction_ && transaction_->DefaultDatabase())
         SetDatabase(transaction_->DefaultDatabase());
-    if (!database_)
-        throw EDatabaseError(QStringLiteral("Database not assigned"));
-    if (!transaction_)
-        throw EDatabaseError(QStringLiteral("Transaction not assigned"));
+    if (!database_) throw EDatabaseError(QStringLiteral("Database not assigned"));
+    if (!transaction_) throw EDatabaseError(QStringLiteral("Transaction not assigned"));
 }
 
 void TCvCustomQuery::EnsureTransaction() {
     CheckDatabase();
-    if (!transaction_->DefaultDatabase())
-        transaction_->SetDefaultDatabase(database_);
-    if (!transaction_->Active())
-        transaction_->StartTransaction();
+    if (!transaction_->DefaultDatabase()) transaction_->SetDefaultDatabase(database_);
+    if (!transaction_->Active()) transaction_->StartTransaction();
 }
 
 void TCvCustomQuery::Prepare() {
-    if (statement_)
-        return;
-    if (sql_.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("Empty query"));
+    if (statement_) return;
+    if (sql_.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("Empty query"));
     EnsureTransaction();
     auto& st = status_->st;
     const QByteArray text = preparedSql_.toUtf8();
@@ -563,8 +530,7 @@ void TCvCustomQuery::BuildFields() {
         f.name_ = QString::fromUtf8(outMeta_->getAlias(st.get(), i));
         f.field_ = QString::fromUtf8(outMeta_->getField(st.get(), i));
         f.relation_ = QString::fromUtf8(outMeta_->getRelation(st.get(), i));
-        if (f.relation_.isEmpty())
-            f.field_.clear();  // an expression: the server names its operator here
+        if (f.relation_.isEmpty()) f.field_.clear(); // an expression: the server names its operator here
         f.sqlType_ = outMeta_->getType(st.get(), i) & ~1u;
         f.subType_ = outMeta_->getSubType(st.get(), i);
         f.length_ = outMeta_->getLength(st.get(), i);
@@ -635,13 +601,11 @@ void TCvCustomQuery::BuildFields() {
 }
 
 void TCvCustomQuery::Unprepare() {
-    if (Active())
-        InternalClose();
+    if (Active()) InternalClose();
     if (statement_) {
         fbi::Status st;
         statement_->free(&st);
-        if (st.Failed())
-            statement_->release();
+        if (st.Failed()) statement_->release();
         statement_ = nullptr;
     }
     Release(outMeta_);
@@ -654,8 +618,7 @@ void TCvCustomQuery::ReleaseHandles() {
     if (cursor_) {
         fbi::Status st;
         cursor_->close(&st);
-        if (st.Failed())
-            cursor_->release();
+        if (st.Failed()) cursor_->release();
         cursor_ = nullptr;
     }
     if (transaction_) {
@@ -671,12 +634,10 @@ void TCvCustomQuery::ReleaseHandles() {
 }
 
 QString TCvCustomQuery::Plan() const {
-    if (!statement_)
-        return {};
+    if (!statement_) return {};
     fbi::Status st;
     const char* plan = statement_->getPlan(&st, false);
-    if (st.Failed() || !plan)
-        return {};
+    if (st.Failed() || !plan) return {};
     return QString::fromUtf8(plan);
 }
 
@@ -790,19 +751,18 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
         unsigned char* at = base + meta->getOffset(st.get(), i);
         const short null = std::holds_alternative<std::monostate>(v) ? -1 : 0;
         std::memcpy(base + meta->getNullOffset(st.get(), i), &null, sizeof null);
-        if (null)
-            continue;
+        if (null) continue;
         switch (type) {
         case SQL_BLOB: {
-            const QByteArray data = std::holds_alternative<QByteArray>(v) ? std::get<QByteArray>(v)
-                                                                          : p.AsString().toUtf8();
+            const QByteArray data =
+                std::holds_alternative<QByteArray>(v) ? std::get<QByteArray>(v) : p.AsString().toUtf8();
             const ISC_QUAD id = WriteBlob(database_->Attachment(), transaction_->Handle(), data);
             std::memcpy(at, &id, sizeof id);
             break;
         }
         case SQL_INT64: {
-            const int64_t x = std::holds_alternative<Currency>(v) ? std::get<Currency>(v).Raw()
-                                                                  : std::get<qint64>(v);
+            const int64_t x =
+                std::holds_alternative<Currency>(v) ? std::get<Currency>(v).Raw() : std::get<qint64>(v);
             std::memcpy(at, &x, 8);
             break;
         }
@@ -845,19 +805,15 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
 }
 
 void TCvCustomQuery::ApplyMasterValues() {
-    if (!dataSource_ || !dataSource_->DataSet())
-        return;
+    if (!dataSource_ || !dataSource_->DataSet()) return;
     TCvCustomQuery* master = dataSource_->DataSet();
-    if (!master->Active())
-        return;
+    if (!master->Active()) return;
     for (TParam& p : params_)
-        if (const TField* f = master->FindField(p.Name()))
-            AssignFieldToParam(*f, p);
+        if (const TField* f = master->FindField(p.Name())) AssignFieldToParam(*f, p);
 }
 
 void TCvCustomQuery::SetActive(bool value) {
-    if (value == Active())
-        return;
+    if (value == Active()) return;
     if (value)
         InternalOpen();
     else
@@ -874,10 +830,9 @@ void TCvCustomQuery::InternalOpen() {
     BindParams(inBuf, inMeta);
     recNo_ = 0;
     if (statementType_ == TStatementType::Select || statementType_ == TStatementType::SelectForUpdate) {
-        Firebird::IResultSet* rs = statement_->openCursor(st.get(), transaction_->Handle(), inMeta,
-                                                          inBuf.empty() ? nullptr : inBuf.data(), outMeta_, 0);
-        if (inMeta)
-            inMeta->release();
+        Firebird::IResultSet* rs = statement_->openCursor(
+            st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(), outMeta_, 0);
+        if (inMeta) inMeta->release();
         st.Check();
         cursor_ = rs;
         eof_ = false;
@@ -887,16 +842,14 @@ void TCvCustomQuery::InternalOpen() {
         // EXECUTE PROCEDURE with outputs: one row.
         statement_->execute(st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(),
                             outMeta_, row_.data());
-        if (inMeta)
-            inMeta->release();
+        if (inMeta) inMeta->release();
         st.Check();
         singletonActive_ = true;
         eof_ = false;
         recNo_ = 1;
         transaction_->QueryOpened(this);
     } else {
-        if (inMeta)
-            inMeta->release();
+        if (inMeta) inMeta->release();
         throw EDatabaseError(QStringLiteral("The statement returns no rows; use ExecSQL"));
     }
 }
@@ -915,13 +868,11 @@ void TCvCustomQuery::InternalClose() {
     (void)wasOpen;
     singletonActive_ = false;
     eof_ = true;
-    if (transaction_)
-        transaction_->QueryClosed(this);
+    if (transaction_) transaction_->QueryClosed(this);
 }
 
 void TCvCustomQuery::Next() {
-    if (eof_)
-        return;
+    if (eof_) return;
     if (!cursor_) {
         eof_ = true;
         return;
@@ -941,8 +892,7 @@ void TCvCustomQuery::Next() {
 }
 
 void TCvCustomQuery::ExecSQL() {
-    if (Active())
-        InternalClose();
+    if (Active()) InternalClose();
     ApplyMasterValues();
     EnsureTransaction();
     Prepare();
@@ -952,21 +902,18 @@ void TCvCustomQuery::ExecSQL() {
     BindParams(inBuf, inMeta);
     rowsAffected_ = -1;
     if (statementType_ == TStatementType::Select || statementType_ == TStatementType::SelectForUpdate) {
-        Firebird::IResultSet* rs = statement_->openCursor(st.get(), transaction_->Handle(), inMeta,
-                                                          inBuf.empty() ? nullptr : inBuf.data(), outMeta_, 0);
-        if (inMeta)
-            inMeta->release();
+        Firebird::IResultSet* rs = statement_->openCursor(
+            st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(), outMeta_, 0);
+        if (inMeta) inMeta->release();
         st.Check();
         rs->close(st.get());
-        if (st.Failed())
-            rs->release();
+        if (st.Failed()) rs->release();
         st.Clear();
         return;
     }
     statement_->execute(st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(),
                         fields_.empty() ? nullptr : outMeta_, fields_.empty() ? nullptr : row_.data());
-    if (inMeta)
-        inMeta->release();
+    if (inMeta) inMeta->release();
     st.Check();
     rowsAffected_ = qint64(statement_->getAffectedRecords(st.get()));
     if (st.Failed()) {
@@ -977,14 +924,12 @@ void TCvCustomQuery::ExecSQL() {
 
 const TField* TCvCustomQuery::FindField(QStringView name) const {
     for (const TField& f : fields_)
-        if (f.FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return &f;
+        if (f.FieldName().compare(name, Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
 }
 
 const TField& TCvCustomQuery::FieldByName(QStringView name) const {
-    if (const TField* f = FindField(name))
-        return *f;
+    if (const TField* f = FindField(name)) return *f;
     throw EDatabaseError(QStringLiteral("Field %1 not found").arg(name));
 }
 
@@ -998,16 +943,13 @@ QStringList TCvCustomQuery::FieldNames() const {
 void TCvCustomQuery::GetDetailLinkFields(QStringList& masterFields, QStringList& detailFields) {
     masterFields.clear();
     detailFields.clear();
-    if (!dataSource_ || !dataSource_->DataSet())
-        return;
+    if (!dataSource_ || !dataSource_->DataSet()) return;
     TCvCustomQuery* master = dataSource_->DataSet();
-    if (master->FieldCount() == 0 && !master->Prepared())
-        master->Prepare();
+    if (master->FieldCount() == 0 && !master->Prepared()) master->Prepare();
     for (int i = 0; i < params_.Count(); ++i) {
         const QString& name = params_[i].Name();
         const TField* mf = master->FindField(name);
-        if (!mf)
-            continue;
+        if (!mf) continue;
         masterFields << mf->FieldName();
         // The detail's column that holds the master's key is named by FieldLink when the
         // key is the first parameter; otherwise it has the parameter's own name.
@@ -1017,7 +959,9 @@ void TCvCustomQuery::GetDetailLinkFields(QStringList& masterFields, QStringList&
 
 // ---------------------------------------------------------------- TCvQuery
 
-TCvQuery::TCvQuery(QObject* owner) : TCvCustomQuery(owner) { SetCachedUpdates(true); }
+TCvQuery::TCvQuery(QObject* owner) : TCvCustomQuery(owner) {
+    SetCachedUpdates(true);
+}
 
 QString TCvQuery::CurrentPlan() const {
     switch (StatementType()) {
@@ -1033,8 +977,7 @@ QString TCvQuery::CurrentPlan() const {
 }
 
 void TCvQuery::SetActive(bool value) {
-    if (value == Active())
-        return;
+    if (value == Active()) return;
     if (value) {
         TCvCustomQuery::SetActive(true);
         ultimoPlano_ = CurrentPlan();
@@ -1045,12 +988,10 @@ void TCvQuery::SetActive(bool value) {
 }
 
 QString PegaSqlQuery(const QObject* dataSet, const QString& nomeQuery) {
-    if (!dataSet || nomeQuery.isEmpty() || !dataSet->parent())
-        return {};
+    if (!dataSet || nomeQuery.isEmpty() || !dataSet->parent()) return {};
     for (const QObject* child : dataSet->parent()->children()) {
         const auto* q = qobject_cast<const TCvQuery*>(child);
-        if (q && q->objectName().compare(nomeQuery, Qt::CaseInsensitive) == 0)
-            return q->SQL();
+        if (q && q->objectName().compare(nomeQuery, Qt::CaseInsensitive) == 0) return q->SQL();
     }
     return {};
 }

@@ -25,7 +25,7 @@ namespace Firebird {
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
-}  // namespace Firebird
+} // namespace Firebird
 class TCvDataBase;
 class TCvTransaction;
 class TCvCustomQuery;
@@ -97,8 +97,18 @@ private:
     QPointer<TCvCustomQuery> dataSet_;
 };
 
-enum class TStatementType { Unknown, Select, Insert, Update, Delete, Ddl, ExecProcedure,
-                            SelectForUpdate, SetGenerator, Other };
+enum class TStatementType {
+    Unknown,
+    Select,
+    Insert,
+    Update,
+    Delete,
+    Ddl,
+    ExecProcedure,
+    SelectForUpdate,
+    SetGenerator,
+    Other
+};
 
 class TCvCustomQuery : public QObject {
     Q_OBJECT

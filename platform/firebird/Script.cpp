@@ -29,13 +29,13 @@ bool IsDdl(const QString& head) {
     return re.match(head).hasMatch();
 }
 
-}  // namespace
+} // namespace
 
 std::vector<ScriptStatement> SplitSqlScript(const QString& script) {
     std::vector<ScriptStatement> out;
     QString term = QStringLiteral(";");
     QString current;
-    int currentLine = 0;  // 0 while the statement has no token yet
+    int currentLine = 0; // 0 while the statement has no token yet
     int line = 1;
     const qsizetype n = script.size();
     qsizetype i = 0;
@@ -57,15 +57,12 @@ std::vector<ScriptStatement> SplitSqlScript(const QString& script) {
 
     while (i < n) {
         const QChar c = script[i];
-        if (c == QLatin1Char('\n'))
-            ++line;
+        if (c == QLatin1Char('\n')) ++line;
         // Comments: kept inside a statement (procedure bodies), dropped between statements.
         if (c == QLatin1Char('-') && i + 1 < n && script[i + 1] == QLatin1Char('-')) {
             qsizetype j = script.indexOf(QLatin1Char('\n'), i);
-            if (j < 0)
-                j = n;
-            if (currentLine)
-                current += script.mid(i, j - i);
+            if (j < 0) j = n;
+            if (currentLine) current += script.mid(i, j - i);
             i = j;
             continue;
         }
@@ -75,18 +72,17 @@ std::vector<ScriptStatement> SplitSqlScript(const QString& script) {
                 throw EDatabaseError(QStringLiteral("Comentário sem fim na linha %1 do script").arg(line));
             const QString body = script.mid(i, j + 2 - i);
             line += int(body.count(QLatin1Char('\n')));
-            if (currentLine)
-                current += body;
+            if (currentLine) current += body;
             i = j + 2;
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            if (!currentLine)
-                currentLine = line;
+            if (!currentLine) currentLine = line;
             qsizetype j = i + 1;
             for (;;) {
                 if (j >= n)
-                    throw EDatabaseError(QStringLiteral("Texto sem fim a partir da linha %1 do script").arg(line));
+                    throw EDatabaseError(
+                        QStringLiteral("Texto sem fim a partir da linha %1 do script").arg(line));
                 if (script[j] == c) {
                     if (j + 1 < n && script[j + 1] == c) {
                         j += 2;
@@ -103,13 +99,12 @@ std::vector<ScriptStatement> SplitSqlScript(const QString& script) {
             continue;
         }
         if (QStringView(script).mid(i).startsWith(term, Qt::CaseInsensitive)) {
-            const qsizetype skip = term.size();  // finish() may change the terminator
+            const qsizetype skip = term.size(); // finish() may change the terminator
             finish();
             i += skip;
             continue;
         }
-        if (!currentLine && !c.isSpace())
-            currentLine = line;
+        if (!currentLine && !c.isSpace()) currentLine = line;
         current += c;
         ++i;
     }
@@ -121,38 +116,36 @@ void ExecuteSqlScript(TCvDataBase& db, const QString& script, const ScriptOption
     const std::vector<ScriptStatement> statements = SplitSqlScript(script);
     std::unique_ptr<TCvTransaction> tr;
     auto commit = [&]() {
-        if (tr && tr->Active())
-            tr->Commit();
+        if (tr && tr->Active()) tr->Commit();
     };
     Firebird::IAttachment* att = db.Attachment();
     const int count = int(statements.size());
     for (int k = 0; k < count; ++k) {
         const ScriptStatement& s = statements[size_t(k)];
-        if (options.progress)
-            options.progress(k, count);
+        if (options.progress) options.progress(k, count);
         const QString head = Head(s.text);
-        const QString where = QStringLiteral("Erro no script %1, linha %2:\n%3")
-                                  .arg(options.scriptName.isEmpty() ? QStringLiteral("SQL") : options.scriptName)
-                                  .arg(s.line)
-                                  .arg(s.text);
+        const QString where =
+            QStringLiteral("Erro no script %1, linha %2:\n%3")
+                .arg(options.scriptName.isEmpty() ? QStringLiteral("SQL") : options.scriptName)
+                .arg(s.line)
+                .arg(s.text);
         if (head == QLatin1String("COMMIT") || head == QLatin1String("COMMIT WORK")) {
             commit();
             continue;
         }
         if (head == QLatin1String("ROLLBACK") || head == QLatin1String("ROLLBACK WORK")) {
-            if (tr && tr->Active())
-                tr->Rollback();
+            if (tr && tr->Active()) tr->Rollback();
             continue;
         }
-        if (head.startsWith(QLatin1String("CREATE DATABASE")) || head.startsWith(QLatin1String("CREATE SCHEMA")) ||
-            head.startsWith(QLatin1String("CONNECT ")))
-            throw EDatabaseError(where + QStringLiteral("\nO script roda sobre um banco já criado e conectado."));
+        if (head.startsWith(QLatin1String("CREATE DATABASE")) ||
+            head.startsWith(QLatin1String("CREATE SCHEMA")) || head.startsWith(QLatin1String("CONNECT ")))
+            throw EDatabaseError(where +
+                                 QStringLiteral("\nO script roda sobre um banco já criado e conectado."));
         if (!tr) {
             tr = std::make_unique<TCvTransaction>();
             tr->SetDefaultDatabase(&db);
         }
-        if (!tr->Active())
-            tr->StartTransaction();
+        if (!tr->Active()) tr->StartTransaction();
         const QByteArray sql = s.text.toUtf8();
         fbi::Status st;
         att->execute(&st, tr->Handle(), unsigned(sql.size()), sql.constData(), 3, nullptr, nullptr, nullptr,
@@ -180,9 +173,9 @@ void ExecuteSqlScript(TCvDataBase& db, const QString& script, const ScriptOption
 void ExecuteSqlScriptFile(TCvDataBase& db, const QString& fileName, const ScriptOptions& options) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("Não foi possível ler o script %1: %2").arg(fileName, f.errorString()));
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível ler o script %1: %2").arg(fileName, f.errorString()));
     ScriptOptions o = options;
-    if (o.scriptName.isEmpty())
-        o.scriptName = fileName;
+    if (o.scriptName.isEmpty()) o.scriptName = fileName;
     ExecuteSqlScript(db, QString::fromUtf8(f.readAll()), o);
 }

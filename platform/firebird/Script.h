@@ -12,8 +12,8 @@
 class TCvDataBase;
 
 struct ScriptStatement {
-    QString text;  // without its terminator, comments kept when inside the statement
-    int line;      // 1-based line of the script where the statement begins
+    QString text; // without its terminator, comments kept when inside the statement
+    int line;     // 1-based line of the script where the statement begins
 };
 
 // Splits a script into the statements to send to the server (isql commands removed).

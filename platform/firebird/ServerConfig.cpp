@@ -19,16 +19,26 @@ QString& PastaDefinida() {
     static QString pasta;
     return pasta;
 }
-}  // namespace
+} // namespace
 
-QString UsuarioPadraoBanco() { return QStringLiteral("SYSTEMTABLES"); }
-QString SenhaPadraoBanco() { return QStringLiteral("quolbranvikdepuz"); }
+QString UsuarioPadraoBanco() {
+    return QStringLiteral("SYSTEMTABLES");
+}
+QString SenhaPadraoBanco() {
+    return QStringLiteral("quolbranvikdepuz");
+}
 
-void DefineArquivoIni(const QString& nome) { NomeArquivoIni() = nome; }
+void DefineArquivoIni(const QString& nome) {
+    NomeArquivoIni() = nome;
+}
 
-QString ObtemArquivoIni() { return NomeArquivoIni(); }
+QString ObtemArquivoIni() {
+    return NomeArquivoIni();
+}
 
-void DefinePastaExecutavel(const QString& pasta) { PastaDefinida() = pasta; }
+void DefinePastaExecutavel(const QString& pasta) {
+    PastaDefinida() = pasta;
+}
 
 QString PastaExecutavel() {
     QString pasta = PastaDefinida();
@@ -38,8 +48,7 @@ QString PastaExecutavel() {
         else
             pasta = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
     }
-    if (!pasta.endsWith(QLatin1Char('/')))
-        pasta += QLatin1Char('/');
+    if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
     return pasta;
 }
 
@@ -59,10 +68,8 @@ void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuari
     // Absent keys give the built-in user; a key present but empty is taken as it is.
     QString usuario = UsuarioPadraoBanco();
     QString senha = SenhaPadraoBanco();
-    if (ini.ValueExists(secao, u"UserName"))
-        usuario = ini.ReadString(secao, u"UserName");
-    if (ini.ValueExists(secao, u"Password"))
-        senha = ini.ReadString(secao, u"Password");
+    if (ini.ValueExists(secao, u"UserName")) usuario = ini.ReadString(secao, u"UserName");
+    if (ini.ValueExists(secao, u"Password")) senha = ini.ReadString(secao, u"Password");
 
     banco.SetConnected(false);
     banco.SetDatabaseName(ini.ReadString(secao, u"ServerName"));

@@ -7,8 +7,7 @@
 TCvStoredProc::TCvStoredProc(QObject* owner) : TCvCustomQuery(owner) {}
 
 void TCvStoredProc::SetStoredProcName(const QString& name) {
-    if (name == procName_)
-        return;
+    if (name == procName_) return;
     procName_ = name;
     procPrepared_ = false;
     procParams_.Clear();
@@ -16,17 +15,16 @@ void TCvStoredProc::SetStoredProcName(const QString& name) {
 }
 
 void TCvStoredProc::PrepareProc() {
-    if (procPrepared_)
-        return;
+    if (procPrepared_) return;
     if (procName_.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("Stored procedure name is missing"));
     // The procedure's parameters as the database declares them.
     TCvQuery meta;
     meta.SetDatabase(Database());
     meta.SetTransaction(Transaction());
-    meta.SetSQL(QStringLiteral(
-        "select trim(RDB$PARAMETER_NAME), RDB$PARAMETER_TYPE from RDB$PROCEDURE_PARAMETERS "
-        "where RDB$PROCEDURE_NAME = :NAME order by RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER"));
+    meta.SetSQL(
+        QStringLiteral("select trim(RDB$PARAMETER_NAME), RDB$PARAMETER_TYPE from RDB$PROCEDURE_PARAMETERS "
+                       "where RDB$PROCEDURE_NAME = :NAME order by RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER"));
     meta.ParamByName(u"NAME").SetAsString(procName_.trimmed().toUpper());
     TParams params;
     QStringList inputs;
@@ -41,8 +39,7 @@ void TCvStoredProc::PrepareProc() {
     }
     meta.Close();
     QString sql = QStringLiteral("execute procedure %1").arg(procName_.trimmed().toUpper());
-    if (!inputs.isEmpty())
-        sql += QLatin1Char('(') + inputs.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (!inputs.isEmpty()) sql += QLatin1Char('(') + inputs.join(QLatin1Char(',')) + QLatin1Char(')');
     SetSQL(sql);
     inputCount_ = int(inputs.size());
     procParams_ = params;
@@ -57,7 +54,7 @@ void TCvStoredProc::ExecProc() {
     TParams in;
     for (int i = 0; i < inputCount_; ++i) {
         TParam p = procParams_[i];
-        p.SetName(QStringLiteral("P%1").arg(i));  // positional: names must not collide
+        p.SetName(QStringLiteral("P%1").arg(i)); // positional: names must not collide
         in.Add(p.Name()) = p;
     }
     SetParams(in);

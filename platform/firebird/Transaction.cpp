@@ -18,19 +18,22 @@ fbi::Pb BuildTpb(const QStringList& params) {
     for (const QString& line : params) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         QString key = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
-        if (key.startsWith(QLatin1String("isc_tpb_")))
-            key = key.mid(8);
-        if (key.isEmpty())
-            continue;
+        if (key.startsWith(QLatin1String("isc_tpb_"))) key = key.mid(8);
+        if (key.isEmpty()) continue;
         static const struct {
             const char* name;
             unsigned char tag;
         } simple[] = {
-            {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
-            {"no_rec_version", isc_tpb_no_rec_version}, {"nowait", isc_tpb_nowait},
-            {"wait", isc_tpb_wait},                     {"read", isc_tpb_read},
-            {"write", isc_tpb_write},                   {"concurrency", isc_tpb_concurrency},
-            {"consistency", isc_tpb_consistency},       {"autocommit", isc_tpb_autocommit},
+            {"read_committed", isc_tpb_read_committed},
+            {"rec_version", isc_tpb_rec_version},
+            {"no_rec_version", isc_tpb_no_rec_version},
+            {"nowait", isc_tpb_nowait},
+            {"wait", isc_tpb_wait},
+            {"read", isc_tpb_read},
+            {"write", isc_tpb_write},
+            {"concurrency", isc_tpb_concurrency},
+            {"consistency", isc_tpb_consistency},
+            {"autocommit", isc_tpb_autocommit},
             {"no_auto_undo", isc_tpb_no_auto_undo},
         };
         bool known = false;
@@ -45,20 +48,18 @@ fbi::Pb BuildTpb(const QStringList& params) {
             tpb.Int(isc_tpb_lock_timeout, line.mid(eq + 1).trimmed().toInt());
             known = true;
         }
-        if (!known)
-            throw EDatabaseError(QStringLiteral("TPB Constant (%1) is unknown").arg(key));
+        if (!known) throw EDatabaseError(QStringLiteral("TPB Constant (%1) is unknown").arg(key));
     }
     return tpb;
 }
 
-}  // namespace
+} // namespace
 
 TCvTransaction::TCvTransaction(QObject* owner) : QObject(owner), params_(SystemParams()) {}
 
 TCvTransaction::TCvTransaction(TCvDataBase& db, TransactionMode mode)
     : QObject(nullptr), params_(SystemParams()) {
-    if (mode == TransactionMode::ReadOnly)
-        params_.append(QStringLiteral("read"));
+    if (mode == TransactionMode::ReadOnly) params_.append(QStringLiteral("read"));
     // A scoped transaction ends only when its owner says so (or rolls back at scope exit).
     autoStop_ = TAutoStopAction::saNone;
     SetDefaultDatabase(&db);
@@ -69,33 +70,25 @@ TCvTransaction::~TCvTransaction() {
     ForceRollback();
     for (TCvCustomQuery* q : std::vector<TCvCustomQuery*>(openQueries_))
         q->SetTransaction(nullptr);
-    if (database_)
-        database_->UnregisterTransaction(this);
+    if (database_) database_->UnregisterTransaction(this);
 }
 
 void TCvTransaction::SetDefaultDatabase(TCvDataBase* db) {
-    if (db == database_)
-        return;
-    if (Active())
-        throw EDatabaseError(QStringLiteral("Cannot set database of an active transaction"));
-    if (database_)
-        database_->UnregisterTransaction(this);
+    if (db == database_) return;
+    if (Active()) throw EDatabaseError(QStringLiteral("Cannot set database of an active transaction"));
+    if (database_) database_->UnregisterTransaction(this);
     database_ = db;
-    if (database_)
-        database_->RegisterTransaction(this);
+    if (database_) database_->RegisterTransaction(this);
 }
 
 void TCvTransaction::CheckActive(const char* what) const {
-    if (!handle_)
-        throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    if (!handle_) throw EDatabaseError(QStringLiteral("Transaction is not active"));
     (void)what;
 }
 
 void TCvTransaction::StartTransaction() {
-    if (handle_)
-        throw EDatabaseError(QStringLiteral("Transaction is active"));
-    if (!database_)
-        throw EDatabaseError(QStringLiteral("Transaction has no database"));
+    if (handle_) throw EDatabaseError(QStringLiteral("Transaction is active"));
+    if (!database_) throw EDatabaseError(QStringLiteral("Transaction has no database"));
     Firebird::IAttachment* a = database_->Attachment();
     const fbi::Pb tpb = BuildTpb(params_);
     fbi::Status st;
@@ -121,7 +114,7 @@ void TCvTransaction::Commit() {
     CloseQueries();
     fbi::Status st;
     handle_->commit(&st);
-    st.Check();  // a failed commit leaves the transaction active: the caller decides
+    st.Check(); // a failed commit leaves the transaction active: the caller decides
     handle_ = nullptr;
 }
 
@@ -154,13 +147,11 @@ void TCvTransaction::RollbackRetaining() {
 }
 
 void TCvTransaction::ForceRollback() {
-    if (!handle_)
-        return;
+    if (!handle_) return;
     CloseQueries();
     fbi::Status st;
     handle_->rollback(&st);
-    if (st.Failed())
-        handle_->release();
+    if (st.Failed()) handle_->release();
     handle_ = nullptr;
 }
 
@@ -171,11 +162,9 @@ void TCvTransaction::QueryOpened(TCvCustomQuery* q) {
 
 void TCvTransaction::QueryClosed(TCvCustomQuery* q) {
     const auto it = std::find(openQueries_.begin(), openQueries_.end(), q);
-    if (it == openQueries_.end())
-        return;
+    if (it == openQueries_.end()) return;
     openQueries_.erase(it);
-    if (ending_ || !openQueries_.empty() || !handle_)
-        return;
+    if (ending_ || !openQueries_.empty() || !handle_) return;
     switch (autoStop_) {
     case TAutoStopAction::saNone:
         break;

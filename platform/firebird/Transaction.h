@@ -29,7 +29,7 @@ public:
     // A scoped transaction, started at once (read-only adds "read" to the parameters); no
     // auto-stop action: it ends by Commit, Rollback or the destructor's rollback.
     explicit TCvTransaction(TCvDataBase& db, TransactionMode mode = TransactionMode::ReadWrite);
-    ~TCvTransaction() override;  // rolls back when still active
+    ~TCvTransaction() override; // rolls back when still active
     TCvTransaction(const TCvTransaction&) = delete;
     TCvTransaction& operator=(const TCvTransaction&) = delete;
 

@@ -4,7 +4,7 @@
 
 TCvUpdateSql::TCvUpdateSql(QObject* owner) : QObject(owner) {}
 
-TCvUpdateSql::~TCvUpdateSql() = default;  // the queries are children of this object
+TCvUpdateSql::~TCvUpdateSql() = default; // the queries are children of this object
 
 const QString& TCvUpdateSql::SQL(TUpdateKind kind) const {
     switch (kind) {
@@ -20,11 +20,9 @@ const QString& TCvUpdateSql::SQL(TUpdateKind kind) const {
 
 TCvQuery& TCvUpdateSql::Query(TUpdateKind kind, TCvCustomQuery& dataSet) {
     TCvQuery*& q = queries_[int(kind)];
-    if (!q)
-        q = new TCvQuery(this);  // owned by this object (Qt parent)
+    if (!q) q = new TCvQuery(this); // owned by this object (Qt parent)
     q->SetDatabase(dataSet.Database());
     q->SetTransaction(dataSet.Transaction());
-    if (q->SQL() != SQL(kind))
-        q->SetSQL(SQL(kind));
+    if (q->SQL() != SQL(kind)) q->SetSQL(SQL(kind));
     return *q;
 }

@@ -29,7 +29,7 @@ struct TempDatabase {
         EnsureLockFolder();
         path = dir.filePath(name);
         NewDatabaseOptions o;
-        o.forcedWrites = false;  // throw-away: no need to wait for the disk
+        o.forcedWrites = false; // throw-away: no need to wait for the disk
         CreateDatabase(path, o);
         if (!script.isEmpty()) {
             TCvDataBase db;
@@ -49,4 +49,4 @@ struct TempDatabase {
     }
 };
 
-}  // namespace fbtest
+} // namespace fbtest

@@ -30,9 +30,10 @@ TEST(FbDatabaseTest, CreatedDatabaseHasOwnerCharsetAndForcedWrites) {
         TCvTransaction tr(db, TransactionMode::ReadOnly);
         TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(QStringLiteral("select trim(RDB$CHARACTER_SET_NAME), trim(RDB$OWNER_NAME), "
-                                "(select MON$PAGE_SIZE from MON$DATABASE), (select MON$SQL_DIALECT from MON$DATABASE) "
-                                "from RDB$DATABASE, RDB$RELATIONS where RDB$RELATION_NAME = 'RDB$DATABASE'"));
+        q.SetSQL(QStringLiteral(
+            "select trim(RDB$CHARACTER_SET_NAME), trim(RDB$OWNER_NAME), "
+            "(select MON$PAGE_SIZE from MON$DATABASE), (select MON$SQL_DIALECT from MON$DATABASE) "
+            "from RDB$DATABASE, RDB$RELATIONS where RDB$RELATION_NAME = 'RDB$DATABASE'"));
         q.Open();
         EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("WIN1252"));
         EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("DONO"));
@@ -57,7 +58,8 @@ TEST(FbDatabaseTest, ForceWriteFromAnotherUserIsNotSent) {
     SetForcedWrites(temp.path, QStringLiteral("SYSTEMTABLES"), {}, true);
     TCvDataBase db;
     db.SetDatabaseName(temp.path);
-    db.SetParams({QStringLiteral("User_Name=OUTRO"), QStringLiteral("Password=x"), QStringLiteral("force_write=1")});
+    db.SetParams(
+        {QStringLiteral("User_Name=OUTRO"), QStringLiteral("Password=x"), QStringLiteral("force_write=1")});
     db.Open();
     EXPECT_TRUE(db.Connected());
     EXPECT_FALSE(db.ForceWriteSent());
@@ -94,7 +96,8 @@ protected:
         DefineArquivoIni(QStringLiteral("ServerLumetra.ini"));
     }
     void TearDown() override { DefinePastaExecutavel(QString()); }
-    void Write(const QByteArray& text, QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
+    void Write(const QByteArray& text,
+               QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
         QFile f(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
@@ -113,18 +116,28 @@ TEST_F(ConfiguraBancoDadosTest, Sections) {
     };
     const QString fw = QStringLiteral("force_write=1");
     const Case cases[] = {
-        {"[Server]\r\nServerName=srv:/dados/banco.fdb\r\n", "Server", "srv:/dados/banco.fdb",
+        {"[Server]\r\nServerName=srv:/dados/banco.fdb\r\n",
+         "Server",
+         "srv:/dados/banco.fdb",
          {QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=quolbranvikdepuz"), fw}},
         // no ServerName: the name stays empty and the first query fails to connect
-        {"[Server]\r\nOutra=1\r\n", "Server", "",
+        {"[Server]\r\nOutra=1\r\n",
+         "Server",
+         "",
          {QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=quolbranvikdepuz"), fw}},
-        {"[Correio]\r\nServerName=/dados/correio.fdb\r\n", "Correio", "/dados/correio.fdb",
+        {"[Correio]\r\nServerName=/dados/correio.fdb\r\n",
+         "Correio",
+         "/dados/correio.fdb",
          {QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=quolbranvikdepuz"), fw}},
         // a key present but empty is an empty password, not the default
-        {"[Correio]\r\nServerName=c.fdb\r\nUserName=CEP\r\nPassword=\r\n", "Correio", "c.fdb",
+        {"[Correio]\r\nServerName=c.fdb\r\nUserName=CEP\r\nPassword=\r\n",
+         "Correio",
+         "c.fdb",
          {QStringLiteral("User_Name=CEP"), QStringLiteral("Password="), fw}},
         // the main database's user is a setting too, with the built-in one as default
-        {"[Server]\r\nServerName=b.fdb\r\nUserName=LUMETRA\r\nPassword=s3nh@\r\n", "Server", "b.fdb",
+        {"[Server]\r\nServerName=b.fdb\r\nUserName=LUMETRA\r\nPassword=s3nh@\r\n",
+         "Server",
+         "b.fdb",
          {QStringLiteral("User_Name=LUMETRA"), QStringLiteral("Password=s3nh@"), fw}},
     };
     for (const Case& c : cases) {
@@ -140,8 +153,7 @@ TEST_F(ConfiguraBancoDadosTest, Sections) {
 
 QStringList* g_warnings = nullptr;
 void CaptureWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (g_warnings && type == QtWarningMsg)
-        g_warnings->append(msg);
+    if (g_warnings && type == QtWarningMsg) g_warnings->append(msg);
 }
 
 // The file holds the database password: one that others may read is reported in the log.
@@ -151,7 +163,8 @@ TEST_F(ConfiguraBancoDadosTest, WarnsWhenOthersCanReadTheFile) {
         bool warns;
     };
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const Case cases[] = {{owner, false}, {owner | QFileDevice::ReadGroup, true}, {owner | QFileDevice::ReadOther, true}};
+    const Case cases[] = {
+        {owner, false}, {owner | QFileDevice::ReadGroup, true}, {owner | QFileDevice::ReadOther, true}};
     for (const Case& c : cases) {
         Write("[Server]\nServerName=b.fdb\n", c.perms);
         QStringList warnings;
@@ -164,7 +177,8 @@ TEST_F(ConfiguraBancoDadosTest, WarnsWhenOthersCanReadTheFile) {
         EXPECT_EQ(!warnings.isEmpty(), c.warns);
         if (c.warns) {
             EXPECT_TRUE(warnings.front().contains(QLatin1String("ServerLumetra.ini")));
-            EXPECT_FALSE(warnings.front().contains(QLatin1String("quolbranvikdepuz")));  // never the secret itself
+            EXPECT_FALSE(
+                warnings.front().contains(QLatin1String("quolbranvikdepuz"))); // never the secret itself
         }
     }
 }
@@ -175,8 +189,8 @@ TEST_F(ConfiguraBancoDadosTest, MissingFile) {
         ConfiguraBancoDados(QStringLiteral("Server"), db, false);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n") + dir_.path() +
-                                   QStringLiteral("/ServerLumetra.ini"));
+        EXPECT_EQ(e.Message(), QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n") +
+                                   dir_.path() + QStringLiteral("/ServerLumetra.ini"));
     }
 }
 
@@ -185,7 +199,7 @@ TEST_F(ConfiguraBancoDadosTest, ConnectsWithConfiguredDatabase) {
     Write("[Server]\nServerName=" + temp.path.toUtf8() + "\n");
     TCvDataBase db;
     ConfiguraBancoDados(QStringLiteral("Server"), db, false);
-    db.Open();  // owner SYSTEMTABLES: forced writes accepted
+    db.Open(); // owner SYSTEMTABLES: forced writes accepted
     EXPECT_TRUE(db.ForceWriteSent());
     EXPECT_EQ(ObtemArquivoIni(), QStringLiteral("ServerLumetra.ini"));
 }
@@ -201,7 +215,8 @@ TEST(PegaSqlQueryTest, FindsQueryOfSameOwnerWithoutRegardToCase) {
     auto* q2 = new TCvQuery(&module);
     q2->setObjectName(QStringLiteral("QTitulos"));
     q2->SetSQL(QStringLiteral("select 2 from RDB$DATABASE"));
-    EXPECT_EQ(PegaSqlQuery(provider, QStringLiteral("qparcelas")), QStringLiteral("select 1 from RDB$DATABASE"));
+    EXPECT_EQ(PegaSqlQuery(provider, QStringLiteral("qparcelas")),
+              QStringLiteral("select 1 from RDB$DATABASE"));
     EXPECT_EQ(PegaSqlQuery(q1, QStringLiteral("QTITULOS")), QStringLiteral("select 2 from RDB$DATABASE"));
     EXPECT_EQ(PegaSqlQuery(provider, QString()), QString());
     EXPECT_EQ(PegaSqlQuery(provider, QStringLiteral("QNada")), QString());
@@ -236,12 +251,12 @@ TEST_F(DetailLinkTest, Fields) {
     detail.SetSQL(QStringLiteral("select * from PARCELAS where FK_TITULOPAGARRECEBER = :PK and "
                                  "FK_EMPRESAS = :FK_EMPRESAS and PK > :MINIMO"));
     QStringList m, d;
-    detail.GetDetailLinkFields(m, d);  // no data source
+    detail.GetDetailLinkFields(m, d); // no data source
     EXPECT_TRUE(m.isEmpty() && d.isEmpty());
 
     TDataSource ds;
     detail.SetDataSource(&ds);
-    detail.GetDetailLinkFields(m, d);  // data source without dataset
+    detail.GetDetailLinkFields(m, d); // data source without dataset
     EXPECT_TRUE(m.isEmpty() && d.isEmpty());
 
     ds.SetDataSet(&master);
@@ -250,9 +265,11 @@ TEST_F(DetailLinkTest, Fields) {
         QStringList master, detail;
     };
     const Case cases[] = {
-        {QStringLiteral("FK_TITULOPAGARRECEBER"), {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")},
+        {QStringLiteral("FK_TITULOPAGARRECEBER"),
+         {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")},
          {QStringLiteral("FK_TITULOPAGARRECEBER"), QStringLiteral("FK_EMPRESAS")}},
-        {QString(), {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")},
+        {QString(),
+         {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")},
          {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")}},
     };
     for (const Case& c : cases) {
@@ -263,4 +280,4 @@ TEST_F(DetailLinkTest, Fields) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -23,8 +23,8 @@ Result RunAdmin(const QStringList& args, const QByteArray& input = {}) {
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 class LumetraAdminTest : public ::testing::Test {
@@ -88,9 +88,13 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
         {{QStringLiteral("apaga-tudo")}, 2, "Comando desconhecido: apaga-tudo"},
         {{QStringLiteral("list-users")}, 1, "Informe o banco de dados"},
         {{QStringLiteral("list-users"), QStringLiteral("-d"), missing}, 1, "não existe"},
-        {{QStringLiteral("set-password"), QStringLiteral("X"), QStringLiteral("--password"), QStringLiteral("abc")}, 2,
+        {{QStringLiteral("set-password"), QStringLiteral("X"), QStringLiteral("--password"),
+          QStringLiteral("abc")},
+         2,
          "Senhas não são aceitas na linha de comando"},
-        {{QStringLiteral("list-users"), QStringLiteral("-c"), dir.filePath(QStringLiteral("ServerLumetra.ini"))}, 1,
+        {{QStringLiteral("list-users"), QStringLiteral("-c"),
+          dir.filePath(QStringLiteral("ServerLumetra.ini"))},
+         1,
          "não existe"},
     };
     for (const Case& c : cases) {
@@ -108,13 +112,15 @@ TEST(LumetraAdminUsageTest, CreateDatabaseRefusesAnExistingFile) {
 }
 
 TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
-    Result r = RunAdmin(Db({QStringLiteral("add-user"), QStringLiteral("Marta"), QStringLiteral("--code"), QStringLiteral("70")}),
+    Result r = RunAdmin(Db({QStringLiteral("add-user"), QStringLiteral("Marta"), QStringLiteral("--code"),
+                            QStringLiteral("70")}),
                         "Segredo!1\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString hash = Value(QStringLiteral("select SENHAHASH from USUARIOS where NOME = 'Marta'"));
     EXPECT_NE(hash, QStringLiteral("Segredo!1"));
     EXPECT_TRUE(VerifyPassword(hash.toLatin1(), u"Segredo!1"));
-    EXPECT_EQ(Value(QStringLiteral("select CODIGOUSUARIO || ATIVO || SUPERVISORGERAL from USUARIOS where NOME = 'Marta'")),
+    EXPECT_EQ(Value(QStringLiteral(
+                  "select CODIGOUSUARIO || ATIVO || SUPERVISORGERAL from USUARIOS where NOME = 'Marta'")),
               QStringLiteral("70SN"));
 
     struct Case {
@@ -125,9 +131,15 @@ TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
     };
     const Case cases[] = {
         {{QStringLiteral("add-user"), QStringLiteral("MARTA")}, "x\n", 1, "O usuário MARTA já existe."},
-        {{QStringLiteral("add-user"), QStringLiteral("Outra"), QStringLiteral("--code"), QStringLiteral("70")}, "x\n", 1,
+        {{QStringLiteral("add-user"), QStringLiteral("Outra"), QStringLiteral("--code"),
+          QStringLiteral("70")},
+         "x\n",
+         1,
          "O código 70 já é do usuário Marta."},
-        {{QStringLiteral("add-user"), QStringLiteral("NomeComMaisDeVinteLetras")}, "x\n", 1, "de 1 a 20 caracteres"},
+        {{QStringLiteral("add-user"), QStringLiteral("NomeComMaisDeVinteLetras")},
+         "x\n",
+         1,
+         "de 1 a 20 caracteres"},
         {{QStringLiteral("add-user"), QStringLiteral("SemSenha")}, "", 1, "Nenhuma senha"},
         {{QStringLiteral("add-user"), QStringLiteral("SenhaVazia")}, "\n", 1, "A senha não pode ser vazia."},
     };
@@ -136,7 +148,8 @@ TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
     }
-    EXPECT_EQ(Value(QStringLiteral("select count(*) from USUARIOS where NOME in ('SemSenha', 'SenhaVazia', 'Outra')")),
+    EXPECT_EQ(Value(QStringLiteral(
+                  "select count(*) from USUARIOS where NOME in ('SemSenha', 'SenhaVazia', 'Outra')")),
               QStringLiteral("0"));
 }
 
@@ -154,31 +167,41 @@ TEST_F(LumetraAdminTest, SetPassword) {
 
 TEST_F(LumetraAdminTest, GrantRights) {
     ASSERT_EQ(RunAdmin(Db({QStringLiteral("add-user"), QStringLiteral("Rita")}), "x1\n").exitCode, 0);
-    const QString link = QStringLiteral("(select us.PK from USUARIOSPORSISTEMA us join USUARIOS u on u.PK = us.FK_USUARIOS "
-                                        "where u.NOME = 'Rita')");
+    const QString link =
+        QStringLiteral("(select us.PK from USUARIOSPORSISTEMA us join USUARIOS u on u.PK = us.FK_USUARIOS "
+                       "where u.NOME = 'Rita')");
     // A component needs the form's row first.
     Result r = RunAdmin(Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("component"),
                             QStringLiteral("TCadBancos"), QStringLiteral("DbENCodigo")}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("use antes grant Rita form TCadBancos"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("use antes grant Rita form TCadBancos")))
+        << r.err.toStdString();
 
-    r = RunAdmin(Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("system"), QStringLiteral("--supervisor")}));
+    r = RunAdmin(Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("system"),
+                     QStringLiteral("--supervisor")}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Value(QStringLiteral("select SUPERVISOR from USUARIOSPORSISTEMA where PK = ") + link), QStringLiteral("S"));
+    EXPECT_EQ(Value(QStringLiteral("select SUPERVISOR from USUARIOSPORSISTEMA where PK = ") + link),
+              QStringLiteral("S"));
 
-    r = RunAdmin(Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("form"), QStringLiteral("TCadBancos"),
-                     QStringLiteral("--rights"), QStringLiteral("ap")}));
+    r = RunAdmin(Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("form"),
+                     QStringLiteral("TCadBancos"), QStringLiteral("--rights"), QStringLiteral("ap")}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Value(QStringLiteral("select fu.ACESSO || fu.INCLUE || fu.ALTERA || fu.EXCLUE || fu.IMPRIME from FORMSUSUARIO fu "
-                                   "join FORMS f on f.PK = fu.FK_FORMS where f.NOMEINTERNO = 'TCadBancos' and "
-                                   "fu.FK_USUARIOSPORSISTEMA = ") + link),
-              QStringLiteral("SNNNS"));
+    EXPECT_EQ(
+        Value(
+            QStringLiteral(
+                "select fu.ACESSO || fu.INCLUE || fu.ALTERA || fu.EXCLUE || fu.IMPRIME from FORMSUSUARIO fu "
+                "join FORMS f on f.PK = fu.FK_FORMS where f.NOMEINTERNO = 'TCadBancos' and "
+                "fu.FK_USUARIOSPORSISTEMA = ") +
+            link),
+        QStringLiteral("SNNNS"));
 
-    r = RunAdmin(Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("component"), QStringLiteral("TCadBancos"),
-                     QStringLiteral("DbENCodigo"), QStringLiteral("--hidden")}));
+    r = RunAdmin(
+        Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("component"),
+            QStringLiteral("TCadBancos"), QStringLiteral("DbENCodigo"), QStringLiteral("--hidden")}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Value(QStringLiteral("select cu.HABILITADO || cu.VISIVEL from COMPONENTESUSUARIOS cu "
-                                   "join COMPONENTES c on c.PK = cu.FK_COMPONENTES where c.NOMEINTERNO = 'DbENCodigo'")),
+    EXPECT_EQ(Value(QStringLiteral(
+                  "select cu.HABILITADO || cu.VISIVEL from COMPONENTESUSUARIOS cu "
+                  "join COMPONENTES c on c.PK = cu.FK_COMPONENTES where c.NOMEINTERNO = 'DbENCodigo'")),
               QStringLiteral("SN"));
 
     struct Case {
@@ -187,14 +210,23 @@ TEST_F(LumetraAdminTest, GrantRights) {
         const char* message;
     };
     const Case cases[] = {
-        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("company"), QStringLiteral("9999")}, 1,
+        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("company"), QStringLiteral("9999")},
+         1,
          "Empresa de código 9999 não cadastrada."},
-        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("form"), QStringLiteral("TCadBancos"),
-          QStringLiteral("--rights"), QStringLiteral("AZ")}, 1, "Direito desconhecido 'Z'"},
-        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("poderes")}, 2, "Tipo de direito desconhecido"},
-        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("system"), QStringLiteral("--system"),
-          QStringLiteral("Outro")}, 1, "Sistema Outro não cadastrado."},
-        {{QStringLiteral("grant"), QStringLiteral("Ninguem"), QStringLiteral("system")}, 1, "Usuário Ninguem não cadastrado."},
+        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("form"),
+          QStringLiteral("TCadBancos"), QStringLiteral("--rights"), QStringLiteral("AZ")},
+         1,
+         "Direito desconhecido 'Z'"},
+        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("poderes")},
+         2,
+         "Tipo de direito desconhecido"},
+        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("system"),
+          QStringLiteral("--system"), QStringLiteral("Outro")},
+         1,
+         "Sistema Outro não cadastrado."},
+        {{QStringLiteral("grant"), QStringLiteral("Ninguem"), QStringLiteral("system")},
+         1,
+         "Usuário Ninguem não cadastrado."},
     };
     for (const Case& c : cases) {
         r = RunAdmin(Db(c.args));
@@ -209,7 +241,7 @@ TEST_F(LumetraAdminTest, GrantRights) {
 }
 
 TEST_F(LumetraAdminTest, DatabaseInUseByAnotherProcess) {
-    TCvDataBase held;  // this process's embedded engine holds the file
+    TCvDataBase held; // this process's embedded engine holds the file
     held.SetDatabaseName(path_);
     held.SetParams({QStringLiteral("User_Name=SYSTEMTABLES")});
     held.Open();
@@ -218,5 +250,5 @@ TEST_F(LumetraAdminTest, DatabaseInUseByAnotherProcess) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("está em uso por outro processo"))) << r.err.toStdString();
 }
 
-}  // namespace
+} // namespace
 #endif

@@ -82,14 +82,14 @@ TEST_F(FbQueryTest, EveryColumnTypeRoundTrips) {
     QByteArray bin;
     for (int i = 0; i < 256; ++i)
         bin.append(char(i));
-    bin = bin.repeated(300);  // larger than one blob segment
+    bin = bin.repeated(300); // larger than one blob segment
     const QString memo = QStringLiteral("Ação, pé, coração; ").repeated(3000);
     ins.ParamByName(u"PK").SetAsInteger(1);
     ins.ParamByName(u"S").SetAsInteger(-32768);
     ins.ParamByName(u"I").SetAsInteger(2147483647);
     ins.ParamByName(u"B").SetAsLargeInt(Q_INT64_C(-9223372036854775807));
-    ins.ParamByName(u"N2").SetAsCurrency(Currency::FromRaw(Q_INT64_C(12345678901234500)));  // 1234567890123.45
-    ins.ParamByName(u"N4").SetAsCurrency(Currency::FromRaw(-1));                              // -0.0001
+    ins.ParamByName(u"N2").SetAsCurrency(Currency::FromRaw(Q_INT64_C(12345678901234500))); // 1234567890123.45
+    ins.ParamByName(u"N4").SetAsCurrency(Currency::FromRaw(-1));                           // -0.0001
     ins.ParamByName(u"D").SetAsFloat(0.1);
     ins.ParamByName(u"C").SetAsString(QStringLiteral("S"));
     ins.ParamByName(u"V").SetAsString(QStringLiteral("Conceição Ltda. – €"));
@@ -103,7 +103,8 @@ TEST_F(FbQueryTest, EveryColumnTypeRoundTrips) {
 
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select S, I, B, N2, N4, D, C, V, DT, TM, TS, MEMO, BIN from TIPOS where PK = 1"));
+    q.SetSQL(
+        QStringLiteral("select S, I, B, N2, N4, D, C, V, DT, TM, TS, MEMO, BIN from TIPOS where PK = 1"));
     q.Open();
     ASSERT_FALSE(q.Eof());
     EXPECT_EQ(q.FieldByName(u"S").AsInteger(), -32768);
@@ -117,7 +118,7 @@ TEST_F(FbQueryTest, EveryColumnTypeRoundTrips) {
     EXPECT_DOUBLE_EQ(q.FieldByName(u"D").AsFloat(), 0.1);
     EXPECT_EQ(q.FieldByName(u"C").AsString(), QStringLiteral("S"));
     EXPECT_EQ(q.FieldByName(u"V").AsString(), QStringLiteral("Conceição Ltda. – €"));
-    EXPECT_EQ(q.FieldByName(u"DT").AsDateTime(), 45351.0);  // 29/02/2024
+    EXPECT_EQ(q.FieldByName(u"DT").AsDateTime(), 45351.0); // 29/02/2024
     EXPECT_EQ(q.FieldByName(u"DT").AsString(), QStringLiteral("29/02/2024"));
     EXPECT_EQ(q.FieldByName(u"TM").AsString(), QStringLiteral("13:45:30"));
     EXPECT_NEAR(q.FieldByName(u"TM").AsDateTime(), (13 * 3600 + 45 * 60 + 30.25) / 86400.0, 1e-9);
@@ -153,7 +154,7 @@ TEST_F(FbQueryTest, NullParametersStoreNull) {
     ins.SetTransaction(&tr);
     ins.SetSQL(QStringLiteral("insert into TIPOS (PK, N2, V, DT, MEMO) values (:PK, :N2, :V, :DT, :MEMO)"));
     ins.ParamByName(u"PK").SetAsInteger(3);
-    ins.ExecSQL();  // the other parameters were never given a value
+    ins.ExecSQL(); // the other parameters were never given a value
     TCvQuery q;
     q.SetTransaction(&tr);
     q.SetSQL(QStringLiteral("select count(*) from TIPOS where PK = 3 and N2 is null and V is null and "
@@ -166,7 +167,7 @@ TEST_F(FbQueryTest, NullParametersStoreNull) {
 TEST_F(FbQueryTest, NumericValuesAreExact) {
     struct Case {
         const char* column;
-        int kind;  // 0 Currency raw, 1 text, 2 double
+        int kind; // 0 Currency raw, 1 text, 2 double
         qint64 raw;
         const char* text;
         double d;
@@ -190,7 +191,8 @@ TEST_F(FbQueryTest, NumericValuesAreExact) {
         TCvTransaction tr(db_);
         TCvQuery ins;
         ins.SetTransaction(&tr);
-        ins.SetSQL(QStringLiteral("insert into TIPOS (PK, %1) values (:PK, :VALOR)").arg(QLatin1String(c.column)));
+        ins.SetSQL(
+            QStringLiteral("insert into TIPOS (PK, %1) values (:PK, :VALOR)").arg(QLatin1String(c.column)));
         ins.ParamByName(u"PK").SetAsInteger(pk);
         TParam& v = ins.ParamByName(u"VALOR");
         if (c.kind == 0)
@@ -217,7 +219,8 @@ TEST_F(FbQueryTest, FieldsDescribeTheirColumns) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select t.PK, t.N2 as VALOR, t.C, t.V, t.TS, t.MEMO, t.BIN, 1 + 1 as SOMA from TIPOS t"));
+    q.SetSQL(QStringLiteral(
+        "select t.PK, t.N2 as VALOR, t.C, t.V, t.TS, t.MEMO, t.BIN, 1 + 1 as SOMA from TIPOS t"));
     q.Prepare();
     struct Case {
         const char* name;
@@ -266,7 +269,7 @@ TEST_F(FbQueryTest, RepeatedParameterNameBindsFirstValue) {
     EXPECT_EQ(q.Params()[2].Name(), QStringLiteral("TIPOSELECT"));
     q.Params()[0].SetAsInteger(3);
     q.Params()[1].SetAsInteger(2);
-    q.Params()[2].SetAsInteger(4);  // later entries of the same name do not count
+    q.Params()[2].SetAsInteger(4); // later entries of the same name do not count
     q.Params()[3].SetAsInteger(4);
     q.Open();
     ASSERT_FALSE(q.Eof());
@@ -379,7 +382,7 @@ TEST(FbErrorTest, LockConflictRecognition) {
         {-913, {335544336, 335544451}, "40001", true},
         {-901, {335544345}, "40001", true},                 // lock conflict on no-wait (older servers)
         {-901, {}, "", true},                               // a bare SQLCODE from the wire
-        {-901, {335544663 /* object in use */}, "", false},  // another -901 is no conflict
+        {-901, {335544663 /* object in use */}, "", false}, // another -901 is no conflict
         {-803, {335544665}, "23000", false},
         {0, {}, "40001", true},
     };
@@ -396,7 +399,7 @@ TEST_F(FbQueryTest, TransactionRollsBackUnlessCommitted) {
         q.SetTransaction(&tr);
         q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (10, 'Dez')"));
         q.ExecSQL();
-    }  // no commit
+    } // no commit
     EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK = 10")), 0);
     {
         TCvTransaction tr(db_);
@@ -408,7 +411,7 @@ TEST_F(FbQueryTest, TransactionRollsBackUnlessCommitted) {
         EXPECT_TRUE(tr.Active());
         q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (12, 'Doze')"));
         q.ExecSQL();
-    }  // the retained commit stays, the rest is rolled back
+    } // the retained commit stays, the rest is rolled back
     EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK in (11, 12)")), 1);
     Exec(QStringLiteral("delete from PAI where PK = 11"));
 }
@@ -437,14 +440,14 @@ TEST_F(FbQueryTest, ReadOnlyTransactionRefusesWrites) {
 }
 
 TEST_F(FbQueryTest, AutoStopCommitEndsTransactionWhenLastQueryCloses) {
-    TCvTransaction tr;  // as modules place them: auto-stop commit
+    TCvTransaction tr; // as modules place them: auto-stop commit
     tr.SetDefaultDatabase(&db_);
     TCvQuery a, b;
     a.SetTransaction(&tr);
     b.SetTransaction(&tr);
     a.SetSQL(QStringLiteral("select PK from PAI"));
     b.SetSQL(QStringLiteral("select NOME from PAI"));
-    a.Open();  // starts the transaction
+    a.Open(); // starts the transaction
     EXPECT_TRUE(tr.Active());
     b.Open();
     a.Close();
@@ -479,7 +482,7 @@ TEST_F(FbQueryTest, PlanOfPreparedStatement) {
     TCvQuery q;
     q.SetTransaction(&tr);
     q.SetSQL(QStringLiteral("select NOME from PAI where PK = :PK"));
-    EXPECT_EQ(q.UltimoPlano(), QString());  // never opened
+    EXPECT_EQ(q.UltimoPlano(), QString()); // never opened
     q.ParamByName(u"PK").SetAsInteger(1);
     q.Open();
     EXPECT_TRUE(q.Plan().startsWith(QLatin1Char('\n')));
@@ -578,7 +581,7 @@ TEST_F(FbQueryTest, TextThatTheColumnCannotHoldIsAnError) {
     TCvQuery q;
     q.SetTransaction(&tr);
     q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (60, :NOME)"));
-    q.ParamByName(u"NOME").SetAsString(QStringLiteral("Ω"));  // not in the database's WIN1252
+    q.ParamByName(u"NOME").SetAsString(QStringLiteral("Ω")); // not in the database's WIN1252
     EXPECT_THROW(q.ExecSQL(), EDatabaseError);
 }
 
@@ -592,11 +595,11 @@ TEST_F(FbQueryTest, DisconnectEndsTransactionsAndQueries) {
     EXPECT_FALSE(q.Active());
     EXPECT_FALSE(tr.Active());
     EXPECT_FALSE(db_.Connected());
-    q.Open();  // reconnects
+    q.Open(); // reconnects
     EXPECT_FALSE(q.Eof());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 TEST_F(FbQueryTest, TextLongerThanAnyColumnIsRefusedNotCut) {
@@ -606,7 +609,60 @@ TEST_F(FbQueryTest, TextLongerThanAnyColumnIsRefusedNotCut) {
     q.SetSQL(QStringLiteral("insert into TIPOS (PK, V) values (70, :V)"));
     q.ParamByName(u"V").SetAsString(QString(40000, QLatin1Char('x')));
     EXPECT_THROW(q.ExecSQL(), EDatabaseError);
-    q.ParamByName(u"V").SetAsString(QString(41, QLatin1Char('x')));  // one more than VARCHAR(40)
+    q.ParamByName(u"V").SetAsString(QString(41, QLatin1Char('x'))); // one more than VARCHAR(40)
     EXPECT_THROW(q.ExecSQL(), EDatabaseError);
 }
-}  // namespace
+} // namespace
+
+#include <QThread>
+#include <atomic>
+
+namespace {
+// The server runs each connection on its own thread with its own attachment.
+TEST_F(FbQueryTest, AttachmentsOnSeparateThreads) {
+    std::atomic<int> failures{0};
+    std::atomic<int> rows{0};
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back(QThread::create([&] {
+            try {
+                TCvDataBase db;
+                temp_->Configure(db);
+                for (int i = 0; i < 20; ++i) {
+                    TCvTransaction tr(db, TransactionMode::ReadOnly);
+                    TCvQuery q;
+                    q.SetTransaction(&tr);
+                    q.SetSQL(QStringLiteral("select PK from PAI where PK <= 3"));
+                    for (q.Open(); !q.Eof(); q.Next())
+                        ++rows;
+                }
+            } catch (...) {
+                ++failures;
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto& t : threads)
+        t->wait();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(rows.load(), 4 * 20 * 3);
+}
+
+TEST_F(FbQueryTest, DestroyingTheLastOpenQueryRunsAutoStopCommit) {
+    TCvTransaction tr;
+    tr.SetDefaultDatabase(&db_);
+    {
+        TCvQuery ins;
+        ins.SetTransaction(&tr);
+        ins.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (80, 'Oitenta')"));
+        ins.ExecSQL(); // starts the transaction; no dataset is open yet
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(QStringLiteral("select PK from PAI"));
+        q.Open();
+    } // the open query goes away: the transaction commits as when it is closed
+    EXPECT_FALSE(tr.Active());
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK = 80")), 1);
+    Exec(QStringLiteral("delete from PAI where PK = 80"));
+}
+} // namespace

@@ -22,13 +22,15 @@ TEST(SplitSqlScriptTest, Cases) {
         QStringList statements;
     };
     const Case cases[] = {
-        {"create table A (X integer);\ninsert into A values (1);", {"create table A (X integer)", "insert into A values (1)"}},
+        {"create table A (X integer);\ninsert into A values (1);",
+         {"create table A (X integer)", "insert into A values (1)"}},
         // terminator inside literals, quoted names and comments does not split
         {"insert into A values ('a;b'); -- x;y\n/* c;d */ select \"A;B\" from A;",
          {"insert into A values ('a;b')", "select \"A;B\" from A"}},
         {"insert into A values ('it''s;');", {"insert into A values ('it''s;')"}},
         // SET TERM around a procedure body; isql commands are not sent
-        {"SET SQL DIALECT 3;\nSET NAMES UTF8;\nset term ^ ;\ncreate procedure P as\nbegin\n  -- nota; aqui\n  "
+        {"SET SQL DIALECT 3;\nSET NAMES UTF8;\nset term ^ ;\ncreate procedure P as\nbegin\n  -- nota; aqui\n "
+         " "
          "X = 1;\nend^\nset term ; ^\ncommit;",
          {"create procedure P as\nbegin\n  -- nota; aqui\n  X = 1;\nend", "commit"}},
         {"SET TERM !! ;\nexecute block as begin end!!\nSET TERM ; !!\nset generator G to 5;",
@@ -44,8 +46,9 @@ TEST(SplitSqlScriptTest, Cases) {
 }
 
 TEST(SplitSqlScriptTest, LinesOfStatements) {
-    const auto v = SplitSqlScript(QStringLiteral("/* cabeçalho\n   de duas linhas */\n\ncreate table A (X integer);\n"
-                                                 "-- comentário\ninsert into A\n values (1);"));
+    const auto v =
+        SplitSqlScript(QStringLiteral("/* cabeçalho\n   de duas linhas */\n\ncreate table A (X integer);\n"
+                                      "-- comentário\ninsert into A\n values (1);"));
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].line, 4);
     EXPECT_EQ(v[1].line, 6);
@@ -132,4 +135,4 @@ TEST_F(ExecuteScriptTest, CreateDatabaseInsideAScriptIsRefused) {
     EXPECT_THROW(ExecuteSqlScript(db_, QStringLiteral("create database '/tmp/x.fdb';")), EDatabaseError);
 }
 
-}  // namespace
+} // namespace

@@ -1288,13 +1288,13 @@ int TClientDataSet::ApplyUpdates(int maxErrors) {
     QByteArray delta = BuildDelta(&map);
     TApplyResult r = provider_->ApplyUpdates(delta, maxErrors);
     lastApplyErrors_ = r.ErrorCount;
-    uint64_t generation = logGeneration_;
-    AfterApply(r, maxErrors, map);
-    if (logGeneration_ != generation + 1 && logGeneration_ != generation) return lastApplyErrors_;
+    // When a reconcile handler applied again, the outcome of that nested apply stands.
+    if (!AfterApply(r, maxErrors, map)) return lastApplyErrors_;
+    lastApplyErrors_ = r.ErrorCount;
     return r.ErrorCount;
 }
 
-void TClientDataSet::AfterApply(const TApplyResult& r, int maxErrors,
+bool TClientDataSet::AfterApply(const TApplyResult& r, int maxErrors,
                                 const std::vector<std::pair<const Store*, int32_t>>& map) {
     bool committed = maxErrors < 0 || r.ErrorCount <= maxErrors;
     uint64_t generation = logGeneration_;
@@ -1322,7 +1322,7 @@ void TClientDataSet::AfterApply(const TApplyResult& r, int maxErrors,
             EReconcileError ex(e);
             OnReconcileError(*this, ex, e.Kind, action);
             // The handler applied again (a retry): its outcome stands for this call too.
-            if (logGeneration_ != generation || !store_) return;
+            if (logGeneration_ != generation || !store_) return false;
         }
         switch (action) {
         case raAbort:
@@ -1344,6 +1344,7 @@ void TClientDataSet::AfterApply(const TApplyResult& r, int maxErrors,
     RebuildView(true);
     SyncDetails();
     NotifySources(deDataSetChange, nullptr);
+    return true;
 }
 
 // --- copies ----------------------------------------------------------------------------------

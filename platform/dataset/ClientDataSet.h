@@ -225,7 +225,7 @@ private:
     int FindViewPos(int32_t row) const;
     void InsertIntoView(int32_t row);
     std::shared_ptr<Store> NestedStoreOf(TField* field, bool create);
-    void AfterApply(const TApplyResult& r, int maxErrors,
+    bool AfterApply(const TApplyResult& r, int maxErrors,
                     const std::vector<std::pair<const Store*, int32_t>>& map);
     QByteArray BuildDelta(std::vector<std::pair<const Store*, int32_t>>* map) const;
     std::vector<int> ResolveFields(const QString& names) const;

@@ -1,0 +1,191 @@
+#include "DataSetTestUtil.h"
+#include "FakeProvider.h"
+#include "platform/dataset/DataSource.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<TFieldDef> ItemDefs() {
+    return {Def("PK", ftInteger), Def("DESCRICAO", ftString, 30), Def("VALOR", ftCurrency)};
+}
+
+// Títulos 1 (items 11, 12), 2 (no items), 3 (item 31).
+QByteArray MasterPacket() {
+    TFieldDef itens = Def("QItens", ftDataSet);
+    itens.ChildDefs = ItemDefs();
+    TPacketWriter w({Def("PK", ftInteger), Def("NOME", ftString, 20), itens});
+    const struct {
+        int pk;
+        const char* nome;
+        std::vector<std::pair<int, int>> itens; // pk, value in units
+    } rows[] = {{1, "Um", {{11, 5}, {12, 7}}}, {2, "Dois", {}}, {3, "Tres", {{31, 1}}}};
+    for (const auto& r : rows) {
+        w.BeginRow();
+        w.WriteInteger(r.pk);
+        w.WriteString(QString::fromLatin1(r.nome));
+        w.BeginNested();
+        for (auto [pk, valor] : r.itens) {
+            w.BeginRow();
+            w.WriteInteger(pk);
+            w.WriteString(QStringLiteral("Item %1").arg(pk));
+            w.WriteCurrency(Currency(valor));
+            w.EndRow();
+        }
+        w.EndNested();
+        w.EndRow();
+    }
+    return w.Finish();
+}
+
+struct Fixture {
+    FakeProvider provider;
+    TClientDataSet master{QStringLiteral("cdsTitulos")};
+    TClientDataSet detail{QStringLiteral("cdsItens")};
+    Fixture() {
+        provider.Packet = MasterPacket();
+        master.SetProvider(&provider);
+        master.Open();
+        detail.SetDataSetField(master.FieldByName(u"QItens"));
+    }
+};
+
+QList<int> DetailPks(TClientDataSet& d) { return Pks(d); }
+
+} // namespace
+
+TEST(Nested, DetailFollowsMasterEvenWithControlsDisabled) {
+    Fixture f;
+    ASSERT_TRUE(f.detail.Active());
+    EXPECT_EQ(DetailPks(f.detail), (QList<int>{11, 12}));
+    f.master.DisableControls();
+    f.detail.DisableControls();
+    f.master.Next();
+    EXPECT_TRUE(f.detail.IsEmpty());
+    f.master.Next();
+    EXPECT_EQ(f.detail.FieldByName(u"PK")->AsInteger(), 31);
+    f.detail.EnableControls();
+    f.master.EnableControls();
+    EXPECT_EQ(f.detail.FieldByName(u"VALOR")->AsCurrency(), Currency(1));
+}
+
+TEST(Nested, DetailChangesTravelInMasterDelta) {
+    Fixture f;
+    // Change item 12 of título 1.
+    f.detail.Locate(QStringLiteral("PK"), 12);
+    f.detail.Edit();
+    f.detail.FieldByName(u"VALOR")->SetAsString(QStringLiteral("8.5"));
+    f.detail.Post();
+    EXPECT_EQ(f.master.ChangeCount(), 1);
+    // A new título with two items.
+    f.master.Append();
+    f.master.FieldByName(u"PK")->SetAsInteger(4);
+    f.master.FieldByName(u"NOME")->SetAsString(QStringLiteral("Quatro"));
+    f.detail.Append();
+    f.detail.FieldByName(u"PK")->SetAsInteger(41);
+    f.detail.Post();
+    f.detail.Append();
+    f.detail.FieldByName(u"PK")->SetAsInteger(42);
+    f.detail.Post();
+    f.master.Post();
+    EXPECT_EQ(f.master.ChangeCount(), 4);
+    TDeltaReader delta(f.master.Delta());
+    ASSERT_EQ(delta.Rows().size(), 2u);
+    const TDeltaRow& carrier = delta.Rows()[0];
+    EXPECT_EQ(carrier.Kind, ukUnmodified);
+    EXPECT_EQ(carrier.OldValues[0].AsInt64(), 1);
+    ASSERT_EQ(carrier.Nested.size(), 1u);
+    ASSERT_EQ(carrier.Nested[0].size(), 1u);
+    EXPECT_EQ(carrier.Nested[0][0].Kind, ukModify);
+    EXPECT_EQ(carrier.Nested[0][0].OldValues[2].AsCurrency(), Currency(7));
+    EXPECT_EQ(carrier.Nested[0][0].NewValues[2].AsCurrency().Raw(), 85000);
+    const TDeltaRow& ins = delta.Rows()[1];
+    EXPECT_EQ(ins.Kind, ukInsert);
+    ASSERT_EQ(ins.Nested[0].size(), 2u);
+    EXPECT_EQ(ins.Nested[0][1].NewValues[0].AsInt64(), 42);
+    // Numbered depth-first: carrier 0, its item 1, the insert 2, its items 3 and 4.
+    EXPECT_EQ(carrier.Nested[0][0].Index, 1);
+    EXPECT_EQ(ins.Index, 2);
+    EXPECT_EQ(ins.Nested[0][1].Index, 4);
+    EXPECT_EQ(delta.TotalRows(), 5);
+    EXPECT_EQ(f.master.ApplyUpdates(0), 0);
+    EXPECT_EQ(f.master.ChangeCount(), 0);
+    EXPECT_EQ(f.detail.ChangeCount(), 0);
+    EXPECT_EQ(DetailPks(f.detail), (QList<int>{41, 42}));
+}
+
+TEST(Nested, DeletingMasterDeletesItsDetails) {
+    Fixture f;
+    // An item inserted since the last apply simply goes; the two loaded items travel as deletes.
+    f.detail.Append();
+    f.detail.FieldByName(u"PK")->SetAsInteger(13);
+    f.detail.Post();
+    f.master.First();
+    f.master.Delete();
+    EXPECT_EQ(f.master.FieldByName(u"PK")->AsInteger(), 2);
+    EXPECT_TRUE(f.detail.IsEmpty());
+    TDeltaReader delta(f.master.Delta());
+    ASSERT_EQ(delta.Rows().size(), 1u);
+    EXPECT_EQ(delta.Rows()[0].Kind, ukDelete);
+    ASSERT_EQ(delta.Rows()[0].Nested[0].size(), 2u);
+    EXPECT_EQ(delta.Rows()[0].Nested[0][0].Kind, ukDelete);
+    EXPECT_EQ(delta.Rows()[0].Nested[0][0].OldValues[0].AsInt64(), 11);
+    EXPECT_EQ(delta.Rows()[0].Nested[0][1].OldValues[0].AsInt64(), 12);
+    // Cancelling brings master and items back, without the new item.
+    f.master.CancelUpdates();
+    f.master.First();
+    EXPECT_EQ(DetailPks(f.detail), (QList<int>{11, 12}));
+}
+
+TEST(Nested, ErrorOnNestedRowKeepsItInLog) {
+    Fixture f;
+    f.detail.First();
+    f.detail.Delete();
+    f.master.Edit();
+    f.master.FieldByName(u"NOME")->SetAsString(QStringLiteral("Um!"));
+    f.master.Post();
+    // Rows: 0 = título 1 (modify), 1 = item 11 (delete): the item fails, MaxErrors -1 commits the rest.
+    TResolveError e;
+    e.RowIndex = 1;
+    e.Kind = ukDelete;
+    e.Message = QStringLiteral("fk");
+    f.provider.Results.push_back(TApplyResult{1, {e}});
+    EXPECT_EQ(f.master.ApplyUpdates(-1), 1);
+    EXPECT_EQ(f.master.ChangeCount(), 1);
+    TDeltaReader delta(f.master.Delta());
+    ASSERT_EQ(delta.Rows().size(), 1u);
+    EXPECT_EQ(delta.Rows()[0].Kind, ukUnmodified);
+    EXPECT_EQ(delta.Rows()[0].OldValues[1].AsString(), QStringLiteral("Um!"));
+    EXPECT_EQ(delta.Rows()[0].Nested[0][0].Kind, ukDelete);
+}
+
+TEST(Nested, PacketRoundTripKeepsNestedRows) {
+    Fixture f;
+    QByteArray data = f.master.Data();
+    TClientDataSet copy;
+    copy.SetData(data);
+    TClientDataSet copyDetail;
+    copyDetail.SetDataSetField(copy.FieldByName(u"QItens"));
+    copy.Last();
+    EXPECT_EQ(DetailPks(copyDetail), (QList<int>{31}));
+    EXPECT_EQ(copy.Data(), data);
+}
+
+TEST(Nested, DetailInsertNeedsMasterRow) {
+    TClientDataSet master;
+    TFieldDef itens = Def("QItens", ftDataSet);
+    itens.ChildDefs = ItemDefs();
+    master.FieldDefs() = {Def("PK", ftInteger), itens};
+    master.CreateDataSet();
+    TClientDataSet detail;
+    detail.SetDataSetField(master.FieldByName(u"QItens"));
+    EXPECT_THROW(detail.Append(), EDatabaseError);
+    master.Append();
+    master.FieldByName(u"PK")->SetAsInteger(1);
+    detail.Append();
+    detail.FieldByName(u"PK")->SetAsInteger(10);
+    detail.Post();
+    master.Cancel(); // the new master goes with its items
+    EXPECT_TRUE(master.IsEmpty());
+    EXPECT_TRUE(detail.IsEmpty());
+    EXPECT_EQ(master.ChangeCount(), 0);
+}

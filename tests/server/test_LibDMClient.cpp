@@ -1,0 +1,84 @@
+#include "ServerTestSupport.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibDMClient.h"
+#include "platform/remote/RemoteServer.h"
+#include <gtest/gtest.h>
+
+using namespace servertest;
+
+namespace {
+
+class DMClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TTlsOptions plain;
+        plain.PlainTcp = true;
+        DefineTlsCliente(plain);
+        Ambiente->PkSistema = 3;
+    }
+};
+
+TEST_F(DMClientTest, NameFirstAddressSecondNothingWhenBothEmpty)
+{
+    TServidorTeste s;
+    const int porta = s.Conexao()->Port;
+    struct Case {
+        const char* nome;
+        const char* ip;
+        bool conecta;
+        const char* host;     // host left on the connection
+        const char* address;  // address left on the connection
+    };
+    const Case cases[] = {
+        {"localhost", "192.0.2.1", true, "localhost", "127.0.0.1"},      // the address is never used
+        {"nao-existe.invalid", "127.0.0.1", true, "", "127.0.0.1"},      // the host is cleared first
+        {"", "", false, "", "127.0.0.1"},                               // nothing is tried
+        {"nao-existe.invalid", "", false, "nao-existe.invalid", "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        TDMClient dm;
+        EXPECT_EQ(dm.Conecta(QString::fromLatin1(c.ip), QString::fromLatin1(c.nome), porta), c.conecta) << c.nome;
+        EXPECT_EQ(dm.SCGeralFinan->Connected(), c.conecta);
+        EXPECT_EQ(dm.SCGeralFinan->Host, QString::fromLatin1(c.host)) << c.nome;
+        EXPECT_EQ(dm.SCGeralFinan->Address, QString::fromLatin1(c.address)) << c.nome;
+        EXPECT_EQ(dm.SCGeralFinan->Port, porta);
+        EXPECT_EQ(dm.ShCLib->ParentConnection, dm.SCGeralFinan);
+        EXPECT_EQ(Ambiente->RemoteServer, dm.ShCLib);
+        // The business-management server is not registered here: its failure does not count.
+        EXPECT_FALSE(dm.SCGeralLoja->Connected());
+    }
+    EXPECT_EQ(Ambiente->RemoteServer, nullptr);  // the module that held it is gone
+}
+
+TEST_F(DMClientTest, OtherSystemsConnectNothing)
+{
+    Ambiente->PkSistema = 9;
+    TDMClient dm;
+    EXPECT_FALSE(dm.Conecta(QStringLiteral("127.0.0.1"), QString(), 1));
+    EXPECT_FALSE(dm.SCGeralFinan->Connected());
+}
+
+TEST_F(DMClientTest, CriaDMClienteConectaReusesTheModuleAndLogsIn)
+{
+    TServidorTeste s;
+    const int porta = s.Conexao()->Port;
+    EXPECT_FALSE(CriaDMClienteConecta(QString(), QString(), porta));
+    TDMClient* primeiro = DMClient;
+    ASSERT_NE(primeiro, nullptr);
+    EXPECT_TRUE(CriaDMClienteConecta(QStringLiteral("127.0.0.1"), QString(), porta));
+    EXPECT_EQ(DMClient, primeiro);
+    EXPECT_EQ(NomeProviderGenerico, QStringLiteral("DSPGenericoCorvane"));
+    EXPECT_EQ(DMClient->Login(QStringLiteral("ana"), QStringLiteral("segredo")), 7);
+    // A form's shared connection on the main socket reaches its module.
+    TCvSharedConnection forma;
+    forma.ParentConnection = DMClient->SCGeralFinan;
+    forma.ChildName = QStringLiteral("DmCadBancos");
+    EXPECT_EQ(forma.AS_GetProviderNames().size(), 4);
+    forma.Close();
+    // The framework connection asks for DMLib, which this server does not have yet.
+    EXPECT_THROW(DMClient->ShCLib->Open(), ERemoteError);
+    DMClient->SCGeralFinan->Close();
+}
+
+}  // namespace

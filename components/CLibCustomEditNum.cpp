@@ -1,0 +1,342 @@
+#include "components/CLibCustomEditNum.h"
+
+#include "components/LibFuncoesEditNum.h"
+#include "components/LibMensagemComponentes.h"
+#include "framework/LibFuncoes.h"
+#include "platform/core/Exceptions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpression>
+
+namespace {
+const QChar DQ = QLatin1Char('"');
+
+bool EhNumeroTexto(const QString& t) {
+    static const QRegularExpression re(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
+    return !t.isEmpty() && re.match(t).hasMatch() && t != QStringLiteral("-") && t != QStringLiteral(".") &&
+           t != QStringLiteral("-.");
+}
+}  // namespace
+
+TCvCustomEditNum::TCvCustomEditNum(QWidget* parent) : QLineEdit(parent) {
+    QFont f(QStringLiteral("Courier New"), 10);
+    f.setBold(true);
+    f.setStyleHint(QFont::Monospace);
+    setFont(f);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        Alterou();
+        if (escrevendo_) return;
+        // a text set through the base class: formatted as a text set by code
+        reformatar_ = textoPronto_ = false;
+        EscreveTexto(text());
+    });
+    SetPicture(QStringLiteral("9.999.999.999.999,99"));
+    criando_ = false;
+    ContaDigitos();
+    EscreveTexto(QStringLiteral("0"));
+}
+
+void TCvCustomEditNum::CriaCorvane() {
+    if (corvane_) return;
+    corvane_ = new TCorvaneProp(this);
+    corvane_->Registra();
+}
+
+void TCvCustomEditNum::DefineSomenteLeitura(bool v) {
+    somenteLeitura_ = v;
+    QLineEdit::setReadOnly(v);
+}
+
+void TCvCustomEditNum::SetPicture(const QString& Value) {
+    if (const auto erro = ErroPictureNumerica(Value)) {
+        MensagemComponente(*erro, 1, 2);
+        return;
+    }
+    picture_ = Value;
+    const TPictureNumerica p = AnalisaPictureNumerica(Value);
+    posVirgula_ = p.PosVirgula;
+    decimais_ = p.Decimais;
+    parteInteiraPicture_ = p.ParteInteiraPicture;
+    if (criando_) return;
+    ContaDigitos();
+    textoPronto_ = true;
+    EscreveTexto(Formatado(text(), true));
+}
+
+void TCvCustomEditNum::SetMaxLength(int Value) {
+    if (Value != 0) MensagemComponente(QStringLiteral("Definir o tamanho máximo pela picture obrigatóriamente"), 2, 2);
+}
+
+// Display width in characters: as many digits as fit the control.
+void TCvCustomEditNum::ContaDigitos() {
+    const int largura9 = std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('9')));
+    int n = 0;
+    while ((n + 1) * largura9 + 15 < width()) ++n;
+    larguraDigitos_ = n;
+}
+
+QString TCvCustomEditNum::Formatado(const QString& Texto, bool Arredonda) const {
+    return AlinhaDireita(FormataNumero(objectName(), Texto, picture_, aceitaNegativos_, Arredonda), larguraDigitos_);
+}
+
+void TCvCustomEditNum::EscreveTexto(const QString& Texto) {
+    QString t = Texto;
+    if (!criando_ && !reformatar_ && !textoPronto_) {
+        const QString semMilhar = VirgulaParaPonto(RetiraMilhar(t));
+        if (t.trimmed().isEmpty()) {
+            t = QStringLiteral("0");
+        } else if (!EhNumeroTexto(semMilhar)) {
+            MensagemComponente(QStringLiteral("Valor Numérico:") + DQ + t + DQ + QStringLiteral(" inválido ..."), 1, 2);
+            t = QStringLiteral("0");
+        }
+        t = Formatado(t, true);
+    }
+    reformatar_ = textoPronto_ = false;
+    // the same text is not written again: the selection stays
+    if (t == text()) return;
+    escrevendo_ = true;
+    QLineEdit::setText(t);
+    escrevendo_ = false;
+    if (!criando_) CursorNoFim();
+}
+
+void TCvCustomEditNum::setText(const QString& Texto) { EscreveTexto(Texto); }
+
+long double TCvCustomEditNum::AsFloat() const { return ValorTextoNumerico(text()); }
+
+void TCvCustomEditNum::SetAsFloat(long double Valor) {
+    EscreveTexto(PontoParaVirgula(NumericoToStr(Valor)));
+}
+
+Currency TCvCustomEditNum::AsCurrency() const {
+    const auto v = Currency::FromString(VirgulaParaPonto(RetiraMilhar(text())));
+    return v ? v->Rounded(2) : Currency();
+}
+
+void TCvCustomEditNum::SetAsCurrency(Currency Valor) {
+    EscreveTexto(PontoParaVirgula(Valor.Rounded(2).ToString(QLatin1Char('.'))));
+}
+
+int64_t TCvCustomEditNum::AsInteger() const { return InteiroTextoNumerico(text()); }
+
+void TCvCustomEditNum::SetAsInteger(int64_t Valor) { EscreveTexto(PontoParaVirgula(InteiroToStr(Valor))); }
+
+void TCvCustomEditNum::SelecionaValor() {
+    const QString t = text();
+    int ini = 0;
+    while (ini < t.size() && t[ini] == QLatin1Char(' ')) ++ini;
+    setSelection(ini, int(t.trimmed().size()));
+}
+
+void TCvCustomEditNum::CursorNoFim() {
+    deselect();
+    setCursorPosition(int(text().size()));
+}
+
+void TCvCustomEditNum::Mudou() {
+    if (!reformatar_) return;
+    reformatar_ = false;
+    textoPronto_ = true;
+    EscreveTexto(Formatado(text(), false));
+    CursorNoFim();
+}
+
+void TCvCustomEditNum::KeyDownHost(QKeyEvent* e) {
+    if (corvane_) corvane_->TrataTecla(e->key(), e->modifiers());
+}
+
+void TCvCustomEditNum::ColaValor() {
+    const QString colado = QApplication::clipboard()->text();
+    QString v = colado;
+    v.remove(QLatin1Char('.'));
+    v.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (EhNumeroTexto(v.trimmed())) EscreveTexto(colado);
+}
+
+void TCvCustomEditNum::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    e->accept();
+    // Key-down: the caret cannot leave the right end.
+    if (key == Qt::Key_Left || key == Qt::Key_Home) return;
+    if (key == Qt::Key_Delete) {
+        if (PodeModificar() && !text().isEmpty()) {
+            reformatar_ = true;
+            const QString s = text().trimmed();
+            QString t;
+            if (hasSelectedText() && selectedText().trimmed() == s)
+                t = QString(larguraDigitos_, QLatin1Char(' '));
+            else
+                t = QLatin1Char(' ') + text().left(text().size() - 1);
+            escrevendo_ = true;
+            QLineEdit::setText(t);
+            escrevendo_ = false;
+            Mudou();
+            CursorNoFim();
+        }
+        return;
+    }
+    QPointer<TCvCustomEditNum> guarda(this);
+    KeyDownHost(e);
+    if (!guarda) return;
+    if (key == Qt::Key_Escape) {
+        if (!TrataEsc()) e->ignore();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+        key == Qt::Key_Up || key == Qt::Key_Down)
+        return;
+    if (key != Qt::Key_Right && key != Qt::Key_End) {
+        reformatar_ = true;
+        EscreveTexto(Formatado(text(), false));
+    }
+
+    // Key-press
+    if (e->matches(QKeySequence::Copy)) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->matches(QKeySequence::Paste) || (key == Qt::Key_Insert && m == Qt::ShiftModifier)) {
+        if (PodeModificar()) ColaValor();
+        return;
+    }
+    if (key == Qt::Key_Right || key == Qt::Key_End) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (!PodeModificar()) return;
+    if (key == Qt::Key_Backspace) {
+        reformatar_ = true;
+        escrevendo_ = true;
+        if (hasSelectedText())
+            del();
+        else
+            backspace();
+        escrevendo_ = false;
+        Mudou();
+        return;
+    }
+    const QString t = e->text();
+    if (t.isEmpty() || (m & (Qt::ControlModifier | Qt::AltModifier))) return;
+    KeyPress(t.at(0), e);
+}
+
+bool TCvCustomEditNum::KeyPress(QChar c, QKeyEvent*) {
+    if (c == QLatin1Char('.')) c = QLatin1Char(',');
+    if (!QStringLiteral("01234567890,+-").contains(c)) return false;
+    const QString s = text().trimmed();
+    const int b = int(s.indexOf(QLatin1Char(','))) + 1;
+    const int decimaisDigitados = b > 0 ? int(s.size()) - b : 0;
+    const QString inteiraDigitada = b > 0 ? s.left(b - 1) : QString();
+    const int selecao = hasSelectedText() ? int(selectedText().size()) : 0;
+    const bool ateOFim = !hasSelectedText() || selectionStart() + selecao >= text().size();
+    const bool tudo = hasSelectedText() && selecao >= s.size() && ateOFim;
+    const bool zero = AsFloat() == 0;
+
+    if (c != QLatin1Char('+') && !zero && !tudo && s.size() >= picture_.size()) return false;
+    if (posVirgula_ > 0) {
+        const bool cobre = hasSelectedText() && selecao >= s.size();
+        if (b > 0) {
+            if (c.isDigit() && decimaisDigitados == decimais_ && !cobre && ateOFim) return false;
+            if (c == QLatin1Char('-') && !cobre && ateOFim && inteiraDigitada.size() == posVirgula_ - 1) return false;
+        } else {
+            if (c != QLatin1Char('+') && c != QLatin1Char(',') && !tudo) {
+                if (s.size() >= posVirgula_ - 1 && !zero) return false;
+                if (s.startsWith(QLatin1Char('-'))) {
+                    const int idx = int(parteInteiraPicture_.size()) - int(s.size());  // 0-based of pos L-Len(S)+1
+                    if (idx >= 0 && idx < parteInteiraPicture_.size() && parteInteiraPicture_[idx] == QLatin1Char('.') &&
+                        s.size() + 1 >= parteInteiraPicture_.size())
+                        return false;
+                }
+            }
+            if (c == QLatin1Char('0') && (s == QStringLiteral("0") || s == QStringLiteral("-0"))) return false;
+        }
+    }
+    if (c == QLatin1Char(',') && (posVirgula_ == 0 || b > 0)) return false;
+    reformatar_ = true;
+    escrevendo_ = true;
+    if (!hasSelectedText()) setCursorPosition(int(text().size()));
+    insert(QString(c));
+    escrevendo_ = false;
+    Mudou();
+    return true;
+}
+
+void TCvCustomEditNum::focusInEvent(QFocusEvent* e) {
+    if (corvane_) corvane_->Entra();
+    QLineEdit::focusInEvent(e);
+    DoEnter();
+}
+
+void TCvCustomEditNum::DoEnter() {
+    if (AsFloat() == 0) {
+        textoPronto_ = true;
+        EscreveTexto(AlinhaDireita(QStringLiteral("0"), larguraDigitos_));
+    }
+    SelecionaValor();
+    primeiroClique_ = true;
+}
+
+void TCvCustomEditNum::focusOutEvent(QFocusEvent* e) {
+    if (corvane_) corvane_->Sai();
+    QLineEdit::focusOutEvent(e);
+    DoExit();
+}
+
+void TCvCustomEditNum::DoExit() {
+    const QString t = text().trimmed() == QStringLiteral("-") ? QStringLiteral("0") : text();
+    textoPronto_ = true;
+    EscreveTexto(Formatado(t, true));
+}
+
+void TCvCustomEditNum::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    const QString s = text().trimmed();
+    const bool tudo = hasSelectedText() && selectedText().trimmed() == s &&
+                      selectionStart() + selectedText().size() >= text().size();
+    if (!tudo) {
+        if (primeiroClique_)
+            SelecionaValor();
+        else if (cursorPosition() == text().size() && !hasSelectedText())
+            CursorNoFim();
+        else
+            SelecionaValor();
+    }
+    primeiroClique_ = false;
+}
+
+void TCvCustomEditNum::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    SelecionaValor();
+}
+
+void TCvCustomEditNum::resizeEvent(QResizeEvent* e) {
+    QLineEdit::resizeEvent(e);
+    ContaDigitos();
+    textoPronto_ = true;
+    EscreveTexto(Formatado(text(), !hasFocus()));
+}
+
+void TCvCustomEditNum::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, [this] {
+                if (PodeModificar()) ColaValor();
+            });
+        } else if (a->objectName() == QLatin1String("edit-cut") || a->objectName() == QLatin1String("edit-delete") ||
+                   a->objectName() == QLatin1String("edit-undo") || a->objectName() == QLatin1String("edit-redo")) {
+            a->setEnabled(false);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}

@@ -227,10 +227,14 @@ int CreateDatabaseCommand(const QCommandLineParser& p, const QStringList& args) 
 #ifdef LUMETRA_ADMIN_HAS_DB
     OpcoesCriacaoBanco o;
     if (p.isSet(QStringLiteral("config"))) {
-        Connection c;
-        const TIniFile ini(p.value(QStringLiteral("config")));
+        // The new database's owner is the user the server will log in with.
+        const QString file = p.value(QStringLiteral("config"));
+        if (!QFileInfo::exists(file))
+            throw AdminError{QStringLiteral("O arquivo de configuração %1 não existe.").arg(file)};
+        const TIniFile ini(file);
         if (ini.ValueExists(u"Server", u"UserName")) o.usuario = ini.ReadString(u"Server", u"UserName");
-        if (ini.ValueExists(u"Server", u"Password")) o.senha = ini.ReadString(u"Server", u"Password");
+        o.senha = ini.ValueExists(u"Server", u"Password") ? ini.ReadString(u"Server", u"Password")
+                                                          : SenhaPadraoBanco();
     } else {
         o.senha = SenhaPadraoBanco();
     }

@@ -45,7 +45,20 @@ bool EhComparacao(const QString& T) {
 }
 
 bool IgualSemCaixa(const QString& T, QLatin1StringView Palavra) {
-    return T.size() == Palavra.size() && T.compare(Palavra, Qt::CaseInsensitive) == 0;
+    if (T.size() != Palavra.size())
+        return false;
+    // The keywords are ASCII letters: a plain folding of both sides is enough.
+    for (qsizetype i = 0; i < T.size(); ++i) {
+        char16_t c = T[i].unicode();
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char16_t>(c - 32);
+        char16_t d = static_cast<unsigned char>(Palavra[i].toLatin1());
+        if (d >= 'a' && d <= 'z')
+            d = static_cast<char16_t>(d - 32);
+        if (c != d)
+            return false;
+    }
+    return true;
 }
 
 bool EhOperadorLogico(const QString& T) {
@@ -59,30 +72,77 @@ bool EhTrue(const QString& T) { return IgualSemCaixa(T, QLatin1StringView("TRUE"
 bool EhFalse(const QString& T) { return IgualSemCaixa(T, QLatin1StringView("FALSE")); }
 
 long double LeNumero(const QString& Texto) {
+    // The plain forms (an optional minus, up to 18 digits, a point and up to 18 decimals) are
+    // most of what formulas read and are read here directly, with StrToNumerico's arithmetic:
+    // the whole part plus the fraction carrying the sign. Both the fraction's digits and the
+    // power of ten are exact in extended precision, so their quotient is the correctly rounded
+    // fraction, as the runtime's conversion gives it.
+    const qsizetype n = Texto.size();
+    if (n > 0 && n <= 38) {
+        const bool negativo = Texto[0] == u'-';
+        qsizetype i = negativo ? 1 : 0;
+        int64_t inteiro = 0, fracao = 0;
+        int digitosInteiros = 0, casas = 0;
+        for (; i < n; ++i) {
+            const char16_t c = Texto[i].unicode();
+            if (c < '0' || c > '9')
+                break;
+            inteiro = inteiro * 10 + (c - '0');
+            ++digitosInteiros;
+        }
+        bool simples = digitosInteiros > 0 && digitosInteiros <= 18;
+        if (simples && i < n) {
+            if (Texto[i] != u'.') {
+                simples = false;
+            } else {
+                for (++i; i < n; ++i) {
+                    const char16_t c = Texto[i].unicode();
+                    if (c < '0' || c > '9')
+                        break;
+                    fracao = fracao * 10 + (c - '0');
+                    ++casas;
+                }
+                simples = i == n && casas <= 18;
+            }
+        }
+        if (simples) {
+            long double potencia = 1;
+            for (int k = 0; k < casas; ++k)
+                potencia *= 10;
+            const long double f = static_cast<long double>(fracao) / potencia;
+            const long double v = static_cast<long double>(negativo ? -inteiro : inteiro);
+            return casas == 0 ? v : v + (negativo ? -f : f);
+        }
+    }
     // The exponent form (1E15 and up, below 1E-4) and a leading decimal point pass the number
     // check but are not read by StrToNumerico, which would take "1.5E3" as 1 + 0.5E3: read them
     // with the plain conversion.
-    const QString t = Trim(Texto);
-    bool plano = !t.isEmpty();
-    for (QChar c : t) {
-        if (c == u'e' || c == u'E') {
+    bool plano = true;
+    qsizetype p = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = Texto[i].unicode();
+        if (c == 'e' || c == 'E') {
             plano = false;
             break;
         }
+        if (c == '.' && p < 0)
+            p = i;
     }
-    if (plano) {
-        const qsizetype p = t.indexOf(u'.');
-        if (p == 0 || (p == 1 && (t[0] == u'-' || t[0] == u'+')))
+    if (plano && p >= 0) {
+        qsizetype inicio = 0;
+        while (inicio < n && Texto[inicio].unicode() <= 32)
+            ++inicio;
+        if (p == inicio || (p == inicio + 1 && (Texto[inicio] == u'-' || Texto[inicio] == u'+')))
             plano = false;
     }
-    if (!plano && !t.isEmpty()) {
-        QByteArray b = t.toLatin1();
+    if (!plano) {
+        const QByteArray b = Trim(Texto).toLatin1();
         const char* ini = b.constData();
         if (*ini == '+')
             ++ini;
         long double v = 0;
         const auto r = std::from_chars(ini, b.constData() + b.size(), v);
-        if (r.ec == std::errc() && r.ptr == b.constData() + b.size())
+        if (!b.isEmpty() && r.ec == std::errc() && r.ptr == b.constData() + b.size())
             return v;
     }
     return StrToNumerico(Texto);
@@ -91,7 +151,10 @@ long double LeNumero(const QString& Texto) {
 QString NumeroParaTexto(long double Valor) {
     if (!std::isfinite(Valor))
         throw Exception(QStringLiteral("Estouro de ponto flutuante."));
-    return NumericoToStr(Valor + 0.0L);  // + 0 turns a negative zero into 0
+    // Whole numbers below 10^15 have at most 15 digits: their general text is their digits.
+    if (Valor == std::trunc(Valor) && std::fabs(Valor) < 1e15L)
+        return QString::number(static_cast<qlonglong>(Valor));
+    return NumericoToStr(Valor);
 }
 
 QString Aspas(const QString& Conteudo) {
@@ -144,9 +207,17 @@ TMostraMensagemEvent& MostraMensagemPadrao() {
 }
 
 bool EhLiteral(const QString& T) {
+    if (T.size() == 1) {
+        switch (T[0].unicode()) {
+        case '^': case '*': case '/': case '+': case '-': case '>': case '<': case '=': case ',': case '(': case ')':
+        case '"':
+            return true;
+        default:
+            break;
+        }
+    }
     return TCvInterpretador::EhExpressaoCaractere(T) || TCvInterpretador::EhExpressaoNumerica(T, true) ||
-           EhOperadorAritmetico(T) || TCvInterpretador::EhFuncao(T) || EhLogicoOuComparacao(T) || EhTrue(T) ||
-           EhFalse(T) || T == u"||" || T == u"," || T == u"(" || T == u")";
+           EhBarras(T) || EhLogicoOuComparacao(T) || EhTrue(T) || EhFalse(T) || TCvInterpretador::EhFuncao(T);
 }
 
 bool EhAritmetico(const QString& T) { return EhOperadorAritmetico(T) || TCvInterpretador::EhExpressaoNumerica(T, true); }
@@ -168,6 +239,24 @@ bool EhSimbolo(char16_t c) {
         return true;
     default:
         return false;
+    }
+}
+
+// The one-character tokens share static texts: no allocation per parenthesis or comma.
+QString Simbolo(char16_t c) {
+    switch (c) {
+    case '^': return QStringLiteral("^");
+    case '*': return QStringLiteral("*");
+    case '/': return QStringLiteral("/");
+    case '+': return QStringLiteral("+");
+    case '-': return QStringLiteral("-");
+    case '=': return QStringLiteral("=");
+    case '#': return QStringLiteral("#");
+    case '<': return QStringLiteral("<");
+    case '>': return QStringLiteral(">");
+    case '(': return QStringLiteral("(");
+    case ')': return QStringLiteral(")");
+    default: return QStringLiteral(",");
     }
 }
 
@@ -230,17 +319,44 @@ bool TCvInterpretador::EhExpressaoNumerica(const QString& S, bool VazioEhZero) {
     const char16_t c = S[i].unicode();
     if (!(EhDigitoAscii(c) || c == '-' || c == '+' || c == '.'))
         return false;
-    return ValidaNumero(i == 0 && S.back().unicode() > 32 ? S : Trim(S), QStringLiteral("."));
+    // Every token of every formula passes here several times: the plain forms (sign, digits,
+    // point, digits) are answered by a scan; only a text with an exponent, which may be out of
+    // range, goes through the full conversion.
+    qsizetype fim = S.size();
+    while (fim > i && S[fim - 1].unicode() <= 32)
+        --fim;
+    qsizetype k = i;
+    if (S[k] == u'-' || S[k] == u'+')
+        ++k;
+    int digitos = 0;
+    while (k < fim && EhDigitoAscii(S[k].unicode()))
+        ++k, ++digitos;
+    if (k < fim && S[k] == u'.') {
+        ++k;
+        while (k < fim && EhDigitoAscii(S[k].unicode()))
+            ++k, ++digitos;
+    }
+    if (digitos == 0)
+        return false;
+    if (k == fim)
+        return true;
+    if (S[k] != u'e' && S[k] != u'E')
+        return false;
+    return ValidaNumero(Trim(S), QStringLiteral("."));
 }
 
 void TCvInterpretador::ConverteNumerico(const QString& S, QString& Resultado) {
-    QString r = EhExpressaoCaractere(S) ? S.mid(1, std::max<qsizetype>(0, S.size() - 2)) : S;
-    r = Trim(r);
-    if (r.isEmpty())
-        r = QStringLiteral("0");
+    QStringView v(S);
+    if (EhExpressaoCaractere(S))
+        v = v.mid(1, std::max<qsizetype>(0, S.size() - 2));
+    while (!v.isEmpty() && v.front().unicode() <= 32)
+        v = v.mid(1);
+    while (!v.isEmpty() && v.back().unicode() <= 32)
+        v.chop(1);
+    QString r = v.isEmpty() ? QStringLiteral("0") : (v.size() == S.size() ? S : v.toString());
     if (!EhExpressaoNumerica(r, false))
         throw Exception(QStringLiteral("Erro de Cast para numérico:") + S);
-    Resultado = r;
+    Resultado = std::move(r);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -259,7 +375,8 @@ void TCvInterpretador::SeparaTokens(const QString& Expressao, TTokens& Lista) {
         if (i + 1 < n) {
             const char16_t d = s[i + 1].unicode();
             if ((c == '<' && (d == '=' || d == '>')) || (c == '>' && d == '=') || (c == '|' && d == '|')) {
-                Lista.push_back(Expressao.mid(i, 2));
+                Lista.push_back(c == '<' ? (d == '=' ? QStringLiteral("<=") : QStringLiteral("<>"))
+                                         : (c == '>' ? QStringLiteral(">=") : QStringLiteral("||")));
                 i += 2;
                 continue;
             }
@@ -283,7 +400,7 @@ void TCvInterpretador::SeparaTokens(const QString& Expressao, TTokens& Lista) {
             continue;
         }
         if (EhSimbolo(c)) {
-            Lista.push_back(QString(s[i]));
+            Lista.push_back(Simbolo(c));
             ++i;
             continue;
         }
@@ -323,11 +440,23 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
         return;
     }
     try {
-        const QString texto = RetiraEnter(Expressao, u" ");
+        auto lida = Lidas_.constFind(Expressao);
+        if (lida == Lidas_.constEnd()) {
+            TFormulaLida nova;
+            const bool temQuebra = Expressao.contains(u'\r') || Expressao.contains(u'\n');
+            SeparaTokens(temQuebra ? RetiraEnter(Expressao, u" ") : Expressao, nova.Tokens);
+            nova.Literal.reserve(nova.Tokens.size());
+            for (const QString& t : nova.Tokens)
+                nova.Literal.push_back(EhLiteral(t) ? 1 : 0);
+            if (Lidas_.size() >= 1024)
+                Lidas_.clear();
+            lida = Lidas_.insert(Expressao, std::move(nova));
+        }
+        Tokens_ = lida->Tokens;
+        const std::vector<char> literal = lida->Literal;
+        SubstituiNomes(Callback, literal);
+        Resultado = Avalia(std::move(Tokens_));
         Tokens_.clear();
-        SeparaTokens(texto, Tokens_);
-        SubstituiNomes(Callback);
-        Resultado = Avalia(Tokens_);
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("Interpretador - Erro em:") + Expressao + QStringLiteral("\r\n") + e.Message());
     } catch (const std::exception& e) {
@@ -336,13 +465,14 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
     }
 }
 
-void TCvInterpretador::SubstituiNomes(const TPegaValorEvent& Callback) {
+void TCvInterpretador::SubstituiNomes(const TPegaValorEvent& Callback, const std::vector<char>& Literal) {
     if (!Callback)
         return;
     QString valor;
-    for (QString& token : Tokens_) {
-        if (EhLiteral(token))
+    for (size_t i = 0; i < Tokens_.size(); ++i) {
+        if (Literal[i])
             continue;
+        QString& token = Tokens_[i];
         valor.clear();
         Callback(token, valor);
         if (valor.isEmpty())
@@ -397,17 +527,19 @@ bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TLocalizaCampo
 QString TCvInterpretador::Avalia(TTokens Tokens) {
     ResolveIf(Tokens);
     TTokens& t = Tokens;
+    // No ")" stands before the group just reduced: the next search starts where it stood.
+    size_t desde = 0;
     while (t.size() > 1) {
         // The innermost group: the first ")" and the last "(" before it.
         size_t fecha = t.size();
-        for (size_t i = 0; i < t.size(); ++i)
-            if (t[i] == u")") {
+        for (size_t i = desde; i < t.size(); ++i)
+            if (EhChar(t[i], u')')) {
                 fecha = i;
                 break;
             }
         size_t abre = t.size();
         for (size_t i = fecha == t.size() ? t.size() : fecha; i-- > 0;)
-            if (t[i] == u"(") {
+            if (EhChar(t[i], u'(')) {
                 abre = i;
                 break;
             }
@@ -420,10 +552,11 @@ QString TCvInterpretador::Avalia(TTokens Tokens) {
             if (abre > 0 && EhFuncao(t[abre - 1]))
                 inicio = abre - 1;
         }
-        QString r = AvaliaGrupo(TTokens(t.begin() + static_cast<std::ptrdiff_t>(inicio),
-                                        t.begin() + static_cast<std::ptrdiff_t>(fim) + 1));
+        QString r = AvaliaGrupo(TTokens(std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(inicio)),
+                                        std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(fim) + 1)));
         t[inicio] = std::move(r);
         Apaga(t, inicio + 1, fim + 1);
+        desde = inicio;
     }
     if (t.empty())
         ErroIndice(0);
@@ -434,8 +567,8 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
     size_t i = 0;
     for (; i < Tokens.size(); ++i) {
         const QString& t = Tokens[i];
-        if (t.size() >= 2 && (t.size() == 2 ? IgualSemCaixa(t, QLatin1StringView("IF"))
-                                            : IgualSemCaixa(Trim(t), QLatin1StringView("IF"))))
+        if (t.size() == 2 ? ((t[0] == u'I' || t[0] == u'i') && (t[1] == u'F' || t[1] == u'f'))
+                          : (t.size() > 2 && t.front().unicode() <= 32 && IgualSemCaixa(Trim(t), QLatin1StringView("IF"))))
             break;
     }
     if (i == Tokens.size())
@@ -444,9 +577,9 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
     size_t fim = Tokens.size();
     int nivel = 1;
     for (size_t k = i + 2; k < Tokens.size(); ++k) {
-        if (Tokens[k] == u"(")
+        if (EhChar(Tokens[k], u'('))
             ++nivel;
-        else if (Tokens[k] == u")" && --nivel == 0) {
+        else if (EhChar(Tokens[k], u')') && --nivel == 0) {
             fim = k;
             break;
         }
@@ -458,11 +591,11 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
     nivel = 0;
     for (size_t k = i + 2; k < fim; ++k) {
         const QString& t = Tokens[k];
-        if (t == u"(")
+        if (EhChar(t, u'('))
             ++nivel;
-        else if (t == u")")
+        else if (EhChar(t, u')'))
             --nivel;
-        else if (t == u"," && nivel == 0 && parte < 2) {
+        else if (EhChar(t, u',') && nivel == 0 && parte < 2) {
             ++parte;
             continue;
         }
@@ -475,12 +608,16 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
 }
 
 QString TCvInterpretador::AvaliaGrupo(TTokens Grupo) {
+    // One token that is neither a function name nor "||" comes out of every step below as it
+    // went in (most function arguments are such a token).
+    if (Grupo.size() == 1 && !EhBarras(Grupo.front()) && !EhFuncao(Grupo.front()))
+        return std::move(Grupo.front());
     if (!Grupo.empty() && EhFuncao(Grupo.front())) {
         QString r;
         ExecutaFuncao(std::move(Grupo), r);
         return r;
     }
-    if (Grupo.size() >= 2 && Grupo.front() == u"(" && Grupo.back() == u")") {
+    if (Grupo.size() >= 2 && EhChar(Grupo.front(), u'(') && EhChar(Grupo.back(), u')')) {
         Grupo.pop_back();
         Grupo.erase(Grupo.begin());
     }
@@ -527,10 +664,10 @@ QString TCvInterpretador::AvaliaAritmetica(TTokens Run) {
 
     // Sign minus: first, or right after another operator. A run of them negates once.
     for (size_t i = 0; i < Run.size(); ++i) {
-        if (Run[i] != u"-" || !(i == 0 || EhOperadorAritmetico(Run[i - 1])))
+        if (!EhChar(Run[i], u'-') || !(i == 0 || EhOperadorAritmetico(Run[i - 1])))
             continue;
         size_t fim = i;
-        while (fim < Run.size() && Run[fim] == u"-")
+        while (fim < Run.size() && EhChar(Run[fim], u'-'))
             ++fim;
         Apaga(Run, i, fim);
         if (i >= Run.size())
@@ -555,11 +692,11 @@ QString TCvInterpretador::AvaliaAritmetica(TTokens Run) {
             Apaga(Run, k, k + 2);
         }
     };
-    reduz([](const QString& t) { return t == u"^"; },
+    reduz([](const QString& t) { return EhChar(t, u'^'); },
           [](char16_t, long double a, long double b) { return Potencia(a, b); });
-    reduz([](const QString& t) { return t == u"*" || t == u"/"; },
+    reduz([](const QString& t) { return EhChar(t, u'*') || EhChar(t, u'/'); },
           [](char16_t op, long double a, long double b) { return op == '*' ? a * b : Divide(a, b); });
-    reduz([](const QString& t) { return t == u"+" || t == u"-"; },
+    reduz([](const QString& t) { return EhChar(t, u'+') || EhChar(t, u'-'); },
           [](char16_t op, long double a, long double b) { return op == '+' ? a + b : a - b; });
 
     if (Run.size() > 1)
@@ -572,7 +709,7 @@ QString TCvInterpretador::AvaliaAritmetica(TTokens Run) {
 QString TCvInterpretador::Concatena(const TTokens& Tokens) {
     bool temBarras = false;
     for (const QString& t : Tokens)
-        if (t == u"||") {
+        if (EhBarras(t)) {
             temBarras = true;
             break;
         }
@@ -586,7 +723,7 @@ QString TCvInterpretador::Concatena(const TTokens& Tokens) {
     for (size_t i = 0; i < Tokens.size(); ++i) {
         const QString& t = Tokens[i];
         if (i % 2 == 1) {
-            if (t != u"||")
+            if (!EhBarras(t))
                 throw Exception(QStringLiteral("|| esperado mas recebido: ") + t);
         } else if (EhExpressaoCaractere(t)) {
             r += QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
@@ -614,7 +751,8 @@ QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
         while (fim < t.size() && !EhLogicoOuComparacao(t[fim]))
             ++fim;
         if (fim - i >= 2) {
-            QString r = AvaliaTexto(TTokens(t.begin() + static_cast<std::ptrdiff_t>(i), t.begin() + static_cast<std::ptrdiff_t>(fim)));
+            QString r = AvaliaTexto(TTokens(std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(i)),
+                                            std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(fim))));
             t[i] = std::move(r);
             Apaga(t, i + 1, fim);
         }
@@ -699,15 +837,15 @@ QString TCvInterpretador::Compara(const QString& Esquerda, const QString& Operad
         c = QString::compare(Esquerda, Direita, Qt::CaseSensitive);
     }
     bool r = false;
-    if (Operador == u"=")
+    if (EhChar(Operador, u'='))
         r = c == 0;
     else if (Operador == u"<>")
         r = c != 0;
-    else if (Operador == u"<")
+    else if (EhChar(Operador, u'<'))
         r = c < 0;
     else if (Operador == u"<=")
         r = c <= 0;
-    else if (Operador == u">")
+    else if (EhChar(Operador, u'>'))
         r = c > 0;
     else if (Operador == u">=")
         r = c >= 0;

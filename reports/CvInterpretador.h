@@ -13,6 +13,7 @@
 // IF evaluated lazily), so it must not be replaced by a conventional parser.
 #include "platform/core/DateTime.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -94,7 +95,7 @@ public:
 
 private:
     void ExecutaInterpretacao(const QString& Expressao, const TPegaValorEvent& Callback, QString& Resultado);
-    void SubstituiNomes(const TPegaValorEvent& Callback);
+    void SubstituiNomes(const TPegaValorEvent& Callback, const std::vector<char>& Literal);
 
     QString Avalia(TTokens Tokens);
     void ResolveIf(TTokens& Tokens);
@@ -107,17 +108,25 @@ private:
     static QString Compara(const QString& Esquerda, const QString& Operador, const QString& Direita);
 
     // Argument evaluation of the function library, one per argument kind.
-    QString AvaliaParametroTexto(const TTokens& Arg);
-    long double AvaliaParametroNumerico(const TTokens& Arg, QString* Texto = nullptr);
-    long double AvaliaParametroTruncado(const TTokens& Arg);
-    int64_t AvaliaParametroInteiro(const TTokens& Arg);
-    int AvaliaParametroInt(const TTokens& Arg);
-    QString AvaliaParametroTrim(const TTokens& Arg);
-    QString AvaliaParametroLogico(const TTokens& Arg);
-    QString AvaliaParametroValor(const TTokens& Arg);
+    // Each consumes its argument's tokens.
+    QString AvaliaParametroTexto(TTokens& Arg);
+    long double AvaliaParametroNumerico(TTokens& Arg, QString* Texto = nullptr);
+    long double AvaliaParametroTruncado(TTokens& Arg);
+    int64_t AvaliaParametroInteiro(TTokens& Arg);
+    int AvaliaParametroInt(TTokens& Arg);
+    QString AvaliaParametroTrim(TTokens& Arg);
+    QString AvaliaParametroLogico(TTokens& Arg);
+    QString AvaliaParametroValor(TTokens& Arg);
 
     TDateTime Agora() const;
     void MostraMensagem(const QString& Texto) const;
 
     TTokens Tokens_;
+    // Formulas this instance has already tokenised: a report evaluates the same few formulas for
+    // every record, and the tokens (and which of them are names) depend on the text alone.
+    struct TFormulaLida {
+        TTokens Tokens;
+        std::vector<char> Literal;
+    };
+    QHash<QString, TFormulaLida> Lidas_;
 };

@@ -12,6 +12,9 @@ namespace CvInterpretadorComum {
 // an empty argument).
 [[noreturn]] void ErroIndice(int64_t Indice);
 
+inline bool EhChar(const QString& T, char16_t C) { return T.size() == 1 && T.front().unicode() == C; }
+inline bool EhBarras(const QString& T) { return T.size() == 2 && T[0] == u'|' && T[1] == u'|'; }
+
 bool EhOperadorAritmetico(const QString& T);
 bool EhComparacao(const QString& T);
 bool EhOperadorLogico(const QString& T);

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <array>
 #include <climits>
+#include <cstring>
+#include <vector>
 #include <cmath>
 
 using namespace CvInterpretadorComum;
@@ -146,34 +148,39 @@ constexpr TFuncao Funcoes[] = {
 };
 static_assert(std::size(Funcoes) == 57);
 
-// Function names in upper case -> entry. Names are ASCII, so a plain upper-casing is enough.
-const QHash<QString, const TFuncao*>& TabelaFuncoes() {
-    static const QHash<QString, const TFuncao*> tabela = [] {
-        QHash<QString, const TFuncao*> t;
+// The functions by the length and first letter of their name; every token of every formula is
+// looked up here several times, so the lookup is a comparison with the one or two names that
+// share both.
+using TIndiceFuncoes = std::array<std::array<std::vector<const TFuncao*>, 26>, 17>;
+
+char16_t Maiuscula(char16_t c) { return c >= 'a' && c <= 'z' ? static_cast<char16_t>(c - 32) : c; }
+
+const TIndiceFuncoes& IndiceFuncoes() {
+    static const TIndiceFuncoes indice = [] {
+        TIndiceFuncoes t;
         for (const TFuncao& f : Funcoes)
-            t.insert(QString::fromLatin1(f.Nome).toUpper(), &f);
+            t[std::strlen(f.Nome)][Maiuscula(static_cast<char16_t>(f.Nome[0])) - 'A'].push_back(&f);
         return t;
     }();
-    return tabela;
+    return indice;
 }
 
 const TFuncao* AchaFuncao(const QString& Token) {
     const qsizetype n = Token.size();
     if (n < 2 || n > 16)
         return nullptr;
-    char16_t buf[16];
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = Token[i].unicode();
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char16_t>(c - 32);
-        else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return nullptr;
-        buf[i] = c;
+    const char16_t* t = reinterpret_cast<const char16_t*>(Token.constData());
+    const char16_t inicial = Maiuscula(t[0]);
+    if (inicial < 'A' || inicial > 'Z')
+        return nullptr;
+    for (const TFuncao* f : IndiceFuncoes()[static_cast<size_t>(n)][inicial - 'A']) {
+        qsizetype i = 1;
+        while (i < n && Maiuscula(t[i]) == Maiuscula(static_cast<char16_t>(f->Nome[i])))
+            ++i;
+        if (i == n)
+            return f;
     }
-    const QString chave = QString::fromRawData(reinterpret_cast<const QChar*>(buf), n);
-    const auto& t = TabelaFuncoes();
-    const auto it = t.constFind(chave);
-    return it == t.constEnd() ? nullptr : it.value();
+    return nullptr;
 }
 
 // A count read from a formula into the int the helpers take; huge values are clamped rather
@@ -355,15 +362,15 @@ bool TCvInterpretador::EhFuncao(const QString& Token) { return AchaFuncao(Token)
 // ---------------------------------------------------------------------------------------------
 // Argument kinds
 
-QString TCvInterpretador::AvaliaParametroTexto(const TTokens& Arg) {
-    const QString r = AvaliaGrupo(Arg);
+QString TCvInterpretador::AvaliaParametroTexto(TTokens& Arg) {
+    const QString r = AvaliaGrupo(std::move(Arg));
     if (EhExpressaoCaractere(r))
         return r.mid(1, std::max<qsizetype>(0, r.size() - 2));
     return r;  // numbers and bare texts are taken as text
 }
 
-long double TCvInterpretador::AvaliaParametroNumerico(const TTokens& Arg, QString* Texto) {
-    const QString r = AvaliaGrupo(Arg);
+long double TCvInterpretador::AvaliaParametroNumerico(TTokens& Arg, QString* Texto) {
+    const QString r = AvaliaGrupo(std::move(Arg));
     if (!EhExpressaoNumerica(r, true))
         throw Exception(QStringLiteral("Parâmetro numérico esperado mas encontrado: ") + r);
     QString n;
@@ -373,17 +380,22 @@ long double TCvInterpretador::AvaliaParametroNumerico(const TTokens& Arg, QStrin
     return LeNumero(n);
 }
 
-long double TCvInterpretador::AvaliaParametroTruncado(const TTokens& Arg) {
+long double TCvInterpretador::AvaliaParametroTruncado(TTokens& Arg) {
     return std::trunc(AvaliaParametroNumerico(Arg));
 }
 
-int64_t TCvInterpretador::AvaliaParametroInteiro(const TTokens& Arg) {
+int64_t TCvInterpretador::AvaliaParametroInteiro(TTokens& Arg) {
     QString n;
-    AvaliaParametroNumerico(Arg, &n);
-    return StrToInteiro(n);
+    const long double v = AvaliaParametroNumerico(Arg, &n);
+    // Plain digits are the whole number just read; anything else (a decimal point) goes to the
+    // integer conversion, which refuses it.
+    bool digitos = !n.isEmpty() && n.size() <= 18;
+    for (qsizetype i = 0; digitos && i < n.size(); ++i)
+        digitos = (n[i] >= u'0' && n[i] <= u'9') || (i == 0 && n[i] == u'-' && n.size() > 1);
+    return digitos ? static_cast<int64_t>(v) : StrToInteiro(n);
 }
 
-int TCvInterpretador::AvaliaParametroInt(const TTokens& Arg) {
+int TCvInterpretador::AvaliaParametroInt(TTokens& Arg) {
     QString n;
     AvaliaParametroNumerico(Arg, &n);
     bool ok = false;
@@ -393,11 +405,11 @@ int TCvInterpretador::AvaliaParametroInt(const TTokens& Arg) {
     return v;
 }
 
-QString TCvInterpretador::AvaliaParametroTrim(const TTokens& Arg) { return RetiraAspas(AvaliaTexto(Arg)); }
+QString TCvInterpretador::AvaliaParametroTrim(TTokens& Arg) { return RetiraAspas(AvaliaTexto(std::move(Arg))); }
 
-QString TCvInterpretador::AvaliaParametroLogico(const TTokens& Arg) { return AvaliaLogica(Arg); }
+QString TCvInterpretador::AvaliaParametroLogico(TTokens& Arg) { return AvaliaLogica(std::move(Arg)); }
 
-QString TCvInterpretador::AvaliaParametroValor(const TTokens& Arg) { return AvaliaGrupo(Arg); }
+QString TCvInterpretador::AvaliaParametroValor(TTokens& Arg) { return AvaliaGrupo(std::move(Arg)); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -417,29 +429,26 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
         return;
     }
 
-    // The name, the "(" after it and the closing ")".
-    for (int k = 0; k < 2; ++k) {
-        if (Tokens.empty())
-            ErroIndice(0);
-        Tokens.erase(Tokens.begin());
-    }
-    if (Tokens.empty())
+    // The name, the "(" after it and the closing ")" are dropped; the arguments lie between.
+    if (Tokens.size() < 2)
         ErroIndice(0);
-    Tokens.pop_back();
+    if (Tokens.size() < 3)
+        ErroIndice(0);
+    const size_t ultimo = Tokens.size() - 1;
 
     std::array<TTokens, 3> args;
-    size_t pos = 0;
+    size_t pos = 2;
     for (int k = 0; k < f->Parametros; ++k) {
-        if (pos >= Tokens.size())
+        if (pos >= ultimo)
             throw Exception(QStringLiteral("Faltam parametros na função:") + QString::fromLatin1(f->NomeFalta));
         size_t fim = pos;
-        while (fim < Tokens.size() && Tokens[fim] != u",")
+        while (fim < ultimo && !EhChar(Tokens[fim], u','))
             ++fim;
         args[k].assign(std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(pos)),
                        std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(fim)));
-        pos = fim < Tokens.size() ? fim + 1 : fim;
+        pos = fim < ultimo ? fim + 1 : fim;
     }
-    if (pos < Tokens.size())
+    if (pos < ultimo)
         throw Exception(QStringLiteral("Parametros excedidos em ") + QString::fromLatin1(f->NomeExcesso));
 
     auto T = [&](int k) { return AvaliaParametroTexto(args[k]); };
@@ -585,7 +594,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
     case F::PadL:
     case F::PadC: {
         const QString s = T(0);
-        const int tamanho = f->Id == F::PadC ? ParaInt(std::trunc(LeNumero(AvaliaAritmetica(args[1])))) : Nt(1);
+        const int tamanho = f->Id == F::PadC ? ParaInt(std::trunc(LeNumero(AvaliaAritmetica(std::move(args[1]))))) : Nt(1);
         const QString preenche = T(2);
         const QChar c = preenche.isEmpty() ? QLatin1Char(' ') : preenche[0];
         texto(f->Id == F::PadR ? PadR(s, tamanho, c) : (f->Id == F::PadL ? PadL(s, tamanho, c) : PadC(s, tamanho, c)));

@@ -1,5 +1,6 @@
 // The formula interpreter against hand-worked formulas: each row is a formula as a user types it
 // in a layout and the exact value (or the exact message) the report, label or remittance gets.
+#include "framework/LibFuncoes.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "reports/CvInterpretador.h"
@@ -604,4 +605,21 @@ TEST(InterpretadorLexico, Tokens) {
     EXPECT_FALSE(TCvInterpretador::EhFuncao(QStringLiteral("Lef")));
 }
 
+}  // namespace
+
+namespace {
+// Numbers typed in formulas are read as the helper library reads them, so a Round() in a formula
+// and an Arredonda() in code give the same cents for the same typed text.
+TEST(InterpretadorNumeros, LeituraIgualAoHelper) {
+    const char* const textos[] = {"1.005", "2.675", "0.125", "-0.125", "1234.5678", "-1.5", "0.1",
+                                  "123456789012345.67", "-0.005", "7", "-7", "2.5", "99999999999.995"};
+    TCvInterpretador i;
+    for (const char* t : textos) {
+        SCOPED_TRACE(t);
+        const QString texto = QString::fromLatin1(t);
+        const QString esperado = NumericoToStr(Arredonda(StrToNumerico(texto), 2));
+        EXPECT_EQ(i.Interpreta(QStringLiteral("Round(%1, 2)").arg(texto)), esperado);
+        EXPECT_EQ(i.Interpreta(QStringLiteral("%1 * 1").arg(texto)), NumericoToStr(StrToNumerico(texto)));
+    }
+}
 }  // namespace

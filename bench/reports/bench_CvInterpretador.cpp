@@ -1,0 +1,55 @@
+// Formula evaluation speed: a remittance file evaluates every field formula of its layout once
+// per instalment, so a run of tens of thousands of lines must not wait on the interpreter.
+#include "reports/CvInterpretador.h"
+
+#include <QHash>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A CNAB detail-line fragment: about ten functions over five fields.
+const QString FormulaRemessa = QStringLiteral(
+    "StrZero(Int(VALOR * 100), 13, 0) || PadR(TiraAcento(AnsiUpperCase(NOME)), 40, \" \") || "
+    "DToS(VENCIMENTO) || PadL(SoNumerico(CNPJ), 14, \"0\") || Left(Trim(ENDERECO), 30) || "
+    "IF(VALOR > 1000, \"A\", \"B\")");
+
+const QHash<QString, QString>& Campos() {
+    static const QHash<QString, QString> campos = {
+        {QStringLiteral("VALOR"), QStringLiteral("1234.56")},
+        {QStringLiteral("NOME"), QString::fromUtf8("\"José da Conceição Ltda\"")},
+        {QStringLiteral("VENCIMENTO"), QStringLiteral("\"05/03/2024\"")},
+        {QStringLiteral("CNPJ"), QStringLiteral("\"12.345.678/0001-90\"")},
+        {QStringLiteral("ENDERECO"), QStringLiteral("\"  Rua das Flores, 100  \"")},
+    };
+    return campos;
+}
+
+void BM_FormulaRemessa(benchmark::State& state) {
+    TCvInterpretador interpretador;
+    const auto& campos = Campos();
+    auto pega = [&campos](const QString& nome, QString& valor) { valor = campos.value(nome); };
+    QString resultado;
+    for (auto _ : state) {
+        interpretador.Interpreta(FormulaRemessa, resultado, pega);
+        benchmark::DoNotOptimize(resultado);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormulaRemessa)->Iterations(1000000)->Unit(benchmark::kMicrosecond);
+
+// A short accumulator formula, the commonest kind in report layouts.
+void BM_FormulaAcumulador(benchmark::State& state) {
+    TCvInterpretador interpretador;
+    auto pega = [](const QString&, QString& valor) { valor = QStringLiteral("10.5"); };
+    QString resultado;
+    for (auto _ : state) {
+        interpretador.Interpreta(QStringLiteral("ACUM + VALOR * (1 - DESCONTO / 100)"), resultado, pega);
+        benchmark::DoNotOptimize(resultado);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormulaAcumulador)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -86,7 +86,7 @@ std::vector<Token> Tokenize(const QString& s) {
         } else if (c == u'=' || c == u'<' || c == u'>' || c == u'!') {
             QString op(c);
             ++i;
-            if (i < n && (s[i] == u'=' || (c == u'<' && s[i] == u'>'))) op += s[i++];
+            if (i < n && ((s[i] == u'=' && c != u'=') || (c == u'<' && s[i] == u'>'))) op += s[i++];
             if (op == u"!") Fail(s, QStringLiteral("Operador inválido na posição %1").arg(t.Pos + 1));
             if (op == u"!=") op = QStringLiteral("<>");
             t.Kind = Tok::Op;

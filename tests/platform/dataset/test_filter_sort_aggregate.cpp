@@ -1,0 +1,206 @@
+#include "DataSetTestUtil.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+void MakeContas(TClientDataSet& ds) {
+    ds.FieldDefs() = {Def("PK", ftInteger), Def("Descricao", ftString, 30), Def("UsaNoContasPagar", ftFixedChar, 1),
+                      Def("ValorDebito", ftBCD, 0, 2), Def("ValorCredito", ftCurrency), Def("Taxa", ftFloat),
+                      Def("Vencimento", ftDate)};
+    ds.CreateDataSet();
+    const struct {
+        int pk;
+        const char* desc;
+        const char* usa;
+        const char* deb;
+        const char* cred;
+        double taxa;
+        const char* venc;
+    } rows[] = {
+        {1, "Aluguel", "S", "1500.00", "0", 1.5, "05/01/2025"},
+        {2, "energia", "N", "320.40", "20.4", 0.25, "10/01/2025"},
+        {3, "Água", "S", "80.10", "0.1", 0, "10/01/2025"},
+        {4, "Internet", "S", nullptr, "5", 2, nullptr},
+        {5, "agua mineral", "N", "12.00", "0", 0.5, "31/12/2024"},
+    };
+    for (const auto& r : rows) {
+        ds.Append();
+        ds.FieldByName(u"PK")->SetAsInteger(r.pk);
+        ds.FieldByName(u"Descricao")->SetAsString(QString::fromUtf8(r.desc));
+        ds.FieldByName(u"UsaNoContasPagar")->SetAsString(QString::fromLatin1(r.usa));
+        if (r.deb) ds.FieldByName(u"ValorDebito")->SetAsString(QString::fromLatin1(r.deb));
+        ds.FieldByName(u"ValorCredito")->SetAsString(QString::fromLatin1(r.cred));
+        ds.FieldByName(u"Taxa")->SetAsFloat(r.taxa);
+        if (r.venc) ds.FieldByName(u"Vencimento")->SetAsString(QString::fromLatin1(r.venc));
+        ds.Post();
+    }
+}
+
+} // namespace
+
+TEST(Filter, Results) {
+    struct Case {
+        const char* filter;
+        TFilterOptions options;
+        QList<int> pks;
+    };
+    const Case cases[] = {
+        {"UsaNoContasPagar = 'S'", 0, {1, 3, 4}},
+        {"PK = 1 or PK = 5", 0, {1, 5}},
+        {"PK > 1 and PK <= 3", 0, {2, 3}},
+        {"not (PK < 3)", 0, {3, 4, 5}},
+        {"PK <> 2 and (UsaNoContasPagar = 'N' or PK = 1)", 0, {1, 5}},
+        {"ValorDebito >= 320.4", 0, {1, 2}},
+        {"ValorDebito = 80.1", 0, {3}},
+        {"ValorCredito > 0", 0, {2, 3, 4}},
+        {"Taxa < 0.5", 0, {2, 3}},
+        {"Vencimento = '10/01/2025'", 0, {2, 3}},
+        {"Vencimento < '01/01/2025'", 0, {5}},
+        {"ValorDebito is null", 0, {4}},
+        {"ValorDebito is not null and PK > 3", 0, {5}},
+        {"Descricao = 'energia'", 0, {2}},
+        {"Descricao = 'ENERGIA'", 0, {}},
+        {"Descricao = 'ENERGIA'", foCaseInsensitive, {2}},
+        {"Descricao = 'agua*'", 0, {5}},
+        {"descricao = 'Aluguel' OR pk = 4", 0, {1, 4}},
+        {"[Descricao] = 'Internet'", 0, {4}},
+        {"PK = -1", 0, {}},
+        {"ValorCredito < ValorDebito", 0, {1, 2, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        TClientDataSet ds;
+        MakeContas(ds);
+        ds.SetFilterOptions(c.options);
+        ds.SetFilter(QString::fromUtf8(c.filter));
+        ds.SetFiltered(true);
+        EXPECT_EQ(Pks(ds), c.pks) << c.filter;
+        EXPECT_EQ(ds.RecordCount(), c.pks.size()) << c.filter;
+    }
+}
+
+TEST(Filter, BadTextsRaiseAndKeepRows) {
+    const char* bad[] = {
+        "PK =",           "PK = 1 or",        "(PK = 1",       "PK = 1)",        "PK == 1",
+        "UsaNoContasPagar = 'S", "PK 1",      "= 1",           "PK = 1 and and PK = 2", "PK = 1x",
+        "PK ! 1",         "PK = 1 ; drop",   "Nada = 1",      "PK = 'abc'",     "Vencimento = '31/02/2025'",
+        "ValorDebito < null",
+    };
+    for (const char* text : bad) {
+        TClientDataSet ds;
+        MakeContas(ds);
+        ds.SetFilter(QStringLiteral("PK = 1"));
+        ds.SetFiltered(true);
+        try {
+            ds.SetFilter(QString::fromUtf8(text));
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const EFilterError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Expressão de filtro inválida: "))) << text;
+        }
+        // The former filter stays in force: never a wrong row set.
+        EXPECT_EQ(ds.Filter(), QStringLiteral("PK = 1")) << text;
+        EXPECT_EQ(Pks(ds), (QList<int>{1})) << text;
+    }
+}
+
+TEST(Filter, OnFilterRecordAndEditsLeavingTheFilter) {
+    TClientDataSet ds;
+    MakeContas(ds);
+    ds.OnFilterRecord = [](TClientDataSet& d, bool& accept) {
+        accept = d.FieldByName(u"ValorCredito")->AsCurrency() > Currency();
+    };
+    ds.SetFiltered(true);
+    EXPECT_EQ(Pks(ds), (QList<int>{2, 3, 4}));
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(u"ValorCredito")->SetAsInteger(0);
+    ds.Post(); // no longer matches: it leaves the view
+    EXPECT_EQ(Pks(ds), (QList<int>{3, 4}));
+    ds.SetFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 5);
+}
+
+TEST(Sort, IndexFieldNamesIsStableAndFollowsEdits) {
+    TClientDataSet ds;
+    MakeContas(ds);
+    struct Case {
+        const char* index;
+        QList<int> pks;
+    };
+    const Case cases[] = {
+        {"UsaNoContasPagar", {2, 5, 1, 3, 4}},         // equal keys keep their order
+        {"Vencimento;PK", {4, 5, 1, 2, 3}},            // nulls first
+        {"Descricao", {3, 5, 1, 2, 4}},                // "Água" < "agua mineral" < "Aluguel": no case, no accent
+        {"UsaNoContasPagar;ValorDebito", {5, 2, 4, 3, 1}},
+        {"Taxa;", {3, 2, 5, 1, 4}},
+        {"", {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        ds.SetIndexFieldNames(QString::fromLatin1(c.index));
+        EXPECT_EQ(Pks(ds), c.pks) << c.index;
+    }
+    ds.SetIndexFieldNames(QStringLiteral("ValorCredito"));
+    ds.Locate(QStringLiteral("PK"), 4);
+    ds.Edit();
+    ds.FieldByName(u"ValorCredito")->SetAsInteger(100);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName(u"PK")->AsInteger(), 4); // the cursor follows the row
+    EXPECT_EQ(ds.RecNo(), 5);
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(6);
+    ds.FieldByName(u"ValorCredito")->SetAsString(QStringLiteral("0.05"));
+    ds.Post();
+    EXPECT_EQ(Pks(ds), (QList<int>{1, 5, 6, 3, 2, 4}));
+    EXPECT_THROW(ds.SetIndexFieldNames(QStringLiteral("Nada")), EDatabaseError);
+    EXPECT_EQ(ds.IndexFieldNames(), QStringLiteral("ValorCredito"));
+}
+
+TEST(Aggregates, SumsFollowEditsInsertsAndDeletes) {
+    TClientDataSet ds;
+    TAggregate* deb = ds.AddAggregate(QStringLiteral("TotDeb"), QStringLiteral("Sum(ValorDebito)"));
+    TAggregate* saldo = ds.AddAggregate(QStringLiteral("Saldo"), QStringLiteral("Sum(ValorDebito) - Sum(ValorCredito)"));
+    TAggregate* ambos = ds.AddAggregate(QStringLiteral("Ambos"), QStringLiteral("sum(ValorDebito + ValorCredito)"));
+    TAggregate* taxa = ds.AddAggregate(QStringLiteral("Taxas"), QStringLiteral("Sum(Taxa)"));
+    TField* field = ds.AddAggregateField(QStringLiteral("TotalCredito"), QStringLiteral("Sum(ValorCredito)"));
+    MakeContas(ds);
+    ds.MergeChangeLog(); // as if loaded from the server
+    EXPECT_EQ(deb->AsCurrency().Raw(), 19125000);   // 1912.50
+    EXPECT_EQ(saldo->AsCurrency().Raw(), 18870000); // 1912.50 - 25.50
+    EXPECT_EQ(ambos->AsCurrency().Raw(), 19380000);
+    EXPECT_DOUBLE_EQ(taxa->AsFloat(), 4.25);
+    EXPECT_EQ(field->AsCurrency().Raw(), 255000);
+    EXPECT_EQ(ds.FieldByName(u"TotalCredito")->AsCurrency().Raw(), 255000);
+    ds.Locate(QStringLiteral("PK"), 2);
+    ds.Edit();
+    ds.FieldByName(u"ValorDebito")->SetAsString(QStringLiteral("0.40"));
+    EXPECT_EQ(deb->AsCurrency().Raw(), 19125000); // not before the post
+    ds.Post();
+    EXPECT_EQ(deb->AsCurrency().Raw(), 15925000);
+    ds.Delete();
+    EXPECT_EQ(deb->AsCurrency().Raw(), 15921000);
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(9);
+    ds.FieldByName(u"ValorDebito")->SetAsString(QStringLiteral("0.01"));
+    ds.Post();
+    EXPECT_EQ(deb->AsCurrency().Raw(), 15921100);
+    ds.SetFilter(QStringLiteral("UsaNoContasPagar = 'S'"));
+    ds.SetFiltered(true); // sums follow the rows shown
+    EXPECT_EQ(deb->AsCurrency().Raw(), 15801000);
+    ds.CancelUpdates();
+    ds.SetFiltered(false);
+    EXPECT_EQ(deb->AsCurrency().Raw(), 19125000);
+    ds.EmptyDataSet();
+    EXPECT_TRUE(deb->Value().isNull());
+    EXPECT_EQ(deb->AsCurrency(), Currency());
+}
+
+TEST(Aggregates, BadExpressions) {
+    const char* bad[] = {"Valor", "Sum(", "Sum()", "Sum(A) *", "Avg(A)", "Sum(A) Sum(B)", "Sum(1)"};
+    for (const char* e : bad) {
+        TClientDataSet ds;
+        EXPECT_THROW(ds.AddAggregate(QStringLiteral("x"), QString::fromLatin1(e)), EDatabaseError) << e;
+    }
+    TClientDataSet ds;
+    ds.AddAggregate(QStringLiteral("x"), QStringLiteral("Sum(Nada)"));
+    ds.FieldDefs() = {Def("PK", ftInteger)};
+    EXPECT_THROW(ds.CreateDataSet(), EDatabaseError);
+}

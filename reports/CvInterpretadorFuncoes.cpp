@@ -2,6 +2,7 @@
 // layouts call. Each function takes its arguments by kind (text, number, whole number, logical,
 // any value), computes with the helper library and answers in value notation.
 #include "framework/LibFuncoes.h"
+#include "framework/LibFuncoesJust.h"
 #include "platform/core/Exceptions.h"
 #include "reports/CvInterpretador.h"
 #include "reports/CvInterpretadorComum.h"
@@ -586,8 +587,9 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
         const QString s = T(0);
         const int largura = Ni(1);
         const int linha = Ni(2);
-        (void)s, (void)largura, (void)linha;  // waits for the text justification unit
-        throw Exception(QStringLiteral("Função indisponível: LinhaJustificada()"));
+        TArrayString linhas;
+        JustificaTexto(s, static_cast<uint16_t>(std::clamp(largura, 0, 65535)), linhas);
+        texto(linha >= 1 && linha <= linhas.size() ? linhas[linha - 1] : QString());
         break;
     }
     case F::PadR:
@@ -666,8 +668,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
         texto(::SoNumerico(T(0), false));
         break;
     case F::Digito7:
-        (void)T(0);  // waits for the check digit unit
-        throw Exception(QStringLiteral("Função indisponível: Digito7()"));
+        numero(::Digito7(T(0)));
         break;
     case F::Chr: {
         const int codigo = Nk(0);

@@ -293,6 +293,17 @@ const Case cases[] = {
     {"AlfaNumerico(\"(11) [a]{b}*c|d\\e\")", "\"11 abcde\""},
     {"AlfaNumerico(ASPAS)", "\"abc\""},
     {"SoNumerico(\"R$ 1.234,56\")", "\"123456\""},
+    {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 1)", "\"aaa  bb\""},
+    {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 2)", "\"cc dddd\""},  // words that end at the edge: not justified
+    {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 3)", "\"ee\""},
+    {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 99)", "\"\""},
+    {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 0)", "\"\""},
+    {"LinhaJustificada(\"aaa\", 7.5, 1)", "'7.5' não é um valor inteiro válido", true},
+    {"Digito7(\"1900000000002\")", "8"},  // a bank's published nosso número sample
+    {"Digito7(\"123\")", "6"},
+    {"Digito7(\"0\")", "11"},
+    {"Digito7(\"6\")", "10"},
+    {"Digito7(1000000)", "9"},  // the weights start again at 2 after 7
     {"Chr(65)", "\"A\""},
     {"Chr(256)", "\"Ā\""},
     {"Chr(257)", "Valor inválido para Chr()", true},

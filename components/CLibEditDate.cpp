@@ -1,0 +1,28 @@
+#include "components/CLibEditDate.h"
+
+#include "components/LibMudaFoco.h"
+
+TCvEditDate::TCvEditDate(QWidget* parent) : TCvCustomEditDate(parent) { CriaCorvane(); }
+
+void TCvEditDate::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+
+void TCvEditDate::SetFocus() {
+    setFocus();
+    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+}
+
+void TCvEditDate::DoEnter() {
+    TCvCustomEditDate::DoEnter();
+    TextoAnterior = text();
+    DataAnterior = AsDate();
+}
+
+void TCvEditDate::focusOutEvent(QFocusEvent* e) {
+    // an invalid date is dropped without a message
+    if (!ValidaConteudo()) EscreveTexto(TextoVazioDate(tipo_, anoQuatroCasa_));
+    if (corvane_) corvane_->Sai();
+    QLineEdit::focusOutEvent(e);
+    if (isEnabled()) DoExit();
+    TextoAnterior = text();
+    DataAnterior = AsDate();
+}

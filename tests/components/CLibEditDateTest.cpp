@@ -1,0 +1,144 @@
+#include "components/CLibEditDate.h"
+#include "AplicacaoTeste.h"
+#include "MensagensCapturadas.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+class EditDateTest : public TesteComJanela {
+protected:
+    struct Form {
+        QWidget janela;
+        TCvEditDate* data;
+        QLineEdit* depois;
+        explicit Form(TTipoPictureDate tipo = dtDDMMAA, bool a4 = false) {
+            auto* l = new QVBoxLayout(&janela);
+            data = new TCvEditDate(&janela);
+            data->setObjectName(QStringLiteral("EDData"));
+            data->SetTipoPictureDate(tipo);
+            data->SetAnoQuatroCasa(a4);
+            depois = new QLineEdit(&janela);
+            l->addWidget(data);
+            l->addWidget(depois);
+            MostraJanela(janela);
+            data->setFocus();
+            data->setCursorPosition(0);
+        }
+    };
+};
+
+TEST_F(EditDateTest, DigitacaoEAsDate) {
+    struct Case {
+        const char* digitado;
+        const char* texto;
+        int ano, mes, dia;
+    };
+    const Case cases[] = {
+        {"050324", "05/03/24", 2024, 3, 5},
+        {"050369", "05/03/69", 2069, 3, 5},
+        {"050370", "05/03/70", 1970, 3, 5},
+        {"311299", "31/12/99", 1999, 12, 31},
+        {"290200", "29/02/00", 2000, 2, 29},
+        {"0a5b0c3d24", "05/03/24", 2024, 3, 5},  // only digits are taken
+    };
+    for (const Case& c : cases) {
+        Form f;
+        QTest::keyClicks(f.data, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(f.data->text(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(f.data->AsDate(), EncodeDate(c.ano, c.mes, c.dia)) << c.digitado;
+    }
+    Form f;
+    QTest::keyClicks(f.data, QStringLiteral("050324"));
+    EXPECT_EQ(f.data->FormataData(QStringLiteral("dd/mm/yyyy")), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(f.data->AsDateString(), QStringLiteral("05/03/24"));
+}
+
+TEST_F(EditDateTest, AnoComQuatroCasasCompletadoNoEnter) {
+    Form f(dtDDMMAA, true);
+    QTest::keyClicks(f.data, QStringLiteral("050324"));
+    QTest::keyClick(f.data, Qt::Key_Return);
+    EXPECT_EQ(f.data->text(), QStringLiteral("05/03/2024"));
+    EXPECT_TRUE(f.depois->hasFocus());
+    EXPECT_EQ(f.data->AsDate(), EncodeDate(2024, 3, 5));
+}
+
+TEST_F(EditDateTest, SaidaCompletaOuEsvazia) {
+    struct Case {
+        const char* digitado;
+        const char* depois;
+    };
+    const Case cases[] = {
+        {"15", "  /  /  "},       // blank month: the check fails and the date is dropped
+        {"5 0324", "05/03/24"},  // a blank in the day is zero-padded
+        {"310424", "  /  /  "},  // 31 April
+        {"", "  /  /  "},
+    };
+    for (const Case& c : cases) {
+        MensagensCapturadas msgs;
+        Form f;
+        QTest::keyClicks(f.data, QString::fromUtf8(c.digitado));
+        f.depois->setFocus();
+        EXPECT_EQ(f.data->text(), QString::fromUtf8(c.depois)) << c.digitado;
+        EXPECT_TRUE(msgs.Textos.isEmpty());
+    }
+}
+
+TEST_F(EditDateTest, DataInvalidaSeguraOFocoNoEnter) {
+    Form f;
+    QTest::keyClicks(f.data, QStringLiteral("310424"));
+    QTest::keyClick(f.data, Qt::Key_Return);
+    EXPECT_TRUE(f.data->hasFocus());
+    EXPECT_EQ(f.data->selectedText(), QStringLiteral("31/04/24"));
+}
+
+TEST_F(EditDateTest, TiposParciais) {
+    const QDate hoje = QDate::currentDate();
+    TCvEditDate mmaa;
+    mmaa.SetTipoPictureDate(dtMMAA);
+    mmaa.setText(QStringLiteral("03/24"));
+    EXPECT_EQ(mmaa.Picture(), QStringLiteral("99/99"));
+    EXPECT_EQ(mmaa.AsDate(), EncodeDate(2024, 3, 1));
+
+    TCvEditDate dd;
+    dd.SetTipoPictureDate(dtDD);
+    dd.setText(QStringLiteral("10"));
+    EXPECT_EQ(dd.AsDate(), EncodeDate(hoje.year(), hoje.month(), 10));
+
+    TCvEditDate mmaaaa;
+    mmaaaa.SetTipoPictureDate(dtMMAA);
+    mmaaaa.SetAnoQuatroCasa(true);
+    mmaaaa.SetAsDate(EncodeDate(2031, 11, 20));
+    EXPECT_EQ(mmaaaa.text(), QStringLiteral("11/2031"));
+}
+
+TEST_F(EditDateTest, DataVaziaEValidacao) {
+    TCvEditDate e;
+    EXPECT_EQ(e.text(), QStringLiteral("  /  /  "));
+    EXPECT_EQ(e.AsDate(), DataVazia);
+    EXPECT_EQ(e.AsDateString(), QStringLiteral(" /  /  "));
+    e.SetAsDate(EncodeDate(2024, 3, 5));
+    EXPECT_EQ(e.text(), QStringLiteral("05/03/24"));
+    e.SetAsDate(DataVazia);
+    EXPECT_EQ(e.text(), QStringLiteral("  /  /  "));
+    EXPECT_TRUE(e.ValidaConteudo());
+    e.setText(QStringLiteral("31/04/24"));
+    EXPECT_FALSE(e.ValidaConteudo());
+    e.SetAsDateString(QStringLiteral("07/08/2025"));
+    EXPECT_EQ(e.text(), QStringLiteral("07/08/25"));
+    EXPECT_EQ(e.AsDate(), EncodeDate(2025, 8, 7));
+}
+
+TEST_F(EditDateTest, DataDefaultFinalDoMes) {
+    const QDate hoje = QDate::currentDate();
+    const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
+    TCvEditDate e;
+    e.SetDataDefault(ddFinalMes);
+    EXPECT_EQ(e.text(), fim.toString(QStringLiteral("dd/MM/yy")));
+    e.SetDataDefault(ddInicioMes);
+    EXPECT_EQ(e.text(), QDate(hoje.year(), hoje.month(), 1).toString(QStringLiteral("dd/MM/yy")));
+}
+
+}  // namespace

@@ -237,7 +237,9 @@ TEST_P(Banco, CompoeCodigoBarrasLinhaENossoNumero) {
     const QString cb = boleto.Banco().ComporCodigoBarras(t);
     EXPECT_EQ(cb, QString::fromLatin1(c.codigoBarras));
     EXPECT_EQ(boleto.Banco().ComporLinhaDigitavel(cb, t), QString::fromLatin1(c.linha));
-    if (c.nossoNumero) EXPECT_EQ(boleto.Banco().TextoNossoNumero(t), QString::fromLatin1(c.nossoNumero));
+    if (c.nossoNumero) {
+        EXPECT_EQ(boleto.Banco().TextoNossoNumero(t), QString::fromLatin1(c.nossoNumero));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Banco, testing::ValuesIn(casos), [](const auto& info) {

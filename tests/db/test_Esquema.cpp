@@ -201,6 +201,7 @@ TEST_F(EsquemaTest, ChaveDuplicadaDa803ComONomeDaConstraint) {
         {"insert into ESTADOS (PK, SIGLAESTADOS, DESCRICAO) values (900, 'SP', 'Repetido')", "UQ_ESTADOS_SIGLAESTADOS"},
         {"insert into EMPRESAS (PK, CODIGO, NOME) values (900, 1, 'Outra com o mesmo código')", "UQ_EMPRESAS_CODIGO"},
         {"insert into USUARIOS (PK, NOME) values (900, 'DEMO')", "UQ_USUARIOS_NOME"},
+        {"insert into USUARIOS (PK, NOME) values (900, 'Demo')", "UQ_USUARIOS_NOMEMAIUSCULO"},  // names ignore case
     };
     for (const Caso& c : casos) {
         TCvTransaction tr(*db_);

@@ -2,6 +2,8 @@
 
 #include "framework/LibFuncoes.h"
 #include "platform/core/Exceptions.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
 #include "reports/CvInterpretadorComum.h"
 
 #include <QHash>
@@ -499,6 +501,37 @@ void TCvInterpretador::ListaCampos(const QString& Expressao, QStringList& Lista)
     for (const QString& t : tokens)
         if (!EhLiteral(t))
             Lista.append(Trim(t).toUpper());
+}
+
+bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TClientDataSet* DataSet, QString& Valor) {
+    if (!DataSet)
+        return false;
+    return ValorCampo(
+        NomeCampo,
+        [DataSet](const QString& nome) -> std::optional<TCampoFormula> {
+            const TField* campo = DataSet->FindField(nome);
+            if (!campo)
+                return std::nullopt;
+            TCampoFormula r;
+            const TFieldType tipo = campo->DataType();
+            if (IsNumericType(tipo)) {
+                r.Tipo = TTipoCampoFormula::Numerico;
+                r.Nulo = campo->IsNull();
+                if (r.Nulo)
+                    r.Numero = 0;
+                else if (IsIntegerType(tipo))
+                    r.Numero = static_cast<long double>(campo->AsLargeInt());
+                else if (tipo == ftFloat)
+                    r.Numero = campo->AsFloat();
+                else
+                    r.Numero = LeNumero(campo->AsString());  // exact decimals, every digit kept
+            } else if (IsTextType(tipo) || tipo == ftBlob || IsDateType(tipo)) {
+                r.Tipo = IsDateType(tipo) ? TTipoCampoFormula::DataHora : TTipoCampoFormula::Texto;
+                r.Texto = campo->AsString();
+            }
+            return r;
+        },
+        Valor);
 }
 
 bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TLocalizaCampo& DataSet, QString& Valor) {

@@ -47,6 +47,8 @@ struct TCampoFormula {
 // Finds a field by name (without regard to case); nullopt when the dataset has no such field.
 using TLocalizaCampo = std::function<std::optional<TCampoFormula>(const QString& NomeCampo)>;
 
+class TClientDataSet;
+
 // The message the layout editors show when a formula does not pass ValidaExpressao.
 inline const char* const MsgExpressaoInvalida = "Expressão Inválida.";
 
@@ -71,6 +73,8 @@ public:
 
     // The standard body of a value callback: the value of a dataset field in value notation.
     // False (Valor untouched) when the field does not exist.
+    static bool ValorCampo(const QString& NomeCampo, const TClientDataSet* DataSet, QString& Valor);
+    // The same over any source of fields (a record being built, a test).
     static bool ValorCampo(const QString& NomeCampo, const TLocalizaCampo& DataSet, QString& Valor);
 
     static bool EhExpressaoCaractere(const QString& S);

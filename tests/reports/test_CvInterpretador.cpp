@@ -3,6 +3,8 @@
 #include "framework/LibFuncoes.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
 #include "reports/CvInterpretador.h"
 
 #include <QMap>
@@ -632,5 +634,57 @@ TEST(InterpretadorNumeros, LeituraIgualAoHelper) {
         EXPECT_EQ(i.Interpreta(QStringLiteral("Round(%1, 2)").arg(texto)), esperado);
         EXPECT_EQ(i.Interpreta(QStringLiteral("%1 * 1").arg(texto)), NumericoToStr(StrToNumerico(texto)));
     }
+}
+}  // namespace
+
+namespace {
+TFieldDef Def(const char* nome, TFieldType tipo, int tamanho = 0, int casas = 0) {
+    TFieldDef d;
+    d.Name = QString::fromLatin1(nome);
+    d.DataType = tipo;
+    d.Size = tamanho;
+    d.Precision = casas ? 18 : 0;
+    d.Scale = casas;
+    return d;
+}
+
+// The value callback of the report generator answers from the current record.
+TEST(InterpretadorValidacao, ValorCampoDoDataSet) {
+    TClientDataSet ds;
+    ds.FieldDefs() = {Def("Preco", ftCurrency), Def("QTDE", ftInteger),      Def("TAXA", ftBCD, 0, 6),
+                      Def("PESO", ftFloat),     Def("NOME", ftString, 20),   Def("EMISSAO", ftDate),
+                      Def("ATIVO", ftBoolean),  Def("OBS", ftMemo)};
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName(u"PRECO")->SetAsString(QStringLiteral("1234.5"));
+    ds.FieldByName(u"TAXA")->SetAsString(QStringLiteral("0.123456"));
+    ds.FieldByName(u"PESO")->SetAsFloat(2.25);
+    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Ana"));
+    ds.FieldByName(u"EMISSAO")->SetAsDateTime(EncodeDate(2024, 3, 5));
+    ds.FieldByName(u"ATIVO")->SetAsBoolean(true);
+    ds.Post();
+
+    struct CaseCampo {
+        const char* Nome;
+        bool Existe;
+        const char* Valor;
+    };
+    const CaseCampo campos[] = {
+        {"preco", true, "1234.5"},  {"QTDE", true, "0"},     {"TAXA", true, "0.123456"},
+        {"PESO", true, "2.25"},     {"Nome", true, "\"Ana\""}, {"EMISSAO", true, "\"05/03/2024\""},
+        {"ATIVO", true, "antes"},   {"OBS", true, "\"\""},   {"FALTA", false, "antes"},
+    };
+    for (const CaseCampo& c : campos) {
+        SCOPED_TRACE(c.Nome);
+        QString valor = QStringLiteral("antes");
+        EXPECT_EQ(TCvInterpretador::ValorCampo(U(c.Nome), &ds, valor), c.Existe);
+        EXPECT_EQ(valor, U(c.Valor));
+    }
+
+    // As the generator uses it: a formula over the record.
+    TCvInterpretador i;
+    auto pega = [&ds](const QString& nome, QString& valor) { TCvInterpretador::ValorCampo(nome, &ds, valor); };
+    EXPECT_EQ(i.Interpreta(QStringLiteral("StrZero(PRECO * 100, 10, 0) || Left(NOME, 1) || DToS(EMISSAO)"), pega),
+              QStringLiteral("\"0000123450A20240305\""));
 }
 }  // namespace

@@ -93,14 +93,14 @@ private:
 
 class TACBrSacadoAvalista {
 public:
-    QString NomeAvalista, CNPJCPF;  // Nome / Documento of the guarantor
-    int TipoPessoa = 0;             // 0 CPF, 1 CNPJ, other "DOC."
+    QString Nome, Documento;
+    int TipoPessoa = 0;  // 0 CPF, 1 CNPJ, other "DOC."
     QString Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
 };
 
 class TACBrSacado {
 public:
-    QString NomeSacado, CNPJCPF;  // Nome / Documento of the payer
+    QString Nome, Documento;  // Documento: CPF or CNPJ digits
     QString Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
     TACBrSacadoAvalista SacadoAvalista;
 };
@@ -140,7 +140,7 @@ public:
     QString CodigoGeracao = QStringLiteral("2");
     bool EmissaoPeloBanco = false;
     int OcorrenciaOriginal = 0;
-    QStringList Mensagem;  // LinhasMensagem
+    QStringList LinhasMensagem;  // instruction lines
     TACBrSacado Sacado;
 
     TDateTime Vencimento() const { return vencimento_; }

@@ -210,3 +210,57 @@ TEST_F(SituacaoTest, AlertasDasEmpresasDoUsuario) {
 }
 
 }  // namespace
+
+namespace {
+
+class ExtratoTest : public SituacaoTest {};
+
+TEST_F(ExtratoTest, ExtratoComSaldoAnteriorVinculadosEFuturos) {
+    // Account 1 (demonstration data): 15,000.00 credited on 02/01/2026.
+    Sql("insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO, VALOR, DOCUMENTO, "
+        "DATACOMPENSACAO, VINCULADO) values (50, 1, 1, 'D', '2026-01-05', 1234.56, 'CH 101', '2026-01-06', 'N')");
+    Sql("insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO, VALOR, DOCUMENTO, "
+        "DATACOMPENSACAO, VINCULADO) values (51, 1, 1, 'C', '2026-01-20', 300.00, 'DEP', null, 'S')");
+    Sql("insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO, VALOR, DOCUMENTO, "
+        "DATACOMPENSACAO, VINCULADO) values (52, 1, 1, 'D', '2026-01-25', 80.00, 'TAR', '2026-02-02', 'N')");
+    Sql("insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO, VALOR, DOCUMENTO, "
+        "DATACOMPENSACAO, VINCULADO) values (53, 1, 2, 'C', '2026-01-10', 50.00, 'CX', '2026-01-10', 'N')");
+    const QString sql = QStringLiteral(
+        "select iTipoMovto, cDebitoCredito, cast(nValor as varchar(20)), cast(dCompensacao as varchar(10)), cDocumento, "
+        "sContaCorrente, coalesce(iPkMovtoContaCorrente, 0) "
+        "from P_ExtratoContaCorrente(1, :C, :T, cast(:I as date), cast(:F as date), :V, :L)");
+    struct Caso {
+        int conta;
+        int tipo;
+        const char* inicial;
+        const char* final_;
+        const char* vinculados;
+        const char* futuros;
+        std::vector<Linha> linhas;
+    };
+    const Caso casos[] = {
+        {1, 0, "2026-01-06", "2026-01-31", "N", "N",
+         {{"-1", "C", "15000.00", "2026-01-05", "", "56789", "0"}, {"0", "D", "1234.56", "2026-01-06", "CH 101", "56789", "50"}}},
+        {1, 0, "2026-01-07", "2026-01-31", "S", "S",
+         {{"-1", "C", "13765.44", "2026-01-06", "", "56789", "0"},
+          {"1", "C", "300.00", "<null>", "DEP", "56789", "51"},
+          {"2", "D", "80.00", "2026-02-02", "TAR", "56789", "52"}}},
+        // every account of the cash type (4): only the till
+        {0, 4, "2026-01-01", "2026-01-31", "N", "N",
+         {{"-1", "C", "0.00", "2025-12-31", "", "CAIXA", "0"}, {"0", "C", "50.00", "2026-01-10", "CX", "CAIXA", "53"}}},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Le(sql, {c.conta, c.tipo, QString::fromLatin1(c.inicial), QString::fromLatin1(c.final_),
+                           QString::fromLatin1(c.vinculados), QString::fromLatin1(c.futuros)}),
+                  c.linhas)
+            << c.conta << " " << c.inicial;
+    }
+    // All accounts of every type: the opening row of each account comes first in its own block.
+    const auto todas = Le(QStringLiteral("select sContaCorrente, iTipoMovto from P_ExtratoContaCorrente(1, 0, 0, "
+                                         "date '1899-12-30', date '1899-12-30', 'N', 'N')"));
+    EXPECT_EQ(todas, (std::vector<Linha>{{"56789", "-1"}, {"56789", "0"}, {"56789", "0"}, {"56789", "0"},
+                                         {"CAIXA", "-1"}, {"CAIXA", "0"}}));
+    EXPECT_EQ(Le(QStringLiteral("select iResult from Proc_RecalculoSaldoCC(1, 0)"))[0][0], "2");
+}
+
+}  // namespace

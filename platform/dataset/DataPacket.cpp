@@ -20,6 +20,7 @@ constexpr char ParamsMagic[4] = {'L', 'M', 'P', 'R'};
 constexpr char ResultMagic[4] = {'L', 'M', 'A', 'R'};
 constexpr int MaxDepth = 16;
 constexpr uint16_t FlagMetadataOnly = 1;
+constexpr uint32_t TextLatin1Flag = 0x80000000u;
 
 [[noreturn]] void Corrupt(const char* what) {
     throw EDataPacketError(QStringLiteral("Pacote de dados inválido ou incompleto (%1).").arg(QLatin1String(what)));
@@ -50,10 +51,21 @@ public:
         Put<uint16_t>(uint16_t(s.size()));
         PutBytes(s.utf16(), s.size() * 2);
     }
-    void PutText(QStringView s) {
-        if (s.size() > std::numeric_limits<int32_t>::max()) throw EDatabaseError(QStringLiteral("Texto longo demais"));
-        Put<uint32_t>(uint32_t(s.size()));
-        PutBytes(s.utf16(), s.size() * 2);
+    // Text of Latin-1 characters only (most of what the system stores) travels as one byte per
+    // character, flagged by the high bit of the length; any other text as UTF-16.
+    void PutText(QStringView s) { PutUtf16(s.utf16(), s.size()); }
+    void PutUtf16(const char16_t* p, qsizetype n) {
+        if (n > std::numeric_limits<int32_t>::max()) throw EDatabaseError(QStringLiteral("Texto longo demais"));
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) any |= p[i];
+        if (any < 0x100) {
+            Put<uint32_t>(uint32_t(n) | TextLatin1Flag);
+            char* out = Reserve(n);
+            for (qsizetype i = 0; i < n; ++i) out[i] = char(p[i]);
+        } else {
+            Put<uint32_t>(uint32_t(n));
+            PutBytes(p, n * 2);
+        }
     }
     qsizetype Pos() const { return pos_; }
     char* At(qsizetype pos) { return base_ + pos; }
@@ -99,6 +111,10 @@ public:
     }
     QString Text() {
         uint32_t n = Get<uint32_t>();
+        if (n & TextLatin1Flag) {
+            n &= ~TextLatin1Flag;
+            return QString::fromLatin1(Take(n), qsizetype(n));
+        }
         const char* p = Take(size_t(n) * 2);
         QString s(qsizetype(n), Qt::Uninitialized);
         std::memcpy(s.data(), p, size_t(n) * 2);
@@ -189,8 +205,8 @@ void WriteCell(Out& o, const TColumn& c, int32_t row) {
     case ftString:
     case ftFixedChar:
     case ftMemo:
-        o.Put<uint32_t>(c.Len[size_t(row)] / 2);
-        o.PutBytes(c.Arena.data() + c.Slot[size_t(row)], c.Len[size_t(row)]);
+        o.PutUtf16(reinterpret_cast<const char16_t*>(c.Arena.data() + c.Slot[size_t(row)]),
+                   qsizetype(c.Len[size_t(row)] / 2));
         break;
     case ftBlob:
         o.Put<uint32_t>(c.Len[size_t(row)]);
@@ -227,6 +243,11 @@ void ReadCellInto(In& in, TColumn& c, int32_t row) {
     case ftFixedChar:
     case ftMemo: {
         uint32_t units = in.Get<uint32_t>();
+        if (units & TextLatin1Flag) {
+            units &= ~TextLatin1Flag;
+            c.SetLatin1(row, in.Take(units), units);
+            break;
+        }
         size_t bytes = size_t(units) * 2;
         c.SetVar(row, in.Take(bytes), bytes);
         break;

@@ -9,7 +9,8 @@
 //   u32 row count (absent in metadata-only packets), then per row: a null bitmap (one bit per
 //   field, set = null) and each non-null value: i16 / i32 / i64 integers, u8 booleans, f64 doubles,
 //   i64 scaled integers of exact decimals, i32 days of dates (0 = 30/12/1899), i32 milliseconds of
-//   times, f64 timestamps, u32 units + UTF-16 text, u32 bytes + bytes of blobs, and nested rows as
+//   times, f64 timestamps, text as u32 length + characters (high bit of the length set: one
+//   Latin-1 byte per character; clear: UTF-16 units), u32 bytes + bytes of blobs, and nested rows as
 //   u32 count + rows of the nested field list (recursively).
 //
 // Delta: "LMDD" u16 version u16 flags, the field list (data fields only), u32 row count, then per

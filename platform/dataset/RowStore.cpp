@@ -15,6 +15,19 @@ void TColumn::SetVar(int32_t row, const char* data, size_t bytes) {
     Len[size_t(row)] = uint32_t(bytes);
 }
 
+void TColumn::SetLatin1(int32_t row, const char* data, size_t chars) {
+    size_t bytes = chars * 2;
+    if (bytes > std::numeric_limits<uint32_t>::max())
+        throw EDatabaseError(QStringLiteral("Valor grande demais para o campo."));
+    size_t off = Arena.size();
+    Arena.resize(off + bytes);
+    char16_t* out = reinterpret_cast<char16_t*>(Arena.data() + off);
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < chars; ++i) out[i] = in[i];
+    Slot[size_t(row)] = int64_t(off);
+    Len[size_t(row)] = uint32_t(bytes);
+}
+
 TRowStore::TRowStore(std::vector<TFieldDef> defs) : Defs(std::move(defs)) {
     DataFieldCount = int(Defs.size());
     Cols.resize(Defs.size());

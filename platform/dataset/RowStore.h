@@ -30,6 +30,8 @@ struct TColumn {
     }
     QByteArray Bytes(int32_t row) const { return QByteArray(Arena.data() + Slot[row], Len[row]); }
     void SetVar(int32_t row, const char* data, size_t bytes);
+    // Text that arrived as Latin-1 bytes, widened to UTF-16 in place.
+    void SetLatin1(int32_t row, const char* data, size_t chars);
     void SetText(int32_t row, QStringView text) {
         SetVar(row, reinterpret_cast<const char*>(text.utf16()), size_t(text.size()) * 2);
     }

@@ -86,6 +86,33 @@ TEST(Packets, KnownBytesOfASmallPacket) {
     EXPECT_EQ(w.Finish(), QByteArray(reinterpret_cast<const char*>(expected), sizeof expected));
 }
 
+TEST(Packets, KnownBytesOfTexts) {
+    // Latin-1 text goes one byte per character (length with the high bit set); other text as UTF-16.
+    TPacketWriter w({Def("T", ftString, 10)});
+    w.BeginRow();
+    w.WriteString(QString::fromUtf8("Zé"));
+    w.EndRow();
+    w.BeginRow();
+    w.WriteString(QString::fromUtf8("€"));
+    w.EndRow();
+    w.BeginRow();
+    w.WriteNull();
+    w.EndRow();
+    QByteArray p = w.Finish();
+    const unsigned char rows[] = {3, 0, 0, 0,                            // three rows
+                                  0, 2, 0, 0, 0x80, 'Z', 0xE9,           // "Zé"
+                                  0, 1, 0, 0, 0, 0xAC, 0x20,             // "€" U+20AC
+                                  1};                                    // null
+    EXPECT_EQ(p.right(sizeof rows), QByteArray(reinterpret_cast<const char*>(rows), sizeof rows));
+    TClientDataSet ds;
+    ds.SetData(p);
+    EXPECT_EQ(ds.FieldByName(u"T")->AsString(), QString::fromUtf8("Zé"));
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName(u"T")->AsString(), QString::fromUtf8("€"));
+    ds.Next();
+    EXPECT_TRUE(ds.FieldByName(u"T")->IsNull());
+}
+
 TEST(Packets, EveryTypeRoundTrips) {
     QByteArray packet = AllTypesPacket();
     TClientDataSet ds;

@@ -1,0 +1,135 @@
+// Speed of the client dataset with a packet of 1,000,000 rows x 8 columns: the wire (encode and
+// decode), sorting by two fields, a filter, and one edit with a live sum.
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataPacket.h"
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Rows = 1000000;
+
+TFieldDef Def(const char* name, TFieldType type, int size = 0, int scale = 0) {
+    TFieldDef d;
+    d.Name = QString::fromLatin1(name);
+    d.DataType = type;
+    d.Size = size;
+    d.Scale = type == ftCurrency ? 4 : scale;
+    return d;
+}
+
+std::vector<TFieldDef> Defs() {
+    return {Def("PK", ftInteger),          Def("NOSSONUMERO", ftLargeint), Def("VALOR", ftBCD, 0, 2),
+            Def("JUROS", ftCurrency),      Def("NOME", ftString, 60),      Def("HISTORICO", ftString, 100),
+            Def("VENCIMENTO", ftDate),     Def("QUITADO", ftFixedChar, 1)};
+}
+
+// Texts of realistic length; a few distinct values so that sorting has equal keys to keep stable.
+const QString Names[] = {QStringLiteral("COMERCIAL DE ALIMENTOS SAO JOSE LTDA"), QStringLiteral("João da Silva"),
+                         QStringLiteral("Distribuidora Paraná S/A"), QStringLiteral("MARIA APARECIDA SOUZA")};
+const QString Historicos[] = {QStringLiteral("Pagamento da duplicata 1234/1 referente a NF 5678"),
+                              QStringLiteral("Aluguel de janeiro"), QStringLiteral("Tarifa bancária")};
+
+QByteArray BuildPacket() {
+    TPacketWriter w(Defs());
+    for (int i = 0; i < Rows; ++i) {
+        w.BeginRow();
+        w.WriteInteger(i + 1);
+        w.WriteInteger(int64_t(i) * 7919 + 100000000000LL);
+        w.WriteScaled((i * 37) % 1000000);
+        w.WriteCurrency(Currency::FromRaw((i * 13) % 50000));
+        w.WriteString(Names[i % 4]);
+        w.WriteString(Historicos[i % 3]);
+        w.WriteDateTime(45000 + (i % 365));
+        w.WriteString(i % 5 ? QStringLiteral("N") : QStringLiteral("S"));
+        w.EndRow();
+    }
+    return w.Finish();
+}
+
+const QByteArray& Packet() {
+    static const QByteArray p = BuildPacket();
+    return p;
+}
+
+void BM_EncodeWriter(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(BuildPacket());
+    state.SetItemsProcessed(state.iterations() * Rows);
+    state.counters["MB"] = double(Packet().size()) / 1e6;
+}
+BENCHMARK(BM_EncodeWriter)->Unit(benchmark::kMillisecond);
+
+void BM_Decode(benchmark::State& state) {
+    const QByteArray& p = Packet();
+    for (auto _ : state) {
+        TClientDataSet ds;
+        ds.SetData(p);
+        benchmark::DoNotOptimize(ds.RecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeFromDataSet(benchmark::State& state) {
+    TClientDataSet ds;
+    ds.SetData(Packet());
+    for (auto _ : state) benchmark::DoNotOptimize(ds.Data());
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_EncodeFromDataSet)->Unit(benchmark::kMillisecond);
+
+void BM_EncodePlusDecode(benchmark::State& state) {
+    for (auto _ : state) {
+        QByteArray p = BuildPacket();
+        TClientDataSet ds;
+        ds.SetData(p);
+        benchmark::DoNotOptimize(ds.RecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_EncodePlusDecode)->Unit(benchmark::kMillisecond);
+
+void BM_SortTwoFields(benchmark::State& state) {
+    TClientDataSet ds;
+    ds.SetData(Packet());
+    bool flip = false;
+    for (auto _ : state) {
+        ds.SetIndexFieldNames(flip ? QStringLiteral("NOME;VENCIMENTO") : QStringLiteral("QUITADO;VALOR"));
+        flip = !flip;
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_SortTwoFields)->Unit(benchmark::kMillisecond);
+
+void BM_Filter(benchmark::State& state) {
+    TClientDataSet ds;
+    ds.SetData(Packet());
+    bool flip = false;
+    for (auto _ : state) {
+        ds.SetFilter(flip ? QStringLiteral("QUITADO = 'S' and VALOR > 500000")
+                          : QStringLiteral("QUITADO = 'N' or PK = 5"));
+        ds.SetFiltered(true);
+        benchmark::DoNotOptimize(ds.RecordCount());
+        flip = !flip;
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
+
+void BM_EditOneRowWithLiveSum(benchmark::State& state) {
+    TClientDataSet ds;
+    TAggregate* total = ds.AddAggregate(QStringLiteral("Total"), QStringLiteral("Sum(VALOR) - Sum(JUROS)"));
+    ds.SetData(Packet());
+    ds.Locate(QStringLiteral("PK"), Rows / 2);
+    int64_t v = 0;
+    for (auto _ : state) {
+        ds.Edit();
+        ds.FieldByName(u"VALOR")->SetAsCurrency(Currency::FromRaw(++v * 100));
+        ds.Post();
+        benchmark::DoNotOptimize(total->AsCurrency());
+    }
+}
+BENCHMARK(BM_EditOneRowWithLiveSum)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

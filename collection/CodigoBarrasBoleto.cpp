@@ -1,5 +1,7 @@
 #include "collection/CodigoBarrasBoleto.h"
 
+#include "collection/ACBrCalcDigito.h"
+
 #include <cmath>
 
 namespace {
@@ -41,29 +43,22 @@ TDateTime DataPorFatorVencimento(int fator, TDateTime referencia) {
 }
 
 int DigitoGeralCodigoBarras(QStringView digitos) {
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        const QChar c = digitos[i];
-        const int d = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
-        soma += d * peso;
-        if (++peso > 9) peso = 2;
-    }
-    const int r = 11 - soma % 11;
-    return (r == 0 || r > 9) ? 1 : r;
+    TACBrCalcDigito calc;  // weights 2..9 from the right, modulo 11
+    calc.Sequencia = digitos.toString();
+    calc.CalculaDigito();
+    // Remainders 0 and 1 (digits 11 and 10) are written 1: a bar code never carries 0 here.
+    return calc.DigitoCalculado == 0 ? 1 : calc.DigitoCalculado;
 }
 
 int DigitoModulo10(QStringView digitos) {
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        const QChar c = digitos[i];
-        const int d = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
-        const int p = d * peso;
-        soma += p > 9 ? p - 9 : p;
-        peso = peso == 2 ? 1 : 2;
-    }
-    return soma % 10 == 0 ? 0 : 10 - soma % 10;
+    TACBrCalcDigito calc;
+    calc.PesoInicial = 1;
+    calc.PesoFinal = 2;
+    calc.PesoAtual = 2;
+    calc.Formula = TACBrCalcDigito::Modulo10;
+    calc.Sequencia = digitos.toString();
+    calc.CalculaDigito();
+    return calc.DigitoCalculado;
 }
 
 QString LinhaDigitavelDeCodigoBarras(QStringView codigo) {

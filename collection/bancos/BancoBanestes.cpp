@@ -1,10 +1,6 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
-namespace {
-int ValorDigito(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0; }
-}  // namespace
-
 TACBrBancoBanestes::TACBrBancoBanestes(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 21;
     Digito = 3;
@@ -34,24 +30,9 @@ QString TACBrBancoBanestes::ChaveAsbace(const TACBrTitulo& t) const {
     const QString modalidade = c.Modalidade.trimmed();
     const QString base = t.NossoNumero().left(8) + c.Conta().trimmed().left(11) +
                          (modalidade.isEmpty() ? QStringLiteral("4") : modalidade) + QStringLiteral("021");
-    static const char pesos1[] = "21212121212121212121212";
-    static const char pesos2[] = "765432765432765432765432";
-    int soma = 0;
-    for (qsizetype i = 0; i < base.size() && i < 23; ++i) {
-        const int p = ValorDigito(base[i]) * (pesos1[i] - '0');
-        soma += p > 9 ? p - 9 : p;
-    }
-    int d1 = soma % 10 == 0 ? 0 : 10 - soma % 10;
-    for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        const QString com = base + QString::number(d1);
-        int s = 0;
-        for (qsizetype i = 0; i < com.size() && i < 24; ++i) s += ValorDigito(com[i]) * (pesos2[i] - '0');
-        const int r = s % 11;
-        if (r == 0) return com + QLatin1Char('0');
-        if (r > 1) return com + QString::number(11 - r);
-        d1 = (d1 + 1) % 10;  // remainder 1: move the first digit on
-    }
-    return base + QString::number(d1) + QLatin1Char('0');
+    // The ASBACE key's digits: a modulo-10 digit, then a modulo-11 one with weights 2-7 (the
+    // first moved on while the remainder is 1), as Banrisul computes its own pair.
+    return base + DuploDigitoBanrisul(base);
 }
 
 QString TACBrBancoBanestes::ComporCodigoBarras(const TACBrTitulo& t) { return MontaCodigoBarras(t, ChaveAsbace(t)); }

@@ -1,30 +1,16 @@
 #include "collection/BoletoTexto.h"
+#include "collection/CodigoBarrasBoleto.h"
 #include "collection/bancos/ACBrBancos.h"
 
-namespace {
-int ValorDigito(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0; }
-}  // namespace
-
 QString DuploDigitoBanrisul(QStringView t) {
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = t.size() - 1; i >= 0; --i) {
-        int p = ValorDigito(t[i]) * peso;
-        soma += p > 9 ? p - 9 : p;
-        peso = peso == 2 ? 1 : 2;
-    }
-    int d1 = soma % 10 == 0 ? 0 : 10 - soma % 10;
+    int d1 = DigitoModulo10(t);
+    TACBrCalcDigito calc;
+    calc.PesoFinal = 7;
     // A remainder of 1 has no second digit: the bank moves the first digit on and tries again.
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        int s = d1 * 2;
-        peso = 3;
-        for (qsizetype i = t.size() - 1; i >= 0; --i) {
-            s += ValorDigito(t[i]) * peso;
-            if (++peso > 7) peso = 2;
-        }
-        const int r = s % 11;
-        if (r == 0) return QString::number(d1) + QLatin1Char('0');
-        if (r > 1) return QString::number(d1) + QString::number(11 - r);
+        calc.Sequencia = t.toString() + QString::number(d1);
+        calc.CalculaDigito();
+        if (calc.Resto != 1) return QString::number(d1) + QString::number(calc.DigitoCalculado);
         d1 = (d1 + 1) % 10;
     }
     return QString::number(d1) + QLatin1Char('0');

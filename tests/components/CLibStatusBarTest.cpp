@@ -1,0 +1,101 @@
+#include "components/CLibStatusBar.h"
+#include "framework/LibAmbiente.h"
+#include "AplicacaoTeste.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+class StatusBarTest : public TesteComJanela {
+protected:
+    void SetUp() override {
+        TesteComJanela::SetUp();
+        salvo_ = *Ambiente;
+        Ambiente->CodigoEmpresa = 7;
+        Ambiente->NomeReduzEmpresa = QStringLiteral("Lumetra Matriz");
+        Ambiente->NomeUsuario = QStringLiteral("MARIA");
+        Ambiente->Mes = 3;
+        Ambiente->Ano = 2024;
+        Ambiente->TipoPeriodo = 1;
+        Ambiente->ExibePeriodo = true;
+    }
+    void TearDown() override { *Ambiente = salvo_; }
+    TCvAmbiente salvo_;
+};
+
+TEST_F(StatusBarTest, DadosDoAmbiente) {
+    TCvStatusBar barra;
+    EXPECT_EQ(barra.Empresa(), QStringLiteral("0007-Lumetra Matriz"));
+    EXPECT_EQ(barra.Usuario(), QStringLiteral("MARIA"));
+    EXPECT_EQ(barra.Periodo(), QStringLiteral("03/2024"));
+    Ambiente->TipoPeriodo = 0;
+    barra.AtualizaDados();
+    EXPECT_EQ(barra.Periodo(), QStringLiteral("2024"));
+}
+
+TEST_F(StatusBarTest, PainelDoUsuarioFicaADireita) {
+    QWidget janela;
+    auto* barra = new TCvStatusBar(&janela);
+    barra->setGeometry(0, 0, 600, 41);
+    MostraJanela(janela);
+    auto* usuario = barra->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly).at(2);
+    EXPECT_EQ(usuario->geometry(), QRect(405, 1, 195, 20));
+    barra->resize(800, 41);
+    EXPECT_EQ(usuario->geometry(), QRect(605, 1, 195, 20));
+    Ambiente->ExibePeriodo = false;
+    barra->resize(700, 41);
+    auto* mensagem = barra->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly).at(0);
+    EXPECT_EQ(mensagem->width(), 700);
+}
+
+TEST_F(StatusBarTest, PilhaDeBarrasAtivas) {
+    QWidget principal;
+    new QVBoxLayout(&principal);
+    auto* barraPrincipal = new TCvStatusBar(&principal);
+    principal.layout()->addWidget(barraPrincipal);
+    MostraJanela(principal);
+    EXPECT_EQ(TCvStatusBar::Ativa(), barraPrincipal);
+    EXPECT_TRUE(barraPrincipal->CaptionsHabilitados());
+    {
+        auto modal = std::make_unique<QWidget>();
+        new QVBoxLayout(modal.get());
+        auto* barraModal = new TCvStatusBar(modal.get());
+        modal->layout()->addWidget(barraModal);
+        MostraJanela(*modal);
+        EXPECT_EQ(TCvStatusBar::Ativa(), barraModal);
+        EXPECT_FALSE(barraPrincipal->CaptionsHabilitados());
+        EXPECT_TRUE(barraModal->CaptionsHabilitados());
+    }
+    EXPECT_EQ(TCvStatusBar::Ativa(), barraPrincipal);
+    EXPECT_TRUE(barraPrincipal->CaptionsHabilitados());
+}
+
+TEST_F(StatusBarTest, Progresso) {
+    TCvStatusBar barra;
+    barra.SetMaximoProgresso(10);
+    barra.SetProgresso(4);
+    EXPECT_EQ(barra.Progresso(), 4);
+    EXPECT_FALSE(barra.ProgressoVisivel());
+    barra.MostraProgresso();
+    EXPECT_TRUE(barra.ProgressoVisivel());
+    barra.EscondeProgresso();
+    EXPECT_FALSE(barra.ProgressoVisivel());
+}
+
+TEST_F(StatusBarTest, MensagemDoControleVaiParaABarraDoSeuForm) {
+    QWidget janela;
+    auto* edit = new QLineEdit(&janela);
+    auto* barra = new TCvStatusBar(&janela);
+    QWidget outra;
+    auto* barraOutra = new TCvStatusBar(&outra);
+    MostraMensagemStatus(QStringLiteral("Informe o CEP"), edit);
+    EXPECT_EQ(barra->Mensagem(), QStringLiteral("Informe o CEP"));
+    EXPECT_EQ(barraOutra->Mensagem(), QString());
+    QWidget semBarra;
+    auto* soEdit = new QLineEdit(&semBarra);
+    MostraMensagemStatus(QStringLiteral("nada"), soEdit);  // no bar: nothing happens
+}
+
+}  // namespace

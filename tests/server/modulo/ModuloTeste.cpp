@@ -1,21 +1,17 @@
-#include "ServerTestSupport.h"
+#include "modulo/ModuloTeste.h"
 #include "platform/firebird/CreateDatabase.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
-#include "platform/remote/RegistryFile.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/ModulosLumetra.h"
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 
 namespace servertest {
 
-namespace {
-const char* kEsquema = R"(
+const char* const kEsquemaTeste = R"(
 CREATE TABLE BANCOS (PK INTEGER NOT NULL PRIMARY KEY, CODIGO INTEGER, DESCRICAO VARCHAR(50), VALOR NUMERIC(18,2));
 CREATE TABLE AGENCIAS (PK INTEGER NOT NULL PRIMARY KEY, FK_BANCOS INTEGER NOT NULL REFERENCES BANCOS(PK), NOME VARCHAR(30));
 CREATE TABLE USUARIOS (PK INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), SENHAHASH VARCHAR(255));
@@ -28,16 +24,8 @@ INSERT INTO AGENCIAS VALUES (11, 1, 'BAIRRO');
 INSERT INTO USUARIOS VALUES (7, 'ANA', 'x');
 )";
 
-void EnsureLock()
-{
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        static QTemporaryDir lockDir;
-        qputenv("FIREBIRD_LOCK", lockDir.path().toUtf8());
-    } else {
-        QDir().mkpath(qEnvironmentVariable("FIREBIRD_LOCK"));
-    }
-}
 
+namespace {
 TLoginResult LoginTeste(TCvDataBase&, const QString& usuario, const QString& senha)
 {
     if (usuario.compare(QLatin1String("ana"), Qt::CaseInsensitive) == 0 && senha == QLatin1String("segredo"))
@@ -45,7 +33,6 @@ TLoginResult LoginTeste(TCvDataBase&, const QString& usuario, const QString& sen
     return {false, 0, QStringLiteral("Usuário ou senha inválidos.")};
 }
 
-int GetClassObjectLumetra(const char* classId, IClassFactory** f) { return ServidorLumetra().GetClassObject(classId, f); }
 }  // namespace
 
 TModuloTeste::TModuloTeste()
@@ -87,6 +74,26 @@ TModuloTeste::TModuloTeste()
     QEmTransacao->SetTransaction(trSemAutoStop);
     QEmTransacao->SetSQL(QStringLiteral("select PK, NOME from AGENCIAS"));
 
+    // Navigable by CODIGO, as the maintenance forms step through their registers.
+    QNavega = new TCvQuery(&c);
+    QNavega->setObjectName(QStringLiteral("QNavega"));
+    QNavega->SetTransaction(trBancos);
+    QNavega->SetSQL(QStringLiteral(
+        "select PK, CODIGO, DESCRICAO from BANCOS\n"
+        "where (:TipoSelect = 1 and CODIGO = (select min(CODIGO) from BANCOS))\n"
+        "   or (:TipoSelect = 2 and CODIGO = (select max(CODIGO) from BANCOS))\n"
+        "   or (:TipoSelect = 3 and PK = :PK)\n"
+        "   or (:TipoSelect = 4)\n"
+        "order by PK"));
+
+    // No update SQL: the provider writes its own statements for AGENCIAS.
+    QAgenciasTodas = new TCvQuery(&c);
+    QAgenciasTodas->setObjectName(QStringLiteral("QAgenciasTodas"));
+    QAgenciasTodas->SetTransaction(trBancos);
+    QAgenciasTodas->SetSQL(QStringLiteral(
+        "select A.PK, A.FK_BANCOS, A.NOME, B.DESCRICAO as BANCO\n"
+        "from AGENCIAS A join BANCOS B on B.PK = A.FK_BANCOS order by A.PK"));
+
     // A data module owned by this one: its components are not this module's to point.
     ModuloInterno = new QObject(&c);
     QInterna = new TCvQuery(ModuloInterno);
@@ -97,78 +104,40 @@ TModuloTeste::TModuloTeste()
     AddProvider(std::move(gen));
     AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspEmTransacao"), QEmTransacao));
     AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspSemDataSet"), nullptr));
+    AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspNavega"), QNavega));
+    AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspAgencias"), QAgenciasTodas));
 }
 
-TServidorTeste::TServidorTeste(bool comIni)
+void CriaBancoTeste(const QString& caminho)
 {
-    EnsureLock();
-    banco_ = dir_.filePath(QStringLiteral("teste.fdb"));
     NewDatabaseOptions o;
     o.forcedWrites = false;
-    CreateDatabase(banco_, o);
-    {
-        TCvDataBase db;
-        db.SetDatabaseName(banco_);
-        db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
-        ExecuteSqlScript(db, QString::fromLatin1(kEsquema));
-    }
-    if (comIni) {
-        QFile ini(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Server]\r\nServerName=" + banco_.toUtf8() + "\r\n");
-        ini.close();
-        ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    qputenv("LUMETRA_PASTA_CONFIGURACAO", dir_.path().toUtf8());
+    CreateDatabase(caminho, o);
+    TCvDataBase db;
+    db.SetDatabaseName(caminho);
+    db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
+    ExecuteSqlScript(db, QString::fromLatin1(kEsquemaTeste));
+}
+
+void EscreveIniTeste(const QString& pasta, const QString& banco)
+{
+    QFile ini(pasta + QStringLiteral("/ServerLumetra.ini"));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Server]\r\nServerName=" + banco.toUtf8() + "\r\n");
+    ini.close();
+    ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void RegistraModuloTeste()
+{
     DefineVerificaLogin(&LoginTeste);
     RegistraModulo(u"TrDMCadBancos", [] { return std::make_unique<TModuloTeste>(); });
-
-    const QString reg = dir_.filePath(QStringLiteral("registry.ini"));
-    ServidorLumetra().Register(reg, QStringLiteral("libServerLumetra.so"));
-    THostOptions h;
-    h.Address = QStringLiteral("127.0.0.1");
-    h.Port = 0;
-    h.RegistryFile = reg;
-    h.Tls.PlainTcp = true;
-    h.LoginDelayBaseMs = 20;
-    h.LoginDelayMaxMs = 100;
-    host_ = std::make_unique<TSocketServerHost>(h);
-    host_->Log = [](const QString&) {};
-    host_->AddInProcessServer(QStringLiteral("libServerLumetra.so"), &GetClassObjectLumetra);
-    host_->Start();
 }
 
-TServidorTeste::~TServidorTeste()
-{
-    host_->Stop();
-    try {
-        DropDatabase(banco_);
-    } catch (...) {
-    }
-}
-
-std::unique_ptr<TCvSocketConnection> TServidorTeste::Conexao(bool) const
-{
-    auto c = std::make_unique<TCvSocketConnection>();
-    c->Address = QStringLiteral("127.0.0.1");
-    c->Port = host_->Port();
-    c->ServerName = QStringLiteral("ServerLumetra.rDmLumetra");
-    c->ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
-    c->Tls.PlainTcp = true;
-    return c;
-}
-
-std::unique_ptr<TCvSocketConnection> TServidorTeste::ConexaoLogada() const
-{
-    auto c = Conexao();
-    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
-    return c;
-}
-
-int TServidorTeste::Conta(const QString& sql) const
+int ContaTeste(const QString& banco, const QString& sql)
 {
     TCvDataBase db;
-    db.SetDatabaseName(banco_);
+    db.SetDatabaseName(banco);
     db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
     TCvTransaction t(db);
     TCvQuery q;

@@ -3,28 +3,11 @@
 // a module built here for the tests, and the host serving ServerLumetra in-process.
 #include "platform/remote/RemoteServer.h"
 #include "platform/remote/SocketServerHost.h"
-#include "server/urDmAbstractLumetra.h"
+#include "modulo/ModuloTeste.h"
 #include <QTemporaryDir>
 #include <memory>
 
-class TCvQuery;
-class TCvTransaction;
-
 namespace servertest {
-
-// Stands in for the bank register's module: masters and their agencies, a generic provider.
-class TModuloTeste : public TrDmAbstractLumetra {
-public:
-    TModuloTeste();
-    TCvTransaction* trBancos;
-    TCvTransaction* trSemAutoStop;
-    TCvQuery* QBancos;
-    TCvQuery* QAgencias;
-    TCvQuery* QGenerico;
-    TCvQuery* QEmTransacao;
-    QObject* ModuloInterno;
-    TCvQuery* QInterna;
-};
 
 class TServidorTeste {
 public:

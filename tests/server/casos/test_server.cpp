@@ -183,7 +183,7 @@ TEST(ServerRoot, ChildrenByNameInAnyCapitals)
     c->Login(QStringLiteral("ANA"), QStringLiteral("segredo"));
 
     auto bancos = Filho(*c, QStringLiteral("dmcadbancos"));
-    EXPECT_EQ(bancos.AS_GetProviderNames().size(), 4);
+    EXPECT_EQ(bancos.AS_GetProviderNames().size(), 6);
     auto naoExiste = Filho(*c, QStringLiteral("DmNaoExiste"));
     EXPECT_THROW(naoExiste.Open(), ERemoteError);
     auto naoConstruido = Filho(*c, QStringLiteral("DmCadClientes"));

@@ -1,0 +1,286 @@
+// Client datasets over the link, against ServerLumetra with a test module loaded by the host from
+// its library, over TLS: reading with parameters, nested details, applying changes and server
+// transactions.
+#include "RemoteTestSupport.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/remote/RegistryFile.h"
+#include "platform/remote/RemoteDataProvider.h"
+#include <QDir>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+using namespace remotetest;
+
+namespace {
+
+enum : int { drIniciaTransacao = 1, drCommit = 2, drRollBack = 3 };
+
+class TServidor {
+public:
+    TServidor()
+    {
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) qputenv("FIREBIRD_LOCK", lock_.path().toUtf8());
+        else QDir().mkpath(qEnvironmentVariable("FIREBIRD_LOCK"));
+        lib_ = dlopen(LUMETRA_BINARY_DIR "/tests/server/libServerLumetraTeste.so", RTLD_NOW | RTLD_LOCAL);
+        if (!lib_) throw Exception(QString::fromLocal8Bit(dlerror()));
+        auto inicia = reinterpret_cast<int (*)(const char*)>(dlsym(lib_, "TesteIniciaServidor"));
+        conta_ = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(lib_, "TesteConta"));
+        if (!inicia || inicia(dir_.path().toLocal8Bit().constData()) != 0) throw Exception(QStringLiteral("servidor de teste"));
+        THostOptions o;
+        o.Address = QStringLiteral("127.0.0.1");
+        o.Port = 0;
+        o.RegistryFile = dir_.filePath(QStringLiteral("registry.ini"));
+        o.Tls.CertificateFile = Certificate().Cert;
+        o.Tls.KeyFile = Certificate().Key;
+        host_ = std::make_unique<TSocketServerHost>(o);
+        host_->Log = [](const QString&) {};
+        host_->Start();
+        conexao_.Address = QStringLiteral("127.0.0.1");
+        conexao_.Port = host_->Port();
+        conexao_.ServerName = QStringLiteral("serverlumetra.RDMLUMETRA");
+        conexao_.ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
+        conexao_.Tls.TrustedCertificateFile = Certificate().Cert;
+        conexao_.Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+        modulo_.ParentConnection = &conexao_;
+        modulo_.ChildName = QStringLiteral("dmCADBANCOS");
+    }
+    ~TServidor()
+    {
+        modulo_.Close();
+        conexao_.Close();
+        host_->Stop();
+        if (auto remove = reinterpret_cast<void (*)(const char*)>(dlsym(lib_, "TesteRemoveBanco")))
+            remove(dir_.filePath(QStringLiteral("teste.fdb")).toLocal8Bit().constData());
+        // The library stays loaded: the host's handle and ours share it for the whole program.
+    }
+    TCvSharedConnection& Modulo() { return modulo_; }
+    int Conta(const char* sql) { return conta_(dir_.filePath(QStringLiteral("teste.fdb")).toLocal8Bit().constData(), sql); }
+
+private:
+    QTemporaryDir lock_;
+    QTemporaryDir dir_;
+    void* lib_ = nullptr;
+    int (*conta_)(const char*, const char*) = nullptr;
+    std::unique_ptr<TSocketServerHost> host_;
+    TCvSocketConnection conexao_;
+    TCvSharedConnection modulo_;
+};
+
+QList<int> Pks(TClientDataSet& ds)
+{
+    QList<int> pks;
+    for (ds.First(); !ds.Eof(); ds.Next()) pks.append(ds.FieldByName(u"PK")->AsInteger());
+    return pks;
+}
+
+TEST(RemoteDataSet, NavigableProviderWithTipoSelect)
+{
+    TServidor s;
+    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspNavega"));
+    struct Case {
+        int tipoSelect;
+        int pk;
+        QList<int> esperado;
+    };
+    const Case cases[] = {
+        {1, 0, {2}},        // lowest CODIGO: 1, Banco do Brasil
+        {2, 0, {1}},        // highest: 341, Itaú
+        {3, 3, {3}},
+        {4, 0, {1, 2, 3}},
+        {5, 0, {}},
+    };
+    for (const auto& c : cases) {
+        TClientDataSet ds(QStringLiteral("cdsNavega"));
+        ds.SetProvider(&prov);
+        // The query's own list, in its order (TipoSelect x3, PK, TipoSelect), one value given: the
+        // first entry of the name binds all four of its places.
+        ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect")).SetAsInteger(c.tipoSelect);
+        for (int i = 0; i < 2; ++i) ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
+        ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(c.pk);
+        ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
+        ds.Open();
+        EXPECT_EQ(Pks(ds), c.esperado) << c.tipoSelect;
+    }
+}
+
+TEST(RemoteDataSet, ParametersBindByPositionAndDetailsNest)
+{
+    TServidor s;
+    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
+    TClientDataSet ds(QStringLiteral("cdsBancos"));
+    ds.SetProvider(&prov);
+    ds.Params().CreateParam(ftInteger, QStringLiteral("Pk_Outro_Nome")).SetAsInteger(1);
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName(u"DESCRICAO")->AsString(), QStringLiteral("ITAU"));
+    EXPECT_EQ(ds.FieldByName(u"VALOR")->AsCurrency(), Currency::FromRaw(105000));
+    TClientDataSet ag(QStringLiteral("cdsAgencias"));
+    ag.SetDataSetField(ds.FieldByName(u"QAgencias"));
+    EXPECT_EQ(Pks(ag), (QList<int>{10, 11}));
+    EXPECT_EQ(ag.FieldByName(u"NOME")->AsString(), QStringLiteral("BAIRRO"));
+}
+
+TEST(RemoteDataSet, ApplyInsertsChangesAndDeletesWithNestedDetails)
+{
+    TServidor s;
+    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
+    TClientDataSet ds(QStringLiteral("cdsBancos"));
+    ds.SetProvider(&prov);
+    ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(1);
+    ds.Open();
+    TClientDataSet ag(QStringLiteral("cdsAgencias"));
+    ag.SetDataSetField(ds.FieldByName(u"QAgencias"));
+    ds.Edit();
+    ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("ITAU UNIBANCO"));
+    ds.Post();
+    ag.Locate(QStringLiteral("PK"), 11);
+    ag.Delete();
+    ag.Append();
+    ag.FieldByName(u"PK")->SetAsInteger(12);
+    ag.FieldByName(u"FK_BANCOS")->SetAsInteger(1);
+    ag.FieldByName(u"NOME")->SetAsString(QStringLiteral("NOVA"));
+    ag.Post();
+    // A new bank with its first agency: the master must be written before its detail (FK).
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(50);
+    ds.FieldByName(u"CODIGO")->SetAsInteger(104);
+    ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("CAIXA"));
+    ds.Post();
+    ag.Append();
+    ag.FieldByName(u"PK")->SetAsInteger(60);
+    ag.FieldByName(u"FK_BANCOS")->SetAsInteger(50);
+    ag.FieldByName(u"NOME")->SetAsString(QStringLiteral("SE"));
+    ag.Post();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(s.Conta("select count(*) from BANCOS where PK = 1 and DESCRICAO = 'ITAU UNIBANCO'"), 1);
+    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where FK_BANCOS = 1"), 2);
+    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 11"), 0);
+    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 60 and FK_BANCOS = 50"), 1);
+
+    // Deleting the master with its details: the details go first.
+    TClientDataSet ds2(QStringLiteral("cdsBancos"));
+    ds2.SetProvider(&prov);
+    ds2.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(50);
+    ds2.Open();
+    TClientDataSet ag2(QStringLiteral("cdsAgencias"));
+    ag2.SetDataSetField(ds2.FieldByName(u"QAgencias"));
+    ag2.First();
+    ag2.Delete();
+    ds2.Delete();
+    EXPECT_EQ(ds2.ApplyUpdates(0), 0);
+    EXPECT_EQ(s.Conta("select count(*) from BANCOS where PK = 50"), 0);
+    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 60"), 0);
+}
+
+TEST(RemoteDataSet, ApplyInsideAServerTransactionRolledBackLeavesNothing)
+{
+    TServidor s;
+    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
+    TClientDataSet ds(QStringLiteral("cdsBancos"));
+    ds.SetProvider(&prov);
+    ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(0);
+    ds.Open();
+    TClientDataSet ag(QStringLiteral("cdsAgencias"));
+    ag.SetDataSetField(ds.FieldByName(u"QAgencias"));
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(70);
+    ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("SANTANDER"));
+    ds.Post();
+    ag.Append();
+    ag.FieldByName(u"PK")->SetAsInteger(71);
+    ag.FieldByName(u"FK_BANCOS")->SetAsInteger(70);
+    ag.Post();
+    prov.DataRequest(drIniciaTransacao);
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    prov.DataRequest(drRollBack);
+    EXPECT_EQ(s.Conta("select count(*) from BANCOS where PK = 70"), 0);
+    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 71"), 0);
+    // A rollback without a transaction is the client's error.
+    EXPECT_THROW(prov.DataRequest(drRollBack), ERemoteError);
+}
+
+TEST(RemoteDataSet, FailedRowsComeBackWithTheirCodesAndNothingIsKept)
+{
+    TServidor s;
+    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
+    TClientDataSet ds(QStringLiteral("cdsBancos"));
+    ds.SetProvider(&prov);
+    ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(0);
+    ds.Open();
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(80);
+    ds.Post();
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(2);  // taken
+    ds.Post();
+    const QByteArray delta = ds.Delta();
+    const TApplyResult r = prov.ApplyUpdates(delta, -1);
+    EXPECT_EQ(r.ErrorCount, 1);
+    ASSERT_EQ(r.Errors.size(), 1u);
+    EXPECT_EQ(r.Errors[0].RowIndex, 1);
+    EXPECT_EQ(r.Errors[0].Kind, ukInsert);
+    EXPECT_EQ(r.Errors[0].ErrorCode, -803);
+    // The provider's own transaction is rolled back when any row failed.
+    EXPECT_EQ(s.Conta("select count(*) from BANCOS where PK = 80"), 0);
+}
+
+TEST(RemoteDataSet, GeneratedStatementsFindTheRowByItsOriginalValues)
+{
+    TServidor s;
+    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspAgencias"));
+    TClientDataSet ds(QStringLiteral("cdsAgencias"));
+    ds.SetProvider(&prov);
+    ds.Open();
+    ASSERT_EQ(Pks(ds), (QList<int>{10, 11}));
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("CENTRO NOVO"));
+    ds.Post();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 10 and NOME = 'CENTRO NOVO'"), 1);
+    // The joined column is not written back; a row changed meanwhile is not found.
+    TClientDataSet velho(QStringLiteral("cdsAgencias"));
+    velho.SetProvider(&prov);
+    velho.Open();
+    ds.Edit();
+    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("CENTRO 3"));
+    ds.Post();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    velho.First();
+    velho.Edit();
+    velho.FieldByName(u"NOME")->SetAsString(QStringLiteral("CONFLITO"));
+    velho.Post();
+    const TApplyResult r = prov.ApplyUpdates(velho.Delta(), 0);
+    ASSERT_EQ(r.ErrorCount, 1);
+    EXPECT_EQ(r.Errors[0].Message, QStringLiteral("Record not found or changed by another user"));
+    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where NOME = 'CONFLITO'"), 0);
+}
+
+TEST(RemoteDataSet, GenericSelectAndMetadata)
+{
+    TServidor s;
+    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspGenerico"));
+    for (int esperado : {1, 2}) {
+        TClientDataSet ds(QStringLiteral("cdsGenerico"));
+        ds.SetProvider(&prov);
+        // Generators answer inside the read-only transaction.
+        ds.SetCommandText(QStringLiteral("select gen_id(GEN_TESTE, 1) as NOVO from RDB$DATABASE"));
+        ds.Open();
+        EXPECT_EQ(ds.FieldByName(u"NOVO")->AsInteger(), esperado);
+    }
+    TClientDataSet meta(QStringLiteral("cdsBancos"));
+    TRemoteDataProvider bancos(&s.Modulo(), QStringLiteral("dspBancos"));
+    meta.SetProvider(&bancos);
+    meta.FetchMetadata();
+    QStringList nomes;
+    for (const auto& d : meta.FieldDefs()) nomes.append(d.Name);
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("PK"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                                  QStringLiteral("VALOR"), QStringLiteral("QAgencias")}));
+    TClientDataSet nada(QStringLiteral("cdsGenerico"));
+    nada.SetProvider(&prov);
+    nada.SetCommandText(QStringLiteral("update BANCOS set CODIGO = 0"));
+    EXPECT_THROW(nada.Open(), ERemoteError);
+    EXPECT_EQ(s.Conta("select count(*) from BANCOS where CODIGO = 0"), 0);
+}
+
+}  // namespace

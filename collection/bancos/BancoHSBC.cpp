@@ -3,9 +3,14 @@
 #include "platform/core/Exceptions.h"
 
 namespace {
+// The codes 1 and 2 (zero-padded to the bank's three digits) stand for CSB and CNR.
 bool CarteiraCSB(const QString& carteira) {
     const QString c = carteira.trimmed();
-    return c == QLatin1String("CSB") || c == QLatin1String("1");
+    return c == QLatin1String("CSB") || (SoDigitos(c) && NumeroDe(c) == 1);
+}
+bool CarteiraCNR(const QString& carteira) {
+    const QString c = carteira.trimmed();
+    return c == QLatin1String("CNR") || (SoDigitos(c) && NumeroDe(c) == 2);
 }
 }  // namespace
 
@@ -62,7 +67,7 @@ QString TACBrBancoHSBC::ComporCodigoBarras(const TACBrTitulo& t) {
         campo = DireitaBoleto(PadLeftBoleto(TextoNossoNumero(t), 13), 11) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
                 PadLeftBoleto(SoNumeros(c.Conta()), 5) + PadLeftBoleto(SoNumeros(c.ContaDigito), 2) +
                 QStringLiteral("00") + QStringLiteral("1");
-    } else if (car == QLatin1String("CNR") || car == QLatin1String("2")) {
+    } else if (CarteiraCNR(car)) {
         // Julian due date: day of the year and the year's last digit.
         QString juliano = QStringLiteral("0000");
         if (t.Vencimento() != DataVazia) {

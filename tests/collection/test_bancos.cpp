@@ -486,3 +486,49 @@ TEST(Erros, ValorQueNaoCabeEmDezDigitos) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HSBC, CarteirasNumericasValemComoCSBeCNR) {
+    // The data module always passes "CSB" or "CNR"; the codes 1 and 2 compose the same way.
+    TACBrBoleto b;
+    TACBrTitulo& t = MontaTitulo(b, {.banco = 399, .agencia = "1234", .conta = "56789", .contaDigito = "1",
+                                     .carteira = "1", .nossoNumero = "678", .convenio = "12345", .vencimento = V,
+                                     .centavos = C});
+    EXPECT_EQ(t.NossoNumero(), QStringLiteral("00678"));
+    EXPECT_EQ(b.Banco().ComporCodigoBarras(t), QStringLiteral("39996101600001234561234500678612345678901001"));
+    TACBrBoleto b2;
+    TACBrTitulo& t2 = MontaTitulo(b2, {.banco = 399, .carteira = "2", .nossoNumero = "12345678",
+                                       .codigoCedente = "1122334", .vencimento = QDate(2009, 4, 8), .centavos = 295295});
+    EXPECT_EQ(t2.NossoNumero(), QStringLiteral("0000012345678"));
+    EXPECT_EQ(b2.Banco().ComporCodigoBarras(t2), QStringLiteral("39998420100002952951122334000001234567809892"));
+}
+
+TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
+    struct Tam {
+        const char* convenio;
+        const char* carteira;
+        const char* numero;
+        int tamanho;
+    } const casos[] = {
+        {"1234", "18", "1", 7},          {"12345", "18", "1", 5},         {"123456", "12", "1", 5},
+        {"123456", "15", "1", 5},        {"123456", "11", "1", 11},       {"123456", "16", "1", 11},
+        {"123456", "16", "12345678901", 17}, {"123456", "18", "12345678901", 17}, {"1234567", "17", "1", 10},
+        {"1234567", "17", "12345678901", 17}, {"1234567", "16", "1234567890", 10}, {"12345678", "18", "1", 10},
+    };
+    for (const Tam& c : casos) {
+        TACBrBoleto b;
+        b.Banco().SetTipoCobranca(cobBancoDoBrasil);
+        EXPECT_EQ(b.Banco().TamanhoNossoNumero(QString::fromLatin1(c.carteira), QString::fromLatin1(c.numero),
+                                               QString::fromLatin1(c.convenio)),
+                  c.tamanho)
+            << c.convenio << " " << c.carteira << " " << c.numero;
+    }
+    // A convênio longer than 7 digits leaves the free field short: refused.
+    TACBrBoleto b;
+    TACBrTitulo& t = MontaTitulo(b, {.banco = 1, .agencia = "123", .conta = "1", .carteira = "18", .nossoNumero = "1",
+                                     .convenio = "12345678", .vencimento = V, .centavos = C});
+    EXPECT_THROW(b.Banco().ComporCodigoBarras(t), Exception);
+}
+
+}  // namespace

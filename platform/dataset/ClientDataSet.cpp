@@ -194,6 +194,8 @@ void TClientDataSet::RemoveCalculatedFields() {
 void TClientDataSet::BuildFields(const std::vector<TFieldDef>& defs) {
     std::vector<TField*> old = std::move(fields_);
     fields_.clear();
+    for (TField* o : old)
+        if (o->FieldKind() == fkData) o->column_ = -1; // unless the new list has it again
     for (size_t i = 0; i < defs.size(); ++i) {
         TField* f = nullptr;
         for (TField* o : old)
@@ -253,9 +255,8 @@ void TClientDataSet::SetActive(bool v) {
         cursor_ = -1;
         bof_ = eof_ = true;
         editRow_ = -1;
-        fields_.erase(std::remove_if(fields_.begin(), fields_.end(),
-                                     [](TField* f) { return f->FieldKind() == fkData; }),
-                      fields_.end());
+        // The field objects stay (read as null while closed), so that forms and nested details
+        // may hold them across a reopening.
         NotifySources(deActiveChange, nullptr);
         if (AfterClose) AfterClose(*this);
     }
@@ -1369,6 +1370,20 @@ void TClientDataSet::CopyRecordTo(TClientDataSet& target) const {
 }
 
 // --- grid access -----------------------------------------------------------------------------
+
+QVariant TClientDataSet::DataRequest(const QVariant& input) {
+    if (!provider_)
+        throw EDatabaseError(QStringLiteral("%1: falta o provedor de dados")
+                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+    return provider_->DataRequest(input);
+}
+
+void TClientDataSet::FetchParams() {
+    if (!provider_)
+        throw EDatabaseError(QStringLiteral("%1: falta o provedor de dados")
+                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+    params_.Assign(provider_->GetParams());
+}
 
 QVariant TClientDataSet::ValueAt(int recNo0, int fieldIndex) {
     if (!Active() || recNo0 < 0 || recNo0 >= int(view_.size()) || fieldIndex < 0 || fieldIndex >= FieldCount())

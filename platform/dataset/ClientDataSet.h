@@ -64,6 +64,17 @@ public:
     void SetProvider(TDataProvider* p) { provider_ = p; }
     TParams& Params() { return params_; }
     const TParams& Params() const { return params_; }
+    // The provider's name on the server (the remote layer resolves it to a TDataProvider).
+    const QString& ProviderName() const { return providerName_; }
+    void SetProviderName(const QString& v) { providerName_ = v; }
+    // Rows per fetch (-1 all) and fetching on demand: kept for the forms that test them; every
+    // opening fetches all rows.
+    int PacketRecords() const { return packetRecords_; }
+    void SetPacketRecords(int v) { packetRecords_ = v; }
+    bool FetchOnDemand() const { return fetchOnDemand_; }
+    void SetFetchOnDemand(bool v) { fetchOnDemand_ = v; }
+    QVariant DataRequest(const QVariant& input); // the provider's free-form call
+    void FetchParams();                           // the parameter list of the provider's query
     const QString& CommandText() const { return commandText_; }
     void SetCommandText(const QString& v) { commandText_ = v; }
     // The definitions of the data fields (from the last packet, or set for CreateDataSet).
@@ -234,6 +245,9 @@ private:
     TDataProvider* provider_ = nullptr;
     TParams params_;
     QString commandText_;
+    QString providerName_;
+    int packetRecords_ = -1;
+    bool fetchOnDemand_ = true;
     std::vector<TFieldDef> fieldDefs_;
     std::vector<TField*> calcFields_;            // calculated and aggregate fields, in declaration order
     std::vector<std::unique_ptr<TField>> owned_; // every field object ever made (pointers stay valid)

@@ -570,6 +570,8 @@ QByteArray WriteStoreDelta(const TRowStore& store, TDeltaRowMap* map) {
 
 } // namespace dataset_detail
 
+TParams TDataProvider::GetParams() { return {}; }
+
 // --- field values ----------------------------------------------------------------------------
 
 int64_t TFieldValue::AsInt64() const {

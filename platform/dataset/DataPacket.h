@@ -24,14 +24,13 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 #include "platform/dataset/FieldTypes.h"
+#include "platform/dataset/Params.h"
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
-
-class TParams;
 
 inline constexpr uint16_t DataPacketVersion = 1;
 
@@ -170,4 +169,6 @@ public:
     virtual QByteArray GetRecords(const TParams& params, const QString& commandText, bool metadataOnly) = 0;
     virtual TApplyResult ApplyUpdates(const QByteArray& delta, int maxErrors) = 0;
     virtual QVariant DataRequest(const QVariant& input) { return {}; }
+    // The parameters of the provider's query (names, types, in order).
+    virtual TParams GetParams();
 };

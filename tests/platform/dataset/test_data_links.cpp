@@ -1,0 +1,138 @@
+#include "DataSetTestUtil.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSource.h"
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(DataLinks, SourceHearsTheDataSet) {
+    TClientDataSet ds;
+    MakeTitulos(ds);
+    AddTitulo(ds, 1, QStringLiteral("a"), "1");
+    AddTitulo(ds, 2, QStringLiteral("b"), "2");
+    TDataSource src;
+    src.SetDataSet(&ds);
+    QSignalSpy scrolled(&src, &TDataSource::DataSetScrolled);
+    QSignalSpy state(&src, &TDataSource::StateChange);
+    QList<TField*> data;
+    QObject::connect(&src, &TDataSource::DataChange, [&](TField* f) { data << f; });
+    QSignalSpy changed(&src, &TDataSource::DataSetChanged);
+    QSignalSpy active(&src, &TDataSource::ActiveChange);
+    ds.First();
+    EXPECT_EQ(scrolled.count(), 1);
+    ds.Edit();
+    EXPECT_EQ(state.count(), 1);
+    data.clear();
+    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("x"));
+    ASSERT_EQ(data.count(), 1);
+    EXPECT_EQ(data.at(0), ds.FieldByName(u"NOME"));
+    ds.Post();
+    EXPECT_EQ(state.count(), 2);
+    EXPECT_GE(changed.count(), 1);
+    // Disabled controls hear nothing, then one "data set changed".
+    scrolled.clear();
+    changed.clear();
+    ds.DisableControls();
+    ds.Next();
+    ds.First();
+    EXPECT_EQ(scrolled.count(), 0);
+    ds.EnableControls();
+    EXPECT_EQ(scrolled.count(), 0);
+    EXPECT_EQ(changed.count(), 1);
+    ds.Close();
+    EXPECT_EQ(active.count(), 1);
+    EXPECT_EQ(src.State(), dsInactive);
+}
+
+TEST(DataLinks, FieldLinkEditsAndWritesPendingText) {
+    TClientDataSet ds;
+    MakeTitulos(ds);
+    AddTitulo(ds, 1, QStringLiteral("a"), "1");
+    AddTitulo(ds, 2, QStringLiteral("b"), "2");
+    ds.First();
+    TDataSource src;
+    src.SetDataSet(&ds);
+    TFieldDataLink link;
+    QString shown, typed;
+    int editingChanges = 0;
+    link.OnDataChange = [&] { shown = link.Field() ? link.Field()->AsString() : QString(); };
+    link.OnEditingChange = [&] { ++editingChanges; };
+    link.OnUpdateData = [&] { link.Field()->SetAsString(typed); };
+    link.SetDataSource(&src);
+    link.SetFieldName(QStringLiteral("NOME"));
+    EXPECT_EQ(shown, QStringLiteral("a"));
+    ds.Next();
+    EXPECT_EQ(shown, QStringLiteral("b"));
+    // The control's text is typed, the link put in edit, and Post asks for the text.
+    ASSERT_TRUE(link.Edit());
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_EQ(editingChanges, 1);
+    typed = QStringLiteral("digitado");
+    link.Modified();
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), QStringLiteral("digitado"));
+    EXPECT_EQ(shown, QStringLiteral("digitado"));
+    EXPECT_EQ(editingChanges, 2);
+    ds.FieldByName(u"NOME")->SetReadOnly(true);
+    EXPECT_FALSE(link.CanModify());
+    EXPECT_FALSE(link.Edit());
+}
+
+TEST(DataLinks, SourceOutlivingItsDataSet) {
+    TDataSource src;
+    {
+        TClientDataSet ds;
+        MakeTitulos(ds);
+        src.SetDataSet(&ds);
+    }
+    EXPECT_EQ(src.DataSet(), nullptr);
+    EXPECT_FALSE(src.Edit());
+}
+
+TEST(DataSetModel, RowsColumnsEditsAndSorting) {
+    TClientDataSet ds;
+    MakeTitulos(ds);
+    AddTitulo(ds, 1, QStringLiteral("Carla"), "1.5");
+    AddTitulo(ds, 2, QStringLiteral("Ana"), "2");
+    AddTitulo(ds, 3, QStringLiteral("Bruno"), nullptr);
+    ds.FieldByName(u"NOME")->SetDisplayLabel(QStringLiteral("Nome"));
+    TDataSource src;
+    src.SetDataSet(&ds);
+    TDataSetModel model;
+    model.SetDataSource(&src);
+    QSignalSpy current(&model, &TDataSetModel::CurrentRowChanged);
+    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("1.5"));
+    EXPECT_TRUE(model.data(model.index(2, 2), Qt::EditRole).isNull());
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Ana"));
+    // Edits go through the dataset; the post happens when the cursor leaves the row.
+    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("Alice")));
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Alice"));
+    model.SetCurrentRow(0);
+    EXPECT_EQ(ds.State(), dsBrowse);
+    EXPECT_EQ(ds.ChangeCount(), 3); // still the three inserts
+    EXPECT_GE(current.count(), 1);
+    EXPECT_EQ(model.CurrentRow(), 0);
+    // Sorting by a column is the dataset's index.
+    model.sort(1);
+    EXPECT_EQ(ds.IndexFieldNames(), QStringLiteral("NOME"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Alice"));
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("Carla"));
+    // Scrolling the dataset moves the model's current row (the index kept Carla current, now last).
+    EXPECT_EQ(model.CurrentRow(), 2);
+    current.clear();
+    ds.First();
+    ASSERT_EQ(current.count(), 1);
+    EXPECT_EQ(current.at(0).at(0).toInt(), 0);
+    ds.Append();
+    EXPECT_EQ(model.rowCount(), 4);
+    ds.Cancel();
+    EXPECT_EQ(model.rowCount(), 3);
+    model.SetColumns({QStringLiteral("VALOR")});
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    ds.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}

@@ -9,9 +9,13 @@
 
 namespace {
 
-bool Eh(QStringView tag, QLatin1StringView nome) { return tag.compare(nome, Qt::CaseInsensitive) == 0; }
+bool Eh(QStringView tag, QLatin1StringView nome) {
+    return tag.compare(nome, Qt::CaseInsensitive) == 0;
+}
 
-bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool Digito(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // XML files escape these; SGML files may too.
 QString DecodificaEntidades(QStringView v) {
@@ -48,8 +52,8 @@ std::optional<Currency> ValorOFX(QStringView s) {
     int64_t inteiro = 0;
     int64_t fracao = 0;
     int casas = 0;
-    int quinta = -1;          // the first digit beyond four decimals
-    bool restoNaoZero = false;  // any non-zero digit after it
+    int quinta = -1;           // the first digit beyond four decimals
+    bool restoNaoZero = false; // any non-zero digit after it
     bool algum = false;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
@@ -95,7 +99,8 @@ std::optional<TDateTime> DataOFX(QStringView v) {
         return std::nullopt;
     }
     qsizetype n = 0;
-    while (n < v.size() && Digito(v[n])) ++n;
+    while (n < v.size() && Digito(v[n]))
+        ++n;
     if (n < 7) return std::nullopt;
     const int ano = v.mid(0, 4).toInt();
     if (n >= 8 && tenta(ano, v.mid(4, 2).toInt(), v.mid(6, 2).toInt())) return d;
@@ -111,22 +116,27 @@ QString CodigoBanco(const QString& v) {
     return v;
 }
 
-QString Erro(const QString& detalhe) { return QStringLiteral("Arquivo OFX inválido: ") + detalhe; }
+QString Erro(const QString& detalhe) {
+    return QStringLiteral("Arquivo OFX inválido: ") + detalhe;
+}
 
 struct Leitura {
-    QString bankCode, organisation, branchCode, accountNumber, accountKind, periodStart, periodEnd, ledgerBalance;
+    QString bankCode, organisation, branchCode, accountNumber, accountKind, periodStart, periodEnd,
+        ledgerBalance;
     bool temBankCode = false, temOrganisation = false, temBranch = false, temAccount = false, temKind = false,
          temLedger = false;
     std::vector<std::unique_ptr<TOFXItem>> items;
 };
 
-}  // namespace
+} // namespace
 
 TACBrOFX::TACBrOFX(QObject* owner) : QObject(owner) {}
 
 TACBrOFX::~TACBrOFX() = default;
 
-void TACBrOFX::Clear() { items_.clear(); }
+void TACBrOFX::Clear() {
+    items_.clear();
+}
 
 bool TACBrOFX::ReadStatement() {
     Clear();
@@ -168,7 +178,7 @@ bool TACBrOFX::Le(const QByteArray& dados) {
     bool dentro = false;
     TOFXItem* atual = nullptr;
     QString memo;
-    bool saldoDisponivel = false;  // inside <AVAILBAL>: its amount is not the ledger balance
+    bool saldoDisponivel = false; // inside <AVAILBAL>: its amount is not the ledger balance
     int numeroTransacao = 0;
 
     auto fechaTransacao = [&]() {
@@ -177,13 +187,16 @@ bool TACBrOFX::Le(const QByteArray& dados) {
             const qsizetype barra = atual->TransactionId.indexOf(QLatin1Char('\\'));
             atual->DocumentNumber = barra < 0 ? atual->TransactionId : atual->TransactionId.left(barra);
         }
-        if (atual->Memo.toUpper().contains(QLatin1String("REC")) && atual->Amount >= Currency()) atual->EntryType = QStringLiteral("C");
+        if (atual->Memo.toUpper().contains(QLatin1String("REC")) && atual->Amount >= Currency())
+            atual->EntryType = QStringLiteral("C");
         atual = nullptr;
     };
 
     auto data = [&](QStringView valor, const char* campo) -> TDateTime {
         const std::optional<TDateTime> d = DataOFX(valor);
-        if (!d) throw Exception(Erro(QStringLiteral("data \"%1\" de %2 não é uma data válida.").arg(valor, QLatin1String(campo))));
+        if (!d)
+            throw Exception(Erro(
+                QStringLiteral("data \"%1\" de %2 não é uma data válida.").arg(valor, QLatin1String(campo))));
         return *d;
     };
 
@@ -206,18 +219,21 @@ bool TACBrOFX::Le(const QByteArray& dados) {
         const QStringView valorBruto = t.mid(gt + 1, proximo - gt - 1).trimmed();
 
         if (!dentro) {
-            if (!fecha && (Eh(tag, QLatin1StringView("OFX")) || Eh(tag, QLatin1StringView("OFC")))) dentro = true;
+            if (!fecha && (Eh(tag, QLatin1StringView("OFX")) || Eh(tag, QLatin1StringView("OFC"))))
+                dentro = true;
             continue;
         }
 
         if (fecha) {
-            if (Eh(tag, QLatin1StringView("STMTTRN")) || Eh(tag, QLatin1StringView("BANKTRANLIST"))) fechaTransacao();
-            else if (Eh(tag, QLatin1StringView("AVAILBAL"))) saldoDisponivel = false;
+            if (Eh(tag, QLatin1StringView("STMTTRN")) || Eh(tag, QLatin1StringView("BANKTRANLIST")))
+                fechaTransacao();
+            else if (Eh(tag, QLatin1StringView("AVAILBAL")))
+                saldoDisponivel = false;
             continue;
         }
 
         if (Eh(tag, QLatin1StringView("STMTTRN"))) {
-            fechaTransacao();  // a previous transaction without its closing tag
+            fechaTransacao(); // a previous transaction without its closing tag
             r.items.push_back(std::make_unique<TOFXItem>());
             atual = r.items.back().get();
             memo.clear();
@@ -228,8 +244,8 @@ bool TACBrOFX::Le(const QByteArray& dados) {
         if (atual) {
             if (Eh(tag, QLatin1StringView("TRNTYPE"))) {
                 const QString tipo = valorBruto.toString().toUpper();
-                if (tipo == QLatin1String("0") || tipo == QLatin1String("CREDIT") || tipo == QLatin1String("DEP") ||
-                    tipo == QLatin1String("XFER"))
+                if (tipo == QLatin1String("0") || tipo == QLatin1String("CREDIT") ||
+                    tipo == QLatin1String("DEP") || tipo == QLatin1String("XFER"))
                     atual->EntryType = QStringLiteral("C");
                 else if (tipo == QLatin1String("1") || tipo == QLatin1String("DEBIT"))
                     atual->EntryType = QStringLiteral("D");
@@ -254,7 +270,8 @@ bool TACBrOFX::Le(const QByteArray& dados) {
                                              .arg(valorBruto)
                                              .arg(numeroTransacao)));
                 atual->Amount = *v;
-                if (*v < Currency() && atual->EntryType != QLatin1String("D")) atual->EntryType = QStringLiteral("D");
+                if (*v < Currency() && atual->EntryType != QLatin1String("D"))
+                    atual->EntryType = QStringLiteral("D");
             } else if (Eh(tag, QLatin1StringView("NAME"))) {
                 atual->PayeeName = DecodificaEntidades(valorBruto);
             }
@@ -287,14 +304,17 @@ bool TACBrOFX::Le(const QByteArray& dados) {
             saldoDisponivel = true;
         } else if (Eh(tag, QLatin1StringView("LEDGERBAL"))) {
             saldoDisponivel = false;
-        } else if (Eh(tag, QLatin1StringView("LEDGER")) || (Eh(tag, QLatin1StringView("BALAMT")) && !saldoDisponivel)) {
+        } else if (Eh(tag, QLatin1StringView("LEDGER")) ||
+                   (Eh(tag, QLatin1StringView("BALAMT")) && !saldoDisponivel)) {
             r.ledgerBalance = valorBruto.toString();
             r.temLedger = true;
         }
     }
 
     if (!dentro) return false;
-    if (atual) throw Exception(Erro(QStringLiteral("a transação %1 não termina (falta </STMTTRN>).").arg(numeroTransacao)));
+    if (atual)
+        throw Exception(
+            Erro(QStringLiteral("a transação %1 não termina (falta </STMTTRN>).").arg(numeroTransacao)));
 
     if (r.temBankCode) BankCode = r.bankCode;
     if (r.temOrganisation) Organisation = r.organisation;

@@ -14,9 +14,9 @@
 
 class TOFXItem {
 public:
-    QString EntryType;  // "C" credit, "D" debit, "OTHER", or empty
+    QString EntryType; // "C" credit, "D" debit, "OTHER", or empty
     TDateTime PostedDate = 0;
-    Currency Amount;  // signed as in the file
+    Currency Amount; // signed as in the file
     QString TransactionId;
     QString DocumentNumber;
     QString Memo;
@@ -30,14 +30,14 @@ public:
 
     QString FileOFX;
 
-    QString BankCode;  // <BANKID>; a numeric code is written with 3 digits ("1", "0001" -> "001")
+    QString BankCode; // <BANKID>; a numeric code is written with 3 digits ("1", "0001" -> "001")
     QString Organisation;
     QString BranchCode;
     QString AccountNumber;
     QString AccountKind;
-    QString PeriodStart;    // "dd/mm/yyyy", empty when absent
+    QString PeriodStart; // "dd/mm/yyyy", empty when absent
     QString PeriodEnd;
-    QString LedgerBalance;  // raw text of the ledger balance
+    QString LedgerBalance; // raw text of the ledger balance
 
     // Reads FileOFX. False (nothing read) when the file is neither OFX nor OFC. A missing file
     // raises "Arquivo não encontrado!"; a malformed one raises a message and leaves no

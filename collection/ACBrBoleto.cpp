@@ -7,10 +7,12 @@
 #include <cmath>
 
 namespace {
-int Dia(TDateTime d) { return int(std::floor(d)); }
+int Dia(TDateTime d) {
+    return int(std::floor(d));
+}
 
 bool DiaUtil(int dia) {
-    const int dow = DayOfWeek(TDateTime(dia));  // 1 = Sunday
+    const int dow = DayOfWeek(TDateTime(dia)); // 1 = Sunday
     return dow != 1 && dow != 7;
 }
 
@@ -31,7 +33,9 @@ TDateTime SomaDiasUteis(TDateTime de, int dias) {
     return TDateTime(d);
 }
 
-QString DataTexto(TDateTime d) { return ToQDate(d).toString(QStringLiteral("dd/MM/yyyy")); }
+QString DataTexto(TDateTime d) {
+    return ToQDate(d).toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 QString FormataCPF(const QString& d) {
     return d.mid(0, 3) + '.' + d.mid(3, 3) + '.' + d.mid(6, 3) + '-' + d.mid(9, 2);
@@ -56,7 +60,7 @@ int DigitoDocumento(QStringView d, int pesoMaximo) {
     const int r = soma % 11;
     return r < 2 ? 0 : 11 - r;
 }
-}  // namespace
+} // namespace
 
 Currency ArredondaABNT(Currency valor) {
     const int64_t raw = valor.Raw();
@@ -101,7 +105,7 @@ QString NumeroPreenchido(const QString& valor, int digitos) {
     if (SoDigitos(t) && NumeroDe(t) > 0) return IntToStrZero(NumeroDe(t), digitos);
     return valor;
 }
-}  // namespace
+} // namespace
 
 void TACBrCedente::SetAgencia(const QString& valor) {
     agencia_ = NumeroPreenchido(valor, owner_->Banco().BancoClass().DigitosAgencia);
@@ -170,7 +174,9 @@ void TACBrTitulo::SetCarteira(const QString& valor) {
     }
 }
 
-void TACBrTitulo::SetValorDocumento(Currency valor) { valorDocumento_ = ArredondaABNT(valor); }
+void TACBrTitulo::SetValorDocumento(Currency valor) {
+    valorDocumento_ = ArredondaABNT(valor);
+}
 
 void TACBrTitulo::SetCodigoMora(const QString& valor) {
     if (!valor.isEmpty() &&
@@ -193,11 +199,17 @@ QString TACBrBancoClass::CalcDigitoBarras(QStringView codigo43) {
     return QString::number(DigitoGeralCodigoBarras(codigo43));
 }
 
-QString TACBrBancoClass::BaseDigitoNossoNumero(const TACBrTitulo& t) const { return t.Carteira() + t.NossoNumero(); }
+QString TACBrBancoClass::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+    return t.Carteira() + t.NossoNumero();
+}
 
-QString TACBrBancoClass::TextoDigitoFinal() const { return QString::number(ACBrCalcDigito.DigitoCalculado); }
+QString TACBrBancoClass::TextoDigitoFinal() const {
+    return QString::number(ACBrCalcDigito.DigitoCalculado);
+}
 
-QString TACBrBancoClass::CampoLivreBarras(const TACBrTitulo&) { return {}; }
+QString TACBrBancoClass::CampoLivreBarras(const TACBrTitulo&) {
+    return {};
+}
 
 QString TACBrBancoClass::TextoAceite(const TACBrTitulo& t) const {
     return t.Aceite == atNao ? QStringLiteral("N") : QStringLiteral("S");
@@ -224,10 +236,12 @@ int TACBrBancoClass::TamanhoNossoNumero(const QString&, const QString&, const QS
 QString TACBrBancoClass::FatorValor(const TACBrTitulo& t) const {
     const int64_t centavos = ArredondaABNT(t.ValorDocumento()).Raw() / 100;
     if (centavos < 0)
-        throw Exception(QStringLiteral("Não é possível compor o código de barras: valor do documento negativo."));
+        throw Exception(
+            QStringLiteral("Não é possível compor o código de barras: valor do documento negativo."));
     if (centavos > 9999999999LL)
-        throw Exception(QStringLiteral("Não é possível compor o código de barras: o valor do documento excede "
-                                       "R$ 99.999.999,99."));
+        throw Exception(
+            QStringLiteral("Não é possível compor o código de barras: o valor do documento excede "
+                           "R$ 99.999.999,99."));
     return CalcFatorVencimento(t.Vencimento()) + IntToStrZero(centavos, 10);
 }
 
@@ -236,38 +250,48 @@ QString TACBrBancoClass::MontaCodigoBarras(const TACBrTitulo& t, const QString& 
         throw Exception(QStringLiteral("Não é possível compor o código de barras: o campo livre \"%1\" do %2 "
                                        "deveria ter 25 dígitos.")
                             .arg(campoLivre, Nome));
-    const QString codigo = IntToStrZero(numeroBanco < 0 ? Numero : numeroBanco, 3) + QLatin1Char('9') + FatorValor(t) +
-                           campoLivre;
+    const QString codigo = IntToStrZero(numeroBanco < 0 ? Numero : numeroBanco, 3) + QLatin1Char('9') +
+                           FatorValor(t) + campoLivre;
     return codigo.left(4) + CalcDigitoBarras(codigo) + codigo.mid(4);
 }
 
 QString TACBrBancoClass::ConfereCodigoBarras(const QString& codigo) {
     if (codigo.size() != 44 || !SoDigitos(codigo))
         throw Exception(
-            QStringLiteral("Não é possível compor o código de barras: \"%1\" deveria ter 44 dígitos.").arg(codigo));
+            QStringLiteral("Não é possível compor o código de barras: \"%1\" deveria ter 44 dígitos.")
+                .arg(codigo));
     return codigo;
 }
 
-QString TACBrBancoClass::ComporCodigoBarras(const TACBrTitulo& t) { return MontaCodigoBarras(t, CampoLivreBarras(t)); }
+QString TACBrBancoClass::ComporCodigoBarras(const TACBrTitulo& t) {
+    return MontaCodigoBarras(t, CampoLivreBarras(t));
+}
 
-QString TACBrBancoClass::TextoNossoNumero(const TACBrTitulo& t) { return t.NossoNumero(); }
+QString TACBrBancoClass::TextoNossoNumero(const TACBrTitulo& t) {
+    return t.NossoNumero();
+}
 
 QString TACBrBancoClass::ComporLinhaDigitavel(QStringView codigoBarras, const TACBrTitulo&) const {
     return LinhaDigitavelDeCodigoBarras(codigoBarras);
 }
 
-const TACBrCedente& TACBrBancoClass::Cedente(const TACBrTitulo& t) const { return t.ACBrBoleto().Cedente(); }
+const TACBrCedente& TACBrBancoClass::Cedente(const TACBrTitulo& t) const {
+    return t.ACBrBoleto().Cedente();
+}
 
 QString TACBrBancoClass::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.Conta() + QLatin1Char('-') +
-           c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.Conta() +
+           QLatin1Char('-') + c.ContaDigito;
 }
 
-QString TACBrBancoClass::TextoCarteira(const TACBrTitulo& t) const { return t.Carteira(); }
+QString TACBrBancoClass::TextoCarteira(const TACBrTitulo& t) const {
+    return t.Carteira();
+}
 
 QString TACBrBancoClass::NumeroDigitoImpresso() const {
-    return IntToStrZero(Numero, 3) + QLatin1Char('-') + (Digito > 9 ? QStringLiteral("X") : QString::number(Digito));
+    return IntToStrZero(Numero, 3) + QLatin1Char('-') +
+           (Digito > 9 ? QStringLiteral("X") : QString::number(Digito));
 }
 
 // ---------------------------------------------------------------- bank wrapper
@@ -294,7 +318,8 @@ QString TACBrBanco::LocalPagamento() {
 
 void TACBrBanco::SetLocalPagamento(const QString& valor) {
     QString v = valor;
-    while (!v.isEmpty() && v.back().isSpace()) v.chop(1);
+    while (!v.isEmpty() && v.back().isSpace())
+        v.chop(1);
     localPagamento_ = v;
 }
 
@@ -317,9 +342,11 @@ QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
     auto prazo = [&](TDateTime data, int dias, int tipo, const QString& no, const QString& em) {
         if (data == DataVazia) return;
         if (tipo == 1)
-            linhas << no + QString::number(std::max(dias, 1)) + QStringLiteral("º dia útil após o vencimento");
+            linhas << no + QString::number(std::max(dias, 1)) +
+                          QStringLiteral("º dia útil após o vencimento");
         else
-            linhas << em + QString::number(Dia(data) - Dia(venc)) + QStringLiteral(" dias corridos após o vencimento");
+            linhas << em + QString::number(Dia(data) - Dia(venc)) +
+                          QStringLiteral(" dias corridos após o vencimento");
     };
     prazo(t.DataProtesto, t.DiasDeProtesto, t.TipoDiasProtesto, QStringLiteral("Protestar no "),
           QStringLiteral("Protestar em "));
@@ -328,7 +355,8 @@ QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
 
     if (!t.ValorAbatimento.IsZero()) {
         QString l = QStringLiteral("Conceder abatimento de ") + rs(t.ValorAbatimento);
-        if (t.DataAbatimento != DataVazia) l += QStringLiteral(" para pagamento ate ") + DataTexto(t.DataAbatimento);
+        if (t.DataAbatimento != DataVazia)
+            l += QStringLiteral(" para pagamento ate ") + DataTexto(t.DataAbatimento);
         linhas << l;
     }
 
@@ -341,12 +369,18 @@ QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
         const QString datado = base + QStringLiteral(" para pagamento até ") + DataTexto(data);
         const QString corrido = base + QStringLiteral(" por dia de antecipaçao corrido.");
         switch (tipo) {
-        case 0: linhas << (data != DataVazia ? datado : corrido); break;
+        case 0:
+            linhas << (data != DataVazia ? datado : corrido);
+            break;
         case 3:
-        case 5: linhas << corrido; break;
+        case 5:
+            linhas << corrido;
+            break;
         case 4:
-        case 6: linhas << base + QStringLiteral(" por dia de antecipaçao útil."); break;
-        default:  // 1, 2
+        case 6:
+            linhas << base + QStringLiteral(" por dia de antecipaçao útil.");
+            break;
+        default: // 1, 2
             if (data != DataVazia) linhas << datado;
             break;
         }
@@ -361,24 +395,26 @@ QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
                                   : rs(t.ValorMoraJuros) + QStringLiteral(" por dia");
         QString inicio;
         if (t.DataMoraJuros != DataVazia)
-            inicio = Dia(t.DataMoraJuros) == Dia(venc) ? QStringLiteral("após o vencimento")
-                                                       : QStringLiteral("a partir de ") + DataTexto(t.DataMoraJuros);
+            inicio = Dia(t.DataMoraJuros) == Dia(venc)
+                         ? QStringLiteral("após o vencimento")
+                         : QStringLiteral("a partir de ") + DataTexto(t.DataMoraJuros);
         linhas << QStringLiteral("Cobrar juros de %1 de atraso para pagamento %2.").arg(valor, inicio);
     }
 
     if (!t.PercentualMulta.IsZero()) {
-        const Currency multa =
-            t.MultaValorFixo ? t.PercentualMulta : ArredondaABNT(t.PercentualMulta * t.ValorDocumento() / 100);
+        const Currency multa = t.MultaValorFixo ? t.PercentualMulta
+                                                : ArredondaABNT(t.PercentualMulta * t.ValorDocumento() / 100);
         const QString inicio = (t.DataMulta != DataVazia && Dia(t.DataMulta) > Dia(venc))
                                    ? QStringLiteral("a partir de ") + DataTexto(t.DataMulta)
                                    : QStringLiteral("após o vencimento");
-        linhas << QStringLiteral("Cobrar multa de R$%1 para pagamento %2.").arg(FormataValorBoleto(multa), inicio);
+        linhas << QStringLiteral("Cobrar multa de R$%1 para pagamento %2.")
+                      .arg(FormataValorBoleto(multa), inicio);
     }
 
     if (t.DataLimitePagto != DataVazia) {
         if (Dia(t.DataLimitePagto) > Dia(venc))
-            linhas << QStringLiteral("Não Receber após ") + QString::number(Dia(t.DataLimitePagto) - Dia(venc)) +
-                          QStringLiteral(" dias");
+            linhas << QStringLiteral("Não Receber após ") +
+                          QString::number(Dia(t.DataLimitePagto) - Dia(venc)) + QStringLiteral(" dias");
         else
             linhas << QStringLiteral("Não Receber após o Vencimento");
     }

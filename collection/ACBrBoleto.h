@@ -7,8 +7,8 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 
-#include <QPointer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -94,13 +94,13 @@ private:
 class TACBrSacadoAvalista {
 public:
     QString Nome, Documento;
-    int TipoPessoa = 0;  // 0 CPF, 1 CNPJ, other "DOC."
+    int TipoPessoa = 0; // 0 CPF, 1 CNPJ, other "DOC."
     QString Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
 };
 
 class TACBrSacado {
 public:
-    QString Nome, Documento;  // Documento: CPF or CNPJ digits
+    QString Nome, Documento; // Documento: CPF or CNPJ digits
     QString Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
     TACBrSacadoAvalista SacadoAvalista;
 };
@@ -132,7 +132,7 @@ public:
     TDateTime DataMulta = 0;
     TDateTime DataProtesto = 0;
     int DiasDeProtesto = 0;
-    int TipoDiasProtesto = 0;  // 1 = business days
+    int TipoDiasProtesto = 0; // 1 = business days
     TDateTime DataNegativacao = 0;
     int DiasDeNegativacao = 0;
     int TipoDiasNegativacao = 0;
@@ -140,7 +140,7 @@ public:
     QString CodigoGeracao = QStringLiteral("2");
     bool EmissaoPeloBanco = false;
     int OcorrenciaOriginal = 0;
-    QStringList LinhasMensagem;  // instruction lines
+    QStringList LinhasMensagem; // instruction lines
     TACBrSacado Sacado;
 
     TDateTime Vencimento() const { return vencimento_; }
@@ -174,7 +174,7 @@ public:
 
     TACBrBanco& ACBrBanco() const { return *owner_; }
 
-    int Digito = 0;  // above 9 printed as "X"
+    int Digito = 0; // above 9 printed as "X"
     QString Nome = QStringLiteral("Não definido");
     int Numero = 0;
     int DigitosAgencia = 4;
@@ -201,7 +201,8 @@ public:
     virtual QString CampoLivreBarras(const TACBrTitulo& titulo);
     virtual QString TextoAceite(const TACBrTitulo& titulo) const;
     virtual QString CalcDigitoNossoNumero(const TACBrTitulo& titulo);
-    virtual int TamanhoNossoNumero(const QString& carteira, const QString& nossoNumero, const QString& convenio);
+    virtual int TamanhoNossoNumero(const QString& carteira, const QString& nossoNumero,
+                                   const QString& convenio);
     virtual QString ComporCodigoBarras(const TACBrTitulo& titulo);
     virtual QString TextoNossoNumero(const TACBrTitulo& titulo);
     QString ComporLinhaDigitavel(QStringView codigoBarras, const TACBrTitulo& titulo) const;

@@ -12,7 +12,9 @@ QString PadRightBoleto(QStringView texto, int n, QChar c) {
     return texto.toString() + QString(n - texto.size(), c);
 }
 
-QString IntToStrZero(int64_t numero, int n) { return PadLeftBoleto(QString::number(numero), n); }
+QString IntToStrZero(int64_t numero, int n) {
+    return PadLeftBoleto(QString::number(numero), n);
+}
 
 QString SoNumeros(QStringView texto) {
     QString r;

@@ -2,25 +2,42 @@
 
 TACBrTipoCobranca TipoCobrancaPorBanco(int CodigoBanco) {
     switch (CodigoBanco) {
-    case 1: return cobBancoDoBrasil;
-    case 4: return cobBancoDoNordeste;
+    case 1:
+        return cobBancoDoBrasil;
+    case 4:
+        return cobBancoDoNordeste;
     case 8:
     case 33:
-    case 353: return cobSantander;
-    case 21: return cobBanestes;
-    case 41: return cobBanrisul;
-    case 70: return cobBRB;
-    case 85: return cobBancoCECRED;
-    case 104: return cobCaixaEconomica;
-    case 237: return cobBradesco;
-    case 320: return cobBicBanco;
-    case 341: return cobItau;
-    case 389: return cobBancoMercantil;
-    case 399: return cobHSBC;
-    case 422: return cobSafraBradesco;
-    case 748: return cobSicred;
-    case 756: return cobBancoob;
-    default: return cobNenhum;
+    case 353:
+        return cobSantander;
+    case 21:
+        return cobBanestes;
+    case 41:
+        return cobBanrisul;
+    case 70:
+        return cobBRB;
+    case 85:
+        return cobBancoCECRED;
+    case 104:
+        return cobCaixaEconomica;
+    case 237:
+        return cobBradesco;
+    case 320:
+        return cobBicBanco;
+    case 341:
+        return cobItau;
+    case 389:
+        return cobBancoMercantil;
+    case 399:
+        return cobHSBC;
+    case 422:
+        return cobSafraBradesco;
+    case 748:
+        return cobSicred;
+    case 756:
+        return cobBancoob;
+    default:
+        return cobNenhum;
     }
 }
 
@@ -28,9 +45,12 @@ QString TextoCarteiraBoleto(TACBrTipoCobranca TipoCobranca, const QString& Carte
     const int codigo = Carteira.trimmed().toInt();
     switch (TipoCobranca) {
     case cobCaixaEconomica:
-    case cobCaixaSicob: return codigo == 1 ? QStringLiteral("RG") : QStringLiteral("SR");
-    case cobHSBC: return codigo == 1 ? QStringLiteral("CSB") : QStringLiteral("CNR");
-    default: return Carteira;
+    case cobCaixaSicob:
+        return codigo == 1 ? QStringLiteral("RG") : QStringLiteral("SR");
+    case cobHSBC:
+        return codigo == 1 ? QStringLiteral("CSB") : QStringLiteral("CNR");
+    default:
+        return Carteira;
     }
 }
 
@@ -40,14 +60,16 @@ void TextoCarteiraBoleto(TACBrTipoCobranca TipoCobranca, const QString& Carteira
 
 namespace {
 QString SemSeparadores(QString s) {
-    for (const QChar c : {'(', ')', '-', '_', ',', '.'}) s.remove(c);
+    for (const QChar c : {'(', ')', '-', '_', ',', '.'})
+        s.remove(c);
     return s;
 }
-}  // namespace
+} // namespace
 
 void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QString& DigitoAgencia,
                               const QString& Conta, const QString& DigitoConta, const QString& Carteira,
-                              const QString& NossoNumero, const QString& IdentificacaoEmpresa, QString& Digito) {
+                              const QString& NossoNumero, const QString& IdentificacaoEmpresa,
+                              QString& Digito) {
     TACBrBoleto boleto;
     const TACBrTipoCobranca tipo = TipoCobrancaPorBanco(CodigoBanco);
     boleto.Banco().SetTipoCobranca(tipo);

@@ -13,4 +13,5 @@ QString TextoCarteiraBoleto(TACBrTipoCobranca TipoCobranca, const QString& Carte
 // The nosso número's check digit for the bank of CodigoBanco; the bank's exceptions reach the caller.
 void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QString& DigitoAgencia,
                               const QString& Conta, const QString& DigitoConta, const QString& Carteira,
-                              const QString& NossoNumero, const QString& IdentificacaoEmpresa, QString& Digito);
+                              const QString& NossoNumero, const QString& IdentificacaoEmpresa,
+                              QString& Digito);

@@ -10,16 +10,22 @@ constexpr int CicloFator = 9000;
 constexpr int JanelaAntes = 3000;
 constexpr int JanelaDepois = 5500;
 
-int DiaInteiro(TDateTime d) { return int(std::floor(d)); }
-}  // namespace
+int DiaInteiro(TDateTime d) {
+    return int(std::floor(d));
+}
+} // namespace
 
-TDateTime DataBaseFatorVencimento() { return EncodeDate(2000, 7, 3); }
-TDateTime DataBaseFatorVencimentoOriginal() { return EncodeDate(1997, 10, 7); }
+TDateTime DataBaseFatorVencimento() {
+    return EncodeDate(2000, 7, 3);
+}
+TDateTime DataBaseFatorVencimentoOriginal() {
+    return EncodeDate(1997, 10, 7);
+}
 
 int FatorVencimento(TDateTime vencimento) {
     if (vencimento == DataVazia) return 0;
     const int dias = DiaInteiro(vencimento) - DiaInteiro(DataBaseFatorVencimento());
-    const int fator = dias % CicloFator + 1000;  // C++ remainder takes the sign of the dividend
+    const int fator = dias % CicloFator + 1000; // C++ remainder takes the sign of the dividend
     return fator <= 0 ? 0 : fator;
 }
 
@@ -38,12 +44,12 @@ TDateTime DataPorFatorVencimento(int fator, TDateTime referencia) {
     const int k = delta > 0 ? (delta + CicloFator - 1) / CicloFator : -((-delta) / CicloFator);
     int data = base + std::max(k, 0) * CicloFator;
     if (data > fim && data - CicloFator >= base && (inicio - (data - CicloFator)) < (data - fim))
-        data -= CicloFator;  // in the gap between two windows: the nearer date
+        data -= CicloFator; // in the gap between two windows: the nearer date
     return TDateTime(data);
 }
 
 int DigitoGeralCodigoBarras(QStringView digitos) {
-    TACBrCalcDigito calc;  // weights 2..9 from the right, modulo 11
+    TACBrCalcDigito calc; // weights 2..9 from the right, modulo 11
     calc.Sequencia = digitos.toString();
     calc.CalculaDigito();
     // Remainders 0 and 1 (digits 11 and 10) are written 1: a bar code never carries 0 here.
@@ -70,8 +76,8 @@ QString LinhaDigitavelDeCodigoBarras(QStringView codigo) {
     const QString c1 = cb.mid(0, 4) + cb.mid(19, 5);
     const QString c2 = cb.mid(24, 10);
     const QString c3 = cb.mid(34, 10);
-    return campo(c1, 5) + QLatin1Char(' ') + campo(c2, 5) + QLatin1Char(' ') + campo(c3, 5) + QLatin1Char(' ') +
-           cb.mid(4, 1) + QLatin1Char(' ') + cb.mid(5, 14);
+    return campo(c1, 5) + QLatin1Char(' ') + campo(c2, 5) + QLatin1Char(' ') + campo(c3, 5) +
+           QLatin1Char(' ') + cb.mid(4, 1) + QLatin1Char(' ') + cb.mid(5, 14);
 }
 
 QString CodigoBarrasDeLinhaDigitavel(QStringView linha) {

@@ -34,7 +34,8 @@ int DigitoGeralCodigoBarras(QStringView digitos43);
 // counted by the sum of their digits; 0 when the sum is a multiple of 10. Non-digits count as 0.
 int DigitoModulo10(QStringView digitos);
 
-// The typeable line of a 44-digit bar code, formatted "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE".
+// The typeable line of a 44-digit bar code, formatted "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D
+// EEEEEEEEEEEEEE".
 QString LinhaDigitavelDeCodigoBarras(QStringView codigoBarras);
 // The bar code of a 47-digit typeable line (digits only; the field check digits are not checked).
 QString CodigoBarrasDeLinhaDigitavel(QStringView linha47);

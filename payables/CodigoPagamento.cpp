@@ -31,14 +31,16 @@ void Limpa(QString& a, QString& b, QString& c, QString& d, QString& e, QString& 
     e.clear();
     f.clear();
 }
-}  // namespace
+} // namespace
 
 TExibeMensagemCodigoPagamento DefineExibicaoMensagemCodigoPagamento(TExibeMensagemCodigoPagamento exibe) {
     std::swap(Exibidor(), exibe);
     return exibe;
 }
 
-int CalculaDigitoModulo10(const QString& Numero) { return DigitoModulo10(Numero); }
+int CalculaDigitoModulo10(const QString& Numero) {
+    return DigitoModulo10(Numero);
+}
 
 bool VerificaDigitoCodigoBarras(const QString& Codigo) {
     if (Codigo.size() != 44) return false;
@@ -65,7 +67,8 @@ void VerificaDigitosLinhaDigitavel(const QString& Linha, bool& Bloco1, bool& Blo
 }
 
 bool DecodificaCodigoBarras(const QString& Codigo, QString& Banco, QString& Moeda, QString& DV,
-                            QString& FatorVencimento, QString& Valor, QString& CampoLivre, bool ExibirMensagem) {
+                            QString& FatorVencimento, QString& Valor, QString& CampoLivre,
+                            bool ExibirMensagem) {
     Limpa(Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre);
     if (Codigo.size() != 44) {
         Erro(ExibirMensagem, QStringLiteral("Código de Barras não possui 44 posições:") + CRLF + Codigo);
@@ -85,7 +88,8 @@ bool DecodificaCodigoBarras(const QString& Codigo, QString& Banco, QString& Moed
 }
 
 bool DecodificaLinhaDigitavel(const QString& Codigo, QString& Banco, QString& Moeda, QString& DV,
-                              QString& FatorVencimento, QString& Valor, QString& CampoLivre, bool ExibirMensagem) {
+                              QString& FatorVencimento, QString& Valor, QString& CampoLivre,
+                              bool ExibirMensagem) {
     Limpa(Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre);
     const QString l = Digitos(Codigo);
     if (l.size() != 47) {
@@ -120,13 +124,16 @@ bool DecodificaLinhaDigitavel(const QString& Codigo, QString& Banco, QString& Mo
 bool DecodificaCodigoPagamento(const QString& Codigo, bool CodigoDeBarras, QString& Banco, QString& Moeda,
                                QString& DV, QString& FatorVencimento, QString& Valor, QString& CampoLivre,
                                bool ExibirMensagem) {
-    return CodigoDeBarras
-               ? DecodificaCodigoBarras(Codigo, Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre, ExibirMensagem)
-               : DecodificaLinhaDigitavel(Codigo, Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre, ExibirMensagem);
+    return CodigoDeBarras ? DecodificaCodigoBarras(Codigo, Banco, Moeda, DV, FatorVencimento, Valor,
+                                                   CampoLivre, ExibirMensagem)
+                          : DecodificaLinhaDigitavel(Codigo, Banco, Moeda, DV, FatorVencimento, Valor,
+                                                     CampoLivre, ExibirMensagem);
 }
 
 TDateTime DataVencimentoPorFator(uint16_t Fator, TDateTime Referencia) {
     return DataPorFatorVencimento(Fator, Referencia);
 }
 
-TDateTime DataVencimentoPorFator(uint16_t Fator) { return DataPorFatorVencimento(Fator, Date()); }
+TDateTime DataVencimentoPorFator(uint16_t Fator) {
+    return DataPorFatorVencimento(Fator, Date());
+}

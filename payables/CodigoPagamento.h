@@ -22,9 +22,11 @@ void VerificaDigitosLinhaDigitavel(const QString& Linha, bool& Bloco1, bool& Blo
 // with ExibirMensagem the reason is also shown through the message handler below. On failure
 // every part comes back empty.
 bool DecodificaCodigoBarras(const QString& Codigo, QString& Banco, QString& Moeda, QString& DV,
-                            QString& FatorVencimento, QString& Valor, QString& CampoLivre, bool ExibirMensagem);
+                            QString& FatorVencimento, QString& Valor, QString& CampoLivre,
+                            bool ExibirMensagem);
 bool DecodificaLinhaDigitavel(const QString& Codigo, QString& Banco, QString& Moeda, QString& DV,
-                              QString& FatorVencimento, QString& Valor, QString& CampoLivre, bool ExibirMensagem);
+                              QString& FatorVencimento, QString& Valor, QString& CampoLivre,
+                              bool ExibirMensagem);
 bool DecodificaCodigoPagamento(const QString& Codigo, bool CodigoDeBarras, QString& Banco, QString& Moeda,
                                QString& DV, QString& FatorVencimento, QString& Valor, QString& CampoLivre,
                                bool ExibirMensagem);

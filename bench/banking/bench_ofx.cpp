@@ -6,10 +6,11 @@
 namespace {
 
 QByteArray Extrato(int transacoes) {
-    QByteArray s = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n"
-                   "<STMTTRNRS>\r\n<STMTRS>\r\n<BANKACCTFROM>\r\n<BANKID>1\r\n<BRANCHID>1234\r\n<ACCTID>98765\r\n"
-                   "<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>20250101\r\n"
-                   "<DTEND>20251231\r\n";
+    QByteArray s =
+        "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n"
+        "<STMTTRNRS>\r\n<STMTRS>\r\n<BANKACCTFROM>\r\n<BANKID>1\r\n<BRANCHID>1234\r\n<ACCTID>98765\r\n"
+        "<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>20250101\r\n"
+        "<DTEND>20251231\r\n";
     s.reserve(s.size() + qsizetype(transacoes) * 190);
     for (int i = 0; i < transacoes; ++i) {
         const bool debito = i % 3 == 0;
@@ -46,6 +47,6 @@ void BM_LeExtratoOFX(benchmark::State& state) {
 }
 BENCHMARK(BM_LeExtratoOFX)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

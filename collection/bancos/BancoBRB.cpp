@@ -15,7 +15,8 @@ TACBrBancoBRB::TACBrBancoBRB(TACBrBanco* owner) : TACBrBancoClass(owner) {
 QString TACBrBancoBRB::ChaveAsbace(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
-    if (modalidade.isEmpty()) throw Exception(QStringLiteral("Campo Modalidade não informado, impossivel continuar."));
+    if (modalidade.isEmpty())
+        throw Exception(QStringLiteral("Campo Modalidade não informado, impossivel continuar."));
     const QString base = QStringLiteral("000") + PadLeftBoleto(SoNumeros(c.Agencia()), 3) +
                          PadLeftBoleto(SoNumeros(c.Conta()), 6) + PadLeftBoleto(c.ContaDigito, 1) +
                          PadRightBoleto(modalidade, 1) + IntToStrZero(NumeroDe(t.NossoNumero()), 6) +
@@ -23,13 +24,17 @@ QString TACBrBancoBRB::ChaveAsbace(const TACBrTitulo& t) const {
     return base + DuploDigitoBanrisul(base);
 }
 
-QString TACBrBancoBRB::ComporCodigoBarras(const TACBrTitulo& t) { return MontaCodigoBarras(t, ChaveAsbace(t)); }
+QString TACBrBancoBRB::ComporCodigoBarras(const TACBrTitulo& t) {
+    return MontaCodigoBarras(t, ChaveAsbace(t));
+}
 
-QString TACBrBancoBRB::TextoNossoNumero(const TACBrTitulo& t) { return ChaveAsbace(t).mid(13, 12); }
+QString TACBrBancoBRB::TextoNossoNumero(const TACBrTitulo& t) {
+    return ChaveAsbace(t).mid(13, 12);
+}
 
 QString TACBrBancoBRB::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
     const QString conta = IntToStrZero(NumeroDe(c.Conta()), 6);
-    return QStringLiteral("000-") + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta.left(3) + QLatin1Char('.') +
-           conta.mid(3) + QLatin1Char('-') + PadLeftBoleto(c.ContaDigito, 1);
+    return QStringLiteral("000-") + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta.left(3) +
+           QLatin1Char('.') + conta.mid(3) + QLatin1Char('-') + PadLeftBoleto(c.ContaDigito, 1);
 }

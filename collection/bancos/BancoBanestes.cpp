@@ -35,7 +35,9 @@ QString TACBrBancoBanestes::ChaveAsbace(const TACBrTitulo& t) const {
     return base + DuploDigitoBanrisul(base);
 }
 
-QString TACBrBancoBanestes::ComporCodigoBarras(const TACBrTitulo& t) { return MontaCodigoBarras(t, ChaveAsbace(t)); }
+QString TACBrBancoBanestes::ComporCodigoBarras(const TACBrTitulo& t) {
+    return MontaCodigoBarras(t, ChaveAsbace(t));
+}
 
 QString TACBrBancoBanestes::TextoNossoNumero(const TACBrTitulo& t) {
     return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);

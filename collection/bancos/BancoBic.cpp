@@ -28,9 +28,9 @@ QString TACBrBancoBic::TextoDigitoFinal() const {
 
 QString TACBrBancoBic::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
-    return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() + c.Modalidade.mid(1, 2) +
-                                    c.CodigoCedente + t.NossoNumero() + PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) +
-                                    QStringLiteral("0"));
+    return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() +
+                                    c.Modalidade.mid(1, 2) + c.CodigoCedente + t.NossoNumero() +
+                                    PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + QStringLiteral("0"));
 }
 
 QString TACBrBancoBic::TextoNossoNumero(const TACBrTitulo& t) {

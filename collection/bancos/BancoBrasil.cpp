@@ -13,21 +13,24 @@ TACBrBancoBrasil::TACBrBancoBrasil(TACBrBanco* owner) : TACBrBancoClass(owner) {
 }
 
 // The size of Banco do Brasil's number follows the length of the beneficiary's convênio.
-int TACBrBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString& nn, const QString& convenio) {
+int TACBrBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString& nn,
+                                         const QString& convenio) {
     if (convenio.trimmed().isEmpty())
-        throw Exception(Nome + QStringLiteral(" requer que o Convênio do Cedente ") + QStringLiteral("seja informado."));
+        throw Exception(Nome + QStringLiteral(" requer que o Convênio do Cedente ") +
+                        QStringLiteral("seja informado."));
     if (carteira.trimmed().isEmpty())
         throw Exception(Nome + QStringLiteral(" requer que a carteira seja ") +
                         QStringLiteral("informada antes do Nosso Número."));
     const qsizetype c = convenio.trimmed().size();
     const QString car = carteira.trimmed();
-    const bool livre = car == QLatin1String("18") || (c == 6 ? car == QLatin1String("16") : car == QLatin1String("17"));
+    const bool livre =
+        car == QLatin1String("18") || (c == 6 ? car == QLatin1String("16") : car == QLatin1String("17"));
     if (nn.size() > 10 && (c == 6 || c == 7) && livre) return 17;
     if (c <= 4) return 7;
     if (c == 5) return 5;
     if (c == 6) {
-        const bool curto = car == QLatin1String("12") || car == QLatin1String("15") || car == QLatin1String("17") ||
-                           car == QLatin1String("18");
+        const bool curto = car == QLatin1String("12") || car == QLatin1String("15") ||
+                           car == QLatin1String("17") || car == QLatin1String("18");
         return curto ? 5 : 11;
     }
     return 10;
@@ -85,8 +88,8 @@ QString TACBrBancoBrasil::TextoNossoNumero(const TACBrTitulo& t) {
 
 QString TACBrBancoBrasil::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + QString::number(NumeroDe(c.Conta())) +
-           QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') +
+           QString::number(NumeroDe(c.Conta())) + QLatin1Char('-') + c.ContaDigito;
 }
 
 QString TACBrBancoBrasil::TextoCarteira(const TACBrTitulo& t) const {

@@ -43,10 +43,12 @@ QString TACBrBancoCecred::CampoLivreBarras(const TACBrTitulo& t) {
     return IntToStrZero(NumeroDe(c.Convenio), 6) + BlocoNossoNumero(t) + PadRightBoleto(t.Carteira(), 2);
 }
 
-QString TACBrBancoCecred::TextoNossoNumero(const TACBrTitulo& t) { return BlocoNossoNumero(t); }
+QString TACBrBancoCecred::TextoNossoNumero(const TACBrTitulo& t) {
+    return BlocoNossoNumero(t);
+}
 
 QString TACBrBancoCecred::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + QString::number(NumeroDe(c.Conta())) +
-           QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') +
+           QString::number(NumeroDe(c.Conta())) + QLatin1Char('-') + c.ContaDigito;
 }

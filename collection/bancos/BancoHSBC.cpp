@@ -12,7 +12,7 @@ bool CarteiraCNR(const QString& carteira) {
     const QString c = carteira.trimmed();
     return c == QLatin1String("CNR") || (SoDigitos(c) && NumeroDe(c) == 2);
 }
-}  // namespace
+} // namespace
 
 TACBrBancoHSBC::TACBrBancoHSBC(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 399;
@@ -26,7 +26,8 @@ TACBrBancoHSBC::TACBrBancoHSBC(TACBrBanco* owner) : TACBrBancoClass(owner) {
 
 int TACBrBancoHSBC::TamanhoNossoNumero(const QString& carteira, const QString&, const QString&) {
     if (carteira.trimmed().isEmpty())
-        throw Exception(QStringLiteral("Banco HSBC requer que a carteira seja informada antes do Nosso Número."));
+        throw Exception(
+            QStringLiteral("Banco HSBC requer que a carteira seja informada antes do Nosso Número."));
     return CarteiraCSB(carteira) ? 5 : 13;
 }
 
@@ -38,9 +39,10 @@ QString TACBrBancoHSBC::CalcDigitoNossoNumero(const TACBrTitulo& t) {
     ACBrCalcDigito.Sequencia = base;
     ACBrCalcDigito.CalculaDigito();
     const QString d1 = QString::number(ACBrCalcDigito.DigitoCalculado);
-    const QString venc = t.Vencimento() == DataVazia ? QString()
-                                                      : ToQDate(t.Vencimento()).toString(QStringLiteral("ddMMyy"));
-    const int64_t soma = NumeroDe(base + d1 + QStringLiteral("4")) + NumeroDe(Cedente(t).CodigoCedente) + NumeroDe(venc);
+    const QString venc =
+        t.Vencimento() == DataVazia ? QString() : ToQDate(t.Vencimento()).toString(QStringLiteral("ddMMyy"));
+    const int64_t soma =
+        NumeroDe(base + d1 + QStringLiteral("4")) + NumeroDe(Cedente(t).CodigoCedente) + NumeroDe(venc);
     ACBrCalcDigito.RestauraPadrao();
     ACBrCalcDigito.Sequencia = QString::number(soma);
     ACBrCalcDigito.CalculaDigito();
@@ -50,8 +52,9 @@ QString TACBrBancoHSBC::CalcDigitoNossoNumero(const TACBrTitulo& t) {
 QString TACBrBancoHSBC::TextoNossoNumero(const TACBrTitulo& t) {
     if (!CarteiraCSB(t.Carteira())) return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
     const QString& nn = t.NossoNumero();
-    const QString base = nn.size() > 5 ? DireitaBoleto(nn, 10)
-                                       : PadLeftBoleto(Cedente(t).Convenio.trimmed(), 5) + DireitaBoleto(nn, 5);
+    const QString base = nn.size() > 5
+                             ? DireitaBoleto(nn, 10)
+                             : PadLeftBoleto(Cedente(t).Convenio.trimmed(), 5) + DireitaBoleto(nn, 5);
     ACBrCalcDigito.RestauraPadrao();
     ACBrCalcDigito.PesoFinal = 7;
     ACBrCalcDigito.Sequencia = base;
@@ -64,9 +67,9 @@ QString TACBrBancoHSBC::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     QString campo;
     if (CarteiraCSB(car)) {
-        campo = DireitaBoleto(PadLeftBoleto(TextoNossoNumero(t), 13), 11) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
-                PadLeftBoleto(SoNumeros(c.Conta()), 5) + PadLeftBoleto(SoNumeros(c.ContaDigito), 2) +
-                QStringLiteral("00") + QStringLiteral("1");
+        campo = DireitaBoleto(PadLeftBoleto(TextoNossoNumero(t), 13), 11) +
+                PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(SoNumeros(c.Conta()), 5) +
+                PadLeftBoleto(SoNumeros(c.ContaDigito), 2) + QStringLiteral("00") + QStringLiteral("1");
     } else if (CarteiraCNR(car)) {
         // Julian due date: day of the year and the year's last digit.
         QString juliano = QStringLiteral("0000");
@@ -74,8 +77,8 @@ QString TACBrBancoHSBC::ComporCodigoBarras(const TACBrTitulo& t) {
             const QDate d = ToQDate(t.Vencimento());
             juliano = IntToStrZero(d.dayOfYear(), 3) + QString::number(d.year() % 10);
         }
-        campo = PadLeftBoleto(c.CodigoCedente.trimmed(), 7) + PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 13), 13) +
-                juliano + QStringLiteral("2");
+        campo = PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
+                PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 13), 13) + juliano + QStringLiteral("2");
     } else {
         throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak +
                         QStringLiteral("Utilize \"CSB\", \"CNR\", \"1\" ou \"2\""));

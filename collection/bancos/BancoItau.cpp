@@ -39,8 +39,8 @@ QString TACBrBancoItau::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
 
 QString TACBrBancoItau::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
-    return t.Carteira() + t.NossoNumero() + CalcDigitoNossoNumero(t) + SoNumeros(c.Agencia() + c.Conta() + c.ContaDigito) +
-           QStringLiteral("000");
+    return t.Carteira() + t.NossoNumero() + CalcDigitoNossoNumero(t) +
+           SoNumeros(c.Agencia() + c.Conta() + c.ContaDigito) + QStringLiteral("000");
 }
 
 QString TACBrBancoItau::TextoNossoNumero(const TACBrTitulo& t) {

@@ -23,8 +23,8 @@ QString TACBrBancoMercantil::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
 }
 
 QString TACBrBancoMercantil::BlocoNossoNumero(const TACBrTitulo& t) {
-    return PadRightBoleto(Cedente(t).Agencia(), 4) + Modalidade(t) + t.Carteira() + PadRightBoleto(t.NossoNumero(), 6) +
-           CalcDigitoNossoNumero(t);
+    return PadRightBoleto(Cedente(t).Agencia(), 4) + Modalidade(t) + t.Carteira() +
+           PadRightBoleto(t.NossoNumero(), 6) + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoMercantil::ComporCodigoBarras(const TACBrTitulo& t) {
@@ -33,7 +33,9 @@ QString TACBrBancoMercantil::ComporCodigoBarras(const TACBrTitulo& t) {
                                     (t.ValorDesconto.IsZero() ? QStringLiteral("2") : QStringLiteral("0")));
 }
 
-QString TACBrBancoMercantil::TextoNossoNumero(const TACBrTitulo& t) { return BlocoNossoNumero(t).mid(4, 11); }
+QString TACBrBancoMercantil::TextoNossoNumero(const TACBrTitulo& t) {
+    return BlocoNossoNumero(t).mid(4, 11);
+}
 
 QString TACBrBancoMercantil::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);

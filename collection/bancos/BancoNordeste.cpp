@@ -11,7 +11,7 @@ QString CodigoCarteira(const QString& carteira) {
     if (c == QLatin1String("I")) return QStringLiteral("51");
     return carteira;
 }
-}  // namespace
+} // namespace
 
 TACBrBancoNordeste::TACBrBancoNordeste(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 4;
@@ -25,13 +25,15 @@ TACBrBancoNordeste::TACBrBancoNordeste(TACBrBanco* owner) : TACBrBancoClass(owne
     PesoFinalNossoNumero = 8;
 }
 
-QString TACBrBancoNordeste::BaseDigitoNossoNumero(const TACBrTitulo& t) const { return t.NossoNumero(); }
+QString TACBrBancoNordeste::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+    return t.NossoNumero();
+}
 
 QString TACBrBancoNordeste::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(SoNumeros(c.Conta()), 7) +
-           PadLeftBoleto(c.ContaDigito, 1) + t.NossoNumero() + CalcDigitoNossoNumero(t) + CodigoCarteira(t.Carteira()) +
-           QStringLiteral("000");
+           PadLeftBoleto(c.ContaDigito, 1) + t.NossoNumero() + CalcDigitoNossoNumero(t) +
+           CodigoCarteira(t.Carteira()) + QStringLiteral("000");
 }
 
 QString TACBrBancoNordeste::TextoNossoNumero(const TACBrTitulo& t) {
@@ -43,4 +45,6 @@ QString TACBrBancoNordeste::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     return c.Agencia() + QStringLiteral(" / ") + c.Conta() + QLatin1Char('-') + c.ContaDigito;
 }
 
-QString TACBrBancoNordeste::TextoCarteira(const TACBrTitulo& t) const { return CodigoCarteira(t.Carteira()); }
+QString TACBrBancoNordeste::TextoCarteira(const TACBrTitulo& t) const {
+    return CodigoCarteira(t.Carteira());
+}

@@ -2,8 +2,10 @@
 #include "collection/bancos/ACBrBancos.h"
 
 namespace {
-QString AnoDoisDigitos(TDateTime data) { return IntToStrZero(ToQDate(data).year() % 100, 2); }
-}  // namespace
+QString AnoDoisDigitos(TDateTime data) {
+    return IntToStrZero(ToQDate(data).year() % 100, 2);
+}
+} // namespace
 
 // Safra's boletos issued through Bradesco as correspondent: the year of the document leads the number.
 TACBrBancoSafraBradesco::TACBrBancoSafraBradesco(TACBrBanco* owner) : TACBrBancoClass(owner) {
@@ -32,11 +34,12 @@ QString TACBrBancoSafraBradesco::TextoDigitoFinal() const {
 
 QString TACBrBancoSafraBradesco::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
-    return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() + AnoDoisDigitos(t.DataDocumento) +
-                                    t.NossoNumero() + PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + QStringLiteral("0"));
+    return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() +
+                                    AnoDoisDigitos(t.DataDocumento) + t.NossoNumero() +
+                                    PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + QStringLiteral("0"));
 }
 
 QString TACBrBancoSafraBradesco::TextoNossoNumero(const TACBrTitulo& t) {
-    return t.Carteira() + QLatin1Char('/') + AnoDoisDigitos(t.DataDocumento) + QLatin1Char(' ') + t.NossoNumero() +
-           QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return t.Carteira() + QLatin1Char('/') + AnoDoisDigitos(t.DataDocumento) + QLatin1Char(' ') +
+           t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }

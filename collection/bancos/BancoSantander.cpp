@@ -23,8 +23,8 @@ QString TACBrBancoSantander::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
 QString TACBrBancoSantander::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     const QString nn = PadLeftBoleto(t.NossoNumero(), 12) + CalcDigitoNossoNumero(t);
-    return QStringLiteral("9") + PadLeftBoleto(c.CodigoCedente.trimmed(), 7) + PadLeftBoleto(SoNumeros(nn), 13) +
-           QStringLiteral("0") + PadLeftBoleto(c.Modalidade.trimmed(), 3);
+    return QStringLiteral("9") + PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
+           PadLeftBoleto(SoNumeros(nn), 13) + QStringLiteral("0") + PadLeftBoleto(c.Modalidade.trimmed(), 3);
 }
 
 QString TACBrBancoSantander::TextoNossoNumero(const TACBrTitulo& t) {

@@ -2,8 +2,10 @@
 #include "collection/bancos/ACBrBancos.h"
 
 namespace {
-QString AnoDoisDigitos(TDateTime data) { return IntToStrZero(ToQDate(data).year() % 100, 2); }
-}  // namespace
+QString AnoDoisDigitos(TDateTime data) {
+    return IntToStrZero(ToQDate(data).year() % 100, 2);
+}
+} // namespace
 
 TACBrBancoSicredi::TACBrBancoSicredi(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 748;
@@ -33,17 +35,17 @@ QString TACBrBancoSicredi::TextoNossoNumero(const TACBrTitulo& t) {
     if (Cedente(t).ResponEmissao == tbBancoEmite &&
         (t.NossoNumero().isEmpty() || t.NossoNumero() == QLatin1String("00000")))
         return {};
-    return AnoDoisDigitos(t.DataDocumento) + QLatin1Char('/') + t.CodigoGeracao + DireitaBoleto(t.NossoNumero(), 5) +
-           QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return AnoDoisDigitos(t.DataDocumento) + QLatin1Char('/') + t.CodigoGeracao +
+           DireitaBoleto(t.NossoNumero(), 5) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoSicredi::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
-    const QString corpo = (modalidade.isEmpty() ? QStringLiteral("1") : modalidade.left(1)) + QStringLiteral("1") +
-                          SoNumeros(TextoNossoNumero(t)) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
-                          PadLeftBoleto(c.AgenciaDigito, 2) + PadLeftBoleto(SoNumeros(c.CodigoCedente), 5) +
-                          QStringLiteral("10");
+    const QString corpo = (modalidade.isEmpty() ? QStringLiteral("1") : modalidade.left(1)) +
+                          QStringLiteral("1") + SoNumeros(TextoNossoNumero(t)) +
+                          PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(c.AgenciaDigito, 2) +
+                          PadLeftBoleto(SoNumeros(c.CodigoCedente), 5) + QStringLiteral("10");
     ACBrCalcDigito.RestauraPadrao();
     ACBrCalcDigito.Sequencia = corpo;
     ACBrCalcDigito.CalculaDigito();

@@ -32,10 +32,12 @@ QString TACBrBancoob::CalcDigitoNossoNumero(const TACBrTitulo& t) {
 QString TACBrBancoob::ComporCodigoBarras(const TACBrTitulo& t) {
     const QString car = t.Carteira().trimmed();
     if (car != QLatin1String("1") && car != QLatin1String("3"))
-        throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak + QStringLiteral("Utilize \"1\" ou \"3\"."));
+        throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak +
+                        QStringLiteral("Utilize \"1\" ou \"3\"."));
     const TACBrCedente& c = Cedente(t);
     const QString campo = PadLeftBoleto(t.Carteira(), 1) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
-                          PadLeftBoleto(c.Modalidade.trimmed(), 2) + PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
+                          PadLeftBoleto(c.Modalidade.trimmed(), 2) +
+                          PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
                           PadLeftBoleto(t.NossoNumero() + CalcDigitoNossoNumero(t), 8) +
                           IntToStrZero(std::max(t.Parcela, 1), 3);
     return MontaCodigoBarras(t, campo);
@@ -47,5 +49,6 @@ QString TACBrBancoob::TextoNossoNumero(const TACBrTitulo& t) {
 
 QString TACBrBancoob::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     const QString& codigo = Cedente(t).CodigoCedente;
-    return Cedente(t).Agencia() + QLatin1Char('/') + codigo.left(codigo.size() - 1) + QLatin1Char('-') + codigo.right(1);
+    return Cedente(t).Agencia() + QLatin1Char('/') + codigo.left(codigo.size() - 1) + QLatin1Char('-') +
+           codigo.right(1);
 }

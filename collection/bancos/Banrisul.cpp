@@ -41,7 +41,8 @@ QString TACBrBanrisul::ComporCodigoBarras(const TACBrTitulo& t) {
     if (LayoutVersaoArquivo >= 103 && codigo.size() == 13) codigo = codigo.mid(4);
     const QString corpo = (c.ResponEmissao != tbCliEmite ? QStringLiteral("1") : QStringLiteral("2")) +
                           QStringLiteral("1") + PadLeftBoleto(c.Agencia().trimmed().left(4), 4) +
-                          PadLeftBoleto(SoNumeros(codigo), 7) + PadLeftBoleto(t.NossoNumero(), 8) + QStringLiteral("40");
+                          PadLeftBoleto(SoNumeros(codigo), 7) + PadLeftBoleto(t.NossoNumero(), 8) +
+                          QStringLiteral("40");
     return MontaCodigoBarras(t, corpo + DuploDigitoBanrisul(corpo));
 }
 
@@ -53,6 +54,6 @@ QString TACBrBanrisul::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
     QString texto = c.Agencia().left(4);
     if (!c.AgenciaDigito.isEmpty()) texto += QLatin1Char('-') + c.AgenciaDigito;
-    return texto + QLatin1Char('/') + c.CodigoCedente.mid(0, 6) + QLatin1Char('.') + c.CodigoCedente.mid(6, 1) +
-           QLatin1Char('.') + c.CodigoCedente.mid(7, 2);
+    return texto + QLatin1Char('/') + c.CodigoCedente.mid(0, 6) + QLatin1Char('.') +
+           c.CodigoCedente.mid(6, 1) + QLatin1Char('.') + c.CodigoCedente.mid(7, 2);
 }

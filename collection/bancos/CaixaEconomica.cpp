@@ -13,7 +13,8 @@ TACBrCaixaEconomica::TACBrCaixaEconomica(TACBrBanco* owner) : TACBrBancoClass(ow
     CodigosMora = QStringLiteral("123");
     LayoutVersaoArquivo = 50;
     LayoutVersaoLote = 30;
-    OrientacoesBanco << QStringLiteral("SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) ")
+    OrientacoesBanco << QStringLiteral(
+                            "SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) ")
                      << QStringLiteral("Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 ")
                      << QStringLiteral("Ouvidoria: 0800 725 7474 - www.caixa.gov.br");
 }
@@ -40,11 +41,12 @@ QString TACBrCaixaEconomica::NossoNumeroCompleto(const TACBrTitulo& t) const {
     const QString car = t.Carteira().trimmed();
     QChar digitoCarteira;
     if (car == QLatin1String("RG"))
-        digitoCarteira = QLatin1Char('1');  // registered
+        digitoCarteira = QLatin1Char('1'); // registered
     else if (car == QLatin1String("SR"))
-        digitoCarteira = QLatin1Char('2');  // not registered
+        digitoCarteira = QLatin1Char('2'); // not registered
     else
-        throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak + QStringLiteral("Utilize \"RG\" ou \"SR\""));
+        throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak +
+                        QStringLiteral("Utilize \"RG\" ou \"SR\""));
     const QChar emissao = Cedente(t).ResponEmissao == tbCliEmite ? QLatin1Char('4') : QLatin1Char('1');
     return QString(digitoCarteira) + emissao + PadLeftBoleto(t.NossoNumero(), 15);
 }
@@ -54,7 +56,9 @@ QString TACBrCaixaEconomica::BlocoCedente(const TACBrTitulo& t) const {
     return PadLeftBoleto(Cedente(t).CodigoCedente.trimmed(), sete ? 7 : 6);
 }
 
-QString TACBrCaixaEconomica::CalcDigitoNossoNumero(const TACBrTitulo& t) { return DigitoCaixa(NossoNumeroCompleto(t)); }
+QString TACBrCaixaEconomica::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+    return DigitoCaixa(NossoNumeroCompleto(t));
+}
 
 QString TACBrCaixaEconomica::ComporCodigoBarras(const TACBrTitulo& t) {
     const QString n = NossoNumeroCompleto(t);

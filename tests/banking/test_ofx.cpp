@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
-TDateTime Dt(int y, int m, int d) { return EncodeDate(y, m, d); }
-Currency Valor(int64_t raw4) { return Currency::FromRaw(raw4); }
+TDateTime Dt(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
+Currency Valor(int64_t raw4) {
+    return Currency::FromRaw(raw4);
+}
 
 QString Fixture(const char* nome) {
     return QStringLiteral(LUMETRA_SOURCE_DIR "/tests/fixtures/ofx/") + QString::fromLatin1(nome);
@@ -20,7 +26,7 @@ QString Fixture(const char* nome) {
 struct Esperado {
     const char* entryType;
     TDateTime data;
-    int64_t amount;  // ten-thousandths
+    int64_t amount; // ten-thousandths
     const char* fitid;
     const char* documento;
     const char* memo;
@@ -43,7 +49,9 @@ void Confere(const TACBrOFX& ofx, std::initializer_list<Esperado> itens) {
     }
 }
 
-bool Le(TACBrOFX& ofx, const char* texto) { return ofx.ReadStatementData(QByteArray(texto)); }
+bool Le(TACBrOFX& ofx, const char* texto) {
+    return ofx.ReadStatementData(QByteArray(texto));
+}
 
 TEST(OFX, SgmlEmWindows1252) {
     TACBrOFX ofx;
@@ -60,9 +68,10 @@ TEST(OFX, SgmlEmWindows1252) {
     EXPECT_EQ(ofx.LedgerBalance, QStringLiteral("10337.85"));
     Confere(ofx, {
                      {"D", Dt(2025, 3, 3), -1500000, "20250303001", "000123", "Pagto água e luz", ""},
-                     {"C", Dt(2025, 3, 4), 25003500, "20250304002\\7", "20250304002", "Transferência recebida",
-                      "Cliente São João"},
-                     {"D", Dt(2025, 3, 5), -125000, "20250305003", "20250305003", "Tarifa, Pacote de serviços", ""},
+                     {"C", Dt(2025, 3, 4), 25003500, "20250304002\\7", "20250304002",
+                      "Transferência recebida", "Cliente São João"},
+                     {"D", Dt(2025, 3, 5), -125000, "20250305003", "20250305003",
+                      "Tarifa, Pacote de serviços", ""},
                  });
 }
 
@@ -142,7 +151,8 @@ TEST(OFX, ArquivoTruncadoNaoDeixaExtratoPelaMetade) {
         ofx.ReadStatement();
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Arquivo OFX inválido: a transação 2 não termina (falta </STMTTRN>)."));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Arquivo OFX inválido: a transação 2 não termina (falta </STMTTRN>)."));
     }
     EXPECT_EQ(ofx.ItemCount(), 0);
     EXPECT_TRUE(ofx.BankCode.isEmpty());
@@ -156,10 +166,12 @@ TEST(OFX, ValorOuDataInvalidos) {
     } const casos[] = {
         {"<OFX><STMTTRN><TRNAMT>12abc</STMTTRN></OFX>",
          "Arquivo OFX inválido: valor \"12abc\" da transação 1 não é um número."},
-        {"<OFX><STMTTRN><TRNAMT></STMTTRN></OFX>", "Arquivo OFX inválido: valor \"\" da transação 1 não é um número."},
+        {"<OFX><STMTTRN><TRNAMT></STMTTRN></OFX>",
+         "Arquivo OFX inválido: valor \"\" da transação 1 não é um número."},
         {"<OFX><STMTTRN><DTPOSTED>20251345</STMTTRN></OFX>",
          "Arquivo OFX inválido: data \"20251345\" de DTPOSTED não é uma data válida."},
-        {"<OFX><DTSTART>2025AB01</OFX>", "Arquivo OFX inválido: data \"2025AB01\" de DTSTART não é uma data válida."},
+        {"<OFX><DTSTART>2025AB01</OFX>",
+         "Arquivo OFX inválido: data \"2025AB01\" de DTSTART não é uma data válida."},
     };
     for (const C& c : casos) {
         TACBrOFX ofx;
@@ -179,7 +191,7 @@ TEST(OFX, ArquivoQueNaoEOfx) {
     ofx.PeriodStart = QStringLiteral("01/01/2025");
     EXPECT_FALSE(Le(ofx, "Data;Valor\n01/01/2025;10,00\n"));
     EXPECT_EQ(ofx.ItemCount(), 0);
-    EXPECT_EQ(ofx.BankCode, QStringLiteral("999"));  // header untouched
+    EXPECT_EQ(ofx.BankCode, QStringLiteral("999")); // header untouched
     EXPECT_TRUE(ofx.PeriodStart.isEmpty());         // period emptied
 }
 
@@ -217,7 +229,7 @@ TEST(OFX, RegrasDasTransacoes) {
         {"<FITID>123456\\7", "", 0, "123456", ""},
         {"<FITID>123456\\7\n<CHKNUM>99", "", 0, "99", ""},
         {"<trntype>debit\n<trnamt>1.5", "D", 15000, "", ""},
-        {"<TRNAMT>0.12345", "", 1234, "", ""},   // beyond 4 decimals: halves to even
+        {"<TRNAMT>0.12345", "", 1234, "", ""}, // beyond 4 decimals: halves to even
         {"<TRNAMT>0.12355", "", 1236, "", ""},
         {"<TRNAMT>0.123451", "", 1235, "", ""},
         {"<TRNAMT>-,5", "D", -5000, "", ""},
@@ -237,7 +249,8 @@ TEST(OFX, RegrasDasTransacoes) {
 
 TEST(OFX, TransacaoInteiraNumaLinhaTemSeusCampos) {
     TACBrOFX ofx;
-    ASSERT_TRUE(Le(ofx, "<OFX>\n<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20250305<TRNAMT>-7.00<FITID>L1<MEMO>Linha</STMTTRN>\n</OFX>"));
+    ASSERT_TRUE(Le(ofx, "<OFX>\n<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20250305<TRNAMT>-7.00<FITID>L1<MEMO>Linha</"
+                        "STMTTRN>\n</OFX>"));
     Confere(ofx, {{"D", Dt(2025, 3, 5), -70000, "L1", "L1", "Linha", ""}});
 }
 
@@ -261,13 +274,14 @@ TEST(OFX, DatasDeTransacao) {
         {"20250310", Dt(2025, 3, 10)},
         {"20250310120000[-3:BRT]", Dt(2025, 3, 10)},
         {"20250310120000.000[-03:EST]", Dt(2025, 3, 10)},
-        {"2025031", Dt(2025, 3, 1)},        // one digit short: month 03, day 1
+        {"2025031", Dt(2025, 3, 1)},          // one digit short: month 03, day 1
         {"2025315[-3:BRT]", Dt(2025, 3, 15)}, // one digit short: month 3, day 15
         {"2025-03-10", Dt(2025, 3, 10)},
     };
     for (const C& c : casos) {
         TACBrOFX ofx;
-        ASSERT_TRUE(ofx.ReadStatementData(QByteArray("<OFX><STMTTRN><DTPOSTED>") + c.valor + "</STMTTRN></OFX>"));
+        ASSERT_TRUE(
+            ofx.ReadStatementData(QByteArray("<OFX><STMTTRN><DTPOSTED>") + c.valor + "</STMTTRN></OFX>"));
         EXPECT_EQ(ofx.Item(0).PostedDate, c.data) << c.valor;
     }
 }
@@ -287,4 +301,4 @@ TEST(OFX, ItensPertencemAoLeitorELeituraRecomecaDoZero) {
     EXPECT_EQ(filho->parent(), &dono);
 }
 
-}  // namespace
+} // namespace

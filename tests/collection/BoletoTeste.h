@@ -24,7 +24,9 @@ struct DadosBoleto {
     int parcela = 0;
 };
 
-inline TDateTime Dt(int y, int m, int d) { return EncodeDate(y, m, d); }
+inline TDateTime Dt(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
 
 // Fills a container and one title the way the emission data module does (beneficiary first,
 // carteira before the number).
@@ -52,4 +54,6 @@ inline TACBrTitulo& MontaTitulo(TACBrBoleto& b, const DadosBoleto& d) {
 
 #include <ostream>
 // Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

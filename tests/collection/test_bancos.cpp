@@ -13,218 +13,481 @@ struct Caso {
     DadosBoleto d;
     const char* codigoBarras;
     const char* linha;
-    const char* nossoNumero;  // TextoNossoNumero; nullptr: not checked
+    const char* nossoNumero; // TextoNossoNumero; nullptr: not checked
 };
 
-const QDate V(2025, 3, 10);  // factor 1016
+const QDate V(2025, 3, 10); // factor 1016
 constexpr int64_t C = 123456;
 
 const Caso casos[] = {
     // Banco do Brasil
     {"BB real convenio 7 carteira 18",
-     {.banco = 1, .agencia = "1234", .conta = "1", .carteira = "18", .nossoNumero = "9777700168", .convenio = "1238798",
-      .vencimento = QDate(2008, 2, 1), .centavos = 13500},
-     "00193376900000135000000001238798977770016818", "00190.00009 01238.798977 77700.168188 3 37690000013500",
+     {.banco = 1,
+      .agencia = "1234",
+      .conta = "1",
+      .carteira = "18",
+      .nossoNumero = "9777700168",
+      .convenio = "1238798",
+      .vencimento = QDate(2008, 2, 1),
+      .centavos = 13500},
+     "00193376900000135000000001238798977770016818",
+     "00190.00009 01238.798977 77700.168188 3 37690000013500",
      "12387989777700168"},
     {"BB real convenio 7 carteira 11",
-     {.banco = 1, .agencia = "1234", .conta = "1", .carteira = "11", .nossoNumero = "1", .convenio = "1234567",
-      .vencimento = QDate(2019, 2, 28), .centavos = 80000},
-     "00191781400000800000000001234567000000000111", "00190.00009 01234.567004 00000.001115 1 78140000080000",
+     {.banco = 1,
+      .agencia = "1234",
+      .conta = "1",
+      .carteira = "11",
+      .nossoNumero = "1",
+      .convenio = "1234567",
+      .vencimento = QDate(2019, 2, 28),
+      .centavos = 80000},
+     "00191781400000800000000001234567000000000111",
+     "00190.00009 01234.567004 00000.001115 1 78140000080000",
      "12345670000000001"},
     {"BB convenio 4, digit X",
-     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "18", .nossoNumero = "2", .convenio = "1234",
-      .vencimento = V, .centavos = C},
-     "00198101600001234561234000000201231234567818", "00191.23405 00000.201236 12345.678184 8 10160000123456",
+     {.banco = 1,
+      .agencia = "123",
+      .conta = "12345678",
+      .carteira = "18",
+      .nossoNumero = "2",
+      .convenio = "1234",
+      .vencimento = V,
+      .centavos = C},
+     "00198101600001234561234000000201231234567818",
+     "00191.23405 00000.201236 12345.678184 8 10160000123456",
      "12340000002-X"},
     {"BB convenio 6 carteira 17 (5-digit number)",
-     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "17", .nossoNumero = "12", .convenio = "123456",
-      .vencimento = V, .centavos = C},
-     "00197101600001234561234560001201231234567817", "00191.23454 60001.201239 12345.678176 7 10160000123456",
+     {.banco = 1,
+      .agencia = "123",
+      .conta = "12345678",
+      .carteira = "17",
+      .nossoNumero = "12",
+      .convenio = "123456",
+      .vencimento = V,
+      .centavos = C},
+     "00197101600001234561234560001201231234567817",
+     "00191.23454 60001.201239 12345.678176 7 10160000123456",
      "12345600012-2"},
     {"BB convenio 6 carteira 16, 17-digit number",
-     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "16", .nossoNumero = "12345678901",
-      .convenio = "123456", .vencimento = V, .centavos = C},
-     "00191101600001234561234560000001234567890121", "00191.23454 60000.001234 45678.901211 1 10160000123456",
+     {.banco = 1,
+      .agencia = "123",
+      .conta = "12345678",
+      .carteira = "16",
+      .nossoNumero = "12345678901",
+      .convenio = "123456",
+      .vencimento = V,
+      .centavos = C},
+     "00191101600001234561234560000001234567890121",
+     "00191.23454 60000.001234 45678.901211 1 10160000123456",
      "00000012345678901"},
     {"BB convenio 6 carteira 11 (11-digit number, last five used)",
-     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "11", .nossoNumero = "123", .convenio = "123456",
-      .vencimento = V, .centavos = C},
-     "00191101600001234561234560012301231234567811", "00191.23454 60012.301234 12345.678119 1 10160000123456",
+     {.banco = 1,
+      .agencia = "123",
+      .conta = "12345678",
+      .carteira = "11",
+      .nossoNumero = "123",
+      .convenio = "123456",
+      .vencimento = V,
+      .centavos = C},
+     "00191101600001234561234560012301231234567811",
+     "00191.23454 60012.301234 12345.678119 1 10160000123456",
      "12345600123-4"},
     // Santander
     {"Santander real carteira 101",
-     {.banco = 33, .agencia = "1234", .carteira = "101", .nossoNumero = "456", .codigoCedente = "1234567",
-      .modalidade = "101", .vencimento = QDate(2016, 10, 1), .centavos = 271716},
-     "03391693400002717169123456700000000045610101", "03399.12347 56700.000005 00456.101013 1 69340000271716",
+     {.banco = 33,
+      .agencia = "1234",
+      .carteira = "101",
+      .nossoNumero = "456",
+      .codigoCedente = "1234567",
+      .modalidade = "101",
+      .vencimento = QDate(2016, 10, 1),
+      .centavos = 271716},
+     "03391693400002717169123456700000000045610101",
+     "03399.12347 56700.000005 00456.101013 1 69340000271716",
      "000000000456 1"},
     {"Santander real carteira 102",
-     {.banco = 353, .agencia = "1234", .carteira = "102", .nossoNumero = "9000026", .codigoCedente = "1899775",
-      .modalidade = "102", .vencimento = QDate(2011, 10, 9), .centavos = 2500},
-     "03399511500000025009189977500000900002690102", "03399.18997 77500.000904 00026.901025 9 51150000002500",
+     {.banco = 353,
+      .agencia = "1234",
+      .carteira = "102",
+      .nossoNumero = "9000026",
+      .codigoCedente = "1899775",
+      .modalidade = "102",
+      .vencimento = QDate(2011, 10, 9),
+      .centavos = 2500},
+     "03399511500000025009189977500000900002690102",
+     "03399.18997 77500.000904 00026.901025 9 51150000002500",
      "000009000026 9"},
     // Caixa
     {"Caixa real RG, beneficiary issues",
-     {.banco = 104, .agencia = "1234", .carteira = "RG", .nossoNumero = "6", .codigoCedente = "123456",
-      .vencimento = QDate(2017, 1, 5), .centavos = 50000},
-     "10491703000000500001234560000100040000000064", "10491.23456 60000.100044 00000.000646 1 70300000050000",
+     {.banco = 104,
+      .agencia = "1234",
+      .carteira = "RG",
+      .nossoNumero = "6",
+      .codigoCedente = "123456",
+      .vencimento = QDate(2017, 1, 5),
+      .centavos = 50000},
+     "10491703000000500001234560000100040000000064",
+     "10491.23456 60000.100044 00000.000646 1 70300000050000",
      "14000000000000006-5"},
     {"Caixa remainder 10 written 0",
-     {.banco = 104, .agencia = "1234", .carteira = "RG", .nossoNumero = "9", .codigoCedente = "654321",
-      .vencimento = V, .centavos = C},
-     "10499101600001234566543219000100040000000092", "10496.54328 19000.100040 00000.000927 9 10160000123456",
+     {.banco = 104,
+      .agencia = "1234",
+      .carteira = "RG",
+      .nossoNumero = "9",
+      .codigoCedente = "654321",
+      .vencimento = V,
+      .centavos = C},
+     "10499101600001234566543219000100040000000092",
+     "10496.54328 19000.100040 00000.000927 9 10160000123456",
      "14000000000000009-0"},
     {"Caixa SR, bank issues",
-     {.banco = 104, .agencia = "1234", .carteira = "SR", .nossoNumero = "123", .codigoCedente = "654321",
-      .respon = tbBancoEmite, .vencimento = V, .centavos = C},
-     "10491101600001234566543219000200010000001236", "10496.54328 19000.200014 00000.012369 1 10160000123456",
+     {.banco = 104,
+      .agencia = "1234",
+      .carteira = "SR",
+      .nossoNumero = "123",
+      .codigoCedente = "654321",
+      .respon = tbBancoEmite,
+      .vencimento = V,
+      .centavos = C},
+     "10491101600001234566543219000200010000001236",
+     "10496.54328 19000.200014 00000.012369 1 10160000123456",
      "21000000000000123-4"},
     // Bradesco
     {"Bradesco real carteira 02, digit P",
-     {.banco = 237, .agencia = "1234", .conta = "123456", .carteira = "02", .nossoNumero = "125",
-      .vencimento = QDate(2022, 3, 2), .centavos = 2538772},
-     "23799891200025387721234020000000012501234560", "23791.23405 20000.000016 25012.345606 9 89120002538772",
+     {.banco = 237,
+      .agencia = "1234",
+      .conta = "123456",
+      .carteira = "02",
+      .nossoNumero = "125",
+      .vencimento = QDate(2022, 3, 2),
+      .centavos = 2538772},
+     "23799891200025387721234020000000012501234560",
+     "23791.23405 20000.000016 25012.345606 9 89120002538772",
      "02/00000000125-P"},
     {"Bradesco real carteira 06",
-     {.banco = 237, .agencia = "1172", .conta = "403005", .carteira = "06", .nossoNumero = "75896452",
-      .vencimento = QDate(2009, 4, 30), .centavos = 295295},
-     "23795422300002952951172060007589645204030050", "23791.17209 60007.589645 52040.300502 5 42230000295295",
+     {.banco = 237,
+      .agencia = "1172",
+      .conta = "403005",
+      .carteira = "06",
+      .nossoNumero = "75896452",
+      .vencimento = QDate(2009, 4, 30),
+      .centavos = 295295},
+     "23795422300002952951172060007589645204030050",
+     "23791.17209 60007.589645 52040.300502 5 42230000295295",
      "06/00075896452-5"},
     {"Bradesco remainder 0",
-     {.banco = 237, .agencia = "1234", .conta = "1234567", .carteira = "9", .nossoNumero = "7", .vencimento = V,
+     {.banco = 237,
+      .agencia = "1234",
+      .conta = "1234567",
+      .carteira = "9",
+      .nossoNumero = "7",
+      .vencimento = V,
       .centavos = C},
-     "23793101600001234561234090000000000712345670", "23791.23405 90000.000001 07123.456704 3 10160000123456",
+     "23793101600001234561234090000000000712345670",
+     "23791.23405 90000.000001 07123.456704 3 10160000123456",
      "09/00000000007-0"},
     // Itaú
     {"Itau real carteira 109 (digit over agency and account)",
-     {.banco = 341, .agencia = "1234", .conta = "56789", .contaDigito = "0", .carteira = "109", .nossoNumero = "223350",
-      .vencimento = QDate(2017, 6, 19), .centavos = 60000},
-     "34191719500000600001090022335021234567890000", "34191.09008 22335.021238 45678.900007 1 71950000060000",
+     {.banco = 341,
+      .agencia = "1234",
+      .conta = "56789",
+      .contaDigito = "0",
+      .carteira = "109",
+      .nossoNumero = "223350",
+      .vencimento = QDate(2017, 6, 19),
+      .centavos = 60000},
+     "34191719500000600001090022335021234567890000",
+     "34191.09008 22335.021238 45678.900007 1 71950000060000",
      "109/00223350-2"},
     {"Itau real carteira 175, zero amount",
-     {.banco = 341, .agencia = "810", .conta = "53678", .contaDigito = "9", .carteira = "175", .nossoNumero = "12345678",
-      .vencimento = QDate(2009, 8, 14), .centavos = 0},
-     "34191432900000000001751234567840810536789000", "34191.75124 34567.840813 05367.890000 1 43290000000000",
+     {.banco = 341,
+      .agencia = "810",
+      .conta = "53678",
+      .contaDigito = "9",
+      .carteira = "175",
+      .nossoNumero = "12345678",
+      .vencimento = QDate(2009, 8, 14),
+      .centavos = 0},
+     "34191432900000000001751234567840810536789000",
+     "34191.75124 34567.840813 05367.890000 1 43290000000000",
      "175/12345678-4"},
     // Mercantil
     {"Mercantil without discount",
-     {.banco = 389, .agencia = "1234", .carteira = "06", .nossoNumero = "123456", .codigoCedente = "987654321",
-      .vencimento = V, .centavos = C},
-     "38999101600001234561234220612345629876543212", "38991.23420 20612.345627 98765.432129 9 10160000123456",
+     {.banco = 389,
+      .agencia = "1234",
+      .carteira = "06",
+      .nossoNumero = "123456",
+      .codigoCedente = "987654321",
+      .vencimento = V,
+      .centavos = C},
+     "38999101600001234561234220612345629876543212",
+     "38991.23420 20612.345627 98765.432129 9 10160000123456",
      "22061234562"},
     // Sicredi
     {"Sicredi real modality 1",
-     {.banco = 748, .agencia = "0156", .agenciaDigito = "05", .carteira = "1", .nossoNumero = "4",
-      .codigoCedente = "85305", .modalidade = "1", .vencimento = QDate(2015, 1, 4), .documento = QDate(2019, 1, 1),
+     {.banco = 748,
+      .agencia = "0156",
+      .agenciaDigito = "05",
+      .carteira = "1",
+      .nossoNumero = "4",
+      .codigoCedente = "85305",
+      .modalidade = "1",
+      .vencimento = QDate(2015, 1, 4),
+      .documento = QDate(2019, 1, 1),
       .centavos = 50000},
-     "74894629800000500001119200004801560585305103", "74891.11927 00004.801569 05853.051034 4 62980000050000",
+     "74894629800000500001119200004801560585305103",
+     "74891.11927 00004.801569 05853.051034 4 62980000050000",
      "19/200004-8"},
     {"Sicredi real modality 3",
-     {.banco = 748, .agencia = "0710", .agenciaDigito = "65", .carteira = "1", .nossoNumero = "08879",
-      .codigoCedente = "00129", .modalidade = "3", .vencimento = QDate(2016, 8, 22), .documento = QDate(2016, 5, 2),
+     {.banco = 748,
+      .agencia = "0710",
+      .agenciaDigito = "65",
+      .carteira = "1",
+      .nossoNumero = "08879",
+      .codigoCedente = "00129",
+      .modalidade = "3",
+      .vencimento = QDate(2016, 8, 22),
+      .documento = QDate(2016, 5, 2),
       .centavos = 19557},
-     "74891689400000195573116208879307106500129105", "74893.11626 08879.307109 65001.291056 1 68940000019557",
+     "74891689400000195573116208879307106500129105",
+     "74893.11626 08879.307109 65001.291056 1 68940000019557",
      "16/208879-3"},
     // Sicoob
     {"Sicoob real carteira 1",
-     {.banco = 756, .agencia = "4277", .carteira = "1", .nossoNumero = "4", .codigoCedente = "0172278",
-      .modalidade = "01", .vencimento = QDate(2016, 11, 10), .centavos = 30000},
-     "75691697400000300001427701017227800000040001", "75691.42776 01017.227800 00000.400010 1 69740000030000",
+     {.banco = 756,
+      .agencia = "4277",
+      .carteira = "1",
+      .nossoNumero = "4",
+      .codigoCedente = "0172278",
+      .modalidade = "01",
+      .vencimento = QDate(2016, 11, 10),
+      .centavos = 30000},
+     "75691697400000300001427701017227800000040001",
+     "75691.42776 01017.227800 00000.400010 1 69740000030000",
      "0000004-0"},
     {"Sicoob real, digit 4",
-     {.banco = 756, .agencia = "4327", .carteira = "1", .nossoNumero = "2", .codigoCedente = "0229385",
-      .modalidade = "01", .vencimento = QDate(2016, 2, 18), .centavos = 5000},
-     "75692670800000050001432701022938500000024001", "75691.43279 01022.938508 00000.240010 2 67080000005000",
+     {.banco = 756,
+      .agencia = "4327",
+      .carteira = "1",
+      .nossoNumero = "2",
+      .codigoCedente = "0229385",
+      .modalidade = "01",
+      .vencimento = QDate(2016, 2, 18),
+      .centavos = 5000},
+     "75692670800000050001432701022938500000024001",
+     "75691.43279 01022.938508 00000.240010 2 67080000005000",
      "0000002-4"},
     {"Sicoob carteira 3, 11 - remainder above 9, instalment 2",
-     {.banco = 756, .agencia = "4327", .carteira = "3", .nossoNumero = "7", .codigoCedente = "0229385",
-      .modalidade = "01", .vencimento = V, .centavos = C, .parcela = 2},
-     "75691101600001234563432701022938500000070002", "75693.43275 01022.938508 00000.700021 1 10160000123456",
+     {.banco = 756,
+      .agencia = "4327",
+      .carteira = "3",
+      .nossoNumero = "7",
+      .codigoCedente = "0229385",
+      .modalidade = "01",
+      .vencimento = V,
+      .centavos = C,
+      .parcela = 2},
+     "75691101600001234563432701022938500000070002",
+     "75693.43275 01022.938508 00000.700021 1 10160000123456",
      "0000007-0"},
     // Banrisul
     {"Banrisul real",
-     {.banco = 41, .agencia = "0340", .carteira = "1", .nossoNumero = "458", .codigoCedente = "1234560",
-      .vencimento = QDate(2016, 10, 1), .centavos = 27615},
-     "04191693400000276152103401234560000004584090", "04192.10349 01234.560009 00045.840907 1 69340000027615",
+     {.banco = 41,
+      .agencia = "0340",
+      .carteira = "1",
+      .nossoNumero = "458",
+      .codigoCedente = "1234560",
+      .vencimento = QDate(2016, 10, 1),
+      .centavos = 27615},
+     "04191693400000276152103401234560000004584090",
+     "04192.10349 01234.560009 00045.840907 1 69340000027615",
      "00000458.02"},
     {"Banrisul real, due 23/02/2025 (factor 1001 after the rollover)",
-     {.banco = 41, .agencia = "1102", .carteira = "1", .nossoNumero = "22832563", .codigoCedente = "9000150",
-      .vencimento = QDate(2025, 2, 23), .centavos = 55000},
-     "04198100100000550002111029000150228325634059", "04192.11107 29000.150226 83256.340593 8 10010000055000",
+     {.banco = 41,
+      .agencia = "1102",
+      .carteira = "1",
+      .nossoNumero = "22832563",
+      .codigoCedente = "9000150",
+      .vencimento = QDate(2025, 2, 23),
+      .centavos = 55000},
+     "04198100100000550002111029000150228325634059",
+     "04192.11107 29000.150226 83256.340593 8 10010000055000",
      "22832563.51"},
     {"Banrisul remainder 1 moves the first digit on",
-     {.banco = 41, .agencia = "1234", .carteira = "1", .nossoNumero = "16", .codigoCedente = "12345", .vencimento = V,
+     {.banco = 41,
+      .agencia = "1234",
+      .carteira = "1",
+      .nossoNumero = "16",
+      .codigoCedente = "12345",
+      .vencimento = V,
       .centavos = C},
-     "04191101600001234562112340012345000000164084", "04192.11230 40012.345001 00001.640846 1 10160000123456",
+     "04191101600001234562112340012345000000164084",
+     "04192.11230 40012.345001 00001.640846 1 10160000123456",
      "00000016.78"},
     {"Banrisul bank issues, second digit 0",
-     {.banco = 41, .agencia = "1234", .carteira = "1", .nossoNumero = "5", .codigoCedente = "12345",
-      .respon = tbBancoEmite, .vencimento = V, .centavos = C},
-     "04197101600001234561112340012345000000054048", "04191.11232 40012.345001 00000.540484 7 10160000123456",
+     {.banco = 41,
+      .agencia = "1234",
+      .carteira = "1",
+      .nossoNumero = "5",
+      .codigoCedente = "12345",
+      .respon = tbBancoEmite,
+      .vencimento = V,
+      .centavos = C},
+     "04197101600001234561112340012345000000054048",
+     "04191.11232 40012.345001 00000.540484 7 10160000123456",
      "00000005.90"},
     // Banestes
     {"Banestes real",
-     {.banco = 21, .agencia = "123", .conta = "14542047", .carteira = "1", .nossoNumero = "69240101", .modalidade = "2",
-      .vencimento = QDate(2015, 6, 26), .centavos = 127890},
-     "02199647100001278906924010100014542047202193", "02196.92407 10100.014546 20472.021938 9 64710000127890",
+     {.banco = 21,
+      .agencia = "123",
+      .conta = "14542047",
+      .carteira = "1",
+      .nossoNumero = "69240101",
+      .modalidade = "2",
+      .vencimento = QDate(2015, 6, 26),
+      .centavos = 127890},
+     "02199647100001278906924010100014542047202193",
+     "02196.92407 10100.014546 20472.021938 9 64710000127890",
      "69240101-64"},
     {"Banestes key remainder 1, default modality 4",
-     {.banco = 21, .agencia = "123", .conta = "12345678", .carteira = "1", .nossoNumero = "4", .vencimento = V,
+     {.banco = 21,
+      .agencia = "123",
+      .conta = "12345678",
+      .carteira = "1",
+      .nossoNumero = "4",
+      .vencimento = V,
       .centavos = C},
-     "02199101600001234560000000400012345678402118", "02190.00007 00400.012340 56784.021182 9 10160000123456",
+     "02199101600001234560000000400012345678402118",
+     "02190.00007 00400.012340 56784.021182 9 10160000123456",
      "00000004-34"},
     // HSBC
     {"HSBC real CNR",
-     {.banco = 399, .agencia = "1234", .carteira = "CNR", .nossoNumero = "12345678", .codigoCedente = "1122334",
-      .vencimento = QDate(2009, 4, 8), .centavos = 295295},
-     "39998420100002952951122334000001234567809892", "39991.12232 34000.001239 45678.098927 8 42010000295295",
+     {.banco = 399,
+      .agencia = "1234",
+      .carteira = "CNR",
+      .nossoNumero = "12345678",
+      .codigoCedente = "1122334",
+      .vencimento = QDate(2009, 4, 8),
+      .centavos = 295295},
+     "39998420100002952951122334000001234567809892",
+     "39991.12232 34000.001239 45678.098927 8 42010000295295",
      "0000012345678-948"},
     {"HSBC real CNR, leap year Julian date",
-     {.banco = 399, .agencia = "1234", .carteira = "CNR", .nossoNumero = "7778899", .codigoCedente = "0016324",
-      .vencimento = QDate(2004, 9, 3), .centavos = 93423},
-     "39993252300000934230016324000000777889924742", "39990.01633 24000.000778 78899.247429 3 25230000093423", nullptr},
+     {.banco = 399,
+      .agencia = "1234",
+      .carteira = "CNR",
+      .nossoNumero = "7778899",
+      .codigoCedente = "0016324",
+      .vencimento = QDate(2004, 9, 3),
+      .centavos = 93423},
+     "39993252300000934230016324000000777889924742",
+     "39990.01633 24000.000778 78899.247429 3 25230000093423",
+     nullptr},
     {"HSBC CSB",
-     {.banco = 399, .agencia = "1234", .conta = "56789", .contaDigito = "1", .carteira = "CSB", .nossoNumero = "678",
-      .convenio = "12345", .vencimento = V, .centavos = C},
-     "39996101600001234561234500678612345678901001", "39991.23452 00678.612342 56789.010016 6 10160000123456",
+     {.banco = 399,
+      .agencia = "1234",
+      .conta = "56789",
+      .contaDigito = "1",
+      .carteira = "CSB",
+      .nossoNumero = "678",
+      .convenio = "12345",
+      .vencimento = V,
+      .centavos = C},
+     "39996101600001234561234500678612345678901001",
+     "39991.23452 00678.612342 56789.010016 6 10160000123456",
      "12345006786"},
     // Banco do Nordeste
     {"Nordeste real carteira 21",
-     {.banco = 4, .agencia = "16", .conta = "1193", .contaDigito = "2", .carteira = "21", .nossoNumero = "53",
-      .vencimento = QDate(2009, 10, 21), .centavos = 100000},
-     "00491439700001000000016000119320000053121000", "00490.01605 00119.320000 00531.210003 1 43970000100000",
+     {.banco = 4,
+      .agencia = "16",
+      .conta = "1193",
+      .contaDigito = "2",
+      .carteira = "21",
+      .nossoNumero = "53",
+      .vencimento = QDate(2009, 10, 21),
+      .centavos = 100000},
+     "00491439700001000000016000119320000053121000",
+     "00490.01605 00119.320000 00531.210003 1 43970000100000",
      "0000053-1"},
     // BRB
     {"BRB real",
-     {.banco = 70, .agencia = "82", .conta = "52", .contaDigito = "8", .carteira = "1", .nossoNumero = "1",
-      .modalidade = "2", .vencimento = QDate(2015, 4, 30), .centavos = 1000},
-     "07099641400000010000000820000528200000107013", "07090.00087 20000.528206 00001.070135 9 64140000001000",
+     {.banco = 70,
+      .agencia = "82",
+      .conta = "52",
+      .contaDigito = "8",
+      .carteira = "1",
+      .nossoNumero = "1",
+      .modalidade = "2",
+      .vencimento = QDate(2015, 4, 30),
+      .centavos = 1000},
+     "07099641400000010000000820000528200000107013",
+     "07090.00087 20000.528206 00001.070135 9 64140000001000",
      "200000107013"},
     {"BRB key remainder 1",
-     {.banco = 70, .agencia = "82", .conta = "52", .contaDigito = "8", .carteira = "1", .nossoNumero = "2",
-      .modalidade = "2", .vencimento = V, .centavos = C},
-     "07092101600001234560000820000528200000207018", "07090.00087 20000.528206 00002.070183 2 10160000123456",
+     {.banco = 70,
+      .agencia = "82",
+      .conta = "52",
+      .contaDigito = "8",
+      .carteira = "1",
+      .nossoNumero = "2",
+      .modalidade = "2",
+      .vencimento = V,
+      .centavos = C},
+     "07092101600001234560000820000528200000207018",
+     "07090.00087 20000.528206 00002.070183 2 10160000123456",
      "200000207018"},
     // Bic and Safra through Bradesco
     {"Bic",
-     {.banco = 320, .agencia = "1234", .conta = "1234567", .carteira = "09", .nossoNumero = "678901",
-      .codigoCedente = "345", .modalidade = "X12", .vencimento = V, .centavos = C},
-     "23795101600001234561234091234567890112345670", "23791.23405 91234.567898 01123.456707 5 10160000123456",
+     {.banco = 320,
+      .agencia = "1234",
+      .conta = "1234567",
+      .carteira = "09",
+      .nossoNumero = "678901",
+      .codigoCedente = "345",
+      .modalidade = "X12",
+      .vencimento = V,
+      .centavos = C},
+     "23795101600001234561234091234567890112345670",
+     "23791.23405 91234.567898 01123.456707 5 10160000123456",
      "09/12345678901-0"},
     {"Safra through Bradesco",
-     {.banco = 422, .agencia = "1234", .conta = "7654321", .carteira = "02", .nossoNumero = "123456789",
-      .vencimento = V, .documento = QDate(2024, 12, 1), .centavos = C},
-     "23795101600001234561234022412345678976543210", "23791.23405 22412.345674 89765.432102 5 10160000123456",
+     {.banco = 422,
+      .agencia = "1234",
+      .conta = "7654321",
+      .carteira = "02",
+      .nossoNumero = "123456789",
+      .vencimento = V,
+      .documento = QDate(2024, 12, 1),
+      .centavos = C},
+     "23795101600001234561234022412345678976543210",
+     "23791.23405 22412.345674 89765.432102 5 10160000123456",
      "02/24 123456789-0"},
     // AILOS
     {"AILOS real, no convenio",
-     {.banco = 85, .agencia = "1", .conta = "1111111", .contaDigito = "9", .carteira = "01", .nossoNumero = "1",
-      .vencimento = QDate(2015, 5, 25), .centavos = 100},
-     "08593643900000001000000001111111900000000101", "08590.00002 01111.111900 00000.001016 3 64390000000100",
+     {.banco = 85,
+      .agencia = "1",
+      .conta = "1111111",
+      .contaDigito = "9",
+      .carteira = "01",
+      .nossoNumero = "1",
+      .vencimento = QDate(2015, 5, 25),
+      .centavos = 100},
+     "08593643900000001000000001111111900000000101",
+     "08590.00002 01111.111900 00000.001016 3 64390000000100",
      "11111119000000001"},
     {"AILOS with convenio",
-     {.banco = 85, .agencia = "1", .conta = "12345", .contaDigito = "1", .carteira = "01", .nossoNumero = "3",
-      .convenio = "123", .vencimento = V, .centavos = C},
-     "08596101600001234560001230012345100000000301", "08590.00127 30012.345101 00000.003012 6 10160000123456",
+     {.banco = 85,
+      .agencia = "1",
+      .conta = "12345",
+      .contaDigito = "1",
+      .carteira = "01",
+      .nossoNumero = "3",
+      .convenio = "123",
+      .vencimento = V,
+      .centavos = C},
+     "08596101600001234560001230012345100000000301",
+     "08590.00127 30012.345101 00000.003012 6 10160000123456",
      "00123451000000003"},
 };
 
@@ -253,23 +516,39 @@ INSTANTIATE_TEST_SUITE_P(Bancos, Banco, testing::ValuesIn(casos), [](const auto&
 struct CasoDigito {
     const char* nome;
     DadosBoleto d;
-    const char* digito;  // CalcDigitoNossoNumero
+    const char* digito; // CalcDigitoNossoNumero
 };
 
 const CasoDigito digitos[] = {
     {"AILOS remainder 10 written 1",
-     {.banco = 85, .agencia = "1", .conta = "12345", .contaDigito = "1", .carteira = "01", .nossoNumero = "3"}, "1"},
-    {"AILOS real", {.banco = 85, .agencia = "1", .conta = "1111111", .contaDigito = "9", .carteira = "01", .nossoNumero = "1"},
+     {.banco = 85,
+      .agencia = "1",
+      .conta = "12345",
+      .contaDigito = "1",
+      .carteira = "01",
+      .nossoNumero = "3"},
+     "1"},
+    {"AILOS real",
+     {.banco = 85,
+      .agencia = "1",
+      .conta = "1111111",
+      .contaDigito = "9",
+      .carteira = "01",
+      .nossoNumero = "1"},
      "7"},
     {"BB remainder 10 written X",
-     {.banco = 1, .carteira = "18", .nossoNumero = "2", .convenio = "1234"}, "X"},
+     {.banco = 1, .carteira = "18", .nossoNumero = "2", .convenio = "1234"},
+     "X"},
     {"Caixa remainder 10 written 0", {.banco = 104, .carteira = "RG", .nossoNumero = "9"}, "0"},
     {"Bradesco remainder 1 written P", {.banco = 237, .carteira = "02", .nossoNumero = "125"}, "P"},
-    {"Bic remainder 1 written P", {.banco = 320, .carteira = "02", .nossoNumero = "13", .codigoCedente = "000", .modalidade = "000"},
+    {"Bic remainder 1 written P",
+     {.banco = 320, .carteira = "02", .nossoNumero = "13", .codigoCedente = "000", .modalidade = "000"},
      "P"},
     {"Banestes two digits", {.banco = 21, .carteira = "1", .nossoNumero = "69240101"}, "64"},
     {"Nordeste weights 2 to 8", {.banco = 4, .carteira = "21", .nossoNumero = "53"}, "1"},
-    {"Santander 240 layout uses the whole number", {.banco = 33, .carteira = "101", .nossoNumero = "123456789012"}, "1"},
+    {"Santander 240 layout uses the whole number",
+     {.banco = 33, .carteira = "101", .nossoNumero = "123456789012"},
+     "1"},
 };
 
 class Digito : public testing::TestWithParam<CasoDigito> {};
@@ -310,9 +589,15 @@ TEST(Santander, CarteirasAntigasSaoRecodificadasAoImprimir) {
 
 TEST(Sicredi, BancoEmiteSemNumeroNaoImprimeNumeroENaoCompoeCodigo) {
     TACBrBoleto boleto;
-    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 748, .agencia = "0156", .agenciaDigito = "05", .carteira = "1",
-                                          .nossoNumero = "", .codigoCedente = "85305", .respon = tbBancoEmite,
-                                          .vencimento = V, .centavos = C});
+    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 748,
+                                          .agencia = "0156",
+                                          .agenciaDigito = "05",
+                                          .carteira = "1",
+                                          .nossoNumero = "",
+                                          .codigoCedente = "85305",
+                                          .respon = tbBancoEmite,
+                                          .vencimento = V,
+                                          .centavos = C});
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("00000"));
     EXPECT_EQ(boleto.Banco().TextoNossoNumero(t), QString());
     // Without the number the free field would be short: no bar code is drawn.
@@ -321,17 +606,24 @@ TEST(Sicredi, BancoEmiteSemNumeroNaoImprimeNumeroENaoCompoeCodigo) {
 
 TEST(Mercantil, DescontoMudaOUltimoDigito) {
     TACBrBoleto boleto;
-    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 389, .agencia = "1234", .carteira = "06", .nossoNumero = "123456",
-                                          .codigoCedente = "987654321", .vencimento = V, .centavos = C});
+    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 389,
+                                          .agencia = "1234",
+                                          .carteira = "06",
+                                          .nossoNumero = "123456",
+                                          .codigoCedente = "987654321",
+                                          .vencimento = V,
+                                          .centavos = C});
     t.ValorDesconto = Currency(10);
-    EXPECT_EQ(boleto.Banco().ComporCodigoBarras(t), QStringLiteral("38992101600001234561234220612345629876543210"));
+    EXPECT_EQ(boleto.Banco().ComporCodigoBarras(t),
+              QStringLiteral("38992101600001234561234220612345629876543210"));
 }
 
 TEST(Nordeste, CodigoDaCarteira) {
     struct C {
         const char* carteira;
         const char* texto;
-    } const casos[] = {{"1", "21"}, {"2", "41"}, {"4", "21"}, {"5", "41"}, {"6", "31"}, {"I", "51"}, {"7", "07"}};
+    } const casos[] = {{"1", "21"}, {"2", "41"}, {"4", "21"}, {"5", "41"},
+                       {"6", "31"}, {"I", "51"}, {"7", "07"}};
     for (const C& c : casos) {
         TACBrBoleto boleto;
         TACBrTitulo& t = MontaTitulo(boleto, {.banco = 4, .carteira = c.carteira, .nossoNumero = "1"});
@@ -344,7 +636,12 @@ TEST(Textos, AgenciaCodigoPorBanco) {
         DadosBoleto d;
         const char* texto;
     } const casos[] = {
-        {{.banco = 1, .agencia = "123", .agenciaDigito = "4", .conta = "5678", .contaDigito = "9", .carteira = "18",
+        {{.banco = 1,
+          .agencia = "123",
+          .agenciaDigito = "4",
+          .conta = "5678",
+          .contaDigito = "9",
+          .carteira = "18",
           .convenio = "1234567"},
          "0123-4/5678-9"},
         {{.banco = 33, .agencia = "123", .agenciaDigito = "4", .codigoCedente = "1234567"}, "0123-4/1234567"},
@@ -354,15 +651,18 @@ TEST(Textos, AgenciaCodigoPorBanco) {
         {{.banco = 341, .agencia = "810", .conta = "53678", .contaDigito = "9"}, "0810/53678-9"},
         {{.banco = 748, .agencia = "156", .agenciaDigito = "5", .codigoCedente = "85305"}, "0156.05.85305"},
         {{.banco = 756, .agencia = "4277", .codigoCedente = "1722784"}, "4277/172278-4"},
-        {{.banco = 41, .agencia = "340", .agenciaDigito = "1", .codigoCedente = "123456012"}, "0340-1/123456.0.12"},
+        {{.banco = 41, .agencia = "340", .agenciaDigito = "1", .codigoCedente = "123456012"},
+         "0340-1/123456.0.12"},
         {{.banco = 41, .agencia = "340", .codigoCedente = "123456012"}, "0340/123456.0.12"},
         {{.banco = 21, .agencia = "12", .conta = "14542047"}, "012/00014542047"},
         {{.banco = 399, .agencia = "1234", .carteira = "CNR", .codigoCedente = "1122334"}, "1122334"},
         {{.banco = 399, .agencia = "1234", .carteira = "CSB", .codigoCedente = "1122334"}, "1234-1122334"},
         {{.banco = 4, .agencia = "16", .conta = "1193", .contaDigito = "2"}, "0016 / 0001193-2"},
         {{.banco = 70, .agencia = "82", .conta = "123456", .contaDigito = "8"}, "000-082.123.456-8"},
-        {{.banco = 85, .agencia = "101", .agenciaDigito = "2", .conta = "1234", .contaDigito = "5"}, "0101-2/1234-5"},
-        {{.banco = 389, .agencia = "1234", .agenciaDigito = "5", .codigoCedente = "987654321"}, "1234-5/987654321"},
+        {{.banco = 85, .agencia = "101", .agenciaDigito = "2", .conta = "1234", .contaDigito = "5"},
+         "0101-2/1234-5"},
+        {{.banco = 389, .agencia = "1234", .agenciaDigito = "5", .codigoCedente = "987654321"},
+         "1234-5/987654321"},
     };
     for (const C& c : casos) {
         TACBrBoleto boleto;
@@ -382,8 +682,9 @@ TEST(Textos, AgenciaCodigoPorBanco) {
 
 TEST(Textos, CarteiraDoBancoDoBrasilComModalidade) {
     TACBrBoleto boleto;
-    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 1, .carteira = "17", .nossoNumero = "1", .convenio = "1234567",
-                                          .modalidade = "019"});
+    TACBrTitulo& t = MontaTitulo(
+        boleto,
+        {.banco = 1, .carteira = "17", .nossoNumero = "1", .convenio = "1234567", .modalidade = "019"});
     EXPECT_EQ(boleto.Banco().TextoCarteira(t), QStringLiteral("17/019"));
     boleto.Cedente().Modalidade.clear();
     EXPECT_EQ(boleto.Banco().TextoCarteira(t), QStringLiteral("17"));
@@ -402,22 +703,32 @@ TEST(Erros, MensagensDosBancos) {
     const QString caixa = QStringLiteral("Carteira Inválida.\nUtilize \"RG\" ou \"SR\"");
     {
         TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 104, .carteira = "XX", .nossoNumero = "123", .codigoCedente = "123456",
-                                         .vencimento = V, .centavos = C});
+        TACBrTitulo& t = MontaTitulo(b, {.banco = 104,
+                                         .carteira = "XX",
+                                         .nossoNumero = "123",
+                                         .codigoCedente = "123456",
+                                         .vencimento = V,
+                                         .centavos = C});
         EXPECT_EQ(mensagem([&] { b.Banco().CalcDigitoNossoNumero(t); }), caixa);
         EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }), caixa);
         EXPECT_EQ(mensagem([&] { b.Banco().TextoNossoNumero(t); }), caixa);
     }
     {
         TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 756, .agencia = "4327", .carteira = "2", .nossoNumero = "7",
-                                         .codigoCedente = "0229385", .vencimento = V, .centavos = C});
+        TACBrTitulo& t = MontaTitulo(b, {.banco = 756,
+                                         .agencia = "4327",
+                                         .carteira = "2",
+                                         .nossoNumero = "7",
+                                         .codigoCedente = "0229385",
+                                         .vencimento = V,
+                                         .centavos = C});
         EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
                   QStringLiteral("Carteira Inválida.\nUtilize \"1\" ou \"3\"."));
     }
     {
         TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 399, .carteira = "XYZ", .nossoNumero = "7", .vencimento = V});
+        TACBrTitulo& t =
+            MontaTitulo(b, {.banco = 399, .carteira = "XYZ", .nossoNumero = "7", .vencimento = V});
         EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
                   QStringLiteral("Carteira Inválida.\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""));
     }
@@ -427,17 +738,28 @@ TEST(Erros, MensagensDosBancos) {
                   QStringLiteral("Banco HSBC requer que a carteira seja informada antes do Nosso Número."));
         EXPECT_EQ(mensagem([&] { MontaTitulo(b, {.banco = 1, .carteira = "17", .nossoNumero = "7"}); }),
                   QStringLiteral("Banco do Brasil requer que o Convênio do Cedente seja informado."));
-        EXPECT_EQ(mensagem([&] { MontaTitulo(b, {.banco = 1, .carteira = "", .nossoNumero = "7", .convenio = "1234"}); }),
-                  QStringLiteral("Banco do Brasil requer que a carteira seja informada antes do Nosso Número."));
+        EXPECT_EQ(
+            mensagem([&] {
+                MontaTitulo(b, {.banco = 1, .carteira = "", .nossoNumero = "7", .convenio = "1234"});
+            }),
+            QStringLiteral("Banco do Brasil requer que a carteira seja informada antes do Nosso Número."));
         EXPECT_EQ(mensagem([&] { MontaTitulo(b, {.banco = 85, .carteira = "01", .nossoNumero = "7"}); }),
                   QStringLiteral("Banco Cecred requer que a Conta seja informada."));
-        EXPECT_EQ(mensagem([&] { MontaTitulo(b, {.banco = 237, .carteira = "09", .nossoNumero = "123456789012"}); }),
+        EXPECT_EQ(mensagem([&] {
+                      MontaTitulo(b, {.banco = 237, .carteira = "09", .nossoNumero = "123456789012"});
+                  }),
                   QStringLiteral("Tamanho Máximo do Nosso Número é: 11"));
     }
     {
         TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 70, .agencia = "82", .conta = "52", .contaDigito = "8",
-                                         .carteira = "1", .nossoNumero = "1", .vencimento = V, .centavos = C});
+        TACBrTitulo& t = MontaTitulo(b, {.banco = 70,
+                                         .agencia = "82",
+                                         .conta = "52",
+                                         .contaDigito = "8",
+                                         .carteira = "1",
+                                         .nossoNumero = "1",
+                                         .vencimento = V,
+                                         .centavos = C});
         EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
                   QStringLiteral("Campo Modalidade não informado, impossivel continuar."));
     }
@@ -445,9 +767,16 @@ TEST(Erros, MensagensDosBancos) {
         // A six-digit convênio leaves five digits for the number: a longer one is refused at
         // composition instead of being cut.
         TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 1, .agencia = "123", .conta = "1", .carteira = "11",
-                                         .nossoNumero = "123456", .convenio = "123456", .vencimento = V, .centavos = C});
-        EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }), QStringLiteral("Tamanho Máximo do Nosso Número é: 5"));
+        TACBrTitulo& t = MontaTitulo(b, {.banco = 1,
+                                         .agencia = "123",
+                                         .conta = "1",
+                                         .carteira = "11",
+                                         .nossoNumero = "123456",
+                                         .convenio = "123456",
+                                         .vencimento = V,
+                                         .centavos = C});
+        EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
+                  QStringLiteral("Tamanho Máximo do Nosso Número é: 5"));
     }
 }
 
@@ -455,53 +784,82 @@ TEST(Erros, CampoLivreForaDe25DigitosNaoViraCodigoDeBarras) {
     {
         // A bank code without boletos: the abstract class has no free field.
         TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 999, .carteira = "1", .nossoNumero = "1", .vencimento = V, .centavos = C});
+        TACBrTitulo& t = MontaTitulo(
+            b, {.banco = 999, .carteira = "1", .nossoNumero = "1", .vencimento = V, .centavos = C});
         EXPECT_EQ(b.Banco().TipoCobranca(), cobNenhum);
         EXPECT_THROW(b.Banco().ComporCodigoBarras(t), Exception);
     }
     {
         // Bic with a four-character beneficiary code: 26 digits.
         TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 320, .agencia = "1234", .conta = "1234567", .carteira = "09",
-                                         .nossoNumero = "678901", .codigoCedente = "3456", .modalidade = "X12",
-                                         .vencimento = V, .centavos = C});
+        TACBrTitulo& t = MontaTitulo(b, {.banco = 320,
+                                         .agencia = "1234",
+                                         .conta = "1234567",
+                                         .carteira = "09",
+                                         .nossoNumero = "678901",
+                                         .codigoCedente = "3456",
+                                         .modalidade = "X12",
+                                         .vencimento = V,
+                                         .centavos = C});
         EXPECT_THROW(b.Banco().ComporCodigoBarras(t), Exception);
     }
     {
         // Santander beneficiary code with letters.
         TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 33, .carteira = "101", .nossoNumero = "456", .codigoCedente = "12A4567",
-                                         .modalidade = "101", .vencimento = V, .centavos = C});
+        TACBrTitulo& t = MontaTitulo(b, {.banco = 33,
+                                         .carteira = "101",
+                                         .nossoNumero = "456",
+                                         .codigoCedente = "12A4567",
+                                         .modalidade = "101",
+                                         .vencimento = V,
+                                         .centavos = C});
         EXPECT_THROW(b.Banco().ComporCodigoBarras(t), Exception);
     }
 }
 
 TEST(Erros, ValorQueNaoCabeEmDezDigitos) {
     TACBrBoleto b;
-    TACBrTitulo& t = MontaTitulo(b, {.banco = 237, .agencia = "1234", .conta = "1234567", .carteira = "09",
-                                     .nossoNumero = "7", .vencimento = V, .centavos = 9999999999});
+    TACBrTitulo& t = MontaTitulo(b, {.banco = 237,
+                                     .agencia = "1234",
+                                     .conta = "1234567",
+                                     .carteira = "09",
+                                     .nossoNumero = "7",
+                                     .vencimento = V,
+                                     .centavos = 9999999999});
     EXPECT_EQ(b.Banco().ComporCodigoBarras(t).mid(9, 10), QStringLiteral("9999999999"));
     t.SetValorDocumento(Currency::FromRaw(10000000000LL * 100));
     EXPECT_THROW(b.Banco().ComporCodigoBarras(t), Exception);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST(HSBC, CarteirasNumericasValemComoCSBeCNR) {
     // The data module always passes "CSB" or "CNR"; the codes 1 and 2 compose the same way.
     TACBrBoleto b;
-    TACBrTitulo& t = MontaTitulo(b, {.banco = 399, .agencia = "1234", .conta = "56789", .contaDigito = "1",
-                                     .carteira = "1", .nossoNumero = "678", .convenio = "12345", .vencimento = V,
+    TACBrTitulo& t = MontaTitulo(b, {.banco = 399,
+                                     .agencia = "1234",
+                                     .conta = "56789",
+                                     .contaDigito = "1",
+                                     .carteira = "1",
+                                     .nossoNumero = "678",
+                                     .convenio = "12345",
+                                     .vencimento = V,
                                      .centavos = C});
     EXPECT_EQ(t.NossoNumero(), QStringLiteral("00678"));
-    EXPECT_EQ(b.Banco().ComporCodigoBarras(t), QStringLiteral("39996101600001234561234500678612345678901001"));
+    EXPECT_EQ(b.Banco().ComporCodigoBarras(t),
+              QStringLiteral("39996101600001234561234500678612345678901001"));
     TACBrBoleto b2;
-    TACBrTitulo& t2 = MontaTitulo(b2, {.banco = 399, .carteira = "2", .nossoNumero = "12345678",
-                                       .codigoCedente = "1122334", .vencimento = QDate(2009, 4, 8), .centavos = 295295});
+    TACBrTitulo& t2 = MontaTitulo(b2, {.banco = 399,
+                                       .carteira = "2",
+                                       .nossoNumero = "12345678",
+                                       .codigoCedente = "1122334",
+                                       .vencimento = QDate(2009, 4, 8),
+                                       .centavos = 295295});
     EXPECT_EQ(t2.NossoNumero(), QStringLiteral("0000012345678"));
-    EXPECT_EQ(b2.Banco().ComporCodigoBarras(t2), QStringLiteral("39998420100002952951122334000001234567809892"));
+    EXPECT_EQ(b2.Banco().ComporCodigoBarras(t2),
+              QStringLiteral("39998420100002952951122334000001234567809892"));
 }
 
 TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
@@ -511,10 +869,18 @@ TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
         const char* numero;
         int tamanho;
     } const casos[] = {
-        {"1234", "18", "1", 7},          {"12345", "18", "1", 5},         {"123456", "12", "1", 5},
-        {"123456", "15", "1", 5},        {"123456", "11", "1", 11},       {"123456", "16", "1", 11},
-        {"123456", "16", "12345678901", 17}, {"123456", "18", "12345678901", 17}, {"1234567", "17", "1", 10},
-        {"1234567", "17", "12345678901", 17}, {"1234567", "16", "1234567890", 10}, {"12345678", "18", "1", 10},
+        {"1234", "18", "1", 7},
+        {"12345", "18", "1", 5},
+        {"123456", "12", "1", 5},
+        {"123456", "15", "1", 5},
+        {"123456", "11", "1", 11},
+        {"123456", "16", "1", 11},
+        {"123456", "16", "12345678901", 17},
+        {"123456", "18", "12345678901", 17},
+        {"1234567", "17", "1", 10},
+        {"1234567", "17", "12345678901", 17},
+        {"1234567", "16", "1234567890", 10},
+        {"12345678", "18", "1", 10},
     };
     for (const Tam& c : casos) {
         TACBrBoleto b;
@@ -526,9 +892,15 @@ TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
     }
     // A convênio longer than 7 digits leaves the free field short: refused.
     TACBrBoleto b;
-    TACBrTitulo& t = MontaTitulo(b, {.banco = 1, .agencia = "123", .conta = "1", .carteira = "18", .nossoNumero = "1",
-                                     .convenio = "12345678", .vencimento = V, .centavos = C});
+    TACBrTitulo& t = MontaTitulo(b, {.banco = 1,
+                                     .agencia = "123",
+                                     .conta = "1",
+                                     .carteira = "18",
+                                     .nossoNumero = "1",
+                                     .convenio = "12345678",
+                                     .vencimento = V,
+                                     .centavos = C});
     EXPECT_THROW(b.Banco().ComporCodigoBarras(t), Exception);
 }
 
-}  // namespace
+} // namespace

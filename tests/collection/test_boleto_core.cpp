@@ -84,13 +84,14 @@ TEST(FatorVencimento, DatasDeReferenciaERolagemDe2025) {
         TDateTime data;
         const char* fator;
     } const casos[] = {
-        {Dt(2000, 7, 3), "1000"},  {Dt(2025, 2, 21), "9999"}, {Dt(2025, 2, 22), "1000"},
-        {Dt(2025, 2, 23), "1001"}, {Dt(2000, 7, 2), "0999"},  {Dt(1997, 10, 7), "0000"},
-        {Dt(1997, 10, 8), "0001"}, {Dt(1990, 1, 1), "0000"},  {DataVazia, "0000"},
-        {Dt(2016, 10, 1), "6934"}, {Dt(2049, 10, 13), "9999"}, {Dt(2049, 10, 14), "1000"},
+        {Dt(2000, 7, 3), "1000"},         {Dt(2025, 2, 21), "9999"},  {Dt(2025, 2, 22), "1000"},
+        {Dt(2025, 2, 23), "1001"},        {Dt(2000, 7, 2), "0999"},   {Dt(1997, 10, 7), "0000"},
+        {Dt(1997, 10, 8), "0001"},        {Dt(1990, 1, 1), "0000"},   {DataVazia, "0000"},
+        {Dt(2016, 10, 1), "6934"},        {Dt(2049, 10, 13), "9999"}, {Dt(2049, 10, 14), "1000"},
         {Dt(2025, 3, 10) + 0.75, "1016"},
     };
-    for (const Caso& c : casos) EXPECT_EQ(TextoFatorVencimento(c.data), QString::fromLatin1(c.fator)) << c.fator;
+    for (const Caso& c : casos)
+        EXPECT_EQ(TextoFatorVencimento(c.data), QString::fromLatin1(c.fator)) << c.fator;
     TACBrBoleto b;
     EXPECT_EQ(b.Banco().BancoClass().CalcFatorVencimento(Dt(2025, 2, 22)), QStringLiteral("1000"));
 }
@@ -102,7 +103,7 @@ TEST(FatorVencimento, DataPorFatorNaJanelaDaReferencia) {
         TDateTime data;
     } const casos[] = {
         {1000, Dt(2000, 7, 3), Dt(2000, 7, 3)},
-        {1000, Dt(2025, 2, 1), Dt(2025, 2, 22)},   // after the rollover
+        {1000, Dt(2025, 2, 1), Dt(2025, 2, 22)}, // after the rollover
         {9999, Dt(2025, 2, 1), Dt(2025, 2, 21)},
         {9999, Dt(2026, 12, 14), Dt(2025, 2, 21)}, // a boleto due before the rollover, paid late
         {6934, Dt(2016, 9, 1), Dt(2016, 10, 1)},
@@ -131,18 +132,18 @@ TEST(CodigoBarras, DigitoGeralZeroDezEOnzeViram1) {
         const char* codigo43;
         int digito;
     } const casos[] = {
-        {"0000000000000000000000000000000000000000000", 1},  // sum 0 -> 11
-        {"0000000000000000000000000000000000000000001", 9},  // sum 2 -> 9
-        {"0000000000000000000000000000000000000000005", 1},  // sum 10 -> 1
-        {"0000000000000000000000000000000000000000006", 1},  // sum 12 -> remainder 1 -> 10
+        {"0000000000000000000000000000000000000000000", 1}, // sum 0 -> 11
+        {"0000000000000000000000000000000000000000001", 9}, // sum 2 -> 9
+        {"0000000000000000000000000000000000000000005", 1}, // sum 10 -> 1
+        {"0000000000000000000000000000000000000000006", 1}, // sum 12 -> remainder 1 -> 10
     };
-    for (const Caso& c : casos) EXPECT_EQ(DigitoGeralCodigoBarras(QString::fromLatin1(c.codigo43)), c.digito);
+    for (const Caso& c : casos)
+        EXPECT_EQ(DigitoGeralCodigoBarras(QString::fromLatin1(c.codigo43)), c.digito);
 }
 
 // The public pairs of real boletos of 13 banks: general digit, factor, line <-> bar code.
 
-
-}  // namespace
+} // namespace
 namespace {
 
 struct Par {
@@ -153,7 +154,7 @@ std::vector<Par> LePares() {
     QFile f(QStringLiteral(LUMETRA_TESTDATA_DIR "/boleto/pairs.tsv"));
     std::vector<Par> pares;
     if (!f.open(QIODevice::ReadOnly)) return pares;
-    f.readLine();  // header
+    f.readLine(); // header
     while (!f.atEnd()) {
         const QStringList c = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char('\t'));
         if (c.size() >= 5) pares.push_back({c[0], c[3], c[4]});
@@ -174,14 +175,16 @@ TEST(ParesReais, DigitoGeralLinhaEConversoes) {
         EXPECT_EQ(CodigoBarrasDeLinhaDigitavel(SoNumeros(p.linha)), p.codigoBarras);
         // The factor read back and written again gives the same four digits.
         const int fator = p.codigoBarras.mid(5, 4).toInt();
-        EXPECT_EQ(TextoFatorVencimento(DataPorFatorVencimento(fator, Dt(2020, 1, 1))), p.codigoBarras.mid(5, 4));
+        EXPECT_EQ(TextoFatorVencimento(DataPorFatorVencimento(fator, Dt(2020, 1, 1))),
+                  p.codigoBarras.mid(5, 4));
     }
 }
 
 TEST(LinhaDigitavel, CampoComSomaMultiploDe10TemDigito0) {
     // Field 1 "001900000": 9 + 1*2 = 11, digit 9; fields 2 and 3 all zeros: sums 0, digits 0.
     const QString cb = QStringLiteral("00193101600001234560000000000000000000000000");
-    EXPECT_EQ(LinhaDigitavelDeCodigoBarras(cb), QStringLiteral("00190.00009 00000.000000 00000.000000 3 10160000123456"));
+    EXPECT_EQ(LinhaDigitavelDeCodigoBarras(cb),
+              QStringLiteral("00190.00009 00000.000000 00000.000000 3 10160000123456"));
 }
 
 // ---------------------------------------------------------------- records
@@ -205,7 +208,7 @@ TEST(Titulo, NossoNumeroPreenchidoOuRecusado) {
 
 TEST(Titulo, CarteiraAgenciaEConta) {
     TACBrBoleto b;
-    b.Banco().SetTipoCobranca(cobBradesco);  // carteira 2, agency 4, account 7 digits
+    b.Banco().SetTipoCobranca(cobBradesco); // carteira 2, agency 4, account 7 digits
     TACBrTitulo& t = b.CriarTituloNaLista();
     struct C {
         const char* entrada;
@@ -217,7 +220,7 @@ TEST(Titulo, CarteiraAgenciaEConta) {
     }
     // Zero-fill cuts to the leftmost digits, as the fixed-width routines do.
     EXPECT_EQ(IntToStrZero(123, 2), QStringLiteral("12"));
-    b.Banco().SetTipoCobranca(cobSicred);  // carteira 1 digit
+    b.Banco().SetTipoCobranca(cobSicred); // carteira 1 digit
     t.SetCarteira(QStringLiteral("X"));
     t.SetCarteira(QStringLiteral("01"));
     EXPECT_EQ(t.Carteira(), QStringLiteral("1"));
@@ -238,8 +241,8 @@ TEST(Titulo, ValorArredondadoMeioParaPar) {
     struct C {
         int64_t raw;
         int64_t esperado;
-    } const casos[] = {{10050, 10000}, {10150, 10200}, {10051, 10100}, {-10050, -10000}, {-10150, -10200},
-                       {12345678, 12345700}, {10049, 10000}};
+    } const casos[] = {{10050, 10000},   {10150, 10200},       {10051, 10100}, {-10050, -10000},
+                       {-10150, -10200}, {12345678, 12345700}, {10049, 10000}};
     TACBrBoleto b;
     TACBrTitulo& t = b.CriarTituloNaLista();
     for (const C& c : casos) {
@@ -250,7 +253,7 @@ TEST(Titulo, ValorArredondadoMeioParaPar) {
 
 TEST(Titulo, CodigoMoraDoBanco) {
     TACBrBoleto b;
-    b.Banco().SetTipoCobranca(cobBanrisul);  // "01"
+    b.Banco().SetTipoCobranca(cobBanrisul); // "01"
     TACBrTitulo& t = b.CriarTituloNaLista();
     t.SetCodigoMora(QStringLiteral("1"));
     EXPECT_EQ(t.CodigoMora(), QStringLiteral("1"));
@@ -258,7 +261,8 @@ TEST(Titulo, CodigoMoraDoBanco) {
         t.SetCodigoMora(QStringLiteral("2"));
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
     }
 }
 
@@ -267,11 +271,11 @@ TEST(Titulo, VencimentoDerivaProtesto) {
     TACBrTitulo& t = b.CriarTituloNaLista();
     t.DiasDeProtesto = 3;
     t.TipoDiasProtesto = 1;
-    t.SetVencimento(Dt(2025, 3, 7));  // a Friday
+    t.SetVencimento(Dt(2025, 3, 7)); // a Friday
     EXPECT_EQ(t.DataProtesto, Dt(2025, 3, 12));
     t.DiasDeNegativacao = 10;
     t.SetVencimento(Dt(2025, 3, 10));
-    EXPECT_EQ(t.DiasDeProtesto, 2);  // the date stays, the days follow: Tuesday and Wednesday
+    EXPECT_EQ(t.DiasDeProtesto, 2); // the date stays, the days follow: Tuesday and Wednesday
     EXPECT_EQ(t.DataNegativacao, Dt(2025, 3, 20));
 }
 
@@ -297,7 +301,7 @@ TEST(Cedente, CNPJCPFValidadoEFormatado) {
     c.TipoInscricao = pJuridica;
     c.SetCNPJCPF(QStringLiteral("11222333000181"));
     EXPECT_EQ(c.CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
-    c.SetCNPJCPF(QStringLiteral("111.444.777-35"));  // 11 digits: a CPF whatever the type
+    c.SetCNPJCPF(QStringLiteral("111.444.777-35")); // 11 digits: a CPF whatever the type
     EXPECT_EQ(c.CNPJCPF(), QStringLiteral("111.444.777-35"));
     c.SetCNPJCPF(QStringLiteral(""));
     EXPECT_EQ(c.CNPJCPF(), QString());
@@ -318,7 +322,8 @@ TEST(Banco, DonoObrigatorio) {
 
 TEST(Banco, LocalDePagamentoSegueOBancoQuandoEraOPadrao) {
     TACBrBoleto b;
-    EXPECT_EQ(b.Banco().LocalPagamento(), QStringLiteral("Pagar preferencialmente nas agencias do Não definido"));
+    EXPECT_EQ(b.Banco().LocalPagamento(),
+              QStringLiteral("Pagar preferencialmente nas agencias do Não definido"));
     b.Banco().SetTipoCobranca(cobBradesco);
     EXPECT_EQ(b.Banco().LocalPagamento(), QStringLiteral("Pagar preferencialmente nas agencias do BRADESCO"));
     b.Banco().SetTipoCobranca(cobSicred);
@@ -337,16 +342,26 @@ TEST(Banco, ConstantesImpressas) {
         const char* nome;
         int correspondente;
     } const casos[] = {
-        {1, cobBancoDoBrasil, "001-9", "Banco do Brasil", 0},   {4, cobBancoDoNordeste, "004-3", "Banco do Nordeste", 0},
-        {8, cobSantander, "033-7", "BANCO SANTANDER", 0},       {33, cobSantander, "033-7", "BANCO SANTANDER", 0},
-        {353, cobSantander, "033-7", "BANCO SANTANDER", 0},     {21, cobBanestes, "021-3", "Banestes", 0},
-        {41, cobBanrisul, "041-8", "Banrisul", 0},              {70, cobBRB, "070-1", "BRB", 0},
-        {85, cobBancoCECRED, "085-1", "AILOS", 0},              {104, cobCaixaEconomica, "104-0", "Caixa Economica Federal", 0},
-        {237, cobBradesco, "237-2", "BRADESCO", 0},             {320, cobBicBanco, "237-2", "Bradesco", 0},
-        {341, cobItau, "341-7", "BANCO ITAU SA", 0},            {389, cobBancoMercantil, "389-1", "Banco Mercantil", 0},
-        {399, cobHSBC, "399-9", "HSBC", 0},                     {422, cobSafraBradesco, "237-2", "Banco Safra", 422},
-        {748, cobSicred, "748-X", "Sicredi", 0},                {756, cobBancoob, "756-0", "SICOOB", 0},
-        {999, cobNenhum, "000-0", "Não definido", 0},           {0, cobNenhum, "000-0", "Não definido", 0},
+        {1, cobBancoDoBrasil, "001-9", "Banco do Brasil", 0},
+        {4, cobBancoDoNordeste, "004-3", "Banco do Nordeste", 0},
+        {8, cobSantander, "033-7", "BANCO SANTANDER", 0},
+        {33, cobSantander, "033-7", "BANCO SANTANDER", 0},
+        {353, cobSantander, "033-7", "BANCO SANTANDER", 0},
+        {21, cobBanestes, "021-3", "Banestes", 0},
+        {41, cobBanrisul, "041-8", "Banrisul", 0},
+        {70, cobBRB, "070-1", "BRB", 0},
+        {85, cobBancoCECRED, "085-1", "AILOS", 0},
+        {104, cobCaixaEconomica, "104-0", "Caixa Economica Federal", 0},
+        {237, cobBradesco, "237-2", "BRADESCO", 0},
+        {320, cobBicBanco, "237-2", "Bradesco", 0},
+        {341, cobItau, "341-7", "BANCO ITAU SA", 0},
+        {389, cobBancoMercantil, "389-1", "Banco Mercantil", 0},
+        {399, cobHSBC, "399-9", "HSBC", 0},
+        {422, cobSafraBradesco, "237-2", "Banco Safra", 422},
+        {748, cobSicred, "748-X", "Sicredi", 0},
+        {756, cobBancoob, "756-0", "SICOOB", 0},
+        {999, cobNenhum, "000-0", "Não definido", 0},
+        {0, cobNenhum, "000-0", "Não definido", 0},
     };
     for (const C& c : casos) {
         EXPECT_EQ(TipoCobrancaPorBanco(c.codigo), c.tipo) << c.codigo;
@@ -358,8 +373,9 @@ TEST(Banco, ConstantesImpressas) {
     }
     TACBrBoleto b;
     b.Banco().SetTipoCobranca(cobBanrisul);
-    EXPECT_EQ(b.Banco().OrientacoesBanco(), QStringList({QStringLiteral("SAC       BANRISUL - 0800 646 1515"),
-                                                         QStringLiteral("OUVIDORIA BANRISUL - 0800 644 2200")}));
+    EXPECT_EQ(b.Banco().OrientacoesBanco(),
+              QStringList({QStringLiteral("SAC       BANRISUL - 0800 646 1515"),
+                           QStringLiteral("OUVIDORIA BANRISUL - 0800 644 2200")}));
 }
 
 TEST(Rotinas, TextoCarteiraBoleto) {
@@ -380,14 +396,15 @@ TEST(Rotinas, CalculaDigitoNossoNumero) {
         const char *agencia, *conta, *carteira, *nn, *ident, *digito;
     } const casos[] = {
         {237, "1234", "123456", "02", "125", "", "P"},
-        {104, "1234", "", "1", "9", "654321", "0"},  // carteira code 1 is "RG"
+        {104, "1234", "", "1", "9", "654321", "0"}, // carteira code 1 is "RG"
         {341, "1.234", "56789", "109", "223350", "", "2"},
         {1, "1234", "1", "18", "2", "1234", "X"},
     };
     for (const C& c : casos) {
         QString d;
-        CalculaDigitoNossoNumero(c.banco, QString::fromLatin1(c.agencia), QString(), QString::fromLatin1(c.conta),
-                                 QStringLiteral("0"), QString::fromLatin1(c.carteira), QString::fromLatin1(c.nn),
+        CalculaDigitoNossoNumero(c.banco, QString::fromLatin1(c.agencia), QString(),
+                                 QString::fromLatin1(c.conta), QStringLiteral("0"),
+                                 QString::fromLatin1(c.carteira), QString::fromLatin1(c.nn),
                                  QString::fromLatin1(c.ident), d);
         EXPECT_EQ(d, QString::fromLatin1(c.digito)) << c.banco;
     }
@@ -437,7 +454,7 @@ TEST(MensagensPadrao, CadaValorComSuaLinha) {
 
 TEST(MensagensPadrao, Variantes) {
     TACBrBoleto b;
-    b.Banco().SetTipoCobranca(cobSicred);  // accepts mora code "B"
+    b.Banco().SetTipoCobranca(cobSicred); // accepts mora code "B"
     TACBrTitulo& t = b.CriarTituloNaLista();
     t.SetVencimento(Dt(2025, 3, 10));
     t.SetValorDocumento(Currency(200));
@@ -452,7 +469,7 @@ TEST(MensagensPadrao, Variantes) {
     t.DataMulta = Dt(2025, 3, 12);
     t.DataLimitePagto = Dt(2025, 3, 10);
     t.ValorDesconto = Currency(20);
-    t.TipoDesconto = 2;  // percentage of the amount, dated: without a date nothing
+    t.TipoDesconto = 2; // percentage of the amount, dated: without a date nothing
     t.ValorDesconto2 = Currency(10);
     t.TipoDesconto2 = 5;
     t.ValorDesconto3 = Currency(1);
@@ -471,10 +488,15 @@ TEST(MensagensPadrao, ValorSemSeparadoresDoSistema) {
     struct C {
         int64_t raw;
         const char* texto;
-    } const casos[] = {{0, "0,00"},           {50000, "5,00"},          {12345678900, "1.234.567,89"},
-                       {10000000, "1.000,00"}, {-12345678, "-1.234,57"}, {9999999999900, "999.999.999,99"},
+    } const casos[] = {{0, "0,00"},
+                       {50000, "5,00"},
+                       {12345678900, "1.234.567,89"},
+                       {10000000, "1.000,00"},
+                       {-12345678, "-1.234,57"},
+                       {9999999999900, "999.999.999,99"},
                        {1000050, "100,01"}};
-    for (const C& c : casos) EXPECT_EQ(FormataValorBoleto(Currency::FromRaw(c.raw)), QString::fromLatin1(c.texto));
+    for (const C& c : casos)
+        EXPECT_EQ(FormataValorBoleto(Currency::FromRaw(c.raw)), QString::fromLatin1(c.texto));
 }
 
-}  // namespace
+} // namespace

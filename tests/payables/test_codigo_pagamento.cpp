@@ -8,11 +8,15 @@
 #include <map>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
-TDateTime Dt(int y, int m, int d) { return EncodeDate(y, m, d); }
+TDateTime Dt(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
 
 // Captures the messages shown while a test runs.
 class Mensagens {
@@ -45,9 +49,10 @@ TEST(Modulo10, Digitos) {
     struct C {
         const char* numero;
         int digito;
-    } const casos[] = {{"637", 9}, {"123", 0}, {"0", 0}, {"1", 8}, {"9", 1}, {"5", 9}, {"237912340", 5},
-                       {"", 0},    {"19", 0}, {"18", 2}};
-    for (const C& c : casos) EXPECT_EQ(CalculaDigitoModulo10(QString::fromLatin1(c.numero)), c.digito) << c.numero;
+    } const casos[] = {{"637", 9}, {"123", 0},       {"0", 0}, {"1", 8},  {"9", 1},
+                       {"5", 9},   {"237912340", 5}, {"", 0},  {"19", 0}, {"18", 2}};
+    for (const C& c : casos)
+        EXPECT_EQ(CalculaDigitoModulo10(QString::fromLatin1(c.numero)), c.digito) << c.numero;
 }
 
 TEST(CodigoBarras, DigitoGeral) {
@@ -60,8 +65,10 @@ TEST(CodigoBarras, DigitoGeral) {
         EXPECT_FALSE(VerificaDigitoCodigoBarras(alterado)) << i;
     }
     // Remainders that lead to 10 or 11 carry 1.
-    EXPECT_TRUE(VerificaDigitoCodigoBarras(QStringLiteral("00001000000000000000000000000000000000000000")));  // sum 0: 11
-    EXPECT_TRUE(VerificaDigitoCodigoBarras(QStringLiteral("00001000000000000000000000000000000000000006")));  // sum 12: 10
+    EXPECT_TRUE(VerificaDigitoCodigoBarras(
+        QStringLiteral("00001000000000000000000000000000000000000000"))); // sum 0: 11
+    EXPECT_TRUE(VerificaDigitoCodigoBarras(
+        QStringLiteral("00001000000000000000000000000000000000000006"))); // sum 12: 10
     EXPECT_FALSE(VerificaDigitoCodigoBarras(QStringLiteral("00000000000000000000000000000000000000000006")));
     EXPECT_FALSE(VerificaDigitoCodigoBarras(QStringLiteral("00000000000000000000000000000000000000000000")));
     EXPECT_FALSE(VerificaDigitoCodigoBarras(codigoReal.left(43)));
@@ -95,7 +102,7 @@ TEST(CodigoBarras, MensagensDeErro) {
     errado[4] = QLatin1Char('8');
     EXPECT_FALSE(DecodificaBarras(errado, p));
     EXPECT_TRUE(p.banco.isEmpty() && p.valor.isEmpty() && p.campoLivre.isEmpty());
-    EXPECT_FALSE(DecodificaBarras(errado, p, false));  // no message without ExibirMensagem
+    EXPECT_FALSE(DecodificaBarras(errado, p, false)); // no message without ExibirMensagem
     EXPECT_EQ(m.lista, QStringList({QStringLiteral("Código de Barras não possui 44 posições:\r\n2379"),
                                     QStringLiteral("Dígito não confere no código de barras:\r\n") + errado}));
 }
@@ -111,10 +118,12 @@ TEST(LinhaDigitavel, ComPontosEBrancos) {
     EXPECT_EQ(p.valor, QStringLiteral("0002538772"));
     EXPECT_EQ(p.campoLivre, QStringLiteral("1234020000000012501234560"));
     Partes q;
-    ASSERT_TRUE(DecodificaCodigoPagamento(QStringLiteral("23791234052000000001625012345606989120002538772"), false,
-                                          q.banco, q.moeda, q.dv, q.fator, q.valor, q.campoLivre, true));
+    ASSERT_TRUE(DecodificaCodigoPagamento(QStringLiteral("23791234052000000001625012345606989120002538772"),
+                                          false, q.banco, q.moeda, q.dv, q.fator, q.valor, q.campoLivre,
+                                          true));
     EXPECT_EQ(q.campoLivre, p.campoLivre);
-    ASSERT_TRUE(DecodificaCodigoPagamento(codigoReal, true, q.banco, q.moeda, q.dv, q.fator, q.valor, q.campoLivre, true));
+    ASSERT_TRUE(DecodificaCodigoPagamento(codigoReal, true, q.banco, q.moeda, q.dv, q.fator, q.valor,
+                                          q.campoLivre, true));
     EXPECT_EQ(q.campoLivre, p.campoLivre);
     EXPECT_TRUE(m.lista.isEmpty());
 }
@@ -157,11 +166,12 @@ TEST(LinhaDigitavel, TamanhoEDigitoGeral) {
     // Field digits right, general digit (position 33) wrong.
     const QString geralErrado = QStringLiteral("23791.23405 20000.000016 25012.345606 8 89120002538772");
     EXPECT_FALSE(DecodificaLinha(geralErrado, p));
-    EXPECT_TRUE(p.banco.isEmpty() && p.moeda.isEmpty() && p.dv.isEmpty() && p.fator.isEmpty() && p.valor.isEmpty() &&
-                p.campoLivre.isEmpty());
-    EXPECT_EQ(m.lista,
-              QStringList({QStringLiteral("Código Digitável não possui 47 posições:\r\n23791.23405 20000.000016"),
-                           QStringLiteral("Dígito do código de barras não confere em:\r\n") + geralErrado}));
+    EXPECT_TRUE(p.banco.isEmpty() && p.moeda.isEmpty() && p.dv.isEmpty() && p.fator.isEmpty() &&
+                p.valor.isEmpty() && p.campoLivre.isEmpty());
+    EXPECT_EQ(
+        m.lista,
+        QStringList({QStringLiteral("Código Digitável não possui 47 posições:\r\n23791.23405 20000.000016"),
+                     QStringLiteral("Dígito do código de barras não confere em:\r\n") + geralErrado}));
 }
 
 TEST(Fator, DataDeVencimento) {
@@ -172,12 +182,13 @@ TEST(Fator, DataDeVencimento) {
         {1000, Dt(2001, 1, 1), Dt(2000, 7, 3)},
         {0, Dt(2001, 1, 1), Dt(1997, 10, 7)},
         {9999, Dt(2025, 1, 1), Dt(2025, 2, 21)},
-        {1000, Dt(2025, 1, 1), Dt(2025, 2, 22)},  // not 03/07/2000: the factor rolled over
+        {1000, Dt(2025, 1, 1), Dt(2025, 2, 22)}, // not 03/07/2000: the factor rolled over
         {1001, Dt(2026, 12, 14), Dt(2025, 2, 23)},
         {8912, Dt(2026, 12, 14), Dt(2022, 3, 2)},
         {2000, Dt(2026, 12, 14), Dt(2027, 11, 19)},
     };
-    for (const C& c : casos) EXPECT_EQ(DataVencimentoPorFator(uint16_t(c.fator), c.referencia), c.data) << c.fator;
+    for (const C& c : casos)
+        EXPECT_EQ(DataVencimentoPorFator(uint16_t(c.fator), c.referencia), c.data) << c.fator;
     // Seen from today, a factor is never read as a date 3,000 days or more in the past.
     EXPECT_GE(DataVencimentoPorFator(1000), Date() - 3000);
 }
@@ -190,92 +201,52 @@ const std::map<int, std::pair<TDateTime, TDateTime>>& DatasPorFator() {
         TDateTime em2012, em2026;
     };
     static const F fatores[] = {
-        {1001, Dt(2025, 2, 23), Dt(2025, 2, 23)},
-        {2523, Dt(2004, 9, 3), Dt(2029, 4, 25)},
-        {2525, Dt(2004, 9, 5), Dt(2029, 4, 27)},
-        {2548, Dt(2004, 9, 28), Dt(2029, 5, 20)},
-        {3769, Dt(2008, 2, 1), Dt(2032, 9, 22)},
-        {3770, Dt(2008, 2, 2), Dt(2032, 9, 23)},
-        {3771, Dt(2008, 2, 3), Dt(2032, 9, 24)},
-        {4201, Dt(2009, 4, 8), Dt(2033, 11, 28)},
-        {4223, Dt(2009, 4, 30), Dt(2033, 12, 20)},
-        {4329, Dt(2009, 8, 14), Dt(2034, 4, 5)},
-        {4397, Dt(2009, 10, 21), Dt(2034, 6, 12)},
-        {5115, Dt(2011, 10, 9), Dt(2036, 5, 30)},
-        {5222, Dt(2012, 1, 24), Dt(2036, 9, 14)},
-        {5450, Dt(2012, 9, 8), Dt(2037, 4, 30)},
-        {5452, Dt(2012, 9, 10), Dt(2037, 5, 2)},
-        {5834, Dt(2013, 9, 27), Dt(2038, 5, 19)},
-        {5888, Dt(2013, 11, 20), Dt(2038, 7, 12)},
-        {6298, Dt(2015, 1, 4), Dt(2039, 8, 26)},
-        {6414, Dt(2015, 4, 30), Dt(2039, 12, 20)},
-        {6439, Dt(2015, 5, 25), Dt(2040, 1, 14)},
-        {6471, Dt(2015, 6, 26), Dt(2040, 2, 15)},
-        {6708, Dt(2016, 2, 18), Dt(2040, 10, 9)},
-        {6749, Dt(2016, 3, 30), Dt(2040, 11, 19)},
-        {6846, Dt(2016, 7, 5), Dt(2041, 2, 24)},
-        {6866, Dt(2016, 7, 25), Dt(2041, 3, 16)},
-        {6869, Dt(2016, 7, 28), Dt(2041, 3, 19)},
-        {6873, Dt(2016, 8, 1), Dt(2041, 3, 23)},
-        {6889, Dt(2016, 8, 17), Dt(2041, 4, 8)},
-        {6894, Dt(2016, 8, 22), Dt(2041, 4, 13)},
-        {6898, Dt(2016, 8, 26), Dt(2041, 4, 17)},
-        {6904, Dt(2016, 9, 1), Dt(2041, 4, 23)},
-        {6905, Dt(2016, 9, 2), Dt(2041, 4, 24)},
-        {6918, Dt(2016, 9, 15), Dt(2041, 5, 7)},
-        {6929, Dt(2016, 9, 26), Dt(2041, 5, 18)},
-        {6934, Dt(2016, 10, 1), Dt(2041, 5, 23)},
-        {6935, Dt(2016, 10, 2), Dt(2041, 5, 24)},
-        {6947, Dt(2016, 10, 14), Dt(2041, 6, 5)},
-        {6959, Dt(2016, 10, 26), Dt(2041, 6, 17)},
-        {6974, Dt(2016, 11, 10), Dt(2041, 7, 2)},
-        {6991, Dt(2016, 11, 27), Dt(2041, 7, 19)},
-        {7002, Dt(2016, 12, 8), Dt(2041, 7, 30)},
-        {7022, Dt(2016, 12, 28), Dt(2041, 8, 19)},
-        {7026, Dt(2017, 1, 1), Dt(2041, 8, 23)},
-        {7030, Dt(2017, 1, 5), Dt(2041, 8, 27)},
-        {7037, Dt(2017, 1, 12), Dt(2041, 9, 3)},
-        {7042, Dt(2017, 1, 17), Dt(2041, 9, 8)},
-        {7052, Dt(2017, 1, 27), Dt(2041, 9, 18)},
-        {7063, Dt(2017, 2, 7), Dt(2041, 9, 29)},
-        {7095, Dt(2017, 3, 11), Dt(2041, 10, 31)},
-        {7103, Dt(2017, 3, 19), Dt(2041, 11, 8)},
-        {7111, Dt(2017, 3, 27), Dt(2041, 11, 16)},
-        {7115, Dt(2017, 3, 31), Dt(2041, 11, 20)},
-        {7130, Dt(2017, 4, 15), Dt(2041, 12, 5)},
-        {7142, Dt(2017, 4, 27), Dt(2041, 12, 17)},
-        {7169, Dt(2017, 5, 24), Dt(2042, 1, 13)},
-        {7195, Dt(2017, 6, 19), Dt(2042, 2, 8)},
-        {7225, Dt(2017, 7, 19), Dt(2042, 3, 10)},
-        {7256, Dt(2017, 8, 19), Dt(2042, 4, 10)},
-        {7287, Dt(2017, 9, 19), Dt(2042, 5, 11)},
-        {7295, Dt(2017, 9, 27), Dt(2042, 5, 19)},
-        {7317, Dt(2017, 10, 19), Dt(2042, 6, 10)},
-        {7384, Dt(2017, 12, 25), Dt(2042, 8, 16)},
-        {7391, Dt(2018, 1, 1), Dt(2042, 8, 23)},
-        {7392, Dt(2018, 1, 2), Dt(2042, 8, 24)},
-        {7395, Dt(2018, 1, 5), Dt(2042, 8, 27)},
-        {7407, Dt(2018, 1, 17), Dt(2042, 9, 8)},
-        {7814, Dt(2019, 2, 28), Dt(2019, 2, 28)},
-        {7824, Dt(2019, 3, 10), Dt(2019, 3, 10)},
-        {7870, Dt(2019, 4, 25), Dt(2019, 4, 25)},
-        {7877, Dt(2019, 5, 2), Dt(2019, 5, 2)},
-        {7905, Dt(2019, 5, 30), Dt(2019, 5, 30)},
-        {8108, Dt(2019, 12, 19), Dt(2019, 12, 19)},
-        {8139, Dt(2020, 1, 19), Dt(2020, 1, 19)},
-        {8170, Dt(2020, 2, 19), Dt(2020, 2, 19)},
-        {8884, Dt(2022, 2, 2), Dt(2022, 2, 2)},
-        {8891, Dt(2022, 2, 9), Dt(2022, 2, 9)},
-        {8898, Dt(2022, 2, 16), Dt(2022, 2, 16)},
-        {8905, Dt(2022, 2, 23), Dt(2022, 2, 23)},
-        {8912, Dt(2022, 3, 2), Dt(2022, 3, 2)},
-        {8924, Dt(2022, 3, 14), Dt(2022, 3, 14)},
-        {8999, Dt(2022, 5, 28), Dt(2022, 5, 28)},
-        {9212, Dt(2022, 12, 27), Dt(2022, 12, 27)},
+        {1001, Dt(2025, 2, 23), Dt(2025, 2, 23)},  {2523, Dt(2004, 9, 3), Dt(2029, 4, 25)},
+        {2525, Dt(2004, 9, 5), Dt(2029, 4, 27)},   {2548, Dt(2004, 9, 28), Dt(2029, 5, 20)},
+        {3769, Dt(2008, 2, 1), Dt(2032, 9, 22)},   {3770, Dt(2008, 2, 2), Dt(2032, 9, 23)},
+        {3771, Dt(2008, 2, 3), Dt(2032, 9, 24)},   {4201, Dt(2009, 4, 8), Dt(2033, 11, 28)},
+        {4223, Dt(2009, 4, 30), Dt(2033, 12, 20)}, {4329, Dt(2009, 8, 14), Dt(2034, 4, 5)},
+        {4397, Dt(2009, 10, 21), Dt(2034, 6, 12)}, {5115, Dt(2011, 10, 9), Dt(2036, 5, 30)},
+        {5222, Dt(2012, 1, 24), Dt(2036, 9, 14)},  {5450, Dt(2012, 9, 8), Dt(2037, 4, 30)},
+        {5452, Dt(2012, 9, 10), Dt(2037, 5, 2)},   {5834, Dt(2013, 9, 27), Dt(2038, 5, 19)},
+        {5888, Dt(2013, 11, 20), Dt(2038, 7, 12)}, {6298, Dt(2015, 1, 4), Dt(2039, 8, 26)},
+        {6414, Dt(2015, 4, 30), Dt(2039, 12, 20)}, {6439, Dt(2015, 5, 25), Dt(2040, 1, 14)},
+        {6471, Dt(2015, 6, 26), Dt(2040, 2, 15)},  {6708, Dt(2016, 2, 18), Dt(2040, 10, 9)},
+        {6749, Dt(2016, 3, 30), Dt(2040, 11, 19)}, {6846, Dt(2016, 7, 5), Dt(2041, 2, 24)},
+        {6866, Dt(2016, 7, 25), Dt(2041, 3, 16)},  {6869, Dt(2016, 7, 28), Dt(2041, 3, 19)},
+        {6873, Dt(2016, 8, 1), Dt(2041, 3, 23)},   {6889, Dt(2016, 8, 17), Dt(2041, 4, 8)},
+        {6894, Dt(2016, 8, 22), Dt(2041, 4, 13)},  {6898, Dt(2016, 8, 26), Dt(2041, 4, 17)},
+        {6904, Dt(2016, 9, 1), Dt(2041, 4, 23)},   {6905, Dt(2016, 9, 2), Dt(2041, 4, 24)},
+        {6918, Dt(2016, 9, 15), Dt(2041, 5, 7)},   {6929, Dt(2016, 9, 26), Dt(2041, 5, 18)},
+        {6934, Dt(2016, 10, 1), Dt(2041, 5, 23)},  {6935, Dt(2016, 10, 2), Dt(2041, 5, 24)},
+        {6947, Dt(2016, 10, 14), Dt(2041, 6, 5)},  {6959, Dt(2016, 10, 26), Dt(2041, 6, 17)},
+        {6974, Dt(2016, 11, 10), Dt(2041, 7, 2)},  {6991, Dt(2016, 11, 27), Dt(2041, 7, 19)},
+        {7002, Dt(2016, 12, 8), Dt(2041, 7, 30)},  {7022, Dt(2016, 12, 28), Dt(2041, 8, 19)},
+        {7026, Dt(2017, 1, 1), Dt(2041, 8, 23)},   {7030, Dt(2017, 1, 5), Dt(2041, 8, 27)},
+        {7037, Dt(2017, 1, 12), Dt(2041, 9, 3)},   {7042, Dt(2017, 1, 17), Dt(2041, 9, 8)},
+        {7052, Dt(2017, 1, 27), Dt(2041, 9, 18)},  {7063, Dt(2017, 2, 7), Dt(2041, 9, 29)},
+        {7095, Dt(2017, 3, 11), Dt(2041, 10, 31)}, {7103, Dt(2017, 3, 19), Dt(2041, 11, 8)},
+        {7111, Dt(2017, 3, 27), Dt(2041, 11, 16)}, {7115, Dt(2017, 3, 31), Dt(2041, 11, 20)},
+        {7130, Dt(2017, 4, 15), Dt(2041, 12, 5)},  {7142, Dt(2017, 4, 27), Dt(2041, 12, 17)},
+        {7169, Dt(2017, 5, 24), Dt(2042, 1, 13)},  {7195, Dt(2017, 6, 19), Dt(2042, 2, 8)},
+        {7225, Dt(2017, 7, 19), Dt(2042, 3, 10)},  {7256, Dt(2017, 8, 19), Dt(2042, 4, 10)},
+        {7287, Dt(2017, 9, 19), Dt(2042, 5, 11)},  {7295, Dt(2017, 9, 27), Dt(2042, 5, 19)},
+        {7317, Dt(2017, 10, 19), Dt(2042, 6, 10)}, {7384, Dt(2017, 12, 25), Dt(2042, 8, 16)},
+        {7391, Dt(2018, 1, 1), Dt(2042, 8, 23)},   {7392, Dt(2018, 1, 2), Dt(2042, 8, 24)},
+        {7395, Dt(2018, 1, 5), Dt(2042, 8, 27)},   {7407, Dt(2018, 1, 17), Dt(2042, 9, 8)},
+        {7814, Dt(2019, 2, 28), Dt(2019, 2, 28)},  {7824, Dt(2019, 3, 10), Dt(2019, 3, 10)},
+        {7870, Dt(2019, 4, 25), Dt(2019, 4, 25)},  {7877, Dt(2019, 5, 2), Dt(2019, 5, 2)},
+        {7905, Dt(2019, 5, 30), Dt(2019, 5, 30)},  {8108, Dt(2019, 12, 19), Dt(2019, 12, 19)},
+        {8139, Dt(2020, 1, 19), Dt(2020, 1, 19)},  {8170, Dt(2020, 2, 19), Dt(2020, 2, 19)},
+        {8884, Dt(2022, 2, 2), Dt(2022, 2, 2)},    {8891, Dt(2022, 2, 9), Dt(2022, 2, 9)},
+        {8898, Dt(2022, 2, 16), Dt(2022, 2, 16)},  {8905, Dt(2022, 2, 23), Dt(2022, 2, 23)},
+        {8912, Dt(2022, 3, 2), Dt(2022, 3, 2)},    {8924, Dt(2022, 3, 14), Dt(2022, 3, 14)},
+        {8999, Dt(2022, 5, 28), Dt(2022, 5, 28)},  {9212, Dt(2022, 12, 27), Dt(2022, 12, 27)},
     };
     static const std::map<int, std::pair<TDateTime, TDateTime>> mapa = [] {
         std::map<int, std::pair<TDateTime, TDateTime>> m;
-        for (const F& f : fatores) m[f.fator] = {f.em2012, f.em2026};
+        for (const F& f : fatores)
+            m[f.fator] = {f.em2012, f.em2026};
         return m;
     }();
     return mapa;
@@ -314,4 +285,4 @@ TEST(ParesReais, DecodificamComValorEVencimento) {
     EXPECT_TRUE(m.lista.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -15,9 +15,6 @@ namespace {
 TDateTime Dt(int y, int m, int d) {
     return EncodeDate(y, m, d);
 }
-Currency Valor(int64_t raw4) {
-    return Currency::FromRaw(raw4);
-}
 
 QString Fixture(const char* nome) {
     return QStringLiteral(LUMETRA_SOURCE_DIR "/tests/fixtures/ofx/") + QString::fromLatin1(nome);

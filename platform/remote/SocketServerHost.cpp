@@ -47,7 +47,7 @@ void TSocketServerHost::AddInProcessServer(const QString& libraryPath, TDllGetCl
 
 void TSocketServerHost::Start()
 {
-    tls_ = options_.Tls.PlainTcp ? TTlsContext::ForServer(options_.Tls) : TTlsContext::ForServer(options_.Tls);
+    tls_ = TTlsContext::ForServer(options_.Tls);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;

@@ -46,6 +46,13 @@ void SetNoDelay(int fd)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
+// Bounds the handshake: a peer that connects and then says nothing must not hold a thread.
+void SetReceiveTimeout(int fd, int ms)
+{
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
 int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs)
 {
     addrinfo hints{};
@@ -159,24 +166,28 @@ std::unique_ptr<TStream> TStream::Connect(const QString& host, uint16_t port, co
     SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx->ctx_));
     SSL_set_fd(ssl, fd);
     std::unique_ptr<TStream> s(new TStream(fd, ssl, PeerOf(fd)));
+    SetReceiveTimeout(fd, timeoutMs);
     if (SSL_connect(ssl) != 1) {
         const QString err = SslErrors();
         throw ERemoteLinkError(QStringLiteral("Falha na negociação TLS com o servidor (%1)").arg(err));
     }
+    SetReceiveTimeout(fd, 0);
     return s;
 }
 
-std::unique_ptr<TStream> TStream::Accept(int fd, const std::shared_ptr<TTlsContext>& ctx)
+std::unique_ptr<TStream> TStream::Accept(int fd, const std::shared_ptr<TTlsContext>& ctx, int handshakeTimeoutMs)
 {
     SetNoDelay(fd);
     if (!ctx->ctx_) return std::unique_ptr<TStream>(new TStream(fd, nullptr, PeerOf(fd)));
     SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx->ctx_));
     SSL_set_fd(ssl, fd);
     std::unique_ptr<TStream> s(new TStream(fd, ssl, PeerOf(fd)));
+    SetReceiveTimeout(fd, handshakeTimeoutMs);
     if (SSL_accept(ssl) != 1) {
         const QString err = SslErrors();
         throw ERemoteLinkError(QStringLiteral("Falha na negociação TLS (%1)").arg(err));
     }
+    SetReceiveTimeout(fd, 0);
     return s;
 }
 

@@ -35,8 +35,9 @@ public:
     // Client side: resolves host, connects within timeoutMs and shakes hands.
     static std::unique_ptr<TStream> Connect(const QString& host, uint16_t port, const TTlsOptions& tls,
                                             int timeoutMs = 5000);
-    // Server side: takes an accepted socket and shakes hands (throws on a failed handshake).
-    static std::unique_ptr<TStream> Accept(int fd, const std::shared_ptr<TTlsContext>& ctx);
+    // Server side: takes an accepted socket and shakes hands (throws on a failed handshake or
+    // one that takes longer than handshakeTimeoutMs).
+    static std::unique_ptr<TStream> Accept(int fd, const std::shared_ptr<TTlsContext>& ctx, int handshakeTimeoutMs = 10000);
 
     void WriteFrame(uint8_t type, const QByteArray& payload);
     // False when the peer closed the link cleanly between frames. A frame cut short, a bad header

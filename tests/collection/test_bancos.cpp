@@ -904,3 +904,41 @@ TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Caixa, CedenteDeSeteDigitosPelaVersaoDoLayout) {
+    struct Versao {
+        int arquivo, lote;
+    } const versoes[] = {{7, 30}, {107, 67}};
+    for (const Versao& v : versoes) {
+        TACBrBoleto b;
+        b.Banco().SetTipoCobranca(cobCaixaEconomica);
+        b.Banco().SetLayoutVersaoArquivo(v.arquivo);
+        b.Banco().SetLayoutVersaoLote(v.lote);
+        TACBrCedente& c = b.Cedente();
+        c.SetAgencia(QStringLiteral("1234"));
+        c.CodigoCedente = QStringLiteral("1234567");
+        TACBrTitulo& t = b.CriarTituloNaLista();
+        t.SetCarteira(QStringLiteral("RG"));
+        t.SetNossoNumero(QStringLiteral("123"));
+        t.SetVencimento(EncodeDate(2025, 3, 10));
+        t.SetValorDocumento(Currency::FromRaw(C * 100));
+        // The seven-digit block goes in as it is, without its own digit.
+        EXPECT_EQ(b.Banco().ComporCodigoBarras(t), QStringLiteral("10498101600001234561234567000100040000001231"));
+        EXPECT_EQ(b.Banco().TextoAgenciaCodigo(t), QStringLiteral("1234/1234567-9"));
+    }
+}
+
+TEST(Banrisul, CodigoComAgenciaNaFrenteAPartirDoLayout103) {
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(cobBanrisul);
+    b.Banco().SetLayoutVersaoArquivo(103);
+    TACBrTitulo& t = MontaTitulo(b, {.banco = 41, .agencia = "1102", .carteira = "1", .nossoNumero = "22832563",
+                                     .codigoCedente = "1102900015022", .vencimento = QDate(2025, 2, 23), .centavos = 55000});
+    EXPECT_EQ(b.Banco().ComporCodigoBarras(t), QStringLiteral("04198100100000550002111029000150228325634059"));
+    b.Banco().SetLayoutVersaoArquivo(40);
+    EXPECT_NE(b.Banco().ComporCodigoBarras(t), QStringLiteral("04198100100000550002111029000150228325634059"));
+}
+
+}  // namespace

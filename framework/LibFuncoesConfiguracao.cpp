@@ -3,6 +3,7 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoes.h"
 #include "platform/core/Exceptions.h"
+#include "platform/dataset/ClientDataSet.h"
 
 #include <QRandomGenerator>
 #include <vector>
@@ -87,4 +88,142 @@ QString DesembaralhaSenha(const QString& Texto, uint8_t Tipo) {
     QByteArray resultado(produzidos.size(), ' ');
     for (size_t i = 0; i < posicoes.size(); ++i) resultado[posicoes[i] - 1] = produzidos[qsizetype(i)];
     return QString::fromUtf8(resultado);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export and import of configurations
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+// Bound controls stay still while the export walks the records; enabled again on every way out.
+class ControlesDesabilitados {
+public:
+    explicit ControlesDesabilitados(TClientDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~ControlesDesabilitados() { ds_.EnableControls(); }
+    ControlesDesabilitados(const ControlesDesabilitados&) = delete;
+    ControlesDesabilitados& operator=(const ControlesDesabilitados&) = delete;
+
+private:
+    TClientDataSet& ds_;
+};
+}  // namespace
+
+QString ExportaRegistroTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos) {
+    QString r = CrLf;
+    for (int i = 0; i < DataSet.FieldCount(); ++i) {
+        const TField* f = DataSet.Fields(i);
+        if (f->FieldKind() != fkData || f->DataType() == ftDataSet) continue;
+        const bool excluido = IndiceNoArray(f->FieldName(), CamposExcluidos, true) >= 0;
+        r += f->FieldName() + QLatin1Char('=') + (excluido ? QString() : f->AsString()) + CrLf;
+    }
+    return r + QStringLiteral("$$$");
+}
+
+QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos, const QString& Generator,
+                            bool SoRegistroAtual, const TClientDataSet* DataSetMestre, const QString& CampoLigacao) {
+    QString r = CrLf + QStringLiteral("@@@") + DataSet.Name() + QLatin1Char('-') + Generator + QLatin1Char('.') +
+                (DataSetMestre ? DataSetMestre->Name() : QString()) + QLatin1Char('.') + CampoLigacao +
+                QStringLiteral("@@@");
+    if (SoRegistroAtual) return r + ExportaRegistroTexto(DataSet, CamposExcluidos);
+    ControlesDesabilitados desabilitados(DataSet);
+    const TBookmark marca = DataSet.GetBookmark();
+    try {
+        for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) r += ExportaRegistroTexto(DataSet, CamposExcluidos);
+    } catch (...) {
+        if (DataSet.BookmarkValid(marca)) DataSet.GotoBookmark(marca);
+        throw;
+    }
+    if (DataSet.BookmarkValid(marca)) DataSet.GotoBookmark(marca);
+    return r;
+}
+
+void ImportaRegistroTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator,
+                          const QString& CampoLigacao, int PkMestre,
+                          const std::function<int(const QString&)>& LeGenerator) {
+    if (!Texto.contains(QLatin1Char('='))) return;
+    DataSet.Append();
+    qsizetype de = 0;
+    for (qsizetype a = Texto.indexOf(QLatin1Char('='), de); a >= 0; a = Texto.indexOf(QLatin1Char('='), de)) {
+        qsizetype b = Texto.indexOf(CrLf, a);
+        if (b < 0) b = Texto.size();
+        const QString nome = Texto.mid(de, a - de);
+        const QString valor = Texto.mid(a + 1, b - a - 1);
+        if (!CampoLigacao.isEmpty() && PkMestre != 0 && nome.compare(CampoLigacao, Qt::CaseInsensitive) == 0) {
+            DataSet.FieldByName(nome)->SetAsInteger(PkMestre);
+        } else if (nome.compare(QStringLiteral("PK"), Qt::CaseInsensitive) == 0 && !Generator.isEmpty()) {
+            // A copied configuration never keeps the keys of the installation it came from.
+            if (!LeGenerator) throw Exception(QStringLiteral("Generator ") + Generator + QStringLiteral(" indisponível."));
+            DataSet.FieldByName(nome)->SetAsInteger(LeGenerator(Generator));
+        } else if (!valor.isEmpty()) {
+            DataSet.FieldByName(nome)->SetText(valor);
+        }
+        de = b + 2;
+    }
+    DataSet.Post();
+}
+
+void ImportaRegistrosTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator, int PkMestre,
+                           const QString& CampoLigacao, const std::function<int(const QString&)>& LeGenerator) {
+    QString resto = Texto;
+    while (!resto.isEmpty()) {
+        const qsizetype p = resto.indexOf(QStringLiteral("$$$"));
+        if (p < 0) {
+            ImportaRegistroTexto(resto, DataSet, Generator, CampoLigacao, PkMestre, LeGenerator);
+            break;
+        }
+        ImportaRegistroTexto(resto.left(p), DataSet, Generator, CampoLigacao, PkMestre, LeGenerator);
+        resto = resto.mid(p + 5);
+    }
+}
+
+void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& Destino) {
+    QString texto = Texto;
+    TClientDataSet* primeiro = nullptr;
+    const QString marca = QStringLiteral("@@@");
+    while (!texto.isEmpty()) {
+        const int abre = PosCoringa(marca, texto, QLatin1Char('?'));
+        if (abre == 0) break;  // nothing but trailing text
+        texto = texto.mid(abre + 2);
+        const int fecha = PosCoringa(marca, texto, QLatin1Char('?'));
+        QString cabecalho = fecha > 0 ? texto.left(fecha - 1) : texto;
+        const QString nome = ExtraiToken(cabecalho, QLatin1Char('-'));
+        const QString generator = ExtraiToken(cabecalho, QLatin1Char('.'));
+        const QString mestre = ExtraiToken(cabecalho, QLatin1Char('.'));
+        const QString ligacao = cabecalho;
+
+        bool existe = false;
+        TClientDataSet* ds = Destino.Componente ? Destino.Componente(nome, existe) : nullptr;
+        if (!ds) {
+            throw Exception(nome + (existe ? QStringLiteral(" não é ClientDataSet.") : QStringLiteral(" não encontrada.")));
+        }
+        int pkMestre = 0;
+        if (!mestre.isEmpty()) {
+            bool existeMestre = false;
+            TClientDataSet* dsMestre = Destino.Componente(mestre, existeMestre);
+            if (!dsMestre) {
+                throw Exception(mestre + (existeMestre ? QStringLiteral(" não é ClientDataSet.")
+                                                       : QStringLiteral(" não encontrado.")));
+            }
+            // The master's record imported just before, with its new key.
+            pkMestre = dsMestre->FieldByName(u"Pk")->AsInteger();
+        }
+        if (fecha == 0) {
+            texto.clear();
+            continue;
+        }
+        texto = texto.mid(fecha + 4);  // past "@@@" and the CR LF of the first record
+        QString secao;
+        const int proxima = PosCoringa(marca, texto, QLatin1Char('?'));
+        if (proxima > 0) {
+            secao = texto.left(proxima - 1);
+            texto = texto.mid(proxima - 1);
+        } else {
+            secao = texto;
+            texto.clear();
+        }
+        ImportaRegistrosTexto(secao, *ds, generator, pkMestre, ligacao, Destino.LeGenerator);
+        if (!primeiro) primeiro = ds;
+    }
+    if (primeiro && Destino.GravaDataSetTransacao) Destino.GravaDataSetTransacao(*primeiro);
 }

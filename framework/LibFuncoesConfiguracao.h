@@ -2,8 +2,41 @@
 // Configuration texts copied between installations, the one-byte text checksum, and the
 // scrambled form of the shared e-mail account's password kept in the common configuration.
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
+
+class TClientDataSet;
+
+// Export text of a configuration, one section per dataset, master first:
+//   CR LF "@@@" name "-" generator "." master name "." link field "@@@"
+// then per record: CR LF, one "FIELD=value" CR LF line per data field, and "$$$".
+// Excluded fields (compared without regard to case) are written with an empty value.
+QString ExportaRegistroTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos);
+// A section with the current record, or with every record (the position is kept).
+QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos, const QString& Generator,
+                            bool SoRegistroAtual, const TClientDataSet* DataSetMestre, const QString& CampoLigacao);
+
+// What an import needs from the form that receives it and from the server.
+struct TDestinoImportacao {
+    // The form's client dataset of that name. Existe tells whether the form has a component of
+    // that name at all (it may be of another kind, and then nullptr is returned).
+    std::function<TClientDataSet*(const QString& Nome, bool& Existe)> Componente;
+    // A new key from a database generator.
+    std::function<int(const QString& Generator)> LeGenerator;
+    // Saves the master (with its nested details) to the server in one transaction.
+    std::function<void(TClientDataSet& Mestre)> GravaDataSetTransacao;
+};
+
+// Inserts the records of an export text with new keys, links details to their new master, and
+// saves the first section's dataset. Missing or wrong datasets raise Exception with the name.
+void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& Destino);
+void ImportaRegistrosTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator, int PkMestre,
+                           const QString& CampoLigacao, const std::function<int(const QString&)>& LeGenerator);
+void ImportaRegistroTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator,
+                          const QString& CampoLigacao, int PkMestre,
+                          const std::function<int(const QString&)>& LeGenerator);
 
 // Sum of the character codes plus a fixed addend, mod 256.
 uint8_t ChecksumTexto(QStringView Texto);

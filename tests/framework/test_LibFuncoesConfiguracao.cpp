@@ -63,3 +63,177 @@ TEST(LibFuncoesConfiguracao, SenhaComTamanhoErrado) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Export and import of configurations
+
+#include "platform/dataset/ClientDataSet.h"
+
+#include <map>
+
+namespace {
+
+TFieldDef Campo(const char* nome, TFieldType tipo, int tamanho = 0) {
+    TFieldDef d;
+    d.Name = QString::fromUtf8(nome);
+    d.DataType = tipo;
+    d.Size = tamanho;
+    d.Scale = tipo == ftCurrency ? 4 : 0;
+    d.Precision = IsExactType(tipo) ? 18 : 0;
+    return d;
+}
+
+// A form with a master layout and two detail lists, as the configuration forms have.
+struct FormConfiguracao {
+    TClientDataSet mestre{QStringLiteral("cdsMestre")};
+    TClientDataSet det1{QStringLiteral("cdsDetalhe1")};
+    TClientDataSet det2{QStringLiteral("cdsDetalhe2")};
+    FormConfiguracao() {
+        mestre.FieldDefs() = {Campo("PK", ftInteger), Campo("NOME", ftString, 30), Campo("VALOR", ftCurrency),
+                              Campo("DATA", ftDate), Campo("SENHA", ftString, 10)};
+        mestre.CreateDataSet();
+        mestre.OnNewRecord = [](TClientDataSet& ds) { ds.FieldByName(u"SENHA")->SetAsString(QStringLiteral("padrao")); };
+        det1.FieldDefs() = {Campo("PK", ftInteger), Campo("FK_MESTRE", ftInteger), Campo("DESCRICAO", ftString, 20)};
+        det1.CreateDataSet();
+        det2.FieldDefs() = {Campo("PK", ftInteger), Campo("FK_MESTRE", ftInteger), Campo("ORDEM", ftInteger)};
+        det2.CreateDataSet();
+    }
+    TDestinoImportacao Destino(int& proximaChave, std::vector<QString>& gravados, std::vector<QString>& generators) {
+        TDestinoImportacao d;
+        d.Componente = [this](const QString& nome, bool& existe) -> TClientDataSet* {
+            existe = true;
+            for (TClientDataSet* ds : {&mestre, &det1, &det2})
+                if (ds->Name().compare(nome, Qt::CaseInsensitive) == 0) return ds;
+            existe = nome == QStringLiteral("btnGravar");  // a component of another kind
+            return nullptr;
+        };
+        d.LeGenerator = [&proximaChave, &generators](const QString& g) {
+            generators.push_back(g);
+            return proximaChave++;
+        };
+        d.GravaDataSetTransacao = [&gravados](TClientDataSet& ds) { gravados.push_back(ds.Name()); };
+        return d;
+    }
+};
+
+void Linha(TClientDataSet& ds, std::initializer_list<std::pair<const char*, QString>> valores) {
+    ds.Append();
+    for (const auto& [campo, valor] : valores) ds.FieldByName(QString::fromUtf8(campo))->SetAsString(valor);
+    ds.Post();
+}
+
+QString ExportaTudo(FormConfiguracao& f) {
+    return ExportaDataSetTexto(f.mestre, {QStringLiteral("senha")}, QStringLiteral("GEN_MESTRE"), true, nullptr, QString()) +
+           ExportaDataSetTexto(f.det1, {}, QStringLiteral("GEN_DET1"), false, &f.mestre, QStringLiteral("FK_MESTRE")) +
+           ExportaDataSetTexto(f.det2, {}, QStringLiteral("GEN_DET2"), false, &f.mestre, QStringLiteral("FK_MESTRE"));
+}
+
+FormConfiguracao& Origem() {
+    static FormConfiguracao f;
+    static bool pronto = false;
+    if (!pronto) {
+        Linha(f.mestre, {{"PK", QStringLiteral("10")}, {"NOME", QStringLiteral("Cheque Itaú")}, {"SENHA", QStringLiteral("x")}});
+        Linha(f.det1, {{"PK", QStringLiteral("20")}, {"FK_MESTRE", QStringLiteral("10")}, {"DESCRICAO", QStringLiteral("Valor")}});
+        Linha(f.det1, {{"PK", QStringLiteral("21")}, {"FK_MESTRE", QStringLiteral("10")}, {"DESCRICAO", QStringLiteral("Data = hoje")}});
+        Linha(f.det2, {{"PK", QStringLiteral("30")}, {"FK_MESTRE", QStringLiteral("10")}, {"ORDEM", QStringLiteral("1")}});
+        pronto = true;
+    }
+    return f;
+}
+
+TEST(LibFuncoesConfiguracao, TextoExportado) {
+    FormConfiguracao& f = Origem();
+    f.det1.First();
+    f.det1.Next();  // the export keeps the user's position
+    const QString texto = ExportaTudo(f);
+    EXPECT_EQ(f.det1.FieldByName(u"PK")->AsInteger(), 21);
+    EXPECT_EQ(f.det1.DisableCount(), 0);
+    const QString esperado = QStringLiteral(
+        "\r\n@@@cdsMestre-GEN_MESTRE..@@@\r\nPK=10\r\nNOME=Cheque Itaú\r\nVALOR=\r\nDATA=\r\nSENHA=\r\n$$$"
+        "\r\n@@@cdsDetalhe1-GEN_DET1.cdsMestre.FK_MESTRE@@@"
+        "\r\nPK=20\r\nFK_MESTRE=10\r\nDESCRICAO=Valor\r\n$$$\r\nPK=21\r\nFK_MESTRE=10\r\nDESCRICAO=Data = hoje\r\n$$$"
+        "\r\n@@@cdsDetalhe2-GEN_DET2.cdsMestre.FK_MESTRE@@@\r\nPK=30\r\nFK_MESTRE=10\r\nORDEM=1\r\n$$$");
+    EXPECT_EQ(texto, esperado);
+}
+
+TEST(LibFuncoesConfiguracao, ImportaMestreComDetalhes) {
+    const QString texto = ExportaTudo(Origem());
+    FormConfiguracao destino;
+    int chave = 100;
+    std::vector<QString> gravados, generators;
+    ImportaConfiguracaoTexto(texto, destino.Destino(chave, gravados, generators));
+
+    ASSERT_EQ(destino.mestre.RecordCount(), 1);
+    destino.mestre.First();
+    EXPECT_EQ(destino.mestre.FieldByName(u"PK")->AsInteger(), 100);  // a new key, never the exported one
+    EXPECT_EQ(destino.mestre.FieldByName(u"NOME")->AsString(), QStringLiteral("Cheque Itaú"));
+    EXPECT_EQ(destino.mestre.FieldByName(u"SENHA")->AsString(), QStringLiteral("padrao"));  // excluded: default kept
+
+    struct Linha {
+        int pk, fk;
+        QString texto;
+    };
+    const Linha det1[] = {{101, 100, QStringLiteral("Valor")}, {102, 100, QStringLiteral("Data = hoje")}};
+    ASSERT_EQ(destino.det1.RecordCount(), 2);
+    destino.det1.First();
+    for (const auto& l : det1) {
+        EXPECT_EQ(destino.det1.FieldByName(u"PK")->AsInteger(), l.pk);
+        EXPECT_EQ(destino.det1.FieldByName(u"FK_MESTRE")->AsInteger(), l.fk);
+        EXPECT_EQ(destino.det1.FieldByName(u"DESCRICAO")->AsString(), l.texto);
+        destino.det1.Next();
+    }
+    ASSERT_EQ(destino.det2.RecordCount(), 1);
+    destino.det2.First();
+    EXPECT_EQ(destino.det2.FieldByName(u"PK")->AsInteger(), 103);
+    EXPECT_EQ(destino.det2.FieldByName(u"FK_MESTRE")->AsInteger(), 100);
+    EXPECT_EQ(destino.det2.FieldByName(u"ORDEM")->AsInteger(), 1);
+
+    EXPECT_EQ(generators, (std::vector<QString>{QStringLiteral("GEN_MESTRE"), QStringLiteral("GEN_DET1"),
+                                                QStringLiteral("GEN_DET1"), QStringLiteral("GEN_DET2")}));
+    EXPECT_EQ(gravados, std::vector<QString>{QStringLiteral("cdsMestre")});  // the master, once
+}
+
+TEST(LibFuncoesConfiguracao, SecaoSemMestreMantemALigacao) {
+    FormConfiguracao& f = Origem();
+    const QString texto = ExportaDataSetTexto(f.det1, {}, QString(), false, nullptr, QStringLiteral("FK_MESTRE"));
+    FormConfiguracao destino;
+    int chave = 500;
+    std::vector<QString> gravados, generators;
+    ImportaConfiguracaoTexto(texto, destino.Destino(chave, gravados, generators));
+    ASSERT_EQ(destino.det1.RecordCount(), 2);
+    destino.det1.First();
+    // No generator: the keys stay as exported; no master: the link stays as exported.
+    EXPECT_EQ(destino.det1.FieldByName(u"PK")->AsInteger(), 20);
+    EXPECT_EQ(destino.det1.FieldByName(u"FK_MESTRE")->AsInteger(), 10);
+    EXPECT_TRUE(generators.empty());
+    EXPECT_EQ(gravados, std::vector<QString>{QStringLiteral("cdsDetalhe1")});
+}
+
+TEST(LibFuncoesConfiguracao, ErrosDeImportacao) {
+    struct Case {
+        const char* texto;
+        const char* mensagem;
+    };
+    const Case cases[] = {
+        {"\r\n@@@cdsNada-GEN..@@@\r\nPK=1\r\n$$$", "cdsNada não encontrada."},
+        {"\r\n@@@btnGravar-GEN..@@@\r\nPK=1\r\n$$$", "btnGravar não é ClientDataSet."},
+        {"\r\n@@@cdsDetalhe1-GEN.cdsOutro.FK_MESTRE@@@\r\nPK=1\r\n$$$", "cdsOutro não encontrado."},
+        {"\r\n@@@cdsDetalhe1-GEN.btnGravar.FK_MESTRE@@@\r\nPK=1\r\n$$$", "btnGravar não é ClientDataSet."},
+    };
+    for (const auto& c : cases) {
+        FormConfiguracao destino;
+        int chave = 1;
+        std::vector<QString> gravados, generators;
+        QString mensagem;
+        try {
+            ImportaConfiguracaoTexto(QString::fromUtf8(c.texto), destino.Destino(chave, gravados, generators));
+        } catch (const Exception& e) {
+            mensagem = e.Message();
+        }
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem)) << c.texto;
+        EXPECT_EQ(destino.mestre.RecordCount() + destino.det1.RecordCount() + destino.det2.RecordCount(), 0);
+        EXPECT_TRUE(gravados.empty());
+    }
+}
+
+}  // namespace

@@ -691,7 +691,20 @@ void TClientDataSet::Post() {
             s.LogRow(row);
         }
         s.CopyRow(editRow_, row);
-        if (!indexFields_.empty() || !Accepts(row)) view_.erase(view_.begin() + cursor_);
+        // The row keeps its place when it still fits between its neighbours (no jump in the grid).
+        bool stays = Accepts(row);
+        if (stays && !indexFields_.empty()) {
+            auto less = [&](int32_t a, int32_t b) {
+                for (int c : indexFields_) {
+                    int r = CompareCells(s.Cols[size_t(c)], a, b);
+                    if (r) return r < 0;
+                }
+                return false;
+            };
+            if (cursor_ > 0 && less(row, view_[size_t(cursor_ - 1)])) stays = false;
+            if (cursor_ + 1 < int(view_.size()) && less(view_[size_t(cursor_ + 1)], row)) stays = false;
+        }
+        if (!stays) view_.erase(view_.begin() + cursor_);
     } else {
         row = editRow_;
         auto& info = s.Info[size_t(row)];

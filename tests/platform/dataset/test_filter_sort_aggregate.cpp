@@ -138,6 +138,13 @@ TEST(Sort, IndexFieldNamesIsStableAndFollowsEdits) {
         ds.SetIndexFieldNames(QString::fromLatin1(c.index));
         EXPECT_EQ(Pks(ds), c.pks) << c.index;
     }
+    // An edit that leaves the keys alone leaves the row in its place among equal keys.
+    ds.SetIndexFieldNames(QStringLiteral("UsaNoContasPagar"));
+    ds.Locate(QStringLiteral("PK"), 2);
+    ds.Edit();
+    ds.FieldByName(u"Descricao")->SetAsString(QStringLiteral("Energia"));
+    ds.Post();
+    EXPECT_EQ(Pks(ds), (QList<int>{2, 5, 1, 3, 4}));
     ds.SetIndexFieldNames(QStringLiteral("ValorCredito"));
     ds.Locate(QStringLiteral("PK"), 4);
     ds.Edit();

@@ -225,12 +225,19 @@ bool TACBrOFX::Le(const QByteArray& dados) {
         }
 
         if (fecha) {
-            if (Eh(tag, QLatin1StringView("STMTTRN")) || Eh(tag, QLatin1StringView("BANKTRANLIST")))
+            // A transaction whose closing tag was left out ends with the list or the statement.
+            if (Eh(tag, QLatin1StringView("STMTTRN")) || Eh(tag, QLatin1StringView("BANKTRANLIST")) ||
+                Eh(tag, QLatin1StringView("STMTRS")) || Eh(tag, QLatin1StringView("OFX")) ||
+                Eh(tag, QLatin1StringView("OFC")))
                 fechaTransacao();
             else if (Eh(tag, QLatin1StringView("AVAILBAL")))
                 saldoDisponivel = false;
             continue;
         }
+
+        if (atual && (Eh(tag, QLatin1StringView("LEDGERBAL")) || Eh(tag, QLatin1StringView("AVAILBAL")) ||
+                      Eh(tag, QLatin1StringView("LEDGER"))))
+            fechaTransacao(); // the balances follow the transaction list
 
         if (Eh(tag, QLatin1StringView("STMTTRN"))) {
             fechaTransacao(); // a previous transaction without its closing tag

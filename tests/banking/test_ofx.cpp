@@ -156,6 +156,19 @@ TEST(OFX, ArquivoTruncadoNaoDeixaExtratoPelaMetade) {
     EXPECT_TRUE(ofx.AccountNumber.isEmpty());
 }
 
+TEST(OFX, TransacaoSemFechamentoTerminaComALista) {
+    TACBrOFX ofx;
+    ASSERT_TRUE(Le(ofx, "<OFX>\n<STMTTRN>\n<TRNAMT>-1.00\n<FITID>F1\n<STMTTRN>\n<TRNAMT>2.00\n<FITID>F2\n"
+                        "<LEDGERBAL>\n<BALAMT>1.00\n</OFX>"));
+    ASSERT_EQ(ofx.ItemCount(), 2);
+    EXPECT_EQ(ofx.Item(0).TransactionId, QStringLiteral("F1"));
+    EXPECT_EQ(ofx.Item(1).Amount.Raw(), 20000);
+    EXPECT_EQ(ofx.LedgerBalance, QStringLiteral("1.00"));
+    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><TRNAMT>3<FITID>F3</BANKTRANLIST></OFX>"));
+    ASSERT_EQ(ofx.ItemCount(), 1);
+    EXPECT_EQ(ofx.Item(0).DocumentNumber, QStringLiteral("F3"));
+}
+
 TEST(OFX, ValorOuDataInvalidos) {
     struct C {
         const char* texto;

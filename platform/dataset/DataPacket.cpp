@@ -501,7 +501,7 @@ std::vector<TDeltaRow> ReadDeltaRows(In& in, const std::vector<TFieldDef>& defs,
     uint32_t count = in.Get<uint32_t>();
     if (count > in.Left()) Corrupt("número de linhas maior que o pacote");
     std::vector<TDeltaRow> rows;
-    rows.reserve(count);
+    rows.reserve(std::min<uint32_t>(count, 4096)); // a forged count must not reserve gigabytes
     const size_t n = defs.size(), bytes = (n + 7) / 8;
     for (uint32_t r = 0; r < count; ++r) {
         TDeltaRow row;
@@ -1046,7 +1046,7 @@ QVariant GetVariant(In& in, int depth) {
         uint32_t n = in.Get<uint32_t>();
         if (n > in.Left()) Corrupt("lista maior que o pacote");
         QVariantList l;
-        l.reserve(n);
+        l.reserve(qsizetype(std::min<uint32_t>(n, 4096)));
         for (uint32_t i = 0; i < n; ++i) l << GetVariant(in, depth + 1);
         return l;
     }

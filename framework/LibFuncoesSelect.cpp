@@ -428,6 +428,14 @@ bool EhNumeroSql(const QString& v) {
     return re.match(v).hasMatch();
 }
 
+// Keys written for an IN list ("1, 2, 3"): digits, signs, points and commas only, so the text
+// can go as it is.
+bool EhListaNumeros(const QString& v) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*-?[0-9]+(\\.[0-9]+)?(\\s*,\\s*-?[0-9]+(\\.[0-9]+)?)+\\s*$"));
+    return re.match(v).hasMatch();
+}
+
 std::optional<QString> DataSql(const QString& v) {
     static const QRegularExpression re(QStringLiteral("^[0-9]{1,2}[/.][0-9]{1,2}[/.]([0-9]{2}|[0-9]{4})$"));
     QString t = Trim(v);
@@ -466,7 +474,7 @@ QString ValorSql(const QString& Nome, const QString& Valor, TTipoValorSql Tipo) 
     case TTipoValorSql::Automatico:
         break;
     }
-    if (EhNumeroSql(Valor) || EhLiteralUnico(Valor)) return Valor;
+    if (EhNumeroSql(Valor) || EhListaNumeros(Valor) || EhLiteralUnico(Valor)) return Valor;
     if (const auto d = DataSql(Valor)) return *d;
     return Aspas(Valor);
 }

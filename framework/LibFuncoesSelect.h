@@ -43,8 +43,8 @@ void MontaSelectOtimizado(const QString& Sql, QString& Resultado);
 
 // How a parameter's value becomes SQL text.
 enum class TTipoValorSql {
-    Automatico,  // a number stays a number, a quoted literal stays as written, a date becomes a
-                 // date literal, anything else is quoted as text
+    Automatico,  // a number (or a list of numbers for IN) stays as written, a quoted literal stays
+                 // as written, a date becomes a date literal, anything else is quoted as text
     Numero,      // must be a number ("," or "." as decimal mark); written with "."
     Data,        // must be a date (dd/mm/yyyy, dd.mm.yyyy, two-digit years allowed)
     Texto        // always quoted as text

@@ -194,9 +194,11 @@ TEST(LibFuncoesSelect, SubstituiParametros) {
         {"where d >= :dDataInicial", {S("dDataInicial='01.02.2024'")}, "where d >= '01.02.2024'", false},
         {"where d >= :d", {S("d=05/03/2024")}, "where d >= '05.03.2024'", false},
         {"where v = :v", {S("v=-12.5")}, "where v = -12.5", false},
-        {"where v = :v", {S("v=1.234,56")}, "where v = '1.234,56'", false},
+        {"where v = :v", {S("v=1.234,56")}, "where v = 1.234,56", false},  // digits and commas only: safe as written
         {"where a = :a", {S("a=x:y")}, "where a = 'x:y'", false},  // a colon in a value is not scanned again
         {"where a = :a", {S("a=1; delete from t")}, "where a = '1; delete from t'", false},
+        {"where pk in (:lista)", {S("lista=1, 2,3")}, "where pk in (1, 2,3)", false},
+        {"where pk in (:lista)", {S("lista=1,2) or (1=1")}, "where pk in ('1,2) or (1=1')", false},
     };
     for (const auto& c : cases) {
         QString sql = S(c.sql);

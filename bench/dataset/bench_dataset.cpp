@@ -130,6 +130,23 @@ void BM_EditOneRowWithLiveSum(benchmark::State& state) {
 }
 BENCHMARK(BM_EditOneRowWithLiveSum)->Unit(benchmark::kMicrosecond);
 
+// The same edit while the rows are ordered by the edited field: the row moves to its new place.
+void BM_EditOneRowSortedWithLiveSum(benchmark::State& state) {
+    TClientDataSet ds;
+    TAggregate* total = ds.AddAggregate(QStringLiteral("Total"), QStringLiteral("Sum(VALOR)"));
+    ds.SetData(Packet());
+    ds.SetIndexFieldNames(QStringLiteral("VALOR"));
+    ds.Locate(QStringLiteral("PK"), Rows / 2);
+    int64_t v = 0;
+    for (auto _ : state) {
+        ds.Edit();
+        ds.FieldByName(u"VALOR")->SetAsCurrency(Currency::FromRaw((++v % 1000) * 1000000));
+        ds.Post();
+        benchmark::DoNotOptimize(total->AsCurrency());
+    }
+}
+BENCHMARK(BM_EditOneRowSortedWithLiveSum)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

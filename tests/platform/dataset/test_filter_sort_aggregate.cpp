@@ -211,3 +211,64 @@ TEST(Aggregates, BadExpressions) {
     ds.FieldDefs() = {Def("PK", ftInteger)};
     EXPECT_THROW(ds.CreateDataSet(), EDatabaseError);
 }
+
+TEST(Sort, ByInternalCalculatedKey) {
+    // Descending orders are built by callers as calculated text keys (a report's sort rows).
+    TClientDataSet ds;
+    ds.FieldDefs() = {Def("PK", ftInteger), Def("VALOR", ftInteger)};
+    ds.AddCalculatedField(QStringLiteral("FieldCalculado7"), ftString, 500, fkInternalCalc);
+    ds.OnCalcFields = [](TClientDataSet& d) {
+        // Descending by VALOR: 1000 - VALOR, zero-padded so that the text order is the numeric one.
+        int v = d.FieldByName(u"VALOR")->AsInteger();
+        d.FieldByName(u"FieldCalculado7")->SetAsString(QString::number(1000 - v).rightJustified(4, QLatin1Char('0')));
+    };
+    ds.CreateDataSet();
+    const int valores[] = {5, 50, 7, 500, 7};
+    for (int i = 0; i < 5; ++i) {
+        ds.Append();
+        ds.FieldByName(u"PK")->SetAsInteger(i + 1);
+        ds.FieldByName(u"VALOR")->SetAsInteger(valores[i]);
+        ds.Post();
+    }
+    ds.SetIndexFieldNames(QStringLiteral("FieldCalculado7;"));
+    EXPECT_EQ(Pks(ds), (QList<int>{4, 2, 3, 5, 1}));
+    EXPECT_EQ(ds.Delta().isEmpty(), false);
+    TDeltaReader delta(ds.Delta());
+    EXPECT_EQ(delta.Fields().size(), 2u); // the calculated key never travels
+}
+
+TEST(Navigation, MoveByRecNoAndEofLoop) {
+    TClientDataSet ds;
+    MakeTitulos(ds);
+    for (int i = 1; i <= 6; ++i) AddTitulo(ds, i, QStringLiteral("n"), "1");
+    ds.First();
+    struct Case {
+        int move;
+        int moved;
+        int recNo;
+        bool eof;
+        bool bof;
+    };
+    const Case cases[] = {{2, 2, 3, false, false}, {10, 3, 6, true, false}, {1, 0, 6, true, false},
+                          {-4, -4, 2, false, false}, {-5, -1, 1, false, true}, {0, 0, 1, false, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ds.MoveBy(c.move), c.moved) << c.move;
+        EXPECT_EQ(ds.RecNo(), c.recNo) << c.move;
+        EXPECT_EQ(ds.Eof(), c.eof) << c.move;
+        EXPECT_EQ(ds.Bof(), c.bof) << c.move;
+    }
+    ds.SetRecNo(4);
+    EXPECT_EQ(ds.FieldByName(u"PK")->AsInteger(), 4);
+    // Deleting every row from the first, as ApagaTodos does.
+    int scrolls = 0;
+    ds.AfterScroll = [&](TClientDataSet&) { ++scrolls; };
+    ds.First();
+    while (!ds.IsEmpty()) {
+        ds.Delete();
+        ds.First();
+    }
+    EXPECT_EQ(ds.RecordCount(), 0);
+    EXPECT_TRUE(ds.Eof() && ds.Bof());
+    EXPECT_GE(scrolls, 6);
+    EXPECT_THROW(ds.Delete(), EDatabaseError);
+}

@@ -11,11 +11,11 @@
 #include <QPalette>
 #include <algorithm>
 #include <charconv>
-#include <string_view>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -44,7 +44,8 @@ void MostraMensagemSimples(const QString& texto) {
 // nothing after them. Nothing when the text is not such a number or does not fit.
 std::optional<int64_t> LeInteiro64(QStringView t) {
     qsizetype i = 0;
-    while (i < t.size() && t[i] == Branco) ++i;
+    while (i < t.size() && t[i] == Branco)
+        ++i;
     bool negativo = false;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
         negativo = t[i] == QLatin1Char('-');
@@ -76,19 +77,23 @@ std::optional<long double> LeFlutuante(QStringView texto, QChar marca) {
     qsizetype i = 0;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) s += char(t[i++].unicode());
     int digitos = 0;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) s += char(t[i++].unicode()), ++digitos;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
+        s += char(t[i++].unicode()), ++digitos;
     if (i < t.size() && t[i] == marca) {
         s += '.';
         ++i;
-        while (i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9') s += char(t[i++].unicode()), ++digitos;
+        while (i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9')
+            s += char(t[i++].unicode()), ++digitos;
     }
     if (digitos == 0) return std::nullopt;
     if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
         s += 'e';
         ++i;
-        if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) s += char(t[i++].unicode());
+        if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+            s += char(t[i++].unicode());
         int exp = 0;
-        while (i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9') s += char(t[i++].unicode()), ++exp;
+        while (i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9')
+            s += char(t[i++].unicode()), ++exp;
         if (exp == 0) return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;
@@ -105,7 +110,7 @@ std::optional<long double> LeFlutuante(QStringView texto, QChar marca) {
 void DigitosSignificativos(long double valor, int quantos, std::string& sig, int& expoente) {
     char buf[80];
     const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, quantos - 1);
-    const std::string_view t(buf, size_t(r.ptr - buf));  // d.ddd...e[+-]xx
+    const std::string_view t(buf, size_t(r.ptr - buf)); // d.ddd...e[+-]xx
     const size_t e = t.find('e');
     sig.clear();
     for (size_t i = 0; i < e; ++i)
@@ -122,12 +127,12 @@ QString FormataFixo(long double valor, int casas) {
     if (std::isnan(valor)) return QStringLiteral("Nan");
     if (std::isinf(valor)) return valor < 0 ? QStringLiteral("-Inf") : QStringLiteral("+Inf");
     casas = std::clamp(casas, 0, 64);
-    QString digitos;  // the value times 10^casas, as decimal digits
+    QString digitos; // the value times 10^casas, as decimal digits
     if (valor != 0) {
         std::string sig;
         int expoente = 0;
         DigitosSignificativos(std::fabs(valor), 18, sig, expoente);
-        const int k = expoente + 1 + casas;  // digits kept
+        const int k = expoente + 1 + casas; // digits kept
         if (k >= 0) {
             std::string kept;
             if (k >= int(sig.size())) {
@@ -136,9 +141,12 @@ QString FormataFixo(long double valor, int casas) {
                 kept = sig.substr(0, size_t(k));
                 if (sig[size_t(k)] >= '5') {
                     int i = int(kept.size()) - 1;
-                    while (i >= 0 && kept[size_t(i)] == '9') kept[size_t(i--)] = '0';
-                    if (i >= 0) ++kept[size_t(i)];
-                    else kept.insert(kept.begin(), '1');
+                    while (i >= 0 && kept[size_t(i)] == '9')
+                        kept[size_t(i--)] = '0';
+                    if (i >= 0)
+                        ++kept[size_t(i)];
+                    else
+                        kept.insert(kept.begin(), '1');
                 }
             }
             digitos = QString::fromLatin1(kept.data(), qsizetype(kept.size()));
@@ -146,7 +154,8 @@ QString FormataFixo(long double valor, int casas) {
     }
     // Leading zeros off, then at least one integer digit.
     qsizetype z = 0;
-    while (z < digitos.size() && digitos[z] == QLatin1Char('0')) ++z;
+    while (z < digitos.size() && digitos[z] == QLatin1Char('0'))
+        ++z;
     digitos.remove(0, z);
     const bool zero = digitos.isEmpty();
     if (digitos.size() < casas + 1) digitos.prepend(QString(casas + 1 - digitos.size(), QLatin1Char('0')));
@@ -169,22 +178,29 @@ QString MilharBrasileiro(const QString& fixo, bool separaMilhar) {
         inteiro.remove(0, 1);
     }
     if (separaMilhar)
-        for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, QLatin1Char('.'));
+        for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
+            inteiro.insert(i, QLatin1Char('.'));
     QString r = sinal + inteiro;
     if (ponto >= 0) r += QLatin1Char(',') + fracao;
     return r;
 }
 
-bool EhBrancoOuControle(QChar c) { return c.unicode() <= 32; }
+bool EhBrancoOuControle(QChar c) {
+    return c.unicode() <= 32;
+}
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Rounding and number text
 
-long double Arredonda(long double Valor, int Casas) { return StrToNumerico(Trim(FormataFixo(Valor, Casas))); }
+long double Arredonda(long double Valor, int Casas) {
+    return StrToNumerico(Trim(FormataFixo(Valor, Casas)));
+}
 
-Currency Arredonda(Currency Valor, int Casas) { return Valor.Rounded(Casas); }
+Currency Arredonda(Currency Valor, int Casas) {
+    return Valor.Rounded(Casas);
+}
 
 long double StrToNumerico(const QString& Texto) {
     if (Vazio(Texto)) return 0;
@@ -202,8 +218,8 @@ long double StrToNumerico(const QString& Texto) {
     const auto inteiro = LeInteiro64(QStringView(t).left(p));
     if (!inteiro) throw EConvertError(ErroConversao(Texto, "numérico"));
     // The fraction carries the text's sign, so "-1.5" is -1 plus -0.5 (and "-0.5" keeps its sign).
-    const QString fracaoTexto = QString(t.startsWith(QLatin1Char('-')) ? QStringLiteral("-0") : QStringLiteral("0")) +
-                                t.mid(p);
+    const QString fracaoTexto =
+        QString(t.startsWith(QLatin1Char('-')) ? QStringLiteral("-0") : QStringLiteral("0")) + t.mid(p);
     const auto fracao = LeFlutuante(fracaoTexto, QLatin1Char('.'));
     if (!fracao) throw EConvertError(ErroConversao(Texto, "numérico"));
     return (long double)*inteiro + *fracao;
@@ -243,7 +259,8 @@ QString NumericoToStr(long double Valor) {
     std::string sig;
     int expoente = 0;
     DigitosSignificativos(std::fabs(Valor), 15, sig, expoente);
-    while (sig.size() > 1 && sig.back() == '0') sig.pop_back();
+    while (sig.size() > 1 && sig.back() == '0')
+        sig.pop_back();
     std::string r = Valor < 0 ? "-" : "";
     if (expoente >= 15 || expoente < -5) {
         r += sig[0];
@@ -262,7 +279,9 @@ QString NumericoToStr(long double Valor) {
     return QString::fromLatin1(r.data(), qsizetype(r.size()));
 }
 
-QString InteiroToStr(int64_t Valor) { return QString::number(Valor); }
+QString InteiroToStr(int64_t Valor) {
+    return QString::number(Valor);
+}
 
 int64_t StrToInteiro(const QString& Texto) {
     const QString t = Trim(Texto);
@@ -282,7 +301,7 @@ long double Quociente(long double valor, long double multiplo) {
     if (multiplo == 0) throw Exception(QStringLiteral("Divisão por zero."));
     return valor / multiplo;
 }
-}  // namespace
+} // namespace
 
 long double ArredondaAcima(long double Valor, long double Multiplo, long double Desconto) {
     long double q = Quociente(Valor, Multiplo);
@@ -294,8 +313,12 @@ long double ArredondaAbaixo(long double Valor, long double Multiplo, long double
     return Multiplo * std::trunc(Quociente(Valor, Multiplo)) - Desconto;
 }
 
-long double MmParaPolegada(long double Milimetros) { return Milimetros == 0 ? 0 : Milimetros / 25.4L; }
-long double CmParaPolegada(long double Centimetros) { return Centimetros == 0 ? 0 : Centimetros / 2.54L; }
+long double MmParaPolegada(long double Milimetros) {
+    return Milimetros == 0 ? 0 : Milimetros / 25.4L;
+}
+long double CmParaPolegada(long double Centimetros) {
+    return Centimetros == 0 ? 0 : Centimetros / 2.54L;
+}
 
 namespace {
 struct NomeCor {
@@ -304,26 +327,66 @@ struct NomeCor {
 };
 // The colour names that forms and layouts store (values 0x00BBGGRR; 0xFF0000nn are the system's).
 constexpr NomeCor kCores[] = {
-    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
-    {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
-    {"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080}, {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
-    {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0}, {"clNone", 0x1FFFFFFF}, {"clDefault", 0x20000000},
-    {"clScrollBar", 0xFF000000}, {"clBackground", 0xFF000001}, {"clActiveCaption", 0xFF000002},
-    {"clInactiveCaption", 0xFF000003}, {"clMenu", 0xFF000004}, {"clWindow", 0xFF000005},
-    {"clWindowFrame", 0xFF000006}, {"clMenuText", 0xFF000007}, {"clWindowText", 0xFF000008},
-    {"clCaptionText", 0xFF000009}, {"clActiveBorder", 0xFF00000A}, {"clInactiveBorder", 0xFF00000B},
-    {"clAppWorkSpace", 0xFF00000C}, {"clHighlight", 0xFF00000D}, {"clHighlightText", 0xFF00000E},
-    {"clBtnFace", 0xFF00000F}, {"clBtnShadow", 0xFF000010}, {"clGrayText", 0xFF000011},
-    {"clBtnText", 0xFF000012}, {"clInactiveCaptionText", 0xFF000013}, {"clBtnHighlight", 0xFF000014},
-    {"cl3DDkShadow", 0xFF000015}, {"cl3DLight", 0xFF000016}, {"clInfoText", 0xFF000017},
-    {"clInfoBk", 0xFF000018}, {"clHotLight", 0xFF00001A}, {"clGradientActiveCaption", 0xFF00001B},
-    {"clGradientInactiveCaption", 0xFF00001C}, {"clMenuHighlight", 0xFF00001D}, {"clMenuBar", 0xFF00001E},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clLtGray", 0xC0C0C0},
+    {"clDkGray", 0x808080},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
+    {"clNone", 0x1FFFFFFF},
+    {"clDefault", 0x20000000},
+    {"clScrollBar", 0xFF000000},
+    {"clBackground", 0xFF000001},
+    {"clActiveCaption", 0xFF000002},
+    {"clInactiveCaption", 0xFF000003},
+    {"clMenu", 0xFF000004},
+    {"clWindow", 0xFF000005},
+    {"clWindowFrame", 0xFF000006},
+    {"clMenuText", 0xFF000007},
+    {"clWindowText", 0xFF000008},
+    {"clCaptionText", 0xFF000009},
+    {"clActiveBorder", 0xFF00000A},
+    {"clInactiveBorder", 0xFF00000B},
+    {"clAppWorkSpace", 0xFF00000C},
+    {"clHighlight", 0xFF00000D},
+    {"clHighlightText", 0xFF00000E},
+    {"clBtnFace", 0xFF00000F},
+    {"clBtnShadow", 0xFF000010},
+    {"clGrayText", 0xFF000011},
+    {"clBtnText", 0xFF000012},
+    {"clInactiveCaptionText", 0xFF000013},
+    {"clBtnHighlight", 0xFF000014},
+    {"cl3DDkShadow", 0xFF000015},
+    {"cl3DLight", 0xFF000016},
+    {"clInfoText", 0xFF000017},
+    {"clInfoBk", 0xFF000018},
+    {"clHotLight", 0xFF00001A},
+    {"clGradientActiveCaption", 0xFF00001B},
+    {"clGradientInactiveCaption", 0xFF00001C},
+    {"clMenuHighlight", 0xFF00001D},
+    {"clMenuBar", 0xFF00001E},
 };
 
-TColor ParaTColor(const QColor& c) { return TColor(uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16); }
-}  // namespace
+TColor ParaTColor(const QColor& c) {
+    return TColor(uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16);
+}
+} // namespace
 
 TColor StrToCor(const QString& Texto) {
     const QString t = Trim(Texto);
@@ -333,10 +396,11 @@ TColor StrToCor(const QString& Texto) {
     bool ok = false;
     if (t.startsWith(QLatin1Char('$'))) {
         const uint32_t v = t.mid(1).toUInt(&ok, 16);
-        if (ok && t.size() > 1 && !t.mid(1).contains(QLatin1Char('+')) && !t.mid(1).contains(QLatin1Char('-')))
+        if (ok && t.size() > 1 && !t.mid(1).contains(QLatin1Char('+')) &&
+            !t.mid(1).contains(QLatin1Char('-')))
             return TColor(v);
-    } else if (auto v = LeInteiro64(t); v && *v >= std::numeric_limits<int32_t>::min() &&
-                                          *v <= std::numeric_limits<int32_t>::max()) {
+    } else if (auto v = LeInteiro64(t);
+               v && *v >= std::numeric_limits<int32_t>::min() && *v <= std::numeric_limits<int32_t>::max()) {
         return TColor(*v);
     }
     throw EConvertError(ErroConversao(Texto, "de cor"));
@@ -352,20 +416,58 @@ TColor CorParaRGB(TColor Cor) {
         QPalette::ColorRole papel = QPalette::Window;
         QPalette::ColorGroup grupo = QPalette::Active;
         switch (indice) {
-        case 0x05: papel = QPalette::Base; break;                                     // clWindow
-        case 0x06: case 0x08: case 0x07: case 0x12: papel = QPalette::WindowText; break;
-        case 0x0D: case 0x02: case 0x1D: case 0x1B: papel = QPalette::Highlight; break;
-        case 0x0E: case 0x09: papel = QPalette::HighlightedText; break;
-        case 0x10: papel = QPalette::Mid; break;                                      // clBtnShadow
-        case 0x11: grupo = QPalette::Disabled; papel = QPalette::Text; break;         // clGrayText
-        case 0x14: papel = QPalette::Light; break;                                    // clBtnHighlight
-        case 0x15: papel = QPalette::Shadow; break;
-        case 0x16: papel = QPalette::Midlight; break;
-        case 0x17: papel = QPalette::ToolTipText; break;
-        case 0x18: papel = QPalette::ToolTipBase; break;
-        case 0x1A: papel = QPalette::Link; break;
-        case 0x03: case 0x1C: case 0x13: papel = QPalette::Dark; break;
-        default: papel = QPalette::Window; break;                                     // faces, menus, borders
+        case 0x05:
+            papel = QPalette::Base;
+            break; // clWindow
+        case 0x06:
+        case 0x08:
+        case 0x07:
+        case 0x12:
+            papel = QPalette::WindowText;
+            break;
+        case 0x0D:
+        case 0x02:
+        case 0x1D:
+        case 0x1B:
+            papel = QPalette::Highlight;
+            break;
+        case 0x0E:
+        case 0x09:
+            papel = QPalette::HighlightedText;
+            break;
+        case 0x10:
+            papel = QPalette::Mid;
+            break; // clBtnShadow
+        case 0x11:
+            grupo = QPalette::Disabled;
+            papel = QPalette::Text;
+            break; // clGrayText
+        case 0x14:
+            papel = QPalette::Light;
+            break; // clBtnHighlight
+        case 0x15:
+            papel = QPalette::Shadow;
+            break;
+        case 0x16:
+            papel = QPalette::Midlight;
+            break;
+        case 0x17:
+            papel = QPalette::ToolTipText;
+            break;
+        case 0x18:
+            papel = QPalette::ToolTipBase;
+            break;
+        case 0x1A:
+            papel = QPalette::Link;
+            break;
+        case 0x03:
+        case 0x1C:
+        case 0x13:
+            papel = QPalette::Dark;
+            break;
+        default:
+            papel = QPalette::Window;
+            break; // faces, menus, borders
         }
         return ParaTColor(pal.color(grupo, papel));
     }
@@ -384,20 +486,24 @@ bool Vazio(QStringView Texto) {
 
 QString Trim(QStringView Texto) {
     qsizetype i = 0, f = Texto.size();
-    while (i < f && EhBrancoOuControle(Texto[i])) ++i;
-    while (f > i && EhBrancoOuControle(Texto[f - 1])) --f;
+    while (i < f && EhBrancoOuControle(Texto[i]))
+        ++i;
+    while (f > i && EhBrancoOuControle(Texto[f - 1]))
+        --f;
     return Texto.mid(i, f - i).toString();
 }
 
 QString TrimLeft(QStringView Texto) {
     qsizetype i = 0;
-    while (i < Texto.size() && EhBrancoOuControle(Texto[i])) ++i;
+    while (i < Texto.size() && EhBrancoOuControle(Texto[i]))
+        ++i;
     return Texto.mid(i).toString();
 }
 
 QString TrimRight(QStringView Texto) {
     qsizetype f = Texto.size();
-    while (f > 0 && EhBrancoOuControle(Texto[f - 1])) --f;
+    while (f > 0 && EhBrancoOuControle(Texto[f - 1]))
+        --f;
     return Texto.left(f).toString();
 }
 
@@ -408,7 +514,9 @@ QString Copy(QStringView Texto, int64_t Inicio, int64_t Qtde) {
     return Texto.mid(qsizetype(Inicio - 1), qsizetype(std::min(Qtde, resta))).toString();
 }
 
-QString Left(QStringView Texto, int Qtde) { return Copy(Texto, 1, Qtde); }
+QString Left(QStringView Texto, int Qtde) {
+    return Copy(Texto, 1, Qtde);
+}
 
 QString Right(QStringView Texto, int Qtde) {
     if (Qtde <= 0) return QString();
@@ -424,15 +532,20 @@ QString CopiaAteFim(QStringView Texto, int Inicio) {
     return Copy(Texto, Inicio, std::numeric_limits<int64_t>::max() / 2);
 }
 
-QString RetiraFinal(QStringView Texto, int Qtde) { return Copy(Texto, 1, int64_t(Texto.size()) - Qtde); }
+QString RetiraFinal(QStringView Texto, int Qtde) {
+    return Copy(Texto, 1, int64_t(Texto.size()) - Qtde);
+}
 
-QString Space(int Qtde) { return Qtde > 0 ? QString(Qtde, Branco) : QString(); }
+QString Space(int Qtde) {
+    return Qtde > 0 ? QString(Qtde, Branco) : QString();
+}
 
 QString Replicate(QStringView Texto, int Qtde) {
     QString r;
     if (Qtde <= 0) return r;
     r.reserve(Texto.size() * Qtde);
-    for (int i = 0; i < Qtde; ++i) r += Texto;
+    for (int i = 0; i < Qtde; ++i)
+        r += Texto;
     return r;
 }
 
@@ -517,7 +630,9 @@ QString RetiraEnter(QStringView Texto, QStringView Troca) {
     return r;
 }
 
-QString TextToLine(QStringView Texto) { return RetiraEnter(Texto, u" "); }
+QString TextToLine(QStringView Texto) {
+    return RetiraEnter(Texto, u" ");
+}
 
 QString TiraAcento(QStringView Texto) {
     static const QString com = QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇªº");
@@ -531,7 +646,9 @@ QString TiraAcento(QStringView Texto) {
     return r;
 }
 
-QString ApenasDigitos(QStringView Texto) { return SoNumerico(Texto, false); }
+QString ApenasDigitos(QStringView Texto) {
+    return SoNumerico(Texto, false);
+}
 
 QString SoNumerico(QStringView Texto, bool MantemPonto) {
     QString r;
@@ -553,13 +670,19 @@ bool SoContemDigitos(QStringView Texto) {
     return true;
 }
 
-bool EhDigito(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-bool EhDigitoOuPonto(QChar c, bool AceitaPonto) { return EhDigito(c) || (AceitaPonto && c == QLatin1Char('.')); }
+bool EhDigito(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+bool EhDigitoOuPonto(QChar c, bool AceitaPonto) {
+    return EhDigito(c) || (AceitaPonto && c == QLatin1Char('.'));
+}
 bool EhLetra(QChar c, bool AceitaSublinhado) {
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (AceitaSublinhado && u == u'_');
 }
-bool EhLetraOuDigito(QChar c, bool AceitaSublinhado) { return EhDigito(c) || EhLetra(c, AceitaSublinhado); }
+bool EhLetraOuDigito(QChar c, bool AceitaSublinhado) {
+    return EhDigito(c) || EhLetra(c, AceitaSublinhado);
+}
 
 int Pos(QStringView Procura, QStringView Texto) {
     if (Procura.isEmpty()) return 0;
@@ -575,7 +698,8 @@ int PosCoringa(QStringView Padrao, QStringView Texto, QChar Coringa) {
     if (Padrao.isEmpty() || Padrao.size() > Texto.size()) return 0;
     for (qsizetype i = 0; i + Padrao.size() <= Texto.size(); ++i) {
         qsizetype j = 0;
-        while (j < Padrao.size() && (Padrao[j] == Coringa || Padrao[j] == Texto[i + j])) ++j;
+        while (j < Padrao.size() && (Padrao[j] == Coringa || Padrao[j] == Texto[i + j]))
+            ++j;
         if (j == Padrao.size()) return int(i) + 1;
     }
     return 0;
@@ -602,12 +726,14 @@ QString ExtraiToken(QString& Texto, QChar Separador) {
 
 void SeparaTexto(const QString& Texto, QStringList& Lista, QChar Separador) {
     QString resto = Texto;
-    while (!resto.isEmpty()) Lista.append(ExtraiToken(resto, Separador));
+    while (!resto.isEmpty())
+        Lista.append(ExtraiToken(resto, Separador));
 }
 
 int IndiceNoArray(const QString& Texto, const QStringList& Lista, bool IgnoraCaixa) {
     for (qsizetype i = 0; i < Lista.size(); ++i)
-        if (Lista[i].compare(Texto, IgnoraCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0) return int(i);
+        if (Lista[i].compare(Texto, IgnoraCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+            return int(i);
     return -1;
 }
 
@@ -643,17 +769,19 @@ namespace {
 QString IntToHex(int valor, int digitos) {
     return QStringLiteral("%1").arg(uint32_t(valor), digitos, 16, QLatin1Char('0')).toUpper();
 }
-}  // namespace
+} // namespace
 
 QString Descend(QStringView Texto) {
     QString r;
-    for (QChar c : Texto) r += IntToHex(256 - int(c.unicode()), 2);
+    for (QChar c : Texto)
+        r += IntToHex(256 - int(c.unicode()), 2);
     return r;
 }
 
 QString StrToHex(QStringView Texto) {
     QString r;
-    for (QChar c : Texto) r += IntToHex(int(c.unicode()), 2);
+    for (QChar c : Texto)
+        r += IntToHex(int(c.unicode()), 2);
     return r;
 }
 
@@ -673,7 +801,9 @@ QString HexToStr(QStringView Texto) {
 // ---------------------------------------------------------------------------------------------
 // Dates
 
-bool EhDataVazia(TDateTime Data) { return Data <= DataVazia; }
+bool EhDataVazia(TDateTime Data) {
+    return Data <= DataVazia;
+}
 
 int PegaDia(TDateTime Data) {
     int a, m, d;
@@ -685,7 +815,9 @@ int PegaMes(TDateTime Data) {
     DecodeDate(Data, a, m, d);
     return m;
 }
-int PegaAno2(TDateTime Data) { return PegaAno4(Data) % 100; }
+int PegaAno2(TDateTime Data) {
+    return PegaAno4(Data) % 100;
+}
 int PegaAno4(TDateTime Data) {
     int a, m, d;
     DecodeDate(Data, a, m, d);
@@ -711,7 +843,7 @@ TDateTime UltimoDiaMes(TDateTime Data) {
 TDateTime SomaMeses(TDateTime Data, int Meses) {
     int a, m, d;
     DecodeDate(Data, a, m, d);
-    int mes = m + Meses % 12;  // remainder toward zero
+    int mes = m + Meses % 12; // remainder toward zero
     int ano = a + Meses / 12;
     if (mes > 12) {
         ++ano;
@@ -730,7 +862,10 @@ TDateTime SomaMeses(TDateTime Data, int Meses) {
 QString DToS(TDateTime Data) {
     int a, m, d;
     DecodeDate(Data, a, m, d);
-    return QStringLiteral("%1%2%3").arg(a, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2%3")
+        .arg(a, 4, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(d, 2, 10, QLatin1Char('0'));
 }
 
 namespace {
@@ -782,7 +917,7 @@ std::optional<TDateTime> LeHora(QStringView texto) {
     if (v[0] > 23 || v[1] > 59 || v[2] > 59) return std::nullopt;
     return EncodeTime(v[0], v[1], v[2], ms);
 }
-}  // namespace
+} // namespace
 
 TDateTime StrToData(const QString& Texto) {
     QString t = Texto;
@@ -807,7 +942,8 @@ TDateTime StrToDataHora(const QString& Texto) {
 }
 
 QString DataToStr(TDateTime Data, bool AnoQuatroDigitos) {
-    if (EhDataVazia(Data)) return AnoQuatroDigitos ? QStringLiteral("  /  /    ") : QStringLiteral("  /  /  ");
+    if (EhDataVazia(Data))
+        return AnoQuatroDigitos ? QStringLiteral("  /  /    ") : QStringLiteral("  /  /  ");
     int a, m, d;
     DecodeDate(Data, a, m, d);
     return QStringLiteral("%1/%2/%3")
@@ -816,10 +952,16 @@ QString DataToStr(TDateTime Data, bool AnoQuatroDigitos) {
         .arg(AnoQuatroDigitos ? a : a % 100, AnoQuatroDigitos ? 4 : 2, 10, QLatin1Char('0'));
 }
 
-QString FormataData2(const QString& Texto) { return DataToStr(StrToData(Texto), false); }
-QString FormataData4(const QString& Texto) { return DataToStr(StrToData(Texto), true); }
+QString FormataData2(const QString& Texto) {
+    return DataToStr(StrToData(Texto), false);
+}
+QString FormataData4(const QString& Texto) {
+    return DataToStr(StrToData(Texto), true);
+}
 
-bool ValidaData(const QString& Texto) { return LeData(Texto).has_value(); }
+bool ValidaData(const QString& Texto) {
+    return LeData(Texto).has_value();
+}
 
 bool ValidaHora(const QString& Texto, bool Limite24) {
     bool soMascara = true;
@@ -831,7 +973,8 @@ bool ValidaHora(const QString& Texto, bool Limite24) {
     int v[3];
     for (int& parte : v) {
         const QString p = ExtraiToken(resto, QLatin1Char(':'));
-        parte = int(std::clamp<int64_t>(StrToInteiro(p), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        parte = int(std::clamp<int64_t>(StrToInteiro(p), std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max()));
     }
     if (v[0] < 0 || v[1] < 0 || v[2] < 0) return false;
     if (v[1] > 59 || v[2] > 59) return false;
@@ -844,7 +987,8 @@ bool ValidaHora(const QString& Texto, bool Limite24) {
 
 bool ValidaCaracteresEmail(QStringView Texto) {
     for (QChar c : Texto)
-        if (!EhLetraOuDigito(c, true) && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char('@'))
+        if (!EhLetraOuDigito(c, true) && c != QLatin1Char('-') && c != QLatin1Char('.') &&
+            c != QLatin1Char('@'))
             return false;
     return true;
 }
@@ -854,7 +998,8 @@ bool EnderecoValido(const QString& e) {
     const qsizetype arroba = e.indexOf(QLatin1Char('@'));
     if (arroba < 0) return false;
     const QChar ultimo = e.back();
-    if (ultimo == QLatin1Char('-') || ultimo == QLatin1Char('.') || ultimo == QLatin1Char('_') || ultimo == QLatin1Char('@'))
+    if (ultimo == QLatin1Char('-') || ultimo == QLatin1Char('.') || ultimo == QLatin1Char('_') ||
+        ultimo == QLatin1Char('@'))
         return false;
     if (e.contains(QStringLiteral(".."))) return false;
     if (arroba == 0) return false;
@@ -864,7 +1009,7 @@ bool EnderecoValido(const QString& e) {
     if (ponto < 0 || dominio.size() - ponto - 1 < 2) return false;
     return ValidaCaracteresEmail(e);
 }
-}  // namespace
+} // namespace
 
 bool ValidaEmail(const QString& Enderecos) {
     QStringList lista;
@@ -883,9 +1028,12 @@ bool ValidaEmail(const QString& Enderecos) {
 
 namespace {
 const char* const kUnidades[] = {"", "UM", "DOIS", "TRÊS", "QUATRO", "CINCO", "SEIS", "SETE", "OITO", "NOVE"};
-const char* const kDezenas[] = {"", "", "VINTE", "TRINTA", "QUARENTA", "CINQUENTA", "SESSENTA", "SETENTA", "OITENTA", "NOVENTA"};
-const char* const kDezADezenove[] = {"DEZ", "ONZE", "DOZE", "TREZE", "QUATORZE", "QUINZE", "DEZESSEIS", "DEZESSETE", "DEZOITO", "DEZENOVE"};
-const char* const kCentenas[] = {"", "CENTO", "DUZENTOS", "TREZENTOS", "QUATROCENTOS", "QUINHENTOS", "SEISCENTOS", "SETECENTOS", "OITOCENTOS", "NOVECENTOS"};
+const char* const kDezenas[] = {"",          "",         "VINTE",   "TRINTA",  "QUARENTA",
+                                "CINQUENTA", "SESSENTA", "SETENTA", "OITENTA", "NOVENTA"};
+const char* const kDezADezenove[] = {"DEZ",    "ONZE",      "DOZE",      "TREZE",   "QUATORZE",
+                                     "QUINZE", "DEZESSEIS", "DEZESSETE", "DEZOITO", "DEZENOVE"};
+const char* const kCentenas[] = {"",           "CENTO",      "DUZENTOS",   "TREZENTOS",  "QUATROCENTOS",
+                                 "QUINHENTOS", "SEISCENTOS", "SETECENTOS", "OITOCENTOS", "NOVECENTOS"};
 
 // Words of one group of three characters ("123", or ".45" for the cents).
 QString PalavrasGrupo(const QString& g, bool centavos) {
@@ -893,8 +1041,10 @@ QString PalavrasGrupo(const QString& g, bool centavos) {
     const int d = g[1].unicode() - u'0';
     const int u = g[2].unicode() - u'0';
     QStringList palavras;
-    if (c == 1 && d == 0 && u == 0) palavras << QStringLiteral("CEM");
-    else if (c > 0) palavras << QString::fromUtf8(kCentenas[c]);
+    if (c == 1 && d == 0 && u == 0)
+        palavras << QStringLiteral("CEM");
+    else if (c > 0)
+        palavras << QString::fromUtf8(kCentenas[c]);
     if (d == 1) {
         palavras << QString::fromUtf8(kDezADezenove[u]);
     } else {
@@ -903,7 +1053,7 @@ QString PalavrasGrupo(const QString& g, bool centavos) {
     }
     return palavras.join(QStringLiteral(" E "));
 }
-}  // namespace
+} // namespace
 
 QString Extenso(long double Valor, bool Moeda) {
     if (Valor == 0) return QString();
@@ -935,11 +1085,12 @@ QString Extenso(long double Valor, bool Moeda) {
             r += QString::fromLatin1(um ? singular[i] : plural[i]);
         }
         if (i == 4 && Moeda) {
-            const bool inteiroNulo = grupos[0] == zero && grupos[1] == zero && grupos[2] == zero && grupos[3] == zero &&
-                                     grupos[4] == zero;
+            const bool inteiroNulo = grupos[0] == zero && grupos[1] == zero && grupos[2] == zero &&
+                                     grupos[3] == zero && grupos[4] == zero;
             // A whole number of millions or more reads "UM MILHAO DE REAIS".
             if (grupos[3] == zero && grupos[4] == zero && !inteiroNulo) r += QStringLiteral(" DE");
-            if (!r.isEmpty()) r += grupos[4] == QStringLiteral("001") ? QStringLiteral(" REAL") : QStringLiteral(" REAIS");
+            if (!r.isEmpty())
+                r += grupos[4] == QStringLiteral("001") ? QStringLiteral(" REAL") : QStringLiteral(" REAIS");
         }
     }
     return r;
@@ -959,8 +1110,8 @@ QString DiaSemanaExtenso(TDateTime Data) {
 }
 
 QString MesPorExtenso(int Mes) {
-    static const QString meses =
-        QStringLiteral("Janeiro  FevereiroMarco    Abril    Maio     Junho    Julho    Agosto   Setembro Outubro  Novembro Dezembro ");
+    static const QString meses = QStringLiteral("Janeiro  FevereiroMarco    Abril    Maio     Junho    Julho "
+                                                "   Agosto   Setembro Outubro  Novembro Dezembro ");
     if (Mes < 1 || Mes > 12) return QString();
     return Copy(meses, 9 * Mes - 8, 9);
 }
@@ -988,15 +1139,17 @@ QString FormataCpf(const QString& Digitos) {
 
 QString FormataTelefone(const QString& Digitos) {
     if (Digitos.size() == 11)
-        return QLatin1Char('(') + Digitos.mid(0, 2) + QLatin1Char(')') + Digitos.mid(2, 5) + QLatin1Char('-') +
-               Digitos.mid(7, 4);
+        return QLatin1Char('(') + Digitos.mid(0, 2) + QLatin1Char(')') + Digitos.mid(2, 5) +
+               QLatin1Char('-') + Digitos.mid(7, 4);
     if (Digitos.size() == 10)
-        return QLatin1Char('(') + Digitos.mid(0, 2) + QStringLiteral(") ") + Digitos.mid(2, 4) + QLatin1Char('-') +
-               Digitos.mid(6, 4);
+        return QLatin1Char('(') + Digitos.mid(0, 2) + QStringLiteral(") ") + Digitos.mid(2, 4) +
+               QLatin1Char('-') + Digitos.mid(6, 4);
     return QString();
 }
 
-QString FormataCep(const QString& Digitos) { return Copy(Digitos, 1, 5) + QLatin1Char('-') + Copy(Digitos, 6, 3); }
+QString FormataCep(const QString& Digitos) {
+    return Copy(Digitos, 1, 5) + QLatin1Char('-') + Copy(Digitos, 6, 3);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Check digits
@@ -1006,11 +1159,12 @@ namespace {
 QChar DigitoRegistro(const QString& digitos, std::initializer_list<int> pesos) {
     int soma = 0;
     qsizetype i = 0;
-    for (int peso : pesos) soma += (digitos[i++].unicode() - u'0') * peso;
+    for (int peso : pesos)
+        soma += (digitos[i++].unicode() - u'0') * peso;
     const int r = soma % 11;
     return QChar(char16_t(u'0' + (r < 2 ? 0 : 11 - r)));
 }
-}  // namespace
+} // namespace
 
 bool ValidaCnpj(const QString& CnpjFormatado) {
     if (CnpjFormatado.size() != 18) return false;
@@ -1046,5 +1200,9 @@ int CalculaMod11(const QString& Numero, int PesoMaximo) {
     return 11 - soma % 11;
 }
 
-int Digito7(const QString& Numero) { return CalculaMod11(Numero, 7); }
-int Digito9(const QString& Numero) { return CalculaMod11(Numero, 9); }
+int Digito7(const QString& Numero) {
+    return CalculaMod11(Numero, 7);
+}
+int Digito9(const QString& Numero) {
+    return CalculaMod11(Numero, 9);
+}

@@ -59,12 +59,18 @@ TColor CorParaRGB(TColor Cor);
 inline QString IIFStr(bool Condicao, const QString& SeVerdadeiro, const QString& SeFalso) {
     return Condicao ? SeVerdadeiro : SeFalso;
 }
-inline QChar IIFChar(bool Condicao, QChar SeVerdadeiro, QChar SeFalso) { return Condicao ? SeVerdadeiro : SeFalso; }
-inline int IIFInt(bool Condicao, int SeVerdadeiro, int SeFalso) { return Condicao ? SeVerdadeiro : SeFalso; }
+inline QChar IIFChar(bool Condicao, QChar SeVerdadeiro, QChar SeFalso) {
+    return Condicao ? SeVerdadeiro : SeFalso;
+}
+inline int IIFInt(bool Condicao, int SeVerdadeiro, int SeFalso) {
+    return Condicao ? SeVerdadeiro : SeFalso;
+}
 inline long double IIFNum(bool Condicao, long double SeVerdadeiro, long double SeFalso) {
     return Condicao ? SeVerdadeiro : SeFalso;
 }
-inline bool IIFBool(bool Condicao, bool SeVerdadeiro, bool SeFalso) { return Condicao ? SeVerdadeiro : SeFalso; }
+inline bool IIFBool(bool Condicao, bool SeVerdadeiro, bool SeFalso) {
+    return Condicao ? SeVerdadeiro : SeFalso;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Text

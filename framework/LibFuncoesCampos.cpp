@@ -13,9 +13,12 @@ bool EhCampoNumerico(const TField* Campo, long double& Valor) {
     case ftCurrency:
     case ftBCD:
         // Exact decimals up to 4 places come through the exact type; wider scales as floats.
-        if (Campo->IsNull()) Valor = 0;
-        else if (Campo->Scale() <= 4) Valor = Campo->AsCurrency().ToLongDouble();
-        else Valor = Campo->AsFloat();
+        if (Campo->IsNull())
+            Valor = 0;
+        else if (Campo->Scale() <= 4)
+            Valor = Campo->AsCurrency().ToLongDouble();
+        else
+            Valor = Campo->AsFloat();
         return true;
     case ftFloat:
         Valor = Campo->IsNull() ? 0 : (long double)Campo->AsFloat();
@@ -31,8 +34,12 @@ bool EhCampoTexto(const TField* Campo) {
     return t == ftString || t == ftFixedChar || t == ftMemo || t == ftBlob;
 }
 
-bool EhCampoData(const TField* Campo) { return Campo && Campo->DataType() == ftDate; }
-bool EhCampoHora(const TField* Campo) { return Campo && Campo->DataType() == ftTime; }
+bool EhCampoData(const TField* Campo) {
+    return Campo && Campo->DataType() == ftDate;
+}
+bool EhCampoHora(const TField* Campo) {
+    return Campo && Campo->DataType() == ftTime;
+}
 
 bool EhCampoDataHora(const TField* Campo) {
     if (!Campo) return false;

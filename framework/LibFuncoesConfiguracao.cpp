@@ -30,22 +30,25 @@ std::vector<int> PosicoesDoTipo(uint8_t tipo) {
     if (indice >= std::size(kPermutacoes)) return {};
     const Permutacao& p = kPermutacoes[indice];
     std::vector<int> r;
-    for (const QString& s : QString::fromLatin1(p.posicoes).split(QLatin1Char(','))) r.push_back(s.toInt());
+    for (const QString& s : QString::fromLatin1(p.posicoes).split(QLatin1Char(',')))
+        r.push_back(s.toInt());
     if (int(r.size()) != p.quantidade) return {};
     return r;
 }
 
 uint8_t ChecksumBytes(const QByteArray& b) {
     int soma = AdendoChecksum;
-    for (char c : b) soma += uint8_t(c);
+    for (char c : b)
+        soma += uint8_t(c);
     return uint8_t(soma % 256);
 }
 
-}  // namespace
+} // namespace
 
 uint8_t ChecksumTexto(QStringView Texto) {
     unsigned soma = AdendoChecksum;
-    for (QChar c : Texto) soma += c.unicode();
+    for (QChar c : Texto)
+        soma += c.unicode();
     return uint8_t(soma % 256);
 }
 
@@ -86,7 +89,8 @@ QString DesembaralhaSenha(const QString& Texto, uint8_t Tipo) {
         return QString();
     }
     QByteArray resultado(produzidos.size(), ' ');
-    for (size_t i = 0; i < posicoes.size(); ++i) resultado[posicoes[i] - 1] = produzidos[qsizetype(i)];
+    for (size_t i = 0; i < posicoes.size(); ++i)
+        resultado[posicoes[i] - 1] = produzidos[qsizetype(i)];
     return QString::fromUtf8(resultado);
 }
 
@@ -107,7 +111,7 @@ public:
 private:
     TClientDataSet& ds_;
 };
-}  // namespace
+} // namespace
 
 QString ExportaRegistroTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos) {
     QString r = CrLf;
@@ -120,16 +124,18 @@ QString ExportaRegistroTexto(TClientDataSet& DataSet, const QStringList& CamposE
     return r + QStringLiteral("$$$");
 }
 
-QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos, const QString& Generator,
-                            bool SoRegistroAtual, const TClientDataSet* DataSetMestre, const QString& CampoLigacao) {
-    QString r = CrLf + QStringLiteral("@@@") + DataSet.Name() + QLatin1Char('-') + Generator + QLatin1Char('.') +
-                (DataSetMestre ? DataSetMestre->Name() : QString()) + QLatin1Char('.') + CampoLigacao +
-                QStringLiteral("@@@");
+QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos,
+                            const QString& Generator, bool SoRegistroAtual,
+                            const TClientDataSet* DataSetMestre, const QString& CampoLigacao) {
+    QString r = CrLf + QStringLiteral("@@@") + DataSet.Name() + QLatin1Char('-') + Generator +
+                QLatin1Char('.') + (DataSetMestre ? DataSetMestre->Name() : QString()) + QLatin1Char('.') +
+                CampoLigacao + QStringLiteral("@@@");
     if (SoRegistroAtual) return r + ExportaRegistroTexto(DataSet, CamposExcluidos);
     ControlesDesabilitados desabilitados(DataSet);
     const TBookmark marca = DataSet.GetBookmark();
     try {
-        for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) r += ExportaRegistroTexto(DataSet, CamposExcluidos);
+        for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
+            r += ExportaRegistroTexto(DataSet, CamposExcluidos);
     } catch (...) {
         if (DataSet.BookmarkValid(marca)) DataSet.GotoBookmark(marca);
         throw;
@@ -149,11 +155,13 @@ void ImportaRegistroTexto(const QString& Texto, TClientDataSet& DataSet, const Q
         if (b < 0) b = Texto.size();
         const QString nome = Texto.mid(de, a - de);
         const QString valor = Texto.mid(a + 1, b - a - 1);
-        if (!CampoLigacao.isEmpty() && PkMestre != 0 && nome.compare(CampoLigacao, Qt::CaseInsensitive) == 0) {
+        if (!CampoLigacao.isEmpty() && PkMestre != 0 &&
+            nome.compare(CampoLigacao, Qt::CaseInsensitive) == 0) {
             DataSet.FieldByName(nome)->SetAsInteger(PkMestre);
         } else if (nome.compare(QStringLiteral("PK"), Qt::CaseInsensitive) == 0 && !Generator.isEmpty()) {
             // A copied configuration never keeps the keys of the installation it came from.
-            if (!LeGenerator) throw Exception(QStringLiteral("Generator ") + Generator + QStringLiteral(" indisponível."));
+            if (!LeGenerator)
+                throw Exception(QStringLiteral("Generator ") + Generator + QStringLiteral(" indisponível."));
             DataSet.FieldByName(nome)->SetAsInteger(LeGenerator(Generator));
         } else if (!valor.isEmpty()) {
             DataSet.FieldByName(nome)->SetText(valor);
@@ -163,8 +171,9 @@ void ImportaRegistroTexto(const QString& Texto, TClientDataSet& DataSet, const Q
     DataSet.Post();
 }
 
-void ImportaRegistrosTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator, int PkMestre,
-                           const QString& CampoLigacao, const std::function<int(const QString&)>& LeGenerator) {
+void ImportaRegistrosTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator,
+                           int PkMestre, const QString& CampoLigacao,
+                           const std::function<int(const QString&)>& LeGenerator) {
     QString resto = Texto;
     while (!resto.isEmpty()) {
         const qsizetype p = resto.indexOf(QStringLiteral("$$$"));
@@ -183,7 +192,7 @@ void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& De
     const QString marca = QStringLiteral("@@@");
     while (!texto.isEmpty()) {
         const int abre = PosCoringa(marca, texto, QLatin1Char('?'));
-        if (abre == 0) break;  // nothing but trailing text
+        if (abre == 0) break; // nothing but trailing text
         texto = texto.mid(abre + 2);
         const int fecha = PosCoringa(marca, texto, QLatin1Char('?'));
         QString cabecalho = fecha > 0 ? texto.left(fecha - 1) : texto;
@@ -195,7 +204,8 @@ void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& De
         bool existe = false;
         TClientDataSet* ds = Destino.Componente ? Destino.Componente(nome, existe) : nullptr;
         if (!ds) {
-            throw Exception(nome + (existe ? QStringLiteral(" não é ClientDataSet.") : QStringLiteral(" não encontrada.")));
+            throw Exception(nome + (existe ? QStringLiteral(" não é ClientDataSet.")
+                                           : QStringLiteral(" não encontrada.")));
         }
         int pkMestre = 0;
         if (!mestre.isEmpty()) {
@@ -212,7 +222,7 @@ void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& De
             texto.clear();
             continue;
         }
-        texto = texto.mid(fecha + 4);  // past "@@@" and the CR LF of the first record
+        texto = texto.mid(fecha + 4); // past "@@@" and the CR LF of the first record
         QString secao;
         const int proxima = PosCoringa(marca, texto, QLatin1Char('?'));
         if (proxima > 0) {

@@ -15,8 +15,9 @@ class TClientDataSet;
 // Excluded fields (compared without regard to case) are written with an empty value.
 QString ExportaRegistroTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos);
 // A section with the current record, or with every record (the position is kept).
-QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos, const QString& Generator,
-                            bool SoRegistroAtual, const TClientDataSet* DataSetMestre, const QString& CampoLigacao);
+QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos,
+                            const QString& Generator, bool SoRegistroAtual,
+                            const TClientDataSet* DataSetMestre, const QString& CampoLigacao);
 
 // What an import needs from the form that receives it and from the server.
 struct TDestinoImportacao {
@@ -32,8 +33,9 @@ struct TDestinoImportacao {
 // Inserts the records of an export text with new keys, links details to their new master, and
 // saves the first section's dataset. Missing or wrong datasets raise Exception with the name.
 void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& Destino);
-void ImportaRegistrosTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator, int PkMestre,
-                           const QString& CampoLigacao, const std::function<int(const QString&)>& LeGenerator);
+void ImportaRegistrosTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator,
+                           int PkMestre, const QString& CampoLigacao,
+                           const std::function<int(const QString&)>& LeGenerator);
 void ImportaRegistroTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator,
                           const QString& CampoLigacao, int PkMestre,
                           const std::function<int(const QString&)>& LeGenerator);

@@ -13,9 +13,13 @@ namespace {
 constexpr QChar Branco = QLatin1Char(' ');
 }
 
-int PosUltimoBranco(QStringView Texto) { return int(Texto.lastIndexOf(Branco)) + 1; }
+int PosUltimoBranco(QStringView Texto) {
+    return int(Texto.lastIndexOf(Branco)) + 1;
+}
 
-int ContaBrancos(QStringView Texto) { return int(Texto.count(Branco)); }
+int ContaBrancos(QStringView Texto) {
+    return int(Texto.count(Branco));
+}
 
 void PosicoesBrancos(std::span<int> Posicoes, QStringView Texto) {
     size_t n = 0;
@@ -86,8 +90,9 @@ void JustificaTexto(const QString& Texto, uint16_t Largura, TArrayString& Linhas
     }
 }
 
-void QuebraLinhasFonte(const QString& Texto, uint16_t Largura, const QString& NomeFonte, uint16_t TamanhoFonte,
-                       bool Negrito, bool Italico, bool Sublinhado, TArrayString& Linhas) {
+void QuebraLinhasFonte(const QString& Texto, uint16_t Largura, const QString& NomeFonte,
+                       uint16_t TamanhoFonte, bool Negrito, bool Italico, bool Sublinhado,
+                       TArrayString& Linhas) {
     QFont fonte(NomeFonte);
     if (TamanhoFonte > 0) fonte.setPointSize(TamanhoFonte);
     fonte.setBold(Negrito);

@@ -16,8 +16,9 @@ void JustificaTexto(const QString& Texto, uint16_t Largura, TArrayString& Linhas
 QString JustificaLinha(const QString& Linha, uint16_t Largura);
 // The lines the text occupies when word-wrapped at Largura pixels in the given font (at least
 // one line, empty for an empty text). Needs a running QGuiApplication.
-void QuebraLinhasFonte(const QString& Texto, uint16_t Largura, const QString& NomeFonte, uint16_t TamanhoFonte,
-                       bool Negrito, bool Italico, bool Sublinhado, TArrayString& Linhas);
+void QuebraLinhasFonte(const QString& Texto, uint16_t Largura, const QString& NomeFonte,
+                       uint16_t TamanhoFonte, bool Negrito, bool Italico, bool Sublinhado,
+                       TArrayString& Linhas);
 int PosUltimoBranco(QStringView Texto);
 int ContaBrancos(QStringView Texto);
 // The 1-based positions of the blanks, ascending, into the first elements of Posicoes (sized by

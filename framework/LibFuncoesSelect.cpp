@@ -60,7 +60,8 @@ QString MascaraLiterais(QStringView s) {
     QString r = s.toString();
     const auto z = Zonas(s);
     for (qsizetype i = 0; i < r.size(); ++i)
-        if (z[size_t(i)] == Zona::Literal && r[i] != QLatin1Char('\'') && r[i] != QLatin1Char('"')) r[i] = Branco;
+        if (z[size_t(i)] == Zona::Literal && r[i] != QLatin1Char('\'') && r[i] != QLatin1Char('"'))
+            r[i] = Branco;
     return r;
 }
 
@@ -73,11 +74,13 @@ QString MascaraParentesesZonas(QStringView s, const std::vector<Zona>& z) {
         if (r[i] == QLatin1Char('(')) {
             abertos.push_back(i);
         } else if (r[i] == QLatin1Char(')')) {
-            if (abertos.empty()) throw Exception(QStringLiteral("Fecha parenteses sem a correspondente abertura"));
+            if (abertos.empty())
+                throw Exception(QStringLiteral("Fecha parenteses sem a correspondente abertura"));
             const qsizetype o = abertos.back();
             abertos.pop_back();
             r[o] = QLatin1Char('{');
-            for (qsizetype k = o + 1; k < i; ++k) r[k] = Branco;
+            for (qsizetype k = o + 1; k < i; ++k)
+                r[k] = Branco;
             r[i] = QLatin1Char('}');
         }
     }
@@ -98,12 +101,14 @@ int PosPalavraComandoDe(QStringView palavra, QStringView sql, int inicio) {
     return p == 0 ? 0 : p + inicio - 1;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Scanners
 
-bool EhCaracterNome(QChar c) { return EhLetraOuDigito(c, true); }
+bool EhCaracterNome(QChar c) {
+    return EhLetraOuDigito(c, true);
+}
 
 int PosPrimeiroCaracterNome(QStringView Texto) {
     for (qsizetype i = 0; i < Texto.size(); ++i)
@@ -162,7 +167,9 @@ int PosPalavra(QStringView Palavra, QStringView Texto) {
     return 0;
 }
 
-int PosPalavraComando(QStringView Palavra, QStringView Sql) { return PosPalavra(Palavra, TextoComando(Sql)); }
+int PosPalavraComando(QStringView Palavra, QStringView Sql) {
+    return PosPalavra(Palavra, TextoComando(Sql));
+}
 
 int PosFrom(QStringView Sql) {
     const int p = PosPalavraComando(u"FROM", Sql);
@@ -170,10 +177,18 @@ int PosFrom(QStringView Sql) {
     return p;
 }
 
-int PosWhere(QStringView Sql) { return PosPalavraComando(u"WHERE", Sql); }
-int PosLeftOuterJoin(QStringView Sql) { return PosPalavraComando(u"LEFT OUTER JOIN", Sql); }
-int PosUnion(QStringView Sql) { return PosPalavraComando(u"UNION", Sql); }
-int PosUnionAll(QStringView Sql) { return PosPalavraComando(u"UNION ALL", Sql); }
+int PosWhere(QStringView Sql) {
+    return PosPalavraComando(u"WHERE", Sql);
+}
+int PosLeftOuterJoin(QStringView Sql) {
+    return PosPalavraComando(u"LEFT OUTER JOIN", Sql);
+}
+int PosUnion(QStringView Sql) {
+    return PosPalavraComando(u"UNION", Sql);
+}
+int PosUnionAll(QStringView Sql) {
+    return PosPalavraComando(u"UNION ALL", Sql);
+}
 
 int PosInicioCampos(QStringView Sql) {
     const QString t = MascaraLiterais(RetiraComentarios(Sql)).toUpper();
@@ -185,7 +200,7 @@ int PosInicioCampos(QStringView Sql) {
     const int q = PosPrimeiroNaoBranco(QStringView(t).mid(aposSelect));
     if (q == 0) throw Exception(QStringLiteral("Campos não localizados."));
     if (q == 1) throw Exception(QStringLiteral("Expressao colada após \"SELECT\""));
-    qsizetype pos = aposSelect + q - 1;  // 0-based
+    qsizetype pos = aposSelect + q - 1; // 0-based
     if (QStringView(t).mid(pos, 8) == u"DISTINCT" && (pos + 8 >= t.size() || !EhCaracterNome(t[pos + 8]))) {
         const int r = PosPrimeiroNaoBranco(QStringView(t).mid(pos + 8));
         if (r == 0) throw Exception(QStringLiteral("Campos não localizados."));
@@ -212,7 +227,9 @@ QString RetiraComentarios(QStringView Sql) {
     return r;
 }
 
-QString MascaraParenteses(QStringView Sql) { return MascaraParentesesZonas(Sql, Zonas(Sql)); }
+QString MascaraParenteses(QStringView Sql) {
+    return MascaraParentesesZonas(Sql, Zonas(Sql));
+}
 
 void PegaAliasCampo(QStringView Expressao, QString& Alias) {
     const QStringView cortada = Expressao.left(PosUltimoCaracterNome(Expressao));
@@ -307,10 +324,10 @@ int PosCauda(const QString& texto) {
 struct Juncao {
     QString texto;
     QString alias;
-    bool fixa = false;  // carries another join of its own: never dropped
+    bool fixa = false; // carries another join of its own: never dropped
 };
 
-}  // namespace
+} // namespace
 
 void MontaSelectOtimizado(const QString& Sql, QString& Resultado) {
     const QString s = NormalizaComando(Sql);
@@ -320,7 +337,8 @@ void MontaSelectOtimizado(const QString& Sql, QString& Resultado) {
     // Which aliases the field list uses (a plain look at every comma-separated piece).
     const int inicioCampos = PosPalavraComando(u"FIRST 1", Resultado) > 0 ? 16 : 8;
     QStringList campos;
-    for (const QString& peca : CopiaAteFim(Resultado, inicioCampos).split(QLatin1Char(','))) campos << Trim(peca);
+    for (const QString& peca : CopiaAteFim(Resultado, inicioCampos).split(QLatin1Char(',')))
+        campos << Trim(peca);
 
     Resultado += QStringLiteral("\r\nFrom \r\n");
 
@@ -354,7 +372,8 @@ void MontaSelectOtimizado(const QString& Sql, QString& Resultado) {
         textoJuncoes = proxima > 0 ? CopiaAteFim(textoJuncoes, proxima) : QString();
         const int on = PosPalavraComando(u"ON", jn.texto);
         QString antesOn = on > 0 ? TrimRight(Left(jn.texto, on - 1)) : QString();
-        if (antesOn.endsWith(QLatin1Char(')'))) antesOn = Left(antesOn, int(antesOn.indexOf(QLatin1Char('('))));
+        if (antesOn.endsWith(QLatin1Char(')')))
+            antesOn = Left(antesOn, int(antesOn.indexOf(QLatin1Char('('))));
         antesOn = TrimRight(antesOn);
         jn.alias = on > 0 ? CopiaAteFim(antesOn, PosUltima(u" ", antesOn) + 1) : QString();
         // An inner or plain join written after this one travels in its text: keep it.
@@ -380,7 +399,8 @@ void MontaSelectOtimizado(const QString& Sql, QString& Resultado) {
             }
         }
     }
-    for (const Juncao& jn : juncoes) Resultado += QStringLiteral("\r\n") + jn.texto + Branco;
+    for (const Juncao& jn : juncoes)
+        Resultado += QStringLiteral("\r\n") + jn.texto + Branco;
     if (temWhere) Resultado += QStringLiteral("\r\n Where \r\n") + textoWhere;
     if (!cauda.isEmpty()) Resultado += QStringLiteral("\r\n") + cauda;
 }
@@ -449,7 +469,7 @@ std::optional<QString> DataSql(const QString& v) {
     return QLatin1Char('\'') + texto + QLatin1Char('\'');
 }
 
-}  // namespace
+} // namespace
 
 QString ValorSql(const QString& Nome, const QString& Valor, TTipoValorSql Tipo) {
     if (Valor.isEmpty()) return QStringLiteral("NULL");
@@ -462,7 +482,8 @@ QString ValorSql(const QString& Nome, const QString& Valor, TTipoValorSql Tipo) 
             if (EhNumeroSql(t)) return t;
             return NumericoToStr(v);
         } catch (const EConvertError&) {
-            throw Exception(QStringLiteral("Parametro: ") + Nome + QStringLiteral(" com valor numérico inválido."));
+            throw Exception(QStringLiteral("Parametro: ") + Nome +
+                            QStringLiteral(" com valor numérico inválido."));
         }
     }
     case TTipoValorSql::Data: {
@@ -480,14 +501,15 @@ QString ValorSql(const QString& Nome, const QString& Valor, TTipoValorSql Tipo) 
 }
 
 void PegaNomeParametro(int Posicao, QStringView Sql, QString& Nome) {
-    qsizetype fim = Posicao;  // 0-based index of the character after the colon
-    while (fim < Sql.size() && EhCaracterNome(Sql[fim])) ++fim;
+    qsizetype fim = Posicao; // 0-based index of the character after the colon
+    while (fim < Sql.size() && EhCaracterNome(Sql[fim]))
+        ++fim;
     Nome = Sql.mid(Posicao, fim - Posicao).toString();
     if (Nome.isEmpty()) throw Exception(QStringLiteral("Erro após \":\". Nome de parametro esperado."));
 }
 
-void SubstituiParametro(QString& Sql, int Posicao, const QString& Nome, const QStringList& Valores, bool& lVazio,
-                        TTipoValorSql Tipo) {
+void SubstituiParametro(QString& Sql, int Posicao, const QString& Nome, const QStringList& Valores,
+                        bool& lVazio, TTipoValorSql Tipo) {
     QString valor;
     if (!ValorDaLista(Valores, Nome, valor))
         throw Exception(QStringLiteral("Parametro: ") + Nome + QStringLiteral(" não recebido."));
@@ -504,26 +526,29 @@ int ProximoParametro(const QString& sql, qsizetype de) {
         if (sql[i] == QLatin1Char(':') && z[size_t(i)] == Zona::Codigo) return int(i) + 1;
     return 0;
 }
-}  // namespace
+} // namespace
 
 bool SubstituiParametros(QString& Sql, const QStringList& Valores, bool& lVazio,
                          const QHash<QString, TTipoValorSql>& Tipos) {
     lVazio = false;
     QHash<QString, TTipoValorSql> tipos;
-    for (auto it = Tipos.begin(); it != Tipos.end(); ++it) tipos.insert(it.key().toUpper(), it.value());
+    for (auto it = Tipos.begin(); it != Tipos.end(); ++it)
+        tipos.insert(it.key().toUpper(), it.value());
     qsizetype de = 0;
     for (int p = ProximoParametro(Sql, de); p > 0; p = ProximoParametro(Sql, de)) {
         QString nome;
         PegaNomeParametro(p, Sql, nome);
         const qsizetype antes = Sql.size();
-        SubstituiParametro(Sql, p, nome, Valores, lVazio, tipos.value(nome.toUpper(), TTipoValorSql::Automatico));
+        SubstituiParametro(Sql, p, nome, Valores, lVazio,
+                           tipos.value(nome.toUpper(), TTipoValorSql::Automatico));
         // Scanning goes on after the value: a colon inside a value is never a parameter.
         de = p - 1 + (Sql.size() - antes) + nome.size() + 1;
     }
     return true;
 }
 
-QString MarcaParametros(const QString& Sql, const QStringList& Valores, QStringList& ValoresOrdenados, bool& lVazio) {
+QString MarcaParametros(const QString& Sql, const QStringList& Valores, QStringList& ValoresOrdenados,
+                        bool& lVazio) {
     lVazio = false;
     QString r = Sql;
     qsizetype de = 0;

@@ -24,7 +24,7 @@ bool EhPalavraInteira(QStringView Palavra, QStringView Texto, int Posicao);
 int PosPalavra(QStringView Palavra, QStringView Texto);
 // PosPalavra on the command level only: not inside parentheses, comments or string constants.
 int PosPalavraComando(QStringView Palavra, QStringView Sql);
-int PosFrom(QStringView Sql);  // raises ""From" não localizado no comando." when absent
+int PosFrom(QStringView Sql); // raises ""From" não localizado no comando." when absent
 int PosWhere(QStringView Sql);
 int PosLeftOuterJoin(QStringView Sql);
 int PosUnion(QStringView Sql);
@@ -43,11 +43,11 @@ void MontaSelectOtimizado(const QString& Sql, QString& Resultado);
 
 // How a parameter's value becomes SQL text.
 enum class TTipoValorSql {
-    Automatico,  // a number (or a list of numbers for IN) stays as written, a quoted literal stays
-                 // as written, a date becomes a date literal, anything else is quoted as text
-    Numero,      // must be a number ("," or "." as decimal mark); written with "."
-    Data,        // must be a date (dd/mm/yyyy, dd.mm.yyyy, two-digit years allowed)
-    Texto        // always quoted as text
+    Automatico, // a number (or a list of numbers for IN) stays as written, a quoted literal stays
+                // as written, a date becomes a date literal, anything else is quoted as text
+    Numero,     // must be a number ("," or "." as decimal mark); written with "."
+    Data,       // must be a date (dd/mm/yyyy, dd.mm.yyyy, two-digit years allowed)
+    Texto       // always quoted as text
 };
 // The SQL literal of a parameter value; an empty value is NULL. Raises Exception naming the
 // parameter when the value does not fit its type.
@@ -60,10 +60,11 @@ QString ValorSql(const QString& Nome, const QString& Valor, TTipoValorSql Tipo);
 bool SubstituiParametros(QString& Sql, const QStringList& Valores, bool& lVazio,
                          const QHash<QString, TTipoValorSql>& Tipos = {});
 void PegaNomeParametro(int Posicao, QStringView Sql, QString& Nome);
-void SubstituiParametro(QString& Sql, int Posicao, const QString& Nome, const QStringList& Valores, bool& lVazio,
-                        TTipoValorSql Tipo = TTipoValorSql::Automatico);
+void SubstituiParametro(QString& Sql, int Posicao, const QString& Nome, const QStringList& Valores,
+                        bool& lVazio, TTipoValorSql Tipo = TTipoValorSql::Automatico);
 // For callers that bind: every parameter becomes "?" and its raw value is appended to
 // ValoresOrdenados in the order of the marks. Same errors and lVazio as SubstituiParametros.
-QString MarcaParametros(const QString& Sql, const QStringList& Valores, QStringList& ValoresOrdenados, bool& lVazio);
+QString MarcaParametros(const QString& Sql, const QStringList& Valores, QStringList& ValoresOrdenados,
+                        bool& lVazio);
 // The value of a "name=value" line (the first one whose name matches without regard to case).
 bool ValorDaLista(const QStringList& Valores, const QString& Nome, QString& Valor);

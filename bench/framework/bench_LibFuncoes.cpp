@@ -16,17 +16,20 @@ BENCHMARK(BM_Arredonda);
 
 static void BM_StrToNumerico(benchmark::State& state) {
     const QString t = QStringLiteral("1.234.567,89");
-    for (auto _ : state) benchmark::DoNotOptimize(StrToNumerico(t));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StrToNumerico(t));
 }
 BENCHMARK(BM_StrToNumerico);
 
 static void BM_StrPicture(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(StrPicture(1234567.891L, 15, 2));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StrPicture(1234567.891L, 15, 2));
 }
 BENCHMARK(BM_StrPicture);
 
 static void BM_Extenso(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Extenso(123456789012345.67L, true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Extenso(123456789012345.67L, true));
 }
 BENCHMARK(BM_Extenso);
 

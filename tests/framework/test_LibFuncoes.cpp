@@ -20,7 +20,9 @@ struct Dialogos {
     ~Dialogos() { DefineRespondedorDialogo(nullptr); }
 };
 
-TDateTime D(int dia, int mes, int ano) { return EncodeDate(ano, mes, dia); }
+TDateTime D(int dia, int mes, int ano) {
+    return EncodeDate(ano, mes, dia);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Arredonda
@@ -32,10 +34,22 @@ TEST(LibFuncoes, ArredondaMetadesSeAfastamDoZero) {
         long double esperado;
     };
     const Case cases[] = {
-        {0.125L, 2, 0.13L},    {-0.125L, 2, -0.13L},  {2.5L, 0, 3.0L},      {-2.5L, 0, -3.0L},
-        {0.5L, 0, 1.0L},       {1.5L, 0, 2.0L},       {1234.5678L, 2, 1234.57L}, {-1234.5678L, 2, -1234.57L},
-        {1.23456L, 4, 1.2346L}, {0.994L, 2, 0.99L},   {0.995L, 2, 1.0L},    {9.999L, 2, 10.0L},
-        {100.0L, 2, 100.0L},   {7.0L, 0, 7.0L},       {-0.004L, 2, 0.0L},   {0.0L, 2, 0.0L},
+        {0.125L, 2, 0.13L},
+        {-0.125L, 2, -0.13L},
+        {2.5L, 0, 3.0L},
+        {-2.5L, 0, -3.0L},
+        {0.5L, 0, 1.0L},
+        {1.5L, 0, 2.0L},
+        {1234.5678L, 2, 1234.57L},
+        {-1234.5678L, 2, -1234.57L},
+        {1.23456L, 4, 1.2346L},
+        {0.994L, 2, 0.99L},
+        {0.995L, 2, 1.0L},
+        {9.999L, 2, 10.0L},
+        {100.0L, 2, 100.0L},
+        {7.0L, 0, 7.0L},
+        {-0.004L, 2, 0.0L},
+        {0.0L, 2, 0.0L},
         {1000000000000000.5L, 0, 1000000000000001.0L},
     };
     for (const auto& c : cases) {
@@ -55,7 +69,8 @@ TEST(LibFuncoes, ArredondaDoublesAbaixoDaMetadeFicamAbaixo) {
     const Case cases[] = {
         {1.005, 2, 1.00}, {2.675, 2, 2.67}, {1.015, 2, 1.01}, {0.285, 2, 0.28}, {1.45, 1, 1.4},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(double(Arredonda(c.valor, c.casas)), c.esperado) << c.valor;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(double(Arredonda(c.valor, c.casas)), c.esperado) << c.valor;
     // The same halves typed as extended values are halves after 18 digits and go up.
     EXPECT_DOUBLE_EQ(double(Arredonda(1.005L, 2)), 1.01);
     EXPECT_DOUBLE_EQ(double(Arredonda(2.675L, 2)), 2.68);
@@ -68,10 +83,10 @@ TEST(LibFuncoes, ArredondaForaDoInteiro64Falha) {
 }
 
 TEST(LibFuncoes, ArredondaMoedaExata) {
-    EXPECT_EQ(Arredonda(Currency::FromRaw(1250), 2), Currency::FromRaw(1300));    // 0.125
-    EXPECT_EQ(Arredonda(Currency::FromRaw(-1250), 2), Currency::FromRaw(-1300));  // -0.125
-    EXPECT_EQ(Arredonda(Currency::FromRaw(25000), 0), Currency::FromRaw(30000));  // 2.5
-    EXPECT_EQ(Arredonda(Currency::FromRaw(10049), 2), Currency::FromRaw(10000));  // 1.0049
+    EXPECT_EQ(Arredonda(Currency::FromRaw(1250), 2), Currency::FromRaw(1300));   // 0.125
+    EXPECT_EQ(Arredonda(Currency::FromRaw(-1250), 2), Currency::FromRaw(-1300)); // -0.125
+    EXPECT_EQ(Arredonda(Currency::FromRaw(25000), 0), Currency::FromRaw(30000)); // 2.5
+    EXPECT_EQ(Arredonda(Currency::FromRaw(10049), 2), Currency::FromRaw(10000)); // 1.0049
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -83,16 +98,28 @@ TEST(LibFuncoes, StrToNumericoAceitaAsDuasMarcas) {
         double esperado;
     };
     const Case cases[] = {
-        {"1.234,56", 1234.56}, {"1.234", 1.234}, {"-0,5", -0.5},   {"", 0.0},        {"   ", 0.0},
-        {"12", 12.0},          {"-1.5", -1.5},   {"1,5", 1.5},     {"1.234.567,8", 1234567.8},
-        {"-12", -12.0},        {"0.001", 0.001}, {"+3", 3.0},
+        {"1.234,56", 1234.56},
+        {"1.234", 1.234},
+        {"-0,5", -0.5},
+        {"", 0.0},
+        {"   ", 0.0},
+        {"12", 12.0},
+        {"-1.5", -1.5},
+        {"1,5", 1.5},
+        {"1.234.567,8", 1234567.8},
+        {"-12", -12.0},
+        {"0.001", 0.001},
+        {"+3", 3.0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(double(StrToNumerico(QString::fromUtf8(c.texto))), c.esperado) << c.texto;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(double(StrToNumerico(QString::fromUtf8(c.texto))), c.esperado) << c.texto;
 }
 
 TEST(LibFuncoes, StrToNumericoRecusaTextoInvalido) {
-    const char* invalidos[] = {",5", ".5", "abc", "1.2.3", "1,2,3", "12a", "-", "9223372036854775808", "1. 5"};
-    for (const char* t : invalidos) EXPECT_THROW(StrToNumerico(QString::fromUtf8(t)), EConvertError) << t;
+    const char* invalidos[] = {",5",  ".5", "abc", "1.2.3", "1,2,3", "12a", "-", "9223372036854775808",
+                               "1. 5"};
+    for (const char* t : invalidos)
+        EXPECT_THROW(StrToNumerico(QString::fromUtf8(t)), EConvertError) << t;
 }
 
 TEST(LibFuncoes, StrToInteiroEValidaNumero) {
@@ -108,11 +135,12 @@ TEST(LibFuncoes, StrToInteiroEValidaNumero) {
         bool valido;
     };
     const Case cases[] = {
-        {"1,5", ",", true}, {"1,5", "", false}, {"1.5", "", true}, {"abc", ".", false},
-        {"-2.5e3", ".", true}, {"", ".", false}, {" 7 ", ",", true}, {"1.000,5", ",", false},
+        {"1,5", ",", true},    {"1,5", "", false}, {"1.5", "", true},  {"abc", ".", false},
+        {"-2.5e3", ".", true}, {"", ".", false},   {" 7 ", ",", true}, {"1.000,5", ",", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ValidaNumero(QString::fromUtf8(c.texto), QString::fromUtf8(c.separador)), c.valido) << c.texto;
+        EXPECT_EQ(ValidaNumero(QString::fromUtf8(c.texto), QString::fromUtf8(c.separador)), c.valido)
+            << c.texto;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -126,12 +154,14 @@ TEST(LibFuncoes, StrNumeroEStrZero) {
         const char* esperado;
     };
     const Case cases[] = {
-        {3.14159L, 8, 2, true, "    3,14"}, {3.14159L, 8, 2, false, "    3.14"}, {-5, 4, 0, false, "  -5"},
-        {2.5L, 3, 0, false, "  3"},         {1234, 3, 0, false, "###"},        {0.125L, 5, 2, false, " 0.13"},
-        {-0.5L, 4, 0, false, "  -1"},        {0, 0, 0, false, ""},
+        {3.14159L, 8, 2, true, "    3,14"}, {3.14159L, 8, 2, false, "    3.14"},
+        {-5, 4, 0, false, "  -5"},          {2.5L, 3, 0, false, "  3"},
+        {1234, 3, 0, false, "###"},         {0.125L, 5, 2, false, " 0.13"},
+        {-0.5L, 4, 0, false, "  -1"},       {0, 0, 0, false, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StrNumero(c.valor, c.tamanho, c.decimais, c.virgula), QString::fromUtf8(c.esperado)) << c.esperado;
+        EXPECT_EQ(StrNumero(c.valor, c.tamanho, c.decimais, c.virgula), QString::fromUtf8(c.esperado))
+            << c.esperado;
 
     EXPECT_EQ(StrZero(7, 3, 0), QStringLiteral("007"));
     EXPECT_EQ(StrZero(1234, 3, 0), QStringLiteral("###"));
@@ -147,9 +177,15 @@ TEST(LibFuncoes, StrPictureEStrCurrency) {
         const char* esperado;
     };
     const Case pictures[] = {
-        {1234567.891L, 15, 2, "   1.234.567,89"}, {1234567.891L, 10, 2, "##########"}, {5, 0, 2, ""},
-        {-1234.5L, 9, 2, "-1.234,50"},            {0.125L, 5, 2, " 0,13"},            {999, 3, 0, "999"},
-        {1000, 5, 0, "1.000"},                    {123456, 9, 1, "123.456,0"}, {123456, 8, 1, "########"},
+        {1234567.891L, 15, 2, "   1.234.567,89"},
+        {1234567.891L, 10, 2, "##########"},
+        {5, 0, 2, ""},
+        {-1234.5L, 9, 2, "-1.234,50"},
+        {0.125L, 5, 2, " 0,13"},
+        {999, 3, 0, "999"},
+        {1000, 5, 0, "1.000"},
+        {123456, 9, 1, "123.456,0"},
+        {123456, 8, 1, "########"},
     };
     for (const auto& c : pictures)
         EXPECT_EQ(StrPicture(c.valor, c.tamanho, c.decimais), QString::fromUtf8(c.esperado)) << c.esperado;
@@ -168,11 +204,20 @@ TEST(LibFuncoes, NumericoToStr) {
         const char* esperado;
     };
     const Case cases[] = {
-        {1.5L, "1.5"},   {0.1, "0.1"},       {100, "100"},     {1e20L, "1E20"},    {1.5e-7L, "1.5E-7"},
-        {-2.25L, "-2.25"}, {0, "0"},         {0.00001L, "0.00001"}, {123456789012345678.0L, "1.23456789012346E17"},
-        {1.0L / 3.0L, "0.333333333333333"},  {123456789012345.0L, "123456789012345"},
+        {1.5L, "1.5"},
+        {0.1, "0.1"},
+        {100, "100"},
+        {1e20L, "1E20"},
+        {1.5e-7L, "1.5E-7"},
+        {-2.25L, "-2.25"},
+        {0, "0"},
+        {0.00001L, "0.00001"},
+        {123456789012345678.0L, "1.23456789012346E17"},
+        {1.0L / 3.0L, "0.333333333333333"},
+        {123456789012345.0L, "123456789012345"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NumericoToStr(c.valor), QString::fromUtf8(c.esperado)) << c.esperado;
+    for (const auto& c : cases)
+        EXPECT_EQ(NumericoToStr(c.valor), QString::fromUtf8(c.esperado)) << c.esperado;
 }
 
 TEST(LibFuncoes, ArredondaAcimaEAbaixo) {
@@ -196,7 +241,7 @@ TEST(LibFuncoes, Cores) {
     EXPECT_EQ(StrToCor(QStringLiteral("clBtnFace")), TColor(0xFF00000F));
     EXPECT_THROW(StrToCor(QStringLiteral("azul")), EConvertError);
     EXPECT_EQ(CorParaRGB(0x123456), 0x123456);
-    EXPECT_EQ(CorParaRGB(0x1FFFFFFF), 0);  // clNone
+    EXPECT_EQ(CorParaRGB(0x1FFFFFFF), 0); // clNone
     const TColor face = CorParaRGB(TColor(0xFF00000F));
     EXPECT_GE(face, 0);
     EXPECT_LE(face, 0xFFFFFF);
@@ -211,15 +256,30 @@ TEST(LibFuncoes, CopiasDeTrechos) {
         const char* esperado;
     };
     const Case cases[] = {
-        {Left(u"abc", 2), "ab"},          {Left(u"abc", 5), "abc"},         {Left(u"abc", -1), ""},
-        {Right(u"abcdef", 2), "ef"},      {Right(u"ab", 5), "ab"},          {Right(u"ab", 0), ""},
-        {SubStr(u"abcdef", 2, 3), "bcd"}, {SubStr(u"abcdef", 3, -9999), "cdef"}, {SubStr(u"abcdef", 0, 2), "ab"},
-        {SubStr(u"abcdef", 7, 2), ""},    {SubStr(u"abcdef", 2, -1), ""},   {SubStr(u"abcdef", 5, 10), "ef"},
-        {CopiaAteFim(u"abcdef", 4), "def"}, {RetiraFinal(u"abcdef", 2), "abcd"}, {RetiraFinal(u"ab", 5), ""},
-        {Space(3), "   "},                {Space(-1), ""},                  {Replicate(u"ab", 3), "ababab"},
-        {Replicate(u"ab", 0), ""},        {Left(u"ação", 2), "aç"},         {SubStr(u"coração", 5, 2), "çã"},
+        {Left(u"abc", 2), "ab"},
+        {Left(u"abc", 5), "abc"},
+        {Left(u"abc", -1), ""},
+        {Right(u"abcdef", 2), "ef"},
+        {Right(u"ab", 5), "ab"},
+        {Right(u"ab", 0), ""},
+        {SubStr(u"abcdef", 2, 3), "bcd"},
+        {SubStr(u"abcdef", 3, -9999), "cdef"},
+        {SubStr(u"abcdef", 0, 2), "ab"},
+        {SubStr(u"abcdef", 7, 2), ""},
+        {SubStr(u"abcdef", 2, -1), ""},
+        {SubStr(u"abcdef", 5, 10), "ef"},
+        {CopiaAteFim(u"abcdef", 4), "def"},
+        {RetiraFinal(u"abcdef", 2), "abcd"},
+        {RetiraFinal(u"ab", 5), ""},
+        {Space(3), "   "},
+        {Space(-1), ""},
+        {Replicate(u"ab", 3), "ababab"},
+        {Replicate(u"ab", 0), ""},
+        {Left(u"ação", 2), "aç"},
+        {SubStr(u"coração", 5, 2), "çã"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
+    for (const auto& c : cases)
+        EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
 }
 
 TEST(LibFuncoes, Preenchimentos) {
@@ -228,12 +288,14 @@ TEST(LibFuncoes, Preenchimentos) {
         const char* esperado;
     };
     const Case cases[] = {
-        {PadL(u"abcdef", 3, u'0'), "def"}, {PadL(u"7", 3, u'0'), "007"},   {PadR(u"abcdef", 3), "abc"},
-        {PadR(u"ab", 4, u'.'), "ab.."},    {PadC(u"ab", 5, u'*'), "**ab*"}, {PadC(u"abcdef", 3), "abc"},
-        {PadC(u"ab", 4, u'-'), "-ab-"},    {PadL(u"ção", 5, u'*'), "**ção"}, {PadR(u"é", 3, u'-'), "é--"},
-        {PadL(u"ab", 0), ""},
+        {PadL(u"abcdef", 3, u'0'), "def"}, {PadL(u"7", 3, u'0'), "007"},
+        {PadR(u"abcdef", 3), "abc"},       {PadR(u"ab", 4, u'.'), "ab.."},
+        {PadC(u"ab", 5, u'*'), "**ab*"},   {PadC(u"abcdef", 3), "abc"},
+        {PadC(u"ab", 4, u'-'), "-ab-"},    {PadL(u"ção", 5, u'*'), "**ção"},
+        {PadR(u"é", 3, u'-'), "é--"},      {PadL(u"ab", 0), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
+    for (const auto& c : cases)
+        EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
 }
 
 TEST(LibFuncoes, TrocasDeTexto) {
@@ -262,11 +324,13 @@ TEST(LibFuncoes, TrocasDeTexto) {
         {SoLetrasNumeros(u"a_b-ç1", true), "a_b1"},
         {SoLetrasNumeros(u"a_b-c1", false), "abc1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
+    for (const auto& c : cases)
+        EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
     EXPECT_TRUE(dialogos.vistos.empty());
 
     // Replacing "b" by "bb" would never end: refused with a message, text unchanged.
-    EXPECT_EQ(SubstituiTexto(QStringLiteral("abc"), QStringLiteral("b"), QStringLiteral("bb")), QStringLiteral("abc"));
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("abc"), QStringLiteral("b"), QStringLiteral("bb")),
+              QStringLiteral("abc"));
     ASSERT_EQ(dialogos.vistos.size(), 1u);
     EXPECT_EQ(dialogos.vistos[0].Texto, QStringLiteral("Erro...\r\nsFind está contido em sReplace..."));
 }
@@ -314,7 +378,8 @@ TEST(LibFuncoes, TokensEPalavras) {
 
     QStringList lista{QStringLiteral("antes")};
     SeparaTexto(QStringLiteral("a;;b;"), lista, u';');
-    EXPECT_EQ(lista, (QStringList{QStringLiteral("antes"), QStringLiteral("a"), QString(), QStringLiteral("b")}));
+    EXPECT_EQ(lista,
+              (QStringList{QStringLiteral("antes"), QStringLiteral("a"), QString(), QStringLiteral("b")}));
 
     EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 1), QStringLiteral("um"));
     EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 2), QString());
@@ -343,15 +408,17 @@ TEST(LibFuncoes, SomaMesesNosFinsDeMes) {
         TDateTime esperado;
     };
     const Case cases[] = {
-        {D(31, 1, 2023), 1, D(28, 2, 2023)},  {D(31, 1, 2024), 1, D(29, 2, 2024)},
-        {D(15, 1, 2024), -1, D(15, 12, 2023)}, {D(31, 3, 2024), -13, D(28, 2, 2023)},
-        {D(29, 2, 2024), 12, D(28, 2, 2025)}, {D(31, 12, 2023), 2, D(29, 2, 2024)},
-        {D(15, 5, 2024), 0, D(15, 5, 2024)},  {D(31, 8, 2024), -6, D(29, 2, 2024)},
-        {D(10, 10, 2024), 27, D(10, 1, 2027)}, {D(10, 1, 2024), -25, D(10, 12, 2021)},
-        {D(31, 5, 2024), 1, D(30, 6, 2024)},  {D(30, 11, 2024), 1, D(30, 12, 2024)},
-        {D(15, 6, 2024) + 0.75, 1, D(15, 7, 2024)},  // the time of day is dropped
+        {D(31, 1, 2023), 1, D(28, 2, 2023)},        {D(31, 1, 2024), 1, D(29, 2, 2024)},
+        {D(15, 1, 2024), -1, D(15, 12, 2023)},      {D(31, 3, 2024), -13, D(28, 2, 2023)},
+        {D(29, 2, 2024), 12, D(28, 2, 2025)},       {D(31, 12, 2023), 2, D(29, 2, 2024)},
+        {D(15, 5, 2024), 0, D(15, 5, 2024)},        {D(31, 8, 2024), -6, D(29, 2, 2024)},
+        {D(10, 10, 2024), 27, D(10, 1, 2027)},      {D(10, 1, 2024), -25, D(10, 12, 2021)},
+        {D(31, 5, 2024), 1, D(30, 6, 2024)},        {D(30, 11, 2024), 1, D(30, 12, 2024)},
+        {D(15, 6, 2024) + 0.75, 1, D(15, 7, 2024)}, // the time of day is dropped
     };
-    for (const auto& c : cases) EXPECT_EQ(SomaMeses(c.data, c.meses), c.esperado) << DataToStr(c.data).toStdString() << " + " << c.meses;
+    for (const auto& c : cases)
+        EXPECT_EQ(SomaMeses(c.data, c.meses), c.esperado)
+            << DataToStr(c.data).toStdString() << " + " << c.meses;
 }
 
 TEST(LibFuncoes, PartesELimitesDeMes) {
@@ -375,14 +442,24 @@ TEST(LibFuncoes, TextosDeData) {
         TDateTime esperado;
     };
     const Case cases[] = {
-        {"05/03/2024", D(5, 3, 2024)}, {"05.03.24", D(5, 3, 2024)},  {"5/3/2024", D(5, 3, 2024)},
-        {"31/02/2024", DataVazia},    {"abc", DataVazia},           {"  /  /  ", DataVazia},
-        {"01/01/1800", DataVazia},    {"05/03/69", D(5, 3, 2069)},   {"05/03/70", D(5, 3, 1970)},
-        {"29/02/2023", DataVazia},    {"", DataVazia},              {"05/03/2024x", DataVazia},
+        {"05/03/2024", D(5, 3, 2024)},
+        {"05.03.24", D(5, 3, 2024)},
+        {"5/3/2024", D(5, 3, 2024)},
+        {"31/02/2024", DataVazia},
+        {"abc", DataVazia},
+        {"  /  /  ", DataVazia},
+        {"01/01/1800", DataVazia},
+        {"05/03/69", D(5, 3, 2069)},
+        {"05/03/70", D(5, 3, 1970)},
+        {"29/02/2023", DataVazia},
+        {"", DataVazia},
+        {"05/03/2024x", DataVazia},
     };
-    for (const auto& c : cases) EXPECT_EQ(StrToData(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+    for (const auto& c : cases)
+        EXPECT_EQ(StrToData(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 
-    EXPECT_DOUBLE_EQ(StrToDataHora(QStringLiteral("05/03/2024 10:30:15")), D(5, 3, 2024) + EncodeTime(10, 30, 15, 0));
+    EXPECT_DOUBLE_EQ(StrToDataHora(QStringLiteral("05/03/2024 10:30:15")),
+                     D(5, 3, 2024) + EncodeTime(10, 30, 15, 0));
     EXPECT_EQ(StrToDataHora(QStringLiteral("05/03/2024 25:00:00")), DataVazia);
 
     EXPECT_EQ(DataToStr(DataVazia, true), QStringLiteral("  /  /    "));
@@ -404,11 +481,13 @@ TEST(LibFuncoes, ValidaHora) {
         bool valida;
     };
     const Case cases[] = {
-        {"  :  :  ", true, true}, {"24:00:00", true, false}, {"24:00:00", false, true}, {"23:59:59", true, true},
-        {"12:60:00", true, false}, {"12:00:60", false, false}, {"12: 5:00", true, false}, {"-1:00:00", true, false},
-        {"12:30", true, true},    {"", true, true},
+        {"  :  :  ", true, true},  {"24:00:00", true, false}, {"24:00:00", false, true},
+        {"23:59:59", true, true},  {"12:60:00", true, false}, {"12:00:60", false, false},
+        {"12: 5:00", true, false}, {"-1:00:00", true, false}, {"12:30", true, true},
+        {"", true, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidaHora(QString::fromUtf8(c.texto), c.limite24), c.valida) << c.texto;
+    for (const auto& c : cases)
+        EXPECT_EQ(ValidaHora(QString::fromUtf8(c.texto), c.limite24), c.valida) << c.texto;
     EXPECT_THROW(ValidaHora(QStringLiteral("aa:00:00"), true), EConvertError);
 }
 
@@ -421,11 +500,20 @@ TEST(LibFuncoes, ValidaEmail) {
         bool valido;
     };
     const Case cases[] = {
-        {"a@b.com;c@d.com.br", true}, {"", true},           {"joao@empresa.com.br;", true},
-        {"a@b.co", false},            {"a@bcde.f", false},  {"a@b.com.", false},
-        {"a@b.com;;c@d.com", false},  {"@bcd.com", false},  {"a b@cde.com", false},
-        {"a..b@cde.com", false},      {"semarroba.com", false}, {"a_b-c@cde.com", true},
-        {"a@cde.com-", false},        {"maria@ção.com", false},
+        {"a@b.com;c@d.com.br", true},
+        {"", true},
+        {"joao@empresa.com.br;", true},
+        {"a@b.co", false},
+        {"a@bcde.f", false},
+        {"a@b.com.", false},
+        {"a@b.com;;c@d.com", false},
+        {"@bcd.com", false},
+        {"a b@cde.com", false},
+        {"a..b@cde.com", false},
+        {"semarroba.com", false},
+        {"a_b-c@cde.com", true},
+        {"a@cde.com-", false},
+        {"maria@ção.com", false},
     };
     for (const auto& c : cases) {
         Dialogos dialogos;
@@ -473,15 +561,18 @@ TEST(LibFuncoes, ExtensoComMoeda) {
         {2000000000, "DOIS BILHOES DE REAIS"},
         {1000000000000.0L, "UM TRILHAO DE REAIS"},
         {123456789012345.67L,
-         "CENTO E VINTE E TRÊS TRILHOES, QUATROCENTOS E CINQUENTA E SEIS BILHOES, SETECENTOS E OITENTA E NOVE "
+         "CENTO E VINTE E TRÊS TRILHOES, QUATROCENTOS E CINQUENTA E SEIS BILHOES, SETECENTOS E OITENTA E "
+         "NOVE "
          "MILHOES, DOZE MIL, TREZENTOS E QUARENTA E CINCO REAIS E SESSENTA E SETE CENTAVOS"},
-        {999999999999999.99L,
-         "NOVECENTOS E NOVENTA E NOVE TRILHOES, NOVECENTOS E NOVENTA E NOVE BILHOES, NOVECENTOS E NOVENTA E NOVE "
-         "MILHOES, NOVECENTOS E NOVENTA E NOVE MIL, NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS"},
+        {999999999999999.99L, "NOVECENTOS E NOVENTA E NOVE TRILHOES, NOVECENTOS E NOVENTA E NOVE BILHOES, "
+                              "NOVECENTOS E NOVENTA E NOVE "
+                              "MILHOES, NOVECENTOS E NOVENTA E NOVE MIL, NOVECENTOS E NOVENTA E NOVE REAIS E "
+                              "NOVENTA E NOVE CENTAVOS"},
         {17.19L, "DEZESSETE REAIS E DEZENOVE CENTAVOS"},
         {0.125L, "TREZE CENTAVOS"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Extenso(c.valor, true), QString::fromUtf8(c.esperado)) << c.esperado;
+    for (const auto& c : cases)
+        EXPECT_EQ(Extenso(c.valor, true), QString::fromUtf8(c.esperado)) << c.esperado;
 }
 
 TEST(LibFuncoes, ExtensoSemMoeda) {
@@ -511,10 +602,11 @@ TEST(LibFuncoes, SecToHour) {
         const char* esperado;
     };
     const Case cases[] = {
-        {3661, "01:01:01"}, {360000, "100:00:00"}, {0, "  :  :  "}, {59, "00:00:59"},
-        {3600000, "1000:00:00"}, {36000000, "####:00:00"},
+        {3661, "01:01:01"}, {360000, "100:00:00"},   {0, "  :  :  "},
+        {59, "00:00:59"},   {3600000, "1000:00:00"}, {36000000, "####:00:00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(SecToHour(c.segundos), QString::fromUtf8(c.esperado));
+    for (const auto& c : cases)
+        EXPECT_EQ(SecToHour(c.segundos), QString::fromUtf8(c.esperado));
 }
 
 TEST(LibFuncoes, FormatosDeDocumentos) {
@@ -529,7 +621,7 @@ TEST(LibFuncoes, FormatosDeDocumentos) {
     EXPECT_EQ(FormataCep(QStringLiteral("0131")), QStringLiteral("0131-"));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -542,16 +634,20 @@ TEST(LibFuncoes, ValidaCnpjECpf) {
         bool valido;
     };
     const Case cnpjs[] = {
-        {"11.222.333/0001-81", true},  {"33.000.167/0001-01", true},  {"00.000.000/0000-00", true},
-        {"11.222.333/0001-82", false}, {"11.222.333/0001-71", false}, {"11222333000181", false},
+        {"11.222.333/0001-81", true},  {"33.000.167/0001-01", true},
+        {"00.000.000/0000-00", true},  {"11.222.333/0001-82", false},
+        {"11.222.333/0001-71", false}, {"11222333000181", false},
         {"33.000.167/0001-10", false}, {"", false},
     };
-    for (const auto& c : cnpjs) EXPECT_EQ(ValidaCnpj(QString::fromUtf8(c.texto)), c.valido) << c.texto;
+    for (const auto& c : cnpjs)
+        EXPECT_EQ(ValidaCnpj(QString::fromUtf8(c.texto)), c.valido) << c.texto;
     const Case cpfs[] = {
-        {"529.982.247-25", true},  {"111.111.111-11", true},  {"000.000.006-04", true}, {"000.000.000-00", true},
-        {"529.982.247-24", false}, {"529.982.247-15", false}, {"52998224725", false},   {"000.000.006-14", false},
+        {"529.982.247-25", true}, {"111.111.111-11", true},  {"000.000.006-04", true},
+        {"000.000.000-00", true}, {"529.982.247-24", false}, {"529.982.247-15", false},
+        {"52998224725", false},   {"000.000.006-14", false},
     };
-    for (const auto& c : cpfs) EXPECT_EQ(ValidaCpf(QString::fromUtf8(c.texto)), c.valido) << c.texto;
+    for (const auto& c : cpfs)
+        EXPECT_EQ(ValidaCpf(QString::fromUtf8(c.texto)), c.valido) << c.texto;
 }
 
 TEST(LibFuncoes, Modulo11) {
@@ -561,16 +657,17 @@ TEST(LibFuncoes, Modulo11) {
         int esperado;
     };
     const Case cases[] = {
-        {"28", 9, 11},         // 8x2 + 2x3 = 22, a multiple of 11
-        {"23", 9, 10},         // 3x2 + 2x3 = 12, remainder 1
-        {"1111111111", 9, 6},  // weights 2..9 then 2, 3: 49
-        {"11111111", 7, 1},    // weights 2..7 then 2, 3: 32
+        {"28", 9, 11},        // 8x2 + 2x3 = 22, a multiple of 11
+        {"23", 9, 10},        // 3x2 + 2x3 = 12, remainder 1
+        {"1111111111", 9, 6}, // weights 2..9 then 2, 3: 49
+        {"11111111", 7, 1},   // weights 2..7 then 2, 3: 32
         {"0", 9, 11},
     };
-    for (const auto& c : cases) EXPECT_EQ(CalculaMod11(QString::fromUtf8(c.numero), c.pesoMaximo), c.esperado) << c.numero;
+    for (const auto& c : cases)
+        EXPECT_EQ(CalculaMod11(QString::fromUtf8(c.numero), c.pesoMaximo), c.esperado) << c.numero;
     EXPECT_EQ(Digito9(QStringLiteral("28")), 11);
     EXPECT_EQ(Digito7(QStringLiteral("11111111")), 1);
     EXPECT_THROW(CalculaMod11(QStringLiteral("12a4"), 9), EConvertError);
 }
 
-}  // namespace
+} // namespace

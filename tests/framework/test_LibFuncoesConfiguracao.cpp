@@ -25,12 +25,13 @@ TEST(LibFuncoesConfiguracao, ChecksumTexto) {
         int esperado;
     };
     const Case cases[] = {
-        {"", 0x5A},      // the addend alone
-        {"A", 155},      // 65 + 90
-        {"ÿÿ", 88},      // (255 + 255 + 90) mod 256
-        {"abc", 128},    // (97 + 98 + 99 + 90) mod 256 = 384 mod 256
+        {"", 0x5A},   // the addend alone
+        {"A", 155},   // 65 + 90
+        {"ÿÿ", 88},   // (255 + 255 + 90) mod 256
+        {"abc", 128}, // (97 + 98 + 99 + 90) mod 256 = 384 mod 256
     };
-    for (const auto& c : cases) EXPECT_EQ(ChecksumTexto(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+    for (const auto& c : cases)
+        EXPECT_EQ(ChecksumTexto(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }
 
 TEST(LibFuncoesConfiguracao, SenhaIdaEVolta) {
@@ -38,7 +39,7 @@ TEST(LibFuncoesConfiguracao, SenhaIdaEVolta) {
     for (const char* senha : {"", "segredo", "Senha com Ç e ã", "12345678901234567890123456789012"}) {
         const QString s = QString::fromUtf8(senha);
         const QString guardada = EmbaralhaSenha(s);
-        EXPECT_EQ(guardada.size(), 32 * 4);  // a pair of characters per position, two hex digits each
+        EXPECT_EQ(guardada.size(), 32 * 4); // a pair of characters per position, two hex digits each
         if (!s.isEmpty()) EXPECT_FALSE(guardada.contains(s));
         EXPECT_EQ(DesembaralhaSenha(guardada).trimmed(), s) << senha;
         EXPECT_EQ(DesembaralhaSenha(guardada).size(), 32 - (QByteArray(senha).size() - s.size()));
@@ -56,13 +57,14 @@ TEST(LibFuncoesConfiguracao, SenhaComTamanhoErrado) {
     const QString de16 = EmbaralhaSenha(QStringLiteral("abc"), 1);
     EXPECT_EQ(DesembaralhaSenha(de16, 0), QString());
     ASSERT_EQ(dialogos.vistos.size(), 1u);
-    EXPECT_EQ(dialogos.vistos[0].Texto, QStringLiteral("Tamanho da Expressão e Definições de posições não conferem."));
+    EXPECT_EQ(dialogos.vistos[0].Texto,
+              QStringLiteral("Tamanho da Expressão e Definições de posições não conferem."));
     EXPECT_EQ(dialogos.vistos[0].Tipo, 1);
     EXPECT_THROW(DesembaralhaSenha(QStringLiteral("ZZ"), 0), EConvertError);
     EXPECT_THROW(EmbaralhaSenha(QString(33, QLatin1Char('x'))), Exception);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Export and import of configurations
@@ -92,19 +94,23 @@ struct FormConfiguracao {
         mestre.FieldDefs() = {Campo("PK", ftInteger), Campo("NOME", ftString, 30), Campo("VALOR", ftCurrency),
                               Campo("DATA", ftDate), Campo("SENHA", ftString, 10)};
         mestre.CreateDataSet();
-        mestre.OnNewRecord = [](TClientDataSet& ds) { ds.FieldByName(u"SENHA")->SetAsString(QStringLiteral("padrao")); };
-        det1.FieldDefs() = {Campo("PK", ftInteger), Campo("FK_MESTRE", ftInteger), Campo("DESCRICAO", ftString, 20)};
+        mestre.OnNewRecord = [](TClientDataSet& ds) {
+            ds.FieldByName(u"SENHA")->SetAsString(QStringLiteral("padrao"));
+        };
+        det1.FieldDefs() = {Campo("PK", ftInteger), Campo("FK_MESTRE", ftInteger),
+                            Campo("DESCRICAO", ftString, 20)};
         det1.CreateDataSet();
         det2.FieldDefs() = {Campo("PK", ftInteger), Campo("FK_MESTRE", ftInteger), Campo("ORDEM", ftInteger)};
         det2.CreateDataSet();
     }
-    TDestinoImportacao Destino(int& proximaChave, std::vector<QString>& gravados, std::vector<QString>& generators) {
+    TDestinoImportacao Destino(int& proximaChave, std::vector<QString>& gravados,
+                               std::vector<QString>& generators) {
         TDestinoImportacao d;
         d.Componente = [this](const QString& nome, bool& existe) -> TClientDataSet* {
             existe = true;
             for (TClientDataSet* ds : {&mestre, &det1, &det2})
                 if (ds->Name().compare(nome, Qt::CaseInsensitive) == 0) return ds;
-            existe = nome == QStringLiteral("btnGravar");  // a component of another kind
+            existe = nome == QStringLiteral("btnGravar"); // a component of another kind
             return nullptr;
         };
         d.LeGenerator = [&proximaChave, &generators](const QString& g) {
@@ -118,24 +124,36 @@ struct FormConfiguracao {
 
 void Linha(TClientDataSet& ds, std::initializer_list<std::pair<const char*, QString>> valores) {
     ds.Append();
-    for (const auto& [campo, valor] : valores) ds.FieldByName(QString::fromUtf8(campo))->SetAsString(valor);
+    for (const auto& [campo, valor] : valores)
+        ds.FieldByName(QString::fromUtf8(campo))->SetAsString(valor);
     ds.Post();
 }
 
 QString ExportaTudo(FormConfiguracao& f) {
-    return ExportaDataSetTexto(f.mestre, {QStringLiteral("senha")}, QStringLiteral("GEN_MESTRE"), true, nullptr, QString()) +
-           ExportaDataSetTexto(f.det1, {}, QStringLiteral("GEN_DET1"), false, &f.mestre, QStringLiteral("FK_MESTRE")) +
-           ExportaDataSetTexto(f.det2, {}, QStringLiteral("GEN_DET2"), false, &f.mestre, QStringLiteral("FK_MESTRE"));
+    return ExportaDataSetTexto(f.mestre, {QStringLiteral("senha")}, QStringLiteral("GEN_MESTRE"), true,
+                               nullptr, QString()) +
+           ExportaDataSetTexto(f.det1, {}, QStringLiteral("GEN_DET1"), false, &f.mestre,
+                               QStringLiteral("FK_MESTRE")) +
+           ExportaDataSetTexto(f.det2, {}, QStringLiteral("GEN_DET2"), false, &f.mestre,
+                               QStringLiteral("FK_MESTRE"));
 }
 
 FormConfiguracao& Origem() {
     static FormConfiguracao f;
     static bool pronto = false;
     if (!pronto) {
-        Linha(f.mestre, {{"PK", QStringLiteral("10")}, {"NOME", QStringLiteral("Cheque Itaú")}, {"SENHA", QStringLiteral("x")}});
-        Linha(f.det1, {{"PK", QStringLiteral("20")}, {"FK_MESTRE", QStringLiteral("10")}, {"DESCRICAO", QStringLiteral("Valor")}});
-        Linha(f.det1, {{"PK", QStringLiteral("21")}, {"FK_MESTRE", QStringLiteral("10")}, {"DESCRICAO", QStringLiteral("Data = hoje")}});
-        Linha(f.det2, {{"PK", QStringLiteral("30")}, {"FK_MESTRE", QStringLiteral("10")}, {"ORDEM", QStringLiteral("1")}});
+        Linha(f.mestre, {{"PK", QStringLiteral("10")},
+                         {"NOME", QStringLiteral("Cheque Itaú")},
+                         {"SENHA", QStringLiteral("x")}});
+        Linha(f.det1, {{"PK", QStringLiteral("20")},
+                       {"FK_MESTRE", QStringLiteral("10")},
+                       {"DESCRICAO", QStringLiteral("Valor")}});
+        Linha(f.det1, {{"PK", QStringLiteral("21")},
+                       {"FK_MESTRE", QStringLiteral("10")},
+                       {"DESCRICAO", QStringLiteral("Data = hoje")}});
+        Linha(f.det2, {{"PK", QStringLiteral("30")},
+                       {"FK_MESTRE", QStringLiteral("10")},
+                       {"ORDEM", QStringLiteral("1")}});
         pronto = true;
     }
     return f;
@@ -144,14 +162,15 @@ FormConfiguracao& Origem() {
 TEST(LibFuncoesConfiguracao, TextoExportado) {
     FormConfiguracao& f = Origem();
     f.det1.First();
-    f.det1.Next();  // the export keeps the user's position
+    f.det1.Next(); // the export keeps the user's position
     const QString texto = ExportaTudo(f);
     EXPECT_EQ(f.det1.FieldByName(u"PK")->AsInteger(), 21);
     EXPECT_EQ(f.det1.DisableCount(), 0);
     const QString esperado = QStringLiteral(
         "\r\n@@@cdsMestre-GEN_MESTRE..@@@\r\nPK=10\r\nNOME=Cheque Itaú\r\nVALOR=\r\nDATA=\r\nSENHA=\r\n$$$"
         "\r\n@@@cdsDetalhe1-GEN_DET1.cdsMestre.FK_MESTRE@@@"
-        "\r\nPK=20\r\nFK_MESTRE=10\r\nDESCRICAO=Valor\r\n$$$\r\nPK=21\r\nFK_MESTRE=10\r\nDESCRICAO=Data = hoje\r\n$$$"
+        "\r\nPK=20\r\nFK_MESTRE=10\r\nDESCRICAO=Valor\r\n$$$\r\nPK=21\r\nFK_MESTRE=10\r\nDESCRICAO=Data = "
+        "hoje\r\n$$$"
         "\r\n@@@cdsDetalhe2-GEN_DET2.cdsMestre.FK_MESTRE@@@\r\nPK=30\r\nFK_MESTRE=10\r\nORDEM=1\r\n$$$");
     EXPECT_EQ(texto, esperado);
 }
@@ -165,9 +184,10 @@ TEST(LibFuncoesConfiguracao, ImportaMestreComDetalhes) {
 
     ASSERT_EQ(destino.mestre.RecordCount(), 1);
     destino.mestre.First();
-    EXPECT_EQ(destino.mestre.FieldByName(u"PK")->AsInteger(), 100);  // a new key, never the exported one
+    EXPECT_EQ(destino.mestre.FieldByName(u"PK")->AsInteger(), 100); // a new key, never the exported one
     EXPECT_EQ(destino.mestre.FieldByName(u"NOME")->AsString(), QStringLiteral("Cheque Itaú"));
-    EXPECT_EQ(destino.mestre.FieldByName(u"SENHA")->AsString(), QStringLiteral("padrao"));  // excluded: default kept
+    EXPECT_EQ(destino.mestre.FieldByName(u"SENHA")->AsString(),
+              QStringLiteral("padrao")); // excluded: default kept
 
     struct Linha {
         int pk, fk;
@@ -190,12 +210,13 @@ TEST(LibFuncoesConfiguracao, ImportaMestreComDetalhes) {
 
     EXPECT_EQ(generators, (std::vector<QString>{QStringLiteral("GEN_MESTRE"), QStringLiteral("GEN_DET1"),
                                                 QStringLiteral("GEN_DET1"), QStringLiteral("GEN_DET2")}));
-    EXPECT_EQ(gravados, std::vector<QString>{QStringLiteral("cdsMestre")});  // the master, once
+    EXPECT_EQ(gravados, std::vector<QString>{QStringLiteral("cdsMestre")}); // the master, once
 }
 
 TEST(LibFuncoesConfiguracao, SecaoSemMestreMantemALigacao) {
     FormConfiguracao& f = Origem();
-    const QString texto = ExportaDataSetTexto(f.det1, {}, QString(), false, nullptr, QStringLiteral("FK_MESTRE"));
+    const QString texto =
+        ExportaDataSetTexto(f.det1, {}, QString(), false, nullptr, QStringLiteral("FK_MESTRE"));
     FormConfiguracao destino;
     int chave = 500;
     std::vector<QString> gravados, generators;
@@ -226,7 +247,8 @@ TEST(LibFuncoesConfiguracao, ErrosDeImportacao) {
         std::vector<QString> gravados, generators;
         QString mensagem;
         try {
-            ImportaConfiguracaoTexto(QString::fromUtf8(c.texto), destino.Destino(chave, gravados, generators));
+            ImportaConfiguracaoTexto(QString::fromUtf8(c.texto),
+                                     destino.Destino(chave, gravados, generators));
         } catch (const Exception& e) {
             mensagem = e.Message();
         }
@@ -236,4 +258,4 @@ TEST(LibFuncoesConfiguracao, ErrosDeImportacao) {
     }
 }
 
-}  // namespace
+} // namespace

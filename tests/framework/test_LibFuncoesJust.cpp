@@ -12,7 +12,8 @@ namespace {
 
 QStringList L(std::initializer_list<const char*> linhas) {
     QStringList r;
-    for (const char* l : linhas) r << QString::fromUtf8(l);
+    for (const char* l : linhas)
+        r << QString::fromUtf8(l);
     return r;
 }
 
@@ -24,18 +25,19 @@ TEST(LibFuncoesJust, JustificaLinha) {
     };
     const Case cases[] = {
         {"a b c", 10, "a   b    c"},          // 5 missing over 2 gaps: the last gap gets the extra one
-        {"abc de fg h", 13, "abc  de  fg h"},  // 2 missing, 3 gaps: the first two grow by one
+        {"abc de fg h", 13, "abc  de  fg h"}, // 2 missing, 3 gaps: the first two grow by one
         {"a b", 5, "a   b"},
-        {"abcdef", 10, "abcdef"},              // no gap
-        {"ab cd", 5, "ab cd"},                 // nothing missing
-        {"  ab cd  ", 5, "ab cd"},             // trimmed first
-        {"ab cd", 3, "ab cd"},                 // longer than the width: as it is
-        {"a  b", 6, "a    b"},                 // two blanks are two gaps
+        {"abcdef", 10, "abcdef"},  // no gap
+        {"ab cd", 5, "ab cd"},     // nothing missing
+        {"  ab cd  ", 5, "ab cd"}, // trimmed first
+        {"ab cd", 3, "ab cd"},     // longer than the width: as it is
+        {"a  b", 6, "a    b"},     // two blanks are two gaps
         {"um dois tres", 16, "um   dois   tres"},
         {"", 5, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(JustificaLinha(QString::fromUtf8(c.linha), c.largura), QString::fromUtf8(c.esperado)) << c.linha;
+        EXPECT_EQ(JustificaLinha(QString::fromUtf8(c.linha), c.largura), QString::fromUtf8(c.esperado))
+            << c.linha;
 }
 
 TEST(LibFuncoesJust, JustificaTexto) {
@@ -47,13 +49,13 @@ TEST(LibFuncoesJust, JustificaTexto) {
     const Case cases[] = {
         {"um dois tres quatro", 10, L({"um    dois", "tres", "quatro"})},
         {"Lorem ipsum dolor sit amet", 12, L({"Lorem  ipsum", "dolor    sit", "amet"})},
-        {"abcde fghij klm", 5, L({"abcde", "fghij", "klm"})},           // words ending at the edge
-        {"primeiro\r\n\r\nsegundo", 20, L({"primeiro", "segundo"})},  // no empty line between
+        {"abcde fghij klm", 5, L({"abcde", "fghij", "klm"})},        // words ending at the edge
+        {"primeiro\r\n\r\nsegundo", 20, L({"primeiro", "segundo"})}, // no empty line between
         {"a\rb\nc", 5, L({"a", "b", "c"})},
-        {"abcdefghij", 4, L({"abcd", "efgh", "ij"})},                  // a word longer than the width
+        {"abcdefghij", 4, L({"abcd", "efgh", "ij"})}, // a word longer than the width
         {"  curto  ", 10, L({"curto"})},
-        {"ação é boa", 6, L({"ação é", "boa"})},                       // positions are characters
-        {"ab", 0, L({"a", "b"})},                                      // no endless loop at width 0
+        {"ação é boa", 6, L({"ação é", "boa"})}, // positions are characters
+        {"ab", 0, L({"a", "b"})},                // no endless loop at width 0
     };
     for (const auto& c : cases) {
         QStringList linhas;
@@ -78,7 +80,7 @@ TEST(LibFuncoesJust, Brancos) {
     PosicoesBrancos(pos, u"a  b c");
     EXPECT_EQ(pos, (std::array<int, 3>{2, 3, 5}));
     std::array<int, 1> um{0};
-    PosicoesBrancos(um, u"a b c");  // the caller's array bounds what is written
+    PosicoesBrancos(um, u"a b c"); // the caller's array bounds what is written
     EXPECT_EQ(um[0], 2);
 }
 
@@ -97,11 +99,13 @@ TEST(LibFuncoesJust, QuebraLinhasFonte) {
     EXPECT_EQ(linhas, QStringList{QString()});
 
     linhas.clear();
-    QuebraLinhasFonte(QStringLiteral("curto"), 400, QStringLiteral("Courier New"), 10, false, false, false, linhas);
+    QuebraLinhasFonte(QStringLiteral("curto"), 400, QStringLiteral("Courier New"), 10, false, false, false,
+                      linhas);
     EXPECT_EQ(linhas, QStringList{QStringLiteral("curto")});
 
-    const QString texto = QStringLiteral("O pagamento deverá ser efetuado até a data do vencimento, sob pena de multa "
-                                         "de dois por cento e juros de mora.\r\nSegunda linha.");
+    const QString texto =
+        QStringLiteral("O pagamento deverá ser efetuado até a data do vencimento, sob pena de multa "
+                       "de dois por cento e juros de mora.\r\nSegunda linha.");
     linhas.clear();
     QuebraLinhasFonte(texto, 120, QStringLiteral("Arial"), 10, true, false, false, linhas);
     ASSERT_GT(linhas.size(), 3);
@@ -109,11 +113,14 @@ TEST(LibFuncoesJust, QuebraLinhasFonte) {
     fonte.setPointSize(10);
     fonte.setBold(true);
     const QFontMetricsF medida(fonte);
-    for (const QString& l : linhas) EXPECT_LE(medida.horizontalAdvance(l), 120.0) << l.toStdString();
+    for (const QString& l : linhas)
+        EXPECT_LE(medida.horizontalAdvance(l), 120.0) << l.toStdString();
     // The words come back in order, none lost, and the paragraph break starts a new line.
-    EXPECT_EQ(linhas.join(QLatin1Char(' ')).simplified(), QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    EXPECT_EQ(linhas.join(QLatin1Char(' ')).simplified(),
+              QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
     EXPECT_TRUE(linhas.back().endsWith(QStringLiteral("linha.")));
-    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [](const QString& l) { return l.startsWith(QStringLiteral("Segunda")); }));
+    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(),
+                            [](const QString& l) { return l.startsWith(QStringLiteral("Segunda")); }));
 }
 
-}  // namespace
+} // namespace

@@ -5,11 +5,12 @@
 
 namespace {
 
-QString S(const char* t) { return QString::fromUtf8(t); }
+QString S(const char* t) {
+    return QString::fromUtf8(t);
+}
 
 // Runs f and returns the message of the Exception it raises (empty when none).
-template <typename F>
-QString MensagemDe(F f) {
+template <typename F> QString MensagemDe(F f) {
     try {
         f();
     } catch (const Exception& e) {
@@ -45,8 +46,8 @@ TEST(LibFuncoesSelect, PalavrasDeComando) {
     const Case cases[] = {
         // The inner FROM of a sub-select is masked by its parentheses.
         {"select a.pk from a where a.x in (select b.x from b)", 13, 20},
-        {"select 'from' as t, pk from x", 24, 0},     // a keyword inside a string constant
-        {"select /* from */ pk from x", 22, 0},       // or inside a comment
+        {"select 'from' as t, pk from x", 24, 0}, // a keyword inside a string constant
+        {"select /* from */ pk from x", 22, 0},   // or inside a comment
         {"select (select max(pk) from b) m from a where 1=1", 34, 41},
         {"SELECT X\r\nFROM T\r\nWHERE Y = 1", 11, 19},
     };
@@ -70,7 +71,8 @@ TEST(LibFuncoesSelect, ComentariosEParenteses) {
     EXPECT_EQ(MascaraParenteses(u"f(a(b)c) + (d"), S("f{     } + (d"));
     EXPECT_EQ(MascaraParenteses(u"f(')')"), S("f{   }"));
     EXPECT_EQ(MascaraParenteses(u"(a)(b)"), S("{ }{ }"));
-    EXPECT_EQ(MensagemDe([] { MascaraParenteses(u"a) (b"); }), S("Fecha parenteses sem a correspondente abertura"));
+    EXPECT_EQ(MensagemDe([] { MascaraParenteses(u"a) (b"); }),
+              S("Fecha parenteses sem a correspondente abertura"));
 }
 
 TEST(LibFuncoesSelect, InicioEFimDosCampos) {
@@ -78,7 +80,7 @@ TEST(LibFuncoesSelect, InicioEFimDosCampos) {
     EXPECT_EQ(PosInicioCampos(sql), 17);
     EXPECT_EQ(PosFimCampos(sql), 33);
     EXPECT_EQ(PosInicioCampos(u"  \r\n select pk from t"), 13);
-    EXPECT_EQ(PosInicioCampos(u"select distinctive from t"), 8);  // a column, not the keyword
+    EXPECT_EQ(PosInicioCampos(u"select distinctive from t"), 8); // a column, not the keyword
     EXPECT_EQ(PosInicioCampos(u"/* lista */ select pk from t"), 20);
 
     struct Case {
@@ -92,7 +94,8 @@ TEST(LibFuncoesSelect, InicioEFimDosCampos) {
         {"select   ", "Campos não localizados."},
         {"select distinct ", "Campos não localizados."},
     };
-    for (const auto& c : erros) EXPECT_EQ(MensagemDe([&] { PosInicioCampos(S(c.sql)); }), S(c.mensagem)) << c.sql;
+    for (const auto& c : erros)
+        EXPECT_EQ(MensagemDe([&] { PosInicioCampos(S(c.sql)); }), S(c.mensagem)) << c.sql;
 }
 
 TEST(LibFuncoesSelect, SeparaCampos) {
@@ -101,12 +104,16 @@ TEST(LibFuncoesSelect, SeparaCampos) {
         QStringList expressoes, aliases;
     };
     const Case cases[] = {
-        {"select distinct e.Codigo, e.Nome from Empresas e", {S("e.Codigo"), S("e.Nome")}, {S("Codigo"), S("Nome")}},
+        {"select distinct e.Codigo, e.Nome from Empresas e",
+         {S("e.Codigo"), S("e.Nome")},
+         {S("Codigo"), S("Nome")}},
         {"select coalesce(a.x, 0) as x, 'a,b' as y, t.z from t",
          {S("coalesce(a.x, 0) as x"), S("'a,b' as y"), S("t.z")},
          {S("x"), S("y"), S("z")}},
         {"select\r\n a.pk,\r\n a.nome\r\nfrom a", {S("a.pk"), S("a.nome")}, {S("pk"), S("nome")}},
-        {"select Sum(T.Valor) as Total, PK from t", {S("Sum(T.Valor) as Total"), S("PK")}, {S("Total"), S("PK")}},
+        {"select Sum(T.Valor) as Total, PK from t",
+         {S("Sum(T.Valor) as Total"), S("PK")},
+         {S("Total"), S("PK")}},
     };
     for (const auto& c : cases) {
         QStringList e{S("velho")}, a{S("velho")};
@@ -139,16 +146,19 @@ TEST(LibFuncoesSelect, MontaSelectOtimizado) {
         // K is used in the WHERE, C in the fields; A is used by nobody, and once it is gone B is
         // used by nobody either.
         {"select t.pk as PK, c.nome\nfrom titulos t\nleft outer join clientes c on c.pk = t.fk_clientes\n"
-         "left outer join bancos b on b.pk = t.fk_bancos\nleft outer join agencias a on a.pk = b.fk_agencias\n"
+         "left outer join bancos b on b.pk = t.fk_bancos\nleft outer join agencias a on a.pk = "
+         "b.fk_agencias\n"
          "left outer join contas k on k.pk = t.fk_contas\nwhere k.ativo = 'S' and t.pk = :pk",
-         "SELECT T.PK AS PK, C.NOME \r\nFrom \r\nTITULOS T \r\nLEFT OUTER JOIN CLIENTES C ON C.PK = T.FK_CLIENTES "
+         "SELECT T.PK AS PK, C.NOME \r\nFrom \r\nTITULOS T \r\nLEFT OUTER JOIN CLIENTES C ON C.PK = "
+         "T.FK_CLIENTES "
          "\r\nLEFT OUTER JOIN CONTAS K ON K.PK = T.FK_CONTAS \r\n Where \r\nK.ATIVO = 'S' AND T.PK = :PK"},
         // D is used only by E, which the WHERE uses: both stay. String constants keep their case
         // and their blanks.
         {"select c.nome from clientes c left outer join cidades d on d.pk = c.fk_cidades "
          "left outer join estados e on e.pk = d.fk_estados where e.sigla = 'Sp' and c.nome like 'Ab  %'",
          "SELECT C.NOME \r\nFrom \r\nCLIENTES C \r\nLEFT OUTER JOIN CIDADES D ON D.PK = C.FK_CIDADES "
-         "\r\nLEFT OUTER JOIN ESTADOS E ON E.PK = D.FK_ESTADOS \r\n Where \r\nE.SIGLA = 'Sp' AND C.NOME LIKE 'Ab  %'"},
+         "\r\nLEFT OUTER JOIN ESTADOS E ON E.PK = D.FK_ESTADOS \r\n Where \r\nE.SIGLA = 'Sp' AND C.NOME LIKE "
+         "'Ab  %'"},
         // No WHERE: no Where section; an unused join goes.
         {"select first 1 t.pk from titulos t left outer join clientes c on c.pk = t.fk_clientes",
          "SELECT FIRST 1 T.PK \r\nFrom \r\nTITULOS T "},
@@ -156,12 +166,15 @@ TEST(LibFuncoesSelect, MontaSelectOtimizado) {
          "SELECT C.NOME \r\nFrom \r\nTITULOS T \r\nLEFT OUTER JOIN CLIENTES C ON C.PK = T.FK "},
         // ORDER BY without WHERE stays at the end and counts as a use.
         {"select t.pk from titulos t left outer join clientes c on c.pk = t.fk order by c.nome",
-         "SELECT T.PK \r\nFrom \r\nTITULOS T \r\nLEFT OUTER JOIN CLIENTES C ON C.PK = T.FK \r\nORDER BY C.NOME"},
+         "SELECT T.PK \r\nFrom \r\nTITULOS T \r\nLEFT OUTER JOIN CLIENTES C ON C.PK = T.FK \r\nORDER BY "
+         "C.NOME"},
         {"select t.pk from titulos t left outer join clientes c on c.pk = t.fk order by t.pk",
          "SELECT T.PK \r\nFrom \r\nTITULOS T \r\nORDER BY T.PK"},
         // An inner join written after a left join is never dropped with it.
-        {"select t.pk from titulos t left outer join clientes c on c.pk = t.fk inner join contas k on k.pk = t.fk_contas",
-         "SELECT T.PK \r\nFrom \r\nTITULOS T \r\nLEFT OUTER JOIN CLIENTES C ON C.PK = T.FK INNER JOIN CONTAS K ON K.PK = T.FK_CONTAS "},
+        {"select t.pk from titulos t left outer join clientes c on c.pk = t.fk inner join contas k on k.pk = "
+         "t.fk_contas",
+         "SELECT T.PK \r\nFrom \r\nTITULOS T \r\nLEFT OUTER JOIN CLIENTES C ON C.PK = T.FK INNER JOIN CONTAS "
+         "K ON K.PK = T.FK_CONTAS "},
         // Comments and line breaks collapse to single blanks.
         {"select /* chave */ t.pk\r\nfrom   titulos t\r\nwhere t.pk = 1",
          "SELECT T.PK \r\nFrom \r\nTITULOS T  \r\n Where \r\nT.PK = 1"},
@@ -182,20 +195,28 @@ TEST(LibFuncoesSelect, SubstituiParametros) {
     };
     const Case cases[] = {
         // PK is the start of PKEMPRESA: each colon gets its own value.
-        {"select * from t where pk = :PK and fk_empresas = :PKEMPRESA", {S("PKEMPRESA=3"), S("PK=10")},
-         "select * from t where pk = 10 and fk_empresas = 3", false},
+        {"select * from t where pk = :PK and fk_empresas = :PKEMPRESA",
+         {S("PKEMPRESA=3"), S("PK=10")},
+         "select * from t where pk = 10 and fk_empresas = 3",
+         false},
         {"where a = :PK and b = :PKEMPRESA", {S("PK=0"), S("PKEMPRESA=3")}, "where a = 0 and b = 3", false},
         {"where a = :PK and b = :PKEMPRESA", {S("PK=3"), S("PKEMPRESA=0")}, "where a = 3 and b = 0", true},
         {"where a = :pk", {S("PK=")}, "where a = NULL", true},
-        {"select '10:30' as h from t where pk = :pk", {S("pk=5")}, "select '10:30' as h from t where pk = 5", false},
+        {"select '10:30' as h from t where pk = :pk",
+         {S("pk=5")},
+         "select '10:30' as h from t where pk = 5",
+         false},
         {"select 1 /* :x */ from t", {}, "select 1 /* :x */ from t", false},
         {"where nome = :nome", {S("NOME=O'Brien")}, "where nome = 'O''Brien'", false},
         {"where nome = :nome", {S("nome=x' or '1'='1")}, "where nome = 'x'' or ''1''=''1'", false},
         {"where d >= :dDataInicial", {S("dDataInicial='01.02.2024'")}, "where d >= '01.02.2024'", false},
         {"where d >= :d", {S("d=05/03/2024")}, "where d >= '05.03.2024'", false},
         {"where v = :v", {S("v=-12.5")}, "where v = -12.5", false},
-        {"where v = :v", {S("v=1.234,56")}, "where v = 1.234,56", false},  // digits and commas only: safe as written
-        {"where a = :a", {S("a=x:y")}, "where a = 'x:y'", false},  // a colon in a value is not scanned again
+        {"where v = :v",
+         {S("v=1.234,56")},
+         "where v = 1.234,56",
+         false},                                                  // digits and commas only: safe as written
+        {"where a = :a", {S("a=x:y")}, "where a = 'x:y'", false}, // a colon in a value is not scanned again
         {"where a = :a", {S("a=1; delete from t")}, "where a = '1; delete from t'", false},
         {"where pk in (:lista)", {S("lista=1, 2,3")}, "where pk in (1, 2,3)", false},
         {"where pk in (:lista)", {S("lista=1,2) or (1=1")}, "where pk in ('1,2) or (1=1')", false},
@@ -256,10 +277,11 @@ TEST(LibFuncoesSelect, ErrosDeParametros) {
 TEST(LibFuncoesSelect, MarcaParametros) {
     QStringList ordem;
     bool vazio = true;
-    const QString r = MarcaParametros(S("where a = :A and b = ':x' and c = :b and d = :a"), {S("A=1"), S("B=x'y")}, ordem, vazio);
+    const QString r = MarcaParametros(S("where a = :A and b = ':x' and c = :b and d = :a"),
+                                      {S("A=1"), S("B=x'y")}, ordem, vazio);
     EXPECT_EQ(r, S("where a = ? and b = ':x' and c = ? and d = ?"));
     EXPECT_EQ(ordem, (QStringList{S("1"), S("x'y"), S("1")}));
     EXPECT_FALSE(vazio);
 }
 
-}  // namespace
+} // namespace

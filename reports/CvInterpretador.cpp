@@ -160,11 +160,12 @@ QString NumeroParaTexto(long double Valor) {
 }
 
 QString Aspas(const QString& Conteudo) {
-    QString r;
-    r.reserve(Conteudo.size() + 2);
-    r += u'"';
-    r += Conteudo;
-    r += u'"';
+    const qsizetype n = Conteudo.size();
+    QString r(n + 2, Qt::Uninitialized);
+    QChar* d = r.data();
+    d[0] = u'"';
+    std::copy_n(Conteudo.constData(), n, d + 1);
+    d[n + 1] = u'"';
     return r;
 }
 
@@ -560,40 +561,65 @@ bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TLocalizaCampo
 QString TCvInterpretador::Avalia(TTokens Tokens) {
     ResolveIf(Tokens);
     TTokens& t = Tokens;
+    if (t.empty())
+        ErroIndice(0);
+    // The tokens still standing are chained, so that reducing a group unlinks it instead of
+    // shifting the rest of a long formula.
+    const int n = static_cast<int>(t.size());
+    std::vector<int> elos(2 * static_cast<size_t>(n));
+    int* prox = elos.data();
+    int* ant = elos.data() + n;
+    for (int i = 0; i < n; ++i) {
+        prox[i] = i + 1 < n ? i + 1 : -1;
+        ant[i] = i - 1;
+    }
+    int primeiro = 0, ultimo = n - 1, vivos = n;
     // No ")" stands before the group just reduced: the next search starts where it stood.
-    size_t desde = 0;
-    while (t.size() > 1) {
+    int desde = 0;
+    while (vivos > 1) {
         // The innermost group: the first ")" and the last "(" before it.
-        size_t fecha = t.size();
-        for (size_t i = desde; i < t.size(); ++i)
+        int fecha = -1;
+        for (int i = desde; i >= 0; i = prox[i])
             if (EhChar(t[i], u')')) {
                 fecha = i;
                 break;
             }
-        size_t abre = t.size();
-        for (size_t i = fecha == t.size() ? t.size() : fecha; i-- > 0;)
+        int abre = -1;
+        for (int i = fecha >= 0 ? ant[fecha] : ultimo; i >= 0; i = ant[i])
             if (EhChar(t[i], u'(')) {
                 abre = i;
                 break;
             }
-        size_t inicio = 0, fim = t.size() - 1;
-        if (fecha != t.size() || abre != t.size()) {
-            if (fecha == t.size() || abre == t.size())
+        int inicio = primeiro, fim = ultimo;
+        if (fecha >= 0 || abre >= 0) {
+            if (fecha < 0 || abre < 0)
                 throw Exception(QStringLiteral("Erro no balanceamento dos parenteses."));
             inicio = abre;
             fim = fecha;
-            if (abre > 0 && EhFuncao(t[abre - 1]))
-                inicio = abre - 1;
+            if (ant[abre] >= 0 && EhFuncao(t[ant[abre]]))
+                inicio = ant[abre];
         }
-        QString r = AvaliaGrupo(TTokens(std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(inicio)),
-                                        std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(fim) + 1)));
-        t[inicio] = std::move(r);
-        Apaga(t, inicio + 1, fim + 1);
+        int tamanho = 1;
+        for (int i = inicio; i != fim; i = prox[i])
+            ++tamanho;
+        TTokens grupo;
+        grupo.reserve(static_cast<size_t>(tamanho));
+        for (int i = inicio;; i = prox[i]) {
+            grupo.push_back(std::move(t[i]));
+            if (i == fim)
+                break;
+        }
+        t[inicio] = AvaliaGrupo(std::move(grupo));
+        const int depois = prox[fim];
+        prox[inicio] = depois;
+        if (depois >= 0)
+            ant[depois] = inicio;
+        else
+            ultimo = inicio;
+        vivos -= tamanho - 1;
         desde = inicio;
     }
-    if (t.empty())
-        ErroIndice(0);
-    return t[0];
+    return t[primeiro];
 }
 
 void TCvInterpretador::ResolveIf(TTokens& Tokens) {
@@ -643,12 +669,15 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
 QString TCvInterpretador::AvaliaGrupo(TTokens Grupo) {
     // One token that is neither a function name nor "||" comes out of every step below as it
     // went in (most function arguments are such a token).
-    if (Grupo.size() == 1 && !EhBarras(Grupo.front()) && !EhFuncao(Grupo.front()))
-        return std::move(Grupo.front());
-    if (!Grupo.empty() && EhFuncao(Grupo.front())) {
-        QString r;
-        ExecutaFuncao(std::move(Grupo), r);
-        return r;
+    if (!Grupo.empty()) {
+        const int funcao = IndiceFuncao(Grupo.front());
+        if (funcao >= 0) {
+            QString r;
+            ExecutaFuncao(std::move(Grupo), r, funcao);
+            return r;
+        }
+        if (Grupo.size() == 1 && !EhBarras(Grupo.front()))
+            return std::move(Grupo.front());
     }
     if (Grupo.size() >= 2 && EhChar(Grupo.front(), u'(') && EhChar(Grupo.back(), u')')) {
         Grupo.pop_back();

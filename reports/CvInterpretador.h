@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Answers the value of a name in value notation; an empty Valor tells the name is unknown.
@@ -55,6 +56,7 @@ inline const char* const MsgExpressaoInvalida = "Expressão Inválida.";
 class TCvInterpretador : public QObject {
 public:
     using TTokens = std::vector<QString>;
+    using TArgumento = std::span<QString>;  // the tokens of one function argument
 
     explicit TCvInterpretador(QObject* Owner = nullptr);
     ~TCvInterpretador() override;
@@ -112,15 +114,19 @@ private:
     static QString Compara(const QString& Esquerda, const QString& Operador, const QString& Direita);
 
     // Argument evaluation of the function library, one per argument kind.
-    // Each consumes its argument's tokens.
-    QString AvaliaParametroTexto(TTokens& Arg);
-    long double AvaliaParametroNumerico(TTokens& Arg, QString* Texto = nullptr);
-    long double AvaliaParametroTruncado(TTokens& Arg);
-    int64_t AvaliaParametroInteiro(TTokens& Arg);
-    int AvaliaParametroInt(TTokens& Arg);
-    QString AvaliaParametroTrim(TTokens& Arg);
-    QString AvaliaParametroLogico(TTokens& Arg);
-    QString AvaliaParametroValor(TTokens& Arg);
+    // Argument evaluation of the function library, one per argument kind. Each consumes the
+    // tokens of its argument.
+    QString AvaliaArgumento(TArgumento Arg);
+    QString AvaliaParametroTexto(TArgumento Arg);
+    long double AvaliaParametroNumerico(TArgumento Arg, QString* Texto = nullptr);
+    long double AvaliaParametroTruncado(TArgumento Arg);
+    int64_t AvaliaParametroInteiro(TArgumento Arg);
+    int AvaliaParametroInt(TArgumento Arg);
+    QString AvaliaParametroTrim(TArgumento Arg);
+    QString AvaliaParametroLogico(TArgumento Arg);
+    QString AvaliaParametroValor(TArgumento Arg);
+    static int IndiceFuncao(const QString& Token);
+    void ExecutaFuncao(TTokens Tokens, QString& Resultado, int Indice);
 
     TDateTime Agora() const;
     void MostraMensagem(const QString& Texto) const;

@@ -149,39 +149,57 @@ constexpr TFuncao Funcoes[] = {
 };
 static_assert(std::size(Funcoes) == 57);
 
-// The functions by the length and first letter of their name; every token of every formula is
-// looked up here several times, so the lookup is a comparison with the one or two names that
-// share both.
-using TIndiceFuncoes = std::array<std::array<std::vector<const TFuncao*>, 26>, 17>;
-
+// The functions by the length and first letter of their name, with their names in upper case;
+// every token of every formula is looked up here several times, so the lookup compares with the
+// one or two names that share both.
 char16_t Maiuscula(char16_t c) { return c >= 'a' && c <= 'z' ? static_cast<char16_t>(c - 32) : c; }
+
+struct TIndiceFuncoes {
+    std::array<std::array<std::array<int8_t, 3>, 26>, 17> Candidatos;
+    std::array<std::array<char16_t, 16>, std::size(Funcoes)> Nomes;
+};
 
 const TIndiceFuncoes& IndiceFuncoes() {
     static const TIndiceFuncoes indice = [] {
         TIndiceFuncoes t;
-        for (const TFuncao& f : Funcoes)
-            t[std::strlen(f.Nome)][Maiuscula(static_cast<char16_t>(f.Nome[0])) - 'A'].push_back(&f);
+        for (auto& porLetra : t.Candidatos)
+            for (auto& c : porLetra)
+                c.fill(-1);
+        for (size_t k = 0; k < std::size(Funcoes); ++k) {
+            const size_t n = std::strlen(Funcoes[k].Nome);
+            for (size_t i = 0; i < n; ++i)
+                t.Nomes[k][i] = Maiuscula(static_cast<char16_t>(Funcoes[k].Nome[i]));
+            auto& c = t.Candidatos[n][t.Nomes[k][0] - 'A'];
+            size_t livre = 0;
+            while (c[livre] >= 0)
+                ++livre;  // at most three names share a length and an initial
+            c[livre] = static_cast<int8_t>(k);
+        }
         return t;
     }();
     return indice;
 }
 
-const TFuncao* AchaFuncao(const QString& Token) {
+int AchaFuncao(const QString& Token) {
     const qsizetype n = Token.size();
     if (n < 2 || n > 16)
-        return nullptr;
+        return -1;
     const char16_t* t = reinterpret_cast<const char16_t*>(Token.constData());
     const char16_t inicial = Maiuscula(t[0]);
     if (inicial < 'A' || inicial > 'Z')
-        return nullptr;
-    for (const TFuncao* f : IndiceFuncoes()[static_cast<size_t>(n)][inicial - 'A']) {
+        return -1;
+    const TIndiceFuncoes& indice = IndiceFuncoes();
+    for (const int8_t k : indice.Candidatos[static_cast<size_t>(n)][inicial - 'A']) {
+        if (k < 0)
+            return -1;
+        const char16_t* nome = indice.Nomes[static_cast<size_t>(k)].data();
         qsizetype i = 1;
-        while (i < n && Maiuscula(t[i]) == Maiuscula(static_cast<char16_t>(f->Nome[i])))
+        while (i < n && Maiuscula(t[i]) == nome[i])
             ++i;
         if (i == n)
-            return f;
+            return k;
     }
-    return nullptr;
+    return -1;
 }
 
 // A count read from a formula into the int the helpers take; huge values are clamped rather
@@ -358,34 +376,51 @@ QString FormataDataHora(const QString& Formato, TDateTime Valor) {
 
 }  // namespace
 
-bool TCvInterpretador::EhFuncao(const QString& Token) { return AchaFuncao(Token) != nullptr; }
+bool TCvInterpretador::EhFuncao(const QString& Token) { return AchaFuncao(Token) >= 0; }
+
+int TCvInterpretador::IndiceFuncao(const QString& Token) { return AchaFuncao(Token); }
 
 // ---------------------------------------------------------------------------------------------
 // Argument kinds
 
-QString TCvInterpretador::AvaliaParametroTexto(TTokens& Arg) {
-    const QString r = AvaliaGrupo(std::move(Arg));
+namespace {
+TCvInterpretador::TTokens Lista(TCvInterpretador::TArgumento Arg) {
+    return TCvInterpretador::TTokens(std::make_move_iterator(Arg.begin()), std::make_move_iterator(Arg.end()));
+}
+}  // namespace
+
+// The argument through AvaliaGrupo. Most arguments are one plain token (a field's value, a
+// literal, the result of an inner call), which comes out unchanged.
+QString TCvInterpretador::AvaliaArgumento(TArgumento Arg) {
+    if (Arg.size() == 1 && !EhBarras(Arg[0]) && AchaFuncao(Arg[0]) < 0)
+        return std::move(Arg[0]);
+    return AvaliaGrupo(Lista(Arg));
+}
+
+QString TCvInterpretador::AvaliaParametroTexto(TArgumento Arg) {
+    QString r = AvaliaArgumento(Arg);
     if (EhExpressaoCaractere(r))
         return r.mid(1, std::max<qsizetype>(0, r.size() - 2));
     return r;  // numbers and bare texts are taken as text
 }
 
-long double TCvInterpretador::AvaliaParametroNumerico(TTokens& Arg, QString* Texto) {
-    const QString r = AvaliaGrupo(std::move(Arg));
+long double TCvInterpretador::AvaliaParametroNumerico(TArgumento Arg, QString* Texto) {
+    const QString r = AvaliaArgumento(Arg);
     if (!EhExpressaoNumerica(r, true))
         throw Exception(QStringLiteral("Parâmetro numérico esperado mas encontrado: ") + r);
     QString n;
     ConverteNumerico(r, n);
+    const long double v = LeNumero(n);
     if (Texto)
-        *Texto = n;
-    return LeNumero(n);
+        *Texto = std::move(n);
+    return v;
 }
 
-long double TCvInterpretador::AvaliaParametroTruncado(TTokens& Arg) {
+long double TCvInterpretador::AvaliaParametroTruncado(TArgumento Arg) {
     return std::trunc(AvaliaParametroNumerico(Arg));
 }
 
-int64_t TCvInterpretador::AvaliaParametroInteiro(TTokens& Arg) {
+int64_t TCvInterpretador::AvaliaParametroInteiro(TArgumento Arg) {
     QString n;
     const long double v = AvaliaParametroNumerico(Arg, &n);
     // Plain digits are the whole number just read; anything else (a decimal point) goes to the
@@ -396,7 +431,7 @@ int64_t TCvInterpretador::AvaliaParametroInteiro(TTokens& Arg) {
     return digitos ? static_cast<int64_t>(v) : StrToInteiro(n);
 }
 
-int TCvInterpretador::AvaliaParametroInt(TTokens& Arg) {
+int TCvInterpretador::AvaliaParametroInt(TArgumento Arg) {
     QString n;
     AvaliaParametroNumerico(Arg, &n);
     bool ok = false;
@@ -406,11 +441,16 @@ int TCvInterpretador::AvaliaParametroInt(TTokens& Arg) {
     return v;
 }
 
-QString TCvInterpretador::AvaliaParametroTrim(TTokens& Arg) { return RetiraAspas(AvaliaTexto(std::move(Arg))); }
+QString TCvInterpretador::AvaliaParametroTrim(TArgumento Arg) {
+    // AvaliaTexto leaves one token other than "||" as it is (a function name included).
+    if (Arg.size() == 1 && !EhBarras(Arg[0]))
+        return RetiraAspas(Arg[0]);
+    return RetiraAspas(AvaliaTexto(Lista(Arg)));
+}
 
-QString TCvInterpretador::AvaliaParametroLogico(TTokens& Arg) { return AvaliaLogica(std::move(Arg)); }
+QString TCvInterpretador::AvaliaParametroLogico(TArgumento Arg) { return AvaliaLogica(Lista(Arg)); }
 
-QString TCvInterpretador::AvaliaParametroValor(TTokens& Arg) { return AvaliaGrupo(std::move(Arg)); }
+QString TCvInterpretador::AvaliaParametroValor(TArgumento Arg) { return AvaliaArgumento(Arg); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -418,9 +458,14 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
     Resultado.clear();
     if (Tokens.empty())
         ErroIndice(0);
-    const TFuncao* f = AchaFuncao(Tokens.front());
-    if (!f)
-        return;
+    const int indice = AchaFuncao(Tokens.front());
+    if (indice >= 0)
+        ExecutaFuncao(std::move(Tokens), Resultado, indice);
+}
+
+void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Indice) {
+    Resultado.clear();
+    const TFuncao* f = &Funcoes[Indice];
     if (f->Id == F::Date) {
         Resultado = FormataDataHora(QStringLiteral("dd/mm/yyyy"), Agora());
         return;
@@ -437,7 +482,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
         ErroIndice(0);
     const size_t ultimo = Tokens.size() - 1;
 
-    std::array<TTokens, 3> args;
+    std::array<TArgumento, 3> args;
     size_t pos = 2;
     for (int k = 0; k < f->Parametros; ++k) {
         if (pos >= ultimo)
@@ -445,8 +490,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
         size_t fim = pos;
         while (fim < ultimo && !EhChar(Tokens[fim], u','))
             ++fim;
-        args[k].assign(std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(pos)),
-                       std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(fim)));
+        args[k] = TArgumento(Tokens.data() + pos, fim - pos);
         pos = fim < ultimo ? fim + 1 : fim;
     }
     if (pos < ultimo)
@@ -596,7 +640,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
     case F::PadL:
     case F::PadC: {
         const QString s = T(0);
-        const int tamanho = f->Id == F::PadC ? ParaInt(std::trunc(LeNumero(AvaliaAritmetica(std::move(args[1]))))) : Nt(1);
+        const int tamanho = f->Id == F::PadC ? ParaInt(std::trunc(LeNumero(AvaliaAritmetica(Lista(args[1]))))) : Nt(1);
         const QString preenche = T(2);
         const QChar c = preenche.isEmpty() ? QLatin1Char(' ') : preenche[0];
         texto(f->Id == F::PadR ? PadR(s, tamanho, c) : (f->Id == F::PadL ? PadL(s, tamanho, c) : PadC(s, tamanho, c)));

@@ -2,7 +2,7 @@
 // per instalment, so a run of tens of thousands of lines must not wait on the interpreter.
 #include "reports/CvInterpretador.h"
 
-#include <QHash>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -13,8 +13,14 @@ const QString FormulaRemessa = QStringLiteral(
     "DToS(VENCIMENTO) || PadL(SoNumerico(CNPJ), 14, \"0\") || Left(Trim(ENDERECO), 30) || "
     "IF(VALOR > 1000, \"A\", \"B\")");
 
-const QHash<QString, QString>& Campos() {
-    static const QHash<QString, QString> campos = {
+// The current record of the instalments being sent: five fields, looked up by name as the
+// generator's callback does over its dataset's few fields.
+struct TCampo {
+    QString Nome;
+    QString Valor;
+};
+const std::vector<TCampo>& Registro() {
+    static const std::vector<TCampo> campos = {
         {QStringLiteral("VALOR"), QStringLiteral("1234.56")},
         {QStringLiteral("NOME"), QString::fromUtf8("\"José da Conceição Ltda\"")},
         {QStringLiteral("VENCIMENTO"), QStringLiteral("\"05/03/2024\"")},
@@ -24,15 +30,25 @@ const QHash<QString, QString>& Campos() {
     return campos;
 }
 
+void PegaValor(const QString& nome, QString& valor) {
+    for (const TCampo& c : Registro())
+        if (c.Nome.compare(nome, Qt::CaseInsensitive) == 0) {
+            valor = c.Valor;
+            return;
+        }
+}
+
 void BM_FormulaRemessa(benchmark::State& state) {
     TCvInterpretador interpretador;
-    const auto& campos = Campos();
-    auto pega = [&campos](const QString& nome, QString& valor) { valor = campos.value(nome); };
+    const TPegaValorEvent pega = PegaValor;
     QString resultado;
     for (auto _ : state) {
         interpretador.Interpreta(FormulaRemessa, resultado, pega);
         benchmark::DoNotOptimize(resultado);
     }
+    if (resultado != QString::fromUtf8("\"0000000123456JOSE DA CONCEICAO LTDA                  "
+                                       "2024030512345678000190Rua das Flores, 100A\""))
+        state.SkipWithError("resultado inesperado");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FormulaRemessa)->Iterations(1000000)->Unit(benchmark::kMicrosecond);

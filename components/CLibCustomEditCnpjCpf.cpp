@@ -9,11 +9,25 @@ TCvCustomEditCnpjCpf::TCvCustomEditCnpjCpf(QWidget* parent) : TCvCustomEditChar(
     MontaAjuda();
 }
 
-void TCvCustomEditCnpjCpf::MontaAjuda() {
-    ajudaTroca_ = permiteTroca_ ? QStringLiteral("9 + Enter: Muda para ") +
-                                      (modoAtual_ == ecCnpj ? QStringLiteral("Cpf") : QStringLiteral("Cnpj"))
-                                : QString();
+bool ValidaDigitosCnpjCpf(const QString& Texto, const QString& TextoSemLiterais, TModoEdit Modo, bool PermiteTroca) {
+    if (PermiteTroca && TextoSemLiterais.trimmed() == QStringLiteral("9")) return true;
+    if (Vazio(TextoSemLiterais)) return true;
+    if (Modo == ecCnpj) {
+        if (ValidaCnpj(Texto)) return true;
+        MensagemComponente(QStringLiteral("C.N.P.J. inválido . . ."), 1, 2);
+        return false;
+    }
+    if (ValidaCpf(Texto)) return true;
+    MensagemComponente(QStringLiteral("C.P.F. inválido . . ."), 1, 2);
+    return false;
 }
+
+QString AjudaTrocaCnpjCpf(TModoEdit Modo, bool PermiteTroca) {
+    if (!PermiteTroca) return QString();
+    return QStringLiteral("9 + Enter: Muda para ") + (Modo == ecCnpj ? QStringLiteral("Cpf") : QStringLiteral("Cnpj"));
+}
+
+void TCvCustomEditCnpjCpf::MontaAjuda() { ajudaTroca_ = AjudaTrocaCnpjCpf(modoAtual_, permiteTroca_); }
 
 void TCvCustomEditCnpjCpf::SetPermiteTroca(bool Valor) {
     permiteTroca_ = Valor;
@@ -26,16 +40,7 @@ void TCvCustomEditCnpjCpf::SetModoAtual(TModoEdit Valor) {
 }
 
 bool TCvCustomEditCnpjCpf::ValidaDigitos() {
-    if (permiteTroca_ && AsTextSemLiterais().trimmed() == QStringLiteral("9")) return true;
-    if (Vazio(AsTextSemLiterais())) return true;
-    if (modoAtual_ == ecCnpj) {
-        if (ValidaCnpj(text())) return true;
-        MensagemComponente(QStringLiteral("C.N.P.J. inválido . . ."), 1, 2);
-        return false;
-    }
-    if (ValidaCpf(text())) return true;
-    MensagemComponente(QStringLiteral("C.P.F. inválido . . ."), 1, 2);
-    return false;
+    return ValidaDigitosCnpjCpf(text(), AsTextSemLiterais(), modoAtual_, permiteTroca_);
 }
 
 TCvCustomEditCnpjCpf1::TCvCustomEditCnpjCpf1(QWidget* parent) : TCvCustomEditCnpjCpf(parent) { CriaCorvane(); }

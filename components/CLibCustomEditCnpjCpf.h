@@ -12,6 +12,12 @@ inline const QString PictureCpf = QStringLiteral("999.999.999-99");
 inline const QString NoveSozinhoCnpj = QStringLiteral("9 .   .   /    -  ");
 inline const QString NoveSozinhoCpf = QStringLiteral("9  .   .   -  ");
 
+// The check of both CNPJ/CPF edits: a blank field, and a lone 9 while switching is allowed, pass;
+// otherwise the check digits of the displayed text (with its literals), with the mode's message.
+bool ValidaDigitosCnpjCpf(const QString& Texto, const QString& TextoSemLiterais, TModoEdit Modo, bool PermiteTroca);
+// "9 + Enter: Muda para " and the other mode, while switching is allowed.
+QString AjudaTrocaCnpjCpf(TModoEdit Modo, bool PermiteTroca);
+
 class TCvCustomEditCnpjCpf : public TCvCustomEditChar {
     Q_OBJECT
 public:

@@ -1,0 +1,112 @@
+#include "components/CLibCustomDbEditChar.h"
+
+#include "components/LibMensagemComponentes.h"
+#include "components/LibMudaFoco.h"
+#include "platform/core/Exceptions.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+
+#include <QPointer>
+#include <QTimer>
+
+TCvCustomDbEditChar::TCvCustomDbEditChar(QWidget* parent) : TCvCustomEditChar(parent), ligacao_(this) {
+    TFieldDataLink* link = ligacao_.DataLink;
+    link->OnDataChange = [this] { MostraCampo(); };
+    link->OnActiveChange = [this] {
+        if (TField* f = Field(); MaxLength() > 0 && f && IsTextType(f->DataType()) && f->Size() == MaxLength())
+            SetMaxLength(0);
+    };
+    link->OnUpdateData = [this] { GravaCampo(); };
+}
+
+void TCvCustomDbEditChar::SetDataField(const QString& Valor) {
+    if (TField* f = Field(); MaxLength() > 0 && f && IsTextType(f->DataType()) && f->Size() == MaxLength())
+        SetMaxLength(0);
+    ligacao_.SetDataField(Valor);
+}
+
+void TCvCustomDbEditChar::DefineSomenteLeitura(bool v) {
+    ligacao_.ReadOnly = v;
+    QLineEdit::setReadOnly(v);
+}
+
+void TCvCustomDbEditChar::AtualizaCampo() { ligacao_.DataLink->UpdateRecord(); }
+
+void TCvCustomDbEditChar::EscreveSemAlterar(const QString& Texto) {
+    carregando_ = true;
+    EscreveTexto(Texto);
+    carregando_ = false;
+}
+
+void TCvCustomDbEditChar::MostraCampo() {
+    TField* f = Field();
+    if (!f) {
+        EscreveSemAlterar(QString());
+        return;
+    }
+    if (IsTextType(f->DataType()) && MaxLength() == 0 && Picture().isEmpty()) SetMaxLength(f->Size());
+    // focused and writable: the value to edit (a picture formats it); otherwise the value to show
+    EscreveSemAlterar(hasFocus() && ligacao_.PodeModificar() ? f->AsString() : f->DisplayText());
+    alterado_ = false;
+}
+
+void TCvCustomDbEditChar::GravaCampo() {
+    if (TField* f = Field()) f->SetText(text());
+}
+
+void TCvCustomDbEditChar::Alterou() {
+    if (carregando_) return;
+    alterado_ = true;
+    ligacao_.DataLink->Modified();
+}
+
+bool TCvCustomDbEditChar::TrataEsc() {
+    ligacao_.DataLink->Reset();
+    selectAll();
+    return true;
+}
+
+void TCvCustomDbEditChar::DoEnter() {
+    if (!ligacao_.Focado) {
+        ligacao_.Focado = true;
+        ligacao_.DataLink->Reset();
+    }
+    TCvCustomEditChar::DoEnter();
+}
+
+// A value the field refuses keeps the focus here with the text selected.
+void TCvCustomDbEditChar::DoExit() {
+    try {
+        ligacao_.DataLink->UpdateRecord();
+    } catch (const Exception& e) {
+        selectAll();
+        QPointer<TCvCustomDbEditChar> eu(this);
+        QTimer::singleShot(0, this, [eu] {
+            if (eu) eu->setFocus();
+        });
+        MensagemComponente(e.Message(), 1, 2);
+        return;
+    }
+    ligacao_.Focado = false;
+    TCvCustomEditChar::DoExit();
+}
+
+TCvDbEditChar::TCvDbEditChar(QWidget* parent) : TCvCustomDbEditChar(parent) { CriaCorvane(); }
+
+void TCvDbEditChar::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+
+void TCvDbEditChar::SetFocus() {
+    setFocus();
+    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+}
+
+void TCvDbEditChar::DoEnter() {
+    TCvCustomDbEditChar::DoEnter();
+    if (EntraFimTexto) setCursorPosition(int(text().size()));
+    TextoAnterior = text();
+}
+
+void TCvDbEditChar::DoExit() {
+    if (isEnabled()) TCvCustomDbEditChar::DoExit();
+    TextoAnterior = text();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The data-aware numeric edit: the numeric edit over one field. A null field stays null while the
+// control shows 0 (an integer picture left at 0 writes nothing).
+#include "components/CLibCustomDbEdit.h"
+#include "components/CLibCustomEditNum.h"
+
+class TCvCustomDbEditNum : public TCvCustomEditNum {
+    Q_OBJECT
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+public:
+    explicit TCvCustomDbEditNum(QWidget* parent = nullptr);
+
+    TDataSource* DataSource() const { return ligacao_.DataSource(); }
+    virtual void SetDataSource(TDataSource* Valor) { ligacao_.SetDataSource(Valor); }
+    QString DataField() const { return ligacao_.DataField(); }
+    virtual void SetDataField(const QString& Valor) { ligacao_.SetDataField(Valor); }
+    TField* Field() const { return ligacao_.Field(); }
+    TFieldDataLink* DataLink() const { return ligacao_.DataLink; }
+    void AtualizaCampo();
+
+    // Writing also writes the field (the dataset must be in edit or insert state).
+    void SetAsFloat(long double Valor) override;
+    void SetAsInteger(int64_t Valor) override;
+    void SetMaxLength(int Value) override;
+
+    bool SomenteLeitura() const override { return ligacao_.ReadOnly; }
+    void DefineSomenteLeitura(bool v) override;
+
+protected:
+    bool PodeModificar() override { return ligacao_.Edita(); }
+    bool TrataEsc() override;
+    void Alterou() override;
+    void DoEnter() override;
+    void DoExit() override;
+    virtual void MostraCampo();
+    virtual void GravaCampo();
+    void GravaTextoNoCampo();
+
+    TCvDbLigacao ligacao_;
+    bool carregando_ = false;
+};
+
+class TCvDbEditNum : public TCvCustomDbEditNum {
+    Q_OBJECT
+public:
+    explicit TCvDbEditNum(QWidget* parent = nullptr);
+    QString TextoAnterior;
+    long double ValorAnterior = 0;
+    void SetOnValida(TValida Valida);
+    void SetFocus();
+
+protected:
+    void DoEnter() override;
+    void DoExit() override;
+};
+using TCvCustomDbEditNum1 = TCvCustomDbEditNum;

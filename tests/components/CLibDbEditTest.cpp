@@ -1,0 +1,234 @@
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditCnpjCpf.h"
+#include "components/CLibCustomDbEditDate.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+#include "AplicacaoTeste.h"
+#include "MensagensCapturadas.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// A client-only dataset with one row per entry of `linhas` (field name -> text, absent = null).
+struct Dados {
+    TClientDataSet ds;
+    TDataSource fonte;
+    Dados(std::initializer_list<TFieldDef> campos, std::initializer_list<std::map<QString, QString>> linhas) {
+        for (const TFieldDef& c : campos) ds.FieldDefs().push_back(c);
+        ds.CreateDataSet();
+        for (const auto& linha : linhas) {
+            ds.Append();
+            for (const auto& [nome, valor] : linha) ds.FieldByName(nome)->SetAsString(valor);
+            ds.Post();
+        }
+        ds.First();
+        fonte.SetDataSet(&ds);
+    }
+};
+
+TFieldDef Campo(const char* nome, TFieldType tipo, int tamanho = 0, int escala = 0) {
+    TFieldDef d;
+    d.Name = QString::fromLatin1(nome);
+    d.DataType = tipo;
+    d.Size = tamanho;
+    d.Scale = escala;
+    return d;
+}
+
+class DbEditTest : public TesteComJanela {
+protected:
+    // A form with the edit under test and a plain edit to leave it to.
+    template <class T>
+    struct Form {
+        QWidget janela;
+        T* edit;
+        QLineEdit* depois;
+        Form() {
+            auto* l = new QVBoxLayout(&janela);
+            edit = new T(&janela);
+            depois = new QLineEdit(&janela);
+            l->addWidget(edit);
+            l->addWidget(depois);
+            MostraJanela(janela);
+        }
+    };
+};
+
+TEST_F(DbEditTest, CaracterMostraEditaEGrava) {
+    Dados d({Campo("NOME", ftString, 20)}, {{{"NOME", "Maria"}}, {{"NOME", "João"}}});
+    Form<TCvDbEditChar> f;
+    f.edit->SetDataSource(&d.fonte);
+    f.edit->SetDataField(QStringLiteral("NOME"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("Maria"));
+    EXPECT_EQ(f.edit->MaxLength(), 20);
+    d.ds.Next();
+    EXPECT_EQ(f.edit->text(), QStringLiteral("João"));
+
+    f.edit->setFocus();
+    f.edit->setCursorPosition(4);
+    QTest::keyClicks(f.edit, QStringLiteral(" Silva"));
+    EXPECT_EQ(d.ds.State(), dsEdit);
+    EXPECT_EQ(d.ds.FieldByName(u"NOME")->AsString(), QStringLiteral("João"));
+    f.depois->setFocus();
+    EXPECT_EQ(d.ds.FieldByName(u"NOME")->AsString(), QStringLiteral("João Silva"));
+}
+
+TEST_F(DbEditTest, EscRestauraOValorDoCampo) {
+    Dados d({Campo("CEP", ftString, 9)}, {{{"CEP", "01310-100"}}});
+    Form<TCvDbEditChar> f;
+    f.edit->SetPicture(QStringLiteral("99999-999"));
+    f.edit->SetDataSource(&d.fonte);
+    f.edit->SetDataField(QStringLiteral("CEP"));
+    f.edit->setFocus();
+    EXPECT_EQ(f.edit->text(), QStringLiteral("01310-100"));
+    f.edit->setCursorPosition(0);
+    QTest::keyClicks(f.edit, QStringLiteral("99"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("99013-100"));
+    QTest::keyClick(f.edit, Qt::Key_Escape);
+    EXPECT_EQ(f.edit->text(), QStringLiteral("01310-100"));
+    EXPECT_EQ(f.edit->selectedText(), QStringLiteral("01310-100"));
+    f.depois->setFocus();
+    EXPECT_EQ(d.ds.FieldByName(u"CEP")->AsString(), QStringLiteral("01310-100"));
+}
+
+TEST_F(DbEditTest, AtualizaCampoSoQuandoAlterado) {
+    Dados d({Campo("CEP", ftString, 9)}, {{{"CEP", "01310-100"}}});
+    Form<TCvDbEditChar> f;
+    f.edit->SetPicture(QStringLiteral("99999-999"));
+    f.edit->SetDataSource(&d.fonte);
+    f.edit->SetDataField(QStringLiteral("CEP"));
+    f.edit->setFocus();
+    f.edit->AtualizaCampo();
+    EXPECT_EQ(d.ds.State(), dsBrowse);
+    f.edit->setCursorPosition(0);
+    QTest::keyClick(f.edit, Qt::Key_Delete);
+    f.edit->AtualizaCampo();
+    EXPECT_TRUE(f.edit->hasFocus());
+    EXPECT_EQ(d.ds.FieldByName(u"CEP")->AsString(), QStringLiteral("1310 -100"));
+}
+
+TEST_F(DbEditTest, SomenteLeituraNaoEdita) {
+    Dados d({Campo("NOME", ftString, 20)}, {{{"NOME", "Maria"}}});
+    Form<TCvDbEditChar> f;
+    f.edit->SetDataSource(&d.fonte);
+    f.edit->SetDataField(QStringLiteral("NOME"));
+    f.edit->DefineSomenteLeitura(true);
+    f.edit->setFocus();
+    QTest::keyClicks(f.edit, QStringLiteral("x"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("Maria"));
+    EXPECT_EQ(d.ds.State(), dsBrowse);
+}
+
+TEST_F(DbEditTest, NumericoMostraEGrava) {
+    Dados d({Campo("VALOR", ftBCD, 18, 2), Campo("QTDE", ftInteger)}, {{{"VALOR", "1234.5"}}});
+    Form<TCvDbEditNum> f;
+    f.edit->SetPicture(QStringLiteral("9.999.999,99"));
+    f.edit->SetDataSource(&d.fonte);
+    f.edit->SetDataField(QStringLiteral("VALOR"));
+    EXPECT_EQ(f.edit->text().trimmed(), QStringLiteral("1.234,50"));
+    f.edit->setFocus();
+    f.edit->selectAll();
+    QTest::keyClicks(f.edit, QStringLiteral("12345,6"));
+    f.depois->setFocus();
+    EXPECT_EQ(f.edit->text().trimmed(), QStringLiteral("12.345,60"));
+    EXPECT_EQ(d.ds.FieldByName(u"VALOR")->AsCurrency(), Currency::FromRaw(123456000));
+}
+
+TEST_F(DbEditTest, NumericoNuloFicaNulo) {
+    struct Case {
+        const char* picture;
+        bool continuaNulo;
+    };
+    const Case cases[] = {{"9.999", true}, {"9.999,99", false}};
+    for (const Case& c : cases) {
+        Dados d({Campo("QTDE", ftBCD, 18, 2)}, {{}});
+        Form<TCvDbEditNum> f;
+        f.edit->SetPicture(QString::fromLatin1(c.picture));
+        f.edit->SetDataSource(&d.fonte);
+        f.edit->SetDataField(QStringLiteral("QTDE"));
+        d.ds.Edit();
+        f.depois->setFocus();
+        f.edit->setFocus();
+        QTest::keyClicks(f.edit, QStringLiteral("5"));
+        QTest::keyClick(f.edit, Qt::Key_Backspace);  // erased: left at 0
+        f.depois->setFocus();
+        EXPECT_EQ(d.ds.FieldByName(u"QTDE")->IsNull(), c.continuaNulo) << c.picture;
+    }
+}
+
+TEST_F(DbEditTest, DataComLayoutDeGravacao) {
+    Dados d({Campo("COMPETENCIA", ftString, 7)}, {{{"COMPETENCIA", "03/2024"}}});
+    Form<TCvDbEditDate> f;
+    f.edit->SetTipoPictureDate(dtMMAA);
+    f.edit->SetTipoPictureGravacao(fgMMAAAA);
+    f.edit->SetDataSource(&d.fonte);
+    f.edit->SetDataField(QStringLiteral("COMPETENCIA"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("03/24"));
+    f.edit->setFocus();
+    f.edit->selectAll();
+    QTest::keyClicks(f.edit, QStringLiteral("0425"));
+    f.depois->setFocus();
+    EXPECT_EQ(d.ds.FieldByName(u"COMPETENCIA")->AsString(), QStringLiteral("04/2025"));
+}
+
+TEST_F(DbEditTest, DataApagadaLimpaOCampo) {
+    Dados d({Campo("VENCIMENTO", ftDate)}, {{{"VENCIMENTO", "05/03/2024"}}});
+    Form<TCvDbEditDate> f;
+    f.edit->SetDataSource(&d.fonte);
+    f.edit->SetDataField(QStringLiteral("VENCIMENTO"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("05/03/24"));
+    EXPECT_EQ(f.edit->AsDate(), EncodeDate(2024, 3, 5));
+    f.edit->setFocus();
+    f.edit->selectAll();
+    QTest::keyClick(f.edit, Qt::Key_Delete);
+    EXPECT_EQ(f.edit->text(), QStringLiteral("  /  /  "));
+    EXPECT_EQ(d.ds.State(), dsEdit);
+    EXPECT_TRUE(d.ds.FieldByName(u"VENCIMENTO")->IsNull());
+    QTest::keyClicks(f.edit, QStringLiteral("010170"));
+    f.depois->setFocus();
+    EXPECT_EQ(d.ds.FieldByName(u"VENCIMENTO")->AsDateTime(), EncodeDate(1970, 1, 1));
+}
+
+TEST_F(DbEditTest, CnpjCpfMostraACorDoRegistro) {
+    Dados d({Campo("CNPJ", ftString, 18), Campo("CPF", ftString, 14)},
+            {{{"CNPJ", "11.222.333/0001-81"}}, {{"CPF", "529.982.247-25"}}});
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* rotulo = new QLabel(QStringLiteral("C.N.P.J."), &janela);
+    auto* doc = new TCvDbEditCnpjCpf(&janela);
+    auto* depois = new QLineEdit(&janela);
+    l->addWidget(rotulo);
+    l->addWidget(doc);
+    l->addWidget(depois);
+    doc->Corvane()->SetLabelAssociado(rotulo);
+    doc->SetDataSource(&d.fonte);
+    doc->SetDataFieldCnpj(QStringLiteral("CNPJ"));
+    doc->SetDataFieldCpf(QStringLiteral("CPF"));
+    MostraJanela(janela);
+    d.ds.First();
+    EXPECT_EQ(doc->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(doc->ModoAtual(), ecCnpj);
+    d.ds.Next();
+    EXPECT_EQ(doc->Picture(), QStringLiteral("999.999.999-99"));
+    EXPECT_EQ(doc->text(), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(doc->DataField(), QStringLiteral("CPF"));
+    EXPECT_EQ(rotulo->text(), QStringLiteral("C.P.F."));
+
+    // switching the edited record to CNPJ clears its CPF
+    doc->setFocus();
+    doc->selectAll();
+    QTest::keyClicks(doc, QStringLiteral("9"));
+    QTest::keyClick(doc, Qt::Key_Return);
+    EXPECT_TRUE(doc->hasFocus());
+    EXPECT_EQ(doc->ModoAtual(), ecCnpj);
+    EXPECT_EQ(doc->DataField(), QStringLiteral("CNPJ"));
+    EXPECT_TRUE(d.ds.FieldByName(u"CPF")->IsNull());
+    EXPECT_EQ(rotulo->text(), QStringLiteral("C.N.P.J."));
+}
+
+}  // namespace

@@ -627,7 +627,8 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
     for (; i < Tokens.size(); ++i) {
         const QString& t = Tokens[i];
         if (t.size() == 2 ? ((t[0] == u'I' || t[0] == u'i') && (t[1] == u'F' || t[1] == u'f'))
-                          : (t.size() > 2 && t.front().unicode() <= 32 && IgualSemCaixa(Trim(t), QLatin1StringView("IF"))))
+                          : (t.size() > 2 && (t.front().unicode() <= 32 || t.back().unicode() <= 32) &&
+                             IgualSemCaixa(Trim(t), QLatin1StringView("IF"))))
             break;
     }
     if (i == Tokens.size())

@@ -32,6 +32,7 @@ const QMap<QString, QString>& Campos() {
         {"LINHAS", "\"a\r\nb\""},
         {"ASPAS", "\"a\"b'c\""},
         {"Q", "\"x\" || \"y\""},
+        {"SE", "if "},
         {"BRANCO", " 7 "},
         {"{01/02/2024}", "\"01/02/2024\""},
     };
@@ -124,6 +125,9 @@ const Case cases[] = {
     {"not 1 = 2 and 3 > 2 or FALSE", "true"},
     {"1 < 2 and \"a\" = \"b\"", "false"},
     {"TRUE", "TRUE"},
+    {"NOT TRUE Or False", "false"},
+    {"True AND false", "false"},
+    {"TRUE TRUE", "TRUE"},  // without an operator: the first of the values
     {"true or false", "true"},
     {"not TRUE", "false"},
     {"FALSE or not false", "true"},
@@ -148,6 +152,10 @@ const Case cases[] = {
     {"IF(1 = 1, 2, 3", "Fim de IF( não encontrado.", true},
     {"IF(1 = 1, 1, 2) + If(1 = 1, 5)", "Faltam parametros na função:If()", true},
     {"IF(1 = 2, DESCONHECIDO, 2)", "Impossível identificar: DESCONHECIDO", true},
+    {"IF(IF(1 = 1, 2, 3) = 2, \"s\", \"n\")", "\"s\""},
+    {"SE(1 = 1, 1, 2)", "1"},     // a name whose value is "if " opens the special form too
+    {"SE(TRUE, 1, 2)", "2"},
+    {"IF", "Fim de IF( não encontrado.", true},
     {"IF(1=1,0,0) + If(TRUE, 1, 2)", "1"},
     {"IF(1=1,0,0) + If(1 = 2, 1, 2)", "2"},
     {"IF(1=1,\"x\",\"y\") || If(true, \"a\", \"b\")", "\"xa\""},
@@ -184,6 +192,8 @@ const Case cases[] = {
     {"Length(12345)", "5"},
     {"Length(VAZIO)", "0"},
     {"Length(\"abc\") * 2", "6"},
+    {"Length(Date)", "10"},  // a function name alone as an argument is called
+    {"Trim(Date)", "Não é expressão caractere: Date", true},
     {"Left(12345, 2)", "\"12\""},
     {"Left(\"abc\", 5)", "\"abc\""},
     {"Left(Trim(\"  abc \"), 2)", "\"ab\""},

@@ -4,15 +4,33 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
-inline QApplication* GaranteAplicacao() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
-    static int argc = 1;
-    static char nome[] = "test_components";
-    static char* argv[] = {nome, nullptr};
-    static QApplication app(argc, argv);
-    return &app;
+// The application lives in a test environment, so that it is destroyed before the program's
+// exit handlers run (a static QApplication outlives parts of Qt it needs).
+class AmbienteAplicacao : public ::testing::Environment {
+public:
+    QApplication* App() {
+        if (!app_) app_ = std::make_unique<QApplication>(argc_, argv_);
+        return app_.get();
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char nome_[16] = "test_components";
+    char* argv_[2] = {nome_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+inline AmbienteAplicacao* PegaAmbienteAplicacao() {
+    // gtest owns the environment once it is registered
+    static AmbienteAplicacao* ambiente =
+        static_cast<AmbienteAplicacao*>(::testing::AddGlobalTestEnvironment(std::make_unique<AmbienteAplicacao>().release()));
+    return ambiente;
 }
+
+inline QApplication* GaranteAplicacao() { return PegaAmbienteAplicacao()->App(); }
 
 // Shows a window and gives it the focus, so that focus events are delivered.
 inline void MostraJanela(QWidget& w) {

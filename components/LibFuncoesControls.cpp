@@ -60,11 +60,15 @@ void GradeSomenteLeitura(QWidget* grade, bool somenteLeitura) {
     }
 }
 
+// The most derived class's property first, the exact name before one that differs in case
+// (our controls publish "ReadOnly" over the toolkit's "readOnly").
 QMetaProperty AchaPropriedade(const QObject* o, const QString& nome) {
     const QMetaObject* m = o->metaObject();
-    for (int i = 0; i < m->propertyCount(); ++i) {
-        const QMetaProperty p = m->property(i);
-        if (QString::fromLatin1(p.name()).compare(nome, Qt::CaseInsensitive) == 0) return p;
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (int i = m->propertyCount() - 1; i >= 0; --i) {
+            const QMetaProperty p = m->property(i);
+            if (QString::fromLatin1(p.name()).compare(nome, cs) == 0) return p;
+        }
     }
     return QMetaProperty();
 }

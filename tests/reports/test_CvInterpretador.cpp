@@ -698,3 +698,34 @@ TEST(InterpretadorValidacao, ValorCampoDoDataSet) {
               QStringLiteral("\"0000123450A20240305\""));
 }
 }  // namespace
+
+namespace {
+// Formulas typed wrong in every way a layout editor lets through: each must end in a value or in
+// the interpreter's own message, never in a crash or a foreign error.
+TEST(InterpretadorRobustez, FormulasAleatorias) {
+    const char* const pecas[] = {"(", ")", ",", "+", "-", "*", "/", "^", "=", "<>", "<", ">=", "||", "not", "and",
+                                 "or", "TRUE", "false", "1", "0", "2.5", "\"a\"", "\"\"", "VALOR", "NOME", "NEG",
+                                 "IF", "If(", "Left(", "StrZero(", "Trim(", "PadC(", "Date", "Date(", "Mod(",
+                                 "SubStr(", "Replicate(", "Chr(", "Round(", "{1/2}", "#", "X"};
+    const size_t total = std::size(pecas);
+    TCvInterpretador i;
+    i.OnRelogio = Relogio;
+    uint32_t semente = 12345;
+    auto proximo = [&semente] {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 16) & 0x7FFF;
+    };
+    for (int n = 0; n < 3000; ++n) {
+        QString formula;
+        const int tamanho = 1 + static_cast<int>(proximo() % 12);
+        for (int k = 0; k < tamanho; ++k)
+            formula += QString::fromUtf8(pecas[proximo() % total]) + QLatin1Char(' ');
+        try {
+            i.Interpreta(formula, PegaValor);
+        } catch (const Exception& e) {
+            ASSERT_TRUE(e.Message().startsWith(QStringLiteral("Interpretador - Erro em:") + formula))
+                << formula.toStdString();
+        }
+    }
+}
+}  // namespace

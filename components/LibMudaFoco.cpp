@@ -10,11 +10,6 @@
 #include <QWidget>
 
 namespace {
-TFocaToolBarDoGroupBox& FocaToolBar() {
-    static TFocaToolBarDoGroupBox f;
-    return f;
-}
-
 bool Dentro(const QWidget* x, const QWidget* aba) { return aba && (x == aba || EhFilhoDe(x, aba)); }
 
 // Focuses a control: the inner window of the library's composite controls.
@@ -25,7 +20,83 @@ void Foca(QWidget* x) {
 }
 }  // namespace
 
-void DefineFocaToolBarDoGroupBox(TFocaToolBarDoGroupBox Funcao) { FocaToolBar() = std::move(Funcao); }
+bool HerdaDeClasse(const QObject* Objeto, const char* NomeClasse) {
+    if (!Objeto) return false;
+    for (const QMetaObject* m = Objeto->metaObject(); m; m = m->superClass())
+        if (qstrcmp(m->className(), NomeClasse) == 0) return true;
+    return false;
+}
+
+QGroupBox* GroupBoxDoControle(const QWidget* Controle) {
+    QWidget* form = Controle ? PegaFormOwner(Controle, false) : nullptr;
+    if (!form || Controle->objectName().isEmpty()) return nullptr;
+    QGroupBox* r = nullptr;
+    for (QGroupBox* g : form->findChildren<QGroupBox*>()) {
+        for (QObject* o : g->children())
+            if (o->isWidgetType() && o->objectName() == Controle->objectName()) r = g;
+    }
+    return r;
+}
+
+QWidget* ToolBarDoGroupBox(const QGroupBox* GroupBox) {
+    QWidget* r = nullptr;
+    if (!GroupBox) return r;
+    for (QObject* o : GroupBox->children())
+        if (o->isWidgetType() && HerdaDeClasse(o, "TCvCustomToolBar")) r = static_cast<QWidget*>(o);
+    return r;
+}
+
+bool EhUltimoDoGroupBox(QGroupBox* GroupBox, QWidget* Controle) {
+    return GroupBox && UltimoControleFoco(GroupBox) == Controle;
+}
+
+void FocaPrimeiroDaToolBar(QWidget* ToolBar) {
+    if (!ToolBar) return;
+    QWidget* form = PegaFormOwner(ToolBar, false);
+    if (!form) return;
+    for (QWidget* w : ControlesOrdemTab(form)) {
+        if (EhFilhoDe(w, ToolBar) && PodeReceberFoco(w)) {
+            Foca(w);
+            return;
+        }
+    }
+}
+
+void MudaFocoForaToolBar(QWidget* Form, bool lProximo, bool lIgnoraBloqueada) {
+    if (!Form) return;
+    QWidget* ativo = Form->focusWidget();
+    QWidget* toolbar = ativo ? ativo->parentWidget() : nullptr;
+    if (!HerdaDeClasse(toolbar, "TCvCustomToolBar")) return;
+    const QList<QWidget*> lista = ControlesOrdemTab(Form);
+    int i = int(lista.indexOf(ativo));
+    if (i < 0) return;
+    QWidget* aba = TabSheetDoControle(ativo);
+    const bool bloqueada = lIgnoraBloqueada && toolbar->property("Estado").toInt() == 4;
+    int extremos = 0;
+    for (int passos = 0; passos < 2 * lista.size() + 2; ++passos) {
+        i += lProximo ? 1 : -1;
+        if (i < 0 || i >= lista.size()) {
+            if (++extremos == 2) return;
+            i = lProximo ? 0 : int(lista.size()) - 1;
+        }
+        QWidget* x = lista[i];
+        if (!bloqueada && x->parentWidget() != toolbar && PodeReceberFoco(x)) {
+            // a detail button leads to the first control of its own toolbar
+            if (HerdaDeClasse(x, "TCvCustomButtonDetalhe") && HerdaDeClasse(x->parentWidget(), "TCvCustomToolBar")) {
+                if (QWidget* p = PrimeiroControleFoco(x->parentWidget())) {
+                    Foca(p);
+                    return;
+                }
+            }
+            Foca(x);
+            return;
+        }
+        if (aba && !Dentro(x, aba)) {
+            MudaPagina(x, aba, lProximo);
+            return;
+        }
+    }
+}
 
 QList<QWidget*> ControlesOrdemTab(QWidget* Form) {
     QList<QWidget*> r;
@@ -74,13 +145,13 @@ bool AbaDisponivel(const QWidget* Aba) {
     return p->isTabVisible(i) && p->isTabEnabled(i);
 }
 
+// Enter on the last field of a detail group box goes to its detail toolbar's buttons.
 bool SaiGroupBoxDetalhe(QWidget* Controle) {
-    if (!Controle || Controle->objectName().isEmpty() || !FocaToolBar()) return false;
-    auto* g = qobject_cast<QGroupBox*>(Controle->parentWidget());
-    if (!g || UltimoControleFoco(g) != Controle) return false;
-    QWidget* botao = FocaToolBar()(g);
-    if (!botao) return false;
-    botao->setFocus(Qt::TabFocusReason);
+    if (!Controle || Controle->objectName().isEmpty()) return false;
+    QGroupBox* g = GroupBoxDoControle(Controle);
+    QWidget* t = ToolBarDoGroupBox(g);
+    if (!t || !EhUltimoDoGroupBox(g, Controle)) return false;
+    FocaPrimeiroDaToolBar(t);
     return true;
 }
 

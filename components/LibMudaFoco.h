@@ -20,7 +20,17 @@ bool AbaDisponivel(const QWidget* Aba);
 // The form's widgets in tab order, depth first (the window's focus chain).
 QList<QWidget*> ControlesOrdemTab(QWidget* Form);
 
-// Detail group boxes hand the focus to their toolbar when the last field is left; the toolbar is
-// found through this hook (installed by the toolbar's unit), which returns its first button or null.
-using TFocaToolBarDoGroupBox = std::function<QWidget*(QGroupBox* GroupBox)>;
-void DefineFocaToolBarDoGroupBox(TFocaToolBarDoGroupBox Funcao);
+// Detail group boxes and toolbars. The library's toolbars (TCvCustomToolBar and its descendants)
+// and detail buttons (TCvCustomButtonDetalhe) are recognised by their class names, so this unit
+// does not depend on the toolbar's unit.
+bool HerdaDeClasse(const QObject* Objeto, const char* NomeClasse);
+// Among the group boxes of the control's form, the last one with a direct child of the control's name.
+QGroupBox* GroupBoxDoControle(const QWidget* Controle);
+// The last library toolbar among the group box's direct children.
+QWidget* ToolBarDoGroupBox(const QGroupBox* GroupBox);
+bool EhUltimoDoGroupBox(QGroupBox* GroupBox, QWidget* Controle);
+// Focuses the first control inside the toolbar that can take the focus and has its tab stop.
+void FocaPrimeiroDaToolBar(QWidget* ToolBar);
+// From a control on a toolbar to the next or previous control outside it. With lIgnoraBloqueada
+// nothing is taken while the toolbar's Estado is 4 (a detail toolbar being locked).
+void MudaFocoForaToolBar(QWidget* Form, bool lProximo, bool lIgnoraBloqueada);

@@ -1,0 +1,80 @@
+#pragma once
+// The library's data grid: a table view over a dataset with zebra rows, rows highlighted or struck
+// through at the form's request, and sorting by a click on a column title (the client dataset is
+// indexed by the column's field; the sorted column's title turns blue).
+#include "framework/LibTypes.h"
+
+#include <QColor>
+#include <QTableView>
+#include <functional>
+
+class TDataSetModel;
+class TDataSource;
+class TClientDataSet;
+class TField;
+
+enum TGridOrder { goAscending, goDescending, goNone };
+
+class TCvDbGrid;
+// Sender, column index, SQL (empty for client datasets), Sort: the form may veto the sort.
+using TOnSortColumn = std::function<void(TCvDbGrid* Sender, int Coluna, QString& SQL, bool& Sort)>;
+using TOnGetDetailRows = std::function<void(TCvDbGrid* Sender, const QString& FieldName, bool& IncludeField)>;
+// Asked for every drawn cell; Linha is the 0-based row of the current order, so that the form can
+// read its values without moving the dataset.
+using TDestacaLinha = std::function<void(TCvDbGrid* Sender, int Linha, bool& lDestaca)>;
+using TRiscaLinha = std::function<void(TCvDbGrid* Sender, int Linha, bool& lRisca)>;
+
+// How a cell is drawn: the colours that the grid decided (invalid = the view's own).
+struct TAparenciaCelula {
+    QColor Fundo;
+    QColor Fonte;
+    bool Risca = false;
+};
+
+class TCvDbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TCvDbGrid(QWidget* parent = nullptr);
+
+    void SetDataSource(TDataSource* Source);
+    TDataSource* DataSource() const;
+    TClientDataSet* DataSet() const;
+    TDataSetModel* Modelo() const { return modelo_; }
+    // Columns shown, by field name (empty: every visible field).
+    void SetColunas(const QStringList& Campos);
+    TField* CampoDaColuna(int Coluna) const;
+
+    TGridOrder DefaultGridOrder = goAscending;
+    TOnSortColumn OnSortColumn;
+    TOnGetDetailRows OnGetDetailRows;  // published for the forms; the grid itself never asks it
+    bool GridZebrado = true;
+    TColor ColorZebrado = TColor(0xFFEFD9);
+    TDestacaLinha OnDestacaLinha;
+    TRiscaLinha OnRiscaLinha;
+    // The form's own title-click and column-moved handlers; they run after the grid's own handling.
+    std::function<void(TCvDbGrid*, int Coluna)> OnTitleClick;
+    std::function<void(TCvDbGrid*, int De, int Para)> OnColumnMoved;
+
+    void OrdenaColuna(int Coluna);
+    void SetSortColumn(int Indice);
+    void ProximaOrdem();
+    int SortColumn() const { return sortColumn_; }
+    // 0 ascending, 1 descending.
+    int Ordem() const { return ordem_; }
+    QColor CorTitulo(int Coluna) const;
+
+    TAparenciaCelula AparenciaCelula(int Linha, int Coluna, bool Selecionada);
+
+    // The title click as the header reports it (public for the drop-down lists of the combos).
+    void CliqueTitulo(int Coluna);
+    void ColunaMovida(int Coluna, int De, int Para);
+
+private:
+    void PintaTitulo(int Coluna, bool Destaca);
+
+    TDataSetModel* modelo_;
+    int sortColumn_ = -1;
+    int ordem_ = 0;
+    bool colunaMovida_ = false;
+    int tituloDestacado_ = -1;
+};

@@ -1,0 +1,77 @@
+#include "components/CLibMemo.h"
+
+#include "components/LibMudaFoco.h"
+#include "framework/LibFuncoes.h"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+
+TCvMemo::TCvMemo(QWidget* parent) : QPlainTextEdit(parent), corvane_(new TCorvaneProp(this, false)) {
+    setTabChangesFocus(false);
+    corvane_->Registra();
+}
+
+bool TCvMemo::Preenchido() const { return !Vazio(toPlainText()); }
+
+QString TCvMemo::AjudaTeclas() const {
+    return WantReturns ? QStringLiteral("Ctrl + Enter: Quebra de Linha") : QString();
+}
+
+void TCvMemo::SetFocus() {
+    setFocus();
+    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+}
+
+void TCvMemo::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && m == Qt::ControlModifier) {
+        // Ctrl+Enter is the line break; it is no navigation key
+        if (WantReturns && PodeAlterar()) textCursor().insertBlock();
+        corvane_->TrataTecla(10, m);
+    } else if (enter) {
+        // a plain Enter never breaks the line: it is the field navigation
+        corvane_->TrataTecla(key, m);
+    } else if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        corvane_->TrataTecla(Qt::Key_Tab, key == Qt::Key_Backtab ? (m | Qt::ShiftModifier) : m);
+    } else {
+        const bool altera = !e->text().isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Backspace;
+        if (!altera || PodeAlterar()) QPlainTextEdit::keyPressEvent(e);
+        corvane_->TrataTecla(key, m);
+    }
+    e->accept();
+    AtualizaCoordenadas();
+}
+
+void TCvMemo::keyReleaseEvent(QKeyEvent* e) {
+    QPlainTextEdit::keyReleaseEvent(e);
+    AtualizaCoordenadas();
+}
+
+void TCvMemo::mouseReleaseEvent(QMouseEvent* e) {
+    QPlainTextEdit::mouseReleaseEvent(e);
+    AtualizaCoordenadas();
+}
+
+void TCvMemo::AtualizaCoordenadas() {
+    if (OnAtualizaCoordenadas) OnAtualizaCoordenadas(this);
+}
+
+void TCvMemo::focusInEvent(QFocusEvent* e) {
+    corvane_->Entra();
+    QPlainTextEdit::focusInEvent(e);
+    if (EntraFimTexto) {
+        QTextCursor c = textCursor();
+        c.movePosition(QTextCursor::End);
+        setTextCursor(c);
+        ensureCursorVisible();
+    }
+    TextoAnterior = toPlainText();
+}
+
+void TCvMemo::focusOutEvent(QFocusEvent* e) {
+    corvane_->Sai();
+    if (isEnabled()) QPlainTextEdit::focusOutEvent(e);
+    TextoAnterior = toPlainText();
+}

@@ -19,8 +19,7 @@ namespace CvInterpretadorComum {
 }
 
 bool EhOperadorAritmetico(const QString& T) {
-    if (T.size() != 1)
-        return false;
+    if (T.size() != 1) return false;
     switch (T[0].unicode()) {
     case '^':
     case '*':
@@ -47,18 +46,14 @@ bool EhComparacao(const QString& T) {
 }
 
 bool IgualSemCaixa(const QString& T, QLatin1StringView Palavra) {
-    if (T.size() != Palavra.size())
-        return false;
+    if (T.size() != Palavra.size()) return false;
     // The keywords are ASCII letters: a plain folding of both sides is enough.
     for (qsizetype i = 0; i < T.size(); ++i) {
         char16_t c = T[i].unicode();
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char16_t>(c - 32);
+        if (c >= 'a' && c <= 'z') c = static_cast<char16_t>(c - 32);
         char16_t d = static_cast<unsigned char>(Palavra[i].toLatin1());
-        if (d >= 'a' && d <= 'z')
-            d = static_cast<char16_t>(d - 32);
-        if (c != d)
-            return false;
+        if (d >= 'a' && d <= 'z') d = static_cast<char16_t>(d - 32);
+        if (c != d) return false;
     }
     return true;
 }
@@ -68,10 +63,16 @@ bool EhOperadorLogico(const QString& T) {
            IgualSemCaixa(T, QLatin1StringView("or"));
 }
 
-bool EhLogicoOuComparacao(const QString& T) { return EhComparacao(T) || EhOperadorLogico(T); }
+bool EhLogicoOuComparacao(const QString& T) {
+    return EhComparacao(T) || EhOperadorLogico(T);
+}
 
-bool EhTrue(const QString& T) { return IgualSemCaixa(T, QLatin1StringView("TRUE")); }
-bool EhFalse(const QString& T) { return IgualSemCaixa(T, QLatin1StringView("FALSE")); }
+bool EhTrue(const QString& T) {
+    return IgualSemCaixa(T, QLatin1StringView("TRUE"));
+}
+bool EhFalse(const QString& T) {
+    return IgualSemCaixa(T, QLatin1StringView("FALSE"));
+}
 
 long double LeNumero(const QString& Texto) {
     // The plain forms (an optional minus, up to 18 digits, a point and up to 18 decimals) are
@@ -87,8 +88,7 @@ long double LeNumero(const QString& Texto) {
         int digitosInteiros = 0, casas = 0;
         for (; i < n; ++i) {
             const char16_t c = Texto[i].unicode();
-            if (c < '0' || c > '9')
-                break;
+            if (c < '0' || c > '9') break;
             inteiro = inteiro * 10 + (c - '0');
             ++digitosInteiros;
         }
@@ -99,8 +99,7 @@ long double LeNumero(const QString& Texto) {
             } else {
                 for (++i; i < n; ++i) {
                     const char16_t c = Texto[i].unicode();
-                    if (c < '0' || c > '9')
-                        break;
+                    if (c < '0' || c > '9') break;
                     fracao = fracao * 10 + (c - '0');
                     ++casas;
                 }
@@ -127,8 +126,7 @@ long double LeNumero(const QString& Texto) {
             plano = false;
             break;
         }
-        if (c == '.' && p < 0)
-            p = i;
+        if (c == '.' && p < 0) p = i;
     }
     if (plano && p >= 0) {
         qsizetype inicio = 0;
@@ -140,19 +138,16 @@ long double LeNumero(const QString& Texto) {
     if (!plano) {
         const QByteArray b = Trim(Texto).toLatin1();
         const char* ini = b.constData();
-        if (*ini == '+')
-            ++ini;
+        if (*ini == '+') ++ini;
         long double v = 0;
         const auto r = std::from_chars(ini, b.constData() + b.size(), v);
-        if (!b.isEmpty() && r.ec == std::errc() && r.ptr == b.constData() + b.size())
-            return v;
+        if (!b.isEmpty() && r.ec == std::errc() && r.ptr == b.constData() + b.size()) return v;
     }
     return StrToNumerico(Texto);
 }
 
 QString NumeroParaTexto(long double Valor) {
-    if (!std::isfinite(Valor))
-        throw Exception(QStringLiteral("Estouro de ponto flutuante."));
+    if (!std::isfinite(Valor)) throw Exception(QStringLiteral("Estouro de ponto flutuante."));
     // Whole numbers below 10^15 have at most 15 digits: their general text is their digits.
     if (Valor == std::trunc(Valor) && std::fabs(Valor) < 1e15L)
         return QString::number(static_cast<qlonglong>(Valor));
@@ -180,19 +175,16 @@ QString Juntos(const TCvInterpretador::TTokens& Tokens, const QString& Separador
 
 long double Divide(long double A, long double B) {
     if (B == 0) {
-        if (A == 0)
-            throw Exception(QStringLiteral("Operação de ponto flutuante inválida."));
+        if (A == 0) throw Exception(QStringLiteral("Operação de ponto flutuante inválida."));
         throw Exception(QStringLiteral("Divisão por zero."));
     }
     return A / B;
 }
 
 long double Potencia(long double Base, long double Expoente) {
-    if (Expoente == 0)
-        return 1;
+    if (Expoente == 0) return 1;
     if (Base == 0) {
-        if (Expoente > 0)
-            return 0;
+        if (Expoente > 0) return 0;
         throw Exception(QStringLiteral("Divisão por zero."));
     }
     if (Base < 0 && std::trunc(Expoente) != Expoente)
@@ -200,7 +192,7 @@ long double Potencia(long double Base, long double Expoente) {
     return std::pow(Base, Expoente);
 }
 
-}  // namespace CvInterpretadorComum
+} // namespace CvInterpretadorComum
 
 namespace {
 
@@ -212,7 +204,17 @@ TMostraMensagemEvent& MostraMensagemPadrao() {
 bool EhLiteral(const QString& T) {
     if (T.size() == 1) {
         switch (T[0].unicode()) {
-        case '^': case '*': case '/': case '+': case '-': case '>': case '<': case '=': case ',': case '(': case ')':
+        case '^':
+        case '*':
+        case '/':
+        case '+':
+        case '-':
+        case '>':
+        case '<':
+        case '=':
+        case ',':
+        case '(':
+        case ')':
         case '"':
             return true;
         default:
@@ -223,7 +225,9 @@ bool EhLiteral(const QString& T) {
            EhBarras(T) || EhLogicoOuComparacao(T) || EhTrue(T) || EhFalse(T) || TCvInterpretador::EhFuncao(T);
 }
 
-bool EhAritmetico(const QString& T) { return EhOperadorAritmetico(T) || TCvInterpretador::EhExpressaoNumerica(T, true); }
+bool EhAritmetico(const QString& T) {
+    return EhOperadorAritmetico(T) || TCvInterpretador::EhExpressaoNumerica(T, true);
+}
 
 bool EhSimbolo(char16_t c) {
     switch (c) {
@@ -248,29 +252,45 @@ bool EhSimbolo(char16_t c) {
 // The one-character tokens share static texts: no allocation per parenthesis or comma.
 QString Simbolo(char16_t c) {
     switch (c) {
-    case '^': return QStringLiteral("^");
-    case '*': return QStringLiteral("*");
-    case '/': return QStringLiteral("/");
-    case '+': return QStringLiteral("+");
-    case '-': return QStringLiteral("-");
-    case '=': return QStringLiteral("=");
-    case '#': return QStringLiteral("#");
-    case '<': return QStringLiteral("<");
-    case '>': return QStringLiteral(">");
-    case '(': return QStringLiteral("(");
-    case ')': return QStringLiteral(")");
-    default: return QStringLiteral(",");
+    case '^':
+        return QStringLiteral("^");
+    case '*':
+        return QStringLiteral("*");
+    case '/':
+        return QStringLiteral("/");
+    case '+':
+        return QStringLiteral("+");
+    case '-':
+        return QStringLiteral("-");
+    case '=':
+        return QStringLiteral("=");
+    case '#':
+        return QStringLiteral("#");
+    case '<':
+        return QStringLiteral("<");
+    case '>':
+        return QStringLiteral(">");
+    case '(':
+        return QStringLiteral("(");
+    case ')':
+        return QStringLiteral(")");
+    default:
+        return QStringLiteral(",");
     }
 }
 
-bool EhDigitoAscii(char16_t c) { return c >= '0' && c <= '9'; }
-bool EhLetraNome(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool EhDigitoAscii(char16_t c) {
+    return c >= '0' && c <= '9';
+}
+bool EhLetraNome(char16_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 void Apaga(TCvInterpretador::TTokens& T, size_t Inicio, size_t Fim) {
     T.erase(T.begin() + static_cast<std::ptrdiff_t>(Inicio), T.begin() + static_cast<std::ptrdiff_t>(Fim));
 }
 
-}  // namespace
+} // namespace
 
 TCvInterpretador::TCvInterpretador(QObject* Owner) : QObject(Owner) {}
 
@@ -287,7 +307,9 @@ void TCvInterpretador::MostraMensagem(const QString& Texto) const {
         MostraMensagemPadrao()(Texto);
 }
 
-TDateTime TCvInterpretador::Agora() const { return OnRelogio ? OnRelogio() : Now(); }
+TDateTime TCvInterpretador::Agora() const {
+    return OnRelogio ? OnRelogio() : Now();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Value notation
@@ -297,8 +319,7 @@ bool TCvInterpretador::EhExpressaoCaractere(const QString& S) {
 }
 
 void TCvInterpretador::RetiraAspas(const QString& S, QString& Resultado) {
-    if (!EhExpressaoCaractere(S))
-        throw Exception(QStringLiteral("Não é expressão caractere: ") + S);
+    if (!EhExpressaoCaractere(S)) throw Exception(QStringLiteral("Não é expressão caractere: ") + S);
     Resultado = S.mid(1, std::max<qsizetype>(0, S.size() - 2));
 }
 
@@ -309,19 +330,16 @@ QString TCvInterpretador::RetiraAspas(const QString& S) {
 }
 
 bool TCvInterpretador::EhExpressaoNumerica(const QString& S, bool VazioEhZero) {
-    if (EhExpressaoCaractere(S))
-        return false;
+    if (EhExpressaoCaractere(S)) return false;
     // Cheap refusal of names and symbols before the full conversion check: a number starts
     // with a digit, a sign, a decimal point or blanks. It also keeps field names such as INF or
     // NAN names, never numbers.
     qsizetype i = 0;
     while (i < S.size() && S[i].unicode() <= 32)
         ++i;
-    if (i == S.size())
-        return VazioEhZero;
+    if (i == S.size()) return VazioEhZero;
     const char16_t c = S[i].unicode();
-    if (!(EhDigitoAscii(c) || c == '-' || c == '+' || c == '.'))
-        return false;
+    if (!(EhDigitoAscii(c) || c == '-' || c == '+' || c == '.')) return false;
     // Every token of every formula passes here several times: the plain forms (sign, digits,
     // point, digits) are answered by a scan; only a text with an exponent, which may be out of
     // range, goes through the full conversion.
@@ -329,8 +347,7 @@ bool TCvInterpretador::EhExpressaoNumerica(const QString& S, bool VazioEhZero) {
     while (fim > i && S[fim - 1].unicode() <= 32)
         --fim;
     qsizetype k = i;
-    if (S[k] == u'-' || S[k] == u'+')
-        ++k;
+    if (S[k] == u'-' || S[k] == u'+') ++k;
     int digitos = 0;
     while (k < fim && EhDigitoAscii(S[k].unicode()))
         ++k, ++digitos;
@@ -339,26 +356,21 @@ bool TCvInterpretador::EhExpressaoNumerica(const QString& S, bool VazioEhZero) {
         while (k < fim && EhDigitoAscii(S[k].unicode()))
             ++k, ++digitos;
     }
-    if (digitos == 0)
-        return false;
-    if (k == fim)
-        return true;
-    if (S[k] != u'e' && S[k] != u'E')
-        return false;
+    if (digitos == 0) return false;
+    if (k == fim) return true;
+    if (S[k] != u'e' && S[k] != u'E') return false;
     return ValidaNumero(Trim(S), QStringLiteral("."));
 }
 
 void TCvInterpretador::ConverteNumerico(const QString& S, QString& Resultado) {
     QStringView v(S);
-    if (EhExpressaoCaractere(S))
-        v = v.mid(1, std::max<qsizetype>(0, S.size() - 2));
+    if (EhExpressaoCaractere(S)) v = v.mid(1, std::max<qsizetype>(0, S.size() - 2));
     while (!v.isEmpty() && v.front().unicode() <= 32)
         v = v.mid(1);
     while (!v.isEmpty() && v.back().unicode() <= 32)
         v.chop(1);
     QString r = v.isEmpty() ? QStringLiteral("0") : (v.size() == S.size() ? S : v.toString());
-    if (!EhExpressaoNumerica(r, false))
-        throw Exception(QStringLiteral("Erro de Cast para numérico:") + S);
+    if (!EhExpressaoNumerica(r, false)) throw Exception(QStringLiteral("Erro de Cast para numérico:") + S);
     Resultado = std::move(r);
 }
 
@@ -422,11 +434,13 @@ void TCvInterpretador::SeparaTokens(const QString& Expressao, TTokens& Lista) {
 // ---------------------------------------------------------------------------------------------
 // Public operations
 
-void TCvInterpretador::Interpreta(const QString& Expressao, QString& Resultado, const TPegaValorEvent& OnPegaValor) {
+void TCvInterpretador::Interpreta(const QString& Expressao, QString& Resultado,
+                                  const TPegaValorEvent& OnPegaValor) {
     ExecutaInterpretacao(Expressao, OnPegaValor, Resultado);
 }
 
-void TCvInterpretador::InterpretaProc(const QString& Expressao, const TPegaValorProc& PegaValor, QString& Resultado) {
+void TCvInterpretador::InterpretaProc(const QString& Expressao, const TPegaValorProc& PegaValor,
+                                      QString& Resultado) {
     ExecutaInterpretacao(Expressao, PegaValor, Resultado);
 }
 
@@ -451,8 +465,7 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
             nova.Literal.reserve(nova.Tokens.size());
             for (const QString& t : nova.Tokens)
                 nova.Literal.push_back(EhLiteral(t) ? 1 : 0);
-            if (Lidas_.size() >= 1024)
-                Lidas_.clear();
+            if (Lidas_.size() >= 1024) Lidas_.clear();
             lida = Lidas_.insert(Expressao, std::move(nova));
         }
         Tokens_ = lida->Tokens;
@@ -461,7 +474,8 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
         Resultado = Avalia(std::move(Tokens_));
         Tokens_.clear();
     } catch (const Exception& e) {
-        throw Exception(QStringLiteral("Interpretador - Erro em:") + Expressao + QStringLiteral("\r\n") + e.Message());
+        throw Exception(QStringLiteral("Interpretador - Erro em:") + Expressao + QStringLiteral("\r\n") +
+                        e.Message());
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Interpretador - Erro em:") + Expressao + QStringLiteral("\r\n") +
                         QString::fromUtf8(e.what()));
@@ -469,17 +483,14 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
 }
 
 void TCvInterpretador::SubstituiNomes(const TPegaValorEvent& Callback, const std::vector<char>& Literal) {
-    if (!Callback)
-        return;
+    if (!Callback) return;
     QString valor;
     for (size_t i = 0; i < Tokens_.size(); ++i) {
-        if (Literal[i])
-            continue;
+        if (Literal[i]) continue;
         QString& token = Tokens_[i];
         valor.clear();
         Callback(token, valor);
-        if (valor.isEmpty())
-            throw Exception(QStringLiteral("Impossível identificar: ") + token);
+        if (valor.isEmpty()) throw Exception(QStringLiteral("Impossível identificar: ") + token);
         token = valor;
     }
 }
@@ -488,10 +499,8 @@ bool TCvInterpretador::ValidaExpressao(const QString& Expressao, const TValidaCa
     TTokens tokens;
     SeparaTokens(RetiraEnter(Expressao, u" "), tokens);
     for (const QString& t : tokens) {
-        if (EhLiteral(t))
-            continue;
-        if (!OnValidaCampo || !OnValidaCampo(t))
-            return false;
+        if (EhLiteral(t)) continue;
+        if (!OnValidaCampo || !OnValidaCampo(t)) return false;
     }
     return true;
 }
@@ -500,19 +509,16 @@ void TCvInterpretador::ListaCampos(const QString& Expressao, QStringList& Lista)
     TTokens tokens;
     SeparaTokens(Expressao, tokens);
     for (const QString& t : tokens)
-        if (!EhLiteral(t))
-            Lista.append(Trim(t).toUpper());
+        if (!EhLiteral(t)) Lista.append(Trim(t).toUpper());
 }
 
 bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TClientDataSet* DataSet, QString& Valor) {
-    if (!DataSet)
-        return false;
+    if (!DataSet) return false;
     return ValorCampo(
         NomeCampo,
         [DataSet](const QString& nome) -> std::optional<TCampoFormula> {
             const TField* campo = DataSet->FindField(nome);
-            if (!campo)
-                return std::nullopt;
+            if (!campo) return std::nullopt;
             TCampoFormula r;
             const TFieldType tipo = campo->DataType();
             if (IsNumericType(tipo)) {
@@ -525,7 +531,7 @@ bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TClientDataSet
                 else if (tipo == ftFloat)
                     r.Numero = campo->AsFloat();
                 else
-                    r.Numero = LeNumero(campo->AsString());  // exact decimals, every digit kept
+                    r.Numero = LeNumero(campo->AsString()); // exact decimals, every digit kept
             } else if (IsTextType(tipo) || tipo == ftBlob || IsDateType(tipo)) {
                 r.Tipo = IsDateType(tipo) ? TTipoCampoFormula::DataHora : TTipoCampoFormula::Texto;
                 r.Texto = campo->AsString();
@@ -536,11 +542,9 @@ bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TClientDataSet
 }
 
 bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TLocalizaCampo& DataSet, QString& Valor) {
-    if (!DataSet)
-        return false;
+    if (!DataSet) return false;
     const std::optional<TCampoFormula> campo = DataSet(NomeCampo);
-    if (!campo)
-        return false;
+    if (!campo) return false;
     switch (campo->Tipo) {
     case TTipoCampoFormula::Numerico:
         Valor = NumericoToStr(campo->Nulo ? 0 : campo->Numero);
@@ -561,8 +565,7 @@ bool TCvInterpretador::ValorCampo(const QString& NomeCampo, const TLocalizaCampo
 QString TCvInterpretador::Avalia(TTokens Tokens) {
     ResolveIf(Tokens);
     TTokens& t = Tokens;
-    if (t.empty())
-        ErroIndice(0);
+    if (t.empty()) ErroIndice(0);
     // The tokens still standing are chained, so that reducing a group unlinks it instead of
     // shifting the rest of a long formula.
     const int n = static_cast<int>(t.size());
@@ -596,8 +599,7 @@ QString TCvInterpretador::Avalia(TTokens Tokens) {
                 throw Exception(QStringLiteral("Erro no balanceamento dos parenteses."));
             inicio = abre;
             fim = fecha;
-            if (ant[abre] >= 0 && EhFuncao(t[ant[abre]]))
-                inicio = ant[abre];
+            if (ant[abre] >= 0 && EhFuncao(t[ant[abre]])) inicio = ant[abre];
         }
         int tamanho = 1;
         for (int i = inicio; i != fim; i = prox[i])
@@ -606,8 +608,7 @@ QString TCvInterpretador::Avalia(TTokens Tokens) {
         grupo.reserve(static_cast<size_t>(tamanho));
         for (int i = inicio;; i = prox[i]) {
             grupo.push_back(std::move(t[i]));
-            if (i == fim)
-                break;
+            if (i == fim) break;
         }
         t[inicio] = AvaliaGrupo(std::move(grupo));
         const int depois = prox[fim];
@@ -631,8 +632,7 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
                              IgualSemCaixa(Trim(t), QLatin1StringView("IF"))))
             break;
     }
-    if (i == Tokens.size())
-        return;
+    if (i == Tokens.size()) return;
     // The token after IF is its "(": find the matching ")".
     size_t fim = Tokens.size();
     int nivel = 1;
@@ -644,8 +644,7 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
             break;
         }
     }
-    if (fim == Tokens.size())
-        throw Exception(QStringLiteral("Fim de IF( não encontrado."));
+    if (fim == Tokens.size()) throw Exception(QStringLiteral("Fim de IF( não encontrado."));
     TTokens partes[3];
     int parte = 0;
     nivel = 0;
@@ -677,16 +676,14 @@ QString TCvInterpretador::AvaliaGrupo(TTokens Grupo) {
             ExecutaFuncao(std::move(Grupo), r, funcao);
             return r;
         }
-        if (Grupo.size() == 1 && !EhBarras(Grupo.front()))
-            return std::move(Grupo.front());
+        if (Grupo.size() == 1 && !EhBarras(Grupo.front())) return std::move(Grupo.front());
     }
     if (Grupo.size() >= 2 && EhChar(Grupo.front(), u'(') && EhChar(Grupo.back(), u')')) {
         Grupo.pop_back();
         Grupo.erase(Grupo.begin());
     }
     for (const QString& t : Grupo)
-        if (EhLogicoOuComparacao(t))
-            return AvaliaLogica(std::move(Grupo));
+        if (EhLogicoOuComparacao(t)) return AvaliaLogica(std::move(Grupo));
     return AvaliaTexto(std::move(Grupo));
 }
 
@@ -706,8 +703,9 @@ void TCvInterpretador::ReduzAritmetica(TTokens& Tokens) {
         while (fim < Tokens.size() && EhAritmetico(Tokens[fim]))
             ++fim;
         if (fim - i >= 2) {
-            QString r = AvaliaAritmetica(TTokens(std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(i)),
-                                                 std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(fim))));
+            QString r = AvaliaAritmetica(
+                TTokens(std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(i)),
+                        std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(fim))));
             Tokens[i] = std::move(r);
             Apaga(Tokens, i + 1, fim);
         }
@@ -722,19 +720,16 @@ QString TCvInterpretador::AvaliaAritmetica(TTokens Run) {
             throw Exception(QStringLiteral("Expressão Matemática esperada mas recebida:") +
                             Juntos(Run, QStringLiteral("\r\n")));
     for (QString& t : Run)
-        if (!EhOperadorAritmetico(t))
-            ConverteNumerico(t, t);
+        if (!EhOperadorAritmetico(t)) ConverteNumerico(t, t);
 
     // Sign minus: first, or right after another operator. A run of them negates once.
     for (size_t i = 0; i < Run.size(); ++i) {
-        if (!EhChar(Run[i], u'-') || !(i == 0 || EhOperadorAritmetico(Run[i - 1])))
-            continue;
+        if (!EhChar(Run[i], u'-') || !(i == 0 || EhOperadorAritmetico(Run[i - 1]))) continue;
         size_t fim = i;
         while (fim < Run.size() && EhChar(Run[fim], u'-'))
             ++fim;
         Apaga(Run, i, fim);
-        if (i >= Run.size())
-            ErroIndice(static_cast<int64_t>(i));
+        if (i >= Run.size()) ErroIndice(static_cast<int64_t>(i));
         Run[i] = NumeroParaTexto(LeNumero(Run[i]) * -1);
     }
 
@@ -743,12 +738,9 @@ QString TCvInterpretador::AvaliaAritmetica(TTokens Run) {
             size_t k = 0;
             while (k < Run.size() && !ehOperador(Run[k]))
                 ++k;
-            if (k == Run.size())
-                return;
-            if (k == 0)
-                ErroIndice(-1);
-            if (k + 1 >= Run.size())
-                ErroIndice(static_cast<int64_t>(k + 1));
+            if (k == Run.size()) return;
+            if (k == 0) ErroIndice(-1);
+            if (k + 1 >= Run.size()) ErroIndice(static_cast<int64_t>(k + 1));
             const long double a = LeNumero(Run[k - 1]);
             const long double b = LeNumero(Run[k + 1]);
             Run[k - 1] = NumeroParaTexto(calcula(Run[k][0].unicode(), a, b));
@@ -763,9 +755,9 @@ QString TCvInterpretador::AvaliaAritmetica(TTokens Run) {
           [](char16_t op, long double a, long double b) { return op == '+' ? a + b : a - b; });
 
     if (Run.size() > 1)
-        throw Exception(QStringLiteral("Erro. Resultado numerico esperado mas recebido:") + Juntos(Run, QString()));
-    if (Run.empty())
-        ErroIndice(0);
+        throw Exception(QStringLiteral("Erro. Resultado numerico esperado mas recebido:") +
+                        Juntos(Run, QString()));
+    if (Run.empty()) ErroIndice(0);
     return Run[0];
 }
 
@@ -777,8 +769,7 @@ QString TCvInterpretador::Concatena(const TTokens& Tokens) {
             break;
         }
     if (!temBarras) {
-        if (Tokens.empty())
-            ErroIndice(0);
+        if (Tokens.empty()) ErroIndice(0);
         return Tokens[0];
     }
     QString r(QStringLiteral("\""));
@@ -786,8 +777,7 @@ QString TCvInterpretador::Concatena(const TTokens& Tokens) {
     for (size_t i = 0; i < Tokens.size(); ++i) {
         const QString& t = Tokens[i];
         if (i % 2 == 1) {
-            if (!EhBarras(t))
-                throw Exception(QStringLiteral("|| esperado mas recebido: ") + t);
+            if (!EhBarras(t)) throw Exception(QStringLiteral("|| esperado mas recebido: ") + t);
         } else if (EhExpressaoCaractere(t)) {
             r += QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
         } else if (EhExpressaoNumerica(t, true)) {
@@ -814,8 +804,9 @@ QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
         while (fim < t.size() && !EhLogicoOuComparacao(t[fim]))
             ++fim;
         if (fim - i >= 2) {
-            QString r = AvaliaTexto(TTokens(std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(i)),
-                                            std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(fim))));
+            QString r =
+                AvaliaTexto(TTokens(std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(i)),
+                                    std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(fim))));
             t[i] = std::move(r);
             Apaga(t, i + 1, fim);
         }
@@ -827,8 +818,7 @@ QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
         size_t k = 0;
         while (k < t.size() && !EhComparacao(t[k]))
             ++k;
-        if (k == t.size() || k == 0 || k == t.size() - 1)
-            break;
+        if (k == t.size() || k == 0 || k == t.size() - 1) break;
         QString r = Compara(t[k - 1], t[k], t[k + 1]);
         t[k - 1] = std::move(r);
         Apaga(t, k, k + 2);
@@ -836,13 +826,12 @@ QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
 
     for (const QString& x : t)
         if (!EhLogicoOuComparacao(x) && !EhTrue(x) && !EhFalse(x))
-            throw Exception(QStringLiteral("Expressão lógica esperada mas recebida:") + Juntos(t, QStringLiteral("\r\n")));
+            throw Exception(QStringLiteral("Expressão lógica esperada mas recebida:") +
+                            Juntos(t, QStringLiteral("\r\n")));
 
     auto logico = [](const QString& x) {
-        if (EhTrue(x))
-            return true;
-        if (EhFalse(x))
-            return false;
+        if (EhTrue(x)) return true;
+        if (EhFalse(x)) return false;
         throw Exception(QStringLiteral("True/False esperado mas recebido:") + x);
     };
     auto texto = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
@@ -851,10 +840,8 @@ QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
         size_t k = 0;
         while (k < t.size() && !IgualSemCaixa(t[k], QLatin1StringView("not")))
             ++k;
-        if (k == t.size())
-            break;
-        if (k + 1 >= t.size())
-            ErroIndice(static_cast<int64_t>(k + 1));
+        if (k == t.size()) break;
+        if (k + 1 >= t.size()) ErroIndice(static_cast<int64_t>(k + 1));
         t[k] = texto(!logico(t[k + 1]));
         Apaga(t, k + 1, k + 2);
     }
@@ -864,12 +851,9 @@ QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
             size_t k = 0;
             while (k < t.size() && !IgualSemCaixa(t[k], nome))
                 ++k;
-            if (k == t.size())
-                break;
-            if (k == 0)
-                ErroIndice(-1);
-            if (k + 1 >= t.size())
-                ErroIndice(static_cast<int64_t>(k + 1));
+            if (k == t.size()) break;
+            if (k == 0) ErroIndice(-1);
+            if (k + 1 >= t.size()) ErroIndice(static_cast<int64_t>(k + 1));
             const bool a = logico(t[k - 1]);
             const bool b = logico(t[k + 1]);
             t[k - 1] = texto(nome.size() == 3 ? (a && b) : (a || b));
@@ -877,9 +861,9 @@ QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
         }
     }
     if (t.size() > 1)
-        throw Exception(QStringLiteral("Erro. Resultado lógico esperado mas recebido:") + Juntos(t, QString()));
-    if (t.empty())
-        ErroIndice(0);
+        throw Exception(QStringLiteral("Erro. Resultado lógico esperado mas recebido:") +
+                        Juntos(t, QString()));
+    if (t.empty()) ErroIndice(0);
     return t[0];
 }
 
@@ -887,8 +871,7 @@ QString TCvInterpretador::Compara(const QString& Esquerda, const QString& Operad
     int c = 0;
     const bool ne = EhExpressaoNumerica(Esquerda, false), nd = EhExpressaoNumerica(Direita, false);
     if (ne || nd) {
-        if (!(ne && nd))
-            throw Exception(QStringLiteral("Comparação de tipos incompatíveis."));
+        if (!(ne && nd)) throw Exception(QStringLiteral("Comparação de tipos incompatíveis."));
         QString a, b;
         ConverteNumerico(Esquerda, a);
         ConverteNumerico(Direita, b);

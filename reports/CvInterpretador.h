@@ -34,16 +34,16 @@ using TRelogioEvent = std::function<TDateTime()>;
 
 // What a value callback needs to know of a dataset field to answer for it (see ValorCampo).
 enum class TTipoCampoFormula {
-    Numerico,  // currency, float, BCD, FMT BCD, smallint, word, integer, large integer
-    Texto,     // string, wide string, memo, blob
-    DataHora,  // date, time, date-time
-    Outro      // boolean and every other kind: no value for formulas
+    Numerico, // currency, float, BCD, FMT BCD, smallint, word, integer, large integer
+    Texto,    // string, wide string, memo, blob
+    DataHora, // date, time, date-time
+    Outro     // boolean and every other kind: no value for formulas
 };
 struct TCampoFormula {
     TTipoCampoFormula Tipo = TTipoCampoFormula::Outro;
     bool Nulo = false;
-    long double Numero = 0;  // numeric fields
-    QString Texto;           // display text (regional short formats for dates and times)
+    long double Numero = 0; // numeric fields
+    QString Texto;          // display text (regional short formats for dates and times)
 };
 // Finds a field by name (without regard to case); nullopt when the dataset has no such field.
 using TLocalizaCampo = std::function<std::optional<TCampoFormula>(const QString& NomeCampo)>;
@@ -56,7 +56,7 @@ inline const char* const MsgExpressaoInvalida = "Expressão Inválida.";
 class TCvInterpretador : public QObject {
 public:
     using TTokens = std::vector<QString>;
-    using TArgumento = std::span<QString>;  // the tokens of one function argument
+    using TArgumento = std::span<QString>; // the tokens of one function argument
 
     explicit TCvInterpretador(QObject* Owner = nullptr);
     ~TCvInterpretador() override;

@@ -12,8 +12,12 @@ namespace CvInterpretadorComum {
 // an empty argument).
 [[noreturn]] void ErroIndice(int64_t Indice);
 
-inline bool EhChar(const QString& T, char16_t C) { return T.size() == 1 && T.front().unicode() == C; }
-inline bool EhBarras(const QString& T) { return T.size() == 2 && T[0] == u'|' && T[1] == u'|'; }
+inline bool EhChar(const QString& T, char16_t C) {
+    return T.size() == 1 && T.front().unicode() == C;
+}
+inline bool EhBarras(const QString& T) {
+    return T.size() == 2 && T[0] == u'|' && T[1] == u'|';
+}
 
 bool EhOperadorAritmetico(const QString& T);
 bool EhComparacao(const QString& T);
@@ -34,4 +38,4 @@ QString Juntos(const TCvInterpretador::TTokens& Tokens, const QString& Separador
 long double Divide(long double A, long double B);
 long double Potencia(long double Base, long double Expoente);
 
-}  // namespace CvInterpretadorComum
+} // namespace CvInterpretadorComum

@@ -10,9 +10,9 @@
 #include <QHash>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
-#include <cmath>
 
 using namespace CvInterpretadorComum;
 
@@ -152,7 +152,9 @@ static_assert(std::size(Funcoes) == 57);
 // The functions by the length and first letter of their name, with their names in upper case;
 // every token of every formula is looked up here several times, so the lookup compares with the
 // one or two names that share both.
-char16_t Maiuscula(char16_t c) { return c >= 'a' && c <= 'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t Maiuscula(char16_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char16_t>(c - 32) : c;
+}
 
 struct TIndiceFuncoes {
     std::array<std::array<std::array<int8_t, 3>, 26>, 17> Candidatos;
@@ -172,7 +174,7 @@ const TIndiceFuncoes& IndiceFuncoes() {
             auto& c = t.Candidatos[n][t.Nomes[k][0] - 'A'];
             size_t livre = 0;
             while (c[livre] >= 0)
-                ++livre;  // at most three names share a length and an initial
+                ++livre; // at most three names share a length and an initial
             c[livre] = static_cast<int8_t>(k);
         }
         return t;
@@ -182,22 +184,18 @@ const TIndiceFuncoes& IndiceFuncoes() {
 
 int AchaFuncao(const QString& Token) {
     const qsizetype n = Token.size();
-    if (n < 2 || n > 16)
-        return -1;
+    if (n < 2 || n > 16) return -1;
     const char16_t* t = reinterpret_cast<const char16_t*>(Token.constData());
     const char16_t inicial = Maiuscula(t[0]);
-    if (inicial < 'A' || inicial > 'Z')
-        return -1;
+    if (inicial < 'A' || inicial > 'Z') return -1;
     const TIndiceFuncoes& indice = IndiceFuncoes();
     for (const int8_t k : indice.Candidatos[static_cast<size_t>(n)][inicial - 'A']) {
-        if (k < 0)
-            return -1;
+        if (k < 0) return -1;
         const char16_t* nome = indice.Nomes[static_cast<size_t>(k)].data();
         qsizetype i = 1;
         while (i < n && Maiuscula(t[i]) == nome[i])
             ++i;
-        if (i == n)
-            return k;
+        if (i == n) return k;
     }
     return -1;
 }
@@ -205,22 +203,23 @@ int AchaFuncao(const QString& Token) {
 // A count read from a formula into the int the helpers take; huge values are clamped rather
 // than wrapped around into a negative count.
 int ParaInt(long double V) {
-    if (std::isnan(V))
-        return 0;
-    if (V >= static_cast<long double>(INT_MAX))
-        return INT_MAX;
-    if (V <= static_cast<long double>(INT_MIN))
-        return INT_MIN;
+    if (std::isnan(V)) return 0;
+    if (V >= static_cast<long double>(INT_MAX)) return INT_MAX;
+    if (V <= static_cast<long double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(V);
 }
 
-int ParaInt(int64_t V) { return V > INT_MAX ? INT_MAX : (V < INT_MIN ? INT_MIN : static_cast<int>(V)); }
+int ParaInt(int64_t V) {
+    return V > INT_MAX ? INT_MAX : (V < INT_MIN ? INT_MIN : static_cast<int>(V));
+}
 
-QString DoisDigitos(int V) { return QStringLiteral("%1").arg(V, 2, 10, QLatin1Char('0')); }
+QString DoisDigitos(int V) {
+    return QStringLiteral("%1").arg(V, 2, 10, QLatin1Char('0'));
+}
 
 // Brazilian regional names, as a Brazilian Windows gives them to the date formatter.
 const char* const NomesDiaCurto[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-const char* const NomesDiaLongo[] = {"domingo",     "segunda-feira", "terça-feira", "quarta-feira",
+const char* const NomesDiaLongo[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
                                      "quinta-feira", "sexta-feira",   "sábado"};
 const char* const NomesMesCurto[] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                      "jul", "ago", "set", "out", "nov", "dez"};
@@ -255,15 +254,13 @@ void Formata(QString& r, QStringView f, TDateTime Valor, int Profundidade) {
     while (i < f.size()) {
         const QChar c = f[i];
         char16_t u = c.unicode();
-        if (u >= 'a' && u <= 'z')
-            u = static_cast<char16_t>(u - 32);
+        if (u >= 'a' && u <= 'z') u = static_cast<char16_t>(u - 32);
         qsizetype n = 1;
         while (i + n < f.size() && f[i + n].toUpper() == c.toUpper() && u >= 'A' && u <= 'Z')
             ++n;
         char16_t token = u;
         if (u >= 'A' && u <= 'Z') {
-            if (u == 'M' && ultimo == 'H')
-                token = 'N';
+            if (u == 'M' && ultimo == 'H') token = 'N';
             ultimo = token;
         }
         switch (token) {
@@ -313,8 +310,7 @@ void Formata(QString& r, QStringView f, TDateTime Valor, int Profundidade) {
             n = std::min<qsizetype>(n, 3);
             break;
         case 'T':
-            if (Profundidade < 2)
-                Formata(r, n == 1 ? u"hh:nn" : u"hh:nn:ss", Valor, Profundidade + 1);
+            if (Profundidade < 2) Formata(r, n == 1 ? u"hh:nn" : u"hh:nn:ss", Valor, Profundidade + 1);
             n = std::min<qsizetype>(n, 2);
             break;
         case 'C':
@@ -374,34 +370,37 @@ QString FormataDataHora(const QString& Formato, TDateTime Valor) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
-bool TCvInterpretador::EhFuncao(const QString& Token) { return AchaFuncao(Token) >= 0; }
+bool TCvInterpretador::EhFuncao(const QString& Token) {
+    return AchaFuncao(Token) >= 0;
+}
 
-int TCvInterpretador::IndiceFuncao(const QString& Token) { return AchaFuncao(Token); }
+int TCvInterpretador::IndiceFuncao(const QString& Token) {
+    return AchaFuncao(Token);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Argument kinds
 
 namespace {
 TCvInterpretador::TTokens Lista(TCvInterpretador::TArgumento Arg) {
-    return TCvInterpretador::TTokens(std::make_move_iterator(Arg.begin()), std::make_move_iterator(Arg.end()));
+    return TCvInterpretador::TTokens(std::make_move_iterator(Arg.begin()),
+                                     std::make_move_iterator(Arg.end()));
 }
-}  // namespace
+} // namespace
 
 // The argument through AvaliaGrupo. Most arguments are one plain token (a field's value, a
 // literal, the result of an inner call), which comes out unchanged.
 QString TCvInterpretador::AvaliaArgumento(TArgumento Arg) {
-    if (Arg.size() == 1 && !EhBarras(Arg[0]) && AchaFuncao(Arg[0]) < 0)
-        return std::move(Arg[0]);
+    if (Arg.size() == 1 && !EhBarras(Arg[0]) && AchaFuncao(Arg[0]) < 0) return std::move(Arg[0]);
     return AvaliaGrupo(Lista(Arg));
 }
 
 QString TCvInterpretador::AvaliaParametroTexto(TArgumento Arg) {
     QString r = AvaliaArgumento(Arg);
-    if (EhExpressaoCaractere(r))
-        return r.mid(1, std::max<qsizetype>(0, r.size() - 2));
-    return r;  // numbers and bare texts are taken as text
+    if (EhExpressaoCaractere(r)) return r.mid(1, std::max<qsizetype>(0, r.size() - 2));
+    return r; // numbers and bare texts are taken as text
 }
 
 long double TCvInterpretador::AvaliaParametroNumerico(TArgumento Arg, QString* Texto) {
@@ -411,8 +410,7 @@ long double TCvInterpretador::AvaliaParametroNumerico(TArgumento Arg, QString* T
     QString n;
     ConverteNumerico(r, n);
     const long double v = LeNumero(n);
-    if (Texto)
-        *Texto = std::move(n);
+    if (Texto) *Texto = std::move(n);
     return v;
 }
 
@@ -436,31 +434,31 @@ int TCvInterpretador::AvaliaParametroInt(TArgumento Arg) {
     AvaliaParametroNumerico(Arg, &n);
     bool ok = false;
     const int v = n.toInt(&ok, 10);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(n));
+    if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(n));
     return v;
 }
 
 QString TCvInterpretador::AvaliaParametroTrim(TArgumento Arg) {
     // AvaliaTexto leaves one token other than "||" as it is (a function name included).
-    if (Arg.size() == 1 && !EhBarras(Arg[0]))
-        return RetiraAspas(Arg[0]);
+    if (Arg.size() == 1 && !EhBarras(Arg[0])) return RetiraAspas(Arg[0]);
     return RetiraAspas(AvaliaTexto(Lista(Arg)));
 }
 
-QString TCvInterpretador::AvaliaParametroLogico(TArgumento Arg) { return AvaliaLogica(Lista(Arg)); }
+QString TCvInterpretador::AvaliaParametroLogico(TArgumento Arg) {
+    return AvaliaLogica(Lista(Arg));
+}
 
-QString TCvInterpretador::AvaliaParametroValor(TArgumento Arg) { return AvaliaArgumento(Arg); }
+QString TCvInterpretador::AvaliaParametroValor(TArgumento Arg) {
+    return AvaliaArgumento(Arg);
+}
 
 // ---------------------------------------------------------------------------------------------
 
 void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
     Resultado.clear();
-    if (Tokens.empty())
-        ErroIndice(0);
+    if (Tokens.empty()) ErroIndice(0);
     const int indice = AchaFuncao(Tokens.front());
-    if (indice >= 0)
-        ExecutaFuncao(std::move(Tokens), Resultado, indice);
+    if (indice >= 0) ExecutaFuncao(std::move(Tokens), Resultado, indice);
 }
 
 void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Indice) {
@@ -476,17 +474,16 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Ind
     }
 
     // The name, the "(" after it and the closing ")" are dropped; the arguments lie between.
-    if (Tokens.size() < 2)
-        ErroIndice(0);
-    if (Tokens.size() < 3)
-        ErroIndice(0);
+    if (Tokens.size() < 2) ErroIndice(0);
+    if (Tokens.size() < 3) ErroIndice(0);
     const size_t ultimo = Tokens.size() - 1;
 
     std::array<TArgumento, 3> args;
     size_t pos = 2;
     for (int k = 0; k < f->Parametros; ++k) {
         if (pos >= ultimo)
-            throw Exception(QStringLiteral("Faltam parametros na função:") + QString::fromLatin1(f->NomeFalta));
+            throw Exception(QStringLiteral("Faltam parametros na função:") +
+                            QString::fromLatin1(f->NomeFalta));
         size_t fim = pos;
         while (fim < ultimo && !EhChar(Tokens[fim], u','))
             ++fim;
@@ -606,8 +603,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Ind
     case F::Mod: {
         const int64_t a = Nk(0);
         const int64_t b = Nk(1);
-        if (b == 0)
-            numero(Divide(static_cast<long double>(a), 0));
+        if (b == 0) numero(Divide(static_cast<long double>(a), 0));
         numero(static_cast<long double>(a % b));
         break;
     }
@@ -640,10 +636,12 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Ind
     case F::PadL:
     case F::PadC: {
         const QString s = T(0);
-        const int tamanho = f->Id == F::PadC ? ParaInt(std::trunc(LeNumero(AvaliaAritmetica(Lista(args[1]))))) : Nt(1);
+        const int tamanho =
+            f->Id == F::PadC ? ParaInt(std::trunc(LeNumero(AvaliaAritmetica(Lista(args[1]))))) : Nt(1);
         const QString preenche = T(2);
         const QChar c = preenche.isEmpty() ? QLatin1Char(' ') : preenche[0];
-        texto(f->Id == F::PadR ? PadR(s, tamanho, c) : (f->Id == F::PadL ? PadL(s, tamanho, c) : PadC(s, tamanho, c)));
+        texto(f->Id == F::PadR ? PadR(s, tamanho, c)
+                               : (f->Id == F::PadL ? PadL(s, tamanho, c) : PadC(s, tamanho, c)));
         break;
     }
     case F::StrPicture: {
@@ -716,15 +714,13 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Ind
         break;
     case F::Chr: {
         const int codigo = Nk(0);
-        if (codigo < 0 || codigo > 256)
-            throw Exception(QStringLiteral("Valor inválido para Chr()"));
+        if (codigo < 0 || codigo > 256) throw Exception(QStringLiteral("Valor inválido para Chr()"));
         texto(QString(QChar(static_cast<char16_t>(codigo))));
         break;
     }
     case F::Asc: {
         const QString s = T(0);
-        if (s.isEmpty())
-            throw Exception(QStringLiteral("Tamanho inválido em Asc()"));
+        if (s.isEmpty()) throw Exception(QStringLiteral("Tamanho inválido em Asc()"));
         numero(s[0].unicode());
         break;
     }

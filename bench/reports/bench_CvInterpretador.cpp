@@ -2,16 +2,16 @@
 // per instalment, so a run of tens of thousands of lines must not wait on the interpreter.
 #include "reports/CvInterpretador.h"
 
-#include <vector>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
 // A CNAB detail-line fragment: about ten functions over five fields.
-const QString FormulaRemessa = QStringLiteral(
-    "StrZero(Int(VALOR * 100), 13, 0) || PadR(TiraAcento(AnsiUpperCase(NOME)), 40, \" \") || "
-    "DToS(VENCIMENTO) || PadL(SoNumerico(CNPJ), 14, \"0\") || Left(Trim(ENDERECO), 30) || "
-    "IF(VALOR > 1000, \"A\", \"B\")");
+const QString FormulaRemessa =
+    QStringLiteral("StrZero(Int(VALOR * 100), 13, 0) || PadR(TiraAcento(AnsiUpperCase(NOME)), 40, \" \") || "
+                   "DToS(VENCIMENTO) || PadL(SoNumerico(CNPJ), 14, \"0\") || Left(Trim(ENDERECO), 30) || "
+                   "IF(VALOR > 1000, \"A\", \"B\")");
 
 // The current record of the instalments being sent: five fields, looked up by name as the
 // generator's callback does over its dataset's few fields.
@@ -66,6 +66,6 @@ void BM_FormulaAcumulador(benchmark::State& state) {
 }
 BENCHMARK(BM_FormulaAcumulador)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -12,11 +12,15 @@
 #include <ostream>
 
 // Readable values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '[' << s.toStdString() << ']'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '[' << s.toStdString() << ']';
+}
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // The names a layout would know, in value notation.
 const QMap<QString, QString>& Campos() {
@@ -39,14 +43,18 @@ const QMap<QString, QString>& Campos() {
     return campos;
 }
 
-void PegaValor(const QString& Nome, QString& Valor) { Valor = Campos().value(Nome); }
+void PegaValor(const QString& Nome, QString& Valor) {
+    Valor = Campos().value(Nome);
+}
 
 // 14/12/2026 08:05:09, a Monday.
-TDateTime Relogio() { return EncodeDate(2026, 12, 14) + EncodeTime(8, 5, 9, 0); }
+TDateTime Relogio() {
+    return EncodeDate(2026, 12, 14) + EncodeTime(8, 5, 9, 0);
+}
 
 struct Case {
     const char* Formula;
-    const char* Esperado;  // the result, or the particular message when Erro
+    const char* Esperado; // the result, or the particular message when Erro
     bool Erro = false;
 };
 
@@ -67,7 +75,7 @@ const Case cases[] = {
     {"5 - -3", "8"},
     {"- - 5", "-5"},
     {"--5", "-5"},
-    {"5 - - - 3", "8"},  // several sign minuses negate once
+    {"5 - - - 3", "8"}, // several sign minuses negate once
     {"2 * -3", "-6"},
     {"-NEG", "3.5"},
     {"0 - NEG", "3.5"},
@@ -75,7 +83,7 @@ const Case cases[] = {
     {"1/3", "0.333333333333333"},
     {"0.1+0.2", "0.3"},
     {"2^0.5", "1.4142135623731"},
-    {"1.50", "1.50"},  // a lone number is handed back as typed
+    {"1.50", "1.50"}, // a lone number is handed back as typed
     {"1.50 * 1", "1.5"},
     {"(1+2)*(3+4)", "21"},
     {"2*(3+(4-1))", "12"},
@@ -83,7 +91,7 @@ const Case cases[] = {
     {"VALOR * 2 + valor", "15"},
     {"BRANCO + 1", "8"},
     {"1000000000000000 * 10", "1E16"},
-    {"(0.000001 * 2) * 1000000", "2"},  // the exponent form of a result is read back
+    {"(0.000001 * 2) * 1000000", "2"}, // the exponent form of a result is read back
     {"1 2", "Erro. Resultado numerico esperado mas recebido:12", true},
     {"1/0", "Divisão por zero.", true},
     {"0/0", "Operação de ponto flutuante inválida.", true},
@@ -98,12 +106,12 @@ const Case cases[] = {
     // Text values and concatenation.
     {"\"abc\"", "\"abc\""},
     {"\"a\" || 1+2 || \"b\"", "\"a3b\""},
-    {"\"a\" \"b\"", "\"a\""},  // without || the others are ignored
+    {"\"a\" \"b\"", "\"a\""}, // without || the others are ignored
     {"\"x\" || 1.50", "\"x1.50\""},
     {"\"x\" || NOME", "\"xAna\""},
     {"\"x\" || VAZIO || \"y\"", "\"xy\""},
     {"\"a\" ||", "\"a\""},
-    {"Q", "\"x\" || \"y\""},  // a value from the callback is not tokenised again
+    {"Q", "\"x\" || \"y\""}, // a value from the callback is not tokenised again
     {"\"a\" || \"b\" \"c\"", "|| esperado mas recebido: \"c\"", true},
     {"\"d\" || Date()", "Expressão Invalida:14/12/2026", true},
     {"\"a\" || TRUE", "Expressão Invalida:TRUE", true},
@@ -116,10 +124,10 @@ const Case cases[] = {
     {"VALOR > 2", "true"},
     {"NOME = \"Ana\"", "true"},
     {"\"a\" < \"b\"", "true"},
-    {"\"B\" > \"a\"", "false"},           // case-sensitive, code by code
-    {"\"ab\" < \"ab!\"", "false"},        // the closing quote is compared too
+    {"\"B\" > \"a\"", "false"},    // case-sensitive, code by code
+    {"\"ab\" < \"ab!\"", "false"}, // the closing quote is compared too
     {"\"ab\" > \"ab!\"", "true"},
-    {"TRUE = true", "false"},             // text comparison
+    {"TRUE = true", "false"}, // text comparison
     {"1 + 1 = 2", "true"},
     {"\"a\" || \"b\" = \"ab\"", "true"},
     {"not 1 = 2 and 3 > 2 or FALSE", "true"},
@@ -127,7 +135,7 @@ const Case cases[] = {
     {"TRUE", "TRUE"},
     {"NOT TRUE Or False", "false"},
     {"True AND false", "false"},
-    {"TRUE TRUE", "TRUE"},  // without an operator: the first of the values
+    {"TRUE TRUE", "TRUE"}, // without an operator: the first of the values
     {"true or false", "true"},
     {"not TRUE", "false"},
     {"FALSE or not false", "true"},
@@ -153,7 +161,7 @@ const Case cases[] = {
     {"IF(1 = 1, 1, 2) + If(1 = 1, 5)", "Faltam parametros na função:If()", true},
     {"IF(1 = 2, DESCONHECIDO, 2)", "Impossível identificar: DESCONHECIDO", true},
     {"IF(IF(1 = 1, 2, 3) = 2, \"s\", \"n\")", "\"s\""},
-    {"SE(1 = 1, 1, 2)", "1"},     // a name whose value is "if " opens the special form too
+    {"SE(1 = 1, 1, 2)", "1"}, // a name whose value is "if " opens the special form too
     {"SE(TRUE, 1, 2)", "2"},
     {"IF", "Fim de IF( não encontrado.", true},
     {"IF(1=1,0,0) + If(TRUE, 1, 2)", "1"},
@@ -192,7 +200,7 @@ const Case cases[] = {
     {"Length(12345)", "5"},
     {"Length(VAZIO)", "0"},
     {"Length(\"abc\") * 2", "6"},
-    {"Length(Date)", "10"},  // a function name alone as an argument is called
+    {"Length(Date)", "10"}, // a function name alone as an argument is called
     {"Trim(Date)", "Não é expressão caractere: Date", true},
     {"Left(12345, 2)", "\"12\""},
     {"Left(\"abc\", 5)", "\"abc\""},
@@ -212,7 +220,7 @@ const Case cases[] = {
     {"StrZero(1234, 3, 0)", "\"###\""},
     {"StrZero(12.345, 8, 2)", "\"00012.35\""},
     {"StrZero(7, 3.0, 0)", "'3.0' não é um valor inteiro válido", true},
-    {"StrZero(7, 6 / 2, 0)", "\"007\""},  // a computed whole number is written without decimals
+    {"StrZero(7, 6 / 2, 0)", "\"007\""}, // a computed whole number is written without decimals
     {"Pos(\"b?d\", \"abcde\")", "2"},
     {"Pos(\"x\", \"abc\")", "0"},
     {"StrCurrency(1234567.891)", "\"1.234.567,89\""},
@@ -251,7 +259,7 @@ const Case cases[] = {
     {"PadR(\"abcdef\", 3, \"*\")", "\"abc\""},
     {"PadL(\"abcdef\", 3, \"*\")", "\"def\""},
     {"PadL(7, 3, 0)", "\"007\""},
-    {"PadL(\"7\", 3, \"0x\")", "\"007\""},  // only the first character fills
+    {"PadL(\"7\", 3, \"0x\")", "\"007\""}, // only the first character fills
     {"PadC(\"ab\", 5, \"*\")", "\"**ab*\""},
     {"PadC(\"ab\", 2+3, \"-\")", "\"--ab-\""},
     {"PadC(\"ab\", \"5\", \"*\")", "Expressão Matemática esperada mas recebida:\"5\"\r\n", true},
@@ -278,7 +286,7 @@ const Case cases[] = {
     {"Year4(\"05/03/24\")", "2024"},
     {"Day(DATA) + 1", "6"},
     {"Month(DATA) = 3", "true"},
-    {"Day(\"31/02/2024\")", "30"},  // not a date: the empty date 30/12/1899
+    {"Day(\"31/02/2024\")", "30"}, // not a date: the empty date 30/12/1899
     {"Year4(\"xx\")", "1899"},
     {"Date()", "14/12/2026"},
     {"Date(1, 2)", "14/12/2026"},
@@ -306,16 +314,17 @@ const Case cases[] = {
     {"AlfaNumerico(ASPAS)", "\"abc\""},
     {"SoNumerico(\"R$ 1.234,56\")", "\"123456\""},
     {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 1)", "\"aaa  bb\""},
-    {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 2)", "\"cc dddd\""},  // words that end at the edge: not justified
+    {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 2)",
+     "\"cc dddd\""}, // words that end at the edge: not justified
     {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 3)", "\"ee\""},
     {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 99)", "\"\""},
     {"LinhaJustificada(\"aaa bb cc dddd ee\", 7, 0)", "\"\""},
     {"LinhaJustificada(\"aaa\", 7.5, 1)", "'7.5' não é um valor inteiro válido", true},
-    {"Digito7(\"1900000000002\")", "8"},  // a bank's published nosso número sample
+    {"Digito7(\"1900000000002\")", "8"}, // a bank's published nosso número sample
     {"Digito7(\"123\")", "6"},
     {"Digito7(\"0\")", "11"},
     {"Digito7(\"6\")", "10"},
-    {"Digito7(1000000)", "9"},  // the weights start again at 2 after 7
+    {"Digito7(1000000)", "9"}, // the weights start again at 2 after 7
     {"Chr(65)", "\"A\""},
     {"Chr(256)", "\"Ā\""},
     {"Chr(257)", "Valor inválido para Chr()", true},
@@ -429,20 +438,23 @@ TEST_F(InterpretadorTest, ParametrosFaltandoEExcedentes) {
         SCOPED_TRACE(n.Funcao);
         // The names are matched without regard to case; If stands second so that it is the
         // function, not the first IF.
-        const QString prefixo = QString::fromLatin1(n.Funcao) == u"If" ? QStringLiteral("IF(1=1,0,0) + ") : QString();
+        const QString prefixo =
+            QString::fromLatin1(n.Funcao) == u"If" ? QStringLiteral("IF(1=1,0,0) + ") : QString();
         const QString falta = prefixo + QString::fromLatin1(n.Funcao).toLower() + QStringLiteral("()");
         const QString excesso = prefixo + QString::fromLatin1(n.Funcao) + QStringLiteral("(1, 1, 1, 1)");
         try {
             Interpretador.Interpreta(falta, PegaValor);
             ADD_FAILURE() << "sem erro de falta";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), U("Interpretador - Erro em:") + falta + U("\r\nFaltam parametros na função:") + U(n.Falta));
+            EXPECT_EQ(e.Message(), U("Interpretador - Erro em:") + falta +
+                                       U("\r\nFaltam parametros na função:") + U(n.Falta));
         }
         try {
             Interpretador.Interpreta(excesso, PegaValor);
             ADD_FAILURE() << "sem erro de excesso";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), U("Interpretador - Erro em:") + excesso + U("\r\nParametros excedidos em ") + U(n.Excesso));
+            EXPECT_EQ(e.Message(), U("Interpretador - Erro em:") + excesso +
+                                       U("\r\nParametros excedidos em ") + U(n.Excesso));
         }
     }
 }
@@ -484,12 +496,14 @@ TEST_F(InterpretadorTest, SemCallbackOsNomesFicam) {
 TEST_F(InterpretadorTest, ShowMessagePassaPeloCallback) {
     QStringList mostradas;
     Interpretador.OnMostraMensagem = [&](const QString& t) { mostradas << t; };
-    EXPECT_EQ(Interpretador.Interpreta(U("ShowMessage(\"Olá \" || NOME)"), PegaValor), QStringLiteral("\"\""));
+    EXPECT_EQ(Interpretador.Interpreta(U("ShowMessage(\"Olá \" || NOME)"), PegaValor),
+              QStringLiteral("\"\""));
     EXPECT_EQ(mostradas, QStringList({U("Olá Ana")}));
 
     // Without an instance callback, the program-wide one; without either, nothing is shown.
     Interpretador.OnMostraMensagem = nullptr;
-    TCvInterpretador::DefineMostraMensagemPadrao([&](const QString& t) { mostradas << QStringLiteral("padrão:") + t; });
+    TCvInterpretador::DefineMostraMensagemPadrao(
+        [&](const QString& t) { mostradas << QStringLiteral("padrão:") + t; });
     Interpretador.Interpreta(U("ShowMessage(1)"), PegaValor);
     TCvInterpretador::DefineMostraMensagemPadrao(nullptr);
     Interpretador.Interpreta(U("ShowMessage(2)"), PegaValor);
@@ -504,7 +518,7 @@ TEST(InterpretadorValidacao, ValidaExpressao) {
         bool Esperado;
     };
     const CaseValida validas[] = {
-        {"Left(NOME,", true},  // no grammar check
+        {"Left(NOME,", true}, // no grammar check
         {"Left(NOME, 2) || \"x\"", true},
         {"NOME +\r\n1", true},
         {"", true},
@@ -530,7 +544,8 @@ TEST(InterpretadorValidacao, ValidaExpressao) {
 TEST(InterpretadorValidacao, ListaCampos) {
     TCvInterpretador i;
     QStringList lista;
-    i.ListaCampos(QStringLiteral("Left(nome, 2) || x_1 || {01/02/2024} || # || NOME || Date() || \"Z\""), lista);
+    i.ListaCampos(QStringLiteral("Left(nome, 2) || x_1 || {01/02/2024} || # || NOME || Date() || \"Z\""),
+                  lista);
     EXPECT_EQ(lista, QStringList({"NOME", "X_1", "{01/02/2024}", "#", "NOME"}));
     try {
         i.ListaCampos(QStringLiteral("A +\r\nB"), lista);
@@ -543,16 +558,12 @@ TEST(InterpretadorValidacao, ListaCampos) {
 TEST(InterpretadorValidacao, ValorCampo) {
     auto dataset = [](const QString& nome) -> std::optional<TCampoFormula> {
         const QString n = nome.toUpper();
-        if (n == u"PRECO")
-            return TCampoFormula{TTipoCampoFormula::Numerico, false, 12.5L, {}};
-        if (n == u"QTDE")
-            return TCampoFormula{TTipoCampoFormula::Numerico, true, 0, {}};
-        if (n == u"NOME")
-            return TCampoFormula{TTipoCampoFormula::Texto, false, 0, QStringLiteral("Ana")};
+        if (n == u"PRECO") return TCampoFormula{TTipoCampoFormula::Numerico, false, 12.5L, {}};
+        if (n == u"QTDE") return TCampoFormula{TTipoCampoFormula::Numerico, true, 0, {}};
+        if (n == u"NOME") return TCampoFormula{TTipoCampoFormula::Texto, false, 0, QStringLiteral("Ana")};
         if (n == u"EMISSAO")
             return TCampoFormula{TTipoCampoFormula::DataHora, false, 0, QStringLiteral("05/03/2024")};
-        if (n == u"ATIVO")
-            return TCampoFormula{TTipoCampoFormula::Outro, false, 0, QStringLiteral("True")};
+        if (n == u"ATIVO") return TCampoFormula{TTipoCampoFormula::Outro, false, 0, QStringLiteral("True")};
         return std::nullopt;
     };
     struct CaseCampo {
@@ -561,8 +572,9 @@ TEST(InterpretadorValidacao, ValorCampo) {
         const char* Valor;
     };
     const CaseCampo campos[] = {
-        {"preco", true, "12.5"},       {"QTDE", true, "0"},     {"Nome", true, "\"Ana\""},
-        {"EMISSAO", true, "\"05/03/2024\""}, {"ATIVO", true, "antes"}, {"FALTA", false, "antes"},
+        {"preco", true, "12.5"},   {"QTDE", true, "0"},
+        {"Nome", true, "\"Ana\""}, {"EMISSAO", true, "\"05/03/2024\""},
+        {"ATIVO", true, "antes"},  {"FALTA", false, "antes"},
     };
     for (const CaseCampo& c : campos) {
         SCOPED_TRACE(c.Nome);
@@ -592,9 +604,9 @@ TEST(InterpretadorNotacao, TextoENumero) {
         bool Esperado;
     };
     const CaseNumero numeros[] = {
-        {"", true, true},      {"", false, false},   {"  ", true, true},   {" 12.5 ", false, true},
-        {"-3", false, true},   {"1E5", false, true}, {"\"12\"", true, false}, {"12,5", false, false},
-        {"1.2.3", false, false}, {"INF", false, false}, {"NAN", false, false}, {"abc", false, false},
+        {"", true, true},        {"", false, false},    {"  ", true, true},      {" 12.5 ", false, true},
+        {"-3", false, true},     {"1E5", false, true},  {"\"12\"", true, false}, {"12,5", false, false},
+        {"1.2.3", false, false}, {"INF", false, false}, {"NAN", false, false},   {"abc", false, false},
     };
     for (const CaseNumero& c : numeros) {
         SCOPED_TRACE(c.Texto);
@@ -619,8 +631,8 @@ TEST(InterpretadorNotacao, TextoENumero) {
 TEST(InterpretadorLexico, Tokens) {
     TCvInterpretador::TTokens t;
     TCvInterpretador::SeparaTokens(U("IF(a1_>=2.5,\"x y\"||{1/2}, b<>c)#<=^"), t);
-    const TCvInterpretador::TTokens esperado = {"IF", "(", "a1_", ">=", "2.5", ",", "\"x y\"", "||", "{1/2}", ",",
-                                                "b",  "<>", "c", ")", "#", "<=", "^"};
+    const TCvInterpretador::TTokens esperado = {"IF", "(", "a1_", ">=", "2.5", ",", "\"x y\"", "||", "{1/2}",
+                                                ",",  "b", "<>",  "c",  ")",   "#", "<=",      "^"};
     EXPECT_EQ(t, esperado);
     EXPECT_TRUE(TCvInterpretador::EhFuncao(QStringLiteral("strzero")));
     EXPECT_TRUE(TCvInterpretador::EhFuncao(QStringLiteral("SHOWMESSAGE")));
@@ -628,14 +640,15 @@ TEST(InterpretadorLexico, Tokens) {
     EXPECT_FALSE(TCvInterpretador::EhFuncao(QStringLiteral("Lef")));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 // Numbers typed in formulas are read as the helper library reads them, so a Round() in a formula
 // and an Arredonda() in code give the same cents for the same typed text.
 TEST(InterpretadorNumeros, LeituraIgualAoHelper) {
-    const char* const textos[] = {"1.005", "2.675", "0.125", "-0.125", "1234.5678", "-1.5", "0.1",
-                                  "123456789012345.67", "-0.005", "7", "-7", "2.5", "99999999999.995"};
+    const char* const textos[] = {
+        "1.005",  "2.675", "0.125", "-0.125", "1234.5678",      "-1.5", "0.1", "123456789012345.67",
+        "-0.005", "7",     "-7",    "2.5",    "99999999999.995"};
     TCvInterpretador i;
     for (const char* t : textos) {
         SCOPED_TRACE(t);
@@ -645,7 +658,7 @@ TEST(InterpretadorNumeros, LeituraIgualAoHelper) {
         EXPECT_EQ(i.Interpreta(QStringLiteral("%1 * 1").arg(texto)), NumericoToStr(StrToNumerico(texto)));
     }
 }
-}  // namespace
+} // namespace
 
 namespace {
 TFieldDef Def(const char* nome, TFieldType tipo, int tamanho = 0, int casas = 0) {
@@ -661,8 +674,8 @@ TFieldDef Def(const char* nome, TFieldType tipo, int tamanho = 0, int casas = 0)
 // The value callback of the report generator answers from the current record.
 TEST(InterpretadorValidacao, ValorCampoDoDataSet) {
     TClientDataSet ds;
-    ds.FieldDefs() = {Def("Preco", ftCurrency), Def("QTDE", ftInteger),      Def("TAXA", ftBCD, 0, 6),
-                      Def("PESO", ftFloat),     Def("NOME", ftString, 20),   Def("EMISSAO", ftDate),
+    ds.FieldDefs() = {Def("Preco", ftCurrency), Def("QTDE", ftInteger),    Def("TAXA", ftBCD, 0, 6),
+                      Def("PESO", ftFloat),     Def("NOME", ftString, 20), Def("EMISSAO", ftDate),
                       Def("ATIVO", ftBoolean),  Def("OBS", ftMemo)};
     ds.CreateDataSet();
     ds.Append();
@@ -680,9 +693,9 @@ TEST(InterpretadorValidacao, ValorCampoDoDataSet) {
         const char* Valor;
     };
     const CaseCampo campos[] = {
-        {"preco", true, "1234.5"},  {"QTDE", true, "0"},     {"TAXA", true, "0.123456"},
-        {"PESO", true, "2.25"},     {"Nome", true, "\"Ana\""}, {"EMISSAO", true, "\"05/03/2024\""},
-        {"ATIVO", true, "antes"},   {"OBS", true, "\"\""},   {"FALTA", false, "antes"},
+        {"preco", true, "1234.5"}, {"QTDE", true, "0"},       {"TAXA", true, "0.123456"},
+        {"PESO", true, "2.25"},    {"Nome", true, "\"Ana\""}, {"EMISSAO", true, "\"05/03/2024\""},
+        {"ATIVO", true, "antes"},  {"OBS", true, "\"\""},     {"FALTA", false, "antes"},
     };
     for (const CaseCampo& c : campos) {
         SCOPED_TRACE(c.Nome);
@@ -693,20 +706,25 @@ TEST(InterpretadorValidacao, ValorCampoDoDataSet) {
 
     // As the generator uses it: a formula over the record.
     TCvInterpretador i;
-    auto pega = [&ds](const QString& nome, QString& valor) { TCvInterpretador::ValorCampo(nome, &ds, valor); };
-    EXPECT_EQ(i.Interpreta(QStringLiteral("StrZero(PRECO * 100, 10, 0) || Left(NOME, 1) || DToS(EMISSAO)"), pega),
-              QStringLiteral("\"0000123450A20240305\""));
+    auto pega = [&ds](const QString& nome, QString& valor) {
+        TCvInterpretador::ValorCampo(nome, &ds, valor);
+    };
+    EXPECT_EQ(
+        i.Interpreta(QStringLiteral("StrZero(PRECO * 100, 10, 0) || Left(NOME, 1) || DToS(EMISSAO)"), pega),
+        QStringLiteral("\"0000123450A20240305\""));
 }
-}  // namespace
+} // namespace
 
 namespace {
 // Formulas typed wrong in every way a layout editor lets through: each must end in a value or in
 // the interpreter's own message, never in a crash or a foreign error.
 TEST(InterpretadorRobustez, FormulasAleatorias) {
-    const char* const pecas[] = {"(", ")", ",", "+", "-", "*", "/", "^", "=", "<>", "<", ">=", "||", "not", "and",
-                                 "or", "TRUE", "false", "1", "0", "2.5", "\"a\"", "\"\"", "VALOR", "NOME", "NEG",
-                                 "IF", "If(", "Left(", "StrZero(", "Trim(", "PadC(", "Date", "Date(", "Mod(",
-                                 "SubStr(", "Replicate(", "Chr(", "Round(", "{1/2}", "#", "X"};
+    const char* const pecas[] = {"(",       ")",          ",",     "+",      "-",     "*",     "/",
+                                 "^",       "=",          "<>",    "<",      ">=",    "||",    "not",
+                                 "and",     "or",         "TRUE",  "false",  "1",     "0",     "2.5",
+                                 "\"a\"",   "\"\"",       "VALOR", "NOME",   "NEG",   "IF",    "If(",
+                                 "Left(",   "StrZero(",   "Trim(", "PadC(",  "Date",  "Date(", "Mod(",
+                                 "SubStr(", "Replicate(", "Chr(",  "Round(", "{1/2}", "#",     "X"};
     const size_t total = std::size(pecas);
     TCvInterpretador i;
     i.OnRelogio = Relogio;
@@ -728,4 +746,4 @@ TEST(InterpretadorRobustez, FormulasAleatorias) {
         }
     }
 }
-}  // namespace
+} // namespace

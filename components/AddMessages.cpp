@@ -27,7 +27,8 @@ int TAddMensagem::IndiceJanela(const QWidget* Janela) const {
         const QWidget* c = controles_[i].Controle;
         if (!c) continue;
         if (c == Janela) return i;
-        if (auto* host = dynamic_cast<ICvControleCorvane*>(const_cast<QWidget*>(c)); host && host->JanelaTabStop() == Janela)
+        if (auto* host = dynamic_cast<ICvControleCorvane*>(const_cast<QWidget*>(c));
+            host && host->JanelaTabStop() == Janela)
             return i;
     }
     return -1;
@@ -61,7 +62,9 @@ bool TAddMensagem::ControleTratado(const QWidget* Janela) const {
     return i >= 0 && controles_[i].Tratado;
 }
 
-bool TAddMensagem::EhControleRegistrado(const QWidget* Janela) const { return IndiceJanela(Janela) >= 0; }
+bool TAddMensagem::EhControleRegistrado(const QWidget* Janela) const {
+    return IndiceJanela(Janela) >= 0;
+}
 
 bool TAddMensagem::EhControleComSetas(const QWidget* Janela) const {
     const int i = IndiceJanela(Janela);

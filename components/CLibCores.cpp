@@ -7,10 +7,10 @@ struct CorSistema {
 };
 // The classic desktop scheme the forms were drawn with.
 constexpr CorSistema CoresSistema[] = {
-    {clInfoBk, qRgb(255, 255, 225)},  {clWindow, qRgb(255, 255, 255)}, {clWindowText, qRgb(0, 0, 0)},
+    {clInfoBk, qRgb(255, 255, 225)},  {clWindow, qRgb(255, 255, 255)},   {clWindowText, qRgb(0, 0, 0)},
     {clBtnFace, qRgb(240, 240, 240)}, {clGrayText, qRgb(109, 109, 109)},
 };
-}  // namespace
+} // namespace
 
 QColor CorQt(TColor Cor) {
     if ((uint32_t(Cor) & 0xFF000000u) == 0xFF000000u) {

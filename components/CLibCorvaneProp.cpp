@@ -16,18 +16,16 @@
 #include <QTextEdit>
 
 TCorvaneProp::TCorvaneProp(QWidget* Control, bool TabEnterPadrao)
-    : QObject(Control),
-      CorFoco(clInfoBk),
-      CorLabel(clBlue),
-      TabEnter(TabEnterPadrao),
-      UsaCorFoco(true),
+    : QObject(Control), CorFoco(clInfoBk), CorLabel(clBlue), TabEnter(TabEnterPadrao), UsaCorFoco(true),
       control_(Control) {}
 
 TCorvaneProp::~TCorvaneProp() {
     if (registrado_) PegaAddMensagem()->Remove(control_);
 }
 
-ICvControleCorvane* TCorvaneProp::Host() const { return dynamic_cast<ICvControleCorvane*>(control_); }
+ICvControleCorvane* TCorvaneProp::Host() const {
+    return dynamic_cast<ICvControleCorvane*>(control_);
+}
 
 QWidget* TCorvaneProp::JanelaFoco() const {
     ICvControleCorvane* h = Host();

@@ -56,13 +56,13 @@ public:
     bool UsaCorFoco;
     bool Obrigatorio = false;
     TValida OnValida;
-    TValida ValidacaoDetalhe;  // installed by the detail toolbar on its key control
+    TValida ValidacaoDetalhe; // installed by the detail toolbar on its key control
 
     QLabel* LabelAssociado() const { return labelAssociado_; }
     void SetLabelAssociado(QLabel* Value);
     QWidget* Control() const { return control_; }
 
-    void Registra();   // with the application-wide key filter
+    void Registra(); // with the application-wide key filter
     void Entra();
     void Sai();
     void MostraAjuda();
@@ -72,7 +72,7 @@ public:
     void SelecionaTexto();
 
 private:
-    bool EhLegenda() const;  // check boxes, radio buttons, group boxes: their caption is the label
+    bool EhLegenda() const; // check boxes, radio buttons, group boxes: their caption is the label
     bool ControleSomenteLeitura() const;
     QWidget* JanelaFoco() const;
     ICvControleCorvane* Host() const;

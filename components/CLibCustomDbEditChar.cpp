@@ -13,7 +13,8 @@ TCvCustomDbEditChar::TCvCustomDbEditChar(QWidget* parent) : TCvCustomEditChar(pa
     TFieldDataLink* link = ligacao_.DataLink;
     link->OnDataChange = [this] { MostraCampo(); };
     link->OnActiveChange = [this] {
-        if (TField* f = Field(); MaxLength() > 0 && f && IsTextType(f->DataType()) && f->Size() == MaxLength())
+        if (TField* f = Field();
+            MaxLength() > 0 && f && IsTextType(f->DataType()) && f->Size() == MaxLength())
             SetMaxLength(0);
     };
     link->OnUpdateData = [this] { GravaCampo(); };
@@ -30,7 +31,9 @@ void TCvCustomDbEditChar::DefineSomenteLeitura(bool v) {
     QLineEdit::setReadOnly(v);
 }
 
-void TCvCustomDbEditChar::AtualizaCampo() { ligacao_.DataLink->UpdateRecord(); }
+void TCvCustomDbEditChar::AtualizaCampo() {
+    ligacao_.DataLink->UpdateRecord();
+}
 
 void TCvCustomDbEditChar::EscreveSemAlterar(const QString& Texto) {
     carregando_ = true;
@@ -91,9 +94,13 @@ void TCvCustomDbEditChar::DoExit() {
     TCvCustomEditChar::DoExit();
 }
 
-TCvDbEditChar::TCvDbEditChar(QWidget* parent) : TCvCustomDbEditChar(parent) { CriaCorvane(); }
+TCvDbEditChar::TCvDbEditChar(QWidget* parent) : TCvCustomDbEditChar(parent) {
+    CriaCorvane();
+}
 
-void TCvDbEditChar::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+void TCvDbEditChar::SetOnValida(TValida Valida) {
+    corvane_->OnValida = std::move(Valida);
+}
 
 void TCvDbEditChar::SetFocus() {
     setFocus();

@@ -42,7 +42,9 @@ TCvDbEditCnpjCpf::TCvDbEditCnpjCpf(QWidget* parent) : TCvCustomDbEditCnpjCpf(par
     TCvCustomEditChar::SetPicture(PictureCnpj);
 }
 
-void TCvDbEditCnpjCpf::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+void TCvDbEditCnpjCpf::SetOnValida(TValida Valida) {
+    corvane_->OnValida = std::move(Valida);
+}
 
 void TCvDbEditCnpjCpf::SetFocus() {
     setFocus();

@@ -20,7 +20,9 @@ public:
     TModoEdit ModoAtual() const { return modoAtual_; }
     const QString& AjudaTroca() const { return ajudaTroca_; }
 
-    bool ValidaDigitos() { return ValidaDigitosCnpjCpf(text(), AsTextSemLiterais(), modoAtual_, permiteTroca_); }
+    bool ValidaDigitos() {
+        return ValidaDigitosCnpjCpf(text(), AsTextSemLiterais(), modoAtual_, permiteTroca_);
+    }
     bool ValidaConteudo() override { return ValidaDigitos(); }
     QString AjudaTeclas() const override { return ajudaTroca_; }
 

@@ -20,7 +20,9 @@ void TCvCustomDbEditDate::DefineSomenteLeitura(bool v) {
     QLineEdit::setReadOnly(v);
 }
 
-void TCvCustomDbEditDate::AtualizaCampo() { ligacao_.DataLink->UpdateRecord(); }
+void TCvCustomDbEditDate::AtualizaCampo() {
+    ligacao_.DataLink->UpdateRecord();
+}
 
 QString TCvCustomDbEditDate::TextoParaGravacao(const QString& Texto) const {
     return ::TextoParaGravacao(tipo_, gravacao_, Texto, partes_);
@@ -57,7 +59,8 @@ void TCvCustomDbEditDate::Alterou() {
     if (carregando_) return;
     ligacao_.DataLink->Modified();
     // erasing the date of a record being edited clears the field at once
-    if (Vazio(QString(text()).remove(QLatin1Char('/'))) && ligacao_.Editando() && Field() && !Field()->IsNull()) {
+    if (Vazio(QString(text()).remove(QLatin1Char('/'))) && ligacao_.Editando() && Field() &&
+        !Field()->IsNull()) {
         carregando_ = true;
         Field()->Clear();
         carregando_ = false;
@@ -94,9 +97,13 @@ void TCvCustomDbEditDate::DoExit() {
     ligacao_.Focado = false;
 }
 
-TCvDbEditDate::TCvDbEditDate(QWidget* parent) : TCvCustomDbEditDate(parent) { CriaCorvane(); }
+TCvDbEditDate::TCvDbEditDate(QWidget* parent) : TCvCustomDbEditDate(parent) {
+    CriaCorvane();
+}
 
-void TCvDbEditDate::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+void TCvDbEditDate::SetOnValida(TValida Valida) {
+    corvane_->OnValida = std::move(Valida);
+}
 
 void TCvDbEditDate::SetFocus() {
     setFocus();

@@ -16,14 +16,18 @@ TCvCustomDbEditNum::TCvCustomDbEditNum(QWidget* parent) : TCvCustomEditNum(paren
     ligacao_.DataLink->OnUpdateData = [this] { GravaCampo(); };
 }
 
-void TCvCustomDbEditNum::SetMaxLength(int Value) { Q_UNUSED(Value); }
+void TCvCustomDbEditNum::SetMaxLength(int Value) {
+    Q_UNUSED(Value);
+}
 
 void TCvCustomDbEditNum::DefineSomenteLeitura(bool v) {
     ligacao_.ReadOnly = v;
     QLineEdit::setReadOnly(v);
 }
 
-void TCvCustomDbEditNum::AtualizaCampo() { ligacao_.DataLink->UpdateRecord(); }
+void TCvCustomDbEditNum::AtualizaCampo() {
+    ligacao_.DataLink->UpdateRecord();
+}
 
 void TCvCustomDbEditNum::MostraCampo() {
     carregando_ = true;
@@ -32,9 +36,10 @@ void TCvCustomDbEditNum::MostraCampo() {
         EscreveTexto(QString());
     } else {
         // exact amounts with the decimals of their definition
-        const QString valor = f->IsNull()                   ? QString()
-                              : IsExactType(f->DataType()) ? f->AsCurrency().ToString(QLatin1Char('.'), f->Scale())
-                                                           : f->AsString();
+        const QString valor = f->IsNull() ? QString()
+                              : IsExactType(f->DataType())
+                                  ? f->AsCurrency().ToString(QLatin1Char('.'), f->Scale())
+                                  : f->AsString();
         EscreveTexto(PontoParaVirgula(valor));
     }
     carregando_ = false;
@@ -101,9 +106,13 @@ void TCvCustomDbEditNum::DoExit() {
     ligacao_.Focado = false;
 }
 
-TCvDbEditNum::TCvDbEditNum(QWidget* parent) : TCvCustomDbEditNum(parent) { CriaCorvane(); }
+TCvDbEditNum::TCvDbEditNum(QWidget* parent) : TCvCustomDbEditNum(parent) {
+    CriaCorvane();
+}
 
-void TCvDbEditNum::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+void TCvDbEditNum::SetOnValida(TValida Valida) {
+    corvane_->OnValida = std::move(Valida);
+}
 
 void TCvDbEditNum::SetFocus() {
     setFocus();

@@ -45,9 +45,13 @@ void TCvCustomEditChar::SetCharCase(TCharCase Value) {
     Formata();
 }
 
-void TCvCustomEditChar::SetMaxLength(int Value) { maxLength_ = picture_.isEmpty() ? std::max(0, Value) : 0; }
+void TCvCustomEditChar::SetMaxLength(int Value) {
+    maxLength_ = picture_.isEmpty() ? std::max(0, Value) : 0;
+}
 
-void TCvCustomEditChar::setText(const QString& Texto) { EscreveTexto(PreparaTexto(Texto)); }
+void TCvCustomEditChar::setText(const QString& Texto) {
+    EscreveTexto(PreparaTexto(Texto));
+}
 
 void TCvCustomEditChar::EscreveTexto(const QString& Texto) {
     const QString novo = FormataTexto(Texto, picture_, charCase_, emDigitacao_);
@@ -82,9 +86,15 @@ void TCvCustomEditChar::PosicionaNoEditavel() {
         setCursorPosition(CursorAntesDe(ProximaPosicaoEditavel(picture_, caret), picture_));
 }
 
-bool TCvCustomEditChar::Preenchido() const { return !Vazio(AsTextSemLiterais()); }
-void TCvCustomEditChar::SelecionaTexto() { selectAll(); }
-bool TCvCustomEditChar::SomenteLeitura() const { return somenteLeitura_; }
+bool TCvCustomEditChar::Preenchido() const {
+    return !Vazio(AsTextSemLiterais());
+}
+void TCvCustomEditChar::SelecionaTexto() {
+    selectAll();
+}
+bool TCvCustomEditChar::SomenteLeitura() const {
+    return somenteLeitura_;
+}
 void TCvCustomEditChar::DefineSomenteLeitura(bool v) {
     somenteLeitura_ = v;
     QLineEdit::setReadOnly(v);
@@ -143,31 +153,32 @@ bool TCvCustomEditChar::TeclaNavegacao(QKeyEvent* e) {
     const bool ctrl = m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::AltModifier);
     int caret = -1;
     switch (e->key()) {
-        case Qt::Key_Home:
-            if (nenhum || ctrl) caret = PrimeiraPosicaoEditavel(picture_) - 1;
-            break;
-        case Qt::Key_End:
-            if (nenhum || ctrl) caret = UltimaPosicaoEditavel(picture_);
-            break;
-        case Qt::Key_Left:
-            if (nenhum)
-                caret = CursorAntesDeOuInicio(PosicaoEditavelAnterior(picture_, cursorPosition()), picture_);
-            else if (ctrl)
-                caret = PrimeiraPosicaoEditavel(picture_) - 1;
-            break;
-        case Qt::Key_Right:
-            if (nenhum)
-                caret = CursorAntesDe(ProximaPosicaoEditavel(picture_, cursorPosition()), picture_);
-            else if (ctrl)
-                caret = UltimaPosicaoEditavel(picture_);
-            break;
-        case Qt::Key_Up:
-            if (ctrl) caret = PrimeiraPosicaoEditavel(picture_) - 1;
-            break;
-        case Qt::Key_Down:
-            if (ctrl) caret = UltimaPosicaoEditavel(picture_);
-            break;
-        default: break;
+    case Qt::Key_Home:
+        if (nenhum || ctrl) caret = PrimeiraPosicaoEditavel(picture_) - 1;
+        break;
+    case Qt::Key_End:
+        if (nenhum || ctrl) caret = UltimaPosicaoEditavel(picture_);
+        break;
+    case Qt::Key_Left:
+        if (nenhum)
+            caret = CursorAntesDeOuInicio(PosicaoEditavelAnterior(picture_, cursorPosition()), picture_);
+        else if (ctrl)
+            caret = PrimeiraPosicaoEditavel(picture_) - 1;
+        break;
+    case Qt::Key_Right:
+        if (nenhum)
+            caret = CursorAntesDe(ProximaPosicaoEditavel(picture_, cursorPosition()), picture_);
+        else if (ctrl)
+            caret = UltimaPosicaoEditavel(picture_);
+        break;
+    case Qt::Key_Up:
+        if (ctrl) caret = PrimeiraPosicaoEditavel(picture_) - 1;
+        break;
+    case Qt::Key_Down:
+        if (ctrl) caret = UltimaPosicaoEditavel(picture_);
+        break;
+    default:
+        break;
     }
     if (caret < 0) return false;
     deselect();
@@ -230,7 +241,8 @@ void TCvCustomEditChar::keyPressEvent(QKeyEvent* e) {
     }
     const QString t = e->text();
     const QChar c = t.isEmpty() ? QChar() : AplicaCharCase(t, charCase_).at(0);
-    const bool imprimivel = !t.isEmpty() && c.unicode() >= 32 && !(m & (Qt::ControlModifier | Qt::AltModifier));
+    const bool imprimivel =
+        !t.isEmpty() && c.unicode() >= 32 && !(m & (Qt::ControlModifier | Qt::AltModifier));
     if (key == Qt::Key_Backspace) {
         if (PodeModificar()) {
             if (PictureEmBranco())
@@ -331,8 +343,10 @@ void TCvCustomEditChar::contextMenuEvent(QContextMenuEvent* e) {
             disconnect(a, &QAction::triggered, nullptr, nullptr);
             connect(a, &QAction::triggered, this, [this] { ColaTextoClipboard(); });
         }
-        if ((a->objectName() == QLatin1String("edit-cut") || a->objectName() == QLatin1String("edit-delete") ||
-             a->objectName() == QLatin1String("edit-undo") || a->objectName() == QLatin1String("edit-redo")) &&
+        if ((a->objectName() == QLatin1String("edit-cut") ||
+             a->objectName() == QLatin1String("edit-delete") ||
+             a->objectName() == QLatin1String("edit-undo") ||
+             a->objectName() == QLatin1String("edit-redo")) &&
             SomenteLeitura())
             a->setEnabled(false);
     }

@@ -9,7 +9,8 @@ TCvCustomEditCnpjCpf::TCvCustomEditCnpjCpf(QWidget* parent) : TCvCustomEditChar(
     MontaAjuda();
 }
 
-bool ValidaDigitosCnpjCpf(const QString& Texto, const QString& TextoSemLiterais, TModoEdit Modo, bool PermiteTroca) {
+bool ValidaDigitosCnpjCpf(const QString& Texto, const QString& TextoSemLiterais, TModoEdit Modo,
+                          bool PermiteTroca) {
     if (PermiteTroca && TextoSemLiterais.trimmed() == QStringLiteral("9")) return true;
     if (Vazio(TextoSemLiterais)) return true;
     if (Modo == ecCnpj) {
@@ -24,10 +25,13 @@ bool ValidaDigitosCnpjCpf(const QString& Texto, const QString& TextoSemLiterais,
 
 QString AjudaTrocaCnpjCpf(TModoEdit Modo, bool PermiteTroca) {
     if (!PermiteTroca) return QString();
-    return QStringLiteral("9 + Enter: Muda para ") + (Modo == ecCnpj ? QStringLiteral("Cpf") : QStringLiteral("Cnpj"));
+    return QStringLiteral("9 + Enter: Muda para ") +
+           (Modo == ecCnpj ? QStringLiteral("Cpf") : QStringLiteral("Cnpj"));
 }
 
-void TCvCustomEditCnpjCpf::MontaAjuda() { ajudaTroca_ = AjudaTrocaCnpjCpf(modoAtual_, permiteTroca_); }
+void TCvCustomEditCnpjCpf::MontaAjuda() {
+    ajudaTroca_ = AjudaTrocaCnpjCpf(modoAtual_, permiteTroca_);
+}
 
 void TCvCustomEditCnpjCpf::SetPermiteTroca(bool Valor) {
     permiteTroca_ = Valor;
@@ -43,9 +47,13 @@ bool TCvCustomEditCnpjCpf::ValidaDigitos() {
     return ValidaDigitosCnpjCpf(text(), AsTextSemLiterais(), modoAtual_, permiteTroca_);
 }
 
-TCvCustomEditCnpjCpf1::TCvCustomEditCnpjCpf1(QWidget* parent) : TCvCustomEditCnpjCpf(parent) { CriaCorvane(); }
+TCvCustomEditCnpjCpf1::TCvCustomEditCnpjCpf1(QWidget* parent) : TCvCustomEditCnpjCpf(parent) {
+    CriaCorvane();
+}
 
-void TCvCustomEditCnpjCpf1::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+void TCvCustomEditCnpjCpf1::SetOnValida(TValida Valida) {
+    corvane_->OnValida = std::move(Valida);
+}
 
 void TCvCustomEditCnpjCpf1::SetFocus() {
     setFocus();

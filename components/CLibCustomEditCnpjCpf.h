@@ -14,7 +14,8 @@ inline const QString NoveSozinhoCpf = QStringLiteral("9  .   .   -  ");
 
 // The check of both CNPJ/CPF edits: a blank field, and a lone 9 while switching is allowed, pass;
 // otherwise the check digits of the displayed text (with its literals), with the mode's message.
-bool ValidaDigitosCnpjCpf(const QString& Texto, const QString& TextoSemLiterais, TModoEdit Modo, bool PermiteTroca);
+bool ValidaDigitosCnpjCpf(const QString& Texto, const QString& TextoSemLiterais, TModoEdit Modo,
+                          bool PermiteTroca);
 // "9 + Enter: Muda para " and the other mode, while switching is allowed.
 QString AjudaTrocaCnpjCpf(TModoEdit Modo, bool PermiteTroca);
 

@@ -18,7 +18,9 @@ void TCvCustomEditDate::AplicaPicture() {
         EscreveTexto(TextoVazioDate(tipo_, anoQuatroCasa_));
 }
 
-void TCvCustomEditDate::SetPicture(const QString&) { AplicaPicture(); }
+void TCvCustomEditDate::SetPicture(const QString&) {
+    AplicaPicture();
+}
 
 void TCvCustomEditDate::SetTipoPictureDate(TTipoPictureDate Valor) {
     if (Valor == tipo_) return;
@@ -36,10 +38,17 @@ void TCvCustomEditDate::SetAnoQuatroCasa(bool Valor) {
 void TCvCustomEditDate::SetDataDefault(TDataDefault Valor) {
     dataDefault_ = Valor;
     switch (Valor) {
-        case ddCorrente: SetAsDate(Date()); break;
-        case ddInicioMes: SetAsDate(PrimeiroDiaMes(Date())); break;
-        case ddFinalMes: SetAsDate(UltimoDiaMes(Date())); break;
-        case ddNone: break;
+    case ddCorrente:
+        SetAsDate(Date());
+        break;
+    case ddInicioMes:
+        SetAsDate(PrimeiroDiaMes(Date()));
+        break;
+    case ddFinalMes:
+        SetAsDate(UltimoDiaMes(Date()));
+        break;
+    case ddNone:
+        break;
     }
 }
 
@@ -86,7 +95,9 @@ void TCvCustomEditDate::SetAsDateString(const QString& Valor) {
     }
 }
 
-QString TCvCustomEditDate::FormataData(const QString& Formato) const { return FormataDataTexto(Formato, AsDate()); }
+QString TCvCustomEditDate::FormataData(const QString& Formato) const {
+    return FormataDataTexto(Formato, AsDate());
+}
 
 bool TCvCustomEditDate::ValidaConteudo() {
     if (Vazio(AsTextSemLiterais())) return true;

@@ -22,7 +22,7 @@ bool EhNumeroTexto(const QString& t) {
     return !t.isEmpty() && re.match(t).hasMatch() && t != QStringLiteral("-") && t != QStringLiteral(".") &&
            t != QStringLiteral("-.");
 }
-}  // namespace
+} // namespace
 
 TCvCustomEditNum::TCvCustomEditNum(QWidget* parent) : QLineEdit(parent) {
     QFont f(QStringLiteral("Courier New"), 10);
@@ -71,19 +71,22 @@ void TCvCustomEditNum::SetPicture(const QString& Value) {
 }
 
 void TCvCustomEditNum::SetMaxLength(int Value) {
-    if (Value != 0) MensagemComponente(QStringLiteral("Definir o tamanho máximo pela picture obrigatóriamente"), 2, 2);
+    if (Value != 0)
+        MensagemComponente(QStringLiteral("Definir o tamanho máximo pela picture obrigatóriamente"), 2, 2);
 }
 
 // Display width in characters: as many digits as fit the control.
 void TCvCustomEditNum::ContaDigitos() {
     const int largura9 = std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('9')));
     int n = 0;
-    while ((n + 1) * largura9 + 15 < width()) ++n;
+    while ((n + 1) * largura9 + 15 < width())
+        ++n;
     larguraDigitos_ = n;
 }
 
 QString TCvCustomEditNum::Formatado(const QString& Texto, bool Arredonda) const {
-    return AlinhaDireita(FormataNumero(objectName(), Texto, picture_, aceitaNegativos_, Arredonda), larguraDigitos_);
+    return AlinhaDireita(FormataNumero(objectName(), Texto, picture_, aceitaNegativos_, Arredonda),
+                         larguraDigitos_);
 }
 
 void TCvCustomEditNum::EscreveTexto(const QString& Texto) {
@@ -93,7 +96,8 @@ void TCvCustomEditNum::EscreveTexto(const QString& Texto) {
         if (t.trimmed().isEmpty()) {
             t = QStringLiteral("0");
         } else if (!EhNumeroTexto(semMilhar)) {
-            MensagemComponente(QStringLiteral("Valor Numérico:") + DQ + t + DQ + QStringLiteral(" inválido ..."), 1, 2);
+            MensagemComponente(
+                QStringLiteral("Valor Numérico:") + DQ + t + DQ + QStringLiteral(" inválido ..."), 1, 2);
             t = QStringLiteral("0");
         }
         t = Formatado(t, true);
@@ -107,9 +111,13 @@ void TCvCustomEditNum::EscreveTexto(const QString& Texto) {
     if (!criando_) CursorNoFim();
 }
 
-void TCvCustomEditNum::setText(const QString& Texto) { EscreveTexto(Texto); }
+void TCvCustomEditNum::setText(const QString& Texto) {
+    EscreveTexto(Texto);
+}
 
-long double TCvCustomEditNum::AsFloat() const { return ValorTextoNumerico(text()); }
+long double TCvCustomEditNum::AsFloat() const {
+    return ValorTextoNumerico(text());
+}
 
 void TCvCustomEditNum::SetAsFloat(long double Valor) {
     EscreveTexto(PontoParaVirgula(NumericoToStr(Valor)));
@@ -124,14 +132,19 @@ void TCvCustomEditNum::SetAsCurrency(Currency Valor) {
     EscreveTexto(PontoParaVirgula(Valor.Rounded(2).ToString(QLatin1Char('.'))));
 }
 
-int64_t TCvCustomEditNum::AsInteger() const { return InteiroTextoNumerico(text()); }
+int64_t TCvCustomEditNum::AsInteger() const {
+    return InteiroTextoNumerico(text());
+}
 
-void TCvCustomEditNum::SetAsInteger(int64_t Valor) { EscreveTexto(PontoParaVirgula(InteiroToStr(Valor))); }
+void TCvCustomEditNum::SetAsInteger(int64_t Valor) {
+    EscreveTexto(PontoParaVirgula(InteiroToStr(Valor)));
+}
 
 void TCvCustomEditNum::SelecionaValor() {
     const QString t = text();
     int ini = 0;
-    while (ini < t.size() && t[ini] == QLatin1Char(' ')) ++ini;
+    while (ini < t.size() && t[ini] == QLatin1Char(' '))
+        ++ini;
     setSelection(ini, int(t.trimmed().size()));
 }
 
@@ -245,18 +258,22 @@ bool TCvCustomEditNum::KeyPress(QChar c, QKeyEvent*) {
         const bool cobre = hasSelectedText() && selecao >= s.size();
         if (b > 0) {
             if (c.isDigit() && decimaisDigitados == decimais_ && !cobre && ateOFim) return false;
-            if (c == QLatin1Char('-') && !cobre && ateOFim && inteiraDigitada.size() == posVirgula_ - 1) return false;
+            if (c == QLatin1Char('-') && !cobre && ateOFim && inteiraDigitada.size() == posVirgula_ - 1)
+                return false;
         } else {
             if (c != QLatin1Char('+') && c != QLatin1Char(',') && !tudo) {
                 if (s.size() >= posVirgula_ - 1 && !zero) return false;
                 if (s.startsWith(QLatin1Char('-'))) {
-                    const int idx = int(parteInteiraPicture_.size()) - int(s.size());  // 0-based of pos L-Len(S)+1
-                    if (idx >= 0 && idx < parteInteiraPicture_.size() && parteInteiraPicture_[idx] == QLatin1Char('.') &&
+                    const int idx =
+                        int(parteInteiraPicture_.size()) - int(s.size()); // 0-based of pos L-Len(S)+1
+                    if (idx >= 0 && idx < parteInteiraPicture_.size() &&
+                        parteInteiraPicture_[idx] == QLatin1Char('.') &&
                         s.size() + 1 >= parteInteiraPicture_.size())
                         return false;
                 }
             }
-            if (c == QLatin1Char('0') && (s == QStringLiteral("0") || s == QStringLiteral("-0"))) return false;
+            if (c == QLatin1Char('0') && (s == QStringLiteral("0") || s == QStringLiteral("-0")))
+                return false;
         }
     }
     if (c == QLatin1Char(',') && (posVirgula_ == 0 || b > 0)) return false;
@@ -332,8 +349,10 @@ void TCvCustomEditNum::contextMenuEvent(QContextMenuEvent* e) {
             connect(a, &QAction::triggered, this, [this] {
                 if (PodeModificar()) ColaValor();
             });
-        } else if (a->objectName() == QLatin1String("edit-cut") || a->objectName() == QLatin1String("edit-delete") ||
-                   a->objectName() == QLatin1String("edit-undo") || a->objectName() == QLatin1String("edit-redo")) {
+        } else if (a->objectName() == QLatin1String("edit-cut") ||
+                   a->objectName() == QLatin1String("edit-delete") ||
+                   a->objectName() == QLatin1String("edit-undo") ||
+                   a->objectName() == QLatin1String("edit-redo")) {
             a->setEnabled(false);
         }
     }

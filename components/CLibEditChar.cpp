@@ -2,9 +2,13 @@
 
 #include "components/LibMudaFoco.h"
 
-TCvEditChar::TCvEditChar(QWidget* parent) : TCvCustomEditChar(parent) { CriaCorvane(); }
+TCvEditChar::TCvEditChar(QWidget* parent) : TCvCustomEditChar(parent) {
+    CriaCorvane();
+}
 
-void TCvEditChar::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+void TCvEditChar::SetOnValida(TValida Valida) {
+    corvane_->OnValida = std::move(Valida);
+}
 
 void TCvEditChar::SetFocus() {
     setFocus();

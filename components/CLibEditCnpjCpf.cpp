@@ -6,7 +6,7 @@
 TCvEditCnpjCpf::TCvEditCnpjCpf(QWidget* parent) : TCvCustomEditCnpjCpf1(parent) {
     SetPermiteTroca(true);
     SetModoAtual(ecCnpj);
-    SetDefault(ecCnpj);  // ends the creation: no mask is applied by this one
+    SetDefault(ecCnpj); // ends the creation: no mask is applied by this one
     TCvCustomEditChar::SetPicture(PictureCnpj);
 }
 
@@ -23,8 +23,12 @@ void TCvEditCnpjCpf::SetDefault(TModoEdit Valor) {
     criando_ = false;
 }
 
-void TCvEditCnpjCpf::AplicaCnpj() { Aplica(ecCnpj); }
-void TCvEditCnpjCpf::AplicaCpf() { Aplica(ecCpf); }
+void TCvEditCnpjCpf::AplicaCnpj() {
+    Aplica(ecCnpj);
+}
+void TCvEditCnpjCpf::AplicaCpf() {
+    Aplica(ecCpf);
+}
 
 void TCvEditCnpjCpf::Aplica(TModoEdit Modo) {
     if (!permiteTroca_) return;
@@ -38,7 +42,8 @@ void TCvEditCnpjCpf::Aplica(TModoEdit Modo) {
 
 void TCvEditCnpjCpf::AtualizaCaption() {
     if (!TrocaCaption || !corvane_ || !corvane_->LabelAssociado()) return;
-    corvane_->LabelAssociado()->setText(modoAtual_ == ecCnpj ? QStringLiteral("C.N.P.J.") : QStringLiteral("C.P.F."));
+    corvane_->LabelAssociado()->setText(modoAtual_ == ecCnpj ? QStringLiteral("C.N.P.J.")
+                                                             : QStringLiteral("C.P.F."));
 }
 
 // A lone 9 and Enter: by now the key-down has validated the field and moved the focus on; the

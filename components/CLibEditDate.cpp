@@ -2,9 +2,13 @@
 
 #include "components/LibMudaFoco.h"
 
-TCvEditDate::TCvEditDate(QWidget* parent) : TCvCustomEditDate(parent) { CriaCorvane(); }
+TCvEditDate::TCvEditDate(QWidget* parent) : TCvCustomEditDate(parent) {
+    CriaCorvane();
+}
 
-void TCvEditDate::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+void TCvEditDate::SetOnValida(TValida Valida) {
+    corvane_->OnValida = std::move(Valida);
+}
 
 void TCvEditDate::SetFocus() {
     setFocus();

@@ -2,9 +2,13 @@
 
 #include "components/LibMudaFoco.h"
 
-TCvEditNum::TCvEditNum(QWidget* parent) : TCvCustomEditNum(parent) { CriaCorvane(); }
+TCvEditNum::TCvEditNum(QWidget* parent) : TCvCustomEditNum(parent) {
+    CriaCorvane();
+}
 
-void TCvEditNum::SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
+void TCvEditNum::SetOnValida(TValida Valida) {
+    corvane_->OnValida = std::move(Valida);
+}
 
 void TCvEditNum::SetFocus() {
     setFocus();

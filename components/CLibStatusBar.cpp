@@ -34,7 +34,7 @@ QLabel* NovoLabel(QWidget* pai, const QString& texto, int x) {
     l->move(x, 3);
     return l;
 }
-}  // namespace
+} // namespace
 
 TCvStatusBar::TCvStatusBar(QWidget* Owner) : QFrame(Owner) {
     setFixedHeight(41);
@@ -112,7 +112,8 @@ void TCvStatusBar::Posiciona() {
     pnlPeriodo_->setGeometry(w - periodo, 21, periodo, AlturaLinha);
     pnlPeriodo_->setVisible(periodo > 0);
     gauge_->setGeometry(pnlMensagem_->contentsRect());
-    for (QLabel* l : {lblMensagem_, lblValorEmpresa_, lblValorUsuario_, lblValorPeriodo_}) l->adjustSize();
+    for (QLabel* l : {lblMensagem_, lblValorEmpresa_, lblValorUsuario_, lblValorPeriodo_})
+        l->adjustSize();
 }
 
 void TCvStatusBar::HabilitaCaptions(bool v) {
@@ -121,24 +122,34 @@ void TCvStatusBar::HabilitaCaptions(bool v) {
         l->setEnabled(v);
 }
 
-bool TCvStatusBar::CaptionsHabilitados() const { return lblValorEmpresa_->isEnabled(); }
+bool TCvStatusBar::CaptionsHabilitados() const {
+    return lblValorEmpresa_->isEnabled();
+}
 
-QString TCvStatusBar::Empresa() const { return lblValorEmpresa_->text(); }
+QString TCvStatusBar::Empresa() const {
+    return lblValorEmpresa_->text();
+}
 void TCvStatusBar::SetEmpresa(const QString& v) {
     lblValorEmpresa_->setText(v);
     lblValorEmpresa_->adjustSize();
 }
-QString TCvStatusBar::Usuario() const { return lblValorUsuario_->text(); }
+QString TCvStatusBar::Usuario() const {
+    return lblValorUsuario_->text();
+}
 void TCvStatusBar::SetUsuario(const QString& v) {
     lblValorUsuario_->setText(v);
     lblValorUsuario_->adjustSize();
 }
-QString TCvStatusBar::Periodo() const { return lblValorPeriodo_->text(); }
+QString TCvStatusBar::Periodo() const {
+    return lblValorPeriodo_->text();
+}
 void TCvStatusBar::SetPeriodo(const QString& v) {
     lblValorPeriodo_->setText(v);
     lblValorPeriodo_->adjustSize();
 }
-QString TCvStatusBar::Mensagem() const { return lblMensagem_->text(); }
+QString TCvStatusBar::Mensagem() const {
+    return lblMensagem_->text();
+}
 void TCvStatusBar::SetMensagem(const QString& v) {
     lblMensagem_->setText(v);
     lblMensagem_->adjustSize();
@@ -170,9 +181,15 @@ void TCvStatusBar::SetProgresso(int Valor) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TCvStatusBar::SetMaximoProgresso(int Valor) { gauge_->setMaximum(Valor); }
-int TCvStatusBar::Progresso() const { return gauge_->value(); }
-bool TCvStatusBar::ProgressoVisivel() const { return !gauge_->isHidden(); }
+void TCvStatusBar::SetMaximoProgresso(int Valor) {
+    gauge_->setMaximum(Valor);
+}
+int TCvStatusBar::Progresso() const {
+    return gauge_->value();
+}
+bool TCvStatusBar::ProgressoVisivel() const {
+    return !gauge_->isHidden();
+}
 
 void MostraMensagemStatus(const QString& Texto, QObject* Controle) {
     QWidget* form = PegaFormOwner(Controle, true);

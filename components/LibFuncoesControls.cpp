@@ -1,7 +1,7 @@
 #include "components/LibFuncoesControls.h"
 
-#include "components/CLibCorvaneProp.h"
 #include "components/CLibCores.h"
+#include "components/CLibCorvaneProp.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibFuncoes.h"
 
@@ -20,7 +20,8 @@
 
 namespace {
 bool EhDaClasse(const QObject* o, const TListaClasses& classes) {
-    return std::any_of(classes.begin(), classes.end(), [o](const QMetaObject* m) { return o->metaObject()->inherits(m); });
+    return std::any_of(classes.begin(), classes.end(),
+                       [o](const QMetaObject* m) { return o->metaObject()->inherits(m); });
 }
 
 bool Afetado(const QObject* o, const TListaClasses& classes, const TListaClasses& excluidas) {
@@ -36,7 +37,8 @@ QList<QWidget*> FilhosDiretos(QWidget* container) {
     // a tab widget's pages hang below its inner stack
     if (auto* tw = qobject_cast<QTabWidget*>(container)) {
         r.clear();
-        for (int i = 0; i < tw->count(); ++i) r << tw->widget(i);
+        for (int i = 0; i < tw->count(); ++i)
+            r << tw->widget(i);
     }
     return r;
 }
@@ -77,13 +79,17 @@ enum class Tipos { Ordinal, OrdinalOuConjunto, Texto };
 
 bool TipoCompativel(const QMetaProperty& p, Tipos tipos) {
     const int id = p.metaType().id();
-    const bool ordinal = p.isEnumType() || id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::Bool ||
-                         id == QMetaType::Char || id == QMetaType::QChar || id == QMetaType::Short ||
-                         id == QMetaType::UShort || id == QMetaType::UChar || id == QMetaType::LongLong;
+    const bool ordinal = p.isEnumType() || id == QMetaType::Int || id == QMetaType::UInt ||
+                         id == QMetaType::Bool || id == QMetaType::Char || id == QMetaType::QChar ||
+                         id == QMetaType::Short || id == QMetaType::UShort || id == QMetaType::UChar ||
+                         id == QMetaType::LongLong;
     switch (tipos) {
-        case Tipos::Ordinal: return ordinal && !p.isFlagType();
-        case Tipos::OrdinalOuConjunto: return ordinal;
-        case Tipos::Texto: return id == QMetaType::QString;
+    case Tipos::Ordinal:
+        return ordinal && !p.isFlagType();
+    case Tipos::OrdinalOuConjunto:
+        return ordinal;
+    case Tipos::Texto:
+        return id == QMetaType::QString;
     }
     return false;
 }
@@ -92,15 +98,15 @@ bool ValidaPropriedade(const QMetaProperty& p, Tipos tipos, const QString& propr
                        const QString& nomeComponente) {
     if (!p.isValid()) {
         if (lMostraErro)
-            MensagemComponente(QStringLiteral("Propriedade:") + propriedade + QStringLiteral(" não existe em:") +
-                                   nomeComponente,
+            MensagemComponente(QStringLiteral("Propriedade:") + propriedade +
+                                   QStringLiteral(" não existe em:") + nomeComponente,
                                1);
         return false;
     }
     if (!TipoCompativel(p, tipos)) {
         if (lMostraErro)
-            MensagemComponente(QStringLiteral("Propriedade:") + propriedade + QStringLiteral(" de:") + nomeComponente +
-                                   QStringLiteral(" não é do tipo compativel"),
+            MensagemComponente(QStringLiteral("Propriedade:") + propriedade + QStringLiteral(" de:") +
+                                   nomeComponente + QStringLiteral(" não é do tipo compativel"),
                                1);
         return false;
     }
@@ -118,19 +124,24 @@ void AdicionaNoInicio(const QString& arquivo, const QString& linha) {
         f.write(antigo);
     }
 }
-}  // namespace
+} // namespace
 
-bool EhGrade(const QObject* Controle) { return qobject_cast<const QTableView*>(Controle) != nullptr; }
+bool EhGrade(const QObject* Controle) {
+    return qobject_cast<const QTableView*>(Controle) != nullptr;
+}
 
 bool EhAba(const QWidget* Controle) {
     const QWidget* pai = Controle ? Controle->parentWidget() : nullptr;
-    return pai && qobject_cast<const QStackedWidget*>(pai) && qobject_cast<const QTabWidget*>(pai->parentWidget());
+    return pai && qobject_cast<const QStackedWidget*>(pai) &&
+           qobject_cast<const QTabWidget*>(pai->parentWidget());
 }
 
-bool ControleAcessivel(const QWidget* Controle) { return Controle && !Controle->isHidden() && Controle->isEnabled(); }
+bool ControleAcessivel(const QWidget* Controle) {
+    return Controle && !Controle->isHidden() && Controle->isEnabled();
+}
 
-void DesabilitaControles(QWidget* Container, const TListaClasses& Classes, const TListaClasses& ClassesExcluidas,
-                         bool lGridSomenteLeitura) {
+void DesabilitaControles(QWidget* Container, const TListaClasses& Classes,
+                         const TListaClasses& ClassesExcluidas, bool lGridSomenteLeitura) {
     if (!Container) return;
     for (QWidget* w : FilhosDiretos(Container)) {
         if (Afetado(w, Classes, ClassesExcluidas)) {
@@ -144,7 +155,8 @@ void DesabilitaControles(QWidget* Container, const TListaClasses& Classes, const
     }
 }
 
-void HabilitaControles(QWidget* Container, const TListaClasses& Classes, const TListaClasses& ClassesExcluidas) {
+void HabilitaControles(QWidget* Container, const TListaClasses& Classes,
+                       const TListaClasses& ClassesExcluidas) {
     if (!Container) return;
     for (QWidget* w : FilhosDiretos(Container)) {
         if (Afetado(w, Classes, ClassesExcluidas)) {
@@ -198,10 +210,12 @@ QList<QWidget*> ListaOrdemTab(QWidget* Container, const TListaClasses& ClassesEx
     } while (w && w != janela);
     auto chave = [&](QWidget* c) {
         int menor = ordem.value(c, INT_MAX);
-        for (QWidget* d : c->findChildren<QWidget*>()) menor = std::min(menor, ordem.value(d, INT_MAX));
+        for (QWidget* d : c->findChildren<QWidget*>())
+            menor = std::min(menor, ordem.value(d, INT_MAX));
         return menor;
     };
-    std::stable_sort(filhos.begin(), filhos.end(), [&](QWidget* a, QWidget* b) { return chave(a) < chave(b); });
+    std::stable_sort(filhos.begin(), filhos.end(),
+                     [&](QWidget* a, QWidget* b) { return chave(a) < chave(b); });
     return filhos;
 }
 
@@ -219,7 +233,8 @@ QWidget* UltimoControleFoco(QWidget* Container, const TListaClasses& ClassesExcl
     const QList<QWidget*> lista = ListaOrdemTab(Container, ClassesExcluidas);
     for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
         QWidget* w = *it;
-        if (ControleAcessivel(w) && !EhAba(w) && !qobject_cast<QTabWidget*>(w) && (w->focusPolicy() != Qt::NoFocus))
+        if (ControleAcessivel(w) && !EhAba(w) && !qobject_cast<QTabWidget*>(w) &&
+            (w->focusPolicy() != Qt::NoFocus))
             return w;
         if (QWidget* r = UltimoControleFoco(w, {})) return r;
     }
@@ -275,7 +290,8 @@ bool GravaPropriedadeOrdinal(QObject* Controle, const QString& Propriedade, int 
     return p.write(Controle, p.metaType().id() == QMetaType::Bool ? QVariant(Valor != 0) : QVariant(Valor));
 }
 
-bool GravaPropriedadeVariant(QObject* Controle, const QString& Propriedade, const QVariant& Valor, bool lMostraErro) {
+bool GravaPropriedadeVariant(QObject* Controle, const QString& Propriedade, const QVariant& Valor,
+                             bool lMostraErro) {
     if (!Controle) return false;
     const QMetaProperty p = AchaPropriedade(Controle, Propriedade);
     if (!ValidaPropriedade(p, Tipos::OrdinalOuConjunto, Propriedade, lMostraErro, Controle->objectName()))
@@ -284,7 +300,8 @@ bool GravaPropriedadeVariant(QObject* Controle, const QString& Propriedade, cons
     return p.write(Controle, p.metaType().id() == QMetaType::Bool ? QVariant(v != 0) : QVariant(v));
 }
 
-void LePropriedadeString(const QObject* Componente, const QString& Propriedade, bool lMostraErro, QString& Valor) {
+void LePropriedadeString(const QObject* Componente, const QString& Propriedade, bool lMostraErro,
+                         QString& Valor) {
     Valor.clear();
     if (!Componente) return;
     const QMetaProperty p = AchaPropriedade(Componente, Propriedade);

@@ -16,9 +16,10 @@ struct QMetaObject;
 
 using TListaClasses = QList<const QMetaObject*>;
 
-void DesabilitaControles(QWidget* Container, const TListaClasses& Classes, const TListaClasses& ClassesExcluidas,
-                         bool lGridSomenteLeitura);
-void HabilitaControles(QWidget* Container, const TListaClasses& Classes, const TListaClasses& ClassesExcluidas);
+void DesabilitaControles(QWidget* Container, const TListaClasses& Classes,
+                         const TListaClasses& ClassesExcluidas, bool lGridSomenteLeitura);
+void HabilitaControles(QWidget* Container, const TListaClasses& Classes,
+                       const TListaClasses& ClassesExcluidas);
 // Tab stop, colour (window / button face), read-only and the focus colour of the control's
 // property object, each only when the control has it.
 void HabilitaEdicaoControle(QWidget* Controle, bool lEditavel);
@@ -38,8 +39,7 @@ bool EhAba(const QWidget* Controle);
 // The first object below Dono of class Classe (or derived) whose name equals Nome ignoring case;
 // any name when Nome is empty.
 QObject* BuscaComponente(const QObject* Dono, const QMetaObject* Classe, const QString& Nome = QString());
-template <class T>
-T* BuscaComponente(const QObject* Dono, const QString& Nome = QString()) {
+template <class T> T* BuscaComponente(const QObject* Dono, const QString& Nome = QString()) {
     return static_cast<T*>(BuscaComponente(Dono, &T::staticMetaObject, Nome));
 }
 
@@ -54,5 +54,7 @@ QString ArquivoErrosLog();
 bool ExistePropriedade(const QObject* Componente, const QString& Propriedade);
 int LePropriedadeOrdinal(const QObject* Controle, const QString& Propriedade, bool lMostraErro);
 bool GravaPropriedadeOrdinal(QObject* Controle, const QString& Propriedade, int Valor, bool lMostraErro);
-bool GravaPropriedadeVariant(QObject* Controle, const QString& Propriedade, const QVariant& Valor, bool lMostraErro);
-void LePropriedadeString(const QObject* Componente, const QString& Propriedade, bool lMostraErro, QString& Valor);
+bool GravaPropriedadeVariant(QObject* Controle, const QString& Propriedade, const QVariant& Valor,
+                             bool lMostraErro);
+void LePropriedadeString(const QObject* Componente, const QString& Propriedade, bool lMostraErro,
+                         QString& Valor);

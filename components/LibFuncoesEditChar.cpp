@@ -5,9 +5,10 @@
 namespace {
 const QString Placeholders = QStringLiteral("XANxan9");
 const QString Digitos = QStringLiteral("01234567890 ");
-const QString Letras = QStringLiteral(
-    "ABCDEFGHIJKLMNOPQRSTUVXYWZabcdefghijklmnopqrstuvxywz\u00C1\u00C9\u00CD\u00D3\u00DA\u00C0\u00C2\u00CA\u00D4"
-    "\u00C3\u00D5\u00DC\u00C7\u00E1\u00E9\u00ED\u00F3\u00FA\u00E0\u00E2\u00EA\u00F4\u00E3\u00F5\u00FC\u00E7 ");
+const QString Letras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVXYWZabcdefghijklmnopqrstuvxywz\u00C1\u00C9\u00CD"
+                                      "\u00D3\u00DA\u00C0\u00C2\u00CA\u00D4"
+                                      "\u00C3\u00D5\u00DC\u00C7\u00E1\u00E9\u00ED\u00F3\u00FA\u00E0\u00E2"
+                                      "\u00EA\u00F4\u00E3\u00F5\u00FC\u00E7 ");
 const QChar Branco = QLatin1Char(' ');
 
 // Texto[Inicio..Fim], 1-based and inclusive; out-of-range parts are simply absent.
@@ -34,17 +35,23 @@ QString Segmento(int Posicao, const QString& Picture) {
     return s;
 }
 
-bool EhX(QChar c) { return c == QLatin1Char('X') || c == QLatin1Char('x'); }
-bool EhN(QChar c) { return c == QLatin1Char('N') || c == QLatin1Char('n'); }
+bool EhX(QChar c) {
+    return c == QLatin1Char('X') || c == QLatin1Char('x');
+}
+bool EhN(QChar c) {
+    return c == QLatin1Char('N') || c == QLatin1Char('n');
+}
 
 bool UmaSoLetra(QStringView s) {
     for (QChar c : s)
         if (c != s.front()) return false;
     return true;
 }
-}  // namespace
+} // namespace
 
-bool EhPlaceholder(QChar Caracter) { return Placeholders.contains(Caracter); }
+bool EhPlaceholder(QChar Caracter) {
+    return Placeholders.contains(Caracter);
+}
 
 bool EhPosicaoEditavel(const QString& Picture, int Posicao) {
     return Posicao >= 1 && Posicao <= Picture.size() && EhPlaceholder(Picture[Posicao - 1]);
@@ -53,12 +60,16 @@ bool EhPosicaoEditavel(const QString& Picture, int Posicao) {
 bool CaracterValidoPicture(QChar Caracter, const QString& Picture, int Posicao) {
     if (Posicao < 1 || Posicao > Picture.size()) return true;
     switch (Picture[Posicao - 1].unicode()) {
-        case '9': return Digitos.contains(Caracter);
-        case 'A':
-        case 'a': return Letras.contains(Caracter);
-        case 'N':
-        case 'n': return Letras.contains(Caracter) || Digitos.contains(Caracter);
-        default: return true;  // X, x and literals
+    case '9':
+        return Digitos.contains(Caracter);
+    case 'A':
+    case 'a':
+        return Letras.contains(Caracter);
+    case 'N':
+    case 'n':
+        return Letras.contains(Caracter) || Digitos.contains(Caracter);
+    default:
+        return true; // X, x and literals
     }
 }
 
@@ -137,21 +148,27 @@ QString AplicaPicture(const QString& TextoSemLiterais, const QString& Picture, b
             r += c;
     }
     if (!ManterBrancos && !PictureTemLiterais(Picture)) {
-        while (r.endsWith(Branco)) r.chop(1);
+        while (r.endsWith(Branco))
+            r.chop(1);
     }
     return r;
 }
 
 QString AplicaCharCase(const QString& Texto, TCharCase CharCase) {
     switch (CharCase) {
-        case ecUpperCase: return Texto.toUpper();
-        case ecLowerCase: return Texto.toLower();
-        default: return Texto;
+    case ecUpperCase:
+        return Texto.toUpper();
+    case ecLowerCase:
+        return Texto.toLower();
+    default:
+        return Texto;
     }
 }
 
 QString FormataTexto(const QString& Texto, const QString& Picture, TCharCase CharCase, bool EmDigitacao) {
-    QString r = Picture.trimmed().isEmpty() ? Texto : AplicaPicture(RetiraLiterais(Texto, Picture), Picture, EmDigitacao);
+    QString r = Picture.trimmed().isEmpty()
+                    ? Texto
+                    : AplicaPicture(RetiraLiterais(Texto, Picture), Picture, EmDigitacao);
     return AplicaCharCase(r, CharCase);
 }
 
@@ -204,7 +221,8 @@ QString SobrescreveCaracter(QChar Caracter, const QString& Texto, int Posicao) {
     return r;
 }
 
-QString EscreveCaracter(const QString& Texto, const QString& Picture, QChar Caracter, bool Inserindo, int Posicao) {
+QString EscreveCaracter(const QString& Texto, const QString& Picture, QChar Caracter, bool Inserindo,
+                        int Posicao) {
     if (Inserindo && PermiteInserir(Posicao, Picture))
         return InsereCaracter(Caracter, Texto, Posicao, ProximoLiteral(Picture, Posicao - 1));
     return SobrescreveCaracter(Caracter, Texto, Posicao);
@@ -214,7 +232,9 @@ QString ApagaCaracter(const QString& Texto, const QString& Picture, int Posicao)
     const int p = ProximoLiteral(Picture, Posicao);
     const int l = int(Texto.size());
     if (!PermiteDeslocarEsquerda(Posicao, Picture)) return SobrescreveCaracter(Branco, Texto, Posicao);
-    if (p > 0) return Trecho(Texto, 1, Posicao - 1) + Trecho(Texto, Posicao + 1, p - 1) + Branco + Trecho(Texto, p, l);
+    if (p > 0)
+        return Trecho(Texto, 1, Posicao - 1) + Trecho(Texto, Posicao + 1, p - 1) + Branco +
+               Trecho(Texto, p, l);
     return Trecho(Texto, 1, Posicao - 1) + Trecho(Texto, Posicao + 1, l) + Branco;
 }
 
@@ -225,8 +245,8 @@ QString ApagaTrecho(const QString& Texto, const QString& Picture, int Inicio, in
     return r;
 }
 
-QString ColaTexto(const QString& Texto, const QString& Picture, const QString& Colado, bool Inserindo, int Posicao,
-                  int& LiteraisPulados) {
+QString ColaTexto(const QString& Texto, const QString& Picture, const QString& Colado, bool Inserindo,
+                  int Posicao, int& LiteraisPulados) {
     QString r = Texto;
     LiteraisPulados = 0;
     int w = Posicao;

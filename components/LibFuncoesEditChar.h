@@ -43,11 +43,12 @@ bool PermiteInserir(int Posicao, const QString& Picture);
 bool PermiteDeslocarEsquerda(int Posicao, const QString& Picture);
 QString InsereCaracter(QChar Caracter, const QString& Texto, int Posicao, int ProximoLiteral);
 QString SobrescreveCaracter(QChar Caracter, const QString& Texto, int Posicao);
-QString EscreveCaracter(const QString& Texto, const QString& Picture, QChar Caracter, bool Inserindo, int Posicao);
+QString EscreveCaracter(const QString& Texto, const QString& Picture, QChar Caracter, bool Inserindo,
+                        int Posicao);
 QString ApagaCaracter(const QString& Texto, const QString& Picture, int Posicao);
 QString ApagaTrecho(const QString& Texto, const QString& Picture, int Inicio, int Qtde);
 // Pasted characters are written without class test; literals of the picture are skipped over
 // (counted in LiteraisPulados) when the pasted character differs from them.
-QString ColaTexto(const QString& Texto, const QString& Picture, const QString& Colado, bool Inserindo, int Posicao,
-                  int& LiteraisPulados);
+QString ColaTexto(const QString& Texto, const QString& Picture, const QString& Colado, bool Inserindo,
+                  int Posicao, int& LiteraisPulados);
 QString LimitaTamanho(const QString& Texto, int Tamanho);

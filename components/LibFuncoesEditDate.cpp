@@ -4,7 +4,9 @@
 #include "framework/LibFuncoes.h"
 
 namespace {
-QString Zero(int v, int n) { return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0')); }
+QString Zero(int v, int n) {
+    return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0'));
+}
 
 // Texto[Inicio..Inicio+Qtde-1], 1-based.
 QString Pedaco(const QString& Texto, int Inicio, int Qtde) {
@@ -18,20 +20,33 @@ int Numero(const QString& t) {
     return ok ? v : 0;
 }
 
-int MesAtual() { return PegaMes(Date()); }
-int AnoAtual() { return PegaAno4(Date()); }
+int MesAtual() {
+    return PegaMes(Date());
+}
+int AnoAtual() {
+    return PegaAno4(Date());
+}
 
-bool MostraDia(TTipoPictureDate t) { return t == dtDDMMAA || t == dtDDMM || t == dtDD; }
-bool MostraAno(TTipoPictureDate t) { return t == dtDDMMAA || t == dtMMAA || t == dtAA; }
-}  // namespace
+bool MostraDia(TTipoPictureDate t) {
+    return t == dtDDMMAA || t == dtDDMM || t == dtDD;
+}
+bool MostraAno(TTipoPictureDate t) {
+    return t == dtDDMMAA || t == dtMMAA || t == dtAA;
+}
+} // namespace
 
 QString PictureDate(TTipoPictureDate Tipo, bool AnoQuatroCasa) {
     switch (Tipo) {
-        case dtDDMMAA: return AnoQuatroCasa ? QStringLiteral("99/99/9999") : QStringLiteral("99/99/99");
-        case dtMMAA: return AnoQuatroCasa ? QStringLiteral("99/9999") : QStringLiteral("99/99");
-        case dtDDMM: return QStringLiteral("99/99");
-        case dtAA: return AnoQuatroCasa ? QStringLiteral("9999") : QStringLiteral("99");
-        default: return QStringLiteral("99");
+    case dtDDMMAA:
+        return AnoQuatroCasa ? QStringLiteral("99/99/9999") : QStringLiteral("99/99/99");
+    case dtMMAA:
+        return AnoQuatroCasa ? QStringLiteral("99/9999") : QStringLiteral("99/99");
+    case dtDDMM:
+        return QStringLiteral("99/99");
+    case dtAA:
+        return AnoQuatroCasa ? QStringLiteral("9999") : QStringLiteral("99");
+    default:
+        return QStringLiteral("99");
     }
 }
 
@@ -68,10 +83,12 @@ void PartesDataDoTexto(TTipoPictureDate Tipo, bool AnoQuatroCasa, const QString&
     if (Partes.Ano == 0) Partes.Ano = AnoAtual();
 }
 
-QString CompletaTextoData(TTipoPictureDate Tipo, bool AnoQuatroCasa, const QString& Texto, TPartesData& Partes) {
+QString CompletaTextoData(TTipoPictureDate Tipo, bool AnoQuatroCasa, const QString& Texto,
+                          TPartesData& Partes) {
     QString t = Texto;
     QString aparado = t;
-    while (aparado.endsWith(QLatin1Char(' '))) aparado.chop(1);
+    while (aparado.endsWith(QLatin1Char(' ')))
+        aparado.chop(1);
     if (aparado.endsWith(QLatin1Char('/'))) t = aparado + QString(AnoQuatroCasa ? 4 : 2, QLatin1Char(' '));
 
     QString dia;
@@ -134,23 +151,43 @@ QString TextoParaGravacao(TTipoPictureDate Tipo, TTipoPictureGravacao Gravacao, 
                           const TPartesData& Partes) {
     QString completo;
     switch (Tipo) {
-        case dtDDMMAA: completo = Texto; break;
-        case dtMMAA: completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Texto; break;
-        case dtDDMM: completo = Texto + QLatin1Char('/') + Zero(Partes.Ano, 4); break;
-        case dtDD: completo = Texto + QLatin1Char('/') + Zero(Partes.Mes, 2) + QLatin1Char('/') + Zero(Partes.Ano, 4); break;
-        case dtMM: completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Texto + QLatin1Char('/') + Zero(Partes.Ano, 4); break;
-        case dtAA: completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Zero(Partes.Mes, 2) + QLatin1Char('/') + Texto; break;
+    case dtDDMMAA:
+        completo = Texto;
+        break;
+    case dtMMAA:
+        completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Texto;
+        break;
+    case dtDDMM:
+        completo = Texto + QLatin1Char('/') + Zero(Partes.Ano, 4);
+        break;
+    case dtDD:
+        completo = Texto + QLatin1Char('/') + Zero(Partes.Mes, 2) + QLatin1Char('/') + Zero(Partes.Ano, 4);
+        break;
+    case dtMM:
+        completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Texto + QLatin1Char('/') + Zero(Partes.Ano, 4);
+        break;
+    case dtAA:
+        completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Zero(Partes.Mes, 2) + QLatin1Char('/') + Texto;
+        break;
     }
-    const QString d = FormataData4(completo);  // 'dd/mm/yyyy', or the blank mask
+    const QString d = FormataData4(completo); // 'dd/mm/yyyy', or the blank mask
     switch (Gravacao) {
-        case fgDDMMAA: return d;
-        case fgMMAA: return d.mid(3, 3) + d.right(2);
-        case fgMMAAAA: return d.right(7);
-        case fgDDMM: return d.left(5);
-        case fgDD: return d.left(2);
-        case fgMM: return d.mid(3, 2);
-        case fgAAAA: return d.right(4);
-        case fgAA: return d.right(2);
+    case fgDDMMAA:
+        return d;
+    case fgMMAA:
+        return d.mid(3, 3) + d.right(2);
+    case fgMMAAAA:
+        return d.right(7);
+    case fgDDMM:
+        return d.left(5);
+    case fgDD:
+        return d.left(2);
+    case fgMM:
+        return d.mid(3, 2);
+    case fgAAAA:
+        return d.right(4);
+    case fgAA:
+        return d.right(2);
     }
     return d;
 }
@@ -159,23 +196,41 @@ QString TextoDaGravacao(TTipoPictureDate Tipo, TTipoPictureGravacao Gravacao, bo
                         const QString& Gravado, const TPartesData& Partes) {
     QString completo;
     switch (Gravacao) {
-        case fgDDMMAA: completo = Gravado; break;
-        case fgDDMM: completo = Gravado + QLatin1Char('/') + Zero(Partes.Ano, 4); break;
-        case fgDD: completo = Gravado + QLatin1Char('/') + Zero(Partes.Mes, 2) + QLatin1Char('/') + Zero(Partes.Ano, 4); break;
-        case fgMM: completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Gravado + QLatin1Char('/') + Zero(Partes.Ano, 4); break;
-        case fgAAAA:
-        case fgAA: completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Zero(Partes.Mes, 2) + QLatin1Char('/') + Gravado; break;
-        case fgMMAA:
-        case fgMMAAAA: completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Gravado; break;
+    case fgDDMMAA:
+        completo = Gravado;
+        break;
+    case fgDDMM:
+        completo = Gravado + QLatin1Char('/') + Zero(Partes.Ano, 4);
+        break;
+    case fgDD:
+        completo = Gravado + QLatin1Char('/') + Zero(Partes.Mes, 2) + QLatin1Char('/') + Zero(Partes.Ano, 4);
+        break;
+    case fgMM:
+        completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Gravado + QLatin1Char('/') + Zero(Partes.Ano, 4);
+        break;
+    case fgAAAA:
+    case fgAA:
+        completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Zero(Partes.Mes, 2) + QLatin1Char('/') + Gravado;
+        break;
+    case fgMMAA:
+    case fgMMAAAA:
+        completo = Zero(Partes.Dia, 2) + QLatin1Char('/') + Gravado;
+        break;
     }
     const QString d = AnoQuatroCasa ? FormataData4(completo) : FormataData2(completo);
     switch (Tipo) {
-        case dtDDMMAA: return d;
-        case dtMMAA: return d.mid(3);
-        case dtDDMM: return d.left(5);
-        case dtDD: return d.left(2);
-        case dtMM: return d.mid(3, 2);
-        case dtAA: return d.mid(6);
+    case dtDDMMAA:
+        return d;
+    case dtMMAA:
+        return d.mid(3);
+    case dtDDMM:
+        return d.left(5);
+    case dtDD:
+        return d.left(2);
+    case dtMM:
+        return d.mid(3, 2);
+    case dtAA:
+        return d.mid(6);
     }
     return d;
 }
@@ -188,7 +243,8 @@ QString FormataDataTexto(const QString& Formato, TDateTime Data) {
     int i = 0;
     auto conta = [&](QChar c) {
         int n = 0;
-        while (i + n < f.size() && f[i + n] == c) ++n;
+        while (i + n < f.size() && f[i + n] == c)
+            ++n;
         return n;
     };
     while (i < f.size()) {

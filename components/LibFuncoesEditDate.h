@@ -28,7 +28,8 @@ TPartesData PartesDefaultDate(TTipoPictureDate Tipo, const TPartesData& Periodo)
 // month and a 0 year the current year.
 void PartesDataDoTexto(TTipoPictureDate Tipo, bool AnoQuatroCasa, const QString& Texto, TPartesData& Partes);
 // 'dd/mm/yy' (or 'dd/mm/yyyy') of Texto, parts it does not show completed; updates the parts read.
-QString CompletaTextoData(TTipoPictureDate Tipo, bool AnoQuatroCasa, const QString& Texto, TPartesData& Partes);
+QString CompletaTextoData(TTipoPictureDate Tipo, bool AnoQuatroCasa, const QString& Texto,
+                          TPartesData& Partes);
 // The shown parts as text, zero-padded.
 QString FormataTextoData(TTipoPictureDate Tipo, const TPartesData& Partes, bool AnoQuatroCasa);
 // Zero-pads a checked text; a two-digit year typed into a four-digit field gets its century.

@@ -12,7 +12,9 @@ const QString MascaraSemMilhar = QStringLiteral("99999999999999999999");
 const QString MascaraDecimais = QStringLiteral("99999999999999999999");
 const QChar DQ = QLatin1Char('"');
 
-int ContaNoves(const QString& s) { return int(s.count(QLatin1Char('9'))); }
+int ContaNoves(const QString& s) {
+    return int(s.count(QLatin1Char('9')));
+}
 
 QString ParteInteira(const QString& Valor) {
     const qsizetype p = Valor.indexOf(QLatin1Char('.'));
@@ -54,12 +56,12 @@ bool EhNumero(const QString& v) {
 void AvisaEstouro(const QString& NomeEdit, const QString& Picture, const QString& Valor) {
     MensagemComponente(QStringLiteral("Valor não será atribuido ao campo:") + NomeEdit + QStringLiteral(" ") +
                            QStringLiteral("devido a estouro de picture.") + QLatin1Char('\r') +
-                           QStringLiteral("Picture do campo de edição (") + DQ + Picture + DQ + QStringLiteral(")") +
-                           QLatin1Char('\r') + QStringLiteral("não comporta o número:") + DQ + Valor + DQ +
-                           QStringLiteral("."),
+                           QStringLiteral("Picture do campo de edição (") + DQ + Picture + DQ +
+                           QStringLiteral(")") + QLatin1Char('\r') +
+                           QStringLiteral("não comporta o número:") + DQ + Valor + DQ + QStringLiteral("."),
                        1, 2);
 }
-}  // namespace
+} // namespace
 
 TPictureNumerica AnalisaPictureNumerica(const QString& Picture) {
     TPictureNumerica r;
@@ -82,22 +84,27 @@ std::optional<QString> ErroPictureNumerica(const QString& Picture) {
         const QString inteira = Picture.left(virgula);
         const QString decimal = Picture.mid(virgula + 1);
         if (inteira.size() > MascaraMilhar.size() || MascaraMilhar.right(inteira.size()) != inteira)
-            return QStringLiteral("Parte inteira da picture :") + DQ + inteira + DQ + QStringLiteral(" Inválida...");
+            return QStringLiteral("Parte inteira da picture :") + DQ + inteira + DQ +
+                   QStringLiteral(" Inválida...");
         if (decimal.size() > MascaraDecimais.size() || MascaraDecimais.left(decimal.size()) != decimal)
-            return QStringLiteral("Parte decimal da picture :") + DQ + decimal + DQ + QStringLiteral(" Inválida...");
+            return QStringLiteral("Parte decimal da picture :") + DQ + decimal + DQ +
+                   QStringLiteral(" Inválida...");
         return std::nullopt;
     }
-    const bool comMilhar = Picture.size() <= MascaraMilhar.size() && MascaraMilhar.right(Picture.size()) == Picture;
+    const bool comMilhar =
+        Picture.size() <= MascaraMilhar.size() && MascaraMilhar.right(Picture.size()) == Picture;
     const bool semMilhar =
         Picture.size() <= MascaraSemMilhar.size() && MascaraSemMilhar.right(Picture.size()) == Picture;
     if (!comMilhar && !semMilhar)
         return QStringLiteral("Picture:") + DQ + Picture + DQ + QStringLiteral(" Inválida...") +
-               QStringLiteral("\r\n") + QStringLiteral("Formatos válidos:") + DQ + QStringLiteral("99.999,99") + DQ +
-               QStringLiteral(" ou ") + DQ + QStringLiteral("9999") + DQ;
+               QStringLiteral("\r\n") + QStringLiteral("Formatos válidos:") + DQ +
+               QStringLiteral("99.999,99") + DQ + QStringLiteral(" ou ") + DQ + QStringLiteral("9999") + DQ;
     return std::nullopt;
 }
 
-QString RetiraMilhar(const QString& Texto) { return Texto.trimmed().remove(QLatin1Char('.')); }
+QString RetiraMilhar(const QString& Texto) {
+    return Texto.trimmed().remove(QLatin1Char('.'));
+}
 
 QString VirgulaParaPonto(const QString& Texto) {
     QString r = Texto;
@@ -125,8 +132,8 @@ QString AlinhaDireita(const QString& Texto, int Largura) {
     return Texto.size() >= Largura ? Texto : QString(Largura - Texto.size(), QLatin1Char(' ')) + Texto;
 }
 
-QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QString& Picture, bool AceitaNegativos,
-                      bool Arredonda) {
+QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QString& Picture,
+                      bool AceitaNegativos, bool Arredonda) {
     const TPictureNumerica p = AnalisaPictureNumerica(Picture);
     QString valor = RetiraZerosEsquerda(VirgulaParaPonto(RetiraMilhar(Texto)).trimmed());
 
@@ -192,7 +199,8 @@ QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QStri
         if (q >= 0) valor.truncate(q);
     }
 
-    QString r = (p.PosVirgula > 0 && valor.contains(QLatin1Char('.'))) ? QLatin1Char(',') + decimais : QString();
+    QString r =
+        (p.PosVirgula > 0 && valor.contains(QLatin1Char('.'))) ? QLatin1Char(',') + decimais : QString();
     const QString inteira = ParteInteira(valor);
     const QString& pic = p.ParteInteiraPicture;
     qsizetype j = pic.size() - 1;

@@ -11,9 +11,9 @@
 
 // The derived values of a numeric picture.
 struct TPictureNumerica {
-    int PosVirgula = 0;              // 1-based position of ',' (0 when none)
-    int Decimais = 0;                // characters after ','
-    QString ParteInteiraPicture;     // the characters before ',' (the whole picture without one)
+    int PosVirgula = 0;          // 1-based position of ',' (0 when none)
+    int Decimais = 0;            // characters after ','
+    QString ParteInteiraPicture; // the characters before ',' (the whole picture without one)
 };
 TPictureNumerica AnalisaPictureNumerica(const QString& Picture);
 
@@ -35,8 +35,8 @@ QString AlinhaDireita(const QString& Texto, int Largura);
 // completed and rounded to the picture's decimals (assignment, exit); without, it is shown as typed.
 // Invalid text (message "Valor Numérico: ... inválido.") and overflow of the integer part (message
 // naming the control) both give 0.
-QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QString& Picture, bool AceitaNegativos,
-                      bool Arredonda);
+QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QString& Picture,
+                      bool AceitaNegativos, bool Arredonda);
 
 // The value of a displayed or typed numeric text ("1.234,56" -> 1234.56); errors give 0.
 long double ValorTextoNumerico(const QString& Texto);

@@ -7,7 +7,7 @@ TMostraMensagem& Atual() {
     static TMostraMensagem mostra;
     return mostra;
 }
-}  // namespace
+} // namespace
 
 TMostraMensagem DefineMostraMensagem(TMostraMensagem mostra) {
     TMostraMensagem anterior = Atual();

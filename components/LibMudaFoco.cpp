@@ -10,7 +10,9 @@
 #include <QWidget>
 
 namespace {
-bool Dentro(const QWidget* x, const QWidget* aba) { return aba && (x == aba || EhFilhoDe(x, aba)); }
+bool Dentro(const QWidget* x, const QWidget* aba) {
+    return aba && (x == aba || EhFilhoDe(x, aba));
+}
 
 // Focuses a control: the inner window of the library's composite controls.
 void Foca(QWidget* x) {
@@ -18,7 +20,7 @@ void Foca(QWidget* x) {
     QWidget* alvo = host ? host->JanelaTabStop() : x;
     alvo->setFocus(Qt::TabFocusReason);
 }
-}  // namespace
+} // namespace
 
 bool HerdaDeClasse(const QObject* Objeto, const char* NomeClasse) {
     if (!Objeto) return false;
@@ -82,7 +84,8 @@ void MudaFocoForaToolBar(QWidget* Form, bool lProximo, bool lIgnoraBloqueada) {
         QWidget* x = lista[i];
         if (!bloqueada && x->parentWidget() != toolbar && PodeReceberFoco(x)) {
             // a detail button leads to the first control of its own toolbar
-            if (HerdaDeClasse(x, "TCvCustomButtonDetalhe") && HerdaDeClasse(x->parentWidget(), "TCvCustomToolBar")) {
+            if (HerdaDeClasse(x, "TCvCustomButtonDetalhe") &&
+                HerdaDeClasse(x->parentWidget(), "TCvCustomToolBar")) {
                 if (QWidget* p = PrimeiroControleFoco(x->parentWidget())) {
                     Foca(p);
                     return;

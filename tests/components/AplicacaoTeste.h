@@ -25,12 +25,14 @@ private:
 
 inline AmbienteAplicacao* PegaAmbienteAplicacao() {
     // gtest owns the environment once it is registered
-    static AmbienteAplicacao* ambiente =
-        static_cast<AmbienteAplicacao*>(::testing::AddGlobalTestEnvironment(std::make_unique<AmbienteAplicacao>().release()));
+    static AmbienteAplicacao* ambiente = static_cast<AmbienteAplicacao*>(
+        ::testing::AddGlobalTestEnvironment(std::make_unique<AmbienteAplicacao>().release()));
     return ambiente;
 }
 
-inline QApplication* GaranteAplicacao() { return PegaAmbienteAplicacao()->App(); }
+inline QApplication* GaranteAplicacao() {
+    return PegaAmbienteAplicacao()->App();
+}
 
 // Shows a window and gives it the focus, so that focus events are delivered.
 inline void MostraJanela(QWidget& w) {

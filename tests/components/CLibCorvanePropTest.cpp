@@ -1,10 +1,10 @@
+#include "AplicacaoTeste.h"
+#include "MensagensCapturadas.h"
 #include "components/CLibCores.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibStatusBar.h"
-#include "AplicacaoTeste.h"
-#include "MensagensCapturadas.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -35,7 +35,8 @@ protected:
             data = new TCvEditDate(&janela);
             data->setObjectName(QStringLiteral("EDData"));
             barra = new TCvStatusBar(&janela);
-            for (QWidget* w : std::initializer_list<QWidget*>{rotulo, cep, valor, data, barra}) l->addWidget(w);
+            for (QWidget* w : std::initializer_list<QWidget*>{rotulo, cep, valor, data, barra})
+                l->addWidget(w);
             MostraJanela(janela);
             cep->setFocus();
         }
@@ -57,7 +58,7 @@ TEST_F(CorvanePropTest, TeclasMovemOFoco) {
         {Qt::Key_Return, Qt::NoModifier, false, "EDCep", "EDCep"},
         {Qt::Key_Down, Qt::NoModifier, true, "EDCep", "ENValor"},
         {Qt::Key_Down, Qt::NoModifier, false, "EDCep", "EDCep"},
-        {Qt::Key_Up, Qt::NoModifier, false, "ENValor", "EDCep"},  // Up moves back whatever TabEnter says
+        {Qt::Key_Up, Qt::NoModifier, false, "ENValor", "EDCep"}, // Up moves back whatever TabEnter says
         {Qt::Key_Tab, Qt::NoModifier, false, "EDCep", "ENValor"},
         {Qt::Key_Backtab, Qt::ShiftModifier, true, "EDData", "ENValor"},
         {Qt::Key_Return, Qt::ShiftModifier, true, "EDCep", "EDCep"},
@@ -204,7 +205,7 @@ TEST_F(MudaFocoTest, EnterAtravessaAsAbas) {
     EXPECT_EQ(abas->currentIndex(), 1);
     EXPECT_TRUE(b1->hasFocus());
     QTest::keyClick(b1, Qt::Key_Return);
-    EXPECT_EQ(abas->currentIndex(), 3);  // the page whose controls are all disabled is passed over
+    EXPECT_EQ(abas->currentIndex(), 3); // the page whose controls are all disabled is passed over
     EXPECT_TRUE(d1->hasFocus());
     QTest::keyClick(d1, Qt::Key_Up);
     EXPECT_EQ(abas->currentIndex(), 1);
@@ -218,4 +219,4 @@ TEST_F(MudaFocoTest, EnterAtravessaAsAbas) {
     EXPECT_TRUE(a2->hasFocus());
 }
 
-}  // namespace
+} // namespace

@@ -1,3 +1,5 @@
+#include "AplicacaoTeste.h"
+#include "MensagensCapturadas.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditCnpjCpf.h"
 #include "components/CLibCustomDbEditDate.h"
@@ -5,8 +7,6 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
-#include "AplicacaoTeste.h"
-#include "MensagensCapturadas.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,11 +19,13 @@ struct Dados {
     TClientDataSet ds;
     TDataSource fonte;
     Dados(std::initializer_list<TFieldDef> campos, std::initializer_list<std::map<QString, QString>> linhas) {
-        for (const TFieldDef& c : campos) ds.FieldDefs().push_back(c);
+        for (const TFieldDef& c : campos)
+            ds.FieldDefs().push_back(c);
         ds.CreateDataSet();
         for (const auto& linha : linhas) {
             ds.Append();
-            for (const auto& [nome, valor] : linha) ds.FieldByName(nome)->SetAsString(valor);
+            for (const auto& [nome, valor] : linha)
+                ds.FieldByName(nome)->SetAsString(valor);
             ds.Post();
         }
         ds.First();
@@ -43,8 +45,7 @@ TFieldDef Campo(const char* nome, TFieldType tipo, int tamanho = 0, int escala =
 class DbEditTest : public TesteComJanela {
 protected:
     // A form with the edit under test and a plain edit to leave it to.
-    template <class T>
-    struct Form {
+    template <class T> struct Form {
         QWidget janela;
         T* edit;
         QLineEdit* depois;
@@ -155,7 +156,7 @@ TEST_F(DbEditTest, NumericoNuloFicaNulo) {
         f.depois->setFocus();
         f.edit->setFocus();
         QTest::keyClicks(f.edit, QStringLiteral("5"));
-        QTest::keyClick(f.edit, Qt::Key_Backspace);  // erased: left at 0
+        QTest::keyClick(f.edit, Qt::Key_Backspace); // erased: left at 0
         f.depois->setFocus();
         EXPECT_EQ(d.ds.FieldByName(u"QTDE")->IsNull(), c.continuaNulo) << c.picture;
     }
@@ -231,4 +232,4 @@ TEST_F(DbEditTest, CnpjCpfMostraACorDoRegistro) {
     EXPECT_EQ(rotulo->text(), QStringLiteral("C.N.P.J."));
 }
 
-}  // namespace
+} // namespace

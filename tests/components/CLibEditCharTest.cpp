@@ -1,8 +1,8 @@
-#include "components/CLibCustomEditChar.h"
 #include "components/CLibEditChar.h"
-#include "components/CLibInsertMode.h"
 #include "AplicacaoTeste.h"
 #include "MensagensCapturadas.h"
+#include "components/CLibCustomEditChar.h"
+#include "components/CLibInsertMode.h"
 
 #include <QClipboard>
 #include <QVBoxLayout>
@@ -20,9 +20,9 @@ TEST_F(EditCharTest, DigitacaoEmPictures) {
     };
     const Case cases[] = {
         {"99999-999", "12345678", "12345-678", "12345678"},
-        {"99999-999", "12a345678", "12345-678", "12345678"},  // a letter is dropped
+        {"99999-999", "12a345678", "12345-678", "12345678"}, // a letter is dropped
         {"(99)99999-9999", "11987654321", "(11)98765-4321", "11987654321"},
-        {"AAA-999", "1abc2", "abc-2  ", "abc2  "},  // a digit is dropped in the letter segment
+        {"AAA-999", "1abc2", "abc-2  ", "abc2  "}, // a digit is dropped in the letter segment
         {"99:99:99", "235959", "23:59:59", "235959"},
         {"XXXX", "AB", "AB  ", "AB  "},
     };
@@ -87,7 +87,7 @@ TEST_F(EditCharTest, InsercaoESobrescrita) {
     e->setCursorPosition(0);
     QTest::keyClicks(e, QStringLiteral("Z"));
     EXPECT_EQ(e->text(), QStringLiteral("ZAB-   "));
-    QTest::keyClick(e, Qt::Key_Insert);  // overwrite mode for every masked edit
+    QTest::keyClick(e, Qt::Key_Insert); // overwrite mode for every masked edit
     EXPECT_FALSE(PegaModoInsercao()->Insere());
     e->setCursorPosition(0);
     QTest::keyClicks(e, QStringLiteral("Y"));
@@ -104,9 +104,9 @@ TEST_F(EditCharTest, TextoPorCodigo) {
         const char* texto;
     };
     const Case cases[] = {
-        {"99999-999", false, "12345678", "12345-78 "},  // the character at the literal's place is lost
+        {"99999-999", false, "12345678", "12345-78 "}, // the character at the literal's place is lost
         {"99999-999", true, "12345678", "12345-678"},
-        {"XXXX", false, "AB  ", "AB"},                   // no literal: trailing blanks trimmed
+        {"XXXX", false, "AB  ", "AB"}, // no literal: trailing blanks trimmed
         {"", false, "livre", "livre"},
     };
     for (const Case& c : cases) {
@@ -124,7 +124,7 @@ TEST_F(EditCharTest, TextoPorCodigo) {
     static_cast<QLineEdit&>(e).setText(QStringLiteral("12345678"));
     EXPECT_EQ(e.text(), QStringLiteral("12345-78 "));
     e.setText(QStringLiteral("12345-678"));
-    e.SetPicture(QStringLiteral("99.99"));  // a new picture clears the value
+    e.SetPicture(QStringLiteral("99.99")); // a new picture clears the value
     EXPECT_EQ(e.text(), QStringLiteral("  .  "));
     e.SetMaxLength(10);
     EXPECT_EQ(e.MaxLength(), 0);
@@ -138,7 +138,7 @@ TEST_F(EditCharTest, ColarComCaracteresDeOutraClasse) {
     const Case cases[] = {
         {"12345678", "12345-678"},
         {"12345-678", "12345-678"},
-        {"ab345xyz", "ab345-xyz"},  // no class test on paste
+        {"ab345xyz", "ab345-xyz"}, // no class test on paste
     };
     for (const Case& c : cases) {
         QWidget janela;
@@ -195,4 +195,4 @@ TEST_F(EditCharTest, SemPictureRespeitaMaxLength) {
     EXPECT_EQ(e->text(), QStringLiteral("ABC"));
 }
 
-}  // namespace
+} // namespace

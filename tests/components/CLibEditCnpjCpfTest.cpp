@@ -1,7 +1,7 @@
 #include "components/CLibEditCnpjCpf.h"
-#include "components/CLibStatusBar.h"
 #include "AplicacaoTeste.h"
 #include "MensagensCapturadas.h"
+#include "components/CLibStatusBar.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -89,7 +89,7 @@ TEST_F(EditCnpjCpfTest, DigitosVerificadores) {
         if (c.mensagem) {
             ASSERT_EQ(msgs.Textos.size(), 1) << c.digitado;
             EXPECT_EQ(msgs.Textos[0], QString::fromUtf8(c.mensagem));
-            EXPECT_EQ(f.doc->selectedText(), f.doc->text());  // the rejected text is selected
+            EXPECT_EQ(f.doc->selectedText(), f.doc->text()); // the rejected text is selected
         } else {
             EXPECT_TRUE(msgs.Textos.isEmpty()) << c.digitado;
         }
@@ -109,4 +109,4 @@ TEST_F(EditCnpjCpfTest, SemTrocaONoveSozinhoEInvalido) {
     EXPECT_EQ(msgs.Textos[0], QStringLiteral("C.N.P.J. inválido . . ."));
 }
 
-}  // namespace
+} // namespace

@@ -37,12 +37,9 @@ TEST_F(EditDateTest, DigitacaoEAsDate) {
         int ano, mes, dia;
     };
     const Case cases[] = {
-        {"050324", "05/03/24", 2024, 3, 5},
-        {"050369", "05/03/69", 2069, 3, 5},
-        {"050370", "05/03/70", 1970, 3, 5},
-        {"311299", "31/12/99", 1999, 12, 31},
-        {"290200", "29/02/00", 2000, 2, 29},
-        {"0a5b0c3d24", "05/03/24", 2024, 3, 5},  // only digits are taken
+        {"050324", "05/03/24", 2024, 3, 5},  {"050369", "05/03/69", 2069, 3, 5},
+        {"050370", "05/03/70", 1970, 3, 5},  {"311299", "31/12/99", 1999, 12, 31},
+        {"290200", "29/02/00", 2000, 2, 29}, {"0a5b0c3d24", "05/03/24", 2024, 3, 5}, // only digits are taken
     };
     for (const Case& c : cases) {
         Form f;
@@ -71,9 +68,9 @@ TEST_F(EditDateTest, SaidaCompletaOuEsvazia) {
         const char* depois;
     };
     const Case cases[] = {
-        {"15", "  /  /  "},       // blank month: the check fails and the date is dropped
-        {"5 0324", "05/03/24"},  // a blank in the day is zero-padded
-        {"310424", "  /  /  "},  // 31 April
+        {"15", "  /  /  "},     // blank month: the check fails and the date is dropped
+        {"5 0324", "05/03/24"}, // a blank in the day is zero-padded
+        {"310424", "  /  /  "}, // 31 April
         {"", "  /  /  "},
     };
     for (const Case& c : cases) {
@@ -141,4 +138,4 @@ TEST_F(EditDateTest, DataDefaultFinalDoMes) {
     EXPECT_EQ(e.text(), QDate(hoje.year(), hoje.month(), 1).toString(QStringLiteral("dd/MM/yy")));
 }
 
-}  // namespace
+} // namespace

@@ -34,23 +34,23 @@ TEST_F(EditNumTest, DigitacaoTipoCalculadora) {
     struct Case {
         const char* picture;
         const char* digitado;
-        const char* digitando;  // trimmed text while typing
-        const char* saindo;     // trimmed text after leaving
+        const char* digitando; // trimmed text while typing
+        const char* saindo;    // trimmed text after leaving
     };
     const Case cases[] = {
         {"9.999.999,99", "12345", "12.345", "12.345,00"},
         {"9.999.999,99", "12345,6", "12.345,6", "12.345,60"},
         {"9.999.999,99", "12345,60", "12.345,60", "12.345,60"},
-        {"9.999.999,99", "12.345", "12,34", "12,34"},  // '.' typed is the decimal mark
-        {"9.999.999,99", "12345678", "1.234.567", "1.234.567,00"},  // a further digit is refused
+        {"9.999.999,99", "12.345", "12,34", "12,34"},              // '.' typed is the decimal mark
+        {"9.999.999,99", "12345678", "1.234.567", "1.234.567,00"}, // a further digit is refused
         {"9.999.999,99", "1234567,89", "1.234.567,89", "1.234.567,89"},
-        {"9.999.999,99", "1,234", "1,23", "1,23"},                   // decimals beyond the picture refused
+        {"9.999.999,99", "1,234", "1,23", "1,23"}, // decimals beyond the picture refused
         {"9.999,99", "123-", "-", "0,00"},
         {"9.999,99", "123-5", "-5", "-5,00"},
         {"9.999,99", "123-5+", "5", "5,00"},
-        {"999", "123-", "123", "123"},  // the picture is full
-        {"999", "12a3", "123", "123"},                               // a letter is dropped
-        {"999", "1,5", "15", "15"},                                  // no decimals: ',' refused
+        {"999", "123-", "123", "123"}, // the picture is full
+        {"999", "12a3", "123", "123"}, // a letter is dropped
+        {"999", "1,5", "15", "15"},    // no decimals: ',' refused
     };
     for (const Case& c : cases) {
         Form f(QString::fromUtf8(c.picture));
@@ -121,7 +121,7 @@ TEST_F(EditNumTest, ValoresPorCodigo) {
     };
     const Case cases[] = {
         {"9.999,99", 1234.567, "1.234,57", 0},
-        {"99.999,99", 99999.999, "0,00", 1},  // the rounding overflows
+        {"99.999,99", 99999.999, "0,00", 1}, // the rounding overflows
         {"999", -123, "0", 1},
         {"999", -12, "-12", 0},
         {"9.999.999.999.999,99", 0.005, "0,01", 0},
@@ -150,7 +150,7 @@ TEST_F(EditNumTest, ValoresPorCodigo) {
     e.SetAsInteger(1234);
     EXPECT_EQ(e.text().trimmed(), QStringLiteral("1.234"));
     EXPECT_EQ(e.AsInteger(), 1234);
-    e.SetAsCurrency(Currency::FromRaw(56789));  // 5,6789 -> 6
+    e.SetAsCurrency(Currency::FromRaw(56789)); // 5,6789 -> 6
     EXPECT_EQ(e.text().trimmed(), QStringLiteral("6"));
 }
 
@@ -177,4 +177,4 @@ TEST_F(EditNumTest, ColarSoNumeros) {
     EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("1.234,50"));
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "components/CLibStatusBar.h"
-#include "framework/LibAmbiente.h"
 #include "AplicacaoTeste.h"
+#include "framework/LibAmbiente.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -95,7 +95,7 @@ TEST_F(StatusBarTest, MensagemDoControleVaiParaABarraDoSeuForm) {
     EXPECT_EQ(barraOutra->Mensagem(), QString());
     QWidget semBarra;
     auto* soEdit = new QLineEdit(&semBarra);
-    MostraMensagemStatus(QStringLiteral("nada"), soEdit);  // no bar: nothing happens
+    MostraMensagemStatus(QStringLiteral("nada"), soEdit); // no bar: nothing happens
 }
 
-}  // namespace
+} // namespace

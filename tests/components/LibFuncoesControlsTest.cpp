@@ -1,10 +1,10 @@
+#include "components/LibFuncoesControls.h"
+#include "AplicacaoTeste.h"
+#include "MensagensCapturadas.h"
 #include "components/AddMessages.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibStatusBar.h"
-#include "components/LibFuncoesControls.h"
-#include "AplicacaoTeste.h"
-#include "MensagensCapturadas.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -19,7 +19,9 @@ namespace {
 
 class ControlsTest : public TesteComJanela {};
 
-bool GradeEditavel(QTableView* g) { return g->editTriggers() != QAbstractItemView::NoEditTriggers; }
+bool GradeEditavel(QTableView* g) {
+    return g->editTriggers() != QAbstractItemView::NoEditTriggers;
+}
 
 TEST_F(ControlsTest, DesabilitaEHabilitaControles) {
     QWidget form;
@@ -37,17 +39,18 @@ TEST_F(ControlsTest, DesabilitaEHabilitaControles) {
     auto* pagina = new QWidget;
     auto* editNaAba = new QLineEdit(pagina);
     abas->addTab(pagina, QStringLiteral("Dados"));
-    for (QWidget* w : std::initializer_list<QWidget*>{gradeDireta, painel, abas}) l->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{gradeDireta, painel, abas})
+        l->addWidget(w);
 
     // each control's own flag (a disabled container greys its children anyway)
     auto habilitado = [](QWidget* w) { return w->isEnabledTo(w->parentWidget()); };
     DesabilitaControles(&form, {}, {}, false);
-    EXPECT_FALSE(habilitado(gradeDireta));           // directly on the form: disabled
-    EXPECT_TRUE(habilitado(gradeNoPainel));          // on a panel: read-only instead
+    EXPECT_FALSE(habilitado(gradeDireta));  // directly on the form: disabled
+    EXPECT_TRUE(habilitado(gradeNoPainel)); // on a panel: read-only instead
     EXPECT_FALSE(GradeEditavel(gradeNoPainel));
     EXPECT_FALSE(habilitado(editNoPainel));
     EXPECT_FALSE(habilitado(painel));
-    EXPECT_TRUE(habilitado(pagina));                 // tab sheets are never disabled
+    EXPECT_TRUE(habilitado(pagina)); // tab sheets are never disabled
     EXPECT_FALSE(habilitado(editNaAba));
 
     HabilitaControles(&form, {}, {});
@@ -78,7 +81,8 @@ TEST_F(ControlsTest, PrimeiroEUltimoControleFoco) {
     auto* primeiro = new QLineEdit(painel);
     desabilitado->setEnabled(false);
     semTab->setFocusPolicy(Qt::ClickFocus);
-    for (QWidget* w : std::initializer_list<QWidget*>{desabilitado, semTab, primeiro}) lp->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{desabilitado, semTab, primeiro})
+        lp->addWidget(w);
     auto* ultimo = new QLineEdit(&form);
     l->addWidget(painel);
     l->addWidget(ultimo);
@@ -141,7 +145,8 @@ TEST_F(ControlsTest, FormSemDonoVaiParaOLogDeErros) {
     EXPECT_EQ(msgs.Textos[0], QStringLiteral("Erro...\r\nOwner é nil\r\nComponente Origem: cdsSolto"));
     QFile log(ArquivoErrosLog());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("-Owner é nil-Componente Origem: cdsSolto\r\n")));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains(QStringLiteral("-Owner é nil-Componente Origem: cdsSolto\r\n")));
     log.close();
     QFile::remove(ArquivoErrosLog());
 
@@ -165,11 +170,11 @@ TEST_F(ControlsTest, FiltroDeTeclasRespeitaOControle) {
     EXPECT_TRUE(PegaAddMensagem()->EhControleRegistrado(a));
     EXPECT_FALSE(PegaAddMensagem()->EhControleComSetas(a));
     QTest::keyClick(a, Qt::Key_Tab);
-    EXPECT_TRUE(b->hasFocus());  // moved once, not twice
+    EXPECT_TRUE(b->hasFocus()); // moved once, not twice
     EXPECT_TRUE(PegaAddMensagem()->ControleTratado(a));
     // a control that is not registered gets the toolkit's own Tab
     QTest::keyClick(b, Qt::Key_Tab);
     EXPECT_TRUE(c->hasFocus());
 }
 
-}  // namespace
+} // namespace

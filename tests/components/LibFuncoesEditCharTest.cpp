@@ -13,15 +13,16 @@ TEST(LibFuncoesEditChar, ClassesDosPlaceholders) {
         bool aceito;
     };
     const Case cases[] = {
-        {u'5', "99999-999", 1, true},   {u' ', "99999-999", 2, true},  {u'a', "99999-999", 1, false},
-        {u'5', "99999-999", 6, false},  // a literal position accepts nothing
-        {u'-', "99999-999", 6, false},  {u'Z', "AAA-999", 1, true},     {u'\u00C7', "AAA-999", 2, true},
-        {u'\u00E3', "aaa", 1, true},    {u'1', "AAA-999", 1, false},    {u'1', "NN", 1, true},
-        {u'k', "nn", 2, true},          {u'#', "NN", 1, false},         {u'#', "XX", 1, true},
-        {u'5', "99", 3, false},  // beyond the picture
+        {u'5', "99999-999", 1, true},  {u' ', "99999-999", 2, true}, {u'a', "99999-999", 1, false},
+        {u'5', "99999-999", 6, false}, // a literal position accepts nothing
+        {u'-', "99999-999", 6, false}, {u'Z', "AAA-999", 1, true},   {u'\u00C7', "AAA-999", 2, true},
+        {u'\u00E3', "aaa", 1, true},   {u'1', "AAA-999", 1, false},  {u'1', "NN", 1, true},
+        {u'k', "nn", 2, true},         {u'#', "NN", 1, false},       {u'#', "XX", 1, true},
+        {u'5', "99", 3, false}, // beyond the picture
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CaracterAceito(c.c, c.pos, QString::fromUtf8(c.picture)), c.aceito) << c.picture << " " << c.pos;
+        EXPECT_EQ(CaracterAceito(c.c, c.pos, QString::fromUtf8(c.picture)), c.aceito)
+            << c.picture << " " << c.pos;
 }
 
 TEST(LibFuncoesEditChar, Posicoes) {
@@ -30,8 +31,8 @@ TEST(LibFuncoesEditChar, Posicoes) {
     EXPECT_EQ(UltimaPosicaoEditavel(pic), 14);
     EXPECT_EQ(PosicaoEditavelAnterior(pic, 4), 3);
     EXPECT_EQ(PosicaoEditavelAnterior(pic, 1), 0);
-    EXPECT_EQ(ProximaPosicaoEditavel(pic, 0), 2);   // caret 0 stands on '(' which is skipped
-    EXPECT_EQ(ProximaPosicaoEditavel(pic, 2), 5);   // from after the 2nd digit over ')'
+    EXPECT_EQ(ProximaPosicaoEditavel(pic, 0), 2); // caret 0 stands on '(' which is skipped
+    EXPECT_EQ(ProximaPosicaoEditavel(pic, 2), 5); // from after the 2nd digit over ')'
     EXPECT_EQ(ProximaPosicaoEditavel(pic, 13), 0);
     EXPECT_EQ(ProximoLiteral(pic, 1), 4);
     EXPECT_EQ(ProximoLiteral(pic, 10), 0);
@@ -93,9 +94,9 @@ TEST(LibFuncoesEditChar, RegrasDeDeslocamento) {
         bool desloca;
     };
     const Case cases[] = {
-        {"AAA-999", 1, true, true},  {"A9", 1, false, false},   {"AANN", 1, true, false},
-        {"NNAA", 1, false, true},   {"AAXX", 1, true, false},  {"XXAA", 1, false, true},
-        {"99999-999", 7, true, true}, {"9", 1, true, true},      {"a9X", 1, false, false},
+        {"AAA-999", 1, true, true},   {"A9", 1, false, false},  {"AANN", 1, true, false},
+        {"NNAA", 1, false, true},     {"AAXX", 1, true, false}, {"XXAA", 1, false, true},
+        {"99999-999", 7, true, true}, {"9", 1, true, true},     {"a9X", 1, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PermiteInserir(c.pos, QString::fromUtf8(c.picture)), c.insere) << c.picture;
@@ -111,7 +112,8 @@ TEST(LibFuncoesEditChar, EscreveApagaECola) {
     EXPECT_EQ(EscreveCaracter(QStringLiteral("AB -   "), QStringLiteral("AAA-999"), u'Z', false, 1),
               QStringLiteral("ZB -   "));
     // mixed classes: overwrite
-    EXPECT_EQ(EscreveCaracter(QStringLiteral("B1"), QStringLiteral("A9"), u'Z', true, 1), QStringLiteral("Z1"));
+    EXPECT_EQ(EscreveCaracter(QStringLiteral("B1"), QStringLiteral("A9"), u'Z', true, 1),
+              QStringLiteral("Z1"));
     EXPECT_EQ(ApagaTrecho(QStringLiteral("12345-678"), cep, 5, 1), QStringLiteral("1234 -678"));
     EXPECT_EQ(ApagaTrecho(QStringLiteral("12345-678"), cep, 1, 1), QStringLiteral("2345 -678"));
     EXPECT_EQ(ApagaTrecho(QStringLiteral("12345-678"), cep, 4, 4), QStringLiteral("123  -78 "));
@@ -131,4 +133,4 @@ TEST(LibFuncoesEditChar, EscreveApagaECola) {
     EXPECT_EQ(LimitaTamanho(QStringLiteral("abcdef"), 0), QStringLiteral("abcdef"));
 }
 
-}  // namespace
+} // namespace

@@ -5,7 +5,9 @@
 
 namespace {
 
-QString Dois(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString Dois(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 TEST(LibFuncoesEditDate, PicturesEMascaras) {
     struct Case {
@@ -15,10 +17,14 @@ TEST(LibFuncoesEditDate, PicturesEMascaras) {
         const char* vazio;
     };
     const Case cases[] = {
-        {dtDDMMAA, false, "99/99/99", "  /  /  "}, {dtDDMMAA, true, "99/99/9999", "  /  /    "},
-        {dtMMAA, false, "99/99", "  /  "},         {dtMMAA, true, "99/9999", "  /    "},
-        {dtDDMM, true, "99/99", "  /  "},          {dtDD, true, "99", "  "},
-        {dtMM, false, "99", "  "},                 {dtAA, false, "99", "  "},
+        {dtDDMMAA, false, "99/99/99", "  /  /  "},
+        {dtDDMMAA, true, "99/99/9999", "  /  /    "},
+        {dtMMAA, false, "99/99", "  /  "},
+        {dtMMAA, true, "99/9999", "  /    "},
+        {dtDDMM, true, "99/99", "  /  "},
+        {dtDD, true, "99", "  "},
+        {dtMM, false, "99", "  "},
+        {dtAA, false, "99", "  "},
         {dtAA, true, "9999", "    "},
     };
     for (const Case& c : cases) {
@@ -34,7 +40,7 @@ TEST(LibFuncoesEditDate, PartesDefault) {
         int dia, mes, ano;
     };
     const Case cases[] = {
-        {dtDDMMAA, 0, 0, 0}, {dtMMAA, 15, 0, 0}, {dtDDMM, 0, 0, 2023},
+        {dtDDMMAA, 0, 0, 0}, {dtMMAA, 15, 0, 0},  {dtDDMM, 0, 0, 2023},
         {dtDD, 0, 6, 2023},  {dtMM, 15, 0, 2023}, {dtAA, 15, 6, 0},
     };
     for (const Case& c : cases) {
@@ -58,10 +64,11 @@ TEST(LibFuncoesEditDate, CompletaEFormata) {
         {dtDDMMAA, true, QStringLiteral("05/03/2024"), QStringLiteral("05/03/2024")},
         {dtDDMMAA, false, QStringLiteral("05/03/  "), QStringLiteral("05/03/  ")},
         {dtMMAA, false, QStringLiteral("03/24"), QStringLiteral("01/03/24")},
-        {dtDD, false, QStringLiteral("10"), QStringLiteral("10/") + Dois(hoje.month()) + QLatin1Char('/') +
-                                                 QString::number(hoje.year())},
+        {dtDD, false, QStringLiteral("10"),
+         QStringLiteral("10/") + Dois(hoje.month()) + QLatin1Char('/') + QString::number(hoje.year())},
         {dtDDMM, false, QStringLiteral("10/04"), QStringLiteral("10/04/") + QString::number(hoje.year())},
-        {dtAA, true, QStringLiteral("2025"), QStringLiteral("01/") + Dois(hoje.month()) + QStringLiteral("/2025")},
+        {dtAA, true, QStringLiteral("2025"),
+         QStringLiteral("01/") + Dois(hoje.month()) + QStringLiteral("/2025")},
     };
     for (const Case& c : cases) {
         TPartesData p;
@@ -93,7 +100,7 @@ TEST(LibFuncoesEditDate, PartesDoTexto) {
     PartesDataDoTexto(dtDDMMAA, false, QStringLiteral("15/  /  "), p);
     EXPECT_EQ(p.Dia, 15);
     EXPECT_EQ(p.Mes, QDate::currentDate().month());
-    EXPECT_EQ(p.Ano, 2000);  // a two-digit blank year reads as 0, which is 2000
+    EXPECT_EQ(p.Ano, 2000); // a two-digit blank year reads as 0, which is 2000
 }
 
 TEST(LibFuncoesEditDate, CorrigeTexto) {
@@ -103,7 +110,8 @@ TEST(LibFuncoesEditDate, CorrigeTexto) {
               QStringLiteral("05/03/2069"));
     EXPECT_EQ(CorrigeTextoData(QStringLiteral("05/3 "), QStringLiteral("053 "), dtDDMM, {}, false),
               QStringLiteral("05/03"));
-    EXPECT_EQ(CorrigeTextoData(QStringLiteral("7 "), QStringLiteral("7 "), dtDD, {}, false), QStringLiteral("07"));
+    EXPECT_EQ(CorrigeTextoData(QStringLiteral("7 "), QStringLiteral("7 "), dtDD, {}, false),
+              QStringLiteral("07"));
     EXPECT_EQ(CorrigeTextoData(QStringLiteral("  /  /  "), QStringLiteral("      "), dtDDMMAA, {}, false),
               QStringLiteral("  /  /  "));
 }
@@ -135,7 +143,8 @@ TEST(LibFuncoesEditDate, Gravacao) {
                   QString::fromLatin1(c.mostrado))
             << c.gravado;
     }
-    EXPECT_EQ(TextoParaGravacao(dtDDMMAA, fgDDMMAA, QStringLiteral("  /  /  "), {}), QStringLiteral("  /  /    "));
+    EXPECT_EQ(TextoParaGravacao(dtDDMMAA, fgDDMMAA, QStringLiteral("  /  /  "), {}),
+              QStringLiteral("  /  /    "));
 }
 
 TEST(LibFuncoesEditDate, FormatoDeData) {
@@ -144,4 +153,4 @@ TEST(LibFuncoesEditDate, FormatoDeData) {
     EXPECT_EQ(FormataDataTexto(QStringLiteral("mm/yy"), d), QStringLiteral("03/24"));
 }
 
-}  // namespace
+} // namespace

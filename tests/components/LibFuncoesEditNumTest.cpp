@@ -9,7 +9,7 @@ TEST(LibFuncoesEditNum, Pictures) {
     MensagensCapturadas msgs;
     struct Case {
         const char* picture;
-        const char* erro;  // nullptr: valid
+        const char* erro; // nullptr: valid
     };
     const Case cases[] = {
         {"9.999.999.999.999,99", nullptr},
@@ -64,10 +64,10 @@ TEST(LibFuncoesEditNum, FormataNumero) {
         {"12.345,6", "9.999.999,99", true, false, "12.345,6", 0},
         {"12.345,6", "9.999.999,99", true, true, "12.345,60", 0},
         {"1234,567", "9.999,99", true, true, "1.234,57", 0},
-        {"99999,999", "99.999,99", true, true, "0,00", 1},           // rounding overflows
-        {"-123", "999", true, true, "0", 1},                         // the sign takes a place
+        {"99999,999", "99.999,99", true, true, "0,00", 1}, // rounding overflows
+        {"-123", "999", true, true, "0", 1},               // the sign takes a place
         {"-12", "999", true, true, "-12", 0},
-        {"123-", "999", true, false, "-", 0},                        // '-' after a number restarts it
+        {"123-", "999", true, false, "-", 0}, // '-' after a number restarts it
         {"-5-", "999", true, false, "", 0},
         {"123-", "999", false, false, "", 0},
         {"-5+", "999", true, false, "5", 0},
@@ -75,8 +75,8 @@ TEST(LibFuncoesEditNum, FormataNumero) {
         {"", "9.999,99", true, true, "0,00", 0},
         {"", "9.999,99", true, false, "", 0},
         {"", "999", true, true, "0", 0},
-        {"12,345", "999,99", true, false, "12,35", 0},               // typed beyond: fraction rounded
-        {"1,999", "999,99", true, false, "1,00", 0},                 // the carry is dropped
+        {"12,345", "999,99", true, false, "12,35", 0}, // typed beyond: fraction rounded
+        {"1,999", "999,99", true, false, "1,00", 0},   // the carry is dropped
         {"12,5", "999", true, true, "13", 0},
         {"0,5", "9.999,99", true, false, "0,5", 0},
         {",5", "9.999,99", true, false, "0,5", 0},
@@ -86,8 +86,8 @@ TEST(LibFuncoesEditNum, FormataNumero) {
     };
     for (const Case& c : cases) {
         MensagensCapturadas msgs;
-        EXPECT_EQ(FormataNumero(QStringLiteral("ENValor"), QString::fromUtf8(c.texto), QString::fromUtf8(c.picture),
-                                c.negativos, c.arredonda),
+        EXPECT_EQ(FormataNumero(QStringLiteral("ENValor"), QString::fromUtf8(c.texto),
+                                QString::fromUtf8(c.picture), c.negativos, c.arredonda),
                   QString::fromUtf8(c.esperado))
             << c.texto << " " << c.picture;
         EXPECT_EQ(msgs.Textos.size(), c.mensagens) << c.texto;
@@ -99,8 +99,9 @@ TEST(LibFuncoesEditNum, MensagensDeEstouroEInvalido) {
     FormataNumero(QStringLiteral("ENValor"), QStringLiteral("-123"), QStringLiteral("999"), true, true);
     FormataNumero(QStringLiteral("ENValor"), QStringLiteral("1x"), QStringLiteral("999"), true, true);
     ASSERT_EQ(msgs.Textos.size(), 2);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Valor não será atribuido ao campo:ENValor devido a estouro de picture.\r"
-                                             "Picture do campo de edição (\"999\")\rnão comporta o número:\"-123\"."));
+    EXPECT_EQ(msgs.Textos[0],
+              QStringLiteral("Valor não será atribuido ao campo:ENValor devido a estouro de picture.\r"
+                             "Picture do campo de edição (\"999\")\rnão comporta o número:\"-123\"."));
     EXPECT_EQ(msgs.Textos[1], QStringLiteral("Valor Numérico: 1x inválido."));
     EXPECT_EQ(msgs.Tipos[0], 1);
 }
@@ -113,4 +114,4 @@ TEST(LibFuncoesEditNum, ValoresDoTexto) {
     EXPECT_EQ(InteiroTextoNumerico(QStringLiteral("1.234")), 1234);
 }
 
-}  // namespace
+} // namespace

@@ -377,58 +377,63 @@ void TCvInterpretador::ConverteNumerico(const QString& S, QString& Resultado) {
 // ---------------------------------------------------------------------------------------------
 // Lexer
 
-void TCvInterpretador::SeparaTokens(const QString& Expressao, TTokens& Lista) {
+bool TCvInterpretador::LeToken(const QString& Expressao, qsizetype& Posicao, QString& Token) {
     const qsizetype n = Expressao.size();
     const QChar* s = Expressao.constData();
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = s[i].unicode();
-        if (c == ' ') {
-            ++i;
-            continue;
-        }
-        if (i + 1 < n) {
-            const char16_t d = s[i + 1].unicode();
-            if ((c == '<' && (d == '=' || d == '>')) || (c == '>' && d == '=') || (c == '|' && d == '|')) {
-                Lista.push_back(c == '<' ? (d == '=' ? QStringLiteral("<=") : QStringLiteral("<>"))
-                                         : (c == '>' ? QStringLiteral(">=") : QStringLiteral("||")));
-                i += 2;
-                continue;
-            }
-        }
-        if (c == '"' || c == '{') {
-            const char16_t fecha = c == '"' ? u'"' : u'}';
-            const qsizetype j = Expressao.indexOf(QChar(fecha), i + 1);
-            if (j < 0)
-                throw Exception(c == '"' ? QStringLiteral("Aspas iniciada e não finalizada.")
-                                         : QStringLiteral("Chave de Data iniciada e não finalizada."));
-            Lista.push_back(Expressao.mid(i, j - i + 1));
-            i = j + 1;
-            continue;
-        }
-        if (EhDigitoAscii(c)) {
-            qsizetype j = i + 1;
-            while (j < n && (EhDigitoAscii(s[j].unicode()) || s[j] == u'.'))
-                ++j;
-            Lista.push_back(Expressao.mid(i, j - i));
-            i = j;
-            continue;
-        }
-        if (EhSimbolo(c)) {
-            Lista.push_back(Simbolo(c));
-            ++i;
-            continue;
-        }
-        if (EhLetraNome(c)) {
-            qsizetype j = i + 1;
-            while (j < n && (EhLetraNome(s[j].unicode()) || EhDigitoAscii(s[j].unicode())))
-                ++j;
-            Lista.push_back(Expressao.mid(i, j - i));
-            i = j;
-            continue;
-        }
-        throw Exception(QStringLiteral("Caracter Inválido:") + s[i]);
+    const qsizetype i = Posicao;
+    const char16_t c = s[i].unicode();
+    if (c == ' ') {
+        ++Posicao;
+        return false;
     }
+    if (i + 1 < n) {
+        const char16_t d = s[i + 1].unicode();
+        if ((c == '<' && (d == '=' || d == '>')) || (c == '>' && d == '=') || (c == '|' && d == '|')) {
+            Token = c == '<' ? (d == '=' ? QStringLiteral("<=") : QStringLiteral("<>"))
+                             : (c == '>' ? QStringLiteral(">=") : QStringLiteral("||"));
+            Posicao += 2;
+            return true;
+        }
+    }
+    if (c == '"' || c == '{') {
+        const char16_t fecha = c == '"' ? u'"' : u'}';
+        const qsizetype j = Expressao.indexOf(QChar(fecha), i + 1);
+        if (j < 0)
+            throw Exception(c == '"' ? QStringLiteral("Aspas iniciada e não finalizada.")
+                                     : QStringLiteral("Chave de Data iniciada e não finalizada."));
+        Token = Expressao.mid(i, j - i + 1);
+        Posicao = j + 1;
+        return true;
+    }
+    if (EhDigitoAscii(c)) {
+        qsizetype j = i + 1;
+        while (j < n && (EhDigitoAscii(s[j].unicode()) || s[j] == u'.'))
+            ++j;
+        Token = Expressao.mid(i, j - i);
+        Posicao = j;
+        return true;
+    }
+    if (EhSimbolo(c)) {
+        Token = Simbolo(c);
+        ++Posicao;
+        return true;
+    }
+    if (EhLetraNome(c)) {
+        qsizetype j = i + 1;
+        while (j < n && (EhLetraNome(s[j].unicode()) || EhDigitoAscii(s[j].unicode())))
+            ++j;
+        Token = Expressao.mid(i, j - i);
+        Posicao = j;
+        return true;
+    }
+    throw Exception(QStringLiteral("Caracter Inválido:") + s[i]);
+}
+
+void TCvInterpretador::SeparaTokens(const QString& Expressao, TTokens& Lista) {
+    qsizetype posicao = 0;
+    QString token;
+    while (posicao < Expressao.size())
+        if (LeToken(Expressao, posicao, token)) Lista.push_back(std::move(token));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -85,8 +85,10 @@ public:
     static bool EhExpressaoNumerica(const QString& S, bool VazioEhZero);
     static void ConverteNumerico(const QString& S, QString& Resultado);
 
-    // The lexer.
+    // The lexer: SeparaTokens appends every token of Expressao; LeToken reads the token at
+    // Posicao (0-based) and moves past it, answering False for a skipped blank.
     static void SeparaTokens(const QString& Expressao, TTokens& Lista);
+    static bool LeToken(const QString& Expressao, qsizetype& Posicao, QString& Token);
     static bool EhFuncao(const QString& Token);
 
     // ShowMessage() goes through this; without one, the process-wide default is used (set by

@@ -634,6 +634,17 @@ TEST(InterpretadorLexico, Tokens) {
     const TCvInterpretador::TTokens esperado = {"IF", "(", "a1_", ">=", "2.5", ",", "\"x y\"", "||", "{1/2}",
                                                 ",",  "b", "<>",  "c",  ")",   "#", "<=",      "^"};
     EXPECT_EQ(t, esperado);
+    qsizetype posicao = 0;
+    QString token;
+    const QString texto = QStringLiteral(" <=12.5x");
+    EXPECT_FALSE(TCvInterpretador::LeToken(texto, posicao, token)); // the blank is skipped
+    EXPECT_EQ(posicao, 1);
+    EXPECT_TRUE(TCvInterpretador::LeToken(texto, posicao, token));
+    EXPECT_EQ(token, QStringLiteral("<="));
+    EXPECT_TRUE(TCvInterpretador::LeToken(texto, posicao, token));
+    EXPECT_EQ(token, QStringLiteral("12.5"));
+    EXPECT_EQ(posicao, 7);
+
     EXPECT_TRUE(TCvInterpretador::EhFuncao(QStringLiteral("strzero")));
     EXPECT_TRUE(TCvInterpretador::EhFuncao(QStringLiteral("SHOWMESSAGE")));
     EXPECT_FALSE(TCvInterpretador::EhFuncao(QStringLiteral("Upper")));

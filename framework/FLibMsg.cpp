@@ -1,5 +1,6 @@
 #include "framework/FLibMsg.h"
 
+#include "framework/LibImagens.h"
 #include "framework/LibRespostaDialogo.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,19 +33,14 @@ QWidget* DonoDialogo() {
     return nullptr;
 }
 
-QPixmap ImagemTipo(int tipo) {
-    QStyle::StandardPixmap p;
-    switch (tipo) {
-    case 0: p = QStyle::SP_MessageBoxWarning; break;
-    case 1: p = QStyle::SP_MessageBoxCritical; break;
-    case 3: p = QStyle::SP_MessageBoxQuestion; break;
-    default: p = QStyle::SP_MessageBoxInformation; break;
-    }
-    return QApplication::style()->standardIcon(p).pixmap(35, 35);
-}
-
 QString TiraAcelerador(QString s) { return s.remove(QLatin1Char('&')); }
 }  // namespace
+
+QPixmap ImagemTipoMensagem(int Tipo) {
+    CarregaImagens();
+    const int i = Tipo == 0 ? imWarning : Tipo == 1 ? imError : Tipo == 3 ? imConfirmation : imInformation;
+    return ImagensSistema()[size_t(i)].Imagem;
+}
 
 QString TituloMensagem(int Tipo) {
     switch (Tipo) {
@@ -63,7 +58,7 @@ TLibMensagem::TLibMensagem(QWidget* owner, const QString& titulo, const QString&
     setModal(true);
     Imagem = new QLabel(this);
     Imagem->setObjectName(QStringLiteral("Imagem"));
-    Imagem->setPixmap(ImagemTipo(tipo));
+    Imagem->setPixmap(ImagemTipoMensagem(tipo));
     Imagem->setFixedSize(35, 35);
     LblMsg = new QLabel(texto, this);
     LblMsg->setObjectName(QStringLiteral("LblMsg"));

@@ -1,6 +1,7 @@
 #pragma once
 // The message dialog of every form: standard buttons with Portuguese captions, sized to its text.
 #include <QDialog>
+#include <QPixmap>
 #include <cstdint>
 
 class QLabel;
@@ -44,5 +45,6 @@ private:
 uint16_t Mensagem(const QString& Texto, int Tipo, uint8_t BotaoPadrao = 2);
 uint16_t ExibeMensagem(const QString& Titulo, const QString& Texto, TBotoesMsg Botoes, uint8_t BotaoPadrao,
                        uint8_t Tipo);
-// The title of a message kind.
+// The title and the icon of a message kind.
 QString TituloMensagem(int Tipo);
+QPixmap ImagemTipoMensagem(int Tipo);

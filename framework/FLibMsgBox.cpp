@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,11 +40,7 @@ TLibMsgBox::TLibMsgBox(QWidget* owner, const QString& texto, int tipo, const QSt
     negrito.setBold(true);
     Imagem = new QLabel(this);
     Imagem->setObjectName(QStringLiteral("Imagem"));
-    QStyle::StandardPixmap p = tipo == 0   ? QStyle::SP_MessageBoxWarning
-                               : tipo == 1 ? QStyle::SP_MessageBoxCritical
-                               : tipo == 3 ? QStyle::SP_MessageBoxQuestion
-                                           : QStyle::SP_MessageBoxInformation;
-    Imagem->setPixmap(QApplication::style()->standardIcon(p).pixmap(35, 35));
+    Imagem->setPixmap(ImagemTipoMensagem(tipo));
     LblMsg = new QLabel(texto, this);
     LblMsg->setObjectName(QStringLiteral("LblMsg"));
     LblMsg->setWordWrap(true);

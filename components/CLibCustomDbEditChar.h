@@ -27,6 +27,7 @@ public:
 protected:
     bool PodeModificar() override { return ligacao_.Edita(); }
     bool TrataEsc() override;
+    bool InsertSemPicture() const override { return true; }
     void Alterou() override;
     void DoEnter() override;
     void DoExit() override;

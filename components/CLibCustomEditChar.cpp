@@ -197,7 +197,7 @@ void TCvCustomEditChar::keyPressEvent(QKeyEvent* e) {
     if (MarcaDigitacaoNoKeyDown()) emDigitacao_ = true;
 
     // Key-down
-    if (key == Qt::Key_Insert && m == Qt::NoModifier && !PictureEmBranco()) {
+    if (key == Qt::Key_Insert && m == Qt::NoModifier && (!PictureEmBranco() || InsertSemPicture())) {
         PegaModoInsercao()->SetInsere(!PegaModoInsercao()->Insere());
         emDigitacao_ = false;
         return;

@@ -51,6 +51,8 @@ protected:
     virtual bool MarcaDigitacaoNoKeyDown() const { return true; }
     // Typing over the whole text of a picture that starts with a literal first skips the literal.
     virtual bool PulaLiteralInicial() const { return true; }
+    // The Insert key switches the insert mode also without a picture (the data-aware edits).
+    virtual bool InsertSemPicture() const { return false; }
     // The text of a text set by code, before the picture formats it (data-aware layers adjust it).
     virtual QString PreparaTexto(const QString& Texto) { return Texto; }
     // A change is about to be written by the user (data-aware: puts the dataset in edit state).

@@ -233,3 +233,26 @@ TEST_F(DbEditTest, CnpjCpfMostraACorDoRegistro) {
 }
 
 } // namespace
+
+namespace {
+
+// A value the field refuses keeps the focus in the control, with its text selected and the
+// field's message shown.
+TEST_F(DbEditTest, ValorRecusadoPeloCampoSeguraOFoco) {
+    MensagensCapturadas msgs;
+    Dados d({Campo("QTDE", ftInteger)}, {{{"QTDE", "7"}}});
+    Form<TCvDbEditChar> f;
+    f.edit->SetDataSource(&d.fonte);
+    f.edit->SetDataField(QStringLiteral("QTDE"));
+    f.edit->setFocus();
+    f.edit->selectAll();
+    QTest::keyClicks(f.edit, QStringLiteral("abc"));
+    f.depois->setFocus();
+    QTest::qWait(20);
+    EXPECT_TRUE(f.edit->hasFocus());
+    EXPECT_EQ(f.edit->text(), QStringLiteral("abc"));
+    ASSERT_EQ(msgs.Textos.size(), 1);
+    EXPECT_EQ(d.ds.FieldByName(u"QTDE")->AsString(), QStringLiteral("7"));
+}
+
+}  // namespace

@@ -83,7 +83,7 @@ TEST(RemoteDataSet, NavigableProviderWithTipoSelect)
         QList<int> esperado;
     };
     const Case cases[] = {
-        {1, 0, {2}},        // lowest CODIGO: 1, Banco do Brasil
+        {1, 0, {2}},        // lowest CODIGOBANCO: 1, Banco do Brasil
         {2, 0, {1}},        // highest: 341, Itaú
         {3, 3, {3}},
         {4, 0, {1, 2, 3}},
@@ -113,11 +113,10 @@ TEST(RemoteDataSet, ParametersBindByPositionAndDetailsNest)
     ds.Open();
     ASSERT_EQ(ds.RecordCount(), 1);
     EXPECT_EQ(ds.FieldByName(u"DESCRICAO")->AsString(), QStringLiteral("ITAU"));
-    EXPECT_EQ(ds.FieldByName(u"VALOR")->AsCurrency(), Currency::FromRaw(105000));
     TClientDataSet ag(QStringLiteral("cdsAgencias"));
     ag.SetDataSetField(ds.FieldByName(u"QAgencias"));
     EXPECT_EQ(Pks(ag), (QList<int>{10, 11}));
-    EXPECT_EQ(ag.FieldByName(u"NOME")->AsString(), QStringLiteral("BAIRRO"));
+    EXPECT_EQ(ag.FieldByName(u"NOMEAGENCIA")->AsString(), QStringLiteral("BAIRRO"));
 }
 
 TEST(RemoteDataSet, ApplyInsertsChangesAndDeletesWithNestedDetails)
@@ -138,18 +137,18 @@ TEST(RemoteDataSet, ApplyInsertsChangesAndDeletesWithNestedDetails)
     ag.Append();
     ag.FieldByName(u"PK")->SetAsInteger(12);
     ag.FieldByName(u"FK_BANCOS")->SetAsInteger(1);
-    ag.FieldByName(u"NOME")->SetAsString(QStringLiteral("NOVA"));
+    ag.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("NOVA"));
     ag.Post();
     // A new bank with its first agency: the master must be written before its detail (FK).
     ds.Append();
     ds.FieldByName(u"PK")->SetAsInteger(50);
-    ds.FieldByName(u"CODIGO")->SetAsInteger(104);
+    ds.FieldByName(u"CODIGOBANCO")->SetAsInteger(104);
     ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("CAIXA"));
     ds.Post();
     ag.Append();
     ag.FieldByName(u"PK")->SetAsInteger(60);
     ag.FieldByName(u"FK_BANCOS")->SetAsInteger(50);
-    ag.FieldByName(u"NOME")->SetAsString(QStringLiteral("SE"));
+    ag.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("SE"));
     ag.Post();
     EXPECT_EQ(ds.ApplyUpdates(0), 0);
     EXPECT_EQ(s.Conta("select count(*) from BANCOS where PK = 1 and DESCRICAO = 'ITAU UNIBANCO'"), 1);
@@ -234,26 +233,51 @@ TEST(RemoteDataSet, GeneratedStatementsFindTheRowByItsOriginalValues)
     ASSERT_EQ(Pks(ds), (QList<int>{10, 11}));
     ds.First();
     ds.Edit();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("CENTRO NOVO"));
+    ds.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("CENTRO NOVO"));
     ds.Post();
     EXPECT_EQ(ds.ApplyUpdates(0), 0);
-    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 10 and NOME = 'CENTRO NOVO'"), 1);
+    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 10 and NOMEAGENCIA = 'CENTRO NOVO'"), 1);
     // The joined column is not written back; a row changed meanwhile is not found.
     TClientDataSet velho(QStringLiteral("cdsAgencias"));
     velho.SetProvider(&prov);
     velho.Open();
     ds.Edit();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("CENTRO 3"));
+    ds.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("CENTRO 3"));
     ds.Post();
     ASSERT_EQ(ds.ApplyUpdates(0), 0);
     velho.First();
     velho.Edit();
-    velho.FieldByName(u"NOME")->SetAsString(QStringLiteral("CONFLITO"));
+    velho.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("CONFLITO"));
     velho.Post();
     const TApplyResult r = prov.ApplyUpdates(velho.Delta(), 0);
     ASSERT_EQ(r.ErrorCount, 1);
     EXPECT_EQ(r.Errors[0].Message, QStringLiteral("Record not found or changed by another user"));
-    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where NOME = 'CONFLITO'"), 0);
+    EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where NOMEAGENCIA = 'CONFLITO'"), 0);
+}
+
+TEST(RemoteDataSet, ExactDecimalsAndDatesTravelAndLocateTheirRow)
+{
+    TServidor s;
+    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspValores"));
+    TClientDataSet ds(QStringLiteral("cdsValores"));
+    ds.SetProvider(&prov);
+    ds.Open();
+    ASSERT_EQ(Pks(ds), (QList<int>{1, 2}));
+    ds.First();
+    EXPECT_EQ(ds.FieldByName(u"VALOR")->AsCurrency(), Currency::FromRaw(105000));
+    EXPECT_EQ(ds.FieldByName(u"DATA")->AsDateTime(), 45351.0);  // 29/02/2024
+    // The generated UPDATE finds the row by its exact decimal and its date; the second row by
+    // its nulls.
+    ds.Edit();
+    ds.FieldByName(u"VALOR")->SetAsCurrency(Currency::FromRaw(12345600));
+    ds.Post();
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName(u"VALOR")->SetAsCurrency(Currency::FromRaw(100));
+    ds.Post();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(s.Conta("select count(*) from TESTE_VALORES where PK = 1 and VALOR = 1234.56 and DATA = '2024-02-29'"), 1);
+    EXPECT_EQ(s.Conta("select count(*) from TESTE_VALORES where PK = 2 and VALOR = 0.01 and DATA is null"), 1);
 }
 
 TEST(RemoteDataSet, GenericSelectAndMetadata)
@@ -274,13 +298,13 @@ TEST(RemoteDataSet, GenericSelectAndMetadata)
     meta.FetchMetadata();
     QStringList nomes;
     for (const auto& d : meta.FieldDefs()) nomes.append(d.Name);
-    EXPECT_EQ(nomes, (QStringList{QStringLiteral("PK"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
-                                  QStringLiteral("VALOR"), QStringLiteral("QAgencias")}));
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("PK"), QStringLiteral("CODIGOBANCO"), QStringLiteral("DESCRICAO"),
+                                  QStringLiteral("QAgencias")}));
     TClientDataSet nada(QStringLiteral("cdsGenerico"));
     nada.SetProvider(&prov);
-    nada.SetCommandText(QStringLiteral("update BANCOS set CODIGO = 0"));
+    nada.SetCommandText(QStringLiteral("update BANCOS set CODIGOBANCO = 0"));
     EXPECT_THROW(nada.Open(), ERemoteError);
-    EXPECT_EQ(s.Conta("select count(*) from BANCOS where CODIGO = 0"), 0);
+    EXPECT_EQ(s.Conta("select count(*) from BANCOS where CODIGOBANCO = 0"), 0);
 }
 
 }  // namespace

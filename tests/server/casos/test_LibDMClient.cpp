@@ -74,7 +74,7 @@ TEST_F(DMClientTest, CriaDMClienteConectaReusesTheModuleAndLogsIn)
     TCvSharedConnection forma;
     forma.ParentConnection = DMClient->SCGeralFinan;
     forma.ChildName = QStringLiteral("DmCadBancos");
-    EXPECT_EQ(forma.AS_GetProviderNames().size(), 6);
+    EXPECT_EQ(forma.AS_GetProviderNames().size(), 7);
     forma.Close();
     // The framework connection asks for DMLib, which this server does not have yet.
     EXPECT_THROW(DMClient->ShCLib->Open(), ERemoteError);

@@ -183,7 +183,7 @@ TEST(ServerRoot, ChildrenByNameInAnyCapitals)
     c->Login(QStringLiteral("ANA"), QStringLiteral("segredo"));
 
     auto bancos = Filho(*c, QStringLiteral("dmcadbancos"));
-    EXPECT_EQ(bancos.AS_GetProviderNames().size(), 6);
+    EXPECT_EQ(bancos.AS_GetProviderNames().size(), 7);
     auto naoExiste = Filho(*c, QStringLiteral("DmNaoExiste"));
     EXPECT_THROW(naoExiste.Open(), ERemoteError);
     auto naoConstruido = Filho(*c, QStringLiteral("DmCadClientes"));
@@ -236,13 +236,13 @@ TEST(ServerProvider, DataRequestCodes)
         QVariant esperado;
     };
     const Case cases[] = {
-        {0, QStringLiteral("select PK, CODIGO, DESCRICAO, VALOR\nfrom BANCOS\nwhere PK = :PK")},
+        {0, QStringLiteral("select PK, CODIGOBANCO, DESCRICAO\nfrom BANCOS\nwhere PK = :PK")},
         {QStringLiteral("5"), QVariant()},
         {QStringLiteral("0"), QVariant()},
         {6, QVariant()},
         {-1, QVariant()},
-        {QStringLiteral("orPegaSqlDetail;QAgencias"), QStringLiteral("select PK, FK_BANCOS, NOME from AGENCIAS where FK_BANCOS = :PK")},
-        {QStringLiteral("orPegaSqlDetail;qagencias"), QStringLiteral("select PK, FK_BANCOS, NOME from AGENCIAS where FK_BANCOS = :PK")},
+        {QStringLiteral("orPegaSqlDetail;QAgencias"), QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK")},
+        {QStringLiteral("orPegaSqlDetail;qagencias"), QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK")},
         {QStringLiteral("ORPEGASQLDETAIL;QAgencias"), QVariant()},
         {QStringLiteral("orPegaSqlDetail;"), QString()},
         {QStringLiteral("orPegaSqlDetail;QNaoExiste"), QString()},

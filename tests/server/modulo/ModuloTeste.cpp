@@ -7,21 +7,24 @@
 #include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/ModulosLumetra.h"
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include "db/CriaBancoDados.h"
 
 namespace servertest {
 
 const char* const kEsquemaTeste = R"(
-CREATE TABLE BANCOS (PK INTEGER NOT NULL PRIMARY KEY, CODIGO INTEGER, DESCRICAO VARCHAR(50), VALOR NUMERIC(18,2));
-CREATE TABLE AGENCIAS (PK INTEGER NOT NULL PRIMARY KEY, FK_BANCOS INTEGER NOT NULL REFERENCES BANCOS(PK), NOME VARCHAR(30));
-CREATE TABLE USUARIOS (PK INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), SENHAHASH VARCHAR(255));
+CREATE TABLE TESTE_VALORES (PK INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(18,2), DATA DATE);
 CREATE GENERATOR GEN_TESTE;
-INSERT INTO BANCOS VALUES (1, 341, 'ITAU', 10.5);
-INSERT INTO BANCOS VALUES (2, 1, 'BANCO DO BRASIL', NULL);
-INSERT INTO BANCOS VALUES (3, 237, 'BRADESCO', 0);
-INSERT INTO AGENCIAS VALUES (10, 1, 'CENTRO');
-INSERT INTO AGENCIAS VALUES (11, 1, 'BAIRRO');
-INSERT INTO USUARIOS VALUES (7, 'ANA', 'x');
+INSERT INTO BANCOS (PK, CODIGOBANCO, DESCRICAO) VALUES (1, 341, 'ITAU');
+INSERT INTO BANCOS (PK, CODIGOBANCO, DESCRICAO) VALUES (2, 1, 'BANCO DO BRASIL');
+INSERT INTO BANCOS (PK, CODIGOBANCO, DESCRICAO) VALUES (3, 237, 'BRADESCO');
+INSERT INTO AGENCIAS (PK, FK_BANCOS, NOMEAGENCIA) VALUES (10, 1, 'CENTRO');
+INSERT INTO AGENCIAS (PK, FK_BANCOS, NOMEAGENCIA) VALUES (11, 1, 'BAIRRO');
+INSERT INTO TESTE_VALORES VALUES (1, 10.50, '2024-02-29');
+INSERT INTO TESTE_VALORES VALUES (2, NULL, NULL);
 )";
 
 
@@ -48,11 +51,11 @@ TModuloTeste::TModuloTeste()
     QBancos = new TCvQuery(&c);
     QBancos->setObjectName(QStringLiteral("QBancos"));
     QBancos->SetTransaction(trBancos);
-    QBancos->SetSQL(QStringList{QStringLiteral("select PK, CODIGO, DESCRICAO, VALOR"), QStringLiteral("from BANCOS"),
+    QBancos->SetSQL(QStringList{QStringLiteral("select PK, CODIGOBANCO, DESCRICAO"), QStringLiteral("from BANCOS"),
                                 QStringLiteral("where PK = :PK")});
     auto* upd = new TCvUpdateSql(&c);
-    upd->SetInsertSQL(QStringLiteral("insert into BANCOS (PK, CODIGO, DESCRICAO, VALOR) values (:PK, :CODIGO, :DESCRICAO, :VALOR)"));
-    upd->SetModifySQL(QStringLiteral("update BANCOS set PK = :PK, CODIGO = :CODIGO, DESCRICAO = :DESCRICAO, VALOR = :VALOR where PK = :OLD_PK"));
+    upd->SetInsertSQL(QStringLiteral("insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (:PK, :CODIGOBANCO, :DESCRICAO)"));
+    upd->SetModifySQL(QStringLiteral("update BANCOS set PK = :PK, CODIGOBANCO = :CODIGOBANCO, DESCRICAO = :DESCRICAO where PK = :OLD_PK"));
     upd->SetDeleteSQL(QStringLiteral("delete from BANCOS where PK = :OLD_PK"));
     QBancos->SetUpdateObject(upd);
 
@@ -61,7 +64,7 @@ TModuloTeste::TModuloTeste()
     QAgencias = new TCvQuery(&c);
     QAgencias->setObjectName(QStringLiteral("QAgencias"));
     QAgencias->SetTransaction(trBancos);
-    QAgencias->SetSQL(QStringLiteral("select PK, FK_BANCOS, NOME from AGENCIAS where FK_BANCOS = :PK"));
+    QAgencias->SetSQL(QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"));
     QAgencias->SetDataSource(ds);
     QAgencias->SetFieldLink(QStringLiteral("FK_BANCOS"));
 
@@ -72,16 +75,16 @@ TModuloTeste::TModuloTeste()
     QEmTransacao = new TCvQuery(&c);
     QEmTransacao->setObjectName(QStringLiteral("QEmTransacao"));
     QEmTransacao->SetTransaction(trSemAutoStop);
-    QEmTransacao->SetSQL(QStringLiteral("select PK, NOME from AGENCIAS"));
+    QEmTransacao->SetSQL(QStringLiteral("select PK, NOMEAGENCIA from AGENCIAS"));
 
     // Navigable by CODIGO, as the maintenance forms step through their registers.
     QNavega = new TCvQuery(&c);
     QNavega->setObjectName(QStringLiteral("QNavega"));
     QNavega->SetTransaction(trBancos);
     QNavega->SetSQL(QStringLiteral(
-        "select PK, CODIGO, DESCRICAO from BANCOS\n"
-        "where (:TipoSelect = 1 and CODIGO = (select min(CODIGO) from BANCOS))\n"
-        "   or (:TipoSelect = 2 and CODIGO = (select max(CODIGO) from BANCOS))\n"
+        "select PK, CODIGOBANCO, DESCRICAO from BANCOS\n"
+        "where (:TipoSelect = 1 and CODIGOBANCO = (select min(CODIGOBANCO) from BANCOS))\n"
+        "   or (:TipoSelect = 2 and CODIGOBANCO = (select max(CODIGOBANCO) from BANCOS))\n"
         "   or (:TipoSelect = 3 and PK = :PK)\n"
         "   or (:TipoSelect = 4)\n"
         "order by PK"));
@@ -91,8 +94,14 @@ TModuloTeste::TModuloTeste()
     QAgenciasTodas->setObjectName(QStringLiteral("QAgenciasTodas"));
     QAgenciasTodas->SetTransaction(trBancos);
     QAgenciasTodas->SetSQL(QStringLiteral(
-        "select A.PK, A.FK_BANCOS, A.NOME, B.DESCRICAO as BANCO\n"
+        "select A.PK, A.FK_BANCOS, A.NOMEAGENCIA, B.DESCRICAO as BANCO\n"
         "from AGENCIAS A join BANCOS B on B.PK = A.FK_BANCOS order by A.PK"));
+
+    // Exact decimals and dates, no update SQL.
+    QValores = new TCvQuery(&c);
+    QValores->setObjectName(QStringLiteral("QValores"));
+    QValores->SetTransaction(trBancos);
+    QValores->SetSQL(QStringLiteral("select PK, VALOR, DATA from TESTE_VALORES order by PK"));
 
     // A data module owned by this one: its components are not this module's to point.
     ModuloInterno = new QObject(&c);
@@ -106,17 +115,40 @@ TModuloTeste::TModuloTeste()
     AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspSemDataSet"), nullptr));
     AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspNavega"), QNavega));
     AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspAgencias"), QAgenciasTodas));
+    AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspValores"), QValores));
 }
 
 void CriaBancoTeste(const QString& caminho)
 {
-    NewDatabaseOptions o;
-    o.forcedWrites = false;
-    CreateDatabase(caminho, o);
-    TCvDataBase db;
-    db.SetDatabaseName(caminho);
-    db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
-    ExecuteSqlScript(db, QString::fromLatin1(kEsquemaTeste));
+    // The whole schema takes seconds to build: one model per version of the scripts, kept in the
+    // build folder and copied for each test.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& script : ScriptsBancoDados(false)) hash.addData(LeScriptBancoDados(script).toUtf8());
+    hash.addData(QByteArray(kEsquemaTeste));
+    const QString pasta = QStringLiteral(LUMETRA_BINARY_DIR "/tests/server/modelos");
+    QDir().mkpath(pasta);
+    const QString modelo = pasta + QStringLiteral("/servidor-") + QString::fromLatin1(hash.result().toHex().left(16)) + QStringLiteral(".fdb");
+    {
+        QLockFile trava(modelo + QStringLiteral(".lock"));
+        trava.setStaleLockTime(120000);
+        trava.lock();
+        if (!QFile::exists(modelo)) {
+            const QString provisorio = modelo + QStringLiteral(".novo");
+            QFile::remove(provisorio);
+            OpcoesCriacaoBanco o;
+            o.escritaForcada = false;
+            CriaBancoDados(provisorio, o);
+            {
+                TCvDataBase db;
+                db.SetDatabaseName(provisorio);
+                db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
+                ExecuteSqlScript(db, QString::fromLatin1(kEsquemaTeste));
+            }
+            QFile::rename(provisorio, modelo);
+        }
+    }
+    if (!QFile::copy(modelo, caminho)) throw Exception(QStringLiteral("cópia do banco modelo falhou: ") + modelo);
+    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void EscreveIniTeste(const QString& pasta, const QString& banco)

@@ -22,13 +22,14 @@ public:
     TCvQuery* QEmTransacao;
     TCvQuery* QNavega;
     TCvQuery* QAgenciasTodas;
+    TCvQuery* QValores;
     QObject* ModuloInterno;
     TCvQuery* QInterna;
 };
 
-// The tables of the test module, as a script.
+// The rows (and the one extra table) of the test module, as a script run over the system's schema.
 extern const char* const kEsquemaTeste;
-// Creates the throw-away database with the test schema at `caminho`.
+// Creates the throw-away database at `caminho`: the system's schema with the test rows.
 void CriaBancoTeste(const QString& caminho);
 // Writes ServerLumetra.ini naming the database into `pasta` (readable by the owner only).
 void EscreveIniTeste(const QString& pasta, const QString& banco);

@@ -57,8 +57,20 @@ bool TCorvaneProp::ControleSomenteLeitura() const {
     return v.isValid() && v.toBool();
 }
 
+namespace {
+// The radio group that owns a radio button takes the label colour for it.
+void PintaGrupoRadio(QWidget* control, const QColor& cor) {
+    QWidget* grupo = control->parentWidget();
+    if (!HerdaDeClasse(grupo, "TCvCustomRadioGroup")) return;
+    QPalette p = grupo->palette();
+    p.setColor(QPalette::WindowText, cor);
+    grupo->setPalette(p);
+}
+}  // namespace
+
 void TCorvaneProp::Entra() {
     if (EhLegenda()) {
+        PintaGrupoRadio(control_, CorQt(CorLabel));
         corFonteAnterior_ = control_->palette();
         if (qobject_cast<QCheckBox*>(control_)) {
             QPalette p = control_->palette();
@@ -85,6 +97,7 @@ void TCorvaneProp::Entra() {
 
 void TCorvaneProp::Sai() {
     if (EhLegenda()) {
+        PintaGrupoRadio(control_, CorQt(clBlack));
         if (qobject_cast<QCheckBox*>(control_)) control_->setPalette(corFonteAnterior_);
     } else {
         if (labelAssociado_) labelAssociado_->setPalette(corFonteAnterior_);

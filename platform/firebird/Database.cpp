@@ -67,7 +67,7 @@ void TCvDataBase::Open() {
     bool forceWriteGiven = false;
     fbi::Pb base;
     base.Byte(isc_dpb_version1);
-    base.Str(isc_dpb_lc_ctype, "UTF8");
+    base.Str(isc_dpb_lc_ctype, fbi::ConnectionCharSet); // see FbInternal.h
     base.Int(isc_dpb_sql_dialect, 3);
     for (const QString& line : params_) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -84,7 +84,8 @@ void TCvDataBase::Open() {
             forceWriteGiven = true;
             forceWrite = IsTrue(value);
         } else if (key == QLatin1String("lc_ctype")) {
-            // The connection is always UTF8: QString holds every character.
+            // The connection always speaks the databases' own set (see FbInternal.h); the
+            // layer converts between it and QString.
         } else {
             throw EDatabaseError(QStringLiteral("DPB Constant (%1) is unknown").arg(key));
         }

@@ -1,11 +1,28 @@
 #include "platform/firebird/DatabaseError.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 
 EDatabaseError::EDatabaseError(QString message, int sqlCode, std::vector<intptr_t> gdsCodes,
                                QByteArray sqlState)
-    : Exception(std::move(message)), sqlCode_(sqlCode), gdsCodes_(std::move(gdsCodes)),
-      sqlState_(std::move(sqlState)) {}
+    : Exception(WithoutPsqlLocation(message)), fullMessage_(std::move(message)), sqlCode_(sqlCode),
+      gdsCodes_(std::move(gdsCodes)), sqlState_(std::move(sqlState)) {}
+
+QString WithoutPsqlLocation(const QString& message) {
+    // Firebird writes "-At procedure 'P' line: 3, col: 5"; the lines of the outer callers
+    // follow without the dash ("At procedure 'Q' line: 2, col: 1", "At trigger 'T' ...",
+    // "At block line: ...", "At function 'F' ...", "At sub procedure 'S' ...").
+    static const QRegularExpression location(
+        QStringLiteral("^-?At (?:sub )?(?:procedure|function|trigger|block)\\b"));
+    QStringList lines = message.split(QLatin1Char('\n'));
+    qsizetype keep = lines.size();
+    while (keep > 1 && location.match(lines[keep - 1].trimmed()).hasMatch())
+        --keep;
+    if (keep == lines.size()) return message;
+    lines.resize(keep);
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
 
 bool EDatabaseError::HasGdsCode(intptr_t code) const {
     return std::find(gdsCodes_.begin(), gdsCodes_.end(), code) != gdsCodes_.end();

@@ -9,8 +9,13 @@
 
 class EDatabaseError : public Exception {
 public:
+    // Message() is the text without the server's trailing "At procedure/function/trigger/block
+    // ..." lines (where in the PSQL code the error arose); FullMessage() keeps them, for logs.
     EDatabaseError(QString message, int sqlCode = 0, std::vector<intptr_t> gdsCodes = {},
                    QByteArray sqlState = {});
+
+    // The server's whole text, with the lines that locate the error in procedures and triggers.
+    const QString& FullMessage() const { return fullMessage_; }
 
     // The SQLCODE of the error (negative; 0 for errors raised by this layer itself).
     int SqlCode() const { return sqlCode_; }
@@ -29,10 +34,16 @@ public:
     bool IsForeignKeyViolation() const { return sqlCode_ == -530; }
 
 private:
+    QString fullMessage_;
     int sqlCode_;
     std::vector<intptr_t> gdsCodes_;
     QByteArray sqlState_;
 };
+
+// The text a user reads: an exception raised in a procedure carries, after its own message,
+// one line per procedure, function, trigger or block it passed through; callers that check
+// how a message ends (a login refused "...Usuário/Senha não cadastrado") need them gone.
+QString WithoutPsqlLocation(const QString& message);
 
 namespace FbGds {
 // The GDS codes callers most often test.

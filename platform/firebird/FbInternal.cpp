@@ -1,6 +1,9 @@
 #include "platform/firebird/FbInternal.h"
 
+#include "platform/core/TextCodec.h"
+
 #include <cmath>
+#include <cstring>
 
 namespace fbi {
 
@@ -36,7 +39,9 @@ EDatabaseError ErrorFromStatus(Firebird::IStatus* status, const QString& context
     const int sqlCode = int(isc_sqlcode(const_cast<ISC_STATUS*>(errors)));
     char state[8] = {};
     fb_sqlstate(state, const_cast<ISC_STATUS*>(errors));
-    QString message = QString::fromUtf8(text).trimmed();
+    // Messages come in the connection's set; names of objects inside them may come in the
+    // metadata's UTF-8.
+    QString message = DecodeUtf8OrWindows1252(QByteArrayView(text, qsizetype(std::strlen(text)))).trimmed();
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
     return EDatabaseError(message, sqlCode, std::move(codes), QByteArray(state));
 }
@@ -90,6 +95,25 @@ unsigned ToIscTime(double v) {
 
 QByteArray Utf8(const QString& s) {
     return s.toUtf8();
+}
+
+QByteArray ToConnection(QStringView text, const QString& what) {
+    QByteArray bytes = ToWindows1252(text);
+    if (FromWindows1252(bytes) == text) return bytes;
+    QString bad;
+    for (qsizetype i = 0; i < text.size() && bad.isEmpty();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView c = text.mid(i, n);
+        if (FromWindows1252(ToWindows1252(c)) != c) bad = c.toString();
+        i += n;
+    }
+    throw EDatabaseError(QStringLiteral("%1 contém o caractere \"%2\", que o banco de dados não pode guardar "
+                                        "(conjunto de caracteres WIN1252).")
+                             .arg(what, bad));
+}
+
+QString FromConnection(QByteArrayView bytes) {
+    return FromWindows1252(bytes);
 }
 
 } // namespace fbi

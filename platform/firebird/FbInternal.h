@@ -67,4 +67,22 @@ template <typename T> void Release(T*& p) {
 
 QByteArray Utf8(const QString& s);
 
+// The attachment's character set. The databases are WIN1252 and the connection speaks the
+// same set: under a UTF8 connection the server describes every text of n characters with 4n
+// bytes and a message field holds at most 32765, so a VARCHAR(8192) or VARCHAR(10000) column
+// could be neither written through a parameter nor read whole (the server converts to that
+// description on its side, whatever the client's message says).
+constexpr int CsNone = 0;
+constexpr int CsOctets = 1;
+constexpr int CsUtf8 = 4;
+constexpr int CsWin1252 = 53;
+constexpr const char* ConnectionCharSet = "WIN1252";
+
+// Text in the connection's character set. A character the set lacks is an error naming it
+// (the codec would put a substitute in its place and the stored text would silently differ
+// from the one typed); `what` opens the message ("O comando SQL", "O texto do parâmetro X").
+QByteArray ToConnection(QStringView text, const QString& what);
+// Text that came from the server in the connection's character set: SQL text, names, plans.
+QString FromConnection(QByteArrayView bytes);
+
 } // namespace fbi

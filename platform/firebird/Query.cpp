@@ -1,6 +1,7 @@
 #include "platform/firebird/Query.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextCodec.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/FbInternal.h"
 #include "platform/firebird/Transaction.h"
@@ -16,9 +17,10 @@ struct TCvCustomQuery::StatusHolder {
 
 namespace {
 
-constexpr int CsNone = 0;
-constexpr int CsOctets = 1;
-constexpr int CsUtf8 = 4;
+using fbi::CsNone;
+using fbi::CsOctets;
+using fbi::CsUtf8;
+using fbi::CsWin1252;
 
 qint64 Pow10(int n) {
     qint64 r = 1;
@@ -82,8 +84,18 @@ TStatementType StatementTypeOf(unsigned t) {
 }
 
 QString DecodeText(const char* p, int len, int charSet) {
-    if (charSet == CsOctets) return QString::fromLatin1(p, len);
-    return QString::fromUtf8(p, len);
+    switch (charSet) {
+    case CsOctets:
+        return QString::fromLatin1(p, len);
+    case CsUtf8:
+        return QString::fromUtf8(p, len);
+    case CsNone:
+        // Bytes as some client stored them: this layer writes WIN1252, older tools UTF-8.
+        return DecodeUtf8OrWindows1252(QByteArrayView(p, len));
+    default:
+        // The server converts every other set to the connection's.
+        return fbi::FromConnection(QByteArrayView(p, len));
+    }
 }
 
 // Writes bytes as a new blob and returns its id.
@@ -398,7 +410,7 @@ QString TField::AsString() const {
 
 QByteArray TField::AsBytes() const {
     if (IsNull()) return {};
-    if (sqlType_ == SQL_BLOB) return ReadBlob();
+    if (sqlType_ == SQL_BLOB) return subType_ == 1 && charSet_ != CsOctets ? AsString().toUtf8() : ReadBlob();
     if (sqlType_ == SQL_TEXT && charSet_ == CsOctets)
         return QByteArray(reinterpret_cast<const char*>(Data()), qsizetype(length_));
     if (sqlType_ == SQL_VARYING && charSet_ == CsOctets) {
@@ -504,7 +516,7 @@ void TCvCustomQuery::Prepare() {
     if (sql_.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("Empty query"));
     EnsureTransaction();
     auto& st = status_->st;
-    const QByteArray text = preparedSql_.toUtf8();
+    const QByteArray text = fbi::ToConnection(preparedSql_, QStringLiteral("O comando SQL"));
     Firebird::IStatement* s = database_->Attachment()->prepare(
         st.get(), transaction_->Handle(), unsigned(text.size()), text.constData(), 3,
         Firebird::IStatement::PREPARE_PREFETCH_METADATA);
@@ -527,9 +539,9 @@ void TCvCustomQuery::BuildFields() {
         TField& f = fields_[i];
         f.query_ = this;
         f.index_ = int(i);
-        f.name_ = QString::fromUtf8(outMeta_->getAlias(st.get(), i));
-        f.field_ = QString::fromUtf8(outMeta_->getField(st.get(), i));
-        f.relation_ = QString::fromUtf8(outMeta_->getRelation(st.get(), i));
+        f.name_ = fbi::FromConnection(outMeta_->getAlias(st.get(), i));
+        f.field_ = fbi::FromConnection(outMeta_->getField(st.get(), i));
+        f.relation_ = fbi::FromConnection(outMeta_->getRelation(st.get(), i));
         if (f.relation_.isEmpty()) f.field_.clear(); // an expression: the server names its operator here
         f.sqlType_ = outMeta_->getType(st.get(), i) & ~1u;
         f.subType_ = outMeta_->getSubType(st.get(), i);
@@ -638,7 +650,7 @@ QString TCvCustomQuery::Plan() const {
     fbi::Status st;
     const char* plan = statement_->getPlan(&st, false);
     if (st.Failed() || !plan) return {};
-    return QString::fromUtf8(plan);
+    return fbi::FromConnection(plan);
 }
 
 void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IMessageMetadata*& meta) {
@@ -701,7 +713,13 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
             b->setLength(st.get(), i, 8);
             b->setScale(st.get(), i, -4);
         } else if (const QString* s = std::get_if<QString>(&v)) {
-            texts[i] = s->toUtf8();
+            try {
+                texts[i] = fbi::ToConnection(*s, QStringLiteral("O texto do parâmetro %1").arg(p.Name()));
+            } catch (...) {
+                b->release();
+                in->release();
+                throw;
+            }
             if (texts[i].size() > 32765) {
                 b->release();
                 in->release();
@@ -711,7 +729,7 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
             }
             b->setType(st.get(), i, SQL_VARYING | 1);
             b->setLength(st.get(), i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
-            b->setCharSet(st.get(), i, CsUtf8);
+            b->setCharSet(st.get(), i, CsWin1252);
             b->setScale(st.get(), i, 0);
         } else if (const QByteArray* a = std::get_if<QByteArray>(&v)) {
             if (a->size() > 32765) {
@@ -754,8 +772,15 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
         if (null) continue;
         switch (type) {
         case SQL_BLOB: {
-            const QByteArray data =
-                std::holds_alternative<QByteArray>(v) ? std::get<QByteArray>(v) : p.AsString().toUtf8();
+            // A text blob is taken to be in the connection's character set.
+            QByteArray data;
+            if (std::holds_alternative<QByteArray>(v))
+                data = std::get<QByteArray>(v);
+            else if (meta->getSubType(st.get(), i) == 1)
+                data =
+                    fbi::ToConnection(p.AsString(), QStringLiteral("O texto do parâmetro %1").arg(p.Name()));
+            else
+                data = p.AsString().toUtf8();
             const ISC_QUAD id = WriteBlob(database_->Attachment(), transaction_->Handle(), data);
             std::memcpy(at, &id, sizeof id);
             break;

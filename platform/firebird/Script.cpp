@@ -146,7 +146,7 @@ void ExecuteSqlScript(TCvDataBase& db, const QString& script, const ScriptOption
             tr->SetDefaultDatabase(&db);
         }
         if (!tr->Active()) tr->StartTransaction();
-        const QByteArray sql = s.text.toUtf8();
+        const QByteArray sql = fbi::ToConnection(s.text, where + QStringLiteral("\nO comando"));
         fbi::Status st;
         att->execute(&st, tr->Handle(), unsigned(sql.size()), sql.constData(), 3, nullptr, nullptr, nullptr,
                      nullptr);
@@ -162,7 +162,7 @@ void ExecuteSqlScript(TCvDataBase& db, const QString& script, const ScriptOption
                 commit();
             } catch (const EDatabaseError& e) {
                 tr->ForceRollback();
-                throw EDatabaseError(where + QLatin1Char('\n') + e.Message(), e.SqlCode(), e.GdsCodes(),
+                throw EDatabaseError(where + QLatin1Char('\n') + e.FullMessage(), e.SqlCode(), e.GdsCodes(),
                                      e.SqlState());
             }
         }

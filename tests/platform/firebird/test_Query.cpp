@@ -22,6 +22,8 @@ create table TIPOS (
   DT date, TM time, TS timestamp,
   MEMO blob sub_type text, BIN blob sub_type binary,
   constraint PK_TIPOS primary key (PK));
+create table LONGO (PK integer not null, T10000 varchar(10000), T8192 varchar(8192),
+  constraint PK_LONGO primary key (PK));
 create table PAI (PK integer not null, NOME varchar(20),
   constraint PK_PAI primary key (PK), constraint UQ_PAI_NOME unique (NOME));
 create table FILHO (PK integer not null, FK_PAI integer,
@@ -664,5 +666,106 @@ TEST_F(FbQueryTest, DestroyingTheLastOpenQueryRunsAutoStopCommit) {
     EXPECT_FALSE(tr.Active());
     EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK = 80")), 1);
     Exec(QStringLiteral("delete from PAI where PK = 80"));
+}
+} // namespace
+
+namespace {
+// Observations and report SQL are VARCHAR(8192) and longer: more characters than a UTF8
+// message field can describe (8191), so they must travel whole in both directions.
+TEST_F(FbQueryTest, LongTextRoundTripsThroughParameterAndColumn) {
+    struct Case {
+        const char* column;
+        QString text;
+        const char* firstFive; // as the server itself cuts it
+    };
+    const Case cases[] = {
+        {"T10000", QStringLiteral("Ação ç ã ").repeated(1112).left(10000), "Ação "},
+        {"T8192", QString(8192, QChar(u'ã')), "ããããã"},
+        {"T10000", QString(10000, QChar(u'€')), "€€€€€"}, // three bytes a character in UTF-8
+        {"T8192", QStringLiteral("x").repeated(8191) + QStringLiteral("ç"), "xxxxx"},
+    };
+    int pk = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        ++pk;
+        TCvTransaction tr(db_);
+        TCvQuery ins;
+        ins.SetTransaction(&tr);
+        ins.SetSQL(
+            QStringLiteral("insert into LONGO (PK, %1) values (:PK, :T)").arg(QLatin1String(c.column)));
+        ins.ParamByName(u"PK").SetAsInteger(pk);
+        ins.ParamByName(u"T").SetAsString(c.text);
+        ins.ExecSQL();
+
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(QStringLiteral("select %1, char_length(%1), octet_length(%1), substring(%1 from 1 for 5) "
+                                "from LONGO where PK = :PK and %1 = :T")
+                     .arg(QLatin1String(c.column)));
+        q.ParamByName(u"PK").SetAsInteger(pk);
+        q.ParamByName(u"T").SetAsString(c.text);
+        q.Open();
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.Fields(0).Size(), QByteArrayView(c.column) == "T10000" ? 10000 : 8192);
+        EXPECT_TRUE(q.Fields(0).AsString() == c.text) << q.Fields(0).AsString().size();
+        EXPECT_EQ(q.Fields(1).AsInteger(), c.text.size());
+        EXPECT_EQ(q.Fields(2).AsInteger(), c.text.size()); // WIN1252: one byte a character
+        EXPECT_EQ(q.Fields(3).AsString(), QString::fromUtf8(c.firstFive));
+        q.Close();
+        tr.Rollback();
+    }
+}
+
+TEST_F(FbQueryTest, TextOutsideWin1252IsRefusedNamingTheCharacter) {
+    struct Case {
+        const char* sql;
+        TFieldType kind;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"insert into LONGO (PK, T10000) values (200, :T)", TFieldType::ftString, "Razão 漢 Ltda.",
+         "O texto do parâmetro T contém o caractere \"漢\", que o banco de dados não pode guardar "
+         "(conjunto de caracteres WIN1252)."},
+        {"insert into PAI (PK, NOME) values (200, :T)", TFieldType::ftString, "Ω",
+         "O texto do parâmetro T contém o caractere \"Ω\", que o banco de dados não pode guardar "
+         "(conjunto de caracteres WIN1252)."},
+        {"insert into TIPOS (PK, MEMO) values (200, :T)", TFieldType::ftMemo, "memo 😀",
+         "O texto do parâmetro T contém o caractere \"😀\", que o banco de dados não pode guardar "
+         "(conjunto de caracteres WIN1252)."},
+        {"insert into PAI (PK, NOME) values (200, '漢')", TFieldType::ftUnknown, "",
+         "O comando SQL contém o caractere \"漢\", que o banco de dados não pode guardar "
+         "(conjunto de caracteres WIN1252)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TCvTransaction tr(db_);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(QString::fromUtf8(c.sql));
+        if (c.kind == TFieldType::ftString) q.ParamByName(u"T").SetAsString(QString::fromUtf8(c.text));
+        if (c.kind == TFieldType::ftMemo) q.ParamByName(u"T").SetAsMemo(QString::fromUtf8(c.text));
+        try {
+            q.ExecSQL();
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+        }
+        tr.Rollback();
+    }
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from LONGO where PK = 200")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK = 200")), 0);
+}
+
+TEST_F(FbQueryTest, AccentedNamesAndLiteralsReadBack) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("select 'Ação – € ç' as \"DESCRIÇÃO\" from RDB$DATABASE"));
+    q.Open();
+    EXPECT_EQ(q.Fields(0).FieldName(), QStringLiteral("DESCRIÇÃO"));
+    EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Ação – € ç"));
+    EXPECT_EQ(q.FieldByName(u"descrição").AsBytes(),
+              QByteArray("A\xC3\xA7\xC3\xA3o \xE2\x80\x93 \xE2\x82\xAC \xC3\xA7"));
 }
 } // namespace

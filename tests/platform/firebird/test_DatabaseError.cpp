@@ -1,0 +1,162 @@
+// Database errors: the text the user reads and the full text kept for logs.
+#include "FbTestSupport.h"
+
+#include "platform/firebird/DatabaseError.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Script.h"
+#include "platform/firebird/Transaction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DatabaseErrorTest, PsqlLocationLinesAreDroppedFromTheEnd) {
+    struct Case {
+        const char* full;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"exception 1\n-E_LOGIN\n-Usuário/Senha não cadastrado\n-At procedure 'VALIDA' line: 4, col: 19",
+         "exception 1\n-E_LOGIN\n-Usuário/Senha não cadastrado"},
+        // The callers' lines come without the dash.
+        {"exception 1\n-E\n-Falhou\n-At procedure 'DENTRO' line: 3, col: 19\nAt procedure 'FORA' line: 3, "
+         "col: 3",
+         "exception 1\n-E\n-Falhou"},
+        {"exception 2\n-E\n-Data inválida\n-At trigger 'TBI_X' line: 5, col: 7",
+         "exception 2\n-E\n-Data inválida"},
+        {"exception 2\n-E\n-Bloco\n-At block line: 1, col: 24", "exception 2\n-E\n-Bloco"},
+        {"exception 2\n-E\n-F\n-At function 'CALC' line: 2, col: 3\nAt sub procedure 'S' line: 1, col: 1",
+         "exception 2\n-E\n-F"},
+        // Nothing to drop.
+        {"violation of PRIMARY or UNIQUE KEY constraint \"PK_PAI\" on table \"PAI\"",
+         "violation of PRIMARY or UNIQUE KEY constraint \"PK_PAI\" on table \"PAI\""},
+        // Only trailing lines that locate the error go: a message that mentions a procedure stays.
+        {"-At procedure 'X' line: 1, col: 1\n-texto depois",
+         "-At procedure 'X' line: 1, col: 1\n-texto depois"},
+        {"-At procedure 'X' line: 1, col: 1", "-At procedure 'X' line: 1, col: 1"},
+        {"Atenção: At procedure", "Atenção: At procedure"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const EDatabaseError e(QString::fromUtf8(c.full), -836);
+        EXPECT_EQ(e.Message(), QString::fromUtf8(c.shown)) << c.full;
+        EXPECT_EQ(e.FullMessage(), QString::fromUtf8(c.full));
+        EXPECT_EQ(e.SqlCode(), -836);
+    }
+}
+
+const char* const kSchema = R"SQL(
+create table VENDA (PK integer not null, DATA date,
+  constraint PK_VENDA primary key (PK));
+create exception E_LOGIN 'Erro de login';
+create exception E_DATA 'Data';
+set term ^ ;
+create procedure VALIDA_LOGIN (OK integer)
+as
+begin
+  if (OK = 0) then exception E_LOGIN 'Usuário/Senha não cadastrado';
+end^
+create procedure LOGIN
+as
+begin
+  execute procedure VALIDA_LOGIN(0);
+end^
+create trigger TBI_VENDA for VENDA before insert
+as
+begin
+  if (new.DATA is null) then exception E_DATA 'Data inválida';
+end^
+create function DIVIDE (A integer, B integer) returns integer
+as
+begin
+  if (B = 0) then exception E_DATA 'Divisão por zero não permitida';
+  return A / B;
+end^
+set term ; ^
+)SQL";
+
+class DatabaseErrorFromServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { temp_ = new fbtest::TempDatabase(QString::fromUtf8(kSchema)); }
+    static void TearDownTestSuite() {
+        delete temp_;
+        temp_ = nullptr;
+    }
+    void SetUp() override { temp_->Configure(db_); }
+    static fbtest::TempDatabase* temp_;
+    TCvDataBase db_;
+};
+fbtest::TempDatabase* DatabaseErrorFromServerTest::temp_ = nullptr;
+
+// The client recognises a refused login by how the message ends.
+TEST_F(DatabaseErrorFromServerTest, MessageEndsWithTheExceptionText) {
+    struct Case {
+        const char* sql;
+        bool open;            // a SELECT: the error comes when the row is fetched
+        const char* ending;   // of Message()
+        const char* location; // the first line FullMessage() keeps after it
+    };
+    const Case cases[] = {
+        {"execute procedure VALIDA_LOGIN(0)", false, "\n-Usuário/Senha não cadastrado",
+         "\n-At procedure 'VALIDA_LOGIN' line: "},
+        {"execute procedure LOGIN", false, "\n-Usuário/Senha não cadastrado",
+         "\n-At procedure 'VALIDA_LOGIN' line: "},
+        {"insert into VENDA (PK) values (1)", false, "\n-Data inválida", "\n-At trigger 'TBI_VENDA' line: "},
+        {"select DIVIDE(1, 0) from RDB$DATABASE", true, "\n-Divisão por zero não permitida",
+         "\n-At function 'DIVIDE' line: "},
+        {"execute block as begin exception E_LOGIN 'Usuário/Senha não cadastrado'; end", false,
+         "\n-Usuário/Senha não cadastrado", "\n-At block line: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TCvTransaction tr(db_);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(QString::fromUtf8(c.sql));
+        try {
+            if (c.open)
+                q.Open();
+            else
+                q.ExecSQL();
+            ADD_FAILURE() << "no error";
+        } catch (const EDatabaseError& e) {
+            const QString ending = QString::fromUtf8(c.ending);
+            EXPECT_TRUE(e.Message().endsWith(ending)) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QLatin1String("At "))) << e.Message().toStdString();
+            EXPECT_TRUE(e.FullMessage().startsWith(e.Message())) << e.FullMessage().toStdString();
+            EXPECT_TRUE(e.FullMessage().contains(ending + QString::fromUtf8(c.location)))
+                << e.FullMessage().toStdString();
+            EXPECT_EQ(e.SqlCode(), -836); // an exception raised by PSQL code
+        }
+    }
+}
+
+// The outer procedure's line stays in the full text, for the log.
+TEST_F(DatabaseErrorFromServerTest, FullMessageKeepsEveryCaller) {
+    TCvTransaction tr(db_);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("execute procedure LOGIN"));
+    try {
+        q.ExecSQL();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.FullMessage().contains(QLatin1String("\nAt procedure 'LOGIN' line: "))) << e.what();
+    }
+}
+
+// A script failing inside a procedure: the script's place first, the exception text last.
+TEST_F(DatabaseErrorFromServerTest, ScriptErrorKeepsItsPlaceAndDropsTheLocation) {
+    ScriptOptions o;
+    o.scriptName = QStringLiteral("login.sql");
+    try {
+        ExecuteSqlScript(db_, QStringLiteral("execute procedure LOGIN;\n"), o);
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro no script login.sql, linha 1:\n")));
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("\n-Usuário/Senha não cadastrado"))) << e.what();
+        EXPECT_TRUE(e.FullMessage().contains(QLatin1String("At procedure 'LOGIN'"))) << e.what();
+    }
+}
+
+} // namespace

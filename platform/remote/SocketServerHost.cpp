@@ -196,7 +196,10 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd)
     try {
         uint8_t type = 0;
         QByteArray payload;
-        while (stream->ReadFrame(type, payload, options_.MaxFrame)) {
+        // Until the login, only the small connect and login messages may come: a stranger must
+        // not make the server set aside memory for a large frame.
+        const auto limite = [&] { return autenticado ? options_.MaxFrame : std::min(options_.MaxFrame, kMaxFrameBeforeLogin); };
+        while (stream->ReadFrame(type, payload, limite())) {
             if (!IsRequest(type)) throw EWireError(QStringLiteral("tipo de mensagem desconhecido (%1)").arg(type));
             const TMsg msg = TMsg(type);
             TMsg replyType = TMsg::ReplyOk;

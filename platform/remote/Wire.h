@@ -94,6 +94,7 @@ TRemoteParams ReadParams(TWireReader& r);
 inline constexpr uint16_t kProtocolVersion = 1;
 inline constexpr int kFrameHeaderSize = 12;
 inline constexpr uint32_t kDefaultMaxFrame = 256u * 1024u * 1024u;
+inline constexpr uint32_t kMaxFrameBeforeLogin = 64u * 1024u;
 
 struct TFrameHeader {
     uint16_t Version = 0;

@@ -191,6 +191,29 @@ TEST(Host, BadFramesEndOnlyTheirConnection)
     for (const auto& c : cases) EXPECT_TRUE(reasons().contains(c.reason)) << c.reason.toStdString() << "\n" << reasons().toStdString();
 }
 
+TEST(Host, LargeFramesWaitForTheLogin)
+{
+    THostFixture f(true);
+    TTlsOptions plain;
+    plain.PlainTcp = true;
+    // 100 KB is within the host's limit, but not before a login.
+    auto s = TStream::Connect(QStringLiteral("127.0.0.1"), f.Host().Port(), plain);
+    s->WriteRaw(EncodeFrameHeader(uint8_t(TMsg::Login), 100 * 1024));
+    uint8_t type = 0;
+    QByteArray payload;
+    EXPECT_ANY_THROW({
+        if (!s->ReadFrame(type, payload, 1 << 20)) throw ERemoteLinkError(QStringLiteral("fechada"));
+    });
+    // After the login the same size is served.
+    auto c = f.NewConnection();
+    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    TCvSharedConnection child;
+    child.ParentConnection = c.get();
+    child.ChildName = QStringLiteral("DmTeste");
+    const QString grande(200 * 1024, QLatin1Char('x'));
+    EXPECT_EQ(child.AS_DataRequest(QStringLiteral("dspEco"), grande).toList().value(0).toString().size(), grande.size());
+}
+
 TEST(Host, StopEndsOpenConnections)
 {
     auto f = std::make_unique<THostFixture>(true);

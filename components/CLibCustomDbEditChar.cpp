@@ -53,8 +53,11 @@ void TCvCustomDbEditChar::MostraCampo() {
     alterado_ = false;
 }
 
+// A text changed outside the keyboard (the context menu's cut or undo) also reaches the field.
 void TCvCustomDbEditChar::GravaCampo() {
-    if (TField* f = Field()) f->SetText(text());
+    TField* f = Field();
+    if (!f || !ligacao_.Edita()) return;
+    f->SetText(text());
 }
 
 void TCvCustomDbEditChar::Alterou() {

@@ -46,7 +46,7 @@ void TCvCustomDbEditDate::MostraCampo() {
 // A blank date is stored as an empty field, whatever the layout.
 void TCvCustomDbEditDate::GravaCampo() {
     TField* f = Field();
-    if (!f) return;
+    if (!f || !ligacao_.Edita()) return;
     QString s = TextoParaGravacao(text());
     if (Vazio(QString(s).remove(QLatin1Char('/')))) s.clear();
     if (s.isEmpty())

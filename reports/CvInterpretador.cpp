@@ -650,11 +650,14 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
         }
     }
     if (fim == Tokens.size()) throw Exception(QStringLiteral("Fim de IF( não encontrado."));
+    // The IF's tokens are removed below: they are moved into its three parts.
     TTokens partes[3];
+    for (TTokens& p : partes)
+        p.reserve(fim - i);
     int parte = 0;
     nivel = 0;
     for (size_t k = i + 2; k < fim; ++k) {
-        const QString& t = Tokens[k];
+        QString& t = Tokens[k];
         if (EhChar(t, u'('))
             ++nivel;
         else if (EhChar(t, u')'))
@@ -663,7 +666,7 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
             ++parte;
             continue;
         }
-        partes[parte].push_back(t);
+        partes[parte].push_back(std::move(Tokens[k]));
     }
     const QString condicao = Avalia(std::move(partes[0]));
     QString valor = condicao == u"true" ? Avalia(std::move(partes[1])) : Avalia(std::move(partes[2]));
@@ -777,7 +780,12 @@ QString TCvInterpretador::Concatena(const TTokens& Tokens) {
         if (Tokens.empty()) ErroIndice(0);
         return Tokens[0];
     }
-    QString r(QStringLiteral("\""));
+    qsizetype total = 2;
+    for (const QString& t : Tokens)
+        total += t.size();
+    QString r;
+    r.reserve(total);
+    r += u'"';
     QString numero;
     for (size_t i = 0; i < Tokens.size(); ++i) {
         const QString& t = Tokens[i];

@@ -6,6 +6,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -58,6 +59,25 @@ void TCvCustomDbEditChar::GravaCampo() {
     TField* f = Field();
     if (!f || !ligacao_.Edita()) return;
     f->SetText(text());
+}
+
+namespace {
+// The characters a field of each kind can hold, as the field's own valid-character test.
+bool CaracterValidoCampo(const TField* f, QChar c) {
+    const TFieldType t = f->DataType();
+    if (IsIntegerType(t)) return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+');
+    if (t == ftFloat || IsExactType(t))
+        return c.isDigit() || QStringLiteral("+-.,eE").contains(c);
+    if (t == ftDate || t == ftTime || t == ftDateTime) return c.isDigit() || QStringLiteral("/: ").contains(c);
+    return true;
+}
+}  // namespace
+
+bool TCvCustomDbEditChar::KeyPressAntes(QKeyEvent* e) {
+    const QString t = e->text();
+    if (t.isEmpty() || t.at(0).unicode() < 32) return false;
+    const TField* f = Field();
+    return f && !CaracterValidoCampo(f, t.at(0));
 }
 
 void TCvCustomDbEditChar::Alterou() {

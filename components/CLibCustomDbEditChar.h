@@ -28,6 +28,8 @@ protected:
     bool PodeModificar() override { return ligacao_.Edita(); }
     bool TrataEsc() override;
     bool InsertSemPicture() const override { return true; }
+    // A printable key that the bound field cannot hold is dropped.
+    bool KeyPressAntes(QKeyEvent* e) override;
     void Alterou() override;
     void DoEnter() override;
     void DoExit() override;

@@ -192,7 +192,8 @@ void TCvDbEditCnpjCpf::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TCvDbEditCnpjCpf::KeyPressAntes(QKeyEvent* e) {
-    if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || !permiteTroca_) return false;
+    if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || !permiteTroca_)
+        return TCvCustomDbEditCnpjCpf::KeyPressAntes(e);
     emTecla_ = true;
     if (text() == NoveSozinhoCnpj) {
         SetDefault(ecCpf);

@@ -246,11 +246,12 @@ TEST_F(DbEditTest, ValorRecusadoPeloCampoSeguraOFoco) {
     f.edit->SetDataField(QStringLiteral("QTDE"));
     f.edit->setFocus();
     f.edit->selectAll();
-    QTest::keyClicks(f.edit, QStringLiteral("abc"));
+    QTest::keyClicks(f.edit, QStringLiteral("1a-2"));  // the letter is dropped: the field holds numbers
+    EXPECT_EQ(f.edit->text(), QStringLiteral("1-2"));
     f.depois->setFocus();
     QTest::qWait(20);
     EXPECT_TRUE(f.edit->hasFocus());
-    EXPECT_EQ(f.edit->text(), QStringLiteral("abc"));
+    EXPECT_EQ(f.edit->selectedText(), QStringLiteral("1-2"));
     ASSERT_EQ(msgs.Textos.size(), 1);
     EXPECT_EQ(d.ds.FieldByName(u"QTDE")->AsString(), QStringLiteral("7"));
 }

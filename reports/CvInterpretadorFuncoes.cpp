@@ -213,6 +213,16 @@ int ParaInt(int64_t V) {
     return V > INT_MAX ? INT_MAX : (V < INT_MIN ? INT_MIN : static_cast<int>(V));
 }
 
+// Upper case by the Unicode rules, one character for one (as the regional upper-casing of the
+// original platform): "ação" gives "AÇÃO", and a remittance field keeps its width ("ß" stays).
+QString MaiusculasMesmoTamanho(QString Texto) {
+    QChar* c = Texto.data();
+    for (qsizetype i = 0; i < Texto.size(); ++i)
+        if (!c[i].isSurrogate())
+            c[i] = c[i].toUpper();
+    return Texto;
+}
+
 QString DoisDigitos(int V) {
     return QStringLiteral("%1").arg(V, 2, 10, QLatin1Char('0'));
 }
@@ -735,7 +745,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Ind
         Resultado = QStringLiteral("\"\"");
         break;
     case F::AnsiUpperCase:
-        texto(T(0).toUpper());
+        texto(MaiusculasMesmoTamanho(T(0)));
         break;
     }
 }

@@ -335,6 +335,7 @@ const Case cases[] = {
     {"TiraAcento(\"Ação é útil\")", "\"Acao e util\""},
     {"AnsiUpperCase(\"ação\")", "\"AÇÃO\""},
     {"ANSIUPPERCASE(\"é\")", "\"É\""},
+    {"AnsiUpperCase(\"straße ñ ü\")", "\"STRAßE Ñ Ü\""},  // one character for one: field widths hold
     {"AnsiUpperCase()", "Faltam parametros na função:Upper()", true},
     {"AnsiUpperCase(\"a\", \"b\")", "Parametros excedidos em AnsiUpperCase()", true},
 

@@ -1,0 +1,398 @@
+#include "framework/FLibEmailDireto.h"
+
+#include "framework/CLibMail.h"
+#include "framework/FLibMsg.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibFuncoes.h"
+#include "framework/LibFuncoesConfiguracao.h"
+#include "framework/LibRespostaDialogo.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Envio de Email - Corvane");
+
+// The maker's shared senders of automatic messages: replies to them reach nobody.
+const char* const kRemetentesSemResposta[] = {"NAORESPONDA@CORVANE.COM.BR", "NAO-RESPONDA@CORVANE.COM.BR",
+                                              "NOREPLY@CORVANE.COM.BR"};
+const QString kSiteCorvane = QStringLiteral("https://www.corvane.com.br");
+
+std::shared_ptr<TProvedorContaEmail>& Provedor() {
+    static std::shared_ptr<TProvedorContaEmail> p;
+    return p;
+}
+
+bool ContaCompleta(const TContaEmail& c) {
+    return !Trim(c.EnvioEmailConta).isEmpty() && !Trim(c.EnvioEmailHost).isEmpty() &&
+           !Trim(c.EnvioEmailUsuario).isEmpty() && !Trim(c.EnvioEmailSenha).isEmpty() && c.EnvioEmailPorta != 0;
+}
+
+// Errors of the send go to the platform's plain message box, not to the system's dialog.
+void CaixaMensagem(QWidget* Pai, const QString& Texto) {
+    TPerguntaDialogo p;
+    p.Dialogo = QStringLiteral("MessageBox");
+    p.Titulo = kTitulo;
+    p.Texto = Texto;
+    p.Tipo = 1;
+    p.Botoes = {QStringLiteral("OK")};
+    if (PerguntaRespondedor(p)) return;
+    QMessageBox::critical(Pai, kTitulo, Texto);
+}
+
+}  // namespace
+
+void DefineProvedorContaEmail(std::shared_ptr<TProvedorContaEmail> P) { Provedor() = std::move(P); }
+std::shared_ptr<TProvedorContaEmail> ProvedorContaEmail() { return Provedor(); }
+
+TContaEnvio MontaContaEnvio(const std::optional<TContaEmail>& Usuario, const std::optional<TContaEmail>& Comum,
+                            const QString& NomeEmpresa) {
+    const bool doUsuario = Usuario && ContaCompleta(*Usuario);
+    const TContaEmail c = doUsuario ? *Usuario : Comum.value_or(TContaEmail{});
+    TContaEnvio r;
+    r.RemetenteEndereco = Trim(c.EnvioEmailConta);
+    r.RemetenteNome = NomeEmpresa + QStringLiteral(" - via Sistema da Corvane");
+    r.Servidor.host = Trim(c.EnvioEmailHost);
+    r.Servidor.user = Trim(c.EnvioEmailUsuario);
+    r.Servidor.port = c.EnvioEmailPorta;
+    // SSL is TLS from the first byte; with both switches on, the connection is already secure
+    // and STARTTLS has nothing left to do.
+    if (c.EnvioEmailUsaSSL == QLatin1String("S"))
+        r.Servidor.security = mail::TransportSecurity::SslOnConnect;
+    else if (c.EnvioEmailUsaTLS == QLatin1String("S"))
+        r.Servidor.security = mail::TransportSecurity::StartTls;
+    else
+        r.Servidor.security = mail::TransportSecurity::None;
+    const QString senha = Trim(c.EnvioEmailSenha);
+    // An empty scrambled value is no password: the unscrambler would only complain about its size.
+    r.Servidor.password = (c.SenhaEmbaralhada && !senha.isEmpty()) ? Trim(DesembaralhaSenha(senha, 0)) : senha;
+    return r;
+}
+
+QString RodapeEmail(const QString& RemetenteEndereco) {
+    QString r;
+    const QString remetente = RemetenteEndereco.trimmed().toUpper();
+    for (const char* s : kRemetentesSemResposta) {
+        if (remetente == QLatin1String(s)) {
+            r += QStringLiteral("</br></br><b>*** IMPORTANTE: e-mail gerado por sistema, favor não responder ***</b>");
+            break;
+        }
+    }
+    r += QStringLiteral("</br></br>E-mail enviado pelo Sistema Lumetra da Corvane - <a href=\"%1\">%2</a>")
+             .arg(kSiteCorvane, QStringLiteral("www.corvane.com.br"));
+    return r;
+}
+
+QString TextoEtapaEnvio(mail::SendStep Etapa) {
+    using S = mail::SendStep;
+    switch (Etapa) {
+    case S::Starting:
+    case S::StartingEnvelope: return QStringLiteral("Iniciando envio.");
+    case S::Configuring: return QStringLiteral("Configurando o e-mail.");
+    case S::LoggingIn: return QStringLiteral("Logando no servidor de e-mail.");
+    case S::RecipientsTo: return QStringLiteral("Processando lista de destinatários.");
+    case S::RecipientsCc: return QStringLiteral("Processando lista CC.");
+    case S::RecipientsBcc: return QStringLiteral("Processando lista BCC.");
+    case S::ReplyTo: return QStringLiteral("Processando lista ReplyTo.");
+    case S::SendingData: return QStringLiteral("Enviando dados.");
+    case S::LoggingOut: return QStringLiteral("Fazendo Logout no servidor de e-mail.");
+    case S::Finished: return QStringLiteral("Terminando e limpando.");
+    case S::AddingParts:
+    case S::Failed: return QString();
+    }
+    return QString();
+}
+
+TLibEmailDireto::TLibEmailDireto(QWidget* Owner) : QDialog(Owner) {
+    setObjectName(QStringLiteral("LibEmailDireto"));
+    setWindowTitle(kTitulo);
+    resize(760, 520);
+
+    auto* campos = new QGridLayout;
+    auto linha = [&](int row, const QString& rotulo, const QString& nome) {
+        auto* l = new QLabel(rotulo, this);
+        l->setObjectName(QStringLiteral("Lbl") + nome.mid(3));
+        auto* e = new QLineEdit(this);
+        e->setObjectName(nome);
+        l->setBuddy(e);
+        campos->addWidget(l, row, 0);
+        campos->addWidget(e, row, 1);
+        return e;
+    };
+    EdtPara = linha(0, QStringLiteral("Para"), QStringLiteral("EdtPara"));
+    EdtCC = linha(1, QStringLiteral("CC"), QStringLiteral("EdtCC"));
+    EdtCCO = linha(2, QStringLiteral("CCO"), QStringLiteral("EdtCCO"));
+    EdtAssunto = linha(3, QStringLiteral("Assunto"), QStringLiteral("EdtAssunto"));
+
+    auto botaoFormato = [&](const QString& texto, const QString& nome) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(nome);
+        b->setText(texto);
+        b->setCheckable(true);
+        return b;
+    };
+    BtnNegrito = botaoFormato(QStringLiteral("N"), QStringLiteral("BtnNegrito"));
+    BtnItalico = botaoFormato(QStringLiteral("I"), QStringLiteral("BtnItalico"));
+    BtnSublinhado = botaoFormato(QStringLiteral("S"), QStringLiteral("BtnSublinhado"));
+    QFont f = BtnNegrito->font();
+    f.setBold(true);
+    BtnNegrito->setFont(f);
+    f = BtnItalico->font();
+    f.setItalic(true);
+    BtnItalico->setFont(f);
+    f = BtnSublinhado->font();
+    f.setUnderline(true);
+    BtnSublinhado->setFont(f);
+
+    RchCorpo = new QTextEdit(this);
+    RchCorpo->setObjectName(QStringLiteral("RchCorpo"));
+    RchCorpo->setAcceptRichText(true);
+    connect(BtnNegrito, &QToolButton::toggled, this,
+            [this](bool on) { RchCorpo->setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    connect(BtnItalico, &QToolButton::toggled, this, [this](bool on) { RchCorpo->setFontItalic(on); });
+    connect(BtnSublinhado, &QToolButton::toggled, this, [this](bool on) { RchCorpo->setFontUnderline(on); });
+    connect(RchCorpo, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& cf) {
+        const QSignalBlocker b1(BtnNegrito), b2(BtnItalico), b3(BtnSublinhado);
+        BtnNegrito->setChecked(cf.fontWeight() >= QFont::Bold);
+        BtnItalico->setChecked(cf.fontItalic());
+        BtnSublinhado->setChecked(cf.fontUnderline());
+    });
+
+    PnlAnexos = new QWidget(this);
+    PnlAnexos->setObjectName(QStringLiteral("PnlAnexos"));
+    auto* anexosLayout = new QVBoxLayout(PnlAnexos);
+    anexosLayout->setContentsMargins(0, 0, 0, 0);
+    auto* lblAnexos = new QLabel(QStringLiteral("Anexos"), PnlAnexos);
+    lblAnexos->setObjectName(QStringLiteral("LblAnexos"));
+    LstAnexos = new QListWidget(PnlAnexos);
+    LstAnexos->setObjectName(QStringLiteral("LstAnexos"));
+    LstAnexos->setContextMenuPolicy(Qt::CustomContextMenu);
+    LstAnexos->installEventFilter(this);
+    anexosLayout->addWidget(lblAnexos);
+    anexosLayout->addWidget(LstAnexos);
+
+    PopAnexos = new QMenu(this);
+    PopAnexos->setObjectName(QStringLiteral("PopAnexos"));
+    QAction* adicionar = PopAnexos->addAction(QStringLiteral("Adicionar"), this, [this] { EscolheAnexos(); });
+    adicionar->setObjectName(QStringLiteral("MnuAdicionar"));
+    QAction* remover = PopAnexos->addAction(QStringLiteral("Remover"), this, [this] { RemoveAnexoSelecionado(); });
+    remover->setObjectName(QStringLiteral("MnuRemover"));
+    QAction* abrir = PopAnexos->addAction(QStringLiteral("Abrir"), this, [this] { AbreAnexoSelecionado(); });
+    abrir->setObjectName(QStringLiteral("MnuAbrir"));
+    connect(LstAnexos, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopAnexos->popup(LstAnexos->viewport()->mapToGlobal(p)); });
+    connect(LstAnexos, &QListWidget::itemDoubleClicked, this, [this] { AbreAnexoSelecionado(); });
+
+    BtnEnviar = new QPushButton(QStringLiteral("Enviar"), this);
+    BtnEnviar->setObjectName(QStringLiteral("BtnEnviar"));
+    BtnAnexar = new QPushButton(QStringLiteral("Anexar"), this);
+    BtnAnexar->setObjectName(QStringLiteral("BtnAnexar"));
+    BtnEnviar->setAutoDefault(false);
+    BtnAnexar->setAutoDefault(false);
+    connect(BtnEnviar, &QPushButton::clicked, this, [this] { Envia(); });
+    connect(BtnAnexar, &QPushButton::clicked, this, [this] { EscolheAnexos(); });
+
+    Gauge = new QProgressBar(this);
+    Gauge->setObjectName(QStringLiteral("Gauge"));
+    Gauge->setRange(0, 11);
+    Gauge->hide();
+    LblStatus = new QLabel(this);
+    LblStatus->setObjectName(QStringLiteral("LblStatus"));
+
+    auto* formatos = new QHBoxLayout;
+    formatos->addWidget(BtnNegrito);
+    formatos->addWidget(BtnItalico);
+    formatos->addWidget(BtnSublinhado);
+    formatos->addStretch();
+    formatos->addWidget(BtnAnexar);
+    formatos->addWidget(BtnEnviar);
+
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(RchCorpo, 1);
+    corpo->addWidget(PnlAnexos);
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(LblStatus, 1);
+    rodape->addWidget(Gauge);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(campos);
+    raiz->addLayout(formatos);
+    raiz->addLayout(corpo, 1);
+    raiz->addLayout(rodape);
+    AjustaPainelAnexos();
+}
+
+void TLibEmailDireto::AjustaPainelAnexos() {
+    const int largura = LstAnexos->count() > 0 ? 230 : 0;
+    PnlAnexos->setFixedWidth(largura);
+    PnlAnexos->setVisible(largura > 0);
+}
+
+bool TLibEmailDireto::AdicionaAnexo(const QString& Arquivo) {
+    const QFileInfo info(Arquivo.trimmed());
+    if (Arquivo.trimmed().isEmpty() || !info.isFile()) return false;
+    const QString caminho = info.absoluteFilePath();
+    if (ArquivosAnexos().contains(caminho)) return false;
+    auto* item = new QListWidgetItem(info.fileName(), LstAnexos);
+    item->setData(Qt::UserRole, caminho);
+    item->setToolTip(caminho);
+    AjustaPainelAnexos();
+    return true;
+}
+
+void TLibEmailDireto::RemoveAnexoSelecionado() {
+    delete LstAnexos->currentItem();  // the list owns its items; removing one is deleting it
+    AjustaPainelAnexos();
+}
+
+QStringList TLibEmailDireto::ArquivosAnexos() const {
+    QStringList r;
+    for (int i = 0; i < LstAnexos->count(); ++i) r << LstAnexos->item(i)->data(Qt::UserRole).toString();
+    return r;
+}
+
+void TLibEmailDireto::EscolheAnexos() {
+    const QStringList arquivos = QFileDialog::getOpenFileNames(this, QStringLiteral("Anexar"));
+    for (const QString& a : arquivos) AdicionaAnexo(a);
+}
+
+void TLibEmailDireto::AbreAnexoSelecionado() {
+    if (const QListWidgetItem* item = LstAnexos->currentItem())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(item->data(Qt::UserRole).toString()));
+}
+
+bool TLibEmailDireto::eventFilter(QObject* o, QEvent* e) {
+    if (o == LstAnexos && e->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Insert: EscolheAnexos(); return true;
+        case Qt::Key_Delete: RemoveAnexoSelecionado(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: AbreAnexoSelecionado(); return true;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TLibEmailDireto::CarregaConta() {
+    std::optional<TContaEmail> usuario, comum;
+    if (const auto p = ProvedorContaEmail()) {
+        usuario = p->ContaUsuario();
+        if (!usuario || !ContaCompleta(*usuario)) comum = p->ContaConfiguracaoComum();
+    }
+    conta_ = MontaContaEnvio(usuario, comum, Ambiente ? Ambiente->NomeEmpresa : QString());
+    contaCarregada_ = true;
+}
+
+void TLibEmailDireto::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    LblStatus->clear();
+    try {
+        CarregaConta();
+    } catch (const Exception& ex) {
+        Mensagem(ex.Message(), 1);
+    }
+}
+
+void TLibEmailDireto::MostraEtapa(mail::SendStep Etapa) {
+    if (Etapa != mail::SendStep::Failed) Gauge->setValue(int(Etapa));
+    const QString texto = TextoEtapaEnvio(Etapa);
+    if (!texto.isEmpty()) LblStatus->setText(texto);
+    // The send runs on this thread: let the window repaint, but take no clicks or keys meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TLibEmailDireto::Envia() {
+    if (Trim(EdtPara->text()).isEmpty() && Trim(EdtCC->text()).isEmpty() && Trim(EdtCCO->text()).isEmpty()) {
+        Mensagem(QStringLiteral("Nenhum destinatário de email informado."), 1);
+        return false;
+    }
+    for (QLineEdit* edit : {EdtPara, EdtCC, EdtCCO}) {
+        if (!Trim(edit->text()).isEmpty() && !ValidaEmail(edit->text())) {
+            edit->setFocus();
+            return false;
+        }
+    }
+    if (!contaCarregada_) {
+        try {
+            CarregaConta();
+        } catch (const Exception& ex) {
+            Mensagem(ex.Message(), 1);
+            return false;
+        }
+    }
+
+    // Neither the user nor the common configuration has an account: say so instead of letting
+    // the send fail on an empty sender or host.
+    if (conta_.RemetenteEndereco.isEmpty() || conta_.Servidor.host.isEmpty()) {
+        CaixaMensagem(this, QStringLiteral("Conta de envio de e-mail não configurada."));
+        return false;
+    }
+
+    LblStatus->clear();
+    Gauge->setValue(1);
+    Gauge->show();
+    BtnEnviar->setEnabled(false);
+    struct Termina {
+        TLibEmailDireto* f;
+        ~Termina() {
+            f->Gauge->hide();
+            f->BtnEnviar->setEnabled(true);
+        }
+    } termina{this};
+
+    try {
+        mail::MailMessage m;
+        m.fromName = conta_.RemetenteNome;
+        m.fromAddress = conta_.RemetenteEndereco;
+        m.to = SeparaListaEmail(EdtPara->text());
+        m.cc = SeparaListaEmail(EdtCC->text());
+        m.bcc = SeparaListaEmail(EdtCCO->text());
+        m.subject = EdtAssunto->text();
+        m.textBody = RchCorpo->toPlainText();
+        for (const QString& caminho : ArquivosAnexos()) {
+            QFile arquivo(caminho);
+            if (!arquivo.open(QIODevice::ReadOnly))
+                throw Exception(QStringLiteral("Não foi possível ler o anexo %1.").arg(caminho));
+            m.attachments.push_back({QFileInfo(caminho).fileName(), arquivo.readAll(), {}});
+        }
+        mail::SendMail(conta_.Servidor, m, [this](mail::SendStep s) { MostraEtapa(s); });
+    } catch (const Exception& ex) {
+        // The message was not sent: the form stays open with what the user wrote.
+        CaixaMensagem(this, ex.Message());
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void AbreEmailDireto(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
+                     const QString& Corpo, const QString& Anexos) {
+    auto form = std::make_unique<TLibEmailDireto>();
+    form->EdtPara->setText(Para);
+    form->EdtCC->setText(CC);
+    form->EdtCCO->setText(CCo);
+    form->EdtAssunto->setText(Assunto);
+    form->RchCorpo->setPlainText(Corpo);
+    for (const QString& a : Anexos.split(QLatin1Char(';'))) form->AdicionaAnexo(a);
+    form->exec();
+}

@@ -1,0 +1,568 @@
+#include "framework/CLibMail.h"
+#include "framework/FLibEmailDireto.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibFuncoes.h"
+#include "framework/LibFuncoesConfiguracao.h"
+#include "framework/LibRespostaDialogo.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/SecretBox.h"
+
+#include "tests/platform/mail/MimeReader.h"
+#include "tests/platform/mail/SmtpSink.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "test_email";
+        static char* argv[] = {arg0, nullptr};
+        if (!qApp) app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+const testing::Environment* const kApp = testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+const QByteArray kUser = "joao@empresa.com.br";
+const QString kPassword = QStringLiteral("s3nh@Çorreta");
+
+// Every dialog the code under test opens is answered here and remembered.
+struct Dialogos {
+    QList<TPerguntaDialogo> vistos;
+    Dialogos() {
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+            vistos << p;
+            return 1;
+        });
+    }
+    ~Dialogos() { DefineRespondedorDialogo({}); }
+    QStringList Textos() const {
+        QStringList r;
+        for (const auto& p : vistos) r << p.Texto;
+        return r;
+    }
+};
+
+QString Escreve(const QTemporaryDir& dir, const QString& nome, const QByteArray& conteudo) {
+    const QString caminho = dir.filePath(nome);
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    f.write(conteudo);
+    return caminho;
+}
+
+void Ini(const QTemporaryDir& dir, const QByteArray& conteudo) {
+    const QString caminho = Escreve(dir, QStringLiteral("Lumetra.ini"), conteudo);
+    Ambiente->ArquivoIni = caminho;
+}
+
+TContaEmail ContaSink(quint16 porta, const QString& senha = kPassword) {
+    TContaEmail c;
+    c.EnvioEmailConta = QStringLiteral("envio@empresa.com.br");
+    c.EnvioEmailNome = QStringLiteral("não usado");
+    c.EnvioEmailHost = QStringLiteral("127.0.0.1");
+    c.EnvioEmailUsuario = QString::fromUtf8(kUser);
+    c.EnvioEmailSenha = senha;
+    c.EnvioEmailPorta = porta;
+    c.EnvioEmailUsaSSL = QStringLiteral("N");
+    c.EnvioEmailUsaTLS = QStringLiteral("N");
+    return c;
+}
+
+testsmtp::SinkOptions SinkComSenha() {
+    testsmtp::SinkOptions o;
+    o.user = kUser;
+    o.password = kPassword.toUtf8();
+    return o;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Route of the configuration file
+
+TEST(EscolheRotaEmail, PorArquivoDeConfiguracao) {
+    struct Case {
+        const char* ini;
+        TRotaEmail rota;
+    };
+    const Case cases[] = {
+        {"", TRotaEmail::Desktop},
+        {"[eMail]\nEnviaEMailDireto=S\n", TRotaEmail::Direto},
+        {"[eMail]\nEnviaEMailDireto=N\n", TRotaEmail::Desktop},
+        {"[eMail]\nEnviaEMailDireto=s\n", TRotaEmail::Desktop},
+        {"[eMail]\nEnviaEMailDireto=Sim\n", TRotaEmail::Desktop},
+        {"[EMAIL]\nenviaemaildireto = S\n", TRotaEmail::Direto},
+        {"[eMail]\nEnviaEMailDireto=S\n[Client]\nEnvioEmailOutLook=S\n", TRotaEmail::Direto},
+        // Outlook asked for, but there is no Outlook on this system: the desktop's program
+        {"[Client]\nEnvioEmailOutLook=S\n", TRotaEmail::Desktop},
+        {"[Client]\nEnviaEMailDireto=S\n", TRotaEmail::Desktop},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString caminho = Escreve(dir, QStringLiteral("Lumetra.ini"), c.ini);
+        EXPECT_EQ(EscolheRotaEmail(TIniFile(caminho)), c.rota) << c.ini;
+    }
+}
+
+TEST(UsaOutlook, SempreFalsoAqui) {
+    QTemporaryDir dir;
+    Ini(dir, "[Client]\nEnvioEmailOutLook=S\n");
+    EXPECT_FALSE(PegaMail()->UsaOutlook());
+    EXPECT_THROW(PegaMail()->EnviaOutlook("a@b.com", "", "", "x", "y", "", false, false, 1), Exception);
+}
+
+TEST(SeparaListaEmail, PontoEVirgulaOuQuebraDeLinha) {
+    struct Case {
+        const char* texto;
+        QStringList lista;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a@b.com", {"a@b.com"}},
+        {"a@b.com;c@d.com", {"a@b.com", "c@d.com"}},
+        {" a@b.com ; ;c@d.com;", {"a@b.com", "c@d.com"}},
+        {"/tmp/r1.pdf\r\n/tmp/r2.pdf\n/tmp/r 3.pdf", {"/tmp/r1.pdf", "/tmp/r2.pdf", "/tmp/r 3.pdf"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SeparaListaEmail(QString::fromUtf8(c.texto)), c.lista) << c.texto;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Account of the direct route
+
+TEST(MontaContaEnvio, EscolheContaESeguranca) {
+    TContaEmail usuario = ContaSink(587);
+    usuario.EnvioEmailConta = QStringLiteral("joao@empresa.com.br");
+    usuario.EnvioEmailHost = QStringLiteral("smtp.usuario.com.br");
+    usuario.EnvioEmailSenha = QStringLiteral("  senhaDoUsuario  ");
+    usuario.EnvioEmailUsaTLS = QStringLiteral("S");
+    TContaEmail comum;
+    comum.EnvioEmailConta = QStringLiteral("naoresponda@corvane.com.br");
+    comum.EnvioEmailHost = QStringLiteral("smtp.comum.com.br");
+    comum.EnvioEmailUsuario = QStringLiteral("comum");
+    comum.EnvioEmailSenha = EmbaralhaSenha(QStringLiteral("senhaComum"));
+    comum.SenhaEmbaralhada = true;
+    comum.EnvioEmailPorta = 465;
+    comum.EnvioEmailUsaSSL = QStringLiteral("S");
+    comum.EnvioEmailUsaTLS = QStringLiteral("S");
+
+    auto semSenha = usuario;
+    semSenha.EnvioEmailSenha = QStringLiteral("   ");
+    auto semPorta = usuario;
+    semPorta.EnvioEmailPorta = 0;
+    auto semHost = usuario;
+    semHost.EnvioEmailHost.clear();
+    auto comumVazia = TContaEmail{};
+
+    using mail::TransportSecurity;
+    struct Case {
+        const char* nome;
+        std::optional<TContaEmail> usuario, comum;
+        const char* host;
+        int porta;
+        const char* remetente;
+        const char* senha;
+        TransportSecurity seguranca;
+    };
+    const Case cases[] = {
+        {"user row complete", usuario, comum, "smtp.usuario.com.br", 587, "joao@empresa.com.br", "senhaDoUsuario",
+         TransportSecurity::StartTls},
+        {"user without password", semSenha, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br",
+         "senhaComum", TransportSecurity::SslOnConnect},
+        {"user with port 0", semPorta, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br", "senhaComum",
+         TransportSecurity::SslOnConnect},
+        {"user without host", semHost, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br", "senhaComum",
+         TransportSecurity::SslOnConnect},
+        {"no user row", std::nullopt, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br", "senhaComum",
+         TransportSecurity::SslOnConnect},
+        // the common row replaces everything, even with empty values
+        {"empty common row", semSenha, comumVazia, "", 0, "", "", TransportSecurity::None},
+        {"no rows at all", std::nullopt, std::nullopt, "", 0, "", "", TransportSecurity::None},
+    };
+    Dialogos dialogos;
+    for (const Case& c : cases) {
+        const TContaEnvio r = MontaContaEnvio(c.usuario, c.comum, QStringLiteral("Empresa Demonstração"));
+        EXPECT_EQ(r.Servidor.host, QString::fromUtf8(c.host)) << c.nome;
+        EXPECT_EQ(r.Servidor.port, c.porta) << c.nome;
+        EXPECT_EQ(r.RemetenteEndereco, QString::fromUtf8(c.remetente)) << c.nome;
+        EXPECT_EQ(r.Servidor.password, QString::fromUtf8(c.senha)) << c.nome;
+        EXPECT_EQ(r.Servidor.security, c.seguranca) << c.nome;
+        EXPECT_EQ(r.RemetenteNome, QStringLiteral("Empresa Demonstração - via Sistema da Corvane")) << c.nome;
+    }
+    // an empty scrambled password is no password, not a size complaint
+    EXPECT_TRUE(dialogos.vistos.isEmpty());
+}
+
+TEST(MontaContaEnvio, SegurancaPorChaves) {
+    struct Case {
+        const char* ssl;
+        const char* tls;
+        mail::TransportSecurity seguranca;
+    };
+    const Case cases[] = {
+        {"N", "N", mail::TransportSecurity::None},
+        {"S", "N", mail::TransportSecurity::SslOnConnect},
+        {"N", "S", mail::TransportSecurity::StartTls},
+        {"S", "S", mail::TransportSecurity::SslOnConnect},
+        {"s", "", mail::TransportSecurity::None},
+    };
+    for (const Case& c : cases) {
+        TContaEmail conta = ContaSink(25);
+        conta.EnvioEmailUsaSSL = QString::fromLatin1(c.ssl);
+        conta.EnvioEmailUsaTLS = QString::fromLatin1(c.tls);
+        EXPECT_EQ(MontaContaEnvio(conta, std::nullopt, QString()).Servidor.security, c.seguranca)
+            << c.ssl << c.tls;
+    }
+}
+
+TEST(SecretBoxComDesembaralhador, ValoresNovosEAntigos) {
+    // What the server does with a stored common password: encrypted values are opened, older
+    // scrambled ones unscrambled.
+    const SecretBox box(QByteArray(32, '\x07'));
+    const auto desembaralha = [](const QString& s) { return Trim(DesembaralhaSenha(s, 0)); };
+    EXPECT_EQ(box.Reveal(EmbaralhaSenha(QStringLiteral("antiga")), desembaralha), QStringLiteral("antiga"));
+    EXPECT_EQ(box.Reveal(box.Encrypt(QStringLiteral("nova")), desembaralha), QStringLiteral("nova"));
+}
+
+TEST(RodapeEmail, AvisoParaRemetenteSemResposta) {
+    struct Case {
+        const char* remetente;
+        bool aviso;
+    };
+    const Case cases[] = {
+        {"naoresponda@corvane.com.br", true},
+        {" NOREPLY@corvane.com.br ", true},
+        {"financeiro@empresa.com.br", false},
+        {"", false},
+    };
+    const QString aviso =
+        QStringLiteral("</br></br><b>*** IMPORTANTE: e-mail gerado por sistema, favor não responder ***</b>");
+    const QString linha = QStringLiteral(
+        "</br></br>E-mail enviado pelo Sistema Lumetra da Corvane - <a href=\"https://www.corvane.com.br\">"
+        "www.corvane.com.br</a>");
+    for (const Case& c : cases)
+        EXPECT_EQ(RodapeEmail(QString::fromUtf8(c.remetente)), c.aviso ? aviso + linha : linha) << c.remetente;
+}
+
+TEST(TextoEtapaEnvio, TextosDaBarraDeStatus) {
+    const char* const textos[] = {"Iniciando envio.",
+                                  "Configurando o e-mail.",
+                                  "",
+                                  "Logando no servidor de e-mail.",
+                                  "Iniciando envio.",
+                                  "Processando lista de destinatários.",
+                                  "Processando lista CC.",
+                                  "Processando lista BCC.",
+                                  "Processando lista ReplyTo.",
+                                  "Enviando dados.",
+                                  "Fazendo Logout no servidor de e-mail.",
+                                  "Terminando e limpando.",
+                                  ""};
+    for (int i = 0; i <= 12; ++i)
+        EXPECT_EQ(TextoEtapaEnvio(mail::SendStep(i)), QString::fromUtf8(textos[i])) << i;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Desktop route
+
+TEST(TCvMail, TextosEEventosDeFalha) {
+    struct Case {
+        int codigo;
+        const char* texto;
+    };
+    const Case cases[] = {
+        {1, "Envio de e-mail abortado pelo usuário"},
+        {9, "Muitos arquivos especificados"},
+        {10, "Muitos destinatários especificados"},
+        {11, "Anexo especificado não existe"},
+        {12, "Anexo especificado não pôde ser aberto"},
+        {18, "Texto muito longo"},
+        {2, "Erro no envio do e-mail(2)."},
+        {-1, "Erro no envio do e-mail(-1)."},
+    };
+    TCvMail m;
+    for (const Case& c : cases) {
+        Dialogos d;
+        EXPECT_FALSE(m.TrataFalha(c.codigo));
+        ASSERT_EQ(d.vistos.size(), 1) << c.codigo;
+        EXPECT_EQ(d.vistos[0].Texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(d.vistos[0].Tipo, 1);
+    }
+    m.MsgErro = QStringLiteral("Falha no boleto");
+    EXPECT_EQ(m.TextoFalha(3), QStringLiteral("Falha no boleto(3)."));
+
+    // an assigned event replaces the box
+    int chamadas = 0;
+    m.OnAnexoNaoEncontrado = [&](QObject* s) {
+        EXPECT_EQ(s, &m);
+        ++chamadas;
+    };
+    Dialogos d;
+    m.TrataFalha(11);
+    m.TrataFalha(12);
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Anexo especificado não pôde ser aberto")});
+}
+
+TEST(TCvMail, EnderecoMailto) {
+    TCvMail m;
+    m.Para = {QStringLiteral("a@b.com"), QStringLiteral("c@d.com")};
+    m.CC = {QStringLiteral("e@f.com")};
+    m.CCo = {QStringLiteral("g@h.com")};
+    m.Assunto = QStringLiteral("Relatório & cia");
+    m.Corpo = {QStringLiteral("Olá"), QStringLiteral("Linha 2")};
+    EXPECT_EQ(m.EnderecoMailto(), QStringLiteral("mailto:a@b.com,c@d.com?cc=e@f.com&bcc=g@h.com&subject=Relat%C3%B3rio%"
+                                                 "20%26%20cia&body=Ol%C3%A1%0D%0ALinha%202"));
+    // a recipient dressed as an option stays inside the address
+    TCvMail n;
+    n.Para = {QStringLiteral("--attach=/etc/passwd")};
+    EXPECT_EQ(n.ArgumentosPrograma(),
+              (QStringList{QStringLiteral("--utf8"), QStringLiteral("mailto:--attach%3D%2Fetc%2Fpasswd")}));
+}
+
+// A stand-in for xdg-email that writes its arguments, one per line, to a file.
+QString ProgramaFalso(const QTemporaryDir& dir, const QString& saida) {
+    const QString caminho = Escreve(dir, QStringLiteral("xdg-email-falso"),
+                                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                        QFile::encodeName(saida) + ".tmp\"\nmv \"" + QFile::encodeName(saida) +
+                                        ".tmp\" \"" + QFile::encodeName(saida) + "\"\n");
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return caminho;
+}
+
+QStringList EsperaArgumentos(const QString& saida) {
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(saida) && t.elapsed() < 3000) QThread::msleep(10);
+    QFile f(saida);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(EnviaEmail, RotaDesktopAbreOProgramaDeEmail) {
+    QTemporaryDir dir;
+    Ini(dir, "[eMail]\nEnviaEMailDireto=N\n");
+    const QString saida = dir.filePath(QStringLiteral("args.txt"));
+    DefineProgramaEmailDesktop(ProgramaFalso(dir, saida));
+    const QString r1 = Escreve(dir, QStringLiteral("Relação 1.pdf"), "1");
+    const QString r2 = Escreve(dir, QStringLiteral("r2.txt"), "2");
+    Dialogos d;
+    EnviaEmail(QStringLiteral("a@b.com;c@d.com"), QString(), QStringLiteral("g@h.com"), QStringLiteral("Títulos"),
+               QStringLiteral("Olá\r\nfim"), r1 + QStringLiteral("\r\n") + r2, true);
+    EXPECT_EQ(EsperaArgumentos(saida),
+              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--attach"), r1, QStringLiteral("--attach"), r2,
+                           QStringLiteral("mailto:a@b.com,c@d.com?bcc=g@h.com&subject=T%C3%ADtulos&body=Ol%C3%A1%0D%"
+                                          "0Afim")}));
+    EXPECT_TRUE(d.vistos.isEmpty());
+    EXPECT_EQ(PegaMail()->Para, (QStringList{QStringLiteral("a@b.com"), QStringLiteral("c@d.com")}));
+    DefineProgramaEmailDesktop(QStringLiteral("xdg-email"));
+}
+
+TEST(EnviaEmail, RotaDesktopFalhas) {
+    QTemporaryDir dir;
+    Ini(dir, "");
+    const QString saida = dir.filePath(QStringLiteral("args.txt"));
+    DefineProgramaEmailDesktop(ProgramaFalso(dir, saida));
+    {
+        Dialogos d;
+        EnviaEmail(QStringLiteral("a@b.com"), {}, {}, QStringLiteral("x"), QStringLiteral("y"),
+                   dir.filePath(QStringLiteral("nao-existe.pdf")), false);
+        EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Anexo especificado não existe")});
+    }
+    DefineProgramaEmailDesktop(dir.filePath(QStringLiteral("programa-que-nao-existe")));
+    {
+        Dialogos d;
+        EnviaEmail(QStringLiteral("a@b.com"), {}, {}, QStringLiteral("x"), QStringLiteral("y"), {}, false);
+        EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Erro no envio do e-mail(-1).")});
+    }
+    QThread::msleep(50);
+    EXPECT_FALSE(QFile::exists(saida));  // the program never ran for the missing attachment
+    DefineProgramaEmailDesktop(QStringLiteral("xdg-email"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Direct route
+
+TEST(TLibEmailDireto, NomesDosControlesEPainelDeAnexos) {
+    TLibEmailDireto f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Envio de Email - Corvane"));
+    for (const char* nome : {"EdtPara", "EdtCC", "EdtCCO", "EdtAssunto", "RchCorpo", "BtnNegrito", "BtnItalico",
+                             "BtnSublinhado", "PnlAnexos", "LstAnexos", "BtnEnviar", "BtnAnexar", "PopAnexos",
+                             "MnuAdicionar", "MnuRemover", "MnuAbrir", "Gauge", "LblStatus"})
+        EXPECT_NE(f.findChild<QObject*>(QString::fromLatin1(nome)), nullptr) << nome;
+    EXPECT_EQ(f.BtnEnviar->text(), QStringLiteral("Enviar"));
+    EXPECT_EQ(f.BtnAnexar->text(), QStringLiteral("Anexar"));
+
+    QTemporaryDir dir;
+    const QString a = Escreve(dir, QStringLiteral("a.pdf"), "a");
+    EXPECT_EQ(f.PnlAnexos->width(), 0);
+    EXPECT_TRUE(f.AdicionaAnexo(a));
+    EXPECT_FALSE(f.AdicionaAnexo(a));  // already listed
+    EXPECT_FALSE(f.AdicionaAnexo(dir.filePath(QStringLiteral("b.pdf"))));
+    EXPECT_EQ(f.PnlAnexos->width(), 230);
+    EXPECT_EQ(f.LstAnexos->item(0)->text(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(f.ArquivosAnexos(), QStringList{a});
+    f.LstAnexos->setCurrentRow(0);
+    f.RemoveAnexoSelecionado();
+    EXPECT_EQ(f.LstAnexos->count(), 0);
+    EXPECT_EQ(f.PnlAnexos->width(), 0);
+}
+
+TEST(TLibEmailDireto, ValidaAntesDeEnviar) {
+    testsmtp::SmtpSink sink(SinkComSenha());
+    auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
+    provedor->Usuario = ContaSink(sink.Port());
+    DefineProvedorContaEmail(provedor);
+    struct Case {
+        const char* para;
+        const char* cc;
+        const char* cco;
+        const char* mensagem;
+    };
+    const Case cases[] = {
+        {"", "", "", "Nenhum destinatário de email informado."},
+        {"  ", " ", "", "Nenhum destinatário de email informado."},
+        {"a@b.com", "sem-arroba", "", "Email inválido."},
+        {"", "", "x@", "Email inválido."},
+    };
+    for (const Case& c : cases) {
+        Dialogos d;
+        TLibEmailDireto f;
+        f.EdtPara->setText(QString::fromUtf8(c.para));
+        f.EdtCC->setText(QString::fromUtf8(c.cc));
+        f.EdtCCO->setText(QString::fromUtf8(c.cco));
+        EXPECT_FALSE(f.Envia()) << c.para << c.cc << c.cco;
+        EXPECT_EQ(d.Textos(), QStringList{QString::fromUtf8(c.mensagem)});
+    }
+    EXPECT_TRUE(sink.Sessions(0).isEmpty());
+    DefineProvedorContaEmail(nullptr);
+}
+
+TEST(EnviaEmail, RotaDiretaEnviaPeloServidor) {
+    QTemporaryDir dir;
+    Ini(dir, "[eMail]\nEnviaEMailDireto=S\n");
+    Ambiente->NomeEmpresa = QStringLiteral("Empresa Demonstração");
+    testsmtp::SmtpSink sink(SinkComSenha());
+    // The user row has no password: the common configuration's account is used as a whole,
+    // with its scrambled password.
+    auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
+    provedor->Usuario = ContaSink(sink.Port(), QString());
+    provedor->Usuario->EnvioEmailHost = QStringLiteral("nao.usar.invalid");
+    provedor->Comum = ContaSink(sink.Port(), EmbaralhaSenha(kPassword));
+    provedor->Comum->SenhaEmbaralhada = true;
+    DefineProvedorContaEmail(provedor);
+
+    const QString r1 = Escreve(dir, QStringLiteral("Relação de títulos.txt"), "Título 1\r\nTítulo 2\r\n");
+    const QString r2 = Escreve(dir, QStringLiteral("boleto.pdf"), QByteArray("%PDF-1.4\x00\xff", 10));
+    const QString falta = dir.filePath(QStringLiteral("nao-existe.pdf"));
+
+    Dialogos d;
+    QStringList anexosNoForm, telas;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TLibEmailDireto*>(QApplication::activeModalWidget());
+        if (!f) return;
+        for (int i = 0; i < f->LstAnexos->count(); ++i) anexosNoForm << f->LstAnexos->item(i)->text();
+        // the secret is never on screen
+        for (const QLineEdit* e : f->findChildren<QLineEdit*>()) telas << e->text();
+        for (const QLabel* l : f->findChildren<QLabel*>()) telas << l->text();
+        f->BtnEnviar->click();
+        if (f->isVisible()) f->reject();
+    });
+    EnviaEmail(QStringLiteral("cliente@exemplo.com.br;financeiro@exemplo.com.br"), QStringLiteral("gerente@empresa.com.br"),
+               QStringLiteral("arquivo@empresa.com.br"), QStringLiteral("Cobrança de títulos"),
+               QStringLiteral("Prezado cliente,\nsegue a relação."), r1 + QStringLiteral("\n") + falta + QStringLiteral("\r\n") + r2,
+               false);
+
+    EXPECT_EQ(anexosNoForm, (QStringList{QStringLiteral("Relação de títulos.txt"), QStringLiteral("boleto.pdf")}));
+    for (const QString& t : telas) EXPECT_FALSE(t.contains(kPassword));
+    EXPECT_TRUE(d.vistos.isEmpty()) << d.Textos().join(QLatin1Char('|')).toStdString();
+
+    const QList<testsmtp::Received> got = sink.Messages();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].authUser, kUser);
+    EXPECT_EQ(got[0].mailFrom, "<envio@empresa.com.br>");
+    EXPECT_EQ(got[0].rcpt, (QList<QByteArray>{"<cliente@exemplo.com.br>", "<financeiro@exemplo.com.br>",
+                                              "<gerente@empresa.com.br>", "<arquivo@empresa.com.br>"}));
+    const testmime::Entity e = testmime::Parse(got[0].data);
+    EXPECT_EQ(testmime::DecodeWords(e.Header("Subject")), QStringLiteral("Cobrança de títulos"));
+    EXPECT_EQ(testmime::DecodeWords(e.Header("From")),
+              QStringLiteral("Empresa Demonstração - via Sistema da Corvane <envio@empresa.com.br>"));
+    EXPECT_FALSE(got[0].data.contains("arquivo@empresa.com.br"));
+    const QList<testmime::Leaf> leaves = testmime::Leaves(got[0].data);
+    ASSERT_GE(leaves.size(), 3);
+    EXPECT_EQ(QString::fromUtf8(leaves[0].content), QStringLiteral("Prezado cliente,\r\nsegue a relação."));
+    const testmime::Leaf& a1 = leaves[leaves.size() - 2];
+    const testmime::Leaf& a2 = leaves[leaves.size() - 1];
+    EXPECT_EQ(a1.fileName, QStringLiteral("Relação de títulos.txt"));
+    EXPECT_EQ(a1.content, QStringLiteral("Título 1\r\nTítulo 2\r\n").toUtf8());
+    EXPECT_EQ(a2.fileName, QStringLiteral("boleto.pdf"));
+    EXPECT_EQ(a2.content, QByteArray("%PDF-1.4\x00\xff", 10));
+    DefineProvedorContaEmail(nullptr);
+}
+
+TEST(TLibEmailDireto, FalhaDoServidorMostraMensagemEMantemOForm) {
+    testsmtp::SmtpSink sink(SinkComSenha());
+    auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
+    provedor->Usuario = ContaSink(sink.Port(), QStringLiteral("errada"));
+    DefineProvedorContaEmail(provedor);
+    Dialogos d;
+    TLibEmailDireto f;
+    f.EdtPara->setText(QStringLiteral("cliente@exemplo.com.br"));
+    f.EdtAssunto->setText(QStringLiteral("x"));
+    f.RchCorpo->setPlainText(QStringLiteral("texto que o usuário não quer perder"));
+    f.show();
+    EXPECT_FALSE(f.Envia());
+    ASSERT_EQ(d.vistos.size(), 1);
+    EXPECT_EQ(d.vistos[0].Dialogo, QStringLiteral("MessageBox"));
+    EXPECT_EQ(d.vistos[0].Texto,
+              QStringLiteral("Falha no envio do e-mail: O servidor de e-mail recusou o usuário ou a senha.\n"
+                             "Resposta do servidor: 535 5.7.8 Error: authentication failed: bad credentials"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.Gauge->isVisible());
+    EXPECT_TRUE(f.BtnEnviar->isEnabled());
+    EXPECT_TRUE(sink.Messages().isEmpty());
+    DefineProvedorContaEmail(nullptr);
+}
+
+TEST(TLibEmailDireto, AnexoApagadoDepoisDeListado) {
+    testsmtp::SmtpSink sink(SinkComSenha());
+    auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
+    provedor->Usuario = ContaSink(sink.Port());
+    DefineProvedorContaEmail(provedor);
+    QTemporaryDir dir;
+    const QString a = Escreve(dir, QStringLiteral("sumiu.pdf"), "x");
+    Dialogos d;
+    TLibEmailDireto f;
+    f.EdtPara->setText(QStringLiteral("cliente@exemplo.com.br"));
+    ASSERT_TRUE(f.AdicionaAnexo(a));
+    QFile::remove(a);
+    EXPECT_FALSE(f.Envia());
+    EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Não foi possível ler o anexo %1.").arg(a)});
+    EXPECT_TRUE(sink.Sessions(0).isEmpty());
+    DefineProvedorContaEmail(nullptr);
+}
+
+TEST(TLibEmailDireto, SemContaConfigurada) {
+    DefineProvedorContaEmail(nullptr);
+    Dialogos d;
+    TLibEmailDireto f;
+    f.EdtPara->setText(QStringLiteral("cliente@exemplo.com.br"));
+    EXPECT_FALSE(f.Envia());
+    EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Conta de envio de e-mail não configurada.")});
+}
+
+}  // namespace

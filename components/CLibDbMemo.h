@@ -2,8 +2,6 @@
 // The data-aware memo: the memo bound to a text field of a dataset.
 #include "components/CLibMemo.h"
 
-#include <memory>
-
 class TCvDbLigacao;
 class TDataSource;
 class TField;

@@ -1,8 +1,7 @@
 #pragma once
-// The library's list box and plain combo box, with the property object of the data-entry controls.
+// The library's list box, with the property object of the data-entry controls.
 #include "components/CLibCorvaneProp.h"
 
-#include <QComboBox>
 #include <QListWidget>
 
 class TCvListBox : public QListWidget, public ICvControleCorvane {
@@ -14,24 +13,6 @@ public:
 
     TCorvaneProp* Corvane() const override { return corvane_; }
     bool SetasPermitidas() const override { return false; }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    TCorvaneProp* corvane_;
-};
-
-class TCvComboBox : public QComboBox, public ICvControleCorvane {
-    Q_OBJECT
-public:
-    explicit TCvComboBox(QWidget* parent = nullptr);
-    void SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
-    void SetFocus();
-
-    TCorvaneProp* Corvane() const override { return corvane_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -9,8 +9,7 @@ QString GeraTextoMarcado(const TTextoEstilizado& Texto) {
     bool b = false, u = false, i = false;
     auto muda = [&r](bool& atual, bool novo, QChar letra) {
         if (novo == atual) return;
-        r += novo ? QStringLiteral("<<") + letra + QLatin1Char('|')
-                  : QLatin1Char('|') + QString(letra) + QStringLiteral(">>");
+        r += novo ? QStringLiteral("<<") + letra + QLatin1Char('|') : QLatin1Char('|') + QString(letra) + QStringLiteral(">>");
         atual = novo;
     };
     for (const TCaracterMarcado& c : Texto) {
@@ -38,48 +37,28 @@ TTextoEstilizado LeTextoMarcado(const QString& Marcado) {
     qsizetype p = 0;
     auto em = [&](const char* marca) { return QStringView(Marcado).mid(p).startsWith(QLatin1String(marca)); };
     while (p < n) {
-        if (em("<<b|")) {
-            b = true;
-            p += 4;
-            continue;
-        }
-        if (em("|b>>")) {
-            b = false;
-            p += 4;
-            continue;
-        }
-        if (em("<<u|")) {
-            u = true;
-            p += 4;
-            continue;
-        }
-        if (em("|u>>")) {
-            u = false;
-            p += 4;
-            continue;
-        }
-        if (em("<<i|")) {
-            i = true;
-            p += 4;
-            continue;
-        }
-        if (em("|i>>")) {
-            i = false;
-            p += 4;
-            continue;
-        }
+        if (em("<<b|")) { b = true; p += 4; continue; }
+        if (em("|b>>")) { b = false; p += 4; continue; }
+        if (em("<<u|")) { u = true; p += 4; continue; }
+        if (em("|u>>")) { u = false; p += 4; continue; }
+        if (em("<<i|")) { i = true; p += 4; continue; }
+        if (em("|i>>")) { i = false; p += 4; continue; }
         if (em("<<!|")) {
             p += 4;
             if (p < n) r.push_back({Marcado[p++], b, u, i});
             continue;
         }
+        // a line break carries no style of its own
         if (em("\r\n")) {
-            r.push_back({QLatin1Char('\n'), b, u, i});
+            r.push_back({QLatin1Char('\n')});
             p += 2;
             continue;
         }
         const QChar c = Marcado[p++];
-        r.push_back({c == QLatin1Char('\r') ? QLatin1Char('\n') : c, b, u, i});
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            r.push_back({QLatin1Char('\n')});
+        else
+            r.push_back({c, b, u, i});
     }
     return r;
 }

@@ -1,0 +1,145 @@
+#include "components/CLibCheckBox.h"
+
+#include "components/CLibCores.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+// The caption label: a click on it acts as a click on the box.
+class TLabelCheckBox : public QLabel {
+public:
+    TLabelCheckBox(TCvCustomCheckBox* caixa) : QLabel(nullptr), caixa_(caixa) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        if (!caixa_ || !caixa_->isEnabled()) return;
+        caixa_->setFocus();
+        caixa_->click();
+    }
+
+private:
+    QPointer<TCvCustomCheckBox> caixa_;
+};
+
+}  // namespace
+
+TLegendaCheckBox::TLegendaCheckBox(TCvCustomCheckBox* Caixa) : caixa_(Caixa), label_(new TLabelCheckBox(Caixa)) {
+    label_->hide();
+}
+
+TLegendaCheckBox::~TLegendaCheckBox() { delete label_.data(); }
+
+void TLegendaCheckBox::PrimeiroResize() {
+    if (!primeiro_) return;
+    primeiro_ = false;
+    caption_ = caixa_->text();
+    largura_ = caixa_->width();
+    altura_ = caixa_->height();
+    topo_ = caixa_->y();
+    topoCaixa_ = topo_ + (altura_ - 14) / 2;
+    corFonte_ = caixa_->palette().color(QPalette::WindowText);
+    AplicaLayout();
+}
+
+void TLegendaCheckBox::MudaTopo(int Topo) {
+    topo_ = Topo;
+    topoCaixa_ = Topo + (altura_ - 14) / 2;
+    AplicaLayout();
+}
+
+void TLegendaCheckBox::AplicaLayout() {
+    if (primeiro_ || organizando_ || !label_) return;
+    organizando_ = true;
+    if (caixa_->Corvane()->UsaCorFoco) {
+        caixa_->setText(QString());
+        caixa_->setGeometry(caixa_->x(), topoCaixa_, 14, 14);
+        label_->setText(caption_.trimmed());
+        label_->setFont(caixa_->font());
+        label_->setParent(caixa_->parentWidget());
+        label_->setGeometry(caixa_->x() + 19, topo_ + 1, largura_ - 19, altura_);
+        label_->setWordWrap(false);
+        label_->setVisible(caixa_->isVisibleTo(caixa_->parentWidget() ? caixa_->parentWidget() : caixa_));
+    } else {
+        label_->hide();
+        label_->setParent(nullptr);
+        caixa_->setText(caption_);
+        caixa_->setGeometry(caixa_->x(), topo_, largura_, altura_);
+    }
+    organizando_ = false;
+}
+
+void TLegendaCheckBox::Entra() {
+    caixa_->update();
+    if (!label_) return;
+    QPalette p = label_->palette();
+    p.setColor(QPalette::WindowText, CorQt(caixa_->Corvane()->CorLabel));
+    label_->setPalette(p);
+}
+
+void TLegendaCheckBox::Sai() {
+    caixa_->update();
+    if (!label_) return;
+    QPalette p = label_->palette();
+    p.setColor(QPalette::WindowText, corFonte_.isValid() ? corFonte_ : CorQt(clBlack));
+    label_->setPalette(p);
+}
+
+void TLegendaCheckBox::Visibilidade(bool Visivel) {
+    if (label_ && label_->parentWidget()) label_->setVisible(Visivel);
+}
+
+TCvCheckBox::TCvCheckBox(QWidget* parent) : TCvCustomCheckBox(parent), legenda_(std::make_unique<TLegendaCheckBox>(this)) {}
+TCvCheckBox::~TCvCheckBox() = default;
+
+void TCvCheckBox::SetBounds(int Left, int Top, int Width, int Height) {
+    if (legenda_->PrimeiroFeito() && !legenda_->Organizando() && Top != y()) {
+        move(Left, y());
+        legenda_->MudaTopo(Top);
+        return;
+    }
+    setGeometry(Left, Top, Width, Height);
+    legenda_->PrimeiroResize();
+}
+
+void TCvCheckBox::setVisible(bool visible) {
+    TCvCustomCheckBox::setVisible(visible);
+    legenda_->Visibilidade(visible);
+}
+
+void TCvCheckBox::resizeEvent(QResizeEvent* e) {
+    TCvCustomCheckBox::resizeEvent(e);
+    if (!legenda_->Organizando()) legenda_->PrimeiroResize();
+}
+
+void TCvCheckBox::paintEvent(QPaintEvent* e) {
+    TCvCustomCheckBox::paintEvent(e);
+    // a change of UsaCorFoco at run time shows at the next paint
+    legenda_->AplicaLayout();
+}
+
+TCvDbCheckBox::TCvDbCheckBox(QWidget* parent)
+    : TCvCustomDbCheckBox(parent), legenda_(std::make_unique<TLegendaCheckBox>(this)) {}
+TCvDbCheckBox::~TCvDbCheckBox() = default;
+
+void TCvDbCheckBox::SetBounds(int Left, int Top, int Width, int Height) {
+    if (legenda_->PrimeiroFeito() && !legenda_->Organizando() && Top != y()) {
+        move(Left, y());
+        legenda_->MudaTopo(Top);
+        return;
+    }
+    setGeometry(Left, Top, Width, Height);
+    legenda_->PrimeiroResize();
+}
+
+void TCvDbCheckBox::setVisible(bool visible) {
+    TCvCustomDbCheckBox::setVisible(visible);
+    legenda_->Visibilidade(visible);
+}
+
+void TCvDbCheckBox::resizeEvent(QResizeEvent* e) {
+    TCvCustomDbCheckBox::resizeEvent(e);
+    if (!legenda_->Organizando()) legenda_->PrimeiroResize();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Check boxes that show their caption in a label of their own beside a 14-pixel box, so that the
+// focus shows as a coloured caption (while UsaCorFoco is on); with UsaCorFoco off the check box
+// keeps its whole caption and size.
+#include "components/CLibCustomCheckBox.h"
+
+#include <QPointer>
+
+class QLabel;
+
+// The caption label and the layout state shared by the plain and the data-aware check boxes.
+class TLegendaCheckBox {
+public:
+    explicit TLegendaCheckBox(TCvCustomCheckBox* Caixa);
+    ~TLegendaCheckBox();
+
+    QLabel* Label() const { return label_; }
+    void PrimeiroResize();
+    void MudaTopo(int Topo);
+    void AplicaLayout();
+    void Entra();
+    void Sai();
+    void Visibilidade(bool Visivel);
+    bool Organizando() const { return organizando_; }
+    bool PrimeiroFeito() const { return !primeiro_; }
+
+private:
+    TCvCustomCheckBox* caixa_;
+    QPointer<QLabel> label_;
+    bool primeiro_ = true;
+    bool organizando_ = false;
+    QString caption_;
+    int largura_ = 0, altura_ = 0, topo_ = 0, topoCaixa_ = 0;
+    QColor corFonte_;
+};
+
+class TCvCheckBox : public TCvCustomCheckBox {
+    Q_OBJECT
+public:
+    explicit TCvCheckBox(QWidget* parent = nullptr);
+    ~TCvCheckBox() override;
+    QLabel* Legenda() const { return legenda_->Label(); }
+    // Left, top, width, height, as forms place their controls.
+    void SetBounds(int Left, int Top, int Width, int Height);
+    void setVisible(bool visible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void DoEnter() override { legenda_->Entra(); }
+    void DoExit() override { legenda_->Sai(); }
+
+private:
+    std::unique_ptr<TLegendaCheckBox> legenda_;
+};
+
+class TCvDbCheckBox : public TCvCustomDbCheckBox {
+    Q_OBJECT
+public:
+    explicit TCvDbCheckBox(QWidget* parent = nullptr);
+    ~TCvDbCheckBox() override;
+    QLabel* Legenda() const { return legenda_->Label(); }
+    void SetBounds(int Left, int Top, int Width, int Height);
+    void setVisible(bool visible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void DoEnter() override { legenda_->Entra(); }
+    void DoExit() override { legenda_->Sai(); }
+
+private:
+    std::unique_ptr<TLegendaCheckBox> legenda_;
+};

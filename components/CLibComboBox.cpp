@@ -1,0 +1,37 @@
+#include "components/CLibComboBox.h"
+
+#include "components/LibMudaFoco.h"
+
+#include <QKeyEvent>
+
+TCvComboBox::TCvComboBox(QWidget* parent) : QComboBox(parent), corvane_(new TCorvaneProp(this)) { corvane_->Registra(); }
+
+void TCvComboBox::SetFocus() {
+    setFocus();
+    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+}
+
+void TCvComboBox::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        corvane_->TrataTecla(Qt::Key_Tab, key == Qt::Key_Backtab ? (m | Qt::ShiftModifier) : m);
+        e->accept();
+        return;
+    }
+    // Enter is navigation only: no character, no beep
+    if (!enter) QComboBox::keyPressEvent(e);
+    e->accept();
+    corvane_->TrataTecla(key, m);
+}
+
+void TCvComboBox::focusInEvent(QFocusEvent* e) {
+    QComboBox::focusInEvent(e);
+    corvane_->Entra();
+}
+
+void TCvComboBox::focusOutEvent(QFocusEvent* e) {
+    corvane_->Sai();
+    if (isEnabled()) QComboBox::focusOutEvent(e);
+}

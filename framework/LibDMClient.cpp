@@ -11,14 +11,12 @@ TDMClient* DMClient = nullptr;
 QString NomeProviderGenerico = QStringLiteral("DSPGenericoCorvane");
 
 namespace {
-std::optional<TTlsOptions>& TlsDefinido()
-{
+std::optional<TTlsOptions>& TlsDefinido() {
     static std::optional<TTlsOptions> opcoes;
     return opcoes;
 }
 
-TTlsOptions TlsCliente()
-{
+TTlsOptions TlsCliente() {
     if (TlsDefinido()) return *TlsDefinido();
     TTlsOptions o;
     if (!Ambiente || Ambiente->ArquivoIni.isEmpty()) return o;
@@ -27,13 +25,14 @@ TTlsOptions TlsCliente()
         ini = QCoreApplication::applicationDirPath() + QLatin1Char('/') + ini;
     if (!QFileInfo::exists(ini)) return o;
     QString cert = TIniFile(ini).ReadString(u"Server", u"CertificadoServidor");
-    if (!cert.isEmpty() && QFileInfo(cert).isRelative()) cert = QFileInfo(ini).absolutePath() + QLatin1Char('/') + cert;
+    if (!cert.isEmpty() && QFileInfo(cert).isRelative())
+        cert = QFileInfo(ini).absolutePath() + QLatin1Char('/') + cert;
     o.TrustedCertificateFile = cert;
     return o;
 }
 
-std::unique_ptr<TCvSocketConnection> NovaConexao(const char* nome, const char16_t* servidor, const char16_t* guid)
-{
+std::unique_ptr<TCvSocketConnection> NovaConexao(const char* nome, const char16_t* servidor,
+                                                 const char16_t* guid) {
     auto c = std::make_unique<TCvSocketConnection>();
     c->Name = QString::fromLatin1(nome);
     c->Address = QStringLiteral("127.0.0.1");
@@ -41,15 +40,18 @@ std::unique_ptr<TCvSocketConnection> NovaConexao(const char* nome, const char16_
     c->ServerGUID = QString::fromUtf16(guid);
     return c;
 }
-}  // namespace
+} // namespace
 
-void DefineTlsCliente(const TTlsOptions& opcoes) { TlsDefinido() = opcoes; }
+void DefineTlsCliente(const TTlsOptions& opcoes) {
+    TlsDefinido() = opcoes;
+}
 
-TDMClient::TDMClient(QObject* owner) : QObject(owner)
-{
+TDMClient::TDMClient(QObject* owner) : QObject(owner) {
     setObjectName(QStringLiteral("DMClient"));
-    finan_ = NovaConexao("SCGeralFinan", u"ServerLumetra.rDmLumetra", u"{C5740ED1-3AE7-4A59-988F-1063684911E3}");
-    loja_ = NovaConexao("SCGeralLoja", u"ServerCorvaneEmpresarial.RDMCorvaneEmpresarial", u"{917209F9-2E00-41C7-A823-1E76F2C05A6D}");
+    finan_ =
+        NovaConexao("SCGeralFinan", u"ServerLumetra.rDmLumetra", u"{C5740ED1-3AE7-4A59-988F-1063684911E3}");
+    loja_ = NovaConexao("SCGeralLoja", u"ServerCorvaneEmpresarial.RDMCorvaneEmpresarial",
+                        u"{917209F9-2E00-41C7-A823-1E76F2C05A6D}");
     lib_ = std::make_unique<TCvSharedConnection>();
     lib_->Name = QStringLiteral("ShCLib");
     lib_->ChildName = QStringLiteral("DMLib");
@@ -59,8 +61,7 @@ TDMClient::TDMClient(QObject* owner) : QObject(owner)
     ShCLib = lib_.get();
 }
 
-TDMClient::~TDMClient()
-{
+TDMClient::~TDMClient() {
     if (Ambiente && Ambiente->RemoteServer == lib_.get()) Ambiente->RemoteServer = nullptr;
     lib_.reset();
     finan_->Close();
@@ -68,8 +69,8 @@ TDMClient::~TDMClient()
     if (DMClient == this) DMClient = nullptr;
 }
 
-bool TDMClient::TentaConectar(TCvSocketConnection& conexao, const QString& IpServidor, const QString& NomeServidor, int Porta)
-{
+bool TDMClient::TentaConectar(TCvSocketConnection& conexao, const QString& IpServidor,
+                              const QString& NomeServidor, int Porta) {
     ShCLib->ParentConnection = &conexao;
     if (Ambiente) Ambiente->RemoteServer = ShCLib;
     conexao.Port = Porta;
@@ -98,11 +99,11 @@ bool TDMClient::TentaConectar(TCvSocketConnection& conexao, const QString& IpSer
     return conectou;
 }
 
-bool TDMClient::Conecta(const QString& IpServidor, const QString& NomeServidor, int Porta)
-{
+bool TDMClient::Conecta(const QString& IpServidor, const QString& NomeServidor, int Porta) {
     const int sistema = Ambiente ? Ambiente->PkSistema : 0;
     switch (sistema) {
-    case 2: return TentaConectar(*SCGeralLoja, IpServidor, NomeServidor, Porta);
+    case 2:
+        return TentaConectar(*SCGeralLoja, IpServidor, NomeServidor, Porta);
     case 3: {
         const bool resultado = TentaConectar(*SCGeralFinan, IpServidor, NomeServidor, Porta);
         // The printed-form modules live on the business-management server; its failure is not
@@ -113,14 +114,15 @@ bool TDMClient::Conecta(const QString& IpServidor, const QString& NomeServidor, 
         if (Ambiente) Ambiente->RemoteServer = ShCLib;
         return resultado;
     }
-    default: return false;  // the maker's other programs (1, 4, 6) are not served here
+    default:
+        return false; // the maker's other programs (1, 4, 6) are not served here
     }
 }
 
-int TDMClient::Login(const QString& usuario, const QString& senha)
-{
-    const int pk = SCGeralFinan->Connected() || !SCGeralLoja->Connected() ? SCGeralFinan->Login(usuario, senha)
-                                                                           : SCGeralLoja->Login(usuario, senha);
+int TDMClient::Login(const QString& usuario, const QString& senha) {
+    const int pk = SCGeralFinan->Connected() || !SCGeralLoja->Connected()
+                       ? SCGeralFinan->Login(usuario, senha)
+                       : SCGeralLoja->Login(usuario, senha);
     if (SCGeralFinan->Connected() && SCGeralLoja->Connected()) {
         try {
             SCGeralLoja->Login(usuario, senha);
@@ -131,8 +133,7 @@ int TDMClient::Login(const QString& usuario, const QString& senha)
     return pk;
 }
 
-bool CriaDMClienteConecta(const QString& IpServidor, const QString& NomeServidor, int Porta)
-{
+bool CriaDMClienteConecta(const QString& IpServidor, const QString& NomeServidor, int Porta) {
     // Later rounds of the start-up loop reuse the module, so that every connection bound to
     // DMClient sees the server settings the user corrected.
     if (!DMClient) {

@@ -15,7 +15,7 @@ class TDMClient : public QObject {
     Q_OBJECT
 public:
     explicit TDMClient(QObject* owner = nullptr);
-    ~TDMClient() override;  // closes every socket connection
+    ~TDMClient() override; // closes every socket connection
 
     // "ServerLumetra.rDmLumetra": the application server, parent of every form's connection.
     TCvSocketConnection* SCGeralFinan;
@@ -34,7 +34,8 @@ public:
     int Login(const QString& usuario, const QString& senha);
 
 private:
-    bool TentaConectar(TCvSocketConnection& conexao, const QString& IpServidor, const QString& NomeServidor, int Porta);
+    bool TentaConectar(TCvSocketConnection& conexao, const QString& IpServidor, const QString& NomeServidor,
+                       int Porta);
     std::unique_ptr<TCvSocketConnection> finan_;
     std::unique_ptr<TCvSocketConnection> loja_;
     std::unique_ptr<TCvSharedConnection> lib_;

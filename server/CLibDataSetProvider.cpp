@@ -11,64 +11,90 @@
 namespace {
 
 // Database errors reach the client with their SQLCODE and GDS codes.
-template <class F>
-auto Protegido(F&& f) -> decltype(f())
-{
+template <class F> auto Protegido(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const EDatabaseError& e) {
         QList<qint64> gds;
-        for (intptr_t c : e.GdsCodes()) gds.append(qint64(c));
+        for (intptr_t c : e.GdsCodes())
+            gds.append(qint64(c));
         throw ERemoteError(e.Message(), e.SqlCode(), gds);
     }
 }
 
-int TipoDoCampo(TFieldType t)
-{
+int TipoDoCampo(TFieldType t) {
     switch (t) {
-    case TFieldType::ftSmallint: return TipoCampo::Smallint;
-    case TFieldType::ftInteger: return TipoCampo::Integer;
-    case TFieldType::ftLargeint: return TipoCampo::Largeint;
-    case TFieldType::ftFloat: return TipoCampo::Float;
-    case TFieldType::ftBCD: return TipoCampo::BCD;
-    case TFieldType::ftCurrency: return TipoCampo::Currency;
-    case TFieldType::ftString: return TipoCampo::String;
-    case TFieldType::ftFixedChar: return TipoCampo::FixedChar;
-    case TFieldType::ftDate: return TipoCampo::Date;
-    case TFieldType::ftTime: return TipoCampo::Time;
-    case TFieldType::ftDateTime: return TipoCampo::DateTime;
-    case TFieldType::ftMemo: return TipoCampo::Memo;
-    case TFieldType::ftBlob: return TipoCampo::Blob;
-    case TFieldType::ftBoolean: return TipoCampo::Boolean;
-    case TFieldType::ftUnknown: break;
+    case TFieldType::ftSmallint:
+        return TipoCampo::Smallint;
+    case TFieldType::ftInteger:
+        return TipoCampo::Integer;
+    case TFieldType::ftLargeint:
+        return TipoCampo::Largeint;
+    case TFieldType::ftFloat:
+        return TipoCampo::Float;
+    case TFieldType::ftBCD:
+        return TipoCampo::BCD;
+    case TFieldType::ftCurrency:
+        return TipoCampo::Currency;
+    case TFieldType::ftString:
+        return TipoCampo::String;
+    case TFieldType::ftFixedChar:
+        return TipoCampo::FixedChar;
+    case TFieldType::ftDate:
+        return TipoCampo::Date;
+    case TFieldType::ftTime:
+        return TipoCampo::Time;
+    case TFieldType::ftDateTime:
+        return TipoCampo::DateTime;
+    case TFieldType::ftMemo:
+        return TipoCampo::Memo;
+    case TFieldType::ftBlob:
+        return TipoCampo::Blob;
+    case TFieldType::ftBoolean:
+        return TipoCampo::Boolean;
+    case TFieldType::ftUnknown:
+        break;
     }
     return TipoCampo::Unknown;
 }
 
-TFieldType TipoDoParametro(int t)
-{
+TFieldType TipoDoParametro(int t) {
     switch (t) {
-    case TipoCampo::Smallint: return TFieldType::ftSmallint;
-    case TipoCampo::Integer: return TFieldType::ftInteger;
-    case TipoCampo::Largeint: return TFieldType::ftLargeint;
-    case TipoCampo::Boolean: return TFieldType::ftBoolean;
-    case TipoCampo::Float: return TFieldType::ftFloat;
-    case TipoCampo::Currency: return TFieldType::ftCurrency;
-    case TipoCampo::BCD: return TFieldType::ftBCD;
-    case TipoCampo::String: return TFieldType::ftString;
-    case TipoCampo::FixedChar: return TFieldType::ftFixedChar;
-    case TipoCampo::Date: return TFieldType::ftDate;
-    case TipoCampo::Time: return TFieldType::ftTime;
-    case TipoCampo::DateTime: return TFieldType::ftDateTime;
-    case TipoCampo::Memo: return TFieldType::ftMemo;
-    case TipoCampo::Blob: return TFieldType::ftBlob;
-    default: return TFieldType::ftUnknown;
+    case TipoCampo::Smallint:
+        return TFieldType::ftSmallint;
+    case TipoCampo::Integer:
+        return TFieldType::ftInteger;
+    case TipoCampo::Largeint:
+        return TFieldType::ftLargeint;
+    case TipoCampo::Boolean:
+        return TFieldType::ftBoolean;
+    case TipoCampo::Float:
+        return TFieldType::ftFloat;
+    case TipoCampo::Currency:
+        return TFieldType::ftCurrency;
+    case TipoCampo::BCD:
+        return TFieldType::ftBCD;
+    case TipoCampo::String:
+        return TFieldType::ftString;
+    case TipoCampo::FixedChar:
+        return TFieldType::ftFixedChar;
+    case TipoCampo::Date:
+        return TFieldType::ftDate;
+    case TipoCampo::Time:
+        return TFieldType::ftTime;
+    case TipoCampo::DateTime:
+        return TFieldType::ftDateTime;
+    case TipoCampo::Memo:
+        return TFieldType::ftMemo;
+    case TipoCampo::Blob:
+        return TFieldType::ftBlob;
+    default:
+        return TFieldType::ftUnknown;
     }
 }
 
 // A client's value into a statement parameter, by the type the client gave it.
-void AtribuiValor(TParam& p, int tipo, const QVariant& v)
-{
+void AtribuiValor(TParam& p, int tipo, const QVariant& v) {
     p.SetDataType(TipoDoParametro(tipo));
     if (!v.isValid() || v.isNull()) {
         p.Clear();
@@ -81,40 +107,63 @@ void AtribuiValor(TParam& p, int tipo, const QVariant& v)
     switch (tipo) {
     case TipoCampo::Smallint:
     case TipoCampo::Integer:
-    case TipoCampo::Largeint: p.SetAsLargeInt(v.toLongLong()); break;
-    case TipoCampo::Boolean: p.SetAsBoolean(v.toBool()); break;
-    case TipoCampo::Float: p.SetAsFloat(v.toDouble()); break;
+    case TipoCampo::Largeint:
+        p.SetAsLargeInt(v.toLongLong());
+        break;
+    case TipoCampo::Boolean:
+        p.SetAsBoolean(v.toBool());
+        break;
+    case TipoCampo::Float:
+        p.SetAsFloat(v.toDouble());
+        break;
     case TipoCampo::Currency:
     case TipoCampo::BCD: {
         const auto c = Currency::FromString(v.toString());
-        if (c) p.SetAsCurrency(*c);
-        else p.SetAsFloat(v.toDouble());
+        if (c)
+            p.SetAsCurrency(*c);
+        else
+            p.SetAsFloat(v.toDouble());
         break;
     }
-    case TipoCampo::Date: p.SetAsDate(v.toDouble()); break;
-    case TipoCampo::Time: p.SetAsTime(v.toDouble()); break;
-    case TipoCampo::DateTime: p.SetAsDateTime(v.toDouble()); break;
+    case TipoCampo::Date:
+        p.SetAsDate(v.toDouble());
+        break;
+    case TipoCampo::Time:
+        p.SetAsTime(v.toDouble());
+        break;
+    case TipoCampo::DateTime:
+        p.SetAsDateTime(v.toDouble());
+        break;
     case TipoCampo::String:
-    case TipoCampo::FixedChar: p.SetAsString(v.toString()); break;
-    case TipoCampo::Memo: p.SetAsMemo(v.toString()); break;
-    case TipoCampo::Blob: p.SetAsBlob(v.toByteArray()); break;
-    default: p.SetValue(v); break;
+    case TipoCampo::FixedChar:
+        p.SetAsString(v.toString());
+        break;
+    case TipoCampo::Memo:
+        p.SetAsMemo(v.toString());
+        break;
+    case TipoCampo::Blob:
+        p.SetAsBlob(v.toByteArray());
+        break;
+    default:
+        p.SetValue(v);
+        break;
     }
     p.SetDataType(TipoDoParametro(tipo));
 }
 
-TParams ParametrosDoCliente(const TRemoteParams& params)
-{
+TParams ParametrosDoCliente(const TRemoteParams& params) {
     TParams lista;
-    for (const auto& rp : params) AtribuiValor(lista.Add(rp.Name), rp.DataType, rp.Value);
+    for (const auto& rp : params)
+        AtribuiValor(lista.Add(rp.Name), rp.DataType, rp.Value);
     return lista;
 }
 
-int TipoRemoto(TFieldType t) { return TipoDoCampo(t); }
+int TipoRemoto(TFieldType t) {
+    return TipoDoCampo(t);
+}
 
 // The detail queries linked to a master through their data source, in creation order.
-std::vector<TCvCustomQuery*> Detalhes(TCvCustomQuery* mestre)
-{
+std::vector<TCvCustomQuery*> Detalhes(TCvCustomQuery* mestre) {
     std::vector<TCvCustomQuery*> lista;
     QObject* dono = mestre ? mestre->parent() : nullptr;
     if (!dono) return lista;
@@ -125,8 +174,7 @@ std::vector<TCvCustomQuery*> Detalhes(TCvCustomQuery* mestre)
     return lista;
 }
 
-TCvCustomQuery* QueryPorNome(TCvCustomQuery* referencia, const QString& nome)
-{
+TCvCustomQuery* QueryPorNome(TCvCustomQuery* referencia, const QString& nome) {
     QObject* dono = referencia ? referencia->parent() : nullptr;
     if (!dono) return nullptr;
     for (QObject* c : dono->children()) {
@@ -136,8 +184,7 @@ TCvCustomQuery* QueryPorNome(TCvCustomQuery* referencia, const QString& nome)
     return nullptr;
 }
 
-std::vector<TColunaPacote> ColunasDe(TCvCustomQuery& q, bool comDetalhes)
-{
+std::vector<TColunaPacote> ColunasDe(TCvCustomQuery& q, bool comDetalhes) {
     if (!q.Prepared()) q.Prepare();
     std::vector<TColunaPacote> cols;
     for (int i = 0; i < q.FieldCount(); ++i) {
@@ -170,8 +217,7 @@ std::vector<TColunaPacote> ColunasDe(TCvCustomQuery& q, bool comDetalhes)
     return cols;
 }
 
-void EscreveValor(IEscritorPacote& w, const TField& f)
-{
+void EscreveValor(IEscritorPacote& w, const TField& f) {
     if (f.IsNull()) {
         w.WriteNull();
         return;
@@ -179,31 +225,43 @@ void EscreveValor(IEscritorPacote& w, const TField& f)
     switch (f.DataType()) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
-    case TFieldType::ftLargeint: w.WriteInteger(f.AsLargeInt()); break;
-    case TFieldType::ftBoolean: w.WriteBoolean(f.AsBoolean()); break;
-    case TFieldType::ftFloat: w.WriteFloat(f.AsFloat()); break;
+    case TFieldType::ftLargeint:
+        w.WriteInteger(f.AsLargeInt());
+        break;
+    case TFieldType::ftBoolean:
+        w.WriteBoolean(f.AsBoolean());
+        break;
+    case TFieldType::ftFloat:
+        w.WriteFloat(f.AsFloat());
+        break;
     case TFieldType::ftBCD:
-    case TFieldType::ftCurrency: w.WriteScaled(f.AsScaledInteger()); break;
+    case TFieldType::ftCurrency:
+        w.WriteScaled(f.AsScaledInteger());
+        break;
     case TFieldType::ftDate:
     case TFieldType::ftTime:
-    case TFieldType::ftDateTime: w.WriteDateTime(f.AsDateTime()); break;
+    case TFieldType::ftDateTime:
+        w.WriteDateTime(f.AsDateTime());
+        break;
     case TFieldType::ftBlob: {
         const QByteArray b = f.AsBytes();
         w.WriteBytes(b.constData(), b.size());
         break;
     }
-    default: w.WriteString(f.AsString()); break;
+    default:
+        w.WriteString(f.AsString());
+        break;
     }
 }
 
 // Writes the rows of an open query (at most `limite`, -1 for all) with their nested details.
-void EscreveLinhas(IEscritorPacote& w, TCvCustomQuery& q, int limite)
-{
+void EscreveLinhas(IEscritorPacote& w, TCvCustomQuery& q, int limite) {
     const std::vector<TCvCustomQuery*> detalhes = Detalhes(&q);
     int n = 0;
     while (!q.Eof() && (limite < 0 || n < limite)) {
         w.BeginRow();
-        for (int i = 0; i < q.FieldCount(); ++i) EscreveValor(w, q.Fields(i));
+        for (int i = 0; i < q.FieldCount(); ++i)
+            EscreveValor(w, q.Fields(i));
         for (TCvCustomQuery* d : detalhes) {
             w.BeginNested();
             d->Close();
@@ -218,8 +276,7 @@ void EscreveLinhas(IEscritorPacote& w, TCvCustomQuery& q, int limite)
     }
 }
 
-QByteArray Pacote(TCvCustomQuery& q, int count, bool metadataOnly)
-{
+QByteArray Pacote(TCvCustomQuery& q, int count, bool metadataOnly) {
     const std::vector<TColunaPacote> cols = ColunasDe(q, true);
     auto w = CriaEscritorPacote(cols, metadataOnly);
     if (!metadataOnly) {
@@ -231,8 +288,7 @@ QByteArray Pacote(TCvCustomQuery& q, int count, bool metadataOnly)
     return w->Finish();
 }
 
-bool NomeSecreto(const QString& nome)
-{
+bool NomeSecreto(const QString& nome) {
     for (const auto& parte : TCvDataSetProvider::PartesColunasSecretas())
         if (nome.contains(parte, Qt::CaseInsensitive)) return true;
     return false;
@@ -240,14 +296,14 @@ bool NomeSecreto(const QString& nome)
 
 // Lexical walk of SQL text: calls back with each word outside strings, quoted names and
 // comments, with the parenthesis depth; ';' is reported as a word of its own.
-void PercorreSql(const QString& sql, const std::function<void(const QString&, int, bool quoted)>& palavra)
-{
+void PercorreSql(const QString& sql, const std::function<void(const QString&, int, bool quoted)>& palavra) {
     int depth = 0;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql[i];
         if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n') ++i;
+            while (i < n && sql[i] != u'\n')
+                ++i;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
             i = end < 0 ? n : end + 2;
@@ -255,8 +311,10 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
             ++i;
             while (i < n) {
                 if (sql[i] == u'\'') {
-                    if (i + 1 < n && sql[i + 1] == u'\'') i += 2;
-                    else break;
+                    if (i + 1 < n && sql[i + 1] == u'\'')
+                        i += 2;
+                    else
+                        break;
                 } else {
                     ++i;
                 }
@@ -278,7 +336,8 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
             ++i;
         } else if (c.isLetter() || c == u'_' || c == u'$') {
             qsizetype j = i;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$')) ++j;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
+                ++j;
             palavra(sql.mid(i, j - i), depth, false);
             i = j;
         } else {
@@ -287,19 +346,18 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
     }
 }
 
-const QString kSoSelect = QStringLiteral("Comando não permitido: somente uma consulta (SELECT) pode ser executada.");
+const QString kSoSelect =
+    QStringLiteral("Comando não permitido: somente uma consulta (SELECT) pode ser executada.");
 const QString kColunaProtegida = QStringLiteral("Comando não permitido: a consulta lê colunas protegidas.");
 
-}  // namespace
+} // namespace
 
-const QStringList& TCvDataSetProvider::PartesColunasSecretas()
-{
+const QStringList& TCvDataSetProvider::PartesColunasSecretas() {
     static const QStringList partes{QStringLiteral("SENHA"), QStringLiteral("PASSWORD")};
     return partes;
 }
 
-void ValidaComandoCliente(const QString& sql)
-{
+void ValidaComandoCliente(const QString& sql) {
     QStringList palavras;
     bool depoisDoFim = false;
     bool outroComando = false;
@@ -319,8 +377,7 @@ void ValidaComandoCliente(const QString& sql)
     if (secreto) throw Exception(kColunaProtegida);
 }
 
-QString PrimeiraTabelaDoFrom(const QString& sql)
-{
+QString PrimeiraTabelaDoFrom(const QString& sql) {
     QString tabela;
     bool proxima = false;
     bool achou = false;
@@ -336,30 +393,27 @@ QString PrimeiraTabelaDoFrom(const QString& sql)
     return tabela;
 }
 
-TCvDataSetProvider::TCvDataSetProvider(QString name, TCvCustomQuery* dataSet) : TProviderBase(std::move(name)), DataSet(dataSet) {}
+TCvDataSetProvider::TCvDataSetProvider(QString name, TCvCustomQuery* dataSet)
+    : TProviderBase(std::move(name)), DataSet(dataSet) {}
 
-QString TCvDataSetProvider::PegaSqlDoDataSet() const
-{
+QString TCvDataSetProvider::PegaSqlDoDataSet() const {
     if (!DataSet) return {};
     if (auto* sp = qobject_cast<TCvStoredProc*>(DataSet)) return sp->StoredProcName();
     if (auto* q = qobject_cast<TCvQuery*>(DataSet)) return q->SQL();
     return {};
 }
 
-QString TCvDataSetProvider::PegaUltimoSql() const
-{
+QString TCvDataSetProvider::PegaUltimoSql() const {
     if (auto* q = qobject_cast<TCvQuery*>(DataSet)) return q->UltimoPlano();
     return {};
 }
 
-QString TCvDataSetProvider::PegaSqlDaQueryDetail(const QString& nomeQuery) const
-{
+QString TCvDataSetProvider::PegaSqlDaQueryDetail(const QString& nomeQuery) const {
     if (!qobject_cast<TCvQuery*>(DataSet)) return {};
     return PegaSqlQuery(DataSet, nomeQuery);
 }
 
-void TCvDataSetProvider::ExecutaComandoTransacao(int codigo)
-{
+void TCvDataSetProvider::ExecutaComandoTransacao(int codigo) {
     auto* q = qobject_cast<TCvQuery*>(DataSet);
     if (!q || !q->Transaction()) return;
     TCvTransaction& t = *q->Transaction();
@@ -371,20 +425,25 @@ void TCvDataSetProvider::ExecutaComandoTransacao(int codigo)
         case drFimTransacao:
             if (t.Active()) t.Commit();
             break;
-        case drCommit: t.Commit(); break;
-        case drRollBack: t.Rollback(); break;
-        default: break;
+        case drCommit:
+            t.Commit();
+            break;
+        case drRollBack:
+            t.Rollback();
+            break;
+        default:
+            break;
         }
     });
 }
 
-QVariant TCvDataSetProvider::DataRequest(const QVariant& input)
-{
+QVariant TCvDataSetProvider::DataRequest(const QVariant& input) {
     if (input.typeId() == QMetaType::Int) {
         const int codigo = input.toInt();
         if (codigo == drPegaSql) return PegaSqlDoDataSet();
         if (codigo == drPegaUltimoSql) return PegaUltimoSql();
-        if (codigo == drIniciaTransacao || codigo == drFimTransacao || codigo == drCommit || codigo == drRollBack)
+        if (codigo == drIniciaTransacao || codigo == drFimTransacao || codigo == drCommit ||
+            codigo == drRollBack)
             ExecutaComandoTransacao(codigo);
         return {};
     }
@@ -394,9 +453,8 @@ QVariant TCvDataSetProvider::DataRequest(const QVariant& input)
     return {};
 }
 
-QByteArray TCvDataSetProvider::ComandoDoCliente(const TRemoteParams& params, const QString& commandText, int count,
-                                                bool metadataOnly)
-{
+QByteArray TCvDataSetProvider::ComandoDoCliente(const TRemoteParams& params, const QString& commandText,
+                                                int count, bool metadataOnly) {
     if (!(Options & poAllowCommandText))
         throw Exception(QStringLiteral("Este provedor não aceita comandos SQL do cliente."));
     ValidaComandoCliente(commandText);
@@ -419,8 +477,7 @@ QByteArray TCvDataSetProvider::ComandoDoCliente(const TRemoteParams& params, con
 }
 
 QByteArray TCvDataSetProvider::GetRecords(const TRemoteParams& params, const QString& commandText, int count,
-                                          bool metadataOnly, TRemoteParams& outParams)
-{
+                                          bool metadataOnly, TRemoteParams& outParams) {
     return Protegido([&] {
         if (!commandText.isEmpty()) return ComandoDoCliente(params, commandText, count, metadataOnly);
         if (!DataSet) throw Exception(QStringLiteral("Provedor %1 sem conjunto de dados.").arg(Name()));
@@ -430,17 +487,17 @@ QByteArray TCvDataSetProvider::GetRecords(const TRemoteParams& params, const QSt
     });
 }
 
-TRemoteParams TCvDataSetProvider::GetParams()
-{
+TRemoteParams TCvDataSetProvider::GetParams() {
     TRemoteParams lista;
     if (!DataSet) return lista;
-    for (const TParam& p : DataSet->Params()) lista.append({p.Name(), TipoRemoto(p.DataType()), p.Value(), 1});
+    for (const TParam& p : DataSet->Params())
+        lista.append({p.Name(), TipoRemoto(p.DataType()), p.Value(), 1});
     return lista;
 }
 
-TRemoteParams TCvDataSetProvider::Execute(const TRemoteParams& params, const QString& commandText)
-{
-    if (!commandText.isEmpty()) throw Exception(QStringLiteral("Este provedor não executa comandos SQL do cliente."));
+TRemoteParams TCvDataSetProvider::Execute(const TRemoteParams& params, const QString& commandText) {
+    if (!commandText.isEmpty())
+        throw Exception(QStringLiteral("Este provedor não executa comandos SQL do cliente."));
     return Protegido([&] {
         if (!DataSet) throw Exception(QStringLiteral("Provedor %1 sem conjunto de dados.").arg(Name()));
         if (!params.isEmpty()) DataSet->SetParams(ParametrosDoCliente(params));
@@ -451,8 +508,7 @@ TRemoteParams TCvDataSetProvider::Execute(const TRemoteParams& params, const QSt
 
 namespace {
 
-void AtribuiValorDelta(TParam& p, const TValorDelta& v)
-{
+void AtribuiValorDelta(TParam& p, const TValorDelta& v) {
     p.SetDataType(TipoDoParametro(v.Tipo));
     if (v.Nulo) {
         p.Clear();
@@ -461,42 +517,61 @@ void AtribuiValorDelta(TParam& p, const TValorDelta& v)
     switch (v.Tipo) {
     case TipoCampo::Smallint:
     case TipoCampo::Integer:
-    case TipoCampo::Largeint: p.SetAsLargeInt(v.Inteiro); break;
-    case TipoCampo::Boolean: p.SetAsBoolean(v.Inteiro != 0); break;
-    case TipoCampo::Float: p.SetAsFloat(v.Real); break;
+    case TipoCampo::Largeint:
+        p.SetAsLargeInt(v.Inteiro);
+        break;
+    case TipoCampo::Boolean:
+        p.SetAsBoolean(v.Inteiro != 0);
+        break;
+    case TipoCampo::Float:
+        p.SetAsFloat(v.Real);
+        break;
     case TipoCampo::Currency:
     case TipoCampo::BCD: {
         const int escala = v.Tipo == TipoCampo::Currency ? 4 : v.Escala;
         if (escala <= 4) {
             int64_t fator = 1;
-            for (int i = escala; i < 4; ++i) fator *= 10;
+            for (int i = escala; i < 4; ++i)
+                fator *= 10;
             p.SetAsCurrency(Currency::FromRaw(v.Inteiro * fator));
         } else {
             double d = double(v.Inteiro);
-            for (int i = 0; i < escala; ++i) d /= 10;
+            for (int i = 0; i < escala; ++i)
+                d /= 10;
             p.SetAsFloat(d);
         }
         break;
     }
-    case TipoCampo::Date: p.SetAsDate(v.Real); break;
-    case TipoCampo::Time: p.SetAsTime(v.Real); break;
-    case TipoCampo::DateTime: p.SetAsDateTime(v.Real); break;
-    case TipoCampo::Memo: p.SetAsMemo(v.Texto); break;
-    case TipoCampo::Blob: p.SetAsBlob(v.Bytes); break;
-    default: p.SetAsString(v.Texto); break;
+    case TipoCampo::Date:
+        p.SetAsDate(v.Real);
+        break;
+    case TipoCampo::Time:
+        p.SetAsTime(v.Real);
+        break;
+    case TipoCampo::DateTime:
+        p.SetAsDateTime(v.Real);
+        break;
+    case TipoCampo::Memo:
+        p.SetAsMemo(v.Texto);
+        break;
+    case TipoCampo::Blob:
+        p.SetAsBlob(v.Bytes);
+        break;
+    default:
+        p.SetAsString(v.Texto);
+        break;
     }
     p.SetDataType(TipoDoParametro(v.Tipo));
 }
 
-int IndiceColuna(const std::vector<TColunaPacote>& cols, QStringView nome)
-{
+int IndiceColuna(const std::vector<TColunaPacote>& cols, QStringView nome) {
     for (size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].Tipo != TipoCampo::DataSet && nome.compare(cols[i].Nome, Qt::CaseInsensitive) == 0) return int(i);
+        if (cols[i].Tipo != TipoCampo::DataSet && nome.compare(cols[i].Nome, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 
-TUpdateKind KindDoDelta(int tipo)
-{
+TUpdateKind KindDoDelta(int tipo) {
     return tipo == 2 ? TUpdateKind::ukInsert : tipo == 3 ? TUpdateKind::ukDelete : TUpdateKind::ukModify;
 }
 
@@ -504,8 +579,7 @@ const QString kRegistroAlterado = QStringLiteral("Record not found or changed by
 
 // One row through the query's update SQL: the statement of the row's kind runs as written, its
 // parameters filled by column name (OLD_ for the value before the change).
-void AplicaPorUpdateSql(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha)
-{
+void AplicaPorUpdateSql(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha) {
     TCvUpdateSql* upd = q.UpdateObject();
     const TUpdateKind kind = KindDoDelta(linha.Tipo);
     if (upd->SQL(kind).trimmed().isEmpty()) return;
@@ -519,8 +593,10 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const std::vector<TColunaPacote>& col
             continue;
         }
         if (antigo) {
-            if (size_t(i) < linha.Antigos.size()) AtribuiValorDelta(p, linha.Antigos[size_t(i)]);
-            else p.Clear();
+            if (size_t(i) < linha.Antigos.size())
+                AtribuiValorDelta(p, linha.Antigos[size_t(i)]);
+            else
+                p.Clear();
         } else if (linha.Tipo == 2) {
             AtribuiValorDelta(p, linha.Novos[size_t(i)]);
         } else {
@@ -530,8 +606,7 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const std::vector<TColunaPacote>& col
     s.ExecSQL();
 }
 
-bool ColunaDaTabela(const TColunaPacote& c, const QString& tabela, QString& coluna)
-{
+bool ColunaDaTabela(const TColunaPacote& c, const QString& tabela, QString& coluna) {
     if (c.Tipo == TipoCampo::DataSet || c.SomenteLeitura || c.Origem.isEmpty()) return false;
     const qsizetype ponto = c.Origem.indexOf(u'.');
     if (ponto < 0 || c.Origem.left(ponto).compare(tabela, Qt::CaseInsensitive) != 0) return false;
@@ -539,12 +614,13 @@ bool ColunaDaTabela(const TColunaPacote& c, const QString& tabela, QString& colu
     return true;
 }
 
-QString Nome(const QString& identificador) { return QLatin1Char('"') + QString(identificador).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"'); }
+QString Nome(const QString& identificador) {
+    return QLatin1Char('"') + QString(identificador).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
+}
 
 // One row through statements written here for the first table of the query's FROM clause; the
 // row is found by every non-BLOB value it had before the change.
-void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha)
-{
+void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha) {
     const QString tabela = PrimeiraTabelaDoFrom(q.SQL());
     if (tabela.isEmpty()) throw Exception(QStringLiteral("Tabela para atualização não encontrada."));
     QStringList partes, onde;
@@ -577,29 +653,37 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
     if (linha.Tipo == 2) {
         if (partes.isEmpty()) return;
         QStringList marcas;
-        for (qsizetype i = 0; i < partes.size(); ++i) marcas.append(QStringLiteral("?"));
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Nome(tabela), partes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        for (qsizetype i = 0; i < partes.size(); ++i)
+            marcas.append(QStringLiteral("?"));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Nome(tabela), partes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     } else if (linha.Tipo == 1) {
         if (partes.isEmpty()) return;
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Nome(tabela), partes.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(Nome(tabela), partes.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")));
     } else {
         sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(Nome(tabela), onde.join(QStringLiteral(" AND ")));
     }
-    if (linha.Tipo != 2 && onde.isEmpty()) throw Exception(QStringLiteral("Tabela para atualização não encontrada."));
+    if (linha.Tipo != 2 && onde.isEmpty())
+        throw Exception(QStringLiteral("Tabela para atualização não encontrada."));
     // Markers are numbered P1, P2... so that no two places share a name.
     QString numerado;
     int n = 0;
     for (QChar c : sql) {
-        if (c == u'?') numerado += QStringLiteral(":P%1").arg(++n);
-        else numerado += c;
+        if (c == u'?')
+            numerado += QStringLiteral(":P%1").arg(++n);
+        else
+            numerado += c;
     }
     TCvQuery s;
     s.SetDatabase(q.Database());
     s.SetTransaction(q.Transaction());
     s.SetSQL(numerado);
     int k = 0;
-    for (const TValorDelta* v : valores) AtribuiValorDelta(s.Params()[k++], *v);
-    for (const TValorDelta* v : valoresOnde) AtribuiValorDelta(s.Params()[k++], *v);
+    for (const TValorDelta* v : valores)
+        AtribuiValorDelta(s.Params()[k++], *v);
+    for (const TValorDelta* v : valoresOnde)
+        AtribuiValorDelta(s.Params()[k++], *v);
     s.ExecSQL();
     if (linha.Tipo != 2 && s.RowsAffected() == 0) throw Exception(kRegistroAlterado);
 }
@@ -610,10 +694,11 @@ struct TAplicacao {
     bool Parou() const { return maxErrors >= 0 && errors->size() > maxErrors; }
 };
 
-void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const std::vector<TLinhaDelta>& linhas, TAplicacao& ap);
+void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
+                  const std::vector<TLinhaDelta>& linhas, TAplicacao& ap);
 
-void AplicaAninhadas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha, TAplicacao& ap)
-{
+void AplicaAninhadas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha,
+                     TAplicacao& ap) {
     size_t k = 0;
     for (const auto& c : cols) {
         if (c.Tipo != TipoCampo::DataSet) continue;
@@ -626,15 +711,18 @@ void AplicaAninhadas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, 
     }
 }
 
-void AplicaUma(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha, TAplicacao& ap)
-{
+void AplicaUma(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha,
+               TAplicacao& ap) {
     if (linha.Tipo == 0) return;
     try {
-        if (q.UpdateObject()) AplicaPorUpdateSql(q, cols, linha);
-        else AplicaGerado(q, cols, linha);
+        if (q.UpdateObject())
+            AplicaPorUpdateSql(q, cols, linha);
+        else
+            AplicaGerado(q, cols, linha);
     } catch (const EDatabaseError& e) {
         QList<qint64> gds;
-        for (intptr_t c : e.GdsCodes()) gds.append(qint64(c));
+        for (intptr_t c : e.GdsCodes())
+            gds.append(qint64(c));
         ap.errors->append({linha.Indice, linha.Tipo, e.Message(), e.SqlCode(), gds});
     } catch (const Exception& e) {
         ap.errors->append({linha.Indice, linha.Tipo, e.Message(), 0, {}});
@@ -642,8 +730,8 @@ void AplicaUma(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const 
 }
 
 // Masters are inserted and changed before their details; details are deleted before their master.
-void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const std::vector<TLinhaDelta>& linhas, TAplicacao& ap)
-{
+void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
+                  const std::vector<TLinhaDelta>& linhas, TAplicacao& ap) {
     for (const TLinhaDelta& linha : linhas) {
         if (ap.Parou()) return;
         if (linha.Tipo == 3) {
@@ -658,12 +746,12 @@ void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
     }
 }
 
-}  // namespace
+} // namespace
 
-int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors)
-{
+int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
     return Protegido([&] {
-        if (!DataSet || !DataSet->Transaction()) throw Exception(QStringLiteral("Provedor %1 sem transação.").arg(Name()));
+        if (!DataSet || !DataSet->Transaction())
+            throw Exception(QStringLiteral("Provedor %1 sem transação.").arg(Name()));
         const TDeltaLido d = LeDelta(delta);
         TCvTransaction& t = *DataSet->Transaction();
         // Joins the client's transaction and leaves it open; otherwise one of its own.
@@ -677,8 +765,10 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
             throw;
         }
         if (propria && t.Active()) {
-            if (errors.isEmpty()) t.Commit();
-            else t.Rollback();
+            if (errors.isEmpty())
+                t.Commit();
+            else
+                t.Rollback();
         }
         return int(errors.size());
     });

@@ -12,12 +12,19 @@ class TCvCustomQuery;
 class TCvTransaction;
 
 enum TProviderOption : uint32_t {
-    poCascadeDeletes = 1,     // nested detail rows go with their master
-    poAllowCommandText = 2,   // the client may send its own SELECT
+    poCascadeDeletes = 1,   // nested detail rows go with their master
+    poAllowCommandText = 2, // the client may send its own SELECT
 };
 
 // The codes of DataRequest (the client's CodigoDataRequest).
-enum : int { drPegaSql = 0, drIniciaTransacao = 1, drCommit = 2, drRollBack = 3, drFimTransacao = 4, drPegaUltimoSql = 5 };
+enum : int {
+    drPegaSql = 0,
+    drIniciaTransacao = 1,
+    drCommit = 2,
+    drRollBack = 3,
+    drFimTransacao = 4,
+    drPegaUltimoSql = 5
+};
 
 class TCvDataSetProvider : public TProviderBase {
 public:
@@ -27,8 +34,8 @@ public:
     uint32_t Options = poCascadeDeletes;
     bool Constraints = false;
 
-    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count, bool metadataOnly,
-                          TRemoteParams& outParams) override;
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override;
     TRemoteParams GetParams() override;
     int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
     QVariant DataRequest(const QVariant& input) override;
@@ -44,7 +51,8 @@ public:
     static const QStringList& PartesColunasSecretas();
 
 private:
-    QByteArray ComandoDoCliente(const TRemoteParams& params, const QString& commandText, int count, bool metadataOnly);
+    QByteArray ComandoDoCliente(const TRemoteParams& params, const QString& commandText, int count,
+                                bool metadataOnly);
 };
 
 // Refuses (throws Exception with the user's message) a client's SQL text that is not exactly one

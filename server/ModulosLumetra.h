@@ -19,10 +19,10 @@ inline constexpr char16_t kTypeLibLumetra[] = u"{5033C24A-6E73-4419-965A-68E2095
 using TCriaModulo = std::function<std::unique_ptr<TrDmAbstractLumetra>()>;
 
 struct TModuloFilho {
-    const char16_t* Propriedade;  // the root's property (the client's ChildName)
+    const char16_t* Propriedade; // the root's property (the client's ChildName)
     int DispId;
-    const char16_t* Classe;       // module class
-    const char16_t* CoClasse;     // coclass: the class name without its leading T
+    const char16_t* Classe;   // module class
+    const char16_t* CoClasse; // coclass: the class name without its leading T
     const char16_t* ClassId;
 };
 
@@ -39,7 +39,8 @@ void RegistraModulo(QStringView classe, TCriaModulo cria);
 std::unique_ptr<TrDmAbstractLumetra> CriaModulo(QStringView classe);
 
 // The login check of the server: whether the user and password are good on this database.
-using TVerificaLogin = std::function<TLoginResult(TCvDataBase& banco, const QString& usuario, const QString& senha)>;
+using TVerificaLogin =
+    std::function<TLoginResult(TCvDataBase& banco, const QString& usuario, const QString& senha)>;
 void DefineVerificaLogin(TVerificaLogin verifica);
 const TVerificaLogin& VerificaLogin();
 

@@ -12,8 +12,22 @@
 // Field types of packets, numbered as the dataset layer numbers them.
 namespace TipoCampo {
 enum : int {
-    Unknown = 0, Smallint, Integer, Largeint, Boolean, Float, Currency, BCD, String, FixedChar,
-    Date, Time, DateTime, Memo, Blob, DataSet
+    Unknown = 0,
+    Smallint,
+    Integer,
+    Largeint,
+    Boolean,
+    Float,
+    Currency,
+    BCD,
+    String,
+    FixedChar,
+    Date,
+    Time,
+    DateTime,
+    Memo,
+    Blob,
+    DataSet
 };
 }
 
@@ -25,8 +39,8 @@ struct TColunaPacote {
     int Escala = 0;
     bool Obrigatorio = false;
     bool SomenteLeitura = false;
-    QString Origem;  // "TABELA.COLUNA"; empty for expressions
-    std::vector<TColunaPacote> Filhas;  // the columns of a nested dataset
+    QString Origem;                    // "TABELA.COLUNA"; empty for expressions
+    std::vector<TColunaPacote> Filhas; // the columns of a nested dataset
 };
 
 class IEscritorPacote {
@@ -49,25 +63,26 @@ public:
 
 // Duplicate names are renamed NOME_1, NOME_2... as the dataset layer does; Colunas() gives the
 // names as they will travel.
-std::unique_ptr<IEscritorPacote> CriaEscritorPacote(const std::vector<TColunaPacote>& colunas, bool somenteMetadados);
+std::unique_ptr<IEscritorPacote> CriaEscritorPacote(const std::vector<TColunaPacote>& colunas,
+                                                    bool somenteMetadados);
 
 struct TValorDelta {
     bool Nulo = true;
     int Tipo = TipoCampo::Unknown;
     int Escala = 0;
-    int64_t Inteiro = 0;  // integers, booleans, exact decimals (scaled)
-    double Real = 0;      // doubles and dates (TDateTime)
+    int64_t Inteiro = 0; // integers, booleans, exact decimals (scaled)
+    double Real = 0;     // doubles and dates (TDateTime)
     QString Texto;
     QByteArray Bytes;
 };
 
 struct TLinhaDelta {
     int Indice = 0;
-    int Tipo = 0;  // 0 unchanged carrier of nested changes, 1 modify, 2 insert, 3 delete
+    int Tipo = 0; // 0 unchanged carrier of nested changes, 1 modify, 2 insert, 3 delete
     std::vector<TValorDelta> Antigos;
     std::vector<TValorDelta> Novos;
     std::vector<bool> Alterados;
-    std::vector<std::vector<TLinhaDelta>> Aninhadas;  // per nested field, in field order
+    std::vector<std::vector<TLinhaDelta>> Aninhadas; // per nested field, in field order
 
     bool Alterado(int i) const { return i < int(Alterados.size()) && Alterados[size_t(i)]; }
     const TValorDelta& Atual(int i) const { return Alterado(i) ? Novos[size_t(i)] : Antigos[size_t(i)]; }

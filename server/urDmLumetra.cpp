@@ -4,8 +4,7 @@
 #include "server/ModulosLumetra.h"
 #include "server/urDmAbstractLumetra.h"
 
-TrDmLumetra::TrDmLumetra() : db_(std::make_shared<TCvDataBase>())
-{
+TrDmLumetra::TrDmLumetra() : db_(std::make_shared<TCvDataBase>()) {
     Name = QStringLiteral("rDmLumetra");
     // The host may be told where its configuration lives; otherwise it sits beside the host.
     const QString pasta = qEnvironmentVariable("LUMETRA_PASTA_CONFIGURACAO");
@@ -16,8 +15,7 @@ TrDmLumetra::TrDmLumetra() : db_(std::make_shared<TCvDataBase>())
 
 TrDmLumetra::~TrDmLumetra() = default;
 
-std::unique_ptr<TRemoteDataModule> TrDmLumetra::CriaModuloFilho(const QString& propriedade)
-{
+std::unique_ptr<TRemoteDataModule> TrDmLumetra::CriaModuloFilho(const QString& propriedade) {
     const TModuloFilho* m = ModuloFilhoPorNome(propriedade);
     if (!m) throw Exception(QStringLiteral("Módulo remoto %1 não existe no servidor.").arg(propriedade));
     std::unique_ptr<TrDmAbstractLumetra> filho = CriaModulo(m->Classe);
@@ -27,8 +25,7 @@ std::unique_ptr<TRemoteDataModule> TrDmLumetra::CriaModuloFilho(const QString& p
     return filho;
 }
 
-std::unique_ptr<IRemoteModule> TrDmLumetra::CreateChild(const QString& name, QString& error) noexcept
-{
+std::unique_ptr<IRemoteModule> TrDmLumetra::CreateChild(const QString& name, QString& error) noexcept {
     try {
         return CriaModuloFilho(name);
     } catch (const Exception& e) {
@@ -39,8 +36,8 @@ std::unique_ptr<IRemoteModule> TrDmLumetra::CreateChild(const QString& name, QSt
     return nullptr;
 }
 
-TLoginResult TrDmLumetra::Login(const QString& user, const QString& password, const QString& address) noexcept
-{
+TLoginResult TrDmLumetra::Login(const QString& user, const QString& password,
+                                const QString& address) noexcept {
     try {
         TLoginResult r = VerificaLogin()(*db_, user, password);
         if (r.Ok) {

@@ -20,7 +20,8 @@ public:
 
     IRootModule* AsRoot() noexcept override { return this; }
     std::unique_ptr<IRemoteModule> CreateChild(const QString& name, QString& error) noexcept override;
-    TLoginResult Login(const QString& user, const QString& password, const QString& address) noexcept override;
+    TLoginResult Login(const QString& user, const QString& password,
+                       const QString& address) noexcept override;
 
 private:
     std::shared_ptr<TCvDataBase> db_;

@@ -9,10 +9,10 @@
 #include "platform/core/IniFile.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/SocketServerHost.h"
-#include <QCoreApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <csignal>
 #include <dlfcn.h>
 #include <semaphore.h>
@@ -20,38 +20,48 @@
 namespace {
 sem_t g_stop;
 
-void OnSignal(int) { sem_post(&g_stop); }
+void OnSignal(int) {
+    sem_post(&g_stop);
+}
 
-int Registra(const QString& library, const QString& registry, bool registrar)
-{
-    void* handle = dlopen(QFileInfo(library).absoluteFilePath().toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+int Registra(const QString& library, const QString& registry, bool registrar) {
+    void* handle =
+        dlopen(QFileInfo(library).absoluteFilePath().toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         qCritical().noquote() << "não foi possível carregar" << library << ":" << dlerror();
         return 2;
     }
     using TRegistra = int (*)(const char*);
-    auto fn = reinterpret_cast<TRegistra>(dlsym(handle, registrar ? "DllRegisterServerTo" : "DllUnregisterServerFrom"));
+    auto fn = reinterpret_cast<TRegistra>(
+        dlsym(handle, registrar ? "DllRegisterServerTo" : "DllUnregisterServerFrom"));
     if (!fn) {
         qCritical().noquote() << library << "não exporta as funções de registro";
         return 2;
     }
     const int rc = fn(registry.toLocal8Bit().constData());
-    qInfo().noquote() << (registrar ? "registrado em" : "removido de") << registry << (rc == 0 ? "" : "(falhou)");
+    qInfo().noquote() << (registrar ? "registrado em" : "removido de") << registry
+                      << (rc == 0 ? "" : "(falhou)");
     return rc == 0 ? 0 : 1;
 }
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Servidor de sockets do Lumetra"));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("ini"), QStringLiteral("Arquivo de configuração (padrão: ServerLumetra.ini ao lado do programa)."), QStringLiteral("arquivo")});
-    parser.addOption({QStringLiteral("registry"), QStringLiteral("Arquivo de registro das bibliotecas."), QStringLiteral("arquivo")});
-    parser.addOption({QStringLiteral("register"), QStringLiteral("Registra uma biblioteca de servidor."), QStringLiteral("biblioteca")});
-    parser.addOption({QStringLiteral("unregister"), QStringLiteral("Remove o registro de uma biblioteca."), QStringLiteral("biblioteca")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Porta TCP (sobrepõe a configuração)."), QStringLiteral("porta")});
+    parser.addOption(
+        {QStringLiteral("ini"),
+         QStringLiteral("Arquivo de configuração (padrão: ServerLumetra.ini ao lado do programa)."),
+         QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("registry"), QStringLiteral("Arquivo de registro das bibliotecas."),
+                      QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("register"), QStringLiteral("Registra uma biblioteca de servidor."),
+                      QStringLiteral("biblioteca")});
+    parser.addOption({QStringLiteral("unregister"), QStringLiteral("Remove o registro de uma biblioteca."),
+                      QStringLiteral("biblioteca")});
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Porta TCP (sobrepõe a configuração)."),
+                      QStringLiteral("porta")});
     parser.process(app);
 
     const QString ini = parser.isSet(QStringLiteral("ini"))
@@ -60,10 +70,13 @@ int main(int argc, char** argv)
     TIniFile config(ini);
     const QString secao = QStringLiteral("SocketServer");
     QString registry = parser.value(QStringLiteral("registry"));
-    if (registry.isEmpty()) registry = config.ReadString(secao, u"ArquivoRegistro", TRegistryFile::DefaultPath());
+    if (registry.isEmpty())
+        registry = config.ReadString(secao, u"ArquivoRegistro", TRegistryFile::DefaultPath());
 
-    if (parser.isSet(QStringLiteral("register"))) return Registra(parser.value(QStringLiteral("register")), registry, true);
-    if (parser.isSet(QStringLiteral("unregister"))) return Registra(parser.value(QStringLiteral("unregister")), registry, false);
+    if (parser.isSet(QStringLiteral("register")))
+        return Registra(parser.value(QStringLiteral("register")), registry, true);
+    if (parser.isSet(QStringLiteral("unregister")))
+        return Registra(parser.value(QStringLiteral("unregister")), registry, false);
 
     // The server library reads its own configuration file from the same folder.
     qputenv("LUMETRA_PASTA_CONFIGURACAO", QFileInfo(ini).absolutePath().toLocal8Bit());
@@ -71,13 +84,16 @@ int main(int argc, char** argv)
     THostOptions o;
     o.Address = config.ReadString(secao, u"Endereco", QStringLiteral("0.0.0.0"));
     o.Port = uint16_t(config.ReadInteger(secao, u"Porta", 211));
-    if (parser.isSet(QStringLiteral("port"))) o.Port = uint16_t(parser.value(QStringLiteral("port")).toUInt());
+    if (parser.isSet(QStringLiteral("port")))
+        o.Port = uint16_t(parser.value(QStringLiteral("port")).toUInt());
     o.RegistryFile = registry;
     o.Tls.CertificateFile = config.ReadString(secao, u"Certificado");
     o.Tls.KeyFile = config.ReadString(secao, u"ChavePrivada");
-    if (const int max = config.ReadInteger(secao, u"TamanhoMaximoMensagem", 0); max > 0) o.MaxFrame = uint32_t(max);
+    if (const int max = config.ReadInteger(secao, u"TamanhoMaximoMensagem", 0); max > 0)
+        o.MaxFrame = uint32_t(max);
     if (o.Tls.CertificateFile.isEmpty() || o.Tls.KeyFile.isEmpty()) {
-        qCritical().noquote() << "Certificado e ChavePrivada da seção [SocketServer] de" << ini << "são obrigatórios.";
+        qCritical().noquote() << "Certificado e ChavePrivada da seção [SocketServer] de" << ini
+                              << "são obrigatórios.";
         return 2;
     }
 

@@ -23,8 +23,7 @@ namespace {
 
 const char* const kSelect = "select PK, I2, BI, D, N, S, DT, TS from BENCH";
 
-int Linhas()
-{
+int Linhas() {
     const int n = qEnvironmentVariableIntValue("LUMETRA_BENCH_LINHAS");
     return n > 0 ? n : 1000000;
 }
@@ -33,38 +32,36 @@ int Linhas()
 class TDireto {
 public:
     explicit TDireto(const QString& banco)
-        : master_(fb_get_master_interface()), status_(master_->getStatus())
-    {
+        : master_(fb_get_master_interface()), status_(master_->getStatus()) {
         IProvider* prov = master_->getDispatcher();
         IXpbBuilder* dpb = master_->getUtilInterface()->getXpbBuilder(&status_, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&status_, isc_dpb_user_name, "SYSTEMTABLES");
         dpb->insertString(&status_, isc_dpb_lc_ctype, "UTF8");
-        att_ = prov->attachDatabase(&status_, banco.toLocal8Bit().constData(), dpb->getBufferLength(&status_), dpb->getBuffer(&status_));
+        att_ = prov->attachDatabase(&status_, banco.toLocal8Bit().constData(), dpb->getBufferLength(&status_),
+                                    dpb->getBuffer(&status_));
         dpb->dispose();
         prov->release();
     }
-    ~TDireto()
-    {
+    ~TDireto() {
         if (pkStmt_) pkStmt_->free(&status_);
         if (pkTra_) pkTra_->commit(&status_);
         att_->detach(&status_);
         status_.dispose();
     }
-    void Executa(const char* sql)
-    {
+    void Executa(const char* sql) {
         ITransaction* t = att_->startTransaction(&status_, 0, nullptr);
         att_->execute(&status_, t, 0, sql, 3, nullptr, nullptr, nullptr, nullptr);
         t->commit(&status_);
     }
-    int64_t Fetch(const char* sql)
-    {
+    int64_t Fetch(const char* sql) {
         ITransaction* t = att_->startTransaction(&status_, 0, nullptr);
         IStatement* st = att_->prepare(&status_, t, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* meta = st->getOutputMetadata(&status_);
         std::vector<unsigned char> buf(meta->getMessageLength(&status_));
         IResultSet* rs = st->openCursor(&status_, t, nullptr, nullptr, meta, 0);
         int64_t n = 0;
-        while (rs->fetchNext(&status_, buf.data()) == IStatus::RESULT_OK) ++n;
+        while (rs->fetchNext(&status_, buf.data()) == IStatus::RESULT_OK)
+            ++n;
         rs->close(&status_);
         meta->release();
         st->free(&status_);
@@ -73,12 +70,12 @@ public:
     }
     // One row by key through a statement prepared once; with `transacaoPropria`, in a transaction
     // started and committed around the lookup, as the server's provider reads.
-    int64_t PorPk(int pk, bool transacaoPropria = false)
-    {
+    int64_t PorPk(int pk, bool transacaoPropria = false) {
         if (!pkStmt_) {
             pkTra_ = att_->startTransaction(&status_, 0, nullptr);
-            pkStmt_ = att_->prepare(&status_, pkTra_, 0, "select PK, CODIGO, DESCRICAO from BANCOS where PK = ?", 3,
-                                    IStatement::PREPARE_PREFETCH_METADATA);
+            pkStmt_ =
+                att_->prepare(&status_, pkTra_, 0, "select PK, CODIGO, DESCRICAO from BANCOS where PK = ?", 3,
+                              IStatement::PREPARE_PREFETCH_METADATA);
             pkOut_ = pkStmt_->getOutputMetadata(&status_);
             pkIn_ = pkStmt_->getInputMetadata(&status_);
             outBuf_.resize(pkOut_->getMessageLength(&status_));
@@ -89,7 +86,8 @@ public:
         ITransaction* t = transacaoPropria ? att_->startTransaction(&status_, 0, nullptr) : pkTra_;
         IResultSet* rs = pkStmt_->openCursor(&status_, t, pkIn_, inBuf_.data(), pkOut_, 0);
         int64_t n = 0;
-        while (rs->fetchNext(&status_, outBuf_.data()) == IStatus::RESULT_OK) ++n;
+        while (rs->fetchNext(&status_, outBuf_.data()) == IStatus::RESULT_OK)
+            ++n;
         rs->close(&status_);
         if (transacaoPropria) t->commit(&status_);
         return n;
@@ -115,31 +113,37 @@ struct TAmbiente {
     std::unique_ptr<TDireto> direto;
     int linhas = Linhas();
 
-    TAmbiente()
-    {
+    TAmbiente() {
         if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) qputenv("FIREBIRD_LOCK", lock.path().toUtf8());
-        void* lib = dlopen(LUMETRA_BINARY_DIR "/tests/server/libServerLumetraTeste.so", RTLD_NOW | RTLD_LOCAL);
+        void* lib =
+            dlopen(LUMETRA_BINARY_DIR "/tests/server/libServerLumetraTeste.so", RTLD_NOW | RTLD_LOCAL);
         if (!lib) qFatal("%s", dlerror());
         auto inicia = reinterpret_cast<int (*)(const char*)>(dlsym(lib, "TesteIniciaServidor"));
         if (inicia(dir.path().toLocal8Bit().constData()) != 0) qFatal("servidor de teste");
         const QString banco = dir.filePath(QStringLiteral("teste.fdb"));
         direto = std::make_unique<TDireto>(banco);
-        direto->Executa("create table BENCH (PK integer not null primary key, I2 integer, BI bigint, D double precision, "
-                        "N numeric(18,2), S varchar(20), DT date, TS timestamp)");
-        const QByteArray carga = QStringLiteral(
-            "execute block as declare i integer = 0; begin while (i < %1) do begin "
-            "insert into BENCH values (:i, mod(:i, 1000), :i * 1000, :i / 7.0, :i / 100.0, 'NOME ' || :i, "
-            "dateadd(mod(:i, 3650) day to date '2000-01-01'), timestamp '2020-01-01 10:00:00'); i = i + 1; end end")
-                                     .arg(linhas).toUtf8();
+        direto->Executa(
+            "create table BENCH (PK integer not null primary key, I2 integer, BI bigint, D double precision, "
+            "N numeric(18,2), S varchar(20), DT date, TS timestamp)");
+        const QByteArray carga =
+            QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                           "insert into BENCH values (:i, mod(:i, 1000), :i * 1000, :i / 7.0, :i / 100.0, "
+                           "'NOME ' || :i, "
+                           "dateadd(mod(:i, 3650) day to date '2000-01-01'), timestamp '2020-01-01 "
+                           "10:00:00'); i = i + 1; end end")
+                .arg(linhas)
+                .toUtf8();
         direto->Executa(carga.constData());
 
         const QString cert = dir.filePath(QStringLiteral("cert.pem"));
         const QString key = dir.filePath(QStringLiteral("key.pem"));
         QProcess::execute(QStringLiteral("openssl"),
-                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                           QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                           QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("1"),
-                           QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
+                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                           QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                           QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                           QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+                           QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                           QStringLiteral("/CN=127.0.0.1")});
         THostOptions o;
         o.Address = QStringLiteral("127.0.0.1");
         o.Port = 0;
@@ -161,14 +165,12 @@ struct TAmbiente {
     }
 };
 
-TAmbiente& Ambiente()
-{
+TAmbiente& Ambiente() {
     static TAmbiente a;
     return a;
 }
 
-void BM_FetchServidor(benchmark::State& state)
-{
+void BM_FetchServidor(benchmark::State& state) {
     TAmbiente& a = Ambiente();
     TRemoteDataProvider prov(&a.modulo, QStringLiteral("dspGenerico"));
     for (auto _ : state) {
@@ -182,8 +184,7 @@ void BM_FetchServidor(benchmark::State& state)
 }
 BENCHMARK(BM_FetchServidor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_FetchDireto(benchmark::State& state)
-{
+void BM_FetchDireto(benchmark::State& state) {
     TAmbiente& a = Ambiente();
     for (auto _ : state)
         if (a.direto->Fetch(kSelect) != a.linhas) state.SkipWithError("contagem errada");
@@ -191,8 +192,7 @@ void BM_FetchDireto(benchmark::State& state)
 }
 BENCHMARK(BM_FetchDireto)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_PkServidor(benchmark::State& state)
-{
+void BM_PkServidor(benchmark::State& state) {
     TAmbiente& a = Ambiente();
     TRemoteDataProvider prov(&a.modulo, QStringLiteral("dspNavega"));
     int pk = 0;
@@ -212,15 +212,14 @@ void BM_PkServidor(benchmark::State& state)
 BENCHMARK(BM_PkServidor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The link alone: a request that the provider answers without touching the database.
-void BM_IdaEVolta(benchmark::State& state)
-{
+void BM_IdaEVolta(benchmark::State& state) {
     TAmbiente& a = Ambiente();
-    for (auto _ : state) benchmark::DoNotOptimize(a.modulo.AS_DataRequest(QStringLiteral("dspNavega"), 6));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(a.modulo.AS_DataRequest(QStringLiteral("dspNavega"), 6));
 }
 BENCHMARK(BM_IdaEVolta)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_PkDireto(benchmark::State& state)
-{
+void BM_PkDireto(benchmark::State& state) {
     TAmbiente& a = Ambiente();
     int pk = 0;
     for (auto _ : state) {
@@ -230,8 +229,7 @@ void BM_PkDireto(benchmark::State& state)
 }
 BENCHMARK(BM_PkDireto)->Unit(benchmark::kMicrosecond);
 
-void BM_PkDiretoComTransacao(benchmark::State& state)
-{
+void BM_PkDiretoComTransacao(benchmark::State& state) {
     TAmbiente& a = Ambiente();
     int pk = 0;
     for (auto _ : state) {
@@ -241,6 +239,6 @@ void BM_PkDiretoComTransacao(benchmark::State& state)
 }
 BENCHMARK(BM_PkDiretoComTransacao)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -1,40 +1,39 @@
 #include "platform/remote/Protocol.h"
 
-bool IsRequest(uint8_t type) { return type >= uint8_t(TMsg::Connect) && type <= uint8_t(TMsg::GetProviderNames); }
-
-namespace {
-void WriteCodes(TWireWriter& w, const QList<qint64>& gds)
-{
-    w.U32(uint32_t(gds.size()));
-    for (qint64 c : gds) w.I64(c);
+bool IsRequest(uint8_t type) {
+    return type >= uint8_t(TMsg::Connect) && type <= uint8_t(TMsg::GetProviderNames);
 }
 
-QList<qint64> ReadCodes(TWireReader& r)
-{
+namespace {
+void WriteCodes(TWireWriter& w, const QList<qint64>& gds) {
+    w.U32(uint32_t(gds.size()));
+    for (qint64 c : gds)
+        w.I64(c);
+}
+
+QList<qint64> ReadCodes(TWireReader& r) {
     const uint32_t n = r.U32();
     if (n > 64) throw EWireError(QStringLiteral("Mensagem inválida recebida (códigos de erro)."));
     QList<qint64> codes;
-    for (uint32_t i = 0; i < n; ++i) codes.append(r.I64());
+    for (uint32_t i = 0; i < n; ++i)
+        codes.append(r.I64());
     return codes;
 }
-}  // namespace
+} // namespace
 
-void WriteError(TWireWriter& w, const QString& message, int sqlCode, const QList<qint64>& gds)
-{
+void WriteError(TWireWriter& w, const QString& message, int sqlCode, const QList<qint64>& gds) {
     w.Str(message);
     w.I32(sqlCode);
     WriteCodes(w, gds);
 }
 
-ERemoteError ReadError(TWireReader& r)
-{
+ERemoteError ReadError(TWireReader& r) {
     QString message = r.Str();
     const int sqlCode = r.I32();
     return ERemoteError(std::move(message), sqlCode, ReadCodes(r));
 }
 
-void WriteApplyErrors(TWireWriter& w, const QList<TApplyError>& errors)
-{
+void WriteApplyErrors(TWireWriter& w, const QList<TApplyError>& errors) {
     w.U32(uint32_t(errors.size()));
     for (const auto& e : errors) {
         w.I32(e.RowRef);
@@ -45,8 +44,7 @@ void WriteApplyErrors(TWireWriter& w, const QList<TApplyError>& errors)
     }
 }
 
-QList<TApplyError> ReadApplyErrors(TWireReader& r)
-{
+QList<TApplyError> ReadApplyErrors(TWireReader& r) {
     const uint32_t n = r.U32();
     if (n > 1000000) throw EWireError(QStringLiteral("Mensagem inválida recebida (erros)."));
     QList<TApplyError> errors;

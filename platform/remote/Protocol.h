@@ -21,7 +21,7 @@ enum class TMsg : uint8_t {
     Execute = 9,           // U32 child, Str provider, params, Str command   -> params
     GetProviderNames = 10, // U32 child                                      -> string list
     ReplyOk = 100,
-    ReplyError = 101,      // Str message, I32 SQLCODE, list of I64 GDS codes
+    ReplyError = 101, // Str message, I32 SQLCODE, list of I64 GDS codes
 };
 
 bool IsRequest(uint8_t type);
@@ -43,8 +43,8 @@ private:
 
 // How one delta row failed to apply.
 struct TApplyError {
-    int RowRef = 0;      // the row's reference in the delta
-    int UpdateKind = 0;  // 0 modify, 1 insert, 2 delete
+    int RowRef = 0;     // the row's reference in the delta
+    int UpdateKind = 0; // 0 modify, 1 insert, 2 delete
     QString Message;
     int SqlCode = 0;
     QList<qint64> GdsCodes;

@@ -5,19 +5,22 @@
 #include <QStandardPaths>
 
 namespace {
-QString ClassSection(const QString& classId) { return QStringLiteral("CLSID\\") + classId.toUpper(); }
-QString ProgIdSection(const QString& progId) { return QStringLiteral("ProgID\\") + progId; }
-}  // namespace
+QString ClassSection(const QString& classId) {
+    return QStringLiteral("CLSID\\") + classId.toUpper();
+}
+QString ProgIdSection(const QString& progId) {
+    return QStringLiteral("ProgID\\") + progId;
+}
+} // namespace
 
-QString TRegistryFile::DefaultPath()
-{
+QString TRegistryFile::DefaultPath() {
     const QString env = qEnvironmentVariable("LUMETRA_REGISTRY");
     if (!env.isEmpty()) return env;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/lumetra/registry.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/lumetra/registry.ini");
 }
 
-void TRegistryFile::WriteClass(const TRegisteredClass& c, const QString& typeLibId) const
-{
+void TRegistryFile::WriteClass(const TRegisteredClass& c, const QString& typeLibId) const {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     TIniFile ini(path_);
     const QString s = ClassSection(c.ClassId);
@@ -30,8 +33,7 @@ void TRegistryFile::WriteClass(const TRegisteredClass& c, const QString& typeLib
     ini.WriteString(ProgIdSection(c.ProgId), u"CLSID", c.ClassId.toUpper());
 }
 
-void TRegistryFile::RemoveClass(const QString& classId, const QString& progId) const
-{
+void TRegistryFile::RemoveClass(const QString& classId, const QString& progId) const {
     if (!QFileInfo::exists(path_)) return;
     TIniFile ini(path_);
     const QString s = ClassSection(classId);
@@ -42,8 +44,7 @@ void TRegistryFile::RemoveClass(const QString& classId, const QString& progId) c
     if (ini.SectionExists(ProgIdSection(progId))) ini.EraseSection(ProgIdSection(progId));
 }
 
-std::optional<TRegisteredClass> TRegistryFile::Find(const QString& progId, const QString& classId) const
-{
+std::optional<TRegisteredClass> TRegistryFile::Find(const QString& progId, const QString& classId) const {
     if (!QFileInfo::exists(path_)) return std::nullopt;
     TIniFile ini(path_);
     QString id = classId.toUpper();
@@ -65,8 +66,7 @@ std::optional<TRegisteredClass> TRegistryFile::Find(const QString& progId, const
     return c;
 }
 
-QStringList TRegistryFile::Sections() const
-{
+QStringList TRegistryFile::Sections() const {
     if (!QFileInfo::exists(path_)) return {};
     return TIniFile(path_).ReadSections();
 }

@@ -11,7 +11,7 @@ struct TRegisteredClass {
     QString ClassId;
     QString ProgId;
     QString Library;
-    bool Sockets = false;  // the socket transport may create it
+    bool Sockets = false; // the socket transport may create it
     bool Web = false;
 };
 

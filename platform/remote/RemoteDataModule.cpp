@@ -5,54 +5,56 @@
 namespace {
 std::atomic<int> g_liveModules{0};
 
-void Fail(TWireWriter& out, TMsg& replyType, const QString& message, int sqlCode = 0, const QList<qint64>& gds = {})
-{
+void Fail(TWireWriter& out, TMsg& replyType, const QString& message, int sqlCode = 0,
+          const QList<qint64>& gds = {}) {
     out = TWireWriter();
     WriteError(out, message, sqlCode, gds);
     replyType = TMsg::ReplyError;
 }
-}  // namespace
+} // namespace
 
-TRemoteDataModule::TRemoteDataModule() { ++g_liveModules; }
-TRemoteDataModule::~TRemoteDataModule() { --g_liveModules; }
-int TRemoteDataModule::LiveInstances() { return g_liveModules.load(); }
+TRemoteDataModule::TRemoteDataModule() {
+    ++g_liveModules;
+}
+TRemoteDataModule::~TRemoteDataModule() {
+    --g_liveModules;
+}
+int TRemoteDataModule::LiveInstances() {
+    return g_liveModules.load();
+}
 
-TProviderBase& TRemoteDataModule::AddProvider(std::unique_ptr<TProviderBase> provider)
-{
+TProviderBase& TRemoteDataModule::AddProvider(std::unique_ptr<TProviderBase> provider) {
     providers_.push_back(std::move(provider));
     return *providers_.back();
 }
 
-TProviderBase* TRemoteDataModule::FindProvider(const QString& name) const
-{
+TProviderBase* TRemoteDataModule::FindProvider(const QString& name) const {
     for (const auto& p : providers_)
         if (p->Name().compare(name, Qt::CaseInsensitive) == 0) return p.get();
     return nullptr;
 }
 
-QStringList TRemoteDataModule::ProviderNames() const
-{
+QStringList TRemoteDataModule::ProviderNames() const {
     QStringList names;
-    for (const auto& p : providers_) names.append(p->Name());
+    for (const auto& p : providers_)
+        names.append(p->Name());
     return names;
 }
 
-void TRemoteDataModule::TakeUserFromSession(const TProviderBase& p, TRemoteParams& params) const
-{
+void TRemoteDataModule::TakeUserFromSession(const TProviderBase& p, TRemoteParams& params) const {
     if (p.ParametrosUsuario.isEmpty()) return;
     for (auto& param : params)
         if (p.ParametrosUsuario.contains(param.Name, Qt::CaseInsensitive)) param.Value = session_->PkUsuario;
 }
 
-void TRemoteDataModule::Serve(TMsg type, TWireReader& in, TWireWriter& out)
-{
+void TRemoteDataModule::Serve(TMsg type, TWireReader& in, TWireWriter& out) {
     if (type == TMsg::GetProviderNames) {
         in.U32();
         in.ExpectEnd();
         out.StrList(ProviderNames());
         return;
     }
-    in.U32();  // child id: the host already chose this module by it
+    in.U32(); // child id: the host already chose this module by it
     const QString name = in.Str();
     TProviderBase* p = FindProvider(name);
     auto provider = [&]() -> TProviderBase& {
@@ -107,8 +109,8 @@ void TRemoteDataModule::Serve(TMsg type, TWireReader& in, TWireWriter& out)
     }
 }
 
-void TRemoteDataModule::Dispatch(TMsg type, const QByteArray& request, TMsg& replyType, QByteArray& reply) noexcept
-{
+void TRemoteDataModule::Dispatch(TMsg type, const QByteArray& request, TMsg& replyType,
+                                 QByteArray& reply) noexcept {
     TWireWriter out;
     replyType = TMsg::ReplyOk;
     try {
@@ -126,8 +128,7 @@ void TRemoteDataModule::Dispatch(TMsg type, const QByteArray& request, TMsg& rep
     reply = out.Take();
 }
 
-std::unique_ptr<IRemoteModule> TComponentFactory::CreateInstance(QString& error) noexcept
-{
+std::unique_ptr<IRemoteModule> TComponentFactory::CreateInstance(QString& error) noexcept {
     try {
         return creator_();
     } catch (const Exception& e) {
@@ -140,21 +141,19 @@ std::unique_ptr<IRemoteModule> TComponentFactory::CreateInstance(QString& error)
     return nullptr;
 }
 
-TComponentFactory& TComServer::Add(QString coClassName, QString classId, TComponentFactory::Creator creator)
-{
-    factories_.push_back(std::make_unique<TComponentFactory>(std::move(coClassName), std::move(classId), std::move(creator)));
+TComponentFactory& TComServer::Add(QString coClassName, QString classId, TComponentFactory::Creator creator) {
+    factories_.push_back(
+        std::make_unique<TComponentFactory>(std::move(coClassName), std::move(classId), std::move(creator)));
     return *factories_.back();
 }
 
-TComponentFactory* TComServer::FindByClassId(QStringView classId) const
-{
+TComponentFactory* TComServer::FindByClassId(QStringView classId) const {
     for (const auto& f : factories_)
         if (f->ClassId().compare(classId, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;
 }
 
-int TComServer::GetClassObject(const char* classId, IClassFactory** factory) const noexcept
-{
+int TComServer::GetClassObject(const char* classId, IClassFactory** factory) const noexcept {
     if (!factory) return -1;
     *factory = nullptr;
     if (!classId) return -1;
@@ -164,10 +163,11 @@ int TComServer::GetClassObject(const char* classId, IClassFactory** factory) con
     return 0;
 }
 
-int TComServer::CanUnloadNow() const noexcept { return TRemoteDataModule::LiveInstances() == 0 ? 0 : 1; }
+int TComServer::CanUnloadNow() const noexcept {
+    return TRemoteDataModule::LiveInstances() == 0 ? 0 : 1;
+}
 
-void TComServer::Register(const QString& registryFile, const QString& libraryPath) const
-{
+void TComServer::Register(const QString& registryFile, const QString& libraryPath) const {
     TRegistryFile reg(registryFile);
     for (const auto& f : factories_) {
         TRegisteredClass c;
@@ -180,8 +180,8 @@ void TComServer::Register(const QString& registryFile, const QString& libraryPat
     }
 }
 
-void TComServer::Unregister(const QString& registryFile) const
-{
+void TComServer::Unregister(const QString& registryFile) const {
     TRegistryFile reg(registryFile);
-    for (const auto& f : factories_) reg.RemoveClass(f->ClassId(), ProgId(*f));
+    for (const auto& f : factories_)
+        reg.RemoveClass(f->ClassId(), ProgId(*f));
 }

@@ -17,13 +17,13 @@ struct TSession {
     bool Autenticado = false;
     int PkUsuario = 0;
     QString NomeUsuario;
-    QString Endereco;  // the client's network address
+    QString Endereco; // the client's network address
 };
 
 struct TLoginResult {
     bool Ok = false;
     int PkUsuario = 0;
-    QString Message;  // why it failed, for the user
+    QString Message; // why it failed, for the user
 };
 
 class IRootModule;
@@ -33,7 +33,8 @@ public:
     virtual ~IRemoteModule() = default;
     // Runs one provider call (GetRecords, ApplyUpdates, ...). Never throws: failures come back as
     // a ReplyError payload.
-    virtual void Dispatch(TMsg type, const QByteArray& request, TMsg& replyType, QByteArray& reply) noexcept = 0;
+    virtual void Dispatch(TMsg type, const QByteArray& request, TMsg& replyType,
+                          QByteArray& reply) noexcept = 0;
     virtual IRootModule* AsRoot() noexcept { return nullptr; }
 };
 
@@ -46,7 +47,8 @@ public:
     virtual std::unique_ptr<IRemoteModule> CreateChild(const QString& name, QString& error) noexcept = 0;
     // Checks the user's password; on success the root and every child it creates afterwards
     // keep the user in their session.
-    virtual TLoginResult Login(const QString& user, const QString& password, const QString& address) noexcept = 0;
+    virtual TLoginResult Login(const QString& user, const QString& password,
+                               const QString& address) noexcept = 0;
 };
 
 class IClassFactory {
@@ -89,7 +91,7 @@ public:
     TRemoteDataModule(const TRemoteDataModule&) = delete;
     TRemoteDataModule& operator=(const TRemoteDataModule&) = delete;
 
-    QString Name;  // the component name of the module ("rDMCadBancos")
+    QString Name; // the component name of the module ("rDMCadBancos")
 
     // The module owns its providers.
     TProviderBase& AddProvider(std::unique_ptr<TProviderBase> provider);
@@ -132,7 +134,8 @@ private:
 // The library's COM-server object: its name (the ProgID prefix), type library id and factories.
 class TComServer {
 public:
-    TComServer(QString libraryName, QString typeLibId) : name_(std::move(libraryName)), typeLib_(std::move(typeLibId)) {}
+    TComServer(QString libraryName, QString typeLibId)
+        : name_(std::move(libraryName)), typeLib_(std::move(typeLibId)) {}
     const QString& LibraryName() const { return name_; }
     TComponentFactory& Add(QString coClassName, QString classId, TComponentFactory::Creator creator);
     const std::vector<std::unique_ptr<TComponentFactory>>& Factories() const { return factories_; }

@@ -14,21 +14,19 @@ public:
     TCvRemoteServer* Server() const { return server_; }
     const QString& ProviderName() const { return provider_; }
 
-    static TRemoteParams ToRemote(const TParams& params)
-    {
+    static TRemoteParams ToRemote(const TParams& params) {
         TRemoteParams out;
-        for (const TParam& p : params) out.append({p.Name(), int(p.DataType()), p.Value(), int(p.ParamType())});
+        for (const TParam& p : params)
+            out.append({p.Name(), int(p.DataType()), p.Value(), int(p.ParamType())});
         return out;
     }
 
-    QByteArray GetRecords(const TParams& params, const QString& commandText, bool metadataOnly) override
-    {
+    QByteArray GetRecords(const TParams& params, const QString& commandText, bool metadataOnly) override {
         TRemoteParams remote = ToRemote(params);
         return server_->AS_GetRecords(provider_, remote, commandText, -1, metadataOnly);
     }
 
-    TApplyResult ApplyUpdates(const QByteArray& delta, int maxErrors) override
-    {
+    TApplyResult ApplyUpdates(const QByteArray& delta, int maxErrors) override {
         QList<TApplyError> errors;
         TApplyResult result;
         result.ErrorCount = server_->AS_ApplyUpdates(provider_, delta, maxErrors, errors);

@@ -1,18 +1,16 @@
 #include "platform/remote/RemoteServer.h"
 
 namespace {
-TWireWriter Header(uint32_t moduleId, const QString& provider)
-{
+TWireWriter Header(uint32_t moduleId, const QString& provider) {
     TWireWriter w;
     w.U32(moduleId);
     w.Str(provider);
     return w;
 }
-}  // namespace
+} // namespace
 
-QByteArray TCvRemoteServer::AS_GetRecords(const QString& provider, TRemoteParams& params, const QString& commandText,
-                                          int count, bool metadataOnly)
-{
+QByteArray TCvRemoteServer::AS_GetRecords(const QString& provider, TRemoteParams& params,
+                                          const QString& commandText, int count, bool metadataOnly) {
     uint32_t id = 0;
     TCvSocketConnection& link = Link(id);
     TWireWriter w = Header(id, provider);
@@ -28,8 +26,7 @@ QByteArray TCvRemoteServer::AS_GetRecords(const QString& provider, TRemoteParams
     return packet;
 }
 
-TRemoteParams TCvRemoteServer::AS_GetParams(const QString& provider)
-{
+TRemoteParams TCvRemoteServer::AS_GetParams(const QString& provider) {
     uint32_t id = 0;
     TCvSocketConnection& link = Link(id);
     const QByteArray reply = link.Call(TMsg::GetParams, Header(id, provider).Data());
@@ -38,8 +35,7 @@ TRemoteParams TCvRemoteServer::AS_GetParams(const QString& provider)
 }
 
 int TCvRemoteServer::AS_ApplyUpdates(const QString& provider, const QByteArray& delta, int maxErrors,
-                                     QList<TApplyError>& errors)
-{
+                                     QList<TApplyError>& errors) {
     uint32_t id = 0;
     TCvSocketConnection& link = Link(id);
     TWireWriter w = Header(id, provider);
@@ -52,8 +48,7 @@ int TCvRemoteServer::AS_ApplyUpdates(const QString& provider, const QByteArray& 
     return count;
 }
 
-QVariant TCvRemoteServer::AS_DataRequest(const QString& provider, const QVariant& input)
-{
+QVariant TCvRemoteServer::AS_DataRequest(const QString& provider, const QVariant& input) {
     uint32_t id = 0;
     TCvSocketConnection& link = Link(id);
     TWireWriter w = Header(id, provider);
@@ -63,8 +58,8 @@ QVariant TCvRemoteServer::AS_DataRequest(const QString& provider, const QVariant
     return r.Value();
 }
 
-TRemoteParams TCvRemoteServer::AS_Execute(const QString& provider, const TRemoteParams& params, const QString& commandText)
-{
+TRemoteParams TCvRemoteServer::AS_Execute(const QString& provider, const TRemoteParams& params,
+                                          const QString& commandText) {
     uint32_t id = 0;
     TCvSocketConnection& link = Link(id);
     TWireWriter w = Header(id, provider);
@@ -75,8 +70,7 @@ TRemoteParams TCvRemoteServer::AS_Execute(const QString& provider, const TRemote
     return ReadParams(r);
 }
 
-QStringList TCvRemoteServer::AS_GetProviderNames()
-{
+QStringList TCvRemoteServer::AS_GetProviderNames() {
     uint32_t id = 0;
     TCvSocketConnection& link = Link(id);
     TWireWriter w;
@@ -86,16 +80,16 @@ QStringList TCvRemoteServer::AS_GetProviderNames()
     return r.StrList();
 }
 
-TCvSocketConnection::~TCvSocketConnection() { Close(); }
+TCvSocketConnection::~TCvSocketConnection() {
+    Close();
+}
 
-bool TCvSocketConnection::Connected() const
-{
+bool TCvSocketConnection::Connected() const {
     QMutexLocker lock(&mutex_);
     return stream_ != nullptr;
 }
 
-void TCvSocketConnection::Open()
-{
+void TCvSocketConnection::Open() {
     QMutexLocker lock(&mutex_);
     if (stream_) return;
     const QString target = !Host.isEmpty() ? Host : Address;
@@ -119,14 +113,12 @@ void TCvSocketConnection::Open()
     }
 }
 
-void TCvSocketConnection::Close()
-{
+void TCvSocketConnection::Close() {
     QMutexLocker lock(&mutex_);
     stream_.reset();
 }
 
-int TCvSocketConnection::Login(const QString& user, const QString& password)
-{
+int TCvSocketConnection::Login(const QString& user, const QString& password) {
     if (!Connected()) Open();
     QMutexLocker lock(&mutex_);
     TWireWriter w;
@@ -141,14 +133,12 @@ int TCvSocketConnection::Login(const QString& user, const QString& password)
     return pk;
 }
 
-QByteArray TCvSocketConnection::Call(TMsg type, const QByteArray& payload)
-{
+QByteArray TCvSocketConnection::Call(TMsg type, const QByteArray& payload) {
     QMutexLocker lock(&mutex_);
     return CallLocked(type, payload);
 }
 
-QByteArray TCvSocketConnection::CallLocked(TMsg type, const QByteArray& payload)
-{
+QByteArray TCvSocketConnection::CallLocked(TMsg type, const QByteArray& payload) {
     if (!stream_) throw ERemoteLinkError(QStringLiteral("Conexão com o servidor não está aberta."));
     uint8_t replyType = 0;
     QByteArray reply;
@@ -169,29 +159,25 @@ QByteArray TCvSocketConnection::CallLocked(TMsg type, const QByteArray& payload)
     return reply;
 }
 
-TCvSocketConnection& TCvSocketConnection::Link(uint32_t& moduleId)
-{
+TCvSocketConnection& TCvSocketConnection::Link(uint32_t& moduleId) {
     if (!Connected()) Open();
     moduleId = 0;
     return *this;
 }
 
-TCvSharedConnection::~TCvSharedConnection()
-{
+TCvSharedConnection::~TCvSharedConnection() {
     try {
         Close();
     } catch (...) {
     }
 }
 
-bool TCvSharedConnection::Connected() const
-{
-    return childId_ != 0 && boundParent_ == ParentConnection && ParentConnection && ParentConnection->Connected() &&
-           generation_ == ParentConnection->Generation();
+bool TCvSharedConnection::Connected() const {
+    return childId_ != 0 && boundParent_ == ParentConnection && ParentConnection &&
+           ParentConnection->Connected() && generation_ == ParentConnection->Generation();
 }
 
-void TCvSharedConnection::Open()
-{
+void TCvSharedConnection::Open() {
     if (Connected()) return;
     if (!ParentConnection) throw ERemoteLinkError(QStringLiteral("ParentConnection não informada."));
     if (!ParentConnection->Connected()) ParentConnection->Open();
@@ -204,8 +190,7 @@ void TCvSharedConnection::Open()
     generation_ = ParentConnection->Generation();
 }
 
-void TCvSharedConnection::Close()
-{
+void TCvSharedConnection::Close() {
     if (Connected()) {
         TWireWriter w;
         w.U32(childId_);
@@ -219,8 +204,7 @@ void TCvSharedConnection::Close()
     boundParent_ = nullptr;
 }
 
-TCvSocketConnection& TCvSharedConnection::Link(uint32_t& moduleId)
-{
+TCvSocketConnection& TCvSharedConnection::Link(uint32_t& moduleId) {
     Open();
     moduleId = childId_;
     return *ParentConnection;

@@ -25,9 +25,11 @@ public:
                              int count = -1, bool metadataOnly = false);
     TRemoteParams AS_GetParams(const QString& provider);
     // Applies a delta packet; returns the number of rows that failed, with their reasons.
-    int AS_ApplyUpdates(const QString& provider, const QByteArray& delta, int maxErrors, QList<TApplyError>& errors);
+    int AS_ApplyUpdates(const QString& provider, const QByteArray& delta, int maxErrors,
+                        QList<TApplyError>& errors);
     QVariant AS_DataRequest(const QString& provider, const QVariant& input);
-    TRemoteParams AS_Execute(const QString& provider, const TRemoteParams& params, const QString& commandText = {});
+    TRemoteParams AS_Execute(const QString& provider, const TRemoteParams& params,
+                             const QString& commandText = {});
     QStringList AS_GetProviderNames();
 
     virtual bool Connected() const = 0;
@@ -44,11 +46,11 @@ public:
     TCvSocketConnection() = default;
     ~TCvSocketConnection() override;
 
-    QString Host;      // a name, tried when not empty
-    QString Address;   // an IP address, used when Host is empty
+    QString Host;    // a name, tried when not empty
+    QString Address; // an IP address, used when Host is empty
     int Port = 211;
-    QString ServerName;  // the root module's ProgID
-    QString ServerGUID;  // its class id
+    QString ServerName; // the root module's ProgID
+    QString ServerGUID; // its class id
     TTlsOptions Tls;
     int ConnectTimeoutMs = 5000;
 
@@ -86,7 +88,7 @@ public:
     ~TCvSharedConnection() override;
 
     TCvSocketConnection* ParentConnection = nullptr;
-    QString ChildName;  // a property of the server's root module ("DMLib", "DmCadBancos"...)
+    QString ChildName; // a property of the server's root module ("DMLib", "DmCadBancos"...)
 
     bool Connected() const override;
     // Opens the parent when it is closed and creates the child module on the server.

@@ -19,34 +19,32 @@ struct TSocketServerHost::Connection {
     bool closed = false;
     std::atomic<bool> done{false};
 
-    void ShutdownSocket()
-    {
+    void ShutdownSocket() {
         QMutexLocker lock(&mutex);
         if (!closed && fd >= 0) ::shutdown(fd, SHUT_RDWR);
     }
 };
 
 TSocketServerHost::TSocketServerHost(THostOptions options)
-    : options_(std::move(options)), throttle_(options_.LoginDelayBaseMs, options_.LoginDelayMaxMs)
-{
+    : options_(std::move(options)), throttle_(options_.LoginDelayBaseMs, options_.LoginDelayMaxMs) {}
+
+TSocketServerHost::~TSocketServerHost() {
+    Stop();
 }
 
-TSocketServerHost::~TSocketServerHost() { Stop(); }
-
-void TSocketServerHost::Report(const QString& text) const
-{
-    if (Log) Log(text);
-    else qInfo().noquote() << "scktsrvr:" << text;
+void TSocketServerHost::Report(const QString& text) const {
+    if (Log)
+        Log(text);
+    else
+        qInfo().noquote() << "scktsrvr:" << text;
 }
 
-void TSocketServerHost::AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry)
-{
+void TSocketServerHost::AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry) {
     QMutexLocker lock(&mutex_);
     inProcess_.insert(libraryPath, entry);
 }
 
-void TSocketServerHost::Start()
-{
+void TSocketServerHost::Start() {
     tls_ = TTlsContext::ForServer(options_.Tls);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -65,7 +63,10 @@ void TSocketServerHost::Start()
     if (bind(fd, res->ai_addr, res->ai_addrlen) != 0 || listen(fd, 64) != 0) {
         const QString err = QString::fromLocal8Bit(strerror(errno));
         close(fd);
-        throw ERemoteLinkError(QStringLiteral("Não foi possível escutar em %1:%2 (%3)").arg(options_.Address).arg(options_.Port).arg(err));
+        throw ERemoteLinkError(QStringLiteral("Não foi possível escutar em %1:%2 (%3)")
+                                   .arg(options_.Address)
+                                   .arg(options_.Port)
+                                   .arg(err));
     }
     sockaddr_storage ss{};
     socklen_t len = sizeof ss;
@@ -74,12 +75,14 @@ void TSocketServerHost::Start()
                                            : reinterpret_cast<sockaddr_in*>(&ss)->sin_port);
     listenFd_ = fd;
     stopping_ = false;
-    Report(QStringLiteral("escutando em %1:%2 (%3)").arg(options_.Address).arg(port_).arg(options_.Tls.PlainTcp ? QStringLiteral("TCP sem criptografia") : QStringLiteral("TLS")));
+    Report(QStringLiteral("escutando em %1:%2 (%3)")
+               .arg(options_.Address)
+               .arg(port_)
+               .arg(options_.Tls.PlainTcp ? QStringLiteral("TCP sem criptografia") : QStringLiteral("TLS")));
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
-void TSocketServerHost::Stop()
-{
+void TSocketServerHost::Stop() {
     if (listenFd_ < 0) return;
     stopping_ = true;
     ::shutdown(listenFd_, SHUT_RDWR);
@@ -91,14 +94,14 @@ void TSocketServerHost::Stop()
         QMutexLocker lock(&mutex_);
         all.swap(connections_);
     }
-    for (auto& c : all) c->ShutdownSocket();
+    for (auto& c : all)
+        c->ShutdownSocket();
     for (auto& c : all)
         if (c->thread.joinable()) c->thread.join();
     Report(QStringLiteral("parado"));
 }
 
-void TSocketServerHost::AcceptLoop()
-{
+void TSocketServerHost::AcceptLoop() {
     while (!stopping_) {
         const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
@@ -136,15 +139,15 @@ void TSocketServerHost::AcceptLoop()
     }
 }
 
-TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& error)
-{
+TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& error) {
     QMutexLocker lock(&mutex_);
     if (auto it = inProcess_.find(library); it != inProcess_.end()) return it.value();
     void* handle = loaded_.value(library);
     if (!handle) {
         handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            error = QStringLiteral("Não foi possível carregar %1: %2").arg(library, QString::fromLocal8Bit(dlerror()));
+            error = QStringLiteral("Não foi possível carregar %1: %2")
+                        .arg(library, QString::fromLocal8Bit(dlerror()));
             return nullptr;
         }
         loaded_.insert(library, handle);
@@ -155,23 +158,20 @@ TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& 
 }
 
 namespace {
-QByteArray ErrorPayload(const QString& message)
-{
+QByteArray ErrorPayload(const QString& message) {
     TWireWriter w;
     WriteError(w, message, 0, {});
     return w.Take();
 }
 
 // The child id that leads every provider call.
-uint32_t PeekChildId(const QByteArray& payload)
-{
+uint32_t PeekChildId(const QByteArray& payload) {
     TWireReader r(payload);
     return r.U32();
 }
-}  // namespace
+} // namespace
 
-void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd)
-{
+void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
     std::unique_ptr<TStream> stream;
     try {
         stream = TStream::Accept(fd, tls_);
@@ -179,7 +179,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd)
         Report(QStringLiteral("conexão recusada: %1").arg(e.Message()));
         QMutexLocker lock(&c->mutex);
         c->closed = true;
-        return;  // the stream (or the bare fd) closes with its owner
+        return; // the stream (or the bare fd) closes with its owner
     }
     const QString peer = stream->PeerAddress();
     Report(QStringLiteral("conexão de %1").arg(peer));
@@ -198,9 +198,12 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd)
         QByteArray payload;
         // Until the login, only the small connect and login messages may come: a stranger must
         // not make the server set aside memory for a large frame.
-        const auto limite = [&] { return autenticado ? options_.MaxFrame : std::min(options_.MaxFrame, kMaxFrameBeforeLogin); };
+        const auto limite = [&] {
+            return autenticado ? options_.MaxFrame : std::min(options_.MaxFrame, kMaxFrameBeforeLogin);
+        };
         while (stream->ReadFrame(type, payload, limite())) {
-            if (!IsRequest(type)) throw EWireError(QStringLiteral("tipo de mensagem desconhecido (%1)").arg(type));
+            if (!IsRequest(type))
+                throw EWireError(QStringLiteral("tipo de mensagem desconhecido (%1)").arg(type));
             const TMsg msg = TMsg(type);
             TMsg replyType = TMsg::ReplyOk;
             QByteArray reply;
@@ -220,7 +223,8 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd)
                 }
                 const auto cls = TRegistryFile(options_.RegistryFile).Find(progId, classId);
                 if (!cls || !cls->Sockets) {
-                    fail(QStringLiteral("Servidor %1 não registrado.").arg(progId.isEmpty() ? classId : progId));
+                    fail(QStringLiteral("Servidor %1 não registrado.")
+                             .arg(progId.isEmpty() ? classId : progId));
                     break;
                 }
                 QString error;
@@ -228,14 +232,16 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd)
                 IClassFactory* factory = nullptr;
                 if (entry && entry(cls->ClassId.toLatin1().constData(), &factory) != 0) factory = nullptr;
                 if (!factory) {
-                    fail(error.isEmpty() ? QStringLiteral("Classe não registrada: %1").arg(cls->ClassId) : error);
+                    fail(error.isEmpty() ? QStringLiteral("Classe não registrada: %1").arg(cls->ClassId)
+                                         : error);
                     break;
                 }
                 root = factory->CreateInstance(error);
                 rootFace = root ? root->AsRoot() : nullptr;
                 if (!rootFace) {
                     root.reset();
-                    fail(error.isEmpty() ? QStringLiteral("%1 não é um módulo raiz.").arg(cls->ProgId) : error);
+                    fail(error.isEmpty() ? QStringLiteral("%1 não é um módulo raiz.").arg(cls->ProgId)
+                                         : error);
                     break;
                 }
                 Report(QStringLiteral("%1 criou %2").arg(peer, cls->ProgId));
@@ -299,8 +305,10 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd)
                 } else {
                     const uint32_t id = PeekChildId(payload);
                     IRemoteModule* target = nullptr;
-                    if (id == 0) target = root.get();
-                    else if (auto it = children.find(id); it != children.end()) target = it->second.get();
+                    if (id == 0)
+                        target = root.get();
+                    else if (auto it = children.find(id); it != children.end())
+                        target = it->second.get();
                     if (!target) {
                         fail(QStringLiteral("Módulo remoto não encontrado (%1).").arg(id));
                         break;

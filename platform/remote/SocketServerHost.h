@@ -18,7 +18,7 @@
 
 struct THostOptions {
     QString Address = QStringLiteral("0.0.0.0");
-    uint16_t Port = 211;  // 0 picks a free port (tests)
+    uint16_t Port = 211; // 0 picks a free port (tests)
     TTlsOptions Tls;
     QString RegistryFile;
     uint32_t MaxFrame = kDefaultMaxFrame;
@@ -63,8 +63,8 @@ private:
     std::thread acceptThread_;
     std::atomic<bool> stopping_{false};
     std::atomic<int> active_{0};
-    QMutex mutex_;  // guards what follows
+    QMutex mutex_; // guards what follows
     std::list<std::shared_ptr<Connection>> connections_;
     QHash<QString, TDllGetClassObject> inProcess_;
-    QHash<QString, void*> loaded_;  // dlopen handles, kept until the host ends
+    QHash<QString, void*> loaded_; // dlopen handles, kept until the host ends
 };

@@ -17,8 +17,7 @@
 #include <unistd.h>
 
 namespace {
-QString SslErrors()
-{
+QString SslErrors() {
     QString text;
     while (unsigned long e = ERR_get_error()) {
         char buf[256];
@@ -29,32 +28,29 @@ QString SslErrors()
     return text;
 }
 
-QString PeerOf(int fd)
-{
+QString PeerOf(int fd) {
     sockaddr_storage ss{};
     socklen_t len = sizeof ss;
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&ss), &len) != 0) return {};
     char host[NI_MAXHOST];
-    if (getnameinfo(reinterpret_cast<sockaddr*>(&ss), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+    if (getnameinfo(reinterpret_cast<sockaddr*>(&ss), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) !=
+        0)
         return {};
     return QString::fromLatin1(host);
 }
 
-void SetNoDelay(int fd)
-{
+void SetNoDelay(int fd) {
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
 // Bounds the handshake: a peer that connects and then says nothing must not hold a thread.
-void SetReceiveTimeout(int fd, int ms)
-{
+void SetReceiveTimeout(int fd, int ms) {
     timeval tv{ms / 1000, (ms % 1000) * 1000};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
 }
 
-int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs)
-{
+int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -62,7 +58,8 @@ int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs)
     const QByteArray h = host.toUtf8();
     const QByteArray p = QByteArray::number(port);
     if (int rc = getaddrinfo(h.constData(), p.constData(), &hints, &res); rc != 0)
-        throw ERemoteLinkError(QStringLiteral("Servidor não encontrado: %1 (%2)").arg(host, QString::fromUtf8(gai_strerror(rc))));
+        throw ERemoteLinkError(QStringLiteral("Servidor não encontrado: %1 (%2)")
+                                   .arg(host, QString::fromUtf8(gai_strerror(rc))));
     std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> guard(res, freeaddrinfo);
     QString lastError;
     for (addrinfo* ai = res; ai; ai = ai->ai_next) {
@@ -93,23 +90,21 @@ int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs)
         lastError = QString::fromLocal8Bit(strerror(errno));
         close(fd);
     }
-    throw ERemoteLinkError(QStringLiteral("Não foi possível conectar a %1:%2 (%3)").arg(host).arg(port).arg(lastError));
+    throw ERemoteLinkError(
+        QStringLiteral("Não foi possível conectar a %1:%2 (%3)").arg(host).arg(port).arg(lastError));
 }
-}  // namespace
+} // namespace
 
-void IgnoreBrokenPipes()
-{
+void IgnoreBrokenPipes() {
     static std::once_flag once;
     std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
 }
 
-TTlsContext::~TTlsContext()
-{
+TTlsContext::~TTlsContext() {
     if (ctx_) SSL_CTX_free(static_cast<SSL_CTX*>(ctx_));
 }
 
-std::shared_ptr<TTlsContext> TTlsContext::ForServer(const TTlsOptions& tls)
-{
+std::shared_ptr<TTlsContext> TTlsContext::ForServer(const TTlsOptions& tls) {
     IgnoreBrokenPipes();
     std::shared_ptr<TTlsContext> c(new TTlsContext);
     if (tls.PlainTcp) return c;
@@ -120,14 +115,16 @@ std::shared_ptr<TTlsContext> TTlsContext::ForServer(const TTlsOptions& tls)
     const QByteArray cert = tls.CertificateFile.toLocal8Bit();
     const QByteArray key = tls.KeyFile.toLocal8Bit();
     if (SSL_CTX_use_certificate_chain_file(ctx, cert.constData()) != 1)
-        throw ERemoteLinkError(QStringLiteral("Certificado do servidor inválido: %1 (%2)").arg(tls.CertificateFile, SslErrors()));
-    if (SSL_CTX_use_PrivateKey_file(ctx, key.constData(), SSL_FILETYPE_PEM) != 1 || SSL_CTX_check_private_key(ctx) != 1)
-        throw ERemoteLinkError(QStringLiteral("Chave do servidor inválida: %1 (%2)").arg(tls.KeyFile, SslErrors()));
+        throw ERemoteLinkError(QStringLiteral("Certificado do servidor inválido: %1 (%2)")
+                                   .arg(tls.CertificateFile, SslErrors()));
+    if (SSL_CTX_use_PrivateKey_file(ctx, key.constData(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_check_private_key(ctx) != 1)
+        throw ERemoteLinkError(
+            QStringLiteral("Chave do servidor inválida: %1 (%2)").arg(tls.KeyFile, SslErrors()));
     return c;
 }
 
-std::shared_ptr<TTlsContext> TTlsContext::ForClient(const TTlsOptions& tls)
-{
+std::shared_ptr<TTlsContext> TTlsContext::ForClient(const TTlsOptions& tls) {
     IgnoreBrokenPipes();
     std::shared_ptr<TTlsContext> c(new TTlsContext);
     if (tls.PlainTcp) return c;
@@ -141,15 +138,15 @@ std::shared_ptr<TTlsContext> TTlsContext::ForClient(const TTlsOptions& tls)
     } else {
         const QByteArray ca = tls.TrustedCertificateFile.toLocal8Bit();
         if (SSL_CTX_load_verify_locations(ctx, ca.constData(), nullptr) != 1)
-            throw ERemoteLinkError(QStringLiteral("Certificado confiável inválido: %1 (%2)").arg(tls.TrustedCertificateFile, SslErrors()));
+            throw ERemoteLinkError(QStringLiteral("Certificado confiável inválido: %1 (%2)")
+                                       .arg(tls.TrustedCertificateFile, SslErrors()));
     }
     return c;
 }
 
 TStream::TStream(int fd, void* ssl, QString peer) : fd_(fd), ssl_(ssl), peer_(std::move(peer)) {}
 
-TStream::~TStream()
-{
+TStream::~TStream() {
     if (ssl_) {
         SSL_shutdown(static_cast<SSL*>(ssl_));
         SSL_free(static_cast<SSL*>(ssl_));
@@ -157,8 +154,8 @@ TStream::~TStream()
     if (fd_ >= 0) close(fd_);
 }
 
-std::unique_ptr<TStream> TStream::Connect(const QString& host, uint16_t port, const TTlsOptions& tls, int timeoutMs)
-{
+std::unique_ptr<TStream> TStream::Connect(const QString& host, uint16_t port, const TTlsOptions& tls,
+                                          int timeoutMs) {
     // One context per trusted file would do; contexts are cheap next to a handshake.
     auto ctx = TTlsContext::ForClient(tls);
     const int fd = ConnectWithTimeout(host, port, timeoutMs);
@@ -175,8 +172,8 @@ std::unique_ptr<TStream> TStream::Connect(const QString& host, uint16_t port, co
     return s;
 }
 
-std::unique_ptr<TStream> TStream::Accept(int fd, const std::shared_ptr<TTlsContext>& ctx, int handshakeTimeoutMs)
-{
+std::unique_ptr<TStream> TStream::Accept(int fd, const std::shared_ptr<TTlsContext>& ctx,
+                                         int handshakeTimeoutMs) {
     SetNoDelay(fd);
     if (!ctx->ctx_) return std::unique_ptr<TStream>(new TStream(fd, nullptr, PeerOf(fd)));
     SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx->ctx_));
@@ -191,8 +188,7 @@ std::unique_ptr<TStream> TStream::Accept(int fd, const std::shared_ptr<TTlsConte
     return s;
 }
 
-bool TStream::ReadExact(char* dst, size_t n, bool eofAllowed)
-{
+bool TStream::ReadExact(char* dst, size_t n, bool eofAllowed) {
     size_t done = 0;
     while (done < n) {
         ssize_t got;
@@ -202,8 +198,10 @@ bool TStream::ReadExact(char* dst, size_t n, bool eofAllowed)
             if (rc != 1) {
                 const int e = SSL_get_error(static_cast<SSL*>(ssl_), rc);
                 ERR_clear_error();
-                if (e == SSL_ERROR_ZERO_RETURN || e == SSL_ERROR_SYSCALL || e == SSL_ERROR_SSL) got = 0;
-                else got = -1;
+                if (e == SSL_ERROR_ZERO_RETURN || e == SSL_ERROR_SYSCALL || e == SSL_ERROR_SSL)
+                    got = 0;
+                else
+                    got = -1;
             } else {
                 got = ssize_t(r);
             }
@@ -220,8 +218,7 @@ bool TStream::ReadExact(char* dst, size_t n, bool eofAllowed)
     return true;
 }
 
-void TStream::WriteExact(const char* src, size_t n)
-{
+void TStream::WriteExact(const char* src, size_t n) {
     size_t done = 0;
     while (done < n) {
         if (ssl_) {
@@ -240,8 +237,7 @@ void TStream::WriteExact(const char* src, size_t n)
     }
 }
 
-void TStream::WriteFrame(uint8_t type, const QByteArray& payload)
-{
+void TStream::WriteFrame(uint8_t type, const QByteArray& payload) {
     // One write for small frames keeps a request in one TLS record.
     QByteArray frame = EncodeFrameHeader(type, uint32_t(payload.size()));
     if (payload.size() < 64 * 1024) {
@@ -253,10 +249,11 @@ void TStream::WriteFrame(uint8_t type, const QByteArray& payload)
     }
 }
 
-void TStream::WriteRaw(const QByteArray& bytes) { WriteExact(bytes.constData(), size_t(bytes.size())); }
+void TStream::WriteRaw(const QByteArray& bytes) {
+    WriteExact(bytes.constData(), size_t(bytes.size()));
+}
 
-bool TStream::ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame)
-{
+bool TStream::ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame) {
     char header[kFrameHeaderSize];
     if (!ReadExact(header, kFrameHeaderSize, true)) return false;
     const TFrameHeader h = DecodeFrameHeader(header, maxFrame);
@@ -266,7 +263,6 @@ bool TStream::ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame)
     return true;
 }
 
-void TStream::Shutdown()
-{
+void TStream::Shutdown() {
     if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
 }

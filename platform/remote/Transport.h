@@ -24,7 +24,7 @@ struct TTlsOptions {
     bool PlainTcp = false;
 };
 
-class TTlsContext;  // an OpenSSL context, shared by every stream of one side
+class TTlsContext; // an OpenSSL context, shared by every stream of one side
 
 class TStream {
 public:
@@ -37,7 +37,8 @@ public:
                                             int timeoutMs = 5000);
     // Server side: takes an accepted socket and shakes hands (throws on a failed handshake or
     // one that takes longer than handshakeTimeoutMs).
-    static std::unique_ptr<TStream> Accept(int fd, const std::shared_ptr<TTlsContext>& ctx, int handshakeTimeoutMs = 10000);
+    static std::unique_ptr<TStream> Accept(int fd, const std::shared_ptr<TTlsContext>& ctx,
+                                           int handshakeTimeoutMs = 10000);
 
     void WriteFrame(uint8_t type, const QByteArray& payload);
     // False when the peer closed the link cleanly between frames. A frame cut short, a bad header
@@ -54,7 +55,7 @@ private:
     void WriteExact(const char* src, size_t n);
 
     int fd_;
-    void* ssl_;  // SSL*, null for plain TCP
+    void* ssl_; // SSL*, null for plain TCP
     QString peer_;
 };
 
@@ -68,7 +69,7 @@ public:
 
 private:
     TTlsContext() = default;
-    void* ctx_ = nullptr;  // SSL_CTX*, null for plain TCP
+    void* ctx_ = nullptr; // SSL_CTX*, null for plain TCP
     friend class TStream;
 };
 

@@ -7,56 +7,51 @@ namespace {
 constexpr char kMagic[4] = {'L', 'M', 'T', 'R'};
 constexpr int kMaxDepth = 8;
 
-EWireError Malformed(const char* what)
-{
+EWireError Malformed(const char* what) {
     return EWireError(QStringLiteral("Mensagem inválida recebida (%1).").arg(QString::fromUtf8(what)));
 }
-}  // namespace
+} // namespace
 
-void TWireWriter::U16(uint16_t v)
-{
+void TWireWriter::U16(uint16_t v) {
     char b[2];
     qToBigEndian(v, b);
     buf_.append(b, 2);
 }
 
-void TWireWriter::U32(uint32_t v)
-{
+void TWireWriter::U32(uint32_t v) {
     char b[4];
     qToBigEndian(v, b);
     buf_.append(b, 4);
 }
 
-void TWireWriter::I64(int64_t v)
-{
+void TWireWriter::I64(int64_t v) {
     char b[8];
     qToBigEndian(uint64_t(v), b);
     buf_.append(b, 8);
 }
 
-void TWireWriter::F64(double v)
-{
+void TWireWriter::F64(double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, 8);
     I64(int64_t(bits));
 }
 
-void TWireWriter::Str(const QString& s) { Bytes(s.toUtf8()); }
+void TWireWriter::Str(const QString& s) {
+    Bytes(s.toUtf8());
+}
 
-void TWireWriter::Bytes(const QByteArray& b)
-{
+void TWireWriter::Bytes(const QByteArray& b) {
     U32(uint32_t(b.size()));
     buf_.append(b);
 }
 
-void TWireWriter::StrList(const QStringList& l)
-{
+void TWireWriter::StrList(const QStringList& l) {
     U32(uint32_t(l.size()));
-    for (const auto& s : l) Str(s);
+    for (const auto& s : l)
+        Str(s);
 }
 
-void TWireWriter::Value(const QVariant& v)
-{
+void TWireWriter::Value(const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
         U8(uint8_t(TWireType::Null));
         return;
@@ -106,7 +101,8 @@ void TWireWriter::Value(const QVariant& v)
         const QVariantList l = v.toList();
         U8(uint8_t(TWireType::List));
         U32(uint32_t(l.size()));
-        for (const auto& e : l) Value(e);
+        for (const auto& e : l)
+            Value(e);
         return;
     }
     default:
@@ -117,78 +113,91 @@ void TWireWriter::Value(const QVariant& v)
     }
 }
 
-const char* TWireReader::Take(qsizetype n)
-{
+const char* TWireReader::Take(qsizetype n) {
     if (n < 0 || n > data_.size() - pos_) throw Malformed("truncada");
     const char* p = data_.constData() + pos_;
     pos_ += n;
     return p;
 }
 
-uint8_t TWireReader::U8() { return uint8_t(*Take(1)); }
-uint16_t TWireReader::U16() { return qFromBigEndian<uint16_t>(Take(2)); }
-uint32_t TWireReader::U32() { return qFromBigEndian<uint32_t>(Take(4)); }
-int64_t TWireReader::I64() { return int64_t(qFromBigEndian<uint64_t>(Take(8))); }
+uint8_t TWireReader::U8() {
+    return uint8_t(*Take(1));
+}
+uint16_t TWireReader::U16() {
+    return qFromBigEndian<uint16_t>(Take(2));
+}
+uint32_t TWireReader::U32() {
+    return qFromBigEndian<uint32_t>(Take(4));
+}
+int64_t TWireReader::I64() {
+    return int64_t(qFromBigEndian<uint64_t>(Take(8)));
+}
 
-double TWireReader::F64()
-{
+double TWireReader::F64() {
     const uint64_t bits = uint64_t(I64());
     double v;
     std::memcpy(&v, &bits, 8);
     return v;
 }
 
-QByteArray TWireReader::Bytes()
-{
+QByteArray TWireReader::Bytes() {
     const uint32_t n = U32();
     const char* p = Take(qsizetype(n));
     return QByteArray(p, qsizetype(n));
 }
 
-QString TWireReader::Str() { return QString::fromUtf8(Bytes()); }
+QString TWireReader::Str() {
+    return QString::fromUtf8(Bytes());
+}
 
-QStringList TWireReader::StrList()
-{
+QStringList TWireReader::StrList() {
     const uint32_t n = U32();
     if (n > uint32_t(data_.size() - pos_) / 4) throw Malformed("lista");
     QStringList l;
     l.reserve(qsizetype(n));
-    for (uint32_t i = 0; i < n; ++i) l.append(Str());
+    for (uint32_t i = 0; i < n; ++i)
+        l.append(Str());
     return l;
 }
 
-QVariant TWireReader::ValueAt(int depth)
-{
+QVariant TWireReader::ValueAt(int depth) {
     if (depth > kMaxDepth) throw Malformed("aninhamento");
     switch (TWireType(U8())) {
-    case TWireType::Null: return QVariant();
-    case TWireType::Bool: return QVariant(Bool());
-    case TWireType::Int32: return QVariant(I32());
-    case TWireType::Int64: return QVariant(qlonglong(I64()));
-    case TWireType::Double: return QVariant(F64());
-    case TWireType::String: return QVariant(Str());
-    case TWireType::Bytes: return QVariant(Bytes());
-    case TWireType::Currency: return QVariant::fromValue(Currency::FromRaw(I64()));
+    case TWireType::Null:
+        return QVariant();
+    case TWireType::Bool:
+        return QVariant(Bool());
+    case TWireType::Int32:
+        return QVariant(I32());
+    case TWireType::Int64:
+        return QVariant(qlonglong(I64()));
+    case TWireType::Double:
+        return QVariant(F64());
+    case TWireType::String:
+        return QVariant(Str());
+    case TWireType::Bytes:
+        return QVariant(Bytes());
+    case TWireType::Currency:
+        return QVariant::fromValue(Currency::FromRaw(I64()));
     case TWireType::List: {
         const uint32_t n = U32();
         // Each element takes at least its tag byte.
         if (n > uint32_t(data_.size() - pos_)) throw Malformed("lista");
         QVariantList l;
         l.reserve(qsizetype(n));
-        for (uint32_t i = 0; i < n; ++i) l.append(ValueAt(depth + 1));
+        for (uint32_t i = 0; i < n; ++i)
+            l.append(ValueAt(depth + 1));
         return l;
     }
     }
     throw Malformed("tipo de valor");
 }
 
-void TWireReader::ExpectEnd() const
-{
+void TWireReader::ExpectEnd() const {
     if (pos_ != data_.size()) throw Malformed("bytes sobrando");
 }
 
-void WriteParams(TWireWriter& w, const TRemoteParams& params)
-{
+void WriteParams(TWireWriter& w, const TRemoteParams& params) {
     w.U32(uint32_t(params.size()));
     for (const auto& p : params) {
         w.Str(p.Name);
@@ -198,8 +207,7 @@ void WriteParams(TWireWriter& w, const TRemoteParams& params)
     }
 }
 
-TRemoteParams ReadParams(TWireReader& r)
-{
+TRemoteParams ReadParams(TWireReader& r) {
     const uint32_t n = r.U32();
     if (n > 65535) throw Malformed("parâmetros");
     TRemoteParams params;
@@ -214,8 +222,7 @@ TRemoteParams ReadParams(TWireReader& r)
     return params;
 }
 
-QByteArray EncodeFrameHeader(uint8_t type, uint32_t length)
-{
+QByteArray EncodeFrameHeader(uint8_t type, uint32_t length) {
     QByteArray h(kFrameHeaderSize, '\0');
     std::memcpy(h.data(), kMagic, 4);
     qToBigEndian(kProtocolVersion, h.data() + 4);
@@ -225,8 +232,7 @@ QByteArray EncodeFrameHeader(uint8_t type, uint32_t length)
     return h;
 }
 
-TFrameHeader DecodeFrameHeader(const char* header, uint32_t maxFrame)
-{
+TFrameHeader DecodeFrameHeader(const char* header, uint32_t maxFrame) {
     if (std::memcmp(header, kMagic, 4) != 0) throw Malformed("assinatura do quadro");
     TFrameHeader h;
     h.Version = qFromBigEndian<uint16_t>(header + 4);

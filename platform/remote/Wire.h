@@ -25,7 +25,7 @@ enum class TWireType : uint8_t {
     Double = 4,
     String = 5,
     Bytes = 6,
-    Currency = 7,   // exact money, raw value scaled by 10,000
+    Currency = 7, // exact money, raw value scaled by 10,000
     List = 8,
 };
 
@@ -79,7 +79,7 @@ struct TRemoteParam {
     QString Name;
     int DataType = 0;
     QVariant Value;
-    int ParamType = 0;  // input, output...; kept as the client sent it
+    int ParamType = 0; // input, output...; kept as the client sent it
     bool operator==(const TRemoteParam&) const = default;
 };
 using TRemoteParams = QList<TRemoteParam>;

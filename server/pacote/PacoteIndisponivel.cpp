@@ -3,14 +3,13 @@
 #include "server/pacote/PacoteServidor.h"
 
 extern "C" {
-__attribute__((visibility("default"))) IEscritorPacote* LumetraCriaEscritorPacote(const std::vector<TColunaPacote>*, bool, QString* erro)
-{
+__attribute__((visibility("default"))) IEscritorPacote*
+LumetraCriaEscritorPacote(const std::vector<TColunaPacote>*, bool, QString* erro) {
     *erro = QStringLiteral("Formato de pacote de dados indisponível neste servidor.");
     return nullptr;
 }
 
-__attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray*, TDeltaLido*, QString* erro)
-{
+__attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray*, TDeltaLido*, QString* erro) {
     *erro = QStringLiteral("Formato de pacote de dados indisponível neste servidor.");
     return false;
 }

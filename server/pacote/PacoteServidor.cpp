@@ -1,12 +1,12 @@
 #include "server/pacote/PacoteServidor.h"
 #include "platform/dataset/DataPacket.h"
 
-static_assert(int(ftDataSet) == TipoCampo::DataSet && int(ftBCD) == TipoCampo::BCD && int(ftBlob) == TipoCampo::Blob,
+static_assert(int(ftDataSet) == TipoCampo::DataSet && int(ftBCD) == TipoCampo::BCD &&
+                  int(ftBlob) == TipoCampo::Blob,
               "packet field types are numbered as the dataset layer numbers them");
 
 namespace {
-TFieldDef Definicao(const TColunaPacote& c)
-{
+TFieldDef Definicao(const TColunaPacote& c) {
     TFieldDef d;
     d.Name = c.Nome;
     d.DataType = TFieldType(c.Tipo);
@@ -18,12 +18,12 @@ TFieldDef Definicao(const TColunaPacote& c)
     d.Origin = c.Origem;
     // Expressions and joined columns are never written back.
     d.ProviderFlags = c.SomenteLeitura || c.Origem.isEmpty() ? 0 : uint8_t(pfInUpdate | pfInWhere);
-    for (const auto& f : c.Filhas) d.ChildDefs.push_back(Definicao(f));
+    for (const auto& f : c.Filhas)
+        d.ChildDefs.push_back(Definicao(f));
     return d;
 }
 
-TColunaPacote Coluna(const TFieldDef& d)
-{
+TColunaPacote Coluna(const TFieldDef& d) {
     TColunaPacote c;
     c.Nome = d.Name;
     c.Tipo = int(d.DataType);
@@ -33,12 +33,12 @@ TColunaPacote Coluna(const TFieldDef& d)
     c.Obrigatorio = d.Required;
     c.SomenteLeitura = d.ReadOnly || !d.IsUpdatable();
     c.Origem = d.Origin;
-    for (const auto& f : d.ChildDefs) c.Filhas.push_back(Coluna(f));
+    for (const auto& f : d.ChildDefs)
+        c.Filhas.push_back(Coluna(f));
     return c;
 }
 
-TValorDelta Valor(const TFieldValue& v)
-{
+TValorDelta Valor(const TFieldValue& v) {
     TValorDelta r;
     r.Nulo = v.Null;
     r.Tipo = int(v.Type);
@@ -50,17 +50,19 @@ TValorDelta Valor(const TFieldValue& v)
     return r;
 }
 
-TLinhaDelta Linha(const TDeltaRow& row)
-{
+TLinhaDelta Linha(const TDeltaRow& row) {
     TLinhaDelta l;
     l.Indice = row.Index;
     l.Tipo = int(row.Kind);
-    for (const auto& v : row.OldValues) l.Antigos.push_back(Valor(v));
-    for (const auto& v : row.NewValues) l.Novos.push_back(Valor(v));
+    for (const auto& v : row.OldValues)
+        l.Antigos.push_back(Valor(v));
+    for (const auto& v : row.NewValues)
+        l.Novos.push_back(Valor(v));
     l.Alterados = row.Changed;
     for (const auto& nested : row.Nested) {
         std::vector<TLinhaDelta> rows;
-        for (const auto& r : nested) rows.push_back(Linha(r));
+        for (const auto& r : nested)
+            rows.push_back(Linha(r));
         l.Aninhadas.push_back(std::move(rows));
     }
     return l;
@@ -86,15 +88,15 @@ public:
 private:
     TPacketWriter w_;
 };
-}  // namespace
+} // namespace
 
 extern "C" {
-__attribute__((visibility("default"))) IEscritorPacote* LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas,
-                                                                                  bool somenteMetadados, QString* erro)
-{
+__attribute__((visibility("default"))) IEscritorPacote*
+LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas, bool somenteMetadados, QString* erro) {
     try {
         std::vector<TFieldDef> defs;
-        for (const auto& c : *colunas) defs.push_back(Definicao(c));
+        for (const auto& c : *colunas)
+            defs.push_back(Definicao(c));
         return new TEscritor(std::move(defs), somenteMetadados);
     } catch (const Exception& e) {
         *erro = e.Message();
@@ -104,12 +106,14 @@ __attribute__((visibility("default"))) IEscritorPacote* LumetraCriaEscritorPacot
     return nullptr;
 }
 
-__attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray* delta, TDeltaLido* lido, QString* erro)
-{
+__attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray* delta, TDeltaLido* lido,
+                                                           QString* erro) {
     try {
         TDeltaReader r(*delta);
-        for (const auto& f : r.Fields()) lido->Colunas.push_back(Coluna(f));
-        for (const auto& row : r.Rows()) lido->Linhas.push_back(Linha(row));
+        for (const auto& f : r.Fields())
+            lido->Colunas.push_back(Coluna(f));
+        for (const auto& row : r.Rows())
+            lido->Linhas.push_back(Linha(row));
         return true;
     } catch (const Exception& e) {
         *erro = e.Message();

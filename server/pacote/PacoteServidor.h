@@ -6,6 +6,7 @@
 #include "server/ProviderPacket.h"
 
 extern "C" {
-IEscritorPacote* LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas, bool somenteMetadados, QString* erro);
+IEscritorPacote* LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas, bool somenteMetadados,
+                                           QString* erro);
 bool LumetraLeDelta(const QByteArray* delta, TDeltaLido* lido, QString* erro);
 }

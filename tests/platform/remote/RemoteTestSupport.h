@@ -41,4 +41,27 @@ private:
     QStringList log_;
 };
 
-}  // namespace remotetest
+// ServerLumetra with the test module of the server tests, loaded by a host on 127.0.0.1 from
+// its library through the registry, over TLS; a connection logged in as "ana" and a shared
+// connection to the module "DmCadBancos" (written in other capitals).
+class TServidorLumetra {
+public:
+    TServidorLumetra();
+    ~TServidorLumetra();
+    TCvSocketConnection& Conexao() { return conexao_; }
+    TCvSharedConnection& Modulo() { return modulo_; }
+    uint16_t Porta() const { return host_->Port(); }
+    // First column of the first row of a query on the server's database.
+    int Conta(const char* sql);
+
+private:
+    QTemporaryDir lock_;
+    QTemporaryDir dir_;
+    void* lib_ = nullptr;
+    int (*conta_)(const char*, const char*) = nullptr;
+    std::unique_ptr<TSocketServerHost> host_;
+    TCvSocketConnection conexao_;
+    TCvSharedConnection modulo_;
+};
+
+} // namespace remotetest

@@ -9,8 +9,7 @@ using namespace remotetest;
 
 namespace {
 
-TEST(Host, TlsConnectLoginAndCallChild)
-{
+TEST(Host, TlsConnectLoginAndCallChild) {
     THostFixture f;
     auto c = f.NewConnection();
     c->Open();
@@ -19,7 +18,7 @@ TEST(Host, TlsConnectLoginAndCallChild)
 
     TCvSharedConnection child;
     child.ParentConnection = c.get();
-    child.ChildName = QStringLiteral("dmTESTE");  // other capitals reach the same child
+    child.ChildName = QStringLiteral("dmTESTE"); // other capitals reach the same child
     const QVariant reply = child.AS_DataRequest(QStringLiteral("DSPECO"), QStringLiteral("5"));
     EXPECT_EQ(reply.toList().value(0).typeId(), QMetaType::QString);
     EXPECT_EQ(reply.toList().value(1).toString(), QStringLiteral("QString"));
@@ -27,8 +26,7 @@ TEST(Host, TlsConnectLoginAndCallChild)
     EXPECT_EQ(child.AS_GetProviderNames(), QStringList{QStringLiteral("dspEco")});
 }
 
-TEST(Host, EverythingButLoginIsRefusedBeforeLogin)
-{
+TEST(Host, EverythingButLoginIsRefusedBeforeLogin) {
     THostFixture f(true);
     auto c = f.NewConnection();
     c->Open();
@@ -43,8 +41,7 @@ TEST(Host, EverythingButLoginIsRefusedBeforeLogin)
     EXPECT_NO_THROW(child.Open());
 }
 
-TEST(Host, UserParametersComeFromTheSession)
-{
+TEST(Host, UserParametersComeFromTheSession) {
     THostFixture f(true);
     auto c = f.NewConnection();
     c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
@@ -53,12 +50,11 @@ TEST(Host, UserParametersComeFromTheSession)
     child.ChildName = QStringLiteral("DmTeste");
     TRemoteParams params{{QStringLiteral("IPKUSUARIO"), 3, 1, 1}, {QStringLiteral("Codigo"), 3, 1, 1}};
     child.AS_GetRecords(QStringLiteral("dspEco"), params);
-    EXPECT_EQ(params[0].Value.toInt(), 42);  // the client claimed user 1
+    EXPECT_EQ(params[0].Value.toInt(), 42); // the client claimed user 1
     EXPECT_EQ(params[1].Value.toInt(), 1);
 }
 
-TEST(Host, ErrorsCarrySqlCodeAndApplyErrorsTheirRows)
-{
+TEST(Host, ErrorsCarrySqlCodeAndApplyErrorsTheirRows) {
     THostFixture f(true);
     auto c = f.NewConnection();
     c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
@@ -84,8 +80,7 @@ TEST(Host, ErrorsCarrySqlCodeAndApplyErrorsTheirRows)
     EXPECT_TRUE(c->Connected());
 }
 
-TEST(Host, UnknownProgIdOrChildIsRefused)
-{
+TEST(Host, UnknownProgIdOrChildIsRefused) {
     THostFixture f(true);
     auto c = f.NewConnection();
     c->ServerName = QStringLiteral("Outro.rDmNada");
@@ -93,7 +88,7 @@ TEST(Host, UnknownProgIdOrChildIsRefused)
     EXPECT_THROW(c->Open(), ERemoteError);
     EXPECT_FALSE(c->Connected());
     auto d = f.NewConnection();
-    d->ServerName = kProgId.toUpper();  // ProgIDs are matched without regard to case
+    d->ServerName = kProgId.toUpper(); // ProgIDs are matched without regard to case
     d->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
     TCvSharedConnection child;
     child.ParentConnection = d.get();
@@ -101,22 +96,20 @@ TEST(Host, UnknownProgIdOrChildIsRefused)
     EXPECT_THROW(child.Open(), ERemoteError);
 }
 
-TEST(Host, ClientRefusesAnUntrustedCertificate)
-{
+TEST(Host, ClientRefusesAnUntrustedCertificate) {
     THostFixture f;
     auto c = f.NewConnection();
-    c->Tls.TrustedCertificateFile.clear();  // system CAs only: the self-signed server is unknown
+    c->Tls.TrustedCertificateFile.clear(); // system CAs only: the self-signed server is unknown
     EXPECT_THROW(c->Open(), ERemoteLinkError);
     auto plain = f.NewConnection();
-    plain->Tls.PlainTcp = true;  // a plain client talking to a TLS server gets nowhere
+    plain->Tls.PlainTcp = true; // a plain client talking to a TLS server gets nowhere
     plain->ConnectTimeoutMs = 1000;
     EXPECT_ANY_THROW(plain->Open());
     auto good = f.NewConnection();
     EXPECT_NO_THROW(good->Login(QStringLiteral("ana"), QStringLiteral("segredo")));
 }
 
-TEST(Host, TwoClientsAreServedInParallel)
-{
+TEST(Host, TwoClientsAreServedInParallel) {
     THostFixture f(true);
     auto a = f.NewConnection();
     auto b = f.NewConnection();
@@ -131,13 +124,13 @@ TEST(Host, TwoClientsAreServedInParallel)
     QVariant first;
     std::thread t([&] { first = ca.AS_DataRequest(QStringLiteral("dspEco"), QStringLiteral("espera")); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(cb.AS_DataRequest(QStringLiteral("dspEco"), QStringLiteral("chega")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(cb.AS_DataRequest(QStringLiteral("dspEco"), QStringLiteral("chega")).toString(),
+              QStringLiteral("ok"));
     t.join();
     EXPECT_EQ(first.toString(), QStringLiteral("encontrou"));
 }
 
-TEST(Host, BadFramesEndOnlyTheirConnection)
-{
+TEST(Host, BadFramesEndOnlyTheirConnection) {
     THostFixture f(true, 4096);
     auto good = f.NewConnection();
     good->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
@@ -171,7 +164,8 @@ TEST(Host, BadFramesEndOnlyTheirConnection)
     for (int i = 0; i < 30; ++i) {
         auto s = TStream::Connect(QStringLiteral("127.0.0.1"), f.Host().Port(), plain);
         QByteArray junk(int(rng->bounded(1, 64)), '\0');
-        for (auto& ch : junk) ch = char(rng->bounded(256));
+        for (auto& ch : junk)
+            ch = char(rng->bounded(256));
         if (i % 2 == 0) junk.prepend(EncodeFrameHeader(uint8_t(rng->bounded(1, 11)), uint32_t(junk.size())));
         s->WriteRaw(junk);
     }
@@ -187,12 +181,14 @@ TEST(Host, BadFramesEndOnlyTheirConnection)
             if (!reasons().contains(c.reason)) return false;
         return true;
     };
-    while (wait.elapsed() < 2000 && !allLogged()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    for (const auto& c : cases) EXPECT_TRUE(reasons().contains(c.reason)) << c.reason.toStdString() << "\n" << reasons().toStdString();
+    while (wait.elapsed() < 2000 && !allLogged())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const auto& c : cases)
+        EXPECT_TRUE(reasons().contains(c.reason)) << c.reason.toStdString() << "\n"
+                                                  << reasons().toStdString();
 }
 
-TEST(Host, LargeFramesWaitForTheLogin)
-{
+TEST(Host, LargeFramesWaitForTheLogin) {
     THostFixture f(true);
     TTlsOptions plain;
     plain.PlainTcp = true;
@@ -211,11 +207,11 @@ TEST(Host, LargeFramesWaitForTheLogin)
     child.ParentConnection = c.get();
     child.ChildName = QStringLiteral("DmTeste");
     const QString grande(200 * 1024, QLatin1Char('x'));
-    EXPECT_EQ(child.AS_DataRequest(QStringLiteral("dspEco"), grande).toList().value(0).toString().size(), grande.size());
+    EXPECT_EQ(child.AS_DataRequest(QStringLiteral("dspEco"), grande).toList().value(0).toString().size(),
+              grande.size());
 }
 
-TEST(Host, StopEndsOpenConnections)
-{
+TEST(Host, StopEndsOpenConnections) {
     auto f = std::make_unique<THostFixture>(true);
     auto c = f->NewConnection();
     c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
@@ -224,8 +220,7 @@ TEST(Host, StopEndsOpenConnections)
     EXPECT_FALSE(c->Connected());
 }
 
-TEST(Registry, RegisterWritesEveryClassAndUnregisterLeavesNothing)
-{
+TEST(Registry, RegisterWritesEveryClassAndUnregisterLeavesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("reg.ini"));
     TestComServer().Register(path, QStringLiteral("/opt/x/libTesteServer.so"));
@@ -244,4 +239,4 @@ TEST(Registry, RegisterWritesEveryClassAndUnregisterLeavesNothing)
     EXPECT_TRUE(reg.Sections().isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -5,8 +5,6 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/RemoteDataProvider.h"
-#include <QDir>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using namespace remotetest;
@@ -15,67 +13,15 @@ namespace {
 
 enum : int { drIniciaTransacao = 1, drCommit = 2, drRollBack = 3 };
 
-class TServidor {
-public:
-    TServidor()
-    {
-        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) qputenv("FIREBIRD_LOCK", lock_.path().toUtf8());
-        else QDir().mkpath(qEnvironmentVariable("FIREBIRD_LOCK"));
-        lib_ = dlopen(LUMETRA_BINARY_DIR "/tests/server/libServerLumetraTeste.so", RTLD_NOW | RTLD_LOCAL);
-        if (!lib_) throw Exception(QString::fromLocal8Bit(dlerror()));
-        auto inicia = reinterpret_cast<int (*)(const char*)>(dlsym(lib_, "TesteIniciaServidor"));
-        conta_ = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(lib_, "TesteConta"));
-        if (!inicia || inicia(dir_.path().toLocal8Bit().constData()) != 0) throw Exception(QStringLiteral("servidor de teste"));
-        THostOptions o;
-        o.Address = QStringLiteral("127.0.0.1");
-        o.Port = 0;
-        o.RegistryFile = dir_.filePath(QStringLiteral("registry.ini"));
-        o.Tls.CertificateFile = Certificate().Cert;
-        o.Tls.KeyFile = Certificate().Key;
-        host_ = std::make_unique<TSocketServerHost>(o);
-        host_->Log = [](const QString&) {};
-        host_->Start();
-        conexao_.Address = QStringLiteral("127.0.0.1");
-        conexao_.Port = host_->Port();
-        conexao_.ServerName = QStringLiteral("serverlumetra.RDMLUMETRA");
-        conexao_.ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
-        conexao_.Tls.TrustedCertificateFile = Certificate().Cert;
-        conexao_.Login(QStringLiteral("ana"), QStringLiteral("segredo"));
-        modulo_.ParentConnection = &conexao_;
-        modulo_.ChildName = QStringLiteral("dmCADBANCOS");
-    }
-    ~TServidor()
-    {
-        modulo_.Close();
-        conexao_.Close();
-        host_->Stop();
-        if (auto remove = reinterpret_cast<void (*)(const char*)>(dlsym(lib_, "TesteRemoveBanco")))
-            remove(dir_.filePath(QStringLiteral("teste.fdb")).toLocal8Bit().constData());
-        // The library stays loaded: the host's handle and ours share it for the whole program.
-    }
-    TCvSharedConnection& Modulo() { return modulo_; }
-    int Conta(const char* sql) { return conta_(dir_.filePath(QStringLiteral("teste.fdb")).toLocal8Bit().constData(), sql); }
-
-private:
-    QTemporaryDir lock_;
-    QTemporaryDir dir_;
-    void* lib_ = nullptr;
-    int (*conta_)(const char*, const char*) = nullptr;
-    std::unique_ptr<TSocketServerHost> host_;
-    TCvSocketConnection conexao_;
-    TCvSharedConnection modulo_;
-};
-
-QList<int> Pks(TClientDataSet& ds)
-{
+QList<int> Pks(TClientDataSet& ds) {
     QList<int> pks;
-    for (ds.First(); !ds.Eof(); ds.Next()) pks.append(ds.FieldByName(u"PK")->AsInteger());
+    for (ds.First(); !ds.Eof(); ds.Next())
+        pks.append(ds.FieldByName(u"PK")->AsInteger());
     return pks;
 }
 
-TEST(RemoteDataSet, NavigableProviderWithTipoSelect)
-{
-    TServidor s;
+TEST(RemoteDataSet, NavigableProviderWithTipoSelect) {
+    TServidorLumetra s;
     TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspNavega"));
     struct Case {
         int tipoSelect;
@@ -83,11 +29,9 @@ TEST(RemoteDataSet, NavigableProviderWithTipoSelect)
         QList<int> esperado;
     };
     const Case cases[] = {
-        {1, 0, {2}},        // lowest CODIGOBANCO: 1, Banco do Brasil
-        {2, 0, {1}},        // highest: 341, Itaú
-        {3, 3, {3}},
-        {4, 0, {1, 2, 3}},
-        {5, 0, {}},
+        {1, 0, {2}}, // lowest CODIGOBANCO: 1, Banco do Brasil
+        {2, 0, {1}}, // highest: 341, Itaú
+        {3, 3, {3}}, {4, 0, {1, 2, 3}}, {5, 0, {}},
     };
     for (const auto& c : cases) {
         TClientDataSet ds(QStringLiteral("cdsNavega"));
@@ -95,7 +39,8 @@ TEST(RemoteDataSet, NavigableProviderWithTipoSelect)
         // The query's own list, in its order (TipoSelect x3, PK, TipoSelect), one value given: the
         // first entry of the name binds all four of its places.
         ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect")).SetAsInteger(c.tipoSelect);
-        for (int i = 0; i < 2; ++i) ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
+        for (int i = 0; i < 2; ++i)
+            ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
         ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(c.pk);
         ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
         ds.Open();
@@ -103,9 +48,8 @@ TEST(RemoteDataSet, NavigableProviderWithTipoSelect)
     }
 }
 
-TEST(RemoteDataSet, ParametersBindByPositionAndDetailsNest)
-{
-    TServidor s;
+TEST(RemoteDataSet, ParametersBindByPositionAndDetailsNest) {
+    TServidorLumetra s;
     TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
     TClientDataSet ds(QStringLiteral("cdsBancos"));
     ds.SetProvider(&prov);
@@ -119,9 +63,8 @@ TEST(RemoteDataSet, ParametersBindByPositionAndDetailsNest)
     EXPECT_EQ(ag.FieldByName(u"NOMEAGENCIA")->AsString(), QStringLiteral("BAIRRO"));
 }
 
-TEST(RemoteDataSet, ApplyInsertsChangesAndDeletesWithNestedDetails)
-{
-    TServidor s;
+TEST(RemoteDataSet, ApplyInsertsChangesAndDeletesWithNestedDetails) {
+    TServidorLumetra s;
     TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
     TClientDataSet ds(QStringLiteral("cdsBancos"));
     ds.SetProvider(&prov);
@@ -171,9 +114,8 @@ TEST(RemoteDataSet, ApplyInsertsChangesAndDeletesWithNestedDetails)
     EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 60"), 0);
 }
 
-TEST(RemoteDataSet, ApplyInsideAServerTransactionRolledBackLeavesNothing)
-{
-    TServidor s;
+TEST(RemoteDataSet, ApplyInsideAServerTransactionRolledBackLeavesNothing) {
+    TServidorLumetra s;
     TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
     TClientDataSet ds(QStringLiteral("cdsBancos"));
     ds.SetProvider(&prov);
@@ -198,9 +140,8 @@ TEST(RemoteDataSet, ApplyInsideAServerTransactionRolledBackLeavesNothing)
     EXPECT_THROW(prov.DataRequest(drRollBack), ERemoteError);
 }
 
-TEST(RemoteDataSet, FailedRowsComeBackWithTheirCodesAndNothingIsKept)
-{
-    TServidor s;
+TEST(RemoteDataSet, FailedRowsComeBackWithTheirCodesAndNothingIsKept) {
+    TServidorLumetra s;
     TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
     TClientDataSet ds(QStringLiteral("cdsBancos"));
     ds.SetProvider(&prov);
@@ -210,7 +151,7 @@ TEST(RemoteDataSet, FailedRowsComeBackWithTheirCodesAndNothingIsKept)
     ds.FieldByName(u"PK")->SetAsInteger(80);
     ds.Post();
     ds.Append();
-    ds.FieldByName(u"PK")->SetAsInteger(2);  // taken
+    ds.FieldByName(u"PK")->SetAsInteger(2); // taken
     ds.Post();
     const QByteArray delta = ds.Delta();
     const TApplyResult r = prov.ApplyUpdates(delta, -1);
@@ -223,9 +164,8 @@ TEST(RemoteDataSet, FailedRowsComeBackWithTheirCodesAndNothingIsKept)
     EXPECT_EQ(s.Conta("select count(*) from BANCOS where PK = 80"), 0);
 }
 
-TEST(RemoteDataSet, GeneratedStatementsFindTheRowByItsOriginalValues)
-{
-    TServidor s;
+TEST(RemoteDataSet, GeneratedStatementsFindTheRowByItsOriginalValues) {
+    TServidorLumetra s;
     TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspAgencias"));
     TClientDataSet ds(QStringLiteral("cdsAgencias"));
     ds.SetProvider(&prov);
@@ -255,9 +195,8 @@ TEST(RemoteDataSet, GeneratedStatementsFindTheRowByItsOriginalValues)
     EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where NOMEAGENCIA = 'CONFLITO'"), 0);
 }
 
-TEST(RemoteDataSet, ExactDecimalsAndDatesTravelAndLocateTheirRow)
-{
-    TServidor s;
+TEST(RemoteDataSet, ExactDecimalsAndDatesTravelAndLocateTheirRow) {
+    TServidorLumetra s;
     TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspValores"));
     TClientDataSet ds(QStringLiteral("cdsValores"));
     ds.SetProvider(&prov);
@@ -265,7 +204,7 @@ TEST(RemoteDataSet, ExactDecimalsAndDatesTravelAndLocateTheirRow)
     ASSERT_EQ(Pks(ds), (QList<int>{1, 2}));
     ds.First();
     EXPECT_EQ(ds.FieldByName(u"VALOR")->AsCurrency(), Currency::FromRaw(105000));
-    EXPECT_EQ(ds.FieldByName(u"DATA")->AsDateTime(), 45351.0);  // 29/02/2024
+    EXPECT_EQ(ds.FieldByName(u"DATA")->AsDateTime(), 45351.0); // 29/02/2024
     // The generated UPDATE finds the row by its exact decimal and its date; the second row by
     // its nulls.
     ds.Edit();
@@ -276,13 +215,16 @@ TEST(RemoteDataSet, ExactDecimalsAndDatesTravelAndLocateTheirRow)
     ds.FieldByName(u"VALOR")->SetAsCurrency(Currency::FromRaw(100));
     ds.Post();
     EXPECT_EQ(ds.ApplyUpdates(0), 0);
-    EXPECT_EQ(s.Conta("select count(*) from TESTE_VALORES where PK = 1 and VALOR = 1234.56 and DATA = '2024-02-29'"), 1);
-    EXPECT_EQ(s.Conta("select count(*) from TESTE_VALORES where PK = 2 and VALOR = 0.01 and DATA is null"), 1);
+    EXPECT_EQ(
+        s.Conta(
+            "select count(*) from TESTE_VALORES where PK = 1 and VALOR = 1234.56 and DATA = '2024-02-29'"),
+        1);
+    EXPECT_EQ(s.Conta("select count(*) from TESTE_VALORES where PK = 2 and VALOR = 0.01 and DATA is null"),
+              1);
 }
 
-TEST(RemoteDataSet, GenericSelectAndMetadata)
-{
-    TServidor s;
+TEST(RemoteDataSet, GenericSelectAndMetadata) {
+    TServidorLumetra s;
     TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspGenerico"));
     for (int esperado : {1, 2}) {
         TClientDataSet ds(QStringLiteral("cdsGenerico"));
@@ -297,9 +239,10 @@ TEST(RemoteDataSet, GenericSelectAndMetadata)
     meta.SetProvider(&bancos);
     meta.FetchMetadata();
     QStringList nomes;
-    for (const auto& d : meta.FieldDefs()) nomes.append(d.Name);
-    EXPECT_EQ(nomes, (QStringList{QStringLiteral("PK"), QStringLiteral("CODIGOBANCO"), QStringLiteral("DESCRICAO"),
-                                  QStringLiteral("QAgencias")}));
+    for (const auto& d : meta.FieldDefs())
+        nomes.append(d.Name);
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("PK"), QStringLiteral("CODIGOBANCO"),
+                                  QStringLiteral("DESCRICAO"), QStringLiteral("QAgencias")}));
     TClientDataSet nada(QStringLiteral("cdsGenerico"));
     nada.SetProvider(&prov);
     nada.SetCommandText(QStringLiteral("update BANCOS set CODIGOBANCO = 0"));
@@ -307,4 +250,4 @@ TEST(RemoteDataSet, GenericSelectAndMetadata)
     EXPECT_EQ(s.Conta("select count(*) from BANCOS where CODIGOBANCO = 0"), 0);
 }
 
-}  // namespace
+} // namespace

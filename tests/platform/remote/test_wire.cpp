@@ -6,8 +6,7 @@
 
 namespace {
 
-QVariant RoundTrip(const QVariant& v)
-{
+QVariant RoundTrip(const QVariant& v) {
     TWireWriter w;
     w.Value(v);
     const QByteArray bytes = w.Take();
@@ -17,8 +16,7 @@ QVariant RoundTrip(const QVariant& v)
     return back;
 }
 
-TEST(Wire, ValuesKeepTheirType)
-{
+TEST(Wire, ValuesKeepTheirType) {
     struct Case {
         QVariant value;
         int typeId;
@@ -46,9 +44,9 @@ TEST(Wire, ValuesKeepTheirType)
     EXPECT_EQ(list.toList()[2].toList()[0].toDouble(), 2.0);
 }
 
-TEST(Wire, ParamsRoundTrip)
-{
-    const TRemoteParams params{{QStringLiteral("TipoSelect"), 3, 2, 1}, {QStringLiteral("PK"), 3, QVariant(), 1}};
+TEST(Wire, ParamsRoundTrip) {
+    const TRemoteParams params{{QStringLiteral("TipoSelect"), 3, 2, 1},
+                               {QStringLiteral("PK"), 3, QVariant(), 1}};
     TWireWriter w;
     WriteParams(w, params);
     const QByteArray bytes = w.Take();
@@ -56,14 +54,16 @@ TEST(Wire, ParamsRoundTrip)
     EXPECT_EQ(ReadParams(r), params);
 }
 
-TEST(Wire, MalformedInputThrows)
-{
+TEST(Wire, MalformedInputThrows) {
     struct Case {
         QByteArray bytes;
         const char* why;
     };
     const Case cases[] = {
-        {QByteArray("\x05\x00\x00\x00\x09" "ab", 7), "text shorter than its length"},
+        {QByteArray("\x05\x00\x00\x00\x09"
+                    "ab",
+                    7),
+         "text shorter than its length"},
         {QByteArray("\x08\xff\xff\xff\xff", 5), "list longer than the message"},
         {QByteArray("\x63", 1), "unknown tag"},
         {QByteArray(), "nothing at all"},
@@ -75,10 +75,10 @@ TEST(Wire, MalformedInputThrows)
     }
 }
 
-TEST(Wire, FrameHeaderChecks)
-{
+TEST(Wire, FrameHeaderChecks) {
     const QByteArray good = EncodeFrameHeader(uint8_t(TMsg::Login), 100);
-    EXPECT_EQ(good.toHex(), QByteArray("4c4d545200010200" "00000064"));
+    EXPECT_EQ(good.toHex(), QByteArray("4c4d545200010200"
+                                       "00000064"));
     EXPECT_EQ(DecodeFrameHeader(good.constData(), 1000).Length, 100u);
     EXPECT_THROW(DecodeFrameHeader(good.constData(), 99), EWireError);
     QByteArray badVersion = good;
@@ -89,24 +89,24 @@ TEST(Wire, FrameHeaderChecks)
     EXPECT_THROW(DecodeFrameHeader(badMagic.constData(), 1000), EWireError);
 }
 
-TEST(LoginThrottle, DelayDoublesPerFailureAndResetsOnSuccess)
-{
+TEST(LoginThrottle, DelayDoublesPerFailureAndResetsOnSuccess) {
     TLoginThrottle t(100, 1000);
     const auto t0 = TLoginThrottle::Clock::time_point{} + std::chrono::hours(1);
     using std::chrono::milliseconds;
     EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0), 0);
     t.RecordFailure(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0);
-    EXPECT_EQ(t.DelayMs(QStringLiteral("ANA"), QStringLiteral("10.0.0.9"), t0), 100);  // same user
-    EXPECT_EQ(t.DelayMs(QStringLiteral("bia"), QStringLiteral("10.0.0.1"), t0), 100);  // same address
+    EXPECT_EQ(t.DelayMs(QStringLiteral("ANA"), QStringLiteral("10.0.0.9"), t0), 100); // same user
+    EXPECT_EQ(t.DelayMs(QStringLiteral("bia"), QStringLiteral("10.0.0.1"), t0), 100); // same address
     EXPECT_EQ(t.DelayMs(QStringLiteral("bia"), QStringLiteral("10.0.0.2"), t0), 0);
     t.RecordFailure(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0);
     t.RecordFailure(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0);
     EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("x"), t0), 400);
     EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("x"), t0 + milliseconds(150)), 250);
-    for (int i = 0; i < 10; ++i) t.RecordFailure(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0);
-    EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("x"), t0), 1000);  // capped
+    for (int i = 0; i < 10; ++i)
+        t.RecordFailure(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0);
+    EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("x"), t0), 1000); // capped
     t.RecordSuccess(QStringLiteral("Ana"), QStringLiteral("10.0.0.1"));
     EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0), 0);
 }
 
-}  // namespace
+} // namespace

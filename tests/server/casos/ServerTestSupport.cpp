@@ -15,8 +15,7 @@
 namespace servertest {
 
 namespace {
-void EnsureLock()
-{
+void EnsureLock() {
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
         static QTemporaryDir lockDir;
         qputenv("FIREBIRD_LOCK", lockDir.path().toUtf8());
@@ -25,11 +24,12 @@ void EnsureLock()
     }
 }
 
-int GetClassObjectLumetra(const char* classId, IClassFactory** f) { return ServidorLumetra().GetClassObject(classId, f); }
-}  // namespace
+int GetClassObjectLumetra(const char* classId, IClassFactory** f) {
+    return ServidorLumetra().GetClassObject(classId, f);
+}
+} // namespace
 
-TServidorTeste::TServidorTeste(bool comIni)
-{
+TServidorTeste::TServidorTeste(bool comIni) {
     EnsureLock();
     banco_ = dir_.filePath(QStringLiteral("teste.fdb"));
     CriaBancoTeste(banco_);
@@ -52,8 +52,7 @@ TServidorTeste::TServidorTeste(bool comIni)
     host_->Start();
 }
 
-TServidorTeste::~TServidorTeste()
-{
+TServidorTeste::~TServidorTeste() {
     host_->Stop();
     try {
         DropDatabase(banco_);
@@ -61,8 +60,7 @@ TServidorTeste::~TServidorTeste()
     }
 }
 
-std::unique_ptr<TCvSocketConnection> TServidorTeste::Conexao(bool) const
-{
+std::unique_ptr<TCvSocketConnection> TServidorTeste::Conexao(bool) const {
     auto c = std::make_unique<TCvSocketConnection>();
     c->Address = QStringLiteral("127.0.0.1");
     c->Port = host_->Port();
@@ -72,13 +70,14 @@ std::unique_ptr<TCvSocketConnection> TServidorTeste::Conexao(bool) const
     return c;
 }
 
-std::unique_ptr<TCvSocketConnection> TServidorTeste::ConexaoLogada() const
-{
+std::unique_ptr<TCvSocketConnection> TServidorTeste::ConexaoLogada() const {
     auto c = Conexao();
     c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
     return c;
 }
 
-int TServidorTeste::Conta(const QString& sql) const { return ContaTeste(banco_, sql); }
+int TServidorTeste::Conta(const QString& sql) const {
+    return ContaTeste(banco_, sql);
+}
 
-}  // namespace servertest
+} // namespace servertest

@@ -1,9 +1,9 @@
 #pragma once
 // A throw-away database with a few small tables, the server configuration file that names it,
 // a module built here for the tests, and the host serving ServerLumetra in-process.
+#include "modulo/ModuloTeste.h"
 #include "platform/remote/RemoteServer.h"
 #include "platform/remote/SocketServerHost.h"
-#include "modulo/ModuloTeste.h"
 #include <QTemporaryDir>
 #include <memory>
 
@@ -27,4 +27,4 @@ private:
     std::unique_ptr<TSocketServerHost> host_;
 };
 
-}  // namespace servertest
+} // namespace servertest

@@ -15,16 +15,14 @@ using namespace servertest;
 
 namespace {
 
-TCvSharedConnection Filho(TCvSocketConnection& pai, const QString& nome)
-{
+TCvSharedConnection Filho(TCvSocketConnection& pai, const QString& nome) {
     TCvSharedConnection s;
     s.ParentConnection = &pai;
     s.ChildName = nome;
     return s;
 }
 
-TEST(ServerLibrary, RegistryRoundTripThroughTheLibrary)
-{
+TEST(ServerLibrary, RegistryRoundTripThroughTheLibrary) {
     void* lib = dlopen(LUMETRA_BINARY_DIR "/server/libServerLumetra.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     using TReg = int (*)(const char*);
@@ -32,7 +30,8 @@ TEST(ServerLibrary, RegistryRoundTripThroughTheLibrary)
     auto remove = reinterpret_cast<TReg>(dlsym(lib, "DllUnregisterServerFrom"));
     auto getClass = reinterpret_cast<TDllGetClassObject>(dlsym(lib, "DllGetClassObject"));
     auto canUnload = reinterpret_cast<int (*)()>(dlsym(lib, "DllCanUnloadNow"));
-    ASSERT_TRUE(registra && remove && getClass && canUnload && dlsym(lib, "DllRegisterServer") && dlsym(lib, "DllUnregisterServer"));
+    ASSERT_TRUE(registra && remove && getClass && canUnload && dlsym(lib, "DllRegisterServer") &&
+                dlsym(lib, "DllUnregisterServer"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("registry.ini"));
@@ -59,7 +58,8 @@ TEST(ServerLibrary, RegistryRoundTripThroughTheLibrary)
         if (c.classId) EXPECT_EQ(cls->ClassId, QString::fromLatin1(c.classId));
         EXPECT_TRUE(cls->Sockets);
         EXPECT_TRUE(cls->Web);
-        EXPECT_TRUE(cls->Library.endsWith(QLatin1String("libServerLumetra.so"))) << cls->Library.toStdString();
+        EXPECT_TRUE(cls->Library.endsWith(QLatin1String("libServerLumetra.so")))
+            << cls->Library.toStdString();
     }
     TIniFile ini(path);
     for (const QString& s : secoes.filter(QStringLiteral("CLSID\\"))) {
@@ -78,8 +78,7 @@ TEST(ServerLibrary, RegistryRoundTripThroughTheLibrary)
     dlclose(lib);
 }
 
-TEST(ServerLibrary, ChildTableHasEveryPropertyOnce)
-{
+TEST(ServerLibrary, ChildTableHasEveryPropertyOnce) {
     EXPECT_EQ(ModulosFilhos().size(), 71u);
     struct Case {
         const char* nome;
@@ -97,11 +96,10 @@ TEST(ServerLibrary, ChildTableHasEveryPropertyOnce)
         ASSERT_NE(m, nullptr) << c.nome;
         EXPECT_EQ(QStringView(m->Classe), QStringView(c.classe));
     }
-    EXPECT_EQ(ModuloFilhoPorNome(u"DmCadBeneficiarioContaCorrente"), nullptr);  // the property lacks the i
+    EXPECT_EQ(ModuloFilhoPorNome(u"DmCadBeneficiarioContaCorrente"), nullptr); // the property lacks the i
 }
 
-TEST(ServerLibrary, AtribuiBancoDadosPointsOnlyTheModulesOwnComponents)
-{
+TEST(ServerLibrary, AtribuiBancoDadosPointsOnlyTheModulesOwnComponents) {
     TModuloTeste m;
     auto db = std::make_shared<TCvDataBase>();
     m.SetDefaultDataBase(db);
@@ -121,8 +119,7 @@ struct SqlCase {
     const char* tabela;
 };
 
-TEST(ServerProvider, FirstTableOfTheFromClause)
-{
+TEST(ServerProvider, FirstTableOfTheFromClause) {
     const SqlCase cases[] = {
         {"select PK from BANCOS where PK = :PK", "BANCOS"},
         {"select a.PK, (select max(X) from OUTRA) from titulos a join PARCELAS p on p.FK = a.PK", "TITULOS"},
@@ -130,11 +127,11 @@ TEST(ServerProvider, FirstTableOfTheFromClause)
         {"select PK -- from Z\n from CLIENTES", "CLIENTES"},
         {"select 1 as UM", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(PrimeiraTabelaDoFrom(QString::fromUtf8(c.sql)), QString::fromLatin1(c.tabela)) << c.sql;
+    for (const auto& c : cases)
+        EXPECT_EQ(PrimeiraTabelaDoFrom(QString::fromUtf8(c.sql)), QString::fromLatin1(c.tabela)) << c.sql;
 }
 
-TEST(ServerProvider, ClientCommandTextMustBeOneSelectWithoutSecrets)
-{
+TEST(ServerProvider, ClientCommandTextMustBeOneSelectWithoutSecrets) {
     struct Case {
         const char* sql;
         bool aceito;
@@ -155,31 +152,32 @@ TEST(ServerProvider, ClientCommandTextMustBeOneSelectWithoutSecrets)
         {"-- nada", false},
     };
     for (const auto& c : cases) {
-        if (c.aceito) EXPECT_NO_THROW(ValidaComandoCliente(QString::fromLatin1(c.sql))) << c.sql;
-        else EXPECT_THROW(ValidaComandoCliente(QString::fromLatin1(c.sql)), Exception) << c.sql;
+        if (c.aceito)
+            EXPECT_NO_THROW(ValidaComandoCliente(QString::fromLatin1(c.sql))) << c.sql;
+        else
+            EXPECT_THROW(ValidaComandoCliente(QString::fromLatin1(c.sql)), Exception) << c.sql;
     }
 }
 
-TEST(ServerRoot, MissingConfigurationFileFailsTheConnection)
-{
+TEST(ServerRoot, MissingConfigurationFileFailsTheConnection) {
     TServidorTeste s(false);
     auto c = s.Conexao();
     try {
         c->Open();
         FAIL() << "connected without a configuration file";
     } catch (const ERemoteError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n")))
+        EXPECT_TRUE(
+            e.Message().startsWith(QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n")))
             << e.Message().toStdString();
     }
 }
 
-TEST(ServerRoot, ChildrenByNameInAnyCapitals)
-{
+TEST(ServerRoot, ChildrenByNameInAnyCapitals) {
     TServidorTeste s;
     auto c = s.Conexao();
     c->Open();
     auto antes = Filho(*c, QStringLiteral("DmCadBancos"));
-    EXPECT_THROW(antes.Open(), ERemoteError);  // not before the login
+    EXPECT_THROW(antes.Open(), ERemoteError); // not before the login
     c->Login(QStringLiteral("ANA"), QStringLiteral("segredo"));
 
     auto bancos = Filho(*c, QStringLiteral("dmcadbancos"));
@@ -191,12 +189,12 @@ TEST(ServerRoot, ChildrenByNameInAnyCapitals)
         naoConstruido.Open();
         FAIL() << "a module that is not built opened";
     } catch (const ERemoteError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("O módulo TrDMCadClientes ainda não está disponível neste servidor."));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("O módulo TrDMCadClientes ainda não está disponível neste servidor."));
     }
 }
 
-TEST(ServerRoot, EachReadMakesAnIndependentModule)
-{
+TEST(ServerRoot, EachReadMakesAnIndependentModule) {
     TServidorTeste s;
     auto c = s.ConexaoLogada();
     auto a = Filho(*c, QStringLiteral("DmCadBancos"));
@@ -212,8 +210,7 @@ TEST(ServerRoot, EachReadMakesAnIndependentModule)
     EXPECT_NO_THROW(a.AS_DataRequest(QStringLiteral("dspEmTransacao"), drCommit));
 }
 
-TEST(ServerRoot, LoginFailuresAreRefused)
-{
+TEST(ServerRoot, LoginFailuresAreRefused) {
     TServidorTeste s;
     auto c = s.Conexao();
     try {
@@ -225,8 +222,7 @@ TEST(ServerRoot, LoginFailuresAreRefused)
     EXPECT_EQ(c->Login(QStringLiteral("ana"), QStringLiteral("segredo")), 7);
 }
 
-TEST(ServerProvider, DataRequestCodes)
-{
+TEST(ServerProvider, DataRequestCodes) {
     TServidorTeste s;
     auto c = s.ConexaoLogada();
     auto m = Filho(*c, QStringLiteral("DmCadBancos"));
@@ -241,8 +237,10 @@ TEST(ServerProvider, DataRequestCodes)
         {QStringLiteral("0"), QVariant()},
         {6, QVariant()},
         {-1, QVariant()},
-        {QStringLiteral("orPegaSqlDetail;QAgencias"), QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK")},
-        {QStringLiteral("orPegaSqlDetail;qagencias"), QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK")},
+        {QStringLiteral("orPegaSqlDetail;QAgencias"),
+         QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK")},
+        {QStringLiteral("orPegaSqlDetail;qagencias"),
+         QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK")},
         {QStringLiteral("ORPEGASQLDETAIL;QAgencias"), QVariant()},
         {QStringLiteral("orPegaSqlDetail;"), QString()},
         {QStringLiteral("orPegaSqlDetail;QNaoExiste"), QString()},
@@ -258,36 +256,40 @@ TEST(ServerProvider, DataRequestCodes)
     EXPECT_EQ(m.AS_DataRequest(bancos, 5).toString(), QString());
 }
 
-TEST(ServerProvider, TransactionCommands)
-{
+TEST(ServerProvider, TransactionCommands) {
     TServidorTeste s;
     auto c = s.ConexaoLogada();
     auto m = Filho(*c, QStringLiteral("DmCadBancos"));
     const QString p = QStringLiteral("dspEmTransacao");
-    EXPECT_NO_THROW(m.AS_DataRequest(p, drFimTransacao));  // nothing active: nothing to do
+    EXPECT_NO_THROW(m.AS_DataRequest(p, drFimTransacao)); // nothing active: nothing to do
     EXPECT_THROW(m.AS_DataRequest(p, drRollBack), ERemoteError);
     m.AS_DataRequest(p, drIniciaTransacao);
-    m.AS_DataRequest(p, drIniciaTransacao);  // still one transaction
+    m.AS_DataRequest(p, drIniciaTransacao); // still one transaction
     EXPECT_NO_THROW(m.AS_DataRequest(p, drRollBack));
-    EXPECT_THROW(m.AS_DataRequest(p, drRollBack), ERemoteError);  // so the second start did not start another
+    EXPECT_THROW(m.AS_DataRequest(p, drRollBack), ERemoteError); // so the second start did not start another
     m.AS_DataRequest(p, drIniciaTransacao);
     EXPECT_NO_THROW(m.AS_DataRequest(p, drFimTransacao));
     EXPECT_THROW(m.AS_DataRequest(p, drCommit), ERemoteError);
 }
 
-TEST(ServerProvider, CommandTextOnlyWhereAllowedAndOnlySelect)
-{
+TEST(ServerProvider, CommandTextOnlyWhereAllowedAndOnlySelect) {
     TServidorTeste s;
     auto c = s.ConexaoLogada();
     auto m = Filho(*c, QStringLiteral("DmCadBancos"));
     TRemoteParams none;
-    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspBancos"), none, QStringLiteral("select PK from BANCOS")), ERemoteError);
-    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("delete from BANCOS")), ERemoteError);
-    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("select SENHAHASH from USUARIOS")),
+    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspBancos"), none, QStringLiteral("select PK from BANCOS")),
                  ERemoteError);
-    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("select * from USUARIOS")), ERemoteError);
-    EXPECT_THROW(m.AS_Execute(QStringLiteral("dspGenerico"), none, QStringLiteral("delete from BANCOS")), ERemoteError);
+    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("delete from BANCOS")),
+                 ERemoteError);
+    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none,
+                                 QStringLiteral("select SENHAHASH from USUARIOS")),
+                 ERemoteError);
+    EXPECT_THROW(
+        m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("select * from USUARIOS")),
+        ERemoteError);
+    EXPECT_THROW(m.AS_Execute(QStringLiteral("dspGenerico"), none, QStringLiteral("delete from BANCOS")),
+                 ERemoteError);
     EXPECT_EQ(s.Conta(QStringLiteral("select count(*) from BANCOS")), 3);
 }
 
-}  // namespace
+} // namespace

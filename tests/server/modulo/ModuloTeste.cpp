@@ -1,4 +1,5 @@
 #include "modulo/ModuloTeste.h"
+#include "db/CriaBancoDados.h"
 #include "platform/firebird/CreateDatabase.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include "db/CriaBancoDados.h"
 
 namespace servertest {
 
@@ -27,19 +27,16 @@ INSERT INTO TESTE_VALORES VALUES (1, 10.50, '2024-02-29');
 INSERT INTO TESTE_VALORES VALUES (2, NULL, NULL);
 )";
 
-
 namespace {
-TLoginResult LoginTeste(TCvDataBase&, const QString& usuario, const QString& senha)
-{
+TLoginResult LoginTeste(TCvDataBase&, const QString& usuario, const QString& senha) {
     if (usuario.compare(QLatin1String("ana"), Qt::CaseInsensitive) == 0 && senha == QLatin1String("segredo"))
         return {true, 7, {}};
     return {false, 0, QStringLiteral("Usuário ou senha inválidos.")};
 }
 
-}  // namespace
+} // namespace
 
-TModuloTeste::TModuloTeste()
-{
+TModuloTeste::TModuloTeste() {
     Name = QStringLiteral("rDMTeste");
     QObject& c = Componentes();
     trBancos = new TCvTransaction(&c);
@@ -51,11 +48,13 @@ TModuloTeste::TModuloTeste()
     QBancos = new TCvQuery(&c);
     QBancos->setObjectName(QStringLiteral("QBancos"));
     QBancos->SetTransaction(trBancos);
-    QBancos->SetSQL(QStringList{QStringLiteral("select PK, CODIGOBANCO, DESCRICAO"), QStringLiteral("from BANCOS"),
-                                QStringLiteral("where PK = :PK")});
+    QBancos->SetSQL(QStringList{QStringLiteral("select PK, CODIGOBANCO, DESCRICAO"),
+                                QStringLiteral("from BANCOS"), QStringLiteral("where PK = :PK")});
     auto* upd = new TCvUpdateSql(&c);
-    upd->SetInsertSQL(QStringLiteral("insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (:PK, :CODIGOBANCO, :DESCRICAO)"));
-    upd->SetModifySQL(QStringLiteral("update BANCOS set PK = :PK, CODIGOBANCO = :CODIGOBANCO, DESCRICAO = :DESCRICAO where PK = :OLD_PK"));
+    upd->SetInsertSQL(QStringLiteral(
+        "insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (:PK, :CODIGOBANCO, :DESCRICAO)"));
+    upd->SetModifySQL(QStringLiteral(
+        "update BANCOS set PK = :PK, CODIGOBANCO = :CODIGOBANCO, DESCRICAO = :DESCRICAO where PK = :OLD_PK"));
     upd->SetDeleteSQL(QStringLiteral("delete from BANCOS where PK = :OLD_PK"));
     QBancos->SetUpdateObject(upd);
 
@@ -64,7 +63,8 @@ TModuloTeste::TModuloTeste()
     QAgencias = new TCvQuery(&c);
     QAgencias->setObjectName(QStringLiteral("QAgencias"));
     QAgencias->SetTransaction(trBancos);
-    QAgencias->SetSQL(QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"));
+    QAgencias->SetSQL(
+        QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"));
     QAgencias->SetDataSource(ds);
     QAgencias->SetFieldLink(QStringLiteral("FK_BANCOS"));
 
@@ -81,21 +81,21 @@ TModuloTeste::TModuloTeste()
     QNavega = new TCvQuery(&c);
     QNavega->setObjectName(QStringLiteral("QNavega"));
     QNavega->SetTransaction(trBancos);
-    QNavega->SetSQL(QStringLiteral(
-        "select PK, CODIGOBANCO, DESCRICAO from BANCOS\n"
-        "where (:TipoSelect = 1 and CODIGOBANCO = (select min(CODIGOBANCO) from BANCOS))\n"
-        "   or (:TipoSelect = 2 and CODIGOBANCO = (select max(CODIGOBANCO) from BANCOS))\n"
-        "   or (:TipoSelect = 3 and PK = :PK)\n"
-        "   or (:TipoSelect = 4)\n"
-        "order by PK"));
+    QNavega->SetSQL(
+        QStringLiteral("select PK, CODIGOBANCO, DESCRICAO from BANCOS\n"
+                       "where (:TipoSelect = 1 and CODIGOBANCO = (select min(CODIGOBANCO) from BANCOS))\n"
+                       "   or (:TipoSelect = 2 and CODIGOBANCO = (select max(CODIGOBANCO) from BANCOS))\n"
+                       "   or (:TipoSelect = 3 and PK = :PK)\n"
+                       "   or (:TipoSelect = 4)\n"
+                       "order by PK"));
 
     // No update SQL: the provider writes its own statements for AGENCIAS.
     QAgenciasTodas = new TCvQuery(&c);
     QAgenciasTodas->setObjectName(QStringLiteral("QAgenciasTodas"));
     QAgenciasTodas->SetTransaction(trBancos);
-    QAgenciasTodas->SetSQL(QStringLiteral(
-        "select A.PK, A.FK_BANCOS, A.NOMEAGENCIA, B.DESCRICAO as BANCO\n"
-        "from AGENCIAS A join BANCOS B on B.PK = A.FK_BANCOS order by A.PK"));
+    QAgenciasTodas->SetSQL(
+        QStringLiteral("select A.PK, A.FK_BANCOS, A.NOMEAGENCIA, B.DESCRICAO as BANCO\n"
+                       "from AGENCIAS A join BANCOS B on B.PK = A.FK_BANCOS order by A.PK"));
 
     // Exact decimals and dates, no update SQL.
     QValores = new TCvQuery(&c);
@@ -118,16 +118,17 @@ TModuloTeste::TModuloTeste()
     AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspValores"), QValores));
 }
 
-void CriaBancoTeste(const QString& caminho)
-{
+void CriaBancoTeste(const QString& caminho) {
     // The whole schema takes seconds to build: one model per version of the scripts, kept in the
     // build folder and copied for each test.
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QString& script : ScriptsBancoDados(false)) hash.addData(LeScriptBancoDados(script).toUtf8());
+    for (const QString& script : ScriptsBancoDados(false))
+        hash.addData(LeScriptBancoDados(script).toUtf8());
     hash.addData(QByteArray(kEsquemaTeste));
     const QString pasta = QStringLiteral(LUMETRA_BINARY_DIR "/tests/server/modelos");
     QDir().mkpath(pasta);
-    const QString modelo = pasta + QStringLiteral("/servidor-") + QString::fromLatin1(hash.result().toHex().left(16)) + QStringLiteral(".fdb");
+    const QString modelo = pasta + QStringLiteral("/servidor-") +
+                           QString::fromLatin1(hash.result().toHex().left(16)) + QStringLiteral(".fdb");
     {
         QLockFile trava(modelo + QStringLiteral(".lock"));
         trava.setStaleLockTime(120000);
@@ -147,12 +148,12 @@ void CriaBancoTeste(const QString& caminho)
             QFile::rename(provisorio, modelo);
         }
     }
-    if (!QFile::copy(modelo, caminho)) throw Exception(QStringLiteral("cópia do banco modelo falhou: ") + modelo);
+    if (!QFile::copy(modelo, caminho))
+        throw Exception(QStringLiteral("cópia do banco modelo falhou: ") + modelo);
     QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void EscreveIniTeste(const QString& pasta, const QString& banco)
-{
+void EscreveIniTeste(const QString& pasta, const QString& banco) {
     QFile ini(pasta + QStringLiteral("/ServerLumetra.ini"));
     ini.open(QIODevice::WriteOnly);
     ini.write("[Server]\r\nServerName=" + banco.toUtf8() + "\r\n");
@@ -160,14 +161,12 @@ void EscreveIniTeste(const QString& pasta, const QString& banco)
     ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void RegistraModuloTeste()
-{
+void RegistraModuloTeste() {
     DefineVerificaLogin(&LoginTeste);
     RegistraModulo(u"TrDMCadBancos", [] { return std::make_unique<TModuloTeste>(); });
 }
 
-int ContaTeste(const QString& banco, const QString& sql)
-{
+int ContaTeste(const QString& banco, const QString& sql) {
     TCvDataBase db;
     db.SetDatabaseName(banco);
     db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
@@ -182,4 +181,4 @@ int ContaTeste(const QString& banco, const QString& sql)
     return n;
 }
 
-}  // namespace servertest
+} // namespace servertest

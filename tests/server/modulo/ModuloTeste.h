@@ -38,4 +38,4 @@ void RegistraModuloTeste();
 // Counts through a direct attachment (first column of the first row).
 int ContaTeste(const QString& banco, const QString& sql);
 
-}  // namespace servertest
+} // namespace servertest

@@ -8,25 +8,22 @@
 #include <dlfcn.h>
 
 namespace {
-QString CaminhoDaBiblioteca()
-{
+QString CaminhoDaBiblioteca() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&CaminhoDaBiblioteca), &info) && info.dli_fname)
         return QString::fromLocal8Bit(info.dli_fname);
     return {};
 }
-}  // namespace
+} // namespace
 
 extern "C" {
-__attribute__((visibility("default"))) int DllGetClassObject(const char* classId, IClassFactory** factory)
-{
+__attribute__((visibility("default"))) int DllGetClassObject(const char* classId, IClassFactory** factory) {
     return ServidorLumetra().GetClassObject(classId, factory);
 }
 
 // Creates the database and ServerLumetra.ini in `pasta` and registers the library in
 // pasta/registry.ini. 0 on success.
-__attribute__((visibility("default"))) int TesteIniciaServidor(const char* pasta)
-{
+__attribute__((visibility("default"))) int TesteIniciaServidor(const char* pasta) {
     try {
         const QString p = QString::fromLocal8Bit(pasta);
         const QString banco = p + QStringLiteral("/teste.fdb");
@@ -42,8 +39,7 @@ __attribute__((visibility("default"))) int TesteIniciaServidor(const char* pasta
     }
 }
 
-__attribute__((visibility("default"))) int TesteConta(const char* banco, const char* sql)
-{
+__attribute__((visibility("default"))) int TesteConta(const char* banco, const char* sql) {
     try {
         return servertest::ContaTeste(QString::fromLocal8Bit(banco), QString::fromUtf8(sql));
     } catch (const std::exception& e) {
@@ -52,8 +48,7 @@ __attribute__((visibility("default"))) int TesteConta(const char* banco, const c
     }
 }
 
-__attribute__((visibility("default"))) void TesteRemoveBanco(const char* banco)
-{
+__attribute__((visibility("default"))) void TesteRemoveBanco(const char* banco) {
     try {
         DropDatabase(QString::fromLocal8Bit(banco));
     } catch (...) {

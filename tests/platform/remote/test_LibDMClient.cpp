@@ -1,44 +1,43 @@
-#include "ServerTestSupport.h"
+#include "RemoteTestSupport.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "platform/remote/RemoteServer.h"
 #include <gtest/gtest.h>
 
-using namespace servertest;
+using namespace remotetest;
 
 namespace {
 
 class DMClientTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TTlsOptions plain;
-        plain.PlainTcp = true;
-        DefineTlsCliente(plain);
+    void SetUp() override {
+        TTlsOptions tls;
+        tls.TrustedCertificateFile = Certificate().Cert;
+        DefineTlsCliente(tls);
         Ambiente->PkSistema = 3;
     }
 };
 
-TEST_F(DMClientTest, NameFirstAddressSecondNothingWhenBothEmpty)
-{
-    TServidorTeste s;
-    const int porta = s.Conexao()->Port;
+TEST_F(DMClientTest, NameFirstAddressSecondNothingWhenBothEmpty) {
+    TServidorLumetra s;
+    const int porta = s.Porta();
     struct Case {
         const char* nome;
         const char* ip;
         bool conecta;
-        const char* host;     // host left on the connection
-        const char* address;  // address left on the connection
+        const char* host;    // host left on the connection
+        const char* address; // address left on the connection
     };
     const Case cases[] = {
-        {"localhost", "192.0.2.1", true, "localhost", "127.0.0.1"},      // the address is never used
-        {"nao-existe.invalid", "127.0.0.1", true, "", "127.0.0.1"},      // the host is cleared first
-        {"", "", false, "", "127.0.0.1"},                               // nothing is tried
+        {"localhost", "192.0.2.1", true, "localhost", "127.0.0.1"}, // the address is never used
+        {"nao-existe.invalid", "127.0.0.1", true, "", "127.0.0.1"}, // the host is cleared first
+        {"", "", false, "", "127.0.0.1"},                           // nothing is tried
         {"nao-existe.invalid", "", false, "nao-existe.invalid", "127.0.0.1"},
     };
     for (const auto& c : cases) {
         TDMClient dm;
-        EXPECT_EQ(dm.Conecta(QString::fromLatin1(c.ip), QString::fromLatin1(c.nome), porta), c.conecta) << c.nome;
+        EXPECT_EQ(dm.Conecta(QString::fromLatin1(c.ip), QString::fromLatin1(c.nome), porta), c.conecta)
+            << c.nome;
         EXPECT_EQ(dm.SCGeralFinan->Connected(), c.conecta);
         EXPECT_EQ(dm.SCGeralFinan->Host, QString::fromLatin1(c.host)) << c.nome;
         EXPECT_EQ(dm.SCGeralFinan->Address, QString::fromLatin1(c.address)) << c.nome;
@@ -48,21 +47,19 @@ TEST_F(DMClientTest, NameFirstAddressSecondNothingWhenBothEmpty)
         // The business-management server is not registered here: its failure does not count.
         EXPECT_FALSE(dm.SCGeralLoja->Connected());
     }
-    EXPECT_EQ(Ambiente->RemoteServer, nullptr);  // the module that held it is gone
+    EXPECT_EQ(Ambiente->RemoteServer, nullptr); // the module that held it is gone
 }
 
-TEST_F(DMClientTest, OtherSystemsConnectNothing)
-{
+TEST_F(DMClientTest, OtherSystemsConnectNothing) {
     Ambiente->PkSistema = 9;
     TDMClient dm;
     EXPECT_FALSE(dm.Conecta(QStringLiteral("127.0.0.1"), QString(), 1));
     EXPECT_FALSE(dm.SCGeralFinan->Connected());
 }
 
-TEST_F(DMClientTest, CriaDMClienteConectaReusesTheModuleAndLogsIn)
-{
-    TServidorTeste s;
-    const int porta = s.Conexao()->Port;
+TEST_F(DMClientTest, CriaDMClienteConectaReusesTheModuleAndLogsIn) {
+    TServidorLumetra s;
+    const int porta = s.Porta();
     EXPECT_FALSE(CriaDMClienteConecta(QString(), QString(), porta));
     TDMClient* primeiro = DMClient;
     ASSERT_NE(primeiro, nullptr);
@@ -81,4 +78,4 @@ TEST_F(DMClientTest, CriaDMClienteConectaReusesTheModuleAndLogsIn)
     DMClient->SCGeralFinan->Close();
 }
 
-}  // namespace
+} // namespace

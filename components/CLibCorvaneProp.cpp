@@ -66,7 +66,7 @@ void PintaGrupoRadio(QWidget* control, const QColor& cor) {
     p.setColor(QPalette::WindowText, cor);
     grupo->setPalette(p);
 }
-}  // namespace
+} // namespace
 
 void TCorvaneProp::Entra() {
     if (EhLegenda()) {

@@ -41,6 +41,12 @@ public:
     virtual bool EhGrupoRadio() const { return false; }
 };
 
+// Focus that only leaves for another window or a popup menu (a message box, the context menu) and
+// comes back: the control is not left, so it runs no exit (no validation, no write) and no enter.
+inline bool FocoSoDeJanela(Qt::FocusReason Razao) {
+    return Razao == Qt::ActiveWindowFocusReason || Razao == Qt::PopupFocusReason;
+}
+
 class TCorvaneProp : public QObject {
     Q_OBJECT
 public:

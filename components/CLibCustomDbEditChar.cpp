@@ -66,12 +66,12 @@ namespace {
 bool CaracterValidoCampo(const TField* f, QChar c) {
     const TFieldType t = f->DataType();
     if (IsIntegerType(t)) return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+');
-    if (t == ftFloat || IsExactType(t))
-        return c.isDigit() || QStringLiteral("+-.,eE").contains(c);
-    if (t == ftDate || t == ftTime || t == ftDateTime) return c.isDigit() || QStringLiteral("/: ").contains(c);
+    if (t == ftFloat || IsExactType(t)) return c.isDigit() || QStringLiteral("+-.,eE").contains(c);
+    if (t == ftDate || t == ftTime || t == ftDateTime)
+        return c.isDigit() || QStringLiteral("/: ").contains(c);
     return true;
 }
-}  // namespace
+} // namespace
 
 bool TCvCustomDbEditChar::KeyPressAntes(QKeyEvent* e) {
     const QString t = e->text();

@@ -306,6 +306,11 @@ void TCvCustomEditChar::TeclaImprimivel(QChar c) {
 }
 
 void TCvCustomEditChar::focusInEvent(QFocusEvent* e) {
+    if (entrou_) {
+        QLineEdit::focusInEvent(e);
+        return;
+    }
+    entrou_ = true;
     if (corvane_ && EntraAntesDoInherited()) corvane_->Entra();
     QLineEdit::focusInEvent(e);
     if (corvane_ && !EntraAntesDoInherited()) corvane_->Entra();
@@ -313,8 +318,14 @@ void TCvCustomEditChar::focusInEvent(QFocusEvent* e) {
 }
 
 void TCvCustomEditChar::focusOutEvent(QFocusEvent* e) {
-    if (corvane_) corvane_->Sai();
     QLineEdit::focusOutEvent(e);
+    if (!entrou_ || FocoSoDeJanela(e->reason())) return;
+    entrou_ = false;
+    SaiDoControle();
+}
+
+void TCvCustomEditChar::SaiDoControle() {
+    if (corvane_) corvane_->Sai();
     DoExit();
 }
 

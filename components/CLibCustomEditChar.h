@@ -75,6 +75,8 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // Leaving the control for another one: the property object's exit, then DoExit.
+    virtual void SaiDoControle();
 
     void CriaCorvane(bool TabEnter = true);
     void ColaTextoClipboard();
@@ -82,6 +84,7 @@ protected:
 
     TCorvaneProp* corvane_ = nullptr;
     bool somenteLeitura_ = false;
+    bool entrou_ = false; // between enter and exit (a message box in between changes nothing)
 
 private:
     void TextoMudou();

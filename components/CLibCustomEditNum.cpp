@@ -287,6 +287,11 @@ bool TCvCustomEditNum::KeyPress(QChar c, QKeyEvent*) {
 }
 
 void TCvCustomEditNum::focusInEvent(QFocusEvent* e) {
+    if (entrou_) {
+        QLineEdit::focusInEvent(e);
+        return;
+    }
+    entrou_ = true;
     if (corvane_) corvane_->Entra();
     QLineEdit::focusInEvent(e);
     DoEnter();
@@ -302,8 +307,10 @@ void TCvCustomEditNum::DoEnter() {
 }
 
 void TCvCustomEditNum::focusOutEvent(QFocusEvent* e) {
-    if (corvane_) corvane_->Sai();
     QLineEdit::focusOutEvent(e);
+    if (!entrou_ || FocoSoDeJanela(e->reason())) return;
+    entrou_ = false;
+    if (corvane_) corvane_->Sai();
     DoExit();
 }
 

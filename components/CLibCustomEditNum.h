@@ -73,6 +73,7 @@ protected:
     bool somenteLeitura_ = false;
     bool reformatar_ = false;
     bool textoPronto_ = false;
+    bool entrou_ = false; // between enter and exit (a message box in between changes nothing)
 
 private:
     void Mudou();

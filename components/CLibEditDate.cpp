@@ -21,11 +21,10 @@ void TCvEditDate::DoEnter() {
     DataAnterior = AsDate();
 }
 
-void TCvEditDate::focusOutEvent(QFocusEvent* e) {
+void TCvEditDate::SaiDoControle() {
     // an invalid date is dropped without a message
     if (!ValidaConteudo()) EscreveTexto(TextoVazioDate(tipo_, anoQuatroCasa_));
     if (corvane_) corvane_->Sai();
-    QLineEdit::focusOutEvent(e);
     if (isEnabled()) DoExit();
     TextoAnterior = text();
     DataAnterior = AsDate();

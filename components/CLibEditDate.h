@@ -15,5 +15,5 @@ public:
 
 protected:
     void DoEnter() override;
-    void focusOutEvent(QFocusEvent* e) override;
+    void SaiDoControle() override;
 };

@@ -246,7 +246,7 @@ TEST_F(DbEditTest, ValorRecusadoPeloCampoSeguraOFoco) {
     f.edit->SetDataField(QStringLiteral("QTDE"));
     f.edit->setFocus();
     f.edit->selectAll();
-    QTest::keyClicks(f.edit, QStringLiteral("1a-2"));  // the letter is dropped: the field holds numbers
+    QTest::keyClicks(f.edit, QStringLiteral("1a-2")); // the letter is dropped: the field holds numbers
     EXPECT_EQ(f.edit->text(), QStringLiteral("1-2"));
     f.depois->setFocus();
     QTest::qWait(20);
@@ -256,4 +256,4 @@ TEST_F(DbEditTest, ValorRecusadoPeloCampoSeguraOFoco) {
     EXPECT_EQ(d.ds.FieldByName(u"QTDE")->AsString(), QStringLiteral("7"));
 }
 
-}  // namespace
+} // namespace

@@ -139,3 +139,25 @@ TEST_F(EditDateTest, DataDefaultFinalDoMes) {
 }
 
 } // namespace
+
+namespace {
+
+// A message box or a popup menu takes the focus for a moment: the date is not checked, nor
+// emptied, and the enter processing does not run again when the focus comes back.
+TEST_F(EditDateTest, OutraJanelaNaoSaiDoCampo) {
+    Form f;
+    QTest::keyClicks(f.data, QStringLiteral("15"));
+    f.data->TextoAnterior = QStringLiteral("marca");
+    for (Qt::FocusReason razao : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent sai(QEvent::FocusOut, razao);
+        QApplication::sendEvent(f.data, &sai);
+        QFocusEvent volta(QEvent::FocusIn, razao);
+        QApplication::sendEvent(f.data, &volta);
+    }
+    EXPECT_EQ(f.data->text(), QStringLiteral("15/  /  "));
+    EXPECT_EQ(f.data->TextoAnterior, QStringLiteral("marca"));
+    f.depois->setFocus();
+    EXPECT_EQ(f.data->text(), QStringLiteral("  /  /  "));
+}
+
+} // namespace

@@ -22,9 +22,13 @@ QString& Programa() {
 }
 
 // Outlook registers itself as the default mail client only on the desktop it was made for.
-bool OutlookClientePadrao() { return false; }
+bool OutlookClientePadrao() {
+    return false;
+}
 
-QByteArray Codifica(const QString& Texto) { return QUrl::toPercentEncoding(Texto); }
+QByteArray Codifica(const QString& Texto) {
+    return QUrl::toPercentEncoding(Texto);
+}
 
 // Addresses keep their "@" in the mailto address; everything else is percent-encoded.
 QByteArray CodificaEnderecos(const QStringList& Enderecos) {
@@ -36,10 +40,11 @@ QByteArray CodificaEnderecos(const QStringList& Enderecos) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 QString ArquivoIniEmail() {
-    const QString nome = Ambiente && !Ambiente->ArquivoIni.isEmpty() ? Ambiente->ArquivoIni : QStringLiteral("Lumetra.ini");
+    const QString nome =
+        Ambiente && !Ambiente->ArquivoIni.isEmpty() ? Ambiente->ArquivoIni : QStringLiteral("Lumetra.ini");
     if (QFileInfo(nome).isAbsolute()) return nome;
     const QString pasta =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
@@ -65,7 +70,9 @@ QStringList SeparaListaEmail(const QString& Texto) {
     return r;
 }
 
-TCvMail::TCvMail(QObject* Owner) : QObject(Owner) { setObjectName(QStringLiteral("CvMail")); }
+TCvMail::TCvMail(QObject* Owner) : QObject(Owner) {
+    setObjectName(QStringLiteral("CvMail"));
+}
 
 bool TCvMail::UsaOutlook() {
     const TIniFile ini(ArquivoIniEmail());
@@ -80,29 +87,51 @@ void TCvMail::EnviaOutlook(const QString&, const QString&, const QString&, const
 
 QString TCvMail::TextoFalha(int Codigo) const {
     switch (Codigo) {
-    case 1: return QStringLiteral("Envio de e-mail abortado pelo usuário");
-    case 9: return QStringLiteral("Muitos arquivos especificados");
-    case 10: return QStringLiteral("Muitos destinatários especificados");
-    case 11: return QStringLiteral("Anexo especificado não existe");
-    case 12: return QStringLiteral("Anexo especificado não pôde ser aberto");
-    case 18: return QStringLiteral("Texto muito longo");
-    default: return MsgErro + QStringLiteral("(") + QString::number(Codigo) + QStringLiteral(").");
+    case 1:
+        return QStringLiteral("Envio de e-mail abortado pelo usuário");
+    case 9:
+        return QStringLiteral("Muitos arquivos especificados");
+    case 10:
+        return QStringLiteral("Muitos destinatários especificados");
+    case 11:
+        return QStringLiteral("Anexo especificado não existe");
+    case 12:
+        return QStringLiteral("Anexo especificado não pôde ser aberto");
+    case 18:
+        return QStringLiteral("Texto muito longo");
+    default:
+        return MsgErro + QStringLiteral("(") + QString::number(Codigo) + QStringLiteral(").");
     }
 }
 
 bool TCvMail::TrataFalha(int Codigo) {
     const TNotifyEvent* evento = nullptr;
     switch (Codigo) {
-    case 1: evento = &OnAbortadoPeloUsuario; break;
-    case 9: evento = &OnMuitosArquivos; break;
-    case 10: evento = &OnMuitosDestinatarios; break;
-    case 11: evento = &OnAnexoNaoEncontrado; break;
-    case 12: evento = &OnFalhaDeAberturaDoAnexo; break;
-    case 18: evento = &OnTextoMuitoLongo; break;
-    default: break;
+    case 1:
+        evento = &OnAbortadoPeloUsuario;
+        break;
+    case 9:
+        evento = &OnMuitosArquivos;
+        break;
+    case 10:
+        evento = &OnMuitosDestinatarios;
+        break;
+    case 11:
+        evento = &OnAnexoNaoEncontrado;
+        break;
+    case 12:
+        evento = &OnFalhaDeAberturaDoAnexo;
+        break;
+    case 18:
+        evento = &OnTextoMuitoLongo;
+        break;
+    default:
+        break;
     }
-    if (evento && *evento) (*evento)(this);
-    else Mensagem(TextoFalha(Codigo), 1);
+    if (evento && *evento)
+        (*evento)(this);
+    else
+        Mensagem(TextoFalha(Codigo), 1);
     return false;
 }
 
@@ -151,8 +180,12 @@ TCvMail* PegaMail() {
     return mail.get();
 }
 
-void DefineProgramaEmailDesktop(const QString& P) { Programa() = P; }
-QString ProgramaEmailDesktop() { return Programa(); }
+void DefineProgramaEmailDesktop(const QString& P) {
+    Programa() = P;
+}
+QString ProgramaEmailDesktop() {
+    return Programa();
+}
 
 void EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
                 const QString& Corpo, const QString& Anexos, bool EnvioSilencioso) {

@@ -32,7 +32,7 @@ public:
     explicit TCvMail(QObject* Owner = nullptr);
 
     QString RemetenteNome;
-    QString RemetenteEndereco;  // kept; the desktop program sends from its own account
+    QString RemetenteEndereco; // kept; the desktop program sends from its own account
     QStringList Para;
     QStringList CC;
     QStringList CCo;

@@ -5,6 +5,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesConfiguracao.h"
+#include "framework/LibFuncoesSistema.h"
 #include "framework/LibRespostaDialogo.h"
 
 #include <QApplication>
@@ -43,7 +44,8 @@ std::shared_ptr<TProvedorContaEmail>& Provedor() {
 
 bool ContaCompleta(const TContaEmail& c) {
     return !Trim(c.EnvioEmailConta).isEmpty() && !Trim(c.EnvioEmailHost).isEmpty() &&
-           !Trim(c.EnvioEmailUsuario).isEmpty() && !Trim(c.EnvioEmailSenha).isEmpty() && c.EnvioEmailPorta != 0;
+           !Trim(c.EnvioEmailUsuario).isEmpty() && !Trim(c.EnvioEmailSenha).isEmpty() &&
+           c.EnvioEmailPorta != 0;
 }
 
 // Errors of the send go to the platform's plain message box, not to the system's dialog.
@@ -58,13 +60,17 @@ void CaixaMensagem(QWidget* Pai, const QString& Texto) {
     QMessageBox::critical(Pai, kTitulo, Texto);
 }
 
-}  // namespace
+} // namespace
 
-void DefineProvedorContaEmail(std::shared_ptr<TProvedorContaEmail> P) { Provedor() = std::move(P); }
-std::shared_ptr<TProvedorContaEmail> ProvedorContaEmail() { return Provedor(); }
+void DefineProvedorContaEmail(std::shared_ptr<TProvedorContaEmail> P) {
+    Provedor() = std::move(P);
+}
+std::shared_ptr<TProvedorContaEmail> ProvedorContaEmail() {
+    return Provedor();
+}
 
-TContaEnvio MontaContaEnvio(const std::optional<TContaEmail>& Usuario, const std::optional<TContaEmail>& Comum,
-                            const QString& NomeEmpresa) {
+TContaEnvio MontaContaEnvio(const std::optional<TContaEmail>& Usuario,
+                            const std::optional<TContaEmail>& Comum, const QString& NomeEmpresa) {
     const bool doUsuario = Usuario && ContaCompleta(*Usuario);
     const TContaEmail c = doUsuario ? *Usuario : Comum.value_or(TContaEmail{});
     TContaEnvio r;
@@ -83,7 +89,8 @@ TContaEnvio MontaContaEnvio(const std::optional<TContaEmail>& Usuario, const std
         r.Servidor.security = mail::TransportSecurity::None;
     const QString senha = Trim(c.EnvioEmailSenha);
     // An empty scrambled value is no password: the unscrambler would only complain about its size.
-    r.Servidor.password = (c.SenhaEmbaralhada && !senha.isEmpty()) ? Trim(DesembaralhaSenha(senha, 0)) : senha;
+    r.Servidor.password =
+        (c.SenhaEmbaralhada && !senha.isEmpty()) ? Trim(DesembaralhaSenha(senha, 0)) : senha;
     return r;
 }
 
@@ -92,7 +99,8 @@ QString RodapeEmail(const QString& RemetenteEndereco) {
     const QString remetente = RemetenteEndereco.trimmed().toUpper();
     for (const char* s : kRemetentesSemResposta) {
         if (remetente == QLatin1String(s)) {
-            r += QStringLiteral("</br></br><b>*** IMPORTANTE: e-mail gerado por sistema, favor não responder ***</b>");
+            r += QStringLiteral(
+                "</br></br><b>*** IMPORTANTE: e-mail gerado por sistema, favor não responder ***</b>");
             break;
         }
     }
@@ -105,18 +113,29 @@ QString TextoEtapaEnvio(mail::SendStep Etapa) {
     using S = mail::SendStep;
     switch (Etapa) {
     case S::Starting:
-    case S::StartingEnvelope: return QStringLiteral("Iniciando envio.");
-    case S::Configuring: return QStringLiteral("Configurando o e-mail.");
-    case S::LoggingIn: return QStringLiteral("Logando no servidor de e-mail.");
-    case S::RecipientsTo: return QStringLiteral("Processando lista de destinatários.");
-    case S::RecipientsCc: return QStringLiteral("Processando lista CC.");
-    case S::RecipientsBcc: return QStringLiteral("Processando lista BCC.");
-    case S::ReplyTo: return QStringLiteral("Processando lista ReplyTo.");
-    case S::SendingData: return QStringLiteral("Enviando dados.");
-    case S::LoggingOut: return QStringLiteral("Fazendo Logout no servidor de e-mail.");
-    case S::Finished: return QStringLiteral("Terminando e limpando.");
+    case S::StartingEnvelope:
+        return QStringLiteral("Iniciando envio.");
+    case S::Configuring:
+        return QStringLiteral("Configurando o e-mail.");
+    case S::LoggingIn:
+        return QStringLiteral("Logando no servidor de e-mail.");
+    case S::RecipientsTo:
+        return QStringLiteral("Processando lista de destinatários.");
+    case S::RecipientsCc:
+        return QStringLiteral("Processando lista CC.");
+    case S::RecipientsBcc:
+        return QStringLiteral("Processando lista BCC.");
+    case S::ReplyTo:
+        return QStringLiteral("Processando lista ReplyTo.");
+    case S::SendingData:
+        return QStringLiteral("Enviando dados.");
+    case S::LoggingOut:
+        return QStringLiteral("Fazendo Logout no servidor de e-mail.");
+    case S::Finished:
+        return QStringLiteral("Terminando e limpando.");
     case S::AddingParts:
-    case S::Failed: return QString();
+    case S::Failed:
+        return QString();
     }
     return QString();
 }
@@ -193,7 +212,8 @@ TLibEmailDireto::TLibEmailDireto(QWidget* Owner) : QDialog(Owner) {
     PopAnexos->setObjectName(QStringLiteral("PopAnexos"));
     QAction* adicionar = PopAnexos->addAction(QStringLiteral("Adicionar"), this, [this] { EscolheAnexos(); });
     adicionar->setObjectName(QStringLiteral("MnuAdicionar"));
-    QAction* remover = PopAnexos->addAction(QStringLiteral("Remover"), this, [this] { RemoveAnexoSelecionado(); });
+    QAction* remover =
+        PopAnexos->addAction(QStringLiteral("Remover"), this, [this] { RemoveAnexoSelecionado(); });
     remover->setObjectName(QStringLiteral("MnuRemover"));
     QAction* abrir = PopAnexos->addAction(QStringLiteral("Abrir"), this, [this] { AbreAnexoSelecionado(); });
     abrir->setObjectName(QStringLiteral("MnuAbrir"));
@@ -260,19 +280,21 @@ bool TLibEmailDireto::AdicionaAnexo(const QString& Arquivo) {
 }
 
 void TLibEmailDireto::RemoveAnexoSelecionado() {
-    delete LstAnexos->currentItem();  // the list owns its items; removing one is deleting it
+    delete LstAnexos->currentItem(); // the list owns its items; removing one is deleting it
     AjustaPainelAnexos();
 }
 
 QStringList TLibEmailDireto::ArquivosAnexos() const {
     QStringList r;
-    for (int i = 0; i < LstAnexos->count(); ++i) r << LstAnexos->item(i)->data(Qt::UserRole).toString();
+    for (int i = 0; i < LstAnexos->count(); ++i)
+        r << LstAnexos->item(i)->data(Qt::UserRole).toString();
     return r;
 }
 
 void TLibEmailDireto::EscolheAnexos() {
     const QStringList arquivos = QFileDialog::getOpenFileNames(this, QStringLiteral("Anexar"));
-    for (const QString& a : arquivos) AdicionaAnexo(a);
+    for (const QString& a : arquivos)
+        AdicionaAnexo(a);
 }
 
 void TLibEmailDireto::AbreAnexoSelecionado() {
@@ -283,11 +305,18 @@ void TLibEmailDireto::AbreAnexoSelecionado() {
 bool TLibEmailDireto::eventFilter(QObject* o, QEvent* e) {
     if (o == LstAnexos && e->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Insert: EscolheAnexos(); return true;
-        case Qt::Key_Delete: RemoveAnexoSelecionado(); return true;
+        case Qt::Key_Insert:
+            EscolheAnexos();
+            return true;
+        case Qt::Key_Delete:
+            RemoveAnexoSelecionado();
+            return true;
         case Qt::Key_Return:
-        case Qt::Key_Enter: AbreAnexoSelecionado(); return true;
-        default: break;
+        case Qt::Key_Enter:
+            AbreAnexoSelecionado();
+            return true;
+        default:
+            break;
         }
     }
     return QDialog::eventFilter(o, e);
@@ -369,6 +398,7 @@ bool TLibEmailDireto::Envia() {
         m.bcc = SeparaListaEmail(EdtCCO->text());
         m.subject = EdtAssunto->text();
         m.textBody = RchCorpo->toPlainText();
+        m.htmlBody = RichEditToHtml(RchCorpo, RodapeEmail(conta_.RemetenteEndereco));
         for (const QString& caminho : ArquivosAnexos()) {
             QFile arquivo(caminho);
             if (!arquivo.open(QIODevice::ReadOnly))
@@ -393,6 +423,7 @@ void AbreEmailDireto(const QString& Para, const QString& CC, const QString& CCo,
     form->EdtCCO->setText(CCo);
     form->EdtAssunto->setText(Assunto);
     form->RchCorpo->setPlainText(Corpo);
-    for (const QString& a : Anexos.split(QLatin1Char(';'))) form->AdicionaAnexo(a);
-    form->exec();
+    for (const QString& a : Anexos.split(QLatin1Char(';')))
+        form->AdicionaAnexo(a);
+    ShowFormModal(form.get());
 }

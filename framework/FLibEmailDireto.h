@@ -20,14 +20,14 @@ class QWidget;
 
 // One sending account as the tables Usuarios and ConfiguracaoComum keep it.
 struct TContaEmail {
-    QString EnvioEmailConta;  // sender address
-    QString EnvioEmailNome;   // kept, not used: the sender name is the company's
+    QString EnvioEmailConta; // sender address
+    QString EnvioEmailNome;  // kept, not used: the sender name is the company's
     QString EnvioEmailHost;
     QString EnvioEmailUsuario;
     QString EnvioEmailSenha;
     int EnvioEmailPorta = 0;
-    QString EnvioEmailUsaSSL;  // "S"/"N"
-    QString EnvioEmailUsaTLS;  // "S"/"N"
+    QString EnvioEmailUsaSSL; // "S"/"N"
+    QString EnvioEmailUsaTLS; // "S"/"N"
     // The password is in the program's scrambled form (the common configuration's, as stored);
     // false when it comes in clear (the user's row, or a server that decrypted it already).
     bool SenhaEmbaralhada = false;
@@ -66,8 +66,8 @@ struct TContaEnvio {
 // 0; otherwise the common configuration's as a whole (even with empty values). The sender name
 // is NomeEmpresa + " - via Sistema da Corvane"; passwords are trimmed, the scrambled one
 // unscrambled first.
-TContaEnvio MontaContaEnvio(const std::optional<TContaEmail>& Usuario, const std::optional<TContaEmail>& Comum,
-                            const QString& NomeEmpresa);
+TContaEnvio MontaContaEnvio(const std::optional<TContaEmail>& Usuario,
+                            const std::optional<TContaEmail>& Comum, const QString& NomeEmpresa);
 
 // The HTML footer: the no-reply notice for the maker's shared no-reply senders, then the line
 // naming the maker with its web site.

@@ -23,7 +23,8 @@ void EnsureSodium() {
 QByteArray ReadKeyFile(const QString& path) {
     QFile f(path);
     const QFileDevice::Permissions p = f.permissions();
-    if (p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
+    if (p &
+        (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
         throw Exception(QStringLiteral("O arquivo de chave %1 pode ser lido por outros usuários; "
                                        "restrinja-o ao usuário do servidor (chmod 600).")
                             .arg(path));
@@ -42,7 +43,7 @@ bool CreateKeyFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        if (errno == EEXIST) return false;  // another process was first: use its key
+        if (errno == EEXIST) return false; // another process was first: use its key
         throw Exception(QStringLiteral("Não foi possível criar o arquivo de chave %1: %2")
                             .arg(path, QString::fromLocal8Bit(strerror(errno))));
     }
@@ -60,15 +61,18 @@ bool CreateKeyFile(const QString& path) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 SecretBox::SecretBox(const QByteArray& key) {
     EnsureSodium();
-    if (key.size() != KeyBytes) throw Exception(QStringLiteral("Chave de criptografia com tamanho inválido."));
+    if (key.size() != KeyBytes)
+        throw Exception(QStringLiteral("Chave de criptografia com tamanho inválido."));
     memcpy(key_.data(), key.constData(), key_.size());
 }
 
-SecretBox::~SecretBox() { sodium_memzero(key_.data(), key_.size()); }
+SecretBox::~SecretBox() {
+    sodium_memzero(key_.data(), key_.size());
+}
 
 SecretBox SecretBox::FromKeyFile(const QString& path) {
     EnsureSodium();
@@ -79,32 +83,39 @@ SecretBox SecretBox::FromKeyFile(const QString& path) {
     return box;
 }
 
-bool SecretBox::IsEncrypted(QStringView stored) { return stored.startsWith(kPrefix); }
+bool SecretBox::IsEncrypted(QStringView stored) {
+    return stored.startsWith(kPrefix);
+}
 
 QString SecretBox::Encrypt(QStringView plain) const {
     const QByteArray message = plain.toUtf8();
-    QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
+    QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(),
+                   Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(message.constData()),
                           static_cast<unsigned long long>(message.size()), nonce, key_.data());
     return kPrefix + QString::fromLatin1(out.toBase64());
 }
 
 QString SecretBox::Decrypt(QStringView stored) const {
     const auto unreadable = [] {
-        return Exception(QStringLiteral("Não foi possível decifrar o segredo: chave diferente ou valor alterado."));
+        return Exception(
+            QStringLiteral("Não foi possível decifrar o segredo: chave diferente ou valor alterado."));
     };
     if (!IsEncrypted(stored)) throw unreadable();
     const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() < qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+    if (!decoded ||
+        decoded.decoded.size() < qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
         throw unreadable();
     const QByteArray& box = decoded.decoded;
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
     const qsizetype cipherSize = box.size() - qsizetype(crypto_secretbox_NONCEBYTES);
     QByteArray plain(cipherSize - qsizetype(crypto_secretbox_MACBYTES), Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES,
                                    static_cast<unsigned long long>(cipherSize), nonce, key_.data()) != 0)
         throw unreadable();
     QString text = QString::fromUtf8(plain);
@@ -112,7 +123,8 @@ QString SecretBox::Decrypt(QStringView stored) const {
     return text;
 }
 
-QString SecretBox::Reveal(const QString& stored, const std::function<QString(const QString&)>& unscramble) const {
+QString SecretBox::Reveal(const QString& stored,
+                          const std::function<QString(const QString&)>& unscramble) const {
     if (stored.trimmed().isEmpty()) return {};
     if (IsEncrypted(stored)) return Decrypt(stored);
     return unscramble ? unscramble(stored) : stored;

@@ -37,7 +37,8 @@ QByteArray CanonicalText(const QString& text) {
 
 QByteArray RandomHex(int bytes) {
     QByteArray raw(bytes, Qt::Uninitialized);
-    for (int i = 0; i < bytes; ++i) raw[i] = char(QRandomGenerator::global()->bounded(256));
+    for (int i = 0; i < bytes; ++i)
+        raw[i] = char(QRandomGenerator::global()->bounded(256));
     return raw.toHex();
 }
 
@@ -84,8 +85,10 @@ QByteArray FileNameParameters(const QString& rawName) {
         qsizetype len = std::min<qsizetype>(segment, encoded.size() - pos);
         // never cut a %XX triplet
         if (pos + len < encoded.size()) {
-            if (encoded[pos + len - 1] == '%') len -= 1;
-            else if (len >= 2 && encoded[pos + len - 2] == '%') len -= 2;
+            if (encoded[pos + len - 1] == '%')
+                len -= 1;
+            else if (len >= 2 && encoded[pos + len - 2] == '%')
+                len -= 2;
         }
         out += ";\r\n filename*" + QByteArray::number(index) + "*=" + (index == 0 ? "UTF-8''" : "") +
                encoded.mid(pos, len);
@@ -115,7 +118,8 @@ QByteArray TextEntity(const QByteArray& subtype, const QString& text) {
 
 QByteArray Multipart(const QByteArray& subtype, const QByteArray& boundary, const QList<QByteArray>& parts) {
     QByteArray out = "Content-Type: multipart/" + subtype + ";\r\n boundary=\"" + boundary + "\"\r\n\r\n";
-    for (const QByteArray& p : parts) out += "--" + boundary + kCrLf + p;
+    for (const QByteArray& p : parts)
+        out += "--" + boundary + kCrLf + p;
     out += "--" + boundary + "--" + kCrLf;
     return out;
 }
@@ -134,7 +138,7 @@ QByteArray DomainOf(const QByteArray& address) {
     return at < 0 ? QByteArray("lumetra.localdomain") : address.mid(at + 1);
 }
 
-}  // namespace
+} // namespace
 
 QByteArray CheckedAddress(const QString& rawAddress) {
     const QString address = rawAddress.trimmed();
@@ -187,7 +191,8 @@ QByteArray FormatMailbox(const QString& rawName, const QString& address) {
     if (IsPlainAscii(name) && !name.contains(QStringLiteral("=?"))) {
         const QByteArray latin = name.toLatin1();
         bool atoms = true;
-        for (const char c : latin) atoms = atoms && IsAtext(c);
+        for (const char c : latin)
+            atoms = atoms && IsAtext(c);
         if (atoms) {
             display = latin;
         } else {
@@ -205,7 +210,8 @@ QByteArray Base64Lines(const QByteArray& data) {
     const QByteArray b64 = data.toBase64();
     QByteArray out;
     out.reserve(b64.size() + b64.size() / 76 * 2 + 2);
-    for (qsizetype pos = 0; pos < b64.size(); pos += 76) out += b64.mid(pos, 76) + kCrLf;
+    for (qsizetype pos = 0; pos < b64.size(); pos += 76)
+        out += b64.mid(pos, 76) + kCrLf;
     return out;
 }
 
@@ -214,17 +220,21 @@ QByteArray ComposeMime(const MailMessage& m, const MimeOptions& options) {
     const QByteArray boundary = options.boundary.isEmpty() ? "=_Lumetra_" + RandomHex(12) : options.boundary;
     const QDateTime date = options.date.isValid() ? options.date : QDateTime::currentDateTime();
     const QByteArray messageId = options.messageId.isEmpty()
-                                     ? RandomHex(16) + '.' + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) +
-                                           '@' + DomainOf(from)
+                                     ? RandomHex(16) + '.' +
+                                           QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '@' +
+                                           DomainOf(from)
                                      : options.messageId;
     // Checked before composing, so that a bad blind copy fails the same way as a bad To.
-    for (const QString& a : m.bcc) CheckedAddress(a);
+    for (const QString& a : m.bcc)
+        CheckedAddress(a);
 
     QByteArray out;
     out += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + kCrLf;
     out += "From: " + FormatMailbox(m.fromName, m.fromAddress) + kCrLf;
-    if (!m.to.isEmpty()) out += "To: " + AddressList(m.to) + kCrLf;
-    else out += "To: undisclosed-recipients:;\r\n";
+    if (!m.to.isEmpty())
+        out += "To: " + AddressList(m.to) + kCrLf;
+    else
+        out += "To: undisclosed-recipients:;\r\n";
     if (!m.cc.isEmpty()) out += "Cc: " + AddressList(m.cc) + kCrLf;
     out += "Subject: " + EncodeHeaderText(m.subject) + kCrLf;
     out += "Message-ID: <" + messageId + ">\r\n";
@@ -246,4 +256,4 @@ QByteArray ComposeMime(const MailMessage& m, const MimeOptions& options) {
     return out + body;
 }
 
-}  // namespace mail
+} // namespace mail

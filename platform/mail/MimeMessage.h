@@ -10,9 +10,9 @@
 namespace mail {
 
 struct Attachment {
-    QString fileName;     // the name the recipient sees, without folders
+    QString fileName; // the name the recipient sees, without folders
     QByteArray content;
-    QByteArray mimeType;  // empty: guessed from the file name's extension
+    QByteArray mimeType; // empty: guessed from the file name's extension
 };
 
 struct MailMessage {
@@ -20,18 +20,18 @@ struct MailMessage {
     QString fromAddress;
     QStringList to;
     QStringList cc;
-    QStringList bcc;  // envelope only: never written into the headers
+    QStringList bcc; // envelope only: never written into the headers
     QString subject;
-    QString textBody;  // always sent; the alternative of the HTML body when there is one
-    QString htmlBody;  // empty: plain text only
+    QString textBody; // always sent; the alternative of the HTML body when there is one
+    QString htmlBody; // empty: plain text only
     std::vector<Attachment> attachments;
 };
 
 // Fixed parts of the composition, so that a composed message can be compared byte for byte.
 struct MimeOptions {
-    QDateTime date;        // invalid: now
-    QByteArray boundary;   // empty: random; nested parts append ".1", ".2"
-    QByteArray messageId;  // empty: random, at the sender's domain
+    QDateTime date;       // invalid: now
+    QByteArray boundary;  // empty: random; nested parts append ".1", ".2"
+    QByteArray messageId; // empty: random, at the sender's domain
 };
 
 // Throws Exception for an address that cannot go into an envelope or a header (line breaks,
@@ -49,4 +49,4 @@ QByteArray Base64Lines(const QByteArray& data);
 // The whole message, ready for DATA (dot-stuffing is the transport's business).
 QByteArray ComposeMime(const MailMessage& message, const MimeOptions& options = {});
 
-}  // namespace mail
+} // namespace mail

@@ -27,7 +27,7 @@ struct Transfer {
     int toCount = 0, ccCount = 0;
     int rcptSeen = 0;
     int lastStep = -1;
-    QByteArray lastReply;  // the server's last complete reply line before QUIT
+    QByteArray lastReply; // the server's last complete reply line before QUIT
     QByteArray pendingIn;
     bool quitting = false;
 
@@ -67,12 +67,13 @@ int Trace(CURL*, curl_infotype type, char* data, size_t size, void* user) {
             t->Step(SendStep::StartingEnvelope);
         } else if (verb.startsWith("RCPT")) {
             const int i = t->rcptSeen++;
-            t->Step(i < t->toCount ? SendStep::RecipientsTo
-                                   : i < t->toCount + t->ccCount ? SendStep::RecipientsCc : SendStep::RecipientsBcc);
+            t->Step(i < t->toCount                ? SendStep::RecipientsTo
+                    : i < t->toCount + t->ccCount ? SendStep::RecipientsCc
+                                                  : SendStep::RecipientsBcc);
         } else if (verb.startsWith("DATA")) {
             t->Step(SendStep::SendingData);
         } else if (verb.startsWith("QUIT")) {
-            t->quitting = true;  // "221 Bye" says nothing about why a send failed
+            t->quitting = true; // "221 Bye" says nothing about why a send failed
             t->Step(SendStep::LoggingOut);
         }
     }
@@ -90,7 +91,9 @@ QString ReasonOf(CURLcode code, const SmtpServer& s, const QByteArray& lastReply
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("Servidor de e-mail não encontrado: %1.").arg(s.host);
     case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("Não foi possível conectar ao servidor de e-mail %1, porta %2.").arg(s.host).arg(s.port);
+        return QStringLiteral("Não foi possível conectar ao servidor de e-mail %1, porta %2.")
+            .arg(s.host)
+            .arg(s.port);
     case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("O servidor de e-mail não respondeu a tempo.");
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -113,7 +116,7 @@ QString ReasonOf(CURLcode code, const SmtpServer& s, const QByteArray& lastReply
     }
 }
 
-}  // namespace
+} // namespace
 
 QByteArray SmtpUrl(const SmtpServer& server) {
     QByteArray host = server.host.trimmed().toUtf8();
@@ -125,15 +128,16 @@ QByteArray SmtpUrl(const SmtpServer& server) {
 
 namespace {
 
-void Send(const SmtpServer& server, const MailMessage& envelope, const QByteArray& mime, const SendProgress& progress,
-          bool announceStart) {
+void Send(const SmtpServer& server, const MailMessage& envelope, const QByteArray& mime,
+          const SendProgress& progress, bool announceStart) {
     if (server.host.trimmed().isEmpty())
         throw MailError(QStringLiteral("Servidor de envio de e-mail não configurado."), QString());
     if (server.host.contains(QLatin1Char('/')) || server.host.contains(QLatin1Char('@')) ||
         server.host.contains(QLatin1Char('?')) || server.host.contains(QLatin1Char('#')))
         throw MailError(QStringLiteral("Servidor de e-mail inválido: %1.").arg(server.host), QString());
     if (server.port <= 0 || server.port > 65535)
-        throw MailError(QStringLiteral("Porta do servidor de e-mail inválida: %1.").arg(server.port), QString());
+        throw MailError(QStringLiteral("Porta do servidor de e-mail inválida: %1.").arg(server.port),
+                        QString());
 
     const QByteArray from = CheckedAddress(envelope.fromAddress);
     std::unique_ptr<curl_slist, SlistDeleter> rcpts;
@@ -192,7 +196,8 @@ void Send(const SmtpServer& server, const MailMessage& envelope, const QByteArra
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_USE_SSL,
-                     server.security == TransportSecurity::StartTls ? long(CURLUSESSL_ALL) : long(CURLUSESSL_NONE));
+                     server.security == TransportSecurity::StartTls ? long(CURLUSESSL_ALL)
+                                                                    : long(CURLUSESSL_NONE));
     if (!user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
@@ -207,14 +212,16 @@ void Send(const SmtpServer& server, const MailMessage& envelope, const QByteArra
         t.Step(SendStep::Failed);
         const QString reply = QString::fromUtf8(t.lastReply);
         QString text = QStringLiteral("Falha no envio do e-mail: ") + ReasonOf(rc, server, t.lastReply);
-        if (!reply.isEmpty()) text += QStringLiteral("\nResposta do servidor: ") + reply;
-        else if (errorBuffer[0]) text += QStringLiteral("\nDetalhe: ") + QString::fromUtf8(errorBuffer);
+        if (!reply.isEmpty())
+            text += QStringLiteral("\nResposta do servidor: ") + reply;
+        else if (errorBuffer[0])
+            text += QStringLiteral("\nDetalhe: ") + QString::fromUtf8(errorBuffer);
         throw MailError(text, reply);
     }
     t.Step(SendStep::Finished);
 }
 
-}  // namespace
+} // namespace
 
 void SendComposed(const SmtpServer& server, const MailMessage& envelope, const QByteArray& mime,
                   const SendProgress& progress) {
@@ -232,4 +239,4 @@ void SendMail(const SmtpServer& server, const MailMessage& message, const SendPr
     Send(server, message, mime, progress, false);
 }
 
-}  // namespace mail
+} // namespace mail

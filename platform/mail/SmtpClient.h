@@ -12,18 +12,18 @@
 namespace mail {
 
 enum class TransportSecurity {
-    None,          // plain SMTP, as the account asks
-    SslOnConnect,  // TLS from the first byte (smtps, usually port 465)
-    StartTls,      // plain connect, then STARTTLS demanded before anything else (port 587)
+    None,         // plain SMTP, as the account asks
+    SslOnConnect, // TLS from the first byte (smtps, usually port 465)
+    StartTls,     // plain connect, then STARTTLS demanded before anything else (port 587)
 };
 
 struct SmtpServer {
     QString host;
     int port = 25;
-    QString user;      // empty: no authentication
-    QString password;  // a secret: never logged, never part of a message
+    QString user;     // empty: no authentication
+    QString password; // a secret: never logged, never part of a message
     TransportSecurity security = TransportSecurity::None;
-    QString caBundle;  // empty: the system's trusted authorities
+    QString caBundle; // empty: the system's trusted authorities
     int connectTimeoutSeconds = 30;
     // A server that sends nothing for this long is given up (a stuck server, not a slow upload).
     int idleTimeoutSeconds = 60;
@@ -51,7 +51,8 @@ using SendProgress = std::function<void(SendStep)>;
 // server's last reply line (may be empty when the connection never got that far).
 class MailError : public Exception {
 public:
-    MailError(QString message, QString serverReply) : Exception(std::move(message)), reply_(std::move(serverReply)) {}
+    MailError(QString message, QString serverReply)
+        : Exception(std::move(message)), reply_(std::move(serverReply)) {}
     const QString& ServerReply() const noexcept { return reply_; }
 
 private:
@@ -71,4 +72,4 @@ void SendMail(const SmtpServer& server, const MailMessage& message, const SendPr
 void SendComposed(const SmtpServer& server, const MailMessage& envelope, const QByteArray& mime,
                   const SendProgress& progress = {});
 
-}  // namespace mail
+} // namespace mail

@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -54,7 +56,8 @@ struct Dialogos {
     ~Dialogos() { DefineRespondedorDialogo({}); }
     QStringList Textos() const {
         QStringList r;
-        for (const auto& p : vistos) r << p.Texto;
+        for (const auto& p : vistos)
+            r << p.Texto;
         return r;
     }
 };
@@ -138,7 +141,8 @@ TEST(SeparaListaEmail, PontoEVirgulaOuQuebraDeLinha) {
         {" a@b.com ; ;c@d.com;", {"a@b.com", "c@d.com"}},
         {"/tmp/r1.pdf\r\n/tmp/r2.pdf\n/tmp/r 3.pdf", {"/tmp/r1.pdf", "/tmp/r2.pdf", "/tmp/r 3.pdf"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SeparaListaEmail(QString::fromUtf8(c.texto)), c.lista) << c.texto;
+    for (const Case& c : cases)
+        EXPECT_EQ(SeparaListaEmail(QString::fromUtf8(c.texto)), c.lista) << c.texto;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,16 +183,16 @@ TEST(MontaContaEnvio, EscolheContaESeguranca) {
         TransportSecurity seguranca;
     };
     const Case cases[] = {
-        {"user row complete", usuario, comum, "smtp.usuario.com.br", 587, "joao@empresa.com.br", "senhaDoUsuario",
-         TransportSecurity::StartTls},
+        {"user row complete", usuario, comum, "smtp.usuario.com.br", 587, "joao@empresa.com.br",
+         "senhaDoUsuario", TransportSecurity::StartTls},
         {"user without password", semSenha, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br",
          "senhaComum", TransportSecurity::SslOnConnect},
-        {"user with port 0", semPorta, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br", "senhaComum",
-         TransportSecurity::SslOnConnect},
-        {"user without host", semHost, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br", "senhaComum",
-         TransportSecurity::SslOnConnect},
-        {"no user row", std::nullopt, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br", "senhaComum",
-         TransportSecurity::SslOnConnect},
+        {"user with port 0", semPorta, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br",
+         "senhaComum", TransportSecurity::SslOnConnect},
+        {"user without host", semHost, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br",
+         "senhaComum", TransportSecurity::SslOnConnect},
+        {"no user row", std::nullopt, comum, "smtp.comum.com.br", 465, "naoresponda@corvane.com.br",
+         "senhaComum", TransportSecurity::SslOnConnect},
         // the common row replaces everything, even with empty values
         {"empty common row", semSenha, comumVazia, "", 0, "", "", TransportSecurity::None},
         {"no rows at all", std::nullopt, std::nullopt, "", 0, "", "", TransportSecurity::None},
@@ -214,10 +218,8 @@ TEST(MontaContaEnvio, SegurancaPorChaves) {
         mail::TransportSecurity seguranca;
     };
     const Case cases[] = {
-        {"N", "N", mail::TransportSecurity::None},
-        {"S", "N", mail::TransportSecurity::SslOnConnect},
-        {"N", "S", mail::TransportSecurity::StartTls},
-        {"S", "S", mail::TransportSecurity::SslOnConnect},
+        {"N", "N", mail::TransportSecurity::None},     {"S", "N", mail::TransportSecurity::SslOnConnect},
+        {"N", "S", mail::TransportSecurity::StartTls}, {"S", "S", mail::TransportSecurity::SslOnConnect},
         {"s", "", mail::TransportSecurity::None},
     };
     for (const Case& c : cases) {
@@ -255,7 +257,8 @@ TEST(RodapeEmail, AvisoParaRemetenteSemResposta) {
         "</br></br>E-mail enviado pelo Sistema Lumetra da Corvane - <a href=\"https://www.corvane.com.br\">"
         "www.corvane.com.br</a>");
     for (const Case& c : cases)
-        EXPECT_EQ(RodapeEmail(QString::fromUtf8(c.remetente)), c.aviso ? aviso + linha : linha) << c.remetente;
+        EXPECT_EQ(RodapeEmail(QString::fromUtf8(c.remetente)), c.aviso ? aviso + linha : linha)
+            << c.remetente;
 }
 
 TEST(TextoEtapaEnvio, TextosDaBarraDeStatus) {
@@ -325,8 +328,9 @@ TEST(TCvMail, EnderecoMailto) {
     m.CCo = {QStringLiteral("g@h.com")};
     m.Assunto = QStringLiteral("Relatório & cia");
     m.Corpo = {QStringLiteral("Olá"), QStringLiteral("Linha 2")};
-    EXPECT_EQ(m.EnderecoMailto(), QStringLiteral("mailto:a@b.com,c@d.com?cc=e@f.com&bcc=g@h.com&subject=Relat%C3%B3rio%"
-                                                 "20%26%20cia&body=Ol%C3%A1%0D%0ALinha%202"));
+    EXPECT_EQ(m.EnderecoMailto(),
+              QStringLiteral("mailto:a@b.com,c@d.com?cc=e@f.com&bcc=g@h.com&subject=Relat%C3%B3rio%"
+                             "20%26%20cia&body=Ol%C3%A1%0D%0ALinha%202"));
     // a recipient dressed as an option stays inside the address
     TCvMail n;
     n.Para = {QStringLiteral("--attach=/etc/passwd")};
@@ -336,10 +340,10 @@ TEST(TCvMail, EnderecoMailto) {
 
 // A stand-in for xdg-email that writes its arguments, one per line, to a file.
 QString ProgramaFalso(const QTemporaryDir& dir, const QString& saida) {
-    const QString caminho = Escreve(dir, QStringLiteral("xdg-email-falso"),
-                                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                                        QFile::encodeName(saida) + ".tmp\"\nmv \"" + QFile::encodeName(saida) +
-                                        ".tmp\" \"" + QFile::encodeName(saida) + "\"\n");
+    const QString caminho = Escreve(
+        dir, QStringLiteral("xdg-email-falso"),
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + QFile::encodeName(saida) +
+            ".tmp\"\nmv \"" + QFile::encodeName(saida) + ".tmp\" \"" + QFile::encodeName(saida) + "\"\n");
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return caminho;
 }
@@ -347,7 +351,8 @@ QString ProgramaFalso(const QTemporaryDir& dir, const QString& saida) {
 QStringList EsperaArgumentos(const QString& saida) {
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(saida) && t.elapsed() < 3000) QThread::msleep(10);
+    while (!QFile::exists(saida) && t.elapsed() < 3000)
+        QThread::msleep(10);
     QFile f(saida);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -361,12 +366,14 @@ TEST(EnviaEmail, RotaDesktopAbreOProgramaDeEmail) {
     const QString r1 = Escreve(dir, QStringLiteral("Relação 1.pdf"), "1");
     const QString r2 = Escreve(dir, QStringLiteral("r2.txt"), "2");
     Dialogos d;
-    EnviaEmail(QStringLiteral("a@b.com;c@d.com"), QString(), QStringLiteral("g@h.com"), QStringLiteral("Títulos"),
-               QStringLiteral("Olá\r\nfim"), r1 + QStringLiteral("\r\n") + r2, true);
+    EnviaEmail(QStringLiteral("a@b.com;c@d.com"), QString(), QStringLiteral("g@h.com"),
+               QStringLiteral("Títulos"), QStringLiteral("Olá\r\nfim"), r1 + QStringLiteral("\r\n") + r2,
+               true);
     EXPECT_EQ(EsperaArgumentos(saida),
-              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--attach"), r1, QStringLiteral("--attach"), r2,
-                           QStringLiteral("mailto:a@b.com,c@d.com?bcc=g@h.com&subject=T%C3%ADtulos&body=Ol%C3%A1%0D%"
-                                          "0Afim")}));
+              (QStringList{
+                  QStringLiteral("--utf8"), QStringLiteral("--attach"), r1, QStringLiteral("--attach"), r2,
+                  QStringLiteral("mailto:a@b.com,c@d.com?bcc=g@h.com&subject=T%C3%ADtulos&body=Ol%C3%A1%0D%"
+                                 "0Afim")}));
     EXPECT_TRUE(d.vistos.isEmpty());
     EXPECT_EQ(PegaMail()->Para, (QStringList{QStringLiteral("a@b.com"), QStringLiteral("c@d.com")}));
     DefineProgramaEmailDesktop(QStringLiteral("xdg-email"));
@@ -390,7 +397,7 @@ TEST(EnviaEmail, RotaDesktopFalhas) {
         EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Erro no envio do e-mail(-1).")});
     }
     QThread::msleep(50);
-    EXPECT_FALSE(QFile::exists(saida));  // the program never ran for the missing attachment
+    EXPECT_FALSE(QFile::exists(saida)); // the program never ran for the missing attachment
     DefineProgramaEmailDesktop(QStringLiteral("xdg-email"));
 }
 
@@ -400,9 +407,10 @@ TEST(EnviaEmail, RotaDesktopFalhas) {
 TEST(TLibEmailDireto, NomesDosControlesEPainelDeAnexos) {
     TLibEmailDireto f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Envio de Email - Corvane"));
-    for (const char* nome : {"EdtPara", "EdtCC", "EdtCCO", "EdtAssunto", "RchCorpo", "BtnNegrito", "BtnItalico",
-                             "BtnSublinhado", "PnlAnexos", "LstAnexos", "BtnEnviar", "BtnAnexar", "PopAnexos",
-                             "MnuAdicionar", "MnuRemover", "MnuAbrir", "Gauge", "LblStatus"})
+    for (const char* nome :
+         {"EdtPara", "EdtCC", "EdtCCO", "EdtAssunto", "RchCorpo", "BtnNegrito", "BtnItalico", "BtnSublinhado",
+          "PnlAnexos", "LstAnexos", "BtnEnviar", "BtnAnexar", "PopAnexos", "MnuAdicionar", "MnuRemover",
+          "MnuAbrir", "Gauge", "LblStatus"})
         EXPECT_NE(f.findChild<QObject*>(QString::fromLatin1(nome)), nullptr) << nome;
     EXPECT_EQ(f.BtnEnviar->text(), QStringLiteral("Enviar"));
     EXPECT_EQ(f.BtnAnexar->text(), QStringLiteral("Anexar"));
@@ -411,7 +419,7 @@ TEST(TLibEmailDireto, NomesDosControlesEPainelDeAnexos) {
     const QString a = Escreve(dir, QStringLiteral("a.pdf"), "a");
     EXPECT_EQ(f.PnlAnexos->width(), 0);
     EXPECT_TRUE(f.AdicionaAnexo(a));
-    EXPECT_FALSE(f.AdicionaAnexo(a));  // already listed
+    EXPECT_FALSE(f.AdicionaAnexo(a)); // already listed
     EXPECT_FALSE(f.AdicionaAnexo(dir.filePath(QStringLiteral("b.pdf"))));
     EXPECT_EQ(f.PnlAnexos->width(), 230);
     EXPECT_EQ(f.LstAnexos->item(0)->text(), QStringLiteral("a.pdf"));
@@ -475,20 +483,25 @@ TEST(EnviaEmail, RotaDiretaEnviaPeloServidor) {
     QTimer::singleShot(0, [&] {
         auto* f = qobject_cast<TLibEmailDireto*>(QApplication::activeModalWidget());
         if (!f) return;
-        for (int i = 0; i < f->LstAnexos->count(); ++i) anexosNoForm << f->LstAnexos->item(i)->text();
+        for (int i = 0; i < f->LstAnexos->count(); ++i)
+            anexosNoForm << f->LstAnexos->item(i)->text();
         // the secret is never on screen
-        for (const QLineEdit* e : f->findChildren<QLineEdit*>()) telas << e->text();
-        for (const QLabel* l : f->findChildren<QLabel*>()) telas << l->text();
+        for (const QLineEdit* e : f->findChildren<QLineEdit*>())
+            telas << e->text();
+        for (const QLabel* l : f->findChildren<QLabel*>())
+            telas << l->text();
         f->BtnEnviar->click();
         if (f->isVisible()) f->reject();
     });
-    EnviaEmail(QStringLiteral("cliente@exemplo.com.br;financeiro@exemplo.com.br"), QStringLiteral("gerente@empresa.com.br"),
-               QStringLiteral("arquivo@empresa.com.br"), QStringLiteral("Cobrança de títulos"),
-               QStringLiteral("Prezado cliente,\nsegue a relação."), r1 + QStringLiteral("\n") + falta + QStringLiteral("\r\n") + r2,
-               false);
+    EnviaEmail(QStringLiteral("cliente@exemplo.com.br;financeiro@exemplo.com.br"),
+               QStringLiteral("gerente@empresa.com.br"), QStringLiteral("arquivo@empresa.com.br"),
+               QStringLiteral("Cobrança de títulos"), QStringLiteral("Prezado cliente,\nsegue a relação."),
+               r1 + QStringLiteral("\n") + falta + QStringLiteral("\r\n") + r2, false);
 
-    EXPECT_EQ(anexosNoForm, (QStringList{QStringLiteral("Relação de títulos.txt"), QStringLiteral("boleto.pdf")}));
-    for (const QString& t : telas) EXPECT_FALSE(t.contains(kPassword));
+    EXPECT_EQ(anexosNoForm,
+              (QStringList{QStringLiteral("Relação de títulos.txt"), QStringLiteral("boleto.pdf")}));
+    for (const QString& t : telas)
+        EXPECT_FALSE(t.contains(kPassword));
     EXPECT_TRUE(d.vistos.isEmpty()) << d.Textos().join(QLatin1Char('|')).toStdString();
 
     const QList<testsmtp::Received> got = sink.Messages();
@@ -503,8 +516,16 @@ TEST(EnviaEmail, RotaDiretaEnviaPeloServidor) {
               QStringLiteral("Empresa Demonstração - via Sistema da Corvane <envio@empresa.com.br>"));
     EXPECT_FALSE(got[0].data.contains("arquivo@empresa.com.br"));
     const QList<testmime::Leaf> leaves = testmime::Leaves(got[0].data);
-    ASSERT_GE(leaves.size(), 3);
+    ASSERT_EQ(leaves.size(), 4);
+    EXPECT_EQ(leaves[0].contentType, "text/plain");
     EXPECT_EQ(QString::fromUtf8(leaves[0].content), QStringLiteral("Prezado cliente,\r\nsegue a relação."));
+    // the formatted alternative, with the maker's footer at its end
+    EXPECT_EQ(leaves[1].contentType, "text/html");
+    const QString html = QString::fromUtf8(leaves[1].content);
+    EXPECT_TRUE(html.contains(QStringLiteral("segue a relação."))) << html.toStdString();
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<a href=\"https://www.corvane.com.br\">www.corvane.com.br</a>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("IMPORTANTE")));
     const testmime::Leaf& a1 = leaves[leaves.size() - 2];
     const testmime::Leaf& a2 = leaves[leaves.size() - 1];
     EXPECT_EQ(a1.fileName, QStringLiteral("Relação de títulos.txt"));
@@ -528,9 +549,10 @@ TEST(TLibEmailDireto, FalhaDoServidorMostraMensagemEMantemOForm) {
     EXPECT_FALSE(f.Envia());
     ASSERT_EQ(d.vistos.size(), 1);
     EXPECT_EQ(d.vistos[0].Dialogo, QStringLiteral("MessageBox"));
-    EXPECT_EQ(d.vistos[0].Texto,
-              QStringLiteral("Falha no envio do e-mail: O servidor de e-mail recusou o usuário ou a senha.\n"
-                             "Resposta do servidor: 535 5.7.8 Error: authentication failed: bad credentials"));
+    EXPECT_EQ(
+        d.vistos[0].Texto,
+        QStringLiteral("Falha no envio do e-mail: O servidor de e-mail recusou o usuário ou a senha.\n"
+                       "Resposta do servidor: 535 5.7.8 Error: authentication failed: bad credentials"));
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.Gauge->isVisible());
     EXPECT_TRUE(f.BtnEnviar->isEnabled());
@@ -563,6 +585,33 @@ TEST(TLibEmailDireto, SemContaConfigurada) {
     f.EdtPara->setText(QStringLiteral("cliente@exemplo.com.br"));
     EXPECT_FALSE(f.Envia());
     EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Conta de envio de e-mail não configurada.")});
+}
+
+} // namespace
+
+namespace {
+
+TEST(TLibEmailDireto, TeclasDaListaEBotoesDeFormato) {
+    QTemporaryDir dir;
+    TLibEmailDireto f;
+    ASSERT_TRUE(f.AdicionaAnexo(Escreve(dir, QStringLiteral("a.pdf"), "a")));
+    ASSERT_TRUE(f.AdicionaAnexo(Escreve(dir, QStringLiteral("b.pdf"), "b")));
+    f.LstAnexos->setCurrentRow(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(f.LstAnexos, &del);
+    ASSERT_EQ(f.LstAnexos->count(), 1);
+    EXPECT_EQ(f.LstAnexos->item(0)->text(), QStringLiteral("b.pdf"));
+
+    f.RchCorpo->setPlainText(QStringLiteral("abc"));
+    QTextCursor c = f.RchCorpo->textCursor();
+    c.select(QTextCursor::Document);
+    f.RchCorpo->setTextCursor(c);
+    f.BtnNegrito->click();
+    f.BtnSublinhado->click();
+    const QTextCharFormat cf = f.RchCorpo->textCursor().charFormat();
+    EXPECT_GE(cf.fontWeight(), int(QFont::Bold));
+    EXPECT_TRUE(cf.fontUnderline());
+    EXPECT_FALSE(cf.fontItalic());
 }
 
 }  // namespace

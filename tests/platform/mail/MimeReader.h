@@ -11,7 +11,7 @@
 namespace testmime {
 
 struct Entity {
-    QList<QPair<QByteArray, QByteArray>> headers;  // unfolded, in order
+    QList<QPair<QByteArray, QByteArray>> headers; // unfolded, in order
     QByteArray body;                              // raw
 
     QByteArray Header(const QByteArray& name) const {
@@ -35,8 +35,10 @@ inline Entity Parse(const QByteArray& raw) {
     for (const QByteArray& l : head.split('\n')) {
         QByteArray line = l;
         if (line.endsWith('\r')) line.chop(1);
-        if ((line.startsWith(' ') || line.startsWith('\t')) && !lines.isEmpty()) lines.last() += line;
-        else lines << line;
+        if ((line.startsWith(' ') || line.startsWith('\t')) && !lines.isEmpty())
+            lines.last() += line;
+        else
+            lines << line;
     }
     for (const QByteArray& l : lines) {
         const qsizetype colon = l.indexOf(':');
@@ -118,11 +120,11 @@ inline QString Parameter(const QByteArray& header, const QByteArray& name) {
 }
 
 struct Leaf {
-    QByteArray contentType;  // lower-case type/subtype
-    QString fileName;        // from Content-Disposition, else Content-Type name
-    QString nameParameter;   // Content-Type name
+    QByteArray contentType; // lower-case type/subtype
+    QString fileName;       // from Content-Disposition, else Content-Type name
+    QString nameParameter;  // Content-Type name
     bool attachment = false;
-    QByteArray content;      // decoded
+    QByteArray content; // decoded
 };
 
 inline QByteArray DecodeTransfer(const Entity& e) {
@@ -165,7 +167,8 @@ inline void Walk(const Entity& e, QList<Leaf>& leaves) {
             parts << e.body.mid(start, next - start);
             pos = next + 2;
         }
-        for (const QByteArray& p : parts) Walk(Parse(p), leaves);
+        for (const QByteArray& p : parts)
+            Walk(Parse(p), leaves);
         return;
     }
     Leaf leaf;
@@ -185,4 +188,4 @@ inline QList<Leaf> Leaves(const QByteArray& raw) {
     return leaves;
 }
 
-}  // namespace testmime
+} // namespace testmime

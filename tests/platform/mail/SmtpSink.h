@@ -22,14 +22,14 @@ struct Received {
     bool authenticated = false;
     QByteArray mailFrom;
     QList<QByteArray> rcpt;
-    QByteArray data;  // with dot-stuffing removed, CR LF line ends
+    QByteArray data; // with dot-stuffing removed, CR LF line ends
 };
 
 struct SinkOptions {
-    QByteArray mechanisms = "PLAIN LOGIN";  // empty: no AUTH advertised
-    QByteArray user;                        // empty: authentication not required
+    QByteArray mechanisms = "PLAIN LOGIN"; // empty: no AUTH advertised
+    QByteArray user;                       // empty: authentication not required
     QByteArray password;
-    int dropAfterDataBytes = -1;  // >= 0: the connection is cut after that many bytes of DATA
+    int dropAfterDataBytes = -1; // >= 0: the connection is cut after that many bytes of DATA
     QByteArray rcptReply = "250 2.1.5 Ok";
 };
 
@@ -200,4 +200,4 @@ private:
     QList<Received> sessions_;
 };
 
-}  // namespace testsmtp
+} // namespace testsmtp

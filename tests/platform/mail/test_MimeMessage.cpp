@@ -1,5 +1,5 @@
-#include "platform/mail/MimeMessage.h"
 #include "MimeReader.h"
+#include "platform/mail/MimeMessage.h"
 
 #include "platform/core/Exceptions.h"
 
@@ -50,20 +50,14 @@ TEST(CheckedAddress, AcceptsAndNormalises) {
         {"contato@açaí.com.br", "contato@xn--aa-4iaz.com.br"},
         {"a.b+c@d.e", "a.b+c@d.e"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CheckedAddress(QString::fromUtf8(c.in)), QByteArray(c.out)) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckedAddress(QString::fromUtf8(c.in)), QByteArray(c.out)) << c.in;
 }
 
 TEST(CheckedAddress, RefusesWhatCouldBreakTheEnvelope) {
-    const char* bad[] = {"",
-                         "semarroba",
-                         "a@",
-                         "@b.com",
-                         "a b@c.com",
-                         "a@b.com\r\nRCPT TO:<x@y.com>",
-                         "<a@b.com>",
-                         "a@b.com,c@d.com",
-                         "joão@b.com",
-                         "a@b@c.com"};
+    const char* bad[] = {
+        "",          "semarroba",       "a@",         "@b.com",   "a b@c.com", "a@b.com\r\nRCPT TO:<x@y.com>",
+        "<a@b.com>", "a@b.com,c@d.com", "joão@b.com", "a@b@c.com"};
     for (const char* b : bad) {
         try {
             CheckedAddress(QString::fromUtf8(b));
@@ -87,13 +81,14 @@ TEST(FormatMailbox, Cases) {
         {"João Ção", "=?UTF-8?B?Sm/Do28gw4fDo28=?= <a@b.com>"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatMailbox(QString::fromUtf8(c.name), QStringLiteral("a@b.com")), QByteArray(c.expected));
+        EXPECT_EQ(FormatMailbox(QString::fromUtf8(c.name), QStringLiteral("a@b.com")),
+                  QByteArray(c.expected));
 }
 
 TEST(Base64Lines, WrapsAt76) {
     EXPECT_EQ(Base64Lines(""), QByteArray());
     EXPECT_EQ(Base64Lines("Olá"), QByteArray("T2zDoQ==\r\n"));
-    const QByteArray b = Base64Lines(QByteArray(60, 'a'));  // 80 characters of base64
+    const QByteArray b = Base64Lines(QByteArray(60, 'a')); // 80 characters of base64
     EXPECT_EQ(b, QByteArray("YWFh").repeated(19) + "\r\nYWFh\r\n");
 }
 
@@ -106,18 +101,17 @@ TEST(ComposeMime, PlainMessageByteForByte) {
     m.bcc = {"oculto@g.com"};
     m.subject = QStringLiteral("Relatório");
     m.textBody = QStringLiteral("Segue o relatório.\nAtenciosamente");
-    const QByteArray expected =
-        "Date: 14 Dec 2026 10:30:00 -0300\r\n"
-        "From: Empresa Demo - via Sistema da Corvane <envio@empresa.com.br>\r\n"
-        "To: a@b.com,\r\n c@d.com\r\n"
-        "Cc: e@f.com\r\n"
-        "Subject: =?UTF-8?B?UmVsYXTDs3Jpbw==?=\r\n"
-        "Message-ID: <id1@empresa.com.br>\r\n"
-        "MIME-Version: 1.0\r\n"
-        "Content-Type: text/plain; charset=UTF-8\r\n"
-        "Content-Transfer-Encoding: base64\r\n"
-        "\r\n"
-        "U2VndWUgbyByZWxhdMOzcmlvLg0KQXRlbmNpb3NhbWVudGU=\r\n";
+    const QByteArray expected = "Date: 14 Dec 2026 10:30:00 -0300\r\n"
+                                "From: Empresa Demo - via Sistema da Corvane <envio@empresa.com.br>\r\n"
+                                "To: a@b.com,\r\n c@d.com\r\n"
+                                "Cc: e@f.com\r\n"
+                                "Subject: =?UTF-8?B?UmVsYXTDs3Jpbw==?=\r\n"
+                                "Message-ID: <id1@empresa.com.br>\r\n"
+                                "MIME-Version: 1.0\r\n"
+                                "Content-Type: text/plain; charset=UTF-8\r\n"
+                                "Content-Transfer-Encoding: base64\r\n"
+                                "\r\n"
+                                "U2VndWUgbyByZWxhdMOzcmlvLg0KQXRlbmNpb3NhbWVudGU=\r\n";
     EXPECT_EQ(ComposeMime(m, FixedOptions()), expected);
 }
 
@@ -138,9 +132,11 @@ TEST(ComposeMime, HtmlAlternativeAndAttachments) {
     EXPECT_TRUE(raw.contains("To: undisclosed-recipients:;\r\n"));
     EXPECT_TRUE(raw.contains("Content-Type: multipart/mixed;\r\n boundary=\"=_B\"\r\n"));
     EXPECT_TRUE(raw.contains("Content-Type: multipart/alternative;\r\n boundary=\"=_B.1\"\r\n"));
-    EXPECT_TRUE(raw.contains("Content-Disposition: attachment;\r\n filename*=UTF-8''Rela%C3%A7%C3%A3o%20%C3%A7.pdf\r\n"));
+    EXPECT_TRUE(raw.contains(
+        "Content-Disposition: attachment;\r\n filename*=UTF-8''Rela%C3%A7%C3%A3o%20%C3%A7.pdf\r\n"));
     EXPECT_TRUE(raw.contains("Content-Type: application/pdf;\r\n name=\"=?UTF-8?B?"));
-    EXPECT_TRUE(raw.contains("Content-Disposition: attachment; filename=\"dados.txt\"\r\n\r\nQ29udGXDumRvIGRvIGFuZXhv\r\n"));
+    EXPECT_TRUE(raw.contains(
+        "Content-Disposition: attachment; filename=\"dados.txt\"\r\n\r\nQ29udGXDumRvIGRvIGFuZXhv\r\n"));
     EXPECT_TRUE(raw.endsWith("--=_B--\r\n"));
 
     const QList<testmime::Leaf> leaves = testmime::Leaves(raw);
@@ -168,7 +164,8 @@ TEST(ComposeMime, LongNonAsciiFileNameIsContinued) {
     const QByteArray raw = ComposeMime(m, FixedOptions());
     // the folder stays on this machine; the name is cut in continuations, never inside a %XX
     EXPECT_FALSE(raw.contains("pasta"));
-    EXPECT_TRUE(raw.contains(" filename*0*=UTF-8''Demonstra%C3%A7%C3%A3o%20de%20Resultados%20do%20Exerc%C3%ADc"));
+    EXPECT_TRUE(
+        raw.contains(" filename*0*=UTF-8''Demonstra%C3%A7%C3%A3o%20de%20Resultados%20do%20Exerc%C3%ADc"));
     EXPECT_TRUE(raw.contains(" filename*1*=io%20%E2%80%93%20Relat%C3%B3rio%20Anual%20Consolidado.pdf"));
     const QList<testmime::Leaf> leaves = testmime::Leaves(raw);
     ASSERT_EQ(leaves.size(), 2);
@@ -183,4 +180,4 @@ TEST(ComposeMime, BadBlindCopyIsRefused) {
     EXPECT_THROW(ComposeMime(m, FixedOptions()), Exception);
 }
 
-}  // namespace
+} // namespace

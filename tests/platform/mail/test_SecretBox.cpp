@@ -11,7 +11,8 @@ namespace {
 
 QByteArray KeyOneToThirtyTwo() {
     QByteArray k(32, '\0');
-    for (int i = 0; i < 32; ++i) k[i] = char(i + 1);
+    for (int i = 0; i < 32; ++i)
+        k[i] = char(i + 1);
     return k;
 }
 
@@ -56,8 +57,9 @@ TEST(SecretBox, RefusesAlteredForeignOrMalformedValues) {
             SecretBox(c.key).Decrypt(c.stored);
             ADD_FAILURE() << c.name;
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(),
-                      QStringLiteral("Não foi possível decifrar o segredo: chave diferente ou valor alterado."))
+            EXPECT_EQ(
+                e.Message(),
+                QStringLiteral("Não foi possível decifrar o segredo: chave diferente ou valor alterado."))
                 << c.name;
         }
     }
@@ -113,8 +115,8 @@ TEST(SecretBoxKeyFile, RefusesLooseOrBadFiles) {
     };
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const Case cases[] = {
-        {"readable by the group", "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=", owner | QFileDevice::ReadGroup,
-         "O arquivo de chave "},
+        {"readable by the group", "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=",
+         owner | QFileDevice::ReadGroup, "O arquivo de chave "},
         {"readable by all", "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=", owner | QFileDevice::ReadOther,
          "O arquivo de chave "},
         {"short key", "AQIDBA==", owner, "O arquivo de chave "},
@@ -139,4 +141,4 @@ TEST(SecretBoxKeyFile, RefusesLooseOrBadFiles) {
     EXPECT_THROW(SecretBox::FromKeyFile(dir.filePath(QStringLiteral("nao/existe/k.key"))), Exception);
 }
 
-}  // namespace
+} // namespace

@@ -42,8 +42,10 @@ MailMessage FullMessage() {
     m.bcc = {QStringLiteral("arquivo@empresa.com.br")};
     m.subject = QStringLiteral("Cobrança – títulos em aberto");
     m.textBody = QStringLiteral("Prezado cliente,\nSegue relação de títulos.\n.\nAtenção ao vencimento.");
-    m.attachments.push_back({QStringLiteral("Relação ç.pdf"), QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj"), {}});
-    m.attachments.push_back({QStringLiteral("boletos.txt"), QByteArray("linha 1\r\n.linha com ponto\r\n"), {}});
+    m.attachments.push_back(
+        {QStringLiteral("Relação ç.pdf"), QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj"), {}});
+    m.attachments.push_back(
+        {QStringLiteral("boletos.txt"), QByteArray("linha 1\r\n.linha com ponto\r\n"), {}});
     return m;
 }
 
@@ -123,7 +125,7 @@ struct FailureCase {
     SinkOptions sink;
     QString password;
     const char* expectedStart;
-    const char* expectedReply;  // the server's line that must reach the user, or ""
+    const char* expectedReply; // the server's line that must reach the user, or ""
 };
 
 TEST(SmtpClient, FailuresAreReportedNeverClaimedAsSent) {
@@ -139,7 +141,8 @@ TEST(SmtpClient, FailuresAreReportedNeverClaimedAsSent) {
          "Falha no envio do e-mail: O servidor de e-mail recusou o usuário ou a senha.", "535 5.7.8"},
         {"connection cut during DATA", drop, kPassword,
          "Falha no envio do e-mail: A conexão com o servidor de e-mail foi interrompida.", ""},
-        {"recipient refused", refuse, kPassword, "Falha no envio do e-mail: O servidor de e-mail recusou a mensagem.",
+        {"recipient refused", refuse, kPassword,
+         "Falha no envio do e-mail: O servidor de e-mail recusou a mensagem.",
          "550 5.1.1 Mailbox unavailable"},
     };
     for (const FailureCase& c : cases) {
@@ -148,9 +151,11 @@ TEST(SmtpClient, FailuresAreReportedNeverClaimedAsSent) {
         timer.start();
         const QString error = ErrorOf(ServerFor(sink, c.password), FullMessage());
         EXPECT_LT(timer.elapsed(), 3000) << c.name;
-        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.expectedStart))) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.expectedStart)))
+            << c.name << ": " << error.toStdString();
         if (*c.expectedReply)
-            EXPECT_TRUE(error.contains(QStringLiteral("\nResposta do servidor: ") + QString::fromUtf8(c.expectedReply)))
+            EXPECT_TRUE(error.contains(QStringLiteral("\nResposta do servidor: ") +
+                                       QString::fromUtf8(c.expectedReply)))
                 << c.name << ": " << error.toStdString();
         // the password never appears in what the user reads
         EXPECT_FALSE(error.contains(c.password)) << c.name;
@@ -168,9 +173,11 @@ TEST(SmtpClient, NothingListening) {
     s.host = QStringLiteral("127.0.0.1");
     s.port = port;
     s.connectTimeoutSeconds = 2;
-    EXPECT_EQ(ErrorOf(s, FullMessage()).section(QLatin1Char('\n'), 0, 0),
-              QStringLiteral("Falha no envio do e-mail: Não foi possível conectar ao servidor de e-mail 127.0.0.1, porta %1.")
-                  .arg(port));
+    EXPECT_EQ(
+        ErrorOf(s, FullMessage()).section(QLatin1Char('\n'), 0, 0),
+        QStringLiteral(
+            "Falha no envio do e-mail: Não foi possível conectar ao servidor de e-mail 127.0.0.1, porta %1.")
+            .arg(port));
 }
 
 TEST(SmtpClient, StartTlsDemandedButNotOffered) {
@@ -179,9 +186,10 @@ TEST(SmtpClient, StartTlsDemandedButNotOffered) {
     SmtpSink sink(AuthSink());
     SmtpServer s = ServerFor(sink);
     s.security = TransportSecurity::StartTls;
-    EXPECT_TRUE(ErrorOf(s, FullMessage())
-                    .startsWith(QStringLiteral(
-                        "Falha no envio do e-mail: O servidor de e-mail não oferece conexão segura (STARTTLS).")));
+    EXPECT_TRUE(
+        ErrorOf(s, FullMessage())
+            .startsWith(QStringLiteral(
+                "Falha no envio do e-mail: O servidor de e-mail não oferece conexão segura (STARTTLS).")));
     ASSERT_EQ(sink.Sessions().size(), 1);
     EXPECT_TRUE(sink.Sessions()[0].authMechanism.isEmpty());
     EXPECT_TRUE(sink.Messages().isEmpty());
@@ -192,8 +200,8 @@ TEST(SmtpClient, SslOnConnectToAPlainServerFails) {
     SmtpServer s = ServerFor(sink);
     s.security = TransportSecurity::SslOnConnect;
     EXPECT_TRUE(ErrorOf(s, FullMessage())
-                    .startsWith(QStringLiteral(
-                        "Falha no envio do e-mail: Falha ao estabelecer a conexão segura com o servidor de e-mail.")));
+                    .startsWith(QStringLiteral("Falha no envio do e-mail: Falha ao estabelecer a conexão "
+                                               "segura com o servidor de e-mail.")));
     EXPECT_TRUE(sink.Messages().isEmpty());
 }
 
@@ -206,10 +214,20 @@ TEST(SmtpClient, RefusedBeforeConnecting) {
         const char* expected;
     };
     const Case cases[] = {
-        {"no host", QString(), 25, {QStringLiteral("a@b.com")}, "Servidor de envio de e-mail não configurado."},
-        {"port 0", QStringLiteral("127.0.0.1"), 0, {QStringLiteral("a@b.com")},
+        {"no host",
+         QString(),
+         25,
+         {QStringLiteral("a@b.com")},
+         "Servidor de envio de e-mail não configurado."},
+        {"port 0",
+         QStringLiteral("127.0.0.1"),
+         0,
+         {QStringLiteral("a@b.com")},
          "Porta do servidor de e-mail inválida: 0."},
-        {"url in host", QStringLiteral("evil.com/x?"), 25, {QStringLiteral("a@b.com")},
+        {"url in host",
+         QStringLiteral("evil.com/x?"),
+         25,
+         {QStringLiteral("a@b.com")},
          "Servidor de e-mail inválido: evil.com/x?."},
         {"no recipient", QStringLiteral("127.0.0.1"), 25, {}, "Nenhum destinatário de email informado."},
     };
@@ -248,4 +266,4 @@ TEST(SmtpUrl, SchemeFollowsTheAccountsSecurity) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -473,11 +473,12 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
             if (Lidas_.size() >= 1024) Lidas_.clear();
             lida = Lidas_.insert(Expressao, std::move(nova));
         }
-        Tokens_ = lida->Tokens;
+        // Copies: a callback that evaluates another formula on this instance may add to the
+        // cache while these are in use.
+        TTokens tokens = lida->Tokens;
         const std::vector<char> literal = lida->Literal;
-        SubstituiNomes(Callback, literal);
-        Resultado = Avalia(std::move(Tokens_));
-        Tokens_.clear();
+        SubstituiNomes(tokens, Callback, literal);
+        Resultado = Avalia(std::move(tokens));
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("Interpretador - Erro em:") + Expressao + QStringLiteral("\r\n") +
                         e.Message());
@@ -487,12 +488,13 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
     }
 }
 
-void TCvInterpretador::SubstituiNomes(const TPegaValorEvent& Callback, const std::vector<char>& Literal) {
+void TCvInterpretador::SubstituiNomes(TTokens& Tokens, const TPegaValorEvent& Callback,
+                                      const std::vector<char>& Literal) {
     if (!Callback) return;
     QString valor;
-    for (size_t i = 0; i < Tokens_.size(); ++i) {
+    for (size_t i = 0; i < Tokens.size(); ++i) {
         if (Literal[i]) continue;
-        QString& token = Tokens_[i];
+        QString& token = Tokens[i];
         valor.clear();
         Callback(token, valor);
         if (valor.isEmpty()) throw Exception(QStringLiteral("Impossível identificar: ") + token);

@@ -103,7 +103,7 @@ public:
 
 private:
     void ExecutaInterpretacao(const QString& Expressao, const TPegaValorEvent& Callback, QString& Resultado);
-    void SubstituiNomes(const TPegaValorEvent& Callback, const std::vector<char>& Literal);
+    void SubstituiNomes(TTokens& Tokens, const TPegaValorEvent& Callback, const std::vector<char>& Literal);
 
     QString Avalia(TTokens Tokens);
     void ResolveIf(TTokens& Tokens);
@@ -133,7 +133,6 @@ private:
     TDateTime Agora() const;
     void MostraMensagem(const QString& Texto) const;
 
-    TTokens Tokens_;
     // Formulas this instance has already tokenised: a report evaluates the same few formulas for
     // every record, and the tokens (and which of them are names) depend on the text alone.
     struct TFormulaLida {

@@ -218,8 +218,7 @@ int ParaInt(int64_t V) {
 QString MaiusculasMesmoTamanho(QString Texto) {
     QChar* c = Texto.data();
     for (qsizetype i = 0; i < Texto.size(); ++i)
-        if (!c[i].isSurrogate())
-            c[i] = c[i].toUpper();
+        if (!c[i].isSurrogate()) c[i] = c[i].toUpper();
     return Texto;
 }
 

@@ -279,7 +279,7 @@ const Case cases[] = {
     {"FormatDateTime(\"t|tt|zzz\", \"05/03/2024 14:07:09\")", "\"14:07|14:07:09|000\""},
     {"FormatDateTime(\"hh'h'mm\", \"05/03/2024 14:07:09\")", "\"14h07\""},
     {"FormatDateTime(\"hh AM/PM a/p\", \"05/03/2024 09:07:09\")", "\"09 AM a\""},
-    {"FormatDateTime(\"dd/mm/yy\", \"xx\")", "\"30/12/99\""},  // not a date: the empty date
+    {"FormatDateTime(\"dd/mm/yy\", \"xx\")", "\"30/12/99\""}, // not a date: the empty date
     {"FormatDateTime(\"yyyymmdd\")", "Faltam parametros na função:FormatDate()", true},
     {"DToS(\"05/03/2024\")", "\"20240305\""},
     {"DToS(Date())", "\"20261214\""},
@@ -343,7 +343,7 @@ const Case cases[] = {
     {"TiraAcento(\"Ação é útil\")", "\"Acao e util\""},
     {"AnsiUpperCase(\"ação\")", "\"AÇÃO\""},
     {"ANSIUPPERCASE(\"é\")", "\"É\""},
-    {"AnsiUpperCase(\"straße ñ ü\")", "\"STRAßE Ñ Ü\""},  // one character for one: field widths hold
+    {"AnsiUpperCase(\"straße ñ ü\")", "\"STRAßE Ñ Ü\""}, // one character for one: field widths hold
     {"AnsiUpperCase()", "Faltam parametros na função:Upper()", true},
     {"AnsiUpperCase(\"a\", \"b\")", "Parametros excedidos em AnsiUpperCase()", true},
 
@@ -481,6 +481,18 @@ TEST_F(InterpretadorTest, CadaNomeChamaOCallbackComoDigitado) {
     chamados.clear();
     EXPECT_EQ(Interpretador.Interpreta(QStringLiteral("IF(1 = 1, A, B)"), pega), QStringLiteral("2"));
     EXPECT_EQ(chamados, QStringList({"A", "B"}));
+}
+
+// A layout variable defined by another formula: the callback evaluates it on the same instance.
+TEST_F(InterpretadorTest, CallbackQueAvaliaOutraFormula) {
+    std::function<void(const QString&, QString&)> pega = [&](const QString& nome, QString& valor) {
+        if (nome == u"TOTAL")
+            valor = Interpretador.Interpreta(QStringLiteral("VALOR * 2 + Length(NOME)"), pega);
+        else
+            PegaValor(nome, valor);
+    };
+    EXPECT_EQ(Interpretador.Interpreta(QStringLiteral("TOTAL + TOTAL / 2 + IF(TOTAL > 10, 1, 0)"), pega),
+              QStringLiteral("20.5"));
 }
 
 TEST_F(InterpretadorTest, ErroDoCallbackVemEnvolvido) {

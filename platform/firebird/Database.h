@@ -1,11 +1,13 @@
 #pragma once
-// The database component: one attachment to a Firebird database, always with the UTF8
-// connection character set and SQL dialect 3.
+// The database component: one attachment to a Firebird database, always with the WIN1252
+// connection character set (the databases' own; see FbInternal.h for why not UTF8) and SQL
+// dialect 3. Texts are QString on this side; a character WIN1252 lacks is refused with
+// EDatabaseError naming it.
 //
 // DatabaseName is a connection string: a local file path opens the file through the
 // embedded engine (no server needed); "host:path" or "host/port:path" goes to a Firebird
 // server. Params holds "name=value" lines as the platform's component took them:
-// User_Name, Password, force_write (0/1), sql_role_name, lc_ctype is ignored (always UTF8).
+// User_Name, Password, force_write (0/1), sql_role_name, lc_ctype is ignored (always WIN1252).
 #include <QObject>
 #include <QString>
 #include <QStringList>

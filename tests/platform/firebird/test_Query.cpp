@@ -24,6 +24,8 @@ create table TIPOS (
   constraint PK_TIPOS primary key (PK));
 create table LONGO (PK integer not null, T10000 varchar(10000), T8192 varchar(8192),
   constraint PK_LONGO primary key (PK));
+create table CONJUNTOS (PK integer not null, NENHUM varchar(20) character set NONE,
+  UNICODE varchar(20) character set UTF8, constraint PK_CONJUNTOS primary key (PK));
 create table PAI (PK integer not null, NOME varchar(20),
   constraint PK_PAI primary key (PK), constraint UQ_PAI_NOME unique (NOME));
 create table FILHO (PK integer not null, FK_PAI integer,
@@ -767,5 +769,30 @@ TEST_F(FbQueryTest, AccentedNamesAndLiteralsReadBack) {
     EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Ação – € ç"));
     EXPECT_EQ(q.FieldByName(u"descrição").AsBytes(),
               QByteArray("A\xC3\xA7\xC3\xA3o \xE2\x80\x93 \xE2\x82\xAC \xC3\xA7"));
+}
+} // namespace
+
+namespace {
+// Columns declared in another set than the database's still read back what was written.
+TEST_F(FbQueryTest, ColumnsOfOtherCharacterSetsRoundTrip) {
+    TCvTransaction tr(db_);
+    TCvQuery ins;
+    ins.SetTransaction(&tr);
+    ins.SetSQL(QStringLiteral("insert into CONJUNTOS (PK, NENHUM, UNICODE) values (1, :N, :U)"));
+    ins.ParamByName(u"N").SetAsString(QStringLiteral("Ação €"));
+    ins.ParamByName(u"U").SetAsString(QStringLiteral("Coração ç"));
+    ins.ExecSQL();
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(
+        QStringLiteral("select NENHUM, UNICODE, octet_length(NENHUM), octet_length(UNICODE) from CONJUNTOS"));
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Ação €"));
+    EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("Coração ç"));
+    EXPECT_EQ(q.Fields(2).AsInteger(), 6);  // stored as written: WIN1252 bytes
+    EXPECT_EQ(q.Fields(3).AsInteger(), 12); // the server converted to UTF-8
+    EXPECT_EQ(q.Fields(1).Size(), 20);
+    q.Close();
+    tr.Rollback();
 }
 } // namespace

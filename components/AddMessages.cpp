@@ -38,7 +38,10 @@ void TAddMensagem::Registra(QWidget* Controle, bool lSetas) {
     if (!Controle) return;
     // drop entries of controls already gone
     controles_.removeIf([](const Registro& r) { return r.Controle.isNull(); });
-    if (Indice(Controle) >= 0) return;
+    if (const int i = Indice(Controle); i >= 0) {
+        controles_[i].Setas = controles_[i].Setas || lSetas;
+        return;
+    }
     controles_.append({Controle, false, lSetas});
 }
 

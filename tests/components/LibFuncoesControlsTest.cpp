@@ -177,4 +177,25 @@ TEST_F(ControlsTest, FiltroDeTeclasRespeitaOControle) {
     EXPECT_TRUE(c->hasFocus());
 }
 
+// Up and Down reach the control first only when it was registered with arrows.
+TEST_F(ControlsTest, SetasSoParaControlesComSetas) {
+    QWidget form;
+    auto* l = new QVBoxLayout(&form);
+    auto* a = new TCvEditChar(&form);
+    auto* b = new TCvEditChar(&form);
+    l->addWidget(a);
+    l->addWidget(b);
+    MostraJanela(form);
+    TAddMensagem* filtro = PegaAddMensagem();
+    filtro->Registra(b, true);
+    EXPECT_TRUE(filtro->EhControleComSetas(b));
+    EXPECT_FALSE(filtro->EhControleComSetas(a));
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Up); // through the filter: handled there, moved once
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_TRUE(filtro->ControleTratado(b));
+    filtro->Remove(b);
+    EXPECT_FALSE(filtro->EhControleRegistrado(b));
+}
+
 } // namespace

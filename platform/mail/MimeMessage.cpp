@@ -53,6 +53,21 @@ bool IsAttrChar(char c) {
            QByteArray("!#$&+-.^_`|~").contains(c);
 }
 
+// Long plain headers are folded before a blank (servers may refuse lines over 998 characters);
+// unfolding takes the CR LF away and gives the same text back.
+QByteArray FoldAscii(QByteArray text) {
+    const qsizetype width = 76;
+    qsizetype lineStart = 0;  // a folded line starts with the blank it was folded before
+    while (text.size() - lineStart > width) {
+        qsizetype blank = text.lastIndexOf(' ', lineStart + width);
+        if (blank <= lineStart) blank = text.indexOf(' ', lineStart + width);  // one long word
+        if (blank < 0) break;
+        text.insert(blank, "\r\n");
+        lineStart = blank + 2;
+    }
+    return text;
+}
+
 QString CleanFileName(const QString& name) {
     QString s = QFileInfo(name).fileName();
     for (QChar& c : s)
@@ -160,7 +175,7 @@ QByteArray CheckedAddress(const QString& rawAddress) {
 
 QByteArray EncodeHeaderText(const QString& rawText) {
     const QString text = SingleLine(rawText);
-    if (IsPlainAscii(text) && !text.contains(QStringLiteral("=?"))) return text.toLatin1();
+    if (IsPlainAscii(text) && !text.contains(QStringLiteral("=?"))) return FoldAscii(text.toLatin1());
     // 45 bytes of UTF-8 give 60 characters of base64: 12 more for "=?UTF-8?B?" and "?=" make 72,
     // under the limit of 75 for one encoded word; a character is never split across two words.
     QList<QByteArray> words;

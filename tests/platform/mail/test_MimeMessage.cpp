@@ -32,6 +32,13 @@ TEST(EncodeHeaderText, Cases) {
          "=?UTF-8?B?UmVsYXTDs3JpbyBkZSBUw610dWxvcyBhIFJlY2ViZXIg4oCTIG1hcsOnbyBk?=\r\n =?UTF-8?B?ZSAyMDI2?="},
         // plain text that looks like an encoded word must be encoded itself
         {"a =?x?= b", "=?UTF-8?B?YSA9P3g/PSBi?="},
+        // long plain text is folded before a blank, never inside a word
+        {"Relatorio de titulos a receber vencidos e a vencer por cliente, carteira e portador - "
+         "dezembro de 2026",
+         "Relatorio de titulos a receber vencidos e a vencer por cliente, carteira e\r\n portador - "
+         "dezembro de 2026"},
+        {"Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b",
+         "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n b"},
         // a line break would start a new header: it becomes a blank
         {"Linha1\r\nBcc: x@y.com", "Linha1 Bcc: x@y.com"},
     };

@@ -1,0 +1,144 @@
+#include "components/CLibCustomRadioGroup.h"
+
+#include "components/CLibCores.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+TCvCustomRadioGroup::TCvCustomRadioGroup(QWidget* parent) : QGroupBox(parent) {}
+
+TCvGroupButton::TCvGroupButton(TCvCustomRadioGroup1* Grupo) : TCvRadioButton(Grupo), grupo_(Grupo) {
+    grupo_->botoes_.append(this);
+    setAutoExclusive(false);
+    setVisible(false);
+    setEnabled(Grupo->isEnabled());
+    setObjectName(Grupo->objectName() + QLatin1Char('_') + QString::number(grupo_->botoes_.size() - 1));
+    setFocusPolicy(Qt::ClickFocus);
+    corvane_->CorFoco = clInfoBk;
+    corvane_->CorLabel = clBlue;
+    corvane_->TabEnter = false;
+}
+
+TCvGroupButton::~TCvGroupButton() {
+    if (grupo_) grupo_->botoes_.removeAll(this);
+}
+
+void TCvGroupButton::nextCheckState() {
+    // the button's command reaches the group only when the group may change
+    if (emComando_ || !grupo_->CanModify()) return;
+    emComando_ = true;
+    try {
+        if (!grupo_->atualizando_) grupo_->BotaoClicado(int(grupo_->botoes_.indexOf(this)));
+    } catch (...) {
+        emComando_ = false;
+        throw;
+    }
+    emComando_ = false;
+}
+
+void TCvGroupButton::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Backspace) && !grupo_->CanModify()) {
+        e->accept();
+        return;
+    }
+    TCvRadioButton::keyPressEvent(e);
+}
+
+void TCvGroupButton::KeyDownDepois(int Key, Qt::KeyboardModifiers Shift) {
+    if (Key != Qt::Key_Tab || Shift == Qt::ShiftModifier) grupo_->KeyDownGrupo(Key, Shift);
+}
+
+TCvCustomRadioGroup1::TCvCustomRadioGroup1(QWidget* parent) : TCvCustomRadioGroup(parent) {}
+
+TCvGroupButton* TCvCustomRadioGroup1::PegaBotao(int Indice) const {
+    return Indice >= 0 && Indice < botoes_.size() ? botoes_[Indice] : nullptr;
+}
+
+void TCvCustomRadioGroup1::SetItemIndex(int Valor) {
+    if (lendo_) {
+        itemIndex_ = Valor;
+        return;
+    }
+    if (Valor < -1) Valor = -1;
+    if (Valor >= botoes_.size()) Valor = int(botoes_.size()) - 1;
+    if (Valor == itemIndex_) return;
+    if (TCvGroupButton* b = PegaBotao(itemIndex_)) b->setChecked(false);
+    itemIndex_ = Valor;
+    if (TCvGroupButton* b = PegaBotao(itemIndex_)) b->setChecked(true);
+}
+
+void TCvCustomRadioGroup1::SetItems(const QStringList& Valor) {
+    items_ = Valor;
+    if (!lendo_ && itemIndex_ >= items_.size()) itemIndex_ = int(items_.size()) - 1;
+    UpdateButtons();
+}
+
+void TCvCustomRadioGroup1::SetColumns(int Valor) {
+    Valor = qBound(1, Valor, 16);
+    if (Valor == columns_) return;
+    columns_ = Valor;
+    ArrangeButtons();
+    update();
+}
+
+void TCvCustomRadioGroup1::EndLeitura() {
+    lendo_ = false;
+    UpdateButtons();
+}
+
+void TCvCustomRadioGroup1::UpdateButtons() {
+    if (lendo_) return;
+    while (botoes_.size() < items_.size()) new TCvGroupButton(this);
+    while (botoes_.size() > items_.size()) delete botoes_.last();
+    for (int i = 0; i < botoes_.size(); ++i) {
+        botoes_[i]->setText(items_[i]);
+        botoes_[i]->setChecked(false);
+    }
+    if (itemIndex_ >= 0) {
+        atualizando_ = true;
+        botoes_[itemIndex_]->setChecked(true);
+        atualizando_ = false;
+    }
+    ArrangeButtons();
+    update();
+}
+
+void TCvCustomRadioGroup1::ArrangeButtons() {
+    if (botoes_.isEmpty() || lendo_) return;
+    const int h = fontMetrics().height();
+    const int n = int(botoes_.size());
+    const int linhas = (n + columns_ - 1) / columns_;
+    const int largura = (width() - 10) / columns_;
+    const int i = height() - h - 5;
+    const int altura = i / linhas;
+    const int topo = h + 1 + (i % linhas) / 2;
+    for (int k = 0; k < n; ++k) {
+        int esquerda = (k / linhas) * largura + 8;
+        if (layoutDirection() == Qt::RightToLeft) esquerda = width() - esquerda - largura;
+        botoes_[k]->setGeometry(esquerda, (k % linhas) * altura + topo, largura, altura);
+        botoes_[k]->setVisible(true);
+    }
+}
+
+void TCvCustomRadioGroup1::BotaoClicado(int Indice) {
+    SetItemIndex(Indice);
+    emit Click();
+}
+
+void TCvCustomRadioGroup1::KeyDownGrupo(int, Qt::KeyboardModifiers) {}
+
+void TCvCustomRadioGroup1::resizeEvent(QResizeEvent* e) {
+    TCvCustomRadioGroup::resizeEvent(e);
+    ArrangeButtons();
+}
+
+void TCvCustomRadioGroup1::changeEvent(QEvent* e) {
+    TCvCustomRadioGroup::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        for (TCvGroupButton* b : botoes_)
+            if (!b->testAttribute(Qt::WA_SetFont)) b->setFont(font());
+        ArrangeButtons();
+    } else if (e->type() == QEvent::EnabledChange) {
+        for (TCvGroupButton* b : botoes_) b->setEnabled(isEnabled());
+    }
+}

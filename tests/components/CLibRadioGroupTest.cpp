@@ -1,0 +1,148 @@
+#include "AplicacaoTeste.h"
+#include "DadosMemoria.h"
+#include "MensagensCapturadas.h"
+#include "components/CLibGroupBox.h"
+#include "components/CLibRadioGroup.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+class RadioGroupTest : public TesteComJanela {};
+
+const QStringList kPessoa = {QStringLiteral("Física"), QStringLiteral("Jurídica")};
+const QStringList kCodigos = {QStringLiteral("N"), QStringLiteral("S")};
+
+TEST_F(RadioGroupTest, ValoresDoCampoParaOGrupo) {
+    DadosMemoria d({CampoMemoria("JURIDICA", ftString, 10)},
+                   {{{"JURIDICA", "S"}}, {{"JURIDICA", "N"}}, {{"JURIDICA", "X"}}, {{"JURIDICA", "Física"}}});
+    TCvDbRadioGroup g;
+    g.SetItems(kPessoa);
+    g.SetValues({QStringLiteral("N"), QString()});  // the second item stores its own text
+    g.SetDataSource(&d.fonte);
+    g.SetDataField(QStringLiteral("JURIDICA"));
+    struct Caso {
+        int registro;
+        int item;
+    };
+    // "S" is not a code here (the second item stores "Jurídica"); "X" matches nothing
+    const Caso casos[] = {{1, -1}, {2, 0}, {3, -1}, {4, -1}};
+    for (const Caso& c : casos) {
+        d.ds.SetRecNo(c.registro);
+        EXPECT_EQ(g.ItemIndex(), c.item) << c.registro;
+    }
+    g.SetValues(kCodigos);
+    d.ds.SetRecNo(1);
+    EXPECT_EQ(g.ItemIndex(), 1);
+    EXPECT_TRUE(g.PegaBotao(1)->isChecked());
+    EXPECT_FALSE(g.PegaBotao(0)->isChecked());
+}
+
+TEST_F(RadioGroupTest, CliqueGravaOCodigoNoCampo) {
+    DadosMemoria d({CampoMemoria("JURIDICA", ftString, 1)}, {{{"JURIDICA", "N"}}});
+    TCvDbRadioGroup g;
+    g.SetItems(kPessoa);
+    g.SetValues(kCodigos);
+    g.SetDataSource(&d.fonte);
+    g.SetDataField(QStringLiteral("JURIDICA"));
+    int mudancas = 0;
+    g.OnChange = [&](QObject*) { ++mudancas; };
+    EXPECT_EQ(g.ItemIndex(), 0);
+    g.PegaBotao(1)->click();
+    EXPECT_EQ(g.ItemIndex(), 1);
+    EXPECT_EQ(d.ds.State(), dsEdit);
+    EXPECT_EQ(d.ds.FieldByName(u"JURIDICA")->AsString(), QStringLiteral("S"));
+    EXPECT_EQ(mudancas, 1);
+}
+
+TEST_F(RadioGroupTest, SomenteLeituraIgnoraCliqueEEspaco) {
+    DadosMemoria d({CampoMemoria("JURIDICA", ftString, 1)}, {{{"JURIDICA", "N"}}});
+    QWidget janela;
+    auto* g = new TCvDbRadioGroup(&janela);
+    g->resize(200, 80);
+    g->SetItems(kPessoa);
+    g->SetValues(kCodigos);
+    g->SetDataSource(&d.fonte);
+    g->SetDataField(QStringLiteral("JURIDICA"));
+    g->SetReadOnly(true);
+    MostraJanela(janela);
+    g->PegaBotao(1)->click();
+    g->PegaBotao(1)->setFocus();
+    QTest::keyClick(g->PegaBotao(1), Qt::Key_Space);
+    EXPECT_EQ(g->ItemIndex(), 0);
+    EXPECT_EQ(d.ds.State(), dsBrowse);
+    EXPECT_EQ(d.ds.FieldByName(u"JURIDICA")->AsString(), QStringLiteral("N"));
+}
+
+TEST_F(RadioGroupTest, ItemIndexColunasEItens) {
+    TCvRadioGroup g;
+    g.SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    EXPECT_EQ(g.QuantidadeBotoes(), 3);
+    g.SetItemIndex(7);
+    EXPECT_EQ(g.ItemIndex(), 2);
+    g.SetItems({QStringLiteral("A")});  // items removed below the chosen one
+    EXPECT_EQ(g.ItemIndex(), 0);
+    EXPECT_EQ(g.QuantidadeBotoes(), 1);
+    struct Caso {
+        int pedido, resultado;
+    };
+    const Caso casos[] = {{0, 1}, {20, 16}, {3, 3}};
+    for (const Caso& c : casos) {
+        g.SetColumns(c.pedido);
+        EXPECT_EQ(g.Columns(), c.resultado);
+    }
+}
+
+TEST_F(RadioGroupTest, BotoesEmColunas) {
+    TCvRadioGroup g;
+    g.resize(210, 100);
+    g.SetColumns(2);
+    g.SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    const int h = g.fontMetrics().height();
+    const int i = 100 - h - 5;  // two rows
+    EXPECT_EQ(g.PegaBotao(0)->geometry(), QRect(8, h + 1 + (i % 2) / 2, 100, i / 2));
+    EXPECT_EQ(g.PegaBotao(2)->x(), 108);
+    EXPECT_EQ(g.PegaBotao(1)->y(), i / 2 + h + 1 + (i % 2) / 2);
+}
+
+TEST_F(RadioGroupTest, GrupoObrigatorioSemItemFalha) {
+    MensagensCapturadas msgs;
+    QWidget janela;
+    auto* g = new TCvRadioGroup(&janela);
+    g->SetItems(kPessoa);
+    g->Corvane()->Obrigatorio = true;
+    janela.show();
+    EXPECT_FALSE(g->Corvane()->Valida(g));
+    ASSERT_EQ(msgs.Textos.size(), 1);
+    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Campo de preenchimento Obrigatório."));
+    g->SetItemIndex(1);
+    EXPECT_TRUE(g->Corvane()->Valida(g));
+}
+
+TEST_F(RadioGroupTest, SetFocusFocaOBotaoMarcado) {
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* g = new TCvRadioGroup(&janela);
+    g->setMinimumSize(200, 100);
+    l->addWidget(new QLineEdit(&janela));
+    l->addWidget(g);
+    g->SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    MostraJanela(janela);
+    g->SetFocus();
+    EXPECT_TRUE(g->PegaBotao(0)->hasFocus());
+    g->SetItemIndex(2);
+    g->SetFocus();
+    EXPECT_TRUE(g->PegaBotao(2)->hasFocus());
+}
+
+TEST_F(RadioGroupTest, GroupBoxDetalheSemBorda) {
+    TCvCustomGroupBoxDetalhe g;
+    EXPECT_EQ(g.size(), QSize(250, 140));
+    EXPECT_TRUE(g.font().bold());
+    EXPECT_TRUE(g.DesenhaMoldura());
+    g.SetBordaInvisivel(true);
+    EXPECT_FALSE(g.DesenhaMoldura());
+}
+
+}  // namespace

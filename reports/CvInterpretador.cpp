@@ -586,6 +586,7 @@ QString TCvInterpretador::Avalia(TTokens Tokens) {
     int primeiro = 0, ultimo = n - 1, vivos = n;
     // No ")" stands before the group just reduced: the next search starts where it stood.
     int desde = 0;
+    TTokens grupo; // reused from group to group
     while (vivos > 1) {
         // The innermost group: the first ")" and the last "(" before it.
         int fecha = -1;
@@ -611,13 +612,13 @@ QString TCvInterpretador::Avalia(TTokens Tokens) {
         int tamanho = 1;
         for (int i = inicio; i != fim; i = prox[i])
             ++tamanho;
-        TTokens grupo;
+        grupo.clear();
         grupo.reserve(static_cast<size_t>(tamanho));
         for (int i = inicio;; i = prox[i]) {
             grupo.push_back(std::move(t[i]));
             if (i == fim) break;
         }
-        t[inicio] = AvaliaGrupo(std::move(grupo));
+        t[inicio] = AvaliaGrupo(grupo);
         const int depois = prox[fim];
         prox[inicio] = depois;
         if (depois >= 0)
@@ -676,14 +677,14 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
     Apaga(Tokens, i + 1, fim + 1);
 }
 
-QString TCvInterpretador::AvaliaGrupo(TTokens Grupo) {
+QString TCvInterpretador::AvaliaGrupo(TTokens& Grupo) {
     // One token that is neither a function name nor "||" comes out of every step below as it
     // went in (most function arguments are such a token).
     if (!Grupo.empty()) {
         const int funcao = IndiceFuncao(Grupo.front());
         if (funcao >= 0) {
             QString r;
-            ExecutaFuncao(std::move(Grupo), r, funcao);
+            ExecutaFuncao(Grupo, r, funcao);
             return r;
         }
         if (Grupo.size() == 1 && !EhBarras(Grupo.front())) return std::move(Grupo.front());
@@ -693,11 +694,11 @@ QString TCvInterpretador::AvaliaGrupo(TTokens Grupo) {
         Grupo.erase(Grupo.begin());
     }
     for (const QString& t : Grupo)
-        if (EhLogicoOuComparacao(t)) return AvaliaLogica(std::move(Grupo));
-    return AvaliaTexto(std::move(Grupo));
+        if (EhLogicoOuComparacao(t)) return AvaliaLogica(Grupo);
+    return AvaliaTexto(Grupo);
 }
 
-QString TCvInterpretador::AvaliaTexto(TTokens Tokens) {
+QString TCvInterpretador::AvaliaTexto(TTokens& Tokens) {
     ReduzAritmetica(Tokens);
     return Concatena(Tokens);
 }
@@ -713,9 +714,9 @@ void TCvInterpretador::ReduzAritmetica(TTokens& Tokens) {
         while (fim < Tokens.size() && EhAritmetico(Tokens[fim]))
             ++fim;
         if (fim - i >= 2) {
-            QString r = AvaliaAritmetica(
-                TTokens(std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(i)),
-                        std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(fim))));
+            TTokens run(std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(i)),
+                        std::make_move_iterator(Tokens.begin() + static_cast<std::ptrdiff_t>(fim)));
+            QString r = AvaliaAritmetica(run);
             Tokens[i] = std::move(r);
             Apaga(Tokens, i + 1, fim);
         }
@@ -724,7 +725,7 @@ void TCvInterpretador::ReduzAritmetica(TTokens& Tokens) {
     }
 }
 
-QString TCvInterpretador::AvaliaAritmetica(TTokens Run) {
+QString TCvInterpretador::AvaliaAritmetica(TTokens& Run) {
     for (const QString& t : Run)
         if (!EhAritmetico(t))
             throw Exception(QStringLiteral("Expressão Matemática esperada mas recebida:") +
@@ -806,7 +807,7 @@ QString TCvInterpretador::Concatena(const TTokens& Tokens) {
     return r;
 }
 
-QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
+QString TCvInterpretador::AvaliaLogica(TTokens& Tokens) {
     TTokens& t = Tokens;
     // Operands first: arithmetic and || between the operators.
     size_t i = 0;
@@ -819,9 +820,9 @@ QString TCvInterpretador::AvaliaLogica(TTokens Tokens) {
         while (fim < t.size() && !EhLogicoOuComparacao(t[fim]))
             ++fim;
         if (fim - i >= 2) {
-            QString r =
-                AvaliaTexto(TTokens(std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(i)),
-                                    std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(fim))));
+            TTokens operando(std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(i)),
+                             std::make_move_iterator(t.begin() + static_cast<std::ptrdiff_t>(fim)));
+            QString r = AvaliaTexto(operando);
             t[i] = std::move(r);
             Apaga(t, i + 1, fim);
         }

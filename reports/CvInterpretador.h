@@ -107,11 +107,12 @@ private:
 
     QString Avalia(TTokens Tokens);
     void ResolveIf(TTokens& Tokens);
-    QString AvaliaGrupo(TTokens Grupo);
-    QString AvaliaLogica(TTokens Tokens);
-    QString AvaliaTexto(TTokens Tokens);
+    // These work on (and use up) the list they are given.
+    QString AvaliaGrupo(TTokens& Grupo);
+    QString AvaliaLogica(TTokens& Tokens);
+    QString AvaliaTexto(TTokens& Tokens);
     static void ReduzAritmetica(TTokens& Tokens);
-    static QString AvaliaAritmetica(TTokens Run);
+    static QString AvaliaAritmetica(TTokens& Run);
     static QString Concatena(const TTokens& Tokens);
     static QString Compara(const QString& Esquerda, const QString& Operador, const QString& Direita);
 
@@ -128,7 +129,7 @@ private:
     QString AvaliaParametroLogico(TArgumento Arg);
     QString AvaliaParametroValor(TArgumento Arg);
     static int IndiceFuncao(const QString& Token);
-    void ExecutaFuncao(TTokens Tokens, QString& Resultado, int Indice);
+    void ExecutaFuncao(TTokens& Tokens, QString& Resultado, int Indice);
 
     TDateTime Agora() const;
     void MostraMensagem(const QString& Texto) const;

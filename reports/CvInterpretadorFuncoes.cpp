@@ -403,7 +403,8 @@ TCvInterpretador::TTokens Lista(TCvInterpretador::TArgumento Arg) {
 // literal, the result of an inner call), which comes out unchanged.
 QString TCvInterpretador::AvaliaArgumento(TArgumento Arg) {
     if (Arg.size() == 1 && !EhBarras(Arg[0]) && AchaFuncao(Arg[0]) < 0) return std::move(Arg[0]);
-    return AvaliaGrupo(Lista(Arg));
+    TTokens l = Lista(Arg);
+    return AvaliaGrupo(l);
 }
 
 QString TCvInterpretador::AvaliaParametroTexto(TArgumento Arg) {
@@ -450,11 +451,13 @@ int TCvInterpretador::AvaliaParametroInt(TArgumento Arg) {
 QString TCvInterpretador::AvaliaParametroTrim(TArgumento Arg) {
     // AvaliaTexto leaves one token other than "||" as it is (a function name included).
     if (Arg.size() == 1 && !EhBarras(Arg[0])) return RetiraAspas(Arg[0]);
-    return RetiraAspas(AvaliaTexto(Lista(Arg)));
+    TTokens l = Lista(Arg);
+    return RetiraAspas(AvaliaTexto(l));
 }
 
 QString TCvInterpretador::AvaliaParametroLogico(TArgumento Arg) {
-    return AvaliaLogica(Lista(Arg));
+    TTokens l = Lista(Arg);
+    return AvaliaLogica(l);
 }
 
 QString TCvInterpretador::AvaliaParametroValor(TArgumento Arg) {
@@ -467,10 +470,10 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado) {
     Resultado.clear();
     if (Tokens.empty()) ErroIndice(0);
     const int indice = AchaFuncao(Tokens.front());
-    if (indice >= 0) ExecutaFuncao(std::move(Tokens), Resultado, indice);
+    if (indice >= 0) ExecutaFuncao(Tokens, Resultado, indice);
 }
 
-void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Indice) {
+void TCvInterpretador::ExecutaFuncao(TTokens& Tokens, QString& Resultado, int Indice) {
     Resultado.clear();
     const TFuncao* f = &Funcoes[Indice];
     if (f->Id == F::Date) {
@@ -508,6 +511,10 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Ind
     auto Ni = [&](int k) { return ParaInt(AvaliaParametroInteiro(args[k])); };
     auto Nk = [&](int k) { return AvaliaParametroInt(args[k]); };
     auto X = [&](int k) { return AvaliaParametroTrim(args[k]); };
+    auto TamanhoPadC = [&](TArgumento a) {
+        TTokens l = Lista(a);
+        return ParaInt(std::trunc(LeNumero(AvaliaAritmetica(l))));
+    };
     auto texto = [&](const QString& s) { Resultado = Aspas(s); };
     auto numero = [&](long double v) { Resultado = NumeroParaTexto(v); };
     auto data = [&](int k) { return StrToData(T(k)); };
@@ -645,8 +652,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens Tokens, QString& Resultado, int Ind
     case F::PadL:
     case F::PadC: {
         const QString s = T(0);
-        const int tamanho =
-            f->Id == F::PadC ? ParaInt(std::trunc(LeNumero(AvaliaAritmetica(Lista(args[1]))))) : Nt(1);
+        const int tamanho = f->Id == F::PadC ? TamanhoPadC(args[1]) : Nt(1);
         const QString preenche = T(2);
         const QChar c = preenche.isEmpty() ? QLatin1Char(' ') : preenche[0];
         texto(f->Id == F::PadR ? PadR(s, tamanho, c)

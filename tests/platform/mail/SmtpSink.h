@@ -3,10 +3,14 @@
 // RCPT TO, DATA, RSET, NOOP, QUIT. It runs on its own thread (libcurl blocks the caller) and
 // serves one connection at a time. Header-only so that other test programs can use it.
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSemaphore>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -22,15 +26,33 @@ struct Received {
     bool authenticated = false;
     QByteArray mailFrom;
     QList<QByteArray> rcpt;
-    QByteArray data; // with dot-stuffing removed, CR LF line ends
+    QByteArray data;        // with dot-stuffing removed, CR LF line ends
+    bool encrypted = false; // TLS was on when the message came in
 };
 
+enum class SinkTls { None, Implicit, StartTls };
+
 struct SinkOptions {
+    SinkTls tls = SinkTls::None;
+    QString certificateFile; // PEM, for the TLS modes
+    QString keyFile;
     QByteArray mechanisms = "PLAIN LOGIN"; // empty: no AUTH advertised
     QByteArray user;                       // empty: authentication not required
     QByteArray password;
     int dropAfterDataBytes = -1; // >= 0: the connection is cut after that many bytes of DATA
     QByteArray rcptReply = "250 2.1.5 Ok";
+};
+
+// Hands out QSslSocket connections, so that a session can turn to TLS when asked.
+class SslCapableServer : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QSslSocket(this);
+        if (socket->setSocketDescriptor(descriptor))
+            addPendingConnection(socket);
+        else
+            delete socket;
+    }
 };
 
 class SmtpSink : public QThread {
@@ -64,19 +86,19 @@ public:
 
 protected:
     void run() override {
-        QTcpServer server;
+        SslCapableServer server;
         server.listen(QHostAddress::LocalHost, 0);
         port_ = server.serverPort();
         ready_.release();
         while (!stop_) {
             if (!server.waitForNewConnection(20)) continue;
-            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            std::unique_ptr<QSslSocket> socket(static_cast<QSslSocket*>(server.nextPendingConnection()));
             Serve(*socket);
         }
     }
 
 private:
-    bool ReadLine(QTcpSocket& s, QByteArray& line) {
+    bool ReadLine(QSslSocket& s, QByteArray& line) {
         while (!s.canReadLine()) {
             if (stop_ || s.state() != QAbstractSocket::ConnectedState) return false;
             s.waitForReadyRead(20);
@@ -84,14 +106,30 @@ private:
         line = s.readLine();
         return true;
     }
-    static void Send(QTcpSocket& s, const QByteArray& reply) {
+    static void Send(QSslSocket& s, const QByteArray& reply) {
         s.write(reply + "\r\n");
         s.flush();
         s.waitForBytesWritten(1000);
     }
 
-    void Serve(QTcpSocket& s) {
+    bool StartTls(QSslSocket& s) {
+        QFile cert(options_.certificateFile), key(options_.keyFile);
+        cert.open(QIODevice::ReadOnly);
+        key.open(QIODevice::ReadOnly);
+        s.setLocalCertificate(QSslCertificate(cert.readAll()));
+        s.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+        s.setPeerVerifyMode(QSslSocket::VerifyNone);
+        s.startServerEncryption();
+        return s.waitForEncrypted(3000);
+    }
+
+    void Serve(QSslSocket& s) {
         Received r;
+        if (options_.tls == SinkTls::Implicit && !StartTls(s)) {
+            QMutexLocker lock(&mutex_);
+            sessions_ << r;
+            return;
+        }
         Send(s, "220 sink.test ESMTP");
         QByteArray line;
         while (ReadLine(s, line)) {
@@ -99,11 +137,14 @@ private:
             const QByteArray upper = cmd.toUpper();
             if (upper.startsWith("EHLO")) {
                 r.ehlo = cmd.mid(5);
-                if (options_.mechanisms.isEmpty()) {
-                    Send(s, "250-sink.test\r\n250 8BITMIME");
-                } else {
-                    Send(s, "250-sink.test\r\n250-AUTH " + options_.mechanisms + "\r\n250 8BITMIME");
-                }
+                QByteArray reply = "250-sink.test\r\n";
+                if (options_.tls == SinkTls::StartTls && !s.isEncrypted()) reply += "250-STARTTLS\r\n";
+                if (!options_.mechanisms.isEmpty()) reply += "250-AUTH " + options_.mechanisms + "\r\n";
+                Send(s, reply + "250 8BITMIME");
+            } else if (upper == "STARTTLS") {
+                Send(s, "220 2.0.0 Ready to start TLS");
+                if (!StartTls(s)) break;
+                r.ehlo.clear();
             } else if (upper.startsWith("HELO")) {
                 r.ehlo = cmd.mid(5);
                 Send(s, "250 sink.test");
@@ -163,6 +204,7 @@ private:
                 }
                 if (!complete) break;
                 r.data = data;
+                r.encrypted = s.isEncrypted();
                 {
                     QMutexLocker lock(&mutex_);
                     messages_ << r;
@@ -182,7 +224,7 @@ private:
         sessions_ << r;
     }
 
-    void Authenticate(QTcpSocket& s, Received& r) {
+    void Authenticate(QSslSocket& s, Received& r) {
         if (r.authUser == options_.user && r.authPassword == options_.password) {
             r.authenticated = true;
             Send(s, "235 2.7.0 Authentication successful");

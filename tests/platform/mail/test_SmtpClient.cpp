@@ -3,6 +3,7 @@
 #include "platform/mail/SmtpClient.h"
 
 #include <QElapsedTimer>
+#include <QSslSocket>
 #include <gtest/gtest.h>
 
 using namespace mail;
@@ -263,6 +264,65 @@ TEST(SmtpUrl, SchemeFollowsTheAccountsSecurity) {
         s.port = c.port;
         s.security = c.security;
         EXPECT_EQ(SmtpUrl(s), QByteArray(c.url)) << c.host;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using testsmtp::SinkTls;
+
+QString SinkCertificate() {
+    return QStringLiteral(LUMETRA_SOURCE_DIR "/tests/platform/mail/certs/sink-cert.pem");
+}
+
+SinkOptions TlsSink(SinkTls mode) {
+    SinkOptions o = AuthSink();
+    o.tls = mode;
+    o.certificateFile = SinkCertificate();
+    o.keyFile = QStringLiteral(LUMETRA_SOURCE_DIR "/tests/platform/mail/certs/sink-key.pem");
+    return o;
+}
+
+struct TlsCase {
+    const char* name;
+    SinkTls sinkMode;
+    TransportSecurity security;
+};
+const TlsCase kTlsCases[] = {
+    {"smtps", SinkTls::Implicit, TransportSecurity::SslOnConnect},
+    {"STARTTLS", SinkTls::StartTls, TransportSecurity::StartTls},
+};
+
+TEST(SmtpClientTls, TrustedCertificateCarriesTheMessage) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    for (const TlsCase& c : kTlsCases) {
+        SmtpSink sink(TlsSink(c.sinkMode));
+        SmtpServer s = ServerFor(sink);
+        s.security = c.security;
+        s.caBundle = SinkCertificate(); // the test server's own certificate is the trusted authority
+        SendMail(s, FullMessage());
+        const QList<testsmtp::Received> got = sink.Messages();
+        ASSERT_EQ(got.size(), 1) << c.name;
+        EXPECT_TRUE(got[0].encrypted) << c.name;
+        EXPECT_EQ(got[0].authUser, kUser) << c.name;
+    }
+}
+
+TEST(SmtpClientTls, UntrustedCertificateIsRefusedBeforeTheLogin) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    for (const TlsCase& c : kTlsCases) {
+        SmtpSink sink(TlsSink(c.sinkMode));
+        SmtpServer s = ServerFor(sink);
+        s.security = c.security; // the system's authorities do not know the test certificate
+        const QString error = ErrorOf(s, FullMessage());
+        EXPECT_TRUE(error.startsWith(QStringLiteral(
+            "Falha no envio do e-mail: O certificado do servidor de e-mail não pôde ser verificado.")))
+            << c.name << ": " << error.toStdString();
+        ASSERT_EQ(sink.Sessions().size(), 1) << c.name;
+        EXPECT_TRUE(sink.Sessions()[0].authMechanism.isEmpty()) << c.name;
+        EXPECT_TRUE(sink.Messages().isEmpty()) << c.name;
     }
 }
 

@@ -53,6 +53,8 @@ class TClientDataSet;
 // The message the layout editors show when a formula does not pass ValidaExpressao.
 inline const char* const MsgExpressaoInvalida = "Expressão Inválida.";
 
+// One instance per data module or layout form (component name "CvInterpretador"). A value
+// callback may evaluate other formulas on the same instance.
 class TCvInterpretador : public QObject {
 public:
     using TTokens = std::vector<QString>;
@@ -116,7 +118,6 @@ private:
     static QString Concatena(const TTokens& Tokens);
     static QString Compara(const QString& Esquerda, const QString& Operador, const QString& Direita);
 
-    // Argument evaluation of the function library, one per argument kind.
     // Argument evaluation of the function library, one per argument kind. Each consumes the
     // tokens of its argument.
     QString AvaliaArgumento(TArgumento Arg);

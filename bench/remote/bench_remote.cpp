@@ -73,9 +73,9 @@ public:
     int64_t PorPk(int pk, bool transacaoPropria = false) {
         if (!pkStmt_) {
             pkTra_ = att_->startTransaction(&status_, 0, nullptr);
-            pkStmt_ =
-                att_->prepare(&status_, pkTra_, 0, "select PK, CODIGO, DESCRICAO from BANCOS where PK = ?", 3,
-                              IStatement::PREPARE_PREFETCH_METADATA);
+            pkStmt_ = att_->prepare(&status_, pkTra_, 0,
+                                    "select PK, CODIGOBANCO, DESCRICAO from BANCOS where PK = ?", 3,
+                                    IStatement::PREPARE_PREFETCH_METADATA);
             pkOut_ = pkStmt_->getOutputMetadata(&status_);
             pkIn_ = pkStmt_->getInputMetadata(&status_);
             outBuf_.resize(pkOut_->getMessageLength(&status_));
@@ -241,4 +241,16 @@ BENCHMARK(BM_PkDiretoComTransacao)->Unit(benchmark::kMicrosecond)->UseRealTime()
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const FbException& e) {
+        char texto[512];
+        fb_get_master_interface()->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
+        fprintf(stderr, "%s\n", texto);
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -44,7 +44,7 @@ private:
 // How one delta row failed to apply.
 struct TApplyError {
     int RowRef = 0;     // the row's reference in the delta
-    int UpdateKind = 0; // 0 modify, 1 insert, 2 delete
+    int UpdateKind = 0; // the delta's kind: 1 modify, 2 insert, 3 delete
     QString Message;
     int SqlCode = 0;
     QList<qint64> GdsCodes;

@@ -198,6 +198,8 @@ void TCvSharedConnection::Close() {
             boundParent_->Call(TMsg::CloseChild, w.Data());
         } catch (const ERemoteError&) {
             // The server already forgot the child: nothing left to release.
+        } catch (const ERemoteLinkError&) {
+            // The link is gone, and the child with it.
         }
     }
     childId_ = 0;

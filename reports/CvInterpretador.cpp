@@ -357,8 +357,8 @@ bool TCvInterpretador::EhExpressaoNumerica(const QString& S, bool VazioEhZero) {
             ++k, ++digitos;
     }
     if (digitos == 0) return false;
-    if (k == fim) return true;
-    if (S[k] != u'e' && S[k] != u'E') return false;
+    if (k == fim && digitos < 4000) return true; // thousands of digits could overflow: checked below
+    if (k < fim && S[k] != u'e' && S[k] != u'E') return false;
     return ValidaNumero(Trim(S), QStringLiteral("."));
 }
 

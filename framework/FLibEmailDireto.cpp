@@ -280,7 +280,9 @@ bool TLibEmailDireto::AdicionaAnexo(const QString& Arquivo) {
 }
 
 void TLibEmailDireto::RemoveAnexoSelecionado() {
-    delete LstAnexos->currentItem(); // the list owns its items; removing one is deleting it
+    const int linha = LstAnexos->currentRow();
+    // takeItem hands the item over: it is freed here
+    if (linha >= 0) std::unique_ptr<QListWidgetItem>{LstAnexos->takeItem(linha)};
     AjustaPainelAnexos();
 }
 

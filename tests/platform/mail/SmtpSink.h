@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <atomic>
+#include <memory>
 
 namespace testsmtp {
 
@@ -47,11 +48,11 @@ struct SinkOptions {
 class SslCapableServer : public QTcpServer {
 protected:
     void incomingConnection(qintptr descriptor) override {
-        auto* socket = new QSslSocket(this);
-        if (socket->setSocketDescriptor(descriptor))
-            addPendingConnection(socket);
-        else
-            delete socket;
+        auto socket = std::make_unique<QSslSocket>();
+        if (socket->setSocketDescriptor(descriptor)) {
+            socket->setParent(this);
+            addPendingConnection(socket.release());
+        }
     }
 };
 

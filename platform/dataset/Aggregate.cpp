@@ -10,7 +10,7 @@ TAggregate::TAggregate(TClientDataSet* dataSet, QString name, QString expression
 
 namespace {
 [[noreturn]] void BadExpression(const QString& expr) {
-    throw EDatabaseError(QStringLiteral("Expressão de agregado inválida: %1").arg(expr));
+    throw EDataSetError(QStringLiteral("Expressão de agregado inválida: %1").arg(expr));
 }
 } // namespace
 
@@ -93,11 +93,11 @@ void TAggregate::Bind() {
     for (Part& p : parts_) {
         int c = store.ColumnOf(p.FieldName);
         if (c < 0)
-            throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado na expressão de agregado %2")
+            throw EDataSetError(QStringLiteral("Campo '%1' não encontrado na expressão de agregado %2")
                                      .arg(p.FieldName, expression_));
         TFieldType t = store.Cols[size_t(c)].Type;
         if (!IsNumericType(t))
-            throw EDatabaseError(QStringLiteral("O campo '%1' não é numérico e não pode ser somado").arg(p.FieldName));
+            throw EDataSetError(QStringLiteral("O campo '%1' não é numérico e não pode ser somado").arg(p.FieldName));
         p.Column = c;
         p.Exact = t != ftFloat;
         p.Scale = IsExactType(t) ? store.Cols[size_t(c)].Scale : 0;

@@ -115,14 +115,14 @@ TClientDataSet* TClientDataSet::Master() const { return dataSetField_ ? dataSetF
 
 void TClientDataSet::CheckActive() const {
     if (state_ == dsInactive)
-        throw EDatabaseError(QStringLiteral("%1: operação não permitida em um conjunto de dados fechado")
+        throw EDataSetError(QStringLiteral("%1: operação não permitida em um conjunto de dados fechado")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
 }
 
 void TClientDataSet::CheckBrowse() const {
     CheckActive();
     if (state_ == dsEdit || state_ == dsInsert)
-        throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está em modo de edição ou inserção")
+        throw EDataSetError(QStringLiteral("%1: o conjunto de dados está em modo de edição ou inserção")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
 }
 
@@ -140,7 +140,7 @@ TField* TClientDataSet::FindField(QStringView name) const {
 TField* TClientDataSet::FieldByName(QStringView name) const {
     TField* f = FindField(name);
     if (!f)
-        throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado")
+        throw EDataSetError(QStringLiteral("%1: Campo '%2' não encontrado")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_,
                                       name.toString()));
     return f;
@@ -240,7 +240,7 @@ void TClientDataSet::SetActive(bool v) {
         } else if (provider_) {
             LoadPacket(provider_->GetRecords(params_, commandText_, false));
         } else {
-            throw EDatabaseError(QStringLiteral("%1: falta o provedor de dados ou o pacote de dados")
+            throw EDataSetError(QStringLiteral("%1: falta o provedor de dados ou o pacote de dados")
                                      .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
         }
         if (AfterOpen) AfterOpen(*this);
@@ -298,7 +298,7 @@ void TClientDataSet::InternalOpenWith(std::shared_ptr<TRowStore> s) {
 
 void TClientDataSet::CreateDataSet() {
     if (fieldDefs_.empty())
-        throw EDatabaseError(QStringLiteral("%1: nenhuma definição de campo disponível")
+        throw EDataSetError(QStringLiteral("%1: nenhuma definição de campo disponível")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
     Close();
     auto s = std::make_shared<TRowStore>(fieldDefs_);
@@ -326,7 +326,7 @@ QByteArray TClientDataSet::MetadataPacket() const {
 
 void TClientDataSet::FetchMetadata() {
     if (!provider_)
-        throw EDatabaseError(QStringLiteral("%1: falta o provedor de dados")
+        throw EDataSetError(QStringLiteral("%1: falta o provedor de dados")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
     fieldDefs_ = ReadPacketFields(provider_->GetRecords(params_, commandText_, true));
 }
@@ -374,7 +374,7 @@ std::vector<int> TClientDataSet::ResolveFields(const QString& names) const {
     for (const QString& n : SplitNames(names)) {
         TField* f = FieldByName(n);
         if (f->FieldKind() == fkAggregate || f->column_ < 0)
-            throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser usado aqui").arg(n));
+            throw EDataSetError(QStringLiteral("O campo '%1' não pode ser usado aqui").arg(n));
         out.push_back(f->column_);
     }
     return out;
@@ -603,7 +603,7 @@ void TClientDataSet::Insert() {
     CheckActive();
     CheckBrowseMode();
     if (dataSetField_ && !store_->Parent)
-        throw EDatabaseError(QStringLiteral("%1: não há registro mestre para incluir detalhes")
+        throw EDataSetError(QStringLiteral("%1: não há registro mestre para incluir detalhes")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
     if (BeforeInsert) BeforeInsert(*this);
     if (BeforeScroll) BeforeScroll(*this);
@@ -657,7 +657,7 @@ void TClientDataSet::CheckRequired() {
     for (TField* f : fields_) {
         if (f->FieldKind() != fkData || !f->Required() || f->DataType() == ftDataSet) continue;
         if (store_->Cols[size_t(f->column_)].Null[size_t(editRow_)])
-            throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+            throw EDataSetError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
     }
 }
 
@@ -787,7 +787,7 @@ void TClientDataSet::Delete() {
         return;
     }
     if (view_.empty())
-        throw EDatabaseError(QStringLiteral("%1: não é possível executar esta operação em um conjunto de dados vazio")
+        throw EDataSetError(QStringLiteral("%1: não é possível executar esta operação em um conjunto de dados vazio")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
     CheckBrowseMode();
     if (view_.empty()) return;
@@ -967,7 +967,7 @@ bool TClientDataSet::Locate(const QString& keyFields, const QVariant& keyValues,
     std::vector<int> cols = ResolveFields(keyFields);
     QVariantList values = ValuesList(keyValues, cols.size());
     if (cols.empty() || values.size() != qsizetype(cols.size()))
-        throw EDatabaseError(QStringLiteral("Número de valores diferente do número de campos em Locate"));
+        throw EDataSetError(QStringLiteral("Número de valores diferente do número de campos em Locate"));
     std::vector<LocateKey> keys;
     for (size_t i = 0; i < cols.size(); ++i) keys.push_back(MakeKey(store_->Cols[size_t(cols[i])], values[qsizetype(i)]));
     for (size_t p = 0; p < view_.size(); ++p) {
@@ -993,7 +993,7 @@ QVariant TClientDataSet::Lookup(const QString& keyFields, const QVariant& keyVal
     std::vector<int> cols = ResolveFields(keyFields);
     QVariantList values = ValuesList(keyValues, cols.size());
     if (cols.empty() || values.size() != qsizetype(cols.size()))
-        throw EDatabaseError(QStringLiteral("Número de valores diferente do número de campos em Lookup"));
+        throw EDataSetError(QStringLiteral("Número de valores diferente do número de campos em Lookup"));
     std::vector<LocateKey> keys;
     for (size_t i = 0; i < cols.size(); ++i) keys.push_back(MakeKey(store_->Cols[size_t(cols[i])], values[qsizetype(i)]));
     QStringList results = SplitNames(resultFields);
@@ -1040,7 +1040,7 @@ bool TClientDataSet::BookmarkValid(const TBookmark& b) const {
 void TClientDataSet::GotoBookmark(const TBookmark& b) {
     CheckActive();
     CheckBrowseMode();
-    if (!BookmarkValid(b)) throw EDatabaseError(QStringLiteral("Registro não encontrado"));
+    if (!BookmarkValid(b)) throw EDataSetError(QStringLiteral("Registro não encontrado"));
     if (BeforeScroll) BeforeScroll(*this);
     cursor_ = FindViewPos(int32_t(b.Row));
     bof_ = eof_ = false;
@@ -1125,7 +1125,7 @@ void TClientDataSet::SetDataSetField(TField* field) {
     dataSetField_ = nullptr;
     if (!field) return;
     if (field->DataType() != ftDataSet)
-        throw EDatabaseError(QStringLiteral("O campo '%1' não é um campo de conjunto de dados").arg(field->FieldName()));
+        throw EDataSetError(QStringLiteral("O campo '%1' não é um campo de conjunto de dados").arg(field->FieldName()));
     dataSetField_ = field;
     fieldDefs_ = field->Def().ChildDefs;
     field->DataSet()->details_.push_back(this);
@@ -1296,7 +1296,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors) {
         return 0;
     }
     if (!provider_)
-        throw EDatabaseError(QStringLiteral("%1: falta o provedor de dados")
+        throw EDataSetError(QStringLiteral("%1: falta o provedor de dados")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
     dataset_detail::TDeltaRowMap map;
     QByteArray delta = BuildDelta(&map);
@@ -1386,14 +1386,14 @@ void TClientDataSet::CopyRecordTo(TClientDataSet& target) const {
 
 QVariant TClientDataSet::DataRequest(const QVariant& input) {
     if (!provider_)
-        throw EDatabaseError(QStringLiteral("%1: falta o provedor de dados")
+        throw EDataSetError(QStringLiteral("%1: falta o provedor de dados")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
     return provider_->DataRequest(input);
 }
 
 void TClientDataSet::FetchParams() {
     if (!provider_)
-        throw EDatabaseError(QStringLiteral("%1: falta o provedor de dados")
+        throw EDataSetError(QStringLiteral("%1: falta o provedor de dados")
                                  .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
     params_.Assign(provider_->GetParams());
 }

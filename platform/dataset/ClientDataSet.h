@@ -32,9 +32,9 @@ struct TBookmark {
 };
 
 // An error of one row during ApplyUpdates, handed to OnReconcileError.
-class EReconcileError : public EDatabaseError {
+class EReconcileError : public EDataSetError {
 public:
-    EReconcileError(const TResolveError& e) : EDatabaseError(e.Message), error_(e) {}
+    EReconcileError(const TResolveError& e) : EDataSetError(e.Message), error_(e) {}
     int ErrorCode() const { return error_.ErrorCode; }
     int GdsCode() const { return error_.GdsCode; }
     int RowIndex() const { return error_.RowIndex; }

@@ -149,18 +149,18 @@ QByteArray TField::AsBytes() const {
 void TField::CheckWritable() const {
     auto st = dataSet_->state_;
     if (kind_ == fkAggregate || def_.DataType == ftDataSet)
-        throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado").arg(def_.Name));
+        throw EDataSetError(QStringLiteral("O campo '%1' não pode ser modificado").arg(def_.Name));
     if (st == dsCalcFields) {
         if (kind_ == fkData)
-            throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado").arg(def_.Name));
+            throw EDataSetError(QStringLiteral("O campo '%1' não pode ser modificado").arg(def_.Name));
         return;
     }
     if (st != dsEdit && st != dsInsert)
-        throw EDatabaseError(
+        throw EDataSetError(
             QStringLiteral("%1: o conjunto de dados não está em modo de edição ou inserção")
                 .arg(dataSet_->Name().isEmpty() ? def_.Name : dataSet_->Name()));
     if (def_.ReadOnly)
-        throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado").arg(def_.Name));
+        throw EDataSetError(QStringLiteral("O campo '%1' não pode ser modificado").arg(def_.Name));
 }
 
 namespace {

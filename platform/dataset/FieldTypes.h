@@ -86,21 +86,21 @@ struct TFieldDef {
 };
 
 // Errors of the dataset itself (state, unknown field, wrong value): the message is for the user.
-class EDatabaseError : public Exception {
+class EDataSetError : public Exception {
 public:
     using Exception::Exception;
 };
 
 // A packet or delta that is malformed, truncated or of an unknown version.
-class EDataPacketError : public EDatabaseError {
+class EDataPacketError : public EDataSetError {
 public:
-    using EDatabaseError::EDatabaseError;
+    using EDataSetError::EDataSetError;
 };
 
 // A filter text that does not parse, or names a field the dataset lacks.
-class EFilterError : public EDatabaseError {
+class EFilterError : public EDataSetError {
 public:
-    using EDatabaseError::EDatabaseError;
+    using EDataSetError::EDataSetError;
 };
 
 const char* FieldTypeName(TFieldType type);

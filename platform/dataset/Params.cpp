@@ -44,7 +44,7 @@ const TParam* TParams::FindParam(QStringView name) const {
 
 TParam& TParams::ParamByName(QStringView name) {
     TParam* p = FindParam(name);
-    if (!p) throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name.toString()));
+    if (!p) throw EDataSetError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name.toString()));
     return *p;
 }
 

@@ -254,7 +254,7 @@ TEST(ChangeLog, ApplyWithoutProviderRaises) {
     TClientDataSet ds;
     MakeTitulos(ds);
     AddTitulo(ds, 1, QStringLiteral("a"), "1");
-    EXPECT_THROW(ds.ApplyUpdates(0), EDatabaseError);
+    EXPECT_THROW(ds.ApplyUpdates(0), EDataSetError);
     EXPECT_EQ(ds.ChangeCount(), 1);
 }
 

@@ -42,7 +42,7 @@ TEST(DataSetBasics, FieldNameKeptAndFoundWithoutCase) {
     try {
         ds.FieldByName(u"Outro");
         FAIL();
-    } catch (const EDatabaseError& e) {
+    } catch (const EDataSetError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("Campo 'Outro' não encontrado")));
     }
 }
@@ -54,7 +54,7 @@ TEST(DataSetBasics, StatesEditInsertCancel) {
     AddTitulo(ds, 2, QStringLiteral("Bruno"), "2");
     ds.First();
     EXPECT_EQ(ds.State(), dsBrowse);
-    EXPECT_THROW(ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("x")), EDatabaseError);
+    EXPECT_THROW(ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("x")), EDataSetError);
     ds.Edit();
     EXPECT_EQ(ds.State(), dsEdit);
     ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Alice"));
@@ -87,7 +87,7 @@ TEST(DataSetBasics, RequiredFieldRefusesPost) {
     ds.CreateDataSet();
     ds.Append();
     ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("x"));
-    EXPECT_THROW(ds.Post(), EDatabaseError);
+    EXPECT_THROW(ds.Post(), EDataSetError);
     EXPECT_EQ(ds.State(), dsInsert);
     ds.FieldByName(u"PK")->SetAsInteger(1);
     ds.Post();
@@ -196,7 +196,7 @@ TEST(DataSetBasics, BookmarksAndControls) {
     EXPECT_EQ(ds.FieldByName(u"PK")->AsInteger(), 2);
     ds.Delete();
     EXPECT_FALSE(ds.BookmarkValid(b));
-    EXPECT_THROW(ds.GotoBookmark(b), EDatabaseError);
+    EXPECT_THROW(ds.GotoBookmark(b), EDataSetError);
     EXPECT_FALSE(ds.BookmarkValid(TBookmark()));
     EXPECT_FALSE(ds.ControlsDisabled());
     ds.DisableControls();
@@ -286,7 +286,7 @@ TEST(DataSetBasics, CalculatedAndInternalFields) {
     calls = 0;
     ds.Last();
     EXPECT_EQ(calls, 0);
-    EXPECT_THROW(dobro->SetAsInteger(1), EDatabaseError);
+    EXPECT_THROW(dobro->SetAsInteger(1), EDataSetError);
 }
 
 TEST(DataSetBasics, CloseLosesClientOnlyRows) {
@@ -296,7 +296,7 @@ TEST(DataSetBasics, CloseLosesClientOnlyRows) {
     ds.Close();
     EXPECT_FALSE(ds.Active());
     EXPECT_EQ(ds.RecordCount(), 0);
-    EXPECT_THROW(ds.Open(), EDatabaseError);
+    EXPECT_THROW(ds.Open(), EDataSetError);
     ds.CreateDataSet();
     EXPECT_TRUE(ds.IsEmpty());
     AddTitulo(ds, 1, QStringLiteral("a"), "1");

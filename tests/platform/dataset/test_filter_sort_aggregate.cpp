@@ -157,7 +157,7 @@ TEST(Sort, IndexFieldNamesIsStableAndFollowsEdits) {
     ds.FieldByName(u"ValorCredito")->SetAsString(QStringLiteral("0.05"));
     ds.Post();
     EXPECT_EQ(Pks(ds), (QList<int>{1, 5, 6, 3, 2, 4}));
-    EXPECT_THROW(ds.SetIndexFieldNames(QStringLiteral("Nada")), EDatabaseError);
+    EXPECT_THROW(ds.SetIndexFieldNames(QStringLiteral("Nada")), EDataSetError);
     EXPECT_EQ(ds.IndexFieldNames(), QStringLiteral("ValorCredito"));
 }
 
@@ -204,12 +204,12 @@ TEST(Aggregates, BadExpressions) {
     const char* bad[] = {"Valor", "Sum(", "Sum()", "Sum(A) *", "Avg(A)", "Sum(A) Sum(B)", "Sum(1)"};
     for (const char* e : bad) {
         TClientDataSet ds;
-        EXPECT_THROW(ds.AddAggregate(QStringLiteral("x"), QString::fromLatin1(e)), EDatabaseError) << e;
+        EXPECT_THROW(ds.AddAggregate(QStringLiteral("x"), QString::fromLatin1(e)), EDataSetError) << e;
     }
     TClientDataSet ds;
     ds.AddAggregate(QStringLiteral("x"), QStringLiteral("Sum(Nada)"));
     ds.FieldDefs() = {Def("PK", ftInteger)};
-    EXPECT_THROW(ds.CreateDataSet(), EDatabaseError);
+    EXPECT_THROW(ds.CreateDataSet(), EDataSetError);
 }
 
 TEST(Sort, ByInternalCalculatedKey) {
@@ -270,5 +270,5 @@ TEST(Navigation, MoveByRecNoAndEofLoop) {
     EXPECT_EQ(ds.RecordCount(), 0);
     EXPECT_TRUE(ds.Eof() && ds.Bof());
     EXPECT_GE(scrolls, 6);
-    EXPECT_THROW(ds.Delete(), EDatabaseError);
+    EXPECT_THROW(ds.Delete(), EDataSetError);
 }

@@ -178,7 +178,7 @@ TEST(Nested, DetailInsertNeedsMasterRow) {
     master.CreateDataSet();
     TClientDataSet detail;
     detail.SetDataSetField(master.FieldByName(u"QItens"));
-    EXPECT_THROW(detail.Append(), EDatabaseError);
+    EXPECT_THROW(detail.Append(), EDataSetError);
     master.Append();
     master.FieldByName(u"PK")->SetAsInteger(1);
     detail.Append();

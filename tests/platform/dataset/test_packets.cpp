@@ -169,18 +169,18 @@ TEST(Packets, DuplicateNamesRenamedAndMetadataOnly) {
 
 TEST(Packets, WriterMisuseRaises) {
     TPacketWriter w({Def("PK", ftSmallint), Def("NOME", ftString, 5)});
-    EXPECT_THROW(w.WriteInteger(1), EDatabaseError); // outside a row
+    EXPECT_THROW(w.WriteInteger(1), EDataSetError); // outside a row
     w.BeginRow();
-    EXPECT_THROW(w.WriteInteger(40000), EDatabaseError);
-    EXPECT_THROW(w.WriteString(QStringLiteral("x")), EDatabaseError); // PK is not text
+    EXPECT_THROW(w.WriteInteger(40000), EDataSetError);
+    EXPECT_THROW(w.WriteString(QStringLiteral("x")), EDataSetError); // PK is not text
     w.WriteInteger(1);
-    EXPECT_THROW(w.EndRow(), EDatabaseError); // NOME missing
+    EXPECT_THROW(w.EndRow(), EDataSetError); // NOME missing
     w.WriteVariant(QVariant(QStringLiteral("abc")));
-    EXPECT_THROW(w.WriteNull(), EDatabaseError); // too many
+    EXPECT_THROW(w.WriteNull(), EDataSetError); // too many
     w.EndRow();
-    EXPECT_THROW(w.BeginNested(), EDatabaseError);
+    EXPECT_THROW(w.BeginNested(), EDataSetError);
     QByteArray p = w.Finish();
-    EXPECT_THROW(w.Finish(), EDatabaseError);
+    EXPECT_THROW(w.Finish(), EDataSetError);
     TClientDataSet ds;
     ds.SetData(p);
     EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), QStringLiteral("abc"));
@@ -240,7 +240,7 @@ TEST(Packets, CorruptedPacketsNeverCrash) {
             ++parsed;
         } catch (const EDataPacketError&) {
             ++refused;
-        } catch (const EDatabaseError&) {
+        } catch (const EDataSetError&) {
             ++refused; // e.g. a mutated name that now repeats another
         }
     }
@@ -295,7 +295,7 @@ TEST(Packets, ParamsApplyResultsAndVariants) {
     EXPECT_EQ(back.ParamByName(u"Valor").AsCurrency().Raw(), 12345);
     EXPECT_TRUE(back.ParamByName(u"Vazio").IsNull());
     EXPECT_EQ(back[4].DataType(), ftCurrency);
-    EXPECT_THROW(back.ParamByName(u"Outro"), EDatabaseError);
+    EXPECT_THROW(back.ParamByName(u"Outro"), EDataSetError);
 
     TApplyResult r{2, {{3, ukDelete, -530, 335544466, QStringLiteral("violation of FOREIGN KEY \"FK_X\"")}}};
     TApplyResult rb = ReadApplyResult(WriteApplyResult(r));

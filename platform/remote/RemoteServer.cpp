@@ -119,12 +119,23 @@ void TCvSocketConnection::Close() {
 }
 
 int TCvSocketConnection::Login(const QString& user, const QString& password) {
-    if (!Connected()) Open();
-    QMutexLocker lock(&mutex_);
     TWireWriter w;
     w.Str(user);
     w.Str(password);
-    const QByteArray reply = CallLocked(TMsg::Login, w.Data());
+    QByteArray reply;
+    try {
+        if (!Connected()) Open();
+        QMutexLocker lock(&mutex_);
+        reply = CallLocked(TMsg::Login, w.Data());
+    } catch (const ERemoteLinkError&) {
+        // The server ends connections that wait too long for their login (the login form stayed
+        // open), or it was restarted: one fresh link, then the error stands.
+        Close();
+        Open();
+        QMutexLocker lock(&mutex_);
+        reply = CallLocked(TMsg::Login, w.Data());
+    }
+    QMutexLocker lock(&mutex_);
     TWireReader r(reply);
     const int pk = r.I32();
     user_ = user;

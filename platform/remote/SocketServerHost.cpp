@@ -113,6 +113,12 @@ void TSocketServerHost::AcceptLoop() {
             }
             break;
         }
+        if (active_.load() >= options_.MaxConnections) {
+            close(fd);
+            Report(QStringLiteral("conexão recusada: limite de %1 conexões atingido")
+                       .arg(options_.MaxConnections));
+            continue;
+        }
         auto c = std::make_shared<Connection>();
         c->fd = fd;
         QMutexLocker lock(&mutex_);
@@ -182,6 +188,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
         return; // the stream (or the bare fd) closes with its owner
     }
     const QString peer = stream->PeerAddress();
+    stream->SetReadTimeout(options_.LoginTimeoutMs);
     Report(QStringLiteral("conexão de %1").arg(peer));
 
     // Children are declared after the root so that they are freed first: a child never outlives
@@ -262,6 +269,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 if (res.Ok) {
                     throttle_.RecordSuccess(user, peer);
                     autenticado = true;
+                    stream->SetReadTimeout(0);
                     TWireWriter w;
                     w.I32(res.PkUsuario);
                     reply = w.Take();

@@ -24,6 +24,11 @@ struct THostOptions {
     uint32_t MaxFrame = kDefaultMaxFrame;
     int LoginDelayBaseMs = 500;
     int LoginDelayMaxMs = 30000;
+    // Connections served at once; more are closed on arrival (each one holds a thread).
+    int MaxConnections = 500;
+    // A connection that has not logged in within this time (the login form may stay open a
+    // while) is ended.
+    int LoginTimeoutMs = 600000;
 };
 
 class TSocketServerHost {

@@ -263,6 +263,10 @@ bool TStream::ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame) {
     return true;
 }
 
+void TStream::SetReadTimeout(int ms) {
+    SetReceiveTimeout(fd_, ms);
+}
+
 void TStream::Shutdown() {
     if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
 }

@@ -47,6 +47,8 @@ public:
     // Raw bytes, for tests that play a misbehaving peer.
     void WriteRaw(const QByteArray& bytes);
     void Shutdown();
+    // Reads fail once nothing arrives for this long (0: wait for ever).
+    void SetReadTimeout(int ms);
     QString PeerAddress() const { return peer_; }
 
 private:

@@ -32,6 +32,7 @@ public:
     TSocketServerHost& Host() { return *host_; }
     std::unique_ptr<TCvSocketConnection> NewConnection() const;
     QStringList LogLines() const;
+    QString RegistryFile() const { return dir_.filePath(QStringLiteral("registry.ini")); }
 
 private:
     QTemporaryDir dir_;

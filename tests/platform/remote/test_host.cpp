@@ -211,6 +211,77 @@ TEST(Host, LargeFramesWaitForTheLogin) {
               grande.size());
 }
 
+TEST(Host, ConnectionsOverTheLimitAreClosed) {
+    THostFixture f(true);
+    auto a = f.NewConnection();
+    a->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    // The fixture's host serves any number; a host of its own with room for one.
+    THostOptions o;
+    o.Address = QStringLiteral("127.0.0.1");
+    o.Port = 0;
+    o.Tls.PlainTcp = true;
+    o.MaxConnections = 1;
+    TSocketServerHost host(o);
+    host.Log = [](const QString&) {};
+    host.Start();
+    TTlsOptions plain;
+    plain.PlainTcp = true;
+    auto primeira = TStream::Connect(QStringLiteral("127.0.0.1"), host.Port(), plain);
+    // The first is being served once the host counts it.
+    for (int i = 0; i < 200 && host.ConnectionCount() < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(host.ConnectionCount(), 1);
+    auto segunda = TStream::Connect(QStringLiteral("127.0.0.1"), host.Port(), plain);
+    uint8_t type = 0;
+    QByteArray payload;
+    EXPECT_FALSE(segunda->ReadFrame(type, payload, 1024)); // closed without a word
+    host.Stop();
+}
+
+TEST(Host, ConnectionsThatDoNotLogInInTimeAreEnded) {
+    remotetest::THostFixture f(true);
+    f.Host().Stop();
+    THostOptions o;
+    o.Address = QStringLiteral("127.0.0.1");
+    o.Port = 0;
+    o.Tls.PlainTcp = true;
+    o.LoginTimeoutMs = 100;
+    o.RegistryFile = f.RegistryFile();
+    TSocketServerHost host(o);
+    QStringList log;
+    QMutex m;
+    host.Log = [&](const QString& l) {
+        QMutexLocker lock(&m);
+        log.append(l);
+    };
+    host.AddInProcessServer(kLibrary, &TestDllGetClassObject);
+    host.Start();
+    TTlsOptions plain;
+    plain.PlainTcp = true;
+    auto s = TStream::Connect(QStringLiteral("127.0.0.1"), host.Port(), plain);
+    uint8_t type = 0;
+    QByteArray payload;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_ANY_THROW({
+        if (!s->ReadFrame(type, payload, 1024)) throw ERemoteLinkError(QStringLiteral("fechada"));
+    });
+    EXPECT_LT(t.elapsed(), 2000);
+    // A client whose login form stayed open too long gets a fresh link for its login.
+    TCvSocketConnection c;
+    c.Address = QStringLiteral("127.0.0.1");
+    c.Port = host.Port();
+    c.Tls.PlainTcp = true;
+    c.ServerName = kProgId;
+    c.ServerGUID = kClassId;
+    c.Open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(c.Login(QStringLiteral("ana"), QStringLiteral("segredo")), 42);
+    host.Stop();
+    QMutexLocker lock(&m);
+    EXPECT_EQ(log.filter(QStringLiteral("encerrada")).size(), 3);
+}
+
 TEST(Host, StopEndsOpenConnections) {
     auto f = std::make_unique<THostFixture>(true);
     auto c = f->NewConnection();

@@ -1,5 +1,6 @@
 #include "server/ModulosLumetra.h"
 #include "platform/core/Exceptions.h"
+#include "server/RegistroModulos.h"
 #include "server/urDmAbstractLumetra.h"
 #include "server/urDmLumetra.h"
 #include <QHash>
@@ -147,6 +148,18 @@ struct TRegistro {
 
 TRegistro& Registro() {
     static TRegistro r;
+    // The modules built into the library come first; a later RegistraModulo may replace them.
+    static const bool iniciado = [] {
+        struct TColeta : TRegistroModulos {
+            void Modulo(QStringView classe, TCriaModulo cria) override {
+                r.criadores.insert(classe.toString().toUpper(), std::move(cria));
+            }
+            void Login(TVerificaLogin verifica) override { r.verifica = std::move(verifica); }
+        } coleta;
+        RegistraModulosLumetra(coleta);
+        return true;
+    }();
+    (void)iniciado;
     return r;
 }
 

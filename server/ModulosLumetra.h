@@ -31,8 +31,9 @@ const std::vector<TModuloFilho>& ModulosFilhos();
 // The child of a property name, without regard to case; null when there is none.
 const TModuloFilho* ModuloFilhoPorNome(QStringView propriedade);
 
-// Modules add themselves here (one line per module unit); a class with no creator is not built
-// in this server yet, and opening it gives a clear error.
+// Registers (or replaces) the creator of a module class; the library's own modules are listed in
+// RegistroModulos.cpp. A class with no creator is not built in this server yet, and opening it
+// gives a clear error.
 void RegistraModulo(QStringView classe, TCriaModulo cria);
 // A new module of the class; throws with the user's message when the class is unknown or
 // not available.

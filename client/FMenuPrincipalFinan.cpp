@@ -189,6 +189,9 @@ void TFMenuPrincipalLumetra::CriaMenu() {
         case TTipoItemMenu::Comando: {
             QAction* a = pilha.back()->addAction(d.Caption);
             registra(a, d.Nome);
+            // Which routine the item needs, readable by whoever wires the program together.
+            a->setProperty("Abertura", d.Abertura);
+            a->setProperty("Argumentos", d.Argumentos);
             if (d.Oculto) a->setVisible(false);
             connect(a, &QAction::triggered, this,
                     [this, &d] { ExecutaComando(d.Acao, d.Abertura, d.Argumentos); });
@@ -218,6 +221,8 @@ void TFMenuPrincipalLumetra::CriaBotoes() {
             botoes_.insert(Chave(d.Nome), b);
         }
         itens_.insert(Chave(d.Nome), a);
+        a->setProperty("Abertura", d.Abertura);
+        a->setProperty("Argumentos", d.Argumentos);
         connect(a, &QAction::triggered, this,
                 [this, &d] { ExecutaComando(d.Acao, d.Abertura, d.Argumentos); });
     }

@@ -1,5 +1,7 @@
 #include "client/LibDadosMenuPrincipal.h"
 
+#include "platform/dataset/ClientDataSet.h"
+
 TConfigFinanMenu TConfigFinanMenu::DeCampos(const std::function<QString(const QString&)>& ValorCampo) {
     auto sim = [&](const char* campo) {
         return ValorCampo && ValorCampo(QString::fromLatin1(campo)) == QLatin1String("S");
@@ -47,5 +49,19 @@ std::vector<std::pair<QString, bool>> HabilitacaoPorConfiguracao(const TConfigFi
     itens(c.UsaReembolsosClientes, {"imCadReembolsos", "imApuracaoReembolsos", "imRelApuracaoReembolsos"});
     itens(c.IntegraComContabilidade, {"imIntegracaoContabil"});
     itens(c.UsaNotaEmpenho, {"imNotasDeEmpenhoPagar", "imNotasDeEmpenhoReceber"});
+    return r;
+}
+
+QList<TDireitoComponente> DireitosComponentesDe(TClientDataSet& Direitos) {
+    QList<TDireitoComponente> r;
+    if (!Direitos.Active()) return r;
+    TField* nome = Direitos.FieldByName(u"NomeInternoComponente");
+    TField* habilitado = Direitos.FieldByName(u"Habilitado");
+    TField* visivel = Direitos.FieldByName(u"Visivel");
+    const TBookmark marca = Direitos.GetBookmark();
+    for (Direitos.First(); !Direitos.Eof(); Direitos.Next())
+        r.push_back({nome->AsString().trimmed(), habilitado->AsString() == QLatin1String("S"),
+                     visivel->AsString() == QLatin1String("S")});
+    if (Direitos.BookmarkValid(marca)) Direitos.GotoBookmark(marca);
     return r;
 }

@@ -40,6 +40,10 @@ struct TDireitoComponente {
     bool Visivel = true;
 };
 
+// The rows of the rights provider as they arrive (NomeInternoComponente, Habilitado, Visivel; "S"
+// for yes, anything else no), read from the first row to the last.
+QList<TDireitoComponente> DireitosComponentesDe(TClientDataSet& Direitos);
+
 struct TFonteDadosMenuPrincipal {
     // Reads the selected company's financial configuration again (the company has changed, or its
     // configuration form has just closed).

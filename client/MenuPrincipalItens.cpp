@@ -10,7 +10,9 @@ public:
     void U(const char* nome, const char* caption) { Item(TTipoItemMenu::Submenu, nome, caption); }
     void E() { Itens.push_back({TTipoItemMenu::FimSubmenu, {}, {}, {}, {}}); }
     // Separators are numbered in menu order, as the form designer named them.
-    void N() { Item(TTipoItemMenu::Separador, QStringLiteral("N%1").arg(++separadores_).toLatin1().constData(), "-"); }
+    void N() {
+        Item(TTipoItemMenu::Separador, QStringLiteral("N%1").arg(++separadores_).toLatin1().constData(), "-");
+    }
     TDefItemMenu& C(const char* nome, const char* caption, const char* abertura, QVariantList argumentos) {
         TDefItemMenu& i = Item(TTipoItemMenu::Comando, nome, caption);
         i.Abertura = QString::fromUtf8(abertura);
@@ -334,7 +336,7 @@ std::vector<TDefBotaoAtalho> MontaBotoes() {
     return v;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<TDefItemMenu>& DefinicaoMenuPrincipal() {
     static const std::vector<TDefItemMenu> itens = MontaMenu();

@@ -7,6 +7,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 
 #include <QAction>
@@ -662,6 +663,53 @@ TEST_F(MenuPrincipal, SistemaTerminandoNaoInicializa) {
     EXPECT_FALSE(chamou);
 }
 
+TEST_F(MenuPrincipal, ErroDaAberturaViraMensagem) {
+    RegistraTodas();
+    RegistraAbertura(QStringLiteral("AbreCadBancos"), [](QWidget*, const QVariantList&) -> QVariant {
+        throw Exception(QStringLiteral("Tela:CadBancos não cadastrada..."));
+    });
+    Cria(1);
+    form->show();
+    form->Item(QStringLiteral("imCadBancos"))->trigger();
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0], QStringLiteral("Tela:CadBancos não cadastrada..."));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MenuPrincipal, GrupoDeEmpresasRecarregaAEmpresa) {
+    RegistraTodas();
+    Cria(1);
+    int recargas = 0;
+    form->Dados.CarregaDadosEmpresa = [&] { ++recargas; };
+    chamadas.clear();
+    form->Item(QStringLiteral("imCadGrupoEmpresas"))->trigger();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Abertura, QStringLiteral("AbreCadGrupoEmpresas"));
+    EXPECT_EQ(recargas, 1);
+}
+
+TEST_F(MenuPrincipal, SelecaoCanceladaAtualizaTudoMesmoAssim) {
+    RegistraTodas();
+    Registra(QStringLiteral("SelecionaEmpresa"), 0); // Cancela
+    TConfigFinanMenu areas;
+    areas.UtilizaRateioAreas = true;
+    Cria(1);
+    EXPECT_FALSE(Habilitado("imCadAreas"));
+    configuracao = areas; // the configuration changed meanwhile
+    form->Item(QStringLiteral("imSelecaoEmpresas"))->trigger();
+    EXPECT_EQ(Ambiente->PkEmpresa, 1);
+    EXPECT_TRUE(Habilitado("imCadAreas"));
+}
+
+TEST_F(MenuPrincipal, ItemMostraARotinaQueChama) {
+    Cria(1);
+    QAction* a = form->Item(QStringLiteral("imRetornoDeCobranca"));
+    EXPECT_EQ(a->property("Abertura").toString(), QStringLiteral("AbreRetornoCNAB"));
+    EXPECT_EQ(Texto(a->property("Argumentos").toList()), QStringLiteral("0|0"));
+    EXPECT_EQ(form->Item(QStringLiteral("SBConciliacaoExtrato"))->property("Abertura").toString(),
+              QStringLiteral("AbreConciliacaoExtratoBancario"));
+}
+
 // Alerts --------------------------------------------------------------------------------------
 
 struct Alerta {
@@ -775,6 +823,19 @@ TEST_F(Alertas, DuploCliqueAbreAConsultaDoAlerta) {
             EXPECT_EQ(mensagens[0], QString::fromUtf8(c.mensagem));
         }
     }
+}
+
+TEST_F(Alertas, DuploCliqueNaLinhaDaGrade) {
+    RegistraTodas();
+    Registra(QStringLiteral("AbreConControleCheques"));
+    CriaComAlertas(1, {{1, 9, "Outro"}, {1, 7, "Cheques para depósito hoje"}});
+    chamadas.clear();
+    mensagens.clear();
+    const QModelIndex segunda = form->DBGAlertasSistema->model()->index(1, 0);
+    emit form->DBGAlertasSistema->doubleClicked(segunda);
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].Abertura, QStringLiteral("AbreConControleCheques"));
+    EXPECT_TRUE(mensagens.empty());
 }
 
 TEST_F(Alertas, LogoDaEmpresaOuOPadrao) {

@@ -1,5 +1,7 @@
 #include "client/LibDadosMenuPrincipal.h"
 
+#include "platform/dataset/ClientDataSet.h"
+
 #include <QHash>
 #include <gtest/gtest.h>
 
@@ -60,6 +62,48 @@ TEST(ConfigFinanMenu, ItensPorConfiguracao) {
             EXPECT_FALSE(habilita) << nome.toStdString();
     }
     EXPECT_EQ(ligados, 9);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DireitosComponentes, LinhasDoProvedor) {
+    TClientDataSet cds;
+    cds.FieldDefs().push_back({QStringLiteral("NOMEINTERNOCOMPONENTE"), ftString, 60});
+    cds.FieldDefs().push_back({QStringLiteral("HABILITADO"), ftFixedChar, 1});
+    cds.FieldDefs().push_back({QStringLiteral("VISIVEL"), ftFixedChar, 1});
+    cds.CreateDataSet();
+    struct Linha {
+        const char* nome;
+        const char* habilitado;
+        const char* visivel;
+    };
+    const Linha linhas[] = {{"imCadClientes", "N", "S"}, {"SBFornecedores ", "S", "N"}, {"imSobre", "s", ""}};
+    for (const Linha& l : linhas) {
+        cds.Append();
+        cds.FieldByName(u"NOMEINTERNOCOMPONENTE")->SetAsString(QString::fromLatin1(l.nome));
+        cds.FieldByName(u"HABILITADO")->SetAsString(QString::fromLatin1(l.habilitado));
+        cds.FieldByName(u"VISIVEL")->SetAsString(QString::fromLatin1(l.visivel));
+        cds.Post();
+    }
+    cds.SetRecNo(2);
+    const QList<TDireitoComponente> r = DireitosComponentesDe(cds);
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].NomeInternoComponente, QStringLiteral("imCadClientes"));
+    EXPECT_FALSE(r[0].Habilitado);
+    EXPECT_TRUE(r[0].Visivel);
+    EXPECT_EQ(r[1].NomeInternoComponente, QStringLiteral("SBFornecedores"));
+    EXPECT_TRUE(r[1].Habilitado);
+    EXPECT_FALSE(r[1].Visivel);
+    EXPECT_FALSE(r[2].Habilitado) << "only an upper-case S grants";
+    EXPECT_FALSE(r[2].Visivel);
+    EXPECT_EQ(cds.RecNo(), 2) << "the position is kept";
+}
+
+TEST(DireitosComponentes, DataSetFechadoNaoTemDireitos) {
+    TClientDataSet cds;
+    EXPECT_TRUE(DireitosComponentesDe(cds).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,294 @@
+#include "components/CLibCustomDbComboBox1.h"
+
+#include "components/CLibCustomDbEdit.h"
+#include "components/LibMensagemComponentes.h"
+#include "framework/LibFuncoes.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+bool SoDigitos(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+}  // namespace
+
+TCvCustomDbComboBox1::TCvCustomDbComboBox1(QWidget* parent)
+    : TCvCustomDbComboBox(parent), ligacao_(std::make_unique<TCvDbLigacao>(this)) {
+    ligacao_->DataLink->OnDataChange = [this] { MostraCampo(); };
+    ligacao_->DataLink->OnActiveChange = [this] { MostraCampo(); };
+    ligacao_->DataLink->OnUpdateData = [this] {
+        if (itemIndex_ >= 0 || Vazio(edit_->text())) Atualiza();
+    };
+}
+
+TCvCustomDbComboBox1::~TCvCustomDbComboBox1() = default;
+
+void TCvCustomDbComboBox1::SetItems(const QStringList& Valor) {
+    items_ = Valor;
+    if (Sorted) items_.sort();
+}
+
+void TCvCustomDbComboBox1::SetSorted(bool Valor) {
+    Sorted = Valor;
+    if (Sorted) items_.sort();
+}
+
+void TCvCustomDbComboBox1::SetItemIndex(int Valor) {
+    itemIndex_ = Valor < -1 || Valor >= items_.size() ? -1 : Valor;
+    Atualiza();
+}
+
+TDataSource* TCvCustomDbComboBox1::GetDataSource() const { return ligacao_->DataSource(); }
+void TCvCustomDbComboBox1::SetDataSource(TDataSource* Valor) {
+    ligacao_->SetDataSource(Valor);
+    MostraCampo();
+}
+QString TCvCustomDbComboBox1::GetDataField() const { return ligacao_->DataField(); }
+void TCvCustomDbComboBox1::SetDataField(const QString& Valor) {
+    ligacao_->SetDataField(Valor);
+    MostraCampo();
+}
+TField* TCvCustomDbComboBox1::Field() const { return ligacao_->Field(); }
+QString TCvCustomDbComboBox1::GetAsTextSemLiterais() const { return edit_->AsTextSemLiterais(); }
+void TCvCustomDbComboBox1::SetAsTextSemLiterais(const QString& Valor) { edit_->SetAsTextSemLiterais(Valor); }
+
+QString TCvCustomDbComboBox1::CodigoDoItem(const QString& Item) {
+    const qsizetype p = Item.indexOf(QLatin1Char('-'));
+    return Trim(p < 0 ? QStringView(Item) : QStringView(Item).left(p));
+}
+
+QString TCvCustomDbComboBox1::DescricaoDoItem(const QString& Item) {
+    const qsizetype p = Item.indexOf(QLatin1Char('-'));
+    return Trim(p < 0 ? QStringView(Item) : QStringView(Item).mid(p + 1));
+}
+
+int TCvCustomDbComboBox1::IndiceDoTexto(const QString& Texto, bool lPrefixo) const {
+    if (Vazio(Texto) || items_.isEmpty()) return -1;
+    const QString t = Trim(Texto).toUpper();
+    // the dash column is taken from the first item: the forms keep codes of equal width
+    const qsizetype p = items_.first().indexOf(QLatin1Char('-')) + 1;
+    for (int i = 0; i < items_.size(); ++i) {
+        const QString& item = items_[i];
+        QString candidato;
+        if (lPrefixo)
+            candidato = item.left(t.size());
+        else if (p > 0)
+            candidato = Trim(QStringView(item).left(p - 1));
+        else
+            candidato = Trim(item);
+        candidato = candidato.toUpper();
+        if (candidato == t) return i;
+        if (SoDigitos(candidato) && SoDigitos(t)) {
+            bool ok1 = false, ok2 = false;
+            const qlonglong a = candidato.toLongLong(&ok1), b = t.toLongLong(&ok2);
+            if (ok1 && ok2 && a == b) return i;
+        }
+    }
+    return -1;
+}
+
+void TCvCustomDbComboBox1::Atualiza() {
+    if (atualizando_) return;
+    atualizando_ = true;
+    const QString codigo = itemIndex_ >= 0 ? CodigoDoItem(items_[itemIndex_]) : QString();
+    if (edit_->text() != codigo) edit_->setText(codigo);
+    TField* f = Field();
+    if (f && ligacao_->Editando() && f->AsString() != codigo) f->SetAsString(codigo);
+    if (editAssociado_) editAssociado_->setText(itemIndex_ >= 0 ? DescricaoDoItem(items_[itemIndex_]) : QString());
+    atualizando_ = false;
+    if (OnAfterDiplayEdits) OnAfterDiplayEdits(this);
+}
+
+void TCvCustomDbComboBox1::MostraCampo() {
+    if (atualizando_) return;
+    TField* f = Field();
+    itemIndex_ = IndiceDoTexto(f ? f->AsString() : QString(), false);
+    Atualiza();
+}
+
+void TCvCustomDbComboBox1::SetText(const QString& Valor) {
+    TCvCustomDbComboBox::SetText(Valor);
+    itemIndex_ = IndiceDoTexto(edit_->text(), false);
+    Atualiza();
+}
+
+bool TCvCustomDbComboBox1::ValidaValor() {
+    const QString t = edit_->text();
+    const int i = IndiceDoTexto(t, false);
+    if (!Vazio(t) && i < 0) {
+        MensagemComponente(QStringLiteral("Valor inválido para o campo . . ."), 1, 2);
+        return false;
+    }
+    itemIndex_ = i;
+    Atualiza();
+    return true;
+}
+
+void TCvCustomDbComboBox1::SelecionaTexto() { edit_->selectAll(); }
+
+bool TCvCustomDbComboBox1::PodeModificarEdit() {
+    if (ReadOnly()) return false;
+    if (!ligacao_->DataLink->DataSource()) return true;
+    return ligacao_->Edita();
+}
+
+void TCvCustomDbComboBox1::SaiEdit() {
+    if (popup_ && popup_->isVisible()) return;  // the list took the focus
+    itemIndex_ = IndiceDoTexto(edit_->text(), false);
+    Atualiza();
+    TCvCustomDbComboBox::SaiEdit();
+}
+
+void TCvCustomDbComboBox1::resizeEvent(QResizeEvent* e) {
+    TCvCustomDbComboBox::resizeEvent(e);
+    if (primeiroResize_) {
+        primeiroResize_ = false;
+        if (Field()) MostraCampo();
+    }
+}
+
+void TCvCustomDbComboBox1::CriaLista() {
+    popup_ = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
+    auto* l = new QVBoxLayout(popup_);
+    l->setContentsMargins(0, 0, 0, 0);
+    lista_ = new QListWidget(popup_);
+    lista_->setFrameShape(QFrame::NoFrame);
+    lista_->setFont(QFont(QStringLiteral("Courier New"), 8));
+    lista_->installEventFilter(this);
+    connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { FechaLista(true); });
+    l->addWidget(lista_);
+    labelPesquisa_ = new QLabel(lista_->viewport());
+    labelPesquisa_->setFont(QFont(QStringLiteral("Courier New"), 8));
+    labelPesquisa_->setAutoFillBackground(true);
+    QPalette p = labelPesquisa_->palette();
+    p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    labelPesquisa_->setPalette(p);
+    labelPesquisa_->hide();
+}
+
+void TCvCustomDbComboBox1::DropDown() {
+    if (!CanFocus()) return;
+    edit_->setFocus();
+    if (ReadOnly() || items_.isEmpty()) return;
+    if (!popup_) CriaLista();
+    lista_->clear();
+    lista_->addItems(items_);
+    if (OnDropDown) OnDropDown(this);
+    pesquisa_.clear();
+    labelPesquisa_->hide();
+    lista_->setCurrentRow(0);
+    if (!Vazio(edit_->text())) {
+        const int i = IndiceDoTexto(edit_->text(), false);
+        if (i >= 0) lista_->setCurrentRow(i);
+    }
+    PosicionaLista();
+    popup_->show();
+    lista_->setFocus();
+}
+
+void TCvCustomDbComboBox1::PosicionaLista() {
+    const QFontMetrics fm(lista_->font());
+    int largura = 0;
+    for (const QString& i : items_) largura = std::max(largura, int(fm.horizontalAdvance(i)));
+    largura += items_.size() > dropDownCount_ ? lista_->verticalScrollBar()->sizeHint().width() + 11 : 10;
+    largura = std::max(largura, width());
+    const int linha = std::max(itemHeight_, fm.height()) + 1;
+    const int altura = std::min(int(items_.size()) * linha, linha * dropDownCount_) + 2;
+    QPoint pos = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        if (pos.x() + largura > area.right()) pos.rx() -= pos.x() + largura - area.right();
+        if (pos.y() + altura > area.bottom()) pos.ry() = mapToGlobal(QPoint(0, 0)).y() - altura;
+    }
+    popup_->setGeometry(pos.x(), pos.y(), largura, altura);
+}
+
+void TCvCustomDbComboBox1::FechaLista(bool Confirma) {
+    if (!popup_ || !popup_->isVisible()) return;
+    if (Confirma && lista_->currentRow() >= 0) {
+        if (PodeModificarEdit()) {
+            itemIndex_ = lista_->currentRow();
+            Atualiza();
+        }
+    }
+    popup_->hide();
+    if (CanFocus()) edit_->setFocus();
+    if (OnCloseUp) OnCloseUp(this);
+}
+
+void TCvCustomDbComboBox1::Pesquisa(const QString& Texto) {
+    for (int i = 0; i < lista_->count(); ++i)
+        if (lista_->item(i)->text().startsWith(Texto, Qt::CaseInsensitive)) {
+            lista_->setCurrentRow(i);
+            pesquisa_ = Texto;
+            return;
+        }
+}
+
+bool TCvCustomDbComboBox1::TeclaLista(QKeyEvent* e) {
+    const int key = e->key();
+    if (key == Qt::Key_Escape) {
+        FechaLista(false);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        FechaLista(true);
+        return true;
+    }
+    if (key >= Qt::Key_Home && key <= Qt::Key_PageDown) {
+        pesquisa_.clear();
+        labelPesquisa_->hide();
+        const int n = lista_->count();
+        const int pagina = std::max(1, dropDownCount_ - 1);
+        int linha = lista_->currentRow();
+        switch (key) {
+        case Qt::Key_Home: linha = 0; break;
+        case Qt::Key_End: linha = n - 1; break;
+        case Qt::Key_Up: --linha; break;
+        case Qt::Key_Down: ++linha; break;
+        case Qt::Key_PageUp: linha -= pagina; break;
+        case Qt::Key_PageDown: linha += pagina; break;
+        default: break;
+        }
+        lista_->setCurrentRow(std::clamp(linha, 0, n - 1));
+        return true;
+    }
+    const QString t = e->text();
+    if (key == Qt::Key_Backspace) {
+        pesquisa_.chop(1);
+        if (!pesquisa_.isEmpty()) Pesquisa(pesquisa_);
+    } else if (!t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() <= 122) {
+        // a character that finds nothing is dropped again
+        Pesquisa(pesquisa_ + t.at(0));
+    } else {
+        pesquisa_.clear();
+    }
+    labelPesquisa_->setText(pesquisa_);
+    labelPesquisa_->setVisible(!pesquisa_.isEmpty());
+    if (!pesquisa_.isEmpty()) {
+        labelPesquisa_->adjustSize();
+        const QRect r = lista_->visualItemRect(lista_->currentItem());
+        labelPesquisa_->move(2, r.top());
+    }
+    return true;
+}
+
+bool TCvCustomDbComboBox1::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == lista_ && Evento->type() == QEvent::KeyPress) return TeclaLista(static_cast<QKeyEvent*>(Evento));
+    return TCvCustomDbComboBox::eventFilter(Objeto, Evento);
+}

@@ -2,6 +2,8 @@
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/firebird/UpdateSql.h"
+#include "server/CLibDataSetProvider.h"
 
 TrDmAbstractLumetra::TrDmAbstractLumetra() : componentes_(std::make_unique<QObject>()) {}
 
@@ -25,4 +27,59 @@ void AtribuiBancoDados(QObject& componentes, TCvDataBase* banco) {
         else if (auto* t = qobject_cast<TCvTransaction*>(c))
             t->SetDefaultDatabase(banco);
     }
+}
+
+TCvTransaction* TrDmAbstractLumetra::NovaTransacao(const QString& nome, bool autoStopCommit) {
+    auto* t = new TCvTransaction(componentes_.get());
+    t->setObjectName(nome);
+    if (!autoStopCommit) t->SetAutoStopAction(TAutoStopAction::saNone);
+    return t;
+}
+
+TCvQuery* TrDmAbstractLumetra::NovaQuery(const QString& nome, TCvTransaction* transacao, const QString& sql,
+                                         bool uniDirectional) {
+    auto* q = new TCvQuery(componentes_.get());
+    q->setObjectName(nome);
+    q->SetTransaction(transacao);
+    q->SetSQL(sql);
+    q->SetUniDirectional(uniDirectional);
+    return q;
+}
+
+TCvUpdateSql* TrDmAbstractLumetra::NovoUpdateSql(TCvQuery* query, const QString& insertSql,
+                                                 const QString& modifySql, const QString& deleteSql,
+                                                 const QString& refreshSql) {
+    auto* u = new TCvUpdateSql(componentes_.get());
+    u->setObjectName(QStringLiteral("upd") + query->objectName());
+    u->SetInsertSQL(insertSql);
+    u->SetModifySQL(modifySql);
+    u->SetDeleteSQL(deleteSql);
+    u->SetRefreshSQL(refreshSql);
+    query->SetUpdateObject(u);
+    return u;
+}
+
+TDataSource* TrDmAbstractLumetra::LigaDetalhe(TCvQuery* detalhe, TCvQuery* mestre, const QString& fieldLink) {
+    auto* ds = new TDataSource(componentes_.get());
+    ds->setObjectName(QStringLiteral("ds") + mestre->objectName());
+    ds->SetDataSet(mestre);
+    detalhe->SetDataSource(ds);
+    detalhe->SetFieldLink(fieldLink);
+    return ds;
+}
+
+TCvCustomQuery* TrDmAbstractLumetra::QueryPorNome(const QString& nome) const {
+    for (QObject* c : componentes_->children()) {
+        auto* q = qobject_cast<TCvCustomQuery*>(c);
+        if (q && q->objectName().compare(nome, Qt::CaseInsensitive) == 0) return q;
+    }
+    return nullptr;
+}
+
+TCvDataSetProvider& TrDmAbstractLumetra::NovoProvider(const QString& nome, TCvCustomQuery* query) {
+    if (!query && nome.startsWith(QLatin1String("dsp"), Qt::CaseInsensitive))
+        query = QueryPorNome(QLatin1Char('Q') + nome.mid(3));
+    if (!query) throw Exception(QStringLiteral("Consulta do provedor %1 não encontrada.").arg(nome));
+    auto& p = AddProvider(std::make_unique<TCvDataSetProvider>(nome, query));
+    return static_cast<TCvDataSetProvider&>(p);
 }

@@ -3,9 +3,16 @@
 // transactions and statements receive their database from the root that created it.
 #include "platform/remote/RemoteDataModule.h"
 #include <QObject>
+#include <QString>
 #include <memory>
 
 class TCvDataBase;
+class TCvTransaction;
+class TCvQuery;
+class TCvCustomQuery;
+class TCvUpdateSql;
+class TDataSource;
+class TCvDataSetProvider;
 
 class TrDmAbstractLumetra : public TRemoteDataModule {
 public:
@@ -22,6 +29,24 @@ public:
     TCvDataBase* Banco() const { return banco_.get(); }
     // The framework module hands the database on to its own data modules here.
     virtual void SetaDataBase() {}
+
+    // Builders with which a module reads as the table of its components. Components belong to
+    // Componentes() and keep the order of creation.
+    // A transaction read committed, record version, no wait; rollback by default; auto-stop commit
+    // unless `autoStopCommit` is false (it then stays open after reads until a commit or rollback).
+    TCvTransaction* NovaTransacao(const QString& nome, bool autoStopCommit = true);
+    TCvQuery* NovaQuery(const QString& nome, TCvTransaction* transacao, const QString& sql,
+                        bool uniDirectional = true);
+    // The four statements that write the query's rows back (empty texts for kinds not allowed).
+    TCvUpdateSql* NovoUpdateSql(TCvQuery* query, const QString& insertSql, const QString& modifySql,
+                                const QString& deleteSql, const QString& refreshSql = {});
+    // Makes `detalhe` a detail of `mestre`: its parameters take the master's current row by name,
+    // and its rows travel nested in the master's packets.
+    TDataSource* LigaDetalhe(TCvQuery* detalhe, TCvQuery* mestre, const QString& fieldLink = {});
+    // A provider over a query; without a query, over the one named like the provider with its
+    // leading "dsp" replaced by "Q" (any capitals).
+    TCvDataSetProvider& NovoProvider(const QString& nome, TCvCustomQuery* query = nullptr);
+    TCvCustomQuery* QueryPorNome(const QString& nome) const;
 
 private:
     std::shared_ptr<TCvDataBase> banco_;

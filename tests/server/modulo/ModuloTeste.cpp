@@ -38,50 +38,31 @@ TLoginResult LoginTeste(TCvDataBase&, const QString& usuario, const QString& sen
 
 TModuloTeste::TModuloTeste() {
     Name = QStringLiteral("rDMTeste");
-    QObject& c = Componentes();
-    trBancos = new TCvTransaction(&c);
-    trBancos->setObjectName(QStringLiteral("trBancos"));
-    trSemAutoStop = new TCvTransaction(&c);
-    trSemAutoStop->setObjectName(QStringLiteral("trSemAutoStop"));
-    trSemAutoStop->SetAutoStopAction(TAutoStopAction::saNone);
+    trBancos = NovaTransacao(QStringLiteral("trBancos"));
+    trSemAutoStop = NovaTransacao(QStringLiteral("trSemAutoStop"), false);
 
-    QBancos = new TCvQuery(&c);
-    QBancos->setObjectName(QStringLiteral("QBancos"));
-    QBancos->SetTransaction(trBancos);
-    QBancos->SetSQL(QStringList{QStringLiteral("select PK, CODIGOBANCO, DESCRICAO"),
-                                QStringLiteral("from BANCOS"), QStringLiteral("where PK = :PK")});
-    auto* upd = new TCvUpdateSql(&c);
-    upd->SetInsertSQL(QStringLiteral(
-        "insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (:PK, :CODIGOBANCO, :DESCRICAO)"));
-    upd->SetModifySQL(QStringLiteral(
-        "update BANCOS set PK = :PK, CODIGOBANCO = :CODIGOBANCO, DESCRICAO = :DESCRICAO where PK = :OLD_PK"));
-    upd->SetDeleteSQL(QStringLiteral("delete from BANCOS where PK = :OLD_PK"));
-    QBancos->SetUpdateObject(upd);
+    QBancos = NovaQuery(QStringLiteral("QBancos"), trBancos,
+                        QStringLiteral("select PK, CODIGOBANCO, DESCRICAO\nfrom BANCOS\nwhere PK = :PK"));
+    NovoUpdateSql(
+        QBancos,
+        QStringLiteral(
+            "insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (:PK, :CODIGOBANCO, :DESCRICAO)"),
+        QStringLiteral("update BANCOS set PK = :PK, CODIGOBANCO = :CODIGOBANCO, DESCRICAO = :DESCRICAO where "
+                       "PK = :OLD_PK"),
+        QStringLiteral("delete from BANCOS where PK = :OLD_PK"),
+        QStringLiteral("select PK, CODIGOBANCO, DESCRICAO from BANCOS where PK = :PK"));
+    QAgencias =
+        NovaQuery(QStringLiteral("QAgencias"), trBancos,
+                  QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"));
+    LigaDetalhe(QAgencias, QBancos, QStringLiteral("FK_BANCOS"));
 
-    auto* ds = new TDataSource(&c);
-    ds->SetDataSet(QBancos);
-    QAgencias = new TCvQuery(&c);
-    QAgencias->setObjectName(QStringLiteral("QAgencias"));
-    QAgencias->SetTransaction(trBancos);
-    QAgencias->SetSQL(
-        QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"));
-    QAgencias->SetDataSource(ds);
-    QAgencias->SetFieldLink(QStringLiteral("FK_BANCOS"));
+    QGenerico = NovaQuery(QStringLiteral("QGenerico"), trBancos, QString());
+    QEmTransacao = NovaQuery(QStringLiteral("QEmTransacao"), trSemAutoStop,
+                             QStringLiteral("select PK, NOMEAGENCIA from AGENCIAS"));
 
-    QGenerico = new TCvQuery(&c);
-    QGenerico->setObjectName(QStringLiteral("QGenerico"));
-    QGenerico->SetTransaction(trBancos);
-
-    QEmTransacao = new TCvQuery(&c);
-    QEmTransacao->setObjectName(QStringLiteral("QEmTransacao"));
-    QEmTransacao->SetTransaction(trSemAutoStop);
-    QEmTransacao->SetSQL(QStringLiteral("select PK, NOMEAGENCIA from AGENCIAS"));
-
-    // Navigable by CODIGO, as the maintenance forms step through their registers.
-    QNavega = new TCvQuery(&c);
-    QNavega->setObjectName(QStringLiteral("QNavega"));
-    QNavega->SetTransaction(trBancos);
-    QNavega->SetSQL(
+    // Navigable by CODIGOBANCO, as the maintenance forms step through their registers.
+    QNavega = NovaQuery(
+        QStringLiteral("QNavega"), trBancos,
         QStringLiteral("select PK, CODIGOBANCO, DESCRICAO from BANCOS\n"
                        "where (:TipoSelect = 1 and CODIGOBANCO = (select min(CODIGOBANCO) from BANCOS))\n"
                        "   or (:TipoSelect = 2 and CODIGOBANCO = (select max(CODIGOBANCO) from BANCOS))\n"
@@ -90,32 +71,26 @@ TModuloTeste::TModuloTeste() {
                        "order by PK"));
 
     // No update SQL: the provider writes its own statements for AGENCIAS.
-    QAgenciasTodas = new TCvQuery(&c);
-    QAgenciasTodas->setObjectName(QStringLiteral("QAgenciasTodas"));
-    QAgenciasTodas->SetTransaction(trBancos);
-    QAgenciasTodas->SetSQL(
-        QStringLiteral("select A.PK, A.FK_BANCOS, A.NOMEAGENCIA, B.DESCRICAO as BANCO\n"
-                       "from AGENCIAS A join BANCOS B on B.PK = A.FK_BANCOS order by A.PK"));
+    QAgenciasTodas =
+        NovaQuery(QStringLiteral("QAgenciasTodas"), trBancos,
+                  QStringLiteral("select A.PK, A.FK_BANCOS, A.NOMEAGENCIA, B.DESCRICAO as BANCO\n"
+                                 "from AGENCIAS A join BANCOS B on B.PK = A.FK_BANCOS order by A.PK"));
 
     // Exact decimals and dates, no update SQL.
-    QValores = new TCvQuery(&c);
-    QValores->setObjectName(QStringLiteral("QValores"));
-    QValores->SetTransaction(trBancos);
-    QValores->SetSQL(QStringLiteral("select PK, VALOR, DATA from TESTE_VALORES order by PK"));
+    QValores = NovaQuery(QStringLiteral("QValores"), trBancos,
+                         QStringLiteral("select PK, VALOR, DATA from TESTE_VALORES order by PK"));
 
     // A data module owned by this one: its components are not this module's to point.
-    ModuloInterno = new QObject(&c);
+    ModuloInterno = new QObject(&Componentes());
     QInterna = new TCvQuery(ModuloInterno);
 
-    AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspBancos"), QBancos));
-    auto gen = std::make_unique<TCvDataSetProvider>(QStringLiteral("dspGenerico"), QGenerico);
-    gen->Options = poAllowCommandText;
-    AddProvider(std::move(gen));
-    AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspEmTransacao"), QEmTransacao));
+    NovoProvider(QStringLiteral("dspBancos"));
+    NovoProvider(QStringLiteral("dspGenerico")).Options = poAllowCommandText;
+    NovoProvider(QStringLiteral("dspEmTransacao"));
     AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspSemDataSet"), nullptr));
-    AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspNavega"), QNavega));
-    AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspAgencias"), QAgenciasTodas));
-    AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspValores"), QValores));
+    NovoProvider(QStringLiteral("DSPNAVEGA"));
+    NovoProvider(QStringLiteral("dspAgencias"), QAgenciasTodas);
+    NovoProvider(QStringLiteral("dspValores"));
 }
 
 void CriaBancoTeste(const QString& caminho) {

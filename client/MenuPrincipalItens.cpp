@@ -9,7 +9,7 @@ public:
     void M(const char* nome, const char* caption) { Item(TTipoItemMenu::Menu, nome, caption); }
     void U(const char* nome, const char* caption) { Item(TTipoItemMenu::Submenu, nome, caption); }
     void E() { Itens.push_back({TTipoItemMenu::FimSubmenu, {}, {}, {}, {}}); }
-    // Separators are numbered in menu order, as the form designer named them.
+    // Separators get the designer's usual names, N1, N2, ..., in menu order.
     void N() {
         Item(TTipoItemMenu::Separador, QStringLiteral("N%1").arg(++separadores_).toLatin1().constData(), "-");
     }

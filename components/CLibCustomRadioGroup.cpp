@@ -50,6 +50,16 @@ void TCvGroupButton::KeyDownDepois(int Key, Qt::KeyboardModifiers Shift) {
 
 TCvCustomRadioGroup1::TCvCustomRadioGroup1(QWidget* parent) : TCvCustomRadioGroup(parent) {}
 
+TCvCustomRadioGroup1::~TCvCustomRadioGroup1() {
+    // the buttons go with the group, before its list does
+    const QList<TCvGroupButton*> botoes = botoes_;
+    botoes_.clear();
+    for (TCvGroupButton* b : botoes) {
+        b->grupo_ = nullptr;
+        delete b;
+    }
+}
+
 TCvGroupButton* TCvCustomRadioGroup1::PegaBotao(int Indice) const {
     return Indice >= 0 && Indice < botoes_.size() ? botoes_[Indice] : nullptr;
 }

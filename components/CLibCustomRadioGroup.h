@@ -33,6 +33,7 @@ protected:
     void KeyDownDepois(int Key, Qt::KeyboardModifiers Shift) override;
 
 private:
+    friend class TCvCustomRadioGroup1;
     TCvCustomRadioGroup1* grupo_;
     bool emComando_ = false;
 };
@@ -41,6 +42,7 @@ class TCvCustomRadioGroup1 : public TCvCustomRadioGroup {
     Q_OBJECT
 public:
     explicit TCvCustomRadioGroup1(QWidget* parent = nullptr);
+    ~TCvCustomRadioGroup1() override;
 
     TCvGroupButton* PegaBotao(int Indice) const;
     int QuantidadeBotoes() const { return int(botoes_.size()); }

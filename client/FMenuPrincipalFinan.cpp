@@ -37,8 +37,7 @@ const QString TelefoneFabricante = QStringLiteral("Fone: (11) 3456-7800");
 const QString EmailSuporte = QStringLiteral("suporte@corvane.com.br");
 const QString EnderecoWeb = QStringLiteral("www.corvane.com.br");
 
-// The alerts are read for the company-management product's system key, which owns the alert
-// tables, not for this program's own key.
+// The alerts are kept under system key 2, whichever program of the maker reads them.
 constexpr int PkSistemaAlertas = 2;
 constexpr int IntervaloAlertas = 300000; // five minutes
 // The info-background colour of the desktop, the form's colour.
@@ -105,7 +104,6 @@ TFMenuPrincipalLumetra::TFMenuPrincipalLumetra(QWidget* parent)
     : QMainWindow(parent),
       cdsAlertas_(std::make_unique<TClientDataSet>(QStringLiteral("cdsAlertasSistema"))) {
     setObjectName(QStringLiteral("FMenuPrincipalLumetra"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, CorFundo);
     setPalette(pal);

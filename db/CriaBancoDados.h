@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-class TCvDataBase;
+#include "platform/firebird/Fwd.h"
 
 // The demonstration data's supervisor: user name and the password set by CriaBancoDados.
 inline constexpr const char* UsuarioDemonstracao = "DEMO";

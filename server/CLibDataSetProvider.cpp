@@ -8,6 +8,9 @@
 #include "server/ProviderPacket.h"
 #include <functional>
 
+// Only the database layer is used here: its field, parameter and type names need no prefix.
+using namespace fb;
+
 namespace {
 
 // Database errors reach the client with their SQLCODE and GDS codes.

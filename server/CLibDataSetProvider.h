@@ -8,8 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 
-class TCvCustomQuery;
-class TCvTransaction;
+#include "platform/firebird/Fwd.h"
 
 enum TProviderOption : uint32_t {
     poCascadeDeletes = 1,   // nested detail rows go with their master

@@ -9,7 +9,7 @@
 #include <vector>
 
 class TrDmAbstractLumetra;
-class TCvDataBase;
+#include "platform/firebird/Fwd.h"
 
 inline constexpr char16_t kProgIdRaiz[] = u"ServerLumetra.rDmLumetra";
 inline constexpr char16_t kClassIdRaiz[] = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}";

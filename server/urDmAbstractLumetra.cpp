@@ -5,6 +5,9 @@
 #include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
 
+// Only the database layer is used here: its field, parameter and type names need no prefix.
+using namespace fb;
+
 TrDmAbstractLumetra::TrDmAbstractLumetra() : componentes_(std::make_unique<QObject>()) {}
 
 TrDmAbstractLumetra::~TrDmAbstractLumetra() {

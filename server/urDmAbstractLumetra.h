@@ -6,12 +6,7 @@
 #include <QString>
 #include <memory>
 
-class TCvDataBase;
-class TCvTransaction;
-class TCvQuery;
-class TCvCustomQuery;
-class TCvUpdateSql;
-class TDataSource;
+#include "platform/firebird/Fwd.h"
 class TCvDataSetProvider;
 
 class TrDmAbstractLumetra : public TRemoteDataModule {
@@ -42,7 +37,7 @@ public:
                                 const QString& deleteSql, const QString& refreshSql = {});
     // Makes `detalhe` a detail of `mestre`: its parameters take the master's current row by name,
     // and its rows travel nested in the master's packets.
-    TDataSource* LigaDetalhe(TCvQuery* detalhe, TCvQuery* mestre, const QString& fieldLink = {});
+    fb::TDataSource* LigaDetalhe(TCvQuery* detalhe, TCvQuery* mestre, const QString& fieldLink = {});
     // A provider over a query; without a query, over the one named like the provider with its
     // leading "dsp" replaced by "Q" (any capitals).
     TCvDataSetProvider& NovoProvider(const QString& nome, TCvCustomQuery* query = nullptr);

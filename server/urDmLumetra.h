@@ -4,7 +4,7 @@
 #include "platform/remote/RemoteDataModule.h"
 #include <memory>
 
-class TCvDataBase;
+#include "platform/firebird/Fwd.h"
 
 class TrDmLumetra : public TRemoteDataModule, public IRootModule {
 public:

@@ -19,6 +19,9 @@
 #include <memory>
 #include <optional>
 
+// Only the database layer is used here: its field, parameter and type names need no prefix.
+using namespace fb;
+
 namespace {
 
 constexpr int Ok = 0;

@@ -2,6 +2,8 @@
 
 #include "platform/firebird/FbInternal.h"
 
+namespace fb {
+
 void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& options) {
     fbi::Pb dpb;
     dpb.Byte(isc_dpb_version1);
@@ -57,3 +59,5 @@ void DropDatabase(const QString& connectionString, const QString& userName, cons
         st.Check();
     }
 }
+
+}  // namespace fb

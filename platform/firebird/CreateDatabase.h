@@ -2,6 +2,8 @@
 // Creating and dropping database files.
 #include <QString>
 
+namespace fb {
+
 struct NewDatabaseOptions {
     QString userName = QStringLiteral("SYSTEMTABLES"); // becomes the owner of the database
     QString password;                                  // ignored by the embedded engine
@@ -24,3 +26,9 @@ void SetForcedWrites(const QString& connectionString, const QString& userName, c
 // Drops the database at a connection string (no other attachment may be open).
 void DropDatabase(const QString& connectionString, const QString& userName = QStringLiteral("SYSTEMTABLES"),
                   const QString& password = {});
+
+}  // namespace fb
+using fb::NewDatabaseOptions;
+using fb::CreateDatabase;
+using fb::SetForcedWrites;
+using fb::DropDatabase;

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <algorithm>
 
+namespace fb {
+
 namespace {
 
 bool IsTrue(const QString& v) {
@@ -179,3 +181,5 @@ void TCvDataBase::RegisterQuery(TCvCustomQuery* q) {
 void TCvDataBase::UnregisterQuery(TCvCustomQuery* q) {
     queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end());
 }
+
+}  // namespace fb

@@ -16,6 +16,8 @@
 namespace Firebird {
 class IAttachment;
 }
+
+namespace fb {
 class TCvTransaction;
 class TCvCustomQuery;
 
@@ -69,3 +71,6 @@ private:
     std::vector<TCvTransaction*> transactions_;
     std::vector<TCvCustomQuery*> queries_;
 };
+
+}  // namespace fb
+using fb::TCvDataBase;

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace fb {
+
 EDatabaseError::EDatabaseError(QString message, int sqlCode, std::vector<intptr_t> gdsCodes,
                                QByteArray sqlState)
     : Exception(WithoutPsqlLocation(message)), fullMessage_(std::move(message)), sqlCode_(sqlCode),
@@ -38,3 +40,5 @@ bool EDatabaseError::IsLockConflict() const {
     // SQLCODE) the older servers' meaning is the one to assume.
     return sqlCode_ == -901 && gdsCodes_.empty();
 }
+
+}  // namespace fb

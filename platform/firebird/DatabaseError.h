@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fb {
+
 class EDatabaseError : public Exception {
 public:
     // Message() is the text without the server's trailing "At procedure/function/trigger/block
@@ -57,3 +59,7 @@ inline constexpr intptr_t NoPermission = 335544352;
 inline constexpr intptr_t IoError = 335544344;
 inline constexpr intptr_t Unavailable = 335544375;
 } // namespace FbGds
+
+}  // namespace fb
+using fb::EDatabaseError;
+using fb::WithoutPsqlLocation;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace fb {
+
 namespace fbi {
 
 Firebird::IMaster* Master() {
@@ -117,3 +119,5 @@ QString FromConnection(QByteArrayView bytes) {
 }
 
 } // namespace fbi
+
+}  // namespace fb

@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+namespace fb {
+
 namespace fbi {
 
 Firebird::IMaster* Master();
@@ -86,3 +88,5 @@ QByteArray ToConnection(QStringView text, const QString& what);
 QString FromConnection(QByteArrayView bytes);
 
 } // namespace fbi
+
+}  // namespace fb

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace fb {
+
 void TParam::SetAsInteger(int value) {
     dataType_ = TFieldType::ftInteger;
     value_ = qint64(value);
@@ -305,3 +307,5 @@ QString ParseSqlParams(const QString& sql, QStringList* names) {
     }
     return out;
 }
+
+}  // namespace fb

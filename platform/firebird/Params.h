@@ -11,6 +11,10 @@
 #include <variant>
 #include <vector>
 
+// The database layer keeps its own TField, TParams, TDataSource and type names apart from the
+// client dataset's: programs such as the application server link both.
+namespace fb {
+
 // The platform's field types, as far as Firebird columns map to them.
 enum class TFieldType {
     ftUnknown,
@@ -120,3 +124,6 @@ private:
 // appearance. Markers inside quotes (string literals, quoted identifiers) and comments are
 // left alone. A name may be quoted (:"Name").
 QString ParseSqlParams(const QString& sql, QStringList* names);
+
+}  // namespace fb
+using fb::ParseSqlParams;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace fb {
+
 using fbi::Release;
 
 struct TCvCustomQuery::StatusHolder {
@@ -1020,3 +1022,5 @@ QString PegaSqlQuery(const QObject* dataSet, const QString& nomeQuery) {
     }
     return {};
 }
+
+}  // namespace fb

@@ -26,6 +26,8 @@ class IStatement;
 class IResultSet;
 class IMessageMetadata;
 } // namespace Firebird
+
+namespace fb {
 class TCvDataBase;
 class TCvTransaction;
 class TCvCustomQuery;
@@ -248,3 +250,9 @@ private:
 // SQL text of the first TCvQuery owned by the owner of dataSet whose name equals nomeQuery
 // without regard to case; empty when nomeQuery is empty or nothing matches.
 QString PegaSqlQuery(const QObject* dataSet, const QString& nomeQuery);
+
+}  // namespace fb
+using fb::TStatementType;
+using fb::TCvCustomQuery;
+using fb::TCvQuery;
+using fb::PegaSqlQuery;

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <memory>
 
+namespace fb {
+
 namespace {
 
 // isql's own SET commands; SET GENERATOR, SET STATISTICS and SET TRANSACTION are SQL.
@@ -179,3 +181,5 @@ void ExecuteSqlScriptFile(TCvDataBase& db, const QString& fileName, const Script
     if (o.scriptName.isEmpty()) o.scriptName = fileName;
     ExecuteSqlScript(db, QString::fromUtf8(f.readAll()), o);
 }
+
+}  // namespace fb

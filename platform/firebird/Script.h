@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace fb {
+
 class TCvDataBase;
 
 struct ScriptStatement {
@@ -36,3 +38,10 @@ struct ScriptOptions {
 void ExecuteSqlScript(TCvDataBase& db, const QString& script, const ScriptOptions& options = {});
 // Reads the file (UTF-8) and runs it. EDatabaseError when the file cannot be read.
 void ExecuteSqlScriptFile(TCvDataBase& db, const QString& fileName, const ScriptOptions& options = {});
+
+}  // namespace fb
+using fb::ScriptStatement;
+using fb::SplitSqlScript;
+using fb::ScriptOptions;
+using fb::ExecuteSqlScript;
+using fb::ExecuteSqlScriptFile;

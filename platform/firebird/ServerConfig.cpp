@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+namespace fb {
+
 namespace {
 QString& NomeArquivoIni() {
     static QString nome;
@@ -76,3 +78,5 @@ void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuari
     banco.SetParams({QStringLiteral("User_Name=") + usuario, QStringLiteral("Password=") + senha,
                      QStringLiteral("force_write=1")});
 }
+
+}  // namespace fb

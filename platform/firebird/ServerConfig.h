@@ -7,6 +7,8 @@
 // The database user and password default to the built-in user (SYSTEMTABLES) when absent.
 #include <QString>
 
+namespace fb {
+
 class TCvDataBase;
 
 // The built-in database user of the server and its password, used when the file has no
@@ -29,3 +31,12 @@ void DefinePastaExecutavel(const QString& pasta);
 // gets a warning in the log (it holds the database password).
 // leUsuarioSenha is kept for the callers' sake: every section now may carry the user.
 void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuarioSenha);
+
+}  // namespace fb
+using fb::UsuarioPadraoBanco;
+using fb::SenhaPadraoBanco;
+using fb::DefineArquivoIni;
+using fb::ObtemArquivoIni;
+using fb::PastaExecutavel;
+using fb::DefinePastaExecutavel;
+using fb::ConfiguraBancoDados;

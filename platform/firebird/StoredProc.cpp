@@ -4,6 +4,8 @@
 #include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Transaction.h"
 
+namespace fb {
+
 TCvStoredProc::TCvStoredProc(QObject* owner) : TCvCustomQuery(owner) {}
 
 void TCvStoredProc::SetStoredProcName(const QString& name) {
@@ -96,3 +98,5 @@ void TCvStoredProc::ExecProc() {
         }
     }
 }
+
+}  // namespace fb

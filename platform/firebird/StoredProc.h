@@ -4,6 +4,8 @@
 // procedure's results.
 #include "platform/firebird/Query.h"
 
+namespace fb {
+
 class TCvStoredProc : public TCvCustomQuery {
     Q_OBJECT
 public:
@@ -26,3 +28,6 @@ private:
     int inputCount_ = 0;
     bool procPrepared_ = false;
 };
+
+}  // namespace fb
+using fb::TCvStoredProc;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace fb {
+
 namespace {
 
 QStringList SystemParams() {
@@ -182,3 +184,5 @@ void TCvTransaction::QueryClosed(TCvCustomQuery* q) {
         break;
     }
 }
+
+}  // namespace fb

@@ -10,6 +10,8 @@
 namespace Firebird {
 class ITransaction;
 }
+
+namespace fb {
 class TCvDataBase;
 class TCvCustomQuery;
 
@@ -78,3 +80,9 @@ private:
     std::vector<TCvCustomQuery*> openQueries_;
     bool ending_ = false;
 };
+
+}  // namespace fb
+using fb::TAutoStopAction;
+using fb::TTransactionAction;
+using fb::TransactionMode;
+using fb::TCvTransaction;

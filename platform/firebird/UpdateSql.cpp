@@ -2,6 +2,8 @@
 
 #include "platform/firebird/Query.h"
 
+namespace fb {
+
 TCvUpdateSql::TCvUpdateSql(QObject* owner) : QObject(owner) {}
 
 TCvUpdateSql::~TCvUpdateSql() = default; // the queries are children of this object
@@ -26,3 +28,5 @@ TCvQuery& TCvUpdateSql::Query(TUpdateKind kind, TCvCustomQuery& dataSet) {
     if (q->SQL() != SQL(kind)) q->SetSQL(SQL(kind));
     return *q;
 }
+
+}  // namespace fb

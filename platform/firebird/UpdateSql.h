@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+namespace fb {
+
 class TCvDataBase;
 class TCvTransaction;
 class TCvCustomQuery;
@@ -37,3 +39,6 @@ private:
     QString insertSql_, modifySql_, deleteSql_, refreshSql_;
     TCvQuery* queries_[3] = {nullptr, nullptr, nullptr};
 };
+
+}  // namespace fb
+using fb::TCvUpdateSql;

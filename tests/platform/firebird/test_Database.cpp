@@ -10,6 +10,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// Only the database layer is used here: its field, parameter and type names need no prefix.
+using namespace fb;
+
 namespace {
 
 TEST(FbDatabaseTest, CreatedDatabaseHasOwnerCharsetAndForcedWrites) {

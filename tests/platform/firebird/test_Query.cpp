@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+// Only the database layer is used here: its field, parameter and type names need no prefix.
+using namespace fb;
+
 namespace {
 
 const char* const kSchema = R"SQL(
@@ -620,6 +623,7 @@ TEST_F(FbQueryTest, TextLongerThanAnyColumnIsRefusedNotCut) {
 
 #include <QThread>
 #include <atomic>
+
 
 namespace {
 // The server runs each connection on its own thread with its own attachment.

@@ -5,8 +5,7 @@
 #include "server/urDmAbstractLumetra.h"
 #include <QString>
 
-class TCvQuery;
-class TCvTransaction;
+#include "platform/firebird/Fwd.h"
 
 namespace servertest {
 

@@ -17,14 +17,10 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "tests/support/AplicacaoTeste.h"
+
 namespace {
-QApplication* App() {
-    static int argc = 1;
-    static char name[] = "test_framework";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? qobject_cast<QApplication*>(qApp) : new QApplication(argc, argv);
-    return app;
-}
+QApplication* App() { return GaranteAplicacao(); }
 
 // Records the messages of the framework's dialogs and answers Ok.
 struct Mensagens {

@@ -10,6 +10,8 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 
+#include <gtest/gtest.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -124,5 +126,23 @@ inline void Executa(TCvTransaction& tr, const QString& sql, const QVariantList& 
         q.Params()[i].SetValue(params[i]);
     q.ExecSQL();
 }
+
+// A test suite that shares one copy of a database among its cases.
+template <TipoBanco Tipo>
+class SuiteComBanco : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        banco_ = std::make_unique<BancoTemporario>(Tipo);
+        db_ = std::make_unique<TCvDataBase>();
+        banco_->Configura(*db_);
+        db_->Open();
+    }
+    static void TearDownTestSuite() {
+        db_.reset();
+        banco_.reset();
+    }
+    inline static std::unique_ptr<BancoTemporario> banco_;
+    inline static std::unique_ptr<TCvDataBase> db_;
+};
 
 }  // namespace dbteste

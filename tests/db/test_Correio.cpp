@@ -5,29 +5,10 @@
 
 namespace {
 
-using dbteste::BancoTemporario;
 using dbteste::Consulta;
 using dbteste::Linha;
 
-class CorreioTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        banco_ = new BancoTemporario(dbteste::TipoBanco::Correio);
-        db_ = new TCvDataBase;
-        banco_->Configura(*db_);
-        db_->Open();
-    }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-        delete banco_;
-        banco_ = nullptr;
-    }
-    static BancoTemporario* banco_;
-    static TCvDataBase* db_;
-};
-BancoTemporario* CorreioTest::banco_ = nullptr;
-TCvDataBase* CorreioTest::db_ = nullptr;
+class CorreioTest : public dbteste::SuiteComBanco<dbteste::TipoBanco::Correio> {};
 
 TEST_F(CorreioTest, PesquisaCep) {
     struct Caso {

@@ -9,7 +9,6 @@
 
 namespace {
 
-using dbteste::BancoTemporario;
 using dbteste::Consulta;
 using dbteste::Executa;
 using dbteste::Linha;
@@ -65,33 +64,20 @@ const char* const direitos[] = {
     "insert into LAYOUTSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_LAYOUTSCUSTOMIZADOS, PERMITIDO) values (1, 10, 1, 'N')",
 };
 
-class DireitosTest : public ::testing::Test {
+class DireitosTest : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {
 protected:
     static void SetUpTestSuite() {
-        banco_ = new BancoTemporario(dbteste::TipoBanco::Principal);
-        db_ = new TCvDataBase;
-        banco_->Configura(*db_);
-        db_->Open();
+        SuiteComBanco::SetUpTestSuite();
         TCvTransaction tr(*db_);
         for (const char* sql : direitos)
             Executa(tr, QString::fromLatin1(sql));
         tr.Commit();
     }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-        delete banco_;
-        banco_ = nullptr;
-    }
     static std::vector<Linha> Le(const QString& sql, const QVariantList& params) {
         TCvTransaction tr(*db_, TransactionMode::ReadOnly);
         return Consulta(tr, sql, params);
     }
-    static BancoTemporario* banco_;
-    static TCvDataBase* db_;
 };
-BancoTemporario* DireitosTest::banco_ = nullptr;
-TCvDataBase* DireitosTest::db_ = nullptr;
 
 constexpr int Lumetra = 3;
 

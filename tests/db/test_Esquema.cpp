@@ -8,29 +8,10 @@
 
 namespace {
 
-using dbteste::BancoTemporario;
 using dbteste::Consulta;
 using dbteste::Executa;
 
-class EsquemaTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        banco_ = new BancoTemporario(dbteste::TipoBanco::Principal);
-        db_ = new TCvDataBase;
-        banco_->Configura(*db_);
-        db_->Open();
-    }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-        delete banco_;
-        banco_ = nullptr;
-    }
-    static BancoTemporario* banco_;
-    static TCvDataBase* db_;
-};
-BancoTemporario* EsquemaTest::banco_ = nullptr;
-TCvDataBase* EsquemaTest::db_ = nullptr;
+class EsquemaTest : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {};
 
 struct ColunaEsperada {
     const char* tabela;

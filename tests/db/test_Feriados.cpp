@@ -7,23 +7,10 @@
 
 namespace {
 
-using dbteste::BancoTemporario;
 using dbteste::Consulta;
 
-class FeriadosTest : public ::testing::Test {
+class FeriadosTest : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {
 protected:
-    static void SetUpTestSuite() {
-        banco_ = new BancoTemporario(dbteste::TipoBanco::Principal);
-        db_ = new TCvDataBase;
-        banco_->Configura(*db_);
-        db_->Open();
-    }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-        delete banco_;
-        banco_ = nullptr;
-    }
     static QString Pergunta(const char* procedimento, const QString& data, int chave) {
         TCvTransaction tr(*db_, TransactionMode::ReadOnly);
         // The client's own text: the date between quotes and the key as a number.
@@ -31,11 +18,7 @@ protected:
                                         .arg(QLatin1String(procedimento), data, QString::number(chave)));
         return l.size() == 1 ? l[0][0] : QStringLiteral("%1 linhas").arg(l.size());
     }
-    static BancoTemporario* banco_;
-    static TCvDataBase* db_;
 };
-BancoTemporario* FeriadosTest::banco_ = nullptr;
-TCvDataBase* FeriadosTest::db_ = nullptr;
 
 // Demonstration data: company 1 in São Paulo city (SP), company 2 in Campinas (SP); entity 2
 // lives in Campinas, entity 3 in Rio de Janeiro (RJ), entity 4 has no address.

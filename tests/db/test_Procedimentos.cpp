@@ -5,30 +5,11 @@
 
 namespace {
 
-using dbteste::BancoTemporario;
 using dbteste::Consulta;
 using dbteste::Executa;
 using dbteste::Linha;
 
-class ProcedimentosTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        banco_ = new BancoTemporario(dbteste::TipoBanco::Principal);
-        db_ = new TCvDataBase;
-        banco_->Configura(*db_);
-        db_->Open();
-    }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-        delete banco_;
-        banco_ = nullptr;
-    }
-    static BancoTemporario* banco_;
-    static TCvDataBase* db_;
-};
-BancoTemporario* ProcedimentosTest::banco_ = nullptr;
-TCvDataBase* ProcedimentosTest::db_ = nullptr;
+class ProcedimentosTest : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {};
 
 TEST_F(ProcedimentosTest, DiaMesEMesesEntreDatas) {
     struct Caso {

@@ -6,36 +6,19 @@
 
 namespace {
 
-using dbteste::BancoTemporario;
 using dbteste::Consulta;
 using dbteste::Executa;
 using dbteste::Linha;
 
-class SituacaoTest : public ::testing::Test {
+class SituacaoTest : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {
 protected:
-    static void SetUpTestSuite() {
-        banco_ = new BancoTemporario(dbteste::TipoBanco::Principal);
-        db_ = new TCvDataBase;
-        banco_->Configura(*db_);
-        db_->Open();
-    }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-        delete banco_;
-        banco_ = nullptr;
-    }
     void SetUp() override { tr_ = std::make_unique<TCvTransaction>(*db_); }
     void TearDown() override { tr_.reset(); }  // rolls back what the test wrote
     void Sql(const char* sql) { Executa(*tr_, QString::fromUtf8(sql)); }
     std::vector<Linha> Le(const QString& sql, const QVariantList& p = {}) { return Consulta(*tr_, sql, p); }
 
-    static BancoTemporario* banco_;
-    static TCvDataBase* db_;
     std::unique_ptr<TCvTransaction> tr_;
 };
-BancoTemporario* SituacaoTest::banco_ = nullptr;
-TCvDataBase* SituacaoTest::db_ = nullptr;
 
 // Demonstration data: título 1 (receivable, company 1) has instalments 1 to 3, each with one
 // history row "open" of 02/02/2026; título 2 (payable) has instalment 4.

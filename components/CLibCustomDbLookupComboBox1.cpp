@@ -1,0 +1,899 @@
+#include "components/CLibCustomDbLookupComboBox1.h"
+
+#include "components/CLibCustomDbComboBox.h"
+#include "components/CLibCustomDbEdit.h"
+#include "components/CLibDbGrid.h"
+#include "components/CLibStatusBar.h"
+#include "components/LibFuncoesEditChar.h"
+#include "components/LibMensagemComponentes.h"
+#include "framework/LibFuncoes.h"
+#include "framework/LibFuncoesSelect.h"
+#include "platform/core/Exceptions.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+#include "platform/remote/RemoteDataProvider.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+bool SoDigitos(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The SQL-wait cursor while the server is asked.
+class CursorSql {
+public:
+    CursorSql() {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            ativo_ = true;
+        }
+    }
+    ~CursorSql() {
+        if (ativo_) QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool ativo_ = false;
+};
+
+// Sets a flag for the length of a scope.
+class Bandeira {
+public:
+    explicit Bandeira(bool& b) : b_(b), antes_(b) { b_ = true; }
+    ~Bandeira() { b_ = antes_; }
+
+private:
+    bool& b_;
+    bool antes_;
+};
+
+QStringList Lista(const QString& Texto) { return Texto.split(QLatin1Char(';')); }
+
+QString ItemLista(const QStringList& l, int i) { return i < l.size() ? l[i].trimmed() : QString(); }
+
+// "TABLE.FIELD" -> "FIELD"
+QString SemTabela(const QString& Campo) {
+    const qsizetype p = Campo.lastIndexOf(QLatin1Char('.'));
+    return p < 0 ? Campo : Campo.mid(p + 1);
+}
+
+}  // namespace
+
+TCvCustomDbLookupComboBox1::TCvCustomDbLookupComboBox1(QWidget* parent)
+    : TCvCustomDbLookupComboBox(parent),
+      cds_(std::make_unique<TClientDataSet>()),
+      fonte_(std::make_unique<TDataSource>()),
+      ligacao_(std::make_unique<TCvDbLigacao>(this)) {
+    cds_->SetProviderName(providerName_);
+    fonte_->SetDataSet(cds_.get());
+    cds_->OnFilterRecord = [this](TClientDataSet& ds, bool& aceita) {
+        if (filtroLocal_) aceita = filtroLocal_(ds);
+    };
+    ligacao_->DataLink->OnDataChange = [this] { MudouRegistro(); };
+    ligacao_->DataLink->OnActiveChange = [this] { MudouRegistro(); };
+    MontaAjuda();
+}
+
+TCvCustomDbLookupComboBox1::~TCvCustomDbLookupComboBox1() {
+    // the grid of the drop-down goes before the dataset it shows
+    delete popup_;
+    popup_ = nullptr;
+}
+
+// --- accessors ----------------------------------------------------------------------------------
+
+TDataSource* TCvCustomDbLookupComboBox1::GetDataSource() const { return ligacao_->DataSource(); }
+void TCvCustomDbLookupComboBox1::SetDataSource(TDataSource* Valor) { ligacao_->SetDataSource(Valor); }
+QString TCvCustomDbLookupComboBox1::GetDataField() const { return ligacao_->DataField(); }
+void TCvCustomDbLookupComboBox1::SetDataField(const QString& Valor) { ligacao_->SetDataField(Valor); }
+TField* TCvCustomDbLookupComboBox1::Field() const { return ligacao_->Field(); }
+
+void TCvCustomDbLookupComboBox1::SetKeyField(const QString& Valor) { keyField_ = Valor; }
+
+void TCvCustomDbLookupComboBox1::SetRemoteServer(TCvRemoteServer* Valor) {
+    remoteServer_ = Valor;
+    providerRemoto_.reset();
+    if (Valor) providerRemoto_ = std::make_unique<TRemoteDataProvider>(Valor, providerName_);
+    if (!provider_ || !Valor) cds_->SetProvider(providerRemoto_.get());
+}
+
+void TCvCustomDbLookupComboBox1::SetProviderName(const QString& Valor) {
+    providerName_ = Valor;
+    cds_->SetProviderName(Valor);
+    if (remoteServer_) SetRemoteServer(remoteServer_);
+}
+
+void TCvCustomDbLookupComboBox1::SetProvider(TDataProvider* Valor) {
+    provider_ = Valor;
+    cds_->SetProvider(Valor ? Valor : providerRemoto_.get());
+}
+
+TDataProvider* TCvCustomDbLookupComboBox1::Provider() const { return cds_->Provider(); }
+
+void TCvCustomDbLookupComboBox1::SetSQL(const QString& Valor) {
+    if (Valor == sql_) return;
+    sql_ = Valor;
+    if (ParamCheck) ParseParams(sql_, params_);
+}
+
+QString TCvCustomDbLookupComboBox1::GetAsTextSemLiterais() const { return edit_->AsTextSemLiterais(); }
+void TCvCustomDbLookupComboBox1::SetAsTextSemLiterais(const QString& Valor) { edit_->SetAsTextSemLiterais(Valor); }
+
+void TCvCustomDbLookupComboBox1::MontaAjuda() {
+    textoAjuda_ = QStringLiteral("Ctrl-Seta para Baixo: Pesquisa Rápida");
+    if (botaoAdicional_) textoAjuda_ += QStringLiteral("  -  Ctrl-Enter: Cadastro");
+}
+
+void TCvCustomDbLookupComboBox1::SetBotaoAdicional(bool Valor) {
+    TCvCustomDbLookupComboBox::SetBotaoAdicional(Valor);
+    MontaAjuda();
+}
+
+// --- SQL text ------------------------------------------------------------------------------------
+
+void TCvCustomDbLookupComboBox1::ParseParams(const QString& Texto, TParams& Params) {
+    Params.Clear();
+    static const QString fim = QStringLiteral(" =<>%!()#|,\r\n");
+    for (qsizetype i = 0; i < Texto.size(); ++i) {
+        if (Texto[i] != QLatin1Char(':')) continue;
+        qsizetype j = i + 1;
+        while (j < Texto.size() && !fim.contains(Texto[j])) ++j;
+        const QString nome = Texto.mid(i + 1, j - i - 1);
+        if (!nome.isEmpty()) Params.CreateParam(ftUnknown, nome);
+        i = j - 1;
+    }
+}
+
+QString TCvCustomDbLookupComboBox1::Qualifica(const QString& Campo) const {
+    // the SELECT list as "A;B;C;" without blanks
+    QString lista;
+    const qsizetype ini = sql_.indexOf(QLatin1String("select"), 0, Qt::CaseInsensitive);
+    const qsizetype fim = sql_.indexOf(QLatin1String("from"), 0, Qt::CaseInsensitive);
+    if (ini >= 0 && fim > ini) lista = sql_.mid(ini + 6, fim - ini - 6);
+    lista.remove(QLatin1Char(' ')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t'));
+    lista.replace(QLatin1Char(','), QLatin1Char(';'));
+    lista = QLatin1Char(';') + lista + QLatin1Char(';');
+    const QStringList tabelas = ListNomeTabelas.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (tabelas.isEmpty()) return Campo;
+    for (const QString& t : tabelas) {
+        const QString q = t.trimmed() + QLatin1Char('.') + Campo;
+        if (lista.contains(QLatin1Char(';') + q + QLatin1Char(';'), Qt::CaseInsensitive)) return q;
+    }
+    return tabelas.last().trimmed() + QLatin1Char('.') + Campo;
+}
+
+QString TCvCustomDbLookupComboBox1::MontaSql(const QString& Clausula) const {
+    QString s = sql_;
+    s.replace(QLatin1String("clausulalookup"), Clausula, Qt::CaseInsensitive);
+    if (modo_ == 4) {
+        // a stored key shows its record even when the record no longer passes the form's filter
+        qsizetype p;
+        while ((p = s.indexOf(QLatin1String("<<"))) >= 0) {
+            const qsizetype f = s.indexOf(QLatin1String(">>"), p + 2);
+            if (f < 0)
+                throw Exception(QStringLiteral("Fim de bloco protegido não localizado. Componente:") + objectName());
+            s.remove(p, f + 2 - p);
+        }
+    } else {
+        s.remove(QLatin1String("<<")).remove(QLatin1String(">>"));
+    }
+    return s;
+}
+
+bool TCvCustomDbLookupComboBox1::CampoNumerico(const QString& Campo) const {
+    TField* f = cds_->FindField(SemTabela(Campo));
+    return f && IsNumericType(f->DataType());
+}
+
+QString TCvCustomDbLookupComboBox1::ClausulaTexto() const {
+    const QString t = Trim(edit_->text());
+    const bool d = SoDigitos(t);
+    const QString kfd = Qualifica(KeyFieldDisplay());
+    // a field whose type is not known yet compares as text
+    auto termo = [&](const QString& campo) -> QString {
+        if (CampoNumerico(campo))
+            return d ? QStringLiteral("(") + campo + QStringLiteral(" = :AK_Lookup)") : QString();
+        return QStringLiteral("(cast(") + campo + QStringLiteral(" as VarChar(1000)) = :AK_Lookup)");
+    };
+    QString c = termo(kfd);
+    if (c.isEmpty()) c = QStringLiteral("(0 = 1)");
+    if (!Vazio(ListFieldAcesso)) {
+        c = QStringLiteral("(") + c;
+        for (const QString& campo : ListFieldAcesso.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString f = campo.trimmed();
+            if (f.compare(kfd, Qt::CaseInsensitive) == 0) continue;
+            const QString x = termo(f);
+            if (!x.isEmpty()) c += QStringLiteral(" or ") + x;
+        }
+        c += QStringLiteral(")");
+    }
+    return c;
+}
+
+QString TCvCustomDbLookupComboBox1::MontaClausula(int Modo) const {
+    if (!posicionado_ && AbreTabelaEofBof != atNone && !Vazio(KeyFieldDisplay())) {
+        const QString kfd = Qualifica(KeyFieldDisplay());
+        QString resto;
+        try {
+            resto = sql_.mid(PosFrom(sql_) - 1);
+        } catch (const Exception&) {
+            resto.clear();
+        }
+        resto.replace(QLatin1String("clausulalookup"), QStringLiteral("1=1"), Qt::CaseInsensitive);
+        return kfd + QStringLiteral("=(Select ") + (AbreTabelaEofBof == atBof ? QStringLiteral("Min") : QStringLiteral("Max")) +
+               QStringLiteral("(") + kfd + QStringLiteral(") ") + resto + QStringLiteral(")");
+    }
+    switch (Modo) {
+    case 1: return QStringLiteral("1 <> 1");
+    case 2: return QStringLiteral(" 1 = 1 ");
+    case 3: {
+        // the filter typed in the drop-down is a text literal, quoted as such
+        const QString campo = Colunas().value(grade_ && grade_->SortColumn() >= 0 ? grade_->SortColumn() : 0);
+        const QString filtro = editFiltro_ ? editFiltro_->text().toUpper() : QString();
+        return QStringLiteral("Upper(") + Qualifica(campo) + QStringLiteral(") like ") +
+               ValorSql(QStringLiteral("Filtro"), QLatin1Char('%') + filtro + QLatin1Char('%'), TTipoValorSql::Texto);
+    }
+    case 4:
+        return Vazio(keyField_) ? QStringLiteral("1 <> 1") : QStringLiteral(":PK_Lookup = ") + Qualifica(keyField_);
+    case 5: return Vazio(KeyFieldDisplay()) ? QStringLiteral("1 <> 1") : ClausulaTexto();
+    default: return QStringLiteral("1 <> 1");
+    }
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+void TCvCustomDbLookupComboBox1::LeMinimoSelect() {
+    if (minimoLido_ || posicionado_ || Vazio(TabelaMinimoSelect) || !Provider()) return;
+    minimoLido_ = true;
+    TClientDataSet tmp;
+    tmp.SetProvider(Provider());
+    tmp.SetProviderName(QStringLiteral("DSPGenericoCorvane"));
+    tmp.SetCommandText(QStringLiteral("Select MinimoSelect From Lookups Where Upper(NomeCadastro) = ") +
+                       ValorSql(QStringLiteral("NomeCadastro"), TabelaMinimoSelect.toUpper(), TTipoValorSql::Texto));
+    tmp.Open();
+    if (!tmp.IsEmpty()) SetMinimoParaSelect(tmp.FieldByName(u"MinimoSelect")->AsInteger());
+}
+
+bool TCvCustomDbLookupComboBox1::AtivaSelect(int Modo) {
+    LeMinimoSelect();
+    ExecutaSelect(Modo);
+    return true;
+}
+
+bool TCvCustomDbLookupComboBox1::ChaveVazia(int Modo) const {
+    if (Modo == 4) {
+        if (atribuindoChave_) return chave_.isNull() || chave_.toString() == QLatin1String("0");
+        TField* f = Field();
+        return f && f->IsNull();
+    }
+    if (Modo == 5) return Vazio(edit_->text());
+    return false;
+}
+
+bool TCvCustomDbLookupComboBox1::PrecisaSelect(int Modo) const {
+    if (!cds_->Active() || cds_->Eof()) return true;
+    const QString t = edit_->text();
+    if (t != textoExibido_ && !Vazio(t)) return true;
+    if (Vazio(GetDataField())) return true;
+    TField* f = Field();
+    const QString campo = f ? f->AsString() : QString();
+    if (campo != textoDigitadoValidado_ && campo != QLatin1String("0")) return true;
+    return Modo >= 1 && Modo <= 3;
+}
+
+void TCvCustomDbLookupComboBox1::CopiaParametros() {
+    TParams doComando;
+    ParseParams(cds_->CommandText(), doComando);
+    for (TParam& p : doComando) {
+        if (const TParam* w = trabalho_.FindParam(p.Name())) {
+            p.SetDataType(w->DataType());
+            p.SetValue(w->Value());
+        }
+    }
+    cds_->Params().Assign(doComando);
+    if (ParamCheck) ParseParams(sql_, params_);
+    // the form's values stay in Params for the next query
+    for (TParam& p : params_)
+        if (const TParam* w = trabalho_.FindParam(p.Name())) p.SetValue(w->Value()), p.SetDataType(w->DataType());
+}
+
+void TCvCustomDbLookupComboBox1::ExecutaComParametro(const QString& Clausula) {
+    const qsizetype p = Clausula.indexOf(QLatin1Char(':'));
+    const QString nome = p >= 0 ? Clausula.mid(p + 1, 9) : QString();
+    TParam& param = trabalho_.CreateParam(ftString, nome, ptInput);
+    const QString digitado = Trim(edit_->text());
+    if (modo_ == 4) {
+        TField* f = Field();
+        param.SetValue(atribuindoChave_ ? chave_ : (f ? f->Value() : QVariant()));
+    } else {
+        // the typed text goes as it is: a bound value needs no doubled apostrophes
+        param.SetValue(digitado);
+    }
+    CopiaParametros();
+    filtroLocal_ = nullptr;
+    cds_->SetFiltered(false);
+    cds_->Open();
+    if (modo_ == 5 && !Vazio(ListFieldAcesso) && cds_->RecordCount() > 1) {
+        // several records carry the value in one of the access fields: the display field wins
+        QStringList campos{KeyFieldDisplay()};
+        for (const QString& c : ListFieldAcesso.split(QLatin1Char(';'), Qt::SkipEmptyParts)) campos << SemTabela(c.trimmed());
+        const bool d = SoDigitos(digitado);
+        for (const QString& nomeCampo : campos) {
+            TField* f = cds_->FindField(nomeCampo);
+            if (!f) continue;
+            const bool numerico = IsNumericType(f->DataType());
+            if (numerico && !d) continue;
+            filtroLocal_ = [nomeCampo, digitado, numerico](TClientDataSet& ds) {
+                TField* c = ds.FindField(nomeCampo);
+                if (!c || c->IsNull()) return false;
+                return numerico ? c->AsLargeInt() == digitado.toLongLong() : c->AsString() == digitado;
+            };
+            cds_->SetFiltered(true);
+            if (!cds_->IsEmpty()) break;
+            cds_->SetFiltered(false);
+            filtroLocal_ = nullptr;
+        }
+    }
+}
+
+bool TCvCustomDbLookupComboBox1::ExecutaSelect(int Modo) {
+    if (Modo == modo_ || exibindo_ || consultando_ || Vazio(sql_)) return true;
+    TField* f = Field();
+    if (f && f->DataSet()->ControlsDisabled() && !forcaAtualizacao_ && !atribuindoChave_) return true;
+    if (!PrecisaSelect(Modo)) return true;
+    Bandeira consulta(consultando_);
+    CursorSql cursor;
+    if (OnBeforeAtivaSelect) OnBeforeAtivaSelect(this);
+    validado_ = false;
+    modo_ = Modo;
+    filtroLocal_ = nullptr;
+    cds_->SetFiltered(false);
+    bool resultado = false;
+    if (ChaveVazia(Modo)) {
+        // an empty key never matches: the list is emptied without asking the server
+        if (cds_->Active()) cds_->EmptyDataSet();
+    } else {
+        trabalho_.Assign(params_);
+        const QString clausula = MontaClausula(Modo);
+        try {
+            cds_->SetCommandText(MontaSql(clausula));
+            cds_->Close();
+            if (Modo <= 3) {
+                CopiaParametros();
+                cds_->Open();
+            } else {
+                ExecutaComParametro(clausula);
+            }
+        } catch (...) {
+            // the dataset keeps its fields, empty, and the error goes on to the form
+            if (!cds_->Active()) {
+                try {
+                    cds_->SetCommandText(MontaSql(QStringLiteral("1<>1")));
+                    cds_->Open();
+                } catch (...) {
+                }
+            }
+            posicionado_ = true;
+            throw;
+        }
+    }
+    if (cds_->Active()) {
+        cds_->First();
+        for (int i = 0; i < cds_->FieldCount() && !cds_->IsEmpty(); ++i)
+            if (!cds_->Fields(i)->IsNull()) resultado = true;
+    }
+    posicionado_ = true;
+    return resultado;
+}
+
+bool TCvCustomDbLookupComboBox1::Encontrou() const { return cds_->Active() && !cds_->IsEmpty() && !cds_->Eof(); }
+
+// --- showing -------------------------------------------------------------------------------------
+
+void TCvCustomDbLookupComboBox1::MostraTexto(const QString& Valor) {
+    const QString picture = edit_->Picture();
+    const bool literais = !Vazio(picture) && !Vazio(TextoVazioPicture(picture));
+    const QSignalBlocker bloqueio(edit_);
+    edit_->setText(literais ? Valor : Trim(Valor));
+    textoExibido_ = Trim(Valor);
+    Change();
+}
+
+void TCvCustomDbLookupComboBox1::GravaChave(const QVariant& Valor) {
+    TField* f = Field();
+    if (!f || Vazio(keyField_) || !f->DataSet()->Active()) return;
+    const TDataSetState estado = f->DataSet()->State();
+    if (estado == dsEdit || estado == dsInsert) {
+        if (Valor.isNull())
+            f->Clear();
+        else if (f->Value() != Valor)
+            f->SetValue(Valor);
+    }
+    textoDigitadoValidado_ = f->AsString();
+}
+
+void TCvCustomDbLookupComboBox1::MostraAssociado(const QString& Valor) {
+    if (!editAssociado_) return;
+    const QString t = ExibeMensagemSeVazio && Vazio(GetAsTextSemLiterais()) ? MensagemSeVazio : Valor;
+    editAssociado_->setText(t);
+    editAssociado_->setToolTip(t);
+}
+
+void TCvCustomDbLookupComboBox1::ExibeRegistro() {
+    if (exibindo_ || (!remoteServer_ && !provider_)) return;
+    TField* ligado = Field();
+    if (ligado && ligado->DataSet()->ControlsDisabled() && !forcaAtualizacao_ && !atribuindoChave_) return;
+    Bandeira exibe(exibindo_);
+    auto campo = [this](const QString& nome) {
+        TField* f = cds_->FindField(nome);
+        if (!f) throw Exception(objectName() + QStringLiteral(": Field não existe: ") + nome);
+        return f;
+    };
+    if (cds_->Active()) {
+        const bool temRegistro = !cds_->IsEmpty() && !cds_->Eof();
+        const QString kfd = KeyFieldDisplay();
+        if (!Vazio(kfd)) {
+            TField* f = campo(kfd);
+            const QString valor = temRegistro ? f->AsString() : QString();
+            if (!validandoDigitado_ && keyField_.compare(kfd, Qt::CaseInsensitive) == 0 && valor.isEmpty())
+                MostraTexto(ligado ? ligado->AsString() : QString());
+            else if (RelacionamentoObrigatorio || !validandoDigitado_)
+                MostraTexto(valor);
+        }
+        if (!Vazio(keyField_) && ligado && ligado->DataSet()->Active()) {
+            TField* k = campo(keyField_);
+            if (RelacionamentoObrigatorio)
+                GravaChave(temRegistro ? k->Value() : QVariant());
+            else
+                GravaChave(Vazio(edit_->text()) ? QVariant() : QVariant(Trim(edit_->text())));
+        }
+        if (!Vazio(KeyFieldAssociado) && cds_->FindField(KeyFieldAssociado)) {
+            const QString desc = temRegistro ? cds_->FieldByName(KeyFieldAssociado)->AsString() : QString();
+            if ((!validandoDigitado_ || !RelacionamentoObrigatorio) && GetDataSource() &&
+                keyField_.compare(kfd, Qt::CaseInsensitive) == 0 && ligado && !ligado->IsNull() && desc.isEmpty())
+                MostraAssociado(QStringLiteral("Expressão não localizada."));
+            else
+                MostraAssociado(desc);
+        }
+    } else {
+        MostraAssociado(QString());
+        if (RelacionamentoObrigatorio) GravaChave(QVariant());
+    }
+    if (OnAfterDisplayEdits) OnAfterDisplayEdits(this);
+}
+
+void TCvCustomDbLookupComboBox1::MudouRegistro() {
+    if (exibindo_ || !Field()) return;
+    modo_ = 0;
+    if (AtivaSelect(4)) ExibeRegistro();
+}
+
+// --- operations ----------------------------------------------------------------------------------
+
+void TCvCustomDbLookupComboBox1::AtualizaLookup() {
+    if (!Vazio(edit_->text()) && Vazio(GetDataField())) {
+        ValidaTextoDigitado();
+        return;
+    }
+    textoExibido_.clear();
+    textoDigitadoValidado_.clear();
+    modo_ = 0;
+    Bandeira forca(forcaAtualizacao_);
+    if (AtivaSelect(4)) ExibeRegistro();
+}
+
+void TCvCustomDbLookupComboBox1::AtribuiChave(const QVariant& Valor) {
+    Bandeira atribui(atribuindoChave_);
+    chave_ = Valor;
+    modo_ = 0;
+    if (textoDigitadoValidado_ != Valor.toString()) {
+        textoExibido_.clear();
+        textoDigitadoValidado_.clear();
+    }
+    if (AtivaSelect(4)) ExibeRegistro();
+}
+
+void TCvCustomDbLookupComboBox1::AtribuiTexto(const QString& Texto) {
+    textoDigitadoValidado_.clear();
+    SetText(Texto);
+    Bandeira forca(forcaAtualizacao_);
+    if (AtivaSelect(4)) ValidaTextoDigitado();
+}
+
+void TCvCustomDbLookupComboBox1::ReabreTabelaEofBof() {
+    if (AbreTabelaEofBof == atNone) return;
+    posicionado_ = false;
+    AtualizaLookup();
+}
+
+void TCvCustomDbLookupComboBox1::SetText(const QString& Valor) {
+    TCvCustomDbLookupComboBox::SetText(Valor);
+    ValidaTextoDigitado();
+}
+
+void TCvCustomDbLookupComboBox1::ValidaTextoDigitado() {
+    Bandeira valida(validandoDigitado_);
+    modo_ = 0;
+    if (edit_->text() != textoExibido_) {
+        textoDigitadoValidado_.clear();
+        validado_ = false;
+    }
+    AtivaSelect(5);
+    if (ConfirmaNaoRelacionamento && !RelacionamentoObrigatorio && Trim(edit_->text()) != textoExibido_ &&
+        !Encontrou() && !Vazio(edit_->text())) {
+        if (MensagemComponente(QStringLiteral("Valor não cadastrado, aceita valor digitado ?"), 3, 1) != 6) {
+            if (CanFocus()) edit_->setFocus();
+            return;
+        }
+        textoExibido_ = Trim(edit_->text());
+    }
+    ExibeRegistro();
+}
+
+bool TCvCustomDbLookupComboBox1::ValidaValor() {
+    if (!edit_->isEnabled() || Vazio(GetAsTextSemLiterais())) return true;
+    if (RelacionamentoObrigatorio) {
+        textoExibido_.clear();
+        textoDigitadoValidado_.clear();
+    }
+    if (validado_) return true;
+    Bandeira valida(validandoDigitado_);
+    AtivaSelect(5);
+    if (Encontrou()) {
+        validado_ = true;
+        ExibeRegistro();
+        return true;
+    }
+    if (RelacionamentoObrigatorio) {
+        MensagemComponente(QStringLiteral("Valor inválido para o campo."), 1, 2);
+        return false;
+    }
+    return true;
+}
+
+void TCvCustomDbLookupComboBox1::SelecionaTexto() { edit_->selectAll(); }
+
+// --- keys and buttons ----------------------------------------------------------------------------
+
+bool TCvCustomDbLookupComboBox1::KeyDownEditAntes(int Key, Qt::KeyboardModifiers Shift) {
+    if (edit_->text() != textoExibido_) validado_ = false;
+    if (!SoCtrlOuAlt(Shift) || (Key != Qt::Key_Down && Key != Qt::Key_Return && Key != Qt::Key_Enter)) modo_ = 0;
+    if ((Key == Qt::Key_Delete || (Key == Qt::Key_Insert && Shift == Qt::ShiftModifier)) && GetDataSource())
+        ligacao_->Edita();
+    return TCvCustomDbLookupComboBox::KeyDownEditAntes(Key, Shift);
+}
+
+bool TCvCustomDbLookupComboBox1::KeyPressEdit(QKeyEvent* e) {
+    modo_ = 0;
+    if (e->key() == Qt::Key_Escape) {
+        ligacao_->DataLink->Reset();
+        edit_->selectAll();
+        return true;
+    }
+    return TCvCustomDbLookupComboBox::KeyPressEdit(e);
+}
+
+bool TCvCustomDbLookupComboBox1::PodeModificarEdit() {
+    modo_ = 0;
+    if (ReadOnly()) return false;
+    if (!GetDataSource() || Vazio(GetDataField())) return true;
+    return ligacao_->Edita();
+}
+
+void TCvCustomDbLookupComboBox1::SaiEdit() {
+    if (popup_ && popup_->isVisible()) return;  // the drop-down took the focus
+    if (edit_->isEnabled()) ValidaTextoDigitado();
+    modo_ = 0;
+    TCvCustomDbLookupComboBox::SaiEdit();
+}
+
+void TCvCustomDbLookupComboBox1::resizeEvent(QResizeEvent* e) {
+    TCvCustomDbLookupComboBox::resizeEvent(e);
+    if (primeiroResize_) {
+        primeiroResize_ = false;
+        if (Vazio(GetAsTextSemLiterais()) && Field()) MudouRegistro();
+    }
+}
+
+void TCvCustomDbLookupComboBox1::ExecutaBotao(const tBtnAdicionalEvent& Evento) {
+    int iPkRetorno = 0;
+    if (Evento) Evento(this, iPkRetorno);
+    if (iPkRetorno != 0 && CanFocus() && !ReadOnly()) AtribuiChave(iPkRetorno);
+    modo_ = 0;
+}
+
+void TCvCustomDbLookupComboBox1::ClickBtnAdicional() {
+    if (CanFocus()) edit_->setFocus();
+    ExecutaBotao(OnClickBtnAdicional);
+}
+
+void TCvCustomDbLookupComboBox1::ClickBtnConsulta() {
+    if (OnClickBtnConsulta) {
+        if (CanFocus()) edit_->setFocus();
+        ExecutaBotao(OnClickBtnConsulta);
+        return;
+    }
+    DropDown();
+}
+
+// --- drop-down -----------------------------------------------------------------------------------
+
+QStringList TCvCustomDbLookupComboBox1::Colunas() const {
+    QStringList r;
+    const QStringList campos = Lista(ListField), titulos = Lista(ListFieldDisplay), larguras = Lista(ListFieldLength);
+    for (int i = 0; i < campos.size(); ++i) {
+        const QString c = ItemLista(campos, i);
+        if (c.isEmpty() && ItemLista(titulos, i).isEmpty() && ItemLista(larguras, i).isEmpty()) break;
+        if (!c.isEmpty()) r << SemTabela(c);
+    }
+    return r;
+}
+
+void TCvCustomDbLookupComboBox1::CriaLista() {
+    popup_ = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
+    auto* l = new QVBoxLayout(popup_);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    if (minimoParaSelect_ > 0) {
+        painelFiltro_ = new QFrame(popup_);
+        static_cast<QFrame*>(painelFiltro_)->setFrameShape(QFrame::Box);
+        painelFiltro_->setFixedHeight(25);
+        auto* h = new QHBoxLayout(painelFiltro_);
+        h->setContentsMargins(2, 0, 2, 0);
+        labelFiltro_ = new QLabel(QStringLiteral("Filtro"), painelFiltro_);
+        labelFiltro_->setFixedWidth(30);
+        QPalette p = labelFiltro_->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        labelFiltro_->setPalette(p);
+        editFiltro_ = new QLineEdit(painelFiltro_);
+        editFiltro_->setObjectName(QStringLiteral("EditFiltro"));
+        editFiltro_->setToolTip(QStringLiteral("Informe o Filtro para que seja exibida a Lista."));
+        editFiltro_->installEventFilter(this);
+        btnFiltro_ = new QPushButton(painelFiltro_);
+        btnFiltro_->setFixedWidth(20);
+        btnFiltro_->setFocusPolicy(Qt::NoFocus);
+        connect(btnFiltro_, &QPushButton::clicked, this, [this] { AplicaFiltro(); });
+        h->addWidget(labelFiltro_);
+        h->addWidget(editFiltro_);
+        h->addWidget(btnFiltro_);
+        l->addWidget(painelFiltro_);
+    }
+    grade_ = new TCvDbGrid(popup_);
+    grade_->ColorZebrado = TColor(0xF0F0F0);
+    grade_->SetDataSource(fonte_.get());
+    grade_->SetColunas(Colunas());
+    grade_->installEventFilter(this);
+    connect(grade_, &QAbstractItemView::doubleClicked, this, [this] { FechaLista(true); });
+    connect(grade_, &QAbstractItemView::clicked, this, [this] {
+        pesquisa_.clear();
+        labelPesquisa_->hide();
+    });
+    l->addWidget(grade_);
+    labelPesquisa_ = new QLabel(grade_->viewport());
+    labelPesquisa_->setAutoFillBackground(true);
+    QPalette p = labelPesquisa_->palette();
+    p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    labelPesquisa_->setPalette(p);
+    labelPesquisa_->hide();
+}
+
+void TCvCustomDbLookupComboBox1::DropDown() {
+    if (Vazio(ListField) || (Vazio(ListNomeTabelas) && Vazio(sql_)) || ReadOnly()) return;
+    if (CanFocus()) edit_->setFocus();
+    modo_ = 0;
+    AtivaSelect(minimoParaSelect_ > 0 ? 1 : 2);
+    if (!popup_) CriaLista();
+    // titles, widths and display formats of the columns
+    const QStringList campos = Colunas(), titulos = Lista(ListFieldDisplay), larguras = Lista(ListFieldLength),
+                      formatos = Lista(ListFieldPicture);
+    grade_->SetColunas(campos);
+    for (int i = 0; i < campos.size(); ++i) {
+        if (TField* f = cds_->FindField(campos[i])) {
+            if (!ItemLista(titulos, i).isEmpty()) f->SetDisplayLabel(ItemLista(titulos, i));
+            if (!ItemLista(formatos, i).isEmpty() && (IsNumericType(f->DataType()) || IsDateType(f->DataType())))
+                f->SetDisplayFormat(ItemLista(formatos, i));
+        }
+        const int largura = ItemLista(larguras, i).toInt();
+        if (largura > 0) grade_->setColumnWidth(i, largura);
+    }
+    if (primeiroDrop_) {
+        primeiroDrop_ = false;
+        const QString ordem = Vazio(CampoOrdenacao) ? KeyFieldAssociado : CampoOrdenacao;
+        const int coluna = int(campos.indexOf(SemTabela(ordem)));
+        if (coluna >= 0) grade_->OrdenaColuna(coluna);
+    }
+    pesquisa_.clear();
+    labelPesquisa_->hide();
+    if (minimoParaSelect_ == 0 && cds_->Active()) {
+        if (Vazio(edit_->text()) || !cds_->Locate(KeyFieldDisplay(), Trim(edit_->text()))) cds_->First();
+    }
+    if (OnDropDown) OnDropDown(this);
+    QString status = QStringLiteral("Ctrl-O: Muda Ordem");
+    if (minimoParaSelect_ > 0)
+        status += QStringLiteral("  -  Informe no mínimo ") + QString::number(minimoParaSelect_) +
+                  QStringLiteral(" caracteres para a pesquisa");
+    MostraMensagemStatus(status, this);
+    PosicionaLista();
+    popup_->show();
+    if (editFiltro_) {
+        editFiltro_->clear();
+        editFiltro_->setFocus();
+    } else {
+        grade_->setFocus();
+    }
+}
+
+void TCvCustomDbLookupComboBox1::PosicionaLista() {
+    int largura = grade_->verticalScrollBar()->sizeHint().width() + 1;
+    const QStringList larguras = Lista(ListFieldLength);
+    for (int i = 0; i < Colunas().size(); ++i) largura += ItemLista(larguras, i).toInt() + 2;
+    largura = std::max(largura, width());
+    int linhas = DropDownRows;
+    if (!primeiroDrop_ && modo_ != 1 && cds_->Active())
+        linhas = std::min(linhas, std::min(10, cds_->RecordCount() + 1 + (painelFiltro_ ? 2 : 0)));
+    const int altura = 18 * std::max(linhas, 3);
+    QPoint pos = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        if (pos.x() + largura > area.right()) pos.rx() = std::max(area.left(), area.right() - largura);
+        if (pos.y() + altura > area.bottom()) pos.ry() = mapToGlobal(QPoint(0, 0)).y() - altura;
+    }
+    popup_->setGeometry(pos.x(), pos.y(), largura, altura);
+}
+
+void TCvCustomDbLookupComboBox1::AplicaFiltro() {
+    if (!editFiltro_) return;
+    if (editFiltro_->text().size() < minimoParaSelect_) {
+        MensagemComponente(QStringLiteral("Deve ser informado no mínimo ") + QString::number(minimoParaSelect_) +
+                               QStringLiteral(" caracteres para que a Lista possa ser exibida"),
+                           2, 2);
+        editFiltro_->setFocus();
+        return;
+    }
+    modo_ = 0;
+    AtivaSelect(3);
+    if (!cds_->Active() || cds_->IsEmpty())
+        MensagemComponente(QStringLiteral("Nenhuma ocorrência encontrada."), 2, 2);
+    else
+        grade_->setFocus();
+}
+
+void TCvCustomDbLookupComboBox1::FechaLista(bool Confirma) {
+    if (!popup_ || !popup_->isVisible()) return;
+    if (Confirma && Encontrou()) {
+        TField* f = Field();
+        if (f && !ligacao_->Editando()) ligacao_->Edita();
+        ExibeRegistro();
+        validado_ = true;
+    } else if (!Confirma) {
+        modo_ = 0;
+        AtivaSelect(1);
+    }
+    popup_->hide();
+    if (CanFocus()) edit_->setFocus();
+    if (OnCloseUp) OnCloseUp(this);
+    MostraMensagemStatus(QString(), this);
+}
+
+void TCvCustomDbLookupComboBox1::Pesquisa(const QString& Texto) {
+    const int coluna = grade_->SortColumn() >= 0 ? grade_->SortColumn() : 0;
+    TField* campo = grade_->CampoDaColuna(coluna);
+    if (!campo || !cds_->Active()) return;
+    if (IsIntegerType(campo->DataType()) && !SoDigitos(Texto)) return;
+    const int n = cds_->RecordCount();
+    for (int i = 0; i < n; ++i) {
+        if (cds_->DisplayTextAt(i, campo->Index()).startsWith(Texto, Qt::CaseInsensitive)) {
+            cds_->SetRecNo(i + 1);
+            pesquisa_ = Texto;
+            return;
+        }
+    }
+}
+
+bool TCvCustomDbLookupComboBox1::TeclaGrade(QKeyEvent* e) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Escape) {
+        FechaLista(false);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        FechaLista(true);
+        return true;
+    }
+    if (key == Qt::Key_O && m == Qt::ControlModifier) {
+        grade_->ProximaOrdem();
+        pesquisa_.clear();
+        labelPesquisa_->hide();
+        return true;
+    }
+    if (key == Qt::Key_F5) {
+        const int ultimo = modo_;
+        modo_ = 0;
+        AtivaSelect(ultimo == 0 ? 2 : ultimo);
+        return true;
+    }
+    if (key >= Qt::Key_Home && key <= Qt::Key_PageDown) {
+        pesquisa_.clear();
+        labelPesquisa_->hide();
+        const int n = cds_->Active() ? cds_->RecordCount() : 0;
+        if (n == 0) return true;
+        int linha = std::max(cds_->RecNo(), 1);
+        switch (key) {
+        case Qt::Key_Home: linha = 1; break;
+        case Qt::Key_End: linha = n; break;
+        case Qt::Key_Up: --linha; break;
+        case Qt::Key_Down: ++linha; break;
+        case Qt::Key_PageUp: linha -= DropDownRows - 1; break;
+        case Qt::Key_PageDown: linha += DropDownRows - 1; break;
+        default: break;
+        }
+        cds_->SetRecNo(std::clamp(linha, 1, n));
+        return true;
+    }
+    const QString t = e->text();
+    if (minimoParaSelect_ > 0 && editFiltro_) {
+        // with a minimum the typing goes to the filter
+        if (key == Qt::Key_Backspace) {
+            QString f = editFiltro_->text();
+            f.chop(1);
+            editFiltro_->setText(f);
+        } else if (!t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() <= 122) {
+            editFiltro_->setText(editFiltro_->text() + t);
+            editFiltro_->setFocus();
+        }
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        pesquisa_.chop(1);
+        if (!pesquisa_.isEmpty()) Pesquisa(pesquisa_);
+    } else if (!t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() <= 122) {
+        // a character that finds nothing is dropped again
+        Pesquisa(pesquisa_ + t.at(0));
+    } else {
+        pesquisa_.clear();
+    }
+    labelPesquisa_->setText(pesquisa_);
+    labelPesquisa_->setVisible(!pesquisa_.isEmpty());
+    if (!pesquisa_.isEmpty()) {
+        labelPesquisa_->adjustSize();
+        const int linha = cds_->RecNo() - 1;
+        labelPesquisa_->move(2, grade_->rowViewportPosition(std::max(linha, 0)));
+    }
+    return true;
+}
+
+bool TCvCustomDbLookupComboBox1::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == grade_ && Evento->type() == QEvent::KeyPress) return TeclaGrade(static_cast<QKeyEvent*>(Evento));
+    if (Objeto == editFiltro_ && Evento->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(Evento);
+        if (e->key() == Qt::Key_Escape) {
+            FechaLista(false);
+            return true;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            AplicaFiltro();
+            return true;
+        }
+        if (e->key() == Qt::Key_O && (e->modifiers() & Qt::ControlModifier)) return true;
+        return false;
+    }
+    return TCvCustomDbLookupComboBox::eventFilter(Objeto, Evento);
+}

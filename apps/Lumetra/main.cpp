@@ -1,0 +1,31 @@
+// Lumetra: the financial control client. Before any window: this program's environment, the
+// single-instance guard, the update check and the server settings of Lumetra.ini (beside the
+// program). Then the main form, whose first show runs the splash, the connection to the server
+// and the login.
+#include "client/FMenuPrincipalFinan.h"
+#include "client/LibInicializacao.h"
+#include "framework/LibFuncoesSistema.h"
+
+#include <QApplication>
+#include <QPointer>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumetra"));
+    if (!InicializaUnidades()) return 0;
+    RegistraAberturasInicializacao();
+    QApplication::setApplicationDisplayName(QString());
+    TFMenuPrincipalLumetra menu;
+    PreparaMenuPrincipal(menu);
+    // A second start asks this copy to come to the front.
+    QPointer<TFMenuPrincipalLumetra> janela(&menu);
+    DefineAcaoAtivacaoInstancia([janela] {
+        if (!janela) return;
+        janela->setWindowState((janela->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        janela->show();
+        janela->raise();
+        janela->activateWindow();
+    });
+    menu.show();
+    return app.exec();
+}

@@ -1,0 +1,150 @@
+#include "client/FLibSenhaEntrada.h"
+
+#include "client/FLibNumeroIP.h"
+#include "client/FLibSplashScreen.h"
+#include "client/LibDadosSeguranca.h"
+#include "client/LibFormModal.h"
+#include "client/LibFuncoesSeguranca.h"
+#include "framework/FLibMsg.h"
+#include "framework/LibAmbiente.h"
+#include "platform/core/Exceptions.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+uint8_t TentativasLogin = 0;
+
+namespace {
+void MaiusculasAoDigitar(QLineEdit* e) {
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const int p = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(p);
+    });
+}
+} // namespace
+
+TLibSenhaEntrada::TLibSenhaEntrada(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("LibSenhaEntrada"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* g = new QGridLayout(this);
+    EdNomeUsuario = new QLineEdit(this);
+    EdNomeUsuario->setObjectName(QStringLiteral("EdNomeUsuario"));
+    EdNomeUsuario->setMaxLength(20);
+    EdSenha = new QLineEdit(this);
+    EdSenha->setObjectName(QStringLiteral("EdSenha"));
+    EdSenha->setEchoMode(QLineEdit::Password);
+    MaiusculasAoDigitar(EdNomeUsuario);
+    MaiusculasAoDigitar(EdSenha);
+    g->addWidget(new QLabel(QStringLiteral("Usuário:"), this), 0, 0);
+    g->addWidget(EdNomeUsuario, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Senha:"), this), 1, 0);
+    g->addWidget(EdSenha, 1, 1);
+    BtnOk = new QPushButton(QStringLiteral("&Confirma"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setDefault(true);
+    BtnCancela = new QPushButton(QStringLiteral("C&ancela"), this);
+    BtnCancela->setObjectName(QStringLiteral("BtnCancela"));
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    h->addWidget(BtnOk);
+    h->addWidget(BtnCancela);
+    g->addLayout(h, 2, 0, 1, 2);
+    setMinimumWidth(380);
+    connect(BtnOk, &QPushButton::clicked, this, &TLibSenhaEntrada::Confirma);
+    connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TLibSenhaEntrada::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    EdNomeUsuario->setText(UsuarioIni);
+    EdSenha->setText(SenhaIni);
+    (UsuarioIni.isEmpty() ? EdNomeUsuario : EdSenha)->setFocus();
+}
+
+bool TLibSenhaEntrada::event(QEvent* e) {
+    const bool r = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) {
+        if (LibSplashScreen) LibSplashScreen->hide();
+        // Confirms by itself once when both values came filled in.
+        if (!autoConfirmou_ && !UsuarioIni.isEmpty() && !SenhaIni.isEmpty()) {
+            autoConfirmou_ = true;
+            QMetaObject::invokeMethod(this, &TLibSenhaEntrada::Confirma, Qt::QueuedConnection);
+        }
+    }
+    return r;
+}
+
+bool TLibSenhaEntrada::ConfereUsuario(TDireitoSistema& Direito) {
+    try {
+        Direito = DadosSeguranca().ConfereUsuario(Ambiente ? Ambiente->PkSistema : 0, EdNomeUsuario->text().toUpper(),
+                                                  EdSenha->text().toUpper());
+        return true;
+    } catch (const std::exception& e) {
+        const auto* ex = dynamic_cast<const Exception*>(&e);
+        const QString msg = ex ? ex->Message() : QString();
+        if (msg.right(28) == QStringLiteral("Usuário/Senha não cadastrado"))
+            Mensagem(msg, 1);
+        else
+            Mensagem(QStringLiteral("Usuário/Senha não cadastrado."), 1);
+        return false;
+    }
+}
+
+void TLibSenhaEntrada::Confirma() {
+    TDireitoSistema d;
+    if (!ConfereUsuario(d)) {
+        if (TentativasLogin < 255) ++TentativasLogin;
+        if (TentativasLogin == 10 && FechaNaDecimaFalha) {
+            const QString sistema = Ambiente ? Ambiente->NomeSistema : QString();
+            const QString versao = Ambiente ? Ambiente->VersaoSistema : QString();
+            Mensagem(QStringLiteral("Somente os usuários pré-cadastrados estão autorizados \ra utilizar o sistema ") +
+                         sistema + QStringLiteral(" - Versão: ") + versao + QStringLiteral(" .\r") +
+                         QStringLiteral("Procure o supervisor do Sistema para maiores informações."),
+                     1);
+            reject();
+            return;
+        }
+        EdNomeUsuario->setFocus();
+        return;
+    }
+    if (!d.DireitoSistema) {
+        Mensagem(QStringLiteral("Usuário sem direito a este sistema"), 1);
+        reject();
+        return;
+    }
+    if (Ambiente) {
+        Ambiente->PkUsuario = d.PkUsuario;
+        Ambiente->NomeUsuario = EdNomeUsuario->text().toUpper();
+        Ambiente->SupervisorGeral = d.SupervisorGeral;
+        if (!VerificaDireitoEmpresa(Ambiente->PkSistema, Ambiente->PkUsuario, Ambiente->PkEmpresa, false))
+            DadosSeguranca().SetPkEmpresa(0);
+        DadosSeguranca().CarregaDadosEmpresa();
+    }
+    LoginAceito = true;
+    accept();
+}
+
+bool AbreLoginSistema(QWidget* Owner, bool lFechaNaDecimaFalha) {
+    TLibSenhaEntrada f(Owner);
+    f.LoginAceito = false;
+    f.UsuarioIni = LeIniConfiguracao(QStringLiteral("Login"), QStringLiteral("Usuario"), {}).toUpper();
+    // Passwords are not kept in the configuration file: [Login] Senha is not read.
+    f.SenhaIni.clear();
+    f.FechaNaDecimaFalha = lFechaNaDecimaFalha;
+    if (Ambiente)
+        f.setWindowTitle(QStringLiteral("Senha de Acesso - ") + Ambiente->NomeSistema + QStringLiteral(" - Versão ") +
+                         Ambiente->VersaoSistema);
+    while (LibSplashScreen && !LibSplashScreen->TempoMinimoEsgotado) {
+        QThread::msleep(10);
+        QApplication::processEvents();
+    }
+    ExecutaModal(f);
+    return f.LoginAceito;
+}

@@ -1,0 +1,30 @@
+#include "client/FLibSplashScreen.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TLibSplashScreen* LibSplashScreen = nullptr;
+int TempoMinimoSplash = 3000;
+
+TLibSplashScreen::TLibSplashScreen(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("LibSplashScreen"));
+    setWindowTitle(QStringLiteral("Aguarde...       Abrindo o sistema e acessando a base de dados..."));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    auto* v = new QVBoxLayout(this);
+    auto* l = new QLabel(QStringLiteral("Aguarde alguns instantes ..."), this);
+    l->setObjectName(QStringLiteral("Label1"));
+    QFont f = l->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    v->addWidget(l);
+    setMinimumSize(460, 120);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(TempoMinimoSplash);
+    connect(Timer1, &QTimer::timeout, this, [this] { TempoMinimoEsgotado = true; });
+    Timer1->start();
+}

@@ -1,0 +1,162 @@
+#include "client/LibInicializacao.h"
+
+#include "client/FLibNumeroIP.h"
+#include "client/FLibSelecaoEmpresas.h"
+#include "client/FLibSenhaEntrada.h"
+#include "client/FLibSobre.h"
+#include "client/FLibSplashScreen.h"
+#include "client/FMenuPrincipalFinan.h"
+#include "client/LibAberturas.h"
+#include "client/LibDadosSeguranca.h"
+#include "client/MenuPrincipalItens.h"
+#include "framework/FLibMsg.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibDMClient.h"
+#include "framework/LibFuncoesSistema.h"
+#include "platform/core/Exceptions.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+TIniciaPrograma& IniciaPrograma() {
+    static TIniciaPrograma f = [](const QString& p, const QStringList& a) { return QProcess::startDetached(p, a); };
+    return f;
+}
+QString& ArquivoProgramaDefinido() {
+    static QString s;
+    return s;
+}
+// Date and time of the last write, to the second (the stamp a copy keeps).
+QDateTime Gravacao(const QString& arquivo) {
+    QDateTime d = QFileInfo(arquivo).lastModified();
+    d.setTime(QTime(d.time().hour(), d.time().minute(), d.time().second()));
+    return d;
+}
+} // namespace
+
+void DefineIniciaPrograma(TIniciaPrograma Inicia) {
+    IniciaPrograma() = std::move(Inicia);
+}
+
+void DefineArquivoPrograma(const QString& Arquivo) {
+    ArquivoProgramaDefinido() = Arquivo;
+}
+
+QString ArquivoProgramaAtual() {
+    if (!ArquivoProgramaDefinido().isEmpty()) return ArquivoProgramaDefinido();
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
+QString NomeProgramaAtual() {
+    // "Lumetra.exe" on the desktop the system came from; the file itself here.
+    return QFileInfo(ArquivoProgramaAtual()).completeBaseName();
+}
+
+void EncerraSistema() {
+    if (Ambiente) Ambiente->Terminando = true;
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void DefineAmbienteLumetra() {
+    if (!Ambiente) return;
+    Ambiente->ExibePeriodo = false;
+    Ambiente->PkSistema = 3;
+    Ambiente->NomeSistema = QStringLiteral("Lumetra");
+    Ambiente->VersaoSistema = QStringLiteral("2.50.000");
+    Ambiente->ArquivoIni = QStringLiteral("Lumetra.ini");
+}
+
+bool VerificaInstanciaUnica() {
+    return GaranteInstanciaUnica(QFileInfo(ArquivoProgramaAtual()).fileName());
+}
+
+void VerificaAtualizacao() {
+    const QString pasta = LeIniConfiguracao(QStringLiteral("Atualização"), QStringLiteral("Path"), {}).trimmed();
+    if (pasta.isEmpty()) return;
+    const QString atual = ArquivoProgramaAtual();
+    // Folders written the desktop's way (a share path) do not exist here; a plain folder does.
+    const QString novo = QDir(QDir::fromNativeSeparators(pasta)).filePath(QFileInfo(atual).fileName());
+    if (!QFileInfo::exists(novo) || !QFileInfo::exists(atual)) return;
+    if (!(Gravacao(atual) < Gravacao(novo))) return;
+    const QString lancador = QFileInfo(atual).absolutePath() + QStringLiteral("/CorvaneStart");
+    IniciaPrograma()(lancador, {NomeProgramaAtual()});
+    EncerraSistema();
+}
+
+bool InicializaUnidades() {
+    DefineAmbienteLumetra();
+    // The steps run on even when one has asked to end: the quit request ends the run at the
+    // first turn of the message loop.
+    if (VerificaInstanciaUnica()) EncerraSistema();
+    VerificaAtualizacao();
+    if (!LeConfiguracaoServidor(false)) EncerraSistema();
+    return !(Ambiente && Ambiente->Terminando);
+}
+
+bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
+    auto splash = std::make_unique<TLibSplashScreen>();
+    LibSplashScreen = splash.get();
+    splash->show();
+    splash->repaint();
+    struct Fim {
+        std::unique_ptr<TLibSplashScreen>& s;
+        ~Fim() {
+            LibSplashScreen = nullptr;
+            if (s) s->hide();
+            s.reset();
+        }
+    } fim{splash};
+    if (Sender && Ambiente)
+        Sender->setWindowTitle(Ambiente->NomeSistema + QStringLiteral(" - Versão ") + Ambiente->VersaoSistema);
+    try {
+        bool editar = false;
+        for (;;) {
+            if (!LeConfiguracaoServidor(editar)) {
+                QCoreApplication::quit();
+                return false;
+            }
+            if (CriaDMClienteConecta(PegaIpServidor(), PegaNomeServidor(), PegaPortaServidor())) break;
+            const QString titulo = Sender ? Sender->windowTitle() : QString();
+            editar = true;
+            if (Mensagem(titulo + QStringLiteral("\r\nOcorreu um erro na conexão com o Servidor. Deseja verificar "
+                                                 "configuração ?"),
+                         3) != mrYes) {
+                QCoreApplication::quit();
+                return false;
+            }
+        }
+        return AbreLoginSistema(Sender, true);
+    } catch (const Exception& e) {
+        Mensagem(e.Message(), 1);
+    } catch (const std::exception& e) {
+        Mensagem(QString::fromLocal8Bit(e.what()), 1);
+    }
+    QCoreApplication::quit();
+    return false;
+}
+
+void RegistraAberturasInicializacao() {
+    RegistraAbertura(QString::fromLatin1(NomeSelecionaEmpresa), [](QWidget* Owner, const QVariantList& a) {
+        return QVariant(SelecionaEmpresa(Owner, !a.isEmpty() && a.first().toBool()));
+    });
+    RegistraAbertura(QString::fromLatin1(NomeAbreLoginSistema), [](QWidget* Owner, const QVariantList& a) {
+        return QVariant(AbreLoginSistema(Owner, !a.isEmpty() && a.first().toBool()));
+    });
+    RegistraAbertura(QString::fromLatin1(NomeMostraSobre), [](QWidget* Owner, const QVariantList&) {
+        MostraSobre(Owner);
+        return QVariant();
+    });
+}
+
+void PreparaMenuPrincipal(TFMenuPrincipalLumetra& Form) {
+    Form.InicializaSistema = [](TFMenuPrincipalLumetra* Sender) { return InicializaSistema(Sender); };
+    Form.Dados.LeDireitosComponentes = [](int PkSistema, int PkUsuario, const QString& NomeForm) {
+        return DadosSeguranca().LeDireitosComponentes(PkSistema, PkUsuario, NomeForm);
+    };
+    Form.Dados.CarregaDadosEmpresa = [] { DadosSeguranca().CarregaDadosEmpresa(); };
+}

@@ -1,8 +1,11 @@
 #include "server/RegistroModulos.h"
+#include "server/LibLoginServidor.h"
+#include "server/URDMLib.h"
 
 void RegistraModulosLumetra(TRegistroModulos& registro) {
     // One line per module unit, for example:
     //   registro.Modulo(u"TRDMLib", [] { return std::make_unique<TRDMLib>(); });
     //   registro.Login(&VerificaSenhaUsuario);
-    (void)registro;
+    registro.Modulo(u"TRDMLib", [] { return std::make_unique<TRDMLib>(); });
+    registro.Login(&VerificaSenhaUsuario);
 }

@@ -1,0 +1,225 @@
+#include "server/LibLoginServidor.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/PasswordHash.h"
+#include "platform/core/SecretBox.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/ServerConfig.h"
+#include "platform/firebird/Transaction.h"
+#include "server/ProviderPacket.h"
+#include <QDir>
+#include <QHash>
+#include <QMutex>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QMutex& MutexFalhas() {
+    static QMutex m;
+    return m;
+}
+QHash<QString, int>& Falhas() {
+    static QHash<QString, int> f;
+    return f;
+}
+
+void ContaFalha(const QString& usuario) {
+    QMutexLocker lock(&MutexFalhas());
+    ++Falhas()[usuario.trimmed().toUpper()];
+}
+
+QString Mensagem(QStringView texto) {
+    return texto.toString();
+}
+
+const TRemoteParam* Parametro(const TRemoteParams& params, QStringView nome) {
+    for (const auto& p : params)
+        if (nome.compare(p.Name, Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+// A read of its own, so that the check never joins a transaction the client steers.
+struct TLeitura {
+    TCvTransaction t;
+    TCvQuery q;
+    TLeitura(TCvDataBase& banco, const QString& sql) : t(banco, TransactionMode::ReadOnly) {
+        q.SetDatabase(&banco);
+        q.SetTransaction(&t);
+        q.SetSQL(sql);
+    }
+    ~TLeitura() {
+        q.Close();
+        if (t.Active()) t.Commit();
+    }
+};
+
+} // namespace
+
+TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, const QString& senha) {
+    const QString falha = Mensagem(kUsuarioSenhaNaoCadastrado);
+    std::optional<int> pk;
+    QByteArray hash;
+    {
+        TLeitura l(banco, QStringLiteral("select PK, SENHAHASH, ATIVO from USUARIOS\n"
+                                         "where upper(NOME) = upper(cast(:NOME as varchar(100)))"));
+        l.q.ParamByName(u"NOME").SetAsString(usuario.trimmed());
+        l.q.Open();
+        // An inactive user is refused as an unknown one: the message tells nothing either way.
+        if (!l.q.Eof() && l.q.FieldByName(u"ATIVO").AsString().trimmed() != QLatin1String("N")) {
+            pk = l.q.FieldByName(u"PK").AsInteger();
+            hash = l.q.FieldByName(u"SENHAHASH").AsString().trimmed().toLatin1();
+        }
+    }
+    if (!pk || !VerifyPassword(hash, senha)) {
+        ContaFalha(usuario);
+        return {false, 0, falha};
+    }
+    return {true, *pk, {}};
+}
+
+int FalhasLoginUsuario(const QString& usuario) {
+    QMutexLocker lock(&MutexFalhas());
+    return Falhas().value(usuario.trimmed().toUpper());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                                               bool metadataOnly, TRemoteParams& outParams) {
+    if (metadataOnly || params.isEmpty())
+        return TCvDataSetProvider::GetRecords({}, commandText, count, metadataOnly, outParams);
+    const TRemoteParam* nome = Parametro(params, u"cNomeUsuario");
+    const TRemoteParam* senha = Parametro(params, u"cSenha");
+    if (!nome || !DataSet || !DataSet->Database()) throw Exception(Mensagem(kUsuarioSenhaNaoCadastrado));
+    const QString usuario = nome->Value.toString().trimmed().toUpper();
+    const TLoginResult r =
+        VerificaSenhaUsuario(*DataSet->Database(), usuario, senha ? senha->Value.toString() : QString());
+    if (!r.Ok) throw Exception(r.Message);
+    // The user logged into the system is, from now on, the user of the connection.
+    const auto& sessao = modulo_.Session();
+    sessao->Autenticado = true;
+    sessao->PkUsuario = r.PkUsuario;
+    sessao->NomeUsuario = usuario;
+    TRemoteParams semSenha;
+    for (const auto& p : params)
+        if (p.Name.compare(QLatin1String("cSenha"), Qt::CaseInsensitive) != 0) semSenha.append(p);
+    return TCvDataSetProvider::GetRecords(semSenha, commandText, count, metadataOnly, outParams);
+}
+
+TRemoteParams TProviderDireitoSistema::GetParams() {
+    TRemoteParams lista = TCvDataSetProvider::GetParams();
+    lista.append({QStringLiteral("cSenha"), TipoCampo::String, QVariant(QString()), 1});
+    return lista;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString DesembaralhaSenhaServidor(const QString& texto) {
+    // The old routine's key and its permutation of 32 characters (the configuration's Tipo 0).
+    static const int posicoes[] = {1, 14, 27, 8,  21, 2, 15, 28, 9,  22, 3, 16, 29, 10, 23, 4,
+                                   17, 30, 11, 24, 5, 18, 31, 12, 25, 6, 19, 32, 13, 26, 7,  20};
+    constexpr int n = int(std::size(posicoes));
+    if (texto.size() != 4 * n) return {};
+    QByteArray pares;
+    for (qsizetype i = 0; i + 1 < texto.size(); i += 2) {
+        bool ok = false;
+        const uint v = texto.mid(i, 2).toUInt(&ok, 16);
+        if (!ok) return {};
+        pares.append(char(v));
+    }
+    QByteArray produzidos;
+    for (qsizetype i = 0; i + 1 < pares.size(); i += 2) {
+        const int r = uint8_t(pares[i]);
+        const int b = uint8_t(pares[i + 1]);
+        int soma = 0x5A;
+        for (char c : produzidos)
+            soma += uint8_t(c);
+        const int c = (b - r - 'L' + 'v' - int(i / 2 + 1) - (soma % 256)) & 0xFF;
+        produzidos.append(char(c));
+    }
+    QByteArray resultado(n, ' ');
+    for (int i = 0; i < n; ++i)
+        resultado[posicoes[i] - 1] = produzidos[i];
+    return QString::fromUtf8(resultado);
+}
+
+namespace {
+
+const QStringList& ColunasConta() {
+    static const QStringList c{QStringLiteral("ENVIOEMAILCONTA"),   QStringLiteral("ENVIOEMAILNOME"),
+                               QStringLiteral("ENVIOEMAILHOST"),    QStringLiteral("ENVIOEMAILUSUARIO"),
+                               QStringLiteral("ENVIOEMAILSENHA"),   QStringLiteral("ENVIOEMAILPORTA"),
+                               QStringLiteral("ENVIOEMAILUSASSL"),  QStringLiteral("ENVIOEMAILUSATLS")};
+    return c;
+}
+
+// The key of the stored mail secrets: file named by [Server] ChaveSegredos of ServerLumetra.ini
+// (relative names beside the configuration file).
+std::optional<SecretBox> ChaveSegredos() {
+    const QString ini = PastaExecutavel() + ObtemArquivoIni();
+    TIniFile arquivo(ini);
+    QString nome = arquivo.ReadString(QStringLiteral("Server"), QStringLiteral("ChaveSegredos"), QString()).trimmed();
+    if (nome.isEmpty()) return std::nullopt;
+    if (QDir::isRelativePath(nome)) nome = PastaExecutavel() + nome;
+    return SecretBox::FromKeyFile(nome);
+}
+
+} // namespace
+
+QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& commandText, int count,
+                                           bool metadataOnly, TRemoteParams&) {
+    if (!commandText.isEmpty())
+        throw Exception(QStringLiteral("Este provedor não aceita comandos SQL do cliente."));
+    if (!DataSet || !DataSet->Database()) throw Exception(QStringLiteral("Provedor sem banco de dados."));
+    std::vector<TColunaPacote> cols;
+    cols.push_back({QStringLiteral("ORIGEM"), TipoCampo::String, 1});
+    for (const QString& c : ColunasConta()) {
+        TColunaPacote col;
+        col.Nome = c;
+        col.Tipo = c == QLatin1String("ENVIOEMAILPORTA") ? TipoCampo::Integer : TipoCampo::String;
+        col.Tamanho = col.Tipo == TipoCampo::String ? 200 : 0;
+        cols.push_back(col);
+    }
+    auto w = CriaEscritorPacote(cols, metadataOnly);
+    if (!metadataOnly) {
+        const std::optional<SecretBox> chave = ChaveSegredos();
+        const auto revela = [&](const QString& guardada) {
+            if (guardada.isEmpty()) return QString();
+            if (chave) return chave->Reveal(guardada, &DesembaralhaSenhaServidor);
+            // Without a key only the old scrambled values can be read.
+            return SecretBox::IsEncrypted(guardada) ? QString() : DesembaralhaSenhaServidor(guardada);
+        };
+        const QString lista = ColunasConta().join(QStringLiteral(", "));
+        const auto escreve = [&](const char* origem, const QString& sql, int pk) {
+            TLeitura l(*DataSet->Database(), sql);
+            if (pk >= 0) l.q.ParamByName(u"PK").SetAsInteger(pk);
+            l.q.Open();
+            if (l.q.Eof()) return;
+            w->BeginRow();
+            w->WriteString(QString::fromLatin1(origem));
+            for (const QString& c : ColunasConta()) {
+                const auto& f = *l.q.FindField(c);
+                if (f.IsNull())
+                    w->WriteNull();
+                else if (c == QLatin1String("ENVIOEMAILPORTA"))
+                    w->WriteInteger(f.AsInteger());
+                else if (c == QLatin1String("ENVIOEMAILSENHA"))
+                    w->WriteString(revela(f.AsString().trimmed()));
+                else
+                    w->WriteString(f.AsString());
+            }
+            w->EndRow();
+        };
+        // The user is the connection's, never one the client names.
+        escreve("U", QStringLiteral("select %1 from USUARIOS where PK = :PK").arg(lista), modulo_.Session()->PkUsuario);
+        escreve("C", QStringLiteral("select first 1 %1 from CONFIGURACAOCOMUM order by PK").arg(lista), -1);
+    }
+    (void)count;
+    return w->Finish();
+}
+
+int TProviderContaEmail::ApplyUpdates(const QByteArray&, int, QList<TApplyError>&) {
+    throw Exception(QStringLiteral("Este provedor não grava alterações."));
+}

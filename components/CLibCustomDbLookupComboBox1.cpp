@@ -106,7 +106,51 @@ TField* TCvCustomDbLookupComboBox1::Field() const { return ligacao_->Field(); }
 
 void TCvCustomDbLookupComboBox1::SetKeyField(const QString& Valor) { keyField_ = Valor; }
 
+void TCvCustomDbLookupComboBox1::LimpaPropriedades() {
+    CampoOrdenacao.clear();
+    keyField_.clear();
+    KeyFieldAssociado.clear();
+    keyFieldDisplay_.clear();
+    ListField.clear();
+    ListFieldDisplay.clear();
+    ListFieldLength.clear();
+    ListFieldPicture.clear();
+    ListNomeTabelas.clear();
+    sql_.clear();
+    params_.Clear();
+}
+
+void TCvCustomDbLookupComboBox1::SetCDSExplicito(TClientDataSet* Valor) {
+    if (Valor == cdsExplicito_) return;
+    if (Valor && remoteServer_) {
+        if (MensagemComponente(QStringLiteral("Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
+                                              "forma implicita seram removidas. Confirma ?"),
+                               3, 2) != 6)
+            return;
+        remoteServer_ = nullptr;
+        providerRemoto_.reset();
+        cds_->SetProvider(provider_);
+        cdsExplicito_ = Valor;
+        LimpaPropriedades();
+        return;
+    }
+    cdsExplicito_ = Valor;
+    if (Valor && (Vazio(edit_->text()) || edit_->text() == TextoVazioPicture(edit_->Picture()))) {
+        modo_ = 0;
+        if (AtivaSelect(4)) ExibeRegistro();
+    }
+}
+
 void TCvCustomDbLookupComboBox1::SetRemoteServer(TCvRemoteServer* Valor) {
+    if (cdsExplicito_) {
+        if (Valor &&
+            MensagemComponente(QStringLiteral("Atribuindo-se o RemoteServer as informações usadas para acesso ao banco de "
+                                              "forma explicita seram removidas. Confirma ?"),
+                               3, 2) != 6)
+            return;
+        LimpaPropriedades();
+        cdsExplicito_ = nullptr;
+    }
     remoteServer_ = Valor;
     providerRemoto_.reset();
     if (Valor) providerRemoto_ = std::make_unique<TRemoteDataProvider>(Valor, providerName_);
@@ -271,8 +315,114 @@ void TCvCustomDbLookupComboBox1::LeMinimoSelect() {
 }
 
 bool TCvCustomDbLookupComboBox1::AtivaSelect(int Modo) {
-    LeMinimoSelect();
-    ExecutaSelect(Modo);
+    if (!cdsExplicito_) {
+        LeMinimoSelect();
+        ExecutaSelect(Modo);
+        return true;
+    }
+    if (!cdsExplicito_->Active() && !cdsExplicito_->DataSetField() && cdsExplicito_->Provider()) cdsExplicito_->Open();
+    TField* f = Field();
+    const bool controles = !(f && f->DataSet()->ControlsDisabled()) || forcaAtualizacao_ || atribuindoChave_;
+    if (controles && cdsExplicito_->Active() && CopiaDadosExplicito(Modo != 2)) return PosicionaRegistro(Modo);
+    return false;
+}
+
+bool TCvCustomDbLookupComboBox1::CopiaDadosExplicito(bool lLinhaEmBranco) {
+    if (copiando_) return false;
+    Bandeira copia(copiando_);
+    filtroLocal_ = nullptr;
+    cds_->SetFiltered(false);
+    cds_->DisableControls();
+    bool ok = false;
+    try {
+        cds_->Close();
+        cdsExplicito_->CopyStructureTo(*cds_);
+        cds_->CreateDataSet();
+        const TBookmark marca = cdsExplicito_->GetBookmark();
+        const QString filtroAnterior = cdsExplicito_->Filter();
+        const bool filtradoAnterior = cdsExplicito_->Filtered();
+        if (!Vazio(Filtro)) {
+            cdsExplicito_->SetFilter(Filtro);
+            cdsExplicito_->SetFiltered(true);
+        }
+        for (cdsExplicito_->First(); !cdsExplicito_->Eof(); cdsExplicito_->Next()) cdsExplicito_->CopyRecordTo(*cds_);
+        if (!Vazio(Filtro)) {
+            cdsExplicito_->SetFiltered(filtradoAnterior);
+            cdsExplicito_->SetFilter(filtroAnterior);
+        }
+        if (cdsExplicito_->BookmarkValid(marca)) cdsExplicito_->GotoBookmark(marca);
+        // the list offers "nothing" as its last row
+        if (lLinhaEmBranco) {
+            cds_->Append();
+            cds_->Post();
+        }
+        ok = true;
+    } catch (...) {
+        cds_->EnableControls();
+        throw;
+    }
+    cds_->EnableControls();
+    return ok;
+}
+
+bool TCvCustomDbLookupComboBox1::FiltroLocalDaLista(TClientDataSet& ds) const {
+    if (minimoParaSelect_ <= 0) return true;
+    const QString filtro = editFiltro_ ? editFiltro_->text().toUpper() : QString();
+    if (filtro.isEmpty()) return false;
+    const QString campo = Colunas().value(grade_ && grade_->SortColumn() >= 0 ? grade_->SortColumn() : 0);
+    TField* f = ds.FindField(campo);
+    return f && f->AsString().toUpper().contains(filtro);
+}
+
+bool TCvCustomDbLookupComboBox1::PosicionaRegistro(int Modo) {
+    if (!cds_->Active()) return false;
+    modo_ = Modo;
+    if (!posicionado_ && AbreTabelaEofBof != atNone) {
+        cds_->SetIndexFieldNames(KeyFieldDisplay());
+        if (AbreTabelaEofBof == atBof) {
+            cds_->First();
+            // the blank row of the list is no record to open on
+            if (!cds_->Eof() && cds_->FieldByName(KeyFieldDisplay())->IsNull()) cds_->Next();
+        } else {
+            cds_->Last();
+            if (!cds_->Bof() && cds_->FieldByName(KeyFieldDisplay())->IsNull()) cds_->Prior();
+        }
+        temRegistro_ = !cds_->IsEmpty();
+        posicionado_ = true;
+        return true;
+    }
+    filtroLocal_ = nullptr;
+    cds_->SetFiltered(false);
+    temRegistro_ = true;
+    auto semRegistro = [this] {
+        cds_->Last();
+        cds_->Next();
+        temRegistro_ = false;
+    };
+    switch (Modo) {
+    case 1: semRegistro(); break;
+    case 2:
+    case 3:
+        if (!cdsExplicito_->Provider() && minimoParaSelect_ > 0) {
+            filtroLocal_ = [this](TClientDataSet& ds) { return FiltroLocalDaLista(ds); };
+            cds_->SetFiltered(true);
+        }
+        cds_->First();
+        temRegistro_ = !cds_->IsEmpty();
+        break;
+    case 4: {
+        TField* f = Field();
+        const QVariant chave = atribuindoChave_ ? chave_ : (f ? f->Value() : QVariant());
+        // a key that is not in the list shows nothing rather than the record under the cursor
+        if (chave.isNull() || !cds_->Locate(Vazio(keyField_) ? QStringLiteral("PK") : keyField_, chave)) semRegistro();
+        break;
+    }
+    case 5:
+        if (Vazio(edit_->text()) || !cds_->Locate(KeyFieldDisplay(), Trim(edit_->text()))) semRegistro();
+        break;
+    default: break;
+    }
+    posicionado_ = true;
     return true;
 }
 
@@ -368,6 +518,7 @@ bool TCvCustomDbLookupComboBox1::ExecutaSelect(int Modo) {
     if (ChaveVazia(Modo)) {
         // an empty key never matches: the list is emptied without asking the server
         if (cds_->Active()) cds_->EmptyDataSet();
+        temRegistro_ = false;
     } else {
         trabalho_.Assign(params_);
         const QString clausula = MontaClausula(Modo);
@@ -398,11 +549,12 @@ bool TCvCustomDbLookupComboBox1::ExecutaSelect(int Modo) {
         for (int i = 0; i < cds_->FieldCount() && !cds_->IsEmpty(); ++i)
             if (!cds_->Fields(i)->IsNull()) resultado = true;
     }
+    temRegistro_ = resultado;
     posicionado_ = true;
     return resultado;
 }
 
-bool TCvCustomDbLookupComboBox1::Encontrou() const { return cds_->Active() && !cds_->IsEmpty() && !cds_->Eof(); }
+bool TCvCustomDbLookupComboBox1::Encontrou() const { return temRegistro_ && cds_->Active() && !cds_->IsEmpty(); }
 
 // --- showing -------------------------------------------------------------------------------------
 
@@ -436,7 +588,7 @@ void TCvCustomDbLookupComboBox1::MostraAssociado(const QString& Valor) {
 }
 
 void TCvCustomDbLookupComboBox1::ExibeRegistro() {
-    if (exibindo_ || (!remoteServer_ && !provider_)) return;
+    if (exibindo_ || (!remoteServer_ && !provider_ && !cdsExplicito_)) return;
     TField* ligado = Field();
     if (ligado && ligado->DataSet()->ControlsDisabled() && !forcaAtualizacao_ && !atribuindoChave_) return;
     Bandeira exibe(exibindo_);
@@ -446,7 +598,7 @@ void TCvCustomDbLookupComboBox1::ExibeRegistro() {
         return f;
     };
     if (cds_->Active()) {
-        const bool temRegistro = !cds_->IsEmpty() && !cds_->Eof();
+        const bool temRegistro = Encontrou();
         const QString kfd = KeyFieldDisplay();
         if (!Vazio(kfd)) {
             TField* f = campo(kfd);
@@ -695,7 +847,7 @@ void TCvCustomDbLookupComboBox1::CriaLista() {
 }
 
 void TCvCustomDbLookupComboBox1::DropDown() {
-    if (Vazio(ListField) || (Vazio(ListNomeTabelas) && Vazio(sql_)) || ReadOnly()) return;
+    if (Vazio(ListField) || (Vazio(ListNomeTabelas) && Vazio(sql_) && !cdsExplicito_) || ReadOnly()) return;
     if (CanFocus()) edit_->setFocus();
     modo_ = 0;
     AtivaSelect(minimoParaSelect_ > 0 ? 1 : 2);
@@ -716,7 +868,7 @@ void TCvCustomDbLookupComboBox1::DropDown() {
     if (primeiroDrop_) {
         primeiroDrop_ = false;
         const QString ordem = Vazio(CampoOrdenacao) ? KeyFieldAssociado : CampoOrdenacao;
-        const int coluna = int(campos.indexOf(SemTabela(ordem)));
+        const int coluna = cdsExplicito_ && minimoParaSelect_ == 0 ? 0 : int(campos.indexOf(SemTabela(ordem)));
         if (coluna >= 0) grade_->OrdenaColuna(coluna);
     }
     pesquisa_.clear();
@@ -777,6 +929,8 @@ void TCvCustomDbLookupComboBox1::AplicaFiltro() {
 
 void TCvCustomDbLookupComboBox1::FechaLista(bool Confirma) {
     if (!popup_ || !popup_->isVisible()) return;
+    // the row under the grid's cursor is the choice
+    if (Confirma) temRegistro_ = cds_->Active() && !cds_->IsEmpty() && cds_->CurrentIndex() >= 0;
     if (Confirma && Encontrou()) {
         TField* f = Field();
         if (f && !ligacao_->Editando()) ligacao_->Edita();

@@ -65,6 +65,10 @@ public:
     const QString& GetSQL() const { return sql_; }
     void SetSQL(const QString& Valor);
     TParams& Params() { return params_; }
+    // An already loaded dataset used as the source instead of a query; it excludes RemoteServer.
+    // The form clears it before freeing that dataset.
+    TClientDataSet* CDSExplicito() const { return cdsExplicito_; }
+    void SetCDSExplicito(TClientDataSet* Valor);
     bool ParamCheck = true;
     bool ExibeMensagemSeVazio = false;
     QString MensagemSeVazio;
@@ -123,6 +127,8 @@ protected:
     bool Encontrou() const;
     QString ClausulaTexto() const;
     bool CampoNumerico(const QString& Campo) const;
+    bool CopiaDadosExplicito(bool lLinhaEmBranco);
+    bool PosicionaRegistro(int Modo);
 
     bool KeyDownEditAntes(int Key, Qt::KeyboardModifiers Shift) override;
     bool KeyPressEdit(QKeyEvent* e) override;
@@ -143,6 +149,8 @@ private:
     void Pesquisa(const QString& Texto);
     QStringList Colunas() const;
     void ExecutaBotao(const tBtnAdicionalEvent& Evento);
+    void LimpaPropriedades();
+    bool FiltroLocalDaLista(TClientDataSet& ds) const;
 
     std::unique_ptr<TClientDataSet> cds_;
     std::unique_ptr<TDataSource> fonte_;
@@ -150,6 +158,10 @@ private:
     std::unique_ptr<TDataProvider> providerRemoto_;
     TDataProvider* provider_ = nullptr;
     TCvRemoteServer* remoteServer_ = nullptr;
+    TClientDataSet* cdsExplicito_ = nullptr;
+    bool copiando_ = false;
+    // the own dataset stands on the record of the last query or positioning
+    bool temRegistro_ = false;
     QString providerName_ = QStringLiteral("DSPGenericoCorvane");
     QString keyField_, keyFieldDisplay_;
     QString sql_;

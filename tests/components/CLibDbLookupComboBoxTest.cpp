@@ -388,3 +388,89 @@ TEST_F(LookupTest, SomenteLeituraIgnoraAtalhos) {
 }
 
 }  // namespace
+
+namespace {
+
+class LookupExplicitoTest : public TesteComJanela {
+protected:
+    QApplication* app = GaranteAplicacao();
+    DadosMemoria d{{CampoMemoria("PK", ftInteger), CampoMemoria("FK_BANCO", ftInteger)}, {{{"PK", "1"}, {"FK_BANCO", "20"}}}};
+    DadosMemoria bancos{{CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftString, 3), CampoMemoria("NOME", ftString, 30)},
+                        {{{"PK", "10"}, {"CODIGO", "001"}, {"NOME", "Brasil"}},
+                         {{"PK", "20"}, {"CODIGO", "237"}, {"NOME", "Bradesco"}},
+                         {{"PK", "30"}, {"CODIGO", "104"}, {"NOME", "Caixa"}}}};
+    QWidget janela;
+    TCvDbLookupComboBox* combo = nullptr;
+    QLineEdit* nome = nullptr;
+    QLineEdit* depois = nullptr;
+
+    void Monta() {
+        auto* l = new QVBoxLayout(&janela);
+        combo = new TCvDbLookupComboBox(&janela);
+        nome = new QLineEdit(&janela);
+        depois = new QLineEdit(&janela);
+        l->addWidget(combo);
+        l->addWidget(nome);
+        l->addWidget(depois);
+        combo->SetKeyField(QStringLiteral("PK"));
+        combo->SetKeyFieldDisplay(QStringLiteral("CODIGO"));
+        combo->KeyFieldAssociado = QStringLiteral("NOME");
+        combo->ListField = QStringLiteral("CODIGO;NOME");
+        combo->ListFieldLength = QStringLiteral("40;150");
+        combo->SetEditAssociado(nome);
+        d.ds.Edit();
+        combo->SetDataSource(&d.fonte);
+        combo->SetDataField(QStringLiteral("FK_BANCO"));
+        combo->SetCDSExplicito(&bancos.ds);
+        MostraJanela(janela);
+    }
+};
+
+TEST_F(LookupExplicitoTest, MostraEValidaPeloConjuntoCarregado) {
+    Monta();
+    EXPECT_EQ(combo->Text(), QStringLiteral("237"));
+    EXPECT_EQ(nome->text(), QStringLiteral("Bradesco"));
+    combo->SetFocus();
+    combo->Edit()->setText(QStringLiteral("104"));
+    QTest::keyClick(combo->Edit(), Qt::Key_Return);
+    EXPECT_EQ(d.ds.FieldByName(u"FK_BANCO")->AsString(), QStringLiteral("30"));
+    EXPECT_EQ(nome->text(), QStringLiteral("Caixa"));
+    MensagensCapturadas msgs;
+    combo->SetFocus();
+    combo->Edit()->setText(QStringLiteral("999"));
+    QTest::keyClick(combo->Edit(), Qt::Key_Return);
+    ASSERT_EQ(msgs.Textos.size(), 1);
+    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Valor inválido para o campo."));
+    // the loaded dataset keeps its own position
+    EXPECT_EQ(bancos.ds.RecNo(), 1);
+}
+
+TEST_F(LookupExplicitoTest, ListaDoConjuntoComFiltroDoFormulario) {
+    Monta();
+    combo->Filtro = QStringLiteral("PK > 10");
+    combo->DropDown();
+    ASSERT_TRUE(combo->Popup());
+    EXPECT_EQ(combo->DataSetLookup()->RecordCount(), 2);
+    QTest::keyClick(combo->Grade(), Qt::Key_1);
+    EXPECT_EQ(combo->DataSetLookup()->FieldByName(u"NOME")->AsString(), QStringLiteral("Caixa"));
+    QTest::keyClick(combo->Grade(), Qt::Key_Return);
+    EXPECT_EQ(d.ds.FieldByName(u"FK_BANCO")->AsString(), QStringLiteral("30"));
+    EXPECT_EQ(bancos.ds.Filtered(), false);
+}
+
+TEST_F(LookupExplicitoTest, AbreNoMenorCodigo) {
+    auto* l = new QVBoxLayout(&janela);
+    combo = new TCvDbLookupComboBox(&janela);
+    l->addWidget(combo);
+    combo->SetKeyField(QStringLiteral("PK"));
+    combo->SetKeyFieldDisplay(QStringLiteral("CODIGO"));
+    combo->AbreTabelaEofBof = atBof;
+    combo->SetCDSExplicito(&bancos.ds);
+    EXPECT_EQ(combo->Text(), QStringLiteral("001"));
+    combo->AbreTabelaEofBof = atEof;
+    combo->SetText(QString());
+    combo->ReabreTabelaEofBof();
+    EXPECT_EQ(combo->Text(), QStringLiteral("237"));
+}
+
+}  // namespace

@@ -1,12 +1,109 @@
 #include "framework/LibAmbiente.h"
 
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibFuncoesClient.h"
+#include "platform/core/IniFile.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Params.h"
+
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
 
 TCvAmbiente::TCvAmbiente() {
     const QDate hoje = QDate::currentDate();
     Dia = uint8_t(hoje.day());
     Mes = uint8_t(hoje.month());
     Ano = uint16_t(hoje.year());
+}
+
+void TCvAmbiente::SetPkEmpresa(int Pk) {
+    if (Pk == PkEmpresa) return;
+    PkEmpresa = Pk;
+    GravaEmpresaSelecionada();
+    CarregaDadosEmpresa();
+}
+
+void TCvAmbiente::GravaEmpresaSelecionada() {
+    GravaIniClient(QStringLiteral("EmpresaSelecionada"), QString::number(PkEmpresa));
+}
+
+void TCvAmbiente::GravaIniClient(const QString& Chave, const QString& Valor) {
+    if (!Ambiente) return;
+    QString arquivo = ArquivoIni;
+    if (QFileInfo(arquivo).isRelative()) {
+        const QString pasta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+        arquivo = QDir(pasta).filePath(arquivo);
+    }
+    TIniFile ini(arquivo);
+    ini.WriteString(QStringLiteral("Client"), Chave, Valor);
+}
+
+void TCvAmbiente::SetEnvioEmailOutLook(bool lValor) {
+    EnvioEmailOutLook = lValor;
+    GravaIniClient(QStringLiteral("EnvioEmailOutLook"), lValor ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+void TCvAmbiente::SetExtensaoRelatorio(const QString& Valor) {
+    ExtensaoRelatorio = Valor;
+    GravaIniClient(QStringLiteral("ExtensaoRelatorio"), Valor);
+}
+
+void TCvAmbiente::CarregaDadosEmpresa() {
+    if (!RemoteServer) return;
+    auto ds = CriaConsultaGenerica(QStringLiteral("Select Pk, Codigo, Nome, NomeReduz, CNPJ, FK_GrupoEmpresas, "
+                                                  "FK_Imagens, FK_Estados from Empresas where PK = ") +
+                                   QString::number(PkEmpresa));
+    ds->SetRemoteServer(RemoteServer);
+    ds->Open();
+    // A key without a row reads as 0: no company is selected then (and 0 is written).
+    SetPkEmpresa(ds->FieldByName(u"Pk")->AsInteger());
+    CodigoEmpresa = ds->FieldByName(u"Codigo")->AsInteger();
+    NomeEmpresa = ds->FieldByName(u"Nome")->AsString();
+    NomeReduzEmpresa = ds->FieldByName(u"NomeReduz")->AsString();
+    CnpjEmpresa = ds->FieldByName(u"CNPJ")->AsString();
+    PkGrupoEmpresas = ds->FieldByName(u"FK_GrupoEmpresas")->AsInteger();
+    PkImagemEmpresa = ds->FieldByName(u"FK_Imagens")->AsInteger();
+    PkEstadoEmpresa = ds->FieldByName(u"FK_Estados")->AsInteger();
+}
+
+void TCvAmbiente::EncerraSistema() {
+    Terminando = true;
+    QCoreApplication::quit();
+}
+
+void TCvAmbiente::ApplicationDeactivate() {
+    QWidget* ativa = QApplication::activeWindow();
+    if (!ativa || !ativa->isMinimized()) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->showMinimized();
+}
+
+void TCvAmbiente::ApplicationRestore() {
+    QWidget* ativa = QApplication::activeWindow();
+    if (!ativa) return;
+    ativa->showNormal();
+    ativa->raise();
+    ativa->activateWindow();
+}
+
+void TCvAmbiente::SetParamEmpresa(TParams& Params, const QString& NomeParamEmpresa,
+                                  const QString& NomeParamGrupo) const {
+    if (PkGrupoEmpresas != 0)
+        Params.ParamByName(NomeParamGrupo).SetAsInteger(PkGrupoEmpresas);
+    else
+        Params.ParamByName(NomeParamEmpresa).SetAsInteger(PkEmpresa);
+}
+
+void TCvAmbiente::SetFieldEmpresa(TClientDataSet& DataSet, const QString& NomeCampoEmpresa,
+                                  const QString& NomeCampoGrupo) const {
+    if (PkGrupoEmpresas != 0)
+        DataSet.FieldByName(NomeCampoGrupo)->SetAsInteger(PkGrupoEmpresas);
+    else
+        DataSet.FieldByName(NomeCampoEmpresa)->SetAsInteger(PkEmpresa);
 }
 
 namespace {

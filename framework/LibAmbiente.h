@@ -6,6 +6,8 @@
 #include <memory>
 
 class TCvRemoteServer;  // the framework connection that generic queries use
+class TParams;
+class TClientDataSet;
 
 class TCvAmbiente {
 public:
@@ -37,6 +39,31 @@ public:
     TCvRemoteServer* RemoteServer = nullptr;
     bool ImpressaoCancelada = false;
     bool Terminando = false;
+
+    // Selects a company: nothing when it is the selected one; otherwise keeps the key, writes it
+    // to the configuration file and loads the company's row.
+    void SetPkEmpresa(int Pk);
+    // [Client] EmpresaSelecionada := PkEmpresa.
+    void GravaEmpresaSelecionada();
+    // Writes Valor under [Client] Chave of ArquivoIni in the program's folder (an absolute
+    // ArquivoIni is used as it is). A write failure passes as EIniFileException.
+    void GravaIniClient(const QString& Chave, const QString& Valor);
+    void SetEnvioEmailOutLook(bool lValor);
+    void SetExtensaoRelatorio(const QString& Valor);
+    // The selected company's row through the generic provider; a key without a row selects no
+    // company (0). Nothing without a connection. Server errors pass to the caller.
+    void CarregaDadosEmpresa();
+    // Terminando := True and a quit request to the application (code after the call still runs).
+    void EncerraSistema();
+    // The active form minimised minimises the whole application.
+    void ApplicationDeactivate();
+    // The active form back to its normal size, in front.
+    void ApplicationRestore();
+    // The company group's key into NomeParamGrupo when the company has a group; otherwise the
+    // company's key into NomeParamEmpresa. The other parameter is left alone.
+    void SetParamEmpresa(TParams& Params, const QString& NomeParamEmpresa, const QString& NomeParamGrupo) const;
+    void SetFieldEmpresa(TClientDataSet& DataSet, const QString& NomeCampoEmpresa,
+                         const QString& NomeCampoGrupo) const;
 };
 
 // Created before any form exists and kept for the whole run.

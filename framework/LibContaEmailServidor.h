@@ -1,0 +1,22 @@
+#pragma once
+// The mail form's accounts as the application server hands them over: the logged-in user's own
+// and the common configuration's, passwords already in clear (the server decrypts them and never
+// gives one user another's).
+#include "framework/FLibEmailDireto.h"
+
+class TCvRemoteServer;
+
+class TProvedorContaEmailServidor : public TProvedorContaEmail {
+public:
+    // Without a server, Ambiente->RemoteServer at each call.
+    explicit TProvedorContaEmailServidor(TCvRemoteServer* Servidor = nullptr) : servidor_(Servidor) {}
+    std::optional<TContaEmail> ContaUsuario() override { return Conta(QStringLiteral("U")); }
+    std::optional<TContaEmail> ContaConfiguracaoComum() override { return Conta(QStringLiteral("C")); }
+
+private:
+    std::optional<TContaEmail> Conta(const QString& Origem);
+    TCvRemoteServer* servidor_;
+};
+
+// Makes the server-backed provider the mail form's (DefineProvedorContaEmail).
+void DefineProvedorContaEmailServidor();

@@ -18,6 +18,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // an editable combo types into its own line edit: its navigation keys come here
+    void childEvent(QChildEvent* e) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     TCorvaneProp* corvane_;

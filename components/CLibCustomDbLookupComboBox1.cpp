@@ -850,6 +850,7 @@ void TCvCustomDbLookupComboBox1::DropDown() {
     if (Vazio(ListField) || (Vazio(ListNomeTabelas) && Vazio(sql_) && !cdsExplicito_) || ReadOnly()) return;
     if (CanFocus()) edit_->setFocus();
     modo_ = 0;
+    if (!cdsExplicito_) LeMinimoSelect();
     AtivaSelect(minimoParaSelect_ > 0 ? 1 : 2);
     if (!popup_) CriaLista();
     // titles, widths and display formats of the columns

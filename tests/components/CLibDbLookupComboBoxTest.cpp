@@ -34,6 +34,13 @@ public:
         Pedido p{sql, {}};
         for (const TParam& x : params) p.params << x.Name() + QLatin1Char('=') + x.Value().toString();
         Pedidos.push_back(p);
+        if (sql.contains(QLatin1String("From Lookups"))) {
+            TPacketWriter m({Campo("MINIMOSELECT", ftInteger)});
+            m.BeginRow();
+            m.WriteInteger(3);
+            m.EndRow();
+            return m.Finish();
+        }
         TPacketWriter w({Campo("PK", ftInteger), Campo("CODIGO", ftInteger), Campo("NOME", ftString, 40)}, metadataOnly);
         if (metadataOnly) return w.Finish();
         for (const Cliente& c : kClientes) {
@@ -361,6 +368,22 @@ TEST_F(LookupTest, FiltroDaListaComMinimo) {
     combo->EditFiltro()->setText(QStringLiteral("zzz"));
     combo->AplicaFiltro();
     EXPECT_EQ(msgs.Textos.last(), QStringLiteral("Nenhuma ocorrência encontrada."));
+    combo->FechaLista(false);
+}
+
+TEST_F(LookupTest, MinimoLidoDaTabelaLookups) {
+    Monta(false);
+    combo->TabelaMinimoSelect = QStringLiteral("Clientes'");
+    provedor.Pedidos.clear();
+    combo->DropDown();
+    ASSERT_GE(provedor.Pedidos.size(), 2u);
+    EXPECT_EQ(provedor.Pedidos[0].sql,
+              QStringLiteral("Select MinimoSelect From Lookups Where Upper(NomeCadastro) = 'CLIENTES'''"));
+    EXPECT_EQ(combo->MinimoParaSelect(), 3);
+    // with a minimum the list opens empty
+    EXPECT_EQ(provedor.Pedidos[1].sql.toStdString(),
+              "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and 1 <> 1 Order By C.NOME");
+    ASSERT_TRUE(combo->EditFiltro());
     combo->FechaLista(false);
 }
 

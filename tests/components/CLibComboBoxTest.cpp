@@ -1,0 +1,53 @@
+#include "AplicacaoTeste.h"
+#include "components/CLibComboBox.h"
+#include "components/CLibGroupBox.h"
+#include "components/CLibListBox.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+class ComboBoxTest : public TesteComJanela {};
+
+TEST_F(ComboBoxTest, EnterVaiParaOProximoSemInserir) {
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* combo = new TCvComboBox(&janela);
+    combo->setEditable(true);
+    auto* depois = new QLineEdit(&janela);
+    l->addWidget(combo);
+    l->addWidget(depois);
+    MostraJanela(janela);
+    combo->setFocus();
+    QTest::keyClicks(combo, QStringLiteral("ab"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_TRUE(depois->hasFocus());
+    EXPECT_EQ(combo->count(), 0);  // Enter did not add the text as an item
+    EXPECT_EQ(combo->currentText(), QStringLiteral("ab"));
+}
+
+TEST_F(ComboBoxTest, ListBoxEnterNavegaSetasNao) {
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* lista = new TCvListBox(&janela);
+    lista->addItems({QStringLiteral("um"), QStringLiteral("dois")});
+    lista->setCurrentRow(0);
+    auto* depois = new QLineEdit(&janela);
+    l->addWidget(lista);
+    l->addWidget(depois);
+    MostraJanela(janela);
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_Down);
+    EXPECT_TRUE(lista->hasFocus());  // the arrows move inside the list
+    EXPECT_EQ(lista->currentRow(), 1);
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_TRUE(depois->hasFocus());
+}
+
+TEST_F(ComboBoxTest, GroupBoxSemCorDeFoco) {
+    TCvGroupBox g;
+    EXPECT_FALSE(g.Corvane()->UsaCorFoco);
+}
+
+}  // namespace

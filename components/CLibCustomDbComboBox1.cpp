@@ -163,6 +163,7 @@ void TCvCustomDbComboBox1::resizeEvent(QResizeEvent* e) {
 
 void TCvCustomDbComboBox1::CriaLista() {
     popup_ = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
+    popup_->installEventFilter(this);
     auto* l = new QVBoxLayout(popup_);
     l->setContentsMargins(0, 0, 0, 0);
     lista_ = new QListWidget(popup_);
@@ -226,7 +227,9 @@ void TCvCustomDbComboBox1::FechaLista(bool Confirma) {
             Atualiza();
         }
     }
+    fechando_ = true;
     popup_->hide();
+    fechando_ = false;
     if (CanFocus()) edit_->setFocus();
     if (OnCloseUp) OnCloseUp(this);
 }
@@ -289,6 +292,11 @@ bool TCvCustomDbComboBox1::TeclaLista(QKeyEvent* e) {
 }
 
 bool TCvCustomDbComboBox1::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == popup_ && Evento->type() == QEvent::Hide && !fechando_) {
+        // the list closed by a click elsewhere: a cancel
+        if (OnCloseUp) OnCloseUp(this);
+        return false;
+    }
     if (Objeto == lista_ && Evento->type() == QEvent::KeyPress) return TeclaLista(static_cast<QKeyEvent*>(Evento));
     return TCvCustomDbComboBox::eventFilter(Objeto, Evento);
 }

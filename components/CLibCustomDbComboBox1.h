@@ -88,4 +88,5 @@ private:
     int dropDownCount_ = 8;
     int itemHeight_ = 13;
     QString pesquisa_;
+    bool fechando_ = false;
 };

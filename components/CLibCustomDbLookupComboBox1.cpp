@@ -4,6 +4,7 @@
 #include "components/CLibCustomDbEdit.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibStatusBar.h"
+#include "components/LibFuncoesControls.h"
 #include "components/LibFuncoesEditChar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibFuncoes.h"
@@ -799,6 +800,7 @@ QStringList TCvCustomDbLookupComboBox1::Colunas() const {
 
 void TCvCustomDbLookupComboBox1::CriaLista() {
     popup_ = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
+    popup_->installEventFilter(this);
     auto* l = new QVBoxLayout(popup_);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
@@ -882,6 +884,8 @@ void TCvCustomDbLookupComboBox1::DropDown() {
     if (minimoParaSelect_ > 0)
         status += QStringLiteral("  -  Informe no mínimo ") + QString::number(minimoParaSelect_) +
                   QStringLiteral(" caracteres para a pesquisa");
+    if (QWidget* form = PegaFormOwner(this, false))
+        if (auto* barra = BuscaComponente<TCvStatusBar>(form)) mensagemStatusSalva_ = barra->Mensagem();
     MostraMensagemStatus(status, this);
     PosicionaLista();
     popup_->show();
@@ -941,10 +945,13 @@ void TCvCustomDbLookupComboBox1::FechaLista(bool Confirma) {
         modo_ = 0;
         AtivaSelect(1);
     }
-    popup_->hide();
+    {
+        Bandeira fecha(fechando_);
+        popup_->hide();
+    }
     if (CanFocus()) edit_->setFocus();
     if (OnCloseUp) OnCloseUp(this);
-    MostraMensagemStatus(QString(), this);
+    MostraMensagemStatus(mensagemStatusSalva_, this);
 }
 
 void TCvCustomDbLookupComboBox1::Pesquisa(const QString& Texto) {
@@ -1036,6 +1043,15 @@ bool TCvCustomDbLookupComboBox1::TeclaGrade(QKeyEvent* e) {
 }
 
 bool TCvCustomDbLookupComboBox1::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == popup_ && Evento->type() == QEvent::Hide && !fechando_) {
+        // the list closed by a click elsewhere: a cancel
+        Bandeira fecha(fechando_);
+        modo_ = 0;
+        AtivaSelect(1);
+        if (OnCloseUp) OnCloseUp(this);
+        MostraMensagemStatus(mensagemStatusSalva_, this);
+        return false;
+    }
     if (Objeto == grade_ && Evento->type() == QEvent::KeyPress) return TeclaGrade(static_cast<QKeyEvent*>(Evento));
     if (Objeto == editFiltro_ && Evento->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(Evento);

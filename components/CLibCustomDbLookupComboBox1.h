@@ -195,4 +195,5 @@ private:
     QLineEdit* editFiltro_ = nullptr;
     QPushButton* btnFiltro_ = nullptr;
     QString pesquisa_;
+    bool fechando_ = false;
 };

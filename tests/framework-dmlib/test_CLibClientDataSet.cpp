@@ -1,0 +1,347 @@
+#include "RemoteTestSupport.h"
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibFuncoesClient.h"
+#include "framework/LibRespostaDialogo.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/IniFile.h"
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace remotetest;
+
+namespace {
+
+QApplication& App() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nome[] = "test_framework_dmlib";
+    static char* argv[] = {nome, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The server with DMLib as the framework connection of Ambiente, and the dialogs answered by
+// script (every question recorded).
+class ClienteDMLib : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        s_ = std::make_unique<TServidorLumetra>();
+        lib_.ParentConnection = &s_->Conexao();
+        lib_.ChildName = QStringLiteral("DMLib");
+        Ambiente->RemoteServer = &lib_;
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+            Perguntas.append(p.Texto);
+            return Resposta;
+        });
+    }
+    void TearDown() override {
+        DefineRespondedorDialogo(nullptr);
+        TCvClientDataSet::DefineIntervaloRetentativa(200);
+        Ambiente->RemoteServer = nullptr;
+        lib_.Close();
+        s_.reset();
+    }
+    // A second client with its own attachment to the database.
+    std::unique_ptr<TCvSocketConnection> OutraConexao() const {
+        auto c = std::make_unique<TCvSocketConnection>();
+        c->Address = QStringLiteral("127.0.0.1");
+        c->Port = s_->Porta();
+        c->ServerName = QStringLiteral("ServerLumetra.rDmLumetra");
+        c->ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
+        c->Tls.TrustedCertificateFile = Certificate().Cert;
+        c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+        return c;
+    }
+    // The bank of key `pk` through dspBancos of `modulo`.
+    static void AbreBanco(TCvClientDataSet& ds, TCvRemoteServer& modulo, int pk) {
+        ds.SetRemoteServer(&modulo);
+        ds.SetProviderName(QStringLiteral("dspBancos"));
+        ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(pk);
+        ds.Open();
+    }
+    static void Navega(TCvClientDataSet& ds, TCvRemoteServer& modulo) {
+        ds.SetRemoteServer(&modulo);
+        ds.SetProviderName(QStringLiteral("DSPNAVEGA"));
+        for (const char* n : {"TipoSelect", "TipoSelect", "TipoSelect", "PK", "TipoSelect"})
+            ds.Params().CreateParam(ftInteger, QString::fromLatin1(n));
+    }
+    std::unique_ptr<TServidorLumetra> s_;
+    TCvSharedConnection lib_;
+    QStringList Perguntas;
+    std::optional<int> Resposta; // nothing: the dialog would show (a test failure)
+};
+
+TEST_F(ClienteDMLib, LockConflictThatClearsAfterThreeRetriesAppliesSilently) {
+    // The other client changes the bank inside a transaction it keeps open.
+    auto outra = OutraConexao();
+    TCvSharedConnection modB;
+    modB.ParentConnection = outra.get();
+    modB.ChildName = QStringLiteral("DmCadBancos");
+    TCvClientDataSet b(QStringLiteral("cdsB"));
+    AbreBanco(b, modB, 1);
+    b.IniciaTransacao();
+    b.Edit();
+    b.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("ITAU B"));
+    b.Post();
+    ASSERT_EQ(b.ApplyUpdates(0), 0);
+
+    TCvClientDataSet a(QStringLiteral("cdsA"));
+    int conflitos = 0;
+    QList<int> codigos;
+    a.OnReconcileError = [&](TClientDataSet&, EReconcileError& e, TUpdateKind, TReconcileAction&) {
+        codigos.append(e.ErrorCode());
+        // The other client commits during the third retry's wait.
+        if (++conflitos == 3) b.CommitTransacao();
+    };
+    AbreBanco(a, s_->Modulo(), 1);
+    a.Edit();
+    a.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("ITAU A"));
+    a.Post();
+    EXPECT_EQ(a.ApplyUpdates(0), 0);
+    EXPECT_EQ(conflitos, 3);
+    EXPECT_TRUE(Perguntas.isEmpty()) << Perguntas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(a.ChangeCount(), 0);
+    EXPECT_EQ(s_->Conta("select count(*) from BANCOS where PK = 1 and DESCRICAO = 'ITAU A'"), 1);
+    for (int c : codigos)
+        EXPECT_TRUE(EhErroTravamento(c, 0)) << c;
+}
+
+TEST_F(ClienteDMLib, LockConflictThatPersistsAsksAndGivesUpOnNao) {
+    TCvClientDataSet::DefineIntervaloRetentativa(1);
+    auto outra = OutraConexao();
+    TCvSharedConnection modB;
+    modB.ParentConnection = outra.get();
+    modB.ChildName = QStringLiteral("DmCadBancos");
+    TCvClientDataSet b(QStringLiteral("cdsB"));
+    AbreBanco(b, modB, 2);
+    b.IniciaTransacao();
+    b.Edit();
+    b.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("BB B"));
+    b.Post();
+    ASSERT_EQ(b.ApplyUpdates(0), 0);
+
+    TCvClientDataSet a(QStringLiteral("cdsA"));
+    int conflitos = 0;
+    a.OnReconcileError = [&](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction&) { ++conflitos; };
+    AbreBanco(a, s_->Modulo(), 2);
+    a.Edit();
+    a.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("BB A"));
+    a.Post();
+    Resposta = 7; // Não
+    EXPECT_EQ(a.ApplyUpdates(0), 1);
+    EXPECT_EQ(Perguntas, QStringList{QStringLiteral("Erro no travamento das tabelas. Tentar novamente ?")});
+    EXPECT_EQ(conflitos, 16); // the first attempt and 15 retries, then the question
+    EXPECT_EQ(a.ChangeCount(), 1); // the change is still pending
+    b.RollBackTransacao();
+}
+
+TEST_F(ClienteDMLib, DuplicateKeyAndForeignKeyMessagesNameFieldAndTables) {
+    struct Case {
+        const char* caso;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {"chave", "Campo(s): CODIGOBANCO já cadastrado.\rTabela: BANCOS"},
+        {"insercao", "Operação não realizada.\r\rErro de relacionamento entre as tabelas \"AGENCIAS\" e \"BANCOS\""},
+        {"exclusao", "Exclusão não realizada.\r\rExistem registros na Tabela de \"AGENCIAS\", \rrelacionados a este "
+                     "registro da Tabela de \"BANCOS\""},
+    };
+    for (const auto& c : cases) {
+        TCvClientDataSet ds(QString::fromLatin1(c.caso));
+        const QString caso = QString::fromLatin1(c.caso);
+        if (caso == QLatin1String("chave")) {
+            AbreBanco(ds, s_->Modulo(), 0);
+            ds.Append();
+            ds.FieldByName(u"PK")->SetAsInteger(40);
+            ds.FieldByName(u"CODIGOBANCO")->SetAsInteger(341); // Itaú's code again
+            ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("OUTRO"));
+            ds.Post();
+        } else if (caso == QLatin1String("insercao")) {
+            ds.SetRemoteServer(&s_->Modulo());
+            ds.SetProviderName(QStringLiteral("dspAgencias"));
+            ds.Open();
+            ds.Append();
+            ds.FieldByName(u"PK")->SetAsInteger(40);
+            ds.FieldByName(u"FK_BANCOS")->SetAsInteger(999);
+            ds.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("SEM BANCO"));
+            ds.Post();
+        } else {
+            Navega(ds, s_->Modulo());
+            ASSERT_TRUE(ds.AbreTipoSelect(maPorPk, 1, false));
+            ds.Delete(); // Itaú has agencies
+        }
+        try {
+            ds.ApplyUpdates(0);
+            ADD_FAILURE() << c.caso << ": sem erro";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.esperado)) << c.caso;
+        }
+        EXPECT_EQ(ds.ChangeCount(), 1) << c.caso;
+    }
+}
+
+TEST_F(ClienteDMLib, AbreTipoSelectByModeWithFallbackToTheLast) {
+    struct Case {
+        TModoAbertura modo;
+        int pk;
+        bool ultimoSeVazio;
+        int esperado; // PK of the row opened, 0 for none
+    };
+    const Case cases[] = {
+        {maPrimeiro, 0, false, 2},   // lowest CODIGOBANCO: 1
+        {maUltimo, 0, false, 1},     // highest: 341
+        {maPorPk, 3, false, 3},
+        {maPorPk, 99, true, 1},      // a key that is gone: the last record
+        {maPorPk, 99, false, 0},
+        {maPkOuUltimo, 0, false, 1},
+        {maPkOuUltimo, 2, false, 2},
+    };
+    for (const auto& c : cases) {
+        TCvClientDataSet ds(QStringLiteral("cdsNavega"));
+        Navega(ds, s_->Modulo());
+        EXPECT_TRUE(ds.AbreTipoSelect(c.modo, c.pk, c.ultimoSeVazio));
+        EXPECT_EQ(ds.PegaPk(), c.esperado) << int(c.modo) << " " << c.pk;
+    }
+    TCvClientDataSet todos(QStringLiteral("cdsTodos"));
+    Navega(todos, s_->Modulo());
+    todos.AbreTipoSelect(maTodos, 0, false);
+    EXPECT_EQ(todos.RecordCount(), 3);
+}
+
+TEST_F(ClienteDMLib, ApplyUpdatesTransacaoCommitsOrRollsBackMasterAndDetailsTogether) {
+    struct Case {
+        int pkAgencia; // 10 exists already: the detail fails
+        bool gravou;
+    };
+    const Case cases[] = {{10, false}, {60, true}};
+    for (const auto& c : cases) {
+        TCvClientDataSet mestre(QStringLiteral("cdsBancos"));
+        AbreBanco(mestre, s_->Modulo(), 0);
+        mestre.Append();
+        mestre.FieldByName(u"PK")->SetAsInteger(50);
+        mestre.FieldByName(u"CODIGOBANCO")->SetAsInteger(104);
+        mestre.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("CAIXA"));
+        mestre.Post();
+        TCvClientDataSet detalhe(QStringLiteral("cdsAgencias"));
+        detalhe.SetRemoteServer(&s_->Modulo());
+        detalhe.SetProviderName(QStringLiteral("dspAgencias"));
+        detalhe.Open();
+        detalhe.Append();
+        detalhe.FieldByName(u"PK")->SetAsInteger(c.pkAgencia);
+        detalhe.FieldByName(u"FK_BANCOS")->SetAsInteger(50);
+        detalhe.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("NOVA"));
+        detalhe.Post();
+        int rollbacks = 0, commits = 0;
+        mestre.OnAfterRollBack = [&](TCvClientDataSet&, bool) { ++rollbacks; };
+        mestre.OnAfterCommit = [&](TCvClientDataSet&) { ++commits; };
+        if (c.gravou) {
+            EXPECT_TRUE(mestre.ApplyUpdatesTransacao({&detalhe}));
+        } else {
+            EXPECT_THROW(mestre.ApplyUpdatesTransacao({&detalhe}), Exception);
+        }
+        EXPECT_EQ(commits, c.gravou ? 1 : 0);
+        EXPECT_EQ(rollbacks, c.gravou ? 0 : 1);
+        EXPECT_EQ(s_->Conta("select count(*) from BANCOS where PK = 50"), c.gravou ? 1 : 0) << c.pkAgencia;
+        EXPECT_EQ(s_->Conta("select count(*) from AGENCIAS where FK_BANCOS = 50"), c.gravou ? 1 : 0);
+    }
+}
+
+TEST_F(ClienteDMLib, LeGeneratorGoesPast32Bits) {
+    auto salto = CriaConsultaGenerica(QStringLiteral("select gen_id(GEN_TESTE, 2147483646) from RDB$DATABASE"));
+    salto->Open();
+    EXPECT_EQ(salto->Fields(0)->AsLargeInt(), 2147483646);
+    EXPECT_EQ(LeGenerator(QStringLiteral("gen_teste")), 2147483647);
+    EXPECT_EQ(LeGenerator(QStringLiteral("GEN_TESTE")), int64_t(2147483648));
+    try {
+        LeGenerator(QStringLiteral("gen_teste; drop"));
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Erro ao tentar ler generator gen_teste; drop"));
+    }
+}
+
+TEST_F(ClienteDMLib, ExisteRegistroBindsTheTypedValue) {
+    QStringList valores;
+    EXPECT_TRUE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("PK"), QStringLiteral(" 1 "), QString(),
+                               QStringLiteral("PK;DESCRICAO"), &valores, false));
+    EXPECT_EQ(valores, (QStringList{QStringLiteral("1"), QStringLiteral("ITAU")}));
+    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("PK"), QStringLiteral("1"),
+                                QStringLiteral("CODIGOBANCO = 1"), QString(), &valores, false));
+    EXPECT_TRUE(valores.isEmpty());
+    // No digit and not asked to search empty values: no query.
+    EXPECT_FALSE(ExisteRegistro(QStringLiteral("TABELA_QUE_NAO_EXISTE"), QStringLiteral("X"), QStringLiteral("abc"),
+                                QString(), QString(), nullptr, false));
+    // Typed text stays a value: a quote neither breaks the query nor widens it.
+    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"), QStringLiteral("X' or '1'='1"),
+                                QString(), QString(), nullptr, true));
+    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"), QStringLiteral("D'AVILA"),
+                                QString(), QString(), nullptr, true));
+    EXPECT_TRUE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"), QStringLiteral("BRADESCO"),
+                               QString(), QString(), nullptr, true));
+}
+
+TEST_F(ClienteDMLib, HolidaysReadTheDateDayFirst) {
+    struct Case {
+        int dia, mes;
+        bool feriado;
+    };
+    // Days 1 to 12: the day and the month swapped would be another valid date.
+    const Case cases[] = {
+        {1, 5, true},   {5, 1, false}, {7, 9, true},  {9, 7, false}, {12, 10, true},
+        {10, 12, false}, {2, 11, true}, {11, 2, false}, {1, 1, true},  {3, 3, false},
+    };
+    for (const auto& c : cases) {
+        const TDateTime data = EncodeDate(2025, c.mes, c.dia);
+        EXPECT_EQ(EhFeriadoEmpresa(0, data), c.feriado) << c.dia << "/" << c.mes;
+        EXPECT_EQ(EhFeriadoEntidade(0, data), c.feriado) << c.dia << "/" << c.mes;
+    }
+}
+
+TEST_F(ClienteDMLib, CompanyOfTheEnvironmentAndItsConfiguration) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Lumetra.ini"));
+    TCvAmbiente a;
+    a.ArquivoIni = ini;
+    a.RemoteServer = &lib_;
+    // A stored company that no longer exists: no company, and 0 written back.
+    a.SetPkEmpresa(77);
+    EXPECT_EQ(a.PkEmpresa, 0);
+    EXPECT_EQ(TIniFile(ini).ReadString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString()),
+              QStringLiteral("0"));
+    // The same company again writes nothing.
+    TIniFile(ini).WriteString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QStringLiteral("x"));
+    a.SetPkEmpresa(0);
+    EXPECT_EQ(TIniFile(ini).ReadString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString()),
+              QStringLiteral("x"));
+    a.SetEnvioEmailOutLook(true);
+    a.SetExtensaoRelatorio(QStringLiteral("PDF"));
+    TIniFile lido(ini);
+    EXPECT_EQ(lido.ReadString(QStringLiteral("Client"), QStringLiteral("EnvioEmailOutLook"), QString()), QStringLiteral("S"));
+    EXPECT_EQ(lido.ReadString(QStringLiteral("Client"), QStringLiteral("ExtensaoRelatorio"), QString()), QStringLiteral("PDF"));
+}
+
+TEST(AmbienteEmpresa, GroupParameterOnlyWhenTheCompanyHasAGroup) {
+    struct Case {
+        int empresa, grupo;
+        QVariant esperadoEmpresa, esperadoGrupo;
+    };
+    const Case cases[] = {{5, 9, QVariant(), 9}, {5, 0, 5, QVariant()}};
+    for (const auto& c : cases) {
+        TCvAmbiente a;
+        a.PkEmpresa = c.empresa;
+        a.PkGrupoEmpresas = c.grupo;
+        TParams p;
+        p.CreateParam(ftInteger, QStringLiteral("FK_EMPRESAS"));
+        p.CreateParam(ftInteger, QStringLiteral("FK_GRUPOEMPRESAS"));
+        a.SetParamEmpresa(p, QStringLiteral("FK_EMPRESAS"), QStringLiteral("FK_GRUPOEMPRESAS"));
+        EXPECT_EQ(p.ParamByName(u"FK_EMPRESAS").IsNull(), !c.esperadoEmpresa.isValid());
+        EXPECT_EQ(p.ParamByName(u"FK_GRUPOEMPRESAS").IsNull(), !c.esperadoGrupo.isValid());
+        if (c.esperadoEmpresa.isValid()) EXPECT_EQ(p.ParamByName(u"FK_EMPRESAS").AsInteger(), c.esperadoEmpresa.toInt());
+        if (c.esperadoGrupo.isValid()) EXPECT_EQ(p.ParamByName(u"FK_GRUPOEMPRESAS").AsInteger(), c.esperadoGrupo.toInt());
+    }
+}
+
+} // namespace

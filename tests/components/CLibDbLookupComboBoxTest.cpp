@@ -497,3 +497,55 @@ TEST_F(LookupExplicitoTest, AbreNoMenorCodigo) {
 }
 
 }  // namespace
+
+#include "platform/remote/RemoteDataProvider.h"
+
+namespace {
+
+class LookupConexaoTest : public TesteComJanela {};
+
+TEST_F(LookupConexaoTest, ConjuntoProprioNoProvedorGenericoDaConexao) {
+    TCvSocketConnection conexao;
+    TCvDbLookupComboBox combo;
+    combo.SetRemoteServer(&conexao);
+    auto* remoto = dynamic_cast<TRemoteDataProvider*>(combo.Provider());
+    ASSERT_NE(remoto, nullptr);
+    EXPECT_EQ(remoto->Server(), &conexao);
+    EXPECT_EQ(remoto->ProviderName(), QStringLiteral("DSPGenericoCorvane"));
+    combo.SetProviderName(QStringLiteral("DSPOutro"));
+    remoto = dynamic_cast<TRemoteDataProvider*>(combo.Provider());
+    ASSERT_NE(remoto, nullptr);
+    EXPECT_EQ(remoto->ProviderName(), QStringLiteral("DSPOutro"));
+    combo.SetRemoteServer(nullptr);
+    EXPECT_EQ(combo.Provider(), nullptr);
+}
+
+TEST_F(LookupConexaoTest, FonteExplicitaExcluiAConexao) {
+    TCvSocketConnection conexao;
+    DadosMemoria bancos{{CampoMemoria("PK", ftInteger)}, {{{"PK", "1"}}}};
+    TCvDbLookupComboBox combo;
+    combo.SetRemoteServer(&conexao);
+    combo.SetSQL(QStringLiteral("Select B.PK From BANCOS B Where ClausulaLookup"));
+    combo.SetKeyField(QStringLiteral("PK"));
+    QStringList perguntas;
+    uint16_t resposta = 7;
+    const TMostraMensagem anterior = DefineMostraMensagem([&](const QString& t, int, uint8_t) {
+        perguntas << t;
+        return resposta;
+    });
+    combo.SetCDSExplicito(&bancos.ds);  // Não: nothing changes
+    EXPECT_EQ(combo.CDSExplicito(), nullptr);
+    EXPECT_EQ(combo.RemoteServer(), &conexao);
+    resposta = 6;
+    combo.SetCDSExplicito(&bancos.ds);
+    DefineMostraMensagem(anterior);
+    ASSERT_EQ(perguntas.size(), 2);
+    EXPECT_EQ(perguntas[0], QStringLiteral("Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
+                                           "forma implicita seram removidas. Confirma ?"));
+    EXPECT_EQ(combo.CDSExplicito(), &bancos.ds);
+    EXPECT_EQ(combo.RemoteServer(), nullptr);
+    EXPECT_EQ(combo.GetSQL(), QString());
+    EXPECT_EQ(combo.KeyField(), QString());
+}
+
+}  // namespace

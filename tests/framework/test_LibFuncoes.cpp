@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -168,6 +169,44 @@ TEST(LibFuncoes, StrNumeroEStrZero) {
     EXPECT_EQ(StrZero(-5, 4, 0), QStringLiteral("00-5"));
     EXPECT_EQ(StrZero(12.5L, 7, 2), QStringLiteral("0012.50"));
     EXPECT_EQ(StrZero(1234, 4, 0), QStringLiteral("1234"));
+}
+
+// The cases where the text of a number is not just its digits: past 18 significant digits, the
+// sign of a value that rounds to zero, halves below one, decimals out of range, values that are
+// no number, and the widest field.
+TEST(LibFuncoes, StrNumeroEStrZeroNosExtremos) {
+    const long double infinito = std::numeric_limits<long double>::infinity();
+    struct Case {
+        long double valor;
+        int tamanho, decimais;
+        const char* numero; // StrNumero
+        const char* zero;   // StrZero
+    };
+    const Case cases[] = {
+        {123456, 13, 0, "       123456", "0000000123456"},
+        {-7, 6, 2, " -7.00", "0-7.00"},
+        {-0.0L, 4, 1, " 0.0", "00.0"},
+        {42, 5, -3, "   42", "00042"},
+        {1e18L, 20, 0, " 1000000000000000000", "01000000000000000000"},
+        {1234567890123456789.0L, 20, 0, " 1234567890123456790", "01234567890123456790"},
+        {123456789012345678.0L, 22, 2, " 123456789012345678.00", "0123456789012345678.00"},
+        {123456789012345678.0L, 20, 2, "####################", "####################"},
+        {-12.345L, 9, 2, "   -12.35", "000-12.35"},
+        {-0.4L, 3, 0, "  0", "000"},
+        {-0.5L, 3, 0, " -1", "0-1"},
+        {0.05L, 4, 1, " 0.1", "00.1"},
+        {0.004L, 4, 1, " 0.0", "00.0"},
+        {std::numeric_limits<long double>::quiet_NaN(), 5, 2, "  Nan", "00Nan"},
+        {infinito, 5, 0, " +Inf", "0+Inf"},
+        {-infinito, 6, 0, "  -Inf", "00-Inf"},
+        {5, -1, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StrNumero(c.valor, c.tamanho, c.decimais), QString::fromLatin1(c.numero)) << c.numero;
+        EXPECT_EQ(StrZero(c.valor, c.tamanho, c.decimais), QString::fromLatin1(c.zero)) << c.zero;
+    }
+    EXPECT_EQ(StrNumero(-1234.5L, 9, 2, true), QStringLiteral(" -1234,50"));
+    EXPECT_EQ(StrZero(5, 300, 0), QString(254, QLatin1Char('0')) + QLatin1Char('5'));
 }
 
 TEST(LibFuncoes, StrPictureEStrCurrency) {
@@ -472,6 +511,71 @@ TEST(LibFuncoes, TextosDeData) {
     EXPECT_EQ(FormataData4(QStringLiteral("32/01/2024")), QStringLiteral("  /  /    "));
     EXPECT_TRUE(ValidaData(QStringLiteral("29/02/2024")));
     EXPECT_FALSE(ValidaData(QStringLiteral("29/02/2023")));
+}
+
+// The dates and times that formulas and imported files hand over as text, with the oddities of
+// the reading kept: only a space separates the date from the time, a "." counts as "/" (also in
+// the time, which it spoils), each date part may carry blanks, a time has no blanks inside.
+TEST(LibFuncoes, TextosDeDataHora) {
+    const TDateTime agora = Date();
+    struct Case {
+        const char* texto;
+        TDateTime esperado;
+    };
+    const Case cases[] = {
+        {"10:30", EncodeTime(10, 30, 0, 0)},
+        {"1:2:3", EncodeTime(1, 2, 3, 0)},
+        {"23:59:59", EncodeTime(23, 59, 59, 0)},
+        {"24:00", DataVazia},
+        {"12:60", DataVazia},
+        {"001:02", DataVazia},
+        {"10:", DataVazia},
+        {"10:30:15:00", DataVazia},
+        {"10: 30", DataVazia},
+        {"10:30:15.500", DataVazia},
+        {"05/03/2024 10:30:15.500", DataVazia},
+        {"05.03.2024 10:30", D(5, 3, 2024) + EncodeTime(10, 30, 0, 0)},
+        {"  05/03/2024   10:30  ", D(5, 3, 2024) + EncodeTime(10, 30, 0, 0)},
+        {"05/03/2024\t10:30", DataVazia},
+        {"05/\t03/2024", D(5, 3, 2024)},
+        {"05/ 03/2024", DataVazia},
+        {"05/03/2024 10", DataVazia},
+        {"05/03/2024 x", DataVazia},
+        {"1/2/3/4", DataVazia},
+        {"5/3/4", D(5, 3, 2004)},
+        {"5/3/024", DataVazia}, // three digits are the year 24
+        {"0005/0003/2024", D(5, 3, 2024)},
+        {"00005/03/2024", DataVazia},
+        {"+5/03/2024", DataVazia},
+        {"29/12/1899 23:59", DataVazia}, // before the empty date
+        {"30/12/1899 12:00", 0.5},
+        {"05/03", D(5, 3, PegaAno4(agora))},
+        {"", DataVazia},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(StrToDataHora(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+
+    EXPECT_EQ(StrToData(QStringLiteral("05/03/ 2024")), D(5, 3, 2024));
+    EXPECT_EQ(StrToData(QStringLiteral("05.03")), D(5, 3, PegaAno4(agora)));
+    EXPECT_EQ(StrToData(QStringLiteral("05/03/2024 10:30")), DataVazia);
+    EXPECT_FALSE(ValidaData(QStringLiteral("05.03.2024")));
+    EXPECT_TRUE(ValidaData(QStringLiteral(" 5 / 3 ")));
+}
+
+// DToS keeps four year digits (sign included) and lets a fifth one through.
+TEST(LibFuncoes, DToSNosLimitesDoCalendario) {
+    struct Case {
+        TDateTime data;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {D(1, 1, 1), "00010101"},          {D(31, 12, 999), "09991231"},
+        {D(31, 12, 9999), "99991231"},     {D(31, 12, 9999) + 1, "100000101"},
+        {D(1, 1, 1) - 1, "-0011231"},      {DataVazia, "18991230"},
+        {D(5, 3, 2024) + 0.75, "20240305"}, {-0.5, "18991230"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DToS(c.data), QString::fromLatin1(c.esperado)) << c.esperado;
 }
 
 TEST(LibFuncoes, ValidaHora) {

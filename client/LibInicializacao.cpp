@@ -89,7 +89,6 @@ void VerificaAtualizacao() {
 }
 
 bool InicializaUnidades() {
-    DefineAmbienteLumetra();
     // The steps run on even when one has asked to end: the quit request ends the run at the
     // first turn of the message loop.
     if (VerificaInstanciaUnica()) EncerraSistema();

@@ -28,8 +28,8 @@ bool VerificaInstanciaUnica();
 // When [Atualização] Path holds a newer copy of the program file (by date and time of the last
 // write), starts CorvaneStart from the program's folder with the program name and ends the run.
 void VerificaAtualizacao();
-// The program's own steps before the main form: environment, guard, update check, configuration
-// read. False when the run is ending.
+// The program's own steps before the main form, once the environment is set: the guard, the
+// update check, the configuration read. False when the run is ending.
 bool InicializaUnidades();
 
 // The start-up run by the main form at its first show; true when a user logged in.

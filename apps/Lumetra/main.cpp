@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumetra"));
+    DefineAmbienteLumetra();
     if (!InicializaUnidades()) return 0;
     RegistraAberturasInicializacao();
     QApplication::setApplicationDisplayName(QString());

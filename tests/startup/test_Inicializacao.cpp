@@ -1,0 +1,262 @@
+// The whole start-up: configuration, the guard against a second copy, the update check, the
+// connection loop against ServerLumetra served by a host in this process, the login and the main
+// form that comes up after it.
+#include "InicializacaoTeste.h"
+#include "RemoteTestSupport.h"
+
+#include "client/FLibNumeroIP.h"
+#include "client/FLibSenhaEntrada.h"
+#include "client/FMenuPrincipalFinan.h"
+#include "client/LibAberturas.h"
+#include "client/LibInicializacao.h"
+#include "client/MenuPrincipalItens.h"
+#include "components/CLibEditChar.h"
+#include "components/CLibEditNum.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibDMClient.h"
+#include "framework/LibFuncoesSistema.h"
+#include "platform/remote/Transport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+
+namespace {
+
+// A port where nobody listens.
+int PortaFechada() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const int p = s.serverPort();
+    s.close();
+    return p;
+}
+
+class ComServidor : public TesteInicializacao {
+protected:
+    static void SetUpTestSuite() {
+        AplicacaoTeste();
+        servidor = new remotetest::TServidorLumetra;
+    }
+    static void TearDownTestSuite() {
+        delete DMClient;
+        delete servidor;
+        servidor = nullptr;
+    }
+    void SetUp() override {
+        TesteInicializacao::SetUp();
+        TTlsOptions tls;
+        tls.TrustedCertificateFile = remotetest::Certificate().Cert;
+        DefineTlsCliente(tls);
+        TentativasLogin = 0;
+        // The test server's own login check stands for the framework module's: the user "ana".
+        DadosSeguranca().ConfereUsuario = [](int, const QString& nome, const QString& senha) {
+            TDireitoSistema d;
+            d.PkUsuario = DMClient->Login(nome, senha.toLower());
+            d.DireitoSistema = true;
+            return d;
+        };
+        DadosSeguranca().DireitoEmpresa = [](int, int, int) { return true; };
+    }
+
+    void DigitaLogin(QStringList senhas) {
+        RespostasForm.push_back([this, senhas](QDialog& d) -> std::optional<int> {
+            auto& f = static_cast<TLibSenhaEntrada&>(d);
+            for (const QString& s : senhas) {
+                f.EdNomeUsuario->setText(QStringLiteral("ANA"));
+                f.EdSenha->setText(s);
+                f.BtnOk->click();
+            }
+            return f.LoginAceito ? QDialog::Accepted : QDialog::Rejected;
+        });
+    }
+
+    static remotetest::TServidorLumetra* servidor;
+};
+remotetest::TServidorLumetra* ComServidor::servidor = nullptr;
+
+TEST_F(ComServidor, FalhaNaConexaoSimCorrigeOEnderecoEConecta) {
+    const int fechada = PortaFechada();
+    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
+    GravaIni(QStringLiteral("Server"), QStringLiteral("PortaServer"), QString::number(fechada));
+    TFMenuPrincipalLumetra form;
+    RespostasMensagem = {6};
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TFNumeroIP&>(d);
+        EXPECT_EQ(f.EcNumeroIP->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(f.ENPorta->AsInteger(), fechada);
+        f.ENPorta->SetAsInteger(servidor->Porta());
+        f.BtnConfirma->click();
+        return f.result();
+    });
+    DigitaLogin({QStringLiteral("ERRADA"), QStringLiteral("SEGREDO")});
+    EXPECT_TRUE(InicializaSistema(&form));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumetra - Versão 2.50.000"));
+    ASSERT_GE(Mensagens.size(), 2);
+    EXPECT_EQ(Mensagens[0].Texto, QStringLiteral("Lumetra - Versão 2.50.000\r\nOcorreu um erro na conexão com o "
+                                                 "Servidor. Deseja verificar configuração ?"));
+    EXPECT_EQ(Mensagens[0].Tipo, 3);
+    EXPECT_EQ(Mensagens[1].Tipo, 1); // the wrong password
+    EXPECT_EQ(Mensagens.size(), 2);
+    EXPECT_EQ(TentativasLogin, 1);
+    EXPECT_GT(Ambiente->PkUsuario, 0);
+    EXPECT_EQ(Ambiente->NomeUsuario, QStringLiteral("ANA"));
+    EXPECT_EQ(LeIni(QStringLiteral("Server"), QStringLiteral("PortaServer")), QString::number(servidor->Porta()));
+    EXPECT_EQ(FormsVistos, (QStringList{QStringLiteral("TFNumeroIP"), QStringLiteral("TLibSenhaEntrada")}));
+}
+
+TEST_F(ComServidor, FalhaNaConexaoNaoTermina) {
+    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
+    GravaIni(QStringLiteral("Server"), QStringLiteral("PortaServer"), QString::number(PortaFechada()));
+    TFMenuPrincipalLumetra form;
+    RespostasMensagem = {7};
+    EXPECT_FALSE(InicializaSistema(&form));
+    EXPECT_EQ(Mensagens.size(), 1);
+    EXPECT_TRUE(FormsVistos.isEmpty());
+}
+
+TEST_F(ComServidor, ConfiguracaoEmBrancoPedeOServidorEOMenuSobeDepoisDoLogin) {
+    DefineArquivoPrograma(Pasta->filePath(QStringLiteral("LumetraTelaPrincipal")));
+    GravaIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QStringLiteral("1"));
+    DadosSeguranca().CarregaDadosEmpresa = [] {
+        Ambiente->CodigoEmpresa = 1;
+        Ambiente->NomeReduzEmpresa = QStringLiteral("MATRIZ");
+        Ambiente->NomeEmpresa = QStringLiteral("LUMETRA DEMONSTRACAO LTDA");
+    };
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TFNumeroIP&>(d);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Nome e IP do Computador Servidor"));
+        EXPECT_EQ(f.EcNumeroIP->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(f.ENPorta->AsInteger(), 211);
+        f.ENPorta->SetAsInteger(servidor->Porta());
+        f.BtnConfirma->click();
+        return f.result();
+    });
+    ASSERT_TRUE(InicializaUnidades());
+    EXPECT_EQ(FormsVistos, QStringList{QStringLiteral("TFNumeroIP")});
+    EXPECT_EQ(Ambiente->PkSistema, 3);
+    EXPECT_EQ(Ambiente->NomeSistema, QStringLiteral("Lumetra"));
+    EXPECT_EQ(Ambiente->VersaoSistema, QStringLiteral("2.50.000"));
+    EXPECT_FALSE(Ambiente->ExibePeriodo);
+    RegistraAberturasInicializacao();
+    DigitaLogin({QStringLiteral("SEGREDO")});
+    TFMenuPrincipalLumetra form;
+    PreparaMenuPrincipal(form);
+    form.Dados.LeDireitosComponentes = [](int, int, const QString&) {
+        return QList<TDireitoComponente>{{QStringLiteral("imSelecaoEmpresas"), false, true}};
+    };
+    form.resize(1000, 700);
+    form.show();
+    QElapsedTimer t;
+    t.start();
+    while (!RespostasForm.empty() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RespostasForm.empty());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumetra - Versão 2.50.000"));
+    EXPECT_FALSE(form.FechaSemConfirmar);
+    EXPECT_EQ(Ambiente->PkEmpresa, 1);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_NE(form.Item(QStringLiteral("imSobre")), nullptr);
+    EXPECT_TRUE(form.Item(QStringLiteral("imSobre"))->isEnabled());
+    EXPECT_FALSE(form.Item(QStringLiteral("imSelecaoEmpresas"))->isEnabled());
+    const QString png = QStringLiteral(LUMETRA_BINARY_DIR "/tests/startup/MenuPrincipalAposLogin.png");
+    QFile::remove(png);
+    EXPECT_TRUE(form.grab().save(png));
+    EXPECT_TRUE(QFile::exists(png));
+    form.FechaSemConfirmar = true;
+    form.close();
+    LimpaAberturas();
+}
+
+using Instancia = TesteInicializacao;
+
+TEST_F(Instancia, SegundaCopiaAvisaETrazAPrimeiraParaAFrente) {
+    const QString nome = QStringLiteral("LumetraInstancia%1").arg(QCoreApplication::applicationPid());
+    DefineArquivoPrograma(Pasta->filePath(nome));
+    bool ativada = false;
+    DefineAcaoAtivacaoInstancia([&] { ativada = true; });
+    ASSERT_FALSE(VerificaInstanciaUnica());
+    EXPECT_TRUE(Mensagens.isEmpty());
+    EXPECT_TRUE(VerificaInstanciaUnica());
+    ASSERT_EQ(Mensagens.size(), 1);
+    EXPECT_EQ(Mensagens[0].Texto, QStringLiteral("Sistema ") + nome + QStringLiteral(" encontra-se aberto."));
+    EXPECT_EQ(Mensagens[0].Tipo, 2);
+    QElapsedTimer t;
+    t.start();
+    while (!ativada && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ativada);
+    DefineAcaoAtivacaoInstancia({});
+}
+
+class Atualizacao : public TesteInicializacao {
+protected:
+    void SetUp() override {
+        TesteInicializacao::SetUp();
+        QDir(Pasta->path()).mkpath(QStringLiteral("programa"));
+        QDir(Pasta->path()).mkpath(QStringLiteral("versao"));
+        atual = Pasta->filePath(QStringLiteral("programa/Lumetra"));
+        novo = Pasta->filePath(QStringLiteral("versao/Lumetra"));
+        Cria(atual, QDateTime(QDate(2026, 3, 10), QTime(14, 30, 0)));
+        DefineArquivoPrograma(atual);
+        DefineIniciaPrograma([this](const QString& p, const QStringList& a) {
+            Iniciados << p + QLatin1Char(' ') + a.join(QLatin1Char(' '));
+            return true;
+        });
+    }
+    void TearDown() override {
+        DefineIniciaPrograma([](const QString&, const QStringList&) { return false; });
+        TesteInicializacao::TearDown();
+    }
+    static void Cria(const QString& arquivo, const QDateTime& quando) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("ELF");
+        f.flush();
+        f.setFileTime(quando, QFileDevice::FileModificationTime);
+    }
+    QString atual, novo;
+    QStringList Iniciados;
+};
+
+TEST_F(Atualizacao, SoUmaCopiaMaisNovaIniciaOAtualizador) {
+    struct Caso {
+        const char* nome;
+        bool temCopia;
+        int segundos; // the copy's stamp against the running program's
+        bool comPasta;
+        bool inicia;
+    };
+    const Caso casos[] = {
+        {"mesma data e hora", true, 0, true, false},
+        {"um segundo mais nova", true, 1, true, true},
+        {"um dia mais nova", true, 86400, true, true},
+        {"mais velha", true, -60, true, false},
+        {"sem copia", false, 0, true, false},
+        {"sem pasta", true, 60, false, false},
+    };
+    for (const Caso& c : casos) {
+        Iniciados.clear();
+        Ambiente->Terminando = false;
+        QFile::remove(novo);
+        if (c.temCopia) Cria(novo, QDateTime(QDate(2026, 3, 10), QTime(14, 30, 0)).addSecs(c.segundos));
+        GravaIni(QStringLiteral("Atualização"), QStringLiteral("Path"),
+                 c.comPasta ? Pasta->filePath(QStringLiteral("versao")) : QString());
+        VerificaAtualizacao();
+        if (c.inicia)
+            EXPECT_EQ(Iniciados, QStringList{Pasta->filePath(QStringLiteral("programa/CorvaneStart")) +
+                                             QStringLiteral(" Lumetra")})
+                << c.nome;
+        else
+            EXPECT_TRUE(Iniciados.isEmpty()) << c.nome;
+        EXPECT_EQ(Ambiente->Terminando, c.inicia) << c.nome;
+    }
+    QCoreApplication::processEvents();
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// The login with the run's failure count, the right to the system and to the company, and the
+// company selection.
+#include "InicializacaoTeste.h"
+
+#include "client/FLibSelecaoEmpresas.h"
+#include "client/FLibSenhaEntrada.h"
+#include "client/FLibNumeroIP.h"
+#include "framework/LibAmbiente.h"
+#include "platform/core/Exceptions.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class Login : public TesteInicializacao {
+protected:
+    void SetUp() override {
+        TesteInicializacao::SetUp();
+        TentativasLogin = 0;
+        Ambiente->RemoteServer = reinterpret_cast<TCvRemoteServer*>(this); // "connected"; never called
+        DadosSeguranca().ConfereUsuario = [this](int sistema, const QString& nome, const QString& senha) {
+            Conferidos << nome + QLatin1Char('/') + senha;
+            EXPECT_EQ(sistema, 3);
+            if (nome != QLatin1String("DEMO") || senha != QLatin1String("DEMO"))
+                throw Exception(MensagemServidor);
+            TDireitoSistema d;
+            d.DireitoSistema = DireitoSistema;
+            d.PkUsuario = 41;
+            d.CodigoUsuario = 1;
+            d.SupervisorGeral = true;
+            return d;
+        };
+        DadosSeguranca().DireitoEmpresa = [this](int, int usuario, int empresa) {
+            EXPECT_EQ(usuario, 41);
+            return EmpresasPermitidas.contains(empresa);
+        };
+        DadosSeguranca().CarregaDadosEmpresa = [this] { Carregadas << Ambiente->PkEmpresa; };
+    }
+
+    // The login dialog answered once with name and password.
+    void Digita(const QString& nome, const QString& senha) {
+        RespostasForm.push_back([=](QDialog& d) -> std::optional<int> {
+            auto& f = static_cast<TLibSenhaEntrada&>(d);
+            f.EdNomeUsuario->setText(nome);
+            f.EdSenha->setText(senha);
+            f.BtnOk->click();
+            return f.LoginAceito ? QDialog::Accepted : QDialog::Rejected;
+        });
+    }
+    QString Ultima() const { return Mensagens.isEmpty() ? QString() : Mensagens.last().Texto; }
+
+    QStringList Conferidos;
+    QList<int> Carregadas;
+    QList<int> EmpresasPermitidas{5};
+    bool DireitoSistema = true;
+    QString MensagemServidor = QStringLiteral("Erro: Usuário/Senha não cadastrado");
+};
+
+const QString kDecima = QStringLiteral(
+    "Somente os usuários pré-cadastrados estão autorizados \ra utilizar o sistema Lumetra - Versão: 2.50.000 .\r"
+    "Procure o supervisor do Sistema para maiores informações.");
+
+TEST_F(Login, SenhaErradaDepoisCertaEntraEGuardaOUsuario) {
+    Ambiente->PkEmpresa = 5;
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSenhaEntrada&>(d);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Senha de Acesso - Lumetra - Versão 2.50.000"));
+        f.EdNomeUsuario->setText(QStringLiteral("DEMO"));
+        f.EdSenha->setText(QStringLiteral("ERRADA"));
+        f.BtnOk->click();
+        EXPECT_FALSE(f.LoginAceito);
+        f.EdSenha->setText(QStringLiteral("DEMO"));
+        f.BtnOk->click();
+        return f.result();
+    });
+    EXPECT_TRUE(AbreLoginSistema(nullptr, true));
+    EXPECT_EQ(Conferidos, (QStringList{QStringLiteral("DEMO/ERRADA"), QStringLiteral("DEMO/DEMO")}));
+    // The server's own text ends with the expected words: it is shown as it came.
+    EXPECT_EQ(TextosMensagens(), QStringList{MensagemServidor});
+    EXPECT_EQ(TentativasLogin, 1);
+    EXPECT_EQ(Ambiente->PkUsuario, 41);
+    EXPECT_EQ(Ambiente->NomeUsuario, QStringLiteral("DEMO"));
+    EXPECT_TRUE(Ambiente->SupervisorGeral);
+    EXPECT_EQ(Ambiente->PkEmpresa, 5);
+    EXPECT_EQ(Carregadas, QList<int>{5});
+}
+
+TEST_F(Login, OutroErroDoServidorViraMensagemPadrao) {
+    MensagemServidor = QStringLiteral("conexão perdida");
+    Digita(QStringLiteral("X"), QStringLiteral("Y"));
+    EXPECT_FALSE(AbreLoginSistema(nullptr, true));
+    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Usuário/Senha não cadastrado.")});
+}
+
+TEST_F(Login, DecimaFalhaDaExecucaoFechaSoNaInicializacao) {
+    struct Caso {
+        int antes;
+        bool inicializacao;
+        bool fecha;
+    };
+    const Caso casos[] = {{0, true, false}, {8, true, false}, {9, true, true}, {9, false, false}, {10, true, false}};
+    for (const Caso& c : casos) {
+        TentativasLogin = uint8_t(c.antes);
+        Mensagens.clear();
+        bool fechou = false;
+        RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+            auto& f = static_cast<TLibSenhaEntrada&>(d);
+            f.EdNomeUsuario->setText(QStringLiteral("DEMO"));
+            f.EdSenha->setText(QStringLiteral("X"));
+            f.BtnOk->click();
+            fechou = f.result() == QDialog::Rejected && Mensagens.last().Texto == kDecima;
+            return QDialog::Rejected;
+        });
+        EXPECT_FALSE(AbreLoginSistema(nullptr, c.inicializacao));
+        EXPECT_EQ(fechou, c.fecha) << c.antes << c.inicializacao;
+        EXPECT_EQ(TentativasLogin, c.antes + 1);
+        EXPECT_EQ(Mensagens.last().Tipo, 1);
+    }
+}
+
+TEST_F(Login, NoveErrosDepoisCertoEntraEUmErroNaTrocaNaoFecha) {
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSenhaEntrada&>(d);
+        f.EdNomeUsuario->setText(QStringLiteral("DEMO"));
+        for (int i = 0; i < 9; ++i) {
+            f.EdSenha->setText(QStringLiteral("NAO"));
+            f.BtnOk->click();
+        }
+        f.EdSenha->setText(QStringLiteral("DEMO"));
+        f.BtnOk->click();
+        return f.result();
+    });
+    EXPECT_TRUE(AbreLoginSistema(nullptr, true));
+    EXPECT_EQ(TentativasLogin, 9);
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSenhaEntrada&>(d);
+        f.EdNomeUsuario->setText(QStringLiteral("DEMO"));
+        for (int i = 0; i < 3; ++i) {
+            f.EdSenha->setText(QStringLiteral("NAO"));
+            f.BtnOk->click();
+            EXPECT_FALSE(f.LoginAceito);
+        }
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(AbreLoginSistema(nullptr, false));
+    EXPECT_EQ(TentativasLogin, 12);
+    EXPECT_FALSE(TextosMensagens().contains(kDecima));
+}
+
+TEST_F(Login, SemDireitoAoSistemaNaoEntra) {
+    DireitoSistema = false;
+    Digita(QStringLiteral("DEMO"), QStringLiteral("DEMO"));
+    EXPECT_FALSE(AbreLoginSistema(nullptr, true));
+    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Usuário sem direito a este sistema")});
+    EXPECT_EQ(Ambiente->PkUsuario, 0);
+}
+
+TEST_F(Login, SemDireitoAUltimaEmpresaEntraSemEmpresa) {
+    GravaIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QStringLiteral("9"));
+    Ambiente->PkEmpresa = 9;
+    Digita(QStringLiteral("DEMO"), QStringLiteral("DEMO"));
+    EXPECT_TRUE(AbreLoginSistema(nullptr, true));
+    EXPECT_TRUE(Mensagens.isEmpty());
+    EXPECT_EQ(Ambiente->PkEmpresa, 0);
+    EXPECT_EQ(LeIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada")), QStringLiteral("0"));
+    EXPECT_EQ(Carregadas, QList<int>{0});
+}
+
+TEST_F(Login, UsuarioDoArquivoPreencheSenhaDoArquivoNaoEhLida) {
+    GravaIni(QStringLiteral("Login"), QStringLiteral("Usuario"), QStringLiteral("demo"));
+    GravaIni(QStringLiteral("Login"), QStringLiteral("Senha"), QStringLiteral("DEMO"));
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSenhaEntrada&>(d);
+        EXPECT_EQ(f.UsuarioIni, QStringLiteral("DEMO"));
+        EXPECT_EQ(f.SenhaIni, QString());
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(AbreLoginSistema(nullptr, true));
+    EXPECT_TRUE(Conferidos.isEmpty());
+}
+
+class SelecaoEmpresa : public Login {
+protected:
+    void SetUp() override {
+        Login::SetUp();
+        Ambiente->PkUsuario = 41;
+        Ambiente->NomeUsuario = QStringLiteral("DEMO");
+        Ambiente->PkEmpresa = 5;
+        Ambiente->CodigoEmpresa = 1;
+        DadosSeguranca().EmpresasPermitidas = [](int sistema, int usuario) {
+            EXPECT_EQ(sistema, 3);
+            EXPECT_EQ(usuario, 41);
+            return QList<TEmpresaPermitida>{{5, 1, QStringLiteral("MATRIZ")}, {6, 2, QStringLiteral("FILIAL")}};
+        };
+    }
+};
+
+TEST_F(SelecaoEmpresa, EmpresaSemDireitoAvisaEFicaAbertaAOutraTrocaAEmpresa) {
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSelecaoEmpresas&>(d);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Seleção de Empresas"));
+        EXPECT_EQ(f.DBLCBEmpresa->currentText(), QStringLiteral("1"));
+        EXPECT_EQ(f.EdNomeReduz->text(), QStringLiteral("MATRIZ"));
+        EXPECT_TRUE(f.SelecionaCodigo(2));
+        f.BtnConfirma->click(); // 6 is listed but its right was taken away meanwhile
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_FALSE(f.isVisible());
+        EmpresasPermitidas << 6;
+        f.BtnConfirma->click();
+        return f.result();
+    });
+    EXPECT_EQ(SelecionaEmpresa(nullptr, false), 6);
+    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Usuário:DEMO sem direito a esta empresa...")});
+    EXPECT_EQ(Ambiente->PkEmpresa, 6);
+    EXPECT_EQ(LeIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada")), QStringLiteral("6"));
+}
+
+TEST_F(SelecaoEmpresa, CanceladaOuSoRetornaNaoTrocaAEmpresa) {
+    RespostasForm.push_back([](QDialog&) { return QDialog::Rejected; });
+    EXPECT_EQ(SelecionaEmpresa(nullptr, false), 0);
+    EXPECT_EQ(Ambiente->PkEmpresa, 5);
+    RespostasForm.push_back([](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSelecaoEmpresas&>(d);
+        f.SelecionaCodigo(1);
+        f.BtnConfirma->click();
+        return f.result();
+    });
+    EXPECT_EQ(SelecionaEmpresa(nullptr, true), 5);
+    EXPECT_EQ(LeIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada")), QStringLiteral("<ausente>"));
+}
+
+} // namespace

@@ -1,9 +1,11 @@
 #include "components/CLibCheckBox.h"
 
 #include "components/CLibCores.h"
+#include "components/CLibRadioButton.h"
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -24,13 +26,40 @@ private:
     QPointer<TCvCustomCheckBox> caixa_;
 };
 
+// The 2-pixel frame drawn around the box, on the check box's parent, beneath the box.
+class TMolduraCheckBox : public QWidget {
+public:
+    explicit TMolduraCheckBox(TLegendaCheckBox* legenda) : QWidget(nullptr), legenda_(legenda) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(legenda_->CorMoldura(), 2));
+        p.drawRect(QRectF(1, 1, width() - 2, height() - 2));
+    }
+
+private:
+    TLegendaCheckBox* legenda_;
+};
+
 }  // namespace
 
-TLegendaCheckBox::TLegendaCheckBox(TCvCustomCheckBox* Caixa) : caixa_(Caixa), label_(new TLabelCheckBox(Caixa)) {
+TLegendaCheckBox::TLegendaCheckBox(TCvCustomCheckBox* Caixa)
+    : caixa_(Caixa), label_(new TLabelCheckBox(Caixa)), moldura_(new TMolduraCheckBox(this)) {
     label_->hide();
 }
 
-TLegendaCheckBox::~TLegendaCheckBox() { delete label_.data(); }
+TLegendaCheckBox::~TLegendaCheckBox() {
+    delete label_.data();
+    delete moldura_.data();
+}
+
+QColor TLegendaCheckBox::CorMoldura() const {
+    return caixa_->hasFocus() ? CorQt(caixa_->Corvane()->CorFoco) : CorDoFundo(caixa_);
+}
 
 void TLegendaCheckBox::PrimeiroResize() {
     if (!primeiro_) return;
@@ -62,7 +91,17 @@ void TLegendaCheckBox::AplicaLayout() {
         label_->setGeometry(caixa_->x() + 19, topo_ + 1, largura_ - 19, altura_);
         label_->setWordWrap(false);
         label_->setVisible(caixa_->isVisibleTo(caixa_->parentWidget() ? caixa_->parentWidget() : caixa_));
+        if (moldura_) {
+            moldura_->setParent(caixa_->parentWidget());
+            moldura_->setGeometry(caixa_->x() - 2, topoCaixa_ - 2, 18, 18);
+            moldura_->setVisible(label_->isVisibleTo(caixa_->parentWidget() ? caixa_->parentWidget() : caixa_));
+            moldura_->stackUnder(caixa_);
+        }
     } else {
+        if (moldura_) {
+            moldura_->hide();
+            moldura_->setParent(nullptr);
+        }
         label_->hide();
         label_->setParent(nullptr);
         caixa_->setText(caption_);
@@ -73,6 +112,7 @@ void TLegendaCheckBox::AplicaLayout() {
 
 void TLegendaCheckBox::Entra() {
     caixa_->update();
+    if (moldura_) moldura_->update();
     if (!label_) return;
     QPalette p = label_->palette();
     p.setColor(QPalette::WindowText, CorQt(caixa_->Corvane()->CorLabel));
@@ -81,6 +121,7 @@ void TLegendaCheckBox::Entra() {
 
 void TLegendaCheckBox::Sai() {
     caixa_->update();
+    if (moldura_) moldura_->update();
     if (!label_) return;
     QPalette p = label_->palette();
     p.setColor(QPalette::WindowText, corFonte_.isValid() ? corFonte_ : CorQt(clBlack));
@@ -89,6 +130,7 @@ void TLegendaCheckBox::Sai() {
 
 void TLegendaCheckBox::Visibilidade(bool Visivel) {
     if (label_ && label_->parentWidget()) label_->setVisible(Visivel);
+    if (moldura_ && moldura_->parentWidget()) moldura_->setVisible(Visivel);
 }
 
 TCvCheckBox::TCvCheckBox(QWidget* parent) : TCvCustomCheckBox(parent), legenda_(std::make_unique<TLegendaCheckBox>(this)) {}

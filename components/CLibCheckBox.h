@@ -15,6 +15,9 @@ public:
     ~TLegendaCheckBox();
 
     QLabel* Label() const { return label_; }
+    // The frame around the box: the focus colour while focused, the background otherwise.
+    QWidget* Moldura() const { return moldura_; }
+    QColor CorMoldura() const;
     void PrimeiroResize();
     void MudaTopo(int Topo);
     void AplicaLayout();
@@ -27,6 +30,7 @@ public:
 private:
     TCvCustomCheckBox* caixa_;
     QPointer<QLabel> label_;
+    QPointer<QWidget> moldura_;
     bool primeiro_ = true;
     bool organizando_ = false;
     QString caption_;
@@ -40,6 +44,8 @@ public:
     explicit TCvCheckBox(QWidget* parent = nullptr);
     ~TCvCheckBox() override;
     QLabel* Legenda() const { return legenda_->Label(); }
+    QWidget* Moldura() const { return legenda_->Moldura(); }
+    QColor CorMoldura() const { return legenda_->CorMoldura(); }
     // Left, top, width, height, as forms place their controls.
     void SetBounds(int Left, int Top, int Width, int Height);
     void setVisible(bool visible) override;
@@ -60,6 +66,8 @@ public:
     explicit TCvDbCheckBox(QWidget* parent = nullptr);
     ~TCvDbCheckBox() override;
     QLabel* Legenda() const { return legenda_->Label(); }
+    QWidget* Moldura() const { return legenda_->Moldura(); }
+    QColor CorMoldura() const { return legenda_->CorMoldura(); }
     void SetBounds(int Left, int Top, int Width, int Height);
     void setVisible(bool visible) override;
 

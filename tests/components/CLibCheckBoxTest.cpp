@@ -1,6 +1,7 @@
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "components/CLibCheckBox.h"
+#include "components/CLibCores.h"
 #include "components/CLibPageControl.h"
 
 #include <QLabel>
@@ -25,6 +26,23 @@ TEST_F(CheckBoxTest, LegendaSeparadaDaCaixa) {
         EXPECT_EQ(cb->Legenda()->geometry(), QRect(29, 101, 101, c.altura));
         EXPECT_EQ(cb->Legenda()->text(), QStringLiteral("Ativo"));
     }
+}
+
+TEST_F(CheckBoxTest, MolduraDoFoco) {
+    QWidget janela;
+    janela.resize(300, 200);
+    auto* cb = new TCvCheckBox(&janela);
+    cb->setText(QStringLiteral("Ativo"));
+    cb->SetBounds(10, 100, 120, 21);
+    MostraJanela(janela);
+    ASSERT_TRUE(cb->Moldura());
+    EXPECT_EQ(cb->Moldura()->geometry(), QRect(8, 101, 18, 18));
+    EXPECT_TRUE(cb->Moldura()->isVisible());
+    cb->clearFocus();  // the window gave it the focus on showing
+    EXPECT_EQ(cb->CorMoldura(), janela.palette().color(janela.backgroundRole()));
+    cb->setFocus();
+    EXPECT_EQ(cb->CorMoldura(), CorQt(clInfoBk));
+    EXPECT_EQ(cb->Legenda()->palette().color(QPalette::WindowText), CorQt(clBlue));
 }
 
 TEST_F(CheckBoxTest, MudarOTopoLevaALegenda) {

@@ -323,6 +323,42 @@ TEST_F(ClienteDMLib, CompanyOfTheEnvironmentAndItsConfiguration) {
     EXPECT_EQ(lido.ReadString(QStringLiteral("Client"), QStringLiteral("ExtensaoRelatorio"), QString()), QStringLiteral("PDF"));
 }
 
+TEST_F(ClienteDMLib, GravaDataSetTransacaoShowsTheErrorAndRollsBack) {
+    TCvClientDataSet ds(QStringLiteral("cdsBancos"));
+    AbreBanco(ds, s_->Modulo(), 0);
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(41);
+    ds.FieldByName(u"CODIGOBANCO")->SetAsInteger(237); // Bradesco's code
+    ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("REPETIDO"));
+    ds.Post();
+    Resposta = 1;
+    EXPECT_FALSE(GravaDataSetTransacao(ds));
+    EXPECT_EQ(Perguntas, QStringList{QStringLiteral("Campo(s): CODIGOBANCO já cadastrado.\rTabela: BANCOS")});
+    EXPECT_EQ(s_->Conta("select count(*) from BANCOS where PK = 41"), 0);
+    // Corrected, it goes through in its own transaction.
+    ds.Edit();
+    ds.FieldByName(u"CODIGOBANCO")->SetAsInteger(756);
+    ds.Post();
+    EXPECT_TRUE(GravaDataSetTransacao(ds));
+    EXPECT_EQ(s_->Conta("select count(*) from BANCOS where PK = 41"), 1);
+}
+
+TEST_F(ClienteDMLib, PegaSqlOfTheProviderAndOfANestedDetail) {
+    TCvClientDataSet ds(QStringLiteral("cdsBancos"));
+    AbreBanco(ds, s_->Modulo(), 1);
+    QString sql;
+    ds.PegaSql(sql);
+    EXPECT_EQ(sql, QStringLiteral("select PK, CODIGOBANCO, DESCRICAO\nfrom BANCOS\nwhere PK = :PK"));
+    TCvClientDataSet ag(QStringLiteral("cdsAgencias"));
+    ag.SetDataSetField(ds.FieldByName(u"QAgencias"));
+    ag.Open();
+    ag.PegaSql(sql);
+    EXPECT_EQ(sql, QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"));
+    TCvClientDataSet semServidor(QStringLiteral("cdsSolto"));
+    semServidor.PegaSql(sql);
+    EXPECT_TRUE(sql.isEmpty());
+}
+
 TEST(AmbienteEmpresa, GroupParameterOnlyWhenTheCompanyHasAGroup) {
     struct Case {
         int empresa, grupo;

@@ -1,0 +1,143 @@
+// The record-wide helpers of the client dataset and the small utilities, on client-only datasets.
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibFuncoesClient.h"
+#include "framework/LibRespostaDialogo.h"
+#include "platform/core/Currency.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three rows: PK, a money value and a mark.
+void Preenche(TCvClientDataSet& ds, bool comPk = true) {
+    if (comPk) ds.FieldDefs().push_back({QStringLiteral("PK"), ftInteger});
+    TFieldDef valor{QStringLiteral("VALOR"), ftBCD};
+    valor.Precision = 18;
+    valor.Scale = 4;
+    ds.FieldDefs().push_back(valor);
+    TFieldDef marca{QStringLiteral("MARCA"), ftString};
+    marca.Size = 1;
+    ds.FieldDefs().push_back(marca);
+    ds.CreateDataSet();
+    const char* valores[] = {"1.005", "2.005", "0.004"};
+    for (int i = 0; i < 3; ++i) {
+        ds.Append();
+        if (comPk) ds.FieldByName(u"PK")->SetAsInteger(i + 1);
+        ds.FieldByName(u"VALOR")->SetAsCurrency(*Currency::FromString(QString::fromLatin1(valores[i])));
+        ds.FieldByName(u"MARCA")->SetAsString(QStringLiteral(" "));
+        ds.Post();
+    }
+    ds.First();
+}
+
+TEST(DataSetLocal, PegaPkIsZeroWithoutAPkField) {
+    TCvClientDataSet com, sem;
+    Preenche(com);
+    Preenche(sem, false);
+    com.Next();
+    EXPECT_EQ(com.PegaPk(), 2);
+    EXPECT_EQ(sem.PegaPk(), 0);
+}
+
+TEST(DataSetLocal, SomaCampoRoundsEachValueWhenAskedTo) {
+    TCvClientDataSet ds;
+    Preenche(ds);
+    ds.Next(); // the position is kept
+    struct Case {
+        int decimais;
+        long double esperado;
+    };
+    // 1.005 + 2.005 + 0.004: each rounded half away from zero to 2 places gives 1.01 + 2.01 + 0.00.
+    const Case cases[] = {{2, 3.02L}, {0, 3.014L}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(double(ds.SomaCampo(QStringLiteral("VALOR"), c.decimais)), double(c.esperado), 1e-9) << c.decimais;
+    EXPECT_EQ(ds.PegaPk(), 2);
+    QStringList perguntas;
+    DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
+        perguntas.append(p.Texto);
+        return 1;
+    });
+    ds.SetName(QStringLiteral("cdsValores"));
+    EXPECT_EQ(ds.SomaCampo(QStringLiteral("NADA"), 2), 0.0L);
+    DefineRespondedorDialogo(nullptr);
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Função Soma - Campo: NADA não existe no cds: cdsValores")});
+}
+
+TEST(DataSetLocal, MarcaLinhaAndMarcaTodasLinhas) {
+    TCvClientDataSet ds;
+    Preenche(ds);
+    bool antes = false;
+    ds.OnBeforeMarcaLinha = [&](TCvClientDataSet&, bool& marca) {
+        antes = true;
+        if (ds.PegaPk() == 3) marca = false; // the form may refuse a row
+    };
+    ds.MarcaTodasLinhas(true, QStringLiteral("MARCA"), QStringLiteral("X"), QStringLiteral(" "));
+    EXPECT_TRUE(antes);
+    QString marcas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        marcas += ds.FieldByName(u"MARCA")->AsString().isEmpty() ? QStringLiteral(" ") : ds.FieldByName(u"MARCA")->AsString();
+    EXPECT_EQ(marcas, QStringLiteral("XX "));
+    EXPECT_FALSE(ds.EmEdicao());
+}
+
+TEST(DataSetLocal, ClonaCopiesAllOrOnlyTheCurrentRecord) {
+    TCvClientDataSet origem;
+    Preenche(origem);
+    origem.Next();
+    TClientDataSet todos;
+    ASSERT_TRUE(origem.Clona(todos, true));
+    EXPECT_EQ(todos.RecordCount(), 3);
+    EXPECT_EQ(origem.PegaPk(), 2);
+    TClientDataSet um;
+    ASSERT_TRUE(origem.Clona(um, false));
+    ASSERT_EQ(um.RecordCount(), 1);
+    um.First();
+    EXPECT_EQ(um.FieldByName(u"PK")->AsInteger(), 2);
+    TCvClientDataSet fechado;
+    EXPECT_FALSE(fechado.Clona(um, true));
+}
+
+TEST(DataSetLocal, TrocaValorCampoAndApagaTodos) {
+    TCvClientDataSet ds;
+    Preenche(ds);
+    ds.TrocaValorCampo(QStringLiteral("PK"), 2, 0); // 0 clears the field
+    ds.Locate(QStringLiteral("VALOR"), QVariant::fromValue(*Currency::FromString(QStringLiteral("2.005"))));
+    EXPECT_TRUE(ds.FieldByName(u"PK")->IsNull());
+    ds.ApagaTodos();
+    EXPECT_TRUE(ds.IsEmpty());
+}
+
+TEST(LibFuncoesClient, PegaProximoItem) {
+    struct Case {
+        const char* lista;
+        const char* item;
+        const char* resto;
+    };
+    const Case cases[] = {{"A;B;C", "A", "B;C"}, {"ABC", "ABC", ""}, {";B", "", "B"}, {"", "", ""}};
+    for (const auto& c : cases) {
+        QString lista = QString::fromLatin1(c.lista), item;
+        PegaProximoItem(lista, QLatin1Char(';'), item);
+        EXPECT_EQ(item, QString::fromLatin1(c.item)) << c.lista;
+        EXPECT_EQ(lista, QString::fromLatin1(c.resto)) << c.lista;
+    }
+}
+
+TEST(LibFuncoesClient, PegaValoresCamposInTheOrderAsked) {
+    TCvClientDataSet ds;
+    Preenche(ds);
+    QStringList valores;
+    PegaValoresCampos(ds, QStringLiteral("MARCA;PK"), valores);
+    EXPECT_EQ(valores, (QStringList{QStringLiteral(" "), QStringLiteral("1")}));
+}
+
+TEST(LibFuncoesClient, LockConflictCodes) {
+    struct Case {
+        int sqlCode, gds;
+        bool travamento;
+    };
+    const Case cases[] = {{-901, 0, true}, {-913, 0, true}, {-803, 0, false}, {0, 335544345, true},
+                          {-530, 335544466, false}, {0x10000 - 913, 0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EhErroTravamento(c.sqlCode, c.gds), c.travamento) << c.sqlCode << " " << c.gds;
+}
+
+} // namespace

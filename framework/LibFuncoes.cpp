@@ -123,45 +123,77 @@ void DigitosSignificativos(long double valor, int quantos, std::string& sig, int
 // (nearest), that digit string is cut after Casas decimals and rounded by its next digit
 // (5 or more up), and the sign is put back. So halves go away from zero and a binary value a
 // hair below a half (the double nearest 1.005) stays below it.
-QString FormataFixo(long double valor, int casas) {
-    if (std::isnan(valor)) return QStringLiteral("Nan");
-    if (std::isinf(valor)) return valor < 0 ? QStringLiteral("-Inf") : QStringLiteral("+Inf");
+std::string FormataFixo(long double valor, int casas) {
+    if (std::isnan(valor)) return "Nan";
+    if (std::isinf(valor)) return valor < 0 ? "-Inf" : "+Inf";
     casas = std::clamp(casas, 0, 64);
-    QString digitos; // the value times 10^casas, as decimal digits
+    std::string r;
+    // Whole numbers below 10^18 (the amounts in cents of a remittance line) have at most 18
+    // digits: those are their significant digits exactly, and no decimal is rounded.
+    if (valor == std::trunc(valor) && std::fabs(valor) < 1e18L) {
+        char buf[24];
+        const auto fim = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(valor)).ptr;
+        r.reserve(size_t(fim - buf) + size_t(casas) + 1);
+        r.append(buf, fim);
+        if (casas > 0) {
+            r += '.';
+            r.append(size_t(casas), '0');
+        }
+        return r;
+    }
+    std::string digitos; // the value times 10^casas, as decimal digits
     if (valor != 0) {
         std::string sig;
         int expoente = 0;
         DigitosSignificativos(std::fabs(valor), 18, sig, expoente);
         const int k = expoente + 1 + casas; // digits kept
         if (k >= 0) {
-            std::string kept;
             if (k >= int(sig.size())) {
-                kept = sig + std::string(size_t(k) - sig.size(), '0');
+                digitos = sig + std::string(size_t(k) - sig.size(), '0');
             } else {
-                kept = sig.substr(0, size_t(k));
+                digitos = sig.substr(0, size_t(k));
                 if (sig[size_t(k)] >= '5') {
-                    int i = int(kept.size()) - 1;
-                    while (i >= 0 && kept[size_t(i)] == '9')
-                        kept[size_t(i--)] = '0';
+                    int i = int(digitos.size()) - 1;
+                    while (i >= 0 && digitos[size_t(i)] == '9')
+                        digitos[size_t(i--)] = '0';
                     if (i >= 0)
-                        ++kept[size_t(i)];
+                        ++digitos[size_t(i)];
                     else
-                        kept.insert(kept.begin(), '1');
+                        digitos.insert(digitos.begin(), '1');
                 }
             }
-            digitos = QString::fromLatin1(kept.data(), qsizetype(kept.size()));
         }
     }
     // Leading zeros off, then at least one integer digit.
-    qsizetype z = 0;
-    while (z < digitos.size() && digitos[z] == QLatin1Char('0'))
-        ++z;
-    digitos.remove(0, z);
-    const bool zero = digitos.isEmpty();
-    if (digitos.size() < casas + 1) digitos.prepend(QString(casas + 1 - digitos.size(), QLatin1Char('0')));
-    if (casas > 0) digitos.insert(digitos.size() - casas, QLatin1Char('.'));
-    if (valor < 0 && !zero) digitos.prepend(QLatin1Char('-'));
-    return digitos;
+    digitos.erase(0, std::min(digitos.find_first_not_of('0'), digitos.size()));
+    const bool zero = digitos.empty();
+    if (digitos.size() < size_t(casas) + 1) digitos.insert(0, size_t(casas) + 1 - digitos.size(), '0');
+    if (valor < 0 && !zero) r += '-';
+    r.append(digitos, 0, digitos.size() - size_t(casas));
+    if (casas > 0) {
+        r += '.';
+        r.append(digitos, digitos.size() - size_t(casas));
+    }
+    return r;
+}
+
+QString Latin1(const std::string& s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+// A fixed-point number right-aligned in Tamanho (0..255) characters, filled with Preenche;
+// "#" x Tamanho when it does not fit.
+QString NumeroAlinhado(long double valor, int tamanho, int decimais, bool virgulaDecimal, char16_t preenche) {
+    tamanho = std::clamp(tamanho, 0, 255);
+    const std::string s = FormataFixo(valor, decimais);
+    if (qsizetype(s.size()) > tamanho) return QString(tamanho, QLatin1Char('#'));
+    QString r(tamanho, Qt::Uninitialized);
+    QChar* d = r.data();
+    const qsizetype brancos = tamanho - qsizetype(s.size());
+    std::fill_n(d, brancos, QChar(preenche));
+    for (size_t i = 0; i < s.size(); ++i)
+        d[brancos + qsizetype(i)] = QChar(char16_t(virgulaDecimal && s[i] == '.' ? ',' : s[i]));
+    return r;
 }
 
 // Puts "." between thousands of the integer part of a fixed-point text and "," as decimal mark.
@@ -189,13 +221,37 @@ bool EhBrancoOuControle(QChar c) {
     return c.unicode() <= 32;
 }
 
+// The text without the codes up to 32 on both sides, without a copy.
+QStringView Aparado(QStringView t) {
+    qsizetype i = 0, f = t.size();
+    while (i < f && EhBrancoOuControle(t[i]))
+        ++i;
+    while (f > i && EhBrancoOuControle(t[f - 1]))
+        --f;
+    return t.sliced(i, f - i);
+}
+
+// Appends Valor in decimal, zero-filled to Largura characters with the sign inside the width
+// (year -1 is "-001"), as the platform's zero-filled number formatting gives it.
+void AcrescentaComZeros(QString& r, int valor, int largura) {
+    char buf[16];
+    const auto fim = std::to_chars(buf, buf + sizeof buf, valor < 0 ? -int64_t(valor) : int64_t(valor)).ptr;
+    if (valor < 0) {
+        r += QLatin1Char('-');
+        --largura;
+    }
+    for (qsizetype i = fim - buf; i < largura; ++i)
+        r += QLatin1Char('0');
+    r += QLatin1StringView(buf, fim - buf);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Rounding and number text
 
 long double Arredonda(long double Valor, int Casas) {
-    return StrToNumerico(Trim(FormataFixo(Valor, Casas)));
+    return StrToNumerico(Latin1(FormataFixo(Valor, Casas)));
 }
 
 Currency Arredonda(Currency Valor, int Casas) {
@@ -226,27 +282,22 @@ long double StrToNumerico(const QString& Texto) {
 }
 
 QString StrNumero(long double Valor, int Tamanho, int Decimais, bool VirgulaDecimal) {
-    Tamanho = std::clamp(Tamanho, 0, 255);
-    QString s = FormataFixo(Valor, Decimais);
-    if (VirgulaDecimal) s.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (s.size() > Tamanho) return QString(Tamanho, QLatin1Char('#'));
-    return PadL(s, Tamanho, Branco);
+    return NumeroAlinhado(Valor, Tamanho, Decimais, VirgulaDecimal, u' ');
 }
 
 QString StrZero(long double Valor, int Tamanho, int Decimais) {
-    QString s = StrNumero(Valor, Tamanho, Decimais, false);
-    s.replace(Branco, QLatin1Char('0'));
-    return s;
+    // The number's own text has no blanks: filling with zeros is StrNumero with every blank "0".
+    return NumeroAlinhado(Valor, Tamanho, Decimais, false, u'0');
 }
 
 QString StrPicture(long double Valor, int Tamanho, int Decimais) {
-    const QString s = MilharBrasileiro(FormataFixo(Arredonda(Valor, Decimais), Decimais), true);
+    const QString s = MilharBrasileiro(Latin1(FormataFixo(Arredonda(Valor, Decimais), Decimais)), true);
     if (s.size() > Tamanho) return QString(std::max(Tamanho, 0), QLatin1Char('#'));
     return PadL(s, Tamanho, Branco);
 }
 
 QString StrCurrency(long double Valor, int Tamanho, bool SeparaMilhar) {
-    const QString s = MilharBrasileiro(FormataFixo(Valor, 2), SeparaMilhar);
+    const QString s = MilharBrasileiro(Latin1(FormataFixo(Valor, 2)), SeparaMilhar);
     if (Tamanho <= 0) return s;
     if (s.size() > Tamanho) return QString(Tamanho, QLatin1Char('#'));
     return PadL(s, Tamanho, Branco);
@@ -485,12 +536,7 @@ bool Vazio(QStringView Texto) {
 }
 
 QString Trim(QStringView Texto) {
-    qsizetype i = 0, f = Texto.size();
-    while (i < f && EhBrancoOuControle(Texto[i]))
-        ++i;
-    while (f > i && EhBrancoOuControle(Texto[f - 1]))
-        --f;
-    return Texto.mid(i, f - i).toString();
+    return Aparado(Texto).toString();
 }
 
 QString TrimLeft(QStringView Texto) {
@@ -862,80 +908,105 @@ TDateTime SomaMeses(TDateTime Data, int Meses) {
 QString DToS(TDateTime Data) {
     int a, m, d;
     DecodeDate(Data, a, m, d);
-    return QStringLiteral("%1%2%3")
-        .arg(a, 4, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(d, 2, 10, QLatin1Char('0'));
+    QString r;
+    r.reserve(9);
+    AcrescentaComZeros(r, a, 4);
+    AcrescentaComZeros(r, m, 2);
+    AcrescentaComZeros(r, d, 2);
+    return r;
 }
 
 namespace {
+// One to four digits, with blanks around them allowed.
 std::optional<int> LeNumeroData(QStringView parte, int* digitos = nullptr) {
-    const QString t = Trim(parte);
-    if (t.isEmpty() || t.size() > 4 || !SoContemDigitos(t)) return std::nullopt;
+    const QStringView t = Aparado(parte);
+    if (t.isEmpty() || t.size() > 4) return std::nullopt;
+    int v = 0;
+    for (QChar c : t) {
+        if (!EhDigito(c)) return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
     if (digitos) *digitos = int(t.size());
-    return t.toInt();
+    return v;
 }
 
-// Day/month[/year] with "/" between the parts; the year may have two or four digits (two go
-// through the system's century pivot) and is the current one when left out.
-std::optional<TDateTime> LeData(QStringView texto) {
-    const auto partes = Trim(texto).split(QLatin1Char('/'));
-    if (partes.size() < 2 || partes.size() > 3) return std::nullopt;
+// Splits at each separator into at most N parts; nothing when there are more.
+template <size_t N, typename Separador>
+std::optional<size_t> Separa(QStringView texto, Separador ehSeparador, QStringView (&partes)[N]) {
+    size_t n = 0;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i <= texto.size(); ++i) {
+        if (i < texto.size() && !ehSeparador(texto[i])) continue;
+        if (n == N) return std::nullopt;
+        partes[n++] = texto.sliced(inicio, i - inicio);
+        inicio = i + 1;
+    }
+    return n;
+}
+
+// Day/month[/year] with "/" between the parts (and ".", when PontoSepara); the year may have two
+// or four digits (two go through the system's century pivot) and is the current one when left
+// out.
+std::optional<TDateTime> LeData(QStringView texto, bool pontoSepara) {
+    QStringView partes[3];
+    const auto n = Separa(
+        Aparado(texto),
+        [pontoSepara](QChar c) { return c == QLatin1Char('/') || (pontoSepara && c == QLatin1Char('.')); },
+        partes);
+    if (!n || *n < 2) return std::nullopt;
     const auto dia = LeNumeroData(partes[0]);
     const auto mes = LeNumeroData(partes[1]);
     if (!dia || !mes) return std::nullopt;
-    int ano = PegaAno4(Date());
-    if (partes.size() == 3) {
+    int ano;
+    if (*n == 3) {
         int digitos = 0;
         const auto a = LeNumeroData(partes[2], &digitos);
         if (!a) return std::nullopt;
         ano = digitos <= 2 ? ExpandeAnoDoisDigitos(*a) : *a;
+    } else {
+        ano = PegaAno4(Date());
     }
     TDateTime r;
     if (!TryEncodeDate(ano, *mes, *dia, r)) return std::nullopt;
     return r;
 }
 
-// hh:nn[:ss[.zzz]]
+// hh:nn[:ss], one or two digits each, no blanks inside.
 std::optional<TDateTime> LeHora(QStringView texto) {
-    const QString t = Trim(texto);
-    const auto partes = t.split(QLatin1Char(':'));
-    if (partes.size() < 2 || partes.size() > 3) return std::nullopt;
+    QStringView partes[3];
+    const auto n = Separa(Aparado(texto), [](QChar c) { return c == QLatin1Char(':'); }, partes);
+    if (!n || *n < 2) return std::nullopt;
     int v[3] = {0, 0, 0};
-    int ms = 0;
-    for (qsizetype i = 0; i < partes.size(); ++i) {
-        QString p = partes[i];
-        if (i == 2 && p.contains(QLatin1Char('.'))) {
-            const QString z = p.mid(p.indexOf(QLatin1Char('.')) + 1);
-            p = p.left(p.indexOf(QLatin1Char('.')));
-            if (z.isEmpty() || z.size() > 3 || !SoContemDigitos(z)) return std::nullopt;
-            ms = z.toInt();
-        }
+    for (size_t i = 0; i < *n; ++i) {
+        const QStringView p = partes[i];
         if (p.isEmpty() || p.size() > 2 || !SoContemDigitos(p)) return std::nullopt;
-        v[i] = p.toInt();
+        for (QChar c : p)
+            v[i] = v[i] * 10 + (c.unicode() - u'0');
     }
     if (v[0] > 23 || v[1] > 59 || v[2] > 59) return std::nullopt;
-    return EncodeTime(v[0], v[1], v[2], ms);
+    return EncodeTime(v[0], v[1], v[2], 0);
 }
 } // namespace
 
 TDateTime StrToData(const QString& Texto) {
-    QString t = Texto;
-    t.replace(QLatin1Char('.'), QLatin1Char('/'));
-    const auto d = LeData(t);
+    const auto d = LeData(Texto, true);
     if (!d || *d < DataVazia) return DataVazia;
     return *d;
 }
 
+// A date, a time, or a date and a time after the first space. A "." counts as "/" throughout,
+// as in StrToData: so a time with milliseconds ("10:30:15.500") is no time.
 TDateTime StrToDataHora(const QString& Texto) {
-    QString t = Trim(Texto);
-    t.replace(QLatin1Char('.'), QLatin1Char('/'));
+    const QStringView t = Aparado(Texto);
     std::optional<TDateTime> r;
     const qsizetype branco = t.indexOf(Branco);
     if (branco < 0) {
-        r = t.contains(QLatin1Char('/')) ? LeData(t) : LeHora(t);
-    } else if (const auto d = LeData(QStringView(t).left(branco))) {
-        if (const auto h = LeHora(QStringView(t).mid(branco + 1))) r = *d + *h;
+        const bool temData = t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('.'));
+        r = temData ? LeData(t, true) : LeHora(t);
+    } else if (const auto d = LeData(t.first(branco), true)) {
+        const QStringView hora = t.sliced(branco + 1);
+        if (!hora.contains(QLatin1Char('.')))
+            if (const auto h = LeHora(hora)) r = *d + *h;
     }
     if (!r || *r < DataVazia) return DataVazia;
     return *r;
@@ -960,7 +1031,7 @@ QString FormataData4(const QString& Texto) {
 }
 
 bool ValidaData(const QString& Texto) {
-    return LeData(Texto).has_value();
+    return LeData(Texto, false).has_value();
 }
 
 bool ValidaHora(const QString& Texto, bool Limite24) {

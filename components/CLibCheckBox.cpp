@@ -45,7 +45,7 @@ private:
     TLegendaCheckBox* legenda_;
 };
 
-}  // namespace
+} // namespace
 
 TLegendaCheckBox::TLegendaCheckBox(TCvCustomCheckBox* Caixa)
     : caixa_(Caixa), label_(new TLabelCheckBox(Caixa)), moldura_(new TMolduraCheckBox(this)) {
@@ -94,7 +94,8 @@ void TLegendaCheckBox::AplicaLayout() {
         if (moldura_) {
             moldura_->setParent(caixa_->parentWidget());
             moldura_->setGeometry(caixa_->x() - 2, topoCaixa_ - 2, 18, 18);
-            moldura_->setVisible(label_->isVisibleTo(caixa_->parentWidget() ? caixa_->parentWidget() : caixa_));
+            moldura_->setVisible(
+                label_->isVisibleTo(caixa_->parentWidget() ? caixa_->parentWidget() : caixa_));
             moldura_->stackUnder(caixa_);
         }
     } else {
@@ -133,7 +134,8 @@ void TLegendaCheckBox::Visibilidade(bool Visivel) {
     if (moldura_ && moldura_->parentWidget()) moldura_->setVisible(Visivel);
 }
 
-TCvCheckBox::TCvCheckBox(QWidget* parent) : TCvCustomCheckBox(parent), legenda_(std::make_unique<TLegendaCheckBox>(this)) {}
+TCvCheckBox::TCvCheckBox(QWidget* parent)
+    : TCvCustomCheckBox(parent), legenda_(std::make_unique<TLegendaCheckBox>(this)) {}
 TCvCheckBox::~TCvCheckBox() = default;
 
 void TCvCheckBox::SetBounds(int Left, int Top, int Width, int Height) {

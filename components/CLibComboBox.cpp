@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-TCvComboBox::TCvComboBox(QWidget* parent) : QComboBox(parent), corvane_(new TCorvaneProp(this)) { corvane_->Registra(); }
+TCvComboBox::TCvComboBox(QWidget* parent) : QComboBox(parent), corvane_(new TCorvaneProp(this)) {
+    corvane_->Registra();
+}
 
 void TCvComboBox::SetFocus() {
     setFocus();

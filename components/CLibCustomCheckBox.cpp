@@ -50,19 +50,29 @@ TCvCustomDbCheckBox::TCvCustomDbCheckBox(QWidget* parent)
 
 TCvCustomDbCheckBox::~TCvCustomDbCheckBox() = default;
 
-TDataSource* TCvCustomDbCheckBox::DataSource() const { return ligacao_->DataSource(); }
+TDataSource* TCvCustomDbCheckBox::DataSource() const {
+    return ligacao_->DataSource();
+}
 void TCvCustomDbCheckBox::SetDataSource(TDataSource* Valor) {
     ligacao_->SetDataSource(Valor);
     MostraCampo();
 }
-QString TCvCustomDbCheckBox::DataField() const { return ligacao_->DataField(); }
+QString TCvCustomDbCheckBox::DataField() const {
+    return ligacao_->DataField();
+}
 void TCvCustomDbCheckBox::SetDataField(const QString& Valor) {
     ligacao_->SetDataField(Valor);
     MostraCampo();
 }
-TField* TCvCustomDbCheckBox::Field() const { return ligacao_->Field(); }
-bool TCvCustomDbCheckBox::ReadOnly() const { return ligacao_->ReadOnly; }
-void TCvCustomDbCheckBox::SetReadOnly(bool Valor) { ligacao_->ReadOnly = Valor; }
+TField* TCvCustomDbCheckBox::Field() const {
+    return ligacao_->Field();
+}
+bool TCvCustomDbCheckBox::ReadOnly() const {
+    return ligacao_->ReadOnly;
+}
+void TCvCustomDbCheckBox::SetReadOnly(bool Valor) {
+    ligacao_->ReadOnly = Valor;
+}
 
 void TCvCustomDbCheckBox::MostraCampo() {
     TField* f = Field();

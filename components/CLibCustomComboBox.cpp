@@ -7,9 +7,13 @@
 
 TCvEditCombo::TCvEditCombo(TCvCustomComboBox1* Combo) : TCvCustomEditChar(Combo), combo_(Combo) {}
 
-bool TCvEditCombo::SomenteLeitura() const { return TCvCustomEditChar::SomenteLeitura(); }
+bool TCvEditCombo::SomenteLeitura() const {
+    return TCvCustomEditChar::SomenteLeitura();
+}
 
-QWidget* TCvEditCombo::JanelaTabStop() { return combo_; }
+QWidget* TCvEditCombo::JanelaTabStop() {
+    return combo_;
+}
 
 void TCvEditCombo::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
@@ -22,11 +26,17 @@ void TCvEditCombo::keyPressEvent(QKeyEvent* e) {
     TCvCustomEditChar::keyPressEvent(e);
 }
 
-void TCvEditCombo::KeyDownHost(QKeyEvent* e) { combo_->KeyDownEdit(e->key(), e->modifiers() & ~Qt::KeypadModifier); }
+void TCvEditCombo::KeyDownHost(QKeyEvent* e) {
+    combo_->KeyDownEdit(e->key(), e->modifiers() & ~Qt::KeypadModifier);
+}
 
-bool TCvEditCombo::KeyPressAntes(QKeyEvent* e) { return combo_->KeyPressEdit(e); }
+bool TCvEditCombo::KeyPressAntes(QKeyEvent* e) {
+    return combo_->KeyPressEdit(e);
+}
 
-bool TCvEditCombo::PodeModificar() { return !SomenteLeitura() && combo_->PodeModificarEdit(); }
+bool TCvEditCombo::PodeModificar() {
+    return !SomenteLeitura() && combo_->PodeModificarEdit();
+}
 
 void TCvEditCombo::DoEnter() {
     TCvCustomEditChar::DoEnter();
@@ -50,7 +60,8 @@ void TCvEditCombo::mousePressEvent(QMouseEvent* e) {
 
 TCvCustomComboBox::TCvCustomComboBox(QWidget* parent) : QFrame(parent) {}
 
-TCvCustomComboBox1::TCvCustomComboBox1(QWidget* parent) : TCvCustomComboBox(parent), edit_(new TCvEditCombo(this)) {
+TCvCustomComboBox1::TCvCustomComboBox1(QWidget* parent)
+    : TCvCustomComboBox(parent), edit_(new TCvEditCombo(this)) {
     setAutoFillBackground(true);
     setFocusProxy(edit_);
     // the panel takes the focus only for its edit; the edit is the tab stop
@@ -59,8 +70,12 @@ TCvCustomComboBox1::TCvCustomComboBox1(QWidget* parent) : TCvCustomComboBox(pare
     connect(edit_, &QLineEdit::textChanged, this, [this] { Change(); });
 }
 
-QString TCvCustomComboBox1::GetText() const { return edit_->text(); }
-void TCvCustomComboBox1::SetText(const QString& Valor) { edit_->setText(Valor); }
+QString TCvCustomComboBox1::GetText() const {
+    return edit_->text();
+}
+void TCvCustomComboBox1::SetText(const QString& Valor) {
+    edit_->setText(Valor);
+}
 
 int64_t TCvCustomComboBox1::TextoComoInteiro() const {
     const QString t = Trim(GetText());
@@ -72,19 +87,33 @@ int64_t TCvCustomComboBox1::TextoComoInteiro() const {
     }
 }
 
-QString TCvCustomComboBox1::Picture() const { return edit_->Picture(); }
-void TCvCustomComboBox1::SetPicture(const QString& Valor) { edit_->SetPicture(Valor); }
-TCharCase TCvCustomComboBox1::CharCase() const { return edit_->CharCase(); }
-void TCvCustomComboBox1::SetCharCase(TCharCase Valor) { edit_->SetCharCase(Valor); }
-bool TCvCustomComboBox1::ReadOnly() const { return edit_->SomenteLeitura(); }
+QString TCvCustomComboBox1::Picture() const {
+    return edit_->Picture();
+}
+void TCvCustomComboBox1::SetPicture(const QString& Valor) {
+    edit_->SetPicture(Valor);
+}
+TCharCase TCvCustomComboBox1::CharCase() const {
+    return edit_->CharCase();
+}
+void TCvCustomComboBox1::SetCharCase(TCharCase Valor) {
+    edit_->SetCharCase(Valor);
+}
+bool TCvCustomComboBox1::ReadOnly() const {
+    return edit_->SomenteLeitura();
+}
 
 void TCvCustomComboBox1::SetReadOnly(bool Valor) {
     if (Valor == ReadOnly()) return;
     edit_->DefineSomenteLeitura(Valor);
 }
 
-void TCvCustomComboBox1::SetEnabled(bool Valor) { edit_->setEnabled(Valor); }
-bool TCvCustomComboBox1::EditEnabled() const { return edit_->isEnabled(); }
+void TCvCustomComboBox1::SetEnabled(bool Valor) {
+    edit_->setEnabled(Valor);
+}
+bool TCvCustomComboBox1::EditEnabled() const {
+    return edit_->isEnabled();
+}
 
 bool TCvCustomComboBox1::CanFocus() const {
     return edit_->isEnabled() && edit_->isVisibleTo(window()) && edit_->focusPolicy() != Qt::NoFocus;
@@ -95,13 +124,17 @@ void TCvCustomComboBox1::SetTabStopLeitura(bool Valor) {
     tabStopLeitura_ = Valor;
 }
 
-bool TCvCustomComboBox1::GetTabStopLeitura() const { return edit_->focusPolicy() == Qt::StrongFocus; }
+bool TCvCustomComboBox1::GetTabStopLeitura() const {
+    return edit_->focusPolicy() == Qt::StrongFocus;
+}
 
 void TCvCustomComboBox1::Change() {
     if (OnChange) OnChange(this);
 }
 
-bool TCvCustomComboBox1::KeyDownEditAntes(int, Qt::KeyboardModifiers) { return false; }
+bool TCvCustomComboBox1::KeyDownEditAntes(int, Qt::KeyboardModifiers) {
+    return false;
+}
 
 void TCvCustomComboBox1::KeyDownEdit(int Key, Qt::KeyboardModifiers Shift) {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);

@@ -29,7 +29,8 @@ void PreparaEditAssociado(QLineEdit* Edit, QObject* Filtro, bool MostraHint) {
     Edit->installEventFilter(Filtro);
 }
 
-TCvCustomDbComboBox::TCvCustomDbComboBox(QWidget* parent) : TCvCustomComboBox1(parent), btnConsulta_(new QToolButton(this)) {
+TCvCustomDbComboBox::TCvCustomDbComboBox(QWidget* parent)
+    : TCvCustomComboBox1(parent), btnConsulta_(new QToolButton(this)) {
     setFrameShape(QFrame::StyledPanel);
     resize(190, 24);
     btnConsulta_->setCursor(Qt::PointingHandCursor);
@@ -79,7 +80,8 @@ void TCvCustomDbComboBox::resizeEvent(QResizeEvent* e) {
 }
 
 bool TCvCustomDbComboBox::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Objeto == editAssociado_ && (Evento->type() == QEvent::MouseButtonPress || Evento->type() == QEvent::FocusIn)) {
+    if (Objeto == editAssociado_ &&
+        (Evento->type() == QEvent::MouseButtonPress || Evento->type() == QEvent::FocusIn)) {
         if (CanFocus()) edit_->setFocus();
         return Evento->type() == QEvent::MouseButtonPress;
     }

@@ -24,7 +24,7 @@ bool SoDigitos(const QString& t) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TCvCustomDbComboBox1::TCvCustomDbComboBox1(QWidget* parent)
     : TCvCustomDbComboBox(parent), ligacao_(std::make_unique<TCvDbLigacao>(this)) {
@@ -52,19 +52,29 @@ void TCvCustomDbComboBox1::SetItemIndex(int Valor) {
     Atualiza();
 }
 
-TDataSource* TCvCustomDbComboBox1::GetDataSource() const { return ligacao_->DataSource(); }
+TDataSource* TCvCustomDbComboBox1::GetDataSource() const {
+    return ligacao_->DataSource();
+}
 void TCvCustomDbComboBox1::SetDataSource(TDataSource* Valor) {
     ligacao_->SetDataSource(Valor);
     MostraCampo();
 }
-QString TCvCustomDbComboBox1::GetDataField() const { return ligacao_->DataField(); }
+QString TCvCustomDbComboBox1::GetDataField() const {
+    return ligacao_->DataField();
+}
 void TCvCustomDbComboBox1::SetDataField(const QString& Valor) {
     ligacao_->SetDataField(Valor);
     MostraCampo();
 }
-TField* TCvCustomDbComboBox1::Field() const { return ligacao_->Field(); }
-QString TCvCustomDbComboBox1::GetAsTextSemLiterais() const { return edit_->AsTextSemLiterais(); }
-void TCvCustomDbComboBox1::SetAsTextSemLiterais(const QString& Valor) { edit_->SetAsTextSemLiterais(Valor); }
+TField* TCvCustomDbComboBox1::Field() const {
+    return ligacao_->Field();
+}
+QString TCvCustomDbComboBox1::GetAsTextSemLiterais() const {
+    return edit_->AsTextSemLiterais();
+}
+void TCvCustomDbComboBox1::SetAsTextSemLiterais(const QString& Valor) {
+    edit_->SetAsTextSemLiterais(Valor);
+}
 
 QString TCvCustomDbComboBox1::CodigoDoItem(const QString& Item) {
     const qsizetype p = Item.indexOf(QLatin1Char('-'));
@@ -108,7 +118,8 @@ void TCvCustomDbComboBox1::Atualiza() {
     if (edit_->text() != codigo) edit_->setText(codigo);
     TField* f = Field();
     if (f && ligacao_->Editando() && f->AsString() != codigo) f->SetAsString(codigo);
-    if (editAssociado_) editAssociado_->setText(itemIndex_ >= 0 ? DescricaoDoItem(items_[itemIndex_]) : QString());
+    if (editAssociado_)
+        editAssociado_->setText(itemIndex_ >= 0 ? DescricaoDoItem(items_[itemIndex_]) : QString());
     atualizando_ = false;
     if (OnAfterDiplayEdits) OnAfterDiplayEdits(this);
 }
@@ -138,7 +149,9 @@ bool TCvCustomDbComboBox1::ValidaValor() {
     return true;
 }
 
-void TCvCustomDbComboBox1::SelecionaTexto() { edit_->selectAll(); }
+void TCvCustomDbComboBox1::SelecionaTexto() {
+    edit_->selectAll();
+}
 
 bool TCvCustomDbComboBox1::PodeModificarEdit() {
     if (ReadOnly()) return false;
@@ -147,7 +160,7 @@ bool TCvCustomDbComboBox1::PodeModificarEdit() {
 }
 
 void TCvCustomDbComboBox1::SaiEdit() {
-    if (popup_ && popup_->isVisible()) return;  // the list took the focus
+    if (popup_ && popup_->isVisible()) return; // the list took the focus
     itemIndex_ = IndiceDoTexto(edit_->text(), false);
     Atualiza();
     TCvCustomDbComboBox::SaiEdit();
@@ -205,7 +218,8 @@ void TCvCustomDbComboBox1::DropDown() {
 void TCvCustomDbComboBox1::PosicionaLista() {
     const QFontMetrics fm(lista_->font());
     int largura = 0;
-    for (const QString& i : items_) largura = std::max(largura, int(fm.horizontalAdvance(i)));
+    for (const QString& i : items_)
+        largura = std::max(largura, int(fm.horizontalAdvance(i)));
     largura += items_.size() > dropDownCount_ ? lista_->verticalScrollBar()->sizeHint().width() + 11 : 10;
     largura = std::max(largura, width());
     const int linha = std::max(itemHeight_, fm.height()) + 1;
@@ -260,13 +274,26 @@ bool TCvCustomDbComboBox1::TeclaLista(QKeyEvent* e) {
         const int pagina = std::max(1, dropDownCount_ - 1);
         int linha = lista_->currentRow();
         switch (key) {
-        case Qt::Key_Home: linha = 0; break;
-        case Qt::Key_End: linha = n - 1; break;
-        case Qt::Key_Up: --linha; break;
-        case Qt::Key_Down: ++linha; break;
-        case Qt::Key_PageUp: linha -= pagina; break;
-        case Qt::Key_PageDown: linha += pagina; break;
-        default: break;
+        case Qt::Key_Home:
+            linha = 0;
+            break;
+        case Qt::Key_End:
+            linha = n - 1;
+            break;
+        case Qt::Key_Up:
+            --linha;
+            break;
+        case Qt::Key_Down:
+            ++linha;
+            break;
+        case Qt::Key_PageUp:
+            linha -= pagina;
+            break;
+        case Qt::Key_PageDown:
+            linha += pagina;
+            break;
+        default:
+            break;
         }
         lista_->setCurrentRow(std::clamp(linha, 0, n - 1));
         return true;
@@ -297,6 +324,7 @@ bool TCvCustomDbComboBox1::eventFilter(QObject* Objeto, QEvent* Evento) {
         if (OnCloseUp) OnCloseUp(this);
         return false;
     }
-    if (Objeto == lista_ && Evento->type() == QEvent::KeyPress) return TeclaLista(static_cast<QKeyEvent*>(Evento));
+    if (Objeto == lista_ && Evento->type() == QEvent::KeyPress)
+        return TeclaLista(static_cast<QKeyEvent*>(Evento));
     return TCvCustomDbComboBox::eventFilter(Objeto, Evento);
 }

@@ -80,8 +80,10 @@ void TCvCustomDbLookupComboBox::KeyDownEdit(int Key, Qt::KeyboardModifiers Shift
 
 void TCvCustomDbLookupComboBox::Posiciona() {
     const QRect r = contentsRect();
-    PosicionaPartesCombo(edit_, btnConsulta_, botaoAdicional_ ? btnAdicional_ : nullptr, r.width(), r.height());
-    for (QWidget* w : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(btnConsulta_), static_cast<QWidget*>(btnAdicional_)})
+    PosicionaPartesCombo(edit_, btnConsulta_, botaoAdicional_ ? btnAdicional_ : nullptr, r.width(),
+                         r.height());
+    for (QWidget* w : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(btnConsulta_),
+                       static_cast<QWidget*>(btnAdicional_)})
         w->move(w->pos() + r.topLeft());
 }
 
@@ -91,7 +93,8 @@ void TCvCustomDbLookupComboBox::resizeEvent(QResizeEvent* e) {
 }
 
 bool TCvCustomDbLookupComboBox::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Objeto == editAssociado_ && (Evento->type() == QEvent::MouseButtonPress || Evento->type() == QEvent::FocusIn)) {
+    if (Objeto == editAssociado_ &&
+        (Evento->type() == QEvent::MouseButtonPress || Evento->type() == QEvent::FocusIn)) {
         if (CanFocus()) edit_->setFocus();
         return Evento->type() == QEvent::MouseButtonPress;
     }

@@ -64,9 +64,13 @@ private:
     bool antes_;
 };
 
-QStringList Lista(const QString& Texto) { return Texto.split(QLatin1Char(';')); }
+QStringList Lista(const QString& Texto) {
+    return Texto.split(QLatin1Char(';'));
+}
 
-QString ItemLista(const QStringList& l, int i) { return i < l.size() ? l[i].trimmed() : QString(); }
+QString ItemLista(const QStringList& l, int i) {
+    return i < l.size() ? l[i].trimmed() : QString();
+}
 
 // "TABLE.FIELD" -> "FIELD"
 QString SemTabela(const QString& Campo) {
@@ -74,13 +78,11 @@ QString SemTabela(const QString& Campo) {
     return p < 0 ? Campo : Campo.mid(p + 1);
 }
 
-}  // namespace
+} // namespace
 
 TCvCustomDbLookupComboBox1::TCvCustomDbLookupComboBox1(QWidget* parent)
-    : TCvCustomDbLookupComboBox(parent),
-      cds_(std::make_unique<TClientDataSet>()),
-      fonte_(std::make_unique<TDataSource>()),
-      ligacao_(std::make_unique<TCvDbLigacao>(this)) {
+    : TCvCustomDbLookupComboBox(parent), cds_(std::make_unique<TClientDataSet>()),
+      fonte_(std::make_unique<TDataSource>()), ligacao_(std::make_unique<TCvDbLigacao>(this)) {
     cds_->SetProviderName(providerName_);
     fonte_->SetDataSet(cds_.get());
     cds_->OnFilterRecord = [this](TClientDataSet& ds, bool& aceita) {
@@ -99,13 +101,25 @@ TCvCustomDbLookupComboBox1::~TCvCustomDbLookupComboBox1() {
 
 // --- accessors ----------------------------------------------------------------------------------
 
-TDataSource* TCvCustomDbLookupComboBox1::GetDataSource() const { return ligacao_->DataSource(); }
-void TCvCustomDbLookupComboBox1::SetDataSource(TDataSource* Valor) { ligacao_->SetDataSource(Valor); }
-QString TCvCustomDbLookupComboBox1::GetDataField() const { return ligacao_->DataField(); }
-void TCvCustomDbLookupComboBox1::SetDataField(const QString& Valor) { ligacao_->SetDataField(Valor); }
-TField* TCvCustomDbLookupComboBox1::Field() const { return ligacao_->Field(); }
+TDataSource* TCvCustomDbLookupComboBox1::GetDataSource() const {
+    return ligacao_->DataSource();
+}
+void TCvCustomDbLookupComboBox1::SetDataSource(TDataSource* Valor) {
+    ligacao_->SetDataSource(Valor);
+}
+QString TCvCustomDbLookupComboBox1::GetDataField() const {
+    return ligacao_->DataField();
+}
+void TCvCustomDbLookupComboBox1::SetDataField(const QString& Valor) {
+    ligacao_->SetDataField(Valor);
+}
+TField* TCvCustomDbLookupComboBox1::Field() const {
+    return ligacao_->Field();
+}
 
-void TCvCustomDbLookupComboBox1::SetKeyField(const QString& Valor) { keyField_ = Valor; }
+void TCvCustomDbLookupComboBox1::SetKeyField(const QString& Valor) {
+    keyField_ = Valor;
+}
 
 void TCvCustomDbLookupComboBox1::LimpaPropriedades() {
     CampoOrdenacao.clear();
@@ -124,9 +138,10 @@ void TCvCustomDbLookupComboBox1::LimpaPropriedades() {
 void TCvCustomDbLookupComboBox1::SetCDSExplicito(TClientDataSet* Valor) {
     if (Valor == cdsExplicito_) return;
     if (Valor && remoteServer_) {
-        if (MensagemComponente(QStringLiteral("Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
-                                              "forma implicita seram removidas. Confirma ?"),
-                               3, 2) != 6)
+        if (MensagemComponente(
+                QStringLiteral("Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
+                               "forma implicita seram removidas. Confirma ?"),
+                3, 2) != 6)
             return;
         remoteServer_ = nullptr;
         providerRemoto_.reset();
@@ -145,9 +160,10 @@ void TCvCustomDbLookupComboBox1::SetCDSExplicito(TClientDataSet* Valor) {
 void TCvCustomDbLookupComboBox1::SetRemoteServer(TCvRemoteServer* Valor) {
     if (cdsExplicito_) {
         if (Valor &&
-            MensagemComponente(QStringLiteral("Atribuindo-se o RemoteServer as informações usadas para acesso ao banco de "
-                                              "forma explicita seram removidas. Confirma ?"),
-                               3, 2) != 6)
+            MensagemComponente(
+                QStringLiteral("Atribuindo-se o RemoteServer as informações usadas para acesso ao banco de "
+                               "forma explicita seram removidas. Confirma ?"),
+                3, 2) != 6)
             return;
         LimpaPropriedades();
         cdsExplicito_ = nullptr;
@@ -169,7 +185,9 @@ void TCvCustomDbLookupComboBox1::SetProvider(TDataProvider* Valor) {
     cds_->SetProvider(Valor ? Valor : providerRemoto_.get());
 }
 
-TDataProvider* TCvCustomDbLookupComboBox1::Provider() const { return cds_->Provider(); }
+TDataProvider* TCvCustomDbLookupComboBox1::Provider() const {
+    return cds_->Provider();
+}
 
 void TCvCustomDbLookupComboBox1::SetSQL(const QString& Valor) {
     if (Valor == sql_) return;
@@ -177,8 +195,12 @@ void TCvCustomDbLookupComboBox1::SetSQL(const QString& Valor) {
     if (ParamCheck) ParseParams(sql_, params_);
 }
 
-QString TCvCustomDbLookupComboBox1::GetAsTextSemLiterais() const { return edit_->AsTextSemLiterais(); }
-void TCvCustomDbLookupComboBox1::SetAsTextSemLiterais(const QString& Valor) { edit_->SetAsTextSemLiterais(Valor); }
+QString TCvCustomDbLookupComboBox1::GetAsTextSemLiterais() const {
+    return edit_->AsTextSemLiterais();
+}
+void TCvCustomDbLookupComboBox1::SetAsTextSemLiterais(const QString& Valor) {
+    edit_->SetAsTextSemLiterais(Valor);
+}
 
 void TCvCustomDbLookupComboBox1::MontaAjuda() {
     textoAjuda_ = QStringLiteral("Ctrl-Seta para Baixo: Pesquisa Rápida");
@@ -198,7 +220,8 @@ void TCvCustomDbLookupComboBox1::ParseParams(const QString& Texto, TParams& Para
     for (qsizetype i = 0; i < Texto.size(); ++i) {
         if (Texto[i] != QLatin1Char(':')) continue;
         qsizetype j = i + 1;
-        while (j < Texto.size() && !fim.contains(Texto[j])) ++j;
+        while (j < Texto.size() && !fim.contains(Texto[j]))
+            ++j;
         const QString nome = Texto.mid(i + 1, j - i - 1);
         if (!nome.isEmpty()) Params.CreateParam(ftUnknown, nome);
         i = j - 1;
@@ -211,7 +234,10 @@ QString TCvCustomDbLookupComboBox1::Qualifica(const QString& Campo) const {
     const qsizetype ini = sql_.indexOf(QLatin1String("select"), 0, Qt::CaseInsensitive);
     const qsizetype fim = sql_.indexOf(QLatin1String("from"), 0, Qt::CaseInsensitive);
     if (ini >= 0 && fim > ini) lista = sql_.mid(ini + 6, fim - ini - 6);
-    lista.remove(QLatin1Char(' ')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t'));
+    lista.remove(QLatin1Char(' '))
+        .remove(QLatin1Char('\r'))
+        .remove(QLatin1Char('\n'))
+        .remove(QLatin1Char('\t'));
     lista.replace(QLatin1Char(','), QLatin1Char(';'));
     lista = QLatin1Char(';') + lista + QLatin1Char(';');
     const QStringList tabelas = ListNomeTabelas.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -232,7 +258,8 @@ QString TCvCustomDbLookupComboBox1::MontaSql(const QString& Clausula) const {
         while ((p = s.indexOf(QLatin1String("<<"))) >= 0) {
             const qsizetype f = s.indexOf(QLatin1String(">>"), p + 2);
             if (f < 0)
-                throw Exception(QStringLiteral("Fim de bloco protegido não localizado. Componente:") + objectName());
+                throw Exception(QStringLiteral("Fim de bloco protegido não localizado. Componente:") +
+                                objectName());
             s.remove(p, f + 2 - p);
         }
     } else {
@@ -281,23 +308,30 @@ QString TCvCustomDbLookupComboBox1::MontaClausula(int Modo) const {
             resto.clear();
         }
         resto.replace(QLatin1String("clausulalookup"), QStringLiteral("1=1"), Qt::CaseInsensitive);
-        return kfd + QStringLiteral("=(Select ") + (AbreTabelaEofBof == atBof ? QStringLiteral("Min") : QStringLiteral("Max")) +
+        return kfd + QStringLiteral("=(Select ") +
+               (AbreTabelaEofBof == atBof ? QStringLiteral("Min") : QStringLiteral("Max")) +
                QStringLiteral("(") + kfd + QStringLiteral(") ") + resto + QStringLiteral(")");
     }
     switch (Modo) {
-    case 1: return QStringLiteral("1 <> 1");
-    case 2: return QStringLiteral(" 1 = 1 ");
+    case 1:
+        return QStringLiteral("1 <> 1");
+    case 2:
+        return QStringLiteral(" 1 = 1 ");
     case 3: {
         // the filter typed in the drop-down is a text literal, quoted as such
         const QString campo = Colunas().value(grade_ && grade_->SortColumn() >= 0 ? grade_->SortColumn() : 0);
         const QString filtro = editFiltro_ ? editFiltro_->text().toUpper() : QString();
         return QStringLiteral("Upper(") + Qualifica(campo) + QStringLiteral(") like ") +
-               ValorSql(QStringLiteral("Filtro"), QLatin1Char('%') + filtro + QLatin1Char('%'), TTipoValorSql::Texto);
+               ValorSql(QStringLiteral("Filtro"), QLatin1Char('%') + filtro + QLatin1Char('%'),
+                        TTipoValorSql::Texto);
     }
     case 4:
-        return Vazio(keyField_) ? QStringLiteral("1 <> 1") : QStringLiteral(":PK_Lookup = ") + Qualifica(keyField_);
-    case 5: return Vazio(KeyFieldDisplay()) ? QStringLiteral("1 <> 1") : ClausulaTexto();
-    default: return QStringLiteral("1 <> 1");
+        return Vazio(keyField_) ? QStringLiteral("1 <> 1")
+                                : QStringLiteral(":PK_Lookup = ") + Qualifica(keyField_);
+    case 5:
+        return Vazio(KeyFieldDisplay()) ? QStringLiteral("1 <> 1") : ClausulaTexto();
+    default:
+        return QStringLiteral("1 <> 1");
     }
 }
 
@@ -309,8 +343,9 @@ void TCvCustomDbLookupComboBox1::LeMinimoSelect() {
     TClientDataSet tmp;
     tmp.SetProvider(Provider());
     tmp.SetProviderName(QStringLiteral("DSPGenericoCorvane"));
-    tmp.SetCommandText(QStringLiteral("Select MinimoSelect From Lookups Where Upper(NomeCadastro) = ") +
-                       ValorSql(QStringLiteral("NomeCadastro"), TabelaMinimoSelect.toUpper(), TTipoValorSql::Texto));
+    tmp.SetCommandText(
+        QStringLiteral("Select MinimoSelect From Lookups Where Upper(NomeCadastro) = ") +
+        ValorSql(QStringLiteral("NomeCadastro"), TabelaMinimoSelect.toUpper(), TTipoValorSql::Texto));
     tmp.Open();
     if (!tmp.IsEmpty()) SetMinimoParaSelect(tmp.FieldByName(u"MinimoSelect")->AsInteger());
 }
@@ -321,10 +356,12 @@ bool TCvCustomDbLookupComboBox1::AtivaSelect(int Modo) {
         ExecutaSelect(Modo);
         return true;
     }
-    if (!cdsExplicito_->Active() && !cdsExplicito_->DataSetField() && cdsExplicito_->Provider()) cdsExplicito_->Open();
+    if (!cdsExplicito_->Active() && !cdsExplicito_->DataSetField() && cdsExplicito_->Provider())
+        cdsExplicito_->Open();
     TField* f = Field();
     const bool controles = !(f && f->DataSet()->ControlsDisabled()) || forcaAtualizacao_ || atribuindoChave_;
-    if (controles && cdsExplicito_->Active() && CopiaDadosExplicito(Modo != 2)) return PosicionaRegistro(Modo);
+    if (controles && cdsExplicito_->Active() && CopiaDadosExplicito(Modo != 2))
+        return PosicionaRegistro(Modo);
     return false;
 }
 
@@ -346,7 +383,8 @@ bool TCvCustomDbLookupComboBox1::CopiaDadosExplicito(bool lLinhaEmBranco) {
             cdsExplicito_->SetFilter(Filtro);
             cdsExplicito_->SetFiltered(true);
         }
-        for (cdsExplicito_->First(); !cdsExplicito_->Eof(); cdsExplicito_->Next()) cdsExplicito_->CopyRecordTo(*cds_);
+        for (cdsExplicito_->First(); !cdsExplicito_->Eof(); cdsExplicito_->Next())
+            cdsExplicito_->CopyRecordTo(*cds_);
         if (!Vazio(Filtro)) {
             cdsExplicito_->SetFiltered(filtradoAnterior);
             cdsExplicito_->SetFilter(filtroAnterior);
@@ -401,7 +439,9 @@ bool TCvCustomDbLookupComboBox1::PosicionaRegistro(int Modo) {
         temRegistro_ = false;
     };
     switch (Modo) {
-    case 1: semRegistro(); break;
+    case 1:
+        semRegistro();
+        break;
     case 2:
     case 3:
         if (!cdsExplicito_->Provider() && minimoParaSelect_ > 0) {
@@ -415,13 +455,15 @@ bool TCvCustomDbLookupComboBox1::PosicionaRegistro(int Modo) {
         TField* f = Field();
         const QVariant chave = atribuindoChave_ ? chave_ : (f ? f->Value() : QVariant());
         // a key that is not in the list shows nothing rather than the record under the cursor
-        if (chave.isNull() || !cds_->Locate(Vazio(keyField_) ? QStringLiteral("PK") : keyField_, chave)) semRegistro();
+        if (chave.isNull() || !cds_->Locate(Vazio(keyField_) ? QStringLiteral("PK") : keyField_, chave))
+            semRegistro();
         break;
     }
     case 5:
         if (Vazio(edit_->text()) || !cds_->Locate(KeyFieldDisplay(), Trim(edit_->text()))) semRegistro();
         break;
-    default: break;
+    default:
+        break;
     }
     posicionado_ = true;
     return true;
@@ -461,7 +503,8 @@ void TCvCustomDbLookupComboBox1::CopiaParametros() {
     if (ParamCheck) ParseParams(sql_, params_);
     // the form's values stay in Params for the next query
     for (TParam& p : params_)
-        if (const TParam* w = trabalho_.FindParam(p.Name())) p.SetValue(w->Value()), p.SetDataType(w->DataType());
+        if (const TParam* w = trabalho_.FindParam(p.Name()))
+            p.SetValue(w->Value()), p.SetDataType(w->DataType());
 }
 
 void TCvCustomDbLookupComboBox1::ExecutaComParametro(const QString& Clausula) {
@@ -483,7 +526,8 @@ void TCvCustomDbLookupComboBox1::ExecutaComParametro(const QString& Clausula) {
     if (modo_ == 5 && !Vazio(ListFieldAcesso) && cds_->RecordCount() > 1) {
         // several records carry the value in one of the access fields: the display field wins
         QStringList campos{KeyFieldDisplay()};
-        for (const QString& c : ListFieldAcesso.split(QLatin1Char(';'), Qt::SkipEmptyParts)) campos << SemTabela(c.trimmed());
+        for (const QString& c : ListFieldAcesso.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            campos << SemTabela(c.trimmed());
         const bool d = SoDigitos(digitado);
         for (const QString& nomeCampo : campos) {
             TField* f = cds_->FindField(nomeCampo);
@@ -555,7 +599,9 @@ bool TCvCustomDbLookupComboBox1::ExecutaSelect(int Modo) {
     return resultado;
 }
 
-bool TCvCustomDbLookupComboBox1::Encontrou() const { return temRegistro_ && cds_->Active() && !cds_->IsEmpty(); }
+bool TCvCustomDbLookupComboBox1::Encontrou() const {
+    return temRegistro_ && cds_->Active() && !cds_->IsEmpty();
+}
 
 // --- showing -------------------------------------------------------------------------------------
 
@@ -619,7 +665,8 @@ void TCvCustomDbLookupComboBox1::ExibeRegistro() {
         if (!Vazio(KeyFieldAssociado) && cds_->FindField(KeyFieldAssociado)) {
             const QString desc = temRegistro ? cds_->FieldByName(KeyFieldAssociado)->AsString() : QString();
             if ((!validandoDigitado_ || !RelacionamentoObrigatorio) && GetDataSource() &&
-                keyField_.compare(kfd, Qt::CaseInsensitive) == 0 && ligado && !ligado->IsNull() && desc.isEmpty())
+                keyField_.compare(kfd, Qt::CaseInsensitive) == 0 && ligado && !ligado->IsNull() &&
+                desc.isEmpty())
                 MostraAssociado(QStringLiteral("Expressão não localizada."));
             else
                 MostraAssociado(desc);
@@ -720,13 +767,16 @@ bool TCvCustomDbLookupComboBox1::ValidaValor() {
     return true;
 }
 
-void TCvCustomDbLookupComboBox1::SelecionaTexto() { edit_->selectAll(); }
+void TCvCustomDbLookupComboBox1::SelecionaTexto() {
+    edit_->selectAll();
+}
 
 // --- keys and buttons ----------------------------------------------------------------------------
 
 bool TCvCustomDbLookupComboBox1::KeyDownEditAntes(int Key, Qt::KeyboardModifiers Shift) {
     if (edit_->text() != textoExibido_) validado_ = false;
-    if (!SoCtrlOuAlt(Shift) || (Key != Qt::Key_Down && Key != Qt::Key_Return && Key != Qt::Key_Enter)) modo_ = 0;
+    if (!SoCtrlOuAlt(Shift) || (Key != Qt::Key_Down && Key != Qt::Key_Return && Key != Qt::Key_Enter))
+        modo_ = 0;
     if ((Key == Qt::Key_Delete || (Key == Qt::Key_Insert && Shift == Qt::ShiftModifier)) && GetDataSource())
         ligacao_->Edita();
     return TCvCustomDbLookupComboBox::KeyDownEditAntes(Key, Shift);
@@ -750,7 +800,7 @@ bool TCvCustomDbLookupComboBox1::PodeModificarEdit() {
 }
 
 void TCvCustomDbLookupComboBox1::SaiEdit() {
-    if (popup_ && popup_->isVisible()) return;  // the drop-down took the focus
+    if (popup_ && popup_->isVisible()) return; // the drop-down took the focus
     if (edit_->isEnabled()) ValidaTextoDigitado();
     modo_ = 0;
     TCvCustomDbLookupComboBox::SaiEdit();
@@ -789,7 +839,8 @@ void TCvCustomDbLookupComboBox1::ClickBtnConsulta() {
 
 QStringList TCvCustomDbLookupComboBox1::Colunas() const {
     QStringList r;
-    const QStringList campos = Lista(ListField), titulos = Lista(ListFieldDisplay), larguras = Lista(ListFieldLength);
+    const QStringList campos = Lista(ListField), titulos = Lista(ListFieldDisplay),
+                      larguras = Lista(ListFieldLength);
     for (int i = 0; i < campos.size(); ++i) {
         const QString c = ItemLista(campos, i);
         if (c.isEmpty() && ItemLista(titulos, i).isEmpty() && ItemLista(larguras, i).isEmpty()) break;
@@ -856,13 +907,14 @@ void TCvCustomDbLookupComboBox1::DropDown() {
     AtivaSelect(minimoParaSelect_ > 0 ? 1 : 2);
     if (!popup_) CriaLista();
     // titles, widths and display formats of the columns
-    const QStringList campos = Colunas(), titulos = Lista(ListFieldDisplay), larguras = Lista(ListFieldLength),
-                      formatos = Lista(ListFieldPicture);
+    const QStringList campos = Colunas(), titulos = Lista(ListFieldDisplay),
+                      larguras = Lista(ListFieldLength), formatos = Lista(ListFieldPicture);
     grade_->SetColunas(campos);
     for (int i = 0; i < campos.size(); ++i) {
         if (TField* f = cds_->FindField(campos[i])) {
             if (!ItemLista(titulos, i).isEmpty()) f->SetDisplayLabel(ItemLista(titulos, i));
-            if (!ItemLista(formatos, i).isEmpty() && (IsNumericType(f->DataType()) || IsDateType(f->DataType())))
+            if (!ItemLista(formatos, i).isEmpty() &&
+                (IsNumericType(f->DataType()) || IsDateType(f->DataType())))
                 f->SetDisplayFormat(ItemLista(formatos, i));
         }
         const int largura = ItemLista(larguras, i).toInt();
@@ -871,7 +923,8 @@ void TCvCustomDbLookupComboBox1::DropDown() {
     if (primeiroDrop_) {
         primeiroDrop_ = false;
         const QString ordem = Vazio(CampoOrdenacao) ? KeyFieldAssociado : CampoOrdenacao;
-        const int coluna = cdsExplicito_ && minimoParaSelect_ == 0 ? 0 : int(campos.indexOf(SemTabela(ordem)));
+        const int coluna =
+            cdsExplicito_ && minimoParaSelect_ == 0 ? 0 : int(campos.indexOf(SemTabela(ordem)));
         if (coluna >= 0) grade_->OrdenaColuna(coluna);
     }
     pesquisa_.clear();
@@ -900,7 +953,8 @@ void TCvCustomDbLookupComboBox1::DropDown() {
 void TCvCustomDbLookupComboBox1::PosicionaLista() {
     int largura = grade_->verticalScrollBar()->sizeHint().width() + 1;
     const QStringList larguras = Lista(ListFieldLength);
-    for (int i = 0; i < Colunas().size(); ++i) largura += ItemLista(larguras, i).toInt() + 2;
+    for (int i = 0; i < Colunas().size(); ++i)
+        largura += ItemLista(larguras, i).toInt() + 2;
     largura = std::max(largura, width());
     int linhas = DropDownRows;
     if (!primeiroDrop_ && modo_ != 1 && cds_->Active())
@@ -918,7 +972,8 @@ void TCvCustomDbLookupComboBox1::PosicionaLista() {
 void TCvCustomDbLookupComboBox1::AplicaFiltro() {
     if (!editFiltro_) return;
     if (editFiltro_->text().size() < minimoParaSelect_) {
-        MensagemComponente(QStringLiteral("Deve ser informado no mínimo ") + QString::number(minimoParaSelect_) +
+        MensagemComponente(QStringLiteral("Deve ser informado no mínimo ") +
+                               QString::number(minimoParaSelect_) +
                                QStringLiteral(" caracteres para que a Lista possa ser exibida"),
                            2, 2);
         editFiltro_->setFocus();
@@ -999,13 +1054,26 @@ bool TCvCustomDbLookupComboBox1::TeclaGrade(QKeyEvent* e) {
         if (n == 0) return true;
         int linha = std::max(cds_->RecNo(), 1);
         switch (key) {
-        case Qt::Key_Home: linha = 1; break;
-        case Qt::Key_End: linha = n; break;
-        case Qt::Key_Up: --linha; break;
-        case Qt::Key_Down: ++linha; break;
-        case Qt::Key_PageUp: linha -= DropDownRows - 1; break;
-        case Qt::Key_PageDown: linha += DropDownRows - 1; break;
-        default: break;
+        case Qt::Key_Home:
+            linha = 1;
+            break;
+        case Qt::Key_End:
+            linha = n;
+            break;
+        case Qt::Key_Up:
+            --linha;
+            break;
+        case Qt::Key_Down:
+            ++linha;
+            break;
+        case Qt::Key_PageUp:
+            linha -= DropDownRows - 1;
+            break;
+        case Qt::Key_PageDown:
+            linha += DropDownRows - 1;
+            break;
+        default:
+            break;
         }
         cds_->SetRecNo(std::clamp(linha, 1, n));
         return true;
@@ -1052,7 +1120,8 @@ bool TCvCustomDbLookupComboBox1::eventFilter(QObject* Objeto, QEvent* Evento) {
         MostraMensagemStatus(mensagemStatusSalva_, this);
         return false;
     }
-    if (Objeto == grade_ && Evento->type() == QEvent::KeyPress) return TeclaGrade(static_cast<QKeyEvent*>(Evento));
+    if (Objeto == grade_ && Evento->type() == QEvent::KeyPress)
+        return TeclaGrade(static_cast<QKeyEvent*>(Evento));
     if (Objeto == editFiltro_ && Evento->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(Evento);
         if (e->key() == Qt::Key_Escape) {

@@ -13,23 +13,33 @@ TCvCustomDbRadioGroup::TCvCustomDbRadioGroup(QWidget* parent)
 
 TCvCustomDbRadioGroup::~TCvCustomDbRadioGroup() = default;
 
-TDataSource* TCvCustomDbRadioGroup::DataSource() const { return ligacao_->DataSource(); }
+TDataSource* TCvCustomDbRadioGroup::DataSource() const {
+    return ligacao_->DataSource();
+}
 void TCvCustomDbRadioGroup::SetDataSource(TDataSource* Valor) {
     ligacao_->SetDataSource(Valor);
     MostraCampo();
 }
-QString TCvCustomDbRadioGroup::DataField() const { return ligacao_->DataField(); }
+QString TCvCustomDbRadioGroup::DataField() const {
+    return ligacao_->DataField();
+}
 void TCvCustomDbRadioGroup::SetDataField(const QString& Valor) {
     ligacao_->SetDataField(Valor);
     MostraCampo();
 }
-TField* TCvCustomDbRadioGroup::Field() const { return ligacao_->Field(); }
-bool TCvCustomDbRadioGroup::ReadOnly() const { return ligacao_->ReadOnly; }
-void TCvCustomDbRadioGroup::SetReadOnly(bool Valor) { ligacao_->ReadOnly = Valor; }
+TField* TCvCustomDbRadioGroup::Field() const {
+    return ligacao_->Field();
+}
+bool TCvCustomDbRadioGroup::ReadOnly() const {
+    return ligacao_->ReadOnly;
+}
+void TCvCustomDbRadioGroup::SetReadOnly(bool Valor) {
+    ligacao_->ReadOnly = Valor;
+}
 
 void TCvCustomDbRadioGroup::SetValues(const QStringList& Valor) {
     values_ = Valor;
-    valor_ = QStringLiteral("\x01");  // re-read the field even when its text is the same
+    valor_ = QStringLiteral("\x01"); // re-read the field even when its text is the same
     MostraCampo();
 }
 

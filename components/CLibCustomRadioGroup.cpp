@@ -98,8 +98,10 @@ void TCvCustomRadioGroup1::EndLeitura() {
 
 void TCvCustomRadioGroup1::UpdateButtons() {
     if (lendo_) return;
-    while (botoes_.size() < items_.size()) new TCvGroupButton(this);
-    while (botoes_.size() > items_.size()) delete botoes_.last();
+    while (botoes_.size() < items_.size())
+        new TCvGroupButton(this);
+    while (botoes_.size() > items_.size())
+        delete botoes_.last();
     for (int i = 0; i < botoes_.size(); ++i) {
         botoes_[i]->setText(items_[i]);
         botoes_[i]->setChecked(false);
@@ -149,6 +151,7 @@ void TCvCustomRadioGroup1::changeEvent(QEvent* e) {
             if (!b->testAttribute(Qt::WA_SetFont)) b->setFont(font());
         ArrangeButtons();
     } else if (e->type() == QEvent::EnabledChange) {
-        for (TCvGroupButton* b : botoes_) b->setEnabled(isEnabled());
+        for (TCvGroupButton* b : botoes_)
+            b->setEnabled(isEnabled());
     }
 }

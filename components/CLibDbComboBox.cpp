@@ -2,7 +2,8 @@
 
 #include "components/LibMudaFoco.h"
 
-TCvDbComboBox::TCvDbComboBox(QWidget* parent) : TCvCustomDbComboBox1(parent), corvane_(new TCorvaneProp(this)) {
+TCvDbComboBox::TCvDbComboBox(QWidget* parent)
+    : TCvCustomDbComboBox1(parent), corvane_(new TCorvaneProp(this)) {
     corvane_->Registra();
 }
 
@@ -16,7 +17,9 @@ void TCvDbComboBox::SetFocus() {
     if (!EditEnabled() && window()->focusWidget() == Edit()) MudaFoco(this, true);
 }
 
-void TCvDbComboBox::KeyDown(int Key, Qt::KeyboardModifiers Shift) { corvane_->TrataTecla(Key, Shift); }
+void TCvDbComboBox::KeyDown(int Key, Qt::KeyboardModifiers Shift) {
+    corvane_->TrataTecla(Key, Shift);
+}
 
 void TCvDbComboBox::EntraEdit() {
     corvane_->Entra();

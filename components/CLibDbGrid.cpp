@@ -58,7 +58,7 @@ private:
     TCvDbGrid* grid_;
 };
 
-}  // namespace
+} // namespace
 
 TCvDbGrid::TCvDbGrid(QWidget* parent) : QTableView(parent), modelo_(new TDataSetModel(this)) {
     setHorizontalHeader(new TTituloGrid(this));
@@ -78,23 +78,34 @@ TCvDbGrid::TCvDbGrid(QWidget* parent) : QTableView(parent), modelo_(new TDataSet
         if (row >= 0 && (!currentIndex().isValid() || currentIndex().row() != row))
             setCurrentIndex(modelo_->index(row, currentIndex().isValid() ? currentIndex().column() : 0));
     });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { modelo_->SetCurrentRow(i.row()); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { modelo_->SetCurrentRow(i.row()); });
 }
 
 void TCvDbGrid::SetDataSource(TDataSource* Source) {
     modelo_->SetDataSource(Source);
     if (selectionModel())
-        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& atual, const QModelIndex&) {
-                    if (atual.isValid() && atual.row() != modelo_->CurrentRow()) modelo_->SetCurrentRow(atual.row());
-                },
-                Qt::UniqueConnection);
+        connect(
+            selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual, const QModelIndex&) {
+                if (atual.isValid() && atual.row() != modelo_->CurrentRow())
+                    modelo_->SetCurrentRow(atual.row());
+            },
+            Qt::UniqueConnection);
 }
 
-TDataSource* TCvDbGrid::DataSource() const { return modelo_->DataSource(); }
-TClientDataSet* TCvDbGrid::DataSet() const { return modelo_->DataSet(); }
-void TCvDbGrid::SetColunas(const QStringList& Campos) { modelo_->SetColumns(Campos); }
-TField* TCvDbGrid::CampoDaColuna(int Coluna) const { return modelo_->FieldOfColumn(Coluna); }
+TDataSource* TCvDbGrid::DataSource() const {
+    return modelo_->DataSource();
+}
+TClientDataSet* TCvDbGrid::DataSet() const {
+    return modelo_->DataSet();
+}
+void TCvDbGrid::SetColunas(const QStringList& Campos) {
+    modelo_->SetColumns(Campos);
+}
+TField* TCvDbGrid::CampoDaColuna(int Coluna) const {
+    return modelo_->FieldOfColumn(Coluna);
+}
 
 void TCvDbGrid::ColunaMovida(int, int, int Para) {
     // the click that ends a column drag must not sort it
@@ -180,8 +191,8 @@ TAparenciaCelula TCvDbGrid::AparenciaCelula(int Linha, int Coluna, bool Selecion
     TClientDataSet* ds = DataSet();
     TField* campo = CampoDaColuna(Coluna);
     // the record number is 1-based: the second, fourth... rows are painted
-    if (GridZebrado && ds && ds->Active() && !ds->IsEmpty() && !Selecionada && campo && campo->DataType() != ftBlob &&
-        (Linha + 1) % 2 == 0)
+    if (GridZebrado && ds && ds->Active() && !ds->IsEmpty() && !Selecionada && campo &&
+        campo->DataType() != ftBlob && (Linha + 1) % 2 == 0)
         a.Fundo = CorQt(ColorZebrado);
     if (OnRiscaLinha) {
         bool risca = false;

@@ -46,7 +46,7 @@ public:
 
     TGridOrder DefaultGridOrder = goAscending;
     TOnSortColumn OnSortColumn;
-    TOnGetDetailRows OnGetDetailRows;  // published for the forms; the grid itself never asks it
+    TOnGetDetailRows OnGetDetailRows; // published for the forms; the grid itself never asks it
     bool GridZebrado = true;
     TColor ColorZebrado = TColor(0xFFEFD9);
     TDestacaLinha OnDestacaLinha;

@@ -18,7 +18,9 @@ bool TCvDbLookupComboBox::ValidaValor() {
     return TCvCustomDbLookupComboBox1::ValidaValor();
 }
 
-void TCvDbLookupComboBox::KeyDown(int Key, Qt::KeyboardModifiers Shift) { corvane_->TrataTecla(Key, Shift); }
+void TCvDbLookupComboBox::KeyDown(int Key, Qt::KeyboardModifiers Shift) {
+    corvane_->TrataTecla(Key, Shift);
+}
 
 void TCvDbLookupComboBox::EntraEdit() {
     corvane_->Entra();

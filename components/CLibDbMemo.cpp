@@ -17,18 +17,26 @@ TCvDbMemo::TCvDbMemo(QWidget* parent) : TCvMemo(parent), ligacao_(std::make_uniq
 
 TCvDbMemo::~TCvDbMemo() = default;
 
-TDataSource* TCvDbMemo::DataSource() const { return ligacao_->DataSource(); }
+TDataSource* TCvDbMemo::DataSource() const {
+    return ligacao_->DataSource();
+}
 void TCvDbMemo::SetDataSource(TDataSource* Valor) {
     ligacao_->SetDataSource(Valor);
     MostraCampo();
 }
-QString TCvDbMemo::DataField() const { return ligacao_->DataField(); }
+QString TCvDbMemo::DataField() const {
+    return ligacao_->DataField();
+}
 void TCvDbMemo::SetDataField(const QString& Valor) {
     ligacao_->SetDataField(Valor);
     MostraCampo();
 }
-TField* TCvDbMemo::Field() const { return ligacao_->Field(); }
-bool TCvDbMemo::ReadOnly() const { return ligacao_->ReadOnly; }
+TField* TCvDbMemo::Field() const {
+    return ligacao_->Field();
+}
+bool TCvDbMemo::ReadOnly() const {
+    return ligacao_->ReadOnly;
+}
 void TCvDbMemo::SetReadOnly(bool Valor) {
     ligacao_->ReadOnly = Valor;
     setReadOnly(Valor);

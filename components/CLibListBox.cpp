@@ -4,7 +4,9 @@
 
 #include <QKeyEvent>
 
-TCvListBox::TCvListBox(QWidget* parent) : QListWidget(parent), corvane_(new TCorvaneProp(this)) { corvane_->Registra(); }
+TCvListBox::TCvListBox(QWidget* parent) : QListWidget(parent), corvane_(new TCorvaneProp(this)) {
+    corvane_->Registra();
+}
 
 void TCvListBox::SetFocus() {
     setFocus();

@@ -11,7 +11,9 @@ TCvMemo::TCvMemo(QWidget* parent) : QPlainTextEdit(parent), corvane_(new TCorvan
     corvane_->Registra();
 }
 
-bool TCvMemo::Preenchido() const { return !Vazio(toPlainText()); }
+bool TCvMemo::Preenchido() const {
+    return !Vazio(toPlainText());
+}
 
 QString TCvMemo::AjudaTeclas() const {
     return WantReturns ? QStringLiteral("Ctrl + Enter: Quebra de Linha") : QString();

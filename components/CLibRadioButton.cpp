@@ -8,7 +8,8 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 
-TCvCustomRadioButton::TCvCustomRadioButton(QWidget* parent) : QRadioButton(parent), corvane_(new TCorvaneProp(this)) {
+TCvCustomRadioButton::TCvCustomRadioButton(QWidget* parent)
+    : QRadioButton(parent), corvane_(new TCorvaneProp(this)) {
     // radio groups create their buttons in code: they register at once
     corvane_->Registra();
 }
@@ -88,7 +89,7 @@ QColor CorDoFundo(const QWidget* Controle) {
         if (qobject_cast<const QTabWidget*>(w)) continue;
         if (w->parentWidget() && w->parentWidget()->parentWidget() &&
             qobject_cast<const QTabWidget*>(w->parentWidget()->parentWidget()))
-            continue;  // a tab page (inside the tab widget's stack)
+            continue; // a tab page (inside the tab widget's stack)
         return w->palette().color(w->backgroundRole());
     }
     return CorQt(clRed);

@@ -11,9 +11,10 @@ QWidget* BotaoDeEntrada(TCvCustomRadioGroup1* g, int indice) {
     return g->PegaBotao(indice);
 }
 
-}  // namespace
+} // namespace
 
-TCvRadioGroup::TCvRadioGroup(QWidget* parent) : TCvCustomRadioGroup1(parent), corvane_(new TCorvaneProp(this)) {
+TCvRadioGroup::TCvRadioGroup(QWidget* parent)
+    : TCvCustomRadioGroup1(parent), corvane_(new TCorvaneProp(this)) {
     corvane_->UsaCorFoco = false;
     setFocusPolicy(Qt::TabFocus);
     corvane_->Registra();
@@ -34,13 +35,17 @@ void TCvRadioGroup::SetFocus() {
 
 void TCvRadioGroup::focusInEvent(QFocusEvent* e) {
     TCvCustomRadioGroup1::focusInEvent(e);
-    for (TCvGroupButton* b : botoes_) b->setFocusPolicy(Qt::StrongFocus);
+    for (TCvGroupButton* b : botoes_)
+        b->setFocusPolicy(Qt::StrongFocus);
     if (QWidget* b = BotaoDeEntrada(this, ItemIndex())) b->setFocus(e->reason());
 }
 
-void TCvRadioGroup::KeyDownGrupo(int Key, Qt::KeyboardModifiers Shift) { corvane_->TrataTecla(Key, Shift); }
+void TCvRadioGroup::KeyDownGrupo(int Key, Qt::KeyboardModifiers Shift) {
+    corvane_->TrataTecla(Key, Shift);
+}
 
-TCvDbRadioGroup::TCvDbRadioGroup(QWidget* parent) : TCvCustomDbRadioGroup(parent), corvane_(new TCorvaneProp(this)) {
+TCvDbRadioGroup::TCvDbRadioGroup(QWidget* parent)
+    : TCvCustomDbRadioGroup(parent), corvane_(new TCorvaneProp(this)) {
     corvane_->UsaCorFoco = true;
     setFocusPolicy(Qt::TabFocus);
     corvane_->Registra();

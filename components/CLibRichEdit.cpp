@@ -16,17 +16,26 @@ enum { kNegrito, kItalico, kSublinhado };
 
 bool TemEstilo(const QTextCharFormat& f, int Estilo) {
     switch (Estilo) {
-    case kNegrito: return f.fontWeight() >= QFont::Bold;
-    case kItalico: return f.fontItalic();
-    default: return f.fontUnderline();
+    case kNegrito:
+        return f.fontWeight() >= QFont::Bold;
+    case kItalico:
+        return f.fontItalic();
+    default:
+        return f.fontUnderline();
     }
 }
 
 void PoeEstilo(QTextCharFormat& f, int Estilo, bool Liga) {
     switch (Estilo) {
-    case kNegrito: f.setFontWeight(Liga ? QFont::Bold : QFont::Normal); break;
-    case kItalico: f.setFontItalic(Liga); break;
-    default: f.setFontUnderline(Liga); break;
+    case kNegrito:
+        f.setFontWeight(Liga ? QFont::Bold : QFont::Normal);
+        break;
+    case kItalico:
+        f.setFontItalic(Liga);
+        break;
+    default:
+        f.setFontUnderline(Liga);
+        break;
     }
 }
 
@@ -36,7 +45,7 @@ void CorFonteBotao(QAbstractButton* b, TColor cor) {
     b->setPalette(p);
 }
 
-}  // namespace
+} // namespace
 
 TCvRichEdit::TCvRichEdit(QWidget* parent) : QTextEdit(parent), corvane_(new TCorvaneProp(this, false)) {
     setAcceptRichText(false);
@@ -44,7 +53,9 @@ TCvRichEdit::TCvRichEdit(QWidget* parent) : QTextEdit(parent), corvane_(new TCor
     corvane_->Registra();
 }
 
-bool TCvRichEdit::Preenchido() const { return !Vazio(toPlainText()); }
+bool TCvRichEdit::Preenchido() const {
+    return !Vazio(toPlainText());
+}
 
 void TCvRichEdit::AplicaEstilo(QAbstractButton* Botao, const QString& Mensagem, int Estilo) {
     if (!Botao) {
@@ -75,7 +86,7 @@ void TCvRichEdit::AtualizaBotoes() {
     if (sel.hasSelection()) {
         QTextCursor c(document());
         for (int pos = sel.selectionStart(); pos < sel.selectionEnd(); ++pos) {
-            c.setPosition(pos + 1);  // the format of the character before the cursor
+            c.setPosition(pos + 1); // the format of the character before the cursor
             const QTextCharFormat f = c.charFormat();
             bool misto = true;
             for (int e = 0; e < 3; ++e) {
@@ -90,7 +101,8 @@ void TCvRichEdit::AtualizaBotoes() {
         }
     } else {
         const QTextCharFormat f = currentCharFormat();
-        for (int e = 0; e < 3; ++e) estado[e] = TemEstilo(f, e) ? 1 : 0;
+        for (int e = 0; e < 3; ++e)
+            estado[e] = TemEstilo(f, e) ? 1 : 0;
     }
     QAbstractButton* botoes[3] = {BtnNegrito, BtnItalico, BtnSublinhado};
     for (int e = 0; e < 3; ++e) {
@@ -110,7 +122,8 @@ void TCvRichEdit::GeraTextoMarcado(QString& Texto) {
             if (!frag.isValid()) continue;
             const QTextCharFormat f = frag.charFormat();
             const bool b = TemEstilo(f, kNegrito), u = TemEstilo(f, kSublinhado), i = TemEstilo(f, kItalico);
-            for (const QChar c : frag.text()) estilizado.push_back({c, b, u, i});
+            for (const QChar c : frag.text())
+                estilizado.push_back({c, b, u, i});
         }
     }
     Texto = ::GeraTextoMarcado(estilizado);

@@ -9,7 +9,8 @@ QString GeraTextoMarcado(const TTextoEstilizado& Texto) {
     bool b = false, u = false, i = false;
     auto muda = [&r](bool& atual, bool novo, QChar letra) {
         if (novo == atual) return;
-        r += novo ? QStringLiteral("<<") + letra + QLatin1Char('|') : QLatin1Char('|') + QString(letra) + QStringLiteral(">>");
+        r += novo ? QStringLiteral("<<") + letra + QLatin1Char('|')
+                  : QLatin1Char('|') + QString(letra) + QStringLiteral(">>");
         atual = novo;
     };
     for (const TCaracterMarcado& c : Texto) {
@@ -37,12 +38,36 @@ TTextoEstilizado LeTextoMarcado(const QString& Marcado) {
     qsizetype p = 0;
     auto em = [&](const char* marca) { return QStringView(Marcado).mid(p).startsWith(QLatin1String(marca)); };
     while (p < n) {
-        if (em("<<b|")) { b = true; p += 4; continue; }
-        if (em("|b>>")) { b = false; p += 4; continue; }
-        if (em("<<u|")) { u = true; p += 4; continue; }
-        if (em("|u>>")) { u = false; p += 4; continue; }
-        if (em("<<i|")) { i = true; p += 4; continue; }
-        if (em("|i>>")) { i = false; p += 4; continue; }
+        if (em("<<b|")) {
+            b = true;
+            p += 4;
+            continue;
+        }
+        if (em("|b>>")) {
+            b = false;
+            p += 4;
+            continue;
+        }
+        if (em("<<u|")) {
+            u = true;
+            p += 4;
+            continue;
+        }
+        if (em("|u>>")) {
+            u = false;
+            p += 4;
+            continue;
+        }
+        if (em("<<i|")) {
+            i = true;
+            p += 4;
+            continue;
+        }
+        if (em("|i>>")) {
+            i = false;
+            p += 4;
+            continue;
+        }
         if (em("<<!|")) {
             p += 4;
             if (p < n) r.push_back({Marcado[p++], b, u, i});

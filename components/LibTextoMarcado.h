@@ -10,7 +10,7 @@
 #include <vector>
 
 struct TCaracterMarcado {
-    QChar Caracter;  // '\n' for a line break
+    QChar Caracter; // '\n' for a line break
     bool Negrito = false;
     bool Sublinhado = false;
     bool Italico = false;

@@ -1,6 +1,6 @@
+#include "components/CLibCheckBox.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
-#include "components/CLibCheckBox.h"
 #include "components/CLibCores.h"
 #include "components/CLibPageControl.h"
 
@@ -38,7 +38,7 @@ TEST_F(CheckBoxTest, MolduraDoFoco) {
     ASSERT_TRUE(cb->Moldura());
     EXPECT_EQ(cb->Moldura()->geometry(), QRect(8, 101, 18, 18));
     EXPECT_TRUE(cb->Moldura()->isVisible());
-    cb->clearFocus();  // the window gave it the focus on showing
+    cb->clearFocus(); // the window gave it the focus on showing
     EXPECT_EQ(cb->CorMoldura(), janela.palette().color(janela.backgroundRole()));
     cb->setFocus();
     EXPECT_EQ(cb->CorMoldura(), CorQt(clInfoBk));
@@ -114,7 +114,8 @@ TEST_F(CheckBoxTest, SomenteLeituraNaoMuda) {
 
 TEST_F(CheckBoxTest, PageControlAbreNaPaginaInicial) {
     TCvPageControl pc;
-    for (int i = 0; i < 3; ++i) pc.addTab(new QWidget, QString::number(i));
+    for (int i = 0; i < 3; ++i)
+        pc.addTab(new QWidget, QString::number(i));
     pc.setCurrentIndex(2);
     pc.SetInitPage(-4);
     EXPECT_EQ(pc.InitPage(), 0);
@@ -123,4 +124,4 @@ TEST_F(CheckBoxTest, PageControlAbreNaPaginaInicial) {
     EXPECT_EQ(pc.currentIndex(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "AplicacaoTeste.h"
 #include "components/CLibComboBox.h"
+#include "AplicacaoTeste.h"
 #include "components/CLibGroupBox.h"
 #include "components/CLibListBox.h"
 
@@ -23,7 +23,7 @@ TEST_F(ComboBoxTest, EnterVaiParaOProximoSemInserir) {
     QTest::keyClicks(combo, QStringLiteral("ab"));
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_TRUE(depois->hasFocus());
-    EXPECT_EQ(combo->count(), 0);  // Enter did not add the text as an item
+    EXPECT_EQ(combo->count(), 0); // Enter did not add the text as an item
     EXPECT_EQ(combo->currentText(), QStringLiteral("ab"));
 }
 
@@ -39,7 +39,7 @@ TEST_F(ComboBoxTest, ListBoxEnterNavegaSetasNao) {
     MostraJanela(janela);
     lista->setFocus();
     QTest::keyClick(lista, Qt::Key_Down);
-    EXPECT_TRUE(lista->hasFocus());  // the arrows move inside the list
+    EXPECT_TRUE(lista->hasFocus()); // the arrows move inside the list
     EXPECT_EQ(lista->currentRow(), 1);
     QTest::keyClick(lista, Qt::Key_Return);
     EXPECT_TRUE(depois->hasFocus());
@@ -50,4 +50,4 @@ TEST_F(ComboBoxTest, GroupBoxSemCorDeFoco) {
     EXPECT_FALSE(g.Corvane()->UsaCorFoco);
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
+#include "components/CLibDbComboBox.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "MensagensCapturadas.h"
-#include "components/CLibDbComboBox.h"
 #include "platform/core/Exceptions.h"
 
 #include <QLineEdit>
@@ -13,7 +13,7 @@ namespace {
 
 class DbComboBoxTest : public TesteComJanela {
 protected:
-    QApplication* app = GaranteAplicacao();  // before the window below
+    QApplication* app = GaranteAplicacao(); // before the window below
     DadosMemoria d{{CampoMemoria("TIPO", ftString, 2)}, {{{"TIPO", "D"}}}};
     QWidget janela;
     TCvDbComboBox* combo = nullptr;
@@ -41,24 +41,27 @@ const QStringList kCreditoDebito = {QStringLiteral("C - Crédito"), QStringLiter
 
 TEST_F(DbComboBoxTest, IndiceDoTexto) {
     TCvDbComboBox c;
-    c.SetItems({QStringLiteral("01 - Dinheiro"), QStringLiteral("02 - Cheque"), QStringLiteral("AB - Outro")});
+    c.SetItems(
+        {QStringLiteral("01 - Dinheiro"), QStringLiteral("02 - Cheque"), QStringLiteral("AB - Outro")});
     struct Caso {
         const char* texto;
         bool prefixo;
         int indice;
     };
     const Caso casos[] = {
-        {"01", false, 0}, {"1", false, 0},   {" 2 ", false, 1}, {"002", false, 1}, {"ab", false, 2},
-        {"3", false, -1}, {"", false, -1},   {"   ", false, -1}, {"0", true, 0},    {"02 - C", true, 1},
-        {"A", true, 2},   {"Dinheiro", false, -1},
+        {"01", false, 0}, {"1", false, 0},     {" 2 ", false, 1}, {"002", false, 1},
+        {"ab", false, 2}, {"3", false, -1},    {"", false, -1},   {"   ", false, -1},
+        {"0", true, 0},   {"02 - C", true, 1}, {"A", true, 2},    {"Dinheiro", false, -1},
     };
     for (const Caso& k : casos)
-        EXPECT_EQ(c.IndiceDoTexto(QString::fromUtf8(k.texto), k.prefixo), k.indice) << k.texto << " " << k.prefixo;
+        EXPECT_EQ(c.IndiceDoTexto(QString::fromUtf8(k.texto), k.prefixo), k.indice)
+            << k.texto << " " << k.prefixo;
 }
 
 TEST_F(DbComboBoxTest, CodigoEDescricaoDoItem) {
     EXPECT_EQ(TCvCustomDbComboBox1::CodigoDoItem(QStringLiteral("C - Crédito")), QStringLiteral("C"));
-    EXPECT_EQ(TCvCustomDbComboBox1::DescricaoDoItem(QStringLiteral("C - Crédito")), QStringLiteral("Crédito"));
+    EXPECT_EQ(TCvCustomDbComboBox1::DescricaoDoItem(QStringLiteral("C - Crédito")),
+              QStringLiteral("Crédito"));
     EXPECT_EQ(TCvCustomDbComboBox1::CodigoDoItem(QStringLiteral(" Único ")), QStringLiteral("Único"));
     EXPECT_EQ(TCvCustomDbComboBox1::DescricaoDoItem(QStringLiteral(" Único ")), QStringLiteral("Único"));
 }
@@ -135,11 +138,9 @@ TEST_F(DbComboBoxTest, ListaComPesquisaIncremental) {
         int linha;
     };
     const Passo passos[] = {
-        {Qt::Key_B, "b", 1},
-        {Qt::Key_E, "be", 2},
-        {Qt::Key_X, "be", 2},  // "bex" finds nothing: the x is dropped
-        {Qt::Key_Backspace, "b", 1},
-        {Qt::Key_Down, "", 2},  // moving clears the search
+        {Qt::Key_B, "b", 1},         {Qt::Key_E, "be", 2},
+        {Qt::Key_X, "be", 2},                               // "bex" finds nothing: the x is dropped
+        {Qt::Key_Backspace, "b", 1}, {Qt::Key_Down, "", 2}, // moving clears the search
         {Qt::Key_C, "c", 3},
     };
     for (const Passo& p : passos) {
@@ -221,4 +222,4 @@ TEST_F(DbComboBoxTest, CliqueNaDescricaoVaiParaOCombo) {
     EXPECT_TRUE(combo->Edit()->hasFocus());
 }
 
-}  // namespace
+} // namespace

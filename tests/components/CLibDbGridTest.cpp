@@ -1,6 +1,6 @@
+#include "components/CLibDbGrid.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
-#include "components/CLibDbGrid.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ protected:
 
 QString Codigos(TClientDataSet& ds) {
     QString r;
-    for (ds.First(); !ds.Eof(); ds.Next()) r += ds.FieldByName(u"CODIGO")->AsString();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        r += ds.FieldByName(u"CODIGO")->AsString();
     ds.First();
     return r;
 }
@@ -30,9 +31,9 @@ TEST_F(DbGridTest, CicloDeOrdemNoCliqueDoTitulo) {
         const char* codigos;
     };
     const Passo passos[] = {
-        {0, 0, "CODIGO", "123"},  // first click: the default order
-        {0, 1, "CODIGO", "123"},  // same title: the order state flips
-        {1, 0, "NOME", "321"},    // another column starts again ascending
+        {0, 0, "CODIGO", "123"}, // first click: the default order
+        {0, 1, "CODIGO", "123"}, // same title: the order state flips
+        {1, 0, "NOME", "321"},   // another column starts again ascending
         {1, 1, "NOME", "321"},
     };
     for (const Passo& p : passos) {
@@ -52,7 +53,7 @@ TEST_F(DbGridTest, OrdemDescendentePadraoEProximaOrdem) {
     grid.DefaultGridOrder = goDescending;
     grid.CliqueTitulo(1);
     EXPECT_EQ(grid.Ordem(), 1);
-    grid.ProximaOrdem();  // wraps to the first column
+    grid.ProximaOrdem(); // wraps to the first column
     EXPECT_EQ(grid.SortColumn(), 0);
     EXPECT_EQ(d.ds.IndexFieldNames(), QStringLiteral("CODIGO"));
 }
@@ -83,7 +84,7 @@ TEST_F(DbGridTest, ArrastarColunaNaoOrdena) {
     TCvDbGrid grid;
     grid.SetDataSource(&d.fonte);
     grid.ColunaMovida(0, 0, 1);
-    grid.CliqueTitulo(1);  // the click that ends the drag
+    grid.CliqueTitulo(1); // the click that ends the drag
     EXPECT_EQ(d.ds.IndexFieldNames(), QString());
     grid.CliqueTitulo(1);
     EXPECT_EQ(d.ds.IndexFieldNames(), QStringLiteral("NOME"));
@@ -94,7 +95,7 @@ TEST_F(DbGridTest, CoresDasLinhas) {
     grid.SetDataSource(&d.fonte);
     grid.OnDestacaLinha = [](TCvDbGrid*, int linha, bool& destaca) { destaca = linha == 2; };
     grid.OnRiscaLinha = [](TCvDbGrid*, int linha, bool& risca) { risca = linha == 0; };
-    const QColor zebra(0xD9, 0xEF, 0xFF);  // $FFEFD9 is blue-green-red
+    const QColor zebra(0xD9, 0xEF, 0xFF); // $FFEFD9 is blue-green-red
     struct Caso {
         int linha;
         bool selecionada;
@@ -105,7 +106,7 @@ TEST_F(DbGridTest, CoresDasLinhas) {
     const Caso casos[] = {
         {0, false, QColor(), QColor(), true},
         {1, false, zebra, QColor(), false},
-        {1, true, QColor(), QColor(), false},  // the selected row is never zebra
+        {1, true, QColor(), QColor(), false}, // the selected row is never zebra
         {2, false, QColor(), QColor(0xFF, 0x55, 0x1C), false},
         {2, true, QColor(), QColor(0xFF, 0xEA, 0xB7), false},
     };
@@ -119,4 +120,4 @@ TEST_F(DbGridTest, CoresDasLinhas) {
     EXPECT_FALSE(grid.AparenciaCelula(1, 0, false).Fundo.isValid());
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
+#include "components/CLibDbLookupComboBox.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "MensagensCapturadas.h"
 #include "components/CLibDbGrid.h"
-#include "components/CLibDbLookupComboBox.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataPacket.h"
 
@@ -17,12 +17,15 @@ struct Cliente {
     const char* nome;
 };
 const Cliente kClientes[] = {
-    {1, 10, "Alfa Comércio"}, {2, 12, "Beta Serviços"}, {3, 7, "D'Ávila Ltda"}, {4, 30, "Bravo S.A."},
+    {1, 10, "Alfa Comércio"},
+    {2, 12, "Beta Serviços"},
+    {3, 7, "D'Ávila Ltda"},
+    {4, 30, "Bravo S.A."},
 };
 
 struct Pedido {
     QString sql;
-    QStringList params;  // "NAME=value"
+    QStringList params; // "NAME=value"
 };
 
 // Records every SELECT the combo sends and answers it from the table above, as the server would.
@@ -32,7 +35,8 @@ public:
 
     QByteArray GetRecords(const TParams& params, const QString& sql, bool metadataOnly) override {
         Pedido p{sql, {}};
-        for (const TParam& x : params) p.params << x.Name() + QLatin1Char('=') + x.Value().toString();
+        for (const TParam& x : params)
+            p.params << x.Name() + QLatin1Char('=') + x.Value().toString();
         Pedidos.push_back(p);
         if (sql.contains(QLatin1String("From Lookups"))) {
             TPacketWriter m({Campo("MINIMOSELECT", ftInteger)});
@@ -41,7 +45,8 @@ public:
             m.EndRow();
             return m.Finish();
         }
-        TPacketWriter w({Campo("PK", ftInteger), Campo("CODIGO", ftInteger), Campo("NOME", ftString, 40)}, metadataOnly);
+        TPacketWriter w({Campo("PK", ftInteger), Campo("CODIGO", ftInteger), Campo("NOME", ftString, 40)},
+                        metadataOnly);
         if (metadataOnly) return w.Finish();
         for (const Cliente& c : kClientes) {
             if (!Atende(c, params, sql)) continue;
@@ -94,12 +99,12 @@ private:
     }
 };
 
-const QString kSql = QStringLiteral(
-    "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where <<C.ATIVO = 'S' and>> ClausulaLookup Order By C.NOME");
+const QString kSql = QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where <<C.ATIVO = 'S' "
+                                    "and>> ClausulaLookup Order By C.NOME");
 
 class LookupTest : public TesteComJanela {
 protected:
-    QApplication* app = GaranteAplicacao();  // before the window below
+    QApplication* app = GaranteAplicacao(); // before the window below
     DadosMemoria d{{CampoMemoria("PK", ftInteger), CampoMemoria("FK_CLIENTE", ftInteger)},
                    {{{"PK", "100"}, {"FK_CLIENTE", "2"}}}};
     ProvedorGravador provedor;
@@ -150,7 +155,8 @@ TEST_F(LookupTest, ChaveGravadaMostraORegistro) {
     ASSERT_EQ(provedor.Pedidos.size(), 1u);
     // a stored key drops the protected block: the record shows even when inactive
     EXPECT_EQ(provedor.Pedidos[0].sql,
-              QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where  :PK_Lookup = C.PK Order By C.NOME"));
+              QStringLiteral(
+                  "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where  :PK_Lookup = C.PK Order By C.NOME"));
     EXPECT_EQ(provedor.Pedidos[0].params, QStringList{QStringLiteral("PK_Lookup=2")});
     EXPECT_EQ(combo->Text(), QStringLiteral("12"));
     EXPECT_EQ(nome->text(), QStringLiteral("Beta Serviços"));
@@ -166,12 +172,16 @@ TEST_F(LookupTest, SqlDeCadaModo) {
     };
     const Caso casos[] = {
         {"10", 5,
-         "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and (C.CODIGO = :AK_Lookup) Order By C.NOME",
+         "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and (C.CODIGO = :AK_Lookup) "
+         "Order By C.NOME",
          "AK_Lookup=10"},
         // letters against a numeric code find nothing without asking for it
-        {"ab", 5, "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and (0 = 1) Order By C.NOME", ""},
-        {"", 2, "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and  1 = 1  Order By C.NOME", ""},
-        {"", 1, "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and 1 <> 1 Order By C.NOME", ""},
+        {"ab", 5,
+         "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and (0 = 1) Order By C.NOME", ""},
+        {"", 2,
+         "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and  1 = 1  Order By C.NOME", ""},
+        {"", 1,
+         "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and 1 <> 1 Order By C.NOME", ""},
     };
     for (const Caso& c : casos) {
         combo->Edit()->setText(QString::fromUtf8(c.digitado));
@@ -189,17 +199,20 @@ TEST_F(LookupTest, SqlDeCadaModo) {
 
 TEST_F(LookupTest, ParametrosDoFormulario) {
     Monta(false);
-    combo->SetSQL(QStringLiteral(
-        "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.FK_EMPRESAS = :FK_EMPRESAS and ClausulaLookup"));
+    combo->SetSQL(QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.FK_EMPRESAS = "
+                                 ":FK_EMPRESAS and ClausulaLookup"));
     ASSERT_EQ(combo->Params().Count(), 1);
-    combo->OnBeforeAtivaSelect = [this](QObject*) { combo->Params().ParamByName(u"FK_EMPRESAS").SetAsInteger(5); };
+    combo->OnBeforeAtivaSelect = [this](QObject*) {
+        combo->Params().ParamByName(u"FK_EMPRESAS").SetAsInteger(5);
+    };
     provedor.Pedidos.clear();
     Digita(QStringLiteral("12"));
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     ASSERT_GE(provedor.Pedidos.size(), 1u);
-    EXPECT_EQ(provedor.Pedidos[0].sql,
-              QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.FK_EMPRESAS = :FK_EMPRESAS and "
-                             "(cast(C.CODIGO as VarChar(1000)) = :AK_Lookup)"));
+    EXPECT_EQ(
+        provedor.Pedidos[0].sql,
+        QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.FK_EMPRESAS = :FK_EMPRESAS and "
+                       "(cast(C.CODIGO as VarChar(1000)) = :AK_Lookup)"));
     EXPECT_EQ(provedor.Pedidos[0].params,
               (QStringList{QStringLiteral("FK_EMPRESAS=5"), QStringLiteral("AK_Lookup=12")}));
 }
@@ -212,7 +225,8 @@ TEST_F(LookupTest, ClausulaComCamposDeAcesso) {
               QStringLiteral("((C.CODIGO = :AK_Lookup) or (cast(C.CPF as VarChar(1000)) = :AK_Lookup) or "
                              "(C.PK = :AK_Lookup))"));
     combo->Edit()->setText(QStringLiteral("x"));
-    EXPECT_EQ(combo->MontaClausula(5), QStringLiteral("((0 = 1) or (cast(C.CPF as VarChar(1000)) = :AK_Lookup))"));
+    EXPECT_EQ(combo->MontaClausula(5),
+              QStringLiteral("((0 = 1) or (cast(C.CPF as VarChar(1000)) = :AK_Lookup))"));
 }
 
 TEST_F(LookupTest, CodigoExistenteGravaAChave) {
@@ -250,8 +264,9 @@ TEST_F(LookupTest, NomeComApostrofoEEncontrado) {
     EXPECT_TRUE(msgs.Textos.isEmpty());
     ASSERT_GE(provedor.Pedidos.size(), 1u);
     EXPECT_EQ(provedor.Pedidos[0].sql,
-              QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and (cast(C.NOME as "
-                             "VarChar(1000)) = :AK_Lookup) Order By C.NOME"));
+              QStringLiteral(
+                  "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and (cast(C.NOME as "
+                  "VarChar(1000)) = :AK_Lookup) Order By C.NOME"));
     // the value goes as typed: the bound parameter needs no doubled apostrophes
     EXPECT_EQ(provedor.Pedidos[0].params, QStringList{QStringLiteral("AK_Lookup=D'Ávila Ltda")});
     EXPECT_EQ(Fk(), QStringLiteral("3"));
@@ -284,12 +299,13 @@ TEST_F(LookupTest, ValorNaoCadastradoPerguntaQuandoNaoObrigatorio) {
     Monta(false);
     combo->RelacionamentoObrigatorio = false;
     int respostas = 0;
-    const TMostraMensagem anterior = DefineMostraMensagem([&](const QString& t, int tipo, uint8_t) -> uint16_t {
-        EXPECT_EQ(t, QStringLiteral("Valor não cadastrado, aceita valor digitado ?"));
-        EXPECT_EQ(tipo, 3);
-        ++respostas;
-        return 7;  // Não
-    });
+    const TMostraMensagem anterior =
+        DefineMostraMensagem([&](const QString& t, int tipo, uint8_t) -> uint16_t {
+            EXPECT_EQ(t, QStringLiteral("Valor não cadastrado, aceita valor digitado ?"));
+            EXPECT_EQ(tipo, 3);
+            ++respostas;
+            return 7; // Não
+        });
     Digita(QStringLiteral("55"));
     depois->setFocus();
     DefineMostraMensagem(anterior);
@@ -304,7 +320,8 @@ TEST_F(LookupTest, BlocoProtegidoSemFim) {
         combo->AtribuiChave(1);
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Fim de bloco protegido não localizado. Componente:DbLCCliente"));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Fim de bloco protegido não localizado. Componente:DbLCCliente"));
     }
 }
 
@@ -313,10 +330,12 @@ TEST_F(LookupTest, ListaComPesquisaIncremental) {
     combo->DropDown();
     ASSERT_TRUE(combo->Popup());
     ASSERT_TRUE(combo->Popup()->isVisible());
-    EXPECT_EQ(provedor.Pedidos.back().sql,
-              QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and  1 = 1  Order By C.NOME"));
+    EXPECT_EQ(
+        provedor.Pedidos.back().sql,
+        QStringLiteral(
+            "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and  1 = 1  Order By C.NOME"));
     TCvDbGrid* grade = combo->Grade();
-    EXPECT_EQ(grade->SortColumn(), 1);  // the description column orders the list
+    EXPECT_EQ(grade->SortColumn(), 1); // the description column orders the list
     TClientDataSet* ds = combo->DataSetLookup();
     struct Passo {
         Qt::Key tecla;
@@ -326,7 +345,7 @@ TEST_F(LookupTest, ListaComPesquisaIncremental) {
     const Passo passos[] = {
         {Qt::Key_B, "b", "Beta Serviços"},
         {Qt::Key_R, "br", "Bravo S.A."},
-        {Qt::Key_X, "br", "Bravo S.A."},  // nothing starts with "brx": the x is dropped
+        {Qt::Key_X, "br", "Bravo S.A."}, // nothing starts with "brx": the x is dropped
         {Qt::Key_Backspace, "b", "Beta Serviços"},
     };
     for (const Passo& p : passos) {
@@ -353,7 +372,7 @@ TEST_F(LookupTest, FiltroDaListaComMinimo) {
     provedor.Pedidos.clear();
     combo->DropDown();
     ASSERT_TRUE(combo->EditFiltro());
-    EXPECT_TRUE(combo->DataSetLookup()->IsEmpty());  // the list opens empty
+    EXPECT_TRUE(combo->DataSetLookup()->IsEmpty()); // the list opens empty
     combo->EditFiltro()->setText(QStringLiteral("o'"));
     combo->AplicaFiltro();
     ASSERT_EQ(msgs.Textos.size(), 1);
@@ -362,8 +381,9 @@ TEST_F(LookupTest, FiltroDaListaComMinimo) {
     combo->EditFiltro()->setText(QStringLiteral("d'á"));
     combo->AplicaFiltro();
     EXPECT_EQ(provedor.Pedidos.back().sql,
-              QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and Upper(C.NOME) like "
-                             "'%D''Á%' Order By C.NOME"));
+              QStringLiteral(
+                  "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and Upper(C.NOME) like "
+                  "'%D''Á%' Order By C.NOME"));
     EXPECT_EQ(combo->DataSetLookup()->RecordCount(), 1);
     combo->EditFiltro()->setText(QStringLiteral("zzz"));
     combo->AplicaFiltro();
@@ -393,7 +413,8 @@ TEST_F(LookupTest, BotaoAdicionalAtribuiAChaveDevolvida) {
     QTest::keyClick(combo->Edit(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(Fk(), QStringLiteral("1"));
     EXPECT_EQ(nome->text(), QStringLiteral("Alfa Comércio"));
-    EXPECT_EQ(combo->TextoAjuda(), QStringLiteral("Ctrl-Seta para Baixo: Pesquisa Rápida  -  Ctrl-Enter: Cadastro"));
+    EXPECT_EQ(combo->TextoAjuda(),
+              QStringLiteral("Ctrl-Seta para Baixo: Pesquisa Rápida  -  Ctrl-Enter: Cadastro"));
     combo->SetBotaoAdicional(false);
     EXPECT_EQ(combo->TextoAjuda(), QStringLiteral("Ctrl-Seta para Baixo: Pesquisa Rápida"));
 }
@@ -410,15 +431,17 @@ TEST_F(LookupTest, SomenteLeituraIgnoraAtalhos) {
     EXPECT_TRUE(!combo->Popup() || !combo->Popup()->isVisible());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 class LookupExplicitoTest : public TesteComJanela {
 protected:
     QApplication* app = GaranteAplicacao();
-    DadosMemoria d{{CampoMemoria("PK", ftInteger), CampoMemoria("FK_BANCO", ftInteger)}, {{{"PK", "1"}, {"FK_BANCO", "20"}}}};
-    DadosMemoria bancos{{CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftString, 3), CampoMemoria("NOME", ftString, 30)},
+    DadosMemoria d{{CampoMemoria("PK", ftInteger), CampoMemoria("FK_BANCO", ftInteger)},
+                   {{{"PK", "1"}, {"FK_BANCO", "20"}}}};
+    DadosMemoria bancos{{CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftString, 3),
+                         CampoMemoria("NOME", ftString, 30)},
                         {{{"PK", "10"}, {"CODIGO", "001"}, {"NOME", "Brasil"}},
                          {{"PK", "20"}, {"CODIGO", "237"}, {"NOME", "Bradesco"}},
                          {{"PK", "30"}, {"CODIGO", "104"}, {"NOME", "Caixa"}}}};
@@ -496,7 +519,7 @@ TEST_F(LookupExplicitoTest, AbreNoMenorCodigo) {
     EXPECT_EQ(combo->Text(), QStringLiteral("237"));
 }
 
-}  // namespace
+} // namespace
 
 #include "platform/remote/RemoteDataProvider.h"
 
@@ -533,19 +556,20 @@ TEST_F(LookupConexaoTest, FonteExplicitaExcluiAConexao) {
         perguntas << t;
         return resposta;
     });
-    combo.SetCDSExplicito(&bancos.ds);  // Não: nothing changes
+    combo.SetCDSExplicito(&bancos.ds); // Não: nothing changes
     EXPECT_EQ(combo.CDSExplicito(), nullptr);
     EXPECT_EQ(combo.RemoteServer(), &conexao);
     resposta = 6;
     combo.SetCDSExplicito(&bancos.ds);
     DefineMostraMensagem(anterior);
     ASSERT_EQ(perguntas.size(), 2);
-    EXPECT_EQ(perguntas[0], QStringLiteral("Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
-                                           "forma implicita seram removidas. Confirma ?"));
+    EXPECT_EQ(perguntas[0],
+              QStringLiteral("Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
+                             "forma implicita seram removidas. Confirma ?"));
     EXPECT_EQ(combo.CDSExplicito(), &bancos.ds);
     EXPECT_EQ(combo.RemoteServer(), nullptr);
     EXPECT_EQ(combo.GetSQL(), QString());
     EXPECT_EQ(combo.KeyField(), QString());
 }
 
-}  // namespace
+} // namespace

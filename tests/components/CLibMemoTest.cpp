@@ -1,7 +1,7 @@
+#include "components/CLibMemo.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "components/CLibDbMemo.h"
-#include "components/CLibMemo.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -85,4 +85,4 @@ TEST_F(MemoTest, MemoDeDadosGravaOCampo) {
     EXPECT_EQ(d.ds.FieldByName(u"OBS")->AsString(), QStringLiteral("!velho"));
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
+#include "components/CLibRadioGroup.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "MensagensCapturadas.h"
 #include "components/CLibGroupBox.h"
-#include "components/CLibRadioGroup.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -19,7 +19,7 @@ TEST_F(RadioGroupTest, ValoresDoCampoParaOGrupo) {
                    {{{"JURIDICA", "S"}}, {{"JURIDICA", "N"}}, {{"JURIDICA", "X"}}, {{"JURIDICA", "Física"}}});
     TCvDbRadioGroup g;
     g.SetItems(kPessoa);
-    g.SetValues({QStringLiteral("N"), QString()});  // the second item stores its own text
+    g.SetValues({QStringLiteral("N"), QString()}); // the second item stores its own text
     g.SetDataSource(&d.fonte);
     g.SetDataField(QStringLiteral("JURIDICA"));
     struct Caso {
@@ -81,7 +81,7 @@ TEST_F(RadioGroupTest, ItemIndexColunasEItens) {
     EXPECT_EQ(g.QuantidadeBotoes(), 3);
     g.SetItemIndex(7);
     EXPECT_EQ(g.ItemIndex(), 2);
-    g.SetItems({QStringLiteral("A")});  // items removed below the chosen one
+    g.SetItems({QStringLiteral("A")}); // items removed below the chosen one
     EXPECT_EQ(g.ItemIndex(), 0);
     EXPECT_EQ(g.QuantidadeBotoes(), 1);
     struct Caso {
@@ -100,7 +100,7 @@ TEST_F(RadioGroupTest, BotoesEmColunas) {
     g.SetColumns(2);
     g.SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     const int h = g.fontMetrics().height();
-    const int i = 100 - h - 5;  // two rows
+    const int i = 100 - h - 5; // two rows
     EXPECT_EQ(g.PegaBotao(0)->geometry(), QRect(8, h + 1 + (i % 2) / 2, 100, i / 2));
     EXPECT_EQ(g.PegaBotao(2)->x(), 108);
     EXPECT_EQ(g.PegaBotao(1)->y(), i / 2 + h + 1 + (i % 2) / 2);
@@ -145,4 +145,4 @@ TEST_F(RadioGroupTest, GroupBoxDetalheSemBorda) {
     EXPECT_FALSE(g.DesenhaMoldura());
 }
 
-}  // namespace
+} // namespace

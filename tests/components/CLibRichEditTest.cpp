@@ -1,7 +1,7 @@
+#include "components/CLibRichEdit.h"
 #include "AplicacaoTeste.h"
 #include "MensagensCapturadas.h"
 #include "components/CLibCores.h"
-#include "components/CLibRichEdit.h"
 
 #include <QTextCursor>
 #include <QToolButton>
@@ -51,7 +51,7 @@ TEST_F(RichEditTest, MenorMenorDigitadoSobreviveAGravarERecarregar) {
     outro.CarregaTextoMarcado(gravado);
     EXPECT_EQ(outro.toPlainText(), QStringLiteral("Ver <<b|nota|b>> anexa"));
     QTextCursor c(outro.document());
-    c.setPosition(10);  // inside "nota"
+    c.setPosition(10); // inside "nota"
     EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
 }
 
@@ -101,15 +101,15 @@ TEST_F(RichEditTest, SelecaoMeioNegritoMostraBotaoAbaixadoEmPrata) {
     r.BtnNegrito = Botao(&janela);
     r.BtnItalico = Botao(&janela);
     r.CarregaTextoMarcado(QStringLiteral("ab<<b|cd|b>>"));
-    Seleciona(r, 1, 3);  // "b" plain, "c" bold
+    Seleciona(r, 1, 3); // "b" plain, "c" bold
     r.AtualizaBotoes();
     EXPECT_TRUE(r.BtnNegrito->isChecked());
     EXPECT_EQ(r.BtnNegrito->palette().color(QPalette::ButtonText), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_FALSE(r.BtnItalico->isChecked());
-    Seleciona(r, 2, 4);  // all bold
+    Seleciona(r, 2, 4); // all bold
     r.AtualizaBotoes();
     EXPECT_TRUE(r.BtnNegrito->isChecked());
     EXPECT_EQ(r.BtnNegrito->palette().color(QPalette::ButtonText), CorQt(clWindowText));
 }
 
-}  // namespace
+} // namespace

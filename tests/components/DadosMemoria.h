@@ -10,12 +10,15 @@
 struct DadosMemoria {
     TClientDataSet ds;
     TDataSource fonte;
-    DadosMemoria(std::initializer_list<TFieldDef> campos, std::initializer_list<std::map<QString, QString>> linhas) {
-        for (const TFieldDef& c : campos) ds.FieldDefs().push_back(c);
+    DadosMemoria(std::initializer_list<TFieldDef> campos,
+                 std::initializer_list<std::map<QString, QString>> linhas) {
+        for (const TFieldDef& c : campos)
+            ds.FieldDefs().push_back(c);
         ds.CreateDataSet();
         for (const auto& linha : linhas) {
             ds.Append();
-            for (const auto& [nome, valor] : linha) ds.FieldByName(nome)->SetAsString(valor);
+            for (const auto& [nome, valor] : linha)
+                ds.FieldByName(nome)->SetAsString(valor);
             ds.Post();
         }
         ds.First();

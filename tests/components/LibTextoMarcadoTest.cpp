@@ -22,19 +22,26 @@ TTextoEstilizado Estilizado(const QString& texto, const QString& estilos) {
 QString Estilos(const TTextoEstilizado& t) {
     QString r;
     for (const TCaracterMarcado& c : t) {
-        if (c.Negrito && c.Sublinhado && c.Italico) r += QLatin1Char('X');
-        else if (c.Negrito && c.Sublinhado) r += QLatin1Char('B');
-        else if (c.Negrito) r += QLatin1Char('b');
-        else if (c.Sublinhado) r += QLatin1Char('u');
-        else if (c.Italico) r += QLatin1Char('i');
-        else r += QLatin1Char('.');
+        if (c.Negrito && c.Sublinhado && c.Italico)
+            r += QLatin1Char('X');
+        else if (c.Negrito && c.Sublinhado)
+            r += QLatin1Char('B');
+        else if (c.Negrito)
+            r += QLatin1Char('b');
+        else if (c.Sublinhado)
+            r += QLatin1Char('u');
+        else if (c.Italico)
+            r += QLatin1Char('i');
+        else
+            r += QLatin1Char('.');
     }
     return r;
 }
 
 QString Texto(const TTextoEstilizado& t) {
     QString r;
-    for (const TCaracterMarcado& c : t) r += c.Caracter;
+    for (const TCaracterMarcado& c : t)
+        r += c.Caracter;
     return r;
 }
 
@@ -59,7 +66,8 @@ const Caso casos[] = {
 TEST(LibTextoMarcado, GeraOsTextosConhecidos) {
     for (const Caso& c : casos) {
         const QString texto = QString::fromUtf8(c.texto);
-        EXPECT_EQ(GeraTextoMarcado(Estilizado(texto, QString::fromLatin1(c.estilos))), QString::fromUtf8(c.marcado))
+        EXPECT_EQ(GeraTextoMarcado(Estilizado(texto, QString::fromLatin1(c.estilos))),
+                  QString::fromUtf8(c.marcado))
             << c.texto;
     }
 }
@@ -91,4 +99,4 @@ TEST(LibTextoMarcado, TextosAntigosSemEscapeContinuamLegiveis) {
     }
 }
 
-}  // namespace
+} // namespace

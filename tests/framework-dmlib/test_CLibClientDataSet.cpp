@@ -359,6 +359,64 @@ TEST_F(ClienteDMLib, PegaSqlOfTheProviderAndOfANestedDetail) {
     EXPECT_TRUE(sql.isEmpty());
 }
 
+TEST_F(ClienteDMLib, ReportLayoutWithNestedDetailsAndTheAuxiliaryAreaProvider) {
+    TCvClientDataSet layout(QStringLiteral("cdsLayout"));
+    Navega(layout, lib_);
+    layout.SetProviderName(QStringLiteral("dspCadConfigRelatorios"));
+    ASSERT_TRUE(layout.AbreTipoSelect(maPorPk, 900, false));
+    EXPECT_TRUE(layout.IsEmpty());
+    layout.Append();
+    layout.FieldByName(u"PK")->SetAsInteger(900);
+    layout.FieldByName(u"CODIGO")->SetAsInteger(900);
+    layout.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("TESTE"));
+    layout.Post();
+    TCvClientDataSet ordem(QStringLiteral("cdsOrdem"));
+    ordem.SetDataSetField(layout.FieldByName(u"qOrdemRelatorio"));
+    ordem.Open();
+    ordem.Append();
+    ordem.FieldByName(u"PK")->SetAsInteger(901);
+    ordem.FieldByName(u"FK_LAYOUTSCUSTOMIZADOS")->SetAsInteger(900);
+    ordem.FieldByName(u"ORDEM")->SetAsInteger(1);
+    ordem.FieldByName(u"NOMECAMPO")->SetAsString(QStringLiteral("NOME"));
+    ordem.Post();
+    TCvClientDataSet areas(QStringLiteral("cdsAreas"));
+    areas.SetDataSetField(layout.FieldByName(u"qAreasRelatorio"));
+    areas.Open();
+    areas.Append();
+    areas.FieldByName(u"PK")->SetAsInteger(902);
+    areas.FieldByName(u"FK_LAYOUTSCUSTOMIZADOS")->SetAsInteger(900);
+    areas.FieldByName(u"CODIGO")->SetAsInteger(1);
+    areas.Post();
+    ASSERT_EQ(layout.ApplyUpdates(0), 0);
+    EXPECT_EQ(s_->Conta("select count(*) from AREASRELATORIO where PK = 902 and FK_ORDEMRELATORIO is null"), 1);
+
+    // The auxiliary provider opens empty and still sets an existing area's break field.
+    TCvClientDataSet aux(QStringLiteral("cdsAux"));
+    aux.SetRemoteServer(&lib_);
+    aux.SetProviderName(QStringLiteral("dspAreasRelatorioAuxiliar"));
+    aux.Open();
+    EXPECT_TRUE(aux.IsEmpty());
+    aux.Append();
+    aux.FieldByName(u"PK")->SetAsInteger(902);
+    aux.FieldByName(u"FK_ORDEMRELATORIO")->SetAsInteger(901);
+    aux.Post();
+    ASSERT_EQ(aux.ApplyUpdates(0), 0);
+    EXPECT_EQ(s_->Conta("select count(*) from AREASRELATORIO where PK = 902 and FK_ORDEMRELATORIO = 901"), 1);
+
+    // The generator's view: the area carries its break field's name.
+    TCvClientDataSet leitura(QStringLiteral("cdsLeitura"));
+    leitura.SetRemoteServer(&lib_);
+    leitura.SetProviderName(QStringLiteral("dspLayOutsCustomizados"));
+    leitura.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(900);
+    leitura.Open();
+    ASSERT_EQ(leitura.RecordCount(), 1);
+    TCvClientDataSet areasLidas(QStringLiteral("cdsAreasLidas"));
+    areasLidas.SetDataSetField(leitura.FieldByName(u"qAreasRelatorio"));
+    areasLidas.Open();
+    ASSERT_EQ(areasLidas.RecordCount(), 1);
+    EXPECT_EQ(areasLidas.FieldByName(u"NOMECAMPO")->AsString().trimmed(), QStringLiteral("NOME"));
+}
+
 TEST(AmbienteEmpresa, GroupParameterOnlyWhenTheCompanyHasAGroup) {
     struct Case {
         int empresa, grupo;

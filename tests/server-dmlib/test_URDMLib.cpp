@@ -11,6 +11,7 @@
 #include "platform/remote/SocketServerHost.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibDMCadConfigEtiquetas.h"
+#include "server/LibDMCep.h"
 #include "server/LibDMCadFeriados.h"
 #include "server/LibDMDireitosUsuarios.h"
 #include "server/LibDmCadTipoImpressoras.h"
@@ -379,6 +380,50 @@ TEST_F(DMLib, MailAccountsComeDecryptedForTheConnectionsUserOnly) {
                 pacote.contains(QString(QStringLiteral("smtp-da-maria")).toUtf8()));
     EXPECT_FALSE(pacote.contains(QByteArray("sbx1:")));
     EXPECT_THROW(p->GetRecords({}, QStringLiteral("select 1 from RDB$DATABASE"), -1, false, out), Exception);
+}
+
+TEST_F(DMLib, PostalCodeOnItsOwnDatabase) {
+    // Without section Correio the module is still built; only the postal-code lookup fails.
+    {
+        auto m = Modulo();
+        m->DMCorreio->QCorreio->ParamByName(u"sCep").SetAsString(QStringLiteral("13525-000"));
+        EXPECT_ANY_THROW(m->DMCorreio->QCorreio->Open());
+        EXPECT_NE(m->FindProvider(QStringLiteral("dspLookups")), nullptr);
+    }
+    const QString correio = dir_.filePath(QStringLiteral("correio.fdb"));
+    OpcoesCriacaoBanco o;
+    o.escritaForcada = false;
+    CriaBancoCorreio(correio, o);
+    QFile ini(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Correio]\r\nServerName=" + correio.toUtf8() + "\r\n");
+    ini.close();
+    {
+        auto m = Modulo();
+        TCvQuery& q = *m->DMCorreio->QCorreio;
+        q.ParamByName(u"sCep").SetAsString(QStringLiteral("13525-000"));
+        q.Open();
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.FieldByName(u"SCIDADE").AsString(), QStringLiteral("Águas de São Pedro"));
+        EXPECT_EQ(q.FieldByName(u"SUF").AsString(), QStringLiteral("SP"));
+        EXPECT_EQ(q.FieldByName(u"ICODIGOIBGE").AsInteger(), 3500600);
+        q.Close();
+    }
+    try {
+        DropDatabase(correio);
+    } catch (...) {
+    }
+}
+
+TEST_F(DMLib, MissingConfigurationFileFailsTheModule) {
+    QFile::remove(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
+    try {
+        TRDMLib m;
+        ADD_FAILURE() << "criado sem o arquivo de configuração";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("O arquivo de inicialização não foi encontrado.")))
+            << e.Message().toStdString();
+    }
 }
 
 TEST(DesembaralhaSenhaServidor, WrongLengthGivesEmptyWithoutDialog) {

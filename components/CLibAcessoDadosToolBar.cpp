@@ -1,0 +1,26 @@
+#include "components/CLibAcessoDadosToolBar.h"
+
+namespace {
+TCvAcessoDados* g_acesso = nullptr;
+TLeDireitosForm g_leDireitos;
+TExibeUsuarioSemDireito g_usuarioSemDireito;
+} // namespace
+
+void DefineAcessoDadosPadrao(TCvAcessoDados* Acesso) { g_acesso = Acesso; }
+TCvAcessoDados* AcessoDadosPadrao() { return g_acesso; }
+
+void DefineLeDireitosForm(TLeDireitosForm Leitor) { g_leDireitos = std::move(Leitor); }
+
+bool LeDireitosForm(const QString& NomeForm, int PkUsuario, TDireitosForm& Direitos) {
+    Direitos = TDireitosForm{};
+    if (!g_leDireitos) return false;
+    return g_leDireitos(NomeForm, PkUsuario, Direitos);
+}
+
+void DefineExibeUsuarioSemDireito(TExibeUsuarioSemDireito Pergunta) { g_usuarioSemDireito = std::move(Pergunta); }
+
+int ExibeUsuarioSemDireito(const QString& NomeForm, int Operacao) {
+    return g_usuarioSemDireito ? g_usuarioSemDireito(NomeForm, Operacao) : 0;
+}
+
+bool AutorizacaoDisponivel() { return bool(g_usuarioSemDireito); }

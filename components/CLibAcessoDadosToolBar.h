@@ -1,0 +1,59 @@
+#pragma once
+// What the maintenance toolbar, its buttons and the search window need of the server, behind one
+// interface: the form's dataset is the platform's client dataset, and the way it reaches its
+// provider (TipoSelect opening, the generic provider for key lists and searches, the save
+// transaction, generators) is supplied by the program. The client's start-up installs the remote
+// implementation; tests install one over in-memory tables.
+#include "components/LibModoAbertura.h"
+
+#include <QString>
+#include <functional>
+
+class TClientDataSet;
+
+class TCvAcessoDados {
+public:
+    virtual ~TCvAcessoDados() = default;
+    // Opens `ds` at the first, the last, the given key or every record of its provider's SELECT.
+    virtual bool AbreTipoSelect(TClientDataSet& ds, TModoAbertura Modo, int Pk) = 0;
+    // The SELECT text of the provider behind `ds`.
+    virtual QString PegaSql(TClientDataSet& ds) = 0;
+    // Opens `destino` on the generic provider with `Comando` and a copy of the parameters of
+    // `origem`; a TipoSelect parameter gets 4 (every record) and a Pk parameter 0.
+    virtual void AbreComando(TClientDataSet& destino, TClientDataSet& origem, const QString& Comando) = 0;
+    // The save transaction: begin, apply (returns the number of rows refused), commit, rollback.
+    virtual void IniciaTransacao(TClientDataSet& ds) = 0;
+    virtual int AplicaAlteracoes(TClientDataSet& ds) = 0;
+    virtual void CommitTransacao(TClientDataSet& ds) = 0;
+    virtual void RollBackTransacao(TClientDataSet& ds) = 0;
+    // The next value of a database generator (0 when none could be read).
+    virtual int LeGenerator(const QString& Generator) = 0;
+    // The record type numbers its records automatically (numbering parameters of the company).
+    virtual bool NumeracaoAutomatica(const QString& TabelaNumeroAutomatica) = 0;
+};
+
+// The implementation used by toolbars that were given none (null until the program sets one).
+void DefineAcessoDadosPadrao(TCvAcessoDados* Acesso);
+TCvAcessoDados* AcessoDadosPadrao();
+
+// The five rights the toolbar keeps for its form.
+struct TDireitosForm {
+    bool Acesso = false;
+    bool Inclue = false;
+    bool Altera = false;
+    bool Exclue = false;
+    bool Imprime = false;
+};
+
+// Reads a user's rights on a form (PkUsuario 0: the user of the session). The program installs
+// the reader of the rights tables; without one every right is refused.
+using TLeDireitosForm = std::function<bool(const QString& NomeForm, int PkUsuario, TDireitosForm& Direitos)>;
+// Asks for a user who authorises an operation the session's user may not do; 0 when nobody.
+using TExibeUsuarioSemDireito = std::function<int(const QString& NomeForm, int Operacao)>;
+
+void DefineLeDireitosForm(TLeDireitosForm Leitor);
+bool LeDireitosForm(const QString& NomeForm, int PkUsuario, TDireitosForm& Direitos);
+void DefineExibeUsuarioSemDireito(TExibeUsuarioSemDireito Pergunta);
+int ExibeUsuarioSemDireito(const QString& NomeForm, int Operacao);
+// Another user may authorise an operation (the program installed the question).
+bool AutorizacaoDisponivel();

@@ -1,0 +1,511 @@
+#include "components/CLibBotoesToolBar.h"
+
+#include "components/CLibDbGrid.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "components/FLibPesquisa.h"
+#include "components/LibFuncoesControls.h"
+#include "components/LibMensagemComponentes.h"
+#include "framework/LibImagens.h"
+#include "platform/core/Exceptions.h"
+#include "platform/dataset/ClientDataSet.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+int PkDe(const TClientDataSet* ds) {
+    if (!ds || !ds->Active() || ds->IsEmpty()) return 0;
+    TField* f = ds->FindField(u"PK");
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+bool Vazio(const TClientDataSet* ds) { return !ds || !ds->Active() || ds->IsEmpty(); }
+
+void MostraExcecao(const std::exception& e) {
+    if (auto* ex = dynamic_cast<const Exception*>(&e))
+        MensagemComponente(ex->Message(), 1, 2);
+    else
+        MensagemComponente(QString::fromUtf8(e.what()), 1, 2);
+}
+
+class CursorEspera {
+public:
+    CursorEspera() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+const QString kTabelaVazia =
+    QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia");
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TCustomButton::TCustomButton(QWidget* parent, uint8_t Imagem, const QString& Dica, bool Habilitado)
+    : QPushButton(parent) {
+    setFixedSize(31, 31);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(Dica);
+    setEnabled(Habilitado);
+    AtribuiImagem(this, Imagem);
+    if (auto* tb = qobject_cast<TCvCustomToolBar*>(parent)) tb->AdicionaBotao(this);
+    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+TCvToolBar* TCustomButton::ToolBar() const { return qobject_cast<TCvToolBar*>(parentWidget()); }
+
+void TCustomButton::ExecutaHandlerForm() {
+    processoInterrompido_ = false;
+    if (OnClick) OnClick(this);
+}
+
+void TCustomButton::DisparaAfterClick() {
+    if (OnAfterClick) OnAfterClick(this);
+}
+
+void TCustomButton::Click() { ExecutaHandlerForm(); }
+
+void TCustomButton::keyPressEvent(QKeyEvent* e) {
+    // Up and Down leave the toolbar for the form's fields
+    if (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) {
+        if (QWidget* tb = parentWidget()) {
+            QWidget* form = window();
+            QList<QWidget*> ordem = ListaOrdemTab(form);
+            ordem.erase(std::remove_if(ordem.begin(), ordem.end(),
+                                       [tb](QWidget* w) { return w == tb || EhFilhoDe(w, tb); }),
+                        ordem.end());
+            if (!ordem.isEmpty()) (e->key() == Qt::Key_Down ? ordem.first() : ordem.last())->setFocus();
+        }
+        e->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+#define CV_BOTAO(Classe, Slot, Img, Dica, Hab)                                                                         \
+    Classe::Classe(QWidget* parent) : TCustomButton(parent, Img, QStringLiteral(Dica), Hab) {                          \
+        setObjectName(QStringLiteral(#Classe).mid(1));                                                                 \
+        if (auto* tb = qobject_cast<TCvToolBar*>(parent)) tb->Slot = this;                                             \
+    }
+
+CV_BOTAO(TBtnGrava, BotaoGrava, imGrava, "Grava - [Alt + G]", false)
+CV_BOTAO(TBtnCancela, BotaoCancela, imCancela, "Cancela - [Alt + C]", false)
+CV_BOTAO(TBtnInclue, BotaoInclue, imInclue, "Inclue - [Alt + I]", true)
+CV_BOTAO(TBtnAltera, BotaoAltera, imAltera, "Altera - [Alt + A]", true)
+CV_BOTAO(TBtnExclue, BotaoExclue, imExclue, "Exclue - [Alt + E]", true)
+CV_BOTAO(TBtnPrimeiro, BotaoPrimeiro, imPrimeiro, "Primeiro - [Alt + P]", true)
+CV_BOTAO(TBtnUltimo, BotaoUltimo, imUltimo, "Ultimo - [Alt + U]", true)
+CV_BOTAO(TBtnImprime, BotaoImprime, imImprime, "Imprime - [Alt + M]", true)
+CV_BOTAO(TBtnPesquisa, BotaoPesquisa, imPesquisa, "Pesquisa - [Alt + S]", true)
+CV_BOTAO(TBtnEdit, BotaoEdit, imEdit, "Edit-Exibe um único registro - [Alt + D]", true)
+CV_BOTAO(TBtnGrid, BotaoGrid, imGrid, "Grid-Exibe vários registros - [Alt + R]", true)
+CV_BOTAO(TBtnAtualiza, BotaoAtualiza, imAtualiza, "Atualiza Tabela - [Alt + T]", true)
+CV_BOTAO(TBtnRetornaRegistro, BotaoRetornaRegistro, imRetornaRegistro, "Retorno Registro Atual - [Shift + ESC]",
+         true)
+CV_BOTAO(TBtnFiltro, BotaoFiltro, imFiltroOff, "Filtra Registros - [Alt + F]", true)
+#undef CV_BOTAO
+
+TBtnAnterior::TBtnAnterior(QWidget* parent)
+    : TCustomButton(parent, imAnterior, QStringLiteral("Anterior - [Alt + N]"), true) {
+    setObjectName(QStringLiteral("BtnAnterior"));
+    if (auto* tb = qobject_cast<TCvToolBar*>(parent)) {
+        tb->BotaoAnterior = this;
+        setEnabled(!tb->OtimizaSelect);
+    }
+}
+
+TBtnPosterior::TBtnPosterior(QWidget* parent)
+    : TCustomButton(parent, imPosterior, QStringLiteral("Posterior - [Alt + O]"), true) {
+    setObjectName(QStringLiteral("BtnPosterior"));
+    if (auto* tb = qobject_cast<TCvToolBar*>(parent)) {
+        tb->BotaoPosterior = this;
+        setEnabled(!tb->OtimizaSelect);
+    }
+}
+
+TBtnPesquisa::~TBtnPesquisa() { delete libPesquisa_; }
+
+// ---------------------------------------------------------------------------------------------
+
+void TBtnGrava::TransacaoGravacao(TCvToolBar* tb) {
+    TClientDataSet& ds = *tb->DataSet();
+    TCvAcessoDados* a = tb->AcessoDados();
+    CursorEspera cursor;
+    auto desfaz = [&] {
+        try {
+            a->RollBackTransacao(ds);
+        } catch (const std::exception& e) {
+            MostraExcecao(e);
+        }
+        // the user stays on the record to correct it
+        if (ds.Active() && ds.State() == dsBrowse && !ds.IsEmpty()) ds.Edit();
+        if (AfterRollBack) AfterRollBack(this);
+    };
+    try {
+        if (!a) throw Exception(QStringLiteral("Sem conexão com o servidor."));
+        a->IniciaTransacao(ds);
+        const int erros = a->AplicaAlteracoes(ds);
+        if (erros == 0) {
+            if (BeforeCommit) BeforeCommit(this);
+            if (ProcessoInterrompido())
+                desfaz();
+            else
+                a->CommitTransacao(ds);
+        } else {
+            desfaz();
+            InterrompeProcesso();
+        }
+    } catch (const std::exception& e) {
+        desfaz();
+        InterrompeProcesso();
+        MostraExcecao(e);
+    }
+}
+
+void TBtnGrava::Click() {
+    ExecutaHandlerForm();
+    TCvToolBar* tb = ToolBar();
+    if (!ProcessoInterrompido() && tb && tb->DataSet()) {
+        if (!ValidaControles(tb->PanelDados)) InterrompeProcesso();
+        if (!ProcessoInterrompido()) {
+            if (OnBeforePost) OnBeforePost(this);
+            if (!ProcessoInterrompido()) {
+                TClientDataSet* ds = tb->DataSet();
+                try {
+                    if (ds->State() == dsEdit || ds->State() == dsInsert) ds->Post();
+                } catch (const std::exception& e) {
+                    MostraExcecao(e);
+                    InterrompeProcesso();
+                }
+            }
+            if (!ProcessoInterrompido() && !tb->DataSetVirtual) TransacaoGravacao(tb);
+        }
+        if (!ProcessoInterrompido() && tb->Estado == 2) tb->ModoConsulta();
+    }
+    if (ProcessoInterrompido() || !tb) return;
+    const uint8_t estado = tb->Estado;
+    if (estado == 1)
+        tb->PosicionaRegistro(PkDe(tb->DataSet()), true);
+    else
+        tb->RecarregaRegistroAtual();
+    try {
+        DisparaAfterClick();
+    } catch (...) {
+        tb->ModoConsulta();
+        throw;
+    }
+    tb->ModoConsulta();
+    if (!ProcessoInterrompido() && estado == 1 && tb->InclusaoEmLote && tb->BotaoInclue) tb->BotaoInclue->Click();
+}
+
+void TBtnCancela::Click() {
+    if (MensagemComponente(QStringLiteral("Deseja Cancelar a Operação ?"), 3, 1) != 6) return;
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido()) return;
+    TCvToolBar* tb = ToolBar();
+    if (!tb) return;
+    TClientDataSet* ds = tb->DataSet();
+    if (ds && (tb->Estado == 1 || tb->Estado == 2)) {
+        const uint8_t estado = tb->Estado;
+        if (tb->DataSetVirtual)
+            ds->Cancel();
+        else if (ds->Active()) {
+            if (ds->State() == dsEdit || ds->State() == dsInsert) ds->Cancel();
+            ds->CancelUpdates();
+        }
+        // never leave the cancelled empty record on the panel
+        if (estado == 1 && tb->OtimizaSelect) {
+            if (tb->ListaChavesAtiva())
+                tb->CarregaRegistroChave(false, false);
+            else
+                tb->ReabreDataSet();
+        }
+    }
+    tb->ModoConsulta();
+    if (!ProcessoInterrompido()) DisparaAfterClick();
+}
+
+void TBtnInclue::Click() {
+    TCvToolBar* tb = ToolBar();
+    if (tb && !tb->VerificaDireitoOperacao(1)) return;
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido() || !tb) return;
+    TClientDataSet* ds = tb->DataSet();
+    if (ds && ds->Active()) {
+        if (!tb->DataSetVirtual) {
+            if (ds->State() == dsEdit || ds->State() == dsInsert) ds->Cancel();
+            ds->CancelUpdates();
+        }
+        ds->Append();
+        tb->Estado = 1;
+        if (!ProcessoInterrompido()) tb->ModoEdicao();
+    }
+    if (!tb->Generator.trimmed().isEmpty() && ds && ds->State() == dsInsert) {
+        int pk = 0;
+        try {
+            pk = tb->AcessoDados() ? tb->AcessoDados()->LeGenerator(tb->Generator.trimmed()) : 0;
+        } catch (const std::exception& e) {
+            MostraExcecao(e);
+        }
+        if (pk == 0) {
+            ds->Cancel();
+            InterrompeProcesso();
+            tb->ModoConsulta();
+            return;
+        }
+        if (TField* f = ds->FindField(u"PK")) f->SetAsInteger(pk);
+    }
+    DisparaAfterClick();
+}
+
+void TBtnAltera::Click() {
+    TCvToolBar* tb = ToolBar();
+    if (!tb || !tb->VerificaDireitoOperacao(2) || !tb->DataSet() || !tb->RecarregaRegistroAtual()) return;
+    TClientDataSet* ds = tb->DataSet();
+    if (Vazio(ds)) {
+        MensagemComponente(kTabelaVazia, 2, 2);
+        return;
+    }
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido()) return;
+    if (Vazio(ds)) {
+        MensagemComponente(
+            QStringLiteral("Esta operação não poderá ser realizada, pois o Registro não foi localizado."), 2, 2);
+        InterrompeProcesso();
+    } else {
+        if (!tb->DataSetVirtual) ds->CancelUpdates();
+        ds->Edit();
+    }
+    if (ProcessoInterrompido()) return;
+    tb->Estado = 2;
+    tb->ModoEdicao();
+    DisparaAfterClick();
+}
+
+void TBtnExclue::TransacaoExclusao(TCvToolBar* tb) {
+    TClientDataSet& ds = *tb->DataSet();
+    TCvAcessoDados* a = tb->AcessoDados();
+    CursorEspera cursor;
+    auto desfaz = [&] {
+        ds.CancelUpdates(); // the deleted record comes back
+        try {
+            if (a) a->RollBackTransacao(ds);
+        } catch (const std::exception& e) {
+            MostraExcecao(e);
+        }
+        if (AfterRollBack) AfterRollBack(this);
+        InterrompeProcesso();
+    };
+    try {
+        if (!a) throw Exception(QStringLiteral("Sem conexão com o servidor."));
+        a->IniciaTransacao(ds);
+        if (a->AplicaAlteracoes(ds) != 0) {
+            desfaz();
+            return;
+        }
+        if (BeforeCommit) BeforeCommit(this);
+        if (ProcessoInterrompido())
+            desfaz();
+        else
+            a->CommitTransacao(ds);
+    } catch (const std::exception& e) {
+        desfaz();
+        MostraExcecao(e);
+    }
+}
+
+void TBtnExclue::Click() {
+    TCvToolBar* tb = ToolBar();
+    if (!tb || !tb->VerificaDireitoOperacao(3) || !tb->DataSet() || !tb->RecarregaRegistroAtual()) return;
+    TClientDataSet* ds = tb->DataSet();
+    if (Vazio(ds)) {
+        MensagemComponente(kTabelaVazia, 2, 2);
+    } else {
+        ExecutaHandlerForm();
+        if (!ProcessoInterrompido() && MensagemComponente(QStringLiteral("Confirma Exclusão"), 3, 1) == 6) {
+            {
+                ds->DisableControls();
+                if (!tb->DataSetVirtual) ds->CancelUpdates();
+                ds->Delete();
+                if (!ProcessoInterrompido() && !tb->DataSetVirtual) TransacaoExclusao(tb);
+                if (!ProcessoInterrompido() && tb->ListaChavesAtiva()) tb->RemoveChaveAtual();
+                ds->EnableControls();
+            }
+            if (tb->OtimizaSelect) {
+                if (tb->ListaChavesAtiva())
+                    tb->CarregaRegistroDaLista(false, false);
+                else
+                    tb->ReabreDataSet();
+            }
+        }
+    }
+    if (!ProcessoInterrompido()) DisparaAfterClick();
+}
+
+void TBtnPrimeiro::Click() {
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido() || !ToolBar()) return;
+    ToolBar()->Primeiro();
+    DisparaAfterClick();
+}
+
+void TBtnUltimo::Click() {
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido() || !ToolBar()) return;
+    ToolBar()->Ultimo();
+    DisparaAfterClick();
+}
+
+void TBtnAnterior::Click() {
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido() || !ToolBar()) return;
+    if (ToolBar()->DataSet()) ToolBar()->Anterior();
+    DisparaAfterClick();
+}
+
+void TBtnPosterior::Click() {
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido() || !ToolBar()) return;
+    if (ToolBar()->DataSet()) ToolBar()->Posterior();
+    DisparaAfterClick();
+}
+
+void TBtnImprime::Click() {
+    if (ToolBar() && !ToolBar()->VerificaDireitoOperacao(5)) return;
+    ExecutaHandlerForm();
+    if (!ProcessoInterrompido()) DisparaAfterClick();
+}
+
+void TBtnPesquisa::Click() {
+    if (!libPesquisa_) libPesquisa_ = new TLibPesquisa(this);
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido()) return;
+    TCvToolBar* tb = ToolBar();
+    if (!tb) return;
+    if (TClientDataSet* ds = tb->DataSet()) {
+        bool filtroAtivo = false;
+        if (auto* f = dynamic_cast<TBtnFiltro*>(tb->BotaoFiltro)) filtroAtivo = f->TemFiltro();
+        TCvAcessoDados* a = tb->AcessoDados();
+        libPesquisa_->Acesso = a;
+        libPesquisa_->SqlPesquisa = a ? a->PegaSql(*ds) : QString();
+        libPesquisa_->DataSetOrigem = ds;
+        libPesquisa_->TipoPesquisa = tb->TipoPesquisa;
+        libPesquisa_->CamposPesquisa = tb->CamposPesquisa;
+        libPesquisa_->FiltroAtivo = filtroAtivo;
+        if (MostraPesquisa)
+            MostraPesquisa(libPesquisa_);
+        else
+            libPesquisa_->exec();
+        tb->LocalizaRegistro(libPesquisa_->PkSelecionado);
+    }
+    DisparaAfterClick();
+}
+
+void TBtnEdit::Click() {
+    TCvToolBar* tb = ToolBar();
+    if (!tb || !tb->ModoGrid) return;
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido()) return;
+    tb->ModoGrid = false;
+    setEnabled(false);
+    if (tb->BotaoGrid) tb->BotaoGrid->setEnabled(true);
+    if (tb->PanelDados) tb->PanelDados->show();
+    if (tb->Grid()) tb->Grid()->hide();
+    TClientDataSet* ds = tb->DataSet();
+    if (ds && !(ds->State() == dsEdit || ds->State() == dsInsert)) tb->RecarregaRegistroAtual();
+    if (QWidget* w = PrimeiroControleFoco(tb)) w->setFocus();
+    DisparaAfterClick();
+}
+
+void TBtnGrid::Click() {
+    ExecutaHandlerForm();
+    TCvToolBar* tb = ToolBar();
+    if (ProcessoInterrompido() || !tb || !tb->Grid() || tb->ModoGrid) return;
+    if (tb->BotaoEdit) tb->BotaoEdit->setEnabled(true);
+    if (!tb->ListaChavesAtiva()) {
+        if (tb->BotaoAtualiza)
+            tb->BotaoAtualiza->Click();
+        else
+            tb->Atualiza();
+    }
+    setEnabled(false);
+    tb->Grid()->show();
+    if (tb->PanelDados) tb->PanelDados->hide();
+    tb->ModoGrid = true;
+    if (tb->Grid()->isEnabled()) tb->Grid()->setFocus();
+    DisparaAfterClick();
+}
+
+void TBtnAtualiza::Click() {
+    ExecutaHandlerForm();
+    TCvToolBar* tb = ToolBar();
+    if (ProcessoInterrompido() || !tb) return;
+    tb->Atualiza();
+    DisparaAfterClick();
+}
+
+void TBtnRetornaRegistro::Click() {
+    TCvToolBar* tb = ToolBar();
+    if (!tb) return;
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido()) return;
+    tb->PkRetorno = tb->ModoGrid && tb->ListaChavesAtiva() ? PkDe(&tb->CDSChaves()) : PkDe(tb->DataSet());
+    DisparaAfterClick();
+    if (!ProcessoInterrompido())
+        if (QWidget* f = tb->FormOwner()) f->close();
+}
+
+bool TBtnFiltro::TemFiltro() {
+    bool filtrado = false;
+    if (OnTemFiltro) OnTemFiltro(this, filtrado);
+    return filtrado;
+}
+
+void TBtnFiltro::Click() {
+    TCvToolBar* tb = ToolBar();
+    if (!tb) return;
+    ExecutaHandlerForm();
+    bool alterado = false;
+    if (OnSelecionaFiltro) OnSelecionaFiltro(this, alterado);
+    if (alterado) {
+        TClientDataSet* ds = tb->DataSet();
+        if (ds && tb->AcessoDados()) {
+            ds->DisableControls();
+            if (Vazio(ds))
+                tb->AcessoDados()->AbreTipoSelect(*ds, maUltimo, 0);
+            else {
+                const int pk = PkDe(ds);
+                tb->AcessoDados()->AbreTipoSelect(*ds, pk != 0 ? maPorPk : maUltimo, pk);
+            }
+            ds->EnableControls();
+        }
+        if (tb->ModoGrid && tb->BotaoAtualiza) tb->BotaoAtualiza->Click();
+    }
+    const bool filtro = TemFiltro();
+    AtribuiImagem(this, filtro ? imFiltroOn : imFiltroOff);
+    if (QWidget* f = tb->FormOwner()) {
+        if (!f->windowTitle().contains(QStringLiteral("*** Filtro"))) TituloOriginal = f->windowTitle();
+        f->setWindowTitle(filtro ? TituloOriginal + QStringLiteral(" - *** Filtro Ativo ***") : TituloOriginal);
+    }
+    DisparaAfterClick();
+}
+
+void CriaBotoesToolBar(TCvToolBar* tb) {
+    new TBtnGrava(tb);
+    new TBtnCancela(tb);
+    new TBtnInclue(tb);
+    new TBtnAltera(tb);
+    new TBtnExclue(tb);
+    new TBtnPrimeiro(tb);
+    new TBtnAnterior(tb);
+    new TBtnPosterior(tb);
+    new TBtnUltimo(tb);
+    new TBtnImprime(tb);
+    new TBtnPesquisa(tb);
+    new TBtnEdit(tb);
+    new TBtnGrid(tb);
+    new TBtnAtualiza(tb);
+    new TBtnRetornaRegistro(tb);
+    new TBtnFiltro(tb);
+}

@@ -1,0 +1,819 @@
+#include "components/CLibToolBar.h"
+
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCadConfigPadraoForms.h"
+#include "components/CLibDbGrid.h"
+#include "components/CLibGroupBox.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "components/LibComandoPesquisa.h"
+#include "components/LibFuncoesControls.h"
+#include "components/LibMensagemComponentes.h"
+#include "framework/LibFuncoesSelect.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/DataSetModel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+int PkDe(const TClientDataSet* ds) {
+    if (!ds || !ds->Active() || ds->IsEmpty()) return 0;
+    TField* f = ds->FindField(u"PK");
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+// Disables the repaint of bound controls for the length of a multi-step dataset operation.
+class ControlesDesligados {
+public:
+    explicit ControlesDesligados(std::initializer_list<TClientDataSet*> ds) {
+        for (TClientDataSet* d : ds)
+            if (d) {
+                d->DisableControls();
+                ds_.push_back(d);
+            }
+    }
+    ~ControlesDesligados() {
+        for (TClientDataSet* d : ds_) d->EnableControls();
+    }
+
+private:
+    std::vector<TClientDataSet*> ds_;
+};
+
+bool Habilitado(QWidget* w) { return w && w->isEnabled(); }
+void Habilita(QWidget* w, bool v) {
+    if (w) w->setEnabled(v);
+}
+
+QList<TCvCustomToolBarDetalhe*> DetalhesDoForm(QWidget* form) {
+    return form ? form->findChildren<TCvCustomToolBarDetalhe*>() : QList<TCvCustomToolBarDetalhe*>{};
+}
+
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TCvCustomToolBar::TCvCustomToolBar(QWidget* parent) : QFrame(parent) {
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+    linha_ = new QHBoxLayout(this);
+    linha_->setContentsMargins(2, 2, 2, 2);
+    linha_->setSpacing(1);
+    linha_->addStretch(1);
+}
+
+void TCvCustomToolBar::AdicionaBotao(QWidget* Botao) {
+    linha_->insertWidget(linha_->count() - 1, Botao);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TCvToolBar::TCvToolBar(QWidget* parent) : TCvCustomToolBarPrincipal(parent) {
+    setObjectName(QStringLiteral("ToolBar"));
+    setFixedHeight(35);
+    cdsChaves_ = std::make_unique<TClientDataSet>(QStringLiteral("CDSChaves"));
+    cdsAuxiliar_ = std::make_unique<TClientDataSet>(QStringLiteral("CDSAuxiliar"));
+    dataSourceChaves_ = new TDataSource(this);
+    dataSourceChaves_->SetDataSet(cdsChaves_.get());
+    configuracao_ = new TCvConfiguracaoPadraoForm(this);
+    menuGrid_ = new QMenu(this);
+}
+
+TCvToolBar::~TCvToolBar() {
+    qApp->removeEventFilter(this);
+    if (formGanchos_) formGanchos_->removeEventFilter(this);
+    if (grid_ && dataSourceGridOriginal_) grid_->SetDataSource(dataSourceGridOriginal_);
+    if (dataSourceChaves_) dataSourceChaves_->SetDataSet(nullptr);
+}
+
+TCvAcessoDados* TCvToolBar::AcessoDados() const { return Acesso ? Acesso : AcessoDadosPadrao(); }
+
+QWidget* TCvToolBar::FormOwner() const { return window(); }
+
+void TCvToolBar::SetDataSet(TClientDataSet* Valor) {
+    if (Valor == dataSet_) return;
+    dataSet_ = Valor;
+}
+
+void TCvToolBar::SetCampoChave(QWidget* Valor) { campoChave_ = Valor; }
+
+void TCvToolBar::SetGrid(TCvDbGrid* Valor) {
+    grid_ = Valor;
+    dataSourceGridOriginal_ = nullptr;
+    if (!grid_) return;
+    connect(grid_, &QObject::destroyed, this, [this] {
+        grid_ = nullptr;
+        dataSourceGridOriginal_ = nullptr;
+    });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (grid_) menuGrid_->popup(grid_->viewport()->mapToGlobal(p));
+    });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+        if (BotaoEdit) BotaoEdit->Click();
+    });
+    auto tituloForm = grid_->OnTitleClick;
+    grid_->OnTitleClick = [this, tituloForm](TCvDbGrid* g, int coluna) {
+        // the grid sorted its own dataset; the form's dataset follows, so navigation keeps the order
+        if (dataSet_ && g->CampoDaColuna(coluna) && dataSet_->FindField(g->CampoDaColuna(coluna)->FieldName())) {
+            const QString campo = g->CampoDaColuna(coluna)->FieldName();
+            if (listaChavesAtiva_) cdsChaves_->SetIndexFieldNames(campo);
+            if (dataSet_->Active()) dataSet_->SetIndexFieldNames(campo);
+        }
+        if (tituloForm) tituloForm(g, coluna);
+    };
+    grid_->installEventFilter(this);
+}
+
+void TCvToolBar::SetTabelaNumeroAutomatica(const QString& Valor) {
+    tabelaNumeroAutomatica_ = Valor;
+    if (Valor.isEmpty()) numeracaoAutomatica_ = false;
+}
+
+void TCvToolBar::PreparaForm() {
+    if (preparado_) return;
+    preparado_ = true;
+    LeNumeracaoAutomatica();
+    if (QWidget* f = FormOwner()) tituloForm_ = f->windowTitle();
+    if (PanelDados) PanelDados->setVisible(true);
+    if (grid_) MontaMenuGrid();
+    InstalaGanchosForm();
+}
+
+void TCvToolBar::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    PreparaForm();
+    if (primeiraPintura_) {
+        primeiraPintura_ = false;
+        if (OnAfterShow) OnAfterShow(this);
+    }
+}
+
+void TCvToolBar::InstalaGanchosForm() {
+    QWidget* f = FormOwner();
+    if (!f || formGanchos_ == f) return;
+    if (formGanchos_) formGanchos_->removeEventFilter(this);
+    formGanchos_ = f;
+    f->installEventFilter(this);
+    // the form's key preview: every key pressed in one of its controls passes here first
+    qApp->installEventFilter(this);
+}
+
+void TCvToolBar::LeNumeracaoAutomatica() {
+    if (tabelaNumeroAutomatica_.isEmpty()) return;
+    if (TCvAcessoDados* a = AcessoDados())
+        numeracaoAutomatica_ = a->NumeracaoAutomatica(tabelaNumeroAutomatica_.toUpper());
+}
+
+void TCvToolBar::CaptionForm(const QString& Texto) {
+    if (QWidget* f = FormOwner()) f->setWindowTitle(Texto);
+}
+
+bool TCvToolBar::eventFilter(QObject* Objeto, QEvent* Evento) {
+    QWidget* form = formGanchos_;
+    if (Evento->type() == QEvent::KeyPress && form) {
+        auto* w = qobject_cast<QWidget*>(Objeto);
+        // only the first delivery of a key (to the focused control, or to the form itself)
+        const bool doForm = w && w->window() == form &&
+                            (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == form) ||
+                             (w == form && !form->isAncestorOf(QApplication::focusWidget())));
+        if (doForm && !(grid_ && Objeto == grid_)) {
+            auto* k = static_cast<QKeyEvent*>(Evento);
+            int key = k->key();
+            FormKeyDown(key, k->modifiers());
+            if (key == 0) return true;
+        }
+        if (grid_ && Objeto == grid_ && w == QApplication::focusWidget()) {
+            auto* k = static_cast<QKeyEvent*>(Evento);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && dataSet_) {
+                if (BotaoEdit) BotaoEdit->Click();
+                return true;
+            }
+            int key = k->key();
+            FormKeyDown(key, k->modifiers());
+            if (key == 0) return true;
+        }
+    } else if (Objeto == form && Evento->type() == QEvent::Show) {
+        PreparaForm();
+        ModoConsulta();
+    } else if (Objeto == form && Evento->type() == QEvent::Close) {
+        if (Estado == 1 || Estado == 2) {
+            if (MensagemComponente(QStringLiteral("Deseja Cancelar a operação"), 3, 1) != 6) {
+                Evento->ignore();
+                return true;
+            }
+        }
+    }
+    return QFrame::eventFilter(Objeto, Evento);
+}
+
+bool TCvToolBar::PressionaBotao(TCustomButton* Botao, int& Key) {
+    if (!Botao || !Botao->isEnabled()) return false;
+    if (Botao->focusPolicy() != Qt::NoFocus) Botao->setFocus();
+    Botao->Click();
+    Key = 0;
+    return true;
+}
+
+bool TCvToolBar::VerificaDetalheEmEdicao(int& Key) {
+    if (!DetalheEmEdicao) return false;
+    for (TCvCustomToolBarDetalhe* d : DetalhesDoForm(FormOwner())) {
+        if ((d->Estado == 1 || d->Estado == 2) && !d->DetalheEmEdicao) {
+            Key = 0;
+            return d->VerificaAlteracaoPendente(true);
+        }
+    }
+    return true;
+}
+
+void TCvToolBar::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+    if (Key == Qt::Key_Escape && (Shift & Qt::ShiftModifier)) {
+        PressionaBotao(BotaoRetornaRegistro, Key);
+        return;
+    }
+    if (Key == Qt::Key_Escape) {
+        if (VerificaDetalheEmEdicao(Key) || Key != Qt::Key_Escape) return;
+        if (Habilitado(BotaoCancela)) {
+            BotaoCancela->Click();
+            Key = 0;
+        } else if (QWidget* f = FormOwner()) {
+            Key = 0;
+            f->close();
+        }
+        return;
+    }
+    if (!(Shift & Qt::AltModifier)) return;
+    switch (Key) {
+    case Qt::Key_A: PressionaBotao(BotaoAltera, Key); break;
+    case Qt::Key_C:
+        if (VerificaDetalheEmEdicao(Key)) return;
+        Key = Qt::Key_C;
+        PressionaBotao(BotaoCancela, Key);
+        break;
+    case Qt::Key_D: PressionaBotao(BotaoEdit, Key); break;
+    case Qt::Key_E: PressionaBotao(BotaoExclue, Key); break;
+    case Qt::Key_F: PressionaBotao(BotaoFiltro, Key); break;
+    case Qt::Key_G:
+        if (VerificaDetalheEmEdicao(Key)) return;
+        Key = Qt::Key_G;
+        PressionaBotao(BotaoGrava, Key);
+        break;
+    case Qt::Key_I: PressionaBotao(BotaoInclue, Key); break;
+    case Qt::Key_M: PressionaBotao(BotaoImprime, Key); break;
+    case Qt::Key_N: PressionaBotao(BotaoAnterior, Key); break;
+    case Qt::Key_O: PressionaBotao(BotaoPosterior, Key); break;
+    case Qt::Key_P: PressionaBotao(BotaoPrimeiro, Key); break;
+    case Qt::Key_R: PressionaBotao(BotaoGrid, Key); break;
+    case Qt::Key_S: PressionaBotao(BotaoPesquisa, Key); break;
+    case Qt::Key_T: PressionaBotao(BotaoAtualiza, Key); break;
+    case Qt::Key_U: PressionaBotao(BotaoUltimo, Key); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and rights
+
+bool TCvToolBar::Inicializa(TModoAbertura Modo, int Pk, bool lUltimoSeVazio) {
+    PreparaForm();
+    LeDireitos();
+    if (!VerificaDireitoOperacao(0)) return false;
+    const bool r = AbreDataSet(Modo, Pk, lUltimoSeVazio);
+    if (grid_) configuracao_->CarregaGrid(grid_, true);
+    return r;
+}
+
+bool TCvToolBar::AbreDataSet(TModoAbertura Modo, int Pk, bool lUltimoSeVazio) {
+    FechaListaChaves();
+    if (!dataSet_) return false;
+    TCvAcessoDados* a = AcessoDados();
+    if (!a) return false;
+    if (Modo == maPkOuUltimo) Modo = Pk != 0 ? maPorPk : maUltimo;
+    modoAbertura_ = Modo;
+    bool r = a->AbreTipoSelect(*dataSet_, Modo, Pk);
+    if (Modo == maPorPk && dataSet_->Active() && dataSet_->IsEmpty() && lUltimoSeVazio) {
+        modoAbertura_ = maUltimo;
+        r = a->AbreTipoSelect(*dataSet_, maUltimo, 0);
+    }
+    return r;
+}
+
+bool TCvToolBar::ReabreUltimoRegistro() {
+    if (!dataSet_ || !AcessoDados()) return false;
+    dataSet_->Close();
+    const bool r = AcessoDados()->AbreTipoSelect(*dataSet_, maUltimo, 0);
+    modoAbertura_ = maUltimo;
+    return r;
+}
+
+bool TCvToolBar::LeDireitos() {
+    QWidget* f = FormOwner();
+    return LeDireitosForm(f ? f->objectName() : QString(), 0, direitos_);
+}
+
+bool TCvToolBar::VerificaDireitoOperacao(uint8_t Operacao) {
+    auto flag = [Operacao](const TDireitosForm& d) {
+        switch (Operacao) {
+        case 0: return d.Acesso;
+        case 1: return d.Inclue;
+        case 2: return d.Altera;
+        case 3: return d.Exclue;
+        case 5: return d.Imprime;
+        default: return true;
+        }
+    };
+    if (flag(direitos_)) return true;
+    QWidget* f = FormOwner();
+    const QString nome = f ? f->objectName() : QString();
+    // another user may authorise the operation; the toolbar's own rights stay as they are
+    for (;;) {
+        const int usuario = ExibeUsuarioSemDireito(nome, Operacao);
+        if (usuario == 0) return false;
+        TDireitosForm outro;
+        LeDireitosForm(nome, usuario, outro);
+        if (flag(outro)) return true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modes
+
+void TCvToolBar::ModoConsulta() {
+    if (tituloForm_.isEmpty() && FormOwner()) tituloForm_ = FormOwner()->windowTitle();
+    CaptionForm(tituloForm_ + QStringLiteral(" - Consulta"));
+    Habilita(BotaoGrava, false);
+    Habilita(BotaoCancela, false);
+    Habilita(BotaoEdit, false);
+    for (TCustomButton* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior,
+                             BotaoUltimo, BotaoImprime, BotaoPesquisa, BotaoGrid, BotaoRetornaRegistro, BotaoFiltro})
+        Habilita(b, true);
+    Habilita(BotaoAtualiza, grid_ != nullptr);
+    // a refused right shows as a disabled button, unless another user may authorise it
+    if (!AutorizacaoDisponivel()) {
+        if (!direitos_.Inclue) Habilita(BotaoInclue, false);
+        if (!direitos_.Altera) Habilita(BotaoAltera, false);
+        if (!direitos_.Exclue) Habilita(BotaoExclue, false);
+        if (!direitos_.Imprime) Habilita(BotaoImprime, false);
+    }
+    if (ModoGrid) {
+        Habilita(BotaoEdit, true);
+        Habilita(BotaoGrid, false);
+    }
+    if (PanelDados) {
+        DesabilitaControles(PanelDados, {},
+                            {&QTabWidget::staticMetaObject, &QGroupBox::staticMetaObject,
+                             &QScrollArea::staticMetaObject, &QStackedWidget::staticMetaObject,
+                             &TCvCustomToolBarDetalhe::staticMetaObject, &TCvButtonNavegaDetalhe::staticMetaObject,
+                             &TCvCustomGroupBoxDetalhe::staticMetaObject},
+                            true);
+        // the detail lists' own buttons follow the master: only their moves stay usable
+        for (TCvCustomToolBarDetalhe* d : DetalhesDoForm(FormOwner()))
+            if (d->ToolBarMaster() == this) d->BloqueiaEdicao();
+    }
+    if (dataSet_ && dataSet_->Active() && (dataSet_->State() == dsEdit || dataSet_->State() == dsInsert))
+        dataSet_->Cancel();
+    if (dataSet_ && BotaoInclue && BotaoInclue->isEnabled() && BotaoInclue->isVisible()) BotaoInclue->setFocus();
+    if (grid_ && PanelDados && !ModoGrid) grid_->hide();
+    Estado = 0;
+    if (OnAfterModoConsulta) OnAfterModoConsulta(this);
+}
+
+void TCvToolBar::ModoEdicao() {
+    if (BotaoEdit) BotaoEdit->Click();
+    if (PanelDados) HabilitaControles(PanelDados, {}, {});
+    Habilita(BotaoGrava, true);
+    Habilita(BotaoCancela, true);
+    for (TCustomButton* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior,
+                             BotaoUltimo, BotaoImprime, BotaoPesquisa, BotaoEdit, BotaoGrid, BotaoAtualiza,
+                             BotaoRetornaRegistro, BotaoFiltro})
+        Habilita(b, false);
+    if (campoChave_) {
+        campoChave_->setEnabled(true);
+        campoChave_->setFocus();
+    } else if (PanelDados) {
+        if (QWidget* w = PrimeiroControleFoco(PanelDados)) w->setFocus();
+    }
+    for (TCvCustomToolBarDetalhe* d : DetalhesDoForm(FormOwner()))
+        if (d->ToolBarMaster() == this) d->ModoConsulta(true);
+    if (Estado != 2 && FormOwner()) {
+        for (QTabWidget* t : FormOwner()->findChildren<QTabWidget*>()) {
+            bool dentroDetalhe = false;
+            for (QWidget* p = t->parentWidget(); p; p = p->parentWidget())
+                if (qobject_cast<TCvCustomGroupBoxDetalhe*>(p)) dentroDetalhe = true;
+            if (!dentroDetalhe && t->count() > 0) t->setCurrentIndex(0);
+        }
+    }
+    if (dataSet_) {
+        CaptionForm(tituloForm_ + QStringLiteral(" - ") +
+                    (Estado == 1 ? QStringLiteral("Inclusão") : QStringLiteral("Alteração")));
+        if ((Estado == 2 || numeracaoAutomatica_) && campoChave_) {
+            // the key is given elsewhere (or is fixed once stored): it is shown, never typed
+            if (PanelDados) {
+                QList<QWidget*> ordem = ListaOrdemTab(PanelDados);
+                const int i = ordem.indexOf(campoChave_);
+                for (int j = i + 1; i >= 0 && j < ordem.size(); ++j)
+                    if (ordem[j]->isEnabled() && ordem[j]->focusPolicy() != Qt::NoFocus) {
+                        ordem[j]->setFocus();
+                        break;
+                    }
+            }
+            campoChave_->setEnabled(false);
+        }
+    }
+    if (OnAfterModoEdicao) OnAfterModoEdicao(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Key list
+
+QString MontaSelectChavesToolBar(const QString& Sql, const QStringList& CamposGrid, const QString& ExpressoesAdic,
+                                 QString& ExpressaoPk) {
+    QStringList expressoes, aliases;
+    SeparaCamposSelect(Sql, expressoes, aliases);
+    ExpressaoPk.clear();
+    int iPk = -1;
+    for (int i = 0; i < aliases.size(); ++i)
+        if (aliases[i].compare(QStringLiteral("PK"), Qt::CaseInsensitive) == 0) iPk = i;
+    QStringList mantidos;
+    for (int i = 0; i < expressoes.size(); ++i) {
+        bool fica = i == iPk;
+        for (const QString& c : CamposGrid)
+            if (aliases[i].compare(c, Qt::CaseInsensitive) == 0) fica = true;
+        if (fica) mantidos << expressoes[i];
+    }
+    if (iPk >= 0) {
+        // the expression without its alias: what a WHERE can compare
+        QString e = expressoes[iPk].trimmed();
+        const int as = e.toUpper().lastIndexOf(QStringLiteral(" AS "));
+        ExpressaoPk = as > 0 ? e.left(as).trimmed() : e;
+        if (as <= 0) {
+            const int branco = e.lastIndexOf(QLatin1Char(' '));
+            const QString ultimo = branco > 0 ? e.mid(branco + 1) : e;
+            if (branco > 0 && ultimo.compare(QStringLiteral("PK"), Qt::CaseInsensitive) == 0 &&
+                !e.left(branco).trimmed().endsWith(QLatin1Char('.')))
+                ExpressaoPk = e.left(branco).trimmed();
+        }
+    }
+    QString extras = ExpressoesAdic;
+    extras.replace(QLatin1Char(';'), QLatin1Char(','));
+    if (!extras.isEmpty()) extras.chop(1);
+    const QString separador = extras.isEmpty() ? QStringLiteral(" ") : QStringLiteral(",") + extras + QStringLiteral(" ");
+    const QString texto = QStringLiteral("Select ") + mantidos.join(QLatin1Char(',')) + separador +
+                          Sql.mid(PosFimCampos(Sql) - 1);
+    QString resultado;
+    MontaSelectOtimizado(texto, resultado);
+    return resultado;
+}
+
+QString TCvToolBar::MontaSelectChaves(const QString& Sql) {
+    QStringList colunas;
+    if (grid_ && grid_->Modelo())
+        for (int c = 0; c < grid_->Modelo()->columnCount(); ++c)
+            if (TField* f = grid_->CampoDaColuna(c)) colunas << f->FieldName();
+    return MontaSelectChavesToolBar(Sql, colunas, ExpressoesAdicOtimizaSelect, expressaoPk_);
+}
+
+void TCvToolBar::MostraGridChaves(bool lChaves) {
+    if (!grid_) return;
+    if (lChaves) {
+        if (!dataSourceGridOriginal_) dataSourceGridOriginal_ = grid_->DataSource();
+        QStringList colunas;
+        if (grid_->Modelo())
+            for (int c = 0; c < grid_->Modelo()->columnCount(); ++c)
+                if (TField* f = grid_->CampoDaColuna(c)) colunas << f->FieldName();
+        grid_->SetDataSource(dataSourceChaves_);
+        if (!colunas.isEmpty()) grid_->SetColunas(colunas);
+    } else if (dataSourceGridOriginal_) {
+        grid_->SetDataSource(dataSourceGridOriginal_);
+    }
+}
+
+void TCvToolBar::MontaListaChaves() {
+    TCvAcessoDados* a = AcessoDados();
+    if (!dataSet_ || !a) return;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    struct Restaura {
+        ~Restaura() { QApplication::restoreOverrideCursor(); }
+    } restaura;
+    cdsChaves_->Close();
+    const QString comando = MontaSelectChaves(a->PegaSql(*dataSet_));
+    modoAbertura_ = maTodos;
+    a->AbreComando(*cdsChaves_, *dataSet_, comando);
+    if (!cdsChaves_->Active() || cdsChaves_->IsEmpty()) {
+        listaChavesAtiva_ = true; // so that FechaListaChaves closes it
+        FechaListaChaves();
+        return;
+    }
+    cdsChaves_->SetIndexFieldNames(QStringLiteral("PK"));
+    cdsChaves_->Last();
+    maiorPk_ = PkDe(cdsChaves_.get());
+    listaChavesAtiva_ = true;
+    cdsChaves_->SetIndexFieldNames(dataSet_->IndexFieldNames());
+    if (grid_) {
+        MostraGridChaves(true);
+        for (int i = 0; i < cdsChaves_->FieldCount(); ++i) {
+            TField* f = cdsChaves_->Fields(i);
+            if (TField* o = dataSet_->FindField(f->FieldName())) f->SetDisplayFormat(o->DisplayFormat());
+        }
+    }
+}
+
+void TCvToolBar::FechaListaChaves() {
+    if (!listaChavesAtiva_) return;
+    listaChavesAtiva_ = false;
+    maiorPk_ = 0;
+    cdsChaves_->Close();
+    ReabreDataSet();
+    MostraGridChaves(false);
+}
+
+void TCvToolBar::ReabreDataSet() {
+    if (!OtimizaSelect || !dataSet_ || !AcessoDados()) return;
+    if (modoAbertura_ == maPorPk || modoAbertura_ == maTodos) modoAbertura_ = maUltimo;
+    ControlesDesligados d{dataSet_};
+    if (listaChavesAtiva_) {
+        FechaListaChaves();
+        return;
+    }
+    AcessoDados()->AbreTipoSelect(*dataSet_, modoAbertura_, 0);
+}
+
+void TCvToolBar::RemoveChaveAtual() {
+    if (!listaChavesAtiva_ || !cdsChaves_->Active() || cdsChaves_->IsEmpty()) return;
+    const int pk = PkDe(cdsChaves_.get());
+    if (pk == maiorPk_) {
+        const TBookmark marca = cdsChaves_->GetBookmark();
+        const QString indice = cdsChaves_->IndexFieldNames();
+        cdsChaves_->SetIndexFieldNames(QStringLiteral("PK"));
+        cdsChaves_->Locate(QStringLiteral("PK"), pk);
+        cdsChaves_->Prior();
+        maiorPk_ = cdsChaves_->Bof() && PkDe(cdsChaves_.get()) == pk ? 0 : PkDe(cdsChaves_.get());
+        cdsChaves_->SetIndexFieldNames(indice);
+        if (cdsChaves_->BookmarkValid(marca)) cdsChaves_->GotoBookmark(marca);
+    }
+    cdsChaves_->Delete();
+    if (cdsChaves_->IsEmpty()) FechaListaChaves();
+}
+
+bool TCvToolBar::AtualizaLinhaChave() {
+    if (!listaChavesAtiva_ || !dataSet_) return false;
+    const int pk = PkDe(dataSet_);
+    if (PkDe(cdsChaves_.get()) != pk && !cdsChaves_->Locate(QStringLiteral("PK"), pk)) return false;
+    cdsChaves_->Edit();
+    for (int i = 0; i < cdsChaves_->FieldCount(); ++i) {
+        TField* f = cdsChaves_->Fields(i);
+        if (TField* o = dataSet_->FindField(f->FieldName())) f->SetValue(o->Value());
+    }
+    cdsChaves_->Post();
+    return true;
+}
+
+void TCvToolBar::BuscaNovasChaves() {
+    if (!listaChavesAtiva_ || !AcessoDados()) return;
+    const int referencia = ModoGrid ? PkDe(cdsChaves_.get()) : PkDe(dataSet_);
+    const QString comando = AdicionaCondicaoWhere(cdsChaves_->CommandText(),
+                                                  expressaoPk_ + QStringLiteral(" > ") + QString::number(maiorPk_));
+    cdsAuxiliar_->Close();
+    AcessoDados()->AbreComando(*cdsAuxiliar_, *dataSet_, comando);
+    if (cdsAuxiliar_->Active()) {
+        for (cdsAuxiliar_->First(); !cdsAuxiliar_->Eof(); cdsAuxiliar_->Next()) {
+            cdsChaves_->Append();
+            for (int i = 0; i < cdsChaves_->FieldCount(); ++i) {
+                TField* f = cdsChaves_->Fields(i);
+                if (TField* o = cdsAuxiliar_->FindField(f->FieldName())) f->SetValue(o->Value());
+            }
+            cdsChaves_->Post();
+            maiorPk_ = std::max(maiorPk_, PkDe(cdsAuxiliar_.get()));
+        }
+    }
+    if (referencia != 0) cdsChaves_->Locate(QStringLiteral("PK"), referencia);
+    cdsAuxiliar_->Close();
+}
+
+bool TCvToolBar::RecarregaPorPk() {
+    if (!OtimizaSelect) return true;
+    if (!dataSet_ || !AcessoDados()) return false;
+    const int pk = PkDe(dataSet_);
+    AcessoDados()->AbreTipoSelect(*dataSet_, maPorPk, pk);
+    modoAbertura_ = maPorPk;
+    if (dataSet_->Active() && !dataSet_->IsEmpty()) return true;
+    MensagemComponente(QStringLiteral("Registro inexistente ou já foi eliminado."), 2, 2);
+    ReabreDataSet();
+    return false;
+}
+
+bool TCvToolBar::CarregaRegistroChave(bool lMensagem, bool lRetrocede) {
+    if (!dataSet_) return true;
+    if (!listaChavesAtiva_) return RecarregaPorPk();
+    ControlesDesligados d{dataSet_};
+    bool primeiraPassagem = true;
+    for (;;) {
+        if (cdsChaves_->IsEmpty()) return false;
+        AcessoDados()->AbreTipoSelect(*dataSet_, maPorPk, PkDe(cdsChaves_.get()));
+        modoAbertura_ = maPorPk;
+        if (dataSet_->Active() && !dataSet_->IsEmpty()) {
+            AtualizaLinhaChave();
+            return primeiraPassagem;
+        }
+        if (primeiraPassagem && lMensagem)
+            MensagemComponente(QStringLiteral("Registro inexistente ou já foi eliminado."), 2, 2);
+        const int antes = cdsChaves_->RecNo();
+        RemoveChaveAtual();
+        if (!listaChavesAtiva_) return false;
+        if (lRetrocede) {
+            if (antes <= 1) return false; // nothing before the vanished key
+            cdsChaves_->Prior();
+        } else if (antes > cdsChaves_->RecordCount()) {
+            return false; // the vanished key was the last one
+        }
+        primeiraPassagem = false;
+    }
+}
+
+bool TCvToolBar::CarregaRegistroDaLista(bool lMensagem, bool lRetrocede) {
+    if (listaChavesAtiva_) {
+        if (ModoGrid) return true;
+        return CarregaRegistroChave(lMensagem, lRetrocede);
+    }
+    return RecarregaPorPk();
+}
+
+bool TCvToolBar::RecarregaRegistroAtual() {
+    if (!OtimizaSelect) return true;
+    if (listaChavesAtiva_) return CarregaRegistroChave(true, false);
+    return RecarregaPorPk();
+}
+
+void TCvToolBar::PosicionaRegistro(int Pk, bool lCarrega) {
+    BuscaNovasChaves();
+    if (Pk == 0) {
+        Ultimo();
+        return;
+    }
+    if (listaChavesAtiva_) {
+        if (cdsChaves_->Locate(QStringLiteral("PK"), Pk) && !ModoGrid && lCarrega) CarregaRegistroChave(true, false);
+    } else if (OtimizaSelect) {
+        if (dataSet_ && AcessoDados()) AcessoDados()->AbreTipoSelect(*dataSet_, maPorPk, Pk);
+        modoAbertura_ = maPorPk;
+    } else if (dataSet_) {
+        dataSet_->Locate(QStringLiteral("PK"), Pk);
+    }
+}
+
+void TCvToolBar::LocalizaRegistro(int Pk) {
+    if (Pk == 0) return;
+    if (listaChavesAtiva_) {
+        if (cdsChaves_->Locate(QStringLiteral("PK"), Pk) && !ModoGrid) CarregaRegistroChave(true, false);
+    } else if (OtimizaSelect) {
+        if (dataSet_ && AcessoDados()) AcessoDados()->AbreTipoSelect(*dataSet_, maPorPk, Pk);
+        modoAbertura_ = maPorPk;
+    } else if (dataSet_) {
+        dataSet_->Locate(QStringLiteral("PK"), Pk);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+void TCvToolBar::Primeiro() {
+    if (!dataSet_) return;
+    ControlesDesligados d{dataSet_};
+    if (!OtimizaSelect) {
+        dataSet_->First();
+    } else if (listaChavesAtiva_) {
+        cdsChaves_->First();
+        CarregaRegistroDaLista(false, false);
+    } else if (AcessoDados()) {
+        AcessoDados()->AbreTipoSelect(*dataSet_, maPrimeiro, 0);
+        modoAbertura_ = maPrimeiro;
+    }
+}
+
+void TCvToolBar::Ultimo() {
+    if (!dataSet_) return;
+    ControlesDesligados d{dataSet_};
+    if (!OtimizaSelect) {
+        dataSet_->Last();
+    } else if (listaChavesAtiva_) {
+        cdsChaves_->Last();
+        CarregaRegistroDaLista(false, false);
+    } else if (AcessoDados()) {
+        AcessoDados()->AbreTipoSelect(*dataSet_, maUltimo, 0);
+        modoAbertura_ = maUltimo;
+    }
+}
+
+void TCvToolBar::Anterior() {
+    if (!dataSet_) return;
+    ControlesDesligados d{dataSet_};
+    if (OtimizaSelect) {
+        if (!listaChavesAtiva_) {
+            // without a refresh button the list is built here all the same
+            if (BotaoAtualiza)
+                BotaoAtualiza->Click();
+            else
+                Atualiza();
+        }
+        if (!listaChavesAtiva_) return;
+        cdsChaves_->Prior();
+        const bool noInicio = cdsChaves_->Bof();
+        if (!noInicio) CarregaRegistroDaLista(false, true);
+        if (noInicio && !cdsChaves_->IsEmpty())
+            MensagemComponente(QStringLiteral("Tabela já se encontra no Primeiro Registro."), 2, 2);
+    } else {
+        dataSet_->Prior();
+        if (dataSet_->Bof()) MensagemComponente(QStringLiteral("Tabela já se encontra no Primeiro Registro."), 2, 2);
+    }
+}
+
+void TCvToolBar::Posterior() {
+    if (!dataSet_) return;
+    ControlesDesligados d{dataSet_};
+    if (OtimizaSelect) {
+        if (!listaChavesAtiva_) {
+            if (BotaoAtualiza)
+                BotaoAtualiza->Click();
+            else
+                Atualiza();
+        }
+        if (!listaChavesAtiva_) return;
+        cdsChaves_->Next();
+        const bool noFim = cdsChaves_->Eof();
+        if (!noFim) CarregaRegistroDaLista(false, false);
+        if (noFim && !cdsChaves_->IsEmpty())
+            MensagemComponente(QStringLiteral("Tabela já se encontra no Último Registro."), 2, 2);
+    } else {
+        dataSet_->Next();
+        if (dataSet_->Eof()) MensagemComponente(QStringLiteral("Tabela já se encontra no Último Registro."), 2, 2);
+    }
+}
+
+void TCvToolBar::Atualiza() {
+    if (!dataSet_) return;
+    if (!OtimizaSelect) {
+        dataSet_->Refresh();
+        return;
+    }
+    ControlesDesligados d{dataSet_};
+    const int pk = ModoGrid && listaChavesAtiva_ ? PkDe(cdsChaves_.get()) : PkDe(dataSet_);
+    MontaListaChaves();
+    if (listaChavesAtiva_ && cdsChaves_->Locate(QStringLiteral("PK"), pk)) CarregaRegistroDaLista(false, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid popup
+
+void TCvToolBar::MontaMenuGrid() {
+    menuGrid_->clear();
+    if (!grid_) return;
+    menuGrid_->addAction(QStringLiteral("Salva Configuração"), this, [this] {
+        if (grid_) configuracao_->GravaGrid(grid_, true);
+    });
+    menuGrid_->addAction(QStringLiteral("Carrega Configuração"), this, [this] {
+        if (grid_) configuracao_->CarregaGrid(grid_, true);
+    });
+    menuGrid_->addSeparator();
+    if (!grid_->Modelo()) return;
+    for (int c = 0; c < grid_->Modelo()->columnCount(); ++c) {
+        const QString titulo = grid_->Modelo()->headerData(c, Qt::Horizontal).toString();
+        QAction* item = menuGrid_->addAction(titulo);
+        item->setCheckable(true);
+        item->setChecked(!grid_->isColumnHidden(c));
+        connect(item, &QAction::triggered, this, [this, item](bool marcado) {
+            if (!grid_ || !grid_->Modelo()) return;
+            QString titulo = item->text();
+            titulo.remove(QLatin1Char('&'));
+            for (int c = 0; c < grid_->Modelo()->columnCount(); ++c)
+                if (grid_->Modelo()->headerData(c, Qt::Horizontal).toString() == titulo) {
+                    grid_->setColumnHidden(c, !marcado);
+                    break;
+                }
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void BloqueiaToolBarsDetalhe(QWidget* ToolBarMaster) {
+    if (!ToolBarMaster) return;
+    for (TCvCustomToolBarDetalhe* d : DetalhesDoForm(ToolBarMaster->window()))
+        if (d->ToolBarMaster() == ToolBarMaster) d->BloqueiaEdicao();
+}
+
+void LiberaToolBarsDetalhe(QWidget* ToolBarMaster) {
+    if (!ToolBarMaster) return;
+    for (TCvCustomToolBarDetalhe* d : DetalhesDoForm(ToolBarMaster->window()))
+        if (d->ToolBarMaster() == ToolBarMaster) d->ModoConsulta(true);
+}

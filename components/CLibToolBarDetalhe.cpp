@@ -1,0 +1,638 @@
+#include "components/CLibToolBarDetalhe.h"
+
+#include "components/CLibCustomComboBox.h"
+#include "components/LibFuncoesControls.h"
+#include "components/LibMensagemComponentes.h"
+#include "framework/FLibMsg.h"
+#include "framework/LibImagens.h"
+#include "framework/LibRespostaDialogo.h"
+#include "platform/dataset/ClientDataSet.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QTabWidget>
+
+namespace {
+
+QStringList CamposDe(const QString& lista) {
+    QStringList r;
+    for (const QString& c : lista.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!c.trimmed().isEmpty()) r << c.trimmed();
+    return r;
+}
+
+// "&Sim" 1, "&Não" 2, "&Cancela" 3 (0 for Esc / closed): a three-button question.
+int PerguntaTresBotoes(const QString& texto) {
+    TPerguntaDialogo p;
+    p.Dialogo = QStringLiteral("MensagemBotoes");
+    p.Titulo = QStringLiteral("Atenção");
+    p.Texto = texto;
+    p.Tipo = 3;
+    p.Botoes = {QStringLiteral("&Sim"), QStringLiteral("&Não"), QStringLiteral("&Cancela")};
+    if (std::optional<int> r = PerguntaRespondedor(p)) return *r;
+    QMessageBox caixa(QMessageBox::Question, p.Titulo, texto);
+    QAbstractButton* sim = caixa.addButton(p.Botoes[0], QMessageBox::YesRole);
+    QAbstractButton* nao = caixa.addButton(p.Botoes[1], QMessageBox::NoRole);
+    caixa.addButton(p.Botoes[2], QMessageBox::RejectRole);
+    caixa.exec();
+    if (caixa.clickedButton() == sim) return 1;
+    if (caixa.clickedButton() == nao) return 2;
+    return 3;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TCvCustomToolBarDetalhe::TCvCustomToolBarDetalhe(QWidget* parent)
+    : TCvCustomToolBar(parent), copiaDetalhe_(std::make_unique<TClientDataSet>()) {
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setLineWidth(1);
+    setMinimumWidth(190);
+    setFixedHeight(30);
+}
+
+TCvCustomToolBarDetalhe::~TCvCustomToolBarDetalhe() = default;
+
+void TCvCustomToolBarDetalhe::SetCampoChave(QWidget* Valor, const QString& DataField) {
+    campoChave_ = Valor;
+    dataFieldChave_ = DataField;
+    if (!Valor) return;
+    if (dataFieldChave_.isEmpty()) dataFieldChave_ = Valor->property("DataField").toString();
+    if (CamposValidacao.isEmpty()) CamposValidacao = dataFieldChave_;
+}
+
+void TCvCustomToolBarDetalhe::SetToolBarMaster(TCvCustomToolBar* Valor) {
+    if (Valor == this) {
+        MensagemComponente(QStringLiteral("A ToolBar Master não pode ser ela mesma"), 1, 2);
+        return;
+    }
+    toolBarMaster_ = Valor;
+}
+
+void TCvCustomToolBarDetalhe::RecriaCopiaDetalhe() { copiaDetalhe_ = std::make_unique<TClientDataSet>(); }
+
+void TCvCustomToolBarDetalhe::PreencheCopiaDetalhe(bool lTodos) {
+    RecriaCopiaDetalhe();
+    if (!DataSet || !DataSet->Active()) return;
+    DataSet->CopyStructureTo(*copiaDetalhe_);
+    copiaDetalhe_->CreateDataSet();
+    const TBookmark atual = DataSet->GetBookmark();
+    DataSet->DisableControls();
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+        if (!lTodos && DataSet->GetBookmark() == atual) continue;
+        DataSet->CopyRecordTo(*copiaDetalhe_);
+    }
+    if (DataSet->BookmarkValid(atual)) DataSet->GotoBookmark(atual);
+    DataSet->EnableControls();
+}
+
+void TCvCustomToolBarDetalhe::DesabilitaControlesDetalhe() {
+    if (QWidget* p = parentWidget())
+        DesabilitaControles(p, {},
+                            {&TCvButtonNavegaDetalhe::staticMetaObject, &QPushButton::staticMetaObject,
+                             &TCvCustomToolBarDetalhe::staticMetaObject, &TCvCustomGroupBoxDetalhe::staticMetaObject,
+                             &QTabWidget::staticMetaObject, &QScrollArea::staticMetaObject},
+                            true);
+}
+
+void TCvCustomToolBarDetalhe::LigaGrupo() {
+    if (ligadoGrupo_) return;
+    ligadoGrupo_ = true;
+    if (auto* g = qobject_cast<TCvGroupBoxDetalhe*>(parentWidget())) {
+        auto proprio = g->OnExit;
+        g->OnExit = [this, proprio](QObject* s) {
+            VerificaAlteracaoPendente(false);
+            if (proprio) proprio(s);
+        };
+    }
+}
+
+void TCvCustomToolBarDetalhe::ModoConsulta(bool lMantemFoco) {
+    LigaGrupo();
+    EditandoDetalhe = false;
+    for (QWidget* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior, BotaoUltimo})
+        if (b) b->setEnabled(true);
+    if (ContinuaInclusao && !lMantemFoco) {
+        if (BotaoInclue)
+            BotaoInclue->setFocus();
+        else if (BotaoAltera)
+            BotaoAltera->setFocus();
+    }
+    if (BotaoGrava) BotaoGrava->setEnabled(false);
+    if (BotaoCancela) BotaoCancela->setEnabled(false);
+    DesabilitaControlesDetalhe();
+    BloqueiaToolBarsDetalhe(this);
+    if (Grid) Grid->setEnabled(true);
+    Estado = 0;
+    if (toolBarMaster_) toolBarMaster_->DetalheEmEdicao = false;
+    if (OnAfterModoConsulta) OnAfterModoConsulta(this);
+}
+
+void TCvCustomToolBarDetalhe::ModoEdicao() {
+    LigaGrupo();
+    ValorCodigoItem = 0;
+    if (!FieldCodigoItem.isEmpty() && DataSet && DataSet->FindField(FieldCodigoItem))
+        ValorCodigoItem = DataSet->FieldByName(FieldCodigoItem)->AsInteger();
+    EditandoDetalhe = true;
+    QWidget* p = parentWidget();
+    if (p) HabilitaControles(p, {}, {});
+    if (Grid) Grid->setEnabled(false);
+    if (p && window()) {
+        for (QTabWidget* t : window()->findChildren<QTabWidget*>()) {
+            QWidget* grupo = nullptr;
+            for (QWidget* q = t->parentWidget(); q && !grupo; q = q->parentWidget())
+                if (qobject_cast<TCvCustomGroupBoxDetalhe*>(q)) grupo = q;
+            if (grupo == p && t->count() > 0) t->setCurrentIndex(0);
+        }
+    }
+    if (p)
+        if (QWidget* w = PrimeiroControleFoco(
+                p, {&TCvCustomToolBarDetalhe::staticMetaObject, &QPushButton::staticMetaObject}))
+            w->setFocus();
+    if (BotaoGrava) BotaoGrava->setEnabled(true);
+    if (BotaoCancela) BotaoCancela->setEnabled(true);
+    for (QWidget* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior, BotaoUltimo})
+        if (b) b->setEnabled(false);
+    LiberaToolBarsDetalhe(this);
+    if (toolBarMaster_) toolBarMaster_->DetalheEmEdicao = true;
+    if (OnAfterModoEdicao) OnAfterModoEdicao(this);
+}
+
+void TCvCustomToolBarDetalhe::BloqueiaEdicao() {
+    EditandoDetalhe = false;
+    Estado = 4;
+    for (QWidget* b : {static_cast<QWidget*>(BotaoInclue), static_cast<QWidget*>(BotaoAltera),
+                       static_cast<QWidget*>(BotaoExclue), static_cast<QWidget*>(BotaoGrava),
+                       static_cast<QWidget*>(BotaoCancela)})
+        if (b) b->setEnabled(false);
+    for (QWidget* b : {BotaoPrimeiro, BotaoAnterior, BotaoPosterior, BotaoUltimo})
+        if (b) b->setEnabled(true);
+    DesabilitaControlesDetalhe();
+    BloqueiaToolBarsDetalhe(this);
+    if (Grid) Grid->setEnabled(true);
+    Estado = 0;
+    if (toolBarMaster_) toolBarMaster_->DetalheEmEdicao = false;
+    if (OnAfterModoConsulta) OnAfterModoConsulta(this);
+}
+
+bool TCvCustomToolBarDetalhe::VerificaAlteracaoPendente(bool lSaindoDoForm) {
+    if (!EditandoDetalhe) return true;
+    auto* grupo = qobject_cast<TCvCustomGroupBoxDetalhe*>(parentWidget());
+    const QStringList campos = CamposDe(CamposValidacao);
+    bool nadaDigitado = !campos.isEmpty() && DataSet;
+    for (const QString& c : campos) {
+        TField* f = DataSet ? DataSet->FindField(c) : nullptr;
+        if (f && !f->IsNull()) nadaDigitado = false;
+    }
+    int resposta;
+    if (nadaDigitado) {
+        resposta = 2;
+    } else {
+        QString texto = QStringLiteral("As informações ");
+        if (grupo && !grupo->title().isEmpty()) texto += QStringLiteral("de ") + grupo->title();
+        texto += QStringLiteral(" não foram salvas. Deseja salvá-las ?");
+        resposta = PerguntaTresBotoes(texto);
+    }
+    if (resposta == 1 || resposta == 2) {
+        const bool continua = ContinuaInclusao;
+        if (!lSaindoDoForm) ContinuaInclusao = false;
+        if (DataSet && DataSet->Active() && DataSet->State() == dsBrowse && !DataSet->IsEmpty()) DataSet->Edit();
+        if (resposta == 1) {
+            if (BotaoGrava) {
+                BotaoGrava->setFocus();
+                BotaoGrava->Click();
+            }
+        } else if (BotaoCancela) {
+            BotaoCancela->Click();
+        }
+        ContinuaInclusao = continua;
+        return true;
+    }
+    if (!lSaindoDoForm && parentWidget())
+        if (QWidget* w = PrimeiroControleFoco(
+                parentWidget(), {&TCvCustomToolBarDetalhe::staticMetaObject, &QPushButton::staticMetaObject}))
+            w->setFocus();
+    return false;
+}
+
+void TCvCustomToolBarDetalhe::RenumeraItens(int NovoCodigo, int RecNoEditado) {
+    if (FieldCodigoItem.isEmpty() || !DataSet || !DataSet->Active()) return;
+    TClientDataSet& ds = *DataSet;
+    ds.DisableControls();
+    const QString indice = ds.IndexFieldNames();
+    const TBookmark marca = ds.GetBookmark();
+    ds.SetIndexFieldNames(FieldCodigoItem);
+    TField* item = ds.FieldByName(FieldCodigoItem);
+    // the moved row keeps its new number: its record is found by bookmark, not by position
+    TBookmark editado;
+    if (NovoCodigo != 0) {
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (item->AsInteger() == NovoCodigo && ds.RecNo() == RecNoEditado) editado = ds.GetBookmark();
+        if (editado.IsEmpty())
+            for (ds.First(); !ds.Eof(); ds.Next())
+                if (item->AsInteger() == NovoCodigo && ds.GetBookmark() == marca) editado = ds.GetBookmark();
+        std::vector<TBookmark> linhas;
+        for (ds.First(); !ds.Eof(); ds.Next()) linhas.push_back(ds.GetBookmark());
+        if (NovoCodigo < int(linhas.size())) {
+            for (auto it = linhas.rbegin(); it != linhas.rend(); ++it) {
+                ds.GotoBookmark(*it);
+                const int n = item->AsInteger();
+                if (n < NovoCodigo) break;
+                if (*it == editado) continue;
+                ds.Edit();
+                item->SetAsInteger(n + 1);
+                ds.Post();
+                if (n == NovoCodigo) break;
+            }
+        } else if (!linhas.empty()) {
+            ds.GotoBookmark(linhas.back());
+            if (linhas.back() != editado) {
+                ds.Edit();
+                item->SetAsInteger(item->AsInteger() + 1);
+                ds.Post();
+            }
+        }
+    }
+    // numbers 1..N in item order (the edited row first among equals)
+    std::vector<TBookmark> ordem;
+    for (ds.First(); !ds.Eof(); ds.Next()) ordem.push_back(ds.GetBookmark());
+    std::stable_sort(ordem.begin(), ordem.end(), [&](const TBookmark& a, const TBookmark& b) {
+        ds.GotoBookmark(a);
+        const int na = item->AsInteger();
+        ds.GotoBookmark(b);
+        const int nb = item->AsInteger();
+        if (na != nb) return na < nb;
+        return a == editado && b != editado;
+    });
+    int n = 1;
+    for (const TBookmark& b : ordem) {
+        ds.GotoBookmark(b);
+        if (item->AsInteger() != n) {
+            ds.Edit();
+            item->SetAsInteger(n);
+            ds.Post();
+        }
+        ++n;
+    }
+    ds.SetIndexFieldNames(indice);
+    if (ds.BookmarkValid(marca))
+        ds.GotoBookmark(marca);
+    else if (NovoCodigo == 0 || !ds.Locate(FieldCodigoItem, NovoCodigo))
+        ds.First();
+    ds.EnableControls();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TCvToolBarDetalhe::SetCampoChave(QWidget* Valor, const QString& DataField) {
+    if (auto* antigo = dynamic_cast<ICvControleCorvane*>(campoChave_.data()))
+        if (antigo->Corvane()) antigo->Corvane()->ValidacaoDetalhe = nullptr;
+    if (Valor && !dynamic_cast<ICvControleCorvane*>(Valor)) {
+        MensagemComponente(QStringLiteral("Este Componente não possui o Evento OnValida"), 1, 2);
+        return;
+    }
+    if (Valor && DataField.isEmpty() && Valor->metaObject()->indexOfProperty("DataField") < 0) {
+        MensagemComponente(QStringLiteral("Este Componente não possui a Propriedade DataField"), 1, 2);
+        return;
+    }
+    TCvCustomToolBarDetalhe::SetCampoChave(Valor, DataField);
+    if (auto* host = dynamic_cast<ICvControleCorvane*>(Valor))
+        if (host->Corvane())
+            host->Corvane()->ValidacaoDetalhe = [this](QObject* s, bool& v) { VerificaRepetido(s, v); };
+}
+
+void TCvToolBarDetalhe::VerificaRepetido(QObject*, bool& lValido) {
+    if (AceitaRepetidos || CamposValidacao.isEmpty() || !DataSet) return;
+    TClientDataSet& copia = CopiaDetalhe();
+    if (!copia.Active() || copia.IsEmpty()) return;
+    const QStringList campos = CamposDe(CamposValidacao);
+    if (campos.isEmpty()) return;
+    for (copia.First(); !copia.Eof(); copia.Next()) {
+        bool igual = true;
+        for (const QString& c : campos) {
+            TField* a = DataSet->FindField(c);
+            TField* b = copia.FindField(c);
+            if (!a || !b || a->AsString() != b->AsString()) igual = false;
+        }
+        if (igual) {
+            MensagemComponente(QStringLiteral("Código repetido !!!"), 1, 2);
+            lValido = false;
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+TCvCustomButtonDetalhe::TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, uint8_t Imagem, const QString& Dica,
+                                               bool Habilitado)
+    : QPushButton(parent) {
+    setFixedSize(20, 20);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(Dica);
+    setEnabled(Habilitado);
+    AtribuiImagem(this, Imagem);
+    if (parent) parent->AdicionaBotao(this);
+    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+TCvCustomToolBarDetalhe* TCvCustomButtonDetalhe::ToolBar() const {
+    return qobject_cast<TCvCustomToolBarDetalhe*>(parentWidget());
+}
+
+void TCvCustomButtonDetalhe::ExecutaHandlerForm() {
+    processoInterrompido_ = false;
+    if (OnClick) OnClick(this);
+}
+
+void TCvCustomButtonDetalhe::Click() { ExecutaHandlerForm(); }
+
+void TCvCustomButtonDetalhe::Depois() {
+    if (OnAfterClick) OnAfterClick(this);
+}
+
+#define CV_REGISTRA(Classe, Slot, Img, Dica, Hab)                                                                      \
+    Classe::Classe(TCvCustomToolBarDetalhe* parent) : TCvCustomButtonDetalhe(parent, Img, QStringLiteral(Dica), Hab) { \
+        setObjectName(QStringLiteral(#Slot));                                                                          \
+        if (parent) parent->Slot = this;                                                                               \
+    }
+
+TBtnGravaDetalhe::TBtnGravaDetalhe(TCvCustomToolBarDetalhe* parent)
+    : TCvCustomButtonDetalhe(parent, imGravaDetalhe, QStringLiteral("Grava"), false) {
+    if (parent) parent->BotaoGrava = this;
+}
+TBtnCancelaDetalhe::TBtnCancelaDetalhe(TCvCustomToolBarDetalhe* parent)
+    : TCvCustomButtonDetalhe(parent, imCancela, QStringLiteral("Cancela"), false) {
+    if (parent) parent->BotaoCancela = this;
+}
+TBtnInclueDetalhe::TBtnInclueDetalhe(TCvCustomToolBarDetalhe* parent)
+    : TCvCustomButtonDetalhe(parent, imInclue, QStringLiteral("Inclue"), true) {
+    if (parent) parent->BotaoInclue = this;
+}
+TBtnAlteraDetalhe::TBtnAlteraDetalhe(TCvCustomToolBarDetalhe* parent)
+    : TCvCustomButtonDetalhe(parent, imAltera, QStringLiteral("Altera"), true) {
+    if (parent) parent->BotaoAltera = this;
+}
+TBtnExclueDetalhe::TBtnExclueDetalhe(TCvCustomToolBarDetalhe* parent)
+    : TCvCustomButtonDetalhe(parent, imExclue, QStringLiteral("Exclue"), true) {
+    if (parent) parent->BotaoExclue = this;
+}
+TBtnPrimeiroDetalhe::TBtnPrimeiroDetalhe(TCvCustomToolBarDetalhe* parent)
+    : TCvButtonNavegaDetalhe(parent, imPrimeiro, QStringLiteral("Primeiro"), true) {
+    if (parent) parent->BotaoPrimeiro = this;
+}
+TBtnAnteriorDetalhe::TBtnAnteriorDetalhe(TCvCustomToolBarDetalhe* parent)
+    : TCvButtonNavegaDetalhe(parent, imAnterior, QStringLiteral("Anterior"), true) {
+    if (parent) parent->BotaoAnterior = this;
+}
+TBtnPosteriorDetalhe::TBtnPosteriorDetalhe(TCvCustomToolBarDetalhe* parent)
+    : TCvButtonNavegaDetalhe(parent, imPosterior, QStringLiteral("Posterior"), true) {
+    if (parent) parent->BotaoPosterior = this;
+}
+TBtnUltimoDetalhe::TBtnUltimoDetalhe(TCvCustomToolBarDetalhe* parent)
+    : TCvButtonNavegaDetalhe(parent, imUltimo, QStringLiteral("Ultimo"), true) {
+    if (parent) parent->BotaoUltimo = this;
+}
+#undef CV_REGISTRA
+
+void TBtnGravaDetalhe::Click() {
+    ExecutaHandlerForm();
+    TCvCustomToolBarDetalhe* tb = ToolBar();
+    if (ProcessoInterrompido() || !tb) return;
+    if (!ValidaControles(tb->parentWidget())) {
+        InterrompeProcesso();
+        return;
+    }
+    TClientDataSet* ds = tb->DataSet;
+    if (ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert)) ds->Post();
+    if (ProcessoInterrompido()) return;
+    if (ds && !tb->FieldCodigoItem.isEmpty() && ds->FindField(tb->FieldCodigoItem)) {
+        const int novo = ds->FieldByName(tb->FieldCodigoItem)->AsInteger();
+        if (novo != tb->ValorCodigoItem) tb->RenumeraItens(novo, ds->RecNo());
+    }
+    const uint8_t estado = tb->Estado;
+    tb->ModoConsulta(false);
+    tb->RecriaCopiaDetalhe();
+    if (ProcessoInterrompido()) return;
+    Depois();
+    if (!ProcessoInterrompido() && estado == 1 && tb->ContinuaInclusao && tb->BotaoInclue) tb->BotaoInclue->Click();
+}
+
+void TBtnCancelaDetalhe::Click() {
+    ExecutaHandlerForm();
+    TCvCustomToolBarDetalhe* tb = ToolBar();
+    if (ProcessoInterrompido() || !tb) return;
+    // the row typed since Inclue or Altera goes (the master's save has not sent anything yet)
+    if (TClientDataSet* ds = tb->DataSet)
+        if (ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert)) ds->Cancel();
+    tb->ModoConsulta(false);
+    tb->RecriaCopiaDetalhe();
+    Depois();
+}
+
+void TBtnInclueDetalhe::Click() {
+    ExecutaHandlerForm();
+    TCvCustomToolBarDetalhe* tb = ToolBar();
+    if (ProcessoInterrompido() || !tb) return;
+    TClientDataSet* ds = tb->DataSet;
+    int maiorItem = 0;
+    if (ds && ds->Active()) {
+        tb->PreencheCopiaDetalhe(true);
+        if (!tb->FieldCodigoItem.isEmpty() && ds->FindField(tb->FieldCodigoItem)) {
+            TField* f = ds->FieldByName(tb->FieldCodigoItem);
+            const TBookmark b = ds->GetBookmark();
+            for (ds->First(); !ds->Eof(); ds->Next()) maiorItem = std::max(maiorItem, f->AsInteger());
+            if (ds->BookmarkValid(b)) ds->GotoBookmark(b);
+        }
+        ds->Append();
+    }
+    if (!ProcessoInterrompido() && ds && !tb->Generator.trimmed().isEmpty()) {
+        TCvAcessoDados* a = tb->Acesso ? tb->Acesso : AcessoDadosPadrao();
+        const int pk = a ? a->LeGenerator(tb->Generator.trimmed()) : 0;
+        if (pk == 0) {
+            if (tb->BotaoCancela)
+                tb->BotaoCancela->Click();
+            else
+                ds->Cancel();
+            InterrompeProcesso();
+        } else if (TField* f = ds->FindField(u"PK")) {
+            f->SetAsInteger(pk);
+        }
+    }
+    if (!ProcessoInterrompido() && ds && ds->State() == dsInsert) {
+        if (!tb->FieldMaster.isEmpty() && !tb->FieldLink.isEmpty() && ds->Master())
+            if (TField* m = ds->Master()->FindField(tb->FieldMaster))
+                if (TField* l = ds->FindField(tb->FieldLink)) l->SetValue(m->Value());
+        if (!tb->FieldCodigoItem.isEmpty())
+            if (TField* f = ds->FindField(tb->FieldCodigoItem)) f->SetAsInteger(maiorItem + 1);
+    }
+    if (ProcessoInterrompido()) return;
+    tb->Estado = 1;
+    tb->ModoEdicao();
+    Depois();
+}
+
+void TBtnAlteraDetalhe::Click() {
+    ExecutaHandlerForm();
+    TCvCustomToolBarDetalhe* tb = ToolBar();
+    if (ProcessoInterrompido() || !tb) return;
+    if (TClientDataSet* ds = tb->DataSet) {
+        if (!ds->Active() || ds->IsEmpty()) {
+            MensagemComponente(
+                QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2, 2);
+            InterrompeProcesso();
+            return;
+        }
+        tb->PreencheCopiaDetalhe(false);
+        ds->Edit();
+    }
+    tb->Estado = 2;
+    tb->ModoEdicao();
+    Depois();
+}
+
+void TBtnExclueDetalhe::Click() {
+    ExecutaHandlerForm();
+    TCvCustomToolBarDetalhe* tb = ToolBar();
+    if (ProcessoInterrompido() || !tb) return;
+    if (TClientDataSet* ds = tb->DataSet) {
+        if (!ds->Active() || ds->IsEmpty()) {
+            MensagemComponente(
+                QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2, 2);
+            InterrompeProcesso();
+            return;
+        }
+        if (MensagemComponente(QStringLiteral("Confirma Exclusão ?"), 3, 1) == 6) {
+            if (OnAfterConfirma) OnAfterConfirma(this);
+            if (!ProcessoInterrompido()) ds->Delete();
+        }
+        if (ProcessoInterrompido()) return;
+        if (!tb->FieldCodigoItem.isEmpty()) tb->RenumeraItens(0, 0);
+    }
+    Depois();
+}
+
+namespace {
+template <class F> void Move(TCvCustomButtonDetalhe* b, F f) {
+    TCvCustomToolBarDetalhe* tb = b->ToolBar();
+    if (b->ProcessoInterrompido() || !tb) return;
+    if (tb->DataSet && tb->DataSet->Active()) f(*tb->DataSet);
+}
+} // namespace
+
+void TBtnPrimeiroDetalhe::Click() {
+    ExecutaHandlerForm();
+    Move(this, [](TClientDataSet& d) { d.First(); });
+    if (!ProcessoInterrompido()) Depois();
+}
+void TBtnAnteriorDetalhe::Click() {
+    ExecutaHandlerForm();
+    Move(this, [](TClientDataSet& d) { d.Prior(); });
+    if (!ProcessoInterrompido()) Depois();
+}
+void TBtnPosteriorDetalhe::Click() {
+    ExecutaHandlerForm();
+    Move(this, [](TClientDataSet& d) { d.Next(); });
+    if (!ProcessoInterrompido()) Depois();
+}
+void TBtnUltimoDetalhe::Click() {
+    ExecutaHandlerForm();
+    Move(this, [](TClientDataSet& d) { d.Last(); });
+    if (!ProcessoInterrompido()) Depois();
+}
+
+void CriaBotoesToolBarDetalhe(TCvCustomToolBarDetalhe* ToolBar) {
+    new TBtnGravaDetalhe(ToolBar);
+    new TBtnCancelaDetalhe(ToolBar);
+    new TBtnInclueDetalhe(ToolBar);
+    new TBtnAlteraDetalhe(ToolBar);
+    new TBtnExclueDetalhe(ToolBar);
+    new TBtnPrimeiroDetalhe(ToolBar);
+    new TBtnAnteriorDetalhe(ToolBar);
+    new TBtnPosteriorDetalhe(ToolBar);
+    new TBtnUltimoDetalhe(ToolBar);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TCvGroupBoxDetalhe::TCvGroupBoxDetalhe(QWidget* parent) : TCvCustomGroupBoxDetalhe(parent) {
+    corvane_ = new TCorvaneProp(this);
+    corvane_->UsaCorFoco = false;
+}
+
+void TCvGroupBoxDetalhe::childEvent(QChildEvent* e) {
+    TCvCustomGroupBoxDetalhe::childEvent(e);
+    if (e->added() && e->child()->isWidgetType()) e->child()->installEventFilter(this);
+}
+
+bool TCvGroupBoxDetalhe::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        dentro_ = true;
+    } else if (e->type() == QEvent::FocusOut && dentro_) {
+        auto* fe = static_cast<QFocusEvent*>(e);
+        if (!FocoSoDeJanela(fe->reason())) {
+            QWidget* novo = QApplication::focusWidget();
+            if (novo && !isAncestorOf(novo)) {
+                dentro_ = false;
+                if (OnExit) OnExit(this);
+            }
+        }
+    } else if (e->type() == QEvent::ChildAdded) {
+        if (auto* c = static_cast<QChildEvent*>(e)->child(); c && c->isWidgetType()) c->installEventFilter(this);
+    }
+    return TCvCustomGroupBoxDetalhe::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+bool PodeReceberTab(QWidget* w) {
+    if (auto* c = qobject_cast<TCvCustomComboBox*>(w)) return c->GetTabStopLeitura();
+    return w->focusPolicy() & Qt::TabFocus;
+}
+bool EstaHabilitado(QWidget* w) { return w->isEnabled(); }
+bool ValidaControle(QWidget* w) {
+    if (!w->isVisibleTo(w->window()) || !w->isEnabled()) return true;
+    auto* host = dynamic_cast<ICvControleCorvane*>(w);
+    if (!host || !host->Corvane()) return true;
+    return host->Corvane()->Valida(w);
+}
+} // namespace
+
+bool ValidaControles(QWidget* Container) {
+    if (!Container) return true;
+    QList<QWidget*> filhos;
+    for (QObject* o : Container->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) filhos << w;
+    QList<QWidget*> ordem = ListaOrdemTab(Container);
+    // controls with a property object that are not tab stops themselves (a combo's panel) count too
+    for (QWidget* w : Container->findChildren<QWidget*>())
+        if (dynamic_cast<ICvControleCorvane*>(w) && !ordem.contains(w)) ordem << w;
+    for (QWidget* w : ordem) {
+        if (!dynamic_cast<ICvControleCorvane*>(w) && !PodeReceberTab(w)) continue;
+        if (!EstaHabilitado(w)) continue;
+        if (qobject_cast<TCvGroupBoxDetalhe*>(w)) {
+            if (!ValidaControle(w)) return false;
+            continue;
+        }
+        if (!ValidaControle(w)) {
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+                if (p->isWindow()) break;
+                if (auto* tw = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) {
+                    const int i = tw->indexOf(p);
+                    if (i >= 0) tw->setCurrentIndex(i);
+                }
+            }
+            if (w->focusPolicy() != Qt::NoFocus) w->setFocus();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,400 @@
+#include "components/FLibPesquisa.h"
+
+#include "components/CLibAcessoDadosToolBar.h"
+#include "components/CLibDbGrid.h"
+#include "components/LibMensagemComponentes.h"
+#include "framework/LibFuncoesSelect.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kModos[] = {"Exatamente Igual",  "Pelo Inicio da Expressão  ", "Por Partes da Expressão  ",
+                              "Diferente",         "Maior que",                  "Maior ou Igual",
+                              "Menor que",         "Menor ou Igual"};
+
+TTipoCampoPesquisa TipoDe(const TField* f) {
+    if (!f) return TTipoCampoPesquisa::Outro;
+    switch (f->DataType()) {
+    case ftString: case ftMemo: case ftFixedChar: return TTipoCampoPesquisa::Texto;
+    case ftSmallint: case ftInteger: case ftLargeint: case ftFloat: case ftCurrency: case ftBCD: return TTipoCampoPesquisa::Numero;
+    case ftDate: case ftDateTime: return TTipoCampoPesquisa::Data;
+    default: return TTipoCampoPesquisa::Outro;
+    }
+}
+
+QString NomeFiltro(int N) { return QStringLiteral("Filtro%1").arg(N, 2, 10, QLatin1Char('0')); }
+} // namespace
+
+TLibPesquisa::TLibPesquisa(QWidget* owner)
+    : QDialog(owner), cdsPesquisa_(std::make_unique<TClientDataSet>(QStringLiteral("cdsPesquisa"))) {
+    setObjectName(QStringLiteral("LibPesquisa"));
+    setWindowTitle(QStringLiteral("Pesquisa"));
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+    auto* v = new QVBoxLayout(this);
+
+    PAvancada = new QWidget(this);
+    PAvancada->setObjectName(QStringLiteral("PAvancada"));
+    auto* la = new QHBoxLayout(PAvancada);
+    auto* inclue = new QPushButton(QStringLiteral("+"), PAvancada);
+    inclue->setObjectName(QStringLiteral("SBInclueFiltro"));
+    auto* exclue = new QPushButton(QStringLiteral("-"), PAvancada);
+    exclue->setObjectName(QStringLiteral("SBExclueFiltro"));
+    CBFiltros = new QComboBox(PAvancada);
+    CBFiltros->setObjectName(QStringLiteral("CBFiltros"));
+    ECFiltros = new QLineEdit(PAvancada);
+    ECFiltros->setObjectName(QStringLiteral("ECFiltros"));
+    ECFiltros->setFont(QFont(QStringLiteral("Courier New"), 10, QFont::Bold));
+    la->addWidget(inclue);
+    la->addWidget(exclue);
+    la->addWidget(CBFiltros);
+    la->addWidget(ECFiltros, 1);
+    v->addWidget(PAvancada);
+    PAvancada->hide();
+
+    auto* meio = new QHBoxLayout;
+    auto* gCampos = new QGroupBox(QStringLiteral("Campos &Disponíveis para Pesquisa"), this);
+    auto* lc = new QVBoxLayout(gCampos);
+    ListBoxCampos = new QListWidget(gCampos);
+    ListBoxCampos->setObjectName(QStringLiteral("ListBoxCampos"));
+    lc->addWidget(ListBoxCampos);
+    meio->addWidget(gCampos);
+    auto* gModo = new QGroupBox(QStringLiteral("&Modo de Pesquisa"), this);
+    gModo->setObjectName(QStringLiteral("RGModoPesquisa"));
+    auto* grade = new QGridLayout(gModo);
+    RGModoPesquisa = new QButtonGroup(this);
+    for (int i = 0; i < 8; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(kModos[i]), gModo);
+        RGModoPesquisa->addButton(r, i);
+        grade->addWidget(r, i % 4, i / 4);
+    }
+    RGModoPesquisa->button(0)->setChecked(true);
+    meio->addWidget(gModo);
+    v->addLayout(meio);
+
+    auto* opcoes = new QHBoxLayout;
+    CBIgnoraMaisc = new QCheckBox(QStringLiteral("Ignorar Maiúsculas/Minúsculas"), this);
+    CBIgnoraMaisc->setObjectName(QStringLiteral("CBIgnoraMaisc"));
+    CBIgnoraMaisc->setChecked(true);
+    CBAvancada = new QCheckBox(QStringLiteral("Avançada"), this);
+    CBAvancada->setObjectName(QStringLiteral("CBAvancada"));
+    LbFiltroAtivado = new QLabel(QStringLiteral("*** Filtro Ativado ***"), this);
+    LbFiltroAtivado->setStyleSheet(QStringLiteral("color: red"));
+    LbFiltroAtivado->hide();
+    opcoes->addWidget(CBIgnoraMaisc);
+    opcoes->addWidget(CBAvancada);
+    opcoes->addWidget(LbFiltroAtivado);
+    v->addLayout(opcoes);
+
+    auto* gExpr = new QGroupBox(QStringLiteral("&Expressão de Pesquisa"), this);
+    auto* le = new QHBoxLayout(gExpr);
+    ECPesquisa = new QLineEdit(gExpr);
+    ECPesquisa->setObjectName(QStringLiteral("ECPesquisa"));
+    ECPesquisa->setFont(QFont(QStringLiteral("Courier New"), 10, QFont::Bold));
+    le->addWidget(ECPesquisa);
+    BtnPesquisa = new QPushButton(QStringLiteral("&Pesquisa"), gExpr);
+    BtnConfirma = new QPushButton(QStringLiteral("&Confirma"), gExpr);
+    BtnCancela = new QPushButton(QStringLiteral("C&ancelar"), gExpr);
+    for (QPushButton* b : {BtnPesquisa, BtnConfirma, BtnCancela}) {
+        b->setAutoDefault(false);
+        le->addWidget(b);
+    }
+    BtnPesquisa->setObjectName(QStringLiteral("BtnPesquisa"));
+    BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
+    BtnCancela->setObjectName(QStringLiteral("BtnCancela"));
+    v->addWidget(gExpr);
+
+    GridResultado = new TCvDbGrid(this);
+    GridResultado->setObjectName(QStringLiteral("GridResultado"));
+    GridResultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dsPesquisa_ = new TDataSource(this);
+    dsPesquisa_->SetDataSet(cdsPesquisa_.get());
+    v->addWidget(GridResultado, 1);
+    resize(640, 480);
+
+    connect(BtnPesquisa, &QPushButton::clicked, this, &TLibPesquisa::PesquisaClick);
+    connect(BtnConfirma, &QPushButton::clicked, this, &TLibPesquisa::ConfirmaPesquisa);
+    connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
+    connect(GridResultado, &QAbstractItemView::doubleClicked, this, [this] { ConfirmaPesquisa(); });
+    connect(ECPesquisa, &QLineEdit::returnPressed, this, &TLibPesquisa::PesquisaClick);
+    connect(CBAvancada, &QCheckBox::toggled, this, [this](bool marcado) {
+        PAvancada->setVisible(marcado);
+        if (!marcado) {
+            filtros_.clear();
+            NovoFiltro();
+        }
+    });
+    connect(inclue, &QPushButton::clicked, this, [this] {
+        GravaFiltroAtual();
+        NovoFiltro();
+    });
+    connect(exclue, &QPushButton::clicked, this, [this] { ExcluiFiltro(CBFiltros->currentText().mid(6, 2).toInt()); });
+    connect(CBFiltros, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (sincronizando_ || t.size() < 8) return;
+        GravaFiltroAtual();
+        MostraFiltro(t.mid(6, 2).toInt());
+    });
+}
+
+TLibPesquisa::~TLibPesquisa() { dsPesquisa_->SetDataSet(nullptr); }
+
+void TLibPesquisa::MontaListaCampos() {
+    ListBoxCampos->clear();
+    campos_.clear();
+    QStringList expressoes, aliases;
+    SeparaCamposSelect(SqlPesquisa, expressoes, aliases);
+    QString resto = CamposPesquisa;
+    while (!resto.isEmpty()) {
+        const int p1 = int(resto.indexOf(QLatin1Char('|')));
+        const int p2 = int(resto.indexOf(QLatin1Char(';')));
+        if (p1 < 0 || p2 < 0 || p2 < p1) break;
+        const QString campo = resto.left(p1).trimmed();
+        const QString caption = resto.mid(p1 + 1, p2 - p1 - 1);
+        resto = resto.mid(p2 + 1);
+        if (campo.isEmpty() && caption.isEmpty()) break;
+        int i = -1;
+        for (int k = 0; k < expressoes.size() && i < 0; ++k)
+            if (RetiraAlias(expressoes[k]).compare(campo, Qt::CaseInsensitive) == 0 ||
+                expressoes[k].trimmed().compare(campo, Qt::CaseInsensitive) == 0)
+                i = k;
+        for (int k = 0; k < aliases.size() && i < 0; ++k)
+            if (aliases[k].compare(campo, Qt::CaseInsensitive) == 0) i = k;
+        if (i < 0) continue;
+        TCampoPesquisa c;
+        c.Caption = caption;
+        c.Alias = aliases[i].toUpper();
+        c.Expressao = expressoes[i].toUpper();
+        TField* f = DataSetOrigem ? DataSetOrigem->FindField(c.Alias) : nullptr;
+        c.TipoOrigem = TipoDe(f);
+        c.Textual = !f || TipoDe(f) == TTipoCampoPesquisa::Texto;
+        campos_.push_back(c);
+        ListBoxCampos->addItem(caption);
+    }
+    if (ListBoxCampos->count() > 0) ListBoxCampos->setCurrentRow(0);
+    listaMontada_ = true;
+}
+
+void TLibPesquisa::Prepara() {
+    PkSelecionado = 0;
+    if (!listaMontada_) MontaListaCampos();
+    if (filtros_.empty()) NovoFiltro();
+    else if (filtros_.size() > 1) MostraFiltro(CBFiltros->currentText().mid(6, 2).toInt());
+    PAvancada->setVisible(CBAvancada->isChecked());
+    LbFiltroAtivado->setVisible(FiltroAtivo);
+}
+
+void TLibPesquisa::showEvent(QShowEvent* e) {
+    Prepara();
+    ECPesquisa->setFocus();
+    ECPesquisa->selectAll();
+    QDialog::showEvent(e);
+}
+
+void TLibPesquisa::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !ECPesquisa->hasFocus()) {
+        ConfirmaPesquisa();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TLibPesquisa::NovoFiltro() {
+    const int n = filtros_.empty() ? 0 : filtros_.back().Codigo;
+    TFiltroPesquisa f;
+    f.Codigo = n + 1;
+    f.Campo = campos_.empty() ? -1 : 0;
+    f.ModoPesquisa = TipoPesquisa;
+    f.IgnoreCase = true;
+    filtros_.push_back(f);
+    sincronizando_ = true;
+    if (n == 0) {
+        ECFiltros->setText(MarcadorFiltro(1));
+        CBFiltros->clear();
+        CBFiltros->addItem(NomeFiltro(1));
+    } else {
+        ECFiltros->setText(ECFiltros->text() + QStringLiteral(" and ") + MarcadorFiltro(n + 1));
+        CBFiltros->addItem(NomeFiltro(n + 1));
+        CBFiltros->setCurrentText(NomeFiltro(n + 1));
+    }
+    sincronizando_ = false;
+    filtroAtual_ = n + 1;
+    if (!campos_.empty()) ListBoxCampos->setCurrentRow(0);
+    ECPesquisa->clear();
+    if (QAbstractButton* b = RGModoPesquisa->button(TipoPesquisa)) b->setChecked(true);
+    CBIgnoraMaisc->setChecked(true);
+}
+
+void TLibPesquisa::GravaFiltroAtual() {
+    for (TFiltroPesquisa& f : filtros_)
+        if (f.Codigo == filtroAtual_) {
+            f.Campo = ListBoxCampos->currentRow();
+            f.Expressao = ECPesquisa->text();
+            f.ModoPesquisa = std::max(0, RGModoPesquisa->checkedId());
+            f.IgnoreCase = CBIgnoraMaisc->isChecked();
+        }
+}
+
+void TLibPesquisa::MostraFiltro(int N) {
+    for (const TFiltroPesquisa& f : filtros_)
+        if (f.Codigo == N) {
+            sincronizando_ = true;
+            filtroAtual_ = N;
+            ListBoxCampos->setCurrentRow(f.Campo);
+            ECPesquisa->setText(f.Expressao);
+            if (QAbstractButton* b = RGModoPesquisa->button(f.ModoPesquisa)) b->setChecked(true);
+            CBIgnoraMaisc->setChecked(f.IgnoreCase);
+            CBFiltros->setCurrentText(NomeFiltro(N));
+            const int p = int(ECFiltros->text().indexOf(MarcadorFiltro(N)));
+            if (p >= 0) ECFiltros->setSelection(p, 10);
+            sincronizando_ = false;
+            return;
+        }
+}
+
+void TLibPesquisa::ExcluiFiltro(int N) {
+    if (filtros_.size() <= 1) {
+        MensagemComponente(QStringLiteral("Filtro não pode ser eliminado."), 2, 2);
+        return;
+    }
+    auto it = std::find_if(filtros_.begin(), filtros_.end(), [N](const TFiltroPesquisa& f) { return f.Codigo == N; });
+    if (it == filtros_.end()) return;
+    // the placeholder goes with the connector that joins it to its neighbour
+    QString e = ECFiltros->text();
+    const QString p = MarcadorFiltro(N);
+    const int pos = int(e.indexOf(p));
+    if (pos >= 0) {
+        if (N == 1) {
+            QString resto = e.mid(pos + 10);
+            const int abre = int(resto.indexOf(QLatin1Char('[')));
+            e = e.left(pos) + (abre >= 0 ? resto.mid(abre) : QString());
+            // keep parentheses written before the next placeholder
+            const QString entre = abre >= 0 ? resto.left(abre) : QString();
+            QString parenteses;
+            for (QChar c : entre)
+                if (c == QLatin1Char('(')) parenteses += c;
+            e = e.left(pos) + parenteses + e.mid(pos);
+        } else if (N == filtros_.back().Codigo) {
+            QString antes = e.left(pos);
+            const int fecha = int(antes.lastIndexOf(QLatin1Char(']')));
+            QString depois = e.mid(pos + 10);
+            QString parenteses;
+            for (QChar c : depois)
+                if (c == QLatin1Char(')')) parenteses += c;
+            e = (fecha >= 0 ? antes.left(fecha + 1) : QString()) + parenteses;
+        } else {
+            const QString antes = e.left(pos);
+            const int fecha = int(antes.lastIndexOf(QLatin1Char(']')));
+            e = antes.left(fecha + 1) + e.mid(pos + 10);
+        }
+    }
+    sincronizando_ = true;
+    ECFiltros->setText(e);
+    filtros_.erase(it);
+    CBFiltros->removeItem(N - 1);
+    sincronizando_ = false;
+    RenumeraFiltros();
+    const int mostra = std::min<int>(N, int(filtros_.size()));
+    MostraFiltro(mostra);
+}
+
+void TLibPesquisa::RenumeraFiltros() {
+    QString e = ECFiltros->text();
+    sincronizando_ = true;
+    for (int k = 0; k < int(filtros_.size()); ++k) {
+        const int m = filtros_[size_t(k)].Codigo;
+        if (m != k + 1) {
+            e.replace(MarcadorFiltro(m), MarcadorFiltro(k + 1));
+            const int i = CBFiltros->findText(NomeFiltro(m));
+            if (i >= 0) CBFiltros->setItemText(i, NomeFiltro(k + 1));
+        }
+        filtros_[size_t(k)].Codigo = k + 1;
+    }
+    ECFiltros->setText(e);
+    sincronizando_ = false;
+}
+
+void TLibPesquisa::AbreEstrutura() {
+    QStringList colunas;
+    for (const TCampoPesquisa& c : campos_) colunas << c.Alias;
+    GridResultado->SetDataSource(dsPesquisa_);
+    GridResultado->SetColunas(colunas);
+}
+
+bool TLibPesquisa::MontaComando() {
+    GravaFiltroAtual();
+    std::vector<QString> condicoes;
+    bool valido = true;
+    for (const TFiltroPesquisa& f : filtros_) {
+        QString c;
+        if (f.Campo < 0 || f.Campo >= int(campos_.size())) {
+            c = QStringLiteral("1 = 1"); // no searchable field: the filter selects everything
+        } else if (!CondicaoFiltro(campos_[size_t(f.Campo)], f, c)) {
+            valido = false;
+            c = QStringLiteral("1 = 0");
+        }
+        condicoes.push_back(c);
+    }
+    const QString expressao = CBAvancada->isChecked() ? ECFiltros->text() : MarcadorFiltro(filtroAtual_);
+    QString condicao;
+    if (!SubstituiFiltros(expressao, condicoes, condicao)) return false;
+    QStringList colunas;
+    for (const TCampoPesquisa& c : campos_) colunas << c.Alias;
+    cdsPesquisa_->Close();
+    cdsPesquisa_->SetCommandText(MontaComandoPesquisa(SqlPesquisa, colunas, condicao, QString()));
+    return valido;
+}
+
+void TLibPesquisa::PesquisaClick() {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    struct Restaura {
+        ~Restaura() { QApplication::restoreOverrideCursor(); }
+    } restaura;
+    const bool ok = MontaComando();
+    int registros = 0;
+    if (ok && Acesso && DataSetOrigem) {
+        const QString comando = cdsPesquisa_->CommandText();
+        Acesso->AbreComando(*cdsPesquisa_, *DataSetOrigem, comando);
+        if (cdsPesquisa_->Active()) {
+            registros = cdsPesquisa_->RecordCount();
+            for (int i = 0; i < cdsPesquisa_->FieldCount(); ++i)
+                if (TField* o = DataSetOrigem->FindField(cdsPesquisa_->Fields(i)->FieldName()))
+                    cdsPesquisa_->Fields(i)->SetDisplayFormat(o->DisplayFormat());
+        }
+        AbreEstrutura();
+    } else if (cdsPesquisa_->Active()) {
+        cdsPesquisa_->EmptyDataSet();
+    }
+    setWindowTitle(QStringLiteral("Pesquisa - %1 registro(s) encontrado(s)").arg(registros));
+    if (!ok || registros == 0) {
+        MensagemComponente(QStringLiteral("Nenhuma ocorrência encontrada."), 2, 2);
+        ECPesquisa->setFocus();
+        ECPesquisa->selectAll();
+    } else {
+        GridResultado->setFocus();
+    }
+}
+
+void TLibPesquisa::ConfirmaPesquisa() {
+    if (cdsPesquisa_->Active() && !cdsPesquisa_->IsEmpty())
+        if (TField* f = cdsPesquisa_->FindField(u"PK")) PkSelecionado = f->AsInteger();
+    accept();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The search window behind the toolbar's search button: the user picks a searchable field, a
+// comparison mode, a value and whether case is ignored (or, in the advanced mode, several such
+// filters combined with and/or); the window adds that condition to the form's own SELECT and
+// lists the matching records. The key of the record confirmed goes back to the button.
+#include "components/LibComandoPesquisa.h"
+#include "components/LibModoAbertura.h"
+
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
+class TClientDataSet;
+class TDataSource;
+class TCvAcessoDados;
+class TCvDbGrid;
+
+class TLibPesquisa : public QDialog {
+    Q_OBJECT
+public:
+    explicit TLibPesquisa(QWidget* owner);
+    ~TLibPesquisa() override;
+
+    // Inputs, set by the search button before every showing.
+    QString SqlPesquisa;
+    TClientDataSet* DataSetOrigem = nullptr;
+    TTipoPesquisa TipoPesquisa = tpIgual;
+    QString CamposPesquisa;
+    bool FiltroAtivo = false;
+    TCvAcessoDados* Acesso = nullptr;
+    // Output: the key confirmed (0 when none).
+    int PkSelecionado = 0;
+
+    QListWidget* ListBoxCampos;
+    QButtonGroup* RGModoPesquisa;
+    QCheckBox* CBIgnoraMaisc;
+    QCheckBox* CBAvancada;
+    QLineEdit* ECPesquisa;
+    QWidget* PAvancada;
+    QComboBox* CBFiltros;
+    QLineEdit* ECFiltros;
+    QLabel* LbFiltroAtivado;
+    QPushButton *BtnPesquisa, *BtnConfirma, *BtnCancela;
+    TCvDbGrid* GridResultado;
+    TClientDataSet& cdsPesquisa() { return *cdsPesquisa_; }
+    const std::vector<TFiltroPesquisa>& Filtros() const { return filtros_; }
+    const std::vector<TCampoPesquisa>& Campos() const { return campos_; }
+
+    // Builds the lists and the first filter (the first showing does it).
+    void Prepara();
+    void MontaListaCampos();
+    bool MontaComando();
+    void PesquisaClick();
+    void ConfirmaPesquisa();
+    void NovoFiltro();
+    void GravaFiltroAtual();
+    void MostraFiltro(int N);
+    void ExcluiFiltro(int N);
+    int FiltroAtual() const { return filtroAtual_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void AbreEstrutura();
+    void RenumeraFiltros();
+    std::unique_ptr<TClientDataSet> cdsPesquisa_;
+    TDataSource* dsPesquisa_;
+    std::vector<TCampoPesquisa> campos_;
+    std::vector<TFiltroPesquisa> filtros_;
+    int filtroAtual_ = 1;
+    bool listaMontada_ = false;
+    bool sincronizando_ = false;
+};

@@ -1,0 +1,360 @@
+#include "AcessoDadosMemoria.h"
+#include "AplicacaoTeste.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibToolBar.h"
+#include "components/LibComandoPesquisa.h"
+#include "components/LibMensagemComponentes.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QFrame>
+#include <QVBoxLayout>
+#include <deque>
+
+namespace {
+
+// Answers the toolbar's messages in order (6 Sim, 7 Não; 1 for plain messages) and records them.
+class Respostas {
+public:
+    Respostas() {
+        anterior_ = DefineMostraMensagem([this](const QString& texto, int tipo, uint8_t) {
+            Textos << texto;
+            if (tipo == 3) {
+                if (Fila.empty()) return uint16_t(6);
+                const uint16_t r = Fila.front();
+                Fila.pop_front();
+                return r;
+            }
+            return uint16_t(1);
+        });
+    }
+    ~Respostas() { DefineMostraMensagem(anterior_); }
+    std::deque<uint16_t> Fila;
+    QStringList Textos;
+
+private:
+    TMostraMensagem anterior_;
+};
+
+TDireitosForm Todos() { return {true, true, true, true, true}; }
+
+struct FormCadastro {
+    QWidget form;
+    TCvToolBar* tb;
+    QFrame* panel;
+    TCvDbEditChar* edNome;
+    TClientDataSet ds{QStringLiteral("cdsTeste")};
+    TDataSource fonte;
+    AcessoDadosMemoria acesso;
+    Respostas respostas;
+
+    explicit FormCadastro(TDireitosForm direitos = Todos()) {
+        DefineLeDireitosForm([direitos](const QString&, int, TDireitosForm& d) {
+            d = direitos;
+            return true;
+        });
+        DefineExibeUsuarioSemDireito(nullptr);
+        form.setObjectName(QStringLiteral("CadTeste"));
+        form.setWindowTitle(QStringLiteral("Teste"));
+        auto* v = new QVBoxLayout(&form);
+        tb = new TCvToolBar(&form);
+        CriaBotoesToolBar(tb);
+        v->addWidget(tb);
+        panel = new QFrame(&form);
+        auto* pv = new QVBoxLayout(panel);
+        edNome = new TCvDbEditChar(panel);
+        edNome->setObjectName(QStringLiteral("DbECNome"));
+        pv->addWidget(edNome);
+        v->addWidget(panel);
+        acesso.Adiciona(1, 10, QStringLiteral("ALFA"));
+        acesso.Adiciona(2, 20, QStringLiteral("BETA"));
+        acesso.Adiciona(3, 30, QStringLiteral("GAMA"));
+        fonte.SetDataSet(&ds);
+        edNome->SetDataSource(&fonte);
+        edNome->SetDataField(QStringLiteral("NOME"));
+        tb->Acesso = &acesso;
+        tb->SetDataSet(&ds);
+        tb->PanelDados = panel;
+        tb->Generator = QStringLiteral("GEN_TESTE");
+    }
+    ~FormCadastro() {
+        edNome->SetDataSource(nullptr);
+        DefineLeDireitosForm(nullptr);
+    }
+    int Pk() { return ds.IsEmpty() ? 0 : ds.FieldByName(u"PK")->AsInteger(); }
+    void Abre() {
+        ASSERT_TRUE(tb->Inicializa(maPkOuUltimo, 0, false));
+        form.show();
+    }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(&form, k, m); }
+};
+
+class ToolBarTest : public TesteComJanela {};
+
+TEST_F(ToolBarTest, InicializaAbreNoUltimoERespeitaDireitoDeAcesso) {
+    FormCadastro f;
+    f.Abre();
+    EXPECT_EQ(f.Pk(), 3);
+    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Consulta"));
+    EXPECT_FALSE(f.tb->BotaoGrava->isEnabled());
+    EXPECT_TRUE(f.tb->BotaoInclue->isEnabled());
+    EXPECT_FALSE(f.edNome->isEnabled());
+
+    FormCadastro semAcesso(TDireitosForm{false, true, true, true, true});
+    EXPECT_FALSE(semAcesso.tb->Inicializa(maPkOuUltimo, 0, false));
+    EXPECT_FALSE(semAcesso.ds.Active());
+}
+
+TEST_F(ToolBarTest, InicializaPorPkInexistente) {
+    FormCadastro f;
+    ASSERT_TRUE(f.tb->Inicializa(maPkOuUltimo, 2, false));
+    EXPECT_EQ(f.Pk(), 2);
+    f.tb->Inicializa(maPkOuUltimo, 99, true);
+    EXPECT_EQ(f.Pk(), 3);
+    f.tb->Inicializa(maPkOuUltimo, 99, false);
+    EXPECT_TRUE(f.ds.IsEmpty());
+}
+
+TEST_F(ToolBarTest, InclusaoGravaEComecaOutraInclusaoEmLote) {
+    FormCadastro f;
+    f.Abre();
+    f.Tecla(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(f.tb->Estado, 1);
+    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Inclusão"));
+    EXPECT_TRUE(f.tb->BotaoGrava->isEnabled());
+    EXPECT_FALSE(f.tb->BotaoInclue->isEnabled());
+    EXPECT_TRUE(f.edNome->isEnabled());
+    EXPECT_EQ(f.Pk(), 100);
+    f.ds.FieldByName(u"CODIGO")->SetAsInteger(40);
+    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("DELTA"));
+    f.Tecla(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f.acesso.Commits, 1);
+    ASSERT_TRUE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 100));
+    EXPECT_EQ(f.acesso.Tabela.FieldByName(u"NOME")->AsString(), QStringLiteral("DELTA"));
+    // the next new record starts at once
+    EXPECT_EQ(f.tb->Estado, 1);
+    EXPECT_EQ(f.Pk(), 101);
+    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Inclusão"));
+}
+
+TEST_F(ToolBarTest, SemInclusaoEmLoteFicaNoRegistroGravado) {
+    FormCadastro f;
+    f.tb->InclusaoEmLote = false;
+    f.Abre();
+    f.tb->BotaoInclue->Click();
+    f.ds.FieldByName(u"CODIGO")->SetAsInteger(40);
+    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("DELTA"));
+    f.tb->BotaoGrava->Click();
+    EXPECT_EQ(f.tb->Estado, 0);
+    EXPECT_EQ(f.Pk(), 100);
+    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Consulta"));
+}
+
+TEST_F(ToolBarTest, InterrompeProcessoNaGravacaoNaoGrava) {
+    FormCadastro f;
+    f.Abre();
+    f.tb->BotaoInclue->Click();
+    int depois = 0;
+    f.tb->BotaoGrava->OnClick = [](TCustomButton* b) { b->InterrompeProcesso(); };
+    f.tb->BotaoGrava->OnAfterClick = [&depois](TCustomButton*) { ++depois; };
+    f.tb->BotaoGrava->Click();
+    EXPECT_EQ(f.tb->Estado, 1);
+    EXPECT_EQ(f.acesso.Transacoes, 0);
+    EXPECT_EQ(depois, 0);
+}
+
+TEST_F(ToolBarTest, FalhaDoServidorDesfazEFicaEmEdicao) {
+    FormCadastro f;
+    f.Abre();
+    f.tb->BotaoAltera->Click();
+    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("NOVO"));
+    f.acesso.FalhaAplicacao = true;
+    f.tb->BotaoGrava->Click();
+    EXPECT_EQ(f.acesso.Rollbacks, 1);
+    EXPECT_EQ(f.tb->Estado, 2);
+    EXPECT_EQ(f.ds.State(), dsEdit);
+}
+
+TEST_F(ToolBarTest, AlteracaoVoltaParaConsulta) {
+    FormCadastro f;
+    f.Abre();
+    f.Tecla(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(f.tb->Estado, 2);
+    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Alteração"));
+    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("GAMA 2"));
+    f.tb->BotaoGrava->Click();
+    EXPECT_EQ(f.tb->Estado, 0);
+    ASSERT_TRUE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 3));
+    EXPECT_EQ(f.acesso.Tabela.FieldByName(u"NOME")->AsString(), QStringLiteral("GAMA 2"));
+}
+
+TEST_F(ToolBarTest, CancelamentoPerguntaAntes) {
+    FormCadastro f;
+    f.Abre();
+    f.tb->BotaoInclue->Click();
+    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("XIS"));
+    f.respostas.Fila = {7};
+    f.Tecla(Qt::Key_Escape, Qt::NoModifier); // Esc while editing presses Cancela
+    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Deseja Cancelar a Operação ?"));
+    EXPECT_EQ(f.tb->Estado, 1);
+    f.respostas.Fila = {6};
+    f.tb->BotaoCancela->Click();
+    EXPECT_EQ(f.tb->Estado, 0);
+    // the panel shows a stored record again, never the cancelled empty one
+    EXPECT_EQ(f.Pk(), 3);
+    EXPECT_FALSE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 100));
+}
+
+TEST_F(ToolBarTest, FecharEmEdicaoPergunta) {
+    FormCadastro f;
+    f.Abre();
+    f.tb->BotaoAltera->Click();
+    f.respostas.Fila = {7};
+    f.form.close();
+    EXPECT_TRUE(f.form.isVisible());
+    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Deseja Cancelar a operação"));
+    f.respostas.Fila = {6};
+    f.form.close();
+    EXPECT_FALSE(f.form.isVisible());
+}
+
+TEST_F(ToolBarTest, ExclusaoConfirmada) {
+    FormCadastro f;
+    f.Abre();
+    f.respostas.Fila = {7};
+    f.tb->BotaoExclue->Click();
+    EXPECT_TRUE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 3));
+    f.respostas.Fila = {6};
+    f.Tecla(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Confirma Exclusão"));
+    EXPECT_FALSE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 3));
+    EXPECT_EQ(f.Pk(), 2); // reopened at the last record left
+}
+
+TEST_F(ToolBarTest, NavegaPelaListaDeChaves) {
+    FormCadastro f;
+    f.Abre();
+    f.Tecla(Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(f.Pk(), 1);
+    f.Tecla(Qt::Key_O, Qt::AltModifier); // builds the key list, then moves on
+    EXPECT_TRUE(f.tb->ListaChavesAtiva());
+    EXPECT_EQ(f.tb->MaiorPk(), 3);
+    EXPECT_EQ(f.Pk(), 2);
+    f.tb->Primeiro();
+    EXPECT_EQ(f.Pk(), 1);
+    f.tb->Anterior();
+    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Tabela já se encontra no Primeiro Registro."));
+    EXPECT_EQ(f.Pk(), 1);
+    f.tb->Posterior();
+    EXPECT_EQ(f.Pk(), 2);
+    f.Tecla(Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(f.Pk(), 3);
+    f.tb->Posterior();
+    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Tabela já se encontra no Último Registro."));
+    EXPECT_EQ(f.Pk(), 3);
+    f.tb->Anterior();
+    EXPECT_EQ(f.Pk(), 2);
+}
+
+TEST_F(ToolBarTest, RegistroApagadoPorOutraEstacaoSaiDaLista) {
+    FormCadastro f;
+    f.Abre();
+    f.tb->Atualiza();
+    f.tb->Primeiro();
+    ASSERT_TRUE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 2));
+    f.acesso.Tabela.Delete();
+    f.tb->Posterior(); // no message: the key is dropped and the next one loads
+    EXPECT_EQ(f.Pk(), 3);
+    EXPECT_FALSE(f.tb->CDSChaves().Locate(QStringLiteral("PK"), 2));
+    EXPECT_EQ(f.tb->CDSChaves().RecordCount(), 2);
+}
+
+TEST_F(ToolBarTest, ShiftEscRetornaAChave) {
+    FormCadastro f;
+    f.Abre();
+    f.tb->Primeiro();
+    f.Tecla(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(f.tb->PkRetorno, 1);
+    EXPECT_FALSE(f.form.isVisible());
+}
+
+TEST_F(ToolBarTest, AltDeBotaoDesabilitadoNaoFazNada) {
+    FormCadastro f;
+    f.Abre();
+    int gravou = 0;
+    f.tb->BotaoGrava->OnClick = [&gravou](TCustomButton*) { ++gravou; };
+    f.Tecla(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(gravou, 0);
+    int key = Qt::Key_G;
+    f.tb->FormKeyDown(key, Qt::AltModifier);
+    EXPECT_EQ(key, int(Qt::Key_G)); // left to the focused control
+}
+
+TEST_F(ToolBarTest, SemDireitoDeInclusao) {
+    FormCadastro f(TDireitosForm{true, false, true, true, true});
+    f.Abre();
+    EXPECT_FALSE(f.tb->BotaoInclue->isEnabled());
+    EXPECT_TRUE(f.tb->BotaoAltera->isEnabled());
+    f.tb->BotaoInclue->Click(); // pressed by code all the same: refused
+    EXPECT_EQ(f.tb->Estado, 0);
+    // an authorising user with the right lets it through
+    DefineExibeUsuarioSemDireito([](const QString&, int) { return 7; });
+    DefineLeDireitosForm([](const QString&, int usuario, TDireitosForm& d) {
+        d = usuario == 7 ? Todos() : TDireitosForm{true, false, true, true, true};
+        return true;
+    });
+    f.tb->BotaoInclue->Click();
+    EXPECT_EQ(f.tb->Estado, 1);
+    DefineExibeUsuarioSemDireito(nullptr);
+}
+
+TEST_F(ToolBarTest, NumeracaoAutomaticaTravaAChaveNaInclusao) {
+    FormCadastro f;
+    auto* edCodigo = new TCvDbEditNum(f.panel);
+    edCodigo->setObjectName(QStringLiteral("DbENCodigo"));
+    f.panel->layout()->addWidget(edCodigo);
+    f.tb->SetCampoChave(edCodigo);
+    f.acesso.Numeracao = true;
+    f.tb->SetTabelaNumeroAutomatica(QStringLiteral("TESTE"));
+    f.Abre();
+    EXPECT_TRUE(f.tb->NumeracaoAutomatica());
+    f.tb->BotaoInclue->Click();
+    EXPECT_FALSE(edCodigo->isEnabled());
+    f.tb->SetTabelaNumeroAutomatica(QString());
+    EXPECT_FALSE(f.tb->NumeracaoAutomatica());
+}
+
+TEST(SelectChaves, ChavesSoComPkEColunasDoGrid) {
+    QString expressaoPk;
+    const QString sql = QStringLiteral(
+        "select T.PK, T.CODIGO, T.NOME, T.OBS, X.DESCRICAO as DESCX from TABELA T "
+        "left outer join X on X.PK = T.FK_X where (:TipoSelect = 4 or T.PK = :PK)");
+    const QString r = MontaSelectChavesToolBar(sql, {QStringLiteral("CODIGO"), QStringLiteral("NOME")}, QString(),
+                                               expressaoPk);
+    EXPECT_EQ(expressaoPk, QStringLiteral("T.PK"));
+    EXPECT_TRUE(r.simplified().startsWith(QStringLiteral("Select T.PK,T.CODIGO,T.NOME from TABELA T"), Qt::CaseInsensitive))
+        << r.toStdString();
+    EXPECT_FALSE(r.contains(QStringLiteral("DESCRICAO"))) << r.toStdString();
+    EXPECT_FALSE(r.contains(QStringLiteral("left outer join"), Qt::CaseInsensitive)) << r.toStdString();
+}
+
+TEST(SelectChaves, CondicaoDeNovasChaves) {
+    struct Caso {
+        const char* comando;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"select PK from T where A = 1", "select PK from T where A = 1 and PK > 5"},
+        {"select PK from T", "select PK from T where PK > 5"},
+        {"select PK from T where A = 1 order by CODIGO", "select PK from T where A = 1 and PK > 5 order by CODIGO"},
+        {"select PK from T order by CODIGO", "select PK from T where PK > 5 order by CODIGO"},
+        {"select PK, (select max(B) from U where U.X = T.PK) as M from T order by 2",
+         "select PK, (select max(B) from U where U.X = T.PK) as M from T where PK > 5 order by 2"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(AdicionaCondicaoWhere(QString::fromUtf8(c.comando), QStringLiteral("PK > 5")),
+                  QString::fromUtf8(c.esperado));
+}
+
+} // namespace

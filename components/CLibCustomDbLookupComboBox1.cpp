@@ -801,7 +801,7 @@ bool TCvCustomDbLookupComboBox1::PodeModificarEdit() {
 
 void TCvCustomDbLookupComboBox1::SaiEdit() {
     if (popup_ && popup_->isVisible()) return; // the drop-down took the focus
-    if (edit_->isEnabled()) ValidaTextoDigitado();
+    if (edit_->isEnabled()) Protegido([this] { ValidaTextoDigitado(); });
     modo_ = 0;
     TCvCustomDbLookupComboBox::SaiEdit();
 }
@@ -823,16 +823,16 @@ void TCvCustomDbLookupComboBox1::ExecutaBotao(const tBtnAdicionalEvent& Evento) 
 
 void TCvCustomDbLookupComboBox1::ClickBtnAdicional() {
     if (CanFocus()) edit_->setFocus();
-    ExecutaBotao(OnClickBtnAdicional);
+    Protegido([this] { ExecutaBotao(OnClickBtnAdicional); });
 }
 
 void TCvCustomDbLookupComboBox1::ClickBtnConsulta() {
     if (OnClickBtnConsulta) {
         if (CanFocus()) edit_->setFocus();
-        ExecutaBotao(OnClickBtnConsulta);
+        Protegido([this] { ExecutaBotao(OnClickBtnConsulta); });
         return;
     }
-    DropDown();
+    Protegido([this] { DropDown(); });
 }
 
 // --- drop-down -----------------------------------------------------------------------------------
@@ -980,7 +980,7 @@ void TCvCustomDbLookupComboBox1::AplicaFiltro() {
         return;
     }
     modo_ = 0;
-    AtivaSelect(3);
+    if (!Protegido([this] { AtivaSelect(3); })) return;
     if (!cds_->Active() || cds_->IsEmpty())
         MensagemComponente(QStringLiteral("Nenhuma ocorrência encontrada."), 2, 2);
     else
@@ -1044,7 +1044,7 @@ bool TCvCustomDbLookupComboBox1::TeclaGrade(QKeyEvent* e) {
     if (key == Qt::Key_F5) {
         const int ultimo = modo_;
         modo_ = 0;
-        AtivaSelect(ultimo == 0 ? 2 : ultimo);
+        Protegido([this, ultimo] { AtivaSelect(ultimo == 0 ? 2 : ultimo); });
         return true;
     }
     if (key >= Qt::Key_Home && key <= Qt::Key_PageDown) {
@@ -1136,4 +1136,20 @@ bool TCvCustomDbLookupComboBox1::eventFilter(QObject* Objeto, QEvent* Evento) {
         return false;
     }
     return TCvCustomDbLookupComboBox::eventFilter(Objeto, Evento);
+}
+
+bool TCvCustomDbLookupComboBox1::Protegido(const std::function<void()>& Trabalho) {
+    try {
+        Trabalho();
+        return true;
+    } catch (const Exception& e) {
+        MensagemComponente(e.Message(), 1, 2);
+        return false;
+    }
+}
+
+bool TCvCustomDbLookupComboBox1::ValidaValorProtegido() {
+    bool valido = false;
+    if (!Protegido([&] { valido = ValidaValor(); })) return false;
+    return valido;
 }

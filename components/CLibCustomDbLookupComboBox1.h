@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -89,6 +90,8 @@ public:
     void ReabreTabelaEofBof();
     void SetText(const QString& Valor) override;
     virtual bool ValidaValor();
+    // ValidaValor for the key navigation: a server error is shown and the value is not accepted.
+    bool ValidaValorProtegido();
     void SelecionaTexto();
     void SetBotaoAdicional(bool Valor) override;
     void ClickBtnAdicional() override;
@@ -150,6 +153,9 @@ private:
     QStringList Colunas() const;
     void ExecutaBotao(const tBtnAdicionalEvent& Evento);
     void LimpaPropriedades();
+    // Runs work started by the user (a key, a click, leaving the field): a server error is shown
+    // here, where the user is, and the work reports failure.
+    bool Protegido(const std::function<void()>& Trabalho);
     bool FiltroLocalDaLista(TClientDataSet& ds) const;
 
     std::unique_ptr<TClientDataSet> cds_;

@@ -15,7 +15,7 @@ public:
 
     // ICvControleCorvane
     TCorvaneProp* Corvane() const override { return corvane_; }
-    bool ValidaConteudo() override { return ValidaValor(); }
+    bool ValidaConteudo() override { return ValidaValorProtegido(); }
     bool Preenchido() const override { return !GetAsTextSemLiterais().trimmed().isEmpty(); }
     void SelecionaTexto() override { TCvCustomDbLookupComboBox1::SelecionaTexto(); }
     QString AjudaTeclas() const override { return TextoAjuda(); }

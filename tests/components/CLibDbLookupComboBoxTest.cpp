@@ -573,3 +573,42 @@ TEST_F(LookupConexaoTest, FonteExplicitaExcluiAConexao) {
 }
 
 } // namespace
+
+namespace {
+
+// A provider whose server refuses every SELECT.
+class ProvedorComErro : public TDataProvider {
+public:
+    int Chamadas = 0;
+    QByteArray GetRecords(const TParams&, const QString&, bool) override {
+        ++Chamadas;
+        throw Exception(QStringLiteral("Tabela CLIENTES desconhecida"));
+    }
+    TApplyResult ApplyUpdates(const QByteArray&, int) override { return {}; }
+};
+
+TEST_F(LookupConexaoTest, ErroDoServidorAoDigitarEMostradoEOValorRecusado) {
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* combo = new TCvDbLookupComboBox(&janela);
+    auto* depois = new QLineEdit(&janela);
+    l->addWidget(combo);
+    l->addWidget(depois);
+    ProvedorComErro provedor;
+    combo->SetProvider(&provedor);
+    combo->SetSQL(kSql);
+    combo->ListNomeTabelas = QStringLiteral("C");
+    combo->SetKeyField(QStringLiteral("PK"));
+    combo->SetKeyFieldDisplay(QStringLiteral("CODIGO"));
+    MostraJanela(janela);
+    MensagensCapturadas msgs;
+    combo->SetFocus();
+    QTest::keyClicks(combo->Edit(), QStringLiteral("10"));
+    QTest::keyClick(combo->Edit(), Qt::Key_Return);
+    ASSERT_GE(msgs.Textos.size(), 1);
+    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Tabela CLIENTES desconhecida"));
+    EXPECT_TRUE(combo->Edit()->hasFocus());
+    EXPECT_GE(provedor.Chamadas, 1);
+}
+
+} // namespace

@@ -91,7 +91,8 @@ bool EhErroTravamento(int SqlCode, int GdsCode) {
            GdsCode == 335544451;
 }
 
-TCvClientDataSet::TCvClientDataSet(QString name, QObject* owner) : TClientDataSet(std::move(name)), owner_(owner) {
+TCvClientDataSet::TCvClientDataSet(QString name, QObject* owner)
+    : TClientDataSet(std::move(name)), owner_(owner) {
     Registrados().push_back(this);
 }
 
@@ -130,7 +131,8 @@ void TCvClientDataSet::SetProviderName(const QString& nome) {
 
 void TCvClientDataSet::Vincula() {
     if (!remoteServer_ || ProviderName().isEmpty()) return;
-    if (remoteProvider_ && remoteProvider_->Server() == remoteServer_ && remoteProvider_->ProviderName() == ProviderName()) {
+    if (remoteProvider_ && remoteProvider_->Server() == remoteServer_ &&
+        remoteProvider_->ProviderName() == ProviderName()) {
         SetProvider(remoteProvider_.get());
         return;
     }
@@ -143,9 +145,8 @@ void TCvClientDataSet::SetActive(bool v) {
     if (PrimeiraAtivacao) {
         // The form's own handler still runs first, from TrataReconcileError.
         OnReconcileErrorUsuario = OnReconcileError;
-        OnReconcileError = [this](TClientDataSet& ds, EReconcileError& e, TUpdateKind k, TReconcileAction& a) {
-            TrataReconcileError(ds, e, k, a);
-        };
+        OnReconcileError = [this](TClientDataSet& ds, EReconcileError& e, TUpdateKind k,
+                                  TReconcileAction& a) { TrataReconcileError(ds, e, k, a); };
         PrimeiraAtivacao = false;
     }
     if (v) Vincula();
@@ -255,12 +256,14 @@ QString TCvClientDataSet::MensagemErroChaveDuplicada(const QString& Mensagem) {
     const QString indice = NomeEntreAspas(Mensagem);
     if (indice.isEmpty()) return Mensagem;
     const QString campos = ListaDaConsulta(
-        QStringLiteral("select rdb$index_segments.rdb$field_name from rdb$index_segments "
-                       "where rdb$index_segments.rdb$index_name = :NOME order by rdb$index_segments.rdb$field_position"),
+        QStringLiteral(
+            "select rdb$index_segments.rdb$field_name from rdb$index_segments "
+            "where rdb$index_segments.rdb$index_name = :NOME order by rdb$index_segments.rdb$field_position"),
         indice);
-    const QString tabela = ListaDaConsulta(QStringLiteral("select rdb$indices.rdb$relation_name from rdb$indices "
-                                                          "where rdb$indices.rdb$index_name = :NOME"),
-                                           indice);
+    const QString tabela =
+        ListaDaConsulta(QStringLiteral("select rdb$indices.rdb$relation_name from rdb$indices "
+                                       "where rdb$indices.rdb$index_name = :NOME"),
+                        indice);
     if (!campos.contains(QLatin1Char(','))) FocaCampoDuplicado(campos);
     if (campos.isEmpty()) return Mensagem;
     QString r = QStringLiteral("Campo(s): ") + campos + QStringLiteral(" já cadastrado.");
@@ -280,12 +283,13 @@ QString TCvClientDataSet::MensagemErroRelacionamento(const QString& Mensagem, TU
     const QChar cr(13);
     const QChar aspa(u'"');
     if (UpdateKind == ukDelete)
-        return QStringLiteral("Exclusão não realizada.") + cr + cr + QStringLiteral("Existem registros na Tabela de ") +
-               aspa + detalhe + aspa + QStringLiteral(", ") + cr +
-               QStringLiteral("relacionados a este registro da Tabela de ") + aspa + mestre + aspa;
+        return QStringLiteral("Exclusão não realizada.") + cr + cr +
+               QStringLiteral("Existem registros na Tabela de ") + aspa + detalhe + aspa +
+               QStringLiteral(", ") + cr + QStringLiteral("relacionados a este registro da Tabela de ") +
+               aspa + mestre + aspa;
     return QStringLiteral("Operação não realizada.") + cr + cr +
-           QStringLiteral("Erro de relacionamento entre as tabelas ") + aspa + detalhe + aspa + QStringLiteral(" e ") +
-           aspa + mestre + aspa;
+           QStringLiteral("Erro de relacionamento entre as tabelas ") + aspa + detalhe + aspa +
+           QStringLiteral(" e ") + aspa + mestre + aspa;
 }
 
 void TCvClientDataSet::FocaCampoDuplicado(const QString& Campos) {
@@ -350,7 +354,10 @@ bool TCvClientDataSet::AbreTipoSelect(TModoAbertura Modo, int Pk, bool lUltimoSe
     if (IgnoraTipoSelect || !tipo) {
         if (Modo == maPrimeiro || Modo == maUltimo) Pk = LocalizaPkExtremo(Modo == maUltimo);
     } else {
-        const int valor = Modo == maPrimeiro ? tsPrimeiro : Modo == maUltimo ? tsUltimo : Modo == maPorPk ? tsPorPk : tsTodos;
+        const int valor = Modo == maPrimeiro ? tsPrimeiro
+                          : Modo == maUltimo ? tsUltimo
+                          : Modo == maPorPk  ? tsPorPk
+                                             : tsTodos;
         tipo->SetAsInteger(valor);
     }
     if (TParam* p = Params().FindParam(u"Pk")) p->SetAsInteger(Pk);
@@ -488,7 +495,8 @@ bool TCvClientDataSet::ApplyUpdatesTransacao(const std::vector<TCvClientDataSet*
         Espera();
         if (++tentativas == 15) {
             tentativas = 0;
-            if (Mensagem(QStringLiteral("Erro no travamento das tabelas. Tentar novamente ?"), 3) != mrYes) return false;
+            if (Mensagem(QStringLiteral("Erro no travamento das tabelas. Tentar novamente ?"), 3) != mrYes)
+                return false;
         }
     }
 }
@@ -554,7 +562,8 @@ void TCvClientDataSet::MarcaTodasLinhas(bool lMarca, const QString& Campo, const
         MarcaLinha(lMarca, Campo, ValorMarcado, ValorDesmarcado);
 }
 
-void TCvClientDataSet::PercorreRegistros(bool lDoInicio, const std::function<void(bool& lInterrompe)>& Metodo) {
+void TCvClientDataSet::PercorreRegistros(bool lDoInicio,
+                                         const std::function<void(bool& lInterrompe)>& Metodo) {
     Percurso percurso(*this);
     if (lDoInicio) First();
     bool interrompe = false;
@@ -567,14 +576,17 @@ void TCvClientDataSet::PercorreRegistros(bool lDoInicio, const std::function<voi
 long double TCvClientDataSet::SomaCampo(const QString& Campo, int Decimais) {
     TField* f = FindField(Campo);
     if (!f) {
-        Mensagem(QStringLiteral("Função Soma - Campo: ") + Campo + QStringLiteral(" não existe no cds: ") + Name(), 1);
+        Mensagem(QStringLiteral("Função Soma - Campo: ") + Campo + QStringLiteral(" não existe no cds: ") +
+                     Name(),
+                 1);
         return 0;
     }
     Percurso percurso(*this);
     long double soma = 0;
     for (First(); !Eof(); Next()) {
-        long double v = f->IsNull() ? 0 : (IsExactType(f->DataType()) ? f->AsCurrency().ToLongDouble()
-                                                                        : static_cast<long double>(f->AsFloat()));
+        long double v = f->IsNull() ? 0
+                                    : (IsExactType(f->DataType()) ? f->AsCurrency().ToLongDouble()
+                                                                  : static_cast<long double>(f->AsFloat()));
         if (Decimais != 0) v = Arredonda(v, Decimais);
         soma += v;
     }

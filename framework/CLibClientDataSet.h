@@ -62,7 +62,8 @@ public:
     bool CommitTransacao();
     void RollBackTransacao();
     bool Clona(TClientDataSet& Destino, bool lTodos);
-    void MarcaLinha(bool lMarca, const QString& Campo, const QString& ValorMarcado, const QString& ValorDesmarcado);
+    void MarcaLinha(bool lMarca, const QString& Campo, const QString& ValorMarcado,
+                    const QString& ValorDesmarcado);
     void MarcaTodasLinhas(bool lMarca, const QString& Campo, const QString& ValorMarcado,
                           const QString& ValorDesmarcado);
     void PercorreRegistros(bool lDoInicio, const std::function<void(bool& lInterrompe)>& Metodo);
@@ -86,7 +87,8 @@ public:
 
 private:
     void Vincula();
-    void TrataReconcileError(TClientDataSet& ds, EReconcileError& E, TUpdateKind kind, TReconcileAction& action);
+    void TrataReconcileError(TClientDataSet& ds, EReconcileError& E, TUpdateKind kind,
+                             TReconcileAction& action);
     void RetentaGravacao();
     bool TentaApplyUpdatesTransacao(const std::vector<TCvClientDataSet*>& Detalhes);
     QString MensagemErroChaveDuplicada(const QString& Mensagem);

@@ -35,7 +35,8 @@ void TCvAmbiente::GravaIniClient(const QString& Chave, const QString& Valor) {
     if (!Ambiente) return;
     QString arquivo = ArquivoIni;
     if (QFileInfo(arquivo).isRelative()) {
-        const QString pasta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+        const QString pasta =
+            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
         arquivo = QDir(pasta).filePath(arquivo);
     }
     TIniFile ini(arquivo);
@@ -54,9 +55,10 @@ void TCvAmbiente::SetExtensaoRelatorio(const QString& Valor) {
 
 void TCvAmbiente::CarregaDadosEmpresa() {
     if (!RemoteServer) return;
-    auto ds = CriaConsultaGenerica(QStringLiteral("Select Pk, Codigo, Nome, NomeReduz, CNPJ, FK_GrupoEmpresas, "
-                                                  "FK_Imagens, FK_Estados from Empresas where PK = ") +
-                                   QString::number(PkEmpresa));
+    auto ds =
+        CriaConsultaGenerica(QStringLiteral("Select Pk, Codigo, Nome, NomeReduz, CNPJ, FK_GrupoEmpresas, "
+                                            "FK_Imagens, FK_Estados from Empresas where PK = ") +
+                             QString::number(PkEmpresa));
     ds->SetRemoteServer(RemoteServer);
     ds->Open();
     // A key without a row reads as 0: no company is selected then (and 0 is written).

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-class TCvRemoteServer;  // the framework connection that generic queries use
+class TCvRemoteServer; // the framework connection that generic queries use
 class TParams;
 class TClientDataSet;
 
@@ -61,7 +61,8 @@ public:
     void ApplicationRestore();
     // The company group's key into NomeParamGrupo when the company has a group; otherwise the
     // company's key into NomeParamEmpresa. The other parameter is left alone.
-    void SetParamEmpresa(TParams& Params, const QString& NomeParamEmpresa, const QString& NomeParamGrupo) const;
+    void SetParamEmpresa(TParams& Params, const QString& NomeParamEmpresa,
+                         const QString& NomeParamGrupo) const;
     void SetFieldEmpresa(TClientDataSet& DataSet, const QString& NomeCampoEmpresa,
                          const QString& NomeCampoGrupo) const;
 };

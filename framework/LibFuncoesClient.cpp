@@ -85,8 +85,8 @@ bool GravaDataSetTransacao(TClientDataSet& DataSet) {
     }
 }
 
-std::unique_ptr<TCvClientDataSet> CriaConsultaGenerica(const QString& Sql,
-                                                       std::initializer_list<std::pair<QString, QVariant>> Parametros) {
+std::unique_ptr<TCvClientDataSet>
+CriaConsultaGenerica(const QString& Sql, std::initializer_list<std::pair<QString, QVariant>> Parametros) {
     auto ds = std::make_unique<TCvClientDataSet>(QStringLiteral("cdsGenerico"));
     ds->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
     ds->SetProviderName(NomeProviderGenerico);
@@ -110,15 +110,17 @@ int64_t LeGenerator(const QString& NomeGenerator) {
         const int64_t valor = ds->IsEmpty() ? 0 : ds->FieldByName(u"GEN_ID")->AsLargeInt();
         ds->Close();
         if (valor != 0) return valor;
-        if (leitura < 5) std::this_thread::sleep_for(std::chrono::milliseconds(TCvClientDataSet::IntervaloRetentativa()));
+        if (leitura < 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(TCvClientDataSet::IntervaloRetentativa()));
     }
     throw Exception(QStringLiteral("Erro ao tentar ler generator ") + NomeGenerator);
 }
 
-bool ExisteRegistro(const QString& Tabela, const QString& Campo, const QString& Valor, const QString& Condicao,
-                    const QString& Campos, QStringList* Valores, bool lMesmoVazio) {
+bool ExisteRegistro(const QString& Tabela, const QString& Campo, const QString& Valor,
+                    const QString& Condicao, const QString& Campos, QStringList* Valores, bool lMesmoVazio) {
     if (!lMesmoVazio && ApenasDigitos(Valor).trimmed().isEmpty()) return false;
-    const QString colunas = Campos.isEmpty() ? Campo : QString(Campos).replace(QLatin1Char(';'), QLatin1Char(','));
+    const QString colunas =
+        Campos.isEmpty() ? Campo : QString(Campos).replace(QLatin1Char(';'), QLatin1Char(','));
     QString sql = QStringLiteral("Select %1 from %2 where %3 = :VALOR").arg(colunas, Tabela, Campo);
     if (!Condicao.isEmpty()) sql += QStringLiteral(" and ") + Condicao;
     auto ds = CriaConsultaGenerica(sql, {{QStringLiteral("VALOR"), Valor.trimmed()}});
@@ -198,8 +200,9 @@ namespace {
 bool EhFeriado(const char* procedimento, int Pk, TDateTime Data) {
     // The procedures read the date day first ("dd/mm/yyyy"): the text is built here, not by
     // the locale, so that 05/03 is the 5th of March on every machine.
-    auto ds = CriaConsultaGenerica(QStringLiteral("Select * from %1(:SDATA, :PK)").arg(QLatin1String(procedimento)),
-                                   {{QStringLiteral("SDATA"), DataToStr(Data, true)}, {QStringLiteral("PK"), Pk}});
+    auto ds =
+        CriaConsultaGenerica(QStringLiteral("Select * from %1(:SDATA, :PK)").arg(QLatin1String(procedimento)),
+                             {{QStringLiteral("SDATA"), DataToStr(Data, true)}, {QStringLiteral("PK"), Pk}});
     ds->Open();
     return ds->FieldByName(u"cResult")->AsString() == QLatin1String("S");
 }

@@ -37,8 +37,8 @@ bool GravaDataSetTransacao(TClientDataSet& DataSet);
 // A generic query: a dataset on Ambiente->RemoteServer with the generic provider and `Sql` as
 // its command text (not yet opened). Values typed by users go in `Parametros` (name, value),
 // bound by the server, never pasted into the text.
-std::unique_ptr<TCvClientDataSet> CriaConsultaGenerica(const QString& Sql,
-                                                       std::initializer_list<std::pair<QString, QVariant>> Parametros = {});
+std::unique_ptr<TCvClientDataSet>
+CriaConsultaGenerica(const QString& Sql, std::initializer_list<std::pair<QString, QVariant>> Parametros = {});
 
 // The next value of a generator (its name in any capitals). The value is 64-bit: keys past
 // 2,147,483,647 keep counting instead of wrapping. Raises "Erro ao tentar ler generator <nome>"
@@ -49,8 +49,8 @@ int64_t LeGenerator(const QString& NomeGenerator);
 // lMesmoVazio, a Valor without any digit gives False without asking the server. The columns of
 // Campos (names separated by ";"; Campo when empty) of the row found go into Valores.
 // Valor travels as a bound parameter; Tabela, Campo, Condicao and Campos are the program's.
-bool ExisteRegistro(const QString& Tabela, const QString& Campo, const QString& Valor, const QString& Condicao,
-                    const QString& Campos, QStringList* Valores, bool lMesmoVazio);
+bool ExisteRegistro(const QString& Tabela, const QString& Campo, const QString& Valor,
+                    const QString& Condicao, const QString& Campos, QStringList* Valores, bool lMesmoVazio);
 // Field "Pk" of the first row of a generic query; raises when there is no such field.
 int LePkSelect(const QString& Sql);
 void PegaValoresCampos(TClientDataSet& DataSet, const QString& Campos, QStringList& Valores);

@@ -21,16 +21,16 @@ TDMCadConfigEtiquetas::TDMCadConfigEtiquetas() : TDMFramework(QStringLiteral("DM
     trCadConfigEtiquetas = NovaTransacao(QStringLiteral("trCadConfigEtiquetas"));
     TCvTransaction* t = trCadConfigEtiquetas;
     // Standards 3 and 4 are two sizes of one printer family: a layout of one prints on the other.
-    qConfiguracaoEtiquetas = NovaQuery(
-        QStringLiteral("qConfiguracaoEtiquetas"), t,
-        QStringLiteral("select %1,\n"
-                       "  T.DESCRICAO as DescricaoTipoEtiqueta\n"
-                       "from CONFIGURACAOETIQUETAS C\n"
-                       "left join TIPOETIQUETA T on T.PK = C.FK_TIPOETIQUETA\n"
-                       "where (:PK = 0 or C.PK = :PK)\n"
-                       "  and (C.FK_PADRAOETIQUETA = :iFK_PadraoEtiqueta\n"
-                       "    or (:iFK_PadraoEtiqueta in (3, 4) and C.FK_PADRAOETIQUETA in (3, 4)))")
-            .arg(ComAlias(QStringLiteral("C"), ConfiguracaoEtiquetas())));
+    qConfiguracaoEtiquetas =
+        NovaQuery(QStringLiteral("qConfiguracaoEtiquetas"), t,
+                  QStringLiteral("select %1,\n"
+                                 "  T.DESCRICAO as DescricaoTipoEtiqueta\n"
+                                 "from CONFIGURACAOETIQUETAS C\n"
+                                 "left join TIPOETIQUETA T on T.PK = C.FK_TIPOETIQUETA\n"
+                                 "where (:PK = 0 or C.PK = :PK)\n"
+                                 "  and (C.FK_PADRAOETIQUETA = :iFK_PadraoEtiqueta\n"
+                                 "    or (:iFK_PadraoEtiqueta in (3, 4) and C.FK_PADRAOETIQUETA in (3, 4)))")
+                      .arg(ComAlias(QStringLiteral("C"), ConfiguracaoEtiquetas())));
     AtualizaTabela(qConfiguracaoEtiquetas, QStringLiteral("CONFIGURACAOETIQUETAS"), ConfiguracaoEtiquetas());
 
     qCamposEtiquetas =

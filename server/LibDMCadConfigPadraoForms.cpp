@@ -13,8 +13,9 @@ TDMCadConfigPadraoForms::TDMCadConfigPadraoForms() : TDMFramework(QStringLiteral
     AtualizaTabela(qConfigPadraoForms, QStringLiteral("CONFIGURACAOPADRAOFORMS"),
                    {QStringLiteral("PK"), QStringLiteral("FK_FORMS"), QStringLiteral("CONFIGURACAOPADRAO"),
                     QStringLiteral("GRIDLIBPESQUISA"), QStringLiteral("GRIDFORM")});
-    qForms = NovaQuery(QStringLiteral("qForms"), trCadConfigPadraoForms,
-                       QStringLiteral("select PK from FORMS\n"
-                                      "where FK_SISTEMAS = :iPkSistema\n"
-                                      "  and upper(NOMEINTERNO) = upper(cast(:sNomeFormulario as varchar(100)))"));
+    qForms =
+        NovaQuery(QStringLiteral("qForms"), trCadConfigPadraoForms,
+                  QStringLiteral("select PK from FORMS\n"
+                                 "where FK_SISTEMAS = :iPkSistema\n"
+                                 "  and upper(NOMEINTERNO) = upper(cast(:sNomeFormulario as varchar(100)))"));
 }

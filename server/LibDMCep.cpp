@@ -6,7 +6,8 @@
 
 TDMCorreio::TDMCorreio() : TDMFramework(QStringLiteral("DMCorreio")) {
     TrCorreio = NovaTransacao(QStringLiteral("TrCorreio"));
-    QCorreio = NovaQuery(QStringLiteral("QCorreio"), TrCorreio, QStringLiteral("select * from P_PesquisarCep(:sCep)"));
+    QCorreio = NovaQuery(QStringLiteral("QCorreio"), TrCorreio,
+                         QStringLiteral("select * from P_PesquisarCep(:sCep)"));
     QGenericoCorreio = NovaQuery(QStringLiteral("QGenericoCorreio"), TrCorreio, QString());
     // The postal-code database is attached only when first used: a server without one still
     // serves everything else.

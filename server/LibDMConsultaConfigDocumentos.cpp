@@ -7,11 +7,12 @@ using namespace colunas;
 TDMConsultaConfigDocumentos::TDMConsultaConfigDocumentos()
     : TDMFramework(QStringLiteral("DMConsultaConfigDocumentos")) {
     trConsultaConfigDocumentos = NovaTransacao(QStringLiteral("trConsultaConfigDocumentos"));
-    qConfigDocumentos = NovaQuery(QStringLiteral("qConfigDocumentos"), trConsultaConfigDocumentos,
-                                  QStringLiteral("select %1,\n"
-                                                 "  S.TEXTOSQL as TextoSql\n"
-                                                 "from CONFIGURACAODOCUMENTOS D\n"
-                                                 "left join SELECTSRELATORIOS S on S.PK = D.FK_SELECTSRELATORIOS\n"
-                                                 "where D.PK = :PK")
-                                      .arg(ComAlias(QStringLiteral("D"), ConfiguracaoDocumentos())));
+    qConfigDocumentos =
+        NovaQuery(QStringLiteral("qConfigDocumentos"), trConsultaConfigDocumentos,
+                  QStringLiteral("select %1,\n"
+                                 "  S.TEXTOSQL as TextoSql\n"
+                                 "from CONFIGURACAODOCUMENTOS D\n"
+                                 "left join SELECTSRELATORIOS S on S.PK = D.FK_SELECTSRELATORIOS\n"
+                                 "where D.PK = :PK")
+                      .arg(ComAlias(QStringLiteral("D"), ConfiguracaoDocumentos())));
 }

@@ -6,7 +6,8 @@ using namespace colunas;
 
 QString SqlImagensEtiquetas();
 
-TDMConsultaConfigEtiquetas::TDMConsultaConfigEtiquetas() : TDMFramework(QStringLiteral("DMConsultaConfigEtiquetas")) {
+TDMConsultaConfigEtiquetas::TDMConsultaConfigEtiquetas()
+    : TDMFramework(QStringLiteral("DMConsultaConfigEtiquetas")) {
     trConsultaConfigEtiquetas = NovaTransacao(QStringLiteral("trConsultaConfigEtiquetas"));
     TCvTransaction* t = trConsultaConfigEtiquetas;
     qConfigEtiquetas = NovaQuery(

@@ -5,16 +5,19 @@ TDMDireitosUsuarios::TDMDireitosUsuarios() : TDMFramework(QStringLiteral("DMDire
     TrDireitosUsusarios = NovaTransacao(QStringLiteral("TrDireitosUsusarios"));
     TCvTransaction* t = TrDireitosUsusarios;
     // The password never reaches this query: the provider checks it against the stored hash.
-    qDireitoSistema = NovaQuery(QStringLiteral("qDireitoSistema"), t,
-                                QStringLiteral("select CDIREITOSISTEMA, IPKUSUARIO, ICODIGOUSUARIO, CSUPERVISORGERAL,\n"
-                                               "  SNOMEUSUARIO\n"
-                                               "from Proc_DireitoSistema(:iPkSistema, :cNomeUsuario)"));
-    qDireitoRotina = NovaQuery(QStringLiteral("qDireitoRotina"), t,
-                               QStringLiteral("select CRESULT from Proc_DireitoRotina(:iPkSistema, :iPkUsuario, "
-                                              ":cNomeInternoRotina)"));
-    qDireitoForm = NovaQuery(QStringLiteral("qDireitoForm"), t,
-                             QStringLiteral("select SACESSO, SINCLUE, SALTERA, SEXCLUE, SIMPRIME\n"
-                                            "from Proc_DireitoForm(:iPkSistema, :iPkUsuario, :sNomeInternoForm)"));
+    qDireitoSistema =
+        NovaQuery(QStringLiteral("qDireitoSistema"), t,
+                  QStringLiteral("select CDIREITOSISTEMA, IPKUSUARIO, ICODIGOUSUARIO, CSUPERVISORGERAL,\n"
+                                 "  SNOMEUSUARIO\n"
+                                 "from Proc_DireitoSistema(:iPkSistema, :cNomeUsuario)"));
+    qDireitoRotina =
+        NovaQuery(QStringLiteral("qDireitoRotina"), t,
+                  QStringLiteral("select CRESULT from Proc_DireitoRotina(:iPkSistema, :iPkUsuario, "
+                                 ":cNomeInternoRotina)"));
+    qDireitoForm =
+        NovaQuery(QStringLiteral("qDireitoForm"), t,
+                  QStringLiteral("select SACESSO, SINCLUE, SALTERA, SEXCLUE, SIMPRIME\n"
+                                 "from Proc_DireitoForm(:iPkSistema, :iPkUsuario, :sNomeInternoForm)"));
     qDireitoComponente = NovaQuery(QStringLiteral("qDireitoComponente"), t,
                                    QStringLiteral("select CHABILITA, CVISIVEL\n"
                                                   "from Proc_DireitoComponente(:iPkSistema, :iPkUsuario, "
@@ -23,32 +26,33 @@ TDMDireitosUsuarios::TDMDireitosUsuarios() : TDMFramework(QStringLiteral("DMDire
     // of his own for (his row wins). The union keeps one row per distinct pair of a component.
     qDireitosComponentesForm = NovaQuery(
         QStringLiteral("qDireitosComponentesForm"), t,
-        QStringLiteral(
-            "select C.NOMEINTERNO as NomeInternoComponente, CU.HABILITADO as Habilitado, CU.VISIVEL as Visivel\n"
-            "from COMPONENTESUSUARIOS CU\n"
-            "join FORMSUSUARIO FU on FU.PK = CU.FK_FORMSUSUARIO\n"
-            "join USUARIOSPORSISTEMA US on US.PK = FU.FK_USUARIOSPORSISTEMA\n"
-            "join COMPONENTES C on C.PK = CU.FK_COMPONENTES\n"
-            "join FORMS F on F.PK = FU.FK_FORMS\n"
-            "where upper(F.NOMEINTERNO) = upper(cast(:sNomeInternoForm as varchar(100)))\n"
-            "  and US.FK_SISTEMAS = :iPkSistema and US.FK_USUARIOS = :iPkUsuario\n"
-            "union\n"
-            "select C.NOMEINTERNO, CG.HABILITADO, CG.VISIVEL\n"
-            "from COMPONENTESGRUPO CG\n"
-            "join FORMSGRUPO FG on FG.PK = CG.FK_FORMSGRUPO\n"
-            "join GRUPOSSISTEMA GS on GS.PK = FG.FK_GRUPOSSISTEMA\n"
-            "join GRUPOS G on G.PK = GS.FK_GRUPOS\n"
-            "join USUARIOSPORGRUPO UG on UG.FK_GRUPOS = G.PK\n"
-            "join COMPONENTES C on C.PK = CG.FK_COMPONENTES\n"
-            "join FORMS F on F.PK = FG.FK_FORMS\n"
-            "where upper(F.NOMEINTERNO) = upper(cast(:sNomeInternoForm as varchar(100)))\n"
-            "  and GS.FK_SISTEMAS = :iPkSistema and UG.FK_USUARIOS = :iPkUsuario\n"
-            "  and not exists (select 1 from COMPONENTESUSUARIOS CU2\n"
-            "    join FORMSUSUARIO FU2 on FU2.PK = CU2.FK_FORMSUSUARIO\n"
-            "    join USUARIOSPORSISTEMA US2 on US2.PK = FU2.FK_USUARIOSPORSISTEMA\n"
-            "    where CU2.FK_COMPONENTES = CG.FK_COMPONENTES and US2.FK_SISTEMAS = :iPkSistema\n"
-            "      and US2.FK_USUARIOS = :iPkUsuario)"));
-    qDireitoEmpresa = NovaQuery(QStringLiteral("qDireitoEmpresa"), t,
-                                QStringLiteral("select CRESULT from Proc_DireitoEmpresa(:iPkSistema, :iPkUsuario, "
-                                               ":iPkEmpresa)"));
+        QStringLiteral("select C.NOMEINTERNO as NomeInternoComponente, CU.HABILITADO as Habilitado, "
+                       "CU.VISIVEL as Visivel\n"
+                       "from COMPONENTESUSUARIOS CU\n"
+                       "join FORMSUSUARIO FU on FU.PK = CU.FK_FORMSUSUARIO\n"
+                       "join USUARIOSPORSISTEMA US on US.PK = FU.FK_USUARIOSPORSISTEMA\n"
+                       "join COMPONENTES C on C.PK = CU.FK_COMPONENTES\n"
+                       "join FORMS F on F.PK = FU.FK_FORMS\n"
+                       "where upper(F.NOMEINTERNO) = upper(cast(:sNomeInternoForm as varchar(100)))\n"
+                       "  and US.FK_SISTEMAS = :iPkSistema and US.FK_USUARIOS = :iPkUsuario\n"
+                       "union\n"
+                       "select C.NOMEINTERNO, CG.HABILITADO, CG.VISIVEL\n"
+                       "from COMPONENTESGRUPO CG\n"
+                       "join FORMSGRUPO FG on FG.PK = CG.FK_FORMSGRUPO\n"
+                       "join GRUPOSSISTEMA GS on GS.PK = FG.FK_GRUPOSSISTEMA\n"
+                       "join GRUPOS G on G.PK = GS.FK_GRUPOS\n"
+                       "join USUARIOSPORGRUPO UG on UG.FK_GRUPOS = G.PK\n"
+                       "join COMPONENTES C on C.PK = CG.FK_COMPONENTES\n"
+                       "join FORMS F on F.PK = FG.FK_FORMS\n"
+                       "where upper(F.NOMEINTERNO) = upper(cast(:sNomeInternoForm as varchar(100)))\n"
+                       "  and GS.FK_SISTEMAS = :iPkSistema and UG.FK_USUARIOS = :iPkUsuario\n"
+                       "  and not exists (select 1 from COMPONENTESUSUARIOS CU2\n"
+                       "    join FORMSUSUARIO FU2 on FU2.PK = CU2.FK_FORMSUSUARIO\n"
+                       "    join USUARIOSPORSISTEMA US2 on US2.PK = FU2.FK_USUARIOSPORSISTEMA\n"
+                       "    where CU2.FK_COMPONENTES = CG.FK_COMPONENTES and US2.FK_SISTEMAS = :iPkSistema\n"
+                       "      and US2.FK_USUARIOS = :iPkUsuario)"));
+    qDireitoEmpresa =
+        NovaQuery(QStringLiteral("qDireitoEmpresa"), t,
+                  QStringLiteral("select CRESULT from Proc_DireitoEmpresa(:iPkSistema, :iPkUsuario, "
+                                 ":iPkEmpresa)"));
 }

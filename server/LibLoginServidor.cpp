@@ -86,8 +86,8 @@ int FalhasLoginUsuario(const QString& usuario) {
 
 // ---------------------------------------------------------------------------------------------
 
-QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, const QString& commandText, int count,
-                                               bool metadataOnly, TRemoteParams& outParams) {
+QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, const QString& commandText,
+                                               int count, bool metadataOnly, TRemoteParams& outParams) {
     if (metadataOnly || params.isEmpty())
         return TCvDataSetProvider::GetRecords({}, commandText, count, metadataOnly, outParams);
     const TRemoteParam* nome = Parametro(params, u"cNomeUsuario");
@@ -118,8 +118,8 @@ TRemoteParams TProviderDireitoSistema::GetParams() {
 
 QString DesembaralhaSenhaServidor(const QString& texto) {
     // The old routine's key and its permutation of 32 characters (the configuration's Tipo 0).
-    static const int posicoes[] = {1, 14, 27, 8,  21, 2, 15, 28, 9,  22, 3, 16, 29, 10, 23, 4,
-                                   17, 30, 11, 24, 5, 18, 31, 12, 25, 6, 19, 32, 13, 26, 7,  20};
+    static const int posicoes[] = {1,  14, 27, 8,  21, 2,  15, 28, 9,  22, 3,  16, 29, 10, 23, 4,
+                                   17, 30, 11, 24, 5,  18, 31, 12, 25, 6,  19, 32, 13, 26, 7,  20};
     constexpr int n = int(std::size(posicoes));
     if (texto.size() != 4 * n) return {};
     QByteArray pares;
@@ -148,10 +148,10 @@ QString DesembaralhaSenhaServidor(const QString& texto) {
 namespace {
 
 const QStringList& ColunasConta() {
-    static const QStringList c{QStringLiteral("ENVIOEMAILCONTA"),   QStringLiteral("ENVIOEMAILNOME"),
-                               QStringLiteral("ENVIOEMAILHOST"),    QStringLiteral("ENVIOEMAILUSUARIO"),
-                               QStringLiteral("ENVIOEMAILSENHA"),   QStringLiteral("ENVIOEMAILPORTA"),
-                               QStringLiteral("ENVIOEMAILUSASSL"),  QStringLiteral("ENVIOEMAILUSATLS")};
+    static const QStringList c{QStringLiteral("ENVIOEMAILCONTA"),  QStringLiteral("ENVIOEMAILNOME"),
+                               QStringLiteral("ENVIOEMAILHOST"),   QStringLiteral("ENVIOEMAILUSUARIO"),
+                               QStringLiteral("ENVIOEMAILSENHA"),  QStringLiteral("ENVIOEMAILPORTA"),
+                               QStringLiteral("ENVIOEMAILUSASSL"), QStringLiteral("ENVIOEMAILUSATLS")};
     return c;
 }
 
@@ -160,7 +160,8 @@ const QStringList& ColunasConta() {
 std::optional<SecretBox> ChaveSegredos() {
     const QString ini = PastaExecutavel() + ObtemArquivoIni();
     TIniFile arquivo(ini);
-    QString nome = arquivo.ReadString(QStringLiteral("Server"), QStringLiteral("ChaveSegredos"), QString()).trimmed();
+    QString nome =
+        arquivo.ReadString(QStringLiteral("Server"), QStringLiteral("ChaveSegredos"), QString()).trimmed();
     if (nome.isEmpty()) return std::nullopt;
     if (QDir::isRelativePath(nome)) nome = PastaExecutavel() + nome;
     return SecretBox::FromKeyFile(nome);
@@ -213,7 +214,8 @@ QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& 
             w->EndRow();
         };
         // The user is the connection's, never one the client names.
-        escreve("U", QStringLiteral("select %1 from USUARIOS where PK = :PK").arg(lista), modulo_.Session()->PkUsuario);
+        escreve("U", QStringLiteral("select %1 from USUARIOS where PK = :PK").arg(lista),
+                modulo_.Session()->PkUsuario);
         escreve("C", QStringLiteral("select first 1 %1 from CONFIGURACAOCOMUM order by PK").arg(lista), -1);
     }
     (void)count;

@@ -23,8 +23,8 @@ class TProviderDireitoSistema : public TCvDataSetProvider {
 public:
     TProviderDireitoSistema(QString name, TCvCustomQuery* dataSet, TRemoteDataModule& modulo)
         : TCvDataSetProvider(std::move(name), dataSet), modulo_(modulo) {}
-    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count, bool metadataOnly,
-                          TRemoteParams& outParams) override;
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override;
     TRemoteParams GetParams() override;
 
 private:
@@ -37,8 +37,8 @@ class TProviderContaEmail : public TCvDataSetProvider {
 public:
     TProviderContaEmail(QString name, TCvCustomQuery* dataSet, TRemoteDataModule& modulo)
         : TCvDataSetProvider(std::move(name), dataSet), modulo_(modulo) {}
-    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count, bool metadataOnly,
-                          TRemoteParams& outParams) override;
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override;
     TRemoteParams GetParams() override { return {}; }
     int ApplyUpdates(const QByteArray&, int, QList<TApplyError>&) override;
 

@@ -42,18 +42,21 @@ TRDMLib::TRDMLib() {
 TRDMLib::~TRDMLib() = default;
 
 void TRDMLib::VinculaProviders() {
-    NovoProvider(QStringLiteral("DSPGenericoCorreio"), DMCorreio->QGenericoCorreio).Options = poAllowCommandText;
+    NovoProvider(QStringLiteral("DSPGenericoCorreio"), DMCorreio->QGenericoCorreio).Options =
+        poAllowCommandText;
     NovoProvider(QStringLiteral("DspCorreio"), DMCorreio->QCorreio);
 
     const auto& d = *DMDireitosUsuarios;
-    AddProvider(std::make_unique<TProviderDireitoSistema>(QStringLiteral("dspDireitoSistema"), d.qDireitoSistema, *this));
+    AddProvider(std::make_unique<TProviderDireitoSistema>(QStringLiteral("dspDireitoSistema"),
+                                                          d.qDireitoSistema, *this));
     // The user's key of every rights provider is the connection's, whatever the client sends.
     const QStringList usuario{QStringLiteral("iPkUsuario")};
     NovoProvider(QStringLiteral("dspDireitoRotina"), d.qDireitoRotina).ParametrosUsuario = usuario;
     NovoProvider(QStringLiteral("dspDireitoForm"), d.qDireitoForm).ParametrosUsuario = usuario;
     NovoProvider(QStringLiteral("dspDireitoComponente"), d.qDireitoComponente).ParametrosUsuario = usuario;
     NovoProvider(QStringLiteral("dspDireitoEmpresa"), d.qDireitoEmpresa).ParametrosUsuario = usuario;
-    NovoProvider(QStringLiteral("dspDireitosComponentesForm"), d.qDireitosComponentesForm).ParametrosUsuario = usuario;
+    NovoProvider(QStringLiteral("dspDireitosComponentesForm"), d.qDireitosComponentesForm).ParametrosUsuario =
+        usuario;
 
     NovoProvider(QStringLiteral("dspCadImagens"), DMCadImagens->QImagens);
     NovoProvider(QStringLiteral("dspLeImagemBanco"), DMCadImagens->QLeImagemBanco);
@@ -81,7 +84,8 @@ void TRDMLib::VinculaProviders() {
     NovoProvider(QStringLiteral("dspLookups"), DMCadLookups->QLookups);
 
     // The mail form's accounts: the connection's user's own and the common one.
-    AddProvider(std::make_unique<TProviderContaEmail>(QStringLiteral("dspContaEmail"), QPadraoCorvane, *this));
+    AddProvider(
+        std::make_unique<TProviderContaEmail>(QStringLiteral("dspContaEmail"), QPadraoCorvane, *this));
 }
 
 void TRDMLib::SetaDataBase() {

@@ -125,7 +125,9 @@ TEST_F(ClienteDMLib, LockConflictThatPersistsAsksAndGivesUpOnNao) {
 
     TCvClientDataSet a(QStringLiteral("cdsA"));
     int conflitos = 0;
-    a.OnReconcileError = [&](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction&) { ++conflitos; };
+    a.OnReconcileError = [&](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction&) {
+        ++conflitos;
+    };
     AbreBanco(a, s_->Modulo(), 2);
     a.Edit();
     a.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("BB A"));
@@ -133,7 +135,7 @@ TEST_F(ClienteDMLib, LockConflictThatPersistsAsksAndGivesUpOnNao) {
     Resposta = 7; // Não
     EXPECT_EQ(a.ApplyUpdates(0), 1);
     EXPECT_EQ(Perguntas, QStringList{QStringLiteral("Erro no travamento das tabelas. Tentar novamente ?")});
-    EXPECT_EQ(conflitos, 16); // the first attempt and 15 retries, then the question
+    EXPECT_EQ(conflitos, 16);      // the first attempt and 15 retries, then the question
     EXPECT_EQ(a.ChangeCount(), 1); // the change is still pending
     b.RollBackTransacao();
 }
@@ -145,9 +147,11 @@ TEST_F(ClienteDMLib, DuplicateKeyAndForeignKeyMessagesNameFieldAndTables) {
     };
     const Case cases[] = {
         {"chave", "Campo(s): CODIGOBANCO já cadastrado.\rTabela: BANCOS"},
-        {"insercao", "Operação não realizada.\r\rErro de relacionamento entre as tabelas \"AGENCIAS\" e \"BANCOS\""},
-        {"exclusao", "Exclusão não realizada.\r\rExistem registros na Tabela de \"AGENCIAS\", \rrelacionados a este "
-                     "registro da Tabela de \"BANCOS\""},
+        {"insercao",
+         "Operação não realizada.\r\rErro de relacionamento entre as tabelas \"AGENCIAS\" e \"BANCOS\""},
+        {"exclusao",
+         "Exclusão não realizada.\r\rExistem registros na Tabela de \"AGENCIAS\", \rrelacionados a este "
+         "registro da Tabela de \"BANCOS\""},
     };
     for (const auto& c : cases) {
         TCvClientDataSet ds(QString::fromLatin1(c.caso));
@@ -191,13 +195,10 @@ TEST_F(ClienteDMLib, AbreTipoSelectByModeWithFallbackToTheLast) {
         int esperado; // PK of the row opened, 0 for none
     };
     const Case cases[] = {
-        {maPrimeiro, 0, false, 2},   // lowest CODIGOBANCO: 1
-        {maUltimo, 0, false, 1},     // highest: 341
-        {maPorPk, 3, false, 3},
-        {maPorPk, 99, true, 1},      // a key that is gone: the last record
-        {maPorPk, 99, false, 0},
-        {maPkOuUltimo, 0, false, 1},
-        {maPkOuUltimo, 2, false, 2},
+        {maPrimeiro, 0, false, 2},                         // lowest CODIGOBANCO: 1
+        {maUltimo, 0, false, 1},                           // highest: 341
+        {maPorPk, 3, false, 3},    {maPorPk, 99, true, 1}, // a key that is gone: the last record
+        {maPorPk, 99, false, 0},   {maPkOuUltimo, 0, false, 1}, {maPkOuUltimo, 2, false, 2},
     };
     for (const auto& c : cases) {
         TCvClientDataSet ds(QStringLiteral("cdsNavega"));
@@ -250,7 +251,8 @@ TEST_F(ClienteDMLib, ApplyUpdatesTransacaoCommitsOrRollsBackMasterAndDetailsToge
 }
 
 TEST_F(ClienteDMLib, LeGeneratorGoesPast32Bits) {
-    auto salto = CriaConsultaGenerica(QStringLiteral("select gen_id(GEN_TESTE, 2147483646) from RDB$DATABASE"));
+    auto salto =
+        CriaConsultaGenerica(QStringLiteral("select gen_id(GEN_TESTE, 2147483646) from RDB$DATABASE"));
     salto->Open();
     EXPECT_EQ(salto->Fields(0)->AsLargeInt(), 2147483646);
     EXPECT_EQ(LeGenerator(QStringLiteral("gen_teste")), 2147483647);
@@ -265,22 +267,22 @@ TEST_F(ClienteDMLib, LeGeneratorGoesPast32Bits) {
 
 TEST_F(ClienteDMLib, ExisteRegistroBindsTheTypedValue) {
     QStringList valores;
-    EXPECT_TRUE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("PK"), QStringLiteral(" 1 "), QString(),
-                               QStringLiteral("PK;DESCRICAO"), &valores, false));
+    EXPECT_TRUE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("PK"), QStringLiteral(" 1 "),
+                               QString(), QStringLiteral("PK;DESCRICAO"), &valores, false));
     EXPECT_EQ(valores, (QStringList{QStringLiteral("1"), QStringLiteral("ITAU")}));
     EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("PK"), QStringLiteral("1"),
                                 QStringLiteral("CODIGOBANCO = 1"), QString(), &valores, false));
     EXPECT_TRUE(valores.isEmpty());
     // No digit and not asked to search empty values: no query.
-    EXPECT_FALSE(ExisteRegistro(QStringLiteral("TABELA_QUE_NAO_EXISTE"), QStringLiteral("X"), QStringLiteral("abc"),
-                                QString(), QString(), nullptr, false));
+    EXPECT_FALSE(ExisteRegistro(QStringLiteral("TABELA_QUE_NAO_EXISTE"), QStringLiteral("X"),
+                                QStringLiteral("abc"), QString(), QString(), nullptr, false));
     // Typed text stays a value: a quote neither breaks the query nor widens it.
-    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"), QStringLiteral("X' or '1'='1"),
-                                QString(), QString(), nullptr, true));
-    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"), QStringLiteral("D'AVILA"),
-                                QString(), QString(), nullptr, true));
-    EXPECT_TRUE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"), QStringLiteral("BRADESCO"),
-                               QString(), QString(), nullptr, true));
+    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"),
+                                QStringLiteral("X' or '1'='1"), QString(), QString(), nullptr, true));
+    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"),
+                                QStringLiteral("D'AVILA"), QString(), QString(), nullptr, true));
+    EXPECT_TRUE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"),
+                               QStringLiteral("BRADESCO"), QString(), QString(), nullptr, true));
 }
 
 TEST_F(ClienteDMLib, HolidaysReadTheDateDayFirst) {
@@ -290,7 +292,7 @@ TEST_F(ClienteDMLib, HolidaysReadTheDateDayFirst) {
     };
     // Days 1 to 12: the day and the month swapped would be another valid date.
     const Case cases[] = {
-        {1, 5, true},   {5, 1, false}, {7, 9, true},  {9, 7, false}, {12, 10, true},
+        {1, 5, true},    {5, 1, false}, {7, 9, true},   {9, 7, false}, {12, 10, true},
         {10, 12, false}, {2, 11, true}, {11, 2, false}, {1, 1, true},  {3, 3, false},
     };
     for (const auto& c : cases) {
@@ -309,18 +311,23 @@ TEST_F(ClienteDMLib, CompanyOfTheEnvironmentAndItsConfiguration) {
     // A stored company that no longer exists: no company, and 0 written back.
     a.SetPkEmpresa(77);
     EXPECT_EQ(a.PkEmpresa, 0);
-    EXPECT_EQ(TIniFile(ini).ReadString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString()),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        TIniFile(ini).ReadString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString()),
+        QStringLiteral("0"));
     // The same company again writes nothing.
-    TIniFile(ini).WriteString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QStringLiteral("x"));
+    TIniFile(ini).WriteString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"),
+                              QStringLiteral("x"));
     a.SetPkEmpresa(0);
-    EXPECT_EQ(TIniFile(ini).ReadString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString()),
-              QStringLiteral("x"));
+    EXPECT_EQ(
+        TIniFile(ini).ReadString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString()),
+        QStringLiteral("x"));
     a.SetEnvioEmailOutLook(true);
     a.SetExtensaoRelatorio(QStringLiteral("PDF"));
     TIniFile lido(ini);
-    EXPECT_EQ(lido.ReadString(QStringLiteral("Client"), QStringLiteral("EnvioEmailOutLook"), QString()), QStringLiteral("S"));
-    EXPECT_EQ(lido.ReadString(QStringLiteral("Client"), QStringLiteral("ExtensaoRelatorio"), QString()), QStringLiteral("PDF"));
+    EXPECT_EQ(lido.ReadString(QStringLiteral("Client"), QStringLiteral("EnvioEmailOutLook"), QString()),
+              QStringLiteral("S"));
+    EXPECT_EQ(lido.ReadString(QStringLiteral("Client"), QStringLiteral("ExtensaoRelatorio"), QString()),
+              QStringLiteral("PDF"));
 }
 
 TEST_F(ClienteDMLib, GravaDataSetTransacaoShowsTheErrorAndRollsBack) {
@@ -388,7 +395,8 @@ TEST_F(ClienteDMLib, ReportLayoutWithNestedDetailsAndTheAuxiliaryAreaProvider) {
     areas.FieldByName(u"CODIGO")->SetAsInteger(1);
     areas.Post();
     ASSERT_EQ(layout.ApplyUpdates(0), 0);
-    EXPECT_EQ(s_->Conta("select count(*) from AREASRELATORIO where PK = 902 and FK_ORDEMRELATORIO is null"), 1);
+    EXPECT_EQ(s_->Conta("select count(*) from AREASRELATORIO where PK = 902 and FK_ORDEMRELATORIO is null"),
+              1);
 
     // The auxiliary provider opens empty and still sets an existing area's break field.
     TCvClientDataSet aux(QStringLiteral("cdsAux"));
@@ -433,8 +441,10 @@ TEST(AmbienteEmpresa, GroupParameterOnlyWhenTheCompanyHasAGroup) {
         a.SetParamEmpresa(p, QStringLiteral("FK_EMPRESAS"), QStringLiteral("FK_GRUPOEMPRESAS"));
         EXPECT_EQ(p.ParamByName(u"FK_EMPRESAS").IsNull(), !c.esperadoEmpresa.isValid());
         EXPECT_EQ(p.ParamByName(u"FK_GRUPOEMPRESAS").IsNull(), !c.esperadoGrupo.isValid());
-        if (c.esperadoEmpresa.isValid()) EXPECT_EQ(p.ParamByName(u"FK_EMPRESAS").AsInteger(), c.esperadoEmpresa.toInt());
-        if (c.esperadoGrupo.isValid()) EXPECT_EQ(p.ParamByName(u"FK_GRUPOEMPRESAS").AsInteger(), c.esperadoGrupo.toInt());
+        if (c.esperadoEmpresa.isValid())
+            EXPECT_EQ(p.ParamByName(u"FK_EMPRESAS").AsInteger(), c.esperadoEmpresa.toInt());
+        if (c.esperadoGrupo.isValid())
+            EXPECT_EQ(p.ParamByName(u"FK_GRUPOEMPRESAS").AsInteger(), c.esperadoGrupo.toInt());
     }
 }
 

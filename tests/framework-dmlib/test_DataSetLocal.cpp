@@ -49,7 +49,8 @@ TEST(DataSetLocal, SomaCampoRoundsEachValueWhenAskedTo) {
     // 1.005 + 2.005 + 0.004: each rounded half away from zero to 2 places gives 1.01 + 2.01 + 0.00.
     const Case cases[] = {{2, 3.02L}, {0, 3.014L}};
     for (const auto& c : cases)
-        EXPECT_NEAR(double(ds.SomaCampo(QStringLiteral("VALOR"), c.decimais)), double(c.esperado), 1e-9) << c.decimais;
+        EXPECT_NEAR(double(ds.SomaCampo(QStringLiteral("VALOR"), c.decimais)), double(c.esperado), 1e-9)
+            << c.decimais;
     EXPECT_EQ(ds.PegaPk(), 2);
     QStringList perguntas;
     DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
@@ -59,7 +60,8 @@ TEST(DataSetLocal, SomaCampoRoundsEachValueWhenAskedTo) {
     ds.SetName(QStringLiteral("cdsValores"));
     EXPECT_EQ(ds.SomaCampo(QStringLiteral("NADA"), 2), 0.0L);
     DefineRespondedorDialogo(nullptr);
-    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Função Soma - Campo: NADA não existe no cds: cdsValores")});
+    EXPECT_EQ(perguntas,
+              QStringList{QStringLiteral("Função Soma - Campo: NADA não existe no cds: cdsValores")});
 }
 
 TEST(DataSetLocal, MarcaLinhaAndMarcaTodasLinhas) {
@@ -74,7 +76,8 @@ TEST(DataSetLocal, MarcaLinhaAndMarcaTodasLinhas) {
     EXPECT_TRUE(antes);
     QString marcas;
     for (ds.First(); !ds.Eof(); ds.Next())
-        marcas += ds.FieldByName(u"MARCA")->AsString().isEmpty() ? QStringLiteral(" ") : ds.FieldByName(u"MARCA")->AsString();
+        marcas += ds.FieldByName(u"MARCA")->AsString().isEmpty() ? QStringLiteral(" ")
+                                                                 : ds.FieldByName(u"MARCA")->AsString();
     EXPECT_EQ(marcas, QStringLiteral("XX "));
     EXPECT_FALSE(ds.EmEdicao());
 }
@@ -134,8 +137,8 @@ TEST(LibFuncoesClient, LockConflictCodes) {
         int sqlCode, gds;
         bool travamento;
     };
-    const Case cases[] = {{-901, 0, true}, {-913, 0, true}, {-803, 0, false}, {0, 335544345, true},
-                          {-530, 335544466, false}, {0x10000 - 913, 0, true}};
+    const Case cases[] = {{-901, 0, true},      {-913, 0, true},          {-803, 0, false},
+                          {0, 335544345, true}, {-530, 335544466, false}, {0x10000 - 913, 0, true}};
     for (const auto& c : cases)
         EXPECT_EQ(EhErroTravamento(c.sqlCode, c.gds), c.travamento) << c.sqlCode << " " << c.gds;
 }

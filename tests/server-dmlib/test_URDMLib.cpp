@@ -11,8 +11,8 @@
 #include "platform/remote/SocketServerHost.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibDMCadConfigEtiquetas.h"
-#include "server/LibDMCep.h"
 #include "server/LibDMCadFeriados.h"
+#include "server/LibDMCep.h"
 #include "server/LibDMDireitosUsuarios.h"
 #include "server/LibDmCadTipoImpressoras.h"
 #include "server/LibLoginServidor.h"
@@ -159,11 +159,10 @@ TEST_F(DMLib, LoginChecksTheStoredHashAndCountsFailures) {
         int pk; // 0: refused
     };
     const Case cases[] = {
-        {"maria", "Certa1", 50},   // any capitals in the name
-        {"MARIA", "certa1", 50},   // passwords are compared without regard to case
-        {"MARIA", "errada", 0},
-        {"NINGUEM", "Certa1", 0},  // unknown user
-        {"JOAO", "Certa1", 0},     // inactive user
+        {"maria", "Certa1", 50},                           // any capitals in the name
+        {"MARIA", "certa1", 50},                           // passwords are compared without regard to case
+        {"MARIA", "errada", 0},  {"NINGUEM", "Certa1", 0}, // unknown user
+        {"JOAO", "Certa1", 0},                             // inactive user
         {"MARIA", "", 0},
     };
     for (const auto& c : cases) {
@@ -178,7 +177,8 @@ TEST_F(DMLib, LoginChecksTheStoredHashAndCountsFailures) {
                 con->Login(usuario, QString::fromLatin1(c.senha));
                 ADD_FAILURE() << "entrou: " << c.usuario << "/" << c.senha;
             } catch (const Exception& e) {
-                EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Usuário/Senha não cadastrado"))) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Usuário/Senha não cadastrado")))
+                    << e.Message().toStdString();
             }
             EXPECT_EQ(FalhasLoginUsuario(usuario), antes + 1) << c.usuario;
         }
@@ -195,7 +195,8 @@ TEST_F(DMLib, DireitoSistemaChecksThePasswordBeforeTheProcedure) {
     QStringList nomes;
     for (const auto& p : params)
         nomes.append(p.Name);
-    EXPECT_EQ(nomes, (QStringList{QStringLiteral("iPkSistema"), QStringLiteral("cNomeUsuario"), QStringLiteral("cSenha")}));
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("iPkSistema"), QStringLiteral("cNomeUsuario"),
+                                  QStringLiteral("cSenha")}));
     const auto abre = [&](const char* usuario, const char* senha) {
         TRemoteParams p{{QStringLiteral("iPkSistema"), 2, 3, 1},
                         {QStringLiteral("cNomeUsuario"), 8, QString::fromLatin1(usuario), 1},
@@ -208,7 +209,8 @@ TEST_F(DMLib, DireitoSistemaChecksThePasswordBeforeTheProcedure) {
         abre("MARIA", "outra");
         ADD_FAILURE() << "a senha errada passou";
     } catch (const ERemoteError& e) {
-        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Usuário/Senha não cadastrado"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Usuário/Senha não cadastrado")))
+            << e.Message().toStdString();
     }
     EXPECT_EQ(FalhasLoginUsuario(QStringLiteral("MARIA")), antes + 1);
 }
@@ -220,7 +222,8 @@ TEST_F(DMLib, GenericProvidersRunOneSelectAndNoSecrets) {
     lib.ChildName = QStringLiteral("DMLib");
     TRemoteParams none;
     // Nothing before the login.
-    EXPECT_THROW(lib.AS_GetRecords(QStringLiteral("DSPGenericoCorvane"), none, QStringLiteral("select 1 from RDB$DATABASE")),
+    EXPECT_THROW(lib.AS_GetRecords(QStringLiteral("DSPGenericoCorvane"), none,
+                                   QStringLiteral("select 1 from RDB$DATABASE")),
                  ERemoteError);
     con->Login(QStringLiteral("MARIA"), QStringLiteral("Certa1"));
     EXPECT_FALSE(lib.AS_GetRecords(QStringLiteral("DSPGenericoCorvane"), none,
@@ -269,7 +272,8 @@ TEST_F(DMLib, ComponentRightsUserRowWinsOverGroups) {
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("btnA|N|S"), QStringLiteral("btnB|N|N"),
                                    QStringLiteral("btnB|S|N"), QStringLiteral("btnC|S|S")}));
     // The provider takes the user's key from the connection.
-    auto* p = dynamic_cast<TCvDataSetProvider*>(m->FindProvider(QStringLiteral("dspDireitosComponentesForm")));
+    auto* p =
+        dynamic_cast<TCvDataSetProvider*>(m->FindProvider(QStringLiteral("dspDireitosComponentesForm")));
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->ParametrosUsuario.contains(QStringLiteral("iPkUsuario")));
 }
@@ -329,22 +333,43 @@ TEST_F(DMLib, PrinterTypeFoundWhateverTheCase) {
 
 TEST_F(DMLib, ModuleHasItsProvidersAndOpensEveryQuery) {
     auto m = Modulo();
-    const QStringList esperados{
-        "DSPGenericoCorvane", "DSPGenericoCorreio", "DspCorreio", "dspDireitoSistema", "dspDireitoRotina",
-        "dspDireitoForm", "dspDireitoComponente", "dspDireitoEmpresa", "dspDireitosComponentesForm",
-        "dspCadImagens", "dspLeImagemBanco", "dspCadFeriados", "dspCadTipoImpressora",
-        "dspConsultaTipoImpressora", "dspCadConfigRelatorios", "dspAreasRelatorioAuxiliar",
-        "dspAreasRelatorioAuxDelecao", "dspCopiaConfigRelatorios", "dspLayOutsCustomizados",
-        "dspTodosCamposRelatorio", "dspCamposMDRelatorio", "dspCadConfigEtiquetas", "dspConfigEtiquetas",
-        "dspTodosCamposEtiqueta", "dspCadConfigDocumentos", "dspConfigDocumentos", "dspCadConfigPadraoForms",
-        "dspForms", "dspLookups"};
+    const QStringList esperados{"DSPGenericoCorvane",
+                                "DSPGenericoCorreio",
+                                "DspCorreio",
+                                "dspDireitoSistema",
+                                "dspDireitoRotina",
+                                "dspDireitoForm",
+                                "dspDireitoComponente",
+                                "dspDireitoEmpresa",
+                                "dspDireitosComponentesForm",
+                                "dspCadImagens",
+                                "dspLeImagemBanco",
+                                "dspCadFeriados",
+                                "dspCadTipoImpressora",
+                                "dspConsultaTipoImpressora",
+                                "dspCadConfigRelatorios",
+                                "dspAreasRelatorioAuxiliar",
+                                "dspAreasRelatorioAuxDelecao",
+                                "dspCopiaConfigRelatorios",
+                                "dspLayOutsCustomizados",
+                                "dspTodosCamposRelatorio",
+                                "dspCamposMDRelatorio",
+                                "dspCadConfigEtiquetas",
+                                "dspConfigEtiquetas",
+                                "dspTodosCamposEtiqueta",
+                                "dspCadConfigDocumentos",
+                                "dspConfigDocumentos",
+                                "dspCadConfigPadraoForms",
+                                "dspForms",
+                                "dspLookups"};
     for (const QString& n : esperados)
         EXPECT_NE(m->FindProvider(n), nullptr) << n.toStdString();
     // Every query of the main database prepares (its SQL and its columns are right).
     for (const QString& n : esperados) {
         auto* p = dynamic_cast<TCvDataSetProvider*>(m->FindProvider(n));
         ASSERT_NE(p, nullptr);
-        if (!p->DataSet || p->DataSet->SQL().isEmpty() || n.contains(QLatin1String("Correio"), Qt::CaseInsensitive))
+        if (!p->DataSet || p->DataSet->SQL().isEmpty() ||
+            n.contains(QLatin1String("Correio"), Qt::CaseInsensitive))
             continue;
         TCvTransaction* t = p->DataSet->Transaction();
         ASSERT_NE(t, nullptr) << n.toStdString();
@@ -363,8 +388,9 @@ TEST_F(DMLib, MailAccountsComeDecryptedForTheConnectionsUserOnly) {
         TCvQuery q;
         q.SetDatabase(&db);
         q.SetTransaction(&t);
-        q.SetSQL(QStringLiteral("update USUARIOS set ENVIOEMAILCONTA = 'maria@x.com.br', ENVIOEMAILSENHA = :S "
-                                "where PK = 50"));
+        q.SetSQL(
+            QStringLiteral("update USUARIOS set ENVIOEMAILCONTA = 'maria@x.com.br', ENVIOEMAILSENHA = :S "
+                           "where PK = 50"));
         q.ParamByName(u"S").SetAsString(chave.Encrypt(u"smtp-da-maria"));
         q.ExecSQL();
         t.Commit();

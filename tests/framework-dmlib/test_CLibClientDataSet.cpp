@@ -1,6 +1,7 @@
 #include "RemoteTestSupport.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
+#include "framework/LibContaEmailServidor.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/core/DateTime.h"
@@ -423,6 +424,17 @@ TEST_F(ClienteDMLib, ReportLayoutWithNestedDetailsAndTheAuxiliaryAreaProvider) {
     areasLidas.Open();
     ASSERT_EQ(areasLidas.RecordCount(), 1);
     EXPECT_EQ(areasLidas.FieldByName(u"NOMECAMPO")->AsString().trimmed(), QStringLiteral("NOME"));
+}
+
+TEST_F(ClienteDMLib, MailAccountsOfAUserWithoutRowsAreAbsent) {
+    // "ana" (key 7) has no row in USUARIOS and the common configuration is empty.
+    TProvedorContaEmailServidor provedor;
+    EXPECT_FALSE(provedor.ContaUsuario().has_value());
+    EXPECT_FALSE(provedor.ContaConfiguracaoComum().has_value());
+    DefineProvedorContaEmailServidor();
+    ASSERT_NE(ProvedorContaEmail(), nullptr);
+    EXPECT_FALSE(ProvedorContaEmail()->ContaUsuario().has_value());
+    DefineProvedorContaEmail(nullptr);
 }
 
 TEST(AmbienteEmpresa, GroupParameterOnlyWhenTheCompanyHasAGroup) {

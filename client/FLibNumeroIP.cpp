@@ -251,10 +251,11 @@ bool LeIniServidor(QString& IpServidor, QString& NomeServidor, int& Porta, bool 
     // no company rather than a start-up that cannot get past the file.
     const int empresa = EmpresaDoTexto(le(QStringLiteral("Client"), "EmpresaSelecionada", QString()));
     if (Ambiente) {
-        Ambiente->PkEmpresa = empresa;
-        Ambiente->EnvioEmailOutLook = le(QStringLiteral("Client"), "EnvioEmailOutLook", QStringLiteral("N")) ==
-                                      QLatin1String("S");
-        Ambiente->ExtensaoRelatorio = le(QStringLiteral("Client"), "ExtensaoRelatorio", QStringLiteral("TXT"));
+        // No connection yet: the company's row is loaded after the login.
+        Ambiente->SetPkEmpresa(empresa);
+        Ambiente->SetEnvioEmailOutLook(le(QStringLiteral("Client"), "EnvioEmailOutLook", QStringLiteral("N")) ==
+                                       QLatin1String("S"));
+        Ambiente->SetExtensaoRelatorio(le(QStringLiteral("Client"), "ExtensaoRelatorio", QStringLiteral("TXT")));
     }
     IpServidor = le(QStringLiteral("Server"), "IpServer", QString());
     NomeServidor = le(QStringLiteral("Server"), "NomeServer", QString());

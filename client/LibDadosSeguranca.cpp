@@ -1,7 +1,5 @@
 #include "client/LibDadosSeguranca.h"
 
-#include "client/FLibNumeroIP.h"
-
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesSistema.h"
@@ -25,9 +23,9 @@ TCvRemoteServer& Servidor() {
 struct TConsultaProvider {
     TRemoteDataProvider Provider;
     TClientDataSet Dados;
-    TConsultaProvider(const QString& NomeProvider, const QList<std::pair<QString, QVariant>>& Parametros,
-                      const QString& Sql = {})
-        : Provider(&Servidor(), NomeProvider) {
+    TConsultaProvider(TCvRemoteServer& Conexao, const QString& NomeProvider,
+                      const QList<std::pair<QString, QVariant>>& Parametros, const QString& Sql = {})
+        : Provider(&Conexao, NomeProvider) {
         Dados.SetProvider(&Provider);
         Dados.SetProviderName(NomeProvider);
         for (const auto& [nome, valor] : Parametros) {
@@ -37,6 +35,9 @@ struct TConsultaProvider {
         if (!Sql.isEmpty()) Dados.SetCommandText(Sql);
         Dados.Open();
     }
+    TConsultaProvider(const QString& NomeProvider, const QList<std::pair<QString, QVariant>>& Parametros,
+                      const QString& Sql = {})
+        : TConsultaProvider(Servidor(), NomeProvider, Parametros, Sql) {}
     QString Texto(const char* campo) const {
         TField* f = Dados.FieldByName(QString::fromLatin1(campo));
         return f ? f->AsString() : QString();
@@ -48,42 +49,80 @@ struct TConsultaProvider {
     bool Sim(const char* campo) const { return !Dados.IsEmpty() && Texto(campo) == QLatin1String("S"); }
 };
 
-TDireitoSistema DireitoSistemaServidor(int PkSistema, const QString& Nome, const QString& Senha) {
-    TConsultaProvider c(QStringLiteral("dspDireitoSistema"),
-                        {{QStringLiteral("iPkSistema"), PkSistema},
-                         {QStringLiteral("cNomeUsuario"), Nome},
-                         {QStringLiteral("cSenha"), Senha}});
-    if (c.Dados.IsEmpty()) throw Exception(QStringLiteral("Usuário/Senha não cadastrado"));
-    TDireitoSistema d;
-    d.DireitoSistema = c.Sim("cDireitoSistema");
-    d.PkUsuario = c.Inteiro("iPkUsuario");
-    d.CodigoUsuario = c.Inteiro("iCodigoUsuario");
-    d.SupervisorGeral = c.Sim("cSupervisorGeral");
-    return d;
+// The authorising user's own link: the server checks that user's password at its login and
+// answers that user's rights, while the program's connection stays with the logged-in user.
+struct TConexaoAutorizante {
+    std::unique_ptr<TCvSocketConnection> Socket;
+    std::unique_ptr<TCvSharedConnection> Lib;
+    int PkUsuario = 0;
+};
+TConexaoAutorizante& Autorizante() {
+    static TConexaoAutorizante c;
+    return c;
 }
 
 } // namespace
+
+void EncerraConexaoAutorizante() {
+    TConexaoAutorizante& a = Autorizante();
+    if (a.Lib) a.Lib->Close();
+    a.Lib.reset();
+    if (a.Socket) a.Socket->Close();
+    a.Socket.reset();
+    a.PkUsuario = 0;
+}
 
 TFonteDadosSeguranca DadosSegurancaServidor() {
     TFonteDadosSeguranca f;
     f.ConfereUsuario = [](int PkSistema, const QString& Nome, const QString& Senha) {
         // The connection's own login first: the server serves nothing else before it.
         if (DMClient) DMClient->Login(Nome, Senha);
-        return DireitoSistemaServidor(PkSistema, Nome, Senha);
+        TConsultaProvider c(QStringLiteral("dspDireitoSistema"), {{QStringLiteral("iPkSistema"), PkSistema},
+                                                                 {QStringLiteral("cNomeUsuario"), Nome},
+                                                                 {QStringLiteral("cSenha"), Senha}});
+        if (c.Dados.IsEmpty()) throw Exception(QStringLiteral("Usuário/Senha não cadastrado"));
+        TDireitoSistema d;
+        d.DireitoSistema = c.Sim("cDireitoSistema");
+        d.PkUsuario = c.Inteiro("iPkUsuario");
+        d.CodigoUsuario = c.Inteiro("iCodigoUsuario");
+        d.SupervisorGeral = c.Sim("cSupervisorGeral");
+        return d;
     };
-    f.ConfereAutorizante = [](int PkSistema, const QString& Nome, const QString& Senha) {
-        // The same check the login makes, on the logged-in connection: the server compares the
-        // password with the stored hash and answers the user's key; the connection's user stays.
+    f.ConfereAutorizante = [](int, const QString& Nome, const QString& Senha) {
+        EncerraConexaoAutorizante();
+        if (!DMClient || !DMClient->SCGeralFinan || !DMClient->SCGeralFinan->Connected()) return 0;
+        const TCvSocketConnection& principal = *DMClient->SCGeralFinan;
+        TConexaoAutorizante& a = Autorizante();
+        a.Socket = std::make_unique<TCvSocketConnection>();
+        a.Socket->Name = QStringLiteral("SCAutorizante");
+        a.Socket->Host = principal.Host;
+        a.Socket->Address = principal.Address;
+        a.Socket->Port = principal.Port;
+        a.Socket->ServerName = principal.ServerName;
+        a.Socket->ServerGUID = principal.ServerGUID;
+        a.Socket->Tls = principal.Tls;
         try {
-            return DireitoSistemaServidor(PkSistema, Nome, Senha).PkUsuario;
-        } catch (const ERemoteError&) {
+            a.Socket->Open();
+            a.PkUsuario = a.Socket->Login(Nome, Senha);
+        } catch (const Exception&) {
+            EncerraConexaoAutorizante();
             return 0;
         }
+        a.Lib = std::make_unique<TCvSharedConnection>();
+        a.Lib->ParentConnection = a.Socket.get();
+        a.Lib->ChildName = QStringLiteral("DMLib");
+        return a.PkUsuario;
     };
     f.LeDireitosForm = [](int PkSistema, int PkUsuario, const QString& NomeForm) {
-        TConsultaProvider c(QStringLiteral("dspDireitoForm"), {{QStringLiteral("iPkSistema"), PkSistema},
-                                                              {QStringLiteral("iPkUsuario"), PkUsuario},
-                                                              {QStringLiteral("sNomeInternoForm"), NomeForm}});
+        // Another user's rights are read on that user's link (the server answers the rights of
+        // the connection's user).
+        TConexaoAutorizante& a = Autorizante();
+        const bool outro = a.Lib && a.PkUsuario != 0 && PkUsuario == a.PkUsuario &&
+                           (!Ambiente || PkUsuario != Ambiente->PkUsuario);
+        TConsultaProvider c(outro ? static_cast<TCvRemoteServer&>(*a.Lib) : Servidor(), QStringLiteral("dspDireitoForm"),
+                            {{QStringLiteral("iPkSistema"), PkSistema},
+                             {QStringLiteral("iPkUsuario"), PkUsuario},
+                             {QStringLiteral("sNomeInternoForm"), NomeForm}});
         TDireitosForm d;
         d.Acesso = c.Sim("sAcesso");
         d.Inclue = c.Sim("sInclue");
@@ -117,30 +156,10 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
         return lista;
     };
     f.SetPkEmpresa = [](int PkEmpresa) {
-        if (Ambiente) Ambiente->PkEmpresa = PkEmpresa;
-        GravaIniConfiguracao(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString::number(PkEmpresa));
-        if (Ambiente && Ambiente->RemoteServer) DadosSeguranca().CarregaDadosEmpresa();
+        if (Ambiente) Ambiente->SetPkEmpresa(PkEmpresa);
     };
     f.CarregaDadosEmpresa = [] {
-        if (!Ambiente) return;
-        if (Ambiente->PkEmpresa == 0) {
-            Ambiente->PkGrupoEmpresas = Ambiente->PkImagemEmpresa = Ambiente->PkEstadoEmpresa = 0;
-            Ambiente->CodigoEmpresa = 0;
-            Ambiente->NomeEmpresa.clear();
-            Ambiente->NomeReduzEmpresa.clear();
-            Ambiente->CnpjEmpresa.clear();
-            return;
-        }
-        TConsultaProvider c(NomeProviderGenerico, {{QStringLiteral("iPk"), Ambiente->PkEmpresa}},
-                            QStringLiteral("Select Pk, Codigo, Nome, NomeReduz, Cnpj, Fk_GrupoEmpresas, Fk_Imagens, "
-                                           "Fk_Estados From Empresas Where Pk = :iPk"));
-        Ambiente->CodigoEmpresa = c.Inteiro("CODIGO");
-        Ambiente->NomeEmpresa = c.Texto("NOME");
-        Ambiente->NomeReduzEmpresa = c.Texto("NOMEREDUZ");
-        Ambiente->CnpjEmpresa = c.Texto("CNPJ");
-        Ambiente->PkGrupoEmpresas = c.Inteiro("FK_GRUPOEMPRESAS");
-        Ambiente->PkImagemEmpresa = c.Inteiro("FK_IMAGENS");
-        Ambiente->PkEstadoEmpresa = c.Inteiro("FK_ESTADOS");
+        if (Ambiente) Ambiente->CarregaDadosEmpresa();
     };
     return f;
 }

@@ -35,8 +35,9 @@ struct TFonteDadosSeguranca {
     // Logs the connection in with the name and password (the server checks the password against
     // its stored hash) and reads the user's right to system PkSistema.
     std::function<TDireitoSistema(int PkSistema, const QString& Nome, const QString& Senha)> ConfereUsuario;
-    // The key of the user with this name and password, checked by the server without logging the
-    // connection in as that user; 0 when no user matches.
+    // The key of the user with this name and password, checked by the server at that user's own
+    // login on a link of its own (the program's connection keeps its user); 0 when refused. The
+    // link stays open for that user's rights until EncerraConexaoAutorizante.
     std::function<int(int PkSistema, const QString& Nome, const QString& Senha)> ConfereAutorizante;
     std::function<TDireitosForm(int PkSistema, int PkUsuario, const QString& NomeForm)> LeDireitosForm;
     std::function<QList<TDireitoComponente>(int PkSistema, int PkUsuario, const QString& NomeForm)>
@@ -55,3 +56,5 @@ struct TFonteDadosSeguranca {
 TFonteDadosSeguranca& DadosSeguranca();
 // The callbacks that go to the server (to put them back after a test).
 TFonteDadosSeguranca DadosSegurancaServidor();
+// Closes the link that the last authorisation by another user opened.
+void EncerraConexaoAutorizante();

@@ -88,6 +88,7 @@ bool VerificaDireito(const QString& NomeInternoForm, int Tipo) {
     ExibeUsuarioSemDireito(autorizante);
     if (autorizante == 0) return false;
     const bool direito = LeDireitoTipo(autorizante, NomeInternoForm, Tipo);
+    EncerraConexaoAutorizante(); // the authorisation is good for this one check
     if (!direito) Mensagem(QStringLiteral("Usuário Autorizante sem direito. Contate o Supervisor do Sistema."), 1);
     return direito;
 }

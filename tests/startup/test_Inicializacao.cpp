@@ -174,6 +174,19 @@ TEST_F(ComServidor, ConfiguracaoEmBrancoPedeOServidorEOMenuSobeDepoisDoLogin) {
     LimpaAberturas();
 }
 
+TEST_F(ComServidor, AutorizacaoConfereASenhaNoServidorSemTrocarOUsuarioDaConexao) {
+    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
+    GravaIni(QStringLiteral("Server"), QStringLiteral("PortaServer"), QString::number(servidor->Porta()));
+    ASSERT_TRUE(LeConfiguracaoServidor(false));
+    ASSERT_TRUE(CriaDMClienteConecta(PegaIpServidor(), PegaNomeServidor(), PegaPortaServidor()));
+    const int pk = DMClient->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    const TFonteDadosSeguranca servidorReal = DadosSegurancaServidor();
+    EXPECT_EQ(servidorReal.ConfereAutorizante(3, QStringLiteral("ana"), QStringLiteral("segredo")), pk);
+    EncerraConexaoAutorizante();
+    EXPECT_EQ(servidorReal.ConfereAutorizante(3, QStringLiteral("ana"), QStringLiteral("' or ''='")), 0);
+    EXPECT_TRUE(DMClient->SCGeralFinan->Connected());
+}
+
 using Instancia = TesteInicializacao;
 
 TEST_F(Instancia, SegundaCopiaAvisaETrazAPrimeiraParaAFrente) {

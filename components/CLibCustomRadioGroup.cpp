@@ -13,7 +13,6 @@ TCvGroupButton::TCvGroupButton(TCvCustomRadioGroup1* Grupo) : TCvRadioButton(Gru
     setVisible(false);
     setEnabled(Grupo->isEnabled());
     setObjectName(Grupo->objectName() + QLatin1Char('_') + QString::number(grupo_->botoes_.size() - 1));
-    setFocusPolicy(Qt::ClickFocus);
     corvane_->CorFoco = clInfoBk;
     corvane_->CorLabel = clBlue;
     corvane_->TabEnter = false;
@@ -34,6 +33,18 @@ void TCvGroupButton::nextCheckState() {
         throw;
     }
     emComando_ = false;
+}
+
+void TCvGroupButton::DoEnter() {
+    TCvRadioButton::DoEnter();
+    if (grupo_) grupo_->AtualizaTabStops(true);
+}
+
+void TCvGroupButton::DoExit() {
+    TCvRadioButton::DoExit();
+    if (!grupo_) return;
+    const QWidget* novo = QApplication::focusWidget();
+    grupo_->AtualizaTabStops(novo && novo != this && grupo_->isAncestorOf(novo));
 }
 
 void TCvGroupButton::keyPressEvent(QKeyEvent* e) {
@@ -75,6 +86,7 @@ void TCvCustomRadioGroup1::SetItemIndex(int Valor) {
     if (TCvGroupButton* b = PegaBotao(itemIndex_)) b->setChecked(false);
     itemIndex_ = Valor;
     if (TCvGroupButton* b = PegaBotao(itemIndex_)) b->setChecked(true);
+    AtualizaTabStops(isAncestorOf(QApplication::focusWidget()));
 }
 
 void TCvCustomRadioGroup1::SetItems(const QStringList& Valor) {
@@ -102,6 +114,12 @@ void TCvCustomRadioGroup1::UpdateButtons() {
         new TCvGroupButton(this);
     while (botoes_.size() > items_.size())
         delete botoes_.last();
+    // buttons made now go right after their group in the tab order, not at the end of the form
+    QWidget* anterior = this;
+    for (TCvGroupButton* b : botoes_) {
+        QWidget::setTabOrder(anterior, b);
+        anterior = b;
+    }
     for (int i = 0; i < botoes_.size(); ++i) {
         botoes_[i]->setText(items_[i]);
         botoes_[i]->setChecked(false);
@@ -111,6 +129,7 @@ void TCvCustomRadioGroup1::UpdateButtons() {
         botoes_[itemIndex_]->setChecked(true);
         atualizando_ = false;
     }
+    AtualizaTabStops(isAncestorOf(QApplication::focusWidget()));
     ArrangeButtons();
     update();
 }
@@ -130,6 +149,12 @@ void TCvCustomRadioGroup1::ArrangeButtons() {
         botoes_[k]->setGeometry(esquerda, (k % linhas) * altura + topo, largura, altura);
         botoes_[k]->setVisible(true);
     }
+}
+
+void TCvCustomRadioGroup1::AtualizaTabStops(bool FocoDentro) {
+    const int entrada = itemIndex_ >= 0 ? itemIndex_ : 0;
+    for (int i = 0; i < botoes_.size(); ++i)
+        botoes_[i]->setFocusPolicy(!FocoDentro && i == entrada ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TCvCustomRadioGroup1::BotaoClicado(int Indice) {

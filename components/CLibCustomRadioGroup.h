@@ -29,6 +29,8 @@ public:
 
 protected:
     void nextCheckState() override;
+    void DoEnter() override;
+    void DoExit() override;
     void keyPressEvent(QKeyEvent* e) override;
     void KeyDownDepois(int Key, Qt::KeyboardModifiers Shift) override;
 
@@ -59,6 +61,10 @@ public:
     // The group's own key-down (the buttons hand their keys here).
     virtual void KeyDownGrupo(int Key, Qt::KeyboardModifiers Shift);
     void ArrangeButtons();
+    // Only one button is a tab stop while the focus is outside the group (the checked one, or the
+    // first), so that focus navigation enters on it; while a button has the focus none is, so that
+    // navigation leaving the group does not land on another of its buttons.
+    void AtualizaTabStops(bool FocoDentro);
 
 signals:
     void Click();

@@ -35,8 +35,6 @@ void TCvRadioGroup::SetFocus() {
 
 void TCvRadioGroup::focusInEvent(QFocusEvent* e) {
     TCvCustomRadioGroup1::focusInEvent(e);
-    for (TCvGroupButton* b : botoes_)
-        b->setFocusPolicy(Qt::StrongFocus);
     if (QWidget* b = BotaoDeEntrada(this, ItemIndex())) b->setFocus(e->reason());
 }
 

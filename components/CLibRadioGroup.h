@@ -14,7 +14,8 @@ public:
     TCorvaneProp* Corvane() const override { return corvane_; }
     bool Preenchido() const override { return ItemIndex() != -1; }
     bool SetasPermitidas() const override { return false; }
-    bool EhGrupoRadio() const override { return true; }
+    // The buttons are tab stops themselves (see AtualizaTabStops): focus navigation may land on them.
+    bool EhGrupoRadio() const override { return false; }
     QWidget* JanelaTabStop() override;
 
 protected:
@@ -34,7 +35,7 @@ public:
 
     TCorvaneProp* Corvane() const override { return corvane_; }
     bool Preenchido() const override { return ItemIndex() != -1; }
-    bool EhGrupoRadio() const override { return true; }
+    bool EhGrupoRadio() const override { return false; }
     QWidget* JanelaTabStop() override;
 
 protected:

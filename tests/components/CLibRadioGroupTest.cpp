@@ -2,6 +2,7 @@
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "MensagensCapturadas.h"
+#include "components/CLibEditChar.h"
 #include "components/CLibGroupBox.h"
 
 #include <QLineEdit>
@@ -143,6 +144,34 @@ TEST_F(RadioGroupTest, GroupBoxDetalheSemBorda) {
     EXPECT_TRUE(g.DesenhaMoldura());
     g.SetBordaInvisivel(true);
     EXPECT_FALSE(g.DesenhaMoldura());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RadioGroupTest, EnterEntraNoGrupoPeloBotaoMarcado) {
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* antes = new TCvEditChar(&janela);
+    auto* g = new TCvRadioGroup(&janela);
+    g->setMinimumSize(200, 100);
+    auto* depois = new QLineEdit(&janela);
+    l->addWidget(antes);
+    l->addWidget(g);
+    l->addWidget(depois);
+    g->SetItems({QStringLiteral("A"), QStringLiteral("B")});
+    g->SetItemIndex(1);
+    MostraJanela(janela);
+    antes->setFocus();
+    QTest::keyClick(antes, Qt::Key_Return);
+    EXPECT_TRUE(g->PegaBotao(1)->hasFocus());
+    QTest::keyClick(g->PegaBotao(1), Qt::Key_Return);
+    EXPECT_TRUE(depois->hasFocus());
+    QTest::keyClick(depois, Qt::Key_Backtab);
+    EXPECT_TRUE(g->PegaBotao(1)->hasFocus());
+    QTest::keyClick(g->PegaBotao(1), Qt::Key_Up); // back without validation
+    EXPECT_TRUE(antes->hasFocus());
 }
 
 } // namespace

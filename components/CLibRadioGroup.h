@@ -36,6 +36,8 @@ public:
     TCorvaneProp* Corvane() const override { return corvane_; }
     bool Preenchido() const override { return ItemIndex() != -1; }
     bool EhGrupoRadio() const override { return false; }
+    bool SomenteLeitura() const override { return ReadOnly(); }
+    void DefineSomenteLeitura(bool v) override { SetReadOnly(v); }
     QWidget* JanelaTabStop() override;
 
 protected:

@@ -28,11 +28,22 @@ struct TConsultaProvider {
         : Provider(&Conexao, NomeProvider) {
         Dados.SetProvider(&Provider);
         Dados.SetProviderName(NomeProvider);
-        for (const auto& [nome, valor] : Parametros) {
-            TParam& p = Dados.Params().CreateParam(valor.typeId() == QMetaType::Int ? ftInteger : ftString, nome);
-            p.SetValue(valor);
+        if (Sql.isEmpty()) {
+            // The provider's own parameter list: its query binds by position, and a name used in
+            // several places takes the same value in each.
+            for (const TRemoteParam& r : Conexao.AS_GetParams(NomeProvider)) {
+                TParam& p = Dados.Params().CreateParam(TFieldType(r.DataType), r.Name, TParamType(r.ParamType));
+                for (const auto& [nome, valor] : Parametros)
+                    if (nome.compare(r.Name, Qt::CaseInsensitive) == 0) p.SetValue(valor);
+            }
+        } else {
+            for (const auto& [nome, valor] : Parametros) {
+                TParam& p =
+                    Dados.Params().CreateParam(valor.typeId() == QMetaType::Int ? ftInteger : ftString, nome);
+                p.SetValue(valor);
+            }
+            Dados.SetCommandText(Sql);
         }
-        if (!Sql.isEmpty()) Dados.SetCommandText(Sql);
         Dados.Open();
     }
     TConsultaProvider(const QString& NomeProvider, const QList<std::pair<QString, QVariant>>& Parametros,

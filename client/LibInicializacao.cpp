@@ -97,6 +97,20 @@ bool InicializaUnidades() {
     return !(Ambiente && Ambiente->Terminando);
 }
 
+void CriaEventosAplicacao(QObject* Owner) {
+    // Lives as long as the main form: minimising the active form minimises the program, and
+    // bringing it back restores the form in front.
+    auto* eventos = new QObject(Owner);
+    eventos->setObjectName(QStringLiteral("ApplicationEvents1"));
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, eventos, [](Qt::ApplicationState estado) {
+        if (!Ambiente) return;
+        if (estado == Qt::ApplicationInactive || estado == Qt::ApplicationHidden)
+            Ambiente->ApplicationDeactivate();
+        else if (estado == Qt::ApplicationActive)
+            Ambiente->ApplicationRestore();
+    });
+}
+
 bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
     auto splash = std::make_unique<TLibSplashScreen>();
     LibSplashScreen = splash.get();
@@ -129,7 +143,9 @@ bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
                 return false;
             }
         }
-        return AbreLoginSistema(Sender, true);
+        const bool logado = AbreLoginSistema(Sender, true);
+        if (logado && Sender) CriaEventosAplicacao(Sender);
+        return logado;
     } catch (const Exception& e) {
         Mensagem(e.Message(), 1);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QObject;
 class TFMenuPrincipalLumetra;
 
 // Starts a program detached; true when it started (a test may stand in for it).
@@ -32,6 +33,8 @@ void VerificaAtualizacao();
 // update check, the configuration read. False when the run is ending.
 bool InicializaUnidades();
 
+// The application's deactivate and restore events, owned by the main form, handed to Ambiente.
+void CriaEventosAplicacao(QObject* Owner);
 // The start-up run by the main form at its first show; true when a user logged in.
 bool InicializaSistema(TFMenuPrincipalLumetra* Sender);
 // The commands of the main menu that this unit offers: company selection, login, About.

@@ -98,6 +98,13 @@ bool TLibSenhaEntrada::ConfereUsuario(TDireitoSistema& Direito) {
 }
 
 void TLibSenhaEntrada::Confirma() {
+    // Both fields are required: an empty one is not an attempt.
+    for (QLineEdit* e : {EdNomeUsuario, EdSenha})
+        if (e->text().trimmed().isEmpty()) {
+            Mensagem(QStringLiteral("Campo de preenchimento Obrigatório."), 1);
+            e->setFocus();
+            return;
+        }
     TDireitoSistema d;
     if (!ConfereUsuario(d)) {
         if (TentativasLogin < 255) ++TentativasLogin;

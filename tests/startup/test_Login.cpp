@@ -149,6 +149,22 @@ TEST_F(Login, NoveErrosDepoisCertoEntraEUmErroNaTrocaNaoFecha) {
     EXPECT_FALSE(TextosMensagens().contains(kDecima));
 }
 
+TEST_F(Login, CampoVazioNaoContaComoTentativa) {
+    struct Caso {
+        const char* nome;
+        const char* senha;
+    };
+    const Caso casos[] = {{"", "DEMO"}, {"DEMO", ""}, {"  ", "  "}};
+    for (const Caso& c : casos) {
+        Mensagens.clear();
+        Digita(QString::fromLatin1(c.nome), QString::fromLatin1(c.senha));
+        EXPECT_FALSE(AbreLoginSistema(nullptr, true));
+        EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Campo de preenchimento Obrigatório.")});
+    }
+    EXPECT_EQ(TentativasLogin, 0);
+    EXPECT_TRUE(Conferidos.isEmpty());
+}
+
 TEST_F(Login, SemDireitoAoSistemaNaoEntra) {
     DireitoSistema = false;
     Digita(QStringLiteral("DEMO"), QStringLiteral("DEMO"));

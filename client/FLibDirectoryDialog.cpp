@@ -43,9 +43,8 @@ TDirectoryDialog::TDirectoryDialog(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BtnCancela);
     grade->addLayout(botoes, 3, 0, 1, 2);
     connect(DriveComboBox1, &QComboBox::textActivated, this, [this](const QString& d) { SetDiretorio(d); });
-    connect(DirectoryListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) {
-        SetDiretorio(QDir(diretorio_).absoluteFilePath(i->text()));
-    });
+    connect(DirectoryListBox1, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* i) { SetDiretorio(QDir(diretorio_).absoluteFilePath(i->text())); });
     connect(BtnSeleciona, &QPushButton::clicked, this, &TDirectoryDialog::Seleciona);
     connect(BtnCancela, &QPushButton::clicked, this, &TDirectoryDialog::Cancela);
 }
@@ -64,7 +63,8 @@ void TDirectoryDialog::Preenche() {
     DirectoryListBox1->clear();
     QDir d(diretorio_);
     if (!d.isRoot()) DirectoryListBox1->addItem(QStringLiteral(".."));
-    DirectoryListBox1->addItems(d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    DirectoryListBox1->addItems(
+        d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
 }
 
 void TDirectoryDialog::Seleciona() {
@@ -85,8 +85,7 @@ void TDirectoryDialog::Cancela() {
 
 void SelecionaDiretorio(const QString& DiretorioInicial, QString& Diretorio) {
     TDirectoryDialog d;
-    if (DiretorioInicial.isEmpty() || !d.SetDiretorio(DiretorioInicial))
-        d.SetDiretorio(QDir::rootPath());
+    if (DiretorioInicial.isEmpty() || !d.SetDiretorio(DiretorioInicial)) d.SetDiretorio(QDir::rootPath());
     ExecutaModal(d);
     Diretorio = d.Resultado;
 }

@@ -29,10 +29,18 @@ QString Aspas(const QString& s) {
 }
 } // namespace
 
-QString PegaIpServidor() { return gIpServidor; }
-QString PegaNomeServidor() { return gNomeServidor; }
-int PegaPortaServidor() { return gPortaServidor; }
-QString PegaCaminhoAtualizacao() { return gCaminhoAtualizacao; }
+QString PegaIpServidor() {
+    return gIpServidor;
+}
+QString PegaNomeServidor() {
+    return gNomeServidor;
+}
+int PegaPortaServidor() {
+    return gPortaServidor;
+}
+QString PegaCaminhoAtualizacao() {
+    return gCaminhoAtualizacao;
+}
 
 QString ArquivoConfiguracao() {
     const QString nome = Ambiente ? Ambiente->ArquivoIni : QString();
@@ -204,10 +212,10 @@ void TFNumeroIP::ValidaNome(bool& Valido) {
 }
 
 bool TFNumeroIP::ValidaControles() {
-    for (ICvControleCorvane* c : {static_cast<ICvControleCorvane*>(EcNumeroIP),
-                                  static_cast<ICvControleCorvane*>(ENPorta),
-                                  static_cast<ICvControleCorvane*>(EcNomeServidor),
-                                  static_cast<ICvControleCorvane*>(ECCaminhoAtualizacao)}) {
+    for (ICvControleCorvane* c :
+         {static_cast<ICvControleCorvane*>(EcNumeroIP), static_cast<ICvControleCorvane*>(ENPorta),
+          static_cast<ICvControleCorvane*>(EcNomeServidor),
+          static_cast<ICvControleCorvane*>(ECCaminhoAtualizacao)}) {
         if (!c->Corvane()->Valida(c->Corvane()->Control())) {
             c->Corvane()->Control()->setFocus();
             return false;
@@ -222,7 +230,8 @@ void TFNumeroIP::Confirma() {
 
 // --- the file ------------------------------------------------------------------------------------
 
-bool EditaConfiguracaoServidor(QString& IpServidor, QString& NomeServidor, int& Porta, QString& CaminhoAtualizacao) {
+bool EditaConfiguracaoServidor(QString& IpServidor, QString& NomeServidor, int& Porta,
+                               QString& CaminhoAtualizacao) {
     TFNumeroIP f;
     f.EcNumeroIP->setText(IpServidor.trimmed().isEmpty() && NomeServidor.trimmed().isEmpty()
                               ? QStringLiteral("127.0.0.1")
@@ -238,10 +247,12 @@ bool EditaConfiguracaoServidor(QString& IpServidor, QString& NomeServidor, int& 
     return true;
 }
 
-bool LeIniServidor(QString& IpServidor, QString& NomeServidor, int& Porta, bool lEdita, QString& CaminhoAtualizacao) {
+bool LeIniServidor(QString& IpServidor, QString& NomeServidor, int& Porta, bool lEdita,
+                   QString& CaminhoAtualizacao) {
     const QString arquivo = ArquivoConfiguracao();
     if (QFileInfo::exists(arquivo) && !ArquivoPermiteGravacao(arquivo)) {
-        Mensagem(QStringLiteral("Atributos do arquivo:") + arquivo + QStringLiteral(" não permitem gravação."), 1);
+        Mensagem(
+            QStringLiteral("Atributos do arquivo:") + arquivo + QStringLiteral(" não permitem gravação."), 1);
         return false;
     }
     const auto le = [&](const QString& secao, const char* chave, const QString& padrao) {
@@ -253,9 +264,10 @@ bool LeIniServidor(QString& IpServidor, QString& NomeServidor, int& Porta, bool 
     if (Ambiente) {
         // No connection yet: the company's row is loaded after the login.
         Ambiente->SetPkEmpresa(empresa);
-        Ambiente->SetEnvioEmailOutLook(le(QStringLiteral("Client"), "EnvioEmailOutLook", QStringLiteral("N")) ==
-                                       QLatin1String("S"));
-        Ambiente->SetExtensaoRelatorio(le(QStringLiteral("Client"), "ExtensaoRelatorio", QStringLiteral("TXT")));
+        Ambiente->SetEnvioEmailOutLook(
+            le(QStringLiteral("Client"), "EnvioEmailOutLook", QStringLiteral("N")) == QLatin1String("S"));
+        Ambiente->SetExtensaoRelatorio(
+            le(QStringLiteral("Client"), "ExtensaoRelatorio", QStringLiteral("TXT")));
     }
     IpServidor = le(QStringLiteral("Server"), "IpServer", QString());
     NomeServidor = le(QStringLiteral("Server"), "NomeServer", QString());

@@ -37,8 +37,10 @@ public:
 
 // Reads the file (and asks when needed); on True the four values below are replaced.
 bool LeConfiguracaoServidor(bool lEdita);
-bool LeIniServidor(QString& IpServidor, QString& NomeServidor, int& Porta, bool lEdita, QString& CaminhoAtualizacao);
-bool EditaConfiguracaoServidor(QString& IpServidor, QString& NomeServidor, int& Porta, QString& CaminhoAtualizacao);
+bool LeIniServidor(QString& IpServidor, QString& NomeServidor, int& Porta, bool lEdita,
+                   QString& CaminhoAtualizacao);
+bool EditaConfiguracaoServidor(QString& IpServidor, QString& NomeServidor, int& Porta,
+                               QString& CaminhoAtualizacao);
 
 QString PegaIpServidor();
 QString PegaNomeServidor();

@@ -48,7 +48,8 @@ void TLibSelecaoEmpresas::Carrega(int CodigoAtual) {
     empresas_ = Ambiente ? DadosSeguranca().EmpresasPermitidas(Ambiente->PkSistema, Ambiente->PkUsuario)
                          : QList<TEmpresaPermitida>{};
     DBLCBEmpresa->clear();
-    for (const TEmpresaPermitida& e : empresas_) DBLCBEmpresa->addItem(QString::number(e.Codigo), e.Pk);
+    for (const TEmpresaPermitida& e : empresas_)
+        DBLCBEmpresa->addItem(QString::number(e.Codigo), e.Pk);
     if (!SelecionaCodigo(CodigoAtual)) DBLCBEmpresa->setCurrentIndex(-1);
 }
 

@@ -83,8 +83,8 @@ bool TLibSenhaEntrada::event(QEvent* e) {
 
 bool TLibSenhaEntrada::ConfereUsuario(TDireitoSistema& Direito) {
     try {
-        Direito = DadosSeguranca().ConfereUsuario(Ambiente ? Ambiente->PkSistema : 0, EdNomeUsuario->text().toUpper(),
-                                                  EdSenha->text().toUpper());
+        Direito = DadosSeguranca().ConfereUsuario(Ambiente ? Ambiente->PkSistema : 0,
+                                                  EdNomeUsuario->text().toUpper(), EdSenha->text().toUpper());
         return true;
     } catch (const std::exception& e) {
         const auto* ex = dynamic_cast<const Exception*>(&e);
@@ -111,7 +111,8 @@ void TLibSenhaEntrada::Confirma() {
         if (TentativasLogin == 10 && FechaNaDecimaFalha) {
             const QString sistema = Ambiente ? Ambiente->NomeSistema : QString();
             const QString versao = Ambiente ? Ambiente->VersaoSistema : QString();
-            Mensagem(QStringLiteral("Somente os usuários pré-cadastrados estão autorizados \ra utilizar o sistema ") +
+            Mensagem(QStringLiteral(
+                         "Somente os usuários pré-cadastrados estão autorizados \ra utilizar o sistema ") +
                          sistema + QStringLiteral(" - Versão: ") + versao + QStringLiteral(" .\r") +
                          QStringLiteral("Procure o supervisor do Sistema para maiores informações."),
                      1);
@@ -146,8 +147,8 @@ bool AbreLoginSistema(QWidget* Owner, bool lFechaNaDecimaFalha) {
     f.SenhaIni.clear();
     f.FechaNaDecimaFalha = lFechaNaDecimaFalha;
     if (Ambiente)
-        f.setWindowTitle(QStringLiteral("Senha de Acesso - ") + Ambiente->NomeSistema + QStringLiteral(" - Versão ") +
-                         Ambiente->VersaoSistema);
+        f.setWindowTitle(QStringLiteral("Senha de Acesso - ") + Ambiente->NomeSistema +
+                         QStringLiteral(" - Versão ") + Ambiente->VersaoSistema);
     while (LibSplashScreen && !LibSplashScreen->TempoMinimoEsgotado) {
         QThread::msleep(10);
         QApplication::processEvents();

@@ -104,7 +104,8 @@ TLibSobre::TLibSobre(QWidget* parent) : QDialog(parent) {
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnEditaIni, &QPushButton::clicked, this, &TLibSobre::EditaIni);
     connect(BtnEmail, &QPushButton::clicked, this, &TLibSobre::EnviaInformacoes);
-    connect(LblSite, &QLabel::linkActivated, this, [this](const QString&) { AbreUrl(this, LblSite->text()); });
+    connect(LblSite, &QLabel::linkActivated, this,
+            [this](const QString&) { AbreUrl(this, LblSite->text()); });
     LblSite->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(QString::fromLatin1(SiteCorvane)));
 }
 
@@ -120,9 +121,9 @@ void TLibSobre::MontaInformacoes() {
         TRemoteDataProvider p(Ambiente->RemoteServer, NomeProviderGenerico);
         TClientDataSet cdsInformacoesServidor(QStringLiteral("cdsInformacoesServidor"));
         cdsInformacoesServidor.SetProvider(&p);
-        cdsInformacoesServidor.SetCommandText(
-            QStringLiteral("Select Max(VersaoBaseDados.Pk) VersaoScript, Max(VersaoBaseDados.DataAtualizacao) "
-                           "DataAtualizacao, Current_Date DataAtual From VersaoBaseDados"));
+        cdsInformacoesServidor.SetCommandText(QStringLiteral(
+            "Select Max(VersaoBaseDados.Pk) VersaoScript, Max(VersaoBaseDados.DataAtualizacao) "
+            "DataAtualizacao, Current_Date DataAtual From VersaoBaseDados"));
         cdsInformacoesServidor.Open();
         const auto campo = [&](const char* n) {
             TField* f = cdsInformacoesServidor.FieldByName(QString::fromLatin1(n));
@@ -138,10 +139,11 @@ void TLibSobre::MontaInformacoes() {
     Linha(REInformacoes, QStringLiteral("Nome: ") + exe.fileName());
     Linha(REInformacoes, QStringLiteral("Versão: ") + (Ambiente ? Ambiente->VersaoSistema : QString()));
     Linha(REInformacoes, QStringLiteral("Local: ") + PastaPrograma());
-    Linha(REInformacoes, QStringLiteral("Data: ") + exe.lastModified().toString(QStringLiteral("dd/MM/yyyy")));
-    Linha(REInformacoes, QStringLiteral("Hora: ") + exe.lastModified().toString(QStringLiteral("hh:mm")));
     Linha(REInformacoes,
-          QStringLiteral("Tamanho: ") + StrPicture(exe.size() / 1024.0L, 16, 0).trimmed() + QStringLiteral(" Kb"));
+          QStringLiteral("Data: ") + exe.lastModified().toString(QStringLiteral("dd/MM/yyyy")));
+    Linha(REInformacoes, QStringLiteral("Hora: ") + exe.lastModified().toString(QStringLiteral("hh:mm")));
+    Linha(REInformacoes, QStringLiteral("Tamanho: ") + StrPicture(exe.size() / 1024.0L, 16, 0).trimmed() +
+                             QStringLiteral(" Kb"));
     Linha(REInformacoes, QStringLiteral("Caminho Atualização: ") + PegaCaminhoAtualizacao());
     Linha(REInformacoes, {});
     Titulo(REInformacoes, QStringLiteral("Informações do Servidor"));
@@ -161,10 +163,11 @@ void TLibSobre::MontaInformacoes() {
                              .arg(livre / (1024 * 1024)));
     const QStorageInfo disco(QDir::currentPath());
     const long double giga = 1024.0L * 1024.0L * 1024.0L;
-    Linha(REInformacoes, QStringLiteral("Tamanho HD: ") + StrPicture(disco.bytesTotal() / giga, 16, 2).trimmed() +
-                             QStringLiteral(" Gb"));
+    Linha(REInformacoes, QStringLiteral("Tamanho HD: ") +
+                             StrPicture(disco.bytesTotal() / giga, 16, 2).trimmed() + QStringLiteral(" Gb"));
     Linha(REInformacoes, QStringLiteral("Espaço Livre: ") +
-                             StrPicture(disco.bytesAvailable() / giga, 16, 2).trimmed() + QStringLiteral(" Gb"));
+                             StrPicture(disco.bytesAvailable() / giga, 16, 2).trimmed() +
+                             QStringLiteral(" Gb"));
     Linha(REInformacoes, QStringLiteral("Data Atual: ") + DataHora(QDateTime::currentDateTime()));
     const QString host = ObtemHost(QStringLiteral("127.0.0.1"));
     Linha(REInformacoes, QStringLiteral("IP: ") + ObtemIP(host));
@@ -180,8 +183,12 @@ void TLibSobre::MontaInformacoes() {
         PastaPrograma() + QStringLiteral("CvReport.bin"),
         PastaPrograma() + QStringLiteral("CvReportForm.bin"),
     };
-    const QStringList nomes = {QStringLiteral("libQt6Core"), QStringLiteral("libfbclient"), QStringLiteral("libcurl"),
-                               QStringLiteral("libsodium"), QString(), QString()};
+    const QStringList nomes = {QStringLiteral("libQt6Core"),
+                               QStringLiteral("libfbclient"),
+                               QStringLiteral("libcurl"),
+                               QStringLiteral("libsodium"),
+                               QString(),
+                               QString()};
     for (int i = 0; i < arquivos.size(); ++i) {
         const QFileInfo f(arquivos[i]);
         const QString nome = arquivos[i].isEmpty() ? nomes[i] : arquivos[i];

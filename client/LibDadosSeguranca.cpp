@@ -32,7 +32,8 @@ struct TConsultaProvider {
             // The provider's own parameter list: its query binds by position, and a name used in
             // several places takes the same value in each.
             for (const TRemoteParam& r : Conexao.AS_GetParams(NomeProvider)) {
-                TParam& p = Dados.Params().CreateParam(TFieldType(r.DataType), r.Name, TParamType(r.ParamType));
+                TParam& p =
+                    Dados.Params().CreateParam(TFieldType(r.DataType), r.Name, TParamType(r.ParamType));
                 for (const auto& [nome, valor] : Parametros)
                     if (nome.compare(r.Name, Qt::CaseInsensitive) == 0) p.SetValue(valor);
             }
@@ -89,8 +90,8 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
         // The connection's own login first: the server serves nothing else before it.
         if (DMClient) DMClient->Login(Nome, Senha);
         TConsultaProvider c(QStringLiteral("dspDireitoSistema"), {{QStringLiteral("iPkSistema"), PkSistema},
-                                                                 {QStringLiteral("cNomeUsuario"), Nome},
-                                                                 {QStringLiteral("cSenha"), Senha}});
+                                                                  {QStringLiteral("cNomeUsuario"), Nome},
+                                                                  {QStringLiteral("cSenha"), Senha}});
         if (c.Dados.IsEmpty()) throw Exception(QStringLiteral("Usuário/Senha não cadastrado"));
         TDireitoSistema d;
         d.DireitoSistema = c.Sim("cDireitoSistema");
@@ -130,7 +131,8 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
         TConexaoAutorizante& a = Autorizante();
         const bool outro = a.Lib && a.PkUsuario != 0 && PkUsuario == a.PkUsuario &&
                            (!Ambiente || PkUsuario != Ambiente->PkUsuario);
-        TConsultaProvider c(outro ? static_cast<TCvRemoteServer&>(*a.Lib) : Servidor(), QStringLiteral("dspDireitoForm"),
+        TConsultaProvider c(outro ? static_cast<TCvRemoteServer&>(*a.Lib) : Servidor(),
+                            QStringLiteral("dspDireitoForm"),
                             {{QStringLiteral("iPkSistema"), PkSistema},
                              {QStringLiteral("iPkUsuario"), PkUsuario},
                              {QStringLiteral("sNomeInternoForm"), NomeForm}});
@@ -151,16 +153,17 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
     };
     f.DireitoEmpresa = [](int PkSistema, int PkUsuario, int PkEmpresa) {
         TConsultaProvider c(QStringLiteral("dspDireitoEmpresa"), {{QStringLiteral("iPkSistema"), PkSistema},
-                                                                 {QStringLiteral("iPkUsuario"), PkUsuario},
-                                                                 {QStringLiteral("iPkEmpresa"), PkEmpresa}});
+                                                                  {QStringLiteral("iPkUsuario"), PkUsuario},
+                                                                  {QStringLiteral("iPkEmpresa"), PkEmpresa}});
         return c.Sim("cResult");
     };
     f.EmpresasPermitidas = [](int PkSistema, int PkUsuario) {
-        TConsultaProvider c(NomeProviderGenerico,
-                            {{QStringLiteral("iPkSistema"), PkSistema}, {QStringLiteral("iPkUsuario"), PkUsuario}},
-                            QStringLiteral("Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
-                                           "Where 'S' = (Select D.cResult From Proc_DireitoEmpresa(:iPkSistema, "
-                                           ":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo"));
+        TConsultaProvider c(
+            NomeProviderGenerico,
+            {{QStringLiteral("iPkSistema"), PkSistema}, {QStringLiteral("iPkUsuario"), PkUsuario}},
+            QStringLiteral("Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
+                           "Where 'S' = (Select D.cResult From Proc_DireitoEmpresa(:iPkSistema, "
+                           ":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo"));
         QList<TEmpresaPermitida> lista;
         for (c.Dados.First(); !c.Dados.Eof(); c.Dados.Next())
             lista.append({c.Inteiro("PK"), c.Inteiro("CODIGO"), c.Texto("NOMEREDUZ")});

@@ -29,12 +29,18 @@ QString MensagemDe(const std::exception& e) {
 
 bool DireitoDoTipo(const TDireitosForm& d, int Tipo) {
     switch (Tipo) {
-    case tdInclue: return d.Inclue;
-    case tdAltera: return d.Altera;
-    case tdAcesso: return d.Acesso;
-    case tdExclue: return d.Exclue;
-    case tdImprime: return d.Imprime;
-    default: return false;
+    case tdInclue:
+        return d.Inclue;
+    case tdAltera:
+        return d.Altera;
+    case tdAcesso:
+        return d.Acesso;
+    case tdExclue:
+        return d.Exclue;
+    case tdImprime:
+        return d.Imprime;
+    default:
+        return false;
     }
 }
 
@@ -60,8 +66,8 @@ QObject* ComponentePorNome(QWidget* Form, const QString& Nome) {
 
 } // namespace
 
-bool LeDireitosForm(int PkSistema, int PkUsuario, const QString& NomeInternoForm, bool& lAcesso, bool& lInclue,
-                    bool& lAltera, bool& lExclue, bool& lImprime) {
+bool LeDireitosForm(int PkSistema, int PkUsuario, const QString& NomeInternoForm, bool& lAcesso,
+                    bool& lInclue, bool& lAltera, bool& lExclue, bool& lImprime) {
     lAcesso = lInclue = lAltera = lExclue = lImprime = false;
     if (!Ambiente || !Ambiente->RemoteServer) return false;
     try {
@@ -89,11 +95,13 @@ bool VerificaDireito(const QString& NomeInternoForm, int Tipo) {
     if (autorizante == 0) return false;
     const bool direito = LeDireitoTipo(autorizante, NomeInternoForm, Tipo);
     EncerraConexaoAutorizante(); // the authorisation is good for this one check
-    if (!direito) Mensagem(QStringLiteral("Usuário Autorizante sem direito. Contate o Supervisor do Sistema."), 1);
+    if (!direito)
+        Mensagem(QStringLiteral("Usuário Autorizante sem direito. Contate o Supervisor do Sistema."), 1);
     return direito;
 }
 
-QList<TDireitoComponente> LeDireitosComponentes(int PkSistema, int PkUsuario, const QString& NomeInternoForm) {
+QList<TDireitoComponente> LeDireitosComponentes(int PkSistema, int PkUsuario,
+                                                const QString& NomeInternoForm) {
     if (!Ambiente || !Ambiente->RemoteServer) return {};
     return DadosSeguranca().LeDireitosComponentes(PkSistema, PkUsuario, NomeInternoForm);
 }
@@ -102,7 +110,8 @@ bool VerificaDireitoEmpresa(int PkSistema, int PkUsuario, int PkEmpresa, bool lM
     if (!Ambiente || !Ambiente->RemoteServer) return false;
     const bool direito = DadosSeguranca().DireitoEmpresa(PkSistema, PkUsuario, PkEmpresa);
     if (!direito && lMensagem)
-        Mensagem(QStringLiteral("Usuário:") + Ambiente->NomeUsuario + QStringLiteral(" sem direito a esta empresa..."),
+        Mensagem(QStringLiteral("Usuário:") + Ambiente->NomeUsuario +
+                     QStringLiteral(" sem direito a esta empresa..."),
                  1);
     return direito;
 }
@@ -117,7 +126,8 @@ bool SolicitaSenhaAutorizacao(QWidget* Owner, int& PkUsuario) {
     TLibSenhaOpcional f(Owner);
     // The configuration file keeps at most a user name to suggest; a password is never kept
     // there, so the authorisation is always typed.
-    f.EdNomeUsuario->setText(LeIniConfiguracao(QStringLiteral("Login"), QStringLiteral("Usuario"), {}).toUpper());
+    f.EdNomeUsuario->setText(
+        LeIniConfiguracao(QStringLiteral("Login"), QStringLiteral("Usuario"), {}).toUpper());
     if (ExecutaModal(f) != QDialog::Accepted) return false;
     PkUsuario = f.PkUsuario;
     return true;
@@ -129,7 +139,8 @@ TLibMsgErroDireito::TLibMsgErroDireito(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LibMsgErroDireito"));
     setWindowTitle(QStringLiteral("Usuário sem Direito"));
     auto* v = new QVBoxLayout(this);
-    v->addWidget(new QLabel(QStringLiteral("Usuário sem Direito.  Entre em contato com o Administrador do Sistema."), this));
+    v->addWidget(new QLabel(
+        QStringLiteral("Usuário sem Direito.  Entre em contato com o Administrador do Sistema."), this));
     auto* h = new QHBoxLayout;
     h->addWidget(new QLabel(QStringLiteral("ou obtenha autorização "), this));
     LbAutorizacao = new QLabel(QStringLiteral("<a href=\"#\">clicando aqui.</a>"), this);

@@ -16,8 +16,8 @@ class QWidget;
 enum TTipoDireito { tdInclue = 0, tdAltera = 1, tdAcesso = 2, tdExclue = 3, tdImprime = 4 };
 
 // Reads the five rights; false (every right false) when they could not be read, after the message.
-bool LeDireitosForm(int PkSistema, int PkUsuario, const QString& NomeInternoForm, bool& lAcesso, bool& lInclue,
-                    bool& lAltera, bool& lExclue, bool& lImprime);
+bool LeDireitosForm(int PkSistema, int PkUsuario, const QString& NomeInternoForm, bool& lAcesso,
+                    bool& lInclue, bool& lAltera, bool& lExclue, bool& lImprime);
 bool VerificaDireito(const QString& NomeInternoForm, int Tipo);
 QList<TDireitoComponente> LeDireitosComponentes(int PkSistema, int PkUsuario, const QString& NomeInternoForm);
 bool VerificaDireitoEmpresa(int PkSistema, int PkUsuario, int PkEmpresa, bool lMensagem);

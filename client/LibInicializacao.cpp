@@ -23,7 +23,9 @@
 
 namespace {
 TIniciaPrograma& IniciaPrograma() {
-    static TIniciaPrograma f = [](const QString& p, const QStringList& a) { return QProcess::startDetached(p, a); };
+    static TIniciaPrograma f = [](const QString& p, const QStringList& a) {
+        return QProcess::startDetached(p, a);
+    };
     return f;
 }
 QString& ArquivoProgramaDefinido() {
@@ -59,7 +61,8 @@ QString NomeProgramaAtual() {
 void EncerraSistema() {
     if (Ambiente) Ambiente->Terminando = true;
     if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
 }
 
 void DefineAmbienteLumetra() {
@@ -76,7 +79,8 @@ bool VerificaInstanciaUnica() {
 }
 
 void VerificaAtualizacao() {
-    const QString pasta = LeIniConfiguracao(QStringLiteral("Atualização"), QStringLiteral("Path"), {}).trimmed();
+    const QString pasta =
+        LeIniConfiguracao(QStringLiteral("Atualização"), QStringLiteral("Path"), {}).trimmed();
     if (pasta.isEmpty()) return;
     const QString atual = ArquivoProgramaAtual();
     // Folders written the desktop's way (a share path) do not exist here; a plain folder does.
@@ -102,13 +106,14 @@ void CriaEventosAplicacao(QObject* Owner) {
     // bringing it back restores the form in front.
     auto* eventos = new QObject(Owner);
     eventos->setObjectName(QStringLiteral("ApplicationEvents1"));
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, eventos, [](Qt::ApplicationState estado) {
-        if (!Ambiente) return;
-        if (estado == Qt::ApplicationInactive || estado == Qt::ApplicationHidden)
-            Ambiente->ApplicationDeactivate();
-        else if (estado == Qt::ApplicationActive)
-            Ambiente->ApplicationRestore();
-    });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, eventos,
+                     [](Qt::ApplicationState estado) {
+                         if (!Ambiente) return;
+                         if (estado == Qt::ApplicationInactive || estado == Qt::ApplicationHidden)
+                             Ambiente->ApplicationDeactivate();
+                         else if (estado == Qt::ApplicationActive)
+                             Ambiente->ApplicationRestore();
+                     });
 }
 
 bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
@@ -125,7 +130,8 @@ bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
         }
     } fim{splash};
     if (Sender && Ambiente)
-        Sender->setWindowTitle(Ambiente->NomeSistema + QStringLiteral(" - Versão ") + Ambiente->VersaoSistema);
+        Sender->setWindowTitle(Ambiente->NomeSistema + QStringLiteral(" - Versão ") +
+                               Ambiente->VersaoSistema);
     try {
         bool editar = false;
         for (;;) {
@@ -136,8 +142,9 @@ bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
             if (CriaDMClienteConecta(PegaIpServidor(), PegaNomeServidor(), PegaPortaServidor())) break;
             const QString titulo = Sender ? Sender->windowTitle() : QString();
             editar = true;
-            if (Mensagem(titulo + QStringLiteral("\r\nOcorreu um erro na conexão com o Servidor. Deseja verificar "
-                                                 "configuração ?"),
+            if (Mensagem(titulo +
+                             QStringLiteral("\r\nOcorreu um erro na conexão com o Servidor. Deseja verificar "
+                                            "configuração ?"),
                          3) != mrYes) {
                 QCoreApplication::quit();
                 return false;

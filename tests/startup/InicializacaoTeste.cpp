@@ -1,8 +1,8 @@
 #include "InicializacaoTeste.h"
 
 #include "client/FLibNumeroIP.h"
-#include "client/FLibSplashScreen.h"
 #include "client/FLibSenhaEntrada.h"
+#include "client/FLibSplashScreen.h"
 #include "client/LibInicializacao.h"
 #include "framework/LibAmbiente.h"
 #include "platform/core/IniFile.h"
@@ -45,7 +45,8 @@ void TesteInicializacao::SetUp() {
     DadosSeguranca() = TFonteDadosSeguranca{};
     DadosSeguranca().SetPkEmpresa = [](int pk) {
         Ambiente->PkEmpresa = pk;
-        GravaIniConfiguracao(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString::number(pk));
+        GravaIniConfiguracao(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"),
+                             QString::number(pk));
     };
     DadosSeguranca().CarregaDadosEmpresa = [] {};
     DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
@@ -91,6 +92,7 @@ QString TesteInicializacao::LeIni(const QString& Secao, const QString& Chave) {
 
 QStringList TesteInicializacao::TextosMensagens() const {
     QStringList l;
-    for (const TPerguntaDialogo& p : Mensagens) l << p.Texto;
+    for (const TPerguntaDialogo& p : Mensagens)
+        l << p.Texto;
     return l;
 }

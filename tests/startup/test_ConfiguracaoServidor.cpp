@@ -78,7 +78,8 @@ TEST_F(Configuracao, EmpresaSelecionadaQueNaoEhNumeroEhNenhumaEmpresa) {
     const Caso casos[] = {{"", 0}, {"7", 7}, {" 12 ", 12}, {"abc", 0}, {"3x", 0}, {"-", 0}};
     GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
     for (const Caso& c : casos) {
-        GravaIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString::fromLatin1(c.texto));
+        GravaIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"),
+                 QString::fromLatin1(c.texto));
         Ambiente->PkEmpresa = -1;
         ASSERT_TRUE(LeConfiguracaoServidor(false)) << c.texto;
         EXPECT_EQ(Ambiente->PkEmpresa, c.empresa) << c.texto;
@@ -107,7 +108,8 @@ TEST_F(Configuracao, ArquivoSomenteLeituraAvisaETerminaAInicializacao) {
     EXPECT_FALSE(InicializaUnidades());
     EXPECT_TRUE(Ambiente->Terminando);
     ASSERT_EQ(Mensagens.size(), 1);
-    EXPECT_EQ(Mensagens[0].Texto, QStringLiteral("Atributos do arquivo:") + Ini() + QStringLiteral(" não permitem gravação."));
+    EXPECT_EQ(Mensagens[0].Texto,
+              QStringLiteral("Atributos do arquivo:") + Ini() + QStringLiteral(" não permitem gravação."));
     EXPECT_EQ(Mensagens[0].Tipo, 1);
     QFile::setPermissions(Ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -130,8 +132,9 @@ TEST_F(Configuracao, ObterHostEObterIPSemDadosOuLocal) {
     f.BtnObterHost->click();
     f.EcNomeServidor->clear();
     f.BtnObterIP->click();
-    EXPECT_EQ(TextosMensagens(), (QStringList{QStringLiteral("Informe o número de IP do Computador Servidor."),
-                                              QStringLiteral("Informe o Nome do Computador Servidor.")}));
+    EXPECT_EQ(TextosMensagens(),
+              (QStringList{QStringLiteral("Informe o número de IP do Computador Servidor."),
+                           QStringLiteral("Informe o Nome do Computador Servidor.")}));
     EXPECT_EQ(Mensagens[0].Tipo, 2);
 }
 

@@ -25,7 +25,7 @@ protected:
             Lidos << QStringLiteral("%1:%2").arg(usuario).arg(form);
             if (!ErroLeitura.isEmpty()) throw Exception(ErroLeitura);
             TDireitosForm d;
-            if (usuario == 41) d.Acesso = true;        // may open, nothing else
+            if (usuario == 41) d.Acesso = true;            // may open, nothing else
             if (usuario == 50) d.Inclue = d.Altera = true; // the supervisor who authorises
             return d;
         };
@@ -80,8 +80,8 @@ TEST_F(Direitos, AutorizacaoPorQuemTemODireitoValeUmaVez) {
 TEST_F(Direitos, AutorizanteSemODireitoOuSenhaErrada) {
     Autoriza(QStringLiteral("ESTAGIO"), QStringLiteral("1"));
     EXPECT_FALSE(VerificaDireito(QStringLiteral("CadBancos"), tdExclue));
-    EXPECT_EQ(TextosMensagens(),
-              QStringList{QStringLiteral("Usuário Autorizante sem direito. Contate o Supervisor do Sistema.")});
+    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral(
+                                     "Usuário Autorizante sem direito. Contate o Supervisor do Sistema.")});
     Mensagens.clear();
     Autoriza(QStringLiteral("CHEFE"), QStringLiteral("errada"));
     EXPECT_FALSE(VerificaDireito(QStringLiteral("CadBancos"), tdAltera));
@@ -141,8 +141,8 @@ protected:
         abas->addTab(pagina, QStringLiteral("Consolidado"));
         acao = new QAction(QStringLiteral("Exporta"), &form);
         acao->setObjectName(QStringLiteral("AcExporta"));
-        for (QWidget* w : {static_cast<QWidget*>(btnImprime), static_cast<QWidget*>(edValor),
-                           static_cast<QWidget*>(abas)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(btnImprime), static_cast<QWidget*>(edValor), static_cast<QWidget*>(abas)})
             v->addWidget(w);
         DadosSeguranca().LeDireitosComponentes = [this](int sistema, int usuario, const QString& nome) {
             EXPECT_EQ(sistema, 3);

@@ -99,15 +99,17 @@ TEST_F(ComServidor, FalhaNaConexaoSimCorrigeOEnderecoEConecta) {
     EXPECT_TRUE(InicializaSistema(&form));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumetra - Versão 2.50.000"));
     ASSERT_GE(Mensagens.size(), 2);
-    EXPECT_EQ(Mensagens[0].Texto, QStringLiteral("Lumetra - Versão 2.50.000\r\nOcorreu um erro na conexão com o "
-                                                 "Servidor. Deseja verificar configuração ?"));
+    EXPECT_EQ(Mensagens[0].Texto,
+              QStringLiteral("Lumetra - Versão 2.50.000\r\nOcorreu um erro na conexão com o "
+                             "Servidor. Deseja verificar configuração ?"));
     EXPECT_EQ(Mensagens[0].Tipo, 3);
     EXPECT_EQ(Mensagens[1].Tipo, 1); // the wrong password
     EXPECT_EQ(Mensagens.size(), 2);
     EXPECT_EQ(TentativasLogin, 1);
     EXPECT_GT(Ambiente->PkUsuario, 0);
     EXPECT_EQ(Ambiente->NomeUsuario, QStringLiteral("ANA"));
-    EXPECT_EQ(LeIni(QStringLiteral("Server"), QStringLiteral("PortaServer")), QString::number(servidor->Porta()));
+    EXPECT_EQ(LeIni(QStringLiteral("Server"), QStringLiteral("PortaServer")),
+              QString::number(servidor->Porta()));
     EXPECT_EQ(FormsVistos, (QStringList{QStringLiteral("TFNumeroIP"), QStringLiteral("TLibSenhaEntrada")}));
 }
 
@@ -155,7 +157,8 @@ TEST_F(ComServidor, ConfiguracaoEmBrancoPedeOServidorEOMenuSobeDepoisDoLogin) {
     form.show();
     QElapsedTimer t;
     t.start();
-    while (!RespostasForm.empty() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!RespostasForm.empty() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
     ASSERT_TRUE(RespostasForm.empty());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumetra - Versão 2.50.000"));
@@ -202,7 +205,8 @@ TEST_F(Instancia, SegundaCopiaAvisaETrazAPrimeiraParaAFrente) {
     EXPECT_EQ(Mensagens[0].Tipo, 2);
     QElapsedTimer t;
     t.start();
-    while (!ativada && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!ativada && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(ativada);
     DefineAcaoAtivacaoInstancia({});
 }
@@ -246,12 +250,9 @@ TEST_F(Atualizacao, SoUmaCopiaMaisNovaIniciaOAtualizador) {
         bool inicia;
     };
     const Caso casos[] = {
-        {"mesma data e hora", true, 0, true, false},
-        {"um segundo mais nova", true, 1, true, true},
-        {"um dia mais nova", true, 86400, true, true},
-        {"mais velha", true, -60, true, false},
-        {"sem copia", false, 0, true, false},
-        {"sem pasta", true, 60, false, false},
+        {"mesma data e hora", true, 0, true, false},   {"um segundo mais nova", true, 1, true, true},
+        {"um dia mais nova", true, 86400, true, true}, {"mais velha", true, -60, true, false},
+        {"sem copia", false, 0, true, false},          {"sem pasta", true, 60, false, false},
     };
     for (const Caso& c : casos) {
         Iniciados.clear();

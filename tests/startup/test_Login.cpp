@@ -2,9 +2,9 @@
 // company selection.
 #include "InicializacaoTeste.h"
 
+#include "client/FLibNumeroIP.h"
 #include "client/FLibSelecaoEmpresas.h"
 #include "client/FLibSenhaEntrada.h"
-#include "client/FLibNumeroIP.h"
 #include "framework/LibAmbiente.h"
 #include "platform/core/Exceptions.h"
 
@@ -58,9 +58,9 @@ protected:
     QString MensagemServidor = QStringLiteral("Erro: Usuário/Senha não cadastrado");
 };
 
-const QString kDecima = QStringLiteral(
-    "Somente os usuários pré-cadastrados estão autorizados \ra utilizar o sistema Lumetra - Versão: 2.50.000 .\r"
-    "Procure o supervisor do Sistema para maiores informações.");
+const QString kDecima = QStringLiteral("Somente os usuários pré-cadastrados estão autorizados \ra utilizar o "
+                                       "sistema Lumetra - Versão: 2.50.000 .\r"
+                                       "Procure o supervisor do Sistema para maiores informações.");
 
 TEST_F(Login, SenhaErradaDepoisCertaEntraEGuardaOUsuario) {
     Ambiente->PkEmpresa = 5;
@@ -100,7 +100,8 @@ TEST_F(Login, DecimaFalhaDaExecucaoFechaSoNaInicializacao) {
         bool inicializacao;
         bool fecha;
     };
-    const Caso casos[] = {{0, true, false}, {8, true, false}, {9, true, true}, {9, false, false}, {10, true, false}};
+    const Caso casos[] = {
+        {0, true, false}, {8, true, false}, {9, true, true}, {9, false, false}, {10, true, false}};
     for (const Caso& c : casos) {
         TentativasLogin = uint8_t(c.antes);
         Mensagens.clear();
@@ -208,7 +209,8 @@ protected:
         DadosSeguranca().EmpresasPermitidas = [](int sistema, int usuario) {
             EXPECT_EQ(sistema, 3);
             EXPECT_EQ(usuario, 41);
-            return QList<TEmpresaPermitida>{{5, 1, QStringLiteral("MATRIZ")}, {6, 2, QStringLiteral("FILIAL")}};
+            return QList<TEmpresaPermitida>{{5, 1, QStringLiteral("MATRIZ")},
+                                            {6, 2, QStringLiteral("FILIAL")}};
         };
     }
 };
@@ -244,7 +246,8 @@ TEST_F(SelecaoEmpresa, CanceladaOuSoRetornaNaoTrocaAEmpresa) {
         return f.result();
     });
     EXPECT_EQ(SelecionaEmpresa(nullptr, true), 5);
-    EXPECT_EQ(LeIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada")), QStringLiteral("<ausente>"));
+    EXPECT_EQ(LeIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada")),
+              QStringLiteral("<ausente>"));
 }
 
 } // namespace

@@ -34,9 +34,9 @@ TEST_F(Sobre, CaixaComONomeDoSistemaEOsQuatroGrupos) {
         EXPECT_TRUE(texto.contains(QString::fromUtf8(linha))) << linha;
     // The libraries are found where the loader took them from; the report projects are not
     // beside the test program.
-    EXPECT_TRUE(std::any_of(texto.begin(), texto.end(),
-                            [](const QString& l) { return l.contains(QLatin1String("libQt6Core")) &&
-                                                          !l.endsWith(QStringLiteral("Não localizado.")); }));
+    EXPECT_TRUE(std::any_of(texto.begin(), texto.end(), [](const QString& l) {
+        return l.contains(QLatin1String("libQt6Core")) && !l.endsWith(QStringLiteral("Não localizado."));
+    }));
     EXPECT_TRUE(std::any_of(texto.begin(), texto.end(), [](const QString& l) {
         return l.endsWith(QStringLiteral("CvReport.bin: Não localizado."));
     }));

@@ -8,6 +8,7 @@
 #include "components/LibFuncoesEditChar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibFuncoes.h"
+#include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSelect.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -570,6 +571,8 @@ bool TCvCustomDbLookupComboBox1::ExecutaSelect(int Modo) {
         try {
             cds_->SetCommandText(MontaSql(clausula));
             cds_->Close();
+            // the server may close the read transaction of the previous list
+            if (cds_->Provider()) EnviaFimTransacao(*cds_);
             if (Modo <= 3) {
                 CopiaParametros();
                 cds_->Open();

@@ -612,3 +612,31 @@ TEST_F(LookupConexaoTest, ErroDoServidorAoDigitarEMostradoEOValorRecusado) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts the end-of-transaction requests that reach the provider.
+class ProvedorComFim : public ProvedorGravador {
+public:
+    QList<int> Pedidos;
+    QVariant DataRequest(const QVariant& entrada) override {
+        Pedidos << entrada.toInt();
+        return {};
+    }
+};
+
+TEST_F(LookupConexaoTest, CadaConsultaEncerraATransacaoAnterior) {
+    ProvedorComFim provedor;
+    TCvDbLookupComboBox combo;
+    combo.SetProvider(&provedor);
+    combo.SetSQL(kSql);
+    combo.ListNomeTabelas = QStringLiteral("C");
+    combo.SetKeyField(QStringLiteral("PK"));
+    combo.SetKeyFieldDisplay(QStringLiteral("CODIGO"));
+    combo.AtribuiChave(2);
+    combo.AtribuiChave(3);
+    EXPECT_EQ(provedor.Pedidos, (QList<int>{4, 4}));
+    EXPECT_EQ(combo.Text(), QStringLiteral("7"));
+}
+
+} // namespace

@@ -231,18 +231,19 @@ QStringView Aparado(QStringView t) {
     return t.sliced(i, f - i);
 }
 
-// Appends Valor in decimal, zero-filled to Largura characters with the sign inside the width
-// (year -1 is "-001"), as the platform's zero-filled number formatting gives it.
-void AcrescentaComZeros(QString& r, int valor, int largura) {
-    char buf[16];
+// Writes Valor in decimal at p, zero-filled to Largura characters with the sign inside the
+// width (year -1 is "-001"), as the platform's zero-filled number formatting gives it; answers
+// the end. Room for 12 characters and the width is the caller's.
+char* EscreveComZeros(char* p, int valor, int largura) {
+    char buf[12];
     const auto fim = std::to_chars(buf, buf + sizeof buf, valor < 0 ? -int64_t(valor) : int64_t(valor)).ptr;
     if (valor < 0) {
-        r += QLatin1Char('-');
+        *p++ = '-';
         --largura;
     }
-    for (qsizetype i = fim - buf; i < largura; ++i)
-        r += QLatin1Char('0');
-    r += QLatin1StringView(buf, fim - buf);
+    for (auto i = fim - buf; i < largura; ++i)
+        *p++ = '0';
+    return std::copy(buf, fim, p);
 }
 
 } // namespace
@@ -595,24 +596,34 @@ QString Replicate(QStringView Texto, int Qtde) {
     return r;
 }
 
+namespace {
+// Texto with Esquerda fill characters before it and the rest of Tamanho after it.
+QString Preenchido(QStringView Texto, int Tamanho, qsizetype Esquerda, QChar Caractere) {
+    QString r(Tamanho, Qt::Uninitialized);
+    QChar* d = std::fill_n(r.data(), Esquerda, Caractere);
+    d = std::copy(Texto.begin(), Texto.end(), d);
+    std::fill(d, r.data() + Tamanho, Caractere);
+    return r;
+}
+} // namespace
+
 QString PadL(QStringView Texto, int Tamanho, QChar Caractere) {
     if (Tamanho <= 0) return QString();
     if (Texto.size() >= Tamanho) return Texto.right(Tamanho).toString();
-    return QString(Tamanho - Texto.size(), Caractere) + Texto.toString();
+    return Preenchido(Texto, Tamanho, Tamanho - Texto.size(), Caractere);
 }
 
 QString PadR(QStringView Texto, int Tamanho, QChar Caractere) {
     if (Tamanho <= 0) return QString();
     if (Texto.size() >= Tamanho) return Texto.left(Tamanho).toString();
-    return Texto.toString() + QString(Tamanho - Texto.size(), Caractere);
+    return Preenchido(Texto, Tamanho, 0, Caractere);
 }
 
 QString PadC(QStringView Texto, int Tamanho, QChar Caractere) {
     if (Tamanho <= 0) return QString();
     if (Texto.size() >= Tamanho) return Texto.left(Tamanho).toString();
     const qsizetype falta = Tamanho - Texto.size();
-    const qsizetype direita = falta / 2;
-    return QString(falta - direita, Caractere) + Texto.toString() + QString(direita, Caractere);
+    return Preenchido(Texto, Tamanho, falta - falta / 2, Caractere);
 }
 
 QString StrTransform(QStringView Texto, QStringView Procura, QStringView Troca) {
@@ -697,9 +708,13 @@ QString ApenasDigitos(QStringView Texto) {
 }
 
 QString SoNumerico(QStringView Texto, bool MantemPonto) {
-    QString r;
+    QString r(Texto.size(), Qt::Uninitialized);
+    QChar* d = r.data();
+    qsizetype n = 0;
     for (QChar c : Texto)
-        if (EhDigitoOuPonto(c, MantemPonto)) r += c;
+        if (EhDigitoOuPonto(c, MantemPonto)) d[n++] = c;
+    if (n == 0) return QString();
+    r.truncate(n);
     return r;
 }
 
@@ -908,12 +923,11 @@ TDateTime SomaMeses(TDateTime Data, int Meses) {
 QString DToS(TDateTime Data) {
     int a, m, d;
     DecodeDate(Data, a, m, d);
-    QString r;
-    r.reserve(9);
-    AcrescentaComZeros(r, a, 4);
-    AcrescentaComZeros(r, m, 2);
-    AcrescentaComZeros(r, d, 2);
-    return r;
+    char buf[40];
+    char* p = EscreveComZeros(buf, a, 4);
+    p = EscreveComZeros(p, m, 2);
+    p = EscreveComZeros(p, d, 2);
+    return QString::fromLatin1(buf, p - buf);
 }
 
 namespace {

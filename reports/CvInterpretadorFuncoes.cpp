@@ -217,8 +217,13 @@ int ParaInt(int64_t V) {
 // original platform): "ação" gives "AÇÃO", and a remittance field keeps its width ("ß" stays).
 QString MaiusculasMesmoTamanho(QString Texto) {
     QChar* c = Texto.data();
-    for (qsizetype i = 0; i < Texto.size(); ++i)
-        if (!c[i].isSurrogate()) c[i] = c[i].toUpper();
+    for (qsizetype i = 0; i < Texto.size(); ++i) {
+        const char16_t u = c[i].unicode();
+        if (u < 128) // most of a name or an address: the plain ASCII rule, without the tables
+            c[i] = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
+        else if (!c[i].isSurrogate())
+            c[i] = c[i].toUpper();
+    }
     return Texto;
 }
 

@@ -344,6 +344,7 @@ const Case cases[] = {
     {"AnsiUpperCase(\"ação\")", "\"AÇÃO\""},
     {"ANSIUPPERCASE(\"é\")", "\"É\""},
     {"AnsiUpperCase(\"straße ñ ü\")", "\"STRAßE Ñ Ü\""}, // one character for one: field widths hold
+    {"AnsiUpperCase(\"rua 7, n° 12-b {az}~@[`]\")", "\"RUA 7, N° 12-B {AZ}~@[`]\""},
     {"AnsiUpperCase()", "Faltam parametros na função:Upper()", true},
     {"AnsiUpperCase(\"a\", \"b\")", "Parametros excedidos em AnsiUpperCase()", true},
 

@@ -573,6 +573,7 @@ QString TCvInterpretador::Avalia(TTokens Tokens) {
     ResolveIf(Tokens);
     TTokens& t = Tokens;
     if (t.empty()) ErroIndice(0);
+    if (t.size() == 1) return std::move(t[0]); // an IF's value, most often: nothing to reduce
     // The tokens still standing are chained, so that reducing a group unlinks it instead of
     // shifting the rest of a long formula.
     const int n = static_cast<int>(t.size());

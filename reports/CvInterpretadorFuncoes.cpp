@@ -414,16 +414,24 @@ QString TCvInterpretador::AvaliaArgumento(TArgumento Arg) {
 
 QString TCvInterpretador::AvaliaParametroTexto(TArgumento Arg) {
     QString r = AvaliaArgumento(Arg);
-    if (EhExpressaoCaractere(r)) return r.mid(1, std::max<qsizetype>(0, r.size() - 2));
+    if (EhExpressaoCaractere(r)) {
+        // The quotes off in place: a computed text is not copied again.
+        r.chop(1);
+        r.remove(0, 1);
+    }
     return r; // numbers and bare texts are taken as text
 }
 
 long double TCvInterpretador::AvaliaParametroNumerico(TArgumento Arg, QString* Texto) {
-    const QString r = AvaliaArgumento(Arg);
+    QString r = AvaliaArgumento(Arg);
     if (!EhExpressaoNumerica(r, true))
         throw Exception(QStringLiteral("Parâmetro numérico esperado mas encontrado: ") + r);
     QString n;
-    ConverteNumerico(r, n);
+    // A number without blanks around it (nearly every one) is already its own plain text.
+    if (!r.isEmpty() && r.front().unicode() > 32 && r.back().unicode() > 32)
+        n = std::move(r);
+    else
+        ConverteNumerico(r, n);
     const long double v = LeNumero(n);
     if (Texto) *Texto = std::move(n);
     return v;

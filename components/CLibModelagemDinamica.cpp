@@ -1,12 +1,14 @@
 #include "components/CLibModelagemDinamica.h"
 
 #include "components/CLibAcessoDadosToolBar.h"
-#include "platform/dataset/ClientDataSet.h"
+#include "framework/CLibClientDataSet.h"
 
 TCvModelagemDinamica::TCvModelagemDinamica(QObject* owner)
-    : QObject(owner), campos_(std::make_unique<TClientDataSet>(QStringLiteral("cdsCamposMD"))) {}
+    : QObject(owner), campos_(std::make_unique<TCvClientDataSet>(QStringLiteral("cdsCamposMD"), this)) {}
 
 TCvModelagemDinamica::~TCvModelagemDinamica() = default;
+
+TClientDataSet& TCvModelagemDinamica::Campos() { return *campos_; }
 
 void TCvModelagemDinamica::SetDataSetMD(TClientDataSet* Valor, QObject* Dono) {
     disconnect(donoMD_);

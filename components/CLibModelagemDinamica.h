@@ -9,6 +9,7 @@
 
 class QWidget;
 class TClientDataSet;
+class TCvClientDataSet;
 class TCvAcessoDados;
 
 class TCvModelagemDinamica : public QObject {
@@ -29,7 +30,7 @@ public:
     TCvAcessoDados* Acesso = nullptr;
 
     // The field list: Pk, NomeCampo, Descricao, FK_TipoCampo, TamanhoCaracter, Cria, in code order.
-    TClientDataSet& Campos() { return *campos_; }
+    TClientDataSet& Campos();
     // Reads the purpose's fields (through the generic provider).
     void CarregaCampos();
 
@@ -37,5 +38,5 @@ private:
     TClientDataSet* dataSetMD_ = nullptr;
     QMetaObject::Connection donoMD_;
     int pkCampoPai_ = 0;
-    std::unique_ptr<TClientDataSet> campos_;
+    std::unique_ptr<TCvClientDataSet> campos_;
 };

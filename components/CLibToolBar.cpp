@@ -9,7 +9,7 @@
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibFuncoesSelect.h"
-#include "platform/dataset/ClientDataSet.h"
+#include "framework/CLibClientDataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/DataSetModel.h"
 
@@ -83,8 +83,8 @@ void TCvCustomToolBar::AdicionaBotao(QWidget* Botao) {
 TCvToolBar::TCvToolBar(QWidget* parent) : TCvCustomToolBarPrincipal(parent) {
     setObjectName(QStringLiteral("ToolBar"));
     setFixedHeight(35);
-    cdsChaves_ = std::make_unique<TClientDataSet>(QStringLiteral("CDSChaves"));
-    cdsAuxiliar_ = std::make_unique<TClientDataSet>(QStringLiteral("CDSAuxiliar"));
+    cdsChaves_ = std::make_unique<TCvClientDataSet>(QStringLiteral("CDSChaves"), this);
+    cdsAuxiliar_ = std::make_unique<TCvClientDataSet>(QStringLiteral("CDSAuxiliar"), this);
     dataSourceChaves_ = new TDataSource(this);
     dataSourceChaves_->SetDataSet(cdsChaves_.get());
     configuracao_ = new TCvConfiguracaoPadraoForm(this);
@@ -94,7 +94,6 @@ TCvToolBar::TCvToolBar(QWidget* parent) : TCvCustomToolBarPrincipal(parent) {
 TCvToolBar::~TCvToolBar() {
     qApp->removeEventFilter(this);
     if (formGanchos_) formGanchos_->removeEventFilter(this);
-    if (grid_ && dataSourceGridOriginal_) grid_->SetDataSource(dataSourceGridOriginal_);
     if (dataSourceChaves_) dataSourceChaves_->SetDataSet(nullptr);
 }
 
@@ -496,7 +495,7 @@ void TCvToolBar::MostraGridChaves(bool lChaves) {
         grid_->SetDataSource(dataSourceChaves_);
         if (!colunas.isEmpty()) grid_->SetColunas(colunas);
     } else if (dataSourceGridOriginal_) {
-        grid_->SetDataSource(dataSourceGridOriginal_);
+        grid_->SetDataSource(static_cast<TDataSource*>(dataSourceGridOriginal_.data()));
     }
 }
 

@@ -18,6 +18,7 @@
 class QHBoxLayout;
 class QMenu;
 class TClientDataSet;
+class TCvClientDataSet;
 class TDataSource;
 class TCvDbGrid;
 class TCustomButton;
@@ -168,10 +169,10 @@ private:
     int maiorPk_ = 0;
     QString expressaoPk_;
     TModoAbertura modoAbertura_ = maUltimo;
-    std::unique_ptr<TClientDataSet> cdsChaves_;
-    std::unique_ptr<TClientDataSet> cdsAuxiliar_;
+    std::unique_ptr<TCvClientDataSet> cdsChaves_;
+    std::unique_ptr<TCvClientDataSet> cdsAuxiliar_;
     TDataSource* dataSourceChaves_ = nullptr;
-    TDataSource* dataSourceGridOriginal_ = nullptr;
+    QPointer<QObject> dataSourceGridOriginal_; // the grid's own TDataSource
     TCvConfiguracaoPadraoForm* configuracao_ = nullptr;
     QMenu* menuGrid_ = nullptr;
     QPointer<QWidget> formGanchos_;

@@ -4,7 +4,7 @@
 #include "components/CLibDbGrid.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibFuncoesSelect.h"
-#include "platform/dataset/ClientDataSet.h"
+#include "framework/CLibClientDataSet.h"
 #include "platform/dataset/DataSource.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ QString NomeFiltro(int N) { return QStringLiteral("Filtro%1").arg(N, 2, 10, QLat
 } // namespace
 
 TLibPesquisa::TLibPesquisa(QWidget* owner)
-    : QDialog(owner), cdsPesquisa_(std::make_unique<TClientDataSet>(QStringLiteral("cdsPesquisa"))) {
+    : QDialog(owner), cdsPesquisa_(std::make_unique<TCvClientDataSet>(QStringLiteral("cdsPesquisa"), this)) {
     setObjectName(QStringLiteral("LibPesquisa"));
     setWindowTitle(QStringLiteral("Pesquisa"));
     QFont f = font();

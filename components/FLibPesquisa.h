@@ -19,6 +19,7 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 class TClientDataSet;
+class TCvClientDataSet;
 class TDataSource;
 class TCvAcessoDados;
 class TCvDbGrid;
@@ -73,7 +74,7 @@ protected:
 private:
     void AbreEstrutura();
     void RenumeraFiltros();
-    std::unique_ptr<TClientDataSet> cdsPesquisa_;
+    std::unique_ptr<TCvClientDataSet> cdsPesquisa_;
     TDataSource* dsPesquisa_;
     std::vector<TCampoPesquisa> campos_;
     std::vector<TFiltroPesquisa> filtros_;

@@ -1,10 +1,9 @@
 #pragma once
-// How a maintenance form's dataset is opened (the TipoSelect protocol of the providers) and the
-// first comparison mode of the search window. Shared by the toolbar, the search window and the
-// client dataset, which must take these from here rather than declare their own.
-#include <cstdint>
+// How a maintenance form's dataset is opened (TModoAbertura of the client dataset: the TipoSelect
+// protocol of the providers) and the first comparison mode of the search window.
+#include "framework/CLibClientDataSet.h"
 
-enum TModoAbertura : uint8_t { maPrimeiro, maUltimo, maPorPk, maTodos, maPkOuUltimo };
+#include <cstdint>
 
 // The value of the provider's TipoSelect parameter for a mode (1 first, 2 last, 3 by key, 4 all).
 inline int CodigoTipoSelect(TModoAbertura Modo) {

@@ -1,6 +1,7 @@
 #include "server/RegistroModulos.h"
 #include "server/LibLoginServidor.h"
 #include "server/URDMLib.h"
+#include "server/urDmCadastrosEntidades.h"
 
 void RegistraModulosLumetra(TRegistroModulos& registro) {
     // One line per module unit, for example:
@@ -8,4 +9,8 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     //   registro.Login(&VerificaSenhaUsuario);
     registro.Modulo(u"TRDMLib", [] { return std::make_unique<TRDMLib>(); });
     registro.Login(&VerificaSenhaUsuario);
+    registro.Modulo(u"TrDMCadGrupoEntidades", [] { return std::make_unique<TrDMCadGrupoEntidades>(); });
+    registro.Modulo(u"TrDMCadRegiao", [] { return std::make_unique<TrDMCadRegiao>(); });
+    registro.Modulo(u"TRDMCadPaises", [] { return std::make_unique<TRDMCadPaises>(); });
+    registro.Modulo(u"TrDMCadTipoContato", [] { return std::make_unique<TrDMCadTipoContato>(); });
 }

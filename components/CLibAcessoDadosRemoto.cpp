@@ -1,0 +1,65 @@
+#include "components/CLibAcessoDadosRemoto.h"
+
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibDMClient.h"
+#include "framework/LibFuncoesClient.h"
+#include "platform/core/Exceptions.h"
+#include "platform/dataset/Field.h"
+
+namespace {
+TCvClientDataSet& Cv(TClientDataSet& ds) {
+    auto* cv = dynamic_cast<TCvClientDataSet*>(&ds);
+    if (!cv) throw Exception(QStringLiteral("O DataSet ") + ds.Name() + QStringLiteral(" não é um TCvClientDataSet."));
+    return *cv;
+}
+} // namespace
+
+TCvAcessoDadosRemoto& AcessoDadosRemoto() {
+    static TCvAcessoDadosRemoto a;
+    return a;
+}
+
+bool TCvAcessoDadosRemoto::AbreTipoSelect(TClientDataSet& ds, TModoAbertura Modo, int Pk) {
+    return Cv(ds).AbreTipoSelect(Modo, Pk, false);
+}
+
+QString TCvAcessoDadosRemoto::PegaSql(TClientDataSet& ds) {
+    QString sql;
+    Cv(ds).PegaSql(sql);
+    return sql;
+}
+
+void TCvAcessoDadosRemoto::AbreComando(TClientDataSet& destino, TClientDataSet& origem, const QString& Comando) {
+    destino.Close();
+    if (auto* cv = dynamic_cast<TCvClientDataSet*>(&destino)) {
+        cv->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
+        cv->SetProviderName(NomeProviderGenerico);
+    } else {
+        throw Exception(QStringLiteral("O DataSet ") + destino.Name() + QStringLiteral(" não é um TCvClientDataSet."));
+    }
+    destino.SetCommandText(Comando);
+    destino.Params().Assign(origem.Params());
+    if (TParam* p = destino.Params().FindParam(QStringLiteral("TipoSelect"))) p->SetValue(4);
+    if (TParam* p = destino.Params().FindParam(QStringLiteral("PK"))) p->SetValue(0);
+    destino.Open();
+}
+
+void TCvAcessoDadosRemoto::IniciaTransacao(TClientDataSet& ds) { Cv(ds).IniciaTransacao(); }
+int TCvAcessoDadosRemoto::AplicaAlteracoes(TClientDataSet& ds) { return ds.ApplyUpdates(0); }
+void TCvAcessoDadosRemoto::CommitTransacao(TClientDataSet& ds) { Cv(ds).CommitTransacao(); }
+void TCvAcessoDadosRemoto::RollBackTransacao(TClientDataSet& ds) { Cv(ds).RollBackTransacao(); }
+int TCvAcessoDadosRemoto::LeGenerator(const QString& Generator) { return int(::LeGenerator(Generator)); }
+
+bool TCvAcessoDadosRemoto::NumeracaoAutomatica(const QString& Tabela) {
+    // the record type's description travels as a parameter
+    auto ds = CriaConsultaGenerica(
+        QStringLiteral("Select p.Sequencial from parametronumeracao p, tipocadastro t where t.descricao = :DESCRICAO"
+                       " and t.pk = p.fk_tipocadastro and (p.fk_empresas = %1 or p.fk_grupoempresas = %2 or"
+                       " (p.fk_empresas is null and p.fk_grupoempresas is null))")
+            .arg(Ambiente ? Ambiente->PkEmpresa : 0)
+            .arg(Ambiente ? Ambiente->PkGrupoEmpresas : 0),
+        {{QStringLiteral("DESCRICAO"), Tabela.toUpper()}});
+    ds->Open();
+    return ds->Active() && !ds->IsEmpty() && ds->Fields(0)->AsString() == QLatin1String("S");
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Regions of the entities, of the company's group (or of the company).
+#include "masterdata/LibCadastroBase.h"
+
+class TCvDbEditChar;
+class TCvDbEditNum;
+class TCvDbMemo;
+
+class TCadRegiao : public TCadastroBase {
+    Q_OBJECT
+public:
+    explicit TCadRegiao(QWidget* owner);
+    TCvDbEditNum* DbENCodRegiao;
+    TCvDbEditChar* DbECDescricao;
+    TCvDbMemo* DbMObservacao;
+};
+
+int AbreCadRegiao(QWidget* Owner, int Pk);

@@ -1,0 +1,350 @@
+#include "RemoteTestSupport.h"
+#include "components/CLibAcessoDadosRemoto.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbComboBox.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "components/FLibPesquisa.h"
+#include "client/LibAberturas.h"
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibDMClient.h"
+#include "framework/LibRespostaDialogo.h"
+#include "masterdata/FCadGrupoEntidades.h"
+#include "masterdata/FCadPaises.h"
+#include "masterdata/FCadRegiao.h"
+#include "masterdata/FCadTipoContato.h"
+#include "masterdata/LibAberturasMasterData.h"
+#include "platform/dataset/Field.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QAbstractButton>
+#include <gtest/gtest.h>
+#include <deque>
+
+using namespace remotetest;
+
+namespace {
+
+QApplication& App() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nome[] = "test_masterdata";
+    static char* argv[] = {nome, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The registers against the server: the company 1 (no group), every right unless a test says
+// otherwise, the dialogs answered by script (questions answered from a queue, Sim by default).
+class Cadastros : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        s_ = std::make_unique<TServidorLumetra>();
+        lib_.ParentConnection = &s_->Conexao();
+        lib_.ChildName = QStringLiteral("DMLib");
+        Ambiente->RemoteServer = &lib_;
+        Ambiente->PkEmpresa = 1;
+        Ambiente->PkGrupoEmpresas = 0;
+        dmClient_ = std::make_unique<TDMClient>();
+        dmClient_->SCGeralFinan = &s_->Conexao();
+        DMClient = dmClient_.get();
+        DefineAcessoDadosPadrao(&AcessoDadosRemoto());
+        DefineLeDireitosForm([this](const QString&, int, TDireitosForm& d) {
+            d = Direitos;
+            return true;
+        });
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+            Textos << p.Texto;
+            if (p.Tipo == 3 && p.Dialogo == QLatin1String("Mensagem")) {
+                if (Respostas.empty()) return 6;
+                const int r = Respostas.front();
+                Respostas.pop_front();
+                return r;
+            }
+            return 1;
+        });
+        // rows the registers need: the company, two standard histories
+        Executa("INSERT INTO EMPRESAS (PK, CODIGO, NOME) VALUES (1, 1, 'EMPRESA TESTE')");
+        Executa("INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (1, 1, 10, 'ALUGUEL')");
+        Executa("INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (2, 1, 20, 'ENERGIA')");
+    }
+    void TearDown() override {
+        DefineRespondedorDialogo(nullptr);
+        DefineLeDireitosForm(nullptr);
+        DefineAcessoDadosPadrao(nullptr);
+        Ambiente->RemoteServer = nullptr;
+        DMClient = nullptr;
+        lib_.Close();
+        dmClient_.reset();
+        s_.reset();
+    }
+    // A statement run in a transaction of its own, committed at once.
+    void Executa(const char* sql) {
+        const QByteArray bloco = QByteArray("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO ") +
+                                 sql + "; N = 1; SUSPEND; END";
+        ASSERT_EQ(s_->Conta(bloco.constData()), 1) << sql;
+    }
+    int Conta(const char* sql) { return s_->Conta(sql); }
+
+    std::unique_ptr<TServidorLumetra> s_;
+    TCvSharedConnection lib_;
+    std::unique_ptr<TDMClient> dmClient_;
+    TDireitosForm Direitos{true, true, true, true, true};
+    QStringList Textos;
+    std::deque<int> Respostas;
+};
+
+template <class F> std::unique_ptr<F> Abre(int pk = 0) {
+    auto f = std::make_unique<F>(nullptr);
+    f->PreparaParametros();
+    EXPECT_TRUE(f->ToolBar->Inicializa(maPkOuUltimo, pk, false));
+    f->show();
+    return f;
+}
+
+void Digita(QWidget* w, const QString& texto) {
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    QTest::keyClicks(w, texto);
+}
+
+TEST_F(Cadastros, TipoContatoIncluiGravaEContinuaEmLote) {
+    auto f = Abre<TCadTipoContato>();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    const int pk = f->cds()->PegaPk();
+    EXPECT_GT(pk, 0);
+    f->cds()->FieldByName(u"CODIGO")->SetAsInteger(7);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("TELEFONE"));
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS where CODIGO = 7 and DESCRICAO = 'TELEFONE'"), 1);
+    // the next contact type starts at once
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_NE(f->cds()->PegaPk(), pk);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Tipo de Contato - Inclusão"));
+
+    // a code already used by another type is refused
+    f->cds()->FieldByName(u"CODIGO")->SetAsInteger(7);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("CELULAR"));
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(QStringLiteral("Código já existe")));
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS"), 1);
+    // a free code is accepted
+    f->cds()->FieldByName(u"CODIGO")->SetAsInteger(8);
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS where CODIGO = 8 and DESCRICAO = 'CELULAR'"), 1);
+
+    // cancel the batch insert: the question first, then the last record again
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+    EXPECT_TRUE(Textos.contains(QStringLiteral("Deseja Cancelar a Operação ?")));
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+    EXPECT_EQ(f->cds()->FieldByName(u"CODIGO")->AsInteger(), 8);
+}
+
+TEST_F(Cadastros, TipoContatoAlteraExcluiENavega) {
+    Executa("INSERT INTO TIPOCONTATOS (PK, CODIGO, DESCRICAO) VALUES (1, 1, 'EMAIL')");
+    Executa("INSERT INTO TIPOCONTATOS (PK, CODIGO, DESCRICAO) VALUES (2, 2, 'FAX')");
+    Executa("INSERT INTO TIPOCONTATOS (PK, CODIGO, DESCRICAO) VALUES (3, 3, 'SITE')");
+    auto f = Abre<TCadTipoContato>();
+    EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS"), 3);
+    EXPECT_EQ(f->cds()->PegaPk(), 3) << Textos.join(QLatin1Char('/')).toStdString() << f->cds()->RecordCount() << [&] {
+        QString r;
+        for (const TParam& p : f->cds()->Params()) r += p.Name() + QLatin1Char('=') + p.Value().toString() + QLatin1Char(' ');
+        return r.toStdString();
+    }();
+    f->ToolBar->Primeiro();
+    EXPECT_EQ(f->cds()->PegaPk(), 1);
+    f->ToolBar->Posterior();
+    EXPECT_EQ(f->cds()->PegaPk(), 2);
+    EXPECT_TRUE(f->ToolBar->ListaChavesAtiva());
+    f->ToolBar->Ultimo();
+    EXPECT_EQ(f->cds()->PegaPk(), 3);
+    f->ToolBar->Anterior();
+    EXPECT_EQ(f->cds()->PegaPk(), 2);
+
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("FAC-SIMILE"));
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+    EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS where PK = 2 and DESCRICAO = 'FAC-SIMILE'"), 1);
+
+    Respostas = {6};
+    f->ToolBar->BotaoExclue->Click();
+    EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS where PK = 2"), 0);
+    EXPECT_NE(f->cds()->PegaPk(), 2);
+
+    // Shift+Esc returns the key of the record shown
+    f->ToolBar->Primeiro();
+    QTest::keyClick(f.get(), Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(f->ToolBar->PkRetorno, 1);
+}
+
+TEST_F(Cadastros, SemDireitoDeInclusaoInclueDesabilitado) {
+    Direitos = {true, false, true, true, true};
+    auto f = Abre<TCadTipoContato>();
+    EXPECT_FALSE(f->ToolBar->BotaoInclue->isEnabled());
+    QTest::keyClick(f.get(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+    Direitos = {false, true, true, true, true};
+    EXPECT_EQ(AbreCadTipoContato(nullptr, 0), 0);
+}
+
+TEST_F(Cadastros, PesquisaPorModoDeComparacao) {
+    Executa("INSERT INTO TIPOCONTATOS (PK, CODIGO, DESCRICAO) VALUES (1, 10, 'Email pessoal')");
+    Executa("INSERT INTO TIPOCONTATOS (PK, CODIGO, DESCRICAO) VALUES (2, 20, 'EMAIL COMERCIAL')");
+    Executa("INSERT INTO TIPOCONTATOS (PK, CODIGO, DESCRICAO) VALUES (3, 30, 'D''AGUA')");
+    auto f = Abre<TCadTipoContato>();
+    auto* botao = static_cast<TBtnPesquisa*>(f->ToolBar->BotaoPesquisa);
+    struct Caso {
+        int campo; // 0 código, 1 descrição
+        int modo;
+        bool ignora;
+        const char* valor;
+        int encontrados;
+    };
+    const Caso casos[] = {
+        {0, 0, true, "20", 1},        {1, 0, true, "email comercial", 1}, {1, 1, true, "email", 2},
+        {1, 1, false, "EMAIL", 1},    {1, 2, true, "PESS", 1},            {0, 3, true, "10", 2},
+        {0, 4, true, "10", 2},        {0, 5, true, "20", 2},              {0, 6, true, "20", 1},
+        {0, 7, true, "20", 2},        {1, 0, true, "d'agua", 1},          {1, 2, true, "x' or '1'='1", 0},
+        {0, 0, true, "1 or 1=1", 0},
+    };
+    for (const Caso& c : casos) {
+        int encontrados = -1;
+        botao->MostraPesquisa = [&](TLibPesquisa* p) {
+            p->Prepara();
+            p->ListBoxCampos->setCurrentRow(c.campo);
+            p->RGModoPesquisa->button(c.modo)->setChecked(true);
+            p->CBIgnoraMaisc->setChecked(c.ignora);
+            p->ECPesquisa->setText(QString::fromUtf8(c.valor));
+            p->PesquisaClick();
+            encontrados = p->cdsPesquisa().Active() ? p->cdsPesquisa().RecordCount() : 0;
+            p->ConfirmaPesquisa();
+        };
+        botao->Click();
+        EXPECT_EQ(encontrados, c.encontrados) << c.valor << " modo " << c.modo;
+    }
+    EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS"), 3);
+    // the record confirmed is the one the form shows
+    botao->MostraPesquisa = [](TLibPesquisa* p) {
+        p->Prepara();
+        p->ListBoxCampos->setCurrentRow(0);
+        p->RGModoPesquisa->button(0)->setChecked(true);
+        p->ECPesquisa->setText(QStringLiteral("10"));
+        p->PesquisaClick();
+        p->ConfirmaPesquisa();
+    };
+    botao->Click();
+    EXPECT_EQ(f->cds()->PegaPk(), 1);
+}
+
+TEST_F(Cadastros, FiltroSalvoVoltaAoSerMostrado) {
+    auto f = Abre<TCadTipoContato>();
+    auto* botao = static_cast<TBtnPesquisa*>(f->ToolBar->BotaoPesquisa);
+    botao->MostraPesquisa = [](TLibPesquisa* p) {
+        p->Prepara();
+        p->CBAvancada->setChecked(true);
+        p->ListBoxCampos->setCurrentRow(1);
+        p->ECPesquisa->setText(QStringLiteral("EMAIL"));
+        p->RGModoPesquisa->button(2)->setChecked(true);
+        p->GravaFiltroAtual();
+        p->NovoFiltro();
+        p->ListBoxCampos->setCurrentRow(0);
+        p->ECPesquisa->setText(QStringLiteral("5"));
+        p->GravaFiltroAtual();
+        p->reject();
+    };
+    botao->Click();
+    TLibPesquisa* p = botao->LibPesquisa();
+    EXPECT_EQ(p->ECFiltros->text(), QStringLiteral("[Filtro01] and [Filtro02]"));
+    p->MostraFiltro(1);
+    EXPECT_EQ(p->ListBoxCampos->currentRow(), 1);
+    EXPECT_EQ(p->ECPesquisa->text(), QStringLiteral("EMAIL"));
+    EXPECT_EQ(p->RGModoPesquisa->checkedId(), 2);
+    p->ExcluiFiltro(1);
+    EXPECT_EQ(p->ECFiltros->text(), QStringLiteral("[Filtro01]"));
+    EXPECT_EQ(p->ECPesquisa->text(), QStringLiteral("5"));
+}
+
+TEST_F(Cadastros, PaisSoAlteraOCodigoMunicipal) {
+    auto f = Abre<TCadPaises>(1);
+    EXPECT_EQ(f->ToolBar->BotaoInclue, nullptr);
+    EXPECT_EQ(f->ToolBar->BotaoExclue, nullptr);
+    EXPECT_EQ(f->DbCBCodigoBarueri->GetItems().size(), 242);
+    EXPECT_EQ(f->DbCBCodigoBarueri->GetItems().first(), QStringLiteral("001 - BRASIL"));
+    EXPECT_EQ(f->DbCBCodigoBarueri->GetItems().last(), QStringLiteral("242 - ZIMBABUE"));
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    EXPECT_FALSE(f->DbECNome->isEnabled());
+    EXPECT_FALSE(f->DbENCodigoBacen->isEnabled());
+    EXPECT_TRUE(f->DbCBCodigoBarueri->isEnabled());
+    f->cds()->FieldByName(u"CODIGOBARUERI")->SetAsInteger(1);
+    f->grab().save(QStringLiteral(LUMETRA_BINARY_DIR "/CadPaisesAlteracao.png"));
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(Conta("select count(*) from PAISES where PK = 1 and CODIGOBARUERI = 1 and NOME = 'Brasil' "
+                    "and CODIGOBACEN = 1058"),
+              1);
+}
+
+TEST_F(Cadastros, RegiaoDaEmpresa) {
+    auto f = Abre<TCadRegiao>();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_FALSE(f->ToolBar->BotaoImprime->isEnabled());
+    f->cds()->FieldByName(u"CODREGIAO")->SetAsInteger(1);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("SUL"));
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(Conta("select count(*) from REGIAO where CODREGIAO = 1 and FK_EMPRESAS = 1"), 1);
+    f->grab().save(QStringLiteral(LUMETRA_BINARY_DIR "/CadRegiaoInclusao.png"));
+}
+
+TEST_F(Cadastros, GrupoComHistoricosPermitidos) {
+    auto f = Abre<TCadGrupoEntidades>();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_EQ(f->cds()->FieldByName(u"UTILIZACLIENTES")->AsString(), QStringLiteral("S"));
+    f->cds()->FieldByName(u"CODIGOGRUPO")->SetAsInteger(5);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("ATACADO"));
+    TCvToolBarDetalhe* d = f->ToolBarHistoricos;
+    d->BotaoInclue->Click();
+    ASSERT_EQ(d->Estado, 1);
+    Digita(f->DbENCodigoHistorico, QStringLiteral("10"));
+    d->BotaoGrava->Click();
+    EXPECT_EQ(f->cdsHistoricos()->RecordCount(), 1);
+    // the next row starts at once; the same history again is refused
+    ASSERT_EQ(d->Estado, 1);
+    Digita(f->DbENCodigoHistorico, QStringLiteral("10"));
+    d->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(QStringLiteral("Código repetido !!!")));
+    EXPECT_EQ(d->Estado, 1);
+    Digita(f->DbENCodigoHistorico, QStringLiteral("20"));
+    d->BotaoGrava->Click();
+    EXPECT_EQ(f->cdsHistoricos()->RecordCount(), 2);
+    d->BotaoCancela->Click();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(Conta("select count(*) from GRUPOENTIDADES where CODIGOGRUPO = 5 and FK_EMPRESAS = 1"), 1);
+    EXPECT_EQ(Conta("select count(*) from HISTORICOSGRUPOENTIDADES HG join GRUPOENTIDADES G on G.PK = "
+                    "HG.FK_GRUPOENTIDADES where G.CODIGOGRUPO = 5"),
+              2);
+}
+
+TEST_F(Cadastros, AberturasRegistradas) {
+    RegistraAberturasMasterData();
+    for (const char* nome : {"AbreCadGrupoEntidades", "AbreCadRegiao", "AbreCadPaises", "AbreCadTipoContato"})
+        EXPECT_TRUE(AberturaRegistrada(QString::fromLatin1(nome))) << nome;
+}
+
+} // namespace

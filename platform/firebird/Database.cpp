@@ -27,6 +27,14 @@ bool IsForceWriteRefusal(const EDatabaseError& e) {
 TCvDataBase::TCvDataBase(QObject* owner) : QObject(owner) {}
 
 TCvDataBase::~TCvDataBase() {
+    // Transactions still running on this database end here (rolled back), even when the
+    // attachment is already gone: a destructor must not leave them pointing at us, nor throw.
+    for (TCvTransaction* t : std::vector<TCvTransaction*>(transactions_)) {
+        try {
+            t->ForceRollback();
+        } catch (...) {
+        }
+    }
     try {
         Close();
     } catch (...) {

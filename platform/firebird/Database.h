@@ -60,6 +60,7 @@ public:
     // disconnection ends them first.
     void RegisterTransaction(TCvTransaction* t);
     void UnregisterTransaction(TCvTransaction* t);
+    int TransactionCount() const { return int(transactions_.size()); }
     void RegisterQuery(TCvCustomQuery* q);
     void UnregisterQuery(TCvCustomQuery* q);
 

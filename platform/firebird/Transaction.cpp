@@ -65,7 +65,14 @@ TCvTransaction::TCvTransaction(TCvDataBase& db, TransactionMode mode)
     // A scoped transaction ends only when its owner says so (or rolls back at scope exit).
     autoStop_ = TAutoStopAction::saNone;
     SetDefaultDatabase(&db);
-    StartTransaction();
+    try {
+        StartTransaction();
+    } catch (...) {
+        // No destructor runs for an object whose constructor throws: leave the database's list
+        // of transactions as it was, or it keeps a pointer to this dead object.
+        SetDefaultDatabase(nullptr);
+        throw;
+    }
 }
 
 TCvTransaction::~TCvTransaction() {

@@ -90,6 +90,18 @@ TEST(FbDatabaseTest, AttachErrors) {
     }
 }
 
+TEST(FbDatabaseTest, ATransactionThatCannotStartLeavesNoTraceInItsDatabase) {
+    fbtest::EnsureLockFolder();
+    QTemporaryDir dir;
+    TCvDataBase db;
+    db.SetDatabaseName(dir.filePath(QStringLiteral("nao-existe.fdb")));
+    db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES")});
+    for (const TransactionMode mode : {TransactionMode::ReadOnly, TransactionMode::ReadWrite})
+        EXPECT_THROW({ TCvTransaction t(db, mode); }, EDatabaseError);
+    // The failed transactions are gone: the database must not keep pointers to them.
+    EXPECT_EQ(db.TransactionCount(), 0);
+}
+
 // ---------------------------------------------------------------- ServerLumetra.ini
 
 class ConfiguraBancoDadosTest : public ::testing::Test {

@@ -73,8 +73,9 @@ TEST_F(DMClientTest, CriaDMClienteConectaReusesTheModuleAndLogsIn) {
     forma.ChildName = QStringLiteral("DmCadBancos");
     EXPECT_EQ(forma.AS_GetProviderNames().size(), 7);
     forma.Close();
-    // The framework connection asks for DMLib, which this server does not have yet.
-    EXPECT_THROW(DMClient->ShCLib->Open(), ERemoteError);
+    // The framework connection reaches the framework module of the same server.
+    EXPECT_NO_THROW(DMClient->ShCLib->Open());
+    EXPECT_TRUE(DMClient->ShCLib->AS_GetProviderNames().contains(QStringLiteral("DSPGenericoCorvane")));
     DMClient->SCGeralFinan->Close();
 }
 

@@ -614,9 +614,9 @@ QString TCvInterpretador::Avalia(TTokens Tokens) {
         for (int i = inicio; i != fim; i = prox[i])
             ++tamanho;
         grupo.clear();
-        grupo.reserve(static_cast<size_t>(tamanho));
-        for (int i = inicio;; i = prox[i]) {
-            grupo.push_back(std::move(t[i]));
+        grupo.resize(static_cast<size_t>(tamanho));
+        for (int i = inicio, k = 0;; i = prox[i]) {
+            grupo[static_cast<size_t>(k++)] = std::move(t[i]);
             if (i == fim) break;
         }
         t[inicio] = AvaliaGrupo(grupo);

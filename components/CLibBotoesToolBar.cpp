@@ -167,6 +167,9 @@ void TBtnGrava::Click() {
     ExecutaHandlerForm();
     TCvToolBar* tb = ToolBar();
     if (!ProcessoInterrompido() && tb && tb->DataSet()) {
+        TClientDataSet* ds = tb->DataSet();
+        // the text typed in the focused control reaches its field before the checks read it
+        if (ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert)) ds->UpdateRecord();
         if (!ValidaControles(tb->PanelDados)) InterrompeProcesso();
         if (!ProcessoInterrompido()) {
             if (OnBeforePost) OnBeforePost(this);

@@ -406,6 +406,9 @@ void TBtnGravaDetalhe::Click() {
     ExecutaHandlerForm();
     TCvCustomToolBarDetalhe* tb = ToolBar();
     if (ProcessoInterrompido() || !tb) return;
+    // the text typed in the focused control reaches its field before the checks read it
+    if (tb->DataSet && tb->DataSet->Active() && (tb->DataSet->State() == dsEdit || tb->DataSet->State() == dsInsert))
+        tb->DataSet->UpdateRecord();
     if (!ValidaControles(tb->parentWidget())) {
         InterrompeProcesso();
         return;

@@ -149,13 +149,10 @@ TCadGrupoEntidades::~TCadGrupoEntidades() {
     cdsHistoricos_->SetDataSetField(nullptr);
 }
 
-void TCadGrupoEntidades::PreparaParametros() {
-    TCadastroBase::PreparaParametros();
+void TCadGrupoEntidades::AposAbrir() {
     // the histories are the nested rows of the group's packet
-    if (!cdsHistoricos_->DataSetField()) {
-        if (!cds()->Active()) cds()->FetchMetadata();
+    if (!cdsHistoricos_->DataSetField())
         if (TField* f = cds()->FindField(u"qHistoricosGrupoEntidades")) cdsHistoricos_->SetDataSetField(f);
-    }
 }
 
 int AbreCadGrupoEntidades(QWidget* Owner, int Pk) { return AbreCadastro(new TCadGrupoEntidades(Owner), Pk); }

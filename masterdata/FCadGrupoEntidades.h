@@ -30,7 +30,7 @@ public:
     TCvDbGrid* GridHistoricos;
     TCvClientDataSet* cdsHistoricos() const { return cdsHistoricos_.get(); }
 
-    void PreparaParametros() override;
+    void AposAbrir() override;
 
 private:
     std::unique_ptr<TCvClientDataSet> cdsHistoricos_;

@@ -81,10 +81,16 @@ void TCadastroBase::PreparaParametros() {
         Ambiente->SetParamEmpresa(p, QStringLiteral("FK_EMPRESAS"), QStringLiteral("FK_GRUPOEMPRESAS"));
 }
 
+bool TCadastroBase::Inicializa(int Pk) {
+    PreparaParametros();
+    if (!ToolBar->Inicializa(maPkOuUltimo, Pk, false)) return false;
+    AposAbrir();
+    return true;
+}
+
 int AbreCadastro(TCadastroBase* Form, int Pk) {
     std::unique_ptr<TCadastroBase> form(Form);
-    form->PreparaParametros();
-    if (!form->ToolBar->Inicializa(maPkOuUltimo, Pk, false)) return 0;
+    if (!form->Inicializa(Pk)) return 0;
     ShowFormModal(form.get());
     return form->ToolBar->PkRetorno;
 }

@@ -106,8 +106,7 @@ protected:
 
 template <class F> std::unique_ptr<F> Abre(int pk = 0) {
     auto f = std::make_unique<F>(nullptr);
-    f->PreparaParametros();
-    EXPECT_TRUE(f->ToolBar->Inicializa(maPkOuUltimo, pk, false));
+    EXPECT_TRUE(f->Inicializa(pk));
     f->show();
     return f;
 }
@@ -159,11 +158,7 @@ TEST_F(Cadastros, TipoContatoAlteraExcluiENavega) {
     Executa("INSERT INTO TIPOCONTATOS (PK, CODIGO, DESCRICAO) VALUES (3, 3, 'SITE')");
     auto f = Abre<TCadTipoContato>();
     EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS"), 3);
-    EXPECT_EQ(f->cds()->PegaPk(), 3) << Textos.join(QLatin1Char('/')).toStdString() << f->cds()->RecordCount() << [&] {
-        QString r;
-        for (const TParam& p : f->cds()->Params()) r += p.Name() + QLatin1Char('=') + p.Value().toString() + QLatin1Char(' ');
-        return r.toStdString();
-    }();
+    EXPECT_EQ(f->cds()->PegaPk(), 3);
     f->ToolBar->Primeiro();
     EXPECT_EQ(f->cds()->PegaPk(), 1);
     f->ToolBar->Posterior();
@@ -319,6 +314,7 @@ TEST_F(Cadastros, GrupoComHistoricosPermitidos) {
     f->cds()->FieldByName(u"CODIGOGRUPO")->SetAsInteger(5);
     f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("ATACADO"));
     TCvToolBarDetalhe* d = f->ToolBarHistoricos;
+    ASSERT_TRUE(f->cdsHistoricos()->Active()); // the nested rows of the group
     d->BotaoInclue->Click();
     ASSERT_EQ(d->Estado, 1);
     Digita(f->DbENCodigoHistorico, QStringLiteral("10"));

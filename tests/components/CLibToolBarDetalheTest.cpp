@@ -1,0 +1,128 @@
+#include "AplicacaoTeste.h"
+#include "DadosMemoria.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "components/LibMensagemComponentes.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+class Mensagens {
+public:
+    Mensagens() {
+        anterior_ = DefineMostraMensagem([this](const QString& t, int tipo, uint8_t) {
+            Textos << t;
+            return uint16_t(tipo == 3 ? 6 : 1);
+        });
+    }
+    ~Mensagens() { DefineMostraMensagem(anterior_); }
+    QStringList Textos;
+
+private:
+    TMostraMensagem anterior_;
+};
+
+struct ListaDetalhe {
+    QWidget form;
+    TCvGroupBoxDetalhe* grupo;
+    TCvToolBarDetalhe* tb;
+    TCvDbEditNum* edCodigo;
+    DadosMemoria dados{{CampoMemoria("ITEM", ftInteger), CampoMemoria("CODIGO", ftInteger)}, {}};
+    Mensagens mensagens;
+
+    ListaDetalhe() {
+        auto* v = new QVBoxLayout(&form);
+        grupo = new TCvGroupBoxDetalhe(&form);
+        grupo->setTitle(QStringLiteral("Históricos"));
+        auto* g = new QVBoxLayout(grupo);
+        tb = new TCvToolBarDetalhe(grupo);
+        CriaBotoesToolBarDetalhe(tb);
+        g->addWidget(tb);
+        edCodigo = new TCvDbEditNum(grupo);
+        edCodigo->setObjectName(QStringLiteral("DbENCodigo"));
+        edCodigo->SetDataSource(&dados.fonte);
+        edCodigo->SetDataField(QStringLiteral("CODIGO"));
+        g->addWidget(edCodigo);
+        v->addWidget(grupo);
+        tb->DataSet = &dados.ds;
+        tb->SetCampoChave(edCodigo);
+        form.show();
+        tb->ModoConsulta(true);
+    }
+    ~ListaDetalhe() { edCodigo->SetDataSource(nullptr); }
+    void Inclui(int codigo) {
+        if (tb->Estado != 1) tb->BotaoInclue->Click();
+        dados.ds.FieldByName(u"CODIGO")->SetAsInteger(codigo);
+        tb->BotaoGrava->Click();
+    }
+};
+
+class ToolBarDetalheTest : public TesteComJanela {};
+
+TEST_F(ToolBarDetalheTest, CodigoRepetidoERecusado) {
+    ListaDetalhe l;
+    EXPECT_EQ(l.tb->CamposValidacao, QStringLiteral("CODIGO"));
+    l.Inclui(10);
+    EXPECT_EQ(l.tb->Estado, 1); // the next row starts at once
+    l.Inclui(10);
+    EXPECT_TRUE(l.mensagens.Textos.contains(QStringLiteral("Código repetido !!!")));
+    EXPECT_EQ(l.tb->Estado, 1);
+    l.Inclui(20);
+    l.tb->BotaoCancela->Click();
+    EXPECT_EQ(l.dados.ds.RecordCount(), 2);
+    // changing a row without changing its key passes
+    l.dados.ds.First();
+    l.mensagens.Textos.clear();
+    l.tb->BotaoAltera->Click();
+    l.tb->BotaoGrava->Click();
+    EXPECT_FALSE(l.mensagens.Textos.contains(QStringLiteral("Código repetido !!!")));
+    EXPECT_EQ(l.tb->Estado, 0);
+    // accepted when repetition is allowed
+    l.tb->AceitaRepetidos = true;
+    l.Inclui(10);
+    EXPECT_EQ(l.dados.ds.RecordCount(), 3);
+}
+
+TEST_F(ToolBarDetalheTest, NumeracaoDosItens) {
+    ListaDetalhe l;
+    l.tb->FieldCodigoItem = QStringLiteral("ITEM");
+    l.tb->AceitaRepetidos = true;
+    for (int c = 1; c <= 5; ++c) l.Inclui(c * 100);
+    l.tb->BotaoCancela->Click();
+    auto itens = [&l] {
+        std::map<int, int> r; // code -> item
+        for (l.dados.ds.First(); !l.dados.ds.Eof(); l.dados.ds.Next())
+            r[l.dados.ds.FieldByName(u"CODIGO")->AsInteger()] = l.dados.ds.FieldByName(u"ITEM")->AsInteger();
+        return r;
+    };
+    EXPECT_EQ(itens(), (std::map<int, int>{{100, 1}, {200, 2}, {300, 3}, {400, 4}, {500, 5}}));
+    // the row of item 4 moved to item 2
+    ASSERT_TRUE(l.dados.ds.Locate(QStringLiteral("CODIGO"), 400));
+    l.tb->BotaoAltera->Click();
+    l.dados.ds.FieldByName(u"ITEM")->SetAsInteger(2);
+    l.tb->BotaoGrava->Click();
+    EXPECT_EQ(itens(), (std::map<int, int>{{100, 1}, {400, 2}, {200, 3}, {300, 4}, {500, 5}}));
+    // deleting item 3 closes the gap
+    ASSERT_TRUE(l.dados.ds.Locate(QStringLiteral("CODIGO"), 200));
+    l.tb->BotaoExclue->Click();
+    EXPECT_EQ(itens(), (std::map<int, int>{{100, 1}, {400, 2}, {300, 3}, {500, 4}}));
+}
+
+TEST_F(ToolBarDetalheTest, LinhaVaziaDescartadaSemPergunta) {
+    ListaDetalhe l;
+    l.tb->BotaoInclue->Click();
+    EXPECT_TRUE(l.tb->VerificaAlteracaoPendente(false));
+    EXPECT_TRUE(l.mensagens.Textos.isEmpty());
+    EXPECT_EQ(l.dados.ds.RecordCount(), 0);
+    EXPECT_EQ(l.tb->Estado, 0);
+}
+
+TEST_F(ToolBarDetalheTest, MasterNaoPodeSerElaMesma) {
+    ListaDetalhe l;
+    l.tb->SetToolBarMaster(l.tb);
+    EXPECT_EQ(l.tb->ToolBarMaster(), nullptr);
+    EXPECT_TRUE(l.mensagens.Textos.contains(QStringLiteral("A ToolBar Master não pode ser ela mesma")));
+}
+
+} // namespace

@@ -6,29 +6,9 @@
 #include "client/LibInicializacao.h"
 #include "framework/LibAmbiente.h"
 #include "platform/core/IniFile.h"
+#include "tests/support/AplicacaoTeste.h"
 
-namespace {
-class AmbienteAplicacao : public ::testing::Environment {
-public:
-    QApplication* App() {
-        if (!app_) app_ = std::make_unique<QApplication>(argc_, argv_);
-        return app_.get();
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char nome_[16] = "test_startup";
-    char* argv_[2] = {nome_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-} // namespace
-
-QApplication* AplicacaoTeste() {
-    static AmbienteAplicacao* ambiente = static_cast<AmbienteAplicacao*>(
-        ::testing::AddGlobalTestEnvironment(std::make_unique<AmbienteAplicacao>().release()));
-    return ambiente->App();
-}
+QApplication* AplicacaoTeste() { return GaranteAplicacao(); }
 
 void TesteInicializacao::SetUp() {
     AplicacaoTeste();

@@ -20,6 +20,8 @@ QApplication* AplicacaoTeste();
 
 class TesteInicializacao : public ::testing::Test {
 protected:
+    // The application exists before any fixture member that is a widget.
+    TesteInicializacao() { AplicacaoTeste(); }
     void SetUp() override;
     void TearDown() override;
 

@@ -107,7 +107,71 @@ std::optional<long double> LeFlutuante(QStringView texto, QChar marca) {
 // The first `quantos` significant decimal digits of a positive value, rounded to nearest, and the
 // decimal exponent of the first one. Locale-independent (the C library's printf and strtod follow
 // LC_NUMERIC, which Qt sets from the user's environment).
+// DigitosSignificativos by exact integer arithmetic, for values from 2^-57 up to below 2^63 (every
+// amount, rate and quantity): the value is m / 2^s with a 64-bit m, its decimal digits come out
+// one by one, and the cut is rounded to nearest with ties to even, as the C library does. False
+// outside that range.
+bool DigitosExatos(long double valor, int quantos, std::string& sig, int& expoente) {
+    using u128 = unsigned __int128;
+    int e2 = 0;
+    const long double mantissa = std::frexp(valor, &e2); // in [0.5, 1): 64 significant bits
+    const int s = 64 - e2;
+    if (!(valor > 0) || s < 1 || s > 120 || quantos < 1 || quantos > 18) return false;
+    const auto m = static_cast<uint64_t>(std::ldexp(mantissa, 64));
+    const u128 um = u128(1) << s;
+    u128 fracao = u128(m) & (um - 1);
+    const auto inteiro = static_cast<uint64_t>(u128(m) >> s);
+
+    // The significant digits and the one after them; Resto tells whether anything is left beyond.
+    char digitos[20];
+    int n = 0;
+    bool resto = false;
+    if (inteiro > 0) {
+        char buf[24];
+        const int tamanho = int(std::to_chars(buf, buf + sizeof buf, inteiro).ptr - buf);
+        expoente = tamanho - 1;
+        for (int i = 0; i < tamanho; ++i) {
+            if (n <= quantos)
+                digitos[n++] = buf[i];
+            else if (buf[i] != '0')
+                resto = true;
+        }
+    } else {
+        expoente = -1;
+        for (;;) { // the zeros after the point are no significant digits
+            fracao *= 10;
+            if (fracao >> s) break;
+            --expoente;
+        }
+        digitos[n++] = char('0' + int(fracao >> s));
+        fracao &= um - 1;
+    }
+    while (n <= quantos) {
+        fracao *= 10;
+        digitos[n++] = char('0' + int(fracao >> s));
+        fracao &= um - 1;
+    }
+    resto = resto || fracao != 0;
+
+    sig.assign(digitos, size_t(quantos));
+    const char seguinte = digitos[quantos];
+    const bool sobe = seguinte > '5' || (seguinte == '5' && (resto || (sig.back() - '0') % 2 == 1));
+    if (sobe) {
+        int i = quantos - 1;
+        while (i >= 0 && sig[size_t(i)] == '9')
+            sig[size_t(i--)] = '0';
+        if (i >= 0) {
+            ++sig[size_t(i)];
+        } else { // 9.99... became 10.0...
+            sig[0] = '1';
+            ++expoente;
+        }
+    }
+    return true;
+}
+
 void DigitosSignificativos(long double valor, int quantos, std::string& sig, int& expoente) {
+    if (DigitosExatos(valor, quantos, sig, expoente)) return;
     char buf[80];
     const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, quantos - 1);
     const std::string_view t(buf, size_t(r.ptr - buf)); // d.ddd...e[+-]xx

@@ -200,6 +200,12 @@ TEST(LibFuncoes, StrNumeroEStrZeroNosExtremos) {
         {infinito, 5, 0, " +Inf", "0+Inf"},
         {-infinito, 6, 0, "  -Inf", "00-Inf"},
         {5, -1, 0, "", ""},
+        // Exact halves at the 18th significant digit go to the even neighbour first.
+        {1000000000000000005.0L, 20, 0, " 1000000000000000000", "01000000000000000000"},
+        {1000000000000000015.0L, 20, 0, " 1000000000000000020", "01000000000000000020"},
+        {0x1p-27L, 29, 27, "0.000000007450580596923828120", "0.000000007450580596923828120"},
+        {0.0000000000000000001L, 6, 2, "  0.00", "000.00"},
+        {9223372036854775807.0L, 21, 1, "9223372036854775810.0", "9223372036854775810.0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StrNumero(c.valor, c.tamanho, c.decimais), QString::fromLatin1(c.numero)) << c.numero;
@@ -254,6 +260,13 @@ TEST(LibFuncoes, NumericoToStr) {
         {123456789012345678.0L, "1.23456789012346E17"},
         {1.0L / 3.0L, "0.333333333333333"},
         {123456789012345.0L, "123456789012345"},
+        // Exact halves at the 15th digit go to the even neighbour: 2^-22 = 2.384185791015625E-7
+        // and 3 x 2^-22 = 7.152557373046875E-7.
+        {0x1p-22L, "2.38418579101562E-7"},
+        {0x3p-22L, "7.15255737304688E-7"},
+        {-0x3p-22L, "-7.15255737304688E-7"},
+        {0.99999999999999995L, "1"},
+        {9.2233720368547758e18L, "9.22337203685478E18"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumericoToStr(c.valor), QString::fromUtf8(c.esperado)) << c.esperado;

@@ -57,6 +57,22 @@ QPixmap Texto(const QString& s, QColor cor) {
     return p;
 }
 
+// A printer: paper above a body with a slot.
+QPixmap Impressora() {
+    QPixmap p(20, 20);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(Qt::black, 1));
+    g.setBrush(Qt::white);
+    g.drawRect(QRectF(5.5, 2.5, 9, 6));
+    g.setBrush(QColor(0x60, 0x60, 0x60));
+    g.drawRoundedRect(QRectF(2.5, 8.5, 15, 7), 1.5, 1.5);
+    g.setBrush(Qt::white);
+    g.drawRect(QRectF(5.5, 13.5, 9, 4));
+    return p;
+}
+
 QPixmap Padrao(QStyle::StandardPixmap sp, int tamanho = 20) {
     return QApplication::style()->standardIcon(sp).pixmap(tamanho, tamanho);
 }
@@ -76,7 +92,7 @@ QPixmap Desenha(int i) {
     case imAnterior: return Seta(180, false, false);
     case imPosterior: return Seta(0, false, false);
     case imUltimo: return Seta(0, true, false);
-    case imImprime: return Texto(QStringLiteral("⎙"), Qt::black);
+    case imImprime: return Impressora();
     case imSetaParaBaixo: return Seta(90, false, false);
     case imWarning: return Padrao(QStyle::SP_MessageBoxWarning, 35);
     case imError: return Padrao(QStyle::SP_MessageBoxCritical, 35);

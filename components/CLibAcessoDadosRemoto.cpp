@@ -7,6 +7,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
 
+#include <memory>
+
 namespace {
 TCvClientDataSet& Cv(TClientDataSet& ds) {
     auto* cv = dynamic_cast<TCvClientDataSet*>(&ds);
@@ -62,4 +64,51 @@ bool TCvAcessoDadosRemoto::NumeracaoAutomatica(const QString& Tabela) {
         {{QStringLiteral("DESCRICAO"), Tabela.toUpper()}});
     ds->Open();
     return ds->Active() && !ds->IsEmpty() && ds->Fields(0)->AsString() == QLatin1String("S");
+}
+
+namespace {
+std::unique_ptr<TCvClientDataSet> DataSetConfiguracao(const QString& Provider, const QString& NomeForm) {
+    auto ds = std::make_unique<TCvClientDataSet>(QStringLiteral("cdsCadConfiguracaoPadraoForms"));
+    ds->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
+    ds->SetProviderName(Provider);
+    ds->Params().CreateParam(ftInteger, QStringLiteral("iPkSistema")).SetAsInteger(Ambiente ? Ambiente->PkSistema : 0);
+    ds->Params().CreateParam(ftString, QStringLiteral("sNomeFormulario")).SetAsString(NomeForm);
+    ds->Open();
+    return ds;
+}
+} // namespace
+
+TCvArmazemConfiguracaoRemoto& ArmazemConfiguracaoRemoto() {
+    static TCvArmazemConfiguracaoRemoto a;
+    return a;
+}
+
+bool TCvArmazemConfiguracaoRemoto::Le(const QString& NomeForm, TRegistroConfiguracaoForm& Registro) {
+    auto ds = DataSetConfiguracao(QStringLiteral("dspCadConfigPadraoForms"), NomeForm);
+    if (ds->IsEmpty()) return false;
+    Registro.ConfiguracaoPadrao = ds->FieldByName(u"CONFIGURACAOPADRAO")->AsString();
+    Registro.GridLibPesquisa = ds->FieldByName(u"GRIDLIBPESQUISA")->AsString();
+    Registro.GridForm = ds->FieldByName(u"GRIDFORM")->AsString();
+    return true;
+}
+
+void TCvArmazemConfiguracaoRemoto::Grava(const QString& NomeForm, const TRegistroConfiguracaoForm& Registro) {
+    auto ds = DataSetConfiguracao(QStringLiteral("dspCadConfigPadraoForms"), NomeForm);
+    if (!ds->IsEmpty()) {
+        ds->Edit();
+    } else {
+        auto forms = DataSetConfiguracao(QStringLiteral("dspForms"), NomeForm);
+        if (forms->IsEmpty())
+            throw Exception(QStringLiteral("Form: ") + NomeForm + QStringLiteral(" não cadastrado na tabela de Forms"));
+        const int fkForms = forms->FieldByName(u"PK")->AsInteger();
+        ds->Append();
+        ds->FieldByName(u"PK")->SetAsLargeInt(::LeGenerator(QStringLiteral("G_CONFIGURACAOPADRAOFORMS")));
+        ds->FieldByName(u"FK_FORMS")->SetAsInteger(fkForms);
+    }
+    ds->FieldByName(u"CONFIGURACAOPADRAO")->SetAsString(Registro.ConfiguracaoPadrao);
+    ds->FieldByName(u"GRIDLIBPESQUISA")->SetAsString(Registro.GridLibPesquisa);
+    ds->FieldByName(u"GRIDFORM")->SetAsString(Registro.GridForm);
+    ds->Post();
+    if (!ds->ApplyUpdatesTransacao({}))
+        throw Exception(QStringLiteral("Erro na gravação da Configuração do Form."));
 }

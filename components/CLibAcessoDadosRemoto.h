@@ -3,6 +3,7 @@
 // its provider; key lists and searches go through the generic provider on the environment's
 // remote server with a copy of the form dataset's parameters.
 #include "components/CLibAcessoDadosToolBar.h"
+#include "components/CLibCadConfigPadraoForms.h"
 
 class TCvAcessoDadosRemoto : public TCvAcessoDados {
 public:
@@ -19,3 +20,12 @@ public:
 
 // The one instance the program installs as the toolbars' default.
 TCvAcessoDadosRemoto& AcessoDadosRemoto();
+
+// The saved defaults of the forms on the framework module (providers dspCadConfigPadraoForms and
+// dspForms), keyed by the system and the form's name.
+class TCvArmazemConfiguracaoRemoto : public TCvArmazemConfiguracao {
+public:
+    bool Le(const QString& NomeForm, TRegistroConfiguracaoForm& Registro) override;
+    void Grava(const QString& NomeForm, const TRegistroConfiguracaoForm& Registro) override;
+};
+TCvArmazemConfiguracaoRemoto& ArmazemConfiguracaoRemoto();

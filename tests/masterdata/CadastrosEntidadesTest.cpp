@@ -1,5 +1,9 @@
 #include "RemoteTestSupport.h"
 #include "components/CLibAcessoDadosRemoto.h"
+#include "components/CLibCadConfigPadraoForms.h"
+#include "components/CLibDbGrid.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/DataSetModel.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
@@ -335,6 +339,30 @@ TEST_F(Cadastros, GrupoComHistoricosPermitidos) {
     EXPECT_EQ(Conta("select count(*) from HISTORICOSGRUPOENTIDADES HG join GRUPOENTIDADES G on G.PK = "
                     "HG.FK_GRUPOENTIDADES where G.CODIGOGRUPO = 5"),
               2);
+}
+
+TEST_F(Cadastros, LayoutDoGridGuardadoNoServidor) {
+    Ambiente->PkSistema = 3;
+    Executa("INSERT INTO SISTEMAS (PK, CODIGO, DESCRICAO) SELECT 3, 3, 'Lumetra' FROM RDB$DATABASE "
+            "WHERE NOT EXISTS (SELECT 1 FROM SISTEMAS WHERE PK = 3)");
+    Executa("INSERT INTO FORMS (PK, FK_SISTEMAS, NOMEINTERNO, DESCRICAO) VALUES (900, 3, 'CadTipoContato', 'Tipo')");
+    DefineArmazemConfiguracaoPadrao(&ArmazemConfiguracaoRemoto());
+    {
+        auto f = Abre<TCadTipoContato>();
+        f->Grid->SetColunas({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")});
+        f->Grid->setColumnWidth(1, 250);
+        f->Grid->setColumnHidden(0, true);
+        f->ToolBar->Configuracao()->GravaGrid(f->Grid, true);
+    }
+    EXPECT_EQ(Conta("select count(*) from CONFIGURACAOPADRAOFORMS where FK_FORMS = 900 and "
+                    "GRIDFORM starting with 'CODIGO|CODIGO|'"),
+              1);
+    // the next opening of the form restores the layout
+    auto f = Abre<TCadTipoContato>();
+    EXPECT_EQ(f->Grid->Modelo()->columnCount(), 2);
+    EXPECT_TRUE(f->Grid->isColumnHidden(0));
+    EXPECT_EQ(f->Grid->columnWidth(1), 250);
+    DefineArmazemConfiguracaoPadrao(nullptr);
 }
 
 TEST_F(Cadastros, AberturasRegistradas) {

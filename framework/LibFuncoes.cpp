@@ -104,13 +104,10 @@ std::optional<long double> LeFlutuante(QStringView texto, QChar marca) {
     return v;
 }
 
-// The first `quantos` significant decimal digits of a positive value, rounded to nearest, and the
-// decimal exponent of the first one. Locale-independent (the C library's printf and strtod follow
-// LC_NUMERIC, which Qt sets from the user's environment).
-// DigitosSignificativos by exact integer arithmetic, for values from 2^-57 up to below 2^63 (every
-// amount, rate and quantity): the value is m / 2^s with a 64-bit m, its decimal digits come out
-// one by one, and the cut is rounded to nearest with ties to even, as the C library does. False
-// outside that range.
+// The significant digits (see DigitosSignificativos) by exact integer arithmetic, for values from
+// 2^-57 up to below 2^63 (every amount, rate and quantity): the value is m / 2^s with a 64-bit m,
+// its decimal digits come out one by one, and the cut is rounded to nearest with ties to even, as
+// the C library does. False outside that range (and for no digits or more than 18).
 bool DigitosExatos(long double valor, int quantos, std::string& sig, int& expoente) {
     using u128 = unsigned __int128;
     int e2 = 0;
@@ -170,6 +167,9 @@ bool DigitosExatos(long double valor, int quantos, std::string& sig, int& expoen
     return true;
 }
 
+// The first `quantos` significant decimal digits of a positive value, rounded to nearest, and the
+// decimal exponent of the first one. Locale-independent (the C library's printf and strtod follow
+// LC_NUMERIC, which Qt sets from the user's environment).
 void DigitosSignificativos(long double valor, int quantos, std::string& sig, int& expoente) {
     if (DigitosExatos(valor, quantos, sig, expoente)) return;
     char buf[80];

@@ -84,14 +84,15 @@ TCvDbGrid::TCvDbGrid(QWidget* parent) : QTableView(parent), modelo_(new TDataSet
 
 void TCvDbGrid::SetDataSource(TDataSource* Source) {
     modelo_->SetDataSource(Source);
-    if (selectionModel())
-        connect(
-            selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual, const QModelIndex&) {
-                if (atual.isValid() && atual.row() != modelo_->CurrentRow())
-                    modelo_->SetCurrentRow(atual.row());
-            },
-            Qt::UniqueConnection);
+    if (selectionModel()) {
+        // One connection however often the source changes.
+        disconnect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, nullptr);
+        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& atual, const QModelIndex&) {
+                    if (atual.isValid() && atual.row() != modelo_->CurrentRow())
+                        modelo_->SetCurrentRow(atual.row());
+                });
+    }
 }
 
 TDataSource* TCvDbGrid::DataSource() const {

@@ -12,7 +12,9 @@
 namespace {
 TCvClientDataSet& Cv(TClientDataSet& ds) {
     auto* cv = dynamic_cast<TCvClientDataSet*>(&ds);
-    if (!cv) throw Exception(QStringLiteral("O DataSet ") + ds.Name() + QStringLiteral(" não é um TCvClientDataSet."));
+    if (!cv)
+        throw Exception(QStringLiteral("O DataSet ") + ds.Name() +
+                        QStringLiteral(" não é um TCvClientDataSet."));
     return *cv;
 }
 } // namespace
@@ -32,13 +34,15 @@ QString TCvAcessoDadosRemoto::PegaSql(TClientDataSet& ds) {
     return sql;
 }
 
-void TCvAcessoDadosRemoto::AbreComando(TClientDataSet& destino, TClientDataSet& origem, const QString& Comando) {
+void TCvAcessoDadosRemoto::AbreComando(TClientDataSet& destino, TClientDataSet& origem,
+                                       const QString& Comando) {
     destino.Close();
     if (auto* cv = dynamic_cast<TCvClientDataSet*>(&destino)) {
         cv->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
         cv->SetProviderName(NomeProviderGenerico);
     } else {
-        throw Exception(QStringLiteral("O DataSet ") + destino.Name() + QStringLiteral(" não é um TCvClientDataSet."));
+        throw Exception(QStringLiteral("O DataSet ") + destino.Name() +
+                        QStringLiteral(" não é um TCvClientDataSet."));
     }
     destino.SetCommandText(Comando);
     destino.Params().Assign(origem.Params());
@@ -47,18 +51,29 @@ void TCvAcessoDadosRemoto::AbreComando(TClientDataSet& destino, TClientDataSet& 
     destino.Open();
 }
 
-void TCvAcessoDadosRemoto::IniciaTransacao(TClientDataSet& ds) { Cv(ds).IniciaTransacao(); }
-int TCvAcessoDadosRemoto::AplicaAlteracoes(TClientDataSet& ds) { return ds.ApplyUpdates(0); }
-void TCvAcessoDadosRemoto::CommitTransacao(TClientDataSet& ds) { Cv(ds).CommitTransacao(); }
-void TCvAcessoDadosRemoto::RollBackTransacao(TClientDataSet& ds) { Cv(ds).RollBackTransacao(); }
-int TCvAcessoDadosRemoto::LeGenerator(const QString& Generator) { return int(::LeGenerator(Generator)); }
+void TCvAcessoDadosRemoto::IniciaTransacao(TClientDataSet& ds) {
+    Cv(ds).IniciaTransacao();
+}
+int TCvAcessoDadosRemoto::AplicaAlteracoes(TClientDataSet& ds) {
+    return ds.ApplyUpdates(0);
+}
+void TCvAcessoDadosRemoto::CommitTransacao(TClientDataSet& ds) {
+    Cv(ds).CommitTransacao();
+}
+void TCvAcessoDadosRemoto::RollBackTransacao(TClientDataSet& ds) {
+    Cv(ds).RollBackTransacao();
+}
+int TCvAcessoDadosRemoto::LeGenerator(const QString& Generator) {
+    return int(::LeGenerator(Generator));
+}
 
 bool TCvAcessoDadosRemoto::NumeracaoAutomatica(const QString& Tabela) {
     // the record type's description travels as a parameter
     auto ds = CriaConsultaGenerica(
-        QStringLiteral("Select p.Sequencial from parametronumeracao p, tipocadastro t where t.descricao = :DESCRICAO"
-                       " and t.pk = p.fk_tipocadastro and (p.fk_empresas = %1 or p.fk_grupoempresas = %2 or"
-                       " (p.fk_empresas is null and p.fk_grupoempresas is null))")
+        QStringLiteral(
+            "Select p.Sequencial from parametronumeracao p, tipocadastro t where t.descricao = :DESCRICAO"
+            " and t.pk = p.fk_tipocadastro and (p.fk_empresas = %1 or p.fk_grupoempresas = %2 or"
+            " (p.fk_empresas is null and p.fk_grupoempresas is null))")
             .arg(Ambiente ? Ambiente->PkEmpresa : 0)
             .arg(Ambiente ? Ambiente->PkGrupoEmpresas : 0),
         {{QStringLiteral("DESCRICAO"), Tabela.toUpper()}});
@@ -71,7 +86,9 @@ std::unique_ptr<TCvClientDataSet> DataSetConfiguracao(const QString& Provider, c
     auto ds = std::make_unique<TCvClientDataSet>(QStringLiteral("cdsCadConfiguracaoPadraoForms"));
     ds->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
     ds->SetProviderName(Provider);
-    ds->Params().CreateParam(ftInteger, QStringLiteral("iPkSistema")).SetAsInteger(Ambiente ? Ambiente->PkSistema : 0);
+    ds->Params()
+        .CreateParam(ftInteger, QStringLiteral("iPkSistema"))
+        .SetAsInteger(Ambiente ? Ambiente->PkSistema : 0);
     ds->Params().CreateParam(ftString, QStringLiteral("sNomeFormulario")).SetAsString(NomeForm);
     ds->Open();
     return ds;
@@ -99,7 +116,8 @@ void TCvArmazemConfiguracaoRemoto::Grava(const QString& NomeForm, const TRegistr
     } else {
         auto forms = DataSetConfiguracao(QStringLiteral("dspForms"), NomeForm);
         if (forms->IsEmpty())
-            throw Exception(QStringLiteral("Form: ") + NomeForm + QStringLiteral(" não cadastrado na tabela de Forms"));
+            throw Exception(QStringLiteral("Form: ") + NomeForm +
+                            QStringLiteral(" não cadastrado na tabela de Forms"));
         const int fkForms = forms->FieldByName(u"PK")->AsInteger();
         ds->Append();
         ds->FieldByName(u"PK")->SetAsLargeInt(::LeGenerator(QStringLiteral("G_CONFIGURACAOPADRAOFORMS")));

@@ -6,10 +6,16 @@ TLeDireitosForm g_leDireitos;
 TExibeUsuarioSemDireito g_usuarioSemDireito;
 } // namespace
 
-void DefineAcessoDadosPadrao(TCvAcessoDados* Acesso) { g_acesso = Acesso; }
-TCvAcessoDados* AcessoDadosPadrao() { return g_acesso; }
+void DefineAcessoDadosPadrao(TCvAcessoDados* Acesso) {
+    g_acesso = Acesso;
+}
+TCvAcessoDados* AcessoDadosPadrao() {
+    return g_acesso;
+}
 
-void DefineLeDireitosForm(TLeDireitosForm Leitor) { g_leDireitos = std::move(Leitor); }
+void DefineLeDireitosForm(TLeDireitosForm Leitor) {
+    g_leDireitos = std::move(Leitor);
+}
 
 bool LeDireitosForm(const QString& NomeForm, int PkUsuario, TDireitosForm& Direitos) {
     Direitos = TDireitosForm{};
@@ -17,10 +23,14 @@ bool LeDireitosForm(const QString& NomeForm, int PkUsuario, TDireitosForm& Direi
     return g_leDireitos(NomeForm, PkUsuario, Direitos);
 }
 
-void DefineExibeUsuarioSemDireito(TExibeUsuarioSemDireito Pergunta) { g_usuarioSemDireito = std::move(Pergunta); }
+void DefineExibeUsuarioSemDireito(TExibeUsuarioSemDireito Pergunta) {
+    g_usuarioSemDireito = std::move(Pergunta);
+}
 
 int ExibeUsuarioSemDireito(const QString& NomeForm, int Operacao) {
     return g_usuarioSemDireito ? g_usuarioSemDireito(NomeForm, Operacao) : 0;
 }
 
-bool AutorizacaoDisponivel() { return bool(g_usuarioSemDireito); }
+bool AutorizacaoDisponivel() {
+    return bool(g_usuarioSemDireito);
+}

@@ -20,7 +20,9 @@ int PkDe(const TClientDataSet* ds) {
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
-bool Vazio(const TClientDataSet* ds) { return !ds || !ds->Active() || ds->IsEmpty(); }
+bool Vazio(const TClientDataSet* ds) {
+    return !ds || !ds->Active() || ds->IsEmpty();
+}
 
 void MostraExcecao(const std::exception& e) {
     if (auto* ex = dynamic_cast<const Exception*>(&e))
@@ -53,7 +55,9 @@ TCustomButton::TCustomButton(QWidget* parent, uint8_t Imagem, const QString& Dic
     connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }
 
-TCvToolBar* TCustomButton::ToolBar() const { return qobject_cast<TCvToolBar*>(parentWidget()); }
+TCvToolBar* TCustomButton::ToolBar() const {
+    return qobject_cast<TCvToolBar*>(parentWidget());
+}
 
 void TCustomButton::ExecutaHandlerForm() {
     processoInterrompido_ = false;
@@ -64,7 +68,9 @@ void TCustomButton::DisparaAfterClick() {
     if (OnAfterClick) OnAfterClick(this);
 }
 
-void TCustomButton::Click() { ExecutaHandlerForm(); }
+void TCustomButton::Click() {
+    ExecutaHandlerForm();
+}
 
 void TCustomButton::keyPressEvent(QKeyEvent* e) {
     // Up and Down leave the toolbar for the form's fields
@@ -83,10 +89,10 @@ void TCustomButton::keyPressEvent(QKeyEvent* e) {
     QPushButton::keyPressEvent(e);
 }
 
-#define CV_BOTAO(Classe, Slot, Img, Dica, Hab)                                                                         \
-    Classe::Classe(QWidget* parent) : TCustomButton(parent, Img, QStringLiteral(Dica), Hab) {                          \
-        setObjectName(QStringLiteral(#Classe).mid(1));                                                                 \
-        if (auto* tb = qobject_cast<TCvToolBar*>(parent)) tb->Slot = this;                                             \
+#define CV_BOTAO(Classe, Slot, Img, Dica, Hab)                                                               \
+    Classe::Classe(QWidget* parent) : TCustomButton(parent, Img, QStringLiteral(Dica), Hab) {                \
+        setObjectName(QStringLiteral(#Classe).mid(1));                                                       \
+        if (auto* tb = qobject_cast<TCvToolBar*>(parent)) tb->Slot = this;                                   \
     }
 
 CV_BOTAO(TBtnGrava, BotaoGrava, imGrava, "Grava - [Alt + G]", false)
@@ -101,8 +107,8 @@ CV_BOTAO(TBtnPesquisa, BotaoPesquisa, imPesquisa, "Pesquisa - [Alt + S]", true)
 CV_BOTAO(TBtnEdit, BotaoEdit, imEdit, "Edit-Exibe um único registro - [Alt + D]", true)
 CV_BOTAO(TBtnGrid, BotaoGrid, imGrid, "Grid-Exibe vários registros - [Alt + R]", true)
 CV_BOTAO(TBtnAtualiza, BotaoAtualiza, imAtualiza, "Atualiza Tabela - [Alt + T]", true)
-CV_BOTAO(TBtnRetornaRegistro, BotaoRetornaRegistro, imRetornaRegistro, "Retorno Registro Atual - [Shift + ESC]",
-         true)
+CV_BOTAO(TBtnRetornaRegistro, BotaoRetornaRegistro, imRetornaRegistro,
+         "Retorno Registro Atual - [Shift + ESC]", true)
 CV_BOTAO(TBtnFiltro, BotaoFiltro, imFiltroOff, "Filtra Registros - [Alt + F]", true)
 #undef CV_BOTAO
 
@@ -124,7 +130,9 @@ TBtnPosterior::TBtnPosterior(QWidget* parent)
     }
 }
 
-TBtnPesquisa::~TBtnPesquisa() { delete libPesquisa_; }
+TBtnPesquisa::~TBtnPesquisa() {
+    delete libPesquisa_;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -199,7 +207,8 @@ void TBtnGrava::Click() {
         throw;
     }
     tb->ModoConsulta();
-    if (!ProcessoInterrompido() && estado == 1 && tb->InclusaoEmLote && tb->BotaoInclue) tb->BotaoInclue->Click();
+    if (!ProcessoInterrompido() && estado == 1 && tb->InclusaoEmLote && tb->BotaoInclue)
+        tb->BotaoInclue->Click();
 }
 
 void TBtnCancela::Click() {
@@ -274,7 +283,8 @@ void TBtnAltera::Click() {
     if (ProcessoInterrompido()) return;
     if (Vazio(ds)) {
         MensagemComponente(
-            QStringLiteral("Esta operação não poderá ser realizada, pois o Registro não foi localizado."), 2, 2);
+            QStringLiteral("Esta operação não poderá ser realizada, pois o Registro não foi localizado."), 2,
+            2);
         InterrompeProcesso();
     } else {
         if (!tb->DataSetVirtual) ds->CancelUpdates();
@@ -489,7 +499,8 @@ void TBtnFiltro::Click() {
     AtribuiImagem(this, filtro ? imFiltroOn : imFiltroOff);
     if (QWidget* f = tb->FormOwner()) {
         if (!f->windowTitle().contains(QStringLiteral("*** Filtro"))) TituloOriginal = f->windowTitle();
-        f->setWindowTitle(filtro ? TituloOriginal + QStringLiteral(" - *** Filtro Ativo ***") : TituloOriginal);
+        f->setWindowTitle(filtro ? TituloOriginal + QStringLiteral(" - *** Filtro Ativo ***")
+                                 : TituloOriginal);
     }
     DisparaAfterClick();
 }

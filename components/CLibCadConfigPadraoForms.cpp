@@ -7,8 +7,8 @@
 #include "components/LibFuncoesControls.h"
 #include "framework/LibFuncoes.h"
 #include "platform/core/Exceptions.h"
-#include "platform/dataset/DataSource.h"
 #include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
 #include <QCheckBox>
@@ -28,7 +28,8 @@ int InteiroOuErro(const QString& texto) {
 // A number saved by an older station may carry the regional "," as its decimal mark.
 long double NumeroOuErro(const QString& texto) {
     QString t = texto.trimmed();
-    if (t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
@@ -36,8 +37,12 @@ long double NumeroOuErro(const QString& texto) {
 }
 } // namespace
 
-void DefineArmazemConfiguracaoPadrao(TCvArmazemConfiguracao* Armazem) { g_armazem = Armazem; }
-TCvArmazemConfiguracao* ArmazemConfiguracaoPadrao() { return g_armazem; }
+void DefineArmazemConfiguracaoPadrao(TCvArmazemConfiguracao* Armazem) {
+    g_armazem = Armazem;
+}
+TCvArmazemConfiguracao* ArmazemConfiguracaoPadrao() {
+    return g_armazem;
+}
 
 tComponentePropriedade ComponentePropriedade(QWidget* Componente, const QString& Propriedade) {
     return {Componente, Propriedade};
@@ -89,7 +94,8 @@ std::vector<TColunaGrid> ColunasDoGrid(TCvDbGrid* Grid) {
 void AplicaColunasGrid(TCvDbGrid* Grid, const std::vector<TColunaGrid>& Colunas) {
     if (!Grid) return;
     QStringList campos;
-    for (const TColunaGrid& c : Colunas) campos << c.FieldName;
+    for (const TColunaGrid& c : Colunas)
+        campos << c.FieldName;
     Grid->SetColunas(campos);
     for (int i = 0; i < int(Colunas.size()); ++i) {
         if (TField* f = Grid->CampoDaColuna(i)) f->SetDisplayLabel(Colunas[size_t(i)].Titulo);
@@ -117,14 +123,16 @@ void TCvConfiguracaoPadraoForm::AdicionaLinha(QWidget* c, const QString& Proprie
     QString valor;
     bool casa = false;
     if (auto* cb = qobject_cast<QCheckBox*>(c)) {
-        if (p == QLatin1String("CHECKED")) casa = true, valor = cb->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        if (p == QLatin1String("CHECKED"))
+            casa = true, valor = cb->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     } else if (auto* rg = qobject_cast<TCvCustomRadioGroup*>(c)) {
         if (p == QLatin1String("ITEMINDEX")) casa = true, valor = QString::number(rg->ItemIndex());
     } else if (auto* d = qobject_cast<TCvCustomEditDate*>(c)) {
         if (p == QLatin1String("ASDATE")) casa = true, valor = DataToStr(d->AsDate(), false);
     } else if (auto* n = qobject_cast<TCvCustomEditNum*>(c)) {
         // "." whatever the station's regional settings, so every station reads it back
-        if (p == QLatin1String("ASFLOAT")) casa = true, valor = QString::number(double(n->AsFloat()), 'g', 17);
+        if (p == QLatin1String("ASFLOAT"))
+            casa = true, valor = QString::number(double(n->AsFloat()), 'g', 17);
     } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
         if (p == QLatin1String("TEXT")) casa = true, valor = e->text();
     } else if (p == QLatin1String("TEXT") && c->metaObject()->indexOfProperty("text") >= 0) {
@@ -142,7 +150,8 @@ void TCvConfiguracaoPadraoForm::GravaConfiguracao(const std::vector<tComponenteP
     TRegistroConfiguracaoForm r;
     a->Le(NomeForm(), r);
     r.ConfiguracaoPadrao.clear();
-    for (const QString& l : linhas_) r.ConfiguracaoPadrao += l + QStringLiteral("\r\n");
+    for (const QString& l : linhas_)
+        r.ConfiguracaoPadrao += l + QStringLiteral("\r\n");
     a->Grava(NomeForm(), r);
 }
 
@@ -182,7 +191,8 @@ void TCvConfiguracaoPadraoForm::CarregaConfiguracao() {
     TRegistroConfiguracaoForm r;
     if (!a || !a->Le(NomeForm(), r)) return;
     linhas_ = r.ConfiguracaoPadrao.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    for (const QString& l : linhas_) AplicaLinha(l);
+    for (const QString& l : linhas_)
+        AplicaLinha(l);
 }
 
 bool TCvConfiguracaoPadraoForm::CarregaGrid(TCvDbGrid* Grid, bool lGridForm) {

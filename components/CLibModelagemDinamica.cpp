@@ -8,7 +8,9 @@ TCvModelagemDinamica::TCvModelagemDinamica(QObject* owner)
 
 TCvModelagemDinamica::~TCvModelagemDinamica() = default;
 
-TClientDataSet& TCvModelagemDinamica::Campos() { return *campos_; }
+TClientDataSet& TCvModelagemDinamica::Campos() {
+    return *campos_;
+}
 
 void TCvModelagemDinamica::SetDataSetMD(TClientDataSet* Valor, QObject* Dono) {
     disconnect(donoMD_);
@@ -21,8 +23,9 @@ void TCvModelagemDinamica::CarregaCampos() {
     campos_->Close();
     if (!a) return;
     TClientDataSet semParametros;
-    a->AbreComando(*campos_, semParametros,
-                   QStringLiteral("Select Pk, NomeCampo, Descricao, FK_TipoCampo, TamanhoCaracter, Cria From CamposMD "
-                                  "Where FK_FinalidadeCamposMD = %1 Order By Codigo")
-                       .arg(Finalidade));
+    a->AbreComando(
+        *campos_, semParametros,
+        QStringLiteral("Select Pk, NomeCampo, Descricao, FK_TipoCampo, TamanhoCaracter, Cria From CamposMD "
+                       "Where FK_FinalidadeCamposMD = %1 Order By Codigo")
+            .arg(Finalidade));
 }

@@ -2,16 +2,17 @@
 
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCadConfigPadraoForms.h"
+#include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibGroupBox.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibComandoPesquisa.h"
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
-#include "framework/LibFuncoesSelect.h"
 #include "framework/CLibClientDataSet.h"
-#include "platform/dataset/DataSource.h"
+#include "framework/LibFuncoesSelect.h"
 #include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSource.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,14 +44,17 @@ public:
             }
     }
     ~ControlesDesligados() {
-        for (TClientDataSet* d : ds_) d->EnableControls();
+        for (TClientDataSet* d : ds_)
+            d->EnableControls();
     }
 
 private:
     std::vector<TClientDataSet*> ds_;
 };
 
-bool Habilitado(QWidget* w) { return w && w->isEnabled(); }
+bool Habilitado(QWidget* w) {
+    return w && w->isEnabled();
+}
 void Habilita(QWidget* w, bool v) {
     if (w) w->setEnabled(v);
 }
@@ -58,7 +62,6 @@ void Habilita(QWidget* w, bool v) {
 QList<TCvCustomToolBarDetalhe*> DetalhesDoForm(QWidget* form) {
     return form ? form->findChildren<TCvCustomToolBarDetalhe*>() : QList<TCvCustomToolBarDetalhe*>{};
 }
-
 
 } // namespace
 
@@ -97,16 +100,38 @@ TCvToolBar::~TCvToolBar() {
     if (dataSourceChaves_) dataSourceChaves_->SetDataSet(nullptr);
 }
 
-TCvAcessoDados* TCvToolBar::AcessoDados() const { return Acesso ? Acesso : AcessoDadosPadrao(); }
+TCvAcessoDados* TCvToolBar::AcessoDados() const {
+    return Acesso ? Acesso : AcessoDadosPadrao();
+}
 
-QWidget* TCvToolBar::FormOwner() const { return window(); }
+QWidget* TCvToolBar::FormOwner() const {
+    return window();
+}
 
 void TCvToolBar::SetDataSet(TClientDataSet* Valor) {
     if (Valor == dataSet_) return;
     dataSet_ = Valor;
 }
 
-void TCvToolBar::SetCampoChave(QWidget* Valor) { campoChave_ = Valor; }
+void TCvToolBar::SetCampoChave(QWidget* Valor) {
+    campoChave_ = Valor;
+    // a key numbered automatically is a whole number: decimals in its picture would be typed in vain
+    if (auto* num = qobject_cast<TCvCustomDbEditNum*>(Valor)) {
+        const QString antiga = num->Picture();
+        const int virgula = int(antiga.indexOf(QLatin1Char(',')));
+        if (virgula >= 0) {
+            const QString nova = antiga.left(virgula);
+            MensagemComponente(
+                QStringLiteral("O Edit:") + Valor->objectName() +
+                    QStringLiteral(" não pode ter decimais na") +
+                    QStringLiteral("\r\npicture por se tratar de Campo de Numeração Automática.") +
+                    QStringLiteral("\r\nRedefinindo sua picture de:") + antiga + QStringLiteral(" para:") +
+                    nova,
+                2, 2);
+            num->SetPicture(nova);
+        }
+    }
+}
 
 void TCvToolBar::SetGrid(TCvDbGrid* Valor) {
     grid_ = Valor;
@@ -126,7 +151,8 @@ void TCvToolBar::SetGrid(TCvDbGrid* Valor) {
     auto tituloForm = grid_->OnTitleClick;
     grid_->OnTitleClick = [this, tituloForm](TCvDbGrid* g, int coluna) {
         // the grid sorted its own dataset; the form's dataset follows, so navigation keeps the order
-        if (dataSet_ && g->CampoDaColuna(coluna) && dataSet_->FindField(g->CampoDaColuna(coluna)->FieldName())) {
+        if (dataSet_ && g->CampoDaColuna(coluna) &&
+            dataSet_->FindField(g->CampoDaColuna(coluna)->FieldName())) {
             const QString campo = g->CampoDaColuna(coluna)->FieldName();
             if (listaChavesAtiva_) cdsChaves_->SetIndexFieldNames(campo);
             if (dataSet_->Active()) dataSet_->SetIndexFieldNames(campo);
@@ -185,9 +211,10 @@ bool TCvToolBar::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Evento->type() == QEvent::KeyPress && form) {
         auto* w = qobject_cast<QWidget*>(Objeto);
         // only the first delivery of a key (to the focused control, or to the form itself)
-        const bool doForm = w && w->window() == form &&
-                            (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == form) ||
-                             (w == form && !form->isAncestorOf(QApplication::focusWidget())));
+        const bool doForm =
+            w && w->window() == form &&
+            (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == form) ||
+             (w == form && !form->isAncestorOf(QApplication::focusWidget())));
         if (doForm && !(grid_ && Objeto == grid_)) {
             auto* k = static_cast<QKeyEvent*>(Evento);
             int key = k->key();
@@ -198,6 +225,14 @@ bool TCvToolBar::eventFilter(QObject* Objeto, QEvent* Evento) {
             auto* k = static_cast<QKeyEvent*>(Evento);
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && dataSet_) {
                 if (BotaoEdit) BotaoEdit->Click();
+                return true;
+            }
+            if (k->key() == Qt::Key_O && k->modifiers() == Qt::ControlModifier && dataSet_) {
+                // the next column orders the grid, and the form's dataset follows
+                grid_->ProximaOrdem();
+                if (TField* f = grid_->CampoDaColuna(grid_->SortColumn()))
+                    if (dataSet_->Active() && dataSet_->FindField(f->FieldName()))
+                        dataSet_->SetIndexFieldNames(f->FieldName());
                 return true;
             }
             int key = k->key();
@@ -255,30 +290,57 @@ void TCvToolBar::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     }
     if (!(Shift & Qt::AltModifier)) return;
     switch (Key) {
-    case Qt::Key_A: PressionaBotao(BotaoAltera, Key); break;
+    case Qt::Key_A:
+        PressionaBotao(BotaoAltera, Key);
+        break;
     case Qt::Key_C:
         if (VerificaDetalheEmEdicao(Key)) return;
         Key = Qt::Key_C;
         PressionaBotao(BotaoCancela, Key);
         break;
-    case Qt::Key_D: PressionaBotao(BotaoEdit, Key); break;
-    case Qt::Key_E: PressionaBotao(BotaoExclue, Key); break;
-    case Qt::Key_F: PressionaBotao(BotaoFiltro, Key); break;
+    case Qt::Key_D:
+        PressionaBotao(BotaoEdit, Key);
+        break;
+    case Qt::Key_E:
+        PressionaBotao(BotaoExclue, Key);
+        break;
+    case Qt::Key_F:
+        PressionaBotao(BotaoFiltro, Key);
+        break;
     case Qt::Key_G:
         if (VerificaDetalheEmEdicao(Key)) return;
         Key = Qt::Key_G;
         PressionaBotao(BotaoGrava, Key);
         break;
-    case Qt::Key_I: PressionaBotao(BotaoInclue, Key); break;
-    case Qt::Key_M: PressionaBotao(BotaoImprime, Key); break;
-    case Qt::Key_N: PressionaBotao(BotaoAnterior, Key); break;
-    case Qt::Key_O: PressionaBotao(BotaoPosterior, Key); break;
-    case Qt::Key_P: PressionaBotao(BotaoPrimeiro, Key); break;
-    case Qt::Key_R: PressionaBotao(BotaoGrid, Key); break;
-    case Qt::Key_S: PressionaBotao(BotaoPesquisa, Key); break;
-    case Qt::Key_T: PressionaBotao(BotaoAtualiza, Key); break;
-    case Qt::Key_U: PressionaBotao(BotaoUltimo, Key); break;
-    default: break;
+    case Qt::Key_I:
+        PressionaBotao(BotaoInclue, Key);
+        break;
+    case Qt::Key_M:
+        PressionaBotao(BotaoImprime, Key);
+        break;
+    case Qt::Key_N:
+        PressionaBotao(BotaoAnterior, Key);
+        break;
+    case Qt::Key_O:
+        PressionaBotao(BotaoPosterior, Key);
+        break;
+    case Qt::Key_P:
+        PressionaBotao(BotaoPrimeiro, Key);
+        break;
+    case Qt::Key_R:
+        PressionaBotao(BotaoGrid, Key);
+        break;
+    case Qt::Key_S:
+        PressionaBotao(BotaoPesquisa, Key);
+        break;
+    case Qt::Key_T:
+        PressionaBotao(BotaoAtualiza, Key);
+        break;
+    case Qt::Key_U:
+        PressionaBotao(BotaoUltimo, Key);
+        break;
+    default:
+        break;
     }
 }
 
@@ -325,12 +387,18 @@ bool TCvToolBar::LeDireitos() {
 bool TCvToolBar::VerificaDireitoOperacao(uint8_t Operacao) {
     auto flag = [Operacao](const TDireitosForm& d) {
         switch (Operacao) {
-        case 0: return d.Acesso;
-        case 1: return d.Inclue;
-        case 2: return d.Altera;
-        case 3: return d.Exclue;
-        case 5: return d.Imprime;
-        default: return true;
+        case 0:
+            return d.Acesso;
+        case 1:
+            return d.Inclue;
+        case 2:
+            return d.Altera;
+        case 3:
+            return d.Exclue;
+        case 5:
+            return d.Imprime;
+        default:
+            return true;
         }
     };
     if (flag(direitos_)) return true;
@@ -355,8 +423,9 @@ void TCvToolBar::ModoConsulta() {
     Habilita(BotaoGrava, false);
     Habilita(BotaoCancela, false);
     Habilita(BotaoEdit, false);
-    for (TCustomButton* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior,
-                             BotaoUltimo, BotaoImprime, BotaoPesquisa, BotaoGrid, BotaoRetornaRegistro, BotaoFiltro})
+    for (TCustomButton* b :
+         {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior, BotaoUltimo,
+          BotaoImprime, BotaoPesquisa, BotaoGrid, BotaoRetornaRegistro, BotaoFiltro})
         Habilita(b, true);
     Habilita(BotaoAtualiza, grid_ != nullptr);
     // a refused right shows as a disabled button, unless another user may authorise it
@@ -371,19 +440,20 @@ void TCvToolBar::ModoConsulta() {
         Habilita(BotaoGrid, false);
     }
     if (PanelDados) {
-        DesabilitaControles(PanelDados, {},
-                            {&QTabWidget::staticMetaObject, &QGroupBox::staticMetaObject,
-                             &QScrollArea::staticMetaObject, &QStackedWidget::staticMetaObject,
-                             &TCvCustomToolBarDetalhe::staticMetaObject, &TCvButtonNavegaDetalhe::staticMetaObject,
-                             &TCvCustomGroupBoxDetalhe::staticMetaObject},
-                            true);
+        DesabilitaControles(
+            PanelDados, {},
+            {&QTabWidget::staticMetaObject, &QGroupBox::staticMetaObject, &QScrollArea::staticMetaObject,
+             &QStackedWidget::staticMetaObject, &TCvCustomToolBarDetalhe::staticMetaObject,
+             &TCvButtonNavegaDetalhe::staticMetaObject, &TCvCustomGroupBoxDetalhe::staticMetaObject},
+            true);
         // the detail lists' own buttons follow the master: only their moves stay usable
         for (TCvCustomToolBarDetalhe* d : DetalhesDoForm(FormOwner()))
             if (d->ToolBarMaster() == this) d->BloqueiaEdicao();
     }
     if (dataSet_ && dataSet_->Active() && (dataSet_->State() == dsEdit || dataSet_->State() == dsInsert))
         dataSet_->Cancel();
-    if (dataSet_ && BotaoInclue && BotaoInclue->isEnabled() && BotaoInclue->isVisible()) BotaoInclue->setFocus();
+    if (dataSet_ && BotaoInclue && BotaoInclue->isEnabled() && BotaoInclue->isVisible())
+        BotaoInclue->setFocus();
     if (grid_ && PanelDados && !ModoGrid) grid_->hide();
     Estado = 0;
     if (OnAfterModoConsulta) OnAfterModoConsulta(this);
@@ -394,9 +464,9 @@ void TCvToolBar::ModoEdicao() {
     if (PanelDados) HabilitaControles(PanelDados, {}, {});
     Habilita(BotaoGrava, true);
     Habilita(BotaoCancela, true);
-    for (TCustomButton* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior,
-                             BotaoUltimo, BotaoImprime, BotaoPesquisa, BotaoEdit, BotaoGrid, BotaoAtualiza,
-                             BotaoRetornaRegistro, BotaoFiltro})
+    for (TCustomButton* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior,
+                             BotaoPosterior, BotaoUltimo, BotaoImprime, BotaoPesquisa, BotaoEdit, BotaoGrid,
+                             BotaoAtualiza, BotaoRetornaRegistro, BotaoFiltro})
         Habilita(b, false);
     if (campoChave_) {
         campoChave_->setEnabled(true);
@@ -437,8 +507,8 @@ void TCvToolBar::ModoEdicao() {
 // ---------------------------------------------------------------------------------------------
 // Key list
 
-QString MontaSelectChavesToolBar(const QString& Sql, const QStringList& CamposGrid, const QString& ExpressoesAdic,
-                                 QString& ExpressaoPk) {
+QString MontaSelectChavesToolBar(const QString& Sql, const QStringList& CamposGrid,
+                                 const QString& ExpressoesAdic, QString& ExpressaoPk) {
     QStringList expressoes, aliases;
     SeparaCamposSelect(Sql, expressoes, aliases);
     ExpressaoPk.clear();
@@ -468,7 +538,8 @@ QString MontaSelectChavesToolBar(const QString& Sql, const QStringList& CamposGr
     QString extras = ExpressoesAdic;
     extras.replace(QLatin1Char(';'), QLatin1Char(','));
     if (!extras.isEmpty()) extras.chop(1);
-    const QString separador = extras.isEmpty() ? QStringLiteral(" ") : QStringLiteral(",") + extras + QStringLiteral(" ");
+    const QString separador =
+        extras.isEmpty() ? QStringLiteral(" ") : QStringLiteral(",") + extras + QStringLiteral(" ");
     const QString texto = QStringLiteral("Select ") + mantidos.join(QLatin1Char(',')) + separador +
                           Sql.mid(PosFimCampos(Sql) - 1);
     QString resultado;
@@ -582,8 +653,8 @@ bool TCvToolBar::AtualizaLinhaChave() {
 void TCvToolBar::BuscaNovasChaves() {
     if (!listaChavesAtiva_ || !AcessoDados()) return;
     const int referencia = ModoGrid ? PkDe(cdsChaves_.get()) : PkDe(dataSet_);
-    const QString comando = AdicionaCondicaoWhere(cdsChaves_->CommandText(),
-                                                  expressaoPk_ + QStringLiteral(" > ") + QString::number(maiorPk_));
+    const QString comando = AdicionaCondicaoWhere(
+        cdsChaves_->CommandText(), expressaoPk_ + QStringLiteral(" > ") + QString::number(maiorPk_));
     cdsAuxiliar_->Close();
     AcessoDados()->AbreComando(*cdsAuxiliar_, *dataSet_, comando);
     if (cdsAuxiliar_->Active()) {
@@ -662,7 +733,8 @@ void TCvToolBar::PosicionaRegistro(int Pk, bool lCarrega) {
         return;
     }
     if (listaChavesAtiva_) {
-        if (cdsChaves_->Locate(QStringLiteral("PK"), Pk) && !ModoGrid && lCarrega) CarregaRegistroChave(true, false);
+        if (cdsChaves_->Locate(QStringLiteral("PK"), Pk) && !ModoGrid && lCarrega)
+            CarregaRegistroChave(true, false);
     } else if (OtimizaSelect) {
         if (dataSet_ && AcessoDados()) AcessoDados()->AbreTipoSelect(*dataSet_, maPorPk, Pk);
         modoAbertura_ = maPorPk;
@@ -733,7 +805,8 @@ void TCvToolBar::Anterior() {
             MensagemComponente(QStringLiteral("Tabela já se encontra no Primeiro Registro."), 2, 2);
     } else {
         dataSet_->Prior();
-        if (dataSet_->Bof()) MensagemComponente(QStringLiteral("Tabela já se encontra no Primeiro Registro."), 2, 2);
+        if (dataSet_->Bof())
+            MensagemComponente(QStringLiteral("Tabela já se encontra no Primeiro Registro."), 2, 2);
     }
 }
 
@@ -755,7 +828,8 @@ void TCvToolBar::Posterior() {
             MensagemComponente(QStringLiteral("Tabela já se encontra no Último Registro."), 2, 2);
     } else {
         dataSet_->Next();
-        if (dataSet_->Eof()) MensagemComponente(QStringLiteral("Tabela já se encontra no Último Registro."), 2, 2);
+        if (dataSet_->Eof())
+            MensagemComponente(QStringLiteral("Tabela já se encontra no Último Registro."), 2, 2);
     }
 }
 
@@ -768,7 +842,8 @@ void TCvToolBar::Atualiza() {
     ControlesDesligados d{dataSet_};
     const int pk = ModoGrid && listaChavesAtiva_ ? PkDe(cdsChaves_.get()) : PkDe(dataSet_);
     MontaListaChaves();
-    if (listaChavesAtiva_ && cdsChaves_->Locate(QStringLiteral("PK"), pk)) CarregaRegistroDaLista(false, false);
+    if (listaChavesAtiva_ && cdsChaves_->Locate(QStringLiteral("PK"), pk))
+        CarregaRegistroDaLista(false, false);
 }
 
 // ---------------------------------------------------------------------------------------------

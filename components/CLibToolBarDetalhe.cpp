@@ -75,7 +75,9 @@ void TCvCustomToolBarDetalhe::SetToolBarMaster(TCvCustomToolBar* Valor) {
     toolBarMaster_ = Valor;
 }
 
-void TCvCustomToolBarDetalhe::RecriaCopiaDetalhe() { copiaDetalhe_ = std::make_unique<TClientDataSet>(); }
+void TCvCustomToolBarDetalhe::RecriaCopiaDetalhe() {
+    copiaDetalhe_ = std::make_unique<TClientDataSet>();
+}
 
 void TCvCustomToolBarDetalhe::PreencheCopiaDetalhe(bool lTodos) {
     RecriaCopiaDetalhe();
@@ -96,8 +98,9 @@ void TCvCustomToolBarDetalhe::DesabilitaControlesDetalhe() {
     if (QWidget* p = parentWidget())
         DesabilitaControles(p, {},
                             {&TCvButtonNavegaDetalhe::staticMetaObject, &QPushButton::staticMetaObject,
-                             &TCvCustomToolBarDetalhe::staticMetaObject, &TCvCustomGroupBoxDetalhe::staticMetaObject,
-                             &QTabWidget::staticMetaObject, &QScrollArea::staticMetaObject},
+                             &TCvCustomToolBarDetalhe::staticMetaObject,
+                             &TCvCustomGroupBoxDetalhe::staticMetaObject, &QTabWidget::staticMetaObject,
+                             &QScrollArea::staticMetaObject},
                             true);
 }
 
@@ -116,7 +119,8 @@ void TCvCustomToolBarDetalhe::LigaGrupo() {
 void TCvCustomToolBarDetalhe::ModoConsulta(bool lMantemFoco) {
     LigaGrupo();
     EditandoDetalhe = false;
-    for (QWidget* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior, BotaoUltimo})
+    for (QWidget* b :
+         {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior, BotaoUltimo})
         if (b) b->setEnabled(true);
     if (ContinuaInclusao && !lMantemFoco) {
         if (BotaoInclue)
@@ -157,7 +161,8 @@ void TCvCustomToolBarDetalhe::ModoEdicao() {
             w->setFocus();
     if (BotaoGrava) BotaoGrava->setEnabled(true);
     if (BotaoCancela) BotaoCancela->setEnabled(true);
-    for (QWidget* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior, BotaoUltimo})
+    for (QWidget* b :
+         {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior, BotaoUltimo})
         if (b) b->setEnabled(false);
     LiberaToolBarsDetalhe(this);
     if (toolBarMaster_) toolBarMaster_->DetalheEmEdicao = true;
@@ -202,7 +207,8 @@ bool TCvCustomToolBarDetalhe::VerificaAlteracaoPendente(bool lSaindoDoForm) {
     if (resposta == 1 || resposta == 2) {
         const bool continua = ContinuaInclusao;
         if (!lSaindoDoForm) ContinuaInclusao = false;
-        if (DataSet && DataSet->Active() && DataSet->State() == dsBrowse && !DataSet->IsEmpty()) DataSet->Edit();
+        if (DataSet && DataSet->Active() && DataSet->State() == dsBrowse && !DataSet->IsEmpty())
+            DataSet->Edit();
         if (resposta == 1) {
             if (BotaoGrava) {
                 BotaoGrava->setFocus();
@@ -238,7 +244,8 @@ void TCvCustomToolBarDetalhe::RenumeraItens(int NovoCodigo, int RecNoEditado) {
             for (ds.First(); !ds.Eof(); ds.Next())
                 if (item->AsInteger() == NovoCodigo && ds.GetBookmark() == marca) editado = ds.GetBookmark();
         std::vector<TBookmark> linhas;
-        for (ds.First(); !ds.Eof(); ds.Next()) linhas.push_back(ds.GetBookmark());
+        for (ds.First(); !ds.Eof(); ds.Next())
+            linhas.push_back(ds.GetBookmark());
         if (NovoCodigo < int(linhas.size())) {
             for (auto it = linhas.rbegin(); it != linhas.rend(); ++it) {
                 ds.GotoBookmark(*it);
@@ -261,7 +268,8 @@ void TCvCustomToolBarDetalhe::RenumeraItens(int NovoCodigo, int RecNoEditado) {
     }
     // numbers 1..N in item order (the edited row first among equals)
     std::vector<TBookmark> ordem;
-    for (ds.First(); !ds.Eof(); ds.Next()) ordem.push_back(ds.GetBookmark());
+    for (ds.First(); !ds.Eof(); ds.Next())
+        ordem.push_back(ds.GetBookmark());
     std::stable_sort(ordem.begin(), ordem.end(), [&](const TBookmark& a, const TBookmark& b) {
         ds.GotoBookmark(a);
         const int na = item->AsInteger();
@@ -331,8 +339,8 @@ void TCvToolBarDetalhe::VerificaRepetido(QObject*, bool& lValido) {
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
-TCvCustomButtonDetalhe::TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, uint8_t Imagem, const QString& Dica,
-                                               bool Habilitado)
+TCvCustomButtonDetalhe::TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, uint8_t Imagem,
+                                               const QString& Dica, bool Habilitado)
     : QPushButton(parent) {
     setFixedSize(20, 20);
     setCursor(Qt::PointingHandCursor);
@@ -352,16 +360,19 @@ void TCvCustomButtonDetalhe::ExecutaHandlerForm() {
     if (OnClick) OnClick(this);
 }
 
-void TCvCustomButtonDetalhe::Click() { ExecutaHandlerForm(); }
+void TCvCustomButtonDetalhe::Click() {
+    ExecutaHandlerForm();
+}
 
 void TCvCustomButtonDetalhe::Depois() {
     if (OnAfterClick) OnAfterClick(this);
 }
 
-#define CV_REGISTRA(Classe, Slot, Img, Dica, Hab)                                                                      \
-    Classe::Classe(TCvCustomToolBarDetalhe* parent) : TCvCustomButtonDetalhe(parent, Img, QStringLiteral(Dica), Hab) { \
-        setObjectName(QStringLiteral(#Slot));                                                                          \
-        if (parent) parent->Slot = this;                                                                               \
+#define CV_REGISTRA(Classe, Slot, Img, Dica, Hab)                                                            \
+    Classe::Classe(TCvCustomToolBarDetalhe* parent)                                                          \
+        : TCvCustomButtonDetalhe(parent, Img, QStringLiteral(Dica), Hab) {                                   \
+        setObjectName(QStringLiteral(#Slot));                                                                \
+        if (parent) parent->Slot = this;                                                                     \
     }
 
 TBtnGravaDetalhe::TBtnGravaDetalhe(TCvCustomToolBarDetalhe* parent)
@@ -407,7 +418,8 @@ void TBtnGravaDetalhe::Click() {
     TCvCustomToolBarDetalhe* tb = ToolBar();
     if (ProcessoInterrompido() || !tb) return;
     // the text typed in the focused control reaches its field before the checks read it
-    if (tb->DataSet && tb->DataSet->Active() && (tb->DataSet->State() == dsEdit || tb->DataSet->State() == dsInsert))
+    if (tb->DataSet && tb->DataSet->Active() &&
+        (tb->DataSet->State() == dsEdit || tb->DataSet->State() == dsInsert))
         tb->DataSet->UpdateRecord();
     if (!ValidaControles(tb->parentWidget())) {
         InterrompeProcesso();
@@ -425,7 +437,8 @@ void TBtnGravaDetalhe::Click() {
     tb->RecriaCopiaDetalhe();
     if (ProcessoInterrompido()) return;
     Depois();
-    if (!ProcessoInterrompido() && estado == 1 && tb->ContinuaInclusao && tb->BotaoInclue) tb->BotaoInclue->Click();
+    if (!ProcessoInterrompido() && estado == 1 && tb->ContinuaInclusao && tb->BotaoInclue)
+        tb->BotaoInclue->Click();
 }
 
 void TBtnCancelaDetalhe::Click() {
@@ -451,7 +464,8 @@ void TBtnInclueDetalhe::Click() {
         if (!tb->FieldCodigoItem.isEmpty() && ds->FindField(tb->FieldCodigoItem)) {
             TField* f = ds->FieldByName(tb->FieldCodigoItem);
             const TBookmark b = ds->GetBookmark();
-            for (ds->First(); !ds->Eof(); ds->Next()) maiorItem = std::max(maiorItem, f->AsInteger());
+            for (ds->First(); !ds->Eof(); ds->Next())
+                maiorItem = std::max(maiorItem, f->AsInteger());
             if (ds->BookmarkValid(b)) ds->GotoBookmark(b);
         }
         ds->Append();
@@ -489,7 +503,8 @@ void TBtnAlteraDetalhe::Click() {
     if (TClientDataSet* ds = tb->DataSet) {
         if (!ds->Active() || ds->IsEmpty()) {
             MensagemComponente(
-                QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2, 2);
+                QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2,
+                2);
             InterrompeProcesso();
             return;
         }
@@ -508,7 +523,8 @@ void TBtnExclueDetalhe::Click() {
     if (TClientDataSet* ds = tb->DataSet) {
         if (!ds->Active() || ds->IsEmpty()) {
             MensagemComponente(
-                QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2, 2);
+                QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2,
+                2);
             InterrompeProcesso();
             return;
         }
@@ -588,7 +604,8 @@ bool TCvGroupBoxDetalhe::eventFilter(QObject* o, QEvent* e) {
             }
         }
     } else if (e->type() == QEvent::ChildAdded) {
-        if (auto* c = static_cast<QChildEvent*>(e)->child(); c && c->isWidgetType()) c->installEventFilter(this);
+        if (auto* c = static_cast<QChildEvent*>(e)->child(); c && c->isWidgetType())
+            c->installEventFilter(this);
     }
     return TCvCustomGroupBoxDetalhe::eventFilter(o, e);
 }
@@ -600,7 +617,9 @@ bool PodeReceberTab(QWidget* w) {
     if (auto* c = qobject_cast<TCvCustomComboBox*>(w)) return c->GetTabStopLeitura();
     return w->focusPolicy() & Qt::TabFocus;
 }
-bool EstaHabilitado(QWidget* w) { return w->isEnabled(); }
+bool EstaHabilitado(QWidget* w) {
+    return w->isEnabled();
+}
 bool ValidaControle(QWidget* w) {
     if (!w->isVisibleTo(w->window()) || !w->isEnabled()) return true;
     auto* host = dynamic_cast<ICvControleCorvane*>(w);
@@ -628,7 +647,8 @@ bool ValidaControles(QWidget* Container) {
         if (!ValidaControle(w)) {
             for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
                 if (p->isWindow()) break;
-                if (auto* tw = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) {
+                if (auto* tw = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget()
+                                                                           : nullptr)) {
                     const int i = tw->indexOf(p);
                     if (i >= 0) tw->setCurrentIndex(i);
                 }

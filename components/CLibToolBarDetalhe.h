@@ -89,7 +89,8 @@ public:
 class TCvCustomButtonDetalhe : public QPushButton {
     Q_OBJECT
 public:
-    TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, uint8_t Imagem, const QString& Dica, bool Habilitado);
+    TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, uint8_t Imagem, const QString& Dica,
+                           bool Habilitado);
     virtual void Click();
     void InterrompeProcesso() { processoInterrompido_ = true; }
     bool ProcessoInterrompido() const { return processoInterrompido_; }
@@ -110,12 +111,12 @@ public:
     using TCvCustomButtonDetalhe::TCvCustomButtonDetalhe;
 };
 
-#define CV_BOTAO_DETALHE(Classe, Base)                                                                                 \
-    class Classe : public Base {                                                                                       \
-        Q_OBJECT                                                                                                       \
-    public:                                                                                                            \
-        explicit Classe(TCvCustomToolBarDetalhe* parent);                                                              \
-        void Click() override;                                                                                         \
+#define CV_BOTAO_DETALHE(Classe, Base)                                                                       \
+    class Classe : public Base {                                                                             \
+        Q_OBJECT                                                                                             \
+    public:                                                                                                  \
+        explicit Classe(TCvCustomToolBarDetalhe* parent);                                                    \
+        void Click() override;                                                                               \
     };
 
 CV_BOTAO_DETALHE(TBtnGravaDetalhe, TCvCustomButtonDetalhe)

@@ -1,10 +1,14 @@
 #include "components/FLibPesquisa.h"
 
 #include "components/CLibAcessoDadosToolBar.h"
+#include "components/CLibCadConfigPadraoForms.h"
 #include "components/CLibDbGrid.h"
+#include "components/CLibModelagemDinamica.h"
+#include "components/CLibToolBar.h"
 #include "components/LibMensagemComponentes.h"
-#include "framework/LibFuncoesSelect.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibFuncoesSelect.h"
+#include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/DataSource.h"
 
 #include <QApplication>
@@ -17,26 +21,46 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
-const char* const kModos[] = {"Exatamente Igual",  "Pelo Inicio da Expressão  ", "Por Partes da Expressão  ",
-                              "Diferente",         "Maior que",                  "Maior ou Igual",
-                              "Menor que",         "Menor ou Igual"};
+const char* const kModos[] = {"Exatamente Igual",
+                              "Pelo Inicio da Expressão  ",
+                              "Por Partes da Expressão  ",
+                              "Diferente",
+                              "Maior que",
+                              "Maior ou Igual",
+                              "Menor que",
+                              "Menor ou Igual"};
 
 TTipoCampoPesquisa TipoDe(const TField* f) {
     if (!f) return TTipoCampoPesquisa::Outro;
     switch (f->DataType()) {
-    case ftString: case ftMemo: case ftFixedChar: return TTipoCampoPesquisa::Texto;
-    case ftSmallint: case ftInteger: case ftLargeint: case ftFloat: case ftCurrency: case ftBCD: return TTipoCampoPesquisa::Numero;
-    case ftDate: case ftDateTime: return TTipoCampoPesquisa::Data;
-    default: return TTipoCampoPesquisa::Outro;
+    case ftString:
+    case ftMemo:
+    case ftFixedChar:
+        return TTipoCampoPesquisa::Texto;
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+        return TTipoCampoPesquisa::Numero;
+    case ftDate:
+    case ftDateTime:
+        return TTipoCampoPesquisa::Data;
+    default:
+        return TTipoCampoPesquisa::Outro;
     }
 }
 
-QString NomeFiltro(int N) { return QStringLiteral("Filtro%1").arg(N, 2, 10, QLatin1Char('0')); }
+QString NomeFiltro(int N) {
+    return QStringLiteral("Filtro%1").arg(N, 2, 10, QLatin1Char('0'));
+}
 } // namespace
 
 TLibPesquisa::TLibPesquisa(QWidget* owner)
@@ -127,6 +151,10 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
     v->addWidget(GridResultado, 1);
     resize(640, 480);
 
+    pmConfiguracao = new QMenu(this);
+    GridResultado->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridResultado, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmConfiguracao->popup(GridResultado->viewport()->mapToGlobal(p)); });
     connect(BtnPesquisa, &QPushButton::clicked, this, &TLibPesquisa::PesquisaClick);
     connect(BtnConfirma, &QPushButton::clicked, this, &TLibPesquisa::ConfirmaPesquisa);
     connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
@@ -143,7 +171,8 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
         GravaFiltroAtual();
         NovoFiltro();
     });
-    connect(exclue, &QPushButton::clicked, this, [this] { ExcluiFiltro(CBFiltros->currentText().mid(6, 2).toInt()); });
+    connect(exclue, &QPushButton::clicked, this,
+            [this] { ExcluiFiltro(CBFiltros->currentText().mid(6, 2).toInt()); });
     connect(CBFiltros, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (sincronizando_ || t.size() < 8) return;
         GravaFiltroAtual();
@@ -151,7 +180,9 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
     });
 }
 
-TLibPesquisa::~TLibPesquisa() { dsPesquisa_->SetDataSet(nullptr); }
+TLibPesquisa::~TLibPesquisa() {
+    dsPesquisa_->SetDataSet(nullptr);
+}
 
 void TLibPesquisa::MontaListaCampos() {
     ListBoxCampos->clear();
@@ -185,15 +216,127 @@ void TLibPesquisa::MontaListaCampos() {
         campos_.push_back(c);
         ListBoxCampos->addItem(caption);
     }
+    if (!campos_.empty()) AdicionaCamposMD();
     if (ListBoxCampos->count() > 0) ListBoxCampos->setCurrentRow(0);
     listaMontada_ = true;
 }
 
+TCvToolBar* TLibPesquisa::ToolBarDono() const {
+    auto* botao = qobject_cast<QWidget*>(parent());
+    return botao ? qobject_cast<TCvToolBar*>(botao->parentWidget()) : nullptr;
+}
+
+void TLibPesquisa::AdicionaCamposMD() {
+    expressoesMD_.clear();
+    TCvToolBar* tb = ToolBarDono();
+    TCvModelagemDinamica* md = tb ? tb->ModelagemDinamica : nullptr;
+    if (!md || !Acesso || !DataSetOrigem) return;
+    TClientDataSet& lista = md->Campos();
+    if (!lista.Active() || lista.IsEmpty()) return;
+    TCvClientDataSet finalidade(QStringLiteral("CDSFinalidade"));
+    Acesso->AbreComando(
+        finalidade, *DataSetOrigem,
+        QStringLiteral("Select NomeTabelaMD, NomeTabelaPai, NomeFKPai From FinalidadeCamposMD Where Pk = %1")
+            .arg(md->Finalidade));
+    if (!finalidade.Active() || finalidade.IsEmpty()) return;
+    // table and column names come from the purpose's row, never from typed text
+    const QString tabelaMD = finalidade.Fields(0)->AsString().trimmed();
+    const QString tabelaPai = finalidade.Fields(1)->AsString().trimmed();
+    const QString fkPai = finalidade.Fields(2)->AsString().trimmed();
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+        if (lista.FieldByName(u"CRIA")->AsString() != QLatin1String("S")) continue;
+        QString valor;
+        switch (lista.FieldByName(u"FK_TIPOCAMPO")->AsInteger()) {
+        case 1:
+            valor = QStringLiteral("Cast(MD.Caracter as VarChar(%1))")
+                        .arg(lista.FieldByName(u"TAMANHOCARACTER")->AsInteger());
+            break;
+        case 2:
+            valor = QStringLiteral("MD.Numerico");
+            break;
+        default:
+            valor = QStringLiteral("MD.Data");
+            break;
+        }
+        const QString e = QStringLiteral("(Select %1 From %2 MD where MD.FK_CamposMD=%3 and %4.Pk = MD.%5)")
+                              .arg(valor, tabelaMD)
+                              .arg(lista.FieldByName(u"PK")->AsInteger())
+                              .arg(tabelaPai, fkPai);
+        const QString nome = lista.FieldByName(u"NOMECAMPO")->AsString().trimmed();
+        TCampoPesquisa c;
+        c.Caption = lista.FieldByName(u"DESCRICAO")->AsString();
+        c.Alias = nome.toUpper();
+        c.Expressao = e + QStringLiteral(" as ") + nome;
+        const int tipo = lista.FieldByName(u"FK_TIPOCAMPO")->AsInteger();
+        c.TipoOrigem = tipo == 1   ? TTipoCampoPesquisa::Texto
+                       : tipo == 2 ? TTipoCampoPesquisa::Numero
+                                   : TTipoCampoPesquisa::Data;
+        c.Textual = tipo == 1;
+        campos_.push_back(c);
+        ListBoxCampos->addItem(c.Caption);
+        if (!expressoesMD_.isEmpty()) expressoesMD_ += QLatin1Char(',');
+        expressoesMD_ += c.Expressao;
+    }
+}
+
+void TLibPesquisa::MontaColunasGrid() {
+    GridResultado->SetDataSource(dsPesquisa_);
+    TCvToolBar* tb = ToolBarDono();
+    if (tb && tb->Configuracao() && tb->Configuracao()->CarregaGrid(GridResultado, false)) return;
+    QStringList colunas;
+    for (const TCampoPesquisa& c : campos_)
+        colunas << c.Alias;
+    GridResultado->SetColunas(colunas);
+}
+
+void TLibPesquisa::MontaMenuColunas() {
+    pmConfiguracao->clear();
+    pmConfiguracao->addAction(QStringLiteral("Salva Configuração"), this, [this] {
+        if (TCvToolBar* tb = ToolBarDono()) tb->Configuracao()->GravaGrid(GridResultado, false);
+    });
+    pmConfiguracao->addAction(QStringLiteral("Carrega Configuração"), this, [this] {
+        if (TCvToolBar* tb = ToolBarDono()) tb->Configuracao()->CarregaGrid(GridResultado, false);
+    });
+    pmConfiguracao->addSeparator();
+    for (const TCampoPesquisa& c : campos_) {
+        QAction* item = pmConfiguracao->addAction(c.Caption);
+        item->setCheckable(true);
+        item->setChecked(true);
+        connect(item, &QAction::triggered, this, [this, item](bool marcado) {
+            QString titulo = item->text();
+            titulo.remove(QLatin1Char('&'));
+            if (!GridResultado->Modelo()) return;
+            for (int i = 0; i < GridResultado->Modelo()->columnCount(); ++i)
+                if (GridResultado->Modelo()->headerData(i, Qt::Horizontal).toString() == titulo) {
+                    GridResultado->setColumnHidden(i, !marcado);
+                    return;
+                }
+        });
+    }
+}
+
+void TLibPesquisa::OrdenaPorColuna() {
+    TField* f = GridResultado->CampoDaColuna(colunaOrdem_);
+    if (f && cdsPesquisa_->Active()) cdsPesquisa_->SetIndexFieldNames(f->FieldName());
+}
+
+void TLibPesquisa::ProximaColunaOrdem() {
+    const int n = GridResultado->Modelo() ? GridResultado->Modelo()->columnCount() : 0;
+    colunaOrdem_ = n == 0 || colunaOrdem_ + 1 >= n ? 0 : colunaOrdem_ + 1;
+    OrdenaPorColuna();
+}
+
 void TLibPesquisa::Prepara() {
     PkSelecionado = 0;
-    if (!listaMontada_) MontaListaCampos();
-    if (filtros_.empty()) NovoFiltro();
-    else if (filtros_.size() > 1) MostraFiltro(CBFiltros->currentText().mid(6, 2).toInt());
+    if (!listaMontada_) {
+        MontaListaCampos();
+        MontaColunasGrid();
+        MontaMenuColunas();
+    }
+    if (filtros_.empty())
+        NovoFiltro();
+    else if (filtros_.size() > 1)
+        MostraFiltro(CBFiltros->currentText().mid(6, 2).toInt());
     PAvancada->setVisible(CBAvancada->isChecked());
     LbFiltroAtivado->setVisible(FiltroAtivo);
 }
@@ -208,6 +351,10 @@ void TLibPesquisa::showEvent(QShowEvent* e) {
 void TLibPesquisa::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         reject();
+        return;
+    }
+    if (e->key() == Qt::Key_O && e->modifiers() == Qt::ControlModifier) {
+        ProximaColunaOrdem();
         return;
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !ECPesquisa->hasFocus()) {
@@ -275,7 +422,8 @@ void TLibPesquisa::ExcluiFiltro(int N) {
         MensagemComponente(QStringLiteral("Filtro não pode ser eliminado."), 2, 2);
         return;
     }
-    auto it = std::find_if(filtros_.begin(), filtros_.end(), [N](const TFiltroPesquisa& f) { return f.Codigo == N; });
+    auto it = std::find_if(filtros_.begin(), filtros_.end(),
+                           [N](const TFiltroPesquisa& f) { return f.Codigo == N; });
     if (it == filtros_.end()) return;
     // the placeholder goes with the connector that joins it to its neighbour
     QString e = ECFiltros->text();
@@ -333,10 +481,17 @@ void TLibPesquisa::RenumeraFiltros() {
 }
 
 void TLibPesquisa::AbreEstrutura() {
+    // the model follows the reopened dataset; the columns chosen stay
     QStringList colunas;
-    for (const TCampoPesquisa& c : campos_) colunas << c.Alias;
+    if (GridResultado->Modelo())
+        for (int i = 0; i < GridResultado->Modelo()->columnCount(); ++i)
+            if (TField* f = GridResultado->CampoDaColuna(i)) colunas << f->FieldName();
+    if (colunas.isEmpty())
+        for (const TCampoPesquisa& c : campos_)
+            colunas << c.Alias;
     GridResultado->SetDataSource(dsPesquisa_);
     GridResultado->SetColunas(colunas);
+    OrdenaPorColuna();
 }
 
 bool TLibPesquisa::MontaComando() {
@@ -357,9 +512,10 @@ bool TLibPesquisa::MontaComando() {
     QString condicao;
     if (!SubstituiFiltros(expressao, condicoes, condicao)) return false;
     QStringList colunas;
-    for (const TCampoPesquisa& c : campos_) colunas << c.Alias;
+    for (const TCampoPesquisa& c : campos_)
+        colunas << c.Alias;
     cdsPesquisa_->Close();
-    cdsPesquisa_->SetCommandText(MontaComandoPesquisa(SqlPesquisa, colunas, condicao, QString()));
+    cdsPesquisa_->SetCommandText(MontaComandoPesquisa(SqlPesquisa, colunas, condicao, expressoesMD_));
     return valido;
 }
 

@@ -14,6 +14,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -66,6 +67,12 @@ public:
     void MostraFiltro(int N);
     void ExcluiFiltro(int N);
     int FiltroAtual() const { return filtroAtual_; }
+    // The select items of the user-defined fields (subselect " as " name, joined by ",").
+    const QString& ExpressoesMD() const { return expressoesMD_; }
+    // Orders the result by the next grid column (Ctrl+O).
+    void ProximaColunaOrdem();
+    int ColunaOrdem() const { return colunaOrdem_; }
+    QMenu* pmConfiguracao;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -73,6 +80,13 @@ protected:
 
 private:
     void AbreEstrutura();
+    void AdicionaCamposMD();
+    void MontaColunasGrid();
+    void MontaMenuColunas();
+    void OrdenaPorColuna();
+    class TCvToolBar* ToolBarDono() const;
+    QString expressoesMD_;
+    int colunaOrdem_ = 0;
     void RenumeraFiltros();
     std::unique_ptr<TCvClientDataSet> cdsPesquisa_;
     TDataSource* dsPesquisa_;

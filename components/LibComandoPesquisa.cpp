@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QRegularExpression>
 
-QString MarcadorFiltro(int N) { return QStringLiteral("[Filtro%1]").arg(N, 2, 10, QLatin1Char('0')); }
+QString MarcadorFiltro(int N) {
+    return QStringLiteral("[Filtro%1]").arg(N, 2, 10, QLatin1Char('0'));
+}
 
 QString RetiraAlias(const QString& Expressao) {
     QString copia = Expressao.toUpper();
@@ -36,7 +38,9 @@ bool LeData(const QString& texto, QDate& data) {
 }
 
 // Top-level positions of a command: comments gone, parentheses and quoted text masked.
-QString Mascarado(const QString& comando) { return MascaraParenteses(comando); }
+QString Mascarado(const QString& comando) {
+    return MascaraParenteses(comando);
+}
 
 } // namespace
 
@@ -51,7 +55,8 @@ QString AdicionaCondicaoWhere(const QString& Comando, const QString& Condicao) {
     const int where = PosPalavra(u"WHERE", m);
     QString antes = Comando.left(fim - 1);
     const QString depois = Comando.mid(fim - 1);
-    while (antes.endsWith(QLatin1Char(' ')) || antes.endsWith(QLatin1Char('\n')) || antes.endsWith(QLatin1Char('\r')))
+    while (antes.endsWith(QLatin1Char(' ')) || antes.endsWith(QLatin1Char('\n')) ||
+           antes.endsWith(QLatin1Char('\r')))
         antes.chop(1);
     if (where > 0 && where < fim)
         antes += QStringLiteral(" and ") + Condicao;
@@ -66,7 +71,8 @@ bool CondicaoFiltro(const TCampoPesquisa& Campo, const TFiltroPesquisa& Filtro, 
     bool texto = true;
     switch (Campo.TipoOrigem) {
     case TTipoCampoPesquisa::Data: {
-        if (Filtro.ModoPesquisa != 1 && Filtro.ModoPesquisa != 2) v.replace(QLatin1Char('.'), QLatin1Char('/'));
+        if (Filtro.ModoPesquisa != 1 && Filtro.ModoPesquisa != 2)
+            v.replace(QLatin1Char('.'), QLatin1Char('/'));
         QDate d;
         if (LeData(v, d)) {
             v = QStringLiteral("Cast('%1' as date)").arg(d.toString(QStringLiteral("dd.MM.yyyy")));
@@ -84,11 +90,13 @@ bool CondicaoFiltro(const TCampoPesquisa& Campo, const TFiltroPesquisa& Filtro, 
         bool ok = false;
         const double n = v.toDouble(&ok);
         if (!ok) return false;
-        v = QString::number(n, 'f', v.contains(QLatin1Char('.')) ? int(v.size() - v.indexOf(QLatin1Char('.')) - 1) : 0);
+        v = QString::number(
+            n, 'f', v.contains(QLatin1Char('.')) ? int(v.size() - v.indexOf(QLatin1Char('.')) - 1) : 0);
         texto = false;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (Filtro.IgnoreCase && Campo.Textual && texto) {
         x = QStringLiteral("Upper(") + x + QLatin1Char(')');
@@ -111,7 +119,8 @@ bool CondicaoFiltro(const TCampoPesquisa& Campo, const TFiltroPesquisa& Filtro, 
     return true;
 }
 
-bool SubstituiFiltros(const QString& ExpressaoFiltros, const std::vector<QString>& Condicoes, QString& Resultado) {
+bool SubstituiFiltros(const QString& ExpressaoFiltros, const std::vector<QString>& Condicoes,
+                      QString& Resultado) {
     Resultado.clear();
     int nivel = 0;
     bool esperaOperando = true;
@@ -145,7 +154,8 @@ bool SubstituiFiltros(const QString& ExpressaoFiltros, const std::vector<QString
             i += 10;
         } else if (c.isLetter()) {
             int j = i;
-            while (j < e.size() && e[j].isLetter()) ++j;
+            while (j < e.size() && e[j].isLetter())
+                ++j;
             const QString palavra = e.mid(i, j - i).toLower();
             if (palavra == QLatin1String("and") || palavra == QLatin1String("or")) {
                 if (esperaOperando) return false;

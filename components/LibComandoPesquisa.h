@@ -13,9 +13,9 @@ enum class TTipoCampoPesquisa { Outro, Texto, Numero, Data };
 struct TCampoPesquisa {
     QString Caption;
     QString Alias;
-    QString Expressao;                // the SELECT item (with its alias)
+    QString Expressao;                                         // the SELECT item (with its alias)
     TTipoCampoPesquisa TipoOrigem = TTipoCampoPesquisa::Outro; // type in the form's dataset
-    bool Textual = true;              // the result column is text (Upper applies)
+    bool Textual = true;                                       // the result column is text (Upper applies)
 };
 
 struct TFiltroPesquisa {
@@ -38,7 +38,8 @@ bool CondicaoFiltro(const TCampoPesquisa& Campo, const TFiltroPesquisa& Filtro, 
 // Replaces the placeholders of the filter expression by their conditions. False when the
 // expression holds anything but placeholders of existing filters, and, or, not and parentheses,
 // or when its parentheses do not match.
-bool SubstituiFiltros(const QString& ExpressaoFiltros, const std::vector<QString>& Condicoes, QString& Resultado);
+bool SubstituiFiltros(const QString& ExpressaoFiltros, const std::vector<QString>& Condicoes,
+                      QString& Resultado);
 // The result command: "Pk" and the grid columns of the form's SELECT, the form's own conditions
 // kept, the search condition added to its WHERE (or as a WHERE), the user-defined columns.
 QString MontaComandoPesquisa(const QString& SqlPesquisa, const QStringList& Colunas, const QString& Condicao,

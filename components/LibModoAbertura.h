@@ -8,10 +8,14 @@
 // The value of the provider's TipoSelect parameter for a mode (1 first, 2 last, 3 by key, 4 all).
 inline int CodigoTipoSelect(TModoAbertura Modo) {
     switch (Modo) {
-    case maPrimeiro: return 1;
-    case maUltimo: return 2;
-    case maPorPk: return 3;
-    default: return 4;
+    case maPrimeiro:
+        return 1;
+    case maUltimo:
+        return 2;
+    case maPorPk:
+        return 3;
+    default:
+        return 4;
     }
 }
 

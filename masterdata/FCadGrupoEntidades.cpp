@@ -28,8 +28,9 @@ QString CondicaoEmpresa(const QString& alias) {
 } // namespace
 
 TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
-    : TCadastroBase(owner, QStringLiteral("CadGrupoEntidades"), QStringLiteral("Grupos de Clientes/Fornecedores"),
-                    QStringLiteral("DmCadGrupoEntidades"), QStringLiteral("dspCadGrupoEntidades")) {
+    : TCadastroBase(owner, QStringLiteral("CadGrupoEntidades"),
+                    QStringLiteral("Grupos de Clientes/Fornecedores"), QStringLiteral("DmCadGrupoEntidades"),
+                    QStringLiteral("dspCadGrupoEntidades")) {
     UsaEmpresa = true;
     DbENCodigoGrupo = new TCvDbEditNum(PanelDados);
     DbENCodigoGrupo->setObjectName(QStringLiteral("DbENCodigoGrupo"));
@@ -126,7 +127,8 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
     });
 
     ToolBar->SetCampoChave(DbENCodigoGrupo);
-    Parametros = {QStringLiteral("FK_GRUPOEMPRESAS"), QStringLiteral("FK_EMPRESAS"), QStringLiteral("TipoSelect"), QStringLiteral("PK")};
+    Parametros = {QStringLiteral("FK_GRUPOEMPRESAS"), QStringLiteral("FK_EMPRESAS"),
+                  QStringLiteral("TipoSelect"), QStringLiteral("PK")};
     ToolBar->CamposPesquisa = QStringLiteral(
         "CODIGOGRUPO|Código;DESCRICAO|Descrição;UTILIZACLIENTES|Usa em Clientes;UTILIZAFORNECEDORES|Usa em "
         "Fornecedores;");
@@ -135,7 +137,9 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
     ToolBar->Generator = QStringLiteral("G_GRUPOENTIDADES");
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() != dsInsert) return;
-        if (Ambiente) Ambiente->SetFieldEmpresa(*cds(), QStringLiteral("FK_EMPRESAS"), QStringLiteral("FK_GRUPOEMPRESAS"));
+        if (Ambiente)
+            Ambiente->SetFieldEmpresa(*cds(), QStringLiteral("FK_EMPRESAS"),
+                                      QStringLiteral("FK_GRUPOEMPRESAS"));
         cds()->FieldByName(u"UTILIZACLIENTES")->SetAsString(QStringLiteral("S"));
         cds()->FieldByName(u"UTILIZAFORNECEDORES")->SetAsString(QStringLiteral("S"));
     };
@@ -155,4 +159,6 @@ void TCadGrupoEntidades::AposAbrir() {
         if (TField* f = cds()->FindField(u"qHistoricosGrupoEntidades")) cdsHistoricos_->SetDataSetField(f);
 }
 
-int AbreCadGrupoEntidades(QWidget* Owner, int Pk) { return AbreCadastro(new TCadGrupoEntidades(Owner), Pk); }
+int AbreCadGrupoEntidades(QWidget* Owner, int Pk) {
+    return AbreCadastro(new TCadGrupoEntidades(Owner), Pk);
+}

@@ -13,11 +13,21 @@ QStringList ItensPaisesBarueri() {
     for (int i = 1; i <= 242; ++i) {
         QString nome;
         switch (i) {
-        case 1: nome = QStringLiteral("BRASIL"); break;
-        case 2: nome = QStringLiteral("AFEGANISTAO"); break;
-        case 241: nome = QStringLiteral("ZAMBIA"); break;
-        case 242: nome = QStringLiteral("ZIMBABUE"); break;
-        default: nome = QStringLiteral("PAIS %1").arg(i, 3, 10, QLatin1Char('0')); break;
+        case 1:
+            nome = QStringLiteral("BRASIL");
+            break;
+        case 2:
+            nome = QStringLiteral("AFEGANISTAO");
+            break;
+        case 241:
+            nome = QStringLiteral("ZAMBIA");
+            break;
+        case 242:
+            nome = QStringLiteral("ZIMBABUE");
+            break;
+        default:
+            nome = QStringLiteral("PAIS %1").arg(i, 3, 10, QLatin1Char('0'));
+            break;
         }
         r << QStringLiteral("%1 - %2").arg(i, 3, 10, QLatin1Char('0')).arg(nome);
     }
@@ -25,8 +35,8 @@ QStringList ItensPaisesBarueri() {
 }
 
 TCadPaises::TCadPaises(QWidget* owner)
-    : TCadastroBase(owner, QStringLiteral("CadPaises"), QStringLiteral("Países"), QStringLiteral("DMCadPaises"),
-                    QStringLiteral("dspPaises")) {
+    : TCadastroBase(owner, QStringLiteral("CadPaises"), QStringLiteral("Países"),
+                    QStringLiteral("DMCadPaises"), QStringLiteral("dspPaises")) {
     DbECNome = new TCvDbEditChar(PanelDados);
     DbECNome->setObjectName(QStringLiteral("DbECNome"));
     DbECNome->SetMaxLength(60);
@@ -65,4 +75,6 @@ TCadPaises::TCadPaises(QWidget* owner)
     };
 }
 
-int AbreCadPaises(QWidget* Owner, int Pk) { return AbreCadastro(new TCadPaises(Owner), Pk); }
+int AbreCadPaises(QWidget* Owner, int Pk) {
+    return AbreCadastro(new TCadPaises(Owner), Pk);
+}

@@ -11,8 +11,8 @@
 #include "framework/LibAmbiente.h"
 
 TCadRegiao::TCadRegiao(QWidget* owner)
-    : TCadastroBase(owner, QStringLiteral("CadRegiao"), QStringLiteral("Região"), QStringLiteral("DmCadRegiao"),
-                    QStringLiteral("dspCadRegiao")) {
+    : TCadastroBase(owner, QStringLiteral("CadRegiao"), QStringLiteral("Região"),
+                    QStringLiteral("DmCadRegiao"), QStringLiteral("dspCadRegiao")) {
     DbENCodRegiao = new TCvDbEditNum(PanelDados);
     DbENCodRegiao->setObjectName(QStringLiteral("DbENCodRegiao"));
     DbENCodRegiao->SetPicture(QStringLiteral("999"));
@@ -34,7 +34,8 @@ TCadRegiao::TCadRegiao(QWidget* owner)
     AdicionaCampo(QStringLiteral("Observação"), DbMObservacao);
 
     ToolBar->SetCampoChave(DbENCodRegiao);
-    Parametros = {QStringLiteral("FK_GRUPOEMPRESAS"), QStringLiteral("FK_EMPRESAS"), QStringLiteral("TipoSelect"), QStringLiteral("PK")};
+    Parametros = {QStringLiteral("FK_GRUPOEMPRESAS"), QStringLiteral("FK_EMPRESAS"),
+                  QStringLiteral("TipoSelect"), QStringLiteral("PK")};
     ToolBar->CamposPesquisa = QStringLiteral("CODREGIAO|Código;DESCRICAO|Descrição;");
     ToolBar->TipoPesquisa = tpIgual;
     ToolBar->SetTabelaNumeroAutomatica(QStringLiteral("REGIÃO"));
@@ -42,9 +43,13 @@ TCadRegiao::TCadRegiao(QWidget* owner)
     // the list report comes with the report selection forms
     ToolBar->OnAfterModoConsulta = [this](QObject*) { ToolBar->BotaoImprime->setEnabled(false); };
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
-        if (Ambiente) Ambiente->SetFieldEmpresa(*cds(), QStringLiteral("FK_EMPRESAS"), QStringLiteral("FK_GRUPOEMPRESAS"));
+        if (Ambiente)
+            Ambiente->SetFieldEmpresa(*cds(), QStringLiteral("FK_EMPRESAS"),
+                                      QStringLiteral("FK_GRUPOEMPRESAS"));
     };
     UsaEmpresa = true;
 }
 
-int AbreCadRegiao(QWidget* Owner, int Pk) { return AbreCadastro(new TCadRegiao(Owner), Pk); }
+int AbreCadRegiao(QWidget* Owner, int Pk) {
+    return AbreCadastro(new TCadRegiao(Owner), Pk);
+}

@@ -30,7 +30,8 @@ TCadTipoContato::TCadTipoContato(QWidget* owner)
     DbENCodigo->SetOnValida([this](QObject*, bool& lValido) {
         const QString codigo = QString::number(qint64(DbENCodigo->AsFloat()));
         if (ExisteRegistro(QStringLiteral("TipoContatos"), QStringLiteral("Codigo"), codigo,
-                           QStringLiteral("PK <> ") + QString::number(cds()->PegaPk()), QString(), nullptr, false)) {
+                           QStringLiteral("PK <> ") + QString::number(cds()->PegaPk()), QString(), nullptr,
+                           false)) {
             MensagemComponente(QStringLiteral("Código já existe"), 1, 2);
             lValido = false;
         }
@@ -44,4 +45,6 @@ TCadTipoContato::TCadTipoContato(QWidget* owner)
     ToolBar->Generator = QStringLiteral("G_TIPOCONTATOS");
 }
 
-int AbreCadTipoContato(QWidget* Owner, int Pk) { return AbreCadastro(new TCadTipoContato(Owner), Pk); }
+int AbreCadTipoContato(QWidget* Owner, int Pk) {
+    return AbreCadastro(new TCadTipoContato(Owner), Pk);
+}

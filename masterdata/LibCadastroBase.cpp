@@ -12,13 +12,13 @@
 #include "platform/remote/RemoteServer.h"
 
 #include <QFormLayout>
-#include <QRegularExpression>
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
-TCadastroBase::TCadastroBase(QWidget* owner, const QString& Nome, const QString& Titulo, const QString& ChildName,
-                             const QString& Provider)
+TCadastroBase::TCadastroBase(QWidget* owner, const QString& Nome, const QString& Titulo,
+                             const QString& ChildName, const QString& Provider)
     : QDialog(owner) {
     setObjectName(Nome);
     setWindowTitle(Titulo);

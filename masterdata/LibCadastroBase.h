@@ -33,6 +33,7 @@ public:
 protected:
     // A caption and a control in the data panel (the control's label is tied to it).
     QLabel* AdicionaCampo(const QString& Legenda, QWidget* Controle);
+
 public:
     // The provider's parameters (fetched once) and, for a register that belongs to the company
     // or its group, the company or group key. The opener calls it before Inicializa.

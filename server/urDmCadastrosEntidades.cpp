@@ -9,7 +9,8 @@ namespace {
 
 // Rows of the company's group or of the company (the client sets one of the two parameters).
 QString Escopo(const QString& a) {
-    return QStringLiteral("(%1.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or %1.FK_EMPRESAS = :FK_EMPRESAS)").arg(a);
+    return QStringLiteral("(%1.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or %1.FK_EMPRESAS = :FK_EMPRESAS)")
+        .arg(a);
 }
 
 // The four statements of a register's table (`colunas` starts with PK).
@@ -19,12 +20,13 @@ void Atualiza(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const 
         params << QLatin1Char(':') + c;
         sets << c + QStringLiteral(" = :") + c;
     }
-    m.NovoUpdateSql(q,
-                    QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, colunas.join(QStringLiteral(", ")),
-                                                                          params.join(QStringLiteral(", "))),
-                    QStringLiteral("update %1 set %2 where PK = :OLD_PK").arg(tabela, sets.join(QStringLiteral(", "))),
-                    QStringLiteral("delete from %1 where PK = :OLD_PK").arg(tabela),
-                    QStringLiteral("select %1 from %2 where PK = :PK").arg(colunas.join(QStringLiteral(", ")), tabela));
+    m.NovoUpdateSql(
+        q,
+        QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(tabela, colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+        QStringLiteral("update %1 set %2 where PK = :OLD_PK").arg(tabela, sets.join(QStringLiteral(", "))),
+        QStringLiteral("delete from %1 where PK = :OLD_PK").arg(tabela),
+        QStringLiteral("select %1 from %2 where PK = :PK").arg(colunas.join(QStringLiteral(", ")), tabela));
 }
 
 } // namespace
@@ -49,12 +51,12 @@ TrDMCadGrupoEntidades::TrDMCadGrupoEntidades() {
                        "from GRUPOENTIDADES G\n"
                        "where ") +
             Escopo(QStringLiteral("G")) + QStringLiteral("\n  and ") +
-            CondicaoTipoSelect(QStringLiteral("G"), QStringLiteral("GRUPOENTIDADES"), QStringLiteral("CODIGOGRUPO"),
-                               Escopo(QStringLiteral("X"))));
+            CondicaoTipoSelect(QStringLiteral("G"), QStringLiteral("GRUPOENTIDADES"),
+                               QStringLiteral("CODIGOGRUPO"), Escopo(QStringLiteral("X"))));
     Atualiza(*this, QGrupoEntidades, QStringLiteral("GRUPOENTIDADES"),
              {QStringLiteral("PK"), QStringLiteral("CODIGOGRUPO"), QStringLiteral("DESCRICAO"),
-              QStringLiteral("UTILIZACLIENTES"), QStringLiteral("UTILIZAFORNECEDORES"), QStringLiteral("FK_EMPRESAS"),
-              QStringLiteral("FK_GRUPOEMPRESAS")});
+              QStringLiteral("UTILIZACLIENTES"), QStringLiteral("UTILIZAFORNECEDORES"),
+              QStringLiteral("FK_EMPRESAS"), QStringLiteral("FK_GRUPOEMPRESAS")});
     qHistoricosGrupoEntidades = NovaQuery(
         QStringLiteral("qHistoricosGrupoEntidades"), TrGrupoEntidades,
         QStringLiteral("select HG.PK, HG.FK_GRUPOENTIDADES, HG.FK_HISTORICO, H.CODIGOHISTORICO, H.DESCRICAO\n"
@@ -71,14 +73,15 @@ TrDMCadGrupoEntidades::TrDMCadGrupoEntidades() {
 TrDMCadRegiao::TrDMCadRegiao() {
     Name = QStringLiteral("DmCadRegiao");
     trRegiao = NovaTransacao(QStringLiteral("trRegiao"));
-    QRegiao = NovaQuery(QStringLiteral("QRegiao"), trRegiao,
-                        QStringLiteral("select R.PK, R.CODREGIAO, R.FK_GRUPOEMPRESAS, R.DESCRICAO, R.FK_EMPRESAS,\n"
-                                       "  R.OBSERVACAO\n"
-                                       "from REGIAO R\n"
-                                       "where ") +
-                            Escopo(QStringLiteral("R")) + QStringLiteral("\n  and ") +
-                            CondicaoTipoSelect(QStringLiteral("R"), QStringLiteral("REGIAO"),
-                                               QStringLiteral("CODREGIAO"), Escopo(QStringLiteral("X"))));
+    QRegiao =
+        NovaQuery(QStringLiteral("QRegiao"), trRegiao,
+                  QStringLiteral("select R.PK, R.CODREGIAO, R.FK_GRUPOEMPRESAS, R.DESCRICAO, R.FK_EMPRESAS,\n"
+                                 "  R.OBSERVACAO\n"
+                                 "from REGIAO R\n"
+                                 "where ") +
+                      Escopo(QStringLiteral("R")) + QStringLiteral("\n  and ") +
+                      CondicaoTipoSelect(QStringLiteral("R"), QStringLiteral("REGIAO"),
+                                         QStringLiteral("CODREGIAO"), Escopo(QStringLiteral("X"))));
     Atualiza(*this, QRegiao, QStringLiteral("REGIAO"),
              {QStringLiteral("PK"), QStringLiteral("CODREGIAO"), QStringLiteral("FK_GRUPOEMPRESAS"),
               QStringLiteral("DESCRICAO"), QStringLiteral("FK_EMPRESAS"), QStringLiteral("OBSERVACAO")});

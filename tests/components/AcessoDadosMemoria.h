@@ -13,12 +13,13 @@
 class AcessoDadosMemoria : public TCvAcessoDados {
 public:
     TClientDataSet Tabela;
-    QStringList Comandos;       // every command run on the generic provider
+    QStringList Comandos; // every command run on the generic provider
     int ProximoGenerator = 100;
     int Transacoes = 0, Commits = 0, Rollbacks = 0;
     bool FalhaAplicacao = false; // the server refuses the next save
     bool Numeracao = false;
-    QString Sql = QStringLiteral("select T.PK, T.CODIGO, T.NOME from TABELA T where (:TipoSelect = 4 or T.PK = :PK)");
+    QString Sql =
+        QStringLiteral("select T.PK, T.CODIGO, T.NOME from TABELA T where (:TipoSelect = 4 or T.PK = :PK)");
 
     AcessoDadosMemoria() {
         auto def = [](const char* n, TFieldType t, int s = 0) {
@@ -50,9 +51,12 @@ public:
         Tabela.SetIndexFieldNames(QStringLiteral("CODIGO"));
         bool achou = false;
         if (!Tabela.IsEmpty()) {
-            if (Modo == maPrimeiro) Tabela.First(), achou = true;
-            else if (Modo == maUltimo) Tabela.Last(), achou = true;
-            else if (Modo == maPorPk) achou = Tabela.Locate(QStringLiteral("PK"), Pk);
+            if (Modo == maPrimeiro)
+                Tabela.First(), achou = true;
+            else if (Modo == maUltimo)
+                Tabela.Last(), achou = true;
+            else if (Modo == maPorPk)
+                achou = Tabela.Locate(QStringLiteral("PK"), Pk);
         }
         if (achou) Tabela.CopyRecordTo(ds);
         ds.MergeChangeLog();
@@ -82,7 +86,10 @@ public:
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const int pk = ds.FieldByName(u"PK")->AsInteger();
             presentes.insert(pk);
-            if (!Tabela.Locate(QStringLiteral("PK"), pk)) Tabela.Append(); else Tabela.Edit();
+            if (!Tabela.Locate(QStringLiteral("PK"), pk))
+                Tabela.Append();
+            else
+                Tabela.Edit();
             for (int i = 0; i < Tabela.FieldCount(); ++i)
                 Tabela.Fields(i)->SetValue(ds.FieldByName(Tabela.Fields(i)->FieldName())->Value());
             Tabela.Post();

@@ -1,10 +1,10 @@
+#include "components/CLibCadConfigPadraoForms.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
-#include "components/CLibCadConfigPadraoForms.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibEditNum.h"
-#include "platform/dataset/DataSetModel.h"
 #include "platform/core/Exceptions.h"
+#include "platform/dataset/DataSetModel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,7 +25,8 @@ public:
     }
     void Grava(const QString& nome, const TRegistroConfiguracaoForm& r) override {
         if (!Registrados.contains(nome))
-            throw Exception(QStringLiteral("Form: ") + nome + QStringLiteral(" não cadastrado na tabela de Forms"));
+            throw Exception(QStringLiteral("Form: ") + nome +
+                            QStringLiteral(" não cadastrado na tabela de Forms"));
         Linhas[nome] = r;
     }
 };
@@ -48,9 +49,10 @@ TEST_F(ConfigPadraoTest, LayoutDoGridGravadoERestaurado) {
     ArmazemMemoria armazem;
     QWidget form;
     form.setObjectName(QStringLiteral("CadTeste"));
-    DadosMemoria dados({CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftInteger),
-                        CampoMemoria("NOME", ftString, 30)},
-                       {{{QStringLiteral("PK"), QStringLiteral("1")}, {QStringLiteral("NOME"), QStringLiteral("A")}}});
+    DadosMemoria dados(
+        {CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftInteger),
+         CampoMemoria("NOME", ftString, 30)},
+        {{{QStringLiteral("PK"), QStringLiteral("1")}, {QStringLiteral("NOME"), QStringLiteral("A")}}});
     auto* grid = new TCvDbGrid(&form);
     grid->SetDataSource(&dados.fonte);
     grid->SetColunas({QStringLiteral("CODIGO"), QStringLiteral("NOME")});
@@ -102,7 +104,8 @@ TEST_F(ConfigPadraoTest, ValoresPadraoComPontoDecimal) {
     EXPECT_DOUBLE_EQ(double(valor->AsFloat()), 1234.5);
     EXPECT_EQ(texto->text(), QStringLiteral("abc"));
     // a value written by an older station with the regional decimal mark still loads
-    armazem.Linhas[QStringLiteral("CadTeste")].ConfiguracaoPadrao = QStringLiteral("ENValor|AsFloat|12,25\r\nSumiu|Text|x\r\n");
+    armazem.Linhas[QStringLiteral("CadTeste")].ConfiguracaoPadrao =
+        QStringLiteral("ENValor|AsFloat|12,25\r\nSumiu|Text|x\r\n");
     config.CarregaConfiguracao();
     EXPECT_DOUBLE_EQ(double(valor->AsFloat()), 12.25);
     QLocale::setDefault(anterior);

@@ -1,7 +1,7 @@
+#include "components/CLibToolBarDetalhe.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "components/CLibCustomDbEditNum.h"
-#include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
 
 #include <QVBoxLayout>
@@ -88,7 +88,8 @@ TEST_F(ToolBarDetalheTest, NumeracaoDosItens) {
     ListaDetalhe l;
     l.tb->FieldCodigoItem = QStringLiteral("ITEM");
     l.tb->AceitaRepetidos = true;
-    for (int c = 1; c <= 5; ++c) l.Inclui(c * 100);
+    for (int c = 1; c <= 5; ++c)
+        l.Inclui(c * 100);
     l.tb->BotaoCancela->Click();
     auto itens = [&l] {
         std::map<int, int> r; // code -> item

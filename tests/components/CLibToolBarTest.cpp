@@ -1,9 +1,10 @@
+#include "components/CLibToolBar.h"
 #include "AcessoDadosMemoria.h"
 #include "AplicacaoTeste.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
-#include "components/CLibToolBar.h"
+#include "components/CLibDbGrid.h"
 #include "components/LibComandoPesquisa.h"
 #include "components/LibMensagemComponentes.h"
 #include "platform/dataset/DataSource.h"
@@ -37,7 +38,9 @@ private:
     TMostraMensagem anterior_;
 };
 
-TDireitosForm Todos() { return {true, true, true, true, true}; }
+TDireitosForm Todos() {
+    return {true, true, true, true, true};
+}
 
 struct FormCadastro {
     QWidget form;
@@ -325,15 +328,73 @@ TEST_F(ToolBarTest, NumeracaoAutomaticaTravaAChaveNaInclusao) {
     EXPECT_FALSE(f.tb->NumeracaoAutomatica());
 }
 
+TEST_F(ToolBarTest, VisaoEmGradeRetornaAChaveSobOCursor) {
+    FormCadastro f;
+    auto* grid = new TCvDbGrid(&f.form);
+    f.form.layout()->addWidget(grid);
+    grid->SetDataSource(&f.fonte);
+    f.tb->SetGrid(grid);
+    f.Abre();
+    EXPECT_FALSE(grid->isVisible());
+    int edit = 0;
+    f.tb->BotaoEdit->OnClick = [&edit](TCustomButton*) { ++edit; };
+    f.tb->BotaoEdit->Click(); // outside the grid view: nothing, not even the form's handler
+    EXPECT_EQ(edit, 0);
+    f.Tecla(Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(f.tb->ModoGrid);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_FALSE(f.panel->isVisible());
+    EXPECT_TRUE(f.tb->ListaChavesAtiva());
+    EXPECT_EQ(f.tb->CDSChaves().RecordCount(), 3);
+    f.tb->CDSChaves().Locate(QStringLiteral("PK"), 1);
+    f.tb->BotaoRetornaRegistro->Click();
+    EXPECT_EQ(f.tb->PkRetorno, 1); // the grid's key, not the record of the panel
+    EXPECT_EQ(f.Pk(), 3);
+    grid->SetDataSource(nullptr);
+}
+
+TEST_F(ToolBarTest, FiltroMudaGlifoELegendaUmaVez) {
+    FormCadastro f;
+    f.Abre();
+    auto* filtro = static_cast<TBtnFiltro*>(f.tb->BotaoFiltro);
+    bool ativo = false;
+    filtro->OnSelecionaFiltro = [&ativo](QObject*, bool& alterado) {
+        ativo = !ativo;
+        alterado = true;
+    };
+    filtro->OnTemFiltro = [&ativo](QObject*, bool& filtrado) { filtrado = ativo; };
+    filtro->Click();
+    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Consulta - *** Filtro Ativo ***"));
+    ativo = false;
+    filtro->OnSelecionaFiltro = nullptr;
+    filtro->Click();
+    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Consulta"));
+}
+
+TEST_F(ToolBarTest, ChaveNumericaSemDecimais) {
+    FormCadastro f;
+    auto* edCodigo = new TCvDbEditNum(f.panel);
+    edCodigo->setObjectName(QStringLiteral("DbENCodigo"));
+    edCodigo->SetPicture(QStringLiteral("999.999,99"));
+    f.tb->SetCampoChave(edCodigo);
+    EXPECT_EQ(edCodigo->Picture(), QStringLiteral("999.999"));
+    ASSERT_FALSE(f.respostas.Textos.isEmpty());
+    EXPECT_EQ(
+        f.respostas.Textos.last(),
+        QStringLiteral("O Edit:DbENCodigo não pode ter decimais na\r\npicture por se tratar de Campo de "
+                       "Numeração Automática.\r\nRedefinindo sua picture de:999.999,99 para:999.999"));
+}
+
 TEST(SelectChaves, ChavesSoComPkEColunasDoGrid) {
     QString expressaoPk;
-    const QString sql = QStringLiteral(
-        "select T.PK, T.CODIGO, T.NOME, T.OBS, X.DESCRICAO as DESCX from TABELA T "
-        "left outer join X on X.PK = T.FK_X where (:TipoSelect = 4 or T.PK = :PK)");
-    const QString r = MontaSelectChavesToolBar(sql, {QStringLiteral("CODIGO"), QStringLiteral("NOME")}, QString(),
-                                               expressaoPk);
+    const QString sql =
+        QStringLiteral("select T.PK, T.CODIGO, T.NOME, T.OBS, X.DESCRICAO as DESCX from TABELA T "
+                       "left outer join X on X.PK = T.FK_X where (:TipoSelect = 4 or T.PK = :PK)");
+    const QString r = MontaSelectChavesToolBar(sql, {QStringLiteral("CODIGO"), QStringLiteral("NOME")},
+                                               QString(), expressaoPk);
     EXPECT_EQ(expressaoPk, QStringLiteral("T.PK"));
-    EXPECT_TRUE(r.simplified().startsWith(QStringLiteral("Select T.PK,T.CODIGO,T.NOME from TABELA T"), Qt::CaseInsensitive))
+    EXPECT_TRUE(r.simplified().startsWith(QStringLiteral("Select T.PK,T.CODIGO,T.NOME from TABELA T"),
+                                          Qt::CaseInsensitive))
         << r.toStdString();
     EXPECT_FALSE(r.contains(QStringLiteral("DESCRICAO"))) << r.toStdString();
     EXPECT_FALSE(r.contains(QStringLiteral("left outer join"), Qt::CaseInsensitive)) << r.toStdString();
@@ -347,7 +408,8 @@ TEST(SelectChaves, CondicaoDeNovasChaves) {
     const Caso casos[] = {
         {"select PK from T where A = 1", "select PK from T where A = 1 and PK > 5"},
         {"select PK from T", "select PK from T where PK > 5"},
-        {"select PK from T where A = 1 order by CODIGO", "select PK from T where A = 1 and PK > 5 order by CODIGO"},
+        {"select PK from T where A = 1 order by CODIGO",
+         "select PK from T where A = 1 and PK > 5 order by CODIGO"},
         {"select PK from T order by CODIGO", "select PK from T where PK > 5 order by CODIGO"},
         {"select PK, (select max(B) from U where U.X = T.PK) as M from T order by 2",
          "select PK, (select max(B) from U where U.X = T.PK) as M from T where PK > 5 order by 2"},

@@ -48,7 +48,8 @@ TEST(ComandoPesquisa, CondicaoPorModo) {
         {"T.DATA", T::Data, false, 5, true, "1/2/24", true, "T.DATA >= Cast('01.02.2024' as date)"},
         {"T.DATA", T::Data, false, 1, false, "01.02.2024", true, "T.DATA like '01.02.2024%'"},
         {"T.DATA", T::Data, false, 0, false, "", true, "T.DATA = '30.12.1899'"},
-        {"Cast(T.X as VarChar(10)) as XX", T::Texto, true, 0, false, "a", true, "Cast(T.X as VarChar(10)) = 'a'"},
+        {"Cast(T.X as VarChar(10)) as XX", T::Texto, true, 0, false, "a", true,
+         "Cast(T.X as VarChar(10)) = 'a'"},
     };
     for (const Caso& c : casos) {
         TFiltroPesquisa f;
@@ -64,7 +65,8 @@ TEST(ComandoPesquisa, CondicaoPorModo) {
 }
 
 TEST(ComandoPesquisa, ExpressaoDeFiltrosSoAceitaMarcadoresEConectores) {
-    const std::vector<QString> cond = {QStringLiteral("A = 1"), QStringLiteral("B = 2"), QStringLiteral("C = 3")};
+    const std::vector<QString> cond = {QStringLiteral("A = 1"), QStringLiteral("B = 2"),
+                                       QStringLiteral("C = 3")};
     struct Caso {
         const char* expressao;
         bool valido;
@@ -89,23 +91,26 @@ TEST(ComandoPesquisa, ExpressaoDeFiltrosSoAceitaMarcadoresEConectores) {
 }
 
 TEST(ComandoPesquisa, ComandoMantemCondicoesDoForm) {
-    const QString comWhere = QStringLiteral(
-        "select R.PK, R.CODREGIAO, R.DESCRICAO, R.OBSERVACAO from REGIAO R where (R.FK_EMPRESAS = :FK_EMPRESAS) "
-        "order by R.CODREGIAO");
-    const QString r = MontaComandoPesquisa(comWhere, {QStringLiteral("CODREGIAO"), QStringLiteral("DESCRICAO")},
-                                           QStringLiteral("R.CODREGIAO = 5"), QString());
+    const QString comWhere = QStringLiteral("select R.PK, R.CODREGIAO, R.DESCRICAO, R.OBSERVACAO from REGIAO "
+                                            "R where (R.FK_EMPRESAS = :FK_EMPRESAS) "
+                                            "order by R.CODREGIAO");
+    const QString r =
+        MontaComandoPesquisa(comWhere, {QStringLiteral("CODREGIAO"), QStringLiteral("DESCRICAO")},
+                             QStringLiteral("R.CODREGIAO = 5"), QString());
     EXPECT_EQ(r.simplified(),
               QStringLiteral("select R.PK,R.CODREGIAO,R.DESCRICAO from REGIAO R where (R.CODREGIAO = 5) and "
                              "(R.FK_EMPRESAS = :FK_EMPRESAS) order by R.CODREGIAO"));
     const QString semWhere = QStringLiteral("select P.PK, P.NOME from PAISES P order by P.NOME");
-    EXPECT_EQ(MontaComandoPesquisa(semWhere, {QStringLiteral("NOME")}, QStringLiteral("P.NOME = 'X'"), QString())
-                  .simplified(),
-              QStringLiteral("select P.PK,P.NOME from PAISES P where P.NOME = 'X' order by P.NOME"));
+    EXPECT_EQ(
+        MontaComandoPesquisa(semWhere, {QStringLiteral("NOME")}, QStringLiteral("P.NOME = 'X'"), QString())
+            .simplified(),
+        QStringLiteral("select P.PK,P.NOME from PAISES P where P.NOME = 'X' order by P.NOME"));
 }
 
 TEST(ComandoPesquisa, RetiraAlias) {
     EXPECT_EQ(RetiraAlias(QStringLiteral("R.DESCRICAO as NOMEREGIAO")), QStringLiteral("R.DESCRICAO"));
-    EXPECT_EQ(RetiraAlias(QStringLiteral("CAST(X AS VARCHAR(10)) AS Y")), QStringLiteral("CAST(X AS VARCHAR(10))"));
+    EXPECT_EQ(RetiraAlias(QStringLiteral("CAST(X AS VARCHAR(10)) AS Y")),
+              QStringLiteral("CAST(X AS VARCHAR(10))"));
     EXPECT_EQ(RetiraAlias(QStringLiteral("R.PK")), QStringLiteral("R.PK"));
 }
 

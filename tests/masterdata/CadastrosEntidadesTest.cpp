@@ -1,17 +1,15 @@
 #include "RemoteTestSupport.h"
+#include "client/LibAberturas.h"
 #include "components/CLibAcessoDadosRemoto.h"
-#include "components/CLibCadConfigPadraoForms.h"
-#include "components/CLibDbGrid.h"
-#include "platform/dataset/DataSource.h"
-#include "platform/dataset/DataSetModel.h"
 #include "components/CLibBotoesToolBar.h"
+#include "components/CLibCadConfigPadraoForms.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbComboBox.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/FLibPesquisa.h"
-#include "client/LibAberturas.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
@@ -21,18 +19,20 @@
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
 #include "masterdata/LibAberturasMasterData.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
-#include <QTest>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QListWidget>
+#include <QLabel>
 #include <QLineEdit>
-#include <QAbstractButton>
-#include <gtest/gtest.h>
+#include <QListWidget>
+#include <QTest>
 #include <deque>
+#include <gtest/gtest.h>
 
 using namespace remotetest;
 
@@ -79,8 +79,10 @@ protected:
         });
         // rows the registers need: the company, two standard histories
         Executa("INSERT INTO EMPRESAS (PK, CODIGO, NOME) VALUES (1, 1, 'EMPRESA TESTE')");
-        Executa("INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (1, 1, 10, 'ALUGUEL')");
-        Executa("INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (2, 1, 20, 'ENERGIA')");
+        Executa("INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (1, 1, 10, "
+                "'ALUGUEL')");
+        Executa("INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (2, 1, 20, "
+                "'ENERGIA')");
     }
     void TearDown() override {
         DefineRespondedorDialogo(nullptr);
@@ -94,8 +96,9 @@ protected:
     }
     // A statement run in a transaction of its own, committed at once.
     void Executa(const char* sql) {
-        const QByteArray bloco = QByteArray("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO ") +
-                                 sql + "; N = 1; SUSPEND; END";
+        const QByteArray bloco =
+            QByteArray("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO ") + sql +
+            "; N = 1; SUSPEND; END";
         ASSERT_EQ(s_->Conta(bloco.constData()), 1) << sql;
     }
     int Conta(const char* sql) { return s_->Conta(sql); }
@@ -215,10 +218,12 @@ TEST_F(Cadastros, PesquisaPorModoDeComparacao) {
         int encontrados;
     };
     const Caso casos[] = {
-        {0, 0, true, "20", 1},        {1, 0, true, "email comercial", 1}, {1, 1, true, "email", 2},
-        {1, 1, false, "EMAIL", 1},    {1, 2, true, "PESS", 1},            {0, 3, true, "10", 2},
-        {0, 4, true, "10", 2},        {0, 5, true, "20", 2},              {0, 6, true, "20", 1},
-        {0, 7, true, "20", 2},        {1, 0, true, "d'agua", 1},          {1, 2, true, "x' or '1'='1", 0},
+        {0, 0, true, "20", 1},       {1, 0, true, "email comercial", 1},
+        {1, 1, true, "email", 2},    {1, 1, false, "EMAIL", 1},
+        {1, 2, true, "PESS", 1},     {0, 3, true, "10", 2},
+        {0, 4, true, "10", 2},       {0, 5, true, "20", 2},
+        {0, 6, true, "20", 1},       {0, 7, true, "20", 2},
+        {1, 0, true, "d'agua", 1},   {1, 2, true, "x' or '1'='1", 0},
         {0, 0, true, "1 or 1=1", 0},
     };
     for (const Caso& c : casos) {
@@ -345,7 +350,8 @@ TEST_F(Cadastros, LayoutDoGridGuardadoNoServidor) {
     Ambiente->PkSistema = 3;
     Executa("INSERT INTO SISTEMAS (PK, CODIGO, DESCRICAO) SELECT 3, 3, 'Lumetra' FROM RDB$DATABASE "
             "WHERE NOT EXISTS (SELECT 1 FROM SISTEMAS WHERE PK = 3)");
-    Executa("INSERT INTO FORMS (PK, FK_SISTEMAS, NOMEINTERNO, DESCRICAO) VALUES (900, 3, 'CadTipoContato', 'Tipo')");
+    Executa("INSERT INTO FORMS (PK, FK_SISTEMAS, NOMEINTERNO, DESCRICAO) VALUES (900, 3, 'CadTipoContato', "
+            "'Tipo')");
     DefineArmazemConfiguracaoPadrao(&ArmazemConfiguracaoRemoto());
     {
         auto f = Abre<TCadTipoContato>();

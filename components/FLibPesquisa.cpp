@@ -151,6 +151,7 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
     v->addWidget(GridResultado, 1);
     resize(640, 480);
 
+    ECFiltros->installEventFilter(this);
     pmConfiguracao = new QMenu(this);
     GridResultado->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridResultado, &QWidget::customContextMenuRequested, this,
@@ -182,6 +183,68 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
 
 TLibPesquisa::~TLibPesquisa() {
     dsPesquisa_->SetDataSet(nullptr);
+}
+
+void TLibPesquisa::SelecionaFiltroNoCursor() {
+    const QString t = ECFiltros->text();
+    const int cursor =
+        ECFiltros->hasSelectedText() ? ECFiltros->selectionStart() : ECFiltros->cursorPosition();
+    int p = int(t.lastIndexOf(QLatin1Char('['), cursor > 0 ? cursor - 1 : 0));
+    if (p < 0 || cursor <= p || cursor > p + 10) {
+        const QString selecao = ECFiltros->selectedText();
+        const int dentro = int(selecao.indexOf(QLatin1Char('[')));
+        if (dentro < 0) return;
+        p = ECFiltros->selectionStart() + dentro;
+    }
+    if (p + 10 > t.size()) return;
+    ECFiltros->setSelection(p, 10);
+    const int n = t.mid(p + 7, 2).toInt();
+    if (n > 0) {
+        GravaFiltroAtual();
+        MostraFiltro(n);
+    }
+}
+
+bool TLibPesquisa::eventFilter(QObject* o, QEvent* e) {
+    if (o != ECFiltros) return QDialog::eventFilter(o, e);
+    // the placeholders may be combined with and, or and parentheses, never broken
+    if (e->type() == QEvent::MouseButtonRelease) {
+        QMetaObject::invokeMethod(
+            this, [this] { SelecionaFiltroNoCursor(); }, Qt::QueuedConnection);
+    } else if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_V && k->modifiers() == Qt::ControlModifier) ||
+            (k->key() == Qt::Key_Insert && k->modifiers() == Qt::ShiftModifier))
+            return true;
+        const bool marcadorSelecionado = ECFiltros->selectedText().startsWith(QLatin1Char('['));
+        if (marcadorSelecionado) {
+            if (k->key() == Qt::Key_Left) {
+                ECFiltros->setCursorPosition(ECFiltros->selectionStart());
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) {
+                ExcluiFiltro(CBFiltros->currentText().mid(6, 2).toInt());
+                return true;
+            }
+            if (!k->text().isEmpty() && k->text().at(0).isPrint()) return true;
+        } else {
+            const QString t = ECFiltros->text();
+            const int c = ECFiltros->cursorPosition();
+            if (k->key() == Qt::Key_Delete && c < t.size() && t.at(c) == QLatin1Char('[')) return true;
+            if (k->key() == Qt::Key_Backspace && c > 0 && t.at(c - 1) == QLatin1Char(']')) return true;
+            if (k->text() == QLatin1String("[") || k->text() == QLatin1String("]")) return true;
+            // inside a placeholder nothing may be typed
+            const int abre = int(t.lastIndexOf(QLatin1Char('['), c > 0 ? c - 1 : 0));
+            if (!k->text().isEmpty() && k->text().at(0).isPrint() && abre >= 0 && c > abre && c < abre + 10)
+                return true;
+        }
+    } else if (e->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home ||
+            k->key() == Qt::Key_End)
+            SelecionaFiltroNoCursor();
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void TLibPesquisa::MontaListaCampos() {

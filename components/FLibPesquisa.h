@@ -74,7 +74,11 @@ public:
     int ColunaOrdem() const { return colunaOrdem_; }
     QMenu* pmConfiguracao;
 
+    // Selects the placeholder under the caret of the filter expression and shows its filter.
+    void SelecionaFiltroNoCursor();
+
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -2,7 +2,9 @@
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibToolBar.h"
 #include "components/LibMensagemComponentes.h"
+#include "framework/LibRespostaDialogo.h"
 
 #include <QVBoxLayout>
 
@@ -124,6 +126,35 @@ TEST_F(ToolBarDetalheTest, MasterNaoPodeSerElaMesma) {
     l.tb->SetToolBarMaster(l.tb);
     EXPECT_EQ(l.tb->ToolBarMaster(), nullptr);
     EXPECT_TRUE(l.mensagens.Textos.contains(QStringLiteral("A ToolBar Master não pode ser ela mesma")));
+}
+
+TEST_F(ToolBarDetalheTest, EscComDetalheEmEdicaoSoPerguntaPeloDetalhe) {
+    ListaDetalhe l;
+    auto* master = new TCvToolBar(&l.form);
+    l.tb->SetToolBarMaster(master);
+    l.tb->BotaoInclue->Click();
+    l.dados.ds.FieldByName(u"CODIGO")->SetAsInteger(5);
+    ASSERT_TRUE(master->DetalheEmEdicao);
+    QStringList perguntas;
+    DefineRespondedorDialogo([&perguntas](const TPerguntaDialogo& p) -> std::optional<int> {
+        perguntas << p.Texto;
+        return 3; // "&Cancela": the user stays in the list
+    });
+    int key = Qt::Key_Escape;
+    master->FormKeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(key, 0);
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(perguntas[0],
+              QStringLiteral("As informações de Históricos não foram salvas. Deseja salvá-las ?"));
+    EXPECT_TRUE(l.form.isVisible());
+    EXPECT_EQ(l.tb->Estado, 1);
+    // "&Sim" saves the row
+    DefineRespondedorDialogo([](const TPerguntaDialogo&) -> std::optional<int> { return 1; });
+    key = Qt::Key_Escape;
+    master->FormKeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(l.dados.ds.RecordCount(), 1);
+    EXPECT_TRUE(l.dados.ds.Locate(QStringLiteral("CODIGO"), 5));
+    DefineRespondedorDialogo(nullptr);
 }
 
 } // namespace

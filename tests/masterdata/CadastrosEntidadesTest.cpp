@@ -278,9 +278,20 @@ TEST_F(Cadastros, FiltroSalvoVoltaAoSerMostrado) {
     EXPECT_EQ(p->ListBoxCampos->currentRow(), 1);
     EXPECT_EQ(p->ECPesquisa->text(), QStringLiteral("EMAIL"));
     EXPECT_EQ(p->RGModoPesquisa->checkedId(), 2);
+    // the placeholders cannot be typed over, pasted into or broken
+    p->ECFiltros->setSelection(0, 10);
+    QTest::keyClicks(p->ECFiltros, QStringLiteral("x"));
+    QTest::keyClick(p->ECFiltros, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(p->ECFiltros->text(), QStringLiteral("[Filtro01] and [Filtro02]"));
+    p->ECFiltros->setCursorPosition(3);
+    QTest::keyClicks(p->ECFiltros, QStringLiteral("z"));
+    EXPECT_EQ(p->ECFiltros->text(), QStringLiteral("[Filtro01] and [Filtro02]"));
     p->ExcluiFiltro(1);
     EXPECT_EQ(p->ECFiltros->text(), QStringLiteral("[Filtro01]"));
     EXPECT_EQ(p->ECPesquisa->text(), QStringLiteral("5"));
+    p->ExcluiFiltro(1);
+    EXPECT_TRUE(Textos.contains(QStringLiteral("Filtro não pode ser eliminado.")));
+    EXPECT_EQ(p->Filtros().size(), 1u);
 }
 
 TEST_F(Cadastros, PaisSoAlteraOCodigoMunicipal) {

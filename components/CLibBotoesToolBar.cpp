@@ -5,6 +5,7 @@
 #include "components/FLibPesquisa.h"
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
+#include "framework/FLibAguardeProcessando.h"
 #include "framework/LibImagens.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -454,7 +455,7 @@ void TBtnAtualiza::Click() {
     ExecutaHandlerForm();
     TCvToolBar* tb = ToolBar();
     if (ProcessoInterrompido() || !tb) return;
-    tb->Atualiza();
+    AguardeProcessando(tb->FormOwner(), QStringLiteral("Atualizando registros."), [tb] { tb->Atualiza(); });
     DisparaAfterClick();
 }
 

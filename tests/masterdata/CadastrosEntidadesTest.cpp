@@ -22,6 +22,7 @@
 #include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include "tests/support/AplicacaoTeste.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,21 +39,12 @@ using namespace remotetest;
 
 namespace {
 
-QApplication& App() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "test_masterdata";
-    static char* argv[] = {nome, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The registers against the server: the company 1 (no group), every right unless a test says
 // otherwise, the dialogs answered by script (questions answered from a queue, Sim by default).
 class Cadastros : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
+        GaranteAplicacao();
         s_ = std::make_unique<TServidorLumetra>();
         lib_.ParentConnection = &s_->Conexao();
         lib_.ChildName = QStringLiteral("DMLib");

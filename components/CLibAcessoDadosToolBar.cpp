@@ -17,8 +17,8 @@ void DefineLeDireitosForm(TLeDireitosForm Leitor) {
     g_leDireitos = std::move(Leitor);
 }
 
-bool LeDireitosForm(const QString& NomeForm, int PkUsuario, TDireitosForm& Direitos) {
-    Direitos = TDireitosForm{};
+bool LeDireitosForm(const QString& NomeForm, int PkUsuario, TDireitosToolBar& Direitos) {
+    Direitos = TDireitosToolBar{};
     if (!g_leDireitos) return false;
     return g_leDireitos(NomeForm, PkUsuario, Direitos);
 }

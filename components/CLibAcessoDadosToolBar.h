@@ -37,7 +37,7 @@ void DefineAcessoDadosPadrao(TCvAcessoDados* Acesso);
 TCvAcessoDados* AcessoDadosPadrao();
 
 // The five rights the toolbar keeps for its form.
-struct TDireitosForm {
+struct TDireitosToolBar {
     bool Acesso = false;
     bool Inclue = false;
     bool Altera = false;
@@ -47,12 +47,13 @@ struct TDireitosForm {
 
 // Reads a user's rights on a form (PkUsuario 0: the user of the session). The program installs
 // the reader of the rights tables; without one every right is refused.
-using TLeDireitosForm = std::function<bool(const QString& NomeForm, int PkUsuario, TDireitosForm& Direitos)>;
+using TLeDireitosForm =
+    std::function<bool(const QString& NomeForm, int PkUsuario, TDireitosToolBar& Direitos)>;
 // Asks for a user who authorises an operation the session's user may not do; 0 when nobody.
 using TExibeUsuarioSemDireito = std::function<int(const QString& NomeForm, int Operacao)>;
 
 void DefineLeDireitosForm(TLeDireitosForm Leitor);
-bool LeDireitosForm(const QString& NomeForm, int PkUsuario, TDireitosForm& Direitos);
+bool LeDireitosForm(const QString& NomeForm, int PkUsuario, TDireitosToolBar& Direitos);
 void DefineExibeUsuarioSemDireito(TExibeUsuarioSemDireito Pergunta);
 int ExibeUsuarioSemDireito(const QString& NomeForm, int Operacao);
 // Another user may authorise an operation (the program installed the question).

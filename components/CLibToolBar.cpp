@@ -385,7 +385,7 @@ bool TCvToolBar::LeDireitos() {
 }
 
 bool TCvToolBar::VerificaDireitoOperacao(uint8_t Operacao) {
-    auto flag = [Operacao](const TDireitosForm& d) {
+    auto flag = [Operacao](const TDireitosToolBar& d) {
         switch (Operacao) {
         case 0:
             return d.Acesso;
@@ -408,7 +408,7 @@ bool TCvToolBar::VerificaDireitoOperacao(uint8_t Operacao) {
     for (;;) {
         const int usuario = ExibeUsuarioSemDireito(nome, Operacao);
         if (usuario == 0) return false;
-        TDireitosForm outro;
+        TDireitosToolBar outro;
         LeDireitosForm(nome, usuario, outro);
         if (flag(outro)) return true;
     }
@@ -428,13 +428,12 @@ void TCvToolBar::ModoConsulta() {
           BotaoImprime, BotaoPesquisa, BotaoGrid, BotaoRetornaRegistro, BotaoFiltro})
         Habilita(b, true);
     Habilita(BotaoAtualiza, grid_ != nullptr);
-    // a refused right shows as a disabled button, unless another user may authorise it
-    if (!AutorizacaoDisponivel()) {
-        if (!direitos_.Inclue) Habilita(BotaoInclue, false);
-        if (!direitos_.Altera) Habilita(BotaoAltera, false);
-        if (!direitos_.Exclue) Habilita(BotaoExclue, false);
-        if (!direitos_.Imprime) Habilita(BotaoImprime, false);
-    }
+    // a refused right shows as a disabled button (code may still press it: another user may then
+    // authorise the operation)
+    if (!direitos_.Inclue) Habilita(BotaoInclue, false);
+    if (!direitos_.Altera) Habilita(BotaoAltera, false);
+    if (!direitos_.Exclue) Habilita(BotaoExclue, false);
+    if (!direitos_.Imprime) Habilita(BotaoImprime, false);
     if (ModoGrid) {
         Habilita(BotaoEdit, true);
         Habilita(BotaoGrid, false);

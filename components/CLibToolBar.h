@@ -162,7 +162,7 @@ private:
     QPointer<QWidget> campoChave_;
     TCvDbGrid* grid_ = nullptr;
     QString tabelaNumeroAutomatica_;
-    TDireitosForm direitos_;
+    TDireitosToolBar direitos_;
     QString tituloForm_;
     bool numeracaoAutomatica_ = false;
     bool listaChavesAtiva_ = false;

@@ -38,7 +38,7 @@ private:
     TMostraMensagem anterior_;
 };
 
-TDireitosForm Todos() {
+TDireitosToolBar Todos() {
     return {true, true, true, true, true};
 }
 
@@ -52,8 +52,8 @@ struct FormCadastro {
     AcessoDadosMemoria acesso;
     Respostas respostas;
 
-    explicit FormCadastro(TDireitosForm direitos = Todos()) {
-        DefineLeDireitosForm([direitos](const QString&, int, TDireitosForm& d) {
+    explicit FormCadastro(TDireitosToolBar direitos = Todos()) {
+        DefineLeDireitosForm([direitos](const QString&, int, TDireitosToolBar& d) {
             d = direitos;
             return true;
         });
@@ -104,7 +104,7 @@ TEST_F(ToolBarTest, InicializaAbreNoUltimoERespeitaDireitoDeAcesso) {
     EXPECT_TRUE(f.tb->BotaoInclue->isEnabled());
     EXPECT_FALSE(f.edNome->isEnabled());
 
-    FormCadastro semAcesso(TDireitosForm{false, true, true, true, true});
+    FormCadastro semAcesso(TDireitosToolBar{false, true, true, true, true});
     EXPECT_FALSE(semAcesso.tb->Inicializa(maPkOuUltimo, 0, false));
     EXPECT_FALSE(semAcesso.ds.Active());
 }
@@ -295,7 +295,7 @@ TEST_F(ToolBarTest, AltDeBotaoDesabilitadoNaoFazNada) {
 }
 
 TEST_F(ToolBarTest, SemDireitoDeInclusao) {
-    FormCadastro f(TDireitosForm{true, false, true, true, true});
+    FormCadastro f(TDireitosToolBar{true, false, true, true, true});
     f.Abre();
     EXPECT_FALSE(f.tb->BotaoInclue->isEnabled());
     EXPECT_TRUE(f.tb->BotaoAltera->isEnabled());
@@ -303,8 +303,8 @@ TEST_F(ToolBarTest, SemDireitoDeInclusao) {
     EXPECT_EQ(f.tb->Estado, 0);
     // an authorising user with the right lets it through
     DefineExibeUsuarioSemDireito([](const QString&, int) { return 7; });
-    DefineLeDireitosForm([](const QString&, int usuario, TDireitosForm& d) {
-        d = usuario == 7 ? Todos() : TDireitosForm{true, false, true, true, true};
+    DefineLeDireitosForm([](const QString&, int usuario, TDireitosToolBar& d) {
+        d = usuario == 7 ? Todos() : TDireitosToolBar{true, false, true, true, true};
         return true;
     });
     f.tb->BotaoInclue->Click();

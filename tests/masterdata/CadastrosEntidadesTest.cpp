@@ -19,6 +19,7 @@
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
 #include "masterdata/LibAberturasMasterData.h"
+#include "masterdata/LibServicosToolBar.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -55,7 +56,7 @@ protected:
         dmClient_->SCGeralFinan = &s_->Conexao();
         DMClient = dmClient_.get();
         DefineAcessoDadosPadrao(&AcessoDadosRemoto());
-        DefineLeDireitosForm([this](const QString&, int, TDireitosForm& d) {
+        DefineLeDireitosForm([this](const QString&, int, TDireitosToolBar& d) {
             d = Direitos;
             return true;
         });
@@ -79,6 +80,8 @@ protected:
     void TearDown() override {
         DefineRespondedorDialogo(nullptr);
         DefineLeDireitosForm(nullptr);
+        DefineExibeUsuarioSemDireito(nullptr);
+        DefineArmazemConfiguracaoPadrao(nullptr);
         DefineAcessoDadosPadrao(nullptr);
         Ambiente->RemoteServer = nullptr;
         DMClient = nullptr;
@@ -98,7 +101,7 @@ protected:
     std::unique_ptr<TServidorLumetra> s_;
     TCvSharedConnection lib_;
     std::unique_ptr<TDMClient> dmClient_;
-    TDireitosForm Direitos{true, true, true, true, true};
+    TDireitosToolBar Direitos{true, true, true, true, true};
     QStringList Textos;
     std::deque<int> Respostas;
 };
@@ -376,6 +379,10 @@ TEST_F(Cadastros, LayoutDoGridGuardadoNoServidor) {
 
 TEST_F(Cadastros, AberturasRegistradas) {
     RegistraAberturasMasterData();
+    InstalaServicosToolBar();
+    EXPECT_EQ(AcessoDadosPadrao(), &AcessoDadosRemoto());
+    EXPECT_EQ(ArmazemConfiguracaoPadrao(), &ArmazemConfiguracaoRemoto());
+    EXPECT_TRUE(AutorizacaoDisponivel());
     for (const char* nome : {"AbreCadGrupoEntidades", "AbreCadRegiao", "AbreCadPaises", "AbreCadTipoContato"})
         EXPECT_TRUE(AberturaRegistrada(QString::fromLatin1(nome))) << nome;
 }

@@ -4,6 +4,7 @@ namespace {
 TCvAcessoDados* g_acesso = nullptr;
 TLeDireitosForm g_leDireitos;
 TExibeUsuarioSemDireito g_usuarioSemDireito;
+TAplicaSegurancaForm g_seguranca;
 } // namespace
 
 void DefineAcessoDadosPadrao(TCvAcessoDados* Acesso) {
@@ -33,4 +34,12 @@ int ExibeUsuarioSemDireito(const QString& NomeForm, int Operacao) {
 
 bool AutorizacaoDisponivel() {
     return bool(g_usuarioSemDireito);
+}
+
+void DefineAplicaSegurancaForm(TAplicaSegurancaForm Aplica) {
+    g_seguranca = std::move(Aplica);
+}
+
+void AplicaSegurancaForm(QWidget* Form, bool lHabilitacao) {
+    if (g_seguranca && Form) g_seguranca(Form, lHabilitacao);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class TClientDataSet;
+class QWidget;
 
 class TCvAcessoDados {
 public:
@@ -56,5 +57,10 @@ void DefineLeDireitosForm(TLeDireitosForm Leitor);
 bool LeDireitosForm(const QString& NomeForm, int PkUsuario, TDireitosToolBar& Direitos);
 void DefineExibeUsuarioSemDireito(TExibeUsuarioSemDireito Pergunta);
 int ExibeUsuarioSemDireito(const QString& NomeForm, int Operacao);
+// Applies the component rights of the user on a form: the hiding step (browsing) or the disabling
+// step (editing). Nothing happens until the program installs it.
+using TAplicaSegurancaForm = std::function<void(QWidget* Form, bool lHabilitacao)>;
+void DefineAplicaSegurancaForm(TAplicaSegurancaForm Aplica);
+void AplicaSegurancaForm(QWidget* Form, bool lHabilitacao);
 // Another user may authorise an operation (the program installed the question).
 bool AutorizacaoDisponivel();

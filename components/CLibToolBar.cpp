@@ -96,7 +96,6 @@ TCvToolBar::TCvToolBar(QWidget* parent) : TCvCustomToolBarPrincipal(parent) {
 
 TCvToolBar::~TCvToolBar() {
     qApp->removeEventFilter(this);
-    if (formGanchos_) formGanchos_->removeEventFilter(this);
     if (dataSourceChaves_) dataSourceChaves_->SetDataSet(nullptr);
 }
 
@@ -189,10 +188,10 @@ void TCvToolBar::showEvent(QShowEvent* e) {
 void TCvToolBar::InstalaGanchosForm() {
     QWidget* f = FormOwner();
     if (!f || formGanchos_ == f) return;
-    if (formGanchos_) formGanchos_->removeEventFilter(this);
     formGanchos_ = f;
-    f->installEventFilter(this);
-    // the form's key preview: every key pressed in one of its controls passes here first
+    // one application filter serves as the form's key preview and as its show and close hooks
+    // (a second filter on the form itself would see its events twice)
+    qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
 }
 
@@ -445,6 +444,7 @@ void TCvToolBar::ModoConsulta() {
              &QStackedWidget::staticMetaObject, &TCvCustomToolBarDetalhe::staticMetaObject,
              &TCvButtonNavegaDetalhe::staticMetaObject, &TCvCustomGroupBoxDetalhe::staticMetaObject},
             true);
+        AplicaSegurancaForm(FormOwner(), false);
         // the detail lists' own buttons follow the master: only their moves stay usable
         for (TCvCustomToolBarDetalhe* d : DetalhesDoForm(FormOwner()))
             if (d->ToolBarMaster() == this) d->BloqueiaEdicao();
@@ -460,7 +460,10 @@ void TCvToolBar::ModoConsulta() {
 
 void TCvToolBar::ModoEdicao() {
     if (BotaoEdit) BotaoEdit->Click();
-    if (PanelDados) HabilitaControles(PanelDados, {}, {});
+    if (PanelDados) {
+        HabilitaControles(PanelDados, {}, {});
+        AplicaSegurancaForm(FormOwner(), true);
+    }
     Habilita(BotaoGrava, true);
     Habilita(BotaoCancela, true);
     for (TCustomButton* b : {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior,

@@ -220,6 +220,7 @@ TEST_F(ToolBarTest, FecharEmEdicaoPergunta) {
     f.respostas.Fila = {6};
     f.form.close();
     EXPECT_FALSE(f.form.isVisible());
+    EXPECT_EQ(f.respostas.Textos.count(QStringLiteral("Deseja Cancelar a operação")), 2); // once per close
 }
 
 TEST_F(ToolBarTest, ExclusaoConfirmada) {
@@ -383,6 +384,21 @@ TEST_F(ToolBarTest, ChaveNumericaSemDecimais) {
         f.respostas.Textos.last(),
         QStringLiteral("O Edit:DbENCodigo não pode ter decimais na\r\npicture por se tratar de Campo de "
                        "Numeração Automática.\r\nRedefinindo sua picture de:999.999,99 para:999.999"));
+}
+
+TEST_F(ToolBarTest, DireitosDeComponentesEmCadaModo) {
+    FormCadastro f;
+    QStringList passos;
+    DefineAplicaSegurancaForm([&passos](QWidget* form, bool habilitacao) {
+        passos << form->objectName() +
+                      (habilitacao ? QStringLiteral(":habilita") : QStringLiteral(":esconde"));
+        if (habilitacao) form->findChild<QWidget*>(QStringLiteral("DbECNome"))->setEnabled(false);
+    });
+    f.Abre();
+    f.tb->BotaoAltera->Click();
+    EXPECT_FALSE(f.edNome->isEnabled()); // the component right wins over the edit mode
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("CadTeste:esconde"), QStringLiteral("CadTeste:habilita")}));
+    DefineAplicaSegurancaForm(nullptr);
 }
 
 TEST(SelectChaves, ChavesSoComPkEColunasDoGrid) {

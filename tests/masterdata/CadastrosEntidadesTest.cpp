@@ -81,6 +81,7 @@ protected:
         DefineRespondedorDialogo(nullptr);
         DefineLeDireitosForm(nullptr);
         DefineExibeUsuarioSemDireito(nullptr);
+        DefineAplicaSegurancaForm(nullptr);
         DefineArmazemConfiguracaoPadrao(nullptr);
         DefineAcessoDadosPadrao(nullptr);
         Ambiente->RemoteServer = nullptr;

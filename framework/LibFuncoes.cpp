@@ -1052,7 +1052,8 @@ std::optional<TDateTime> LeData(QStringView texto, bool pontoSepara) {
 // hh:nn[:ss], one or two digits each, no blanks inside.
 std::optional<TDateTime> LeHora(QStringView texto) {
     QStringView partes[3];
-    const auto n = Separa(Aparado(texto), [](QChar c) { return c == QLatin1Char(':'); }, partes);
+    const auto n = Separa(
+        Aparado(texto), [](QChar c) { return c == QLatin1Char(':'); }, partes);
     if (!n || *n < 2) return std::nullopt;
     int v[3] = {0, 0, 0};
     for (size_t i = 0; i < *n; ++i) {

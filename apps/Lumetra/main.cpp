@@ -5,6 +5,8 @@
 #include "client/FMenuPrincipalFinan.h"
 #include "client/LibInicializacao.h"
 #include "framework/LibFuncoesSistema.h"
+#include "masterdata/LibAberturasMasterData.h"
+#include "masterdata/LibServicosToolBar.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
     DefineAmbienteLumetra();
     if (!InicializaUnidades()) return 0;
     RegistraAberturasInicializacao();
+    // The forms of each area register their openers; the menu enables the items that have one.
+    RegistraAberturasMasterData();
+    InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());
     TFMenuPrincipalLumetra menu;
     PreparaMenuPrincipal(menu);

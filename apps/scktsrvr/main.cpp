@@ -14,15 +14,10 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <csignal>
+#include <pthread.h>
 #include <dlfcn.h>
-#include <semaphore.h>
 
 namespace {
-sem_t g_stop;
-
-void OnSignal(int) {
-    sem_post(&g_stop);
-}
 
 int Registra(const QString& library, const QString& registry, bool registrar) {
     void* handle =
@@ -46,6 +41,15 @@ int Registra(const QString& library, const QString& registry, bool registrar) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // SIGINT and SIGTERM are taken by this thread alone (sigwait below): every thread started
+    // later inherits the blocked mask, so no handler runs on another thread. The database client
+    // library would otherwise start its own shutdown on such a signal while this program exits,
+    // and the two races end in a crash.
+    sigset_t paradas;
+    sigemptyset(&paradas);
+    sigaddset(&paradas, SIGINT);
+    sigaddset(&paradas, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &paradas, nullptr);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Servidor de sockets do Lumetra"));
@@ -97,9 +101,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    sem_init(&g_stop, 0, 0);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     TSocketServerHost host(o);
     try {
         host.Start();
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
         qCritical().noquote() << e.Message();
         return 1;
     }
-    while (sem_wait(&g_stop) != 0) {
+    int sinal = 0;
+    while (sigwait(&paradas, &sinal) != 0) {
     }
     host.Stop();
     return 0;

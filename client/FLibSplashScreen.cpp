@@ -25,6 +25,8 @@ TLibSplashScreen::TLibSplashScreen(QWidget* parent) : QDialog(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(TempoMinimoSplash);
+    // A minimum time: a coarse timer may fire up to 5% early.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, [this] { TempoMinimoEsgotado = true; });
     Timer1->start();
 }

@@ -46,6 +46,8 @@ using Splash = TesteInicializacao;
 
 TEST_F(Splash, LoginEsperaOTempoMinimoDoSplash) {
     TempoMinimoSplash = 150;
+    QElapsedTimer t;
+    t.start();
     TLibSplashScreen splash;
     EXPECT_EQ(splash.windowTitle(),
               QStringLiteral("Aguarde...       Abrindo o sistema e acessando a base de dados..."));
@@ -56,10 +58,8 @@ TEST_F(Splash, LoginEsperaOTempoMinimoDoSplash) {
         esgotado = LibSplashScreen && LibSplashScreen->TempoMinimoEsgotado;
         return QDialog::Rejected;
     });
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(AbreLoginSistema(nullptr, true));
-    EXPECT_GE(t.elapsed(), 140);
+    EXPECT_GE(t.elapsed(), 150);
     EXPECT_TRUE(esgotado);
     LibSplashScreen = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "client/FLibSplashScreen.h"
 #include "client/FMenuPrincipalFinan.h"
 #include "client/LibAberturas.h"
+#include "client/LibDadosMenuPrincipalServidor.h"
 #include "client/LibDadosSeguranca.h"
 #include "client/MenuPrincipalItens.h"
 #include "framework/FLibMsg.h"
@@ -181,4 +182,5 @@ void PreparaMenuPrincipal(TFMenuPrincipalLumetra& Form) {
         return DadosSeguranca().LeDireitosComponentes(PkSistema, PkUsuario, NomeForm);
     };
     Form.Dados.CarregaDadosEmpresa = [] { DadosSeguranca().CarregaDadosEmpresa(); };
+    LigaDadosMenuPrincipalServidor(Form.Dados);
 }

@@ -1,0 +1,60 @@
+#include "client/LibDadosMenuPrincipalServidor.h"
+
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibFuncoesClient.h"
+#include "framework/LibFuncoesImagens.h"
+#include "platform/core/Exceptions.h"
+#include "platform/dataset/Field.h"
+
+namespace {
+
+void ExigeConexao() {
+    if (!Ambiente || !Ambiente->RemoteServer)
+        throw Exception(QStringLiteral("Não há conexão com o Servidor."));
+}
+
+} // namespace
+
+TConfigFinanMenu LeConfigFinanServidor(int PkEmpresa) {
+    if (PkEmpresa == 0) return {};
+    ExigeConexao();
+    // The configuration's own provider lives in the financial module; the framework module's
+    // generic provider reads the same row, the company's key bound as a parameter.
+    auto ds = CriaConsultaGenerica(
+        QStringLiteral("Select * From ConfiguracaoFinanceiro Where FK_Empresa = :PkEmpresa Order By Pk"),
+        {{QStringLiteral("PkEmpresa"), PkEmpresa}});
+    ds->Open();
+    if (ds->IsEmpty()) return {};
+    TCvClientDataSet& config = *ds;
+    return TConfigFinanMenu::DeCampos([&config](const QString& Campo) {
+        TField* f = config.FindField(Campo);
+        return f && !f->IsNull() ? f->AsString() : QString();
+    });
+}
+
+void AbreAlertasServidor(TClientDataSet& Alertas, int iPkSistema, int iPkUsuario) {
+    ExigeConexao();
+    auto ds = CriaConsultaGenerica(
+        QStringLiteral("Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA "
+                       "From P_AlertasSistema(:iPkSistema, :iPkUsuario)"),
+        {{QStringLiteral("iPkSistema"), iPkSistema}, {QStringLiteral("iPkUsuario"), iPkUsuario}});
+    ds->Open();
+    // The form's dataset takes the rows as they came; it needs no link of its own afterwards.
+    Alertas.SetData(ds->Data());
+    Alertas.First();
+}
+
+std::optional<QPixmap> CarregaImagemServidor(int PkImagem) {
+    QPixmap imagem;
+    if (!CarregarImagemBanco(PkImagem, imagem)) return std::nullopt;
+    return imagem;
+}
+
+void LigaDadosMenuPrincipalServidor(TFonteDadosMenuPrincipal& Dados) {
+    Dados.AtualizaConfigFinan = [] { return LeConfigFinanServidor(Ambiente ? Ambiente->PkEmpresa : 0); };
+    Dados.AbreAlertas = [](TClientDataSet& Alertas, int iPkSistema, int iPkUsuario) {
+        AbreAlertasServidor(Alertas, iPkSistema, iPkUsuario);
+    };
+    Dados.CarregaImagemEmpresa = [](int PkImagem) { return CarregaImagemServidor(PkImagem); };
+}

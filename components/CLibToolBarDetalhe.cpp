@@ -351,6 +351,13 @@ TCvCustomButtonDetalhe::TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, 
     connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }
 
+TCvCustomButtonDetalhe::TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, uint8_t Imagem,
+                                               const QString& Dica, bool Habilitado,
+                                               TCvCustomButtonDetalhe* TCvCustomToolBarDetalhe::*Slot)
+    : TCvCustomButtonDetalhe(parent, Imagem, Dica, Habilitado) {
+    if (parent) parent->*Slot = this;
+}
+
 TCvCustomToolBarDetalhe* TCvCustomButtonDetalhe::ToolBar() const {
     return qobject_cast<TCvCustomToolBarDetalhe*>(parentWidget());
 }
@@ -368,50 +375,33 @@ void TCvCustomButtonDetalhe::Depois() {
     if (OnAfterClick) OnAfterClick(this);
 }
 
-#define CV_REGISTRA(Classe, Slot, Img, Dica, Hab)                                                            \
-    Classe::Classe(TCvCustomToolBarDetalhe* parent)                                                          \
-        : TCvCustomButtonDetalhe(parent, Img, QStringLiteral(Dica), Hab) {                                   \
-        setObjectName(QStringLiteral(#Slot));                                                                \
-        if (parent) parent->Slot = this;                                                                     \
-    }
-
 TBtnGravaDetalhe::TBtnGravaDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imGravaDetalhe, QStringLiteral("Grava"), false) {
-    if (parent) parent->BotaoGrava = this;
-}
+    : TCvCustomButtonDetalhe(parent, imGravaDetalhe, QStringLiteral("Grava"), false,
+                             &TCvCustomToolBarDetalhe::BotaoGrava) {}
 TBtnCancelaDetalhe::TBtnCancelaDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imCancela, QStringLiteral("Cancela"), false) {
-    if (parent) parent->BotaoCancela = this;
-}
+    : TCvCustomButtonDetalhe(parent, imCancela, QStringLiteral("Cancela"), false,
+                             &TCvCustomToolBarDetalhe::BotaoCancela) {}
 TBtnInclueDetalhe::TBtnInclueDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imInclue, QStringLiteral("Inclue"), true) {
-    if (parent) parent->BotaoInclue = this;
-}
+    : TCvCustomButtonDetalhe(parent, imInclue, QStringLiteral("Inclue"), true,
+                             &TCvCustomToolBarDetalhe::BotaoInclue) {}
 TBtnAlteraDetalhe::TBtnAlteraDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imAltera, QStringLiteral("Altera"), true) {
-    if (parent) parent->BotaoAltera = this;
-}
+    : TCvCustomButtonDetalhe(parent, imAltera, QStringLiteral("Altera"), true,
+                             &TCvCustomToolBarDetalhe::BotaoAltera) {}
 TBtnExclueDetalhe::TBtnExclueDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imExclue, QStringLiteral("Exclue"), true) {
-    if (parent) parent->BotaoExclue = this;
-}
+    : TCvCustomButtonDetalhe(parent, imExclue, QStringLiteral("Exclue"), true,
+                             &TCvCustomToolBarDetalhe::BotaoExclue) {}
 TBtnPrimeiroDetalhe::TBtnPrimeiroDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvButtonNavegaDetalhe(parent, imPrimeiro, QStringLiteral("Primeiro"), true) {
-    if (parent) parent->BotaoPrimeiro = this;
-}
+    : TCvButtonNavegaDetalhe(parent, imPrimeiro, QStringLiteral("Primeiro"), true,
+                             &TCvCustomToolBarDetalhe::BotaoPrimeiro) {}
 TBtnAnteriorDetalhe::TBtnAnteriorDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvButtonNavegaDetalhe(parent, imAnterior, QStringLiteral("Anterior"), true) {
-    if (parent) parent->BotaoAnterior = this;
-}
+    : TCvButtonNavegaDetalhe(parent, imAnterior, QStringLiteral("Anterior"), true,
+                             &TCvCustomToolBarDetalhe::BotaoAnterior) {}
 TBtnPosteriorDetalhe::TBtnPosteriorDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvButtonNavegaDetalhe(parent, imPosterior, QStringLiteral("Posterior"), true) {
-    if (parent) parent->BotaoPosterior = this;
-}
+    : TCvButtonNavegaDetalhe(parent, imPosterior, QStringLiteral("Posterior"), true,
+                             &TCvCustomToolBarDetalhe::BotaoPosterior) {}
 TBtnUltimoDetalhe::TBtnUltimoDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvButtonNavegaDetalhe(parent, imUltimo, QStringLiteral("Ultimo"), true) {
-    if (parent) parent->BotaoUltimo = this;
-}
-#undef CV_REGISTRA
+    : TCvButtonNavegaDetalhe(parent, imUltimo, QStringLiteral("Ultimo"), true,
+                             &TCvCustomToolBarDetalhe::BotaoUltimo) {}
 
 void TBtnGravaDetalhe::Click() {
     ExecutaHandlerForm();
@@ -496,18 +486,23 @@ void TBtnInclueDetalhe::Click() {
     Depois();
 }
 
+namespace {
+// Altera and Exclue need a row: on a closed or empty list they say so and stop the process.
+bool RecusaTabelaVazia(TCvCustomButtonDetalhe* b, TClientDataSet& ds) {
+    if (ds.Active() && !ds.IsEmpty()) return false;
+    MensagemComponente(
+        QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2, 2);
+    b->InterrompeProcesso();
+    return true;
+}
+} // namespace
+
 void TBtnAlteraDetalhe::Click() {
     ExecutaHandlerForm();
     TCvCustomToolBarDetalhe* tb = ToolBar();
     if (ProcessoInterrompido() || !tb) return;
     if (TClientDataSet* ds = tb->DataSet) {
-        if (!ds->Active() || ds->IsEmpty()) {
-            MensagemComponente(
-                QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2,
-                2);
-            InterrompeProcesso();
-            return;
-        }
+        if (RecusaTabelaVazia(this, *ds)) return;
         tb->PreencheCopiaDetalhe(false);
         ds->Edit();
     }
@@ -521,13 +516,7 @@ void TBtnExclueDetalhe::Click() {
     TCvCustomToolBarDetalhe* tb = ToolBar();
     if (ProcessoInterrompido() || !tb) return;
     if (TClientDataSet* ds = tb->DataSet) {
-        if (!ds->Active() || ds->IsEmpty()) {
-            MensagemComponente(
-                QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2,
-                2);
-            InterrompeProcesso();
-            return;
-        }
+        if (RecusaTabelaVazia(this, *ds)) return;
         if (MensagemComponente(QStringLiteral("Confirma Exclusão ?"), 3, 1) == 6) {
             if (OnAfterConfirma) OnAfterConfirma(this);
             if (!ProcessoInterrompido()) ds->Delete();
@@ -538,33 +527,25 @@ void TBtnExclueDetalhe::Click() {
     Depois();
 }
 
-namespace {
-template <class F> void Move(TCvCustomButtonDetalhe* b, F f) {
-    TCvCustomToolBarDetalhe* tb = b->ToolBar();
-    if (b->ProcessoInterrompido() || !tb) return;
-    if (tb->DataSet && tb->DataSet->Active()) f(*tb->DataSet);
+void TCvButtonNavegaDetalhe::Navega(void (TClientDataSet::*Passo)()) {
+    ExecutaHandlerForm();
+    if (ProcessoInterrompido()) return;
+    TCvCustomToolBarDetalhe* tb = ToolBar();
+    if (tb && tb->DataSet && tb->DataSet->Active()) (tb->DataSet->*Passo)();
+    if (!ProcessoInterrompido()) Depois();
 }
-} // namespace
 
 void TBtnPrimeiroDetalhe::Click() {
-    ExecutaHandlerForm();
-    Move(this, [](TClientDataSet& d) { d.First(); });
-    if (!ProcessoInterrompido()) Depois();
+    Navega(&TClientDataSet::First);
 }
 void TBtnAnteriorDetalhe::Click() {
-    ExecutaHandlerForm();
-    Move(this, [](TClientDataSet& d) { d.Prior(); });
-    if (!ProcessoInterrompido()) Depois();
+    Navega(&TClientDataSet::Prior);
 }
 void TBtnPosteriorDetalhe::Click() {
-    ExecutaHandlerForm();
-    Move(this, [](TClientDataSet& d) { d.Next(); });
-    if (!ProcessoInterrompido()) Depois();
+    Navega(&TClientDataSet::Next);
 }
 void TBtnUltimoDetalhe::Click() {
-    ExecutaHandlerForm();
-    Move(this, [](TClientDataSet& d) { d.Last(); });
-    if (!ProcessoInterrompido()) Depois();
+    Navega(&TClientDataSet::Last);
 }
 
 void CriaBotoesToolBarDetalhe(TCvCustomToolBarDetalhe* ToolBar) {

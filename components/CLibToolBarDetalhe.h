@@ -91,6 +91,9 @@ class TCvCustomButtonDetalhe : public QPushButton {
 public:
     TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, uint8_t Imagem, const QString& Dica,
                            bool Habilitado);
+    // The same, and the toolbar's member named by Slot (BotaoGrava...) points at the new button.
+    TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, uint8_t Imagem, const QString& Dica,
+                           bool Habilitado, TCvCustomButtonDetalhe* TCvCustomToolBarDetalhe::*Slot);
     virtual void Click();
     void InterrompeProcesso() { processoInterrompido_ = true; }
     bool ProcessoInterrompido() const { return processoInterrompido_; }
@@ -109,6 +112,11 @@ class TCvButtonNavegaDetalhe : public TCvCustomButtonDetalhe {
     Q_OBJECT
 public:
     using TCvCustomButtonDetalhe::TCvCustomButtonDetalhe;
+
+protected:
+    // The click of a move button: the form's handler, the move on an open dataset, then the
+    // after-click handler (none of the last two when the form's handler stopped the process).
+    void Navega(void (TClientDataSet::*Passo)());
 };
 
 #define CV_BOTAO_DETALHE(Classe, Base)                                                                       \

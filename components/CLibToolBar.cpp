@@ -761,36 +761,50 @@ void TCvToolBar::LocalizaRegistro(int Pk) {
 // Navigation
 
 void TCvToolBar::Primeiro() {
-    if (!dataSet_) return;
-    ControlesDesligados d{dataSet_};
-    if (!OtimizaSelect) {
-        dataSet_->First();
-    } else if (listaChavesAtiva_) {
-        cdsChaves_->First();
-        CarregaRegistroDaLista(false, false);
-    } else if (AcessoDados()) {
-        AcessoDados()->AbreTipoSelect(*dataSet_, maPrimeiro, 0);
-        modoAbertura_ = maPrimeiro;
-    }
+    VaiAoExtremo(false);
 }
 
 void TCvToolBar::Ultimo() {
-    if (!dataSet_) return;
-    ControlesDesligados d{dataSet_};
-    if (!OtimizaSelect) {
-        dataSet_->Last();
-    } else if (listaChavesAtiva_) {
-        cdsChaves_->Last();
-        CarregaRegistroDaLista(false, false);
-    } else if (AcessoDados()) {
-        AcessoDados()->AbreTipoSelect(*dataSet_, maUltimo, 0);
-        modoAbertura_ = maUltimo;
-    }
+    VaiAoExtremo(true);
 }
 
 void TCvToolBar::Anterior() {
+    DaUmPasso(false);
+}
+
+void TCvToolBar::Posterior() {
+    DaUmPasso(true);
+}
+
+void TCvToolBar::VaiAoExtremo(bool lUltimo) {
     if (!dataSet_) return;
     ControlesDesligados d{dataSet_};
+    const auto vai = [lUltimo](TClientDataSet& ds) { lUltimo ? ds.Last() : ds.First(); };
+    if (!OtimizaSelect) {
+        vai(*dataSet_);
+    } else if (listaChavesAtiva_) {
+        vai(*cdsChaves_);
+        CarregaRegistroDaLista(false, false);
+    } else if (AcessoDados()) {
+        const TModoAbertura modo = lUltimo ? maUltimo : maPrimeiro;
+        AcessoDados()->AbreTipoSelect(*dataSet_, modo, 0);
+        modoAbertura_ = modo;
+    }
+}
+
+void TCvToolBar::DaUmPasso(bool lAvanca) {
+    if (!dataSet_) return;
+    ControlesDesligados d{dataSet_};
+    // one step, then whether it fell off that end of the list
+    const auto passa = [lAvanca](TClientDataSet& ds) {
+        if (lAvanca)
+            ds.Next();
+        else
+            ds.Prior();
+        return lAvanca ? ds.Eof() : ds.Bof();
+    };
+    const QString naPonta = lAvanca ? QStringLiteral("Tabela já se encontra no Último Registro.")
+                                    : QStringLiteral("Tabela já se encontra no Primeiro Registro.");
     if (OtimizaSelect) {
         if (!listaChavesAtiva_) {
             // without a refresh button the list is built here all the same
@@ -800,38 +814,11 @@ void TCvToolBar::Anterior() {
                 Atualiza();
         }
         if (!listaChavesAtiva_) return;
-        cdsChaves_->Prior();
-        const bool noInicio = cdsChaves_->Bof();
-        if (!noInicio) CarregaRegistroDaLista(false, true);
-        if (noInicio && !cdsChaves_->IsEmpty())
-            MensagemComponente(QStringLiteral("Tabela já se encontra no Primeiro Registro."), 2, 2);
-    } else {
-        dataSet_->Prior();
-        if (dataSet_->Bof())
-            MensagemComponente(QStringLiteral("Tabela já se encontra no Primeiro Registro."), 2, 2);
-    }
-}
-
-void TCvToolBar::Posterior() {
-    if (!dataSet_) return;
-    ControlesDesligados d{dataSet_};
-    if (OtimizaSelect) {
-        if (!listaChavesAtiva_) {
-            if (BotaoAtualiza)
-                BotaoAtualiza->Click();
-            else
-                Atualiza();
-        }
-        if (!listaChavesAtiva_) return;
-        cdsChaves_->Next();
-        const bool noFim = cdsChaves_->Eof();
-        if (!noFim) CarregaRegistroDaLista(false, false);
-        if (noFim && !cdsChaves_->IsEmpty())
-            MensagemComponente(QStringLiteral("Tabela já se encontra no Último Registro."), 2, 2);
-    } else {
-        dataSet_->Next();
-        if (dataSet_->Eof())
-            MensagemComponente(QStringLiteral("Tabela já se encontra no Último Registro."), 2, 2);
+        const bool fora = passa(*cdsChaves_);
+        if (!fora) CarregaRegistroDaLista(false, !lAvanca);
+        if (fora && !cdsChaves_->IsEmpty()) MensagemComponente(naPonta, 2, 2);
+    } else if (passa(*dataSet_)) {
+        MensagemComponente(naPonta, 2, 2);
     }
 }
 

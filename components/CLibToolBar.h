@@ -157,6 +157,9 @@ private:
     QString MontaSelectChaves(const QString& Sql);
     void CaptionForm(const QString& Texto);
     void MostraGridChaves(bool lChaves);
+    // First/Last and Prior/Next, through the key list when the select is optimised.
+    void VaiAoExtremo(bool lUltimo);
+    void DaUmPasso(bool lAvanca);
 
     TClientDataSet* dataSet_ = nullptr;
     QPointer<QWidget> campoChave_;

@@ -1,6 +1,7 @@
 #include "components/CLibCustomDbComboBox1.h"
 
 #include "components/CLibCustomDbEdit.h"
+#include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibFuncoes.h"
 #include "platform/dataset/DataSource.h"
@@ -298,23 +299,9 @@ bool TCvCustomDbComboBox1::TeclaLista(QKeyEvent* e) {
         lista_->setCurrentRow(std::clamp(linha, 0, n - 1));
         return true;
     }
-    const QString t = e->text();
-    if (key == Qt::Key_Backspace) {
-        pesquisa_.chop(1);
-        if (!pesquisa_.isEmpty()) Pesquisa(pesquisa_);
-    } else if (!t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() <= 122) {
-        // a character that finds nothing is dropped again
-        Pesquisa(pesquisa_ + t.at(0));
-    } else {
-        pesquisa_.clear();
-    }
-    labelPesquisa_->setText(pesquisa_);
-    labelPesquisa_->setVisible(!pesquisa_.isEmpty());
-    if (!pesquisa_.isEmpty()) {
-        labelPesquisa_->adjustSize();
-        const QRect r = lista_->visualItemRect(lista_->currentItem());
-        labelPesquisa_->move(2, r.top());
-    }
+    TeclaPesquisaDigitada(pesquisa_, key, e->text(), [this](const QString& x) { Pesquisa(x); });
+    MostraTextoPesquisado(labelPesquisa_, pesquisa_,
+                          [this] { return lista_->visualItemRect(lista_->currentItem()).top(); });
     return true;
 }
 

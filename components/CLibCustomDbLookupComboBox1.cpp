@@ -1088,28 +1088,15 @@ bool TCvCustomDbLookupComboBox1::TeclaGrade(QKeyEvent* e) {
             QString f = editFiltro_->text();
             f.chop(1);
             editFiltro_->setText(f);
-        } else if (!t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() <= 122) {
+        } else if (CaracterPesquisavel(t)) {
             editFiltro_->setText(editFiltro_->text() + t);
             editFiltro_->setFocus();
         }
         return true;
     }
-    if (key == Qt::Key_Backspace) {
-        pesquisa_.chop(1);
-        if (!pesquisa_.isEmpty()) Pesquisa(pesquisa_);
-    } else if (!t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() <= 122) {
-        // a character that finds nothing is dropped again
-        Pesquisa(pesquisa_ + t.at(0));
-    } else {
-        pesquisa_.clear();
-    }
-    labelPesquisa_->setText(pesquisa_);
-    labelPesquisa_->setVisible(!pesquisa_.isEmpty());
-    if (!pesquisa_.isEmpty()) {
-        labelPesquisa_->adjustSize();
-        const int linha = cds_->RecNo() - 1;
-        labelPesquisa_->move(2, grade_->rowViewportPosition(std::max(linha, 0)));
-    }
+    TeclaPesquisaDigitada(pesquisa_, key, t, [this](const QString& x) { Pesquisa(x); });
+    MostraTextoPesquisado(labelPesquisa_, pesquisa_,
+                          [this] { return grade_->rowViewportPosition(std::max(cds_->RecNo() - 1, 0)); });
     return true;
 }
 

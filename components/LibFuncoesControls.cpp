@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QMetaProperty>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -307,4 +308,28 @@ void LePropriedadeString(const QObject* Componente, const QString& Propriedade, 
     const QMetaProperty p = AchaPropriedade(Componente, Propriedade);
     if (!ValidaPropriedade(p, Tipos::Texto, Propriedade, lMostraErro, Componente->objectName())) return;
     Valor = p.read(Componente).toString();
+}
+
+bool CaracterPesquisavel(const QString& Digitado) {
+    return !Digitado.isEmpty() && Digitado.at(0).unicode() >= 32 && Digitado.at(0).unicode() <= 122;
+}
+
+void TeclaPesquisaDigitada(QString& Texto, int Tecla, const QString& Digitado,
+                           const std::function<void(const QString&)>& Pesquisa) {
+    if (Tecla == Qt::Key_Backspace) {
+        Texto.chop(1);
+        if (!Texto.isEmpty()) Pesquisa(Texto);
+    } else if (CaracterPesquisavel(Digitado)) {
+        Pesquisa(Texto + Digitado.at(0));
+    } else {
+        Texto.clear();
+    }
+}
+
+void MostraTextoPesquisado(QLabel* Rotulo, const QString& Texto, const std::function<int()>& Topo) {
+    Rotulo->setText(Texto);
+    Rotulo->setVisible(!Texto.isEmpty());
+    if (Texto.isEmpty()) return;
+    Rotulo->adjustSize();
+    Rotulo->move(2, Topo());
 }

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
+class QLabel;
 class QObject;
 class QWidget;
 struct QMetaObject;
@@ -58,3 +60,16 @@ bool GravaPropriedadeVariant(QObject* Controle, const QString& Propriedade, cons
                              bool lMostraErro);
 void LePropriedadeString(const QObject* Componente, const QString& Propriedade, bool lMostraErro,
                          QString& Valor);
+
+// The type-ahead search of a drop-down list, one key at a time. Texto is what was typed so far;
+// Pesquisa tries a text on the list and, when a row starts with it, moves there and takes it as the
+// new Texto (so a character that finds nothing is dropped again). Backspace drops the last
+// character and searches again, a character from space to 'z' is tried after Texto, any other key
+// starts over.
+void TeclaPesquisaDigitada(QString& Texto, int Tecla, const QString& Digitado,
+                           const std::function<void(const QString&)>& Pesquisa);
+// Whether a typed text starts with a character the search takes (space to 'z').
+bool CaracterPesquisavel(const QString& Digitado);
+// The label with the text typed so far, beside the row found (Topo, asked only when there is
+// text); hidden while there is none.
+void MostraTextoPesquisado(QLabel* Rotulo, const QString& Texto, const std::function<int()>& Topo);

@@ -1,0 +1,52 @@
+// The type-ahead search of the drop-down lists, key by key, over a short list of city names.
+#include "components/LibFuncoesControls.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* nome;
+    const char* antes; // typed so far
+    int tecla;
+    const char* digitado; // the key's text
+    const char* depois;   // typed after the key
+    const char* linha;    // row the search stopped at ("" when none was tried or found)
+};
+
+const Case cases[] = {
+    {"primeira letra acha", "", Qt::Key_S, "s", "s", "Salvador"},
+    {"letra que continua o texto", "sa", Qt::Key_O, "o", "sao", "Sao Paulo"},
+    {"espaco continua o texto", "sao", Qt::Key_Space, " ", "sao ", "Sao Paulo"},
+    {"letra que nao acha cai fora", "sa", Qt::Key_X, "x", "sa", ""},
+    {"backspace pesquisa o que sobra", "sal", Qt::Key_Backspace, "\b", "sa", "Salvador"},
+    {"backspace ate vazio nao pesquisa", "s", Qt::Key_Backspace, "\b", "", ""},
+    {"backspace no vazio", "", Qt::Key_Backspace, "\b", "", ""},
+    {"tecla sem texto recomeca", "sa", Qt::Key_F2, "", "", ""},
+    {"caracter alem de z recomeca", "sa", Qt::Key_BraceLeft, "{", "", ""},
+    {"controle recomeca", "sa", Qt::Key_Tab, "\t", "", ""},
+    {"digito acha", "", Qt::Key_1, "1", "1", "1 de Maio"},
+};
+
+} // namespace
+
+TEST(PesquisaDigitada, TeclaATecla) {
+    const QStringList lista{QStringLiteral("1 de Maio"), QStringLiteral("Recife"), QStringLiteral("Salvador"),
+                            QStringLiteral("Sao Paulo")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        QString texto = QString::fromUtf8(c.antes);
+        QString linha;
+        TeclaPesquisaDigitada(texto, c.tecla, QString::fromUtf8(c.digitado), [&](const QString& x) {
+            for (const QString& l : lista)
+                if (l.startsWith(x, Qt::CaseInsensitive)) {
+                    linha = l;
+                    texto = x;
+                    return;
+                }
+        });
+        EXPECT_EQ(texto, QString::fromUtf8(c.depois));
+        EXPECT_EQ(linha, QString::fromUtf8(c.linha));
+    }
+}

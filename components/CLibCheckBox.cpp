@@ -129,6 +129,21 @@ void TLegendaCheckBox::Sai() {
     label_->setPalette(p);
 }
 
+void TLegendaCheckBox::SetBounds(int Left, int Top, int Width, int Height) {
+    // once laid out, a new top moves the caption and the box together, keeping the box's size
+    if (PrimeiroFeito() && !organizando_ && Top != caixa_->y()) {
+        caixa_->move(Left, caixa_->y());
+        MudaTopo(Top);
+        return;
+    }
+    caixa_->setGeometry(Left, Top, Width, Height);
+    PrimeiroResize();
+}
+
+void TLegendaCheckBox::Redimensionado() {
+    if (!organizando_) PrimeiroResize();
+}
+
 void TLegendaCheckBox::Visibilidade(bool Visivel) {
     if (label_ && label_->parentWidget()) label_->setVisible(Visivel);
     if (moldura_ && moldura_->parentWidget()) moldura_->setVisible(Visivel);
@@ -139,13 +154,7 @@ TCvCheckBox::TCvCheckBox(QWidget* parent)
 TCvCheckBox::~TCvCheckBox() = default;
 
 void TCvCheckBox::SetBounds(int Left, int Top, int Width, int Height) {
-    if (legenda_->PrimeiroFeito() && !legenda_->Organizando() && Top != y()) {
-        move(Left, y());
-        legenda_->MudaTopo(Top);
-        return;
-    }
-    setGeometry(Left, Top, Width, Height);
-    legenda_->PrimeiroResize();
+    legenda_->SetBounds(Left, Top, Width, Height);
 }
 
 void TCvCheckBox::setVisible(bool visible) {
@@ -155,7 +164,7 @@ void TCvCheckBox::setVisible(bool visible) {
 
 void TCvCheckBox::resizeEvent(QResizeEvent* e) {
     TCvCustomCheckBox::resizeEvent(e);
-    if (!legenda_->Organizando()) legenda_->PrimeiroResize();
+    legenda_->Redimensionado();
 }
 
 void TCvCheckBox::paintEvent(QPaintEvent* e) {
@@ -169,13 +178,7 @@ TCvDbCheckBox::TCvDbCheckBox(QWidget* parent)
 TCvDbCheckBox::~TCvDbCheckBox() = default;
 
 void TCvDbCheckBox::SetBounds(int Left, int Top, int Width, int Height) {
-    if (legenda_->PrimeiroFeito() && !legenda_->Organizando() && Top != y()) {
-        move(Left, y());
-        legenda_->MudaTopo(Top);
-        return;
-    }
-    setGeometry(Left, Top, Width, Height);
-    legenda_->PrimeiroResize();
+    legenda_->SetBounds(Left, Top, Width, Height);
 }
 
 void TCvDbCheckBox::setVisible(bool visible) {
@@ -185,5 +188,5 @@ void TCvDbCheckBox::setVisible(bool visible) {
 
 void TCvDbCheckBox::resizeEvent(QResizeEvent* e) {
     TCvCustomDbCheckBox::resizeEvent(e);
-    if (!legenda_->Organizando()) legenda_->PrimeiroResize();
+    legenda_->Redimensionado();
 }

@@ -24,6 +24,9 @@ public:
     void Entra();
     void Sai();
     void Visibilidade(bool Visivel);
+    // The check box's SetBounds and resize event.
+    void SetBounds(int Left, int Top, int Width, int Height);
+    void Redimensionado();
     bool Organizando() const { return organizando_; }
     bool PrimeiroFeito() const { return !primeiro_; }
 

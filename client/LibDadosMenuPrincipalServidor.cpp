@@ -22,7 +22,11 @@ TConfigFinanMenu LeConfigFinanServidor(int PkEmpresa) {
     // The configuration's own provider lives in the financial module; the framework module's
     // generic provider reads the same row, the company's key bound as a parameter.
     auto ds = CriaConsultaGenerica(
-        QStringLiteral("Select * From ConfiguracaoFinanceiro Where FK_Empresa = :PkEmpresa Order By Pk"),
+        QStringLiteral(
+            "Select UtilizaClassFinanceira, UtilizaRateioCentroCusto, UsaPrevisaoClassFinanceiraXCC, "
+            "UtilizaRateioAreas, AprovacaoTitulosPagar, AprovacaoTitulosReceber, "
+            "UsaReembolsosClientes, IntegraComContabilidade, UsaNotaEmpenho "
+            "From ConfiguracaoFinanceiro Where FK_Empresa = :PkEmpresa Order By Pk"),
         {{QStringLiteral("PkEmpresa"), PkEmpresa}});
     ds->Open();
     if (ds->IsEmpty()) return {};

@@ -10,23 +10,15 @@ TCvComboBox::TCvComboBox(QWidget* parent) : QComboBox(parent), corvane_(new TCor
 }
 
 void TCvComboBox::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvComboBox::keyPressEvent(QKeyEvent* e) {
-    const int key = e->key();
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        corvane_->TrataTecla(Qt::Key_Tab, key == Qt::Key_Backtab ? (m | Qt::ShiftModifier) : m);
-        e->accept();
-        return;
-    }
+    if (corvane_->TrataTab(e)) return;
     // Enter is navigation only: no character, no beep
-    if (!enter) QComboBox::keyPressEvent(e);
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) QComboBox::keyPressEvent(e);
     e->accept();
-    corvane_->TrataTecla(key, m);
+    corvane_->TrataTeclaEvento(e);
 }
 
 void TCvComboBox::focusInEvent(QFocusEvent* e) {

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -185,4 +186,17 @@ bool TCorvaneProp::ValidaObrigatorio() {
 
 void TCorvaneProp::SelecionaTexto() {
     if (ICvControleCorvane* h = Host()) h->SelecionaTexto();
+}
+
+bool TCorvaneProp::TrataTab(QKeyEvent* e) {
+    const int key = e->key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    TrataTecla(Qt::Key_Tab, key == Qt::Key_Backtab ? (m | Qt::ShiftModifier) : m);
+    e->accept();
+    return true;
+}
+
+void TCorvaneProp::TrataTeclaEvento(const QKeyEvent* e) {
+    TrataTecla(e->key(), e->modifiers() & ~Qt::KeypadModifier);
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QWidget;
 class TCorvaneProp;
@@ -73,6 +74,11 @@ public:
     void Sai();
     void MostraAjuda();
     void TrataTecla(int Key, Qt::KeyboardModifiers Shift);
+    // A control's key press, before its own handling: Tab and Shift+Tab (Backtab) go to TrataTecla
+    // as Tab and the event is taken (True); other keys are left to the control (False).
+    bool TrataTab(QKeyEvent* e);
+    // After the control's own handling: the key and its modifiers (keypad aside) to TrataTecla.
+    void TrataTeclaEvento(const QKeyEvent* e);
     bool Valida(QObject* Sender);
     bool ValidaObrigatorio();
     void SelecionaTexto();

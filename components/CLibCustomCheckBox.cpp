@@ -13,20 +13,13 @@ TCvCustomCheckBox::TCvCustomCheckBox(QWidget* parent) : QCheckBox(parent), corva
 }
 
 void TCvCustomCheckBox::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvCustomCheckBox::keyPressEvent(QKeyEvent* e) {
-    const int key = e->key();
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        corvane_->TrataTecla(Qt::Key_Tab, key == Qt::Key_Backtab ? (m | Qt::ShiftModifier) : m);
-        e->accept();
-        return;
-    }
+    if (corvane_->TrataTab(e)) return;
     QCheckBox::keyPressEvent(e);
-    corvane_->TrataTecla(key, m);
+    corvane_->TrataTeclaEvento(e);
 }
 
 void TCvCustomCheckBox::focusInEvent(QFocusEvent* e) {

@@ -126,8 +126,7 @@ void TCvDbEditChar::SetOnValida(TValida Valida) {
 }
 
 void TCvDbEditChar::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvDbEditChar::DoEnter() {

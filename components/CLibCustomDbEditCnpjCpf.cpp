@@ -47,8 +47,7 @@ void TCvDbEditCnpjCpf::SetOnValida(TValida Valida) {
 }
 
 void TCvDbEditCnpjCpf::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvDbEditCnpjCpf::DoEnter() {

@@ -106,8 +106,7 @@ void TCvDbEditDate::SetOnValida(TValida Valida) {
 }
 
 void TCvDbEditDate::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvDbEditDate::DoEnter() {

@@ -115,8 +115,7 @@ void TCvDbEditNum::SetOnValida(TValida Valida) {
 }
 
 void TCvDbEditNum::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvDbEditNum::DoEnter() {

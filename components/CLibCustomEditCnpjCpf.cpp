@@ -56,8 +56,7 @@ void TCvCustomEditCnpjCpf1::SetOnValida(TValida Valida) {
 }
 
 void TCvCustomEditCnpjCpf1::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvCustomEditCnpjCpf1::DoEnter() {

@@ -11,8 +11,7 @@ void TCvEditChar::SetOnValida(TValida Valida) {
 }
 
 void TCvEditChar::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvEditChar::DoEnter() {

@@ -11,8 +11,7 @@ void TCvEditDate::SetOnValida(TValida Valida) {
 }
 
 void TCvEditDate::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvEditDate::DoEnter() {

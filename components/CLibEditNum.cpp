@@ -11,8 +11,7 @@ void TCvEditNum::SetOnValida(TValida Valida) {
 }
 
 void TCvEditNum::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvEditNum::DoEnter() {

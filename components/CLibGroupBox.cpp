@@ -11,8 +11,7 @@ TCvGroupBox::TCvGroupBox(QWidget* parent) : QGroupBox(parent), corvane_(new TCor
 }
 
 void TCvGroupBox::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvGroupBox::keyPressEvent(QKeyEvent* e) {

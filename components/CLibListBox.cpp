@@ -9,20 +9,13 @@ TCvListBox::TCvListBox(QWidget* parent) : QListWidget(parent), corvane_(new TCor
 }
 
 void TCvListBox::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvListBox::keyPressEvent(QKeyEvent* e) {
-    const int key = e->key();
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        corvane_->TrataTecla(Qt::Key_Tab, key == Qt::Key_Backtab ? (m | Qt::ShiftModifier) : m);
-        e->accept();
-        return;
-    }
+    if (corvane_->TrataTab(e)) return;
     QListWidget::keyPressEvent(e);
-    corvane_->TrataTecla(key, m);
+    corvane_->TrataTeclaEvento(e);
 }
 
 void TCvListBox::focusInEvent(QFocusEvent* e) {

@@ -20,8 +20,7 @@ QString TCvMemo::AjudaTeclas() const {
 }
 
 void TCvMemo::SetFocus() {
-    setFocus();
-    if (!isEnabled() && window()->focusWidget() == this) MudaFoco(this, true);
+    FocaControle(this);
 }
 
 void TCvMemo::keyPressEvent(QKeyEvent* e) {

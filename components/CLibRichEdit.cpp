@@ -151,15 +151,10 @@ void TCvRichEdit::Atualizou() {
 }
 
 void TCvRichEdit::keyPressEvent(QKeyEvent* e) {
-    const int key = e->key();
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        // a Tab character never enters the text
-        corvane_->TrataTecla(Qt::Key_Tab, key == Qt::Key_Backtab ? (m | Qt::ShiftModifier) : m);
-        e->accept();
-    } else {
+    // a Tab character never enters the text
+    if (!corvane_->TrataTab(e)) {
         QTextEdit::keyPressEvent(e);
-        corvane_->TrataTecla(key, m);
+        corvane_->TrataTeclaEvento(e);
     }
     Atualizou();
 }

@@ -230,3 +230,8 @@ void MudaPagina(QWidget* X, QWidget* Aba, bool lProximo) {
     }
     MudaFoco(X, false);
 }
+
+void FocaControle(QWidget* Controle) {
+    Controle->setFocus();
+    if (!Controle->isEnabled() && Controle->window()->focusWidget() == Controle) MudaFoco(Controle, true);
+}

@@ -8,6 +8,8 @@ class QGroupBox;
 class QTabWidget;
 
 void MudaFoco(QWidget* Controle, bool lProximo);
+// The controls' SetFocus: the focus to the control; a disabled one that still got it passes it on.
+void FocaControle(QWidget* Controle);
 // Aba: the tab page the walk is leaving; X: the first candidate outside it.
 void MudaPagina(QWidget* X, QWidget* Aba, bool lProximo);
 bool SaiGroupBoxDetalhe(QWidget* Controle);

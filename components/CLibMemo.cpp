@@ -1,5 +1,6 @@
 #include "components/CLibMemo.h"
 
+#include "components/LibCursorTexto.h"
 #include "components/LibMudaFoco.h"
 #include "framework/LibFuncoes.h"
 
@@ -62,12 +63,7 @@ void TCvMemo::AtualizaCoordenadas() {
 void TCvMemo::focusInEvent(QFocusEvent* e) {
     corvane_->Entra();
     QPlainTextEdit::focusInEvent(e);
-    if (EntraFimTexto) {
-        QTextCursor c = textCursor();
-        c.movePosition(QTextCursor::End);
-        setTextCursor(c);
-        ensureCursorVisible();
-    }
+    if (EntraFimTexto) PoeCursorNoFim(this);
     TextoAnterior = toPlainText();
 }
 

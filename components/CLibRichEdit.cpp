@@ -1,6 +1,7 @@
 #include "components/CLibRichEdit.h"
 
 #include "components/CLibCores.h"
+#include "components/LibCursorTexto.h"
 #include "components/LibMensagemComponentes.h"
 #include "components/LibTextoMarcado.h"
 #include "framework/LibFuncoes.h"
@@ -174,12 +175,7 @@ void TCvRichEdit::mouseReleaseEvent(QMouseEvent* e) {
 void TCvRichEdit::focusInEvent(QFocusEvent* e) {
     corvane_->Entra();
     QTextEdit::focusInEvent(e);
-    if (EntraFimTexto) {
-        QTextCursor c = textCursor();
-        c.movePosition(QTextCursor::End);
-        setTextCursor(c);
-        ensureCursorVisible();
-    }
+    if (EntraFimTexto) PoeCursorNoFim(this);
     TextoAnterior = toPlainText();
 }
 

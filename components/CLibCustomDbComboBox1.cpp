@@ -186,14 +186,8 @@ void TCvCustomDbComboBox1::CriaLista() {
     lista_->installEventFilter(this);
     connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { FechaLista(true); });
     l->addWidget(lista_);
-    labelPesquisa_ = new QLabel(lista_->viewport());
+    labelPesquisa_ = CriaRotuloPesquisa(lista_->viewport());
     labelPesquisa_->setFont(QFont(QStringLiteral("Courier New"), 8));
-    labelPesquisa_->setAutoFillBackground(true);
-    QPalette p = labelPesquisa_->palette();
-    p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    labelPesquisa_->setPalette(p);
-    labelPesquisa_->hide();
 }
 
 void TCvCustomDbComboBox1::DropDown() {

@@ -893,13 +893,7 @@ void TCvCustomDbLookupComboBox1::CriaLista() {
         labelPesquisa_->hide();
     });
     l->addWidget(grade_);
-    labelPesquisa_ = new QLabel(grade_->viewport());
-    labelPesquisa_->setAutoFillBackground(true);
-    QPalette p = labelPesquisa_->palette();
-    p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    labelPesquisa_->setPalette(p);
-    labelPesquisa_->hide();
+    labelPesquisa_ = CriaRotuloPesquisa(grade_->viewport());
 }
 
 void TCvCustomDbLookupComboBox1::DropDown() {

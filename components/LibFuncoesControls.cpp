@@ -326,6 +326,17 @@ void TeclaPesquisaDigitada(QString& Texto, int Tecla, const QString& Digitado,
     }
 }
 
+QLabel* CriaRotuloPesquisa(QWidget* Viewport) {
+    auto* rotulo = new QLabel(Viewport);
+    rotulo->setAutoFillBackground(true);
+    QPalette p = rotulo->palette();
+    p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    rotulo->setPalette(p);
+    rotulo->hide();
+    return rotulo;
+}
+
 void MostraTextoPesquisado(QLabel* Rotulo, const QString& Texto, const std::function<int()>& Topo) {
     Rotulo->setText(Texto);
     Rotulo->setVisible(!Texto.isEmpty());

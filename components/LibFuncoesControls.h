@@ -70,6 +70,8 @@ void TeclaPesquisaDigitada(QString& Texto, int Tecla, const QString& Digitado,
                            const std::function<void(const QString&)>& Pesquisa);
 // Whether a typed text starts with a character the search takes (space to 'z').
 bool CaracterPesquisavel(const QString& Digitado);
+// The label for the text typed so far, on the list's viewport: blue on light grey, hidden.
+QLabel* CriaRotuloPesquisa(QWidget* Viewport);
 // The label with the text typed so far, beside the row found (Topo, asked only when there is
 // text); hidden while there is none.
 void MostraTextoPesquisado(QLabel* Rotulo, const QString& Texto, const std::function<int()>& Topo);

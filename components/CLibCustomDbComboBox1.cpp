@@ -265,32 +265,10 @@ bool TCvCustomDbComboBox1::TeclaLista(QKeyEvent* e) {
     if (key >= Qt::Key_Home && key <= Qt::Key_PageDown) {
         pesquisa_.clear();
         labelPesquisa_->hide();
-        const int n = lista_->count();
-        const int pagina = std::max(1, dropDownCount_ - 1);
-        int linha = lista_->currentRow();
-        switch (key) {
-        case Qt::Key_Home:
-            linha = 0;
-            break;
-        case Qt::Key_End:
-            linha = n - 1;
-            break;
-        case Qt::Key_Up:
-            --linha;
-            break;
-        case Qt::Key_Down:
-            ++linha;
-            break;
-        case Qt::Key_PageUp:
-            linha -= pagina;
-            break;
-        case Qt::Key_PageDown:
-            linha += pagina;
-            break;
-        default:
-            break;
-        }
-        lista_->setCurrentRow(std::clamp(linha, 0, n - 1));
+        // an empty list has no row to go to
+        if (const int n = lista_->count(); n > 0)
+            lista_->setCurrentRow(
+                LinhaDaTecla(key, lista_->currentRow(), 0, n - 1, std::max(1, dropDownCount_ - 1)));
         return true;
     }
     TeclaPesquisaDigitada(pesquisa_, key, e->text(), [this](const QString& x) { Pesquisa(x); });

@@ -1049,30 +1049,7 @@ bool TCvCustomDbLookupComboBox1::TeclaGrade(QKeyEvent* e) {
         labelPesquisa_->hide();
         const int n = cds_->Active() ? cds_->RecordCount() : 0;
         if (n == 0) return true;
-        int linha = std::max(cds_->RecNo(), 1);
-        switch (key) {
-        case Qt::Key_Home:
-            linha = 1;
-            break;
-        case Qt::Key_End:
-            linha = n;
-            break;
-        case Qt::Key_Up:
-            --linha;
-            break;
-        case Qt::Key_Down:
-            ++linha;
-            break;
-        case Qt::Key_PageUp:
-            linha -= DropDownRows - 1;
-            break;
-        case Qt::Key_PageDown:
-            linha += DropDownRows - 1;
-            break;
-        default:
-            break;
-        }
-        cds_->SetRecNo(std::clamp(linha, 1, n));
+        cds_->SetRecNo(LinhaDaTecla(key, std::max(cds_->RecNo(), 1), 1, n, DropDownRows - 1));
         return true;
     }
     const QString t = e->text();

@@ -326,6 +326,32 @@ void TeclaPesquisaDigitada(QString& Texto, int Tecla, const QString& Digitado,
     }
 }
 
+int LinhaDaTecla(int Tecla, int Linha, int Primeira, int Ultima, int Pagina) {
+    switch (Tecla) {
+    case Qt::Key_Home:
+        Linha = Primeira;
+        break;
+    case Qt::Key_End:
+        Linha = Ultima;
+        break;
+    case Qt::Key_Up:
+        --Linha;
+        break;
+    case Qt::Key_Down:
+        ++Linha;
+        break;
+    case Qt::Key_PageUp:
+        Linha -= Pagina;
+        break;
+    case Qt::Key_PageDown:
+        Linha += Pagina;
+        break;
+    default:
+        break;
+    }
+    return std::clamp(Linha, Primeira, Ultima);
+}
+
 QLabel* CriaRotuloPesquisa(QWidget* Viewport) {
     auto* rotulo = new QLabel(Viewport);
     rotulo->setAutoFillBackground(true);

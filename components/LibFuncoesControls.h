@@ -70,6 +70,10 @@ void TeclaPesquisaDigitada(QString& Texto, int Tecla, const QString& Digitado,
                            const std::function<void(const QString&)>& Pesquisa);
 // Whether a typed text starts with a character the search takes (space to 'z').
 bool CaracterPesquisavel(const QString& Digitado);
+// The row a navigation key (Home, End, Up, Down, PageUp, PageDown) leads to from Linha in a list
+// whose rows run from Primeira to Ultima, a page being Pagina rows; kept within the list. Other keys
+// leave Linha where it is (within the list).
+int LinhaDaTecla(int Tecla, int Linha, int Primeira, int Ultima, int Pagina);
 // The label for the text typed so far, on the list's viewport: blue on light grey, hidden.
 QLabel* CriaRotuloPesquisa(QWidget* Viewport);
 // The label with the text typed so far, beside the row found (Topo, asked only when there is

@@ -50,3 +50,31 @@ TEST(PesquisaDigitada, TeclaATecla) {
         EXPECT_EQ(linha, QString::fromUtf8(c.linha));
     }
 }
+
+namespace {
+
+struct CasoLinha {
+    int tecla;
+    int linha, primeira, ultima, pagina;
+    int esperada;
+};
+
+// A list of rows 1..20 (as a dataset's record numbers) or 0..4 (as a list widget's rows).
+const CasoLinha casosLinha[] = {
+    {Qt::Key_Home, 7, 1, 20, 9, 1},    {Qt::Key_End, 7, 1, 20, 9, 20},
+    {Qt::Key_Up, 7, 1, 20, 9, 6},      {Qt::Key_Down, 7, 1, 20, 9, 8},
+    {Qt::Key_PageUp, 12, 1, 20, 9, 3}, {Qt::Key_PageDown, 7, 1, 20, 9, 16},
+    {Qt::Key_PageUp, 5, 1, 20, 9, 1},  {Qt::Key_PageDown, 15, 1, 20, 9, 20},
+    {Qt::Key_Up, 1, 1, 20, 9, 1},      {Qt::Key_Down, 20, 1, 20, 9, 20},
+    {Qt::Key_Left, 7, 1, 20, 9, 7},    {Qt::Key_Down, -1, 0, 4, 1, 0},
+    {Qt::Key_End, 0, 0, 4, 1, 4},      {Qt::Key_PageDown, 2, 0, 4, 1, 3},
+};
+
+} // namespace
+
+TEST(PesquisaDigitada, LinhaDaTeclaDeNavegacao) {
+    for (const CasoLinha& c : casosLinha) {
+        SCOPED_TRACE(testing::Message() << "tecla " << c.tecla << " linha " << c.linha);
+        EXPECT_EQ(LinhaDaTecla(c.tecla, c.linha, c.primeira, c.ultima, c.pagina), c.esperada);
+    }
+}

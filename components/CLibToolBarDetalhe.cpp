@@ -371,42 +371,37 @@ void TCvCustomButtonDetalhe::Click() {
     ExecutaHandlerForm();
 }
 
+TCvCustomToolBarDetalhe* TCvCustomButtonDetalhe::IniciaClick() {
+    ExecutaHandlerForm();
+    return ProcessoInterrompido() ? nullptr : ToolBar();
+}
+
 void TCvCustomButtonDetalhe::Depois() {
     if (OnAfterClick) OnAfterClick(this);
 }
 
-TBtnGravaDetalhe::TBtnGravaDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imGravaDetalhe, QStringLiteral("Grava"), false,
-                             &TCvCustomToolBarDetalhe::BotaoGrava) {}
-TBtnCancelaDetalhe::TBtnCancelaDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imCancela, QStringLiteral("Cancela"), false,
-                             &TCvCustomToolBarDetalhe::BotaoCancela) {}
-TBtnInclueDetalhe::TBtnInclueDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imInclue, QStringLiteral("Inclue"), true,
-                             &TCvCustomToolBarDetalhe::BotaoInclue) {}
-TBtnAlteraDetalhe::TBtnAlteraDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imAltera, QStringLiteral("Altera"), true,
-                             &TCvCustomToolBarDetalhe::BotaoAltera) {}
-TBtnExclueDetalhe::TBtnExclueDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvCustomButtonDetalhe(parent, imExclue, QStringLiteral("Exclue"), true,
-                             &TCvCustomToolBarDetalhe::BotaoExclue) {}
-TBtnPrimeiroDetalhe::TBtnPrimeiroDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvButtonNavegaDetalhe(parent, imPrimeiro, QStringLiteral("Primeiro"), true,
-                             &TCvCustomToolBarDetalhe::BotaoPrimeiro) {}
-TBtnAnteriorDetalhe::TBtnAnteriorDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvButtonNavegaDetalhe(parent, imAnterior, QStringLiteral("Anterior"), true,
-                             &TCvCustomToolBarDetalhe::BotaoAnterior) {}
-TBtnPosteriorDetalhe::TBtnPosteriorDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvButtonNavegaDetalhe(parent, imPosterior, QStringLiteral("Posterior"), true,
-                             &TCvCustomToolBarDetalhe::BotaoPosterior) {}
-TBtnUltimoDetalhe::TBtnUltimoDetalhe(TCvCustomToolBarDetalhe* parent)
-    : TCvButtonNavegaDetalhe(parent, imUltimo, QStringLiteral("Ultimo"), true,
-                             &TCvCustomToolBarDetalhe::BotaoUltimo) {}
+// Each button: class, base, the toolbar's member that points at it, image, hint, enabled at start.
+#define CV_CRIA_BOTAO_DETALHE(Classe, Base, Slot, Img, Dica, Hab)                                            \
+    Classe::Classe(TCvCustomToolBarDetalhe* parent)                                                          \
+        : Base(parent, Img, QStringLiteral(Dica), Hab, &TCvCustomToolBarDetalhe::Slot) {}
+
+CV_CRIA_BOTAO_DETALHE(TBtnGravaDetalhe, TCvCustomButtonDetalhe, BotaoGrava, imGravaDetalhe, "Grava", false)
+CV_CRIA_BOTAO_DETALHE(TBtnCancelaDetalhe, TCvCustomButtonDetalhe, BotaoCancela, imCancela, "Cancela", false)
+CV_CRIA_BOTAO_DETALHE(TBtnInclueDetalhe, TCvCustomButtonDetalhe, BotaoInclue, imInclue, "Inclue", true)
+CV_CRIA_BOTAO_DETALHE(TBtnAlteraDetalhe, TCvCustomButtonDetalhe, BotaoAltera, imAltera, "Altera", true)
+CV_CRIA_BOTAO_DETALHE(TBtnExclueDetalhe, TCvCustomButtonDetalhe, BotaoExclue, imExclue, "Exclue", true)
+CV_CRIA_BOTAO_DETALHE(TBtnPrimeiroDetalhe, TCvButtonNavegaDetalhe, BotaoPrimeiro, imPrimeiro, "Primeiro",
+                      true)
+CV_CRIA_BOTAO_DETALHE(TBtnAnteriorDetalhe, TCvButtonNavegaDetalhe, BotaoAnterior, imAnterior, "Anterior",
+                      true)
+CV_CRIA_BOTAO_DETALHE(TBtnPosteriorDetalhe, TCvButtonNavegaDetalhe, BotaoPosterior, imPosterior, "Posterior",
+                      true)
+CV_CRIA_BOTAO_DETALHE(TBtnUltimoDetalhe, TCvButtonNavegaDetalhe, BotaoUltimo, imUltimo, "Ultimo", true)
+#undef CV_CRIA_BOTAO_DETALHE
 
 void TBtnGravaDetalhe::Click() {
-    ExecutaHandlerForm();
-    TCvCustomToolBarDetalhe* tb = ToolBar();
-    if (ProcessoInterrompido() || !tb) return;
+    TCvCustomToolBarDetalhe* tb = IniciaClick();
+    if (!tb) return;
     // the text typed in the focused control reaches its field before the checks read it
     if (tb->DataSet && tb->DataSet->Active() &&
         (tb->DataSet->State() == dsEdit || tb->DataSet->State() == dsInsert))
@@ -432,9 +427,8 @@ void TBtnGravaDetalhe::Click() {
 }
 
 void TBtnCancelaDetalhe::Click() {
-    ExecutaHandlerForm();
-    TCvCustomToolBarDetalhe* tb = ToolBar();
-    if (ProcessoInterrompido() || !tb) return;
+    TCvCustomToolBarDetalhe* tb = IniciaClick();
+    if (!tb) return;
     // the row typed since Inclue or Altera goes (the master's save has not sent anything yet)
     if (TClientDataSet* ds = tb->DataSet)
         if (ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert)) ds->Cancel();
@@ -444,9 +438,8 @@ void TBtnCancelaDetalhe::Click() {
 }
 
 void TBtnInclueDetalhe::Click() {
-    ExecutaHandlerForm();
-    TCvCustomToolBarDetalhe* tb = ToolBar();
-    if (ProcessoInterrompido() || !tb) return;
+    TCvCustomToolBarDetalhe* tb = IniciaClick();
+    if (!tb) return;
     TClientDataSet* ds = tb->DataSet;
     int maiorItem = 0;
     if (ds && ds->Active()) {
@@ -498,9 +491,8 @@ bool RecusaTabelaVazia(TCvCustomButtonDetalhe* b, TClientDataSet& ds) {
 } // namespace
 
 void TBtnAlteraDetalhe::Click() {
-    ExecutaHandlerForm();
-    TCvCustomToolBarDetalhe* tb = ToolBar();
-    if (ProcessoInterrompido() || !tb) return;
+    TCvCustomToolBarDetalhe* tb = IniciaClick();
+    if (!tb) return;
     if (TClientDataSet* ds = tb->DataSet) {
         if (RecusaTabelaVazia(this, *ds)) return;
         tb->PreencheCopiaDetalhe(false);
@@ -512,9 +504,8 @@ void TBtnAlteraDetalhe::Click() {
 }
 
 void TBtnExclueDetalhe::Click() {
-    ExecutaHandlerForm();
-    TCvCustomToolBarDetalhe* tb = ToolBar();
-    if (ProcessoInterrompido() || !tb) return;
+    TCvCustomToolBarDetalhe* tb = IniciaClick();
+    if (!tb) return;
     if (TClientDataSet* ds = tb->DataSet) {
         if (RecusaTabelaVazia(this, *ds)) return;
         if (MensagemComponente(QStringLiteral("Confirma Exclusão ?"), 3, 1) == 6) {

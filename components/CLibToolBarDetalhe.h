@@ -102,6 +102,9 @@ public:
 
 protected:
     void ExecutaHandlerForm();
+    // The start of a button's click: the form's handler; the toolbar to work on, or null when the
+    // handler stopped the process or the button is on no detail toolbar.
+    TCvCustomToolBarDetalhe* IniciaClick();
     void Depois();
 
 private:

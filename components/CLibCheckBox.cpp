@@ -149,13 +149,8 @@ void TLegendaCheckBox::Visibilidade(bool Visivel) {
     if (moldura_ && moldura_->parentWidget()) moldura_->setVisible(Visivel);
 }
 
-TCvCheckBox::TCvCheckBox(QWidget* parent)
-    : TCvCustomCheckBox(parent), legenda_(std::make_unique<TLegendaCheckBox>(this)) {}
+TCvCheckBox::TCvCheckBox(QWidget* parent) : TCvCustomCheckBox(parent), TCaixaComLegenda(this) {}
 TCvCheckBox::~TCvCheckBox() = default;
-
-void TCvCheckBox::SetBounds(int Left, int Top, int Width, int Height) {
-    legenda_->SetBounds(Left, Top, Width, Height);
-}
 
 void TCvCheckBox::setVisible(bool visible) {
     TCvCustomCheckBox::setVisible(visible);
@@ -173,13 +168,8 @@ void TCvCheckBox::paintEvent(QPaintEvent* e) {
     legenda_->AplicaLayout();
 }
 
-TCvDbCheckBox::TCvDbCheckBox(QWidget* parent)
-    : TCvCustomDbCheckBox(parent), legenda_(std::make_unique<TLegendaCheckBox>(this)) {}
+TCvDbCheckBox::TCvDbCheckBox(QWidget* parent) : TCvCustomDbCheckBox(parent), TCaixaComLegenda(this) {}
 TCvDbCheckBox::~TCvDbCheckBox() = default;
-
-void TCvDbCheckBox::SetBounds(int Left, int Top, int Width, int Height) {
-    legenda_->SetBounds(Left, Top, Width, Height);
-}
 
 void TCvDbCheckBox::setVisible(bool visible) {
     TCvCustomDbCheckBox::setVisible(visible);

@@ -41,16 +41,29 @@ private:
     QColor corFonte_;
 };
 
-class TCvCheckBox : public TCvCustomCheckBox {
-    Q_OBJECT
+// The part the plain and the data-aware check boxes share: the caption object and what it answers.
+class TCaixaComLegenda {
 public:
-    explicit TCvCheckBox(QWidget* parent = nullptr);
-    ~TCvCheckBox() override;
     QLabel* Legenda() const { return legenda_->Label(); }
     QWidget* Moldura() const { return legenda_->Moldura(); }
     QColor CorMoldura() const { return legenda_->CorMoldura(); }
     // Left, top, width, height, as forms place their controls.
-    void SetBounds(int Left, int Top, int Width, int Height);
+    void SetBounds(int Left, int Top, int Width, int Height) {
+        legenda_->SetBounds(Left, Top, Width, Height);
+    }
+
+protected:
+    explicit TCaixaComLegenda(TCvCustomCheckBox* Caixa)
+        : legenda_(std::make_unique<TLegendaCheckBox>(Caixa)) {}
+    ~TCaixaComLegenda() = default;
+    std::unique_ptr<TLegendaCheckBox> legenda_;
+};
+
+class TCvCheckBox : public TCvCustomCheckBox, public TCaixaComLegenda {
+    Q_OBJECT
+public:
+    explicit TCvCheckBox(QWidget* parent = nullptr);
+    ~TCvCheckBox() override;
     void setVisible(bool visible) override;
 
 protected:
@@ -58,27 +71,17 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void DoEnter() override { legenda_->Entra(); }
     void DoExit() override { legenda_->Sai(); }
-
-private:
-    std::unique_ptr<TLegendaCheckBox> legenda_;
 };
 
-class TCvDbCheckBox : public TCvCustomDbCheckBox {
+class TCvDbCheckBox : public TCvCustomDbCheckBox, public TCaixaComLegenda {
     Q_OBJECT
 public:
     explicit TCvDbCheckBox(QWidget* parent = nullptr);
     ~TCvDbCheckBox() override;
-    QLabel* Legenda() const { return legenda_->Label(); }
-    QWidget* Moldura() const { return legenda_->Moldura(); }
-    QColor CorMoldura() const { return legenda_->CorMoldura(); }
-    void SetBounds(int Left, int Top, int Width, int Height);
     void setVisible(bool visible) override;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void DoEnter() override { legenda_->Entra(); }
     void DoExit() override { legenda_->Sai(); }
-
-private:
-    std::unique_ptr<TLegendaCheckBox> legenda_;
 };

@@ -38,7 +38,7 @@ function(lumetra_test target)
   if(L_PCH)
     target_precompile_headers(${target} PRIVATE ${L_PCH})
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${PROJECT_BINARY_DIR}/firebird-lock" ${L_PROPERTIES})
 endfunction()
 

@@ -6,7 +6,9 @@
 #include "platform/firebird/FbInternal.h"
 #include "platform/firebird/Transaction.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <cstring>
 
 namespace fb {
@@ -85,6 +87,31 @@ TStatementType StatementTypeOf(unsigned t) {
     }
 }
 
+// The connection's set is WIN1252, one byte per character: its 256 characters are read once from
+// the platform's converter, so that a fetched column does not open a converter per value (which
+// cost more than the fetch itself on large result sets). Null when some byte does not decode to
+// exactly one character: the converter then handles every value.
+const std::array<char16_t, 256>* ConnectionCharTable() {
+    static const std::unique_ptr<std::array<char16_t, 256>> table = [] {
+        auto t = std::make_unique<std::array<char16_t, 256>>();
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString s = fbi::FromConnection(QByteArrayView(&c, 1));
+            if (s.size() != 1) return std::unique_ptr<std::array<char16_t, 256>>();
+            (*t)[size_t(b)] = s[0].unicode();
+        }
+        return t;
+    }();
+    return table.get();
+}
+
+bool IsAscii(const char* p, int len) {
+    unsigned char any = 0;
+    for (int i = 0; i < len; ++i)
+        any |= static_cast<unsigned char>(p[i]);
+    return any < 0x80;
+}
+
 QString DecodeText(const char* p, int len, int charSet) {
     switch (charSet) {
     case CsOctets:
@@ -92,11 +119,20 @@ QString DecodeText(const char* p, int len, int charSet) {
     case CsUtf8:
         return QString::fromUtf8(p, len);
     case CsNone:
-        // Bytes as some client stored them: this layer writes WIN1252, older tools UTF-8.
+        // Bytes as some client stored them: this layer writes WIN1252, older tools UTF-8. Plain
+        // ASCII reads the same either way.
+        if (IsAscii(p, len)) return QString::fromLatin1(p, len);
         return DecodeUtf8OrWindows1252(QByteArrayView(p, len));
-    default:
+    default: {
         // The server converts every other set to the connection's.
-        return fbi::FromConnection(QByteArrayView(p, len));
+        const std::array<char16_t, 256>* table = ConnectionCharTable();
+        if (!table) return fbi::FromConnection(QByteArrayView(p, len));
+        QString s(qsizetype(len), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(s.data());
+        for (int i = 0; i < len; ++i)
+            out[i] = (*table)[static_cast<unsigned char>(p[i])];
+        return s;
+    }
     }
 }
 

@@ -18,12 +18,16 @@ QByteArray TCvRemoteServer::AS_GetRecords(const QString& provider, TRemoteParams
     w.Str(commandText);
     w.I32(count);
     w.Bool(metadataOnly);
-    const QByteArray reply = link.Call(TMsg::GetRecords, w.Data());
+    QByteArray reply = link.Call(TMsg::GetRecords, w.Data());
     TWireReader r(reply);
-    QByteArray packet = r.Bytes();
+    const auto [at, size] = r.BytesRange();
     TRemoteParams out = ReadParams(r);
     if (!out.isEmpty()) params = std::move(out);
-    return packet;
+    // The packet is most of the reply (a hundred megabytes for a large SELECT): cut it out in
+    // place instead of copying it.
+    reply.truncate(at + size);
+    reply.remove(0, at);
+    return reply;
 }
 
 TRemoteParams TCvRemoteServer::AS_GetParams(const QString& provider) {

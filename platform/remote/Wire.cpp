@@ -146,6 +146,13 @@ QByteArray TWireReader::Bytes() {
     return QByteArray(p, qsizetype(n));
 }
 
+std::pair<qsizetype, qsizetype> TWireReader::BytesRange() {
+    const uint32_t n = U32();
+    const qsizetype at = pos_;
+    Take(qsizetype(n));
+    return {at, qsizetype(n)};
+}
+
 QString TWireReader::Str() {
     return QString::fromUtf8(Bytes());
 }

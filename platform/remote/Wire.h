@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <utility>
 
 // A malformed message or frame; the connection that sent it is ended.
 class EWireError : public Exception {
@@ -61,6 +62,9 @@ public:
     bool Bool() { return U8() != 0; }
     QString Str();
     QByteArray Bytes();
+    // Skips a length-prefixed block and gives where its bytes lie in the message, so that a large
+    // block can be cut out of the message without copying it.
+    std::pair<qsizetype, qsizetype> BytesRange();
     QVariant Value() { return ValueAt(0); }
     QStringList StrList();
     bool AtEnd() const { return pos_ == data_.size(); }

@@ -112,6 +112,16 @@ bool IsAscii(const char* p, int len) {
     return any < 0x80;
 }
 
+QString FromConnectionText(const char* p, int len) {
+    const std::array<char16_t, 256>* table = ConnectionCharTable();
+    if (!table) return fbi::FromConnection(QByteArrayView(p, len));
+    QString s(qsizetype(len), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    for (int i = 0; i < len; ++i)
+        out[i] = (*table)[static_cast<unsigned char>(p[i])];
+    return s;
+}
+
 QString DecodeText(const char* p, int len, int charSet) {
     switch (charSet) {
     case CsOctets:
@@ -122,17 +132,11 @@ QString DecodeText(const char* p, int len, int charSet) {
         // Bytes as some client stored them: this layer writes WIN1252, older tools UTF-8. Plain
         // ASCII reads the same either way.
         if (IsAscii(p, len)) return QString::fromLatin1(p, len);
-        return DecodeUtf8OrWindows1252(QByteArrayView(p, len));
-    default: {
+        if (IsValidUtf8(QByteArrayView(p, len))) return DecodeUtf8OrWindows1252(QByteArrayView(p, len));
+        return FromConnectionText(p, len);
+    default:
         // The server converts every other set to the connection's.
-        const std::array<char16_t, 256>* table = ConnectionCharTable();
-        if (!table) return fbi::FromConnection(QByteArrayView(p, len));
-        QString s(qsizetype(len), Qt::Uninitialized);
-        char16_t* out = reinterpret_cast<char16_t*>(s.data());
-        for (int i = 0; i < len; ++i)
-            out[i] = (*table)[static_cast<unsigned char>(p[i])];
-        return s;
-    }
+        return FromConnectionText(p, len);
     }
 }
 
@@ -560,6 +564,7 @@ void TCvCustomQuery::Prepare() {
         Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     st.Check();
     statement_ = s;
+    ++preparation_;
     statementType_ = StatementTypeOf(statement_->getType(st.get()));
     st.Check();
     BuildFields();
@@ -1039,13 +1044,22 @@ QString TCvQuery::CurrentPlan() const {
     return Plan().trimmed();
 }
 
+// A statement's plan is fixed when it is prepared; asking the server for it on every open and
+// close cost two calls and a text conversion per lookup of the navigable providers.
+void TCvQuery::KeepPlan() {
+    const quint64 preparation = Preparation();
+    if (preparation != 0 && preparation == planPreparation_) return;
+    ultimoPlano_ = CurrentPlan();
+    planPreparation_ = preparation;
+}
+
 void TCvQuery::SetActive(bool value) {
     if (value == Active()) return;
     if (value) {
         TCvCustomQuery::SetActive(true);
-        ultimoPlano_ = CurrentPlan();
+        KeepPlan();
     } else {
-        ultimoPlano_ = CurrentPlan();
+        KeepPlan();
         TCvCustomQuery::SetActive(false);
     }
 }

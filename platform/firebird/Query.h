@@ -160,6 +160,8 @@ public:
     void Prepare();
     void Unprepare();
     bool Prepared() const { return statement_ != nullptr; }
+    // Changes whenever the statement is prepared anew; 0 while not prepared.
+    quint64 Preparation() const { return statement_ ? preparation_ : 0; }
     TStatementType StatementType() const { return statementType_; }
     // The access plan of the prepared statement, as the server gives it (it begins with a line
     // break); empty when not prepared.
@@ -218,6 +220,7 @@ private:
     bool uniDirectional_ = false, cachedUpdates_ = false;
 
     Firebird::IStatement* statement_ = nullptr;
+    quint64 preparation_ = 0;
     Firebird::IResultSet* cursor_ = nullptr;
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     TStatementType statementType_ = TStatementType::Unknown;
@@ -244,7 +247,9 @@ public:
 
 private:
     QString CurrentPlan() const;
+    void KeepPlan();
     QString ultimoPlano_;
+    quint64 planPreparation_ = 0; // the preparation ultimoPlano_ was read from
 };
 
 // SQL text of the first TCvQuery owned by the owner of dataSet whose name equals nomeQuery

@@ -71,7 +71,7 @@ void TRemoteDataModule::Serve(TMsg type, TWireReader& in, TWireWriter& out) {
         TProviderBase& prov = provider();
         TakeUserFromSession(prov, params);
         TRemoteParams outParams;
-        out.Bytes(prov.GetRecords(params, command, count, metadata, outParams));
+        out.LargeBytes(prov.GetRecords(params, command, count, metadata, outParams));
         WriteParams(out, outParams);
         return;
     }
@@ -111,6 +111,13 @@ void TRemoteDataModule::Serve(TMsg type, TWireReader& in, TWireWriter& out) {
 
 void TRemoteDataModule::Dispatch(TMsg type, const QByteArray& request, TMsg& replyType,
                                  QByteArray& reply) noexcept {
+    QByteArrayList parts;
+    DispatchInParts(type, request, replyType, parts);
+    reply = parts.size() == 1 ? std::move(parts.first()) : parts.join();
+}
+
+void TRemoteDataModule::DispatchInParts(TMsg type, const QByteArray& request, TMsg& replyType,
+                                        QByteArrayList& reply) noexcept {
     TWireWriter out;
     replyType = TMsg::ReplyOk;
     try {
@@ -125,7 +132,7 @@ void TRemoteDataModule::Dispatch(TMsg type, const QByteArray& request, TMsg& rep
     } catch (...) {
         Fail(out, replyType, QStringLiteral("Erro desconhecido no servidor."));
     }
-    reply = out.Take();
+    reply = out.TakeParts();
 }
 
 std::unique_ptr<IRemoteModule> TComponentFactory::CreateInstance(QString& error) noexcept {

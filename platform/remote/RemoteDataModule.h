@@ -35,6 +35,14 @@ public:
     // a ReplyError payload.
     virtual void Dispatch(TMsg type, const QByteArray& request, TMsg& replyType,
                           QByteArray& reply) noexcept = 0;
+    // The same, with the reply as parts that go out one after the other, so that a large data
+    // packet is not copied to join it to the rest of the reply.
+    virtual void DispatchInParts(TMsg type, const QByteArray& request, TMsg& replyType,
+                                 QByteArrayList& reply) noexcept {
+        QByteArray whole;
+        Dispatch(type, request, replyType, whole);
+        reply = QByteArrayList{std::move(whole)};
+    }
     virtual IRootModule* AsRoot() noexcept { return nullptr; }
 };
 
@@ -102,6 +110,8 @@ public:
     void SetSession(std::shared_ptr<TSession> s) { session_ = std::move(s); }
 
     void Dispatch(TMsg type, const QByteArray& request, TMsg& replyType, QByteArray& reply) noexcept override;
+    void DispatchInParts(TMsg type, const QByteArray& request, TMsg& replyType,
+                         QByteArrayList& reply) noexcept override;
 
     // Modules alive in this library (DllCanUnloadNow).
     static int LiveInstances();

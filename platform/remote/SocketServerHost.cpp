@@ -214,6 +214,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
             const TMsg msg = TMsg(type);
             TMsg replyType = TMsg::ReplyOk;
             QByteArray reply;
+            QByteArrayList replyParts; // a module's reply, sent as it comes
             auto fail = [&](const QString& m) {
                 replyType = TMsg::ReplyError;
                 reply = ErrorPayload(m);
@@ -321,11 +322,14 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                         fail(QStringLiteral("Módulo remoto não encontrado (%1).").arg(id));
                         break;
                     }
-                    target->Dispatch(msg, payload, replyType, reply);
+                    target->DispatchInParts(msg, payload, replyType, replyParts);
                 }
                 break;
             }
-            stream->WriteFrame(uint8_t(replyType), reply);
+            if (replyParts.isEmpty())
+                stream->WriteFrame(uint8_t(replyType), reply);
+            else
+                stream->WriteFrame(uint8_t(replyType), replyParts);
         }
     } catch (const Exception& e) {
         reason = e.Message();

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -247,6 +248,26 @@ void TStream::WriteFrame(uint8_t type, const QByteArray& payload) {
         WriteExact(frame.constData(), size_t(frame.size()));
         WriteExact(payload.constData(), size_t(payload.size()));
     }
+}
+
+void TStream::WriteFrame(uint8_t type, const QByteArrayList& parts) {
+    qsizetype total = 0;
+    for (const auto& p : parts)
+        total += p.size();
+    if (total > qsizetype(std::numeric_limits<uint32_t>::max()))
+        throw EWireError(QStringLiteral("Mensagem grande demais para um quadro."));
+    // Small parts ride with the header in one write; a large one goes out from where it lies.
+    QByteArray pending = EncodeFrameHeader(type, uint32_t(total));
+    for (const auto& p : parts) {
+        if (p.size() < 64 * 1024) {
+            pending.append(p);
+            continue;
+        }
+        if (!pending.isEmpty()) WriteExact(pending.constData(), size_t(pending.size()));
+        pending.clear();
+        WriteExact(p.constData(), size_t(p.size()));
+    }
+    if (!pending.isEmpty()) WriteExact(pending.constData(), size_t(pending.size()));
 }
 
 void TStream::WriteRaw(const QByteArray& bytes) {

@@ -41,6 +41,8 @@ public:
                                            int handshakeTimeoutMs = 10000);
 
     void WriteFrame(uint8_t type, const QByteArray& payload);
+    // One frame whose payload is the parts one after the other, written without joining them.
+    void WriteFrame(uint8_t type, const QByteArrayList& parts);
     // False when the peer closed the link cleanly between frames. A frame cut short, a bad header
     // or one over maxFrame throws (EWireError or ERemoteLinkError).
     bool ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame);

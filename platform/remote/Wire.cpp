@@ -45,6 +45,35 @@ void TWireWriter::Bytes(const QByteArray& b) {
     buf_.append(b);
 }
 
+void TWireWriter::LargeBytes(QByteArray b) {
+    U32(uint32_t(b.size()));
+    parts_.append(std::move(buf_));
+    buf_ = QByteArray();
+    parts_.append(std::move(b));
+}
+
+void TWireWriter::Join() const {
+    if (parts_.isEmpty()) return;
+    qsizetype total = buf_.size();
+    for (const auto& p : parts_)
+        total += p.size();
+    QByteArray all;
+    all.reserve(total);
+    for (const auto& p : parts_)
+        all.append(p);
+    all.append(buf_);
+    buf_ = std::move(all);
+    parts_.clear();
+}
+
+QByteArrayList TWireWriter::TakeParts() {
+    QByteArrayList parts = std::move(parts_);
+    parts_.clear();
+    if (!buf_.isEmpty() || parts.isEmpty()) parts.append(std::move(buf_));
+    buf_ = QByteArray();
+    return parts;
+}
+
 void TWireWriter::StrList(const QStringList& l) {
     U32(uint32_t(l.size()));
     for (const auto& s : l)

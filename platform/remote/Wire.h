@@ -5,6 +5,7 @@
 // is checked against what is left, nesting is bounded, and a bad input throws EWireError.
 #include "platform/core/Exceptions.h"
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -41,13 +42,26 @@ public:
     void Bool(bool v) { U8(v ? 1 : 0); }
     void Str(const QString& s);
     void Bytes(const QByteArray& b);
+    // Bytes of a large block (a data packet of a whole SELECT) kept as a part of its own instead
+    // of copied into the message; TakeParts() gives the message without joining them.
+    void LargeBytes(QByteArray b);
     void Value(const QVariant& v);
     void StrList(const QStringList& l);
-    const QByteArray& Data() const { return buf_; }
-    QByteArray Take() { return std::move(buf_); }
+    const QByteArray& Data() const {
+        Join();
+        return buf_;
+    }
+    QByteArray Take() {
+        Join();
+        return std::move(buf_);
+    }
+    // The message as consecutive parts (one when no large block was written).
+    QByteArrayList TakeParts();
 
 private:
-    QByteArray buf_;
+    void Join() const;
+    mutable QByteArray buf_;
+    mutable QByteArrayList parts_; // what comes before buf_, when a large block was written
 };
 
 class TWireReader {

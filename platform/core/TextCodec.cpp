@@ -3,13 +3,16 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+// Making a converter is far dearer than converting a short text: keep one per thread.
 QByteArray ToWindows1252(QStringView text) {
-    QStringEncoder enc("windows-1252", QStringConverter::Flag::Stateless);
+    thread_local QStringEncoder enc("windows-1252", QStringConverter::Flag::Stateless);
+    enc.resetState();
     return enc.encode(text);
 }
 
 QString FromWindows1252(QByteArrayView bytes) {
-    QStringDecoder dec("windows-1252", QStringConverter::Flag::Stateless);
+    thread_local QStringDecoder dec("windows-1252", QStringConverter::Flag::Stateless);
+    dec.resetState();
     return dec.decode(bytes);
 }
 

@@ -1,12 +1,9 @@
 #include "framework/FLibAguardeProcessando.h"
 
+#include "framework/LibDialogos.h"
 #include "framework/LibFuncoesSistema.h"
-#include "framework/LibImagens.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
@@ -17,41 +14,25 @@ TLibAguardeProcessando::TLibAguardeProcessando(QWidget* owner, const QString& me
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setCursor(Qt::WaitCursor);
     setModal(true);
-    Imagem = new QLabel(this);
-    Imagem->setObjectName(QStringLiteral("Imagem"));
-    AtribuiImagem(Imagem, imInformation);
     LbAguarde = new QLabel(QStringLiteral("Aguarde ..."), this);
     LbAguarde->setObjectName(QStringLiteral("LbAguarde"));
     LbAguarde->setAlignment(Qt::AlignHCenter);
     QFont f = LbAguarde->font();
     f.setBold(true);
     LbAguarde->setFont(f);
-    LblMsg = new QLabel(mensagem, this);
-    LblMsg->setObjectName(QStringLiteral("LblMsg"));
-    LblMsg->setWordWrap(true);
+    QVBoxLayout* layout = MontaCorpoMensagem(this, 2, mensagem, Imagem, LblMsg);
     LblMsg->setMinimumWidth(203 - 35 - 48);
-    if (const QScreen* s = QApplication::primaryScreen()) LblMsg->setMaximumWidth(s->availableGeometry().width() / 2);
+    layout->addWidget(LbAguarde);
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setSingleShot(true);
     Timer->setInterval(10);
     connect(Timer, &QTimer::timeout, this, &TLibAguardeProcessando::Executa);
-    auto* corpo = new QHBoxLayout;
-    corpo->addWidget(Imagem, 0, Qt::AlignTop);
-    corpo->addSpacing(16);
-    corpo->addWidget(LblMsg, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(corpo);
-    layout->addWidget(LbAguarde);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TLibAguardeProcessando::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (const QScreen* s = screen()) {
-        const QRect g = s->availableGeometry();
-        move(std::max(g.x(), g.x() + (g.width() - width()) / 2), std::max(g.y(), g.y() + (g.height() - height()) / 2));
-    }
+    CentralizaNaTela(this);
     if (!Executado) Timer->start();
 }
 

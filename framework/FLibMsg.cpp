@@ -1,5 +1,6 @@
 #include "framework/FLibMsg.h"
 
+#include "framework/LibDialogos.h"
 #include "framework/LibImagens.h"
 #include "framework/LibRespostaDialogo.h"
 
@@ -9,9 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,12 +25,6 @@ const BotaoInfo kBotoes[9] = {
     {"BtnNao", "&Não", mrNo},          {"BtnAborta", "A&borta", mrAbort}, {"BtnCancela", "&Cancela", mrCancel},
     {"BtnRepetir", "&Repetir", mrRetry}, {"BtnIgnora", "&Ignora", mrIgnore}, {"BtnAjuda", "&Ajuda", mrNone},
 };
-
-QWidget* DonoDialogo() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
-    return nullptr;
-}
 
 QString TiraAcelerador(QString s) { return s.remove(QLatin1Char('&')); }
 }  // namespace
@@ -56,18 +49,8 @@ TLibMensagem::TLibMensagem(QWidget* owner, const QString& titulo, const QString&
     setObjectName(QStringLiteral("LibMensagem"));
     setWindowTitle(titulo);
     setModal(true);
-    Imagem = new QLabel(this);
-    Imagem->setObjectName(QStringLiteral("Imagem"));
-    Imagem->setPixmap(ImagemTipoMensagem(tipo));
-    Imagem->setFixedSize(35, 35);
-    LblMsg = new QLabel(texto, this);
-    LblMsg->setObjectName(QStringLiteral("LblMsg"));
-    LblMsg->setWordWrap(true);
-    // The text wraps within about half the screen's width.
-    const QScreen* screen = QApplication::primaryScreen();
-    const int maxLargura = screen ? screen->availableGeometry().width() / 2 : 640;
-    LblMsg->setMaximumWidth(maxLargura);
-    LblMsg->setMinimumWidth(std::min(maxLargura, 155 + 2 * 25));
+    QVBoxLayout* layout = MontaCorpoMensagem(this, tipo, texto, Imagem, LblMsg);
+    LblMsg->setMinimumWidth(std::min(LblMsg->maximumWidth(), 155 + 2 * 25));
 
     auto* linhaBotoes = new QHBoxLayout;
     linhaBotoes->addStretch();
@@ -85,15 +68,8 @@ TLibMensagem::TLibMensagem(QWidget* owner, const QString& titulo, const QString&
     linhaBotoes->addStretch();
     if (visiveis_ & Bit(TBotaoMsg::Ok)) botoes_[int(TBotaoMsg::Ok)]->setDefault(true);
 
-    auto* corpo = new QHBoxLayout;
-    corpo->addWidget(Imagem, 0, Qt::AlignTop);
-    corpo->addSpacing(16);
-    corpo->addWidget(LblMsg, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(corpo);
     layout->addSpacing(12);
     layout->addLayout(linhaBotoes);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QStringList TLibMensagem::CaptionsVisiveis() const {
@@ -105,11 +81,7 @@ QStringList TLibMensagem::CaptionsVisiveis() const {
 
 void TLibMensagem::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    // Centred on the screen, never above its top.
-    if (const QScreen* s = screen()) {
-        const QRect g = s->availableGeometry();
-        move(g.x() + (g.width() - width()) / 2, std::max(g.y(), g.y() + (g.height() - height()) / 2));
-    }
+    CentralizaNaTela(this);
     static const int kFoco[11] = {int(TBotaoMsg::Sim), int(TBotaoMsg::Nao), int(TBotaoMsg::Ok),
                                   int(TBotaoMsg::Cancela), int(TBotaoMsg::Aborta), int(TBotaoMsg::Repetir),
                                   int(TBotaoMsg::Ignora), int(TBotaoMsg::Todos), -1, -1, int(TBotaoMsg::Ajuda)};

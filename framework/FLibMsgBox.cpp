@@ -1,24 +1,17 @@
 #include "framework/FLibMsgBox.h"
 
 #include "framework/FLibMsg.h"
+#include "framework/LibDialogos.h"
 #include "framework/LibRespostaDialogo.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
-QWidget* DonoDialogo() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
-    return nullptr;
-}
-
 QStringList CaptionsEfetivas(const QStringList& botoes) {
     return botoes.isEmpty() ? QStringList{QStringLiteral("Fechar")} : botoes;
 }
@@ -38,15 +31,8 @@ TLibMsgBox::TLibMsgBox(QWidget* owner, const QString& texto, int tipo, const QSt
     setModal(true);
     QFont negrito = font();
     negrito.setBold(true);
-    Imagem = new QLabel(this);
-    Imagem->setObjectName(QStringLiteral("Imagem"));
-    Imagem->setPixmap(ImagemTipoMensagem(tipo));
-    LblMsg = new QLabel(texto, this);
-    LblMsg->setObjectName(QStringLiteral("LblMsg"));
-    LblMsg->setWordWrap(true);
+    QVBoxLayout* layout = MontaCorpoMensagem(this, tipo, texto, Imagem, LblMsg);
     LblMsg->setFont(negrito);
-    const QScreen* screen = QApplication::primaryScreen();
-    LblMsg->setMaximumWidth(screen ? screen->availableGeometry().width() / 2 : 640);
 
     // Every slot is as wide as the widest caption needs (at least 80).
     const QFontMetrics fm(negrito);
@@ -68,15 +54,8 @@ TLibMsgBox::TLibMsgBox(QWidget* owner, const QString& texto, int tipo, const QSt
         linha->addWidget(b);
     }
     linha->addStretch();
-    auto* corpo = new QHBoxLayout;
-    corpo->addWidget(Imagem, 0, Qt::AlignTop);
-    corpo->addSpacing(16);
-    corpo->addWidget(LblMsg, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(corpo);
     layout->addSpacing(12);
     layout->addLayout(linha);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     if (primeiro) primeiro->setFocus();
 }
 

@@ -1,0 +1,45 @@
+#include "framework/LibDialogos.h"
+
+#include "framework/FLibMsg.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+#include <QVBoxLayout>
+
+QWidget* DonoDialogo() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+void CentralizaNaTela(QWidget* Janela) {
+    const QScreen* s = Janela->screen();
+    if (!s) return;
+    const QRect g = s->availableGeometry();
+    Janela->move(std::max(g.x(), g.x() + (g.width() - Janela->width()) / 2),
+                 std::max(g.y(), g.y() + (g.height() - Janela->height()) / 2));
+}
+
+QVBoxLayout* MontaCorpoMensagem(QDialog* Dialogo, int Tipo, const QString& Texto, QLabel*& Imagem, QLabel*& LblMsg) {
+    Imagem = new QLabel(Dialogo);
+    Imagem->setObjectName(QStringLiteral("Imagem"));
+    Imagem->setPixmap(ImagemTipoMensagem(Tipo));
+    Imagem->setFixedSize(35, 35);
+    LblMsg = new QLabel(Texto, Dialogo);
+    LblMsg->setObjectName(QStringLiteral("LblMsg"));
+    LblMsg->setWordWrap(true);
+    const QScreen* screen = QApplication::primaryScreen();
+    LblMsg->setMaximumWidth(screen ? screen->availableGeometry().width() / 2 : 640);
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(Imagem, 0, Qt::AlignTop);
+    corpo->addSpacing(16);
+    corpo->addWidget(LblMsg, 1);
+    auto* layout = new QVBoxLayout(Dialogo);
+    layout->addLayout(corpo);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return layout;
+}

@@ -8,6 +8,7 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "platform/core/Exceptions.h"
+#include "framework/LibFuncoesSistema.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,16 +20,6 @@
 #include <QThread>
 
 uint8_t TentativasLogin = 0;
-
-namespace {
-void MaiusculasAoDigitar(QLineEdit* e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int p = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(p);
-    });
-}
-} // namespace
 
 TLibSenhaEntrada::TLibSenhaEntrada(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LibSenhaEntrada"));

@@ -7,6 +7,7 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "platform/core/Exceptions.h"
+#include "framework/LibFuncoesSistema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,12 +175,8 @@ TLibSenhaOpcional::TLibSenhaOpcional(QWidget* parent) : QDialog(parent) {
     EdSenha = new QLineEdit(this);
     EdSenha->setObjectName(QStringLiteral("EdSenha"));
     EdSenha->setEchoMode(QLineEdit::Password);
-    for (QLineEdit* e : {EdNomeUsuario, EdSenha})
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const int p = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(p);
-        });
+    MaiusculasAoDigitar(EdNomeUsuario);
+    MaiusculasAoDigitar(EdSenha);
     g->addWidget(new QLabel(QStringLiteral("Usuário:"), this), 0, 0);
     g->addWidget(EdNomeUsuario, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Senha:"), this), 1, 0);

@@ -9,6 +9,7 @@
 #include "framework/LibImagens.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "framework/LibCursorEspera.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,12 +32,6 @@ void MostraExcecao(const std::exception& e) {
     else
         MensagemComponente(QString::fromUtf8(e.what()), 1, 2);
 }
-
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 const QString kTabelaVazia =
     QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia");

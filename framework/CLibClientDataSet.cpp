@@ -9,6 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/remote/RemoteDataProvider.h"
 #include "platform/remote/RemoteServer.h"
+#include "framework/LibCursorEspera.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -25,22 +26,6 @@ std::vector<TCvClientDataSet*>& Registrados() {
     static std::vector<TCvClientDataSet*> lista;
     return lista;
 }
-
-class CursorEspera {
-public:
-    explicit CursorEspera(Qt::CursorShape forma = Qt::BusyCursor)
-        : ativo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (ativo_) QGuiApplication::setOverrideCursor(forma);
-    }
-    ~CursorEspera() {
-        if (ativo_) QGuiApplication::restoreOverrideCursor();
-    }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-
-private:
-    bool ativo_;
-};
 
 // Controls disabled for a walk over the records and the position kept by bookmark; both
 // restored on every way out.

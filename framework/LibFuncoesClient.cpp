@@ -7,6 +7,7 @@
 #include "framework/LibFuncoes.h"
 #include "platform/core/Exceptions.h"
 #include "platform/remote/RemoteServer.h"
+#include "framework/LibCursorEspera.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,21 +17,6 @@
 namespace {
 
 // The SQL-wait cursor while a call waits for the server; restored on every way out.
-class CursorEspera {
-public:
-    CursorEspera() : ativo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (ativo_) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    }
-    ~CursorEspera() {
-        if (ativo_) QGuiApplication::restoreOverrideCursor();
-    }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-
-private:
-    bool ativo_;
-};
-
 void MostraExcecao(const Exception& e) {
     // The application's exception handler: the message, nothing else.
     Mensagem(e.Message(), 1);

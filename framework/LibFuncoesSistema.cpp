@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -148,6 +149,14 @@ bool ControleAcessivel(QWidget* Controle) {
         if (w->isHidden()) return false;
     }
     return true;
+}
+
+void MaiusculasAoDigitar(QLineEdit* Edit) {
+    QObject::connect(Edit, &QLineEdit::textEdited, Edit, [Edit](const QString& t) {
+        const int p = Edit->cursorPosition();
+        Edit->setText(t.toUpper());
+        Edit->setCursorPosition(p);
+    });
 }
 
 void HabilitaItensMenu(QAction* Item, bool Habilita) {

@@ -9,6 +9,7 @@
 
 class QAction;
 class QDialog;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QObject;
@@ -32,6 +33,10 @@ bool GaranteInstanciaUnica(const QString& NomeExecutavel);
 void DefineAcaoAtivacaoInstancia(std::function<void()> acao);
 
 bool ControleAcessivel(QWidget* Controle);
+
+// Letters typed into the edit become capitals as they are typed (user names and passwords are
+// compared in capitals), the caret staying where it was.
+void MaiusculasAoDigitar(QLineEdit* Edit);
 
 // Enables or disables a whole menu (a menu bar: every item below the top level; a popup: its
 // items); when disabling, the exceptions stay enabled together with their parents.

@@ -4,6 +4,7 @@
 // generators, existence tests and other one-off SELECTs through the generic provider, and small
 // dataset utilities.
 #include "platform/core/DateTime.h"
+#include "platform/remote/CodigoDataRequest.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,16 +15,6 @@
 class QObject;
 class TClientDataSet;
 class TCvClientDataSet;
-
-// The integer codes of a client dataset's DataRequest.
-enum CodigoDataRequest : int {
-    drPegaSql = 0,
-    drIniciaTransacao = 1,
-    drCommit = 2,
-    drRollBack = 3,
-    drFimTransacao = 4,
-    drPegaUltimoSql = 5
-};
 
 void EnviaInicioTransacao(TClientDataSet& DataSet);
 void EnviaCommit(TClientDataSet& DataSet);

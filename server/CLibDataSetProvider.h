@@ -9,20 +9,11 @@
 #include <cstdint>
 
 #include "platform/firebird/Fwd.h"
+#include "platform/remote/CodigoDataRequest.h"
 
 enum TProviderOption : uint32_t {
     poCascadeDeletes = 1,   // nested detail rows go with their master
     poAllowCommandText = 2, // the client may send its own SELECT
-};
-
-// The codes of DataRequest (the client's CodigoDataRequest).
-enum : int {
-    drPegaSql = 0,
-    drIniciaTransacao = 1,
-    drCommit = 2,
-    drRollBack = 3,
-    drFimTransacao = 4,
-    drPegaUltimoSql = 5
 };
 
 class TCvDataSetProvider : public TProviderBase {

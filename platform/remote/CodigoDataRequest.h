@@ -1,0 +1,11 @@
+#pragma once
+// The integer codes of DataRequest that every provider of the application server understands and
+// the client sends: one definition for both sides of the wire.
+enum CodigoDataRequest : int {
+    drPegaSql = 0,         // the provider's SQL text
+    drIniciaTransacao = 1, // start a transaction on the connection
+    drCommit = 2,
+    drRollBack = 3,
+    drFimTransacao = 4,    // commit when a transaction is open
+    drPegaUltimoSql = 5    // the access plan of the last prepared statement
+};

@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool Eh(QStringView tag, QLatin1StringView nome) {
@@ -112,12 +114,12 @@ std::optional<TDateTime> DataOFX(QStringView v) {
 QString CodigoBanco(const QString& v) {
     bool ok = false;
     const int n = v.toInt(&ok);
-    if (ok && n >= 0 && n <= 999 && !v.isEmpty()) return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    if (ok && n >= 0 && n <= 999 && !v.isEmpty()) return u"%1"_s.arg(n, 3, 10, QLatin1Char('0'));
     return v;
 }
 
 QString Erro(const QString& detalhe) {
-    return QStringLiteral("Arquivo OFX inválido: ") + detalhe;
+    return u"Arquivo OFX inválido: "_s + detalhe;
 }
 
 struct Leitura {
@@ -143,8 +145,8 @@ bool TACBrOFX::ReadStatement() {
     PeriodStart.clear();
     PeriodEnd.clear();
     QFile f(FileOFX);
-    if (FileOFX.isEmpty() || !f.exists()) throw Exception(QStringLiteral("Arquivo não encontrado!"));
-    if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Arquivo não encontrado!"));
+    if (FileOFX.isEmpty() || !f.exists()) throw Exception(u"Arquivo não encontrado!"_s);
+    if (!f.open(QIODevice::ReadOnly)) throw Exception(u"Arquivo não encontrado!"_s);
     return ReadStatementData(f.readAll());
 }
 
@@ -188,7 +190,7 @@ bool TACBrOFX::Le(const QByteArray& dados) {
             atual->DocumentNumber = barra < 0 ? atual->TransactionId : atual->TransactionId.left(barra);
         }
         if (atual->Memo.toUpper().contains(QLatin1String("REC")) && atual->Amount >= Currency())
-            atual->EntryType = QStringLiteral("C");
+            atual->EntryType = u"C"_s;
         atual = nullptr;
     };
 
@@ -196,7 +198,7 @@ bool TACBrOFX::Le(const QByteArray& dados) {
         const std::optional<TDateTime> d = DataOFX(valor);
         if (!d)
             throw Exception(Erro(
-                QStringLiteral("data \"%1\" de %2 não é uma data válida.").arg(valor, QLatin1String(campo))));
+                u"data \"%1\" de %2 não é uma data válida."_s.arg(valor, QLatin1String(campo))));
         return *d;
     };
 
@@ -253,11 +255,11 @@ bool TACBrOFX::Le(const QByteArray& dados) {
                 const QString tipo = valorBruto.toString().toUpper();
                 if (tipo == QLatin1String("0") || tipo == QLatin1String("CREDIT") ||
                     tipo == QLatin1String("DEP") || tipo == QLatin1String("XFER"))
-                    atual->EntryType = QStringLiteral("C");
+                    atual->EntryType = u"C"_s;
                 else if (tipo == QLatin1String("1") || tipo == QLatin1String("DEBIT"))
-                    atual->EntryType = QStringLiteral("D");
+                    atual->EntryType = u"D"_s;
                 else if (tipo == QLatin1String("CHECK"))
-                    atual->EntryType = QStringLiteral("OTHER");
+                    atual->EntryType = u"OTHER"_s;
             } else if (Eh(tag, QLatin1StringView("DTPOSTED"))) {
                 if (!valorBruto.isEmpty()) atual->PostedDate = data(valorBruto, "DTPOSTED");
             } else if (Eh(tag, QLatin1StringView("FITID"))) {
@@ -266,19 +268,19 @@ bool TACBrOFX::Le(const QByteArray& dados) {
                 atual->DocumentNumber = DecodificaEntidades(valorBruto);
             } else if (Eh(tag, QLatin1StringView("MEMO"))) {
                 if (!valorBruto.isEmpty()) {
-                    if (!memo.isEmpty()) memo += QStringLiteral(", ");
+                    if (!memo.isEmpty()) memo += u", "_s;
                     memo += DecodificaEntidades(valorBruto);
                     atual->Memo = memo.trimmed();
                 }
             } else if (Eh(tag, QLatin1StringView("TRNAMT"))) {
                 const std::optional<Currency> v = ValorOFX(valorBruto);
                 if (!v)
-                    throw Exception(Erro(QStringLiteral("valor \"%1\" da transação %2 não é um número.")
+                    throw Exception(Erro(u"valor \"%1\" da transação %2 não é um número."_s
                                              .arg(valorBruto)
                                              .arg(numeroTransacao)));
                 atual->Amount = *v;
                 if (*v < Currency() && atual->EntryType != QLatin1String("D"))
-                    atual->EntryType = QStringLiteral("D");
+                    atual->EntryType = u"D"_s;
             } else if (Eh(tag, QLatin1StringView("NAME"))) {
                 atual->PayeeName = DecodificaEntidades(valorBruto);
             }
@@ -303,10 +305,10 @@ bool TACBrOFX::Le(const QByteArray& dados) {
             r.temKind = true;
         } else if (Eh(tag, QLatin1StringView("DTSTART"))) {
             if (!valorBruto.isEmpty())
-                r.periodStart = ToQDate(data(valorBruto, "DTSTART")).toString(QStringLiteral("dd/MM/yyyy"));
+                r.periodStart = ToQDate(data(valorBruto, "DTSTART")).toString(u"dd/MM/yyyy"_s);
         } else if (Eh(tag, QLatin1StringView("DTEND"))) {
             if (!valorBruto.isEmpty())
-                r.periodEnd = ToQDate(data(valorBruto, "DTEND")).toString(QStringLiteral("dd/MM/yyyy"));
+                r.periodEnd = ToQDate(data(valorBruto, "DTEND")).toString(u"dd/MM/yyyy"_s);
         } else if (Eh(tag, QLatin1StringView("AVAILBAL"))) {
             saldoDisponivel = true;
         } else if (Eh(tag, QLatin1StringView("LEDGERBAL"))) {
@@ -321,7 +323,7 @@ bool TACBrOFX::Le(const QByteArray& dados) {
     if (!dentro) return false;
     if (atual)
         throw Exception(
-            Erro(QStringLiteral("a transação %1 não termina (falta </STMTTRN>).").arg(numeroTransacao)));
+            Erro(u"a transação %1 não termina (falta </STMTTRN>)."_s.arg(numeroTransacao)));
 
     if (r.temBankCode) BankCode = r.bankCode;
     if (r.temOrganisation) Organisation = r.organisation;

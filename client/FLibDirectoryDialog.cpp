@@ -14,29 +14,31 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
+using namespace Qt::StringLiterals;
+
 TDirectoryDialog::TDirectoryDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("DirectoryDialog"));
-    setWindowTitle(QStringLiteral("Seleção de Diretório"));
+    setObjectName(u"DirectoryDialog"_s);
+    setWindowTitle(u"Seleção de Diretório"_s);
     setMinimumSize(390, 230);
     auto* grade = new QGridLayout(this);
     DriveComboBox1 = new QComboBox(this);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DriveComboBox1->setObjectName(u"DriveComboBox1"_s);
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
         if (s.isValid() && s.isReady()) DriveComboBox1->addItem(s.rootPath());
     DirectoryListBox1 = new QListWidget(this);
-    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    DirectoryListBox1->setObjectName(u"DirectoryListBox1"_s);
     EDiretorio = new QLineEdit(this);
-    EDiretorio->setObjectName(QStringLiteral("EDiretorio"));
-    grade->addWidget(new QLabel(QStringLiteral("Drive:"), this), 0, 0);
+    EDiretorio->setObjectName(u"EDiretorio"_s);
+    grade->addWidget(new QLabel(u"Drive:"_s, this), 0, 0);
     grade->addWidget(DriveComboBox1, 0, 1);
-    grade->addWidget(new QLabel(QStringLiteral("Diretório:"), this), 1, 0);
+    grade->addWidget(new QLabel(u"Diretório:"_s, this), 1, 0);
     grade->addWidget(EDiretorio, 1, 1);
     grade->addWidget(DirectoryListBox1, 2, 0, 1, 2);
-    BtnSeleciona = new QPushButton(QStringLiteral("Seleciona"), this);
-    BtnSeleciona->setObjectName(QStringLiteral("BtnSeleciona"));
+    BtnSeleciona = new QPushButton(u"Seleciona"_s, this);
+    BtnSeleciona->setObjectName(u"BtnSeleciona"_s);
     BtnSeleciona->setDefault(true);
-    BtnCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    BtnCancela->setObjectName(QStringLiteral("BtnCancela"));
+    BtnCancela = new QPushButton(u"Cancela"_s, this);
+    BtnCancela->setObjectName(u"BtnCancela"_s);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(BtnSeleciona);
@@ -62,7 +64,7 @@ bool TDirectoryDialog::SetDiretorio(const QString& Pasta) {
 void TDirectoryDialog::Preenche() {
     DirectoryListBox1->clear();
     QDir d(diretorio_);
-    if (!d.isRoot()) DirectoryListBox1->addItem(QStringLiteral(".."));
+    if (!d.isRoot()) DirectoryListBox1->addItem(u".."_s);
     DirectoryListBox1->addItems(
         d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
 }
@@ -70,7 +72,7 @@ void TDirectoryDialog::Preenche() {
 void TDirectoryDialog::Seleciona() {
     const QString anterior = diretorio_;
     if (!SetDiretorio(EDiretorio->text())) {
-        Mensagem(QStringLiteral("Diretório não existe."), 1);
+        Mensagem(u"Diretório não existe."_s, 1);
         EDiretorio->setText(anterior);
         return;
     }

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Filled by LeConfiguracaoServidor.
 QString gIpServidor;
@@ -22,7 +24,7 @@ QString gNomeServidor;
 int gPortaServidor = 0;
 QString gCaminhoAtualizacao;
 
-const QString kSecaoAtualizacao = QStringLiteral("Atualização");
+const QString kSecaoAtualizacao = u"Atualização"_s;
 
 QString Aspas(const QString& s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
@@ -67,8 +69,8 @@ int EmpresaDoTexto(const QString& Texto) {
 // --- the dialog ----------------------------------------------------------------------------------
 
 TFNumeroIP::TFNumeroIP(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FNumeroIP"));
-    setWindowTitle(QStringLiteral("Nome e IP do Computador Servidor"));
+    setObjectName(u"FNumeroIP"_s);
+    setWindowTitle(u"Nome e IP do Computador Servidor"_s);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* grade = new QGridLayout(this);
     auto rotulo = [&](const char* texto, QWidget* controle, int linha) {
@@ -79,43 +81,43 @@ TFNumeroIP::TFNumeroIP(QWidget* parent) : QDialog(parent) {
         return l;
     };
     EcNumeroIP = new TCvEditChar(this);
-    EcNumeroIP->setObjectName(QStringLiteral("EcNumeroIP"));
+    EcNumeroIP->setObjectName(u"EcNumeroIP"_s);
     EcNumeroIP->SetMaxLength(15);
     ENPorta = new TCvEditNum(this);
-    ENPorta->setObjectName(QStringLiteral("ENPorta"));
-    ENPorta->SetPicture(QStringLiteral("99999"));
+    ENPorta->setObjectName(u"ENPorta"_s);
+    ENPorta->SetPicture(u"99999"_s);
     ENPorta->Corvane()->Obrigatorio = true;
     EcNomeServidor = new TCvEditChar(this);
-    EcNomeServidor->setObjectName(QStringLiteral("EcNomeServidor"));
+    EcNomeServidor->setObjectName(u"EcNomeServidor"_s);
     EcNomeServidor->SetMaxLength(60);
     ECCaminhoAtualizacao = new TCvEditChar(this);
-    ECCaminhoAtualizacao->setObjectName(QStringLiteral("ECCaminhoAtualizacao"));
+    ECCaminhoAtualizacao->setObjectName(u"ECCaminhoAtualizacao"_s);
     ECCaminhoAtualizacao->SetMaxLength(250);
     EcNumeroIP->Corvane()->SetLabelAssociado(rotulo("Número IP do Servidor", EcNumeroIP, 0));
     ENPorta->Corvane()->SetLabelAssociado(rotulo("Porta", ENPorta, 1));
     EcNomeServidor->Corvane()->SetLabelAssociado(rotulo("Nome do Servidor", EcNomeServidor, 2));
     auto* linhaCaminho = new QHBoxLayout;
     linhaCaminho->addWidget(ECCaminhoAtualizacao, 1);
-    BtnPastas = new QPushButton(QStringLiteral("..."), this);
-    BtnPastas->setObjectName(QStringLiteral("BtnPastas"));
+    BtnPastas = new QPushButton(u"..."_s, this);
+    BtnPastas->setObjectName(u"BtnPastas"_s);
     BtnPastas->setFocusPolicy(Qt::NoFocus);
     linhaCaminho->addWidget(BtnPastas);
-    auto* lCaminho = new QLabel(QStringLiteral("Caminho para Atualização"), this);
+    auto* lCaminho = new QLabel(u"Caminho para Atualização"_s, this);
     grade->addWidget(lCaminho, 3, 0);
     grade->addLayout(linhaCaminho, 3, 1);
     ECCaminhoAtualizacao->Corvane()->SetLabelAssociado(lCaminho);
 
-    BtnObterIP = new QPushButton(QStringLiteral("Obter &IP"), this);
-    BtnObterIP->setObjectName(QStringLiteral("BtnObterIP"));
+    BtnObterIP = new QPushButton(u"Obter &IP"_s, this);
+    BtnObterIP->setObjectName(u"BtnObterIP"_s);
     BtnObterIP->setFocusPolicy(Qt::NoFocus);
-    BtnObterHost = new QPushButton(QStringLiteral("Obter &Host"), this);
-    BtnObterHost->setObjectName(QStringLiteral("BtnObterHost"));
+    BtnObterHost = new QPushButton(u"Obter &Host"_s, this);
+    BtnObterHost->setObjectName(u"BtnObterHost"_s);
     BtnObterHost->setFocusPolicy(Qt::NoFocus);
-    BtnConfirma = new QPushButton(QStringLiteral("&Confirma"), this);
-    BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
+    BtnConfirma = new QPushButton(u"&Confirma"_s, this);
+    BtnConfirma->setObjectName(u"BtnConfirma"_s);
     BtnConfirma->setAutoDefault(false);
-    BtnCancela = new QPushButton(QStringLiteral("C&ancela"), this);
-    BtnCancela->setObjectName(QStringLiteral("BtnCancela"));
+    BtnCancela = new QPushButton(u"C&ancela"_s, this);
+    BtnCancela->setObjectName(u"BtnCancela"_s);
     BtnCancela->setAutoDefault(false);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(BtnObterIP);
@@ -142,7 +144,7 @@ TFNumeroIP::TFNumeroIP(QWidget* parent) : QDialog(parent) {
 }
 
 QString TFNumeroIP::CaminhoAtualizacaoDe(const QString& NomeServidor) {
-    return QStringLiteral("\\\\") + NomeServidor.trimmed() + QStringLiteral("\\Arquivos Comuns\\Versao");
+    return u"\\\\"_s + NomeServidor.trimmed() + u"\\Arquivos Comuns\\Versao"_s;
 }
 
 void TFNumeroIP::EscolhePasta() {
@@ -154,13 +156,13 @@ void TFNumeroIP::EscolhePasta() {
 void TFNumeroIP::ObtemIPServidor() {
     const QString nome = EcNomeServidor->text().trimmed();
     if (nome.isEmpty()) {
-        Mensagem(QStringLiteral("Informe o Nome do Computador Servidor."), 2);
+        Mensagem(u"Informe o Nome do Computador Servidor."_s, 2);
         EcNomeServidor->setFocus();
         return;
     }
     const QString ip = ObtemIP(nome);
     if (ip.isEmpty()) {
-        Mensagem(QStringLiteral("Servidor não encontrado."), 2);
+        Mensagem(u"Servidor não encontrado."_s, 2);
         EcNomeServidor->setFocus();
         return;
     }
@@ -170,17 +172,17 @@ void TFNumeroIP::ObtemIPServidor() {
 void TFNumeroIP::ObtemHostServidor() {
     const QString ip = EcNumeroIP->text().trimmed();
     if (ip.isEmpty()) {
-        Mensagem(QStringLiteral("Informe o número de IP do Computador Servidor."), 2);
+        Mensagem(u"Informe o número de IP do Computador Servidor."_s, 2);
         EcNumeroIP->setFocus();
         return;
     }
     if (ip == QLatin1String("127.0.0.1")) {
-        EcNomeServidor->setText(QStringLiteral("LocalHost"));
+        EcNomeServidor->setText(u"LocalHost"_s);
         return;
     }
     const QString host = ObtemHost(ip);
     if (host.isEmpty()) {
-        Mensagem(QStringLiteral("Servidor não encontrado."), 2);
+        Mensagem(u"Servidor não encontrado."_s, 2);
         EcNumeroIP->setFocus();
         return;
     }
@@ -193,19 +195,19 @@ void TFNumeroIP::ValidaNome(bool& Valido) {
     if (nome.isEmpty() || ip.isEmpty()) return;
     const QString achado = ObtemIP(nome);
     if (achado.isEmpty()) {
-        Mensagem(QStringLiteral("Computador: ") + Aspas(nome) + QStringLiteral(" não encontrado"), 1);
+        Mensagem(u"Computador: "_s + Aspas(nome) + u" não encontrado"_s, 1);
         Valido = false;
         return;
     }
     if (achado == ip) return;
     Valido = false;
-    if (Mensagem(QStringLiteral("Computador: ") + Aspas(nome) + QStringLiteral("\rcorresponde ao IP: ") +
-                     Aspas(achado) + QStringLiteral(". Corrige ?"),
+    if (Mensagem(u"Computador: "_s + Aspas(nome) + u"\rcorresponde ao IP: "_s +
+                     Aspas(achado) + u". Corrige ?"_s,
                  3) == mrYes) {
         EcNumeroIP->setText(achado);
         EcNumeroIP->setFocus();
     } else {
-        Mensagem(QStringLiteral("Computador: ") + Aspas(nome) + QStringLiteral("\rnão corresponde ao IP: ") +
+        Mensagem(u"Computador: "_s + Aspas(nome) + u"\rnão corresponde ao IP: "_s +
                      Aspas(ip),
                  1);
     }
@@ -234,7 +236,7 @@ bool EditaConfiguracaoServidor(QString& IpServidor, QString& NomeServidor, int& 
                                QString& CaminhoAtualizacao) {
     TFNumeroIP f;
     f.EcNumeroIP->setText(IpServidor.trimmed().isEmpty() && NomeServidor.trimmed().isEmpty()
-                              ? QStringLiteral("127.0.0.1")
+                              ? u"127.0.0.1"_s
                               : IpServidor);
     f.EcNomeServidor->setText(NomeServidor);
     f.ENPorta->SetAsInteger(Porta == 0 ? 211 : Porta);
@@ -252,7 +254,7 @@ bool LeIniServidor(QString& IpServidor, QString& NomeServidor, int& Porta, bool 
     const QString arquivo = ArquivoConfiguracao();
     if (QFileInfo::exists(arquivo) && !ArquivoPermiteGravacao(arquivo)) {
         Mensagem(
-            QStringLiteral("Atributos do arquivo:") + arquivo + QStringLiteral(" não permitem gravação."), 1);
+            u"Atributos do arquivo:"_s + arquivo + u" não permitem gravação."_s, 1);
         return false;
     }
     const auto le = [&](const QString& secao, const char* chave, const QString& padrao) {
@@ -260,25 +262,25 @@ bool LeIniServidor(QString& IpServidor, QString& NomeServidor, int& Porta, bool 
     };
     // The company key is written by the program; a hand-edited text that is not a number means
     // no company rather than a start-up that cannot get past the file.
-    const int empresa = EmpresaDoTexto(le(QStringLiteral("Client"), "EmpresaSelecionada", QString()));
+    const int empresa = EmpresaDoTexto(le(u"Client"_s, "EmpresaSelecionada", QString()));
     if (Ambiente) {
         // No connection yet: the company's row is loaded after the login.
         Ambiente->SetPkEmpresa(empresa);
         Ambiente->SetEnvioEmailOutLook(
-            le(QStringLiteral("Client"), "EnvioEmailOutLook", QStringLiteral("N")) == QLatin1String("S"));
+            le(u"Client"_s, "EnvioEmailOutLook", u"N"_s) == QLatin1String("S"));
         Ambiente->SetExtensaoRelatorio(
-            le(QStringLiteral("Client"), "ExtensaoRelatorio", QStringLiteral("TXT")));
+            le(u"Client"_s, "ExtensaoRelatorio", u"TXT"_s));
     }
-    IpServidor = le(QStringLiteral("Server"), "IpServer", QString());
-    NomeServidor = le(QStringLiteral("Server"), "NomeServer", QString());
-    Porta = EmpresaDoTexto(le(QStringLiteral("Server"), "PortaServer", QStringLiteral("211")));
+    IpServidor = le(u"Server"_s, "IpServer", QString());
+    NomeServidor = le(u"Server"_s, "NomeServer", QString());
+    Porta = EmpresaDoTexto(le(u"Server"_s, "PortaServer", u"211"_s));
     CaminhoAtualizacao = le(kSecaoAtualizacao, "Path", QString());
     if (!lEdita && (!NomeServidor.trimmed().isEmpty() || !IpServidor.trimmed().isEmpty())) return true;
     if (!EditaConfiguracaoServidor(IpServidor, NomeServidor, Porta, CaminhoAtualizacao)) return false;
-    GravaIniConfiguracao(QStringLiteral("Server"), QStringLiteral("IpServer"), IpServidor);
-    GravaIniConfiguracao(QStringLiteral("Server"), QStringLiteral("NomeServer"), NomeServidor);
-    GravaIniConfiguracao(QStringLiteral("Server"), QStringLiteral("PortaServer"), QString::number(Porta));
-    GravaIniConfiguracao(kSecaoAtualizacao, QStringLiteral("Path"), CaminhoAtualizacao);
+    GravaIniConfiguracao(u"Server"_s, u"IpServer"_s, IpServidor);
+    GravaIniConfiguracao(u"Server"_s, u"NomeServer"_s, NomeServidor);
+    GravaIniConfiguracao(u"Server"_s, u"PortaServer"_s, QString::number(Porta));
+    GravaIniConfiguracao(kSecaoAtualizacao, u"Path"_s, CaminhoAtualizacao);
     return true;
 }
 

@@ -13,24 +13,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 TLibSelecaoEmpresas::TLibSelecaoEmpresas(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("LibSelecaoEmpresas"));
-    setWindowTitle(QStringLiteral("Seleção de Empresas"));
+    setObjectName(u"LibSelecaoEmpresas"_s);
+    setWindowTitle(u"Seleção de Empresas"_s);
     auto* g = new QGridLayout(this);
     DBLCBEmpresa = new QComboBox(this);
-    DBLCBEmpresa->setObjectName(QStringLiteral("DBLCBEmpresa"));
+    DBLCBEmpresa->setObjectName(u"DBLCBEmpresa"_s);
     DBLCBEmpresa->setMinimumWidth(80);
     EdNomeReduz = new QLineEdit(this);
-    EdNomeReduz->setObjectName(QStringLiteral("EdNomeReduz"));
+    EdNomeReduz->setObjectName(u"EdNomeReduz"_s);
     EdNomeReduz->setReadOnly(true);
     EdNomeReduz->setMinimumWidth(300);
-    g->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);
+    g->addWidget(new QLabel(u"Código"_s, this), 0, 0);
     g->addWidget(DBLCBEmpresa, 0, 1);
     g->addWidget(EdNomeReduz, 0, 2);
-    BtnConfirma = new QPushButton(QStringLiteral("Confirma"), this);
-    BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
-    BtnCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    BtnCancela->setObjectName(QStringLiteral("BtnCancela"));
+    BtnConfirma = new QPushButton(u"Confirma"_s, this);
+    BtnConfirma->setObjectName(u"BtnConfirma"_s);
+    BtnCancela = new QPushButton(u"Cancela"_s, this);
+    BtnCancela->setObjectName(u"BtnCancela"_s);
     auto* h = new QHBoxLayout;
     h->addStretch(1);
     h->addWidget(BtnConfirma);
@@ -38,7 +40,7 @@ TLibSelecaoEmpresas::TLibSelecaoEmpresas(QWidget* parent) : QDialog(parent) {
     g->addLayout(h, 1, 0, 1, 3);
     connect(DBLCBEmpresa, &QComboBox::currentIndexChanged, this, [this](int i) {
         EdNomeReduz->setText(i >= 0 && i < empresas_.size() ? empresas_[i].NomeReduz
-                                                            : QStringLiteral("Nenhuma Empresa Selecionada"));
+                                                            : u"Nenhuma Empresa Selecionada"_s);
     });
     connect(BtnConfirma, &QPushButton::clicked, this, &TLibSelecaoEmpresas::Confirma);
     connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
@@ -65,7 +67,7 @@ bool TLibSelecaoEmpresas::SelecionaCodigo(int Codigo) {
 void TLibSelecaoEmpresas::Confirma() {
     const int i = DBLCBEmpresa->currentIndex();
     if (i < 0 || i >= empresas_.size()) {
-        Mensagem(QStringLiteral("Nenhuma Empresa Selecionada"), 1);
+        Mensagem(u"Nenhuma Empresa Selecionada"_s, 1);
         return;
     }
     const int pk = empresas_[i].Pk;

@@ -19,29 +19,31 @@
 #include <QPushButton>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 uint8_t TentativasLogin = 0;
 
 TLibSenhaEntrada::TLibSenhaEntrada(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("LibSenhaEntrada"));
+    setObjectName(u"LibSenhaEntrada"_s);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* g = new QGridLayout(this);
     EdNomeUsuario = new QLineEdit(this);
-    EdNomeUsuario->setObjectName(QStringLiteral("EdNomeUsuario"));
+    EdNomeUsuario->setObjectName(u"EdNomeUsuario"_s);
     EdNomeUsuario->setMaxLength(20);
     EdSenha = new QLineEdit(this);
-    EdSenha->setObjectName(QStringLiteral("EdSenha"));
+    EdSenha->setObjectName(u"EdSenha"_s);
     EdSenha->setEchoMode(QLineEdit::Password);
     MaiusculasAoDigitar(EdNomeUsuario);
     MaiusculasAoDigitar(EdSenha);
-    g->addWidget(new QLabel(QStringLiteral("Usuário:"), this), 0, 0);
+    g->addWidget(new QLabel(u"Usuário:"_s, this), 0, 0);
     g->addWidget(EdNomeUsuario, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Senha:"), this), 1, 0);
+    g->addWidget(new QLabel(u"Senha:"_s, this), 1, 0);
     g->addWidget(EdSenha, 1, 1);
-    BtnOk = new QPushButton(QStringLiteral("&Confirma"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk = new QPushButton(u"&Confirma"_s, this);
+    BtnOk->setObjectName(u"BtnOk"_s);
     BtnOk->setDefault(true);
-    BtnCancela = new QPushButton(QStringLiteral("C&ancela"), this);
-    BtnCancela->setObjectName(QStringLiteral("BtnCancela"));
+    BtnCancela = new QPushButton(u"C&ancela"_s, this);
+    BtnCancela->setObjectName(u"BtnCancela"_s);
     auto* h = new QHBoxLayout;
     h->addStretch(1);
     h->addWidget(BtnOk);
@@ -80,10 +82,10 @@ bool TLibSenhaEntrada::ConfereUsuario(TDireitoSistema& Direito) {
     } catch (const std::exception& e) {
         const auto* ex = dynamic_cast<const Exception*>(&e);
         const QString msg = ex ? ex->Message() : QString();
-        if (msg.right(28) == QStringLiteral("Usuário/Senha não cadastrado"))
+        if (msg.right(28) == u"Usuário/Senha não cadastrado"_s)
             Mensagem(msg, 1);
         else
-            Mensagem(QStringLiteral("Usuário/Senha não cadastrado."), 1);
+            Mensagem(u"Usuário/Senha não cadastrado."_s, 1);
         return false;
     }
 }
@@ -92,7 +94,7 @@ void TLibSenhaEntrada::Confirma() {
     // Both fields are required: an empty one is not an attempt.
     for (QLineEdit* e : {EdNomeUsuario, EdSenha})
         if (e->text().trimmed().isEmpty()) {
-            Mensagem(QStringLiteral("Campo de preenchimento Obrigatório."), 1);
+            Mensagem(u"Campo de preenchimento Obrigatório."_s, 1);
             e->setFocus();
             return;
         }
@@ -102,10 +104,10 @@ void TLibSenhaEntrada::Confirma() {
         if (TentativasLogin == 10 && FechaNaDecimaFalha) {
             const QString sistema = Ambiente ? Ambiente->NomeSistema : QString();
             const QString versao = Ambiente ? Ambiente->VersaoSistema : QString();
-            Mensagem(QStringLiteral(
-                         "Somente os usuários pré-cadastrados estão autorizados \ra utilizar o sistema ") +
-                         sistema + QStringLiteral(" - Versão: ") + versao + QStringLiteral(" .\r") +
-                         QStringLiteral("Procure o supervisor do Sistema para maiores informações."),
+            Mensagem(
+                         u"Somente os usuários pré-cadastrados estão autorizados \ra utilizar o sistema "_s +
+                         sistema + u" - Versão: "_s + versao + u" .\r"_s +
+                         u"Procure o supervisor do Sistema para maiores informações."_s,
                      1);
             reject();
             return;
@@ -114,7 +116,7 @@ void TLibSenhaEntrada::Confirma() {
         return;
     }
     if (!d.DireitoSistema) {
-        Mensagem(QStringLiteral("Usuário sem direito a este sistema"), 1);
+        Mensagem(u"Usuário sem direito a este sistema"_s, 1);
         reject();
         return;
     }
@@ -133,13 +135,13 @@ void TLibSenhaEntrada::Confirma() {
 bool AbreLoginSistema(QWidget* Owner, bool lFechaNaDecimaFalha) {
     TLibSenhaEntrada f(Owner);
     f.LoginAceito = false;
-    f.UsuarioIni = LeIniConfiguracao(QStringLiteral("Login"), QStringLiteral("Usuario"), {}).toUpper();
+    f.UsuarioIni = LeIniConfiguracao(u"Login"_s, u"Usuario"_s, {}).toUpper();
     // Passwords are not kept in the configuration file: [Login] Senha is not read.
     f.SenhaIni.clear();
     f.FechaNaDecimaFalha = lFechaNaDecimaFalha;
     if (Ambiente)
-        f.setWindowTitle(QStringLiteral("Senha de Acesso - ") + Ambiente->NomeSistema +
-                         QStringLiteral(" - Versão ") + Ambiente->VersaoSistema);
+        f.setWindowTitle(u"Senha de Acesso - "_s + Ambiente->NomeSistema +
+                         u" - Versão "_s + Ambiente->VersaoSistema);
     while (LibSplashScreen && !LibSplashScreen->TempoMinimoEsgotado) {
         QThread::msleep(10);
         QApplication::processEvents();

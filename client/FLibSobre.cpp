@@ -24,13 +24,15 @@
 #include <QVBoxLayout>
 #include <dlfcn.h>
 
+using namespace Qt::StringLiterals;
+
 const char* const SiteCorvane = "www.corvane.com.br";
 const char* const EmailSuporteCorvane = "suporte@corvane.com.br";
 
 namespace {
 
 QString DataHora(const QDateTime& d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy - hh:mm"));
+    return d.toString(u"dd/MM/yyyy - hh:mm"_s);
 }
 
 // The file of a shared library this program uses, found through the loader.
@@ -47,7 +49,7 @@ void Titulo(QTextEdit* e, const QString& texto) {
     QTextCursor c = e->textCursor();
     c.movePosition(QTextCursor::End);
     c.insertText(texto, f);
-    c.insertText(QStringLiteral("\n"), QTextCharFormat());
+    c.insertText(u"\n"_s, QTextCharFormat());
     e->setTextCursor(c);
 }
 
@@ -61,40 +63,40 @@ void Linha(QTextEdit* e, const QString& texto) {
 } // namespace
 
 TLibSobre::TLibSobre(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("LibSobre"));
-    setWindowTitle(QStringLiteral("Sobre o "));
+    setObjectName(u"LibSobre"_s);
+    setWindowTitle(u"Sobre o "_s);
     auto* v = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
     imgLogo = new QLabel(this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setObjectName(u"imgLogo"_s);
     topo->addWidget(imgLogo);
     auto* nomes = new QVBoxLayout;
     LblSistema = new QLabel(this);
-    LblSistema->setObjectName(QStringLiteral("LblSistema"));
+    LblSistema->setObjectName(u"LblSistema"_s);
     QFont f = LblSistema->font();
     f.setPointSize(20);
     f.setBold(true);
     LblSistema->setFont(f);
-    LblSistema->setStyleSheet(QStringLiteral("color: navy"));
+    LblSistema->setStyleSheet(u"color: navy"_s);
     nomes->addWidget(LblSistema);
     LblSite = new QLabel(QString::fromLatin1(SiteCorvane), this);
-    LblSite->setObjectName(QStringLiteral("LblSite"));
+    LblSite->setObjectName(u"LblSite"_s);
     LblSite->setCursor(Qt::PointingHandCursor);
     nomes->addWidget(LblSite);
     topo->addLayout(nomes, 1);
     v->addLayout(topo);
     REInformacoes = new QTextEdit(this);
-    REInformacoes->setObjectName(QStringLiteral("REInformacoes"));
+    REInformacoes->setObjectName(u"REInformacoes"_s);
     REInformacoes->setReadOnly(true);
     REInformacoes->setMinimumSize(480, 360);
     v->addWidget(REInformacoes, 1);
     auto* botoes = new QHBoxLayout;
-    BtnEditaIni = new QPushButton(QStringLiteral("Edita .INI"), this);
-    BtnEditaIni->setObjectName(QStringLiteral("BtnEditaIni"));
-    BtnEmail = new QPushButton(QStringLiteral("Email"), this);
-    BtnEmail->setObjectName(QStringLiteral("BtnEmail"));
-    BtnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+    BtnEditaIni = new QPushButton(u"Edita .INI"_s, this);
+    BtnEditaIni->setObjectName(u"BtnEditaIni"_s);
+    BtnEmail = new QPushButton(u"Email"_s, this);
+    BtnEmail->setObjectName(u"BtnEmail"_s);
+    BtnFechar = new QPushButton(u"&Fechar"_s, this);
+    BtnFechar->setObjectName(u"BtnFechar"_s);
     BtnFechar->setDefault(true);
     botoes->addWidget(BtnEditaIni);
     botoes->addWidget(BtnEmail);
@@ -106,7 +108,7 @@ TLibSobre::TLibSobre(QWidget* parent) : QDialog(parent) {
     connect(BtnEmail, &QPushButton::clicked, this, &TLibSobre::EnviaInformacoes);
     connect(LblSite, &QLabel::linkActivated, this,
             [this](const QString&) { AbreUrl(this, LblSite->text()); });
-    LblSite->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(QString::fromLatin1(SiteCorvane)));
+    LblSite->setText(u"<a href=\"%1\">%1</a>"_s.arg(QString::fromLatin1(SiteCorvane)));
 }
 
 void TLibSobre::showEvent(QShowEvent* e) {
@@ -119,11 +121,11 @@ void TLibSobre::MontaInformacoes() {
     QString versaoBanco, atualizadoEm, dataAtual;
     if (Ambiente && Ambiente->RemoteServer) {
         TRemoteDataProvider p(Ambiente->RemoteServer, NomeProviderGenerico);
-        TClientDataSet cdsInformacoesServidor(QStringLiteral("cdsInformacoesServidor"));
+        TClientDataSet cdsInformacoesServidor(u"cdsInformacoesServidor"_s);
         cdsInformacoesServidor.SetProvider(&p);
-        cdsInformacoesServidor.SetCommandText(QStringLiteral(
-            "Select Max(VersaoBaseDados.Pk) VersaoScript, Max(VersaoBaseDados.DataAtualizacao) "
-            "DataAtualizacao, Current_Date DataAtual From VersaoBaseDados"));
+        cdsInformacoesServidor.SetCommandText(
+            u"Select Max(VersaoBaseDados.Pk) VersaoScript, Max(VersaoBaseDados.DataAtualizacao) "
+            "DataAtualizacao, Current_Date DataAtual From VersaoBaseDados"_s);
         cdsInformacoesServidor.Open();
         const auto campo = [&](const char* n) {
             TField* f = cdsInformacoesServidor.FieldByName(QString::fromLatin1(n));
@@ -135,66 +137,66 @@ void TLibSobre::MontaInformacoes() {
     }
     REInformacoes->clear();
     const QFileInfo exe(QCoreApplication::applicationFilePath());
-    Titulo(REInformacoes, QStringLiteral("Informações do Executável"));
-    Linha(REInformacoes, QStringLiteral("Nome: ") + exe.fileName());
-    Linha(REInformacoes, QStringLiteral("Versão: ") + (Ambiente ? Ambiente->VersaoSistema : QString()));
-    Linha(REInformacoes, QStringLiteral("Local: ") + PastaPrograma());
+    Titulo(REInformacoes, u"Informações do Executável"_s);
+    Linha(REInformacoes, u"Nome: "_s + exe.fileName());
+    Linha(REInformacoes, u"Versão: "_s + (Ambiente ? Ambiente->VersaoSistema : QString()));
+    Linha(REInformacoes, u"Local: "_s + PastaPrograma());
     Linha(REInformacoes,
-          QStringLiteral("Data: ") + exe.lastModified().toString(QStringLiteral("dd/MM/yyyy")));
-    Linha(REInformacoes, QStringLiteral("Hora: ") + exe.lastModified().toString(QStringLiteral("hh:mm")));
-    Linha(REInformacoes, QStringLiteral("Tamanho: ") + StrPicture(exe.size() / 1024.0L, 16, 0).trimmed() +
-                             QStringLiteral(" Kb"));
-    Linha(REInformacoes, QStringLiteral("Caminho Atualização: ") + PegaCaminhoAtualizacao());
+          u"Data: "_s + exe.lastModified().toString(u"dd/MM/yyyy"_s));
+    Linha(REInformacoes, u"Hora: "_s + exe.lastModified().toString(u"hh:mm"_s));
+    Linha(REInformacoes, u"Tamanho: "_s + StrPicture(exe.size() / 1024.0L, 16, 0).trimmed() +
+                             u" Kb"_s);
+    Linha(REInformacoes, u"Caminho Atualização: "_s + PegaCaminhoAtualizacao());
     Linha(REInformacoes, {});
-    Titulo(REInformacoes, QStringLiteral("Informações do Servidor"));
-    Linha(REInformacoes, QStringLiteral("IP: ") + PegaIpServidor());
-    Linha(REInformacoes, QStringLiteral("Nome: ") + PegaNomeServidor());
-    Linha(REInformacoes, QStringLiteral("Porta: ") + QString::number(PegaPortaServidor()));
-    Linha(REInformacoes, QStringLiteral("Data Atual: ") + dataAtual);
-    Linha(REInformacoes, QStringLiteral("Versão Banco: ") + versaoBanco);
-    Linha(REInformacoes, QStringLiteral("Atualizado Em: ") + atualizadoEm);
+    Titulo(REInformacoes, u"Informações do Servidor"_s);
+    Linha(REInformacoes, u"IP: "_s + PegaIpServidor());
+    Linha(REInformacoes, u"Nome: "_s + PegaNomeServidor());
+    Linha(REInformacoes, u"Porta: "_s + QString::number(PegaPortaServidor()));
+    Linha(REInformacoes, u"Data Atual: "_s + dataAtual);
+    Linha(REInformacoes, u"Versão Banco: "_s + versaoBanco);
+    Linha(REInformacoes, u"Atualizado Em: "_s + atualizadoEm);
     Linha(REInformacoes, {});
-    Titulo(REInformacoes, QStringLiteral("Informações Locais"));
-    Linha(REInformacoes, QStringLiteral("Sistema: ") + VersaoWindows());
+    Titulo(REInformacoes, u"Informações Locais"_s);
+    Linha(REInformacoes, u"Sistema: "_s + VersaoWindows());
     int64_t total = 0, livre = 0;
     MemoriaFisica(total, livre);
-    Linha(REInformacoes, QStringLiteral("Memória Total: %1 Mb - Livre: %2 Mb")
+    Linha(REInformacoes, u"Memória Total: %1 Mb - Livre: %2 Mb"_s
                              .arg(total / (1024 * 1024))
                              .arg(livre / (1024 * 1024)));
     const QStorageInfo disco(QDir::currentPath());
     const long double giga = 1024.0L * 1024.0L * 1024.0L;
-    Linha(REInformacoes, QStringLiteral("Tamanho HD: ") +
-                             StrPicture(disco.bytesTotal() / giga, 16, 2).trimmed() + QStringLiteral(" Gb"));
-    Linha(REInformacoes, QStringLiteral("Espaço Livre: ") +
+    Linha(REInformacoes, u"Tamanho HD: "_s +
+                             StrPicture(disco.bytesTotal() / giga, 16, 2).trimmed() + u" Gb"_s);
+    Linha(REInformacoes, u"Espaço Livre: "_s +
                              StrPicture(disco.bytesAvailable() / giga, 16, 2).trimmed() +
-                             QStringLiteral(" Gb"));
-    Linha(REInformacoes, QStringLiteral("Data Atual: ") + DataHora(QDateTime::currentDateTime()));
-    const QString host = ObtemHost(QStringLiteral("127.0.0.1"));
-    Linha(REInformacoes, QStringLiteral("IP: ") + ObtemIP(host));
-    Linha(REInformacoes, QStringLiteral("Nome: ") + host);
+                             u" Gb"_s);
+    Linha(REInformacoes, u"Data Atual: "_s + DataHora(QDateTime::currentDateTime()));
+    const QString host = ObtemHost(u"127.0.0.1"_s);
+    Linha(REInformacoes, u"IP: "_s + ObtemIP(host));
+    Linha(REInformacoes, u"Nome: "_s + host);
     Linha(REInformacoes, {});
     // The libraries and files this build depends on, where the loader found them.
-    Titulo(REInformacoes, QStringLiteral("Outros Arquivos"));
+    Titulo(REInformacoes, u"Outros Arquivos"_s);
     const QStringList arquivos = {
         ArquivoBiblioteca(reinterpret_cast<const void*>(&qVersion)),
         ArquivoBiblioteca(dlsym(RTLD_DEFAULT, "fb_get_master_interface")),
         ArquivoBiblioteca(dlsym(RTLD_DEFAULT, "curl_easy_init")),
         ArquivoBiblioteca(dlsym(RTLD_DEFAULT, "sodium_init")),
-        PastaPrograma() + QStringLiteral("CvReport.bin"),
-        PastaPrograma() + QStringLiteral("CvReportForm.bin"),
+        PastaPrograma() + u"CvReport.bin"_s,
+        PastaPrograma() + u"CvReportForm.bin"_s,
     };
-    const QStringList nomes = {QStringLiteral("libQt6Core"),
-                               QStringLiteral("libfbclient"),
-                               QStringLiteral("libcurl"),
-                               QStringLiteral("libsodium"),
+    const QStringList nomes = {u"libQt6Core"_s,
+                               u"libfbclient"_s,
+                               u"libcurl"_s,
+                               u"libsodium"_s,
                                QString(),
                                QString()};
     for (int i = 0; i < arquivos.size(); ++i) {
         const QFileInfo f(arquivos[i]);
         const QString nome = arquivos[i].isEmpty() ? nomes[i] : arquivos[i];
-        Linha(REInformacoes, nome + QStringLiteral(": ") +
+        Linha(REInformacoes, nome + u": "_s +
                                  (f.exists() && !arquivos[i].isEmpty() ? DataHora(f.lastModified())
-                                                                       : QStringLiteral("Não localizado.")));
+                                                                       : u"Não localizado."_s));
     }
     Linha(REInformacoes, {});
 }
@@ -204,14 +206,14 @@ void TLibSobre::EditaIni() {
 }
 
 void TLibSobre::EnviaInformacoes() {
-    EnviaEmail(QString::fromLatin1(EmailSuporteCorvane), {}, {}, QStringLiteral("Dados Estação."),
+    EnviaEmail(QString::fromLatin1(EmailSuporteCorvane), {}, {}, u"Dados Estação."_s,
                REInformacoes->toPlainText(), {}, false);
 }
 
 void MostraSobre(QWidget* Owner) {
     TLibSobre f(Owner);
     const QString sistema = Ambiente ? Ambiente->NomeSistema : QString();
-    f.setWindowTitle(QStringLiteral("Sobre o Sistema ") + sistema);
+    f.setWindowTitle(u"Sobre o Sistema "_s + sistema);
     f.LblSistema->setText(sistema);
     ExecutaModal(f);
 }

@@ -29,13 +29,15 @@
 #include <cmath>
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The maker's contact details shown in the corner of the main window.
-const QString NomeFabricante = QStringLiteral("Corvane Sistemas");
-const QString TelefoneFabricante = QStringLiteral("Fone: (11) 3456-7800");
-const QString EmailSuporte = QStringLiteral("suporte@corvane.com.br");
-const QString EnderecoWeb = QStringLiteral("www.corvane.com.br");
+const QString NomeFabricante = u"Corvane Sistemas"_s;
+const QString TelefoneFabricante = u"Fone: (11) 3456-7800"_s;
+const QString EmailSuporte = u"suporte@corvane.com.br"_s;
+const QString EnderecoWeb = u"www.corvane.com.br"_s;
 
 // The alerts are kept under system key 2, whichever program of the maker reads them.
 constexpr int PkSistemaAlertas = 2;
@@ -63,18 +65,18 @@ QPixmap DesenhaLogoPadrao() {
     g.setBrush(QColor(0, 70, 140));
     g.drawRoundedRect(QRectF(2, 10, 70, 70), 14, 14);
     g.setPen(QColor(255, 255, 255));
-    QFont f(QStringLiteral("Sans Serif"), 34, QFont::Bold);
+    QFont f(u"Sans Serif"_s, 34, QFont::Bold);
     g.setFont(f);
-    g.drawText(QRectF(2, 10, 70, 70), Qt::AlignCenter, QStringLiteral("L"));
+    g.drawText(QRectF(2, 10, 70, 70), Qt::AlignCenter, u"L"_s);
     g.setPen(QColor(0, 70, 140));
     f.setPointSize(24);
     g.setFont(f);
-    g.drawText(QRectF(80, 10, 178, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Lumetra"));
+    g.drawText(QRectF(80, 10, 178, 50), Qt::AlignLeft | Qt::AlignVCenter, u"Lumetra"_s);
     f.setPointSize(9);
     f.setBold(false);
     g.setFont(f);
     g.drawText(QRectF(82, 55, 176, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Controle Financeiro"));
+               u"Controle Financeiro"_s);
     return p;
 }
 
@@ -92,7 +94,7 @@ QIcon IconeBotao(const QString& hint, int indice) {
     g.setBrush(cores[(indice / 3) % 3]);
     g.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
     g.setPen(Qt::white);
-    QFont f(QStringLiteral("Sans Serif"), 9, QFont::Bold);
+    QFont f(u"Sans Serif"_s, 9, QFont::Bold);
     g.setFont(f);
     g.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, iniciais);
     return QIcon(p);
@@ -102,25 +104,25 @@ QIcon IconeBotao(const QString& hint, int indice) {
 
 TFMenuPrincipalLumetra::TFMenuPrincipalLumetra(QWidget* parent)
     : QMainWindow(parent),
-      cdsAlertas_(std::make_unique<TClientDataSet>(QStringLiteral("cdsAlertasSistema"))) {
-    setObjectName(QStringLiteral("FMenuPrincipalLumetra"));
+      cdsAlertas_(std::make_unique<TClientDataSet>(u"cdsAlertasSistema"_s)) {
+    setObjectName(u"FMenuPrincipalLumetra"_s);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, CorFundo);
     setPalette(pal);
     setAutoFillBackground(true);
     if (Ambiente)
-        setWindowTitle(Ambiente->NomeSistema + QStringLiteral(" - Versão ") + Ambiente->VersaoSistema);
+        setWindowTitle(Ambiente->NomeSistema + u" - Versão "_s + Ambiente->VersaoSistema);
 
     logoPadrao_ = DesenhaLogoPadrao();
 
     auto& defs = cdsAlertas_->FieldDefs();
-    defs.push_back({QStringLiteral("IFK_EMPRESAS"), ftInteger});
-    defs.push_back({QStringLiteral("SNOMEEMPRESA"), ftString, 60});
-    defs.push_back({QStringLiteral("IPKALERTA"), ftInteger});
-    defs.push_back({QStringLiteral("SALERTA"), ftString, 200});
-    cdsAlertas_->SetProviderName(QStringLiteral("dspAlertasSistema"));
+    defs.push_back({u"IFK_EMPRESAS"_s, ftInteger});
+    defs.push_back({u"SNOMEEMPRESA"_s, ftString, 60});
+    defs.push_back({u"IPKALERTA"_s, ftInteger});
+    defs.push_back({u"SALERTA"_s, ftString, 200});
+    cdsAlertas_->SetProviderName(u"dspAlertasSistema"_s);
     dsAlertasSistema = new TDataSource(this);
-    dsAlertasSistema->setObjectName(QStringLiteral("dsAlertasSistema"));
+    dsAlertasSistema->setObjectName(u"dsAlertasSistema"_s);
     dsAlertasSistema->SetDataSet(cdsAlertas_.get());
 
     CriaMenu();
@@ -128,7 +130,7 @@ TFMenuPrincipalLumetra::TFMenuPrincipalLumetra(QWidget* parent)
     CriaAreaCentral();
 
     TmAlertasSistema = new QTimer(this);
-    TmAlertasSistema->setObjectName(QStringLiteral("TmAlertasSistema"));
+    TmAlertasSistema->setObjectName(u"TmAlertasSistema"_s);
     TmAlertasSistema->setInterval(IntervaloAlertas);
     connect(TmAlertasSistema, &QTimer::timeout, this, [this] {
         try {
@@ -150,7 +152,7 @@ TFMenuPrincipalLumetra::~TFMenuPrincipalLumetra() {
 
 void TFMenuPrincipalLumetra::CriaMenu() {
     MenuFinan = new QMenuBar(this);
-    MenuFinan->setObjectName(QStringLiteral("MenuFinan"));
+    MenuFinan->setObjectName(u"MenuFinan"_s);
     setMenuBar(MenuFinan);
 
     QList<QMenu*> pilha; // the open top menu and submenus
@@ -201,7 +203,7 @@ void TFMenuPrincipalLumetra::CriaMenu() {
 
 void TFMenuPrincipalLumetra::CriaBotoes() {
     ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(u"ToolBar1"_s);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(32, 32));
@@ -228,16 +230,16 @@ void TFMenuPrincipalLumetra::CriaBotoes() {
 
 void TFMenuPrincipalLumetra::CriaAreaCentral() {
     auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("pnlCentral"));
+    central->setObjectName(u"pnlCentral"_s);
     auto* v = new QVBoxLayout(central);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
     DBGAlertasSistema = new TCvDbGrid(central);
-    DBGAlertasSistema->setObjectName(QStringLiteral("DBGAlertasSistema"));
+    DBGAlertasSistema->setObjectName(u"DBGAlertasSistema"_s);
     DBGAlertasSistema->ColorZebrado = 14675967;
     DBGAlertasSistema->SetDataSource(dsAlertasSistema);
-    DBGAlertasSistema->SetColunas({QStringLiteral("SALERTA"), QStringLiteral("SNOMEEMPRESA")});
+    DBGAlertasSistema->SetColunas({u"SALERTA"_s, u"SNOMEEMPRESA"_s});
     DBGAlertasSistema->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGAlertasSistema->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGAlertasSistema->setWordWrap(false);
@@ -257,25 +259,25 @@ void TFMenuPrincipalLumetra::CriaAreaCentral() {
     auto* rodape = new QHBoxLayout;
     rodape->setContentsMargins(8, 4, 8, 4);
     auto* contato = new QWidget(central);
-    contato->setObjectName(QStringLiteral("pnlContato"));
+    contato->setObjectName(u"pnlContato"_s);
     auto* c = new QVBoxLayout(contato);
     c->setContentsMargins(0, 0, 0, 0);
     auto* lblNome = new QLabel(NomeFabricante, contato);
-    lblNome->setObjectName(QStringLiteral("lblFabricante"));
+    lblNome->setObjectName(u"lblFabricante"_s);
     QFont negrito = lblNome->font();
     negrito.setBold(true);
     lblNome->setFont(negrito);
     auto* lblFone = new QLabel(TelefoneFabricante, contato);
-    lblFone->setObjectName(QStringLiteral("lblTelefone"));
-    auto* lblEmail = new QLabel(QStringLiteral("<a href=\"mailto\">%1</a>").arg(EmailSuporte), contato);
-    lblEmail->setObjectName(QStringLiteral("lblEmailSuporte"));
+    lblFone->setObjectName(u"lblTelefone"_s);
+    auto* lblEmail = new QLabel(u"<a href=\"mailto\">%1</a>"_s.arg(EmailSuporte), contato);
+    lblEmail->setObjectName(u"lblEmailSuporte"_s);
     lblEmail->setCursor(Qt::PointingHandCursor);
-    auto* lblWeb = new QLabel(QStringLiteral("<a href=\"web\">%1</a>").arg(EnderecoWeb), contato);
-    lblWeb->setObjectName(QStringLiteral("lblEnderecoWeb"));
+    auto* lblWeb = new QLabel(u"<a href=\"web\">%1</a>"_s.arg(EnderecoWeb), contato);
+    lblWeb->setObjectName(u"lblEnderecoWeb"_s);
     lblWeb->setCursor(Qt::PointingHandCursor);
     // The desktop's mail program composes the message to the support address.
     connect(lblEmail, &QLabel::linkActivated, this, [] {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:%1?subject=Atendimento").arg(EmailSuporte)));
+        QDesktopServices::openUrl(QUrl(u"mailto:%1?subject=Atendimento"_s.arg(EmailSuporte)));
     });
     connect(lblWeb, &QLabel::linkActivated, this, [this] { AbreUrl(this, EnderecoWeb); });
     for (QLabel* l : {lblNome, lblFone, lblEmail, lblWeb})
@@ -284,14 +286,14 @@ void TFMenuPrincipalLumetra::CriaAreaCentral() {
     rodape->addStretch(1);
 
     imgLogo = new QLabel(central);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setObjectName(u"imgLogo"_s);
     imgLogo->setAttribute(Qt::WA_TranslucentBackground);
     imgLogo->setPixmap(logoPadrao_);
     rodape->addWidget(imgLogo, 0, Qt::AlignBottom | Qt::AlignRight);
     v->addLayout(rodape);
 
     CvStatusBar = new TCvStatusBar(central);
-    CvStatusBar->setObjectName(QStringLiteral("CvStatusBar"));
+    CvStatusBar->setObjectName(u"CvStatusBar"_s);
     v->addWidget(CvStatusBar);
     setCentralWidget(central);
 }
@@ -345,7 +347,7 @@ void TFMenuPrincipalLumetra::ExecutaInicializacao() {
 
 void TFMenuPrincipalLumetra::closeEvent(QCloseEvent* e) {
     // "Não" keeps the program running; a start-up or login that failed closes without asking.
-    if (!FechaSemConfirmar && Mensagem(QStringLiteral("Deseja Abandonar o Sistema ?"), 3) != mrYes) {
+    if (!FechaSemConfirmar && Mensagem(u"Deseja Abandonar o Sistema ?"_s, 3) != mrYes) {
         e->ignore();
         return;
     }
@@ -446,8 +448,8 @@ void TFMenuPrincipalLumetra::AtualizaAlertas() {
     const int linhas = cdsAlertas_->Active() ? cdsAlertas_->RecordCount() : 0;
     DBGAlertasSistema->setVisible(linhas > 0);
     if (linhas == 0) return;
-    if (TField* f = cdsAlertas_->FindField(u"SALERTA")) f->SetDisplayLabel(QStringLiteral("Alerta"));
-    if (TField* f = cdsAlertas_->FindField(u"SNOMEEMPRESA")) f->SetDisplayLabel(QStringLiteral("Empresa"));
+    if (TField* f = cdsAlertas_->FindField(u"SALERTA")) f->SetDisplayLabel(u"Alerta"_s);
+    if (TField* f = cdsAlertas_->FindField(u"SNOMEEMPRESA")) f->SetDisplayLabel(u"Empresa"_s);
     QHeaderView* titulos = DBGAlertasSistema->horizontalHeader();
     if (titulos->count() == 2) {
         titulos->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -467,29 +469,29 @@ void TFMenuPrincipalLumetra::AbreAlertaSelecionado() {
     TClientDataSet& cds = *cdsAlertas_;
     if (!cds.Active() || cds.IsEmpty()) return;
     if (cds.FieldByName(u"IFK_EMPRESAS")->AsInteger() != (Ambiente ? Ambiente->PkEmpresa : 0)) {
-        Mensagem(QStringLiteral("Alerta não refere-se a Empresa selecionada."), 1);
+        Mensagem(u"Alerta não refere-se a Empresa selecionada."_s, 1);
         return;
     }
     const TDateTime hoje = Date();
-    const QString S = QStringLiteral("S"), N = QStringLiteral("N"), P = QStringLiteral("P");
+    const QString S = u"S"_s, N = u"N"_s, P = u"P"_s;
     const QVariant vazia(DataVazia);
     switch (cds.FieldByName(u"IPKALERTA")->AsInteger()) {
     case 4: // payables due today
         ExecutaAbertura(
-            QStringLiteral("AbreConTitulosPagarReceber"), this,
+            u"AbreConTitulosPagarReceber"_s, this,
             {P, N, vazia, vazia, vazia, vazia, hoje, hoje, N, S, N, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
         break;
     case 5: // overdue payables
         ExecutaAbertura(
-            QStringLiteral("AbreConTitulosPagarReceber"), this,
+            u"AbreConTitulosPagarReceber"_s, this,
             {P, N, vazia, vazia, vazia, vazia, vazia, vazia, S, N, N, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
         break;
     case 7: // cheques to deposit today
-        ExecutaAbertura(QStringLiteral("AbreConControleCheques"), this,
+        ExecutaAbertura(u"AbreConControleCheques"_s, this,
                         {0, 1, 999999999, 1, 9999, 1, 999, vazia, vazia, hoje, hoje});
         break;
     default:
-        Mensagem(QStringLiteral("Alerta só pode ser acessado pelo CorvaneEmpresarial."), 1);
+        Mensagem(u"Alerta só pode ser acessado pelo CorvaneEmpresarial."_s, 1);
     }
 }
 

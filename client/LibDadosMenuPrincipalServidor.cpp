@@ -7,11 +7,13 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void ExigeConexao() {
     if (!Ambiente || !Ambiente->RemoteServer)
-        throw Exception(QStringLiteral("Não há conexão com o Servidor."));
+        throw Exception(u"Não há conexão com o Servidor."_s);
 }
 
 } // namespace
@@ -22,12 +24,12 @@ TConfigFinanMenu LeConfigFinanServidor(int PkEmpresa) {
     // The configuration's own provider lives in the financial module; the framework module's
     // generic provider reads the same row, the company's key bound as a parameter.
     auto ds = CriaConsultaGenerica(
-        QStringLiteral(
-            "Select UtilizaClassFinanceira, UtilizaRateioCentroCusto, UsaPrevisaoClassFinanceiraXCC, "
+        
+            u"Select UtilizaClassFinanceira, UtilizaRateioCentroCusto, UsaPrevisaoClassFinanceiraXCC, "
             "UtilizaRateioAreas, AprovacaoTitulosPagar, AprovacaoTitulosReceber, "
             "UsaReembolsosClientes, IntegraComContabilidade, UsaNotaEmpenho "
-            "From ConfiguracaoFinanceiro Where FK_Empresa = :PkEmpresa Order By Pk"),
-        {{QStringLiteral("PkEmpresa"), PkEmpresa}});
+            "From ConfiguracaoFinanceiro Where FK_Empresa = :PkEmpresa Order By Pk"_s,
+        {{u"PkEmpresa"_s, PkEmpresa}});
     ds->Open();
     if (ds->IsEmpty()) return {};
     TCvClientDataSet& config = *ds;
@@ -40,9 +42,9 @@ TConfigFinanMenu LeConfigFinanServidor(int PkEmpresa) {
 void AbreAlertasServidor(TClientDataSet& Alertas, int iPkSistema, int iPkUsuario) {
     ExigeConexao();
     auto ds = CriaConsultaGenerica(
-        QStringLiteral("Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA "
-                       "From P_AlertasSistema(:iPkSistema, :iPkUsuario)"),
-        {{QStringLiteral("iPkSistema"), iPkSistema}, {QStringLiteral("iPkUsuario"), iPkUsuario}});
+        u"Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA "
+                       "From P_AlertasSistema(:iPkSistema, :iPkUsuario)"_s,
+        {{u"iPkSistema"_s, iPkSistema}, {u"iPkUsuario"_s, iPkUsuario}});
     ds->Open();
     // The form's dataset takes the rows as they came; it needs no link of its own afterwards.
     Alertas.SetData(ds->Data());

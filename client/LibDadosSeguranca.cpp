@@ -11,11 +11,13 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TCvRemoteServer& Servidor() {
     if (!Ambiente || !Ambiente->RemoteServer)
-        throw Exception(QStringLiteral("Não há conexão com o Servidor."));
+        throw Exception(u"Não há conexão com o Servidor."_s);
     return *Ambiente->RemoteServer;
 }
 
@@ -89,10 +91,10 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
     f.ConfereUsuario = [](int PkSistema, const QString& Nome, const QString& Senha) {
         // The connection's own login first: the server serves nothing else before it.
         if (DMClient) DMClient->Login(Nome, Senha);
-        TConsultaProvider c(QStringLiteral("dspDireitoSistema"), {{QStringLiteral("iPkSistema"), PkSistema},
-                                                                  {QStringLiteral("cNomeUsuario"), Nome},
-                                                                  {QStringLiteral("cSenha"), Senha}});
-        if (c.Dados.IsEmpty()) throw Exception(QStringLiteral("Usuário/Senha não cadastrado"));
+        TConsultaProvider c(u"dspDireitoSistema"_s, {{u"iPkSistema"_s, PkSistema},
+                                                                  {u"cNomeUsuario"_s, Nome},
+                                                                  {u"cSenha"_s, Senha}});
+        if (c.Dados.IsEmpty()) throw Exception(u"Usuário/Senha não cadastrado"_s);
         TDireitoSistema d;
         d.DireitoSistema = c.Sim("cDireitoSistema");
         d.PkUsuario = c.Inteiro("iPkUsuario");
@@ -106,7 +108,7 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
         const TCvSocketConnection& principal = *DMClient->SCGeralFinan;
         TConexaoAutorizante& a = Autorizante();
         a.Socket = std::make_unique<TCvSocketConnection>();
-        a.Socket->Name = QStringLiteral("SCAutorizante");
+        a.Socket->Name = u"SCAutorizante"_s;
         a.Socket->Host = principal.Host;
         a.Socket->Address = principal.Address;
         a.Socket->Port = principal.Port;
@@ -122,7 +124,7 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
         }
         a.Lib = std::make_unique<TCvSharedConnection>();
         a.Lib->ParentConnection = a.Socket.get();
-        a.Lib->ChildName = QStringLiteral("DMLib");
+        a.Lib->ChildName = u"DMLib"_s;
         return a.PkUsuario;
     };
     f.LeDireitosForm = [](int PkSistema, int PkUsuario, const QString& NomeForm) {
@@ -132,10 +134,10 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
         const bool outro = a.Lib && a.PkUsuario != 0 && PkUsuario == a.PkUsuario &&
                            (!Ambiente || PkUsuario != Ambiente->PkUsuario);
         TConsultaProvider c(outro ? static_cast<TCvRemoteServer&>(*a.Lib) : Servidor(),
-                            QStringLiteral("dspDireitoForm"),
-                            {{QStringLiteral("iPkSistema"), PkSistema},
-                             {QStringLiteral("iPkUsuario"), PkUsuario},
-                             {QStringLiteral("sNomeInternoForm"), NomeForm}});
+                            u"dspDireitoForm"_s,
+                            {{u"iPkSistema"_s, PkSistema},
+                             {u"iPkUsuario"_s, PkUsuario},
+                             {u"sNomeInternoForm"_s, NomeForm}});
         TDireitosForm d;
         d.Acesso = c.Sim("sAcesso");
         d.Inclue = c.Sim("sInclue");
@@ -145,25 +147,25 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
         return d;
     };
     f.LeDireitosComponentes = [](int PkSistema, int PkUsuario, const QString& NomeForm) {
-        TConsultaProvider c(QStringLiteral("dspDireitosComponentesForm"),
-                            {{QStringLiteral("iPkSistema"), PkSistema},
-                             {QStringLiteral("iPkUsuario"), PkUsuario},
-                             {QStringLiteral("sNomeInternoForm"), NomeForm}});
+        TConsultaProvider c(u"dspDireitosComponentesForm"_s,
+                            {{u"iPkSistema"_s, PkSistema},
+                             {u"iPkUsuario"_s, PkUsuario},
+                             {u"sNomeInternoForm"_s, NomeForm}});
         return DireitosComponentesDe(c.Dados);
     };
     f.DireitoEmpresa = [](int PkSistema, int PkUsuario, int PkEmpresa) {
-        TConsultaProvider c(QStringLiteral("dspDireitoEmpresa"), {{QStringLiteral("iPkSistema"), PkSistema},
-                                                                  {QStringLiteral("iPkUsuario"), PkUsuario},
-                                                                  {QStringLiteral("iPkEmpresa"), PkEmpresa}});
+        TConsultaProvider c(u"dspDireitoEmpresa"_s, {{u"iPkSistema"_s, PkSistema},
+                                                                  {u"iPkUsuario"_s, PkUsuario},
+                                                                  {u"iPkEmpresa"_s, PkEmpresa}});
         return c.Sim("cResult");
     };
     f.EmpresasPermitidas = [](int PkSistema, int PkUsuario) {
         TConsultaProvider c(
             NomeProviderGenerico,
-            {{QStringLiteral("iPkSistema"), PkSistema}, {QStringLiteral("iPkUsuario"), PkUsuario}},
-            QStringLiteral("Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
+            {{u"iPkSistema"_s, PkSistema}, {u"iPkUsuario"_s, PkUsuario}},
+            u"Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
                            "Where 'S' = (Select D.cResult From Proc_DireitoEmpresa(:iPkSistema, "
-                           ":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo"));
+                           ":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo"_s);
         QList<TEmpresaPermitida> lista;
         for (c.Dados.First(); !c.Dados.Eof(); c.Dados.Next())
             lista.append({c.Inteiro("PK"), c.Inteiro("CODIGO"), c.Texto("NOMEREDUZ")});

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString MensagemDe(const std::exception& e) {
@@ -81,10 +83,10 @@ bool LeDireitosForm(int PkSistema, int PkUsuario, const QString& NomeInternoForm
         return true;
     } catch (const std::exception& e) {
         const QString msg = MensagemDe(e);
-        if (msg.right(24) == QStringLiteral("Tela/Form não cadastrado"))
+        if (msg.right(24) == u"Tela/Form não cadastrado"_s)
             Mensagem(msg, 1);
         else
-            Mensagem(QStringLiteral("Tela:") + NomeInternoForm + QStringLiteral(" não cadastrada..."), 1);
+            Mensagem(u"Tela:"_s + NomeInternoForm + u" não cadastrada..."_s, 1);
         return false;
     }
 }
@@ -97,7 +99,7 @@ bool VerificaDireito(const QString& NomeInternoForm, int Tipo) {
     const bool direito = LeDireitoTipo(autorizante, NomeInternoForm, Tipo);
     EncerraConexaoAutorizante(); // the authorisation is good for this one check
     if (!direito)
-        Mensagem(QStringLiteral("Usuário Autorizante sem direito. Contate o Supervisor do Sistema."), 1);
+        Mensagem(u"Usuário Autorizante sem direito. Contate o Supervisor do Sistema."_s, 1);
     return direito;
 }
 
@@ -111,8 +113,8 @@ bool VerificaDireitoEmpresa(int PkSistema, int PkUsuario, int PkEmpresa, bool lM
     if (!Ambiente || !Ambiente->RemoteServer) return false;
     const bool direito = DadosSeguranca().DireitoEmpresa(PkSistema, PkUsuario, PkEmpresa);
     if (!direito && lMensagem)
-        Mensagem(QStringLiteral("Usuário:") + Ambiente->NomeUsuario +
-                     QStringLiteral(" sem direito a esta empresa..."),
+        Mensagem(u"Usuário:"_s + Ambiente->NomeUsuario +
+                     u" sem direito a esta empresa..."_s,
                  1);
     return direito;
 }
@@ -128,7 +130,7 @@ bool SolicitaSenhaAutorizacao(QWidget* Owner, int& PkUsuario) {
     // The configuration file keeps at most a user name to suggest; a password is never kept
     // there, so the authorisation is always typed.
     f.EdNomeUsuario->setText(
-        LeIniConfiguracao(QStringLiteral("Login"), QStringLiteral("Usuario"), {}).toUpper());
+        LeIniConfiguracao(u"Login"_s, u"Usuario"_s, {}).toUpper());
     if (ExecutaModal(f) != QDialog::Accepted) return false;
     PkUsuario = f.PkUsuario;
     return true;
@@ -137,21 +139,21 @@ bool SolicitaSenhaAutorizacao(QWidget* Owner, int& PkUsuario) {
 // --- forms ---------------------------------------------------------------------------------------
 
 TLibMsgErroDireito::TLibMsgErroDireito(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("LibMsgErroDireito"));
-    setWindowTitle(QStringLiteral("Usuário sem Direito"));
+    setObjectName(u"LibMsgErroDireito"_s);
+    setWindowTitle(u"Usuário sem Direito"_s);
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(
-        QStringLiteral("Usuário sem Direito.  Entre em contato com o Administrador do Sistema."), this));
+        u"Usuário sem Direito.  Entre em contato com o Administrador do Sistema."_s, this));
     auto* h = new QHBoxLayout;
-    h->addWidget(new QLabel(QStringLiteral("ou obtenha autorização "), this));
-    LbAutorizacao = new QLabel(QStringLiteral("<a href=\"#\">clicando aqui.</a>"), this);
-    LbAutorizacao->setObjectName(QStringLiteral("LbAutorizacao"));
+    h->addWidget(new QLabel(u"ou obtenha autorização "_s, this));
+    LbAutorizacao = new QLabel(u"<a href=\"#\">clicando aqui.</a>"_s, this);
+    LbAutorizacao->setObjectName(u"LbAutorizacao"_s);
     LbAutorizacao->setCursor(Qt::PointingHandCursor);
     h->addWidget(LbAutorizacao);
     h->addStretch(1);
     v->addLayout(h);
-    BtnOk = new QPushButton(QStringLiteral("Ok"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk = new QPushButton(u"Ok"_s, this);
+    BtnOk->setObjectName(u"BtnOk"_s);
     v->addWidget(BtnOk, 0, Qt::AlignCenter);
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(LbAutorizacao, &QLabel::linkActivated, this, [this] { SolicitaAutorizacao(); });
@@ -166,25 +168,25 @@ void TLibMsgErroDireito::SolicitaAutorizacao() {
 }
 
 TLibSenhaOpcional::TLibSenhaOpcional(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("LibSenhaOpcional"));
-    setWindowTitle(QStringLiteral("Senha de Acesso"));
+    setObjectName(u"LibSenhaOpcional"_s);
+    setWindowTitle(u"Senha de Acesso"_s);
     auto* g = new QGridLayout(this);
     EdNomeUsuario = new QLineEdit(this);
-    EdNomeUsuario->setObjectName(QStringLiteral("EdNomeUsuario"));
+    EdNomeUsuario->setObjectName(u"EdNomeUsuario"_s);
     EdNomeUsuario->setMaxLength(20);
     EdSenha = new QLineEdit(this);
-    EdSenha->setObjectName(QStringLiteral("EdSenha"));
+    EdSenha->setObjectName(u"EdSenha"_s);
     EdSenha->setEchoMode(QLineEdit::Password);
     MaiusculasAoDigitar(EdNomeUsuario);
     MaiusculasAoDigitar(EdSenha);
-    g->addWidget(new QLabel(QStringLiteral("Usuário:"), this), 0, 0);
+    g->addWidget(new QLabel(u"Usuário:"_s, this), 0, 0);
     g->addWidget(EdNomeUsuario, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Senha:"), this), 1, 0);
+    g->addWidget(new QLabel(u"Senha:"_s, this), 1, 0);
     g->addWidget(EdSenha, 1, 1);
-    BtnOk = new QPushButton(QStringLiteral("Ok"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    BtnCancela->setObjectName(QStringLiteral("BtnCancela"));
+    BtnOk = new QPushButton(u"Ok"_s, this);
+    BtnOk->setObjectName(u"BtnOk"_s);
+    BtnCancela = new QPushButton(u"Cancela"_s, this);
+    BtnCancela->setObjectName(u"BtnCancela"_s);
     auto* h = new QHBoxLayout;
     h->addStretch(1);
     h->addWidget(BtnOk);
@@ -213,7 +215,7 @@ void TLibSenhaOpcional::Confirma() {
         }
     }
     if (!achou) {
-        Mensagem(QStringLiteral("Usuário ou Senha Inválido"), 1);
+        Mensagem(u"Usuário ou Senha Inválido"_s, 1);
         EdNomeUsuario->setFocus();
         return;
     }
@@ -223,13 +225,13 @@ void TLibSenhaOpcional::Confirma() {
 // --- TCvSeguranca --------------------------------------------------------------------------------
 
 TCvSeguranca::TCvSeguranca(QObject* owner) : QObject(owner) {
-    setObjectName(QStringLiteral("CvSeguranca"));
+    setObjectName(u"CvSeguranca"_s);
 }
 
 QWidget* TCvSeguranca::FormOwner() const {
     for (QObject* o = parent(); o; o = o->parent())
         if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) return w;
-    Mensagem(QStringLiteral("Componente ") + objectName() + QStringLiteral(" não está em um formulário."), 1);
+    Mensagem(u"Componente "_s + objectName() + u" não está em um formulário."_s, 1);
     return nullptr;
 }
 

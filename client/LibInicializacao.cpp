@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 TIniciaPrograma& IniciaPrograma() {
     static TIniciaPrograma f = [](const QString& p, const QStringList& a) {
@@ -70,9 +72,9 @@ void DefineAmbienteLumetra() {
     if (!Ambiente) return;
     Ambiente->ExibePeriodo = false;
     Ambiente->PkSistema = 3;
-    Ambiente->NomeSistema = QStringLiteral("Lumetra");
-    Ambiente->VersaoSistema = QStringLiteral("2.50.000");
-    Ambiente->ArquivoIni = QStringLiteral("Lumetra.ini");
+    Ambiente->NomeSistema = u"Lumetra"_s;
+    Ambiente->VersaoSistema = u"2.50.000"_s;
+    Ambiente->ArquivoIni = u"Lumetra.ini"_s;
 }
 
 bool VerificaInstanciaUnica() {
@@ -81,14 +83,14 @@ bool VerificaInstanciaUnica() {
 
 void VerificaAtualizacao() {
     const QString pasta =
-        LeIniConfiguracao(QStringLiteral("Atualização"), QStringLiteral("Path"), {}).trimmed();
+        LeIniConfiguracao(u"Atualização"_s, u"Path"_s, {}).trimmed();
     if (pasta.isEmpty()) return;
     const QString atual = ArquivoProgramaAtual();
     // Folders written the desktop's way (a share path) do not exist here; a plain folder does.
     const QString novo = QDir(QDir::fromNativeSeparators(pasta)).filePath(QFileInfo(atual).fileName());
     if (!QFileInfo::exists(novo) || !QFileInfo::exists(atual)) return;
     if (!(Gravacao(atual) < Gravacao(novo))) return;
-    const QString lancador = QFileInfo(atual).absolutePath() + QStringLiteral("/CorvaneStart");
+    const QString lancador = QFileInfo(atual).absolutePath() + u"/CorvaneStart"_s;
     IniciaPrograma()(lancador, {NomeProgramaAtual()});
     EncerraSistema();
 }
@@ -106,7 +108,7 @@ void CriaEventosAplicacao(QObject* Owner) {
     // Lives as long as the main form: minimising the active form minimises the program, and
     // bringing it back restores the form in front.
     auto* eventos = new QObject(Owner);
-    eventos->setObjectName(QStringLiteral("ApplicationEvents1"));
+    eventos->setObjectName(u"ApplicationEvents1"_s);
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, eventos,
                      [](Qt::ApplicationState estado) {
                          if (!Ambiente) return;
@@ -131,7 +133,7 @@ bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
         }
     } fim{splash};
     if (Sender && Ambiente)
-        Sender->setWindowTitle(Ambiente->NomeSistema + QStringLiteral(" - Versão ") +
+        Sender->setWindowTitle(Ambiente->NomeSistema + u" - Versão "_s +
                                Ambiente->VersaoSistema);
     try {
         bool editar = false;
@@ -144,8 +146,8 @@ bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
             const QString titulo = Sender ? Sender->windowTitle() : QString();
             editar = true;
             if (Mensagem(titulo +
-                             QStringLiteral("\r\nOcorreu um erro na conexão com o Servidor. Deseja verificar "
-                                            "configuração ?"),
+                             u"\r\nOcorreu um erro na conexão com o Servidor. Deseja verificar "
+                                            "configuração ?"_s,
                          3) != mrYes) {
                 QCoreApplication::quit();
                 return false;

@@ -1,5 +1,7 @@
 #include "client/MenuPrincipalItens.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Construtor {
@@ -11,7 +13,7 @@ public:
     void E() { Itens.push_back({TTipoItemMenu::FimSubmenu, {}, {}, {}, {}}); }
     // Separators get the designer's usual names, N1, N2, ..., in menu order.
     void N() {
-        Item(TTipoItemMenu::Separador, QStringLiteral("N%1").arg(++separadores_).toLatin1().constData(), "-");
+        Item(TTipoItemMenu::Separador, u"N%1"_s.arg(++separadores_).toLatin1().constData(), "-");
     }
     TDefItemMenu& C(const char* nome, const char* caption, const char* abertura, QVariantList argumentos) {
         TDefItemMenu& i = Item(TTipoItemMenu::Comando, nome, caption);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 int Dia(TDateTime d) {
     return int(std::floor(d));
@@ -34,7 +36,7 @@ TDateTime SomaDiasUteis(TDateTime de, int dias) {
 }
 
 QString DataTexto(TDateTime d) {
-    return ToQDate(d).toString(QStringLiteral("dd/MM/yyyy"));
+    return ToQDate(d).toString(u"dd/MM/yyyy"_s);
 }
 
 QString FormataCPF(const QString& d) {
@@ -81,8 +83,8 @@ QString FormataValorBoleto(Currency valor) {
         if (i > 0 && (inteiro.size() - i) % 3 == 0) agrupado.append(QLatin1Char('.'));
         agrupado.append(inteiro[i]);
     }
-    return (negativo ? QStringLiteral("-") : QString()) + agrupado + QLatin1Char(',') +
-           QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+    return (negativo ? u"-"_s : QString()) + agrupado + QLatin1Char(',') +
+           u"%1"_s.arg(centavos % 100, 2, 10, QLatin1Char('0'));
 }
 
 bool ValidaCPF(QStringView d) {
@@ -123,11 +125,11 @@ void TACBrCedente::SetCNPJCPF(const QString& valor) {
     }
     if (TipoInscricao == pFisica || digitos.size() == 11) {
         const QString cpf = PadLeftBoleto(DireitaBoleto(digitos, 11), 11);
-        if (!ValidaCPF(cpf)) throw Exception(QStringLiteral("CPF inválido: ") + valor);
+        if (!ValidaCPF(cpf)) throw Exception(u"CPF inválido: "_s + valor);
         cnpjcpf_ = FormataCPF(cpf);
     } else {
         const QString cnpj = PadLeftBoleto(DireitaBoleto(digitos, 14), 14);
-        if (!ValidaCNPJ(cnpj)) throw Exception(QStringLiteral("CNPJ inválido: ") + valor);
+        if (!ValidaCNPJ(cnpj)) throw Exception(u"CNPJ inválido: "_s + valor);
         cnpjcpf_ = FormataCNPJ(cnpj);
     }
 }
@@ -159,7 +161,7 @@ void TACBrTitulo::SetNossoNumero(const QString& valor) {
     const QString digitos = SoNumeros(valor);
     const int maximo = owner_->Banco().TamanhoNossoNumero(carteira_, digitos, owner_->Cedente().Convenio);
     if (digitos.size() > maximo)
-        throw Exception(QStringLiteral("Tamanho Máximo do Nosso Número é: ") + QString::number(maximo));
+        throw Exception(u"Tamanho Máximo do Nosso Número é: "_s + QString::number(maximo));
     nossoNumero_ = PadLeftBoleto(digitos, maximo);
 }
 
@@ -181,14 +183,14 @@ void TACBrTitulo::SetValorDocumento(Currency valor) {
 void TACBrTitulo::SetCodigoMora(const QString& valor) {
     if (!valor.isEmpty() &&
         (valor.size() != 1 || !owner_->Banco().BancoClass().CodigosMora.contains(valor.front())))
-        throw Exception(QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+        throw Exception(u"Código de Mora/Juros informado não é permitido para este banco!"_s);
     codigoMora_ = valor;
 }
 
 // ---------------------------------------------------------------- abstract bank class
 
 QString TACBrBancoClass::TextoLocalPagamento() const {
-    return QStringLiteral("Pagar preferencialmente nas agencias do %1").arg(Nome);
+    return u"Pagar preferencialmente nas agencias do %1"_s.arg(Nome);
 }
 
 QString TACBrBancoClass::CalcFatorVencimento(TDateTime vencimento) const {
@@ -212,7 +214,7 @@ QString TACBrBancoClass::CampoLivreBarras(const TACBrTitulo&) {
 }
 
 QString TACBrBancoClass::TextoAceite(const TACBrTitulo& t) const {
-    return t.Aceite == atNao ? QStringLiteral("N") : QStringLiteral("S");
+    return t.Aceite == atNao ? u"N"_s : u"S"_s;
 }
 
 void TACBrBancoClass::PreparaCalculoNossoNumero() {
@@ -237,18 +239,18 @@ QString TACBrBancoClass::FatorValor(const TACBrTitulo& t) const {
     const int64_t centavos = ArredondaABNT(t.ValorDocumento()).Raw() / 100;
     if (centavos < 0)
         throw Exception(
-            QStringLiteral("Não é possível compor o código de barras: valor do documento negativo."));
+            u"Não é possível compor o código de barras: valor do documento negativo."_s);
     if (centavos > 9999999999LL)
         throw Exception(
-            QStringLiteral("Não é possível compor o código de barras: o valor do documento excede "
-                           "R$ 99.999.999,99."));
+            u"Não é possível compor o código de barras: o valor do documento excede "
+                           "R$ 99.999.999,99."_s);
     return CalcFatorVencimento(t.Vencimento()) + IntToStrZero(centavos, 10);
 }
 
 QString TACBrBancoClass::MontaCodigoBarras(const TACBrTitulo& t, const QString& campoLivre, int numeroBanco) {
     if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
-        throw Exception(QStringLiteral("Não é possível compor o código de barras: o campo livre \"%1\" do %2 "
-                                       "deveria ter 25 dígitos.")
+        throw Exception(u"Não é possível compor o código de barras: o campo livre \"%1\" do %2 "
+                                       "deveria ter 25 dígitos."_s
                             .arg(campoLivre, Nome));
     const QString codigo = IntToStrZero(numeroBanco < 0 ? Numero : numeroBanco, 3) + QLatin1Char('9') +
                            FatorValor(t) + campoLivre;
@@ -258,7 +260,7 @@ QString TACBrBancoClass::MontaCodigoBarras(const TACBrTitulo& t, const QString& 
 QString TACBrBancoClass::ConfereCodigoBarras(const QString& codigo) {
     if (codigo.size() != 44 || !SoDigitos(codigo))
         throw Exception(
-            QStringLiteral("Não é possível compor o código de barras: \"%1\" deveria ter 44 dígitos.")
+            u"Não é possível compor o código de barras: \"%1\" deveria ter 44 dígitos."_s
                 .arg(codigo));
     return codigo;
 }
@@ -291,13 +293,13 @@ QString TACBrBancoClass::TextoCarteira(const TACBrTitulo& t) const {
 
 QString TACBrBancoClass::NumeroDigitoImpresso() const {
     return IntToStrZero(Numero, 3) + QLatin1Char('-') +
-           (Digito > 9 ? QStringLiteral("X") : QString::number(Digito));
+           (Digito > 9 ? u"X"_s : QString::number(Digito));
 }
 
 // ---------------------------------------------------------------- bank wrapper
 
 TACBrBanco::TACBrBanco(TACBrBoleto* owner) : owner_(owner) {
-    if (!owner) throw Exception(QStringLiteral("Aowner deve ser do tipo TACBrBoleto"));
+    if (!owner) throw Exception(u"Aowner deve ser do tipo TACBrBoleto"_s);
     bancoClass_ = CriaBancoClass(cobNenhum, this);
 }
 
@@ -337,26 +339,26 @@ TACBrTitulo& TACBrBoleto::CriarTituloNaLista() {
 QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
     QStringList linhas;
     const TDateTime venc = t.Vencimento();
-    auto rs = [](Currency v) { return QStringLiteral("R$ ") + FormataValorBoleto(v); };
+    auto rs = [](Currency v) { return u"R$ "_s + FormataValorBoleto(v); };
 
     auto prazo = [&](TDateTime data, int dias, int tipo, const QString& no, const QString& em) {
         if (data == DataVazia) return;
         if (tipo == 1)
             linhas << no + QString::number(std::max(dias, 1)) +
-                          QStringLiteral("º dia útil após o vencimento");
+                          u"º dia útil após o vencimento"_s;
         else
             linhas << em + QString::number(Dia(data) - Dia(venc)) +
-                          QStringLiteral(" dias corridos após o vencimento");
+                          u" dias corridos após o vencimento"_s;
     };
-    prazo(t.DataProtesto, t.DiasDeProtesto, t.TipoDiasProtesto, QStringLiteral("Protestar no "),
-          QStringLiteral("Protestar em "));
-    prazo(t.DataNegativacao, t.DiasDeNegativacao, t.TipoDiasNegativacao, QStringLiteral("Negativar no "),
-          QStringLiteral("Negativar em "));
+    prazo(t.DataProtesto, t.DiasDeProtesto, t.TipoDiasProtesto, u"Protestar no "_s,
+          u"Protestar em "_s);
+    prazo(t.DataNegativacao, t.DiasDeNegativacao, t.TipoDiasNegativacao, u"Negativar no "_s,
+          u"Negativar em "_s);
 
     if (!t.ValorAbatimento.IsZero()) {
-        QString l = QStringLiteral("Conceder abatimento de ") + rs(t.ValorAbatimento);
+        QString l = u"Conceder abatimento de "_s + rs(t.ValorAbatimento);
         if (t.DataAbatimento != DataVazia)
-            l += QStringLiteral(" para pagamento ate ") + DataTexto(t.DataAbatimento);
+            l += u" para pagamento ate "_s + DataTexto(t.DataAbatimento);
         linhas << l;
     }
 
@@ -365,9 +367,9 @@ QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
         Currency impresso = valor;
         if ((tipo == 2 || tipo == 5 || tipo == 6) && !t.ValorDocumento().IsZero())
             impresso = valor / t.ValorDocumento() * 100;
-        const QString base = QStringLiteral("Conceder desconto de ") + rs(impresso);
-        const QString datado = base + QStringLiteral(" para pagamento até ") + DataTexto(data);
-        const QString corrido = base + QStringLiteral(" por dia de antecipaçao corrido.");
+        const QString base = u"Conceder desconto de "_s + rs(impresso);
+        const QString datado = base + u" para pagamento até "_s + DataTexto(data);
+        const QString corrido = base + u" por dia de antecipaçao corrido."_s;
         switch (tipo) {
         case 0:
             linhas << (data != DataVazia ? datado : corrido);
@@ -378,7 +380,7 @@ QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
             break;
         case 4:
         case 6:
-            linhas << base + QStringLiteral(" por dia de antecipaçao útil.");
+            linhas << base + u" por dia de antecipaçao útil."_s;
             break;
         default: // 1, 2
             if (data != DataVazia) linhas << datado;
@@ -391,32 +393,32 @@ QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
 
     if (!t.ValorMoraJuros.IsZero()) {
         const QString valor = (t.CodigoMora() == QLatin1String("2") || t.CodigoMora() == QLatin1String("B"))
-                                  ? FormataValorBoleto(t.ValorMoraJuros) + QStringLiteral("% ao mês")
-                                  : rs(t.ValorMoraJuros) + QStringLiteral(" por dia");
+                                  ? FormataValorBoleto(t.ValorMoraJuros) + u"% ao mês"_s
+                                  : rs(t.ValorMoraJuros) + u" por dia"_s;
         QString inicio;
         if (t.DataMoraJuros != DataVazia)
             inicio = Dia(t.DataMoraJuros) == Dia(venc)
-                         ? QStringLiteral("após o vencimento")
-                         : QStringLiteral("a partir de ") + DataTexto(t.DataMoraJuros);
-        linhas << QStringLiteral("Cobrar juros de %1 de atraso para pagamento %2.").arg(valor, inicio);
+                         ? u"após o vencimento"_s
+                         : u"a partir de "_s + DataTexto(t.DataMoraJuros);
+        linhas << u"Cobrar juros de %1 de atraso para pagamento %2."_s.arg(valor, inicio);
     }
 
     if (!t.PercentualMulta.IsZero()) {
         const Currency multa = t.MultaValorFixo ? t.PercentualMulta
                                                 : ArredondaABNT(t.PercentualMulta * t.ValorDocumento() / 100);
         const QString inicio = (t.DataMulta != DataVazia && Dia(t.DataMulta) > Dia(venc))
-                                   ? QStringLiteral("a partir de ") + DataTexto(t.DataMulta)
-                                   : QStringLiteral("após o vencimento");
-        linhas << QStringLiteral("Cobrar multa de R$%1 para pagamento %2.")
+                                   ? u"a partir de "_s + DataTexto(t.DataMulta)
+                                   : u"após o vencimento"_s;
+        linhas << u"Cobrar multa de R$%1 para pagamento %2."_s
                       .arg(FormataValorBoleto(multa), inicio);
     }
 
     if (t.DataLimitePagto != DataVazia) {
         if (Dia(t.DataLimitePagto) > Dia(venc))
-            linhas << QStringLiteral("Não Receber após ") +
-                          QString::number(Dia(t.DataLimitePagto) - Dia(venc)) + QStringLiteral(" dias");
+            linhas << u"Não Receber após "_s +
+                          QString::number(Dia(t.DataLimitePagto) - Dia(venc)) + u" dias"_s;
         else
-            linhas << QStringLiteral("Não Receber após o Vencimento");
+            linhas << u"Não Receber após o Vencimento"_s;
     }
     return linhas;
 }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 class TACBrBoleto;
 class TACBrBanco;
 class TACBrTitulo;
@@ -55,7 +57,7 @@ enum TACBrPessoaCedente : int { pFisica = 0, pJuridica = 1, pOutras = 2 };
 enum TACBrAceiteTitulo : int { atSim = 0, atNao = 1 };
 
 // The line break inside composition messages (a new line in the dialog).
-inline const QString sLineBreak = QStringLiteral("\n");
+inline const QString sLineBreak = u"\n"_s;
 
 // ABNT NBR 5891: halves to the even neighbour, at 2 decimals.
 Currency ArredondaABNT(Currency valor);
@@ -114,7 +116,7 @@ public:
     QString LocalPagamento;
     TDateTime DataDocumento = 0;
     QString NumeroDocumento;
-    QString EspecieDoc = QStringLiteral("DM");
+    QString EspecieDoc = u"DM"_s;
     TACBrAceiteTitulo Aceite = atNao;
     TDateTime DataProcessamento = 0;
     QString UsoBanco;
@@ -137,7 +139,7 @@ public:
     int DiasDeNegativacao = 0;
     int TipoDiasNegativacao = 0;
     TDateTime DataLimitePagto = 0;
-    QString CodigoGeracao = QStringLiteral("2");
+    QString CodigoGeracao = u"2"_s;
     bool EmissaoPeloBanco = false;
     int OcorrenciaOriginal = 0;
     QStringList LinhasMensagem; // instruction lines
@@ -175,14 +177,14 @@ public:
     TACBrBanco& ACBrBanco() const { return *owner_; }
 
     int Digito = 0; // above 9 printed as "X"
-    QString Nome = QStringLiteral("Não definido");
+    QString Nome = u"Não definido"_s;
     int Numero = 0;
     int DigitosAgencia = 4;
     int DigitosConta = 10;
     int DigitosCarteira = 0;
     int TamanhoMaximoNossoNum = 10;
-    QString CodigosMora = QStringLiteral("12");
-    QString CodigosGeracao = QStringLiteral("0123456789");
+    QString CodigosMora = u"12"_s;
+    QString CodigosGeracao = u"0123456789"_s;
     int NumeroCorrespondente = 0;
     int LayoutVersaoArquivo = 0;
     int LayoutVersaoLote = 0;

@@ -1,5 +1,7 @@
 #include "collection/CobrancaPorBanco.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrTipoCobranca TipoCobrancaPorBanco(int CodigoBanco) {
     switch (CodigoBanco) {
     case 1:
@@ -46,9 +48,9 @@ QString TextoCarteiraBoleto(TACBrTipoCobranca TipoCobranca, const QString& Carte
     switch (TipoCobranca) {
     case cobCaixaEconomica:
     case cobCaixaSicob:
-        return codigo == 1 ? QStringLiteral("RG") : QStringLiteral("SR");
+        return codigo == 1 ? u"RG"_s : u"SR"_s;
     case cobHSBC:
-        return codigo == 1 ? QStringLiteral("CSB") : QStringLiteral("CNR");
+        return codigo == 1 ? u"CSB"_s : u"CNR"_s;
     default:
         return Carteira;
     }
@@ -75,7 +77,7 @@ void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QSt
     boleto.Banco().SetTipoCobranca(tipo);
     TACBrCedente& cedente = boleto.Cedente();
     cedente.SetAgencia(SemSeparadores(Agencia));
-    cedente.AgenciaDigito = DigitoAgencia.isEmpty() ? QStringLiteral("0") : DigitoAgencia;
+    cedente.AgenciaDigito = DigitoAgencia.isEmpty() ? u"0"_s : DigitoAgencia;
     cedente.SetConta(SemSeparadores(Conta));
     cedente.ContaDigito = DigitoConta;
     cedente.Convenio = IdentificacaoEmpresa;

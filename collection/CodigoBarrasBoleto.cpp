@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int CicloFator = 9000;
 // The window in which a factor is read, around the reference date.
@@ -30,7 +32,7 @@ int FatorVencimento(TDateTime vencimento) {
 }
 
 QString TextoFatorVencimento(TDateTime vencimento) {
-    return QStringLiteral("%1").arg(FatorVencimento(vencimento), 4, 10, QLatin1Char('0'));
+    return u"%1"_s.arg(FatorVencimento(vencimento), 4, 10, QLatin1Char('0'));
 }
 
 TDateTime DataPorFatorVencimento(int fator, TDateTime referencia) {

@@ -9,12 +9,14 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 TCvClientDataSet& Cv(TClientDataSet& ds) {
     auto* cv = dynamic_cast<TCvClientDataSet*>(&ds);
     if (!cv)
-        throw Exception(QStringLiteral("O DataSet ") + ds.Name() +
-                        QStringLiteral(" não é um TCvClientDataSet."));
+        throw Exception(u"O DataSet "_s + ds.Name() +
+                        u" não é um TCvClientDataSet."_s);
     return *cv;
 }
 } // namespace
@@ -41,13 +43,13 @@ void TCvAcessoDadosRemoto::AbreComando(TClientDataSet& destino, TClientDataSet& 
         cv->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
         cv->SetProviderName(NomeProviderGenerico);
     } else {
-        throw Exception(QStringLiteral("O DataSet ") + destino.Name() +
-                        QStringLiteral(" não é um TCvClientDataSet."));
+        throw Exception(u"O DataSet "_s + destino.Name() +
+                        u" não é um TCvClientDataSet."_s);
     }
     destino.SetCommandText(Comando);
     destino.Params().Assign(origem.Params());
-    if (TParam* p = destino.Params().FindParam(QStringLiteral("TipoSelect"))) p->SetValue(4);
-    if (TParam* p = destino.Params().FindParam(QStringLiteral("PK"))) p->SetValue(0);
+    if (TParam* p = destino.Params().FindParam(u"TipoSelect"_s)) p->SetValue(4);
+    if (TParam* p = destino.Params().FindParam(u"PK"_s)) p->SetValue(0);
     destino.Open();
 }
 
@@ -70,26 +72,26 @@ int TCvAcessoDadosRemoto::LeGenerator(const QString& Generator) {
 bool TCvAcessoDadosRemoto::NumeracaoAutomatica(const QString& Tabela) {
     // the record type's description travels as a parameter
     auto ds = CriaConsultaGenerica(
-        QStringLiteral(
-            "Select p.Sequencial from parametronumeracao p, tipocadastro t where t.descricao = :DESCRICAO"
+        
+            u"Select p.Sequencial from parametronumeracao p, tipocadastro t where t.descricao = :DESCRICAO"
             " and t.pk = p.fk_tipocadastro and (p.fk_empresas = %1 or p.fk_grupoempresas = %2 or"
-            " (p.fk_empresas is null and p.fk_grupoempresas is null))")
+            " (p.fk_empresas is null and p.fk_grupoempresas is null))"_s
             .arg(Ambiente ? Ambiente->PkEmpresa : 0)
             .arg(Ambiente ? Ambiente->PkGrupoEmpresas : 0),
-        {{QStringLiteral("DESCRICAO"), Tabela.toUpper()}});
+        {{u"DESCRICAO"_s, Tabela.toUpper()}});
     ds->Open();
     return ds->Active() && !ds->IsEmpty() && ds->Fields(0)->AsString() == QLatin1String("S");
 }
 
 namespace {
 std::unique_ptr<TCvClientDataSet> DataSetConfiguracao(const QString& Provider, const QString& NomeForm) {
-    auto ds = std::make_unique<TCvClientDataSet>(QStringLiteral("cdsCadConfiguracaoPadraoForms"));
+    auto ds = std::make_unique<TCvClientDataSet>(u"cdsCadConfiguracaoPadraoForms"_s);
     ds->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
     ds->SetProviderName(Provider);
     ds->Params()
-        .CreateParam(ftInteger, QStringLiteral("iPkSistema"))
+        .CreateParam(ftInteger, u"iPkSistema"_s)
         .SetAsInteger(Ambiente ? Ambiente->PkSistema : 0);
-    ds->Params().CreateParam(ftString, QStringLiteral("sNomeFormulario")).SetAsString(NomeForm);
+    ds->Params().CreateParam(ftString, u"sNomeFormulario"_s).SetAsString(NomeForm);
     ds->Open();
     return ds;
 }
@@ -101,7 +103,7 @@ TCvArmazemConfiguracaoRemoto& ArmazemConfiguracaoRemoto() {
 }
 
 bool TCvArmazemConfiguracaoRemoto::Le(const QString& NomeForm, TRegistroConfiguracaoForm& Registro) {
-    auto ds = DataSetConfiguracao(QStringLiteral("dspCadConfigPadraoForms"), NomeForm);
+    auto ds = DataSetConfiguracao(u"dspCadConfigPadraoForms"_s, NomeForm);
     if (ds->IsEmpty()) return false;
     Registro.ConfiguracaoPadrao = ds->FieldByName(u"CONFIGURACAOPADRAO")->AsString();
     Registro.GridLibPesquisa = ds->FieldByName(u"GRIDLIBPESQUISA")->AsString();
@@ -110,17 +112,17 @@ bool TCvArmazemConfiguracaoRemoto::Le(const QString& NomeForm, TRegistroConfigur
 }
 
 void TCvArmazemConfiguracaoRemoto::Grava(const QString& NomeForm, const TRegistroConfiguracaoForm& Registro) {
-    auto ds = DataSetConfiguracao(QStringLiteral("dspCadConfigPadraoForms"), NomeForm);
+    auto ds = DataSetConfiguracao(u"dspCadConfigPadraoForms"_s, NomeForm);
     if (!ds->IsEmpty()) {
         ds->Edit();
     } else {
-        auto forms = DataSetConfiguracao(QStringLiteral("dspForms"), NomeForm);
+        auto forms = DataSetConfiguracao(u"dspForms"_s, NomeForm);
         if (forms->IsEmpty())
-            throw Exception(QStringLiteral("Form: ") + NomeForm +
-                            QStringLiteral(" não cadastrado na tabela de Forms"));
+            throw Exception(u"Form: "_s + NomeForm +
+                            u" não cadastrado na tabela de Forms"_s);
         const int fkForms = forms->FieldByName(u"PK")->AsInteger();
         ds->Append();
-        ds->FieldByName(u"PK")->SetAsLargeInt(::LeGenerator(QStringLiteral("G_CONFIGURACAOPADRAOFORMS")));
+        ds->FieldByName(u"PK")->SetAsLargeInt(::LeGenerator(u"G_CONFIGURACAOPADRAOFORMS"_s));
         ds->FieldByName(u"FK_FORMS")->SetAsInteger(fkForms);
     }
     ds->FieldByName(u"CONFIGURACAOPADRAO")->SetAsString(Registro.ConfiguracaoPadrao);
@@ -128,5 +130,5 @@ void TCvArmazemConfiguracaoRemoto::Grava(const QString& NomeForm, const TRegistr
     ds->FieldByName(u"GRIDFORM")->SetAsString(Registro.GridForm);
     ds->Post();
     if (!ds->ApplyUpdatesTransacao({}))
-        throw Exception(QStringLiteral("Erro na gravação da Configuração do Form."));
+        throw Exception(u"Erro na gravação da Configuração do Form."_s);
 }

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int PkDe(const TClientDataSet* ds) {
@@ -34,7 +36,7 @@ void MostraExcecao(const std::exception& e) {
 }
 
 const QString kTabelaVazia =
-    QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia");
+    u"Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"_s;
 
 } // namespace
 
@@ -86,8 +88,8 @@ void TCustomButton::keyPressEvent(QKeyEvent* e) {
 }
 
 #define CV_BOTAO(Classe, Slot, Img, Dica, Hab)                                                               \
-    Classe::Classe(QWidget* parent) : TCustomButton(parent, Img, QStringLiteral(Dica), Hab) {                \
-        setObjectName(QStringLiteral(#Classe).mid(1));                                                       \
+    Classe::Classe(QWidget* parent) : TCustomButton(parent, Img, QString::fromUtf8(Dica), Hab) {                \
+        setObjectName(QString::fromLatin1(#Classe).mid(1));                                                       \
         if (auto* tb = qobject_cast<TCvToolBar*>(parent)) tb->Slot = this;                                   \
     }
 
@@ -109,8 +111,8 @@ CV_BOTAO(TBtnFiltro, BotaoFiltro, imFiltroOff, "Filtra Registros - [Alt + F]", t
 #undef CV_BOTAO
 
 TBtnAnterior::TBtnAnterior(QWidget* parent)
-    : TCustomButton(parent, imAnterior, QStringLiteral("Anterior - [Alt + N]"), true) {
-    setObjectName(QStringLiteral("BtnAnterior"));
+    : TCustomButton(parent, imAnterior, u"Anterior - [Alt + N]"_s, true) {
+    setObjectName(u"BtnAnterior"_s);
     if (auto* tb = qobject_cast<TCvToolBar*>(parent)) {
         tb->BotaoAnterior = this;
         setEnabled(!tb->OtimizaSelect);
@@ -118,8 +120,8 @@ TBtnAnterior::TBtnAnterior(QWidget* parent)
 }
 
 TBtnPosterior::TBtnPosterior(QWidget* parent)
-    : TCustomButton(parent, imPosterior, QStringLiteral("Posterior - [Alt + O]"), true) {
-    setObjectName(QStringLiteral("BtnPosterior"));
+    : TCustomButton(parent, imPosterior, u"Posterior - [Alt + O]"_s, true) {
+    setObjectName(u"BtnPosterior"_s);
     if (auto* tb = qobject_cast<TCvToolBar*>(parent)) {
         tb->BotaoPosterior = this;
         setEnabled(!tb->OtimizaSelect);
@@ -147,7 +149,7 @@ void TBtnGrava::TransacaoGravacao(TCvToolBar* tb) {
         if (AfterRollBack) AfterRollBack(this);
     };
     try {
-        if (!a) throw Exception(QStringLiteral("Sem conexão com o servidor."));
+        if (!a) throw Exception(u"Sem conexão com o servidor."_s);
         a->IniciaTransacao(ds);
         const int erros = a->AplicaAlteracoes(ds);
         if (erros == 0) {
@@ -208,7 +210,7 @@ void TBtnGrava::Click() {
 }
 
 void TBtnCancela::Click() {
-    if (MensagemComponente(QStringLiteral("Deseja Cancelar a Operação ?"), 3, 1) != 6) return;
+    if (MensagemComponente(u"Deseja Cancelar a Operação ?"_s, 3, 1) != 6) return;
     ExecutaHandlerForm();
     if (ProcessoInterrompido()) return;
     TCvToolBar* tb = ToolBar();
@@ -279,7 +281,7 @@ void TBtnAltera::Click() {
     if (ProcessoInterrompido()) return;
     if (Vazio(ds)) {
         MensagemComponente(
-            QStringLiteral("Esta operação não poderá ser realizada, pois o Registro não foi localizado."), 2,
+            u"Esta operação não poderá ser realizada, pois o Registro não foi localizado."_s, 2,
             2);
         InterrompeProcesso();
     } else {
@@ -307,7 +309,7 @@ void TBtnExclue::TransacaoExclusao(TCvToolBar* tb) {
         InterrompeProcesso();
     };
     try {
-        if (!a) throw Exception(QStringLiteral("Sem conexão com o servidor."));
+        if (!a) throw Exception(u"Sem conexão com o servidor."_s);
         a->IniciaTransacao(ds);
         if (a->AplicaAlteracoes(ds) != 0) {
             desfaz();
@@ -332,7 +334,7 @@ void TBtnExclue::Click() {
         MensagemComponente(kTabelaVazia, 2, 2);
     } else {
         ExecutaHandlerForm();
-        if (!ProcessoInterrompido() && MensagemComponente(QStringLiteral("Confirma Exclusão"), 3, 1) == 6) {
+        if (!ProcessoInterrompido() && MensagemComponente(u"Confirma Exclusão"_s, 3, 1) == 6) {
             {
                 ds->DisableControls();
                 if (!tb->DataSetVirtual) ds->CancelUpdates();
@@ -450,7 +452,7 @@ void TBtnAtualiza::Click() {
     ExecutaHandlerForm();
     TCvToolBar* tb = ToolBar();
     if (ProcessoInterrompido() || !tb) return;
-    AguardeProcessando(tb->FormOwner(), QStringLiteral("Atualizando registros."), [tb] { tb->Atualiza(); });
+    AguardeProcessando(tb->FormOwner(), u"Atualizando registros."_s, [tb] { tb->Atualiza(); });
     DisparaAfterClick();
 }
 
@@ -494,8 +496,8 @@ void TBtnFiltro::Click() {
     const bool filtro = TemFiltro();
     AtribuiImagem(this, filtro ? imFiltroOn : imFiltroOff);
     if (QWidget* f = tb->FormOwner()) {
-        if (!f->windowTitle().contains(QStringLiteral("*** Filtro"))) TituloOriginal = f->windowTitle();
-        f->setWindowTitle(filtro ? TituloOriginal + QStringLiteral(" - *** Filtro Ativo ***")
+        if (!f->windowTitle().contains(u"*** Filtro"_s)) TituloOriginal = f->windowTitle();
+        f->setWindowTitle(filtro ? TituloOriginal + u" - *** Filtro Ativo ***"_s
                                  : TituloOriginal);
     }
     DisparaAfterClick();

@@ -15,13 +15,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 TCvArmazemConfiguracao* g_armazem = nullptr;
 
 int InteiroOuErro(const QString& texto) {
     bool ok = false;
     const int v = texto.trimmed().toInt(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    if (!ok) throw EConvertError(u"'%1' não é um valor inteiro válido"_s.arg(texto));
     return v;
 }
 
@@ -32,7 +34,7 @@ long double NumeroOuErro(const QString& texto) {
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
+    if (!ok) throw EConvertError(u"'%1' não é um valor numérico válido"_s.arg(texto));
     return v;
 }
 } // namespace
@@ -124,7 +126,7 @@ void TCvConfiguracaoPadraoForm::AdicionaLinha(QWidget* c, const QString& Proprie
     bool casa = false;
     if (auto* cb = qobject_cast<QCheckBox*>(c)) {
         if (p == QLatin1String("CHECKED"))
-            casa = true, valor = cb->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+            casa = true, valor = cb->isChecked() ? u"1"_s : u"0"_s;
     } else if (auto* rg = qobject_cast<TCvCustomRadioGroup*>(c)) {
         if (p == QLatin1String("ITEMINDEX")) casa = true, valor = QString::number(rg->ItemIndex());
     } else if (auto* d = qobject_cast<TCvCustomEditDate*>(c)) {
@@ -146,12 +148,12 @@ void TCvConfiguracaoPadraoForm::GravaConfiguracao(const std::vector<tComponenteP
     for (const tComponentePropriedade& cp : Componentes)
         if (cp.Componente) AdicionaLinha(cp.Componente, cp.Propriedade);
     TCvArmazemConfiguracao* a = ArmazemAtual();
-    if (!a) throw Exception(QStringLiteral("Erro na gravação da Configuração do Form."));
+    if (!a) throw Exception(u"Erro na gravação da Configuração do Form."_s);
     TRegistroConfiguracaoForm r;
     a->Le(NomeForm(), r);
     r.ConfiguracaoPadrao.clear();
     for (const QString& l : linhas_)
-        r.ConfiguracaoPadrao += l + QStringLiteral("\r\n");
+        r.ConfiguracaoPadrao += l + u"\r\n"_s;
     a->Grava(NomeForm(), r);
 }
 
@@ -190,7 +192,7 @@ void TCvConfiguracaoPadraoForm::CarregaConfiguracao() {
     TCvArmazemConfiguracao* a = ArmazemAtual();
     TRegistroConfiguracaoForm r;
     if (!a || !a->Le(NomeForm(), r)) return;
-    linhas_ = r.ConfiguracaoPadrao.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    linhas_ = r.ConfiguracaoPadrao.split(u"\r\n"_s, Qt::SkipEmptyParts);
     for (const QString& l : linhas_)
         AplicaLinha(l);
 }
@@ -207,7 +209,7 @@ bool TCvConfiguracaoPadraoForm::CarregaGrid(TCvDbGrid* Grid, bool lGridForm) {
 
 void TCvConfiguracaoPadraoForm::GravaGrid(TCvDbGrid* Grid, bool lGridForm) {
     TCvArmazemConfiguracao* a = ArmazemAtual();
-    if (!a) throw Exception(QStringLiteral("Erro na gravação da Configuração do Form."));
+    if (!a) throw Exception(u"Erro na gravação da Configuração do Form."_s);
     TRegistroConfiguracaoForm r;
     a->Le(NomeForm(), r);
     (lGridForm ? r.GridForm : r.GridLibPesquisa) = TextoLayoutGrid(ColunasDoGrid(Grid));

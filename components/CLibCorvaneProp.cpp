@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+using namespace Qt::StringLiterals;
+
 TCorvaneProp::TCorvaneProp(QWidget* Control, bool TabEnterPadrao)
     : QObject(Control), CorFoco(clInfoBk), CorLabel(clBlue), TabEnter(TabEnterPadrao), UsaCorFoco(true),
       control_(Control) {}
@@ -41,7 +43,7 @@ void TCorvaneProp::Registra() {
 
 void TCorvaneProp::SetLabelAssociado(QLabel* Value) {
     if (qobject_cast<QCheckBox*>(control_) || qobject_cast<QRadioButton*>(control_)) {
-        MensagemComponente(QStringLiteral("LabelAssociado desativado para este componente"), 2, 2);
+        MensagemComponente(u"LabelAssociado desativado para este componente"_s, 2, 2);
         return;
     }
     labelAssociado_ = Value;
@@ -113,13 +115,13 @@ void TCorvaneProp::MostraAjuda() {
         ajuda = h->AjudaTeclas();
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control_)) {
         Q_UNUSED(memo);
-        ajuda = QStringLiteral("Ctrl + Enter: Quebra de Linha");
+        ajuda = u"Ctrl + Enter: Quebra de Linha"_s;
     } else if (qobject_cast<QTextEdit*>(control_)) {
-        ajuda = QStringLiteral("Ctrl + Enter: Quebra de Linha");
+        ajuda = u"Ctrl + Enter: Quebra de Linha"_s;
     }
     QString texto = ajuda;
     const QString hint = control_->toolTip();
-    if (!hint.isEmpty()) texto = ajuda.isEmpty() ? hint : ajuda + QStringLiteral("  -  ") + hint;
+    if (!hint.isEmpty()) texto = ajuda.isEmpty() ? hint : ajuda + u"  -  "_s + hint;
     MostraMensagemStatus(texto, control_);
 }
 
@@ -180,7 +182,7 @@ bool TCorvaneProp::ValidaObrigatorio() {
         preenchido = !Vazio(t->toPlainText());
     else if (auto* p = qobject_cast<QPlainTextEdit*>(control_))
         preenchido = !Vazio(p->toPlainText());
-    if (!preenchido) MensagemComponente(QStringLiteral("Campo de preenchimento Obrigatório."), 1, 2);
+    if (!preenchido) MensagemComponente(u"Campo de preenchimento Obrigatório."_s, 1, 2);
     return preenchido;
 }
 

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 class TCvDbLigacao;
 class TDataSource;
 class TField;
@@ -36,8 +38,8 @@ public:
     ~TCvCustomDbCheckBox() override;
 
     // The system keeps its Boolean flags as "S"/"N" text.
-    QString ValueChecked = QStringLiteral("S");
-    QString ValueUnchecked = QStringLiteral("N");
+    QString ValueChecked = u"S"_s;
+    QString ValueUnchecked = u"N"_s;
 
     TDataSource* DataSource() const;
     void SetDataSource(TDataSource* Valor);

@@ -5,6 +5,8 @@
 
 #include <QKeyEvent>
 
+using namespace Qt::StringLiterals;
+
 TCvEditCombo::TCvEditCombo(TCvCustomComboBox1* Combo) : TCvCustomEditChar(Combo), combo_(Combo) {}
 
 bool TCvEditCombo::SomenteLeitura() const {
@@ -83,7 +85,7 @@ int64_t TCvCustomComboBox1::TextoComoInteiro() const {
     try {
         return StrToInteiro(t);
     } catch (const Exception&) {
-        throw Exception(QStringLiteral("Erro na conversão para Integer em ") + objectName());
+        throw Exception(u"Erro na conversão para Integer em "_s + objectName());
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 bool SoCtrlOuAlt(Qt::KeyboardModifiers Shift) {
     Shift &= ~Qt::KeypadModifier;
     return Shift == Qt::ControlModifier || Shift == Qt::AltModifier;
@@ -34,7 +36,7 @@ TCvCustomDbComboBox::TCvCustomDbComboBox(QWidget* parent)
     setFrameShape(QFrame::StyledPanel);
     resize(190, 24);
     btnConsulta_->setCursor(Qt::PointingHandCursor);
-    btnConsulta_->setToolTip(QStringLiteral("Pesquisa Rápida"));
+    btnConsulta_->setToolTip(u"Pesquisa Rápida"_s);
     btnConsulta_->setFocusPolicy(Qt::NoFocus);
     btnConsulta_->setArrowType(Qt::DownArrow);
     connect(btnConsulta_, &QToolButton::clicked, this, [this] { DropDown(); });

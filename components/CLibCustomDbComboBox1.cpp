@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool SoDigitos(const QString& t) {
@@ -142,7 +144,7 @@ bool TCvCustomDbComboBox1::ValidaValor() {
     const QString t = edit_->text();
     const int i = IndiceDoTexto(t, false);
     if (!Vazio(t) && i < 0) {
-        MensagemComponente(QStringLiteral("Valor inválido para o campo . . ."), 1, 2);
+        MensagemComponente(u"Valor inválido para o campo . . ."_s, 1, 2);
         return false;
     }
     itemIndex_ = i;
@@ -182,12 +184,12 @@ void TCvCustomDbComboBox1::CriaLista() {
     l->setContentsMargins(0, 0, 0, 0);
     lista_ = new QListWidget(popup_);
     lista_->setFrameShape(QFrame::NoFrame);
-    lista_->setFont(QFont(QStringLiteral("Courier New"), 8));
+    lista_->setFont(QFont(u"Courier New"_s, 8));
     lista_->installEventFilter(this);
     connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { FechaLista(true); });
     l->addWidget(lista_);
     labelPesquisa_ = CriaRotuloPesquisa(lista_->viewport());
-    labelPesquisa_->setFont(QFont(QStringLiteral("Courier New"), 8));
+    labelPesquisa_->setFont(QFont(u"Courier New"_s, 8));
 }
 
 void TCvCustomDbComboBox1::DropDown() {

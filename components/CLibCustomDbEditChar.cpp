@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 TCvCustomDbEditChar::TCvCustomDbEditChar(QWidget* parent) : TCvCustomEditChar(parent), ligacao_(this) {
     TFieldDataLink* link = ligacao_.DataLink;
     link->OnDataChange = [this] { MostraCampo(); };
@@ -66,9 +68,9 @@ namespace {
 bool CaracterValidoCampo(const TField* f, QChar c) {
     const TFieldType t = f->DataType();
     if (IsIntegerType(t)) return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+');
-    if (t == ftFloat || IsExactType(t)) return c.isDigit() || QStringLiteral("+-.,eE").contains(c);
+    if (t == ftFloat || IsExactType(t)) return c.isDigit() || u"+-.,eE"_s.contains(c);
     if (t == ftDate || t == ftTime || t == ftDateTime)
-        return c.isDigit() || QStringLiteral("/: ").contains(c);
+        return c.isDigit() || u"/: "_s.contains(c);
     return true;
 }
 } // namespace

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 TCvCustomDbEditCnpjCpf::TCvCustomDbEditCnpjCpf(QWidget* parent) : TCvCustomDbEditChar(parent) {
     resize(153, height());
     ajudaTroca_ = AjudaTrocaCnpjCpf(modoAtual_, permiteTroca_);
@@ -147,9 +149,9 @@ void TCvDbEditCnpjCpf::Aplica(TModoEdit Modo) {
 void TCvDbEditCnpjCpf::AtualizaCaption() {
     if (!TrocaCaption || !corvane_ || !corvane_->LabelAssociado()) return;
     if (!dataFieldCnpj_.isEmpty() && DataField().compare(dataFieldCnpj_, Qt::CaseInsensitive) == 0)
-        corvane_->LabelAssociado()->setText(QStringLiteral("C.N.P.J."));
+        corvane_->LabelAssociado()->setText(u"C.N.P.J."_s);
     else if (!dataFieldCpf_.isEmpty() && DataField().compare(dataFieldCpf_, Qt::CaseInsensitive) == 0)
-        corvane_->LabelAssociado()->setText(QStringLiteral("C.P.F."));
+        corvane_->LabelAssociado()->setText(u"C.P.F."_s);
 }
 
 // Browsing records shows each one in the mask of the number it holds.

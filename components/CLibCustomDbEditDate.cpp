@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 TCvCustomDbEditDate::TCvCustomDbEditDate(QWidget* parent) : TCvCustomEditDate(parent), ligacao_(this) {
     ligacao_.DataLink->OnDataChange = [this] { MostraCampo(); };
     ligacao_.DataLink->OnUpdateData = [this] { GravaCampo(); };
@@ -33,7 +35,7 @@ QString TCvCustomDbEditDate::TextoDaGravacao(const QString& Gravado) const {
 }
 
 QString TCvCustomDbEditDate::TextoDataInvalida() const {
-    return anoQuatroCasa_ ? QStringLiteral(" /  /  ") : QStringLiteral(" /  /    ");
+    return anoQuatroCasa_ ? u" /  /  "_s : u" /  /    "_s;
 }
 
 void TCvCustomDbEditDate::MostraCampo() {

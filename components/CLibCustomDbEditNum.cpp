@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 TCvCustomDbEditNum::TCvCustomDbEditNum(QWidget* parent) : TCvCustomEditNum(parent), ligacao_(this) {
     ligacao_.DataLink->OnDataChange = [this] { MostraCampo(); };
     ligacao_.DataLink->OnUpdateData = [this] { GravaCampo(); };
@@ -49,7 +51,7 @@ void TCvCustomDbEditNum::GravaCampo() {
     TField* f = Field();
     if (!f || SomenteLeitura()) return;
     const QString t = VirgulaParaPonto(RetiraMilhar(text()));
-    if (f->AsString() != t && (!f->IsNull() || t != QStringLiteral("0"))) {
+    if (f->AsString() != t && (!f->IsNull() || t != u"0"_s)) {
         ligacao_.DataLink->Edit();
         f->SetAsString(t);
     }
@@ -91,7 +93,7 @@ void TCvCustomDbEditNum::DoEnter() {
 // with an integer picture ("0"), and gets 0 with decimals ("0.00").
 void TCvCustomDbEditNum::DoExit() {
     textoPronto_ = true;
-    EscreveTexto(Formatado(text().trimmed() == QStringLiteral("-") ? QStringLiteral("0") : text(), true));
+    EscreveTexto(Formatado(text().trimmed() == u"-"_s ? u"0"_s : text(), true));
     try {
         ligacao_.DataLink->UpdateRecord();
     } catch (const Exception& e) {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 TCvCustomDbLookupComboBox::TCvCustomDbLookupComboBox(QWidget* parent)
     : TCvCustomComboBox1(parent), btnAdicional_(new QToolButton(this)), btnConsulta_(new QToolButton(this)) {
     setFrameShape(QFrame::StyledPanel);
@@ -14,10 +16,10 @@ TCvCustomDbLookupComboBox::TCvCustomDbLookupComboBox(QWidget* parent)
         b->setCursor(Qt::PointingHandCursor);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    btnConsulta_->setToolTip(QStringLiteral("Pesquisa Rápida (Ctrl+Seta para Baixo)"));
+    btnConsulta_->setToolTip(u"Pesquisa Rápida (Ctrl+Seta para Baixo)"_s);
     btnConsulta_->setArrowType(Qt::DownArrow);
-    btnAdicional_->setToolTip(QStringLiteral("Cadastro (Ctrl+Enter)"));
-    btnAdicional_->setText(QStringLiteral("..."));
+    btnAdicional_->setToolTip(u"Cadastro (Ctrl+Enter)"_s);
+    btnAdicional_->setText(u"..."_s);
     connect(btnConsulta_, &QToolButton::clicked, this, [this] { ClickBtnConsulta(); });
     connect(btnAdicional_, &QToolButton::clicked, this, [this] { ClickBtnAdicional(); });
 }

@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool SoDigitos(const QString& t) {
@@ -140,8 +142,8 @@ void TCvCustomDbLookupComboBox1::SetCDSExplicito(TClientDataSet* Valor) {
     if (Valor == cdsExplicito_) return;
     if (Valor && remoteServer_) {
         if (MensagemComponente(
-                QStringLiteral("Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
-                               "forma implicita seram removidas. Confirma ?"),
+                u"Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
+                               "forma implicita seram removidas. Confirma ?"_s,
                 3, 2) != 6)
             return;
         remoteServer_ = nullptr;
@@ -162,8 +164,8 @@ void TCvCustomDbLookupComboBox1::SetRemoteServer(TCvRemoteServer* Valor) {
     if (cdsExplicito_) {
         if (Valor &&
             MensagemComponente(
-                QStringLiteral("Atribuindo-se o RemoteServer as informações usadas para acesso ao banco de "
-                               "forma explicita seram removidas. Confirma ?"),
+                u"Atribuindo-se o RemoteServer as informações usadas para acesso ao banco de "
+                               "forma explicita seram removidas. Confirma ?"_s,
                 3, 2) != 6)
             return;
         LimpaPropriedades();
@@ -204,8 +206,8 @@ void TCvCustomDbLookupComboBox1::SetAsTextSemLiterais(const QString& Valor) {
 }
 
 void TCvCustomDbLookupComboBox1::MontaAjuda() {
-    textoAjuda_ = QStringLiteral("Ctrl-Seta para Baixo: Pesquisa Rápida");
-    if (botaoAdicional_) textoAjuda_ += QStringLiteral("  -  Ctrl-Enter: Cadastro");
+    textoAjuda_ = u"Ctrl-Seta para Baixo: Pesquisa Rápida"_s;
+    if (botaoAdicional_) textoAjuda_ += u"  -  Ctrl-Enter: Cadastro"_s;
 }
 
 void TCvCustomDbLookupComboBox1::SetBotaoAdicional(bool Valor) {
@@ -217,7 +219,7 @@ void TCvCustomDbLookupComboBox1::SetBotaoAdicional(bool Valor) {
 
 void TCvCustomDbLookupComboBox1::ParseParams(const QString& Texto, TParams& Params) {
     Params.Clear();
-    static const QString fim = QStringLiteral(" =<>%!()#|,\r\n");
+    static const QString fim = u" =<>%!()#|,\r\n"_s;
     for (qsizetype i = 0; i < Texto.size(); ++i) {
         if (Texto[i] != QLatin1Char(':')) continue;
         qsizetype j = i + 1;
@@ -259,7 +261,7 @@ QString TCvCustomDbLookupComboBox1::MontaSql(const QString& Clausula) const {
         while ((p = s.indexOf(QLatin1String("<<"))) >= 0) {
             const qsizetype f = s.indexOf(QLatin1String(">>"), p + 2);
             if (f < 0)
-                throw Exception(QStringLiteral("Fim de bloco protegido não localizado. Componente:") +
+                throw Exception(u"Fim de bloco protegido não localizado. Componente:"_s +
                                 objectName());
             s.remove(p, f + 2 - p);
         }
@@ -281,20 +283,20 @@ QString TCvCustomDbLookupComboBox1::ClausulaTexto() const {
     // a field whose type is not known yet compares as text
     auto termo = [&](const QString& campo) -> QString {
         if (CampoNumerico(campo))
-            return d ? QStringLiteral("(") + campo + QStringLiteral(" = :AK_Lookup)") : QString();
-        return QStringLiteral("(cast(") + campo + QStringLiteral(" as VarChar(1000)) = :AK_Lookup)");
+            return d ? u"("_s + campo + u" = :AK_Lookup)"_s : QString();
+        return u"(cast("_s + campo + u" as VarChar(1000)) = :AK_Lookup)"_s;
     };
     QString c = termo(kfd);
-    if (c.isEmpty()) c = QStringLiteral("(0 = 1)");
+    if (c.isEmpty()) c = u"(0 = 1)"_s;
     if (!Vazio(ListFieldAcesso)) {
-        c = QStringLiteral("(") + c;
+        c = u"("_s + c;
         for (const QString& campo : ListFieldAcesso.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString f = campo.trimmed();
             if (f.compare(kfd, Qt::CaseInsensitive) == 0) continue;
             const QString x = termo(f);
-            if (!x.isEmpty()) c += QStringLiteral(" or ") + x;
+            if (!x.isEmpty()) c += u" or "_s + x;
         }
-        c += QStringLiteral(")");
+        c += u")"_s;
     }
     return c;
 }
@@ -308,31 +310,31 @@ QString TCvCustomDbLookupComboBox1::MontaClausula(int Modo) const {
         } catch (const Exception&) {
             resto.clear();
         }
-        resto.replace(QLatin1String("clausulalookup"), QStringLiteral("1=1"), Qt::CaseInsensitive);
-        return kfd + QStringLiteral("=(Select ") +
-               (AbreTabelaEofBof == atBof ? QStringLiteral("Min") : QStringLiteral("Max")) +
-               QStringLiteral("(") + kfd + QStringLiteral(") ") + resto + QStringLiteral(")");
+        resto.replace(QLatin1String("clausulalookup"), u"1=1"_s, Qt::CaseInsensitive);
+        return kfd + u"=(Select "_s +
+               (AbreTabelaEofBof == atBof ? u"Min"_s : u"Max"_s) +
+               u"("_s + kfd + u") "_s + resto + u")"_s;
     }
     switch (Modo) {
     case 1:
-        return QStringLiteral("1 <> 1");
+        return u"1 <> 1"_s;
     case 2:
-        return QStringLiteral(" 1 = 1 ");
+        return u" 1 = 1 "_s;
     case 3: {
         // the filter typed in the drop-down is a text literal, quoted as such
         const QString campo = Colunas().value(grade_ && grade_->SortColumn() >= 0 ? grade_->SortColumn() : 0);
         const QString filtro = editFiltro_ ? editFiltro_->text().toUpper() : QString();
-        return QStringLiteral("Upper(") + Qualifica(campo) + QStringLiteral(") like ") +
-               ValorSql(QStringLiteral("Filtro"), QLatin1Char('%') + filtro + QLatin1Char('%'),
+        return u"Upper("_s + Qualifica(campo) + u") like "_s +
+               ValorSql(u"Filtro"_s, QLatin1Char('%') + filtro + QLatin1Char('%'),
                         TTipoValorSql::Texto);
     }
     case 4:
-        return Vazio(keyField_) ? QStringLiteral("1 <> 1")
-                                : QStringLiteral(":PK_Lookup = ") + Qualifica(keyField_);
+        return Vazio(keyField_) ? u"1 <> 1"_s
+                                : u":PK_Lookup = "_s + Qualifica(keyField_);
     case 5:
-        return Vazio(KeyFieldDisplay()) ? QStringLiteral("1 <> 1") : ClausulaTexto();
+        return Vazio(KeyFieldDisplay()) ? u"1 <> 1"_s : ClausulaTexto();
     default:
-        return QStringLiteral("1 <> 1");
+        return u"1 <> 1"_s;
     }
 }
 
@@ -343,10 +345,10 @@ void TCvCustomDbLookupComboBox1::LeMinimoSelect() {
     minimoLido_ = true;
     TClientDataSet tmp;
     tmp.SetProvider(Provider());
-    tmp.SetProviderName(QStringLiteral("DSPGenericoCorvane"));
+    tmp.SetProviderName(u"DSPGenericoCorvane"_s);
     tmp.SetCommandText(
-        QStringLiteral("Select MinimoSelect From Lookups Where Upper(NomeCadastro) = ") +
-        ValorSql(QStringLiteral("NomeCadastro"), TabelaMinimoSelect.toUpper(), TTipoValorSql::Texto));
+        u"Select MinimoSelect From Lookups Where Upper(NomeCadastro) = "_s +
+        ValorSql(u"NomeCadastro"_s, TabelaMinimoSelect.toUpper(), TTipoValorSql::Texto));
     tmp.Open();
     if (!tmp.IsEmpty()) SetMinimoParaSelect(tmp.FieldByName(u"MinimoSelect")->AsInteger());
 }
@@ -456,7 +458,7 @@ bool TCvCustomDbLookupComboBox1::PosicionaRegistro(int Modo) {
         TField* f = Field();
         const QVariant chave = atribuindoChave_ ? chave_ : (f ? f->Value() : QVariant());
         // a key that is not in the list shows nothing rather than the record under the cursor
-        if (chave.isNull() || !cds_->Locate(Vazio(keyField_) ? QStringLiteral("PK") : keyField_, chave))
+        if (chave.isNull() || !cds_->Locate(Vazio(keyField_) ? u"PK"_s : keyField_, chave))
             semRegistro();
         break;
     }
@@ -583,7 +585,7 @@ bool TCvCustomDbLookupComboBox1::ExecutaSelect(int Modo) {
             // the dataset keeps its fields, empty, and the error goes on to the form
             if (!cds_->Active()) {
                 try {
-                    cds_->SetCommandText(MontaSql(QStringLiteral("1<>1")));
+                    cds_->SetCommandText(MontaSql(u"1<>1"_s));
                     cds_->Open();
                 } catch (...) {
                 }
@@ -644,7 +646,7 @@ void TCvCustomDbLookupComboBox1::ExibeRegistro() {
     Bandeira exibe(exibindo_);
     auto campo = [this](const QString& nome) {
         TField* f = cds_->FindField(nome);
-        if (!f) throw Exception(objectName() + QStringLiteral(": Field não existe: ") + nome);
+        if (!f) throw Exception(objectName() + u": Field não existe: "_s + nome);
         return f;
     };
     if (cds_->Active()) {
@@ -670,7 +672,7 @@ void TCvCustomDbLookupComboBox1::ExibeRegistro() {
             if ((!validandoDigitado_ || !RelacionamentoObrigatorio) && GetDataSource() &&
                 keyField_.compare(kfd, Qt::CaseInsensitive) == 0 && ligado && !ligado->IsNull() &&
                 desc.isEmpty())
-                MostraAssociado(QStringLiteral("Expressão não localizada."));
+                MostraAssociado(u"Expressão não localizada."_s);
             else
                 MostraAssociado(desc);
         }
@@ -740,7 +742,7 @@ void TCvCustomDbLookupComboBox1::ValidaTextoDigitado() {
     AtivaSelect(5);
     if (ConfirmaNaoRelacionamento && !RelacionamentoObrigatorio && Trim(edit_->text()) != textoExibido_ &&
         !Encontrou() && !Vazio(edit_->text())) {
-        if (MensagemComponente(QStringLiteral("Valor não cadastrado, aceita valor digitado ?"), 3, 1) != 6) {
+        if (MensagemComponente(u"Valor não cadastrado, aceita valor digitado ?"_s, 3, 1) != 6) {
             if (CanFocus()) edit_->setFocus();
             return;
         }
@@ -764,7 +766,7 @@ bool TCvCustomDbLookupComboBox1::ValidaValor() {
         return true;
     }
     if (RelacionamentoObrigatorio) {
-        MensagemComponente(QStringLiteral("Valor inválido para o campo."), 1, 2);
+        MensagemComponente(u"Valor inválido para o campo."_s, 1, 2);
         return false;
     }
     return true;
@@ -864,14 +866,14 @@ void TCvCustomDbLookupComboBox1::CriaLista() {
         painelFiltro_->setFixedHeight(25);
         auto* h = new QHBoxLayout(painelFiltro_);
         h->setContentsMargins(2, 0, 2, 0);
-        labelFiltro_ = new QLabel(QStringLiteral("Filtro"), painelFiltro_);
+        labelFiltro_ = new QLabel(u"Filtro"_s, painelFiltro_);
         labelFiltro_->setFixedWidth(30);
         QPalette p = labelFiltro_->palette();
         p.setColor(QPalette::WindowText, QColor(0, 0, 255));
         labelFiltro_->setPalette(p);
         editFiltro_ = new QLineEdit(painelFiltro_);
-        editFiltro_->setObjectName(QStringLiteral("EditFiltro"));
-        editFiltro_->setToolTip(QStringLiteral("Informe o Filtro para que seja exibida a Lista."));
+        editFiltro_->setObjectName(u"EditFiltro"_s);
+        editFiltro_->setToolTip(u"Informe o Filtro para que seja exibida a Lista."_s);
         editFiltro_->installEventFilter(this);
         btnFiltro_ = new QPushButton(painelFiltro_);
         btnFiltro_->setFixedWidth(20);
@@ -930,10 +932,10 @@ void TCvCustomDbLookupComboBox1::DropDown() {
         if (Vazio(edit_->text()) || !cds_->Locate(KeyFieldDisplay(), Trim(edit_->text()))) cds_->First();
     }
     if (OnDropDown) OnDropDown(this);
-    QString status = QStringLiteral("Ctrl-O: Muda Ordem");
+    QString status = u"Ctrl-O: Muda Ordem"_s;
     if (minimoParaSelect_ > 0)
-        status += QStringLiteral("  -  Informe no mínimo ") + QString::number(minimoParaSelect_) +
-                  QStringLiteral(" caracteres para a pesquisa");
+        status += u"  -  Informe no mínimo "_s + QString::number(minimoParaSelect_) +
+                  u" caracteres para a pesquisa"_s;
     if (QWidget* form = PegaFormOwner(this, false))
         if (auto* barra = BuscaComponente<TCvStatusBar>(form)) mensagemStatusSalva_ = barra->Mensagem();
     MostraMensagemStatus(status, this);
@@ -969,9 +971,9 @@ void TCvCustomDbLookupComboBox1::PosicionaLista() {
 void TCvCustomDbLookupComboBox1::AplicaFiltro() {
     if (!editFiltro_) return;
     if (editFiltro_->text().size() < minimoParaSelect_) {
-        MensagemComponente(QStringLiteral("Deve ser informado no mínimo ") +
+        MensagemComponente(u"Deve ser informado no mínimo "_s +
                                QString::number(minimoParaSelect_) +
-                               QStringLiteral(" caracteres para que a Lista possa ser exibida"),
+                               u" caracteres para que a Lista possa ser exibida"_s,
                            2, 2);
         editFiltro_->setFocus();
         return;
@@ -979,7 +981,7 @@ void TCvCustomDbLookupComboBox1::AplicaFiltro() {
     modo_ = 0;
     if (!Protegido([this] { AtivaSelect(3); })) return;
     if (!cds_->Active() || cds_->IsEmpty())
-        MensagemComponente(QStringLiteral("Nenhuma ocorrência encontrada."), 2, 2);
+        MensagemComponente(u"Nenhuma ocorrência encontrada."_s, 2, 2);
     else
         grade_->setFocus();
 }

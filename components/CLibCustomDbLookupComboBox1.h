@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 class QLabel;
 class QPushButton;
 class TClientDataSet;
@@ -168,7 +170,7 @@ private:
     bool copiando_ = false;
     // the own dataset stands on the record of the last query or positioning
     bool temRegistro_ = false;
-    QString providerName_ = QStringLiteral("DSPGenericoCorvane");
+    QString providerName_ = u"DSPGenericoCorvane"_s;
     QString keyField_, keyFieldDisplay_;
     QString sql_;
     TParams params_;

@@ -4,6 +4,8 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
+using namespace Qt::StringLiterals;
+
 TCvCustomDbRadioGroup::TCvCustomDbRadioGroup(QWidget* parent)
     : TCvCustomRadioGroup1(parent), ligacao_(std::make_unique<TCvDbLigacao>(this)) {
     ligacao_->DataLink->OnDataChange = [this] { MostraCampo(); };
@@ -39,13 +41,13 @@ void TCvCustomDbRadioGroup::SetReadOnly(bool Valor) {
 
 void TCvCustomDbRadioGroup::SetValues(const QStringList& Valor) {
     values_ = Valor;
-    valor_ = QStringLiteral("\x01"); // re-read the field even when its text is the same
+    valor_ = u"\x01"_s; // re-read the field even when its text is the same
     MostraCampo();
 }
 
 void TCvCustomDbRadioGroup::SetItems(const QStringList& Valor) {
     TCvCustomRadioGroup1::SetItems(Valor);
-    valor_ = QStringLiteral("\x01");
+    valor_ = u"\x01"_s;
     MostraCampo();
 }
 

@@ -10,9 +10,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+using namespace Qt::StringLiterals;
+
 TCvCustomEditChar::TCvCustomEditChar(QWidget* parent) : QLineEdit(parent) {
     // Fixed-pitch: the blank mask and the typed digits keep their columns.
-    QFont f(QStringLiteral("Courier New"), 10);
+    QFont f(u"Courier New"_s, 10);
     f.setBold(true);
     f.setStyleHint(QFont::Monospace);
     setFont(f);

@@ -4,6 +4,8 @@
 #include "components/LibMudaFoco.h"
 #include "framework/LibFuncoes.h"
 
+using namespace Qt::StringLiterals;
+
 TCvCustomEditCnpjCpf::TCvCustomEditCnpjCpf(QWidget* parent) : TCvCustomEditChar(parent) {
     resize(153, height());
     MontaAjuda();
@@ -11,22 +13,22 @@ TCvCustomEditCnpjCpf::TCvCustomEditCnpjCpf(QWidget* parent) : TCvCustomEditChar(
 
 bool ValidaDigitosCnpjCpf(const QString& Texto, const QString& TextoSemLiterais, TModoEdit Modo,
                           bool PermiteTroca) {
-    if (PermiteTroca && TextoSemLiterais.trimmed() == QStringLiteral("9")) return true;
+    if (PermiteTroca && TextoSemLiterais.trimmed() == u"9"_s) return true;
     if (Vazio(TextoSemLiterais)) return true;
     if (Modo == ecCnpj) {
         if (ValidaCnpj(Texto)) return true;
-        MensagemComponente(QStringLiteral("C.N.P.J. inválido . . ."), 1, 2);
+        MensagemComponente(u"C.N.P.J. inválido . . ."_s, 1, 2);
         return false;
     }
     if (ValidaCpf(Texto)) return true;
-    MensagemComponente(QStringLiteral("C.P.F. inválido . . ."), 1, 2);
+    MensagemComponente(u"C.P.F. inválido . . ."_s, 1, 2);
     return false;
 }
 
 QString AjudaTrocaCnpjCpf(TModoEdit Modo, bool PermiteTroca) {
     if (!PermiteTroca) return QString();
-    return QStringLiteral("9 + Enter: Muda para ") +
-           (Modo == ecCnpj ? QStringLiteral("Cpf") : QStringLiteral("Cnpj"));
+    return u"9 + Enter: Muda para "_s +
+           (Modo == ecCnpj ? u"Cpf"_s : u"Cnpj"_s);
 }
 
 void TCvCustomEditCnpjCpf::MontaAjuda() {

@@ -4,13 +4,15 @@
 // mask; the check digits are verified when the field is validated.
 #include "components/CLibCustomEditChar.h"
 
+using namespace Qt::StringLiterals;
+
 enum TModoEdit { ecCnpj, ecCpf };
 
-inline const QString PictureCnpj = QStringLiteral("99.999.999/9999-99");
-inline const QString PictureCpf = QStringLiteral("999.999.999-99");
+inline const QString PictureCnpj = u"99.999.999/9999-99"_s;
+inline const QString PictureCpf = u"999.999.999-99"_s;
 // The text of a lone 9 typed at the first position, by mode.
-inline const QString NoveSozinhoCnpj = QStringLiteral("9 .   .   /    -  ");
-inline const QString NoveSozinhoCpf = QStringLiteral("9  .   .   -  ");
+inline const QString NoveSozinhoCnpj = u"9 .   .   /    -  "_s;
+inline const QString NoveSozinhoCpf = u"9  .   .   -  "_s;
 
 // The check of both CNPJ/CPF edits: a blank field, and a lone 9 while switching is allowed, pass;
 // otherwise the check digits of the displayed text (with its literals), with the mode's message.

@@ -2,6 +2,8 @@
 
 #include "framework/LibFuncoes.h"
 
+using namespace Qt::StringLiterals;
+
 TCvCustomEditDate::TCvCustomEditDate(QWidget* parent) : TCvCustomEditChar(parent) {
     resize(75, height());
     partes_ = PartesDefaultDate(tipo_);
@@ -74,7 +76,7 @@ void TCvCustomEditDate::SetAsDate(TDateTime Valor) {
 }
 
 QString TCvCustomEditDate::TextoDataInvalida() const {
-    return anoQuatroCasa_ ? QStringLiteral(" /  /    ") : QStringLiteral(" /  /  ");
+    return anoQuatroCasa_ ? u" /  /    "_s : u" /  /  "_s;
 }
 
 QString TCvCustomEditDate::AsDateString() const {

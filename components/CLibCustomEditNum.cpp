@@ -14,18 +14,20 @@
 #include <QMenu>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QChar DQ = QLatin1Char('"');
 
 bool EhNumeroTexto(const QString& t) {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
-    return !t.isEmpty() && re.match(t).hasMatch() && t != QStringLiteral("-") && t != QStringLiteral(".") &&
-           t != QStringLiteral("-.");
+    static const QRegularExpression re(u"^-?[0-9]*\\.?[0-9]*$"_s);
+    return !t.isEmpty() && re.match(t).hasMatch() && t != u"-"_s && t != u"."_s &&
+           t != u"-."_s;
 }
 } // namespace
 
 TCvCustomEditNum::TCvCustomEditNum(QWidget* parent) : QLineEdit(parent) {
-    QFont f(QStringLiteral("Courier New"), 10);
+    QFont f(u"Courier New"_s, 10);
     f.setBold(true);
     f.setStyleHint(QFont::Monospace);
     setFont(f);
@@ -37,10 +39,10 @@ TCvCustomEditNum::TCvCustomEditNum(QWidget* parent) : QLineEdit(parent) {
         reformatar_ = textoPronto_ = false;
         EscreveTexto(text());
     });
-    SetPicture(QStringLiteral("9.999.999.999.999,99"));
+    SetPicture(u"9.999.999.999.999,99"_s);
     criando_ = false;
     ContaDigitos();
-    EscreveTexto(QStringLiteral("0"));
+    EscreveTexto(u"0"_s);
 }
 
 void TCvCustomEditNum::CriaCorvane() {
@@ -72,7 +74,7 @@ void TCvCustomEditNum::SetPicture(const QString& Value) {
 
 void TCvCustomEditNum::SetMaxLength(int Value) {
     if (Value != 0)
-        MensagemComponente(QStringLiteral("Definir o tamanho máximo pela picture obrigatóriamente"), 2, 2);
+        MensagemComponente(u"Definir o tamanho máximo pela picture obrigatóriamente"_s, 2, 2);
 }
 
 // Display width in characters: as many digits as fit the control.
@@ -94,11 +96,11 @@ void TCvCustomEditNum::EscreveTexto(const QString& Texto) {
     if (!criando_ && !reformatar_ && !textoPronto_) {
         const QString semMilhar = VirgulaParaPonto(RetiraMilhar(t));
         if (t.trimmed().isEmpty()) {
-            t = QStringLiteral("0");
+            t = u"0"_s;
         } else if (!EhNumeroTexto(semMilhar)) {
             MensagemComponente(
-                QStringLiteral("Valor Numérico:") + DQ + t + DQ + QStringLiteral(" inválido ..."), 1, 2);
-            t = QStringLiteral("0");
+                u"Valor Numérico:"_s + DQ + t + DQ + u" inválido ..."_s, 1, 2);
+            t = u"0"_s;
         }
         t = Formatado(t, true);
     }
@@ -243,7 +245,7 @@ void TCvCustomEditNum::keyPressEvent(QKeyEvent* e) {
 
 bool TCvCustomEditNum::KeyPress(QChar c, QKeyEvent*) {
     if (c == QLatin1Char('.')) c = QLatin1Char(',');
-    if (!QStringLiteral("01234567890,+-").contains(c)) return false;
+    if (!u"01234567890,+-"_s.contains(c)) return false;
     const QString s = text().trimmed();
     const int b = int(s.indexOf(QLatin1Char(','))) + 1;
     const int decimaisDigitados = b > 0 ? int(s.size()) - b : 0;
@@ -272,7 +274,7 @@ bool TCvCustomEditNum::KeyPress(QChar c, QKeyEvent*) {
                         return false;
                 }
             }
-            if (c == QLatin1Char('0') && (s == QStringLiteral("0") || s == QStringLiteral("-0")))
+            if (c == QLatin1Char('0') && (s == u"0"_s || s == u"-0"_s))
                 return false;
         }
     }
@@ -300,7 +302,7 @@ void TCvCustomEditNum::focusInEvent(QFocusEvent* e) {
 void TCvCustomEditNum::DoEnter() {
     if (AsFloat() == 0) {
         textoPronto_ = true;
-        EscreveTexto(AlinhaDireita(QStringLiteral("0"), larguraDigitos_));
+        EscreveTexto(AlinhaDireita(u"0"_s, larguraDigitos_));
     }
     SelecionaValor();
     primeiroClique_ = true;
@@ -315,7 +317,7 @@ void TCvCustomEditNum::focusOutEvent(QFocusEvent* e) {
 }
 
 void TCvCustomEditNum::DoExit() {
-    const QString t = text().trimmed() == QStringLiteral("-") ? QStringLiteral("0") : text();
+    const QString t = text().trimmed() == u"-"_s ? u"0"_s : text();
     textoPronto_ = true;
     EscreveTexto(Formatado(t, true));
 }

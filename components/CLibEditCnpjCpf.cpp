@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 TCvEditCnpjCpf::TCvEditCnpjCpf(QWidget* parent) : TCvCustomEditCnpjCpf1(parent) {
     SetPermiteTroca(true);
     SetModoAtual(ecCnpj);
@@ -42,8 +44,8 @@ void TCvEditCnpjCpf::Aplica(TModoEdit Modo) {
 
 void TCvEditCnpjCpf::AtualizaCaption() {
     if (!TrocaCaption || !corvane_ || !corvane_->LabelAssociado()) return;
-    corvane_->LabelAssociado()->setText(modoAtual_ == ecCnpj ? QStringLiteral("C.N.P.J.")
-                                                             : QStringLiteral("C.P.F."));
+    corvane_->LabelAssociado()->setText(modoAtual_ == ecCnpj ? u"C.N.P.J."_s
+                                                             : u"C.P.F."_s);
 }
 
 // A lone 9 and Enter: by now the key-down has validated the field and moved the focus on; the

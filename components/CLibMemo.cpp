@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QTextBlock>
 
+using namespace Qt::StringLiterals;
+
 TCvMemo::TCvMemo(QWidget* parent) : QPlainTextEdit(parent), corvane_(new TCorvaneProp(this, false)) {
     setTabChangesFocus(false);
     corvane_->Registra();
@@ -17,7 +19,7 @@ bool TCvMemo::Preenchido() const {
 }
 
 QString TCvMemo::AjudaTeclas() const {
-    return WantReturns ? QStringLiteral("Ctrl + Enter: Quebra de Linha") : QString();
+    return WantReturns ? u"Ctrl + Enter: Quebra de Linha"_s : QString();
 }
 
 void TCvMemo::SetFocus() {

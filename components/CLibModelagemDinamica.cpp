@@ -3,8 +3,10 @@
 #include "components/CLibAcessoDadosToolBar.h"
 #include "framework/CLibClientDataSet.h"
 
+using namespace Qt::StringLiterals;
+
 TCvModelagemDinamica::TCvModelagemDinamica(QObject* owner)
-    : QObject(owner), campos_(std::make_unique<TCvClientDataSet>(QStringLiteral("cdsCamposMD"), this)) {}
+    : QObject(owner), campos_(std::make_unique<TCvClientDataSet>(u"cdsCamposMD"_s, this)) {}
 
 TCvModelagemDinamica::~TCvModelagemDinamica() = default;
 
@@ -25,7 +27,7 @@ void TCvModelagemDinamica::CarregaCampos() {
     TClientDataSet semParametros;
     a->AbreComando(
         *campos_, semParametros,
-        QStringLiteral("Select Pk, NomeCampo, Descricao, FK_TipoCampo, TamanhoCaracter, Cria From CamposMD "
-                       "Where FK_FinalidadeCamposMD = %1 Order By Codigo")
+        u"Select Pk, NomeCampo, Descricao, FK_TipoCampo, TamanhoCaracter, Cria From CamposMD "
+                       "Where FK_FinalidadeCamposMD = %1 Order By Codigo"_s
             .arg(Finalidade));
 }

@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum { kNegrito, kItalico, kSublinhado };
@@ -71,13 +73,13 @@ void TCvRichEdit::AplicaEstilo(QAbstractButton* Botao, const QString& Mensagem, 
 }
 
 void TCvRichEdit::AplicaNegrito() {
-    AplicaEstilo(BtnNegrito, QStringLiteral("Botão de Negrito não associado"), kNegrito);
+    AplicaEstilo(BtnNegrito, u"Botão de Negrito não associado"_s, kNegrito);
 }
 void TCvRichEdit::AplicaItalico() {
-    AplicaEstilo(BtnItalico, QStringLiteral("Botão de Itálico não associado"), kItalico);
+    AplicaEstilo(BtnItalico, u"Botão de Itálico não associado"_s, kItalico);
 }
 void TCvRichEdit::AplicaSublinhado() {
-    AplicaEstilo(BtnSublinhado, QStringLiteral("Botão de Sublinhado não associado"), kSublinhado);
+    AplicaEstilo(BtnSublinhado, u"Botão de Sublinhado não associado"_s, kSublinhado);
 }
 
 void TCvRichEdit::AtualizaBotoes() {

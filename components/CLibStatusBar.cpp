@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int AlturaLinha = 20;
 constexpr int LarguraUsuario = 195;
@@ -57,11 +59,11 @@ TCvStatusBar::TCvStatusBar(QWidget* Owner) : QFrame(Owner) {
     gauge_->hide();
 
     lblMensagem_ = NovoLabel(pnlMensagem_, QString(), 5);
-    lblEmpresa_ = NovoLabel(pnlEmpresa_, QStringLiteral("Empresa:"), 5);
+    lblEmpresa_ = NovoLabel(pnlEmpresa_, u"Empresa:"_s, 5);
     lblValorEmpresa_ = NovoLabel(pnlEmpresa_, QString(), 51);
-    lblUsuario_ = NovoLabel(pnlUsuario_, QStringLiteral("Usuário:"), 5);
+    lblUsuario_ = NovoLabel(pnlUsuario_, u"Usuário:"_s, 5);
     lblValorUsuario_ = NovoLabel(pnlUsuario_, QString(), 48);
-    lblPeriodo_ = NovoLabel(pnlPeriodo_, QStringLiteral("Período:"), 5);
+    lblPeriodo_ = NovoLabel(pnlPeriodo_, u"Período:"_s, 5);
     lblValorPeriodo_ = NovoLabel(pnlPeriodo_, QString(), 50);
     AtualizaDados();
     Posiciona();
@@ -157,12 +159,12 @@ void TCvStatusBar::SetMensagem(const QString& v) {
 
 void TCvStatusBar::AtualizaDados() {
     if (!Ambiente) return;
-    SetEmpresa(StrZero(Ambiente->CodigoEmpresa, 4, 0) + QStringLiteral("-") + Ambiente->NomeReduzEmpresa);
+    SetEmpresa(StrZero(Ambiente->CodigoEmpresa, 4, 0) + u"-"_s + Ambiente->NomeReduzEmpresa);
     SetUsuario(Ambiente->NomeUsuario);
     if (Ambiente->TipoPeriodo == 0)
         SetPeriodo(StrZero(Ambiente->Ano, 4, 0));
     else if (Ambiente->TipoPeriodo == 1)
-        SetPeriodo(StrZero(Ambiente->Mes, 2, 0) + QStringLiteral("/") + StrZero(Ambiente->Ano, 4, 0));
+        SetPeriodo(StrZero(Ambiente->Mes, 2, 0) + u"/"_s + StrZero(Ambiente->Ano, 4, 0));
     Posiciona();
 }
 

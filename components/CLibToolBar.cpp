@@ -25,6 +25,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int PkDe(const TClientDataSet* ds) {
@@ -84,10 +86,10 @@ void TCvCustomToolBar::AdicionaBotao(QWidget* Botao) {
 // ---------------------------------------------------------------------------------------------
 
 TCvToolBar::TCvToolBar(QWidget* parent) : TCvCustomToolBarPrincipal(parent) {
-    setObjectName(QStringLiteral("ToolBar"));
+    setObjectName(u"ToolBar"_s);
     setFixedHeight(35);
-    cdsChaves_ = std::make_unique<TCvClientDataSet>(QStringLiteral("CDSChaves"), this);
-    cdsAuxiliar_ = std::make_unique<TCvClientDataSet>(QStringLiteral("CDSAuxiliar"), this);
+    cdsChaves_ = std::make_unique<TCvClientDataSet>(u"CDSChaves"_s, this);
+    cdsAuxiliar_ = std::make_unique<TCvClientDataSet>(u"CDSAuxiliar"_s, this);
     dataSourceChaves_ = new TDataSource(this);
     dataSourceChaves_->SetDataSet(cdsChaves_.get());
     configuracao_ = new TCvConfiguracaoPadraoForm(this);
@@ -121,10 +123,10 @@ void TCvToolBar::SetCampoChave(QWidget* Valor) {
         if (virgula >= 0) {
             const QString nova = antiga.left(virgula);
             MensagemComponente(
-                QStringLiteral("O Edit:") + Valor->objectName() +
-                    QStringLiteral(" não pode ter decimais na") +
-                    QStringLiteral("\r\npicture por se tratar de Campo de Numeração Automática.") +
-                    QStringLiteral("\r\nRedefinindo sua picture de:") + antiga + QStringLiteral(" para:") +
+                u"O Edit:"_s + Valor->objectName() +
+                    u" não pode ter decimais na"_s +
+                    u"\r\npicture por se tratar de Campo de Numeração Automática."_s +
+                    u"\r\nRedefinindo sua picture de:"_s + antiga + u" para:"_s +
                     nova,
                 2, 2);
             num->SetPicture(nova);
@@ -243,7 +245,7 @@ bool TCvToolBar::eventFilter(QObject* Objeto, QEvent* Evento) {
         ModoConsulta();
     } else if (Objeto == form && Evento->type() == QEvent::Close) {
         if (Estado == 1 || Estado == 2) {
-            if (MensagemComponente(QStringLiteral("Deseja Cancelar a operação"), 3, 1) != 6) {
+            if (MensagemComponente(u"Deseja Cancelar a operação"_s, 3, 1) != 6) {
                 Evento->ignore();
                 return true;
             }
@@ -418,7 +420,7 @@ bool TCvToolBar::VerificaDireitoOperacao(uint8_t Operacao) {
 
 void TCvToolBar::ModoConsulta() {
     if (tituloForm_.isEmpty() && FormOwner()) tituloForm_ = FormOwner()->windowTitle();
-    CaptionForm(tituloForm_ + QStringLiteral(" - Consulta"));
+    CaptionForm(tituloForm_ + u" - Consulta"_s);
     Habilita(BotaoGrava, false);
     Habilita(BotaoCancela, false);
     Habilita(BotaoEdit, false);
@@ -487,8 +489,8 @@ void TCvToolBar::ModoEdicao() {
         }
     }
     if (dataSet_) {
-        CaptionForm(tituloForm_ + QStringLiteral(" - ") +
-                    (Estado == 1 ? QStringLiteral("Inclusão") : QStringLiteral("Alteração")));
+        CaptionForm(tituloForm_ + u" - "_s +
+                    (Estado == 1 ? u"Inclusão"_s : u"Alteração"_s));
         if ((Estado == 2 || numeracaoAutomatica_) && campoChave_) {
             // the key is given elsewhere (or is fixed once stored): it is shown, never typed
             if (PanelDados) {
@@ -516,7 +518,7 @@ QString MontaSelectChavesToolBar(const QString& Sql, const QStringList& CamposGr
     ExpressaoPk.clear();
     int iPk = -1;
     for (int i = 0; i < aliases.size(); ++i)
-        if (aliases[i].compare(QStringLiteral("PK"), Qt::CaseInsensitive) == 0) iPk = i;
+        if (aliases[i].compare(u"PK"_s, Qt::CaseInsensitive) == 0) iPk = i;
     QStringList mantidos;
     for (int i = 0; i < expressoes.size(); ++i) {
         bool fica = i == iPk;
@@ -527,12 +529,12 @@ QString MontaSelectChavesToolBar(const QString& Sql, const QStringList& CamposGr
     if (iPk >= 0) {
         // the expression without its alias: what a WHERE can compare
         QString e = expressoes[iPk].trimmed();
-        const int as = e.toUpper().lastIndexOf(QStringLiteral(" AS "));
+        const int as = e.toUpper().lastIndexOf(u" AS "_s);
         ExpressaoPk = as > 0 ? e.left(as).trimmed() : e;
         if (as <= 0) {
             const int branco = e.lastIndexOf(QLatin1Char(' '));
             const QString ultimo = branco > 0 ? e.mid(branco + 1) : e;
-            if (branco > 0 && ultimo.compare(QStringLiteral("PK"), Qt::CaseInsensitive) == 0 &&
+            if (branco > 0 && ultimo.compare(u"PK"_s, Qt::CaseInsensitive) == 0 &&
                 !e.left(branco).trimmed().endsWith(QLatin1Char('.')))
                 ExpressaoPk = e.left(branco).trimmed();
         }
@@ -541,8 +543,8 @@ QString MontaSelectChavesToolBar(const QString& Sql, const QStringList& CamposGr
     extras.replace(QLatin1Char(';'), QLatin1Char(','));
     if (!extras.isEmpty()) extras.chop(1);
     const QString separador =
-        extras.isEmpty() ? QStringLiteral(" ") : QStringLiteral(",") + extras + QStringLiteral(" ");
-    const QString texto = QStringLiteral("Select ") + mantidos.join(QLatin1Char(',')) + separador +
+        extras.isEmpty() ? u" "_s : u","_s + extras + u" "_s;
+    const QString texto = u"Select "_s + mantidos.join(QLatin1Char(',')) + separador +
                           Sql.mid(PosFimCampos(Sql) - 1);
     QString resultado;
     MontaSelectOtimizado(texto, resultado);
@@ -588,7 +590,7 @@ void TCvToolBar::MontaListaChaves() {
         FechaListaChaves();
         return;
     }
-    cdsChaves_->SetIndexFieldNames(QStringLiteral("PK"));
+    cdsChaves_->SetIndexFieldNames(u"PK"_s);
     cdsChaves_->Last();
     maiorPk_ = PkDe(cdsChaves_.get());
     listaChavesAtiva_ = true;
@@ -628,8 +630,8 @@ void TCvToolBar::RemoveChaveAtual() {
     if (pk == maiorPk_) {
         const TBookmark marca = cdsChaves_->GetBookmark();
         const QString indice = cdsChaves_->IndexFieldNames();
-        cdsChaves_->SetIndexFieldNames(QStringLiteral("PK"));
-        cdsChaves_->Locate(QStringLiteral("PK"), pk);
+        cdsChaves_->SetIndexFieldNames(u"PK"_s);
+        cdsChaves_->Locate(u"PK"_s, pk);
         cdsChaves_->Prior();
         maiorPk_ = cdsChaves_->Bof() && PkDe(cdsChaves_.get()) == pk ? 0 : PkDe(cdsChaves_.get());
         cdsChaves_->SetIndexFieldNames(indice);
@@ -642,7 +644,7 @@ void TCvToolBar::RemoveChaveAtual() {
 bool TCvToolBar::AtualizaLinhaChave() {
     if (!listaChavesAtiva_ || !dataSet_) return false;
     const int pk = PkDe(dataSet_);
-    if (PkDe(cdsChaves_.get()) != pk && !cdsChaves_->Locate(QStringLiteral("PK"), pk)) return false;
+    if (PkDe(cdsChaves_.get()) != pk && !cdsChaves_->Locate(u"PK"_s, pk)) return false;
     cdsChaves_->Edit();
     for (int i = 0; i < cdsChaves_->FieldCount(); ++i) {
         TField* f = cdsChaves_->Fields(i);
@@ -656,7 +658,7 @@ void TCvToolBar::BuscaNovasChaves() {
     if (!listaChavesAtiva_ || !AcessoDados()) return;
     const int referencia = ModoGrid ? PkDe(cdsChaves_.get()) : PkDe(dataSet_);
     const QString comando = AdicionaCondicaoWhere(
-        cdsChaves_->CommandText(), expressaoPk_ + QStringLiteral(" > ") + QString::number(maiorPk_));
+        cdsChaves_->CommandText(), expressaoPk_ + u" > "_s + QString::number(maiorPk_));
     cdsAuxiliar_->Close();
     AcessoDados()->AbreComando(*cdsAuxiliar_, *dataSet_, comando);
     if (cdsAuxiliar_->Active()) {
@@ -670,7 +672,7 @@ void TCvToolBar::BuscaNovasChaves() {
             maiorPk_ = std::max(maiorPk_, PkDe(cdsAuxiliar_.get()));
         }
     }
-    if (referencia != 0) cdsChaves_->Locate(QStringLiteral("PK"), referencia);
+    if (referencia != 0) cdsChaves_->Locate(u"PK"_s, referencia);
     cdsAuxiliar_->Close();
 }
 
@@ -681,7 +683,7 @@ bool TCvToolBar::RecarregaPorPk() {
     AcessoDados()->AbreTipoSelect(*dataSet_, maPorPk, pk);
     modoAbertura_ = maPorPk;
     if (dataSet_->Active() && !dataSet_->IsEmpty()) return true;
-    MensagemComponente(QStringLiteral("Registro inexistente ou já foi eliminado."), 2, 2);
+    MensagemComponente(u"Registro inexistente ou já foi eliminado."_s, 2, 2);
     ReabreDataSet();
     return false;
 }
@@ -700,7 +702,7 @@ bool TCvToolBar::CarregaRegistroChave(bool lMensagem, bool lRetrocede) {
             return primeiraPassagem;
         }
         if (primeiraPassagem && lMensagem)
-            MensagemComponente(QStringLiteral("Registro inexistente ou já foi eliminado."), 2, 2);
+            MensagemComponente(u"Registro inexistente ou já foi eliminado."_s, 2, 2);
         const int antes = cdsChaves_->RecNo();
         RemoveChaveAtual();
         if (!listaChavesAtiva_) return false;
@@ -735,25 +737,25 @@ void TCvToolBar::PosicionaRegistro(int Pk, bool lCarrega) {
         return;
     }
     if (listaChavesAtiva_) {
-        if (cdsChaves_->Locate(QStringLiteral("PK"), Pk) && !ModoGrid && lCarrega)
+        if (cdsChaves_->Locate(u"PK"_s, Pk) && !ModoGrid && lCarrega)
             CarregaRegistroChave(true, false);
     } else if (OtimizaSelect) {
         if (dataSet_ && AcessoDados()) AcessoDados()->AbreTipoSelect(*dataSet_, maPorPk, Pk);
         modoAbertura_ = maPorPk;
     } else if (dataSet_) {
-        dataSet_->Locate(QStringLiteral("PK"), Pk);
+        dataSet_->Locate(u"PK"_s, Pk);
     }
 }
 
 void TCvToolBar::LocalizaRegistro(int Pk) {
     if (Pk == 0) return;
     if (listaChavesAtiva_) {
-        if (cdsChaves_->Locate(QStringLiteral("PK"), Pk) && !ModoGrid) CarregaRegistroChave(true, false);
+        if (cdsChaves_->Locate(u"PK"_s, Pk) && !ModoGrid) CarregaRegistroChave(true, false);
     } else if (OtimizaSelect) {
         if (dataSet_ && AcessoDados()) AcessoDados()->AbreTipoSelect(*dataSet_, maPorPk, Pk);
         modoAbertura_ = maPorPk;
     } else if (dataSet_) {
-        dataSet_->Locate(QStringLiteral("PK"), Pk);
+        dataSet_->Locate(u"PK"_s, Pk);
     }
 }
 
@@ -803,8 +805,8 @@ void TCvToolBar::DaUmPasso(bool lAvanca) {
             ds.Prior();
         return lAvanca ? ds.Eof() : ds.Bof();
     };
-    const QString naPonta = lAvanca ? QStringLiteral("Tabela já se encontra no Último Registro.")
-                                    : QStringLiteral("Tabela já se encontra no Primeiro Registro.");
+    const QString naPonta = lAvanca ? u"Tabela já se encontra no Último Registro."_s
+                                    : u"Tabela já se encontra no Primeiro Registro."_s;
     if (OtimizaSelect) {
         if (!listaChavesAtiva_) {
             // without a refresh button the list is built here all the same
@@ -831,7 +833,7 @@ void TCvToolBar::Atualiza() {
     ControlesDesligados d{dataSet_};
     const int pk = ModoGrid && listaChavesAtiva_ ? PkDe(cdsChaves_.get()) : PkDe(dataSet_);
     MontaListaChaves();
-    if (listaChavesAtiva_ && cdsChaves_->Locate(QStringLiteral("PK"), pk))
+    if (listaChavesAtiva_ && cdsChaves_->Locate(u"PK"_s, pk))
         CarregaRegistroDaLista(false, false);
 }
 
@@ -841,10 +843,10 @@ void TCvToolBar::Atualiza() {
 void TCvToolBar::MontaMenuGrid() {
     menuGrid_->clear();
     if (!grid_) return;
-    menuGrid_->addAction(QStringLiteral("Salva Configuração"), this, [this] {
+    menuGrid_->addAction(u"Salva Configuração"_s, this, [this] {
         if (grid_) configuracao_->GravaGrid(grid_, true);
     });
-    menuGrid_->addAction(QStringLiteral("Carrega Configuração"), this, [this] {
+    menuGrid_->addAction(u"Carrega Configuração"_s, this, [this] {
         if (grid_) configuracao_->CarregaGrid(grid_, true);
     });
     menuGrid_->addSeparator();

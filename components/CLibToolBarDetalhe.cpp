@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList CamposDe(const QString& lista) {
@@ -28,11 +30,11 @@ QStringList CamposDe(const QString& lista) {
 // "&Sim" 1, "&Não" 2, "&Cancela" 3 (0 for Esc / closed): a three-button question.
 int PerguntaTresBotoes(const QString& texto) {
     TPerguntaDialogo p;
-    p.Dialogo = QStringLiteral("MensagemBotoes");
-    p.Titulo = QStringLiteral("Atenção");
+    p.Dialogo = u"MensagemBotoes"_s;
+    p.Titulo = u"Atenção"_s;
     p.Texto = texto;
     p.Tipo = 3;
-    p.Botoes = {QStringLiteral("&Sim"), QStringLiteral("&Não"), QStringLiteral("&Cancela")};
+    p.Botoes = {u"&Sim"_s, u"&Não"_s, u"&Cancela"_s};
     if (std::optional<int> r = PerguntaRespondedor(p)) return *r;
     QMessageBox caixa(QMessageBox::Question, p.Titulo, texto);
     QAbstractButton* sim = caixa.addButton(p.Botoes[0], QMessageBox::YesRole);
@@ -69,7 +71,7 @@ void TCvCustomToolBarDetalhe::SetCampoChave(QWidget* Valor, const QString& DataF
 
 void TCvCustomToolBarDetalhe::SetToolBarMaster(TCvCustomToolBar* Valor) {
     if (Valor == this) {
-        MensagemComponente(QStringLiteral("A ToolBar Master não pode ser ela mesma"), 1, 2);
+        MensagemComponente(u"A ToolBar Master não pode ser ela mesma"_s, 1, 2);
         return;
     }
     toolBarMaster_ = Valor;
@@ -199,9 +201,9 @@ bool TCvCustomToolBarDetalhe::VerificaAlteracaoPendente(bool lSaindoDoForm) {
     if (nadaDigitado) {
         resposta = 2;
     } else {
-        QString texto = QStringLiteral("As informações ");
-        if (grupo && !grupo->title().isEmpty()) texto += QStringLiteral("de ") + grupo->title();
-        texto += QStringLiteral(" não foram salvas. Deseja salvá-las ?");
+        QString texto = u"As informações "_s;
+        if (grupo && !grupo->title().isEmpty()) texto += u"de "_s + grupo->title();
+        texto += u" não foram salvas. Deseja salvá-las ?"_s;
         resposta = PerguntaTresBotoes(texto);
     }
     if (resposta == 1 || resposta == 2) {
@@ -302,11 +304,11 @@ void TCvToolBarDetalhe::SetCampoChave(QWidget* Valor, const QString& DataField) 
     if (auto* antigo = dynamic_cast<ICvControleCorvane*>(campoChave_.data()))
         if (antigo->Corvane()) antigo->Corvane()->ValidacaoDetalhe = nullptr;
     if (Valor && !dynamic_cast<ICvControleCorvane*>(Valor)) {
-        MensagemComponente(QStringLiteral("Este Componente não possui o Evento OnValida"), 1, 2);
+        MensagemComponente(u"Este Componente não possui o Evento OnValida"_s, 1, 2);
         return;
     }
     if (Valor && DataField.isEmpty() && Valor->metaObject()->indexOfProperty("DataField") < 0) {
-        MensagemComponente(QStringLiteral("Este Componente não possui a Propriedade DataField"), 1, 2);
+        MensagemComponente(u"Este Componente não possui a Propriedade DataField"_s, 1, 2);
         return;
     }
     TCvCustomToolBarDetalhe::SetCampoChave(Valor, DataField);
@@ -329,7 +331,7 @@ void TCvToolBarDetalhe::VerificaRepetido(QObject*, bool& lValido) {
             if (!a || !b || a->AsString() != b->AsString()) igual = false;
         }
         if (igual) {
-            MensagemComponente(QStringLiteral("Código repetido !!!"), 1, 2);
+            MensagemComponente(u"Código repetido !!!"_s, 1, 2);
             lValido = false;
             return;
         }
@@ -383,7 +385,7 @@ void TCvCustomButtonDetalhe::Depois() {
 // Each button: class, base, the toolbar's member that points at it, image, hint, enabled at start.
 #define CV_CRIA_BOTAO_DETALHE(Classe, Base, Slot, Img, Dica, Hab)                                            \
     Classe::Classe(TCvCustomToolBarDetalhe* parent)                                                          \
-        : Base(parent, Img, QStringLiteral(Dica), Hab, &TCvCustomToolBarDetalhe::Slot) {}
+        : Base(parent, Img, QString::fromUtf8(Dica), Hab, &TCvCustomToolBarDetalhe::Slot) {}
 
 CV_CRIA_BOTAO_DETALHE(TBtnGravaDetalhe, TCvCustomButtonDetalhe, BotaoGrava, imGravaDetalhe, "Grava", false)
 CV_CRIA_BOTAO_DETALHE(TBtnCancelaDetalhe, TCvCustomButtonDetalhe, BotaoCancela, imCancela, "Cancela", false)
@@ -484,7 +486,7 @@ namespace {
 bool RecusaTabelaVazia(TCvCustomButtonDetalhe* b, TClientDataSet& ds) {
     if (ds.Active() && !ds.IsEmpty()) return false;
     MensagemComponente(
-        QStringLiteral("Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"), 2, 2);
+        u"Esta operação não poderá ser realizada, pois a Tabela encontra-se vazia"_s, 2, 2);
     b->InterrompeProcesso();
     return true;
 }
@@ -508,7 +510,7 @@ void TBtnExclueDetalhe::Click() {
     if (!tb) return;
     if (TClientDataSet* ds = tb->DataSet) {
         if (RecusaTabelaVazia(this, *ds)) return;
-        if (MensagemComponente(QStringLiteral("Confirma Exclusão ?"), 3, 1) == 6) {
+        if (MensagemComponente(u"Confirma Exclusão ?"_s, 3, 1) == 6) {
             if (OnAfterConfirma) OnAfterConfirma(this);
             if (!ProcessoInterrompido()) ds->Delete();
         }

@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const char* const kModos[] = {"Exatamente Igual",
                               "Pelo Inicio da Expressão  ",
@@ -59,31 +61,31 @@ TTipoCampoPesquisa TipoDe(const TField* f) {
 }
 
 QString NomeFiltro(int N) {
-    return QStringLiteral("Filtro%1").arg(N, 2, 10, QLatin1Char('0'));
+    return u"Filtro%1"_s.arg(N, 2, 10, QLatin1Char('0'));
 }
 } // namespace
 
 TLibPesquisa::TLibPesquisa(QWidget* owner)
-    : QDialog(owner), cdsPesquisa_(std::make_unique<TCvClientDataSet>(QStringLiteral("cdsPesquisa"), this)) {
-    setObjectName(QStringLiteral("LibPesquisa"));
-    setWindowTitle(QStringLiteral("Pesquisa"));
+    : QDialog(owner), cdsPesquisa_(std::make_unique<TCvClientDataSet>(u"cdsPesquisa"_s, this)) {
+    setObjectName(u"LibPesquisa"_s);
+    setWindowTitle(u"Pesquisa"_s);
     QFont f = font();
     f.setBold(true);
     setFont(f);
     auto* v = new QVBoxLayout(this);
 
     PAvancada = new QWidget(this);
-    PAvancada->setObjectName(QStringLiteral("PAvancada"));
+    PAvancada->setObjectName(u"PAvancada"_s);
     auto* la = new QHBoxLayout(PAvancada);
-    auto* inclue = new QPushButton(QStringLiteral("+"), PAvancada);
-    inclue->setObjectName(QStringLiteral("SBInclueFiltro"));
-    auto* exclue = new QPushButton(QStringLiteral("-"), PAvancada);
-    exclue->setObjectName(QStringLiteral("SBExclueFiltro"));
+    auto* inclue = new QPushButton(u"+"_s, PAvancada);
+    inclue->setObjectName(u"SBInclueFiltro"_s);
+    auto* exclue = new QPushButton(u"-"_s, PAvancada);
+    exclue->setObjectName(u"SBExclueFiltro"_s);
     CBFiltros = new QComboBox(PAvancada);
-    CBFiltros->setObjectName(QStringLiteral("CBFiltros"));
+    CBFiltros->setObjectName(u"CBFiltros"_s);
     ECFiltros = new QLineEdit(PAvancada);
-    ECFiltros->setObjectName(QStringLiteral("ECFiltros"));
-    ECFiltros->setFont(QFont(QStringLiteral("Courier New"), 10, QFont::Bold));
+    ECFiltros->setObjectName(u"ECFiltros"_s);
+    ECFiltros->setFont(QFont(u"Courier New"_s, 10, QFont::Bold));
     la->addWidget(inclue);
     la->addWidget(exclue);
     la->addWidget(CBFiltros);
@@ -92,14 +94,14 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
     PAvancada->hide();
 
     auto* meio = new QHBoxLayout;
-    auto* gCampos = new QGroupBox(QStringLiteral("Campos &Disponíveis para Pesquisa"), this);
+    auto* gCampos = new QGroupBox(u"Campos &Disponíveis para Pesquisa"_s, this);
     auto* lc = new QVBoxLayout(gCampos);
     ListBoxCampos = new QListWidget(gCampos);
-    ListBoxCampos->setObjectName(QStringLiteral("ListBoxCampos"));
+    ListBoxCampos->setObjectName(u"ListBoxCampos"_s);
     lc->addWidget(ListBoxCampos);
     meio->addWidget(gCampos);
-    auto* gModo = new QGroupBox(QStringLiteral("&Modo de Pesquisa"), this);
-    gModo->setObjectName(QStringLiteral("RGModoPesquisa"));
+    auto* gModo = new QGroupBox(u"&Modo de Pesquisa"_s, this);
+    gModo->setObjectName(u"RGModoPesquisa"_s);
     auto* grade = new QGridLayout(gModo);
     RGModoPesquisa = new QButtonGroup(this);
     for (int i = 0; i < 8; ++i) {
@@ -112,39 +114,39 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
     v->addLayout(meio);
 
     auto* opcoes = new QHBoxLayout;
-    CBIgnoraMaisc = new QCheckBox(QStringLiteral("Ignorar Maiúsculas/Minúsculas"), this);
-    CBIgnoraMaisc->setObjectName(QStringLiteral("CBIgnoraMaisc"));
+    CBIgnoraMaisc = new QCheckBox(u"Ignorar Maiúsculas/Minúsculas"_s, this);
+    CBIgnoraMaisc->setObjectName(u"CBIgnoraMaisc"_s);
     CBIgnoraMaisc->setChecked(true);
-    CBAvancada = new QCheckBox(QStringLiteral("Avançada"), this);
-    CBAvancada->setObjectName(QStringLiteral("CBAvancada"));
-    LbFiltroAtivado = new QLabel(QStringLiteral("*** Filtro Ativado ***"), this);
-    LbFiltroAtivado->setStyleSheet(QStringLiteral("color: red"));
+    CBAvancada = new QCheckBox(u"Avançada"_s, this);
+    CBAvancada->setObjectName(u"CBAvancada"_s);
+    LbFiltroAtivado = new QLabel(u"*** Filtro Ativado ***"_s, this);
+    LbFiltroAtivado->setStyleSheet(u"color: red"_s);
     LbFiltroAtivado->hide();
     opcoes->addWidget(CBIgnoraMaisc);
     opcoes->addWidget(CBAvancada);
     opcoes->addWidget(LbFiltroAtivado);
     v->addLayout(opcoes);
 
-    auto* gExpr = new QGroupBox(QStringLiteral("&Expressão de Pesquisa"), this);
+    auto* gExpr = new QGroupBox(u"&Expressão de Pesquisa"_s, this);
     auto* le = new QHBoxLayout(gExpr);
     ECPesquisa = new QLineEdit(gExpr);
-    ECPesquisa->setObjectName(QStringLiteral("ECPesquisa"));
-    ECPesquisa->setFont(QFont(QStringLiteral("Courier New"), 10, QFont::Bold));
+    ECPesquisa->setObjectName(u"ECPesquisa"_s);
+    ECPesquisa->setFont(QFont(u"Courier New"_s, 10, QFont::Bold));
     le->addWidget(ECPesquisa);
-    BtnPesquisa = new QPushButton(QStringLiteral("&Pesquisa"), gExpr);
-    BtnConfirma = new QPushButton(QStringLiteral("&Confirma"), gExpr);
-    BtnCancela = new QPushButton(QStringLiteral("C&ancelar"), gExpr);
+    BtnPesquisa = new QPushButton(u"&Pesquisa"_s, gExpr);
+    BtnConfirma = new QPushButton(u"&Confirma"_s, gExpr);
+    BtnCancela = new QPushButton(u"C&ancelar"_s, gExpr);
     for (QPushButton* b : {BtnPesquisa, BtnConfirma, BtnCancela}) {
         b->setAutoDefault(false);
         le->addWidget(b);
     }
-    BtnPesquisa->setObjectName(QStringLiteral("BtnPesquisa"));
-    BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
-    BtnCancela->setObjectName(QStringLiteral("BtnCancela"));
+    BtnPesquisa->setObjectName(u"BtnPesquisa"_s);
+    BtnConfirma->setObjectName(u"BtnConfirma"_s);
+    BtnCancela->setObjectName(u"BtnCancela"_s);
     v->addWidget(gExpr);
 
     GridResultado = new TCvDbGrid(this);
-    GridResultado->setObjectName(QStringLiteral("GridResultado"));
+    GridResultado->setObjectName(u"GridResultado"_s);
     GridResultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dsPesquisa_ = new TDataSource(this);
     dsPesquisa_->SetDataSet(cdsPesquisa_.get());
@@ -296,10 +298,10 @@ void TLibPesquisa::AdicionaCamposMD() {
     if (!md || !Acesso || !DataSetOrigem) return;
     TClientDataSet& lista = md->Campos();
     if (!lista.Active() || lista.IsEmpty()) return;
-    TCvClientDataSet finalidade(QStringLiteral("CDSFinalidade"));
+    TCvClientDataSet finalidade(u"CDSFinalidade"_s);
     Acesso->AbreComando(
         finalidade, *DataSetOrigem,
-        QStringLiteral("Select NomeTabelaMD, NomeTabelaPai, NomeFKPai From FinalidadeCamposMD Where Pk = %1")
+        u"Select NomeTabelaMD, NomeTabelaPai, NomeFKPai From FinalidadeCamposMD Where Pk = %1"_s
             .arg(md->Finalidade));
     if (!finalidade.Active() || finalidade.IsEmpty()) return;
     // table and column names come from the purpose's row, never from typed text
@@ -311,17 +313,17 @@ void TLibPesquisa::AdicionaCamposMD() {
         QString valor;
         switch (lista.FieldByName(u"FK_TIPOCAMPO")->AsInteger()) {
         case 1:
-            valor = QStringLiteral("Cast(MD.Caracter as VarChar(%1))")
+            valor = u"Cast(MD.Caracter as VarChar(%1))"_s
                         .arg(lista.FieldByName(u"TAMANHOCARACTER")->AsInteger());
             break;
         case 2:
-            valor = QStringLiteral("MD.Numerico");
+            valor = u"MD.Numerico"_s;
             break;
         default:
-            valor = QStringLiteral("MD.Data");
+            valor = u"MD.Data"_s;
             break;
         }
-        const QString e = QStringLiteral("(Select %1 From %2 MD where MD.FK_CamposMD=%3 and %4.Pk = MD.%5)")
+        const QString e = u"(Select %1 From %2 MD where MD.FK_CamposMD=%3 and %4.Pk = MD.%5)"_s
                               .arg(valor, tabelaMD)
                               .arg(lista.FieldByName(u"PK")->AsInteger())
                               .arg(tabelaPai, fkPai);
@@ -329,7 +331,7 @@ void TLibPesquisa::AdicionaCamposMD() {
         TCampoPesquisa c;
         c.Caption = lista.FieldByName(u"DESCRICAO")->AsString();
         c.Alias = nome.toUpper();
-        c.Expressao = e + QStringLiteral(" as ") + nome;
+        c.Expressao = e + u" as "_s + nome;
         const int tipo = lista.FieldByName(u"FK_TIPOCAMPO")->AsInteger();
         c.TipoOrigem = tipo == 1   ? TTipoCampoPesquisa::Texto
                        : tipo == 2 ? TTipoCampoPesquisa::Numero
@@ -354,10 +356,10 @@ void TLibPesquisa::MontaColunasGrid() {
 
 void TLibPesquisa::MontaMenuColunas() {
     pmConfiguracao->clear();
-    pmConfiguracao->addAction(QStringLiteral("Salva Configuração"), this, [this] {
+    pmConfiguracao->addAction(u"Salva Configuração"_s, this, [this] {
         if (TCvToolBar* tb = ToolBarDono()) tb->Configuracao()->GravaGrid(GridResultado, false);
     });
-    pmConfiguracao->addAction(QStringLiteral("Carrega Configuração"), this, [this] {
+    pmConfiguracao->addAction(u"Carrega Configuração"_s, this, [this] {
         if (TCvToolBar* tb = ToolBarDono()) tb->Configuracao()->CarregaGrid(GridResultado, false);
     });
     pmConfiguracao->addSeparator();
@@ -441,7 +443,7 @@ void TLibPesquisa::NovoFiltro() {
         CBFiltros->clear();
         CBFiltros->addItem(NomeFiltro(1));
     } else {
-        ECFiltros->setText(ECFiltros->text() + QStringLiteral(" and ") + MarcadorFiltro(n + 1));
+        ECFiltros->setText(ECFiltros->text() + u" and "_s + MarcadorFiltro(n + 1));
         CBFiltros->addItem(NomeFiltro(n + 1));
         CBFiltros->setCurrentText(NomeFiltro(n + 1));
     }
@@ -482,7 +484,7 @@ void TLibPesquisa::MostraFiltro(int N) {
 
 void TLibPesquisa::ExcluiFiltro(int N) {
     if (filtros_.size() <= 1) {
-        MensagemComponente(QStringLiteral("Filtro não pode ser eliminado."), 2, 2);
+        MensagemComponente(u"Filtro não pode ser eliminado."_s, 2, 2);
         return;
     }
     auto it = std::find_if(filtros_.begin(), filtros_.end(),
@@ -564,10 +566,10 @@ bool TLibPesquisa::MontaComando() {
     for (const TFiltroPesquisa& f : filtros_) {
         QString c;
         if (f.Campo < 0 || f.Campo >= int(campos_.size())) {
-            c = QStringLiteral("1 = 1"); // no searchable field: the filter selects everything
+            c = u"1 = 1"_s; // no searchable field: the filter selects everything
         } else if (!CondicaoFiltro(campos_[size_t(f.Campo)], f, c)) {
             valido = false;
-            c = QStringLiteral("1 = 0");
+            c = u"1 = 0"_s;
         }
         condicoes.push_back(c);
     }
@@ -602,9 +604,9 @@ void TLibPesquisa::PesquisaClick() {
     } else if (cdsPesquisa_->Active()) {
         cdsPesquisa_->EmptyDataSet();
     }
-    setWindowTitle(QStringLiteral("Pesquisa - %1 registro(s) encontrado(s)").arg(registros));
+    setWindowTitle(u"Pesquisa - %1 registro(s) encontrado(s)"_s.arg(registros));
     if (!ok || registros == 0) {
-        MensagemComponente(QStringLiteral("Nenhuma ocorrência encontrada."), 2, 2);
+        MensagemComponente(u"Nenhuma ocorrência encontrada."_s, 2, 2);
         ECPesquisa->setFocus();
         ECPesquisa->selectAll();
     } else {

@@ -5,14 +5,16 @@
 #include <QDate>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 QString MarcadorFiltro(int N) {
-    return QStringLiteral("[Filtro%1]").arg(N, 2, 10, QLatin1Char('0'));
+    return u"[Filtro%1]"_s.arg(N, 2, 10, QLatin1Char('0'));
 }
 
 QString RetiraAlias(const QString& Expressao) {
     QString copia = Expressao.toUpper();
-    copia.replace(QStringLiteral(" AS VARCHAR("), QStringLiteral(".AS.VARCHAR("));
-    const int p = int(copia.indexOf(QStringLiteral(" AS ")));
+    copia.replace(u" AS VARCHAR("_s, u".AS.VARCHAR("_s);
+    const int p = int(copia.indexOf(u" AS "_s));
     return p < 0 ? Expressao.trimmed() : Expressao.left(p).trimmed();
 }
 
@@ -20,7 +22,7 @@ namespace {
 
 QString Aspas(const QString& v) {
     QString d = v;
-    d.replace(QLatin1Char('\''), QStringLiteral("''"));
+    d.replace(QLatin1Char('\''), u"''"_s);
     return QLatin1Char('\'') + d + QLatin1Char('\'');
 }
 
@@ -59,9 +61,9 @@ QString AdicionaCondicaoWhere(const QString& Comando, const QString& Condicao) {
            antes.endsWith(QLatin1Char('\r')))
         antes.chop(1);
     if (where > 0 && where < fim)
-        antes += QStringLiteral(" and ") + Condicao;
+        antes += u" and "_s + Condicao;
     else
-        antes += QStringLiteral(" where ") + Condicao;
+        antes += u" where "_s + Condicao;
     return depois.isEmpty() ? antes : antes + QLatin1Char(' ') + depois;
 }
 
@@ -75,17 +77,17 @@ bool CondicaoFiltro(const TCampoPesquisa& Campo, const TFiltroPesquisa& Filtro, 
             v.replace(QLatin1Char('.'), QLatin1Char('/'));
         QDate d;
         if (LeData(v, d)) {
-            v = QStringLiteral("Cast('%1' as date)").arg(d.toString(QStringLiteral("dd.MM.yyyy")));
+            v = u"Cast('%1' as date)"_s.arg(d.toString(u"dd.MM.yyyy"_s));
             texto = false;
         } else if (Filtro.ModoPesquisa != 1 && Filtro.ModoPesquisa != 2) {
-            v = QStringLiteral("30.12.1899"); // the system's empty date
+            v = u"30.12.1899"_s; // the system's empty date
         }
         break;
     }
     case TTipoCampoPesquisa::Numero: {
         v.replace(QLatin1Char(','), QLatin1Char('.'));
-        if (v.isEmpty()) v = QStringLiteral("0");
-        static const QRegularExpression numero(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+        if (v.isEmpty()) v = u"0"_s;
+        static const QRegularExpression numero(u"^[-+]?[0-9]+(\\.[0-9]+)?$"_s);
         if (!numero.match(v).hasMatch()) return false;
         bool ok = false;
         const double n = v.toDouble(&ok);
@@ -99,11 +101,11 @@ bool CondicaoFiltro(const TCampoPesquisa& Campo, const TFiltroPesquisa& Filtro, 
         break;
     }
     if (Filtro.IgnoreCase && Campo.Textual && texto) {
-        x = QStringLiteral("Upper(") + x + QLatin1Char(')');
+        x = u"Upper("_s + x + QLatin1Char(')');
         v = v.toUpper();
     }
     if (texto && v.trimmed().isEmpty()) {
-        Condicao = QStringLiteral("(") + x + QStringLiteral(" = '' or ") + x + QStringLiteral(" is null )");
+        Condicao = u"("_s + x + u" = '' or "_s + x + u" is null )"_s;
         return true;
     }
     // a text value is always a quoted literal; numbers and date casts were built above
@@ -111,9 +113,9 @@ bool CondicaoFiltro(const TCampoPesquisa& Campo, const TFiltroPesquisa& Filtro, 
     static const char* const ops[] = {" = ", " = ", " = ", " <> ", " > ", " >= ", " < ", " <= "};
     const int modo = Filtro.ModoPesquisa < 0 || Filtro.ModoPesquisa > 7 ? 0 : Filtro.ModoPesquisa;
     if (texto && modo == 1)
-        Condicao = x + QStringLiteral(" like ") + Aspas(v + QLatin1Char('%'));
+        Condicao = x + u" like "_s + Aspas(v + QLatin1Char('%'));
     else if (texto && modo == 2)
-        Condicao = x + QStringLiteral(" like ") + Aspas(QLatin1Char('%') + v + QLatin1Char('%'));
+        Condicao = x + u" like "_s + Aspas(QLatin1Char('%') + v + QLatin1Char('%'));
     else
         Condicao = x + QLatin1String(ops[modo]) + lit;
     return true;
@@ -144,7 +146,7 @@ bool SubstituiFiltros(const QString& ExpressaoFiltros, const std::vector<QString
         } else if (c == QLatin1Char('[')) {
             if (!esperaOperando || i + 10 > e.size()) return false;
             const QString m = e.mid(i, 10);
-            static const QRegularExpression marcador(QStringLiteral("^\\[Filtro([0-9]{2})\\]$"));
+            static const QRegularExpression marcador(u"^\\[Filtro([0-9]{2})\\]$"_s);
             const auto r = marcador.match(m);
             if (!r.hasMatch()) return false;
             const int n = r.captured(1).toInt();
@@ -177,7 +179,7 @@ bool SubstituiFiltros(const QString& ExpressaoFiltros, const std::vector<QString
 QString MontaComandoPesquisa(const QString& SqlPesquisa, const QStringList& Colunas, const QString& Condicao,
                              const QString& ExpressoesMD) {
     QString lista;
-    PegaExpressoesCampos(SqlPesquisa, QStringList{QStringLiteral("Pk")} + Colunas, lista);
+    PegaExpressoesCampos(SqlPesquisa, QStringList{u"Pk"_s} + Colunas, lista);
     const int inicio = PosInicioCampos(SqlPesquisa);
     const int fim = PosFimCampos(SqlPesquisa);
     QString resto = SqlPesquisa.mid(fim - 1);
@@ -186,14 +188,14 @@ QString MontaComandoPesquisa(const QString& SqlPesquisa, const QStringList& Colu
     const QString mascarado = MascaraParenteses(resto);
     const int where = PosPalavra(u"WHERE", mascarado);
     if (where > 0)
-        resto = resto.left(where - 1) + QStringLiteral("where (") + Condicao + QStringLiteral(") and ") +
+        resto = resto.left(where - 1) + u"where ("_s + Condicao + u") and "_s +
                 resto.mid(where - 1 + 5);
     else
         resto = AdicionaCondicaoWhere(resto, Condicao);
     comando += resto;
     if (!ExpressoesMD.isEmpty()) {
         const int f = PosFimCampos(comando);
-        comando = comando.left(f) + QStringLiteral(", ") + ExpressoesMD + QLatin1Char(' ') + comando.mid(f);
+        comando = comando.left(f) + u", "_s + ExpressoesMD + QLatin1Char(' ') + comando.mid(f);
     }
     return comando;
 }

@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 bool EhDaClasse(const QObject* o, const TListaClasses& classes) {
     return std::any_of(classes.begin(), classes.end(),
@@ -99,15 +101,15 @@ bool ValidaPropriedade(const QMetaProperty& p, Tipos tipos, const QString& propr
                        const QString& nomeComponente) {
     if (!p.isValid()) {
         if (lMostraErro)
-            MensagemComponente(QStringLiteral("Propriedade:") + propriedade +
-                                   QStringLiteral(" não existe em:") + nomeComponente,
+            MensagemComponente(u"Propriedade:"_s + propriedade +
+                                   u" não existe em:"_s + nomeComponente,
                                1);
         return false;
     }
     if (!TipoCompativel(p, tipos)) {
         if (lMostraErro)
-            MensagemComponente(QStringLiteral("Propriedade:") + propriedade + QStringLiteral(" de:") +
-                                   nomeComponente + QStringLiteral(" não é do tipo compativel"),
+            MensagemComponente(u"Propriedade:"_s + propriedade + u" de:"_s +
+                                   nomeComponente + u" não é do tipo compativel"_s,
                                1);
         return false;
     }
@@ -183,7 +185,7 @@ void HabilitaEdicaoControle(QWidget* Controle, bool lEditavel) {
         host->DefineSomenteLeitura(!lEditavel);
         if (host->Corvane()) host->Corvane()->UsaCorFoco = lEditavel;
     } else {
-        const QMetaProperty p = AchaPropriedade(Controle, QStringLiteral("readOnly"));
+        const QMetaProperty p = AchaPropriedade(Controle, u"readOnly"_s);
         if (p.isValid() && p.isWritable()) p.write(Controle, !lEditavel);
     }
 }
@@ -253,7 +255,7 @@ QObject* BuscaComponente(const QObject* Dono, const QMetaObject* Classe, const Q
 }
 
 QString ArquivoErrosLog() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Erros.Log");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/Erros.Log"_s;
 }
 
 QWidget* PegaFormOwner(const QObject* Componente, bool lMostraErro) {
@@ -264,11 +266,11 @@ QWidget* PegaFormOwner(const QObject* Componente, bool lMostraErro) {
     if (lMostraErro) {
         const QString nome = Componente ? Componente->objectName() : QString();
         const QDateTime agora = QDateTime::currentDateTime();
-        AdicionaNoInicio(ArquivoErrosLog(), agora.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral("-") +
-                                                agora.toString(QStringLiteral("HH:mm:ss")) +
-                                                QStringLiteral("-Owner é nil-Componente Origem: ") + nome +
-                                                QStringLiteral("\r\n"));
-        MensagemComponente(QStringLiteral("Erro...\r\nOwner é nil\r\nComponente Origem: ") + nome, 1);
+        AdicionaNoInicio(ArquivoErrosLog(), agora.toString(u"dd/MM/yy"_s) + u"-"_s +
+                                                agora.toString(u"HH:mm:ss"_s) +
+                                                u"-Owner é nil-Componente Origem: "_s + nome +
+                                                u"\r\n"_s);
+        MensagemComponente(u"Erro...\r\nOwner é nil\r\nComponente Origem: "_s + nome, 1);
     }
     return nullptr;
 }

@@ -2,13 +2,15 @@
 
 #include "components/LibMensagemComponentes.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString Placeholders = QStringLiteral("XANxan9");
-const QString Digitos = QStringLiteral("01234567890 ");
-const QString Letras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVXYWZabcdefghijklmnopqrstuvxywz\u00C1\u00C9\u00CD"
+const QString Placeholders = u"XANxan9"_s;
+const QString Digitos = u"01234567890 "_s;
+const QString Letras = u"ABCDEFGHIJKLMNOPQRSTUVXYWZabcdefghijklmnopqrstuvxywz\u00C1\u00C9\u00CD"
                                       "\u00D3\u00DA\u00C0\u00C2\u00CA\u00D4"
                                       "\u00C3\u00D5\u00DC\u00C7\u00E1\u00E9\u00ED\u00F3\u00FA\u00E0\u00E2"
-                                      "\u00EA\u00F4\u00E3\u00F5\u00FC\u00E7 ");
+                                      "\u00EA\u00F4\u00E3\u00F5\u00FC\u00E7 "_s;
 const QChar Branco = QLatin1Char(' ');
 
 // Texto[Inicio..Fim], 1-based and inclusive; out-of-range parts are simply absent.
@@ -20,7 +22,7 @@ QString Trecho(const QString& Texto, int Inicio, int Fim) {
 }
 
 void AvisaSoLiterais(const QString& Picture) {
-    MensagemComponente(QStringLiteral("A Picture:") + Picture + QStringLiteral(" só contém literias"), 1, 2);
+    MensagemComponente(u"A Picture:"_s + Picture + u" só contém literias"_s, 1, 2);
 }
 
 // The segment of placeholders that starts at Posicao (cut in front of the next literal).

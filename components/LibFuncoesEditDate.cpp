@@ -3,9 +3,11 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoes.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString Zero(int v, int n) {
-    return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0'));
+    return u"%1"_s.arg(v, n, 10, QLatin1Char('0'));
 }
 
 // Texto[Inicio..Inicio+Qtde-1], 1-based.
@@ -38,15 +40,15 @@ bool MostraAno(TTipoPictureDate t) {
 QString PictureDate(TTipoPictureDate Tipo, bool AnoQuatroCasa) {
     switch (Tipo) {
     case dtDDMMAA:
-        return AnoQuatroCasa ? QStringLiteral("99/99/9999") : QStringLiteral("99/99/99");
+        return AnoQuatroCasa ? u"99/99/9999"_s : u"99/99/99"_s;
     case dtMMAA:
-        return AnoQuatroCasa ? QStringLiteral("99/9999") : QStringLiteral("99/99");
+        return AnoQuatroCasa ? u"99/9999"_s : u"99/99"_s;
     case dtDDMM:
-        return QStringLiteral("99/99");
+        return u"99/99"_s;
     case dtAA:
-        return AnoQuatroCasa ? QStringLiteral("9999") : QStringLiteral("99");
+        return AnoQuatroCasa ? u"9999"_s : u"99"_s;
     default:
-        return QStringLiteral("99");
+        return u"99"_s;
     }
 }
 
@@ -96,7 +98,7 @@ QString CompletaTextoData(TTipoPictureDate Tipo, bool AnoQuatroCasa, const QStri
         dia = Pedaco(t, 1, 2);
         Partes.Dia = Numero(dia);
     } else {
-        dia = QStringLiteral("01");
+        dia = u"01"_s;
         Partes.Dia = 1;
     }
     QString mes;

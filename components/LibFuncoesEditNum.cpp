@@ -6,10 +6,12 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString MascaraMilhar = QStringLiteral("99.999.999.999.999.999.999");
-const QString MascaraSemMilhar = QStringLiteral("99999999999999999999");
-const QString MascaraDecimais = QStringLiteral("99999999999999999999");
+const QString MascaraMilhar = u"99.999.999.999.999.999.999"_s;
+const QString MascaraSemMilhar = u"99999999999999999999"_s;
+const QString MascaraDecimais = u"99999999999999999999"_s;
 const QChar DQ = QLatin1Char('"');
 
 int ContaNoves(const QString& s) {
@@ -41,24 +43,24 @@ void CompletaDecimais(QString& Valor, const TPictureNumerica& p, bool Arredonda)
             try {
                 Valor = NumericoToStr(::Arredonda(StrToNumerico(Valor), 0));
             } catch (const Exception&) {
-                Valor = QStringLiteral("0");
+                Valor = u"0"_s;
             }
         }
-        if (Valor.isEmpty()) Valor = QStringLiteral("0");
+        if (Valor.isEmpty()) Valor = u"0"_s;
     }
 }
 
 bool EhNumero(const QString& v) {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]+$"));
+    static const QRegularExpression re(u"^-?[0-9]+$"_s);
     return re.match(v).hasMatch();
 }
 
 void AvisaEstouro(const QString& NomeEdit, const QString& Picture, const QString& Valor) {
-    MensagemComponente(QStringLiteral("Valor não será atribuido ao campo:") + NomeEdit + QStringLiteral(" ") +
-                           QStringLiteral("devido a estouro de picture.") + QLatin1Char('\r') +
-                           QStringLiteral("Picture do campo de edição (") + DQ + Picture + DQ +
-                           QStringLiteral(")") + QLatin1Char('\r') +
-                           QStringLiteral("não comporta o número:") + DQ + Valor + DQ + QStringLiteral("."),
+    MensagemComponente(u"Valor não será atribuido ao campo:"_s + NomeEdit + u" "_s +
+                           u"devido a estouro de picture."_s + QLatin1Char('\r') +
+                           u"Picture do campo de edição ("_s + DQ + Picture + DQ +
+                           u")"_s + QLatin1Char('\r') +
+                           u"não comporta o número:"_s + DQ + Valor + DQ + u"."_s,
                        1, 2);
 }
 } // namespace
@@ -76,19 +78,19 @@ TPictureNumerica AnalisaPictureNumerica(const QString& Picture) {
 }
 
 std::optional<QString> ErroPictureNumerica(const QString& Picture) {
-    if (Picture.isEmpty()) return QStringLiteral("Picture vazia inválida...");
+    if (Picture.isEmpty()) return u"Picture vazia inválida..."_s;
     const qsizetype virgula = Picture.indexOf(QLatin1Char(','));
     if (virgula >= 0) {
         if (Picture.front() != QLatin1Char('9') || Picture.back() != QLatin1Char('9'))
-            return QStringLiteral("Picture:") + DQ + Picture + DQ + QStringLiteral(" Inválida...");
+            return u"Picture:"_s + DQ + Picture + DQ + u" Inválida..."_s;
         const QString inteira = Picture.left(virgula);
         const QString decimal = Picture.mid(virgula + 1);
         if (inteira.size() > MascaraMilhar.size() || MascaraMilhar.right(inteira.size()) != inteira)
-            return QStringLiteral("Parte inteira da picture :") + DQ + inteira + DQ +
-                   QStringLiteral(" Inválida...");
+            return u"Parte inteira da picture :"_s + DQ + inteira + DQ +
+                   u" Inválida..."_s;
         if (decimal.size() > MascaraDecimais.size() || MascaraDecimais.left(decimal.size()) != decimal)
-            return QStringLiteral("Parte decimal da picture :") + DQ + decimal + DQ +
-                   QStringLiteral(" Inválida...");
+            return u"Parte decimal da picture :"_s + DQ + decimal + DQ +
+                   u" Inválida..."_s;
         return std::nullopt;
     }
     const bool comMilhar =
@@ -96,9 +98,9 @@ std::optional<QString> ErroPictureNumerica(const QString& Picture) {
     const bool semMilhar =
         Picture.size() <= MascaraSemMilhar.size() && MascaraSemMilhar.right(Picture.size()) == Picture;
     if (!comMilhar && !semMilhar)
-        return QStringLiteral("Picture:") + DQ + Picture + DQ + QStringLiteral(" Inválida...") +
-               QStringLiteral("\r\n") + QStringLiteral("Formatos válidos:") + DQ +
-               QStringLiteral("99.999,99") + DQ + QStringLiteral(" ou ") + DQ + QStringLiteral("9999") + DQ;
+        return u"Picture:"_s + DQ + Picture + DQ + u" Inválida..."_s +
+               u"\r\n"_s + u"Formatos válidos:"_s + DQ +
+               u"99.999,99"_s + DQ + u" ou "_s + DQ + u"9999"_s + DQ;
     return std::nullopt;
 }
 
@@ -142,22 +144,22 @@ QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QStri
         if ((valor.size() > 1 && valor.startsWith(QLatin1Char('-'))) || !AceitaNegativos)
             valor.clear();
         else
-            valor = QStringLiteral("-");
+            valor = u"-"_s;
     } else if (valor.endsWith(QLatin1Char('+'))) {
         valor.chop(1);
         if (valor.startsWith(QLatin1Char('-'))) valor.remove(0, 1);
     }
 
     const QString semPonto = QString(valor).remove(QLatin1Char('.'));
-    if (!semPonto.isEmpty() && semPonto != QStringLiteral("-") && !EhNumero(semPonto)) {
-        MensagemComponente(QStringLiteral("Valor Numérico: ") + valor + QStringLiteral(" inválido."), 1, 2);
-        valor = QStringLiteral("0");
+    if (!semPonto.isEmpty() && semPonto != u"-"_s && !EhNumero(semPonto)) {
+        MensagemComponente(u"Valor Numérico: "_s + valor + u" inválido."_s, 1, 2);
+        valor = u"0"_s;
     }
 
     auto verificaEstouro = [&] {
         if (Estoura(valor, p.ParteInteiraPicture)) {
             AvisaEstouro(NomeEdit, Picture, valor);
-            valor = QStringLiteral("0");
+            valor = u"0"_s;
         }
     };
     verificaEstouro();
@@ -167,7 +169,7 @@ QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QStri
         try {
             valor = NumericoToStr(::Arredonda(StrToNumerico(valor), p.Decimais));
         } catch (const Exception&) {
-            valor = QStringLiteral("0");
+            valor = u"0"_s;
         }
         verificaEstouro();
         CompletaDecimais(valor, p, Arredonda);
@@ -181,19 +183,19 @@ QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QStri
             // Typed beyond the picture: the fraction is rounded; a carry out of it is dropped.
             QString f;
             try {
-                f = StrNumero(StrToNumerico(QStringLiteral("0.") + decimais), 40, p.Decimais, false);
+                f = StrNumero(StrToNumerico(u"0."_s + decimais), 40, p.Decimais, false);
             } catch (const Exception&) {
-                f = QStringLiteral("0.") + QString(p.Decimais, QLatin1Char('0'));
+                f = u"0."_s + QString(p.Decimais, QLatin1Char('0'));
             }
             f = f.trimmed();
             const qsizetype q = f.indexOf(QLatin1Char('.'));
             decimais = q < 0 ? QString(p.Decimais, QLatin1Char('0')) : f.mid(q + 1);
         }
-    } else if (!valor.isEmpty() && valor != QStringLiteral("-") && ponto >= 0) {
+    } else if (!valor.isEmpty() && valor != u"-"_s && ponto >= 0) {
         try {
             valor = NumericoToStr(::Arredonda(StrToNumerico(valor), 0));
         } catch (const Exception&) {
-            valor = QStringLiteral("0");
+            valor = u"0"_s;
         }
         const qsizetype q = valor.indexOf(QLatin1Char('.'));
         if (q >= 0) valor.truncate(q);

@@ -1,7 +1,9 @@
 #include "components/LibTextoMarcado.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString kEscape = QStringLiteral("<<!|");
+const QString kEscape = u"<<!|"_s;
 }
 
 QString GeraTextoMarcado(const TTextoEstilizado& Texto) {
@@ -9,14 +11,14 @@ QString GeraTextoMarcado(const TTextoEstilizado& Texto) {
     bool b = false, u = false, i = false;
     auto muda = [&r](bool& atual, bool novo, QChar letra) {
         if (novo == atual) return;
-        r += novo ? QStringLiteral("<<") + letra + QLatin1Char('|')
-                  : QLatin1Char('|') + QString(letra) + QStringLiteral(">>");
+        r += novo ? u"<<"_s + letra + QLatin1Char('|')
+                  : QLatin1Char('|') + QString(letra) + u">>"_s;
         atual = novo;
     };
     for (const TCaracterMarcado& c : Texto) {
         if (c.Caracter == QLatin1Char('\n')) {
             // a line break carries no style of its own
-            r += QStringLiteral("\r\n");
+            r += u"\r\n"_s;
             continue;
         }
         muda(b, c.Negrito, QLatin1Char('b'));
@@ -25,9 +27,9 @@ QString GeraTextoMarcado(const TTextoEstilizado& Texto) {
         if (c.Caracter == QLatin1Char('<') || c.Caracter == QLatin1Char('|')) r += kEscape;
         r += c.Caracter;
     }
-    if (b) r += QStringLiteral("|b>>");
-    if (u) r += QStringLiteral("|u>>");
-    if (i) r += QStringLiteral("|i>>");
+    if (b) r += u"|b>>"_s;
+    if (u) r += u"|u>>"_s;
+    if (i) r += u"|i>>"_s;
     return r;
 }
 

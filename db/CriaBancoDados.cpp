@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 static void IniciaRecursosBanco() {
     // The scripts are linked from a static library: make sure their resource is registered.
     Q_INIT_RESOURCE(db_scripts);
@@ -22,7 +24,7 @@ namespace {
 QStringList ScriptsDaPasta(const QString& pasta) {
     IniciaRecursosBanco();
     QDir dir(pasta);
-    QStringList nomes = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QStringList nomes = dir.entryList({u"*.sql"_s}, QDir::Files, QDir::Name);
     QStringList caminhos;
     for (const QString& nome : nomes)
         caminhos << dir.filePath(nome);
@@ -31,7 +33,7 @@ QStringList ScriptsDaPasta(const QString& pasta) {
 
 void ConfiguraConexao(TCvDataBase& db, const QString& banco, const OpcoesCriacaoBanco& opcoes) {
     db.SetDatabaseName(banco);
-    db.SetParams({QStringLiteral("User_Name=") + opcoes.usuario, QStringLiteral("Password=") + opcoes.senha});
+    db.SetParams({u"User_Name="_s + opcoes.usuario, u"Password="_s + opcoes.senha});
 }
 
 void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, const QStringList& scripts,
@@ -75,21 +77,21 @@ void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, const 
 }  // namespace
 
 QStringList ScriptsBancoDados(bool dadosDemonstracao) {
-    QStringList scripts = ScriptsDaPasta(QStringLiteral(":/db/sql"));
+    QStringList scripts = ScriptsDaPasta(u":/db/sql"_s);
     if (dadosDemonstracao)
-        scripts << ScriptsDaPasta(QStringLiteral(":/db/demo"));
+        scripts << ScriptsDaPasta(u":/db/demo"_s);
     return scripts;
 }
 
 QStringList ScriptsBancoCorreio() {
-    return ScriptsDaPasta(QStringLiteral(":/db/correio"));
+    return ScriptsDaPasta(u":/db/correio"_s);
 }
 
 QString LeScriptBancoDados(const QString& recurso) {
     IniciaRecursosBanco();
     QFile f(recurso);
     if (!f.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("Script não encontrado: ") + recurso);
+        throw EDatabaseError(u"Script não encontrado: "_s + recurso);
     return QString::fromUtf8(f.readAll());
 }
 
@@ -97,12 +99,12 @@ void DefineSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QStri
     TCvTransaction tr(db);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("update USUARIOS set SENHAHASH = :HASH where upper(NOME) = upper(:NOME)"));
+    q.SetSQL(u"update USUARIOS set SENHAHASH = :HASH where upper(NOME) = upper(:NOME)"_s);
     q.ParamByName(u"HASH").SetAsString(QString::fromLatin1(HashPassword(senha)));
     q.ParamByName(u"NOME").SetAsString(nomeUsuario.trimmed());
     q.ExecSQL();
     if (q.RowsAffected() != 1)
-        throw EDatabaseError(QStringLiteral("Usuário não cadastrado: ") + nomeUsuario);
+        throw EDatabaseError(u"Usuário não cadastrado: "_s + nomeUsuario);
     tr.Commit();
 }
 

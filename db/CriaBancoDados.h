@@ -8,13 +8,15 @@
 
 #include "platform/firebird/Fwd.h"
 
+using namespace Qt::StringLiterals;
+
 // The demonstration data's supervisor: user name and the password set by CriaBancoDados.
 inline constexpr const char* UsuarioDemonstracao = "DEMO";
 inline constexpr const char* SenhaDemonstracaoPadrao = "DEMO";
 
 struct OpcoesCriacaoBanco {
     // The database user that owns the new database (a setting of the server) and its password.
-    QString usuario = QStringLiteral("SYSTEMTABLES");
+    QString usuario = u"SYSTEMTABLES"_s;
     QString senha;
     // Adds the demonstration company, its data and the supervisor UsuarioDemonstracao.
     bool dadosDemonstracao = false;

@@ -18,6 +18,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::atomic<int> g_intervalo{200};
@@ -59,12 +61,12 @@ QString NomeEntreAspas(const QString& mensagem) {
 
 // Every value of the first column of a generic query, trimmed, joined with ", ".
 QString ListaDaConsulta(const QString& sql, const QString& nome) {
-    auto ds = CriaConsultaGenerica(sql, {{QStringLiteral("NOME"), nome}});
+    auto ds = CriaConsultaGenerica(sql, {{u"NOME"_s, nome}});
     ds->Open();
     QStringList valores;
     for (ds->First(); !ds->Eof(); ds->Next())
         valores.append(ds->Fields(0)->AsString().trimmed());
-    return valores.join(QStringLiteral(", "));
+    return valores.join(u", "_s);
 }
 
 } // namespace
@@ -212,7 +214,7 @@ void TCvClientDataSet::RetentaGravacao() {
     bool desistiu = false;
     if (TentativasTravamento == 15) {
         TentativasTravamento = 0;
-        if (Mensagem(QStringLiteral("Erro no travamento das tabelas. Tentar novamente ?"), 3) != mrYes) {
+        if (Mensagem(u"Erro no travamento das tabelas. Tentar novamente ?"_s, 3) != mrYes) {
             ResultadoRetentativa = 1;
             desistiu = true;
         }
@@ -227,7 +229,7 @@ QString TCvClientDataSet::MensagemErroBanco(const EReconcileError& E, TUpdateKin
     QString r;
     const int16_t codigo = int16_t(E.ErrorCode());
     if (EhErroTravamento(E.ErrorCode(), E.GdsCode()))
-        r = QStringLiteral("Erro no travamento das tabelas.");
+        r = u"Erro no travamento das tabelas."_s;
     else if (codigo == -803)
         r = MensagemErroChaveDuplicada(E.Message());
     else if (codigo == -530)
@@ -241,18 +243,18 @@ QString TCvClientDataSet::MensagemErroChaveDuplicada(const QString& Mensagem) {
     const QString indice = NomeEntreAspas(Mensagem);
     if (indice.isEmpty()) return Mensagem;
     const QString campos = ListaDaConsulta(
-        QStringLiteral(
-            "select rdb$index_segments.rdb$field_name from rdb$index_segments "
-            "where rdb$index_segments.rdb$index_name = :NOME order by rdb$index_segments.rdb$field_position"),
+        
+            u"select rdb$index_segments.rdb$field_name from rdb$index_segments "
+            "where rdb$index_segments.rdb$index_name = :NOME order by rdb$index_segments.rdb$field_position"_s,
         indice);
     const QString tabela =
-        ListaDaConsulta(QStringLiteral("select rdb$indices.rdb$relation_name from rdb$indices "
-                                       "where rdb$indices.rdb$index_name = :NOME"),
+        ListaDaConsulta(u"select rdb$indices.rdb$relation_name from rdb$indices "
+                                       "where rdb$indices.rdb$index_name = :NOME"_s,
                         indice);
     if (!campos.contains(QLatin1Char(','))) FocaCampoDuplicado(campos);
     if (campos.isEmpty()) return Mensagem;
-    QString r = QStringLiteral("Campo(s): ") + campos + QStringLiteral(" já cadastrado.");
-    if (!tabela.isEmpty()) r += QLatin1Char('\r') + QStringLiteral("Tabela: ") + tabela;
+    QString r = u"Campo(s): "_s + campos + u" já cadastrado."_s;
+    if (!tabela.isEmpty()) r += QLatin1Char('\r') + u"Tabela: "_s + tabela;
     return r;
 }
 
@@ -260,21 +262,21 @@ QString TCvClientDataSet::MensagemErroRelacionamento(const QString& Mensagem, TU
     const QString restricao = NomeEntreAspas(Mensagem);
     if (restricao.isEmpty()) return Mensagem;
     auto ds = CriaConsultaGenerica(
-        QStringLiteral("Select cTabelaMaster, cTabelaDetalhe from Proc_DadosConstraints(:NOME)"),
-        {{QStringLiteral("NOME"), restricao}});
+        u"Select cTabelaMaster, cTabelaDetalhe from Proc_DadosConstraints(:NOME)"_s,
+        {{u"NOME"_s, restricao}});
     ds->Open();
     const QString mestre = ds->FieldByName(u"cTabelaMaster")->AsString().trimmed();
     const QString detalhe = ds->FieldByName(u"cTabelaDetalhe")->AsString().trimmed();
     const QChar cr(13);
     const QChar aspa(u'"');
     if (UpdateKind == ukDelete)
-        return QStringLiteral("Exclusão não realizada.") + cr + cr +
-               QStringLiteral("Existem registros na Tabela de ") + aspa + detalhe + aspa +
-               QStringLiteral(", ") + cr + QStringLiteral("relacionados a este registro da Tabela de ") +
+        return u"Exclusão não realizada."_s + cr + cr +
+               u"Existem registros na Tabela de "_s + aspa + detalhe + aspa +
+               u", "_s + cr + u"relacionados a este registro da Tabela de "_s +
                aspa + mestre + aspa;
-    return QStringLiteral("Operação não realizada.") + cr + cr +
-           QStringLiteral("Erro de relacionamento entre as tabelas ") + aspa + detalhe + aspa +
-           QStringLiteral(" e ") + aspa + mestre + aspa;
+    return u"Operação não realizada."_s + cr + cr +
+           u"Erro de relacionamento entre as tabelas "_s + aspa + detalhe + aspa +
+           u" e "_s + aspa + mestre + aspa;
 }
 
 void TCvClientDataSet::FocaCampoDuplicado(const QString& Campos) {
@@ -369,10 +371,10 @@ QString TCvClientDataSet::MontaOrderByIndice(const QStringList& Expressoes, cons
             parte = parte.trimmed();
             break;
         }
-        if (lUltimo) parte += QStringLiteral(" Desc");
+        if (lUltimo) parte += u" Desc"_s;
         partes.append(parte);
     }
-    return QStringLiteral(" Order By ") + partes.join(QLatin1Char(','));
+    return u" Order By "_s + partes.join(QLatin1Char(','));
 }
 
 int TCvClientDataSet::LocalizaPkExtremo(bool lUltimo) {
@@ -387,12 +389,12 @@ int TCvClientDataSet::LocalizaPkExtremo(bool lUltimo) {
         if (aliases[i].compare(QLatin1String("PK"), Qt::CaseInsensitive) == 0) chave = expressoes[i];
     if (chave.isEmpty()) return 0;
     const int from = PosFrom(sql);
-    QString texto = QStringLiteral("Select First 1 ") + chave + QLatin1Char(' ') + sql.mid(from - 1) +
+    QString texto = u"Select First 1 "_s + chave + QLatin1Char(' ') + sql.mid(from - 1) +
                     MontaOrderByIndice(expressoes, aliases, lUltimo);
     QString otimizado;
     MontaSelectOtimizado(texto, otimizado);
     if (!otimizado.isEmpty()) texto = otimizado;
-    TCvClientDataSet copia(QStringLiteral("cdsPkExtremo"));
+    TCvClientDataSet copia(u"cdsPkExtremo"_s);
     copia.SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
     copia.SetProviderName(NomeProviderGenerico);
     copia.Params().Assign(Params());
@@ -414,7 +416,7 @@ void TCvClientDataSet::PegaSql(QString& Sql) {
             TClientDataSet* topo = this;
             while (topo->Master())
                 topo = topo->Master();
-            Sql = topo->DataRequest(QStringLiteral("orPegaSqlDetail;") + campo->FieldName()).toString();
+            Sql = topo->DataRequest(u"orPegaSqlDetail;"_s + campo->FieldName()).toString();
         }
     } catch (const std::exception&) {
         Sql.clear();
@@ -480,7 +482,7 @@ bool TCvClientDataSet::ApplyUpdatesTransacao(const std::vector<TCvClientDataSet*
         Espera();
         if (++tentativas == 15) {
             tentativas = 0;
-            if (Mensagem(QStringLiteral("Erro no travamento das tabelas. Tentar novamente ?"), 3) != mrYes)
+            if (Mensagem(u"Erro no travamento das tabelas. Tentar novamente ?"_s, 3) != mrYes)
                 return false;
         }
     }
@@ -489,7 +491,7 @@ bool TCvClientDataSet::ApplyUpdatesTransacao(const std::vector<TCvClientDataSet*
 bool TCvClientDataSet::Clona(TClientDataSet& Destino, bool lTodos) {
     if (!Active() || EmClonagem) return false;
     if (FetchOnDemand() && PacketRecords() >= 0) {
-        Mensagem(QStringLiteral("ClientDataSet com FetchOnDemand não pode ser clonada"), 1);
+        Mensagem(u"ClientDataSet com FetchOnDemand não pode ser clonada"_s, 1);
         return false;
     }
     if (FieldCount() == 0) return false;
@@ -561,7 +563,7 @@ void TCvClientDataSet::PercorreRegistros(bool lDoInicio,
 long double TCvClientDataSet::SomaCampo(const QString& Campo, int Decimais) {
     TField* f = FindField(Campo);
     if (!f) {
-        Mensagem(QStringLiteral("Função Soma - Campo: ") + Campo + QStringLiteral(" não existe no cds: ") +
+        Mensagem(u"Função Soma - Campo: "_s + Campo + u" não existe no cds: "_s +
                      Name(),
                  1);
         return 0;

@@ -14,10 +14,12 @@
 #include <QUrl>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString& Programa() {
-    static QString p = QStringLiteral("xdg-email");
+    static QString p = u"xdg-email"_s;
     return p;
 }
 
@@ -44,7 +46,7 @@ QByteArray CodificaEnderecos(const QStringList& Enderecos) {
 
 QString ArquivoIniEmail() {
     const QString nome =
-        Ambiente && !Ambiente->ArquivoIni.isEmpty() ? Ambiente->ArquivoIni : QStringLiteral("Lumetra.ini");
+        Ambiente && !Ambiente->ArquivoIni.isEmpty() ? Ambiente->ArquivoIni : u"Lumetra.ini"_s;
     if (QFileInfo(nome).isAbsolute()) return nome;
     const QString pasta =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
@@ -52,16 +54,16 @@ QString ArquivoIniEmail() {
 }
 
 TRotaEmail EscolheRotaEmail(const TIniFile& Ini) {
-    if (Ini.ReadString(u"eMail", u"EnviaEMailDireto", QStringLiteral("N")) == QLatin1String("S"))
+    if (Ini.ReadString(u"eMail", u"EnviaEMailDireto", u"N"_s) == QLatin1String("S"))
         return TRotaEmail::Direto;
-    if (Ini.ReadString(u"Client", u"EnvioEmailOutLook", QStringLiteral("N")) == QLatin1String("S") &&
+    if (Ini.ReadString(u"Client", u"EnvioEmailOutLook", u"N"_s) == QLatin1String("S") &&
         OutlookClientePadrao())
         return TRotaEmail::Outlook;
     return TRotaEmail::Desktop;
 }
 
 QStringList SeparaListaEmail(const QString& Texto) {
-    static const QRegularExpression separadores(QStringLiteral("[;\\r\\n]"));
+    static const QRegularExpression separadores(u"[;\\r\\n]"_s);
     QStringList r;
     for (const QString& parte : Texto.split(separadores)) {
         const QString t = parte.trimmed();
@@ -71,36 +73,36 @@ QStringList SeparaListaEmail(const QString& Texto) {
 }
 
 TCvMail::TCvMail(QObject* Owner) : QObject(Owner) {
-    setObjectName(QStringLiteral("CvMail"));
+    setObjectName(u"CvMail"_s);
 }
 
 bool TCvMail::UsaOutlook() {
     const TIniFile ini(ArquivoIniEmail());
-    return ini.ReadString(u"Client", u"EnvioEmailOutLook", QStringLiteral("N")) == QLatin1String("S") &&
+    return ini.ReadString(u"Client", u"EnvioEmailOutLook", u"N"_s) == QLatin1String("S") &&
            OutlookClientePadrao();
 }
 
 void TCvMail::EnviaOutlook(const QString&, const QString&, const QString&, const QString&, const QString&,
                            const QString&, bool, bool, int) {
-    throw Exception(QStringLiteral("Microsoft Outlook não está disponível neste computador."));
+    throw Exception(u"Microsoft Outlook não está disponível neste computador."_s);
 }
 
 QString TCvMail::TextoFalha(int Codigo) const {
     switch (Codigo) {
     case 1:
-        return QStringLiteral("Envio de e-mail abortado pelo usuário");
+        return u"Envio de e-mail abortado pelo usuário"_s;
     case 9:
-        return QStringLiteral("Muitos arquivos especificados");
+        return u"Muitos arquivos especificados"_s;
     case 10:
-        return QStringLiteral("Muitos destinatários especificados");
+        return u"Muitos destinatários especificados"_s;
     case 11:
-        return QStringLiteral("Anexo especificado não existe");
+        return u"Anexo especificado não existe"_s;
     case 12:
-        return QStringLiteral("Anexo especificado não pôde ser aberto");
+        return u"Anexo especificado não pôde ser aberto"_s;
     case 18:
-        return QStringLiteral("Texto muito longo");
+        return u"Texto muito longo"_s;
     default:
-        return MsgErro + QStringLiteral("(") + QString::number(Codigo) + QStringLiteral(").");
+        return MsgErro + u"("_s + QString::number(Codigo) + u")."_s;
     }
 }
 
@@ -142,17 +144,17 @@ QString TCvMail::EnderecoMailto() const {
     if (!CCo.isEmpty()) itens << "bcc=" + CodificaEnderecos(CCo);
     if (!Assunto.isEmpty()) itens << "subject=" + Codifica(Assunto);
     // line breaks of a mailto body are CR LF
-    const QString corpo = Corpo.join(QStringLiteral("\r\n"));
+    const QString corpo = Corpo.join(u"\r\n"_s);
     if (!corpo.isEmpty()) itens << "body=" + Codifica(corpo);
     if (!itens.isEmpty()) url += '?' + itens.join('&');
     return QString::fromLatin1(url);
 }
 
 QStringList TCvMail::ArgumentosPrograma() const {
-    QStringList args{QStringLiteral("--utf8")};
+    QStringList args{u"--utf8"_s};
     for (const QString& a : Anexos) {
         if (a.trimmed().isEmpty()) continue;
-        args << QStringLiteral("--attach") << QFileInfo(a.trimmed()).absoluteFilePath();
+        args << u"--attach"_s << QFileInfo(a.trimmed()).absoluteFilePath();
     }
     // Everything the user typed travels inside the mailto address, which is one argument that
     // begins with "mailto:": no address or subject can pass for an option of the program.
@@ -207,7 +209,7 @@ void EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, cons
         m->Anexos = SeparaListaEmail(Anexos);
         m->Assunto = Assunto;
         QString corpo = Corpo;
-        corpo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        corpo.replace(u"\r\n"_s, u"\n"_s);
         m->Corpo = corpo.isEmpty() ? QStringList() : corpo.split(QLatin1Char('\n'));
         m->EnvioSilencioso = EnvioSilencioso;
         m->EnviaMapi();

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 class TIniFile;
 
 enum class TRotaEmail { Direto, Outlook, Desktop };
@@ -39,7 +41,7 @@ public:
     QStringList Corpo;
     QStringList Anexos;
     QString Assunto;
-    QString MsgErro = QStringLiteral("Erro no envio do e-mail");
+    QString MsgErro = u"Erro no envio do e-mail"_s;
     // The desktop program always opens its composer for the user to send: there is no silent
     // send on this route.
     bool EnvioSilencioso = false;

@@ -8,14 +8,16 @@
 #include <QVBoxLayout>
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 TLibAguardeProcessando::TLibAguardeProcessando(QWidget* owner, const QString& mensagem) : QDialog(owner) {
-    setObjectName(QStringLiteral("LibAguardeProcessando"));
-    setWindowTitle(QStringLiteral("Processando"));
+    setObjectName(u"LibAguardeProcessando"_s);
+    setWindowTitle(u"Processando"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setCursor(Qt::WaitCursor);
     setModal(true);
-    LbAguarde = new QLabel(QStringLiteral("Aguarde ..."), this);
-    LbAguarde->setObjectName(QStringLiteral("LbAguarde"));
+    LbAguarde = new QLabel(u"Aguarde ..."_s, this);
+    LbAguarde->setObjectName(u"LbAguarde"_s);
     LbAguarde->setAlignment(Qt::AlignHCenter);
     QFont f = LbAguarde->font();
     f.setBold(true);
@@ -24,7 +26,7 @@ TLibAguardeProcessando::TLibAguardeProcessando(QWidget* owner, const QString& me
     LblMsg->setMinimumWidth(203 - 35 - 48);
     layout->addWidget(LbAguarde);
     Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setObjectName(u"Timer"_s);
     Timer->setSingleShot(true);
     Timer->setInterval(10);
     connect(Timer, &QTimer::timeout, this, &TLibAguardeProcessando::Executa);

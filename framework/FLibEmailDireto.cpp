@@ -28,14 +28,16 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kTitulo = QStringLiteral("Envio de Email - Corvane");
+const QString kTitulo = u"Envio de Email - Corvane"_s;
 
 // The maker's shared senders of automatic messages: replies to them reach nobody.
 const char* const kRemetentesSemResposta[] = {"NAORESPONDA@CORVANE.COM.BR", "NAO-RESPONDA@CORVANE.COM.BR",
                                               "NOREPLY@CORVANE.COM.BR"};
-const QString kSiteCorvane = QStringLiteral("https://www.corvane.com.br");
+const QString kSiteCorvane = u"https://www.corvane.com.br"_s;
 
 std::shared_ptr<TProvedorContaEmail>& Provedor() {
     static std::shared_ptr<TProvedorContaEmail> p;
@@ -51,11 +53,11 @@ bool ContaCompleta(const TContaEmail& c) {
 // Errors of the send go to the platform's plain message box, not to the system's dialog.
 void CaixaMensagem(QWidget* Pai, const QString& Texto) {
     TPerguntaDialogo p;
-    p.Dialogo = QStringLiteral("MessageBox");
+    p.Dialogo = u"MessageBox"_s;
     p.Titulo = kTitulo;
     p.Texto = Texto;
     p.Tipo = 1;
-    p.Botoes = {QStringLiteral("OK")};
+    p.Botoes = {u"OK"_s};
     if (PerguntaRespondedor(p)) return;
     QMessageBox::critical(Pai, kTitulo, Texto);
 }
@@ -75,7 +77,7 @@ TContaEnvio MontaContaEnvio(const std::optional<TContaEmail>& Usuario,
     const TContaEmail c = doUsuario ? *Usuario : Comum.value_or(TContaEmail{});
     TContaEnvio r;
     r.RemetenteEndereco = Trim(c.EnvioEmailConta);
-    r.RemetenteNome = NomeEmpresa + QStringLiteral(" - via Sistema da Corvane");
+    r.RemetenteNome = NomeEmpresa + u" - via Sistema da Corvane"_s;
     r.Servidor.host = Trim(c.EnvioEmailHost);
     r.Servidor.user = Trim(c.EnvioEmailUsuario);
     r.Servidor.port = c.EnvioEmailPorta;
@@ -99,13 +101,13 @@ QString RodapeEmail(const QString& RemetenteEndereco) {
     const QString remetente = RemetenteEndereco.trimmed().toUpper();
     for (const char* s : kRemetentesSemResposta) {
         if (remetente == QLatin1String(s)) {
-            r += QStringLiteral(
-                "</br></br><b>*** IMPORTANTE: e-mail gerado por sistema, favor não responder ***</b>");
+            r += 
+                u"</br></br><b>*** IMPORTANTE: e-mail gerado por sistema, favor não responder ***</b>"_s;
             break;
         }
     }
-    r += QStringLiteral("</br></br>E-mail enviado pelo Sistema Lumetra da Corvane - <a href=\"%1\">%2</a>")
-             .arg(kSiteCorvane, QStringLiteral("www.corvane.com.br"));
+    r += u"</br></br>E-mail enviado pelo Sistema Lumetra da Corvane - <a href=\"%1\">%2</a>"_s
+             .arg(kSiteCorvane, u"www.corvane.com.br"_s);
     return r;
 }
 
@@ -114,25 +116,25 @@ QString TextoEtapaEnvio(mail::SendStep Etapa) {
     switch (Etapa) {
     case S::Starting:
     case S::StartingEnvelope:
-        return QStringLiteral("Iniciando envio.");
+        return u"Iniciando envio."_s;
     case S::Configuring:
-        return QStringLiteral("Configurando o e-mail.");
+        return u"Configurando o e-mail."_s;
     case S::LoggingIn:
-        return QStringLiteral("Logando no servidor de e-mail.");
+        return u"Logando no servidor de e-mail."_s;
     case S::RecipientsTo:
-        return QStringLiteral("Processando lista de destinatários.");
+        return u"Processando lista de destinatários."_s;
     case S::RecipientsCc:
-        return QStringLiteral("Processando lista CC.");
+        return u"Processando lista CC."_s;
     case S::RecipientsBcc:
-        return QStringLiteral("Processando lista BCC.");
+        return u"Processando lista BCC."_s;
     case S::ReplyTo:
-        return QStringLiteral("Processando lista ReplyTo.");
+        return u"Processando lista ReplyTo."_s;
     case S::SendingData:
-        return QStringLiteral("Enviando dados.");
+        return u"Enviando dados."_s;
     case S::LoggingOut:
-        return QStringLiteral("Fazendo Logout no servidor de e-mail.");
+        return u"Fazendo Logout no servidor de e-mail."_s;
     case S::Finished:
-        return QStringLiteral("Terminando e limpando.");
+        return u"Terminando e limpando."_s;
     case S::AddingParts:
     case S::Failed:
         return QString();
@@ -141,14 +143,14 @@ QString TextoEtapaEnvio(mail::SendStep Etapa) {
 }
 
 TLibEmailDireto::TLibEmailDireto(QWidget* Owner) : QDialog(Owner) {
-    setObjectName(QStringLiteral("LibEmailDireto"));
+    setObjectName(u"LibEmailDireto"_s);
     setWindowTitle(kTitulo);
     resize(760, 520);
 
     auto* campos = new QGridLayout;
     auto linha = [&](int row, const QString& rotulo, const QString& nome) {
         auto* l = new QLabel(rotulo, this);
-        l->setObjectName(QStringLiteral("Lbl") + nome.mid(3));
+        l->setObjectName(u"Lbl"_s + nome.mid(3));
         auto* e = new QLineEdit(this);
         e->setObjectName(nome);
         l->setBuddy(e);
@@ -156,10 +158,10 @@ TLibEmailDireto::TLibEmailDireto(QWidget* Owner) : QDialog(Owner) {
         campos->addWidget(e, row, 1);
         return e;
     };
-    EdtPara = linha(0, QStringLiteral("Para"), QStringLiteral("EdtPara"));
-    EdtCC = linha(1, QStringLiteral("CC"), QStringLiteral("EdtCC"));
-    EdtCCO = linha(2, QStringLiteral("CCO"), QStringLiteral("EdtCCO"));
-    EdtAssunto = linha(3, QStringLiteral("Assunto"), QStringLiteral("EdtAssunto"));
+    EdtPara = linha(0, u"Para"_s, u"EdtPara"_s);
+    EdtCC = linha(1, u"CC"_s, u"EdtCC"_s);
+    EdtCCO = linha(2, u"CCO"_s, u"EdtCCO"_s);
+    EdtAssunto = linha(3, u"Assunto"_s, u"EdtAssunto"_s);
 
     auto botaoFormato = [&](const QString& texto, const QString& nome) {
         auto* b = new QToolButton(this);
@@ -168,9 +170,9 @@ TLibEmailDireto::TLibEmailDireto(QWidget* Owner) : QDialog(Owner) {
         b->setCheckable(true);
         return b;
     };
-    BtnNegrito = botaoFormato(QStringLiteral("N"), QStringLiteral("BtnNegrito"));
-    BtnItalico = botaoFormato(QStringLiteral("I"), QStringLiteral("BtnItalico"));
-    BtnSublinhado = botaoFormato(QStringLiteral("S"), QStringLiteral("BtnSublinhado"));
+    BtnNegrito = botaoFormato(u"N"_s, u"BtnNegrito"_s);
+    BtnItalico = botaoFormato(u"I"_s, u"BtnItalico"_s);
+    BtnSublinhado = botaoFormato(u"S"_s, u"BtnSublinhado"_s);
     QFont f = BtnNegrito->font();
     f.setBold(true);
     BtnNegrito->setFont(f);
@@ -182,7 +184,7 @@ TLibEmailDireto::TLibEmailDireto(QWidget* Owner) : QDialog(Owner) {
     BtnSublinhado->setFont(f);
 
     RchCorpo = new QTextEdit(this);
-    RchCorpo->setObjectName(QStringLiteral("RchCorpo"));
+    RchCorpo->setObjectName(u"RchCorpo"_s);
     RchCorpo->setAcceptRichText(true);
     connect(BtnNegrito, &QToolButton::toggled, this,
             [this](bool on) { RchCorpo->setFontWeight(on ? QFont::Bold : QFont::Normal); });
@@ -196,46 +198,46 @@ TLibEmailDireto::TLibEmailDireto(QWidget* Owner) : QDialog(Owner) {
     });
 
     PnlAnexos = new QWidget(this);
-    PnlAnexos->setObjectName(QStringLiteral("PnlAnexos"));
+    PnlAnexos->setObjectName(u"PnlAnexos"_s);
     auto* anexosLayout = new QVBoxLayout(PnlAnexos);
     anexosLayout->setContentsMargins(0, 0, 0, 0);
-    auto* lblAnexos = new QLabel(QStringLiteral("Anexos"), PnlAnexos);
-    lblAnexos->setObjectName(QStringLiteral("LblAnexos"));
+    auto* lblAnexos = new QLabel(u"Anexos"_s, PnlAnexos);
+    lblAnexos->setObjectName(u"LblAnexos"_s);
     LstAnexos = new QListWidget(PnlAnexos);
-    LstAnexos->setObjectName(QStringLiteral("LstAnexos"));
+    LstAnexos->setObjectName(u"LstAnexos"_s);
     LstAnexos->setContextMenuPolicy(Qt::CustomContextMenu);
     LstAnexos->installEventFilter(this);
     anexosLayout->addWidget(lblAnexos);
     anexosLayout->addWidget(LstAnexos);
 
     PopAnexos = new QMenu(this);
-    PopAnexos->setObjectName(QStringLiteral("PopAnexos"));
-    QAction* adicionar = PopAnexos->addAction(QStringLiteral("Adicionar"), this, [this] { EscolheAnexos(); });
-    adicionar->setObjectName(QStringLiteral("MnuAdicionar"));
+    PopAnexos->setObjectName(u"PopAnexos"_s);
+    QAction* adicionar = PopAnexos->addAction(u"Adicionar"_s, this, [this] { EscolheAnexos(); });
+    adicionar->setObjectName(u"MnuAdicionar"_s);
     QAction* remover =
-        PopAnexos->addAction(QStringLiteral("Remover"), this, [this] { RemoveAnexoSelecionado(); });
-    remover->setObjectName(QStringLiteral("MnuRemover"));
-    QAction* abrir = PopAnexos->addAction(QStringLiteral("Abrir"), this, [this] { AbreAnexoSelecionado(); });
-    abrir->setObjectName(QStringLiteral("MnuAbrir"));
+        PopAnexos->addAction(u"Remover"_s, this, [this] { RemoveAnexoSelecionado(); });
+    remover->setObjectName(u"MnuRemover"_s);
+    QAction* abrir = PopAnexos->addAction(u"Abrir"_s, this, [this] { AbreAnexoSelecionado(); });
+    abrir->setObjectName(u"MnuAbrir"_s);
     connect(LstAnexos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopAnexos->popup(LstAnexos->viewport()->mapToGlobal(p)); });
     connect(LstAnexos, &QListWidget::itemDoubleClicked, this, [this] { AbreAnexoSelecionado(); });
 
-    BtnEnviar = new QPushButton(QStringLiteral("Enviar"), this);
-    BtnEnviar->setObjectName(QStringLiteral("BtnEnviar"));
-    BtnAnexar = new QPushButton(QStringLiteral("Anexar"), this);
-    BtnAnexar->setObjectName(QStringLiteral("BtnAnexar"));
+    BtnEnviar = new QPushButton(u"Enviar"_s, this);
+    BtnEnviar->setObjectName(u"BtnEnviar"_s);
+    BtnAnexar = new QPushButton(u"Anexar"_s, this);
+    BtnAnexar->setObjectName(u"BtnAnexar"_s);
     BtnEnviar->setAutoDefault(false);
     BtnAnexar->setAutoDefault(false);
     connect(BtnEnviar, &QPushButton::clicked, this, [this] { Envia(); });
     connect(BtnAnexar, &QPushButton::clicked, this, [this] { EscolheAnexos(); });
 
     Gauge = new QProgressBar(this);
-    Gauge->setObjectName(QStringLiteral("Gauge"));
+    Gauge->setObjectName(u"Gauge"_s);
     Gauge->setRange(0, 11);
     Gauge->hide();
     LblStatus = new QLabel(this);
-    LblStatus->setObjectName(QStringLiteral("LblStatus"));
+    LblStatus->setObjectName(u"LblStatus"_s);
 
     auto* formatos = new QHBoxLayout;
     formatos->addWidget(BtnNegrito);
@@ -294,7 +296,7 @@ QStringList TLibEmailDireto::ArquivosAnexos() const {
 }
 
 void TLibEmailDireto::EscolheAnexos() {
-    const QStringList arquivos = QFileDialog::getOpenFileNames(this, QStringLiteral("Anexar"));
+    const QStringList arquivos = QFileDialog::getOpenFileNames(this, u"Anexar"_s);
     for (const QString& a : arquivos)
         AdicionaAnexo(a);
 }
@@ -354,7 +356,7 @@ void TLibEmailDireto::MostraEtapa(mail::SendStep Etapa) {
 
 bool TLibEmailDireto::Envia() {
     if (Trim(EdtPara->text()).isEmpty() && Trim(EdtCC->text()).isEmpty() && Trim(EdtCCO->text()).isEmpty()) {
-        Mensagem(QStringLiteral("Nenhum destinatário de email informado."), 1);
+        Mensagem(u"Nenhum destinatário de email informado."_s, 1);
         return false;
     }
     for (QLineEdit* edit : {EdtPara, EdtCC, EdtCCO}) {
@@ -375,7 +377,7 @@ bool TLibEmailDireto::Envia() {
     // Neither the user nor the common configuration has an account: say so instead of letting
     // the send fail on an empty sender or host.
     if (conta_.RemetenteEndereco.isEmpty() || conta_.Servidor.host.isEmpty()) {
-        CaixaMensagem(this, QStringLiteral("Conta de envio de e-mail não configurada."));
+        CaixaMensagem(this, u"Conta de envio de e-mail não configurada."_s);
         return false;
     }
 
@@ -404,7 +406,7 @@ bool TLibEmailDireto::Envia() {
         for (const QString& caminho : ArquivosAnexos()) {
             QFile arquivo(caminho);
             if (!arquivo.open(QIODevice::ReadOnly))
-                throw Exception(QStringLiteral("Não foi possível ler o anexo %1.").arg(caminho));
+                throw Exception(u"Não foi possível ler o anexo %1."_s.arg(caminho));
             m.attachments.push_back({QFileInfo(caminho).fileName(), arquivo.readAll(), {}});
         }
         mail::SendMail(conta_.Servidor, m, [this](mail::SendStep s) { MostraEtapa(s); });

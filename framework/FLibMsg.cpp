@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 struct BotaoInfo {
     const char* nome;
@@ -37,16 +39,16 @@ QPixmap ImagemTipoMensagem(int Tipo) {
 
 QString TituloMensagem(int Tipo) {
     switch (Tipo) {
-    case 0: return QStringLiteral("Alerta");
-    case 1: return QStringLiteral("Erro");
-    default: return QStringLiteral("Atenção");
+    case 0: return u"Alerta"_s;
+    case 1: return u"Erro"_s;
+    default: return u"Atenção"_s;
     }
 }
 
 TLibMensagem::TLibMensagem(QWidget* owner, const QString& titulo, const QString& texto, TBotoesMsg botoes,
                            uint8_t botaoPadrao, uint8_t tipo)
     : QDialog(owner), visiveis_(botoes), botaoPadrao_(botaoPadrao), tipo_(tipo) {
-    setObjectName(QStringLiteral("LibMensagem"));
+    setObjectName(u"LibMensagem"_s);
     setWindowTitle(titulo);
     setModal(true);
     QVBoxLayout* layout = MontaCorpoMensagem(this, tipo, texto, Imagem, LblMsg);
@@ -118,7 +120,7 @@ void TLibMensagem::Termina(uint16_t resultado) {
 uint16_t ExibeMensagem(const QString& Titulo, const QString& Texto, TBotoesMsg Botoes, uint8_t BotaoPadrao,
                        uint8_t Tipo) {
     TPerguntaDialogo p;
-    p.Dialogo = QStringLiteral("Mensagem");
+    p.Dialogo = u"Mensagem"_s;
     p.Titulo = Titulo;
     p.Texto = Texto;
     p.Tipo = Tipo;

@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QStringList CaptionsEfetivas(const QStringList& botoes) {
-    return botoes.isEmpty() ? QStringList{QStringLiteral("Fechar")} : botoes;
+    return botoes.isEmpty() ? QStringList{u"Fechar"_s} : botoes;
 }
 
 // The first caption equal to the pressed one, so that repeated captions answer alike.
@@ -26,7 +28,7 @@ uint16_t IndiceCaption(const QStringList& captions, const QString& caption) {
 
 TLibMsgBox::TLibMsgBox(QWidget* owner, const QString& texto, int tipo, const QStringList& captions)
     : QDialog(owner), captions_(CaptionsEfetivas(captions)) {
-    setObjectName(QStringLiteral("LibMsgBox"));
+    setObjectName(u"LibMsgBox"_s);
     setWindowTitle(TituloMensagem(tipo));
     setModal(true);
     QFont negrito = font();
@@ -70,7 +72,7 @@ void TLibMsgBox::keyPressEvent(QKeyEvent* e) {
 
 uint16_t MensagemBotoes(const QString& Texto, int Tipo, const QStringList& Botoes) {
     TPerguntaDialogo p;
-    p.Dialogo = QStringLiteral("MensagemBotoes");
+    p.Dialogo = u"MensagemBotoes"_s;
     p.Titulo = TituloMensagem(Tipo);
     p.Texto = Texto;
     p.Tipo = Tipo;

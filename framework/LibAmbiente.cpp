@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 TCvAmbiente::TCvAmbiente() {
     const QDate hoje = QDate::currentDate();
     Dia = uint8_t(hoje.day());
@@ -28,7 +30,7 @@ void TCvAmbiente::SetPkEmpresa(int Pk) {
 }
 
 void TCvAmbiente::GravaEmpresaSelecionada() {
-    GravaIniClient(QStringLiteral("EmpresaSelecionada"), QString::number(PkEmpresa));
+    GravaIniClient(u"EmpresaSelecionada"_s, QString::number(PkEmpresa));
 }
 
 void TCvAmbiente::GravaIniClient(const QString& Chave, const QString& Valor) {
@@ -40,24 +42,24 @@ void TCvAmbiente::GravaIniClient(const QString& Chave, const QString& Valor) {
         arquivo = QDir(pasta).filePath(arquivo);
     }
     TIniFile ini(arquivo);
-    ini.WriteString(QStringLiteral("Client"), Chave, Valor);
+    ini.WriteString(u"Client"_s, Chave, Valor);
 }
 
 void TCvAmbiente::SetEnvioEmailOutLook(bool lValor) {
     EnvioEmailOutLook = lValor;
-    GravaIniClient(QStringLiteral("EnvioEmailOutLook"), lValor ? QStringLiteral("S") : QStringLiteral("N"));
+    GravaIniClient(u"EnvioEmailOutLook"_s, lValor ? u"S"_s : u"N"_s);
 }
 
 void TCvAmbiente::SetExtensaoRelatorio(const QString& Valor) {
     ExtensaoRelatorio = Valor;
-    GravaIniClient(QStringLiteral("ExtensaoRelatorio"), Valor);
+    GravaIniClient(u"ExtensaoRelatorio"_s, Valor);
 }
 
 void TCvAmbiente::CarregaDadosEmpresa() {
     if (!RemoteServer) return;
     auto ds =
-        CriaConsultaGenerica(QStringLiteral("Select Pk, Codigo, Nome, NomeReduz, CNPJ, FK_GrupoEmpresas, "
-                                            "FK_Imagens, FK_Estados from Empresas where PK = ") +
+        CriaConsultaGenerica(u"Select Pk, Codigo, Nome, NomeReduz, CNPJ, FK_GrupoEmpresas, "
+                                            "FK_Imagens, FK_Estados from Empresas where PK = "_s +
                              QString::number(PkEmpresa));
     ds->SetRemoteServer(RemoteServer);
     ds->Open();

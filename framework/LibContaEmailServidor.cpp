@@ -3,12 +3,14 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 
+using namespace Qt::StringLiterals;
+
 std::optional<TContaEmail> TProvedorContaEmailServidor::Conta(const QString& Origem) {
-    TCvClientDataSet ds(QStringLiteral("cdsContaEmail"));
+    TCvClientDataSet ds(u"cdsContaEmail"_s);
     ds.SetRemoteServer(servidor_ ? servidor_ : (Ambiente ? Ambiente->RemoteServer : nullptr));
-    ds.SetProviderName(QStringLiteral("dspContaEmail"));
+    ds.SetProviderName(u"dspContaEmail"_s);
     ds.Open();
-    if (!ds.Locate(QStringLiteral("ORIGEM"), Origem)) return std::nullopt;
+    if (!ds.Locate(u"ORIGEM"_s, Origem)) return std::nullopt;
     TContaEmail c;
     c.EnvioEmailConta = ds.FieldByName(u"ENVIOEMAILCONTA")->AsString();
     c.EnvioEmailNome = ds.FieldByName(u"ENVIOEMAILNOME")->AsString();

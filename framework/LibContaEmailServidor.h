@@ -4,14 +4,16 @@
 // gives one user another's).
 #include "framework/FLibEmailDireto.h"
 
+using namespace Qt::StringLiterals;
+
 class TCvRemoteServer;
 
 class TProvedorContaEmailServidor : public TProvedorContaEmail {
 public:
     // Without a server, Ambiente->RemoteServer at each call.
     explicit TProvedorContaEmailServidor(TCvRemoteServer* Servidor = nullptr) : servidor_(Servidor) {}
-    std::optional<TContaEmail> ContaUsuario() override { return Conta(QStringLiteral("U")); }
-    std::optional<TContaEmail> ContaConfiguracaoComum() override { return Conta(QStringLiteral("C")); }
+    std::optional<TContaEmail> ContaUsuario() override { return Conta(u"U"_s); }
+    std::optional<TContaEmail> ContaConfiguracaoComum() override { return Conta(u"C"_s); }
 
 private:
     std::optional<TContaEmail> Conta(const QString& Origem);

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 TDMClient* DMClient = nullptr;
-QString NomeProviderGenerico = QStringLiteral("DSPGenericoCorvane");
+QString NomeProviderGenerico = u"DSPGenericoCorvane"_s;
 
 namespace {
 std::optional<TTlsOptions>& TlsDefinido() {
@@ -35,7 +37,7 @@ std::unique_ptr<TCvSocketConnection> NovaConexao(const char* nome, const char16_
                                                  const char16_t* guid) {
     auto c = std::make_unique<TCvSocketConnection>();
     c->Name = QString::fromLatin1(nome);
-    c->Address = QStringLiteral("127.0.0.1");
+    c->Address = u"127.0.0.1"_s;
     c->ServerName = QString::fromUtf16(servidor);
     c->ServerGUID = QString::fromUtf16(guid);
     return c;
@@ -47,14 +49,14 @@ void DefineTlsCliente(const TTlsOptions& opcoes) {
 }
 
 TDMClient::TDMClient(QObject* owner) : QObject(owner) {
-    setObjectName(QStringLiteral("DMClient"));
+    setObjectName(u"DMClient"_s);
     finan_ =
         NovaConexao("SCGeralFinan", u"ServerLumetra.rDmLumetra", u"{C5740ED1-3AE7-4A59-988F-1063684911E3}");
     loja_ = NovaConexao("SCGeralLoja", u"ServerCorvaneEmpresarial.RDMCorvaneEmpresarial",
                         u"{917209F9-2E00-41C7-A823-1E76F2C05A6D}");
     lib_ = std::make_unique<TCvSharedConnection>();
-    lib_->Name = QStringLiteral("ShCLib");
-    lib_->ChildName = QStringLiteral("DMLib");
+    lib_->Name = u"ShCLib"_s;
+    lib_->ChildName = u"DMLib"_s;
     lib_->ParentConnection = loja_.get();
     SCGeralFinan = finan_.get();
     SCGeralLoja = loja_.get();

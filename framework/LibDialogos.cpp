@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 QWidget* DonoDialogo() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
@@ -26,11 +28,11 @@ void CentralizaNaTela(QWidget* Janela) {
 
 QVBoxLayout* MontaCorpoMensagem(QDialog* Dialogo, int Tipo, const QString& Texto, QLabel*& Imagem, QLabel*& LblMsg) {
     Imagem = new QLabel(Dialogo);
-    Imagem->setObjectName(QStringLiteral("Imagem"));
+    Imagem->setObjectName(u"Imagem"_s);
     Imagem->setPixmap(ImagemTipoMensagem(Tipo));
     Imagem->setFixedSize(35, 35);
     LblMsg = new QLabel(Texto, Dialogo);
-    LblMsg->setObjectName(QStringLiteral("LblMsg"));
+    LblMsg->setObjectName(u"LblMsg"_s);
     LblMsg->setWordWrap(true);
     const QScreen* screen = QApplication::primaryScreen();
     LblMsg->setMaximumWidth(screen ? screen->availableGeometry().width() / 2 : 640);

@@ -17,21 +17,23 @@
 #include <limits>
 #include <string_view>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QChar Branco = QLatin1Char(' ');
 
 QString ErroConversao(const QString& texto, const char* tipo) {
-    return QStringLiteral("'%1' não é um valor %2 válido").arg(texto, QString::fromUtf8(tipo));
+    return u"'%1' não é um valor %2 válido"_s.arg(texto, QString::fromUtf8(tipo));
 }
 
 // The platform's plain message box (no title of our own, one Ok button). A scripted responder,
 // when installed, answers it instead of a person.
 void MostraMensagemSimples(const QString& texto) {
     TPerguntaDialogo p;
-    p.Dialogo = QStringLiteral("ShowMessage");
+    p.Dialogo = u"ShowMessage"_s;
     p.Texto = texto;
-    p.Botoes << QStringLiteral("OK");
+    p.Botoes << u"OK"_s;
     if (PerguntaRespondedor(p)) return;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QMessageBox::information(nullptr, QCoreApplication::applicationName(), texto);
@@ -270,7 +272,7 @@ QString MilharBrasileiro(const QString& fixo, bool separaMilhar) {
     }
     QString sinal;
     if (inteiro.startsWith(QLatin1Char('-'))) {
-        sinal = QStringLiteral("-");
+        sinal = u"-"_s;
         inteiro.remove(0, 1);
     }
     if (separaMilhar)
@@ -340,7 +342,7 @@ long double StrToNumerico(const QString& Texto) {
     if (!inteiro) throw EConvertError(ErroConversao(Texto, "numérico"));
     // The fraction carries the text's sign, so "-1.5" is -1 plus -0.5 (and "-0.5" keeps its sign).
     const QString fracaoTexto =
-        QString(t.startsWith(QLatin1Char('-')) ? QStringLiteral("-0") : QStringLiteral("0")) + t.mid(p);
+        QString(t.startsWith(QLatin1Char('-')) ? u"-0"_s : u"0"_s) + t.mid(p);
     const auto fracao = LeFlutuante(fracaoTexto, QLatin1Char('.'));
     if (!fracao) throw EConvertError(ErroConversao(Texto, "numérico"));
     return (long double)*inteiro + *fracao;
@@ -369,9 +371,9 @@ QString StrCurrency(long double Valor, int Tamanho, bool SeparaMilhar) {
 }
 
 QString NumericoToStr(long double Valor) {
-    if (std::isnan(Valor)) return QStringLiteral("NAN");
-    if (std::isinf(Valor)) return Valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (Valor == 0) return QStringLiteral("0");
+    if (std::isnan(Valor)) return u"NAN"_s;
+    if (std::isinf(Valor)) return Valor < 0 ? u"-INF"_s : u"INF"_s;
+    if (Valor == 0) return u"0"_s;
     std::string sig;
     int expoente = 0;
     DigitosSignificativos(std::fabs(Valor), 15, sig, expoente);
@@ -414,7 +416,7 @@ bool ValidaNumero(const QString& Texto, const QString& SeparadorDecimal) {
 
 namespace {
 long double Quociente(long double valor, long double multiplo) {
-    if (multiplo == 0) throw Exception(QStringLiteral("Divisão por zero."));
+    if (multiplo == 0) throw Exception(u"Divisão por zero."_s);
     return valor / multiplo;
 }
 } // namespace
@@ -711,7 +713,7 @@ QString StrTransform(QStringView Texto, QStringView Procura, QStringView Troca) 
 QString SubstituiTexto(const QString& Texto, const QString& sFind, const QString& sReplace) {
     if (sFind.isEmpty()) return Texto;
     if (sReplace.contains(sFind)) {
-        MostraMensagemSimples(QStringLiteral("Erro...\r\nsFind está contido em sReplace..."));
+        MostraMensagemSimples(u"Erro...\r\nsFind está contido em sReplace..."_s);
         return Texto;
     }
     QString r = Texto;
@@ -745,7 +747,7 @@ QString RetiraCaracteres(QStringView Texto, QStringView Caracteres) {
 
 QString RetiraEnter(QStringView Texto, QStringView Troca) {
     QString r = Texto.toString();
-    r.replace(QStringLiteral("\r\n"), Troca.toString());
+    r.replace(u"\r\n"_s, Troca.toString());
     r.replace(QLatin1Char('\r'), Troca.toString());
     r.replace(QLatin1Char('\n'), Troca.toString());
     return r;
@@ -756,8 +758,8 @@ QString TextToLine(QStringView Texto) {
 }
 
 QString TiraAcento(QStringView Texto) {
-    static const QString com = QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇªº");
-    static const QString sem = QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCao");
+    static const QString com = u"áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇªº"_s;
+    static const QString sem = u"aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCao"_s;
     QString r = Texto.toString();
     for (QChar& c : r) {
         if (c.unicode() < 0xAA) continue;
@@ -892,7 +894,7 @@ QString MesclaTextos(const QString& Texto1, const QString& Texto2) {
 namespace {
 // The platform's IntToHex: upper case, at least `digitos` digits, 32-bit two's complement.
 QString IntToHex(int valor, int digitos) {
-    return QStringLiteral("%1").arg(uint32_t(valor), digitos, 16, QLatin1Char('0')).toUpper();
+    return u"%1"_s.arg(uint32_t(valor), digitos, 16, QLatin1Char('0')).toUpper();
 }
 } // namespace
 
@@ -1093,10 +1095,10 @@ TDateTime StrToDataHora(const QString& Texto) {
 
 QString DataToStr(TDateTime Data, bool AnoQuatroDigitos) {
     if (EhDataVazia(Data))
-        return AnoQuatroDigitos ? QStringLiteral("  /  /    ") : QStringLiteral("  /  /  ");
+        return AnoQuatroDigitos ? u"  /  /    "_s : u"  /  /  "_s;
     int a, m, d;
     DecodeDate(Data, a, m, d);
-    return QStringLiteral("%1/%2/%3")
+    return u"%1/%2/%3"_s
         .arg(d, 2, 10, QLatin1Char('0'))
         .arg(m, 2, 10, QLatin1Char('0'))
         .arg(AnoQuatroDigitos ? a : a % 100, AnoQuatroDigitos ? 4 : 2, 10, QLatin1Char('0'));
@@ -1151,7 +1153,7 @@ bool EnderecoValido(const QString& e) {
     if (ultimo == QLatin1Char('-') || ultimo == QLatin1Char('.') || ultimo == QLatin1Char('_') ||
         ultimo == QLatin1Char('@'))
         return false;
-    if (e.contains(QStringLiteral(".."))) return false;
+    if (e.contains(u".."_s)) return false;
     if (arroba == 0) return false;
     const QString dominio = e.mid(arroba + 1);
     if (dominio.size() < 5) return false;
@@ -1166,7 +1168,7 @@ bool ValidaEmail(const QString& Enderecos) {
     SeparaTexto(Enderecos, lista, QLatin1Char(';'));
     for (const QString& e : lista) {
         if (!EnderecoValido(e)) {
-            Mensagem(QStringLiteral("Email inválido."), 1);
+            Mensagem(u"Email inválido."_s, 1);
             return false;
         }
     }
@@ -1192,7 +1194,7 @@ QString PalavrasGrupo(const QString& g, bool centavos) {
     const int u = g[2].unicode() - u'0';
     QStringList palavras;
     if (c == 1 && d == 0 && u == 0)
-        palavras << QStringLiteral("CEM");
+        palavras << u"CEM"_s;
     else if (c > 0)
         palavras << QString::fromUtf8(kCentenas[c]);
     if (d == 1) {
@@ -1201,7 +1203,7 @@ QString PalavrasGrupo(const QString& g, bool centavos) {
         if (d > 0) palavras << QString::fromUtf8(kDezenas[d]);
         if (u > 0) palavras << QString::fromUtf8(kUnidades[u]);
     }
-    return palavras.join(QStringLiteral(" E "));
+    return palavras.join(u" E "_s);
 }
 } // namespace
 
@@ -1216,31 +1218,31 @@ QString Extenso(long double Valor, bool Moeda) {
         // A negative amount or one of 10^15 and more leaves a group that is no number.
         StrToInteiro(i < 5 ? grupos[i] : grupos[i].mid(1));
     }
-    const QString zero = QStringLiteral("000");
-    const QString zeroCentavos = QStringLiteral(".00");
+    const QString zero = u"000"_s;
+    const QString zeroCentavos = u".00"_s;
     QString r;
     for (int i = 0; i < 6; ++i) {
         const QString& g = grupos[i];
         const bool centavos = i == 5;
         const bool nulo = g == zero || g == zeroCentavos;
-        if (!r.isEmpty() && !nulo) r += QStringLiteral(", ");
+        if (!r.isEmpty() && !nulo) r += u", "_s;
         const QString palavras = PalavrasGrupo(g, centavos);
         if (centavos && !r.isEmpty() && !palavras.isEmpty()) {
             r.chop(2);
-            r += QStringLiteral(" E ");
+            r += u" E "_s;
         }
         r += palavras;
         if (!nulo) {
-            const bool um = centavos ? g == QStringLiteral(".01") : g == QStringLiteral("001");
+            const bool um = centavos ? g == u".01"_s : g == u"001"_s;
             r += QString::fromLatin1(um ? singular[i] : plural[i]);
         }
         if (i == 4 && Moeda) {
             const bool inteiroNulo = grupos[0] == zero && grupos[1] == zero && grupos[2] == zero &&
                                      grupos[3] == zero && grupos[4] == zero;
             // A whole number of millions or more reads "UM MILHAO DE REAIS".
-            if (grupos[3] == zero && grupos[4] == zero && !inteiroNulo) r += QStringLiteral(" DE");
+            if (grupos[3] == zero && grupos[4] == zero && !inteiroNulo) r += u" DE"_s;
             if (!r.isEmpty())
-                r += grupos[4] == QStringLiteral("001") ? QStringLiteral(" REAL") : QStringLiteral(" REAIS");
+                r += grupos[4] == u"001"_s ? u" REAL"_s : u" REAIS"_s;
         }
     }
     return r;
@@ -1251,23 +1253,23 @@ QString DataPorExtenso(TDateTime Data) {
     DecodeDate(Data, a, m, d);
     QString ano = StrZero(a, 4, 0);
     ano.insert(1, QLatin1Char('.'));
-    return StrZero(d, 2, 0) + QStringLiteral(" de ") + Trim(MesPorExtenso(m)) + QStringLiteral(" de ") + ano;
+    return StrZero(d, 2, 0) + u" de "_s + Trim(MesPorExtenso(m)) + u" de "_s + ano;
 }
 
 QString DiaSemanaExtenso(TDateTime Data) {
-    static const QString dias = QStringLiteral("DomingoSegundaTerça  Quarta Quinta Sexta  Sábado ");
+    static const QString dias = u"DomingoSegundaTerça  Quarta Quinta Sexta  Sábado "_s;
     return Copy(dias, 7 * DayOfWeek(Data) - 6, 7);
 }
 
 QString MesPorExtenso(int Mes) {
-    static const QString meses = QStringLiteral("Janeiro  FevereiroMarco    Abril    Maio     Junho    Julho "
-                                                "   Agosto   Setembro Outubro  Novembro Dezembro ");
+    static const QString meses = u"Janeiro  FevereiroMarco    Abril    Maio     Junho    Julho "
+                                                "   Agosto   Setembro Outubro  Novembro Dezembro "_s;
     if (Mes < 1 || Mes > 12) return QString();
     return Copy(meses, 9 * Mes - 8, 9);
 }
 
 QString SecToHour(int Segundos) {
-    if (Segundos == 0) return QStringLiteral("  :  :  ");
+    if (Segundos == 0) return u"  :  :  "_s;
     const int h = Segundos / 3600;
     const int m = (Segundos % 3600) / 60;
     const int s = Segundos % 60;
@@ -1292,7 +1294,7 @@ QString FormataTelefone(const QString& Digitos) {
         return QLatin1Char('(') + Digitos.mid(0, 2) + QLatin1Char(')') + Digitos.mid(2, 5) +
                QLatin1Char('-') + Digitos.mid(7, 4);
     if (Digitos.size() == 10)
-        return QLatin1Char('(') + Digitos.mid(0, 2) + QStringLiteral(") ") + Digitos.mid(2, 4) +
+        return QLatin1Char('(') + Digitos.mid(0, 2) + u") "_s + Digitos.mid(2, 4) +
                QLatin1Char('-') + Digitos.mid(6, 4);
     return QString();
 }

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The SQL-wait cursor while a call waits for the server; restored on every way out.
@@ -73,7 +75,7 @@ bool GravaDataSetTransacao(TClientDataSet& DataSet) {
 
 std::unique_ptr<TCvClientDataSet>
 CriaConsultaGenerica(const QString& Sql, std::initializer_list<std::pair<QString, QVariant>> Parametros) {
-    auto ds = std::make_unique<TCvClientDataSet>(QStringLiteral("cdsGenerico"));
+    auto ds = std::make_unique<TCvClientDataSet>(u"cdsGenerico"_s);
     ds->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
     ds->SetProviderName(NomeProviderGenerico);
     ds->SetCommandText(Sql);
@@ -85,12 +87,12 @@ CriaConsultaGenerica(const QString& Sql, std::initializer_list<std::pair<QString
 int64_t LeGenerator(const QString& NomeGenerator) {
     const QString nome = NomeGenerator.trimmed().toUpper();
     // A generator's name is the program's own; anything else never reaches the server.
-    static const QRegularExpression identificador(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    static const QRegularExpression identificador(u"^[A-Z][A-Z0-9_$]*$"_s);
     if (!identificador.match(nome).hasMatch())
-        throw Exception(QStringLiteral("Erro ao tentar ler generator ") + NomeGenerator);
+        throw Exception(u"Erro ao tentar ler generator "_s + NomeGenerator);
     auto ds = CriaConsultaGenerica(
-        QStringLiteral("Select Gen_ID(%1, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME").arg(nome),
-        {{QStringLiteral("NOME"), nome}});
+        u"Select Gen_ID(%1, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s.arg(nome),
+        {{u"NOME"_s, nome}});
     for (int leitura = 1; leitura <= 5; ++leitura) {
         ds->Open();
         const int64_t valor = ds->IsEmpty() ? 0 : ds->FieldByName(u"GEN_ID")->AsLargeInt();
@@ -99,7 +101,7 @@ int64_t LeGenerator(const QString& NomeGenerator) {
         if (leitura < 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(TCvClientDataSet::IntervaloRetentativa()));
     }
-    throw Exception(QStringLiteral("Erro ao tentar ler generator ") + NomeGenerator);
+    throw Exception(u"Erro ao tentar ler generator "_s + NomeGenerator);
 }
 
 bool ExisteRegistro(const QString& Tabela, const QString& Campo, const QString& Valor,
@@ -107,9 +109,9 @@ bool ExisteRegistro(const QString& Tabela, const QString& Campo, const QString& 
     if (!lMesmoVazio && ApenasDigitos(Valor).trimmed().isEmpty()) return false;
     const QString colunas =
         Campos.isEmpty() ? Campo : QString(Campos).replace(QLatin1Char(';'), QLatin1Char(','));
-    QString sql = QStringLiteral("Select %1 from %2 where %3 = :VALOR").arg(colunas, Tabela, Campo);
-    if (!Condicao.isEmpty()) sql += QStringLiteral(" and ") + Condicao;
-    auto ds = CriaConsultaGenerica(sql, {{QStringLiteral("VALOR"), Valor.trimmed()}});
+    QString sql = u"Select %1 from %2 where %3 = :VALOR"_s.arg(colunas, Tabela, Campo);
+    if (!Condicao.isEmpty()) sql += u" and "_s + Condicao;
+    auto ds = CriaConsultaGenerica(sql, {{u"VALOR"_s, Valor.trimmed()}});
     ds->Open();
     const bool existe = ds->Active() && !ds->IsEmpty();
     if (Valores) PegaValoresCampos(*ds, Campos, *Valores);
@@ -187,8 +189,8 @@ bool EhFeriado(const char* procedimento, int Pk, TDateTime Data) {
     // The procedures read the date day first ("dd/mm/yyyy"): the text is built here, not by
     // the locale, so that 05/03 is the 5th of March on every machine.
     auto ds =
-        CriaConsultaGenerica(QStringLiteral("Select * from %1(:SDATA, :PK)").arg(QLatin1String(procedimento)),
-                             {{QStringLiteral("SDATA"), DataToStr(Data, true)}, {QStringLiteral("PK"), Pk}});
+        CriaConsultaGenerica(u"Select * from %1(:SDATA, :PK)"_s.arg(QLatin1String(procedimento)),
+                             {{u"SDATA"_s, DataToStr(Data, true)}, {u"PK"_s, Pk}});
     ds->Open();
     return ds->FieldByName(u"cResult")->AsString() == QLatin1String("S");
 }

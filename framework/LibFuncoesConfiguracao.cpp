@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int AdendoChecksum = 0x5A;
@@ -54,10 +56,10 @@ uint8_t ChecksumTexto(QStringView Texto) {
 
 QString EmbaralhaSenha(const QString& Senha, uint8_t Tipo) {
     const std::vector<int> posicoes = PosicoesDoTipo(Tipo);
-    if (posicoes.empty()) throw Exception(QStringLiteral("Tipo de embaralhamento desconhecido."));
+    if (posicoes.empty()) throw Exception(u"Tipo de embaralhamento desconhecido."_s);
     QByteArray texto = Senha.toUtf8();
     if (texto.size() > qsizetype(posicoes.size()))
-        throw Exception(QStringLiteral("Senha maior que %1 caracteres.").arg(posicoes.size()));
+        throw Exception(u"Senha maior que %1 caracteres."_s.arg(posicoes.size()));
     texto.append(QByteArray(qsizetype(posicoes.size()) - texto.size(), ' '));
     // The i-th produced character is the one that lands on the i-th position of the table.
     QByteArray produzidos;
@@ -85,7 +87,7 @@ QString DesembaralhaSenha(const QString& Texto, uint8_t Tipo) {
         produzidos.append(char(c));
     }
     if (posicoes.empty() || produzidos.size() != qsizetype(posicoes.size())) {
-        Mensagem(QStringLiteral("Tamanho da Expressão e Definições de posições não conferem."), 1);
+        Mensagem(u"Tamanho da Expressão e Definições de posições não conferem."_s, 1);
         return QString();
     }
     QByteArray resultado(produzidos.size(), ' ');
@@ -98,7 +100,7 @@ QString DesembaralhaSenha(const QString& Texto, uint8_t Tipo) {
 // Export and import of configurations
 
 namespace {
-const QString CrLf = QStringLiteral("\r\n");
+const QString CrLf = u"\r\n"_s;
 
 // Bound controls stay still while the export walks the records; enabled again on every way out.
 class ControlesDesabilitados {
@@ -121,15 +123,15 @@ QString ExportaRegistroTexto(TClientDataSet& DataSet, const QStringList& CamposE
         const bool excluido = IndiceNoArray(f->FieldName(), CamposExcluidos, true) >= 0;
         r += f->FieldName() + QLatin1Char('=') + (excluido ? QString() : f->AsString()) + CrLf;
     }
-    return r + QStringLiteral("$$$");
+    return r + u"$$$"_s;
 }
 
 QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos,
                             const QString& Generator, bool SoRegistroAtual,
                             const TClientDataSet* DataSetMestre, const QString& CampoLigacao) {
-    QString r = CrLf + QStringLiteral("@@@") + DataSet.Name() + QLatin1Char('-') + Generator +
+    QString r = CrLf + u"@@@"_s + DataSet.Name() + QLatin1Char('-') + Generator +
                 QLatin1Char('.') + (DataSetMestre ? DataSetMestre->Name() : QString()) + QLatin1Char('.') +
-                CampoLigacao + QStringLiteral("@@@");
+                CampoLigacao + u"@@@"_s;
     if (SoRegistroAtual) return r + ExportaRegistroTexto(DataSet, CamposExcluidos);
     ControlesDesabilitados desabilitados(DataSet);
     const TBookmark marca = DataSet.GetBookmark();
@@ -158,10 +160,10 @@ void ImportaRegistroTexto(const QString& Texto, TClientDataSet& DataSet, const Q
         if (!CampoLigacao.isEmpty() && PkMestre != 0 &&
             nome.compare(CampoLigacao, Qt::CaseInsensitive) == 0) {
             DataSet.FieldByName(nome)->SetAsInteger(PkMestre);
-        } else if (nome.compare(QStringLiteral("PK"), Qt::CaseInsensitive) == 0 && !Generator.isEmpty()) {
+        } else if (nome.compare(u"PK"_s, Qt::CaseInsensitive) == 0 && !Generator.isEmpty()) {
             // A copied configuration never keeps the keys of the installation it came from.
             if (!LeGenerator)
-                throw Exception(QStringLiteral("Generator ") + Generator + QStringLiteral(" indisponível."));
+                throw Exception(u"Generator "_s + Generator + u" indisponível."_s);
             DataSet.FieldByName(nome)->SetAsInteger(LeGenerator(Generator));
         } else if (!valor.isEmpty()) {
             DataSet.FieldByName(nome)->SetText(valor);
@@ -176,7 +178,7 @@ void ImportaRegistrosTexto(const QString& Texto, TClientDataSet& DataSet, const 
                            const std::function<int(const QString&)>& LeGenerator) {
     QString resto = Texto;
     while (!resto.isEmpty()) {
-        const qsizetype p = resto.indexOf(QStringLiteral("$$$"));
+        const qsizetype p = resto.indexOf(u"$$$"_s);
         if (p < 0) {
             ImportaRegistroTexto(resto, DataSet, Generator, CampoLigacao, PkMestre, LeGenerator);
             break;
@@ -189,7 +191,7 @@ void ImportaRegistrosTexto(const QString& Texto, TClientDataSet& DataSet, const 
 void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& Destino) {
     QString texto = Texto;
     TClientDataSet* primeiro = nullptr;
-    const QString marca = QStringLiteral("@@@");
+    const QString marca = u"@@@"_s;
     while (!texto.isEmpty()) {
         const int abre = PosCoringa(marca, texto, QLatin1Char('?'));
         if (abre == 0) break; // nothing but trailing text
@@ -204,16 +206,16 @@ void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& De
         bool existe = false;
         TClientDataSet* ds = Destino.Componente ? Destino.Componente(nome, existe) : nullptr;
         if (!ds) {
-            throw Exception(nome + (existe ? QStringLiteral(" não é ClientDataSet.")
-                                           : QStringLiteral(" não encontrada.")));
+            throw Exception(nome + (existe ? u" não é ClientDataSet."_s
+                                           : u" não encontrada."_s));
         }
         int pkMestre = 0;
         if (!mestre.isEmpty()) {
             bool existeMestre = false;
             TClientDataSet* dsMestre = Destino.Componente(mestre, existeMestre);
             if (!dsMestre) {
-                throw Exception(mestre + (existeMestre ? QStringLiteral(" não é ClientDataSet.")
-                                                       : QStringLiteral(" não encontrado.")));
+                throw Exception(mestre + (existeMestre ? u" não é ClientDataSet."_s
+                                                       : u" não encontrado."_s));
             }
             // The master's record imported just before, with its new key.
             pkMestre = dsMestre->FieldByName(u"Pk")->AsInteger();

@@ -5,19 +5,21 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
 
+using namespace Qt::StringLiterals;
+
 bool CarregarImagemBanco(int PkImagem, QPixmap& Grafico) {
     if (PkImagem == 0) {
         if (!Grafico.isNull()) Grafico = QPixmap();
         return false;
     }
     if (!Ambiente || !Ambiente->RemoteServer)
-        throw Exception(QStringLiteral("Não há conexão com o Servidor."));
-    TCvClientDataSet ds(QStringLiteral("cdsLeImagemBanco"));
+        throw Exception(u"Não há conexão com o Servidor."_s);
+    TCvClientDataSet ds(u"cdsLeImagemBanco"_s);
     ds.SetRemoteServer(Ambiente->RemoteServer);
-    ds.SetProviderName(QStringLiteral("dspLeImagemBanco"));
+    ds.SetProviderName(u"dspLeImagemBanco"_s);
     ds.FetchParams();
     TParam* p = ds.Params().FindParam(u"PkImagem");
-    if (!p) p = &ds.Params().CreateParam(ftInteger, QStringLiteral("PkImagem"));
+    if (!p) p = &ds.Params().CreateParam(ftInteger, u"PkImagem"_s);
     p->SetAsInteger(PkImagem);
     ds.Open();
     TField* imagem = ds.IsEmpty() ? nullptr : ds.FindField(u"Imagem");

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr QChar Branco = QLatin1Char(' ');
 }
@@ -52,7 +54,7 @@ void JustificaTexto(const QString& Texto, uint16_t Largura, TArrayString& Linhas
     const qsizetype largura = std::max<qsizetype>(Largura, 1);
     QString resto = Trim(Texto);
     while (!Vazio(resto)) {
-        qsizetype quebra = resto.indexOf(QStringLiteral("\r\n"));
+        qsizetype quebra = resto.indexOf(u"\r\n"_s);
         if (quebra < 0) quebra = resto.indexOf(QLatin1Char('\r'));
         if (quebra < 0) quebra = resto.indexOf(QLatin1Char('\n'));
         QString paragrafo;
@@ -103,7 +105,7 @@ void QuebraLinhasFonte(const QString& Texto, uint16_t Largura, const QString& No
     // Paragraphs end at CR LF, CR or LF, as in a memo; each is wrapped at word boundaries, a word
     // wider than the frame is broken between characters.
     QString texto = Texto;
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(u"\r\n"_s, u"\n"_s);
     texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList paragrafos = texto.split(QLatin1Char('\n'));
     const qsizetype antes = Linhas.size();

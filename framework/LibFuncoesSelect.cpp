@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QChar Branco = QLatin1Char(' ');
@@ -75,7 +77,7 @@ QString MascaraParentesesZonas(QStringView s, const std::vector<Zona>& z) {
             abertos.push_back(i);
         } else if (r[i] == QLatin1Char(')')) {
             if (abertos.empty())
-                throw Exception(QStringLiteral("Fecha parenteses sem a correspondente abertura"));
+                throw Exception(u"Fecha parenteses sem a correspondente abertura"_s);
             const qsizetype o = abertos.back();
             abertos.pop_back();
             r[o] = QLatin1Char('{');
@@ -173,7 +175,7 @@ int PosPalavraComando(QStringView Palavra, QStringView Sql) {
 
 int PosFrom(QStringView Sql) {
     const int p = PosPalavraComando(u"FROM", Sql);
-    if (p == 0) throw Exception(QStringLiteral("\"From\" não localizado no comando."));
+    if (p == 0) throw Exception(u"\"From\" não localizado no comando."_s);
     return p;
 }
 
@@ -192,18 +194,18 @@ int PosUnionAll(QStringView Sql) {
 
 int PosInicioCampos(QStringView Sql) {
     const QString t = MascaraLiterais(RetiraComentarios(Sql)).toUpper();
-    const qsizetype p = t.indexOf(QStringLiteral("SELECT"));
-    if (p < 0) throw Exception(QStringLiteral("Select não encontrado no comando."));
+    const qsizetype p = t.indexOf(u"SELECT"_s);
+    if (p < 0) throw Exception(u"Select não encontrado no comando."_s);
     for (qsizetype i = 0; i < p; ++i)
-        if (!EhBrancoSql(t[i])) throw Exception(QStringLiteral("Palavra irreconhecida antes do Select"));
+        if (!EhBrancoSql(t[i])) throw Exception(u"Palavra irreconhecida antes do Select"_s);
     const qsizetype aposSelect = p + 6;
     const int q = PosPrimeiroNaoBranco(QStringView(t).mid(aposSelect));
-    if (q == 0) throw Exception(QStringLiteral("Campos não localizados."));
-    if (q == 1) throw Exception(QStringLiteral("Expressao colada após \"SELECT\""));
+    if (q == 0) throw Exception(u"Campos não localizados."_s);
+    if (q == 1) throw Exception(u"Expressao colada após \"SELECT\""_s);
     qsizetype pos = aposSelect + q - 1; // 0-based
     if (QStringView(t).mid(pos, 8) == u"DISTINCT" && (pos + 8 >= t.size() || !EhCaracterNome(t[pos + 8]))) {
         const int r = PosPrimeiroNaoBranco(QStringView(t).mid(pos + 8));
-        if (r == 0) throw Exception(QStringLiteral("Campos não localizados."));
+        if (r == 0) throw Exception(u"Campos não localizados."_s);
         pos = pos + 8 + r - 1;
     }
     return int(pos) + 1;
@@ -220,7 +222,7 @@ int PosFimCampos(QStringView Sql) {
 QString RetiraComentarios(QStringView Sql) {
     bool aberto = false;
     const auto z = Zonas(Sql, &aberto);
-    if (aberto) throw Exception(QStringLiteral("Fim de comentário indefinido."));
+    if (aberto) throw Exception(u"Fim de comentário indefinido."_s);
     QString r = Sql.toString();
     for (qsizetype i = 0; i < r.size(); ++i)
         if (z[size_t(i)] == Zona::Comentario) r[i] = Branco;
@@ -239,7 +241,7 @@ void PegaAliasCampo(QStringView Expressao, QString& Alias) {
 
 void SeparaCamposSelect(const QString& Sql, QStringList& Expressoes, QStringList& Aliases) {
     QString t = RetiraComentarios(Sql);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(u"\r\n"_s, u" "_s);
     t.replace(QLatin1Char('\r'), Branco);
     t.replace(QLatin1Char('\n'), Branco);
     const int inicio = PosInicioCampos(t);
@@ -340,7 +342,7 @@ void MontaSelectOtimizado(const QString& Sql, QString& Resultado) {
     for (const QString& peca : CopiaAteFim(Resultado, inicioCampos).split(QLatin1Char(',')))
         campos << Trim(peca);
 
-    Resultado += QStringLiteral("\r\nFrom \r\n");
+    Resultado += u"\r\nFrom \r\n"_s;
 
     const QString aposFrom = CopiaAteFim(s, posFrom + 5);
     QString parteFrom, textoWhere, cauda;
@@ -400,9 +402,9 @@ void MontaSelectOtimizado(const QString& Sql, QString& Resultado) {
         }
     }
     for (const Juncao& jn : juncoes)
-        Resultado += QStringLiteral("\r\n") + jn.texto + Branco;
-    if (temWhere) Resultado += QStringLiteral("\r\n Where \r\n") + textoWhere;
-    if (!cauda.isEmpty()) Resultado += QStringLiteral("\r\n") + cauda;
+        Resultado += u"\r\n"_s + jn.texto + Branco;
+    if (temWhere) Resultado += u"\r\n Where \r\n"_s + textoWhere;
+    if (!cauda.isEmpty()) Resultado += u"\r\n"_s + cauda;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -424,7 +426,7 @@ namespace {
 
 QString Aspas(const QString& texto) {
     QString r = texto;
-    r.replace(QLatin1Char('\''), QStringLiteral("''"));
+    r.replace(QLatin1Char('\''), u"''"_s);
     return QLatin1Char('\'') + r + QLatin1Char('\'');
 }
 
@@ -444,7 +446,7 @@ bool EhLiteralUnico(const QString& v) {
 }
 
 bool EhNumeroSql(const QString& v) {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    static const QRegularExpression re(u"^-?[0-9]+(\\.[0-9]+)?$"_s);
     return re.match(v).hasMatch();
 }
 
@@ -452,12 +454,12 @@ bool EhNumeroSql(const QString& v) {
 // can go as it is.
 bool EhListaNumeros(const QString& v) {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*-?[0-9]+(\\.[0-9]+)?(\\s*,\\s*-?[0-9]+(\\.[0-9]+)?)+\\s*$"));
+        u"^\\s*-?[0-9]+(\\.[0-9]+)?(\\s*,\\s*-?[0-9]+(\\.[0-9]+)?)+\\s*$"_s);
     return re.match(v).hasMatch();
 }
 
 std::optional<QString> DataSql(const QString& v) {
-    static const QRegularExpression re(QStringLiteral("^[0-9]{1,2}[/.][0-9]{1,2}[/.]([0-9]{2}|[0-9]{4})$"));
+    static const QRegularExpression re(u"^[0-9]{1,2}[/.][0-9]{1,2}[/.]([0-9]{2}|[0-9]{4})$"_s);
     QString t = Trim(v);
     if (EhLiteralUnico(t)) t = t.mid(1, t.size() - 2);
     if (!re.match(t).hasMatch()) return std::nullopt;
@@ -472,23 +474,23 @@ std::optional<QString> DataSql(const QString& v) {
 } // namespace
 
 QString ValorSql(const QString& Nome, const QString& Valor, TTipoValorSql Tipo) {
-    if (Valor.isEmpty()) return QStringLiteral("NULL");
+    if (Valor.isEmpty()) return u"NULL"_s;
     switch (Tipo) {
     case TTipoValorSql::Numero: {
         try {
             const QString t = Trim(Valor);
-            if (Vazio(t)) return QStringLiteral("NULL");
+            if (Vazio(t)) return u"NULL"_s;
             const long double v = StrToNumerico(t);
             if (EhNumeroSql(t)) return t;
             return NumericoToStr(v);
         } catch (const EConvertError&) {
-            throw Exception(QStringLiteral("Parametro: ") + Nome +
-                            QStringLiteral(" com valor numérico inválido."));
+            throw Exception(u"Parametro: "_s + Nome +
+                            u" com valor numérico inválido."_s);
         }
     }
     case TTipoValorSql::Data: {
         if (const auto d = DataSql(Valor)) return *d;
-        throw Exception(QStringLiteral("Parametro: ") + Nome + QStringLiteral(" com data inválida."));
+        throw Exception(u"Parametro: "_s + Nome + u" com data inválida."_s);
     }
     case TTipoValorSql::Texto:
         return Aspas(Valor);
@@ -505,15 +507,15 @@ void PegaNomeParametro(int Posicao, QStringView Sql, QString& Nome) {
     while (fim < Sql.size() && EhCaracterNome(Sql[fim]))
         ++fim;
     Nome = Sql.mid(Posicao, fim - Posicao).toString();
-    if (Nome.isEmpty()) throw Exception(QStringLiteral("Erro após \":\". Nome de parametro esperado."));
+    if (Nome.isEmpty()) throw Exception(u"Erro após \":\". Nome de parametro esperado."_s);
 }
 
 void SubstituiParametro(QString& Sql, int Posicao, const QString& Nome, const QStringList& Valores,
                         bool& lVazio, TTipoValorSql Tipo) {
     QString valor;
     if (!ValorDaLista(Valores, Nome, valor))
-        throw Exception(QStringLiteral("Parametro: ") + Nome + QStringLiteral(" não recebido."));
-    lVazio = valor.isEmpty() || valor == QStringLiteral("0");
+        throw Exception(u"Parametro: "_s + Nome + u" não recebido."_s);
+    lVazio = valor.isEmpty() || valor == u"0"_s;
     Sql.replace(Posicao - 1, Nome.size() + 1, ValorSql(Nome, valor, Tipo));
 }
 
@@ -556,10 +558,10 @@ QString MarcaParametros(const QString& Sql, const QStringList& Valores, QStringL
         QString nome, valor;
         PegaNomeParametro(p, r, nome);
         if (!ValorDaLista(Valores, nome, valor))
-            throw Exception(QStringLiteral("Parametro: ") + nome + QStringLiteral(" não recebido."));
-        lVazio = valor.isEmpty() || valor == QStringLiteral("0");
+            throw Exception(u"Parametro: "_s + nome + u" não recebido."_s);
+        lVazio = valor.isEmpty() || valor == u"0"_s;
         ValoresOrdenados.append(valor);
-        r.replace(p - 1, nome.size() + 1, QStringLiteral("?"));
+        r.replace(p - 1, nome.size() + 1, u"?"_s);
         de = p;
     }
     return r;

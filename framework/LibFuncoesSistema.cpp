@@ -41,6 +41,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 // Forms and menus ------------------------------------------------------------------------------
 
 bool FormJaAberto(const QString& NomeClasse, QObject* Owner) {
@@ -48,7 +50,7 @@ bool FormJaAberto(const QString& NomeClasse, QObject* Owner) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !w->isWindow()) return false;
         if (QString::fromLatin1(w->metaObject()->className()) == NomeClasse) {
-            Mensagem(QStringLiteral("Tela já encontra-se aberta."), 2, 2);
+            Mensagem(u"Tela já encontra-se aberta."_s, 2, 2);
             return true;
         }
     }
@@ -91,7 +93,7 @@ QString NomeSemExtensao(const QString& nomeExecutavel) { return QFileInfo(nomeEx
 QString NomeGuarda(const QString& nomeExecutavel) {
     QString user = QString::fromLocal8Bit(qgetenv("USER"));
     if (user.isEmpty()) user = QString::number(getuid());
-    return QStringLiteral("Corvane-%1-%2").arg(user, QFileInfo(nomeExecutavel).fileName());
+    return u"Corvane-%1-%2"_s.arg(user, QFileInfo(nomeExecutavel).fileName());
 }
 }  // namespace
 
@@ -103,10 +105,10 @@ bool GaranteInstanciaUnica(const QString& NomeExecutavel) {
     // The lock lives as long as the process, like the named object it stands for.
     static std::unique_ptr<QLockFile> trava;
     static std::unique_ptr<QLocalServer> servidor;
-    auto lock = std::make_unique<QLockFile>(QDir(pasta.isEmpty() ? QDir::tempPath() : pasta).filePath(nome + QStringLiteral(".lock")));
+    auto lock = std::make_unique<QLockFile>(QDir(pasta.isEmpty() ? QDir::tempPath() : pasta).filePath(nome + u".lock"_s));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        Mensagem(QStringLiteral("Sistema ") + NomeSemExtensao(NomeExecutavel) + QStringLiteral(" encontra-se aberto."), 2, 2);
+        Mensagem(u"Sistema "_s + NomeSemExtensao(NomeExecutavel) + u" encontra-se aberto."_s, 2, 2);
         QLocalSocket s;
         s.connectToServer(nome);
         if (s.waitForConnected(1000)) {
@@ -263,7 +265,7 @@ bool ExisteDiretorio(const QString& Pasta) {
 bool AtributosArquivo(const QString& Arquivo, bool& SomenteLeitura, bool& Arquivamento, bool& Sistema, bool& Oculto) {
     const QFileInfo fi(Arquivo);
     if (!fi.exists()) {
-        Mensagem(QStringLiteral("Arquivo:") + Arquivo + QStringLiteral(" não existe"), 1, 2);
+        Mensagem(u"Arquivo:"_s + Arquivo + u" não existe"_s, 1, 2);
         return false;
     }
     SomenteLeitura = !(fi.permissions() & QFileDevice::WriteOwner);
@@ -291,7 +293,7 @@ namespace {
 void GravaBytes(const QString& arquivo, const QByteArray& bytes, QIODevice::OpenMode modo) {
     QFile f(arquivo);
     if (!f.open(modo) || f.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Erro de gravação no arquivo %1: %2").arg(arquivo, f.errorString()));
+        throw Exception(u"Erro de gravação no arquivo %1: %2"_s.arg(arquivo, f.errorString()));
 }
 }  // namespace
 
@@ -303,7 +305,7 @@ bool GravaArquivoTexto(const QString& Arquivo, const QString& Texto) {
 bool LeArquivoTexto(const QString& Arquivo, QString& Texto) {
     QFile f(Arquivo);
     if (!f.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Erro de leitura no arquivo %1: %2").arg(Arquivo, f.errorString()));
+        throw Exception(u"Erro de leitura no arquivo %1: %2"_s.arg(Arquivo, f.errorString()));
     Texto = FromWindows1252(f.readAll());
     return true;
 }
@@ -317,11 +319,11 @@ bool AdicionaArquivoTexto(const QString& Arquivo, const QString& Texto, bool NoF
 bool GravaArquivoAnsi(const QString& Arquivo, const QString& Texto, bool Acrescenta) {
     if (Acrescenta) {
         if (!QFileInfo::exists(Arquivo)) {
-            Mensagem(QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" não existe."), 1, 2);
+            Mensagem(u"Arquivo: "_s + Arquivo + u" não existe."_s, 1, 2);
             return false;
         }
     } else if (QFileInfo::exists(Arquivo) && !ApagaArquivo(Arquivo, true)) {
-        Mensagem(QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" não pode ser sobreposto."), 1, 2);
+        Mensagem(u"Arquivo: "_s + Arquivo + u" não pode ser sobreposto."_s, 1, 2);
         return false;
     }
     QFile f(Arquivo);
@@ -331,14 +333,14 @@ bool GravaArquivoAnsi(const QString& Arquivo, const QString& Texto, bool Acresce
 }
 
 QString LimpaNomeArquivo(QString Nome) {
-    static const QString proibidos = QStringLiteral("\\/:*?\"<>|");
+    static const QString proibidos = u"\\/:*?\"<>|"_s;
     QString r;
     r.reserve(Nome.size());
     for (QChar c : Nome) {
         if (proibidos.contains(c)) continue;
         r += c == QLatin1Char(';') ? QLatin1Char(',') : c;
     }
-    while (r.contains(QStringLiteral(".."))) r.replace(QStringLiteral(".."), QStringLiteral("."));
+    while (r.contains(u".."_s)) r.replace(u".."_s, u"."_s);
     if (r.endsWith(QLatin1Char('.'))) r.chop(1);
     return r;
 }
@@ -355,8 +357,8 @@ QString PastaPrograma() {
     return ComBarra(QDir::currentPath());
 }
 
-QString PastaWindows() { return QStringLiteral("/etc/"); }
-QString PastaSistemaWindows() { return QStringLiteral("/usr/lib/"); }
+QString PastaWindows() { return u"/etc/"_s; }
+QString PastaSistemaWindows() { return u"/usr/lib/"_s; }
 QString PastaTemporaria() { return ComBarra(QDir::tempPath()); }
 QString PastaMeusDocumentos() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
@@ -411,24 +413,24 @@ QString ChaveRegistro(const QString& chave, const QString& valor) {
 }  // namespace
 
 QString LeRegistro(const QString& Chave, const QString& Valor) {
-    QSettings s(QStringLiteral("Corvane"), QStringLiteral("Registro"));
+    QSettings s(u"Corvane"_s, u"Registro"_s);
     return s.value(ChaveRegistro(Chave, Valor)).toString();
 }
 
 void GravaRegistro(const QString& Chave, const QString& Valor, const QString& Texto) {
-    QSettings s(QStringLiteral("Corvane"), QStringLiteral("Registro"));
+    QSettings s(u"Corvane"_s, u"Registro"_s);
     s.setValue(ChaveRegistro(Chave, Valor), Texto);
 }
 
 QString NomeComputador() {
     const QString n = QSysInfo::machineHostName();
-    return n.isEmpty() ? QStringLiteral("Nome Computador Não Localizado") : n.left(15);
+    return n.isEmpty() ? u"Nome Computador Não Localizado"_s : n.left(15);
 }
 
 QString NomeUsuarioWindows() {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
     const QString u = QString::fromLocal8Bit(qgetenv("USER"));
-    return u.isEmpty() ? QStringLiteral("Nome Usuario Não Localizado") : u;
+    return u.isEmpty() ? u"Nome Usuario Não Localizado"_s : u;
 }
 
 QString VersaoWindows() { return QSysInfo::prettyProductName(); }
@@ -440,7 +442,7 @@ void MemoriaFisica(int64_t& Total, int64_t& Disponivel) {
         Total = int64_t(si.totalram) * si.mem_unit;
         Disponivel = int64_t(si.freeram + si.bufferram) * si.mem_unit;
     }
-    QFile f(QStringLiteral("/proc/meminfo"));  // "available" counts the page cache the kernel can give back
+    QFile f(u"/proc/meminfo"_s);  // "available" counts the page cache the kernel can give back
     if (f.open(QIODevice::ReadOnly))
         for (const QByteArray& l : f.readAll().split('\n'))
             if (l.startsWith("MemAvailable:")) Disponivel = l.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
@@ -465,7 +467,7 @@ QString ObtemHost(const QString& IP) {
 QString NormalizaUrl(const QString& Url) {
     const QString baixo = Url.trimmed().toLower();
     if (baixo.startsWith(QLatin1String("http://")) || baixo.startsWith(QLatin1String("https://"))) return Url.trimmed();
-    return QStringLiteral("http://") + Url.trimmed();
+    return u"http://"_s + Url.trimmed();
 }
 
 void AbreUrl(QWidget*, const QString& Url) { QDesktopServices::openUrl(QUrl(NormalizaUrl(Url))); }
@@ -473,15 +475,15 @@ void AbreUrl(QWidget*, const QString& Url) { QDesktopServices::openUrl(QUrl(Norm
 QString DispositivoPortaCom(uint16_t Porta) {
     const QString configurado =
         Ambiente && !Ambiente->ArquivoIni.isEmpty()
-            ? LeIniString(QStringLiteral("Financeiro"), QStringLiteral("DispositivoCom%1").arg(Porta), QString())
+            ? LeIniString(u"Financeiro"_s, u"DispositivoCom%1"_s.arg(Porta), QString())
             : QString();
-    return configurado.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(Porta - 1) : configurado;
+    return configurado.isEmpty() ? u"/dev/ttyS%1"_s.arg(Porta - 1) : configurado;
 }
 
 void ConfiguraPortaCom(uint16_t Porta, int Velocidade) {
     const QByteArray dev = QFile::encodeName(DispositivoPortaCom(Porta));
     const int fd = ::open(dev.constData(), O_RDWR | O_NOCTTY | O_EXCL);
-    if (fd < 0) throw Exception(QStringLiteral("Não foi possível abrir a porta COM%1 (%2).").arg(Porta).arg(QString::fromLocal8Bit(dev)));
+    if (fd < 0) throw Exception(u"Não foi possível abrir a porta COM%1 (%2)."_s.arg(Porta).arg(QString::fromLocal8Bit(dev)));
     termios t{};
     if (tcgetattr(fd, &t) == 0) {
         cfmakeraw(&t);  // binary mode
@@ -507,7 +509,7 @@ void ConfiguraPortaCom(uint16_t Porta, int Velocidade) {
 
 void EnviaPortaCom(const QString& Texto, uint16_t Porta) {
     if (Porta < 1 || Porta > 10) {
-        Mensagem(QStringLiteral("Porta COM deve ser de 1 a 10."), 1, 2);
+        Mensagem(u"Porta COM deve ser de 1 a 10."_s, 1, 2);
         return;
     }
     GravaBytes(DispositivoPortaCom(Porta), ToWindows1252(Texto), QIODevice::WriteOnly | QIODevice::Append);
@@ -528,10 +530,10 @@ int TamanhoHtml(double pontos) {
 
 QString EscapaHtml(QChar c) {
     switch (c.unicode()) {
-    case '<': return QStringLiteral("&lt;");
-    case '>': return QStringLiteral("&gt;");
-    case '&': return QStringLiteral("&amp;");
-    case '"': return QStringLiteral("&quot;");
+    case '<': return u"&lt;"_s;
+    case '>': return u"&gt;"_s;
+    case '&': return u"&amp;"_s;
+    case '"': return u"&quot;"_s;
     default: return QString(c);
     }
 }
@@ -550,18 +552,18 @@ QString RichEditToHtml(QTextEdit* Editor, const QString& Rodape) {
         const QTextCharFormat f = c.charFormat();
         const QFont fonte = f.font();
         const Qt::Alignment al = c.blockFormat().alignment();
-        atual[0] = fonte.bold() ? QStringLiteral("<b>") : QStringLiteral("</b>");
-        atual[1] = fonte.underline() ? QStringLiteral("<u>") : QStringLiteral("</u>");
-        atual[2] = fonte.italic() ? QStringLiteral("<i>") : QStringLiteral("</i>");
+        atual[0] = fonte.bold() ? u"<b>"_s : u"</b>"_s;
+        atual[1] = fonte.underline() ? u"<u>"_s : u"</u>"_s;
+        atual[2] = fonte.italic() ? u"<i>"_s : u"</i>"_s;
         const QColor cor = f.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : f.foreground().color();
         const QString familia = fonte.family().isEmpty() ? padrao.family() : fonte.family();
         const double pontos = fonte.pointSizeF() > 0 ? fonte.pointSizeF() : padrao.pointSizeF();
-        atual[3] = QStringLiteral("</font><font face=\"%1\" size=%2 color=\"%3\">")
+        atual[3] = u"</font><font face=\"%1\" size=%2 color=\"%3\">"_s
                        .arg(familia)
                        .arg(TamanhoHtml(pontos))
                        .arg(cor.name(QColor::HexRgb).toUpper());
-        atual[4] = (al & Qt::AlignHCenter) ? QStringLiteral("<center>") : QStringLiteral("</center>");
-        atual[5] = (al & Qt::AlignRight) ? QStringLiteral("<div align=\"right\">") : QStringLiteral("</div>");
+        atual[4] = (al & Qt::AlignHCenter) ? u"<center>"_s : u"</center>"_s;
+        atual[5] = (al & Qt::AlignRight) ? u"<div align=\"right\">"_s : u"</div>"_s;
         for (int i = 0; i < 6; ++i)
             if (atual[i] != anterior[i]) {
                 corpo += atual[i];
@@ -569,10 +571,10 @@ QString RichEditToHtml(QTextEdit* Editor, const QString& Rodape) {
             }
         if (pos < texto.size()) {
             const QChar ch = texto[pos];
-            if (ch == QChar::ParagraphSeparator || ch == QLatin1Char('\n')) corpo += QStringLiteral("<br>\r\n");
+            if (ch == QChar::ParagraphSeparator || ch == QLatin1Char('\n')) corpo += u"<br>\r\n"_s;
             else corpo += EscapaHtml(ch);
         }
     }
-    return QStringLiteral("<html><body><FONT FACE=\"Verdana, sans-serif\"><FONT SIZE=2>") + corpo + Rodape +
-           QStringLiteral("</FONT></FONT></body></html>");
+    return u"<html><body><FONT FACE=\"Verdana, sans-serif\"><FONT SIZE=2>"_s + corpo + Rodape +
+           u"</FONT></FONT></body></html>"_s;
 }

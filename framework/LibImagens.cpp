@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QStyle>
 
+using namespace Qt::StringLiterals;
+
 std::array<TEstruturaImagem, QuantidadeImagens>& ImagensSistema() {
     static std::array<TEstruturaImagem, QuantidadeImagens> tabela;
     return tabela;
@@ -81,13 +83,13 @@ QPixmap Desenha(int i) {
     switch (i) {
     case imGrava: return Padrao(QStyle::SP_DialogSaveButton);
     case imCancela: return Padrao(QStyle::SP_DialogCancelButton);
-    case imInclue: return Texto(QStringLiteral("+"), QColor(0x00, 0x80, 0x00));
-    case imExclue: return Texto(QStringLiteral("−"), QColor(0xC0, 0x00, 0x00));
-    case imAltera: return Texto(QStringLiteral("✎"), QColor(0x00, 0x33, 0x99));
-    case imPesquisa: return Texto(QStringLiteral("?"), QColor(0x00, 0x33, 0x99));
+    case imInclue: return Texto(u"+"_s, QColor(0x00, 0x80, 0x00));
+    case imExclue: return Texto(u"−"_s, QColor(0xC0, 0x00, 0x00));
+    case imAltera: return Texto(u"✎"_s, QColor(0x00, 0x33, 0x99));
+    case imPesquisa: return Texto(u"?"_s, QColor(0x00, 0x33, 0x99));
     case imEdit: return Padrao(QStyle::SP_FileDialogDetailedView);
     case imGrid: return Padrao(QStyle::SP_FileDialogListView);
-    case imPontos: return Texto(QStringLiteral("…"), Qt::black);
+    case imPontos: return Texto(u"…"_s, Qt::black);
     case imPrimeiro: return Seta(180, true, false);
     case imAnterior: return Seta(180, false, false);
     case imPosterior: return Seta(0, false, false);
@@ -106,8 +108,8 @@ QPixmap Desenha(int i) {
     case imAtualiza: return Padrao(QStyle::SP_BrowserReload);
     case imRetornaRegistro: return Padrao(QStyle::SP_ArrowBack);
     case imGravaDetalhe: return Padrao(QStyle::SP_DialogApplyButton);
-    case imFiltroOn: return Texto(QStringLiteral("▼"), QColor(0x00, 0x80, 0x00));
-    case imFiltroOff: return Texto(QStringLiteral("▽"), Qt::gray);
+    case imFiltroOn: return Texto(u"▼"_s, QColor(0x00, 0x80, 0x00));
+    case imFiltroOff: return Texto(u"▽"_s, Qt::gray);
     default: return QPixmap();
     }
 }

@@ -17,86 +17,88 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The company or group condition of a register's rows, with the keys of the environment.
 QString CondicaoEmpresa(const QString& alias) {
     const int grupo = Ambiente ? Ambiente->PkGrupoEmpresas : 0;
     const int empresa = Ambiente ? Ambiente->PkEmpresa : 0;
-    if (grupo != 0) return QStringLiteral("%1FK_GRUPOEMPRESAS = %2").arg(alias).arg(grupo);
-    return QStringLiteral("%1FK_EMPRESAS = %2").arg(alias).arg(empresa);
+    if (grupo != 0) return u"%1FK_GRUPOEMPRESAS = %2"_s.arg(alias).arg(grupo);
+    return u"%1FK_EMPRESAS = %2"_s.arg(alias).arg(empresa);
 }
 } // namespace
 
 TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
-    : TCadastroBase(owner, QStringLiteral("CadGrupoEntidades"),
-                    QStringLiteral("Grupos de Clientes/Fornecedores"), QStringLiteral("DmCadGrupoEntidades"),
-                    QStringLiteral("dspCadGrupoEntidades")) {
+    : TCadastroBase(owner, u"CadGrupoEntidades"_s,
+                    u"Grupos de Clientes/Fornecedores"_s, u"DmCadGrupoEntidades"_s,
+                    u"dspCadGrupoEntidades"_s) {
     UsaEmpresa = true;
     DbENCodigoGrupo = new TCvDbEditNum(PanelDados);
-    DbENCodigoGrupo->setObjectName(QStringLiteral("DbENCodigoGrupo"));
-    DbENCodigoGrupo->SetPicture(QStringLiteral("999999"));
+    DbENCodigoGrupo->setObjectName(u"DbENCodigoGrupo"_s);
+    DbENCodigoGrupo->SetPicture(u"999999"_s);
     DbENCodigoGrupo->SetDataSource(DataSource());
-    DbENCodigoGrupo->SetDataField(QStringLiteral("CODIGOGRUPO"));
-    AdicionaCampo(QStringLiteral("Código"), DbENCodigoGrupo);
+    DbENCodigoGrupo->SetDataField(u"CODIGOGRUPO"_s);
+    AdicionaCampo(u"Código"_s, DbENCodigoGrupo);
     DbECDescricao = new TCvDbEditChar(PanelDados);
-    DbECDescricao->setObjectName(QStringLiteral("DbECDescricao"));
+    DbECDescricao->setObjectName(u"DbECDescricao"_s);
     DbECDescricao->SetMaxLength(30);
     DbECDescricao->SetDataSource(DataSource());
-    DbECDescricao->SetDataField(QStringLiteral("DESCRICAO"));
+    DbECDescricao->SetDataField(u"DESCRICAO"_s);
     DbECDescricao->Corvane()->Obrigatorio = true;
-    AdicionaCampo(QStringLiteral("Descrição"), DbECDescricao);
+    AdicionaCampo(u"Descrição"_s, DbECDescricao);
     DbCBUtilizaClientes = new TCvDbCheckBox(PanelDados);
-    DbCBUtilizaClientes->setObjectName(QStringLiteral("DbCBUtilizaClientes"));
-    DbCBUtilizaClientes->setText(QStringLiteral("Usa em clientes"));
+    DbCBUtilizaClientes->setObjectName(u"DbCBUtilizaClientes"_s);
+    DbCBUtilizaClientes->setText(u"Usa em clientes"_s);
     DbCBUtilizaClientes->SetDataSource(DataSource());
-    DbCBUtilizaClientes->SetDataField(QStringLiteral("UTILIZACLIENTES"));
+    DbCBUtilizaClientes->SetDataField(u"UTILIZACLIENTES"_s);
     campos_->addRow(QString(), DbCBUtilizaClientes);
     DbCBUtilizaFornecedores = new TCvDbCheckBox(PanelDados);
-    DbCBUtilizaFornecedores->setObjectName(QStringLiteral("DbCBUtilizaFornecedores"));
-    DbCBUtilizaFornecedores->setText(QStringLiteral("Usa em fornecedores"));
+    DbCBUtilizaFornecedores->setObjectName(u"DbCBUtilizaFornecedores"_s);
+    DbCBUtilizaFornecedores->setText(u"Usa em fornecedores"_s);
     DbCBUtilizaFornecedores->SetDataSource(DataSource());
-    DbCBUtilizaFornecedores->SetDataField(QStringLiteral("UTILIZAFORNECEDORES"));
+    DbCBUtilizaFornecedores->SetDataField(u"UTILIZAFORNECEDORES"_s);
     campos_->addRow(QString(), DbCBUtilizaFornecedores);
 
     // Allowed histories: a list of the group's rows that travel with the group's save.
-    cdsHistoricos_ = std::make_unique<TCvClientDataSet>(QStringLiteral("cdsHistoricosGrupoEntidades"), this);
+    cdsHistoricos_ = std::make_unique<TCvClientDataSet>(u"cdsHistoricosGrupoEntidades"_s, this);
     fonteHistoricos_ = new TDataSource(this);
     fonteHistoricos_->SetDataSet(cdsHistoricos_.get());
     GBHistoricos = new TCvGroupBoxDetalhe(PanelDados);
-    GBHistoricos->setObjectName(QStringLiteral("GBHistoricos"));
-    GBHistoricos->setTitle(QStringLiteral("Históricos Permitidos"));
+    GBHistoricos->setObjectName(u"GBHistoricos"_s);
+    GBHistoricos->setTitle(u"Históricos Permitidos"_s);
     auto* gv = new QVBoxLayout(GBHistoricos);
     ToolBarHistoricos = new TCvToolBarDetalhe(GBHistoricos);
-    ToolBarHistoricos->setObjectName(QStringLiteral("ToolBarHistoricos"));
+    ToolBarHistoricos->setObjectName(u"ToolBarHistoricos"_s);
     CriaBotoesToolBarDetalhe(ToolBarHistoricos);
     gv->addWidget(ToolBarHistoricos);
     auto* linha = new QFormLayout;
     DbENCodigoHistorico = new TCvDbEditNum(GBHistoricos);
-    DbENCodigoHistorico->setObjectName(QStringLiteral("DbENCodigoHistorico"));
-    DbENCodigoHistorico->SetPicture(QStringLiteral("999999"));
+    DbENCodigoHistorico->setObjectName(u"DbENCodigoHistorico"_s);
+    DbENCodigoHistorico->SetPicture(u"999999"_s);
     DbENCodigoHistorico->SetDataSource(fonteHistoricos_);
-    DbENCodigoHistorico->SetDataField(QStringLiteral("CODIGOHISTORICO"));
+    DbENCodigoHistorico->SetDataField(u"CODIGOHISTORICO"_s);
     DbENCodigoHistorico->Corvane()->Obrigatorio = true;
-    linha->addRow(QStringLiteral("Cód.Histórico"), DbENCodigoHistorico);
+    linha->addRow(u"Cód.Histórico"_s, DbENCodigoHistorico);
     DbECDescricaoHistorico = new TCvDbEditChar(GBHistoricos);
-    DbECDescricaoHistorico->setObjectName(QStringLiteral("DbECDescricaoHistorico"));
+    DbECDescricaoHistorico->setObjectName(u"DbECDescricaoHistorico"_s);
     DbECDescricaoHistorico->SetDataSource(fonteHistoricos_);
-    DbECDescricaoHistorico->SetDataField(QStringLiteral("DESCRICAO"));
+    DbECDescricaoHistorico->SetDataField(u"DESCRICAO"_s);
     DbECDescricaoHistorico->setFocusPolicy(Qt::NoFocus);
-    linha->addRow(QStringLiteral("Descrição"), DbECDescricaoHistorico);
+    linha->addRow(u"Descrição"_s, DbECDescricaoHistorico);
     gv->addLayout(linha);
     GridHistoricos = new TCvDbGrid(GBHistoricos);
-    GridHistoricos->setObjectName(QStringLiteral("GridHistoricos"));
+    GridHistoricos->setObjectName(u"GridHistoricos"_s);
     GridHistoricos->SetDataSource(fonteHistoricos_);
-    GridHistoricos->SetColunas({QStringLiteral("CODIGOHISTORICO"), QStringLiteral("DESCRICAO")});
+    GridHistoricos->SetColunas({u"CODIGOHISTORICO"_s, u"DESCRICAO"_s});
     gv->addWidget(GridHistoricos);
     campos_->addRow(GBHistoricos);
 
     ToolBarHistoricos->DataSet = cdsHistoricos_.get();
     ToolBarHistoricos->Grid = GridHistoricos;
-    ToolBarHistoricos->FieldMaster = QStringLiteral("PK");
-    ToolBarHistoricos->FieldLink = QStringLiteral("FK_GRUPOENTIDADES");
-    ToolBarHistoricos->Generator = QStringLiteral("G_HISTORICOSGRUPOENTIDADES");
+    ToolBarHistoricos->FieldMaster = u"PK"_s;
+    ToolBarHistoricos->FieldLink = u"FK_GRUPOENTIDADES"_s;
+    ToolBarHistoricos->Generator = u"G_HISTORICOSGRUPOENTIDADES"_s;
     ToolBarHistoricos->SetToolBarMaster(ToolBar);
     // a history appears once per group
     ToolBarHistoricos->SetCampoChave(DbENCodigoHistorico);
@@ -104,9 +106,9 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
     DbENCodigoHistorico->SetOnValida([this](QObject*, bool& lValido) {
         const QString codigo = QString::number(qint64(DbENCodigoHistorico->AsFloat()));
         QStringList valores;
-        if (!ExisteRegistro(QStringLiteral("Historico"), QStringLiteral("CodigoHistorico"), codigo,
-                            CondicaoEmpresa(QString()), QStringLiteral("PK;DESCRICAO"), &valores, false)) {
-            MensagemComponente(QStringLiteral("Histórico não cadastrado."), 1, 2);
+        if (!ExisteRegistro(u"Historico"_s, u"CodigoHistorico"_s, codigo,
+                            CondicaoEmpresa(QString()), u"PK;DESCRICAO"_s, &valores, false)) {
+            MensagemComponente(u"Histórico não cadastrado."_s, 1, 2);
             lValido = false;
             return;
         }
@@ -117,31 +119,31 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
     // the group's code belongs to one group of the company or group
     DbENCodigoGrupo->SetOnValida([this](QObject*, bool& lValido) {
         const QString codigo = QString::number(qint64(DbENCodigoGrupo->AsFloat()));
-        if (ExisteRegistro(QStringLiteral("GrupoEntidades"), QStringLiteral("CodigoGrupo"), codigo,
-                           CondicaoEmpresa(QString()) + QStringLiteral(" and PK <> ") +
+        if (ExisteRegistro(u"GrupoEntidades"_s, u"CodigoGrupo"_s, codigo,
+                           CondicaoEmpresa(QString()) + u" and PK <> "_s +
                                QString::number(cds()->PegaPk()),
                            QString(), nullptr, false)) {
-            MensagemComponente(QStringLiteral("Código já existe"), 1, 2);
+            MensagemComponente(u"Código já existe"_s, 1, 2);
             lValido = false;
         }
     });
 
     ToolBar->SetCampoChave(DbENCodigoGrupo);
-    Parametros = {QStringLiteral("FK_GRUPOEMPRESAS"), QStringLiteral("FK_EMPRESAS"),
-                  QStringLiteral("TipoSelect"), QStringLiteral("PK")};
-    ToolBar->CamposPesquisa = QStringLiteral(
-        "CODIGOGRUPO|Código;DESCRICAO|Descrição;UTILIZACLIENTES|Usa em Clientes;UTILIZAFORNECEDORES|Usa em "
-        "Fornecedores;");
+    Parametros = {u"FK_GRUPOEMPRESAS"_s, u"FK_EMPRESAS"_s,
+                  u"TipoSelect"_s, u"PK"_s};
+    ToolBar->CamposPesquisa = 
+        u"CODIGOGRUPO|Código;DESCRICAO|Descrição;UTILIZACLIENTES|Usa em Clientes;UTILIZAFORNECEDORES|Usa em "
+        "Fornecedores;"_s;
     ToolBar->TipoPesquisa = tpIgual;
-    ToolBar->SetTabelaNumeroAutomatica(QStringLiteral("GRUPO ENTIDADES"));
-    ToolBar->Generator = QStringLiteral("G_GRUPOENTIDADES");
+    ToolBar->SetTabelaNumeroAutomatica(u"GRUPO ENTIDADES"_s);
+    ToolBar->Generator = u"G_GRUPOENTIDADES"_s;
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() != dsInsert) return;
         if (Ambiente)
-            Ambiente->SetFieldEmpresa(*cds(), QStringLiteral("FK_EMPRESAS"),
-                                      QStringLiteral("FK_GRUPOEMPRESAS"));
-        cds()->FieldByName(u"UTILIZACLIENTES")->SetAsString(QStringLiteral("S"));
-        cds()->FieldByName(u"UTILIZAFORNECEDORES")->SetAsString(QStringLiteral("S"));
+            Ambiente->SetFieldEmpresa(*cds(), u"FK_EMPRESAS"_s,
+                                      u"FK_GRUPOEMPRESAS"_s);
+        cds()->FieldByName(u"UTILIZACLIENTES")->SetAsString(u"S"_s);
+        cds()->FieldByName(u"UTILIZAFORNECEDORES")->SetAsString(u"S"_s);
     };
     // the list report comes with the report selection forms
     ToolBar->OnAfterModoConsulta = [this](QObject*) { ToolBar->BotaoImprime->setEnabled(false); };

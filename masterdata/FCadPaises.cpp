@@ -6,6 +6,8 @@
 #include "components/CLibDbComboBox.h"
 #include "components/CLibToolBar.h"
 
+using namespace Qt::StringLiterals;
+
 QStringList ItensPaisesBarueri() {
     // Only the entries whose names this build carries are named; the remaining numbers of the
     // municipal table are offered by number until the full table is loaded.
@@ -14,47 +16,47 @@ QStringList ItensPaisesBarueri() {
         QString nome;
         switch (i) {
         case 1:
-            nome = QStringLiteral("BRASIL");
+            nome = u"BRASIL"_s;
             break;
         case 2:
-            nome = QStringLiteral("AFEGANISTAO");
+            nome = u"AFEGANISTAO"_s;
             break;
         case 241:
-            nome = QStringLiteral("ZAMBIA");
+            nome = u"ZAMBIA"_s;
             break;
         case 242:
-            nome = QStringLiteral("ZIMBABUE");
+            nome = u"ZIMBABUE"_s;
             break;
         default:
-            nome = QStringLiteral("PAIS %1").arg(i, 3, 10, QLatin1Char('0'));
+            nome = u"PAIS %1"_s.arg(i, 3, 10, QLatin1Char('0'));
             break;
         }
-        r << QStringLiteral("%1 - %2").arg(i, 3, 10, QLatin1Char('0')).arg(nome);
+        r << u"%1 - %2"_s.arg(i, 3, 10, QLatin1Char('0')).arg(nome);
     }
     return r;
 }
 
 TCadPaises::TCadPaises(QWidget* owner)
-    : TCadastroBase(owner, QStringLiteral("CadPaises"), QStringLiteral("Países"),
-                    QStringLiteral("DMCadPaises"), QStringLiteral("dspPaises")) {
+    : TCadastroBase(owner, u"CadPaises"_s, u"Países"_s,
+                    u"DMCadPaises"_s, u"dspPaises"_s) {
     DbECNome = new TCvDbEditChar(PanelDados);
-    DbECNome->setObjectName(QStringLiteral("DbECNome"));
+    DbECNome->setObjectName(u"DbECNome"_s);
     DbECNome->SetMaxLength(60);
     DbECNome->SetDataSource(DataSource());
-    DbECNome->SetDataField(QStringLiteral("NOME"));
-    AdicionaCampo(QStringLiteral("Nome"), DbECNome);
+    DbECNome->SetDataField(u"NOME"_s);
+    AdicionaCampo(u"Nome"_s, DbECNome);
     DbENCodigoBacen = new TCvDbEditNum(PanelDados);
-    DbENCodigoBacen->setObjectName(QStringLiteral("DbENCodigoBacen"));
-    DbENCodigoBacen->SetPicture(QStringLiteral("9999"));
+    DbENCodigoBacen->setObjectName(u"DbENCodigoBacen"_s);
+    DbENCodigoBacen->SetPicture(u"9999"_s);
     DbENCodigoBacen->SetDataSource(DataSource());
-    DbENCodigoBacen->SetDataField(QStringLiteral("CODIGOBACEN"));
-    AdicionaCampo(QStringLiteral("Código Banco Central"), DbENCodigoBacen);
+    DbENCodigoBacen->SetDataField(u"CODIGOBACEN"_s);
+    AdicionaCampo(u"Código Banco Central"_s, DbENCodigoBacen);
     DbCBCodigoBarueri = new TCvDbComboBox(PanelDados);
-    DbCBCodigoBarueri->setObjectName(QStringLiteral("DbCBCodigoBarueri"));
+    DbCBCodigoBarueri->setObjectName(u"DbCBCodigoBarueri"_s);
     DbCBCodigoBarueri->SetItems(ItensPaisesBarueri());
     DbCBCodigoBarueri->SetDataSource(DataSource());
-    DbCBCodigoBarueri->SetDataField(QStringLiteral("CODIGOBARUERI"));
-    AdicionaCampo(QStringLiteral("Código Municipal (Barueri)"), DbCBCodigoBarueri);
+    DbCBCodigoBarueri->SetDataField(u"CODIGOBARUERI"_s);
+    AdicionaCampo(u"Código Municipal (Barueri)"_s, DbCBCodigoBarueri);
 
     // countries are neither created nor deleted here, and only the municipal code changes
     delete ToolBar->BotaoInclue;
@@ -65,8 +67,8 @@ TCadPaises::TCadPaises(QWidget* owner)
     ToolBar->OnAfterModoConsulta = [this](QObject*) {
         if (ToolBar->BotaoImprime) ToolBar->BotaoImprime->setEnabled(false);
     };
-    Parametros = {QStringLiteral("PK")};
-    ToolBar->CamposPesquisa = QStringLiteral("CodigoBacen|Código Banco central;Nome|Nome;");
+    Parametros = {u"PK"_s};
+    ToolBar->CamposPesquisa = u"CodigoBacen|Código Banco central;Nome|Nome;"_s;
     ToolBar->TipoPesquisa = tpIgual;
     ToolBar->OnAfterModoEdicao = [this](QObject*) {
         DbECNome->setEnabled(false);

@@ -10,42 +10,44 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 
+using namespace Qt::StringLiterals;
+
 TCadRegiao::TCadRegiao(QWidget* owner)
-    : TCadastroBase(owner, QStringLiteral("CadRegiao"), QStringLiteral("Região"),
-                    QStringLiteral("DmCadRegiao"), QStringLiteral("dspCadRegiao")) {
+    : TCadastroBase(owner, u"CadRegiao"_s, u"Região"_s,
+                    u"DmCadRegiao"_s, u"dspCadRegiao"_s) {
     DbENCodRegiao = new TCvDbEditNum(PanelDados);
-    DbENCodRegiao->setObjectName(QStringLiteral("DbENCodRegiao"));
-    DbENCodRegiao->SetPicture(QStringLiteral("999"));
+    DbENCodRegiao->setObjectName(u"DbENCodRegiao"_s);
+    DbENCodRegiao->SetPicture(u"999"_s);
     DbENCodRegiao->SetDataSource(DataSource());
-    DbENCodRegiao->SetDataField(QStringLiteral("CODREGIAO"));
-    AdicionaCampo(QStringLiteral("Código"), DbENCodRegiao);
+    DbENCodRegiao->SetDataField(u"CODREGIAO"_s);
+    AdicionaCampo(u"Código"_s, DbENCodRegiao);
     DbECDescricao = new TCvDbEditChar(PanelDados);
-    DbECDescricao->setObjectName(QStringLiteral("DbECDescricao"));
+    DbECDescricao->setObjectName(u"DbECDescricao"_s);
     DbECDescricao->SetMaxLength(50);
     DbECDescricao->SetCharCase(ecUpperCase);
     DbECDescricao->SetDataSource(DataSource());
-    DbECDescricao->SetDataField(QStringLiteral("DESCRICAO"));
+    DbECDescricao->SetDataField(u"DESCRICAO"_s);
     DbECDescricao->Corvane()->Obrigatorio = true;
-    AdicionaCampo(QStringLiteral("Descrição"), DbECDescricao);
+    AdicionaCampo(u"Descrição"_s, DbECDescricao);
     DbMObservacao = new TCvDbMemo(PanelDados);
-    DbMObservacao->setObjectName(QStringLiteral("DbMObservacao"));
+    DbMObservacao->setObjectName(u"DbMObservacao"_s);
     DbMObservacao->SetDataSource(DataSource());
-    DbMObservacao->SetDataField(QStringLiteral("OBSERVACAO"));
-    AdicionaCampo(QStringLiteral("Observação"), DbMObservacao);
+    DbMObservacao->SetDataField(u"OBSERVACAO"_s);
+    AdicionaCampo(u"Observação"_s, DbMObservacao);
 
     ToolBar->SetCampoChave(DbENCodRegiao);
-    Parametros = {QStringLiteral("FK_GRUPOEMPRESAS"), QStringLiteral("FK_EMPRESAS"),
-                  QStringLiteral("TipoSelect"), QStringLiteral("PK")};
-    ToolBar->CamposPesquisa = QStringLiteral("CODREGIAO|Código;DESCRICAO|Descrição;");
+    Parametros = {u"FK_GRUPOEMPRESAS"_s, u"FK_EMPRESAS"_s,
+                  u"TipoSelect"_s, u"PK"_s};
+    ToolBar->CamposPesquisa = u"CODREGIAO|Código;DESCRICAO|Descrição;"_s;
     ToolBar->TipoPesquisa = tpIgual;
-    ToolBar->SetTabelaNumeroAutomatica(QStringLiteral("REGIÃO"));
-    ToolBar->Generator = QStringLiteral("G_REGIAO");
+    ToolBar->SetTabelaNumeroAutomatica(u"REGIÃO"_s);
+    ToolBar->Generator = u"G_REGIAO"_s;
     // the list report comes with the report selection forms
     ToolBar->OnAfterModoConsulta = [this](QObject*) { ToolBar->BotaoImprime->setEnabled(false); };
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (Ambiente)
-            Ambiente->SetFieldEmpresa(*cds(), QStringLiteral("FK_EMPRESAS"),
-                                      QStringLiteral("FK_GRUPOEMPRESAS"));
+            Ambiente->SetFieldEmpresa(*cds(), u"FK_EMPRESAS"_s,
+                                      u"FK_GRUPOEMPRESAS"_s);
     };
     UsaEmpresa = true;
 }

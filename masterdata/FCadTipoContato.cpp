@@ -8,41 +8,43 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibFuncoesClient.h"
 
+using namespace Qt::StringLiterals;
+
 TCadTipoContato::TCadTipoContato(QWidget* owner)
-    : TCadastroBase(owner, QStringLiteral("CadTipoContato"), QStringLiteral("Tipo de Contato"),
-                    QStringLiteral("DmCadTipoContato"), QStringLiteral("dspCadTipoContato")) {
+    : TCadastroBase(owner, u"CadTipoContato"_s, u"Tipo de Contato"_s,
+                    u"DmCadTipoContato"_s, u"dspCadTipoContato"_s) {
     DbENCodigo = new TCvDbEditNum(PanelDados);
-    DbENCodigo->setObjectName(QStringLiteral("DbENCodigo"));
-    DbENCodigo->SetPicture(QStringLiteral("999999"));
+    DbENCodigo->setObjectName(u"DbENCodigo"_s);
+    DbENCodigo->SetPicture(u"999999"_s);
     DbENCodigo->SetDataSource(DataSource());
-    DbENCodigo->SetDataField(QStringLiteral("CODIGO"));
+    DbENCodigo->SetDataField(u"CODIGO"_s);
     DbENCodigo->Corvane()->Obrigatorio = true;
-    AdicionaCampo(QStringLiteral("Código"), DbENCodigo);
+    AdicionaCampo(u"Código"_s, DbENCodigo);
     DbECDescricao = new TCvDbEditChar(PanelDados);
-    DbECDescricao->setObjectName(QStringLiteral("DbECDescricao"));
+    DbECDescricao->setObjectName(u"DbECDescricao"_s);
     DbECDescricao->SetMaxLength(30);
     DbECDescricao->SetDataSource(DataSource());
-    DbECDescricao->SetDataField(QStringLiteral("DESCRICAO"));
+    DbECDescricao->SetDataField(u"DESCRICAO"_s);
     DbECDescricao->Corvane()->Obrigatorio = true;
-    AdicionaCampo(QStringLiteral("Descrição"), DbECDescricao);
+    AdicionaCampo(u"Descrição"_s, DbECDescricao);
 
     // a code belongs to one contact type only
     DbENCodigo->SetOnValida([this](QObject*, bool& lValido) {
         const QString codigo = QString::number(qint64(DbENCodigo->AsFloat()));
-        if (ExisteRegistro(QStringLiteral("TipoContatos"), QStringLiteral("Codigo"), codigo,
-                           QStringLiteral("PK <> ") + QString::number(cds()->PegaPk()), QString(), nullptr,
+        if (ExisteRegistro(u"TipoContatos"_s, u"Codigo"_s, codigo,
+                           u"PK <> "_s + QString::number(cds()->PegaPk()), QString(), nullptr,
                            false)) {
-            MensagemComponente(QStringLiteral("Código já existe"), 1, 2);
+            MensagemComponente(u"Código já existe"_s, 1, 2);
             lValido = false;
         }
     });
 
     ToolBar->SetCampoChave(DbENCodigo);
-    Parametros = {QStringLiteral("TipoSelect"), QStringLiteral("PK")};
-    ToolBar->CamposPesquisa = QStringLiteral("CODIGO|Código;DESCRICAO|Descrição;");
+    Parametros = {u"TipoSelect"_s, u"PK"_s};
+    ToolBar->CamposPesquisa = u"CODIGO|Código;DESCRICAO|Descrição;"_s;
     ToolBar->TipoPesquisa = tpIgual;
-    ToolBar->SetTabelaNumeroAutomatica(QStringLiteral("TIPO CONTATOS"));
-    ToolBar->Generator = QStringLiteral("G_TIPOCONTATOS");
+    ToolBar->SetTabelaNumeroAutomatica(u"TIPO CONTATOS"_s);
+    ToolBar->Generator = u"G_TIPOCONTATOS"_s;
 }
 
 int AbreCadTipoContato(QWidget* Owner, int Pk) {

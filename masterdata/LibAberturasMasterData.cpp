@@ -6,16 +6,18 @@
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
 
+using namespace Qt::StringLiterals;
+
 void RegistraAberturasMasterData() {
     auto pk = [](const QVariantList& a) { return a.isEmpty() ? 0 : a.first().toInt(); };
-    RegistraAbertura(QStringLiteral("AbreCadGrupoEntidades"), [pk](QWidget* o, const QVariantList& a) {
+    RegistraAbertura(u"AbreCadGrupoEntidades"_s, [pk](QWidget* o, const QVariantList& a) {
         return QVariant(AbreCadGrupoEntidades(o, pk(a)));
     });
-    RegistraAbertura(QStringLiteral("AbreCadRegiao"),
+    RegistraAbertura(u"AbreCadRegiao"_s,
                      [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadRegiao(o, pk(a))); });
-    RegistraAbertura(QStringLiteral("AbreCadPaises"),
+    RegistraAbertura(u"AbreCadPaises"_s,
                      [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadPaises(o, pk(a))); });
-    RegistraAbertura(QStringLiteral("AbreCadTipoContato"), [pk](QWidget* o, const QVariantList& a) {
+    RegistraAbertura(u"AbreCadTipoContato"_s, [pk](QWidget* o, const QVariantList& a) {
         return QVariant(AbreCadTipoContato(o, pk(a)));
     });
 }

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TCadastroBase::TCadastroBase(QWidget* owner, const QString& Nome, const QString& Titulo,
                              const QString& ChildName, const QString& Provider)
     : QDialog(owner) {
@@ -25,7 +27,7 @@ TCadastroBase::TCadastroBase(QWidget* owner, const QString& Nome, const QString&
     conexao_ = std::make_unique<TCvSharedConnection>();
     conexao_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
     conexao_->ChildName = ChildName;
-    cds_ = std::make_unique<TCvClientDataSet>(QStringLiteral("cdsCadastro"), this);
+    cds_ = std::make_unique<TCvClientDataSet>(u"cdsCadastro"_s, this);
     cds_->SetRemoteServer(conexao_.get());
     cds_->SetProviderName(Provider);
     fonte_ = new TDataSource(this);
@@ -36,12 +38,12 @@ TCadastroBase::TCadastroBase(QWidget* owner, const QString& Nome, const QString&
     CriaBotoesToolBar(ToolBar);
     v->addWidget(ToolBar);
     PanelDados = new QFrame(this);
-    PanelDados->setObjectName(QStringLiteral("PanelDados"));
+    PanelDados->setObjectName(u"PanelDados"_s);
     PanelDados->setFrameShape(QFrame::StyledPanel);
     campos_ = new QFormLayout(PanelDados);
     v->addWidget(PanelDados, 1);
     Grid = new TCvDbGrid(this);
-    Grid->setObjectName(QStringLiteral("DBGrid"));
+    Grid->setObjectName(u"DBGrid"_s);
     Grid->SetDataSource(fonte_);
     Grid->hide();
     v->addWidget(Grid, 1);
@@ -70,7 +72,7 @@ void TCadastroBase::PreparaParametros() {
     if (p.IsEmpty()) {
         QString sql;
         cds_->PegaSql(sql);
-        static const QRegularExpression marcador(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+        static const QRegularExpression marcador(u":([A-Za-z_][A-Za-z0-9_]*)"_s);
         for (auto it = marcador.globalMatch(sql); it.hasNext();) {
             const QString nome = it.next().captured(1);
             for (const QString& conhecido : Parametros)
@@ -78,7 +80,7 @@ void TCadastroBase::PreparaParametros() {
         }
     }
     if (UsaEmpresa && Ambiente)
-        Ambiente->SetParamEmpresa(p, QStringLiteral("FK_EMPRESAS"), QStringLiteral("FK_GRUPOEMPRESAS"));
+        Ambiente->SetParamEmpresa(p, u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
 }
 
 bool TCadastroBase::Inicializa(int Pk) {

@@ -3,8 +3,10 @@
 #include "collection/CodigoBarrasBoleto.h"
 #include "platform/core/Exceptions.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString CRLF = QStringLiteral("\r\n");
+const QString CRLF = u"\r\n"_s;
 
 TExibeMensagemCodigoPagamento& Exibidor() {
     static TExibeMensagemCodigoPagamento exibe;
@@ -49,7 +51,7 @@ bool VerificaDigitoCodigoBarras(const QString& Codigo) {
         if (c == QLatin1Char(' ')) {
             c = QLatin1Char('0');
         } else if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(c));
+            throw EConvertError(u"'%1' não é um valor inteiro válido"_s.arg(c));
         }
     }
     return digitos[4].unicode() - '0' == DigitoGeralCodigoBarras(digitos.left(4) + digitos.mid(5));
@@ -71,11 +73,11 @@ bool DecodificaCodigoBarras(const QString& Codigo, QString& Banco, QString& Moed
                             bool ExibirMensagem) {
     Limpa(Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre);
     if (Codigo.size() != 44) {
-        Erro(ExibirMensagem, QStringLiteral("Código de Barras não possui 44 posições:") + CRLF + Codigo);
+        Erro(ExibirMensagem, u"Código de Barras não possui 44 posições:"_s + CRLF + Codigo);
         return false;
     }
     if (!VerificaDigitoCodigoBarras(Codigo)) {
-        Erro(ExibirMensagem, QStringLiteral("Dígito não confere no código de barras:") + CRLF + Codigo);
+        Erro(ExibirMensagem, u"Dígito não confere no código de barras:"_s + CRLF + Codigo);
         return false;
     }
     Banco = Codigo.mid(0, 3);
@@ -93,23 +95,23 @@ bool DecodificaLinhaDigitavel(const QString& Codigo, QString& Banco, QString& Mo
     Limpa(Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre);
     const QString l = Digitos(Codigo);
     if (l.size() != 47) {
-        Erro(ExibirMensagem, QStringLiteral("Código Digitável não possui 47 posições:") + CRLF + Codigo);
+        Erro(ExibirMensagem, u"Código Digitável não possui 47 posições:"_s + CRLF + Codigo);
         return false;
     }
     bool b1, b2, b3;
     VerificaDigitosLinhaDigitavel(l, b1, b2, b3);
     if (!(b1 && b2 && b3)) {
-        QString texto = QStringLiteral("Dígito(s) do Código Digitável:") + CRLF + Codigo + CRLF +
-                        QStringLiteral("não confere(m) no(s) bloco(s):") + QLatin1Char('\r');
-        if (!b1) texto += QStringLiteral("Bloco1 ");
-        if (!b2) texto += QStringLiteral("Bloco2 ");
-        if (!b3) texto += QStringLiteral("Bloco3 ");
+        QString texto = u"Dígito(s) do Código Digitável:"_s + CRLF + Codigo + CRLF +
+                        u"não confere(m) no(s) bloco(s):"_s + QLatin1Char('\r');
+        if (!b1) texto += u"Bloco1 "_s;
+        if (!b2) texto += u"Bloco2 "_s;
+        if (!b3) texto += u"Bloco3 "_s;
         Erro(ExibirMensagem, texto);
         return false;
     }
     const QString codigoBarras = CodigoBarrasDeLinhaDigitavel(l);
     if (!VerificaDigitoCodigoBarras(codigoBarras)) {
-        Erro(ExibirMensagem, QStringLiteral("Dígito do código de barras não confere em:") + CRLF + Codigo);
+        Erro(ExibirMensagem, u"Dígito do código de barras não confere em:"_s + CRLF + Codigo);
         return false;
     }
     Banco = l.mid(0, 3);

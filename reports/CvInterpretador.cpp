@@ -10,12 +10,14 @@
 #include <charconv>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace CvInterpretadorComum;
 
 namespace CvInterpretadorComum {
 
 [[noreturn]] void ErroIndice(int64_t Indice) {
-    throw Exception(QStringLiteral("Índice da lista fora dos limites (%1)").arg(Indice));
+    throw Exception(u"Índice da lista fora dos limites (%1)"_s.arg(Indice));
 }
 
 bool EhOperadorAritmetico(const QString& T) {
@@ -147,7 +149,7 @@ long double LeNumero(const QString& Texto) {
 }
 
 QString NumeroParaTexto(long double Valor) {
-    if (!std::isfinite(Valor)) throw Exception(QStringLiteral("Estouro de ponto flutuante."));
+    if (!std::isfinite(Valor)) throw Exception(u"Estouro de ponto flutuante."_s);
     // Whole numbers below 10^15 have at most 15 digits: their general text is their digits.
     if (Valor == std::trunc(Valor) && std::fabs(Valor) < 1e15L)
         return QString::number(static_cast<qlonglong>(Valor));
@@ -175,8 +177,8 @@ QString Juntos(const TCvInterpretador::TTokens& Tokens, const QString& Separador
 
 long double Divide(long double A, long double B) {
     if (B == 0) {
-        if (A == 0) throw Exception(QStringLiteral("Operação de ponto flutuante inválida."));
-        throw Exception(QStringLiteral("Divisão por zero."));
+        if (A == 0) throw Exception(u"Operação de ponto flutuante inválida."_s);
+        throw Exception(u"Divisão por zero."_s);
     }
     return A / B;
 }
@@ -185,10 +187,10 @@ long double Potencia(long double Base, long double Expoente) {
     if (Expoente == 0) return 1;
     if (Base == 0) {
         if (Expoente > 0) return 0;
-        throw Exception(QStringLiteral("Divisão por zero."));
+        throw Exception(u"Divisão por zero."_s);
     }
     if (Base < 0 && std::trunc(Expoente) != Expoente)
-        throw Exception(QStringLiteral("Operação de ponto flutuante inválida."));
+        throw Exception(u"Operação de ponto flutuante inválida."_s);
     return std::pow(Base, Expoente);
 }
 
@@ -253,29 +255,29 @@ bool EhSimbolo(char16_t c) {
 QString Simbolo(char16_t c) {
     switch (c) {
     case '^':
-        return QStringLiteral("^");
+        return u"^"_s;
     case '*':
-        return QStringLiteral("*");
+        return u"*"_s;
     case '/':
-        return QStringLiteral("/");
+        return u"/"_s;
     case '+':
-        return QStringLiteral("+");
+        return u"+"_s;
     case '-':
-        return QStringLiteral("-");
+        return u"-"_s;
     case '=':
-        return QStringLiteral("=");
+        return u"="_s;
     case '#':
-        return QStringLiteral("#");
+        return u"#"_s;
     case '<':
-        return QStringLiteral("<");
+        return u"<"_s;
     case '>':
-        return QStringLiteral(">");
+        return u">"_s;
     case '(':
-        return QStringLiteral("(");
+        return u"("_s;
     case ')':
-        return QStringLiteral(")");
+        return u")"_s;
     default:
-        return QStringLiteral(",");
+        return u","_s;
     }
 }
 
@@ -319,7 +321,7 @@ bool TCvInterpretador::EhExpressaoCaractere(const QString& S) {
 }
 
 void TCvInterpretador::RetiraAspas(const QString& S, QString& Resultado) {
-    if (!EhExpressaoCaractere(S)) throw Exception(QStringLiteral("Não é expressão caractere: ") + S);
+    if (!EhExpressaoCaractere(S)) throw Exception(u"Não é expressão caractere: "_s + S);
     Resultado = S.mid(1, std::max<qsizetype>(0, S.size() - 2));
 }
 
@@ -359,7 +361,7 @@ bool TCvInterpretador::EhExpressaoNumerica(const QString& S, bool VazioEhZero) {
     if (digitos == 0) return false;
     if (k == fim && digitos < 4000) return true; // thousands of digits could overflow: checked below
     if (k < fim && S[k] != u'e' && S[k] != u'E') return false;
-    return ValidaNumero(Trim(S), QStringLiteral("."));
+    return ValidaNumero(Trim(S), u"."_s);
 }
 
 void TCvInterpretador::ConverteNumerico(const QString& S, QString& Resultado) {
@@ -369,8 +371,8 @@ void TCvInterpretador::ConverteNumerico(const QString& S, QString& Resultado) {
         v = v.mid(1);
     while (!v.isEmpty() && v.back().unicode() <= 32)
         v.chop(1);
-    QString r = v.isEmpty() ? QStringLiteral("0") : (v.size() == S.size() ? S : v.toString());
-    if (!EhExpressaoNumerica(r, false)) throw Exception(QStringLiteral("Erro de Cast para numérico:") + S);
+    QString r = v.isEmpty() ? u"0"_s : (v.size() == S.size() ? S : v.toString());
+    if (!EhExpressaoNumerica(r, false)) throw Exception(u"Erro de Cast para numérico:"_s + S);
     Resultado = std::move(r);
 }
 
@@ -389,8 +391,8 @@ bool TCvInterpretador::LeToken(const QString& Expressao, qsizetype& Posicao, QSt
     if (i + 1 < n) {
         const char16_t d = s[i + 1].unicode();
         if ((c == '<' && (d == '=' || d == '>')) || (c == '>' && d == '=') || (c == '|' && d == '|')) {
-            Token = c == '<' ? (d == '=' ? QStringLiteral("<=") : QStringLiteral("<>"))
-                             : (c == '>' ? QStringLiteral(">=") : QStringLiteral("||"));
+            Token = c == '<' ? (d == '=' ? u"<="_s : u"<>"_s)
+                             : (c == '>' ? u">="_s : u"||"_s);
             Posicao += 2;
             return true;
         }
@@ -399,8 +401,8 @@ bool TCvInterpretador::LeToken(const QString& Expressao, qsizetype& Posicao, QSt
         const char16_t fecha = c == '"' ? u'"' : u'}';
         const qsizetype j = Expressao.indexOf(QChar(fecha), i + 1);
         if (j < 0)
-            throw Exception(c == '"' ? QStringLiteral("Aspas iniciada e não finalizada.")
-                                     : QStringLiteral("Chave de Data iniciada e não finalizada."));
+            throw Exception(c == '"' ? u"Aspas iniciada e não finalizada."_s
+                                     : u"Chave de Data iniciada e não finalizada."_s);
         Token = Expressao.mid(i, j - i + 1);
         Posicao = j + 1;
         return true;
@@ -426,7 +428,7 @@ bool TCvInterpretador::LeToken(const QString& Expressao, qsizetype& Posicao, QSt
         Posicao = j;
         return true;
     }
-    throw Exception(QStringLiteral("Caracter Inválido:") + s[i]);
+    throw Exception(u"Caracter Inválido:"_s + s[i]);
 }
 
 void TCvInterpretador::SeparaTokens(const QString& Expressao, TTokens& Lista) {
@@ -458,7 +460,7 @@ QString TCvInterpretador::Interpreta(const QString& Expressao, const TPegaValorE
 void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPegaValorEvent& Callback,
                                             QString& Resultado) {
     if (Vazio(Expressao)) {
-        Resultado = QStringLiteral("\"\"");
+        Resultado = u"\"\""_s;
         return;
     }
     try {
@@ -480,10 +482,10 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
         SubstituiNomes(tokens, Callback, literal);
         Resultado = Avalia(std::move(tokens));
     } catch (const Exception& e) {
-        throw Exception(QStringLiteral("Interpretador - Erro em:") + Expressao + QStringLiteral("\r\n") +
+        throw Exception(u"Interpretador - Erro em:"_s + Expressao + u"\r\n"_s +
                         e.Message());
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Interpretador - Erro em:") + Expressao + QStringLiteral("\r\n") +
+        throw Exception(u"Interpretador - Erro em:"_s + Expressao + u"\r\n"_s +
                         QString::fromUtf8(e.what()));
     }
 }
@@ -497,7 +499,7 @@ void TCvInterpretador::SubstituiNomes(TTokens& Tokens, const TPegaValorEvent& Ca
         QString& token = Tokens[i];
         valor.clear();
         Callback(token, valor);
-        if (valor.isEmpty()) throw Exception(QStringLiteral("Impossível identificar: ") + token);
+        if (valor.isEmpty()) throw Exception(u"Impossível identificar: "_s + token);
         token = valor;
     }
 }
@@ -605,7 +607,7 @@ QString TCvInterpretador::Avalia(TTokens Tokens) {
         int inicio = primeiro, fim = ultimo;
         if (fecha >= 0 || abre >= 0) {
             if (fecha < 0 || abre < 0)
-                throw Exception(QStringLiteral("Erro no balanceamento dos parenteses."));
+                throw Exception(u"Erro no balanceamento dos parenteses."_s);
             inicio = abre;
             fim = fecha;
             if (ant[abre] >= 0 && EhFuncao(t[ant[abre]])) inicio = ant[abre];
@@ -653,7 +655,7 @@ void TCvInterpretador::ResolveIf(TTokens& Tokens) {
             break;
         }
     }
-    if (fim == Tokens.size()) throw Exception(QStringLiteral("Fim de IF( não encontrado."));
+    if (fim == Tokens.size()) throw Exception(u"Fim de IF( não encontrado."_s);
     // The IF's tokens are removed below: they are moved into its three parts.
     TTokens partes[3];
     for (TTokens& p : partes)
@@ -729,8 +731,8 @@ void TCvInterpretador::ReduzAritmetica(TTokens& Tokens) {
 QString TCvInterpretador::AvaliaAritmetica(TTokens& Run) {
     for (const QString& t : Run)
         if (!EhAritmetico(t))
-            throw Exception(QStringLiteral("Expressão Matemática esperada mas recebida:") +
-                            Juntos(Run, QStringLiteral("\r\n")));
+            throw Exception(u"Expressão Matemática esperada mas recebida:"_s +
+                            Juntos(Run, u"\r\n"_s));
     for (QString& t : Run)
         if (!EhOperadorAritmetico(t)) ConverteNumerico(t, t);
 
@@ -767,7 +769,7 @@ QString TCvInterpretador::AvaliaAritmetica(TTokens& Run) {
           [](char16_t op, long double a, long double b) { return op == '+' ? a + b : a - b; });
 
     if (Run.size() > 1)
-        throw Exception(QStringLiteral("Erro. Resultado numerico esperado mas recebido:") +
+        throw Exception(u"Erro. Resultado numerico esperado mas recebido:"_s +
                         Juntos(Run, QString()));
     if (Run.empty()) ErroIndice(0);
     return Run[0];
@@ -794,14 +796,14 @@ QString TCvInterpretador::Concatena(const TTokens& Tokens) {
     for (size_t i = 0; i < Tokens.size(); ++i) {
         const QString& t = Tokens[i];
         if (i % 2 == 1) {
-            if (!EhBarras(t)) throw Exception(QStringLiteral("|| esperado mas recebido: ") + t);
+            if (!EhBarras(t)) throw Exception(u"|| esperado mas recebido: "_s + t);
         } else if (EhExpressaoCaractere(t)) {
             r += QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
         } else if (EhExpressaoNumerica(t, true)) {
             ConverteNumerico(t, numero);
             r += numero;
         } else {
-            throw Exception(QStringLiteral("Expressão Invalida:") + t);
+            throw Exception(u"Expressão Invalida:"_s + t);
         }
     }
     r += u'"';
@@ -843,15 +845,15 @@ QString TCvInterpretador::AvaliaLogica(TTokens& Tokens) {
 
     for (const QString& x : t)
         if (!EhLogicoOuComparacao(x) && !EhTrue(x) && !EhFalse(x))
-            throw Exception(QStringLiteral("Expressão lógica esperada mas recebida:") +
-                            Juntos(t, QStringLiteral("\r\n")));
+            throw Exception(u"Expressão lógica esperada mas recebida:"_s +
+                            Juntos(t, u"\r\n"_s));
 
     auto logico = [](const QString& x) {
         if (EhTrue(x)) return true;
         if (EhFalse(x)) return false;
-        throw Exception(QStringLiteral("True/False esperado mas recebido:") + x);
+        throw Exception(u"True/False esperado mas recebido:"_s + x);
     };
-    auto texto = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
+    auto texto = [](bool v) { return v ? u"true"_s : u"false"_s; };
 
     for (;;) {
         size_t k = 0;
@@ -878,7 +880,7 @@ QString TCvInterpretador::AvaliaLogica(TTokens& Tokens) {
         }
     }
     if (t.size() > 1)
-        throw Exception(QStringLiteral("Erro. Resultado lógico esperado mas recebido:") +
+        throw Exception(u"Erro. Resultado lógico esperado mas recebido:"_s +
                         Juntos(t, QString()));
     if (t.empty()) ErroIndice(0);
     return t[0];
@@ -888,7 +890,7 @@ QString TCvInterpretador::Compara(const QString& Esquerda, const QString& Operad
     int c = 0;
     const bool ne = EhExpressaoNumerica(Esquerda, false), nd = EhExpressaoNumerica(Direita, false);
     if (ne || nd) {
-        if (!(ne && nd)) throw Exception(QStringLiteral("Comparação de tipos incompatíveis."));
+        if (!(ne && nd)) throw Exception(u"Comparação de tipos incompatíveis."_s);
         QString a, b;
         ConverteNumerico(Esquerda, a);
         ConverteNumerico(Direita, b);
@@ -913,6 +915,6 @@ QString TCvInterpretador::Compara(const QString& Esquerda, const QString& Operad
     else if (Operador == u">=")
         r = c >= 0;
     else
-        throw Exception(QStringLiteral("Operador comparativo inválido:") + Operador);
-    return r ? QStringLiteral("true") : QStringLiteral("false");
+        throw Exception(u"Operador comparativo inválido:"_s + Operador);
+    return r ? u"true"_s : u"false"_s;
 }

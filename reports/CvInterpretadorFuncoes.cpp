@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace CvInterpretadorComum;
 
 namespace {
@@ -228,7 +230,7 @@ QString MaiusculasMesmoTamanho(QString Texto) {
 }
 
 QString DoisDigitos(int V) {
-    return QStringLiteral("%1").arg(V, 2, 10, QLatin1Char('0'));
+    return u"%1"_s.arg(V, 2, 10, QLatin1Char('0'));
 }
 
 // Brazilian regional names, as a Brazilian Windows gives them to the date formatter.
@@ -279,7 +281,7 @@ void Formata(QString& r, QStringView f, TDateTime Valor, int Profundidade) {
         }
         switch (token) {
         case 'Y':
-            r += n <= 2 ? DoisDigitos(ano % 100) : QStringLiteral("%1").arg(ano, 4, 10, QLatin1Char('0'));
+            r += n <= 2 ? DoisDigitos(ano % 100) : u"%1"_s.arg(ano, 4, 10, QLatin1Char('0'));
             break;
         case 'M':
             if (n == 1)
@@ -320,7 +322,7 @@ void Formata(QString& r, QStringView f, TDateTime Valor, int Profundidade) {
             n = std::min<qsizetype>(n, 2);
             break;
         case 'Z':
-            r += n < 3 ? QString::number(ms) : QStringLiteral("%1").arg(ms, 3, 10, QLatin1Char('0'));
+            r += n < 3 ? QString::number(ms) : u"%1"_s.arg(ms, 3, 10, QLatin1Char('0'));
             n = std::min<qsizetype>(n, 3);
             break;
         case 'T':
@@ -346,7 +348,7 @@ void Formata(QString& r, QStringView f, TDateTime Valor, int Profundidade) {
                 r += f[i + (hora >= 12 ? 2 : 0)];
                 n = 3;
             } else if (f.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0) {
-                r += hora >= 12 ? QStringLiteral("PM") : QStringLiteral("AM");
+                r += hora >= 12 ? u"PM"_s : u"AM"_s;
                 n = 4;
             } else {
                 r += f.mid(i, n);
@@ -425,7 +427,7 @@ QString TCvInterpretador::AvaliaParametroTexto(TArgumento Arg) {
 long double TCvInterpretador::AvaliaParametroNumerico(TArgumento Arg, QString* Texto) {
     QString r = AvaliaArgumento(Arg);
     if (!EhExpressaoNumerica(r, true))
-        throw Exception(QStringLiteral("Parâmetro numérico esperado mas encontrado: ") + r);
+        throw Exception(u"Parâmetro numérico esperado mas encontrado: "_s + r);
     QString n;
     // A number without blanks around it (nearly every one) is already its own plain text.
     if (!r.isEmpty() && r.front().unicode() > 32 && r.back().unicode() > 32)
@@ -457,7 +459,7 @@ int TCvInterpretador::AvaliaParametroInt(TArgumento Arg) {
     AvaliaParametroNumerico(Arg, &n);
     bool ok = false;
     const int v = n.toInt(&ok, 10);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(n));
+    if (!ok) throw EConvertError(u"'%1' não é um valor inteiro válido"_s.arg(n));
     return v;
 }
 
@@ -490,11 +492,11 @@ void TCvInterpretador::ExecutaFuncao(TTokens& Tokens, QString& Resultado, int In
     Resultado.clear();
     const TFuncao* f = &Funcoes[Indice];
     if (f->Id == F::Date) {
-        Resultado = FormataDataHora(QStringLiteral("dd/mm/yyyy"), Agora());
+        Resultado = FormataDataHora(u"dd/mm/yyyy"_s, Agora());
         return;
     }
     if (f->Id == F::Time) {
-        Resultado = FormataDataHora(QStringLiteral("hh:nn:ss"), Agora());
+        Resultado = FormataDataHora(u"hh:nn:ss"_s, Agora());
         return;
     }
 
@@ -507,7 +509,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens& Tokens, QString& Resultado, int In
     size_t pos = 2;
     for (int k = 0; k < f->Parametros; ++k) {
         if (pos >= ultimo)
-            throw Exception(QStringLiteral("Faltam parametros na função:") +
+            throw Exception(u"Faltam parametros na função:"_s +
                             QString::fromLatin1(f->NomeFalta));
         size_t fim = pos;
         while (fim < ultimo && !EhChar(Tokens[fim], u','))
@@ -516,7 +518,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens& Tokens, QString& Resultado, int In
         pos = fim < ultimo ? fim + 1 : fim;
     }
     if (pos < ultimo)
-        throw Exception(QStringLiteral("Parametros excedidos em ") + QString::fromLatin1(f->NomeExcesso));
+        throw Exception(u"Parametros excedidos em "_s + QString::fromLatin1(f->NomeExcesso));
 
     auto T = [&](int k) { return AvaliaParametroTexto(args[k]); };
     auto N = [&](int k) { return AvaliaParametroNumerico(args[k]); };
@@ -611,7 +613,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens& Tokens, QString& Resultado, int In
         if (s.isEmpty())
             numero(0);
         else if (!EhExpressaoNumerica(s, false))
-            throw EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(s));
+            throw EConvertError(u"'%1' não é um valor numérico válido"_s.arg(s));
         else
             numero(LeNumero(s));
         break;
@@ -702,7 +704,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens& Tokens, QString& Resultado, int In
         Resultado = DoisDigitos(PegaAno4(data(0)) % 100);
         break;
     case F::Year4:
-        Resultado = QStringLiteral("%1").arg(PegaAno4(data(0)), 4, 10, QLatin1Char('0'));
+        Resultado = u"%1"_s.arg(PegaAno4(data(0)), 4, 10, QLatin1Char('0'));
         break;
     case F::Date:
     case F::Time:
@@ -742,13 +744,13 @@ void TCvInterpretador::ExecutaFuncao(TTokens& Tokens, QString& Resultado, int In
         break;
     case F::Chr: {
         const int codigo = Nk(0);
-        if (codigo < 0 || codigo > 256) throw Exception(QStringLiteral("Valor inválido para Chr()"));
+        if (codigo < 0 || codigo > 256) throw Exception(u"Valor inválido para Chr()"_s);
         texto(QString(QChar(static_cast<char16_t>(codigo))));
         break;
     }
     case F::Asc: {
         const QString s = T(0);
-        if (s.isEmpty()) throw Exception(QStringLiteral("Tamanho inválido em Asc()"));
+        if (s.isEmpty()) throw Exception(u"Tamanho inválido em Asc()"_s);
         numero(s[0].unicode());
         break;
     }
@@ -760,7 +762,7 @@ void TCvInterpretador::ExecutaFuncao(TTokens& Tokens, QString& Resultado, int In
         break;
     case F::ShowMessage:
         MostraMensagem(T(0));
-        Resultado = QStringLiteral("\"\"");
+        Resultado = u"\"\""_s;
         break;
     case F::AnsiUpperCase:
         texto(MaiusculasMesmoTamanho(T(0)));

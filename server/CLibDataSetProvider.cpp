@@ -8,6 +8,8 @@
 #include "server/ProviderPacket.h"
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 // Only the database layer is used here: its field, parameter and type names need no prefix.
 using namespace fb;
 
@@ -308,7 +310,7 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
             while (i < n && sql[i] != u'\n')
                 ++i;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype end = sql.indexOf(u"*/"_s, i + 2);
             i = end < 0 ? n : end + 2;
         } else if (c == u'\'') {
             ++i;
@@ -335,7 +337,7 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
             --depth;
             ++i;
         } else if (c == u';') {
-            palavra(QStringLiteral(";"), depth, false);
+            palavra(u";"_s, depth, false);
             ++i;
         } else if (c.isLetter() || c == u'_' || c == u'$') {
             qsizetype j = i;
@@ -350,13 +352,13 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
 }
 
 const QString kSoSelect =
-    QStringLiteral("Comando não permitido: somente uma consulta (SELECT) pode ser executada.");
-const QString kColunaProtegida = QStringLiteral("Comando não permitido: a consulta lê colunas protegidas.");
+    u"Comando não permitido: somente uma consulta (SELECT) pode ser executada."_s;
+const QString kColunaProtegida = u"Comando não permitido: a consulta lê colunas protegidas."_s;
 
 } // namespace
 
 const QStringList& TCvDataSetProvider::PartesColunasSecretas() {
-    static const QStringList partes{QStringLiteral("SENHA"), QStringLiteral("PASSWORD")};
+    static const QStringList partes{u"SENHA"_s, u"PASSWORD"_s};
     return partes;
 }
 
@@ -451,7 +453,7 @@ QVariant TCvDataSetProvider::DataRequest(const QVariant& input) {
         return {};
     }
     const QString s = input.toString();
-    static const QString prefixo = QStringLiteral("orPegaSqlDetail;");
+    static const QString prefixo = u"orPegaSqlDetail;"_s;
     if (s.startsWith(prefixo, Qt::CaseSensitive)) return PegaSqlDaQueryDetail(s.mid(prefixo.size()));
     return {};
 }
@@ -459,13 +461,13 @@ QVariant TCvDataSetProvider::DataRequest(const QVariant& input) {
 QByteArray TCvDataSetProvider::ComandoDoCliente(const TRemoteParams& params, const QString& commandText,
                                                 int count, bool metadataOnly) {
     if (!(Options & poAllowCommandText))
-        throw Exception(QStringLiteral("Este provedor não aceita comandos SQL do cliente."));
+        throw Exception(u"Este provedor não aceita comandos SQL do cliente."_s);
     ValidaComandoCliente(commandText);
-    if (!DataSet || !DataSet->Database()) throw Exception(QStringLiteral("Provedor sem banco de dados."));
+    if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
     // A read-only transaction of its own: generators still answer, nothing can be written.
     TCvTransaction leitura(*DataSet->Database(), TransactionMode::ReadOnly);
     TCvQuery q;
-    q.setObjectName(QStringLiteral("QComandoCliente"));
+    q.setObjectName(u"QComandoCliente"_s);
     q.SetDatabase(DataSet->Database());
     q.SetTransaction(&leitura);
     q.SetSQL(commandText);
@@ -483,7 +485,7 @@ QByteArray TCvDataSetProvider::GetRecords(const TRemoteParams& params, const QSt
                                           bool metadataOnly, TRemoteParams& outParams) {
     return Protegido([&] {
         if (!commandText.isEmpty()) return ComandoDoCliente(params, commandText, count, metadataOnly);
-        if (!DataSet) throw Exception(QStringLiteral("Provedor %1 sem conjunto de dados.").arg(Name()));
+        if (!DataSet) throw Exception(u"Provedor %1 sem conjunto de dados."_s.arg(Name()));
         // The client's list replaces the query's (names, types and values); binding is by position.
         if (!params.isEmpty()) DataSet->SetParams(ParametrosDoCliente(params));
         return Pacote(*DataSet, count, metadataOnly);
@@ -500,9 +502,9 @@ TRemoteParams TCvDataSetProvider::GetParams() {
 
 TRemoteParams TCvDataSetProvider::Execute(const TRemoteParams& params, const QString& commandText) {
     if (!commandText.isEmpty())
-        throw Exception(QStringLiteral("Este provedor não executa comandos SQL do cliente."));
+        throw Exception(u"Este provedor não executa comandos SQL do cliente."_s);
     return Protegido([&] {
-        if (!DataSet) throw Exception(QStringLiteral("Provedor %1 sem conjunto de dados.").arg(Name()));
+        if (!DataSet) throw Exception(u"Provedor %1 sem conjunto de dados."_s.arg(Name()));
         if (!params.isEmpty()) DataSet->SetParams(ParametrosDoCliente(params));
         DataSet->ExecSQL();
         return TRemoteParams{};
@@ -578,7 +580,7 @@ TUpdateKind KindDoDelta(int tipo) {
     return tipo == 2 ? TUpdateKind::ukInsert : tipo == 3 ? TUpdateKind::ukDelete : TUpdateKind::ukModify;
 }
 
-const QString kRegistroAlterado = QStringLiteral("Record not found or changed by another user");
+const QString kRegistroAlterado = u"Record not found or changed by another user"_s;
 
 // One row through the query's update SQL: the statement of the row's kind runs as written, its
 // parameters filled by column name (OLD_ for the value before the change).
@@ -618,14 +620,14 @@ bool ColunaDaTabela(const TColunaPacote& c, const QString& tabela, QString& colu
 }
 
 QString Nome(const QString& identificador) {
-    return QLatin1Char('"') + QString(identificador).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(identificador).replace(u'"', u"\"\""_s) + QLatin1Char('"');
 }
 
 // One row through statements written here for the first table of the query's FROM clause; the
 // row is found by every non-BLOB value it had before the change.
 void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha) {
     const QString tabela = PrimeiraTabelaDoFrom(q.SQL());
-    if (tabela.isEmpty()) throw Exception(QStringLiteral("Tabela para atualização não encontrada."));
+    if (tabela.isEmpty()) throw Exception(u"Tabela para atualização não encontrada."_s);
     QStringList partes, onde;
     std::vector<const TValorDelta*> valores;
     std::vector<const TValorDelta*> valoresOnde;
@@ -640,15 +642,15 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
             continue;
         }
         if (linha.Tipo == 1 && linha.Alterado(int(i))) {
-            partes.append(Nome(coluna) + QStringLiteral(" = ?"));
+            partes.append(Nome(coluna) + u" = ?"_s);
             valores.push_back(&linha.Novos[i]);
         }
         if (cols[i].Tipo == TipoCampo::Memo || cols[i].Tipo == TipoCampo::Blob) continue;
         const TValorDelta& antigo = linha.Antigos[i];
         if (antigo.Nulo) {
-            onde.append(Nome(coluna) + QStringLiteral(" IS NULL"));
+            onde.append(Nome(coluna) + u" IS NULL"_s);
         } else {
-            onde.append(Nome(coluna) + QStringLiteral(" = ?"));
+            onde.append(Nome(coluna) + u" = ?"_s);
             valoresOnde.push_back(&antigo);
         }
     }
@@ -657,24 +659,24 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
         if (partes.isEmpty()) return;
         QStringList marcas;
         for (qsizetype i = 0; i < partes.size(); ++i)
-            marcas.append(QStringLiteral("?"));
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(Nome(tabela), partes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+            marcas.append(u"?"_s);
+        sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s
+                  .arg(Nome(tabela), partes.join(u", "_s), marcas.join(u", "_s));
     } else if (linha.Tipo == 1) {
         if (partes.isEmpty()) return;
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                  .arg(Nome(tabela), partes.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")));
+        sql = u"UPDATE %1 SET %2 WHERE %3"_s
+                  .arg(Nome(tabela), partes.join(u", "_s), onde.join(u" AND "_s));
     } else {
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(Nome(tabela), onde.join(QStringLiteral(" AND ")));
+        sql = u"DELETE FROM %1 WHERE %2"_s.arg(Nome(tabela), onde.join(u" AND "_s));
     }
     if (linha.Tipo != 2 && onde.isEmpty())
-        throw Exception(QStringLiteral("Tabela para atualização não encontrada."));
+        throw Exception(u"Tabela para atualização não encontrada."_s);
     // Markers are numbered P1, P2... so that no two places share a name.
     QString numerado;
     int n = 0;
     for (QChar c : sql) {
         if (c == u'?')
-            numerado += QStringLiteral(":P%1").arg(++n);
+            numerado += u":P%1"_s.arg(++n);
         else
             numerado += c;
     }
@@ -707,7 +709,7 @@ void AplicaAninhadas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, 
         if (c.Tipo != TipoCampo::DataSet) continue;
         if (k < linha.Aninhadas.size() && !linha.Aninhadas[k].empty()) {
             TCvCustomQuery* d = QueryPorNome(&q, c.Nome);
-            if (!d) throw Exception(QStringLiteral("Consulta de detalhe %1 não encontrada.").arg(c.Nome));
+            if (!d) throw Exception(u"Consulta de detalhe %1 não encontrada."_s.arg(c.Nome));
             AplicaLinhas(*d, c.Filhas, linha.Aninhadas[k], ap);
         }
         ++k;
@@ -754,7 +756,7 @@ void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
 int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
     return Protegido([&] {
         if (!DataSet || !DataSet->Transaction())
-            throw Exception(QStringLiteral("Provedor %1 sem transação.").arg(Name()));
+            throw Exception(u"Provedor %1 sem transação."_s.arg(Name()));
         const TDeltaLido d = LeDelta(delta);
         TCvTransaction& t = *DataSet->Transaction();
         // Joins the client's transaction and leaves it open; otherwise one of its own.

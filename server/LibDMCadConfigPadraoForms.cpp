@@ -1,21 +1,23 @@
 #include "server/LibDMCadConfigPadraoForms.h"
 #include "platform/firebird/Query.h"
 
-TDMCadConfigPadraoForms::TDMCadConfigPadraoForms() : TDMFramework(QStringLiteral("DMCadConfigPadraoForms")) {
-    trCadConfigPadraoForms = NovaTransacao(QStringLiteral("trCadConfigPadraoForms"));
+using namespace Qt::StringLiterals;
+
+TDMCadConfigPadraoForms::TDMCadConfigPadraoForms() : TDMFramework(u"DMCadConfigPadraoForms"_s) {
+    trCadConfigPadraoForms = NovaTransacao(u"trCadConfigPadraoForms"_s);
     qConfigPadraoForms = NovaQuery(
-        QStringLiteral("qConfigPadraoForms"), trCadConfigPadraoForms,
-        QStringLiteral("select C.PK, C.FK_FORMS, C.CONFIGURACAOPADRAO, C.GRIDLIBPESQUISA, C.GRIDFORM\n"
+        u"qConfigPadraoForms"_s, trCadConfigPadraoForms,
+        u"select C.PK, C.FK_FORMS, C.CONFIGURACAOPADRAO, C.GRIDLIBPESQUISA, C.GRIDFORM\n"
                        "from CONFIGURACAOPADRAOFORMS C\n"
                        "join FORMS F on F.PK = C.FK_FORMS\n"
                        "where F.FK_SISTEMAS = :iPkSistema\n"
-                       "  and upper(F.NOMEINTERNO) = upper(cast(:sNomeFormulario as varchar(100)))"));
-    AtualizaTabela(qConfigPadraoForms, QStringLiteral("CONFIGURACAOPADRAOFORMS"),
-                   {QStringLiteral("PK"), QStringLiteral("FK_FORMS"), QStringLiteral("CONFIGURACAOPADRAO"),
-                    QStringLiteral("GRIDLIBPESQUISA"), QStringLiteral("GRIDFORM")});
+                       "  and upper(F.NOMEINTERNO) = upper(cast(:sNomeFormulario as varchar(100)))"_s);
+    AtualizaTabela(qConfigPadraoForms, u"CONFIGURACAOPADRAOFORMS"_s,
+                   {u"PK"_s, u"FK_FORMS"_s, u"CONFIGURACAOPADRAO"_s,
+                    u"GRIDLIBPESQUISA"_s, u"GRIDFORM"_s});
     qForms =
-        NovaQuery(QStringLiteral("qForms"), trCadConfigPadraoForms,
-                  QStringLiteral("select PK from FORMS\n"
+        NovaQuery(u"qForms"_s, trCadConfigPadraoForms,
+                  u"select PK from FORMS\n"
                                  "where FK_SISTEMAS = :iPkSistema\n"
-                                 "  and upper(NOMEINTERNO) = upper(cast(:sNomeFormulario as varchar(100)))"));
+                                 "  and upper(NOMEINTERNO) = upper(cast(:sNomeFormulario as varchar(100)))"_s);
 }

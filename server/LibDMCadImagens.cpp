@@ -1,14 +1,16 @@
 #include "server/LibDMCadImagens.h"
 #include "platform/firebird/Query.h"
 
-TDMCadImagens::TDMCadImagens() : TDMFramework(QStringLiteral("DMCadImagens")) {
-    TrImagens = NovaTransacao(QStringLiteral("TrImagens"), false);
-    TrLeImagemBanco = NovaTransacao(QStringLiteral("TrLeImagemBanco"), false);
+using namespace Qt::StringLiterals;
+
+TDMCadImagens::TDMCadImagens() : TDMFramework(u"DMCadImagens"_s) {
+    TrImagens = NovaTransacao(u"TrImagens"_s, false);
+    TrLeImagemBanco = NovaTransacao(u"TrLeImagemBanco"_s, false);
     // No update object: the provider writes the statements for IMAGENS itself.
     QImagens = NovaQuery(
-        QStringLiteral("QImagens"), TrImagens,
-        QStringLiteral("select I.PK, I.CODIGO, I.DESCRICAO, I.IMAGEM\nfrom IMAGENS I\nwhere ") +
-            CondicaoNavegacao(QStringLiteral("I"), QStringLiteral("IMAGENS"), QStringLiteral("CODIGO")));
-    QLeImagemBanco = NovaQuery(QStringLiteral("QLeImagemBanco"), TrLeImagemBanco,
-                               QStringLiteral("select IMAGEM from IMAGENS where PK = :PkImagem"));
+        u"QImagens"_s, TrImagens,
+        u"select I.PK, I.CODIGO, I.DESCRICAO, I.IMAGEM\nfrom IMAGENS I\nwhere "_s +
+            CondicaoNavegacao(u"I"_s, u"IMAGENS"_s, u"CODIGO"_s));
+    QLeImagemBanco = NovaQuery(u"QLeImagemBanco"_s, TrLeImagemBanco,
+                               u"select IMAGEM from IMAGENS where PK = :PkImagem"_s);
 }

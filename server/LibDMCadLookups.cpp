@@ -1,10 +1,12 @@
 #include "server/LibDMCadLookups.h"
 #include "platform/firebird/Query.h"
 
-TDMCadLookups::TDMCadLookups() : TDMFramework(QStringLiteral("DMCadLookups")) {
-    TrLookups = NovaTransacao(QStringLiteral("TrLookups"));
-    QLookups = NovaQuery(QStringLiteral("QLookups"), TrLookups,
-                         QStringLiteral("select PK, NOMECADASTRO, MINIMOSELECT from LOOKUPS"));
-    AtualizaTabela(QLookups, QStringLiteral("LOOKUPS"),
-                   {QStringLiteral("PK"), QStringLiteral("NOMECADASTRO"), QStringLiteral("MINIMOSELECT")});
+using namespace Qt::StringLiterals;
+
+TDMCadLookups::TDMCadLookups() : TDMFramework(u"DMCadLookups"_s) {
+    TrLookups = NovaTransacao(u"TrLookups"_s);
+    QLookups = NovaQuery(u"QLookups"_s, TrLookups,
+                         u"select PK, NOMECADASTRO, MINIMOSELECT from LOOKUPS"_s);
+    AtualizaTabela(QLookups, u"LOOKUPS"_s,
+                   {u"PK"_s, u"NOMECADASTRO"_s, u"MINIMOSELECT"_s});
 }

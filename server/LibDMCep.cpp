@@ -4,15 +4,17 @@
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
 
-TDMCorreio::TDMCorreio() : TDMFramework(QStringLiteral("DMCorreio")) {
-    TrCorreio = NovaTransacao(QStringLiteral("TrCorreio"));
-    QCorreio = NovaQuery(QStringLiteral("QCorreio"), TrCorreio,
-                         QStringLiteral("select * from P_PesquisarCep(:sCep)"));
-    QGenericoCorreio = NovaQuery(QStringLiteral("QGenericoCorreio"), TrCorreio, QString());
+using namespace Qt::StringLiterals;
+
+TDMCorreio::TDMCorreio() : TDMFramework(u"DMCorreio"_s) {
+    TrCorreio = NovaTransacao(u"TrCorreio"_s);
+    QCorreio = NovaQuery(u"QCorreio"_s, TrCorreio,
+                         u"select * from P_PesquisarCep(:sCep)"_s);
+    QGenericoCorreio = NovaQuery(u"QGenericoCorreio"_s, TrCorreio, QString());
     // The postal-code database is attached only when first used: a server without one still
     // serves everything else.
     auto banco = std::make_shared<TCvDataBase>();
-    ConfiguraBancoDados(QStringLiteral("Correio"), *banco, true);
+    ConfiguraBancoDados(u"Correio"_s, *banco, true);
     dbCorreio = banco.get();
     SetDefaultDataBase(std::move(banco));
 }

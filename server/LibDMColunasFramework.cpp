@@ -1,5 +1,7 @@
 #include "server/LibDMColunasFramework.h"
 
+using namespace Qt::StringLiterals;
+
 namespace colunas {
 namespace {
 QStringList Lista(const char* texto) {
@@ -69,6 +71,6 @@ QString ComAlias(const QString& alias, const QStringList& lista) {
     QStringList r;
     for (const QString& c : lista)
         r.append(alias + QLatin1Char('.') + c);
-    return r.join(QStringLiteral(", "));
+    return r.join(u", "_s);
 }
 } // namespace colunas

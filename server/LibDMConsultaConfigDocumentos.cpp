@@ -2,17 +2,19 @@
 #include "platform/firebird/Query.h"
 #include "server/LibDMColunasFramework.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace colunas;
 
 TDMConsultaConfigDocumentos::TDMConsultaConfigDocumentos()
-    : TDMFramework(QStringLiteral("DMConsultaConfigDocumentos")) {
-    trConsultaConfigDocumentos = NovaTransacao(QStringLiteral("trConsultaConfigDocumentos"));
+    : TDMFramework(u"DMConsultaConfigDocumentos"_s) {
+    trConsultaConfigDocumentos = NovaTransacao(u"trConsultaConfigDocumentos"_s);
     qConfigDocumentos =
-        NovaQuery(QStringLiteral("qConfigDocumentos"), trConsultaConfigDocumentos,
-                  QStringLiteral("select %1,\n"
+        NovaQuery(u"qConfigDocumentos"_s, trConsultaConfigDocumentos,
+                  u"select %1,\n"
                                  "  S.TEXTOSQL as TextoSql\n"
                                  "from CONFIGURACAODOCUMENTOS D\n"
                                  "left join SELECTSRELATORIOS S on S.PK = D.FK_SELECTSRELATORIOS\n"
-                                 "where D.PK = :PK")
-                      .arg(ComAlias(QStringLiteral("D"), ConfiguracaoDocumentos())));
+                                 "where D.PK = :PK"_s
+                      .arg(ComAlias(u"D"_s, ConfiguracaoDocumentos())));
 }

@@ -2,32 +2,34 @@
 #include "platform/firebird/Query.h"
 #include "server/LibDMColunasFramework.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace colunas;
 
 QString SqlImagensEtiquetas();
 
 TDMConsultaConfigEtiquetas::TDMConsultaConfigEtiquetas()
-    : TDMFramework(QStringLiteral("DMConsultaConfigEtiquetas")) {
-    trConsultaConfigEtiquetas = NovaTransacao(QStringLiteral("trConsultaConfigEtiquetas"));
+    : TDMFramework(u"DMConsultaConfigEtiquetas"_s) {
+    trConsultaConfigEtiquetas = NovaTransacao(u"trConsultaConfigEtiquetas"_s);
     TCvTransaction* t = trConsultaConfigEtiquetas;
     qConfigEtiquetas = NovaQuery(
-        QStringLiteral("qConfigEtiquetas"), t,
-        QStringLiteral("select %1,\n"
+        u"qConfigEtiquetas"_s, t,
+        u"select %1,\n"
                        "  T.TEXTOSQL as TextoSql, T.FK_FINALIDADECAMPOSMD as FK_FinalidadeCamposMD\n"
                        "from CONFIGURACAOETIQUETAS C\n"
                        "left join TIPOETIQUETA T on T.PK = C.FK_TIPOETIQUETA\n"
-                       "where C.PK = :PK")
-            .arg(ComAlias(QStringLiteral("C"), ConfiguracaoEtiquetas())));
+                       "where C.PK = :PK"_s
+            .arg(ComAlias(u"C"_s, ConfiguracaoEtiquetas())));
     qCamposEtiqueta =
-        NovaQuery(QStringLiteral("qCamposEtiqueta"), t,
-                  QStringLiteral("select %1\nfrom CAMPOSETIQUETA CE\nwhere CE.FK_CONFIGURACAOETIQUETAS = :PK")
-                      .arg(ComAlias(QStringLiteral("CE"), CamposEtiqueta())));
-    LigaDetalhe(qCamposEtiqueta, qConfigEtiquetas, QStringLiteral("FK_CONFIGURACAOETIQUETAS"));
-    QImagensEtiquetas = NovaQuery(QStringLiteral("QImagensEtiquetas"), t, SqlImagensEtiquetas());
-    LigaDetalhe(QImagensEtiquetas, qConfigEtiquetas, QStringLiteral("FK_CONFIGURACAOETIQUETAS"));
-    qTodosCamposEtiqueta = NovaQuery(QStringLiteral("qTodosCamposEtiqueta"), t,
-                                     QStringLiteral("select CAMPO, EXPRESSAO from CAMPOSETIQUETA\n"
+        NovaQuery(u"qCamposEtiqueta"_s, t,
+                  u"select %1\nfrom CAMPOSETIQUETA CE\nwhere CE.FK_CONFIGURACAOETIQUETAS = :PK"_s
+                      .arg(ComAlias(u"CE"_s, CamposEtiqueta())));
+    LigaDetalhe(qCamposEtiqueta, qConfigEtiquetas, u"FK_CONFIGURACAOETIQUETAS"_s);
+    QImagensEtiquetas = NovaQuery(u"QImagensEtiquetas"_s, t, SqlImagensEtiquetas());
+    LigaDetalhe(QImagensEtiquetas, qConfigEtiquetas, u"FK_CONFIGURACAOETIQUETAS"_s);
+    qTodosCamposEtiqueta = NovaQuery(u"qTodosCamposEtiqueta"_s, t,
+                                     u"select CAMPO, EXPRESSAO from CAMPOSETIQUETA\n"
                                                     "where FK_CONFIGURACAOETIQUETAS = :PK\n"
                                                     "  and (coalesce(trim(CAMPO), '') <> ''\n"
-                                                    "    or coalesce(trim(EXPRESSAO), '') <> '')"));
+                                                    "    or coalesce(trim(EXPRESSAO), '') <> '')"_s);
 }

@@ -1,32 +1,34 @@
 #include "server/LibDMDireitosUsuarios.h"
 #include "platform/firebird/Query.h"
 
-TDMDireitosUsuarios::TDMDireitosUsuarios() : TDMFramework(QStringLiteral("DMDireitosUsuarios")) {
-    TrDireitosUsusarios = NovaTransacao(QStringLiteral("TrDireitosUsusarios"));
+using namespace Qt::StringLiterals;
+
+TDMDireitosUsuarios::TDMDireitosUsuarios() : TDMFramework(u"DMDireitosUsuarios"_s) {
+    TrDireitosUsusarios = NovaTransacao(u"TrDireitosUsusarios"_s);
     TCvTransaction* t = TrDireitosUsusarios;
     // The password never reaches this query: the provider checks it against the stored hash.
     qDireitoSistema =
-        NovaQuery(QStringLiteral("qDireitoSistema"), t,
-                  QStringLiteral("select CDIREITOSISTEMA, IPKUSUARIO, ICODIGOUSUARIO, CSUPERVISORGERAL,\n"
+        NovaQuery(u"qDireitoSistema"_s, t,
+                  u"select CDIREITOSISTEMA, IPKUSUARIO, ICODIGOUSUARIO, CSUPERVISORGERAL,\n"
                                  "  SNOMEUSUARIO\n"
-                                 "from Proc_DireitoSistema(:iPkSistema, :cNomeUsuario)"));
+                                 "from Proc_DireitoSistema(:iPkSistema, :cNomeUsuario)"_s);
     qDireitoRotina =
-        NovaQuery(QStringLiteral("qDireitoRotina"), t,
-                  QStringLiteral("select CRESULT from Proc_DireitoRotina(:iPkSistema, :iPkUsuario, "
-                                 ":cNomeInternoRotina)"));
+        NovaQuery(u"qDireitoRotina"_s, t,
+                  u"select CRESULT from Proc_DireitoRotina(:iPkSistema, :iPkUsuario, "
+                                 ":cNomeInternoRotina)"_s);
     qDireitoForm =
-        NovaQuery(QStringLiteral("qDireitoForm"), t,
-                  QStringLiteral("select SACESSO, SINCLUE, SALTERA, SEXCLUE, SIMPRIME\n"
-                                 "from Proc_DireitoForm(:iPkSistema, :iPkUsuario, :sNomeInternoForm)"));
-    qDireitoComponente = NovaQuery(QStringLiteral("qDireitoComponente"), t,
-                                   QStringLiteral("select CHABILITA, CVISIVEL\n"
+        NovaQuery(u"qDireitoForm"_s, t,
+                  u"select SACESSO, SINCLUE, SALTERA, SEXCLUE, SIMPRIME\n"
+                                 "from Proc_DireitoForm(:iPkSistema, :iPkUsuario, :sNomeInternoForm)"_s);
+    qDireitoComponente = NovaQuery(u"qDireitoComponente"_s, t,
+                                   u"select CHABILITA, CVISIVEL\n"
                                                   "from Proc_DireitoComponente(:iPkSistema, :iPkUsuario, "
-                                                  ":cNomeInternoComponente)"));
+                                                  ":cNomeInternoComponente)"_s);
     // The user's own component rows first; his groups' rows only for components he has no row
     // of his own for (his row wins). The union keeps one row per distinct pair of a component.
     qDireitosComponentesForm = NovaQuery(
-        QStringLiteral("qDireitosComponentesForm"), t,
-        QStringLiteral("select C.NOMEINTERNO as NomeInternoComponente, CU.HABILITADO as Habilitado, "
+        u"qDireitosComponentesForm"_s, t,
+        u"select C.NOMEINTERNO as NomeInternoComponente, CU.HABILITADO as Habilitado, "
                        "CU.VISIVEL as Visivel\n"
                        "from COMPONENTESUSUARIOS CU\n"
                        "join FORMSUSUARIO FU on FU.PK = CU.FK_FORMSUSUARIO\n"
@@ -50,9 +52,9 @@ TDMDireitosUsuarios::TDMDireitosUsuarios() : TDMFramework(QStringLiteral("DMDire
                        "    join FORMSUSUARIO FU2 on FU2.PK = CU2.FK_FORMSUSUARIO\n"
                        "    join USUARIOSPORSISTEMA US2 on US2.PK = FU2.FK_USUARIOSPORSISTEMA\n"
                        "    where CU2.FK_COMPONENTES = CG.FK_COMPONENTES and US2.FK_SISTEMAS = :iPkSistema\n"
-                       "      and US2.FK_USUARIOS = :iPkUsuario)"));
+                       "      and US2.FK_USUARIOS = :iPkUsuario)"_s);
     qDireitoEmpresa =
-        NovaQuery(QStringLiteral("qDireitoEmpresa"), t,
-                  QStringLiteral("select CRESULT from Proc_DireitoEmpresa(:iPkSistema, :iPkUsuario, "
-                                 ":iPkEmpresa)"));
+        NovaQuery(u"qDireitoEmpresa"_s, t,
+                  u"select CRESULT from Proc_DireitoEmpresa(:iPkSistema, :iPkUsuario, "
+                                 ":iPkEmpresa)"_s);
 }

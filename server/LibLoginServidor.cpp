@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QMutex& MutexFalhas() {
@@ -62,8 +64,8 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
     std::optional<int> pk;
     QByteArray hash;
     {
-        TLeitura l(banco, QStringLiteral("select PK, SENHAHASH, ATIVO from USUARIOS\n"
-                                         "where upper(NOME) = upper(cast(:NOME as varchar(100)))"));
+        TLeitura l(banco, u"select PK, SENHAHASH, ATIVO from USUARIOS\n"
+                                         "where upper(NOME) = upper(cast(:NOME as varchar(100)))"_s);
         l.q.ParamByName(u"NOME").SetAsString(usuario.trimmed());
         l.q.Open();
         // An inactive user is refused as an unknown one: the message tells nothing either way.
@@ -110,7 +112,7 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
 
 TRemoteParams TProviderDireitoSistema::GetParams() {
     TRemoteParams lista = TCvDataSetProvider::GetParams();
-    lista.append({QStringLiteral("cSenha"), TipoCampo::String, QVariant(QString()), 1});
+    lista.append({u"cSenha"_s, TipoCampo::String, QVariant(QString()), 1});
     return lista;
 }
 
@@ -148,10 +150,10 @@ QString DesembaralhaSenhaServidor(const QString& texto) {
 namespace {
 
 const QStringList& ColunasConta() {
-    static const QStringList c{QStringLiteral("ENVIOEMAILCONTA"),  QStringLiteral("ENVIOEMAILNOME"),
-                               QStringLiteral("ENVIOEMAILHOST"),   QStringLiteral("ENVIOEMAILUSUARIO"),
-                               QStringLiteral("ENVIOEMAILSENHA"),  QStringLiteral("ENVIOEMAILPORTA"),
-                               QStringLiteral("ENVIOEMAILUSASSL"), QStringLiteral("ENVIOEMAILUSATLS")};
+    static const QStringList c{u"ENVIOEMAILCONTA"_s,  u"ENVIOEMAILNOME"_s,
+                               u"ENVIOEMAILHOST"_s,   u"ENVIOEMAILUSUARIO"_s,
+                               u"ENVIOEMAILSENHA"_s,  u"ENVIOEMAILPORTA"_s,
+                               u"ENVIOEMAILUSASSL"_s, u"ENVIOEMAILUSATLS"_s};
     return c;
 }
 
@@ -161,7 +163,7 @@ std::optional<SecretBox> ChaveSegredos() {
     const QString ini = PastaExecutavel() + ObtemArquivoIni();
     TIniFile arquivo(ini);
     QString nome =
-        arquivo.ReadString(QStringLiteral("Server"), QStringLiteral("ChaveSegredos"), QString()).trimmed();
+        arquivo.ReadString(u"Server"_s, u"ChaveSegredos"_s, QString()).trimmed();
     if (nome.isEmpty()) return std::nullopt;
     if (QDir::isRelativePath(nome)) nome = PastaExecutavel() + nome;
     return SecretBox::FromKeyFile(nome);
@@ -172,10 +174,10 @@ std::optional<SecretBox> ChaveSegredos() {
 QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& commandText, int count,
                                            bool metadataOnly, TRemoteParams&) {
     if (!commandText.isEmpty())
-        throw Exception(QStringLiteral("Este provedor não aceita comandos SQL do cliente."));
-    if (!DataSet || !DataSet->Database()) throw Exception(QStringLiteral("Provedor sem banco de dados."));
+        throw Exception(u"Este provedor não aceita comandos SQL do cliente."_s);
+    if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
     std::vector<TColunaPacote> cols;
-    cols.push_back({QStringLiteral("ORIGEM"), TipoCampo::String, 1});
+    cols.push_back({u"ORIGEM"_s, TipoCampo::String, 1});
     for (const QString& c : ColunasConta()) {
         TColunaPacote col;
         col.Nome = c;
@@ -192,7 +194,7 @@ QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& 
             // Without a key only the old scrambled values can be read.
             return SecretBox::IsEncrypted(guardada) ? QString() : DesembaralhaSenhaServidor(guardada);
         };
-        const QString lista = ColunasConta().join(QStringLiteral(", "));
+        const QString lista = ColunasConta().join(u", "_s);
         const auto escreve = [&](const char* origem, const QString& sql, int pk) {
             TLeitura l(*DataSet->Database(), sql);
             if (pk >= 0) l.q.ParamByName(u"PK").SetAsInteger(pk);
@@ -214,14 +216,14 @@ QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& 
             w->EndRow();
         };
         // The user is the connection's, never one the client names.
-        escreve("U", QStringLiteral("select %1 from USUARIOS where PK = :PK").arg(lista),
+        escreve("U", u"select %1 from USUARIOS where PK = :PK"_s.arg(lista),
                 modulo_.Session()->PkUsuario);
-        escreve("C", QStringLiteral("select first 1 %1 from CONFIGURACAOCOMUM order by PK").arg(lista), -1);
+        escreve("C", u"select first 1 %1 from CONFIGURACAOCOMUM order by PK"_s.arg(lista), -1);
     }
     (void)count;
     return w->Finish();
 }
 
 int TProviderContaEmail::ApplyUpdates(const QByteArray&, int, QList<TApplyError>&) {
-    throw Exception(QStringLiteral("Este provedor não grava alterações."));
+    throw Exception(u"Este provedor não grava alterações."_s);
 }

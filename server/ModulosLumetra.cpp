@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMutex>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const std::vector<TModuloFilho> kFilhos = {
     {u"CadEmpresasDm", 1, u"TrDmCadEmpresas", u"rDmCadEmpresas", u"{5033C24A-6E73-4419-965A-000000001001}"},
@@ -165,7 +167,7 @@ TRegistro& Registro() {
 
 // Until the framework module brings the users' check, no one gets in.
 TLoginResult LoginIndisponivel(TCvDataBase&, const QString&, const QString&) {
-    return {false, 0, QStringLiteral("Verificação de usuários não disponível neste servidor.")};
+    return {false, 0, u"Verificação de usuários não disponível neste servidor."_s};
 }
 } // namespace
 
@@ -195,7 +197,7 @@ std::unique_ptr<TrDmAbstractLumetra> CriaModulo(QStringView classe) {
     if (!cria) {
         if (classe.compare(u"TrDmAbstractLumetra", Qt::CaseInsensitive) == 0)
             return std::make_unique<TrDmAbstractLumetra>();
-        throw Exception(QStringLiteral("O módulo %1 ainda não está disponível neste servidor.").arg(classe));
+        throw Exception(u"O módulo %1 ainda não está disponível neste servidor."_s.arg(classe));
     }
     return cria();
 }
@@ -215,17 +217,17 @@ const TVerificaLogin& VerificaLogin() {
 
 TComServer& ServidorLumetra() {
     static TComServer servidor = [] {
-        TComServer s(QStringLiteral("ServerLumetra"), QString::fromUtf16(kTypeLibLumetra));
+        TComServer s(u"ServerLumetra"_s, QString::fromUtf16(kTypeLibLumetra));
         // The platform creates the factories unit by unit: the abstract module first, the
         // children next, the root last.
-        s.Add(QStringLiteral("rDmAbstractLumetra"), QString::fromUtf16(kClassIdAbstrato),
+        s.Add(u"rDmAbstractLumetra"_s, QString::fromUtf16(kClassIdAbstrato),
               [] { return std::make_unique<TrDmAbstractLumetra>(); });
         for (const auto& m : kFilhos) {
             const QString classe = QString::fromUtf16(m.Classe);
             s.Add(QString::fromUtf16(m.CoClasse), QString::fromUtf16(m.ClassId),
                   [classe] { return std::unique_ptr<IRemoteModule>(CriaModulo(classe)); });
         }
-        s.Add(QStringLiteral("rDmLumetra"), QString::fromUtf16(kClassIdRaiz),
+        s.Add(u"rDmLumetra"_s, QString::fromUtf16(kClassIdRaiz),
               [] { return std::make_unique<TrDmLumetra>(); });
         return s;
     }();

@@ -17,11 +17,13 @@
 #include "server/LibDmCadTipoImpressoras.h"
 #include "server/LibLoginServidor.h"
 
+using namespace Qt::StringLiterals;
+
 TRDMLib::TRDMLib() {
-    Name = QStringLiteral("RDMLib");
-    TrPadraoCorvane = NovaTransacao(QStringLiteral("TrPadraoCorvane"));
-    QPadraoCorvane = NovaQuery(QStringLiteral("QPadraoCorvane"), TrPadraoCorvane, QString());
-    NovoProvider(QStringLiteral("DSPGenericoCorvane"), QPadraoCorvane).Options = poAllowCommandText;
+    Name = u"RDMLib"_s;
+    TrPadraoCorvane = NovaTransacao(u"TrPadraoCorvane"_s);
+    QPadraoCorvane = NovaQuery(u"QPadraoCorvane"_s, TrPadraoCorvane, QString());
+    NovoProvider(u"DSPGenericoCorvane"_s, QPadraoCorvane).Options = poAllowCommandText;
 
     DMCorreio = std::make_unique<TDMCorreio>();
     DMCadImagens = std::make_unique<TDMCadImagens>();
@@ -42,50 +44,50 @@ TRDMLib::TRDMLib() {
 TRDMLib::~TRDMLib() = default;
 
 void TRDMLib::VinculaProviders() {
-    NovoProvider(QStringLiteral("DSPGenericoCorreio"), DMCorreio->QGenericoCorreio).Options =
+    NovoProvider(u"DSPGenericoCorreio"_s, DMCorreio->QGenericoCorreio).Options =
         poAllowCommandText;
-    NovoProvider(QStringLiteral("DspCorreio"), DMCorreio->QCorreio);
+    NovoProvider(u"DspCorreio"_s, DMCorreio->QCorreio);
 
     const auto& d = *DMDireitosUsuarios;
-    AddProvider(std::make_unique<TProviderDireitoSistema>(QStringLiteral("dspDireitoSistema"),
+    AddProvider(std::make_unique<TProviderDireitoSistema>(u"dspDireitoSistema"_s,
                                                           d.qDireitoSistema, *this));
     // The user's key of every rights provider is the connection's, whatever the client sends.
-    const QStringList usuario{QStringLiteral("iPkUsuario")};
-    NovoProvider(QStringLiteral("dspDireitoRotina"), d.qDireitoRotina).ParametrosUsuario = usuario;
-    NovoProvider(QStringLiteral("dspDireitoForm"), d.qDireitoForm).ParametrosUsuario = usuario;
-    NovoProvider(QStringLiteral("dspDireitoComponente"), d.qDireitoComponente).ParametrosUsuario = usuario;
-    NovoProvider(QStringLiteral("dspDireitoEmpresa"), d.qDireitoEmpresa).ParametrosUsuario = usuario;
-    NovoProvider(QStringLiteral("dspDireitosComponentesForm"), d.qDireitosComponentesForm).ParametrosUsuario =
+    const QStringList usuario{u"iPkUsuario"_s};
+    NovoProvider(u"dspDireitoRotina"_s, d.qDireitoRotina).ParametrosUsuario = usuario;
+    NovoProvider(u"dspDireitoForm"_s, d.qDireitoForm).ParametrosUsuario = usuario;
+    NovoProvider(u"dspDireitoComponente"_s, d.qDireitoComponente).ParametrosUsuario = usuario;
+    NovoProvider(u"dspDireitoEmpresa"_s, d.qDireitoEmpresa).ParametrosUsuario = usuario;
+    NovoProvider(u"dspDireitosComponentesForm"_s, d.qDireitosComponentesForm).ParametrosUsuario =
         usuario;
 
-    NovoProvider(QStringLiteral("dspCadImagens"), DMCadImagens->QImagens);
-    NovoProvider(QStringLiteral("dspLeImagemBanco"), DMCadImagens->QLeImagemBanco);
-    NovoProvider(QStringLiteral("dspCadFeriados"), DMCadFeriados->QFeriados);
-    NovoProvider(QStringLiteral("dspCadTipoImpressora"), DMCadTipoImpressora->QTipoImpressoras);
-    NovoProvider(QStringLiteral("dspConsultaTipoImpressora"), DMCadTipoImpressora->QConsultaTipoImpressora);
+    NovoProvider(u"dspCadImagens"_s, DMCadImagens->QImagens);
+    NovoProvider(u"dspLeImagemBanco"_s, DMCadImagens->QLeImagemBanco);
+    NovoProvider(u"dspCadFeriados"_s, DMCadFeriados->QFeriados);
+    NovoProvider(u"dspCadTipoImpressora"_s, DMCadTipoImpressora->QTipoImpressoras);
+    NovoProvider(u"dspConsultaTipoImpressora"_s, DMCadTipoImpressora->QConsultaTipoImpressora);
 
     const auto& r = *DMCadConfigRelatorios;
-    NovoProvider(QStringLiteral("dspCadConfigRelatorios"), r.QConfigRelatorios);
-    NovoProvider(QStringLiteral("dspAreasRelatorioAuxiliar"), r.qAreasRelatorioAuxiliar);
-    NovoProvider(QStringLiteral("dspAreasRelatorioAuxDelecao"), r.qAreasRelatorioAuxDelecao);
-    NovoProvider(QStringLiteral("dspCopiaConfigRelatorios"), r.QCopiaConfigRelatorio);
+    NovoProvider(u"dspCadConfigRelatorios"_s, r.QConfigRelatorios);
+    NovoProvider(u"dspAreasRelatorioAuxiliar"_s, r.qAreasRelatorioAuxiliar);
+    NovoProvider(u"dspAreasRelatorioAuxDelecao"_s, r.qAreasRelatorioAuxDelecao);
+    NovoProvider(u"dspCopiaConfigRelatorios"_s, r.QCopiaConfigRelatorio);
     const auto& c = *DMConsultaConfigRelatorios;
-    NovoProvider(QStringLiteral("dspLayOutsCustomizados"), c.qLayOutsCustomizados);
-    NovoProvider(QStringLiteral("dspTodosCamposRelatorio"), c.qTodosCamposRelatorio);
-    NovoProvider(QStringLiteral("dspCamposMDRelatorio"), c.QCamposMD);
+    NovoProvider(u"dspLayOutsCustomizados"_s, c.qLayOutsCustomizados);
+    NovoProvider(u"dspTodosCamposRelatorio"_s, c.qTodosCamposRelatorio);
+    NovoProvider(u"dspCamposMDRelatorio"_s, c.QCamposMD);
 
-    NovoProvider(QStringLiteral("dspCadConfigEtiquetas"), DMCadConfigEtiquetas->qConfiguracaoEtiquetas);
-    NovoProvider(QStringLiteral("dspConfigEtiquetas"), DMConsultaConfigEtiquetas->qConfigEtiquetas);
-    NovoProvider(QStringLiteral("dspTodosCamposEtiqueta"), DMConsultaConfigEtiquetas->qTodosCamposEtiqueta);
-    NovoProvider(QStringLiteral("dspCadConfigDocumentos"), DMCadConfigDocumentos->qConfiguracaoDocumentos);
-    NovoProvider(QStringLiteral("dspConfigDocumentos"), DMConsultaConfigDocumentos->qConfigDocumentos);
-    NovoProvider(QStringLiteral("dspCadConfigPadraoForms"), DMCadConfigPadraoForms->qConfigPadraoForms);
-    NovoProvider(QStringLiteral("dspForms"), DMCadConfigPadraoForms->qForms);
-    NovoProvider(QStringLiteral("dspLookups"), DMCadLookups->QLookups);
+    NovoProvider(u"dspCadConfigEtiquetas"_s, DMCadConfigEtiquetas->qConfiguracaoEtiquetas);
+    NovoProvider(u"dspConfigEtiquetas"_s, DMConsultaConfigEtiquetas->qConfigEtiquetas);
+    NovoProvider(u"dspTodosCamposEtiqueta"_s, DMConsultaConfigEtiquetas->qTodosCamposEtiqueta);
+    NovoProvider(u"dspCadConfigDocumentos"_s, DMCadConfigDocumentos->qConfiguracaoDocumentos);
+    NovoProvider(u"dspConfigDocumentos"_s, DMConsultaConfigDocumentos->qConfigDocumentos);
+    NovoProvider(u"dspCadConfigPadraoForms"_s, DMCadConfigPadraoForms->qConfigPadraoForms);
+    NovoProvider(u"dspForms"_s, DMCadConfigPadraoForms->qForms);
+    NovoProvider(u"dspLookups"_s, DMCadLookups->QLookups);
 
     // The mail form's accounts: the connection's user's own and the common one.
     AddProvider(
-        std::make_unique<TProviderContaEmail>(QStringLiteral("dspContaEmail"), QPadraoCorvane, *this));
+        std::make_unique<TProviderContaEmail>(u"dspContaEmail"_s, QPadraoCorvane, *this));
 }
 
 void TRDMLib::SetaDataBase() {

@@ -5,6 +5,8 @@
 #include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
 
+using namespace Qt::StringLiterals;
+
 // Only the database layer is used here: its field, parameter and type names need no prefix.
 using namespace fb;
 
@@ -53,7 +55,7 @@ TCvUpdateSql* TrDmAbstractLumetra::NovoUpdateSql(TCvQuery* query, const QString&
                                                  const QString& modifySql, const QString& deleteSql,
                                                  const QString& refreshSql) {
     auto* u = new TCvUpdateSql(componentes_.get());
-    u->setObjectName(QStringLiteral("upd") + query->objectName());
+    u->setObjectName(u"upd"_s + query->objectName());
     u->SetInsertSQL(insertSql);
     u->SetModifySQL(modifySql);
     u->SetDeleteSQL(deleteSql);
@@ -64,7 +66,7 @@ TCvUpdateSql* TrDmAbstractLumetra::NovoUpdateSql(TCvQuery* query, const QString&
 
 TDataSource* TrDmAbstractLumetra::LigaDetalhe(TCvQuery* detalhe, TCvQuery* mestre, const QString& fieldLink) {
     auto* ds = new TDataSource(componentes_.get());
-    ds->setObjectName(QStringLiteral("ds") + mestre->objectName());
+    ds->setObjectName(u"ds"_s + mestre->objectName());
     ds->SetDataSet(mestre);
     detalhe->SetDataSource(ds);
     detalhe->SetFieldLink(fieldLink);
@@ -82,7 +84,7 @@ TCvCustomQuery* TrDmAbstractLumetra::QueryPorNome(const QString& nome) const {
 TCvDataSetProvider& TrDmAbstractLumetra::NovoProvider(const QString& nome, TCvCustomQuery* query) {
     if (!query && nome.startsWith(QLatin1String("dsp"), Qt::CaseInsensitive))
         query = QueryPorNome(QLatin1Char('Q') + nome.mid(3));
-    if (!query) throw Exception(QStringLiteral("Consulta do provedor %1 não encontrada.").arg(nome));
+    if (!query) throw Exception(u"Consulta do provedor %1 não encontrada."_s.arg(nome));
     auto& p = AddProvider(std::make_unique<TCvDataSetProvider>(nome, query));
     return static_cast<TCvDataSetProvider&>(p);
 }

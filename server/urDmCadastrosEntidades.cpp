@@ -5,11 +5,13 @@
 #include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Rows of the company's group or of the company (the client sets one of the two parameters).
 QString Escopo(const QString& a) {
-    return QStringLiteral("(%1.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or %1.FK_EMPRESAS = :FK_EMPRESAS)")
+    return u"(%1.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or %1.FK_EMPRESAS = :FK_EMPRESAS)"_s
         .arg(a);
 }
 
@@ -18,99 +20,99 @@ void Atualiza(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const 
     QStringList params, sets;
     for (const QString& c : colunas) {
         params << QLatin1Char(':') + c;
-        sets << c + QStringLiteral(" = :") + c;
+        sets << c + u" = :"_s + c;
     }
     m.NovoUpdateSql(
         q,
-        QStringLiteral("insert into %1 (%2) values (%3)")
-            .arg(tabela, colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-        QStringLiteral("update %1 set %2 where PK = :OLD_PK").arg(tabela, sets.join(QStringLiteral(", "))),
-        QStringLiteral("delete from %1 where PK = :OLD_PK").arg(tabela),
-        QStringLiteral("select %1 from %2 where PK = :PK").arg(colunas.join(QStringLiteral(", ")), tabela));
+        u"insert into %1 (%2) values (%3)"_s
+            .arg(tabela, colunas.join(u", "_s), params.join(u", "_s)),
+        u"update %1 set %2 where PK = :OLD_PK"_s.arg(tabela, sets.join(u", "_s)),
+        u"delete from %1 where PK = :OLD_PK"_s.arg(tabela),
+        u"select %1 from %2 where PK = :PK"_s.arg(colunas.join(u", "_s), tabela));
 }
 
 } // namespace
 
 QString CondicaoTipoSelect(const QString& alias, const QString& tabela, const QString& colunaOrdem,
                            const QString& escopoX) {
-    const QString onde = escopoX.isEmpty() ? QString() : QStringLiteral(" where ") + escopoX;
-    return QStringLiteral("((:TipoSelect = 1 and %1.%3 = (select min(X.%3) from %2 X%4))\n"
+    const QString onde = escopoX.isEmpty() ? QString() : u" where "_s + escopoX;
+    return u"((:TipoSelect = 1 and %1.%3 = (select min(X.%3) from %2 X%4))\n"
                           "  or (:TipoSelect = 2 and %1.%3 = (select max(X.%3) from %2 X%4))\n"
                           "  or (:TipoSelect = 3 and %1.PK = :PK)\n"
-                          "  or (:TipoSelect = 4))")
+                          "  or (:TipoSelect = 4))"_s
         .arg(alias, tabela, colunaOrdem, onde);
 }
 
 TrDMCadGrupoEntidades::TrDMCadGrupoEntidades() {
-    Name = QStringLiteral("DmCadGrupoEntidades");
-    TrGrupoEntidades = NovaTransacao(QStringLiteral("TrGrupoEntidades"));
+    Name = u"DmCadGrupoEntidades"_s;
+    TrGrupoEntidades = NovaTransacao(u"TrGrupoEntidades"_s);
     QGrupoEntidades = NovaQuery(
-        QStringLiteral("QGrupoEntidades"), TrGrupoEntidades,
-        QStringLiteral("select G.PK, G.CODIGOGRUPO, G.DESCRICAO, G.UTILIZACLIENTES, G.UTILIZAFORNECEDORES,\n"
+        u"QGrupoEntidades"_s, TrGrupoEntidades,
+        u"select G.PK, G.CODIGOGRUPO, G.DESCRICAO, G.UTILIZACLIENTES, G.UTILIZAFORNECEDORES,\n"
                        "  G.FK_EMPRESAS, G.FK_GRUPOEMPRESAS\n"
                        "from GRUPOENTIDADES G\n"
-                       "where ") +
-            Escopo(QStringLiteral("G")) + QStringLiteral("\n  and ") +
-            CondicaoTipoSelect(QStringLiteral("G"), QStringLiteral("GRUPOENTIDADES"),
-                               QStringLiteral("CODIGOGRUPO"), Escopo(QStringLiteral("X"))));
-    Atualiza(*this, QGrupoEntidades, QStringLiteral("GRUPOENTIDADES"),
-             {QStringLiteral("PK"), QStringLiteral("CODIGOGRUPO"), QStringLiteral("DESCRICAO"),
-              QStringLiteral("UTILIZACLIENTES"), QStringLiteral("UTILIZAFORNECEDORES"),
-              QStringLiteral("FK_EMPRESAS"), QStringLiteral("FK_GRUPOEMPRESAS")});
+                       "where "_s +
+            Escopo(u"G"_s) + u"\n  and "_s +
+            CondicaoTipoSelect(u"G"_s, u"GRUPOENTIDADES"_s,
+                               u"CODIGOGRUPO"_s, Escopo(u"X"_s)));
+    Atualiza(*this, QGrupoEntidades, u"GRUPOENTIDADES"_s,
+             {u"PK"_s, u"CODIGOGRUPO"_s, u"DESCRICAO"_s,
+              u"UTILIZACLIENTES"_s, u"UTILIZAFORNECEDORES"_s,
+              u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s});
     qHistoricosGrupoEntidades = NovaQuery(
-        QStringLiteral("qHistoricosGrupoEntidades"), TrGrupoEntidades,
-        QStringLiteral("select HG.PK, HG.FK_GRUPOENTIDADES, HG.FK_HISTORICO, H.CODIGOHISTORICO, H.DESCRICAO\n"
+        u"qHistoricosGrupoEntidades"_s, TrGrupoEntidades,
+        u"select HG.PK, HG.FK_GRUPOENTIDADES, HG.FK_HISTORICO, H.CODIGOHISTORICO, H.DESCRICAO\n"
                        "from HISTORICOSGRUPOENTIDADES HG\n"
                        "left join HISTORICO H on H.PK = HG.FK_HISTORICO\n"
-                       "where HG.FK_GRUPOENTIDADES = :PK"));
+                       "where HG.FK_GRUPOENTIDADES = :PK"_s);
     // the history's code and description are shown only: the row stores the key
-    Atualiza(*this, qHistoricosGrupoEntidades, QStringLiteral("HISTORICOSGRUPOENTIDADES"),
-             {QStringLiteral("PK"), QStringLiteral("FK_GRUPOENTIDADES"), QStringLiteral("FK_HISTORICO")});
-    LigaDetalhe(qHistoricosGrupoEntidades, QGrupoEntidades, QStringLiteral("FK_GRUPOENTIDADES"));
-    NovoProvider(QStringLiteral("dspCadGrupoEntidades"), QGrupoEntidades);
+    Atualiza(*this, qHistoricosGrupoEntidades, u"HISTORICOSGRUPOENTIDADES"_s,
+             {u"PK"_s, u"FK_GRUPOENTIDADES"_s, u"FK_HISTORICO"_s});
+    LigaDetalhe(qHistoricosGrupoEntidades, QGrupoEntidades, u"FK_GRUPOENTIDADES"_s);
+    NovoProvider(u"dspCadGrupoEntidades"_s, QGrupoEntidades);
 }
 
 TrDMCadRegiao::TrDMCadRegiao() {
-    Name = QStringLiteral("DmCadRegiao");
-    trRegiao = NovaTransacao(QStringLiteral("trRegiao"));
+    Name = u"DmCadRegiao"_s;
+    trRegiao = NovaTransacao(u"trRegiao"_s);
     QRegiao =
-        NovaQuery(QStringLiteral("QRegiao"), trRegiao,
-                  QStringLiteral("select R.PK, R.CODREGIAO, R.FK_GRUPOEMPRESAS, R.DESCRICAO, R.FK_EMPRESAS,\n"
+        NovaQuery(u"QRegiao"_s, trRegiao,
+                  u"select R.PK, R.CODREGIAO, R.FK_GRUPOEMPRESAS, R.DESCRICAO, R.FK_EMPRESAS,\n"
                                  "  R.OBSERVACAO\n"
                                  "from REGIAO R\n"
-                                 "where ") +
-                      Escopo(QStringLiteral("R")) + QStringLiteral("\n  and ") +
-                      CondicaoTipoSelect(QStringLiteral("R"), QStringLiteral("REGIAO"),
-                                         QStringLiteral("CODREGIAO"), Escopo(QStringLiteral("X"))));
-    Atualiza(*this, QRegiao, QStringLiteral("REGIAO"),
-             {QStringLiteral("PK"), QStringLiteral("CODREGIAO"), QStringLiteral("FK_GRUPOEMPRESAS"),
-              QStringLiteral("DESCRICAO"), QStringLiteral("FK_EMPRESAS"), QStringLiteral("OBSERVACAO")});
-    NovoProvider(QStringLiteral("dspCadRegiao"), QRegiao);
+                                 "where "_s +
+                      Escopo(u"R"_s) + u"\n  and "_s +
+                      CondicaoTipoSelect(u"R"_s, u"REGIAO"_s,
+                                         u"CODREGIAO"_s, Escopo(u"X"_s)));
+    Atualiza(*this, QRegiao, u"REGIAO"_s,
+             {u"PK"_s, u"CODREGIAO"_s, u"FK_GRUPOEMPRESAS"_s,
+              u"DESCRICAO"_s, u"FK_EMPRESAS"_s, u"OBSERVACAO"_s});
+    NovoProvider(u"dspCadRegiao"_s, QRegiao);
 }
 
 TRDMCadPaises::TRDMCadPaises() {
-    Name = QStringLiteral("DMCadPaises");
-    TrPaises = NovaTransacao(QStringLiteral("TrPaises"));
-    QPaises = NovaQuery(QStringLiteral("QPaises"), TrPaises,
-                        QStringLiteral("select P.PK, P.NOME, P.CODIGOBACEN, P.CODIGOBARUERI\n"
+    Name = u"DMCadPaises"_s;
+    TrPaises = NovaTransacao(u"TrPaises"_s);
+    QPaises = NovaQuery(u"QPaises"_s, TrPaises,
+                        u"select P.PK, P.NOME, P.CODIGOBACEN, P.CODIGOBARUERI\n"
                                        "from PAISES P\n"
-                                       "where (:PK = 0 or P.PK = :PK)"));
-    Atualiza(*this, QPaises, QStringLiteral("PAISES"),
-             {QStringLiteral("PK"), QStringLiteral("NOME"), QStringLiteral("CODIGOBACEN"),
-              QStringLiteral("CODIGOBARUERI")});
-    NovoProvider(QStringLiteral("dspPaises"), QPaises);
+                                       "where (:PK = 0 or P.PK = :PK)"_s);
+    Atualiza(*this, QPaises, u"PAISES"_s,
+             {u"PK"_s, u"NOME"_s, u"CODIGOBACEN"_s,
+              u"CODIGOBARUERI"_s});
+    NovoProvider(u"dspPaises"_s, QPaises);
 }
 
 TrDMCadTipoContato::TrDMCadTipoContato() {
-    Name = QStringLiteral("DmCadTipoContato");
-    TrTipoContato = NovaTransacao(QStringLiteral("TrTipoContato"), false);
-    QTipoContato = NovaQuery(QStringLiteral("QTipoContato"), TrTipoContato,
-                             QStringLiteral("select T.PK, T.CODIGO, T.DESCRICAO\n"
+    Name = u"DmCadTipoContato"_s;
+    TrTipoContato = NovaTransacao(u"TrTipoContato"_s, false);
+    QTipoContato = NovaQuery(u"QTipoContato"_s, TrTipoContato,
+                             u"select T.PK, T.CODIGO, T.DESCRICAO\n"
                                             "from TIPOCONTATOS T\n"
-                                            "where ") +
-                                 CondicaoTipoSelect(QStringLiteral("T"), QStringLiteral("TIPOCONTATOS"),
-                                                    QStringLiteral("CODIGO")));
-    Atualiza(*this, QTipoContato, QStringLiteral("TIPOCONTATOS"),
-             {QStringLiteral("PK"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")});
-    NovoProvider(QStringLiteral("dspCadTipoContato"), QTipoContato);
+                                            "where "_s +
+                                 CondicaoTipoSelect(u"T"_s, u"TIPOCONTATOS"_s,
+                                                    u"CODIGO"_s));
+    Atualiza(*this, QTipoContato, u"TIPOCONTATOS"_s,
+             {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
+    NovoProvider(u"dspCadTipoContato"_s, QTipoContato);
 }

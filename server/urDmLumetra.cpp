@@ -4,20 +4,22 @@
 #include "server/ModulosLumetra.h"
 #include "server/urDmAbstractLumetra.h"
 
+using namespace Qt::StringLiterals;
+
 TrDmLumetra::TrDmLumetra() : db_(std::make_shared<TCvDataBase>()) {
-    Name = QStringLiteral("rDmLumetra");
+    Name = u"rDmLumetra"_s;
     // The host may be told where its configuration lives; otherwise it sits beside the host.
     const QString pasta = qEnvironmentVariable("LUMETRA_PASTA_CONFIGURACAO");
     if (!pasta.isEmpty()) DefinePastaExecutavel(pasta);
-    DefineArquivoIni(QStringLiteral("ServerLumetra.ini"));
-    ConfiguraBancoDados(QStringLiteral("Server"), *db_, false);
+    DefineArquivoIni(u"ServerLumetra.ini"_s);
+    ConfiguraBancoDados(u"Server"_s, *db_, false);
 }
 
 TrDmLumetra::~TrDmLumetra() = default;
 
 std::unique_ptr<TRemoteDataModule> TrDmLumetra::CriaModuloFilho(const QString& propriedade) {
     const TModuloFilho* m = ModuloFilhoPorNome(propriedade);
-    if (!m) throw Exception(QStringLiteral("Módulo remoto %1 não existe no servidor.").arg(propriedade));
+    if (!m) throw Exception(u"Módulo remoto %1 não existe no servidor."_s.arg(propriedade));
     std::unique_ptr<TrDmAbstractLumetra> filho = CriaModulo(m->Classe);
     filho->SetSession(Session());
     filho->SetDefaultDataBase(db_);

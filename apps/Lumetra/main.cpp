@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumetra"));
+    QApplication::setApplicationName(u"Lumetra"_s);
     DefineAmbienteLumetra();
     if (!InicializaUnidades()) return 0;
     RegistraAberturasInicializacao();

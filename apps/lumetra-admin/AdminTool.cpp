@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 // Only the database layer is used here: its field, parameter and type names need no prefix.
 using namespace fb;
 
@@ -72,19 +74,19 @@ struct Connection {
 
 Connection ConnectionFrom(const QCommandLineParser& p) {
     Connection c;
-    if (p.isSet(QStringLiteral("config"))) {
-        const QString file = p.value(QStringLiteral("config"));
+    if (p.isSet(u"config"_s)) {
+        const QString file = p.value(u"config"_s);
         if (!QFileInfo::exists(file))
-            throw AdminError{QStringLiteral("O arquivo de configuração %1 não existe.").arg(file)};
+            throw AdminError{u"O arquivo de configuração %1 não existe."_s.arg(file)};
         const TIniFile ini(file);
         c.name = ini.ReadString(u"Server", u"ServerName");
         if (ini.ValueExists(u"Server", u"UserName")) c.user = ini.ReadString(u"Server", u"UserName");
         if (ini.ValueExists(u"Server", u"Password")) c.password = ini.ReadString(u"Server", u"Password");
     }
-    if (p.isSet(QStringLiteral("database"))) c.name = p.value(QStringLiteral("database"));
+    if (p.isSet(u"database"_s)) c.name = p.value(u"database"_s);
     if (c.name.trimmed().isEmpty())
         throw AdminError{
-            QStringLiteral("Informe o banco de dados (--database) ou o arquivo de configuração (--config).")};
+            u"Informe o banco de dados (--database) ou o arquivo de configuração (--config)."_s};
     return c;
 }
 
@@ -97,18 +99,18 @@ bool IsLocalPath(const QString& name) {
 QString ExplainAttachError(const QString& name, const EDatabaseError& e) {
     if (e.HasGdsCode(335545107 /* already opened by another engine */) ||
         (e.HasGdsCode(FbGds::IoError) && e.Message().contains(QLatin1String("\"lock\""))))
-        return QStringLiteral(
-                   "O banco de dados %1 está em uso por outro processo (o servidor está rodando?). "
-                   "Pare-o ou use um servidor Firebird (servidor:caminho).")
+        return 
+                   u"O banco de dados %1 está em uso por outro processo (o servidor está rodando?). "
+                   "Pare-o ou use um servidor Firebird (servidor:caminho)."_s
             .arg(name);
     if (IsLocalPath(name) && !QFileInfo::exists(name))
-        return QStringLiteral("O banco de dados %1 não existe.").arg(name);
-    return QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(name, e.Message());
+        return u"O banco de dados %1 não existe."_s.arg(name);
+    return u"Não foi possível abrir o banco de dados %1:\n%2"_s.arg(name, e.Message());
 }
 
 void Open(TCvDataBase& db, const Connection& c) {
     db.SetDatabaseName(c.name);
-    db.SetParams({QStringLiteral("User_Name=") + c.user, QStringLiteral("Password=") + c.password});
+    db.SetParams({u"User_Name="_s + c.user, u"Password="_s + c.password});
     try {
         db.Open();
     } catch (const EDatabaseError& e) {
@@ -141,7 +143,7 @@ struct Sql {
 };
 
 int NextKey(TCvTransaction& tr, const char* generator) {
-    Sql s(tr, QStringLiteral("select gen_id(%1, 1) from RDB$DATABASE").arg(QLatin1String(generator)));
+    Sql s(tr, u"select gen_id(%1, 1) from RDB$DATABASE"_s.arg(QLatin1String(generator)));
     return s.Scalar()->toInt();
 }
 
@@ -151,66 +153,66 @@ struct User {
 };
 
 User FindUser(TCvTransaction& tr, const QString& name) {
-    Sql s(tr, QStringLiteral("select PK, NOME from USUARIOS where upper(NOME) = upper(:NOME)"));
+    Sql s(tr, u"select PK, NOME from USUARIOS where upper(NOME) = upper(:NOME)"_s);
     s.Bind("NOME", name.trimmed());
     s.q.Open();
-    if (s.q.Eof()) throw AdminError{QStringLiteral("Usuário %1 não cadastrado.").arg(name)};
+    if (s.q.Eof()) throw AdminError{u"Usuário %1 não cadastrado."_s.arg(name)};
     User u{s.q.Fields(0).AsInteger(), s.q.Fields(1).AsString()};
     s.q.Close();
     return u;
 }
 
 int FindSystem(TCvTransaction& tr, const QString& wanted) {
-    Sql s(tr, QStringLiteral("select PK, CODIGO, DESCRICAO from SISTEMAS order by CODIGO"));
+    Sql s(tr, u"select PK, CODIGO, DESCRICAO from SISTEMAS order by CODIGO"_s);
     QList<QPair<int, QString>> found;
     QStringList all;
     for (s.q.Open(); !s.q.Eof(); s.q.Next()) {
         const int pk = s.q.Fields(0).AsInteger();
         const QString code = s.q.Fields(1).AsString();
         const QString desc = s.q.Fields(2).AsString();
-        all << QStringLiteral("%1 (%2)").arg(desc, code);
+        all << u"%1 (%2)"_s.arg(desc, code);
         if (wanted.isEmpty() || code == wanted.trimmed() ||
             desc.compare(wanted.trimmed(), Qt::CaseInsensitive) == 0)
             found.append({pk, desc});
     }
     s.q.Close();
-    if (all.isEmpty()) throw AdminError{QStringLiteral("Nenhum sistema cadastrado no banco de dados.")};
+    if (all.isEmpty()) throw AdminError{u"Nenhum sistema cadastrado no banco de dados."_s};
     if (found.size() == 1) return found.front().first;
     if (wanted.isEmpty())
         throw AdminError{
-            QStringLiteral("Informe o sistema com --system: %1.").arg(all.join(QStringLiteral(", ")))};
-    throw AdminError{QStringLiteral("Sistema %1 não cadastrado. Sistemas: %2.")
-                         .arg(wanted, all.join(QStringLiteral(", ")))};
+            u"Informe o sistema com --system: %1."_s.arg(all.join(u", "_s))};
+    throw AdminError{u"Sistema %1 não cadastrado. Sistemas: %2."_s
+                         .arg(wanted, all.join(u", "_s))};
 }
 
 // The user's link to a system, created when missing.
 int UserSystemLink(TCvTransaction& tr, int user, int system, std::optional<bool> supervisor) {
     Sql find(tr,
-             QStringLiteral("select PK from USUARIOSPORSISTEMA where FK_USUARIOS = :U and FK_SISTEMAS = :S"));
+             u"select PK from USUARIOSPORSISTEMA where FK_USUARIOS = :U and FK_SISTEMAS = :S"_s);
     find.Bind("U", user).Bind("S", system);
     if (auto pk = find.Scalar()) {
         if (supervisor) {
-            Sql upd(tr, QStringLiteral("update USUARIOSPORSISTEMA set SUPERVISOR = :SUP where PK = :PK"));
-            upd.Bind("SUP", *supervisor ? QStringLiteral("S") : QStringLiteral("N"))
+            Sql upd(tr, u"update USUARIOSPORSISTEMA set SUPERVISOR = :SUP where PK = :PK"_s);
+            upd.Bind("SUP", *supervisor ? u"S"_s : u"N"_s)
                 .Bind("PK", pk->toInt())
                 .Exec();
         }
         return pk->toInt();
     }
     const int pk = NextKey(tr, "G_USUARIOSPORSISTEMA");
-    Sql ins(tr, QStringLiteral("insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) "
-                               "values (:PK, :U, :S, :SUP)"));
+    Sql ins(tr, u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) "
+                               "values (:PK, :U, :S, :SUP)"_s);
     ins.Bind("PK", pk).Bind("U", user).Bind("S", system);
-    ins.Bind("SUP", supervisor.value_or(false) ? QStringLiteral("S") : QStringLiteral("N"));
+    ins.Bind("SUP", supervisor.value_or(false) ? u"S"_s : u"N"_s);
     ins.Exec();
     return pk;
 }
 
 std::optional<QString> AskPassword(const QString& user) {
-    auto pw = ReadPassword(QStringLiteral("Senha do usuário %1").arg(user), true);
+    auto pw = ReadPassword(u"Senha do usuário %1"_s.arg(user), true);
     if (!pw) return std::nullopt;
     if (pw->isEmpty()) {
-        PrintError(QStringLiteral("A senha não pode ser vazia."));
+        PrintError(u"A senha não pode ser vazia."_s);
         return std::nullopt;
     }
     return pw;
@@ -220,20 +222,20 @@ std::optional<QString> AskPassword(const QString& user) {
 
 int CreateDatabaseCommand(const QCommandLineParser& p, const QStringList& args) {
     if (args.size() != 1) {
-        PrintError(QStringLiteral("create-database espera o caminho do banco novo."));
+        PrintError(u"create-database espera o caminho do banco novo."_s);
         return Usage;
     }
     const QString path = args[0];
     if (IsLocalPath(path) && QFileInfo::exists(path))
         throw AdminError{
-            QStringLiteral("O arquivo %1 já existe; o comando não sobrescreve bancos de dados.").arg(path)};
+            u"O arquivo %1 já existe; o comando não sobrescreve bancos de dados."_s.arg(path)};
 #ifdef LUMETRA_ADMIN_HAS_DB
     OpcoesCriacaoBanco o;
-    if (p.isSet(QStringLiteral("config"))) {
+    if (p.isSet(u"config"_s)) {
         // The new database's owner is the user the server will log in with.
-        const QString file = p.value(QStringLiteral("config"));
+        const QString file = p.value(u"config"_s);
         if (!QFileInfo::exists(file))
-            throw AdminError{QStringLiteral("O arquivo de configuração %1 não existe.").arg(file)};
+            throw AdminError{u"O arquivo de configuração %1 não existe."_s.arg(file)};
         const TIniFile ini(file);
         if (ini.ValueExists(u"Server", u"UserName")) o.usuario = ini.ReadString(u"Server", u"UserName");
         o.senha = ini.ValueExists(u"Server", u"Password") ? ini.ReadString(u"Server", u"Password")
@@ -241,117 +243,117 @@ int CreateDatabaseCommand(const QCommandLineParser& p, const QStringList& args) 
     } else {
         o.senha = SenhaPadraoBanco();
     }
-    o.dadosDemonstracao = p.isSet(QStringLiteral("demo"));
+    o.dadosDemonstracao = p.isSet(u"demo"_s);
     try {
         CriaBancoDados(path, o);
     } catch (const EDatabaseError& e) {
         if (e.HasGdsCode(FbGds::IoError) && IsLocalPath(path) &&
             !QFileInfo(QFileInfo(path).absolutePath()).isWritable())
             throw AdminError{
-                QStringLiteral("Não foi possível criar %1: a pasta não existe ou não pode ser escrita.")
+                u"Não foi possível criar %1: a pasta não existe ou não pode ser escrita."_s
                     .arg(path)};
         throw AdminError{
-            QStringLiteral("Não foi possível criar o banco de dados %1:\n%2").arg(path, e.Message())};
+            u"Não foi possível criar o banco de dados %1:\n%2"_s.arg(path, e.Message())};
     }
-    Print(QStringLiteral("Banco de dados criado: %1 (dono: %2)").arg(path, o.usuario));
+    Print(u"Banco de dados criado: %1 (dono: %2)"_s.arg(path, o.usuario));
     if (o.dadosDemonstracao)
-        Print(QStringLiteral(
-                  "Dados de demonstração incluídos. Usuário %1, senha \"%2\": troque-a com set-password.")
+        Print(
+                  u"Dados de demonstração incluídos. Usuário %1, senha \"%2\": troque-a com set-password."_s
                   .arg(QLatin1String(UsuarioDemonstracao), o.senhaDemonstracao));
     return Ok;
 #else
     (void)p;
     throw AdminError{
-        QStringLiteral("Esta versão do lumetra-admin foi compilada sem os scripts do banco de dados; "
-                       "não é possível criar bancos.")};
+        u"Esta versão do lumetra-admin foi compilada sem os scripts do banco de dados; "
+                       "não é possível criar bancos."_s};
 #endif
 }
 
 int AddUser(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args) {
     if (args.size() != 1) {
-        PrintError(QStringLiteral("add-user espera o nome do usuário."));
+        PrintError(u"add-user espera o nome do usuário."_s);
         return Usage;
     }
     const QString name = args[0].trimmed();
     if (name.isEmpty() || name.size() > 20)
-        throw AdminError{QStringLiteral("O nome do usuário deve ter de 1 a 20 caracteres.")};
+        throw AdminError{u"O nome do usuário deve ter de 1 a 20 caracteres."_s};
     std::optional<int> code;
-    if (p.isSet(QStringLiteral("code"))) {
+    if (p.isSet(u"code"_s)) {
         bool ok = false;
-        code = p.value(QStringLiteral("code")).toInt(&ok);
+        code = p.value(u"code"_s).toInt(&ok);
         if (!ok || *code <= 0)
             throw AdminError{
-                QStringLiteral("Código de usuário inválido: %1.").arg(p.value(QStringLiteral("code")))};
+                u"Código de usuário inválido: %1."_s.arg(p.value(u"code"_s))};
     }
     TCvTransaction tr(db);
     {
-        Sql exists(tr, QStringLiteral("select PK from USUARIOS where upper(NOME) = upper(:NOME)"));
+        Sql exists(tr, u"select PK from USUARIOS where upper(NOME) = upper(:NOME)"_s);
         exists.Bind("NOME", name);
-        if (exists.Scalar()) throw AdminError{QStringLiteral("O usuário %1 já existe.").arg(name)};
+        if (exists.Scalar()) throw AdminError{u"O usuário %1 já existe."_s.arg(name)};
     }
     if (code) {
-        Sql used(tr, QStringLiteral("select NOME from USUARIOS where CODIGOUSUARIO = :C"));
+        Sql used(tr, u"select NOME from USUARIOS where CODIGOUSUARIO = :C"_s);
         used.Bind("C", *code);
         if (auto other = used.Scalar())
             throw AdminError{
-                QStringLiteral("O código %1 já é do usuário %2.").arg(*code).arg(other->toString())};
+                u"O código %1 já é do usuário %2."_s.arg(*code).arg(other->toString())};
     } else {
-        Sql max(tr, QStringLiteral("select coalesce(max(CODIGOUSUARIO), 0) + 1 from USUARIOS"));
+        Sql max(tr, u"select coalesce(max(CODIGOUSUARIO), 0) + 1 from USUARIOS"_s);
         code = max.Scalar()->toInt();
     }
     const auto password = AskPassword(name);
     if (!password) return Failed;
     const int pk = NextKey(tr, "G_USUARIOS");
-    Sql ins(tr, QStringLiteral(
-                    "insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SENHAHASH, SUPERVISORGERAL, ATIVO) "
-                    "values (:PK, :NOME, :CODIGO, :HASH, :SUP, :ATIVO)"));
+    Sql ins(tr, 
+                    u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SENHAHASH, SUPERVISORGERAL, ATIVO) "
+                    "values (:PK, :NOME, :CODIGO, :HASH, :SUP, :ATIVO)"_s);
     ins.Bind("PK", pk).Bind("NOME", name).Bind("CODIGO", *code);
     ins.Bind("HASH", QString::fromLatin1(HashPassword(*password)));
-    ins.Bind("SUP", p.isSet(QStringLiteral("supervisor")) ? QStringLiteral("S") : QStringLiteral("N"));
-    ins.Bind("ATIVO", p.isSet(QStringLiteral("inactive")) ? QStringLiteral("N") : QStringLiteral("S"));
+    ins.Bind("SUP", p.isSet(u"supervisor"_s) ? u"S"_s : u"N"_s);
+    ins.Bind("ATIVO", p.isSet(u"inactive"_s) ? u"N"_s : u"S"_s);
     ins.Exec();
     tr.Commit();
-    Print(QStringLiteral("Usuário %1 cadastrado (código %2).").arg(name).arg(*code));
+    Print(u"Usuário %1 cadastrado (código %2)."_s.arg(name).arg(*code));
     return Ok;
 }
 
 int SetPassword(TCvDataBase& db, const QStringList& args) {
     if (args.size() != 1) {
-        PrintError(QStringLiteral("set-password espera o nome do usuário."));
+        PrintError(u"set-password espera o nome do usuário."_s);
         return Usage;
     }
     TCvTransaction tr(db);
     const User u = FindUser(tr, args[0]);
     const auto password = AskPassword(u.name);
     if (!password) return Failed;
-    Sql upd(tr, QStringLiteral("update USUARIOS set SENHAHASH = :HASH where PK = :PK"));
+    Sql upd(tr, u"update USUARIOS set SENHAHASH = :HASH where PK = :PK"_s);
     upd.Bind("HASH", QString::fromLatin1(HashPassword(*password))).Bind("PK", u.pk).Exec();
     tr.Commit();
-    Print(QStringLiteral("Senha do usuário %1 alterada.").arg(u.name));
+    Print(u"Senha do usuário %1 alterada."_s.arg(u.name));
     return Ok;
 }
 
 int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args) {
     if (args.size() < 2) {
         PrintError(
-            QStringLiteral("grant espera o usuário e o tipo de direito (system, company, form, component)."));
+            u"grant espera o usuário e o tipo de direito (system, company, form, component)."_s);
         return Usage;
     }
     const QString kind = args[1].toLower();
     const QStringList rest = args.mid(2);
     TCvTransaction tr(db);
     const User u = FindUser(tr, args[0]);
-    const int system = FindSystem(tr, p.value(QStringLiteral("system")));
+    const int system = FindSystem(tr, p.value(u"system"_s));
 
     if (kind == QLatin1String("system")) {
         if (!rest.isEmpty()) {
-            PrintError(QStringLiteral("grant NOME system não tem outros argumentos."));
+            PrintError(u"grant NOME system não tem outros argumentos."_s);
             return Usage;
         }
-        UserSystemLink(tr, u.pk, system, p.isSet(QStringLiteral("supervisor")));
+        UserSystemLink(tr, u.pk, system, p.isSet(u"supervisor"_s));
         tr.Commit();
-        Print(QStringLiteral("%1 tem acesso ao sistema%2.")
-                  .arg(u.name, p.isSet(QStringLiteral("supervisor")) ? QStringLiteral(" como supervisor")
+        Print(u"%1 tem acesso ao sistema%2."_s
+                  .arg(u.name, p.isSet(u"supervisor"_s) ? u" como supervisor"_s
                                                                      : QString()));
         return Ok;
     }
@@ -359,76 +361,76 @@ int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args)
         bool ok = false;
         const int code = rest.size() == 1 ? rest[0].toInt(&ok) : 0;
         if (!ok) {
-            PrintError(QStringLiteral("grant NOME company espera o código da empresa."));
+            PrintError(u"grant NOME company espera o código da empresa."_s);
             return Usage;
         }
-        Sql company(tr, QStringLiteral("select PK from EMPRESAS where CODIGO = :C"));
+        Sql company(tr, u"select PK from EMPRESAS where CODIGO = :C"_s);
         company.Bind("C", code);
         const auto companyPk = company.Scalar();
-        if (!companyPk) throw AdminError{QStringLiteral("Empresa de código %1 não cadastrada.").arg(code)};
+        if (!companyPk) throw AdminError{u"Empresa de código %1 não cadastrada."_s.arg(code)};
         const int link = UserSystemLink(tr, u.pk, system, std::nullopt);
         Sql has(tr,
-                QStringLiteral(
-                    "select PK from EMPRESASUSUARIO where FK_USUARIOSPORSISTEMA = :L and FK_EMPRESAS = :E"));
+                
+                    u"select PK from EMPRESASUSUARIO where FK_USUARIOSPORSISTEMA = :L and FK_EMPRESAS = :E"_s);
         has.Bind("L", link).Bind("E", companyPk->toInt());
         if (!has.Scalar()) {
-            Sql ins(tr, QStringLiteral("insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) "
-                                       "values (:PK, :L, :E)"));
+            Sql ins(tr, u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) "
+                                       "values (:PK, :L, :E)"_s);
             ins.Bind("PK", NextKey(tr, "G_EMPRESASUSUARIO"))
                 .Bind("L", link)
                 .Bind("E", companyPk->toInt())
                 .Exec();
         }
         tr.Commit();
-        Print(QStringLiteral("%1 tem acesso à empresa %2.").arg(u.name).arg(code));
+        Print(u"%1 tem acesso à empresa %2."_s.arg(u.name).arg(code));
         return Ok;
     }
     if (kind == QLatin1String("form") || kind == QLatin1String("component")) {
         const int expected = kind == QLatin1String("form") ? 1 : 2;
         if (rest.size() != expected) {
             PrintError(kind == QLatin1String("form")
-                           ? QStringLiteral("grant NOME form espera o nome do formulário.")
-                           : QStringLiteral("grant NOME component espera o formulário e o componente."));
+                           ? u"grant NOME form espera o nome do formulário."_s
+                           : u"grant NOME component espera o formulário e o componente."_s);
             return Usage;
         }
         const QString formName = rest[0];
         // Forms and components are known by their internal names (the objects' names).
-        Sql form(tr, QStringLiteral(
-                         "select PK from FORMS where FK_SISTEMAS = :S and upper(NOMEINTERNO) = upper(:N)"));
+        Sql form(tr, 
+                         u"select PK from FORMS where FK_SISTEMAS = :S and upper(NOMEINTERNO) = upper(:N)"_s);
         form.Bind("S", system).Bind("N", formName);
         std::optional<QVariant> formPk = form.Scalar();
         if (!formPk) {
             const int pk = NextKey(tr, "G_FORMS");
             Sql ins(tr,
-                    QStringLiteral("insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (:PK, :S, :N)"));
+                    u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (:PK, :S, :N)"_s);
             ins.Bind("PK", pk).Bind("S", system).Bind("N", formName).Exec();
             formPk = pk;
         }
         const int link = UserSystemLink(tr, u.pk, system, std::nullopt);
-        Sql fu(tr, QStringLiteral(
-                       "select PK from FORMSUSUARIO where FK_USUARIOSPORSISTEMA = :L and FK_FORMS = :F"));
+        Sql fu(tr, 
+                       u"select PK from FORMSUSUARIO where FK_USUARIOSPORSISTEMA = :L and FK_FORMS = :F"_s);
         fu.Bind("L", link).Bind("F", formPk->toInt());
         std::optional<QVariant> formUser = fu.Scalar();
 
         if (kind == QLatin1String("form")) {
-            const QString rights = p.isSet(QStringLiteral("rights"))
-                                       ? p.value(QStringLiteral("rights")).toUpper()
-                                       : QStringLiteral("AIEXP");
+            const QString rights = p.isSet(u"rights"_s)
+                                       ? p.value(u"rights"_s).toUpper()
+                                       : u"AIEXP"_s;
             for (QChar c : rights)
-                if (!QStringLiteral("AIEXP").contains(c))
+                if (!u"AIEXP"_s.contains(c))
                     throw AdminError{
-                        QStringLiteral("Direito desconhecido '%1' em --rights (use A, I, E, X, P).").arg(c)};
+                        u"Direito desconhecido '%1' em --rights (use A, I, E, X, P)."_s.arg(c)};
             auto flag = [&](char c) {
-                return rights.contains(QLatin1Char(c)) ? QStringLiteral("S") : QStringLiteral("N");
+                return rights.contains(QLatin1Char(c)) ? u"S"_s : u"N"_s;
             };
             const QString sql =
                 formUser
-                    ? QStringLiteral(
-                          "update FORMSUSUARIO set ACESSO = :A, INCLUE = :I, ALTERA = :E, EXCLUE = :X, "
-                          "IMPRIME = :P where PK = :PK")
-                    : QStringLiteral(
-                          "insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, "
-                          "ALTERA, EXCLUE, IMPRIME) values (:PK, :L, :F, :A, :I, :E, :X, :P)");
+                    ? 
+                          u"update FORMSUSUARIO set ACESSO = :A, INCLUE = :I, ALTERA = :E, EXCLUE = :X, "
+                          "IMPRIME = :P where PK = :PK"_s
+                    : 
+                          u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, "
+                          "ALTERA, EXCLUE, IMPRIME) values (:PK, :L, :F, :A, :I, :E, :X, :P)"_s;
             Sql w(tr, sql);
             w.Bind("PK", formUser ? formUser->toInt() : NextKey(tr, "G_FORMSUSUARIO"));
             w.Bind("L", link).Bind("F", formPk->toInt());
@@ -439,95 +441,95 @@ int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args)
                 .Bind("P", flag('P'));
             w.Exec();
             tr.Commit();
-            Print(QStringLiteral("Direitos de %1 no formulário %2: %3.").arg(u.name, formName, rights));
+            Print(u"Direitos de %1 no formulário %2: %3."_s.arg(u.name, formName, rights));
             return Ok;
         }
 
         if (!formUser)
             throw AdminError{
-                QStringLiteral("%1 não tem direitos no formulário %2: use antes grant %1 form %2.")
+                u"%1 não tem direitos no formulário %2: use antes grant %1 form %2."_s
                     .arg(u.name, formName)};
         const QString compName = rest[1];
         Sql comp(tr,
-                 QStringLiteral(
-                     "select PK from COMPONENTES where FK_FORMS = :F and upper(NOMEINTERNO) = upper(:N)"));
+                 
+                     u"select PK from COMPONENTES where FK_FORMS = :F and upper(NOMEINTERNO) = upper(:N)"_s);
         comp.Bind("F", formPk->toInt()).Bind("N", compName);
         std::optional<QVariant> compPk = comp.Scalar();
         if (!compPk) {
             const int pk = NextKey(tr, "G_COMPONENTES");
-            Sql ins(tr, QStringLiteral(
-                            "insert into COMPONENTES (PK, FK_FORMS, NOMEINTERNO) values (:PK, :F, :N)"));
+            Sql ins(tr, 
+                            u"insert into COMPONENTES (PK, FK_FORMS, NOMEINTERNO) values (:PK, :F, :N)"_s);
             ins.Bind("PK", pk).Bind("F", formPk->toInt()).Bind("N", compName).Exec();
             compPk = pk;
         }
         const QString enabled =
-            p.isSet(QStringLiteral("disabled")) ? QStringLiteral("N") : QStringLiteral("S");
-        const QString visible = p.isSet(QStringLiteral("hidden")) ? QStringLiteral("N") : QStringLiteral("S");
+            p.isSet(u"disabled"_s) ? u"N"_s : u"S"_s;
+        const QString visible = p.isSet(u"hidden"_s) ? u"N"_s : u"S"_s;
         Sql cu(tr,
-               QStringLiteral(
-                   "select PK from COMPONENTESUSUARIOS where FK_FORMSUSUARIO = :FU and FK_COMPONENTES = :C"));
+               
+                   u"select PK from COMPONENTESUSUARIOS where FK_FORMSUSUARIO = :FU and FK_COMPONENTES = :C"_s);
         cu.Bind("FU", formUser->toInt()).Bind("C", compPk->toInt());
         if (auto existing = cu.Scalar()) {
-            Sql upd(tr, QStringLiteral(
-                            "update COMPONENTESUSUARIOS set HABILITADO = :H, VISIVEL = :V where PK = :PK"));
+            Sql upd(tr, 
+                            u"update COMPONENTESUSUARIOS set HABILITADO = :H, VISIVEL = :V where PK = :PK"_s);
             upd.Bind("H", enabled).Bind("V", visible).Bind("PK", existing->toInt()).Exec();
         } else {
             Sql ins(tr,
-                    QStringLiteral("insert into COMPONENTESUSUARIOS (PK, FK_FORMSUSUARIO, FK_COMPONENTES, "
-                                   "HABILITADO, VISIVEL) values (:PK, :FU, :C, :H, :V)"));
+                    u"insert into COMPONENTESUSUARIOS (PK, FK_FORMSUSUARIO, FK_COMPONENTES, "
+                                   "HABILITADO, VISIVEL) values (:PK, :FU, :C, :H, :V)"_s);
             ins.Bind("PK", NextKey(tr, "G_COMPONENTESUSUARIOS")).Bind("FU", formUser->toInt());
             ins.Bind("C", compPk->toInt()).Bind("H", enabled).Bind("V", visible).Exec();
         }
         tr.Commit();
-        Print(QStringLiteral("Componente %1.%2 para %3: %4, %5.")
+        Print(u"Componente %1.%2 para %3: %4, %5."_s
                   .arg(formName, compName, u.name,
-                       enabled == QLatin1String("S") ? QStringLiteral("habilitado")
-                                                     : QStringLiteral("desabilitado"),
-                       visible == QLatin1String("S") ? QStringLiteral("visível")
-                                                     : QStringLiteral("invisível")));
+                       enabled == QLatin1String("S") ? u"habilitado"_s
+                                                     : u"desabilitado"_s,
+                       visible == QLatin1String("S") ? u"visível"_s
+                                                     : u"invisível"_s));
         return Ok;
     }
-    PrintError(QStringLiteral("Tipo de direito desconhecido: %1 (use system, company, form ou component).")
+    PrintError(u"Tipo de direito desconhecido: %1 (use system, company, form ou component)."_s
                    .arg(args[1]));
     return Usage;
 }
 
 int ListUsers(TCvDataBase& db) {
     TCvTransaction tr(db, TransactionMode::ReadOnly);
-    Sql s(tr, QStringLiteral("select u.CODIGOUSUARIO, u.NOME, u.SUPERVISORGERAL, u.ATIVO, "
+    Sql s(tr, u"select u.CODIGOUSUARIO, u.NOME, u.SUPERVISORGERAL, u.ATIVO, "
                              "iif(u.SENHAHASH is null or u.SENHAHASH = '', 'N', 'S'), "
                              "(select list(trim(s.DESCRICAO) || trim(trailing from iif(us.SUPERVISOR = 'S', "
                              "' (supervisor)', '')), ', ') "
                              "   from USUARIOSPORSISTEMA us join SISTEMAS s on s.PK = us.FK_SISTEMAS "
                              "  where us.FK_USUARIOS = u.PK) "
-                             "from USUARIOS u order by u.CODIGOUSUARIO, u.NOME"));
+                             "from USUARIOS u order by u.CODIGOUSUARIO, u.NOME"_s);
     QTextStream out(stdout);
-    out << QStringLiteral("%1  %2  %3  %4  %5  %6\n")
-               .arg(QStringLiteral("Código"), 6)
-               .arg(QStringLiteral("Nome"), -20)
-               .arg(QStringLiteral("Sup.geral"), -9)
-               .arg(QStringLiteral("Ativo"), -5)
-               .arg(QStringLiteral("Senha"), -5)
-               .arg(QStringLiteral("Sistemas"));
+    out << u"%1  %2  %3  %4  %5  %6\n"_s
+               .arg(u"Código"_s, 6)
+               .arg(u"Nome"_s, -20)
+               .arg(u"Sup.geral"_s, -9)
+               .arg(u"Ativo"_s, -5)
+               .arg(u"Senha"_s, -5)
+               .arg(u"Sistemas"_s);
     int count = 0;
     for (s.q.Open(); !s.q.Eof(); s.q.Next()) {
         auto yes = [&](int i) {
-            return s.q.Fields(i).AsString() == QLatin1String("S") ? QStringLiteral("sim")
-                                                                  : QStringLiteral("não");
+            return s.q.Fields(i).AsString() == QLatin1String("S") ? u"sim"_s
+                                                                  : u"não"_s;
         };
-        out << QStringLiteral("%1  %2  %3  %4  %5  %6\n")
+        out << u"%1  %2  %3  %4  %5  %6\n"_s
                    .arg(s.q.Fields(0).AsString(), 6)
                    .arg(s.q.Fields(1).AsString(), -20)
                    .arg(yes(2), -9)
-                   .arg(s.q.Fields(3).AsString() == QLatin1String("N") ? QStringLiteral("não")
-                                                                       : QStringLiteral("sim"),
+                   .arg(s.q.Fields(3).AsString() == QLatin1String("N") ? u"não"_s
+                                                                       : u"sim"_s,
                         -5)
                    .arg(yes(4), -5)
                    .arg(s.q.Fields(5).AsString());
         ++count;
     }
     s.q.Close();
-    out << QStringLiteral("%1 usuário(s).\n").arg(count);
+    out << u"%1 usuário(s).\n"_s.arg(count);
     return Ok;
 }
 
@@ -536,36 +538,36 @@ int ListUsers(TCvDataBase& db) {
 int RunAdmin(const QStringList& arguments) {
     QCommandLineParser p;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    p.addOption({{QStringLiteral("d"), QStringLiteral("database")},
-                 QStringLiteral("banco"),
-                 QStringLiteral("conexao")});
-    p.addOption({{QStringLiteral("c"), QStringLiteral("config")},
-                 QStringLiteral("configuração"),
-                 QStringLiteral("arquivo")});
-    p.addOption({QStringLiteral("system"), QStringLiteral("sistema"), QStringLiteral("sistema")});
-    p.addOption({QStringLiteral("demo"), QStringLiteral("dados de demonstração")});
-    p.addOption({QStringLiteral("supervisor"), QStringLiteral("supervisor")});
-    p.addOption({QStringLiteral("inactive"), QStringLiteral("inativo")});
-    p.addOption({QStringLiteral("code"), QStringLiteral("código"), QStringLiteral("n")});
-    p.addOption({QStringLiteral("rights"), QStringLiteral("direitos"), QStringLiteral("letras")});
-    p.addOption({QStringLiteral("disabled"), QStringLiteral("desabilitado")});
-    p.addOption({QStringLiteral("hidden"), QStringLiteral("invisível")});
-    p.addOption({QStringLiteral("password"), QStringLiteral("(recusada)"), QStringLiteral("senha")});
-    p.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("ajuda")});
+    p.addOption({{u"d"_s, u"database"_s},
+                 u"banco"_s,
+                 u"conexao"_s});
+    p.addOption({{u"c"_s, u"config"_s},
+                 u"configuração"_s,
+                 u"arquivo"_s});
+    p.addOption({u"system"_s, u"sistema"_s, u"sistema"_s});
+    p.addOption({u"demo"_s, u"dados de demonstração"_s});
+    p.addOption({u"supervisor"_s, u"supervisor"_s});
+    p.addOption({u"inactive"_s, u"inativo"_s});
+    p.addOption({u"code"_s, u"código"_s, u"n"_s});
+    p.addOption({u"rights"_s, u"direitos"_s, u"letras"_s});
+    p.addOption({u"disabled"_s, u"desabilitado"_s});
+    p.addOption({u"hidden"_s, u"invisível"_s});
+    p.addOption({u"password"_s, u"(recusada)"_s, u"senha"_s});
+    p.addOption({{u"h"_s, u"help"_s}, u"ajuda"_s});
     if (!p.parse(arguments)) {
         PrintError(p.errorText());
         std::cerr << kUsage;
         return Usage;
     }
     const QStringList pos = p.positionalArguments();
-    if (p.isSet(QStringLiteral("help")) || pos.isEmpty()) {
-        (pos.isEmpty() && !p.isSet(QStringLiteral("help")) ? std::cerr : std::cout) << kUsage;
-        return p.isSet(QStringLiteral("help")) ? Ok : Usage;
+    if (p.isSet(u"help"_s) || pos.isEmpty()) {
+        (pos.isEmpty() && !p.isSet(u"help"_s) ? std::cerr : std::cout) << kUsage;
+        return p.isSet(u"help"_s) ? Ok : Usage;
     }
-    if (p.isSet(QStringLiteral("password"))) {
-        PrintError(QStringLiteral(
-            "Senhas não são aceitas na linha de comando (ficariam visíveis na lista de processos); "
-            "digite-a quando pedida ou envie-a pela entrada padrão."));
+    if (p.isSet(u"password"_s)) {
+        PrintError(
+            u"Senhas não são aceitas na linha de comando (ficariam visíveis na lista de processos); "
+            "digite-a quando pedida ou envie-a pela entrada padrão."_s);
         return Usage;
     }
     const QString command = pos[0];
@@ -574,7 +576,7 @@ int RunAdmin(const QStringList& arguments) {
         if (command == QLatin1String("create-database")) return CreateDatabaseCommand(p, args);
         if (command != QLatin1String("add-user") && command != QLatin1String("set-password") &&
             command != QLatin1String("grant") && command != QLatin1String("list-users")) {
-            PrintError(QStringLiteral("Comando desconhecido: %1").arg(command));
+            PrintError(u"Comando desconhecido: %1"_s.arg(command));
             std::cerr << kUsage;
             return Usage;
         }
@@ -588,8 +590,8 @@ int RunAdmin(const QStringList& arguments) {
         PrintError(e.message);
     } catch (const EDatabaseError& e) {
         if (e.SqlCode() == -204 || e.SqlCode() == -206)
-            PrintError(QStringLiteral("O banco de dados não tem as tabelas do sistema (não foi criado pelo "
-                                      "lumetra-admin?):\n") +
+            PrintError(u"O banco de dados não tem as tabelas do sistema (não foi criado pelo "
+                                      "lumetra-admin?):\n"_s +
                        e.Message());
         else
             PrintError(e.Message());

@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::optional<std::string> ReadLine() {
@@ -42,10 +44,10 @@ std::optional<QString> ReadPassword(const QString& prompt, bool confirm) {
         }
         return QString::fromStdString(*line);
     }
-    auto first = ReadHidden(prompt + QStringLiteral(": "));
+    auto first = ReadHidden(prompt + u": "_s);
     if (!first) return std::nullopt;
     if (confirm) {
-        auto second = ReadHidden(QStringLiteral("Confirme a senha: "));
+        auto second = ReadHidden(u"Confirme a senha: "_s);
         if (!second || *second != *first) {
             std::cerr << "As senhas digitadas não conferem.\n";
             return std::nullopt;

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("lumetra-admin"));
+    QCoreApplication::setApplicationName(u"lumetra-admin"_s);
     return RunAdmin(QCoreApplication::arguments());
 }

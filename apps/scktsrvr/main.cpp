@@ -17,6 +17,8 @@
 #include <pthread.h>
 #include <dlfcn.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int Registra(const QString& library, const QString& registry, bool registrar) {
@@ -52,44 +54,44 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &paradas, nullptr);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Servidor de sockets do Lumetra"));
+    parser.setApplicationDescription(u"Servidor de sockets do Lumetra"_s);
     parser.addHelpOption();
     parser.addOption(
-        {QStringLiteral("ini"),
-         QStringLiteral("Arquivo de configuração (padrão: ServerLumetra.ini ao lado do programa)."),
-         QStringLiteral("arquivo")});
-    parser.addOption({QStringLiteral("registry"), QStringLiteral("Arquivo de registro das bibliotecas."),
-                      QStringLiteral("arquivo")});
-    parser.addOption({QStringLiteral("register"), QStringLiteral("Registra uma biblioteca de servidor."),
-                      QStringLiteral("biblioteca")});
-    parser.addOption({QStringLiteral("unregister"), QStringLiteral("Remove o registro de uma biblioteca."),
-                      QStringLiteral("biblioteca")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Porta TCP (sobrepõe a configuração)."),
-                      QStringLiteral("porta")});
+        {u"ini"_s,
+         u"Arquivo de configuração (padrão: ServerLumetra.ini ao lado do programa)."_s,
+         u"arquivo"_s});
+    parser.addOption({u"registry"_s, u"Arquivo de registro das bibliotecas."_s,
+                      u"arquivo"_s});
+    parser.addOption({u"register"_s, u"Registra uma biblioteca de servidor."_s,
+                      u"biblioteca"_s});
+    parser.addOption({u"unregister"_s, u"Remove o registro de uma biblioteca."_s,
+                      u"biblioteca"_s});
+    parser.addOption({u"port"_s, u"Porta TCP (sobrepõe a configuração)."_s,
+                      u"porta"_s});
     parser.process(app);
 
-    const QString ini = parser.isSet(QStringLiteral("ini"))
-                            ? QFileInfo(parser.value(QStringLiteral("ini"))).absoluteFilePath()
-                            : QCoreApplication::applicationDirPath() + QStringLiteral("/ServerLumetra.ini");
+    const QString ini = parser.isSet(u"ini"_s)
+                            ? QFileInfo(parser.value(u"ini"_s)).absoluteFilePath()
+                            : QCoreApplication::applicationDirPath() + u"/ServerLumetra.ini"_s;
     TIniFile config(ini);
-    const QString secao = QStringLiteral("SocketServer");
-    QString registry = parser.value(QStringLiteral("registry"));
+    const QString secao = u"SocketServer"_s;
+    QString registry = parser.value(u"registry"_s);
     if (registry.isEmpty())
         registry = config.ReadString(secao, u"ArquivoRegistro", TRegistryFile::DefaultPath());
 
-    if (parser.isSet(QStringLiteral("register")))
-        return Registra(parser.value(QStringLiteral("register")), registry, true);
-    if (parser.isSet(QStringLiteral("unregister")))
-        return Registra(parser.value(QStringLiteral("unregister")), registry, false);
+    if (parser.isSet(u"register"_s))
+        return Registra(parser.value(u"register"_s), registry, true);
+    if (parser.isSet(u"unregister"_s))
+        return Registra(parser.value(u"unregister"_s), registry, false);
 
     // The server library reads its own configuration file from the same folder.
     qputenv("LUMETRA_PASTA_CONFIGURACAO", QFileInfo(ini).absolutePath().toLocal8Bit());
 
     THostOptions o;
-    o.Address = config.ReadString(secao, u"Endereco", QStringLiteral("0.0.0.0"));
+    o.Address = config.ReadString(secao, u"Endereco", u"0.0.0.0"_s);
     o.Port = uint16_t(config.ReadInteger(secao, u"Porta", 211));
-    if (parser.isSet(QStringLiteral("port")))
-        o.Port = uint16_t(parser.value(QStringLiteral("port")).toUInt());
+    if (parser.isSet(u"port"_s))
+        o.Port = uint16_t(parser.value(u"port"_s).toUInt());
     o.RegistryFile = registry;
     o.Tls.CertificateFile = config.ReadString(secao, u"Certificado");
     o.Tls.KeyFile = config.ReadString(secao, u"ChavePrivada");

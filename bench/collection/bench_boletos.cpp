@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Dados {
@@ -62,7 +64,7 @@ void BM_ComporBoleto(benchmark::State& state) {
 BENCHMARK(BM_ComporBoleto)->DenseRange(0, 15);
 
 void BM_DecodificaLinhaDigitavel(benchmark::State& state) {
-    const QString linha = QStringLiteral("23791.23405 20000.000016 25012.345606 9 89120002538772");
+    const QString linha = u"23791.23405 20000.000016 25012.345606 9 89120002538772"_s;
     QString banco, moeda, dv, fator, valor, campoLivre;
     for (auto _ : state) {
         benchmark::DoNotOptimize(

@@ -4,6 +4,8 @@
 #include "platform/dataset/DataPacket.h"
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Rows = 1000000;
@@ -24,10 +26,10 @@ std::vector<TFieldDef> Defs() {
 }
 
 // Texts of realistic length; a few distinct values so that sorting has equal keys to keep stable.
-const QString Names[] = {QStringLiteral("COMERCIAL DE ALIMENTOS SAO JOSE LTDA"), QStringLiteral("João da Silva"),
-                         QStringLiteral("Distribuidora Paraná S/A"), QStringLiteral("MARIA APARECIDA SOUZA")};
-const QString Historicos[] = {QStringLiteral("Pagamento da duplicata 1234/1 referente a NF 5678"),
-                              QStringLiteral("Aluguel de janeiro"), QStringLiteral("Tarifa bancária")};
+const QString Names[] = {u"COMERCIAL DE ALIMENTOS SAO JOSE LTDA"_s, u"João da Silva"_s,
+                         u"Distribuidora Paraná S/A"_s, u"MARIA APARECIDA SOUZA"_s};
+const QString Historicos[] = {u"Pagamento da duplicata 1234/1 referente a NF 5678"_s,
+                              u"Aluguel de janeiro"_s, u"Tarifa bancária"_s};
 
 QByteArray BuildPacket() {
     TPacketWriter w(Defs());
@@ -40,7 +42,7 @@ QByteArray BuildPacket() {
         w.WriteString(Names[i % 4]);
         w.WriteString(Historicos[i % 3]);
         w.WriteDateTime(45000 + (i % 365));
-        w.WriteString(i % 5 ? QStringLiteral("N") : QStringLiteral("S"));
+        w.WriteString(i % 5 ? u"N"_s : u"S"_s);
         w.EndRow();
     }
     return w.Finish();
@@ -93,7 +95,7 @@ void BM_SortTwoFields(benchmark::State& state) {
     ds.SetData(Packet());
     bool flip = false;
     for (auto _ : state) {
-        ds.SetIndexFieldNames(flip ? QStringLiteral("NOME;VENCIMENTO") : QStringLiteral("QUITADO;VALOR"));
+        ds.SetIndexFieldNames(flip ? u"NOME;VENCIMENTO"_s : u"QUITADO;VALOR"_s);
         flip = !flip;
     }
     state.SetItemsProcessed(state.iterations() * Rows);
@@ -105,8 +107,8 @@ void BM_Filter(benchmark::State& state) {
     ds.SetData(Packet());
     bool flip = false;
     for (auto _ : state) {
-        ds.SetFilter(flip ? QStringLiteral("QUITADO = 'S' and VALOR > 500000")
-                          : QStringLiteral("QUITADO = 'N' or PK = 5"));
+        ds.SetFilter(flip ? u"QUITADO = 'S' and VALOR > 500000"_s
+                          : u"QUITADO = 'N' or PK = 5"_s);
         ds.SetFiltered(true);
         benchmark::DoNotOptimize(ds.RecordCount());
         flip = !flip;
@@ -117,9 +119,9 @@ BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
 
 void BM_EditOneRowWithLiveSum(benchmark::State& state) {
     TClientDataSet ds;
-    TAggregate* total = ds.AddAggregate(QStringLiteral("Total"), QStringLiteral("Sum(VALOR) - Sum(JUROS)"));
+    TAggregate* total = ds.AddAggregate(u"Total"_s, u"Sum(VALOR) - Sum(JUROS)"_s);
     ds.SetData(Packet());
-    ds.Locate(QStringLiteral("PK"), Rows / 2);
+    ds.Locate(u"PK"_s, Rows / 2);
     int64_t v = 0;
     for (auto _ : state) {
         ds.Edit();
@@ -133,10 +135,10 @@ BENCHMARK(BM_EditOneRowWithLiveSum)->Unit(benchmark::kMicrosecond);
 // The same edit while the rows are ordered by the edited field: the row moves to its new place.
 void BM_EditOneRowSortedWithLiveSum(benchmark::State& state) {
     TClientDataSet ds;
-    TAggregate* total = ds.AddAggregate(QStringLiteral("Total"), QStringLiteral("Sum(VALOR)"));
+    TAggregate* total = ds.AddAggregate(u"Total"_s, u"Sum(VALOR)"_s);
     ds.SetData(Packet());
-    ds.SetIndexFieldNames(QStringLiteral("VALOR"));
-    ds.Locate(QStringLiteral("PK"), Rows / 2);
+    ds.SetIndexFieldNames(u"VALOR"_s);
+    ds.Locate(u"PK"_s, Rows / 2);
     int64_t v = 0;
     for (auto _ : state) {
         ds.Edit();

@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kRows = 1000000;
@@ -27,13 +29,13 @@ struct BenchDatabase {
 
     BenchDatabase() {
         if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) qputenv("FIREBIRD_LOCK", lockDir.path().toUtf8());
-        path = dir.filePath(QStringLiteral("bench.fdb"));
+        path = dir.filePath(u"bench.fdb"_s);
         NewDatabaseOptions o;
         o.forcedWrites = false;
         CreateDatabase(path, o);
         db.SetDatabaseName(path);
-        db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES")});
-        ExecuteSqlScript(db, QStringLiteral(R"SQL(
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s});
+        ExecuteSqlScript(db, uR"SQL(
 create table LINHAS (PK integer not null primary key, S smallint, B bigint, N numeric(15,2),
   D double precision, V varchar(30), DT date, TS timestamp);
 set term ^ ;
@@ -49,7 +51,7 @@ begin
   end
 end^
 set term ; ^
-)SQL")
+)SQL"_s
                                  .arg(kRows));
     }
     ~BenchDatabase() {

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 static void BM_Arredonda(benchmark::State& state) {
     long double v = 1234.5678L;
     for (auto _ : state) {
@@ -15,7 +17,7 @@ static void BM_Arredonda(benchmark::State& state) {
 BENCHMARK(BM_Arredonda);
 
 static void BM_StrToNumerico(benchmark::State& state) {
-    const QString t = QStringLiteral("1.234.567,89");
+    const QString t = u"1.234.567,89"_s;
     for (auto _ : state)
         benchmark::DoNotOptimize(StrToNumerico(t));
 }
@@ -34,10 +36,10 @@ static void BM_Extenso(benchmark::State& state) {
 BENCHMARK(BM_Extenso);
 
 static void BM_MontaSelectOtimizado(benchmark::State& state) {
-    const QString sql = QStringLiteral(
-        "select t.pk as PK, c.nome\nfrom titulos t\nleft outer join clientes c on c.pk = t.fk_clientes\n"
+    const QString sql = 
+        u"select t.pk as PK, c.nome\nfrom titulos t\nleft outer join clientes c on c.pk = t.fk_clientes\n"
         "left outer join bancos b on b.pk = t.fk_bancos\nleft outer join agencias a on a.pk = b.fk_agencias\n"
-        "left outer join contas k on k.pk = t.fk_contas\nwhere k.ativo = 'S' and t.pk = :pk");
+        "left outer join contas k on k.pk = t.fk_contas\nwhere k.ativo = 'S' and t.pk = :pk"_s;
     for (auto _ : state) {
         QString r;
         MontaSelectOtimizado(sql, r);

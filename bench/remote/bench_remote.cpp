@@ -17,6 +17,8 @@
 #include <dlfcn.h>
 #include <firebird/Interface.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace Firebird;
 
 namespace {
@@ -120,47 +122,47 @@ struct TAmbiente {
         if (!lib) qFatal("%s", dlerror());
         auto inicia = reinterpret_cast<int (*)(const char*)>(dlsym(lib, "TesteIniciaServidor"));
         if (inicia(dir.path().toLocal8Bit().constData()) != 0) qFatal("servidor de teste");
-        const QString banco = dir.filePath(QStringLiteral("teste.fdb"));
+        const QString banco = dir.filePath(u"teste.fdb"_s);
         direto = std::make_unique<TDireto>(banco);
         direto->Executa(
             "create table BENCH (PK integer not null primary key, I2 integer, BI bigint, D double precision, "
             "N numeric(18,2), S varchar(20), DT date, TS timestamp)");
         const QByteArray carga =
-            QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+            u"execute block as declare i integer = 0; begin while (i < %1) do begin "
                            "insert into BENCH values (:i, mod(:i, 1000), :i * 1000, :i / 7.0, :i / 100.0, "
                            "'NOME ' || :i, "
                            "dateadd(mod(:i, 3650) day to date '2000-01-01'), timestamp '2020-01-01 "
-                           "10:00:00'); i = i + 1; end end")
+                           "10:00:00'); i = i + 1; end end"_s
                 .arg(linhas)
                 .toUtf8();
         direto->Executa(carga.constData());
 
-        const QString cert = dir.filePath(QStringLiteral("cert.pem"));
-        const QString key = dir.filePath(QStringLiteral("key.pem"));
-        QProcess::execute(QStringLiteral("openssl"),
-                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                           QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                           QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                           QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
-                           QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                           QStringLiteral("/CN=127.0.0.1")});
+        const QString cert = dir.filePath(u"cert.pem"_s);
+        const QString key = dir.filePath(u"key.pem"_s);
+        QProcess::execute(u"openssl"_s,
+                          {u"req"_s, u"-x509"_s, u"-newkey"_s,
+                           u"ec"_s, u"-pkeyopt"_s,
+                           u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s,
+                           u"-keyout"_s, key, u"-out"_s, cert,
+                           u"-days"_s, u"1"_s, u"-subj"_s,
+                           u"/CN=127.0.0.1"_s});
         THostOptions o;
-        o.Address = QStringLiteral("127.0.0.1");
+        o.Address = u"127.0.0.1"_s;
         o.Port = 0;
-        o.RegistryFile = dir.filePath(QStringLiteral("registry.ini"));
+        o.RegistryFile = dir.filePath(u"registry.ini"_s);
         o.Tls.CertificateFile = cert;
         o.Tls.KeyFile = key;
         host = std::make_unique<TSocketServerHost>(o);
         host->Log = [](const QString&) {};
         host->Start();
-        conexao.Address = QStringLiteral("127.0.0.1");
+        conexao.Address = u"127.0.0.1"_s;
         conexao.Port = host->Port();
-        conexao.ServerName = QStringLiteral("ServerLumetra.rDmLumetra");
-        conexao.ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
+        conexao.ServerName = u"ServerLumetra.rDmLumetra"_s;
+        conexao.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
         conexao.Tls.TrustedCertificateFile = cert;
-        conexao.Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+        conexao.Login(u"ana"_s, u"segredo"_s);
         modulo.ParentConnection = &conexao;
-        modulo.ChildName = QStringLiteral("DmCadBancos");
+        modulo.ChildName = u"DmCadBancos"_s;
         modulo.Open();
     }
 };
@@ -172,9 +174,9 @@ TAmbiente& Ambiente() {
 
 void BM_FetchServidor(benchmark::State& state) {
     TAmbiente& a = Ambiente();
-    TRemoteDataProvider prov(&a.modulo, QStringLiteral("dspGenerico"));
+    TRemoteDataProvider prov(&a.modulo, u"dspGenerico"_s);
     for (auto _ : state) {
-        TClientDataSet ds(QStringLiteral("cdsBench"));
+        TClientDataSet ds(u"cdsBench"_s);
         ds.SetProvider(&prov);
         ds.SetCommandText(QString::fromLatin1(kSelect));
         ds.Open();
@@ -194,16 +196,16 @@ BENCHMARK(BM_FetchDireto)->Unit(benchmark::kMillisecond)->Iterations(3)->UseReal
 
 void BM_PkServidor(benchmark::State& state) {
     TAmbiente& a = Ambiente();
-    TRemoteDataProvider prov(&a.modulo, QStringLiteral("dspNavega"));
+    TRemoteDataProvider prov(&a.modulo, u"dspNavega"_s);
     int pk = 0;
     for (auto _ : state) {
-        TClientDataSet ds(QStringLiteral("cdsNavega"));
+        TClientDataSet ds(u"cdsNavega"_s);
         ds.SetProvider(&prov);
-        ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect")).SetAsInteger(3);
-        ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
-        ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
-        ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(pk % 3 + 1);
-        ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
+        ds.Params().CreateParam(ftInteger, u"TipoSelect"_s).SetAsInteger(3);
+        ds.Params().CreateParam(ftInteger, u"TipoSelect"_s);
+        ds.Params().CreateParam(ftInteger, u"TipoSelect"_s);
+        ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(pk % 3 + 1);
+        ds.Params().CreateParam(ftInteger, u"TipoSelect"_s);
         ds.Open();
         if (ds.RecordCount() != 1) state.SkipWithError("registro não encontrado");
         ++pk;
@@ -215,7 +217,7 @@ BENCHMARK(BM_PkServidor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_IdaEVolta(benchmark::State& state) {
     TAmbiente& a = Ambiente();
     for (auto _ : state)
-        benchmark::DoNotOptimize(a.modulo.AS_DataRequest(QStringLiteral("dspNavega"), 6));
+        benchmark::DoNotOptimize(a.modulo.AS_DataRequest(u"dspNavega"_s, 6));
 }
 BENCHMARK(BM_IdaEVolta)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

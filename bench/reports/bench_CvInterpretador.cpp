@@ -5,13 +5,15 @@
 #include <benchmark/benchmark.h>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A CNAB detail-line fragment: about ten functions over five fields.
 const QString FormulaRemessa =
-    QStringLiteral("StrZero(Int(VALOR * 100), 13, 0) || PadR(TiraAcento(AnsiUpperCase(NOME)), 40, \" \") || "
+    u"StrZero(Int(VALOR * 100), 13, 0) || PadR(TiraAcento(AnsiUpperCase(NOME)), 40, \" \") || "
                    "DToS(VENCIMENTO) || PadL(SoNumerico(CNPJ), 14, \"0\") || Left(Trim(ENDERECO), 30) || "
-                   "IF(VALOR > 1000, \"A\", \"B\")");
+                   "IF(VALOR > 1000, \"A\", \"B\")"_s;
 
 // The current record of the instalments being sent: five fields, looked up by name as the
 // generator's callback does over its dataset's few fields.
@@ -21,11 +23,11 @@ struct TCampo {
 };
 const std::vector<TCampo>& Registro() {
     static const std::vector<TCampo> campos = {
-        {QStringLiteral("VALOR"), QStringLiteral("1234.56")},
-        {QStringLiteral("NOME"), QString::fromUtf8("\"José da Conceição Ltda\"")},
-        {QStringLiteral("VENCIMENTO"), QStringLiteral("\"05/03/2024\"")},
-        {QStringLiteral("CNPJ"), QStringLiteral("\"12.345.678/0001-90\"")},
-        {QStringLiteral("ENDERECO"), QStringLiteral("\"  Rua das Flores, 100  \"")},
+        {u"VALOR"_s, u"1234.56"_s},
+        {u"NOME"_s, QString::fromUtf8("\"José da Conceição Ltda\"")},
+        {u"VENCIMENTO"_s, u"\"05/03/2024\""_s},
+        {u"CNPJ"_s, u"\"12.345.678/0001-90\""_s},
+        {u"ENDERECO"_s, u"\"  Rua das Flores, 100  \""_s},
     };
     return campos;
 }
@@ -56,10 +58,10 @@ BENCHMARK(BM_FormulaRemessa)->Iterations(1000000)->Unit(benchmark::kMicrosecond)
 // A short accumulator formula, the commonest kind in report layouts.
 void BM_FormulaAcumulador(benchmark::State& state) {
     TCvInterpretador interpretador;
-    auto pega = [](const QString&, QString& valor) { valor = QStringLiteral("10.5"); };
+    auto pega = [](const QString&, QString& valor) { valor = u"10.5"_s; };
     QString resultado;
     for (auto _ : state) {
-        interpretador.Interpreta(QStringLiteral("ACUM + VALOR * (1 - DESCONTO / 100)"), resultado, pega);
+        interpretador.Interpreta(u"ACUM + VALOR * (1 - DESCONTO / 100)"_s, resultado, pega);
         benchmark::DoNotOptimize(resultado);
     }
     state.SetItemsProcessed(state.iterations());

@@ -2,10 +2,12 @@
 #include "collection/bancos/ACBrBancos.h"
 #include "platform/core/Exceptions.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrBancoBRB::TACBrBancoBRB(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 70;
     Digito = 1;
-    Nome = QStringLiteral("BRB");
+    Nome = u"BRB"_s;
     DigitosAgencia = 3;
     DigitosConta = 6;
     DigitosCarteira = 3;
@@ -16,11 +18,11 @@ QString TACBrBancoBRB::ChaveAsbace(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
     if (modalidade.isEmpty())
-        throw Exception(QStringLiteral("Campo Modalidade não informado, impossivel continuar."));
-    const QString base = QStringLiteral("000") + PadLeftBoleto(SoNumeros(c.Agencia()), 3) +
+        throw Exception(u"Campo Modalidade não informado, impossivel continuar."_s);
+    const QString base = u"000"_s + PadLeftBoleto(SoNumeros(c.Agencia()), 3) +
                          PadLeftBoleto(SoNumeros(c.Conta()), 6) + PadLeftBoleto(c.ContaDigito, 1) +
                          PadRightBoleto(modalidade, 1) + IntToStrZero(NumeroDe(t.NossoNumero()), 6) +
-                         QStringLiteral("070");
+                         u"070"_s;
     return base + DuploDigitoBanrisul(base);
 }
 
@@ -35,6 +37,6 @@ QString TACBrBancoBRB::TextoNossoNumero(const TACBrTitulo& t) {
 QString TACBrBancoBRB::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
     const QString conta = IntToStrZero(NumeroDe(c.Conta()), 6);
-    return QStringLiteral("000-") + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta.left(3) +
+    return u"000-"_s + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta.left(3) +
            QLatin1Char('.') + conta.mid(3) + QLatin1Char('-') + PadLeftBoleto(c.ContaDigito, 1);
 }

@@ -1,15 +1,17 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrBancoBanestes::TACBrBancoBanestes(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 21;
     Digito = 3;
-    Nome = QStringLiteral("Banestes");
+    Nome = u"Banestes"_s;
     DigitosAgencia = 3;
     DigitosConta = 11;
     DigitosCarteira = 2;
     TamanhoMaximoNossoNum = 8;
-    CodigosMora = QStringLiteral("01239");
+    CodigosMora = u"01239"_s;
 }
 
 // Two modulo-11 digits with weights 2 to 13: the second also covers the first.
@@ -29,7 +31,7 @@ QString TACBrBancoBanestes::ChaveAsbace(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
     const QString base = t.NossoNumero().left(8) + c.Conta().trimmed().left(11) +
-                         (modalidade.isEmpty() ? QStringLiteral("4") : modalidade) + QStringLiteral("021");
+                         (modalidade.isEmpty() ? u"4"_s : modalidade) + u"021"_s;
     // The ASBACE key's digits: a modulo-10 digit, then a modulo-11 one with weights 2-7 (the
     // first moved on while the remainder is 1), as Banrisul computes its own pair.
     return base + DuploDigitoBanrisul(base);

@@ -1,11 +1,13 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 // Bic issues through Bradesco: Bradesco's number, Bradesco's free-field frame.
 TACBrBancoBic::TACBrBancoBic(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 237;
     Digito = 2;
-    Nome = QStringLiteral("Bradesco");
+    Nome = u"Bradesco"_s;
     DigitosAgencia = 4;
     DigitosConta = 7;
     DigitosCarteira = 2;
@@ -21,8 +23,8 @@ QString TACBrBancoBic::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
 
 QString TACBrBancoBic::TextoDigitoFinal() const {
     const int r = ACBrCalcDigito.Resto;
-    if (r == 1) return QStringLiteral("P");
-    if (r == 0) return QStringLiteral("0");
+    if (r == 1) return u"P"_s;
+    if (r == 0) return u"0"_s;
     return QString::number(11 - r);
 }
 
@@ -30,7 +32,7 @@ QString TACBrBancoBic::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() +
                                     c.Modalidade.mid(1, 2) + c.CodigoCedente + t.NossoNumero() +
-                                    PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + QStringLiteral("0"));
+                                    PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + u"0"_s);
 }
 
 QString TACBrBancoBic::TextoNossoNumero(const TACBrTitulo& t) {

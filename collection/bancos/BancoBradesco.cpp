@@ -1,10 +1,12 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrBancoBradesco::TACBrBancoBradesco(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 237;
     Digito = 2;
-    Nome = QStringLiteral("BRADESCO");
+    Nome = u"BRADESCO"_s;
     DigitosAgencia = 4;
     DigitosConta = 7;
     DigitosCarteira = 2;
@@ -16,15 +18,15 @@ TACBrBancoBradesco::TACBrBancoBradesco(TACBrBanco* owner) : TACBrBancoClass(owne
 // Bradesco writes the remainder 1 as "P".
 QString TACBrBancoBradesco::TextoDigitoFinal() const {
     const int r = ACBrCalcDigito.Resto;
-    if (r == 1) return QStringLiteral("P");
-    if (r == 0) return QStringLiteral("0");
+    if (r == 1) return u"P"_s;
+    if (r == 0) return u"0"_s;
     return QString::number(11 - r);
 }
 
 QString TACBrBancoBradesco::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() + t.NossoNumero() +
-           PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + QStringLiteral("0");
+           PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + u"0"_s;
 }
 
 QString TACBrBancoBradesco::TextoNossoNumero(const TACBrTitulo& t) {

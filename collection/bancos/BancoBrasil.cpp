@@ -2,25 +2,27 @@
 #include "collection/bancos/ACBrBancos.h"
 #include "platform/core/Exceptions.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrBancoBrasil::TACBrBancoBrasil(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 1;
     Digito = 9;
-    Nome = QStringLiteral("Banco do Brasil");
+    Nome = u"Banco do Brasil"_s;
     DigitosAgencia = 4;
     DigitosConta = 12;
     DigitosCarteira = 2;
-    CodigosMora = QStringLiteral("123");
+    CodigosMora = u"123"_s;
 }
 
 // The size of Banco do Brasil's number follows the length of the beneficiary's convênio.
 int TACBrBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString& nn,
                                          const QString& convenio) {
     if (convenio.trimmed().isEmpty())
-        throw Exception(Nome + QStringLiteral(" requer que o Convênio do Cedente ") +
-                        QStringLiteral("seja informado."));
+        throw Exception(Nome + u" requer que o Convênio do Cedente "_s +
+                        u"seja informado."_s);
     if (carteira.trimmed().isEmpty())
-        throw Exception(Nome + QStringLiteral(" requer que a carteira seja ") +
-                        QStringLiteral("informada antes do Nosso Número."));
+        throw Exception(Nome + u" requer que a carteira seja "_s +
+                        u"informada antes do Nosso Número."_s);
     const qsizetype c = convenio.trimmed().size();
     const QString car = carteira.trimmed();
     const bool livre =
@@ -53,7 +55,7 @@ QString TACBrBancoBrasil::NossoNumeroFormatado(const TACBrTitulo& t) {
         // Only five digits follow a 5- or 6-digit convênio; an 11-digit number (carteiras other
         // than 12, 15, 17 and 18) keeps its last five, and must fit in them: cutting its leading
         // digits instead would give every boleto the same number.
-        if (NumeroDe(nn) > 99999) throw Exception(QStringLiteral("Tamanho Máximo do Nosso Número é: 5"));
+        if (NumeroDe(nn) > 99999) throw Exception(u"Tamanho Máximo do Nosso Número é: 5"_s);
         return PadLeftBoleto(convenio, 6) + PadLeftBoleto(DireitaBoleto(nn, 5), 5);
     }
     if (c == 7) return PadLeftBoleto(convenio, 7) + DireitaBoleto(nn, 10);
@@ -66,15 +68,15 @@ QString TACBrBancoBrasil::CalcDigitoNossoNumero(const TACBrTitulo& t) {
     ACBrCalcDigito.PesoFinal = 2;
     ACBrCalcDigito.Sequencia = NossoNumeroFormatado(t);
     ACBrCalcDigito.CalculaDigito();
-    return ACBrCalcDigito.Resto == 10 ? QStringLiteral("X") : QString::number(ACBrCalcDigito.Resto);
+    return ACBrCalcDigito.Resto == 10 ? u"X"_s : QString::number(ACBrCalcDigito.Resto);
 }
 
 QString TACBrBancoBrasil::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& ced = Cedente(t);
     const QString convenio = ced.Convenio.trimmed();
     const QString f = NossoNumeroFormatado(t);
-    if (CasoDezessete(t)) return convenio + f + QStringLiteral("21");
-    QString campo = convenio.size() == 7 ? QStringLiteral("000000") + f : f;
+    if (CasoDezessete(t)) return convenio + f + u"21"_s;
+    QString campo = convenio.size() == 7 ? u"000000"_s + f : f;
     if (convenio.size() < 7)
         campo += PadLeftBoleto(SoNumeros(ced.Agencia()), 4) + IntToStrZero(NumeroDe(ced.Conta()), 8);
     return campo + t.Carteira();

@@ -2,10 +2,12 @@
 #include "collection/bancos/ACBrBancos.h"
 #include "platform/core/Exceptions.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrBancoCecred::TACBrBancoCecred(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 85;
     Digito = 1;
-    Nome = QStringLiteral("AILOS");
+    Nome = u"AILOS"_s;
     DigitosAgencia = 4;
     DigitosConta = 8;
     DigitosCarteira = 2;
@@ -13,13 +15,13 @@ TACBrBancoCecred::TACBrBancoCecred(TACBrBanco* owner) : TACBrBancoClass(owner) {
 }
 
 QString TACBrBancoCecred::TextoLocalPagamento() const {
-    return QStringLiteral("Pagar preferencialmente nas cooperativas do Sistema Ailos.");
+    return u"Pagar preferencialmente nas cooperativas do Sistema Ailos."_s;
 }
 
 int TACBrBancoCecred::TamanhoNossoNumero(const QString&, const QString&, const QString&) {
     // The number starts with the account, so there is no number without it.
     if (ACBrBanco().ACBrBoleto().Cedente().Conta().trimmed().isEmpty())
-        throw Exception(QStringLiteral("Banco Cecred requer que a Conta seja informada."));
+        throw Exception(u"Banco Cecred requer que a Conta seja informada."_s);
     return TamanhoMaximoNossoNum;
 }
 
@@ -35,7 +37,7 @@ QString TACBrBancoCecred::CalcDigitoNossoNumero(const TACBrTitulo& t) {
     ACBrCalcDigito.PesoFinal = 2;
     ACBrCalcDigito.Sequencia = BlocoNossoNumero(t);
     ACBrCalcDigito.CalculaDigito();
-    return ACBrCalcDigito.Resto == 10 ? QStringLiteral("1") : QString::number(ACBrCalcDigito.Resto);
+    return ACBrCalcDigito.Resto == 10 ? u"1"_s : QString::number(ACBrCalcDigito.Resto);
 }
 
 QString TACBrBancoCecred::CampoLivreBarras(const TACBrTitulo& t) {

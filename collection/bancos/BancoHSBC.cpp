@@ -2,6 +2,8 @@
 #include "collection/bancos/ACBrBancos.h"
 #include "platform/core/Exceptions.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The codes 1 and 2 (zero-padded to the bank's three digits) stand for CSB and CNR.
 bool CarteiraCSB(const QString& carteira) {
@@ -17,7 +19,7 @@ bool CarteiraCNR(const QString& carteira) {
 TACBrBancoHSBC::TACBrBancoHSBC(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 399;
     Digito = 9;
-    Nome = QStringLiteral("HSBC");
+    Nome = u"HSBC"_s;
     DigitosAgencia = 4;
     DigitosConta = 5;
     DigitosCarteira = 3;
@@ -27,7 +29,7 @@ TACBrBancoHSBC::TACBrBancoHSBC(TACBrBanco* owner) : TACBrBancoClass(owner) {
 int TACBrBancoHSBC::TamanhoNossoNumero(const QString& carteira, const QString&, const QString&) {
     if (carteira.trimmed().isEmpty())
         throw Exception(
-            QStringLiteral("Banco HSBC requer que a carteira seja informada antes do Nosso Número."));
+            u"Banco HSBC requer que a carteira seja informada antes do Nosso Número."_s);
     return CarteiraCSB(carteira) ? 5 : 13;
 }
 
@@ -40,13 +42,13 @@ QString TACBrBancoHSBC::CalcDigitoNossoNumero(const TACBrTitulo& t) {
     ACBrCalcDigito.CalculaDigito();
     const QString d1 = QString::number(ACBrCalcDigito.DigitoCalculado);
     const QString venc =
-        t.Vencimento() == DataVazia ? QString() : ToQDate(t.Vencimento()).toString(QStringLiteral("ddMMyy"));
+        t.Vencimento() == DataVazia ? QString() : ToQDate(t.Vencimento()).toString(u"ddMMyy"_s);
     const int64_t soma =
-        NumeroDe(base + d1 + QStringLiteral("4")) + NumeroDe(Cedente(t).CodigoCedente) + NumeroDe(venc);
+        NumeroDe(base + d1 + u"4"_s) + NumeroDe(Cedente(t).CodigoCedente) + NumeroDe(venc);
     ACBrCalcDigito.RestauraPadrao();
     ACBrCalcDigito.Sequencia = QString::number(soma);
     ACBrCalcDigito.CalculaDigito();
-    return d1 + QStringLiteral("4") + QString::number(ACBrCalcDigito.DigitoCalculado);
+    return d1 + u"4"_s + QString::number(ACBrCalcDigito.DigitoCalculado);
 }
 
 QString TACBrBancoHSBC::TextoNossoNumero(const TACBrTitulo& t) {
@@ -69,19 +71,19 @@ QString TACBrBancoHSBC::ComporCodigoBarras(const TACBrTitulo& t) {
     if (CarteiraCSB(car)) {
         campo = DireitaBoleto(PadLeftBoleto(TextoNossoNumero(t), 13), 11) +
                 PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(SoNumeros(c.Conta()), 5) +
-                PadLeftBoleto(SoNumeros(c.ContaDigito), 2) + QStringLiteral("00") + QStringLiteral("1");
+                PadLeftBoleto(SoNumeros(c.ContaDigito), 2) + u"00"_s + u"1"_s;
     } else if (CarteiraCNR(car)) {
         // Julian due date: day of the year and the year's last digit.
-        QString juliano = QStringLiteral("0000");
+        QString juliano = u"0000"_s;
         if (t.Vencimento() != DataVazia) {
             const QDate d = ToQDate(t.Vencimento());
             juliano = IntToStrZero(d.dayOfYear(), 3) + QString::number(d.year() % 10);
         }
         campo = PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
-                PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 13), 13) + juliano + QStringLiteral("2");
+                PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 13), 13) + juliano + u"2"_s;
     } else {
-        throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak +
-                        QStringLiteral("Utilize \"CSB\", \"CNR\", \"1\" ou \"2\""));
+        throw Exception(u"Carteira Inválida."_s + sLineBreak +
+                        u"Utilize \"CSB\", \"CNR\", \"1\" ou \"2\""_s);
     }
     return MontaCodigoBarras(t, campo);
 }

@@ -1,15 +1,17 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrBancoItau::TACBrBancoItau(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 341;
     Digito = 7;
-    Nome = QStringLiteral("BANCO ITAU SA");
+    Nome = u"BANCO ITAU SA"_s;
     DigitosAgencia = 4;
     DigitosConta = 5;
     DigitosCarteira = 3;
     TamanhoMaximoNossoNum = 8;
-    CodigosMora = QStringLiteral("1235");
+    CodigosMora = u"1235"_s;
     PesoInicialNossoNumero = 1;
     PesoFinalNossoNumero = 2;
     PesoAtualNossoNumero = 2;
@@ -27,11 +29,11 @@ QString TACBrBancoItau::CalcDigitoNossoNumero(const TACBrTitulo& t) {
 // agency and the account.
 QString TACBrBancoItau::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
     static const QStringList soCarteira = {
-        QStringLiteral("116"), QStringLiteral("117"), QStringLiteral("119"), QStringLiteral("134"),
-        QStringLiteral("135"), QStringLiteral("136"), QStringLiteral("104"), QStringLiteral("147"),
-        QStringLiteral("105"), QStringLiteral("112"), QStringLiteral("212"), QStringLiteral("166"),
-        QStringLiteral("113"), QStringLiteral("126"), QStringLiteral("131"), QStringLiteral("145"),
-        QStringLiteral("150"), QStringLiteral("168")};
+        u"116"_s, u"117"_s, u"119"_s, u"134"_s,
+        u"135"_s, u"136"_s, u"104"_s, u"147"_s,
+        u"105"_s, u"112"_s, u"212"_s, u"166"_s,
+        u"113"_s, u"126"_s, u"131"_s, u"145"_s,
+        u"150"_s, u"168"_s};
     if (soCarteira.contains(t.Carteira())) return t.Carteira() + t.NossoNumero();
     const TACBrCedente& c = Cedente(t);
     return c.Agencia() + c.Conta() + t.Carteira() + t.NossoNumero();
@@ -40,7 +42,7 @@ QString TACBrBancoItau::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
 QString TACBrBancoItau::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     return t.Carteira() + t.NossoNumero() + CalcDigitoNossoNumero(t) +
-           SoNumeros(c.Agencia() + c.Conta() + c.ContaDigito) + QStringLiteral("000");
+           SoNumeros(c.Agencia() + c.Conta() + c.ContaDigito) + u"000"_s;
 }
 
 QString TACBrBancoItau::TextoNossoNumero(const TACBrTitulo& t) {

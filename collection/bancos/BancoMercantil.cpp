@@ -1,10 +1,12 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrBancoMercantil::TACBrBancoMercantil(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 389;
     Digito = 1;
-    Nome = QStringLiteral("Banco Mercantil");
+    Nome = u"Banco Mercantil"_s;
     DigitosAgencia = 4;
     DigitosConta = 10;
     DigitosCarteira = 2;
@@ -15,7 +17,7 @@ TACBrBancoMercantil::TACBrBancoMercantil(TACBrBanco* owner) : TACBrBancoClass(ow
 // The two-character modality, "22" when the beneficiary has none of that size.
 QString TACBrBancoMercantil::Modalidade(const TACBrTitulo& t) const {
     const QString m = Cedente(t).Modalidade.trimmed();
-    return m.size() == 2 ? m : QStringLiteral("22");
+    return m.size() == 2 ? m : u"22"_s;
 }
 
 QString TACBrBancoMercantil::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
@@ -30,7 +32,7 @@ QString TACBrBancoMercantil::BlocoNossoNumero(const TACBrTitulo& t) {
 QString TACBrBancoMercantil::ComporCodigoBarras(const TACBrTitulo& t) {
     // The last digit tells the bank whether the boleto carries a discount.
     return MontaCodigoBarras(t, BlocoNossoNumero(t) + PadRightBoleto(Cedente(t).CodigoCedente, 9) +
-                                    (t.ValorDesconto.IsZero() ? QStringLiteral("2") : QStringLiteral("0")));
+                                    (t.ValorDesconto.IsZero() ? u"2"_s : u"0"_s));
 }
 
 QString TACBrBancoMercantil::TextoNossoNumero(const TACBrTitulo& t) {

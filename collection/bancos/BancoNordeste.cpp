@@ -1,14 +1,16 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The bank's own carteira code printed and carried in the bar code.
 QString CodigoCarteira(const QString& carteira) {
     const QString c = carteira.trimmed();
-    if (c == QLatin1String("01") || c == QLatin1String("04")) return QStringLiteral("21");
-    if (c == QLatin1String("02") || c == QLatin1String("05")) return QStringLiteral("41");
-    if (c == QLatin1String("06")) return QStringLiteral("31");
-    if (c == QLatin1String("I")) return QStringLiteral("51");
+    if (c == QLatin1String("01") || c == QLatin1String("04")) return u"21"_s;
+    if (c == QLatin1String("02") || c == QLatin1String("05")) return u"41"_s;
+    if (c == QLatin1String("06")) return u"31"_s;
+    if (c == QLatin1String("I")) return u"51"_s;
     return carteira;
 }
 } // namespace
@@ -16,7 +18,7 @@ QString CodigoCarteira(const QString& carteira) {
 TACBrBancoNordeste::TACBrBancoNordeste(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 4;
     Digito = 3;
-    Nome = QStringLiteral("Banco do Nordeste");
+    Nome = u"Banco do Nordeste"_s;
     DigitosAgencia = 4;
     DigitosConta = 7;
     DigitosCarteira = 2;
@@ -33,7 +35,7 @@ QString TACBrBancoNordeste::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(SoNumeros(c.Conta()), 7) +
            PadLeftBoleto(c.ContaDigito, 1) + t.NossoNumero() + CalcDigitoNossoNumero(t) +
-           CodigoCarteira(t.Carteira()) + QStringLiteral("000");
+           CodigoCarteira(t.Carteira()) + u"000"_s;
 }
 
 QString TACBrBancoNordeste::TextoNossoNumero(const TACBrTitulo& t) {
@@ -42,7 +44,7 @@ QString TACBrBancoNordeste::TextoNossoNumero(const TACBrTitulo& t) {
 
 QString TACBrBancoNordeste::TextoAgenciaCodigo(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
-    return c.Agencia() + QStringLiteral(" / ") + c.Conta() + QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + u" / "_s + c.Conta() + QLatin1Char('-') + c.ContaDigito;
 }
 
 QString TACBrBancoNordeste::TextoCarteira(const TACBrTitulo& t) const {

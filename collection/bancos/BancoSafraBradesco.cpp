@@ -1,6 +1,8 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString AnoDoisDigitos(TDateTime data) {
     return IntToStrZero(ToQDate(data).year() % 100, 2);
@@ -11,7 +13,7 @@ QString AnoDoisDigitos(TDateTime data) {
 TACBrBancoSafraBradesco::TACBrBancoSafraBradesco(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 237;
     Digito = 2;
-    Nome = QStringLiteral("Banco Safra");
+    Nome = u"Banco Safra"_s;
     DigitosAgencia = 4;
     DigitosConta = 7;
     DigitosCarteira = 2;
@@ -27,8 +29,8 @@ QString TACBrBancoSafraBradesco::BaseDigitoNossoNumero(const TACBrTitulo& t) con
 
 QString TACBrBancoSafraBradesco::TextoDigitoFinal() const {
     const int r = ACBrCalcDigito.Resto;
-    if (r == 1) return QStringLiteral("P");
-    if (r == 0) return QStringLiteral("0");
+    if (r == 1) return u"P"_s;
+    if (r == 0) return u"0"_s;
     return QString::number(11 - r);
 }
 
@@ -36,7 +38,7 @@ QString TACBrBancoSafraBradesco::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() +
                                     AnoDoisDigitos(t.DataDocumento) + t.NossoNumero() +
-                                    PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + QStringLiteral("0"));
+                                    PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + u"0"_s);
 }
 
 QString TACBrBancoSafraBradesco::TextoNossoNumero(const TACBrTitulo& t) {

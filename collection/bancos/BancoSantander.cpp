@@ -1,15 +1,17 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrBancoSantander::TACBrBancoSantander(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 33;
     Digito = 7;
-    Nome = QStringLiteral("BANCO SANTANDER");
+    Nome = u"BANCO SANTANDER"_s;
     DigitosAgencia = 4;
     DigitosConta = 11;
     DigitosCarteira = 3;
     TamanhoMaximoNossoNum = 12;
-    CodigosMora = QStringLiteral("123456");
+    CodigosMora = u"123456"_s;
     PesoInicialNossoNumero = 2;
     PesoFinalNossoNumero = 9;
 }
@@ -23,8 +25,8 @@ QString TACBrBancoSantander::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
 QString TACBrBancoSantander::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     const QString nn = PadLeftBoleto(t.NossoNumero(), 12) + CalcDigitoNossoNumero(t);
-    return QStringLiteral("9") + PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
-           PadLeftBoleto(SoNumeros(nn), 13) + QStringLiteral("0") + PadLeftBoleto(c.Modalidade.trimmed(), 3);
+    return u"9"_s + PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
+           PadLeftBoleto(SoNumeros(nn), 13) + u"0"_s + PadLeftBoleto(c.Modalidade.trimmed(), 3);
 }
 
 QString TACBrBancoSantander::TextoNossoNumero(const TACBrTitulo& t) {

@@ -1,6 +1,8 @@
 #include "collection/BoletoTexto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString AnoDoisDigitos(TDateTime data) {
     return IntToStrZero(ToQDate(data).year() % 100, 2);
@@ -10,17 +12,17 @@ QString AnoDoisDigitos(TDateTime data) {
 TACBrBancoSicredi::TACBrBancoSicredi(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 748;
     Digito = 10;
-    Nome = QStringLiteral("Sicredi");
+    Nome = u"Sicredi"_s;
     DigitosAgencia = 4;
     DigitosConta = 5;
     DigitosCarteira = 1;
     TamanhoMaximoNossoNum = 5;
-    CodigosMora = QStringLiteral("AB0123");
-    CodigosGeracao = QStringLiteral("23456789");
+    CodigosMora = u"AB0123"_s;
+    CodigosGeracao = u"23456789"_s;
 }
 
 QString TACBrBancoSicredi::TextoLocalPagamento() const {
-    return QStringLiteral("Pagável preferencialmente nas cooperativas de crédito do %1").arg(Nome);
+    return u"Pagável preferencialmente nas cooperativas de crédito do %1"_s.arg(Nome);
 }
 
 // Cooperative, post, beneficiary, year, generation byte and sequence: the digit covers them all.
@@ -42,10 +44,10 @@ QString TACBrBancoSicredi::TextoNossoNumero(const TACBrTitulo& t) {
 QString TACBrBancoSicredi::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
-    const QString corpo = (modalidade.isEmpty() ? QStringLiteral("1") : modalidade.left(1)) +
-                          QStringLiteral("1") + SoNumeros(TextoNossoNumero(t)) +
+    const QString corpo = (modalidade.isEmpty() ? u"1"_s : modalidade.left(1)) +
+                          u"1"_s + SoNumeros(TextoNossoNumero(t)) +
                           PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(c.AgenciaDigito, 2) +
-                          PadLeftBoleto(SoNumeros(c.CodigoCedente), 5) + QStringLiteral("10");
+                          PadLeftBoleto(SoNumeros(c.CodigoCedente), 5) + u"10"_s;
     ACBrCalcDigito.RestauraPadrao();
     ACBrCalcDigito.Sequencia = corpo;
     ACBrCalcDigito.CalculaDigito();

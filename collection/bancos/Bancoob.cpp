@@ -2,15 +2,17 @@
 #include "collection/bancos/ACBrBancos.h"
 #include "platform/core/Exceptions.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrBancoob::TACBrBancoob(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 756;
     Digito = 0;
-    Nome = QStringLiteral("SICOOB");
+    Nome = u"SICOOB"_s;
     DigitosAgencia = 4;
     DigitosConta = 12;
     DigitosCarteira = 1;
     TamanhoMaximoNossoNum = 7;
-    CodigosMora = QStringLiteral("012");
+    CodigosMora = u"012"_s;
 }
 
 // Cooperative, beneficiary and number under the fixed weights 3197 repeated from the left.
@@ -32,8 +34,8 @@ QString TACBrBancoob::CalcDigitoNossoNumero(const TACBrTitulo& t) {
 QString TACBrBancoob::ComporCodigoBarras(const TACBrTitulo& t) {
     const QString car = t.Carteira().trimmed();
     if (car != QLatin1String("1") && car != QLatin1String("3"))
-        throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak +
-                        QStringLiteral("Utilize \"1\" ou \"3\"."));
+        throw Exception(u"Carteira Inválida."_s + sLineBreak +
+                        u"Utilize \"1\" ou \"3\"."_s);
     const TACBrCedente& c = Cedente(t);
     const QString campo = PadLeftBoleto(t.Carteira(), 1) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
                           PadLeftBoleto(c.Modalidade.trimmed(), 2) +

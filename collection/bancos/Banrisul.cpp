@@ -2,6 +2,8 @@
 #include "collection/CodigoBarrasBoleto.h"
 #include "collection/bancos/ACBrBancos.h"
 
+using namespace Qt::StringLiterals;
+
 QString DuploDigitoBanrisul(QStringView t) {
     int d1 = DigitoModulo10(t);
     TACBrCalcDigito calc;
@@ -19,15 +21,15 @@ QString DuploDigitoBanrisul(QStringView t) {
 TACBrBanrisul::TACBrBanrisul(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 41;
     Digito = 8;
-    Nome = QStringLiteral("Banrisul");
+    Nome = u"Banrisul"_s;
     DigitosAgencia = 4;
     DigitosConta = 12;
     DigitosCarteira = 1;
     TamanhoMaximoNossoNum = 8;
-    CodigosMora = QStringLiteral("01");
+    CodigosMora = u"01"_s;
     LayoutVersaoArquivo = 40;
-    OrientacoesBanco << QStringLiteral("SAC       BANRISUL - 0800 646 1515")
-                     << QStringLiteral("OUVIDORIA BANRISUL - 0800 644 2200");
+    OrientacoesBanco << u"SAC       BANRISUL - 0800 646 1515"_s
+                     << u"OUVIDORIA BANRISUL - 0800 644 2200"_s;
 }
 
 QString TACBrBanrisul::CalcDigitoNossoNumero(const TACBrTitulo& t) {
@@ -39,10 +41,10 @@ QString TACBrBanrisul::ComporCodigoBarras(const TACBrTitulo& t) {
     QString codigo = c.CodigoCedente;
     // From layout 103 on the code may come with the agency in front (13 characters).
     if (LayoutVersaoArquivo >= 103 && codigo.size() == 13) codigo = codigo.mid(4);
-    const QString corpo = (c.ResponEmissao != tbCliEmite ? QStringLiteral("1") : QStringLiteral("2")) +
-                          QStringLiteral("1") + PadLeftBoleto(c.Agencia().trimmed().left(4), 4) +
+    const QString corpo = (c.ResponEmissao != tbCliEmite ? u"1"_s : u"2"_s) +
+                          u"1"_s + PadLeftBoleto(c.Agencia().trimmed().left(4), 4) +
                           PadLeftBoleto(SoNumeros(codigo), 7) + PadLeftBoleto(t.NossoNumero(), 8) +
-                          QStringLiteral("40");
+                          u"40"_s;
     return MontaCodigoBarras(t, corpo + DuploDigitoBanrisul(corpo));
 }
 

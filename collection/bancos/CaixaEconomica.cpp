@@ -2,29 +2,31 @@
 #include "collection/bancos/ACBrBancos.h"
 #include "platform/core/Exceptions.h"
 
+using namespace Qt::StringLiterals;
+
 TACBrCaixaEconomica::TACBrCaixaEconomica(TACBrBanco* owner) : TACBrBancoClass(owner) {
     Numero = 104;
     Digito = 0;
-    Nome = QStringLiteral("Caixa Economica Federal");
+    Nome = u"Caixa Economica Federal"_s;
     DigitosAgencia = 5;
     TamanhoMaximoNossoNum = 15;
     DigitosCarteira = 2;
     DigitosConta = 10;
-    CodigosMora = QStringLiteral("123");
+    CodigosMora = u"123"_s;
     LayoutVersaoArquivo = 50;
     LayoutVersaoLote = 30;
-    OrientacoesBanco << QStringLiteral(
-                            "SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) ")
-                     << QStringLiteral("Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 ")
-                     << QStringLiteral("Ouvidoria: 0800 725 7474 - www.caixa.gov.br");
+    OrientacoesBanco << 
+                            u"SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) "_s
+                     << u"Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 "_s
+                     << u"Ouvidoria: 0800 725 7474 - www.caixa.gov.br"_s;
 }
 
 QString TACBrCaixaEconomica::TextoLocalPagamento() const {
-    return QStringLiteral("Preferencialmente nas Casas Lotéricas até o valor limite");
+    return u"Preferencialmente nas Casas Lotéricas até o valor limite"_s;
 }
 
 QString TACBrCaixaEconomica::TextoAceite(const TACBrTitulo& t) const {
-    return t.Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N");
+    return t.Aceite == atSim ? u"A"_s : u"N"_s;
 }
 
 // Caixa's digit: weights 9 down to 2 from the right, the remainder itself, 10 written 0.
@@ -34,7 +36,7 @@ QString TACBrCaixaEconomica::DigitoCaixa(QStringView digitos) const {
     ACBrCalcDigito.PesoFinal = 2;
     ACBrCalcDigito.Sequencia = digitos.toString();
     ACBrCalcDigito.CalculaDigito();
-    return ACBrCalcDigito.Resto == 10 ? QStringLiteral("0") : QString::number(ACBrCalcDigito.Resto);
+    return ACBrCalcDigito.Resto == 10 ? u"0"_s : QString::number(ACBrCalcDigito.Resto);
 }
 
 QString TACBrCaixaEconomica::NossoNumeroCompleto(const TACBrTitulo& t) const {
@@ -45,8 +47,8 @@ QString TACBrCaixaEconomica::NossoNumeroCompleto(const TACBrTitulo& t) const {
     else if (car == QLatin1String("SR"))
         digitoCarteira = QLatin1Char('2'); // not registered
     else
-        throw Exception(QStringLiteral("Carteira Inválida.") + sLineBreak +
-                        QStringLiteral("Utilize \"RG\" ou \"SR\""));
+        throw Exception(u"Carteira Inválida."_s + sLineBreak +
+                        u"Utilize \"RG\" ou \"SR\""_s);
     const QChar emissao = Cedente(t).ResponEmissao == tbCliEmite ? QLatin1Char('4') : QLatin1Char('1');
     return QString(digitoCarteira) + emissao + PadLeftBoleto(t.NossoNumero(), 15);
 }

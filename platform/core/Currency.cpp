@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Divides rounding halves to even, the processor's default for extended arithmetic.
 int64_t DivideHalfEven(__int128 num, __int128 den) {
-    if (den == 0) throw EConvertError(QStringLiteral("Divisão por zero."));
+    if (den == 0) throw EConvertError(u"Divisão por zero."_s);
     if (den < 0) {
         num = -num;
         den = -den;
@@ -76,7 +78,7 @@ QString Currency::ToString(QChar decimalMark, int decimals) const {
     const bool negative = v.raw_ < 0;
     const uint64_t abs = negative ? uint64_t(0) - uint64_t(v.raw_) : uint64_t(v.raw_);
     QString s = QString::number(abs / Scale);
-    QString frac = QStringLiteral("%1").arg(abs % Scale, 4, 10, QLatin1Char('0'));
+    QString frac = u"%1"_s.arg(abs % Scale, 4, 10, QLatin1Char('0'));
     if (decimals < 0) {
         while (!frac.isEmpty() && frac.back() == QLatin1Char('0')) frac.chop(1);
     } else if (decimals <= 4) {

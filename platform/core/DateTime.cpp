@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr qint64 JulianDayOfDataVazia = 2415019;  // QDate(1899, 12, 30).toJulianDay()
 constexpr double MsPerDay = 86400000.0;
@@ -31,7 +33,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
 
 TDateTime EncodeDate(int year, int month, int day) {
     TDateTime d;
-    if (!TryEncodeDate(year, month, day, d)) throw EConvertError(QStringLiteral("Data inválida."));
+    if (!TryEncodeDate(year, month, day, d)) throw EConvertError(u"Data inválida."_s);
     return d;
 }
 

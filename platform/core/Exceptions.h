@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 class Exception : public std::exception {
 public:
     explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
@@ -31,5 +33,5 @@ public:
 // Stops the current operation without a message (the platform's silent exception).
 class EAbort : public Exception {
 public:
-    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+    EAbort() : Exception(u"Operation aborted"_s) {}
 };

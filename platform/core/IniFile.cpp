@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -131,7 +133,7 @@ void TIniFile::WriteInteger(QStringView section, QStringView key, int value) {
 }
 
 void TIniFile::WriteBool(QStringView section, QStringView key, bool value) {
-    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteString(section, key, value ? u"1"_s : u"0"_s);
 }
 
 void TIniFile::WriteFloat(QStringView section, QStringView key, double value) {
@@ -188,7 +190,7 @@ void TIniFile::DeleteKey(QStringView section, QStringView key) {
 }
 
 void TIniFile::Save() const {
-    const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString eol = crlf_ ? u"\r\n"_s : u"\n"_s;
     QString out;
     for (size_t i = 0; i < sections_.size(); ++i) {
         const Section& s = sections_[i];
@@ -198,11 +200,11 @@ void TIniFile::Save() const {
     // A file marked read-only is not replaced, not even by a user (root) whom the system would let.
     const QFileInfo info(fileName_);
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        throw EIniFileException(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName_));
+        throw EIniFileException(u"Não foi possível gravar o arquivo %1."_s.arg(fileName_));
     QSaveFile f(fileName_);
     // Keep the file's permissions: a configuration holding secrets stays private.
     f.setDirectWriteFallback(true);
     const QByteArray bytes = utf8_ ? out.toUtf8() : ToWindows1252(out);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EIniFileException(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName_));
+        throw EIniFileException(u"Não foi possível gravar o arquivo %1."_s.arg(fileName_));
 }

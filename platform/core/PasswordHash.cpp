@@ -5,10 +5,12 @@
 #include <QString>
 #include <sodium.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 void InitSodium() {
     static const bool ok = sodium_init() >= 0;
-    if (!ok) throw Exception(QStringLiteral("Não foi possível iniciar a biblioteca de criptografia."));
+    if (!ok) throw Exception(u"Não foi possível iniciar a biblioteca de criptografia."_s);
 }
 }  // namespace
 
@@ -19,7 +21,7 @@ QByteArray HashPassword(QStringView password) {
     // Interactive limits: a login must answer in well under a second on a small server.
     if (crypto_pwhash_str(out, utf8.constData(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw Exception(QStringLiteral("Memória insuficiente para calcular a senha."));
+        throw Exception(u"Memória insuficiente para calcular a senha."_s);
     return QByteArray(out);
 }
 

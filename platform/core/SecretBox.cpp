@@ -12,12 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QLatin1StringView kPrefix("sbx1:");
 
 void EnsureSodium() {
-    if (sodium_init() < 0) throw Exception(QStringLiteral("Biblioteca de criptografia indisponível."));
+    if (sodium_init() < 0) throw Exception(u"Biblioteca de criptografia indisponível."_s);
 }
 
 QByteArray ReadKeyFile(const QString& path) {
@@ -25,15 +27,15 @@ QByteArray ReadKeyFile(const QString& path) {
     const QFileDevice::Permissions p = f.permissions();
     if (p &
         (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
-        throw Exception(QStringLiteral("O arquivo de chave %1 pode ser lido por outros usuários; "
-                                       "restrinja-o ao usuário do servidor (chmod 600).")
+        throw Exception(u"O arquivo de chave %1 pode ser lido por outros usuários; "
+                                       "restrinja-o ao usuário do servidor (chmod 600)."_s
                             .arg(path));
     if (!f.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Não foi possível ler o arquivo de chave %1.").arg(path));
+        throw Exception(u"Não foi possível ler o arquivo de chave %1."_s.arg(path));
     const QByteArray text = f.readAll().trimmed();
     QByteArray key = QByteArray::fromBase64(text);
     if (key.size() != SecretBox::KeyBytes || text.isEmpty())
-        throw Exception(QStringLiteral("O arquivo de chave %1 não contém uma chave válida.").arg(path));
+        throw Exception(u"O arquivo de chave %1 não contém uma chave válida."_s.arg(path));
     return key;
 }
 
@@ -44,7 +46,7 @@ bool CreateKeyFile(const QString& path) {
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         if (errno == EEXIST) return false; // another process was first: use its key
-        throw Exception(QStringLiteral("Não foi possível criar o arquivo de chave %1: %2")
+        throw Exception(u"Não foi possível criar o arquivo de chave %1: %2"_s
                             .arg(path, QString::fromLocal8Bit(strerror(errno))));
     }
     std::array<unsigned char, SecretBox::KeyBytes> key;
@@ -56,7 +58,7 @@ bool CreateKeyFile(const QString& path) {
     ::close(fd);
     if (!ok) {
         ::unlink(native.constData());
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo de chave %1.").arg(path));
+        throw Exception(u"Não foi possível gravar o arquivo de chave %1."_s.arg(path));
     }
     return true;
 }
@@ -66,7 +68,7 @@ bool CreateKeyFile(const QString& path) {
 SecretBox::SecretBox(const QByteArray& key) {
     EnsureSodium();
     if (key.size() != KeyBytes)
-        throw Exception(QStringLiteral("Chave de criptografia com tamanho inválido."));
+        throw Exception(u"Chave de criptografia com tamanho inválido."_s);
     memcpy(key_.data(), key.constData(), key_.size());
 }
 
@@ -102,7 +104,7 @@ QString SecretBox::Encrypt(QStringView plain) const {
 QString SecretBox::Decrypt(QStringView stored) const {
     const auto unreadable = [] {
         return Exception(
-            QStringLiteral("Não foi possível decifrar o segredo: chave diferente ou valor alterado."));
+            u"Não foi possível decifrar o segredo: chave diferente ou valor alterado."_s);
     };
     if (!IsEncrypted(stored)) throw unreadable();
     const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),

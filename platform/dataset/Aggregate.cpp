@@ -3,6 +3,8 @@
 #include "platform/dataset/RowStore.h"
 #include "platform/dataset/ValueText.h"
 
+using namespace Qt::StringLiterals;
+
 TAggregate::TAggregate(TClientDataSet* dataSet, QString name, QString expression)
     : dataSet_(dataSet), name_(std::move(name)), expression_(std::move(expression)) {
     Parse();
@@ -10,7 +12,7 @@ TAggregate::TAggregate(TClientDataSet* dataSet, QString name, QString expression
 
 namespace {
 [[noreturn]] void BadExpression(const QString& expr) {
-    throw EDataSetError(QStringLiteral("Expressão de agregado inválida: %1").arg(expr));
+    throw EDataSetError(u"Expressão de agregado inválida: %1"_s.arg(expr));
 }
 } // namespace
 
@@ -93,11 +95,11 @@ void TAggregate::Bind() {
     for (Part& p : parts_) {
         int c = store.ColumnOf(p.FieldName);
         if (c < 0)
-            throw EDataSetError(QStringLiteral("Campo '%1' não encontrado na expressão de agregado %2")
+            throw EDataSetError(u"Campo '%1' não encontrado na expressão de agregado %2"_s
                                      .arg(p.FieldName, expression_));
         TFieldType t = store.Cols[size_t(c)].Type;
         if (!IsNumericType(t))
-            throw EDataSetError(QStringLiteral("O campo '%1' não é numérico e não pode ser somado").arg(p.FieldName));
+            throw EDataSetError(u"O campo '%1' não é numérico e não pode ser somado"_s.arg(p.FieldName));
         p.Column = c;
         p.Exact = t != ftFloat;
         p.Scale = IsExactType(t) ? store.Cols[size_t(c)].Scale : 0;

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using dataset_detail::TColumn;
 using dataset_detail::TRowStore;
 using dataset_detail::rsInserted;
@@ -115,15 +117,15 @@ TClientDataSet* TClientDataSet::Master() const { return dataSetField_ ? dataSetF
 
 void TClientDataSet::CheckActive() const {
     if (state_ == dsInactive)
-        throw EDataSetError(QStringLiteral("%1: operação não permitida em um conjunto de dados fechado")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+        throw EDataSetError(u"%1: operação não permitida em um conjunto de dados fechado"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
 }
 
 void TClientDataSet::CheckBrowse() const {
     CheckActive();
     if (state_ == dsEdit || state_ == dsInsert)
-        throw EDataSetError(QStringLiteral("%1: o conjunto de dados está em modo de edição ou inserção")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+        throw EDataSetError(u"%1: o conjunto de dados está em modo de edição ou inserção"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
 }
 
 // --- fields ----------------------------------------------------------------------------------
@@ -140,8 +142,8 @@ TField* TClientDataSet::FindField(QStringView name) const {
 TField* TClientDataSet::FieldByName(QStringView name) const {
     TField* f = FindField(name);
     if (!f)
-        throw EDataSetError(QStringLiteral("%1: Campo '%2' não encontrado")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_,
+        throw EDataSetError(u"%1: Campo '%2' não encontrado"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_,
                                       name.toString()));
     return f;
 }
@@ -240,8 +242,8 @@ void TClientDataSet::SetActive(bool v) {
         } else if (provider_) {
             LoadPacket(provider_->GetRecords(params_, commandText_, false));
         } else {
-            throw EDataSetError(QStringLiteral("%1: falta o provedor de dados ou o pacote de dados")
-                                     .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+            throw EDataSetError(u"%1: falta o provedor de dados ou o pacote de dados"_s
+                                     .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
         }
         if (AfterOpen) AfterOpen(*this);
         DoAfterScroll();
@@ -298,8 +300,8 @@ void TClientDataSet::InternalOpenWith(std::shared_ptr<TRowStore> s) {
 
 void TClientDataSet::CreateDataSet() {
     if (fieldDefs_.empty())
-        throw EDataSetError(QStringLiteral("%1: nenhuma definição de campo disponível")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+        throw EDataSetError(u"%1: nenhuma definição de campo disponível"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
     Close();
     auto s = std::make_shared<TRowStore>(fieldDefs_);
     InternalOpenWith(std::move(s));
@@ -326,8 +328,8 @@ QByteArray TClientDataSet::MetadataPacket() const {
 
 void TClientDataSet::FetchMetadata() {
     if (!provider_)
-        throw EDataSetError(QStringLiteral("%1: falta o provedor de dados")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+        throw EDataSetError(u"%1: falta o provedor de dados"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
     fieldDefs_ = ReadPacketFields(provider_->GetRecords(params_, commandText_, true));
 }
 
@@ -359,7 +361,7 @@ void TClientDataSet::Refresh() {
     try {
         Close();
         Open();
-        if (pk.isValid() && !pk.isNull()) Locate(QStringLiteral("PK"), pk);
+        if (pk.isValid() && !pk.isNull()) Locate(u"PK"_s, pk);
     } catch (...) {
         EnableControls();
         throw;
@@ -374,7 +376,7 @@ std::vector<int> TClientDataSet::ResolveFields(const QString& names) const {
     for (const QString& n : SplitNames(names)) {
         TField* f = FieldByName(n);
         if (f->FieldKind() == fkAggregate || f->column_ < 0)
-            throw EDataSetError(QStringLiteral("O campo '%1' não pode ser usado aqui").arg(n));
+            throw EDataSetError(u"O campo '%1' não pode ser usado aqui"_s.arg(n));
         out.push_back(f->column_);
     }
     return out;
@@ -603,8 +605,8 @@ void TClientDataSet::Insert() {
     CheckActive();
     CheckBrowseMode();
     if (dataSetField_ && !store_->Parent)
-        throw EDataSetError(QStringLiteral("%1: não há registro mestre para incluir detalhes")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+        throw EDataSetError(u"%1: não há registro mestre para incluir detalhes"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
     if (BeforeInsert) BeforeInsert(*this);
     if (BeforeScroll) BeforeScroll(*this);
     int32_t row = store_->NewRow();
@@ -657,7 +659,7 @@ void TClientDataSet::CheckRequired() {
     for (TField* f : fields_) {
         if (f->FieldKind() != fkData || !f->Required() || f->DataType() == ftDataSet) continue;
         if (store_->Cols[size_t(f->column_)].Null[size_t(editRow_)])
-            throw EDataSetError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+            throw EDataSetError(u"O campo '%1' deve ter um valor"_s.arg(f->DisplayLabel()));
     }
 }
 
@@ -787,8 +789,8 @@ void TClientDataSet::Delete() {
         return;
     }
     if (view_.empty())
-        throw EDataSetError(QStringLiteral("%1: não é possível executar esta operação em um conjunto de dados vazio")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+        throw EDataSetError(u"%1: não é possível executar esta operação em um conjunto de dados vazio"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
     CheckBrowseMode();
     if (view_.empty()) return;
     if (BeforeDelete) BeforeDelete(*this);
@@ -967,7 +969,7 @@ bool TClientDataSet::Locate(const QString& keyFields, const QVariant& keyValues,
     std::vector<int> cols = ResolveFields(keyFields);
     QVariantList values = ValuesList(keyValues, cols.size());
     if (cols.empty() || values.size() != qsizetype(cols.size()))
-        throw EDataSetError(QStringLiteral("Número de valores diferente do número de campos em Locate"));
+        throw EDataSetError(u"Número de valores diferente do número de campos em Locate"_s);
     std::vector<LocateKey> keys;
     for (size_t i = 0; i < cols.size(); ++i) keys.push_back(MakeKey(store_->Cols[size_t(cols[i])], values[qsizetype(i)]));
     for (size_t p = 0; p < view_.size(); ++p) {
@@ -993,7 +995,7 @@ QVariant TClientDataSet::Lookup(const QString& keyFields, const QVariant& keyVal
     std::vector<int> cols = ResolveFields(keyFields);
     QVariantList values = ValuesList(keyValues, cols.size());
     if (cols.empty() || values.size() != qsizetype(cols.size()))
-        throw EDataSetError(QStringLiteral("Número de valores diferente do número de campos em Lookup"));
+        throw EDataSetError(u"Número de valores diferente do número de campos em Lookup"_s);
     std::vector<LocateKey> keys;
     for (size_t i = 0; i < cols.size(); ++i) keys.push_back(MakeKey(store_->Cols[size_t(cols[i])], values[qsizetype(i)]));
     QStringList results = SplitNames(resultFields);
@@ -1040,7 +1042,7 @@ bool TClientDataSet::BookmarkValid(const TBookmark& b) const {
 void TClientDataSet::GotoBookmark(const TBookmark& b) {
     CheckActive();
     CheckBrowseMode();
-    if (!BookmarkValid(b)) throw EDataSetError(QStringLiteral("Registro não encontrado"));
+    if (!BookmarkValid(b)) throw EDataSetError(u"Registro não encontrado"_s);
     if (BeforeScroll) BeforeScroll(*this);
     cursor_ = FindViewPos(int32_t(b.Row));
     bof_ = eof_ = false;
@@ -1125,7 +1127,7 @@ void TClientDataSet::SetDataSetField(TField* field) {
     dataSetField_ = nullptr;
     if (!field) return;
     if (field->DataType() != ftDataSet)
-        throw EDataSetError(QStringLiteral("O campo '%1' não é um campo de conjunto de dados").arg(field->FieldName()));
+        throw EDataSetError(u"O campo '%1' não é um campo de conjunto de dados"_s.arg(field->FieldName()));
     dataSetField_ = field;
     fieldDefs_ = field->Def().ChildDefs;
     field->DataSet()->details_.push_back(this);
@@ -1296,8 +1298,8 @@ int TClientDataSet::ApplyUpdates(int maxErrors) {
         return 0;
     }
     if (!provider_)
-        throw EDataSetError(QStringLiteral("%1: falta o provedor de dados")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+        throw EDataSetError(u"%1: falta o provedor de dados"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
     dataset_detail::TDeltaRowMap map;
     QByteArray delta = BuildDelta(&map);
     TApplyResult r = provider_->ApplyUpdates(delta, maxErrors);
@@ -1386,15 +1388,15 @@ void TClientDataSet::CopyRecordTo(TClientDataSet& target) const {
 
 QVariant TClientDataSet::DataRequest(const QVariant& input) {
     if (!provider_)
-        throw EDataSetError(QStringLiteral("%1: falta o provedor de dados")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+        throw EDataSetError(u"%1: falta o provedor de dados"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
     return provider_->DataRequest(input);
 }
 
 void TClientDataSet::FetchParams() {
     if (!provider_)
-        throw EDataSetError(QStringLiteral("%1: falta o provedor de dados")
-                                 .arg(name_.isEmpty() ? QStringLiteral("Conjunto de dados") : name_));
+        throw EDataSetError(u"%1: falta o provedor de dados"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
     params_.Assign(provider_->GetParams());
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 static_assert(std::endian::native == std::endian::little, "the packet format is written in host order");
 
 using dataset_detail::TColumn;
@@ -23,7 +25,7 @@ constexpr uint16_t FlagMetadataOnly = 1;
 constexpr uint32_t TextLatin1Flag = 0x80000000u;
 
 [[noreturn]] void Corrupt(const char* what) {
-    throw EDataPacketError(QStringLiteral("Pacote de dados inválido ou incompleto (%1).").arg(QLatin1String(what)));
+    throw EDataPacketError(u"Pacote de dados inválido ou incompleto (%1)."_s.arg(QLatin1String(what)));
 }
 
 // Growable output with a cached base pointer, so that a value costs one memcpy.
@@ -47,7 +49,7 @@ public:
         if (n) std::memcpy(Reserve(n), data, size_t(n));
     }
     void PutName(QStringView s) {
-        if (s.size() > 0xFFFF) throw EDataSetError(QStringLiteral("Nome longo demais no pacote de dados"));
+        if (s.size() > 0xFFFF) throw EDataSetError(u"Nome longo demais no pacote de dados"_s);
         Put<uint16_t>(uint16_t(s.size()));
         PutBytes(s.utf16(), s.size() * 2);
     }
@@ -55,7 +57,7 @@ public:
     // character, flagged by the high bit of the length; any other text as UTF-16.
     void PutText(QStringView s) { PutUtf16(s.utf16(), s.size()); }
     void PutUtf16(const char16_t* p, qsizetype n) {
-        if (n > std::numeric_limits<int32_t>::max()) throw EDataSetError(QStringLiteral("Texto longo demais"));
+        if (n > std::numeric_limits<int32_t>::max()) throw EDataSetError(u"Texto longo demais"_s);
         char16_t any = 0;
         for (qsizetype i = 0; i < n; ++i) any |= p[i];
         if (any < 0x100) {
@@ -143,7 +145,7 @@ uint16_t ReadHeader(In& in, const char magic[4]) {
 
 void WriteFields(Out& o, const std::vector<TFieldDef>& defs, int count = -1) {
     if (count < 0) count = int(defs.size());
-    if (count > 0xFFFF) throw EDataSetError(QStringLiteral("Campos demais no pacote de dados"));
+    if (count > 0xFFFF) throw EDataSetError(u"Campos demais no pacote de dados"_s);
     o.Put<uint16_t>(uint16_t(count));
     for (int i = 0; i < count; ++i) {
         const TFieldDef& d = defs[size_t(i)];
@@ -642,14 +644,14 @@ struct TPacketWriter::Impl {
     Frame& Top() { return Stack.back(); }
     const TFieldDef& Current() {
         Frame& f = Top();
-        if (Finished) throw EDataSetError(QStringLiteral("Pacote de dados já finalizado"));
-        if (!f.InRow) throw EDataSetError(QStringLiteral("Valor escrito fora de uma linha do pacote"));
+        if (Finished) throw EDataSetError(u"Pacote de dados já finalizado"_s);
+        if (!f.InRow) throw EDataSetError(u"Valor escrito fora de uma linha do pacote"_s);
         if (f.Field >= f.Defs->size())
-            throw EDataSetError(QStringLiteral("Valores demais na linha do pacote de dados"));
+            throw EDataSetError(u"Valores demais na linha do pacote de dados"_s);
         return (*f.Defs)[f.Field];
     }
     [[noreturn]] void Mismatch(const TFieldDef& d, const char* what) {
-        throw EDataSetError(QStringLiteral("Valor %1 não serve para o campo '%2' (%3)")
+        throw EDataSetError(u"Valor %1 não serve para o campo '%2' (%3)"_s
                                  .arg(QLatin1String(what), d.Name, QLatin1String(FieldTypeName(d.DataType))));
     }
 };
@@ -674,8 +676,8 @@ int TPacketWriter::RowCount() const { return d->Rows; }
 
 void TPacketWriter::BeginRow() {
     auto& f = d->Top();
-    if (d->MetadataOnly) throw EDataSetError(QStringLiteral("Pacote só de definições não leva linhas"));
-    if (f.InRow) throw EDataSetError(QStringLiteral("Linha anterior do pacote não terminada"));
+    if (d->MetadataOnly) throw EDataSetError(u"Pacote só de definições não leva linhas"_s);
+    if (f.InRow) throw EDataSetError(u"Linha anterior do pacote não terminada"_s);
     f.InRow = true;
     f.Field = 0;
     qsizetype bytes = qsizetype(f.Defs->size() + 7) / 8;
@@ -687,9 +689,9 @@ void TPacketWriter::BeginRow() {
 
 void TPacketWriter::EndRow() {
     auto& f = d->Top();
-    if (!f.InRow) throw EDataSetError(QStringLiteral("Nenhuma linha do pacote aberta"));
+    if (!f.InRow) throw EDataSetError(u"Nenhuma linha do pacote aberta"_s);
     if (f.Field != f.Defs->size())
-        throw EDataSetError(QStringLiteral("Linha do pacote de dados incompleta (%1 de %2 campos)")
+        throw EDataSetError(u"Linha do pacote de dados incompleta (%1 de %2 campos)"_s
                                  .arg(f.Field)
                                  .arg(f.Defs->size()));
     f.InRow = false;
@@ -869,18 +871,18 @@ void TPacketWriter::BeginNested() {
 }
 
 void TPacketWriter::EndNested() {
-    if (d->Stack.size() < 2) throw EDataSetError(QStringLiteral("Nenhum conjunto aninhado aberto"));
+    if (d->Stack.size() < 2) throw EDataSetError(u"Nenhum conjunto aninhado aberto"_s);
     auto& f = d->Top();
-    if (f.InRow) throw EDataSetError(QStringLiteral("Linha aninhada não terminada"));
+    if (f.InRow) throw EDataSetError(u"Linha aninhada não terminada"_s);
     std::memcpy(d->O.At(f.CountPos), &f.Count, 4);
     d->Stack.pop_back();
     ++d->Top().Field;
 }
 
 QByteArray TPacketWriter::Finish() {
-    if (d->Finished) throw EDataSetError(QStringLiteral("Pacote de dados já finalizado"));
+    if (d->Finished) throw EDataSetError(u"Pacote de dados já finalizado"_s);
     if (d->Stack.size() != 1 || d->Top().InRow)
-        throw EDataSetError(QStringLiteral("Pacote de dados com linha não terminada"));
+        throw EDataSetError(u"Pacote de dados com linha não terminada"_s);
     if (!d->MetadataOnly) std::memcpy(d->O.At(d->Top().CountPos), &d->Top().Count, 4);
     d->Finished = true;
     return d->O.Take();
@@ -952,7 +954,7 @@ enum VariantTag : uint8_t {
 };
 
 void PutVariant(Out& o, const QVariant& v, int depth) {
-    if (depth > MaxDepth) throw EDataSetError(QStringLiteral("Valor aninhado demais"));
+    if (depth > MaxDepth) throw EDataSetError(u"Valor aninhado demais"_s);
     if (v.isNull() || !v.isValid()) {
         o.Put<uint8_t>(vtNull);
         return;
@@ -1073,7 +1075,7 @@ QVariant ReadVariantFrom(const QByteArray& data, qsizetype& pos) {
 QByteArray WriteParams(const TParams& params) {
     Out o(256);
     WriteHeader(o, ParamsMagic, 0);
-    if (params.Count() > 0xFFFF) throw EDataSetError(QStringLiteral("Parâmetros demais"));
+    if (params.Count() > 0xFFFF) throw EDataSetError(u"Parâmetros demais"_s);
     o.Put<uint16_t>(uint16_t(params.Count()));
     for (const TParam& p : params) {
         o.PutName(p.Name());

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using dataset_detail::TColumn;
 
 std::function<QString(const TField&, const QString&)> TField::FormatHook;
@@ -86,7 +88,7 @@ QString TField::DisplayText() const {
 }
 
 void TField::ConversionError(const QString& typeName) const {
-    throw EConvertError(QStringLiteral("O valor do campo '%1' não pode ser convertido para %2")
+    throw EConvertError(u"O valor do campo '%1' não pode ser convertido para %2"_s
                             .arg(def_.Name, typeName));
 }
 
@@ -94,21 +96,21 @@ int64_t TField::AsLargeInt() const {
     if (IsNull()) return 0;
     QVariant v = Value();
     auto r = dataset_detail::VariantToInt64(v);
-    if (!r) ConversionError(QStringLiteral("inteiro"));
+    if (!r) ConversionError(u"inteiro"_s);
     return *r;
 }
 
 int TField::AsInteger() const {
     int64_t v = AsLargeInt();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        ConversionError(QStringLiteral("inteiro"));
+        ConversionError(u"inteiro"_s);
     return int(v);
 }
 
 double TField::AsFloat() const {
     if (IsNull()) return 0;
     auto r = dataset_detail::VariantToDouble(Value());
-    if (!r) ConversionError(QStringLiteral("número"));
+    if (!r) ConversionError(u"número"_s);
     return *r;
 }
 
@@ -120,21 +122,21 @@ Currency TField::AsCurrency() const {
         if (IsExactType(c.Type)) return dataset_detail::ScaledToCurrency(c.Slot[size_t(row)], c.Scale);
     }
     auto r = dataset_detail::VariantToCurrency(Value());
-    if (!r) ConversionError(QStringLiteral("valor monetário"));
+    if (!r) ConversionError(u"valor monetário"_s);
     return *r;
 }
 
 TDateTime TField::AsDateTime() const {
     if (IsNull()) return 0;
     auto r = dataset_detail::VariantToDateTime(Value());
-    if (!r) ConversionError(QStringLiteral("data"));
+    if (!r) ConversionError(u"data"_s);
     return *r;
 }
 
 bool TField::AsBoolean() const {
     if (IsNull()) return false;
     auto r = dataset_detail::VariantToBool(Value());
-    if (!r) ConversionError(QStringLiteral("lógico"));
+    if (!r) ConversionError(u"lógico"_s);
     return *r;
 }
 
@@ -149,18 +151,18 @@ QByteArray TField::AsBytes() const {
 void TField::CheckWritable() const {
     auto st = dataSet_->state_;
     if (kind_ == fkAggregate || def_.DataType == ftDataSet)
-        throw EDataSetError(QStringLiteral("O campo '%1' não pode ser modificado").arg(def_.Name));
+        throw EDataSetError(u"O campo '%1' não pode ser modificado"_s.arg(def_.Name));
     if (st == dsCalcFields) {
         if (kind_ == fkData)
-            throw EDataSetError(QStringLiteral("O campo '%1' não pode ser modificado").arg(def_.Name));
+            throw EDataSetError(u"O campo '%1' não pode ser modificado"_s.arg(def_.Name));
         return;
     }
     if (st != dsEdit && st != dsInsert)
         throw EDataSetError(
-            QStringLiteral("%1: o conjunto de dados não está em modo de edição ou inserção")
+            u"%1: o conjunto de dados não está em modo de edição ou inserção"_s
                 .arg(dataSet_->Name().isEmpty() ? def_.Name : dataSet_->Name()));
     if (def_.ReadOnly)
-        throw EDataSetError(QStringLiteral("O campo '%1' não pode ser modificado").arg(def_.Name));
+        throw EDataSetError(u"O campo '%1' não pode ser modificado"_s.arg(def_.Name));
 }
 
 namespace {
@@ -192,7 +194,7 @@ void TField::SetValue(const QVariant& v) {
     TColumn& c = dataSet_->store_->Cols[size_t(column_)];
     WriteCell(*this, dataSet_, c, row, [&] {
         if (!dataset_detail::SetCellFromVariant(c, row, v, def_.Size))
-            throw EConvertError(QStringLiteral("'%1' não é um valor válido para o campo '%2'")
+            throw EConvertError(u"'%1' não é um valor válido para o campo '%2'"_s
                                     .arg(dataset_detail::VariantText(v), def_.Name));
     });
     Written();

@@ -3,12 +3,14 @@
 #include "platform/dataset/ValueText.h"
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace dataset_detail {
 
 namespace {
 
 [[noreturn]] void Fail(const QString& text, const QString& why) {
-    throw EFilterError(QStringLiteral("Expressão de filtro inválida: %1\n%2").arg(text, why));
+    throw EFilterError(u"Expressão de filtro inválida: %1\n%2"_s.arg(text, why));
 }
 
 enum class Tok { End, Name, Text, Number, Op, LParen, RParen, And, Or, Not, Is, Null };
@@ -51,12 +53,12 @@ std::vector<Token> Tokenize(const QString& s) {
                 }
                 v += s[i++];
             }
-            if (!closed) Fail(s, QStringLiteral("Texto sem aspas de fechamento na posição %1").arg(t.Pos + 1));
+            if (!closed) Fail(s, u"Texto sem aspas de fechamento na posição %1"_s.arg(t.Pos + 1));
             t.Kind = Tok::Text;
             t.Value = v;
         } else if (c == u'[') {
             qsizetype end = s.indexOf(u']', i);
-            if (end < 0) Fail(s, QStringLiteral("Nome de campo sem ']' na posição %1").arg(i + 1));
+            if (end < 0) Fail(s, u"Nome de campo sem ']' na posição %1"_s.arg(i + 1));
             t.Kind = Tok::Name;
             t.Value = s.mid(i + 1, end - i - 1).trimmed();
             i = end + 1;
@@ -69,7 +71,7 @@ std::vector<Token> Tokenize(const QString& s) {
                 if (s[i] == u'.') dot = true;
                 ++i;
             }
-            if (i < n && (s[i].isLetter() || s[i] == u'_')) Fail(s, QStringLiteral("Número inválido na posição %1").arg(start + 1));
+            if (i < n && (s[i].isLetter() || s[i] == u'_')) Fail(s, u"Número inválido na posição %1"_s.arg(start + 1));
             t.Kind = Tok::Number;
             t.Value = s.mid(start, i - start);
         } else if (c.isLetter() || c == u'_') {
@@ -87,12 +89,12 @@ std::vector<Token> Tokenize(const QString& s) {
             QString op(c);
             ++i;
             if (i < n && ((s[i] == u'=' && c != u'=') || (c == u'<' && s[i] == u'>'))) op += s[i++];
-            if (op == u"!") Fail(s, QStringLiteral("Operador inválido na posição %1").arg(t.Pos + 1));
-            if (op == u"!=") op = QStringLiteral("<>");
+            if (op == u"!") Fail(s, u"Operador inválido na posição %1"_s.arg(t.Pos + 1));
+            if (op == u"!=") op = u"<>"_s;
             t.Kind = Tok::Op;
             t.Value = op;
         } else {
-            Fail(s, QStringLiteral("Caractere inesperado '%1' na posição %2").arg(c).arg(i + 1));
+            Fail(s, u"Caractere inesperado '%1' na posição %2"_s.arg(c).arg(i + 1));
         }
         out.push_back(t);
     }
@@ -177,7 +179,7 @@ public:
     int Column = -1;
     void Bind(const TRowStore&, const std::function<int(const QString&)>& col) override {
         Column = col(Name);
-        if (Column < 0) Fail(Source, QStringLiteral("Campo '%1' não encontrado").arg(Name));
+        if (Column < 0) Fail(Source, u"Campo '%1' não encontrado"_s.arg(Name));
     }
     bool Eval(const TRowStore& s, int32_t row, bool) const override {
         return (s.Cols[size_t(Column)].Null[size_t(row)] != 0) != Negate;
@@ -200,20 +202,20 @@ public:
         for (Operand* o : {&L, &R})
             if (o->IsField) {
                 o->Column = col(o->Text);
-                if (o->Column < 0) Fail(Source, QStringLiteral("Campo '%1' não encontrado").arg(o->Text));
+                if (o->Column < 0) Fail(Source, u"Campo '%1' não encontrado"_s.arg(o->Text));
                 if (s.Cols[size_t(o->Column)].Type == ftDataSet || s.Cols[size_t(o->Column)].Type == ftBlob)
-                    Fail(Source, QStringLiteral("O campo '%1' não pode ser comparado").arg(o->Text));
+                    Fail(Source, u"O campo '%1' não pode ser comparado"_s.arg(o->Text));
             }
         if (!L.IsField && R.IsField) {
             std::swap(L, R);
             O = Flip(O);
         }
-        if (!L.IsField) Fail(Source, QStringLiteral("A comparação precisa de um campo"));
+        if (!L.IsField) Fail(Source, u"A comparação precisa de um campo"_s);
         if (R.IsField || R.IsNullLiteral) return;
         const TColumn& c = s.Cols[size_t(L.Column)];
         const QString& lit = R.Text;
         auto bad = [&] {
-            Fail(Source, QStringLiteral("Valor '%1' inválido para o campo '%2'").arg(lit, L.Text));
+            Fail(Source, u"Valor '%1' inválido para o campo '%2'"_s.arg(lit, L.Text));
         };
         switch (c.Type) {
         case ftSmallint:
@@ -337,10 +339,10 @@ private:
     Token Take() { return toks_[pos_++]; }
     [[noreturn]] void Unexpected() {
         const Token& t = Peek();
-        if (t.Kind == Tok::End) Fail(text_, QStringLiteral("Fim inesperado da expressão"));
-        Fail(text_, QStringLiteral("Elemento inesperado '%1' na posição %2")
-                        .arg(t.Kind == Tok::LParen ? QStringLiteral("(")
-                             : t.Kind == Tok::RParen ? QStringLiteral(")")
+        if (t.Kind == Tok::End) Fail(text_, u"Fim inesperado da expressão"_s);
+        Fail(text_, u"Elemento inesperado '%1' na posição %2"_s
+                        .arg(t.Kind == Tok::LParen ? u"("_s
+                             : t.Kind == Tok::RParen ? u")"_s
                                                      : t.Value)
                         .arg(t.Pos + 1));
     }
@@ -383,7 +385,7 @@ private:
             Take();
             auto e = ParseOr();
             if (Peek().Kind != Tok::RParen) {
-                if (Peek().Kind == Tok::End) Fail(text_, QStringLiteral("Falta fechar parênteses"));
+                if (Peek().Kind == Tok::End) Fail(text_, u"Falta fechar parênteses"_s);
                 Unexpected();
             }
             Take();
@@ -400,7 +402,7 @@ private:
             }
             if (Peek().Kind != Tok::Null) Unexpected();
             Take();
-            if (!left.IsField) Fail(text_, QStringLiteral("IS NULL precisa de um campo"));
+            if (!left.IsField) Fail(text_, u"IS NULL precisa de um campo"_s);
             n->Name = left.Text;
             return n;
         }
@@ -412,12 +414,12 @@ private:
         c->L = left;
         c->R = right;
         c->O = op;
-        if (!left.IsField && !right.IsField) Fail(text_, QStringLiteral("A comparação precisa de um campo"));
+        if (!left.IsField && !right.IsField) Fail(text_, u"A comparação precisa de um campo"_s);
         if (left.IsNullLiteral && right.IsField) {
             std::swap(c->L, c->R);
         }
         if (c->R.IsNullLiteral && op != Op::Eq && op != Op::Ne)
-            Fail(text_, QStringLiteral("NULL só pode ser comparado com = ou <>"));
+            Fail(text_, u"NULL só pode ser comparado com = ou <>"_s);
         return c;
     }
     Operand ParseOperand() {

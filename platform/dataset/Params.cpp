@@ -1,6 +1,8 @@
 #include "platform/dataset/Params.h"
 #include "platform/dataset/ValueText.h"
 
+using namespace Qt::StringLiterals;
+
 int TParam::AsInteger() const { return int(dataset_detail::VariantToInt64(value_).value_or(0)); }
 QString TParam::AsString() const { return dataset_detail::VariantText(value_); }
 double TParam::AsFloat() const { return dataset_detail::VariantToDouble(value_).value_or(0); }
@@ -44,7 +46,7 @@ const TParam* TParams::FindParam(QStringView name) const {
 
 TParam& TParams::ParamByName(QStringView name) {
     TParam* p = FindParam(name);
-    if (!p) throw EDataSetError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name.toString()));
+    if (!p) throw EDataSetError(u"Parâmetro '%1' não encontrado"_s.arg(name.toString()));
     return *p;
 }
 

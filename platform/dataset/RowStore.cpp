@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace dataset_detail {
 
 void TColumn::SetVar(int32_t row, const char* data, size_t bytes) {
     if (bytes > std::numeric_limits<uint32_t>::max())
-        throw EDataSetError(QStringLiteral("Valor grande demais para o campo."));
+        throw EDataSetError(u"Valor grande demais para o campo."_s);
     // Offsets stay even so that text can be read as UTF-16 in place.
     size_t off = Arena.size();
     Arena.resize(off + bytes + (bytes & 1));
@@ -18,7 +20,7 @@ void TColumn::SetVar(int32_t row, const char* data, size_t bytes) {
 void TColumn::SetLatin1(int32_t row, const char* data, size_t chars) {
     size_t bytes = chars * 2;
     if (bytes > std::numeric_limits<uint32_t>::max())
-        throw EDataSetError(QStringLiteral("Valor grande demais para o campo."));
+        throw EDataSetError(u"Valor grande demais para o campo."_s);
     size_t off = Arena.size();
     Arena.resize(off + bytes);
     char16_t* out = reinterpret_cast<char16_t*>(Arena.data() + off);

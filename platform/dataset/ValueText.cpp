@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace dataset_detail {
 
 namespace {
@@ -40,7 +42,7 @@ int64_t Rescale(int64_t raw, int from, int to) {
     if (to > from) {
         int64_t m = Pow10[to - from];
         if (raw > std::numeric_limits<int64_t>::max() / m || raw < std::numeric_limits<int64_t>::min() / m)
-            throw EConvertError(QStringLiteral("Valor numérico fora dos limites"));
+            throw EConvertError(u"Valor numérico fora dos limites"_s);
         return raw * m;
     }
     return RoundDiv(raw, Pow10[from - to]);
@@ -133,9 +135,9 @@ QString DateTimeText(TDateTime v, TFieldType type) {
     int64_t days, ms;
     SplitDateTime(v, days, ms);
     QTime t = QTime::fromMSecsSinceStartOfDay(int(ms));
-    QString ds = DaysToDate(days).toString(QStringLiteral("dd/MM/yyyy"));
+    QString ds = DaysToDate(days).toString(u"dd/MM/yyyy"_s);
     if (type == ftDate) return ds;
-    QString ts = t.toString(QStringLiteral("hh:mm:ss"));
+    QString ts = t.toString(u"hh:mm:ss"_s);
     if (type == ftTime) return ts;
     return ms == 0 ? ds : ds + QLatin1Char(' ') + ts;
 }
@@ -161,9 +163,9 @@ std::optional<TDateTime> ParseDateTimeText(QStringView text) {
         timePart = text.mid(sp + 1).trimmed();
     }
     auto parseTime = [](QStringView s) -> std::optional<int64_t> {
-        QTime t = QTime::fromString(s.toString(), QStringLiteral("H:m:s.z"));
-        if (!t.isValid()) t = QTime::fromString(s.toString(), QStringLiteral("H:m:s"));
-        if (!t.isValid()) t = QTime::fromString(s.toString(), QStringLiteral("H:m"));
+        QTime t = QTime::fromString(s.toString(), u"H:m:s.z"_s);
+        if (!t.isValid()) t = QTime::fromString(s.toString(), u"H:m:s"_s);
+        if (!t.isValid()) t = QTime::fromString(s.toString(), u"H:m"_s);
         if (!t.isValid()) return std::nullopt;
         return t.msecsSinceStartOfDay();
     };
@@ -202,15 +204,15 @@ QString VariantText(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(u"dd/MM/yyyy"_s);
+    case QMetaType::QTime: return v.toTime().toString(u"hh:mm:ss"_s);
     case QMetaType::QDateTime: {
         QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
-               dt.time().toString(QStringLiteral("hh:mm:ss"));
+        if (dt.time() == QTime(0, 0)) return dt.date().toString(u"dd/MM/yyyy"_s);
+        return dt.date().toString(u"dd/MM/yyyy"_s) + QLatin1Char(' ') +
+               dt.time().toString(u"hh:mm:ss"_s);
     }
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Bool: return v.toBool() ? u"True"_s : u"False"_s;
     default: return v.toString();
     }
 }
@@ -371,7 +373,7 @@ QString CellText(const TColumn& c, int32_t row) {
     case ftSmallint:
     case ftInteger:
     case ftLargeint: return QString::number(s);
-    case ftBoolean: return s ? QStringLiteral("True") : QStringLiteral("False");
+    case ftBoolean: return s ? u"True"_s : u"False"_s;
     case ftFloat: return QString::number(c.Double(row), 'g', 15);
     case ftCurrency:
     case ftBCD: return ScaledText(s, c.Scale);

@@ -2,13 +2,15 @@
 // Creating and dropping database files.
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 struct NewDatabaseOptions {
-    QString userName = QStringLiteral("SYSTEMTABLES"); // becomes the owner of the database
+    QString userName = u"SYSTEMTABLES"_s; // becomes the owner of the database
     QString password;                                  // ignored by the embedded engine
     int pageSize = 8192;
-    QString defaultCharset = QStringLiteral("WIN1252");
+    QString defaultCharset = u"WIN1252"_s;
     // Forced writes are a property of the database file; the owner may change them later
     // with SetForcedWrites. Scripts run faster without them, so a creator that runs many
     // statements may create with false and switch them on at the end.
@@ -24,7 +26,7 @@ void SetForcedWrites(const QString& connectionString, const QString& userName, c
                      bool on);
 
 // Drops the database at a connection string (no other attachment may be open).
-void DropDatabase(const QString& connectionString, const QString& userName = QStringLiteral("SYSTEMTABLES"),
+void DropDatabase(const QString& connectionString, const QString& userName = u"SYSTEMTABLES"_s,
                   const QString& password = {});
 
 }  // namespace fb

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 namespace {
@@ -71,7 +73,7 @@ void TCvDataBase::SetConnected(bool value) {
 
 void TCvDataBase::Open() {
     if (attachment_) return;
-    if (databaseName_.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("Database name is missing"));
+    if (databaseName_.trimmed().isEmpty()) throw EDatabaseError(u"Database name is missing"_s);
 
     bool forceWrite = false;
     bool forceWriteGiven = false;
@@ -97,7 +99,7 @@ void TCvDataBase::Open() {
             // The connection always speaks the databases' own set (see FbInternal.h); the
             // layer converts between it and QString.
         } else {
-            throw EDatabaseError(QStringLiteral("DPB Constant (%1) is unknown").arg(key));
+            throw EDatabaseError(u"DPB Constant (%1) is unknown"_s.arg(key));
         }
     }
 
@@ -161,7 +163,7 @@ bool TCvDataBase::ForcedWrites() {
     TCvTransaction tr(*this, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
+    q.SetSQL(u"select MON$FORCED_WRITES from MON$DATABASE"_s);
     q.Open();
     const bool on = !q.Eof() && q.Fields(0).AsInteger() == 1;
     q.Close();

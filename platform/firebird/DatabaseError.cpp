@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 EDatabaseError::EDatabaseError(QString message, int sqlCode, std::vector<intptr_t> gdsCodes,
@@ -16,7 +18,7 @@ QString WithoutPsqlLocation(const QString& message) {
     // follow without the dash ("At procedure 'Q' line: 2, col: 1", "At trigger 'T' ...",
     // "At block line: ...", "At function 'F' ...", "At sub procedure 'S' ...").
     static const QRegularExpression location(
-        QStringLiteral("^-?At (?:sub )?(?:procedure|function|trigger|block)\\b"));
+        u"^-?At (?:sub )?(?:procedure|function|trigger|block)\\b"_s);
     QStringList lines = message.split(QLatin1Char('\n'));
     qsizetype keep = lines.size();
     while (keep > 1 && location.match(lines[keep - 1].trimmed()).hasMatch())

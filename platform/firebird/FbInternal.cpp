@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 namespace fbi {
@@ -109,8 +111,8 @@ QByteArray ToConnection(QStringView text, const QString& what) {
         if (FromWindows1252(ToWindows1252(c)) != c) bad = c.toString();
         i += n;
     }
-    throw EDatabaseError(QStringLiteral("%1 contém o caractere \"%2\", que o banco de dados não pode guardar "
-                                        "(conjunto de caracteres WIN1252).")
+    throw EDatabaseError(u"%1 contém o caractere \"%2\", que o banco de dados não pode guardar "
+                                        "(conjunto de caracteres WIN1252)."_s
                              .arg(what, bad));
 }
 

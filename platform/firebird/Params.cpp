@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 void TParam::SetAsInteger(int value) {
@@ -112,7 +114,7 @@ qint64 TParam::AsLargeInt() const {
         qint64 operator()(const QString& v) const {
             bool ok = false;
             const qint64 r = v.trimmed().toLongLong(&ok);
-            if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v));
+            if (!ok) throw EConvertError(u"'%1' is not a valid integer value"_s.arg(v));
             return r;
         }
         qint64 operator()(const QByteArray& v) const { return (*this)(QString::fromUtf8(v)); }
@@ -130,7 +132,7 @@ double TParam::AsFloat() const {
         double operator()(const QString& v) const {
             bool ok = false;
             const double r = v.trimmed().toDouble(&ok);
-            if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v));
+            if (!ok) throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(v));
             return r;
         }
         double operator()(const QByteArray& v) const { return (*this)(QString::fromUtf8(v)); }
@@ -147,7 +149,7 @@ Currency TParam::AsCurrency() const {
         Currency operator()(Currency v) const { return v; }
         Currency operator()(const QString& v) const {
             const auto c = Currency::FromString(v.trimmed());
-            if (!c) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v));
+            if (!c) throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(v));
             return *c;
         }
         Currency operator()(const QByteArray& v) const { return (*this)(QString::fromUtf8(v)); }
@@ -164,11 +166,11 @@ QString TParam::AsString() const {
         QString operator()(double v) const {
             switch (type) {
             case TFieldType::ftDate:
-                return ToQDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+                return ToQDate(v).toString(u"dd/MM/yyyy"_s);
             case TFieldType::ftTime:
-                return ToQTime(v).toString(QStringLiteral("HH:mm:ss"));
+                return ToQTime(v).toString(u"HH:mm:ss"_s);
             case TFieldType::ftDateTime:
-                return ToQDateTime(v).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                return ToQDateTime(v).toString(u"dd/MM/yyyy HH:mm:ss"_s);
             default:
                 return FloatText(v);
             }
@@ -176,7 +178,7 @@ QString TParam::AsString() const {
         QString operator()(Currency v) const { return v.ToString(); }
         QString operator()(const QString& v) const { return v; }
         QString operator()(const QByteArray& v) const { return QString::fromUtf8(v); }
-        QString operator()(bool v) const { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+        QString operator()(bool v) const { return v ? u"True"_s : u"False"_s; }
     };
     return std::visit(V{dataType_}, value_);
 }
@@ -230,7 +232,7 @@ const TParam* TParams::FindParam(QStringView name) const {
 
 TParam& TParams::ParamByName(QStringView name) {
     if (TParam* p = FindParam(name)) return *p;
-    throw EDatabaseError(QStringLiteral("Parameter %1 not found").arg(name));
+    throw EDatabaseError(u"Parameter %1 not found"_s.arg(name));
 }
 
 const TParam& TParams::ParamByName(QStringView name) const {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 using fbi::Release;
@@ -266,7 +268,7 @@ qint64 TField::AsLargeInt() const {
         const QString s = AsString().trimmed();
         bool ok = false;
         const qint64 v = s.toLongLong(&ok);
-        if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+        if (!ok) throw EConvertError(u"'%1' is not a valid integer value"_s.arg(s));
         return v;
     }
     }
@@ -306,7 +308,7 @@ double TField::AsFloat() const {
         const QString s = AsString().trimmed();
         bool ok = false;
         const double v = s.toDouble(&ok);
-        if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        if (!ok) throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(s));
         return v;
     }
     }
@@ -331,7 +333,7 @@ Currency TField::AsCurrency() const {
     case SQL_BLOB: {
         const QString s = AsString().trimmed();
         const auto c = Currency::FromString(s);
-        if (!c) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        if (!c) throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(s));
         return *c;
     }
     default:
@@ -368,7 +370,7 @@ TDateTime TField::AsDateTime() const {
             const QDateTime dt = QDateTime::fromString(s, QLatin1String(fmt));
             if (dt.isValid()) return FromQDateTime(dt);
         }
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+        throw EConvertError(u"'%1' is not a valid date"_s.arg(s));
     }
     default:
         return AsFloat();
@@ -381,7 +383,7 @@ QByteArray TField::ReadBlob() const {
     auto* q = const_cast<TCvCustomQuery*>(query_);
     if (!q->transaction_ || !q->transaction_->Active() || !q->database_)
         throw EDatabaseError(
-            QStringLiteral("Cannot read BLOB field %1: transaction is not active").arg(name_));
+            u"Cannot read BLOB field %1: transaction is not active"_s.arg(name_));
     fbi::Status st;
     Firebird::IBlob* blob =
         q->database_->Attachment()->openBlob(&st, q->transaction_->Handle(), &id, 0, nullptr);
@@ -431,16 +433,16 @@ QString TField::AsString() const {
     case SQL_D_FLOAT:
         return QString::number(AsFloat(), 'g', 15);
     case SQL_TYPE_DATE:
-        return ToQDate(AsDateTime()).toString(QStringLiteral("dd/MM/yyyy"));
+        return ToQDate(AsDateTime()).toString(u"dd/MM/yyyy"_s);
     case SQL_TYPE_TIME:
-        return ToQTime(AsDateTime()).toString(QStringLiteral("HH:mm:ss"));
+        return ToQTime(AsDateTime()).toString(u"HH:mm:ss"_s);
     case SQL_TIMESTAMP: {
         const TDateTime v = AsDateTime();
-        if (TimeOf(v) == 0) return ToQDate(v).toString(QStringLiteral("dd/MM/yyyy"));
-        return ToQDateTime(v).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        if (TimeOf(v) == 0) return ToQDate(v).toString(u"dd/MM/yyyy"_s);
+        return ToQDateTime(v).toString(u"dd/MM/yyyy HH:mm:ss"_s);
     }
     case SQL_BOOLEAN:
-        return *p ? QStringLiteral("True") : QStringLiteral("False");
+        return *p ? u"True"_s : u"False"_s;
     case SQL_BLOB: {
         const QByteArray b = ReadBlob();
         return subType_ == 1 ? DecodeText(b.constData(), int(b.size()), charSet_) : QString::fromLatin1(b);
@@ -543,8 +545,8 @@ void TCvCustomQuery::SetParams(const TParams& params) {
 void TCvCustomQuery::CheckDatabase() {
     if (!database_ && transaction_ && transaction_->DefaultDatabase())
         SetDatabase(transaction_->DefaultDatabase());
-    if (!database_) throw EDatabaseError(QStringLiteral("Database not assigned"));
-    if (!transaction_) throw EDatabaseError(QStringLiteral("Transaction not assigned"));
+    if (!database_) throw EDatabaseError(u"Database not assigned"_s);
+    if (!transaction_) throw EDatabaseError(u"Transaction not assigned"_s);
 }
 
 void TCvCustomQuery::EnsureTransaction() {
@@ -555,10 +557,10 @@ void TCvCustomQuery::EnsureTransaction() {
 
 void TCvCustomQuery::Prepare() {
     if (statement_) return;
-    if (sql_.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("Empty query"));
+    if (sql_.trimmed().isEmpty()) throw EDatabaseError(u"Empty query"_s);
     EnsureTransaction();
     auto& st = status_->st;
-    const QByteArray text = fbi::ToConnection(preparedSql_, QStringLiteral("O comando SQL"));
+    const QByteArray text = fbi::ToConnection(preparedSql_, u"O comando SQL"_s);
     Firebird::IStatement* s = database_->Attachment()->prepare(
         st.get(), transaction_->Handle(), unsigned(text.size()), text.constData(), 3,
         Firebird::IStatement::PREPARE_PREFETCH_METADATA);
@@ -709,7 +711,7 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
     }
     if (unsigned(params_.Count()) < count) {
         in->release();
-        throw EDatabaseError(QStringLiteral("The statement has %1 parameters and the query gave %2")
+        throw EDatabaseError(u"The statement has %1 parameters and the query gave %2"_s
                                  .arg(count)
                                  .arg(params_.Count()));
     }
@@ -757,7 +759,7 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
             b->setScale(st.get(), i, -4);
         } else if (const QString* s = std::get_if<QString>(&v)) {
             try {
-                texts[i] = fbi::ToConnection(*s, QStringLiteral("O texto do parâmetro %1").arg(p.Name()));
+                texts[i] = fbi::ToConnection(*s, u"O texto do parâmetro %1"_s.arg(p.Name()));
             } catch (...) {
                 b->release();
                 in->release();
@@ -766,7 +768,7 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
             if (texts[i].size() > 32765) {
                 b->release();
                 in->release();
-                throw EDatabaseError(QStringLiteral("Parameter %1 is too long for a text column (%2 bytes)")
+                throw EDatabaseError(u"Parameter %1 is too long for a text column (%2 bytes)"_s
                                          .arg(p.Name())
                                          .arg(texts[i].size()));
             }
@@ -778,7 +780,7 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
             if (a->size() > 32765) {
                 b->release();
                 in->release();
-                throw EDatabaseError(QStringLiteral("Parameter %1 is too long for a text column (%2 bytes)")
+                throw EDatabaseError(u"Parameter %1 is too long for a text column (%2 bytes)"_s
                                          .arg(p.Name())
                                          .arg(a->size()));
             }
@@ -821,7 +823,7 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
                 data = std::get<QByteArray>(v);
             else if (meta->getSubType(st.get(), i) == 1)
                 data =
-                    fbi::ToConnection(p.AsString(), QStringLiteral("O texto do parâmetro %1").arg(p.Name()));
+                    fbi::ToConnection(p.AsString(), u"O texto do parâmetro %1"_s.arg(p.Name()));
             else
                 data = p.AsString().toUtf8();
             const ISC_QUAD id = WriteBlob(database_->Attachment(), transaction_->Handle(), data);
@@ -918,7 +920,7 @@ void TCvCustomQuery::InternalOpen() {
         transaction_->QueryOpened(this);
     } else {
         if (inMeta) inMeta->release();
-        throw EDatabaseError(QStringLiteral("The statement returns no rows; use ExecSQL"));
+        throw EDatabaseError(u"The statement returns no rows; use ExecSQL"_s);
     }
 }
 
@@ -998,7 +1000,7 @@ const TField* TCvCustomQuery::FindField(QStringView name) const {
 
 const TField& TCvCustomQuery::FieldByName(QStringView name) const {
     if (const TField* f = FindField(name)) return *f;
-    throw EDatabaseError(QStringLiteral("Field %1 not found").arg(name));
+    throw EDatabaseError(u"Field %1 not found"_s.arg(name));
 }
 
 QStringList TCvCustomQuery::FieldNames() const {

@@ -8,15 +8,17 @@
 #include <QRegularExpression>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 namespace {
 
 // isql's own SET commands; SET GENERATOR, SET STATISTICS and SET TRANSACTION are SQL.
 bool IsIsqlSetCommand(const QString& upper) {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^SET\s+(AUTODDL|NAMES|SQL\s+DIALECT|ECHO|BAIL|LIST|STATS|PLAN|PLANONLY|COUNT|HEADING|)"
-        R"(WARNINGS|WNG|BLOB|BLOBDISPLAY|TIME|ROWCOUNT|WIDTH|EXPLAIN|KEEP_TRAN_PARAMS|PER_TABLE_STATS|MAXROWS)\b)"));
+    static const QRegularExpression re(
+        uR"(^SET\s+(AUTODDL|NAMES|SQL\s+DIALECT|ECHO|BAIL|LIST|STATS|PLAN|PLANONLY|COUNT|HEADING|)"
+        R"(WARNINGS|WNG|BLOB|BLOBDISPLAY|TIME|ROWCOUNT|WIDTH|EXPLAIN|KEEP_TRAN_PARAMS|PER_TABLE_STATS|MAXROWS)\b)"_s);
     return re.match(upper).hasMatch();
 }
 
@@ -26,8 +28,8 @@ QString Head(const QString& text) {
 }
 
 bool IsDdl(const QString& head) {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^(CREATE|ALTER|DROP|RECREATE|DECLARE|COMMENT|GRANT|REVOKE|SET\s+GENERATOR|SET\s+STATISTICS)\b)"));
+    static const QRegularExpression re(
+        uR"(^(CREATE|ALTER|DROP|RECREATE|DECLARE|COMMENT|GRANT|REVOKE|SET\s+GENERATOR|SET\s+STATISTICS)\b)"_s);
     return re.match(head).hasMatch();
 }
 
@@ -35,13 +37,13 @@ bool IsDdl(const QString& head) {
 
 std::vector<ScriptStatement> SplitSqlScript(const QString& script) {
     std::vector<ScriptStatement> out;
-    QString term = QStringLiteral(";");
+    QString term = u";"_s;
     QString current;
     int currentLine = 0; // 0 while the statement has no token yet
     int line = 1;
     const qsizetype n = script.size();
     qsizetype i = 0;
-    static const QRegularExpression setTerm(QStringLiteral(R"(^SET\s+TERM\s+(\S+)\s*$)"),
+    static const QRegularExpression setTerm(uR"(^SET\s+TERM\s+(\S+)\s*$)"_s,
                                             QRegularExpression::CaseInsensitiveOption);
 
     auto finish = [&]() {
@@ -71,7 +73,7 @@ std::vector<ScriptStatement> SplitSqlScript(const QString& script) {
         if (c == QLatin1Char('/') && i + 1 < n && script[i + 1] == QLatin1Char('*')) {
             const qsizetype j = script.indexOf(QLatin1String("*/"), i + 2);
             if (j < 0)
-                throw EDatabaseError(QStringLiteral("Comentário sem fim na linha %1 do script").arg(line));
+                throw EDatabaseError(u"Comentário sem fim na linha %1 do script"_s.arg(line));
             const QString body = script.mid(i, j + 2 - i);
             line += int(body.count(QLatin1Char('\n')));
             if (currentLine) current += body;
@@ -84,7 +86,7 @@ std::vector<ScriptStatement> SplitSqlScript(const QString& script) {
             for (;;) {
                 if (j >= n)
                     throw EDatabaseError(
-                        QStringLiteral("Texto sem fim a partir da linha %1 do script").arg(line));
+                        u"Texto sem fim a partir da linha %1 do script"_s.arg(line));
                 if (script[j] == c) {
                     if (j + 1 < n && script[j + 1] == c) {
                         j += 2;
@@ -127,8 +129,8 @@ void ExecuteSqlScript(TCvDataBase& db, const QString& script, const ScriptOption
         if (options.progress) options.progress(k, count);
         const QString head = Head(s.text);
         const QString where =
-            QStringLiteral("Erro no script %1, linha %2:\n%3")
-                .arg(options.scriptName.isEmpty() ? QStringLiteral("SQL") : options.scriptName)
+            u"Erro no script %1, linha %2:\n%3"_s
+                .arg(options.scriptName.isEmpty() ? u"SQL"_s : options.scriptName)
                 .arg(s.line)
                 .arg(s.text);
         if (head == QLatin1String("COMMIT") || head == QLatin1String("COMMIT WORK")) {
@@ -142,13 +144,13 @@ void ExecuteSqlScript(TCvDataBase& db, const QString& script, const ScriptOption
         if (head.startsWith(QLatin1String("CREATE DATABASE")) ||
             head.startsWith(QLatin1String("CREATE SCHEMA")) || head.startsWith(QLatin1String("CONNECT ")))
             throw EDatabaseError(where +
-                                 QStringLiteral("\nO script roda sobre um banco já criado e conectado."));
+                                 u"\nO script roda sobre um banco já criado e conectado."_s);
         if (!tr) {
             tr = std::make_unique<TCvTransaction>();
             tr->SetDefaultDatabase(&db);
         }
         if (!tr->Active()) tr->StartTransaction();
-        const QByteArray sql = fbi::ToConnection(s.text, where + QStringLiteral("\nO comando"));
+        const QByteArray sql = fbi::ToConnection(s.text, where + u"\nO comando"_s);
         fbi::Status st;
         att->execute(&st, tr->Handle(), unsigned(sql.size()), sql.constData(), 3, nullptr, nullptr, nullptr,
                      nullptr);
@@ -176,7 +178,7 @@ void ExecuteSqlScriptFile(TCvDataBase& db, const QString& fileName, const Script
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw EDatabaseError(
-            QStringLiteral("Não foi possível ler o script %1: %2").arg(fileName, f.errorString()));
+            u"Não foi possível ler o script %1: %2"_s.arg(fileName, f.errorString()));
     ScriptOptions o = options;
     if (o.scriptName.isEmpty()) o.scriptName = fileName;
     ExecuteSqlScript(db, QString::fromUtf8(f.readAll()), o);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 namespace {
@@ -24,10 +26,10 @@ QString& PastaDefinida() {
 } // namespace
 
 QString UsuarioPadraoBanco() {
-    return QStringLiteral("SYSTEMTABLES");
+    return u"SYSTEMTABLES"_s;
 }
 QString SenhaPadraoBanco() {
-    return QStringLiteral("quolbranvikdepuz");
+    return u"quolbranvikdepuz"_s;
 }
 
 void DefineArquivoIni(const QString& nome) {
@@ -48,7 +50,7 @@ QString PastaExecutavel() {
         if (QCoreApplication::instance())
             pasta = QCoreApplication::applicationDirPath();
         else
-            pasta = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+            pasta = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
     }
     if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
     return pasta;
@@ -59,7 +61,7 @@ void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuari
     const QString caminho = PastaExecutavel() + ObtemArquivoIni();
     const QFileInfo info(caminho);
     if (ObtemArquivoIni().isEmpty() || !info.exists() || info.isDir())
-        throw Exception(QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n") + caminho);
+        throw Exception(u"O arquivo de inicialização não foi encontrado.\r\n"_s + caminho);
     // The file holds the database password: only the server's user should read it.
     if (QFile::permissions(caminho) & (QFileDevice::ReadOther | QFileDevice::ReadGroup))
         qWarning("%s pode ser lido por outros usuários; ele contém a senha do banco de dados. "
@@ -75,8 +77,8 @@ void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuari
 
     banco.SetConnected(false);
     banco.SetDatabaseName(ini.ReadString(secao, u"ServerName"));
-    banco.SetParams({QStringLiteral("User_Name=") + usuario, QStringLiteral("Password=") + senha,
-                     QStringLiteral("force_write=1")});
+    banco.SetParams({u"User_Name="_s + usuario, u"Password="_s + senha,
+                     u"force_write=1"_s});
 }
 
 }  // namespace fb

@@ -4,6 +4,8 @@
 #include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Transaction.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 TCvStoredProc::TCvStoredProc(QObject* owner) : TCvCustomQuery(owner) {}
@@ -19,14 +21,14 @@ void TCvStoredProc::SetStoredProcName(const QString& name) {
 void TCvStoredProc::PrepareProc() {
     if (procPrepared_) return;
     if (procName_.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("Stored procedure name is missing"));
+        throw EDatabaseError(u"Stored procedure name is missing"_s);
     // The procedure's parameters as the database declares them.
     TCvQuery meta;
     meta.SetDatabase(Database());
     meta.SetTransaction(Transaction());
     meta.SetSQL(
-        QStringLiteral("select trim(RDB$PARAMETER_NAME), RDB$PARAMETER_TYPE from RDB$PROCEDURE_PARAMETERS "
-                       "where RDB$PROCEDURE_NAME = :NAME order by RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER"));
+        u"select trim(RDB$PARAMETER_NAME), RDB$PARAMETER_TYPE from RDB$PROCEDURE_PARAMETERS "
+                       "where RDB$PROCEDURE_NAME = :NAME order by RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER"_s);
     meta.ParamByName(u"NAME").SetAsString(procName_.trimmed().toUpper());
     TParams params;
     QStringList inputs;
@@ -35,12 +37,12 @@ void TCvStoredProc::PrepareProc() {
         const QString name = meta.Fields(0).AsString();
         params.Add(name);
         if (meta.Fields(1).AsInteger() == 0)
-            inputs << QStringLiteral("?");
+            inputs << u"?"_s;
         else
             ++outputs;
     }
     meta.Close();
-    QString sql = QStringLiteral("execute procedure %1").arg(procName_.trimmed().toUpper());
+    QString sql = u"execute procedure %1"_s.arg(procName_.trimmed().toUpper());
     if (!inputs.isEmpty()) sql += QLatin1Char('(') + inputs.join(QLatin1Char(',')) + QLatin1Char(')');
     SetSQL(sql);
     inputCount_ = int(inputs.size());
@@ -56,7 +58,7 @@ void TCvStoredProc::ExecProc() {
     TParams in;
     for (int i = 0; i < inputCount_; ++i) {
         TParam p = procParams_[i];
-        p.SetName(QStringLiteral("P%1").arg(i)); // positional: names must not collide
+        p.SetName(u"P%1"_s.arg(i)); // positional: names must not collide
         in.Add(p.Name()) = p;
     }
     SetParams(in);

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace fb {
 
 namespace {
 
 QStringList SystemParams() {
-    return {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    return {u"read_committed"_s, u"rec_version"_s, u"nowait"_s};
 }
 
 fbi::Pb BuildTpb(const QStringList& params) {
@@ -50,7 +52,7 @@ fbi::Pb BuildTpb(const QStringList& params) {
             tpb.Int(isc_tpb_lock_timeout, line.mid(eq + 1).trimmed().toInt());
             known = true;
         }
-        if (!known) throw EDatabaseError(QStringLiteral("TPB Constant (%1) is unknown").arg(key));
+        if (!known) throw EDatabaseError(u"TPB Constant (%1) is unknown"_s.arg(key));
     }
     return tpb;
 }
@@ -61,7 +63,7 @@ TCvTransaction::TCvTransaction(QObject* owner) : QObject(owner), params_(SystemP
 
 TCvTransaction::TCvTransaction(TCvDataBase& db, TransactionMode mode)
     : QObject(nullptr), params_(SystemParams()) {
-    if (mode == TransactionMode::ReadOnly) params_.append(QStringLiteral("read"));
+    if (mode == TransactionMode::ReadOnly) params_.append(u"read"_s);
     // A scoped transaction ends only when its owner says so (or rolls back at scope exit).
     autoStop_ = TAutoStopAction::saNone;
     SetDefaultDatabase(&db);
@@ -84,20 +86,20 @@ TCvTransaction::~TCvTransaction() {
 
 void TCvTransaction::SetDefaultDatabase(TCvDataBase* db) {
     if (db == database_) return;
-    if (Active()) throw EDatabaseError(QStringLiteral("Cannot set database of an active transaction"));
+    if (Active()) throw EDatabaseError(u"Cannot set database of an active transaction"_s);
     if (database_) database_->UnregisterTransaction(this);
     database_ = db;
     if (database_) database_->RegisterTransaction(this);
 }
 
 void TCvTransaction::CheckActive(const char* what) const {
-    if (!handle_) throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    if (!handle_) throw EDatabaseError(u"Transaction is not active"_s);
     (void)what;
 }
 
 void TCvTransaction::StartTransaction() {
-    if (handle_) throw EDatabaseError(QStringLiteral("Transaction is active"));
-    if (!database_) throw EDatabaseError(QStringLiteral("Transaction has no database"));
+    if (handle_) throw EDatabaseError(u"Transaction is active"_s);
+    if (!database_) throw EDatabaseError(u"Transaction has no database"_s);
     Firebird::IAttachment* a = database_->Attachment();
     const fbi::Pb tpb = BuildTpb(params_);
     fbi::Status st;

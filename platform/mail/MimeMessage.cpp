@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace mail {
 namespace {
 
@@ -21,7 +23,7 @@ bool IsPlainAscii(const QString& text) {
 
 QString SingleLine(const QString& text) {
     QString s = text;
-    s.replace(QRegularExpression(QStringLiteral("[\\r\\n\\t]+")), QStringLiteral(" "));
+    s.replace(QRegularExpression(u"[\\r\\n\\t]+"_s), u" "_s);
     return s;
 }
 
@@ -29,9 +31,9 @@ QString SingleLine(const QString& text) {
 // that carries them decodes to the same lines on every client.
 QByteArray CanonicalText(const QString& text) {
     QString s = text;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(u"\r\n"_s, u"\n"_s);
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    s.replace(QLatin1Char('\n'), u"\r\n"_s);
     return s.toUtf8();
 }
 
@@ -73,7 +75,7 @@ QString CleanFileName(const QString& name) {
     for (QChar& c : s)
         if (c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('/'))
             c = QLatin1Char('_');
-    return s.isEmpty() ? QStringLiteral("anexo") : s;
+    return s.isEmpty() ? u"anexo"_s : s;
 }
 
 QByteArray FileNameParameters(const QString& rawName) {
@@ -158,12 +160,12 @@ QByteArray DomainOf(const QByteArray& address) {
 QByteArray CheckedAddress(const QString& rawAddress) {
     const QString address = rawAddress.trimmed();
     auto invalid = [&]() {
-        return Exception(QStringLiteral("Endereço de e-mail inválido: %1").arg(SingleLine(address)));
+        return Exception(u"Endereço de e-mail inválido: %1"_s.arg(SingleLine(address)));
     };
     const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
     if (at <= 0 || at == address.size() - 1) throw invalid();
     for (const QChar c : address)
-        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || QStringLiteral("<>,;\"()[]\\").contains(c))
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || u"<>,;\"()[]\\"_s.contains(c))
             throw invalid();
     const QString local = address.left(at);
     const QString domain = address.mid(at + 1);
@@ -175,7 +177,7 @@ QByteArray CheckedAddress(const QString& rawAddress) {
 
 QByteArray EncodeHeaderText(const QString& rawText) {
     const QString text = SingleLine(rawText);
-    if (IsPlainAscii(text) && !text.contains(QStringLiteral("=?"))) return FoldAscii(text.toLatin1());
+    if (IsPlainAscii(text) && !text.contains(u"=?"_s)) return FoldAscii(text.toLatin1());
     // 45 bytes of UTF-8 give 60 characters of base64: 12 more for "=?UTF-8?B?" and "?=" make 72,
     // under the limit of 75 for one encoded word; a character is never split across two words.
     QList<QByteArray> words;
@@ -203,7 +205,7 @@ QByteArray FormatMailbox(const QString& rawName, const QString& address) {
     const QString name = SingleLine(rawName).trimmed();
     if (name.isEmpty()) return addr;
     QByteArray display;
-    if (IsPlainAscii(name) && !name.contains(QStringLiteral("=?"))) {
+    if (IsPlainAscii(name) && !name.contains(u"=?"_s)) {
         const QByteArray latin = name.toLatin1();
         bool atoms = true;
         for (const char c : latin)

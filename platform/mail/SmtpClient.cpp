@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace mail {
 namespace {
 
@@ -84,35 +86,35 @@ QString ReasonOf(CURLcode code, const SmtpServer& s, const QByteArray& lastReply
     // A 4xx/5xx reply is a refusal (a recipient, the sender, the size), whatever curl calls it.
     const bool refused = lastReply.size() >= 3 && (lastReply[0] == '4' || lastReply[0] == '5');
     if (refused && code != CURLE_LOGIN_DENIED && code != CURLE_USE_SSL_FAILED)
-        return QStringLiteral("O servidor de e-mail recusou a mensagem.");
+        return u"O servidor de e-mail recusou a mensagem."_s;
     switch (code) {
     case CURLE_LOGIN_DENIED:
-        return QStringLiteral("O servidor de e-mail recusou o usuário ou a senha.");
+        return u"O servidor de e-mail recusou o usuário ou a senha."_s;
     case CURLE_COULDNT_RESOLVE_HOST:
-        return QStringLiteral("Servidor de e-mail não encontrado: %1.").arg(s.host);
+        return u"Servidor de e-mail não encontrado: %1."_s.arg(s.host);
     case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("Não foi possível conectar ao servidor de e-mail %1, porta %2.")
+        return u"Não foi possível conectar ao servidor de e-mail %1, porta %2."_s
             .arg(s.host)
             .arg(s.port);
     case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("O servidor de e-mail não respondeu a tempo.");
+        return u"O servidor de e-mail não respondeu a tempo."_s;
     case CURLE_PEER_FAILED_VERIFICATION:
 #if LIBCURL_VERSION_NUM < 0x073e00
     case CURLE_SSL_CACERT:
 #endif
     case CURLE_SSL_CACERT_BADFILE:
-        return QStringLiteral("O certificado do servidor de e-mail não pôde ser verificado.");
+        return u"O certificado do servidor de e-mail não pôde ser verificado."_s;
     case CURLE_SSL_CONNECT_ERROR:
-        return QStringLiteral("Falha ao estabelecer a conexão segura com o servidor de e-mail.");
+        return u"Falha ao estabelecer a conexão segura com o servidor de e-mail."_s;
     case CURLE_USE_SSL_FAILED:
-        return QStringLiteral("O servidor de e-mail não oferece conexão segura (STARTTLS).");
+        return u"O servidor de e-mail não oferece conexão segura (STARTTLS)."_s;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
-        return QStringLiteral("A conexão com o servidor de e-mail foi interrompida.");
+        return u"A conexão com o servidor de e-mail foi interrompida."_s;
     default:
-        return QStringLiteral("O servidor de e-mail não aceitou a mensagem.");
+        return u"O servidor de e-mail não aceitou a mensagem."_s;
     }
 }
 
@@ -131,12 +133,12 @@ namespace {
 void Send(const SmtpServer& server, const MailMessage& envelope, const QByteArray& mime,
           const SendProgress& progress, bool announceStart) {
     if (server.host.trimmed().isEmpty())
-        throw MailError(QStringLiteral("Servidor de envio de e-mail não configurado."), QString());
+        throw MailError(u"Servidor de envio de e-mail não configurado."_s, QString());
     if (server.host.contains(QLatin1Char('/')) || server.host.contains(QLatin1Char('@')) ||
         server.host.contains(QLatin1Char('?')) || server.host.contains(QLatin1Char('#')))
-        throw MailError(QStringLiteral("Servidor de e-mail inválido: %1.").arg(server.host), QString());
+        throw MailError(u"Servidor de e-mail inválido: %1."_s.arg(server.host), QString());
     if (server.port <= 0 || server.port > 65535)
-        throw MailError(QStringLiteral("Porta do servidor de e-mail inválida: %1.").arg(server.port),
+        throw MailError(u"Porta do servidor de e-mail inválida: %1."_s.arg(server.port),
                         QString());
 
     const QByteArray from = CheckedAddress(envelope.fromAddress);
@@ -152,7 +154,7 @@ void Send(const SmtpServer& server, const MailMessage& envelope, const QByteArra
             ++count;
         }
     }
-    if (count == 0) throw MailError(QStringLiteral("Nenhum destinatário de email informado."), QString());
+    if (count == 0) throw MailError(u"Nenhum destinatário de email informado."_s, QString());
 
     // Declared before the handle: the handle's cleanup may still call the trace callback.
     Transfer t;
@@ -167,7 +169,7 @@ void Send(const SmtpServer& server, const MailMessage& envelope, const QByteArra
 
     GlobalInit();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) throw MailError(QStringLiteral("Não foi possível iniciar o envio de e-mail."), QString());
+    if (!curl) throw MailError(u"Não foi possível iniciar o envio de e-mail."_s, QString());
     CURL* c = curl.get();
 
     const QByteArray url = SmtpUrl(server);
@@ -211,11 +213,11 @@ void Send(const SmtpServer& server, const MailMessage& envelope, const QByteArra
     if (rc != CURLE_OK) {
         t.Step(SendStep::Failed);
         const QString reply = QString::fromUtf8(t.lastReply);
-        QString text = QStringLiteral("Falha no envio do e-mail: ") + ReasonOf(rc, server, t.lastReply);
+        QString text = u"Falha no envio do e-mail: "_s + ReasonOf(rc, server, t.lastReply);
         if (!reply.isEmpty())
-            text += QStringLiteral("\nResposta do servidor: ") + reply;
+            text += u"\nResposta do servidor: "_s + reply;
         else if (errorBuffer[0])
-            text += QStringLiteral("\nDetalhe: ") + QString::fromUtf8(errorBuffer);
+            text += u"\nDetalhe: "_s + QString::fromUtf8(errorBuffer);
         throw MailError(text, reply);
     }
     t.Step(SendStep::Finished);

@@ -1,5 +1,7 @@
 #include "platform/remote/Protocol.h"
 
+using namespace Qt::StringLiterals;
+
 bool IsRequest(uint8_t type) {
     return type >= uint8_t(TMsg::Connect) && type <= uint8_t(TMsg::GetProviderNames);
 }
@@ -13,7 +15,7 @@ void WriteCodes(TWireWriter& w, const QList<qint64>& gds) {
 
 QList<qint64> ReadCodes(TWireReader& r) {
     const uint32_t n = r.U32();
-    if (n > 64) throw EWireError(QStringLiteral("Mensagem inválida recebida (códigos de erro)."));
+    if (n > 64) throw EWireError(u"Mensagem inválida recebida (códigos de erro)."_s);
     QList<qint64> codes;
     for (uint32_t i = 0; i < n; ++i)
         codes.append(r.I64());
@@ -46,7 +48,7 @@ void WriteApplyErrors(TWireWriter& w, const QList<TApplyError>& errors) {
 
 QList<TApplyError> ReadApplyErrors(TWireReader& r) {
     const uint32_t n = r.U32();
-    if (n > 1000000) throw EWireError(QStringLiteral("Mensagem inválida recebida (erros)."));
+    if (n > 1000000) throw EWireError(u"Mensagem inválida recebida (erros)."_s);
     QList<TApplyError> errors;
     for (uint32_t i = 0; i < n; ++i) {
         TApplyError e;

@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString ClassSection(const QString& classId) {
-    return QStringLiteral("CLSID\\") + classId.toUpper();
+    return u"CLSID\\"_s + classId.toUpper();
 }
 QString ProgIdSection(const QString& progId) {
-    return QStringLiteral("ProgID\\") + progId;
+    return u"ProgID\\"_s + progId;
 }
 } // namespace
 
@@ -17,7 +19,7 @@ QString TRegistryFile::DefaultPath() {
     const QString env = qEnvironmentVariable("LUMETRA_REGISTRY");
     if (!env.isEmpty()) return env;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/lumetra/registry.ini");
+           u"/lumetra/registry.ini"_s;
 }
 
 void TRegistryFile::WriteClass(const TRegisteredClass& c, const QString& typeLibId) const {
@@ -26,10 +28,10 @@ void TRegistryFile::WriteClass(const TRegisteredClass& c, const QString& typeLib
     const QString s = ClassSection(c.ClassId);
     ini.WriteString(s, u"ProgID", c.ProgId);
     ini.WriteString(s, u"InprocServer32", c.Library);
-    ini.WriteString(s, u"ThreadingModel", QStringLiteral("Apartment"));
+    ini.WriteString(s, u"ThreadingModel", u"Apartment"_s);
     ini.WriteString(s, u"TypeLib", typeLibId);
-    if (c.Sockets) ini.WriteString(s, u"Sockets", QStringLiteral("1"));
-    if (c.Web) ini.WriteString(s, u"Web", QStringLiteral("1"));
+    if (c.Sockets) ini.WriteString(s, u"Sockets", u"1"_s);
+    if (c.Web) ini.WriteString(s, u"Web", u"1"_s);
     ini.WriteString(ProgIdSection(c.ProgId), u"CLSID", c.ClassId.toUpper());
 }
 

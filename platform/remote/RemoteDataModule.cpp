@@ -2,6 +2,8 @@
 #include "platform/remote/RegistryFile.h"
 #include <QDebug>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 std::atomic<int> g_liveModules{0};
 
@@ -58,7 +60,7 @@ void TRemoteDataModule::Serve(TMsg type, TWireReader& in, TWireWriter& out) {
     const QString name = in.Str();
     TProviderBase* p = FindProvider(name);
     auto provider = [&]() -> TProviderBase& {
-        if (!p) throw ERemoteError(QStringLiteral("Provider not exported: %1").arg(name));
+        if (!p) throw ERemoteError(u"Provider not exported: %1"_s.arg(name));
         return *p;
     };
     switch (type) {
@@ -105,7 +107,7 @@ void TRemoteDataModule::Serve(TMsg type, TWireReader& in, TWireWriter& out) {
         return;
     }
     default:
-        throw EWireError(QStringLiteral("Mensagem inválida recebida (tipo %1).").arg(int(type)));
+        throw EWireError(u"Mensagem inválida recebida (tipo %1)."_s.arg(int(type)));
     }
 }
 
@@ -130,7 +132,7 @@ void TRemoteDataModule::DispatchInParts(TMsg type, const QByteArray& request, TM
     } catch (const std::exception& e) {
         Fail(out, replyType, QString::fromUtf8(e.what()));
     } catch (...) {
-        Fail(out, replyType, QStringLiteral("Erro desconhecido no servidor."));
+        Fail(out, replyType, u"Erro desconhecido no servidor."_s);
     }
     reply = out.TakeParts();
 }
@@ -143,7 +145,7 @@ std::unique_ptr<IRemoteModule> TComponentFactory::CreateInstance(QString& error)
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     } catch (...) {
-        error = QStringLiteral("Erro desconhecido ao criar %1.").arg(coClass_);
+        error = u"Erro desconhecido ao criar %1."_s.arg(coClass_);
     }
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "platform/remote/RemoteServer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 TWireWriter Header(uint32_t moduleId, const QString& provider) {
     TWireWriter w;
@@ -97,7 +99,7 @@ void TCvSocketConnection::Open() {
     QMutexLocker lock(&mutex_);
     if (stream_) return;
     const QString target = !Host.isEmpty() ? Host : Address;
-    if (target.isEmpty()) throw ERemoteLinkError(QStringLiteral("Servidor não informado."));
+    if (target.isEmpty()) throw ERemoteLinkError(u"Servidor não informado."_s);
     stream_ = TStream::Connect(target, uint16_t(Port), Tls, ConnectTimeoutMs);
     ++generation_;
     try {
@@ -154,13 +156,13 @@ QByteArray TCvSocketConnection::Call(TMsg type, const QByteArray& payload) {
 }
 
 QByteArray TCvSocketConnection::CallLocked(TMsg type, const QByteArray& payload) {
-    if (!stream_) throw ERemoteLinkError(QStringLiteral("Conexão com o servidor não está aberta."));
+    if (!stream_) throw ERemoteLinkError(u"Conexão com o servidor não está aberta."_s);
     uint8_t replyType = 0;
     QByteArray reply;
     try {
         stream_->WriteFrame(uint8_t(type), payload);
         if (!stream_->ReadFrame(replyType, reply, kDefaultMaxFrame))
-            throw ERemoteLinkError(QStringLiteral("Conexão encerrada pelo servidor."));
+            throw ERemoteLinkError(u"Conexão encerrada pelo servidor."_s);
     } catch (...) {
         stream_.reset();
         throw;
@@ -169,7 +171,7 @@ QByteArray TCvSocketConnection::CallLocked(TMsg type, const QByteArray& payload)
     if (replyType == uint8_t(TMsg::ReplyError)) throw ReadError(r);
     if (replyType != uint8_t(TMsg::ReplyOk)) {
         stream_.reset();
-        throw ERemoteLinkError(QStringLiteral("Resposta inválida do servidor."));
+        throw ERemoteLinkError(u"Resposta inválida do servidor."_s);
     }
     return reply;
 }
@@ -194,7 +196,7 @@ bool TCvSharedConnection::Connected() const {
 
 void TCvSharedConnection::Open() {
     if (Connected()) return;
-    if (!ParentConnection) throw ERemoteLinkError(QStringLiteral("ParentConnection não informada."));
+    if (!ParentConnection) throw ERemoteLinkError(u"ParentConnection não informada."_s);
     if (!ParentConnection->Connected()) ParentConnection->Open();
     TWireWriter w;
     w.Str(ChildName);

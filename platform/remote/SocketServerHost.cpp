@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 struct TSocketServerHost::Connection {
     std::thread thread;
     QMutex mutex;
@@ -54,16 +56,16 @@ void TSocketServerHost::Start() {
     const QByteArray addr = options_.Address.toUtf8();
     const QByteArray port = QByteArray::number(options_.Port);
     if (getaddrinfo(addr.isEmpty() ? nullptr : addr.constData(), port.constData(), &hints, &res) != 0 || !res)
-        throw ERemoteLinkError(QStringLiteral("Endereço de escuta inválido: %1").arg(options_.Address));
+        throw ERemoteLinkError(u"Endereço de escuta inválido: %1"_s.arg(options_.Address));
     std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> guard(res, freeaddrinfo);
     const int fd = socket(res->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw ERemoteLinkError(QStringLiteral("Não foi possível criar o socket de escuta."));
+    if (fd < 0) throw ERemoteLinkError(u"Não foi possível criar o socket de escuta."_s);
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (bind(fd, res->ai_addr, res->ai_addrlen) != 0 || listen(fd, 64) != 0) {
         const QString err = QString::fromLocal8Bit(strerror(errno));
         close(fd);
-        throw ERemoteLinkError(QStringLiteral("Não foi possível escutar em %1:%2 (%3)")
+        throw ERemoteLinkError(u"Não foi possível escutar em %1:%2 (%3)"_s
                                    .arg(options_.Address)
                                    .arg(options_.Port)
                                    .arg(err));
@@ -75,10 +77,10 @@ void TSocketServerHost::Start() {
                                            : reinterpret_cast<sockaddr_in*>(&ss)->sin_port);
     listenFd_ = fd;
     stopping_ = false;
-    Report(QStringLiteral("escutando em %1:%2 (%3)")
+    Report(u"escutando em %1:%2 (%3)"_s
                .arg(options_.Address)
                .arg(port_)
-               .arg(options_.Tls.PlainTcp ? QStringLiteral("TCP sem criptografia") : QStringLiteral("TLS")));
+               .arg(options_.Tls.PlainTcp ? u"TCP sem criptografia"_s : u"TLS"_s));
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -98,7 +100,7 @@ void TSocketServerHost::Stop() {
         c->ShutdownSocket();
     for (auto& c : all)
         if (c->thread.joinable()) c->thread.join();
-    Report(QStringLiteral("parado"));
+    Report(u"parado"_s);
 }
 
 void TSocketServerHost::AcceptLoop() {
@@ -115,7 +117,7 @@ void TSocketServerHost::AcceptLoop() {
         }
         if (active_.load() >= options_.MaxConnections) {
             close(fd);
-            Report(QStringLiteral("conexão recusada: limite de %1 conexões atingido")
+            Report(u"conexão recusada: limite de %1 conexões atingido"_s
                        .arg(options_.MaxConnections));
             continue;
         }
@@ -152,14 +154,14 @@ TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& 
     if (!handle) {
         handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            error = QStringLiteral("Não foi possível carregar %1: %2")
+            error = u"Não foi possível carregar %1: %2"_s
                         .arg(library, QString::fromLocal8Bit(dlerror()));
             return nullptr;
         }
         loaded_.insert(library, handle);
     }
     auto entry = reinterpret_cast<TDllGetClassObject>(dlsym(handle, "DllGetClassObject"));
-    if (!entry) error = QStringLiteral("%1 não exporta DllGetClassObject").arg(library);
+    if (!entry) error = u"%1 não exporta DllGetClassObject"_s.arg(library);
     return entry;
 }
 
@@ -182,14 +184,14 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
     try {
         stream = TStream::Accept(fd, tls_);
     } catch (const Exception& e) {
-        Report(QStringLiteral("conexão recusada: %1").arg(e.Message()));
+        Report(u"conexão recusada: %1"_s.arg(e.Message()));
         QMutexLocker lock(&c->mutex);
         c->closed = true;
         return; // the stream (or the bare fd) closes with its owner
     }
     const QString peer = stream->PeerAddress();
     stream->SetReadTimeout(options_.LoginTimeoutMs);
-    Report(QStringLiteral("conexão de %1").arg(peer));
+    Report(u"conexão de %1"_s.arg(peer));
 
     // Children are declared after the root so that they are freed first: a child never outlives
     // its root's database.
@@ -198,7 +200,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
     std::map<uint32_t, std::unique_ptr<IRemoteModule>> children;
     uint32_t nextChild = 1;
     bool autenticado = false;
-    QString reason = QStringLiteral("cliente desconectou");
+    QString reason = u"cliente desconectou"_s;
 
     try {
         uint8_t type = 0;
@@ -210,7 +212,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
         };
         while (stream->ReadFrame(type, payload, limite())) {
             if (!IsRequest(type))
-                throw EWireError(QStringLiteral("tipo de mensagem desconhecido (%1)").arg(type));
+                throw EWireError(u"tipo de mensagem desconhecido (%1)"_s.arg(type));
             const TMsg msg = TMsg(type);
             TMsg replyType = TMsg::ReplyOk;
             QByteArray reply;
@@ -226,12 +228,12 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 const QString classId = r.Str();
                 r.ExpectEnd();
                 if (root) {
-                    fail(QStringLiteral("Conexão já estabelecida."));
+                    fail(u"Conexão já estabelecida."_s);
                     break;
                 }
                 const auto cls = TRegistryFile(options_.RegistryFile).Find(progId, classId);
                 if (!cls || !cls->Sockets) {
-                    fail(QStringLiteral("Servidor %1 não registrado.")
+                    fail(u"Servidor %1 não registrado."_s
                              .arg(progId.isEmpty() ? classId : progId));
                     break;
                 }
@@ -240,7 +242,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 IClassFactory* factory = nullptr;
                 if (entry && entry(cls->ClassId.toLatin1().constData(), &factory) != 0) factory = nullptr;
                 if (!factory) {
-                    fail(error.isEmpty() ? QStringLiteral("Classe não registrada: %1").arg(cls->ClassId)
+                    fail(error.isEmpty() ? u"Classe não registrada: %1"_s.arg(cls->ClassId)
                                          : error);
                     break;
                 }
@@ -248,11 +250,11 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 rootFace = root ? root->AsRoot() : nullptr;
                 if (!rootFace) {
                     root.reset();
-                    fail(error.isEmpty() ? QStringLiteral("%1 não é um módulo raiz.").arg(cls->ProgId)
+                    fail(error.isEmpty() ? u"%1 não é um módulo raiz."_s.arg(cls->ProgId)
                                          : error);
                     break;
                 }
-                Report(QStringLiteral("%1 criou %2").arg(peer, cls->ProgId));
+                Report(u"%1 criou %2"_s.arg(peer, cls->ProgId));
                 break;
             }
             case TMsg::Login: {
@@ -261,7 +263,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 const QString password = r.Str();
                 r.ExpectEnd();
                 if (!rootFace) {
-                    fail(QStringLiteral("Conexão com o servidor não estabelecida."));
+                    fail(u"Conexão com o servidor não estabelecida."_s);
                     break;
                 }
                 if (const int wait = throttle_.DelayMs(user, peer, TLoginThrottle::Clock::now()); wait > 0)
@@ -274,21 +276,21 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     TWireWriter w;
                     w.I32(res.PkUsuario);
                     reply = w.Take();
-                    Report(QStringLiteral("%1 entrou como %2").arg(peer, user));
+                    Report(u"%1 entrou como %2"_s.arg(peer, user));
                 } else {
                     throttle_.RecordFailure(user, peer, TLoginThrottle::Clock::now());
-                    Report(QStringLiteral("login recusado para %1 de %2").arg(user, peer));
-                    fail(res.Message.isEmpty() ? QStringLiteral("Usuário ou senha inválidos.") : res.Message);
+                    Report(u"login recusado para %1 de %2"_s.arg(user, peer));
+                    fail(res.Message.isEmpty() ? u"Usuário ou senha inválidos."_s : res.Message);
                 }
                 break;
             }
             default:
                 if (!rootFace) {
-                    fail(QStringLiteral("Conexão com o servidor não estabelecida."));
+                    fail(u"Conexão com o servidor não estabelecida."_s);
                     break;
                 }
                 if (!autenticado) {
-                    fail(QStringLiteral("Acesso negado: é preciso fazer o login antes."));
+                    fail(u"Acesso negado: é preciso fazer o login antes."_s);
                     break;
                 }
                 if (msg == TMsg::OpenChild) {
@@ -319,7 +321,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     else if (auto it = children.find(id); it != children.end())
                         target = it->second.get();
                     if (!target) {
-                        fail(QStringLiteral("Módulo remoto não encontrado (%1).").arg(id));
+                        fail(u"Módulo remoto não encontrado (%1)."_s.arg(id));
                         break;
                     }
                     target->DispatchInParts(msg, payload, replyType, replyParts);
@@ -336,7 +338,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     }
-    Report(QStringLiteral("conexão de %1 encerrada: %2").arg(peer, reason));
+    Report(u"conexão de %1 encerrada: %2"_s.arg(peer, reason));
     children.clear();
     root.reset();
     QMutexLocker lock(&c->mutex);

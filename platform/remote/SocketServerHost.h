@@ -16,8 +16,10 @@
 #include <memory>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 struct THostOptions {
-    QString Address = QStringLiteral("0.0.0.0");
+    QString Address = u"0.0.0.0"_s;
     uint16_t Port = 211; // 0 picks a free port (tests)
     TTlsOptions Tls;
     QString RegistryFile;

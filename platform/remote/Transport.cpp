@@ -17,13 +17,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString SslErrors() {
     QString text;
     while (unsigned long e = ERR_get_error()) {
         char buf[256];
         ERR_error_string_n(e, buf, sizeof buf);
-        if (!text.isEmpty()) text += QStringLiteral("; ");
+        if (!text.isEmpty()) text += u"; "_s;
         text += QString::fromLatin1(buf);
     }
     return text;
@@ -59,7 +61,7 @@ int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs) {
     const QByteArray h = host.toUtf8();
     const QByteArray p = QByteArray::number(port);
     if (int rc = getaddrinfo(h.constData(), p.constData(), &hints, &res); rc != 0)
-        throw ERemoteLinkError(QStringLiteral("Servidor não encontrado: %1 (%2)")
+        throw ERemoteLinkError(u"Servidor não encontrado: %1 (%2)"_s
                                    .arg(host, QString::fromUtf8(gai_strerror(rc))));
     std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> guard(res, freeaddrinfo);
     QString lastError;
@@ -92,7 +94,7 @@ int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs) {
         close(fd);
     }
     throw ERemoteLinkError(
-        QStringLiteral("Não foi possível conectar a %1:%2 (%3)").arg(host).arg(port).arg(lastError));
+        u"Não foi possível conectar a %1:%2 (%3)"_s.arg(host).arg(port).arg(lastError));
 }
 } // namespace
 
@@ -110,18 +112,18 @@ std::shared_ptr<TTlsContext> TTlsContext::ForServer(const TTlsOptions& tls) {
     std::shared_ptr<TTlsContext> c(new TTlsContext);
     if (tls.PlainTcp) return c;
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    if (!ctx) throw ERemoteLinkError(QStringLiteral("TLS indisponível: ") + SslErrors());
+    if (!ctx) throw ERemoteLinkError(u"TLS indisponível: "_s + SslErrors());
     c->ctx_ = ctx;
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
     const QByteArray cert = tls.CertificateFile.toLocal8Bit();
     const QByteArray key = tls.KeyFile.toLocal8Bit();
     if (SSL_CTX_use_certificate_chain_file(ctx, cert.constData()) != 1)
-        throw ERemoteLinkError(QStringLiteral("Certificado do servidor inválido: %1 (%2)")
+        throw ERemoteLinkError(u"Certificado do servidor inválido: %1 (%2)"_s
                                    .arg(tls.CertificateFile, SslErrors()));
     if (SSL_CTX_use_PrivateKey_file(ctx, key.constData(), SSL_FILETYPE_PEM) != 1 ||
         SSL_CTX_check_private_key(ctx) != 1)
         throw ERemoteLinkError(
-            QStringLiteral("Chave do servidor inválida: %1 (%2)").arg(tls.KeyFile, SslErrors()));
+            u"Chave do servidor inválida: %1 (%2)"_s.arg(tls.KeyFile, SslErrors()));
     return c;
 }
 
@@ -130,7 +132,7 @@ std::shared_ptr<TTlsContext> TTlsContext::ForClient(const TTlsOptions& tls) {
     std::shared_ptr<TTlsContext> c(new TTlsContext);
     if (tls.PlainTcp) return c;
     SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
-    if (!ctx) throw ERemoteLinkError(QStringLiteral("TLS indisponível: ") + SslErrors());
+    if (!ctx) throw ERemoteLinkError(u"TLS indisponível: "_s + SslErrors());
     c->ctx_ = ctx;
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
     SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
@@ -139,7 +141,7 @@ std::shared_ptr<TTlsContext> TTlsContext::ForClient(const TTlsOptions& tls) {
     } else {
         const QByteArray ca = tls.TrustedCertificateFile.toLocal8Bit();
         if (SSL_CTX_load_verify_locations(ctx, ca.constData(), nullptr) != 1)
-            throw ERemoteLinkError(QStringLiteral("Certificado confiável inválido: %1 (%2)")
+            throw ERemoteLinkError(u"Certificado confiável inválido: %1 (%2)"_s
                                        .arg(tls.TrustedCertificateFile, SslErrors()));
     }
     return c;
@@ -167,7 +169,7 @@ std::unique_ptr<TStream> TStream::Connect(const QString& host, uint16_t port, co
     SetReceiveTimeout(fd, timeoutMs);
     if (SSL_connect(ssl) != 1) {
         const QString err = SslErrors();
-        throw ERemoteLinkError(QStringLiteral("Falha na negociação TLS com o servidor (%1)").arg(err));
+        throw ERemoteLinkError(u"Falha na negociação TLS com o servidor (%1)"_s.arg(err));
     }
     SetReceiveTimeout(fd, 0);
     return s;
@@ -183,7 +185,7 @@ std::unique_ptr<TStream> TStream::Accept(int fd, const std::shared_ptr<TTlsConte
     SetReceiveTimeout(fd, handshakeTimeoutMs);
     if (SSL_accept(ssl) != 1) {
         const QString err = SslErrors();
-        throw ERemoteLinkError(QStringLiteral("Falha na negociação TLS (%1)").arg(err));
+        throw ERemoteLinkError(u"Falha na negociação TLS (%1)"_s.arg(err));
     }
     SetReceiveTimeout(fd, 0);
     return s;
@@ -212,7 +214,7 @@ bool TStream::ReadExact(char* dst, size_t n, bool eofAllowed) {
         }
         if (got <= 0) {
             if (done == 0 && eofAllowed) return false;
-            throw ERemoteLinkError(QStringLiteral("Conexão encerrada pelo outro lado."));
+            throw ERemoteLinkError(u"Conexão encerrada pelo outro lado."_s);
         }
         done += size_t(got);
     }
@@ -226,13 +228,13 @@ void TStream::WriteExact(const char* src, size_t n) {
             size_t w = 0;
             if (SSL_write_ex(static_cast<SSL*>(ssl_), src + done, n - done, &w) != 1) {
                 ERR_clear_error();
-                throw ERemoteLinkError(QStringLiteral("Conexão encerrada pelo outro lado."));
+                throw ERemoteLinkError(u"Conexão encerrada pelo outro lado."_s);
             }
             done += w;
         } else {
             const ssize_t w = send(fd_, src + done, n - done, MSG_NOSIGNAL);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) throw ERemoteLinkError(QStringLiteral("Conexão encerrada pelo outro lado."));
+            if (w <= 0) throw ERemoteLinkError(u"Conexão encerrada pelo outro lado."_s);
             done += size_t(w);
         }
     }
@@ -255,7 +257,7 @@ void TStream::WriteFrame(uint8_t type, const QByteArrayList& parts) {
     for (const auto& p : parts)
         total += p.size();
     if (total > qsizetype(std::numeric_limits<uint32_t>::max()))
-        throw EWireError(QStringLiteral("Mensagem grande demais para um quadro."));
+        throw EWireError(u"Mensagem grande demais para um quadro."_s);
     // Small parts ride with the header in one write; a large one goes out from where it lies.
     QByteArray pending = EncodeFrameHeader(type, uint32_t(total));
     for (const auto& p : parts) {

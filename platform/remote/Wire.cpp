@@ -3,12 +3,14 @@
 #include <QtEndian>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr char kMagic[4] = {'L', 'M', 'T', 'R'};
 constexpr int kMaxDepth = 8;
 
 EWireError Malformed(const char* what) {
-    return EWireError(QStringLiteral("Mensagem inválida recebida (%1).").arg(QString::fromUtf8(what)));
+    return EWireError(u"Mensagem inválida recebida (%1)."_s.arg(QString::fromUtf8(what)));
 }
 } // namespace
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+using namespace Qt::StringLiterals;
+
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
@@ -17,7 +19,7 @@ TDateTime Dt(int y, int m, int d) {
 }
 
 QString Fixture(const char* nome) {
-    return QStringLiteral(LUMETRA_SOURCE_DIR "/tests/fixtures/ofx/") + QString::fromLatin1(nome);
+    return QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/fixtures/ofx/") + QString::fromLatin1(nome);
 }
 
 struct Esperado {
@@ -54,15 +56,15 @@ TEST(OFX, SgmlEmWindows1252) {
     TACBrOFX ofx;
     ofx.FileOFX = Fixture("extrato_sgml_1252.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
-    EXPECT_EQ(ofx.BankCode, QStringLiteral("001"));
-    EXPECT_EQ(ofx.Organisation, QStringLiteral("Banco do Brasil"));
-    EXPECT_EQ(ofx.BranchCode, QStringLiteral("1234-5"));
-    EXPECT_EQ(ofx.AccountNumber, QStringLiteral("12345-6"));
-    EXPECT_EQ(ofx.AccountKind, QStringLiteral("CHECKING"));
-    EXPECT_EQ(ofx.PeriodStart, QStringLiteral("01/03/2025"));
-    EXPECT_EQ(ofx.PeriodEnd, QStringLiteral("10/03/2025"));
+    EXPECT_EQ(ofx.BankCode, u"001"_s);
+    EXPECT_EQ(ofx.Organisation, u"Banco do Brasil"_s);
+    EXPECT_EQ(ofx.BranchCode, u"1234-5"_s);
+    EXPECT_EQ(ofx.AccountNumber, u"12345-6"_s);
+    EXPECT_EQ(ofx.AccountKind, u"CHECKING"_s);
+    EXPECT_EQ(ofx.PeriodStart, u"01/03/2025"_s);
+    EXPECT_EQ(ofx.PeriodEnd, u"10/03/2025"_s);
     // The ledger balance, not the available balance that follows it.
-    EXPECT_EQ(ofx.LedgerBalance, QStringLiteral("10337.85"));
+    EXPECT_EQ(ofx.LedgerBalance, u"10337.85"_s);
     Confere(ofx, {
                      {"D", Dt(2025, 3, 3), -1500000, "20250303001", "000123", "Pagto água e luz", ""},
                      {"C", Dt(2025, 3, 4), 25003500, "20250304002\\7", "20250304002",
@@ -76,11 +78,11 @@ TEST(OFX, XmlComRotuloDeCharsetFalso) {
     TACBrOFX ofx;
     ofx.FileOFX = Fixture("extrato_xml_rotulo_falso.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
-    EXPECT_EQ(ofx.BankCode, QStringLiteral("341"));
-    EXPECT_EQ(ofx.BranchCode, QStringLiteral("0810"));
-    EXPECT_EQ(ofx.PeriodStart, QStringLiteral("01/02/2025"));
-    EXPECT_EQ(ofx.PeriodEnd, QStringLiteral("28/02/2025"));
-    EXPECT_EQ(ofx.LedgerBalance, QStringLiteral("954.10"));
+    EXPECT_EQ(ofx.BankCode, u"341"_s);
+    EXPECT_EQ(ofx.BranchCode, u"0810"_s);
+    EXPECT_EQ(ofx.PeriodStart, u"01/02/2025"_s);
+    EXPECT_EQ(ofx.PeriodEnd, u"28/02/2025"_s);
+    EXPECT_EQ(ofx.LedgerBalance, u"954.10"_s);
     Confere(ofx, {
                      {"D", Dt(2025, 2, 10), -459000, "A1", "A1", "Compra cartão & débito", ""},
                      {"C", Dt(2025, 2, 11), 10000000, "A2", "A2", "Depósito", ""},
@@ -91,10 +93,10 @@ TEST(OFX, ValoresBrasileirosDatasCurtasESemFitid) {
     TACBrOFX ofx;
     ofx.FileOFX = Fixture("extrato_valores_brasileiros.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
-    EXPECT_EQ(ofx.BankCode, QStringLiteral("001"));
-    EXPECT_EQ(ofx.PeriodStart, QStringLiteral("01/01/2025"));
-    EXPECT_EQ(ofx.PeriodEnd, QStringLiteral("31/01/2025"));
-    EXPECT_EQ(ofx.LedgerBalance, QStringLiteral("-146541,14"));
+    EXPECT_EQ(ofx.BankCode, u"001"_s);
+    EXPECT_EQ(ofx.PeriodStart, u"01/01/2025"_s);
+    EXPECT_EQ(ofx.PeriodEnd, u"31/01/2025"_s);
+    EXPECT_EQ(ofx.LedgerBalance, u"-146541,14"_s);
     Confere(ofx, {
                      {"C", Dt(2025, 1, 2), 60000000000, "B1", "B1", "Aplicação resgatada", ""},
                      {"D", Dt(2025, 3, 15), -1525411400, "", "", "Sem identificador", ""},
@@ -107,11 +109,11 @@ TEST(OFX, VarianteOfc) {
     TACBrOFX ofx;
     ofx.FileOFX = Fixture("extrato.ofc");
     ASSERT_TRUE(ofx.ReadStatement());
-    EXPECT_EQ(ofx.BankCode, QStringLiteral("237"));
-    EXPECT_EQ(ofx.BranchCode, QStringLiteral("1172"));
-    EXPECT_EQ(ofx.AccountNumber, QStringLiteral("403005"));
-    EXPECT_EQ(ofx.PeriodStart, QStringLiteral("01/03/2025"));
-    EXPECT_EQ(ofx.LedgerBalance, QStringLiteral("5123.40"));
+    EXPECT_EQ(ofx.BankCode, u"237"_s);
+    EXPECT_EQ(ofx.BranchCode, u"1172"_s);
+    EXPECT_EQ(ofx.AccountNumber, u"403005"_s);
+    EXPECT_EQ(ofx.PeriodStart, u"01/03/2025"_s);
+    EXPECT_EQ(ofx.LedgerBalance, u"5123.40"_s);
     Confere(ofx, {
                      {"C", Dt(2025, 3, 2), 15000000, "C1", "C1", "DOC RECEBIDO", ""},
                      {"D", Dt(2025, 3, 3), 3000000, "C2", "851", "CHEQUE COMPENSADO", ""},
@@ -122,9 +124,9 @@ TEST(OFX, BlocoDeRequisicaoNoLugarDaResposta) {
     TACBrOFX ofx;
     ofx.FileOFX = Fixture("extrato_signon_requisicao.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
-    EXPECT_EQ(ofx.Organisation, QStringLiteral("SICOOB"));
-    EXPECT_EQ(ofx.BankCode, QStringLiteral("756"));
-    EXPECT_EQ(ofx.AccountNumber, QStringLiteral("229385"));
+    EXPECT_EQ(ofx.Organisation, u"SICOOB"_s);
+    EXPECT_EQ(ofx.BankCode, u"756"_s);
+    EXPECT_EQ(ofx.AccountNumber, u"229385"_s);
     Confere(ofx, {{"C", Dt(2025, 3, 5), 800000, "S1", "S1", "", "Fulano"}});
 }
 
@@ -132,7 +134,7 @@ TEST(OFX, TudoNumaLinha) {
     TACBrOFX ofx;
     ofx.FileOFX = Fixture("extrato_uma_linha.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
-    EXPECT_EQ(ofx.BankCode, QStringLiteral("104"));
+    EXPECT_EQ(ofx.BankCode, u"104"_s);
     Confere(ofx, {
                      {"D", Dt(2025, 3, 7), -100000, "U1", "U1", "Um", ""},
                      {"C", Dt(2025, 3, 8), 200000, "U2", "U2", "Dois", ""},
@@ -149,7 +151,7 @@ TEST(OFX, ArquivoTruncadoNaoDeixaExtratoPelaMetade) {
         FAIL();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("Arquivo OFX inválido: a transação 2 não termina (falta </STMTTRN>)."));
+                  u"Arquivo OFX inválido: a transação 2 não termina (falta </STMTTRN>)."_s);
     }
     EXPECT_EQ(ofx.ItemCount(), 0);
     EXPECT_TRUE(ofx.BankCode.isEmpty());
@@ -161,12 +163,12 @@ TEST(OFX, TransacaoSemFechamentoTerminaComALista) {
     ASSERT_TRUE(Le(ofx, "<OFX>\n<STMTTRN>\n<TRNAMT>-1.00\n<FITID>F1\n<STMTTRN>\n<TRNAMT>2.00\n<FITID>F2\n"
                         "<LEDGERBAL>\n<BALAMT>1.00\n</OFX>"));
     ASSERT_EQ(ofx.ItemCount(), 2);
-    EXPECT_EQ(ofx.Item(0).TransactionId, QStringLiteral("F1"));
+    EXPECT_EQ(ofx.Item(0).TransactionId, u"F1"_s);
     EXPECT_EQ(ofx.Item(1).Amount.Raw(), 20000);
-    EXPECT_EQ(ofx.LedgerBalance, QStringLiteral("1.00"));
+    EXPECT_EQ(ofx.LedgerBalance, u"1.00"_s);
     ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><TRNAMT>3<FITID>F3</BANKTRANLIST></OFX>"));
     ASSERT_EQ(ofx.ItemCount(), 1);
-    EXPECT_EQ(ofx.Item(0).DocumentNumber, QStringLiteral("F3"));
+    EXPECT_EQ(ofx.Item(0).DocumentNumber, u"F3"_s);
 }
 
 TEST(OFX, ValorOuDataInvalidos) {
@@ -197,11 +199,11 @@ TEST(OFX, ValorOuDataInvalidos) {
 
 TEST(OFX, ArquivoQueNaoEOfx) {
     TACBrOFX ofx;
-    ofx.BankCode = QStringLiteral("999");
-    ofx.PeriodStart = QStringLiteral("01/01/2025");
+    ofx.BankCode = u"999"_s;
+    ofx.PeriodStart = u"01/01/2025"_s;
     EXPECT_FALSE(Le(ofx, "Data;Valor\n01/01/2025;10,00\n"));
     EXPECT_EQ(ofx.ItemCount(), 0);
-    EXPECT_EQ(ofx.BankCode, QStringLiteral("999")); // header untouched
+    EXPECT_EQ(ofx.BankCode, u"999"_s); // header untouched
     EXPECT_TRUE(ofx.PeriodStart.isEmpty());         // period emptied
 }
 
@@ -212,7 +214,7 @@ TEST(OFX, ArquivoInexistente) {
         ofx.ReadStatement();
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Arquivo não encontrado!"));
+        EXPECT_EQ(e.Message(), u"Arquivo não encontrado!"_s);
     }
 }
 
@@ -302,7 +304,7 @@ TEST(OFX, ItensPertencemAoLeitorELeituraRecomecaDoZero) {
     EXPECT_EQ(ofx.ItemCount(), 2);
     ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><FITID>3</STMTTRN></OFX>"));
     ASSERT_EQ(ofx.ItemCount(), 1);
-    EXPECT_EQ(ofx.Item(0).TransactionId, QStringLiteral("3"));
+    EXPECT_EQ(ofx.Item(0).TransactionId, u"3"_s);
     ofx.Clear();
     EXPECT_EQ(ofx.ItemCount(), 0);
     // Created with an owner, freed with it.

@@ -20,6 +20,8 @@
 #include <functional>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Chamada {
@@ -48,7 +50,7 @@ QString Caminho(QAction* item) {
         caminho.prepend(dono->title());
         atual = dono->menuAction();
     }
-    return caminho.join(QStringLiteral(" > "));
+    return caminho.join(u" > "_s);
 }
 
 void ColetaItens(QMenu* menu, QList<QAction*>& itens) {
@@ -74,10 +76,10 @@ protected:
         LimpaAberturas();
         *Ambiente = TCvAmbiente();
         Ambiente->PkSistema = 3;
-        Ambiente->NomeSistema = QStringLiteral("Lumetra");
-        Ambiente->VersaoSistema = QStringLiteral("2.50.000");
+        Ambiente->NomeSistema = u"Lumetra"_s;
+        Ambiente->VersaoSistema = u"2.50.000"_s;
         Ambiente->PkUsuario = 5;
-        Ambiente->NomeUsuario = QStringLiteral("MARIA");
+        Ambiente->NomeUsuario = u"MARIA"_s;
         DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
             mensagens.push_back(p.Texto);
             return respostaConfirmacao;
@@ -111,7 +113,7 @@ protected:
         form = std::make_unique<TFMenuPrincipalLumetra>();
         form->Dados.AtualizaConfigFinan = [this] { return configuracao; };
         form->Dados.LeDireitosComponentes = [this](int sistema, int usuario, const QString& nomeForm) {
-            leiturasDireitos << QStringLiteral("%1|%2|%3").arg(sistema).arg(usuario).arg(nomeForm);
+            leiturasDireitos << u"%1|%2|%3"_s.arg(sistema).arg(usuario).arg(nomeForm);
             return this->direitos;
         };
         form->ExecutaInicializacao();
@@ -138,9 +140,9 @@ TEST_F(MenuPrincipal, SeisMenusE237Itens) {
     for (QAction* a : topo)
         captions << a->text();
     EXPECT_EQ(captions,
-              (QStringList{QStringLiteral("&Manutenção de Arquivos"), QStringLiteral("Contas a &Pagar"),
-                           QStringLiteral("Contas a &Receber"), QStringLiteral("&Controles"),
-                           QStringLiteral("Consultas/Relatórios"), QStringLiteral("&Gerencias")}));
+              (QStringList{u"&Manutenção de Arquivos"_s, u"Contas a &Pagar"_s,
+                           u"Contas a &Receber"_s, u"&Controles"_s,
+                           u"Consultas/Relatórios"_s, u"&Gerencias"_s}));
     const QList<QAction*> itens = TodosOsItens(form->MenuFinan);
     EXPECT_EQ(itens.size(), 237);
     int separadores = 0, submenus = 0, comandos = 0;
@@ -238,10 +240,10 @@ TEST_F(MenuPrincipal, OrdemDoInicioEDoFimDeCadaMenu) {
 
 TEST_F(MenuPrincipal, GeraOrdemDePagamentoExisteOculto) {
     Cria(1);
-    QAction* a = form->Item(QStringLiteral("imGeraOrdemPagamento"));
+    QAction* a = form->Item(u"imGeraOrdemPagamento"_s);
     ASSERT_TRUE(a);
     EXPECT_FALSE(a->isVisible());
-    EXPECT_TRUE(form->Item(QStringLiteral("imCadOrdemPagamento"))->isVisible());
+    EXPECT_TRUE(form->Item(u"imCadOrdemPagamento"_s)->isVisible());
 }
 
 TEST_F(MenuPrincipal, BotoesDaBarraComNomesEDicas) {
@@ -351,30 +353,30 @@ TEST_F(MenuPrincipal, EmpresasAbreNaEmpresaSelecionada) {
         chamadas.clear();
         RegistraTodas();
         Cria(c.pkEmpresa);
-        form->Item(QStringLiteral("imCadEmpresas"))->trigger();
+        form->Item(u"imCadEmpresas"_s)->trigger();
         ASSERT_EQ(chamadas.size(), 1u);
-        EXPECT_EQ(chamadas[0].Abertura, QStringLiteral("AbreCadEmpresa"));
+        EXPECT_EQ(chamadas[0].Abertura, u"AbreCadEmpresa"_s);
         EXPECT_EQ(Texto(chamadas[0].Argumentos), QString::fromLatin1(c.argumentos));
     }
 }
 
 TEST_F(MenuPrincipal, ItemSemAberturaRegistradaFicaDesabilitado) {
     RegistraTodas();
-    RemoveAbertura(QStringLiteral("AbreCadFornecedores"));
-    RemoveAbertura(QStringLiteral("MostraSobre"));
+    RemoveAbertura(u"AbreCadFornecedores"_s);
+    RemoveAbertura(u"MostraSobre"_s);
     Cria(1);
     EXPECT_FALSE(Habilitado("imCadFornecedores"));
-    EXPECT_TRUE(form->Item(QStringLiteral("imCadFornecedores"))->isVisible());
-    EXPECT_FALSE(form->Botao(QStringLiteral("SBFornecedores"))->isEnabled());
+    EXPECT_TRUE(form->Item(u"imCadFornecedores"_s)->isVisible());
+    EXPECT_FALSE(form->Botao(u"SBFornecedores"_s)->isEnabled());
     EXPECT_FALSE(Habilitado("imSobre"));
     EXPECT_TRUE(Habilitado("imCadClientes"));
     // Nothing runs, not even through the action itself.
     chamadas.clear();
-    form->Item(QStringLiteral("imCadFornecedores"))->trigger();
+    form->Item(u"imCadFornecedores"_s)->trigger();
     EXPECT_TRUE(chamadas.empty());
     // The framework's own commands never need a registration.
     EXPECT_TRUE(Habilitado("imSair"));
-    EXPECT_TRUE(form->Botao(QStringLiteral("SBExibeAlertas"))->isEnabled());
+    EXPECT_TRUE(form->Botao(u"SBExibeAlertas"_s)->isEnabled());
 }
 
 TEST_F(MenuPrincipal, SemEmpresaSoOsItensIndependentesDaEmpresa) {
@@ -416,7 +418,7 @@ TEST_F(MenuPrincipal, SemEmpresaSoOsItensIndependentesDaEmpresa) {
         EXPECT_EQ(Habilitado(c.nome), c.habilitado) << c.nome;
     for (const TDefBotaoAtalho& d : DefinicaoBotoesAtalho()) {
         const bool esperado =
-            d.Nome == QStringLiteral("SBExibeAlertas") || d.Nome == QStringLiteral("SBTrocaUsuario");
+            d.Nome == u"SBExibeAlertas"_s || d.Nome == u"SBTrocaUsuario"_s;
         EXPECT_EQ(form->Botao(d.Nome)->isEnabled(), esperado) << d.Nome.toStdString();
     }
     // The top menus always open.
@@ -488,11 +490,11 @@ TEST_F(MenuPrincipal, ConfiguracaoDoSistemaReaplicaAsOpcoes) {
     RegistraTodas();
     Cria(1);
     EXPECT_FALSE(Habilitado("imCadAreas"));
-    RegistraAbertura(QStringLiteral("AbreCadConfigLumetra"), [this](QWidget*, const QVariantList&) {
+    RegistraAbertura(u"AbreCadConfigLumetra"_s, [this](QWidget*, const QVariantList&) {
         configuracao.UtilizaRateioAreas = true;
         return QVariant();
     });
-    form->Item(QStringLiteral("imConfiguracaoSistema"))->trigger();
+    form->Item(u"imConfiguracaoSistema"_s)->trigger();
     EXPECT_TRUE(Habilitado("imCadAreas"));
 }
 
@@ -504,15 +506,15 @@ TEST_F(MenuPrincipal, DireitosDoUsuarioDesabilitamEOcultam) {
     };
     RegistraTodas();
     const QList<TDireitoComponente> direitosUsuario{
-        {QStringLiteral("imCadClientes"), false, true},
-        {QStringLiteral("imcadbancos"), true, false}, // names are matched without regard to case
-        {QStringLiteral("SBFornecedores"), false, false},
-        {QStringLiteral("imRelatoriosPagar"), false, true},
-        {QStringLiteral("imCadEmpresas"), false, true},
+        {u"imCadClientes"_s, false, true},
+        {u"imcadbancos"_s, true, false}, // names are matched without regard to case
+        {u"SBFornecedores"_s, false, false},
+        {u"imRelatoriosPagar"_s, false, true},
+        {u"imCadEmpresas"_s, false, true},
     };
     Cria(1, {}, direitosUsuario);
     ASSERT_FALSE(leiturasDireitos.isEmpty());
-    EXPECT_EQ(leiturasDireitos.last(), QStringLiteral("3|5|FMenuPrincipalLumetra"));
+    EXPECT_EQ(leiturasDireitos.last(), u"3|5|FMenuPrincipalLumetra"_s);
     const Case cases[] = {{"imCadClientes", false, true},   {"imCadBancos", true, false},
                           {"SBFornecedores", false, false}, {"imRelatoriosPagar", false, true},
                           {"imCadEmpresas", false, true},   {"imCadFornecedores", true, true},
@@ -529,55 +531,55 @@ TEST_F(MenuPrincipal, DireitosDoUsuarioDesabilitamEOcultam) {
 // Choosing a company enables the whole menu again; the user's rights must still hold after it.
 TEST_F(MenuPrincipal, SelecaoDeEmpresaMantemOsDireitos) {
     RegistraTodas();
-    RegistraAbertura(QStringLiteral("SelecionaEmpresa"), [this](QWidget*, const QVariantList& args) {
-        chamadas.push_back({QStringLiteral("SelecionaEmpresa"), nullptr, args});
+    RegistraAbertura(u"SelecionaEmpresa"_s, [this](QWidget*, const QVariantList& args) {
+        chamadas.push_back({u"SelecionaEmpresa"_s, nullptr, args});
         Ambiente->PkEmpresa = 2;
         Ambiente->CodigoEmpresa = 12;
-        Ambiente->NomeReduzEmpresa = QStringLiteral("FILIAL");
+        Ambiente->NomeReduzEmpresa = u"FILIAL"_s;
         return QVariant(2);
     });
-    Cria(0, {}, {{QStringLiteral("imCadClientes"), false, true}});
+    Cria(0, {}, {{u"imCadClientes"_s, false, true}});
     EXPECT_FALSE(Habilitado("imCadClientes"));
-    EXPECT_FALSE(form->Botao(QStringLiteral("SBClientes"))->isEnabled());
-    form->Item(QStringLiteral("imSelecaoEmpresas"))->trigger();
+    EXPECT_FALSE(form->Botao(u"SBClientes"_s)->isEnabled());
+    form->Item(u"imSelecaoEmpresas"_s)->trigger();
     ASSERT_EQ(chamadas.size(), 1u);
-    EXPECT_EQ(Texto(chamadas[0].Argumentos), QStringLiteral("false"));
+    EXPECT_EQ(Texto(chamadas[0].Argumentos), u"false"_s);
     EXPECT_FALSE(Habilitado("imCadClientes"));
     EXPECT_TRUE(Habilitado("imCadFornecedores"));
-    EXPECT_TRUE(form->Botao(QStringLiteral("SBClientes"))->isEnabled());
-    EXPECT_EQ(form->CvStatusBar->Empresa(), QStringLiteral("0012-FILIAL"));
+    EXPECT_TRUE(form->Botao(u"SBClientes"_s)->isEnabled());
+    EXPECT_EQ(form->CvStatusBar->Empresa(), u"0012-FILIAL"_s);
 }
 
 TEST_F(MenuPrincipal, TrocaDeUsuarioRestauraEReaplicaDireitos) {
     RegistraTodas();
-    Cria(1, {}, {{QStringLiteral("imCadClientes"), false, false}});
-    EXPECT_FALSE(form->Item(QStringLiteral("imCadClientes"))->isVisible());
-    direitos = {{QStringLiteral("imCadFornecedores"), false, true}};
-    RegistraAbertura(QStringLiteral("AbreLoginSistema"), [this](QWidget* dono, const QVariantList& args) {
-        chamadas.push_back({QStringLiteral("AbreLoginSistema"), dono, args});
+    Cria(1, {}, {{u"imCadClientes"_s, false, false}});
+    EXPECT_FALSE(form->Item(u"imCadClientes"_s)->isVisible());
+    direitos = {{u"imCadFornecedores"_s, false, true}};
+    RegistraAbertura(u"AbreLoginSistema"_s, [this](QWidget* dono, const QVariantList& args) {
+        chamadas.push_back({u"AbreLoginSistema"_s, dono, args});
         Ambiente->PkUsuario = 9;
-        Ambiente->NomeUsuario = QStringLiteral("JOSE");
+        Ambiente->NomeUsuario = u"JOSE"_s;
         return QVariant(true);
     });
     chamadas.clear();
-    form->Item(QStringLiteral("imLogOut"))->trigger();
+    form->Item(u"imLogOut"_s)->trigger();
     ASSERT_EQ(chamadas.size(), 1u);
-    EXPECT_EQ(Texto(chamadas[0].Argumentos), QStringLiteral("false"));
-    EXPECT_TRUE(form->Item(QStringLiteral("imCadClientes"))->isVisible());
+    EXPECT_EQ(Texto(chamadas[0].Argumentos), u"false"_s);
+    EXPECT_TRUE(form->Item(u"imCadClientes"_s)->isVisible());
     EXPECT_TRUE(Habilitado("imCadClientes"));
     EXPECT_FALSE(Habilitado("imCadFornecedores"));
-    EXPECT_EQ(leiturasDireitos.last(), QStringLiteral("3|9|FMenuPrincipalLumetra"));
-    EXPECT_EQ(form->CvStatusBar->Usuario(), QStringLiteral("JOSE"));
+    EXPECT_EQ(leiturasDireitos.last(), u"3|9|FMenuPrincipalLumetra"_s);
+    EXPECT_EQ(form->CvStatusBar->Usuario(), u"JOSE"_s);
     EXPECT_TRUE(mensagens.empty());
 }
 
 TEST_F(MenuPrincipal, LoginCanceladoNaTrocaEncerraSemPerguntar) {
     RegistraTodas();
-    RegistraAbertura(QStringLiteral("AbreLoginSistema"),
+    RegistraAbertura(u"AbreLoginSistema"_s,
                      [](QWidget*, const QVariantList&) { return QVariant(false); });
     Cria(1);
     form->show();
-    form->Botao(QStringLiteral("SBTrocaUsuario"))->click();
+    form->Botao(u"SBTrocaUsuario"_s)->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->FechaSemConfirmar);
     EXPECT_TRUE(mensagens.empty());
@@ -586,7 +588,7 @@ TEST_F(MenuPrincipal, LoginCanceladoNaTrocaEncerraSemPerguntar) {
 TEST_F(MenuPrincipal, SemRotinaDeLoginTrocaDeUsuarioIndisponivel) {
     Cria(1);
     EXPECT_FALSE(Habilitado("imLogOut"));
-    EXPECT_FALSE(form->Botao(QStringLiteral("SBTrocaUsuario"))->isEnabled());
+    EXPECT_FALSE(form->Botao(u"SBTrocaUsuario"_s)->isEnabled());
     form->show();
     form->ExecutaTrocaUsuario();
     EXPECT_TRUE(form->isVisible());
@@ -607,12 +609,12 @@ TEST_F(MenuPrincipal, PerguntaAoSair) {
         respostaConfirmacao = c.resposta;
         Cria(1);
         form->show();
-        if (QString::fromUtf8(c.como).startsWith(QStringLiteral("Esc")))
+        if (QString::fromUtf8(c.como).startsWith(u"Esc"_s))
             QTest::keyClick(form.get(), Qt::Key_Escape);
         else
-            form->Item(QStringLiteral("imSair"))->trigger();
+            form->Item(u"imSair"_s)->trigger();
         ASSERT_EQ(mensagens.size(), 1u) << c.como;
-        EXPECT_EQ(mensagens[0], QStringLiteral("Deseja Abandonar o Sistema ?"));
+        EXPECT_EQ(mensagens[0], u"Deseja Abandonar o Sistema ?"_s);
         EXPECT_EQ(form->isVisible(), !c.fecha) << c.como;
     }
 }
@@ -639,12 +641,12 @@ TEST_F(MenuPrincipal, InicializacaoBemSucedidaHabilitaOMenu) {
         Ambiente->PkEmpresa = 3;
         return true;
     };
-    EXPECT_TRUE(form->Item(QStringLiteral("imCadClientes"))->isEnabled()); // nothing applied yet
+    EXPECT_TRUE(form->Item(u"imCadClientes"_s)->isEnabled()); // nothing applied yet
     form->show();
     QTest::qWait(20);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Item(QStringLiteral("imCadClientes"))->isEnabled());
-    EXPECT_FALSE(form->Item(QStringLiteral("imCadAreas"))->isEnabled());
+    EXPECT_TRUE(form->Item(u"imCadClientes"_s)->isEnabled());
+    EXPECT_FALSE(form->Item(u"imCadAreas"_s)->isEnabled());
     // Shown again (restored from the task bar): the start-up does not run twice.
     int segunda = 0;
     form->InicializaSistema = [&](TFMenuPrincipalLumetra*) { return ++segunda > 0; };
@@ -665,14 +667,14 @@ TEST_F(MenuPrincipal, SistemaTerminandoNaoInicializa) {
 
 TEST_F(MenuPrincipal, ErroDaAberturaViraMensagem) {
     RegistraTodas();
-    RegistraAbertura(QStringLiteral("AbreCadBancos"), [](QWidget*, const QVariantList&) -> QVariant {
-        throw Exception(QStringLiteral("Tela:CadBancos não cadastrada..."));
+    RegistraAbertura(u"AbreCadBancos"_s, [](QWidget*, const QVariantList&) -> QVariant {
+        throw Exception(u"Tela:CadBancos não cadastrada..."_s);
     });
     Cria(1);
     form->show();
-    form->Item(QStringLiteral("imCadBancos"))->trigger();
+    form->Item(u"imCadBancos"_s)->trigger();
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_EQ(mensagens[0], QStringLiteral("Tela:CadBancos não cadastrada..."));
+    EXPECT_EQ(mensagens[0], u"Tela:CadBancos não cadastrada..."_s);
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -682,32 +684,32 @@ TEST_F(MenuPrincipal, GrupoDeEmpresasRecarregaAEmpresa) {
     int recargas = 0;
     form->Dados.CarregaDadosEmpresa = [&] { ++recargas; };
     chamadas.clear();
-    form->Item(QStringLiteral("imCadGrupoEmpresas"))->trigger();
+    form->Item(u"imCadGrupoEmpresas"_s)->trigger();
     ASSERT_EQ(chamadas.size(), 1u);
-    EXPECT_EQ(chamadas[0].Abertura, QStringLiteral("AbreCadGrupoEmpresas"));
+    EXPECT_EQ(chamadas[0].Abertura, u"AbreCadGrupoEmpresas"_s);
     EXPECT_EQ(recargas, 1);
 }
 
 TEST_F(MenuPrincipal, SelecaoCanceladaAtualizaTudoMesmoAssim) {
     RegistraTodas();
-    Registra(QStringLiteral("SelecionaEmpresa"), 0); // Cancela
+    Registra(u"SelecionaEmpresa"_s, 0); // Cancela
     TConfigFinanMenu areas;
     areas.UtilizaRateioAreas = true;
     Cria(1);
     EXPECT_FALSE(Habilitado("imCadAreas"));
     configuracao = areas; // the configuration changed meanwhile
-    form->Item(QStringLiteral("imSelecaoEmpresas"))->trigger();
+    form->Item(u"imSelecaoEmpresas"_s)->trigger();
     EXPECT_EQ(Ambiente->PkEmpresa, 1);
     EXPECT_TRUE(Habilitado("imCadAreas"));
 }
 
 TEST_F(MenuPrincipal, ItemMostraARotinaQueChama) {
     Cria(1);
-    QAction* a = form->Item(QStringLiteral("imRetornoDeCobranca"));
-    EXPECT_EQ(a->property("Abertura").toString(), QStringLiteral("AbreRetornoCNAB"));
-    EXPECT_EQ(Texto(a->property("Argumentos").toList()), QStringLiteral("0|0"));
-    EXPECT_EQ(form->Item(QStringLiteral("SBConciliacaoExtrato"))->property("Abertura").toString(),
-              QStringLiteral("AbreConciliacaoExtratoBancario"));
+    QAction* a = form->Item(u"imRetornoDeCobranca"_s);
+    EXPECT_EQ(a->property("Abertura").toString(), u"AbreRetornoCNAB"_s);
+    EXPECT_EQ(Texto(a->property("Argumentos").toList()), u"0|0"_s);
+    EXPECT_EQ(form->Item(u"SBConciliacaoExtrato"_s)->property("Abertura").toString(),
+              u"AbreConciliacaoExtratoBancario"_s);
 }
 
 // Alerts --------------------------------------------------------------------------------------
@@ -723,7 +725,7 @@ void PreencheAlertas(TClientDataSet& cds, const std::vector<Alerta>& alertas) {
     for (const Alerta& a : alertas) {
         cds.Append();
         cds.FieldByName(u"IFK_EMPRESAS")->SetAsInteger(a.empresa);
-        cds.FieldByName(u"SNOMEEMPRESA")->SetAsString(QStringLiteral("EMPRESA %1").arg(a.empresa));
+        cds.FieldByName(u"SNOMEEMPRESA")->SetAsString(u"EMPRESA %1"_s.arg(a.empresa));
         cds.FieldByName(u"IPKALERTA")->SetAsInteger(a.alerta);
         cds.FieldByName(u"SALERTA")->SetAsString(QString::fromUtf8(a.texto));
         cds.Post();
@@ -738,7 +740,7 @@ protected:
         linhas = std::move(alertas);
         form = std::make_unique<TFMenuPrincipalLumetra>();
         form->Dados.AbreAlertas = [this](TClientDataSet& cds, int sistema, int usuario) {
-            parametros = QStringLiteral("%1|%2").arg(sistema).arg(usuario);
+            parametros = u"%1|%2"_s.arg(sistema).arg(usuario);
             PreencheAlertas(cds, linhas);
         };
         form->resize(tamanho);
@@ -759,7 +761,7 @@ TEST_F(Alertas, GradeSoComAlertasEAlturaPelasLinhas) {
     for (const Case& c : cases) {
         CriaComAlertas(1,
                        std::vector<Alerta>(size_t(c.linhas), Alerta{1, 4, "Títulos a pagar vencendo hoje"}));
-        EXPECT_EQ(parametros, QStringLiteral("2|5")) << "system key 2, the logged user";
+        EXPECT_EQ(parametros, u"2|5"_s) << "system key 2, the logged user";
         EXPECT_EQ(form->DBGAlertasSistema->isVisible(), c.visivel) << c.linhas;
         if (c.visivel) EXPECT_EQ(form->DBGAlertasSistema->height(), c.altura) << c.linhas;
     }
@@ -780,13 +782,13 @@ TEST_F(Alertas, BotaoEReloginhoReleemOsAlertas) {
     EXPECT_EQ(form->TmAlertasSistema->interval(), 300000);
     EXPECT_TRUE(form->TmAlertasSistema->isActive());
     linhas = {{1, 5, "Títulos vencidos"}};
-    form->Botao(QStringLiteral("SBExibeAlertas"))->click();
+    form->Botao(u"SBExibeAlertas"_s)->click();
     EXPECT_TRUE(form->DBGAlertasSistema->isVisible());
 }
 
 TEST_F(Alertas, DuploCliqueAbreAConsultaDoAlerta) {
     const QString hoje = QString::number(Date());
-    const QString vazia = QStringLiteral("0");
+    const QString vazia = u"0"_s;
     struct Case {
         int empresaAlerta;
         int alerta;
@@ -796,17 +798,17 @@ TEST_F(Alertas, DuploCliqueAbreAConsultaDoAlerta) {
     };
     const Case cases[] = {
         {1, 4, "AbreConTitulosPagarReceber",
-         QStringLiteral("P|N|0|0|0|0|%1|%1|N|S|N|0|0|0|0|0|1|0|0|0|0").arg(hoje), ""},
-        {1, 5, "AbreConTitulosPagarReceber", QStringLiteral("P|N|0|0|0|0|0|0|S|N|N|0|0|0|0|0|1|0|0|0|0"), ""},
-        {1, 7, "AbreConControleCheques", QStringLiteral("0|1|999999999|1|9999|1|999|0|0|%1|%1").arg(hoje),
+         u"P|N|0|0|0|0|%1|%1|N|S|N|0|0|0|0|0|1|0|0|0|0"_s.arg(hoje), ""},
+        {1, 5, "AbreConTitulosPagarReceber", u"P|N|0|0|0|0|0|0|S|N|N|0|0|0|0|0|1|0|0|0|0"_s, ""},
+        {1, 7, "AbreConControleCheques", u"0|1|999999999|1|9999|1|999|0|0|%1|%1"_s.arg(hoje),
          ""},
         {1, 9, "", {}, "Alerta só pode ser acessado pelo CorvaneEmpresarial."},
         {2, 4, "", {}, "Alerta não refere-se a Empresa selecionada."},
     };
     for (const Case& c : cases) {
         RegistraTodas();
-        Registra(QStringLiteral("AbreConTitulosPagarReceber"));
-        Registra(QStringLiteral("AbreConControleCheques"));
+        Registra(u"AbreConTitulosPagarReceber"_s);
+        Registra(u"AbreConControleCheques"_s);
         CriaComAlertas(1, {{1, 1, "Outro"}, {c.empresaAlerta, c.alerta, "Alerta"}});
         chamadas.clear();
         mensagens.clear();
@@ -827,14 +829,14 @@ TEST_F(Alertas, DuploCliqueAbreAConsultaDoAlerta) {
 
 TEST_F(Alertas, DuploCliqueNaLinhaDaGrade) {
     RegistraTodas();
-    Registra(QStringLiteral("AbreConControleCheques"));
+    Registra(u"AbreConControleCheques"_s);
     CriaComAlertas(1, {{1, 9, "Outro"}, {1, 7, "Cheques para depósito hoje"}});
     chamadas.clear();
     mensagens.clear();
     const QModelIndex segunda = form->DBGAlertasSistema->model()->index(1, 0);
     emit form->DBGAlertasSistema->doubleClicked(segunda);
     ASSERT_EQ(chamadas.size(), 1u);
-    EXPECT_EQ(chamadas[0].Abertura, QStringLiteral("AbreConControleCheques"));
+    EXPECT_EQ(chamadas[0].Abertura, u"AbreConControleCheques"_s);
     EXPECT_TRUE(mensagens.empty());
 }
 
@@ -867,7 +869,7 @@ TEST_F(Alertas, LogoDaEmpresaOuOPadrao) {
 TEST_F(Alertas, ImagemDaJanelaPrincipal) {
     RegistraTodas();
     Ambiente->CodigoEmpresa = 1;
-    Ambiente->NomeReduzEmpresa = QStringLiteral("MATRIZ");
+    Ambiente->NomeReduzEmpresa = u"MATRIZ"_s;
     CriaComAlertas(1,
                    {{1, 4, "Existem títulos a pagar vencendo hoje."},
                     {1, 5, "Existem títulos a pagar vencidos."},
@@ -876,7 +878,7 @@ TEST_F(Alertas, ImagemDaJanelaPrincipal) {
     const QPixmap imagem = form->grab();
     EXPECT_FALSE(imagem.isNull());
     const QString arquivo =
-        QDir(QStringLiteral(LUMETRA_BINARY_DIR)).filePath(QStringLiteral("MenuPrincipalLumetra.png"));
+        QDir(QString::fromUtf8(LUMETRA_BINARY_DIR)).filePath(u"MenuPrincipalLumetra.png"_s);
     EXPECT_TRUE(imagem.save(arquivo, "PNG")) << arquivo.toStdString();
 }
 

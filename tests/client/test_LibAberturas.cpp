@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Aberturas : public ::testing::Test {
@@ -13,47 +15,47 @@ protected:
 TEST_F(Aberturas, ProcedimentoRegistradoRecebeDonoEArgumentos) {
     QWidget* donoRecebido = reinterpret_cast<QWidget*>(1);
     QVariantList recebidos;
-    RegistraAbertura(QStringLiteral("AbreCadClientes"), [&](QWidget* dono, const QVariantList& args) {
+    RegistraAbertura(u"AbreCadClientes"_s, [&](QWidget* dono, const QVariantList& args) {
         donoRecebido = dono;
         recebidos = args;
         return QVariant(42);
     });
     const QVariant r =
-        ExecutaAbertura(QStringLiteral("AbreCadClientes"), nullptr, {QStringLiteral("P"), 0, false});
+        ExecutaAbertura(u"AbreCadClientes"_s, nullptr, {u"P"_s, 0, false});
     EXPECT_EQ(r.toInt(), 42);
     EXPECT_EQ(donoRecebido, nullptr);
     ASSERT_EQ(recebidos.size(), 3);
-    EXPECT_EQ(recebidos[0].toString(), QStringLiteral("P"));
+    EXPECT_EQ(recebidos[0].toString(), u"P"_s);
     EXPECT_EQ(recebidos[1].toInt(), 0);
     EXPECT_FALSE(recebidos[2].toBool());
 }
 
 TEST_F(Aberturas, NomeSemRegistroNaoExecutaNada) {
-    EXPECT_FALSE(AberturaRegistrada(QStringLiteral("AbreCadBancos")));
-    EXPECT_FALSE(ExecutaAbertura(QStringLiteral("AbreCadBancos"), nullptr).isValid());
+    EXPECT_FALSE(AberturaRegistrada(u"AbreCadBancos"_s));
+    EXPECT_FALSE(ExecutaAbertura(u"AbreCadBancos"_s, nullptr).isValid());
 }
 
 TEST_F(Aberturas, NomesSemDiferencaDeCaixa) {
-    RegistraAbertura(QStringLiteral("AbreCadBancos"),
+    RegistraAbertura(u"AbreCadBancos"_s,
                      [](QWidget*, const QVariantList&) { return QVariant(7); });
-    EXPECT_TRUE(AberturaRegistrada(QStringLiteral("abrecadbancos")));
-    EXPECT_EQ(ExecutaAbertura(QStringLiteral("ABRECADBANCOS"), nullptr).toInt(), 7);
-    EXPECT_EQ(AberturasRegistradas(), QStringList{QStringLiteral("AbreCadBancos")});
+    EXPECT_TRUE(AberturaRegistrada(u"abrecadbancos"_s));
+    EXPECT_EQ(ExecutaAbertura(u"ABRECADBANCOS"_s, nullptr).toInt(), 7);
+    EXPECT_EQ(AberturasRegistradas(), QStringList{u"AbreCadBancos"_s});
 }
 
 TEST_F(Aberturas, SegundoRegistroSubstituiEVazioRemove) {
-    RegistraAbertura(QStringLiteral("AbreCadBancos"),
+    RegistraAbertura(u"AbreCadBancos"_s,
                      [](QWidget*, const QVariantList&) { return QVariant(1); });
-    RegistraAbertura(QStringLiteral("AbreCadBancos"),
+    RegistraAbertura(u"AbreCadBancos"_s,
                      [](QWidget*, const QVariantList&) { return QVariant(2); });
-    EXPECT_EQ(ExecutaAbertura(QStringLiteral("AbreCadBancos"), nullptr).toInt(), 2);
-    RegistraAbertura(QStringLiteral("AbreCadBancos"), nullptr);
-    EXPECT_FALSE(AberturaRegistrada(QStringLiteral("AbreCadBancos")));
-    RegistraAbertura(QStringLiteral("AbreCadAgencias"),
+    EXPECT_EQ(ExecutaAbertura(u"AbreCadBancos"_s, nullptr).toInt(), 2);
+    RegistraAbertura(u"AbreCadBancos"_s, nullptr);
+    EXPECT_FALSE(AberturaRegistrada(u"AbreCadBancos"_s));
+    RegistraAbertura(u"AbreCadAgencias"_s,
                      [](QWidget*, const QVariantList&) { return QVariant(); });
-    RemoveAbertura(QStringLiteral("abrecadagencias"));
-    EXPECT_FALSE(AberturaRegistrada(QStringLiteral("AbreCadAgencias")));
-    RegistraAbertura(QStringLiteral("  "), [](QWidget*, const QVariantList&) { return QVariant(); });
+    RemoveAbertura(u"abrecadagencias"_s);
+    EXPECT_FALSE(AberturaRegistrada(u"AbreCadAgencias"_s));
+    RegistraAbertura(u"  "_s, [](QWidget*, const QVariantList&) { return QVariant(); });
     EXPECT_TRUE(AberturasRegistradas().isEmpty());
 }
 
@@ -61,13 +63,13 @@ TEST_F(Aberturas, SegundoRegistroSubstituiEVazioRemove) {
 // pull the ground from under its own call.
 TEST_F(Aberturas, ProcedimentoPodeRemoverSeDuranteAExecucao) {
     int chamadas = 0;
-    RegistraAbertura(QStringLiteral("AbreUmaVez"), [&](QWidget*, const QVariantList&) {
-        RemoveAbertura(QStringLiteral("AbreUmaVez"));
+    RegistraAbertura(u"AbreUmaVez"_s, [&](QWidget*, const QVariantList&) {
+        RemoveAbertura(u"AbreUmaVez"_s);
         ++chamadas;
         return QVariant(chamadas);
     });
-    EXPECT_EQ(ExecutaAbertura(QStringLiteral("AbreUmaVez"), nullptr).toInt(), 1);
-    EXPECT_FALSE(ExecutaAbertura(QStringLiteral("AbreUmaVez"), nullptr).isValid());
+    EXPECT_EQ(ExecutaAbertura(u"AbreUmaVez"_s, nullptr).toInt(), 1);
+    EXPECT_FALSE(ExecutaAbertura(u"AbreUmaVez"_s, nullptr).isValid());
     EXPECT_EQ(chamadas, 1);
 }
 

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(ConfigFinanMenu, SoOValorSMaiusculoLigaAOpcao) {
@@ -16,7 +18,7 @@ TEST(ConfigFinanMenu, SoOValorSMaiusculoLigaAOpcao) {
                           {" S", false}, {"SIM", false}, {nullptr, false}};
     for (const Case& c : cases) {
         QHash<QString, QString> campos;
-        if (c.valor) campos.insert(QStringLiteral("UtilizaRateioAreas"), QString::fromLatin1(c.valor));
+        if (c.valor) campos.insert(u"UtilizaRateioAreas"_s, QString::fromLatin1(c.valor));
         const TConfigFinanMenu cfg =
             TConfigFinanMenu::DeCampos([&](const QString& campo) { return campos.value(campo); });
         EXPECT_EQ(cfg.UtilizaRateioAreas, c.ligado) << (c.valor ? c.valor : "(ausente)");
@@ -26,15 +28,15 @@ TEST(ConfigFinanMenu, SoOValorSMaiusculoLigaAOpcao) {
 
 TEST(ConfigFinanMenu, CadaCampoLigaSuaOpcao) {
     const QHash<QString, QString> campos{
-        {QStringLiteral("UtilizaClassFinanceira"), QStringLiteral("S")},
-        {QStringLiteral("UtilizaRateioCentroCusto"), QStringLiteral("S")},
-        {QStringLiteral("UsaPrevisaoClassFinanceiraXCC"), QStringLiteral("S")},
-        {QStringLiteral("UtilizaRateioAreas"), QStringLiteral("N")},
-        {QStringLiteral("AprovacaoTitulosPagar"), QStringLiteral("S")},
-        {QStringLiteral("AprovacaoTitulosReceber"), QStringLiteral("N")},
-        {QStringLiteral("UsaReembolsosClientes"), QStringLiteral("S")},
-        {QStringLiteral("IntegraComContabilidade"), QStringLiteral("N")},
-        {QStringLiteral("UsaNotaEmpenho"), QStringLiteral("S")}};
+        {u"UtilizaClassFinanceira"_s, u"S"_s},
+        {u"UtilizaRateioCentroCusto"_s, u"S"_s},
+        {u"UsaPrevisaoClassFinanceiraXCC"_s, u"S"_s},
+        {u"UtilizaRateioAreas"_s, u"N"_s},
+        {u"AprovacaoTitulosPagar"_s, u"S"_s},
+        {u"AprovacaoTitulosReceber"_s, u"N"_s},
+        {u"UsaReembolsosClientes"_s, u"S"_s},
+        {u"IntegraComContabilidade"_s, u"N"_s},
+        {u"UsaNotaEmpenho"_s, u"S"_s}};
     const TConfigFinanMenu c =
         TConfigFinanMenu::DeCampos([&](const QString& campo) { return campos.value(campo); });
     EXPECT_TRUE(c.UtilizaClassFinanceira);
@@ -57,8 +59,8 @@ TEST(ConfigFinanMenu, ItensPorConfiguracao) {
     int ligados = 0;
     for (const auto& [nome, habilita] : r) {
         ligados += habilita ? 1 : 0;
-        if (nome == QStringLiteral("imClassificacaoFinanceiraXCentrodeCusto") ||
-            nome == QStringLiteral("imClassificacaoFinanceiraXAreas"))
+        if (nome == u"imClassificacaoFinanceiraXCentrodeCusto"_s ||
+            nome == u"imClassificacaoFinanceiraXAreas"_s)
             EXPECT_FALSE(habilita) << nome.toStdString();
     }
     EXPECT_EQ(ligados, 9);
@@ -70,9 +72,9 @@ namespace {
 
 TEST(DireitosComponentes, LinhasDoProvedor) {
     TClientDataSet cds;
-    cds.FieldDefs().push_back({QStringLiteral("NOMEINTERNOCOMPONENTE"), ftString, 60});
-    cds.FieldDefs().push_back({QStringLiteral("HABILITADO"), ftFixedChar, 1});
-    cds.FieldDefs().push_back({QStringLiteral("VISIVEL"), ftFixedChar, 1});
+    cds.FieldDefs().push_back({u"NOMEINTERNOCOMPONENTE"_s, ftString, 60});
+    cds.FieldDefs().push_back({u"HABILITADO"_s, ftFixedChar, 1});
+    cds.FieldDefs().push_back({u"VISIVEL"_s, ftFixedChar, 1});
     cds.CreateDataSet();
     struct Linha {
         const char* nome;
@@ -90,10 +92,10 @@ TEST(DireitosComponentes, LinhasDoProvedor) {
     cds.SetRecNo(2);
     const QList<TDireitoComponente> r = DireitosComponentesDe(cds);
     ASSERT_EQ(r.size(), 3);
-    EXPECT_EQ(r[0].NomeInternoComponente, QStringLiteral("imCadClientes"));
+    EXPECT_EQ(r[0].NomeInternoComponente, u"imCadClientes"_s);
     EXPECT_FALSE(r[0].Habilitado);
     EXPECT_TRUE(r[0].Visivel);
-    EXPECT_EQ(r[1].NomeInternoComponente, QStringLiteral("SBFornecedores"));
+    EXPECT_EQ(r[1].NomeInternoComponente, u"SBFornecedores"_s);
     EXPECT_TRUE(r[1].Habilitado);
     EXPECT_FALSE(r[1].Visivel);
     EXPECT_FALSE(r[2].Habilitado) << "only an upper-case S grants";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Caso {
@@ -571,7 +573,7 @@ TEST(Santander, LayoutDe240UsaONumeroInteiro) {
     TACBrBoleto boleto;
     boleto.LayoutRemessa = c240;
     TACBrTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = "101", .nossoNumero = "123456789012"});
-    EXPECT_EQ(boleto.Banco().CalcDigitoNossoNumero(t), QStringLiteral("3"));
+    EXPECT_EQ(boleto.Banco().CalcDigitoNossoNumero(t), u"3"_s);
 }
 
 TEST(Santander, CarteirasAntigasSaoRecodificadasAoImprimir) {
@@ -582,7 +584,7 @@ TEST(Santander, CarteirasAntigasSaoRecodificadasAoImprimir) {
     for (const C& c : casos) {
         TACBrBoleto boleto;
         TACBrTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = c.carteira, .nossoNumero = "456"});
-        EXPECT_EQ(boleto.Banco().TextoNossoNumero(t), QStringLiteral("000000000456 1"));
+        EXPECT_EQ(boleto.Banco().TextoNossoNumero(t), u"000000000456 1"_s);
         EXPECT_EQ(t.Carteira(), QString::fromLatin1(c.depois)) << c.carteira;
     }
 }
@@ -598,7 +600,7 @@ TEST(Sicredi, BancoEmiteSemNumeroNaoImprimeNumeroENaoCompoeCodigo) {
                                           .respon = tbBancoEmite,
                                           .vencimento = V,
                                           .centavos = C});
-    EXPECT_EQ(t.NossoNumero(), QStringLiteral("00000"));
+    EXPECT_EQ(t.NossoNumero(), u"00000"_s);
     EXPECT_EQ(boleto.Banco().TextoNossoNumero(t), QString());
     // Without the number the free field would be short: no bar code is drawn.
     EXPECT_THROW(boleto.Banco().ComporCodigoBarras(t), Exception);
@@ -615,7 +617,7 @@ TEST(Mercantil, DescontoMudaOUltimoDigito) {
                                           .centavos = C});
     t.ValorDesconto = Currency(10);
     EXPECT_EQ(boleto.Banco().ComporCodigoBarras(t),
-              QStringLiteral("38992101600001234561234220612345629876543210"));
+              u"38992101600001234561234220612345629876543210"_s);
 }
 
 TEST(Nordeste, CodigoDaCarteira) {
@@ -685,9 +687,9 @@ TEST(Textos, CarteiraDoBancoDoBrasilComModalidade) {
     TACBrTitulo& t = MontaTitulo(
         boleto,
         {.banco = 1, .carteira = "17", .nossoNumero = "1", .convenio = "1234567", .modalidade = "019"});
-    EXPECT_EQ(boleto.Banco().TextoCarteira(t), QStringLiteral("17/019"));
+    EXPECT_EQ(boleto.Banco().TextoCarteira(t), u"17/019"_s);
     boleto.Cedente().Modalidade.clear();
-    EXPECT_EQ(boleto.Banco().TextoCarteira(t), QStringLiteral("17"));
+    EXPECT_EQ(boleto.Banco().TextoCarteira(t), u"17"_s);
 }
 
 // Every message a bank rule raises, with where it is raised.
@@ -698,9 +700,9 @@ TEST(Erros, MensagensDosBancos) {
         } catch (const Exception& e) {
             return e.Message();
         }
-        return QStringLiteral("(nenhuma)");
+        return u"(nenhuma)"_s;
     };
-    const QString caixa = QStringLiteral("Carteira Inválida.\nUtilize \"RG\" ou \"SR\"");
+    const QString caixa = u"Carteira Inválida.\nUtilize \"RG\" ou \"SR\""_s;
     {
         TACBrBoleto b;
         TACBrTitulo& t = MontaTitulo(b, {.banco = 104,
@@ -723,32 +725,32 @@ TEST(Erros, MensagensDosBancos) {
                                          .vencimento = V,
                                          .centavos = C});
         EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
-                  QStringLiteral("Carteira Inválida.\nUtilize \"1\" ou \"3\"."));
+                  u"Carteira Inválida.\nUtilize \"1\" ou \"3\"."_s);
     }
     {
         TACBrBoleto b;
         TACBrTitulo& t =
             MontaTitulo(b, {.banco = 399, .carteira = "XYZ", .nossoNumero = "7", .vencimento = V});
         EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
-                  QStringLiteral("Carteira Inválida.\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""));
+                  u"Carteira Inválida.\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""_s);
     }
     {
         TACBrBoleto b;
         EXPECT_EQ(mensagem([&] { MontaTitulo(b, {.banco = 399, .carteira = "", .nossoNumero = "7"}); }),
-                  QStringLiteral("Banco HSBC requer que a carteira seja informada antes do Nosso Número."));
+                  u"Banco HSBC requer que a carteira seja informada antes do Nosso Número."_s);
         EXPECT_EQ(mensagem([&] { MontaTitulo(b, {.banco = 1, .carteira = "17", .nossoNumero = "7"}); }),
-                  QStringLiteral("Banco do Brasil requer que o Convênio do Cedente seja informado."));
+                  u"Banco do Brasil requer que o Convênio do Cedente seja informado."_s);
         EXPECT_EQ(
             mensagem([&] {
                 MontaTitulo(b, {.banco = 1, .carteira = "", .nossoNumero = "7", .convenio = "1234"});
             }),
-            QStringLiteral("Banco do Brasil requer que a carteira seja informada antes do Nosso Número."));
+            u"Banco do Brasil requer que a carteira seja informada antes do Nosso Número."_s);
         EXPECT_EQ(mensagem([&] { MontaTitulo(b, {.banco = 85, .carteira = "01", .nossoNumero = "7"}); }),
-                  QStringLiteral("Banco Cecred requer que a Conta seja informada."));
+                  u"Banco Cecred requer que a Conta seja informada."_s);
         EXPECT_EQ(mensagem([&] {
                       MontaTitulo(b, {.banco = 237, .carteira = "09", .nossoNumero = "123456789012"});
                   }),
-                  QStringLiteral("Tamanho Máximo do Nosso Número é: 11"));
+                  u"Tamanho Máximo do Nosso Número é: 11"_s);
     }
     {
         TACBrBoleto b;
@@ -761,7 +763,7 @@ TEST(Erros, MensagensDosBancos) {
                                          .vencimento = V,
                                          .centavos = C});
         EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
-                  QStringLiteral("Campo Modalidade não informado, impossivel continuar."));
+                  u"Campo Modalidade não informado, impossivel continuar."_s);
     }
     {
         // A six-digit convênio leaves five digits for the number: a longer one is refused at
@@ -776,7 +778,7 @@ TEST(Erros, MensagensDosBancos) {
                                          .vencimento = V,
                                          .centavos = C});
         EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
-                  QStringLiteral("Tamanho Máximo do Nosso Número é: 5"));
+                  u"Tamanho Máximo do Nosso Número é: 5"_s);
     }
 }
 
@@ -826,7 +828,7 @@ TEST(Erros, ValorQueNaoCabeEmDezDigitos) {
                                      .nossoNumero = "7",
                                      .vencimento = V,
                                      .centavos = 9999999999});
-    EXPECT_EQ(b.Banco().ComporCodigoBarras(t).mid(9, 10), QStringLiteral("9999999999"));
+    EXPECT_EQ(b.Banco().ComporCodigoBarras(t).mid(9, 10), u"9999999999"_s);
     t.SetValorDocumento(Currency::FromRaw(10000000000LL * 100));
     EXPECT_THROW(b.Banco().ComporCodigoBarras(t), Exception);
 }
@@ -847,9 +849,9 @@ TEST(HSBC, CarteirasNumericasValemComoCSBeCNR) {
                                      .convenio = "12345",
                                      .vencimento = V,
                                      .centavos = C});
-    EXPECT_EQ(t.NossoNumero(), QStringLiteral("00678"));
+    EXPECT_EQ(t.NossoNumero(), u"00678"_s);
     EXPECT_EQ(b.Banco().ComporCodigoBarras(t),
-              QStringLiteral("39996101600001234561234500678612345678901001"));
+              u"39996101600001234561234500678612345678901001"_s);
     TACBrBoleto b2;
     TACBrTitulo& t2 = MontaTitulo(b2, {.banco = 399,
                                        .carteira = "2",
@@ -857,9 +859,9 @@ TEST(HSBC, CarteirasNumericasValemComoCSBeCNR) {
                                        .codigoCedente = "1122334",
                                        .vencimento = QDate(2009, 4, 8),
                                        .centavos = 295295});
-    EXPECT_EQ(t2.NossoNumero(), QStringLiteral("0000012345678"));
+    EXPECT_EQ(t2.NossoNumero(), u"0000012345678"_s);
     EXPECT_EQ(b2.Banco().ComporCodigoBarras(t2),
-              QStringLiteral("39998420100002952951122334000001234567809892"));
+              u"39998420100002952951122334000001234567809892"_s);
 }
 
 TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
@@ -917,16 +919,16 @@ TEST(Caixa, CedenteDeSeteDigitosPelaVersaoDoLayout) {
         b.Banco().SetLayoutVersaoArquivo(v.arquivo);
         b.Banco().SetLayoutVersaoLote(v.lote);
         TACBrCedente& c = b.Cedente();
-        c.SetAgencia(QStringLiteral("1234"));
-        c.CodigoCedente = QStringLiteral("1234567");
+        c.SetAgencia(u"1234"_s);
+        c.CodigoCedente = u"1234567"_s;
         TACBrTitulo& t = b.CriarTituloNaLista();
-        t.SetCarteira(QStringLiteral("RG"));
-        t.SetNossoNumero(QStringLiteral("123"));
+        t.SetCarteira(u"RG"_s);
+        t.SetNossoNumero(u"123"_s);
         t.SetVencimento(EncodeDate(2025, 3, 10));
         t.SetValorDocumento(Currency::FromRaw(C * 100));
         // The seven-digit block goes in as it is, without its own digit.
-        EXPECT_EQ(b.Banco().ComporCodigoBarras(t), QStringLiteral("10498101600001234561234567000100040000001231"));
-        EXPECT_EQ(b.Banco().TextoAgenciaCodigo(t), QStringLiteral("1234/1234567-9"));
+        EXPECT_EQ(b.Banco().ComporCodigoBarras(t), u"10498101600001234561234567000100040000001231"_s);
+        EXPECT_EQ(b.Banco().TextoAgenciaCodigo(t), u"1234/1234567-9"_s);
     }
 }
 
@@ -936,9 +938,9 @@ TEST(Banrisul, CodigoComAgenciaNaFrenteAPartirDoLayout103) {
     b.Banco().SetLayoutVersaoArquivo(103);
     TACBrTitulo& t = MontaTitulo(b, {.banco = 41, .agencia = "1102", .carteira = "1", .nossoNumero = "22832563",
                                      .codigoCedente = "1102900015022", .vencimento = QDate(2025, 2, 23), .centavos = 55000});
-    EXPECT_EQ(b.Banco().ComporCodigoBarras(t), QStringLiteral("04198100100000550002111029000150228325634059"));
+    EXPECT_EQ(b.Banco().ComporCodigoBarras(t), u"04198100100000550002111029000150228325634059"_s);
     b.Banco().SetLayoutVersaoArquivo(40);
-    EXPECT_NE(b.Banco().ComporCodigoBarras(t), QStringLiteral("04198100100000550002111029000150228325634059"));
+    EXPECT_NE(b.Banco().ComporCodigoBarras(t), u"04198100100000550002111029000150228325634059"_s);
 }
 
 }  // namespace

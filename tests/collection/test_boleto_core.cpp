@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(CalcDigito, CiclosDePesoEFormulas) {
@@ -93,7 +95,7 @@ TEST(FatorVencimento, DatasDeReferenciaERolagemDe2025) {
     for (const Caso& c : casos)
         EXPECT_EQ(TextoFatorVencimento(c.data), QString::fromLatin1(c.fator)) << c.fator;
     TACBrBoleto b;
-    EXPECT_EQ(b.Banco().BancoClass().CalcFatorVencimento(Dt(2025, 2, 22)), QStringLiteral("1000"));
+    EXPECT_EQ(b.Banco().BancoClass().CalcFatorVencimento(Dt(2025, 2, 22)), u"1000"_s);
 }
 
 TEST(FatorVencimento, DataPorFatorNaJanelaDaReferencia) {
@@ -151,7 +153,7 @@ struct Par {
 };
 
 std::vector<Par> LePares() {
-    QFile f(QStringLiteral(LUMETRA_TESTDATA_DIR "/boleto/pairs.tsv"));
+    QFile f(QString::fromUtf8(LUMETRA_TESTDATA_DIR "/boleto/pairs.tsv"));
     std::vector<Par> pares;
     if (!f.open(QIODevice::ReadOnly)) return pares;
     f.readLine(); // header
@@ -182,9 +184,9 @@ TEST(ParesReais, DigitoGeralLinhaEConversoes) {
 
 TEST(LinhaDigitavel, CampoComSomaMultiploDe10TemDigito0) {
     // Field 1 "001900000": 9 + 1*2 = 11, digit 9; fields 2 and 3 all zeros: sums 0, digits 0.
-    const QString cb = QStringLiteral("00193101600001234560000000000000000000000000");
+    const QString cb = u"00193101600001234560000000000000000000000000"_s;
     EXPECT_EQ(LinhaDigitavelDeCodigoBarras(cb),
-              QStringLiteral("00190.00009 00000.000000 00000.000000 3 10160000123456"));
+              u"00190.00009 00000.000000 00000.000000 3 10160000123456"_s);
 }
 
 // ---------------------------------------------------------------- records
@@ -193,16 +195,16 @@ TEST(Titulo, NossoNumeroPreenchidoOuRecusado) {
     TACBrBoleto b;
     b.Banco().SetTipoCobranca(cobBradesco);
     TACBrTitulo& t = b.CriarTituloNaLista();
-    t.SetCarteira(QStringLiteral("9"));
-    t.SetNossoNumero(QStringLiteral("12.3-4"));
-    EXPECT_EQ(t.NossoNumero(), QStringLiteral("00000001234"));
-    t.SetNossoNumero(QStringLiteral("12345678901"));
-    EXPECT_EQ(t.NossoNumero(), QStringLiteral("12345678901"));
+    t.SetCarteira(u"9"_s);
+    t.SetNossoNumero(u"12.3-4"_s);
+    EXPECT_EQ(t.NossoNumero(), u"00000001234"_s);
+    t.SetNossoNumero(u"12345678901"_s);
+    EXPECT_EQ(t.NossoNumero(), u"12345678901"_s);
     try {
-        t.SetNossoNumero(QStringLiteral("123456789012"));
+        t.SetNossoNumero(u"123456789012"_s);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Tamanho Máximo do Nosso Número é: 11"));
+        EXPECT_EQ(e.Message(), u"Tamanho Máximo do Nosso Número é: 11"_s);
     }
 }
 
@@ -219,22 +221,22 @@ TEST(Titulo, CarteiraAgenciaEConta) {
         EXPECT_EQ(t.Carteira(), QString::fromLatin1(c.carteira)) << c.entrada;
     }
     // Zero-fill cuts to the leftmost digits, as the fixed-width routines do.
-    EXPECT_EQ(IntToStrZero(123, 2), QStringLiteral("12"));
+    EXPECT_EQ(IntToStrZero(123, 2), u"12"_s);
     b.Banco().SetTipoCobranca(cobSicred); // carteira 1 digit
-    t.SetCarteira(QStringLiteral("X"));
-    t.SetCarteira(QStringLiteral("01"));
-    EXPECT_EQ(t.Carteira(), QStringLiteral("1"));
+    t.SetCarteira(u"X"_s);
+    t.SetCarteira(u"01"_s);
+    EXPECT_EQ(t.Carteira(), u"1"_s);
 
     TACBrCedente& c = b.Cedente();
     b.Banco().SetTipoCobranca(cobBradesco);
-    c.SetAgencia(QStringLiteral("12"));
-    EXPECT_EQ(c.Agencia(), QStringLiteral("0012"));
-    c.SetAgencia(QStringLiteral("123-4"));
-    EXPECT_EQ(c.Agencia(), QStringLiteral("123-4"));
-    c.SetAgencia(QStringLiteral("0"));
-    EXPECT_EQ(c.Agencia(), QStringLiteral("0"));
-    c.SetConta(QStringLiteral(" 4567 "));
-    EXPECT_EQ(c.Conta(), QStringLiteral("0004567"));
+    c.SetAgencia(u"12"_s);
+    EXPECT_EQ(c.Agencia(), u"0012"_s);
+    c.SetAgencia(u"123-4"_s);
+    EXPECT_EQ(c.Agencia(), u"123-4"_s);
+    c.SetAgencia(u"0"_s);
+    EXPECT_EQ(c.Agencia(), u"0"_s);
+    c.SetConta(u" 4567 "_s);
+    EXPECT_EQ(c.Conta(), u"0004567"_s);
 }
 
 TEST(Titulo, ValorArredondadoMeioParaPar) {
@@ -255,14 +257,14 @@ TEST(Titulo, CodigoMoraDoBanco) {
     TACBrBoleto b;
     b.Banco().SetTipoCobranca(cobBanrisul); // "01"
     TACBrTitulo& t = b.CriarTituloNaLista();
-    t.SetCodigoMora(QStringLiteral("1"));
-    EXPECT_EQ(t.CodigoMora(), QStringLiteral("1"));
+    t.SetCodigoMora(u"1"_s);
+    EXPECT_EQ(t.CodigoMora(), u"1"_s);
     try {
-        t.SetCodigoMora(QStringLiteral("2"));
+        t.SetCodigoMora(u"2"_s);
         FAIL();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+                  u"Código de Mora/Juros informado não é permitido para este banco!"_s);
     }
 }
 
@@ -284,14 +286,14 @@ TEST(Titulo, ValoresNaCriacao) {
     b.Banco().SetTipoCobranca(cobCaixaEconomica);
     b.Cedente().ResponEmissao = tbBancoEmite;
     TACBrTitulo& t = b.CriarTituloNaLista();
-    EXPECT_EQ(t.EspecieDoc, QStringLiteral("DM"));
+    EXPECT_EQ(t.EspecieDoc, u"DM"_s);
     EXPECT_EQ(t.Aceite, atNao);
-    EXPECT_EQ(t.CodigoGeracao, QStringLiteral("2"));
+    EXPECT_EQ(t.CodigoGeracao, u"2"_s);
     EXPECT_TRUE(t.EmissaoPeloBanco);
-    EXPECT_EQ(t.LocalPagamento, QStringLiteral("Preferencialmente nas Casas Lotéricas até o valor limite"));
-    EXPECT_EQ(b.Banco().TextoAceite(t), QStringLiteral("N"));
+    EXPECT_EQ(t.LocalPagamento, u"Preferencialmente nas Casas Lotéricas até o valor limite"_s);
+    EXPECT_EQ(b.Banco().TextoAceite(t), u"N"_s);
     t.Aceite = atSim;
-    EXPECT_EQ(b.Banco().TextoAceite(t), QStringLiteral("A"));
+    EXPECT_EQ(b.Banco().TextoAceite(t), u"A"_s);
     EXPECT_GT(t.DataProcessamento, Dt(2020, 1, 1));
 }
 
@@ -299,16 +301,16 @@ TEST(Cedente, CNPJCPFValidadoEFormatado) {
     TACBrBoleto b;
     TACBrCedente& c = b.Cedente();
     c.TipoInscricao = pJuridica;
-    c.SetCNPJCPF(QStringLiteral("11222333000181"));
-    EXPECT_EQ(c.CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
-    c.SetCNPJCPF(QStringLiteral("111.444.777-35")); // 11 digits: a CPF whatever the type
-    EXPECT_EQ(c.CNPJCPF(), QStringLiteral("111.444.777-35"));
-    c.SetCNPJCPF(QStringLiteral(""));
+    c.SetCNPJCPF(u"11222333000181"_s);
+    EXPECT_EQ(c.CNPJCPF(), u"11.222.333/0001-81"_s);
+    c.SetCNPJCPF(u"111.444.777-35"_s); // 11 digits: a CPF whatever the type
+    EXPECT_EQ(c.CNPJCPF(), u"111.444.777-35"_s);
+    c.SetCNPJCPF(u""_s);
     EXPECT_EQ(c.CNPJCPF(), QString());
-    EXPECT_THROW(c.SetCNPJCPF(QStringLiteral("11.222.333/0001-82")), Exception);
+    EXPECT_THROW(c.SetCNPJCPF(u"11.222.333/0001-82"_s), Exception);
     c.TipoInscricao = pFisica;
-    EXPECT_THROW(c.SetCNPJCPF(QStringLiteral("111.444.777-36")), Exception);
-    EXPECT_THROW(c.SetCNPJCPF(QStringLiteral("111.111.111-11")), Exception);
+    EXPECT_THROW(c.SetCNPJCPF(u"111.444.777-36"_s), Exception);
+    EXPECT_THROW(c.SetCNPJCPF(u"111.111.111-11"_s), Exception);
 }
 
 TEST(Banco, DonoObrigatorio) {
@@ -316,22 +318,22 @@ TEST(Banco, DonoObrigatorio) {
         TACBrBanco banco(nullptr);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Aowner deve ser do tipo TACBrBoleto"));
+        EXPECT_EQ(e.Message(), u"Aowner deve ser do tipo TACBrBoleto"_s);
     }
 }
 
 TEST(Banco, LocalDePagamentoSegueOBancoQuandoEraOPadrao) {
     TACBrBoleto b;
     EXPECT_EQ(b.Banco().LocalPagamento(),
-              QStringLiteral("Pagar preferencialmente nas agencias do Não definido"));
+              u"Pagar preferencialmente nas agencias do Não definido"_s);
     b.Banco().SetTipoCobranca(cobBradesco);
-    EXPECT_EQ(b.Banco().LocalPagamento(), QStringLiteral("Pagar preferencialmente nas agencias do BRADESCO"));
+    EXPECT_EQ(b.Banco().LocalPagamento(), u"Pagar preferencialmente nas agencias do BRADESCO"_s);
     b.Banco().SetTipoCobranca(cobSicred);
     EXPECT_EQ(b.Banco().LocalPagamento(),
-              QStringLiteral("Pagável preferencialmente nas cooperativas de crédito do Sicredi"));
-    b.Banco().SetLocalPagamento(QStringLiteral("Em qualquer banco   "));
+              u"Pagável preferencialmente nas cooperativas de crédito do Sicredi"_s);
+    b.Banco().SetLocalPagamento(u"Em qualquer banco   "_s);
     b.Banco().SetTipoCobranca(cobBancoCECRED);
-    EXPECT_EQ(b.Banco().LocalPagamento(), QStringLiteral("Em qualquer banco"));
+    EXPECT_EQ(b.Banco().LocalPagamento(), u"Em qualquer banco"_s);
 }
 
 TEST(Banco, ConstantesImpressas) {
@@ -374,20 +376,20 @@ TEST(Banco, ConstantesImpressas) {
     TACBrBoleto b;
     b.Banco().SetTipoCobranca(cobBanrisul);
     EXPECT_EQ(b.Banco().OrientacoesBanco(),
-              QStringList({QStringLiteral("SAC       BANRISUL - 0800 646 1515"),
-                           QStringLiteral("OUVIDORIA BANRISUL - 0800 644 2200")}));
+              QStringList({u"SAC       BANRISUL - 0800 646 1515"_s,
+                           u"OUVIDORIA BANRISUL - 0800 644 2200"_s}));
 }
 
 TEST(Rotinas, TextoCarteiraBoleto) {
-    EXPECT_EQ(TextoCarteiraBoleto(cobCaixaEconomica, QStringLiteral("1")), QStringLiteral("RG"));
-    EXPECT_EQ(TextoCarteiraBoleto(cobCaixaEconomica, QStringLiteral("2")), QStringLiteral("SR"));
-    EXPECT_EQ(TextoCarteiraBoleto(cobCaixaSicob, QStringLiteral("01")), QStringLiteral("RG"));
-    EXPECT_EQ(TextoCarteiraBoleto(cobHSBC, QStringLiteral("1")), QStringLiteral("CSB"));
-    EXPECT_EQ(TextoCarteiraBoleto(cobHSBC, QStringLiteral("3")), QStringLiteral("CNR"));
-    EXPECT_EQ(TextoCarteiraBoleto(cobBradesco, QStringLiteral("09")), QStringLiteral("09"));
+    EXPECT_EQ(TextoCarteiraBoleto(cobCaixaEconomica, u"1"_s), u"RG"_s);
+    EXPECT_EQ(TextoCarteiraBoleto(cobCaixaEconomica, u"2"_s), u"SR"_s);
+    EXPECT_EQ(TextoCarteiraBoleto(cobCaixaSicob, u"01"_s), u"RG"_s);
+    EXPECT_EQ(TextoCarteiraBoleto(cobHSBC, u"1"_s), u"CSB"_s);
+    EXPECT_EQ(TextoCarteiraBoleto(cobHSBC, u"3"_s), u"CNR"_s);
+    EXPECT_EQ(TextoCarteiraBoleto(cobBradesco, u"09"_s), u"09"_s);
     QString texto;
-    TextoCarteiraBoleto(cobHSBC, QStringLiteral("1"), texto);
-    EXPECT_EQ(texto, QStringLiteral("CSB"));
+    TextoCarteiraBoleto(cobHSBC, u"1"_s, texto);
+    EXPECT_EQ(texto, u"CSB"_s);
 }
 
 TEST(Rotinas, CalculaDigitoNossoNumero) {
@@ -403,7 +405,7 @@ TEST(Rotinas, CalculaDigitoNossoNumero) {
     for (const C& c : casos) {
         QString d;
         CalculaDigitoNossoNumero(c.banco, QString::fromLatin1(c.agencia), QString(),
-                                 QString::fromLatin1(c.conta), QStringLiteral("0"),
+                                 QString::fromLatin1(c.conta), u"0"_s,
                                  QString::fromLatin1(c.carteira), QString::fromLatin1(c.nn),
                                  QString::fromLatin1(c.ident), d);
         EXPECT_EQ(d, QString::fromLatin1(c.digito)) << c.banco;
@@ -439,15 +441,15 @@ TEST(MensagensPadrao, CadaValorComSuaLinha) {
     t.PercentualMulta = Currency(2);
     t.DataLimitePagto = Dt(2025, 4, 9);
     const QStringList esperado = {
-        QStringLiteral("Protestar em 5 dias corridos após o vencimento"),
-        QStringLiteral("Negativar no 1º dia útil após o vencimento"),
-        QStringLiteral("Conceder abatimento de R$ 1.500,00 para pagamento ate 01/03/2025"),
-        QStringLiteral("Conceder desconto de R$ 10,00 para pagamento até 05/03/2025"),
-        QStringLiteral("Conceder desconto de R$ 0,50 por dia de antecipaçao corrido."),
-        QStringLiteral("Conceder desconto de R$ 2,00 por dia de antecipaçao útil."),
-        QStringLiteral("Cobrar juros de R$ 1,80 por dia de atraso para pagamento após o vencimento."),
-        QStringLiteral("Cobrar multa de R$24.691,36 para pagamento após o vencimento."),
-        QStringLiteral("Não Receber após 30 dias"),
+        u"Protestar em 5 dias corridos após o vencimento"_s,
+        u"Negativar no 1º dia útil após o vencimento"_s,
+        u"Conceder abatimento de R$ 1.500,00 para pagamento ate 01/03/2025"_s,
+        u"Conceder desconto de R$ 10,00 para pagamento até 05/03/2025"_s,
+        u"Conceder desconto de R$ 0,50 por dia de antecipaçao corrido."_s,
+        u"Conceder desconto de R$ 2,00 por dia de antecipaçao útil."_s,
+        u"Cobrar juros de R$ 1,80 por dia de atraso para pagamento após o vencimento."_s,
+        u"Cobrar multa de R$24.691,36 para pagamento após o vencimento."_s,
+        u"Não Receber após 30 dias"_s,
     };
     EXPECT_EQ(b.MensagensPadrao(t), esperado);
 }
@@ -462,7 +464,7 @@ TEST(MensagensPadrao, Variantes) {
     t.TipoDiasProtesto = 1;
     t.DiasDeProtesto = 3;
     t.ValorMoraJuros = Currency(2);
-    t.SetCodigoMora(QStringLiteral("B"));
+    t.SetCodigoMora(u"B"_s);
     t.DataMoraJuros = Dt(2025, 3, 11);
     t.PercentualMulta = Currency(15);
     t.MultaValorFixo = true;
@@ -475,11 +477,11 @@ TEST(MensagensPadrao, Variantes) {
     t.ValorDesconto3 = Currency(1);
     t.TipoDesconto3 = 7;
     const QStringList esperado = {
-        QStringLiteral("Protestar no 3º dia útil após o vencimento"),
-        QStringLiteral("Conceder desconto de R$ 5,00 por dia de antecipaçao corrido."),
-        QStringLiteral("Cobrar juros de 2,00% ao mês de atraso para pagamento a partir de 11/03/2025."),
-        QStringLiteral("Cobrar multa de R$15,00 para pagamento a partir de 12/03/2025."),
-        QStringLiteral("Não Receber após o Vencimento"),
+        u"Protestar no 3º dia útil após o vencimento"_s,
+        u"Conceder desconto de R$ 5,00 por dia de antecipaçao corrido."_s,
+        u"Cobrar juros de 2,00% ao mês de atraso para pagamento a partir de 11/03/2025."_s,
+        u"Cobrar multa de R$15,00 para pagamento a partir de 12/03/2025."_s,
+        u"Não Receber após o Vencimento"_s,
     };
     EXPECT_EQ(b.MensagensPadrao(t), esperado);
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 class AcessoDadosMemoria : public TCvAcessoDados {
 public:
     TClientDataSet Tabela;
@@ -19,7 +21,7 @@ public:
     bool FalhaAplicacao = false; // the server refuses the next save
     bool Numeracao = false;
     QString Sql =
-        QStringLiteral("select T.PK, T.CODIGO, T.NOME from TABELA T where (:TipoSelect = 4 or T.PK = :PK)");
+        u"select T.PK, T.CODIGO, T.NOME from TABELA T where (:TipoSelect = 4 or T.PK = :PK)"_s;
 
     AcessoDadosMemoria() {
         auto def = [](const char* n, TFieldType t, int s = 0) {
@@ -48,7 +50,7 @@ public:
     }
     bool AbreTipoSelect(TClientDataSet& ds, TModoAbertura Modo, int Pk) override {
         Prepara(ds);
-        Tabela.SetIndexFieldNames(QStringLiteral("CODIGO"));
+        Tabela.SetIndexFieldNames(u"CODIGO"_s);
         bool achou = false;
         if (!Tabela.IsEmpty()) {
             if (Modo == maPrimeiro)
@@ -56,7 +58,7 @@ public:
             else if (Modo == maUltimo)
                 Tabela.Last(), achou = true;
             else if (Modo == maPorPk)
-                achou = Tabela.Locate(QStringLiteral("PK"), Pk);
+                achou = Tabela.Locate(u"PK"_s, Pk);
         }
         if (achou) Tabela.CopyRecordTo(ds);
         ds.MergeChangeLog();
@@ -71,9 +73,9 @@ public:
         destino.SetCommandText(Comando);
         Prepara(destino);
         int acima = -1;
-        const auto m = QRegularExpression(QStringLiteral("PK > (\\d+)")).match(Comando);
+        const auto m = QRegularExpression(u"PK > (\\d+)"_s).match(Comando);
         if (m.hasMatch()) acima = m.captured(1).toInt();
-        Tabela.SetIndexFieldNames(QStringLiteral("PK"));
+        Tabela.SetIndexFieldNames(u"PK"_s);
         for (Tabela.First(); !Tabela.Eof(); Tabela.Next())
             if (Tabela.FieldByName(u"PK")->AsInteger() > acima) Tabela.CopyRecordTo(destino);
         destino.MergeChangeLog();
@@ -86,7 +88,7 @@ public:
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const int pk = ds.FieldByName(u"PK")->AsInteger();
             presentes.insert(pk);
-            if (!Tabela.Locate(QStringLiteral("PK"), pk))
+            if (!Tabela.Locate(u"PK"_s, pk))
                 Tabela.Append();
             else
                 Tabela.Edit();
@@ -95,7 +97,7 @@ public:
             Tabela.Post();
         }
         for (int pk : abertos_)
-            if (!presentes.count(pk) && Tabela.Locate(QStringLiteral("PK"), pk)) Tabela.Delete();
+            if (!presentes.count(pk) && Tabela.Locate(u"PK"_s, pk)) Tabela.Delete();
         abertos_ = presentes;
         ds.MergeChangeLog();
         return 0;

@@ -11,12 +11,14 @@
 #include <QLocale>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ArmazemMemoria : public TCvArmazemConfiguracao {
 public:
     std::map<QString, TRegistroConfiguracaoForm> Linhas;
-    QStringList Registrados{QStringLiteral("CadTeste")};
+    QStringList Registrados{u"CadTeste"_s};
     bool Le(const QString& nome, TRegistroConfiguracaoForm& r) override {
         auto it = Linhas.find(nome);
         if (it == Linhas.end()) return false;
@@ -25,8 +27,8 @@ public:
     }
     void Grava(const QString& nome, const TRegistroConfiguracaoForm& r) override {
         if (!Registrados.contains(nome))
-            throw Exception(QStringLiteral("Form: ") + nome +
-                            QStringLiteral(" não cadastrado na tabela de Forms"));
+            throw Exception(u"Form: "_s + nome +
+                            u" não cadastrado na tabela de Forms"_s);
         Linhas[nome] = r;
     }
 };
@@ -34,39 +36,39 @@ public:
 class ConfigPadraoTest : public TesteComJanela {};
 
 TEST_F(ConfigPadraoTest, TextoDoLayoutDoGrid) {
-    const std::vector<TColunaGrid> colunas = {{QStringLiteral("Código"), QStringLiteral("CODIGO"), 60, true},
-                                              {QStringLiteral("Nome"), QStringLiteral("NOME"), 200, false}};
-    EXPECT_EQ(TextoLayoutGrid(colunas), QStringLiteral("Código|CODIGO|60|1;Nome|NOME|200|0;"));
-    const auto lidas = LeLayoutGrid(QStringLiteral("Código|CODIGO|60|1;Nome|NOME|200|0;"));
+    const std::vector<TColunaGrid> colunas = {{u"Código"_s, u"CODIGO"_s, 60, true},
+                                              {u"Nome"_s, u"NOME"_s, 200, false}};
+    EXPECT_EQ(TextoLayoutGrid(colunas), u"Código|CODIGO|60|1;Nome|NOME|200|0;"_s);
+    const auto lidas = LeLayoutGrid(u"Código|CODIGO|60|1;Nome|NOME|200|0;"_s);
     ASSERT_EQ(lidas.size(), 2u);
-    EXPECT_EQ(lidas[1].FieldName, QStringLiteral("NOME"));
+    EXPECT_EQ(lidas[1].FieldName, u"NOME"_s);
     EXPECT_EQ(lidas[1].Largura, 200);
     EXPECT_FALSE(lidas[1].Visivel);
-    EXPECT_THROW(LeLayoutGrid(QStringLiteral("X|Y|largo|1;")), EConvertError);
+    EXPECT_THROW(LeLayoutGrid(u"X|Y|largo|1;"_s), EConvertError);
 }
 
 TEST_F(ConfigPadraoTest, LayoutDoGridGravadoERestaurado) {
     ArmazemMemoria armazem;
     QWidget form;
-    form.setObjectName(QStringLiteral("CadTeste"));
+    form.setObjectName(u"CadTeste"_s);
     DadosMemoria dados(
         {CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftInteger),
          CampoMemoria("NOME", ftString, 30)},
-        {{{QStringLiteral("PK"), QStringLiteral("1")}, {QStringLiteral("NOME"), QStringLiteral("A")}}});
+        {{{u"PK"_s, u"1"_s}, {u"NOME"_s, u"A"_s}}});
     auto* grid = new TCvDbGrid(&form);
     grid->SetDataSource(&dados.fonte);
-    grid->SetColunas({QStringLiteral("CODIGO"), QStringLiteral("NOME")});
+    grid->SetColunas({u"CODIGO"_s, u"NOME"_s});
     TCvConfiguracaoPadraoForm config(&form);
     config.Armazem = &armazem;
     EXPECT_FALSE(config.CarregaGrid(grid, true)); // nothing stored: the grid keeps its columns
     grid->setColumnWidth(1, 222);
     grid->setColumnHidden(0, true);
     config.GravaGrid(grid, true);
-    EXPECT_TRUE(armazem.Linhas[QStringLiteral("CadTeste")].GridLibPesquisa.isEmpty());
-    grid->SetColunas({QStringLiteral("PK"), QStringLiteral("CODIGO"), QStringLiteral("NOME")});
+    EXPECT_TRUE(armazem.Linhas[u"CadTeste"_s].GridLibPesquisa.isEmpty());
+    grid->SetColunas({u"PK"_s, u"CODIGO"_s, u"NOME"_s});
     ASSERT_TRUE(config.CarregaGrid(grid, true));
     EXPECT_EQ(grid->Modelo()->columnCount(), 2);
-    EXPECT_EQ(grid->CampoDaColuna(0)->FieldName(), QStringLiteral("CODIGO"));
+    EXPECT_EQ(grid->CampoDaColuna(0)->FieldName(), u"CODIGO"_s);
     EXPECT_TRUE(grid->isColumnHidden(0));
     EXPECT_EQ(grid->columnWidth(1), 222);
     grid->SetDataSource(nullptr);
@@ -77,35 +79,35 @@ TEST_F(ConfigPadraoTest, ValoresPadraoComPontoDecimal) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ArmazemMemoria armazem;
     QWidget form;
-    form.setObjectName(QStringLiteral("CadTeste"));
+    form.setObjectName(u"CadTeste"_s);
     auto* marcado = new QCheckBox(&form);
-    marcado->setObjectName(QStringLiteral("CBMarcado"));
+    marcado->setObjectName(u"CBMarcado"_s);
     marcado->setChecked(true);
     auto* valor = new TCvEditNum(&form);
-    valor->setObjectName(QStringLiteral("ENValor"));
-    valor->SetPicture(QStringLiteral("999.999,99"));
+    valor->setObjectName(u"ENValor"_s);
+    valor->SetPicture(u"999.999,99"_s);
     valor->SetAsFloat(1234.5);
     auto* texto = new QLineEdit(&form);
-    texto->setObjectName(QStringLiteral("ECTexto"));
-    texto->setText(QStringLiteral("abc"));
+    texto->setObjectName(u"ECTexto"_s);
+    texto->setText(u"abc"_s);
     TCvConfiguracaoPadraoForm config(&form);
     config.Armazem = &armazem;
-    config.GravaConfiguracao({ComponentePropriedade(marcado, QStringLiteral("Checked")),
-                              ComponentePropriedade(valor, QStringLiteral("AsFloat")),
-                              ComponentePropriedade(texto, QStringLiteral("Text")),
-                              ComponentePropriedade(texto, QStringLiteral("Checked"))});
-    EXPECT_EQ(armazem.Linhas[QStringLiteral("CadTeste")].ConfiguracaoPadrao,
-              QStringLiteral("CBMarcado|Checked|1\r\nENValor|AsFloat|1234.5\r\nECTexto|Text|abc\r\n"));
+    config.GravaConfiguracao({ComponentePropriedade(marcado, u"Checked"_s),
+                              ComponentePropriedade(valor, u"AsFloat"_s),
+                              ComponentePropriedade(texto, u"Text"_s),
+                              ComponentePropriedade(texto, u"Checked"_s)});
+    EXPECT_EQ(armazem.Linhas[u"CadTeste"_s].ConfiguracaoPadrao,
+              u"CBMarcado|Checked|1\r\nENValor|AsFloat|1234.5\r\nECTexto|Text|abc\r\n"_s);
     marcado->setChecked(false);
     valor->SetAsFloat(0);
     texto->clear();
     config.CarregaConfiguracao();
     EXPECT_TRUE(marcado->isChecked());
     EXPECT_DOUBLE_EQ(double(valor->AsFloat()), 1234.5);
-    EXPECT_EQ(texto->text(), QStringLiteral("abc"));
+    EXPECT_EQ(texto->text(), u"abc"_s);
     // a value written by an older station with the regional decimal mark still loads
-    armazem.Linhas[QStringLiteral("CadTeste")].ConfiguracaoPadrao =
-        QStringLiteral("ENValor|AsFloat|12,25\r\nSumiu|Text|x\r\n");
+    armazem.Linhas[u"CadTeste"_s].ConfiguracaoPadrao =
+        u"ENValor|AsFloat|12,25\r\nSumiu|Text|x\r\n"_s;
     config.CarregaConfiguracao();
     EXPECT_DOUBLE_EQ(double(valor->AsFloat()), 12.25);
     QLocale::setDefault(anterior);
@@ -114,14 +116,14 @@ TEST_F(ConfigPadraoTest, ValoresPadraoComPontoDecimal) {
 TEST_F(ConfigPadraoTest, FormNaoRegistrado) {
     ArmazemMemoria armazem;
     QWidget form;
-    form.setObjectName(QStringLiteral("OutroForm"));
+    form.setObjectName(u"OutroForm"_s);
     TCvConfiguracaoPadraoForm config(&form);
     config.Armazem = &armazem;
     try {
         config.GravaConfiguracao({});
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Form: OutroForm não cadastrado na tabela de Forms"));
+        EXPECT_EQ(e.Message(), u"Form: OutroForm não cadastrado na tabela de Forms"_s);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class CheckBoxTest : public TesteComJanela {};
@@ -19,12 +21,12 @@ TEST_F(CheckBoxTest, LegendaSeparadaDaCaixa) {
     for (const Caso& c : casos) {
         QWidget janela;
         auto* cb = new TCvCheckBox(&janela);
-        cb->setText(QStringLiteral(" Ativo "));
+        cb->setText(u" Ativo "_s);
         cb->SetBounds(10, 100, 120, c.altura);
         EXPECT_EQ(cb->geometry(), QRect(10, c.topoCaixa, 14, 14)) << c.altura;
         EXPECT_EQ(cb->Legenda()->parentWidget(), &janela);
         EXPECT_EQ(cb->Legenda()->geometry(), QRect(29, 101, 101, c.altura));
-        EXPECT_EQ(cb->Legenda()->text(), QStringLiteral("Ativo"));
+        EXPECT_EQ(cb->Legenda()->text(), u"Ativo"_s);
     }
 }
 
@@ -32,7 +34,7 @@ TEST_F(CheckBoxTest, MolduraDoFoco) {
     QWidget janela;
     janela.resize(300, 200);
     auto* cb = new TCvCheckBox(&janela);
-    cb->setText(QStringLiteral("Ativo"));
+    cb->setText(u"Ativo"_s);
     cb->SetBounds(10, 100, 120, 21);
     MostraJanela(janela);
     ASSERT_TRUE(cb->Moldura());
@@ -48,7 +50,7 @@ TEST_F(CheckBoxTest, MolduraDoFoco) {
 TEST_F(CheckBoxTest, MudarOTopoLevaALegenda) {
     QWidget janela;
     auto* cb = new TCvCheckBox(&janela);
-    cb->setText(QStringLiteral("Ativo"));
+    cb->setText(u"Ativo"_s);
     cb->SetBounds(10, 100, 120, 21);
     cb->SetBounds(10, 200, 14, 14);
     EXPECT_EQ(cb->y(), 203);
@@ -59,10 +61,10 @@ TEST_F(CheckBoxTest, SemCorDeFocoFicaInteira) {
     QWidget janela;
     auto* cb = new TCvCheckBox(&janela);
     cb->Corvane()->UsaCorFoco = false;
-    cb->setText(QStringLiteral("Ativo"));
+    cb->setText(u"Ativo"_s);
     cb->SetBounds(10, 100, 120, 21);
     EXPECT_EQ(cb->geometry(), QRect(10, 100, 120, 21));
-    EXPECT_EQ(cb->text(), QStringLiteral("Ativo"));
+    EXPECT_EQ(cb->text(), u"Ativo"_s);
     EXPECT_EQ(cb->Legenda()->parentWidget(), nullptr);
 }
 
@@ -70,7 +72,7 @@ TEST_F(CheckBoxTest, CliqueNaLegenda) {
     QWidget janela;
     janela.resize(300, 200);
     auto* cb = new TCvCheckBox(&janela);
-    cb->setText(QStringLiteral("Ativo"));
+    cb->setText(u"Ativo"_s);
     cb->SetBounds(10, 100, 120, 21);
     MostraJanela(janela);
     cb->setEnabled(false);
@@ -89,15 +91,15 @@ TEST_F(CheckBoxTest, CheckBoxDeDadosGravaSouN) {
     QWidget janela;
     auto* cb = new TCvDbCheckBox(&janela);
     cb->SetDataSource(&d.fonte);
-    cb->SetDataField(QStringLiteral("ATIVO"));
+    cb->SetDataField(u"ATIVO"_s);
     EXPECT_FALSE(cb->isChecked());
     cb->click();
-    EXPECT_EQ(d.ds.FieldByName(u"ATIVO")->AsString(), QStringLiteral("S"));
+    EXPECT_EQ(d.ds.FieldByName(u"ATIVO")->AsString(), u"S"_s);
     cb->click();
-    EXPECT_EQ(d.ds.FieldByName(u"ATIVO")->AsString(), QStringLiteral("N"));
+    EXPECT_EQ(d.ds.FieldByName(u"ATIVO")->AsString(), u"N"_s);
     d.ds.Post();
     d.ds.Edit();
-    d.ds.FieldByName(u"ATIVO")->SetAsString(QStringLiteral("S"));
+    d.ds.FieldByName(u"ATIVO")->SetAsString(u"S"_s);
     EXPECT_TRUE(cb->isChecked());
 }
 
@@ -105,11 +107,11 @@ TEST_F(CheckBoxTest, SomenteLeituraNaoMuda) {
     DadosMemoria d({CampoMemoria("ATIVO", ftString, 1)}, {{{"ATIVO", "N"}}});
     TCvDbCheckBox cb;
     cb.SetDataSource(&d.fonte);
-    cb.SetDataField(QStringLiteral("ATIVO"));
+    cb.SetDataField(u"ATIVO"_s);
     cb.SetReadOnly(true);
     cb.click();
     EXPECT_FALSE(cb.isChecked());
-    EXPECT_EQ(d.ds.FieldByName(u"ATIVO")->AsString(), QStringLiteral("N"));
+    EXPECT_EQ(d.ds.FieldByName(u"ATIVO")->AsString(), u"N"_s);
 }
 
 TEST_F(CheckBoxTest, PageControlAbreNaPaginaInicial) {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ComboBoxTest : public TesteComJanela {};
@@ -20,18 +22,18 @@ TEST_F(ComboBoxTest, EnterVaiParaOProximoSemInserir) {
     l->addWidget(depois);
     MostraJanela(janela);
     combo->setFocus();
-    QTest::keyClicks(combo, QStringLiteral("ab"));
+    QTest::keyClicks(combo, u"ab"_s);
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_TRUE(depois->hasFocus());
     EXPECT_EQ(combo->count(), 0); // Enter did not add the text as an item
-    EXPECT_EQ(combo->currentText(), QStringLiteral("ab"));
+    EXPECT_EQ(combo->currentText(), u"ab"_s);
 }
 
 TEST_F(ComboBoxTest, ListBoxEnterNavegaSetasNao) {
     QWidget janela;
     auto* l = new QVBoxLayout(&janela);
     auto* lista = new TCvListBox(&janela);
-    lista->addItems({QStringLiteral("um"), QStringLiteral("dois")});
+    lista->addItems({u"um"_s, u"dois"_s});
     lista->setCurrentRow(0);
     auto* depois = new QLineEdit(&janela);
     l->addWidget(lista);

@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class CorvanePropTest : public TesteComJanela {
@@ -24,16 +26,16 @@ protected:
         TCvStatusBar* barra;
         Form() {
             auto* l = new QVBoxLayout(&janela);
-            rotulo = new QLabel(QStringLiteral("CEP"), &janela);
+            rotulo = new QLabel(u"CEP"_s, &janela);
             cep = new TCvEditChar(&janela);
-            cep->setObjectName(QStringLiteral("EDCep"));
-            cep->SetPicture(QStringLiteral("99999-999"));
+            cep->setObjectName(u"EDCep"_s);
+            cep->SetPicture(u"99999-999"_s);
             cep->Corvane()->SetLabelAssociado(rotulo);
             valor = new TCvEditNum(&janela);
-            valor->setObjectName(QStringLiteral("ENValor"));
-            valor->SetPicture(QStringLiteral("9.999,99"));
+            valor->setObjectName(u"ENValor"_s);
+            valor->SetPicture(u"9.999,99"_s);
             data = new TCvEditDate(&janela);
-            data->setObjectName(QStringLiteral("EDData"));
+            data->setObjectName(u"EDData"_s);
             barra = new TCvStatusBar(&janela);
             for (QWidget* w : std::initializer_list<QWidget*>{rotulo, cep, valor, data, barra})
                 l->addWidget(w);
@@ -82,7 +84,7 @@ TEST_F(CorvanePropTest, ObrigatorioSeguraOTab) {
     QTest::keyClick(f.cep, Qt::Key_Tab);
     EXPECT_TRUE(f.cep->hasFocus());
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Campo de preenchimento Obrigatório."));
+    EXPECT_EQ(msgs.Textos[0], u"Campo de preenchimento Obrigatório."_s);
     EXPECT_EQ(msgs.Tipos[0], 1);
     QTest::keyClick(f.cep, Qt::Key_Return);
     EXPECT_TRUE(f.cep->hasFocus());
@@ -93,7 +95,7 @@ TEST_F(CorvanePropTest, ObrigatorioSeguraOTab) {
     EXPECT_TRUE(f.cep->hasFocus());
     // filled, it lets the focus go
     f.cep->setCursorPosition(0);
-    QTest::keyClicks(f.cep, QStringLiteral("01310100"));
+    QTest::keyClicks(f.cep, u"01310100"_s);
     QTest::keyClick(f.cep, Qt::Key_Tab);
     EXPECT_TRUE(f.valor->hasFocus());
     // a numeric zero is not filled
@@ -112,7 +114,7 @@ TEST_F(CorvanePropTest, OnValidaEControleDesabilitado) {
         valido = f.cep->AsTextSemLiterais().startsWith(QLatin1Char('0'));
     });
     f.cep->setCursorPosition(0);
-    QTest::keyClicks(f.cep, QStringLiteral("91"));
+    QTest::keyClicks(f.cep, u"91"_s);
     QTest::keyClick(f.cep, Qt::Key_Return);
     EXPECT_TRUE(f.cep->hasFocus());
     EXPECT_EQ(f.cep->selectedText(), f.cep->text());
@@ -152,9 +154,9 @@ TEST_F(CorvanePropTest, CoresDeFocoERotulo) {
 
 TEST_F(CorvanePropTest, AjudaNaBarraDeStatus) {
     Form f;
-    f.valor->setToolTip(QStringLiteral("Valor do título"));
+    f.valor->setToolTip(u"Valor do título"_s);
     f.valor->setFocus();
-    EXPECT_EQ(f.barra->Mensagem(), QStringLiteral("Valor do título"));
+    EXPECT_EQ(f.barra->Mensagem(), u"Valor do título"_s);
     f.data->setFocus();
     EXPECT_EQ(f.barra->Mensagem(), QString());
 }

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DbComboBoxTest : public TesteComJanela {
@@ -23,7 +25,7 @@ protected:
     void Monta(const QStringList& itens) {
         auto* l = new QVBoxLayout(&janela);
         combo = new TCvDbComboBox(&janela);
-        combo->setObjectName(QStringLiteral("DbCBTipo"));
+        combo->setObjectName(u"DbCBTipo"_s);
         descricao = new QLineEdit(&janela);
         depois = new QLineEdit(&janela);
         l->addWidget(combo);
@@ -32,17 +34,17 @@ protected:
         combo->SetItems(itens);
         combo->SetEditAssociado(descricao);
         combo->SetDataSource(&d.fonte);
-        combo->SetDataField(QStringLiteral("TIPO"));
+        combo->SetDataField(u"TIPO"_s);
         MostraJanela(janela);
     }
 };
 
-const QStringList kCreditoDebito = {QStringLiteral("C - Crédito"), QStringLiteral("D - Débito")};
+const QStringList kCreditoDebito = {u"C - Crédito"_s, u"D - Débito"_s};
 
 TEST_F(DbComboBoxTest, IndiceDoTexto) {
     TCvDbComboBox c;
     c.SetItems(
-        {QStringLiteral("01 - Dinheiro"), QStringLiteral("02 - Cheque"), QStringLiteral("AB - Outro")});
+        {u"01 - Dinheiro"_s, u"02 - Cheque"_s, u"AB - Outro"_s});
     struct Caso {
         const char* texto;
         bool prefixo;
@@ -59,17 +61,17 @@ TEST_F(DbComboBoxTest, IndiceDoTexto) {
 }
 
 TEST_F(DbComboBoxTest, CodigoEDescricaoDoItem) {
-    EXPECT_EQ(TCvCustomDbComboBox1::CodigoDoItem(QStringLiteral("C - Crédito")), QStringLiteral("C"));
-    EXPECT_EQ(TCvCustomDbComboBox1::DescricaoDoItem(QStringLiteral("C - Crédito")),
-              QStringLiteral("Crédito"));
-    EXPECT_EQ(TCvCustomDbComboBox1::CodigoDoItem(QStringLiteral(" Único ")), QStringLiteral("Único"));
-    EXPECT_EQ(TCvCustomDbComboBox1::DescricaoDoItem(QStringLiteral(" Único ")), QStringLiteral("Único"));
+    EXPECT_EQ(TCvCustomDbComboBox1::CodigoDoItem(u"C - Crédito"_s), u"C"_s);
+    EXPECT_EQ(TCvCustomDbComboBox1::DescricaoDoItem(u"C - Crédito"_s),
+              u"Crédito"_s);
+    EXPECT_EQ(TCvCustomDbComboBox1::CodigoDoItem(u" Único "_s), u"Único"_s);
+    EXPECT_EQ(TCvCustomDbComboBox1::DescricaoDoItem(u" Único "_s), u"Único"_s);
 }
 
 TEST_F(DbComboBoxTest, MostraOCampoEADescricao) {
     Monta(kCreditoDebito);
-    EXPECT_EQ(combo->Text(), QStringLiteral("D"));
-    EXPECT_EQ(descricao->text(), QStringLiteral("Débito"));
+    EXPECT_EQ(combo->Text(), u"D"_s);
+    EXPECT_EQ(descricao->text(), u"Débito"_s);
     EXPECT_EQ(combo->ItemIndex(), 1);
 }
 
@@ -77,12 +79,12 @@ TEST_F(DbComboBoxTest, DigitarOCodigoESairGravaOCampo) {
     Monta(kCreditoDebito);
     combo->SetFocus();
     combo->Edit()->selectAll();
-    QTest::keyClicks(combo->Edit(), QStringLiteral("c"));
+    QTest::keyClicks(combo->Edit(), u"c"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     EXPECT_TRUE(depois->hasFocus());
-    EXPECT_EQ(d.ds.FieldByName(u"TIPO")->AsString(), QStringLiteral("C"));
-    EXPECT_EQ(combo->Text(), QStringLiteral("C"));
-    EXPECT_EQ(descricao->text(), QStringLiteral("Crédito"));
+    EXPECT_EQ(d.ds.FieldByName(u"TIPO")->AsString(), u"C"_s);
+    EXPECT_EQ(combo->Text(), u"C"_s);
+    EXPECT_EQ(descricao->text(), u"Crédito"_s);
 }
 
 TEST_F(DbComboBoxTest, CodigoInexistenteNaoPassaNaValidacao) {
@@ -90,23 +92,23 @@ TEST_F(DbComboBoxTest, CodigoInexistenteNaoPassaNaValidacao) {
     MensagensCapturadas msgs;
     combo->SetFocus();
     combo->Edit()->selectAll();
-    QTest::keyClicks(combo->Edit(), QStringLiteral("X"));
+    QTest::keyClicks(combo->Edit(), u"X"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Valor inválido para o campo . . ."));
+    EXPECT_EQ(msgs.Textos[0], u"Valor inválido para o campo . . ."_s);
     EXPECT_EQ(msgs.Tipos[0], 1);
     EXPECT_TRUE(combo->Edit()->hasFocus());
-    EXPECT_EQ(combo->Edit()->selectedText(), QStringLiteral("X"));
+    EXPECT_EQ(combo->Edit()->selectedText(), u"X"_s);
 }
 
 TEST_F(DbComboBoxTest, CodigoNumericoComparaPorValor) {
-    Monta({QStringLiteral("01 - Dinheiro"), QStringLiteral("02 - Cheque")});
+    Monta({u"01 - Dinheiro"_s, u"02 - Cheque"_s});
     combo->SetFocus();
     combo->Edit()->selectAll();
-    QTest::keyClicks(combo->Edit(), QStringLiteral("1"));
+    QTest::keyClicks(combo->Edit(), u"1"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
-    EXPECT_EQ(d.ds.FieldByName(u"TIPO")->AsString(), QStringLiteral("01"));
-    EXPECT_EQ(descricao->text(), QStringLiteral("Dinheiro"));
+    EXPECT_EQ(d.ds.FieldByName(u"TIPO")->AsString(), u"01"_s);
+    EXPECT_EQ(descricao->text(), u"Dinheiro"_s);
 }
 
 TEST_F(DbComboBoxTest, VazioValidoSoObrigatorioExige) {
@@ -118,12 +120,12 @@ TEST_F(DbComboBoxTest, VazioValidoSoObrigatorioExige) {
     EXPECT_TRUE(combo->Corvane()->Obrigatorio);
     EXPECT_FALSE(combo->Corvane()->Valida(combo));
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Campo de preenchimento Obrigatório."));
+    EXPECT_EQ(msgs.Textos[0], u"Campo de preenchimento Obrigatório."_s);
 }
 
 TEST_F(DbComboBoxTest, ListaComPesquisaIncremental) {
-    Monta({QStringLiteral("AA - Alfa"), QStringLiteral("BA - Banco"), QStringLiteral("BE - Beta"),
-           QStringLiteral("CA - Caixa")});
+    Monta({u"AA - Alfa"_s, u"BA - Banco"_s, u"BE - Beta"_s,
+           u"CA - Caixa"_s});
     int aberturas = 0, fechamentos = 0;
     combo->OnDropDown = [&](QObject*) { ++aberturas; };
     combo->OnCloseUp = [&](QObject*) { ++fechamentos; };
@@ -150,8 +152,8 @@ TEST_F(DbComboBoxTest, ListaComPesquisaIncremental) {
     }
     QTest::keyClick(lista, Qt::Key_Return);
     EXPECT_FALSE(combo->Popup()->isVisible());
-    EXPECT_EQ(d.ds.FieldByName(u"TIPO")->AsString(), QStringLiteral("CA"));
-    EXPECT_EQ(descricao->text(), QStringLiteral("Caixa"));
+    EXPECT_EQ(d.ds.FieldByName(u"TIPO")->AsString(), u"CA"_s);
+    EXPECT_EQ(descricao->text(), u"Caixa"_s);
     EXPECT_EQ(aberturas, 1);
     EXPECT_EQ(fechamentos, 1);
 }
@@ -163,7 +165,7 @@ TEST_F(DbComboBoxTest, EscFechaSemMudar) {
     QTest::keyClick(combo->Lista(), Qt::Key_C);
     QTest::keyClick(combo->Lista(), Qt::Key_Escape);
     EXPECT_FALSE(combo->Popup()->isVisible());
-    EXPECT_EQ(d.ds.FieldByName(u"TIPO")->AsString(), QStringLiteral("D"));
+    EXPECT_EQ(d.ds.FieldByName(u"TIPO")->AsString(), u"D"_s);
 }
 
 TEST_F(DbComboBoxTest, SomenteLeituraNaoAbreALista) {
@@ -196,7 +198,7 @@ TEST_F(DbComboBoxTest, DesabilitadoMantemOPainel) {
 
 TEST_F(DbComboBoxTest, TextoComoInteiro) {
     TCvDbComboBox c;
-    c.setObjectName(QStringLiteral("DbCBForma"));
+    c.setObjectName(u"DbCBForma"_s);
     struct Caso {
         const char* texto;
         int64_t valor;
@@ -206,12 +208,12 @@ TEST_F(DbComboBoxTest, TextoComoInteiro) {
         c.Edit()->setText(QString::fromLatin1(k.texto));
         EXPECT_EQ(c.TextoComoInteiro(), k.valor) << k.texto;
     }
-    c.Edit()->setText(QStringLiteral("4a"));
+    c.Edit()->setText(u"4a"_s);
     try {
         (void)c.TextoComoInteiro();
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Erro na conversão para Integer em DbCBForma"));
+        EXPECT_EQ(e.Message(), u"Erro na conversão para Integer em DbCBForma"_s);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A client-only dataset with one row per entry of `linhas` (field name -> text, absent = null).
@@ -64,45 +66,45 @@ TEST_F(DbEditTest, CaracterMostraEditaEGrava) {
     Dados d({Campo("NOME", ftString, 20)}, {{{"NOME", "Maria"}}, {{"NOME", "João"}}});
     Form<TCvDbEditChar> f;
     f.edit->SetDataSource(&d.fonte);
-    f.edit->SetDataField(QStringLiteral("NOME"));
-    EXPECT_EQ(f.edit->text(), QStringLiteral("Maria"));
+    f.edit->SetDataField(u"NOME"_s);
+    EXPECT_EQ(f.edit->text(), u"Maria"_s);
     EXPECT_EQ(f.edit->MaxLength(), 20);
     d.ds.Next();
-    EXPECT_EQ(f.edit->text(), QStringLiteral("João"));
+    EXPECT_EQ(f.edit->text(), u"João"_s);
 
     f.edit->setFocus();
     f.edit->setCursorPosition(4);
-    QTest::keyClicks(f.edit, QStringLiteral(" Silva"));
+    QTest::keyClicks(f.edit, u" Silva"_s);
     EXPECT_EQ(d.ds.State(), dsEdit);
-    EXPECT_EQ(d.ds.FieldByName(u"NOME")->AsString(), QStringLiteral("João"));
+    EXPECT_EQ(d.ds.FieldByName(u"NOME")->AsString(), u"João"_s);
     f.depois->setFocus();
-    EXPECT_EQ(d.ds.FieldByName(u"NOME")->AsString(), QStringLiteral("João Silva"));
+    EXPECT_EQ(d.ds.FieldByName(u"NOME")->AsString(), u"João Silva"_s);
 }
 
 TEST_F(DbEditTest, EscRestauraOValorDoCampo) {
     Dados d({Campo("CEP", ftString, 9)}, {{{"CEP", "01310-100"}}});
     Form<TCvDbEditChar> f;
-    f.edit->SetPicture(QStringLiteral("99999-999"));
+    f.edit->SetPicture(u"99999-999"_s);
     f.edit->SetDataSource(&d.fonte);
-    f.edit->SetDataField(QStringLiteral("CEP"));
+    f.edit->SetDataField(u"CEP"_s);
     f.edit->setFocus();
-    EXPECT_EQ(f.edit->text(), QStringLiteral("01310-100"));
+    EXPECT_EQ(f.edit->text(), u"01310-100"_s);
     f.edit->setCursorPosition(0);
-    QTest::keyClicks(f.edit, QStringLiteral("99"));
-    EXPECT_EQ(f.edit->text(), QStringLiteral("99013-100"));
+    QTest::keyClicks(f.edit, u"99"_s);
+    EXPECT_EQ(f.edit->text(), u"99013-100"_s);
     QTest::keyClick(f.edit, Qt::Key_Escape);
-    EXPECT_EQ(f.edit->text(), QStringLiteral("01310-100"));
-    EXPECT_EQ(f.edit->selectedText(), QStringLiteral("01310-100"));
+    EXPECT_EQ(f.edit->text(), u"01310-100"_s);
+    EXPECT_EQ(f.edit->selectedText(), u"01310-100"_s);
     f.depois->setFocus();
-    EXPECT_EQ(d.ds.FieldByName(u"CEP")->AsString(), QStringLiteral("01310-100"));
+    EXPECT_EQ(d.ds.FieldByName(u"CEP")->AsString(), u"01310-100"_s);
 }
 
 TEST_F(DbEditTest, AtualizaCampoSoQuandoAlterado) {
     Dados d({Campo("CEP", ftString, 9)}, {{{"CEP", "01310-100"}}});
     Form<TCvDbEditChar> f;
-    f.edit->SetPicture(QStringLiteral("99999-999"));
+    f.edit->SetPicture(u"99999-999"_s);
     f.edit->SetDataSource(&d.fonte);
-    f.edit->SetDataField(QStringLiteral("CEP"));
+    f.edit->SetDataField(u"CEP"_s);
     f.edit->setFocus();
     f.edit->AtualizaCampo();
     EXPECT_EQ(d.ds.State(), dsBrowse);
@@ -110,33 +112,33 @@ TEST_F(DbEditTest, AtualizaCampoSoQuandoAlterado) {
     QTest::keyClick(f.edit, Qt::Key_Delete);
     f.edit->AtualizaCampo();
     EXPECT_TRUE(f.edit->hasFocus());
-    EXPECT_EQ(d.ds.FieldByName(u"CEP")->AsString(), QStringLiteral("1310 -100"));
+    EXPECT_EQ(d.ds.FieldByName(u"CEP")->AsString(), u"1310 -100"_s);
 }
 
 TEST_F(DbEditTest, SomenteLeituraNaoEdita) {
     Dados d({Campo("NOME", ftString, 20)}, {{{"NOME", "Maria"}}});
     Form<TCvDbEditChar> f;
     f.edit->SetDataSource(&d.fonte);
-    f.edit->SetDataField(QStringLiteral("NOME"));
+    f.edit->SetDataField(u"NOME"_s);
     f.edit->DefineSomenteLeitura(true);
     f.edit->setFocus();
-    QTest::keyClicks(f.edit, QStringLiteral("x"));
-    EXPECT_EQ(f.edit->text(), QStringLiteral("Maria"));
+    QTest::keyClicks(f.edit, u"x"_s);
+    EXPECT_EQ(f.edit->text(), u"Maria"_s);
     EXPECT_EQ(d.ds.State(), dsBrowse);
 }
 
 TEST_F(DbEditTest, NumericoMostraEGrava) {
     Dados d({Campo("VALOR", ftBCD, 18, 2), Campo("QTDE", ftInteger)}, {{{"VALOR", "1234.5"}}});
     Form<TCvDbEditNum> f;
-    f.edit->SetPicture(QStringLiteral("9.999.999,99"));
+    f.edit->SetPicture(u"9.999.999,99"_s);
     f.edit->SetDataSource(&d.fonte);
-    f.edit->SetDataField(QStringLiteral("VALOR"));
-    EXPECT_EQ(f.edit->text().trimmed(), QStringLiteral("1.234,50"));
+    f.edit->SetDataField(u"VALOR"_s);
+    EXPECT_EQ(f.edit->text().trimmed(), u"1.234,50"_s);
     f.edit->setFocus();
     f.edit->selectAll();
-    QTest::keyClicks(f.edit, QStringLiteral("12345,6"));
+    QTest::keyClicks(f.edit, u"12345,6"_s);
     f.depois->setFocus();
-    EXPECT_EQ(f.edit->text().trimmed(), QStringLiteral("12.345,60"));
+    EXPECT_EQ(f.edit->text().trimmed(), u"12.345,60"_s);
     EXPECT_EQ(d.ds.FieldByName(u"VALOR")->AsCurrency(), Currency::FromRaw(123456000));
 }
 
@@ -151,11 +153,11 @@ TEST_F(DbEditTest, NumericoNuloFicaNulo) {
         Form<TCvDbEditNum> f;
         f.edit->SetPicture(QString::fromLatin1(c.picture));
         f.edit->SetDataSource(&d.fonte);
-        f.edit->SetDataField(QStringLiteral("QTDE"));
+        f.edit->SetDataField(u"QTDE"_s);
         d.ds.Edit();
         f.depois->setFocus();
         f.edit->setFocus();
-        QTest::keyClicks(f.edit, QStringLiteral("5"));
+        QTest::keyClicks(f.edit, u"5"_s);
         QTest::keyClick(f.edit, Qt::Key_Backspace); // erased: left at 0
         f.depois->setFocus();
         EXPECT_EQ(d.ds.FieldByName(u"QTDE")->IsNull(), c.continuaNulo) << c.picture;
@@ -168,29 +170,29 @@ TEST_F(DbEditTest, DataComLayoutDeGravacao) {
     f.edit->SetTipoPictureDate(dtMMAA);
     f.edit->SetTipoPictureGravacao(fgMMAAAA);
     f.edit->SetDataSource(&d.fonte);
-    f.edit->SetDataField(QStringLiteral("COMPETENCIA"));
-    EXPECT_EQ(f.edit->text(), QStringLiteral("03/24"));
+    f.edit->SetDataField(u"COMPETENCIA"_s);
+    EXPECT_EQ(f.edit->text(), u"03/24"_s);
     f.edit->setFocus();
     f.edit->selectAll();
-    QTest::keyClicks(f.edit, QStringLiteral("0425"));
+    QTest::keyClicks(f.edit, u"0425"_s);
     f.depois->setFocus();
-    EXPECT_EQ(d.ds.FieldByName(u"COMPETENCIA")->AsString(), QStringLiteral("04/2025"));
+    EXPECT_EQ(d.ds.FieldByName(u"COMPETENCIA")->AsString(), u"04/2025"_s);
 }
 
 TEST_F(DbEditTest, DataApagadaLimpaOCampo) {
     Dados d({Campo("VENCIMENTO", ftDate)}, {{{"VENCIMENTO", "05/03/2024"}}});
     Form<TCvDbEditDate> f;
     f.edit->SetDataSource(&d.fonte);
-    f.edit->SetDataField(QStringLiteral("VENCIMENTO"));
-    EXPECT_EQ(f.edit->text(), QStringLiteral("05/03/24"));
+    f.edit->SetDataField(u"VENCIMENTO"_s);
+    EXPECT_EQ(f.edit->text(), u"05/03/24"_s);
     EXPECT_EQ(f.edit->AsDate(), EncodeDate(2024, 3, 5));
     f.edit->setFocus();
     f.edit->selectAll();
     QTest::keyClick(f.edit, Qt::Key_Delete);
-    EXPECT_EQ(f.edit->text(), QStringLiteral("  /  /  "));
+    EXPECT_EQ(f.edit->text(), u"  /  /  "_s);
     EXPECT_EQ(d.ds.State(), dsEdit);
     EXPECT_TRUE(d.ds.FieldByName(u"VENCIMENTO")->IsNull());
-    QTest::keyClicks(f.edit, QStringLiteral("010170"));
+    QTest::keyClicks(f.edit, u"010170"_s);
     f.depois->setFocus();
     EXPECT_EQ(d.ds.FieldByName(u"VENCIMENTO")->AsDateTime(), EncodeDate(1970, 1, 1));
 }
@@ -200,7 +202,7 @@ TEST_F(DbEditTest, CnpjCpfMostraACorDoRegistro) {
             {{{"CNPJ", "11.222.333/0001-81"}}, {{"CPF", "529.982.247-25"}}});
     QWidget janela;
     auto* l = new QVBoxLayout(&janela);
-    auto* rotulo = new QLabel(QStringLiteral("C.N.P.J."), &janela);
+    auto* rotulo = new QLabel(u"C.N.P.J."_s, &janela);
     auto* doc = new TCvDbEditCnpjCpf(&janela);
     auto* depois = new QLineEdit(&janela);
     l->addWidget(rotulo);
@@ -208,28 +210,28 @@ TEST_F(DbEditTest, CnpjCpfMostraACorDoRegistro) {
     l->addWidget(depois);
     doc->Corvane()->SetLabelAssociado(rotulo);
     doc->SetDataSource(&d.fonte);
-    doc->SetDataFieldCnpj(QStringLiteral("CNPJ"));
-    doc->SetDataFieldCpf(QStringLiteral("CPF"));
+    doc->SetDataFieldCnpj(u"CNPJ"_s);
+    doc->SetDataFieldCpf(u"CPF"_s);
     MostraJanela(janela);
     d.ds.First();
-    EXPECT_EQ(doc->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(doc->text(), u"11.222.333/0001-81"_s);
     EXPECT_EQ(doc->ModoAtual(), ecCnpj);
     d.ds.Next();
-    EXPECT_EQ(doc->Picture(), QStringLiteral("999.999.999-99"));
-    EXPECT_EQ(doc->text(), QStringLiteral("529.982.247-25"));
-    EXPECT_EQ(doc->DataField(), QStringLiteral("CPF"));
-    EXPECT_EQ(rotulo->text(), QStringLiteral("C.P.F."));
+    EXPECT_EQ(doc->Picture(), u"999.999.999-99"_s);
+    EXPECT_EQ(doc->text(), u"529.982.247-25"_s);
+    EXPECT_EQ(doc->DataField(), u"CPF"_s);
+    EXPECT_EQ(rotulo->text(), u"C.P.F."_s);
 
     // switching the edited record to CNPJ clears its CPF
     doc->setFocus();
     doc->selectAll();
-    QTest::keyClicks(doc, QStringLiteral("9"));
+    QTest::keyClicks(doc, u"9"_s);
     QTest::keyClick(doc, Qt::Key_Return);
     EXPECT_TRUE(doc->hasFocus());
     EXPECT_EQ(doc->ModoAtual(), ecCnpj);
-    EXPECT_EQ(doc->DataField(), QStringLiteral("CNPJ"));
+    EXPECT_EQ(doc->DataField(), u"CNPJ"_s);
     EXPECT_TRUE(d.ds.FieldByName(u"CPF")->IsNull());
-    EXPECT_EQ(rotulo->text(), QStringLiteral("C.N.P.J."));
+    EXPECT_EQ(rotulo->text(), u"C.N.P.J."_s);
 }
 
 } // namespace
@@ -243,17 +245,17 @@ TEST_F(DbEditTest, ValorRecusadoPeloCampoSeguraOFoco) {
     Dados d({Campo("QTDE", ftInteger)}, {{{"QTDE", "7"}}});
     Form<TCvDbEditChar> f;
     f.edit->SetDataSource(&d.fonte);
-    f.edit->SetDataField(QStringLiteral("QTDE"));
+    f.edit->SetDataField(u"QTDE"_s);
     f.edit->setFocus();
     f.edit->selectAll();
-    QTest::keyClicks(f.edit, QStringLiteral("1a-2")); // the letter is dropped: the field holds numbers
-    EXPECT_EQ(f.edit->text(), QStringLiteral("1-2"));
+    QTest::keyClicks(f.edit, u"1a-2"_s); // the letter is dropped: the field holds numbers
+    EXPECT_EQ(f.edit->text(), u"1-2"_s);
     f.depois->setFocus();
     QTest::qWait(20);
     EXPECT_TRUE(f.edit->hasFocus());
-    EXPECT_EQ(f.edit->selectedText(), QStringLiteral("1-2"));
+    EXPECT_EQ(f.edit->selectedText(), u"1-2"_s);
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(d.ds.FieldByName(u"QTDE")->AsString(), QStringLiteral("7"));
+    EXPECT_EQ(d.ds.FieldByName(u"QTDE")->AsString(), u"7"_s);
 }
 
 } // namespace

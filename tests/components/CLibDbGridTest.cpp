@@ -2,6 +2,8 @@
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DbGridTest : public TesteComJanela {
@@ -55,7 +57,7 @@ TEST_F(DbGridTest, OrdemDescendentePadraoEProximaOrdem) {
     EXPECT_EQ(grid.Ordem(), 1);
     grid.ProximaOrdem(); // wraps to the first column
     EXPECT_EQ(grid.SortColumn(), 0);
-    EXPECT_EQ(d.ds.IndexFieldNames(), QStringLiteral("CODIGO"));
+    EXPECT_EQ(d.ds.IndexFieldNames(), u"CODIGO"_s);
 }
 
 TEST_F(DbGridTest, SemOrdemOCliqueSoChamaOEventoDoForm) {
@@ -87,7 +89,7 @@ TEST_F(DbGridTest, ArrastarColunaNaoOrdena) {
     grid.CliqueTitulo(1); // the click that ends the drag
     EXPECT_EQ(d.ds.IndexFieldNames(), QString());
     grid.CliqueTitulo(1);
-    EXPECT_EQ(d.ds.IndexFieldNames(), QStringLiteral("NOME"));
+    EXPECT_EQ(d.ds.IndexFieldNames(), u"NOME"_s);
 }
 
 TEST_F(DbGridTest, CoresDasLinhas) {

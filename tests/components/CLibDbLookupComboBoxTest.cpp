@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Cliente {
@@ -99,8 +101,8 @@ private:
     }
 };
 
-const QString kSql = QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where <<C.ATIVO = 'S' "
-                                    "and>> ClausulaLookup Order By C.NOME");
+const QString kSql = u"Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where <<C.ATIVO = 'S' "
+                                    "and>> ClausulaLookup Order By C.NOME"_s;
 
 class LookupTest : public TesteComJanela {
 protected:
@@ -116,7 +118,7 @@ protected:
     void Monta(bool ligado = true) {
         auto* l = new QVBoxLayout(&janela);
         combo = new TCvDbLookupComboBox(&janela);
-        combo->setObjectName(QStringLiteral("DbLCCliente"));
+        combo->setObjectName(u"DbLCCliente"_s);
         nome = new QLineEdit(&janela);
         depois = new QLineEdit(&janela);
         l->addWidget(combo);
@@ -124,18 +126,18 @@ protected:
         l->addWidget(depois);
         combo->SetProvider(&provedor);
         combo->SetSQL(kSql);
-        combo->ListNomeTabelas = QStringLiteral("C");
-        combo->SetKeyField(QStringLiteral("PK"));
-        combo->SetKeyFieldDisplay(QStringLiteral("CODIGO"));
-        combo->KeyFieldAssociado = QStringLiteral("NOME");
-        combo->ListField = QStringLiteral("C.CODIGO;C.NOME");
-        combo->ListFieldDisplay = QStringLiteral("Código;Nome");
-        combo->ListFieldLength = QStringLiteral("60;200");
+        combo->ListNomeTabelas = u"C"_s;
+        combo->SetKeyField(u"PK"_s);
+        combo->SetKeyFieldDisplay(u"CODIGO"_s);
+        combo->KeyFieldAssociado = u"NOME"_s;
+        combo->ListField = u"C.CODIGO;C.NOME"_s;
+        combo->ListFieldDisplay = u"Código;Nome"_s;
+        combo->ListFieldLength = u"60;200"_s;
         combo->SetEditAssociado(nome);
         d.ds.Edit();
         if (ligado) {
             combo->SetDataSource(&d.fonte);
-            combo->SetDataField(QStringLiteral("FK_CLIENTE"));
+            combo->SetDataField(u"FK_CLIENTE"_s);
         }
         MostraJanela(janela);
     }
@@ -155,11 +157,11 @@ TEST_F(LookupTest, ChaveGravadaMostraORegistro) {
     ASSERT_EQ(provedor.Pedidos.size(), 1u);
     // a stored key drops the protected block: the record shows even when inactive
     EXPECT_EQ(provedor.Pedidos[0].sql,
-              QStringLiteral(
-                  "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where  :PK_Lookup = C.PK Order By C.NOME"));
-    EXPECT_EQ(provedor.Pedidos[0].params, QStringList{QStringLiteral("PK_Lookup=2")});
-    EXPECT_EQ(combo->Text(), QStringLiteral("12"));
-    EXPECT_EQ(nome->text(), QStringLiteral("Beta Serviços"));
+              
+                  u"Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where  :PK_Lookup = C.PK Order By C.NOME"_s);
+    EXPECT_EQ(provedor.Pedidos[0].params, QStringList{u"PK_Lookup=2"_s});
+    EXPECT_EQ(combo->Text(), u"12"_s);
+    EXPECT_EQ(nome->text(), u"Beta Serviços"_s);
 }
 
 TEST_F(LookupTest, SqlDeCadaModo) {
@@ -190,87 +192,87 @@ TEST_F(LookupTest, SqlDeCadaModo) {
     }
     // what reaches the provider for a typed code
     provedor.Pedidos.clear();
-    Digita(QStringLiteral("10"));
+    Digita(u"10"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     ASSERT_EQ(provedor.Pedidos.size(), 1u);
     EXPECT_EQ(provedor.Pedidos[0].sql, QString::fromUtf8(casos[0].sql));
-    EXPECT_EQ(provedor.Pedidos[0].params, QStringList{QStringLiteral("AK_Lookup=10")});
+    EXPECT_EQ(provedor.Pedidos[0].params, QStringList{u"AK_Lookup=10"_s});
 }
 
 TEST_F(LookupTest, ParametrosDoFormulario) {
     Monta(false);
-    combo->SetSQL(QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.FK_EMPRESAS = "
-                                 ":FK_EMPRESAS and ClausulaLookup"));
+    combo->SetSQL(u"Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.FK_EMPRESAS = "
+                                 ":FK_EMPRESAS and ClausulaLookup"_s);
     ASSERT_EQ(combo->Params().Count(), 1);
     combo->OnBeforeAtivaSelect = [this](QObject*) {
         combo->Params().ParamByName(u"FK_EMPRESAS").SetAsInteger(5);
     };
     provedor.Pedidos.clear();
-    Digita(QStringLiteral("12"));
+    Digita(u"12"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     ASSERT_GE(provedor.Pedidos.size(), 1u);
     EXPECT_EQ(
         provedor.Pedidos[0].sql,
-        QStringLiteral("Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.FK_EMPRESAS = :FK_EMPRESAS and "
-                       "(cast(C.CODIGO as VarChar(1000)) = :AK_Lookup)"));
+        u"Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.FK_EMPRESAS = :FK_EMPRESAS and "
+                       "(cast(C.CODIGO as VarChar(1000)) = :AK_Lookup)"_s);
     EXPECT_EQ(provedor.Pedidos[0].params,
-              (QStringList{QStringLiteral("FK_EMPRESAS=5"), QStringLiteral("AK_Lookup=12")}));
+              (QStringList{u"FK_EMPRESAS=5"_s, u"AK_Lookup=12"_s}));
 }
 
 TEST_F(LookupTest, ClausulaComCamposDeAcesso) {
     Monta();
-    combo->ListFieldAcesso = QStringLiteral("C.CPF;C.PK;");
-    combo->Edit()->setText(QStringLiteral("123"));
+    combo->ListFieldAcesso = u"C.CPF;C.PK;"_s;
+    combo->Edit()->setText(u"123"_s);
     EXPECT_EQ(combo->MontaClausula(5),
-              QStringLiteral("((C.CODIGO = :AK_Lookup) or (cast(C.CPF as VarChar(1000)) = :AK_Lookup) or "
-                             "(C.PK = :AK_Lookup))"));
-    combo->Edit()->setText(QStringLiteral("x"));
+              u"((C.CODIGO = :AK_Lookup) or (cast(C.CPF as VarChar(1000)) = :AK_Lookup) or "
+                             "(C.PK = :AK_Lookup))"_s);
+    combo->Edit()->setText(u"x"_s);
     EXPECT_EQ(combo->MontaClausula(5),
-              QStringLiteral("((0 = 1) or (cast(C.CPF as VarChar(1000)) = :AK_Lookup))"));
+              u"((0 = 1) or (cast(C.CPF as VarChar(1000)) = :AK_Lookup))"_s);
 }
 
 TEST_F(LookupTest, CodigoExistenteGravaAChave) {
     Monta();
-    Digita(QStringLiteral("7"));
+    Digita(u"7"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     EXPECT_TRUE(depois->hasFocus());
-    EXPECT_EQ(Fk(), QStringLiteral("3"));
-    EXPECT_EQ(nome->text(), QStringLiteral("D'Ávila Ltda"));
-    EXPECT_EQ(combo->Text(), QStringLiteral("7"));
+    EXPECT_EQ(Fk(), u"3"_s);
+    EXPECT_EQ(nome->text(), u"D'Ávila Ltda"_s);
+    EXPECT_EQ(combo->Text(), u"7"_s);
 }
 
 TEST_F(LookupTest, CodigoInexistenteERecusado) {
     Monta();
     MensagensCapturadas msgs;
-    Digita(QStringLiteral("99"));
+    Digita(u"99"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Valor inválido para o campo."));
+    EXPECT_EQ(msgs.Textos[0], u"Valor inválido para o campo."_s);
     EXPECT_EQ(msgs.Tipos[0], 1);
     EXPECT_TRUE(combo->Edit()->hasFocus());
-    EXPECT_EQ(combo->Edit()->selectedText(), QStringLiteral("99"));
-    EXPECT_EQ(Fk(), QStringLiteral("2"));
+    EXPECT_EQ(combo->Edit()->selectedText(), u"99"_s);
+    EXPECT_EQ(Fk(), u"2"_s);
 }
 
 TEST_F(LookupTest, NomeComApostrofoEEncontrado) {
     Monta();
     MensagensCapturadas msgs;
-    combo->SetKeyFieldDisplay(QStringLiteral("NOME"));
-    combo->KeyFieldAssociado = QStringLiteral("CODIGO");
+    combo->SetKeyFieldDisplay(u"NOME"_s);
+    combo->KeyFieldAssociado = u"CODIGO"_s;
     provedor.Pedidos.clear();
-    Digita(QStringLiteral("D'"));
-    combo->Edit()->setText(QStringLiteral("D'Ávila Ltda"));
+    Digita(u"D'"_s);
+    combo->Edit()->setText(u"D'Ávila Ltda"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     EXPECT_TRUE(msgs.Textos.isEmpty());
     ASSERT_GE(provedor.Pedidos.size(), 1u);
     EXPECT_EQ(provedor.Pedidos[0].sql,
-              QStringLiteral(
-                  "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and (cast(C.NOME as "
-                  "VarChar(1000)) = :AK_Lookup) Order By C.NOME"));
+              
+                  u"Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and (cast(C.NOME as "
+                  "VarChar(1000)) = :AK_Lookup) Order By C.NOME"_s);
     // the value goes as typed: the bound parameter needs no doubled apostrophes
-    EXPECT_EQ(provedor.Pedidos[0].params, QStringList{QStringLiteral("AK_Lookup=D'Ávila Ltda")});
-    EXPECT_EQ(Fk(), QStringLiteral("3"));
-    EXPECT_EQ(nome->text(), QStringLiteral("7"));
+    EXPECT_EQ(provedor.Pedidos[0].params, QStringList{u"AK_Lookup=D'Ávila Ltda"_s});
+    EXPECT_EQ(Fk(), u"3"_s);
+    EXPECT_EQ(nome->text(), u"7"_s);
 }
 
 TEST_F(LookupTest, VazioNaoObrigatorioValidaSemConsulta) {
@@ -291,8 +293,8 @@ TEST_F(LookupTest, ChaveZeroEsvaziaSemConsulta) {
     EXPECT_TRUE(d.ds.FieldByName(u"FK_CLIENTE")->IsNull());
     combo->AtribuiChave(4);
     ASSERT_EQ(provedor.Pedidos.size(), 1u);
-    EXPECT_EQ(combo->Text(), QStringLiteral("30"));
-    EXPECT_EQ(Fk(), QStringLiteral("4"));
+    EXPECT_EQ(combo->Text(), u"30"_s);
+    EXPECT_EQ(Fk(), u"4"_s);
 }
 
 TEST_F(LookupTest, ValorNaoCadastradoPerguntaQuandoNaoObrigatorio) {
@@ -301,12 +303,12 @@ TEST_F(LookupTest, ValorNaoCadastradoPerguntaQuandoNaoObrigatorio) {
     int respostas = 0;
     const TMostraMensagem anterior =
         DefineMostraMensagem([&](const QString& t, int tipo, uint8_t) -> uint16_t {
-            EXPECT_EQ(t, QStringLiteral("Valor não cadastrado, aceita valor digitado ?"));
+            EXPECT_EQ(t, u"Valor não cadastrado, aceita valor digitado ?"_s);
             EXPECT_EQ(tipo, 3);
             ++respostas;
             return 7; // Não
         });
-    Digita(QStringLiteral("55"));
+    Digita(u"55"_s);
     depois->setFocus();
     DefineMostraMensagem(anterior);
     EXPECT_EQ(respostas, 1);
@@ -315,13 +317,13 @@ TEST_F(LookupTest, ValorNaoCadastradoPerguntaQuandoNaoObrigatorio) {
 
 TEST_F(LookupTest, BlocoProtegidoSemFim) {
     Monta(false);
-    combo->SetSQL(QStringLiteral("Select C.PK From CLIENTES C Where <<C.ATIVO = 'S' and ClausulaLookup"));
+    combo->SetSQL(u"Select C.PK From CLIENTES C Where <<C.ATIVO = 'S' and ClausulaLookup"_s);
     try {
         combo->AtribuiChave(1);
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("Fim de bloco protegido não localizado. Componente:DbLCCliente"));
+                  u"Fim de bloco protegido não localizado. Componente:DbLCCliente"_s);
     }
 }
 
@@ -332,8 +334,8 @@ TEST_F(LookupTest, ListaComPesquisaIncremental) {
     ASSERT_TRUE(combo->Popup()->isVisible());
     EXPECT_EQ(
         provedor.Pedidos.back().sql,
-        QStringLiteral(
-            "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and  1 = 1  Order By C.NOME"));
+        
+            u"Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and  1 = 1  Order By C.NOME"_s);
     TCvDbGrid* grade = combo->Grade();
     EXPECT_EQ(grade->SortColumn(), 1); // the description column orders the list
     TClientDataSet* ds = combo->DataSetLookup();
@@ -355,14 +357,14 @@ TEST_F(LookupTest, ListaComPesquisaIncremental) {
     }
     QTest::keyClick(grade, Qt::Key_Return);
     EXPECT_FALSE(combo->Popup()->isVisible());
-    EXPECT_EQ(Fk(), QStringLiteral("2"));
+    EXPECT_EQ(Fk(), u"2"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Down, Qt::ControlModifier);
     ASSERT_TRUE(combo->Popup()->isVisible());
     QTest::keyClick(grade, Qt::Key_A);
     QTest::keyClick(grade, Qt::Key_Return);
-    EXPECT_EQ(Fk(), QStringLiteral("1"));
-    EXPECT_EQ(combo->Text(), QStringLiteral("10"));
-    EXPECT_EQ(nome->text(), QStringLiteral("Alfa Comércio"));
+    EXPECT_EQ(Fk(), u"1"_s);
+    EXPECT_EQ(combo->Text(), u"10"_s);
+    EXPECT_EQ(nome->text(), u"Alfa Comércio"_s);
 }
 
 TEST_F(LookupTest, FiltroDaListaComMinimo) {
@@ -373,32 +375,32 @@ TEST_F(LookupTest, FiltroDaListaComMinimo) {
     combo->DropDown();
     ASSERT_TRUE(combo->EditFiltro());
     EXPECT_TRUE(combo->DataSetLookup()->IsEmpty()); // the list opens empty
-    combo->EditFiltro()->setText(QStringLiteral("o'"));
+    combo->EditFiltro()->setText(u"o'"_s);
     combo->AplicaFiltro();
     ASSERT_EQ(msgs.Textos.size(), 1);
     EXPECT_EQ(msgs.Textos[0],
-              QStringLiteral("Deve ser informado no mínimo 3 caracteres para que a Lista possa ser exibida"));
-    combo->EditFiltro()->setText(QStringLiteral("d'á"));
+              u"Deve ser informado no mínimo 3 caracteres para que a Lista possa ser exibida"_s);
+    combo->EditFiltro()->setText(u"d'á"_s);
     combo->AplicaFiltro();
     EXPECT_EQ(provedor.Pedidos.back().sql,
-              QStringLiteral(
-                  "Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and Upper(C.NOME) like "
-                  "'%D''Á%' Order By C.NOME"));
+              
+                  u"Select C.PK, C.CODIGO, C.NOME From CLIENTES C Where C.ATIVO = 'S' and Upper(C.NOME) like "
+                  "'%D''Á%' Order By C.NOME"_s);
     EXPECT_EQ(combo->DataSetLookup()->RecordCount(), 1);
-    combo->EditFiltro()->setText(QStringLiteral("zzz"));
+    combo->EditFiltro()->setText(u"zzz"_s);
     combo->AplicaFiltro();
-    EXPECT_EQ(msgs.Textos.last(), QStringLiteral("Nenhuma ocorrência encontrada."));
+    EXPECT_EQ(msgs.Textos.last(), u"Nenhuma ocorrência encontrada."_s);
     combo->FechaLista(false);
 }
 
 TEST_F(LookupTest, MinimoLidoDaTabelaLookups) {
     Monta(false);
-    combo->TabelaMinimoSelect = QStringLiteral("Clientes'");
+    combo->TabelaMinimoSelect = u"Clientes'"_s;
     provedor.Pedidos.clear();
     combo->DropDown();
     ASSERT_GE(provedor.Pedidos.size(), 2u);
     EXPECT_EQ(provedor.Pedidos[0].sql,
-              QStringLiteral("Select MinimoSelect From Lookups Where Upper(NomeCadastro) = 'CLIENTES'''"));
+              u"Select MinimoSelect From Lookups Where Upper(NomeCadastro) = 'CLIENTES'''"_s);
     EXPECT_EQ(combo->MinimoParaSelect(), 3);
     // with a minimum the list opens empty
     EXPECT_EQ(provedor.Pedidos[1].sql.toStdString(),
@@ -411,12 +413,12 @@ TEST_F(LookupTest, BotaoAdicionalAtribuiAChaveDevolvida) {
     Monta();
     combo->OnClickBtnAdicional = [](QObject*, int& pk) { pk = 1; };
     QTest::keyClick(combo->Edit(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(Fk(), QStringLiteral("1"));
-    EXPECT_EQ(nome->text(), QStringLiteral("Alfa Comércio"));
+    EXPECT_EQ(Fk(), u"1"_s);
+    EXPECT_EQ(nome->text(), u"Alfa Comércio"_s);
     EXPECT_EQ(combo->TextoAjuda(),
-              QStringLiteral("Ctrl-Seta para Baixo: Pesquisa Rápida  -  Ctrl-Enter: Cadastro"));
+              u"Ctrl-Seta para Baixo: Pesquisa Rápida  -  Ctrl-Enter: Cadastro"_s);
     combo->SetBotaoAdicional(false);
-    EXPECT_EQ(combo->TextoAjuda(), QStringLiteral("Ctrl-Seta para Baixo: Pesquisa Rápida"));
+    EXPECT_EQ(combo->TextoAjuda(), u"Ctrl-Seta para Baixo: Pesquisa Rápida"_s);
 }
 
 TEST_F(LookupTest, SomenteLeituraIgnoraAtalhos) {
@@ -458,15 +460,15 @@ protected:
         l->addWidget(combo);
         l->addWidget(nome);
         l->addWidget(depois);
-        combo->SetKeyField(QStringLiteral("PK"));
-        combo->SetKeyFieldDisplay(QStringLiteral("CODIGO"));
-        combo->KeyFieldAssociado = QStringLiteral("NOME");
-        combo->ListField = QStringLiteral("CODIGO;NOME");
-        combo->ListFieldLength = QStringLiteral("40;150");
+        combo->SetKeyField(u"PK"_s);
+        combo->SetKeyFieldDisplay(u"CODIGO"_s);
+        combo->KeyFieldAssociado = u"NOME"_s;
+        combo->ListField = u"CODIGO;NOME"_s;
+        combo->ListFieldLength = u"40;150"_s;
         combo->SetEditAssociado(nome);
         d.ds.Edit();
         combo->SetDataSource(&d.fonte);
-        combo->SetDataField(QStringLiteral("FK_BANCO"));
+        combo->SetDataField(u"FK_BANCO"_s);
         combo->SetCDSExplicito(&bancos.ds);
         MostraJanela(janela);
     }
@@ -474,33 +476,33 @@ protected:
 
 TEST_F(LookupExplicitoTest, MostraEValidaPeloConjuntoCarregado) {
     Monta();
-    EXPECT_EQ(combo->Text(), QStringLiteral("237"));
-    EXPECT_EQ(nome->text(), QStringLiteral("Bradesco"));
+    EXPECT_EQ(combo->Text(), u"237"_s);
+    EXPECT_EQ(nome->text(), u"Bradesco"_s);
     combo->SetFocus();
-    combo->Edit()->setText(QStringLiteral("104"));
+    combo->Edit()->setText(u"104"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
-    EXPECT_EQ(d.ds.FieldByName(u"FK_BANCO")->AsString(), QStringLiteral("30"));
-    EXPECT_EQ(nome->text(), QStringLiteral("Caixa"));
+    EXPECT_EQ(d.ds.FieldByName(u"FK_BANCO")->AsString(), u"30"_s);
+    EXPECT_EQ(nome->text(), u"Caixa"_s);
     MensagensCapturadas msgs;
     combo->SetFocus();
-    combo->Edit()->setText(QStringLiteral("999"));
+    combo->Edit()->setText(u"999"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Valor inválido para o campo."));
+    EXPECT_EQ(msgs.Textos[0], u"Valor inválido para o campo."_s);
     // the loaded dataset keeps its own position
     EXPECT_EQ(bancos.ds.RecNo(), 1);
 }
 
 TEST_F(LookupExplicitoTest, ListaDoConjuntoComFiltroDoFormulario) {
     Monta();
-    combo->Filtro = QStringLiteral("PK > 10");
+    combo->Filtro = u"PK > 10"_s;
     combo->DropDown();
     ASSERT_TRUE(combo->Popup());
     EXPECT_EQ(combo->DataSetLookup()->RecordCount(), 2);
     QTest::keyClick(combo->Grade(), Qt::Key_1);
-    EXPECT_EQ(combo->DataSetLookup()->FieldByName(u"NOME")->AsString(), QStringLiteral("Caixa"));
+    EXPECT_EQ(combo->DataSetLookup()->FieldByName(u"NOME")->AsString(), u"Caixa"_s);
     QTest::keyClick(combo->Grade(), Qt::Key_Return);
-    EXPECT_EQ(d.ds.FieldByName(u"FK_BANCO")->AsString(), QStringLiteral("30"));
+    EXPECT_EQ(d.ds.FieldByName(u"FK_BANCO")->AsString(), u"30"_s);
     EXPECT_EQ(bancos.ds.Filtered(), false);
 }
 
@@ -508,15 +510,15 @@ TEST_F(LookupExplicitoTest, AbreNoMenorCodigo) {
     auto* l = new QVBoxLayout(&janela);
     combo = new TCvDbLookupComboBox(&janela);
     l->addWidget(combo);
-    combo->SetKeyField(QStringLiteral("PK"));
-    combo->SetKeyFieldDisplay(QStringLiteral("CODIGO"));
+    combo->SetKeyField(u"PK"_s);
+    combo->SetKeyFieldDisplay(u"CODIGO"_s);
     combo->AbreTabelaEofBof = atBof;
     combo->SetCDSExplicito(&bancos.ds);
-    EXPECT_EQ(combo->Text(), QStringLiteral("001"));
+    EXPECT_EQ(combo->Text(), u"001"_s);
     combo->AbreTabelaEofBof = atEof;
     combo->SetText(QString());
     combo->ReabreTabelaEofBof();
-    EXPECT_EQ(combo->Text(), QStringLiteral("237"));
+    EXPECT_EQ(combo->Text(), u"237"_s);
 }
 
 } // namespace
@@ -534,11 +536,11 @@ TEST_F(LookupConexaoTest, ConjuntoProprioNoProvedorGenericoDaConexao) {
     auto* remoto = dynamic_cast<TRemoteDataProvider*>(combo.Provider());
     ASSERT_NE(remoto, nullptr);
     EXPECT_EQ(remoto->Server(), &conexao);
-    EXPECT_EQ(remoto->ProviderName(), QStringLiteral("DSPGenericoCorvane"));
-    combo.SetProviderName(QStringLiteral("DSPOutro"));
+    EXPECT_EQ(remoto->ProviderName(), u"DSPGenericoCorvane"_s);
+    combo.SetProviderName(u"DSPOutro"_s);
     remoto = dynamic_cast<TRemoteDataProvider*>(combo.Provider());
     ASSERT_NE(remoto, nullptr);
-    EXPECT_EQ(remoto->ProviderName(), QStringLiteral("DSPOutro"));
+    EXPECT_EQ(remoto->ProviderName(), u"DSPOutro"_s);
     combo.SetRemoteServer(nullptr);
     EXPECT_EQ(combo.Provider(), nullptr);
 }
@@ -548,8 +550,8 @@ TEST_F(LookupConexaoTest, FonteExplicitaExcluiAConexao) {
     DadosMemoria bancos{{CampoMemoria("PK", ftInteger)}, {{{"PK", "1"}}}};
     TCvDbLookupComboBox combo;
     combo.SetRemoteServer(&conexao);
-    combo.SetSQL(QStringLiteral("Select B.PK From BANCOS B Where ClausulaLookup"));
-    combo.SetKeyField(QStringLiteral("PK"));
+    combo.SetSQL(u"Select B.PK From BANCOS B Where ClausulaLookup"_s);
+    combo.SetKeyField(u"PK"_s);
     QStringList perguntas;
     uint16_t resposta = 7;
     const TMostraMensagem anterior = DefineMostraMensagem([&](const QString& t, int, uint8_t) {
@@ -564,8 +566,8 @@ TEST_F(LookupConexaoTest, FonteExplicitaExcluiAConexao) {
     DefineMostraMensagem(anterior);
     ASSERT_EQ(perguntas.size(), 2);
     EXPECT_EQ(perguntas[0],
-              QStringLiteral("Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
-                             "forma implicita seram removidas. Confirma ?"));
+              u"Atribuindo-se o CDSExplicito as informações usadas para acesso ao banco de "
+                             "forma implicita seram removidas. Confirma ?"_s);
     EXPECT_EQ(combo.CDSExplicito(), &bancos.ds);
     EXPECT_EQ(combo.RemoteServer(), nullptr);
     EXPECT_EQ(combo.GetSQL(), QString());
@@ -582,7 +584,7 @@ public:
     int Chamadas = 0;
     QByteArray GetRecords(const TParams&, const QString&, bool) override {
         ++Chamadas;
-        throw Exception(QStringLiteral("Tabela CLIENTES desconhecida"));
+        throw Exception(u"Tabela CLIENTES desconhecida"_s);
     }
     TApplyResult ApplyUpdates(const QByteArray&, int) override { return {}; }
 };
@@ -597,16 +599,16 @@ TEST_F(LookupConexaoTest, ErroDoServidorAoDigitarEMostradoEOValorRecusado) {
     ProvedorComErro provedor;
     combo->SetProvider(&provedor);
     combo->SetSQL(kSql);
-    combo->ListNomeTabelas = QStringLiteral("C");
-    combo->SetKeyField(QStringLiteral("PK"));
-    combo->SetKeyFieldDisplay(QStringLiteral("CODIGO"));
+    combo->ListNomeTabelas = u"C"_s;
+    combo->SetKeyField(u"PK"_s);
+    combo->SetKeyFieldDisplay(u"CODIGO"_s);
     MostraJanela(janela);
     MensagensCapturadas msgs;
     combo->SetFocus();
-    QTest::keyClicks(combo->Edit(), QStringLiteral("10"));
+    QTest::keyClicks(combo->Edit(), u"10"_s);
     QTest::keyClick(combo->Edit(), Qt::Key_Return);
     ASSERT_GE(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Tabela CLIENTES desconhecida"));
+    EXPECT_EQ(msgs.Textos[0], u"Tabela CLIENTES desconhecida"_s);
     EXPECT_TRUE(combo->Edit()->hasFocus());
     EXPECT_GE(provedor.Chamadas, 1);
 }
@@ -630,13 +632,13 @@ TEST_F(LookupConexaoTest, CadaConsultaEncerraATransacaoAnterior) {
     TCvDbLookupComboBox combo;
     combo.SetProvider(&provedor);
     combo.SetSQL(kSql);
-    combo.ListNomeTabelas = QStringLiteral("C");
-    combo.SetKeyField(QStringLiteral("PK"));
-    combo.SetKeyFieldDisplay(QStringLiteral("CODIGO"));
+    combo.ListNomeTabelas = u"C"_s;
+    combo.SetKeyField(u"PK"_s);
+    combo.SetKeyFieldDisplay(u"CODIGO"_s);
     combo.AtribuiChave(2);
     combo.AtribuiChave(3);
     EXPECT_EQ(provedor.Pedidos, (QList<int>{4, 4}));
-    EXPECT_EQ(combo.Text(), QStringLiteral("7"));
+    EXPECT_EQ(combo.Text(), u"7"_s);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class EditCharTest : public TesteComJanela {};
@@ -42,56 +44,56 @@ TEST_F(EditCharTest, DigitacaoEmPictures) {
 TEST_F(EditCharTest, CaretPulaOLiteral) {
     QWidget janela;
     auto* e = new TCvEditChar(&janela);
-    e->SetPicture(QStringLiteral("99999-999"));
+    e->SetPicture(u"99999-999"_s);
     MostraJanela(janela);
     e->setCursorPosition(0);
-    QTest::keyClicks(e, QStringLiteral("12345"));
+    QTest::keyClicks(e, u"12345"_s);
     EXPECT_EQ(e->cursorPosition(), 6);
 }
 
 TEST_F(EditCharTest, SelecaoTotalPulaParenteses) {
     QWidget janela;
     auto* e = new TCvEditChar(&janela);
-    e->SetPicture(QStringLiteral("(99)99999-9999"));
-    e->setText(QStringLiteral("(11)98765-4321"));
+    e->SetPicture(u"(99)99999-9999"_s);
+    e->setText(u"(11)98765-4321"_s);
     MostraJanela(janela);
     e->selectAll();
     QTest::keyClick(e, Qt::Key_1);
-    EXPECT_EQ(e->text(), QStringLiteral("(1 )     -    "));
+    EXPECT_EQ(e->text(), u"(1 )     -    "_s);
     EXPECT_EQ(e->cursorPosition(), 2);
 }
 
 TEST_F(EditCharTest, ApagarComBackspaceEDelete) {
     QWidget janela;
     auto* e = new TCvEditChar(&janela);
-    e->SetPicture(QStringLiteral("99999-999"));
-    e->setText(QStringLiteral("12345-678"));
+    e->SetPicture(u"99999-999"_s);
+    e->setText(u"12345-678"_s);
     MostraJanela(janela);
     e->setCursorPosition(6);
     QTest::keyClick(e, Qt::Key_Backspace);
-    EXPECT_EQ(e->text(), QStringLiteral("1234 -678"));
+    EXPECT_EQ(e->text(), u"1234 -678"_s);
     EXPECT_EQ(e->cursorPosition(), 4);
-    e->setText(QStringLiteral("12345-678"));
+    e->setText(u"12345-678"_s);
     e->setCursorPosition(0);
     QTest::keyClick(e, Qt::Key_Delete);
-    EXPECT_EQ(e->text(), QStringLiteral("2345 -678"));
+    EXPECT_EQ(e->text(), u"2345 -678"_s);
 }
 
 TEST_F(EditCharTest, InsercaoESobrescrita) {
     QWidget janela;
     auto* e = new TCvEditChar(&janela);
-    e->SetPicture(QStringLiteral("AAA-999"));
-    e->setText(QStringLiteral("AB -   "));
+    e->SetPicture(u"AAA-999"_s);
+    e->setText(u"AB -   "_s);
     MostraJanela(janela);
     ASSERT_TRUE(PegaModoInsercao()->Insere());
     e->setCursorPosition(0);
-    QTest::keyClicks(e, QStringLiteral("Z"));
-    EXPECT_EQ(e->text(), QStringLiteral("ZAB-   "));
+    QTest::keyClicks(e, u"Z"_s);
+    EXPECT_EQ(e->text(), u"ZAB-   "_s);
     QTest::keyClick(e, Qt::Key_Insert); // overwrite mode for every masked edit
     EXPECT_FALSE(PegaModoInsercao()->Insere());
     e->setCursorPosition(0);
-    QTest::keyClicks(e, QStringLiteral("Y"));
-    EXPECT_EQ(e->text(), QStringLiteral("YAB-   "));
+    QTest::keyClicks(e, u"Y"_s);
+    EXPECT_EQ(e->text(), u"YAB-   "_s);
     QTest::keyClick(e, Qt::Key_Insert);
     EXPECT_TRUE(PegaModoInsercao()->Insere());
 }
@@ -120,12 +122,12 @@ TEST_F(EditCharTest, TextoPorCodigo) {
     }
     // also through the base class
     TCvEditChar e;
-    e.SetPicture(QStringLiteral("99999-999"));
-    static_cast<QLineEdit&>(e).setText(QStringLiteral("12345678"));
-    EXPECT_EQ(e.text(), QStringLiteral("12345-78 "));
-    e.setText(QStringLiteral("12345-678"));
-    e.SetPicture(QStringLiteral("99.99")); // a new picture clears the value
-    EXPECT_EQ(e.text(), QStringLiteral("  .  "));
+    e.SetPicture(u"99999-999"_s);
+    static_cast<QLineEdit&>(e).setText(u"12345678"_s);
+    EXPECT_EQ(e.text(), u"12345-78 "_s);
+    e.setText(u"12345-678"_s);
+    e.SetPicture(u"99.99"_s); // a new picture clears the value
+    EXPECT_EQ(e.text(), u"  .  "_s);
     e.SetMaxLength(10);
     EXPECT_EQ(e.MaxLength(), 0);
 }
@@ -143,7 +145,7 @@ TEST_F(EditCharTest, ColarComCaracteresDeOutraClasse) {
     for (const Case& c : cases) {
         QWidget janela;
         auto* e = new TCvEditChar(&janela);
-        e->SetPicture(QStringLiteral("99999-999"));
+        e->SetPicture(u"99999-999"_s);
         MostraJanela(janela);
         QApplication::clipboard()->setText(QString::fromUtf8(c.colado));
         e->setCursorPosition(0);
@@ -159,7 +161,7 @@ TEST_F(EditCharTest, ColarComCaracteresDeOutraClasse) {
 TEST_F(EditCharTest, NavegacaoPelasTeclas) {
     QWidget janela;
     auto* e = new TCvEditChar(&janela);
-    e->SetPicture(QStringLiteral("(99)99999-9999"));
+    e->SetPicture(u"(99)99999-9999"_s);
     MostraJanela(janela);
     e->setCursorPosition(5);
     QTest::keyClick(e, Qt::Key_Home);
@@ -177,11 +179,11 @@ TEST_F(EditCharTest, PictureSoDeLiterais) {
     MensagensCapturadas msgs;
     QWidget janela;
     auto* e = new TCvEditChar(&janela);
-    e->SetPicture(QStringLiteral("--"));
+    e->SetPicture(u"--"_s);
     MostraJanela(janela);
     QTest::keyClick(e, Qt::Key_Home);
     ASSERT_FALSE(msgs.Textos.isEmpty());
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("A Picture:-- só contém literias"));
+    EXPECT_EQ(msgs.Textos[0], u"A Picture:-- só contém literias"_s);
 }
 
 TEST_F(EditCharTest, SemPictureRespeitaMaxLength) {
@@ -189,10 +191,10 @@ TEST_F(EditCharTest, SemPictureRespeitaMaxLength) {
     auto* e = new TCvEditChar(&janela);
     e->SetMaxLength(3);
     MostraJanela(janela);
-    QTest::keyClicks(e, QStringLiteral("abcdef"));
-    EXPECT_EQ(e->text(), QStringLiteral("abc"));
+    QTest::keyClicks(e, u"abcdef"_s);
+    EXPECT_EQ(e->text(), u"abc"_s);
     e->SetCharCase(ecUpperCase);
-    EXPECT_EQ(e->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(e->text(), u"ABC"_s);
 }
 
 } // namespace

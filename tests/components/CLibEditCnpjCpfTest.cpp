@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class EditCnpjCpfTest : public TesteComJanela {
@@ -19,9 +21,9 @@ protected:
         TCvStatusBar* barra;
         Form() {
             auto* l = new QVBoxLayout(&janela);
-            rotulo = new QLabel(QStringLiteral("C.N.P.J."), &janela);
+            rotulo = new QLabel(u"C.N.P.J."_s, &janela);
             doc = new TCvEditCnpjCpf(&janela);
-            doc->setObjectName(QStringLiteral("EDCnpjCpf"));
+            doc->setObjectName(u"EDCnpjCpf"_s);
             doc->Corvane()->SetLabelAssociado(rotulo);
             depois = new QLineEdit(&janela);
             barra = new TCvStatusBar(&janela);
@@ -39,28 +41,28 @@ protected:
 TEST_F(EditCnpjCpfTest, NovoControleEmModoCnpj) {
     Form f;
     EXPECT_EQ(f.doc->ModoAtual(), ecCnpj);
-    EXPECT_EQ(f.doc->Picture(), QStringLiteral("99.999.999/9999-99"));
-    EXPECT_EQ(f.doc->AjudaTroca(), QStringLiteral("9 + Enter: Muda para Cpf"));
-    EXPECT_EQ(f.barra->Mensagem(), QStringLiteral("9 + Enter: Muda para Cpf"));
+    EXPECT_EQ(f.doc->Picture(), u"99.999.999/9999-99"_s);
+    EXPECT_EQ(f.doc->AjudaTroca(), u"9 + Enter: Muda para Cpf"_s);
+    EXPECT_EQ(f.barra->Mensagem(), u"9 + Enter: Muda para Cpf"_s);
 }
 
 TEST_F(EditCnpjCpfTest, NoveEEnterTrocaAMascara) {
     Form f;
-    QTest::keyClicks(f.doc, QStringLiteral("9"));
+    QTest::keyClicks(f.doc, u"9"_s);
     QTest::keyClick(f.doc, Qt::Key_Return);
     EXPECT_EQ(f.doc->ModoAtual(), ecCpf);
-    EXPECT_EQ(f.doc->Picture(), QStringLiteral("999.999.999-99"));
-    EXPECT_EQ(f.doc->text(), QStringLiteral("   .   .   -  "));
-    EXPECT_EQ(f.rotulo->text(), QStringLiteral("C.P.F."));
+    EXPECT_EQ(f.doc->Picture(), u"999.999.999-99"_s);
+    EXPECT_EQ(f.doc->text(), u"   .   .   -  "_s);
+    EXPECT_EQ(f.rotulo->text(), u"C.P.F."_s);
     EXPECT_TRUE(f.doc->hasFocus());
-    EXPECT_EQ(f.doc->AjudaTroca(), QStringLiteral("9 + Enter: Muda para Cnpj"));
-    EXPECT_EQ(f.barra->Mensagem(), QStringLiteral("9 + Enter: Muda para Cnpj"));
+    EXPECT_EQ(f.doc->AjudaTroca(), u"9 + Enter: Muda para Cnpj"_s);
+    EXPECT_EQ(f.barra->Mensagem(), u"9 + Enter: Muda para Cnpj"_s);
 
     f.doc->setCursorPosition(0);
-    QTest::keyClicks(f.doc, QStringLiteral("9"));
+    QTest::keyClicks(f.doc, u"9"_s);
     QTest::keyClick(f.doc, Qt::Key_Return);
     EXPECT_EQ(f.doc->ModoAtual(), ecCnpj);
-    EXPECT_EQ(f.rotulo->text(), QStringLiteral("C.N.P.J."));
+    EXPECT_EQ(f.rotulo->text(), u"C.N.P.J."_s);
     EXPECT_TRUE(f.doc->hasFocus());
 }
 
@@ -101,12 +103,12 @@ TEST_F(EditCnpjCpfTest, SemTrocaONoveSozinhoEInvalido) {
     Form f;
     f.doc->SetPermiteTroca(false);
     EXPECT_EQ(f.doc->AjudaTroca(), QString());
-    QTest::keyClicks(f.doc, QStringLiteral("9"));
+    QTest::keyClicks(f.doc, u"9"_s);
     QTest::keyClick(f.doc, Qt::Key_Return);
     EXPECT_EQ(f.doc->ModoAtual(), ecCnpj);
     EXPECT_TRUE(f.doc->hasFocus());
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("C.N.P.J. inválido . . ."));
+    EXPECT_EQ(msgs.Textos[0], u"C.N.P.J. inválido . . ."_s);
 }
 
 } // namespace

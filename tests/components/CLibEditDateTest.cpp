@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class EditDateTest : public TesteComJanela {
@@ -17,7 +19,7 @@ protected:
         explicit Form(TTipoPictureDate tipo = dtDDMMAA, bool a4 = false) {
             auto* l = new QVBoxLayout(&janela);
             data = new TCvEditDate(&janela);
-            data->setObjectName(QStringLiteral("EDData"));
+            data->setObjectName(u"EDData"_s);
             data->SetTipoPictureDate(tipo);
             data->SetAnoQuatroCasa(a4);
             depois = new QLineEdit(&janela);
@@ -48,16 +50,16 @@ TEST_F(EditDateTest, DigitacaoEAsDate) {
         EXPECT_EQ(f.data->AsDate(), EncodeDate(c.ano, c.mes, c.dia)) << c.digitado;
     }
     Form f;
-    QTest::keyClicks(f.data, QStringLiteral("050324"));
-    EXPECT_EQ(f.data->FormataData(QStringLiteral("dd/mm/yyyy")), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(f.data->AsDateString(), QStringLiteral("05/03/24"));
+    QTest::keyClicks(f.data, u"050324"_s);
+    EXPECT_EQ(f.data->FormataData(u"dd/mm/yyyy"_s), u"05/03/2024"_s);
+    EXPECT_EQ(f.data->AsDateString(), u"05/03/24"_s);
 }
 
 TEST_F(EditDateTest, AnoComQuatroCasasCompletadoNoEnter) {
     Form f(dtDDMMAA, true);
-    QTest::keyClicks(f.data, QStringLiteral("050324"));
+    QTest::keyClicks(f.data, u"050324"_s);
     QTest::keyClick(f.data, Qt::Key_Return);
-    EXPECT_EQ(f.data->text(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(f.data->text(), u"05/03/2024"_s);
     EXPECT_TRUE(f.depois->hasFocus());
     EXPECT_EQ(f.data->AsDate(), EncodeDate(2024, 3, 5));
 }
@@ -85,46 +87,46 @@ TEST_F(EditDateTest, SaidaCompletaOuEsvazia) {
 
 TEST_F(EditDateTest, DataInvalidaSeguraOFocoNoEnter) {
     Form f;
-    QTest::keyClicks(f.data, QStringLiteral("310424"));
+    QTest::keyClicks(f.data, u"310424"_s);
     QTest::keyClick(f.data, Qt::Key_Return);
     EXPECT_TRUE(f.data->hasFocus());
-    EXPECT_EQ(f.data->selectedText(), QStringLiteral("31/04/24"));
+    EXPECT_EQ(f.data->selectedText(), u"31/04/24"_s);
 }
 
 TEST_F(EditDateTest, TiposParciais) {
     const QDate hoje = QDate::currentDate();
     TCvEditDate mmaa;
     mmaa.SetTipoPictureDate(dtMMAA);
-    mmaa.setText(QStringLiteral("03/24"));
-    EXPECT_EQ(mmaa.Picture(), QStringLiteral("99/99"));
+    mmaa.setText(u"03/24"_s);
+    EXPECT_EQ(mmaa.Picture(), u"99/99"_s);
     EXPECT_EQ(mmaa.AsDate(), EncodeDate(2024, 3, 1));
 
     TCvEditDate dd;
     dd.SetTipoPictureDate(dtDD);
-    dd.setText(QStringLiteral("10"));
+    dd.setText(u"10"_s);
     EXPECT_EQ(dd.AsDate(), EncodeDate(hoje.year(), hoje.month(), 10));
 
     TCvEditDate mmaaaa;
     mmaaaa.SetTipoPictureDate(dtMMAA);
     mmaaaa.SetAnoQuatroCasa(true);
     mmaaaa.SetAsDate(EncodeDate(2031, 11, 20));
-    EXPECT_EQ(mmaaaa.text(), QStringLiteral("11/2031"));
+    EXPECT_EQ(mmaaaa.text(), u"11/2031"_s);
 }
 
 TEST_F(EditDateTest, DataVaziaEValidacao) {
     TCvEditDate e;
-    EXPECT_EQ(e.text(), QStringLiteral("  /  /  "));
+    EXPECT_EQ(e.text(), u"  /  /  "_s);
     EXPECT_EQ(e.AsDate(), DataVazia);
-    EXPECT_EQ(e.AsDateString(), QStringLiteral(" /  /  "));
+    EXPECT_EQ(e.AsDateString(), u" /  /  "_s);
     e.SetAsDate(EncodeDate(2024, 3, 5));
-    EXPECT_EQ(e.text(), QStringLiteral("05/03/24"));
+    EXPECT_EQ(e.text(), u"05/03/24"_s);
     e.SetAsDate(DataVazia);
-    EXPECT_EQ(e.text(), QStringLiteral("  /  /  "));
+    EXPECT_EQ(e.text(), u"  /  /  "_s);
     EXPECT_TRUE(e.ValidaConteudo());
-    e.setText(QStringLiteral("31/04/24"));
+    e.setText(u"31/04/24"_s);
     EXPECT_FALSE(e.ValidaConteudo());
-    e.SetAsDateString(QStringLiteral("07/08/2025"));
-    EXPECT_EQ(e.text(), QStringLiteral("07/08/25"));
+    e.SetAsDateString(u"07/08/2025"_s);
+    EXPECT_EQ(e.text(), u"07/08/25"_s);
     EXPECT_EQ(e.AsDate(), EncodeDate(2025, 8, 7));
 }
 
@@ -133,9 +135,9 @@ TEST_F(EditDateTest, DataDefaultFinalDoMes) {
     const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
     TCvEditDate e;
     e.SetDataDefault(ddFinalMes);
-    EXPECT_EQ(e.text(), fim.toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_EQ(e.text(), fim.toString(u"dd/MM/yy"_s));
     e.SetDataDefault(ddInicioMes);
-    EXPECT_EQ(e.text(), QDate(hoje.year(), hoje.month(), 1).toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_EQ(e.text(), QDate(hoje.year(), hoje.month(), 1).toString(u"dd/MM/yy"_s));
 }
 
 } // namespace
@@ -146,18 +148,18 @@ namespace {
 // emptied, and the enter processing does not run again when the focus comes back.
 TEST_F(EditDateTest, OutraJanelaNaoSaiDoCampo) {
     Form f;
-    QTest::keyClicks(f.data, QStringLiteral("15"));
-    f.data->TextoAnterior = QStringLiteral("marca");
+    QTest::keyClicks(f.data, u"15"_s);
+    f.data->TextoAnterior = u"marca"_s;
     for (Qt::FocusReason razao : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
         QFocusEvent sai(QEvent::FocusOut, razao);
         QApplication::sendEvent(f.data, &sai);
         QFocusEvent volta(QEvent::FocusIn, razao);
         QApplication::sendEvent(f.data, &volta);
     }
-    EXPECT_EQ(f.data->text(), QStringLiteral("15/  /  "));
-    EXPECT_EQ(f.data->TextoAnterior, QStringLiteral("marca"));
+    EXPECT_EQ(f.data->text(), u"15/  /  "_s);
+    EXPECT_EQ(f.data->TextoAnterior, u"marca"_s);
     f.depois->setFocus();
-    EXPECT_EQ(f.data->text(), QStringLiteral("  /  /  "));
+    EXPECT_EQ(f.data->text(), u"  /  /  "_s);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class EditNumTest : public TesteComJanela {
@@ -18,7 +20,7 @@ protected:
         explicit Form(const QString& picture) {
             auto* l = new QVBoxLayout(&janela);
             num = new TCvEditNum(&janela);
-            num->setObjectName(QStringLiteral("ENValor"));
+            num->setObjectName(u"ENValor"_s);
             num->setFixedWidth(200);
             num->SetPicture(picture);
             depois = new QLineEdit(&janela);
@@ -62,54 +64,54 @@ TEST_F(EditNumTest, DigitacaoTipoCalculadora) {
 }
 
 TEST_F(EditNumTest, NegativosNaoPermitidos) {
-    Form f(QStringLiteral("9.999"));
+    Form f(u"9.999"_s);
     f.num->SetAceitaNegativos(false);
-    QTest::keyClicks(f.num, QStringLiteral("123-"));
+    QTest::keyClicks(f.num, u"123-"_s);
     EXPECT_EQ(f.num->text().trimmed(), QString());
-    QTest::keyClicks(f.num, QStringLiteral("7"));
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("7"));
+    QTest::keyClicks(f.num, u"7"_s);
+    EXPECT_EQ(f.num->text().trimmed(), u"7"_s);
 }
 
 TEST_F(EditNumTest, AsCurrencyDoDigitado) {
-    Form f(QStringLiteral("9.999.999,99"));
-    QTest::keyClicks(f.num, QStringLiteral("12345,60"));
+    Form f(u"9.999.999,99"_s);
+    QTest::keyClicks(f.num, u"12345,60"_s);
     f.depois->setFocus();
     EXPECT_EQ(f.num->AsCurrency(), Currency::FromRaw(123456000));
     EXPECT_DOUBLE_EQ(double(f.num->AsFloat()), 12345.6);
-    EXPECT_EQ(f.num->TextoAnterior.trimmed(), QStringLiteral("12.345,60"));
+    EXPECT_EQ(f.num->TextoAnterior.trimmed(), u"12.345,60"_s);
 }
 
 TEST_F(EditNumTest, EntrarComZeroSelecionaOValor) {
-    Form f(QStringLiteral("9.999,99"));
+    Form f(u"9.999,99"_s);
     f.depois->setFocus();
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(f.num->text().trimmed(), u"0,00"_s);
     f.num->setFocus();
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("0"));
-    EXPECT_EQ(f.num->selectedText().trimmed(), QStringLiteral("0"));
-    QTest::keyClicks(f.num, QStringLiteral("7"));
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(f.num->text().trimmed(), u"0"_s);
+    EXPECT_EQ(f.num->selectedText().trimmed(), u"0"_s);
+    QTest::keyClicks(f.num, u"7"_s);
+    EXPECT_EQ(f.num->text().trimmed(), u"7"_s);
 }
 
 TEST_F(EditNumTest, SelecaoTotalSubstituiOValor) {
-    Form f(QStringLiteral("9.999,99"));
+    Form f(u"9.999,99"_s);
     f.num->SetAsFloat(12.5);
     f.num->SelecionaValor();
-    QTest::keyClicks(f.num, QStringLiteral("3"));
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("3"));
+    QTest::keyClicks(f.num, u"3"_s);
+    EXPECT_EQ(f.num->text().trimmed(), u"3"_s);
 }
 
 TEST_F(EditNumTest, BackspaceEDelete) {
-    Form f(QStringLiteral("9.999,99"));
-    QTest::keyClicks(f.num, QStringLiteral("1234"));
+    Form f(u"9.999,99"_s);
+    QTest::keyClicks(f.num, u"1234"_s);
     QTest::keyClick(f.num, Qt::Key_Backspace);
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(f.num->text().trimmed(), u"123"_s);
     QTest::keyClick(f.num, Qt::Key_Delete);
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("12"));
+    EXPECT_EQ(f.num->text().trimmed(), u"12"_s);
     f.num->SelecionaValor();
     QTest::keyClick(f.num, Qt::Key_Delete);
     EXPECT_EQ(f.num->text().trimmed(), QString());
     f.depois->setFocus();
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(f.num->text().trimmed(), u"0,00"_s);
 }
 
 TEST_F(EditNumTest, ValoresPorCodigo) {
@@ -129,7 +131,7 @@ TEST_F(EditNumTest, ValoresPorCodigo) {
     for (const Case& c : cases) {
         MensagensCapturadas msgs;
         TCvEditNum e;
-        e.setObjectName(QStringLiteral("ENValor"));
+        e.setObjectName(u"ENValor"_s);
         e.SetPicture(QString::fromUtf8(c.picture));
         e.SetAsFloat(c.valor);
         EXPECT_EQ(e.text().trimmed(), QString::fromUtf8(c.texto)) << c.valor;
@@ -137,44 +139,44 @@ TEST_F(EditNumTest, ValoresPorCodigo) {
     }
     MensagensCapturadas msgs;
     TCvEditNum e;
-    e.SetPicture(QStringLiteral("9.999,99"));
+    e.SetPicture(u"9.999,99"_s);
     e.setText(QString());
-    EXPECT_EQ(e.text().trimmed(), QStringLiteral("0,00"));
-    e.setText(QStringLiteral("1.234,56"));
+    EXPECT_EQ(e.text().trimmed(), u"0,00"_s);
+    e.setText(u"1.234,56"_s);
     EXPECT_EQ(e.AsInteger(), 0);
-    e.setText(QStringLiteral("abc"));
-    EXPECT_EQ(e.text().trimmed(), QStringLiteral("0,00"));
+    e.setText(u"abc"_s);
+    EXPECT_EQ(e.text().trimmed(), u"0,00"_s);
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Valor Numérico:\"abc\" inválido ..."));
-    e.SetPicture(QStringLiteral("9.999"));
+    EXPECT_EQ(msgs.Textos[0], u"Valor Numérico:\"abc\" inválido ..."_s);
+    e.SetPicture(u"9.999"_s);
     e.SetAsInteger(1234);
-    EXPECT_EQ(e.text().trimmed(), QStringLiteral("1.234"));
+    EXPECT_EQ(e.text().trimmed(), u"1.234"_s);
     EXPECT_EQ(e.AsInteger(), 1234);
     e.SetAsCurrency(Currency::FromRaw(56789)); // 5,6789 -> 6
-    EXPECT_EQ(e.text().trimmed(), QStringLiteral("6"));
+    EXPECT_EQ(e.text().trimmed(), u"6"_s);
 }
 
 TEST_F(EditNumTest, PictureInvalidaERecusada) {
     MensagensCapturadas msgs;
     TCvEditNum e;
-    e.SetPicture(QStringLiteral("9.999,99"));
-    e.SetPicture(QStringLiteral("9999,99"));
-    EXPECT_EQ(e.Picture(), QStringLiteral("9.999,99"));
+    e.SetPicture(u"9.999,99"_s);
+    e.SetPicture(u"9999,99"_s);
+    EXPECT_EQ(e.Picture(), u"9.999,99"_s);
     e.SetMaxLength(5);
     ASSERT_EQ(msgs.Textos.size(), 2);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Parte inteira da picture :\"9999\" Inválida..."));
-    EXPECT_EQ(msgs.Textos[1], QStringLiteral("Definir o tamanho máximo pela picture obrigatóriamente"));
+    EXPECT_EQ(msgs.Textos[0], u"Parte inteira da picture :\"9999\" Inválida..."_s);
+    EXPECT_EQ(msgs.Textos[1], u"Definir o tamanho máximo pela picture obrigatóriamente"_s);
     EXPECT_EQ(msgs.Tipos[1], 2);
 }
 
 TEST_F(EditNumTest, ColarSoNumeros) {
-    Form f(QStringLiteral("9.999,99"));
-    QApplication::clipboard()->setText(QStringLiteral("1.234,5"));
+    Form f(u"9.999,99"_s);
+    QApplication::clipboard()->setText(u"1.234,5"_s);
     QTest::keyClick(f.num, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("1.234,50"));
-    QApplication::clipboard()->setText(QStringLiteral("12x"));
+    EXPECT_EQ(f.num->text().trimmed(), u"1.234,50"_s);
+    QApplication::clipboard()->setText(u"12x"_s);
     QTest::keyClick(f.num, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f.num->text().trimmed(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(f.num->text().trimmed(), u"1.234,50"_s);
 }
 
 } // namespace

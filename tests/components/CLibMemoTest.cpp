@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class MemoTest : public TesteComJanela {};
@@ -32,13 +34,13 @@ TEST_F(MemoTest, EnterNavegaECtrlEnterQuebraALinha) {
     Form f(new TCvMemo);
     f.memo->Corvane()->TabEnter = true;
     f.memo->setFocus();
-    QTest::keyClicks(f.memo, QStringLiteral("ab"));
+    QTest::keyClicks(f.memo, u"ab"_s);
     QTest::keyClick(f.memo, Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClicks(f.memo, QStringLiteral("c"));
-    EXPECT_EQ(f.memo->toPlainText(), QStringLiteral("ab\nc"));
+    QTest::keyClicks(f.memo, u"c"_s);
+    EXPECT_EQ(f.memo->toPlainText(), u"ab\nc"_s);
     EXPECT_TRUE(f.memo->hasFocus());
     QTest::keyClick(f.memo, Qt::Key_Return);
-    EXPECT_EQ(f.memo->toPlainText(), QStringLiteral("ab\nc"));
+    EXPECT_EQ(f.memo->toPlainText(), u"ab\nc"_s);
     EXPECT_TRUE(f.depois->hasFocus());
 }
 
@@ -46,10 +48,10 @@ TEST_F(MemoTest, SemWantReturnsNenhumaQuebra) {
     Form f(new TCvMemo);
     f.memo->WantReturns = false;
     f.memo->setFocus();
-    QTest::keyClicks(f.memo, QStringLiteral("ab"));
+    QTest::keyClicks(f.memo, u"ab"_s);
     QTest::keyClick(f.memo, Qt::Key_Return, Qt::ControlModifier);
     QTest::keyClick(f.memo, Qt::Key_Return);
-    EXPECT_EQ(f.memo->toPlainText(), QStringLiteral("ab"));
+    EXPECT_EQ(f.memo->toPlainText(), u"ab"_s);
     // the default of a memo: Enter stays in it
     EXPECT_TRUE(f.memo->hasFocus());
 }
@@ -64,11 +66,11 @@ TEST_F(MemoTest, TabNaoEntraNoTexto) {
 
 TEST_F(MemoTest, EntraFimTextoETextoAnterior) {
     Form f(new TCvMemo);
-    f.memo->setPlainText(QStringLiteral("linha\noutra"));
+    f.memo->setPlainText(u"linha\noutra"_s);
     f.memo->EntraFimTexto = true;
     f.memo->setFocus();
     EXPECT_EQ(f.memo->textCursor().position(), 11);
-    EXPECT_EQ(f.memo->TextoAnterior, QStringLiteral("linha\noutra"));
+    EXPECT_EQ(f.memo->TextoAnterior, u"linha\noutra"_s);
 }
 
 TEST_F(MemoTest, MemoDeDadosGravaOCampo) {
@@ -76,13 +78,13 @@ TEST_F(MemoTest, MemoDeDadosGravaOCampo) {
     auto* m = new TCvDbMemo;
     Form f(m);
     m->SetDataSource(&d.fonte);
-    m->SetDataField(QStringLiteral("OBS"));
-    EXPECT_EQ(m->toPlainText(), QStringLiteral("velho"));
+    m->SetDataField(u"OBS"_s);
+    EXPECT_EQ(m->toPlainText(), u"velho"_s);
     m->setFocus();
-    QTest::keyClicks(m, QStringLiteral("!"));
+    QTest::keyClicks(m, u"!"_s);
     EXPECT_EQ(d.ds.State(), dsEdit);
     d.ds.Post();
-    EXPECT_EQ(d.ds.FieldByName(u"OBS")->AsString(), QStringLiteral("!velho"));
+    EXPECT_EQ(d.ds.FieldByName(u"OBS")->AsString(), u"!velho"_s);
 }
 
 } // namespace

@@ -8,21 +8,23 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class RadioGroupTest : public TesteComJanela {};
 
-const QStringList kPessoa = {QStringLiteral("Física"), QStringLiteral("Jurídica")};
-const QStringList kCodigos = {QStringLiteral("N"), QStringLiteral("S")};
+const QStringList kPessoa = {u"Física"_s, u"Jurídica"_s};
+const QStringList kCodigos = {u"N"_s, u"S"_s};
 
 TEST_F(RadioGroupTest, ValoresDoCampoParaOGrupo) {
     DadosMemoria d({CampoMemoria("JURIDICA", ftString, 10)},
                    {{{"JURIDICA", "S"}}, {{"JURIDICA", "N"}}, {{"JURIDICA", "X"}}, {{"JURIDICA", "Física"}}});
     TCvDbRadioGroup g;
     g.SetItems(kPessoa);
-    g.SetValues({QStringLiteral("N"), QString()}); // the second item stores its own text
+    g.SetValues({u"N"_s, QString()}); // the second item stores its own text
     g.SetDataSource(&d.fonte);
-    g.SetDataField(QStringLiteral("JURIDICA"));
+    g.SetDataField(u"JURIDICA"_s);
     struct Caso {
         int registro;
         int item;
@@ -46,14 +48,14 @@ TEST_F(RadioGroupTest, CliqueGravaOCodigoNoCampo) {
     g.SetItems(kPessoa);
     g.SetValues(kCodigos);
     g.SetDataSource(&d.fonte);
-    g.SetDataField(QStringLiteral("JURIDICA"));
+    g.SetDataField(u"JURIDICA"_s);
     int mudancas = 0;
     g.OnChange = [&](QObject*) { ++mudancas; };
     EXPECT_EQ(g.ItemIndex(), 0);
     g.PegaBotao(1)->click();
     EXPECT_EQ(g.ItemIndex(), 1);
     EXPECT_EQ(d.ds.State(), dsEdit);
-    EXPECT_EQ(d.ds.FieldByName(u"JURIDICA")->AsString(), QStringLiteral("S"));
+    EXPECT_EQ(d.ds.FieldByName(u"JURIDICA")->AsString(), u"S"_s);
     EXPECT_EQ(mudancas, 1);
 }
 
@@ -65,7 +67,7 @@ TEST_F(RadioGroupTest, SomenteLeituraIgnoraCliqueEEspaco) {
     g->SetItems(kPessoa);
     g->SetValues(kCodigos);
     g->SetDataSource(&d.fonte);
-    g->SetDataField(QStringLiteral("JURIDICA"));
+    g->SetDataField(u"JURIDICA"_s);
     g->SetReadOnly(true);
     MostraJanela(janela);
     g->PegaBotao(1)->click();
@@ -73,16 +75,16 @@ TEST_F(RadioGroupTest, SomenteLeituraIgnoraCliqueEEspaco) {
     QTest::keyClick(g->PegaBotao(1), Qt::Key_Space);
     EXPECT_EQ(g->ItemIndex(), 0);
     EXPECT_EQ(d.ds.State(), dsBrowse);
-    EXPECT_EQ(d.ds.FieldByName(u"JURIDICA")->AsString(), QStringLiteral("N"));
+    EXPECT_EQ(d.ds.FieldByName(u"JURIDICA")->AsString(), u"N"_s);
 }
 
 TEST_F(RadioGroupTest, ItemIndexColunasEItens) {
     TCvRadioGroup g;
-    g.SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    g.SetItems({u"A"_s, u"B"_s, u"C"_s});
     EXPECT_EQ(g.QuantidadeBotoes(), 3);
     g.SetItemIndex(7);
     EXPECT_EQ(g.ItemIndex(), 2);
-    g.SetItems({QStringLiteral("A")}); // items removed below the chosen one
+    g.SetItems({u"A"_s}); // items removed below the chosen one
     EXPECT_EQ(g.ItemIndex(), 0);
     EXPECT_EQ(g.QuantidadeBotoes(), 1);
     struct Caso {
@@ -99,7 +101,7 @@ TEST_F(RadioGroupTest, BotoesEmColunas) {
     TCvRadioGroup g;
     g.resize(210, 100);
     g.SetColumns(2);
-    g.SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    g.SetItems({u"A"_s, u"B"_s, u"C"_s});
     const int h = g.fontMetrics().height();
     const int i = 100 - h - 5; // two rows
     EXPECT_EQ(g.PegaBotao(0)->geometry(), QRect(8, h + 1 + (i % 2) / 2, 100, i / 2));
@@ -116,7 +118,7 @@ TEST_F(RadioGroupTest, GrupoObrigatorioSemItemFalha) {
     janela.show();
     EXPECT_FALSE(g->Corvane()->Valida(g));
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Campo de preenchimento Obrigatório."));
+    EXPECT_EQ(msgs.Textos[0], u"Campo de preenchimento Obrigatório."_s);
     g->SetItemIndex(1);
     EXPECT_TRUE(g->Corvane()->Valida(g));
 }
@@ -128,7 +130,7 @@ TEST_F(RadioGroupTest, SetFocusFocaOBotaoMarcado) {
     g->setMinimumSize(200, 100);
     l->addWidget(new QLineEdit(&janela));
     l->addWidget(g);
-    g->SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    g->SetItems({u"A"_s, u"B"_s, u"C"_s});
     MostraJanela(janela);
     g->SetFocus();
     EXPECT_TRUE(g->PegaBotao(0)->hasFocus());
@@ -160,7 +162,7 @@ TEST_F(RadioGroupTest, EnterEntraNoGrupoPeloBotaoMarcado) {
     l->addWidget(antes);
     l->addWidget(g);
     l->addWidget(depois);
-    g->SetItems({QStringLiteral("A"), QStringLiteral("B")});
+    g->SetItems({u"A"_s, u"B"_s});
     g->SetItemIndex(1);
     MostraJanela(janela);
     antes->setFocus();

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class RichEditTest : public TesteComJanela {};
@@ -44,12 +46,12 @@ TEST_F(RichEditTest, TextoMarcadoIdaEVolta) {
 
 TEST_F(RichEditTest, MenorMenorDigitadoSobreviveAGravarERecarregar) {
     TCvRichEdit r;
-    r.setPlainText(QStringLiteral("Ver <<b|nota|b>> anexa"));
+    r.setPlainText(u"Ver <<b|nota|b>> anexa"_s);
     QString gravado;
     r.GeraTextoMarcado(gravado);
     TCvRichEdit outro;
     outro.CarregaTextoMarcado(gravado);
-    EXPECT_EQ(outro.toPlainText(), QStringLiteral("Ver <<b|nota|b>> anexa"));
+    EXPECT_EQ(outro.toPlainText(), u"Ver <<b|nota|b>> anexa"_s);
     QTextCursor c(outro.document());
     c.setPosition(10); // inside "nota"
     EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
@@ -57,8 +59,8 @@ TEST_F(RichEditTest, MenorMenorDigitadoSobreviveAGravarERecarregar) {
 
 TEST_F(RichEditTest, TextoAntigoSemMarcasCarregaSimples) {
     TCvRichEdit r;
-    r.CarregaTextoMarcado(QStringLiteral("linha um\r\nlinha dois"));
-    EXPECT_EQ(r.toPlainText(), QStringLiteral("linha um\nlinha dois"));
+    r.CarregaTextoMarcado(u"linha um\r\nlinha dois"_s);
+    EXPECT_EQ(r.toPlainText(), u"linha um\nlinha dois"_s);
     EXPECT_EQ(r.document()->blockCount(), 2);
 }
 
@@ -66,13 +68,13 @@ TEST_F(RichEditTest, AplicaNegritoLigaNaSelecao) {
     QWidget janela;
     TCvRichEdit r(&janela);
     r.BtnNegrito = Botao(&janela);
-    r.setPlainText(QStringLiteral("abcdef"));
+    r.setPlainText(u"abcdef"_s);
     Seleciona(r, 2, 4);
     r.BtnNegrito->setChecked(true);
     r.AplicaNegrito();
     QString marcado;
     r.GeraTextoMarcado(marcado);
-    EXPECT_EQ(marcado, QStringLiteral("ab<<b|cd|b>>ef"));
+    EXPECT_EQ(marcado, u"ab<<b|cd|b>>ef"_s);
 }
 
 TEST_F(RichEditTest, BotoesNaoAssociados) {
@@ -100,7 +102,7 @@ TEST_F(RichEditTest, SelecaoMeioNegritoMostraBotaoAbaixadoEmPrata) {
     TCvRichEdit r(&janela);
     r.BtnNegrito = Botao(&janela);
     r.BtnItalico = Botao(&janela);
-    r.CarregaTextoMarcado(QStringLiteral("ab<<b|cd|b>>"));
+    r.CarregaTextoMarcado(u"ab<<b|cd|b>>"_s);
     Seleciona(r, 1, 3); // "b" plain, "c" bold
     r.AtualizaBotoes();
     EXPECT_TRUE(r.BtnNegrito->isChecked());

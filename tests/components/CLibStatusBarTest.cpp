@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class StatusBarTest : public TesteComJanela {
@@ -14,8 +16,8 @@ protected:
         TesteComJanela::SetUp();
         salvo_ = *Ambiente;
         Ambiente->CodigoEmpresa = 7;
-        Ambiente->NomeReduzEmpresa = QStringLiteral("Lumetra Matriz");
-        Ambiente->NomeUsuario = QStringLiteral("MARIA");
+        Ambiente->NomeReduzEmpresa = u"Lumetra Matriz"_s;
+        Ambiente->NomeUsuario = u"MARIA"_s;
         Ambiente->Mes = 3;
         Ambiente->Ano = 2024;
         Ambiente->TipoPeriodo = 1;
@@ -27,12 +29,12 @@ protected:
 
 TEST_F(StatusBarTest, DadosDoAmbiente) {
     TCvStatusBar barra;
-    EXPECT_EQ(barra.Empresa(), QStringLiteral("0007-Lumetra Matriz"));
-    EXPECT_EQ(barra.Usuario(), QStringLiteral("MARIA"));
-    EXPECT_EQ(barra.Periodo(), QStringLiteral("03/2024"));
+    EXPECT_EQ(barra.Empresa(), u"0007-Lumetra Matriz"_s);
+    EXPECT_EQ(barra.Usuario(), u"MARIA"_s);
+    EXPECT_EQ(barra.Periodo(), u"03/2024"_s);
     Ambiente->TipoPeriodo = 0;
     barra.AtualizaDados();
-    EXPECT_EQ(barra.Periodo(), QStringLiteral("2024"));
+    EXPECT_EQ(barra.Periodo(), u"2024"_s);
 }
 
 TEST_F(StatusBarTest, PainelDoUsuarioFicaADireita) {
@@ -90,12 +92,12 @@ TEST_F(StatusBarTest, MensagemDoControleVaiParaABarraDoSeuForm) {
     auto* barra = new TCvStatusBar(&janela);
     QWidget outra;
     auto* barraOutra = new TCvStatusBar(&outra);
-    MostraMensagemStatus(QStringLiteral("Informe o CEP"), edit);
-    EXPECT_EQ(barra->Mensagem(), QStringLiteral("Informe o CEP"));
+    MostraMensagemStatus(u"Informe o CEP"_s, edit);
+    EXPECT_EQ(barra->Mensagem(), u"Informe o CEP"_s);
     EXPECT_EQ(barraOutra->Mensagem(), QString());
     QWidget semBarra;
     auto* soEdit = new QLineEdit(&semBarra);
-    MostraMensagemStatus(QStringLiteral("nada"), soEdit); // no bar: nothing happens
+    MostraMensagemStatus(u"nada"_s, soEdit); // no bar: nothing happens
 }
 
 } // namespace

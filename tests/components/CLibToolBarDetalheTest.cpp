@@ -8,6 +8,8 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Mensagens {
@@ -36,15 +38,15 @@ struct ListaDetalhe {
     ListaDetalhe() {
         auto* v = new QVBoxLayout(&form);
         grupo = new TCvGroupBoxDetalhe(&form);
-        grupo->setTitle(QStringLiteral("Históricos"));
+        grupo->setTitle(u"Históricos"_s);
         auto* g = new QVBoxLayout(grupo);
         tb = new TCvToolBarDetalhe(grupo);
         CriaBotoesToolBarDetalhe(tb);
         g->addWidget(tb);
         edCodigo = new TCvDbEditNum(grupo);
-        edCodigo->setObjectName(QStringLiteral("DbENCodigo"));
+        edCodigo->setObjectName(u"DbENCodigo"_s);
         edCodigo->SetDataSource(&dados.fonte);
-        edCodigo->SetDataField(QStringLiteral("CODIGO"));
+        edCodigo->SetDataField(u"CODIGO"_s);
         g->addWidget(edCodigo);
         v->addWidget(grupo);
         tb->DataSet = &dados.ds;
@@ -64,11 +66,11 @@ class ToolBarDetalheTest : public TesteComJanela {};
 
 TEST_F(ToolBarDetalheTest, CodigoRepetidoERecusado) {
     ListaDetalhe l;
-    EXPECT_EQ(l.tb->CamposValidacao, QStringLiteral("CODIGO"));
+    EXPECT_EQ(l.tb->CamposValidacao, u"CODIGO"_s);
     l.Inclui(10);
     EXPECT_EQ(l.tb->Estado, 1); // the next row starts at once
     l.Inclui(10);
-    EXPECT_TRUE(l.mensagens.Textos.contains(QStringLiteral("Código repetido !!!")));
+    EXPECT_TRUE(l.mensagens.Textos.contains(u"Código repetido !!!"_s));
     EXPECT_EQ(l.tb->Estado, 1);
     l.Inclui(20);
     l.tb->BotaoCancela->Click();
@@ -78,7 +80,7 @@ TEST_F(ToolBarDetalheTest, CodigoRepetidoERecusado) {
     l.mensagens.Textos.clear();
     l.tb->BotaoAltera->Click();
     l.tb->BotaoGrava->Click();
-    EXPECT_FALSE(l.mensagens.Textos.contains(QStringLiteral("Código repetido !!!")));
+    EXPECT_FALSE(l.mensagens.Textos.contains(u"Código repetido !!!"_s));
     EXPECT_EQ(l.tb->Estado, 0);
     // accepted when repetition is allowed
     l.tb->AceitaRepetidos = true;
@@ -88,7 +90,7 @@ TEST_F(ToolBarDetalheTest, CodigoRepetidoERecusado) {
 
 TEST_F(ToolBarDetalheTest, NumeracaoDosItens) {
     ListaDetalhe l;
-    l.tb->FieldCodigoItem = QStringLiteral("ITEM");
+    l.tb->FieldCodigoItem = u"ITEM"_s;
     l.tb->AceitaRepetidos = true;
     for (int c = 1; c <= 5; ++c)
         l.Inclui(c * 100);
@@ -101,13 +103,13 @@ TEST_F(ToolBarDetalheTest, NumeracaoDosItens) {
     };
     EXPECT_EQ(itens(), (std::map<int, int>{{100, 1}, {200, 2}, {300, 3}, {400, 4}, {500, 5}}));
     // the row of item 4 moved to item 2
-    ASSERT_TRUE(l.dados.ds.Locate(QStringLiteral("CODIGO"), 400));
+    ASSERT_TRUE(l.dados.ds.Locate(u"CODIGO"_s, 400));
     l.tb->BotaoAltera->Click();
     l.dados.ds.FieldByName(u"ITEM")->SetAsInteger(2);
     l.tb->BotaoGrava->Click();
     EXPECT_EQ(itens(), (std::map<int, int>{{100, 1}, {400, 2}, {200, 3}, {300, 4}, {500, 5}}));
     // deleting item 3 closes the gap
-    ASSERT_TRUE(l.dados.ds.Locate(QStringLiteral("CODIGO"), 200));
+    ASSERT_TRUE(l.dados.ds.Locate(u"CODIGO"_s, 200));
     l.tb->BotaoExclue->Click();
     EXPECT_EQ(itens(), (std::map<int, int>{{100, 1}, {400, 2}, {300, 3}, {500, 4}}));
 }
@@ -125,7 +127,7 @@ TEST_F(ToolBarDetalheTest, MasterNaoPodeSerElaMesma) {
     ListaDetalhe l;
     l.tb->SetToolBarMaster(l.tb);
     EXPECT_EQ(l.tb->ToolBarMaster(), nullptr);
-    EXPECT_TRUE(l.mensagens.Textos.contains(QStringLiteral("A ToolBar Master não pode ser ela mesma")));
+    EXPECT_TRUE(l.mensagens.Textos.contains(u"A ToolBar Master não pode ser ela mesma"_s));
 }
 
 TEST_F(ToolBarDetalheTest, EscComDetalheEmEdicaoSoPerguntaPeloDetalhe) {
@@ -145,7 +147,7 @@ TEST_F(ToolBarDetalheTest, EscComDetalheEmEdicaoSoPerguntaPeloDetalhe) {
     EXPECT_EQ(key, 0);
     ASSERT_EQ(perguntas.size(), 1);
     EXPECT_EQ(perguntas[0],
-              QStringLiteral("As informações de Históricos não foram salvas. Deseja salvá-las ?"));
+              u"As informações de Históricos não foram salvas. Deseja salvá-las ?"_s);
     EXPECT_TRUE(l.form.isVisible());
     EXPECT_EQ(l.tb->Estado, 1);
     // "&Sim" saves the row
@@ -153,7 +155,7 @@ TEST_F(ToolBarDetalheTest, EscComDetalheEmEdicaoSoPerguntaPeloDetalhe) {
     key = Qt::Key_Escape;
     master->FormKeyDown(key, Qt::NoModifier);
     EXPECT_EQ(l.dados.ds.RecordCount(), 1);
-    EXPECT_TRUE(l.dados.ds.Locate(QStringLiteral("CODIGO"), 5));
+    EXPECT_TRUE(l.dados.ds.Locate(u"CODIGO"_s, 5));
     DefineRespondedorDialogo(nullptr);
 }
 

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <deque>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Answers the toolbar's messages in order (6 Sim, 7 Não; 1 for plain messages) and records them.
@@ -47,7 +49,7 @@ struct FormCadastro {
     TCvToolBar* tb;
     QFrame* panel;
     TCvDbEditChar* edNome;
-    TClientDataSet ds{QStringLiteral("cdsTeste")};
+    TClientDataSet ds{u"cdsTeste"_s};
     TDataSource fonte;
     AcessoDadosMemoria acesso;
     Respostas respostas;
@@ -58,8 +60,8 @@ struct FormCadastro {
             return true;
         });
         DefineExibeUsuarioSemDireito(nullptr);
-        form.setObjectName(QStringLiteral("CadTeste"));
-        form.setWindowTitle(QStringLiteral("Teste"));
+        form.setObjectName(u"CadTeste"_s);
+        form.setWindowTitle(u"Teste"_s);
         auto* v = new QVBoxLayout(&form);
         tb = new TCvToolBar(&form);
         CriaBotoesToolBar(tb);
@@ -67,19 +69,19 @@ struct FormCadastro {
         panel = new QFrame(&form);
         auto* pv = new QVBoxLayout(panel);
         edNome = new TCvDbEditChar(panel);
-        edNome->setObjectName(QStringLiteral("DbECNome"));
+        edNome->setObjectName(u"DbECNome"_s);
         pv->addWidget(edNome);
         v->addWidget(panel);
-        acesso.Adiciona(1, 10, QStringLiteral("ALFA"));
-        acesso.Adiciona(2, 20, QStringLiteral("BETA"));
-        acesso.Adiciona(3, 30, QStringLiteral("GAMA"));
+        acesso.Adiciona(1, 10, u"ALFA"_s);
+        acesso.Adiciona(2, 20, u"BETA"_s);
+        acesso.Adiciona(3, 30, u"GAMA"_s);
         fonte.SetDataSet(&ds);
         edNome->SetDataSource(&fonte);
-        edNome->SetDataField(QStringLiteral("NOME"));
+        edNome->SetDataField(u"NOME"_s);
         tb->Acesso = &acesso;
         tb->SetDataSet(&ds);
         tb->PanelDados = panel;
-        tb->Generator = QStringLiteral("GEN_TESTE");
+        tb->Generator = u"GEN_TESTE"_s;
     }
     ~FormCadastro() {
         edNome->SetDataSource(nullptr);
@@ -99,7 +101,7 @@ TEST_F(ToolBarTest, InicializaAbreNoUltimoERespeitaDireitoDeAcesso) {
     FormCadastro f;
     f.Abre();
     EXPECT_EQ(f.Pk(), 3);
-    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Consulta"));
+    EXPECT_EQ(f.form.windowTitle(), u"Teste - Consulta"_s);
     EXPECT_FALSE(f.tb->BotaoGrava->isEnabled());
     EXPECT_TRUE(f.tb->BotaoInclue->isEnabled());
     EXPECT_FALSE(f.edNome->isEnabled());
@@ -124,21 +126,21 @@ TEST_F(ToolBarTest, InclusaoGravaEComecaOutraInclusaoEmLote) {
     f.Abre();
     f.Tecla(Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(f.tb->Estado, 1);
-    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Inclusão"));
+    EXPECT_EQ(f.form.windowTitle(), u"Teste - Inclusão"_s);
     EXPECT_TRUE(f.tb->BotaoGrava->isEnabled());
     EXPECT_FALSE(f.tb->BotaoInclue->isEnabled());
     EXPECT_TRUE(f.edNome->isEnabled());
     EXPECT_EQ(f.Pk(), 100);
     f.ds.FieldByName(u"CODIGO")->SetAsInteger(40);
-    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("DELTA"));
+    f.ds.FieldByName(u"NOME")->SetAsString(u"DELTA"_s);
     f.Tecla(Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(f.acesso.Commits, 1);
-    ASSERT_TRUE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 100));
-    EXPECT_EQ(f.acesso.Tabela.FieldByName(u"NOME")->AsString(), QStringLiteral("DELTA"));
+    ASSERT_TRUE(f.acesso.Tabela.Locate(u"PK"_s, 100));
+    EXPECT_EQ(f.acesso.Tabela.FieldByName(u"NOME")->AsString(), u"DELTA"_s);
     // the next new record starts at once
     EXPECT_EQ(f.tb->Estado, 1);
     EXPECT_EQ(f.Pk(), 101);
-    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Inclusão"));
+    EXPECT_EQ(f.form.windowTitle(), u"Teste - Inclusão"_s);
 }
 
 TEST_F(ToolBarTest, SemInclusaoEmLoteFicaNoRegistroGravado) {
@@ -147,11 +149,11 @@ TEST_F(ToolBarTest, SemInclusaoEmLoteFicaNoRegistroGravado) {
     f.Abre();
     f.tb->BotaoInclue->Click();
     f.ds.FieldByName(u"CODIGO")->SetAsInteger(40);
-    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("DELTA"));
+    f.ds.FieldByName(u"NOME")->SetAsString(u"DELTA"_s);
     f.tb->BotaoGrava->Click();
     EXPECT_EQ(f.tb->Estado, 0);
     EXPECT_EQ(f.Pk(), 100);
-    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Consulta"));
+    EXPECT_EQ(f.form.windowTitle(), u"Teste - Consulta"_s);
 }
 
 TEST_F(ToolBarTest, InterrompeProcessoNaGravacaoNaoGrava) {
@@ -171,7 +173,7 @@ TEST_F(ToolBarTest, FalhaDoServidorDesfazEFicaEmEdicao) {
     FormCadastro f;
     f.Abre();
     f.tb->BotaoAltera->Click();
-    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("NOVO"));
+    f.ds.FieldByName(u"NOME")->SetAsString(u"NOVO"_s);
     f.acesso.FalhaAplicacao = true;
     f.tb->BotaoGrava->Click();
     EXPECT_EQ(f.acesso.Rollbacks, 1);
@@ -184,29 +186,29 @@ TEST_F(ToolBarTest, AlteracaoVoltaParaConsulta) {
     f.Abre();
     f.Tecla(Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(f.tb->Estado, 2);
-    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Alteração"));
-    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("GAMA 2"));
+    EXPECT_EQ(f.form.windowTitle(), u"Teste - Alteração"_s);
+    f.ds.FieldByName(u"NOME")->SetAsString(u"GAMA 2"_s);
     f.tb->BotaoGrava->Click();
     EXPECT_EQ(f.tb->Estado, 0);
-    ASSERT_TRUE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 3));
-    EXPECT_EQ(f.acesso.Tabela.FieldByName(u"NOME")->AsString(), QStringLiteral("GAMA 2"));
+    ASSERT_TRUE(f.acesso.Tabela.Locate(u"PK"_s, 3));
+    EXPECT_EQ(f.acesso.Tabela.FieldByName(u"NOME")->AsString(), u"GAMA 2"_s);
 }
 
 TEST_F(ToolBarTest, CancelamentoPerguntaAntes) {
     FormCadastro f;
     f.Abre();
     f.tb->BotaoInclue->Click();
-    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("XIS"));
+    f.ds.FieldByName(u"NOME")->SetAsString(u"XIS"_s);
     f.respostas.Fila = {7};
     f.Tecla(Qt::Key_Escape, Qt::NoModifier); // Esc while editing presses Cancela
-    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Deseja Cancelar a Operação ?"));
+    EXPECT_EQ(f.respostas.Textos.last(), u"Deseja Cancelar a Operação ?"_s);
     EXPECT_EQ(f.tb->Estado, 1);
     f.respostas.Fila = {6};
     f.tb->BotaoCancela->Click();
     EXPECT_EQ(f.tb->Estado, 0);
     // the panel shows a stored record again, never the cancelled empty one
     EXPECT_EQ(f.Pk(), 3);
-    EXPECT_FALSE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 100));
+    EXPECT_FALSE(f.acesso.Tabela.Locate(u"PK"_s, 100));
 }
 
 TEST_F(ToolBarTest, FecharEmEdicaoPergunta) {
@@ -216,11 +218,11 @@ TEST_F(ToolBarTest, FecharEmEdicaoPergunta) {
     f.respostas.Fila = {7};
     f.form.close();
     EXPECT_TRUE(f.form.isVisible());
-    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Deseja Cancelar a operação"));
+    EXPECT_EQ(f.respostas.Textos.last(), u"Deseja Cancelar a operação"_s);
     f.respostas.Fila = {6};
     f.form.close();
     EXPECT_FALSE(f.form.isVisible());
-    EXPECT_EQ(f.respostas.Textos.count(QStringLiteral("Deseja Cancelar a operação")), 2); // once per close
+    EXPECT_EQ(f.respostas.Textos.count(u"Deseja Cancelar a operação"_s), 2); // once per close
 }
 
 TEST_F(ToolBarTest, ExclusaoConfirmada) {
@@ -228,11 +230,11 @@ TEST_F(ToolBarTest, ExclusaoConfirmada) {
     f.Abre();
     f.respostas.Fila = {7};
     f.tb->BotaoExclue->Click();
-    EXPECT_TRUE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 3));
+    EXPECT_TRUE(f.acesso.Tabela.Locate(u"PK"_s, 3));
     f.respostas.Fila = {6};
     f.Tecla(Qt::Key_E, Qt::AltModifier);
-    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Confirma Exclusão"));
-    EXPECT_FALSE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 3));
+    EXPECT_EQ(f.respostas.Textos.last(), u"Confirma Exclusão"_s);
+    EXPECT_FALSE(f.acesso.Tabela.Locate(u"PK"_s, 3));
     EXPECT_EQ(f.Pk(), 2); // reopened at the last record left
 }
 
@@ -248,14 +250,14 @@ TEST_F(ToolBarTest, NavegaPelaListaDeChaves) {
     f.tb->Primeiro();
     EXPECT_EQ(f.Pk(), 1);
     f.tb->Anterior();
-    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Tabela já se encontra no Primeiro Registro."));
+    EXPECT_EQ(f.respostas.Textos.last(), u"Tabela já se encontra no Primeiro Registro."_s);
     EXPECT_EQ(f.Pk(), 1);
     f.tb->Posterior();
     EXPECT_EQ(f.Pk(), 2);
     f.Tecla(Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(f.Pk(), 3);
     f.tb->Posterior();
-    EXPECT_EQ(f.respostas.Textos.last(), QStringLiteral("Tabela já se encontra no Último Registro."));
+    EXPECT_EQ(f.respostas.Textos.last(), u"Tabela já se encontra no Último Registro."_s);
     EXPECT_EQ(f.Pk(), 3);
     f.tb->Anterior();
     EXPECT_EQ(f.Pk(), 2);
@@ -266,11 +268,11 @@ TEST_F(ToolBarTest, RegistroApagadoPorOutraEstacaoSaiDaLista) {
     f.Abre();
     f.tb->Atualiza();
     f.tb->Primeiro();
-    ASSERT_TRUE(f.acesso.Tabela.Locate(QStringLiteral("PK"), 2));
+    ASSERT_TRUE(f.acesso.Tabela.Locate(u"PK"_s, 2));
     f.acesso.Tabela.Delete();
     f.tb->Posterior(); // no message: the key is dropped and the next one loads
     EXPECT_EQ(f.Pk(), 3);
-    EXPECT_FALSE(f.tb->CDSChaves().Locate(QStringLiteral("PK"), 2));
+    EXPECT_FALSE(f.tb->CDSChaves().Locate(u"PK"_s, 2));
     EXPECT_EQ(f.tb->CDSChaves().RecordCount(), 2);
 }
 
@@ -316,11 +318,11 @@ TEST_F(ToolBarTest, SemDireitoDeInclusao) {
 TEST_F(ToolBarTest, NumeracaoAutomaticaTravaAChaveNaInclusao) {
     FormCadastro f;
     auto* edCodigo = new TCvDbEditNum(f.panel);
-    edCodigo->setObjectName(QStringLiteral("DbENCodigo"));
+    edCodigo->setObjectName(u"DbENCodigo"_s);
     f.panel->layout()->addWidget(edCodigo);
     f.tb->SetCampoChave(edCodigo);
     f.acesso.Numeracao = true;
-    f.tb->SetTabelaNumeroAutomatica(QStringLiteral("TESTE"));
+    f.tb->SetTabelaNumeroAutomatica(u"TESTE"_s);
     f.Abre();
     EXPECT_TRUE(f.tb->NumeracaoAutomatica());
     f.tb->BotaoInclue->Click();
@@ -347,7 +349,7 @@ TEST_F(ToolBarTest, VisaoEmGradeRetornaAChaveSobOCursor) {
     EXPECT_FALSE(f.panel->isVisible());
     EXPECT_TRUE(f.tb->ListaChavesAtiva());
     EXPECT_EQ(f.tb->CDSChaves().RecordCount(), 3);
-    f.tb->CDSChaves().Locate(QStringLiteral("PK"), 1);
+    f.tb->CDSChaves().Locate(u"PK"_s, 1);
     f.tb->BotaoRetornaRegistro->Click();
     EXPECT_EQ(f.tb->PkRetorno, 1); // the grid's key, not the record of the panel
     EXPECT_EQ(f.Pk(), 3);
@@ -365,25 +367,25 @@ TEST_F(ToolBarTest, FiltroMudaGlifoELegendaUmaVez) {
     };
     filtro->OnTemFiltro = [&ativo](QObject*, bool& filtrado) { filtrado = ativo; };
     filtro->Click();
-    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Consulta - *** Filtro Ativo ***"));
+    EXPECT_EQ(f.form.windowTitle(), u"Teste - Consulta - *** Filtro Ativo ***"_s);
     ativo = false;
     filtro->OnSelecionaFiltro = nullptr;
     filtro->Click();
-    EXPECT_EQ(f.form.windowTitle(), QStringLiteral("Teste - Consulta"));
+    EXPECT_EQ(f.form.windowTitle(), u"Teste - Consulta"_s);
 }
 
 TEST_F(ToolBarTest, ChaveNumericaSemDecimais) {
     FormCadastro f;
     auto* edCodigo = new TCvDbEditNum(f.panel);
-    edCodigo->setObjectName(QStringLiteral("DbENCodigo"));
-    edCodigo->SetPicture(QStringLiteral("999.999,99"));
+    edCodigo->setObjectName(u"DbENCodigo"_s);
+    edCodigo->SetPicture(u"999.999,99"_s);
     f.tb->SetCampoChave(edCodigo);
-    EXPECT_EQ(edCodigo->Picture(), QStringLiteral("999.999"));
+    EXPECT_EQ(edCodigo->Picture(), u"999.999"_s);
     ASSERT_FALSE(f.respostas.Textos.isEmpty());
     EXPECT_EQ(
         f.respostas.Textos.last(),
-        QStringLiteral("O Edit:DbENCodigo não pode ter decimais na\r\npicture por se tratar de Campo de "
-                       "Numeração Automática.\r\nRedefinindo sua picture de:999.999,99 para:999.999"));
+        u"O Edit:DbENCodigo não pode ter decimais na\r\npicture por se tratar de Campo de "
+                       "Numeração Automática.\r\nRedefinindo sua picture de:999.999,99 para:999.999"_s);
 }
 
 TEST_F(ToolBarTest, DireitosDeComponentesEmCadaModo) {
@@ -391,29 +393,29 @@ TEST_F(ToolBarTest, DireitosDeComponentesEmCadaModo) {
     QStringList passos;
     DefineAplicaSegurancaForm([&passos](QWidget* form, bool habilitacao) {
         passos << form->objectName() +
-                      (habilitacao ? QStringLiteral(":habilita") : QStringLiteral(":esconde"));
-        if (habilitacao) form->findChild<QWidget*>(QStringLiteral("DbECNome"))->setEnabled(false);
+                      (habilitacao ? u":habilita"_s : u":esconde"_s);
+        if (habilitacao) form->findChild<QWidget*>(u"DbECNome"_s)->setEnabled(false);
     });
     f.Abre();
     f.tb->BotaoAltera->Click();
     EXPECT_FALSE(f.edNome->isEnabled()); // the component right wins over the edit mode
-    EXPECT_EQ(passos, (QStringList{QStringLiteral("CadTeste:esconde"), QStringLiteral("CadTeste:habilita")}));
+    EXPECT_EQ(passos, (QStringList{u"CadTeste:esconde"_s, u"CadTeste:habilita"_s}));
     DefineAplicaSegurancaForm(nullptr);
 }
 
 TEST(SelectChaves, ChavesSoComPkEColunasDoGrid) {
     QString expressaoPk;
     const QString sql =
-        QStringLiteral("select T.PK, T.CODIGO, T.NOME, T.OBS, X.DESCRICAO as DESCX from TABELA T "
-                       "left outer join X on X.PK = T.FK_X where (:TipoSelect = 4 or T.PK = :PK)");
-    const QString r = MontaSelectChavesToolBar(sql, {QStringLiteral("CODIGO"), QStringLiteral("NOME")},
+        u"select T.PK, T.CODIGO, T.NOME, T.OBS, X.DESCRICAO as DESCX from TABELA T "
+                       "left outer join X on X.PK = T.FK_X where (:TipoSelect = 4 or T.PK = :PK)"_s;
+    const QString r = MontaSelectChavesToolBar(sql, {u"CODIGO"_s, u"NOME"_s},
                                                QString(), expressaoPk);
-    EXPECT_EQ(expressaoPk, QStringLiteral("T.PK"));
-    EXPECT_TRUE(r.simplified().startsWith(QStringLiteral("Select T.PK,T.CODIGO,T.NOME from TABELA T"),
+    EXPECT_EQ(expressaoPk, u"T.PK"_s);
+    EXPECT_TRUE(r.simplified().startsWith(u"Select T.PK,T.CODIGO,T.NOME from TABELA T"_s,
                                           Qt::CaseInsensitive))
         << r.toStdString();
-    EXPECT_FALSE(r.contains(QStringLiteral("DESCRICAO"))) << r.toStdString();
-    EXPECT_FALSE(r.contains(QStringLiteral("left outer join"), Qt::CaseInsensitive)) << r.toStdString();
+    EXPECT_FALSE(r.contains(u"DESCRICAO"_s)) << r.toStdString();
+    EXPECT_FALSE(r.contains(u"left outer join"_s, Qt::CaseInsensitive)) << r.toStdString();
 }
 
 TEST(SelectChaves, CondicaoDeNovasChaves) {
@@ -431,7 +433,7 @@ TEST(SelectChaves, CondicaoDeNovasChaves) {
          "select PK, (select max(B) from U where U.X = T.PK) as M from T where PK > 5 order by 2"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(AdicionaCondicaoWhere(QString::fromUtf8(c.comando), QStringLiteral("PK > 5")),
+        EXPECT_EQ(AdicionaCondicaoWhere(QString::fromUtf8(c.comando), u"PK > 5"_s),
                   QString::fromUtf8(c.esperado));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TCampoPesquisa Campo(const char* expressao, TTipoCampoPesquisa tipo, bool textual) {
@@ -65,8 +67,8 @@ TEST(ComandoPesquisa, CondicaoPorModo) {
 }
 
 TEST(ComandoPesquisa, ExpressaoDeFiltrosSoAceitaMarcadoresEConectores) {
-    const std::vector<QString> cond = {QStringLiteral("A = 1"), QStringLiteral("B = 2"),
-                                       QStringLiteral("C = 3")};
+    const std::vector<QString> cond = {u"A = 1"_s, u"B = 2"_s,
+                                       u"C = 3"_s};
     struct Caso {
         const char* expressao;
         bool valido;
@@ -91,27 +93,27 @@ TEST(ComandoPesquisa, ExpressaoDeFiltrosSoAceitaMarcadoresEConectores) {
 }
 
 TEST(ComandoPesquisa, ComandoMantemCondicoesDoForm) {
-    const QString comWhere = QStringLiteral("select R.PK, R.CODREGIAO, R.DESCRICAO, R.OBSERVACAO from REGIAO "
+    const QString comWhere = u"select R.PK, R.CODREGIAO, R.DESCRICAO, R.OBSERVACAO from REGIAO "
                                             "R where (R.FK_EMPRESAS = :FK_EMPRESAS) "
-                                            "order by R.CODREGIAO");
+                                            "order by R.CODREGIAO"_s;
     const QString r =
-        MontaComandoPesquisa(comWhere, {QStringLiteral("CODREGIAO"), QStringLiteral("DESCRICAO")},
-                             QStringLiteral("R.CODREGIAO = 5"), QString());
+        MontaComandoPesquisa(comWhere, {u"CODREGIAO"_s, u"DESCRICAO"_s},
+                             u"R.CODREGIAO = 5"_s, QString());
     EXPECT_EQ(r.simplified(),
-              QStringLiteral("select R.PK,R.CODREGIAO,R.DESCRICAO from REGIAO R where (R.CODREGIAO = 5) and "
-                             "(R.FK_EMPRESAS = :FK_EMPRESAS) order by R.CODREGIAO"));
-    const QString semWhere = QStringLiteral("select P.PK, P.NOME from PAISES P order by P.NOME");
+              u"select R.PK,R.CODREGIAO,R.DESCRICAO from REGIAO R where (R.CODREGIAO = 5) and "
+                             "(R.FK_EMPRESAS = :FK_EMPRESAS) order by R.CODREGIAO"_s);
+    const QString semWhere = u"select P.PK, P.NOME from PAISES P order by P.NOME"_s;
     EXPECT_EQ(
-        MontaComandoPesquisa(semWhere, {QStringLiteral("NOME")}, QStringLiteral("P.NOME = 'X'"), QString())
+        MontaComandoPesquisa(semWhere, {u"NOME"_s}, u"P.NOME = 'X'"_s, QString())
             .simplified(),
-        QStringLiteral("select P.PK,P.NOME from PAISES P where P.NOME = 'X' order by P.NOME"));
+        u"select P.PK,P.NOME from PAISES P where P.NOME = 'X' order by P.NOME"_s);
 }
 
 TEST(ComandoPesquisa, RetiraAlias) {
-    EXPECT_EQ(RetiraAlias(QStringLiteral("R.DESCRICAO as NOMEREGIAO")), QStringLiteral("R.DESCRICAO"));
-    EXPECT_EQ(RetiraAlias(QStringLiteral("CAST(X AS VARCHAR(10)) AS Y")),
-              QStringLiteral("CAST(X AS VARCHAR(10))"));
-    EXPECT_EQ(RetiraAlias(QStringLiteral("R.PK")), QStringLiteral("R.PK"));
+    EXPECT_EQ(RetiraAlias(u"R.DESCRICAO as NOMEREGIAO"_s), u"R.DESCRICAO"_s);
+    EXPECT_EQ(RetiraAlias(u"CAST(X AS VARCHAR(10)) AS Y"_s),
+              u"CAST(X AS VARCHAR(10))"_s);
+    EXPECT_EQ(RetiraAlias(u"R.PK"_s), u"R.PK"_s);
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ControlsTest : public TesteComJanela {};
@@ -38,7 +40,7 @@ TEST_F(ControlsTest, DesabilitaEHabilitaControles) {
     auto* abas = new QTabWidget(&form);
     auto* pagina = new QWidget;
     auto* editNaAba = new QLineEdit(pagina);
-    abas->addTab(pagina, QStringLiteral("Dados"));
+    abas->addTab(pagina, u"Dados"_s);
     for (QWidget* w : std::initializer_list<QWidget*>{gradeDireta, painel, abas})
         l->addWidget(w);
 
@@ -98,25 +100,25 @@ TEST_F(ControlsTest, BuscaComponenteEPropriedades) {
     QWidget form;
     auto* barra = new TCvStatusBar(&form);
     auto* edit = new TCvEditChar(&form);
-    edit->setObjectName(QStringLiteral("EDNome"));
+    edit->setObjectName(u"EDNome"_s);
     EXPECT_EQ(BuscaComponente<TCvStatusBar>(&form), barra);
-    EXPECT_EQ(BuscaComponente<TCvEditChar>(&form, QStringLiteral("ednome")), edit);
-    EXPECT_EQ(BuscaComponente<TCvEditChar>(&form, QStringLiteral("outro")), nullptr);
+    EXPECT_EQ(BuscaComponente<TCvEditChar>(&form, u"ednome"_s), edit);
+    EXPECT_EQ(BuscaComponente<TCvEditChar>(&form, u"outro"_s), nullptr);
 
-    EXPECT_TRUE(ExistePropriedade(edit, QStringLiteral("Picture")));
-    EXPECT_FALSE(ExistePropriedade(edit, QStringLiteral("DataField")));
-    QString v = QStringLiteral("x");
-    LePropriedadeString(edit, QStringLiteral("DataField"), false, v);
+    EXPECT_TRUE(ExistePropriedade(edit, u"Picture"_s));
+    EXPECT_FALSE(ExistePropriedade(edit, u"DataField"_s));
+    QString v = u"x"_s;
+    LePropriedadeString(edit, u"DataField"_s, false, v);
     EXPECT_TRUE(v.isEmpty());
     EXPECT_TRUE(msgs.Textos.isEmpty());
-    EXPECT_TRUE(GravaPropriedadeOrdinal(edit, QStringLiteral("ReadOnly"), 1, true));
+    EXPECT_TRUE(GravaPropriedadeOrdinal(edit, u"ReadOnly"_s, 1, true));
     EXPECT_TRUE(edit->SomenteLeitura());
-    EXPECT_EQ(LePropriedadeOrdinal(edit, QStringLiteral("readonly"), true), 1);
-    EXPECT_FALSE(GravaPropriedadeOrdinal(edit, QStringLiteral("Inexistente"), 1, true));
-    EXPECT_EQ(LePropriedadeOrdinal(edit, QStringLiteral("Picture"), true), 0);
+    EXPECT_EQ(LePropriedadeOrdinal(edit, u"readonly"_s, true), 1);
+    EXPECT_FALSE(GravaPropriedadeOrdinal(edit, u"Inexistente"_s, 1, true));
+    EXPECT_EQ(LePropriedadeOrdinal(edit, u"Picture"_s, true), 0);
     ASSERT_EQ(msgs.Textos.size(), 2);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Propriedade:Inexistente não existe em:EDNome"));
-    EXPECT_EQ(msgs.Textos[1], QStringLiteral("Propriedade:Picture de:EDNome não é do tipo compativel"));
+    EXPECT_EQ(msgs.Textos[0], u"Propriedade:Inexistente não existe em:EDNome"_s);
+    EXPECT_EQ(msgs.Textos[1], u"Propriedade:Picture de:EDNome não é do tipo compativel"_s);
 }
 
 TEST_F(ControlsTest, HabilitaEdicaoControle) {
@@ -139,14 +141,14 @@ TEST_F(ControlsTest, FormSemDonoVaiParaOLogDeErros) {
     MensagensCapturadas msgs;
     QFile::remove(ArquivoErrosLog());
     QObject solto;
-    solto.setObjectName(QStringLiteral("cdsSolto"));
+    solto.setObjectName(u"cdsSolto"_s);
     EXPECT_EQ(PegaFormOwner(&solto, true), nullptr);
     ASSERT_EQ(msgs.Textos.size(), 1);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("Erro...\r\nOwner é nil\r\nComponente Origem: cdsSolto"));
+    EXPECT_EQ(msgs.Textos[0], u"Erro...\r\nOwner é nil\r\nComponente Origem: cdsSolto"_s);
     QFile log(ArquivoErrosLog());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll())
-                    .contains(QStringLiteral("-Owner é nil-Componente Origem: cdsSolto\r\n")));
+                    .contains(u"-Owner é nil-Componente Origem: cdsSolto\r\n"_s));
     log.close();
     QFile::remove(ArquivoErrosLog());
 

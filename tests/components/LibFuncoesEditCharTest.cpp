@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(LibFuncoesEditChar, ClassesDosPlaceholders) {
@@ -26,7 +28,7 @@ TEST(LibFuncoesEditChar, ClassesDosPlaceholders) {
 }
 
 TEST(LibFuncoesEditChar, Posicoes) {
-    const QString pic = QStringLiteral("(99)99999-9999");
+    const QString pic = u"(99)99999-9999"_s;
     EXPECT_EQ(PrimeiraPosicaoEditavel(pic), 2);
     EXPECT_EQ(UltimaPosicaoEditavel(pic), 14);
     EXPECT_EQ(PosicaoEditavelAnterior(pic, 4), 3);
@@ -40,15 +42,15 @@ TEST(LibFuncoesEditChar, Posicoes) {
     EXPECT_EQ(CursorAntesDe(0, pic), 14);
     EXPECT_EQ(CursorAntesDeOuInicio(0, pic), 1);
     EXPECT_TRUE(PictureTemLiterais(pic));
-    EXPECT_FALSE(PictureTemLiterais(QStringLiteral("XXXX")));
+    EXPECT_FALSE(PictureTemLiterais(u"XXXX"_s));
 }
 
 TEST(LibFuncoesEditChar, PictureSoDeLiteraisAvisa) {
     MensagensCapturadas msgs;
-    EXPECT_EQ(PrimeiraPosicaoEditavel(QStringLiteral("--")), 0);
-    EXPECT_EQ(UltimaPosicaoEditavel(QStringLiteral("--")), 0);
+    EXPECT_EQ(PrimeiraPosicaoEditavel(u"--"_s), 0);
+    EXPECT_EQ(UltimaPosicaoEditavel(u"--"_s), 0);
     ASSERT_EQ(msgs.Textos.size(), 2);
-    EXPECT_EQ(msgs.Textos[0], QStringLiteral("A Picture:-- só contém literias"));
+    EXPECT_EQ(msgs.Textos[0], u"A Picture:-- só contém literias"_s);
     EXPECT_EQ(msgs.Tipos[0], 1);
 }
 
@@ -82,8 +84,8 @@ TEST(LibFuncoesEditChar, MascaraELiterais) {
         if (QByteArray(c.funcao) == "formata") r = FormataTexto(e, p, ecNormal, c.manter);
         EXPECT_EQ(r, QString::fromUtf8(c.esperado)) << c.funcao << " " << c.entrada;
     }
-    EXPECT_EQ(AplicaCharCase(QStringLiteral("são"), ecUpperCase), QStringLiteral("SÃO"));
-    EXPECT_EQ(AplicaCharCase(QStringLiteral("SÃO"), ecLowerCase), QStringLiteral("são"));
+    EXPECT_EQ(AplicaCharCase(u"são"_s, ecUpperCase), u"SÃO"_s);
+    EXPECT_EQ(AplicaCharCase(u"SÃO"_s, ecLowerCase), u"são"_s);
 }
 
 TEST(LibFuncoesEditChar, RegrasDeDeslocamento) {
@@ -105,32 +107,32 @@ TEST(LibFuncoesEditChar, RegrasDeDeslocamento) {
 }
 
 TEST(LibFuncoesEditChar, EscreveApagaECola) {
-    const QString cep = QStringLiteral("99999-999");
+    const QString cep = u"99999-999"_s;
     // insert mode shifts the segment and loses its last place
-    EXPECT_EQ(EscreveCaracter(QStringLiteral("AB -   "), QStringLiteral("AAA-999"), u'Z', true, 1),
-              QStringLiteral("ZAB-   "));
-    EXPECT_EQ(EscreveCaracter(QStringLiteral("AB -   "), QStringLiteral("AAA-999"), u'Z', false, 1),
-              QStringLiteral("ZB -   "));
+    EXPECT_EQ(EscreveCaracter(u"AB -   "_s, u"AAA-999"_s, u'Z', true, 1),
+              u"ZAB-   "_s);
+    EXPECT_EQ(EscreveCaracter(u"AB -   "_s, u"AAA-999"_s, u'Z', false, 1),
+              u"ZB -   "_s);
     // mixed classes: overwrite
-    EXPECT_EQ(EscreveCaracter(QStringLiteral("B1"), QStringLiteral("A9"), u'Z', true, 1),
-              QStringLiteral("Z1"));
-    EXPECT_EQ(ApagaTrecho(QStringLiteral("12345-678"), cep, 5, 1), QStringLiteral("1234 -678"));
-    EXPECT_EQ(ApagaTrecho(QStringLiteral("12345-678"), cep, 1, 1), QStringLiteral("2345 -678"));
-    EXPECT_EQ(ApagaTrecho(QStringLiteral("12345-678"), cep, 4, 4), QStringLiteral("123  -78 "));
-    EXPECT_EQ(ApagaCaracter(QStringLiteral("B1"), QStringLiteral("A9"), 1), QStringLiteral(" 1"));
+    EXPECT_EQ(EscreveCaracter(u"B1"_s, u"A9"_s, u'Z', true, 1),
+              u"Z1"_s);
+    EXPECT_EQ(ApagaTrecho(u"12345-678"_s, cep, 5, 1), u"1234 -678"_s);
+    EXPECT_EQ(ApagaTrecho(u"12345-678"_s, cep, 1, 1), u"2345 -678"_s);
+    EXPECT_EQ(ApagaTrecho(u"12345-678"_s, cep, 4, 4), u"123  -78 "_s);
+    EXPECT_EQ(ApagaCaracter(u"B1"_s, u"A9"_s, 1), u" 1"_s);
 
     int pulados = -1;
-    EXPECT_EQ(ColaTexto(TextoVazioPicture(cep), cep, QStringLiteral("12345678"), true, 1, pulados),
-              QStringLiteral("12345-678"));
+    EXPECT_EQ(ColaTexto(TextoVazioPicture(cep), cep, u"12345678"_s, true, 1, pulados),
+              u"12345-678"_s);
     EXPECT_EQ(pulados, 1);
-    EXPECT_EQ(ColaTexto(TextoVazioPicture(cep), cep, QStringLiteral("12345-678"), false, 1, pulados),
-              QStringLiteral("12345-678"));
+    EXPECT_EQ(ColaTexto(TextoVazioPicture(cep), cep, u"12345-678"_s, false, 1, pulados),
+              u"12345-678"_s);
     EXPECT_EQ(pulados, 0);
     // no class test on paste
-    EXPECT_EQ(ColaTexto(TextoVazioPicture(cep), cep, QStringLiteral("abcdefgh"), false, 1, pulados),
-              QStringLiteral("abcde-fgh"));
-    EXPECT_EQ(LimitaTamanho(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
-    EXPECT_EQ(LimitaTamanho(QStringLiteral("abcdef"), 0), QStringLiteral("abcdef"));
+    EXPECT_EQ(ColaTexto(TextoVazioPicture(cep), cep, u"abcdefgh"_s, false, 1, pulados),
+              u"abcde-fgh"_s);
+    EXPECT_EQ(LimitaTamanho(u"abcdef"_s, 3), u"abc"_s);
+    EXPECT_EQ(LimitaTamanho(u"abcdef"_s, 0), u"abcdef"_s);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString Dois(int v) {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+    return u"%1"_s.arg(v, 2, 10, QLatin1Char('0'));
 }
 
 TEST(LibFuncoesEditDate, PicturesEMascaras) {
@@ -60,60 +62,60 @@ TEST(LibFuncoesEditDate, CompletaEFormata) {
         QString completo;
     };
     const Case cases[] = {
-        {dtDDMMAA, false, QStringLiteral("05/03/24"), QStringLiteral("05/03/24")},
-        {dtDDMMAA, true, QStringLiteral("05/03/2024"), QStringLiteral("05/03/2024")},
-        {dtDDMMAA, false, QStringLiteral("05/03/  "), QStringLiteral("05/03/  ")},
-        {dtMMAA, false, QStringLiteral("03/24"), QStringLiteral("01/03/24")},
-        {dtDD, false, QStringLiteral("10"),
-         QStringLiteral("10/") + Dois(hoje.month()) + QLatin1Char('/') + QString::number(hoje.year())},
-        {dtDDMM, false, QStringLiteral("10/04"), QStringLiteral("10/04/") + QString::number(hoje.year())},
-        {dtAA, true, QStringLiteral("2025"),
-         QStringLiteral("01/") + Dois(hoje.month()) + QStringLiteral("/2025")},
+        {dtDDMMAA, false, u"05/03/24"_s, u"05/03/24"_s},
+        {dtDDMMAA, true, u"05/03/2024"_s, u"05/03/2024"_s},
+        {dtDDMMAA, false, u"05/03/  "_s, u"05/03/  "_s},
+        {dtMMAA, false, u"03/24"_s, u"01/03/24"_s},
+        {dtDD, false, u"10"_s,
+         u"10/"_s + Dois(hoje.month()) + QLatin1Char('/') + QString::number(hoje.year())},
+        {dtDDMM, false, u"10/04"_s, u"10/04/"_s + QString::number(hoje.year())},
+        {dtAA, true, u"2025"_s,
+         u"01/"_s + Dois(hoje.month()) + u"/2025"_s},
     };
     for (const Case& c : cases) {
         TPartesData p;
         EXPECT_EQ(CompletaTextoData(c.tipo, c.a4, c.texto, p), c.completo) << c.texto.toStdString();
     }
     TPartesData p;
-    CompletaTextoData(dtDDMMAA, false, QStringLiteral("05/03/00"), p);
+    CompletaTextoData(dtDDMMAA, false, u"05/03/00"_s, p);
     EXPECT_EQ(p.Ano, 2000);
-    CompletaTextoData(dtDDMMAA, false, QStringLiteral("05/03/24"), p);
+    CompletaTextoData(dtDDMMAA, false, u"05/03/24"_s, p);
     EXPECT_EQ(p.Dia, 5);
     EXPECT_EQ(p.Mes, 3);
     EXPECT_EQ(p.Ano, 24);
 
-    EXPECT_EQ(FormataTextoData(dtDDMMAA, {5, 3, 24}, false), QStringLiteral("05/03/24"));
-    EXPECT_EQ(FormataTextoData(dtDDMMAA, {5, 3, 2024}, true), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(FormataTextoData(dtMMAA, {1, 3, 2024}, false), QStringLiteral("03/24"));
-    EXPECT_EQ(FormataTextoData(dtDDMM, {9, 12, 2024}, false), QStringLiteral("09/12"));
-    EXPECT_EQ(FormataTextoData(dtAA, {1, 1, 2024}, true), QStringLiteral("2024"));
-    EXPECT_EQ(FormataTextoData(dtMM, {1, 7, 2024}, true), QStringLiteral("07"));
+    EXPECT_EQ(FormataTextoData(dtDDMMAA, {5, 3, 24}, false), u"05/03/24"_s);
+    EXPECT_EQ(FormataTextoData(dtDDMMAA, {5, 3, 2024}, true), u"05/03/2024"_s);
+    EXPECT_EQ(FormataTextoData(dtMMAA, {1, 3, 2024}, false), u"03/24"_s);
+    EXPECT_EQ(FormataTextoData(dtDDMM, {9, 12, 2024}, false), u"09/12"_s);
+    EXPECT_EQ(FormataTextoData(dtAA, {1, 1, 2024}, true), u"2024"_s);
+    EXPECT_EQ(FormataTextoData(dtMM, {1, 7, 2024}, true), u"07"_s);
 }
 
 TEST(LibFuncoesEditDate, PartesDoTexto) {
     TPartesData p{9, 9, 1999};
-    PartesDataDoTexto(dtDDMMAA, false, QStringLiteral("5 /03/24"), p);
+    PartesDataDoTexto(dtDDMMAA, false, u"5 /03/24"_s, p);
     EXPECT_EQ(p.Dia, 5);
     EXPECT_EQ(p.Mes, 3);
     EXPECT_EQ(p.Ano, 24);
     p = {0, 0, 0};
-    PartesDataDoTexto(dtDDMMAA, false, QStringLiteral("15/  /  "), p);
+    PartesDataDoTexto(dtDDMMAA, false, u"15/  /  "_s, p);
     EXPECT_EQ(p.Dia, 15);
     EXPECT_EQ(p.Mes, QDate::currentDate().month());
     EXPECT_EQ(p.Ano, 2000); // a two-digit blank year reads as 0, which is 2000
 }
 
 TEST(LibFuncoesEditDate, CorrigeTexto) {
-    EXPECT_EQ(CorrigeTextoData(QStringLiteral("05/03/24  "), QStringLiteral("050324  "), dtDDMMAA, {}, true),
-              QStringLiteral("05/03/2024"));
-    EXPECT_EQ(CorrigeTextoData(QStringLiteral("05/03/69  "), QStringLiteral("050369  "), dtDDMMAA, {}, true),
-              QStringLiteral("05/03/2069"));
-    EXPECT_EQ(CorrigeTextoData(QStringLiteral("05/3 "), QStringLiteral("053 "), dtDDMM, {}, false),
-              QStringLiteral("05/03"));
-    EXPECT_EQ(CorrigeTextoData(QStringLiteral("7 "), QStringLiteral("7 "), dtDD, {}, false),
-              QStringLiteral("07"));
-    EXPECT_EQ(CorrigeTextoData(QStringLiteral("  /  /  "), QStringLiteral("      "), dtDDMMAA, {}, false),
-              QStringLiteral("  /  /  "));
+    EXPECT_EQ(CorrigeTextoData(u"05/03/24  "_s, u"050324  "_s, dtDDMMAA, {}, true),
+              u"05/03/2024"_s);
+    EXPECT_EQ(CorrigeTextoData(u"05/03/69  "_s, u"050369  "_s, dtDDMMAA, {}, true),
+              u"05/03/2069"_s);
+    EXPECT_EQ(CorrigeTextoData(u"05/3 "_s, u"053 "_s, dtDDMM, {}, false),
+              u"05/03"_s);
+    EXPECT_EQ(CorrigeTextoData(u"7 "_s, u"7 "_s, dtDD, {}, false),
+              u"07"_s);
+    EXPECT_EQ(CorrigeTextoData(u"  /  /  "_s, u"      "_s, dtDDMMAA, {}, false),
+              u"  /  /  "_s);
 }
 
 TEST(LibFuncoesEditDate, Gravacao) {
@@ -143,14 +145,14 @@ TEST(LibFuncoesEditDate, Gravacao) {
                   QString::fromLatin1(c.mostrado))
             << c.gravado;
     }
-    EXPECT_EQ(TextoParaGravacao(dtDDMMAA, fgDDMMAA, QStringLiteral("  /  /  "), {}),
-              QStringLiteral("  /  /    "));
+    EXPECT_EQ(TextoParaGravacao(dtDDMMAA, fgDDMMAA, u"  /  /  "_s, {}),
+              u"  /  /    "_s);
 }
 
 TEST(LibFuncoesEditDate, FormatoDeData) {
     const TDateTime d = EncodeDate(2024, 3, 5);
-    EXPECT_EQ(FormataDataTexto(QStringLiteral("dd/mm/yyyy"), d), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(FormataDataTexto(QStringLiteral("mm/yy"), d), QStringLiteral("03/24"));
+    EXPECT_EQ(FormataDataTexto(u"dd/mm/yyyy"_s, d), u"05/03/2024"_s);
+    EXPECT_EQ(FormataDataTexto(u"mm/yy"_s, d), u"03/24"_s);
 }
 
 } // namespace

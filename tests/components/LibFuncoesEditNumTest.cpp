@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(LibFuncoesEditNum, Pictures) {
@@ -30,23 +32,23 @@ TEST(LibFuncoesEditNum, Pictures) {
         else
             EXPECT_EQ(erro.value_or(QString()), QString::fromUtf8(c.erro)) << c.picture;
     }
-    const TPictureNumerica p = AnalisaPictureNumerica(QStringLiteral("9.999.999,99"));
+    const TPictureNumerica p = AnalisaPictureNumerica(u"9.999.999,99"_s);
     EXPECT_EQ(p.PosVirgula, 10);
     EXPECT_EQ(p.Decimais, 2);
-    EXPECT_EQ(p.ParteInteiraPicture, QStringLiteral("9.999.999"));
+    EXPECT_EQ(p.ParteInteiraPicture, u"9.999.999"_s);
     EXPECT_TRUE(msgs.Textos.isEmpty());
 }
 
 TEST(LibFuncoesEditNum, AuxiliaresDeTexto) {
-    EXPECT_EQ(RetiraMilhar(QStringLiteral(" 1.234.567,8 ")), QStringLiteral("1234567,8"));
-    EXPECT_EQ(VirgulaParaPonto(QStringLiteral("12,3,4")), QStringLiteral("12.3,4"));
-    EXPECT_EQ(PontoParaVirgula(QStringLiteral("12.5")), QStringLiteral("12,5"));
-    EXPECT_EQ(RetiraZerosEsquerda(QStringLiteral("007.5")), QStringLiteral("7.5"));
-    EXPECT_EQ(RetiraZerosEsquerda(QStringLiteral("0.5")), QStringLiteral("0.5"));
-    EXPECT_EQ(RetiraZerosEsquerda(QStringLiteral("0")), QStringLiteral("0"));
-    EXPECT_EQ(RetiraZerosEsquerda(QStringLiteral("-007")), QStringLiteral("-7"));
-    EXPECT_EQ(AlinhaDireita(QStringLiteral("1,00"), 7), QStringLiteral("   1,00"));
-    EXPECT_EQ(AlinhaDireita(QStringLiteral("1,00"), 2), QStringLiteral("1,00"));
+    EXPECT_EQ(RetiraMilhar(u" 1.234.567,8 "_s), u"1234567,8"_s);
+    EXPECT_EQ(VirgulaParaPonto(u"12,3,4"_s), u"12.3,4"_s);
+    EXPECT_EQ(PontoParaVirgula(u"12.5"_s), u"12,5"_s);
+    EXPECT_EQ(RetiraZerosEsquerda(u"007.5"_s), u"7.5"_s);
+    EXPECT_EQ(RetiraZerosEsquerda(u"0.5"_s), u"0.5"_s);
+    EXPECT_EQ(RetiraZerosEsquerda(u"0"_s), u"0"_s);
+    EXPECT_EQ(RetiraZerosEsquerda(u"-007"_s), u"-7"_s);
+    EXPECT_EQ(AlinhaDireita(u"1,00"_s, 7), u"   1,00"_s);
+    EXPECT_EQ(AlinhaDireita(u"1,00"_s, 2), u"1,00"_s);
 }
 
 TEST(LibFuncoesEditNum, FormataNumero) {
@@ -86,7 +88,7 @@ TEST(LibFuncoesEditNum, FormataNumero) {
     };
     for (const Case& c : cases) {
         MensagensCapturadas msgs;
-        EXPECT_EQ(FormataNumero(QStringLiteral("ENValor"), QString::fromUtf8(c.texto),
+        EXPECT_EQ(FormataNumero(u"ENValor"_s, QString::fromUtf8(c.texto),
                                 QString::fromUtf8(c.picture), c.negativos, c.arredonda),
                   QString::fromUtf8(c.esperado))
             << c.texto << " " << c.picture;
@@ -96,22 +98,22 @@ TEST(LibFuncoesEditNum, FormataNumero) {
 
 TEST(LibFuncoesEditNum, MensagensDeEstouroEInvalido) {
     MensagensCapturadas msgs;
-    FormataNumero(QStringLiteral("ENValor"), QStringLiteral("-123"), QStringLiteral("999"), true, true);
-    FormataNumero(QStringLiteral("ENValor"), QStringLiteral("1x"), QStringLiteral("999"), true, true);
+    FormataNumero(u"ENValor"_s, u"-123"_s, u"999"_s, true, true);
+    FormataNumero(u"ENValor"_s, u"1x"_s, u"999"_s, true, true);
     ASSERT_EQ(msgs.Textos.size(), 2);
     EXPECT_EQ(msgs.Textos[0],
-              QStringLiteral("Valor não será atribuido ao campo:ENValor devido a estouro de picture.\r"
-                             "Picture do campo de edição (\"999\")\rnão comporta o número:\"-123\"."));
-    EXPECT_EQ(msgs.Textos[1], QStringLiteral("Valor Numérico: 1x inválido."));
+              u"Valor não será atribuido ao campo:ENValor devido a estouro de picture.\r"
+                             "Picture do campo de edição (\"999\")\rnão comporta o número:\"-123\"."_s);
+    EXPECT_EQ(msgs.Textos[1], u"Valor Numérico: 1x inválido."_s);
     EXPECT_EQ(msgs.Tipos[0], 1);
 }
 
 TEST(LibFuncoesEditNum, ValoresDoTexto) {
-    EXPECT_DOUBLE_EQ(double(ValorTextoNumerico(QStringLiteral("  12.345,60"))), 12345.6);
-    EXPECT_DOUBLE_EQ(double(ValorTextoNumerico(QStringLiteral("-1,5"))), -1.5);
-    EXPECT_DOUBLE_EQ(double(ValorTextoNumerico(QStringLiteral("-"))), 0);
-    EXPECT_EQ(InteiroTextoNumerico(QStringLiteral("1.234,56")), 0);
-    EXPECT_EQ(InteiroTextoNumerico(QStringLiteral("1.234")), 1234);
+    EXPECT_DOUBLE_EQ(double(ValorTextoNumerico(u"  12.345,60"_s)), 12345.6);
+    EXPECT_DOUBLE_EQ(double(ValorTextoNumerico(u"-1,5"_s)), -1.5);
+    EXPECT_DOUBLE_EQ(double(ValorTextoNumerico(u"-"_s)), 0);
+    EXPECT_EQ(InteiroTextoNumerico(u"1.234,56"_s), 0);
+    EXPECT_EQ(InteiroTextoNumerico(u"1.234"_s), 1234);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Case {
@@ -32,8 +34,8 @@ const Case cases[] = {
 } // namespace
 
 TEST(PesquisaDigitada, TeclaATecla) {
-    const QStringList lista{QStringLiteral("1 de Maio"), QStringLiteral("Recife"), QStringLiteral("Salvador"),
-                            QStringLiteral("Sao Paulo")};
+    const QStringList lista{u"1 de Maio"_s, u"Recife"_s, u"Salvador"_s,
+                            u"Sao Paulo"_s};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);
         QString texto = QString::fromUtf8(c.antes);

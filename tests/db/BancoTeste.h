@@ -22,6 +22,8 @@
 #include <ostream>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 // Readable texts in the failure messages of gtest.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -47,9 +49,9 @@ public:
     explicit BancoTemporario(TipoBanco tipo) {
         GaranteLockFirebird();
         const QString modelo = Modelo(tipo);
-        caminho_ = dir_.filePath(QStringLiteral("teste.fdb"));
+        caminho_ = dir_.filePath(u"teste.fdb"_s);
         if (!QFile::copy(modelo, caminho_))
-            throw EDatabaseError(QStringLiteral("cópia do banco modelo falhou: ") + modelo);
+            throw EDatabaseError(u"cópia do banco modelo falhou: "_s + modelo);
         QFile::setPermissions(caminho_, QFile::ReadOwner | QFile::WriteOwner);
     }
     ~BancoTemporario() {
@@ -61,7 +63,7 @@ public:
     const QString& Caminho() const { return caminho_; }
     void Configura(TCvDataBase& db) const {
         db.SetDatabaseName(caminho_);
-        db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
     }
 
 private:
@@ -72,7 +74,7 @@ private:
             hash.addData(s.toUtf8());
             hash.addData(LeScriptBancoDados(s).toUtf8());
         }
-        const QString pasta = QStringLiteral(LUMETRA_BINARY_DIR "/tests/db/modelos");
+        const QString pasta = QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/db/modelos");
         QDir().mkpath(pasta);
         const QString nome = QString::fromLatin1(hash.result().toHex().left(16));
         const QString modelo = pasta + (tipo == TipoBanco::Principal ? "/lumetra-" : "/correio-") + nome + ".fdb";
@@ -111,7 +113,7 @@ inline std::vector<Linha> Consulta(TCvTransaction& tr, const QString& sql, const
     for (q.Open(); !q.Eof(); q.Next()) {
         Linha l;
         for (int c = 0; c < q.FieldCount(); ++c)
-            l.push_back(q.Fields(c).IsNull() ? QStringLiteral("<null>") : q.Fields(c).AsString());
+            l.push_back(q.Fields(c).IsNull() ? u"<null>"_s : q.Fields(c).AsString());
         linhas.push_back(l);
     }
     q.Close();

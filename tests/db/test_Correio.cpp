@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using dbteste::Consulta;
@@ -27,8 +29,8 @@ TEST_F(CorreioTest, PesquisaCep) {
     };
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
     for (const Caso& c : casos) {
-        const auto l = Consulta(tr, QStringLiteral("select sTipo, sLogradouro, sBairro, sCidade, sUF, iCodigoIbge "
-                                                   "from P_PesquisarCep(:sCep)"),
+        const auto l = Consulta(tr, u"select sTipo, sLogradouro, sBairro, sCidade, sUF, iCodigoIbge "
+                                                   "from P_PesquisarCep(:sCep)"_s,
                                 {QString::fromUtf8(c.cep)});
         EXPECT_EQ(l, c.linhas) << c.cep;
     }
@@ -36,8 +38,8 @@ TEST_F(CorreioTest, PesquisaCep) {
 
 TEST_F(CorreioTest, MunicipiosParaAsListasDeCidades) {
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
-    const auto l = Consulta(tr, QStringLiteral("select CODIGOIBGE, UF_LOCAL from CEP_LOC where TIPO_LOCAL = 'M' "
-                                               "and upper(NOME_LOCAL) starting with 'CAM'"));
+    const auto l = Consulta(tr, u"select CODIGOIBGE, UF_LOCAL from CEP_LOC where TIPO_LOCAL = 'M' "
+                                               "and upper(NOME_LOCAL) starting with 'CAM'"_s);
     EXPECT_EQ(l, (std::vector<Linha>{{"3509502", "SP"}}));
 }
 

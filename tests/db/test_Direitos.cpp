@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using dbteste::Consulta;
@@ -98,36 +100,36 @@ TEST_F(DireitosTest, DireitoSistemaPeloNomeDoUsuario) {
         {"SUPERSIS", "S", "14", "114", "N"},    // supervisor of the system only
     };
     for (const Caso& c : casos) {
-        const auto l = Le(QStringLiteral("select cDireitoSistema, iPkUsuario, iCodigoUsuario, cSupervisorGeral "
-                                         "from Proc_DireitoSistema(:S, :N)"),
+        const auto l = Le(u"select cDireitoSistema, iPkUsuario, iCodigoUsuario, cSupervisorGeral "
+                                         "from Proc_DireitoSistema(:S, :N)"_s,
                           {Lumetra, QString::fromLatin1(c.nome)});
         ASSERT_EQ(l.size(), 1u) << c.nome;
         EXPECT_EQ(l[0], (Linha{c.direito, c.pk, c.codigo, c.supervisorGeral})) << c.nome;
     }
     // In another system DEMO is still the general supervisor; OPERADOR has no right there.
-    EXPECT_EQ(Le(QStringLiteral("select cDireitoSistema from Proc_DireitoSistema(7, 'DEMO')"), {})[0][0], "S");
-    EXPECT_EQ(Le(QStringLiteral("select cDireitoSistema from Proc_DireitoSistema(7, 'OPERADOR')"), {})[0][0], "N");
+    EXPECT_EQ(Le(u"select cDireitoSistema from Proc_DireitoSistema(7, 'DEMO')"_s, {})[0][0], "S");
+    EXPECT_EQ(Le(u"select cDireitoSistema from Proc_DireitoSistema(7, 'OPERADOR')"_s, {})[0][0], "N");
 }
 
 TEST_F(DireitosTest, UsuarioDesconhecidoOuInativoNaoEntra) {
     for (const char* nome : {"NINGUEM", "INATIVO", ""}) {
         try {
-            Le(QStringLiteral("select * from Proc_DireitoSistema(:S, :N)"), {Lumetra, QString::fromLatin1(nome)});
+            Le(u"select * from Proc_DireitoSistema(:S, :N)"_s, {Lumetra, QString::fromLatin1(nome)});
             ADD_FAILURE() << "entrou: " << nome;
         } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("Usuário/Senha não cadastrado"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(u"Usuário/Senha não cadastrado"_s)) << e.Message().toStdString();
         }
     }
 }
 
 TEST_F(DireitosTest, SenhaDoUsuarioDeDemonstracaoGuardadaComoHash) {
-    const auto l = Le(QStringLiteral("select SENHAHASH from USUARIOS where NOME = 'DEMO'"), {});
+    const auto l = Le(u"select SENHAHASH from USUARIOS where NOME = 'DEMO'"_s, {});
     const QByteArray hash = l.at(0).at(0).toLatin1();
     EXPECT_FALSE(hash.contains("DEMO"));
     EXPECT_TRUE(VerifyPassword(hash, u"demo"));
     EXPECT_FALSE(VerifyPassword(hash, u"errada"));
     // Users created without a password have no hash, so no password opens them.
-    EXPECT_EQ(Le(QStringLiteral("select SENHAHASH from USUARIOS where PK = 10"), {})[0][0], "<null>");
+    EXPECT_EQ(Le(u"select SENHAHASH from USUARIOS where PK = 10"_s, {})[0][0], "<null>");
 }
 
 TEST_F(DireitosTest, DireitoForm) {
@@ -149,7 +151,7 @@ TEST_F(DireitosTest, DireitoForm) {
         {12, "CadBancos", {"N", "N", "N", "N", "N"}},   // inactive
     };
     for (const Caso& c : casos) {
-        const auto l = Le(QStringLiteral("select sAcesso, sInclue, sAltera, sExclue, sImprime from Proc_DireitoForm(:S, :U, :F)"),
+        const auto l = Le(u"select sAcesso, sInclue, sAltera, sExclue, sImprime from Proc_DireitoForm(:S, :U, :F)"_s,
                           {Lumetra, c.usuario, QString::fromLatin1(c.form)});
         ASSERT_EQ(l.size(), 1u);
         EXPECT_EQ(l[0], c.direitos) << c.usuario << " " << c.form;
@@ -158,10 +160,10 @@ TEST_F(DireitosTest, DireitoForm) {
 
 TEST_F(DireitosTest, FormNaoCadastradoTerminaComAMensagemQueOClienteReconhece) {
     try {
-        Le(QStringLiteral("select * from Proc_DireitoForm(:S, :U, :F)"), {Lumetra, 10, QStringLiteral("FormFantasma")});
+        Le(u"select * from Proc_DireitoForm(:S, :U, :F)"_s, {Lumetra, 10, u"FormFantasma"_s});
         ADD_FAILURE() << "form desconhecido aceito";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("Tela/Form não cadastrado"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"Tela/Form não cadastrado"_s)) << e.Message().toStdString();
     }
 }
 
@@ -178,9 +180,9 @@ TEST_F(DireitosTest, DireitosDosComponentesDeUmForm) {
         {11, {}},
     };
     for (const Caso& c : casos) {
-        auto l = Le(QStringLiteral("select NomeInternoComponente, Habilitado, Visivel "
-                                   "from Proc_DireitosComponentesForm(:F, :S, :U)"),
-                    {QStringLiteral("CadBancos"), Lumetra, c.usuario});
+        auto l = Le(u"select NomeInternoComponente, Habilitado, Visivel "
+                                   "from Proc_DireitosComponentesForm(:F, :S, :U)"_s,
+                    {u"CadBancos"_s, Lumetra, c.usuario});
         std::sort(l.begin(), l.end());
         EXPECT_EQ(l, c.linhas) << c.usuario;
     }
@@ -205,7 +207,7 @@ TEST_F(DireitosTest, DireitoComponente) {
         {11, "BtnExclui", "N", "N"},              // not of this system
     };
     for (const Caso& c : casos) {
-        const auto l = Le(QStringLiteral("select cHabilita, cVisivel from Proc_DireitoComponente(:S, :U, :C)"),
+        const auto l = Le(u"select cHabilita, cVisivel from Proc_DireitoComponente(:S, :U, :C)"_s,
                           {Lumetra, c.usuario, QString::fromLatin1(c.componente)});
         ASSERT_EQ(l.size(), 1u);
         EXPECT_EQ(l[0], (Linha{c.habilita, c.visivel})) << c.usuario << " " << c.componente;
@@ -213,21 +215,21 @@ TEST_F(DireitosTest, DireitoComponente) {
 }
 
 TEST_F(DireitosTest, DireitoRotinaEmpresaELayout) {
-    const QString rotina = QStringLiteral("select cResult from Proc_DireitoRotina(:S, :U, :K)");
-    const QString empresa = QStringLiteral("select cResult from Proc_DireitoEmpresa(:S, :U, :K)");
-    const QString layout = QStringLiteral("select cResult from Proc_DireitoLayout(:S, :U, :K)");
+    const QString rotina = u"select cResult from Proc_DireitoRotina(:S, :U, :K)"_s;
+    const QString empresa = u"select cResult from Proc_DireitoEmpresa(:S, :U, :K)"_s;
+    const QString layout = u"select cResult from Proc_DireitoLayout(:S, :U, :K)"_s;
     const struct {
         const QString& sql;
         int usuario;
         QVariant chave;
         const char* resultado;
     } casos[] = {
-        {rotina, 1, QStringLiteral("QualquerUma"), "S"},
-        {rotina, 10, QStringLiteral("ExportaContabil"), "N"},  // his own row refuses, the group's grants
-        {rotina, 10, QStringLiteral("reabremes"), "S"},
-        {rotina, 13, QStringLiteral("ExportaContabil"), "S"},
-        {rotina, 10, QStringLiteral("NaoCadastrada"), "N"},
-        {rotina, 11, QStringLiteral("ReabreMes"), "N"},
+        {rotina, 1, u"QualquerUma"_s, "S"},
+        {rotina, 10, u"ExportaContabil"_s, "N"},  // his own row refuses, the group's grants
+        {rotina, 10, u"reabremes"_s, "S"},
+        {rotina, 13, u"ExportaContabil"_s, "S"},
+        {rotina, 10, u"NaoCadastrada"_s, "N"},
+        {rotina, 11, u"ReabreMes"_s, "N"},
         {empresa, 1, 2, "S"},
         {empresa, 1, 99, "N"},  // no such company
         {empresa, 10, 1, "S"},
@@ -251,8 +253,8 @@ TEST_F(DireitosTest, DireitoRotinaEmpresaELayout) {
 
 TEST_F(DireitosTest, SelecaoDeEmpresasSoListaAsPermitidas) {
     // The company selection's condition: 'S' in the company-right procedure of each company.
-    const QString sql = QStringLiteral("select E.CODIGO from EMPRESAS E where 'S' in "
-                                       "(select cResult from Proc_DireitoEmpresa(:S, :U, E.PK)) order by E.CODIGO");
+    const QString sql = u"select E.CODIGO from EMPRESAS E where 'S' in "
+                                       "(select cResult from Proc_DireitoEmpresa(:S, :U, E.PK)) order by E.CODIGO"_s;
     EXPECT_EQ(Le(sql, {Lumetra, 1}), (std::vector<Linha>{{"1"}, {"2"}}));
     EXPECT_EQ(Le(sql, {Lumetra, 10}), (std::vector<Linha>{{"1"}}));
     EXPECT_EQ(Le(sql, {Lumetra, 11}), (std::vector<Linha>{}));

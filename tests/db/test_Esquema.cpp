@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using dbteste::Consulta;
@@ -54,24 +56,24 @@ TEST_F(EsquemaTest, TodaColunaListadaExisteComSeuTipo) {
         const QString nome = QString::fromLatin1(c.tabela) + '.' + QString::fromLatin1(c.coluna);
         const auto it = tipos.constFind(nome);
         if (it == tipos.constEnd())
-            erros << nome + QStringLiteral(" ausente");
+            erros << nome + u" ausente"_s;
         else if (*it != QLatin1String(c.tipo))
-            erros << nome + QStringLiteral(" é ") + *it + QStringLiteral(", esperado ") + QLatin1String(c.tipo);
+            erros << nome + u" é "_s + *it + u", esperado "_s + QLatin1String(c.tipo);
     }
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
 TEST_F(EsquemaTest, BancoUsaWin1252ParaCaberOsTextosLongos) {
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
-    const auto l = Consulta(tr, QStringLiteral("select trim(RDB$CHARACTER_SET_NAME) from RDB$DATABASE"));
-    EXPECT_EQ(l.at(0).at(0), QStringLiteral("WIN1252"));
+    const auto l = Consulta(tr, u"select trim(RDB$CHARACTER_SET_NAME) from RDB$DATABASE"_s);
+    EXPECT_EQ(l.at(0).at(0), u"WIN1252"_s);
 }
 
 TEST_F(EsquemaTest, TodaTabelaTemChavePrimariaNomeadaNaColunaPk) {
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
     // Tables without a primary key on PK alone, or whose key is not named PK_<TABLE> (or its
     // shortened form, recorded in CV_NOMESCONSTRAINTS).
-    const auto l = Consulta(tr, QStringLiteral(R"(
+    const auto l = Consulta(tr, uR"(
 select trim(R.RDB$RELATION_NAME) from RDB$RELATIONS R
 where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null
   and not exists (
@@ -82,7 +84,7 @@ where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null
       and (trim(C.RDB$CONSTRAINT_NAME) = 'PK_' || trim(R.RDB$RELATION_NAME)
         or exists (select 1 from CV_NOMESCONSTRAINTS N where N.NOMECONSTRAINT = trim(C.RDB$CONSTRAINT_NAME)
                      and N.NOMECOMPLETO = 'PK_' || trim(R.RDB$RELATION_NAME))))
-  and trim(R.RDB$RELATION_NAME) <> 'CV_MAPACHAVES')"));
+  and trim(R.RDB$RELATION_NAME) <> 'CV_MAPACHAVES')"_s);
     QStringList sem;
     for (const auto& r : l)
         sem << r[0];
@@ -117,26 +119,26 @@ TEST_F(EsquemaTest, ReferenciasApontamParaATabelaDoPapel) {
     };
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
     for (const Caso& c : casos) {
-        const auto l = Consulta(tr, QStringLiteral(R"(
+        const auto l = Consulta(tr, uR"(
 select trim(M.RDB$RELATION_NAME), trim(C.RDB$CONSTRAINT_NAME)
 from RDB$RELATION_CONSTRAINTS C
   join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = C.RDB$INDEX_NAME
   join RDB$REF_CONSTRAINTS RC on RC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME
   join RDB$RELATION_CONSTRAINTS M on M.RDB$CONSTRAINT_NAME = RC.RDB$CONST_NAME_UQ
-where C.RDB$RELATION_NAME = :T and C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' and S.RDB$FIELD_NAME = :C)"),
+where C.RDB$RELATION_NAME = :T and C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' and S.RDB$FIELD_NAME = :C)"_s,
                                 {QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna)});
         ASSERT_EQ(l.size(), 1u) << c.tabela << "." << c.coluna;
         EXPECT_EQ(l[0][0], QLatin1String(c.referida)) << c.tabela << "." << c.coluna;
-        EXPECT_TRUE(l[0][1].startsWith(QStringLiteral("FK_") + QLatin1String(c.tabela).left(20))) << l[0][1].toStdString();
+        EXPECT_TRUE(l[0][1].startsWith(u"FK_"_s + QLatin1String(c.tabela).left(20))) << l[0][1].toStdString();
     }
 }
 
 TEST_F(EsquemaTest, GeradoresDeTodaTabelaEOsDoSistema) {
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
-    const auto semGerador = Consulta(tr, QStringLiteral(R"(
+    const auto semGerador = Consulta(tr, uR"(
 select trim(R.RDB$RELATION_NAME) from RDB$RELATIONS R
 where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null and coalesce(R.RDB$RELATION_TYPE, 0) = 0
-  and not exists (select 1 from RDB$GENERATORS G where G.RDB$GENERATOR_NAME = 'G_' || trim(R.RDB$RELATION_NAME)))"));
+  and not exists (select 1 from RDB$GENERATORS G where G.RDB$GENERATOR_NAME = 'G_' || trim(R.RDB$RELATION_NAME)))"_s);
     EXPECT_TRUE(semGerador.empty()) << semGerador.size() << " sem gerador, por exemplo " << semGerador.at(0).at(0).toStdString();
 
     const char* const nomeados[] = {"G_TITULOPAGARRECEBER", "G_BAIXAPAGARRECEBER", "G_MOVTOCONTACORRENTE",
@@ -148,21 +150,21 @@ where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null and coalesce
                                     "G_CONFIGURACAOETIQUETAS", "G_CONFIGURACAODOCUMENTOS",
                                     "G_CONFIGURACAOFORMULARIOS", "G_LOOPFORMULARIOS", "G_CAMPOSRELATORIO"};
     for (const char* g : nomeados) {
-        const auto l = Consulta(tr, QStringLiteral("select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = :G"),
+        const auto l = Consulta(tr, u"select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = :G"_s,
                                 {QString::fromLatin1(g)});
-        EXPECT_EQ(l[0][0], QStringLiteral("1")) << g;
+        EXPECT_EQ(l[0][0], u"1"_s) << g;
     }
     // System layouts draw from their own range, far above the users' keys.
     const char* const sistema[] = {"G_CV_LAYOUTSCUSTOMIZADOS", "G_CV_AREASRELATORIO", "G_CV_CAMPOSRELATORIO",
                                    "G_CV_ORDEMRELATORIO", "G_CV_ACUMULADORESRELATORIO"};
     for (const char* g : sistema) {
-        const auto l = Consulta(tr, QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(QLatin1String(g)));
-        EXPECT_EQ(l[0][0], QStringLiteral("1000000000")) << g;
+        const auto l = Consulta(tr, u"select gen_id(%1, 0) from RDB$DATABASE"_s.arg(QLatin1String(g)));
+        EXPECT_EQ(l[0][0], u"1000000000"_s) << g;
     }
     // After the rows loaded with keys, the generators continue past them.
-    const auto entidades = Consulta(tr, QStringLiteral("select gen_id(G_ENTIDADES, 0), gen_id(G_ESTADOS, 0) from RDB$DATABASE"));
-    EXPECT_EQ(entidades[0][0], QStringLiteral("4"));
-    EXPECT_EQ(entidades[0][1], QStringLiteral("28"));
+    const auto entidades = Consulta(tr, u"select gen_id(G_ENTIDADES, 0), gen_id(G_ESTADOS, 0) from RDB$DATABASE"_s);
+    EXPECT_EQ(entidades[0][0], u"4"_s);
+    EXPECT_EQ(entidades[0][1], u"28"_s);
 }
 
 // The constraint name of a key or reference error: the text between the first two double quotes.
@@ -228,7 +230,7 @@ TEST_F(EsquemaTest, ReferenciaSemPaiDa530EOProcedimentoDizAsTabelas) {
         ASSERT_FALSE(constraint.isEmpty()) << c.sql;
         EXPECT_LE(constraint.size(), 31);
         TCvTransaction tr(*db_, TransactionMode::ReadOnly);
-        const auto l = Consulta(tr, QStringLiteral("select cTabelaMaster, cTabelaDetalhe from Proc_DadosConstraints(:C)"),
+        const auto l = Consulta(tr, u"select cTabelaMaster, cTabelaDetalhe from Proc_DadosConstraints(:C)"_s,
                                 {constraint});
         ASSERT_EQ(l.size(), 1u) << constraint.toStdString();
         EXPECT_EQ(l[0][0], QLatin1String(c.mestre));
@@ -253,7 +255,7 @@ TEST_F(EsquemaTest, DadosConstraintsPeloNomeCompletoEDeChaves) {
     };
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
     for (const Caso& c : casos) {
-        const auto l = Consulta(tr, QStringLiteral("select cTabelaMaster, cTabelaDetalhe from Proc_DadosConstraints(:C)"),
+        const auto l = Consulta(tr, u"select cTabelaMaster, cTabelaDetalhe from Proc_DadosConstraints(:C)"_s,
                                 {QString::fromLatin1(c.constraint)});
         if (!c.mestre) {
             EXPECT_TRUE(l.empty()) << c.constraint;
@@ -267,38 +269,38 @@ TEST_F(EsquemaTest, DadosConstraintsPeloNomeCompletoEDeChaves) {
 
 TEST_F(EsquemaTest, ExcluirMestreLevaOsDetalhesAninhados) {
     TCvTransaction tr(*db_);
-    Executa(tr, QStringLiteral("delete from TITULOPAGARRECEBER where PK = 1"));
-    const auto l = Consulta(tr, QStringLiteral(
-        "select (select count(*) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = 1), "
-        "(select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER in (1, 2, 3)) from RDB$DATABASE"));
-    EXPECT_EQ(l[0][0], QStringLiteral("0"));
-    EXPECT_EQ(l[0][1], QStringLiteral("0"));
+    Executa(tr, u"delete from TITULOPAGARRECEBER where PK = 1"_s);
+    const auto l = Consulta(tr, 
+        u"select (select count(*) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = 1), "
+        "(select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER in (1, 2, 3)) from RDB$DATABASE"_s);
+    EXPECT_EQ(l[0][0], u"0"_s);
+    EXPECT_EQ(l[0][1], u"0"_s);
     tr.Rollback();
 }
 
 TEST_F(EsquemaTest, TextosLongosCabemNoWin1252) {
     TCvTransaction tr(*db_);
-    const QString texto = QString(9999, QChar(u'ç')) + QStringLiteral("é");
-    Executa(tr, QStringLiteral("insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (900, 3, 'FTeste')"));
+    const QString texto = QString(9999, QChar(u'ç')) + u"é"_s;
+    Executa(tr, u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (900, 3, 'FTeste')"_s);
     // As a literal: a parameter of a UTF8 connection is described with at most 8191 characters.
-    Executa(tr, QStringLiteral("insert into CONFIGURACAOPADRAOFORMS (PK, FK_FORMS, CONFIGURACAOPADRAO) values (900, 900, '%1')")
+    Executa(tr, u"insert into CONFIGURACAOPADRAOFORMS (PK, FK_FORMS, CONFIGURACAOPADRAO) values (900, 900, '%1')"_s
                     .arg(texto));
     // Read in parts for the same reason.
-    const auto l = Consulta(tr, QStringLiteral("select char_length(CONFIGURACAOPADRAO), octet_length(CONFIGURACAOPADRAO), "
-                                               "substring(CONFIGURACAOPADRAO from 9998) from CONFIGURACAOPADRAOFORMS where PK = 900"));
-    EXPECT_EQ(l[0][0], QStringLiteral("10000"));
-    EXPECT_EQ(l[0][1], QStringLiteral("10000"));  // one byte a character in WIN1252
-    EXPECT_EQ(l[0][2], QStringLiteral("ççé"));
+    const auto l = Consulta(tr, u"select char_length(CONFIGURACAOPADRAO), octet_length(CONFIGURACAOPADRAO), "
+                                               "substring(CONFIGURACAOPADRAO from 9998) from CONFIGURACAOPADRAOFORMS where PK = 900"_s);
+    EXPECT_EQ(l[0][0], u"10000"_s);
+    EXPECT_EQ(l[0][1], u"10000"_s);  // one byte a character in WIN1252
+    EXPECT_EQ(l[0][2], u"ççé"_s);
     tr.Rollback();
 }
 
 TEST_F(EsquemaTest, NenhumaColunaGuardaSenhaLegivel) {
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
-    const auto l = Consulta(tr, QStringLiteral(
-        "select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USUARIOS' "
-        "and RDB$FIELD_NAME starting with 'SENHA'"));
+    const auto l = Consulta(tr, 
+        u"select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USUARIOS' "
+        "and RDB$FIELD_NAME starting with 'SENHA'"_s);
     ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0][0], QStringLiteral("SENHAHASH"));
+    EXPECT_EQ(l[0][0], u"SENHAHASH"_s);
 }
 
 }  // namespace

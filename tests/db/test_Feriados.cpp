@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using dbteste::Consulta;
@@ -14,9 +16,9 @@ protected:
     static QString Pergunta(const char* procedimento, const QString& data, int chave) {
         TCvTransaction tr(*db_, TransactionMode::ReadOnly);
         // The client's own text: the date between quotes and the key as a number.
-        const auto l = Consulta(tr, QStringLiteral("Select * from %1('%2',%3)")
+        const auto l = Consulta(tr, u"Select * from %1('%2',%3)"_s
                                         .arg(QLatin1String(procedimento), data, QString::number(chave)));
-        return l.size() == 1 ? l[0][0] : QStringLiteral("%1 linhas").arg(l.size());
+        return l.size() == 1 ? l[0][0] : u"%1 linhas"_s.arg(l.size());
     }
 };
 
@@ -83,10 +85,10 @@ TEST_F(FeriadosTest, DataInvalidaEhErroNaoResposta) {
             const QString r = Pergunta("P_EhFeriadoEmpresa", QString::fromLatin1(data), 1);
             ADD_FAILURE() << data << " respondeu " << r.toStdString();
         } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("Data inválida"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(u"Data inválida"_s)) << e.Message().toStdString();
         }
     }
-    EXPECT_EQ(Pergunta("P_EhFeriadoEmpresa", QStringLiteral("29/02/2028"), 1), QStringLiteral("N"));
+    EXPECT_EQ(Pergunta("P_EhFeriadoEmpresa", u"29/02/2028"_s, 1), u"N"_s);
 }
 
 TEST_F(FeriadosTest, LeituraDaDataDiaAntesDoMes) {
@@ -101,7 +103,7 @@ TEST_F(FeriadosTest, LeituraDaDataDiaAntesDoMes) {
     };
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
     for (const Caso& c : casos) {
-        const auto l = Consulta(tr, QStringLiteral("select cast(F_CV_DATATEXTO(:D) as varchar(10)) from RDB$DATABASE"),
+        const auto l = Consulta(tr, u"select cast(F_CV_DATATEXTO(:D) as varchar(10)) from RDB$DATABASE"_s,
                                 {QString::fromLatin1(c.texto)});
         EXPECT_EQ(l[0][0], QLatin1String(c.data)) << c.texto;
     }

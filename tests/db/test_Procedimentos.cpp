@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using dbteste::Consulta;
@@ -23,22 +25,22 @@ TEST_F(ProcedimentosTest, DiaMesEMesesEntreDatas) {
     };
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
     for (const Caso& c : casos) {
-        const auto l = Consulta(tr, QStringLiteral("select iResult from Proc_Cv_DifMeses(cast(:A as date), cast(:B as date))"),
+        const auto l = Consulta(tr, u"select iResult from Proc_Cv_DifMeses(cast(:A as date), cast(:B as date))"_s,
                                 {QString::fromLatin1(c.inicial), QString::fromLatin1(c.final_)});
         EXPECT_EQ(l[0][0], QLatin1String(c.meses)) << c.inicial << " " << c.final_;
     }
-    const auto dm = Consulta(tr, QStringLiteral("select (select iDia from Proc_Cv_Day(date '2026-08-03')), "
-                                                "(select iMes from Proc_Cv_Month(date '2026-08-03')) from RDB$DATABASE"));
+    const auto dm = Consulta(tr, u"select (select iDia from Proc_Cv_Day(date '2026-08-03')), "
+                                                "(select iMes from Proc_Cv_Month(date '2026-08-03')) from RDB$DATABASE"_s);
     EXPECT_EQ(dm[0], (Linha{"3", "8"}));
 }
 
 TEST_F(ProcedimentosTest, NumeracaoAutomatica) {
     TCvTransaction tr(*db_);
-    Executa(tr, QStringLiteral("insert into TIPOCADASTRO (PK, DESCRICAO) values (7, 'CLIENTES')"));
-    Executa(tr, QStringLiteral("insert into PARAMETRONUMERACAO (PK, FK_EMPRESAS, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO) "
-                               "values (1, 1, 7, 'S', 500)"));
-    const QString atual = QStringLiteral("select iResult from P_SEQUENCIAATUAL(:E, :G, :T)");
-    const QString proxima = QStringLiteral("select iResult from P_PROXIMASEQUENCIA(:E, :G, :T, :D)");
+    Executa(tr, u"insert into TIPOCADASTRO (PK, DESCRICAO) values (7, 'CLIENTES')"_s);
+    Executa(tr, u"insert into PARAMETRONUMERACAO (PK, FK_EMPRESAS, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO) "
+                               "values (1, 1, 7, 'S', 500)"_s);
+    const QString atual = u"select iResult from P_SEQUENCIAATUAL(:E, :G, :T)"_s;
+    const QString proxima = u"select iResult from P_PROXIMASEQUENCIA(:E, :G, :T, :D)"_s;
     // Before any number was drawn the current one is the rule's start; no rule, 0.
     EXPECT_EQ(Consulta(tr, atual, {1, 0, 7})[0][0], "500");
     EXPECT_EQ(Consulta(tr, atual, {2, 0, 7})[0][0], "0");
@@ -46,11 +48,11 @@ TEST_F(ProcedimentosTest, NumeracaoAutomatica) {
     EXPECT_EQ(Consulta(tr, proxima, {1, 0, 7, QString()})[0][0], "502");
     EXPECT_EQ(Consulta(tr, atual, {1, 0, 7})[0][0], "502");
     // Boleto numbers: one sequence per portfolio, told apart by its key as text.
-    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 89, QStringLiteral("5")})[0][0], "1");
-    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 89, QStringLiteral("6")})[0][0], "1");
-    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 89, QStringLiteral("5")})[0][0], "2");
-    const auto l = Consulta(tr, QStringLiteral("select SEQUENCIA from CV_SEQUENCIA where FK_TIPOCADASTRO = 89 "
-                                               "and DIFERENCIADOR = '5'"));
+    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 89, u"5"_s})[0][0], "1");
+    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 89, u"6"_s})[0][0], "1");
+    EXPECT_EQ(Consulta(tr, proxima, {1, 0, 89, u"5"_s})[0][0], "2");
+    const auto l = Consulta(tr, u"select SEQUENCIA from CV_SEQUENCIA where FK_TIPOCADASTRO = 89 "
+                                               "and DIFERENCIADOR = '5'"_s);
     EXPECT_EQ(l[0][0], "2");
     tr.Rollback();
 }
@@ -75,39 +77,39 @@ TEST_F(ProcedimentosTest, CopiaDeLayoutLevaTudoComChavesNovas) {
     for (const char* sql : layout)
         Executa(tr, QString::fromLatin1(sql));
     // Rows loaded with their own keys move the generators past them, as a layout import does.
-    Executa(tr, QStringLiteral("execute procedure P_CV_AJUSTAGERADORES"));
-    const auto r = Consulta(tr, QStringLiteral("select iresult from PROC_COPIACONFIGRELATORIO(1000000001, 'N')"));
+    Executa(tr, u"execute procedure P_CV_AJUSTAGERADORES"_s);
+    const auto r = Consulta(tr, u"select iresult from PROC_COPIACONFIGRELATORIO(1000000001, 'N')"_s);
     ASSERT_EQ(r.size(), 1u);
     const QString nova = r[0][0];
     EXPECT_EQ(nova, "1");  // a user's layout: first key of the users' range
 
-    EXPECT_EQ(Consulta(tr, QStringLiteral("select CODIGO, DESCRICAO, FLAGSISTEMA, IMPRIMECOMPACTADO, FK_SELECTSRELATORIOS "
-                                          "from LAYOUTSCUSTOMIZADOS where PK = :P"), {nova}),
+    EXPECT_EQ(Consulta(tr, u"select CODIGO, DESCRICAO, FLAGSISTEMA, IMPRIMECOMPACTADO, FK_SELECTSRELATORIOS "
+                                          "from LAYOUTSCUSTOMIZADOS where PK = :P"_s, {nova}),
               (std::vector<Linha>{{"8", "Clientes por cidade", "N", "S", "1"}}));
     // The copied break-start area points to the copied sort row, the accumulator is reset by
     // the copied area, and every field went with its area.
-    const auto areas = Consulta(tr, QStringLiteral(R"(
+    const auto areas = Consulta(tr, uR"(
 select A.CODIGO, A.FK_TIPOAREARELATORIO, O.NOMECAMPO, O.FK_LAYOUTSCUSTOMIZADOS,
        (select list(C.NOMECAMPO, ',') from (select NOMECAMPO from CAMPOSRELATORIO where FK_AREASRELATORIO = A.PK
           order by COLUNA) C),
        (select count(*) from ACUMULADORESRELATORIO AC join AREASRELATORIO AR on AR.PK = AC.FK_AREAAREINICIALIZAR
           where AC.FK_AREASRELATORIO = A.PK and AR.FK_LAYOUTSCUSTOMIZADOS = A.FK_LAYOUTSCUSTOMIZADOS)
 from AREASRELATORIO A left join ORDEMRELATORIO O on O.PK = A.FK_ORDEMRELATORIO
-where A.FK_LAYOUTSCUSTOMIZADOS = :P order by A.CODIGO)"),
+where A.FK_LAYOUTSCUSTOMIZADOS = :P order by A.CODIGO)"_s,
                                    {nova});
     EXPECT_EQ(areas, (std::vector<Linha>{{"1", "3", "CIDADE", nova, "CIDADE", "0"}, {"2", "4", "<null>", "<null>", "NOME,CNPJ", "1"}}));
     // The original is untouched and a system copy takes a key of the system's range.
-    EXPECT_EQ(Consulta(tr, QStringLiteral("select count(*) from CAMPOSRELATORIO where PK >= 1000000000"))[0][0], "3");
-    const auto sistema = Consulta(tr, QStringLiteral("select iresult from PROC_COPIACONFIGRELATORIO(:P, 'S')"), {nova});
+    EXPECT_EQ(Consulta(tr, u"select count(*) from CAMPOSRELATORIO where PK >= 1000000000"_s)[0][0], "3");
+    const auto sistema = Consulta(tr, u"select iresult from PROC_COPIACONFIGRELATORIO(:P, 'S')"_s, {nova});
     EXPECT_GT(sistema[0][0].toLongLong(), 1000000000LL);
-    EXPECT_EQ(Consulta(tr, QStringLiteral("select FLAGSISTEMA, CODIGO from LAYOUTSCUSTOMIZADOS where PK = :P"), {sistema[0][0]}),
+    EXPECT_EQ(Consulta(tr, u"select FLAGSISTEMA, CODIGO from LAYOUTSCUSTOMIZADOS where PK = :P"_s, {sistema[0][0]}),
               (std::vector<Linha>{{"S", "9"}}));
     tr.Rollback();
 }
 
 TEST_F(ProcedimentosTest, CopiaDeLayoutInexistenteEhErro) {
     TCvTransaction tr(*db_);
-    EXPECT_THROW(Consulta(tr, QStringLiteral("select iresult from PROC_COPIACONFIGRELATORIO(424242, 'N')")), EDatabaseError);
+    EXPECT_THROW(Consulta(tr, u"select iresult from PROC_COPIACONFIGRELATORIO(424242, 'N')"_s), EDatabaseError);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using dbteste::Consulta;
@@ -45,10 +47,10 @@ TEST_F(SituacaoTest, StatusDaParcelaEhOUltimoDoHistorico) {
         {60, {"1", "<null>"}, "N"},  // no history yet
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(Le(QStringLiteral("select FK_Status, cast(Data as varchar(10)) from Proc_StatusAtualParcTitulo(:P)"), {c.parcela})[0],
+        EXPECT_EQ(Le(u"select FK_Status, cast(Data as varchar(10)) from Proc_StatusAtualParcTitulo(:P)"_s, {c.parcela})[0],
                   c.status)
             << c.parcela;
-        EXPECT_EQ(Le(QStringLiteral("select cResult from Proc_DuplicataDescontada(:P)"), {c.parcela})[0][0],
+        EXPECT_EQ(Le(u"select cResult from Proc_DuplicataDescontada(:P)"_s, {c.parcela})[0][0],
                   QLatin1String(c.descontada))
             << c.parcela;
     }
@@ -63,7 +65,7 @@ TEST_F(SituacaoTest, StatusDoChequeIgnoraContatos) {
     Sql("insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) values (2, 1, 8, '2026-03-10')");
     Sql("insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) values (3, 1, 9, '2026-03-12')");
     Sql("insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) values (4, 1, 12, '2026-03-13')");
-    const QString sql = QStringLiteral("select iPkStatus, iPkHistoricoCheque from Proc_StatusAtualCheque(:P)");
+    const QString sql = u"select iPkStatus, iPkHistoricoCheque from Proc_StatusAtualCheque(:P)"_s;
     EXPECT_EQ(Le(sql, {1})[0], (Linha{"9", "3"}));
     EXPECT_EQ(Le(sql, {2})[0], (Linha{"0", "<null>"}));
 }
@@ -79,8 +81,8 @@ TEST_F(SituacaoTest, StatusDoBoletoEDoBoletoDaParcela) {
     Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (3, 1, 5, '2026-03-05')");
     Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (4, 2, 1, '2026-03-06')");
     Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (5, 2, 3, '2026-03-08')");
-    const QString boleto = QStringLiteral("select FK_Status from P_StatusBoleto(:P)");
-    const QString parcela = QStringLiteral("select FK_Status from P_StatusBoletoParcela(:P)");
+    const QString boleto = u"select FK_Status from P_StatusBoleto(:P)"_s;
+    const QString parcela = u"select FK_Status from P_StatusBoletoParcela(:P)"_s;
     EXPECT_EQ(Le(boleto, {1})[0][0], "5");
     EXPECT_EQ(Le(boleto, {2})[0][0], "3");
     EXPECT_EQ(Le(parcela, {1})[0][0], "3");  // the new boleto after the cancelled one
@@ -90,14 +92,14 @@ TEST_F(SituacaoTest, StatusDoBoletoEDoBoletoDaParcela) {
 TEST_F(SituacaoTest, ProximoNossoNumeroDaCarteira) {
     Sql("insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, NUMEROULTIMOBOLETO) values (1, 1, 17, '00000000120')");
     Sql("insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, NUMEROULTIMOBOLETO) values (2, 1, 18, null)");
-    const QString sql = QStringLiteral("select iResult from P_ProxNumBoleto(:P)");
+    const QString sql = u"select iResult from P_ProxNumBoleto(:P)"_s;
     EXPECT_EQ(Le(sql, {1})[0][0], "121");  // after the last number typed on the portfolio
     EXPECT_EQ(Le(sql, {1})[0][0], "122");
     EXPECT_EQ(Le(sql, {2})[0][0], "1");    // each portfolio counts on its own
     // The user moves the portfolio's last number ahead: numbering follows it.
     Sql("update CARTEIRASCONTACORRENTE set NUMEROULTIMOBOLETO = '500' where PK = 1");
     EXPECT_EQ(Le(sql, {1})[0][0], "501");
-    EXPECT_EQ(Le(QStringLiteral("select Sequencia from Cv_Sequencia where FK_TipoCadastro = 89 and Diferenciador = '1'"))[0][0],
+    EXPECT_EQ(Le(u"select Sequencia from Cv_Sequencia where FK_TipoCadastro = 89 and Diferenciador = '1'"_s)[0][0],
               "501");
     EXPECT_THROW(Le(sql, {999}), EDatabaseError);
 }
@@ -119,12 +121,12 @@ TEST_F(SituacaoTest, EnderecosDaEntidade) {
         {4, 1, 1, {}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(Le(QStringLiteral("select Endereco, EnderecoCompleto, Cidade, SiglaEstado, NomeRegiao "
-                                    "from Proc_EnderecoEntidade(:E, :T, :U)"),
+        EXPECT_EQ(Le(u"select Endereco, EnderecoCompleto, Cidade, SiglaEstado, NomeRegiao "
+                                    "from Proc_EnderecoEntidade(:E, :T, :U)"_s,
                      {c.entidade, c.tipo, c.usaPrincipal}),
                   c.linhas)
             << c.entidade << " " << c.tipo;
-    const QString cobranca = QStringLiteral("select Endereco, Numero, Complemento, Cep from Proc_EnderecoCobrancaEntidade(:E)");
+    const QString cobranca = u"select Endereco, Numero, Complemento, Cep from Proc_EnderecoCobrancaEntidade(:E)"_s;
     EXPECT_EQ(Le(cobranca, {1}), (std::vector<Linha>{{"CAIXA POSTAL", "77", "SALA 3", "01001-000"}}));
     EXPECT_EQ(Le(cobranca, {2}), (std::vector<Linha>{{"RUA BARÃO DE JAGUARA", "1200", "<null>", "13015-002"}}));
 }
@@ -138,7 +140,7 @@ TEST_F(SituacaoTest, EmailsDeCobranca) {
         "values (52, 1, 2, 'maria@exemplo.example', 'N')");
     Sql("insert into ENTIDADESINTERNET (PK, FK_TIPOENDERECOINTERNET, FK_ENTIDADES, ENDERECOINTERNET, FINANCEIRO) "
         "values (53, 2, 2, 'www.exemplo.example', 'N')");
-    const QString sql = QStringLiteral("select sListaEmails from P_EmailCobrancaCliente(:E)");
+    const QString sql = u"select sListaEmails from P_EmailCobrancaCliente(:E)"_s;
     EXPECT_EQ(Le(sql, {1})[0][0], "financeiro@bompreco.example;cobranca@bompreco.example");
     EXPECT_EQ(Le(sql, {2})[0][0], "maria@exemplo.example");  // none for billing: all e-mails
     EXPECT_EQ(Le(sql, {3})[0][0], "");
@@ -164,8 +166,8 @@ TEST_F(SituacaoTest, SaldoDaContaNumDia) {
         {"2026-01-31", {"13765.44", "100.01", "20.00"}},
     };
     for (const Caso& c : casos) {
-        const auto l = Le(QStringLiteral("select cast(nSaldo as varchar(20)), cast(nVinculadoCredito as varchar(20)), "
-                                         "cast(nVinculadoDebito as varchar(20)) from P_SaldoContaCorrente(:C, cast(:D as date))"),
+        const auto l = Le(u"select cast(nSaldo as varchar(20)), cast(nVinculadoCredito as varchar(20)), "
+                                         "cast(nVinculadoDebito as varchar(20)) from P_SaldoContaCorrente(:C, cast(:D as date))"_s,
                           {1, QString::fromLatin1(c.data)});
         EXPECT_EQ(l[0], c.saldo) << c.data;
     }
@@ -182,7 +184,7 @@ TEST_F(SituacaoTest, AlertasDasEmpresasDoUsuario) {
     Sql("insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_BANCOS, LANCAMENTO, CHEQUE, DATAEMISSAO, DATAPARADEPOSITO, VALOR) "
         "values (1, 2, 1, 1, '000101', current_date, current_date, 500)");
     Sql("insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) values (1, 1, 1, current_date)");
-    const QString sql = QStringLiteral("select iFK_Empresas, sNomeEmpresa, iPkAlerta, sAlerta from P_AlertasSistema(3, :U)");
+    const QString sql = u"select iFK_Empresas, sNomeEmpresa, iPkAlerta, sAlerta from P_AlertasSistema(3, :U)"_s;
     EXPECT_EQ(Le(sql, {1}), (std::vector<Linha>{{"1", "LUMETRA DEMO", "4", "2 parcelas a pagar vencem hoje."},
                                                 {"1", "LUMETRA DEMO", "5", "1 parcela a pagar vencida."},
                                                 {"2", "LUMETRA FILIAL", "7", "1 cheque para depositar hoje."}}));
@@ -208,10 +210,10 @@ TEST_F(ExtratoTest, ExtratoComSaldoAnteriorVinculadosEFuturos) {
         "DATACOMPENSACAO, VINCULADO) values (52, 1, 1, 'D', '2026-01-25', 80.00, 'TAR', '2026-02-02', 'N')");
     Sql("insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO, VALOR, DOCUMENTO, "
         "DATACOMPENSACAO, VINCULADO) values (53, 1, 2, 'C', '2026-01-10', 50.00, 'CX', '2026-01-10', 'N')");
-    const QString sql = QStringLiteral(
-        "select iTipoMovto, cDebitoCredito, cast(nValor as varchar(20)), cast(dCompensacao as varchar(10)), cDocumento, "
+    const QString sql = 
+        u"select iTipoMovto, cDebitoCredito, cast(nValor as varchar(20)), cast(dCompensacao as varchar(10)), cDocumento, "
         "sContaCorrente, coalesce(iPkMovtoContaCorrente, 0) "
-        "from P_ExtratoContaCorrente(1, :C, :T, cast(:I as date), cast(:F as date), :V, :L)");
+        "from P_ExtratoContaCorrente(1, :C, :T, cast(:I as date), cast(:F as date), :V, :L)"_s;
     struct Caso {
         int conta;
         int tipo;
@@ -239,11 +241,11 @@ TEST_F(ExtratoTest, ExtratoComSaldoAnteriorVinculadosEFuturos) {
             << c.conta << " " << c.inicial;
     }
     // All accounts of every type: the opening row of each account comes first in its own block.
-    const auto todas = Le(QStringLiteral("select sContaCorrente, iTipoMovto from P_ExtratoContaCorrente(1, 0, 0, "
-                                         "date '1899-12-30', date '1899-12-30', 'N', 'N')"));
+    const auto todas = Le(u"select sContaCorrente, iTipoMovto from P_ExtratoContaCorrente(1, 0, 0, "
+                                         "date '1899-12-30', date '1899-12-30', 'N', 'N')"_s);
     EXPECT_EQ(todas, (std::vector<Linha>{{"56789", "-1"}, {"56789", "0"}, {"56789", "0"}, {"56789", "0"},
                                          {"CAIXA", "-1"}, {"CAIXA", "0"}}));
-    EXPECT_EQ(Le(QStringLiteral("select iResult from Proc_RecalculoSaldoCC(1, 0)"))[0][0], "2");
+    EXPECT_EQ(Le(u"select iResult from Proc_RecalculoSaldoCC(1, 0)"_s)[0][0], "2");
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class AppEnvironment : public testing::Environment {
@@ -42,7 +44,7 @@ private:
 const testing::Environment* const kApp = testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 const QByteArray kUser = "joao@empresa.com.br";
-const QString kPassword = QStringLiteral("s3nh@Çorreta");
+const QString kPassword = u"s3nh@Çorreta"_s;
 
 // Every dialog the code under test opens is answered here and remembered.
 struct Dialogos {
@@ -71,20 +73,20 @@ QString Escreve(const QTemporaryDir& dir, const QString& nome, const QByteArray&
 }
 
 void Ini(const QTemporaryDir& dir, const QByteArray& conteudo) {
-    const QString caminho = Escreve(dir, QStringLiteral("Lumetra.ini"), conteudo);
+    const QString caminho = Escreve(dir, u"Lumetra.ini"_s, conteudo);
     Ambiente->ArquivoIni = caminho;
 }
 
 TContaEmail ContaSink(quint16 porta, const QString& senha = kPassword) {
     TContaEmail c;
-    c.EnvioEmailConta = QStringLiteral("envio@empresa.com.br");
-    c.EnvioEmailNome = QStringLiteral("não usado");
-    c.EnvioEmailHost = QStringLiteral("127.0.0.1");
+    c.EnvioEmailConta = u"envio@empresa.com.br"_s;
+    c.EnvioEmailNome = u"não usado"_s;
+    c.EnvioEmailHost = u"127.0.0.1"_s;
     c.EnvioEmailUsuario = QString::fromUtf8(kUser);
     c.EnvioEmailSenha = senha;
     c.EnvioEmailPorta = porta;
-    c.EnvioEmailUsaSSL = QStringLiteral("N");
-    c.EnvioEmailUsaTLS = QStringLiteral("N");
+    c.EnvioEmailUsaSSL = u"N"_s;
+    c.EnvioEmailUsaTLS = u"N"_s;
     return c;
 }
 
@@ -117,7 +119,7 @@ TEST(EscolheRotaEmail, PorArquivoDeConfiguracao) {
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        const QString caminho = Escreve(dir, QStringLiteral("Lumetra.ini"), c.ini);
+        const QString caminho = Escreve(dir, u"Lumetra.ini"_s, c.ini);
         EXPECT_EQ(EscolheRotaEmail(TIniFile(caminho)), c.rota) << c.ini;
     }
 }
@@ -150,22 +152,22 @@ TEST(SeparaListaEmail, PontoEVirgulaOuQuebraDeLinha) {
 
 TEST(MontaContaEnvio, EscolheContaESeguranca) {
     TContaEmail usuario = ContaSink(587);
-    usuario.EnvioEmailConta = QStringLiteral("joao@empresa.com.br");
-    usuario.EnvioEmailHost = QStringLiteral("smtp.usuario.com.br");
-    usuario.EnvioEmailSenha = QStringLiteral("  senhaDoUsuario  ");
-    usuario.EnvioEmailUsaTLS = QStringLiteral("S");
+    usuario.EnvioEmailConta = u"joao@empresa.com.br"_s;
+    usuario.EnvioEmailHost = u"smtp.usuario.com.br"_s;
+    usuario.EnvioEmailSenha = u"  senhaDoUsuario  "_s;
+    usuario.EnvioEmailUsaTLS = u"S"_s;
     TContaEmail comum;
-    comum.EnvioEmailConta = QStringLiteral("naoresponda@corvane.com.br");
-    comum.EnvioEmailHost = QStringLiteral("smtp.comum.com.br");
-    comum.EnvioEmailUsuario = QStringLiteral("comum");
-    comum.EnvioEmailSenha = EmbaralhaSenha(QStringLiteral("senhaComum"));
+    comum.EnvioEmailConta = u"naoresponda@corvane.com.br"_s;
+    comum.EnvioEmailHost = u"smtp.comum.com.br"_s;
+    comum.EnvioEmailUsuario = u"comum"_s;
+    comum.EnvioEmailSenha = EmbaralhaSenha(u"senhaComum"_s);
     comum.SenhaEmbaralhada = true;
     comum.EnvioEmailPorta = 465;
-    comum.EnvioEmailUsaSSL = QStringLiteral("S");
-    comum.EnvioEmailUsaTLS = QStringLiteral("S");
+    comum.EnvioEmailUsaSSL = u"S"_s;
+    comum.EnvioEmailUsaTLS = u"S"_s;
 
     auto semSenha = usuario;
-    semSenha.EnvioEmailSenha = QStringLiteral("   ");
+    semSenha.EnvioEmailSenha = u"   "_s;
     auto semPorta = usuario;
     semPorta.EnvioEmailPorta = 0;
     auto semHost = usuario;
@@ -199,13 +201,13 @@ TEST(MontaContaEnvio, EscolheContaESeguranca) {
     };
     Dialogos dialogos;
     for (const Case& c : cases) {
-        const TContaEnvio r = MontaContaEnvio(c.usuario, c.comum, QStringLiteral("Empresa Demonstração"));
+        const TContaEnvio r = MontaContaEnvio(c.usuario, c.comum, u"Empresa Demonstração"_s);
         EXPECT_EQ(r.Servidor.host, QString::fromUtf8(c.host)) << c.nome;
         EXPECT_EQ(r.Servidor.port, c.porta) << c.nome;
         EXPECT_EQ(r.RemetenteEndereco, QString::fromUtf8(c.remetente)) << c.nome;
         EXPECT_EQ(r.Servidor.password, QString::fromUtf8(c.senha)) << c.nome;
         EXPECT_EQ(r.Servidor.security, c.seguranca) << c.nome;
-        EXPECT_EQ(r.RemetenteNome, QStringLiteral("Empresa Demonstração - via Sistema da Corvane")) << c.nome;
+        EXPECT_EQ(r.RemetenteNome, u"Empresa Demonstração - via Sistema da Corvane"_s) << c.nome;
     }
     // an empty scrambled password is no password, not a size complaint
     EXPECT_TRUE(dialogos.vistos.isEmpty());
@@ -236,8 +238,8 @@ TEST(SecretBoxComDesembaralhador, ValoresNovosEAntigos) {
     // scrambled ones unscrambled.
     const SecretBox box(QByteArray(32, '\x07'));
     const auto desembaralha = [](const QString& s) { return Trim(DesembaralhaSenha(s, 0)); };
-    EXPECT_EQ(box.Reveal(EmbaralhaSenha(QStringLiteral("antiga")), desembaralha), QStringLiteral("antiga"));
-    EXPECT_EQ(box.Reveal(box.Encrypt(QStringLiteral("nova")), desembaralha), QStringLiteral("nova"));
+    EXPECT_EQ(box.Reveal(EmbaralhaSenha(u"antiga"_s), desembaralha), u"antiga"_s);
+    EXPECT_EQ(box.Reveal(box.Encrypt(u"nova"_s), desembaralha), u"nova"_s);
 }
 
 TEST(RodapeEmail, AvisoParaRemetenteSemResposta) {
@@ -252,10 +254,10 @@ TEST(RodapeEmail, AvisoParaRemetenteSemResposta) {
         {"", false},
     };
     const QString aviso =
-        QStringLiteral("</br></br><b>*** IMPORTANTE: e-mail gerado por sistema, favor não responder ***</b>");
-    const QString linha = QStringLiteral(
-        "</br></br>E-mail enviado pelo Sistema Lumetra da Corvane - <a href=\"https://www.corvane.com.br\">"
-        "www.corvane.com.br</a>");
+        u"</br></br><b>*** IMPORTANTE: e-mail gerado por sistema, favor não responder ***</b>"_s;
+    const QString linha = 
+        u"</br></br>E-mail enviado pelo Sistema Lumetra da Corvane - <a href=\"https://www.corvane.com.br\">"
+        "www.corvane.com.br</a>"_s;
     for (const Case& c : cases)
         EXPECT_EQ(RodapeEmail(QString::fromUtf8(c.remetente)), c.aviso ? aviso + linha : linha)
             << c.remetente;
@@ -305,8 +307,8 @@ TEST(TCvMail, TextosEEventosDeFalha) {
         EXPECT_EQ(d.vistos[0].Texto, QString::fromUtf8(c.texto));
         EXPECT_EQ(d.vistos[0].Tipo, 1);
     }
-    m.MsgErro = QStringLiteral("Falha no boleto");
-    EXPECT_EQ(m.TextoFalha(3), QStringLiteral("Falha no boleto(3)."));
+    m.MsgErro = u"Falha no boleto"_s;
+    EXPECT_EQ(m.TextoFalha(3), u"Falha no boleto(3)."_s);
 
     // an assigned event replaces the box
     int chamadas = 0;
@@ -318,30 +320,30 @@ TEST(TCvMail, TextosEEventosDeFalha) {
     m.TrataFalha(11);
     m.TrataFalha(12);
     EXPECT_EQ(chamadas, 1);
-    EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Anexo especificado não pôde ser aberto")});
+    EXPECT_EQ(d.Textos(), QStringList{u"Anexo especificado não pôde ser aberto"_s});
 }
 
 TEST(TCvMail, EnderecoMailto) {
     TCvMail m;
-    m.Para = {QStringLiteral("a@b.com"), QStringLiteral("c@d.com")};
-    m.CC = {QStringLiteral("e@f.com")};
-    m.CCo = {QStringLiteral("g@h.com")};
-    m.Assunto = QStringLiteral("Relatório & cia");
-    m.Corpo = {QStringLiteral("Olá"), QStringLiteral("Linha 2")};
+    m.Para = {u"a@b.com"_s, u"c@d.com"_s};
+    m.CC = {u"e@f.com"_s};
+    m.CCo = {u"g@h.com"_s};
+    m.Assunto = u"Relatório & cia"_s;
+    m.Corpo = {u"Olá"_s, u"Linha 2"_s};
     EXPECT_EQ(m.EnderecoMailto(),
-              QStringLiteral("mailto:a@b.com,c@d.com?cc=e@f.com&bcc=g@h.com&subject=Relat%C3%B3rio%"
-                             "20%26%20cia&body=Ol%C3%A1%0D%0ALinha%202"));
+              u"mailto:a@b.com,c@d.com?cc=e@f.com&bcc=g@h.com&subject=Relat%C3%B3rio%"
+                             "20%26%20cia&body=Ol%C3%A1%0D%0ALinha%202"_s);
     // a recipient dressed as an option stays inside the address
     TCvMail n;
-    n.Para = {QStringLiteral("--attach=/etc/passwd")};
+    n.Para = {u"--attach=/etc/passwd"_s};
     EXPECT_EQ(n.ArgumentosPrograma(),
-              (QStringList{QStringLiteral("--utf8"), QStringLiteral("mailto:--attach%3D%2Fetc%2Fpasswd")}));
+              (QStringList{u"--utf8"_s, u"mailto:--attach%3D%2Fetc%2Fpasswd"_s}));
 }
 
 // A stand-in for xdg-email that writes its arguments, one per line, to a file.
 QString ProgramaFalso(const QTemporaryDir& dir, const QString& saida) {
     const QString caminho = Escreve(
-        dir, QStringLiteral("xdg-email-falso"),
+        dir, u"xdg-email-falso"_s,
         "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + QFile::encodeName(saida) +
             ".tmp\"\nmv \"" + QFile::encodeName(saida) + ".tmp\" \"" + QFile::encodeName(saida) + "\"\n");
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -361,44 +363,44 @@ QStringList EsperaArgumentos(const QString& saida) {
 TEST(EnviaEmail, RotaDesktopAbreOProgramaDeEmail) {
     QTemporaryDir dir;
     Ini(dir, "[eMail]\nEnviaEMailDireto=N\n");
-    const QString saida = dir.filePath(QStringLiteral("args.txt"));
+    const QString saida = dir.filePath(u"args.txt"_s);
     DefineProgramaEmailDesktop(ProgramaFalso(dir, saida));
-    const QString r1 = Escreve(dir, QStringLiteral("Relação 1.pdf"), "1");
-    const QString r2 = Escreve(dir, QStringLiteral("r2.txt"), "2");
+    const QString r1 = Escreve(dir, u"Relação 1.pdf"_s, "1");
+    const QString r2 = Escreve(dir, u"r2.txt"_s, "2");
     Dialogos d;
-    EnviaEmail(QStringLiteral("a@b.com;c@d.com"), QString(), QStringLiteral("g@h.com"),
-               QStringLiteral("Títulos"), QStringLiteral("Olá\r\nfim"), r1 + QStringLiteral("\r\n") + r2,
+    EnviaEmail(u"a@b.com;c@d.com"_s, QString(), u"g@h.com"_s,
+               u"Títulos"_s, u"Olá\r\nfim"_s, r1 + u"\r\n"_s + r2,
                true);
     EXPECT_EQ(EsperaArgumentos(saida),
               (QStringList{
-                  QStringLiteral("--utf8"), QStringLiteral("--attach"), r1, QStringLiteral("--attach"), r2,
-                  QStringLiteral("mailto:a@b.com,c@d.com?bcc=g@h.com&subject=T%C3%ADtulos&body=Ol%C3%A1%0D%"
-                                 "0Afim")}));
+                  u"--utf8"_s, u"--attach"_s, r1, u"--attach"_s, r2,
+                  u"mailto:a@b.com,c@d.com?bcc=g@h.com&subject=T%C3%ADtulos&body=Ol%C3%A1%0D%"
+                                 "0Afim"_s}));
     EXPECT_TRUE(d.vistos.isEmpty());
-    EXPECT_EQ(PegaMail()->Para, (QStringList{QStringLiteral("a@b.com"), QStringLiteral("c@d.com")}));
-    DefineProgramaEmailDesktop(QStringLiteral("xdg-email"));
+    EXPECT_EQ(PegaMail()->Para, (QStringList{u"a@b.com"_s, u"c@d.com"_s}));
+    DefineProgramaEmailDesktop(u"xdg-email"_s);
 }
 
 TEST(EnviaEmail, RotaDesktopFalhas) {
     QTemporaryDir dir;
     Ini(dir, "");
-    const QString saida = dir.filePath(QStringLiteral("args.txt"));
+    const QString saida = dir.filePath(u"args.txt"_s);
     DefineProgramaEmailDesktop(ProgramaFalso(dir, saida));
     {
         Dialogos d;
-        EnviaEmail(QStringLiteral("a@b.com"), {}, {}, QStringLiteral("x"), QStringLiteral("y"),
-                   dir.filePath(QStringLiteral("nao-existe.pdf")), false);
-        EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Anexo especificado não existe")});
+        EnviaEmail(u"a@b.com"_s, {}, {}, u"x"_s, u"y"_s,
+                   dir.filePath(u"nao-existe.pdf"_s), false);
+        EXPECT_EQ(d.Textos(), QStringList{u"Anexo especificado não existe"_s});
     }
-    DefineProgramaEmailDesktop(dir.filePath(QStringLiteral("programa-que-nao-existe")));
+    DefineProgramaEmailDesktop(dir.filePath(u"programa-que-nao-existe"_s));
     {
         Dialogos d;
-        EnviaEmail(QStringLiteral("a@b.com"), {}, {}, QStringLiteral("x"), QStringLiteral("y"), {}, false);
-        EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Erro no envio do e-mail(-1).")});
+        EnviaEmail(u"a@b.com"_s, {}, {}, u"x"_s, u"y"_s, {}, false);
+        EXPECT_EQ(d.Textos(), QStringList{u"Erro no envio do e-mail(-1)."_s});
     }
     QThread::msleep(50);
     EXPECT_FALSE(QFile::exists(saida)); // the program never ran for the missing attachment
-    DefineProgramaEmailDesktop(QStringLiteral("xdg-email"));
+    DefineProgramaEmailDesktop(u"xdg-email"_s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -406,23 +408,23 @@ TEST(EnviaEmail, RotaDesktopFalhas) {
 
 TEST(TLibEmailDireto, NomesDosControlesEPainelDeAnexos) {
     TLibEmailDireto f;
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Envio de Email - Corvane"));
+    EXPECT_EQ(f.windowTitle(), u"Envio de Email - Corvane"_s);
     for (const char* nome :
          {"EdtPara", "EdtCC", "EdtCCO", "EdtAssunto", "RchCorpo", "BtnNegrito", "BtnItalico", "BtnSublinhado",
           "PnlAnexos", "LstAnexos", "BtnEnviar", "BtnAnexar", "PopAnexos", "MnuAdicionar", "MnuRemover",
           "MnuAbrir", "Gauge", "LblStatus"})
         EXPECT_NE(f.findChild<QObject*>(QString::fromLatin1(nome)), nullptr) << nome;
-    EXPECT_EQ(f.BtnEnviar->text(), QStringLiteral("Enviar"));
-    EXPECT_EQ(f.BtnAnexar->text(), QStringLiteral("Anexar"));
+    EXPECT_EQ(f.BtnEnviar->text(), u"Enviar"_s);
+    EXPECT_EQ(f.BtnAnexar->text(), u"Anexar"_s);
 
     QTemporaryDir dir;
-    const QString a = Escreve(dir, QStringLiteral("a.pdf"), "a");
+    const QString a = Escreve(dir, u"a.pdf"_s, "a");
     EXPECT_EQ(f.PnlAnexos->width(), 0);
     EXPECT_TRUE(f.AdicionaAnexo(a));
     EXPECT_FALSE(f.AdicionaAnexo(a)); // already listed
-    EXPECT_FALSE(f.AdicionaAnexo(dir.filePath(QStringLiteral("b.pdf"))));
+    EXPECT_FALSE(f.AdicionaAnexo(dir.filePath(u"b.pdf"_s)));
     EXPECT_EQ(f.PnlAnexos->width(), 230);
-    EXPECT_EQ(f.LstAnexos->item(0)->text(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(f.LstAnexos->item(0)->text(), u"a.pdf"_s);
     EXPECT_EQ(f.ArquivosAnexos(), QStringList{a});
     f.LstAnexos->setCurrentRow(0);
     f.RemoveAnexoSelecionado();
@@ -463,20 +465,20 @@ TEST(TLibEmailDireto, ValidaAntesDeEnviar) {
 TEST(EnviaEmail, RotaDiretaEnviaPeloServidor) {
     QTemporaryDir dir;
     Ini(dir, "[eMail]\nEnviaEMailDireto=S\n");
-    Ambiente->NomeEmpresa = QStringLiteral("Empresa Demonstração");
+    Ambiente->NomeEmpresa = u"Empresa Demonstração"_s;
     testsmtp::SmtpSink sink(SinkComSenha());
     // The user row has no password: the common configuration's account is used as a whole,
     // with its scrambled password.
     auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
     provedor->Usuario = ContaSink(sink.Port(), QString());
-    provedor->Usuario->EnvioEmailHost = QStringLiteral("nao.usar.invalid");
+    provedor->Usuario->EnvioEmailHost = u"nao.usar.invalid"_s;
     provedor->Comum = ContaSink(sink.Port(), EmbaralhaSenha(kPassword));
     provedor->Comum->SenhaEmbaralhada = true;
     DefineProvedorContaEmail(provedor);
 
-    const QString r1 = Escreve(dir, QStringLiteral("Relação de títulos.txt"), "Título 1\r\nTítulo 2\r\n");
-    const QString r2 = Escreve(dir, QStringLiteral("boleto.pdf"), QByteArray("%PDF-1.4\x00\xff", 10));
-    const QString falta = dir.filePath(QStringLiteral("nao-existe.pdf"));
+    const QString r1 = Escreve(dir, u"Relação de títulos.txt"_s, "Título 1\r\nTítulo 2\r\n");
+    const QString r2 = Escreve(dir, u"boleto.pdf"_s, QByteArray("%PDF-1.4\x00\xff", 10));
+    const QString falta = dir.filePath(u"nao-existe.pdf"_s);
 
     Dialogos d;
     QStringList anexosNoForm, telas;
@@ -493,13 +495,13 @@ TEST(EnviaEmail, RotaDiretaEnviaPeloServidor) {
         f->BtnEnviar->click();
         if (f->isVisible()) f->reject();
     });
-    EnviaEmail(QStringLiteral("cliente@exemplo.com.br;financeiro@exemplo.com.br"),
-               QStringLiteral("gerente@empresa.com.br"), QStringLiteral("arquivo@empresa.com.br"),
-               QStringLiteral("Cobrança de títulos"), QStringLiteral("Prezado cliente,\nsegue a relação."),
-               r1 + QStringLiteral("\n") + falta + QStringLiteral("\r\n") + r2, false);
+    EnviaEmail(u"cliente@exemplo.com.br;financeiro@exemplo.com.br"_s,
+               u"gerente@empresa.com.br"_s, u"arquivo@empresa.com.br"_s,
+               u"Cobrança de títulos"_s, u"Prezado cliente,\nsegue a relação."_s,
+               r1 + u"\n"_s + falta + u"\r\n"_s + r2, false);
 
     EXPECT_EQ(anexosNoForm,
-              (QStringList{QStringLiteral("Relação de títulos.txt"), QStringLiteral("boleto.pdf")}));
+              (QStringList{u"Relação de títulos.txt"_s, u"boleto.pdf"_s}));
     for (const QString& t : telas)
         EXPECT_FALSE(t.contains(kPassword));
     EXPECT_TRUE(d.vistos.isEmpty()) << d.Textos().join(QLatin1Char('|')).toStdString();
@@ -511,26 +513,26 @@ TEST(EnviaEmail, RotaDiretaEnviaPeloServidor) {
     EXPECT_EQ(got[0].rcpt, (QList<QByteArray>{"<cliente@exemplo.com.br>", "<financeiro@exemplo.com.br>",
                                               "<gerente@empresa.com.br>", "<arquivo@empresa.com.br>"}));
     const testmime::Entity e = testmime::Parse(got[0].data);
-    EXPECT_EQ(testmime::DecodeWords(e.Header("Subject")), QStringLiteral("Cobrança de títulos"));
+    EXPECT_EQ(testmime::DecodeWords(e.Header("Subject")), u"Cobrança de títulos"_s);
     EXPECT_EQ(testmime::DecodeWords(e.Header("From")),
-              QStringLiteral("Empresa Demonstração - via Sistema da Corvane <envio@empresa.com.br>"));
+              u"Empresa Demonstração - via Sistema da Corvane <envio@empresa.com.br>"_s);
     EXPECT_FALSE(got[0].data.contains("arquivo@empresa.com.br"));
     const QList<testmime::Leaf> leaves = testmime::Leaves(got[0].data);
     ASSERT_EQ(leaves.size(), 4);
     EXPECT_EQ(leaves[0].contentType, "text/plain");
-    EXPECT_EQ(QString::fromUtf8(leaves[0].content), QStringLiteral("Prezado cliente,\r\nsegue a relação."));
+    EXPECT_EQ(QString::fromUtf8(leaves[0].content), u"Prezado cliente,\r\nsegue a relação."_s);
     // the formatted alternative, with the maker's footer at its end
     EXPECT_EQ(leaves[1].contentType, "text/html");
     const QString html = QString::fromUtf8(leaves[1].content);
-    EXPECT_TRUE(html.contains(QStringLiteral("segue a relação."))) << html.toStdString();
+    EXPECT_TRUE(html.contains(u"segue a relação."_s)) << html.toStdString();
     EXPECT_TRUE(
-        html.contains(QStringLiteral("<a href=\"https://www.corvane.com.br\">www.corvane.com.br</a>")));
-    EXPECT_FALSE(html.contains(QStringLiteral("IMPORTANTE")));
+        html.contains(u"<a href=\"https://www.corvane.com.br\">www.corvane.com.br</a>"_s));
+    EXPECT_FALSE(html.contains(u"IMPORTANTE"_s));
     const testmime::Leaf& a1 = leaves[leaves.size() - 2];
     const testmime::Leaf& a2 = leaves[leaves.size() - 1];
-    EXPECT_EQ(a1.fileName, QStringLiteral("Relação de títulos.txt"));
-    EXPECT_EQ(a1.content, QStringLiteral("Título 1\r\nTítulo 2\r\n").toUtf8());
-    EXPECT_EQ(a2.fileName, QStringLiteral("boleto.pdf"));
+    EXPECT_EQ(a1.fileName, u"Relação de títulos.txt"_s);
+    EXPECT_EQ(a1.content, u"Título 1\r\nTítulo 2\r\n"_s.toUtf8());
+    EXPECT_EQ(a2.fileName, u"boleto.pdf"_s);
     EXPECT_EQ(a2.content, QByteArray("%PDF-1.4\x00\xff", 10));
     DefineProvedorContaEmail(nullptr);
 }
@@ -538,21 +540,21 @@ TEST(EnviaEmail, RotaDiretaEnviaPeloServidor) {
 TEST(TLibEmailDireto, FalhaDoServidorMostraMensagemEMantemOForm) {
     testsmtp::SmtpSink sink(SinkComSenha());
     auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
-    provedor->Usuario = ContaSink(sink.Port(), QStringLiteral("errada"));
+    provedor->Usuario = ContaSink(sink.Port(), u"errada"_s);
     DefineProvedorContaEmail(provedor);
     Dialogos d;
     TLibEmailDireto f;
-    f.EdtPara->setText(QStringLiteral("cliente@exemplo.com.br"));
-    f.EdtAssunto->setText(QStringLiteral("x"));
-    f.RchCorpo->setPlainText(QStringLiteral("texto que o usuário não quer perder"));
+    f.EdtPara->setText(u"cliente@exemplo.com.br"_s);
+    f.EdtAssunto->setText(u"x"_s);
+    f.RchCorpo->setPlainText(u"texto que o usuário não quer perder"_s);
     f.show();
     EXPECT_FALSE(f.Envia());
     ASSERT_EQ(d.vistos.size(), 1);
-    EXPECT_EQ(d.vistos[0].Dialogo, QStringLiteral("MessageBox"));
+    EXPECT_EQ(d.vistos[0].Dialogo, u"MessageBox"_s);
     EXPECT_EQ(
         d.vistos[0].Texto,
-        QStringLiteral("Falha no envio do e-mail: O servidor de e-mail recusou o usuário ou a senha.\n"
-                       "Resposta do servidor: 535 5.7.8 Error: authentication failed: bad credentials"));
+        u"Falha no envio do e-mail: O servidor de e-mail recusou o usuário ou a senha.\n"
+                       "Resposta do servidor: 535 5.7.8 Error: authentication failed: bad credentials"_s);
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.Gauge->isVisible());
     EXPECT_TRUE(f.BtnEnviar->isEnabled());
@@ -566,14 +568,14 @@ TEST(TLibEmailDireto, AnexoApagadoDepoisDeListado) {
     provedor->Usuario = ContaSink(sink.Port());
     DefineProvedorContaEmail(provedor);
     QTemporaryDir dir;
-    const QString a = Escreve(dir, QStringLiteral("sumiu.pdf"), "x");
+    const QString a = Escreve(dir, u"sumiu.pdf"_s, "x");
     Dialogos d;
     TLibEmailDireto f;
-    f.EdtPara->setText(QStringLiteral("cliente@exemplo.com.br"));
+    f.EdtPara->setText(u"cliente@exemplo.com.br"_s);
     ASSERT_TRUE(f.AdicionaAnexo(a));
     QFile::remove(a);
     EXPECT_FALSE(f.Envia());
-    EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Não foi possível ler o anexo %1.").arg(a)});
+    EXPECT_EQ(d.Textos(), QStringList{u"Não foi possível ler o anexo %1."_s.arg(a)});
     EXPECT_TRUE(sink.Sessions(0).isEmpty());
     DefineProvedorContaEmail(nullptr);
 }
@@ -582,9 +584,9 @@ TEST(TLibEmailDireto, SemContaConfigurada) {
     DefineProvedorContaEmail(nullptr);
     Dialogos d;
     TLibEmailDireto f;
-    f.EdtPara->setText(QStringLiteral("cliente@exemplo.com.br"));
+    f.EdtPara->setText(u"cliente@exemplo.com.br"_s);
     EXPECT_FALSE(f.Envia());
-    EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("Conta de envio de e-mail não configurada.")});
+    EXPECT_EQ(d.Textos(), QStringList{u"Conta de envio de e-mail não configurada."_s});
 }
 
 } // namespace
@@ -594,15 +596,15 @@ namespace {
 TEST(TLibEmailDireto, TeclasDaListaEBotoesDeFormato) {
     QTemporaryDir dir;
     TLibEmailDireto f;
-    ASSERT_TRUE(f.AdicionaAnexo(Escreve(dir, QStringLiteral("a.pdf"), "a")));
-    ASSERT_TRUE(f.AdicionaAnexo(Escreve(dir, QStringLiteral("b.pdf"), "b")));
+    ASSERT_TRUE(f.AdicionaAnexo(Escreve(dir, u"a.pdf"_s, "a")));
+    ASSERT_TRUE(f.AdicionaAnexo(Escreve(dir, u"b.pdf"_s, "b")));
     f.LstAnexos->setCurrentRow(0);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(f.LstAnexos, &del);
     ASSERT_EQ(f.LstAnexos->count(), 1);
-    EXPECT_EQ(f.LstAnexos->item(0)->text(), QStringLiteral("b.pdf"));
+    EXPECT_EQ(f.LstAnexos->item(0)->text(), u"b.pdf"_s);
 
-    f.RchCorpo->setPlainText(QStringLiteral("abc"));
+    f.RchCorpo->setPlainText(u"abc"_s);
     QTextCursor c = f.RchCorpo->textCursor();
     c.select(QTextCursor::Document);
     f.RchCorpo->setTextCursor(c);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace remotetest;
 
 namespace {
@@ -31,7 +33,7 @@ protected:
         App();
         s_ = std::make_unique<TServidorLumetra>();
         lib_.ParentConnection = &s_->Conexao();
-        lib_.ChildName = QStringLiteral("DMLib");
+        lib_.ChildName = u"DMLib"_s;
         Ambiente->RemoteServer = &lib_;
         DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
             Perguntas.append(p.Texto);
@@ -48,24 +50,24 @@ protected:
     // A second client with its own attachment to the database.
     std::unique_ptr<TCvSocketConnection> OutraConexao() const {
         auto c = std::make_unique<TCvSocketConnection>();
-        c->Address = QStringLiteral("127.0.0.1");
+        c->Address = u"127.0.0.1"_s;
         c->Port = s_->Porta();
-        c->ServerName = QStringLiteral("ServerLumetra.rDmLumetra");
-        c->ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
+        c->ServerName = u"ServerLumetra.rDmLumetra"_s;
+        c->ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
         c->Tls.TrustedCertificateFile = Certificate().Cert;
-        c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+        c->Login(u"ana"_s, u"segredo"_s);
         return c;
     }
     // The bank of key `pk` through dspBancos of `modulo`.
     static void AbreBanco(TCvClientDataSet& ds, TCvRemoteServer& modulo, int pk) {
         ds.SetRemoteServer(&modulo);
-        ds.SetProviderName(QStringLiteral("dspBancos"));
-        ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(pk);
+        ds.SetProviderName(u"dspBancos"_s);
+        ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(pk);
         ds.Open();
     }
     static void Navega(TCvClientDataSet& ds, TCvRemoteServer& modulo) {
         ds.SetRemoteServer(&modulo);
-        ds.SetProviderName(QStringLiteral("DSPNAVEGA"));
+        ds.SetProviderName(u"DSPNAVEGA"_s);
         for (const char* n : {"TipoSelect", "TipoSelect", "TipoSelect", "PK", "TipoSelect"})
             ds.Params().CreateParam(ftInteger, QString::fromLatin1(n));
     }
@@ -80,16 +82,16 @@ TEST_F(ClienteDMLib, LockConflictThatClearsAfterThreeRetriesAppliesSilently) {
     auto outra = OutraConexao();
     TCvSharedConnection modB;
     modB.ParentConnection = outra.get();
-    modB.ChildName = QStringLiteral("DmCadBancos");
-    TCvClientDataSet b(QStringLiteral("cdsB"));
+    modB.ChildName = u"DmCadBancos"_s;
+    TCvClientDataSet b(u"cdsB"_s);
     AbreBanco(b, modB, 1);
     b.IniciaTransacao();
     b.Edit();
-    b.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("ITAU B"));
+    b.FieldByName(u"DESCRICAO")->SetAsString(u"ITAU B"_s);
     b.Post();
     ASSERT_EQ(b.ApplyUpdates(0), 0);
 
-    TCvClientDataSet a(QStringLiteral("cdsA"));
+    TCvClientDataSet a(u"cdsA"_s);
     int conflitos = 0;
     QList<int> codigos;
     a.OnReconcileError = [&](TClientDataSet&, EReconcileError& e, TUpdateKind, TReconcileAction&) {
@@ -99,7 +101,7 @@ TEST_F(ClienteDMLib, LockConflictThatClearsAfterThreeRetriesAppliesSilently) {
     };
     AbreBanco(a, s_->Modulo(), 1);
     a.Edit();
-    a.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("ITAU A"));
+    a.FieldByName(u"DESCRICAO")->SetAsString(u"ITAU A"_s);
     a.Post();
     EXPECT_EQ(a.ApplyUpdates(0), 0);
     EXPECT_EQ(conflitos, 3);
@@ -115,27 +117,27 @@ TEST_F(ClienteDMLib, LockConflictThatPersistsAsksAndGivesUpOnNao) {
     auto outra = OutraConexao();
     TCvSharedConnection modB;
     modB.ParentConnection = outra.get();
-    modB.ChildName = QStringLiteral("DmCadBancos");
-    TCvClientDataSet b(QStringLiteral("cdsB"));
+    modB.ChildName = u"DmCadBancos"_s;
+    TCvClientDataSet b(u"cdsB"_s);
     AbreBanco(b, modB, 2);
     b.IniciaTransacao();
     b.Edit();
-    b.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("BB B"));
+    b.FieldByName(u"DESCRICAO")->SetAsString(u"BB B"_s);
     b.Post();
     ASSERT_EQ(b.ApplyUpdates(0), 0);
 
-    TCvClientDataSet a(QStringLiteral("cdsA"));
+    TCvClientDataSet a(u"cdsA"_s);
     int conflitos = 0;
     a.OnReconcileError = [&](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction&) {
         ++conflitos;
     };
     AbreBanco(a, s_->Modulo(), 2);
     a.Edit();
-    a.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("BB A"));
+    a.FieldByName(u"DESCRICAO")->SetAsString(u"BB A"_s);
     a.Post();
     Resposta = 7; // Não
     EXPECT_EQ(a.ApplyUpdates(0), 1);
-    EXPECT_EQ(Perguntas, QStringList{QStringLiteral("Erro no travamento das tabelas. Tentar novamente ?")});
+    EXPECT_EQ(Perguntas, QStringList{u"Erro no travamento das tabelas. Tentar novamente ?"_s});
     EXPECT_EQ(conflitos, 16);      // the first attempt and 15 retries, then the question
     EXPECT_EQ(a.ChangeCount(), 1); // the change is still pending
     b.RollBackTransacao();
@@ -162,16 +164,16 @@ TEST_F(ClienteDMLib, DuplicateKeyAndForeignKeyMessagesNameFieldAndTables) {
             ds.Append();
             ds.FieldByName(u"PK")->SetAsInteger(40);
             ds.FieldByName(u"CODIGOBANCO")->SetAsInteger(341); // Itaú's code again
-            ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("OUTRO"));
+            ds.FieldByName(u"DESCRICAO")->SetAsString(u"OUTRO"_s);
             ds.Post();
         } else if (caso == QLatin1String("insercao")) {
             ds.SetRemoteServer(&s_->Modulo());
-            ds.SetProviderName(QStringLiteral("dspAgencias"));
+            ds.SetProviderName(u"dspAgencias"_s);
             ds.Open();
             ds.Append();
             ds.FieldByName(u"PK")->SetAsInteger(40);
             ds.FieldByName(u"FK_BANCOS")->SetAsInteger(999);
-            ds.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("SEM BANCO"));
+            ds.FieldByName(u"NOMEAGENCIA")->SetAsString(u"SEM BANCO"_s);
             ds.Post();
         } else {
             Navega(ds, s_->Modulo());
@@ -202,12 +204,12 @@ TEST_F(ClienteDMLib, AbreTipoSelectByModeWithFallbackToTheLast) {
         {maPorPk, 99, false, 0},   {maPkOuUltimo, 0, false, 1}, {maPkOuUltimo, 2, false, 2},
     };
     for (const auto& c : cases) {
-        TCvClientDataSet ds(QStringLiteral("cdsNavega"));
+        TCvClientDataSet ds(u"cdsNavega"_s);
         Navega(ds, s_->Modulo());
         EXPECT_TRUE(ds.AbreTipoSelect(c.modo, c.pk, c.ultimoSeVazio));
         EXPECT_EQ(ds.PegaPk(), c.esperado) << int(c.modo) << " " << c.pk;
     }
-    TCvClientDataSet todos(QStringLiteral("cdsTodos"));
+    TCvClientDataSet todos(u"cdsTodos"_s);
     Navega(todos, s_->Modulo());
     todos.AbreTipoSelect(maTodos, 0, false);
     EXPECT_EQ(todos.RecordCount(), 3);
@@ -220,21 +222,21 @@ TEST_F(ClienteDMLib, ApplyUpdatesTransacaoCommitsOrRollsBackMasterAndDetailsToge
     };
     const Case cases[] = {{10, false}, {60, true}};
     for (const auto& c : cases) {
-        TCvClientDataSet mestre(QStringLiteral("cdsBancos"));
+        TCvClientDataSet mestre(u"cdsBancos"_s);
         AbreBanco(mestre, s_->Modulo(), 0);
         mestre.Append();
         mestre.FieldByName(u"PK")->SetAsInteger(50);
         mestre.FieldByName(u"CODIGOBANCO")->SetAsInteger(104);
-        mestre.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("CAIXA"));
+        mestre.FieldByName(u"DESCRICAO")->SetAsString(u"CAIXA"_s);
         mestre.Post();
-        TCvClientDataSet detalhe(QStringLiteral("cdsAgencias"));
+        TCvClientDataSet detalhe(u"cdsAgencias"_s);
         detalhe.SetRemoteServer(&s_->Modulo());
-        detalhe.SetProviderName(QStringLiteral("dspAgencias"));
+        detalhe.SetProviderName(u"dspAgencias"_s);
         detalhe.Open();
         detalhe.Append();
         detalhe.FieldByName(u"PK")->SetAsInteger(c.pkAgencia);
         detalhe.FieldByName(u"FK_BANCOS")->SetAsInteger(50);
-        detalhe.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("NOVA"));
+        detalhe.FieldByName(u"NOMEAGENCIA")->SetAsString(u"NOVA"_s);
         detalhe.Post();
         int rollbacks = 0, commits = 0;
         mestre.OnAfterRollBack = [&](TCvClientDataSet&, bool) { ++rollbacks; };
@@ -253,37 +255,37 @@ TEST_F(ClienteDMLib, ApplyUpdatesTransacaoCommitsOrRollsBackMasterAndDetailsToge
 
 TEST_F(ClienteDMLib, LeGeneratorGoesPast32Bits) {
     auto salto =
-        CriaConsultaGenerica(QStringLiteral("select gen_id(GEN_TESTE, 2147483646) from RDB$DATABASE"));
+        CriaConsultaGenerica(u"select gen_id(GEN_TESTE, 2147483646) from RDB$DATABASE"_s);
     salto->Open();
     EXPECT_EQ(salto->Fields(0)->AsLargeInt(), 2147483646);
-    EXPECT_EQ(LeGenerator(QStringLiteral("gen_teste")), 2147483647);
-    EXPECT_EQ(LeGenerator(QStringLiteral("GEN_TESTE")), int64_t(2147483648));
+    EXPECT_EQ(LeGenerator(u"gen_teste"_s), 2147483647);
+    EXPECT_EQ(LeGenerator(u"GEN_TESTE"_s), int64_t(2147483648));
     try {
-        LeGenerator(QStringLiteral("gen_teste; drop"));
+        LeGenerator(u"gen_teste; drop"_s);
         ADD_FAILURE();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Erro ao tentar ler generator gen_teste; drop"));
+        EXPECT_EQ(e.Message(), u"Erro ao tentar ler generator gen_teste; drop"_s);
     }
 }
 
 TEST_F(ClienteDMLib, ExisteRegistroBindsTheTypedValue) {
     QStringList valores;
-    EXPECT_TRUE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("PK"), QStringLiteral(" 1 "),
-                               QString(), QStringLiteral("PK;DESCRICAO"), &valores, false));
-    EXPECT_EQ(valores, (QStringList{QStringLiteral("1"), QStringLiteral("ITAU")}));
-    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("PK"), QStringLiteral("1"),
-                                QStringLiteral("CODIGOBANCO = 1"), QString(), &valores, false));
+    EXPECT_TRUE(ExisteRegistro(u"BANCOS"_s, u"PK"_s, u" 1 "_s,
+                               QString(), u"PK;DESCRICAO"_s, &valores, false));
+    EXPECT_EQ(valores, (QStringList{u"1"_s, u"ITAU"_s}));
+    EXPECT_FALSE(ExisteRegistro(u"BANCOS"_s, u"PK"_s, u"1"_s,
+                                u"CODIGOBANCO = 1"_s, QString(), &valores, false));
     EXPECT_TRUE(valores.isEmpty());
     // No digit and not asked to search empty values: no query.
-    EXPECT_FALSE(ExisteRegistro(QStringLiteral("TABELA_QUE_NAO_EXISTE"), QStringLiteral("X"),
-                                QStringLiteral("abc"), QString(), QString(), nullptr, false));
+    EXPECT_FALSE(ExisteRegistro(u"TABELA_QUE_NAO_EXISTE"_s, u"X"_s,
+                                u"abc"_s, QString(), QString(), nullptr, false));
     // Typed text stays a value: a quote neither breaks the query nor widens it.
-    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"),
-                                QStringLiteral("X' or '1'='1"), QString(), QString(), nullptr, true));
-    EXPECT_FALSE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"),
-                                QStringLiteral("D'AVILA"), QString(), QString(), nullptr, true));
-    EXPECT_TRUE(ExisteRegistro(QStringLiteral("BANCOS"), QStringLiteral("DESCRICAO"),
-                               QStringLiteral("BRADESCO"), QString(), QString(), nullptr, true));
+    EXPECT_FALSE(ExisteRegistro(u"BANCOS"_s, u"DESCRICAO"_s,
+                                u"X' or '1'='1"_s, QString(), QString(), nullptr, true));
+    EXPECT_FALSE(ExisteRegistro(u"BANCOS"_s, u"DESCRICAO"_s,
+                                u"D'AVILA"_s, QString(), QString(), nullptr, true));
+    EXPECT_TRUE(ExisteRegistro(u"BANCOS"_s, u"DESCRICAO"_s,
+                               u"BRADESCO"_s, QString(), QString(), nullptr, true));
 }
 
 TEST_F(ClienteDMLib, HolidaysReadTheDateDayFirst) {
@@ -305,7 +307,7 @@ TEST_F(ClienteDMLib, HolidaysReadTheDateDayFirst) {
 
 TEST_F(ClienteDMLib, CompanyOfTheEnvironmentAndItsConfiguration) {
     QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("Lumetra.ini"));
+    const QString ini = dir.filePath(u"Lumetra.ini"_s);
     TCvAmbiente a;
     a.ArquivoIni = ini;
     a.RemoteServer = &lib_;
@@ -313,35 +315,35 @@ TEST_F(ClienteDMLib, CompanyOfTheEnvironmentAndItsConfiguration) {
     a.SetPkEmpresa(77);
     EXPECT_EQ(a.PkEmpresa, 0);
     EXPECT_EQ(
-        TIniFile(ini).ReadString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString()),
-        QStringLiteral("0"));
+        TIniFile(ini).ReadString(u"Client"_s, u"EmpresaSelecionada"_s, QString()),
+        u"0"_s);
     // The same company again writes nothing.
-    TIniFile(ini).WriteString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"),
-                              QStringLiteral("x"));
+    TIniFile(ini).WriteString(u"Client"_s, u"EmpresaSelecionada"_s,
+                              u"x"_s);
     a.SetPkEmpresa(0);
     EXPECT_EQ(
-        TIniFile(ini).ReadString(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QString()),
-        QStringLiteral("x"));
+        TIniFile(ini).ReadString(u"Client"_s, u"EmpresaSelecionada"_s, QString()),
+        u"x"_s);
     a.SetEnvioEmailOutLook(true);
-    a.SetExtensaoRelatorio(QStringLiteral("PDF"));
+    a.SetExtensaoRelatorio(u"PDF"_s);
     TIniFile lido(ini);
-    EXPECT_EQ(lido.ReadString(QStringLiteral("Client"), QStringLiteral("EnvioEmailOutLook"), QString()),
-              QStringLiteral("S"));
-    EXPECT_EQ(lido.ReadString(QStringLiteral("Client"), QStringLiteral("ExtensaoRelatorio"), QString()),
-              QStringLiteral("PDF"));
+    EXPECT_EQ(lido.ReadString(u"Client"_s, u"EnvioEmailOutLook"_s, QString()),
+              u"S"_s);
+    EXPECT_EQ(lido.ReadString(u"Client"_s, u"ExtensaoRelatorio"_s, QString()),
+              u"PDF"_s);
 }
 
 TEST_F(ClienteDMLib, GravaDataSetTransacaoShowsTheErrorAndRollsBack) {
-    TCvClientDataSet ds(QStringLiteral("cdsBancos"));
+    TCvClientDataSet ds(u"cdsBancos"_s);
     AbreBanco(ds, s_->Modulo(), 0);
     ds.Append();
     ds.FieldByName(u"PK")->SetAsInteger(41);
     ds.FieldByName(u"CODIGOBANCO")->SetAsInteger(237); // Bradesco's code
-    ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("REPETIDO"));
+    ds.FieldByName(u"DESCRICAO")->SetAsString(u"REPETIDO"_s);
     ds.Post();
     Resposta = 1;
     EXPECT_FALSE(GravaDataSetTransacao(ds));
-    EXPECT_EQ(Perguntas, QStringList{QStringLiteral("Campo(s): CODIGOBANCO já cadastrado.\rTabela: BANCOS")});
+    EXPECT_EQ(Perguntas, QStringList{u"Campo(s): CODIGOBANCO já cadastrado.\rTabela: BANCOS"_s});
     EXPECT_EQ(s_->Conta("select count(*) from BANCOS where PK = 41"), 0);
     // Corrected, it goes through in its own transaction.
     ds.Edit();
@@ -352,42 +354,42 @@ TEST_F(ClienteDMLib, GravaDataSetTransacaoShowsTheErrorAndRollsBack) {
 }
 
 TEST_F(ClienteDMLib, PegaSqlOfTheProviderAndOfANestedDetail) {
-    TCvClientDataSet ds(QStringLiteral("cdsBancos"));
+    TCvClientDataSet ds(u"cdsBancos"_s);
     AbreBanco(ds, s_->Modulo(), 1);
     QString sql;
     ds.PegaSql(sql);
-    EXPECT_EQ(sql, QStringLiteral("select PK, CODIGOBANCO, DESCRICAO\nfrom BANCOS\nwhere PK = :PK"));
-    TCvClientDataSet ag(QStringLiteral("cdsAgencias"));
+    EXPECT_EQ(sql, u"select PK, CODIGOBANCO, DESCRICAO\nfrom BANCOS\nwhere PK = :PK"_s);
+    TCvClientDataSet ag(u"cdsAgencias"_s);
     ag.SetDataSetField(ds.FieldByName(u"QAgencias"));
     ag.Open();
     ag.PegaSql(sql);
-    EXPECT_EQ(sql, QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"));
-    TCvClientDataSet semServidor(QStringLiteral("cdsSolto"));
+    EXPECT_EQ(sql, u"select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"_s);
+    TCvClientDataSet semServidor(u"cdsSolto"_s);
     semServidor.PegaSql(sql);
     EXPECT_TRUE(sql.isEmpty());
 }
 
 TEST_F(ClienteDMLib, ReportLayoutWithNestedDetailsAndTheAuxiliaryAreaProvider) {
-    TCvClientDataSet layout(QStringLiteral("cdsLayout"));
+    TCvClientDataSet layout(u"cdsLayout"_s);
     Navega(layout, lib_);
-    layout.SetProviderName(QStringLiteral("dspCadConfigRelatorios"));
+    layout.SetProviderName(u"dspCadConfigRelatorios"_s);
     ASSERT_TRUE(layout.AbreTipoSelect(maPorPk, 900, false));
     EXPECT_TRUE(layout.IsEmpty());
     layout.Append();
     layout.FieldByName(u"PK")->SetAsInteger(900);
     layout.FieldByName(u"CODIGO")->SetAsInteger(900);
-    layout.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("TESTE"));
+    layout.FieldByName(u"DESCRICAO")->SetAsString(u"TESTE"_s);
     layout.Post();
-    TCvClientDataSet ordem(QStringLiteral("cdsOrdem"));
+    TCvClientDataSet ordem(u"cdsOrdem"_s);
     ordem.SetDataSetField(layout.FieldByName(u"qOrdemRelatorio"));
     ordem.Open();
     ordem.Append();
     ordem.FieldByName(u"PK")->SetAsInteger(901);
     ordem.FieldByName(u"FK_LAYOUTSCUSTOMIZADOS")->SetAsInteger(900);
     ordem.FieldByName(u"ORDEM")->SetAsInteger(1);
-    ordem.FieldByName(u"NOMECAMPO")->SetAsString(QStringLiteral("NOME"));
+    ordem.FieldByName(u"NOMECAMPO")->SetAsString(u"NOME"_s);
     ordem.Post();
-    TCvClientDataSet areas(QStringLiteral("cdsAreas"));
+    TCvClientDataSet areas(u"cdsAreas"_s);
     areas.SetDataSetField(layout.FieldByName(u"qAreasRelatorio"));
     areas.Open();
     areas.Append();
@@ -400,9 +402,9 @@ TEST_F(ClienteDMLib, ReportLayoutWithNestedDetailsAndTheAuxiliaryAreaProvider) {
               1);
 
     // The auxiliary provider opens empty and still sets an existing area's break field.
-    TCvClientDataSet aux(QStringLiteral("cdsAux"));
+    TCvClientDataSet aux(u"cdsAux"_s);
     aux.SetRemoteServer(&lib_);
-    aux.SetProviderName(QStringLiteral("dspAreasRelatorioAuxiliar"));
+    aux.SetProviderName(u"dspAreasRelatorioAuxiliar"_s);
     aux.Open();
     EXPECT_TRUE(aux.IsEmpty());
     aux.Append();
@@ -413,17 +415,17 @@ TEST_F(ClienteDMLib, ReportLayoutWithNestedDetailsAndTheAuxiliaryAreaProvider) {
     EXPECT_EQ(s_->Conta("select count(*) from AREASRELATORIO where PK = 902 and FK_ORDEMRELATORIO = 901"), 1);
 
     // The generator's view: the area carries its break field's name.
-    TCvClientDataSet leitura(QStringLiteral("cdsLeitura"));
+    TCvClientDataSet leitura(u"cdsLeitura"_s);
     leitura.SetRemoteServer(&lib_);
-    leitura.SetProviderName(QStringLiteral("dspLayOutsCustomizados"));
-    leitura.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(900);
+    leitura.SetProviderName(u"dspLayOutsCustomizados"_s);
+    leitura.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(900);
     leitura.Open();
     ASSERT_EQ(leitura.RecordCount(), 1);
-    TCvClientDataSet areasLidas(QStringLiteral("cdsAreasLidas"));
+    TCvClientDataSet areasLidas(u"cdsAreasLidas"_s);
     areasLidas.SetDataSetField(leitura.FieldByName(u"qAreasRelatorio"));
     areasLidas.Open();
     ASSERT_EQ(areasLidas.RecordCount(), 1);
-    EXPECT_EQ(areasLidas.FieldByName(u"NOMECAMPO")->AsString().trimmed(), QStringLiteral("NOME"));
+    EXPECT_EQ(areasLidas.FieldByName(u"NOMECAMPO")->AsString().trimmed(), u"NOME"_s);
 }
 
 TEST_F(ClienteDMLib, MailAccountsOfAUserWithoutRowsAreAbsent) {
@@ -448,9 +450,9 @@ TEST(AmbienteEmpresa, GroupParameterOnlyWhenTheCompanyHasAGroup) {
         a.PkEmpresa = c.empresa;
         a.PkGrupoEmpresas = c.grupo;
         TParams p;
-        p.CreateParam(ftInteger, QStringLiteral("FK_EMPRESAS"));
-        p.CreateParam(ftInteger, QStringLiteral("FK_GRUPOEMPRESAS"));
-        a.SetParamEmpresa(p, QStringLiteral("FK_EMPRESAS"), QStringLiteral("FK_GRUPOEMPRESAS"));
+        p.CreateParam(ftInteger, u"FK_EMPRESAS"_s);
+        p.CreateParam(ftInteger, u"FK_GRUPOEMPRESAS"_s);
+        a.SetParamEmpresa(p, u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
         EXPECT_EQ(p.ParamByName(u"FK_EMPRESAS").IsNull(), !c.esperadoEmpresa.isValid());
         EXPECT_EQ(p.ParamByName(u"FK_GRUPOEMPRESAS").IsNull(), !c.esperadoGrupo.isValid());
         if (c.esperadoEmpresa.isValid())

@@ -5,16 +5,18 @@
 #include "platform/core/Currency.h"
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Three rows: PK, a money value and a mark.
 void Preenche(TCvClientDataSet& ds, bool comPk = true) {
-    if (comPk) ds.FieldDefs().push_back({QStringLiteral("PK"), ftInteger});
-    TFieldDef valor{QStringLiteral("VALOR"), ftBCD};
+    if (comPk) ds.FieldDefs().push_back({u"PK"_s, ftInteger});
+    TFieldDef valor{u"VALOR"_s, ftBCD};
     valor.Precision = 18;
     valor.Scale = 4;
     ds.FieldDefs().push_back(valor);
-    TFieldDef marca{QStringLiteral("MARCA"), ftString};
+    TFieldDef marca{u"MARCA"_s, ftString};
     marca.Size = 1;
     ds.FieldDefs().push_back(marca);
     ds.CreateDataSet();
@@ -23,7 +25,7 @@ void Preenche(TCvClientDataSet& ds, bool comPk = true) {
         ds.Append();
         if (comPk) ds.FieldByName(u"PK")->SetAsInteger(i + 1);
         ds.FieldByName(u"VALOR")->SetAsCurrency(*Currency::FromString(QString::fromLatin1(valores[i])));
-        ds.FieldByName(u"MARCA")->SetAsString(QStringLiteral(" "));
+        ds.FieldByName(u"MARCA")->SetAsString(u" "_s);
         ds.Post();
     }
     ds.First();
@@ -49,7 +51,7 @@ TEST(DataSetLocal, SomaCampoRoundsEachValueWhenAskedTo) {
     // 1.005 + 2.005 + 0.004: each rounded half away from zero to 2 places gives 1.01 + 2.01 + 0.00.
     const Case cases[] = {{2, 3.02L}, {0, 3.014L}};
     for (const auto& c : cases)
-        EXPECT_NEAR(double(ds.SomaCampo(QStringLiteral("VALOR"), c.decimais)), double(c.esperado), 1e-9)
+        EXPECT_NEAR(double(ds.SomaCampo(u"VALOR"_s, c.decimais)), double(c.esperado), 1e-9)
             << c.decimais;
     EXPECT_EQ(ds.PegaPk(), 2);
     QStringList perguntas;
@@ -57,11 +59,11 @@ TEST(DataSetLocal, SomaCampoRoundsEachValueWhenAskedTo) {
         perguntas.append(p.Texto);
         return 1;
     });
-    ds.SetName(QStringLiteral("cdsValores"));
-    EXPECT_EQ(ds.SomaCampo(QStringLiteral("NADA"), 2), 0.0L);
+    ds.SetName(u"cdsValores"_s);
+    EXPECT_EQ(ds.SomaCampo(u"NADA"_s, 2), 0.0L);
     DefineRespondedorDialogo(nullptr);
     EXPECT_EQ(perguntas,
-              QStringList{QStringLiteral("Função Soma - Campo: NADA não existe no cds: cdsValores")});
+              QStringList{u"Função Soma - Campo: NADA não existe no cds: cdsValores"_s});
 }
 
 TEST(DataSetLocal, MarcaLinhaAndMarcaTodasLinhas) {
@@ -72,13 +74,13 @@ TEST(DataSetLocal, MarcaLinhaAndMarcaTodasLinhas) {
         antes = true;
         if (ds.PegaPk() == 3) marca = false; // the form may refuse a row
     };
-    ds.MarcaTodasLinhas(true, QStringLiteral("MARCA"), QStringLiteral("X"), QStringLiteral(" "));
+    ds.MarcaTodasLinhas(true, u"MARCA"_s, u"X"_s, u" "_s);
     EXPECT_TRUE(antes);
     QString marcas;
     for (ds.First(); !ds.Eof(); ds.Next())
-        marcas += ds.FieldByName(u"MARCA")->AsString().isEmpty() ? QStringLiteral(" ")
+        marcas += ds.FieldByName(u"MARCA")->AsString().isEmpty() ? u" "_s
                                                                  : ds.FieldByName(u"MARCA")->AsString();
-    EXPECT_EQ(marcas, QStringLiteral("XX "));
+    EXPECT_EQ(marcas, u"XX "_s);
     EXPECT_FALSE(ds.EmEdicao());
 }
 
@@ -102,8 +104,8 @@ TEST(DataSetLocal, ClonaCopiesAllOrOnlyTheCurrentRecord) {
 TEST(DataSetLocal, TrocaValorCampoAndApagaTodos) {
     TCvClientDataSet ds;
     Preenche(ds);
-    ds.TrocaValorCampo(QStringLiteral("PK"), 2, 0); // 0 clears the field
-    ds.Locate(QStringLiteral("VALOR"), QVariant::fromValue(*Currency::FromString(QStringLiteral("2.005"))));
+    ds.TrocaValorCampo(u"PK"_s, 2, 0); // 0 clears the field
+    ds.Locate(u"VALOR"_s, QVariant::fromValue(*Currency::FromString(u"2.005"_s)));
     EXPECT_TRUE(ds.FieldByName(u"PK")->IsNull());
     ds.ApagaTodos();
     EXPECT_TRUE(ds.IsEmpty());
@@ -128,8 +130,8 @@ TEST(LibFuncoesClient, PegaValoresCamposInTheOrderAsked) {
     TCvClientDataSet ds;
     Preenche(ds);
     QStringList valores;
-    PegaValoresCampos(ds, QStringLiteral("MARCA;PK"), valores);
-    EXPECT_EQ(valores, (QStringList{QStringLiteral(" "), QStringLiteral("1")}));
+    PegaValoresCampos(ds, u"MARCA;PK"_s, valores);
+    EXPECT_EQ(valores, (QStringList{u" "_s, u"1"_s}));
 }
 
 TEST(LibFuncoesClient, LockConflictCodes) {

@@ -11,6 +11,8 @@
 
 #include "tests/support/AplicacaoTeste.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QApplication* App() { return GaranteAplicacao(); }
 
@@ -39,29 +41,29 @@ protected:
 
 TEST_F(MensagemTest, ConfirmationAnswersNaoOnEscAndOnClose) {
     NoDialogo([](QWidget* d) {
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Atenção"));
+        EXPECT_EQ(d->windowTitle(), u"Atenção"_s);
         EXPECT_TRUE(Botao(d, "BtnSim")->isVisible());
         EXPECT_TRUE(Botao(d, "BtnNao")->isVisible());
         EXPECT_FALSE(Botao(d, "BtnOk")->isVisible());
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    EXPECT_EQ(Mensagem(QStringLiteral("Confirma?"), 3, 2), 7);
+    EXPECT_EQ(Mensagem(u"Confirma?"_s, 3, 2), 7);
     NoDialogo([](QWidget* d) { d->close(); });
-    EXPECT_EQ(Mensagem(QStringLiteral("Confirma?"), 3, 2), 7);
+    EXPECT_EQ(Mensagem(u"Confirma?"_s, 3, 2), 7);
     NoDialogo([](QWidget* d) { Botao(d, "BtnSim")->click(); });
-    EXPECT_EQ(Mensagem(QStringLiteral("Confirma?"), 3, 0), 6);
+    EXPECT_EQ(Mensagem(u"Confirma?"_s, 3, 0), 6);
 }
 
 TEST_F(MensagemTest, OkDialogIgnoresEscAndAnswersEnter) {
     NoDialogo([](QWidget* d) {
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Erro"));
+        EXPECT_EQ(d->windowTitle(), u"Erro"_s);
         QTest::keyClick(d, Qt::Key_Escape);  // ignored: the dialog stays
         EXPECT_TRUE(d->isVisible());
         QTest::keyClick(d, Qt::Key_Return);
     });
-    EXPECT_EQ(Mensagem(QStringLiteral("Falhou."), 1, 2), 1);
+    EXPECT_EQ(Mensagem(u"Falhou."_s, 1, 2), 1);
     NoDialogo([](QWidget* d) { d->close(); });
-    EXPECT_EQ(Mensagem(QStringLiteral("Aviso."), 0, 2), 2);
+    EXPECT_EQ(Mensagem(u"Aviso."_s, 0, 2), 2);
 }
 
 TEST_F(MensagemTest, TitlesByKind) {
@@ -75,18 +77,18 @@ TEST_F(MensagemTest, MensagemBotoesIndexAndEsc) {
     NoDialogo([](QWidget* d) {
         auto botoes = d->findChildren<QPushButton*>();
         ASSERT_EQ(botoes.size(), 1);
-        EXPECT_EQ(botoes[0]->text(), QStringLiteral("Fechar"));
+        EXPECT_EQ(botoes[0]->text(), u"Fechar"_s);
         botoes[0]->click();
     });
-    EXPECT_EQ(MensagemBotoes(QStringLiteral("Texto"), 2, {}), 0);
+    EXPECT_EQ(MensagemBotoes(u"Texto"_s, 2, {}), 0);
     NoDialogo([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
-    EXPECT_EQ(MensagemBotoes(QStringLiteral("Texto"), 2, {}), 65535);
+    EXPECT_EQ(MensagemBotoes(u"Texto"_s, 2, {}), 65535);
     NoDialogo([](QWidget* d) {
         for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("&Antecipa")) b->click();
+            if (b->text() == u"&Antecipa"_s) b->click();
     });
-    EXPECT_EQ(MensagemBotoes(QStringLiteral("Vencimento"), 3,
-                             {QStringLiteral("&Prorroga"), QStringLiteral("&Mantém"), QStringLiteral("&Antecipa")}),
+    EXPECT_EQ(MensagemBotoes(u"Vencimento"_s, 3,
+                             {u"&Prorroga"_s, u"&Mantém"_s, u"&Antecipa"_s}),
               2);
 }
 
@@ -94,10 +96,10 @@ TEST_F(MensagemTest, ScriptedResponderAnswersWithoutShowing) {
     QStringList vistos;
     DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
         vistos << p.Dialogo + QLatin1Char('|') + p.Titulo + QLatin1Char('|') + p.Botoes.join(QLatin1Char(','));
-        return p.Dialogo == QStringLiteral("Mensagem") ? 6 : 1;
+        return p.Dialogo == u"Mensagem"_s ? 6 : 1;
     });
-    EXPECT_EQ(Mensagem(QStringLiteral("x"), 3, 2), 6);
-    EXPECT_EQ(MensagemBotoes(QStringLiteral("y"), 0, {QStringLiteral("A"), QStringLiteral("B")}), 1);
-    EXPECT_EQ(vistos, QStringList({QStringLiteral("Mensagem|Atenção|Sim,Não"), QStringLiteral("MensagemBotoes|Alerta|A,B")}));
+    EXPECT_EQ(Mensagem(u"x"_s, 3, 2), 6);
+    EXPECT_EQ(MensagemBotoes(u"y"_s, 0, {u"A"_s, u"B"_s}), 1);
+    EXPECT_EQ(vistos, QStringList({u"Mensagem|Atenção|Sim,Não"_s, u"MensagemBotoes|Alerta|A,B"_s}));
     DefineRespondedorDialogo(nullptr);
 }

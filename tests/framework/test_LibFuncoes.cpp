@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Records the dialogs that a routine asks for and answers them at once.
@@ -124,11 +126,11 @@ TEST(LibFuncoes, StrToNumericoRecusaTextoInvalido) {
 }
 
 TEST(LibFuncoes, StrToInteiroEValidaNumero) {
-    EXPECT_EQ(StrToInteiro(QStringLiteral(" 42 ")), 42);
+    EXPECT_EQ(StrToInteiro(u" 42 "_s), 42);
     EXPECT_EQ(StrToInteiro(QString()), 0);
-    EXPECT_EQ(StrToInteiro(QStringLiteral("-9223372036854775808")), std::numeric_limits<int64_t>::min());
-    EXPECT_THROW(StrToInteiro(QStringLiteral("4x")), EConvertError);
-    EXPECT_EQ(InteiroToStr(-123456789012LL), QStringLiteral("-123456789012"));
+    EXPECT_EQ(StrToInteiro(u"-9223372036854775808"_s), std::numeric_limits<int64_t>::min());
+    EXPECT_THROW(StrToInteiro(u"4x"_s), EConvertError);
+    EXPECT_EQ(InteiroToStr(-123456789012LL), u"-123456789012"_s);
 
     struct Case {
         const char* texto;
@@ -164,11 +166,11 @@ TEST(LibFuncoes, StrNumeroEStrZero) {
         EXPECT_EQ(StrNumero(c.valor, c.tamanho, c.decimais, c.virgula), QString::fromUtf8(c.esperado))
             << c.esperado;
 
-    EXPECT_EQ(StrZero(7, 3, 0), QStringLiteral("007"));
-    EXPECT_EQ(StrZero(1234, 3, 0), QStringLiteral("###"));
-    EXPECT_EQ(StrZero(-5, 4, 0), QStringLiteral("00-5"));
-    EXPECT_EQ(StrZero(12.5L, 7, 2), QStringLiteral("0012.50"));
-    EXPECT_EQ(StrZero(1234, 4, 0), QStringLiteral("1234"));
+    EXPECT_EQ(StrZero(7, 3, 0), u"007"_s);
+    EXPECT_EQ(StrZero(1234, 3, 0), u"###"_s);
+    EXPECT_EQ(StrZero(-5, 4, 0), u"00-5"_s);
+    EXPECT_EQ(StrZero(12.5L, 7, 2), u"0012.50"_s);
+    EXPECT_EQ(StrZero(1234, 4, 0), u"1234"_s);
 }
 
 // The cases where the text of a number is not just its digits: past 18 significant digits, the
@@ -211,7 +213,7 @@ TEST(LibFuncoes, StrNumeroEStrZeroNosExtremos) {
         EXPECT_EQ(StrNumero(c.valor, c.tamanho, c.decimais), QString::fromLatin1(c.numero)) << c.numero;
         EXPECT_EQ(StrZero(c.valor, c.tamanho, c.decimais), QString::fromLatin1(c.zero)) << c.zero;
     }
-    EXPECT_EQ(StrNumero(-1234.5L, 9, 2, true), QStringLiteral(" -1234,50"));
+    EXPECT_EQ(StrNumero(-1234.5L, 9, 2, true), u" -1234,50"_s);
     EXPECT_EQ(StrZero(5, 300, 0), QString(254, QLatin1Char('0')) + QLatin1Char('5'));
 }
 
@@ -235,12 +237,12 @@ TEST(LibFuncoes, StrPictureEStrCurrency) {
     for (const auto& c : pictures)
         EXPECT_EQ(StrPicture(c.valor, c.tamanho, c.decimais), QString::fromUtf8(c.esperado)) << c.esperado;
 
-    EXPECT_EQ(StrCurrency(1234567.5L, 0, true), QStringLiteral("1.234.567,50"));
-    EXPECT_EQ(StrCurrency(1234.5L, 0, false), QStringLiteral("1234,50"));
-    EXPECT_EQ(StrCurrency(1234.5L, 10, true), QStringLiteral("  1.234,50"));
-    EXPECT_EQ(StrCurrency(1234.5L, 5, true), QStringLiteral("#####"));
-    EXPECT_EQ(StrCurrency(-0.005L, 0, true), QStringLiteral("-0,01"));
-    EXPECT_EQ(StrCurrency(-123456.789L, 0, true), QStringLiteral("-123.456,79"));
+    EXPECT_EQ(StrCurrency(1234567.5L, 0, true), u"1.234.567,50"_s);
+    EXPECT_EQ(StrCurrency(1234.5L, 0, false), u"1234,50"_s);
+    EXPECT_EQ(StrCurrency(1234.5L, 10, true), u"  1.234,50"_s);
+    EXPECT_EQ(StrCurrency(1234.5L, 5, true), u"#####"_s);
+    EXPECT_EQ(StrCurrency(-0.005L, 0, true), u"-0,01"_s);
+    EXPECT_EQ(StrCurrency(-123456.789L, 0, true), u"-123.456,79"_s);
 }
 
 TEST(LibFuncoes, NumericoToStr) {
@@ -285,13 +287,13 @@ TEST(LibFuncoes, ArredondaAcimaEAbaixo) {
 }
 
 TEST(LibFuncoes, Cores) {
-    EXPECT_EQ(StrToCor(QStringLiteral("clRed")), 0x0000FF);
-    EXPECT_EQ(StrToCor(QStringLiteral("CLBLUE")), 0xFF0000);
-    EXPECT_EQ(StrToCor(QStringLiteral("$FF")), 255);
-    EXPECT_EQ(StrToCor(QStringLiteral("123")), 123);
-    EXPECT_EQ(StrToCor(QStringLiteral("  ")), 0);
-    EXPECT_EQ(StrToCor(QStringLiteral("clBtnFace")), TColor(0xFF00000F));
-    EXPECT_THROW(StrToCor(QStringLiteral("azul")), EConvertError);
+    EXPECT_EQ(StrToCor(u"clRed"_s), 0x0000FF);
+    EXPECT_EQ(StrToCor(u"CLBLUE"_s), 0xFF0000);
+    EXPECT_EQ(StrToCor(u"$FF"_s), 255);
+    EXPECT_EQ(StrToCor(u"123"_s), 123);
+    EXPECT_EQ(StrToCor(u"  "_s), 0);
+    EXPECT_EQ(StrToCor(u"clBtnFace"_s), TColor(0xFF00000F));
+    EXPECT_THROW(StrToCor(u"azul"_s), EConvertError);
     EXPECT_EQ(CorParaRGB(0x123456), 0x123456);
     EXPECT_EQ(CorParaRGB(0x1FFFFFFF), 0); // clNone
     const TColor face = CorParaRGB(TColor(0xFF00000F));
@@ -361,10 +363,10 @@ TEST(LibFuncoes, TrocasDeTexto) {
         {StrTransform(u"aaa", u"aa", u"b"), "ba"},
         {StrTransform(u"abc", u"", u"x"), "xxx"},
         {StrTransform(u"abc", u"z", u"x"), "abc"},
-        {SubstituiTexto(QStringLiteral("aaaa"), QStringLiteral("aa"), QStringLiteral("a")), "a"},
-        {SubstituiTexto(QStringLiteral("a--b---c"), QStringLiteral("--"), QStringLiteral("-")), "a-b-c"},
-        {SubstituiTexto(QStringLiteral("x"), QString(), QStringLiteral("y")), "x"},
-        {SubstituiTexto(QStringLiteral("1.234.567"), QStringLiteral("."), QString()), "1234567"},
+        {SubstituiTexto(u"aaaa"_s, u"aa"_s, u"a"_s), "a"},
+        {SubstituiTexto(u"a--b---c"_s, u"--"_s, u"-"_s), "a-b-c"},
+        {SubstituiTexto(u"x"_s, QString(), u"y"_s), "x"},
+        {SubstituiTexto(u"1.234.567"_s, u"."_s, QString()), "1234567"},
         {SubstituiTrecho(u"abcdef", 2, 3, u"XY"), "aXYef"},
         {SubstituiTrecho(u"abc", 2, 0, u"X"), "aXbc"},
         {RetiraCaracteres(u"a.b-c/d", u"./-"), "abcd"},
@@ -381,10 +383,10 @@ TEST(LibFuncoes, TrocasDeTexto) {
     EXPECT_TRUE(dialogos.vistos.empty());
 
     // Replacing "b" by "bb" would never end: refused with a message, text unchanged.
-    EXPECT_EQ(SubstituiTexto(QStringLiteral("abc"), QStringLiteral("b"), QStringLiteral("bb")),
-              QStringLiteral("abc"));
+    EXPECT_EQ(SubstituiTexto(u"abc"_s, u"b"_s, u"bb"_s),
+              u"abc"_s);
     ASSERT_EQ(dialogos.vistos.size(), 1u);
-    EXPECT_EQ(dialogos.vistos[0].Texto, QStringLiteral("Erro...\r\nsFind está contido em sReplace..."));
+    EXPECT_EQ(dialogos.vistos[0].Texto, u"Erro...\r\nsFind está contido em sReplace..."_s);
 }
 
 TEST(LibFuncoes, TestesDeCaracteres) {
@@ -398,7 +400,7 @@ TEST(LibFuncoes, TestesDeCaracteres) {
     EXPECT_FALSE(EhDigitoOuPonto(u'.', false));
     EXPECT_TRUE(Vazio(u" \t\r\n"));
     EXPECT_FALSE(Vazio(u" a "));
-    EXPECT_EQ(Trim(u"\t a b \r\n"), QStringLiteral("a b"));
+    EXPECT_EQ(Trim(u"\t a b \r\n"), u"a b"_s);
 }
 
 TEST(LibFuncoes, Buscas) {
@@ -411,42 +413,42 @@ TEST(LibFuncoes, Buscas) {
     EXPECT_TRUE(ComparaCoringa(u"a?c", u"abc"));
     EXPECT_FALSE(ComparaCoringa(u"a?c", u"abcd"));
     EXPECT_FALSE(ComparaCoringa(u"a?c", u"abd"));
-    EXPECT_EQ(IndiceNoArray(QStringLiteral("B"), {QStringLiteral("a"), QStringLiteral("b")}, true), 1);
-    EXPECT_EQ(IndiceNoArray(QStringLiteral("B"), {QStringLiteral("a"), QStringLiteral("b")}, false), -1);
+    EXPECT_EQ(IndiceNoArray(u"B"_s, {u"a"_s, u"b"_s}, true), 1);
+    EXPECT_EQ(IndiceNoArray(u"B"_s, {u"a"_s, u"b"_s}, false), -1);
     int i = 99;
-    EXPECT_TRUE(ExisteNaLista({QStringLiteral("x"), QStringLiteral("  Abc ")}, QStringLiteral("abc"), i));
+    EXPECT_TRUE(ExisteNaLista({u"x"_s, u"  Abc "_s}, u"abc"_s, i));
     EXPECT_EQ(i, 1);
-    EXPECT_FALSE(ExisteNaLista({QStringLiteral("x")}, QStringLiteral("abc"), i));
+    EXPECT_FALSE(ExisteNaLista({u"x"_s}, u"abc"_s, i));
     EXPECT_EQ(i, -1);
 }
 
 TEST(LibFuncoes, TokensEPalavras) {
-    QString s = QStringLiteral("a;b;c");
-    EXPECT_EQ(ExtraiToken(s, u';'), QStringLiteral("a"));
-    EXPECT_EQ(s, QStringLiteral("b;c"));
-    s = QStringLiteral("abc");
-    EXPECT_EQ(ExtraiToken(s, u';'), QStringLiteral("abc"));
+    QString s = u"a;b;c"_s;
+    EXPECT_EQ(ExtraiToken(s, u';'), u"a"_s);
+    EXPECT_EQ(s, u"b;c"_s);
+    s = u"abc"_s;
+    EXPECT_EQ(ExtraiToken(s, u';'), u"abc"_s);
     EXPECT_TRUE(s.isEmpty());
 
-    QStringList lista{QStringLiteral("antes")};
-    SeparaTexto(QStringLiteral("a;;b;"), lista, u';');
+    QStringList lista{u"antes"_s};
+    SeparaTexto(u"a;;b;"_s, lista, u';');
     EXPECT_EQ(lista,
-              (QStringList{QStringLiteral("antes"), QStringLiteral("a"), QString(), QStringLiteral("b")}));
+              (QStringList{u"antes"_s, u"a"_s, QString(), u"b"_s}));
 
-    EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 1), QStringLiteral("um"));
-    EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 2), QString());
-    EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 3), QStringLiteral("dois"));
-    EXPECT_EQ(Palavra(QStringLiteral("um  dois"), 4), QString());
-    EXPECT_EQ(MesclaTextos(QStringLiteral("a  d"), QStringLiteral("xbcyz")), QStringLiteral("abcdz"));
+    EXPECT_EQ(Palavra(u"um  dois"_s, 1), u"um"_s);
+    EXPECT_EQ(Palavra(u"um  dois"_s, 2), QString());
+    EXPECT_EQ(Palavra(u"um  dois"_s, 3), u"dois"_s);
+    EXPECT_EQ(Palavra(u"um  dois"_s, 4), QString());
+    EXPECT_EQ(MesclaTextos(u"a  d"_s, u"xbcyz"_s), u"abcdz"_s);
 }
 
 TEST(LibFuncoes, Hexadecimais) {
-    EXPECT_EQ(Descend(u"A"), QStringLiteral("BF"));
-    EXPECT_EQ(Descend(u"AB"), QStringLiteral("BFBE"));
-    EXPECT_EQ(StrToHex(u"Az\n"), QStringLiteral("417A0A"));
-    EXPECT_EQ(HexToStr(u"417a"), QStringLiteral("Az"));
-    EXPECT_EQ(HexToStr(u"417"), QStringLiteral("A"));
-    EXPECT_EQ(HexToStr(u"E7"), QStringLiteral("ç"));
+    EXPECT_EQ(Descend(u"A"), u"BF"_s);
+    EXPECT_EQ(Descend(u"AB"), u"BFBE"_s);
+    EXPECT_EQ(StrToHex(u"Az\n"), u"417A0A"_s);
+    EXPECT_EQ(HexToStr(u"417a"), u"Az"_s);
+    EXPECT_EQ(HexToStr(u"417"), u"A"_s);
+    EXPECT_EQ(HexToStr(u"E7"), u"ç"_s);
     EXPECT_THROW(HexToStr(u"4G"), EConvertError);
 }
 
@@ -482,7 +484,7 @@ TEST(LibFuncoes, PartesELimitesDeMes) {
     EXPECT_EQ(PrimeiroDiaMes(d), D(1, 3, 2024));
     EXPECT_EQ(UltimoDiaMes(D(15, 2, 2024)), D(29, 2, 2024));
     EXPECT_EQ(UltimoDiaMes(D(10, 12, 2023)), D(31, 12, 2023));
-    EXPECT_EQ(DToS(d), QStringLiteral("20240305"));
+    EXPECT_EQ(DToS(d), u"20240305"_s);
     EXPECT_TRUE(EhDataVazia(DataVazia));
     EXPECT_TRUE(EhDataVazia(-5));
     EXPECT_FALSE(EhDataVazia(1));
@@ -510,20 +512,20 @@ TEST(LibFuncoes, TextosDeData) {
     for (const auto& c : cases)
         EXPECT_EQ(StrToData(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 
-    EXPECT_DOUBLE_EQ(StrToDataHora(QStringLiteral("05/03/2024 10:30:15")),
+    EXPECT_DOUBLE_EQ(StrToDataHora(u"05/03/2024 10:30:15"_s),
                      D(5, 3, 2024) + EncodeTime(10, 30, 15, 0));
-    EXPECT_EQ(StrToDataHora(QStringLiteral("05/03/2024 25:00:00")), DataVazia);
+    EXPECT_EQ(StrToDataHora(u"05/03/2024 25:00:00"_s), DataVazia);
 
-    EXPECT_EQ(DataToStr(DataVazia, true), QStringLiteral("  /  /    "));
-    EXPECT_EQ(DataToStr(DataVazia, false), QStringLiteral("  /  /  "));
-    EXPECT_EQ(DataToStr(D(5, 3, 2024), false), QStringLiteral("05/03/24"));
-    EXPECT_EQ(DataToStr(D(5, 3, 2024), true), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(FormataData4(QStringLiteral("5/3/24")), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(FormataData2(QStringLiteral("05/03/2024")), QStringLiteral("05/03/24"));
-    EXPECT_EQ(FormataData2(QStringLiteral("xx")), QStringLiteral("  /  /  "));
-    EXPECT_EQ(FormataData4(QStringLiteral("32/01/2024")), QStringLiteral("  /  /    "));
-    EXPECT_TRUE(ValidaData(QStringLiteral("29/02/2024")));
-    EXPECT_FALSE(ValidaData(QStringLiteral("29/02/2023")));
+    EXPECT_EQ(DataToStr(DataVazia, true), u"  /  /    "_s);
+    EXPECT_EQ(DataToStr(DataVazia, false), u"  /  /  "_s);
+    EXPECT_EQ(DataToStr(D(5, 3, 2024), false), u"05/03/24"_s);
+    EXPECT_EQ(DataToStr(D(5, 3, 2024), true), u"05/03/2024"_s);
+    EXPECT_EQ(FormataData4(u"5/3/24"_s), u"05/03/2024"_s);
+    EXPECT_EQ(FormataData2(u"05/03/2024"_s), u"05/03/24"_s);
+    EXPECT_EQ(FormataData2(u"xx"_s), u"  /  /  "_s);
+    EXPECT_EQ(FormataData4(u"32/01/2024"_s), u"  /  /    "_s);
+    EXPECT_TRUE(ValidaData(u"29/02/2024"_s));
+    EXPECT_FALSE(ValidaData(u"29/02/2023"_s));
 }
 
 // The dates and times that formulas and imported files hand over as text, with the oddities of
@@ -568,11 +570,11 @@ TEST(LibFuncoes, TextosDeDataHora) {
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(StrToDataHora(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 
-    EXPECT_EQ(StrToData(QStringLiteral("05/03/ 2024")), D(5, 3, 2024));
-    EXPECT_EQ(StrToData(QStringLiteral("05.03")), D(5, 3, PegaAno4(agora)));
-    EXPECT_EQ(StrToData(QStringLiteral("05/03/2024 10:30")), DataVazia);
-    EXPECT_FALSE(ValidaData(QStringLiteral("05.03.2024")));
-    EXPECT_TRUE(ValidaData(QStringLiteral(" 5 / 3 ")));
+    EXPECT_EQ(StrToData(u"05/03/ 2024"_s), D(5, 3, 2024));
+    EXPECT_EQ(StrToData(u"05.03"_s), D(5, 3, PegaAno4(agora)));
+    EXPECT_EQ(StrToData(u"05/03/2024 10:30"_s), DataVazia);
+    EXPECT_FALSE(ValidaData(u"05.03.2024"_s));
+    EXPECT_TRUE(ValidaData(u" 5 / 3 "_s));
 }
 
 // DToS keeps four year digits (sign included) and lets a fifth one through.
@@ -604,7 +606,7 @@ TEST(LibFuncoes, ValidaHora) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValidaHora(QString::fromUtf8(c.texto), c.limite24), c.valida) << c.texto;
-    EXPECT_THROW(ValidaHora(QStringLiteral("aa:00:00"), true), EConvertError);
+    EXPECT_THROW(ValidaHora(u"aa:00:00"_s, true), EConvertError);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -638,7 +640,7 @@ TEST(LibFuncoes, ValidaEmail) {
             EXPECT_TRUE(dialogos.vistos.empty());
         } else {
             ASSERT_EQ(dialogos.vistos.size(), 1u) << c.enderecos;
-            EXPECT_EQ(dialogos.vistos[0].Texto, QStringLiteral("Email inválido."));
+            EXPECT_EQ(dialogos.vistos[0].Texto, u"Email inválido."_s);
             EXPECT_EQ(dialogos.vistos[0].Tipo, 1);
         }
     }
@@ -692,24 +694,24 @@ TEST(LibFuncoes, ExtensoComMoeda) {
 }
 
 TEST(LibFuncoes, ExtensoSemMoeda) {
-    EXPECT_EQ(Extenso(1.5L, false), QStringLiteral("UM E CINQUENTA CENTAVOS"));
+    EXPECT_EQ(Extenso(1.5L, false), u"UM E CINQUENTA CENTAVOS"_s);
     EXPECT_EQ(Extenso(0, false), QString());
-    EXPECT_EQ(Extenso(1, false), QStringLiteral("UM"));
-    EXPECT_EQ(Extenso(1000000, false), QStringLiteral("UM MILHAO"));
+    EXPECT_EQ(Extenso(1, false), u"UM"_s);
+    EXPECT_EQ(Extenso(1000000, false), u"UM MILHAO"_s);
     EXPECT_EQ(Extenso(0, true), QString());
     EXPECT_THROW(Extenso(-1, true), EConvertError);
     EXPECT_THROW(Extenso(1e15L, true), EConvertError);
 }
 
 TEST(LibFuncoes, DatasPorExtenso) {
-    EXPECT_EQ(DataPorExtenso(D(5, 3, 2024)), QStringLiteral("05 de Marco de 2.024"));
-    EXPECT_EQ(DataPorExtenso(D(25, 12, 1999)), QStringLiteral("25 de Dezembro de 1.999"));
-    EXPECT_EQ(DiaSemanaExtenso(D(5, 3, 2024)), QStringLiteral("Terça  "));
-    EXPECT_EQ(DiaSemanaExtenso(D(3, 3, 2024)), QStringLiteral("Domingo"));
-    EXPECT_EQ(DiaSemanaExtenso(D(9, 3, 2024)), QStringLiteral("Sábado "));
-    EXPECT_EQ(MesPorExtenso(2), QStringLiteral("Fevereiro"));
-    EXPECT_EQ(MesPorExtenso(5), QStringLiteral("Maio     "));
-    EXPECT_EQ(MesPorExtenso(3), QStringLiteral("Marco    "));
+    EXPECT_EQ(DataPorExtenso(D(5, 3, 2024)), u"05 de Marco de 2.024"_s);
+    EXPECT_EQ(DataPorExtenso(D(25, 12, 1999)), u"25 de Dezembro de 1.999"_s);
+    EXPECT_EQ(DiaSemanaExtenso(D(5, 3, 2024)), u"Terça  "_s);
+    EXPECT_EQ(DiaSemanaExtenso(D(3, 3, 2024)), u"Domingo"_s);
+    EXPECT_EQ(DiaSemanaExtenso(D(9, 3, 2024)), u"Sábado "_s);
+    EXPECT_EQ(MesPorExtenso(2), u"Fevereiro"_s);
+    EXPECT_EQ(MesPorExtenso(5), u"Maio     "_s);
+    EXPECT_EQ(MesPorExtenso(3), u"Marco    "_s);
 }
 
 TEST(LibFuncoes, SecToHour) {
@@ -726,15 +728,15 @@ TEST(LibFuncoes, SecToHour) {
 }
 
 TEST(LibFuncoes, FormatosDeDocumentos) {
-    EXPECT_EQ(FormataCnpj(QStringLiteral("11222333000181")), QStringLiteral("11.222.333/0001-81"));
-    EXPECT_EQ(FormataCnpj(QStringLiteral("1122233300018")), QString());
-    EXPECT_EQ(FormataCpf(QStringLiteral("52998224725")), QStringLiteral("529.982.247-25"));
-    EXPECT_EQ(FormataCpf(QStringLiteral("5299822472")), QString());
-    EXPECT_EQ(FormataTelefone(QStringLiteral("11987654321")), QStringLiteral("(11)98765-4321"));
-    EXPECT_EQ(FormataTelefone(QStringLiteral("1133334444")), QStringLiteral("(11) 3333-4444"));
-    EXPECT_EQ(FormataTelefone(QStringLiteral("333344")), QString());
-    EXPECT_EQ(FormataCep(QStringLiteral("01310100")), QStringLiteral("01310-100"));
-    EXPECT_EQ(FormataCep(QStringLiteral("0131")), QStringLiteral("0131-"));
+    EXPECT_EQ(FormataCnpj(u"11222333000181"_s), u"11.222.333/0001-81"_s);
+    EXPECT_EQ(FormataCnpj(u"1122233300018"_s), QString());
+    EXPECT_EQ(FormataCpf(u"52998224725"_s), u"529.982.247-25"_s);
+    EXPECT_EQ(FormataCpf(u"5299822472"_s), QString());
+    EXPECT_EQ(FormataTelefone(u"11987654321"_s), u"(11)98765-4321"_s);
+    EXPECT_EQ(FormataTelefone(u"1133334444"_s), u"(11) 3333-4444"_s);
+    EXPECT_EQ(FormataTelefone(u"333344"_s), QString());
+    EXPECT_EQ(FormataCep(u"01310100"_s), u"01310-100"_s);
+    EXPECT_EQ(FormataCep(u"0131"_s), u"0131-"_s);
 }
 
 } // namespace
@@ -781,9 +783,9 @@ TEST(LibFuncoes, Modulo11) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalculaMod11(QString::fromUtf8(c.numero), c.pesoMaximo), c.esperado) << c.numero;
-    EXPECT_EQ(Digito9(QStringLiteral("28")), 11);
-    EXPECT_EQ(Digito7(QStringLiteral("11111111")), 1);
-    EXPECT_THROW(CalculaMod11(QStringLiteral("12a4"), 9), EConvertError);
+    EXPECT_EQ(Digito9(u"28"_s), 11);
+    EXPECT_EQ(Digito7(u"11111111"_s), 1);
+    EXPECT_THROW(CalculaMod11(u"12a4"_s, 9), EConvertError);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TFieldDef Campo(const char* nome, TFieldType tipo, int tamanho = 0, int escala = 0) {
@@ -30,14 +32,14 @@ protected:
         ds.FieldByName(u"L")->SetAsLargeInt(9000000000LL);
         ds.FieldByName(u"F")->SetAsFloat(0.25);
         ds.FieldByName(u"C")->SetAsCurrency(Currency::FromRaw(12345678)); // 1234.5678
-        ds.FieldByName(u"B")->SetAsString(QStringLiteral("10.25"));
-        ds.FieldByName(u"T")->SetAsString(QStringLiteral("texto"));
+        ds.FieldByName(u"B")->SetAsString(u"10.25"_s);
+        ds.FieldByName(u"T")->SetAsString(u"texto"_s);
         ds.Post();
         ds.Append(); // a record of nulls
         ds.Post();
         ds.First();
     }
-    TClientDataSet ds{QStringLiteral("cdsCampos")};
+    TClientDataSet ds{u"cdsCampos"_s};
 };
 
 TEST_F(LibFuncoesCampos, Numericos) {

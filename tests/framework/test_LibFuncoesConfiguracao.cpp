@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Dialogos {
@@ -44,23 +46,23 @@ TEST(LibFuncoesConfiguracao, SenhaIdaEVolta) {
         EXPECT_EQ(DesembaralhaSenha(guardada).trimmed(), s) << senha;
         EXPECT_EQ(DesembaralhaSenha(guardada).size(), 32 - (QByteArray(senha).size() - s.size()));
     }
-    const QString curta = EmbaralhaSenha(QStringLiteral("abc"), 1);
+    const QString curta = EmbaralhaSenha(u"abc"_s, 1);
     EXPECT_EQ(curta.size(), 16 * 4);
-    EXPECT_EQ(DesembaralhaSenha(curta, 1), QStringLiteral("abc") + QString(13, QLatin1Char(' ')));
+    EXPECT_EQ(DesembaralhaSenha(curta, 1), u"abc"_s + QString(13, QLatin1Char(' ')));
     // The same password scrambles differently each time.
-    EXPECT_NE(EmbaralhaSenha(QStringLiteral("segredo")), EmbaralhaSenha(QStringLiteral("segredo")));
+    EXPECT_NE(EmbaralhaSenha(u"segredo"_s), EmbaralhaSenha(u"segredo"_s));
     EXPECT_TRUE(dialogos.vistos.empty());
 }
 
 TEST(LibFuncoesConfiguracao, SenhaComTamanhoErrado) {
     Dialogos dialogos;
-    const QString de16 = EmbaralhaSenha(QStringLiteral("abc"), 1);
+    const QString de16 = EmbaralhaSenha(u"abc"_s, 1);
     EXPECT_EQ(DesembaralhaSenha(de16, 0), QString());
     ASSERT_EQ(dialogos.vistos.size(), 1u);
     EXPECT_EQ(dialogos.vistos[0].Texto,
-              QStringLiteral("Tamanho da Expressão e Definições de posições não conferem."));
+              u"Tamanho da Expressão e Definições de posições não conferem."_s);
     EXPECT_EQ(dialogos.vistos[0].Tipo, 1);
-    EXPECT_THROW(DesembaralhaSenha(QStringLiteral("ZZ"), 0), EConvertError);
+    EXPECT_THROW(DesembaralhaSenha(u"ZZ"_s, 0), EConvertError);
     EXPECT_THROW(EmbaralhaSenha(QString(33, QLatin1Char('x'))), Exception);
 }
 
@@ -87,15 +89,15 @@ TFieldDef Campo(const char* nome, TFieldType tipo, int tamanho = 0) {
 
 // A form with a master layout and two detail lists, as the configuration forms have.
 struct FormConfiguracao {
-    TClientDataSet mestre{QStringLiteral("cdsMestre")};
-    TClientDataSet det1{QStringLiteral("cdsDetalhe1")};
-    TClientDataSet det2{QStringLiteral("cdsDetalhe2")};
+    TClientDataSet mestre{u"cdsMestre"_s};
+    TClientDataSet det1{u"cdsDetalhe1"_s};
+    TClientDataSet det2{u"cdsDetalhe2"_s};
     FormConfiguracao() {
         mestre.FieldDefs() = {Campo("PK", ftInteger), Campo("NOME", ftString, 30), Campo("VALOR", ftCurrency),
                               Campo("DATA", ftDate), Campo("SENHA", ftString, 10)};
         mestre.CreateDataSet();
         mestre.OnNewRecord = [](TClientDataSet& ds) {
-            ds.FieldByName(u"SENHA")->SetAsString(QStringLiteral("padrao"));
+            ds.FieldByName(u"SENHA")->SetAsString(u"padrao"_s);
         };
         det1.FieldDefs() = {Campo("PK", ftInteger), Campo("FK_MESTRE", ftInteger),
                             Campo("DESCRICAO", ftString, 20)};
@@ -110,7 +112,7 @@ struct FormConfiguracao {
             existe = true;
             for (TClientDataSet* ds : {&mestre, &det1, &det2})
                 if (ds->Name().compare(nome, Qt::CaseInsensitive) == 0) return ds;
-            existe = nome == QStringLiteral("btnGravar"); // a component of another kind
+            existe = nome == u"btnGravar"_s; // a component of another kind
             return nullptr;
         };
         d.LeGenerator = [&proximaChave, &generators](const QString& g) {
@@ -130,30 +132,30 @@ void Linha(TClientDataSet& ds, std::initializer_list<std::pair<const char*, QStr
 }
 
 QString ExportaTudo(FormConfiguracao& f) {
-    return ExportaDataSetTexto(f.mestre, {QStringLiteral("senha")}, QStringLiteral("GEN_MESTRE"), true,
+    return ExportaDataSetTexto(f.mestre, {u"senha"_s}, u"GEN_MESTRE"_s, true,
                                nullptr, QString()) +
-           ExportaDataSetTexto(f.det1, {}, QStringLiteral("GEN_DET1"), false, &f.mestre,
-                               QStringLiteral("FK_MESTRE")) +
-           ExportaDataSetTexto(f.det2, {}, QStringLiteral("GEN_DET2"), false, &f.mestre,
-                               QStringLiteral("FK_MESTRE"));
+           ExportaDataSetTexto(f.det1, {}, u"GEN_DET1"_s, false, &f.mestre,
+                               u"FK_MESTRE"_s) +
+           ExportaDataSetTexto(f.det2, {}, u"GEN_DET2"_s, false, &f.mestre,
+                               u"FK_MESTRE"_s);
 }
 
 FormConfiguracao& Origem() {
     static FormConfiguracao f;
     static bool pronto = false;
     if (!pronto) {
-        Linha(f.mestre, {{"PK", QStringLiteral("10")},
-                         {"NOME", QStringLiteral("Cheque Itaú")},
-                         {"SENHA", QStringLiteral("x")}});
-        Linha(f.det1, {{"PK", QStringLiteral("20")},
-                       {"FK_MESTRE", QStringLiteral("10")},
-                       {"DESCRICAO", QStringLiteral("Valor")}});
-        Linha(f.det1, {{"PK", QStringLiteral("21")},
-                       {"FK_MESTRE", QStringLiteral("10")},
-                       {"DESCRICAO", QStringLiteral("Data = hoje")}});
-        Linha(f.det2, {{"PK", QStringLiteral("30")},
-                       {"FK_MESTRE", QStringLiteral("10")},
-                       {"ORDEM", QStringLiteral("1")}});
+        Linha(f.mestre, {{"PK", u"10"_s},
+                         {"NOME", u"Cheque Itaú"_s},
+                         {"SENHA", u"x"_s}});
+        Linha(f.det1, {{"PK", u"20"_s},
+                       {"FK_MESTRE", u"10"_s},
+                       {"DESCRICAO", u"Valor"_s}});
+        Linha(f.det1, {{"PK", u"21"_s},
+                       {"FK_MESTRE", u"10"_s},
+                       {"DESCRICAO", u"Data = hoje"_s}});
+        Linha(f.det2, {{"PK", u"30"_s},
+                       {"FK_MESTRE", u"10"_s},
+                       {"ORDEM", u"1"_s}});
         pronto = true;
     }
     return f;
@@ -166,12 +168,12 @@ TEST(LibFuncoesConfiguracao, TextoExportado) {
     const QString texto = ExportaTudo(f);
     EXPECT_EQ(f.det1.FieldByName(u"PK")->AsInteger(), 21);
     EXPECT_EQ(f.det1.DisableCount(), 0);
-    const QString esperado = QStringLiteral(
-        "\r\n@@@cdsMestre-GEN_MESTRE..@@@\r\nPK=10\r\nNOME=Cheque Itaú\r\nVALOR=\r\nDATA=\r\nSENHA=\r\n$$$"
+    const QString esperado = 
+        u"\r\n@@@cdsMestre-GEN_MESTRE..@@@\r\nPK=10\r\nNOME=Cheque Itaú\r\nVALOR=\r\nDATA=\r\nSENHA=\r\n$$$"
         "\r\n@@@cdsDetalhe1-GEN_DET1.cdsMestre.FK_MESTRE@@@"
         "\r\nPK=20\r\nFK_MESTRE=10\r\nDESCRICAO=Valor\r\n$$$\r\nPK=21\r\nFK_MESTRE=10\r\nDESCRICAO=Data = "
         "hoje\r\n$$$"
-        "\r\n@@@cdsDetalhe2-GEN_DET2.cdsMestre.FK_MESTRE@@@\r\nPK=30\r\nFK_MESTRE=10\r\nORDEM=1\r\n$$$");
+        "\r\n@@@cdsDetalhe2-GEN_DET2.cdsMestre.FK_MESTRE@@@\r\nPK=30\r\nFK_MESTRE=10\r\nORDEM=1\r\n$$$"_s;
     EXPECT_EQ(texto, esperado);
 }
 
@@ -185,15 +187,15 @@ TEST(LibFuncoesConfiguracao, ImportaMestreComDetalhes) {
     ASSERT_EQ(destino.mestre.RecordCount(), 1);
     destino.mestre.First();
     EXPECT_EQ(destino.mestre.FieldByName(u"PK")->AsInteger(), 100); // a new key, never the exported one
-    EXPECT_EQ(destino.mestre.FieldByName(u"NOME")->AsString(), QStringLiteral("Cheque Itaú"));
+    EXPECT_EQ(destino.mestre.FieldByName(u"NOME")->AsString(), u"Cheque Itaú"_s);
     EXPECT_EQ(destino.mestre.FieldByName(u"SENHA")->AsString(),
-              QStringLiteral("padrao")); // excluded: default kept
+              u"padrao"_s); // excluded: default kept
 
     struct Linha {
         int pk, fk;
         QString texto;
     };
-    const Linha det1[] = {{101, 100, QStringLiteral("Valor")}, {102, 100, QStringLiteral("Data = hoje")}};
+    const Linha det1[] = {{101, 100, u"Valor"_s}, {102, 100, u"Data = hoje"_s}};
     ASSERT_EQ(destino.det1.RecordCount(), 2);
     destino.det1.First();
     for (const auto& l : det1) {
@@ -208,15 +210,15 @@ TEST(LibFuncoesConfiguracao, ImportaMestreComDetalhes) {
     EXPECT_EQ(destino.det2.FieldByName(u"FK_MESTRE")->AsInteger(), 100);
     EXPECT_EQ(destino.det2.FieldByName(u"ORDEM")->AsInteger(), 1);
 
-    EXPECT_EQ(generators, (std::vector<QString>{QStringLiteral("GEN_MESTRE"), QStringLiteral("GEN_DET1"),
-                                                QStringLiteral("GEN_DET1"), QStringLiteral("GEN_DET2")}));
-    EXPECT_EQ(gravados, std::vector<QString>{QStringLiteral("cdsMestre")}); // the master, once
+    EXPECT_EQ(generators, (std::vector<QString>{u"GEN_MESTRE"_s, u"GEN_DET1"_s,
+                                                u"GEN_DET1"_s, u"GEN_DET2"_s}));
+    EXPECT_EQ(gravados, std::vector<QString>{u"cdsMestre"_s}); // the master, once
 }
 
 TEST(LibFuncoesConfiguracao, SecaoSemMestreMantemALigacao) {
     FormConfiguracao& f = Origem();
     const QString texto =
-        ExportaDataSetTexto(f.det1, {}, QString(), false, nullptr, QStringLiteral("FK_MESTRE"));
+        ExportaDataSetTexto(f.det1, {}, QString(), false, nullptr, u"FK_MESTRE"_s);
     FormConfiguracao destino;
     int chave = 500;
     std::vector<QString> gravados, generators;
@@ -227,7 +229,7 @@ TEST(LibFuncoesConfiguracao, SecaoSemMestreMantemALigacao) {
     EXPECT_EQ(destino.det1.FieldByName(u"PK")->AsInteger(), 20);
     EXPECT_EQ(destino.det1.FieldByName(u"FK_MESTRE")->AsInteger(), 10);
     EXPECT_TRUE(generators.empty());
-    EXPECT_EQ(gravados, std::vector<QString>{QStringLiteral("cdsDetalhe1")});
+    EXPECT_EQ(gravados, std::vector<QString>{u"cdsDetalhe1"_s});
 }
 
 TEST(LibFuncoesConfiguracao, ErrosDeImportacao) {

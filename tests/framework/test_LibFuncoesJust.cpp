@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList L(std::initializer_list<const char*> linhas) {
@@ -66,9 +68,9 @@ TEST(LibFuncoesJust, JustificaTexto) {
 
 TEST(LibFuncoesJust, TextoVazioNaoMexeNasLinhas) {
     for (const char* t : {"", "   ", "\r\n \r\n"}) {
-        QStringList linhas{QStringLiteral("antes")};
+        QStringList linhas{u"antes"_s};
         JustificaTexto(QString::fromUtf8(t), 10, linhas);
-        EXPECT_EQ(linhas, QStringList{QStringLiteral("antes")});
+        EXPECT_EQ(linhas, QStringList{u"antes"_s});
     }
 }
 
@@ -95,21 +97,21 @@ QApplication* App() {
 TEST(LibFuncoesJust, QuebraLinhasFonte) {
     App();
     QStringList linhas;
-    QuebraLinhasFonte(QString(), 100, QStringLiteral("Courier New"), 10, false, false, false, linhas);
+    QuebraLinhasFonte(QString(), 100, u"Courier New"_s, 10, false, false, false, linhas);
     EXPECT_EQ(linhas, QStringList{QString()});
 
     linhas.clear();
-    QuebraLinhasFonte(QStringLiteral("curto"), 400, QStringLiteral("Courier New"), 10, false, false, false,
+    QuebraLinhasFonte(u"curto"_s, 400, u"Courier New"_s, 10, false, false, false,
                       linhas);
-    EXPECT_EQ(linhas, QStringList{QStringLiteral("curto")});
+    EXPECT_EQ(linhas, QStringList{u"curto"_s});
 
     const QString texto =
-        QStringLiteral("O pagamento deverá ser efetuado até a data do vencimento, sob pena de multa "
-                       "de dois por cento e juros de mora.\r\nSegunda linha.");
+        u"O pagamento deverá ser efetuado até a data do vencimento, sob pena de multa "
+                       "de dois por cento e juros de mora.\r\nSegunda linha."_s;
     linhas.clear();
-    QuebraLinhasFonte(texto, 120, QStringLiteral("Arial"), 10, true, false, false, linhas);
+    QuebraLinhasFonte(texto, 120, u"Arial"_s, 10, true, false, false, linhas);
     ASSERT_GT(linhas.size(), 3);
-    QFont fonte(QStringLiteral("Arial"));
+    QFont fonte(u"Arial"_s);
     fonte.setPointSize(10);
     fonte.setBold(true);
     const QFontMetricsF medida(fonte);
@@ -117,10 +119,10 @@ TEST(LibFuncoesJust, QuebraLinhasFonte) {
         EXPECT_LE(medida.horizontalAdvance(l), 120.0) << l.toStdString();
     // The words come back in order, none lost, and the paragraph break starts a new line.
     EXPECT_EQ(linhas.join(QLatin1Char(' ')).simplified(),
-              QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-    EXPECT_TRUE(linhas.back().endsWith(QStringLiteral("linha.")));
+              QString(texto).replace(u"\r\n"_s, u" "_s));
+    EXPECT_TRUE(linhas.back().endsWith(u"linha."_s));
     EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(),
-                            [](const QString& l) { return l.startsWith(QStringLiteral("Segunda")); }));
+                            [](const QString& l) { return l.startsWith(u"Segunda"_s); }));
 }
 
 } // namespace

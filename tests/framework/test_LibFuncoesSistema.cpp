@@ -19,6 +19,8 @@
 
 #include "tests/support/AplicacaoTeste.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QApplication* App() { return GaranteAplicacao(); }
 
@@ -57,64 +59,64 @@ TEST(LibFuncoesSistema, LimpaNomeArquivo) {
 }
 
 TEST(LibFuncoesSistema, NormalizaUrlKeepsBothWebSchemes) {
-    EXPECT_EQ(NormalizaUrl(QStringLiteral("www.exemplo.com.br")), QStringLiteral("http://www.exemplo.com.br"));
-    EXPECT_EQ(NormalizaUrl(QStringLiteral("HTTP://WWW.EXEMPLO.COM")), QStringLiteral("HTTP://WWW.EXEMPLO.COM"));
-    EXPECT_EQ(NormalizaUrl(QStringLiteral("https://exemplo.com")), QStringLiteral("https://exemplo.com"));
+    EXPECT_EQ(NormalizaUrl(u"www.exemplo.com.br"_s), u"http://www.exemplo.com.br"_s);
+    EXPECT_EQ(NormalizaUrl(u"HTTP://WWW.EXEMPLO.COM"_s), u"HTTP://WWW.EXEMPLO.COM"_s);
+    EXPECT_EQ(NormalizaUrl(u"https://exemplo.com"_s), u"https://exemplo.com"_s);
 }
 
 TEST(LibFuncoesSistema, FilesInWindows1252AndAttributes) {
     QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("saida.txt"));
+    const QString arq = dir.filePath(u"saida.txt"_s);
     Mensagens msgs;
-    EXPECT_FALSE(GravaArquivoAnsi(arq, QStringLiteral("x"), true));
-    EXPECT_EQ(msgs.textos.value(0), QStringLiteral("Arquivo: ") + arq + QStringLiteral(" não existe."));
-    EXPECT_TRUE(GravaArquivoAnsi(arq, QStringLiteral("Ação"), false));
-    EXPECT_TRUE(GravaArquivoAnsi(arq, QStringLiteral("!"), true));
+    EXPECT_FALSE(GravaArquivoAnsi(arq, u"x"_s, true));
+    EXPECT_EQ(msgs.textos.value(0), u"Arquivo: "_s + arq + u" não existe."_s);
+    EXPECT_TRUE(GravaArquivoAnsi(arq, u"Ação"_s, false));
+    EXPECT_TRUE(GravaArquivoAnsi(arq, u"!"_s, true));
     QFile f(arq);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("A\xE7\xE3o!"));
     f.close();
-    EXPECT_TRUE(AdicionaArquivoTexto(arq, QStringLiteral(">"), false));
+    EXPECT_TRUE(AdicionaArquivoTexto(arq, u">"_s, false));
     QString texto;
     EXPECT_TRUE(LeArquivoTexto(arq, texto));
-    EXPECT_EQ(texto, QStringLiteral(">Ação!"));
+    EXPECT_EQ(texto, u">Ação!"_s);
 
     EXPECT_TRUE(ArquivoPermiteGravacao(arq));
     QFile::setPermissions(arq, QFileDevice::ReadOwner);
     EXPECT_FALSE(ArquivoPermiteGravacao(arq));
     EXPECT_TRUE(ApagaArquivo(arq, true));
     EXPECT_FALSE(ArquivoPermiteGravacao(arq));
-    EXPECT_EQ(msgs.textos.last(), QStringLiteral("Arquivo:") + arq + QStringLiteral(" não existe"));
-    EXPECT_TRUE(CriaDiretorio(dir.filePath(QStringLiteral("a/b/c"))));
-    EXPECT_TRUE(ExisteDiretorio(dir.filePath(QStringLiteral("a/b/c/"))));
-    EXPECT_FALSE(ExisteDiretorio(dir.filePath(QStringLiteral("a/x"))));
+    EXPECT_EQ(msgs.textos.last(), u"Arquivo:"_s + arq + u" não existe"_s);
+    EXPECT_TRUE(CriaDiretorio(dir.filePath(u"a/b/c"_s)));
+    EXPECT_TRUE(ExisteDiretorio(dir.filePath(u"a/b/c/"_s)));
+    EXPECT_FALSE(ExisteDiretorio(dir.filePath(u"a/x"_s)));
 }
 
 TEST(LibFuncoesSistema, IniHelpersDefaultToTheProgramsFile) {
     QTemporaryDir dir;
     const QString antigo = Ambiente->ArquivoIni;
-    Ambiente->ArquivoIni = QStringLiteral("Lumetra.ini");
-    GravaIniString(QStringLiteral("Atualização"), QStringLiteral("Path"), QStringLiteral("/srv/x"), QString(), dir.path());
-    GravaIniInteiro(QStringLiteral("Server"), QStringLiteral("PortaServer"), 211, QString(), dir.path() + QLatin1Char('/'));
-    EXPECT_EQ(LeIniString(QStringLiteral("ATUALIZAÇÃO"), QStringLiteral("path"), QString(), QString(), dir.path()),
-              QStringLiteral("/srv/x"));
-    EXPECT_EQ(LeIniInteiro(QStringLiteral("server"), QStringLiteral("portaserver"), 0, QStringLiteral("Lumetra.ini"), dir.path()), 211);
-    EXPECT_EQ(LeIniInteiro(QStringLiteral("Server"), QStringLiteral("Nada"), 7, QString(), dir.path()), 7);
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Lumetra.ini"))));
+    Ambiente->ArquivoIni = u"Lumetra.ini"_s;
+    GravaIniString(u"Atualização"_s, u"Path"_s, u"/srv/x"_s, QString(), dir.path());
+    GravaIniInteiro(u"Server"_s, u"PortaServer"_s, 211, QString(), dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(LeIniString(u"ATUALIZAÇÃO"_s, u"path"_s, QString(), QString(), dir.path()),
+              u"/srv/x"_s);
+    EXPECT_EQ(LeIniInteiro(u"server"_s, u"portaserver"_s, 0, u"Lumetra.ini"_s, dir.path()), 211);
+    EXPECT_EQ(LeIniInteiro(u"Server"_s, u"Nada"_s, 7, QString(), dir.path()), 7);
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"Lumetra.ini"_s)));
     Ambiente->ArquivoIni = antigo;
 }
 
 TEST(LibFuncoesSistema, HabilitaMenuKeepsExceptionsAndTheirParents) {
     App();
     QMenuBar barra;
-    QMenu* arquivo = barra.addMenu(QStringLiteral("&Arquivo"));
-    QAction* sair = arquivo->addAction(QStringLiteral("Sair"));
-    QMenu* cad = barra.addMenu(QStringLiteral("&Cadastros"));
-    QMenu* nivel2 = cad->addMenu(QStringLiteral("Tabelas"));
-    QMenu* nivel3 = nivel2->addMenu(QStringLiteral("Gerais"));
-    QAction* excecao = nivel3->addAction(QStringLiteral("Países"));
-    QAction* outro = nivel3->addAction(QStringLiteral("Regiões"));
-    QAction* irmao = cad->addAction(QStringLiteral("Bancos"));
+    QMenu* arquivo = barra.addMenu(u"&Arquivo"_s);
+    QAction* sair = arquivo->addAction(u"Sair"_s);
+    QMenu* cad = barra.addMenu(u"&Cadastros"_s);
+    QMenu* nivel2 = cad->addMenu(u"Tabelas"_s);
+    QMenu* nivel3 = nivel2->addMenu(u"Gerais"_s);
+    QAction* excecao = nivel3->addAction(u"Países"_s);
+    QAction* outro = nivel3->addAction(u"Regiões"_s);
+    QAction* irmao = cad->addAction(u"Bancos"_s);
 
     HabilitaMenu(&barra, false, {excecao});
     EXPECT_TRUE(excecao->isEnabled());
@@ -135,10 +137,10 @@ TEST(LibFuncoesSistema, FormJaAbertoWalksTheOwnerChain) {
     DialogoA a;
     DialogoB b(&a);
     b.setWindowFlag(Qt::Dialog);
-    EXPECT_TRUE(FormJaAberto(QStringLiteral("DialogoA"), &b));
-    EXPECT_FALSE(FormJaAberto(QStringLiteral("DialogoA"), nullptr));
-    EXPECT_FALSE(FormJaAberto(QStringLiteral("DialogoC"), &b));
-    EXPECT_EQ(msgs.textos, QStringList{QStringLiteral("Tela já encontra-se aberta.")});
+    EXPECT_TRUE(FormJaAberto(u"DialogoA"_s, &b));
+    EXPECT_FALSE(FormJaAberto(u"DialogoA"_s, nullptr));
+    EXPECT_FALSE(FormJaAberto(u"DialogoC"_s, &b));
+    EXPECT_EQ(msgs.textos, QStringList{u"Tela já encontra-se aberta."_s});
     // The same class owned by no form opens normally.
     DialogoA outro;
     QTimer::singleShot(0, &outro, [&] { outro.accept(); });
@@ -153,8 +155,8 @@ TEST(LibFuncoesSistema, ControleAcessivelCountsHiddenTabPages) {
     auto* abas = new QTabWidget(&janela);
     auto* p1 = new QWidget;
     auto* p2 = new QWidget;
-    abas->addTab(p1, QStringLiteral("Um"));
-    abas->addTab(p2, QStringLiteral("Dois"));
+    abas->addTab(p1, u"Um"_s);
+    abas->addTab(p2, u"Dois"_s);
     auto* e1 = new QLineEdit(p1);
     auto* e2 = new QLineEdit(p2);
     janela.show();
@@ -172,11 +174,11 @@ TEST(LibFuncoesSistema, ControleAcessivelCountsHiddenTabPages) {
 TEST(LibFuncoesSistema, ArvoreSelectsByKeyAndFindsText) {
     App();
     QTreeWidget arvore;
-    auto* raiz = new QTreeWidgetItem(&arvore, {QStringLiteral("Receitas")});
+    auto* raiz = new QTreeWidgetItem(&arvore, {u"Receitas"_s});
     raiz->setData(0, Qt::UserRole, 10);
-    auto* filho = new QTreeWidgetItem(raiz, {QStringLiteral("Vendas à vista")});
+    auto* filho = new QTreeWidgetItem(raiz, {u"Vendas à vista"_s});
     filho->setData(0, Qt::UserRole, 11);
-    auto* outro = new QTreeWidgetItem(&arvore, {QStringLiteral("Despesas de vendas")});
+    auto* outro = new QTreeWidgetItem(&arvore, {u"Despesas de vendas"_s});
     outro->setData(0, Qt::UserRole, 20);
     SelecionaNoArvore(&arvore, 11);
     EXPECT_EQ(arvore.currentItem(), filho);
@@ -184,35 +186,35 @@ TEST(LibFuncoesSistema, ArvoreSelectsByKeyAndFindsText) {
     EXPECT_EQ(arvore.currentItem(), filho);
     SelecionaNoArvore(&arvore, 0);
     EXPECT_EQ(arvore.currentItem(), raiz);
-    LocalizaNoArvore(&arvore, QStringLiteral("VENDAS"), false);
+    LocalizaNoArvore(&arvore, u"VENDAS"_s, false);
     EXPECT_EQ(arvore.currentItem(), filho);
-    LocalizaNoArvore(&arvore, QStringLiteral("vendas"), true);
+    LocalizaNoArvore(&arvore, u"vendas"_s, true);
     EXPECT_EQ(arvore.currentItem(), outro);
 }
 
 TEST(LibFuncoesSistema, RichEditToHtmlOfPlainTextAndEscaping) {
     App();
     QTextEdit editor;
-    QFont f(QStringLiteral("Arial"));
+    QFont f(u"Arial"_s);
     f.setPointSize(10);
     editor.setFont(f);
     editor.document()->setDefaultFont(f);
-    editor.setPlainText(QStringLiteral("a<b"));
-    const QString html = RichEditToHtml(&editor, QStringLiteral("--"));
-    EXPECT_EQ(html, QStringLiteral("<html><body><FONT FACE=\"Verdana, sans-serif\"><FONT SIZE=2>"
+    editor.setPlainText(u"a<b"_s);
+    const QString html = RichEditToHtml(&editor, u"--"_s);
+    EXPECT_EQ(html, u"<html><body><FONT FACE=\"Verdana, sans-serif\"><FONT SIZE=2>"
                                    "</b></u></i></font><font face=\"Arial\" size=2 color=\"#000000\"></center></div>"
-                                   "a&lt;b--</FONT></FONT></body></html>"));
+                                   "a&lt;b--</FONT></FONT></body></html>"_s);
 }
 
 TEST(LibFuncoesSistema, SingleInstanceGuard) {
     App();
     Mensagens msgs;
-    const QString nome = QStringLiteral("TesteGuarda%1.bin").arg(QCoreApplication::applicationPid());
+    const QString nome = u"TesteGuarda%1.bin"_s.arg(QCoreApplication::applicationPid());
     int ativacoes = 0;
     DefineAcaoAtivacaoInstancia([&] { ++ativacoes; });
     EXPECT_FALSE(GaranteInstanciaUnica(nome));
     EXPECT_TRUE(GaranteInstanciaUnica(nome));
-    EXPECT_EQ(msgs.textos.value(0), QStringLiteral("Sistema TesteGuarda%1 encontra-se aberto.").arg(QCoreApplication::applicationPid()));
+    EXPECT_EQ(msgs.textos.value(0), u"Sistema TesteGuarda%1 encontra-se aberto."_s.arg(QCoreApplication::applicationPid()));
     for (int i = 0; i < 50 && ativacoes == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(ativacoes, 1);
     DefineAcaoAtivacaoInstancia(nullptr);

@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // An 8 x 8 red picture as the desktop program stores it (a bitmap file).
@@ -118,9 +120,9 @@ protected:
         for (const TDefItemMenu& d : DefinicaoMenuPrincipal())
             if (!d.Abertura.isEmpty())
                 RegistraAbertura(d.Abertura, [](QWidget*, const QVariantList&) { return QVariant(); });
-        GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
-        GravaIni(QStringLiteral("Server"), QStringLiteral("PortaServer"), QString::number(servidor->Porta()));
-        GravaIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QStringLiteral("1"));
+        GravaIni(u"Server"_s, u"IpServer"_s, u"127.0.0.1"_s);
+        GravaIni(u"Server"_s, u"PortaServer"_s, QString::number(servidor->Porta()));
+        GravaIni(u"Client"_s, u"EmpresaSelecionada"_s, u"1"_s);
     }
     void TearDown() override {
         LimpaAberturas();
@@ -131,8 +133,8 @@ protected:
     void Inicia(TFMenuPrincipalLumetra& form) {
         RespostasForm.push_back([](QDialog& d) -> std::optional<int> {
             auto& f = static_cast<TLibSenhaEntrada&>(d);
-            f.EdNomeUsuario->setText(QStringLiteral("ANA"));
-            f.EdSenha->setText(QStringLiteral("SEGREDO"));
+            f.EdNomeUsuario->setText(u"ANA"_s);
+            f.EdSenha->setText(u"SEGREDO"_s);
             f.BtnOk->click();
             return f.LoginAceito ? QDialog::Accepted : QDialog::Rejected;
         });

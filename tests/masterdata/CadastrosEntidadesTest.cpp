@@ -36,6 +36,8 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace remotetest;
 
 namespace {
@@ -48,7 +50,7 @@ protected:
         GaranteAplicacao();
         s_ = std::make_unique<TServidorLumetra>();
         lib_.ParentConnection = &s_->Conexao();
-        lib_.ChildName = QStringLiteral("DMLib");
+        lib_.ChildName = u"DMLib"_s;
         Ambiente->RemoteServer = &lib_;
         Ambiente->PkEmpresa = 1;
         Ambiente->PkGrupoEmpresas = 0;
@@ -127,19 +129,19 @@ TEST_F(Cadastros, TipoContatoIncluiGravaEContinuaEmLote) {
     const int pk = f->cds()->PegaPk();
     EXPECT_GT(pk, 0);
     f->cds()->FieldByName(u"CODIGO")->SetAsInteger(7);
-    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("TELEFONE"));
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"TELEFONE"_s);
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS where CODIGO = 7 and DESCRICAO = 'TELEFONE'"), 1);
     // the next contact type starts at once
     EXPECT_EQ(f->ToolBar->Estado, 1);
     EXPECT_NE(f->cds()->PegaPk(), pk);
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Tipo de Contato - Inclusão"));
+    EXPECT_EQ(f->windowTitle(), u"Tipo de Contato - Inclusão"_s);
 
     // a code already used by another type is refused
     f->cds()->FieldByName(u"CODIGO")->SetAsInteger(7);
-    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("CELULAR"));
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"CELULAR"_s);
     f->ToolBar->BotaoGrava->Click();
-    EXPECT_TRUE(Textos.contains(QStringLiteral("Código já existe")));
+    EXPECT_TRUE(Textos.contains(u"Código já existe"_s));
     EXPECT_EQ(f->ToolBar->Estado, 1);
     EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS"), 1);
     // a free code is accepted
@@ -150,7 +152,7 @@ TEST_F(Cadastros, TipoContatoIncluiGravaEContinuaEmLote) {
     // cancel the batch insert: the question first, then the last record again
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
-    EXPECT_TRUE(Textos.contains(QStringLiteral("Deseja Cancelar a Operação ?")));
+    EXPECT_TRUE(Textos.contains(u"Deseja Cancelar a Operação ?"_s));
     EXPECT_EQ(f->ToolBar->Estado, 0);
     EXPECT_EQ(f->cds()->FieldByName(u"CODIGO")->AsInteger(), 8);
 }
@@ -174,7 +176,7 @@ TEST_F(Cadastros, TipoContatoAlteraExcluiENavega) {
 
     f->ToolBar->BotaoAltera->Click();
     ASSERT_EQ(f->ToolBar->Estado, 2);
-    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("FAC-SIMILE"));
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"FAC-SIMILE"_s);
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 0);
     EXPECT_EQ(Conta("select count(*) from TIPOCONTATOS where PK = 2 and DESCRICAO = 'FAC-SIMILE'"), 1);
@@ -243,7 +245,7 @@ TEST_F(Cadastros, PesquisaPorModoDeComparacao) {
         p->Prepara();
         p->ListBoxCampos->setCurrentRow(0);
         p->RGModoPesquisa->button(0)->setChecked(true);
-        p->ECPesquisa->setText(QStringLiteral("10"));
+        p->ECPesquisa->setText(u"10"_s);
         p->PesquisaClick();
         p->ConfirmaPesquisa();
     };
@@ -258,35 +260,35 @@ TEST_F(Cadastros, FiltroSalvoVoltaAoSerMostrado) {
         p->Prepara();
         p->CBAvancada->setChecked(true);
         p->ListBoxCampos->setCurrentRow(1);
-        p->ECPesquisa->setText(QStringLiteral("EMAIL"));
+        p->ECPesquisa->setText(u"EMAIL"_s);
         p->RGModoPesquisa->button(2)->setChecked(true);
         p->GravaFiltroAtual();
         p->NovoFiltro();
         p->ListBoxCampos->setCurrentRow(0);
-        p->ECPesquisa->setText(QStringLiteral("5"));
+        p->ECPesquisa->setText(u"5"_s);
         p->GravaFiltroAtual();
         p->reject();
     };
     botao->Click();
     TLibPesquisa* p = botao->LibPesquisa();
-    EXPECT_EQ(p->ECFiltros->text(), QStringLiteral("[Filtro01] and [Filtro02]"));
+    EXPECT_EQ(p->ECFiltros->text(), u"[Filtro01] and [Filtro02]"_s);
     p->MostraFiltro(1);
     EXPECT_EQ(p->ListBoxCampos->currentRow(), 1);
-    EXPECT_EQ(p->ECPesquisa->text(), QStringLiteral("EMAIL"));
+    EXPECT_EQ(p->ECPesquisa->text(), u"EMAIL"_s);
     EXPECT_EQ(p->RGModoPesquisa->checkedId(), 2);
     // the placeholders cannot be typed over, pasted into or broken
     p->ECFiltros->setSelection(0, 10);
-    QTest::keyClicks(p->ECFiltros, QStringLiteral("x"));
+    QTest::keyClicks(p->ECFiltros, u"x"_s);
     QTest::keyClick(p->ECFiltros, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(p->ECFiltros->text(), QStringLiteral("[Filtro01] and [Filtro02]"));
+    EXPECT_EQ(p->ECFiltros->text(), u"[Filtro01] and [Filtro02]"_s);
     p->ECFiltros->setCursorPosition(3);
-    QTest::keyClicks(p->ECFiltros, QStringLiteral("z"));
-    EXPECT_EQ(p->ECFiltros->text(), QStringLiteral("[Filtro01] and [Filtro02]"));
+    QTest::keyClicks(p->ECFiltros, u"z"_s);
+    EXPECT_EQ(p->ECFiltros->text(), u"[Filtro01] and [Filtro02]"_s);
     p->ExcluiFiltro(1);
-    EXPECT_EQ(p->ECFiltros->text(), QStringLiteral("[Filtro01]"));
-    EXPECT_EQ(p->ECPesquisa->text(), QStringLiteral("5"));
+    EXPECT_EQ(p->ECFiltros->text(), u"[Filtro01]"_s);
+    EXPECT_EQ(p->ECPesquisa->text(), u"5"_s);
     p->ExcluiFiltro(1);
-    EXPECT_TRUE(Textos.contains(QStringLiteral("Filtro não pode ser eliminado.")));
+    EXPECT_TRUE(Textos.contains(u"Filtro não pode ser eliminado."_s));
     EXPECT_EQ(p->Filtros().size(), 1u);
 }
 
@@ -295,15 +297,15 @@ TEST_F(Cadastros, PaisSoAlteraOCodigoMunicipal) {
     EXPECT_EQ(f->ToolBar->BotaoInclue, nullptr);
     EXPECT_EQ(f->ToolBar->BotaoExclue, nullptr);
     EXPECT_EQ(f->DbCBCodigoBarueri->GetItems().size(), 242);
-    EXPECT_EQ(f->DbCBCodigoBarueri->GetItems().first(), QStringLiteral("001 - BRASIL"));
-    EXPECT_EQ(f->DbCBCodigoBarueri->GetItems().last(), QStringLiteral("242 - ZIMBABUE"));
+    EXPECT_EQ(f->DbCBCodigoBarueri->GetItems().first(), u"001 - BRASIL"_s);
+    EXPECT_EQ(f->DbCBCodigoBarueri->GetItems().last(), u"242 - ZIMBABUE"_s);
     f->ToolBar->BotaoAltera->Click();
     ASSERT_EQ(f->ToolBar->Estado, 2);
     EXPECT_FALSE(f->DbECNome->isEnabled());
     EXPECT_FALSE(f->DbENCodigoBacen->isEnabled());
     EXPECT_TRUE(f->DbCBCodigoBarueri->isEnabled());
     f->cds()->FieldByName(u"CODIGOBARUERI")->SetAsInteger(1);
-    f->grab().save(QStringLiteral(LUMETRA_BINARY_DIR "/CadPaisesAlteracao.png"));
+    f->grab().save(QString::fromUtf8(LUMETRA_BINARY_DIR "/CadPaisesAlteracao.png"));
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(Conta("select count(*) from PAISES where PK = 1 and CODIGOBARUERI = 1 and NOME = 'Brasil' "
                     "and CODIGOBACEN = 1058"),
@@ -316,33 +318,33 @@ TEST_F(Cadastros, RegiaoDaEmpresa) {
     ASSERT_EQ(f->ToolBar->Estado, 1);
     EXPECT_FALSE(f->ToolBar->BotaoImprime->isEnabled());
     f->cds()->FieldByName(u"CODREGIAO")->SetAsInteger(1);
-    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("SUL"));
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"SUL"_s);
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(Conta("select count(*) from REGIAO where CODREGIAO = 1 and FK_EMPRESAS = 1"), 1);
-    f->grab().save(QStringLiteral(LUMETRA_BINARY_DIR "/CadRegiaoInclusao.png"));
+    f->grab().save(QString::fromUtf8(LUMETRA_BINARY_DIR "/CadRegiaoInclusao.png"));
 }
 
 TEST_F(Cadastros, GrupoComHistoricosPermitidos) {
     auto f = Abre<TCadGrupoEntidades>();
     f->ToolBar->BotaoInclue->Click();
     ASSERT_EQ(f->ToolBar->Estado, 1);
-    EXPECT_EQ(f->cds()->FieldByName(u"UTILIZACLIENTES")->AsString(), QStringLiteral("S"));
+    EXPECT_EQ(f->cds()->FieldByName(u"UTILIZACLIENTES")->AsString(), u"S"_s);
     f->cds()->FieldByName(u"CODIGOGRUPO")->SetAsInteger(5);
-    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("ATACADO"));
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"ATACADO"_s);
     TCvToolBarDetalhe* d = f->ToolBarHistoricos;
     ASSERT_TRUE(f->cdsHistoricos()->Active()); // the nested rows of the group
     d->BotaoInclue->Click();
     ASSERT_EQ(d->Estado, 1);
-    Digita(f->DbENCodigoHistorico, QStringLiteral("10"));
+    Digita(f->DbENCodigoHistorico, u"10"_s);
     d->BotaoGrava->Click();
     EXPECT_EQ(f->cdsHistoricos()->RecordCount(), 1);
     // the next row starts at once; the same history again is refused
     ASSERT_EQ(d->Estado, 1);
-    Digita(f->DbENCodigoHistorico, QStringLiteral("10"));
+    Digita(f->DbENCodigoHistorico, u"10"_s);
     d->BotaoGrava->Click();
-    EXPECT_TRUE(Textos.contains(QStringLiteral("Código repetido !!!")));
+    EXPECT_TRUE(Textos.contains(u"Código repetido !!!"_s));
     EXPECT_EQ(d->Estado, 1);
-    Digita(f->DbENCodigoHistorico, QStringLiteral("20"));
+    Digita(f->DbENCodigoHistorico, u"20"_s);
     d->BotaoGrava->Click();
     EXPECT_EQ(f->cdsHistoricos()->RecordCount(), 2);
     d->BotaoCancela->Click();
@@ -362,7 +364,7 @@ TEST_F(Cadastros, LayoutDoGridGuardadoNoServidor) {
     DefineArmazemConfiguracaoPadrao(&ArmazemConfiguracaoRemoto());
     {
         auto f = Abre<TCadTipoContato>();
-        f->Grid->SetColunas({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")});
+        f->Grid->SetColunas({u"CODIGO"_s, u"DESCRICAO"_s});
         f->Grid->setColumnWidth(1, 250);
         f->Grid->setColumnHidden(0, true);
         f->ToolBar->Configuracao()->GravaGrid(f->Grid, true);

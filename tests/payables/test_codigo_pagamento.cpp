@@ -8,6 +8,8 @@
 #include <map>
 #include <ostream>
 
+using namespace Qt::StringLiterals;
+
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
@@ -42,8 +44,8 @@ bool DecodificaLinha(const QString& codigo, Partes& p, bool exibir = true) {
     return DecodificaLinhaDigitavel(codigo, p.banco, p.moeda, p.dv, p.fator, p.valor, p.campoLivre, exibir);
 }
 
-const QString codigoReal = QStringLiteral("23799891200025387721234020000000012501234560");
-const QString linhaReal = QStringLiteral("23791.23405 20000.000016 25012.345606 9 89120002538772");
+const QString codigoReal = u"23799891200025387721234020000000012501234560"_s;
+const QString linhaReal = u"23791.23405 20000.000016 25012.345606 9 89120002538772"_s;
 
 TEST(Modulo10, Digitos) {
     struct C {
@@ -66,16 +68,16 @@ TEST(CodigoBarras, DigitoGeral) {
     }
     // Remainders that lead to 10 or 11 carry 1.
     EXPECT_TRUE(VerificaDigitoCodigoBarras(
-        QStringLiteral("00001000000000000000000000000000000000000000"))); // sum 0: 11
+        u"00001000000000000000000000000000000000000000"_s)); // sum 0: 11
     EXPECT_TRUE(VerificaDigitoCodigoBarras(
-        QStringLiteral("00001000000000000000000000000000000000000006"))); // sum 12: 10
-    EXPECT_FALSE(VerificaDigitoCodigoBarras(QStringLiteral("00000000000000000000000000000000000000000006")));
-    EXPECT_FALSE(VerificaDigitoCodigoBarras(QStringLiteral("00000000000000000000000000000000000000000000")));
+        u"00001000000000000000000000000000000000000006"_s)); // sum 12: 10
+    EXPECT_FALSE(VerificaDigitoCodigoBarras(u"00000000000000000000000000000000000000000006"_s));
+    EXPECT_FALSE(VerificaDigitoCodigoBarras(u"00000000000000000000000000000000000000000000"_s));
     EXPECT_FALSE(VerificaDigitoCodigoBarras(codigoReal.left(43)));
 }
 
 TEST(CodigoBarras, BrancoValeZeroOutroCaractereEErroDeConversao) {
-    EXPECT_TRUE(VerificaDigitoCodigoBarras(QStringLiteral("00001000000000000000000000000000000000000 00")));
+    EXPECT_TRUE(VerificaDigitoCodigoBarras(u"00001000000000000000000000000000000000000 00"_s));
     QString comLetra = codigoReal;
     comLetra[20] = QLatin1Char('A');
     EXPECT_THROW(VerificaDigitoCodigoBarras(comLetra), EConvertError);
@@ -85,40 +87,40 @@ TEST(CodigoBarras, Decodifica) {
     Mensagens m;
     Partes p;
     ASSERT_TRUE(DecodificaBarras(codigoReal, p));
-    EXPECT_EQ(p.banco, QStringLiteral("237"));
-    EXPECT_EQ(p.moeda, QStringLiteral("9"));
-    EXPECT_EQ(p.dv, QStringLiteral("9"));
-    EXPECT_EQ(p.fator, QStringLiteral("8912"));
-    EXPECT_EQ(p.valor, QStringLiteral("0002538772"));
-    EXPECT_EQ(p.campoLivre, QStringLiteral("1234020000000012501234560"));
+    EXPECT_EQ(p.banco, u"237"_s);
+    EXPECT_EQ(p.moeda, u"9"_s);
+    EXPECT_EQ(p.dv, u"9"_s);
+    EXPECT_EQ(p.fator, u"8912"_s);
+    EXPECT_EQ(p.valor, u"0002538772"_s);
+    EXPECT_EQ(p.campoLivre, u"1234020000000012501234560"_s);
     EXPECT_TRUE(m.lista.isEmpty());
 }
 
 TEST(CodigoBarras, MensagensDeErro) {
     Mensagens m;
     Partes p;
-    EXPECT_FALSE(DecodificaBarras(QStringLiteral("2379"), p));
+    EXPECT_FALSE(DecodificaBarras(u"2379"_s, p));
     QString errado = codigoReal;
     errado[4] = QLatin1Char('8');
     EXPECT_FALSE(DecodificaBarras(errado, p));
     EXPECT_TRUE(p.banco.isEmpty() && p.valor.isEmpty() && p.campoLivre.isEmpty());
     EXPECT_FALSE(DecodificaBarras(errado, p, false)); // no message without ExibirMensagem
-    EXPECT_EQ(m.lista, QStringList({QStringLiteral("Código de Barras não possui 44 posições:\r\n2379"),
-                                    QStringLiteral("Dígito não confere no código de barras:\r\n") + errado}));
+    EXPECT_EQ(m.lista, QStringList({u"Código de Barras não possui 44 posições:\r\n2379"_s,
+                                    u"Dígito não confere no código de barras:\r\n"_s + errado}));
 }
 
 TEST(LinhaDigitavel, ComPontosEBrancos) {
     Mensagens m;
     Partes p;
     ASSERT_TRUE(DecodificaLinha(linhaReal, p));
-    EXPECT_EQ(p.banco, QStringLiteral("237"));
-    EXPECT_EQ(p.moeda, QStringLiteral("9"));
-    EXPECT_EQ(p.dv, QStringLiteral("9"));
-    EXPECT_EQ(p.fator, QStringLiteral("8912"));
-    EXPECT_EQ(p.valor, QStringLiteral("0002538772"));
-    EXPECT_EQ(p.campoLivre, QStringLiteral("1234020000000012501234560"));
+    EXPECT_EQ(p.banco, u"237"_s);
+    EXPECT_EQ(p.moeda, u"9"_s);
+    EXPECT_EQ(p.dv, u"9"_s);
+    EXPECT_EQ(p.fator, u"8912"_s);
+    EXPECT_EQ(p.valor, u"0002538772"_s);
+    EXPECT_EQ(p.campoLivre, u"1234020000000012501234560"_s);
     Partes q;
-    ASSERT_TRUE(DecodificaCodigoPagamento(QStringLiteral("23791234052000000001625012345606989120002538772"),
+    ASSERT_TRUE(DecodificaCodigoPagamento(u"23791234052000000001625012345606989120002538772"_s,
                                           false, q.banco, q.moeda, q.dv, q.fator, q.valor, q.campoLivre,
                                           true));
     EXPECT_EQ(q.campoLivre, p.campoLivre);
@@ -150,9 +152,9 @@ TEST(LinhaDigitavel, Blocos) {
         Partes p;
         EXPECT_EQ(DecodificaLinha(QString::fromLatin1(c.linha), p), c.blocos == nullptr);
         if (c.blocos) {
-            EXPECT_EQ(m.lista, QStringList({QStringLiteral("Dígito(s) do Código Digitável:\r\n") +
+            EXPECT_EQ(m.lista, QStringList({u"Dígito(s) do Código Digitável:\r\n"_s +
                                             QString::fromLatin1(c.linha) +
-                                            QStringLiteral("\r\nnão confere(m) no(s) bloco(s):\r") +
+                                            u"\r\nnão confere(m) no(s) bloco(s):\r"_s +
                                             QString::fromLatin1(c.blocos)}));
             EXPECT_TRUE(p.campoLivre.isEmpty());
         }
@@ -162,16 +164,16 @@ TEST(LinhaDigitavel, Blocos) {
 TEST(LinhaDigitavel, TamanhoEDigitoGeral) {
     Mensagens m;
     Partes p;
-    EXPECT_FALSE(DecodificaLinha(QStringLiteral("23791.23405 20000.000016"), p));
+    EXPECT_FALSE(DecodificaLinha(u"23791.23405 20000.000016"_s, p));
     // Field digits right, general digit (position 33) wrong.
-    const QString geralErrado = QStringLiteral("23791.23405 20000.000016 25012.345606 8 89120002538772");
+    const QString geralErrado = u"23791.23405 20000.000016 25012.345606 8 89120002538772"_s;
     EXPECT_FALSE(DecodificaLinha(geralErrado, p));
     EXPECT_TRUE(p.banco.isEmpty() && p.moeda.isEmpty() && p.dv.isEmpty() && p.fator.isEmpty() &&
                 p.valor.isEmpty() && p.campoLivre.isEmpty());
     EXPECT_EQ(
         m.lista,
-        QStringList({QStringLiteral("Código Digitável não possui 47 posições:\r\n23791.23405 20000.000016"),
-                     QStringLiteral("Dígito do código de barras não confere em:\r\n") + geralErrado}));
+        QStringList({u"Código Digitável não possui 47 posições:\r\n23791.23405 20000.000016"_s,
+                     u"Dígito do código de barras não confere em:\r\n"_s + geralErrado}));
 }
 
 TEST(Fator, DataDeVencimento) {
@@ -253,7 +255,7 @@ const std::map<int, std::pair<TDateTime, TDateTime>>& DatasPorFator() {
 }
 
 TEST(ParesReais, DecodificamComValorEVencimento) {
-    QFile f(QStringLiteral(LUMETRA_TESTDATA_DIR "/boleto/pairs.tsv"));
+    QFile f(QString::fromUtf8(LUMETRA_TESTDATA_DIR "/boleto/pairs.tsv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     f.readLine();
     int lidos = 0;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+using namespace Qt::StringLiterals;
+
 // Readable values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '[' << s.toStdString() << ']';
@@ -449,9 +451,9 @@ TEST_F(InterpretadorTest, ParametrosFaltandoEExcedentes) {
         // The names are matched without regard to case; If stands second so that it is the
         // function, not the first IF.
         const QString prefixo =
-            QString::fromLatin1(n.Funcao) == u"If" ? QStringLiteral("IF(1=1,0,0) + ") : QString();
-        const QString falta = prefixo + QString::fromLatin1(n.Funcao).toLower() + QStringLiteral("()");
-        const QString excesso = prefixo + QString::fromLatin1(n.Funcao) + QStringLiteral("(1, 1, 1, 1)");
+            QString::fromLatin1(n.Funcao) == u"If" ? u"IF(1=1,0,0) + "_s : QString();
+        const QString falta = prefixo + QString::fromLatin1(n.Funcao).toLower() + u"()"_s;
+        const QString excesso = prefixo + QString::fromLatin1(n.Funcao) + u"(1, 1, 1, 1)"_s;
         try {
             Interpretador.Interpreta(falta, PegaValor);
             ADD_FAILURE() << "sem erro de falta";
@@ -473,14 +475,14 @@ TEST_F(InterpretadorTest, CadaNomeChamaOCallbackComoDigitado) {
     QStringList chamados;
     auto pega = [&](const QString& nome, QString& valor) {
         chamados << nome;
-        valor = QStringLiteral("2");
+        valor = u"2"_s;
     };
-    EXPECT_EQ(Interpretador.Interpreta(QStringLiteral("valor + VALOR * Valor"), pega), QStringLiteral("6"));
+    EXPECT_EQ(Interpretador.Interpreta(u"valor + VALOR * Valor"_s, pega), u"6"_s);
     EXPECT_EQ(chamados, QStringList({"valor", "VALOR", "Valor"}));
 
     // Every name is resolved before anything is computed, also in the branch not chosen.
     chamados.clear();
-    EXPECT_EQ(Interpretador.Interpreta(QStringLiteral("IF(1 = 1, A, B)"), pega), QStringLiteral("2"));
+    EXPECT_EQ(Interpretador.Interpreta(u"IF(1 = 1, A, B)"_s, pega), u"2"_s);
     EXPECT_EQ(chamados, QStringList({"A", "B"}));
 }
 
@@ -488,44 +490,44 @@ TEST_F(InterpretadorTest, CadaNomeChamaOCallbackComoDigitado) {
 TEST_F(InterpretadorTest, CallbackQueAvaliaOutraFormula) {
     std::function<void(const QString&, QString&)> pega = [&](const QString& nome, QString& valor) {
         if (nome == u"TOTAL")
-            valor = Interpretador.Interpreta(QStringLiteral("VALOR * 2 + Length(NOME)"), pega);
+            valor = Interpretador.Interpreta(u"VALOR * 2 + Length(NOME)"_s, pega);
         else
             PegaValor(nome, valor);
     };
-    EXPECT_EQ(Interpretador.Interpreta(QStringLiteral("TOTAL + TOTAL / 2 + IF(TOTAL > 10, 1, 0)"), pega),
-              QStringLiteral("20.5"));
+    EXPECT_EQ(Interpretador.Interpreta(u"TOTAL + TOTAL / 2 + IF(TOTAL > 10, 1, 0)"_s, pega),
+              u"20.5"_s);
 }
 
 TEST_F(InterpretadorTest, ErroDoCallbackVemEnvolvido) {
-    auto pega = [](const QString&, QString&) { throw Exception(QStringLiteral("Campo bloqueado")); };
+    auto pega = [](const QString&, QString&) { throw Exception(u"Campo bloqueado"_s); };
     try {
-        Interpretador.Interpreta(QStringLiteral("1 + A"), pega);
+        Interpretador.Interpreta(u"1 + A"_s, pega);
         ADD_FAILURE();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Interpretador - Erro em:1 + A\r\nCampo bloqueado"));
+        EXPECT_EQ(e.Message(), u"Interpretador - Erro em:1 + A\r\nCampo bloqueado"_s);
     }
 }
 
 TEST_F(InterpretadorTest, SemCallbackOsNomesFicam) {
-    EXPECT_EQ(Interpretador.Interpreta(QStringLiteral("CAMPO")), QStringLiteral("CAMPO"));
+    EXPECT_EQ(Interpretador.Interpreta(u"CAMPO"_s), u"CAMPO"_s);
     QString r;
-    Interpretador.InterpretaProc(QStringLiteral("Left(NOME, 2)"), PegaValor, r);
-    EXPECT_EQ(r, QStringLiteral("\"An\""));
-    Interpretador.Interpreta(QStringLiteral("VALOR * 3"), r, PegaValor);
-    EXPECT_EQ(r, QStringLiteral("15"));
+    Interpretador.InterpretaProc(u"Left(NOME, 2)"_s, PegaValor, r);
+    EXPECT_EQ(r, u"\"An\""_s);
+    Interpretador.Interpreta(u"VALOR * 3"_s, r, PegaValor);
+    EXPECT_EQ(r, u"15"_s);
 }
 
 TEST_F(InterpretadorTest, ShowMessagePassaPeloCallback) {
     QStringList mostradas;
     Interpretador.OnMostraMensagem = [&](const QString& t) { mostradas << t; };
     EXPECT_EQ(Interpretador.Interpreta(U("ShowMessage(\"Olá \" || NOME)"), PegaValor),
-              QStringLiteral("\"\""));
+              u"\"\""_s);
     EXPECT_EQ(mostradas, QStringList({U("Olá Ana")}));
 
     // Without an instance callback, the program-wide one; without either, nothing is shown.
     Interpretador.OnMostraMensagem = nullptr;
     TCvInterpretador::DefineMostraMensagemPadrao(
-        [&](const QString& t) { mostradas << QStringLiteral("padrão:") + t; });
+        [&](const QString& t) { mostradas << u"padrão:"_s + t; });
     Interpretador.Interpreta(U("ShowMessage(1)"), PegaValor);
     TCvInterpretador::DefineMostraMensagemPadrao(nullptr);
     Interpretador.Interpreta(U("ShowMessage(2)"), PegaValor);
@@ -552,10 +554,10 @@ TEST(InterpretadorValidacao, ValidaExpressao) {
         SCOPED_TRACE(c.Formula);
         EXPECT_EQ(i.ValidaExpressao(U(c.Formula), aceitaNome), c.Esperado);
     }
-    EXPECT_FALSE(i.ValidaExpressao(QStringLiteral("NOME"), nullptr));
-    EXPECT_TRUE(i.ValidaExpressao(QStringLiteral("1 + 1"), nullptr));
+    EXPECT_FALSE(i.ValidaExpressao(u"NOME"_s, nullptr));
+    EXPECT_TRUE(i.ValidaExpressao(u"1 + 1"_s, nullptr));
     try {
-        i.ValidaExpressao(QStringLiteral("\"abc"), aceitaNome);
+        i.ValidaExpressao(u"\"abc"_s, aceitaNome);
         ADD_FAILURE();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), U("Aspas iniciada e não finalizada."));
@@ -566,11 +568,11 @@ TEST(InterpretadorValidacao, ValidaExpressao) {
 TEST(InterpretadorValidacao, ListaCampos) {
     TCvInterpretador i;
     QStringList lista;
-    i.ListaCampos(QStringLiteral("Left(nome, 2) || x_1 || {01/02/2024} || # || NOME || Date() || \"Z\""),
+    i.ListaCampos(u"Left(nome, 2) || x_1 || {01/02/2024} || # || NOME || Date() || \"Z\""_s,
                   lista);
     EXPECT_EQ(lista, QStringList({"NOME", "X_1", "{01/02/2024}", "#", "NOME"}));
     try {
-        i.ListaCampos(QStringLiteral("A +\r\nB"), lista);
+        i.ListaCampos(u"A +\r\nB"_s, lista);
         ADD_FAILURE();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), U("Caracter Inválido:\r"));
@@ -582,10 +584,10 @@ TEST(InterpretadorValidacao, ValorCampo) {
         const QString n = nome.toUpper();
         if (n == u"PRECO") return TCampoFormula{TTipoCampoFormula::Numerico, false, 12.5L, {}};
         if (n == u"QTDE") return TCampoFormula{TTipoCampoFormula::Numerico, true, 0, {}};
-        if (n == u"NOME") return TCampoFormula{TTipoCampoFormula::Texto, false, 0, QStringLiteral("Ana")};
+        if (n == u"NOME") return TCampoFormula{TTipoCampoFormula::Texto, false, 0, u"Ana"_s};
         if (n == u"EMISSAO")
-            return TCampoFormula{TTipoCampoFormula::DataHora, false, 0, QStringLiteral("05/03/2024")};
-        if (n == u"ATIVO") return TCampoFormula{TTipoCampoFormula::Outro, false, 0, QStringLiteral("True")};
+            return TCampoFormula{TTipoCampoFormula::DataHora, false, 0, u"05/03/2024"_s};
+        if (n == u"ATIVO") return TCampoFormula{TTipoCampoFormula::Outro, false, 0, u"True"_s};
         return std::nullopt;
     };
     struct CaseCampo {
@@ -600,21 +602,21 @@ TEST(InterpretadorValidacao, ValorCampo) {
     };
     for (const CaseCampo& c : campos) {
         SCOPED_TRACE(c.Nome);
-        QString valor = QStringLiteral("antes");
+        QString valor = u"antes"_s;
         EXPECT_EQ(TCvInterpretador::ValorCampo(U(c.Nome), dataset, valor), c.Existe);
         EXPECT_EQ(valor, U(c.Valor));
     }
 }
 
 TEST(InterpretadorNotacao, TextoENumero) {
-    EXPECT_TRUE(TCvInterpretador::EhExpressaoCaractere(QStringLiteral("\"")));
-    EXPECT_TRUE(TCvInterpretador::EhExpressaoCaractere(QStringLiteral("\"a\"")));
-    EXPECT_FALSE(TCvInterpretador::EhExpressaoCaractere(QStringLiteral("\"a")));
+    EXPECT_TRUE(TCvInterpretador::EhExpressaoCaractere(u"\""_s));
+    EXPECT_TRUE(TCvInterpretador::EhExpressaoCaractere(u"\"a\""_s));
+    EXPECT_FALSE(TCvInterpretador::EhExpressaoCaractere(u"\"a"_s));
     EXPECT_FALSE(TCvInterpretador::EhExpressaoCaractere(QString()));
-    EXPECT_EQ(TCvInterpretador::RetiraAspas(QStringLiteral("\"")), QString());
-    EXPECT_EQ(TCvInterpretador::RetiraAspas(QStringLiteral("\"a b\"")), QStringLiteral("a b"));
+    EXPECT_EQ(TCvInterpretador::RetiraAspas(u"\""_s), QString());
+    EXPECT_EQ(TCvInterpretador::RetiraAspas(u"\"a b\""_s), u"a b"_s);
     try {
-        TCvInterpretador::RetiraAspas(QStringLiteral("abc"));
+        TCvInterpretador::RetiraAspas(u"abc"_s);
         ADD_FAILURE();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), U("Não é expressão caractere: abc"));
@@ -636,14 +638,14 @@ TEST(InterpretadorNotacao, TextoENumero) {
     }
 
     QString r;
-    TCvInterpretador::ConverteNumerico(QStringLiteral("\" 7 \""), r);
-    EXPECT_EQ(r, QStringLiteral("7"));
-    TCvInterpretador::ConverteNumerico(QStringLiteral("\"\""), r);
-    EXPECT_EQ(r, QStringLiteral("0"));
-    TCvInterpretador::ConverteNumerico(QStringLiteral("1.50"), r);
-    EXPECT_EQ(r, QStringLiteral("1.50"));
+    TCvInterpretador::ConverteNumerico(u"\" 7 \""_s, r);
+    EXPECT_EQ(r, u"7"_s);
+    TCvInterpretador::ConverteNumerico(u"\"\""_s, r);
+    EXPECT_EQ(r, u"0"_s);
+    TCvInterpretador::ConverteNumerico(u"1.50"_s, r);
+    EXPECT_EQ(r, u"1.50"_s);
     try {
-        TCvInterpretador::ConverteNumerico(QStringLiteral("\"abc\""), r);
+        TCvInterpretador::ConverteNumerico(u"\"abc\""_s, r);
         ADD_FAILURE();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), U("Erro de Cast para numérico:\"abc\""));
@@ -658,19 +660,19 @@ TEST(InterpretadorLexico, Tokens) {
     EXPECT_EQ(t, esperado);
     qsizetype posicao = 0;
     QString token;
-    const QString texto = QStringLiteral(" <=12.5x");
+    const QString texto = u" <=12.5x"_s;
     EXPECT_FALSE(TCvInterpretador::LeToken(texto, posicao, token)); // the blank is skipped
     EXPECT_EQ(posicao, 1);
     EXPECT_TRUE(TCvInterpretador::LeToken(texto, posicao, token));
-    EXPECT_EQ(token, QStringLiteral("<="));
+    EXPECT_EQ(token, u"<="_s);
     EXPECT_TRUE(TCvInterpretador::LeToken(texto, posicao, token));
-    EXPECT_EQ(token, QStringLiteral("12.5"));
+    EXPECT_EQ(token, u"12.5"_s);
     EXPECT_EQ(posicao, 7);
 
-    EXPECT_TRUE(TCvInterpretador::EhFuncao(QStringLiteral("strzero")));
-    EXPECT_TRUE(TCvInterpretador::EhFuncao(QStringLiteral("SHOWMESSAGE")));
-    EXPECT_FALSE(TCvInterpretador::EhFuncao(QStringLiteral("Upper")));
-    EXPECT_FALSE(TCvInterpretador::EhFuncao(QStringLiteral("Lef")));
+    EXPECT_TRUE(TCvInterpretador::EhFuncao(u"strzero"_s));
+    EXPECT_TRUE(TCvInterpretador::EhFuncao(u"SHOWMESSAGE"_s));
+    EXPECT_FALSE(TCvInterpretador::EhFuncao(u"Upper"_s));
+    EXPECT_FALSE(TCvInterpretador::EhFuncao(u"Lef"_s));
 }
 
 } // namespace
@@ -687,8 +689,8 @@ TEST(InterpretadorNumeros, LeituraIgualAoHelper) {
         SCOPED_TRACE(t);
         const QString texto = QString::fromLatin1(t);
         const QString esperado = NumericoToStr(Arredonda(StrToNumerico(texto), 2));
-        EXPECT_EQ(i.Interpreta(QStringLiteral("Round(%1, 2)").arg(texto)), esperado);
-        EXPECT_EQ(i.Interpreta(QStringLiteral("%1 * 1").arg(texto)), NumericoToStr(StrToNumerico(texto)));
+        EXPECT_EQ(i.Interpreta(u"Round(%1, 2)"_s.arg(texto)), esperado);
+        EXPECT_EQ(i.Interpreta(u"%1 * 1"_s.arg(texto)), NumericoToStr(StrToNumerico(texto)));
     }
 }
 } // namespace
@@ -712,10 +714,10 @@ TEST(InterpretadorValidacao, ValorCampoDoDataSet) {
                       Def("ATIVO", ftBoolean),  Def("OBS", ftMemo)};
     ds.CreateDataSet();
     ds.Append();
-    ds.FieldByName(u"PRECO")->SetAsString(QStringLiteral("1234.5"));
-    ds.FieldByName(u"TAXA")->SetAsString(QStringLiteral("0.123456"));
+    ds.FieldByName(u"PRECO")->SetAsString(u"1234.5"_s);
+    ds.FieldByName(u"TAXA")->SetAsString(u"0.123456"_s);
     ds.FieldByName(u"PESO")->SetAsFloat(2.25);
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Ana"));
+    ds.FieldByName(u"NOME")->SetAsString(u"Ana"_s);
     ds.FieldByName(u"EMISSAO")->SetAsDateTime(EncodeDate(2024, 3, 5));
     ds.FieldByName(u"ATIVO")->SetAsBoolean(true);
     ds.Post();
@@ -732,7 +734,7 @@ TEST(InterpretadorValidacao, ValorCampoDoDataSet) {
     };
     for (const CaseCampo& c : campos) {
         SCOPED_TRACE(c.Nome);
-        QString valor = QStringLiteral("antes");
+        QString valor = u"antes"_s;
         EXPECT_EQ(TCvInterpretador::ValorCampo(U(c.Nome), &ds, valor), c.Existe);
         EXPECT_EQ(valor, U(c.Valor));
     }
@@ -743,8 +745,8 @@ TEST(InterpretadorValidacao, ValorCampoDoDataSet) {
         TCvInterpretador::ValorCampo(nome, &ds, valor);
     };
     EXPECT_EQ(
-        i.Interpreta(QStringLiteral("StrZero(PRECO * 100, 10, 0) || Left(NOME, 1) || DToS(EMISSAO)"), pega),
-        QStringLiteral("\"0000123450A20240305\""));
+        i.Interpreta(u"StrZero(PRECO * 100, 10, 0) || Left(NOME, 1) || DToS(EMISSAO)"_s, pega),
+        u"\"0000123450A20240305\""_s);
 }
 } // namespace
 
@@ -774,7 +776,7 @@ TEST(InterpretadorRobustez, FormulasAleatorias) {
         try {
             i.Interpreta(formula, PegaValor);
         } catch (const Exception& e) {
-            ASSERT_TRUE(e.Message().startsWith(QStringLiteral("Interpretador - Erro em:") + formula))
+            ASSERT_TRUE(e.Message().startsWith(u"Interpretador - Erro em:"_s + formula))
                 << formula.toStdString();
         }
     }

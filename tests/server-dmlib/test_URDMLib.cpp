@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char* const kDadosDMLib = R"(
@@ -73,28 +75,28 @@ class DMLib : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureLock();
-        banco_ = dir_.filePath(QStringLiteral("dmlib.fdb"));
+        banco_ = dir_.filePath(u"dmlib.fdb"_s);
         servertest::CriaBancoTeste(banco_);
         {
             TCvDataBase db;
             Conecta(db);
             ExecuteSqlScript(db, QString::fromUtf8(kDadosDMLib));
-            DefineSenhaUsuario(db, QStringLiteral("MARIA"), QStringLiteral("Certa1"));
-            DefineSenhaUsuario(db, QStringLiteral("JOAO"), QStringLiteral("Certa1"));
+            DefineSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s);
+            DefineSenhaUsuario(db, u"JOAO"_s, u"Certa1"_s);
         }
-        QFile ini(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
+        QFile ini(dir_.filePath(u"ServerLumetra.ini"_s));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Server]\r\nServerName=" + banco_.toUtf8() + "\r\nChaveSegredos=segredos.key\r\n");
         ini.close();
         ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         qputenv("LUMETRA_PASTA_CONFIGURACAO", dir_.path().toUtf8());
         DefinePastaExecutavel(dir_.path() + QLatin1Char('/'));
-        DefineArquivoIni(QStringLiteral("ServerLumetra.ini"));
+        DefineArquivoIni(u"ServerLumetra.ini"_s);
 
-        const QString reg = dir_.filePath(QStringLiteral("registry.ini"));
-        ServidorLumetra().Register(reg, QStringLiteral("libServerLumetra.so"));
+        const QString reg = dir_.filePath(u"registry.ini"_s);
+        ServidorLumetra().Register(reg, u"libServerLumetra.so"_s);
         THostOptions h;
-        h.Address = QStringLiteral("127.0.0.1");
+        h.Address = u"127.0.0.1"_s;
         h.Port = 0;
         h.RegistryFile = reg;
         h.Tls.PlainTcp = true;
@@ -102,7 +104,7 @@ protected:
         h.LoginDelayMaxMs = 5;
         host_ = std::make_unique<TSocketServerHost>(h);
         host_->Log = [](const QString&) {};
-        host_->AddInProcessServer(QStringLiteral("libServerLumetra.so"), &GetClassObjectLumetra);
+        host_->AddInProcessServer(u"libServerLumetra.so"_s, &GetClassObjectLumetra);
         host_->Start();
     }
     void TearDown() override {
@@ -114,14 +116,14 @@ protected:
     }
     void Conecta(TCvDataBase& db) const {
         db.SetDatabaseName(banco_);
-        db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
     }
     std::unique_ptr<TCvSocketConnection> Conexao() const {
         auto c = std::make_unique<TCvSocketConnection>();
-        c->Address = QStringLiteral("127.0.0.1");
+        c->Address = u"127.0.0.1"_s;
         c->Port = host_->Port();
-        c->ServerName = QStringLiteral("ServerLumetra.rDmLumetra");
-        c->ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
+        c->ServerName = u"ServerLumetra.rDmLumetra"_s;
+        c->ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
         c->Tls.PlainTcp = true;
         return c;
     }
@@ -177,7 +179,7 @@ TEST_F(DMLib, LoginChecksTheStoredHashAndCountsFailures) {
                 con->Login(usuario, QString::fromLatin1(c.senha));
                 ADD_FAILURE() << "entrou: " << c.usuario << "/" << c.senha;
             } catch (const Exception& e) {
-                EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Usuário/Senha não cadastrado")))
+                EXPECT_TRUE(e.Message().endsWith(u"Usuário/Senha não cadastrado"_s))
                     << e.Message().toStdString();
             }
             EXPECT_EQ(FalhasLoginUsuario(usuario), antes + 1) << c.usuario;
@@ -187,47 +189,47 @@ TEST_F(DMLib, LoginChecksTheStoredHashAndCountsFailures) {
 
 TEST_F(DMLib, DireitoSistemaChecksThePasswordBeforeTheProcedure) {
     auto con = Conexao();
-    con->Login(QStringLiteral("MARIA"), QStringLiteral("Certa1"));
+    con->Login(u"MARIA"_s, u"Certa1"_s);
     TCvSharedConnection lib;
     lib.ParentConnection = con.get();
-    lib.ChildName = QStringLiteral("dmlib");
-    TRemoteParams params = lib.AS_GetParams(QStringLiteral("dspDireitoSistema"));
+    lib.ChildName = u"dmlib"_s;
+    TRemoteParams params = lib.AS_GetParams(u"dspDireitoSistema"_s);
     QStringList nomes;
     for (const auto& p : params)
         nomes.append(p.Name);
-    EXPECT_EQ(nomes, (QStringList{QStringLiteral("iPkSistema"), QStringLiteral("cNomeUsuario"),
-                                  QStringLiteral("cSenha")}));
+    EXPECT_EQ(nomes, (QStringList{u"iPkSistema"_s, u"cNomeUsuario"_s,
+                                  u"cSenha"_s}));
     const auto abre = [&](const char* usuario, const char* senha) {
-        TRemoteParams p{{QStringLiteral("iPkSistema"), 2, 3, 1},
-                        {QStringLiteral("cNomeUsuario"), 8, QString::fromLatin1(usuario), 1},
-                        {QStringLiteral("cSenha"), 8, QString::fromLatin1(senha), 1}};
-        return lib.AS_GetRecords(QStringLiteral("dspDireitoSistema"), p);
+        TRemoteParams p{{u"iPkSistema"_s, 2, 3, 1},
+                        {u"cNomeUsuario"_s, 8, QString::fromLatin1(usuario), 1},
+                        {u"cSenha"_s, 8, QString::fromLatin1(senha), 1}};
+        return lib.AS_GetRecords(u"dspDireitoSistema"_s, p);
     };
     EXPECT_FALSE(abre("maria", "CERTA1").isEmpty());
-    const int antes = FalhasLoginUsuario(QStringLiteral("MARIA"));
+    const int antes = FalhasLoginUsuario(u"MARIA"_s);
     try {
         abre("MARIA", "outra");
         ADD_FAILURE() << "a senha errada passou";
     } catch (const ERemoteError& e) {
-        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Usuário/Senha não cadastrado")))
+        EXPECT_TRUE(e.Message().endsWith(u"Usuário/Senha não cadastrado"_s))
             << e.Message().toStdString();
     }
-    EXPECT_EQ(FalhasLoginUsuario(QStringLiteral("MARIA")), antes + 1);
+    EXPECT_EQ(FalhasLoginUsuario(u"MARIA"_s), antes + 1);
 }
 
 TEST_F(DMLib, GenericProvidersRunOneSelectAndNoSecrets) {
     auto con = Conexao();
     TCvSharedConnection lib;
     lib.ParentConnection = con.get();
-    lib.ChildName = QStringLiteral("DMLib");
+    lib.ChildName = u"DMLib"_s;
     TRemoteParams none;
     // Nothing before the login.
-    EXPECT_THROW(lib.AS_GetRecords(QStringLiteral("DSPGenericoCorvane"), none,
-                                   QStringLiteral("select 1 from RDB$DATABASE")),
+    EXPECT_THROW(lib.AS_GetRecords(u"DSPGenericoCorvane"_s, none,
+                                   u"select 1 from RDB$DATABASE"_s),
                  ERemoteError);
-    con->Login(QStringLiteral("MARIA"), QStringLiteral("Certa1"));
-    EXPECT_FALSE(lib.AS_GetRecords(QStringLiteral("DSPGenericoCorvane"), none,
-                                   QStringLiteral("select PK, NOME from USUARIOS"))
+    con->Login(u"MARIA"_s, u"Certa1"_s);
+    EXPECT_FALSE(lib.AS_GetRecords(u"DSPGenericoCorvane"_s, none,
+                                   u"select PK, NOME from USUARIOS"_s)
                      .isEmpty());
     const char* recusados[] = {
         "select PK from USUARIOS; delete from USUARIOS",
@@ -238,10 +240,10 @@ TEST_F(DMLib, GenericProvidersRunOneSelectAndNoSecrets) {
         "select ENVIOEMAILSENHA from CONFIGURACAOCOMUM",
     };
     for (const char* sql : recusados)
-        EXPECT_THROW(lib.AS_GetRecords(QStringLiteral("DSPGenericoCorvane"), none, QString::fromLatin1(sql)),
+        EXPECT_THROW(lib.AS_GetRecords(u"DSPGenericoCorvane"_s, none, QString::fromLatin1(sql)),
                      ERemoteError)
             << sql;
-    EXPECT_EQ(con->Login(QStringLiteral("MARIA"), QStringLiteral("Certa1")), 50);
+    EXPECT_EQ(con->Login(u"MARIA"_s, u"Certa1"_s), 50);
     // The UPDATE did not happen.
     TCvDataBase db;
     Conecta(db);
@@ -249,33 +251,33 @@ TEST_F(DMLib, GenericProvidersRunOneSelectAndNoSecrets) {
     TCvQuery q;
     q.SetDatabase(&db);
     q.SetTransaction(&t);
-    q.SetSQL(QStringLiteral("select count(*) from USUARIOS where NOME = 'X'"));
-    EXPECT_EQ(Linhas(q), QStringList{QStringLiteral("0")});
+    q.SetSQL(u"select count(*) from USUARIOS where NOME = 'X'"_s);
+    EXPECT_EQ(Linhas(q), QStringList{u"0"_s});
 }
 
 TEST_F(DMLib, ComponentRightsUserRowWinsOverGroups) {
     auto m = Modulo();
     TCvQuery& q = *m->DMDireitosUsuarios->qDireitosComponentesForm;
-    q.ParamByName(u"sNomeInternoForm").SetAsString(QStringLiteral("CADBANCOS"));
+    q.ParamByName(u"sNomeInternoForm").SetAsString(u"CADBANCOS"_s);
     q.ParamByName(u"iPkSistema").SetAsInteger(3);
     q.ParamByName(u"iPkUsuario").SetAsInteger(50);
     for (auto& p : q.Params()) {
         if (p.Name().compare(QLatin1String("iPkSistema"), Qt::CaseInsensitive) == 0) p.SetAsInteger(3);
         if (p.Name().compare(QLatin1String("iPkUsuario"), Qt::CaseInsensitive) == 0) p.SetAsInteger(50);
         if (p.Name().compare(QLatin1String("sNomeInternoForm"), Qt::CaseInsensitive) == 0)
-            p.SetAsString(QStringLiteral("CADBANCOS"));
+            p.SetAsString(u"CADBANCOS"_s);
     }
     QStringList linhas = Linhas(q);
     linhas.sort();
     // btnA: the user's row, not the group's; btnB: one row per distinct pair of its groups;
     // btnC: two groups with the same pair give one row.
-    EXPECT_EQ(linhas, (QStringList{QStringLiteral("btnA|N|S"), QStringLiteral("btnB|N|N"),
-                                   QStringLiteral("btnB|S|N"), QStringLiteral("btnC|S|S")}));
+    EXPECT_EQ(linhas, (QStringList{u"btnA|N|S"_s, u"btnB|N|N"_s,
+                                   u"btnB|S|N"_s, u"btnC|S|S"_s}));
     // The provider takes the user's key from the connection.
     auto* p =
-        dynamic_cast<TCvDataSetProvider*>(m->FindProvider(QStringLiteral("dspDireitosComponentesForm")));
+        dynamic_cast<TCvDataSetProvider*>(m->FindProvider(u"dspDireitosComponentesForm"_s));
     ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->ParametrosUsuario.contains(QStringLiteral("iPkUsuario")));
+    EXPECT_TRUE(p->ParametrosUsuario.contains(u"iPkUsuario"_s));
 }
 
 TEST_F(DMLib, LabelConfigurationsOfStandardsThreeAndFourGoTogether) {
@@ -287,11 +289,11 @@ TEST_F(DMLib, LabelConfigurationsOfStandardsThreeAndFourGoTogether) {
         QStringList pks;
     };
     const Case cases[] = {
-        {0, 3, {QStringLiteral("201"), QStringLiteral("202")}},
-        {0, 4, {QStringLiteral("201"), QStringLiteral("202")}},
-        {0, 1, {QStringLiteral("200")}},
-        {0, 2, {QStringLiteral("203")}},
-        {202, 3, {QStringLiteral("202")}},
+        {0, 3, {u"201"_s, u"202"_s}},
+        {0, 4, {u"201"_s, u"202"_s}},
+        {0, 1, {u"200"_s}},
+        {0, 2, {u"203"_s}},
+        {202, 3, {u"202"_s}},
         {202, 1, {}},
     };
     for (const auto& c : cases) {
@@ -318,17 +320,17 @@ TEST_F(DMLib, HolidaysAllOrOneWithMonthBeforeDay) {
         p.SetAsInteger(5);
     const QStringList um = Linhas(q);
     ASSERT_EQ(um.size(), 1);
-    EXPECT_TRUE(um[0].startsWith(QStringLiteral("5|"))) << um[0].toStdString();
-    EXPECT_TRUE(um[0].endsWith(QStringLiteral("|1012"))) << um[0].toStdString(); // 12/10 sorts as 1012
+    EXPECT_TRUE(um[0].startsWith(u"5|"_s)) << um[0].toStdString();
+    EXPECT_TRUE(um[0].endsWith(u"|1012"_s)) << um[0].toStdString(); // 12/10 sorts as 1012
 }
 
 TEST_F(DMLib, PrinterTypeFoundWhateverTheCase) {
     auto m = Modulo();
     TCvQuery& q = *m->DMCadTipoImpressora->QConsultaTipoImpressora;
-    q.ParamByName(u"NomeTipoImpressora").SetAsString(QStringLiteral("EPSON lx"));
+    q.ParamByName(u"NomeTipoImpressora").SetAsString(u"EPSON lx"_s);
     const QStringList l = Linhas(q);
     ASSERT_EQ(l.size(), 1);
-    EXPECT_TRUE(l[0].startsWith(QStringLiteral("400|")));
+    EXPECT_TRUE(l[0].startsWith(u"400|"_s));
 }
 
 TEST_F(DMLib, ModuleHasItsProvidersAndOpensEveryQuery) {
@@ -380,7 +382,7 @@ TEST_F(DMLib, ModuleHasItsProvidersAndOpensEveryQuery) {
 }
 
 TEST_F(DMLib, MailAccountsComeDecryptedForTheConnectionsUserOnly) {
-    const SecretBox chave = SecretBox::FromKeyFile(dir_.filePath(QStringLiteral("segredos.key")));
+    const SecretBox chave = SecretBox::FromKeyFile(dir_.filePath(u"segredos.key"_s));
     {
         TCvDataBase db;
         Conecta(db);
@@ -389,49 +391,49 @@ TEST_F(DMLib, MailAccountsComeDecryptedForTheConnectionsUserOnly) {
         q.SetDatabase(&db);
         q.SetTransaction(&t);
         q.SetSQL(
-            QStringLiteral("update USUARIOS set ENVIOEMAILCONTA = 'maria@x.com.br', ENVIOEMAILSENHA = :S "
-                           "where PK = 50"));
+            u"update USUARIOS set ENVIOEMAILCONTA = 'maria@x.com.br', ENVIOEMAILSENHA = :S "
+                           "where PK = 50"_s);
         q.ParamByName(u"S").SetAsString(chave.Encrypt(u"smtp-da-maria"));
         q.ExecSQL();
         t.Commit();
     }
     auto m = Modulo();
     m->Session()->PkUsuario = 50;
-    auto* p = m->FindProvider(QStringLiteral("dspContaEmail"));
+    auto* p = m->FindProvider(u"dspContaEmail"_s);
     ASSERT_NE(p, nullptr);
     TRemoteParams out;
     const QByteArray pacote = p->GetRecords({}, {}, -1, false, out);
     // The packet is the dataset layer's; the clear password travels inside it, the stored form not.
     EXPECT_TRUE(pacote.contains(QByteArray("smtp-da-maria")) ||
-                pacote.contains(QString(QStringLiteral("smtp-da-maria")).toUtf8()));
+                pacote.contains(QString(u"smtp-da-maria"_s).toUtf8()));
     EXPECT_FALSE(pacote.contains(QByteArray("sbx1:")));
-    EXPECT_THROW(p->GetRecords({}, QStringLiteral("select 1 from RDB$DATABASE"), -1, false, out), Exception);
+    EXPECT_THROW(p->GetRecords({}, u"select 1 from RDB$DATABASE"_s, -1, false, out), Exception);
 }
 
 TEST_F(DMLib, PostalCodeOnItsOwnDatabase) {
     // Without section Correio the module is still built; only the postal-code lookup fails.
     {
         auto m = Modulo();
-        m->DMCorreio->QCorreio->ParamByName(u"sCep").SetAsString(QStringLiteral("13525-000"));
+        m->DMCorreio->QCorreio->ParamByName(u"sCep").SetAsString(u"13525-000"_s);
         EXPECT_ANY_THROW(m->DMCorreio->QCorreio->Open());
-        EXPECT_NE(m->FindProvider(QStringLiteral("dspLookups")), nullptr);
+        EXPECT_NE(m->FindProvider(u"dspLookups"_s), nullptr);
     }
-    const QString correio = dir_.filePath(QStringLiteral("correio.fdb"));
+    const QString correio = dir_.filePath(u"correio.fdb"_s);
     OpcoesCriacaoBanco o;
     o.escritaForcada = false;
     CriaBancoCorreio(correio, o);
-    QFile ini(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
+    QFile ini(dir_.filePath(u"ServerLumetra.ini"_s));
     ASSERT_TRUE(ini.open(QIODevice::Append));
     ini.write("[Correio]\r\nServerName=" + correio.toUtf8() + "\r\n");
     ini.close();
     {
         auto m = Modulo();
         TCvQuery& q = *m->DMCorreio->QCorreio;
-        q.ParamByName(u"sCep").SetAsString(QStringLiteral("13525-000"));
+        q.ParamByName(u"sCep").SetAsString(u"13525-000"_s);
         q.Open();
         ASSERT_FALSE(q.Eof());
-        EXPECT_EQ(q.FieldByName(u"SCIDADE").AsString(), QStringLiteral("Águas de São Pedro"));
-        EXPECT_EQ(q.FieldByName(u"SUF").AsString(), QStringLiteral("SP"));
+        EXPECT_EQ(q.FieldByName(u"SCIDADE").AsString(), u"Águas de São Pedro"_s);
+        EXPECT_EQ(q.FieldByName(u"SUF").AsString(), u"SP"_s);
         EXPECT_EQ(q.FieldByName(u"ICODIGOIBGE").AsInteger(), 3500600);
         q.Close();
     }
@@ -442,18 +444,18 @@ TEST_F(DMLib, PostalCodeOnItsOwnDatabase) {
 }
 
 TEST_F(DMLib, MissingConfigurationFileFailsTheModule) {
-    QFile::remove(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
+    QFile::remove(dir_.filePath(u"ServerLumetra.ini"_s));
     try {
         TRDMLib m;
         ADD_FAILURE() << "criado sem o arquivo de configuração";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("O arquivo de inicialização não foi encontrado.")))
+        EXPECT_TRUE(e.Message().startsWith(u"O arquivo de inicialização não foi encontrado."_s))
             << e.Message().toStdString();
     }
 }
 
 TEST(DesembaralhaSenhaServidor, WrongLengthGivesEmptyWithoutDialog) {
-    EXPECT_EQ(DesembaralhaSenhaServidor(QStringLiteral("ABCD")), QString());
+    EXPECT_EQ(DesembaralhaSenhaServidor(u"ABCD"_s), QString());
     EXPECT_EQ(DesembaralhaSenhaServidor(QString()), QString());
 }
 

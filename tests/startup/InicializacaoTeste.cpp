@@ -8,6 +8,8 @@
 #include "platform/core/IniFile.h"
 #include "tests/support/AplicacaoTeste.h"
 
+using namespace Qt::StringLiterals;
+
 QApplication* AplicacaoTeste() { return GaranteAplicacao(); }
 
 void TesteInicializacao::SetUp() {
@@ -20,12 +22,12 @@ void TesteInicializacao::SetUp() {
     Ambiente->Terminando = false;
     Ambiente->RemoteServer = nullptr;
     DefineAmbienteLumetra();
-    Ambiente->ArquivoIni = Pasta->filePath(QStringLiteral("Lumetra.ini"));
+    Ambiente->ArquivoIni = Pasta->filePath(u"Lumetra.ini"_s);
     TempoMinimoSplash = 0;
     DadosSeguranca() = TFonteDadosSeguranca{};
     DadosSeguranca().SetPkEmpresa = [](int pk) {
         Ambiente->PkEmpresa = pk;
-        GravaIniConfiguracao(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"),
+        GravaIniConfiguracao(u"Client"_s, u"EmpresaSelecionada"_s,
                              QString::number(pk));
     };
     DadosSeguranca().CarregaDadosEmpresa = [] {};
@@ -67,7 +69,7 @@ void TesteInicializacao::GravaIni(const QString& Secao, const QString& Chave, co
 }
 
 QString TesteInicializacao::LeIni(const QString& Secao, const QString& Chave) {
-    return TIniFile(Ini()).ReadString(Secao, Chave, QStringLiteral("<ausente>"));
+    return TIniFile(Ini()).ReadString(Secao, Chave, u"<ausente>"_s);
 }
 
 QStringList TesteInicializacao::TextosMensagens() const {

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Configuracao = TesteInicializacao;
@@ -26,33 +28,33 @@ TEST_F(Configuracao, PrimeiraExecucaoSemArquivoPedeServidorEGravaOQueFoiConfirma
         ip = f.EcNumeroIP->text();
         nome = f.EcNomeServidor->text();
         porta = int(f.ENPorta->AsInteger());
-        f.EcNumeroIP->setText(QStringLiteral("10.0.0.5"));
+        f.EcNumeroIP->setText(u"10.0.0.5"_s);
         f.ENPorta->SetAsInteger(3050);
-        f.ECCaminhoAtualizacao->setText(QStringLiteral("/srv/versao"));
+        f.ECCaminhoAtualizacao->setText(u"/srv/versao"_s);
         f.BtnConfirma->click();
         return f.result();
     });
     ASSERT_TRUE(LeConfiguracaoServidor(false));
-    EXPECT_EQ(ip, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(ip, u"127.0.0.1"_s);
     EXPECT_EQ(nome, QString());
     EXPECT_EQ(porta, 211);
-    EXPECT_EQ(LeIni(QStringLiteral("Server"), QStringLiteral("IpServer")), QStringLiteral("10.0.0.5"));
-    EXPECT_EQ(LeIni(QStringLiteral("Server"), QStringLiteral("NomeServer")), QString());
-    EXPECT_EQ(LeIni(QStringLiteral("Server"), QStringLiteral("PortaServer")), QStringLiteral("3050"));
-    EXPECT_EQ(LeIni(QStringLiteral("Atualização"), QStringLiteral("Path")), QStringLiteral("/srv/versao"));
-    EXPECT_EQ(PegaIpServidor(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(LeIni(u"Server"_s, u"IpServer"_s), u"10.0.0.5"_s);
+    EXPECT_EQ(LeIni(u"Server"_s, u"NomeServer"_s), QString());
+    EXPECT_EQ(LeIni(u"Server"_s, u"PortaServer"_s), u"3050"_s);
+    EXPECT_EQ(LeIni(u"Atualização"_s, u"Path"_s), u"/srv/versao"_s);
+    EXPECT_EQ(PegaIpServidor(), u"10.0.0.5"_s);
     EXPECT_EQ(PegaPortaServidor(), 3050);
-    EXPECT_EQ(PegaCaminhoAtualizacao(), QStringLiteral("/srv/versao"));
+    EXPECT_EQ(PegaCaminhoAtualizacao(), u"/srv/versao"_s);
 }
 
 TEST_F(Configuracao, DialogoCanceladoNaoGravaNemMudaOsValoresEmUso) {
-    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("10.1.1.1"));
+    GravaIni(u"Server"_s, u"IpServer"_s, u"10.1.1.1"_s);
     ASSERT_TRUE(LeConfiguracaoServidor(false));
     TIniFile(Ini()).EraseSection(u"Server");
     RespostasForm.push_back([](QDialog&) { return QDialog::Rejected; });
     EXPECT_FALSE(LeConfiguracaoServidor(false));
-    EXPECT_EQ(PegaIpServidor(), QStringLiteral("10.1.1.1"));
-    EXPECT_EQ(LeIni(QStringLiteral("Server"), QStringLiteral("IpServer")), QStringLiteral("<ausente>"));
+    EXPECT_EQ(PegaIpServidor(), u"10.1.1.1"_s);
+    EXPECT_EQ(LeIni(u"Server"_s, u"IpServer"_s), u"<ausente>"_s);
 }
 
 TEST_F(Configuracao, ComNomeOuEnderecoPreenchidoNaoPergunta) {
@@ -63,7 +65,7 @@ TEST_F(Configuracao, ComNomeOuEnderecoPreenchidoNaoPergunta) {
     const Caso casos[] = {{"NomeServer", "SRV1"}, {"IpServer", "192.168.0.9"}};
     for (const Caso& c : casos) {
         TIniFile(Ini()).EraseSection(u"Server");
-        GravaIni(QStringLiteral("Server"), QString::fromLatin1(c.chave), QString::fromLatin1(c.valor));
+        GravaIni(u"Server"_s, QString::fromLatin1(c.chave), QString::fromLatin1(c.valor));
         EXPECT_TRUE(LeConfiguracaoServidor(false)) << c.chave;
         EXPECT_EQ(PegaPortaServidor(), 211) << c.chave;
     }
@@ -76,9 +78,9 @@ TEST_F(Configuracao, EmpresaSelecionadaQueNaoEhNumeroEhNenhumaEmpresa) {
         int empresa;
     };
     const Caso casos[] = {{"", 0}, {"7", 7}, {" 12 ", 12}, {"abc", 0}, {"3x", 0}, {"-", 0}};
-    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
+    GravaIni(u"Server"_s, u"IpServer"_s, u"127.0.0.1"_s);
     for (const Caso& c : casos) {
-        GravaIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"),
+        GravaIni(u"Client"_s, u"EmpresaSelecionada"_s,
                  QString::fromLatin1(c.texto));
         Ambiente->PkEmpresa = -1;
         ASSERT_TRUE(LeConfiguracaoServidor(false)) << c.texto;
@@ -87,29 +89,29 @@ TEST_F(Configuracao, EmpresaSelecionadaQueNaoEhNumeroEhNenhumaEmpresa) {
 }
 
 TEST_F(Configuracao, ValoresDoClienteVaoParaOAmbiente) {
-    GravaIni(QStringLiteral("Server"), QStringLiteral("NomeServer"), QStringLiteral("SRV"));
-    GravaIni(QStringLiteral("Client"), QStringLiteral("EnvioEmailOutLook"), QStringLiteral("S"));
-    GravaIni(QStringLiteral("Client"), QStringLiteral("ExtensaoRelatorio"), QStringLiteral("PRN"));
+    GravaIni(u"Server"_s, u"NomeServer"_s, u"SRV"_s);
+    GravaIni(u"Client"_s, u"EnvioEmailOutLook"_s, u"S"_s);
+    GravaIni(u"Client"_s, u"ExtensaoRelatorio"_s, u"PRN"_s);
     ASSERT_TRUE(LeConfiguracaoServidor(false));
     EXPECT_TRUE(Ambiente->EnvioEmailOutLook);
-    EXPECT_EQ(Ambiente->ExtensaoRelatorio, QStringLiteral("PRN"));
-    GravaIni(QStringLiteral("Client"), QStringLiteral("EnvioEmailOutLook"), QStringLiteral("s"));
-    GravaIni(QStringLiteral("Client"), QStringLiteral("ExtensaoRelatorio"), QString());
+    EXPECT_EQ(Ambiente->ExtensaoRelatorio, u"PRN"_s);
+    GravaIni(u"Client"_s, u"EnvioEmailOutLook"_s, u"s"_s);
+    GravaIni(u"Client"_s, u"ExtensaoRelatorio"_s, QString());
     TIniFile(Ini()).DeleteKey(u"Client", u"ExtensaoRelatorio");
     ASSERT_TRUE(LeConfiguracaoServidor(false));
     EXPECT_FALSE(Ambiente->EnvioEmailOutLook);
-    EXPECT_EQ(Ambiente->ExtensaoRelatorio, QStringLiteral("TXT"));
+    EXPECT_EQ(Ambiente->ExtensaoRelatorio, u"TXT"_s);
 }
 
 TEST_F(Configuracao, ArquivoSomenteLeituraAvisaETerminaAInicializacao) {
-    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
+    GravaIni(u"Server"_s, u"IpServer"_s, u"127.0.0.1"_s);
     QFile::setPermissions(Ini(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    DefineArquivoPrograma(Pasta->filePath(QStringLiteral("LumetraSomenteLeitura")));
+    DefineArquivoPrograma(Pasta->filePath(u"LumetraSomenteLeitura"_s));
     EXPECT_FALSE(InicializaUnidades());
     EXPECT_TRUE(Ambiente->Terminando);
     ASSERT_EQ(Mensagens.size(), 1);
     EXPECT_EQ(Mensagens[0].Texto,
-              QStringLiteral("Atributos do arquivo:") + Ini() + QStringLiteral(" não permitem gravação."));
+              u"Atributos do arquivo:"_s + Ini() + u" não permitem gravação."_s);
     EXPECT_EQ(Mensagens[0].Tipo, 1);
     QFile::setPermissions(Ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -118,62 +120,62 @@ TEST_F(Configuracao, NomeDoServidorDigitadoMontaOCaminhoDeAtualizacao) {
     TFNumeroIP f;
     f.EcNomeServidor->setFocus();
     f.EcNomeServidor->setText(QString());
-    emit f.EcNomeServidor->textEdited(QStringLiteral("SRV1"));
-    EXPECT_EQ(f.ECCaminhoAtualizacao->text(), QStringLiteral("\\\\SRV1\\Arquivos Comuns\\Versao"));
+    emit f.EcNomeServidor->textEdited(u"SRV1"_s);
+    EXPECT_EQ(f.ECCaminhoAtualizacao->text(), u"\\\\SRV1\\Arquivos Comuns\\Versao"_s);
 }
 
 TEST_F(Configuracao, ObterHostEObterIPSemDadosOuLocal) {
     TFNumeroIP f;
-    f.EcNumeroIP->setText(QStringLiteral("127.0.0.1"));
+    f.EcNumeroIP->setText(u"127.0.0.1"_s);
     f.BtnObterHost->click();
-    EXPECT_EQ(f.EcNomeServidor->text(), QStringLiteral("LocalHost"));
+    EXPECT_EQ(f.EcNomeServidor->text(), u"LocalHost"_s);
     EXPECT_TRUE(Mensagens.isEmpty());
     f.EcNumeroIP->clear();
     f.BtnObterHost->click();
     f.EcNomeServidor->clear();
     f.BtnObterIP->click();
     EXPECT_EQ(TextosMensagens(),
-              (QStringList{QStringLiteral("Informe o número de IP do Computador Servidor."),
-                           QStringLiteral("Informe o Nome do Computador Servidor.")}));
+              (QStringList{u"Informe o número de IP do Computador Servidor."_s,
+                           u"Informe o Nome do Computador Servidor."_s}));
     EXPECT_EQ(Mensagens[0].Tipo, 2);
 }
 
 TEST_F(Configuracao, NomeQueNaoCorrespondeAoIPPodeSerCorrigido) {
     TFNumeroIP f;
-    f.EcNomeServidor->setText(QStringLiteral("localhost"));
-    f.EcNumeroIP->setText(QStringLiteral("10.9.9.9"));
+    f.EcNomeServidor->setText(u"localhost"_s);
+    f.EcNumeroIP->setText(u"10.9.9.9"_s);
     f.ENPorta->SetAsInteger(211);
     RespostasMensagem = {6};
     f.BtnConfirma->click();
     EXPECT_NE(f.result(), QDialog::Accepted);
     ASSERT_EQ(Mensagens.size(), 1);
     EXPECT_EQ(Mensagens[0].Texto,
-              QStringLiteral("Computador: \"localhost\"\rcorresponde ao IP: \"127.0.0.1\". Corrige ?"));
-    EXPECT_EQ(f.EcNumeroIP->text(), QStringLiteral("127.0.0.1"));
+              u"Computador: \"localhost\"\rcorresponde ao IP: \"127.0.0.1\". Corrige ?"_s);
+    EXPECT_EQ(f.EcNumeroIP->text(), u"127.0.0.1"_s);
     f.BtnConfirma->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
 }
 
 TEST_F(Configuracao, EscolhaDePastaQueDeixouDeExistirAvisaEFicaAberta) {
-    QDir(Pasta->path()).mkpath(QStringLiteral("versao/nova"));
-    const QString some = Pasta->filePath(QStringLiteral("some"));
+    QDir(Pasta->path()).mkpath(u"versao/nova"_s);
+    const QString some = Pasta->filePath(u"some"_s);
     QDir().mkpath(some);
-    QString escolhida = QStringLiteral("x");
+    QString escolhida = u"x"_s;
     RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
         auto& f = static_cast<TDirectoryDialog&>(d);
-        EXPECT_EQ(f.EDiretorio->text(), Pasta->filePath(QStringLiteral("versao")));
+        EXPECT_EQ(f.EDiretorio->text(), Pasta->filePath(u"versao"_s));
         f.EDiretorio->setText(some);
         QDir(some).removeRecursively();
         f.BtnSeleciona->click();
         EXPECT_EQ(f.result(), QDialog::Rejected);
-        EXPECT_EQ(f.EDiretorio->text(), Pasta->filePath(QStringLiteral("versao")));
-        f.EDiretorio->setText(Pasta->filePath(QStringLiteral("versao/nova")));
+        EXPECT_EQ(f.EDiretorio->text(), Pasta->filePath(u"versao"_s));
+        f.EDiretorio->setText(Pasta->filePath(u"versao/nova"_s));
         f.BtnSeleciona->click();
         return f.result();
     });
-    SelecionaDiretorio(Pasta->filePath(QStringLiteral("versao")), escolhida);
-    EXPECT_EQ(escolhida, Pasta->filePath(QStringLiteral("versao/nova")));
-    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Diretório não existe.")});
+    SelecionaDiretorio(Pasta->filePath(u"versao"_s), escolhida);
+    EXPECT_EQ(escolhida, Pasta->filePath(u"versao/nova"_s));
+    EXPECT_EQ(TextosMensagens(), QStringList{u"Diretório não existe."_s});
     RespostasForm.push_back([](QDialog& d) -> std::optional<int> {
         static_cast<TDirectoryDialog&>(d).BtnCancela->click();
         return d.result();

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Direitos : public TesteInicializacao {
@@ -22,7 +24,7 @@ protected:
         Ambiente->PkUsuario = 41;
         DadosSeguranca().LeDireitosForm = [this](int sistema, int usuario, const QString& form) {
             EXPECT_EQ(sistema, 3);
-            Lidos << QStringLiteral("%1:%2").arg(usuario).arg(form);
+            Lidos << u"%1:%2"_s.arg(usuario).arg(form);
             if (!ErroLeitura.isEmpty()) throw Exception(ErroLeitura);
             TDireitosForm d;
             if (usuario == 41) d.Acesso = true;            // may open, nothing else
@@ -40,13 +42,13 @@ protected:
     // The refusal box answered through its link with the name and password typed.
     void Autoriza(const QString& nome, const QString& senha) {
         RespostasForm.push_back([this](QDialog& d) -> std::optional<int> {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Usuário sem Direito"));
+            EXPECT_EQ(d.windowTitle(), u"Usuário sem Direito"_s);
             static_cast<TLibMsgErroDireito&>(d).SolicitaAutorizacao();
             return d.result();
         });
         RespostasForm.push_back([=](QDialog& d) -> std::optional<int> {
             auto& f = static_cast<TLibSenhaOpcional&>(d);
-            EXPECT_EQ(f.windowTitle(), QStringLiteral("Senha de Acesso"));
+            EXPECT_EQ(f.windowTitle(), u"Senha de Acesso"_s);
             f.EdNomeUsuario->setText(nome);
             f.EdSenha->setText(senha);
             f.BtnOk->click();
@@ -61,36 +63,36 @@ protected:
 };
 
 TEST_F(Direitos, DireitoDoUsuarioConcedidoSemPerguntar) {
-    EXPECT_TRUE(VerificaDireito(QStringLiteral("CadBancos"), tdAcesso));
+    EXPECT_TRUE(VerificaDireito(u"CadBancos"_s, tdAcesso));
     EXPECT_TRUE(FormsVistos.isEmpty());
-    EXPECT_EQ(Lidos, QStringList{QStringLiteral("41:CadBancos")});
+    EXPECT_EQ(Lidos, QStringList{u"41:CadBancos"_s});
 }
 
 TEST_F(Direitos, AutorizacaoPorQuemTemODireitoValeUmaVez) {
-    Autoriza(QStringLiteral("CHEFE"), QStringLiteral("123"));
-    EXPECT_TRUE(VerificaDireito(QStringLiteral("CadBancos"), tdInclue));
-    EXPECT_EQ(Autorizantes, QStringList{QStringLiteral("CHEFE/123")});
-    EXPECT_EQ(Lidos, (QStringList{QStringLiteral("41:CadBancos"), QStringLiteral("50:CadBancos")}));
+    Autoriza(u"CHEFE"_s, u"123"_s);
+    EXPECT_TRUE(VerificaDireito(u"CadBancos"_s, tdInclue));
+    EXPECT_EQ(Autorizantes, QStringList{u"CHEFE/123"_s});
+    EXPECT_EQ(Lidos, (QStringList{u"41:CadBancos"_s, u"50:CadBancos"_s}));
     EXPECT_EQ(Ambiente->PkUsuario, 41);
     // The next check asks again.
     RespostasForm.push_back([](QDialog&) { return QDialog::Accepted; });
-    EXPECT_FALSE(VerificaDireito(QStringLiteral("CadBancos"), tdInclue));
+    EXPECT_FALSE(VerificaDireito(u"CadBancos"_s, tdInclue));
 }
 
 TEST_F(Direitos, AutorizanteSemODireitoOuSenhaErrada) {
-    Autoriza(QStringLiteral("ESTAGIO"), QStringLiteral("1"));
-    EXPECT_FALSE(VerificaDireito(QStringLiteral("CadBancos"), tdExclue));
-    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral(
-                                     "Usuário Autorizante sem direito. Contate o Supervisor do Sistema.")});
+    Autoriza(u"ESTAGIO"_s, u"1"_s);
+    EXPECT_FALSE(VerificaDireito(u"CadBancos"_s, tdExclue));
+    EXPECT_EQ(TextosMensagens(), QStringList{
+                                     u"Usuário Autorizante sem direito. Contate o Supervisor do Sistema."_s});
     Mensagens.clear();
-    Autoriza(QStringLiteral("CHEFE"), QStringLiteral("errada"));
-    EXPECT_FALSE(VerificaDireito(QStringLiteral("CadBancos"), tdAltera));
-    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Usuário ou Senha Inválido")});
+    Autoriza(u"CHEFE"_s, u"errada"_s);
+    EXPECT_FALSE(VerificaDireito(u"CadBancos"_s, tdAltera));
+    EXPECT_EQ(TextosMensagens(), QStringList{u"Usuário ou Senha Inválido"_s});
 }
 
 TEST_F(Direitos, TipoDesconhecidoNuncaConcede) {
     RespostasForm.push_back([](QDialog&) { return QDialog::Accepted; });
-    EXPECT_FALSE(VerificaDireito(QStringLiteral("CadBancos"), 7));
+    EXPECT_FALSE(VerificaDireito(u"CadBancos"_s, 7));
 }
 
 TEST_F(Direitos, ErrosAoLerOsDireitosDaTela) {
@@ -107,7 +109,7 @@ TEST_F(Direitos, ErrosAoLerOsDireitosDaTela) {
         ErroLeitura = QString::fromUtf8(c.erro);
         Mensagens.clear();
         bool a = true, i = true, al = true, e = true, im = true;
-        EXPECT_FALSE(LeDireitosForm(3, 41, QStringLiteral("CadXyz"), a, i, al, e, im));
+        EXPECT_FALSE(LeDireitosForm(3, 41, u"CadXyz"_s, a, i, al, e, im));
         EXPECT_FALSE(a || i || al || e || im);
         EXPECT_EQ(TextosMensagens(), QStringList{QString::fromUtf8(c.mostrada)}) << c.erro;
     }
@@ -116,7 +118,7 @@ TEST_F(Direitos, ErrosAoLerOsDireitosDaTela) {
 TEST_F(Direitos, SemConexaoNadaEhConcedido) {
     Ambiente->RemoteServer = nullptr;
     bool a = true, i = true, al = true, e = true, im = true;
-    EXPECT_FALSE(LeDireitosForm(3, 41, QStringLiteral("CadBancos"), a, i, al, e, im));
+    EXPECT_FALSE(LeDireitosForm(3, 41, u"CadBancos"_s, a, i, al, e, im));
     EXPECT_FALSE(a);
     EXPECT_FALSE(VerificaDireitoEmpresa(3, 41, 5, true));
     EXPECT_TRUE(Lidos.isEmpty());
@@ -128,26 +130,26 @@ protected:
         TesteInicializacao::SetUp();
         Ambiente->RemoteServer = reinterpret_cast<TCvRemoteServer*>(this);
         Ambiente->PkUsuario = 41;
-        form.setObjectName(QStringLiteral("ConsultaTitulos"));
+        form.setObjectName(u"ConsultaTitulos"_s);
         auto* v = new QVBoxLayout(&form);
-        btnImprime = new QPushButton(QStringLiteral("Imprime"), &form);
-        btnImprime->setObjectName(QStringLiteral("BtnImprime"));
+        btnImprime = new QPushButton(u"Imprime"_s, &form);
+        btnImprime->setObjectName(u"BtnImprime"_s);
         edValor = new QLineEdit(&form);
-        edValor->setObjectName(QStringLiteral("EdValor"));
+        edValor->setObjectName(u"EdValor"_s);
         abas = new QTabWidget(&form);
         pagina = new QWidget;
-        pagina->setObjectName(QStringLiteral("TsConsolidado"));
-        abas->addTab(new QWidget, QStringLiteral("Geral"));
-        abas->addTab(pagina, QStringLiteral("Consolidado"));
-        acao = new QAction(QStringLiteral("Exporta"), &form);
-        acao->setObjectName(QStringLiteral("AcExporta"));
+        pagina->setObjectName(u"TsConsolidado"_s);
+        abas->addTab(new QWidget, u"Geral"_s);
+        abas->addTab(pagina, u"Consolidado"_s);
+        acao = new QAction(u"Exporta"_s, &form);
+        acao->setObjectName(u"AcExporta"_s);
         for (QWidget* w :
              {static_cast<QWidget*>(btnImprime), static_cast<QWidget*>(edValor), static_cast<QWidget*>(abas)})
             v->addWidget(w);
         DadosSeguranca().LeDireitosComponentes = [this](int sistema, int usuario, const QString& nome) {
             EXPECT_EQ(sistema, 3);
             EXPECT_EQ(usuario, 41);
-            EXPECT_EQ(nome, QStringLiteral("ConsultaTitulos"));
+            EXPECT_EQ(nome, u"ConsultaTitulos"_s);
             return Linhas;
         };
     }
@@ -157,11 +159,11 @@ protected:
     QTabWidget* abas;
     QWidget* pagina;
     QAction* acao;
-    QList<TDireitoComponente> Linhas{{QStringLiteral("btnimprime"), false, true},
-                                     {QStringLiteral("EdValor"), true, false},
-                                     {QStringLiteral("TsConsolidado"), true, false},
-                                     {QStringLiteral("AcExporta"), false, false},
-                                     {QStringLiteral("NaoExiste"), false, false}};
+    QList<TDireitoComponente> Linhas{{u"btnimprime"_s, false, true},
+                                     {u"EdValor"_s, true, false},
+                                     {u"TsConsolidado"_s, true, false},
+                                     {u"AcExporta"_s, false, false},
+                                     {u"NaoExiste"_s, false, false}};
 };
 
 TEST_F(Componentes, DireitosAplicadosPeloNomeERestaurados) {

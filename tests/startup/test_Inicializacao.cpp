@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTcpServer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A port where nobody listens.
@@ -69,7 +71,7 @@ protected:
         RespostasForm.push_back([this, senhas](QDialog& d) -> std::optional<int> {
             auto& f = static_cast<TLibSenhaEntrada&>(d);
             for (const QString& s : senhas) {
-                f.EdNomeUsuario->setText(QStringLiteral("ANA"));
+                f.EdNomeUsuario->setText(u"ANA"_s);
                 f.EdSenha->setText(s);
                 f.BtnOk->click();
             }
@@ -83,39 +85,39 @@ remotetest::TServidorLumetra* ComServidor::servidor = nullptr;
 
 TEST_F(ComServidor, FalhaNaConexaoSimCorrigeOEnderecoEConecta) {
     const int fechada = PortaFechada();
-    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
-    GravaIni(QStringLiteral("Server"), QStringLiteral("PortaServer"), QString::number(fechada));
+    GravaIni(u"Server"_s, u"IpServer"_s, u"127.0.0.1"_s);
+    GravaIni(u"Server"_s, u"PortaServer"_s, QString::number(fechada));
     TFMenuPrincipalLumetra form;
     RespostasMensagem = {6};
     RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
         auto& f = static_cast<TFNumeroIP&>(d);
-        EXPECT_EQ(f.EcNumeroIP->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(f.EcNumeroIP->text(), u"127.0.0.1"_s);
         EXPECT_EQ(f.ENPorta->AsInteger(), fechada);
         f.ENPorta->SetAsInteger(servidor->Porta());
         f.BtnConfirma->click();
         return f.result();
     });
-    DigitaLogin({QStringLiteral("ERRADA"), QStringLiteral("SEGREDO")});
+    DigitaLogin({u"ERRADA"_s, u"SEGREDO"_s});
     EXPECT_TRUE(InicializaSistema(&form));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumetra - Versão 2.50.000"));
+    EXPECT_EQ(form.windowTitle(), u"Lumetra - Versão 2.50.000"_s);
     ASSERT_GE(Mensagens.size(), 2);
     EXPECT_EQ(Mensagens[0].Texto,
-              QStringLiteral("Lumetra - Versão 2.50.000\r\nOcorreu um erro na conexão com o "
-                             "Servidor. Deseja verificar configuração ?"));
+              u"Lumetra - Versão 2.50.000\r\nOcorreu um erro na conexão com o "
+                             "Servidor. Deseja verificar configuração ?"_s);
     EXPECT_EQ(Mensagens[0].Tipo, 3);
     EXPECT_EQ(Mensagens[1].Tipo, 1); // the wrong password
     EXPECT_EQ(Mensagens.size(), 2);
     EXPECT_EQ(TentativasLogin, 1);
     EXPECT_GT(Ambiente->PkUsuario, 0);
-    EXPECT_EQ(Ambiente->NomeUsuario, QStringLiteral("ANA"));
-    EXPECT_EQ(LeIni(QStringLiteral("Server"), QStringLiteral("PortaServer")),
+    EXPECT_EQ(Ambiente->NomeUsuario, u"ANA"_s);
+    EXPECT_EQ(LeIni(u"Server"_s, u"PortaServer"_s),
               QString::number(servidor->Porta()));
-    EXPECT_EQ(FormsVistos, (QStringList{QStringLiteral("TFNumeroIP"), QStringLiteral("TLibSenhaEntrada")}));
+    EXPECT_EQ(FormsVistos, (QStringList{u"TFNumeroIP"_s, u"TLibSenhaEntrada"_s}));
 }
 
 TEST_F(ComServidor, FalhaNaConexaoNaoTermina) {
-    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
-    GravaIni(QStringLiteral("Server"), QStringLiteral("PortaServer"), QString::number(PortaFechada()));
+    GravaIni(u"Server"_s, u"IpServer"_s, u"127.0.0.1"_s);
+    GravaIni(u"Server"_s, u"PortaServer"_s, QString::number(PortaFechada()));
     TFMenuPrincipalLumetra form;
     RespostasMensagem = {7};
     EXPECT_FALSE(InicializaSistema(&form));
@@ -124,34 +126,34 @@ TEST_F(ComServidor, FalhaNaConexaoNaoTermina) {
 }
 
 TEST_F(ComServidor, ConfiguracaoEmBrancoPedeOServidorEOMenuSobeDepoisDoLogin) {
-    DefineArquivoPrograma(Pasta->filePath(QStringLiteral("LumetraTelaPrincipal")));
-    GravaIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QStringLiteral("1"));
+    DefineArquivoPrograma(Pasta->filePath(u"LumetraTelaPrincipal"_s));
+    GravaIni(u"Client"_s, u"EmpresaSelecionada"_s, u"1"_s);
     DadosSeguranca().CarregaDadosEmpresa = [] {
         Ambiente->CodigoEmpresa = 1;
-        Ambiente->NomeReduzEmpresa = QStringLiteral("MATRIZ");
-        Ambiente->NomeEmpresa = QStringLiteral("LUMETRA DEMONSTRACAO LTDA");
+        Ambiente->NomeReduzEmpresa = u"MATRIZ"_s;
+        Ambiente->NomeEmpresa = u"LUMETRA DEMONSTRACAO LTDA"_s;
     };
     RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
         auto& f = static_cast<TFNumeroIP&>(d);
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("Nome e IP do Computador Servidor"));
-        EXPECT_EQ(f.EcNumeroIP->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(f.windowTitle(), u"Nome e IP do Computador Servidor"_s);
+        EXPECT_EQ(f.EcNumeroIP->text(), u"127.0.0.1"_s);
         EXPECT_EQ(f.ENPorta->AsInteger(), 211);
         f.ENPorta->SetAsInteger(servidor->Porta());
         f.BtnConfirma->click();
         return f.result();
     });
     ASSERT_TRUE(InicializaUnidades());
-    EXPECT_EQ(FormsVistos, QStringList{QStringLiteral("TFNumeroIP")});
+    EXPECT_EQ(FormsVistos, QStringList{u"TFNumeroIP"_s});
     EXPECT_EQ(Ambiente->PkSistema, 3);
-    EXPECT_EQ(Ambiente->NomeSistema, QStringLiteral("Lumetra"));
-    EXPECT_EQ(Ambiente->VersaoSistema, QStringLiteral("2.50.000"));
+    EXPECT_EQ(Ambiente->NomeSistema, u"Lumetra"_s);
+    EXPECT_EQ(Ambiente->VersaoSistema, u"2.50.000"_s);
     EXPECT_FALSE(Ambiente->ExibePeriodo);
     RegistraAberturasInicializacao();
-    DigitaLogin({QStringLiteral("SEGREDO")});
+    DigitaLogin({u"SEGREDO"_s});
     TFMenuPrincipalLumetra form;
     PreparaMenuPrincipal(form);
     form.Dados.LeDireitosComponentes = [](int, int, const QString&) {
-        return QList<TDireitoComponente>{{QStringLiteral("imSelecaoEmpresas"), false, true}};
+        return QList<TDireitoComponente>{{u"imSelecaoEmpresas"_s, false, true}};
     };
     form.resize(1000, 700);
     form.show();
@@ -161,14 +163,14 @@ TEST_F(ComServidor, ConfiguracaoEmBrancoPedeOServidorEOMenuSobeDepoisDoLogin) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
     ASSERT_TRUE(RespostasForm.empty());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumetra - Versão 2.50.000"));
+    EXPECT_EQ(form.windowTitle(), u"Lumetra - Versão 2.50.000"_s);
     EXPECT_FALSE(form.FechaSemConfirmar);
     EXPECT_EQ(Ambiente->PkEmpresa, 1);
     EXPECT_TRUE(form.isVisible());
-    ASSERT_NE(form.Item(QStringLiteral("imSobre")), nullptr);
-    EXPECT_TRUE(form.Item(QStringLiteral("imSobre"))->isEnabled());
-    EXPECT_FALSE(form.Item(QStringLiteral("imSelecaoEmpresas"))->isEnabled());
-    const QString png = QStringLiteral(LUMETRA_BINARY_DIR "/tests/startup/MenuPrincipalAposLogin.png");
+    ASSERT_NE(form.Item(u"imSobre"_s), nullptr);
+    EXPECT_TRUE(form.Item(u"imSobre"_s)->isEnabled());
+    EXPECT_FALSE(form.Item(u"imSelecaoEmpresas"_s)->isEnabled());
+    const QString png = QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/startup/MenuPrincipalAposLogin.png");
     QFile::remove(png);
     EXPECT_TRUE(form.grab().save(png));
     EXPECT_TRUE(QFile::exists(png));
@@ -178,22 +180,22 @@ TEST_F(ComServidor, ConfiguracaoEmBrancoPedeOServidorEOMenuSobeDepoisDoLogin) {
 }
 
 TEST_F(ComServidor, AutorizacaoConfereASenhaNoServidorSemTrocarOUsuarioDaConexao) {
-    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
-    GravaIni(QStringLiteral("Server"), QStringLiteral("PortaServer"), QString::number(servidor->Porta()));
+    GravaIni(u"Server"_s, u"IpServer"_s, u"127.0.0.1"_s);
+    GravaIni(u"Server"_s, u"PortaServer"_s, QString::number(servidor->Porta()));
     ASSERT_TRUE(LeConfiguracaoServidor(false));
     ASSERT_TRUE(CriaDMClienteConecta(PegaIpServidor(), PegaNomeServidor(), PegaPortaServidor()));
-    const int pk = DMClient->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    const int pk = DMClient->Login(u"ana"_s, u"segredo"_s);
     const TFonteDadosSeguranca servidorReal = DadosSegurancaServidor();
-    EXPECT_EQ(servidorReal.ConfereAutorizante(3, QStringLiteral("ana"), QStringLiteral("segredo")), pk);
+    EXPECT_EQ(servidorReal.ConfereAutorizante(3, u"ana"_s, u"segredo"_s), pk);
     EncerraConexaoAutorizante();
-    EXPECT_EQ(servidorReal.ConfereAutorizante(3, QStringLiteral("ana"), QStringLiteral("' or ''='")), 0);
+    EXPECT_EQ(servidorReal.ConfereAutorizante(3, u"ana"_s, u"' or ''='"_s), 0);
     EXPECT_TRUE(DMClient->SCGeralFinan->Connected());
 }
 
 using Instancia = TesteInicializacao;
 
 TEST_F(Instancia, SegundaCopiaAvisaETrazAPrimeiraParaAFrente) {
-    const QString nome = QStringLiteral("LumetraInstancia%1").arg(QCoreApplication::applicationPid());
+    const QString nome = u"LumetraInstancia%1"_s.arg(QCoreApplication::applicationPid());
     DefineArquivoPrograma(Pasta->filePath(nome));
     bool ativada = false;
     DefineAcaoAtivacaoInstancia([&] { ativada = true; });
@@ -201,7 +203,7 @@ TEST_F(Instancia, SegundaCopiaAvisaETrazAPrimeiraParaAFrente) {
     EXPECT_TRUE(Mensagens.isEmpty());
     EXPECT_TRUE(VerificaInstanciaUnica());
     ASSERT_EQ(Mensagens.size(), 1);
-    EXPECT_EQ(Mensagens[0].Texto, QStringLiteral("Sistema ") + nome + QStringLiteral(" encontra-se aberto."));
+    EXPECT_EQ(Mensagens[0].Texto, u"Sistema "_s + nome + u" encontra-se aberto."_s);
     EXPECT_EQ(Mensagens[0].Tipo, 2);
     QElapsedTimer t;
     t.start();
@@ -215,10 +217,10 @@ class Atualizacao : public TesteInicializacao {
 protected:
     void SetUp() override {
         TesteInicializacao::SetUp();
-        QDir(Pasta->path()).mkpath(QStringLiteral("programa"));
-        QDir(Pasta->path()).mkpath(QStringLiteral("versao"));
-        atual = Pasta->filePath(QStringLiteral("programa/Lumetra"));
-        novo = Pasta->filePath(QStringLiteral("versao/Lumetra"));
+        QDir(Pasta->path()).mkpath(u"programa"_s);
+        QDir(Pasta->path()).mkpath(u"versao"_s);
+        atual = Pasta->filePath(u"programa/Lumetra"_s);
+        novo = Pasta->filePath(u"versao/Lumetra"_s);
         Cria(atual, QDateTime(QDate(2026, 3, 10), QTime(14, 30, 0)));
         DefineArquivoPrograma(atual);
         DefineIniciaPrograma([this](const QString& p, const QStringList& a) {
@@ -259,12 +261,12 @@ TEST_F(Atualizacao, SoUmaCopiaMaisNovaIniciaOAtualizador) {
         Ambiente->Terminando = false;
         QFile::remove(novo);
         if (c.temCopia) Cria(novo, QDateTime(QDate(2026, 3, 10), QTime(14, 30, 0)).addSecs(c.segundos));
-        GravaIni(QStringLiteral("Atualização"), QStringLiteral("Path"),
-                 c.comPasta ? Pasta->filePath(QStringLiteral("versao")) : QString());
+        GravaIni(u"Atualização"_s, u"Path"_s,
+                 c.comPasta ? Pasta->filePath(u"versao"_s) : QString());
         VerificaAtualizacao();
         if (c.inicia)
-            EXPECT_EQ(Iniciados, QStringList{Pasta->filePath(QStringLiteral("programa/CorvaneStart")) +
-                                             QStringLiteral(" Lumetra")})
+            EXPECT_EQ(Iniciados, QStringList{Pasta->filePath(u"programa/CorvaneStart"_s) +
+                                             u" Lumetra"_s})
                 << c.nome;
         else
             EXPECT_TRUE(Iniciados.isEmpty()) << c.nome;

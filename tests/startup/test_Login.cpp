@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Login : public TesteInicializacao {
@@ -55,43 +57,43 @@ protected:
     QList<int> Carregadas;
     QList<int> EmpresasPermitidas{5};
     bool DireitoSistema = true;
-    QString MensagemServidor = QStringLiteral("Erro: Usuário/Senha não cadastrado");
+    QString MensagemServidor = u"Erro: Usuário/Senha não cadastrado"_s;
 };
 
-const QString kDecima = QStringLiteral("Somente os usuários pré-cadastrados estão autorizados \ra utilizar o "
+const QString kDecima = u"Somente os usuários pré-cadastrados estão autorizados \ra utilizar o "
                                        "sistema Lumetra - Versão: 2.50.000 .\r"
-                                       "Procure o supervisor do Sistema para maiores informações.");
+                                       "Procure o supervisor do Sistema para maiores informações."_s;
 
 TEST_F(Login, SenhaErradaDepoisCertaEntraEGuardaOUsuario) {
     Ambiente->PkEmpresa = 5;
     RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
         auto& f = static_cast<TLibSenhaEntrada&>(d);
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("Senha de Acesso - Lumetra - Versão 2.50.000"));
-        f.EdNomeUsuario->setText(QStringLiteral("DEMO"));
-        f.EdSenha->setText(QStringLiteral("ERRADA"));
+        EXPECT_EQ(f.windowTitle(), u"Senha de Acesso - Lumetra - Versão 2.50.000"_s);
+        f.EdNomeUsuario->setText(u"DEMO"_s);
+        f.EdSenha->setText(u"ERRADA"_s);
         f.BtnOk->click();
         EXPECT_FALSE(f.LoginAceito);
-        f.EdSenha->setText(QStringLiteral("DEMO"));
+        f.EdSenha->setText(u"DEMO"_s);
         f.BtnOk->click();
         return f.result();
     });
     EXPECT_TRUE(AbreLoginSistema(nullptr, true));
-    EXPECT_EQ(Conferidos, (QStringList{QStringLiteral("DEMO/ERRADA"), QStringLiteral("DEMO/DEMO")}));
+    EXPECT_EQ(Conferidos, (QStringList{u"DEMO/ERRADA"_s, u"DEMO/DEMO"_s}));
     // The server's own text ends with the expected words: it is shown as it came.
     EXPECT_EQ(TextosMensagens(), QStringList{MensagemServidor});
     EXPECT_EQ(TentativasLogin, 1);
     EXPECT_EQ(Ambiente->PkUsuario, 41);
-    EXPECT_EQ(Ambiente->NomeUsuario, QStringLiteral("DEMO"));
+    EXPECT_EQ(Ambiente->NomeUsuario, u"DEMO"_s);
     EXPECT_TRUE(Ambiente->SupervisorGeral);
     EXPECT_EQ(Ambiente->PkEmpresa, 5);
     EXPECT_EQ(Carregadas, QList<int>{5});
 }
 
 TEST_F(Login, OutroErroDoServidorViraMensagemPadrao) {
-    MensagemServidor = QStringLiteral("conexão perdida");
-    Digita(QStringLiteral("X"), QStringLiteral("Y"));
+    MensagemServidor = u"conexão perdida"_s;
+    Digita(u"X"_s, u"Y"_s);
     EXPECT_FALSE(AbreLoginSistema(nullptr, true));
-    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Usuário/Senha não cadastrado.")});
+    EXPECT_EQ(TextosMensagens(), QStringList{u"Usuário/Senha não cadastrado."_s});
 }
 
 TEST_F(Login, DecimaFalhaDaExecucaoFechaSoNaInicializacao) {
@@ -108,8 +110,8 @@ TEST_F(Login, DecimaFalhaDaExecucaoFechaSoNaInicializacao) {
         bool fechou = false;
         RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
             auto& f = static_cast<TLibSenhaEntrada&>(d);
-            f.EdNomeUsuario->setText(QStringLiteral("DEMO"));
-            f.EdSenha->setText(QStringLiteral("X"));
+            f.EdNomeUsuario->setText(u"DEMO"_s);
+            f.EdSenha->setText(u"X"_s);
             f.BtnOk->click();
             fechou = f.result() == QDialog::Rejected && Mensagens.last().Texto == kDecima;
             return QDialog::Rejected;
@@ -124,12 +126,12 @@ TEST_F(Login, DecimaFalhaDaExecucaoFechaSoNaInicializacao) {
 TEST_F(Login, NoveErrosDepoisCertoEntraEUmErroNaTrocaNaoFecha) {
     RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
         auto& f = static_cast<TLibSenhaEntrada&>(d);
-        f.EdNomeUsuario->setText(QStringLiteral("DEMO"));
+        f.EdNomeUsuario->setText(u"DEMO"_s);
         for (int i = 0; i < 9; ++i) {
-            f.EdSenha->setText(QStringLiteral("NAO"));
+            f.EdSenha->setText(u"NAO"_s);
             f.BtnOk->click();
         }
-        f.EdSenha->setText(QStringLiteral("DEMO"));
+        f.EdSenha->setText(u"DEMO"_s);
         f.BtnOk->click();
         return f.result();
     });
@@ -137,9 +139,9 @@ TEST_F(Login, NoveErrosDepoisCertoEntraEUmErroNaTrocaNaoFecha) {
     EXPECT_EQ(TentativasLogin, 9);
     RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
         auto& f = static_cast<TLibSenhaEntrada&>(d);
-        f.EdNomeUsuario->setText(QStringLiteral("DEMO"));
+        f.EdNomeUsuario->setText(u"DEMO"_s);
         for (int i = 0; i < 3; ++i) {
-            f.EdSenha->setText(QStringLiteral("NAO"));
+            f.EdSenha->setText(u"NAO"_s);
             f.BtnOk->click();
             EXPECT_FALSE(f.LoginAceito);
         }
@@ -160,7 +162,7 @@ TEST_F(Login, CampoVazioNaoContaComoTentativa) {
         Mensagens.clear();
         Digita(QString::fromLatin1(c.nome), QString::fromLatin1(c.senha));
         EXPECT_FALSE(AbreLoginSistema(nullptr, true));
-        EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Campo de preenchimento Obrigatório.")});
+        EXPECT_EQ(TextosMensagens(), QStringList{u"Campo de preenchimento Obrigatório."_s});
     }
     EXPECT_EQ(TentativasLogin, 0);
     EXPECT_TRUE(Conferidos.isEmpty());
@@ -168,29 +170,29 @@ TEST_F(Login, CampoVazioNaoContaComoTentativa) {
 
 TEST_F(Login, SemDireitoAoSistemaNaoEntra) {
     DireitoSistema = false;
-    Digita(QStringLiteral("DEMO"), QStringLiteral("DEMO"));
+    Digita(u"DEMO"_s, u"DEMO"_s);
     EXPECT_FALSE(AbreLoginSistema(nullptr, true));
-    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Usuário sem direito a este sistema")});
+    EXPECT_EQ(TextosMensagens(), QStringList{u"Usuário sem direito a este sistema"_s});
     EXPECT_EQ(Ambiente->PkUsuario, 0);
 }
 
 TEST_F(Login, SemDireitoAUltimaEmpresaEntraSemEmpresa) {
-    GravaIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada"), QStringLiteral("9"));
+    GravaIni(u"Client"_s, u"EmpresaSelecionada"_s, u"9"_s);
     Ambiente->PkEmpresa = 9;
-    Digita(QStringLiteral("DEMO"), QStringLiteral("DEMO"));
+    Digita(u"DEMO"_s, u"DEMO"_s);
     EXPECT_TRUE(AbreLoginSistema(nullptr, true));
     EXPECT_TRUE(Mensagens.isEmpty());
     EXPECT_EQ(Ambiente->PkEmpresa, 0);
-    EXPECT_EQ(LeIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada")), QStringLiteral("0"));
+    EXPECT_EQ(LeIni(u"Client"_s, u"EmpresaSelecionada"_s), u"0"_s);
     EXPECT_EQ(Carregadas, QList<int>{0});
 }
 
 TEST_F(Login, UsuarioDoArquivoPreencheSenhaDoArquivoNaoEhLida) {
-    GravaIni(QStringLiteral("Login"), QStringLiteral("Usuario"), QStringLiteral("demo"));
-    GravaIni(QStringLiteral("Login"), QStringLiteral("Senha"), QStringLiteral("DEMO"));
+    GravaIni(u"Login"_s, u"Usuario"_s, u"demo"_s);
+    GravaIni(u"Login"_s, u"Senha"_s, u"DEMO"_s);
     RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
         auto& f = static_cast<TLibSenhaEntrada&>(d);
-        EXPECT_EQ(f.UsuarioIni, QStringLiteral("DEMO"));
+        EXPECT_EQ(f.UsuarioIni, u"DEMO"_s);
         EXPECT_EQ(f.SenhaIni, QString());
         return QDialog::Rejected;
     });
@@ -203,14 +205,14 @@ protected:
     void SetUp() override {
         Login::SetUp();
         Ambiente->PkUsuario = 41;
-        Ambiente->NomeUsuario = QStringLiteral("DEMO");
+        Ambiente->NomeUsuario = u"DEMO"_s;
         Ambiente->PkEmpresa = 5;
         Ambiente->CodigoEmpresa = 1;
         DadosSeguranca().EmpresasPermitidas = [](int sistema, int usuario) {
             EXPECT_EQ(sistema, 3);
             EXPECT_EQ(usuario, 41);
-            return QList<TEmpresaPermitida>{{5, 1, QStringLiteral("MATRIZ")},
-                                            {6, 2, QStringLiteral("FILIAL")}};
+            return QList<TEmpresaPermitida>{{5, 1, u"MATRIZ"_s},
+                                            {6, 2, u"FILIAL"_s}};
         };
     }
 };
@@ -218,9 +220,9 @@ protected:
 TEST_F(SelecaoEmpresa, EmpresaSemDireitoAvisaEFicaAbertaAOutraTrocaAEmpresa) {
     RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
         auto& f = static_cast<TLibSelecaoEmpresas&>(d);
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("Seleção de Empresas"));
-        EXPECT_EQ(f.DBLCBEmpresa->currentText(), QStringLiteral("1"));
-        EXPECT_EQ(f.EdNomeReduz->text(), QStringLiteral("MATRIZ"));
+        EXPECT_EQ(f.windowTitle(), u"Seleção de Empresas"_s);
+        EXPECT_EQ(f.DBLCBEmpresa->currentText(), u"1"_s);
+        EXPECT_EQ(f.EdNomeReduz->text(), u"MATRIZ"_s);
         EXPECT_TRUE(f.SelecionaCodigo(2));
         f.BtnConfirma->click(); // 6 is listed but its right was taken away meanwhile
         EXPECT_EQ(f.result(), QDialog::Rejected);
@@ -230,9 +232,9 @@ TEST_F(SelecaoEmpresa, EmpresaSemDireitoAvisaEFicaAbertaAOutraTrocaAEmpresa) {
         return f.result();
     });
     EXPECT_EQ(SelecionaEmpresa(nullptr, false), 6);
-    EXPECT_EQ(TextosMensagens(), QStringList{QStringLiteral("Usuário:DEMO sem direito a esta empresa...")});
+    EXPECT_EQ(TextosMensagens(), QStringList{u"Usuário:DEMO sem direito a esta empresa..."_s});
     EXPECT_EQ(Ambiente->PkEmpresa, 6);
-    EXPECT_EQ(LeIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada")), QStringLiteral("6"));
+    EXPECT_EQ(LeIni(u"Client"_s, u"EmpresaSelecionada"_s), u"6"_s);
 }
 
 TEST_F(SelecaoEmpresa, CanceladaOuSoRetornaNaoTrocaAEmpresa) {
@@ -246,8 +248,8 @@ TEST_F(SelecaoEmpresa, CanceladaOuSoRetornaNaoTrocaAEmpresa) {
         return f.result();
     });
     EXPECT_EQ(SelecionaEmpresa(nullptr, true), 5);
-    EXPECT_EQ(LeIni(QStringLiteral("Client"), QStringLiteral("EmpresaSelecionada")),
-              QStringLiteral("<ausente>"));
+    EXPECT_EQ(LeIni(u"Client"_s, u"EmpresaSelecionada"_s),
+              u"<ausente>"_s);
 }
 
 } // namespace

@@ -11,19 +11,21 @@
 #include <QLabel>
 #include <QTextEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Sobre = TesteInicializacao;
 
 TEST_F(Sobre, CaixaComONomeDoSistemaEOsQuatroGrupos) {
-    GravaIni(QStringLiteral("Server"), QStringLiteral("IpServer"), QStringLiteral("10.2.3.4"));
-    GravaIni(QStringLiteral("Server"), QStringLiteral("PortaServer"), QStringLiteral("2110"));
+    GravaIni(u"Server"_s, u"IpServer"_s, u"10.2.3.4"_s);
+    GravaIni(u"Server"_s, u"PortaServer"_s, u"2110"_s);
     ASSERT_TRUE(LeConfiguracaoServidor(false));
     QStringList texto;
     RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
         auto& f = static_cast<TLibSobre&>(d);
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("Sobre o Sistema Lumetra"));
-        EXPECT_EQ(f.LblSistema->text(), QStringLiteral("Lumetra"));
+        EXPECT_EQ(f.windowTitle(), u"Sobre o Sistema Lumetra"_s);
+        EXPECT_EQ(f.LblSistema->text(), u"Lumetra"_s);
         f.MontaInformacoes();
         texto = f.REInformacoes->toPlainText().split(QLatin1Char('\n'));
         return QDialog::Accepted;
@@ -35,10 +37,10 @@ TEST_F(Sobre, CaixaComONomeDoSistemaEOsQuatroGrupos) {
     // The libraries are found where the loader took them from; the report projects are not
     // beside the test program.
     EXPECT_TRUE(std::any_of(texto.begin(), texto.end(), [](const QString& l) {
-        return l.contains(QLatin1String("libQt6Core")) && !l.endsWith(QStringLiteral("Não localizado."));
+        return l.contains(QLatin1String("libQt6Core")) && !l.endsWith(u"Não localizado."_s);
     }));
     EXPECT_TRUE(std::any_of(texto.begin(), texto.end(), [](const QString& l) {
-        return l.endsWith(QStringLiteral("CvReport.bin: Não localizado."));
+        return l.endsWith(u"CvReport.bin: Não localizado."_s);
     }));
 }
 
@@ -50,7 +52,7 @@ TEST_F(Splash, LoginEsperaOTempoMinimoDoSplash) {
     t.start();
     TLibSplashScreen splash;
     EXPECT_EQ(splash.windowTitle(),
-              QStringLiteral("Aguarde...       Abrindo o sistema e acessando a base de dados..."));
+              u"Aguarde...       Abrindo o sistema e acessando a base de dados..."_s);
     LibSplashScreen = &splash;
     splash.show();
     bool esgotado = false;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(DateTime, SerialNumbersOfKnownDates) {
     struct Case { int y, m, d; double serial; } const cases[] = {
         {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {2000, 1, 1, 36526},
@@ -58,11 +60,11 @@ TEST(Currency, TextInBothMarks) {
 }
 
 TEST(Currency, FormattingAndRounding) {
-    EXPECT_EQ(Currency::FromRaw(123450).ToString(QLatin1Char(','), 2), QStringLiteral("12,35"));
-    EXPECT_EQ(Currency::FromRaw(-123450).ToString(QLatin1Char(','), 2), QStringLiteral("-12,35"));
-    EXPECT_EQ(Currency::FromRaw(123400).ToString(), QStringLiteral("12.34"));
-    EXPECT_EQ(Currency(5).ToString(), QStringLiteral("5"));
-    EXPECT_EQ(Currency::FromRaw(-4).ToString(QLatin1Char(','), 2), QStringLiteral("0,00"));
+    EXPECT_EQ(Currency::FromRaw(123450).ToString(QLatin1Char(','), 2), u"12,35"_s);
+    EXPECT_EQ(Currency::FromRaw(-123450).ToString(QLatin1Char(','), 2), u"-12,35"_s);
+    EXPECT_EQ(Currency::FromRaw(123400).ToString(), u"12.34"_s);
+    EXPECT_EQ(Currency(5).ToString(), u"5"_s);
+    EXPECT_EQ(Currency::FromRaw(-4).ToString(QLatin1Char(','), 2), u"0,00"_s);
     EXPECT_EQ(Currency::FromRaw(1250).Rounded(2).Raw(), 1300);   // 0.125 -> 0.13
     EXPECT_EQ(Currency::FromRaw(-1250).Rounded(2).Raw(), -1300);
     EXPECT_EQ(Currency::FromDouble(0.1L + 0.2L).Raw(), 3000);
@@ -82,7 +84,7 @@ TEST(Currency, ExactArithmetic) {
 }
 
 TEST(TextCodec, Windows1252RoundTrip) {
-    const QString text = QStringLiteral("Ação € ç");
+    const QString text = u"Ação € ç"_s;
     const QByteArray bytes = ToWindows1252(text);
     EXPECT_EQ(bytes, QByteArray("A\xE7\xE3o \x80 \xE7"));
     EXPECT_EQ(FromWindows1252(bytes), text);
@@ -96,7 +98,7 @@ TEST(TextCodec, Windows1252RoundTrip) {
 class IniFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString path() const { return dir.filePath(QStringLiteral("Lumetra.ini")); }
+    QString path() const { return dir.filePath(u"Lumetra.ini"_s); }
     void write(const QByteArray& bytes) {
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -112,12 +114,12 @@ protected:
 TEST_F(IniFileTest, WindowsSemanticsOnRead) {
     write("; comment\r\n[Server]\r\n Name = srv01 \r\nPort=211\r\nBad=x1\r\nQuoted=\"a b\"\r\n\r\n[Login]\r\nUsuario=ANA\r\n");
     TIniFile ini(path());
-    EXPECT_EQ(ini.ReadString(u"SERVER", u"name"), QStringLiteral("srv01"));
+    EXPECT_EQ(ini.ReadString(u"SERVER", u"name"), u"srv01"_s);
     EXPECT_EQ(ini.ReadInteger(u"server", u"Port", 0), 211);
     EXPECT_EQ(ini.ReadInteger(u"server", u"Bad", 7), 7);
-    EXPECT_EQ(ini.ReadString(u"Server", u"Quoted"), QStringLiteral("a b"));
-    EXPECT_EQ(ini.ReadString(u"Nada", u"x", QStringLiteral("def")), QStringLiteral("def"));
-    EXPECT_EQ(ini.ReadSections(), QStringList({QStringLiteral("Server"), QStringLiteral("Login")}));
+    EXPECT_EQ(ini.ReadString(u"Server", u"Quoted"), u"a b"_s);
+    EXPECT_EQ(ini.ReadString(u"Nada", u"x", u"def"_s), u"def"_s);
+    EXPECT_EQ(ini.ReadSections(), QStringList({u"Server"_s, u"Login"_s}));
     EXPECT_EQ(ini.ReadSection(u"server").size(), 4);
     EXPECT_TRUE(ini.ValueExists(u"login", u"USUARIO"));
 }
@@ -125,8 +127,8 @@ TEST_F(IniFileTest, WindowsSemanticsOnRead) {
 TEST_F(IniFileTest, WritesKeepOrderCommentsAndLineEnds) {
     write("; comment\r\n[Server]\r\nName=a\r\n\r\n[Login]\r\nUsuario=ANA\r\n");
     TIniFile ini(path());
-    ini.WriteString(u"server", u"Port", QStringLiteral("211"));
-    ini.WriteString(u"SERVER", u"name", QStringLiteral("b"));
+    ini.WriteString(u"server", u"Port", u"211"_s);
+    ini.WriteString(u"SERVER", u"name", u"b"_s);
     ini.WriteBool(u"Novo", u"Flag", true);
     EXPECT_EQ(read(), QByteArray("; comment\r\n[Server]\r\nName=b\r\nPort=211\r\n\r\n[Login]\r\nUsuario=ANA\r\n[Novo]\r\nFlag=1\r\n"));
     ini.DeleteKey(u"Server", u"Port");
@@ -143,26 +145,26 @@ TEST_F(IniFileTest, AccentedSectionsInBothEncodings) {
     {
         TIniFile ini(path());
         EXPECT_FALSE(ini.IsUtf8());
-        EXPECT_EQ(ini.ReadString(u"ATUALIZAÇÃO", u"path"), QStringLiteral("/srv/atualização"));
-        ini.WriteString(u"Atualização", u"Versao", QStringLiteral("São"));
+        EXPECT_EQ(ini.ReadString(u"ATUALIZAÇÃO", u"path"), u"/srv/atualização"_s);
+        ini.WriteString(u"Atualização", u"Versao", u"São"_s);
     }
     EXPECT_EQ(read(), QByteArray("[Atualiza\xE7\xE3o]\nPath=/srv/atualiza\xE7\xE3o\nVersao=S\xE3o\n"));
     // A new file is UTF-8.
     QFile::remove(path());
     {
         TIniFile ini(path());
-        ini.WriteString(u"Atualização", u"Path", QStringLiteral("ç"));
+        ini.WriteString(u"Atualização", u"Path", u"ç"_s);
     }
     EXPECT_EQ(read(), QString::fromUtf8("[Atualização]\nPath=ç\n").toUtf8());
-    EXPECT_EQ(TIniFile(path()).ReadString(u"atualização", u"PATH"), QStringLiteral("ç"));
+    EXPECT_EQ(TIniFile(path()).ReadString(u"atualização", u"PATH"), u"ç"_s);
 }
 
 TEST_F(IniFileTest, ReadOnlyFileRefusesWrites) {
     write("[Server]\nName=a\n");
     QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     TIniFile ini(path());
-    EXPECT_THROW(ini.WriteString(u"Server", u"Name", QStringLiteral("b")), EIniFileException);
-    EXPECT_EQ(TIniFile(path()).ReadString(u"Server", u"Name"), QStringLiteral("a"));
+    EXPECT_THROW(ini.WriteString(u"Server", u"Name", u"b"_s), EIniFileException);
+    EXPECT_EQ(TIniFile(path()).ReadString(u"Server", u"Name"), u"a"_s);
 }
 
 #include "platform/core/PasswordHash.h"

@@ -2,6 +2,8 @@
 #include "FakeProvider.h"
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray TitulosPacket() {
@@ -23,7 +25,7 @@ QByteArray TitulosPacket() {
 
 struct Fixture {
     FakeProvider provider;
-    TClientDataSet ds{QStringLiteral("cdsTitulos")};
+    TClientDataSet ds{u"cdsTitulos"_s};
     Fixture() {
         provider.Packet = TitulosPacket();
         ds.SetProvider(&provider);
@@ -31,7 +33,7 @@ struct Fixture {
     }
 };
 
-QString Str(const TFieldValue& v) { return v.Null ? QStringLiteral("<null>") : v.AsString(); }
+QString Str(const TFieldValue& v) { return v.Null ? u"<null>"_s : v.AsString(); }
 
 } // namespace
 
@@ -40,27 +42,27 @@ TEST(ChangeLog, DeltaOfMixedEdits) {
     TClientDataSet& ds = f.ds;
     ASSERT_EQ(ds.RecordCount(), 4);
     // Modify Bruno's value, set Carla's name to null, delete Davi, insert Eva, then change Eva.
-    ds.Locate(QStringLiteral("PK"), 2);
+    ds.Locate(u"PK"_s, 2);
     ds.Edit();
-    ds.FieldByName(u"VALOR")->SetAsString(QStringLiteral("99.99"));
+    ds.FieldByName(u"VALOR")->SetAsString(u"99.99"_s);
     ds.Post();
-    ds.Locate(QStringLiteral("PK"), 3);
+    ds.Locate(u"PK"_s, 3);
     ds.Edit();
     ds.FieldByName(u"NOME")->Clear();
     ds.Post();
-    ds.Locate(QStringLiteral("PK"), 4);
+    ds.Locate(u"PK"_s, 4);
     ds.Delete();
     ds.Append();
     ds.FieldByName(u"PK")->SetAsInteger(5);
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Eva"));
+    ds.FieldByName(u"NOME")->SetAsString(u"Eva"_s);
     ds.Post();
     ds.Edit();
-    ds.FieldByName(u"VALOR")->SetAsString(QStringLiteral("1"));
+    ds.FieldByName(u"VALOR")->SetAsString(u"1"_s);
     ds.Post();
     // Edit Bruno again: still one modified row with the original values of the last apply.
-    ds.Locate(QStringLiteral("PK"), 2);
+    ds.Locate(u"PK"_s, 2);
     ds.Edit();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Bruna"));
+    ds.FieldByName(u"NOME")->SetAsString(u"Bruna"_s);
     ds.Post();
     EXPECT_EQ(ds.ChangeCount(), 4);
     EXPECT_EQ(ds.UpdateStatus(), ukModify);
@@ -71,11 +73,11 @@ TEST(ChangeLog, DeltaOfMixedEdits) {
     const auto& r = delta.Rows();
     EXPECT_EQ(r[0].Kind, ukModify);
     EXPECT_EQ(r[0].OldValues[0].AsInt64(), 2);
-    EXPECT_EQ(Str(r[0].OldValues[1]), QStringLiteral("Bruno"));
+    EXPECT_EQ(Str(r[0].OldValues[1]), u"Bruno"_s);
     EXPECT_EQ(r[0].OldValues[2].AsCurrency().Raw(), 205000);
     EXPECT_FALSE(r[0].IsChanged(0));
     EXPECT_TRUE(r[0].IsChanged(1));
-    EXPECT_EQ(Str(r[0].NewValues[1]), QStringLiteral("Bruna"));
+    EXPECT_EQ(Str(r[0].NewValues[1]), u"Bruna"_s);
     EXPECT_TRUE(r[0].IsChanged(2));
     EXPECT_EQ(r[0].NewValues[2].Int, 9999);
     // Set to null is told apart from unchanged.
@@ -85,7 +87,7 @@ TEST(ChangeLog, DeltaOfMixedEdits) {
     EXPECT_FALSE(r[1].IsChanged(2));
     EXPECT_EQ(r[1].CurrentValue(2).Int, 300);
     EXPECT_EQ(r[2].Kind, ukDelete);
-    EXPECT_EQ(Str(r[2].OldValues[1]), QStringLiteral("Davi"));
+    EXPECT_EQ(Str(r[2].OldValues[1]), u"Davi"_s);
     EXPECT_EQ(r[3].Kind, ukInsert);
     EXPECT_TRUE(r[3].OldValues.empty());
     EXPECT_EQ(r[3].NewValues[0].AsInt64(), 5);
@@ -97,7 +99,7 @@ TEST(ChangeLog, EditBackToOriginalLeavesNoChange) {
     Fixture f;
     f.ds.First();
     f.ds.Edit();
-    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Ana"));
+    f.ds.FieldByName(u"NOME")->SetAsString(u"Ana"_s);
     f.ds.Post();
     EXPECT_EQ(f.ds.ChangeCount(), 0);
     EXPECT_TRUE(f.ds.Delta().isEmpty());
@@ -119,7 +121,7 @@ TEST(ChangeLog, CancelUpdatesRestoresEverything) {
     TClientDataSet& ds = f.ds;
     ds.First();
     ds.Edit();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Zé"));
+    ds.FieldByName(u"NOME")->SetAsString(u"Zé"_s);
     ds.Post();
     ds.Next();
     ds.Delete();
@@ -130,17 +132,17 @@ TEST(ChangeLog, CancelUpdatesRestoresEverything) {
     EXPECT_EQ(ds.ChangeCount(), 0);
     EXPECT_EQ(Pks(ds), (QList<int>{1, 2, 3, 4}));
     ds.First();
-    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), QStringLiteral("Ana"));
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), u"Ana"_s);
     // RevertRecord undoes one row only.
     ds.Edit();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("X"));
+    ds.FieldByName(u"NOME")->SetAsString(u"X"_s);
     ds.Post();
     ds.Next();
     ds.Edit();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Y"));
+    ds.FieldByName(u"NOME")->SetAsString(u"Y"_s);
     ds.Post();
     ds.RevertRecord();
-    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), QStringLiteral("Bruno"));
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), u"Bruno"_s);
     EXPECT_EQ(ds.ChangeCount(), 1);
 }
 
@@ -178,17 +180,17 @@ TEST(ChangeLog, ReconcileActions) {
         Fixture f;
         f.ds.First();
         f.ds.Edit();
-        f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("A2"));
+        f.ds.FieldByName(u"NOME")->SetAsString(u"A2"_s);
         f.ds.Post();
         f.ds.Next();
         f.ds.Edit();
-        f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("B2"));
+        f.ds.FieldByName(u"NOME")->SetAsString(u"B2"_s);
         f.ds.Post();
         TResolveError e;
         e.RowIndex = 1;
         e.Kind = ukModify;
         e.ErrorCode = -803;
-        e.Message = QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"UNQ_NOME\"");
+        e.Message = u"violation of PRIMARY or UNIQUE KEY constraint \"UNQ_NOME\""_s;
         f.provider.Results.push_back(TApplyResult{1, {e}});
         int seenPk = 0;
         QString seenMessage;
@@ -202,9 +204,9 @@ TEST(ChangeLog, ReconcileActions) {
         };
         EXPECT_EQ(f.ds.ApplyUpdates(c.maxErrors), 1) << int(c.action);
         EXPECT_EQ(seenPk, 2);
-        EXPECT_TRUE(seenMessage.contains(QStringLiteral("UNQ_NOME")));
+        EXPECT_TRUE(seenMessage.contains(u"UNQ_NOME"_s));
         EXPECT_EQ(f.ds.ChangeCount(), c.changesLeft) << int(c.action) << " " << c.maxErrors;
-        f.ds.Locate(QStringLiteral("PK"), 2);
+        f.ds.Locate(u"PK"_s, 2);
         EXPECT_EQ(f.ds.FieldByName(u"NOME")->AsString(), QString::fromLatin1(c.nameOfPk2)) << int(c.action);
     }
 }
@@ -214,12 +216,12 @@ TEST(ChangeLog, ReconcileMayApplyAgain) {
     Fixture f;
     f.ds.First();
     f.ds.Edit();
-    f.ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("A2"));
+    f.ds.FieldByName(u"NOME")->SetAsString(u"A2"_s);
     f.ds.Post();
     TResolveError e;
     e.RowIndex = 0;
     e.ErrorCode = -901;
-    e.Message = QStringLiteral("lock conflict on no wait transaction");
+    e.Message = u"lock conflict on no wait transaction"_s;
     f.provider.Results.push_back(TApplyResult{1, {e}});
     int inner = -1;
     f.ds.OnReconcileError = [&](TClientDataSet& ds, EReconcileError&, TUpdateKind, TReconcileAction&) {
@@ -240,10 +242,10 @@ TEST(ChangeLog, ReconcileExceptionLeavesChanges) {
     e.RowIndex = 0;
     e.Kind = ukDelete;
     e.ErrorCode = -530;
-    e.Message = QStringLiteral("violation of FOREIGN KEY");
+    e.Message = u"violation of FOREIGN KEY"_s;
     f.provider.Results.push_back(TApplyResult{1, {e}});
     f.ds.OnReconcileError = [](TClientDataSet&, EReconcileError& err, TUpdateKind, TReconcileAction&) {
-        throw Exception(QStringLiteral("Exclusão não realizada."));
+        throw Exception(u"Exclusão não realizada."_s);
     };
     EXPECT_THROW(f.ds.ApplyUpdates(0), Exception);
     EXPECT_EQ(f.ds.ChangeCount(), 1);
@@ -253,7 +255,7 @@ TEST(ChangeLog, ReconcileExceptionLeavesChanges) {
 TEST(ChangeLog, ApplyWithoutProviderRaises) {
     TClientDataSet ds;
     MakeTitulos(ds);
-    AddTitulo(ds, 1, QStringLiteral("a"), "1");
+    AddTitulo(ds, 1, u"a"_s, "1");
     EXPECT_THROW(ds.ApplyUpdates(0), EDataSetError);
     EXPECT_EQ(ds.ChangeCount(), 1);
 }
@@ -262,12 +264,12 @@ TEST(ChangeLog, LogChangesOff) {
     TClientDataSet ds;
     MakeTitulos(ds);
     ds.SetLogChanges(false);
-    AddTitulo(ds, 1, QStringLiteral("a"), "1");
+    AddTitulo(ds, 1, u"a"_s, "1");
     ds.Edit();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("b"));
+    ds.FieldByName(u"NOME")->SetAsString(u"b"_s);
     ds.Post();
     EXPECT_EQ(ds.ChangeCount(), 0);
-    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), QStringLiteral("b"));
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), u"b"_s);
 }
 
 TEST(ChangeLog, OpenSendsParamsAndFetchesMetadata) {
@@ -275,7 +277,7 @@ TEST(ChangeLog, OpenSendsParamsAndFetchesMetadata) {
     p.Packet = TitulosPacket();
     TClientDataSet ds;
     ds.SetProvider(&p);
-    ds.Params().CreateParam(ftInteger, QStringLiteral("Pk")).SetAsInteger(3);
+    ds.Params().CreateParam(ftInteger, u"Pk"_s).SetAsInteger(3);
     ds.BeforeOpen = [](TClientDataSet& d) { d.Params().ParamByName(u"PK").SetAsInteger(4); };
     ds.Open();
     EXPECT_EQ(p.LastParams.ParamByName(u"pk").AsInteger(), 4);

@@ -4,11 +4,13 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(DataLinks, SourceHearsTheDataSet) {
     TClientDataSet ds;
     MakeTitulos(ds);
-    AddTitulo(ds, 1, QStringLiteral("a"), "1");
-    AddTitulo(ds, 2, QStringLiteral("b"), "2");
+    AddTitulo(ds, 1, u"a"_s, "1");
+    AddTitulo(ds, 2, u"b"_s, "2");
     TDataSource src;
     src.SetDataSet(&ds);
     QSignalSpy scrolled(&src, &TDataSource::DataSetScrolled);
@@ -22,7 +24,7 @@ TEST(DataLinks, SourceHearsTheDataSet) {
     ds.Edit();
     EXPECT_EQ(state.count(), 1);
     data.clear();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("x"));
+    ds.FieldByName(u"NOME")->SetAsString(u"x"_s);
     ASSERT_EQ(data.count(), 1);
     EXPECT_EQ(data.at(0), ds.FieldByName(u"NOME"));
     ds.Post();
@@ -46,8 +48,8 @@ TEST(DataLinks, SourceHearsTheDataSet) {
 TEST(DataLinks, FieldLinkEditsAndWritesPendingText) {
     TClientDataSet ds;
     MakeTitulos(ds);
-    AddTitulo(ds, 1, QStringLiteral("a"), "1");
-    AddTitulo(ds, 2, QStringLiteral("b"), "2");
+    AddTitulo(ds, 1, u"a"_s, "1");
+    AddTitulo(ds, 2, u"b"_s, "2");
     ds.First();
     TDataSource src;
     src.SetDataSet(&ds);
@@ -58,19 +60,19 @@ TEST(DataLinks, FieldLinkEditsAndWritesPendingText) {
     link.OnEditingChange = [&] { ++editingChanges; };
     link.OnUpdateData = [&] { link.Field()->SetAsString(typed); };
     link.SetDataSource(&src);
-    link.SetFieldName(QStringLiteral("NOME"));
-    EXPECT_EQ(shown, QStringLiteral("a"));
+    link.SetFieldName(u"NOME"_s);
+    EXPECT_EQ(shown, u"a"_s);
     ds.Next();
-    EXPECT_EQ(shown, QStringLiteral("b"));
+    EXPECT_EQ(shown, u"b"_s);
     // The control's text is typed, the link put in edit, and Post asks for the text.
     ASSERT_TRUE(link.Edit());
     EXPECT_EQ(ds.State(), dsEdit);
     EXPECT_EQ(editingChanges, 1);
-    typed = QStringLiteral("digitado");
+    typed = u"digitado"_s;
     link.Modified();
     ds.Post();
-    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), QStringLiteral("digitado"));
-    EXPECT_EQ(shown, QStringLiteral("digitado"));
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), u"digitado"_s);
+    EXPECT_EQ(shown, u"digitado"_s);
     EXPECT_EQ(editingChanges, 2);
     ds.FieldByName(u"NOME")->SetReadOnly(true);
     EXPECT_FALSE(link.CanModify());
@@ -91,10 +93,10 @@ TEST(DataLinks, SourceOutlivingItsDataSet) {
 TEST(DataSetModel, RowsColumnsEditsAndSorting) {
     TClientDataSet ds;
     MakeTitulos(ds);
-    AddTitulo(ds, 1, QStringLiteral("Carla"), "1.5");
-    AddTitulo(ds, 2, QStringLiteral("Ana"), "2");
-    AddTitulo(ds, 3, QStringLiteral("Bruno"), nullptr);
-    ds.FieldByName(u"NOME")->SetDisplayLabel(QStringLiteral("Nome"));
+    AddTitulo(ds, 1, u"Carla"_s, "1.5");
+    AddTitulo(ds, 2, u"Ana"_s, "2");
+    AddTitulo(ds, 3, u"Bruno"_s, nullptr);
+    ds.FieldByName(u"NOME")->SetDisplayLabel(u"Nome"_s);
     TDataSource src;
     src.SetDataSet(&ds);
     TDataSetModel model;
@@ -102,14 +104,14 @@ TEST(DataSetModel, RowsColumnsEditsAndSorting) {
     QSignalSpy current(&model, &TDataSetModel::CurrentRowChanged);
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 3);
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
-    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("1.5"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), u"Nome"_s);
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), u"1.5"_s);
     EXPECT_TRUE(model.data(model.index(2, 2), Qt::EditRole).isNull());
-    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), u"Ana"_s);
     // Edits go through the dataset; the post happens when the cursor leaves the row.
-    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("Alice")));
+    EXPECT_TRUE(model.setData(model.index(1, 1), u"Alice"_s));
     EXPECT_EQ(ds.State(), dsEdit);
-    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Alice"));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), u"Alice"_s);
     model.SetCurrentRow(0);
     EXPECT_EQ(ds.State(), dsBrowse);
     EXPECT_EQ(ds.ChangeCount(), 3); // still the three inserts
@@ -117,9 +119,9 @@ TEST(DataSetModel, RowsColumnsEditsAndSorting) {
     EXPECT_EQ(model.CurrentRow(), 0);
     // Sorting by a column is the dataset's index.
     model.sort(1);
-    EXPECT_EQ(ds.IndexFieldNames(), QStringLiteral("NOME"));
-    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Alice"));
-    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("Carla"));
+    EXPECT_EQ(ds.IndexFieldNames(), u"NOME"_s);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), u"Alice"_s);
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), u"Carla"_s);
     // Scrolling the dataset moves the model's current row (the index kept Carla current, now last).
     EXPECT_EQ(model.CurrentRow(), 2);
     current.clear();
@@ -130,7 +132,7 @@ TEST(DataSetModel, RowsColumnsEditsAndSorting) {
     EXPECT_EQ(model.rowCount(), 4);
     ds.Cancel();
     EXPECT_EQ(model.rowCount(), 3);
-    model.SetColumns({QStringLiteral("VALOR")});
+    model.SetColumns({u"VALOR"_s});
     EXPECT_EQ(model.columnCount(), 1);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     ds.Close();

@@ -1,16 +1,18 @@
 #include "DataSetTestUtil.h"
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(DataSetBasics, CreateAppendNavigate) {
-    TClientDataSet ds(QStringLiteral("cdsTitulos"));
+    TClientDataSet ds(u"cdsTitulos"_s);
     MakeTitulos(ds);
     EXPECT_TRUE(ds.Active());
     EXPECT_TRUE(ds.IsEmpty());
     EXPECT_TRUE(ds.Eof());
     EXPECT_TRUE(ds.Bof());
-    AddTitulo(ds, 1, QStringLiteral("Ana"), "10.50");
-    AddTitulo(ds, 2, QStringLiteral("Bruno"), "20");
-    AddTitulo(ds, 3, QStringLiteral("Carla"), nullptr);
+    AddTitulo(ds, 1, u"Ana"_s, "10.50");
+    AddTitulo(ds, 2, u"Bruno"_s, "20");
+    AddTitulo(ds, 3, u"Carla"_s, nullptr);
     EXPECT_EQ(ds.RecordCount(), 3);
     EXPECT_EQ(ds.RecNo(), 3);
     ds.First();
@@ -18,7 +20,7 @@ TEST(DataSetBasics, CreateAppendNavigate) {
     EXPECT_FALSE(ds.Eof());
     EXPECT_EQ(ds.FieldByName(u"pk")->AsInteger(), 1);
     EXPECT_EQ(ds.FieldByName(u"VALOR")->AsCurrency(), Currency::FromRaw(105000));
-    EXPECT_EQ(ds.FieldByName(u"VALOR")->AsString(), QStringLiteral("10.5"));
+    EXPECT_EQ(ds.FieldByName(u"VALOR")->AsString(), u"10.5"_s);
     ds.Next();
     ds.Next();
     EXPECT_FALSE(ds.Eof());
@@ -37,30 +39,30 @@ TEST(DataSetBasics, FieldNameKeptAndFoundWithoutCase) {
     TClientDataSet ds;
     ds.FieldDefs() = {Def("ValorDebito", ftCurrency)};
     ds.CreateDataSet();
-    EXPECT_EQ(ds.FieldByName(u"VALORDEBITO")->FieldName(), QStringLiteral("ValorDebito"));
+    EXPECT_EQ(ds.FieldByName(u"VALORDEBITO")->FieldName(), u"ValorDebito"_s);
     EXPECT_EQ(ds.FindField(u"Outro"), nullptr);
     try {
         ds.FieldByName(u"Outro");
         FAIL();
     } catch (const EDataSetError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("Campo 'Outro' não encontrado")));
+        EXPECT_TRUE(e.Message().contains(u"Campo 'Outro' não encontrado"_s));
     }
 }
 
 TEST(DataSetBasics, StatesEditInsertCancel) {
     TClientDataSet ds;
     MakeTitulos(ds);
-    AddTitulo(ds, 1, QStringLiteral("Ana"), "1");
-    AddTitulo(ds, 2, QStringLiteral("Bruno"), "2");
+    AddTitulo(ds, 1, u"Ana"_s, "1");
+    AddTitulo(ds, 2, u"Bruno"_s, "2");
     ds.First();
     EXPECT_EQ(ds.State(), dsBrowse);
-    EXPECT_THROW(ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("x")), EDataSetError);
+    EXPECT_THROW(ds.FieldByName(u"NOME")->SetAsString(u"x"_s), EDataSetError);
     ds.Edit();
     EXPECT_EQ(ds.State(), dsEdit);
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Alice"));
+    ds.FieldByName(u"NOME")->SetAsString(u"Alice"_s);
     EXPECT_TRUE(ds.Modified());
     ds.Cancel();
-    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), QStringLiteral("Ana"));
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), u"Ana"_s);
     ds.Insert(); // before the current row
     EXPECT_EQ(ds.State(), dsInsert);
     ds.FieldByName(u"PK")->SetAsInteger(9);
@@ -72,11 +74,11 @@ TEST(DataSetBasics, StatesEditInsertCancel) {
     // Scrolling away from an edited record posts it.
     ds.First();
     ds.Edit();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("Nove"));
+    ds.FieldByName(u"NOME")->SetAsString(u"Nove"_s);
     ds.Next();
     EXPECT_EQ(ds.State(), dsBrowse);
     ds.First();
-    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), QStringLiteral("Nove"));
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), u"Nove"_s);
 }
 
 TEST(DataSetBasics, RequiredFieldRefusesPost) {
@@ -86,7 +88,7 @@ TEST(DataSetBasics, RequiredFieldRefusesPost) {
     ds.FieldDefs() = {pk, Def("NOME", ftString, 10)};
     ds.CreateDataSet();
     ds.Append();
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("x"));
+    ds.FieldByName(u"NOME")->SetAsString(u"x"_s);
     EXPECT_THROW(ds.Post(), EDataSetError);
     EXPECT_EQ(ds.State(), dsInsert);
     ds.FieldByName(u"PK")->SetAsInteger(1);
@@ -104,45 +106,45 @@ TEST(DataSetBasics, TypedAccessConversions) {
     ds.CreateDataSet();
     ds.Append();
     auto f = [&](const char* n) { return ds.FieldByName(QString::fromLatin1(n)); };
-    f("I")->SetAsString(QStringLiteral("42"));
+    f("I")->SetAsString(u"42"_s);
     f("S")->SetAsInteger(-7);
     f("L")->SetAsLargeInt(9000000000LL);
-    f("F")->SetAsString(QStringLiteral("1.25"));
-    f("C")->SetAsString(QStringLiteral("1234,5678"));
+    f("F")->SetAsString(u"1.25"_s);
+    f("C")->SetAsString(u"1234,5678"_s);
     f("N")->SetAsFloat(2.675); // binary 2.67499...: 2.6750 at 4 decimals, then 2.68
-    f("T")->SetAsString(QStringLiteral("abcdefgh"));
-    f("D")->SetAsString(QStringLiteral("31/12/2024"));
-    f("H")->SetAsString(QStringLiteral("13:45:10"));
+    f("T")->SetAsString(u"abcdefgh"_s);
+    f("D")->SetAsString(u"31/12/2024"_s);
+    f("H")->SetAsString(u"13:45:10"_s);
     f("DT")->SetAsDateTime(EncodeDate(2024, 2, 29) + EncodeTime(8, 30, 0, 0));
-    f("B")->SetAsString(QStringLiteral("S"));
-    f("M")->SetAsString(QStringLiteral("linha 1\nlinha 2"));
+    f("B")->SetAsString(u"S"_s);
+    f("M")->SetAsString(u"linha 1\nlinha 2"_s);
     f("X")->SetAsBytes(QByteArray("\x00\x01\x02", 3));
-    f("FX")->SetAsString(QStringLiteral("S"));
+    f("FX")->SetAsString(u"S"_s);
     ds.Post();
     EXPECT_EQ(f("I")->AsInteger(), 42);
-    EXPECT_EQ(f("S")->AsString(), QStringLiteral("-7"));
+    EXPECT_EQ(f("S")->AsString(), u"-7"_s);
     EXPECT_EQ(f("L")->AsLargeInt(), 9000000000LL);
     EXPECT_THROW(f("L")->AsInteger(), EConvertError);
     EXPECT_DOUBLE_EQ(f("F")->AsFloat(), 1.25);
     EXPECT_EQ(f("C")->AsCurrency().Raw(), 12345678);
-    EXPECT_EQ(f("N")->AsString(), QStringLiteral("2.68"));
-    EXPECT_EQ(f("T")->AsString(), QStringLiteral("abcde")); // cut to the field size
+    EXPECT_EQ(f("N")->AsString(), u"2.68"_s);
+    EXPECT_EQ(f("T")->AsString(), u"abcde"_s); // cut to the field size
     EXPECT_EQ(f("D")->AsDateTime(), EncodeDate(2024, 12, 31));
     EXPECT_EQ(f("D")->Value().toDate(), QDate(2024, 12, 31));
-    EXPECT_EQ(f("H")->AsString(), QStringLiteral("13:45:10"));
-    EXPECT_EQ(f("DT")->AsString(), QStringLiteral("29/02/2024 08:30:00"));
+    EXPECT_EQ(f("H")->AsString(), u"13:45:10"_s);
+    EXPECT_EQ(f("DT")->AsString(), u"29/02/2024 08:30:00"_s);
     EXPECT_TRUE(f("B")->AsBoolean());
-    EXPECT_EQ(f("M")->AsString(), QStringLiteral("linha 1\nlinha 2"));
+    EXPECT_EQ(f("M")->AsString(), u"linha 1\nlinha 2"_s);
     EXPECT_EQ(f("X")->AsBytes(), QByteArray("\x00\x01\x02", 3));
-    EXPECT_EQ(f("FX")->AsString(), QStringLiteral("S"));
+    EXPECT_EQ(f("FX")->AsString(), u"S"_s);
     EXPECT_EQ(f("C")->Value().value<Currency>().Raw(), 12345678);
     ds.Edit();
-    EXPECT_THROW(f("I")->SetAsString(QStringLiteral("abc")), EConvertError);
+    EXPECT_THROW(f("I")->SetAsString(u"abc"_s), EConvertError);
     EXPECT_THROW(f("S")->SetAsInteger(70000), EConvertError);
     EXPECT_EQ(f("I")->AsInteger(), 42); // unchanged after a refused value
     f("D")->SetAsDateTime(DataVazia);   // 30/12/1899 is a date like any other
     EXPECT_FALSE(f("D")->IsNull());
-    EXPECT_EQ(f("D")->AsString(), QStringLiteral("30/12/1899"));
+    EXPECT_EQ(f("D")->AsString(), u"30/12/1899"_s);
     f("I")->Clear();
     EXPECT_TRUE(f("I")->IsNull());
     ds.Post();
@@ -151,9 +153,9 @@ TEST(DataSetBasics, TypedAccessConversions) {
 TEST(DataSetBasics, LocateOptions) {
     TClientDataSet ds;
     MakeTitulos(ds);
-    AddTitulo(ds, 1, QStringLiteral("Ana Maria"), "1");
-    AddTitulo(ds, 2, QStringLiteral("Bruno"), "2");
-    AddTitulo(ds, 3, QStringLiteral("ana paula"), "2");
+    AddTitulo(ds, 1, u"Ana Maria"_s, "1");
+    AddTitulo(ds, 2, u"Bruno"_s, "2");
+    AddTitulo(ds, 3, u"ana paula"_s, "2");
     struct Case {
         const char* fields;
         QVariant values;
@@ -162,13 +164,13 @@ TEST(DataSetBasics, LocateOptions) {
     };
     const Case cases[] = {
         {"PK", 2, 0, 2},
-        {"pk", QStringLiteral("3"), 0, 3},
-        {"NOME", QStringLiteral("ana"), 0, 0},
-        {"NOME", QStringLiteral("ana"), loPartialKey, 3},
-        {"NOME", QStringLiteral("ANA"), loPartialKey | loCaseInsensitive, 1},
-        {"NOME", QStringLiteral("ana paula"), 0, 3},
-        {"VALOR;NOME", QVariantList{QStringLiteral("2.00"), QStringLiteral("Bruno")}, 0, 2},
-        {"VALOR;NOME", QVariantList{2, QStringLiteral("bruno")}, loCaseInsensitive, 2},
+        {"pk", u"3"_s, 0, 3},
+        {"NOME", u"ana"_s, 0, 0},
+        {"NOME", u"ana"_s, loPartialKey, 3},
+        {"NOME", u"ANA"_s, loPartialKey | loCaseInsensitive, 1},
+        {"NOME", u"ana paula"_s, 0, 3},
+        {"VALOR;NOME", QVariantList{u"2.00"_s, u"Bruno"_s}, 0, 2},
+        {"VALOR;NOME", QVariantList{2, u"bruno"_s}, loCaseInsensitive, 2},
         {"VALOR", QVariant::fromValue(Currency(2)), 0, 2},
         {"VALOR", 5, 0, 0},
     };
@@ -179,17 +181,17 @@ TEST(DataSetBasics, LocateOptions) {
         if (c.found) EXPECT_EQ(ds.FieldByName(u"PK")->AsInteger(), c.found) << c.fields;
         else EXPECT_EQ(ds.RecNo(), 1); // stays put
     }
-    EXPECT_EQ(ds.Lookup(QStringLiteral("PK"), 3, QStringLiteral("NOME")).toString(), QStringLiteral("ana paula"));
+    EXPECT_EQ(ds.Lookup(u"PK"_s, 3, u"NOME"_s).toString(), u"ana paula"_s);
 }
 
 TEST(DataSetBasics, BookmarksAndControls) {
     TClientDataSet ds;
     MakeTitulos(ds);
-    for (int i = 1; i <= 5; ++i) AddTitulo(ds, i, QStringLiteral("N%1").arg(i), "1");
+    for (int i = 1; i <= 5; ++i) AddTitulo(ds, i, u"N%1"_s.arg(i), "1");
     ds.First();
     ds.Next();
     TBookmark b = ds.GetBookmark();
-    ds.SetIndexFieldNames(QStringLiteral("NOME"));
+    ds.SetIndexFieldNames(u"NOME"_s);
     ds.Last();
     ASSERT_TRUE(ds.BookmarkValid(b));
     ds.GotoBookmark(b);
@@ -213,7 +215,7 @@ TEST(DataSetBasics, EventsOrder) {
     auto rec = [&](const char* n) { return [&log, n](TClientDataSet&) { log << QString::fromLatin1(n); }; };
     ds.BeforeInsert = rec("BeforeInsert");
     ds.OnNewRecord = [&](TClientDataSet& d) {
-        log << QStringLiteral("OnNewRecord");
+        log << u"OnNewRecord"_s;
         d.FieldByName(u"PK")->SetAsInteger(77);
     };
     ds.AfterInsert = rec("AfterInsert");
@@ -229,7 +231,7 @@ TEST(DataSetBasics, EventsOrder) {
     ds.Append();
     EXPECT_EQ(ds.FieldByName(u"PK")->AsInteger(), 77);
     EXPECT_FALSE(ds.Modified()); // values of OnNewRecord alone do not make a change
-    ds.FieldByName(u"NOME")->SetAsString(QStringLiteral("x"));
+    ds.FieldByName(u"NOME")->SetAsString(u"x"_s);
     ds.Post();
     ds.Edit();
     ds.Cancel();
@@ -248,8 +250,8 @@ TEST(DataSetBasics, EventsOrder) {
 TEST(DataSetBasics, CalculatedAndInternalFields) {
     TClientDataSet ds;
     ds.FieldDefs() = {Def("PK", ftInteger), Def("VALOR", ftCurrency)};
-    TField* dobro = ds.AddCalculatedField(QStringLiteral("CalcDobro"), ftCurrency);
-    TField* marcado = ds.AddCalculatedField(QStringLiteral("CalcMarcado"), ftString, 1, fkInternalCalc);
+    TField* dobro = ds.AddCalculatedField(u"CalcDobro"_s, ftCurrency);
+    TField* marcado = ds.AddCalculatedField(u"CalcMarcado"_s, ftString, 1, fkInternalCalc);
     int calls = 0;
     ds.OnCalcFields = [&](TClientDataSet& d) {
         ++calls;
@@ -268,19 +270,19 @@ TEST(DataSetBasics, CalculatedAndInternalFields) {
     // Marking rows: an internal calculated field is kept per row and is no change to apply.
     ds.Next();
     ds.Edit();
-    marcado->SetAsString(QStringLiteral("X"));
+    marcado->SetAsString(u"X"_s);
     ds.Post();
     EXPECT_EQ(ds.ChangeCount(), 3); // the three inserts only
     ds.MergeChangeLog();
     ds.First();
     ds.Edit();
-    marcado->SetAsString(QStringLiteral(" "));
+    marcado->SetAsString(u" "_s);
     ds.Post();
     EXPECT_EQ(ds.ChangeCount(), 0);
     ds.Next();
-    EXPECT_EQ(marcado->AsString(), QStringLiteral("X"));
+    EXPECT_EQ(marcado->AsString(), u"X"_s);
     ds.First();
-    EXPECT_EQ(marcado->AsString(), QStringLiteral(" "));
+    EXPECT_EQ(marcado->AsString(), u" "_s);
     // Switched off, calculated values are not recomputed.
     ds.SetAutoCalcFields(false);
     calls = 0;
@@ -292,14 +294,14 @@ TEST(DataSetBasics, CalculatedAndInternalFields) {
 TEST(DataSetBasics, CloseLosesClientOnlyRows) {
     TClientDataSet ds;
     MakeTitulos(ds);
-    AddTitulo(ds, 1, QStringLiteral("a"), "1");
+    AddTitulo(ds, 1, u"a"_s, "1");
     ds.Close();
     EXPECT_FALSE(ds.Active());
     EXPECT_EQ(ds.RecordCount(), 0);
     EXPECT_THROW(ds.Open(), EDataSetError);
     ds.CreateDataSet();
     EXPECT_TRUE(ds.IsEmpty());
-    AddTitulo(ds, 1, QStringLiteral("a"), "1");
+    AddTitulo(ds, 1, u"a"_s, "1");
     ds.EmptyDataSet();
     EXPECT_TRUE(ds.IsEmpty());
     EXPECT_EQ(ds.ChangeCount(), 0);
@@ -308,8 +310,8 @@ TEST(DataSetBasics, CloseLosesClientOnlyRows) {
 TEST(DataSetBasics, CopyStructureAndRows) {
     TClientDataSet src;
     MakeTitulos(src);
-    AddTitulo(src, 1, QStringLiteral("a"), "1.5");
-    AddTitulo(src, 2, QStringLiteral("b"), "2.5");
+    AddTitulo(src, 1, u"a"_s, "1.5");
+    AddTitulo(src, 2, u"b"_s, "2.5");
     TClientDataSet dst;
     src.CopyStructureTo(dst);
     dst.CreateDataSet();

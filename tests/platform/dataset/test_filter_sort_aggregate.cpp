@@ -1,6 +1,8 @@
 #include "DataSetTestUtil.h"
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void MakeContas(TClientDataSet& ds) {
@@ -88,16 +90,16 @@ TEST(Filter, BadTextsRaiseAndKeepRows) {
     for (const char* text : bad) {
         TClientDataSet ds;
         MakeContas(ds);
-        ds.SetFilter(QStringLiteral("PK = 1"));
+        ds.SetFilter(u"PK = 1"_s);
         ds.SetFiltered(true);
         try {
             ds.SetFilter(QString::fromUtf8(text));
             ADD_FAILURE() << "accepted: " << text;
         } catch (const EFilterError& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Expressão de filtro inválida: "))) << text;
+            EXPECT_TRUE(e.Message().startsWith(u"Expressão de filtro inválida: "_s)) << text;
         }
         // The former filter stays in force: never a wrong row set.
-        EXPECT_EQ(ds.Filter(), QStringLiteral("PK = 1")) << text;
+        EXPECT_EQ(ds.Filter(), u"PK = 1"_s) << text;
         EXPECT_EQ(Pks(ds), (QList<int>{1})) << text;
     }
 }
@@ -139,14 +141,14 @@ TEST(Sort, IndexFieldNamesIsStableAndFollowsEdits) {
         EXPECT_EQ(Pks(ds), c.pks) << c.index;
     }
     // An edit that leaves the keys alone leaves the row in its place among equal keys.
-    ds.SetIndexFieldNames(QStringLiteral("UsaNoContasPagar"));
-    ds.Locate(QStringLiteral("PK"), 2);
+    ds.SetIndexFieldNames(u"UsaNoContasPagar"_s);
+    ds.Locate(u"PK"_s, 2);
     ds.Edit();
-    ds.FieldByName(u"Descricao")->SetAsString(QStringLiteral("Energia"));
+    ds.FieldByName(u"Descricao")->SetAsString(u"Energia"_s);
     ds.Post();
     EXPECT_EQ(Pks(ds), (QList<int>{2, 5, 1, 3, 4}));
-    ds.SetIndexFieldNames(QStringLiteral("ValorCredito"));
-    ds.Locate(QStringLiteral("PK"), 4);
+    ds.SetIndexFieldNames(u"ValorCredito"_s);
+    ds.Locate(u"PK"_s, 4);
     ds.Edit();
     ds.FieldByName(u"ValorCredito")->SetAsInteger(100);
     ds.Post();
@@ -154,20 +156,20 @@ TEST(Sort, IndexFieldNamesIsStableAndFollowsEdits) {
     EXPECT_EQ(ds.RecNo(), 5);
     ds.Append();
     ds.FieldByName(u"PK")->SetAsInteger(6);
-    ds.FieldByName(u"ValorCredito")->SetAsString(QStringLiteral("0.05"));
+    ds.FieldByName(u"ValorCredito")->SetAsString(u"0.05"_s);
     ds.Post();
     EXPECT_EQ(Pks(ds), (QList<int>{1, 5, 6, 3, 2, 4}));
-    EXPECT_THROW(ds.SetIndexFieldNames(QStringLiteral("Nada")), EDataSetError);
-    EXPECT_EQ(ds.IndexFieldNames(), QStringLiteral("ValorCredito"));
+    EXPECT_THROW(ds.SetIndexFieldNames(u"Nada"_s), EDataSetError);
+    EXPECT_EQ(ds.IndexFieldNames(), u"ValorCredito"_s);
 }
 
 TEST(Aggregates, SumsFollowEditsInsertsAndDeletes) {
     TClientDataSet ds;
-    TAggregate* deb = ds.AddAggregate(QStringLiteral("TotDeb"), QStringLiteral("Sum(ValorDebito)"));
-    TAggregate* saldo = ds.AddAggregate(QStringLiteral("Saldo"), QStringLiteral("Sum(ValorDebito) - Sum(ValorCredito)"));
-    TAggregate* ambos = ds.AddAggregate(QStringLiteral("Ambos"), QStringLiteral("sum(ValorDebito + ValorCredito)"));
-    TAggregate* taxa = ds.AddAggregate(QStringLiteral("Taxas"), QStringLiteral("Sum(Taxa)"));
-    TField* field = ds.AddAggregateField(QStringLiteral("TotalCredito"), QStringLiteral("Sum(ValorCredito)"));
+    TAggregate* deb = ds.AddAggregate(u"TotDeb"_s, u"Sum(ValorDebito)"_s);
+    TAggregate* saldo = ds.AddAggregate(u"Saldo"_s, u"Sum(ValorDebito) - Sum(ValorCredito)"_s);
+    TAggregate* ambos = ds.AddAggregate(u"Ambos"_s, u"sum(ValorDebito + ValorCredito)"_s);
+    TAggregate* taxa = ds.AddAggregate(u"Taxas"_s, u"Sum(Taxa)"_s);
+    TField* field = ds.AddAggregateField(u"TotalCredito"_s, u"Sum(ValorCredito)"_s);
     MakeContas(ds);
     ds.MergeChangeLog(); // as if loaded from the server
     EXPECT_EQ(deb->AsCurrency().Raw(), 19125000);   // 1912.50
@@ -176,9 +178,9 @@ TEST(Aggregates, SumsFollowEditsInsertsAndDeletes) {
     EXPECT_DOUBLE_EQ(taxa->AsFloat(), 4.25);
     EXPECT_EQ(field->AsCurrency().Raw(), 255000);
     EXPECT_EQ(ds.FieldByName(u"TotalCredito")->AsCurrency().Raw(), 255000);
-    ds.Locate(QStringLiteral("PK"), 2);
+    ds.Locate(u"PK"_s, 2);
     ds.Edit();
-    ds.FieldByName(u"ValorDebito")->SetAsString(QStringLiteral("0.40"));
+    ds.FieldByName(u"ValorDebito")->SetAsString(u"0.40"_s);
     EXPECT_EQ(deb->AsCurrency().Raw(), 19125000); // not before the post
     ds.Post();
     EXPECT_EQ(deb->AsCurrency().Raw(), 15925000);
@@ -186,10 +188,10 @@ TEST(Aggregates, SumsFollowEditsInsertsAndDeletes) {
     EXPECT_EQ(deb->AsCurrency().Raw(), 15921000);
     ds.Append();
     ds.FieldByName(u"PK")->SetAsInteger(9);
-    ds.FieldByName(u"ValorDebito")->SetAsString(QStringLiteral("0.01"));
+    ds.FieldByName(u"ValorDebito")->SetAsString(u"0.01"_s);
     ds.Post();
     EXPECT_EQ(deb->AsCurrency().Raw(), 15921100);
-    ds.SetFilter(QStringLiteral("UsaNoContasPagar = 'S'"));
+    ds.SetFilter(u"UsaNoContasPagar = 'S'"_s);
     ds.SetFiltered(true); // sums follow the rows shown
     EXPECT_EQ(deb->AsCurrency().Raw(), 15801000);
     ds.CancelUpdates();
@@ -204,10 +206,10 @@ TEST(Aggregates, BadExpressions) {
     const char* bad[] = {"Valor", "Sum(", "Sum()", "Sum(A) *", "Avg(A)", "Sum(A) Sum(B)", "Sum(1)"};
     for (const char* e : bad) {
         TClientDataSet ds;
-        EXPECT_THROW(ds.AddAggregate(QStringLiteral("x"), QString::fromLatin1(e)), EDataSetError) << e;
+        EXPECT_THROW(ds.AddAggregate(u"x"_s, QString::fromLatin1(e)), EDataSetError) << e;
     }
     TClientDataSet ds;
-    ds.AddAggregate(QStringLiteral("x"), QStringLiteral("Sum(Nada)"));
+    ds.AddAggregate(u"x"_s, u"Sum(Nada)"_s);
     ds.FieldDefs() = {Def("PK", ftInteger)};
     EXPECT_THROW(ds.CreateDataSet(), EDataSetError);
 }
@@ -216,7 +218,7 @@ TEST(Sort, ByInternalCalculatedKey) {
     // Descending orders are built by callers as calculated text keys (a report's sort rows).
     TClientDataSet ds;
     ds.FieldDefs() = {Def("PK", ftInteger), Def("VALOR", ftInteger)};
-    ds.AddCalculatedField(QStringLiteral("FieldCalculado7"), ftString, 500, fkInternalCalc);
+    ds.AddCalculatedField(u"FieldCalculado7"_s, ftString, 500, fkInternalCalc);
     ds.OnCalcFields = [](TClientDataSet& d) {
         // Descending by VALOR: 1000 - VALOR, zero-padded so that the text order is the numeric one.
         int v = d.FieldByName(u"VALOR")->AsInteger();
@@ -230,7 +232,7 @@ TEST(Sort, ByInternalCalculatedKey) {
         ds.FieldByName(u"VALOR")->SetAsInteger(valores[i]);
         ds.Post();
     }
-    ds.SetIndexFieldNames(QStringLiteral("FieldCalculado7;"));
+    ds.SetIndexFieldNames(u"FieldCalculado7;"_s);
     EXPECT_EQ(Pks(ds), (QList<int>{4, 2, 3, 5, 1}));
     EXPECT_EQ(ds.Delta().isEmpty(), false);
     TDeltaReader delta(ds.Delta());
@@ -240,7 +242,7 @@ TEST(Sort, ByInternalCalculatedKey) {
 TEST(Navigation, MoveByRecNoAndEofLoop) {
     TClientDataSet ds;
     MakeTitulos(ds);
-    for (int i = 1; i <= 6; ++i) AddTitulo(ds, i, QStringLiteral("n"), "1");
+    for (int i = 1; i <= 6; ++i) AddTitulo(ds, i, u"n"_s, "1");
     ds.First();
     struct Case {
         int move;

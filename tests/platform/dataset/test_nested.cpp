@@ -3,6 +3,8 @@
 #include "platform/dataset/DataSource.h"
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::vector<TFieldDef> ItemDefs() {
@@ -27,7 +29,7 @@ QByteArray MasterPacket() {
         for (auto [pk, valor] : r.itens) {
             w.BeginRow();
             w.WriteInteger(pk);
-            w.WriteString(QStringLiteral("Item %1").arg(pk));
+            w.WriteString(u"Item %1"_s.arg(pk));
             w.WriteCurrency(Currency(valor));
             w.EndRow();
         }
@@ -39,8 +41,8 @@ QByteArray MasterPacket() {
 
 struct Fixture {
     FakeProvider provider;
-    TClientDataSet master{QStringLiteral("cdsTitulos")};
-    TClientDataSet detail{QStringLiteral("cdsItens")};
+    TClientDataSet master{u"cdsTitulos"_s};
+    TClientDataSet detail{u"cdsItens"_s};
     Fixture() {
         provider.Packet = MasterPacket();
         master.SetProvider(&provider);
@@ -71,15 +73,15 @@ TEST(Nested, DetailFollowsMasterEvenWithControlsDisabled) {
 TEST(Nested, DetailChangesTravelInMasterDelta) {
     Fixture f;
     // Change item 12 of título 1.
-    f.detail.Locate(QStringLiteral("PK"), 12);
+    f.detail.Locate(u"PK"_s, 12);
     f.detail.Edit();
-    f.detail.FieldByName(u"VALOR")->SetAsString(QStringLiteral("8.5"));
+    f.detail.FieldByName(u"VALOR")->SetAsString(u"8.5"_s);
     f.detail.Post();
     EXPECT_EQ(f.master.ChangeCount(), 1);
     // A new título with two items.
     f.master.Append();
     f.master.FieldByName(u"PK")->SetAsInteger(4);
-    f.master.FieldByName(u"NOME")->SetAsString(QStringLiteral("Quatro"));
+    f.master.FieldByName(u"NOME")->SetAsString(u"Quatro"_s);
     f.detail.Append();
     f.detail.FieldByName(u"PK")->SetAsInteger(41);
     f.detail.Post();
@@ -141,20 +143,20 @@ TEST(Nested, ErrorOnNestedRowKeepsItInLog) {
     f.detail.First();
     f.detail.Delete();
     f.master.Edit();
-    f.master.FieldByName(u"NOME")->SetAsString(QStringLiteral("Um!"));
+    f.master.FieldByName(u"NOME")->SetAsString(u"Um!"_s);
     f.master.Post();
     // Rows: 0 = título 1 (modify), 1 = item 11 (delete): the item fails, MaxErrors -1 commits the rest.
     TResolveError e;
     e.RowIndex = 1;
     e.Kind = ukDelete;
-    e.Message = QStringLiteral("fk");
+    e.Message = u"fk"_s;
     f.provider.Results.push_back(TApplyResult{1, {e}});
     EXPECT_EQ(f.master.ApplyUpdates(-1), 1);
     EXPECT_EQ(f.master.ChangeCount(), 1);
     TDeltaReader delta(f.master.Delta());
     ASSERT_EQ(delta.Rows().size(), 1u);
     EXPECT_EQ(delta.Rows()[0].Kind, ukUnmodified);
-    EXPECT_EQ(delta.Rows()[0].OldValues[1].AsString(), QStringLiteral("Um!"));
+    EXPECT_EQ(delta.Rows()[0].OldValues[1].AsString(), u"Um!"_s);
     EXPECT_EQ(delta.Rows()[0].Nested[0][0].Kind, ukDelete);
 }
 

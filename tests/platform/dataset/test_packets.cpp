@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::vector<TFieldDef> AllTypes() {
@@ -12,9 +14,9 @@ std::vector<TFieldDef> AllTypes() {
     TFieldDef pk = Def("PK", ftInteger);
     pk.Required = true;
     pk.ProviderFlags = pfInUpdate | pfInWhere | pfInKey;
-    pk.Origin = QStringLiteral("TITULOS.PK");
+    pk.Origin = u"TITULOS.PK"_s;
     TFieldDef nome = Def("NOMECLIENTE", ftString, 60);
-    nome.Origin = QStringLiteral("CLIENTES.NOME");
+    nome.Origin = u"CLIENTES.NOME"_s;
     nome.ProviderFlags = 0; // a joined column: never written back
     nome.ReadOnly = true;
     return {pk,
@@ -47,7 +49,7 @@ QByteArray AllTypesPacket() {
     w.WriteCurrency(Currency::FromRaw(-922337203685477580LL));
     w.WriteScaled(123456789012345678LL);
     w.WriteScaled(-1);
-    w.WriteString(QStringLiteral("José da Conceição ✓"));
+    w.WriteString(u"José da Conceição ✓"_s);
     w.WriteUtf8("S", 1);
     w.WriteDateTime(DataVazia);
     w.WriteDateTime(EncodeTime(23, 59, 59, 999));
@@ -127,18 +129,18 @@ TEST(Packets, EveryTypeRoundTrips) {
     EXPECT_TRUE(f("B")->AsBoolean());
     EXPECT_EQ(f("F")->AsFloat(), -0.1);
     EXPECT_EQ(f("C")->AsCurrency().Raw(), -922337203685477580LL);
-    EXPECT_EQ(f("N")->AsString(), QStringLiteral("1234567890123456.78"));
-    EXPECT_EQ(f("N6")->AsString(), QStringLiteral("-0.000001"));
-    EXPECT_EQ(f("NOMECLIENTE")->AsString(), QStringLiteral("José da Conceição ✓"));
-    EXPECT_EQ(f("NOMECLIENTE")->Origin(), QStringLiteral("CLIENTES.NOME"));
+    EXPECT_EQ(f("N")->AsString(), u"1234567890123456.78"_s);
+    EXPECT_EQ(f("N6")->AsString(), u"-0.000001"_s);
+    EXPECT_EQ(f("NOMECLIENTE")->AsString(), u"José da Conceição ✓"_s);
+    EXPECT_EQ(f("NOMECLIENTE")->Origin(), u"CLIENTES.NOME"_s);
     EXPECT_FALSE(f("NOMECLIENTE")->Def().IsUpdatable());
     EXPECT_TRUE(f("NOMECLIENTE")->ReadOnly());
-    EXPECT_EQ(f("FX")->AsString(), QStringLiteral("S"));
+    EXPECT_EQ(f("FX")->AsString(), u"S"_s);
     EXPECT_FALSE(f("D")->IsNull());
     EXPECT_EQ(f("D")->AsDateTime(), DataVazia);
-    EXPECT_EQ(f("H")->AsString(), QStringLiteral("23:59:59"));
+    EXPECT_EQ(f("H")->AsString(), u"23:59:59"_s);
     EXPECT_EQ(f("H")->Value().toTime(), QTime(23, 59, 59, 999));
-    EXPECT_EQ(f("DT")->AsString(), QStringLiteral("29/12/1899 06:00:00"));
+    EXPECT_EQ(f("DT")->AsString(), u"29/12/1899 06:00:00"_s);
     EXPECT_EQ(f("M")->AsString().size(), 70000);
     EXPECT_EQ(f("X")->AsBytes(), QByteArray("\0\xff\x10", 3));
     ds.Next();
@@ -172,10 +174,10 @@ TEST(Packets, WriterMisuseRaises) {
     EXPECT_THROW(w.WriteInteger(1), EDataSetError); // outside a row
     w.BeginRow();
     EXPECT_THROW(w.WriteInteger(40000), EDataSetError);
-    EXPECT_THROW(w.WriteString(QStringLiteral("x")), EDataSetError); // PK is not text
+    EXPECT_THROW(w.WriteString(u"x"_s), EDataSetError); // PK is not text
     w.WriteInteger(1);
     EXPECT_THROW(w.EndRow(), EDataSetError); // NOME missing
-    w.WriteVariant(QVariant(QStringLiteral("abc")));
+    w.WriteVariant(QVariant(u"abc"_s));
     EXPECT_THROW(w.WriteNull(), EDataSetError); // too many
     w.EndRow();
     EXPECT_THROW(w.BeginNested(), EDataSetError);
@@ -183,7 +185,7 @@ TEST(Packets, WriterMisuseRaises) {
     EXPECT_THROW(w.Finish(), EDataSetError);
     TClientDataSet ds;
     ds.SetData(p);
-    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), QStringLiteral("abc"));
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), u"abc"_s);
 }
 
 TEST(Packets, TruncatedPacketsRaise) {
@@ -211,17 +213,17 @@ TEST(Packets, CorruptedPacketsNeverCrash) {
     w.WriteCurrency(Currency(5));
     w.WriteScaled(10);
     w.WriteScaled(20);
-    w.WriteString(QStringLiteral("ab"));
-    w.WriteString(QStringLiteral("N"));
+    w.WriteString(u"ab"_s);
+    w.WriteString(u"N"_s);
     w.WriteDateTime(45000);
     w.WriteDateTime(0.5);
     w.WriteDateTime(45000.25);
-    w.WriteString(QStringLiteral("memo"));
+    w.WriteString(u"memo"_s);
     w.WriteBytes("xy", 2);
     w.BeginNested();
     w.BeginRow();
     w.WriteInteger(1);
-    w.WriteString(QStringLiteral("o"));
+    w.WriteString(u"o"_s);
     w.EndRow();
     w.EndNested();
     w.EndRow();
@@ -252,7 +254,7 @@ TEST(Packets, DeltaTruncatedAndCorruptedRaise) {
     TClientDataSet ds;
     ds.SetData(AllTypesPacket());
     ds.Edit();
-    ds.FieldByName(u"N")->SetAsString(QStringLiteral("1"));
+    ds.FieldByName(u"N")->SetAsString(u"1"_s);
     ds.FieldByName(u"M")->Clear();
     ds.Post();
     ds.Append();
@@ -280,24 +282,24 @@ TEST(Packets, DeltaTruncatedAndCorruptedRaise) {
 
 TEST(Packets, ParamsApplyResultsAndVariants) {
     TParams params;
-    params.CreateParam(ftInteger, QStringLiteral("TipoSelect")).SetAsInteger(2);
-    params.CreateParam(ftInteger, QStringLiteral("Pk")).SetAsInteger(0);
-    params.CreateParam(ftString, QStringLiteral("Nome")).SetAsString(QStringLiteral("ação"));
-    params.CreateParam(ftDate, QStringLiteral("Data")).SetAsDate(DataVazia);
-    params.CreateParam(ftCurrency, QStringLiteral("Valor")).SetAsCurrency(Currency::FromRaw(12345));
-    params.CreateParam(ftString, QStringLiteral("Vazio"));
+    params.CreateParam(ftInteger, u"TipoSelect"_s).SetAsInteger(2);
+    params.CreateParam(ftInteger, u"Pk"_s).SetAsInteger(0);
+    params.CreateParam(ftString, u"Nome"_s).SetAsString(u"ação"_s);
+    params.CreateParam(ftDate, u"Data"_s).SetAsDate(DataVazia);
+    params.CreateParam(ftCurrency, u"Valor"_s).SetAsCurrency(Currency::FromRaw(12345));
+    params.CreateParam(ftString, u"Vazio"_s);
     TParams back;
     ReadParams(WriteParams(params), back);
     ASSERT_EQ(back.Count(), 6);
     EXPECT_EQ(back.ParamByName(u"TIPOSELECT").AsInteger(), 2);
-    EXPECT_EQ(back.ParamByName(u"nome").AsString(), QStringLiteral("ação"));
+    EXPECT_EQ(back.ParamByName(u"nome").AsString(), u"ação"_s);
     EXPECT_EQ(back.ParamByName(u"Data").Value().toDate(), QDate(1899, 12, 30));
     EXPECT_EQ(back.ParamByName(u"Valor").AsCurrency().Raw(), 12345);
     EXPECT_TRUE(back.ParamByName(u"Vazio").IsNull());
     EXPECT_EQ(back[4].DataType(), ftCurrency);
     EXPECT_THROW(back.ParamByName(u"Outro"), EDataSetError);
 
-    TApplyResult r{2, {{3, ukDelete, -530, 335544466, QStringLiteral("violation of FOREIGN KEY \"FK_X\"")}}};
+    TApplyResult r{2, {{3, ukDelete, -530, 335544466, u"violation of FOREIGN KEY \"FK_X\""_s}}};
     TApplyResult rb = ReadApplyResult(WriteApplyResult(r));
     EXPECT_EQ(rb.ErrorCount, 2);
     ASSERT_EQ(rb.Errors.size(), 1u);
@@ -309,9 +311,9 @@ TEST(Packets, ParamsApplyResultsAndVariants) {
 
     QByteArray buf;
     const QVariant values[] = {QVariant(), QVariant(true), QVariant(7), QVariant(qlonglong(1) << 40), QVariant(0.5),
-                               QVariant::fromValue(Currency(3)), QVariant(QStringLiteral("t")),
+                               QVariant::fromValue(Currency(3)), QVariant(u"t"_s),
                                QVariant(QDate(2025, 1, 31)), QVariant(QTime(12, 0)),
-                               QVariant(QByteArray("b")), QVariant(QVariantList{1, QStringLiteral("x")})};
+                               QVariant(QByteArray("b")), QVariant(QVariantList{1, u"x"_s})};
     for (const QVariant& v : values) WriteVariantTo(buf, v);
     qsizetype pos = 0;
     for (const QVariant& v : values) {

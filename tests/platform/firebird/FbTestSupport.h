@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace fbtest {
 
 // The embedded engine keeps its lock files in FIREBIRD_LOCK; ctest points it into the build
@@ -25,7 +27,7 @@ struct TempDatabase {
     QTemporaryDir dir;
     QString path;
 
-    explicit TempDatabase(const QString& script = {}, const QString& name = QStringLiteral("test.fdb")) {
+    explicit TempDatabase(const QString& script = {}, const QString& name = u"test.fdb"_s) {
         EnsureLockFolder();
         path = dir.filePath(name);
         NewDatabaseOptions o;
@@ -45,7 +47,7 @@ struct TempDatabase {
     }
     void Configure(TCvDataBase& db) const {
         db.SetDatabaseName(path);
-        db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
     }
 };
 

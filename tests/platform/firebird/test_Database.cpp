@@ -10,6 +10,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 // Only the database layer is used here: its field, parameter and type names need no prefix.
 using namespace fb;
 
@@ -18,28 +20,28 @@ namespace {
 TEST(FbDatabaseTest, CreatedDatabaseHasOwnerCharsetAndForcedWrites) {
     fbtest::EnsureLockFolder();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("novo.fdb"));
+    const QString path = dir.filePath(u"novo.fdb"_s);
     NewDatabaseOptions o;
-    o.userName = QStringLiteral("DONO");
+    o.userName = u"DONO"_s;
     o.pageSize = 16384;
     CreateDatabase(path, o);
     {
         TCvDataBase db;
         db.SetDatabaseName(path);
-        db.SetParams({QStringLiteral("User_Name=DONO"), QStringLiteral("force_write=1")});
+        db.SetParams({u"User_Name=DONO"_s, u"force_write=1"_s});
         db.Open();
         EXPECT_TRUE(db.ForceWriteSent());
         EXPECT_TRUE(db.ForcedWrites());
         TCvTransaction tr(db, TransactionMode::ReadOnly);
         TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(QStringLiteral(
-            "select trim(RDB$CHARACTER_SET_NAME), trim(RDB$OWNER_NAME), "
+        q.SetSQL(
+            u"select trim(RDB$CHARACTER_SET_NAME), trim(RDB$OWNER_NAME), "
             "(select MON$PAGE_SIZE from MON$DATABASE), (select MON$SQL_DIALECT from MON$DATABASE) "
-            "from RDB$DATABASE, RDB$RELATIONS where RDB$RELATION_NAME = 'RDB$DATABASE'"));
+            "from RDB$DATABASE, RDB$RELATIONS where RDB$RELATION_NAME = 'RDB$DATABASE'"_s);
         q.Open();
-        EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("WIN1252"));
-        EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("DONO"));
+        EXPECT_EQ(q.Fields(0).AsString(), u"WIN1252"_s);
+        EXPECT_EQ(q.Fields(1).AsString(), u"DONO"_s);
         EXPECT_EQ(q.Fields(2).AsInteger(), 16384);
         EXPECT_EQ(q.Fields(3).AsInteger(), 3);
         q.Close();
@@ -58,11 +60,11 @@ TEST(FbDatabaseTest, CreatingOverAnExistingFileFails) {
 // attaches, with the setting the file already has.
 TEST(FbDatabaseTest, ForceWriteFromAnotherUserIsNotSent) {
     fbtest::TempDatabase temp;
-    SetForcedWrites(temp.path, QStringLiteral("SYSTEMTABLES"), {}, true);
+    SetForcedWrites(temp.path, u"SYSTEMTABLES"_s, {}, true);
     TCvDataBase db;
     db.SetDatabaseName(temp.path);
     db.SetParams(
-        {QStringLiteral("User_Name=OUTRO"), QStringLiteral("Password=x"), QStringLiteral("force_write=1")});
+        {u"User_Name=OUTRO"_s, u"Password=x"_s, u"force_write=1"_s});
     db.Open();
     EXPECT_TRUE(db.Connected());
     EXPECT_FALSE(db.ForceWriteSent());
@@ -77,9 +79,9 @@ TEST(FbDatabaseTest, AttachErrors) {
         QStringList params;
     };
     const Case cases[] = {
-        {dir.filePath(QStringLiteral("nao-existe.fdb")), {QStringLiteral("User_Name=SYSTEMTABLES")}},
-        {QString(), {QStringLiteral("User_Name=SYSTEMTABLES")}},
-        {dir.filePath(QStringLiteral("x.fdb")), {QStringLiteral("parametro_estranho=1")}},
+        {dir.filePath(u"nao-existe.fdb"_s), {u"User_Name=SYSTEMTABLES"_s}},
+        {QString(), {u"User_Name=SYSTEMTABLES"_s}},
+        {dir.filePath(u"x.fdb"_s), {u"parametro_estranho=1"_s}},
     };
     for (const Case& c : cases) {
         TCvDataBase db;
@@ -94,8 +96,8 @@ TEST(FbDatabaseTest, ATransactionThatCannotStartLeavesNoTraceInItsDatabase) {
     fbtest::EnsureLockFolder();
     QTemporaryDir dir;
     TCvDataBase db;
-    db.SetDatabaseName(dir.filePath(QStringLiteral("nao-existe.fdb")));
-    db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES")});
+    db.SetDatabaseName(dir.filePath(u"nao-existe.fdb"_s));
+    db.SetParams({u"User_Name=SYSTEMTABLES"_s});
     for (const TransactionMode mode : {TransactionMode::ReadOnly, TransactionMode::ReadWrite})
         EXPECT_THROW({ TCvTransaction t(db, mode); }, EDatabaseError);
     // The failed transactions are gone: the database must not keep pointers to them.
@@ -108,12 +110,12 @@ class ConfiguraBancoDadosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DefinePastaExecutavel(dir_.path());
-        DefineArquivoIni(QStringLiteral("ServerLumetra.ini"));
+        DefineArquivoIni(u"ServerLumetra.ini"_s);
     }
     void TearDown() override { DefinePastaExecutavel(QString()); }
     void Write(const QByteArray& text,
                QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
-        QFile f(dir_.filePath(QStringLiteral("ServerLumetra.ini")));
+        QFile f(dir_.filePath(u"ServerLumetra.ini"_s));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
@@ -129,37 +131,37 @@ TEST_F(ConfiguraBancoDadosTest, Sections) {
         const char* name;
         QStringList params;
     };
-    const QString fw = QStringLiteral("force_write=1");
+    const QString fw = u"force_write=1"_s;
     const Case cases[] = {
         {"[Server]\r\nServerName=srv:/dados/banco.fdb\r\n",
          "Server",
          "srv:/dados/banco.fdb",
-         {QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=quolbranvikdepuz"), fw}},
+         {u"User_Name=SYSTEMTABLES"_s, u"Password=quolbranvikdepuz"_s, fw}},
         // no ServerName: the name stays empty and the first query fails to connect
         {"[Server]\r\nOutra=1\r\n",
          "Server",
          "",
-         {QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=quolbranvikdepuz"), fw}},
+         {u"User_Name=SYSTEMTABLES"_s, u"Password=quolbranvikdepuz"_s, fw}},
         {"[Correio]\r\nServerName=/dados/correio.fdb\r\n",
          "Correio",
          "/dados/correio.fdb",
-         {QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=quolbranvikdepuz"), fw}},
+         {u"User_Name=SYSTEMTABLES"_s, u"Password=quolbranvikdepuz"_s, fw}},
         // a key present but empty is an empty password, not the default
         {"[Correio]\r\nServerName=c.fdb\r\nUserName=CEP\r\nPassword=\r\n",
          "Correio",
          "c.fdb",
-         {QStringLiteral("User_Name=CEP"), QStringLiteral("Password="), fw}},
+         {u"User_Name=CEP"_s, u"Password="_s, fw}},
         // the main database's user is a setting too, with the built-in one as default
         {"[Server]\r\nServerName=b.fdb\r\nUserName=LUMETRA\r\nPassword=s3nh@\r\n",
          "Server",
          "b.fdb",
-         {QStringLiteral("User_Name=LUMETRA"), QStringLiteral("Password=s3nh@"), fw}},
+         {u"User_Name=LUMETRA"_s, u"Password=s3nh@"_s, fw}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
         Write(c.ini);
         TCvDataBase db;
-        db.SetDatabaseName(QStringLiteral("antigo.fdb"));
+        db.SetDatabaseName(u"antigo.fdb"_s);
         ConfiguraBancoDados(QLatin1String(c.secao), db, true);
         EXPECT_EQ(db.DatabaseName(), QLatin1String(c.name));
         EXPECT_EQ(db.Params(), c.params);
@@ -186,7 +188,7 @@ TEST_F(ConfiguraBancoDadosTest, WarnsWhenOthersCanReadTheFile) {
         g_warnings = &warnings;
         const QtMessageHandler old = qInstallMessageHandler(CaptureWarnings);
         TCvDataBase db;
-        ConfiguraBancoDados(QStringLiteral("Server"), db, false);
+        ConfiguraBancoDados(u"Server"_s, db, false);
         qInstallMessageHandler(old);
         g_warnings = nullptr;
         EXPECT_EQ(!warnings.isEmpty(), c.warns);
@@ -201,11 +203,11 @@ TEST_F(ConfiguraBancoDadosTest, WarnsWhenOthersCanReadTheFile) {
 TEST_F(ConfiguraBancoDadosTest, MissingFile) {
     TCvDataBase db;
     try {
-        ConfiguraBancoDados(QStringLiteral("Server"), db, false);
+        ConfiguraBancoDados(u"Server"_s, db, false);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n") +
-                                   dir_.path() + QStringLiteral("/ServerLumetra.ini"));
+        EXPECT_EQ(e.Message(), u"O arquivo de inicialização não foi encontrado.\r\n"_s +
+                                   dir_.path() + u"/ServerLumetra.ini"_s);
     }
 }
 
@@ -213,10 +215,10 @@ TEST_F(ConfiguraBancoDadosTest, ConnectsWithConfiguredDatabase) {
     fbtest::TempDatabase temp;
     Write("[Server]\nServerName=" + temp.path.toUtf8() + "\n");
     TCvDataBase db;
-    ConfiguraBancoDados(QStringLiteral("Server"), db, false);
+    ConfiguraBancoDados(u"Server"_s, db, false);
     db.Open(); // owner SYSTEMTABLES: forced writes accepted
     EXPECT_TRUE(db.ForceWriteSent());
-    EXPECT_EQ(ObtemArquivoIni(), QStringLiteral("ServerLumetra.ini"));
+    EXPECT_EQ(ObtemArquivoIni(), u"ServerLumetra.ini"_s);
 }
 
 // ---------------------------------------------------------------- module helpers
@@ -225,27 +227,27 @@ TEST(PegaSqlQueryTest, FindsQueryOfSameOwnerWithoutRegardToCase) {
     QObject module;
     auto* provider = new QObject(&module);
     auto* q1 = new TCvQuery(&module);
-    q1->setObjectName(QStringLiteral("QParcelas"));
-    q1->SetSQL(QStringLiteral("select 1 from RDB$DATABASE"));
+    q1->setObjectName(u"QParcelas"_s);
+    q1->SetSQL(u"select 1 from RDB$DATABASE"_s);
     auto* q2 = new TCvQuery(&module);
-    q2->setObjectName(QStringLiteral("QTitulos"));
-    q2->SetSQL(QStringLiteral("select 2 from RDB$DATABASE"));
-    EXPECT_EQ(PegaSqlQuery(provider, QStringLiteral("qparcelas")),
-              QStringLiteral("select 1 from RDB$DATABASE"));
-    EXPECT_EQ(PegaSqlQuery(q1, QStringLiteral("QTITULOS")), QStringLiteral("select 2 from RDB$DATABASE"));
+    q2->setObjectName(u"QTitulos"_s);
+    q2->SetSQL(u"select 2 from RDB$DATABASE"_s);
+    EXPECT_EQ(PegaSqlQuery(provider, u"qparcelas"_s),
+              u"select 1 from RDB$DATABASE"_s);
+    EXPECT_EQ(PegaSqlQuery(q1, u"QTITULOS"_s), u"select 2 from RDB$DATABASE"_s);
     EXPECT_EQ(PegaSqlQuery(provider, QString()), QString());
-    EXPECT_EQ(PegaSqlQuery(provider, QStringLiteral("QNada")), QString());
+    EXPECT_EQ(PegaSqlQuery(provider, u"QNada"_s), QString());
     QObject orphan;
-    EXPECT_EQ(PegaSqlQuery(&orphan, QStringLiteral("QParcelas")), QString());
+    EXPECT_EQ(PegaSqlQuery(&orphan, u"QParcelas"_s), QString());
 }
 
 class DetailLinkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        temp_ = new fbtest::TempDatabase(QStringLiteral(
-            "create table TITULOS (PK integer not null primary key, FK_EMPRESAS integer);"
+        temp_ = new fbtest::TempDatabase(
+            u"create table TITULOS (PK integer not null primary key, FK_EMPRESAS integer);"
             "create table PARCELAS (PK integer not null primary key, FK_TITULOPAGARRECEBER integer, "
-            "FK_EMPRESAS integer);"));
+            "FK_EMPRESAS integer);"_s);
     }
     static void TearDownTestSuite() {
         delete temp_;
@@ -262,9 +264,9 @@ TEST_F(DetailLinkTest, Fields) {
     TCvQuery master, detail;
     master.SetTransaction(&tr);
     detail.SetTransaction(&tr);
-    master.SetSQL(QStringLiteral("select PK, FK_EMPRESAS from TITULOS"));
-    detail.SetSQL(QStringLiteral("select * from PARCELAS where FK_TITULOPAGARRECEBER = :PK and "
-                                 "FK_EMPRESAS = :FK_EMPRESAS and PK > :MINIMO"));
+    master.SetSQL(u"select PK, FK_EMPRESAS from TITULOS"_s);
+    detail.SetSQL(u"select * from PARCELAS where FK_TITULOPAGARRECEBER = :PK and "
+                                 "FK_EMPRESAS = :FK_EMPRESAS and PK > :MINIMO"_s);
     QStringList m, d;
     detail.GetDetailLinkFields(m, d); // no data source
     EXPECT_TRUE(m.isEmpty() && d.isEmpty());
@@ -280,12 +282,12 @@ TEST_F(DetailLinkTest, Fields) {
         QStringList master, detail;
     };
     const Case cases[] = {
-        {QStringLiteral("FK_TITULOPAGARRECEBER"),
-         {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")},
-         {QStringLiteral("FK_TITULOPAGARRECEBER"), QStringLiteral("FK_EMPRESAS")}},
+        {u"FK_TITULOPAGARRECEBER"_s,
+         {u"PK"_s, u"FK_EMPRESAS"_s},
+         {u"FK_TITULOPAGARRECEBER"_s, u"FK_EMPRESAS"_s}},
         {QString(),
-         {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")},
-         {QStringLiteral("PK"), QStringLiteral("FK_EMPRESAS")}},
+         {u"PK"_s, u"FK_EMPRESAS"_s},
+         {u"PK"_s, u"FK_EMPRESAS"_s}},
     };
     for (const Case& c : cases) {
         detail.SetFieldLink(c.fieldLink);

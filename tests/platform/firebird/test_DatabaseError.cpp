@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(DatabaseErrorTest, PsqlLocationLinesAreDroppedFromTheEnd) {
@@ -136,7 +138,7 @@ TEST_F(DatabaseErrorFromServerTest, FullMessageKeepsEveryCaller) {
     TCvTransaction tr(db_);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("execute procedure LOGIN"));
+    q.SetSQL(u"execute procedure LOGIN"_s);
     try {
         q.ExecSQL();
         FAIL();
@@ -148,13 +150,13 @@ TEST_F(DatabaseErrorFromServerTest, FullMessageKeepsEveryCaller) {
 // A script failing inside a procedure: the script's place first, the exception text last.
 TEST_F(DatabaseErrorFromServerTest, ScriptErrorKeepsItsPlaceAndDropsTheLocation) {
     ScriptOptions o;
-    o.scriptName = QStringLiteral("login.sql");
+    o.scriptName = u"login.sql"_s;
     try {
-        ExecuteSqlScript(db_, QStringLiteral("execute procedure LOGIN;\n"), o);
+        ExecuteSqlScript(db_, u"execute procedure LOGIN;\n"_s, o);
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro no script login.sql, linha 1:\n")));
-        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("\n-Usuário/Senha não cadastrado"))) << e.what();
+        EXPECT_TRUE(e.Message().startsWith(u"Erro no script login.sql, linha 1:\n"_s));
+        EXPECT_TRUE(e.Message().endsWith(u"\n-Usuário/Senha não cadastrado"_s)) << e.what();
         EXPECT_TRUE(e.FullMessage().contains(QLatin1String("At procedure 'LOGIN'"))) << e.what();
     }
 }

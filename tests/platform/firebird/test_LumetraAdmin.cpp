@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Result {
@@ -18,7 +20,7 @@ struct Result {
 
 Result RunAdmin(const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
-    p.start(QStringLiteral(LUMETRA_ADMIN_PATH), args);
+    p.start(QString::fromUtf8(LUMETRA_ADMIN_PATH), args);
     p.waitForStarted();
     p.write(input);
     p.closeWriteChannel();
@@ -32,8 +34,8 @@ protected:
     static void SetUpTestSuite() {
         fbtest::EnsureLockFolder();
         dir_ = new QTemporaryDir;
-        path_ = dir_->filePath(QStringLiteral("admin.fdb"));
-        created_ = RunAdmin({QStringLiteral("create-database"), path_});
+        path_ = dir_->filePath(u"admin.fdb"_s);
+        created_ = RunAdmin({u"create-database"_s, path_});
     }
     static void TearDownTestSuite() {
         try {
@@ -50,20 +52,20 @@ protected:
         ASSERT_EQ(created_.exitCode, 0) << created_.err.toStdString();
     }
     static QStringList Db(QStringList args) {
-        args << QStringLiteral("-d") << path_;
+        args << u"-d"_s << path_;
         return args;
     }
     // One value read in its own attachment, closed before the tool runs again.
     static QString Value(const QString& sql) {
         TCvDataBase db;
         db.SetDatabaseName(path_);
-        db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES")});
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s});
         TCvTransaction tr(db, TransactionMode::ReadOnly);
         TCvQuery q;
         q.SetTransaction(&tr);
         q.SetSQL(sql);
         q.Open();
-        return q.Eof() ? QStringLiteral("<none>") : q.Fields(0).AsString();
+        return q.Eof() ? u"<none>"_s : q.Fields(0).AsString();
     }
 
     static QTemporaryDir* dir_;
@@ -77,7 +79,7 @@ Result LumetraAdminTest::created_;
 TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
     fbtest::EnsureLockFolder();
     QTemporaryDir dir;
-    const QString missing = dir.filePath(QStringLiteral("nao-existe.fdb"));
+    const QString missing = dir.filePath(u"nao-existe.fdb"_s);
     struct Case {
         QStringList args;
         int exitCode;
@@ -85,15 +87,15 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
     };
     const Case cases[] = {
         {{}, 2, "Uso: lumetra-admin"},
-        {{QStringLiteral("apaga-tudo")}, 2, "Comando desconhecido: apaga-tudo"},
-        {{QStringLiteral("list-users")}, 1, "Informe o banco de dados"},
-        {{QStringLiteral("list-users"), QStringLiteral("-d"), missing}, 1, "não existe"},
-        {{QStringLiteral("set-password"), QStringLiteral("X"), QStringLiteral("--password"),
-          QStringLiteral("abc")},
+        {{u"apaga-tudo"_s}, 2, "Comando desconhecido: apaga-tudo"},
+        {{u"list-users"_s}, 1, "Informe o banco de dados"},
+        {{u"list-users"_s, u"-d"_s, missing}, 1, "não existe"},
+        {{u"set-password"_s, u"X"_s, u"--password"_s,
+          u"abc"_s},
          2,
          "Senhas não são aceitas na linha de comando"},
-        {{QStringLiteral("list-users"), QStringLiteral("-c"),
-          dir.filePath(QStringLiteral("ServerLumetra.ini"))},
+        {{u"list-users"_s, u"-c"_s,
+          dir.filePath(u"ServerLumetra.ini"_s)},
          1,
          "não existe"},
     };
@@ -106,22 +108,22 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
 
 TEST(LumetraAdminUsageTest, CreateDatabaseRefusesAnExistingFile) {
     fbtest::TempDatabase temp;
-    const Result r = RunAdmin({QStringLiteral("create-database"), temp.path});
+    const Result r = RunAdmin({u"create-database"_s, temp.path});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("já existe"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"já existe"_s)) << r.err.toStdString();
 }
 
 TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
-    Result r = RunAdmin(Db({QStringLiteral("add-user"), QStringLiteral("Marta"), QStringLiteral("--code"),
-                            QStringLiteral("70")}),
+    Result r = RunAdmin(Db({u"add-user"_s, u"Marta"_s, u"--code"_s,
+                            u"70"_s}),
                         "Segredo!1\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString hash = Value(QStringLiteral("select SENHAHASH from USUARIOS where NOME = 'Marta'"));
-    EXPECT_NE(hash, QStringLiteral("Segredo!1"));
+    const QString hash = Value(u"select SENHAHASH from USUARIOS where NOME = 'Marta'"_s);
+    EXPECT_NE(hash, u"Segredo!1"_s);
     EXPECT_TRUE(VerifyPassword(hash.toLatin1(), u"Segredo!1"));
-    EXPECT_EQ(Value(QStringLiteral(
-                  "select CODIGOUSUARIO || ATIVO || SUPERVISORGERAL from USUARIOS where NOME = 'Marta'")),
-              QStringLiteral("70SN"));
+    EXPECT_EQ(Value(
+                  u"select CODIGOUSUARIO || ATIVO || SUPERVISORGERAL from USUARIOS where NOME = 'Marta'"_s),
+              u"70SN"_s);
 
     struct Case {
         QStringList args;
@@ -130,79 +132,79 @@ TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
         const char* message;
     };
     const Case cases[] = {
-        {{QStringLiteral("add-user"), QStringLiteral("MARTA")}, "x\n", 1, "O usuário MARTA já existe."},
-        {{QStringLiteral("add-user"), QStringLiteral("Outra"), QStringLiteral("--code"),
-          QStringLiteral("70")},
+        {{u"add-user"_s, u"MARTA"_s}, "x\n", 1, "O usuário MARTA já existe."},
+        {{u"add-user"_s, u"Outra"_s, u"--code"_s,
+          u"70"_s},
          "x\n",
          1,
          "O código 70 já é do usuário Marta."},
-        {{QStringLiteral("add-user"), QStringLiteral("NomeComMaisDeVinteLetras")},
+        {{u"add-user"_s, u"NomeComMaisDeVinteLetras"_s},
          "x\n",
          1,
          "de 1 a 20 caracteres"},
-        {{QStringLiteral("add-user"), QStringLiteral("SemSenha")}, "", 1, "Nenhuma senha"},
-        {{QStringLiteral("add-user"), QStringLiteral("SenhaVazia")}, "\n", 1, "A senha não pode ser vazia."},
+        {{u"add-user"_s, u"SemSenha"_s}, "", 1, "Nenhuma senha"},
+        {{u"add-user"_s, u"SenhaVazia"_s}, "\n", 1, "A senha não pode ser vazia."},
     };
     for (const Case& c : cases) {
         r = RunAdmin(Db(c.args), c.input);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
     }
-    EXPECT_EQ(Value(QStringLiteral(
-                  "select count(*) from USUARIOS where NOME in ('SemSenha', 'SenhaVazia', 'Outra')")),
-              QStringLiteral("0"));
+    EXPECT_EQ(Value(
+                  u"select count(*) from USUARIOS where NOME in ('SemSenha', 'SenhaVazia', 'Outra')"_s),
+              u"0"_s);
 }
 
 TEST_F(LumetraAdminTest, SetPassword) {
-    ASSERT_EQ(RunAdmin(Db({QStringLiteral("add-user"), QStringLiteral("Paulo")}), "primeira\n").exitCode, 0);
-    Result r = RunAdmin(Db({QStringLiteral("set-password"), QStringLiteral("paulo")}), "segunda\n");
+    ASSERT_EQ(RunAdmin(Db({u"add-user"_s, u"Paulo"_s}), "primeira\n").exitCode, 0);
+    Result r = RunAdmin(Db({u"set-password"_s, u"paulo"_s}), "segunda\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString hash = Value(QStringLiteral("select SENHAHASH from USUARIOS where NOME = 'Paulo'"));
+    const QString hash = Value(u"select SENHAHASH from USUARIOS where NOME = 'Paulo'"_s);
     EXPECT_TRUE(VerifyPassword(hash.toLatin1(), u"segunda"));
     EXPECT_FALSE(VerifyPassword(hash.toLatin1(), u"primeira"));
-    r = RunAdmin(Db({QStringLiteral("set-password"), QStringLiteral("Ninguem")}), "x\n");
+    r = RunAdmin(Db({u"set-password"_s, u"Ninguem"_s}), "x\n");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Usuário Ninguem não cadastrado."))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"Usuário Ninguem não cadastrado."_s)) << r.err.toStdString();
 }
 
 TEST_F(LumetraAdminTest, GrantRights) {
-    ASSERT_EQ(RunAdmin(Db({QStringLiteral("add-user"), QStringLiteral("Rita")}), "x1\n").exitCode, 0);
+    ASSERT_EQ(RunAdmin(Db({u"add-user"_s, u"Rita"_s}), "x1\n").exitCode, 0);
     const QString link =
-        QStringLiteral("(select us.PK from USUARIOSPORSISTEMA us join USUARIOS u on u.PK = us.FK_USUARIOS "
-                       "where u.NOME = 'Rita')");
+        u"(select us.PK from USUARIOSPORSISTEMA us join USUARIOS u on u.PK = us.FK_USUARIOS "
+                       "where u.NOME = 'Rita')"_s;
     // A component needs the form's row first.
-    Result r = RunAdmin(Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("component"),
-                            QStringLiteral("TCadBancos"), QStringLiteral("DbENCodigo")}));
+    Result r = RunAdmin(Db({u"grant"_s, u"Rita"_s, u"component"_s,
+                            u"TCadBancos"_s, u"DbENCodigo"_s}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("use antes grant Rita form TCadBancos")))
+    EXPECT_TRUE(r.err.contains(u"use antes grant Rita form TCadBancos"_s))
         << r.err.toStdString();
 
-    r = RunAdmin(Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("system"),
-                     QStringLiteral("--supervisor")}));
+    r = RunAdmin(Db({u"grant"_s, u"Rita"_s, u"system"_s,
+                     u"--supervisor"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Value(QStringLiteral("select SUPERVISOR from USUARIOSPORSISTEMA where PK = ") + link),
-              QStringLiteral("S"));
+    EXPECT_EQ(Value(u"select SUPERVISOR from USUARIOSPORSISTEMA where PK = "_s + link),
+              u"S"_s);
 
-    r = RunAdmin(Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("form"),
-                     QStringLiteral("TCadBancos"), QStringLiteral("--rights"), QStringLiteral("ap")}));
+    r = RunAdmin(Db({u"grant"_s, u"Rita"_s, u"form"_s,
+                     u"TCadBancos"_s, u"--rights"_s, u"ap"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(
         Value(
-            QStringLiteral(
-                "select fu.ACESSO || fu.INCLUE || fu.ALTERA || fu.EXCLUE || fu.IMPRIME from FORMSUSUARIO fu "
+            
+                u"select fu.ACESSO || fu.INCLUE || fu.ALTERA || fu.EXCLUE || fu.IMPRIME from FORMSUSUARIO fu "
                 "join FORMS f on f.PK = fu.FK_FORMS where f.NOMEINTERNO = 'TCadBancos' and "
-                "fu.FK_USUARIOSPORSISTEMA = ") +
+                "fu.FK_USUARIOSPORSISTEMA = "_s +
             link),
-        QStringLiteral("SNNNS"));
+        u"SNNNS"_s);
 
     r = RunAdmin(
-        Db({QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("component"),
-            QStringLiteral("TCadBancos"), QStringLiteral("DbENCodigo"), QStringLiteral("--hidden")}));
+        Db({u"grant"_s, u"Rita"_s, u"component"_s,
+            u"TCadBancos"_s, u"DbENCodigo"_s, u"--hidden"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Value(QStringLiteral(
-                  "select cu.HABILITADO || cu.VISIVEL from COMPONENTESUSUARIOS cu "
-                  "join COMPONENTES c on c.PK = cu.FK_COMPONENTES where c.NOMEINTERNO = 'DbENCodigo'")),
-              QStringLiteral("SN"));
+    EXPECT_EQ(Value(
+                  u"select cu.HABILITADO || cu.VISIVEL from COMPONENTESUSUARIOS cu "
+                  "join COMPONENTES c on c.PK = cu.FK_COMPONENTES where c.NOMEINTERNO = 'DbENCodigo'"_s),
+              u"SN"_s);
 
     struct Case {
         QStringList args;
@@ -210,21 +212,21 @@ TEST_F(LumetraAdminTest, GrantRights) {
         const char* message;
     };
     const Case cases[] = {
-        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("company"), QStringLiteral("9999")},
+        {{u"grant"_s, u"Rita"_s, u"company"_s, u"9999"_s},
          1,
          "Empresa de código 9999 não cadastrada."},
-        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("form"),
-          QStringLiteral("TCadBancos"), QStringLiteral("--rights"), QStringLiteral("AZ")},
+        {{u"grant"_s, u"Rita"_s, u"form"_s,
+          u"TCadBancos"_s, u"--rights"_s, u"AZ"_s},
          1,
          "Direito desconhecido 'Z'"},
-        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("poderes")},
+        {{u"grant"_s, u"Rita"_s, u"poderes"_s},
          2,
          "Tipo de direito desconhecido"},
-        {{QStringLiteral("grant"), QStringLiteral("Rita"), QStringLiteral("system"),
-          QStringLiteral("--system"), QStringLiteral("Outro")},
+        {{u"grant"_s, u"Rita"_s, u"system"_s,
+          u"--system"_s, u"Outro"_s},
          1,
          "Sistema Outro não cadastrado."},
-        {{QStringLiteral("grant"), QStringLiteral("Ninguem"), QStringLiteral("system")},
+        {{u"grant"_s, u"Ninguem"_s, u"system"_s},
          1,
          "Usuário Ninguem não cadastrado."},
     };
@@ -234,20 +236,20 @@ TEST_F(LumetraAdminTest, GrantRights) {
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
     }
 
-    r = RunAdmin(Db({QStringLiteral("list-users")}));
+    r = RunAdmin(Db({u"list-users"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Rita"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("(supervisor)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Rita"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"(supervisor)"_s)) << r.out.toStdString();
 }
 
 TEST_F(LumetraAdminTest, DatabaseInUseByAnotherProcess) {
     TCvDataBase held; // this process's embedded engine holds the file
     held.SetDatabaseName(path_);
-    held.SetParams({QStringLiteral("User_Name=SYSTEMTABLES")});
+    held.SetParams({u"User_Name=SYSTEMTABLES"_s});
     held.Open();
-    const Result r = RunAdmin(Db({QStringLiteral("list-users")}));
+    const Result r = RunAdmin(Db({u"list-users"_s}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("está em uso por outro processo"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"está em uso por outro processo"_s)) << r.err.toStdString();
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 // Only the database layer is used here: its field, parameter and type names need no prefix.
 using namespace fb;
 
@@ -84,13 +86,13 @@ TEST_F(FbQueryTest, EveryColumnTypeRoundTrips) {
     TCvTransaction tr(db_);
     TCvQuery ins;
     ins.SetTransaction(&tr);
-    ins.SetSQL(QStringLiteral("insert into TIPOS (PK, S, I, B, N2, N4, D, C, V, DT, TM, TS, MEMO, BIN) "
-                              "values (:PK, :S, :I, :B, :N2, :N4, :D, :C, :V, :DT, :TM, :TS, :MEMO, :BIN)"));
+    ins.SetSQL(u"insert into TIPOS (PK, S, I, B, N2, N4, D, C, V, DT, TM, TS, MEMO, BIN) "
+                              "values (:PK, :S, :I, :B, :N2, :N4, :D, :C, :V, :DT, :TM, :TS, :MEMO, :BIN)"_s);
     QByteArray bin;
     for (int i = 0; i < 256; ++i)
         bin.append(char(i));
     bin = bin.repeated(300); // larger than one blob segment
-    const QString memo = QStringLiteral("Ação, pé, coração; ").repeated(3000);
+    const QString memo = u"Ação, pé, coração; "_s.repeated(3000);
     ins.ParamByName(u"PK").SetAsInteger(1);
     ins.ParamByName(u"S").SetAsInteger(-32768);
     ins.ParamByName(u"I").SetAsInteger(2147483647);
@@ -98,8 +100,8 @@ TEST_F(FbQueryTest, EveryColumnTypeRoundTrips) {
     ins.ParamByName(u"N2").SetAsCurrency(Currency::FromRaw(Q_INT64_C(12345678901234500))); // 1234567890123.45
     ins.ParamByName(u"N4").SetAsCurrency(Currency::FromRaw(-1));                           // -0.0001
     ins.ParamByName(u"D").SetAsFloat(0.1);
-    ins.ParamByName(u"C").SetAsString(QStringLiteral("S"));
-    ins.ParamByName(u"V").SetAsString(QStringLiteral("Conceição Ltda. – €"));
+    ins.ParamByName(u"C").SetAsString(u"S"_s);
+    ins.ParamByName(u"V").SetAsString(u"Conceição Ltda. – €"_s);
     ins.ParamByName(u"DT").SetAsDate(EncodeDate(2024, 2, 29));
     ins.ParamByName(u"TM").SetAsTime(EncodeTime(13, 45, 30, 250));
     ins.ParamByName(u"TS").SetAsDateTime(EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 59, 0));
@@ -111,7 +113,7 @@ TEST_F(FbQueryTest, EveryColumnTypeRoundTrips) {
     TCvQuery q;
     q.SetTransaction(&tr);
     q.SetSQL(
-        QStringLiteral("select S, I, B, N2, N4, D, C, V, DT, TM, TS, MEMO, BIN from TIPOS where PK = 1"));
+        u"select S, I, B, N2, N4, D, C, V, DT, TM, TS, MEMO, BIN from TIPOS where PK = 1"_s);
     q.Open();
     ASSERT_FALSE(q.Eof());
     EXPECT_EQ(q.FieldByName(u"S").AsInteger(), -32768);
@@ -119,17 +121,17 @@ TEST_F(FbQueryTest, EveryColumnTypeRoundTrips) {
     EXPECT_EQ(q.FieldByName(u"B").AsLargeInt(), Q_INT64_C(-9223372036854775807));
     EXPECT_EQ(q.FieldByName(u"N2").AsCurrency().Raw(), Q_INT64_C(12345678901234500));
     EXPECT_EQ(q.FieldByName(u"N2").AsScaledInteger(), Q_INT64_C(123456789012345));
-    EXPECT_EQ(q.FieldByName(u"N2").AsString(), QStringLiteral("1234567890123.45"));
+    EXPECT_EQ(q.FieldByName(u"N2").AsString(), u"1234567890123.45"_s);
     EXPECT_EQ(q.FieldByName(u"N4").AsCurrency().Raw(), -1);
-    EXPECT_EQ(q.FieldByName(u"N4").AsString(), QStringLiteral("-0.0001"));
+    EXPECT_EQ(q.FieldByName(u"N4").AsString(), u"-0.0001"_s);
     EXPECT_DOUBLE_EQ(q.FieldByName(u"D").AsFloat(), 0.1);
-    EXPECT_EQ(q.FieldByName(u"C").AsString(), QStringLiteral("S"));
-    EXPECT_EQ(q.FieldByName(u"V").AsString(), QStringLiteral("Conceição Ltda. – €"));
+    EXPECT_EQ(q.FieldByName(u"C").AsString(), u"S"_s);
+    EXPECT_EQ(q.FieldByName(u"V").AsString(), u"Conceição Ltda. – €"_s);
     EXPECT_EQ(q.FieldByName(u"DT").AsDateTime(), 45351.0); // 29/02/2024
-    EXPECT_EQ(q.FieldByName(u"DT").AsString(), QStringLiteral("29/02/2024"));
-    EXPECT_EQ(q.FieldByName(u"TM").AsString(), QStringLiteral("13:45:30"));
+    EXPECT_EQ(q.FieldByName(u"DT").AsString(), u"29/02/2024"_s);
+    EXPECT_EQ(q.FieldByName(u"TM").AsString(), u"13:45:30"_s);
     EXPECT_NEAR(q.FieldByName(u"TM").AsDateTime(), (13 * 3600 + 45 * 60 + 30.25) / 86400.0, 1e-9);
-    EXPECT_EQ(q.FieldByName(u"TS").AsString(), QStringLiteral("31/12/1999 23:59:59"));
+    EXPECT_EQ(q.FieldByName(u"TS").AsString(), u"31/12/1999 23:59:59"_s);
     EXPECT_EQ(q.FieldByName(u"MEMO").AsString(), memo);
     EXPECT_EQ(q.FieldByName(u"BIN").AsBytes(), bin);
     q.Next();
@@ -137,11 +139,11 @@ TEST_F(FbQueryTest, EveryColumnTypeRoundTrips) {
 }
 
 TEST_F(FbQueryTest, NullsReadAsNullAndEmptyValues) {
-    Exec(QStringLiteral("insert into TIPOS (PK) values (2)"));
+    Exec(u"insert into TIPOS (PK) values (2)"_s);
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select S, I, B, N2, D, C, V, DT, TM, TS, MEMO, BIN from TIPOS where PK = 2"));
+    q.SetSQL(u"select S, I, B, N2, D, C, V, DT, TM, TS, MEMO, BIN from TIPOS where PK = 2"_s);
     q.Open();
     ASSERT_FALSE(q.Eof());
     for (int i = 0; i < q.FieldCount(); ++i) {
@@ -159,13 +161,13 @@ TEST_F(FbQueryTest, NullParametersStoreNull) {
     TCvTransaction tr(db_);
     TCvQuery ins;
     ins.SetTransaction(&tr);
-    ins.SetSQL(QStringLiteral("insert into TIPOS (PK, N2, V, DT, MEMO) values (:PK, :N2, :V, :DT, :MEMO)"));
+    ins.SetSQL(u"insert into TIPOS (PK, N2, V, DT, MEMO) values (:PK, :N2, :V, :DT, :MEMO)"_s);
     ins.ParamByName(u"PK").SetAsInteger(3);
     ins.ExecSQL(); // the other parameters were never given a value
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select count(*) from TIPOS where PK = 3 and N2 is null and V is null and "
-                            "DT is null and MEMO is null"));
+    q.SetSQL(u"select count(*) from TIPOS where PK = 3 and N2 is null and V is null and "
+                            "DT is null and MEMO is null"_s);
     q.Open();
     EXPECT_EQ(q.Fields(0).AsInteger(), 1);
 }
@@ -199,7 +201,7 @@ TEST_F(FbQueryTest, NumericValuesAreExact) {
         TCvQuery ins;
         ins.SetTransaction(&tr);
         ins.SetSQL(
-            QStringLiteral("insert into TIPOS (PK, %1) values (:PK, :VALOR)").arg(QLatin1String(c.column)));
+            u"insert into TIPOS (PK, %1) values (:PK, :VALOR)"_s.arg(QLatin1String(c.column)));
         ins.ParamByName(u"PK").SetAsInteger(pk);
         TParam& v = ins.ParamByName(u"VALOR");
         if (c.kind == 0)
@@ -211,7 +213,7 @@ TEST_F(FbQueryTest, NumericValuesAreExact) {
         ins.ExecSQL();
         TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(QStringLiteral("select %1 from TIPOS where PK = %2").arg(QLatin1String(c.column)).arg(pk));
+        q.SetSQL(u"select %1 from TIPOS where PK = %2"_s.arg(QLatin1String(c.column)).arg(pk));
         q.Open();
         EXPECT_EQ(q.Fields(0).DataType(), TFieldType::ftBCD);
         EXPECT_EQ(q.Fields(0).AsCurrency().Raw(), c.expectedCurrencyRaw);
@@ -226,8 +228,8 @@ TEST_F(FbQueryTest, FieldsDescribeTheirColumns) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral(
-        "select t.PK, t.N2 as VALOR, t.C, t.V, t.TS, t.MEMO, t.BIN, 1 + 1 as SOMA from TIPOS t"));
+    q.SetSQL(
+        u"select t.PK, t.N2 as VALOR, t.C, t.V, t.TS, t.MEMO, t.BIN, 1 + 1 as SOMA from TIPOS t"_s);
     q.Prepare();
     struct Case {
         const char* name;
@@ -268,12 +270,12 @@ TEST_F(FbQueryTest, RepeatedParameterNameBindsFirstValue) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select PK from PAI where (:TIPOSELECT = 3 and PK = :PK) or "
+    q.SetSQL(u"select PK from PAI where (:TIPOSELECT = 3 and PK = :PK) or "
                             "(:TIPOSELECT = 1 and PK = (select min(PK) from PAI)) or "
-                            "(:TIPOSELECT = 4) order by PK"));
+                            "(:TIPOSELECT = 4) order by PK"_s);
     ASSERT_EQ(q.Params().Count(), 4);
-    EXPECT_EQ(q.Params()[0].Name(), QStringLiteral("TIPOSELECT"));
-    EXPECT_EQ(q.Params()[2].Name(), QStringLiteral("TIPOSELECT"));
+    EXPECT_EQ(q.Params()[0].Name(), u"TIPOSELECT"_s);
+    EXPECT_EQ(q.Params()[2].Name(), u"TIPOSELECT"_s);
     q.Params()[0].SetAsInteger(3);
     q.Params()[1].SetAsInteger(2);
     q.Params()[2].SetAsInteger(4); // later entries of the same name do not count
@@ -290,20 +292,20 @@ TEST_F(FbQueryTest, ReplacedParameterListBindsByPosition) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select NOME from PAI where PK = :FK_Empresa"));
+    q.SetSQL(u"select NOME from PAI where PK = :FK_Empresa"_s);
     TParams client;
-    client.Add(QStringLiteral("FK_Empresas")).SetAsInteger(3);
+    client.Add(u"FK_Empresas"_s).SetAsInteger(3);
     q.SetParams(client);
     q.Open();
     ASSERT_FALSE(q.Eof());
-    EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Três"));
+    EXPECT_EQ(q.Fields(0).AsString(), u"Três"_s);
 }
 
 TEST_F(FbQueryTest, TooFewParametersIsAnError) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select NOME from PAI where PK = :A or PK = :B"));
+    q.SetSQL(u"select NOME from PAI where PK = :A or PK = :B"_s);
     q.SetParams(TParams());
     EXPECT_THROW(q.Open(), EDatabaseError);
 }
@@ -312,7 +314,7 @@ TEST_F(FbQueryTest, DuplicateKeyIs803WithConstraintName) {
     TCvTransaction tr(db_);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (:PK, :NOME)"));
+    q.SetSQL(u"insert into PAI (PK, NOME) values (:PK, :NOME)"_s);
     struct Case {
         int pk;
         const char* nome;
@@ -340,7 +342,7 @@ TEST_F(FbQueryTest, MissingParentIs530WithConstraintName) {
     TCvTransaction tr(db_);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("insert into FILHO (PK, FK_PAI) values (1, 999)"));
+    q.SetSQL(u"insert into FILHO (PK, FK_PAI) values (1, 999)"_s);
     try {
         q.ExecSQL();
         FAIL() << "no error";
@@ -358,13 +360,13 @@ TEST_F(FbQueryTest, ConflictingUpdateFromSecondAttachmentIsLockConflict) {
     TCvTransaction tr1(db_);
     TCvQuery q1;
     q1.SetTransaction(&tr1);
-    q1.SetSQL(QStringLiteral("update PAI set NOME = 'Dois A' where PK = 2"));
+    q1.SetSQL(u"update PAI set NOME = 'Dois A' where PK = 2"_s);
     q1.ExecSQL();
 
     TCvTransaction tr2(other);
     TCvQuery q2;
     q2.SetTransaction(&tr2);
-    q2.SetSQL(QStringLiteral("update PAI set NOME = 'Dois B' where PK = 2"));
+    q2.SetSQL(u"update PAI set NOME = 'Dois B' where PK = 2"_s);
     try {
         q2.ExecSQL();
         FAIL() << "no conflict";
@@ -394,7 +396,7 @@ TEST(FbErrorTest, LockConflictRecognition) {
         {0, {}, "40001", true},
     };
     for (const Case& c : cases) {
-        const EDatabaseError e(QStringLiteral("x"), c.sqlCode, c.gds, QByteArray(c.state));
+        const EDatabaseError e(u"x"_s, c.sqlCode, c.gds, QByteArray(c.state));
         EXPECT_EQ(e.IsLockConflict(), c.conflict) << c.sqlCode;
     }
 }
@@ -404,23 +406,23 @@ TEST_F(FbQueryTest, TransactionRollsBackUnlessCommitted) {
         TCvTransaction tr(db_);
         TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (10, 'Dez')"));
+        q.SetSQL(u"insert into PAI (PK, NOME) values (10, 'Dez')"_s);
         q.ExecSQL();
     } // no commit
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK = 10")), 0);
+    EXPECT_EQ(Count(u"select count(*) from PAI where PK = 10"_s), 0);
     {
         TCvTransaction tr(db_);
         TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (11, 'Onze')"));
+        q.SetSQL(u"insert into PAI (PK, NOME) values (11, 'Onze')"_s);
         q.ExecSQL();
         tr.CommitRetaining();
         EXPECT_TRUE(tr.Active());
-        q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (12, 'Doze')"));
+        q.SetSQL(u"insert into PAI (PK, NOME) values (12, 'Doze')"_s);
         q.ExecSQL();
     } // the retained commit stays, the rest is rolled back
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK in (11, 12)")), 1);
-    Exec(QStringLiteral("delete from PAI where PK = 11"));
+    EXPECT_EQ(Count(u"select count(*) from PAI where PK in (11, 12)"_s), 1);
+    Exec(u"delete from PAI where PK = 11"_s);
 }
 
 TEST_F(FbQueryTest, CommitAndRollbackNeedAnActiveTransaction) {
@@ -431,7 +433,7 @@ TEST_F(FbQueryTest, CommitAndRollbackNeedAnActiveTransaction) {
         tr.Commit();
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Transaction is not active"));
+        EXPECT_EQ(e.Message(), u"Transaction is not active"_s);
     }
     EXPECT_THROW(tr.Rollback(), EDatabaseError);
     tr.StartTransaction();
@@ -442,7 +444,7 @@ TEST_F(FbQueryTest, ReadOnlyTransactionRefusesWrites) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (20, 'Vinte')"));
+    q.SetSQL(u"insert into PAI (PK, NOME) values (20, 'Vinte')"_s);
     EXPECT_THROW(q.ExecSQL(), EDatabaseError);
 }
 
@@ -452,8 +454,8 @@ TEST_F(FbQueryTest, AutoStopCommitEndsTransactionWhenLastQueryCloses) {
     TCvQuery a, b;
     a.SetTransaction(&tr);
     b.SetTransaction(&tr);
-    a.SetSQL(QStringLiteral("select PK from PAI"));
-    b.SetSQL(QStringLiteral("select NOME from PAI"));
+    a.SetSQL(u"select PK from PAI"_s);
+    b.SetSQL(u"select NOME from PAI"_s);
     a.Open(); // starts the transaction
     EXPECT_TRUE(tr.Active());
     b.Open();
@@ -467,7 +469,7 @@ TEST_F(FbQueryTest, AutoStopCommitEndsTransactionWhenLastQueryCloses) {
     keep.SetAutoStopAction(TAutoStopAction::saNone);
     TCvQuery c;
     c.SetTransaction(&keep);
-    c.SetSQL(QStringLiteral("select PK from PAI"));
+    c.SetSQL(u"select PK from PAI"_s);
     c.Open();
     c.Close();
     EXPECT_TRUE(keep.Active());
@@ -477,7 +479,7 @@ TEST_F(FbQueryTest, CommitClosesOpenQueries) {
     TCvTransaction tr(db_);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select PK from PAI"));
+    q.SetSQL(u"select PK from PAI"_s);
     q.Open();
     tr.Commit();
     EXPECT_FALSE(q.Active());
@@ -488,44 +490,44 @@ TEST_F(FbQueryTest, PlanOfPreparedStatement) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select NOME from PAI where PK = :PK"));
+    q.SetSQL(u"select NOME from PAI where PK = :PK"_s);
     EXPECT_EQ(q.UltimoPlano(), QString()); // never opened
     q.ParamByName(u"PK").SetAsInteger(1);
     q.Open();
     EXPECT_TRUE(q.Plan().startsWith(QLatin1Char('\n')));
-    EXPECT_EQ(q.UltimoPlano(), QStringLiteral("PLAN (PAI INDEX (PK_PAI))"));
+    EXPECT_EQ(q.UltimoPlano(), u"PLAN (PAI INDEX (PK_PAI))"_s);
     q.Close();
-    EXPECT_EQ(q.UltimoPlano(), QStringLiteral("PLAN (PAI INDEX (PK_PAI))"));
+    EXPECT_EQ(q.UltimoPlano(), u"PLAN (PAI INDEX (PK_PAI))"_s);
 
     TCvQuery natural;
     natural.SetTransaction(&tr);
-    natural.SetSQL(QStringLiteral("select NOME from PAI"));
+    natural.SetSQL(u"select NOME from PAI"_s);
     natural.Open();
-    EXPECT_EQ(natural.UltimoPlano(), QStringLiteral("PLAN (PAI NATURAL)"));
+    EXPECT_EQ(natural.UltimoPlano(), u"PLAN (PAI NATURAL)"_s);
 }
 
 TEST_F(FbQueryTest, FetchesEveryRowInOrder) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select PK, NOME from PAI order by PK"));
+    q.SetSQL(u"select PK, NOME from PAI order by PK"_s);
     QStringList nomes;
     for (q.Open(); !q.Eof(); q.Next())
         nomes << q.FieldByName(u"NOME").AsString();
-    EXPECT_EQ(nomes, (QStringList{QStringLiteral("Um"), QStringLiteral("Dois"), QStringLiteral("Três")}));
+    EXPECT_EQ(nomes, (QStringList{u"Um"_s, u"Dois"_s, u"Três"_s}));
     EXPECT_EQ(q.RecNo(), 3);
     EXPECT_THROW(q.FieldByName(u"NADA"), EDatabaseError);
 }
 
 TEST_F(FbQueryTest, DetailTakesParametersFromMasterRow) {
-    Exec(QStringLiteral("insert into FILHO (PK, FK_PAI) values (30, 3)"));
+    Exec(u"insert into FILHO (PK, FK_PAI) values (30, 3)"_s);
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery master, detail;
     TDataSource ds;
     master.SetTransaction(&tr);
     detail.SetTransaction(&tr);
-    master.SetSQL(QStringLiteral("select PK, NOME from PAI where PK = 3"));
-    detail.SetSQL(QStringLiteral("select PK, FK_PAI from FILHO where FK_PAI = :PK"));
+    master.SetSQL(u"select PK, NOME from PAI where PK = 3"_s);
+    detail.SetSQL(u"select PK, FK_PAI from FILHO where FK_PAI = :PK"_s);
     ds.SetDataSet(&master);
     detail.SetDataSource(&ds);
     master.Open();
@@ -534,48 +536,48 @@ TEST_F(FbQueryTest, DetailTakesParametersFromMasterRow) {
     EXPECT_EQ(detail.FieldByName(u"PK").AsInteger(), 30);
     detail.Close();
     master.Close();
-    Exec(QStringLiteral("delete from FILHO where PK = 30"));
+    Exec(u"delete from FILHO where PK = 30"_s);
 }
 
 TEST_F(FbQueryTest, StoredProcedureOutputs) {
     TCvTransaction tr(db_);
     TCvStoredProc sp;
     sp.SetTransaction(&tr);
-    sp.SetStoredProcName(QStringLiteral("dobro"));
+    sp.SetStoredProcName(u"dobro"_s);
     sp.PrepareProc();
     ASSERT_EQ(sp.ProcParams().Count(), 4);
     sp.ProcParamByName(u"VALOR").SetAsInteger(21);
-    sp.ProcParamByName(u"TEXTO").SetAsString(QStringLiteral("olá"));
+    sp.ProcParamByName(u"TEXTO").SetAsString(u"olá"_s);
     sp.ExecProc();
     EXPECT_EQ(sp.ProcParamByName(u"RESULTADO").AsInteger(), 42);
-    EXPECT_EQ(sp.ProcParamByName(u"ECO").AsString(), QStringLiteral("olá!"));
+    EXPECT_EQ(sp.ProcParamByName(u"ECO").AsString(), u"olá!"_s);
 }
 
 TEST_F(FbQueryTest, UpdateSqlRunsItsStatements) {
     TCvTransaction tr(db_);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select PK, NOME from PAI"));
+    q.SetSQL(u"select PK, NOME from PAI"_s);
     TCvUpdateSql upd;
-    upd.SetInsertSQL(QStringLiteral("insert into PAI (PK, NOME) values (:PK, :NOME)"));
-    upd.SetModifySQL(QStringLiteral("update PAI set PK = :PK, NOME = :NOME where PK = :OLD_PK"));
-    upd.SetDeleteSQL(QStringLiteral("delete from PAI where PK = :OLD_PK"));
+    upd.SetInsertSQL(u"insert into PAI (PK, NOME) values (:PK, :NOME)"_s);
+    upd.SetModifySQL(u"update PAI set PK = :PK, NOME = :NOME where PK = :OLD_PK"_s);
+    upd.SetDeleteSQL(u"delete from PAI where PK = :OLD_PK"_s);
     TCvQuery& ins = upd.Query(TUpdateKind::ukInsert, q);
     ins.ParamByName(u"PK").SetAsInteger(40);
-    ins.ParamByName(u"NOME").SetAsString(QStringLiteral("Quarenta"));
+    ins.ParamByName(u"NOME").SetAsString(u"Quarenta"_s);
     ins.ExecSQL();
     TCvQuery& mod = upd.Query(TUpdateKind::ukModify, q);
     mod.ParamByName(u"PK").SetAsInteger(41);
-    mod.ParamByName(u"NOME").SetAsString(QStringLiteral("Quarenta e um"));
+    mod.ParamByName(u"NOME").SetAsString(u"Quarenta e um"_s);
     mod.ParamByName(u"OLD_PK").SetAsInteger(40);
     mod.ExecSQL();
     EXPECT_EQ(mod.RowsAffected(), 1);
     TCvQuery check;
     check.SetTransaction(&tr);
-    check.SetSQL(QStringLiteral("select NOME from PAI where PK = 41"));
+    check.SetSQL(u"select NOME from PAI where PK = 41"_s);
     check.Open();
     ASSERT_FALSE(check.Eof());
-    EXPECT_EQ(check.Fields(0).AsString(), QStringLiteral("Quarenta e um"));
+    EXPECT_EQ(check.Fields(0).AsString(), u"Quarenta e um"_s);
     check.Close();
     TCvQuery& del = upd.Query(TUpdateKind::ukDelete, q);
     del.ParamByName(u"OLD_PK").SetAsInteger(41);
@@ -587,8 +589,8 @@ TEST_F(FbQueryTest, TextThatTheColumnCannotHoldIsAnError) {
     TCvTransaction tr(db_);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (60, :NOME)"));
-    q.ParamByName(u"NOME").SetAsString(QStringLiteral("Ω")); // not in the database's WIN1252
+    q.SetSQL(u"insert into PAI (PK, NOME) values (60, :NOME)"_s);
+    q.ParamByName(u"NOME").SetAsString(u"Ω"_s); // not in the database's WIN1252
     EXPECT_THROW(q.ExecSQL(), EDatabaseError);
 }
 
@@ -596,7 +598,7 @@ TEST_F(FbQueryTest, DisconnectEndsTransactionsAndQueries) {
     TCvTransaction tr(db_);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select PK from PAI"));
+    q.SetSQL(u"select PK from PAI"_s);
     q.Open();
     db_.Close();
     EXPECT_FALSE(q.Active());
@@ -613,7 +615,7 @@ TEST_F(FbQueryTest, TextLongerThanAnyColumnIsRefusedNotCut) {
     TCvTransaction tr(db_);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("insert into TIPOS (PK, V) values (70, :V)"));
+    q.SetSQL(u"insert into TIPOS (PK, V) values (70, :V)"_s);
     q.ParamByName(u"V").SetAsString(QString(40000, QLatin1Char('x')));
     EXPECT_THROW(q.ExecSQL(), EDatabaseError);
     q.ParamByName(u"V").SetAsString(QString(41, QLatin1Char('x'))); // one more than VARCHAR(40)
@@ -640,7 +642,7 @@ TEST_F(FbQueryTest, AttachmentsOnSeparateThreads) {
                     TCvTransaction tr(db, TransactionMode::ReadOnly);
                     TCvQuery q;
                     q.SetTransaction(&tr);
-                    q.SetSQL(QStringLiteral("select PK from PAI where PK <= 3"));
+                    q.SetSQL(u"select PK from PAI where PK <= 3"_s);
                     for (q.Open(); !q.Eof(); q.Next())
                         ++rows;
                 }
@@ -662,16 +664,16 @@ TEST_F(FbQueryTest, DestroyingTheLastOpenQueryRunsAutoStopCommit) {
     {
         TCvQuery ins;
         ins.SetTransaction(&tr);
-        ins.SetSQL(QStringLiteral("insert into PAI (PK, NOME) values (80, 'Oitenta')"));
+        ins.SetSQL(u"insert into PAI (PK, NOME) values (80, 'Oitenta')"_s);
         ins.ExecSQL(); // starts the transaction; no dataset is open yet
         TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(QStringLiteral("select PK from PAI"));
+        q.SetSQL(u"select PK from PAI"_s);
         q.Open();
     } // the open query goes away: the transaction commits as when it is closed
     EXPECT_FALSE(tr.Active());
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK = 80")), 1);
-    Exec(QStringLiteral("delete from PAI where PK = 80"));
+    EXPECT_EQ(Count(u"select count(*) from PAI where PK = 80"_s), 1);
+    Exec(u"delete from PAI where PK = 80"_s);
 }
 } // namespace
 
@@ -685,10 +687,10 @@ TEST_F(FbQueryTest, LongTextRoundTripsThroughParameterAndColumn) {
         const char* firstFive; // as the server itself cuts it
     };
     const Case cases[] = {
-        {"T10000", QStringLiteral("Ação ç ã ").repeated(1112).left(10000), "Ação "},
+        {"T10000", u"Ação ç ã "_s.repeated(1112).left(10000), "Ação "},
         {"T8192", QString(8192, QChar(u'ã')), "ããããã"},
         {"T10000", QString(10000, QChar(u'€')), "€€€€€"}, // three bytes a character in UTF-8
-        {"T8192", QStringLiteral("x").repeated(8191) + QStringLiteral("ç"), "xxxxx"},
+        {"T8192", u"x"_s.repeated(8191) + u"ç"_s, "xxxxx"},
     };
     int pk = 100;
     for (const Case& c : cases) {
@@ -698,15 +700,15 @@ TEST_F(FbQueryTest, LongTextRoundTripsThroughParameterAndColumn) {
         TCvQuery ins;
         ins.SetTransaction(&tr);
         ins.SetSQL(
-            QStringLiteral("insert into LONGO (PK, %1) values (:PK, :T)").arg(QLatin1String(c.column)));
+            u"insert into LONGO (PK, %1) values (:PK, :T)"_s.arg(QLatin1String(c.column)));
         ins.ParamByName(u"PK").SetAsInteger(pk);
         ins.ParamByName(u"T").SetAsString(c.text);
         ins.ExecSQL();
 
         TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(QStringLiteral("select %1, char_length(%1), octet_length(%1), substring(%1 from 1 for 5) "
-                                "from LONGO where PK = :PK and %1 = :T")
+        q.SetSQL(u"select %1, char_length(%1), octet_length(%1), substring(%1 from 1 for 5) "
+                                "from LONGO where PK = :PK and %1 = :T"_s
                      .arg(QLatin1String(c.column)));
         q.ParamByName(u"PK").SetAsInteger(pk);
         q.ParamByName(u"T").SetAsString(c.text);
@@ -759,18 +761,18 @@ TEST_F(FbQueryTest, TextOutsideWin1252IsRefusedNamingTheCharacter) {
         }
         tr.Rollback();
     }
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from LONGO where PK = 200")), 0);
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from PAI where PK = 200")), 0);
+    EXPECT_EQ(Count(u"select count(*) from LONGO where PK = 200"_s), 0);
+    EXPECT_EQ(Count(u"select count(*) from PAI where PK = 200"_s), 0);
 }
 
 TEST_F(FbQueryTest, AccentedNamesAndLiteralsReadBack) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select 'Ação – € ç' as \"DESCRIÇÃO\" from RDB$DATABASE"));
+    q.SetSQL(u"select 'Ação – € ç' as \"DESCRIÇÃO\" from RDB$DATABASE"_s);
     q.Open();
-    EXPECT_EQ(q.Fields(0).FieldName(), QStringLiteral("DESCRIÇÃO"));
-    EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Ação – € ç"));
+    EXPECT_EQ(q.Fields(0).FieldName(), u"DESCRIÇÃO"_s);
+    EXPECT_EQ(q.Fields(0).AsString(), u"Ação – € ç"_s);
     EXPECT_EQ(q.FieldByName(u"descrição").AsBytes(),
               QByteArray("A\xC3\xA7\xC3\xA3o \xE2\x80\x93 \xE2\x82\xAC \xC3\xA7"));
 }
@@ -782,17 +784,17 @@ TEST_F(FbQueryTest, ColumnsOfOtherCharacterSetsRoundTrip) {
     TCvTransaction tr(db_);
     TCvQuery ins;
     ins.SetTransaction(&tr);
-    ins.SetSQL(QStringLiteral("insert into CONJUNTOS (PK, NENHUM, UNICODE) values (1, :N, :U)"));
-    ins.ParamByName(u"N").SetAsString(QStringLiteral("Ação €"));
-    ins.ParamByName(u"U").SetAsString(QStringLiteral("Coração ç"));
+    ins.SetSQL(u"insert into CONJUNTOS (PK, NENHUM, UNICODE) values (1, :N, :U)"_s);
+    ins.ParamByName(u"N").SetAsString(u"Ação €"_s);
+    ins.ParamByName(u"U").SetAsString(u"Coração ç"_s);
     ins.ExecSQL();
     TCvQuery q;
     q.SetTransaction(&tr);
     q.SetSQL(
-        QStringLiteral("select NENHUM, UNICODE, octet_length(NENHUM), octet_length(UNICODE) from CONJUNTOS"));
+        u"select NENHUM, UNICODE, octet_length(NENHUM), octet_length(UNICODE) from CONJUNTOS"_s);
     q.Open();
-    EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Ação €"));
-    EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("Coração ç"));
+    EXPECT_EQ(q.Fields(0).AsString(), u"Ação €"_s);
+    EXPECT_EQ(q.Fields(1).AsString(), u"Coração ç"_s);
     EXPECT_EQ(q.Fields(2).AsInteger(), 6);  // stored as written: WIN1252 bytes
     EXPECT_EQ(q.Fields(3).AsInteger(), 12); // the server converted to UTF-8
     EXPECT_EQ(q.Fields(1).Size(), 20);

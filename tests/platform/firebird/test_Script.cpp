@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList Texts(const std::vector<ScriptStatement>& v) {
@@ -47,16 +49,16 @@ TEST(SplitSqlScriptTest, Cases) {
 
 TEST(SplitSqlScriptTest, LinesOfStatements) {
     const auto v =
-        SplitSqlScript(QStringLiteral("/* cabeçalho\n   de duas linhas */\n\ncreate table A (X integer);\n"
-                                      "-- comentário\ninsert into A\n values (1);"));
+        SplitSqlScript(u"/* cabeçalho\n   de duas linhas */\n\ncreate table A (X integer);\n"
+                                      "-- comentário\ninsert into A\n values (1);"_s);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].line, 4);
     EXPECT_EQ(v[1].line, 6);
 }
 
 TEST(SplitSqlScriptTest, UnterminatedTextOrCommentIsAnError) {
-    EXPECT_THROW(SplitSqlScript(QStringLiteral("insert into A values ('abc);")), EDatabaseError);
-    EXPECT_THROW(SplitSqlScript(QStringLiteral("select 1 from RDB$DATABASE; /* sem fim")), EDatabaseError);
+    EXPECT_THROW(SplitSqlScript(u"insert into A values ('abc);"_s), EDatabaseError);
+    EXPECT_THROW(SplitSqlScript(u"select 1 from RDB$DATABASE; /* sem fim"_s), EDatabaseError);
 }
 
 class ExecuteScriptTest : public ::testing::Test {
@@ -73,7 +75,7 @@ protected:
 fbtest::TempDatabase* ExecuteScriptTest::temp_ = nullptr;
 
 TEST_F(ExecuteScriptTest, DdlProceduresTriggersAndData) {
-    ExecuteSqlScript(db_, QStringLiteral(R"SQL(
+    ExecuteSqlScript(db_, uR"SQL(
 /* Tabelas */
 create table CONTAS (PK integer not null primary key, NOME varchar(30), SALDO numeric(15,2) default 0);
 create generator GEN_CONTAS;
@@ -91,22 +93,22 @@ set term ; ^
 insert into CONTAS (NOME, SALDO) values ('Caixa', 10.50);
 insert into CONTAS (NOME, SALDO) values ('Banco; conta', 20.25);
 commit;
-)SQL"));
+)SQL"_s);
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select TOTAL, (select max(PK) from CONTAS) from SOMA_SALDOS"));
+    q.SetSQL(u"select TOTAL, (select max(PK) from CONTAS) from SOMA_SALDOS"_s);
     q.Open();
     EXPECT_EQ(q.Fields(0).AsCurrency().Raw(), 307500);
     EXPECT_EQ(q.Fields(1).AsInteger(), 2);
 }
 
 TEST_F(ExecuteScriptTest, FailingStatementReportsItsTextAndLine) {
-    const QString script = QStringLiteral("create table T1 (X integer);\n\ninsert into T1 values (1);\n"
-                                          "insert into TABELA_QUE_NAO_EXISTE values (2);\n");
+    const QString script = u"create table T1 (X integer);\n\ninsert into T1 values (1);\n"
+                                          "insert into TABELA_QUE_NAO_EXISTE values (2);\n"_s;
     int calls = 0;
     ScriptOptions o;
-    o.scriptName = QStringLiteral("teste.sql");
+    o.scriptName = u"teste.sql"_s;
     o.progress = [&](int, int count) {
         ++calls;
         EXPECT_EQ(count, 3);
@@ -115,8 +117,8 @@ TEST_F(ExecuteScriptTest, FailingStatementReportsItsTextAndLine) {
         ExecuteSqlScript(db_, script, o);
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral(
-            "Erro no script teste.sql, linha 4:\ninsert into TABELA_QUE_NAO_EXISTE values (2)\n")))
+        EXPECT_TRUE(e.Message().startsWith(
+            u"Erro no script teste.sql, linha 4:\ninsert into TABELA_QUE_NAO_EXISTE values (2)\n"_s))
             << e.what();
         EXPECT_TRUE(e.Message().contains(QLatin1String("TABELA_QUE_NAO_EXISTE")));
         EXPECT_EQ(e.SqlCode(), -204);
@@ -126,13 +128,13 @@ TEST_F(ExecuteScriptTest, FailingStatementReportsItsTextAndLine) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral("select count(*) from T1"));
+    q.SetSQL(u"select count(*) from T1"_s);
     q.Open();
     EXPECT_EQ(q.Fields(0).AsInteger(), 0);
 }
 
 TEST_F(ExecuteScriptTest, CreateDatabaseInsideAScriptIsRefused) {
-    EXPECT_THROW(ExecuteSqlScript(db_, QStringLiteral("create database '/tmp/x.fdb';")), EDatabaseError);
+    EXPECT_THROW(ExecuteSqlScript(db_, u"create database '/tmp/x.fdb';"_s), EDatabaseError);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace testmime {
 
 struct Entity {
@@ -49,7 +51,7 @@ inline Entity Parse(const QByteArray& raw) {
 
 // Decodes =?charset?B|Q?...?= words (UTF-8 only in these tests); blanks between words vanish.
 inline QString DecodeWords(const QByteArray& value) {
-    static const QRegularExpression word(QStringLiteral("=\\?([^?]+)\\?([BbQq])\\?([^?]*)\\?="));
+    static const QRegularExpression word(u"=\\?([^?]+)\\?([BbQq])\\?([^?]*)\\?="_s);
     const QString text = QString::fromLatin1(value);
     QString out;
     qsizetype pos = 0;

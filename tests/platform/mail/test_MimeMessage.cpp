@@ -6,6 +6,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace mail;
 
 namespace {
@@ -70,7 +72,7 @@ TEST(CheckedAddress, RefusesWhatCouldBreakTheEnvelope) {
             CheckedAddress(QString::fromUtf8(b));
             ADD_FAILURE() << "accepted: " << b;
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Endereço de e-mail inválido: "))) << b;
+            EXPECT_TRUE(e.Message().startsWith(u"Endereço de e-mail inválido: "_s)) << b;
         }
     }
 }
@@ -88,7 +90,7 @@ TEST(FormatMailbox, Cases) {
         {"João Ção", "=?UTF-8?B?Sm/Do28gw4fDo28=?= <a@b.com>"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatMailbox(QString::fromUtf8(c.name), QStringLiteral("a@b.com")),
+        EXPECT_EQ(FormatMailbox(QString::fromUtf8(c.name), u"a@b.com"_s),
                   QByteArray(c.expected));
 }
 
@@ -106,8 +108,8 @@ TEST(ComposeMime, PlainMessageByteForByte) {
     m.to = {"a@b.com", "c@d.com"};
     m.cc = {"e@f.com"};
     m.bcc = {"oculto@g.com"};
-    m.subject = QStringLiteral("Relatório");
-    m.textBody = QStringLiteral("Segue o relatório.\nAtenciosamente");
+    m.subject = u"Relatório"_s;
+    m.textBody = u"Segue o relatório.\nAtenciosamente"_s;
     const QByteArray expected = "Date: 14 Dec 2026 10:30:00 -0300\r\n"
                                 "From: Empresa Demo - via Sistema da Corvane <envio@empresa.com.br>\r\n"
                                 "To: a@b.com,\r\n c@d.com\r\n"
@@ -127,11 +129,11 @@ TEST(ComposeMime, HtmlAlternativeAndAttachments) {
     m.fromAddress = "envio@empresa.com.br";
     m.bcc = {"oculto@g.com"};
     m.subject = "x";
-    m.textBody = QStringLiteral("Olá");
-    m.htmlBody = QStringLiteral("<p>Olá</p>");
-    m.attachments.push_back({QStringLiteral("Relação ç.pdf"), QByteArray("%PDF-1.4"), {}});
-    m.attachments.push_back({QStringLiteral("dados.txt"), QStringLiteral("Conteúdo do anexo").toUtf8(), {}});
-    m.attachments.push_back({QStringLiteral("vazio.bin"), QByteArray(), "application/octet-stream"});
+    m.textBody = u"Olá"_s;
+    m.htmlBody = u"<p>Olá</p>"_s;
+    m.attachments.push_back({u"Relação ç.pdf"_s, QByteArray("%PDF-1.4"), {}});
+    m.attachments.push_back({u"dados.txt"_s, u"Conteúdo do anexo"_s.toUtf8(), {}});
+    m.attachments.push_back({u"vazio.bin"_s, QByteArray(), "application/octet-stream"});
     const QByteArray raw = ComposeMime(m, FixedOptions());
 
     // only an envelope matter: the blind copy is nowhere in the text
@@ -149,15 +151,15 @@ TEST(ComposeMime, HtmlAlternativeAndAttachments) {
     const QList<testmime::Leaf> leaves = testmime::Leaves(raw);
     ASSERT_EQ(leaves.size(), 5);
     EXPECT_EQ(leaves[0].contentType, "text/plain");
-    EXPECT_EQ(leaves[0].content, QStringLiteral("Olá").toUtf8());
+    EXPECT_EQ(leaves[0].content, u"Olá"_s.toUtf8());
     EXPECT_EQ(leaves[1].contentType, "text/html");
-    EXPECT_EQ(leaves[1].content, QStringLiteral("<p>Olá</p>").toUtf8());
-    EXPECT_EQ(leaves[2].fileName, QStringLiteral("Relação ç.pdf"));
-    EXPECT_EQ(leaves[2].nameParameter, QStringLiteral("Relação ç.pdf"));
+    EXPECT_EQ(leaves[1].content, u"<p>Olá</p>"_s.toUtf8());
+    EXPECT_EQ(leaves[2].fileName, u"Relação ç.pdf"_s);
+    EXPECT_EQ(leaves[2].nameParameter, u"Relação ç.pdf"_s);
     EXPECT_EQ(leaves[2].content, "%PDF-1.4");
-    EXPECT_EQ(leaves[3].fileName, QStringLiteral("dados.txt"));
+    EXPECT_EQ(leaves[3].fileName, u"dados.txt"_s);
     EXPECT_EQ(leaves[3].contentType, "text/plain");
-    EXPECT_EQ(leaves[4].fileName, QStringLiteral("vazio.bin"));
+    EXPECT_EQ(leaves[4].fileName, u"vazio.bin"_s);
     EXPECT_TRUE(leaves[4].content.isEmpty());
 }
 
@@ -166,8 +168,8 @@ TEST(ComposeMime, LongNonAsciiFileNameIsContinued) {
     m.fromAddress = "envio@empresa.com.br";
     m.to = {"a@b.com"};
     const QString name =
-        QStringLiteral("Demonstração de Resultados do Exercício – Relatório Anual Consolidado.pdf");
-    m.attachments.push_back({QStringLiteral("/tmp/pasta/") + name, QByteArray("x"), {}});
+        u"Demonstração de Resultados do Exercício – Relatório Anual Consolidado.pdf"_s;
+    m.attachments.push_back({u"/tmp/pasta/"_s + name, QByteArray("x"), {}});
     const QByteArray raw = ComposeMime(m, FixedOptions());
     // the folder stays on this machine; the name is cut in continuations, never inside a %XX
     EXPECT_FALSE(raw.contains("pasta"));

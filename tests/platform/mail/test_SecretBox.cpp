@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray KeyOneToThirtyTwo() {
@@ -19,19 +21,19 @@ QByteArray KeyOneToThirtyTwo() {
 // Sealed with libsodium's crypto_secretbox_easy directly, key bytes 1..32 and nonce bytes 0..23:
 // the stored form must stay readable by every later version of the server.
 const QString kKnownSealed =
-    QStringLiteral("sbx1:AAECAwQFBgcICQoLDA0ODxAREhMUFRYX/GgMQRA12qwrVFaEVHqMVJHouSHkK/WsT+OD8g==");
+    u"sbx1:AAECAwQFBgcICQoLDA0ODxAREhMUFRYX/GgMQRA12qwrVFaEVHqMVJHouSHkK/WsT+OD8g=="_s;
 
 TEST(SecretBox, OpensAValueSealedByLibsodium) {
-    EXPECT_EQ(SecretBox(KeyOneToThirtyTwo()).Decrypt(kKnownSealed), QStringLiteral("Senh@Ção 1"));
+    EXPECT_EQ(SecretBox(KeyOneToThirtyTwo()).Decrypt(kKnownSealed), u"Senh@Ção 1"_s);
 }
 
 TEST(SecretBox, RoundTripWithAFreshNonceEachTime) {
     const SecretBox box(KeyOneToThirtyTwo());
-    const QString a = box.Encrypt(QStringLiteral("Senh@Ção 1"));
-    const QString b = box.Encrypt(QStringLiteral("Senh@Ção 1"));
+    const QString a = box.Encrypt(u"Senh@Ção 1"_s);
+    const QString b = box.Encrypt(u"Senh@Ção 1"_s);
     EXPECT_TRUE(SecretBox::IsEncrypted(a));
     EXPECT_NE(a, b);
-    EXPECT_EQ(box.Decrypt(a), QStringLiteral("Senh@Ção 1"));
+    EXPECT_EQ(box.Decrypt(a), u"Senh@Ção 1"_s);
     EXPECT_EQ(box.Decrypt(box.Encrypt(QString())), QString());
 }
 
@@ -48,8 +50,8 @@ TEST(SecretBox, RefusesAlteredForeignOrMalformedValues) {
     const Case cases[] = {
         {"altered", KeyOneToThirtyTwo(), altered},
         {"other key", otherKey, kKnownSealed},
-        {"not base64", KeyOneToThirtyTwo(), QStringLiteral("sbx1:@@@")},
-        {"too short", KeyOneToThirtyTwo(), QStringLiteral("sbx1:AAEC")},
+        {"not base64", KeyOneToThirtyTwo(), u"sbx1:@@@"_s},
+        {"too short", KeyOneToThirtyTwo(), u"sbx1:AAEC"_s},
         {"no prefix", KeyOneToThirtyTwo(), kKnownSealed.mid(5)},
     };
     for (const Case& c : cases) {
@@ -59,7 +61,7 @@ TEST(SecretBox, RefusesAlteredForeignOrMalformedValues) {
         } catch (const Exception& e) {
             EXPECT_EQ(
                 e.Message(),
-                QStringLiteral("Não foi possível decifrar o segredo: chave diferente ou valor alterado."))
+                u"Não foi possível decifrar o segredo: chave diferente ou valor alterado."_s)
                 << c.name;
         }
     }
@@ -71,38 +73,38 @@ TEST(SecretBox, RevealTellsNewFromOldValues) {
     int calls = 0;
     const auto unscramble = [&](const QString& s) {
         ++calls;
-        return QStringLiteral("old:") + s;
+        return u"old:"_s + s;
     };
-    EXPECT_EQ(box.Reveal(kKnownSealed, unscramble), QStringLiteral("Senh@Ção 1"));
+    EXPECT_EQ(box.Reveal(kKnownSealed, unscramble), u"Senh@Ção 1"_s);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(box.Reveal(QStringLiteral("4A6F"), unscramble), QStringLiteral("old:4A6F"));
+    EXPECT_EQ(box.Reveal(u"4A6F"_s, unscramble), u"old:4A6F"_s);
     EXPECT_EQ(calls, 1);
     // an empty column is no password, and the unscrambler would complain about its length
     EXPECT_EQ(box.Reveal(QString(), unscramble), QString());
-    EXPECT_EQ(box.Reveal(QStringLiteral("  "), unscramble), QString());
+    EXPECT_EQ(box.Reveal(u"  "_s, unscramble), QString());
     EXPECT_EQ(calls, 1);
 }
 
 TEST(SecretBoxKeyFile, CreatedOwnerOnlyAndReadBackTheSame) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("segredos.key"));
+    const QString path = dir.filePath(u"segredos.key"_s);
     const SecretBox first = SecretBox::FromKeyFile(path);
     ASSERT_TRUE(QFile::exists(path));
     struct stat st {};
     ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const SecretBox again = SecretBox::FromKeyFile(path);
-    EXPECT_EQ(again.Decrypt(first.Encrypt(QStringLiteral("abc"))), QStringLiteral("abc"));
+    EXPECT_EQ(again.Decrypt(first.Encrypt(u"abc"_s)), u"abc"_s);
 
     // a key written by hand (base64 of bytes 1..32) is taken as it is
-    const QString known = dir.filePath(QStringLiteral("conhecida.key"));
+    const QString known = dir.filePath(u"conhecida.key"_s);
     {
         QFile f(known);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=\n");
     }
     QFile::setPermissions(known, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(SecretBox::FromKeyFile(known).Decrypt(kKnownSealed), QStringLiteral("Senh@Ção 1"));
+    EXPECT_EQ(SecretBox::FromKeyFile(known).Decrypt(kKnownSealed), u"Senh@Ção 1"_s);
 }
 
 TEST(SecretBoxKeyFile, RefusesLooseOrBadFiles) {
@@ -124,7 +126,7 @@ TEST(SecretBoxKeyFile, RefusesLooseOrBadFiles) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        const QString path = dir.filePath(QStringLiteral("k%1.key").arg(n++));
+        const QString path = dir.filePath(u"k%1.key"_s.arg(n++));
         {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -138,7 +140,7 @@ TEST(SecretBoxKeyFile, RefusesLooseOrBadFiles) {
             EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.expectedStart))) << c.name;
         }
     }
-    EXPECT_THROW(SecretBox::FromKeyFile(dir.filePath(QStringLiteral("nao/existe/k.key"))), Exception);
+    EXPECT_THROW(SecretBox::FromKeyFile(dir.filePath(u"nao/existe/k.key"_s)), Exception);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QSslSocket>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace mail;
 using testsmtp::SinkOptions;
 using testsmtp::SmtpSink;
@@ -13,11 +15,11 @@ using testsmtp::SmtpSink;
 namespace {
 
 const QByteArray kUser = "joao@empresa.com.br";
-const QString kPassword = QStringLiteral("s3nh@Çorreta");
+const QString kPassword = u"s3nh@Çorreta"_s;
 
 SmtpServer ServerFor(const SmtpSink& sink, const QString& password = kPassword) {
     SmtpServer s;
-    s.host = QStringLiteral("127.0.0.1");
+    s.host = u"127.0.0.1"_s;
     s.port = sink.Port();
     s.user = QString::fromUtf8(kUser);
     s.password = password;
@@ -36,17 +38,17 @@ SinkOptions AuthSink(QByteArray mechanisms = "PLAIN LOGIN") {
 
 MailMessage FullMessage() {
     MailMessage m;
-    m.fromName = QStringLiteral("Empresa Demonstração - via Sistema da Corvane");
-    m.fromAddress = QStringLiteral("envio@empresa.com.br");
-    m.to = {QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("financeiro@exemplo.com.br")};
-    m.cc = {QStringLiteral("gerente@empresa.com.br")};
-    m.bcc = {QStringLiteral("arquivo@empresa.com.br")};
-    m.subject = QStringLiteral("Cobrança – títulos em aberto");
-    m.textBody = QStringLiteral("Prezado cliente,\nSegue relação de títulos.\n.\nAtenção ao vencimento.");
+    m.fromName = u"Empresa Demonstração - via Sistema da Corvane"_s;
+    m.fromAddress = u"envio@empresa.com.br"_s;
+    m.to = {u"cliente@exemplo.com.br"_s, u"financeiro@exemplo.com.br"_s};
+    m.cc = {u"gerente@empresa.com.br"_s};
+    m.bcc = {u"arquivo@empresa.com.br"_s};
+    m.subject = u"Cobrança – títulos em aberto"_s;
+    m.textBody = u"Prezado cliente,\nSegue relação de títulos.\n.\nAtenção ao vencimento."_s;
     m.attachments.push_back(
-        {QStringLiteral("Relação ç.pdf"), QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj"), {}});
+        {u"Relação ç.pdf"_s, QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj"), {}});
     m.attachments.push_back(
-        {QStringLiteral("boletos.txt"), QByteArray("linha 1\r\n.linha com ponto\r\n"), {}});
+        {u"boletos.txt"_s, QByteArray("linha 1\r\n.linha com ponto\r\n"), {}});
     return m;
 }
 
@@ -74,9 +76,9 @@ TEST(SmtpClient, DeliversEnvelopeHeadersBodyAndAttachments) {
     EXPECT_EQ(r.rcpt, rcpt);
 
     const testmime::Entity e = testmime::Parse(r.data);
-    EXPECT_EQ(testmime::DecodeWords(e.Header("Subject")), QStringLiteral("Cobrança – títulos em aberto"));
+    EXPECT_EQ(testmime::DecodeWords(e.Header("Subject")), u"Cobrança – títulos em aberto"_s);
     EXPECT_EQ(testmime::DecodeWords(e.Header("From")),
-              QStringLiteral("Empresa Demonstração - via Sistema da Corvane <envio@empresa.com.br>"));
+              u"Empresa Demonstração - via Sistema da Corvane <envio@empresa.com.br>"_s);
     EXPECT_EQ(e.Header("To"), "cliente@exemplo.com.br, financeiro@exemplo.com.br");
     EXPECT_EQ(e.Header("Cc"), "gerente@empresa.com.br");
     EXPECT_FALSE(e.Has("Bcc"));
@@ -86,11 +88,11 @@ TEST(SmtpClient, DeliversEnvelopeHeadersBodyAndAttachments) {
     ASSERT_EQ(leaves.size(), 3);
     EXPECT_EQ(leaves[0].contentType, "text/plain");
     EXPECT_EQ(QString::fromUtf8(leaves[0].content),
-              QStringLiteral("Prezado cliente,\r\nSegue relação de títulos.\r\n.\r\nAtenção ao vencimento."));
+              u"Prezado cliente,\r\nSegue relação de títulos.\r\n.\r\nAtenção ao vencimento."_s);
     EXPECT_TRUE(leaves[1].attachment);
-    EXPECT_EQ(leaves[1].fileName, QStringLiteral("Relação ç.pdf"));
+    EXPECT_EQ(leaves[1].fileName, u"Relação ç.pdf"_s);
     EXPECT_EQ(leaves[1].content, QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj"));
-    EXPECT_EQ(leaves[2].fileName, QStringLiteral("boletos.txt"));
+    EXPECT_EQ(leaves[2].fileName, u"boletos.txt"_s);
     EXPECT_EQ(leaves[2].content, QByteArray("linha 1\r\n.linha com ponto\r\n"));
 }
 
@@ -135,10 +137,10 @@ TEST(SmtpClient, FailuresAreReportedNeverClaimedAsSent) {
     SinkOptions refuse = AuthSink();
     refuse.rcptReply = "550 5.1.1 Mailbox unavailable";
     const FailureCase cases[] = {
-        {"wrong password", AuthSink(), QStringLiteral("errada"),
+        {"wrong password", AuthSink(), u"errada"_s,
          "Falha no envio do e-mail: O servidor de e-mail recusou o usuário ou a senha.",
          "535 5.7.8 Error: authentication failed: bad credentials"},
-        {"wrong password, LOGIN", AuthSink("LOGIN"), QStringLiteral("errada"),
+        {"wrong password, LOGIN", AuthSink("LOGIN"), u"errada"_s,
          "Falha no envio do e-mail: O servidor de e-mail recusou o usuário ou a senha.", "535 5.7.8"},
         {"connection cut during DATA", drop, kPassword,
          "Falha no envio do e-mail: A conexão com o servidor de e-mail foi interrompida.", ""},
@@ -155,7 +157,7 @@ TEST(SmtpClient, FailuresAreReportedNeverClaimedAsSent) {
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.expectedStart)))
             << c.name << ": " << error.toStdString();
         if (*c.expectedReply)
-            EXPECT_TRUE(error.contains(QStringLiteral("\nResposta do servidor: ") +
+            EXPECT_TRUE(error.contains(u"\nResposta do servidor: "_s +
                                        QString::fromUtf8(c.expectedReply)))
                 << c.name << ": " << error.toStdString();
         // the password never appears in what the user reads
@@ -171,13 +173,13 @@ TEST(SmtpClient, NothingListening) {
         port = sink.Port();
     }
     SmtpServer s;
-    s.host = QStringLiteral("127.0.0.1");
+    s.host = u"127.0.0.1"_s;
     s.port = port;
     s.connectTimeoutSeconds = 2;
     EXPECT_EQ(
         ErrorOf(s, FullMessage()).section(QLatin1Char('\n'), 0, 0),
-        QStringLiteral(
-            "Falha no envio do e-mail: Não foi possível conectar ao servidor de e-mail 127.0.0.1, porta %1.")
+        
+            u"Falha no envio do e-mail: Não foi possível conectar ao servidor de e-mail 127.0.0.1, porta %1."_s
             .arg(port));
 }
 
@@ -189,8 +191,8 @@ TEST(SmtpClient, StartTlsDemandedButNotOffered) {
     s.security = TransportSecurity::StartTls;
     EXPECT_TRUE(
         ErrorOf(s, FullMessage())
-            .startsWith(QStringLiteral(
-                "Falha no envio do e-mail: O servidor de e-mail não oferece conexão segura (STARTTLS).")));
+            .startsWith(
+                u"Falha no envio do e-mail: O servidor de e-mail não oferece conexão segura (STARTTLS)."_s));
     ASSERT_EQ(sink.Sessions().size(), 1);
     EXPECT_TRUE(sink.Sessions()[0].authMechanism.isEmpty());
     EXPECT_TRUE(sink.Messages().isEmpty());
@@ -201,8 +203,8 @@ TEST(SmtpClient, SslOnConnectToAPlainServerFails) {
     SmtpServer s = ServerFor(sink);
     s.security = TransportSecurity::SslOnConnect;
     EXPECT_TRUE(ErrorOf(s, FullMessage())
-                    .startsWith(QStringLiteral("Falha no envio do e-mail: Falha ao estabelecer a conexão "
-                                               "segura com o servidor de e-mail.")));
+                    .startsWith(u"Falha no envio do e-mail: Falha ao estabelecer a conexão "
+                                               "segura com o servidor de e-mail."_s));
     EXPECT_TRUE(sink.Messages().isEmpty());
 }
 
@@ -218,19 +220,19 @@ TEST(SmtpClient, RefusedBeforeConnecting) {
         {"no host",
          QString(),
          25,
-         {QStringLiteral("a@b.com")},
+         {u"a@b.com"_s},
          "Servidor de envio de e-mail não configurado."},
         {"port 0",
-         QStringLiteral("127.0.0.1"),
+         u"127.0.0.1"_s,
          0,
-         {QStringLiteral("a@b.com")},
+         {u"a@b.com"_s},
          "Porta do servidor de e-mail inválida: 0."},
         {"url in host",
-         QStringLiteral("evil.com/x?"),
+         u"evil.com/x?"_s,
          25,
-         {QStringLiteral("a@b.com")},
+         {u"a@b.com"_s},
          "Servidor de e-mail inválido: evil.com/x?."},
-        {"no recipient", QStringLiteral("127.0.0.1"), 25, {}, "Nenhum destinatário de email informado."},
+        {"no recipient", u"127.0.0.1"_s, 25, {}, "Nenhum destinatário de email informado."},
     };
     for (const Case& c : cases) {
         SmtpServer s;
@@ -274,14 +276,14 @@ namespace {
 using testsmtp::SinkTls;
 
 QString SinkCertificate() {
-    return QStringLiteral(LUMETRA_SOURCE_DIR "/tests/platform/mail/certs/sink-cert.pem");
+    return QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/platform/mail/certs/sink-cert.pem");
 }
 
 SinkOptions TlsSink(SinkTls mode) {
     SinkOptions o = AuthSink();
     o.tls = mode;
     o.certificateFile = SinkCertificate();
-    o.keyFile = QStringLiteral(LUMETRA_SOURCE_DIR "/tests/platform/mail/certs/sink-key.pem");
+    o.keyFile = QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/platform/mail/certs/sink-key.pem");
     return o;
 }
 
@@ -317,8 +319,8 @@ TEST(SmtpClientTls, UntrustedCertificateIsRefusedBeforeTheLogin) {
         SmtpServer s = ServerFor(sink);
         s.security = c.security; // the system's authorities do not know the test certificate
         const QString error = ErrorOf(s, FullMessage());
-        EXPECT_TRUE(error.startsWith(QStringLiteral(
-            "Falha no envio do e-mail: O certificado do servidor de e-mail não pôde ser verificado.")))
+        EXPECT_TRUE(error.startsWith(
+            u"Falha no envio do e-mail: O certificado do servidor de e-mail não pôde ser verificado."_s))
             << c.name << ": " << error.toStdString();
         ASSERT_EQ(sink.Sessions().size(), 1) << c.name;
         EXPECT_TRUE(sink.Sessions()[0].authMechanism.isEmpty()) << c.name;

@@ -5,19 +5,21 @@
 #include <dlfcn.h>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace remotetest {
 
 const TCertificate& Certificate() {
     static QTemporaryDir dir;
     static TCertificate cert = [] {
-        TCertificate c{dir.filePath(QStringLiteral("cert.pem")), dir.filePath(QStringLiteral("key.pem"))};
+        TCertificate c{dir.filePath(u"cert.pem"_s), dir.filePath(u"key.pem"_s)};
         QProcess p;
-        p.start(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                 QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                 QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                 QStringLiteral("-keyout"), c.Key, QStringLiteral("-out"), c.Cert, QStringLiteral("-days"),
-                 QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
+        p.start(u"openssl"_s,
+                {u"req"_s, u"-x509"_s, u"-newkey"_s,
+                 u"ec"_s, u"-pkeyopt"_s,
+                 u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s,
+                 u"-keyout"_s, c.Key, u"-out"_s, c.Cert, u"-days"_s,
+                 u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
         p.waitForFinished(20000);
         return c;
     }();
@@ -36,22 +38,22 @@ public:
         out = params;
         return commandText.toUtf8();
     }
-    TRemoteParams GetParams() override { return {{QStringLiteral("iPkUsuario"), 3, 0, 1}}; }
+    TRemoteParams GetParams() override { return {{u"iPkUsuario"_s, 3, 0, 1}}; }
     int ApplyUpdates(const QByteArray& delta, int, QList<TApplyError>& errors) override {
-        if (delta == "falha") errors.append({7, 1, QStringLiteral("violação"), -803, {335544665}});
+        if (delta == "falha") errors.append({7, 1, u"violação"_s, -803, {335544665}});
         return int(errors.size());
     }
     QVariant DataRequest(const QVariant& input) override {
         if (input.toString() == QLatin1String("espera")) {
             // Waits for the other client's "chega"; served in parallel only if threads are apart.
-            return g_meeting.tryAcquire(1, 3000) ? QStringLiteral("encontrou") : QStringLiteral("sozinho");
+            return g_meeting.tryAcquire(1, 3000) ? u"encontrou"_s : u"sozinho"_s;
         }
         if (input.toString() == QLatin1String("chega")) {
             g_meeting.release();
-            return QStringLiteral("ok");
+            return u"ok"_s;
         }
         if (input.toString() == QLatin1String("erro"))
-            throw ERemoteError(QStringLiteral("falhou"), -901, {335544345});
+            throw ERemoteError(u"falhou"_s, -901, {335544345});
         return QVariantList{input, QString::fromLatin1(input.typeName())};
     }
     TRemoteParams Execute(const TRemoteParams& params, const QString&) override { return params; }
@@ -60,9 +62,9 @@ public:
 class TTestChild : public TRemoteDataModule {
 public:
     TTestChild() {
-        Name = QStringLiteral("rDmTesteFilho");
-        auto& p = AddProvider(std::make_unique<TEchoProvider>(QStringLiteral("dspEco")));
-        p.ParametrosUsuario = {QStringLiteral("iPkUsuario")};
+        Name = u"rDmTesteFilho"_s;
+        auto& p = AddProvider(std::make_unique<TEchoProvider>(u"dspEco"_s));
+        p.ParametrosUsuario = {u"iPkUsuario"_s};
     }
 };
 
@@ -71,7 +73,7 @@ public:
     IRootModule* AsRoot() noexcept override { return this; }
     std::unique_ptr<IRemoteModule> CreateChild(const QString& name, QString& error) noexcept override {
         if (name.compare(QLatin1String("DmTeste"), Qt::CaseInsensitive) != 0) {
-            error = QStringLiteral("Módulo %1 não existe.").arg(name);
+            error = u"Módulo %1 não existe."_s.arg(name);
             return nullptr;
         }
         auto child = std::make_unique<TTestChild>();
@@ -88,16 +90,16 @@ public:
             Session()->Endereco = address;
             return {true, 42, {}};
         }
-        return {false, 0, QStringLiteral("Senha inválida.")};
+        return {false, 0, u"Senha inválida."_s};
     }
 };
 } // namespace
 
 TComServer& TestComServer() {
     static TComServer server = [] {
-        TComServer s(QStringLiteral("TesteServer"), QStringLiteral("{99999999-0000-0000-0000-000000000001}"));
-        s.Add(QStringLiteral("rDmTeste"), kClassId, [] { return std::make_unique<TTestRoot>(); });
-        s.Add(QStringLiteral("rDmTesteFilho"), QStringLiteral("{11111111-2222-3333-4444-666666666666}"),
+        TComServer s(u"TesteServer"_s, u"{99999999-0000-0000-0000-000000000001}"_s);
+        s.Add(u"rDmTeste"_s, kClassId, [] { return std::make_unique<TTestRoot>(); });
+        s.Add(u"rDmTesteFilho"_s, u"{11111111-2222-3333-4444-666666666666}"_s,
               [] { return std::make_unique<TTestChild>(); });
         return s;
     }();
@@ -109,10 +111,10 @@ int TestDllGetClassObject(const char* classId, IClassFactory** factory) {
 }
 
 THostFixture::THostFixture(bool plain, uint32_t maxFrame) : plain_(plain) {
-    const QString reg = dir_.filePath(QStringLiteral("registry.ini"));
+    const QString reg = dir_.filePath(u"registry.ini"_s);
     TestComServer().Register(reg, kLibrary);
     THostOptions o;
-    o.Address = QStringLiteral("127.0.0.1");
+    o.Address = u"127.0.0.1"_s;
     o.Port = 0;
     o.RegistryFile = reg;
     o.MaxFrame = maxFrame;
@@ -143,7 +145,7 @@ QStringList THostFixture::LogLines() const {
 
 std::unique_ptr<TCvSocketConnection> THostFixture::NewConnection() const {
     auto c = std::make_unique<TCvSocketConnection>();
-    c->Address = QStringLiteral("127.0.0.1");
+    c->Address = u"127.0.0.1"_s;
     c->Port = host_->Port();
     c->ServerName = kProgId;
     c->ServerGUID = kClassId;
@@ -162,36 +164,36 @@ TServidorLumetra::TServidorLumetra() {
     auto inicia = reinterpret_cast<int (*)(const char*)>(dlsym(lib_, "TesteIniciaServidor"));
     conta_ = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(lib_, "TesteConta"));
     if (!inicia || inicia(dir_.path().toLocal8Bit().constData()) != 0)
-        throw Exception(QStringLiteral("servidor de teste"));
+        throw Exception(u"servidor de teste"_s);
     THostOptions o;
-    o.Address = QStringLiteral("127.0.0.1");
+    o.Address = u"127.0.0.1"_s;
     o.Port = 0;
-    o.RegistryFile = dir_.filePath(QStringLiteral("registry.ini"));
+    o.RegistryFile = dir_.filePath(u"registry.ini"_s);
     o.Tls.CertificateFile = Certificate().Cert;
     o.Tls.KeyFile = Certificate().Key;
     host_ = std::make_unique<TSocketServerHost>(o);
     host_->Log = [](const QString&) {};
     host_->Start();
-    conexao_.Address = QStringLiteral("127.0.0.1");
+    conexao_.Address = u"127.0.0.1"_s;
     conexao_.Port = host_->Port();
-    conexao_.ServerName = QStringLiteral("serverlumetra.RDMLUMETRA");
-    conexao_.ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
+    conexao_.ServerName = u"serverlumetra.RDMLUMETRA"_s;
+    conexao_.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
     conexao_.Tls.TrustedCertificateFile = Certificate().Cert;
-    conexao_.Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    conexao_.Login(u"ana"_s, u"segredo"_s);
     modulo_.ParentConnection = &conexao_;
-    modulo_.ChildName = QStringLiteral("dmCADBANCOS");
+    modulo_.ChildName = u"dmCADBANCOS"_s;
 }
 TServidorLumetra::~TServidorLumetra() {
     modulo_.Close();
     conexao_.Close();
     host_->Stop();
     if (auto remove = reinterpret_cast<void (*)(const char*)>(dlsym(lib_, "TesteRemoveBanco")))
-        remove(dir_.filePath(QStringLiteral("teste.fdb")).toLocal8Bit().constData());
+        remove(dir_.filePath(u"teste.fdb"_s).toLocal8Bit().constData());
     // The library stays loaded: the host's handle and ours share it for the whole program.
 }
 
 int TServidorLumetra::Conta(const char* sql) {
-    return conta_(dir_.filePath(QStringLiteral("teste.fdb")).toLocal8Bit().constData(), sql);
+    return conta_(dir_.filePath(u"teste.fdb"_s).toLocal8Bit().constData(), sql);
 }
 
 } // namespace remotetest

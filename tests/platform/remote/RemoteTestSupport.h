@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace remotetest {
 
-inline const QString kProgId = QStringLiteral("TesteServer.rDmTeste");
-inline const QString kClassId = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
-inline const QString kLibrary = QStringLiteral("libTesteServer.so");
+inline const QString kProgId = u"TesteServer.rDmTeste"_s;
+inline const QString kClassId = u"{11111111-2222-3333-4444-555555555555}"_s;
+inline const QString kLibrary = u"libTesteServer.so"_s;
 
 // Certificate and key made once per test program in a temporary folder.
 struct TCertificate {
@@ -32,7 +34,7 @@ public:
     TSocketServerHost& Host() { return *host_; }
     std::unique_ptr<TCvSocketConnection> NewConnection() const;
     QStringList LogLines() const;
-    QString RegistryFile() const { return dir_.filePath(QStringLiteral("registry.ini")); }
+    QString RegistryFile() const { return dir_.filePath(u"registry.ini"_s); }
 
 private:
     QTemporaryDir dir_;

@@ -4,6 +4,8 @@
 #include "platform/remote/RemoteServer.h"
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace remotetest;
 
 namespace {
@@ -53,7 +55,7 @@ TEST_F(DMClientTest, NameFirstAddressSecondNothingWhenBothEmpty) {
 TEST_F(DMClientTest, OtherSystemsConnectNothing) {
     Ambiente->PkSistema = 9;
     TDMClient dm;
-    EXPECT_FALSE(dm.Conecta(QStringLiteral("127.0.0.1"), QString(), 1));
+    EXPECT_FALSE(dm.Conecta(u"127.0.0.1"_s, QString(), 1));
     EXPECT_FALSE(dm.SCGeralFinan->Connected());
 }
 
@@ -63,19 +65,19 @@ TEST_F(DMClientTest, CriaDMClienteConectaReusesTheModuleAndLogsIn) {
     EXPECT_FALSE(CriaDMClienteConecta(QString(), QString(), porta));
     TDMClient* primeiro = DMClient;
     ASSERT_NE(primeiro, nullptr);
-    EXPECT_TRUE(CriaDMClienteConecta(QStringLiteral("127.0.0.1"), QString(), porta));
+    EXPECT_TRUE(CriaDMClienteConecta(u"127.0.0.1"_s, QString(), porta));
     EXPECT_EQ(DMClient, primeiro);
-    EXPECT_EQ(NomeProviderGenerico, QStringLiteral("DSPGenericoCorvane"));
-    EXPECT_EQ(DMClient->Login(QStringLiteral("ana"), QStringLiteral("segredo")), 7);
+    EXPECT_EQ(NomeProviderGenerico, u"DSPGenericoCorvane"_s);
+    EXPECT_EQ(DMClient->Login(u"ana"_s, u"segredo"_s), 7);
     // A form's shared connection on the main socket reaches its module.
     TCvSharedConnection forma;
     forma.ParentConnection = DMClient->SCGeralFinan;
-    forma.ChildName = QStringLiteral("DmCadBancos");
+    forma.ChildName = u"DmCadBancos"_s;
     EXPECT_EQ(forma.AS_GetProviderNames().size(), 7);
     forma.Close();
     // The framework connection reaches the framework module of the same server.
     EXPECT_NO_THROW(DMClient->ShCLib->Open());
-    EXPECT_TRUE(DMClient->ShCLib->AS_GetProviderNames().contains(QStringLiteral("DSPGenericoCorvane")));
+    EXPECT_TRUE(DMClient->ShCLib->AS_GetProviderNames().contains(u"DSPGenericoCorvane"_s));
     DMClient->SCGeralFinan->Close();
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 using namespace remotetest;
 
 namespace {
@@ -14,16 +16,16 @@ TEST(Host, TlsConnectLoginAndCallChild) {
     auto c = f.NewConnection();
     c->Open();
     EXPECT_TRUE(c->Connected());
-    EXPECT_EQ(c->Login(QStringLiteral("ana"), QStringLiteral("segredo")), 42);
+    EXPECT_EQ(c->Login(u"ana"_s, u"segredo"_s), 42);
 
     TCvSharedConnection child;
     child.ParentConnection = c.get();
-    child.ChildName = QStringLiteral("dmTESTE"); // other capitals reach the same child
-    const QVariant reply = child.AS_DataRequest(QStringLiteral("DSPECO"), QStringLiteral("5"));
+    child.ChildName = u"dmTESTE"_s; // other capitals reach the same child
+    const QVariant reply = child.AS_DataRequest(u"DSPECO"_s, u"5"_s);
     EXPECT_EQ(reply.toList().value(0).typeId(), QMetaType::QString);
-    EXPECT_EQ(reply.toList().value(1).toString(), QStringLiteral("QString"));
-    EXPECT_EQ(child.AS_DataRequest(QStringLiteral("dspEco"), 5).toList().value(0).typeId(), QMetaType::Int);
-    EXPECT_EQ(child.AS_GetProviderNames(), QStringList{QStringLiteral("dspEco")});
+    EXPECT_EQ(reply.toList().value(1).toString(), u"QString"_s);
+    EXPECT_EQ(child.AS_DataRequest(u"dspEco"_s, 5).toList().value(0).typeId(), QMetaType::Int);
+    EXPECT_EQ(child.AS_GetProviderNames(), QStringList{u"dspEco"_s});
 }
 
 TEST(Host, EverythingButLoginIsRefusedBeforeLogin) {
@@ -32,24 +34,24 @@ TEST(Host, EverythingButLoginIsRefusedBeforeLogin) {
     c->Open();
     TCvSharedConnection child;
     child.ParentConnection = c.get();
-    child.ChildName = QStringLiteral("DmTeste");
+    child.ChildName = u"DmTeste"_s;
     EXPECT_THROW(child.Open(), ERemoteError);
     EXPECT_THROW(c->AS_GetProviderNames(), ERemoteError);
-    EXPECT_THROW(c->Login(QStringLiteral("ana"), QStringLiteral("errada")), ERemoteError);
+    EXPECT_THROW(c->Login(u"ana"_s, u"errada"_s), ERemoteError);
     EXPECT_THROW(child.Open(), ERemoteError);
-    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    c->Login(u"ana"_s, u"segredo"_s);
     EXPECT_NO_THROW(child.Open());
 }
 
 TEST(Host, UserParametersComeFromTheSession) {
     THostFixture f(true);
     auto c = f.NewConnection();
-    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    c->Login(u"ana"_s, u"segredo"_s);
     TCvSharedConnection child;
     child.ParentConnection = c.get();
-    child.ChildName = QStringLiteral("DmTeste");
-    TRemoteParams params{{QStringLiteral("IPKUSUARIO"), 3, 1, 1}, {QStringLiteral("Codigo"), 3, 1, 1}};
-    child.AS_GetRecords(QStringLiteral("dspEco"), params);
+    child.ChildName = u"DmTeste"_s;
+    TRemoteParams params{{u"IPKUSUARIO"_s, 3, 1, 1}, {u"Codigo"_s, 3, 1, 1}};
+    child.AS_GetRecords(u"dspEco"_s, params);
     EXPECT_EQ(params[0].Value.toInt(), 42); // the client claimed user 1
     EXPECT_EQ(params[1].Value.toInt(), 1);
 }
@@ -57,42 +59,42 @@ TEST(Host, UserParametersComeFromTheSession) {
 TEST(Host, ErrorsCarrySqlCodeAndApplyErrorsTheirRows) {
     THostFixture f(true);
     auto c = f.NewConnection();
-    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    c->Login(u"ana"_s, u"segredo"_s);
     TCvSharedConnection child;
     child.ParentConnection = c.get();
-    child.ChildName = QStringLiteral("DmTeste");
+    child.ChildName = u"DmTeste"_s;
     try {
-        child.AS_DataRequest(QStringLiteral("dspEco"), QStringLiteral("erro"));
+        child.AS_DataRequest(u"dspEco"_s, u"erro"_s);
         FAIL() << "no error";
     } catch (const ERemoteError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("falhou"));
+        EXPECT_EQ(e.Message(), u"falhou"_s);
         EXPECT_EQ(e.SqlCode(), -901);
         EXPECT_EQ(e.GdsCodes(), QList<qint64>{335544345});
     }
     QList<TApplyError> errors;
-    EXPECT_EQ(child.AS_ApplyUpdates(QStringLiteral("dspEco"), "falha", -1, errors), 1);
+    EXPECT_EQ(child.AS_ApplyUpdates(u"dspEco"_s, "falha", -1, errors), 1);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0].RowRef, 7);
     EXPECT_EQ(errors[0].UpdateKind, 1);
     EXPECT_EQ(errors[0].SqlCode, -803);
     // A provider that does not exist is an error of the call, and the link stays up.
-    EXPECT_THROW(child.AS_GetParams(QStringLiteral("dspNada")), ERemoteError);
+    EXPECT_THROW(child.AS_GetParams(u"dspNada"_s), ERemoteError);
     EXPECT_TRUE(c->Connected());
 }
 
 TEST(Host, UnknownProgIdOrChildIsRefused) {
     THostFixture f(true);
     auto c = f.NewConnection();
-    c->ServerName = QStringLiteral("Outro.rDmNada");
+    c->ServerName = u"Outro.rDmNada"_s;
     c->ServerGUID.clear();
     EXPECT_THROW(c->Open(), ERemoteError);
     EXPECT_FALSE(c->Connected());
     auto d = f.NewConnection();
     d->ServerName = kProgId.toUpper(); // ProgIDs are matched without regard to case
-    d->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    d->Login(u"ana"_s, u"segredo"_s);
     TCvSharedConnection child;
     child.ParentConnection = d.get();
-    child.ChildName = QStringLiteral("DmNaoExiste");
+    child.ChildName = u"DmNaoExiste"_s;
     EXPECT_THROW(child.Open(), ERemoteError);
 }
 
@@ -106,34 +108,34 @@ TEST(Host, ClientRefusesAnUntrustedCertificate) {
     plain->ConnectTimeoutMs = 1000;
     EXPECT_ANY_THROW(plain->Open());
     auto good = f.NewConnection();
-    EXPECT_NO_THROW(good->Login(QStringLiteral("ana"), QStringLiteral("segredo")));
+    EXPECT_NO_THROW(good->Login(u"ana"_s, u"segredo"_s));
 }
 
 TEST(Host, TwoClientsAreServedInParallel) {
     THostFixture f(true);
     auto a = f.NewConnection();
     auto b = f.NewConnection();
-    a->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
-    b->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    a->Login(u"ana"_s, u"segredo"_s);
+    b->Login(u"ana"_s, u"segredo"_s);
     TCvSharedConnection ca, cb;
     ca.ParentConnection = a.get();
-    ca.ChildName = cb.ChildName = QStringLiteral("DmTeste");
+    ca.ChildName = cb.ChildName = u"DmTeste"_s;
     cb.ParentConnection = b.get();
     ca.Open();
     cb.Open();
     QVariant first;
-    std::thread t([&] { first = ca.AS_DataRequest(QStringLiteral("dspEco"), QStringLiteral("espera")); });
+    std::thread t([&] { first = ca.AS_DataRequest(u"dspEco"_s, u"espera"_s); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(cb.AS_DataRequest(QStringLiteral("dspEco"), QStringLiteral("chega")).toString(),
-              QStringLiteral("ok"));
+    EXPECT_EQ(cb.AS_DataRequest(u"dspEco"_s, u"chega"_s).toString(),
+              u"ok"_s);
     t.join();
-    EXPECT_EQ(first.toString(), QStringLiteral("encontrou"));
+    EXPECT_EQ(first.toString(), u"encontrou"_s);
 }
 
 TEST(Host, BadFramesEndOnlyTheirConnection) {
     THostFixture f(true, 4096);
     auto good = f.NewConnection();
-    good->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    good->Login(u"ana"_s, u"segredo"_s);
 
     TTlsOptions plain;
     plain.PlainTcp = true;
@@ -142,27 +144,27 @@ TEST(Host, BadFramesEndOnlyTheirConnection) {
         QString reason;
     };
     const Case cases[] = {
-        {EncodeFrameHeader(1, 5000), QStringLiteral("limite")},
-        {EncodeFrameHeader(77, 0), QStringLiteral("desconhecido")},
-        {QByteArray("LMTR\x00\x09\x01\x00\x00\x00\x00\x00", 12), QStringLiteral("versão")},
-        {EncodeFrameHeader(1, 100).append("abc"), QStringLiteral("encerrada")},
-        {QByteArray("GET / HTTP/1.0\r\n\r\n"), QStringLiteral("assinatura")},
+        {EncodeFrameHeader(1, 5000), u"limite"_s},
+        {EncodeFrameHeader(77, 0), u"desconhecido"_s},
+        {QByteArray("LMTR\x00\x09\x01\x00\x00\x00\x00\x00", 12), u"versão"_s},
+        {EncodeFrameHeader(1, 100).append("abc"), u"encerrada"_s},
+        {QByteArray("GET / HTTP/1.0\r\n\r\n"), u"assinatura"_s},
     };
     for (const auto& c : cases) {
-        auto s = TStream::Connect(QStringLiteral("127.0.0.1"), f.Host().Port(), plain);
+        auto s = TStream::Connect(u"127.0.0.1"_s, f.Host().Port(), plain);
         s->WriteRaw(c.bytes);
         if (c.reason == QLatin1String("encerrada")) s->Shutdown();
         uint8_t type = 0;
         QByteArray payload;
         // The server hangs up without a reply.
         EXPECT_ANY_THROW({
-            if (!s->ReadFrame(type, payload, 1 << 20)) throw ERemoteLinkError(QStringLiteral("fechada"));
+            if (!s->ReadFrame(type, payload, 1 << 20)) throw ERemoteLinkError(u"fechada"_s);
         });
     }
     // Random garbage, bounded.
     auto* rng = QRandomGenerator::global();
     for (int i = 0; i < 30; ++i) {
-        auto s = TStream::Connect(QStringLiteral("127.0.0.1"), f.Host().Port(), plain);
+        auto s = TStream::Connect(u"127.0.0.1"_s, f.Host().Port(), plain);
         QByteArray junk(int(rng->bounded(1, 64)), '\0');
         for (auto& ch : junk)
             ch = char(rng->bounded(256));
@@ -171,11 +173,11 @@ TEST(Host, BadFramesEndOnlyTheirConnection) {
     }
     TCvSharedConnection child;
     child.ParentConnection = good.get();
-    child.ChildName = QStringLiteral("DmTeste");
-    EXPECT_EQ(child.AS_GetProviderNames(), QStringList{QStringLiteral("dspEco")});
+    child.ChildName = u"DmTeste"_s;
+    EXPECT_EQ(child.AS_GetProviderNames(), QStringList{u"dspEco"_s});
     QElapsedTimer wait;
     wait.start();
-    const auto reasons = [&] { return f.LogLines().filter(QStringLiteral("encerrada:")).join(u'\n'); };
+    const auto reasons = [&] { return f.LogLines().filter(u"encerrada:"_s).join(u'\n'); };
     const auto allLogged = [&] {
         for (const auto& c : cases)
             if (!reasons().contains(c.reason)) return false;
@@ -193,31 +195,31 @@ TEST(Host, LargeFramesWaitForTheLogin) {
     TTlsOptions plain;
     plain.PlainTcp = true;
     // 100 KB is within the host's limit, but not before a login.
-    auto s = TStream::Connect(QStringLiteral("127.0.0.1"), f.Host().Port(), plain);
+    auto s = TStream::Connect(u"127.0.0.1"_s, f.Host().Port(), plain);
     s->WriteRaw(EncodeFrameHeader(uint8_t(TMsg::Login), 100 * 1024));
     uint8_t type = 0;
     QByteArray payload;
     EXPECT_ANY_THROW({
-        if (!s->ReadFrame(type, payload, 1 << 20)) throw ERemoteLinkError(QStringLiteral("fechada"));
+        if (!s->ReadFrame(type, payload, 1 << 20)) throw ERemoteLinkError(u"fechada"_s);
     });
     // After the login the same size is served.
     auto c = f.NewConnection();
-    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    c->Login(u"ana"_s, u"segredo"_s);
     TCvSharedConnection child;
     child.ParentConnection = c.get();
-    child.ChildName = QStringLiteral("DmTeste");
+    child.ChildName = u"DmTeste"_s;
     const QString grande(200 * 1024, QLatin1Char('x'));
-    EXPECT_EQ(child.AS_DataRequest(QStringLiteral("dspEco"), grande).toList().value(0).toString().size(),
+    EXPECT_EQ(child.AS_DataRequest(u"dspEco"_s, grande).toList().value(0).toString().size(),
               grande.size());
 }
 
 TEST(Host, ConnectionsOverTheLimitAreClosed) {
     THostFixture f(true);
     auto a = f.NewConnection();
-    a->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    a->Login(u"ana"_s, u"segredo"_s);
     // The fixture's host serves any number; a host of its own with room for one.
     THostOptions o;
-    o.Address = QStringLiteral("127.0.0.1");
+    o.Address = u"127.0.0.1"_s;
     o.Port = 0;
     o.Tls.PlainTcp = true;
     o.MaxConnections = 1;
@@ -226,12 +228,12 @@ TEST(Host, ConnectionsOverTheLimitAreClosed) {
     host.Start();
     TTlsOptions plain;
     plain.PlainTcp = true;
-    auto primeira = TStream::Connect(QStringLiteral("127.0.0.1"), host.Port(), plain);
+    auto primeira = TStream::Connect(u"127.0.0.1"_s, host.Port(), plain);
     // The first is being served once the host counts it.
     for (int i = 0; i < 200 && host.ConnectionCount() < 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(host.ConnectionCount(), 1);
-    auto segunda = TStream::Connect(QStringLiteral("127.0.0.1"), host.Port(), plain);
+    auto segunda = TStream::Connect(u"127.0.0.1"_s, host.Port(), plain);
     uint8_t type = 0;
     QByteArray payload;
     EXPECT_FALSE(segunda->ReadFrame(type, payload, 1024)); // closed without a word
@@ -242,7 +244,7 @@ TEST(Host, ConnectionsThatDoNotLogInInTimeAreEnded) {
     remotetest::THostFixture f(true);
     f.Host().Stop();
     THostOptions o;
-    o.Address = QStringLiteral("127.0.0.1");
+    o.Address = u"127.0.0.1"_s;
     o.Port = 0;
     o.Tls.PlainTcp = true;
     o.LoginTimeoutMs = 100;
@@ -258,34 +260,34 @@ TEST(Host, ConnectionsThatDoNotLogInInTimeAreEnded) {
     host.Start();
     TTlsOptions plain;
     plain.PlainTcp = true;
-    auto s = TStream::Connect(QStringLiteral("127.0.0.1"), host.Port(), plain);
+    auto s = TStream::Connect(u"127.0.0.1"_s, host.Port(), plain);
     uint8_t type = 0;
     QByteArray payload;
     QElapsedTimer t;
     t.start();
     EXPECT_ANY_THROW({
-        if (!s->ReadFrame(type, payload, 1024)) throw ERemoteLinkError(QStringLiteral("fechada"));
+        if (!s->ReadFrame(type, payload, 1024)) throw ERemoteLinkError(u"fechada"_s);
     });
     EXPECT_LT(t.elapsed(), 2000);
     // A client whose login form stayed open too long gets a fresh link for its login.
     TCvSocketConnection c;
-    c.Address = QStringLiteral("127.0.0.1");
+    c.Address = u"127.0.0.1"_s;
     c.Port = host.Port();
     c.Tls.PlainTcp = true;
     c.ServerName = kProgId;
     c.ServerGUID = kClassId;
     c.Open();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(c.Login(QStringLiteral("ana"), QStringLiteral("segredo")), 42);
+    EXPECT_EQ(c.Login(u"ana"_s, u"segredo"_s), 42);
     host.Stop();
     QMutexLocker lock(&m);
-    EXPECT_EQ(log.filter(QStringLiteral("encerrada")).size(), 3);
+    EXPECT_EQ(log.filter(u"encerrada"_s).size(), 3);
 }
 
 TEST(Host, StopEndsOpenConnections) {
     auto f = std::make_unique<THostFixture>(true);
     auto c = f->NewConnection();
-    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    c->Login(u"ana"_s, u"segredo"_s);
     f.reset();
     EXPECT_ANY_THROW(c->AS_GetProviderNames());
     EXPECT_FALSE(c->Connected());
@@ -293,18 +295,18 @@ TEST(Host, StopEndsOpenConnections) {
 
 TEST(Registry, RegisterWritesEveryClassAndUnregisterLeavesNothing) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("reg.ini"));
-    TestComServer().Register(path, QStringLiteral("/opt/x/libTesteServer.so"));
+    const QString path = dir.filePath(u"reg.ini"_s);
+    TestComServer().Register(path, u"/opt/x/libTesteServer.so"_s);
     TRegistryFile reg(path);
-    const auto root = reg.Find(QStringLiteral("testeserver.RDMTESTE"), {});
+    const auto root = reg.Find(u"testeserver.RDMTESTE"_s, {});
     ASSERT_TRUE(root.has_value());
     EXPECT_EQ(root->ClassId, kClassId);
     EXPECT_EQ(root->ProgId, kProgId);
-    EXPECT_EQ(root->Library, QStringLiteral("/opt/x/libTesteServer.so"));
+    EXPECT_EQ(root->Library, u"/opt/x/libTesteServer.so"_s);
     EXPECT_TRUE(root->Sockets);
     EXPECT_TRUE(root->Web);
-    EXPECT_TRUE(reg.Find({}, QStringLiteral("{11111111-2222-3333-4444-666666666666}")).has_value());
-    EXPECT_FALSE(reg.Find(kProgId, QStringLiteral("{11111111-2222-3333-4444-666666666666}")).has_value());
+    EXPECT_TRUE(reg.Find({}, u"{11111111-2222-3333-4444-666666666666}"_s).has_value());
+    EXPECT_FALSE(reg.Find(kProgId, u"{11111111-2222-3333-4444-666666666666}"_s).has_value());
     EXPECT_EQ(reg.Sections().size(), 4);
     TestComServer().Unregister(path);
     EXPECT_TRUE(reg.Sections().isEmpty());

@@ -7,6 +7,8 @@
 #include "platform/remote/RemoteDataProvider.h"
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace remotetest;
 
 namespace {
@@ -22,7 +24,7 @@ QList<int> Pks(TClientDataSet& ds) {
 
 TEST(RemoteDataSet, NavigableProviderWithTipoSelect) {
     TServidorLumetra s;
-    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspNavega"));
+    TRemoteDataProvider prov(&s.Modulo(), u"dspNavega"_s);
     struct Case {
         int tipoSelect;
         int pk;
@@ -34,15 +36,15 @@ TEST(RemoteDataSet, NavigableProviderWithTipoSelect) {
         {3, 3, {3}}, {4, 0, {1, 2, 3}}, {5, 0, {}},
     };
     for (const auto& c : cases) {
-        TClientDataSet ds(QStringLiteral("cdsNavega"));
+        TClientDataSet ds(u"cdsNavega"_s);
         ds.SetProvider(&prov);
         // The query's own list, in its order (TipoSelect x3, PK, TipoSelect), one value given: the
         // first entry of the name binds all four of its places.
-        ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect")).SetAsInteger(c.tipoSelect);
+        ds.Params().CreateParam(ftInteger, u"TipoSelect"_s).SetAsInteger(c.tipoSelect);
         for (int i = 0; i < 2; ++i)
-            ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
-        ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(c.pk);
-        ds.Params().CreateParam(ftInteger, QStringLiteral("TipoSelect"));
+            ds.Params().CreateParam(ftInteger, u"TipoSelect"_s);
+        ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(c.pk);
+        ds.Params().CreateParam(ftInteger, u"TipoSelect"_s);
         ds.Open();
         EXPECT_EQ(Pks(ds), c.esperado) << c.tipoSelect;
     }
@@ -50,48 +52,48 @@ TEST(RemoteDataSet, NavigableProviderWithTipoSelect) {
 
 TEST(RemoteDataSet, ParametersBindByPositionAndDetailsNest) {
     TServidorLumetra s;
-    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
-    TClientDataSet ds(QStringLiteral("cdsBancos"));
+    TRemoteDataProvider prov(&s.Modulo(), u"dspBancos"_s);
+    TClientDataSet ds(u"cdsBancos"_s);
     ds.SetProvider(&prov);
-    ds.Params().CreateParam(ftInteger, QStringLiteral("Pk_Outro_Nome")).SetAsInteger(1);
+    ds.Params().CreateParam(ftInteger, u"Pk_Outro_Nome"_s).SetAsInteger(1);
     ds.Open();
     ASSERT_EQ(ds.RecordCount(), 1);
-    EXPECT_EQ(ds.FieldByName(u"DESCRICAO")->AsString(), QStringLiteral("ITAU"));
-    TClientDataSet ag(QStringLiteral("cdsAgencias"));
+    EXPECT_EQ(ds.FieldByName(u"DESCRICAO")->AsString(), u"ITAU"_s);
+    TClientDataSet ag(u"cdsAgencias"_s);
     ag.SetDataSetField(ds.FieldByName(u"QAgencias"));
     EXPECT_EQ(Pks(ag), (QList<int>{10, 11}));
-    EXPECT_EQ(ag.FieldByName(u"NOMEAGENCIA")->AsString(), QStringLiteral("BAIRRO"));
+    EXPECT_EQ(ag.FieldByName(u"NOMEAGENCIA")->AsString(), u"BAIRRO"_s);
 }
 
 TEST(RemoteDataSet, ApplyInsertsChangesAndDeletesWithNestedDetails) {
     TServidorLumetra s;
-    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
-    TClientDataSet ds(QStringLiteral("cdsBancos"));
+    TRemoteDataProvider prov(&s.Modulo(), u"dspBancos"_s);
+    TClientDataSet ds(u"cdsBancos"_s);
     ds.SetProvider(&prov);
-    ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(1);
+    ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(1);
     ds.Open();
-    TClientDataSet ag(QStringLiteral("cdsAgencias"));
+    TClientDataSet ag(u"cdsAgencias"_s);
     ag.SetDataSetField(ds.FieldByName(u"QAgencias"));
     ds.Edit();
-    ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("ITAU UNIBANCO"));
+    ds.FieldByName(u"DESCRICAO")->SetAsString(u"ITAU UNIBANCO"_s);
     ds.Post();
-    ag.Locate(QStringLiteral("PK"), 11);
+    ag.Locate(u"PK"_s, 11);
     ag.Delete();
     ag.Append();
     ag.FieldByName(u"PK")->SetAsInteger(12);
     ag.FieldByName(u"FK_BANCOS")->SetAsInteger(1);
-    ag.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("NOVA"));
+    ag.FieldByName(u"NOMEAGENCIA")->SetAsString(u"NOVA"_s);
     ag.Post();
     // A new bank with its first agency: the master must be written before its detail (FK).
     ds.Append();
     ds.FieldByName(u"PK")->SetAsInteger(50);
     ds.FieldByName(u"CODIGOBANCO")->SetAsInteger(104);
-    ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("CAIXA"));
+    ds.FieldByName(u"DESCRICAO")->SetAsString(u"CAIXA"_s);
     ds.Post();
     ag.Append();
     ag.FieldByName(u"PK")->SetAsInteger(60);
     ag.FieldByName(u"FK_BANCOS")->SetAsInteger(50);
-    ag.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("SE"));
+    ag.FieldByName(u"NOMEAGENCIA")->SetAsString(u"SE"_s);
     ag.Post();
     EXPECT_EQ(ds.ApplyUpdates(0), 0);
     EXPECT_EQ(s.Conta("select count(*) from BANCOS where PK = 1 and DESCRICAO = 'ITAU UNIBANCO'"), 1);
@@ -100,11 +102,11 @@ TEST(RemoteDataSet, ApplyInsertsChangesAndDeletesWithNestedDetails) {
     EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 60 and FK_BANCOS = 50"), 1);
 
     // Deleting the master with its details: the details go first.
-    TClientDataSet ds2(QStringLiteral("cdsBancos"));
+    TClientDataSet ds2(u"cdsBancos"_s);
     ds2.SetProvider(&prov);
-    ds2.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(50);
+    ds2.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(50);
     ds2.Open();
-    TClientDataSet ag2(QStringLiteral("cdsAgencias"));
+    TClientDataSet ag2(u"cdsAgencias"_s);
     ag2.SetDataSetField(ds2.FieldByName(u"QAgencias"));
     ag2.First();
     ag2.Delete();
@@ -116,16 +118,16 @@ TEST(RemoteDataSet, ApplyInsertsChangesAndDeletesWithNestedDetails) {
 
 TEST(RemoteDataSet, ApplyInsideAServerTransactionRolledBackLeavesNothing) {
     TServidorLumetra s;
-    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
-    TClientDataSet ds(QStringLiteral("cdsBancos"));
+    TRemoteDataProvider prov(&s.Modulo(), u"dspBancos"_s);
+    TClientDataSet ds(u"cdsBancos"_s);
     ds.SetProvider(&prov);
-    ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(0);
+    ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(0);
     ds.Open();
-    TClientDataSet ag(QStringLiteral("cdsAgencias"));
+    TClientDataSet ag(u"cdsAgencias"_s);
     ag.SetDataSetField(ds.FieldByName(u"QAgencias"));
     ds.Append();
     ds.FieldByName(u"PK")->SetAsInteger(70);
-    ds.FieldByName(u"DESCRICAO")->SetAsString(QStringLiteral("SANTANDER"));
+    ds.FieldByName(u"DESCRICAO")->SetAsString(u"SANTANDER"_s);
     ds.Post();
     ag.Append();
     ag.FieldByName(u"PK")->SetAsInteger(71);
@@ -142,10 +144,10 @@ TEST(RemoteDataSet, ApplyInsideAServerTransactionRolledBackLeavesNothing) {
 
 TEST(RemoteDataSet, FailedRowsComeBackWithTheirCodesAndNothingIsKept) {
     TServidorLumetra s;
-    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspBancos"));
-    TClientDataSet ds(QStringLiteral("cdsBancos"));
+    TRemoteDataProvider prov(&s.Modulo(), u"dspBancos"_s);
+    TClientDataSet ds(u"cdsBancos"_s);
     ds.SetProvider(&prov);
-    ds.Params().CreateParam(ftInteger, QStringLiteral("PK")).SetAsInteger(0);
+    ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(0);
     ds.Open();
     ds.Append();
     ds.FieldByName(u"PK")->SetAsInteger(80);
@@ -166,39 +168,39 @@ TEST(RemoteDataSet, FailedRowsComeBackWithTheirCodesAndNothingIsKept) {
 
 TEST(RemoteDataSet, GeneratedStatementsFindTheRowByItsOriginalValues) {
     TServidorLumetra s;
-    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspAgencias"));
-    TClientDataSet ds(QStringLiteral("cdsAgencias"));
+    TRemoteDataProvider prov(&s.Modulo(), u"dspAgencias"_s);
+    TClientDataSet ds(u"cdsAgencias"_s);
     ds.SetProvider(&prov);
     ds.Open();
     ASSERT_EQ(Pks(ds), (QList<int>{10, 11}));
     ds.First();
     ds.Edit();
-    ds.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("CENTRO NOVO"));
+    ds.FieldByName(u"NOMEAGENCIA")->SetAsString(u"CENTRO NOVO"_s);
     ds.Post();
     EXPECT_EQ(ds.ApplyUpdates(0), 0);
     EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where PK = 10 and NOMEAGENCIA = 'CENTRO NOVO'"), 1);
     // The joined column is not written back; a row changed meanwhile is not found.
-    TClientDataSet velho(QStringLiteral("cdsAgencias"));
+    TClientDataSet velho(u"cdsAgencias"_s);
     velho.SetProvider(&prov);
     velho.Open();
     ds.Edit();
-    ds.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("CENTRO 3"));
+    ds.FieldByName(u"NOMEAGENCIA")->SetAsString(u"CENTRO 3"_s);
     ds.Post();
     ASSERT_EQ(ds.ApplyUpdates(0), 0);
     velho.First();
     velho.Edit();
-    velho.FieldByName(u"NOMEAGENCIA")->SetAsString(QStringLiteral("CONFLITO"));
+    velho.FieldByName(u"NOMEAGENCIA")->SetAsString(u"CONFLITO"_s);
     velho.Post();
     const TApplyResult r = prov.ApplyUpdates(velho.Delta(), 0);
     ASSERT_EQ(r.ErrorCount, 1);
-    EXPECT_EQ(r.Errors[0].Message, QStringLiteral("Record not found or changed by another user"));
+    EXPECT_EQ(r.Errors[0].Message, u"Record not found or changed by another user"_s);
     EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where NOMEAGENCIA = 'CONFLITO'"), 0);
 }
 
 TEST(RemoteDataSet, ExactDecimalsAndDatesTravelAndLocateTheirRow) {
     TServidorLumetra s;
-    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspValores"));
-    TClientDataSet ds(QStringLiteral("cdsValores"));
+    TRemoteDataProvider prov(&s.Modulo(), u"dspValores"_s);
+    TClientDataSet ds(u"cdsValores"_s);
     ds.SetProvider(&prov);
     ds.Open();
     ASSERT_EQ(Pks(ds), (QList<int>{1, 2}));
@@ -225,27 +227,27 @@ TEST(RemoteDataSet, ExactDecimalsAndDatesTravelAndLocateTheirRow) {
 
 TEST(RemoteDataSet, GenericSelectAndMetadata) {
     TServidorLumetra s;
-    TRemoteDataProvider prov(&s.Modulo(), QStringLiteral("dspGenerico"));
+    TRemoteDataProvider prov(&s.Modulo(), u"dspGenerico"_s);
     for (int esperado : {1, 2}) {
-        TClientDataSet ds(QStringLiteral("cdsGenerico"));
+        TClientDataSet ds(u"cdsGenerico"_s);
         ds.SetProvider(&prov);
         // Generators answer inside the read-only transaction.
-        ds.SetCommandText(QStringLiteral("select gen_id(GEN_TESTE, 1) as NOVO from RDB$DATABASE"));
+        ds.SetCommandText(u"select gen_id(GEN_TESTE, 1) as NOVO from RDB$DATABASE"_s);
         ds.Open();
         EXPECT_EQ(ds.FieldByName(u"NOVO")->AsInteger(), esperado);
     }
-    TClientDataSet meta(QStringLiteral("cdsBancos"));
-    TRemoteDataProvider bancos(&s.Modulo(), QStringLiteral("dspBancos"));
+    TClientDataSet meta(u"cdsBancos"_s);
+    TRemoteDataProvider bancos(&s.Modulo(), u"dspBancos"_s);
     meta.SetProvider(&bancos);
     meta.FetchMetadata();
     QStringList nomes;
     for (const auto& d : meta.FieldDefs())
         nomes.append(d.Name);
-    EXPECT_EQ(nomes, (QStringList{QStringLiteral("PK"), QStringLiteral("CODIGOBANCO"),
-                                  QStringLiteral("DESCRICAO"), QStringLiteral("QAgencias")}));
-    TClientDataSet nada(QStringLiteral("cdsGenerico"));
+    EXPECT_EQ(nomes, (QStringList{u"PK"_s, u"CODIGOBANCO"_s,
+                                  u"DESCRICAO"_s, u"QAgencias"_s}));
+    TClientDataSet nada(u"cdsGenerico"_s);
     nada.SetProvider(&prov);
-    nada.SetCommandText(QStringLiteral("update BANCOS set CODIGOBANCO = 0"));
+    nada.SetCommandText(u"update BANCOS set CODIGOBANCO = 0"_s);
     EXPECT_THROW(nada.Open(), ERemoteError);
     EXPECT_EQ(s.Conta("select count(*) from BANCOS where CODIGOBANCO = 0"), 0);
 }

@@ -4,6 +4,8 @@
 #include "platform/remote/Wire.h"
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QVariant RoundTrip(const QVariant& v) {
@@ -23,12 +25,12 @@ TEST(Wire, ValuesKeepTheirType) {
     };
     const Case cases[] = {
         {QVariant(5), QMetaType::Int},
-        {QVariant(QStringLiteral("5")), QMetaType::QString},
+        {QVariant(u"5"_s), QMetaType::QString},
         {QVariant(qlonglong(1) << 40), QMetaType::LongLong},
         {QVariant(2.5), QMetaType::Double},
         {QVariant(true), QMetaType::Bool},
         {QVariant(QByteArray("\x00\x01", 2)), QMetaType::QByteArray},
-        {QVariant(QStringLiteral("ação")), QMetaType::QString},
+        {QVariant(u"ação"_s), QMetaType::QString},
     };
     for (const auto& c : cases) {
         const QVariant back = RoundTrip(c.value);
@@ -39,14 +41,14 @@ TEST(Wire, ValuesKeepTheirType) {
     const QVariant money = RoundTrip(QVariant::fromValue(Currency::FromRaw(123456789)));
     ASSERT_EQ(money.metaType(), QMetaType::fromType<Currency>());
     EXPECT_EQ(money.value<Currency>().Raw(), 123456789);
-    const QVariant list = RoundTrip(QVariantList{1, QStringLiteral("a"), QVariantList{2.0}});
+    const QVariant list = RoundTrip(QVariantList{1, u"a"_s, QVariantList{2.0}});
     EXPECT_EQ(list.toList().size(), 3);
     EXPECT_EQ(list.toList()[2].toList()[0].toDouble(), 2.0);
 }
 
 TEST(Wire, ParamsRoundTrip) {
-    const TRemoteParams params{{QStringLiteral("TipoSelect"), 3, 2, 1},
-                               {QStringLiteral("PK"), 3, QVariant(), 1}};
+    const TRemoteParams params{{u"TipoSelect"_s, 3, 2, 1},
+                               {u"PK"_s, 3, QVariant(), 1}};
     TWireWriter w;
     WriteParams(w, params);
     const QByteArray bytes = w.Take();
@@ -93,20 +95,20 @@ TEST(LoginThrottle, DelayDoublesPerFailureAndResetsOnSuccess) {
     TLoginThrottle t(100, 1000);
     const auto t0 = TLoginThrottle::Clock::time_point{} + std::chrono::hours(1);
     using std::chrono::milliseconds;
-    EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0), 0);
-    t.RecordFailure(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0);
-    EXPECT_EQ(t.DelayMs(QStringLiteral("ANA"), QStringLiteral("10.0.0.9"), t0), 100); // same user
-    EXPECT_EQ(t.DelayMs(QStringLiteral("bia"), QStringLiteral("10.0.0.1"), t0), 100); // same address
-    EXPECT_EQ(t.DelayMs(QStringLiteral("bia"), QStringLiteral("10.0.0.2"), t0), 0);
-    t.RecordFailure(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0);
-    t.RecordFailure(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0);
-    EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("x"), t0), 400);
-    EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("x"), t0 + milliseconds(150)), 250);
+    EXPECT_EQ(t.DelayMs(u"ana"_s, u"10.0.0.1"_s, t0), 0);
+    t.RecordFailure(u"ana"_s, u"10.0.0.1"_s, t0);
+    EXPECT_EQ(t.DelayMs(u"ANA"_s, u"10.0.0.9"_s, t0), 100); // same user
+    EXPECT_EQ(t.DelayMs(u"bia"_s, u"10.0.0.1"_s, t0), 100); // same address
+    EXPECT_EQ(t.DelayMs(u"bia"_s, u"10.0.0.2"_s, t0), 0);
+    t.RecordFailure(u"ana"_s, u"10.0.0.1"_s, t0);
+    t.RecordFailure(u"ana"_s, u"10.0.0.1"_s, t0);
+    EXPECT_EQ(t.DelayMs(u"ana"_s, u"x"_s, t0), 400);
+    EXPECT_EQ(t.DelayMs(u"ana"_s, u"x"_s, t0 + milliseconds(150)), 250);
     for (int i = 0; i < 10; ++i)
-        t.RecordFailure(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0);
-    EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("x"), t0), 1000); // capped
-    t.RecordSuccess(QStringLiteral("Ana"), QStringLiteral("10.0.0.1"));
-    EXPECT_EQ(t.DelayMs(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), t0), 0);
+        t.RecordFailure(u"ana"_s, u"10.0.0.1"_s, t0);
+    EXPECT_EQ(t.DelayMs(u"ana"_s, u"x"_s, t0), 1000); // capped
+    t.RecordSuccess(u"Ana"_s, u"10.0.0.1"_s);
+    EXPECT_EQ(t.DelayMs(u"ana"_s, u"10.0.0.1"_s, t0), 0);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 namespace servertest {
 
 namespace {
@@ -31,16 +33,16 @@ int GetClassObjectLumetra(const char* classId, IClassFactory** f) {
 
 TServidorTeste::TServidorTeste(bool comIni) {
     EnsureLock();
-    banco_ = dir_.filePath(QStringLiteral("teste.fdb"));
+    banco_ = dir_.filePath(u"teste.fdb"_s);
     CriaBancoTeste(banco_);
     if (comIni) EscreveIniTeste(dir_.path(), banco_);
     qputenv("LUMETRA_PASTA_CONFIGURACAO", dir_.path().toUtf8());
     RegistraModuloTeste();
 
-    const QString reg = dir_.filePath(QStringLiteral("registry.ini"));
-    ServidorLumetra().Register(reg, QStringLiteral("libServerLumetra.so"));
+    const QString reg = dir_.filePath(u"registry.ini"_s);
+    ServidorLumetra().Register(reg, u"libServerLumetra.so"_s);
     THostOptions h;
-    h.Address = QStringLiteral("127.0.0.1");
+    h.Address = u"127.0.0.1"_s;
     h.Port = 0;
     h.RegistryFile = reg;
     h.Tls.PlainTcp = true;
@@ -48,7 +50,7 @@ TServidorTeste::TServidorTeste(bool comIni) {
     h.LoginDelayMaxMs = 100;
     host_ = std::make_unique<TSocketServerHost>(h);
     host_->Log = [](const QString&) {};
-    host_->AddInProcessServer(QStringLiteral("libServerLumetra.so"), &GetClassObjectLumetra);
+    host_->AddInProcessServer(u"libServerLumetra.so"_s, &GetClassObjectLumetra);
     host_->Start();
 }
 
@@ -62,17 +64,17 @@ TServidorTeste::~TServidorTeste() {
 
 std::unique_ptr<TCvSocketConnection> TServidorTeste::Conexao(bool) const {
     auto c = std::make_unique<TCvSocketConnection>();
-    c->Address = QStringLiteral("127.0.0.1");
+    c->Address = u"127.0.0.1"_s;
     c->Port = host_->Port();
-    c->ServerName = QStringLiteral("ServerLumetra.rDmLumetra");
-    c->ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
+    c->ServerName = u"ServerLumetra.rDmLumetra"_s;
+    c->ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
     c->Tls.PlainTcp = true;
     return c;
 }
 
 std::unique_ptr<TCvSocketConnection> TServidorTeste::ConexaoLogada() const {
     auto c = Conexao();
-    c->Login(QStringLiteral("ana"), QStringLiteral("segredo"));
+    c->Login(u"ana"_s, u"segredo"_s);
     return c;
 }
 

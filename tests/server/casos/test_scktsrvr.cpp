@@ -10,10 +10,12 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kPrograma = QStringLiteral(LUMETRA_BINARY_DIR "/apps/scktsrvr/scktsrvr");
-const QString kBiblioteca = QStringLiteral(LUMETRA_BINARY_DIR "/server/libServerLumetra.so");
+const QString kPrograma = QString::fromUtf8(LUMETRA_BINARY_DIR "/apps/scktsrvr/scktsrvr");
+const QString kBiblioteca = QString::fromUtf8(LUMETRA_BINARY_DIR "/server/libServerLumetra.so");
 
 int PortaLivre() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -36,61 +38,61 @@ int Executa(const QStringList& args) {
 
 TEST(Scktsrvr, RegistersAndUnregistersTheLibrary) {
     QTemporaryDir dir;
-    const QString reg = dir.filePath(QStringLiteral("registry.ini"));
-    ASSERT_EQ(Executa({QStringLiteral("--registry"), reg, QStringLiteral("--register"), kBiblioteca}), 0);
+    const QString reg = dir.filePath(u"registry.ini"_s);
+    ASSERT_EQ(Executa({u"--registry"_s, reg, u"--register"_s, kBiblioteca}), 0);
     TRegistryFile r(reg);
     EXPECT_EQ(r.Sections().size(), 146);
-    const auto raiz = r.Find(QStringLiteral("ServerLumetra.rDmLumetra"),
-                             QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}"));
+    const auto raiz = r.Find(u"ServerLumetra.rDmLumetra"_s,
+                             u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s);
     ASSERT_TRUE(raiz.has_value());
     EXPECT_EQ(raiz->Library, kBiblioteca);
-    ASSERT_EQ(Executa({QStringLiteral("--registry"), reg, QStringLiteral("--unregister"), kBiblioteca}), 0);
+    ASSERT_EQ(Executa({u"--registry"_s, reg, u"--unregister"_s, kBiblioteca}), 0);
     EXPECT_TRUE(r.Sections().isEmpty());
 }
 
 TEST(Scktsrvr, RefusesToStartWithoutCertificate) {
     QTemporaryDir dir;
-    QFile ini(dir.filePath(QStringLiteral("ServerLumetra.ini")));
+    QFile ini(dir.filePath(u"ServerLumetra.ini"_s));
     ini.open(QIODevice::WriteOnly);
     ini.write("[SocketServer]\r\nEndereco=127.0.0.1\r\n");
     ini.close();
-    EXPECT_EQ(Executa({QStringLiteral("--ini"), ini.fileName()}), 2);
+    EXPECT_EQ(Executa({u"--ini"_s, ini.fileName()}), 2);
 }
 
 TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     QTemporaryDir dir;
-    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
-    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const QString cert = dir.filePath(u"cert.pem"_s);
+    const QString key = dir.filePath(u"key.pem"_s);
     QProcess gen;
-    gen.start(QStringLiteral("openssl"),
-              {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-               QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-               QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-               QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
-               QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
+    gen.start(u"openssl"_s,
+              {u"req"_s, u"-x509"_s, u"-newkey"_s,
+               u"ec"_s, u"-pkeyopt"_s,
+               u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s,
+               u"-keyout"_s, key, u"-out"_s, cert, u"-days"_s,
+               u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
     ASSERT_TRUE(gen.waitForFinished(20000));
-    const QString reg = dir.filePath(QStringLiteral("registry.ini"));
-    ASSERT_EQ(Executa({QStringLiteral("--registry"), reg, QStringLiteral("--register"), kBiblioteca}), 0);
+    const QString reg = dir.filePath(u"registry.ini"_s);
+    ASSERT_EQ(Executa({u"--registry"_s, reg, u"--register"_s, kBiblioteca}), 0);
     const int porta = PortaLivre();
-    QFile ini(dir.filePath(QStringLiteral("ServerLumetra.ini")));
+    QFile ini(dir.filePath(u"ServerLumetra.ini"_s));
     ini.open(QIODevice::WriteOnly);
-    ini.write(QStringLiteral("[SocketServer]\r\nEndereco=127.0.0.1\r\nPorta=%1\r\nArquivoRegistro=%"
+    ini.write(u"[SocketServer]\r\nEndereco=127.0.0.1\r\nPorta=%1\r\nArquivoRegistro=%"
                              "2\r\nCertificado=%3\r\nChavePrivada=%4\r\n"
-                             "[Server]\r\nServerName=%5\r\n")
+                             "[Server]\r\nServerName=%5\r\n"_s
                   .arg(porta)
-                  .arg(reg, cert, key, dir.filePath(QStringLiteral("nao-existe.fdb")))
+                  .arg(reg, cert, key, dir.filePath(u"nao-existe.fdb"_s))
                   .toUtf8());
     ini.close();
     ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QProcess host;
-    host.start(kPrograma, {QStringLiteral("--ini"), ini.fileName()});
+    host.start(kPrograma, {u"--ini"_s, ini.fileName()});
     ASSERT_TRUE(host.waitForStarted(5000));
     TCvSocketConnection c;
-    c.Address = QStringLiteral("127.0.0.1");
+    c.Address = u"127.0.0.1"_s;
     c.Port = porta;
-    c.ServerName = QStringLiteral("ServerLumetra.rDmLumetra");
-    c.ServerGUID = QStringLiteral("{C5740ED1-3AE7-4A59-988F-1063684911E3}");
+    c.ServerName = u"ServerLumetra.rDmLumetra"_s;
+    c.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
     c.Tls.TrustedCertificateFile = cert;
     bool aberta = false;
     for (int i = 0; i < 100 && !aberta; ++i) {
@@ -104,7 +106,7 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     ASSERT_TRUE(aberta);
     // The users' check of the library: the configured database does not exist, so no one gets in.
     try {
-        c.Login(QStringLiteral("ana"), QStringLiteral("x"));
+        c.Login(u"ana"_s, u"x"_s);
         FAIL() << "logged in without a users' check";
     } catch (const ERemoteError& e) {
         EXPECT_FALSE(e.Message().isEmpty());
@@ -113,7 +115,7 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     ASSERT_TRUE(host.waitForFinished(5000));
     EXPECT_EQ(host.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError())
-                    .contains(QStringLiteral("login recusado para ana")));
+                    .contains(u"login recusado para ana"_s));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace servertest;
 
 namespace {
@@ -34,12 +36,12 @@ TEST(ServerLibrary, RegistryRoundTripThroughTheLibrary) {
                 dlsym(lib, "DllUnregisterServer"));
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("registry.ini"));
+    const QString path = dir.filePath(u"registry.ini"_s);
     ASSERT_EQ(registra(path.toLocal8Bit().constData()), 0);
     TRegistryFile reg(path);
     const QStringList secoes = reg.Sections();
-    EXPECT_EQ(secoes.filter(QStringLiteral("CLSID\\")).size(), 73);
-    EXPECT_EQ(secoes.filter(QStringLiteral("ProgID\\")).size(), 73);
+    EXPECT_EQ(secoes.filter(u"CLSID\\"_s).size(), 73);
+    EXPECT_EQ(secoes.filter(u"ProgID\\"_s).size(), 73);
     struct Case {
         const char* progId;
         const char* classId;
@@ -62,9 +64,9 @@ TEST(ServerLibrary, RegistryRoundTripThroughTheLibrary) {
             << cls->Library.toStdString();
     }
     TIniFile ini(path);
-    for (const QString& s : secoes.filter(QStringLiteral("CLSID\\"))) {
-        EXPECT_EQ(ini.ReadString(s, u"Sockets"), QStringLiteral("1")) << s.toStdString();
-        EXPECT_EQ(ini.ReadString(s, u"Web"), QStringLiteral("1"));
+    for (const QString& s : secoes.filter(u"CLSID\\"_s)) {
+        EXPECT_EQ(ini.ReadString(s, u"Sockets"), u"1"_s) << s.toStdString();
+        EXPECT_EQ(ini.ReadString(s, u"Web"), u"1"_s);
     }
 
     IClassFactory* f = nullptr;
@@ -167,7 +169,7 @@ TEST(ServerRoot, MissingConfigurationFileFailsTheConnection) {
         FAIL() << "connected without a configuration file";
     } catch (const ERemoteError& e) {
         EXPECT_TRUE(
-            e.Message().startsWith(QStringLiteral("O arquivo de inicialização não foi encontrado.\r\n")))
+            e.Message().startsWith(u"O arquivo de inicialização não foi encontrado.\r\n"_s))
             << e.Message().toStdString();
     }
 }
@@ -176,74 +178,74 @@ TEST(ServerRoot, ChildrenByNameInAnyCapitals) {
     TServidorTeste s;
     auto c = s.Conexao();
     c->Open();
-    auto antes = Filho(*c, QStringLiteral("DmCadBancos"));
+    auto antes = Filho(*c, u"DmCadBancos"_s);
     EXPECT_THROW(antes.Open(), ERemoteError); // not before the login
-    c->Login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    c->Login(u"ANA"_s, u"segredo"_s);
 
-    auto bancos = Filho(*c, QStringLiteral("dmcadbancos"));
+    auto bancos = Filho(*c, u"dmcadbancos"_s);
     EXPECT_EQ(bancos.AS_GetProviderNames().size(), 7);
-    auto naoExiste = Filho(*c, QStringLiteral("DmNaoExiste"));
+    auto naoExiste = Filho(*c, u"DmNaoExiste"_s);
     EXPECT_THROW(naoExiste.Open(), ERemoteError);
-    auto naoConstruido = Filho(*c, QStringLiteral("DmCadClientes"));
+    auto naoConstruido = Filho(*c, u"DmCadClientes"_s);
     try {
         naoConstruido.Open();
         FAIL() << "a module that is not built opened";
     } catch (const ERemoteError& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("O módulo TrDMCadClientes ainda não está disponível neste servidor."));
+                  u"O módulo TrDMCadClientes ainda não está disponível neste servidor."_s);
     }
 }
 
 TEST(ServerRoot, EachReadMakesAnIndependentModule) {
     TServidorTeste s;
     auto c = s.ConexaoLogada();
-    auto a = Filho(*c, QStringLiteral("DmCadBancos"));
-    auto b = Filho(*c, QStringLiteral("DMCADBANCOS"));
-    a.AS_DataRequest(QStringLiteral("dspEmTransacao"), drIniciaTransacao);
+    auto a = Filho(*c, u"DmCadBancos"_s);
+    auto b = Filho(*c, u"DMCADBANCOS"_s);
+    a.AS_DataRequest(u"dspEmTransacao"_s, drIniciaTransacao);
     // b has its own transaction component, which nobody started.
     try {
-        b.AS_DataRequest(QStringLiteral("dspEmTransacao"), drCommit);
+        b.AS_DataRequest(u"dspEmTransacao"_s, drCommit);
         FAIL() << "commit without a transaction";
     } catch (const ERemoteError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Transaction is not active"));
+        EXPECT_EQ(e.Message(), u"Transaction is not active"_s);
     }
-    EXPECT_NO_THROW(a.AS_DataRequest(QStringLiteral("dspEmTransacao"), drCommit));
+    EXPECT_NO_THROW(a.AS_DataRequest(u"dspEmTransacao"_s, drCommit));
 }
 
 TEST(ServerRoot, LoginFailuresAreRefused) {
     TServidorTeste s;
     auto c = s.Conexao();
     try {
-        c->Login(QStringLiteral("ana"), QStringLiteral("errada"));
+        c->Login(u"ana"_s, u"errada"_s);
         FAIL();
     } catch (const ERemoteError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Usuário ou senha inválidos."));
+        EXPECT_EQ(e.Message(), u"Usuário ou senha inválidos."_s);
     }
-    EXPECT_EQ(c->Login(QStringLiteral("ana"), QStringLiteral("segredo")), 7);
+    EXPECT_EQ(c->Login(u"ana"_s, u"segredo"_s), 7);
 }
 
 TEST(ServerProvider, DataRequestCodes) {
     TServidorTeste s;
     auto c = s.ConexaoLogada();
-    auto m = Filho(*c, QStringLiteral("DmCadBancos"));
-    const QString bancos = QStringLiteral("dspBancos");
+    auto m = Filho(*c, u"DmCadBancos"_s);
+    const QString bancos = u"dspBancos"_s;
     struct Case {
         QVariant entrada;
         QVariant esperado;
     };
     const Case cases[] = {
-        {0, QStringLiteral("select PK, CODIGOBANCO, DESCRICAO\nfrom BANCOS\nwhere PK = :PK")},
-        {QStringLiteral("5"), QVariant()},
-        {QStringLiteral("0"), QVariant()},
+        {0, u"select PK, CODIGOBANCO, DESCRICAO\nfrom BANCOS\nwhere PK = :PK"_s},
+        {u"5"_s, QVariant()},
+        {u"0"_s, QVariant()},
         {6, QVariant()},
         {-1, QVariant()},
-        {QStringLiteral("orPegaSqlDetail;QAgencias"),
-         QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK")},
-        {QStringLiteral("orPegaSqlDetail;qagencias"),
-         QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK")},
-        {QStringLiteral("ORPEGASQLDETAIL;QAgencias"), QVariant()},
-        {QStringLiteral("orPegaSqlDetail;"), QString()},
-        {QStringLiteral("orPegaSqlDetail;QNaoExiste"), QString()},
+        {u"orPegaSqlDetail;QAgencias"_s,
+         u"select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"_s},
+        {u"orPegaSqlDetail;qagencias"_s,
+         u"select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"_s},
+        {u"ORPEGASQLDETAIL;QAgencias"_s, QVariant()},
+        {u"orPegaSqlDetail;"_s, QString()},
+        {u"orPegaSqlDetail;QNaoExiste"_s, QString()},
     };
     for (const auto& k : cases) {
         const QVariant r = m.AS_DataRequest(bancos, k.entrada);
@@ -251,7 +253,7 @@ TEST(ServerProvider, DataRequestCodes) {
         if (!k.esperado.isValid()) EXPECT_FALSE(r.isValid()) << k.entrada.toString().toStdString();
     }
     // No dataset: nothing to tell.
-    EXPECT_EQ(m.AS_DataRequest(QStringLiteral("dspSemDataSet"), 0).toString(), QString());
+    EXPECT_EQ(m.AS_DataRequest(u"dspSemDataSet"_s, 0).toString(), QString());
     // The plan of a query never opened is empty.
     EXPECT_EQ(m.AS_DataRequest(bancos, 5).toString(), QString());
 }
@@ -259,8 +261,8 @@ TEST(ServerProvider, DataRequestCodes) {
 TEST(ServerProvider, TransactionCommands) {
     TServidorTeste s;
     auto c = s.ConexaoLogada();
-    auto m = Filho(*c, QStringLiteral("DmCadBancos"));
-    const QString p = QStringLiteral("dspEmTransacao");
+    auto m = Filho(*c, u"DmCadBancos"_s);
+    const QString p = u"dspEmTransacao"_s;
     EXPECT_NO_THROW(m.AS_DataRequest(p, drFimTransacao)); // nothing active: nothing to do
     EXPECT_THROW(m.AS_DataRequest(p, drRollBack), ERemoteError);
     m.AS_DataRequest(p, drIniciaTransacao);
@@ -275,21 +277,21 @@ TEST(ServerProvider, TransactionCommands) {
 TEST(ServerProvider, CommandTextOnlyWhereAllowedAndOnlySelect) {
     TServidorTeste s;
     auto c = s.ConexaoLogada();
-    auto m = Filho(*c, QStringLiteral("DmCadBancos"));
+    auto m = Filho(*c, u"DmCadBancos"_s);
     TRemoteParams none;
-    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspBancos"), none, QStringLiteral("select PK from BANCOS")),
+    EXPECT_THROW(m.AS_GetRecords(u"dspBancos"_s, none, u"select PK from BANCOS"_s),
                  ERemoteError);
-    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("delete from BANCOS")),
+    EXPECT_THROW(m.AS_GetRecords(u"dspGenerico"_s, none, u"delete from BANCOS"_s),
                  ERemoteError);
-    EXPECT_THROW(m.AS_GetRecords(QStringLiteral("dspGenerico"), none,
-                                 QStringLiteral("select SENHAHASH from USUARIOS")),
+    EXPECT_THROW(m.AS_GetRecords(u"dspGenerico"_s, none,
+                                 u"select SENHAHASH from USUARIOS"_s),
                  ERemoteError);
     EXPECT_THROW(
-        m.AS_GetRecords(QStringLiteral("dspGenerico"), none, QStringLiteral("select * from USUARIOS")),
+        m.AS_GetRecords(u"dspGenerico"_s, none, u"select * from USUARIOS"_s),
         ERemoteError);
-    EXPECT_THROW(m.AS_Execute(QStringLiteral("dspGenerico"), none, QStringLiteral("delete from BANCOS")),
+    EXPECT_THROW(m.AS_Execute(u"dspGenerico"_s, none, u"delete from BANCOS"_s),
                  ERemoteError);
-    EXPECT_EQ(s.Conta(QStringLiteral("select count(*) from BANCOS")), 3);
+    EXPECT_EQ(s.Conta(u"select count(*) from BANCOS"_s), 3);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QLockFile>
 
+using namespace Qt::StringLiterals;
+
 namespace servertest {
 
 const char* const kEsquemaTeste = R"(
@@ -31,66 +33,66 @@ namespace {
 TLoginResult LoginTeste(TCvDataBase&, const QString& usuario, const QString& senha) {
     if (usuario.compare(QLatin1String("ana"), Qt::CaseInsensitive) == 0 && senha == QLatin1String("segredo"))
         return {true, 7, {}};
-    return {false, 0, QStringLiteral("Usuário ou senha inválidos.")};
+    return {false, 0, u"Usuário ou senha inválidos."_s};
 }
 
 } // namespace
 
 TModuloTeste::TModuloTeste() {
-    Name = QStringLiteral("rDMTeste");
-    trBancos = NovaTransacao(QStringLiteral("trBancos"));
-    trSemAutoStop = NovaTransacao(QStringLiteral("trSemAutoStop"), false);
+    Name = u"rDMTeste"_s;
+    trBancos = NovaTransacao(u"trBancos"_s);
+    trSemAutoStop = NovaTransacao(u"trSemAutoStop"_s, false);
 
-    QBancos = NovaQuery(QStringLiteral("QBancos"), trBancos,
-                        QStringLiteral("select PK, CODIGOBANCO, DESCRICAO\nfrom BANCOS\nwhere PK = :PK"));
+    QBancos = NovaQuery(u"QBancos"_s, trBancos,
+                        u"select PK, CODIGOBANCO, DESCRICAO\nfrom BANCOS\nwhere PK = :PK"_s);
     NovoUpdateSql(
         QBancos,
-        QStringLiteral(
-            "insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (:PK, :CODIGOBANCO, :DESCRICAO)"),
-        QStringLiteral("update BANCOS set PK = :PK, CODIGOBANCO = :CODIGOBANCO, DESCRICAO = :DESCRICAO where "
-                       "PK = :OLD_PK"),
-        QStringLiteral("delete from BANCOS where PK = :OLD_PK"),
-        QStringLiteral("select PK, CODIGOBANCO, DESCRICAO from BANCOS where PK = :PK"));
+        
+            u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (:PK, :CODIGOBANCO, :DESCRICAO)"_s,
+        u"update BANCOS set PK = :PK, CODIGOBANCO = :CODIGOBANCO, DESCRICAO = :DESCRICAO where "
+                       "PK = :OLD_PK"_s,
+        u"delete from BANCOS where PK = :OLD_PK"_s,
+        u"select PK, CODIGOBANCO, DESCRICAO from BANCOS where PK = :PK"_s);
     QAgencias =
-        NovaQuery(QStringLiteral("QAgencias"), trBancos,
-                  QStringLiteral("select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"));
-    LigaDetalhe(QAgencias, QBancos, QStringLiteral("FK_BANCOS"));
+        NovaQuery(u"QAgencias"_s, trBancos,
+                  u"select PK, FK_BANCOS, NOMEAGENCIA from AGENCIAS where FK_BANCOS = :PK"_s);
+    LigaDetalhe(QAgencias, QBancos, u"FK_BANCOS"_s);
 
-    QGenerico = NovaQuery(QStringLiteral("QGenerico"), trBancos, QString());
-    QEmTransacao = NovaQuery(QStringLiteral("QEmTransacao"), trSemAutoStop,
-                             QStringLiteral("select PK, NOMEAGENCIA from AGENCIAS"));
+    QGenerico = NovaQuery(u"QGenerico"_s, trBancos, QString());
+    QEmTransacao = NovaQuery(u"QEmTransacao"_s, trSemAutoStop,
+                             u"select PK, NOMEAGENCIA from AGENCIAS"_s);
 
     // Navigable by CODIGOBANCO, as the maintenance forms step through their registers.
     QNavega = NovaQuery(
-        QStringLiteral("QNavega"), trBancos,
-        QStringLiteral("select PK, CODIGOBANCO, DESCRICAO from BANCOS\n"
+        u"QNavega"_s, trBancos,
+        u"select PK, CODIGOBANCO, DESCRICAO from BANCOS\n"
                        "where (:TipoSelect = 1 and CODIGOBANCO = (select min(CODIGOBANCO) from BANCOS))\n"
                        "   or (:TipoSelect = 2 and CODIGOBANCO = (select max(CODIGOBANCO) from BANCOS))\n"
                        "   or (:TipoSelect = 3 and PK = :PK)\n"
                        "   or (:TipoSelect = 4)\n"
-                       "order by PK"));
+                       "order by PK"_s);
 
     // No update SQL: the provider writes its own statements for AGENCIAS.
     QAgenciasTodas =
-        NovaQuery(QStringLiteral("QAgenciasTodas"), trBancos,
-                  QStringLiteral("select A.PK, A.FK_BANCOS, A.NOMEAGENCIA, B.DESCRICAO as BANCO\n"
-                                 "from AGENCIAS A join BANCOS B on B.PK = A.FK_BANCOS order by A.PK"));
+        NovaQuery(u"QAgenciasTodas"_s, trBancos,
+                  u"select A.PK, A.FK_BANCOS, A.NOMEAGENCIA, B.DESCRICAO as BANCO\n"
+                                 "from AGENCIAS A join BANCOS B on B.PK = A.FK_BANCOS order by A.PK"_s);
 
     // Exact decimals and dates, no update SQL.
-    QValores = NovaQuery(QStringLiteral("QValores"), trBancos,
-                         QStringLiteral("select PK, VALOR, DATA from TESTE_VALORES order by PK"));
+    QValores = NovaQuery(u"QValores"_s, trBancos,
+                         u"select PK, VALOR, DATA from TESTE_VALORES order by PK"_s);
 
     // A data module owned by this one: its components are not this module's to point.
     ModuloInterno = new QObject(&Componentes());
     QInterna = new TCvQuery(ModuloInterno);
 
-    NovoProvider(QStringLiteral("dspBancos"));
-    NovoProvider(QStringLiteral("dspGenerico")).Options = poAllowCommandText;
-    NovoProvider(QStringLiteral("dspEmTransacao"));
-    AddProvider(std::make_unique<TCvDataSetProvider>(QStringLiteral("dspSemDataSet"), nullptr));
-    NovoProvider(QStringLiteral("DSPNAVEGA"));
-    NovoProvider(QStringLiteral("dspAgencias"), QAgenciasTodas);
-    NovoProvider(QStringLiteral("dspValores"));
+    NovoProvider(u"dspBancos"_s);
+    NovoProvider(u"dspGenerico"_s).Options = poAllowCommandText;
+    NovoProvider(u"dspEmTransacao"_s);
+    AddProvider(std::make_unique<TCvDataSetProvider>(u"dspSemDataSet"_s, nullptr));
+    NovoProvider(u"DSPNAVEGA"_s);
+    NovoProvider(u"dspAgencias"_s, QAgenciasTodas);
+    NovoProvider(u"dspValores"_s);
 }
 
 void CriaBancoTeste(const QString& caminho) {
@@ -100,16 +102,16 @@ void CriaBancoTeste(const QString& caminho) {
     for (const QString& script : ScriptsBancoDados(false))
         hash.addData(LeScriptBancoDados(script).toUtf8());
     hash.addData(QByteArray(kEsquemaTeste));
-    const QString pasta = QStringLiteral(LUMETRA_BINARY_DIR "/tests/server/modelos");
+    const QString pasta = QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/server/modelos");
     QDir().mkpath(pasta);
-    const QString modelo = pasta + QStringLiteral("/servidor-") +
-                           QString::fromLatin1(hash.result().toHex().left(16)) + QStringLiteral(".fdb");
+    const QString modelo = pasta + u"/servidor-"_s +
+                           QString::fromLatin1(hash.result().toHex().left(16)) + u".fdb"_s;
     {
-        QLockFile trava(modelo + QStringLiteral(".lock"));
+        QLockFile trava(modelo + u".lock"_s);
         trava.setStaleLockTime(120000);
         trava.lock();
         if (!QFile::exists(modelo)) {
-            const QString provisorio = modelo + QStringLiteral(".novo");
+            const QString provisorio = modelo + u".novo"_s;
             QFile::remove(provisorio);
             OpcoesCriacaoBanco o;
             o.escritaForcada = false;
@@ -117,19 +119,19 @@ void CriaBancoTeste(const QString& caminho) {
             {
                 TCvDataBase db;
                 db.SetDatabaseName(provisorio);
-                db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
+                db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
                 ExecuteSqlScript(db, QString::fromLatin1(kEsquemaTeste));
             }
             QFile::rename(provisorio, modelo);
         }
     }
     if (!QFile::copy(modelo, caminho))
-        throw Exception(QStringLiteral("cópia do banco modelo falhou: ") + modelo);
+        throw Exception(u"cópia do banco modelo falhou: "_s + modelo);
     QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void EscreveIniTeste(const QString& pasta, const QString& banco) {
-    QFile ini(pasta + QStringLiteral("/ServerLumetra.ini"));
+    QFile ini(pasta + u"/ServerLumetra.ini"_s);
     ini.open(QIODevice::WriteOnly);
     ini.write("[Server]\r\nServerName=" + banco.toUtf8() + "\r\n");
     ini.close();
@@ -144,7 +146,7 @@ void RegistraModuloTeste() {
 int ContaTeste(const QString& banco, const QString& sql) {
     TCvDataBase db;
     db.SetDatabaseName(banco);
-    db.SetParams({QStringLiteral("User_Name=SYSTEMTABLES"), QStringLiteral("Password=x")});
+    db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
     TCvTransaction t(db);
     TCvQuery q;
     q.SetDatabase(&db);

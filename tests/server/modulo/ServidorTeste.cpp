@@ -7,6 +7,8 @@
 #include "server/ModulosLumetra.h"
 #include <dlfcn.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString CaminhoDaBiblioteca() {
     Dl_info info{};
@@ -26,12 +28,12 @@ __attribute__((visibility("default"))) int DllGetClassObject(const char* classId
 __attribute__((visibility("default"))) int TesteIniciaServidor(const char* pasta) {
     try {
         const QString p = QString::fromLocal8Bit(pasta);
-        const QString banco = p + QStringLiteral("/teste.fdb");
+        const QString banco = p + u"/teste.fdb"_s;
         servertest::CriaBancoTeste(banco);
         servertest::EscreveIniTeste(p, banco);
         qputenv("LUMETRA_PASTA_CONFIGURACAO", p.toLocal8Bit());
         servertest::RegistraModuloTeste();
-        ServidorLumetra().Register(p + QStringLiteral("/registry.ini"), CaminhoDaBiblioteca());
+        ServidorLumetra().Register(p + u"/registry.ini"_s, CaminhoDaBiblioteca());
         return 0;
     } catch (const std::exception& e) {
         qWarning("%s", e.what());

@@ -163,7 +163,9 @@ TEST_F(DireitosTest, FormNaoCadastradoTerminaComAMensagemQueOClienteReconhece) {
         Le(u"select * from Proc_DireitoForm(:S, :U, :F)"_s, {Lumetra, 10, u"FormFantasma"_s});
         ADD_FAILURE() << "form desconhecido aceito";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().contains(u"Tela/Form não cadastrado"_s)) << e.Message().toStdString();
+        // the user reads the exception's text alone; its name stays in the full text, for the log
+        EXPECT_EQ(e.Message(), u"Tela/Form não cadastrado"_s) << e.Message().toStdString();
+        EXPECT_TRUE(e.FullMessage().contains(u"E_FORMNAOCADASTRADO"_s)) << e.FullMessage().toStdString();
     }
 }
 
@@ -225,17 +227,18 @@ TEST_F(DireitosTest, DireitoRotinaEmpresaELayout) {
         const char* resultado;
     } casos[] = {
         {rotina, 1, u"QualquerUma"_s, "S"},
-        {rotina, 10, u"ExportaContabil"_s, "N"},  // his own row refuses, the group's grants
+        {rotina, 10, u"ExportaContabil"_s, "N"}, // his own row refuses, the group's grants
         {rotina, 10, u"reabremes"_s, "S"},
         {rotina, 13, u"ExportaContabil"_s, "S"},
         {rotina, 10, u"NaoCadastrada"_s, "N"},
         {rotina, 11, u"ReabreMes"_s, "N"},
+        {empresa, 1, 1, "S"}, // the demonstration company that the run script selects
         {empresa, 1, 2, "S"},
-        {empresa, 1, 99, "N"},  // no such company
+        {empresa, 1, 99, "N"}, // no such company
         {empresa, 10, 1, "S"},
         {empresa, 10, 2, "N"},
         {empresa, 13, 1, "N"},
-        {empresa, 13, 2, "S"},  // through his second group
+        {empresa, 13, 2, "S"}, // through his second group
         {empresa, 11, 1, "N"},
         {empresa, 12, 1, "N"},
         {layout, 10, 1, "N"},

@@ -573,6 +573,16 @@ TEST_F(Cadastros, AberturasRegistradas) {
     EXPECT_TRUE(AutorizacaoDisponivel());
     for (const char* nome : {"AbreCadGrupoEntidades", "AbreCadRegiao", "AbreCadPaises", "AbreCadTipoContato"})
         EXPECT_TRUE(AberturaRegistrada(QString::fromLatin1(nome))) << nome;
+    // each opener names the form whose access right it checks: the menu disables its item by it
+    TCadGrupoEntidades grupo(nullptr);
+    TCadRegiao regiao(nullptr);
+    TCadPaises paises(nullptr);
+    TCadTipoContato tipo(nullptr);
+    const std::pair<const char*, QWidget*> formas[] = {
+        {"AbreCadGrupoEntidades", &grupo}, {"AbreCadRegiao", &regiao}, {"AbreCadPaises", &paises},
+        {"AbreCadTipoContato", &tipo}};
+    for (const auto& [abertura, form] : formas)
+        EXPECT_EQ(FormDaAbertura(QString::fromLatin1(abertura)), form->objectName()) << abertura;
 }
 
 } // namespace

@@ -578,9 +578,10 @@ TEST_F(Cadastros, AberturasRegistradas) {
     TCadRegiao regiao(nullptr);
     TCadPaises paises(nullptr);
     TCadTipoContato tipo(nullptr);
-    const std::pair<const char*, QWidget*> formas[] = {
-        {"AbreCadGrupoEntidades", &grupo}, {"AbreCadRegiao", &regiao}, {"AbreCadPaises", &paises},
-        {"AbreCadTipoContato", &tipo}};
+    const std::pair<const char*, QWidget*> formas[] = {{"AbreCadGrupoEntidades", &grupo},
+                                                       {"AbreCadRegiao", &regiao},
+                                                       {"AbreCadPaises", &paises},
+                                                       {"AbreCadTipoContato", &tipo}};
     for (const auto& [abertura, form] : formas)
         EXPECT_EQ(FormDaAbertura(QString::fromLatin1(abertura)), form->objectName()) << abertura;
 }

@@ -227,18 +227,18 @@ TEST_F(DireitosTest, DireitoRotinaEmpresaELayout) {
         const char* resultado;
     } casos[] = {
         {rotina, 1, u"QualquerUma"_s, "S"},
-        {rotina, 10, u"ExportaContabil"_s, "N"}, // his own row refuses, the group's grants
+        {rotina, 10, u"ExportaContabil"_s, "N"},  // his own row refuses, the group's grants
         {rotina, 10, u"reabremes"_s, "S"},
         {rotina, 13, u"ExportaContabil"_s, "S"},
         {rotina, 10, u"NaoCadastrada"_s, "N"},
         {rotina, 11, u"ReabreMes"_s, "N"},
-        {empresa, 1, 1, "S"}, // the demonstration company that the run script selects
+        {empresa, 1, 1, "S"},  // the demonstration company that the run script selects
         {empresa, 1, 2, "S"},
-        {empresa, 1, 99, "N"}, // no such company
+        {empresa, 1, 99, "N"},  // no such company
         {empresa, 10, 1, "S"},
         {empresa, 10, 2, "N"},
         {empresa, 13, 1, "N"},
-        {empresa, 13, 2, "S"}, // through his second group
+        {empresa, 13, 2, "S"},  // through his second group
         {empresa, 11, 1, "N"},
         {empresa, 12, 1, "N"},
         {layout, 10, 1, "N"},

@@ -756,6 +756,16 @@ TEST(LibFuncoes, ValidaCnpjECpf) {
         {"00.000.000/0000-00", true},  {"11.222.333/0001-82", false},
         {"11.222.333/0001-71", false}, {"11222333000181", false},
         {"33.000.167/0001-10", false}, {"", false},
+        {"11.222.333/0001-81 ", false}, {"11.222.333.0001-81", false},
+        {"11 222 333/0001-81", false},  {"11.222.333/0001 81", false},
+        {"112.22.333/0001-81", false},  {"11.222.333/00018-1", false},
+        {"12.ABC.345/01DE-35", true},   {"12.ABC.345/01DE-36", false},
+        {"12.abc.345/01de-35", false},  {"12.ABC.345/01DE-3A", false},
+        {"ZZ.ZZZ.ZZZ/0001-91", true},   {"ZZ.ZZZ.ZZZ/0001-19", false},
+        {"00.000.000/000A-04", true},   {"00.000.000/000A-40", false},
+        {"AA.AAA.AAA/AAAA-45", true},   {"A1.B2C.3D4/E5F6-68", true},
+        {"12.\u00c1BC.345/01DE-35", false}, {"12.ABC.345/01DE\u201335", false},
+        {"529.982.247-25", false},
     };
     for (const auto& c : cnpjs)
         EXPECT_EQ(ValidaCnpj(QString::fromUtf8(c.texto)), c.valido) << c.texto;
@@ -763,6 +773,10 @@ TEST(LibFuncoes, ValidaCnpjECpf) {
         {"529.982.247-25", true}, {"111.111.111-11", true},  {"000.000.006-04", true},
         {"000.000.000-00", true}, {"529.982.247-24", false}, {"529.982.247-15", false},
         {"52998224725", false},   {"000.000.006-14", false},
+        {"523.911.23 -58", false}, {"523.911.235-8 ", false}, {" 529.982.247-2", false},
+        {"529.982.24725 ", false}, {"529 982 247-25", false}, {"529.982.247.25", false},
+        {"5299.82.247-25", false}, {"529.982.2A7-25", false}, {"11.222.333/0001-81", false},
+        {"11222333000181", false}, {"529.982.247-25 ", false}, {"", false},
     };
     for (const auto& c : cpfs)
         EXPECT_EQ(ValidaCpf(QString::fromUtf8(c.texto)), c.valido) << c.texto;

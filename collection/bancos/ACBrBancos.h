@@ -47,6 +47,7 @@ public:
 class TACBrBancoBradesco : public TACBrBancoClass {
 public:
     explicit TACBrBancoBradesco(TACBrBanco* owner);
+    QString BaseDigitoNossoNumero(const TACBrTitulo& t) const override;
     QString TextoDigitoFinal() const override;
     QString CampoLivreBarras(const TACBrTitulo& t) override;
     QString TextoNossoNumero(const TACBrTitulo& t) override;

@@ -46,7 +46,7 @@ QString TACBrBancoob::ComporCodigoBarras(const TACBrTitulo& t) {
 }
 
 QString TACBrBancoob::TextoNossoNumero(const TACBrTitulo& t) {
-    return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return NossoNumeroEm(t, 7) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoob::TextoAgenciaCodigo(const TACBrTitulo& t) const {

@@ -1144,6 +1144,25 @@ TEST_P(TamanhoNossoNumero, UmDigitoAMaisERecusado) {
     }
 }
 
+TEST_P(TamanhoNossoNumero, TamanhoMaiorPeloBancoNaoCortaONumero) {
+    // A larger size written through the wrapper widens the stored number, not the bank's field.
+    const Variante& v = GetParam();
+    const std::string cabe = "9" + std::string(size_t(v.maximo - 1), '7');
+    TACBrBoleto normal;
+    const auto esperado = Compoe(normal, v, cabe);
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaPorBanco(v.d.banco));
+    b.Banco().SetTamanhoMaximoNossoNum(20);
+    EXPECT_EQ(Compoe(b, v, cabe), esperado);
+    const std::string demais = "1" + std::string(size_t(v.maximo), '0');
+    try {
+        Compoe(b, v, demais);
+        ADD_FAILURE() << demais << " was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Tamanho Máximo do Nosso Número é: "_s + QString::number(v.maximo));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bancos, TamanhoNossoNumero, testing::ValuesIn(variantes), [](const auto& info) {
     std::string n = info.param.nome;
     for (char& ch : n)

@@ -66,7 +66,8 @@ int DigitoDocumento(QStringView d, int pesoMaximo) {
 }
 
 bool CaracterCnpj(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
 // The characters of a CPF or CNPJ typed with or without its punctuation: the digits, and the

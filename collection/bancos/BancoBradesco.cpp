@@ -34,5 +34,6 @@ QString TACBrBancoBradesco::CampoLivreBarras(const TACBrTitulo& t) {
 }
 
 QString TACBrBancoBradesco::TextoNossoNumero(const TACBrTitulo& t) {
-    return t.Carteira() + QLatin1Char('/') + NossoNumeroEm(t, 11) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return t.Carteira() + QLatin1Char('/') + NossoNumeroEm(t, 11) + QLatin1Char('-') +
+           CalcDigitoNossoNumero(t);
 }

@@ -79,8 +79,7 @@ QString TACBrBancoHSBC::ComporCodigoBarras(const TACBrTitulo& t) {
             const QDate d = ToQDate(t.Vencimento());
             juliano = IntToStrZero(d.dayOfYear(), 3) + QString::number(d.year() % 10);
         }
-        campo = PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
-                NossoNumeroEm(t, 13) + juliano + u"2"_s;
+        campo = PadLeftBoleto(c.CodigoCedente.trimmed(), 7) + NossoNumeroEm(t, 13) + juliano + u"2"_s;
     } else {
         throw Exception(u"Carteira Inválida."_s + sLineBreak +
                         u"Utilize \"CSB\", \"CNR\", \"1\" ou \"2\""_s);

@@ -46,7 +46,8 @@ QString TACBrBancoItau::CampoLivreBarras(const TACBrTitulo& t) {
 }
 
 QString TACBrBancoItau::TextoNossoNumero(const TACBrTitulo& t) {
-    return t.Carteira() + QLatin1Char('/') + NossoNumeroEm(t, 8) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return t.Carteira() + QLatin1Char('/') + NossoNumeroEm(t, 8) + QLatin1Char('-') +
+           CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoItau::TextoAgenciaCodigo(const TACBrTitulo& t) const {

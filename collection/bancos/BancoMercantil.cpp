@@ -25,8 +25,8 @@ QString TACBrBancoMercantil::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
 }
 
 QString TACBrBancoMercantil::BlocoNossoNumero(const TACBrTitulo& t) {
-    return PadRightBoleto(Cedente(t).Agencia(), 4) + Modalidade(t) + t.Carteira() +
-           NossoNumeroEm(t, 6) + CalcDigitoNossoNumero(t);
+    return PadRightBoleto(Cedente(t).Agencia(), 4) + Modalidade(t) + t.Carteira() + NossoNumeroEm(t, 6) +
+           CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoMercantil::ComporCodigoBarras(const TACBrTitulo& t) {

@@ -37,8 +37,8 @@ QString TACBrBancoSicredi::TextoNossoNumero(const TACBrTitulo& t) {
     if (Cedente(t).ResponEmissao == tbBancoEmite &&
         (t.NossoNumero().isEmpty() || t.NossoNumero() == QLatin1String("00000")))
         return {};
-    return AnoDoisDigitos(t.DataDocumento) + QLatin1Char('/') + t.CodigoGeracao +
-           NossoNumeroEm(t, 5) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return AnoDoisDigitos(t.DataDocumento) + QLatin1Char('/') + t.CodigoGeracao + NossoNumeroEm(t, 5) +
+           QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoSicredi::ComporCodigoBarras(const TACBrTitulo& t) {

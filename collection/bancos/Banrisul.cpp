@@ -41,10 +41,9 @@ QString TACBrBanrisul::ComporCodigoBarras(const TACBrTitulo& t) {
     QString codigo = c.CodigoCedente;
     // From layout 103 on the code may come with the agency in front (13 characters).
     if (LayoutVersaoArquivo >= 103 && codigo.size() == 13) codigo = codigo.mid(4);
-    const QString corpo = (c.ResponEmissao != tbCliEmite ? u"1"_s : u"2"_s) +
-                          u"1"_s + PadLeftBoleto(c.Agencia().trimmed().left(4), 4) +
-                          PadLeftBoleto(SoNumeros(codigo), 7) + NossoNumeroEm(t, 8) +
-                          u"40"_s;
+    const QString corpo = (c.ResponEmissao != tbCliEmite ? u"1"_s : u"2"_s) + u"1"_s +
+                          PadLeftBoleto(c.Agencia().trimmed().left(4), 4) +
+                          PadLeftBoleto(SoNumeros(codigo), 7) + NossoNumeroEm(t, 8) + u"40"_s;
     return MontaCodigoBarras(t, corpo + DuploDigitoBanrisul(corpo));
 }
 

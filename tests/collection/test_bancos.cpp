@@ -551,9 +551,7 @@ const CasoDigito digitos[] = {
      "P"},
     {"Banestes two digits", {.banco = 21, .carteira = "1", .nossoNumero = "69240101"}, "64"},
     {"Nordeste weights 2 to 8", {.banco = 4, .carteira = "21", .nossoNumero = "53"}, "1"},
-    {"Santander 400 layout, seven digits",
-     {.banco = 33, .carteira = "101", .nossoNumero = "6789012"},
-     "1"},
+    {"Santander 400 layout, seven digits", {.banco = 33, .carteira = "101", .nossoNumero = "6789012"}, "1"},
 };
 
 class Digito : public testing::TestWithParam<CasoDigito> {};
@@ -588,15 +586,19 @@ TEST(Santander, NoLayoutDe400ODigitoCobreOsSeteDigitosQueOCodigoLeva) {
     boleto.LayoutRemessa = c240;
     t.SetNossoNumero(u"123456789012"_s);
     boleto.LayoutRemessa = c400;
-    for (auto compoe : {+[](TACBrBanco& b, TACBrTitulo& t) { b.CalcDigitoNossoNumero(t); },
-                        +[](TACBrBanco& b, TACBrTitulo& t) { b.TextoNossoNumero(t); }}) {
+    auto mensagem = [&](bool texto) -> QString {
         try {
-            compoe(boleto.Banco(), t);
-            ADD_FAILURE() << "composed";
+            if (texto)
+                boleto.Banco().TextoNossoNumero(t);
+            else
+                boleto.Banco().CalcDigitoNossoNumero(t);
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), u"Tamanho Máximo do Nosso Número é: 7"_s);
+            return e.Message();
         }
-    }
+        return u"(nenhuma)"_s;
+    };
+    EXPECT_EQ(mensagem(false), u"Tamanho Máximo do Nosso Número é: 7"_s);
+    EXPECT_EQ(mensagem(true), u"Tamanho Máximo do Nosso Número é: 7"_s);
     t.SetNossoNumero(u"6789012"_s);
     EXPECT_EQ(boleto.Banco().CalcDigitoNossoNumero(t), u"1"_s);
     EXPECT_EQ(boleto.Banco().TextoNossoNumero(t), u"000006789012 1"_s);
@@ -1014,9 +1016,7 @@ const Variante variantes[] = {
     {"BB convenio 7 carteira 18",
      {.banco = 1, .agencia = "123", .conta = "1", .carteira = "18", .convenio = "1234567"},
      10},
-    {"Santander 400",
-     {.banco = 33, .carteira = "101", .codigoCedente = "1234567", .modalidade = "101"},
-     7},
+    {"Santander 400", {.banco = 33, .carteira = "101", .codigoCedente = "1234567", .modalidade = "101"}, 7},
     {"Santander 240",
      {.banco = 33, .carteira = "101", .codigoCedente = "1234567", .modalidade = "101"},
      12,
@@ -1072,9 +1072,7 @@ const Variante variantes[] = {
     {"Safra",
      {.banco = 422, .agencia = "1234", .conta = "7654321", .carteira = "02", .documento = QDate(2024, 12, 1)},
      9},
-    {"AILOS",
-     {.banco = 85, .agencia = "1", .conta = "1111111", .contaDigito = "9", .carteira = "01"},
-     9},
+    {"AILOS", {.banco = 85, .agencia = "1", .conta = "1111111", .contaDigito = "9", .carteira = "01"}, 9},
     {"AILOS with convenio",
      {.banco = 85, .agencia = "1", .conta = "12345", .contaDigito = "1", .carteira = "01", .convenio = "123"},
      9},

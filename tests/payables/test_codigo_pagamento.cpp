@@ -120,13 +120,17 @@ TEST(CodigoPagamento, TextoQualquerDaFalsoComMensagemSemExcecao) {
         {true, u"2379989120002538772123402000000001250123456A", u"Dígito não confere no código de barras:"},
         {true, u"23799x91200025387721234020000000012501234560", u"Dígito não confere no código de barras:"},
         {true, u"2379989120002538772-234020000000012501234560", u"Dígito não confere no código de barras:"},
-        {true, u"237998912000253877212340200000000125012345\u0663\u0660", u"Dígito não confere no código de barras:"},
+        {true, u"237998912000253877212340200000000125012345\u0663\u0660",
+         u"Dígito não confere no código de barras:"},
         {true, u"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQR", u"Dígito não confere no código de barras:"},
         {true, u"", u"Código de Barras não possui 44 posições:"},
         {true, u"0019X3769", u"Código de Barras não possui 44 posições:"},
-        {false, u"0019X.00009 01238.798977 77700.168188 3 37690000013500", u"Código Digitável não possui 47 posições:"},
-        {false, u"23791.23405 20000.000016 25012.34560A 9 89120002538772", u"Código Digitável não possui 47 posições:"},
-        {false, u"ABCDE.FGHIJ KLMNO.PQRSTU VWXYZ.ABCDEF G HIJKLMNOPQRSTU", u"Código Digitável não possui 47 posições:"},
+        {false, u"0019X.00009 01238.798977 77700.168188 3 37690000013500",
+         u"Código Digitável não possui 47 posições:"},
+        {false, u"23791.23405 20000.000016 25012.34560A 9 89120002538772",
+         u"Código Digitável não possui 47 posições:"},
+        {false, u"ABCDE.FGHIJ KLMNO.PQRSTU VWXYZ.ABCDEF G HIJKLMNOPQRSTU",
+         u"Código Digitável não possui 47 posições:"},
         {false, u"", u"Código Digitável não possui 47 posições:"},
     };
     for (const C& c : casos) {
@@ -135,8 +139,8 @@ TEST(CodigoPagamento, TextoQualquerDaFalsoComMensagemSemExcecao) {
         Mensagens m;
         Partes p;
         bool ok = true;
-        EXPECT_NO_THROW(ok = DecodificaCodigoPagamento(texto, c.codigoDeBarras, p.banco, p.moeda, p.dv, p.fator,
-                                                       p.valor, p.campoLivre, true));
+        EXPECT_NO_THROW(ok = DecodificaCodigoPagamento(texto, c.codigoDeBarras, p.banco, p.moeda, p.dv,
+                                                       p.fator, p.valor, p.campoLivre, true));
         EXPECT_FALSE(ok);
         EXPECT_TRUE(p.banco.isEmpty() && p.valor.isEmpty() && p.campoLivre.isEmpty());
         EXPECT_EQ(m.lista, QStringList({QString::fromUtf16(c.mensagem) + u"\r\n"_s + texto}));

@@ -7,8 +7,10 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 #include <netinet/in.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -116,12 +118,20 @@ TServidorFirebird::TServidorFirebird() {
     d.mkpath(u"bancos"_s);
     d.mkpath(u"trava"_s);
     d.mkpath(u"tmp"_s);
-    // Everything of the installed root but the two files of configuration, which are ours.
+    // Everything of the installed root but the two files of configuration, which are ours. The
+    // character sets' module is copied: the engine does not take it through a link (WIN1252, the
+    // connection's character set, would be unknown).
     const QString instalada = RaizInstalada();
     for (const QFileInfo& e : QDir(instalada).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (e.fileName() == QLatin1String("firebird.conf") || e.fileName() == QLatin1String("databases.conf"))
+        const QString nome = e.fileName();
+        if (nome == QLatin1String("firebird.conf") || nome == QLatin1String("databases.conf")) continue;
+        if (nome == QLatin1String("intl")) {
+            d.mkpath(u"raiz/intl"_s);
+            for (const QFileInfo& i : QDir(e.absoluteFilePath()).entryInfoList(QDir::Files))
+                QFile::copy(i.absoluteFilePath(), raiz_ + u"/intl/"_s + i.fileName());
             continue;
-        QFile::link(e.absoluteFilePath(), raiz_ + u"/"_s + e.fileName());
+        }
+        QFile::link(e.absoluteFilePath(), raiz_ + u"/"_s + nome);
     }
     Grava(raiz_ + u"/databases.conf"_s, QString());
 
@@ -179,6 +189,8 @@ bool TServidorFirebird::Inicia(QString& erro) {
     processo_.setProcessEnvironment(env);
     processo_.setProcessChannelMode(QProcess::MergedChannels);
     processo_.setWorkingDirectory(dir_.path());
+    // A test that crashes takes its server with it instead of leaving it listening.
+    processo_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     processo_.start(Programa(), {});
     if (!processo_.waitForStarted(10000)) {
         erro = processo_.errorString();

@@ -61,16 +61,29 @@ int PortaLivre() {
     return porta;
 }
 
-bool Escuta(int porta) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(uint16_t(porta));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
+// Whether process `pid` listens on 127.0.0.1:porta. Another server that took the port first is
+// not ours: the server keeps trying to bind instead of exiting, so the socket's owner is checked.
+bool Escuta(qint64 pid, int porta) {
+    QFile tcp(u"/proc/net/tcp"_s);
+    if (!tcp.open(QIODevice::ReadOnly)) return false;
+    const QByteArray local = "0100007F:" + QByteArray::number(porta, 16).toUpper().rightJustified(4, '0');
+    QByteArray inode;
+    tcp.readLine(); // header
+    while (!tcp.atEnd()) {
+        const QList<QByteArray> campos = tcp.readLine().simplified().split(' ');
+        // sl local rem st tx:rx tr:tm retr uid timeout inode
+        if (campos.size() > 9 && campos[1] == local && campos[3] == "0A") inode = campos[9];
+    }
+    if (inode.isEmpty()) return false;
+    const QByteArray alvo = "socket:[" + inode + "]";
+    const QString fds = u"/proc/%1/fd"_s.arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char destino[64] = {};
+        const ssize_t n = readlink(QFile::encodeName(fds + u"/"_s + fd).constData(), destino,
+                                   sizeof destino - 1);
+        if (n > 0 && QByteArray(destino, int(n)) == alvo) return true;
+    }
+    return false;
 }
 
 QString Sql(const QString& texto) {
@@ -197,8 +210,8 @@ bool TServidorFirebird::Inicia(QString& erro) {
         return false;
     }
     for (int i = 0; i < 500; ++i) {
-        if (Escuta(porta_)) return true;
         if (processo_.state() == QProcess::NotRunning) break;
+        if (Escuta(processo_.processId(), porta_)) return true;
         QThread::msleep(20);
     }
     if (processo_.state() != QProcess::NotRunning) {

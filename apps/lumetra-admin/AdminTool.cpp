@@ -107,8 +107,7 @@ QString ExplainAttachError(const QString& name, const EDatabaseError& e) {
         (e.HasGdsCode(FbGds::IoError) && e.Message().contains(QLatin1String("\"lock\""))))
         return u"O banco de dados %1 está em uso por outro processo: pare o servidor (scktsrvr) "
                "antes de usar o lumetra-admin com o arquivo, ou ponha o banco num servidor Firebird "
-               "(servidor/porta:caminho)."_s
-            .arg(name);
+               "(servidor/porta:caminho)."_s.arg(name);
     if (IsLocalPath(name) && !QFileInfo::exists(name))
         return u"O banco de dados %1 não existe."_s.arg(name);
     return u"Não foi possível abrir o banco de dados %1:\n%2"_s.arg(name, e.Message());
@@ -427,8 +426,7 @@ int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args)
             if (f.compare(rest[0], Qt::CaseInsensitive) == 0) formName = f;
         if (formName.isEmpty())
             throw AdminError{u"Nenhum formulário do sistema se chama %1 (veja os nomes com "
-                             "lumetra-admin list-forms)."_s
-                                 .arg(rest[0])};
+                             "lumetra-admin list-forms)."_s.arg(rest[0])};
         // Forms and components are known by their internal names (the objects' names).
         Sql form(tr, 
                          u"select PK from FORMS where FK_SISTEMAS = :S and upper(NOMEINTERNO) = upper(:N)"_s);
@@ -571,12 +569,13 @@ int ListUsers(TCvDataBase& db) {
 int ListForms(TCvDataBase& db, const QCommandLineParser& p) {
     TCvTransaction tr(db, TransactionMode::ReadOnly);
     const QStringList forms = FormsDoSistema(tr, FindSystem(tr, p.value(u"system"_s)));
-    for (const QString& f : forms) Print(f);
+    for (const QString& f : forms)
+        Print(f);
     return Ok;
 }
 
-const QStringList kCommands = {u"create-database"_s, u"add-user"_s, u"set-password"_s,
-                               u"grant"_s, u"list-users"_s, u"list-forms"_s};
+const QStringList kCommands = {u"create-database"_s, u"add-user"_s,   u"set-password"_s,
+                               u"grant"_s,           u"list-users"_s, u"list-forms"_s};
 
 } // namespace
 

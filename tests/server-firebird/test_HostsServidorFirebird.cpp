@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/prctl.h>
@@ -52,8 +52,7 @@ Saida Executa(const QString& programa, const QStringList& args, int ms = 120000)
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, args);
     p.waitForFinished(ms);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAll())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
 
 // A certificate for 127.0.0.1, made once per test program.
@@ -63,8 +62,8 @@ struct TCertificado {
     QString chave = dir.filePath(u"key.pem"_s);
     TCertificado() {
         Executa(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
-                               u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, chave,
-                               u"-out"_s, cert, u"-days"_s, u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
+                               u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, chave, u"-out"_s,
+                               cert, u"-days"_s, u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
     }
 };
 const TCertificado& Certificado() {
@@ -84,8 +83,8 @@ public:
         f.write(u"[SocketServer]\r\nEndereco=127.0.0.1\r\nPorta=%1\r\nArquivoRegistro=%2\r\n"
                 "Certificado=%3\r\nChavePrivada=%4\r\n\r\n"
                 "[Server]\r\nServerName=%5\r\nUserName=%6\r\nPassword=%7\r\n"_s.arg(porta_)
-                    .arg(dir_.filePath(u"registry.ini"_s), Certificado().cert, Certificado().chave,
-                         banco, usuario, senha)
+                    .arg(dir_.filePath(u"registry.ini"_s), Certificado().cert, Certificado().chave, banco,
+                         usuario, senha)
                     .toUtf8());
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -171,7 +170,8 @@ private:
 // The countries' query takes its key in two places ("PK = 0 or P.PK = :PK"): one parameter
 // for each, as the register form sends them.
 void AbrePorPk(TClientDataSet& ds, int pk) {
-    for (int i = 0; i < 2; ++i) ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(pk);
+    for (int i = 0; i < 2; ++i)
+        ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(pk);
     ds.Open();
 }
 
@@ -184,9 +184,12 @@ QString NomePais(TCvSharedConnection& modulo, int pk) {
     return ds.Eof() ? QString() : ds.FieldByName(u"NOME")->AsString();
 }
 
-#define REQUER_SERVIDOR_FIREBIRD()                                                                 \
-    if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty())                \
-    GTEST_SKIP() << "Sem servidor Firebird: " << falta.toStdString()
+// Skipped where the server package is missing; in CI, where it is installed, that is a failure.
+#define REQUER_SERVIDOR_FIREBIRD()                                                                           \
+    if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty()) {                         \
+        if (TServidorFirebird::Exigido()) FAIL() << "Sem servidor Firebird: " << falta.toStdString();        \
+        GTEST_SKIP() << "Sem servidor Firebird: " << falta.toStdString();                                    \
+    }
 
 TEST(HostsServidorFirebird, TwoHostsServeOneDatabase) {
     REQUER_SERVIDOR_FIREBIRD();
@@ -197,8 +200,7 @@ TEST(HostsServidorFirebird, TwoHostsServeOneDatabase) {
 
     // The administration tool creates the database through the server, as the user of the
     // configuration file, which the hosts then log in with.
-    const Saida criacao = Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s,
-                                           u"--config"_s, a.Ini()});
+    const Saida criacao = Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, a.Ini()});
     ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
     ASSERT_TRUE(QFile::exists(fb.Pasta() + u"/LUMETRA.FDB"_s));
     const Saida usuarios = Executa(kAdmin, {u"list-users"_s, u"--config"_s, b.Ini()});

@@ -79,8 +79,8 @@ bool Escuta(qint64 pid, int porta) {
     const QString fds = u"/proc/%1/fd"_s.arg(pid);
     for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
         char destino[64] = {};
-        const ssize_t n = readlink(QFile::encodeName(fds + u"/"_s + fd).constData(), destino,
-                                   sizeof destino - 1);
+        const ssize_t n =
+            readlink(QFile::encodeName(fds + u"/"_s + fd).constData(), destino, sizeof destino - 1);
         if (n > 0 && QByteArray(destino, int(n)) == alvo) return true;
     }
     return false;
@@ -102,11 +102,14 @@ QString TServidorFirebird::Indisponivel() {
     if (Programa().isEmpty())
         return u"o servidor Firebird (pacote firebird3.0-server) não está instalado: "
                "scripts/install-deps o instala"_s;
-    if (Isql().isEmpty())
-        return u"o isql do Firebird (pacote firebird3.0-utils) não está instalado"_s;
+    if (Isql().isEmpty()) return u"o isql do Firebird (pacote firebird3.0-utils) não está instalado"_s;
     if (RaizInstalada().isEmpty())
         return u"os plugins do Firebird 3 (pacote firebird3.0-server-core) não foram encontrados"_s;
     return {};
+}
+
+bool TServidorFirebird::Exigido() {
+    return qEnvironmentVariable("CI") == QLatin1String("true");
 }
 
 QString TServidorFirebird::Usuario() const {
@@ -160,16 +163,15 @@ TServidorFirebird::TServidorFirebird() {
 bool TServidorFirebird::Inicia(QString& erro) {
     porta_ = PortaLivre();
     const QString seguranca = dir_.filePath(u"security3.fdb"_s);
-    Grava(raiz_ + u"/firebird.conf"_s,
-          u"RemoteServicePort = %1\n"
-          "RemoteBindAddress = 127.0.0.1\n"
-          "ServerMode = Super\n"
-          "SecurityDatabase = %2\n"
-          "AuthServer = Srp\n"
-          "AuthClient = Srp\n"
-          "UserManager = Srp\n"
-          "DatabaseAccess = Restrict %3\n"_s.arg(porta_)
-              .arg(seguranca, Pasta()));
+    Grava(raiz_ + u"/firebird.conf"_s, u"RemoteServicePort = %1\n"
+                                       "RemoteBindAddress = 127.0.0.1\n"
+                                       "ServerMode = Super\n"
+                                       "SecurityDatabase = %2\n"
+                                       "AuthServer = Srp\n"
+                                       "AuthClient = Srp\n"
+                                       "UserManager = Srp\n"
+                                       "DatabaseAccess = Restrict %3\n"_s.arg(porta_)
+                                           .arg(seguranca, Pasta()));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"FIREBIRD"_s, raiz_);

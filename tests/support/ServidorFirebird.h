@@ -5,7 +5,7 @@
 // listens on 127.0.0.1 only, on a free port, and is stopped when the object goes.
 //
 //   if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty())
-//       GTEST_SKIP() << falta.toStdString();
+//       GTEST_SKIP() << falta.toStdString();   (FAIL() when Exigido())
 //   TServidorFirebird servidor;
 //   CreateDatabase(servidor.Conexao(u"teste.fdb"_s), {servidor.Usuario(), servidor.Senha()});
 #include <QProcess>
@@ -19,6 +19,9 @@ public:
     // Empty when a server can be started here; otherwise what is missing, to be shown when the
     // tests that need one are skipped.
     static QString Indisponivel();
+    // Whether a missing server is a failure rather than a reason to skip: in CI (CI=true), where
+    // scripts/install-deps installs it.
+    static bool Exigido();
 
     // Starts the server; throws std::runtime_error with the server's output when it does not
     // come up.

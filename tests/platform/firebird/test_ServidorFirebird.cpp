@@ -23,11 +23,17 @@ namespace {
 
 using servidorfb::TServidorFirebird;
 
+// Skipped where the server package is missing; in CI, where it is installed, that is a failure.
+#define REQUER_SERVIDOR_FIREBIRD()                                                                           \
+    if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty()) {                         \
+        if (TServidorFirebird::Exigido()) FAIL() << "Sem servidor Firebird: " << falta.toStdString();        \
+        GTEST_SKIP() << "Sem servidor Firebird: " << falta.toStdString();                                    \
+    }
+
 class FbServidorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty())
-            GTEST_SKIP() << "Sem servidor Firebird: " << falta.toStdString();
+        REQUER_SERVIDOR_FIREBIRD();
         fbtest::EnsureLockFolder();
         servidor_ = std::make_unique<TServidorFirebird>();
         conexao_ = servidor_->Conexao(u"teste.fdb"_s);
@@ -222,8 +228,7 @@ TEST_F(FbServidorTest, DropRemovesTheFile) {
 }
 
 TEST(FbServidorParado, AnUnreachableServerIsAnError) {
-    if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty())
-        GTEST_SKIP() << "Sem servidor Firebird: " << falta.toStdString();
+    REQUER_SERVIDOR_FIREBIRD();
     QString conexao;
     {
         TServidorFirebird s;
@@ -236,8 +241,7 @@ TEST(FbServidorParado, AnUnreachableServerIsAnError) {
         db.Open();
         FAIL() << "attached to a stopped server";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.HasGdsCode(FbGds::Unavailable) || e.Message().contains(u"127.0.0.1"_s))
-            << e.what();
+        EXPECT_TRUE(e.HasGdsCode(FbGds::Unavailable) || e.Message().contains(u"127.0.0.1"_s)) << e.what();
     }
 }
 

@@ -47,10 +47,14 @@ struct Saida {
     QString texto;
 };
 
-Saida Executa(const QString& programa, const QStringList& args, int ms = 120000) {
+Saida Executa(const QString& programa, const QStringList& args, const QByteArray& entrada = {},
+              int ms = 120000) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, args);
+    p.waitForStarted();
+    p.write(entrada);
+    p.closeWriteChannel();
     p.waitForFinished(ms);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
@@ -240,6 +244,15 @@ TEST(HostsServidorFirebird, TwoHostsServeOneDatabase) {
     EXPECT_EQ(NomePais(a.Paises(u"DEMO"_s, u"DEMO"_s), 9001), u"Pais Alterado"_s);
     // The rows the database was created with are there for both.
     EXPECT_EQ(NomePais(paisesB, 1), u"Brasil"_s);
+
+    // With the database on a server the administration tool works while the hosts run: a user
+    // added now logs in at once.
+    const Saida novo = Executa(kAdmin, {u"add-user"_s, u"NOVA"_s, u"--config"_s, b.Ini()}, "Nova!Senha1\n");
+    ASSERT_EQ(novo.codigo, 0) << novo.texto.toStdString();
+    TCvSocketConnection c;
+    b.Configura(c);
+    EXPECT_NO_THROW(c.Login(u"NOVA"_s, u"Nova!Senha1"_s));
+    c.Close();
 
     EXPECT_EQ(a.Para(), 0) << a.Saida().toStdString();
     EXPECT_EQ(b.Para(), 0) << b.Saida().toStdString();

@@ -18,6 +18,9 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int AlturaLinha = 20;
 constexpr int LarguraUsuario = 195;
+constexpr int XValorEmpresa = 51;
+constexpr int XValorUsuario = 48;
+constexpr int XValorPeriodo = 50;
 
 std::vector<QPointer<TCvStatusBar>>& Pilha() {
     static std::vector<QPointer<TCvStatusBar>> pilha;
@@ -60,11 +63,11 @@ TCvStatusBar::TCvStatusBar(QWidget* Owner) : QFrame(Owner) {
 
     lblMensagem_ = NovoLabel(pnlMensagem_, QString(), 5);
     lblEmpresa_ = NovoLabel(pnlEmpresa_, u"Empresa:"_s, 5);
-    lblValorEmpresa_ = NovoLabel(pnlEmpresa_, QString(), 51);
+    lblValorEmpresa_ = NovoLabel(pnlEmpresa_, QString(), XValorEmpresa);
     lblUsuario_ = NovoLabel(pnlUsuario_, u"Usuário:"_s, 5);
-    lblValorUsuario_ = NovoLabel(pnlUsuario_, QString(), 48);
+    lblValorUsuario_ = NovoLabel(pnlUsuario_, QString(), XValorUsuario);
     lblPeriodo_ = NovoLabel(pnlPeriodo_, u"Período:"_s, 5);
-    lblValorPeriodo_ = NovoLabel(pnlPeriodo_, QString(), 50);
+    lblValorPeriodo_ = NovoLabel(pnlPeriodo_, QString(), XValorPeriodo);
     AtualizaDados();
     Posiciona();
 }
@@ -84,6 +87,7 @@ TCvStatusBar* TCvStatusBar::Ativa() {
 
 void TCvStatusBar::showEvent(QShowEvent* e) {
     QFrame::showEvent(e);
+    Posiciona(); // the fonts of the form are known now
     if (!controleFoco_) return;
     if (!empilhada_) {
         if (TCvStatusBar* ativa = Ativa()) ativa->HabilitaCaptions(false);
@@ -114,6 +118,20 @@ void TCvStatusBar::Posiciona() {
     pnlPeriodo_->setGeometry(w - periodo, 21, periodo, AlturaLinha);
     pnlPeriodo_->setVisible(periodo > 0);
     gauge_->setGeometry(pnlMensagem_->contentsRect());
+    // a value starts at its place or, when this font writes the caption wider, a space after it
+    struct Par {
+        QLabel* caption;
+        QLabel* valor;
+        int x;
+    };
+    const Par pares[] = {{lblEmpresa_, lblValorEmpresa_, XValorEmpresa},
+                         {lblUsuario_, lblValorUsuario_, XValorUsuario},
+                         {lblPeriodo_, lblValorPeriodo_, XValorPeriodo}};
+    for (const Par& p : pares) {
+        p.caption->adjustSize();
+        const int espaco = p.caption->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        p.valor->move(std::max(p.x, p.caption->x() + p.caption->width() + espaco), p.valor->y());
+    }
     for (QLabel* l : {lblMensagem_, lblValorEmpresa_, lblValorUsuario_, lblValorPeriodo_})
         l->adjustSize();
 }

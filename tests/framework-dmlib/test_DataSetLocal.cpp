@@ -134,6 +134,17 @@ TEST(LibFuncoesClient, PegaValoresCamposInTheOrderAsked) {
     EXPECT_EQ(valores, (QStringList{u" "_s, u"1"_s}));
 }
 
+TEST(LibFuncoesClient, PegaValoresCamposAtTheEndOfTheDataGivesNothing) {
+    TCvClientDataSet ds;
+    Preenche(ds);
+    ds.Last();
+    ds.Next(); // past the last row
+    ASSERT_TRUE(ds.Eof());
+    QStringList valores{u"antigo"_s};
+    PegaValoresCampos(ds, u"PK"_s, valores);
+    EXPECT_TRUE(valores.isEmpty());
+}
+
 TEST(LibFuncoesClient, LockConflictCodes) {
     struct Case {
         int sqlCode, gds;

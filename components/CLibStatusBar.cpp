@@ -110,14 +110,6 @@ int TCvStatusBar::LarguraPeriodo() const {
 }
 
 void TCvStatusBar::Posiciona() {
-    const int w = width();
-    const int periodo = LarguraPeriodo();
-    pnlEmpresa_->setGeometry(0, 1, std::max(0, w - LarguraUsuario), AlturaLinha);
-    pnlUsuario_->setGeometry(w - LarguraUsuario, 1, LarguraUsuario, AlturaLinha);
-    pnlMensagem_->setGeometry(0, 21, std::max(0, w - periodo), AlturaLinha);
-    pnlPeriodo_->setGeometry(w - periodo, 21, periodo, AlturaLinha);
-    pnlPeriodo_->setVisible(periodo > 0);
-    gauge_->setGeometry(pnlMensagem_->contentsRect());
     // a value starts at its place or, when this font writes the caption wider, a space after it
     struct Par {
         QLabel* caption;
@@ -134,6 +126,18 @@ void TCvStatusBar::Posiciona() {
     }
     for (QLabel* l : {lblMensagem_, lblValorEmpresa_, lblValorUsuario_, lblValorPeriodo_})
         l->adjustSize();
+
+    const int w = width();
+    int periodo = LarguraPeriodo();
+    // the period is read whole: its panel grows when the caption and the value need more room
+    if (periodo > 0)
+        periodo = std::max(periodo, lblValorPeriodo_->x() + lblValorPeriodo_->width() + 2 * pnlPeriodo_->frameWidth() + 2);
+    pnlEmpresa_->setGeometry(0, 1, std::max(0, w - LarguraUsuario), AlturaLinha);
+    pnlUsuario_->setGeometry(w - LarguraUsuario, 1, LarguraUsuario, AlturaLinha);
+    pnlMensagem_->setGeometry(0, 21, std::max(0, w - periodo), AlturaLinha);
+    pnlPeriodo_->setGeometry(w - periodo, 21, periodo, AlturaLinha);
+    pnlPeriodo_->setVisible(periodo > 0);
+    gauge_->setGeometry(pnlMensagem_->contentsRect());
 }
 
 void TCvStatusBar::HabilitaCaptions(bool v) {
@@ -165,7 +169,7 @@ QString TCvStatusBar::Periodo() const {
 }
 void TCvStatusBar::SetPeriodo(const QString& v) {
     lblValorPeriodo_->setText(v);
-    lblValorPeriodo_->adjustSize();
+    Posiciona(); // the panel fits the new value
 }
 QString TCvStatusBar::Mensagem() const {
     return lblMensagem_->text();

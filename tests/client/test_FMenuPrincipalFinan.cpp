@@ -752,6 +752,11 @@ TEST_F(MenuPrincipal, SeparadoresSaoSeparadoresDeVerdade) {
         ++separadores;
     }
     EXPECT_GT(separadores, 0);
+    QMenu* manutencao = form->MenuFinan->actions().at(0)->menu();
+    manutencao->popup(QPoint(0, 0));
+    EXPECT_TRUE(manutencao->grab().save(
+        QDir(QString::fromUtf8(LUMETRA_BINARY_DIR)).filePath(u"MenuManutencaoArquivos.png"_s), "PNG"));
+    manutencao->hide();
 }
 
 TEST_F(MenuPrincipal, EmailDeSuportePeloComponenteDeEmail) {

@@ -57,6 +57,8 @@ TEST_F(StatusBarTest, ValorNaoCobreOCaption) {
         }
         ASSERT_TRUE(c && v) << caption.toStdString();
         EXPECT_GT(v->x(), c->x() + c->width()) << caption.toStdString();
+        // and the value is read whole inside its panel
+        EXPECT_LE(v->x() + v->width(), v->parentWidget()->width()) << caption.toStdString();
     }
     barra.close();
 }

@@ -73,7 +73,7 @@ class PesquisaTest : public TesteComJanela {};
 
 TEST_F(PesquisaTest, ColunasComOsTitulosDaDefinicaoSemCortar) {
     FormPesquisa f;
-    f.p->Prepara();
+    f.p->show();
     for (int vez = 0; vez < 2; ++vez) { // a new search reopens the result: the titles stay
         f.p->PesquisaClick();
         ASSERT_EQ(f.Grid()->Modelo()->columnCount(), 2);
@@ -85,6 +85,7 @@ TEST_F(PesquisaTest, ColunasComOsTitulosDaDefinicaoSemCortar) {
         EXPECT_GT(f.Grid()->columnWidth(c), fm.horizontalAdvance(u"Código do Histórico"_s));
         EXPECT_GE(f.Grid()->columnWidth(c), f.Grid()->horizontalHeader()->sectionSizeHint(c));
     }
+    EXPECT_TRUE(f.p->grab().save(QString::fromUtf8(LUMETRA_BINARY_DIR "/PesquisaResultado.png")));
 }
 
 TEST_F(PesquisaTest, ResultadoComAsColunasDoLayoutGravado) {

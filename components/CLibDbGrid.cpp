@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QPainter>
 #include <QList>
+#include <QPainter>
 #include <QPair>
 #include <QStyledItemDelegate>
 #include <algorithm>

@@ -131,7 +131,8 @@ void TCvStatusBar::Posiciona() {
     int periodo = LarguraPeriodo();
     // the period is read whole: its panel grows when the caption and the value need more room
     if (periodo > 0)
-        periodo = std::max(periodo, lblValorPeriodo_->x() + lblValorPeriodo_->width() + 2 * pnlPeriodo_->frameWidth() + 2);
+        periodo = std::max(periodo, lblValorPeriodo_->x() + lblValorPeriodo_->width() +
+                                        2 * pnlPeriodo_->frameWidth() + 2);
     pnlEmpresa_->setGeometry(0, 1, std::max(0, w - LarguraUsuario), AlturaLinha);
     pnlUsuario_->setGeometry(w - LarguraUsuario, 1, LarguraUsuario, AlturaLinha);
     pnlMensagem_->setGeometry(0, 21, std::max(0, w - periodo), AlturaLinha);

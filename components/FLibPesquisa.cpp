@@ -157,11 +157,10 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
     ECFiltros->installEventFilter(this);
     pmConfiguracao = new QMenu(this);
     GridResultado->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridResultado, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) {
-                pontoMenu_ = GridResultado->viewport()->mapToGlobal(p);
-                pmConfiguracao->popup(pontoMenu_);
-            });
+    connect(GridResultado, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        pontoMenu_ = GridResultado->viewport()->mapToGlobal(p);
+        pmConfiguracao->popup(pontoMenu_);
+    });
     connect(BtnPesquisa, &QPushButton::clicked, this, &TLibPesquisa::PesquisaClick);
     connect(BtnConfirma, &QPushButton::clicked, this, &TLibPesquisa::ConfirmaPesquisa);
     connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);

@@ -388,6 +388,18 @@ QString FormataDataHora(const QString& Formato, TDateTime Valor) {
 
 } // namespace
 
+namespace CvInterpretadorComum {
+const char* NomeFuncao(int Indice) {
+    return Funcoes[Indice].Nome;
+}
+int ParametrosFuncao(int Indice) {
+    return Funcoes[Indice].Parametros;
+}
+int IndiceFuncao(const QString& Token) {
+    return AchaFuncao(Token);
+}
+} // namespace CvInterpretadorComum
+
 bool TCvInterpretador::EhFuncao(const QString& Token) {
     return AchaFuncao(Token) >= 0;
 }

@@ -519,6 +519,7 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
             if (v.Texto.isEmpty()) throw Exception(u"Impossível identificar: "_s + token);
             v.TemTexto = true;
             v.TemNumero = false;
+            v.SemAspas = false;
         }
 
         std::shared_ptr<const TCvPrograma> programa;

@@ -57,6 +57,21 @@ constexpr TFormaFuncao Formas[] = {
 };
 static_assert(std::size(Formas) == 57);
 
+// The functions the program computes itself, by a letter of their own.
+char16_t FuncaoDireta(const char* Nome) {
+    static constexpr struct {
+        const char* nome;
+        char16_t codigo;
+    } diretas[] = {{"Left", 'L'},    {"Right", 'R'},         {"SubStr", 'S'},     {"PadR", 'P'},
+                   {"PadL", 'Q'},    {"Trim", 'T'},          {"TrimLeft", 'E'},   {"TrimRight", 'D'},
+                   {"Length", 'C'},  {"StrZero", 'Z'},       {"Str", 'N'},        {"Int", 'I'},
+                   {"Frac", 'F'},    {"Abs", 'A'},           {"Replicate", 'M'},  {"TiraAcento", 'a'},
+                   {"AnsiUpperCase", 'U'}, {"SoNumerico", 'n'}, {"DToS", 'd'},    {"Round", 'r'}};
+    for (const auto& d : diretas)
+        if (std::strcmp(d.nome, Nome) == 0) return d.codigo;
+    return 0;
+}
+
 const TFormaFuncao& Forma(int Indice) {
     const TFormaFuncao& f = Formas[Indice];
     // The two tables are kept in the same order.
@@ -505,6 +520,21 @@ struct TCompilacao {
             if (!r.EhValor) NaoCompila();
             valores.push_back(std::move(r));
         }
+        // The commonest functions are computed here, on the arguments as they are held, when every
+        // argument is of a kind its conversion takes.
+        if (const char16_t direta = FuncaoDireta(NomeFuncao(indice))) {
+            bool tipos = true;
+            for (size_t k = 0; k < valores.size(); ++k) {
+                const TSimbolo& v = valores[k];
+                const char tipo = forma.Argumentos[k];
+                tipos = tipos && v.EhValor &&
+                        (tipo == 'T' || (tipo == 'X' ? v.Classe == TCvClasse::Texto : v.Classe == TCvClasse::Numero));
+            }
+            if (tipos) {
+                in.Op = TCvOp::FuncaoDireta;
+                in.Operador = direta;
+            }
+        }
         in.Inicio = int(P.Partes.size());
         for (const TSimbolo& v : valores)
             P.Partes.push_back(Registro(v));
@@ -564,6 +594,18 @@ std::shared_ptr<const TCvPrograma> CompilaFormula(const TCvFormulaLida& Formula,
             s = c.Valor(c.RegistroConstante(t), *classe);
             s.Constante = true;
             s.Texto = t;
+            if (*classe == TCvClasse::Numero) {
+                // Read once here rather than at every evaluation (a number the reading refuses
+                // is read, and refused, when it is used).
+                TCvValor& v = c.P.Constantes.back().Valor;
+                try {
+                    QString n;
+                    TCvInterpretador::ConverteNumerico(t, n);
+                    v.Numero = LeNumero(n);
+                    v.TemNumero = true;
+                } catch (const Exception&) {
+                }
+            }
         } else {
             s.Texto = t;
         }
@@ -585,9 +627,15 @@ struct TCvExecutor {
     // The number the reference reads from the value's text.
     static long double Numero(TCvValor& v) {
         if (!v.TemNumero) {
-            QString t;
-            TCvInterpretador::ConverteNumerico(v.Texto, t);
-            v.Numero = LeNumero(t);
+            // A number without blanks around it is its own plain text (its kind was checked).
+            const QString& s = v.Texto;
+            if (!s.isEmpty() && s.front().unicode() > 32 && s.back().unicode() > 32) {
+                v.Numero = LeNumero(s);
+            } else {
+                QString t;
+                TCvInterpretador::ConverteNumerico(s, t);
+                v.Numero = LeNumero(t);
+            }
             v.TemNumero = true;
         }
         return v.Numero;
@@ -598,6 +646,9 @@ struct TCvExecutor {
         if (!v.TemTexto) {
             v.Texto = QString::number(static_cast<qlonglong>(v.Numero));
             v.TemTexto = true;
+        } else if (v.SemAspas) {
+            v.Texto = Aspas(v.Texto);
+            v.SemAspas = false;
         }
         return v.Texto;
     }
@@ -606,6 +657,16 @@ struct TCvExecutor {
     // back. A whole number below 10^15 comes back unchanged, so its text waits until it is seen.
     static void Calculado(TCvValor& d, long double x) {
         if (!std::isfinite(x)) throw Exception(u"Estouro de ponto flutuante."_s);
+        const long double inteiro = std::nearbyint(x);
+        const long double modulo = std::fabs(inteiro);
+        if (x != inteiro && modulo >= 1 && modulo < 1e14L) {
+            // Within a hundredth of the last of the 15 digits of a whole number (a product of
+            // amounts with decimals, mostly): its text is that whole number's digits.
+            long double ultimo = 1e-14L;
+            for (long double m = modulo; m >= 10; m /= 10)
+                ultimo *= 10;
+            if (std::fabs(x - inteiro) < ultimo / 100) x = inteiro;
+        }
         if (x == std::trunc(x) && std::fabs(x) < 1e15L) {
             d.Numero = x + 0.0L; // no negative zero: the text "0" reads back as zero
             d.TemNumero = true;
@@ -616,15 +677,18 @@ struct TCvExecutor {
             d.TemNumero = true;
             d.TemTexto = true;
         }
+        d.SemAspas = false;
     }
 
     static void Logico(TCvValor& d, bool v) {
         d.Texto = v ? u"true"_s : u"false"_s;
         d.TemTexto = true;
         d.TemNumero = false;
+        d.SemAspas = false;
     }
 
     static QStringView Conteudo(TCvValor& v) {
+        if (v.SemAspas) return v.Texto;
         const QString& t = Texto(v);
         if (TCvInterpretador::EhExpressaoCaractere(t)) return QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
         QStringView r(t);
@@ -633,6 +697,166 @@ struct TCvExecutor {
         while (!r.isEmpty() && r.back().unicode() <= 32)
             r.chop(1);
         return r;
+    }
+
+    // DToS of a date written plainly as dd/mm/yyyy (the regional form, which fields give): the
+    // digits rearranged. Anything else (null here) goes through the date reading.
+    static QString DToSDireto(QStringView t) {
+        if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return {};
+        int v[8];
+        static constexpr int posicoes[8] = {6, 7, 8, 9, 3, 4, 0, 1}; // yyyy mm dd
+        for (int k = 0; k < 8; ++k) {
+            const char16_t c = t[posicoes[k]].unicode();
+            if (c < '0' || c > '9') return {};
+            v[k] = c - '0';
+        }
+        const int ano = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+        const int mes = v[4] * 10 + v[5], dia = v[6] * 10 + v[7];
+        TDateTime data = 0;
+        if (ano < 1900 || !TryEncodeDate(ano, mes, dia, data)) return {};
+        QString r(8, Qt::Uninitialized);
+        char16_t* d = reinterpret_cast<char16_t*>(r.data());
+        for (int k = 0; k < 8; ++k)
+            d[k] = char16_t('0' + v[k]);
+        return r;
+    }
+
+    // An argument of kind T: a text without its quotes, anything else as it is written.
+    static QStringView TextoArg(TCvValor& v) {
+        if (v.SemAspas) return v.Texto;
+        const QString& t = Texto(v);
+        if (TCvInterpretador::EhExpressaoCaractere(t)) return QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
+        return t;
+    }
+
+    // The plain text of a number argument (its blanks off), as the library converts it.
+    static QString TextoNumero(TCvValor& v) {
+        const QString& t = Texto(v);
+        if (!t.isEmpty() && t.front().unicode() > 32 && t.back().unicode() > 32) return t;
+        QString n;
+        TCvInterpretador::ConverteNumerico(t, n);
+        return n;
+    }
+
+    // Kind i: a whole number by StrToInteiro, unless the text is plain digits.
+    static int Inteiro(TCvValor& v) {
+        if (!v.TemTexto && std::fabs(v.Numero) < 1e15L) return ParaIntFormula(static_cast<int64_t>(v.Numero));
+        const long double x = Numero(v);
+        const QString n = TextoNumero(v);
+        bool digitos = !n.isEmpty() && n.size() <= 18;
+        for (qsizetype i = 0; digitos && i < n.size(); ++i)
+            digitos = (n[i] >= u'0' && n[i] <= u'9') || (i == 0 && n[i] == u'-' && n.size() > 1);
+        return ParaIntFormula(digitos ? static_cast<int64_t>(x) : StrToInteiro(n));
+    }
+
+    // Kind k: a whole number by the plain integer conversion.
+    static int InteiroSimples(TCvValor& v) {
+        if (!v.TemTexto && std::fabs(v.Numero) <= 2147483647.0L) return static_cast<int>(v.Numero);
+        Numero(v);
+        const QString n = TextoNumero(v);
+        bool ok = false;
+        const int r = n.toInt(&ok, 10);
+        if (!ok) throw EConvertError(u"'%1' não é um valor inteiro válido"_s.arg(n));
+        return r;
+    }
+
+    // A text result: its quotes are added only if its notation is ever seen.
+    static void TextoResultado(TCvValor& d, QString&& s) {
+        d.Texto = std::move(s);
+        d.TemTexto = true;
+        d.TemNumero = false;
+        d.SemAspas = true;
+    }
+
+    static void FuncaoDireta(const TCvInstrucao& in, const int* a, std::vector<TCvValor>& r, TCvValor& d) {
+        auto arg = [&](int k) -> TCvValor& { return r[size_t(a[k])]; };
+        auto truncado = [&](int k) { return ParaIntFormula(std::trunc(Numero(arg(k)))); };
+        switch (in.Operador) {
+        case 'L': {
+            const QStringView s = TextoArg(arg(0));
+            TextoResultado(d, Left(s, truncado(1)));
+            break;
+        }
+        case 'R': {
+            const QStringView s = TextoArg(arg(0));
+            TextoResultado(d, Right(s, truncado(1)));
+            break;
+        }
+        case 'S': {
+            const QStringView s = TextoArg(arg(0));
+            const int inicio = truncado(1);
+            TextoResultado(d, SubStr(s, inicio, truncado(2)));
+            break;
+        }
+        case 'P':
+        case 'Q': {
+            const QStringView s = TextoArg(arg(0));
+            const int tamanho = truncado(1);
+            const QStringView preenche = TextoArg(arg(2));
+            const QChar c = preenche.isEmpty() ? QLatin1Char(' ') : preenche[0];
+            TextoResultado(d, in.Operador == 'P' ? PadR(s, tamanho, c) : PadL(s, tamanho, c));
+            break;
+        }
+        case 'T':
+            TextoResultado(d, Trim(TextoArg(arg(0))));
+            break;
+        case 'E':
+            TextoResultado(d, TrimLeft(TextoArg(arg(0))));
+            break;
+        case 'D':
+            TextoResultado(d, TrimRight(TextoArg(arg(0))));
+            break;
+        case 'C':
+            Calculado(d, TextoArg(arg(0)).size());
+            break;
+        case 'Z':
+        case 'N': {
+            const long double v = Numero(arg(0));
+            const int tamanho = Inteiro(arg(1));
+            const int decimais = Inteiro(arg(2));
+            TextoResultado(d, in.Operador == 'Z' ? StrZero(v, tamanho, decimais)
+                                                 : StrNumero(v, tamanho, decimais, false));
+            break;
+        }
+        case 'I':
+            Calculado(d, std::trunc(Numero(arg(0))));
+            break;
+        case 'F': {
+            const long double v = Numero(arg(0));
+            Calculado(d, v - std::trunc(v));
+            break;
+        }
+        case 'A':
+            Calculado(d, std::fabs(Numero(arg(0))));
+            break;
+        case 'M': {
+            const QStringView s = TextoArg(arg(0));
+            TextoResultado(d, Replicate(s, truncado(1)));
+            break;
+        }
+        case 'a':
+            TextoResultado(d, TiraAcento(TextoArg(arg(0))));
+            break;
+        case 'U':
+            TextoResultado(d, MaiusculasFormula(TextoArg(arg(0)).toString()));
+            break;
+        case 'n':
+            TextoResultado(d, SoNumerico(TextoArg(arg(0)), false));
+            break;
+        case 'd': {
+            const QStringView t = TextoArg(arg(0));
+            QString direto = DToSDireto(t);
+            TextoResultado(d, direto.isNull() ? DToS(StrToDataHora(t.toString())) : std::move(direto));
+            break;
+        }
+        case 'r': {
+            const long double v = Numero(arg(0));
+            Calculado(d, Arredonda(v, InteiroSimples(arg(1))));
+            break;
+        }
+        default:
+            break;
+        }
     }
 
     static void Executa(TCvInterpretador& I, const TCvPrograma& p, TCvQuadro& q, QString& Resultado) {
@@ -686,6 +910,7 @@ struct TCvExecutor {
                 v.Texto = std::move(t);
                 v.TemTexto = true;
                 v.TemNumero = false;
+                v.SemAspas = false;
                 break;
             }
             case TCvOp::ComparaNumeros:
@@ -741,6 +966,9 @@ struct TCvExecutor {
             case TCvOp::Copia:
                 r[size_t(in.Destino)] = std::move(r[size_t(in.A)]);
                 break;
+            case TCvOp::FuncaoDireta:
+                FuncaoDireta(in, p.Partes.data() + in.Inicio, r, r[size_t(in.Destino)]);
+                break;
             case TCvOp::Funcao: {
                 TCvInterpretador::TTokens& t = q.Tokens;
                 const size_t n = in.Quantidade == 0 ? 1 : size_t(2 * in.Quantidade + 2);
@@ -758,6 +986,7 @@ struct TCvExecutor {
                 I.ExecutaFuncao(t, d.Texto, in.Funcao);
                 d.TemTexto = true;
                 d.TemNumero = false;
+                d.SemAspas = false;
                 break;
             }
             }

@@ -21,6 +21,7 @@ struct TCvValor {
     long double Numero = 0; // its number, when TemNumero (what the reference reads from the text)
     bool TemTexto = false;
     bool TemNumero = false;
+    bool SemAspas = false;  // Texto is a text value's content: its notation is Texto between quotes
 };
 
 enum class TCvOp : uint8_t {
@@ -33,6 +34,7 @@ enum class TCvOp : uint8_t {
     E,              // Destino = A and B
     Ou,             // Destino = A or B
     Funcao,         // Destino = the library function Funcao over the tokens Partes[...]
+    FuncaoDireta,   // the same computed here over typed arguments (Operador: which one)
     SaltaSeNaoTrue, // to Alvo unless A is "true"
     Salta,          // to Alvo
     Copia,          // Destino = A

@@ -40,6 +40,11 @@ const char* NomeFuncao(int Indice);
 int ParametrosFuncao(int Indice);
 // The function's position in that table, or -1 when the token names none.
 int IndiceFuncao(const QString& Token);
+// A count read from a formula into an int, clamped (as the function library takes it).
+int ParaIntFormula(long double V);
+int ParaIntFormula(int64_t V);
+// AnsiUpperCase() of the function library: one character for one.
+QString MaiusculasFormula(QString Texto);
 
 long double Divide(long double A, long double B);
 long double Potencia(long double Base, long double Expoente);

@@ -398,6 +398,15 @@ int ParametrosFuncao(int Indice) {
 int IndiceFuncao(const QString& Token) {
     return AchaFuncao(Token);
 }
+int ParaIntFormula(long double V) {
+    return ParaInt(V);
+}
+int ParaIntFormula(int64_t V) {
+    return ParaInt(V);
+}
+QString MaiusculasFormula(QString Texto) {
+    return MaiusculasMesmoTamanho(std::move(Texto));
+}
 } // namespace CvInterpretadorComum
 
 bool TCvInterpretador::EhFuncao(const QString& Token) {

@@ -472,7 +472,9 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
     try {
         // Held here: a callback that evaluates other formulas on this instance may empty the cache.
         std::shared_ptr<TCvFormulaLida> lida;
-        if (UltimaLida_ && Expressao == UltimaExpressao_) {
+        if (UltimaLida_ && ((Expressao.constData() == UltimaExpressao_.constData() &&
+                             Expressao.size() == UltimaExpressao_.size()) ||
+                            Expressao == UltimaExpressao_)) {
             lida = UltimaLida_;
         } else {
             auto achada = Lidas_.constFind(Expressao);
@@ -511,6 +513,8 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
         const size_t nomes = lida->Nomes.size();
         std::vector<TCvValor>& registros = quadro.Registros;
         if (registros.size() < nomes) registros.resize(nomes);
+        // The names' values may land on the registers of another formula's constants.
+        if (quadro.Programa && int(nomes) > quadro.Programa->NumNomes) quadro.Programa.reset();
         for (size_t k = 0; k < nomes; ++k) {
             const QString& token = lida->Tokens[size_t(lida->Nomes[k])];
             TCvValor& v = registros[k];
@@ -550,9 +554,13 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
         }
 
         if (programa) {
-            if (registros.size() < size_t(programa->NumRegistros)) registros.resize(size_t(programa->NumRegistros));
-            for (const TCvPrograma::TConstante& c : programa->Constantes)
-                registros[size_t(c.Registro)] = c.Valor;
+            if (quadro.Programa != programa) {
+                if (registros.size() < size_t(programa->NumRegistros))
+                    registros.resize(size_t(programa->NumRegistros));
+                for (const TCvPrograma::TConstante& c : programa->Constantes)
+                    registros[size_t(c.Registro)] = c.Valor;
+                quadro.Programa = programa;
+            }
             ExecutaPrograma(*this, *programa, quadro, Resultado);
             return;
         }

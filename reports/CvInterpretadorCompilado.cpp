@@ -657,17 +657,27 @@ struct TCvExecutor {
     // back. A whole number below 10^15 comes back unchanged, so its text waits until it is seen.
     static void Calculado(TCvValor& d, long double x) {
         if (!std::isfinite(x)) throw Exception(u"Estouro de ponto flutuante."_s);
-        const long double inteiro = std::nearbyint(x);
-        const long double modulo = std::fabs(inteiro);
-        if (x != inteiro && modulo >= 1 && modulo < 1e14L) {
-            // Within a hundredth of the last of the 15 digits of a whole number (a product of
-            // amounts with decimals, mostly): its text is that whole number's digits.
-            long double ultimo = 1e-14L;
-            for (long double m = modulo; m >= 10; m /= 10)
-                ultimo *= 10;
-            if (std::fabs(x - inteiro) < ultimo / 100) x = inteiro;
+        const bool pequeno = x > -1e15L && x < 1e15L;
+        bool inteiro = false;
+        if (pequeno) {
+            const long double truncado = static_cast<long double>(static_cast<int64_t>(x));
+            inteiro = x == truncado;
+            const long double fracao = x - truncado;
+            const long double proximo = fracao > 0.5L ? truncado + 1 : (fracao < -0.5L ? truncado - 1 : truncado);
+            const long double modulo = std::fabs(proximo);
+            if (!inteiro && modulo >= 1 && modulo < 1e14L) {
+                // Within a hundredth of the last of the 15 digits of a whole number (a product of
+                // amounts with decimals, mostly): its text is that whole number's digits.
+                long double ultimo = 1e-14L;
+                for (long double m = modulo; m >= 10; m /= 10)
+                    ultimo *= 10;
+                if (std::fabs(x - proximo) < ultimo / 100) {
+                    x = proximo;
+                    inteiro = true;
+                }
+            }
         }
-        if (x == std::trunc(x) && std::fabs(x) < 1e15L) {
+        if (inteiro) {
             d.Numero = x + 0.0L; // no negative zero: the text "0" reads back as zero
             d.TemNumero = true;
             d.TemTexto = false;
@@ -964,7 +974,7 @@ struct TCvExecutor {
                 pc = size_t(in.Alvo);
                 break;
             case TCvOp::Copia:
-                r[size_t(in.Destino)] = std::move(r[size_t(in.A)]);
+                r[size_t(in.Destino)] = r[size_t(in.A)];
                 break;
             case TCvOp::FuncaoDireta:
                 FuncaoDireta(in, p.Partes.data() + in.Inicio, r, r[size_t(in.Destino)]);
@@ -977,7 +987,7 @@ struct TCvExecutor {
                     t[1] = u"("_s;
                     const int* partes = p.Partes.data() + in.Inicio;
                     for (int k = 0; k < in.Quantidade; ++k) {
-                        t[size_t(2 + 2 * k)] = std::move(Texto(r[size_t(partes[k])]));
+                        t[size_t(2 + 2 * k)] = Texto(r[size_t(partes[k])]);
                         t[size_t(3 + 2 * k)] = u","_s;
                     }
                     t[n - 1] = u")"_s;
@@ -991,7 +1001,8 @@ struct TCvExecutor {
             }
             }
         }
-        Resultado = std::move(Texto(r[size_t(p.Resultado)]));
+        // The registers of the formula's own values are kept for its next evaluation.
+        Resultado = Texto(r[size_t(p.Resultado)]);
     }
 };
 

@@ -78,6 +78,8 @@ struct TCvFormulaLida {
 
 struct TCvQuadro {
     std::vector<TCvValor> Registros;
+    // The program whose constants the registers hold (they are only read, never moved out).
+    std::shared_ptr<const TCvPrograma> Programa;
     TCvInterpretador::TTokens Tokens; // a function call's tokens
     std::vector<TCvClasse> Assinatura;
 };

@@ -778,18 +778,26 @@ struct TCvExecutor {
         d.SemAspas = true;
     }
 
+    // S is the whole text of the text value V: a result equal to S can share V's string.
+    static bool TextoInteiro(const TCvValor& v, QStringView s) {
+        return v.SemAspas && s.data() == v.Texto.constData() && s.size() == v.Texto.size();
+    }
+
     static void FuncaoDireta(const TCvInstrucao& in, const int* a, std::vector<TCvValor>& r, TCvValor& d) {
         auto arg = [&](int k) -> TCvValor& { return r[size_t(a[k])]; };
+        // Left, Right, PadR and PadL of a text that is already of the size asked give the text.
+        auto mesmoTexto = [&](int k, QStringView s, int tamanho, bool ateTamanho) {
+            if (!TextoInteiro(arg(k), s) || !(ateTamanho ? s.size() <= tamanho : s.size() == tamanho)) return false;
+            d = arg(k);
+            return true;
+        };
         auto truncado = [&](int k) { return ParaIntFormula(std::trunc(Numero(arg(k)))); };
         switch (in.Operador) {
-        case 'L': {
-            const QStringView s = TextoArg(arg(0));
-            TextoResultado(d, Left(s, truncado(1)));
-            break;
-        }
+        case 'L':
         case 'R': {
             const QStringView s = TextoArg(arg(0));
-            TextoResultado(d, Right(s, truncado(1)));
+            const int n = truncado(1);
+            if (!mesmoTexto(0, s, n, true)) TextoResultado(d, in.Operador == 'L' ? Left(s, n) : Right(s, n));
             break;
         }
         case 'S': {
@@ -804,7 +812,8 @@ struct TCvExecutor {
             const int tamanho = truncado(1);
             const QStringView preenche = TextoArg(arg(2));
             const QChar c = preenche.isEmpty() ? QLatin1Char(' ') : preenche[0];
-            TextoResultado(d, in.Operador == 'P' ? PadR(s, tamanho, c) : PadL(s, tamanho, c));
+            if (!mesmoTexto(0, s, tamanho, false))
+                TextoResultado(d, in.Operador == 'P' ? PadR(s, tamanho, c) : PadL(s, tamanho, c));
             break;
         }
         case 'T':

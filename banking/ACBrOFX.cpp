@@ -272,14 +272,30 @@ constexpr struct {
     std::string_view nome;
     Tag tag;
 } Tags[] = {
-    {"OFX", Tag::OFX},           {"OFC", Tag::OFC},           {"STMTRS", Tag::STMTRS},
-    {"CCSTMTRS", Tag::CCSTMTRS}, {"BANKTRANLIST", Tag::BANKTRANLIST}, {"STMTTRN", Tag::STMTTRN},
-    {"LEDGERBAL", Tag::LEDGERBAL}, {"AVAILBAL", Tag::AVAILBAL}, {"LEDGER", Tag::LEDGER},
-    {"BALAMT", Tag::BALAMT},     {"TRNTYPE", Tag::TRNTYPE},   {"DTPOSTED", Tag::DTPOSTED},
-    {"FITID", Tag::FITID},       {"CHKNUM", Tag::CHKNUM},     {"CHECKNUM", Tag::CHECKNUM},
-    {"MEMO", Tag::MEMO},         {"TRNAMT", Tag::TRNAMT},     {"NAME", Tag::NAME},
-    {"BANKID", Tag::BANKID},     {"ORG", Tag::ORG},           {"BRANCHID", Tag::BRANCHID},
-    {"ACCTID", Tag::ACCTID},     {"ACCTTYPE", Tag::ACCTTYPE}, {"DTSTART", Tag::DTSTART},
+    {"OFX", Tag::OFX},
+    {"OFC", Tag::OFC},
+    {"STMTRS", Tag::STMTRS},
+    {"CCSTMTRS", Tag::CCSTMTRS},
+    {"BANKTRANLIST", Tag::BANKTRANLIST},
+    {"STMTTRN", Tag::STMTTRN},
+    {"LEDGERBAL", Tag::LEDGERBAL},
+    {"AVAILBAL", Tag::AVAILBAL},
+    {"LEDGER", Tag::LEDGER},
+    {"BALAMT", Tag::BALAMT},
+    {"TRNTYPE", Tag::TRNTYPE},
+    {"DTPOSTED", Tag::DTPOSTED},
+    {"FITID", Tag::FITID},
+    {"CHKNUM", Tag::CHKNUM},
+    {"CHECKNUM", Tag::CHECKNUM},
+    {"MEMO", Tag::MEMO},
+    {"TRNAMT", Tag::TRNAMT},
+    {"NAME", Tag::NAME},
+    {"BANKID", Tag::BANKID},
+    {"ORG", Tag::ORG},
+    {"BRANCHID", Tag::BRANCHID},
+    {"ACCTID", Tag::ACCTID},
+    {"ACCTTYPE", Tag::ACCTTYPE},
+    {"DTSTART", Tag::DTSTART},
     {"DTEND", Tag::DTEND},
 };
 
@@ -390,7 +406,7 @@ bool TACBrOFX::Le(const QByteArray& dados) {
     bool listaAberta = false;
     int atual = -1; // the open transaction
     QString memo;
-    QString valor; // the decoded value of the current tag, reused from tag to tag
+    QString valor;                // the decoded value of the current tag, reused from tag to tag
     bool saldoDisponivel = false; // inside <AVAILBAL>: its amount is not the ledger balance
     int numeroTransacao = 0;
 
@@ -401,8 +417,7 @@ bool TACBrOFX::Le(const QByteArray& dados) {
             const qsizetype barra = it.TransactionId.indexOf(QLatin1Char('\\'));
             it.DocumentNumber = barra < 0 ? it.TransactionId : it.TransactionId.left(barra);
         }
-        if (it.Amount >= Currency() && TemRec(it.Memo))
-            it.EntryType = u"C"_s;
+        if (it.Amount >= Currency() && TemRec(it.Memo)) it.EntryType = u"C"_s;
         atual = -1;
     };
 
@@ -441,7 +456,8 @@ bool TACBrOFX::Le(const QByteArray& dados) {
         while (tf > ti && EspacoAscii(t[tf - 1]))
             --tf;
         if (ti == tf || t[ti] == '?' || t[ti] == '!') continue;
-        if (const void* espaco = std::memchr(t + ti, ' ', size_t(tf - ti))) tf = static_cast<const char*>(espaco) - t;
+        if (const void* espaco = std::memchr(t + ti, ' ', size_t(tf - ti)))
+            tf = static_cast<const char*>(espaco) - t;
         const bool fecha = t[ti] == '/';
         if (fecha) ++ti;
         const Tag tag = Identifica(t + ti, tf - ti);
@@ -471,7 +487,8 @@ bool TACBrOFX::Le(const QByteArray& dados) {
             case Tag::CCSTMTRS:
                 fechaTransacao();
                 if (extrato >= 0 && extratoAberto == tag) {
-                    extratos[size_t(extrato)].ItemCount = int(items.size()) - extratos[size_t(extrato)].FirstItem;
+                    extratos[size_t(extrato)].ItemCount =
+                        int(items.size()) - extratos[size_t(extrato)].FirstItem;
                     extrato = -1;
                     listaAberta = false;
                 }
@@ -534,7 +551,8 @@ bool TACBrOFX::Le(const QByteArray& dados) {
             TOFXItem& it = items[size_t(atual)];
             switch (tag) {
             case Tag::TRNTYPE:
-                if (v == QLatin1StringView("0") || v.compare(QLatin1StringView("CREDIT"), Qt::CaseInsensitive) == 0 ||
+                if (v == QLatin1StringView("0") ||
+                    v.compare(QLatin1StringView("CREDIT"), Qt::CaseInsensitive) == 0 ||
                     v.compare(QLatin1StringView("DEP"), Qt::CaseInsensitive) == 0 ||
                     v.compare(QLatin1StringView("XFER"), Qt::CaseInsensitive) == 0)
                     it.EntryType = u"C"_s;
@@ -601,7 +619,8 @@ bool TACBrOFX::Le(const QByteArray& dados) {
             extratoAtual().AccountKind = v.toString();
             break;
         case Tag::DTSTART:
-            if (!v.isEmpty()) extratoAtual().PeriodStart = ToQDate(data(v, "DTSTART")).toString(u"dd/MM/yyyy"_s);
+            if (!v.isEmpty())
+                extratoAtual().PeriodStart = ToQDate(data(v, "DTSTART")).toString(u"dd/MM/yyyy"_s);
             break;
         case Tag::DTEND:
             if (!v.isEmpty()) extratoAtual().PeriodEnd = ToQDate(data(v, "DTEND")).toString(u"dd/MM/yyyy"_s);

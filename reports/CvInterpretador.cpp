@@ -4,8 +4,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
-#include "reports/CvInterpretadorComum.h"
 #include "reports/CvInterpretadorCompilado.h"
+#include "reports/CvInterpretadorComum.h"
 
 #include <QHash>
 #include <charconv>

@@ -76,7 +76,8 @@ public:
     QString Interpreta(const QString& Expressao, const TPegaValorEvent& OnPegaValor = {});
     // The same evaluation reduced token by token, without the compiled form: the reference that
     // the compiled evaluation must match, and its fallback for what it does not compile.
-    void InterpretaReferencia(const QString& Expressao, QString& Resultado, const TPegaValorEvent& OnPegaValor);
+    void InterpretaReferencia(const QString& Expressao, QString& Resultado,
+                              const TPegaValorEvent& OnPegaValor);
 
     // Tokenises Expressao and asks OnValidaCampo about every name; no grammar check.
     bool ValidaExpressao(const QString& Expressao, const TValidaCampoEvent& OnValidaCampo);

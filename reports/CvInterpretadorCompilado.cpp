@@ -35,25 +35,63 @@ struct TFormaFuncao {
 };
 
 constexpr TFormaFuncao Formas[] = {
-    {"Replicate", "Tt", 'T'},      {"If", "LVV", 'V'},           {"TrimLeft", "X", 'T'},
-    {"TrimRight", "X", 'T'},       {"Trim", "X", 'T'},           {"Length", "T", 'N'},
-    {"Left", "Tt", 'T'},           {"Right", "Tt", 'T'},         {"SubStr", "Ttt", 'T'},
-    {"StrTransform", "TTT", 'T'},  {"StrZero", "Nii", 'T'},      {"Pos", "TT", 'N'},
-    {"StrCurrency", "N", 'T'},     {"ArredondaAcima", "NNN", 'N'}, {"ArredondaAbaixo", "NNN", 'N'},
-    {"Str", "Nii", 'T'},           {"Val", "T", 'N'},            {"Int", "N", 'N'},
-    {"Frac", "N", 'N'},            {"Round", "Nk", 'N'},         {"Mod", "kk", 'N'},
-    {"Abs", "N", 'N'},             {"Max", "Nk", 'N'},           {"Min", "Nk", 'N'},
-    {"Extenso", "N", 'T'},         {"ExtensoMoeda", "N", 'T'},   {"LinhaJustificada", "Tii", 'T'},
-    {"PadR", "TtT", 'T'},          {"PadL", "TtT", 'T'},         {"PadC", "TPT", 'T'},
-    {"StrPicture", "Nii", 'T'},    {"FormatDateTime", "TT", 'T'}, {"DToS", "T", 'T'},
-    {"SecToHour", "T", 'T'},       {"Descend", "T", 'T'},        {"Day", "T", 'N'},
-    {"Month", "T", 'N'},           {"Date", "", 'B'},            {"Time", "", 'B'},
-    {"Year2", "T", 'N'},           {"Year4", "T", 'N'},          {"Palavra", "Tt", 'T'},
-    {"StrToDate", "T", 'N'},       {"StrToNumerico", "T", 'N'},  {"DiaSemanaExtenso", "N", 'T'},
-    {"MesPorExtenso", "T", 'T'},   {"TextToLine", "T", 'T'},     {"Space", "T", 'T'},
-    {"AlfaNumerico", "T", 'T'},    {"SoNumerico", "T", 'T'},     {"Digito7", "T", 'N'},
-    {"Chr", "k", 'T'},             {"Asc", "T", 'N'},            {"RetiraEnter", "T", 'T'},
-    {"TiraAcento", "T", 'T'},      {"ShowMessage", "T", 'T'},    {"AnsiUpperCase", "T", 'T'},
+    {"Replicate", "Tt", 'T'},
+    {"If", "LVV", 'V'},
+    {"TrimLeft", "X", 'T'},
+    {"TrimRight", "X", 'T'},
+    {"Trim", "X", 'T'},
+    {"Length", "T", 'N'},
+    {"Left", "Tt", 'T'},
+    {"Right", "Tt", 'T'},
+    {"SubStr", "Ttt", 'T'},
+    {"StrTransform", "TTT", 'T'},
+    {"StrZero", "Nii", 'T'},
+    {"Pos", "TT", 'N'},
+    {"StrCurrency", "N", 'T'},
+    {"ArredondaAcima", "NNN", 'N'},
+    {"ArredondaAbaixo", "NNN", 'N'},
+    {"Str", "Nii", 'T'},
+    {"Val", "T", 'N'},
+    {"Int", "N", 'N'},
+    {"Frac", "N", 'N'},
+    {"Round", "Nk", 'N'},
+    {"Mod", "kk", 'N'},
+    {"Abs", "N", 'N'},
+    {"Max", "Nk", 'N'},
+    {"Min", "Nk", 'N'},
+    {"Extenso", "N", 'T'},
+    {"ExtensoMoeda", "N", 'T'},
+    {"LinhaJustificada", "Tii", 'T'},
+    {"PadR", "TtT", 'T'},
+    {"PadL", "TtT", 'T'},
+    {"PadC", "TPT", 'T'},
+    {"StrPicture", "Nii", 'T'},
+    {"FormatDateTime", "TT", 'T'},
+    {"DToS", "T", 'T'},
+    {"SecToHour", "T", 'T'},
+    {"Descend", "T", 'T'},
+    {"Day", "T", 'N'},
+    {"Month", "T", 'N'},
+    {"Date", "", 'B'},
+    {"Time", "", 'B'},
+    {"Year2", "T", 'N'},
+    {"Year4", "T", 'N'},
+    {"Palavra", "Tt", 'T'},
+    {"StrToDate", "T", 'N'},
+    {"StrToNumerico", "T", 'N'},
+    {"DiaSemanaExtenso", "N", 'T'},
+    {"MesPorExtenso", "T", 'T'},
+    {"TextToLine", "T", 'T'},
+    {"Space", "T", 'T'},
+    {"AlfaNumerico", "T", 'T'},
+    {"SoNumerico", "T", 'T'},
+    {"Digito7", "T", 'N'},
+    {"Chr", "k", 'T'},
+    {"Asc", "T", 'N'},
+    {"RetiraEnter", "T", 'T'},
+    {"TiraAcento", "T", 'T'},
+    {"ShowMessage", "T", 'T'},
+    {"AnsiUpperCase", "T", 'T'},
 };
 static_assert(std::size(Formas) == 57);
 
@@ -62,11 +100,11 @@ char16_t FuncaoDireta(const char* Nome) {
     static constexpr struct {
         const char* nome;
         char16_t codigo;
-    } diretas[] = {{"Left", 'L'},    {"Right", 'R'},         {"SubStr", 'S'},     {"PadR", 'P'},
-                   {"PadL", 'Q'},    {"Trim", 'T'},          {"TrimLeft", 'E'},   {"TrimRight", 'D'},
-                   {"Length", 'C'},  {"StrZero", 'Z'},       {"Str", 'N'},        {"Int", 'I'},
-                   {"Frac", 'F'},    {"Abs", 'A'},           {"Replicate", 'M'},  {"TiraAcento", 'a'},
-                   {"AnsiUpperCase", 'U'}, {"SoNumerico", 'n'}, {"DToS", 'd'},    {"Round", 'r'}};
+    } diretas[] = {{"Left", 'L'},          {"Right", 'R'},      {"SubStr", 'S'},    {"PadR", 'P'},
+                   {"PadL", 'Q'},          {"Trim", 'T'},       {"TrimLeft", 'E'},  {"TrimRight", 'D'},
+                   {"Length", 'C'},        {"StrZero", 'Z'},    {"Str", 'N'},       {"Int", 'I'},
+                   {"Frac", 'F'},          {"Abs", 'A'},        {"Replicate", 'M'}, {"TiraAcento", 'a'},
+                   {"AnsiUpperCase", 'U'}, {"SoNumerico", 'n'}, {"DToS", 'd'},      {"Round", 'r'}};
     for (const auto& d : diretas)
         if (std::strcmp(d.nome, Nome) == 0) return d.codigo;
     return 0;
@@ -103,7 +141,9 @@ struct TCompilacao {
     bool Sintaxe(const TSimbolo& s, char16_t c) const { return !s.EhValor && EhChar(s.Texto, c); }
     bool EhFuncaoS(const TSimbolo& s) const { return !s.EhValor && TCvInterpretador::EhFuncao(s.Texto); }
     bool EhBarrasS(const TSimbolo& s) const { return !s.EhValor && EhBarras(s.Texto); }
-    bool EhLogicoOuComparacaoS(const TSimbolo& s) const { return !s.EhValor && EhLogicoOuComparacao(s.Texto); }
+    bool EhLogicoOuComparacaoS(const TSimbolo& s) const {
+        return !s.EhValor && EhLogicoOuComparacao(s.Texto);
+    }
     bool EhComparacaoS(const TSimbolo& s) const { return !s.EhValor && EhComparacao(s.Texto); }
     bool EhOperadorS(const TSimbolo& s) const { return !s.EhValor && EhOperadorAritmetico(s.Texto); }
     bool EhAritmeticoS(const TSimbolo& s) const {
@@ -140,7 +180,8 @@ struct TCompilacao {
     }
 
     static void Apaga(TLista& t, size_t inicio, size_t fim) {
-        t.erase(t.begin() + static_cast<std::ptrdiff_t>(inicio), t.begin() + static_cast<std::ptrdiff_t>(fim));
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(inicio),
+                t.begin() + static_cast<std::ptrdiff_t>(fim));
     }
 
     TSimbolo Avalia(TLista t) {
@@ -272,7 +313,8 @@ struct TCompilacao {
             while (fim < t.size() && EhAritmeticoS(t[fim]))
                 ++fim;
             if (fim - i >= 2) {
-                TLista run(t.begin() + static_cast<std::ptrdiff_t>(i), t.begin() + static_cast<std::ptrdiff_t>(fim));
+                TLista run(t.begin() + static_cast<std::ptrdiff_t>(i),
+                           t.begin() + static_cast<std::ptrdiff_t>(fim));
                 TSimbolo r = AvaliaAritmetica(std::move(run));
                 t[i] = std::move(r);
                 Apaga(t, i + 1, fim);
@@ -341,7 +383,8 @@ struct TCompilacao {
             if (i % 2 == 1) {
                 if (!EhBarrasS(s)) NaoCompila();
             } else {
-                if (!s.EhValor || (s.Classe != TCvClasse::Texto && s.Classe != TCvClasse::Numero)) NaoCompila();
+                if (!s.EhValor || (s.Classe != TCvClasse::Texto && s.Classe != TCvClasse::Numero))
+                    NaoCompila();
                 P.Partes.push_back(s.Registro);
             }
         }
@@ -360,7 +403,8 @@ struct TCompilacao {
 
     TSimbolo Compara(const TSimbolo& a, const TSimbolo& op, const TSimbolo& b) {
         auto numerico = [](const TSimbolo& s) {
-            return s.EhValor ? s.Classe == TCvClasse::Numero : TCvInterpretador::EhExpressaoNumerica(s.Texto, false);
+            return s.EhValor ? s.Classe == TCvClasse::Numero
+                             : TCvInterpretador::EhExpressaoNumerica(s.Texto, false);
         };
         const bool na = numerico(a), nb = numerico(b);
         if ((na || nb) && !(na && nb)) NaoCompila();
@@ -464,7 +508,8 @@ struct TCompilacao {
             size_t fim = pos;
             while (fim < ultimo && !Sintaxe(g[fim], u','))
                 ++fim;
-            args.emplace_back(g.begin() + static_cast<std::ptrdiff_t>(pos), g.begin() + static_cast<std::ptrdiff_t>(fim));
+            args.emplace_back(g.begin() + static_cast<std::ptrdiff_t>(pos),
+                              g.begin() + static_cast<std::ptrdiff_t>(fim));
             pos = fim < ultimo ? fim + 1 : fim;
         }
         if (pos < ultimo) NaoCompila();
@@ -528,7 +573,8 @@ struct TCompilacao {
                 const TSimbolo& v = valores[k];
                 const char tipo = forma.Argumentos[k];
                 tipos = tipos && v.EhValor &&
-                        (tipo == 'T' || (tipo == 'X' ? v.Classe == TCvClasse::Texto : v.Classe == TCvClasse::Numero));
+                        (tipo == 'T' ||
+                         (tipo == 'X' ? v.Classe == TCvClasse::Texto : v.Classe == TCvClasse::Numero));
             }
             if (tipos) {
                 in.Op = TCvOp::FuncaoDireta;
@@ -551,7 +597,8 @@ struct TCompilacao {
             classe = TCvClasse::Bruto;
             break;
         case 'V':
-            if (!valores[1].EhValor || !valores[2].EhValor || valores[1].Classe != valores[2].Classe) NaoCompila();
+            if (!valores[1].EhValor || !valores[2].EhValor || valores[1].Classe != valores[2].Classe)
+                NaoCompila();
             classe = valores[1].Classe;
             break;
         default:
@@ -663,7 +710,8 @@ struct TCvExecutor {
             const long double truncado = static_cast<long double>(static_cast<int64_t>(x));
             inteiro = x == truncado;
             const long double fracao = x - truncado;
-            const long double proximo = fracao > 0.5L ? truncado + 1 : (fracao < -0.5L ? truncado - 1 : truncado);
+            const long double proximo =
+                fracao > 0.5L ? truncado + 1 : (fracao < -0.5L ? truncado - 1 : truncado);
             const long double modulo = std::fabs(proximo);
             if (!inteiro && modulo >= 1 && modulo < 1e14L) {
                 // Within a hundredth of the last of the 15 digits of a whole number (a product of
@@ -700,7 +748,8 @@ struct TCvExecutor {
     static QStringView Conteudo(TCvValor& v) {
         if (v.SemAspas) return v.Texto;
         const QString& t = Texto(v);
-        if (TCvInterpretador::EhExpressaoCaractere(t)) return QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
+        if (TCvInterpretador::EhExpressaoCaractere(t))
+            return QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
         QStringView r(t);
         while (!r.isEmpty() && r.front().unicode() <= 32)
             r = r.mid(1);
@@ -735,7 +784,8 @@ struct TCvExecutor {
     static QStringView TextoArg(TCvValor& v) {
         if (v.SemAspas) return v.Texto;
         const QString& t = Texto(v);
-        if (TCvInterpretador::EhExpressaoCaractere(t)) return QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
+        if (TCvInterpretador::EhExpressaoCaractere(t))
+            return QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
         return t;
     }
 
@@ -787,7 +837,8 @@ struct TCvExecutor {
         auto arg = [&](int k) -> TCvValor& { return r[size_t(a[k])]; };
         // Left, Right, PadR and PadL of a text that is already of the size asked give the text.
         auto mesmoTexto = [&](int k, QStringView s, int tamanho, bool ateTamanho) {
-            if (!TextoInteiro(arg(k), s) || !(ateTamanho ? s.size() <= tamanho : s.size() == tamanho)) return false;
+            if (!TextoInteiro(arg(k), s) || !(ateTamanho ? s.size() <= tamanho : s.size() == tamanho))
+                return false;
             d = arg(k);
             return true;
         };

@@ -21,7 +21,7 @@ struct TCvValor {
     long double Numero = 0; // its number, when TemNumero (what the reference reads from the text)
     bool TemTexto = false;
     bool TemNumero = false;
-    bool SemAspas = false;  // Texto is a text value's content: its notation is Texto between quotes
+    bool SemAspas = false; // Texto is a text value's content: its notation is Texto between quotes
 };
 
 enum class TCvOp : uint8_t {
@@ -54,13 +54,13 @@ struct TCvInstrucao {
 
 struct TCvPrograma {
     std::vector<TCvInstrucao> Instrucoes;
-    std::vector<int> Partes;              // registers
+    std::vector<int> Partes; // registers
     struct TConstante {
         int Registro;
         TCvValor Valor;
     };
     std::vector<TConstante> Constantes; // the registers that start with a value written in the formula
-    int NumNomes = 0;                     // registers 0 .. NumNomes - 1: the names' values, in order
+    int NumNomes = 0;                   // registers 0 .. NumNomes - 1: the names' values, in order
     int NumRegistros = 0;
     int Resultado = 0;
 };

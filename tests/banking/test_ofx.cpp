@@ -343,9 +343,10 @@ TEST(OFX, LeituraNaoGuardaNadaDoArquivoAnterior) {
 
 // A file cut anywhere inside its statement fails, also between two whole transactions.
 TEST(OFX, ListaOuExtratoSemFechamentoEArquivoTruncado) {
-    const QByteArray inicio = "OFXHEADER:100\n\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<BANKACCTFROM>\n"
-                              "<BANKID>341\n<ACCTID>77\n</BANKACCTFROM>\n<BANKTRANLIST>\n"
-                              "<STMTTRN>\n<TRNAMT>-1.00\n<FITID>T1\n</STMTTRN>\n";
+    const QByteArray inicio =
+        "OFXHEADER:100\n\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<BANKACCTFROM>\n"
+        "<BANKID>341\n<ACCTID>77\n</BANKACCTFROM>\n<BANKTRANLIST>\n"
+        "<STMTTRN>\n<TRNAMT>-1.00\n<FITID>T1\n</STMTTRN>\n";
     struct C {
         QByteArray texto;
         const char* mensagem;
@@ -373,7 +374,8 @@ TEST(OFX, ListaOuExtratoSemFechamentoEArquivoTruncado) {
     }
     // The same statement closed reads.
     TACBrOFX ofx;
-    ASSERT_TRUE(ofx.ReadStatementData(inicio + "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n"));
+    ASSERT_TRUE(ofx.ReadStatementData(inicio +
+                                      "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n"));
     EXPECT_EQ(ofx.ItemCount(), 1);
     EXPECT_EQ(ofx.AccountNumber, u"77"_s);
 }
@@ -381,18 +383,19 @@ TEST(OFX, ListaOuExtratoSemFechamentoEArquivoTruncado) {
 // Two accounts in one file: each statement keeps its own account, balance and transactions.
 TEST(OFX, VariosExtratosNumArquivo) {
     TACBrOFX ofx;
-    ASSERT_TRUE(Le(ofx, "<OFX>\n<SIGNONMSGSRSV1><SONRS><FI><ORG>Banco X</FI></SONRS></SIGNONMSGSRSV1>\n"
-                        "<BANKMSGSRSV1>\n"
-                        "<STMTTRNRS><STMTRS>\n<BANKACCTFROM><BANKID>1<BRANCHID>10<ACCTID>111<ACCTTYPE>CHECKING"
-                        "</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20250301<DTEND>20250331\n"
-                        "<STMTTRN><TRNTYPE>DEBIT<TRNAMT>-1.00<FITID>A1</STMTTRN>\n"
-                        "<STMTTRN><TRNTYPE>CREDIT<TRNAMT>2.00<FITID>A2</STMTTRN>\n"
-                        "</BANKTRANLIST>\n<LEDGERBAL><BALAMT>100.00</LEDGERBAL>\n</STMTRS></STMTTRNRS>\n"
-                        "<STMTTRNRS><STMTRS>\n<BANKACCTFROM><BANKID>1<BRANCHID>20<ACCTID>222<ACCTTYPE>SAVINGS"
-                        "</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20250401<DTEND>20250430\n"
-                        "<STMTTRN><TRNTYPE>CREDIT<TRNAMT>3.00<FITID>B1</STMTTRN>\n"
-                        "</BANKTRANLIST>\n<LEDGERBAL><BALAMT>200.00</LEDGERBAL>\n</STMTRS></STMTTRNRS>\n"
-                        "</BANKMSGSRSV1>\n</OFX>\n"));
+    ASSERT_TRUE(Le(ofx,
+                   "<OFX>\n<SIGNONMSGSRSV1><SONRS><FI><ORG>Banco X</FI></SONRS></SIGNONMSGSRSV1>\n"
+                   "<BANKMSGSRSV1>\n"
+                   "<STMTTRNRS><STMTRS>\n<BANKACCTFROM><BANKID>1<BRANCHID>10<ACCTID>111<ACCTTYPE>CHECKING"
+                   "</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20250301<DTEND>20250331\n"
+                   "<STMTTRN><TRNTYPE>DEBIT<TRNAMT>-1.00<FITID>A1</STMTTRN>\n"
+                   "<STMTTRN><TRNTYPE>CREDIT<TRNAMT>2.00<FITID>A2</STMTTRN>\n"
+                   "</BANKTRANLIST>\n<LEDGERBAL><BALAMT>100.00</LEDGERBAL>\n</STMTRS></STMTTRNRS>\n"
+                   "<STMTTRNRS><STMTRS>\n<BANKACCTFROM><BANKID>1<BRANCHID>20<ACCTID>222<ACCTTYPE>SAVINGS"
+                   "</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20250401<DTEND>20250430\n"
+                   "<STMTTRN><TRNTYPE>CREDIT<TRNAMT>3.00<FITID>B1</STMTTRN>\n"
+                   "</BANKTRANLIST>\n<LEDGERBAL><BALAMT>200.00</LEDGERBAL>\n</STMTRS></STMTTRNRS>\n"
+                   "</BANKMSGSRSV1>\n</OFX>\n"));
     ASSERT_EQ(ofx.StatementCount(), 2);
     struct E {
         const char* branch;
@@ -460,8 +463,10 @@ TEST(OFX, DataInexistente) {
          "Arquivo OFX inválido: data \"20250229\" de DTPOSTED não é uma data válida."},
         {"<OFX><STMTTRN><DTPOSTED>20250400</STMTTRN></OFX>",
          "Arquivo OFX inválido: data \"20250400\" de DTPOSTED não é uma data válida."},
-        {"<OFX><DTSTART>20251315</OFX>", "Arquivo OFX inválido: data \"20251315\" de DTSTART não é uma data válida."},
-        {"<OFX><DTEND>20250431</OFX>", "Arquivo OFX inválido: data \"20250431\" de DTEND não é uma data válida."},
+        {"<OFX><DTSTART>20251315</OFX>",
+         "Arquivo OFX inválido: data \"20251315\" de DTSTART não é uma data válida."},
+        {"<OFX><DTEND>20250431</OFX>",
+         "Arquivo OFX inválido: data \"20250431\" de DTEND não é uma data válida."},
         {"<OFX><STMTTRN><DTPOSTED>2025-02-30</STMTTRN></OFX>",
          "Arquivo OFX inválido: data \"2025-02-30\" de DTPOSTED não é uma data válida."},
     };
@@ -488,7 +493,7 @@ TEST(OFX, ReferenciasNumericasDeCaracter) {
         {"S&#195;O JO&#195;O", "SÃO JOÃO"},
         {"&#xC1;gua &#XE9; &#x1F600;", "Água é 😀"},
         {"Jo&#227;o &amp; Cia &lt;1&gt;", "João & Cia <1>"},
-        {"&amp;#65; fica", "&#65; fica"},               // decoded once
+        {"&amp;#65; fica", "&#65; fica"},                                             // decoded once
         {"&#; &#x; &#12a; &#0; &#xD800; &#65", "&#; &#x; &#12a; &#0; &#xD800; &#65"}, // not references
     };
     for (const C& c : casos) {
@@ -504,7 +509,8 @@ TEST(OFX, ReferenciasNumericasDeCaracter) {
 // A UTF-8 file with one Windows-1252 byte keeps its UTF-8 text; only that byte is read as 1252.
 TEST(OFX, Utf8ComByteWindows1252Perdido) {
     TACBrOFX ofx;
-    ASSERT_TRUE(Le(ofx, "\xEF\xBB\xBF<OFX><FI><ORG>Cr\xC3\xA9" "dito Cooperativo</FI>"
+    ASSERT_TRUE(Le(ofx, "\xEF\xBB\xBF<OFX><FI><ORG>Cr\xC3\xA9"
+                        "dito Cooperativo</FI>"
                         "<STMTTRN><MEMO>Pagto \xC3\xA1gua \xE9 luz \xE2\x82\xAC\x80 \xC3</STMTTRN></OFX>"));
     EXPECT_EQ(ofx.Organisation, QString::fromUtf8("Crédito Cooperativo"));
     EXPECT_EQ(ofx.Item(0).Memo, QString::fromUtf8("Pagto água é luz €€ Ã"));

@@ -27,12 +27,43 @@ TDateTime Relogio() {
 // Values of every kind a callback may answer: numbers as fields give them and as users type
 // them, texts, dates in quotes, logical words, and the odd ones (blank, bare, syntax).
 const char* const Valores[] = {
-    "5",          "-3.5",       "0",          "1234.56",      "0.1",      " 7 ",        "1E20",
-    "0.000001",   "12",         "999999999999999", "2.5",     "-0",       "\"Ana\"",    "\"\"",
-    "\"  Rua das Flores, 100  \"", "\"a\"b'c\"", "\"05/03/2024\"", "\"12.345.678/0001-90\"", "\"ação\"",
-    "\" 12 \"",   "\"x\" || \"y\"", "TRUE",   "false",        "True",
-    "\"31/04/2024\"", "\"29/02/2024\"", "\"29/02/2023\"", "\"01/01/1899\"", "\"5/3/2024\"", "\"05/03/24\"",
-    "\"05/13/2024\"", "1234.565", "0.07", "33.3333333333333", "99999.9999999999", "19.99", "-0.01",
+    "5",
+    "-3.5",
+    "0",
+    "1234.56",
+    "0.1",
+    " 7 ",
+    "1E20",
+    "0.000001",
+    "12",
+    "999999999999999",
+    "2.5",
+    "-0",
+    "\"Ana\"",
+    "\"\"",
+    "\"  Rua das Flores, 100  \"",
+    "\"a\"b'c\"",
+    "\"05/03/2024\"",
+    "\"12.345.678/0001-90\"",
+    "\"ação\"",
+    "\" 12 \"",
+    "\"x\" || \"y\"",
+    "TRUE",
+    "false",
+    "True",
+    "\"31/04/2024\"",
+    "\"29/02/2024\"",
+    "\"29/02/2023\"",
+    "\"01/01/1899\"",
+    "\"5/3/2024\"",
+    "\"05/03/24\"",
+    "\"05/13/2024\"",
+    "1234.565",
+    "0.07",
+    "33.3333333333333",
+    "99999.9999999999",
+    "19.99",
+    "-0.01",
 };
 // Values the compiled form leaves to the reference evaluation (blank, bare, syntax).
 const char* const Estranhos[] = {"05/03/2024", "abc", " ", "if ", "(", "Left", "||", ",", "+", "=", "\""};
@@ -77,9 +108,26 @@ struct TGerador {
     }
 
     QString Literal() {
-        static const char* const literais[] = {"1",  "0",    "2.5",  "100",   "3",     "1.50", "10",
-                                               "13", "1000", "0.1", "1000000000000000",  "\"a\"", "\"\"",  "\" b \"",
-                                               "\"abc\"", "\"0\"", "TRUE", "false", "{01/02/2024}", "\"05/03/2024\""};
+        static const char* const literais[] = {"1",
+                                               "0",
+                                               "2.5",
+                                               "100",
+                                               "3",
+                                               "1.50",
+                                               "10",
+                                               "13",
+                                               "1000",
+                                               "0.1",
+                                               "1000000000000000",
+                                               "\"a\"",
+                                               "\"\"",
+                                               "\" b \"",
+                                               "\"abc\"",
+                                               "\"0\"",
+                                               "TRUE",
+                                               "false",
+                                               "{01/02/2024}",
+                                               "\"05/03/2024\""};
         return QString::fromLatin1(literais[Ate(int(std::size(literais)))]);
     }
 
@@ -91,16 +139,55 @@ struct TGerador {
                                    // test would ask for gigabytes of blanks
         };
         static const F funcoes[] = {
-            {"Left", 2},      {"Right", 2},       {"SubStr", 3},        {"StrZero", 3, 6},     {"PadR", 3, 2},
-            {"PadL", 3, 2},      {"PadC", 3, 2},        {"Trim", 1},          {"TrimLeft", 1},    {"TrimRight", 1},
-            {"Length", 1},    {"Int", 1},         {"Frac", 1},          {"Abs", 1},         {"Round", 2},
-            {"Mod", 2},       {"Max", 2},         {"Min", 2},           {"Str", 3, 6},         {"Val", 1},
-            {"Replicate", 2, 2}, {"StrTransform", 3}, {"Pos", 2},          {"AnsiUpperCase", 1}, {"TiraAcento", 1},
-            {"SoNumerico", 1}, {"DToS", 1},       {"Day", 1},           {"Month", 1},       {"Year4", 1},
-            {"Date", 0},      {"Time", 0},        {"If", 3},            {"Chr", 1},         {"Asc", 1},
-            {"StrToNumerico", 1}, {"StrCurrency", 1}, {"Extenso", 1},   {"StrPicture", 3, 6},  {"AlfaNumerico", 1},
-            {"Digito7", 1},   {"Descend", 1},     {"ShowMessage", 1},   {"FormatDateTime", 2}, {"StrToDate", 1},
-            {"Palavra", 2},   {"Space", 1, 1},       {"ArredondaAcima", 3}, {"LinhaJustificada", 3, 2},
+            {"Left", 2},
+            {"Right", 2},
+            {"SubStr", 3},
+            {"StrZero", 3, 6},
+            {"PadR", 3, 2},
+            {"PadL", 3, 2},
+            {"PadC", 3, 2},
+            {"Trim", 1},
+            {"TrimLeft", 1},
+            {"TrimRight", 1},
+            {"Length", 1},
+            {"Int", 1},
+            {"Frac", 1},
+            {"Abs", 1},
+            {"Round", 2},
+            {"Mod", 2},
+            {"Max", 2},
+            {"Min", 2},
+            {"Str", 3, 6},
+            {"Val", 1},
+            {"Replicate", 2, 2},
+            {"StrTransform", 3},
+            {"Pos", 2},
+            {"AnsiUpperCase", 1},
+            {"TiraAcento", 1},
+            {"SoNumerico", 1},
+            {"DToS", 1},
+            {"Day", 1},
+            {"Month", 1},
+            {"Year4", 1},
+            {"Date", 0},
+            {"Time", 0},
+            {"If", 3},
+            {"Chr", 1},
+            {"Asc", 1},
+            {"StrToNumerico", 1},
+            {"StrCurrency", 1},
+            {"Extenso", 1},
+            {"StrPicture", 3, 6},
+            {"AlfaNumerico", 1},
+            {"Digito7", 1},
+            {"Descend", 1},
+            {"ShowMessage", 1},
+            {"FormatDateTime", 2},
+            {"StrToDate", 1},
+            {"Palavra", 2},
+            {"Space", 1, 1},
+            {"ArredondaAcima", 3},
+            {"LinhaJustificada", 3, 2},
         };
         const F& f = funcoes[Ate(int(std::size(funcoes)))];
         int n = f.argumentos;
@@ -112,7 +199,7 @@ struct TGerador {
                 s += Pequeno();
             else
                 s += QString::fromLatin1(f.nome) == u"If" && k == 0 ? Condicao(profundidade + 1)
-                                                                   : Expressao(profundidade + 1);
+                                                                    : Expressao(profundidade + 1);
         }
         return s + u')';
     }
@@ -162,7 +249,8 @@ struct TGerador {
         if (Ate(8) == 0)
             s += Ate(2) ? u"TRUE"_s : u"false"_s;
         else
-            s += Expressao(profundidade + 1) + QString::fromLatin1(comparacoes[Ate(6)]) + Expressao(profundidade + 1);
+            s += Expressao(profundidade + 1) + QString::fromLatin1(comparacoes[Ate(6)]) +
+                 Expressao(profundidade + 1);
         if (Ate(4) == 0) s += (Ate(2) ? u" and "_s : u" or "_s) + Condicao(profundidade + 1);
         return s;
     }
@@ -170,11 +258,11 @@ struct TGerador {
     // Token soup: mostly malformed.
     QString Sopa() {
         static const char* const pecas[] = {
-            "(",    ")",       ",",      "+",     "-",       "*",      "/",     "^",      "=",     "<>",
-            "<",    ">=",      "||",     "not",   "and",     "or",     "TRUE",  "false",  "1",     "0",
-            "2.5",  "\"a\"",   "\"\"",   "A",     "NOME",    "B",      "IF",    "If(",    "Left(", "Abs(",
-            "Trim(", "Frac(",  "Date",   "Date(", "Mod(",    "SubStr(", "Chr(", "Round(", "{1/2}", "#",
-            "x",    "if",      "1.2.3",  "VALOR", "Int(",    "Length("};
+            "(",     ")",     ",",     "+",     "-",    "*",       "/",    "^",      "=",     "<>",
+            "<",     ">=",    "||",    "not",   "and",  "or",      "TRUE", "false",  "1",     "0",
+            "2.5",   "\"a\"", "\"\"",  "A",     "NOME", "B",       "IF",   "If(",    "Left(", "Abs(",
+            "Trim(", "Frac(", "Date",  "Date(", "Mod(", "SubStr(", "Chr(", "Round(", "{1/2}", "#",
+            "x",     "if",    "1.2.3", "VALOR", "Int(", "Length("};
         QString s;
         const int n = 1 + Ate(12);
         for (int k = 0; k < n; ++k)
@@ -199,8 +287,9 @@ TEST(InterpretadorCompilado, IgualAReferenciaEmFormulasGeradas) {
         for (int rodada = 0; rodada < 3; ++rodada) {
             TRodada rc, rr;
             for (const QString& nome : nomes) {
-                const QString v = g.Ate(15) == 0 ? QString::fromUtf8(Estranhos[g.Ate(int(std::size(Estranhos)))])
-                                                  : QString::fromUtf8(Valores[g.Ate(int(std::size(Valores)))]);
+                const QString v = g.Ate(15) == 0
+                                      ? QString::fromUtf8(Estranhos[g.Ate(int(std::size(Estranhos)))])
+                                      : QString::fromUtf8(Valores[g.Ate(int(std::size(Valores)))]);
                 rc.Campos[nome] = v;
                 rr.Campos[nome] = v;
             }
@@ -210,7 +299,8 @@ TEST(InterpretadorCompilado, IgualAReferenciaEmFormulasGeradas) {
                 rr.Chamadas.clear();
                 const QString a = Avalia(compilado, true, formula, rc);
                 const QString b = Avalia(referencia, false, formula, rr);
-                ASSERT_EQ(a, b) << formula.toStdString() << "\n" << rc.Campos.values().join(u" | "_s).toStdString();
+                ASSERT_EQ(a, b) << formula.toStdString() << "\n"
+                                << rc.Campos.values().join(u" | "_s).toStdString();
                 ASSERT_EQ(rc.Chamadas, rr.Chamadas) << formula.toStdString();
                 ++avaliadas;
                 if (a.startsWith(u'!')) ++iguaisAoErro;
@@ -235,8 +325,7 @@ TEST(InterpretadorCompilado, FormulasComunsSaoCompiladas) {
          "IF(VALOR > 1000, \"A\", \"B\")",
          {TCvClasse::Numero, TCvClasse::Texto, TCvClasse::Texto, TCvClasse::Texto, TCvClasse::Texto,
           TCvClasse::Numero}},
-        {"ACUM + VALOR * (1 - DESCONTO / 100)",
-         {TCvClasse::Numero, TCvClasse::Numero, TCvClasse::Numero}},
+        {"ACUM + VALOR * (1 - DESCONTO / 100)", {TCvClasse::Numero, TCvClasse::Numero, TCvClasse::Numero}},
         {"IF(TIPO = \"C\", VALOR, -VALOR)", {TCvClasse::Texto, TCvClasse::Numero, TCvClasse::Numero}},
         {"Round(VALOR * TAXA / 100, 2)", {TCvClasse::Numero, TCvClasse::Numero}},
         {"StrZero(NUMERO, 8, 0) || Replicate(\" \", 3) || Str(VALOR, 12, 2)",

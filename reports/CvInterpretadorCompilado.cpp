@@ -790,30 +790,31 @@ struct TCvExecutor {
     }
 
     // The plain text of a number argument (its blanks off), as the library converts it.
-    static QString TextoNumero(TCvValor& v) {
-        const QString& t = Texto(v);
-        if (!t.isEmpty() && t.front().unicode() > 32 && t.back().unicode() > 32) return t;
-        QString n;
-        TCvInterpretador::ConverteNumerico(t, n);
-        return n;
+    static QStringView TextoNumero(TCvValor& v) {
+        QStringView t(Texto(v));
+        while (!t.isEmpty() && t.front().unicode() <= 32)
+            t = t.mid(1);
+        while (!t.isEmpty() && t.back().unicode() <= 32)
+            t.chop(1);
+        return t;
     }
 
     // Kind i: a whole number by StrToInteiro, unless the text is plain digits.
     static int Inteiro(TCvValor& v) {
         if (!v.TemTexto && std::fabs(v.Numero) < 1e15L) return ParaIntFormula(static_cast<int64_t>(v.Numero));
         const long double x = Numero(v);
-        const QString n = TextoNumero(v);
+        const QStringView n = TextoNumero(v);
         bool digitos = !n.isEmpty() && n.size() <= 18;
         for (qsizetype i = 0; digitos && i < n.size(); ++i)
             digitos = (n[i] >= u'0' && n[i] <= u'9') || (i == 0 && n[i] == u'-' && n.size() > 1);
-        return ParaIntFormula(digitos ? static_cast<int64_t>(x) : StrToInteiro(n));
+        return ParaIntFormula(digitos ? static_cast<int64_t>(x) : StrToInteiro(n.toString()));
     }
 
     // Kind k: a whole number by the plain integer conversion.
     static int InteiroSimples(TCvValor& v) {
         if (!v.TemTexto && std::fabs(v.Numero) <= 2147483647.0L) return static_cast<int>(v.Numero);
         Numero(v);
-        const QString n = TextoNumero(v);
+        const QStringView n = TextoNumero(v);
         bool ok = false;
         const int r = n.toInt(&ok, 10);
         if (!ok) throw EConvertError(u"'%1' não é um valor inteiro válido"_s.arg(n));

@@ -108,6 +108,36 @@ QString ValidaPercentualApropriacao(TPercentual SomaPerc, TPercentual Percentual
     return {};
 }
 
+std::optional<TFalhaApropriacao> VerificaApropriacoes(const TApropriacoes& Classes,
+                                                      const TApropriacoes& Centros,
+                                                      const TApropriacoes& Areas, Currency ValorTotal,
+                                                      const TObrigatoriedadeApropriacao& Obrigatorias) {
+    struct Regra {
+        const TApropriacoes& lista;
+        TListaApropriacao qual;
+        bool obrigatoria;
+        QString vazia, diferente;
+    };
+    const Regra regras[] = {
+        {Classes, TListaApropriacao::ClassFinanceira, Obrigatorias.ClassFinanceira,
+         u"Apropriações em Classificações Financeiras obrigatórias"_s,
+         u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"_s},
+        {Centros, TListaApropriacao::CentroCusto, Obrigatorias.CentroCusto,
+         u"Apropriações em Centro de Custo obrigatórias"_s,
+         u"Total de Apropriações em Centro de Custos diferente do valor do Título"_s},
+        {Areas, TListaApropriacao::Areas, Obrigatorias.Areas, u"Apropriações em Áreas obrigatórias"_s,
+         u"Total de Apropriações em Áreas da Empresa diferente do valor do Título"_s},
+    };
+    for (const auto& r : regras) {
+        if (r.lista.empty()) {
+            if (r.obrigatoria) return TFalhaApropriacao{r.qual, r.vazia};
+        } else if (Arredonda2(SomaValores(r.lista)) != Arredonda2(ValorTotal)) {
+            return TFalhaApropriacao{r.qual, r.diferente};
+        }
+    }
+    return std::nullopt;
+}
+
 void AtualizaDataApropriacao(TApropriacoes& Lista, TDateTime Data) {
     for (auto& a : Lista)
         a.Data = Data;

@@ -90,6 +90,24 @@ QString ValidaValorApropriacao(Currency SomaValor, Currency ValorEntrada, Curren
 QString ValidaPercentualApropriacao(TPercentual SomaPerc, TPercentual PercentualEntrada,
                                     TPercentual PercentualNovo);
 
+// The checks when the owner is saved, in order: an obligatory list that is empty, then a list whose
+// total differs from the owner's (both at 2 decimals). The first failure names its list (to show
+// its tab) and its message; an empty list that is not obligatory passes.
+enum class TListaApropriacao { ClassFinanceira, CentroCusto, Areas };
+struct TObrigatoriedadeApropriacao {
+    bool ClassFinanceira = false; // ApropClassFinanObrigatorio = 'S'
+    bool CentroCusto = false;     // ApropCentroCustoObrigatorio = 'S'
+    bool Areas = false;           // ApropAreaObrigatorio = 'S'
+};
+struct TFalhaApropriacao {
+    TListaApropriacao Lista;
+    QString Mensagem;
+};
+std::optional<TFalhaApropriacao> VerificaApropriacoes(const TApropriacoes& Classes,
+                                                      const TApropriacoes& Centros,
+                                                      const TApropriacoes& Areas, Currency ValorTotal,
+                                                      const TObrigatoriedadeApropriacao& Obrigatorias);
+
 void AtualizaDataApropriacao(TApropriacoes& Lista, TDateTime Data);
 void AtualizaHistoricoApropriacao(TApropriacoes& Lista, const QString& Historico);
 void AtualizaDebitoCreditoApropriacao(TApropriacoes& Lista, const QString& DebitoCredito);

@@ -172,4 +172,42 @@ TEST(FuncoesApropriacao, Templates) {
     }
 }
 
+TEST(FuncoesApropriacao, ChecksWhenTheOwnerIsSaved) {
+    const auto cheia = Lista({{"60", "60.00"}, {"40", "40.00"}});
+    const auto curta = Lista({{"60", "60.00"}, {"40", "39.99"}});
+    const TApropriacoes vazia;
+    const TObrigatoriedadeApropriacao todas{true, true, true}, nenhuma{};
+    struct Caso {
+        const TApropriacoes& classes;
+        const TApropriacoes& centros;
+        const TApropriacoes& areas;
+        TObrigatoriedadeApropriacao obrigatorias;
+        std::optional<TListaApropriacao> lista;
+        const char16_t* mensagem;
+    };
+    const Caso casos[] = {
+        {vazia, vazia, vazia, nenhuma, std::nullopt, u""},
+        {cheia, cheia, cheia, todas, std::nullopt, u""},
+        {vazia, cheia, cheia, todas, TListaApropriacao::ClassFinanceira,
+         u"Apropriações em Classificações Financeiras obrigatórias"},
+        {curta, vazia, vazia, todas, TListaApropriacao::ClassFinanceira,
+         u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"},
+        {cheia, vazia, vazia, todas, TListaApropriacao::CentroCusto,
+         u"Apropriações em Centro de Custo obrigatórias"},
+        {cheia, curta, vazia, nenhuma, TListaApropriacao::CentroCusto,
+         u"Total de Apropriações em Centro de Custos diferente do valor do Título"},
+        {cheia, cheia, vazia, todas, TListaApropriacao::Areas, u"Apropriações em Áreas obrigatórias"},
+        {vazia, vazia, curta, nenhuma, TListaApropriacao::Areas,
+         u"Total de Apropriações em Áreas da Empresa diferente do valor do Título"},
+    };
+    for (const auto& c : casos) {
+        const auto f = VerificaApropriacoes(c.classes, c.centros, c.areas, Rs("100.00"), c.obrigatorias);
+        ASSERT_EQ(f.has_value(), c.lista.has_value()) << QString::fromUtf16(c.mensagem).toStdString();
+        if (f) {
+            EXPECT_EQ(f->Lista, *c.lista);
+            EXPECT_EQ(f->Mensagem, QString::fromUtf16(c.mensagem));
+        }
+    }
+}
+
 } // namespace

@@ -180,25 +180,35 @@ void RedistribuiValorParcelas(std::vector<TParcela>& Parcelas, int Quantidade,
     const Currency baseAnterior = TotalAnterior - impostos;
     const Currency baseNova = NovoTotal - impostos;
     const int n = Quantidade > 0 ? Quantidade : int(ordem.size());
-    Currency soma;
-    for (size_t i = 0; i < ordem.size(); ++i) {
-        TParcela& p = *ordem[i];
-        Currency valor;
-        if (i + 1 == ordem.size()) {
-            valor = Arredonda2(NovoTotal - soma);
-        } else {
+    auto valores = [&](bool trunca) {
+        std::vector<Currency> v(ordem.size());
+        Currency soma;
+        for (size_t i = 0; i + 1 < ordem.size(); ++i) {
+            const TParcela& p = *ordem[i];
             const bool primeira = p.NumeroDaParcela == 1;
             const Currency antes = primeira ? p.ValorParcela - impostos : p.ValorParcela;
             if (!baseAnterior.IsZero())
-                valor = Proporcao2(antes, baseNova, baseAnterior);
+                v[i] = trunca ? DeCentavos(DivideTruncando(__int128(antes.Raw()) * baseNova.Raw(),
+                                                           __int128(baseAnterior.Raw()) * 100))
+                              : Proporcao2(antes, baseNova, baseAnterior);
             else
-                valor = DivideArredonda2(baseNova, n);
-            if (primeira) valor += impostos;
-            soma = Arredonda2(soma + valor);
+                v[i] = trunca ? DeCentavos(DivideTruncando(baseNova.Raw(), __int128(n) * 100))
+                              : DivideArredonda2(baseNova, n);
+            if (primeira) v[i] += impostos;
+            soma = Arredonda2(soma + v[i]);
         }
-        p.ValorParcela = valor;
-        p.ValorTotal = valor - p.ValorAbatimento;
-        p.ValorEmAbertoParcela = valor;
+        v.back() = Arredonda2(NovoTotal - soma);
+        return v;
+    };
+    auto v = valores(false);
+    // Shares rounded up could leave the last instalment below zero (a last that was 0): cut them to
+    // the cent instead.
+    if (v.back() < Currency() && baseNova >= Currency()) v = valores(true);
+    for (size_t i = 0; i < ordem.size(); ++i) {
+        TParcela& p = *ordem[i];
+        p.ValorParcela = v[i];
+        p.ValorTotal = v[i] - p.ValorAbatimento;
+        p.ValorEmAbertoParcela = v[i];
     }
 }
 

@@ -95,7 +95,8 @@ void RecalculaVencimentosCliente(std::vector<TParcela>& Parcelas, const THabitos
 
 // Rescales the amounts to NovoTotal in instalment-number order; the last instalment takes the
 // remainder, so the sum is always NovoTotal. Flagged taxes of instalment 1 are kept whole and only
-// the rest of the amounts is rescaled. Quantidade is used only when TotalAnterior is 0.
+// the rest of the amounts is rescaled; shares are cut to the cent instead of rounded when rounding
+// would leave the last below zero. Quantidade is used only when TotalAnterior is 0.
 void RedistribuiValorParcelas(std::vector<TParcela>& Parcelas, int Quantidade,
                               QStringView IcmsSTPrimeiraParcela, Currency TotalAnterior, Currency NovoTotal,
                               Currency ValorIcmsST, QStringView IpiPrimeiraParcela, Currency ValorIpi);

@@ -264,6 +264,14 @@ TEST(FuncoesParcelas, RedistribuiValorParcelas) {
     RedistribuiValorParcelas(p, 3, u"N", Rs("0.00"), Rs("10.00"), {}, u"N", {});
     EXPECT_EQ(Valores(p), (std::vector<Currency>{Rs("3.33"), Rs("3.33"), Rs("3.34")}));
 
+    // A last instalment of 0: rounding 0.005 up twice would leave it at −0.01.
+    p = tres();
+    p[0].ValorParcela = Rs("0.01");
+    p[1].ValorParcela = Rs("0.01");
+    p[2].ValorParcela = Rs("0.00");
+    RedistribuiValorParcelas(p, 3, u"N", Rs("0.02"), Rs("0.01"), {}, u"N", {});
+    EXPECT_EQ(Valores(p), (std::vector<Currency>{Rs("0.00"), Rs("0.00"), Rs("0.01")}));
+
     // ST of 10.00 on instalment 1: only the base 100.00 → 210.00 is rescaled.
     std::vector<TParcela> st(2);
     st[0].NumeroDaParcela = 1;

@@ -75,6 +75,10 @@ TEST(PropriedadesTitulos, InstalmentsAddUpToTheTotal) {
         const Currency novo = Centavos(r, 0, 100'000'000);
         RedistribuiValorParcelas(p, n, st.IsZero() ? u"N" : u"S", t.ValorTotal, novo, st, u"N", {});
         EXPECT_EQ(TotalParcelasGeradas(p), novo) << caso;
+        if (novo >= st) {
+            for (const auto& x : p)
+                EXPECT_GE(x.ValorParcela, Currency()) << caso;
+        }
     }
 }
 

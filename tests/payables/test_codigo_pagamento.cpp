@@ -67,8 +67,10 @@ TEST(CodigoBarras, DigitoGeral) {
         EXPECT_FALSE(VerificaDigitoCodigoBarras(alterado)) << i;
     }
     // Remainders that lead to 10 or 11 carry 1.
-    EXPECT_TRUE(VerificaDigitoCodigoBarras(u"00001000000000000000000000000000000000000000"_s)); // sum 0: 11
-    EXPECT_TRUE(VerificaDigitoCodigoBarras(u"00001000000000000000000000000000000000000006"_s)); // sum 12: 10
+    EXPECT_TRUE(VerificaDigitoCodigoBarras(
+        u"00001000000000000000000000000000000000000000"_s)); // sum 0: 11
+    EXPECT_TRUE(VerificaDigitoCodigoBarras(
+        u"00001000000000000000000000000000000000000006"_s)); // sum 12: 10
     EXPECT_FALSE(VerificaDigitoCodigoBarras(u"00000000000000000000000000000000000000000006"_s));
     EXPECT_FALSE(VerificaDigitoCodigoBarras(u"00000000000000000000000000000000000000000000"_s));
     EXPECT_FALSE(VerificaDigitoCodigoBarras(codigoReal.left(43)));
@@ -156,8 +158,9 @@ TEST(LinhaDigitavel, ComPontosEBrancos) {
     EXPECT_EQ(p.valor, u"0002538772"_s);
     EXPECT_EQ(p.campoLivre, u"1234020000000012501234560"_s);
     Partes q;
-    ASSERT_TRUE(DecodificaCodigoPagamento(u"23791234052000000001625012345606989120002538772"_s, false,
-                                          q.banco, q.moeda, q.dv, q.fator, q.valor, q.campoLivre, true));
+    ASSERT_TRUE(DecodificaCodigoPagamento(u"23791234052000000001625012345606989120002538772"_s,
+                                          false, q.banco, q.moeda, q.dv, q.fator, q.valor, q.campoLivre,
+                                          true));
     EXPECT_EQ(q.campoLivre, p.campoLivre);
     ASSERT_TRUE(DecodificaCodigoPagamento(codigoReal, true, q.banco, q.moeda, q.dv, q.fator, q.valor,
                                           q.campoLivre, true));
@@ -187,10 +190,10 @@ TEST(LinhaDigitavel, Blocos) {
         Partes p;
         EXPECT_EQ(DecodificaLinha(QString::fromLatin1(c.linha), p), c.blocos == nullptr);
         if (c.blocos) {
-            EXPECT_EQ(
-                m.lista,
-                QStringList({u"Dígito(s) do Código Digitável:\r\n"_s + QString::fromLatin1(c.linha) +
-                             u"\r\nnão confere(m) no(s) bloco(s):\r"_s + QString::fromLatin1(c.blocos)}));
+            EXPECT_EQ(m.lista, QStringList({u"Dígito(s) do Código Digitável:\r\n"_s +
+                                            QString::fromLatin1(c.linha) +
+                                            u"\r\nnão confere(m) no(s) bloco(s):\r"_s +
+                                            QString::fromLatin1(c.blocos)}));
             EXPECT_TRUE(p.campoLivre.isEmpty());
         }
     }
@@ -205,8 +208,10 @@ TEST(LinhaDigitavel, TamanhoEDigitoGeral) {
     EXPECT_FALSE(DecodificaLinha(geralErrado, p));
     EXPECT_TRUE(p.banco.isEmpty() && p.moeda.isEmpty() && p.dv.isEmpty() && p.fator.isEmpty() &&
                 p.valor.isEmpty() && p.campoLivre.isEmpty());
-    EXPECT_EQ(m.lista, QStringList({u"Código Digitável não possui 47 posições:\r\n23791.23405 20000.000016"_s,
-                                    u"Dígito do código de barras não confere em:\r\n"_s + geralErrado}));
+    EXPECT_EQ(
+        m.lista,
+        QStringList({u"Código Digitável não possui 47 posições:\r\n23791.23405 20000.000016"_s,
+                     u"Dígito do código de barras não confere em:\r\n"_s + geralErrado}));
 }
 
 TEST(Fator, DataDeVencimento) {

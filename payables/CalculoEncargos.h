@@ -91,6 +91,16 @@ public:
     // abatement or interest so that residual + interest + late fee − discount − abatements = paid.
     void AjustaBaixaTotal(TLinhaBaixa& L) const;
 
+    // The names the charges dialog and the simplified settlement give these steps (an engine of
+    // the matching variant applies their rules).
+    void AtualizaValoresDialogo(TLinhaBaixa& L) const { AtualizaValores(L); }
+    void AjustaBaixaTotalDialogo(TLinhaBaixa& L) const { AjustaBaixaTotal(L); }
+    void RecalculaEncargosSimpl(TLinhaBaixa& L, const TTaxasParcela& Parcela) const {
+        RecalculaEncargos(L, Parcela);
+    }
+    void AtualizaValoresSimpl(TLinhaBaixa& L) const { AtualizaValores(L); }
+    void AjustaBaixaTotalSimpl(TLinhaBaixa& L) const { AjustaBaixaTotal(L); }
+
     // "Bx.Total" clicked: unticked clears and recomputes the charges; both then adjust and refresh.
     void ClicaBaixaTotal(TLinhaBaixa& L, bool Marcado) const;
     // A paid amount typed.

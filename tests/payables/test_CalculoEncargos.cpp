@@ -334,8 +334,8 @@ TEST(CalculoEncargos, ChargesDialog) {
     EXPECT_EQ(l.VALORMORA, Rs("12.00"));
     EXPECT_EQ(l.VALORBAIXA, Rs("212.00"));
     // Confirming the unchanged row keeps the late fee as late fee.
-    m.AjustaBaixaTotal(l);
-    m.AtualizaValores(l);
+    m.AjustaBaixaTotalDialogo(l);
+    m.AtualizaValoresDialogo(l);
     EXPECT_EQ(l.VALORMORA, Rs("12.00"));
     EXPECT_EQ(l.VALORJUROS, Currency());
     EXPECT_EQ(l.VALORBAIXA, Rs("212.00"));
@@ -361,7 +361,7 @@ TEST(CalculoEncargos, ChargesDialog) {
 TEST(CalculoEncargos, SimplifiedSettlement) {
     auto l = Linha("300.00");
     const auto m = Motor(Dt(2026, 3, 10), TVarianteEncargos::Simplificada);
-    m.RecalculaEncargos(l, SemTaxas);
+    m.RecalculaEncargosSimpl(l, SemTaxas);
     EXPECT_EQ(l.VALORBAIXA, Rs("300.00"));
     EXPECT_EQ(l.TotalPagarExibido, Rs("300.00"));
     EXPECT_EQ(l.VALORPARCELAPAGO, Rs("300.00"));

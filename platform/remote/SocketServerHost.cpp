@@ -264,13 +264,15 @@ void TSocketServerHost::AcceptLoop() {
     }
 }
 
-void TSocketServerHost::WaitLoginDelay(Connection& c, int ms) {
-    const auto until =
-        std::min(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), c.loginDeadline);
+void TSocketServerHost::WaitLoginDelay(Connection& c, int ms, bool loggedIn) {
+    // A connection that logged in before (and logs in again) has no deadline any more.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    if (!loggedIn) until = std::min(until, c.loginDeadline);
     std::unique_lock lock(waitMutex_);
     waitCv_.wait_until(lock, until, [&] { return stopping_.load() || c.ended != Ended::No; });
     if (stopping_) throw ERemoteLinkError(u"servidor parando"_s);
-    if (c.ended == Ended::No && std::chrono::steady_clock::now() >= c.loginDeadline) c.ended = Ended::Late;
+    if (!loggedIn && c.ended == Ended::No && std::chrono::steady_clock::now() >= c.loginDeadline)
+        c.ended = Ended::Late;
 }
 
 TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& error) {
@@ -390,7 +392,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     break;
                 }
                 if (const int wait = throttle_.DelayMs(user, peer, TLoginThrottle::Clock::now()); wait > 0)
-                    WaitLoginDelay(*c, wait);
+                    WaitLoginDelay(*c, wait, autenticado);
                 if (c->ended != Ended::No) throw ERemoteLinkError(kLate);
                 const TLoginResult res = rootFace->Login(user, password, peer);
                 if (res.Ok) {

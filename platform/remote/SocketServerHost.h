@@ -90,7 +90,7 @@ private:
     void Serve(const std::shared_ptr<Connection>& c, int fd);
     // Waits out a login delay; cut short when the host stops (throws) or when the connection's
     // time to log in runs out (it is then marked late).
-    void WaitLoginDelay(Connection& c, int ms);
+    void WaitLoginDelay(Connection& c, int ms, bool loggedIn);
     TDllGetClassObject EntryFor(const QString& library, QString& error);
     void Report(const QString& text) const;
 

@@ -449,6 +449,19 @@ TEST(Host, LoginTimeCountsFromTheAcceptHoweverSlowlyBytesCome) {
     EXPECT_EQ(c->Login(u"ana"_s, u"segredo"_s), 42);
 }
 
+TEST(Host, ALoggedInConnectionHasNoLoginDeadline) {
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) {
+        o.LoginTimeoutMs = 300;
+        o.LoginDelayBaseMs = 50;
+    });
+    auto s = LoggedInStream(f.Host().Port());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Logging in again later, even after a mistake that brings a delay, keeps the connection.
+    EXPECT_EQ(Request(*s, TMsg::Login, {u"ana"_s, u"errada"_s}), uint8_t(TMsg::ReplyError));
+    EXPECT_EQ(Request(*s, TMsg::Login, {u"ana"_s, u"segredo"_s}), uint8_t(TMsg::ReplyOk));
+    EXPECT_EQ(Request(*s, TMsg::OpenChild, {u"DmTeste"_s}), uint8_t(TMsg::ReplyOk));
+}
+
 TEST(Host, ConnectionsWithoutLoginAreLimitedPerAddress) {
     THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) {
         o.MaxPendingPerAddress = 2;

@@ -37,9 +37,12 @@ struct THostOptions {
     uint32_t MaxFrame = kDefaultMaxFrame;
     int LoginDelayBaseMs = 500;
     int LoginDelayMaxMs = 30000;
-    // Connections served at once; more are closed on arrival (each one holds a thread).
+    // Connections served at once (each one holds a thread). When all are taken, the one that has
+    // waited longest for its login gives way to a new one; when all have logged in, a new one is
+    // closed on arrival.
     int MaxConnections = 500;
-    // Connections that have not logged in yet, in all and from one address: kept well below
+    // Connections that have not logged in yet, in all (over it, the one that has waited longest
+    // gives way) and from one address (over it, the new one is closed): well below
     // MaxConnections, so that strangers who never log in cannot take the room of the users.
     int MaxPendingConnections = kDefaultMaxPendingConnections;
     int MaxPendingPerAddress = kDefaultMaxPendingPerAddress;

@@ -3,10 +3,14 @@
 // the library that the registry file names for it, and serves the connection on a thread of its
 // own. Its settings are in section [SocketServer] of ServerLumetra.ini beside it:
 //   Porta=211  Endereco=0.0.0.0  ArquivoRegistro=<file>  Certificado=<pem>  ChavePrivada=<pem>
-//   TamanhoMaximoMensagem=<bytes>
+//   TamanhoMaximoMensagem=<bytes>  ArquivoLog=<file>
+// Its log (connections, logins, every request refused and every error a client was given) goes to
+// stderr and, when ArquivoLog or --log names one, is appended to that file, each line stamped with
+// the date and time.
 // Also registers and unregisters server libraries:
 //   scktsrvr --register /path/libServerLumetra.so     scktsrvr --unregister <same>
 #include "platform/core/IniFile.h"
+#include "platform/remote/HostLog.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/SocketServerHost.h"
 #include <QCommandLineParser>
@@ -14,6 +18,8 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <csignal>
+#include <cstdio>
+#include <memory>
 #include <pthread.h>
 #include <dlfcn.h>
 
@@ -39,6 +45,15 @@ int Registra(const QString& library, const QString& registry, bool registrar) {
     qInfo().noquote() << (registrar ? "registrado em" : "removido de") << registry
                       << (rc == 0 ? "" : "(falhou)");
     return rc == 0 ? 0 : 1;
+}
+
+std::unique_ptr<THostLog> g_log;
+
+// Every message of the program, the host's and Qt's alike, stamped, on stderr and in the log file.
+void RegistraMensagem(QtMsgType, const QMessageLogContext&, const QString& texto) {
+    const QString linha = THostLog::Line(QDateTime::currentDateTime(), texto);
+    fprintf(stderr, "%s\n", linha.toLocal8Bit().constData());
+    if (g_log) g_log->Write(texto);
 }
 } // namespace
 
@@ -68,6 +83,8 @@ int main(int argc, char** argv) {
                       u"biblioteca"_s});
     parser.addOption({u"port"_s, u"Porta TCP (sobrepõe a configuração)."_s,
                       u"porta"_s});
+    parser.addOption({u"log"_s, u"Arquivo de log (sobrepõe ArquivoLog da configuração)."_s,
+                      u"arquivo"_s});
     parser.process(app);
 
     const QString ini = parser.isSet(u"ini"_s)
@@ -75,6 +92,17 @@ int main(int argc, char** argv) {
                             : QCoreApplication::applicationDirPath() + u"/ServerLumetra.ini"_s;
     TIniFile config(ini);
     const QString secao = u"SocketServer"_s;
+    qInstallMessageHandler(&RegistraMensagem);
+    const QString arquivoLog =
+        parser.isSet(u"log"_s) ? parser.value(u"log"_s) : config.ReadString(secao, u"ArquivoLog");
+    if (!arquivoLog.isEmpty()) {
+        try {
+            g_log = std::make_unique<THostLog>(arquivoLog);
+        } catch (const Exception& e) {
+            qCritical().noquote() << e.Message();
+            return 2;
+        }
+    }
     QString registry = parser.value(u"registry"_s);
     if (registry.isEmpty())
         registry = config.ReadString(secao, u"ArquivoRegistro", TRegistryFile::DefaultPath());
@@ -104,6 +132,7 @@ int main(int argc, char** argv) {
     }
 
     TSocketServerHost host(o);
+    host.Log = [](const QString& texto) { qInfo().noquote() << texto; };
     try {
         host.Start();
     } catch (const Exception& e) {
@@ -114,5 +143,7 @@ int main(int argc, char** argv) {
     while (sigwait(&paradas, &sinal) != 0) {
     }
     host.Stop();
+    qInstallMessageHandler(nullptr);
+    g_log.reset();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
 #include "server/ProviderPacket.h"
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -612,22 +613,12 @@ struct TAplicacao {
 
 TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente, const TAplicacao& ap);
 bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap);
+bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
 TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
                               TAplicacao& ap, bool& conferir);
 
-// One row through the query's update SQL: the statement of the row's kind runs as written, its
-// parameters filled by column name (OLD_ for the value before the change). A change or deletion
-// also requires the row to still hold what the client read in the columns the statement writes
-// and in its company columns; otherwise the row fails as changed by another user.
-void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
-    const std::vector<TColunaPacote>& cols = n.Colunas;
-    TCvUpdateSql* upd = q.UpdateObject();
-    const TUpdateKind kind = KindDoDelta(linha.Tipo);
-    const QString& texto = upd->SQL(kind);
-    if (texto.trimmed().isEmpty()) return;
-    bool conferir = false;
-    TCvQuery* comando = linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
-    TCvQuery& s = comando ? *comando : upd->Query(kind, q);
+// A statement's parameters by column name: OLD_ for the value before the change.
+void PreencheParametros(TCvQuery& s, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha) {
     for (TParam& p : s.Params()) {
         const QString& nome = p.Name();
         const bool antigo = nome.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
@@ -647,6 +638,22 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& l
             AtribuiValorDelta(p, linha.Atual(i));
         }
     }
+}
+
+// One row through the query's update SQL: the statement of the row's kind runs as written, its
+// parameters filled by column name (OLD_ for the value before the change). A change or deletion
+// also requires the row to still hold what the client read in the columns the statement writes
+// and in its company columns; otherwise the row fails as changed by another user.
+void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
+    const std::vector<TColunaPacote>& cols = n.Colunas;
+    TCvUpdateSql* upd = q.UpdateObject();
+    const TUpdateKind kind = KindDoDelta(linha.Tipo);
+    const QString& texto = upd->SQL(kind);
+    if (texto.trimmed().isEmpty()) return;
+    bool conferir = false;
+    TCvQuery* comando = linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
+    TCvQuery& s = comando ? *comando : upd->Query(kind, q);
+    PreencheParametros(s, cols, linha);
     s.ExecSQL();
     if (conferir && s.RowsAffected() == 0) throw Exception(kRegistroAlteradoOutroUsuario);
 }
@@ -750,11 +757,12 @@ void AplicaAninhadas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, 
     }
 }
 
-void AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
-    if (linha.Tipo == 0) return;
+// False when the row failed (its error is in the list).
+bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
+    if (linha.Tipo == 0) return true;
     if (!LinhaNoEscopo(n, linha, q, ap)) {
         ap.errors->append({linha.Indice, linha.Tipo, MensagemSemDireitoEmpresa(*ap.sessao), 0, {}});
-        return;
+        return false;
     }
     try {
         if (q.UpdateObject())
@@ -766,24 +774,30 @@ void AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
         for (intptr_t c : e.GdsCodes())
             gds.append(qint64(c));
         ap.errors->append({linha.Indice, linha.Tipo, e.Message(), e.SqlCode(), gds});
+        return false;
     } catch (const Exception& e) {
         ap.errors->append({linha.Indice, linha.Tipo, e.Message(), 0, {}});
+        return false;
     }
+    return true;
 }
 
 // Masters are inserted and changed before their details; details are deleted before their master.
+// The nested rows of a master row that failed, or that is not one of the user's companies, are
+// left alone.
 void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
                   const std::vector<TLinhaDelta>& linhas, TAplicacao& ap) {
     if (linhas.empty()) return;
     const TNivel n = PreparaNivel(q, cols, ap);
     for (const TLinhaDelta& linha : linhas) {
         if (ap.Parou()) return;
-        if (linha.Tipo == 3) {
-            AplicaAninhadas(q, n.Colunas, linha, ap);
-            if (ap.Parou()) return;
-            AplicaUma(q, n, linha, ap);
-        } else {
-            AplicaUma(q, n, linha, ap);
+        if (linha.Tipo == 3 || linha.Tipo == 0) {
+            if (linha.Aninhadas.empty() || MestreNoEscopo(q, n, linha, ap)) {
+                AplicaAninhadas(q, n.Colunas, linha, ap);
+                if (ap.Parou()) return;
+                AplicaUma(q, n, linha, ap);
+            }
+        } else if (AplicaUma(q, n, linha, ap)) {
             if (ap.Parou()) return;
             AplicaAninhadas(q, n.Colunas, linha, ap);
         }
@@ -1134,6 +1148,60 @@ TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNi
     s->SetDatabase(q.Database());
     s->SetTransaction(q.Transaction());
     return s.get();
+}
+
+// Whether the database still holds the row as the delta had it, in its company columns (and,
+// for statements the provider writes itself, in every column it compares).
+bool LinhaConfirmada(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha) {
+    QString tabela, condicao;
+    if (TCvUpdateSql* upd = q.UpdateObject()) {
+        for (const TUpdateKind kind : {TUpdateKind::ukDelete, TUpdateKind::ukModify}) {
+            const QString& texto = upd->SQL(kind);
+            const TComandoAlteracao c = AnalisaComando(texto);
+            if (!c.Valido || c.FimWhere < 0) continue;
+            tabela = c.Tabela;
+            condicao = texto.mid(c.FimWhere, c.FimCondicao - c.FimWhere).trimmed();
+            break;
+        }
+    } else {
+        tabela = PrimeiraTabelaDoFrom(q.SQL());
+    }
+    if (tabela.isEmpty()) return false;
+    QStringList condicoes;
+    if (!condicao.isEmpty()) condicoes.append(u"("_s + condicao + u"\n)"_s);
+    for (size_t i = 0; i < n.Colunas.size(); ++i) {
+        const TColunaPacote& c = n.Colunas[i];
+        QString coluna;
+        if (!ColunaDaTabela(c, tabela, coluna) || !IdentificadorSimples(c.Nome)) continue;
+        const bool escopo = std::any_of(n.Escopo.begin(), n.Escopo.end(),
+                                        [&](const auto& e) { return size_t(e.first) == i; });
+        const bool comparada = !q.UpdateObject() && c.Tipo != TipoCampo::Memo && c.Tipo != TipoCampo::Blob;
+        if (escopo || comparada) condicoes.append(Nome(coluna) + u" is not distinct from :OLD_"_s + c.Nome);
+    }
+    if (condicoes.isEmpty()) return false;
+    TCvQuery s;
+    s.SetDatabase(q.Database());
+    s.SetTransaction(q.Transaction());
+    s.SetSQL(u"select count(*) from %1 where %2"_s.arg(Nome(tabela), condicoes.join(u" and "_s)));
+    PreencheParametros(s, n.Colunas, linha);
+    s.Open();
+    const bool existe = s.Fields(0).AsInteger() > 0;
+    s.Close();
+    return existe;
+}
+
+// Before the nested rows of a master row that is not written first (one that only carries nested
+// changes, or a deletion), the master must be a row of the user's companies, in the database too.
+bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
+    if (!ap.sessao || (n.Escopo.empty() && !n.FaltaEscopo)) return true;
+    bool ok = false;
+    try {
+        ok = LinhaNoEscopo(n, linha, q, ap) && LinhaConfirmada(q, n, linha);
+    } catch (const Exception&) {
+        ok = false;
+    }
+    if (!ok) ap.errors->append({linha.Indice, linha.Tipo, MensagemSemDireitoEmpresa(*ap.sessao), 0, {}});
+    return ok;
 }
 
 } // namespace

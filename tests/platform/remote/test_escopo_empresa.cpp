@@ -44,6 +44,9 @@ QByteArray Dados() {
            "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (2, 2, 1, 'LITORAL'); "
            "INSERT INTO REGIAO (PK, FK_GRUPOEMPRESAS, CODREGIAO, DESCRICAO) VALUES (3, 10, 1, 'SERRA'); "
            "INSERT INTO REGIAO (PK, FK_GRUPOEMPRESAS, CODREGIAO, DESCRICAO) VALUES (4, 20, 1, 'PAMPA'); "
+           "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (1, 1, 10, 'ALUGUEL'); "
+           "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) VALUES (1, 1, 'VAREJO', 1); "
+           "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) VALUES (2, 1, 'VAREJO', 2); "
            "END N = 1; SUSPEND; END";
 }
 
@@ -61,7 +64,9 @@ protected:
             conexao.Close();
         }
     };
-    std::unique_ptr<TSessao> Entra(const QString& usuario, const QString& senha) {
+    std::unique_ptr<TSessao> Entra(const QString& usuario, const QString& senha,
+                                   const QString& modulo = u"DmCadRegiao"_s,
+                                   const QString& provedor = u"dspCadRegiao"_s) {
         auto s = std::make_unique<TSessao>();
         s->conexao.Address = u"127.0.0.1"_s;
         s->conexao.Port = s_.Porta();
@@ -70,18 +75,18 @@ protected:
         s->conexao.Tls.TrustedCertificateFile = Certificate().Cert;
         s->conexao.Login(usuario, senha);
         s->modulo.ParentConnection = &s->conexao;
-        s->modulo.ChildName = u"DmCadRegiao"_s;
-        s->prov = std::make_unique<TRemoteDataProvider>(&s->modulo, u"dspCadRegiao"_s);
+        s->modulo.ChildName = modulo;
+        s->prov = std::make_unique<TRemoteDataProvider>(&s->modulo, provedor);
         return s;
     }
 
-    // The regions of a company or group (TipoSelect 4: every row of the scope), with the
+    // The rows of a company or group (TipoSelect 4: every row of the scope), with the
     // parameter list of the server's query; `renomeia` gives the entries other names.
     static void Abre(TSessao& s, TClientDataSet& ds, QVariant empresa, QVariant grupo, bool renomeia = false,
                      TFieldType tipoEmpresa = ftInteger) {
         ds.SetProvider(s.prov.get());
         int n = 0;
-        for (const TRemoteParam& p : s.modulo.AS_GetParams(u"dspCadRegiao"_s)) {
+        for (const TRemoteParam& p : s.modulo.AS_GetParams(s.prov->ProviderName())) {
             ds.Params().CreateParam(n == 1 ? tipoEmpresa : ftInteger, renomeia ? u"VALOR%1"_s.arg(n) : p.Name);
             ++n;
         }
@@ -238,6 +243,48 @@ TEST_F(EscopoEmpresa, AForgedRowOfAnotherCompanyIsNotWritten) {
                            "FK_EMPRESAS = 2"),
                   1)
             << apaga;
+    }
+}
+
+// Nested rows go in under a master of the user's companies only: a master that merely carries
+// them must be hers in the database as well.
+TEST_F(EscopoEmpresa, NestedRowsOfAnotherCompanysMasterAreNotWritten) {
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s, u"DmCadGrupoEntidades"_s, u"dspCadGrupoEntidades"_s);
+    struct Case {
+        int mestre; // the master's key as the client sends it
+        bool aceito;
+    };
+    const Case cases[] = {{2, false}, {1, true}};
+    int pk = 500;
+    for (const auto& c : cases) {
+        TClientDataSet lido(u"cdsGrupoEntidades"_s);
+        Abre(*maria, lido, 1, QVariant());
+        ASSERT_EQ(Pks(lido), QList<int>{1});
+        TClientDataSet ds(u"cdsGrupoEntidades"_s);
+        ds.SetData(lido.Data());
+        ds.Edit();
+        ds.FieldByName(u"PK")->SetAsInteger(c.mestre);
+        ds.Post();
+        ds.MergeChangeLog();
+        TClientDataSet historicos(u"cdsHistoricos"_s);
+        historicos.SetDataSetField(ds.FieldByName(u"qHistoricosGrupoEntidades"));
+        historicos.Append();
+        historicos.FieldByName(u"PK")->SetAsInteger(++pk);
+        historicos.FieldByName(u"FK_GRUPOENTIDADES")->SetAsInteger(c.mestre);
+        historicos.FieldByName(u"FK_HISTORICO")->SetAsInteger(1);
+        historicos.Post();
+        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), -1);
+        if (c.aceito) {
+            EXPECT_EQ(r.ErrorCount, 0) << c.mestre;
+        } else {
+            ASSERT_EQ(r.ErrorCount, 1) << c.mestre;
+            EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria);
+        }
+        EXPECT_EQ(s_.Conta(QByteArray("select count(*) from HISTORICOSGRUPOENTIDADES where PK = " +
+                                      QByteArray::number(pk))
+                               .constData()),
+                  c.aceito ? 1 : 0)
+            << c.mestre;
     }
 }
 

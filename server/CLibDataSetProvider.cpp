@@ -651,7 +651,8 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& l
     const QString& texto = upd->SQL(kind);
     if (texto.trimmed().isEmpty()) return;
     bool conferir = false;
-    TCvQuery* comando = linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
+    TCvQuery* comando =
+        linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
     TCvQuery& s = comando ? *comando : upd->Query(kind, q);
     PreencheParametros(s, cols, linha);
     s.ExecSQL();
@@ -1000,7 +1001,8 @@ std::vector<TToken> Tokens(const QString& sql) {
                 }
             }
             const qsizetype fim = j < n ? j + 1 : n;
-            t.push_back({c == u'"' ? TToken::NomeCitado : TToken::Texto, sql.mid(i + 1, fim - i - 2), nivel, i, fim});
+            t.push_back(
+                {c == u'"' ? TToken::NomeCitado : TToken::Texto, sql.mid(i + 1, fim - i - 2), nivel, i, fim});
             i = fim;
         } else if (c == u':' && i + 1 < n && nomeChar(sql[i + 1])) {
             qsizetype j = i + 1;
@@ -1030,8 +1032,8 @@ struct TComandoAlteracao {
     bool Valido = false;
     QString Tabela;
     std::vector<std::pair<QString, QString>> Escritas; // column, parameter
-    qsizetype FimWhere = -1;                            // just after WHERE; -1 without one
-    qsizetype FimCondicao = 0;                          // where the condition ends
+    qsizetype FimWhere = -1;                           // just after WHERE; -1 without one
+    qsizetype FimCondicao = 0;                         // where the condition ends
 };
 
 QString NomeDoToken(const TToken& t) {
@@ -1079,13 +1081,16 @@ TComandoAlteracao AnalisaComando(const QString& sql) {
         const size_t fimSet = std::min(iWhere, iFim);
         size_t inicio = iSet + 1;
         for (size_t i = iSet + 1; i <= fimSet; ++i) {
-            if (i < fimSet && !(t[i].nivel == 0 && t[i].tipo == TToken::Simbolo && t[i].texto == QLatin1String(",")))
+            if (i < fimSet &&
+                !(t[i].nivel == 0 && t[i].tipo == TToken::Simbolo && t[i].texto == QLatin1String(",")))
                 continue;
             // col = :PARAM, or alias.col = :PARAM
             const size_t n = i - inicio;
             const size_t col = n == 5 ? inicio + 2 : inicio;
-            const bool qualificada = n == 5 && t[inicio + 1].tipo == TToken::Simbolo && t[inicio + 1].texto == QLatin1String(".");
-            if ((n == 3 || qualificada) && (t[col].tipo == TToken::Palavra || t[col].tipo == TToken::NomeCitado) &&
+            const bool qualificada =
+                n == 5 && t[inicio + 1].tipo == TToken::Simbolo && t[inicio + 1].texto == QLatin1String(".");
+            if ((n == 3 || qualificada) &&
+                (t[col].tipo == TToken::Palavra || t[col].tipo == TToken::NomeCitado) &&
                 t[col + 1].tipo == TToken::Simbolo && t[col + 1].texto == QLatin1String("=") &&
                 t[col + 2].tipo == TToken::Marcador)
                 c.Escritas.push_back({NomeDoToken(t[col]), t[col + 2].texto});
@@ -1135,11 +1140,10 @@ TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNi
     if (condicoes.isEmpty()) return nullptr;
     const QString extra = condicoes.join(u" and "_s);
     const QString resto = c.FimCondicao < texto.size() ? u"\n"_s + texto.mid(c.FimCondicao) : QString();
-    const QString sql =
-        c.FimWhere >= 0
-            ? texto.left(c.FimWhere) + u" ("_s + texto.mid(c.FimWhere, c.FimCondicao - c.FimWhere).trimmed() +
-                  u"\n) and "_s + extra + resto
-            : texto.left(c.FimCondicao).trimmed() + u"\nwhere "_s + extra + resto;
+    const QString sql = c.FimWhere >= 0 ? texto.left(c.FimWhere) + u" ("_s +
+                                              texto.mid(c.FimWhere, c.FimCondicao - c.FimWhere).trimmed() +
+                                              u"\n) and "_s + extra + resto
+                                        : texto.left(c.FimCondicao).trimmed() + u"\nwhere "_s + extra + resto;
     std::unique_ptr<TCvQuery>& s = ap.comandos[sql];
     if (!s) {
         s = std::make_unique<TCvQuery>();

@@ -8,16 +8,14 @@
 using namespace Qt::StringLiterals;
 
 const QStringList& NomesPadraoEmpresa() {
-    static const QStringList nomes{u"FK_EMPRESAS"_s, u"FK_EMPRESA"_s,  u"IFK_EMPRESAS"_s,
-                                   u"IFK_EMPRESA"_s, u"IFKEMPRESAS"_s, u"IFKEMPRESA"_s,
-                                   u"PKEMPRESA"_s,   u"IPKEMPRESA"_s};
+    static const QStringList nomes{u"FK_EMPRESAS"_s, u"FK_EMPRESA"_s, u"IFK_EMPRESAS"_s, u"IFK_EMPRESA"_s,
+                                   u"IFKEMPRESAS"_s, u"IFKEMPRESA"_s, u"PKEMPRESA"_s,    u"IPKEMPRESA"_s};
     return nomes;
 }
 
 const QStringList& NomesPadraoGrupoEmpresas() {
-    static const QStringList nomes{u"FK_GRUPOEMPRESAS"_s, u"IFK_GRUPOEMPRESAS"_s,
-                                   u"IFKGRUPOEMPRESAS"_s, u"PKGRUPOEMPRESAS"_s,
-                                   u"IPKGRUPOEMPRESAS"_s};
+    static const QStringList nomes{u"FK_GRUPOEMPRESAS"_s, u"IFK_GRUPOEMPRESAS"_s, u"IFKGRUPOEMPRESAS"_s,
+                                   u"PKGRUPOEMPRESAS"_s, u"IPKGRUPOEMPRESAS"_s};
     return nomes;
 }
 
@@ -29,8 +27,9 @@ void LeEmpresasUsuario(TCvDataBase& banco, TSession& sessao) {
         TCvQuery q;
         q.SetDatabase(&banco);
         q.SetTransaction(&t);
-        q.SetSQL(u"select E.PK, E.FK_GRUPOEMPRESAS from EMPRESAS E\n"
-                 "where (select D.CRESULT from PROC_DIREITOEMPRESA(:iPkSistema, :iPkUsuario, E.PK) D) = 'S'"_s);
+        q.SetSQL(
+            u"select E.PK, E.FK_GRUPOEMPRESAS from EMPRESAS E\n"
+            "where (select D.CRESULT from PROC_DIREITOEMPRESA(:iPkSistema, :iPkUsuario, E.PK) D) = 'S'"_s);
         q.ParamByName(u"iPkSistema").SetAsInteger(kPkSistemaLumetra);
         q.ParamByName(u"iPkUsuario").SetAsInteger(sessao.PkUsuario);
         for (q.Open(); !q.Eof(); q.Next()) {

@@ -19,9 +19,9 @@
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
+#include <dlfcn.h>
 #include <memory>
 #include <pthread.h>
-#include <dlfcn.h>
 
 using namespace Qt::StringLiterals;
 
@@ -83,8 +83,7 @@ int main(int argc, char** argv) {
                       u"biblioteca"_s});
     parser.addOption({u"port"_s, u"Porta TCP (sobrepõe a configuração)."_s,
                       u"porta"_s});
-    parser.addOption({u"log"_s, u"Arquivo de log (sobrepõe ArquivoLog da configuração)."_s,
-                      u"arquivo"_s});
+    parser.addOption({u"log"_s, u"Arquivo de log (sobrepõe ArquivoLog da configuração)."_s, u"arquivo"_s});
     parser.process(app);
 
     const QString ini = parser.isSet(u"ini"_s)

@@ -5,8 +5,8 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <dlfcn.h>
+#include <iterator>
 #include <map>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -206,10 +206,11 @@ QStringList FailuresOf(TMsg msg, const QByteArray& request, TMsg replyType, cons
         }
     } catch (const Exception&) {
     }
-    static const char* const names[] = {"",           "Connect",    "Login",        "OpenChild",
-                                        "CloseChild", "GetRecords", "GetParams",    "ApplyUpdates",
-                                        "DataRequest", "Execute",   "GetProviderNames"};
-    const QString call = uint8_t(msg) < std::size(names) ? QString::fromLatin1(names[uint8_t(msg)]) : QString();
+    static const char* const names[] = {
+        "",          "Connect",      "Login",       "OpenChild", "CloseChild",      "GetRecords",
+        "GetParams", "ApplyUpdates", "DataRequest", "Execute",   "GetProviderNames"};
+    const QString call =
+        uint8_t(msg) < std::size(names) ? QString::fromLatin1(names[uint8_t(msg)]) : QString();
     const QString at = where.isEmpty() ? call : where + u'.' + call;
     const auto codes = [](int sqlCode) { return sqlCode ? u" [SQLCODE %1]"_s.arg(sqlCode) : QString(); };
     try {
@@ -221,10 +222,8 @@ QStringList FailuresOf(TMsg msg, const QByteArray& request, TMsg replyType, cons
         } else {
             r.I32();
             for (const TApplyError& e : ReadApplyErrors(r))
-                out.append(u"gravação recusada em %1, linha %2: %3%4"_s
-                               .arg(at)
-                               .arg(e.RowRef)
-                               .arg(e.Message, codes(e.SqlCode)));
+                out.append(u"gravação recusada em %1, linha %2: %3%4"_s.arg(at).arg(e.RowRef).arg(
+                    e.Message, codes(e.SqlCode)));
         }
     } catch (const Exception&) {
     }

@@ -49,8 +49,9 @@ struct TCliente {
 };
 
 void Executa(TServidorLumetra& s, const char* sql) {
-    const QByteArray bloco = QByteArray("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO ") +
-                             sql + "; N = 1; SUSPEND; END";
+    const QByteArray bloco =
+        QByteArray("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO ") + sql +
+        "; N = 1; SUSPEND; END";
     ASSERT_EQ(s.Conta(bloco.constData()), 1) << sql;
 }
 
@@ -96,7 +97,8 @@ TEST(AtualizacaoConcorrente, TheSecondSaveOfARowReadBeforeTheFirstIsRefused) {
         Altera(db, c.segundo, c.valorSegundo);
         EXPECT_EQ(b.prov->ApplyUpdates(db.Delta(), 0).ErrorCount, 0);
         if (QByteArray(c.primeiro) != c.segundo) {
-            EXPECT_EQ(db.FieldByName(QString::fromLatin1(c.primeiro))->AsString(), c.valorPrimeiro.toString());
+            EXPECT_EQ(db.FieldByName(QString::fromLatin1(c.primeiro))->AsString(),
+                      c.valorPrimeiro.toString());
         }
     }
     // A row deleted meanwhile is not reported as saved.

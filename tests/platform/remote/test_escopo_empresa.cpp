@@ -37,14 +37,16 @@ QByteArray Dados() {
            "  VALUES (51, 'CHEFE', 51, 'S', 'S', '" +
            chefe +
            "'); "
-           "INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (60, 50, 3, 'N'); "
+           "INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (60, 50, 3, "
+           "'N'); "
            "INSERT INTO EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) VALUES (61, 60, 1); "
            "INSERT INTO EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) VALUES (62, 60, 4); "
            "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (1, 1, 1, 'CENTRO'); "
            "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (2, 2, 1, 'LITORAL'); "
            "INSERT INTO REGIAO (PK, FK_GRUPOEMPRESAS, CODREGIAO, DESCRICAO) VALUES (3, 10, 1, 'SERRA'); "
            "INSERT INTO REGIAO (PK, FK_GRUPOEMPRESAS, CODREGIAO, DESCRICAO) VALUES (4, 20, 1, 'PAMPA'); "
-           "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (1, 1, 10, 'ALUGUEL'); "
+           "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (1, 1, 10, "
+           "'ALUGUEL'); "
            "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) VALUES (1, 1, 'VAREJO', 1); "
            "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) VALUES (2, 1, 'VAREJO', 2); "
            "END N = 1; SUSPEND; END";
@@ -87,7 +89,8 @@ protected:
         ds.SetProvider(s.prov.get());
         int n = 0;
         for (const TRemoteParam& p : s.modulo.AS_GetParams(s.prov->ProviderName())) {
-            ds.Params().CreateParam(n == 1 ? tipoEmpresa : ftInteger, renomeia ? u"VALOR%1"_s.arg(n) : p.Name);
+            ds.Params().CreateParam(n == 1 ? tipoEmpresa : ftInteger,
+                                    renomeia ? u"VALOR%1"_s.arg(n) : p.Name);
             ++n;
         }
         // Entries 1 and 2 are the first FK_GRUPOEMPRESAS and FK_EMPRESAS markers, 3 TipoSelect.
@@ -134,7 +137,8 @@ TEST_F(EscopoEmpresa, ReadingIsLimitedToTheUsersCompaniesAndGroups) {
         const QString usuario = QString::fromLatin1(c.usuario);
         auto s = Entra(usuario, usuario == QLatin1String("MARIA") ? u"Certa1"_s : u"Chefe1"_s);
         TClientDataSet ds(u"cdsRegiao"_s);
-        const std::string rotulo = (usuario + u' ' + c.empresa.toString() + u'/' + c.grupo.toString()).toStdString();
+        const std::string rotulo =
+            (usuario + u' ' + c.empresa.toString() + u'/' + c.grupo.toString()).toStdString();
         if (c.esperado.isEmpty()) {
             try {
                 Abre(*s, ds, c.empresa, c.grupo, c.renomeia, c.tipoEmpresa);
@@ -183,9 +187,10 @@ TEST_F(EscopoEmpresa, WritingAnotherCompanysRowIsRefused) {
             EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria) << c.nome;
             ds.CancelUpdates();
         }
-        EXPECT_EQ(s_.Conta(QByteArray("select count(*) from REGIAO where PK = " + QByteArray::number(pk))
-                               .constData()),
-                  c.aceito ? 1 : 0)
+        EXPECT_EQ(
+            s_.Conta(
+                QByteArray("select count(*) from REGIAO where PK = " + QByteArray::number(pk)).constData()),
+            c.aceito ? 1 : 0)
             << c.nome;
     }
 

@@ -52,7 +52,7 @@ TEST(HostLog, HostReportsRefusalsAndErrorsClientsSee) {
     TCvSharedConnection child;
     child.ParentConnection = c.get();
     child.ChildName = u"DmTeste"_s;
-    EXPECT_THROW(child.Open(), ERemoteError);                      // before the login
+    EXPECT_THROW(child.Open(), ERemoteError);                              // before the login
     EXPECT_THROW(c->Login(u"ana"_s, u"senha-errada-123"_s), ERemoteError); // refused login
     c->Login(u"ana"_s, u"segredo"_s);
     EXPECT_THROW(child.AS_DataRequest(u"dspEco"_s, u"erro"_s), ERemoteError);

@@ -68,7 +68,9 @@ QStringList LinhasDoLog(const QString& caminho) {
 }
 
 bool Carimbada(const QString& linha) {
-    return QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3} "_s).match(linha).hasMatch();
+    return QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3} "_s)
+        .match(linha)
+        .hasMatch();
 }
 
 // Each start appends to the log named by the configuration, every line with its date and time.

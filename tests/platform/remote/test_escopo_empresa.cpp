@@ -293,4 +293,48 @@ TEST_F(EscopoEmpresa, NestedRowsOfAnotherCompanysMasterAreNotWritten) {
     }
 }
 
+// The user's companies are read at login, again when the client checks a company (its change of
+// company), and again before a company outside them is refused.
+TEST_F(EscopoEmpresa, RightsAreReadAgainOnACompanyCheck) {
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s);
+    TCvSharedConnection lib;
+    lib.ParentConnection = &maria->conexao;
+    lib.ChildName = u"DMLib"_s;
+    TRemoteDataProvider direito(&lib, u"dspDireitoEmpresa"_s);
+    const auto verifica = [&](int empresa) {
+        TClientDataSet ds(u"cdsDireitoEmpresa"_s);
+        ds.SetProvider(&direito);
+        ds.Params().CreateParam(ftInteger, u"iPkSistema"_s).SetAsInteger(3);
+        ds.Params().CreateParam(ftInteger, u"iPkUsuario"_s).SetAsInteger(50);
+        ds.Params().CreateParam(ftInteger, u"iPkEmpresa"_s).SetAsInteger(empresa);
+        ds.Open();
+        return ds.FieldByName(u"CRESULT")->AsString();
+    };
+    const auto le = [&](int empresa) {
+        TClientDataSet ds(u"cdsRegiao"_s);
+        try {
+            Abre(*maria, ds, empresa, QVariant());
+            return Pks(ds);
+        } catch (const ERemoteError& e) {
+            EXPECT_EQ(e.Message(), kSemDireitoMaria);
+            return QList<int>{-1};
+        }
+    };
+    const auto executa = [&](const char* sql) {
+        const QByteArray bloco = QByteArray("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS "
+                                            "TRANSACTION DO ") +
+                                 sql + "; N = 1; SUSPEND; END";
+        ASSERT_EQ(s_.Conta(bloco.constData()), 1) << sql;
+    };
+    EXPECT_EQ(le(1), QList<int>{1});
+    // The check of a company she has no right on answers, it does not fail.
+    EXPECT_EQ(verifica(2), u"N"_s);
+    executa("DELETE FROM EMPRESASUSUARIO WHERE PK = 61");
+    EXPECT_EQ(le(1), QList<int>{1}); // as read at login
+    EXPECT_EQ(verifica(1), u"N"_s);
+    EXPECT_EQ(le(1), QList<int>{-1});
+    executa("INSERT INTO EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) VALUES (63, 60, 2)");
+    EXPECT_EQ(le(2), QList<int>{2}); // granted since: read again before refusing
+}
+
 } // namespace

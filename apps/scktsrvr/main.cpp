@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
                       u"biblioteca"_s});
     parser.addOption({u"port"_s, u"Porta TCP (sobrepõe a configuração)."_s,
                       u"porta"_s});
-    parser.addOption({u"log"_s, u"Arquivo de log (sobrepõe ArquivoLog da configuração)."_s, u"arquivo"_s});
+    parser.addOption({u"log"_s, u"Arquivo de log (sobrepõe ArquivoLog da configuração)."_s,
+                      u"arquivo"_s});
     parser.process(app);
 
     const QString ini = parser.isSet(u"ini"_s)
@@ -92,6 +93,16 @@ int main(int argc, char** argv) {
     TIniFile config(ini);
     const QString secao = u"SocketServer"_s;
     qInstallMessageHandler(&RegistraMensagem);
+    QString registry = parser.value(u"registry"_s);
+    if (registry.isEmpty())
+        registry = config.ReadString(secao, u"ArquivoRegistro", TRegistryFile::DefaultPath());
+
+    if (parser.isSet(u"register"_s))
+        return Registra(parser.value(u"register"_s), registry, true);
+    if (parser.isSet(u"unregister"_s))
+        return Registra(parser.value(u"unregister"_s), registry, false);
+
+    // Only the serving program writes the log (registering runs as another user, from a setup).
     const QString arquivoLog =
         parser.isSet(u"log"_s) ? parser.value(u"log"_s) : config.ReadString(secao, u"ArquivoLog");
     if (!arquivoLog.isEmpty()) {
@@ -102,14 +113,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    QString registry = parser.value(u"registry"_s);
-    if (registry.isEmpty())
-        registry = config.ReadString(secao, u"ArquivoRegistro", TRegistryFile::DefaultPath());
-
-    if (parser.isSet(u"register"_s))
-        return Registra(parser.value(u"register"_s), registry, true);
-    if (parser.isSet(u"unregister"_s))
-        return Registra(parser.value(u"unregister"_s), registry, false);
 
     // The server library reads its own configuration file from the same folder.
     qputenv("LUMETRA_PASTA_CONFIGURACAO", QFileInfo(ini).absolutePath().toLocal8Bit());

@@ -1103,6 +1103,13 @@ TComandoAlteracao AnalisaComando(const QString& sql) {
     return c;
 }
 
+QString ComCondicao(const QString& texto, const TComandoAlteracao& c, const QString& extra) {
+    const QString resto = c.FimCondicao < texto.size() ? u"\n"_s + texto.mid(c.FimCondicao) : QString();
+    if (c.FimWhere < 0) return texto.left(c.FimCondicao).trimmed() + u"\nwhere "_s + extra + resto;
+    return texto.left(c.FimWhere) + u" ("_s + texto.mid(c.FimWhere, c.FimCondicao - c.FimWhere).trimmed() +
+           u"\n) and "_s + extra + resto;
+}
+
 // The statement with the condition that the row still holds its original values in the columns
 // the statement writes (BLOBs aside) and in its company columns; null when the statement is not
 // an UPDATE or DELETE of one table (`conferir` tells whether it is).
@@ -1138,12 +1145,7 @@ TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNi
         if (!coluna.isEmpty()) adiciona(coluna, n.Colunas[size_t(e.first)].Nome);
     }
     if (condicoes.isEmpty()) return nullptr;
-    const QString extra = condicoes.join(u" and "_s);
-    const QString resto = c.FimCondicao < texto.size() ? u"\n"_s + texto.mid(c.FimCondicao) : QString();
-    const QString sql = c.FimWhere >= 0 ? texto.left(c.FimWhere) + u" ("_s +
-                                              texto.mid(c.FimWhere, c.FimCondicao - c.FimWhere).trimmed() +
-                                              u"\n) and "_s + extra + resto
-                                        : texto.left(c.FimCondicao).trimmed() + u"\nwhere "_s + extra + resto;
+    const QString sql = ComCondicao(texto, c, condicoes.join(u" and "_s));
     std::unique_ptr<TCvQuery>& s = ap.comandos[sql];
     if (!s) {
         s = std::make_unique<TCvQuery>();
@@ -1209,6 +1211,12 @@ bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha
 }
 
 } // namespace
+
+TComandoLido LeComandoAlteracao(const QString& sql, const QString& condicao) {
+    const TComandoAlteracao c = AnalisaComando(sql);
+    if (!c.Valido) return {};
+    return {c.Tabela, c.Escritas, condicao.isEmpty() ? sql : ComCondicao(sql, c, condicao)};
+}
 
 std::optional<TChaveEscopo> TCvDataSetProvider::EscopoDoNome(QStringView nome) const {
     for (const QString& n : ParametrosEmpresa)

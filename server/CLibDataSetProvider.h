@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/firebird/Fwd.h"
 #include "platform/remote/CodigoDataRequest.h"
@@ -72,3 +74,13 @@ private:
 void ValidaComandoCliente(const QString& sql);
 // The first table of the FROM clause of a SELECT; empty when there is none.
 QString PrimeiraTabelaDoFrom(const QString& sql);
+
+// How the provider reads an UPDATE or DELETE of one table of a module's update SQL: the table (in
+// capitals unless quoted), the columns it sets from a parameter alone (column, parameter), and
+// the statement with `condicao` added to its WHERE clause. An empty table: not such a statement.
+struct TComandoLido {
+    QString Tabela;
+    std::vector<std::pair<QString, QString>> Escritas;
+    QString ComCondicao;
+};
+TComandoLido LeComandoAlteracao(const QString& sql, const QString& condicao);

@@ -177,7 +177,11 @@ QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& 
         throw Exception(u"Este provedor não aceita comandos SQL do cliente."_s);
     if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
     std::vector<TColunaPacote> cols;
-    cols.push_back({u"ORIGEM"_s, TipoCampo::String, 1});
+    TColunaPacote origem;
+    origem.Nome = u"ORIGEM"_s;
+    origem.Tipo = TipoCampo::String;
+    origem.Tamanho = 1;
+    cols.push_back(origem);
     for (const QString& c : ColunasConta()) {
         TColunaPacote col;
         col.Nome = c;

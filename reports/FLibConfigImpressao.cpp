@@ -6,6 +6,7 @@
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibRespostaDialogo.h"
 #include "reports/CvPrinter.h"
+#include "reports/FCadTipoImpressoras.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,7 +73,8 @@ std::optional<TTipoImpressora> ConsultaTipoServidor(const QString& NomeDriver) {
 } // namespace
 
 std::function<std::optional<TTipoImpressora>(const QString&)> TLibConfigImpressao::ConsultaTipo = ConsultaTipoServidor;
-std::function<void(QWidget*, const QString&)> TLibConfigImpressao::AbreCadastroTipos;
+std::function<void(QWidget*, const QString&)> TLibConfigImpressao::AbreCadastroTipos =
+    [](QWidget* Owner, const QString& Nome) { AbreLibCadTipoImpressoras(Owner, Nome); };
 
 TLibConfigImpressao::TLibConfigImpressao(QWidget* Owner, bool SoImpressora)
     : QDialog(Owner), soImpressora_(SoImpressora) {

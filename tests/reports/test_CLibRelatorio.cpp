@@ -337,3 +337,38 @@ TEST_F(CLibRelatorioTest, EmailComAnexosAssuntoENotaNdr) {
     EXPECT_TRUE(envio.corpo.startsWith(u"Segue\r\rUse o CorvaneReader para visualizar o arquivo anexado.\r"_s));
     EXPECT_EQ(envio.anexos, r.NomeArquivo + u"\r\n/a/x.pdf\r\n/a/y.pdf"_s);
 }
+
+TEST_F(CLibRelatorioTest, DriverDoTipoDecideRotaEMargem) {
+    struct Caso {
+        int driver, margem;
+        bool grafica;
+        int margemEsperada;
+    };
+    const Caso casos[] = {{0, 3, true, 6}, {1, 3, false, 3}, {6, 3, false, 3}, {7, 9, true, 9}, {8, 2, true, 2}};
+    for (const Caso& c : casos) {
+        escolha.Driver = c.driver;
+        escolha.Margem = c.margem;
+        escolha.Copias = 1;
+        escolha.ComandoCorte = u"CHR(27) || \"i\""_s;
+        TCvRelatorio r;
+        Prepara(r, false);
+        r.RotinaImpressao = [] {};
+        ASSERT_TRUE(r.Executa());
+        EXPECT_EQ(p->ImpressoraGrafica, c.grafica) << c.driver;
+        EXPECT_EQ(p->MargemEsquerda, c.margemEsperada) << c.driver;
+        EXPECT_EQ(p->DriverImpressora, c.driver);
+        EXPECT_EQ(p->ComandoCorte, escolha.ComandoCorte);
+    }
+}
+
+TEST_F(CLibRelatorioTest, DialogoCanceladoNadaImprime) {
+    TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao&) { return false; };
+    TCvRelatorio r;
+    Prepara(r, false);
+    bool rodou = false;
+    r.RotinaImpressao = [&] { rodou = true; };
+    EXPECT_FALSE(r.Executa());
+    EXPECT_FALSE(rodou);
+    EXPECT_TRUE(captura->Bytes.isEmpty());
+    EXPECT_EQ(p->EstadoImpressora, 0);
+}

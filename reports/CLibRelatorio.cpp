@@ -197,6 +197,8 @@ bool TCvRelatorio::Executa() {
 }
 
 bool TCvRelatorio::ConfiguraImpressao() {
+    // The queue layer lists the destinations afresh on every reading, so a newly installed
+    // printer appears without recreating anything.
     TCvPrinter* p = CvPrinter();
     if (!UsaTelaConfiguracao || Exporta) return true;
     TConfiguracaoImpressao c;
@@ -241,6 +243,9 @@ void TCvRelatorio::InicioCopia(int Copia) {
     p->Linha = 0;
     p->Coluna = 0;
     p->NovaPaginaPendente = false;
+    // The end of the page range stops one copy, not the others.
+    if (p->PassouIntervalo && Ambiente) Ambiente->ImpressaoCancelada = false;
+    p->PassouIntervalo = false;
     if (progresso_) {
         progresso_->Copia(Copia, Copias);
         progresso_->Pagina(p->Pagina);

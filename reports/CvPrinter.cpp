@@ -63,7 +63,9 @@ void TCvPrinter::LimpaEstado() {
     ImpressoraGrafica = false;
     NomeImpressora.clear();
     Paisagem = false;
+    PassouIntervalo = false;
 }
+
 
 bool TCvPrinter::SaidaGrafica() const {
     if (!SaidaArquivo && !Visualizar && !SaidaEmail) return ImpressoraGrafica || Paisagem;
@@ -77,7 +79,10 @@ bool TCvPrinter::RotaArquivoTexto() const {
 bool TCvPrinter::CodigosAtivos() const { return !SaidaGrafica() && TipoDocumento == 0 && !Exportando; }
 
 bool TCvPrinter::PaginaNoIntervalo() {
-    if (Pagina > PaginaFinal && Ambiente) Ambiente->ImpressaoCancelada = true;
+    if (Pagina > PaginaFinal && Ambiente) {
+        if (!Ambiente->ImpressaoCancelada) PassouIntervalo = true;
+        Ambiente->ImpressaoCancelada = true;
+    }
     return Pagina >= PaginaInicial && Pagina <= PaginaFinal;
 }
 

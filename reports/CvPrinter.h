@@ -56,6 +56,8 @@ public:
     int MargemEsquerda = 0;
     QString ComandoCorte;
     int DriverImpressora = 0;
+    // The cancel flag was raised because the page range ended (not by the user).
+    bool PassouIntervalo = false;
 
     // The queue layer (CUPS unless replaced) and the graphic renderer (a recorder unless replaced).
     TCamadaRaw& Camada();

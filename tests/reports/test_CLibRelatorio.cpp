@@ -372,3 +372,35 @@ TEST_F(CLibRelatorioTest, DialogoCanceladoNadaImprime) {
     EXPECT_TRUE(captura->Bytes.isEmpty());
     EXPECT_EQ(p->EstadoImpressora, 0);
 }
+
+// The end of the page range stops the copy being printed, not the next ones.
+TEST_F(CLibRelatorioTest, IntervaloComDuasCopiasImprimeAsDuas) {
+    escolha.Copias = 2;
+    escolha.ApenasSelecao = true;
+    escolha.PaginaInicial = 2;
+    escolha.PaginaFinal = 3;
+    TCvRelatorio r;
+    Prepara(r, false);
+    ASSERT_TRUE(r.Executa());
+    const QList<QByteArray> paginas = Esperado("relatorio_79.bin").mid(4).split('\x0c');
+    const QByteArray copia = "\x1b@" + paginas[1] + '\x0c' + paginas[2] + '\x0c';
+    EXPECT_EQ(captura->Bytes, "\x1b@" + copia + copia);
+}
+
+TEST_F(CLibRelatorioTest, CancelamentoDoUsuarioParaTodasAsCopias) {
+    escolha.Copias = 2;
+    escolha.ApenasSelecao = true;
+    escolha.PaginaInicial = 1;
+    escolha.PaginaFinal = 1;
+    TCvRelatorio r;
+    Prepara(r, false);
+    int copias = 0;
+    r.RotinaImpressao = [&] {
+        ++copias;
+        p->Imprime(5, 0, false, u"x"_s);
+        Ambiente->ImpressaoCancelada = true; // the progress box
+    };
+    ASSERT_TRUE(r.Executa());
+    EXPECT_EQ(copias, 2); // the routine runs, but writes nothing more
+    EXPECT_EQ(captura->Bytes.count('x'), 1);
+}

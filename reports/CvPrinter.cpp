@@ -6,6 +6,7 @@
 #include "platform/core/TextCodec.h"
 #include "reports/CvInterpretador.h"
 
+#include <QFile>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -406,3 +407,50 @@ void TCvPrinter::OitoLinhasPorPolegada() {
     if (LinhasPorPolegada != 8 && CodigosAtivos()) EnviaCodigo(CodigoOitoLinhas);
     LinhasPorPolegada = 8;
 }
+
+void TCvPrinter::AdicionaImagemCampo(int pPagina, int Tipo, double Esquerda, double Topo, double Largura,
+                                     double Altura, int Espessura, const QString& CorLinha,
+                                     const QString& CorPreenchimento, const QByteArray& Imagem) {
+    const QString linha = StrZero(pPagina, 10) + StrZero(Tipo, 10) + StrZero(Esquerda, 10, 5) + StrZero(Topo, 10, 5) +
+                          StrZero(Largura, 10, 5) + StrZero(Altura, 10, 5) + StrZero(Espessura, 10) +
+                          PadR(CorLinha, 20) + PadR(CorPreenchimento, 20);
+    Sobreposicoes.emplace_back(linha, Tipo == 1 ? QImage::fromData(Imagem) : QImage());
+}
+
+void TCvPrinter::AdicionaImagemArquivo(int pPagina, const QString& Arquivo, double Esquerda, double Topo,
+                                       double Largura, double Altura) {
+    if (!QFile::exists(Arquivo)) return;
+    const QImage imagem(Arquivo);
+    Renderizador().InsereImagem(pPagina, Esquerda, Topo, Largura, Altura, imagem);
+}
+
+void TCvPrinter::DesenhaSobreposicoes(int PaginaDestino, int PaginaSobreposicao) {
+    if (TipoDocumento != 0 && TipoDocumento != 1) return;
+    for (const auto& [linha, imagem] : Sobreposicoes) {
+        if (linha.mid(0, 10).toInt() != PaginaSobreposicao) continue;
+        const int tipo = linha.mid(10, 10).toInt();
+        const double esquerda = linha.mid(20, 10).toDouble();
+        const double topo = linha.mid(30, 10).toDouble();
+        double largura = linha.mid(40, 10).toDouble();
+        const double altura = linha.mid(50, 10).toDouble();
+        if (tipo == 5 || tipo == 7) largura = altura; // squares and circles
+        if (tipo == 1) {
+            Renderizador().InsereImagem(PaginaDestino, esquerda, topo, largura, altura, imagem);
+        } else if (TipoDocumento == 1) {
+            Renderizador().InsereForma(PaginaDestino, tipo, esquerda, topo, largura, altura, linha.mid(60, 10).toInt(),
+                                       linha.mid(70, 20).trimmed(), linha.mid(90, 20).trimmed());
+        }
+    }
+}
+
+void TCvPrinter::NovaPaginaFormulario(int pPagina, int PaginaSobreposicao, bool Retrato, double Topo,
+                                      double Esquerda) {
+    Renderizador().AdicionaPagina(pPagina, Retrato, Topo, Esquerda);
+    DesenhaSobreposicoes(pPagina, PaginaSobreposicao);
+}
+
+void TCvPrinter::ConfiguraPaisagemFormulario(double Topo, double Esquerda) {
+    Renderizador().ConfiguraPaisagem(Topo, Esquerda);
+}
+
+void TCvPrinter::LimpaSobreposicoes() { Sobreposicoes.clear(); }

@@ -4,10 +4,13 @@
 #include "platform/print/SaidaImpressao.h"
 #include "reports/CvRenderizador.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TCvPrinter {
 public:
@@ -26,6 +29,8 @@ public:
     QString BufferArquivo;
     bool DocumentoAberto = false;
     bool NovaPaginaPendente = false;
+    // Page overlays: one fixed-width line per object, with the picture of an image line.
+    std::vector<std::pair<QString, QImage>> Sobreposicoes;
     uint8_t TipoDocumento = 0;
     bool Paisagem = false;
     bool Compactado = false, Expandido = false, Sublinhado = false, Negrito = false, Italico = false,
@@ -92,6 +97,18 @@ public:
     bool AbreImpressoraRaw(const QString& NomeDocumento, const QString& NomeImpressora);
     bool FechaImpressoraRaw();
     void EnviaComandoCorte();
+
+    // Records an overlay (Tipo 1 image, with the picture held in Imagem; other types no picture).
+    void AdicionaImagemCampo(int Pagina, int Tipo, double Esquerda, double Topo, double Largura, double Altura,
+                             int Espessura, const QString& CorLinha, const QString& CorPreenchimento,
+                             const QByteArray& Imagem = {});
+    // Loads the picture file, when it exists, and places it on that page of the graphic form.
+    void AdicionaImagemArquivo(int Pagina, const QString& Arquivo, double Esquerda, double Topo, double Largura,
+                               double Altura);
+    void DesenhaSobreposicoes(int PaginaDestino, int PaginaSobreposicao);
+    void NovaPaginaFormulario(int Pagina, int PaginaSobreposicao, bool Retrato, double Topo, double Esquerda);
+    void ConfiguraPaisagemFormulario(double Topo, double Esquerda);
+    void LimpaSobreposicoes();
 
     // The text of a raw step that failed (Etapa 1 opening the queue, 2 the job, 3 the document).
     static QString MensagemFalhaRaw(int Etapa);

@@ -3,6 +3,7 @@
 #include "reports/CvPrinter.h"
 #include "reports/TiposImpressora.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -418,4 +419,45 @@ TEST_F(CvPrinterTest, PresetEpsonComMaisNaoDaOCorte) {
         falhou = true;
     }
     EXPECT_TRUE(falhou || captura->Bytes != QByteArray("\x1dV\0", 3)) << captura->Bytes.toHex().toStdString();
+}
+
+TEST_F(CvPrinterTest, LinhaDeSobreposicaoEmColunasFixas) {
+    p->LimpaSobreposicoes();
+    p->AdicionaImagemCampo(2, 6, 12.5, 30, 100.25, 40, 3, u"clBlack"_s, u"clWhite"_s);
+    ASSERT_EQ(p->Sobreposicoes.size(), 1u);
+    // page, type, left, top, width, height, thickness, line colour, fill colour
+    EXPECT_EQ(p->Sobreposicoes[0].first, u"0000000002" u"0000000006" u"0012.50000" u"0030.00000" u"0100.25000"
+                                         u"0040.00000" u"0000000003" u"clBlack             clWhite             "_s);
+    EXPECT_TRUE(p->Sobreposicoes[0].second.isNull());
+    p->LimpaSobreposicoes();
+    EXPECT_TRUE(p->Sobreposicoes.empty());
+}
+
+TEST_F(CvPrinterTest, SobreposicoesDesenhadasPorTipoDeDocumento) {
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+    }
+    p->LimpaSobreposicoes();
+    p->AdicionaImagemCampo(1, 1, 10, 20, 30, 40, 0, QString(), QString(), png);
+    p->AdicionaImagemCampo(1, 5, 1, 2, 3, 4, 2, u"clRed"_s, u"clBlue"_s); // square: width from height
+    p->AdicionaImagemCampo(2, 3, 1, 2, 3, 4, 1, u"clRed"_s, QString());
+    p->TipoDocumento = 1;
+    p->NovaPaginaFormulario(5, 1, true, 0, 0);
+    EXPECT_EQ(gravador->Chamadas, (QStringList{u"AdicionaPagina 5 1 0 0"_s, u"InsereImagem 5 10 20 30 40 4x3"_s,
+                                               u"InsereForma 5 5 1 2 4 4 2 clRed clBlue"_s}));
+    gravador->Chamadas.clear();
+    p->TipoDocumento = 0; // the text page draws only images
+    p->DesenhaSobreposicoes(1, 1);
+    EXPECT_EQ(gravador->Chamadas, QStringList{u"InsereImagem 1 10 20 30 40 4x3"_s});
+    gravador->Chamadas.clear();
+    p->TipoDocumento = 8;
+    p->DesenhaSobreposicoes(1, 1);
+    EXPECT_TRUE(gravador->Chamadas.isEmpty());
+    p->TipoDocumento = 0;
+    p->LimpaSobreposicoes();
 }

@@ -384,7 +384,15 @@ bool SelecionaImpressoraRave(QString& NomeImpressora) {
         return false;
     }
     TLibConfigImpressao d(QApplication::activeWindow(), true);
-    if (d.exec() != QDialog::Accepted) return false;
+    TPerguntaDialogo p;
+    p.Dialogo = u"TLibConfigImpressaoRave"_s;
+    p.Titulo = d.windowTitle();
+    if (auto r = PerguntaRespondedor(p)) {
+        d.LeImpressoras();
+        if (*r != QDialog::Accepted) return false;
+    } else if (d.exec() != QDialog::Accepted) {
+        return false;
+    }
     NomeImpressora = d.CbImpressora->currentText();
     CvPrinter()->NomeImpressora = NomeImpressora;
     return true;

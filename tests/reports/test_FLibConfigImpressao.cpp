@@ -35,6 +35,7 @@ protected:
             return std::nullopt;
         };
         DefineRespondedorDialogo([this](const TPerguntaDialogo& d) -> std::optional<int> {
+            if (d.Dialogo.startsWith(u"TLibConfigImpressao"_s)) return 1; // confirmed
             mensagens << d.Texto;
             return 6;
         });
@@ -200,4 +201,30 @@ TEST_F(LibConfigImpressaoTest, SemFilasNaoAbre) {
     EXPECT_FALSE(ExecutaLibConfigImpressao(c));
     EXPECT_EQ(mensagens,
               QStringList{u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s});
+}
+
+TEST_F(LibConfigImpressaoTest, ImpressoraDoVisualizador) {
+    QString nome;
+    CvPrinter()->NomeImpressora.clear();
+    ASSERT_TRUE(SelecionaImpressoraRave(nome));
+    EXPECT_EQ(nome, u"matricial"_s); // the default queue, confirmed
+    EXPECT_EQ(CvPrinter()->NomeImpressora, u"matricial"_s);
+    captura->Impressoras.clear();
+    mensagens.clear();
+    EXPECT_FALSE(SelecionaImpressoraRave(nome));
+    EXPECT_EQ(mensagens,
+              QStringList{u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s});
+}
+
+TEST_F(LibConfigImpressaoTest, DialogoDoTrabalhoDevolveFilaTipoEEscolhas) {
+    TConfiguracaoImpressao c;
+    c.Copias = 2;
+    c.Compacta = false;
+    ASSERT_TRUE(ExecutaLibConfigImpressao(c));
+    EXPECT_EQ(c.NomeImpressora, u"matricial"_s);
+    EXPECT_EQ(c.Driver, 1);
+    EXPECT_EQ(c.ComandoCorte, u"CHR(27) || \"m\""_s);
+    EXPECT_TRUE(c.SaidaImpressora);
+    EXPECT_FALSE(c.Compacta);
+    EXPECT_EQ(c.Copias, 2);
 }

@@ -11,11 +11,11 @@
 #include "reports/FLibConfigImpressao.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -54,7 +54,8 @@ std::function<QString(const QString&, const QString&, const QString&, int)> TCvR
         // "Name|*.ext|Name|*.ext" into Qt's "Name (*.ext);;Name (*.ext)"
         const QStringList partes = Filtro.split(u'|', Qt::SkipEmptyParts);
         QStringList filtros;
-        for (qsizetype i = 0; i + 1 < partes.size(); i += 2) filtros << partes[i] + u" ("_s + partes[i + 1] + u')';
+        for (qsizetype i = 0; i + 1 < partes.size(); i += 2)
+            filtros << partes[i] + u" ("_s + partes[i + 1] + u')';
         QString selecionado = filtros.value(Indice - 1);
         QFileDialog d(QApplication::activeWindow(), Titulo, Sugerido, filtros.join(u";;"_s));
         d.setAcceptMode(QFileDialog::AcceptSave);
@@ -66,7 +67,8 @@ std::function<QString(const QString&, const QString&, const QString&, int)> TCvR
 std::function<void(const QString&)> TCvRelatorio::MostraArquivo = [](const QString& Arquivo) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(Arquivo));
 };
-std::function<void(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&)>
+std::function<void(const QString&, const QString&, const QString&, const QString&, const QString&,
+                   const QString&)>
     TCvRelatorio::EnviaEmailJob = [](const QString& Para, const QString& CC, const QString& CCo,
                                      const QString& Assunto, const QString& Corpo, const QString& Anexos) {
         EnviaEmail(Para, CC, CCo, Assunto, Corpo, Anexos, false);
@@ -78,7 +80,9 @@ TCvRelatorio::TCvRelatorio(QObject* Owner) : QObject(Owner) {
     CvPrinter()->PaginaFinal = 9999;
 }
 
-TCvRelatorio::~TCvRelatorio() { DesligaEventosImpressora(); }
+TCvRelatorio::~TCvRelatorio() {
+    DesligaEventosImpressora();
+}
 
 QString TCvRelatorio::PastaTemporaria() {
     static QTemporaryDir pasta(QDir::tempPath() + u"/lumetra-impressao-XXXXXX"_s);
@@ -176,7 +180,8 @@ bool TCvRelatorio::Executa() {
             for (int copia = 1; copia <= Copias; ++copia) {
                 // Each copy ends its last page as the job's end does, so that the next copy
                 // starts on a page of its own.
-                if (copia > 1 && !rodapeImpresso_ && ImprimeRodape() && ForcaEjectFimRelatorio) p->SaltaPagina();
+                if (copia > 1 && !rodapeImpresso_ && ImprimeRodape() && ForcaEjectFimRelatorio)
+                    p->SaltaPagina();
                 p->CopiaAtual = copia;
                 InicioCopia(copia);
                 bool impresso = false;
@@ -380,8 +385,8 @@ bool TCvRelatorio::SelecionaArquivo(const QString& NomeSugerido) {
         NomeSugerido.isEmpty() ? (Exporta ? u"CvExportacao"_s : u"CvRelatorio"_s) : NomeSugerido;
     QString extensao, filtro;
     int indice = 1;
-    ExtensaoFiltro(p->TipoDocumento, p->SaidaEmail, Ambiente ? Ambiente->ExtensaoRelatorio : QString(), extensao,
-                   filtro, indice);
+    ExtensaoFiltro(p->TipoDocumento, p->SaidaEmail, Ambiente ? Ambiente->ExtensaoRelatorio : QString(),
+                   extensao, filtro, indice);
     QString escolhido;
     if (!p->SaidaArquivo) {
         // The proposed name is data (a layout's description): it is cleaned and kept in the
@@ -424,8 +429,9 @@ void TCvRelatorio::EnviaResultado(const QString& Gerados) {
     QString corpo = CorpoEmail;
     if (NomeArquivo.toLower().endsWith(u".ndr"_s)) {
         if (!corpo.trimmed().isEmpty()) corpo += u"\r\r"_s;
-        corpo += u"Use o CorvaneReader para visualizar o arquivo anexado.\rSe desejar, baixe-o gratuitamente em "_s +
-                 LinkLeitor;
+        corpo +=
+            u"Use o CorvaneReader para visualizar o arquivo anexado.\rSe desejar, baixe-o gratuitamente em "_s +
+            LinkLeitor;
     }
     QString anexos = Gerados.isEmpty() ? NomeArquivo : Gerados;
     if (!OutrosAnexosEmail.isEmpty()) {
@@ -433,6 +439,6 @@ void TCvRelatorio::EnviaResultado(const QString& Gerados) {
         anexos += QString(OutrosAnexosEmail).replace(u';', u"@@@"_s);
     }
     anexos.replace(u"@@@"_s, u"\r\n"_s);
-    EnviaEmailJob(email_, emailCC_, emailCCO_, AssuntoEmail.isEmpty() ? NomeFilaImpressao : AssuntoEmail, corpo,
-                  anexos);
+    EnviaEmailJob(email_, emailCC_, emailCCO_, AssuntoEmail.isEmpty() ? NomeFilaImpressao : AssuntoEmail,
+                  corpo, anexos);
 }

@@ -100,19 +100,20 @@ public:
     // File-name step of the device (public for the tests of its table).
     bool SelecionaArquivo(const QString& NomeSugerido);
     // Default extension and filter (with the pre-selected entry, 1-based) for the device's kind.
-    static void ExtensaoFiltro(int TipoDocumento, bool Email, const QString& ExtensaoRelatorio, QString& Extensao,
-                               QString& Filtro, int& IndiceFiltro);
+    static void ExtensaoFiltro(int TipoDocumento, bool Email, const QString& ExtensaoRelatorio,
+                               QString& Extensao, QString& Filtro, int& IndiceFiltro);
     // The private folder of the run that holds preview and e-mail files.
     static QString PastaTemporaria();
 
     // Seams, replaced by tests and filled by the forms' units.
     static std::function<bool(TConfiguracaoImpressao&)> DialogoConfiguracao; // False = cancelled
     static std::function<TProgressoImpressao*(const QString& Nome, bool Exportando)> CriaProgresso;
-    static std::function<QString(const QString& Titulo, const QString& Sugerido, const QString& Filtro, int Indice)>
+    static std::function<QString(const QString& Titulo, const QString& Sugerido, const QString& Filtro,
+                                 int Indice)>
         DialogoSalvar; // empty = cancelled
     static std::function<void(const QString& Arquivo)> MostraArquivo;
-    static std::function<void(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
-                              const QString& Corpo, const QString& Anexos)>
+    static std::function<void(const QString& Para, const QString& CC, const QString& CCo,
+                              const QString& Assunto, const QString& Corpo, const QString& Anexos)>
         EnviaEmailJob;
     static std::function<QDateTime()> Relogio;
 

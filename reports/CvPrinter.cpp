@@ -14,7 +14,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString ESC = QString(QChar(27));
-QString C(int Codigo) { return QString(QChar(Codigo)); }
+QString C(int Codigo) {
+    return QString(QChar(Codigo));
+}
 
 constexpr qsizetype TamanhoBlocoArquivo = 4096;
 
@@ -36,7 +38,9 @@ TCvPrinter* CvPrinter() {
     return p.get();
 }
 
-TCvPrinter::TCvPrinter() { DefineDriver(1); }
+TCvPrinter::TCvPrinter() {
+    DefineDriver(1);
+}
 
 TCvPrinter::~TCvPrinter() = default;
 
@@ -45,7 +49,9 @@ TCamadaRaw& TCvPrinter::Camada() {
     return *camada_;
 }
 
-void TCvPrinter::DefineCamada(std::unique_ptr<TCamadaRaw> Camada) { camada_ = std::move(Camada); }
+void TCvPrinter::DefineCamada(std::unique_ptr<TCamadaRaw> Camada) {
+    camada_ = std::move(Camada);
+}
 
 TRenderizador& TCvPrinter::Renderizador() {
     if (!renderizador_) renderizador_ = std::make_unique<TRenderizadorGravador>();
@@ -67,7 +73,6 @@ void TCvPrinter::LimpaEstado() {
     PassouIntervalo = false;
 }
 
-
 bool TCvPrinter::SaidaGrafica() const {
     if (!SaidaArquivo && !Visualizar && !SaidaEmail) return ImpressoraGrafica || Paisagem;
     return (Paisagem || SaidaArquivo || SaidaEmail) && !NomeArquivo.toLower().endsWith(u".txt"_s);
@@ -77,7 +82,9 @@ bool TCvPrinter::RotaArquivoTexto() const {
     return (SaidaArquivo || Visualizar || SaidaEmail) && !SaidaGrafica();
 }
 
-bool TCvPrinter::CodigosAtivos() const { return !SaidaGrafica() && TipoDocumento == 0 && !Exportando; }
+bool TCvPrinter::CodigosAtivos() const {
+    return !SaidaGrafica() && TipoDocumento == 0 && !Exportando;
+}
 
 bool TCvPrinter::PaginaNoIntervalo() {
     if (Pagina > PaginaFinal && Ambiente) {
@@ -216,7 +223,8 @@ bool TCvPrinter::EnviaTexto(const QString& Texto, bool Forca) {
     if (RotaArquivoTexto()) {
         BufferArquivo += Texto;
         while (BufferArquivo.size() >= TamanhoBlocoArquivo) {
-            if (!AcrescentaArquivo(NomeArquivo, ToWindows1252(QStringView(BufferArquivo).left(TamanhoBlocoArquivo))))
+            if (!AcrescentaArquivo(NomeArquivo,
+                                   ToWindows1252(QStringView(BufferArquivo).left(TamanhoBlocoArquivo))))
                 return false;
             BufferArquivo.remove(0, TamanhoBlocoArquivo);
         }
@@ -374,7 +382,9 @@ void TCvPrinter::DefineDriver(int Driver) {
     }
 }
 
-bool TCvPrinter::EnviaCodigo(const QString& Codigo) { return Codigo.isEmpty() || EnviaTexto(Codigo, true); }
+bool TCvPrinter::EnviaCodigo(const QString& Codigo) {
+    return Codigo.isEmpty() || EnviaTexto(Codigo, true);
+}
 
 void TCvPrinter::InicializaImpressora() {
     if (CodigosAtivos()) EnviaCodigo(CodigoInicializa);
@@ -384,14 +394,14 @@ void TCvPrinter::InicializaImpressora() {
     LinhasPorPagina = 64;
 }
 
-#define LUMETRA_ATRIBUTO(Liga, Desliga, Flag, CodLiga, CodDesliga)                                                    \
-    void TCvPrinter::Liga() {                                                                                          \
-        if (!Flag && CodigosAtivos()) EnviaCodigo(CodLiga);                                                            \
-        Flag = true;                                                                                                   \
-    }                                                                                                                  \
-    void TCvPrinter::Desliga() {                                                                                       \
-        if (Flag && CodigosAtivos()) EnviaCodigo(CodDesliga);                                                          \
-        Flag = false;                                                                                                  \
+#define LUMETRA_ATRIBUTO(Liga, Desliga, Flag, CodLiga, CodDesliga)                                           \
+    void TCvPrinter::Liga() {                                                                                \
+        if (!Flag && CodigosAtivos()) EnviaCodigo(CodLiga);                                                  \
+        Flag = true;                                                                                         \
+    }                                                                                                        \
+    void TCvPrinter::Desliga() {                                                                             \
+        if (Flag && CodigosAtivos()) EnviaCodigo(CodDesliga);                                                \
+        Flag = false;                                                                                        \
     }
 LUMETRA_ATRIBUTO(LigaCompactado, DesligaCompactado, Compactado, CodigoLigaCompactado, CodigoDesligaCompactado)
 LUMETRA_ATRIBUTO(LigaExpandido, DesligaExpandido, Expandido, CodigoLigaExpandido, CodigoDesligaExpandido)
@@ -411,9 +421,9 @@ void TCvPrinter::OitoLinhasPorPolegada() {
 void TCvPrinter::AdicionaImagemCampo(int pPagina, int Tipo, double Esquerda, double Topo, double Largura,
                                      double Altura, int Espessura, const QString& CorLinha,
                                      const QString& CorPreenchimento, const QByteArray& Imagem) {
-    const QString linha = StrZero(pPagina, 10) + StrZero(Tipo, 10) + StrZero(Esquerda, 10, 5) + StrZero(Topo, 10, 5) +
-                          StrZero(Largura, 10, 5) + StrZero(Altura, 10, 5) + StrZero(Espessura, 10) +
-                          PadR(CorLinha, 20) + PadR(CorPreenchimento, 20);
+    const QString linha = StrZero(pPagina, 10) + StrZero(Tipo, 10) + StrZero(Esquerda, 10, 5) +
+                          StrZero(Topo, 10, 5) + StrZero(Largura, 10, 5) + StrZero(Altura, 10, 5) +
+                          StrZero(Espessura, 10) + PadR(CorLinha, 20) + PadR(CorPreenchimento, 20);
     Sobreposicoes.emplace_back(linha, Tipo == 1 ? QImage::fromData(Imagem) : QImage());
 }
 
@@ -437,8 +447,9 @@ void TCvPrinter::DesenhaSobreposicoes(int PaginaDestino, int PaginaSobreposicao)
         if (tipo == 1) {
             Renderizador().InsereImagem(PaginaDestino, esquerda, topo, largura, altura, imagem);
         } else if (TipoDocumento == 1) {
-            Renderizador().InsereForma(PaginaDestino, tipo, esquerda, topo, largura, altura, linha.mid(60, 10).toInt(),
-                                       linha.mid(70, 20).trimmed(), linha.mid(90, 20).trimmed());
+            Renderizador().InsereForma(PaginaDestino, tipo, esquerda, topo, largura, altura,
+                                       linha.mid(60, 10).toInt(), linha.mid(70, 20).trimmed(),
+                                       linha.mid(90, 20).trimmed());
         }
     }
 }
@@ -453,4 +464,6 @@ void TCvPrinter::ConfiguraPaisagemFormulario(double Topo, double Esquerda) {
     Renderizador().ConfiguraPaisagem(Topo, Esquerda);
 }
 
-void TCvPrinter::LimpaSobreposicoes() { Sobreposicoes.clear(); }
+void TCvPrinter::LimpaSobreposicoes() {
+    Sobreposicoes.clear();
+}

@@ -99,12 +99,12 @@ public:
     void EnviaComandoCorte();
 
     // Records an overlay (Tipo 1 image, with the picture held in Imagem; other types no picture).
-    void AdicionaImagemCampo(int Pagina, int Tipo, double Esquerda, double Topo, double Largura, double Altura,
-                             int Espessura, const QString& CorLinha, const QString& CorPreenchimento,
-                             const QByteArray& Imagem = {});
+    void AdicionaImagemCampo(int Pagina, int Tipo, double Esquerda, double Topo, double Largura,
+                             double Altura, int Espessura, const QString& CorLinha,
+                             const QString& CorPreenchimento, const QByteArray& Imagem = {});
     // Loads the picture file, when it exists, and places it on that page of the graphic form.
-    void AdicionaImagemArquivo(int Pagina, const QString& Arquivo, double Esquerda, double Topo, double Largura,
-                               double Altura);
+    void AdicionaImagemArquivo(int Pagina, const QString& Arquivo, double Esquerda, double Topo,
+                               double Largura, double Altura);
     void DesenhaSobreposicoes(int PaginaDestino, int PaginaSobreposicao);
     void NovaPaginaFormulario(int Pagina, int PaginaSobreposicao, bool Retrato, double Topo, double Esquerda);
     void ConfiguraPaisagemFormulario(double Topo, double Esquerda);

@@ -38,8 +38,9 @@ public:
     // 6 rectangle, 7 circle, 8 ellipse.
     virtual void InsereImagem(int Pagina, double Esquerda, double Topo, double Largura, double Altura,
                               const QImage& Imagem) = 0;
-    virtual void InsereForma(int Pagina, int Tipo, double Esquerda, double Topo, double Largura, double Altura,
-                             int Espessura, const QString& CorLinha, const QString& CorPreenchimento) = 0;
+    virtual void InsereForma(int Pagina, int Tipo, double Esquerda, double Topo, double Largura,
+                             double Altura, int Espessura, const QString& CorLinha,
+                             const QString& CorPreenchimento) = 0;
     virtual void AdicionaPagina(int Pagina, bool Retrato, double Topo, double Esquerda) = 0;
     virtual void ConfiguraPaisagem(double Topo, double Esquerda) = 0;
 };
@@ -105,7 +106,8 @@ public:
                         .arg(CorLinha, CorPreenchimento);
     }
     void AdicionaPagina(int Pagina, bool Retrato, double Topo, double Esquerda) override {
-        Chamadas << QStringLiteral("AdicionaPagina %1 %2 %3 %4").arg(Pagina).arg(Retrato).arg(Topo).arg(Esquerda);
+        Chamadas
+            << QStringLiteral("AdicionaPagina %1 %2 %3 %4").arg(Pagina).arg(Retrato).arg(Topo).arg(Esquerda);
     }
     void ConfiguraPaisagem(double Topo, double Esquerda) override {
         Chamadas << QStringLiteral("ConfiguraPaisagem %1 %2").arg(Topo).arg(Esquerda);

@@ -17,7 +17,8 @@
 using namespace Qt::StringLiterals;
 
 TCadTipoImpressoras::TCadTipoImpressoras(QWidget* owner)
-    : TCadastroBase(owner, u"CadTipoImpressoras"_s, u"Tipo Impressora"_s, u"DMLib"_s, u"dspCadTipoImpressora"_s) {
+    : TCadastroBase(owner, u"CadTipoImpressoras"_s, u"Tipo Impressora"_s, u"DMLib"_s,
+                    u"dspCadTipoImpressora"_s) {
     DbENCodigo = new TCvDbEditNum(PanelDados);
     DbENCodigo->setObjectName(u"DbENCodigo"_s);
     DbENCodigo->SetPicture(u"999999"_s);
@@ -86,7 +87,8 @@ void TCadTipoImpressoras::AtualizaDriver() {
     const int driver = DbENDriver->text().trimmed().toInt();
     QString descricao;
     if (driver > 0) {
-        auto ds = CriaConsultaGenerica(u"select DESCRICAO from DRIVERIMPRESSORA where PK = :PK"_s, {{u"PK"_s, driver}});
+        auto ds = CriaConsultaGenerica(u"select DESCRICAO from DRIVERIMPRESSORA where PK = :PK"_s,
+                                       {{u"PK"_s, driver}});
         ds->Open();
         if (ds->RecordCount() > 0) descricao = ds->FieldByName(u"DESCRICAO"_s)->AsString();
     }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -44,13 +45,17 @@ void TLibCancelaImpressao::Copia(int Copia, int Copias) {
     LblCopia->setText(u"Copia: %1/%2"_s.arg(Copia).arg(Copias));
 }
 
-void TLibCancelaImpressao::Pagina(int Pagina) { LblPagina->setText(u"Página: %1"_s.arg(Pagina)); }
+void TLibCancelaImpressao::Pagina(int Pagina) {
+    LblPagina->setText(u"Página: %1"_s.arg(Pagina));
+}
 
-void TLibCancelaImpressao::Linha(int Linha) { LblLinha->setText(u"Linha: %1"_s.arg(Linha)); }
+void TLibCancelaImpressao::Linha(int Linha) {
+    LblLinha->setText(u"Linha: %1"_s.arg(Linha));
+}
 
 void TLibCancelaImpressao::Cancela() {
-    const QString pergunta = exportando_ ? u"Confirma cancelamento da exportacão ?"_s
-                                         : u"Confirma cancelamento da impressão ?"_s;
+    const QString pergunta =
+        exportando_ ? u"Confirma cancelamento da exportacão ?"_s : u"Confirma cancelamento da impressão ?"_s;
     if (Mensagem(pergunta, 3, 2) != mrYes) return;
     if (Ambiente) Ambiente->ImpressaoCancelada = true;
     hide();
@@ -73,4 +78,13 @@ void TLibCancelaImpressao::closeEvent(QCloseEvent* e) {
         return;
     }
     QDialog::closeEvent(e);
+}
+
+void TLibCancelaImpressao::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    // While shown, the box takes the focus back whenever it loses it.
+    if (e->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) activateWindow();
+        });
 }

@@ -29,7 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString MsgSemImpressoras = u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s;
+const QString MsgSemImpressoras =
+    u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s;
 
 // A plain message box (scripted answers first).
 void MensagemSimples(const QString& Texto) {
@@ -55,8 +56,10 @@ public:
 std::optional<TTipoImpressora> ConsultaTipoServidor(const QString& NomeDriver) {
     if (!Ambiente || !Ambiente->RemoteServer) return std::nullopt;
     auto ds = CriaConsultaGenerica(
-        u"Select TipoImpressora.Pk, TipoImpressora.Fk_DriverImpressora, TipoImpressora.Codigo, TipoImpressora.Nome, "
-        u"TipoImpressora.AvancoEsquerda, TipoImpressora.ComandoCorte, DriverImpressora.Descricao From TipoImpressora "
+        u"Select TipoImpressora.Pk, TipoImpressora.Fk_DriverImpressora, TipoImpressora.Codigo, "
+        u"TipoImpressora.Nome, "
+        u"TipoImpressora.AvancoEsquerda, TipoImpressora.ComandoCorte, DriverImpressora.Descricao From "
+        u"TipoImpressora "
         u"Left Outer Join DriverImpressora on TipoImpressora.Fk_DriverImpressora = DriverImpressora.Pk "
         u"Where Upper(TipoImpressora.Nome) = Upper(:NomeTipoImpressora)"_s,
         {{u"NomeTipoImpressora"_s, NomeDriver}});
@@ -72,7 +75,8 @@ std::optional<TTipoImpressora> ConsultaTipoServidor(const QString& NomeDriver) {
 
 } // namespace
 
-std::function<std::optional<TTipoImpressora>(const QString&)> TLibConfigImpressao::ConsultaTipo = ConsultaTipoServidor;
+std::function<std::optional<TTipoImpressora>(const QString&)> TLibConfigImpressao::ConsultaTipo =
+    ConsultaTipoServidor;
 std::function<void(QWidget*, const QString&)> TLibConfigImpressao::AbreCadastroTipos =
     [](QWidget* Owner, const QString& Nome) { AbreLibCadTipoImpressoras(Owner, Nome); };
 
@@ -112,7 +116,8 @@ TLibConfigImpressao::TLibConfigImpressao(QWidget* Owner, bool SoImpressora)
     ChkArquivo = new QCheckBox(u"Arquivo"_s, grpDestino);
     ChkVisualizar = new QCheckBox(u"Visualizar"_s, grpDestino);
     ChkEmail = new QCheckBox(u"E-mail"_s, grpDestino);
-    for (QCheckBox* c : {ChkImpressora, ChkArquivo, ChkVisualizar, ChkEmail}) ld->addWidget(c);
+    for (QCheckBox* c : {ChkImpressora, ChkArquivo, ChkVisualizar, ChkEmail})
+        ld->addWidget(c);
     ChkImpressora->setChecked(true);
     raiz->addWidget(grpDestino);
 
@@ -222,13 +227,15 @@ TLibConfigImpressao::TLibConfigImpressao(QWidget* Owner, bool SoImpressora)
 void TLibConfigImpressao::Carrega(const TConfiguracaoImpressao& c) {
     const bool livre = !c.Exportando;
     ChkArquivo->setChecked(c.SaidaArquivo || c.Exportando);
-    for (QCheckBox* b : {ChkImpressora, ChkArquivo, ChkVisualizar, ChkEmail}) b->setEnabled(livre);
+    for (QCheckBox* b : {ChkImpressora, ChkArquivo, ChkVisualizar, ChkEmail})
+        b->setEnabled(livre);
     const bool intervalo = c.PermiteIntervalo && livre;
     EdtPrimeiraPagina->setText(QString::number(c.NumeroPrimeiraPagina));
     (c.ApenasSelecao ? RbPaginas : RbTudo)->setChecked(true);
     EdtPaginaInicial->setText(QString::number(c.PaginaInicial));
     EdtPaginaFinal->setText(QString::number(c.PaginaFinal));
-    for (QWidget* w : std::initializer_list<QWidget*>{EdtPrimeiraPagina, RbTudo, RbPaginas}) w->setEnabled(intervalo);
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtPrimeiraPagina, RbTudo, RbPaginas})
+        w->setEnabled(intervalo);
     (c.Compacta ? RbCompactaSim : RbCompactaNao)->setChecked(true);
     RbCompactaSim->setEnabled(c.PermiteCompactar && livre);
     RbCompactaNao->setEnabled(c.PermiteCompactar && livre);
@@ -326,8 +333,8 @@ bool TLibConfigImpressao::ValidaPaginas() {
 }
 
 void TLibConfigImpressao::Confirma() {
-    if (!soImpressora_ && !ChkImpressora->isChecked() && !ChkArquivo->isChecked() && !ChkVisualizar->isChecked() &&
-        !ChkEmail->isChecked()) {
+    if (!soImpressora_ && !ChkImpressora->isChecked() && !ChkArquivo->isChecked() &&
+        !ChkVisualizar->isChecked() && !ChkEmail->isChecked()) {
         ChkImpressora->setFocus();
         Mensagem(u"Selecione um Destino"_s, 1);
         return;

@@ -35,7 +35,8 @@ static void BM_RelatorioTexto(benchmark::State& state) {
         r.RotinaImpressao = [&] {
             TCvPrinter* p = CvPrinter();
             const int linhas = paginas * 60; // lines 4..63 of every page
-            for (int i = 0; i < linhas; ++i) p->Imprime(p->LinhaAtual() + 1, 0, false, linha);
+            for (int i = 0; i < linhas; ++i)
+                p->Imprime(p->LinhaAtual() + 1, 0, false, linha);
         };
         if (!r.Executa()) state.SkipWithError("job failed");
         benchmark::DoNotOptimize(CvPrinter()->PaginaAtual());

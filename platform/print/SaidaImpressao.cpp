@@ -17,7 +17,9 @@ bool TCapturaRaw::IniciaTrabalho(const QString& NomeDocumento) {
     TrabalhoAberto = true;
     return true;
 }
-bool TCapturaRaw::IniciaDocumento() { return FalhaEm != TPasso::IniciaDocumento; }
+bool TCapturaRaw::IniciaDocumento() {
+    return FalhaEm != TPasso::IniciaDocumento;
+}
 bool TCapturaRaw::Escreve(QByteArrayView b) {
     if (FalhaEm == TPasso::Escreve) return false;
     Bytes.append(b);
@@ -36,7 +38,9 @@ void TCapturaRaw::Cancela() {
     Cancelado = true;
     TrabalhoAberto = false;
 }
-void TCapturaRaw::FechaFila() { FilaAberta = false; }
+void TCapturaRaw::FechaFila() {
+    FilaAberta = false;
+}
 
 namespace {
 
@@ -62,7 +66,8 @@ public:
             if (d.instance) continue;
             TInfoImpressora info;
             info.Nome = QString::fromUtf8(d.name);
-            info.Modelo = QString::fromUtf8(cupsGetOption("printer-make-and-model", d.num_options, d.options));
+            info.Modelo =
+                QString::fromUtf8(cupsGetOption("printer-make-and-model", d.num_options, d.options));
             info.Local = QString::fromUtf8(cupsGetOption("printer-location", d.num_options, d.options));
             info.Padrao = d.is_default != 0;
             r.append(info);
@@ -81,8 +86,8 @@ public:
         return job_ > 0;
     }
     bool IniciaDocumento() override {
-        return cupsStartDocument(CUPS_HTTP_DEFAULT, nome_.constData(), job_, documento_.constData(), CUPS_FORMAT_RAW,
-                                 1) == HTTP_STATUS_CONTINUE;
+        return cupsStartDocument(CUPS_HTTP_DEFAULT, nome_.constData(), job_, documento_.constData(),
+                                 CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE;
     }
     bool Escreve(QByteArrayView b) override {
         if (b.isEmpty()) return true;
@@ -114,7 +119,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<TCamadaRaw> CriaCamadaCups() { return std::make_unique<TCamadaCups>(); }
+std::unique_ptr<TCamadaRaw> CriaCamadaCups() {
+    return std::make_unique<TCamadaCups>();
+}
 
 bool AcrescentaArquivo(const QString& Arquivo, QByteArrayView Bytes) {
     QFile f(Arquivo);

@@ -47,9 +47,9 @@ public:
     TPasso FalhaEm = TPasso::Nenhum;
     QString Padrao = QStringLiteral("Padrao");
     QList<TInfoImpressora> Impressoras;
-    QByteArray Bytes;        // what the current or last job received
-    QString Fila;            // queue of the current or last job
-    QString Documento;       // document name
+    QByteArray Bytes;  // what the current or last job received
+    QString Fila;      // queue of the current or last job
+    QString Documento; // document name
     bool FilaAberta = false;
     bool TrabalhoAberto = false;
     bool Cancelado = false;

@@ -47,7 +47,8 @@ protected:
             Textos << p.Texto;
             return 6;
         });
-        Executa("INSERT INTO TIPOIMPRESSORA (PK, FK_DRIVERIMPRESSORA, CODIGO, NOME, AVANCOESQUERDA, COMANDOCORTE) "
+        Executa("INSERT INTO TIPOIMPRESSORA (PK, FK_DRIVERIMPRESSORA, CODIGO, NOME, AVANCOESQUERDA, "
+                "COMANDOCORTE) "
                 "VALUES (100, 1, 1, 'EPSON TM-T20', 0, 'CHR(27) || \"m\"')");
     }
     void TearDown() override {
@@ -117,7 +118,8 @@ TEST_F(CadTipoImpressoras, NomeNovoComecaUmTipo) {
 TEST_F(CadTipoImpressoras, MenuDePresetsNaOrdem) {
     TCadTipoImpressoras f(nullptr);
     QStringList nomes;
-    for (QAction* a : f.MenuComandoCorte->actions()) nomes << a->text();
+    for (QAction* a : f.MenuComandoCorte->actions())
+        nomes << a->text();
     EXPECT_EQ(nomes, (QStringList{u"Elgin"_s, u"Epson"_s, u"Daruma"_s, u"Bematech"_s, u"DieBold / Mecaf"_s,
                                   u"Genérico Corte Total"_s, u"Genérico Corte Parcial"_s}));
 }

@@ -236,7 +236,8 @@ TEST_F(CLibRelatorioTest, ExportacaoUmaCopiaSemCabecalhoRodapeNemFF) {
     r.PerguntaNomeArquivo = false;
     r.NomeArquivo = dir.filePath(u"e.txt"_s);
     r.RotinaImpressao = [&] {
-        for (int i = 0; i < 100; ++i) p->Imprime(i, 0, false, u"d%1"_s.arg(i));
+        for (int i = 0; i < 100; ++i)
+            p->Imprime(i, 0, false, u"d%1"_s.arg(i));
     };
     ASSERT_TRUE(r.Executa());
     const QByteArray g = Le(r.NomeArquivo);
@@ -317,8 +318,8 @@ TEST_F(CLibRelatorioTest, EmailComAnexosAssuntoENotaNdr) {
     struct Envio {
         QString para, assunto, corpo, anexos;
     } envio;
-    TCvRelatorio::EnviaEmailJob = [&](const QString& para, const QString&, const QString&, const QString& assunto,
-                                      const QString& corpo, const QString& anexos) {
+    TCvRelatorio::EnviaEmailJob = [&](const QString& para, const QString&, const QString&,
+                                      const QString& assunto, const QString& corpo, const QString& anexos) {
         envio = {para, assunto, corpo, anexos};
     };
     QTemporaryDir dir;
@@ -334,7 +335,8 @@ TEST_F(CLibRelatorioTest, EmailComAnexosAssuntoENotaNdr) {
     ASSERT_TRUE(r.Executa());
     EXPECT_EQ(envio.para, u"cliente@example.com"_s);
     EXPECT_EQ(envio.assunto, u"Relatorio Teste"_s);
-    EXPECT_TRUE(envio.corpo.startsWith(u"Segue\r\rUse o CorvaneReader para visualizar o arquivo anexado.\r"_s));
+    EXPECT_TRUE(
+        envio.corpo.startsWith(u"Segue\r\rUse o CorvaneReader para visualizar o arquivo anexado.\r"_s));
     EXPECT_EQ(envio.anexos, r.NomeArquivo + u"\r\n/a/x.pdf\r\n/a/y.pdf"_s);
 }
 
@@ -344,7 +346,8 @@ TEST_F(CLibRelatorioTest, DriverDoTipoDecideRotaEMargem) {
         bool grafica;
         int margemEsperada;
     };
-    const Caso casos[] = {{0, 3, true, 6}, {1, 3, false, 3}, {6, 3, false, 3}, {7, 9, true, 9}, {8, 2, true, 2}};
+    const Caso casos[] = {
+        {0, 3, true, 6}, {1, 3, false, 3}, {6, 3, false, 3}, {7, 9, true, 9}, {8, 2, true, 2}};
     for (const Caso& c : casos) {
         escolha.Driver = c.driver;
         escolha.Margem = c.margem;

@@ -71,17 +71,16 @@ protected:
 TEST_F(CvPrinterTest, CodigosPorDriver) {
     struct Caso {
         int driver;
-        QByteArray inicializa, ligaComp, desligaComp, ligaExp, desligaExp, ligaSub, desligaSub, ligaNeg, desligaNeg,
-            ligaIta, desligaIta, ligaQual, desligaQual, seis, oito;
+        QByteArray inicializa, ligaComp, desligaComp, ligaExp, desligaExp, ligaSub, desligaSub, ligaNeg,
+            desligaNeg, ligaIta, desligaIta, ligaQual, desligaQual, seis, oito;
     };
     const QByteArray E("\x1b");
     const QByteArray z("\0", 1);
-    const Caso escp{1,          E + "@",      "\x0f",      "\x12",      E + "W\x01", E + "W" + z,
-                    E + "-\x01", E + "-" + z, E + "G",     E + "H",     E + "4",     E + "5",
-                    E + "x\x01", E + "x" + z, E + "2",     E + "0"};
-    const Caso pcl{3,           E + "&l7C",  E + "&k2S", E + "&k0S", E + "(s24S", E + "(s0S",
-                   E + "&d0D",  E + "&d@",   E + "(s3B", E + "(s0B", E + "(s24S", E + "(s0S",
-                   E + "(s24S", E + "(s0S",  E + "&l7C", E + "&l8D"};
+    const Caso escp{1,       E + "@", "\x0f",  "\x12",  E + "W\x01", E + "W" + z, E + "-\x01", E + "-" + z,
+                    E + "G", E + "H", E + "4", E + "5", E + "x\x01", E + "x" + z, E + "2",     E + "0"};
+    const Caso pcl{3,           E + "&l7C", E + "&k2S", E + "&k0S", E + "(s24S", E + "(s0S",
+                   E + "&d0D",  E + "&d@",  E + "(s3B", E + "(s0B", E + "(s24S", E + "(s0S",
+                   E + "(s24S", E + "(s0S", E + "&l7C", E + "&l8D"};
     Caso escp2 = escp;
     escp2.driver = 2;
     Caso pcl5 = pcl;
@@ -90,8 +89,8 @@ TEST_F(CvPrinterTest, CodigosPorDriver) {
     pcl4.driver = 4;
     pcl4.ligaComp = E + "(s16.67H";
     pcl4.desligaComp = E + "(s10H";
-    const Caso d6{6,          "\x18",     "\x1d",     "\x1e",     "\x1f",     "\x1e",     E + "C",    E + "D",
-                  E + "H",    E + "I",    E + "!/",   E + "!*",   E + "1",    E + "0",    E + "6",    E + "8"};
+    const Caso d6{6,       "\x18",  "\x1d",   "\x1e",   "\x1f",  "\x1e",  E + "C", E + "D",
+                  E + "H", E + "I", E + "!/", E + "!*", E + "1", E + "0", E + "6", E + "8"};
     for (const Caso& c : {escp, escp2, pcl, pcl4, pcl5, d6}) {
         SCOPED_TRACE(c.driver);
         p->DefineDriver(c.driver);
@@ -139,7 +138,7 @@ TEST_F(CvPrinterTest, SaidaGraficaPorDestinoOrientacaoTipoEExtensao) {
         {true, false, false, true, false, "a.txt", false},
         {false, true, false, false, false, "a.pdf", false}, // portrait preview: always text
         {false, true, false, false, true, "a.ndr", false},
-        {false, true, false, true, false, "a.pdf", true},   // landscape preview
+        {false, true, false, true, false, "a.pdf", true}, // landscape preview
         {false, true, false, true, false, "a.txt", false},
         {false, false, true, false, false, "a.pdf", true},
         {false, false, true, false, false, "a.txt", false},
@@ -277,7 +276,8 @@ TEST_F(CvPrinterTest, LinhaAcimaQuebraPaginaPeloRodapeDoTrabalho) {
     EXPECT_EQ(eventos, (QStringList{u"rodape"_s, u"cabecalho"_s}));
     EXPECT_EQ(p->PaginaAtual(), 2);
     EXPECT_EQ(p->LinhaAtual(), 1);
-    EXPECT_EQ(captura->Bytes, QByteArray("\r\n\r\n\r\na\x0c" "CAB\r\nb"));
+    EXPECT_EQ(captura->Bytes, QByteArray("\r\n\r\n\r\na\x0c"
+                                         "CAB\r\nb"));
 }
 
 TEST_F(CvPrinterTest, PaginasForaDoIntervaloContadasENaoEnviadas) {
@@ -305,7 +305,10 @@ TEST_F(CvPrinterTest, AtributoEnviadoSoNaMudanca) {
     p->OitoLinhasPorPolegada();
     p->OitoLinhasPorPolegada();
     p->SeisLinhasPorPolegada();
-    EXPECT_EQ(captura->Bytes, QByteArray("\x0f\x12\x1bG\x1bW\x01\x1bW\0\x1b" "0\x1b" "2", 14));
+    EXPECT_EQ(captura->Bytes, QByteArray("\x0f\x12\x1bG\x1bW\x01\x1bW\0\x1b"
+                                         "0\x1b"
+                                         "2",
+                                         14));
 }
 
 TEST_F(CvPrinterTest, SemCodigosAoExportarOuEmOutroTipoMasOFlagMuda) {
@@ -386,10 +389,14 @@ TEST_F(CvPrinterTest, RotaGraficaNaoTiraAcentosEPreencheLinhas) {
 }
 
 TEST_F(CvPrinterTest, BytesDeCadaPresetDeCorte) {
-    const QByteArray esperados[] = {"\x1bi", QByteArray("\x1dV\0", 3), "\x1bm", "\x1bw", "\x1bi", "\x1bi", "\x1bm"};
-    const QStringList nomes{u"Elgin"_s,           u"Epson"_s,
-                            u"Daruma"_s,          u"Bematech"_s,
-                            u"DieBold / Mecaf"_s, u"Genérico Corte Total"_s,
+    const QByteArray esperados[] = {"\x1bi", QByteArray("\x1dV\0", 3), "\x1bm", "\x1bw", "\x1bi", "\x1bi",
+                                    "\x1bm"};
+    const QStringList nomes{u"Elgin"_s,
+                            u"Epson"_s,
+                            u"Daruma"_s,
+                            u"Bematech"_s,
+                            u"DieBold / Mecaf"_s,
+                            u"Genérico Corte Total"_s,
                             u"Genérico Corte Parcial"_s};
     ASSERT_EQ(PresetsComandoCorte().size(), 7u);
     for (size_t i = 0; i < 7; ++i) {
@@ -426,8 +433,14 @@ TEST_F(CvPrinterTest, LinhaDeSobreposicaoEmColunasFixas) {
     p->AdicionaImagemCampo(2, 6, 12.5, 30, 100.25, 40, 3, u"clBlack"_s, u"clWhite"_s);
     ASSERT_EQ(p->Sobreposicoes.size(), 1u);
     // page, type, left, top, width, height, thickness, line colour, fill colour
-    EXPECT_EQ(p->Sobreposicoes[0].first, u"0000000002" u"0000000006" u"0012.50000" u"0030.00000" u"0100.25000"
-                                         u"0040.00000" u"0000000003" u"clBlack             clWhite             "_s);
+    EXPECT_EQ(p->Sobreposicoes[0].first, u"0000000002"
+                                         u"0000000006"
+                                         u"0012.50000"
+                                         u"0030.00000"
+                                         u"0100.25000"
+                                         u"0040.00000"
+                                         u"0000000003"
+                                         u"clBlack             clWhite             "_s);
     EXPECT_TRUE(p->Sobreposicoes[0].second.isNull());
     p->LimpaSobreposicoes();
     EXPECT_TRUE(p->Sobreposicoes.empty());
@@ -448,8 +461,9 @@ TEST_F(CvPrinterTest, SobreposicoesDesenhadasPorTipoDeDocumento) {
     p->AdicionaImagemCampo(2, 3, 1, 2, 3, 4, 1, u"clRed"_s, QString());
     p->TipoDocumento = 1;
     p->NovaPaginaFormulario(5, 1, true, 0, 0);
-    EXPECT_EQ(gravador->Chamadas, (QStringList{u"AdicionaPagina 5 1 0 0"_s, u"InsereImagem 5 10 20 30 40 4x3"_s,
-                                               u"InsereForma 5 5 1 2 4 4 2 clRed clBlue"_s}));
+    EXPECT_EQ(gravador->Chamadas,
+              (QStringList{u"AdicionaPagina 5 1 0 0"_s, u"InsereImagem 5 10 20 30 40 4x3"_s,
+                           u"InsereForma 5 5 1 2 4 4 2 clRed clBlue"_s}));
     gravador->Chamadas.clear();
     p->TipoDocumento = 0; // the text page draws only images
     p->DesenhaSobreposicoes(1, 1);

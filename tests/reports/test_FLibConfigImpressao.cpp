@@ -199,8 +199,9 @@ TEST_F(LibConfigImpressaoTest, SemFilasNaoAbre) {
     captura->Impressoras.clear();
     TConfiguracaoImpressao c;
     EXPECT_FALSE(ExecutaLibConfigImpressao(c));
-    EXPECT_EQ(mensagens,
-              QStringList{u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s});
+    EXPECT_EQ(
+        mensagens,
+        QStringList{u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s});
 }
 
 TEST_F(LibConfigImpressaoTest, ImpressoraDoVisualizador) {
@@ -212,8 +213,9 @@ TEST_F(LibConfigImpressaoTest, ImpressoraDoVisualizador) {
     captura->Impressoras.clear();
     mensagens.clear();
     EXPECT_FALSE(SelecionaImpressoraRave(nome));
-    EXPECT_EQ(mensagens,
-              QStringList{u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s});
+    EXPECT_EQ(
+        mensagens,
+        QStringList{u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s});
 }
 
 TEST_F(LibConfigImpressaoTest, DialogoDoTrabalhoDevolveFilaTipoEEscolhas) {

@@ -1,8 +1,8 @@
 #include "platform/print/SaidaImpressao.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -77,6 +77,7 @@ TEST(SaidaImpressao, TrabalhoRawNumaFilaDeArquivo) {
     ASSERT_TRUE(c->TerminaDocumento());
     c->FechaTrabalho();
     c->FechaFila();
-    for (int i = 0; i < 100 && Le(arquivo) != bytes; ++i) QThread::msleep(100);
+    for (int i = 0; i < 100 && Le(arquivo) != bytes; ++i)
+        QThread::msleep(100);
     EXPECT_EQ(Le(arquivo), bytes);
 }

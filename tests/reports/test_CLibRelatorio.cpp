@@ -29,6 +29,10 @@ protected:
     TConfiguracaoImpressao escolha; // what the scripted print dialog answers
     QStringList mensagens;
     QStringList mostrados;
+    decltype(TCvRelatorio::DialogoConfiguracao) dialogoOriginal_ = TCvRelatorio::DialogoConfiguracao;
+    decltype(TCvRelatorio::DialogoSalvar) salvarOriginal_ = TCvRelatorio::DialogoSalvar;
+    decltype(TCvRelatorio::MostraArquivo) mostraOriginal_ = TCvRelatorio::MostraArquivo;
+    decltype(TCvRelatorio::EnviaEmailJob) emailOriginal_ = TCvRelatorio::EnviaEmailJob;
 
     void SetUp() override {
         salvo_ = *Ambiente;
@@ -62,8 +66,10 @@ protected:
     }
     void TearDown() override {
         DefineRespondedorDialogo({});
-        TCvRelatorio::DialogoConfiguracao = nullptr;
-        TCvRelatorio::DialogoSalvar = nullptr;
+        TCvRelatorio::DialogoConfiguracao = dialogoOriginal_;
+        TCvRelatorio::DialogoSalvar = salvarOriginal_;
+        TCvRelatorio::MostraArquivo = mostraOriginal_;
+        TCvRelatorio::EnviaEmailJob = emailOriginal_;
         *Ambiente = salvo_;
     }
 

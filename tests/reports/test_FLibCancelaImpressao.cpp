@@ -1,5 +1,6 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibRespostaDialogo.h"
+#include "reports/CvPrinter.h"
 #include "reports/FLibCancelaImpressao.h"
 #include "tests/support/AplicacaoTeste.h"
 
@@ -60,4 +61,30 @@ TEST(LibCancelaImpressao, ExportacaoEscondeCopiaEPagina) {
     caixa.BtnCancela->click();
     EXPECT_EQ(perguntas, QStringList{u"Confirma cancelamento da exportacão ?"_s});
     DefineRespondedorDialogo({});
+}
+
+// While a job runs the progress box is the one window that takes input.
+TEST(LibCancelaImpressao, DuranteOTrabalhoSoACaixaRecebeEntrada) {
+    GaranteAplicacao();
+    auto c = std::make_unique<TCapturaRaw>();
+    CvPrinter()->DefineCamada(std::move(c));
+    const auto dialogoOriginal = TCvRelatorio::DialogoConfiguracao;
+    TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao& cfg) {
+        cfg.Driver = 1;
+        cfg.Copias = 1;
+        return true;
+    };
+    QWidget janela;
+    janela.show();
+    TCvRelatorio r;
+    r.NomeFilaImpressao = u"Caixa"_s;
+    QString modal;
+    r.RotinaImpressao = [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) modal = w->objectName();
+        CvPrinter()->Imprime(5, 0, false, u"x"_s);
+    };
+    ASSERT_TRUE(r.Executa());
+    EXPECT_EQ(modal, u"LibCancelaImpressao"_s);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // closed at the end
+    TCvRelatorio::DialogoConfiguracao = dialogoOriginal;
 }

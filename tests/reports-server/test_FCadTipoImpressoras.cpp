@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -134,4 +135,35 @@ TEST_F(CadTipoImpressoras, ConsultaDoDialogoPeloServidor) {
     EXPECT_EQ(d.LblDriver->text(), u"Texto ESC/P (matricial e bobina)"_s);
     EXPECT_EQ(d.DriverAtual, 1);
     EXPECT_EQ(d.ComandoCorteAtual, u"CHR(27) || \"m\""_s);
+}
+
+// "Define Driver" on a printer whose model is the stored name in other capitals opens the register
+// on that type, in edit mode.
+TEST_F(CadTipoImpressoras, DefineDriverDoDialogoEditaOTipoExistente) {
+    auto c = std::make_unique<TCapturaRaw>();
+    c->Impressoras = {{u"termica"_s, u"epson tm-t20"_s, u"Caixa"_s, true}};
+    CvPrinter()->DefineCamada(std::move(c));
+    TLibConfigImpressao d;
+    d.show();
+    QApplication::processEvents();
+    int estado = -1, pk = -1;
+    QString titulo;
+    std::function<void()> observa = [&] {
+        auto* f = qobject_cast<TCadTipoImpressoras*>(QApplication::activeModalWidget());
+        if (!f || f->ToolBar->Estado == 0) {
+            QTimer::singleShot(20, observa);
+            return;
+        }
+        estado = f->ToolBar->Estado;
+        pk = f->cds()->FieldByName(u"PK"_s)->AsInteger();
+        titulo = f->windowTitle();
+        f->ToolBar->BotaoCancela->Click();
+        f->close();
+    };
+    QTimer::singleShot(0, observa);
+    d.BtnDefineDriver->click();
+    EXPECT_EQ(estado, 2);
+    EXPECT_EQ(pk, 100);
+    EXPECT_EQ(titulo, u"Tipo Impressora - Alteração"_s);
+    EXPECT_EQ(s_->Conta("select count(*) from TIPOIMPRESSORA"), 1); // no second type
 }

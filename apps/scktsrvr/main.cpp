@@ -8,6 +8,7 @@
 //   TamanhoPilhaConexao=<bytes>
 // Also registers and unregisters server libraries:
 //   scktsrvr --register /path/libServerLumetra.so     scktsrvr --unregister <same>
+#include "platform/core/HeapTuning.h"
 #include "platform/core/IniFile.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/SocketServerHost.h"
@@ -45,6 +46,7 @@ int Registra(const QString& library, const QString& registry, bool registrar) {
 } // namespace
 
 int main(int argc, char** argv) {
+    AjustaAlocadorParaGrandesDados();
     // SIGINT and SIGTERM are taken by this thread alone (sigwait below): every thread started
     // later inherits the blocked mask, so no handler runs on another thread. The database client
     // library would otherwise start its own shutdown on such a signal while this program exits,

@@ -11,6 +11,7 @@
 // the date and time.
 // Also registers and unregisters server libraries:
 //   scktsrvr --register /path/libServerLumetra.so     scktsrvr --unregister <same>
+#include "platform/core/HeapTuning.h"
 #include "platform/core/IniFile.h"
 #include "platform/remote/HostLog.h"
 #include "platform/remote/RegistryFile.h"
@@ -60,6 +61,7 @@ void RegistraMensagem(QtMsgType, const QMessageLogContext&, const QString& texto
 } // namespace
 
 int main(int argc, char** argv) {
+    AjustaAlocadorParaGrandesDados();
     // SIGINT and SIGTERM are taken by this thread alone (sigwait below): every thread started
     // later inherits the blocked mask, so no handler runs on another thread. The database client
     // library would otherwise start its own shutdown on such a signal while this program exits,

@@ -15,6 +15,7 @@
 #include "server/LibDMConsultaConfigRelatorios.h"
 #include "server/LibDMDireitosUsuarios.h"
 #include "server/LibDmCadTipoImpressoras.h"
+#include "server/LibConsultaGenerica.h"
 #include "server/LibLoginServidor.h"
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,9 @@ TRDMLib::TRDMLib() {
     Name = u"RDMLib"_s;
     TrPadraoCorvane = NovaTransacao(u"TrPadraoCorvane"_s);
     QPadraoCorvane = NovaQuery(u"QPadraoCorvane"_s, TrPadraoCorvane, QString());
-    NovoProvider(u"DSPGenericoCorvane"_s, QPadraoCorvane).Options = poAllowCommandText;
+    // Clients' own SELECTs: on the connection's reading attachment (LibConsultaGenerica).
+    generico_ = static_cast<TProviderGenerico*>(&AddProvider(std::make_unique<TProviderGenerico>(
+        u"DSPGenericoCorvane"_s, QPadraoCorvane, *this, LeLimitesConsulta())));
 
     DMCorreio = std::make_unique<TDMCorreio>();
     DMCadImagens = std::make_unique<TDMCadImagens>();
@@ -88,6 +91,10 @@ void TRDMLib::VinculaProviders() {
     // The mail form's accounts: the connection's user's own and the common one.
     AddProvider(
         std::make_unique<TProviderContaEmail>(u"dspContaEmail"_s, QPadraoCorvane, *this));
+}
+
+void TRDMLib::SetaBancoLeitura(std::shared_ptr<TCvDataBase> leitura) {
+    generico_->DefineLeitura(std::move(leitura));
 }
 
 void TRDMLib::SetaDataBase() {

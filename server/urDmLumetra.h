@@ -25,4 +25,7 @@ public:
 
 private:
     std::shared_ptr<TCvDataBase> db_;
+    // The connection's second attachment, as the database user that may only read: the generic
+    // queries of the framework module run there.
+    std::shared_ptr<TCvDataBase> dbLeitura_;
 };

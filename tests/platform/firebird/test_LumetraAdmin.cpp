@@ -118,7 +118,7 @@ TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
                             u"70"_s}),
                         "Segredo!1\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString hash = Value(u"select SENHAHASH from USUARIOS where NOME = 'Marta'"_s);
+    const QString hash = Value(u"select S.SENHAHASH from USUARIOS U join SEGREDOSUSUARIOS S on S.PK = U.PK where U.NOME = 'Marta'"_s);
     EXPECT_NE(hash, u"Segredo!1"_s);
     EXPECT_TRUE(VerifyPassword(hash.toLatin1(), u"Segredo!1"));
     EXPECT_EQ(Value(
@@ -159,7 +159,7 @@ TEST_F(LumetraAdminTest, SetPassword) {
     ASSERT_EQ(RunAdmin(Db({u"add-user"_s, u"Paulo"_s}), "primeira\n").exitCode, 0);
     Result r = RunAdmin(Db({u"set-password"_s, u"paulo"_s}), "segunda\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString hash = Value(u"select SENHAHASH from USUARIOS where NOME = 'Paulo'"_s);
+    const QString hash = Value(u"select S.SENHAHASH from USUARIOS U join SEGREDOSUSUARIOS S on S.PK = U.PK where U.NOME = 'Paulo'"_s);
     EXPECT_TRUE(VerifyPassword(hash.toLatin1(), u"segunda"));
     EXPECT_FALSE(VerifyPassword(hash.toLatin1(), u"primeira"));
     r = RunAdmin(Db({u"set-password"_s, u"Ninguem"_s}), "x\n");

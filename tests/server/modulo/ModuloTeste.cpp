@@ -30,7 +30,7 @@ INSERT INTO TESTE_VALORES VALUES (2, NULL, NULL);
 )";
 
 namespace {
-TLoginResult LoginTeste(TCvDataBase&, const QString& usuario, const QString& senha) {
+TLoginResult LoginTeste(TCvDataBase&, const QString& usuario, const QString& senha, const QString&) {
     if (usuario.compare(QLatin1String("ana"), Qt::CaseInsensitive) == 0 && senha == QLatin1String("segredo"))
         return {true, 7, {}};
     return {false, 0, u"Usuário ou senha inválidos."_s};

@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/IniFile.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
@@ -100,9 +101,9 @@ QString GeneratorDaLeitura(const QString& sql) {
 }
 
 TProviderGenerico::TProviderGenerico(QString name, TCvCustomQuery* dataSet, TRemoteDataModule& modulo,
-                                     TLimitesConsulta limites)
+                                     TLimitesConsulta limites, bool naLeitura)
     : TCvDataSetProvider(std::move(name), dataSet), qLeitura_(std::make_unique<TCvQuery>()), modulo_(modulo),
-      limites_(limites) {
+      limites_(limites), naLeitura_(naLeitura) {
     Options = poAllowCommandText;
     qLeitura_->setObjectName(u"QLeituraGenerica"_s);
 }
@@ -137,6 +138,11 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
         throw Exception(u"Comando não permitido: a consulta tem mais de %1 caracteres."_s
                             .arg(limites_.TamanhoMaximo));
     ValidaComandoCliente(commandText);
+    if (!naLeitura_) {
+        if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
+        return ExecutaVigiado(*DataSet->Database(), DataSet, params, commandText, count, metadataOnly,
+                              outParams);
+    }
 
     // A new key: the validated generator, increment 1, on the server's own attachment.
     if (const QString generator = GeneratorDaLeitura(commandText); !generator.isEmpty()) {
@@ -155,13 +161,26 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
     }
 
     if (!leitura_) throw Exception(u"Provedor sem banco de dados."_s);
+    return ExecutaVigiado(*leitura_, qLeitura_.get(), params, commandText, count, metadataOnly, outParams);
+}
+
+QByteArray TProviderGenerico::ExecutaVigiado(TCvDataBase& banco, TCvCustomQuery* consulta,
+                                             const TRemoteParams& params, const QString& sql, int count,
+                                             bool metadataOnly, TRemoteParams& outParams) {
     // Attached before the watch starts: the watch only ever cancels, it never opens or closes.
-    leitura_->Attachment();
+    try {
+        banco.Attachment();
+    } catch (const EDatabaseError& e) {
+        QList<qint64> gds;
+        for (intptr_t c : e.GdsCodes())
+            gds.append(qint64(c));
+        throw ERemoteError(e.Message(), e.SqlCode(), gds);
+    }
     QByteArray pacote;
     {
-        TVigiaConsulta vigia(*leitura_, limites_.TempoMaximoSegundos);
+        TVigiaConsulta vigia(banco, limites_.TempoMaximoSegundos);
         try {
-            pacote = Executa(qLeitura_.get(), params, commandText, count, metadataOnly, outParams);
+            pacote = Executa(consulta, params, sql, count, metadataOnly, outParams);
         } catch (const Exception&) {
             if (vigia.Cancelou())
                 throw Exception(u"A consulta excedeu o tempo máximo de %1 segundos e foi cancelada."_s
@@ -173,7 +192,7 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
     // The time ran out just as the statement ended: the engine keeps the cancellation for the
     // attachment's next call, which must not be another client request.
     try {
-        TCvTransaction t(*leitura_, TransactionMode::ReadOnly);
+        TCvTransaction t(banco, TransactionMode::ReadOnly);
         t.StartTransaction();
         t.Commit();
     } catch (const Exception&) {

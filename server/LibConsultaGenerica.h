@@ -22,9 +22,11 @@ TLimitesConsulta LeLimitesConsulta();
 
 class TProviderGenerico : public TCvDataSetProvider {
 public:
-    // `dataSet` is the module's own query (its database is the server's).
+    // `dataSet` is the module's own query. With `naLeitura` the texts run on the reading
+    // attachment given by DefineLeitura (the main database); without, on the dataset's own
+    // database (the postal-code one), within the same limits.
     TProviderGenerico(QString name, TCvCustomQuery* dataSet, TRemoteDataModule& modulo,
-                      TLimitesConsulta limites);
+                      TLimitesConsulta limites, bool naLeitura = true);
     ~TProviderGenerico() override;
     // The connection's reading attachment; without one, clients' texts are refused.
     void DefineLeitura(std::shared_ptr<TCvDataBase> leitura);
@@ -35,10 +37,14 @@ public:
 private:
     QByteArray Executa(TCvCustomQuery* consulta, const TRemoteParams& params, const QString& sql, int count,
                        bool metadataOnly, TRemoteParams& outParams);
+    // The same, cancelled when it outlasts the time limit.
+    QByteArray ExecutaVigiado(TCvDataBase& banco, TCvCustomQuery* consulta, const TRemoteParams& params,
+                              const QString& sql, int count, bool metadataOnly, TRemoteParams& outParams);
     std::shared_ptr<TCvDataBase> leitura_;
     std::unique_ptr<TCvQuery> qLeitura_; // on the reading attachment, owned here
     TRemoteDataModule& modulo_;
     TLimitesConsulta limites_;
+    bool naLeitura_;
 };
 
 // The generator of the program's own key request ("Select Gen_ID(NAME, 1) from RDB$GENERATORS

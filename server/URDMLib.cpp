@@ -47,8 +47,9 @@ TRDMLib::TRDMLib() {
 TRDMLib::~TRDMLib() = default;
 
 void TRDMLib::VinculaProviders() {
-    NovoProvider(u"DSPGenericoCorreio"_s, DMCorreio->QGenericoCorreio).Options =
-        poAllowCommandText;
+    // The postal-code database's own user reads it, within the same limits.
+    AddProvider(std::make_unique<TProviderGenerico>(u"DSPGenericoCorreio"_s, DMCorreio->QGenericoCorreio,
+                                                    *this, LeLimitesConsulta(), false));
     NovoProvider(u"DspCorreio"_s, DMCorreio->QCorreio);
 
     const auto& d = *DMDireitosUsuarios;

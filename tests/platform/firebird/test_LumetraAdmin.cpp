@@ -242,6 +242,27 @@ TEST_F(LumetraAdminTest, GrantRights) {
     EXPECT_TRUE(r.out.contains(u"(supervisor)"_s)) << r.out.toStdString();
 }
 
+TEST_F(LumetraAdminTest, CreateDatabaseGivesTheReadingUserItsRightsOnly) {
+    EXPECT_TRUE(created_.out.contains(u"LUMETRA_LEITOR"_s)) << created_.out.toStdString();
+    struct Case {
+        const char* object;
+        const char* privilege;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"EMPRESAS", "S", "1"},         {"USUARIOS", "S", "1"},
+        {"P_EHFERIADOEMPRESA", "X", "1"}, {"SEGREDOSUSUARIOS", "S", "0"},
+        {"PROC_DIREITOSISTEMA", "X", "0"}, {"G_REGIAO", "G", "0"},
+        {"EMPRESAS", "U", "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Value(u"select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'LUMETRA_LEITOR' "
+                        "and RDB$RELATION_NAME = '%1' and RDB$PRIVILEGE = '%2'"_s
+                            .arg(QLatin1String(c.object), QLatin1String(c.privilege))),
+                  QLatin1String(c.count))
+            << c.object << " " << c.privilege;
+}
+
 TEST_F(LumetraAdminTest, DatabaseInUseByAnotherProcess) {
     TCvDataBase held; // this process's embedded engine holds the file
     held.SetDatabaseName(path_);

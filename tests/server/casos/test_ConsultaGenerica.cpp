@@ -44,6 +44,14 @@ TEST(ConsultaGenerica, TextoEnormeRecusadoSemDerrubarOServidor) {
     while (sql.size() < 480 * 1024)
         sql += u" and 1=1"_s;
     EXPECT_EQ(Recusa(lib, sql), u"Comando não permitido: a consulta tem mais de 65536 caracteres."_s);
+    // The postal-code database's generic provider has the same limit.
+    try {
+        TRemoteParams nenhum;
+        lib.AS_GetRecords(u"DSPGenericoCorreio"_s, nenhum, sql);
+        ADD_FAILURE() << "texto enorme aceito no banco de CEP";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), u"Comando não permitido: a consulta tem mais de 65536 caracteres."_s);
+    }
     // The same connection goes on, and so does the host for another client.
     EXPECT_FALSE(Abre(lib, u"select 1 as X from rdb$database"_s).isEmpty());
     auto outro = s.ConexaoLogada();

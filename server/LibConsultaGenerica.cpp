@@ -115,8 +115,9 @@ void TProviderGenerico::DefineLeitura(std::shared_ptr<TCvDataBase> leitura) {
 
 TProviderGenerico::~TProviderGenerico() = default;
 
-QByteArray TProviderGenerico::Executa(TCvCustomQuery* consulta, const TRemoteParams& params, const QString& sql,
-                                      int count, bool metadataOnly, TRemoteParams& outParams) {
+QByteArray TProviderGenerico::Executa(TCvCustomQuery* consulta, const TRemoteParams& params,
+                                      const QString& sql, int count, bool metadataOnly,
+                                      TRemoteParams& outParams) {
     // The base runs the client's text on its dataset's database: for this call, that dataset is
     // the one on the attachment chosen here.
     TCvCustomQuery* proprio = DataSet;
@@ -135,8 +136,8 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
         return TCvDataSetProvider::GetRecords(params, commandText, count, metadataOnly, outParams);
     // A text this long only serves to wear the engine out (its parser recurses on it).
     if (commandText.size() > limites_.TamanhoMaximo)
-        throw Exception(u"Comando não permitido: a consulta tem mais de %1 caracteres."_s
-                            .arg(limites_.TamanhoMaximo));
+        throw Exception(
+            u"Comando não permitido: a consulta tem mais de %1 caracteres."_s.arg(limites_.TamanhoMaximo));
     ValidaComandoCliente(commandText);
     if (!naLeitura_) {
         if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
@@ -147,10 +148,11 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
     // A new key: the validated generator, increment 1, on the server's own attachment.
     if (const QString generator = GeneratorDaLeitura(commandText); !generator.isEmpty()) {
         const TRemoteParams nome{{u"NOME"_s, TipoCampo::String, QVariant(generator), 1}};
-        return Executa(DataSet,  nome,
-                       u"select gen_id(%1, 1) as GEN_ID from RDB$GENERATORS\n"
-                       "where RDB$GENERATOR_NAME = :NOME and coalesce(RDB$SYSTEM_FLAG, 0) = 0"_s.arg(generator),
-                       count, metadataOnly, outParams);
+        return Executa(
+            DataSet, nome,
+            u"select gen_id(%1, 1) as GEN_ID from RDB$GENERATORS\n"
+            "where RDB$GENERATOR_NAME = :NOME and coalesce(RDB$SYSTEM_FLAG, 0) = 0"_s.arg(generator),
+            count, metadataOnly, outParams);
     }
     if (const TConsultaPropria* c = ConsultaPropria(commandText)) {
         TRemoteParams proprios = params;
@@ -183,8 +185,8 @@ QByteArray TProviderGenerico::ExecutaVigiado(TCvDataBase& banco, TCvCustomQuery*
             pacote = Executa(consulta, params, sql, count, metadataOnly, outParams);
         } catch (const Exception&) {
             if (vigia.Cancelou())
-                throw Exception(u"A consulta excedeu o tempo máximo de %1 segundos e foi cancelada."_s
-                                    .arg(limites_.TempoMaximoSegundos));
+                throw Exception(u"A consulta excedeu o tempo máximo de %1 segundos e foi cancelada."_s.arg(
+                    limites_.TempoMaximoSegundos));
             throw;
         }
         if (!vigia.Cancelou()) return pacote;

@@ -57,7 +57,8 @@ TEST_F(LeituraTest, BancoRecusaAoLeitorSegredosGeradoresDireitosEEscrita) {
         {"select * from SEGREDOSUSUARIOS", true},
         {"select c2 from (select * from SEGREDOSUSUARIOS) t(c1, c2, c3)", true},
         {"with x (a, b, c) as (select * from SEGREDOSUSUARIOS) select b from x", true},
-        {"select cast(PK as varchar(255)) from USUARIOS union all select SENHAHASH from SEGREDOSUSUARIOS", true},
+        {"select cast(PK as varchar(255)) from USUARIOS union all select SENHAHASH from SEGREDOSUSUARIOS",
+         true},
         {"select q'{x}' as A, t.* from SEGREDOSCONFIGURACAOCOMUM t", true},
         {"select gen_id(G_REGIAO, 1000000) from RDB$DATABASE", true},
         {"select next value for G_REGIAO from RDB$DATABASE", true},
@@ -98,8 +99,7 @@ order by 1)"_s);
     for (const auto& r : l)
         colunas << r[0];
     EXPECT_EQ(colunas, (QStringList{u"SEGREDOSCONFIGURACAOCOMUM.ENVIOEMAILSENHA"_s,
-                                    u"SEGREDOSUSUARIOS.ENVIOEMAILSENHA"_s,
-                                    u"SEGREDOSUSUARIOS.SENHAHASH"_s}));
+                                    u"SEGREDOSUSUARIOS.ENVIOEMAILSENHA"_s, u"SEGREDOSUSUARIOS.SENHAHASH"_s}));
 }
 
 // The rights the reading user holds, and those given to procedures for it, as one text per row.
@@ -159,9 +159,10 @@ INSERT INTO CONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) VALUES (900, 'smtp-comum');
     EXPECT_EQ(usuario[0], (dbteste::Linha{u"hash-da-demo"_s, u"smtp-da-demo"_s}));
     EXPECT_EQ(Consulta(tr, u"select ENVIOEMAILSENHA from SEGREDOSCONFIGURACAOCOMUM where PK = 900"_s)[0][0],
               u"smtp-comum"_s);
-    EXPECT_EQ(Consulta(tr, u"select count(*) from RDB$RELATION_FIELDS where RDB$FIELD_NAME containing 'SENHA' "
-                           "and RDB$RELATION_NAME in ('USUARIOS', 'CONFIGURACAOCOMUM')"_s)[0][0],
+    EXPECT_EQ(Consulta(tr,
+                       u"select count(*) from RDB$RELATION_FIELDS where RDB$FIELD_NAME containing 'SENHA' "
+                       "and RDB$RELATION_NAME in ('USUARIOS', 'CONFIGURACAOCOMUM')"_s)[0][0],
               u"0"_s);
 }
 
-}  // namespace
+} // namespace

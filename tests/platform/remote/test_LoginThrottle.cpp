@@ -42,11 +42,11 @@ TEST(LoginThrottle, FailuresElsewhereNeverSlowAUserFromACleanAddress) {
         int addressFailures;
     };
     const Case cases[] = {
-        {u"ana", u"10.0.0.1", 0, 0, 0},            // the victim at her own desk
+        {u"ana", u"10.0.0.1", 0, 0, 0}, // the victim at her own desk
         {u"ANA", u"10.0.0.1", 0, 0, 0},
-        {u"bia", u"203.0.113.9", 30000, 0, 12},    // the guessing address, whoever it names
+        {u"bia", u"203.0.113.9", 30000, 0, 12}, // the guessing address, whoever it names
         {u"ana", u"203.0.113.9", 30000, 12, 12},
-        {u"ana", u"203.0.113.90", 0, 0, 0},        // an address that merely starts alike
+        {u"ana", u"203.0.113.90", 0, 0, 0}, // an address that merely starts alike
     };
     for (const auto& c : cases) {
         const QString user = QString::fromUtf16(c.user);

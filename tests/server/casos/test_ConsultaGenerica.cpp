@@ -119,15 +119,19 @@ TEST(ConsultaGenerica, BancoRecusaSegredosGeradoresEDireitosAoLeitor) {
     EXPECT_EQ(s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), antes);
     // What the program itself asks still works.
     EXPECT_FALSE(Abre(lib, u"select PK, NOME from USUARIOS"_s).isEmpty());
-    EXPECT_FALSE(Abre(lib, u"Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA "
-                           "From P_AlertasSistema(:iPkSistema, :iPkUsuario)"_s,
-                      {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 7, 1}})
-                     .isEmpty());
-    EXPECT_FALSE(Abre(lib, u"Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
-                           "Where 'S' = (Select D.cResult From Proc_DireitoEmpresa(:iPkSistema, "
-                           ":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo"_s,
-                      {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 7, 1}})
-                     .isEmpty());
+    EXPECT_FALSE(
+        Abre(lib,
+             u"Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA "
+             "From P_AlertasSistema(:iPkSistema, :iPkUsuario)"_s,
+             {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 7, 1}})
+            .isEmpty());
+    EXPECT_FALSE(
+        Abre(lib,
+             u"Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
+             "Where 'S' = (Select D.cResult From Proc_DireitoEmpresa(:iPkSistema, "
+             ":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo"_s,
+             {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 7, 1}})
+            .isEmpty());
 }
 
 TEST(ConsultaGenerica, LeituraDeGeneratorPorUmNoProprioCaminho) {
@@ -136,9 +140,9 @@ TEST(ConsultaGenerica, LeituraDeGeneratorPorUmNoProprioCaminho) {
     auto lib = Lib(*c);
     const int antes = s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s);
     const TRemoteParams nome{{u"NOME"_s, TipoCampo::String, u"G_REGIAO"_s, 1}};
-    EXPECT_FALSE(Abre(lib, u"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s,
-                      nome)
-                     .isEmpty());
+    EXPECT_FALSE(
+        Abre(lib, u"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s, nome)
+            .isEmpty());
     EXPECT_EQ(s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), antes + 1);
 }
 
@@ -154,7 +158,9 @@ TEST(ConsultaGenerica, ReconheceSoALeituraDeGeneratorDoPrograma) {
         {"Select Gen_ID(G_REGIAO, -1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", ""},
         {"Select Gen_ID(\"G_REGIAO\", 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", ""},
         {"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME or 1=1", ""},
-        {"Select Gen_ID(G_REGIAO, 1), Gen_ID(G_BANCOS, 9) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", ""},
+        {"Select Gen_ID(G_REGIAO, 1), Gen_ID(G_BANCOS, 9) from RDB$GENERATORS where RDB$GENERATOR_NAME = "
+         ":NOME",
+         ""},
     };
     for (const auto& c : casos)
         EXPECT_EQ(GeneratorDaLeitura(QString::fromLatin1(c.sql)), QString::fromLatin1(c.generator)) << c.sql;

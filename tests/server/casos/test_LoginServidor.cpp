@@ -73,7 +73,7 @@ TEST_F(LoginServidor, MesmaVerificacaoParaQualquerNome) {
         const char* senha;
     };
     const Caso casos[] = {
-        {"MARIA", "errada"},  // known user, wrong password
+        {"MARIA", "errada"},   // known user, wrong password
         {"NINGUEM", "Certa1"}, // unknown user
         {"JOAO", "Certa1"},    // inactive user with the right password
         {"PEDRO", "qualquer"}, // user without a stored hash
@@ -97,8 +97,7 @@ TEST_F(LoginServidor, NomeOuSenhaLongosRecusadosAntesDeConsultar) {
     const QString longo(5000, QChar(u'A'));
     const int antes = VerificacoesSenha();
     EXPECT_EQ(Entra(longo, u"x"_s), kRecusa);
-    EXPECT_EQ(Entra(u"MARIA"_s, QString(kTamanhoMaximoSenha + 1, QChar(u'x'))),
-              kRecusa);
+    EXPECT_EQ(Entra(u"MARIA"_s, QString(kTamanhoMaximoSenha + 1, QChar(u'x'))), kRecusa);
     EXPECT_EQ(VerificacoesSenha(), antes); // refused before the database and the hash
     // Counted all the same, under a name cut to what a user can have.
     EXPECT_EQ(ThrottleSenhas().AddressFailures(kLocal), 2);

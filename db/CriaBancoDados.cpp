@@ -124,7 +124,7 @@ void CriaUsuarioLeitura(TCvDataBase& db, const QString& senha) {
     q.SetTransaction(&tr);
     // User statements take no parameters: the password goes as a quoted literal.
     q.SetSQL(u"create or alter user %1 password '%2'"_s.arg(UsuarioLeituraBanco(),
-                                                           QString(senha).replace(u'\'', u"''"_s)));
+                                                            QString(senha).replace(u'\'', u"''"_s)));
     q.ExecSQL();
     tr.Commit();
 }

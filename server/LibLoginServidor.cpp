@@ -170,9 +170,9 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
     if (!nome || !DataSet || !DataSet->Database()) throw Exception(Mensagem(kUsuarioSenhaNaoCadastrado));
     const QString usuario = nome->Value.toString().trimmed().toUpper();
     // The same check, throttle and count as the connection's login.
-    const TLoginResult r = VerificaSenhaUsuario(*DataSet->Database(), usuario,
-                                                senha ? senha->Value.toString() : QString(),
-                                                modulo_.Session()->Endereco);
+    const TLoginResult r =
+        VerificaSenhaUsuario(*DataSet->Database(), usuario, senha ? senha->Value.toString() : QString(),
+                             modulo_.Session()->Endereco);
     if (!r.Ok) throw Exception(r.Message);
     // The user logged into the system is, from now on, the user of the connection.
     const auto& sessao = modulo_.Session();

@@ -2,6 +2,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibConsultaGenerica.h"
 #include "server/LibDMCadConfigDocumentos.h"
 #include "server/LibDMCadConfigEtiquetas.h"
 #include "server/LibDMCadConfigPadraoForms.h"
@@ -15,7 +16,6 @@
 #include "server/LibDMConsultaConfigRelatorios.h"
 #include "server/LibDMDireitosUsuarios.h"
 #include "server/LibDmCadTipoImpressoras.h"
-#include "server/LibConsultaGenerica.h"
 #include "server/LibLoginServidor.h"
 
 using namespace Qt::StringLiterals;

@@ -264,8 +264,7 @@ int CreateDatabaseCommand(const QCommandLineParser& p, const QStringList& args) 
             senhaLeitura = TIniFile(p.value(u"config"_s)).ReadString(u"Server", u"SenhaLeitura");
         if (senhaLeitura.isEmpty()) {
             PrintError(u"Defina SenhaLeitura na seção Server do arquivo de configuração e crie no "
-                       "servidor Firebird o usuário %1 com essa senha."_s
-                           .arg(UsuarioLeituraBanco()));
+                       "servidor Firebird o usuário %1 com essa senha."_s.arg(UsuarioLeituraBanco()));
         } else {
             try {
                 TCvDataBase db;
@@ -275,8 +274,7 @@ int CreateDatabaseCommand(const QCommandLineParser& p, const QStringList& args) 
                 Print(u"Usuário %1 criado no servidor."_s.arg(UsuarioLeituraBanco()));
             } catch (const EDatabaseError& e) {
                 PrintError(u"Não foi possível criar o usuário %1 no servidor (crie-o com a senha de "
-                           "SenhaLeitura):\n%2"_s
-                               .arg(UsuarioLeituraBanco(), e.Message()));
+                           "SenhaLeitura):\n%2"_s.arg(UsuarioLeituraBanco(), e.Message()));
             }
         }
     }
@@ -351,7 +349,8 @@ int SetPassword(TCvDataBase& db, const QStringList& args) {
     const User u = FindUser(tr, args[0]);
     const auto password = AskPassword(u.name);
     if (!password) return Failed;
-    Sql upd(tr, u"update or insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (:PK, :HASH) matching (PK)"_s);
+    Sql upd(tr,
+            u"update or insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (:PK, :HASH) matching (PK)"_s);
     upd.Bind("HASH", QString::fromLatin1(HashPassword(*password))).Bind("PK", u.pk).Exec();
     tr.Commit();
     Print(u"Senha do usuário %1 alterada."_s.arg(u.name));
@@ -522,13 +521,13 @@ int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args)
 int ListUsers(TCvDataBase& db) {
     TCvTransaction tr(db, TransactionMode::ReadOnly);
     Sql s(tr, u"select u.CODIGOUSUARIO, u.NOME, u.SUPERVISORGERAL, u.ATIVO, "
-                             "iif(exists(select 1 from SEGREDOSUSUARIOS h where h.PK = u.PK "
-                             "and h.SENHAHASH > ''), 'S', 'N'), "
-                             "(select list(trim(s.DESCRICAO) || trim(trailing from iif(us.SUPERVISOR = 'S', "
-                             "' (supervisor)', '')), ', ') "
-                             "   from USUARIOSPORSISTEMA us join SISTEMAS s on s.PK = us.FK_SISTEMAS "
-                             "  where us.FK_USUARIOS = u.PK) "
-                             "from USUARIOS u order by u.CODIGOUSUARIO, u.NOME"_s);
+              "iif(exists(select 1 from SEGREDOSUSUARIOS h where h.PK = u.PK "
+              "and h.SENHAHASH > ''), 'S', 'N'), "
+              "(select list(trim(s.DESCRICAO) || trim(trailing from iif(us.SUPERVISOR = 'S', "
+              "' (supervisor)', '')), ', ') "
+              "   from USUARIOSPORSISTEMA us join SISTEMAS s on s.PK = us.FK_SISTEMAS "
+              "  where us.FK_USUARIOS = u.PK) "
+              "from USUARIOS u order by u.CODIGOUSUARIO, u.NOME"_s);
     QTextStream out(stdout);
     out << u"%1  %2  %3  %4  %5  %6\n"_s
                .arg(u"Código"_s, 6)

@@ -94,8 +94,8 @@ void ConfiguraBancoLeitura(const QString& secao, TCvDataBase& banco) {
     const TIniFile ini(CaminhoIni());
     banco.SetConnected(false);
     banco.SetDatabaseName(ini.ReadString(secao, u"ServerName"));
-    banco.SetParams({u"User_Name="_s + UsuarioLeituraBanco(),
-                     u"Password="_s + ini.ReadString(secao, u"SenhaLeitura")});
+    banco.SetParams(
+        {u"User_Name="_s + UsuarioLeituraBanco(), u"Password="_s + ini.ReadString(secao, u"SenhaLeitura")});
 }
 
 }  // namespace fb

@@ -40,12 +40,12 @@ void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuari
 void ConfiguraBancoLeitura(const QString& secao, TCvDataBase& banco);
 
 }  // namespace fb
-using fb::UsuarioPadraoBanco;
-using fb::SenhaPadraoBanco;
-using fb::UsuarioLeituraBanco;
+using fb::ConfiguraBancoDados;
 using fb::ConfiguraBancoLeitura;
 using fb::DefineArquivoIni;
+using fb::DefinePastaExecutavel;
 using fb::ObtemArquivoIni;
 using fb::PastaExecutavel;
-using fb::DefinePastaExecutavel;
-using fb::ConfiguraBancoDados;
+using fb::SenhaPadraoBanco;
+using fb::UsuarioLeituraBanco;
+using fb::UsuarioPadraoBanco;

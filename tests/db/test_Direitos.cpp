@@ -123,7 +123,9 @@ TEST_F(DireitosTest, UsuarioDesconhecidoOuInativoNaoEntra) {
 }
 
 TEST_F(DireitosTest, SenhaDoUsuarioDeDemonstracaoGuardadaComoHash) {
-    const auto l = Le(u"select S.SENHAHASH from USUARIOS U join SEGREDOSUSUARIOS S on S.PK = U.PK where U.NOME = 'DEMO'"_s, {});
+    const auto l = Le(
+        u"select S.SENHAHASH from USUARIOS U join SEGREDOSUSUARIOS S on S.PK = U.PK where U.NOME = 'DEMO'"_s,
+        {});
     const QByteArray hash = l.at(0).at(0).toLatin1();
     EXPECT_FALSE(hash.contains("DEMO"));
     EXPECT_TRUE(VerifyPassword(hash, u"demo"));

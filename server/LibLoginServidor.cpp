@@ -123,6 +123,8 @@ int FalhasLoginUsuario(const QString& usuario, const QString& endereco) {
 TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, const QString& senha,
                                   const QString& endereco) {
     const QString falha = Mensagem(kUsuarioSenhaNaoCadastrado);
+    // Made by the first check, whatever its user, so that it costs no one check more than another.
+    const QByteArray& ficticio = HashFicticio();
     const QString nome = usuario.trimmed();
     // The throttle's key keeps no more of a name than a user can have.
     const QString chave = nome.left(kTamanhoMaximoNomeUsuario + 1);
@@ -150,7 +152,7 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
     const bool comHash = pk && !hash.isEmpty();
     // One verification of the same cost whatever the user: a known one's hash or a hash nobody
     // matches.
-    const bool confere = Verifica(comHash ? hash : HashFicticio(), senha) && comHash;
+    const bool confere = Verifica(comHash ? hash : ficticio, senha) && comHash;
     if (!confere) {
         throttle.RecordFailure(chave, endereco, Agora());
         return {false, 0, falha};

@@ -33,8 +33,7 @@ function(lumetra_test target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${L_DIR})
   target_compile_definitions(${target} PRIVATE
     LUMETRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    LUMETRA_BINARY_DIR="${PROJECT_BINARY_DIR}"
-    LUMETRA_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+    LUMETRA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(L_PCH)
     target_precompile_headers(${target} PRIVATE ${L_PCH})
   endif()

@@ -52,7 +52,9 @@ bool DigitosRepetidos(QStringView d) {
     return true;
 }
 
-// Modulo-11 digit with weights 2.. upwards from the right up to `pesoMaximo`, 0 for remainders 0 and 1.
+// Modulo-11 digit with weights 2.. upwards from the right up to `pesoMaximo`, 0 for remainders 0
+// and 1. Each character counts as its code minus 48: the digits as themselves, and the letters of
+// an alphanumeric CNPJ as 17 ("A") to 42 ("Z").
 int DigitoDocumento(QStringView d, int pesoMaximo) {
     int soma = 0, peso = 2;
     for (qsizetype i = d.size() - 1; i >= 0; --i) {
@@ -61,6 +63,31 @@ int DigitoDocumento(QStringView d, int pesoMaximo) {
     }
     const int r = soma % 11;
     return r < 2 ? 0 : 11 - r;
+}
+
+bool CaracterCnpj(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// The characters of a CPF or CNPJ typed with or without its punctuation: the digits, and the
+// letters (in upper case) that an alphanumeric CNPJ has in its first twelve places.
+QString CaracteresDocumento(const QString& valor) {
+    QString r;
+    for (QChar c : valor.toUpper())
+        if (CaracterCnpj(c)) r.append(c);
+    return r;
+}
+
+// The CPF (11 digits) or CNPJ (14 characters) of `doc`, validated; the number of characters
+// alone says which, and any other number is refused.
+QString DocumentoValidado(const QString& doc, const QString& valor) {
+    if (doc.size() == 11) {
+        if (!ValidaCPF(doc)) throw Exception(u"CPF inválido: "_s + valor);
+        return doc;
+    }
+    if (doc.size() != 14 || !ValidaCNPJ(doc)) throw Exception(u"CNPJ inválido: "_s + valor);
+    return doc;
 }
 } // namespace
 
@@ -94,7 +121,9 @@ bool ValidaCPF(QStringView d) {
 }
 
 bool ValidaCNPJ(QStringView d) {
-    if (d.size() != 14 || !SoDigitos(d) || DigitosRepetidos(d)) return false;
+    if (d.size() != 14 || !SoDigitos(d.right(2)) || DigitosRepetidos(d)) return false;
+    for (QChar c : d.left(12))
+        if (!CaracterCnpj(c)) return false;
     return DigitoDocumento(d.left(12), 9) == d[12].unicode() - '0' &&
            DigitoDocumento(d.left(13), 9) == d[13].unicode() - '0';
 }
@@ -118,20 +147,31 @@ void TACBrCedente::SetConta(const QString& valor) {
 }
 
 void TACBrCedente::SetCNPJCPF(const QString& valor) {
-    const QString digitos = SoNumeros(valor);
-    if (digitos.isEmpty()) {
+    const QString doc = CaracteresDocumento(valor);
+    if (doc.isEmpty()) {
         cnpjcpf_.clear();
         return;
     }
-    if (TipoInscricao == pFisica || digitos.size() == 11) {
-        const QString cpf = PadLeftBoleto(DireitaBoleto(digitos, 11), 11);
-        if (!ValidaCPF(cpf)) throw Exception(u"CPF inválido: "_s + valor);
-        cnpjcpf_ = FormataCPF(cpf);
-    } else {
-        const QString cnpj = PadLeftBoleto(DireitaBoleto(digitos, 14), 14);
-        if (!ValidaCNPJ(cnpj)) throw Exception(u"CNPJ inválido: "_s + valor);
-        cnpjcpf_ = FormataCNPJ(cnpj);
+    // A natural person has a CPF only; a company (or other) a CNPJ, or a CPF of 11 digits.
+    if (TipoInscricao == pFisica && doc.size() != 11) throw Exception(u"CPF inválido: "_s + valor);
+    const QString numero = DocumentoValidado(doc, valor);
+    cnpjcpf_ = numero.size() == 11 ? FormataCPF(numero) : FormataCNPJ(numero);
+}
+
+void TACBrSacado::SetCNPJCPF(const QString& valor) {
+    const QString doc = CaracteresDocumento(valor);
+    Documento = doc.isEmpty() ? QString() : DocumentoValidado(doc, valor);
+}
+
+void TACBrSacadoAvalista::SetCNPJCPF(const QString& valor) {
+    const QString doc = CaracteresDocumento(valor);
+    if (doc.isEmpty() || (TipoPessoa != 0 && TipoPessoa != 1)) {
+        Documento = valor.trimmed();
+        return;
     }
+    if (TipoPessoa == 0 && doc.size() != 11) throw Exception(u"CPF inválido: "_s + valor);
+    if (TipoPessoa == 1 && doc.size() != 14) throw Exception(u"CNPJ inválido: "_s + valor);
+    Documento = DocumentoValidado(doc, valor);
 }
 
 // ---------------------------------------------------------------- title
@@ -157,11 +197,14 @@ void TACBrTitulo::SetVencimento(TDateTime valor) {
     deriva(DataNegativacao, DiasDeNegativacao, TipoDiasNegativacao);
 }
 
+void ErroTamanhoNossoNumero(int maximo) {
+    throw Exception(u"Tamanho Máximo do Nosso Número é: "_s + QString::number(maximo));
+}
+
 void TACBrTitulo::SetNossoNumero(const QString& valor) {
     const QString digitos = SoNumeros(valor);
     const int maximo = owner_->Banco().TamanhoNossoNumero(carteira_, digitos, owner_->Cedente().Convenio);
-    if (digitos.size() > maximo)
-        throw Exception(u"Tamanho Máximo do Nosso Número é: "_s + QString::number(maximo));
+    if (digitos.size() > maximo) ErroTamanhoNossoNumero(maximo);
     nossoNumero_ = PadLeftBoleto(digitos, maximo);
 }
 
@@ -229,6 +272,14 @@ QString TACBrBancoClass::CalcDigitoNossoNumero(const TACBrTitulo& t) {
     ACBrCalcDigito.Sequencia = BaseDigitoNossoNumero(t);
     ACBrCalcDigito.CalculaDigito();
     return TextoDigitoFinal();
+}
+
+QString TACBrBancoClass::NossoNumeroEm(const TACBrTitulo& t, int n) {
+    const QString& nn = t.NossoNumero();
+    if (nn.size() <= n) return PadLeftBoleto(nn, n);
+    for (QChar c : QStringView(nn).left(nn.size() - n))
+        if (c != QLatin1Char('0')) ErroTamanhoNossoNumero(n);
+    return nn.right(n);
 }
 
 int TACBrBancoClass::TamanhoNossoNumero(const QString&, const QString&, const QString&) {

@@ -64,9 +64,13 @@ Currency ArredondaABNT(Currency valor);
 // "#,##0.00" with "," as decimal mark and "." grouping thousands, whatever the machine's locale.
 QString FormataValorBoleto(Currency valor);
 
-// Modulo-11 check of a CPF or CNPJ (digits only). Refuses repeated-digit numbers.
+// Modulo-11 check of a CPF (11 digits) or a CNPJ (14 characters: 12 of 0-9 or A-Z, each counted
+// as its character code minus 48, then two check digits). Refuses repeated-character numbers.
 bool ValidaCPF(QStringView digitos11);
 bool ValidaCNPJ(QStringView digitos14);
+
+// The size message of a nosso número that does not fit: "Tamanho Máximo do Nosso Número é: n".
+[[noreturn]] void ErroTamanhoNossoNumero(int maximo);
 
 class TACBrCedente {
 public:
@@ -85,7 +89,9 @@ public:
     const QString& Conta() const { return conta_; }
     void SetConta(const QString& valor);
     const QString& CNPJCPF() const { return cnpjcpf_; }
-    // Keeps the digits, validates them as CPF or CNPJ and stores the formatted number.
+    // Keeps the digits (and the letters of an alphanumeric CNPJ), validates them as a CPF (11,
+    // the only size a natural person takes) or a CNPJ (14) and stores the formatted number. Any
+    // other size is refused rather than padded or cut.
     void SetCNPJCPF(const QString& valor);
 
 private:
@@ -98,6 +104,9 @@ public:
     QString Nome, Documento;
     int TipoPessoa = 0; // 0 CPF, 1 CNPJ, other "DOC."
     QString Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
+    // Documento := the CPF (TipoPessoa 0, 11 digits) or CNPJ (1, 14 characters) without its
+    // punctuation, validated; another kind of document is stored trimmed as given.
+    void SetCNPJCPF(const QString& valor);
 };
 
 class TACBrSacado {
@@ -105,6 +114,9 @@ public:
     QString Nome, Documento; // Documento: CPF or CNPJ digits
     QString Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
     TACBrSacadoAvalista SacadoAvalista;
+    // Documento := the CPF (11 digits) or CNPJ (14 characters) without its punctuation, validated;
+    // a number of any other size is refused.
+    void SetCNPJCPF(const QString& valor);
 };
 
 class TACBrTitulo {
@@ -226,6 +238,9 @@ protected:
     QString FatorValor(const TACBrTitulo& titulo) const;
     // Calculator reset plus the bank's non-zero nosso-número weight overrides.
     void PreparaCalculoNossoNumero();
+    // The title's nosso número in exactly n digits, as the bank's field carries it. A number with
+    // more significant digits raises the size message: cutting it would give two titles one code.
+    static QString NossoNumeroEm(const TACBrTitulo& titulo, int n);
     const TACBrCedente& Cedente(const TACBrTitulo& titulo) const;
 
 private:

@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 TCvCustomDbEditCnpjCpf::TCvCustomDbEditCnpjCpf(QWidget* parent) : TCvCustomDbEditChar(parent) {
     resize(153, height());
+    SetCharCase(ecUpperCase);
     ajudaTroca_ = AjudaTrocaCnpjCpf(modoAtual_, permiteTroca_);
 }
 

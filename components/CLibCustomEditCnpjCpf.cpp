@@ -8,6 +8,7 @@ using namespace Qt::StringLiterals;
 
 TCvCustomEditCnpjCpf::TCvCustomEditCnpjCpf(QWidget* parent) : TCvCustomEditChar(parent) {
     resize(153, height());
+    SetCharCase(ecUpperCase);
     MontaAjuda();
 }
 

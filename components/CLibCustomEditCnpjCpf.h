@@ -1,6 +1,7 @@
 #pragma once
-// The CNPJ/CPF edit: a masked edit that knows the company number (CNPJ, "99.999.999/9999-99") and
-// the person number (CPF, "999.999.999-99"). With PermiteTroca a lone 9 and Enter switches the
+// The CNPJ/CPF edit: a masked edit that knows the company number (CNPJ, "99.999.999/9999-99",
+// whose first twelve places also take the letters of an alphanumeric CNPJ, typed in upper case)
+// and the person number (CPF, "999.999.999-99"). With PermiteTroca a lone 9 and Enter switches the
 // mask; the check digits are verified when the field is validated.
 #include "components/CLibCustomEditChar.h"
 
@@ -8,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 enum TModoEdit { ecCnpj, ecCpf };
 
-inline const QString PictureCnpj = u"99.999.999/9999-99"_s;
+inline const QString PictureCnpj = u"NN.NNN.NNN/NNNN-99"_s;
 inline const QString PictureCpf = u"999.999.999-99"_s;
 // The text of a lone 9 typed at the first position, by mode.
 inline const QString NoveSozinhoCnpj = u"9 .   .   /    -  "_s;

@@ -1307,7 +1307,8 @@ QString FormataCep(const QString& Digitos) {
 // Check digits
 
 namespace {
-// Digit of the registration numbers: the weighted sum mod 11; 0 for remainders 0 and 1.
+// Digit of the registration numbers: the weighted sum mod 11; 0 for remainders 0 and 1. Each
+// character counts as its code minus 48 (a digit as itself, "A" to "Z" as 17 to 42).
 QChar DigitoRegistro(const QString& digitos, std::initializer_list<int> pesos) {
     int soma = 0;
     qsizetype i = 0;
@@ -1316,30 +1317,49 @@ QChar DigitoRegistro(const QString& digitos, std::initializer_list<int> pesos) {
     const int r = soma % 11;
     return QChar(char16_t(u'0' + (r < 2 ? 0 : 11 - r)));
 }
+
+// Whether Texto has the shape of Mascara: "9" a digit, "N" a digit or an upper-case letter A-Z,
+// any other character itself.
+bool TemFormato(const QString& Texto, QStringView Mascara) {
+    if (Texto.size() != Mascara.size()) return false;
+    for (qsizetype i = 0; i < Texto.size(); ++i) {
+        const QChar c = Texto[i];
+        const bool digito = c >= u'0' && c <= u'9';
+        switch (Mascara[i].unicode()) {
+        case u'9':
+            if (!digito) return false;
+            break;
+        case u'N':
+            if (!digito && !(c >= u'A' && c <= u'Z')) return false;
+            break;
+        default:
+            if (c != Mascara[i]) return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 bool ValidaCnpj(const QString& CnpjFormatado) {
-    if (CnpjFormatado.size() != 18) return false;
-    QString digitos = ApenasDigitos(CnpjFormatado).left(12);
-    if (digitos.size() < 12) return false;
-    QString copia = CnpjFormatado;
-    const QChar d1 = DigitoRegistro(digitos, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    digitos += d1;
-    copia[16] = d1;
-    copia[17] = DigitoRegistro(digitos, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    return copia == CnpjFormatado;
+    // Since July 2026 the first twelve places may hold letters; each place counts as its
+    // character code minus 48, so the digits keep their values and the old numbers their digits.
+    if (!TemFormato(CnpjFormatado, u"NN.NNN.NNN/NNNN-99")) return false;
+    QString base;
+    for (QChar c : CnpjFormatado.left(15))
+        if (c.isLetterOrNumber()) base += c;
+    const QChar d1 = DigitoRegistro(base, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    base += d1;
+    const QChar d2 = DigitoRegistro(base, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    return CnpjFormatado[16] == d1 && CnpjFormatado[17] == d2;
 }
 
 bool ValidaCpf(const QString& CpfFormatado) {
-    if (CpfFormatado.size() != 14) return false;
+    if (!TemFormato(CpfFormatado, u"999.999.999-99")) return false;
     QString digitos = ApenasDigitos(CpfFormatado).left(9);
-    if (digitos.size() < 9) return false;
-    QString copia = CpfFormatado;
     const QChar d1 = DigitoRegistro(digitos, {10, 9, 8, 7, 6, 5, 4, 3, 2});
     digitos += d1;
-    copia[12] = d1;
-    copia[13] = DigitoRegistro(digitos, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-    return copia == CpfFormatado;
+    const QChar d2 = DigitoRegistro(digitos, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    return CpfFormatado[12] == d1 && CpfFormatado[13] == d2;
 }
 
 int CalculaMod11(const QString& Numero, int PesoMaximo) {

@@ -170,9 +170,11 @@ QString FormataCep(const QString& Digitos);
 // ---------------------------------------------------------------------------------------------
 // Check digits of the registration numbers and of bank documents
 
-// "99.999.999/9999-99" (18 characters) with the check digits of the federal tax authority.
+// "99.999.999/9999-99" (18 characters) with the check digits of the federal tax authority; each
+// of the first twelve places may also hold an upper-case letter A-Z (the alphanumeric CNPJ).
+// Anything out of that shape is False.
 bool ValidaCnpj(const QString& CnpjFormatado);
-// "999.999.999-99" (14 characters) with its two check digits.
+// "999.999.999-99" (14 characters, digits and literals in their places) with its two check digits.
 bool ValidaCpf(const QString& CpfFormatado);
 // 11 - (weighted sum mod 11), weights 2..PesoMaximo from the rightmost digit: 1 to 11 (the
 // caller maps 10 and 11 as its document requires). A non-digit raises EConvertError.

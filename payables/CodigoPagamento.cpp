@@ -76,7 +76,12 @@ bool DecodificaCodigoBarras(const QString& Codigo, QString& Banco, QString& Moed
         Erro(ExibirMensagem, u"Código de Barras não possui 44 posições:"_s + CRLF + Codigo);
         return false;
     }
-    if (!VerificaDigitoCodigoBarras(Codigo)) {
+    // A character that is neither a digit nor a blank cannot carry the check digit: the code is
+    // refused like one whose digit does not match, instead of failing the conversion.
+    bool soDigitos = true;
+    for (QChar c : Codigo)
+        if (c != QLatin1Char(' ') && (c < QLatin1Char('0') || c > QLatin1Char('9'))) soDigitos = false;
+    if (!soDigitos || !VerificaDigitoCodigoBarras(Codigo)) {
         Erro(ExibirMensagem, u"Dígito não confere no código de barras:"_s + CRLF + Codigo);
         return false;
     }

@@ -22,6 +22,7 @@ private:
 class TACBrBancoSantander : public TACBrBancoClass {
 public:
     explicit TACBrBancoSantander(TACBrBanco* owner);
+    int TamanhoNossoNumero(const QString& carteira, const QString& nn, const QString& convenio) override;
     QString BaseDigitoNossoNumero(const TACBrTitulo& t) const override;
     QString CampoLivreBarras(const TACBrTitulo& t) override;
     QString TextoNossoNumero(const TACBrTitulo& t) override;
@@ -46,6 +47,7 @@ public:
 class TACBrBancoBradesco : public TACBrBancoClass {
 public:
     explicit TACBrBancoBradesco(TACBrBanco* owner);
+    QString BaseDigitoNossoNumero(const TACBrTitulo& t) const override;
     QString TextoDigitoFinal() const override;
     QString CampoLivreBarras(const TACBrTitulo& t) override;
     QString TextoNossoNumero(const TACBrTitulo& t) override;

@@ -11,7 +11,8 @@ TACBrBancoBRB::TACBrBancoBRB(TACBrBanco* owner) : TACBrBancoClass(owner) {
     DigitosAgencia = 3;
     DigitosConta = 6;
     DigitosCarteira = 3;
-    TamanhoMaximoNossoNum = 12;
+    // The ASBACE key has room for six digits of the number; the twelve printed are the key's tail.
+    TamanhoMaximoNossoNum = 6;
 }
 
 QString TACBrBancoBRB::ChaveAsbace(const TACBrTitulo& t) const {
@@ -21,8 +22,7 @@ QString TACBrBancoBRB::ChaveAsbace(const TACBrTitulo& t) const {
         throw Exception(u"Campo Modalidade não informado, impossivel continuar."_s);
     const QString base = u"000"_s + PadLeftBoleto(SoNumeros(c.Agencia()), 3) +
                          PadLeftBoleto(SoNumeros(c.Conta()), 6) + PadLeftBoleto(c.ContaDigito, 1) +
-                         PadRightBoleto(modalidade, 1) + IntToStrZero(NumeroDe(t.NossoNumero()), 6) +
-                         u"070"_s;
+                         PadRightBoleto(modalidade, 1) + NossoNumeroEm(t, 6) + u"070"_s;
     return base + DuploDigitoBanrisul(base);
 }
 

@@ -23,14 +23,15 @@ QString TACBrBancoBanestes::CalcDigitoNossoNumero(const TACBrTitulo& t) {
         ACBrCalcDigito.CalculaDigito();
         return QString::number(ACBrCalcDigito.DigitoCalculado);
     };
-    const QString d1 = modulo11(t.NossoNumero());
-    return d1 + modulo11(t.NossoNumero() + d1);
+    const QString nn = NossoNumeroEm(t, 8);
+    const QString d1 = modulo11(nn);
+    return d1 + modulo11(nn + d1);
 }
 
 QString TACBrBancoBanestes::ChaveAsbace(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
-    const QString base = t.NossoNumero().left(8) + c.Conta().trimmed().left(11) +
+    const QString base = NossoNumeroEm(t, 8) + c.Conta().trimmed().left(11) +
                          (modalidade.isEmpty() ? u"4"_s : modalidade) + u"021"_s;
     // The ASBACE key's digits: a modulo-10 digit, then a modulo-11 one with weights 2-7 (the
     // first moved on while the remainder is 1), as Banrisul computes its own pair.
@@ -42,7 +43,7 @@ QString TACBrBancoBanestes::ComporCodigoBarras(const TACBrTitulo& t) {
 }
 
 QString TACBrBancoBanestes::TextoNossoNumero(const TACBrTitulo& t) {
-    return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return NossoNumeroEm(t, 8) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoBanestes::TextoAgenciaCodigo(const TACBrTitulo& t) const {

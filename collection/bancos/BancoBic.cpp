@@ -18,7 +18,7 @@ TACBrBancoBic::TACBrBancoBic(TACBrBanco* owner) : TACBrBancoClass(owner) {
 
 QString TACBrBancoBic::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
-    return t.Carteira() + c.Modalidade.mid(1, 2) + c.CodigoCedente + t.NossoNumero();
+    return t.Carteira() + c.Modalidade.mid(1, 2) + c.CodigoCedente + NossoNumeroEm(t, 6);
 }
 
 QString TACBrBancoBic::TextoDigitoFinal() const {
@@ -31,12 +31,12 @@ QString TACBrBancoBic::TextoDigitoFinal() const {
 QString TACBrBancoBic::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() +
-                                    c.Modalidade.mid(1, 2) + c.CodigoCedente + t.NossoNumero() +
+                                    c.Modalidade.mid(1, 2) + c.CodigoCedente + NossoNumeroEm(t, 6) +
                                     PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + u"0"_s);
 }
 
 QString TACBrBancoBic::TextoNossoNumero(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
-    return t.Carteira() + QLatin1Char('/') + c.Modalidade.mid(1, 2) + c.CodigoCedente + t.NossoNumero() +
+    return t.Carteira() + QLatin1Char('/') + c.Modalidade.mid(1, 2) + c.CodigoCedente + NossoNumeroEm(t, 6) +
            QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }

@@ -23,12 +23,17 @@ QString TACBrBancoBradesco::TextoDigitoFinal() const {
     return QString::number(11 - r);
 }
 
+QString TACBrBancoBradesco::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+    return t.Carteira() + NossoNumeroEm(t, 11);
+}
+
 QString TACBrBancoBradesco::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
-    return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() + t.NossoNumero() +
+    return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() + NossoNumeroEm(t, 11) +
            PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + u"0"_s;
 }
 
 QString TACBrBancoBradesco::TextoNossoNumero(const TACBrTitulo& t) {
-    return t.Carteira() + QLatin1Char('/') + t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return t.Carteira() + QLatin1Char('/') + NossoNumeroEm(t, 11) + QLatin1Char('-') +
+           CalcDigitoNossoNumero(t);
 }

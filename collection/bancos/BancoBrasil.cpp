@@ -25,9 +25,10 @@ int TACBrBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString&
                         u"informada antes do Nosso Número."_s);
     const qsizetype c = convenio.trimmed().size();
     const QString car = carteira.trimmed();
-    const bool livre =
-        car == QLatin1String("18") || (c == 6 ? car == QLatin1String("16") : car == QLatin1String("17"));
-    if (nn.size() > 10 && (c == 6 || c == 7) && livre) return 17;
+    // The free 17-digit number follows a 6-digit convênio whole. After a 7-digit convênio the bar
+    // code has room for ten digits only, so a longer number cannot be told apart there.
+    const bool livre = car == QLatin1String("16") || car == QLatin1String("18");
+    if (nn.size() > 10 && c == 6 && livre) return 17;
     if (c <= 4) return 7;
     if (c == 5) return 5;
     if (c == 6) {
@@ -48,17 +49,13 @@ bool TACBrBancoBrasil::CasoDezessete(const TACBrTitulo& t) {
 QString TACBrBancoBrasil::NossoNumeroFormatado(const TACBrTitulo& t) {
     const QString convenio = Cedente(t).Convenio.trimmed();
     const QString& nn = t.NossoNumero();
-    if (CasoDezessete(t)) return PadLeftBoleto(nn, 17);
+    if (CasoDezessete(t)) return NossoNumeroEm(t, 17);
     const qsizetype c = convenio.size();
-    if (c <= 4) return PadLeftBoleto(convenio, 4) + PadLeftBoleto(nn, 7);
-    if (c <= 6) {
-        // Only five digits follow a 5- or 6-digit convênio; an 11-digit number (carteiras other
-        // than 12, 15, 17 and 18) keeps its last five, and must fit in them: cutting its leading
-        // digits instead would give every boleto the same number.
-        if (NumeroDe(nn) > 99999) throw Exception(u"Tamanho Máximo do Nosso Número é: 5"_s);
-        return PadLeftBoleto(convenio, 6) + PadLeftBoleto(DireitaBoleto(nn, 5), 5);
-    }
-    if (c == 7) return PadLeftBoleto(convenio, 7) + DireitaBoleto(nn, 10);
+    if (c <= 4) return PadLeftBoleto(convenio, 4) + NossoNumeroEm(t, 7);
+    // Only five digits follow a 5- or 6-digit convênio; an 11-digit number (carteiras other than
+    // 12, 15, 17 and 18) keeps its last five, and must fit in them.
+    if (c <= 6) return PadLeftBoleto(convenio, 6) + NossoNumeroEm(t, 5);
+    if (c == 7) return convenio + NossoNumeroEm(t, 10);
     return nn;
 }
 

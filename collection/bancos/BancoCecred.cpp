@@ -11,7 +11,8 @@ TACBrBancoCecred::TACBrBancoCecred(TACBrBanco* owner) : TACBrBancoClass(owner) {
     DigitosAgencia = 4;
     DigitosConta = 8;
     DigitosCarteira = 2;
-    TamanhoMaximoNossoNum = 17;
+    // The 17 digits AILOS prints are the account (8) and a sequence of nine: the number is the sequence.
+    TamanhoMaximoNossoNum = 9;
 }
 
 QString TACBrBancoCecred::TextoLocalPagamento() const {
@@ -28,7 +29,7 @@ int TACBrBancoCecred::TamanhoNossoNumero(const QString&, const QString&, const Q
 // Account with its digit (8) and the sequence (9): the 17 digits AILOS calls the nosso número.
 QString TACBrBancoCecred::BlocoNossoNumero(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
-    return IntToStrZero(NumeroDe(c.Conta() + c.ContaDigito), 8) + IntToStrZero(NumeroDe(t.NossoNumero()), 9);
+    return IntToStrZero(NumeroDe(c.Conta() + c.ContaDigito), 8) + NossoNumeroEm(t, 9);
 }
 
 QString TACBrBancoCecred::CalcDigitoNossoNumero(const TACBrTitulo& t) {

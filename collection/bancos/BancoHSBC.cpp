@@ -36,7 +36,7 @@ int TACBrBancoHSBC::TamanhoNossoNumero(const QString& carteira, const QString&, 
 // The CNR digits: d1 over the number, then d2 over the sum of the number with d1 and the type
 // "4", the beneficiary code and the due date as ddmmyy.
 QString TACBrBancoHSBC::CalcDigitoNossoNumero(const TACBrTitulo& t) {
-    const QString base = PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 13), 13);
+    const QString base = NossoNumeroEm(t, 13);
     ACBrCalcDigito.RestauraPadrao();
     ACBrCalcDigito.Sequencia = base;
     ACBrCalcDigito.CalculaDigito();
@@ -52,10 +52,10 @@ QString TACBrBancoHSBC::CalcDigitoNossoNumero(const TACBrTitulo& t) {
 }
 
 QString TACBrBancoHSBC::TextoNossoNumero(const TACBrTitulo& t) {
-    if (!CarteiraCSB(t.Carteira())) return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    if (!CarteiraCSB(t.Carteira())) return NossoNumeroEm(t, 13) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
     const QString& nn = t.NossoNumero();
     const QString base = nn.size() > 5
-                             ? DireitaBoleto(nn, 10)
+                             ? NossoNumeroEm(t, 10)
                              : PadLeftBoleto(Cedente(t).Convenio.trimmed(), 5) + DireitaBoleto(nn, 5);
     ACBrCalcDigito.RestauraPadrao();
     ACBrCalcDigito.PesoFinal = 7;
@@ -79,8 +79,7 @@ QString TACBrBancoHSBC::ComporCodigoBarras(const TACBrTitulo& t) {
             const QDate d = ToQDate(t.Vencimento());
             juliano = IntToStrZero(d.dayOfYear(), 3) + QString::number(d.year() % 10);
         }
-        campo = PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
-                PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 13), 13) + juliano + u"2"_s;
+        campo = PadLeftBoleto(c.CodigoCedente.trimmed(), 7) + NossoNumeroEm(t, 13) + juliano + u"2"_s;
     } else {
         throw Exception(u"Carteira Inválida."_s + sLineBreak +
                         u"Utilize \"CSB\", \"CNR\", \"1\" ou \"2\""_s);

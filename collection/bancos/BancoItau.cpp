@@ -34,19 +34,20 @@ QString TACBrBancoItau::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
         u"105"_s, u"112"_s, u"212"_s, u"166"_s,
         u"113"_s, u"126"_s, u"131"_s, u"145"_s,
         u"150"_s, u"168"_s};
-    if (soCarteira.contains(t.Carteira())) return t.Carteira() + t.NossoNumero();
+    if (soCarteira.contains(t.Carteira())) return t.Carteira() + NossoNumeroEm(t, 8);
     const TACBrCedente& c = Cedente(t);
-    return c.Agencia() + c.Conta() + t.Carteira() + t.NossoNumero();
+    return c.Agencia() + c.Conta() + t.Carteira() + NossoNumeroEm(t, 8);
 }
 
 QString TACBrBancoItau::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
-    return t.Carteira() + t.NossoNumero() + CalcDigitoNossoNumero(t) +
+    return t.Carteira() + NossoNumeroEm(t, 8) + CalcDigitoNossoNumero(t) +
            SoNumeros(c.Agencia() + c.Conta() + c.ContaDigito) + u"000"_s;
 }
 
 QString TACBrBancoItau::TextoNossoNumero(const TACBrTitulo& t) {
-    return t.Carteira() + QLatin1Char('/') + t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return t.Carteira() + QLatin1Char('/') + NossoNumeroEm(t, 8) + QLatin1Char('-') +
+           CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoItau::TextoAgenciaCodigo(const TACBrTitulo& t) const {

@@ -21,12 +21,12 @@ QString TACBrBancoMercantil::Modalidade(const TACBrTitulo& t) const {
 }
 
 QString TACBrBancoMercantil::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
-    return Cedente(t).Agencia() + Modalidade(t) + t.Carteira() + PadRightBoleto(t.NossoNumero(), 6);
+    return Cedente(t).Agencia() + Modalidade(t) + t.Carteira() + NossoNumeroEm(t, 6);
 }
 
 QString TACBrBancoMercantil::BlocoNossoNumero(const TACBrTitulo& t) {
-    return PadRightBoleto(Cedente(t).Agencia(), 4) + Modalidade(t) + t.Carteira() +
-           PadRightBoleto(t.NossoNumero(), 6) + CalcDigitoNossoNumero(t);
+    return PadRightBoleto(Cedente(t).Agencia(), 4) + Modalidade(t) + t.Carteira() + NossoNumeroEm(t, 6) +
+           CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoMercantil::ComporCodigoBarras(const TACBrTitulo& t) {

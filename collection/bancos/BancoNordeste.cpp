@@ -28,18 +28,18 @@ TACBrBancoNordeste::TACBrBancoNordeste(TACBrBanco* owner) : TACBrBancoClass(owne
 }
 
 QString TACBrBancoNordeste::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
-    return t.NossoNumero();
+    return NossoNumeroEm(t, 7);
 }
 
 QString TACBrBancoNordeste::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(SoNumeros(c.Conta()), 7) +
-           PadLeftBoleto(c.ContaDigito, 1) + t.NossoNumero() + CalcDigitoNossoNumero(t) +
+           PadLeftBoleto(c.ContaDigito, 1) + NossoNumeroEm(t, 7) + CalcDigitoNossoNumero(t) +
            CodigoCarteira(t.Carteira()) + u"000"_s;
 }
 
 QString TACBrBancoNordeste::TextoNossoNumero(const TACBrTitulo& t) {
-    return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return NossoNumeroEm(t, 7) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoNordeste::TextoAgenciaCodigo(const TACBrTitulo& t) const {

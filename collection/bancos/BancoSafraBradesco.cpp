@@ -24,7 +24,7 @@ TACBrBancoSafraBradesco::TACBrBancoSafraBradesco(TACBrBanco* owner) : TACBrBanco
 }
 
 QString TACBrBancoSafraBradesco::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
-    return t.Carteira() + AnoDoisDigitos(t.DataDocumento) + t.NossoNumero();
+    return t.Carteira() + AnoDoisDigitos(t.DataDocumento) + NossoNumeroEm(t, 9);
 }
 
 QString TACBrBancoSafraBradesco::TextoDigitoFinal() const {
@@ -37,11 +37,11 @@ QString TACBrBancoSafraBradesco::TextoDigitoFinal() const {
 QString TACBrBancoSafraBradesco::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() +
-                                    AnoDoisDigitos(t.DataDocumento) + t.NossoNumero() +
+                                    AnoDoisDigitos(t.DataDocumento) + NossoNumeroEm(t, 9) +
                                     PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + u"0"_s);
 }
 
 QString TACBrBancoSafraBradesco::TextoNossoNumero(const TACBrTitulo& t) {
     return t.Carteira() + QLatin1Char('/') + AnoDoisDigitos(t.DataDocumento) + QLatin1Char(' ') +
-           t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+           NossoNumeroEm(t, 9) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }

@@ -16,15 +16,20 @@ TACBrBancoSantander::TACBrBancoSantander(TACBrBanco* owner) : TACBrBancoClass(ow
     PesoFinalNossoNumero = 9;
 }
 
-// The 400-position remittance carries only seven digits of the number; the 240 carries it whole.
+// The 400-position remittance carries only seven digits of the number, and its check digit covers
+// those seven; the 240 carries the twelve the bar code has room for.
+int TACBrBancoSantander::TamanhoNossoNumero(const QString&, const QString&, const QString&) {
+    return ACBrBanco().ACBrBoleto().LayoutRemessa == c240 ? TamanhoMaximoNossoNum : 7;
+}
+
 QString TACBrBancoSantander::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
-    if (t.ACBrBoleto().LayoutRemessa == c240) return t.NossoNumero();
-    return PadLeftBoleto(DireitaBoleto(t.NossoNumero(), 7), 7);
+    if (t.ACBrBoleto().LayoutRemessa == c240) return NossoNumeroEm(t, 12);
+    return NossoNumeroEm(t, 7);
 }
 
 QString TACBrBancoSantander::CampoLivreBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
-    const QString nn = PadLeftBoleto(t.NossoNumero(), 12) + CalcDigitoNossoNumero(t);
+    const QString nn = NossoNumeroEm(t, 12) + CalcDigitoNossoNumero(t);
     return u"9"_s + PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
            PadLeftBoleto(SoNumeros(nn), 13) + u"0"_s + PadLeftBoleto(c.Modalidade.trimmed(), 3);
 }
@@ -38,7 +43,7 @@ QString TACBrBancoSantander::TextoNossoNumero(const TACBrTitulo& t) {
         // Titles are owned, non-const objects of the container; only the print view is const.
         if (novo) const_cast<TACBrTitulo&>(t).SetCarteira(QString::fromLatin1(novo));
     }
-    return PadLeftBoleto(t.NossoNumero(), 12) + QLatin1Char(' ') + CalcDigitoNossoNumero(t);
+    return NossoNumeroEm(t, 12) + QLatin1Char(' ') + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoSantander::TextoAgenciaCodigo(const TACBrTitulo& t) const {

@@ -29,7 +29,7 @@ QString TACBrBancoSicredi::TextoLocalPagamento() const {
 QString TACBrBancoSicredi::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
     const TACBrCedente& c = Cedente(t);
     return c.Agencia() + PadLeftBoleto(c.AgenciaDigito, 2) + PadLeftBoleto(c.CodigoCedente, 5) +
-           AnoDoisDigitos(t.DataDocumento) + t.CodigoGeracao + DireitaBoleto(t.NossoNumero(), 5);
+           AnoDoisDigitos(t.DataDocumento) + t.CodigoGeracao + NossoNumeroEm(t, 5);
 }
 
 QString TACBrBancoSicredi::TextoNossoNumero(const TACBrTitulo& t) {
@@ -37,8 +37,8 @@ QString TACBrBancoSicredi::TextoNossoNumero(const TACBrTitulo& t) {
     if (Cedente(t).ResponEmissao == tbBancoEmite &&
         (t.NossoNumero().isEmpty() || t.NossoNumero() == QLatin1String("00000")))
         return {};
-    return AnoDoisDigitos(t.DataDocumento) + QLatin1Char('/') + t.CodigoGeracao +
-           DireitaBoleto(t.NossoNumero(), 5) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return AnoDoisDigitos(t.DataDocumento) + QLatin1Char('/') + t.CodigoGeracao + NossoNumeroEm(t, 5) +
+           QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoSicredi::ComporCodigoBarras(const TACBrTitulo& t) {

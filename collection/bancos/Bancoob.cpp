@@ -18,8 +18,8 @@ TACBrBancoob::TACBrBancoob(TACBrBanco* owner) : TACBrBancoClass(owner) {
 // Cooperative, beneficiary and number under the fixed weights 3197 repeated from the left.
 QString TACBrBancoob::CalcDigitoNossoNumero(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
-    const QString base = PadLeftBoleto(c.Agencia(), 4) + PadLeftBoleto(c.CodigoCedente, 10) +
-                         PadLeftBoleto(t.NossoNumero().trimmed(), 7);
+    const QString base =
+        PadLeftBoleto(c.Agencia(), 4) + PadLeftBoleto(c.CodigoCedente, 10) + NossoNumeroEm(t, 7);
     static const char pesos[] = "319731973197319731973";
     int soma = 0;
     for (qsizetype i = 0; i < base.size() && i < 21; ++i) {
@@ -39,14 +39,13 @@ QString TACBrBancoob::ComporCodigoBarras(const TACBrTitulo& t) {
     const TACBrCedente& c = Cedente(t);
     const QString campo = PadLeftBoleto(t.Carteira(), 1) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
                           PadLeftBoleto(c.Modalidade.trimmed(), 2) +
-                          PadLeftBoleto(c.CodigoCedente.trimmed(), 7) +
-                          PadLeftBoleto(t.NossoNumero() + CalcDigitoNossoNumero(t), 8) +
-                          IntToStrZero(std::max(t.Parcela, 1), 3);
+                          PadLeftBoleto(c.CodigoCedente.trimmed(), 7) + NossoNumeroEm(t, 7) +
+                          CalcDigitoNossoNumero(t) + IntToStrZero(std::max(t.Parcela, 1), 3);
     return MontaCodigoBarras(t, campo);
 }
 
 QString TACBrBancoob::TextoNossoNumero(const TACBrTitulo& t) {
-    return t.NossoNumero() + QLatin1Char('-') + CalcDigitoNossoNumero(t);
+    return NossoNumeroEm(t, 7) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBancoob::TextoAgenciaCodigo(const TACBrTitulo& t) const {

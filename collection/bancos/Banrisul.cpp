@@ -33,7 +33,7 @@ TACBrBanrisul::TACBrBanrisul(TACBrBanco* owner) : TACBrBancoClass(owner) {
 }
 
 QString TACBrBanrisul::CalcDigitoNossoNumero(const TACBrTitulo& t) {
-    return DuploDigitoBanrisul(PadLeftBoleto(t.NossoNumero(), 8));
+    return DuploDigitoBanrisul(NossoNumeroEm(t, 8));
 }
 
 QString TACBrBanrisul::ComporCodigoBarras(const TACBrTitulo& t) {
@@ -41,15 +41,14 @@ QString TACBrBanrisul::ComporCodigoBarras(const TACBrTitulo& t) {
     QString codigo = c.CodigoCedente;
     // From layout 103 on the code may come with the agency in front (13 characters).
     if (LayoutVersaoArquivo >= 103 && codigo.size() == 13) codigo = codigo.mid(4);
-    const QString corpo = (c.ResponEmissao != tbCliEmite ? u"1"_s : u"2"_s) +
-                          u"1"_s + PadLeftBoleto(c.Agencia().trimmed().left(4), 4) +
-                          PadLeftBoleto(SoNumeros(codigo), 7) + PadLeftBoleto(t.NossoNumero(), 8) +
-                          u"40"_s;
+    const QString corpo = (c.ResponEmissao != tbCliEmite ? u"1"_s : u"2"_s) + u"1"_s +
+                          PadLeftBoleto(c.Agencia().trimmed().left(4), 4) +
+                          PadLeftBoleto(SoNumeros(codigo), 7) + NossoNumeroEm(t, 8) + u"40"_s;
     return MontaCodigoBarras(t, corpo + DuploDigitoBanrisul(corpo));
 }
 
 QString TACBrBanrisul::TextoNossoNumero(const TACBrTitulo& t) {
-    return PadLeftBoleto(t.NossoNumero(), 8) + QLatin1Char('.') + CalcDigitoNossoNumero(t);
+    return NossoNumeroEm(t, 8) + QLatin1Char('.') + CalcDigitoNossoNumero(t);
 }
 
 QString TACBrBanrisul::TextoAgenciaCodigo(const TACBrTitulo& t) const {

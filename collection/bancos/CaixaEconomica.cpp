@@ -50,7 +50,7 @@ QString TACBrCaixaEconomica::NossoNumeroCompleto(const TACBrTitulo& t) const {
         throw Exception(u"Carteira Inválida."_s + sLineBreak +
                         u"Utilize \"RG\" ou \"SR\""_s);
     const QChar emissao = Cedente(t).ResponEmissao == tbCliEmite ? QLatin1Char('4') : QLatin1Char('1');
-    return QString(digitoCarteira) + emissao + PadLeftBoleto(t.NossoNumero(), 15);
+    return QString(digitoCarteira) + emissao + NossoNumeroEm(t, 15);
 }
 
 QString TACBrCaixaEconomica::BlocoCedente(const TACBrTitulo& t) const {

@@ -5,6 +5,9 @@
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -548,9 +551,7 @@ const CasoDigito digitos[] = {
      "P"},
     {"Banestes two digits", {.banco = 21, .carteira = "1", .nossoNumero = "69240101"}, "64"},
     {"Nordeste weights 2 to 8", {.banco = 4, .carteira = "21", .nossoNumero = "53"}, "1"},
-    {"Santander 240 layout uses the whole number",
-     {.banco = 33, .carteira = "101", .nossoNumero = "123456789012"},
-     "1"},
+    {"Santander 400 layout, seven digits", {.banco = 33, .carteira = "101", .nossoNumero = "6789012"}, "1"},
 };
 
 class Digito : public testing::TestWithParam<CasoDigito> {};
@@ -574,6 +575,33 @@ TEST(Santander, LayoutDe240UsaONumeroInteiro) {
     boleto.LayoutRemessa = c240;
     TACBrTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = "101", .nossoNumero = "123456789012"});
     EXPECT_EQ(boleto.Banco().CalcDigitoNossoNumero(t), u"3"_s);
+}
+
+TEST(Santander, NoLayoutDe400ODigitoCobreOsSeteDigitosQueOCodigoLeva) {
+    TACBrBoleto boleto;
+    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = "101", .nossoNumero = "6789012"});
+    EXPECT_EQ(t.NossoNumero(), u"6789012"_s);
+    EXPECT_THROW(t.SetNossoNumero(u"123456789012"_s), Exception);
+    // A twelve-digit number set for the 240 layout is not cut to seven when the layout changes.
+    boleto.LayoutRemessa = c240;
+    t.SetNossoNumero(u"123456789012"_s);
+    boleto.LayoutRemessa = c400;
+    auto mensagem = [&](bool texto) -> QString {
+        try {
+            if (texto)
+                boleto.Banco().TextoNossoNumero(t);
+            else
+                boleto.Banco().CalcDigitoNossoNumero(t);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return u"(nenhuma)"_s;
+    };
+    EXPECT_EQ(mensagem(false), u"Tamanho Máximo do Nosso Número é: 7"_s);
+    EXPECT_EQ(mensagem(true), u"Tamanho Máximo do Nosso Número é: 7"_s);
+    t.SetNossoNumero(u"6789012"_s);
+    EXPECT_EQ(boleto.Banco().CalcDigitoNossoNumero(t), u"1"_s);
+    EXPECT_EQ(boleto.Banco().TextoNossoNumero(t), u"000006789012 1"_s);
 }
 
 TEST(Santander, CarteirasAntigasSaoRecodificadasAoImprimir) {
@@ -880,7 +908,9 @@ TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
         {"123456", "16", "12345678901", 17},
         {"123456", "18", "12345678901", 17},
         {"1234567", "17", "1", 10},
-        {"1234567", "17", "12345678901", 17},
+        // After a 7-digit convênio the bar code has room for ten digits of the number only.
+        {"1234567", "17", "12345678901", 10},
+        {"1234567", "18", "12345678901", 10},
         {"1234567", "16", "1234567890", 10},
         {"12345678", "18", "1", 10},
     };
@@ -944,3 +974,198 @@ TEST(Banrisul, CodigoComAgenciaNaFrenteAPartirDoLayout103) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- nosso número sizes
+// Per bank and variant, the largest nosso número whose every digit reaches the free field, the
+// printed number and its check digit. Numbers within it never share a bar code; one digit more
+// is refused with the size message instead of being cut.
+
+namespace {
+
+struct Variante {
+    const char* nome;
+    DadosBoleto d;
+    int maximo;
+    int minimo = 1;
+    TACBrLayoutRemessa layout = c400;
+};
+
+const Variante variantes[] = {
+    {"BB convenio 4",
+     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "18", .convenio = "1234"},
+     7},
+    {"BB convenio 5",
+     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "18", .convenio = "12345"},
+     5},
+    {"BB convenio 6 carteira 17",
+     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "17", .convenio = "123456"},
+     5},
+    {"BB convenio 6 carteira 11",
+     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "11", .convenio = "123456"},
+     5},
+    {"BB convenio 6 carteira 16",
+     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "16", .convenio = "123456"},
+     17},
+    {"BB convenio 6 carteira 18, free number",
+     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "18", .convenio = "123456"},
+     17,
+     11},
+    {"BB convenio 7 carteira 17",
+     {.banco = 1, .agencia = "123", .conta = "1", .carteira = "17", .convenio = "1234567"},
+     10},
+    {"BB convenio 7 carteira 18",
+     {.banco = 1, .agencia = "123", .conta = "1", .carteira = "18", .convenio = "1234567"},
+     10},
+    {"Santander 400", {.banco = 33, .carteira = "101", .codigoCedente = "1234567", .modalidade = "101"}, 7},
+    {"Santander 240",
+     {.banco = 33, .carteira = "101", .codigoCedente = "1234567", .modalidade = "101"},
+     12,
+     1,
+     c240},
+    {"Caixa RG", {.banco = 104, .agencia = "1234", .carteira = "RG", .codigoCedente = "123456"}, 15},
+    {"Caixa SR bank issues",
+     {.banco = 104, .agencia = "1234", .carteira = "SR", .codigoCedente = "654321", .respon = tbBancoEmite},
+     15},
+    {"Bradesco", {.banco = 237, .agencia = "1234", .conta = "1234567", .carteira = "09"}, 11},
+    {"Itau 109",
+     {.banco = 341, .agencia = "1234", .conta = "56789", .contaDigito = "0", .carteira = "109"},
+     8},
+    {"Itau 112",
+     {.banco = 341, .agencia = "1234", .conta = "56789", .contaDigito = "0", .carteira = "112"},
+     8},
+    {"Mercantil", {.banco = 389, .agencia = "1234", .carteira = "06", .codigoCedente = "987654321"}, 6},
+    {"Sicredi",
+     {.banco = 748,
+      .agencia = "0156",
+      .agenciaDigito = "05",
+      .carteira = "1",
+      .codigoCedente = "85305",
+      .modalidade = "1",
+      .documento = QDate(2019, 1, 1)},
+     5},
+    {"Sicoob",
+     {.banco = 756, .agencia = "4327", .carteira = "1", .codigoCedente = "0229385", .modalidade = "01"},
+     7},
+    {"Banrisul", {.banco = 41, .agencia = "1102", .carteira = "1", .codigoCedente = "9000150"}, 8},
+    {"Banestes", {.banco = 21, .agencia = "123", .conta = "14542047", .carteira = "1", .modalidade = "2"}, 8},
+    {"HSBC CNR", {.banco = 399, .agencia = "1234", .carteira = "CNR", .codigoCedente = "1122334"}, 13},
+    {"HSBC CSB",
+     {.banco = 399,
+      .agencia = "1234",
+      .conta = "56789",
+      .contaDigito = "1",
+      .carteira = "CSB",
+      .convenio = "12345"},
+     5},
+    {"Nordeste", {.banco = 4, .agencia = "16", .conta = "1193", .contaDigito = "2", .carteira = "21"}, 7},
+    {"BRB",
+     {.banco = 70, .agencia = "82", .conta = "52", .contaDigito = "8", .carteira = "1", .modalidade = "2"},
+     6},
+    {"Bic",
+     {.banco = 320,
+      .agencia = "1234",
+      .conta = "1234567",
+      .carteira = "09",
+      .codigoCedente = "345",
+      .modalidade = "X12"},
+     6},
+    {"Safra",
+     {.banco = 422, .agencia = "1234", .conta = "7654321", .carteira = "02", .documento = QDate(2024, 12, 1)},
+     9},
+    {"AILOS", {.banco = 85, .agencia = "1", .conta = "1111111", .contaDigito = "9", .carteira = "01"}, 9},
+    {"AILOS with convenio",
+     {.banco = 85, .agencia = "1", .conta = "12345", .contaDigito = "1", .carteira = "01", .convenio = "123"},
+     9},
+};
+
+class TamanhoNossoNumero : public testing::TestWithParam<Variante> {
+protected:
+    // Composes the title's bar code and printed number; the size refusal may come from either.
+    static std::pair<QString, QString> Compoe(TACBrBoleto& b, const Variante& v, const std::string& numero) {
+        DadosBoleto d = v.d;
+        d.nossoNumero = numero.c_str();
+        d.vencimento = QDate(2025, 3, 10);
+        d.centavos = 123456;
+        b.LayoutRemessa = v.layout;
+        TACBrTitulo& t = MontaTitulo(b, d);
+        const QString codigo = b.Banco().ComporCodigoBarras(t);
+        return {codigo, b.Banco().TextoNossoNumero(t)};
+    }
+};
+
+TEST_P(TamanhoNossoNumero, NumerosDiferentesNuncaDaoOMesmoCodigo) {
+    // Numbers of up to two digits more than the size: the longer ones must be refused, the others
+    // must each give a bar code and a printed number of their own.
+    const Variante& v = GetParam();
+    const QString mensagem = u"Tamanho Máximo do Nosso Número é: "_s + QString::number(v.maximo);
+    std::mt19937_64 gerador(20260714);
+    std::uniform_int_distribution<int> tamanho(v.minimo, v.maximo + 2), digito(0, 9), inicial(1, 9);
+    std::map<QString, std::string> porCodigo, porTexto;
+    TACBrBoleto b;
+    for (int i = 0; i < 3000; ++i) {
+        const int n = tamanho(gerador);
+        std::string numero(1, char('0' + inicial(gerador)));
+        while (int(numero.size()) < n)
+            numero += char('0' + digito(gerador));
+        if (n > v.maximo) {
+            try {
+                Compoe(b, v, numero);
+                ADD_FAILURE() << numero << " was accepted";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), mensagem) << numero;
+            }
+            continue;
+        }
+        const auto [codigo, texto] = Compoe(b, v, numero);
+        ASSERT_EQ(codigo.size(), 44);
+        const auto [c, novoCodigo] = porCodigo.emplace(codigo, numero);
+        EXPECT_TRUE(novoCodigo || c->second == numero)
+            << numero << " and " << c->second << " give " << codigo.toStdString();
+        const auto [p, novoTexto] = porTexto.emplace(texto, numero);
+        EXPECT_TRUE(novoTexto || p->second == numero)
+            << numero << " and " << p->second << " print " << texto.toStdString();
+    }
+    EXPECT_GT(porCodigo.size(), 500u);
+}
+
+TEST_P(TamanhoNossoNumero, UmDigitoAMaisERecusado) {
+    const Variante& v = GetParam();
+    TACBrBoleto b;
+    const std::string cabe = "1" + std::string(size_t(v.maximo - 1), '0');
+    EXPECT_NO_THROW(Compoe(b, v, cabe));
+    const std::string demais = "1" + std::string(size_t(v.maximo), '0');
+    try {
+        Compoe(b, v, demais);
+        ADD_FAILURE() << demais << " was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Tamanho Máximo do Nosso Número é: "_s + QString::number(v.maximo));
+    }
+}
+
+TEST_P(TamanhoNossoNumero, TamanhoMaiorPeloBancoNaoCortaONumero) {
+    // A larger size written through the wrapper widens the stored number, not the bank's field.
+    const Variante& v = GetParam();
+    const std::string cabe = "9" + std::string(size_t(v.maximo - 1), '7');
+    TACBrBoleto normal;
+    const auto esperado = Compoe(normal, v, cabe);
+    TACBrBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaPorBanco(v.d.banco));
+    b.Banco().SetTamanhoMaximoNossoNum(20);
+    EXPECT_EQ(Compoe(b, v, cabe), esperado);
+    const std::string demais = "1" + std::string(size_t(v.maximo), '0');
+    try {
+        Compoe(b, v, demais);
+        ADD_FAILURE() << demais << " was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Tamanho Máximo do Nosso Número é: "_s + QString::number(v.maximo));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, TamanhoNossoNumero, testing::ValuesIn(variantes), [](const auto& info) {
+    std::string n = info.param.nome;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+} // namespace

@@ -153,7 +153,7 @@ struct Par {
 };
 
 std::vector<Par> LePares() {
-    QFile f(QString::fromUtf8(LUMETRA_TESTDATA_DIR "/boleto/pairs.tsv"));
+    QFile f(QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/fixtures/boleto/pairs.tsv"));
     std::vector<Par> pares;
     if (!f.open(QIODevice::ReadOnly)) return pares;
     f.readLine(); // header
@@ -311,6 +311,100 @@ TEST(Cedente, CNPJCPFValidadoEFormatado) {
     c.TipoInscricao = pFisica;
     EXPECT_THROW(c.SetCNPJCPF(u"111.444.777-36"_s), Exception);
     EXPECT_THROW(c.SetCNPJCPF(u"111.111.111-11"_s), Exception);
+}
+
+TEST(Cedente, DocumentoDeTamanhoQueNaoCabeNoTipoERecusado) {
+    struct Caso {
+        TACBrPessoaCedente tipo;
+        const char* valor;
+        const char* guardado; // nullptr: refused
+    } const casos[] = {
+        {pFisica, "111.444.777-35", "111.444.777-35"},
+        {pFisica, "11.222.333/0001-81", nullptr},
+        {pFisica, "0111.444.777-35", nullptr},
+        {pFisica, "11.444.777-35", nullptr},
+        {pJuridica, "11.222.333/0001-81", "11.222.333/0001-81"},
+        {pJuridica, "111.444.777-35", "111.444.777-35"},
+        {pJuridica, "1.222.333/0001-81", nullptr},
+        {pJuridica, "011.222.333/0001-81", nullptr},
+        {pJuridica, "1222333000181", nullptr},
+        {pOutras, "11222333000181", "11.222.333/0001-81"},
+        {pOutras, "111444777350", nullptr},
+        {pJuridica, "12.ABC.345/01DE-35", "12.ABC.345/01DE-35"},
+        {pJuridica, "12abc34501de35", "12.ABC.345/01DE-35"},
+        {pJuridica, "ZZ.ZZZ.ZZZ/0001-91", "ZZ.ZZZ.ZZZ/0001-91"},
+        {pJuridica, "12.ABC.345/01DE-36", nullptr},
+        {pJuridica, "12.ABC.345/01DE-3A", nullptr},
+        {pFisica, "12.ABC.345/01DE-35", nullptr},
+        {pFisica, "111.444.7A7-35", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        TACBrBoleto b;
+        TACBrCedente& ced = b.Cedente();
+        ced.TipoInscricao = c.tipo;
+        if (c.guardado) {
+            ced.SetCNPJCPF(QString::fromLatin1(c.valor));
+            EXPECT_EQ(ced.CNPJCPF(), QString::fromLatin1(c.guardado));
+        } else {
+            EXPECT_THROW(ced.SetCNPJCPF(QString::fromLatin1(c.valor)), Exception);
+            EXPECT_EQ(ced.CNPJCPF(), QString());
+        }
+    }
+}
+
+TEST(Sacado, DocumentoValidadoPeloTamanho) {
+    struct Caso {
+        const char* valor;
+        const char* guardado; // nullptr: refused
+    } const casos[] = {
+        {"111.444.777-35", "11144477735"},
+        {"11.222.333/0001-81", "11222333000181"},
+        {"12.ABC.345/01DE-35", "12ABC34501DE35"},
+        {"", ""},
+        {"111.444.777-36", nullptr},
+        {"11.222.333/0001-82", nullptr},
+        {"1.222.333/0001-81", nullptr},
+        {"111.444.777-350", nullptr},
+        {"1114447773", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        TACBrSacado s;
+        if (c.guardado) {
+            s.SetCNPJCPF(QString::fromLatin1(c.valor));
+            EXPECT_EQ(s.Documento, QString::fromLatin1(c.guardado));
+        } else {
+            EXPECT_THROW(s.SetCNPJCPF(QString::fromLatin1(c.valor)), Exception);
+        }
+    }
+    TACBrSacadoAvalista a;
+    a.TipoPessoa = 0;
+    EXPECT_THROW(a.SetCNPJCPF(u"11.222.333/0001-81"_s), Exception);
+    a.SetCNPJCPF(u"111.444.777-35"_s);
+    EXPECT_EQ(a.Documento, u"11144477735"_s);
+    a.TipoPessoa = 1;
+    EXPECT_THROW(a.SetCNPJCPF(u"111.444.777-35"_s), Exception);
+    a.SetCNPJCPF(u"12.ABC.345/01DE-35"_s);
+    EXPECT_EQ(a.Documento, u"12ABC34501DE35"_s);
+    a.TipoPessoa = 2; // another kind of document, kept as given
+    a.SetCNPJCPF(u" RG 12.345.678-9 "_s);
+    EXPECT_EQ(a.Documento, u"RG 12.345.678-9"_s);
+}
+
+TEST(Documentos, CnpjAlfanumerico) {
+    struct Caso {
+        const char* numero;
+        bool valido;
+    } const casos[] = {
+        {"12ABC34501DE35", true},  {"ZZZZZZZZ000191", true},  {"00000000000A04", true},
+        {"A1B2C3D4E5F668", true},  {"11222333000181", true},  {"12ABC34501DE36", false},
+        {"12ABC34501DE53", false}, {"12abc34501de35", false}, {"12ABC34501DE3A", false},
+        {"12ABC34501D-35", false}, {"12ABC34501DE3", false},  {"AAAAAAAAAAAAAA", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ValidaCNPJ(QString::fromLatin1(c.numero)), c.valido) << c.numero;
+    EXPECT_FALSE(ValidaCPF(u"1114447773A"_s));
 }
 
 TEST(Banco, DonoObrigatorio) {

@@ -1,6 +1,8 @@
 #include "components/CLibEditCnpjCpf.h"
 #include "AplicacaoTeste.h"
+#include "DadosMemoria.h"
 #include "MensagensCapturadas.h"
+#include "components/CLibCustomDbEditCnpjCpf.h"
 #include "components/CLibStatusBar.h"
 
 #include <QLabel>
@@ -41,7 +43,8 @@ protected:
 TEST_F(EditCnpjCpfTest, NovoControleEmModoCnpj) {
     Form f;
     EXPECT_EQ(f.doc->ModoAtual(), ecCnpj);
-    EXPECT_EQ(f.doc->Picture(), u"99.999.999/9999-99"_s);
+    // The first twelve places also take the letters of an alphanumeric CNPJ.
+    EXPECT_EQ(f.doc->Picture(), u"NN.NNN.NNN/NNNN-99"_s);
     EXPECT_EQ(f.doc->AjudaTroca(), u"9 + Enter: Muda para Cpf"_s);
     EXPECT_EQ(f.barra->Mensagem(), u"9 + Enter: Muda para Cpf"_s);
 }
@@ -96,6 +99,59 @@ TEST_F(EditCnpjCpfTest, DigitosVerificadores) {
             EXPECT_TRUE(msgs.Textos.isEmpty()) << c.digitado;
         }
     }
+}
+
+TEST_F(EditCnpjCpfTest, CnpjAlfanumerico) {
+    struct Case {
+        TModoEdit modo;
+        const char* digitado;
+        const char* texto;
+        bool valido;
+    };
+    const Case cases[] = {
+        {ecCnpj, "12ABC34501DE35", "12.ABC.345/01DE-35", true},
+        {ecCnpj, "12abc34501de35", "12.ABC.345/01DE-35", true},
+        {ecCnpj, "ZZZZZZZZ000191", "ZZ.ZZZ.ZZZ/0001-91", true},
+        {ecCnpj, "00000000000A04", "00.000.000/000A-04", true},
+        {ecCnpj, "12ABC34501DE36", "12.ABC.345/01DE-36", false},
+        {ecCnpj, "12ABC34501DEA35", "12.ABC.345/01DE-35", true},
+        {ecCpf, "529A98224725", "529.982.247-25", true},
+    };
+    for (const Case& c : cases) {
+        MensagensCapturadas msgs;
+        Form f;
+        if (c.modo == ecCpf) f.doc->SetDefault(ecCpf);
+        f.doc->setCursorPosition(0);
+        QTest::keyClicks(f.doc, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(f.doc->text(), QString::fromUtf8(c.texto)) << c.digitado;
+        QTest::keyClick(f.doc, Qt::Key_Return);
+        EXPECT_EQ(f.depois->hasFocus(), c.valido) << c.digitado;
+        EXPECT_EQ(msgs.Textos.isEmpty(), c.valido) << c.digitado;
+    }
+}
+
+TEST_F(EditCnpjCpfTest, DbEditGravaOCnpjAlfanumericoComoDigitado) {
+    DadosMemoria d({CampoMemoria("CNPJ", ftString, 18), CampoMemoria("CPF", ftString, 14)},
+                   {{{"CNPJ", "11.222.333/0001-81"}}});
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* doc = new TCvDbEditCnpjCpf(&janela);
+    auto* depois = new QLineEdit(&janela);
+    l->addWidget(doc);
+    l->addWidget(depois);
+    doc->SetDataSource(&d.fonte);
+    doc->SetDataFieldCnpj(u"CNPJ"_s);
+    doc->SetDataFieldCpf(u"CPF"_s);
+    MostraJanela(janela);
+    EXPECT_EQ(doc->Picture(), u"NN.NNN.NNN/NNNN-99"_s);
+    doc->setFocus();
+    doc->setCursorPosition(0);
+    MensagensCapturadas msgs;
+    QTest::keyClicks(doc, u"12abc34501de35"_s);
+    QTest::keyClick(doc, Qt::Key_Return);
+    EXPECT_TRUE(depois->hasFocus());
+    EXPECT_TRUE(msgs.Textos.isEmpty());
+    EXPECT_EQ(d.ds.FieldByName(u"CNPJ"_s)->AsString(), u"12.ABC.345/01DE-35"_s);
 }
 
 TEST_F(EditCnpjCpfTest, SemTrocaONoveSozinhoEInvalido) {

@@ -109,6 +109,44 @@ TEST(CodigoBarras, MensagensDeErro) {
                                     u"Dígito não confere no código de barras:\r\n"_s + errado}));
 }
 
+TEST(CodigoPagamento, TextoQualquerDaFalsoComMensagemSemExcecao) {
+    // A letter, a sign or a digit of another script where the code has a digit.
+    struct C {
+        bool codigoDeBarras;
+        const char16_t* texto;
+        const char16_t* mensagem;
+    } const casos[] = {
+        {true, u"0019X376900000135000000001238798977770016818", u"Dígito não confere no código de barras:"},
+        {true, u"2379989120002538772123402000000001250123456A", u"Dígito não confere no código de barras:"},
+        {true, u"23799x91200025387721234020000000012501234560", u"Dígito não confere no código de barras:"},
+        {true, u"2379989120002538772-234020000000012501234560", u"Dígito não confere no código de barras:"},
+        {true, u"237998912000253877212340200000000125012345\u0663\u0660",
+         u"Dígito não confere no código de barras:"},
+        {true, u"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQR", u"Dígito não confere no código de barras:"},
+        {true, u"", u"Código de Barras não possui 44 posições:"},
+        {true, u"0019X3769", u"Código de Barras não possui 44 posições:"},
+        {false, u"0019X.00009 01238.798977 77700.168188 3 37690000013500",
+         u"Código Digitável não possui 47 posições:"},
+        {false, u"23791.23405 20000.000016 25012.34560A 9 89120002538772",
+         u"Código Digitável não possui 47 posições:"},
+        {false, u"ABCDE.FGHIJ KLMNO.PQRSTU VWXYZ.ABCDEF G HIJKLMNOPQRSTU",
+         u"Código Digitável não possui 47 posições:"},
+        {false, u"", u"Código Digitável não possui 47 posições:"},
+    };
+    for (const C& c : casos) {
+        const QString texto = QString::fromUtf16(c.texto);
+        SCOPED_TRACE(texto.toStdString());
+        Mensagens m;
+        Partes p;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = DecodificaCodigoPagamento(texto, c.codigoDeBarras, p.banco, p.moeda, p.dv,
+                                                       p.fator, p.valor, p.campoLivre, true));
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(p.banco.isEmpty() && p.valor.isEmpty() && p.campoLivre.isEmpty());
+        EXPECT_EQ(m.lista, QStringList({QString::fromUtf16(c.mensagem) + u"\r\n"_s + texto}));
+    }
+}
+
 TEST(LinhaDigitavel, ComPontosEBrancos) {
     Mensagens m;
     Partes p;
@@ -255,7 +293,7 @@ const std::map<int, std::pair<TDateTime, TDateTime>>& DatasPorFator() {
 }
 
 TEST(ParesReais, DecodificamComValorEVencimento) {
-    QFile f(QString::fromUtf8(LUMETRA_TESTDATA_DIR "/boleto/pairs.tsv"));
+    QFile f(QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/fixtures/boleto/pairs.tsv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     f.readLine();
     int lidos = 0;

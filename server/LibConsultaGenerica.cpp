@@ -6,6 +6,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/remote/ConsultasProprias.h"
 #include "server/ProviderPacket.h"
 #include <QRegularExpression>
 #include <condition_variable>
@@ -23,21 +24,13 @@ struct TConsultaPropria {
     const char16_t* parametroUsuario;
 };
 const TConsultaPropria kConsultasProprias[] = {
-    // The companies the user may work with (the company selection at the start).
-    {u"Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas Where 'S' = (Select "
-     u"D.cResult From Proc_DireitoEmpresa(:iPkSistema, :iPkUsuario, Empresas.Pk) D) Order By "
-     u"Empresas.Codigo",
-     u"iPkUsuario"},
+    {kSqlEmpresasPermitidas, u"iPkUsuario"},
 };
 
-QString Normaliza(const QString& sql) {
-    return sql.simplified();
-}
-
 const TConsultaPropria* ConsultaPropria(const QString& sql) {
-    const QString texto = Normaliza(sql);
+    const QString texto = sql.simplified();
     for (const auto& c : kConsultasProprias)
-        if (texto.compare(QStringView(c.texto), Qt::CaseInsensitive) == 0) return &c;
+        if (texto.compare(QString::fromUtf16(c.texto).simplified(), Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
 }
 

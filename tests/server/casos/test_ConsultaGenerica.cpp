@@ -1,9 +1,16 @@
 // The generic provider of the framework module through the host in-process: clients' texts run
 // as the database user that may only read, within a size and a time limit.
 #include "ServerTestSupport.h"
+#include "db/CriaBancoDados.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Script.h"
+#include "platform/remote/ConsultasProprias.h"
 #include "platform/remote/RemoteServer.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibConsultaGenerica.h"
+#include "server/LibLoginServidor.h"
+#include "server/ModulosLumetra.h"
 #include "server/ProviderPacket.h"
 #include <gtest/gtest.h>
 
@@ -126,12 +133,54 @@ TEST(ConsultaGenerica, BancoRecusaSegredosGeradoresEDireitosAoLeitor) {
              {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 7, 1}})
             .isEmpty());
     EXPECT_FALSE(
-        Abre(lib,
-             u"Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
-             "Where 'S' = (Select D.cResult From Proc_DireitoEmpresa(:iPkSistema, "
-             ":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo"_s,
+        Abre(lib, QString::fromUtf16(kSqlEmpresasPermitidas),
              {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 7, 1}})
             .isEmpty());
+}
+
+// The program's own query of the companies a user may work with runs on the server's attachment
+// (the reading user may not ask for rights), for the connection's user whatever key is sent.
+TEST(ConsultaGenerica, EmpresasPermitidasSaoAsDoUsuarioDaConexao) {
+    TServidorTeste s;
+    {
+        TCvDataBase db;
+        db.SetDatabaseName(s.CaminhoBanco());
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+        ExecuteSqlScript(db, uR"(
+INSERT INTO EMPRESAS (PK, CODIGO, NOMEREDUZ) VALUES (1, 1, 'UMA');
+INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (50, 'MARIA', 50, 'S', 'S');
+INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (51, 'JOAO', 51, 'N', 'S');
+)"_s);
+        DefineSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s);
+        DefineSenhaUsuario(db, u"JOAO"_s, u"Certa1"_s);
+    }
+    DefineVerificaLogin(&VerificaSenhaUsuario);
+    ThrottleSenhas().Clear();
+    const auto empresas = [&](const QString& usuario, int pkEnviado) {
+        auto c = s.Conexao();
+        c->Login(usuario, u"Certa1"_s);
+        auto lib = Lib(*c);
+        TClientDataSet ds;
+        ds.SetData(Abre(lib, QString::fromUtf16(kSqlEmpresasPermitidas),
+                        {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1},
+                         {u"iPkUsuario"_s, TipoCampo::Integer, pkEnviado, 1}}));
+        return ds.RecordCount();
+    };
+    EXPECT_EQ(empresas(u"MARIA"_s, 51), 1); // the general supervisor, whatever key comes
+    EXPECT_EQ(empresas(u"JOAO"_s, 50), 0);  // no right of his own, even naming the supervisor
+    // The same rights asked for in a text of the client's own are refused by the database.
+    auto c = s.Conexao();
+    c->Login(u"JOAO"_s, u"Certa1"_s);
+    auto lib = Lib(*c);
+    const QString outra = QString::fromUtf16(kSqlEmpresasPermitidas)
+                              .replace(u"Order By Empresas.Codigo"_s, u"Order By Empresas.Pk"_s);
+    try {
+        Abre(lib, outra,
+             {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 50, 1}});
+        ADD_FAILURE() << "o leitor perguntou direitos";
+    } catch (const ERemoteError& e) {
+        EXPECT_TRUE(e.GdsCodes().contains(kSemPermissao)) << e.Message().toStdString();
+    }
 }
 
 TEST(ConsultaGenerica, LeituraDeGeneratorPorUmNoProprioCaminho) {

@@ -25,6 +25,7 @@ struct TConsultaPropria {
 };
 const TConsultaPropria kConsultasProprias[] = {
     {kSqlEmpresasPermitidas, u"iPkUsuario"},
+    {kSqlAlertasSistema, u"iPkUsuario"},
 };
 
 const TConsultaPropria* ConsultaPropria(const QString& sql) {

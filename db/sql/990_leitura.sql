@@ -3,8 +3,9 @@
 -- database itself enforces, whatever the text: SELECT on the business and framework tables,
 -- EXECUTE on the selectable procedures that only read, USAGE on the exceptions they raise, and
 -- nothing else: no right on the secret tables (SEGREDOS*), no right on the rights procedures
--- (PROC_DIREITO*, P_CV_USUARIOSISTEMA), no USAGE on any generator, no EXECUTE on procedures that
--- write. New keys come through the server's own attachment.
+-- (PROC_DIREITO*, P_CV_USUARIOSISTEMA) nor on those that read through them (P_ALERTASSISTEMA: the
+-- server runs the program's own call for the connection's user), no USAGE on any generator, no
+-- EXECUTE on procedures that write. New keys come through the server's own attachment.
 -- Runs last, after every table exists; the upgrade script atualizacao/001_segredos_leitura.sql
 -- repeats it on older databases.
 
@@ -46,9 +47,3 @@ GRANT EXECUTE ON PROCEDURE PROC_ENDERECOCOBRANCAENTIDADE TO USER LUMETRA_LEITOR;
 GRANT EXECUTE ON PROCEDURE P_EMAILCOBRANCACLIENTE TO USER LUMETRA_LEITOR;
 GRANT EXECUTE ON PROCEDURE P_SALDOCONTACORRENTE TO USER LUMETRA_LEITOR;
 GRANT EXECUTE ON PROCEDURE P_EXTRATOCONTACORRENTE TO USER LUMETRA_LEITOR;
-GRANT EXECUTE ON PROCEDURE P_ALERTASSISTEMA TO USER LUMETRA_LEITOR;
-
--- The alerts of the main menu are counted over the companies the user may work with: the
--- procedure, not its caller, holds the right to ask.
-GRANT EXECUTE ON PROCEDURE PROC_DIREITOEMPRESA TO PROCEDURE P_ALERTASSISTEMA;
-GRANT EXECUTE ON PROCEDURE P_CV_USUARIOSISTEMA TO PROCEDURE PROC_DIREITOEMPRESA;

@@ -9,3 +9,8 @@ inline constexpr char16_t kSqlEmpresasPermitidas[] =
     u"Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
     u"Where 'S' = (Select D.cResult From Proc_DireitoEmpresa(:iPkSistema, "
     u":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo";
+
+// The alerts of the main menu, counted over the companies the user may work with; iPkUsuario is
+// the connection's.
+inline constexpr char16_t kSqlAlertasSistema[] =
+    u"Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA From P_AlertasSistema(:iPkSistema, :iPkUsuario)";

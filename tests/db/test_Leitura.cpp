@@ -40,7 +40,6 @@ TEST_F(LeituraTest, LeitorLeNegociosEProcedimentosDeLeitura) {
         "select count(*) from RDB$DATABASE",
         "select count(*) from P_EHFERIADOEMPRESA('25/12/2024', 1)",
         "select count(*) from PROC_DADOSCONSTRAINTS('PK_BANCOS')",
-        "select count(*) from P_ALERTASSISTEMA(3, 1)",
         "select count(*) from PROC_CV_DIFMESES('2024-01-31', '2024-03-01')",
     };
     for (const char* sql : lidos)
@@ -65,6 +64,7 @@ TEST_F(LeituraTest, BancoRecusaAoLeitorSegredosGeradoresDireitosEEscrita) {
         {"select * from PROC_DIREITOSISTEMA(3, 'DEMO')", true},
         {"select * from PROC_DIREITOEMPRESA(3, 1, 1)", true},
         {"select * from PROC_DIREITOFORM(3, 1, 'X')", true},
+        {"select * from P_ALERTASSISTEMA(3, 1)", true},
         {"select * from P_CV_USUARIOSISTEMA(3, 1)", true},
         {"select * from P_PROXIMASEQUENCIA(1, null, 89, 'X')", true},
         {"select * from PROC_COPIACONFIGRELATORIO(1, 'S')", true},
@@ -102,13 +102,13 @@ order by 1)"_s);
                                     u"SEGREDOSUSUARIOS.ENVIOEMAILSENHA"_s, u"SEGREDOSUSUARIOS.SENHAHASH"_s}));
 }
 
-// The rights the reading user holds, and those given to procedures for it, as one text per row.
+// The rights the reading user holds, as one text per row.
 QSet<QString> DireitosDoLeitor(TCvTransaction& tr) {
     QSet<QString> r;
     for (const auto& l : Consulta(tr, uR"(
 select trim(RDB$USER) || ' ' || trim(RDB$PRIVILEGE) || ' ' || trim(RDB$RELATION_NAME)
 from RDB$USER_PRIVILEGES
-where RDB$USER = :LEITOR or RDB$USER in ('P_ALERTASSISTEMA', 'PROC_DIREITOEMPRESA'))"_s,
+where RDB$USER = :LEITOR)"_s,
                                   {UsuarioLeituraBanco()}))
         r.insert(l[0]);
     return r;
@@ -127,8 +127,9 @@ TEST(AtualizacaoLeitura, BancoAntigoFicaComOsMesmosDireitosESegredosSeparados) {
     ASSERT_GT(esperados.size(), 100);
     EXPECT_FALSE(esperados.contains(u"LUMETRA_LEITOR S SEGREDOSUSUARIOS"_s));
     EXPECT_TRUE(esperados.contains(u"LUMETRA_LEITOR S EMPRESAS"_s));
-    EXPECT_TRUE(esperados.contains(u"LUMETRA_LEITOR X P_ALERTASSISTEMA"_s));
+    EXPECT_TRUE(esperados.contains(u"LUMETRA_LEITOR X P_EHFERIADOEMPRESA"_s));
     EXPECT_FALSE(esperados.contains(u"LUMETRA_LEITOR X PROC_DIREITOEMPRESA"_s));
+    EXPECT_FALSE(esperados.contains(u"LUMETRA_LEITOR X P_ALERTASSISTEMA"_s));
 
     // The shape of a database made before: secrets in the rows, no reading user.
     ExecuteSqlScript(db, uR"(
@@ -139,8 +140,6 @@ DROP SEQUENCE G_SEGREDOSCONFIGURACAOCOMUM;
 ALTER TABLE USUARIOS ADD SENHAHASH VARCHAR(255), ADD ENVIOEMAILSENHA VARCHAR(100);
 ALTER TABLE CONFIGURACAOCOMUM ADD ENVIOEMAILSENHA VARCHAR(100);
 REVOKE ALL ON ALL FROM USER LUMETRA_LEITOR;
-REVOKE EXECUTE ON PROCEDURE PROC_DIREITOEMPRESA FROM PROCEDURE P_ALERTASSISTEMA;
-REVOKE EXECUTE ON PROCEDURE P_CV_USUARIOSISTEMA FROM PROCEDURE PROC_DIREITOEMPRESA;
 UPDATE USUARIOS SET SENHAHASH = 'hash-da-demo', ENVIOEMAILSENHA = 'smtp-da-demo' WHERE NOME = 'DEMO';
 INSERT INTO CONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) VALUES (900, 'smtp-comum');
 )"_s);

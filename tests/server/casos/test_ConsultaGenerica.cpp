@@ -109,6 +109,7 @@ TEST(ConsultaGenerica, BancoRecusaSegredosGeradoresEDireitosAoLeitor) {
         "Select Gen_ID(G_REGIAO, 1000000) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME",
         "select * from PROC_DIREITOSISTEMA(3, 'ANA')",
         "select * from PROC_DIREITOEMPRESA(3, 7, 1)",
+        "select * from P_ALERTASSISTEMA(3, 50)",
         "select * from P_PROXIMASEQUENCIA(1, null, 89, 'X')",
     };
     for (const char* t : textos) {
@@ -127,9 +128,7 @@ TEST(ConsultaGenerica, BancoRecusaSegredosGeradoresEDireitosAoLeitor) {
     // What the program itself asks still works.
     EXPECT_FALSE(Abre(lib, u"select PK, NOME from USUARIOS"_s).isEmpty());
     EXPECT_FALSE(
-        Abre(lib,
-             u"Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA "
-             "From P_AlertasSistema(:iPkSistema, :iPkUsuario)"_s,
+        Abre(lib, QString::fromUtf16(kSqlAlertasSistema),
              {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 7, 1}})
             .isEmpty());
     EXPECT_FALSE(

@@ -5,29 +5,142 @@
 
 #include <QFile>
 #include <QStringView>
+#include <array>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool Eh(QStringView tag, QLatin1StringView nome) {
-    return tag.compare(nome, Qt::CaseInsensitive) == 0;
-}
-
 bool Digito(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// XML files escape these; SGML files may too.
+bool EspacoAscii(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The CHARSET line of the header is often wrong, and some banks write UTF-8 with a stray
+// Windows-1252 byte here and there: valid UTF-8 sequences are UTF-8, every other byte is
+// Windows-1252.
+struct TTabela1252 {
+    std::array<char16_t, 128> Alto;
+    TTabela1252() {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char c = char(b);
+            const QString s = FromWindows1252(QByteArrayView(&c, 1));
+            Alto[size_t(b - 0x80)] = s.isEmpty() ? char16_t(0xFFFD) : s[0].unicode();
+        }
+    }
+};
+
+char16_t De1252(unsigned char b) {
+    static const TTabela1252 tabela;
+    return tabela.Alto[b - 0x80];
+}
+
+bool Continuacao(unsigned char b, unsigned char minimo = 0x80, unsigned char maximo = 0xBF) {
+    return b >= minimo && b <= maximo;
+}
+
+// Replaces Destino by the text of the bytes (its capacity is kept from call to call).
+void Decodifica(const char* p, qsizetype n, QString& destino) {
+    destino.resize(n); // a byte never gives more than one UTF-16 unit
+    char16_t* d = reinterpret_cast<char16_t*>(destino.data());
+    const auto* s = reinterpret_cast<const unsigned char*>(p);
+    qsizetype i = 0, k = 0;
+    while (i < n) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            d[k++] = b;
+            ++i;
+            continue;
+        }
+        const qsizetype resto = n - i - 1;
+        if (b >= 0xC2 && b <= 0xDF && resto >= 1 && Continuacao(s[i + 1])) {
+            d[k++] = char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF && resto >= 2) {
+            const unsigned char minimo = b == 0xE0 ? 0xA0 : 0x80, maximo = b == 0xED ? 0x9F : 0xBF;
+            if (Continuacao(s[i + 1], minimo, maximo) && Continuacao(s[i + 2])) {
+                d[k++] = char16_t(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+                i += 3;
+                continue;
+            }
+        }
+        if (b >= 0xF0 && b <= 0xF4 && resto >= 3) {
+            const unsigned char minimo = b == 0xF0 ? 0x90 : 0x80, maximo = b == 0xF4 ? 0x8F : 0xBF;
+            if (Continuacao(s[i + 1], minimo, maximo) && Continuacao(s[i + 2]) && Continuacao(s[i + 3])) {
+                const char32_t c = (char32_t(b & 0x07) << 18) | (char32_t(s[i + 1] & 0x3F) << 12) |
+                                   (char32_t(s[i + 2] & 0x3F) << 6) | char32_t(s[i + 3] & 0x3F);
+                d[k++] = QChar::highSurrogate(c);
+                d[k++] = QChar::lowSurrogate(c);
+                i += 4;
+                continue;
+            }
+        }
+        d[k++] = De1252(b);
+        ++i;
+    }
+    destino.resize(k);
+}
+
+// One entity at the head of S ("&amp;", "&#195;", "&#xC1;"): its text and its length, or
+// nothing when S does not start with a known or well-formed one.
+std::optional<std::pair<char32_t, qsizetype>> Entidade(QStringView s) {
+    static constexpr struct {
+        QLatin1StringView nome;
+        char32_t c;
+    } nomeadas[] = {{QLatin1StringView("&lt;"), '<'},
+                    {QLatin1StringView("&gt;"), '>'},
+                    {QLatin1StringView("&quot;"), '"'},
+                    {QLatin1StringView("&apos;"), '\''},
+                    {QLatin1StringView("&amp;"), '&'}};
+    for (const auto& e : nomeadas)
+        if (s.startsWith(e.nome)) return std::make_pair(e.c, e.nome.size());
+    if (s.size() < 4 || s[1] != QLatin1Char('#')) return std::nullopt;
+    const bool hexa = s[2] == QLatin1Char('x') || s[2] == QLatin1Char('X');
+    qsizetype i = hexa ? 3 : 2;
+    const qsizetype inicio = i;
+    char32_t c = 0;
+    for (; i < s.size() && i - inicio <= 8; ++i) {
+        const char16_t u = s[i].unicode();
+        int v = -1;
+        if (u >= '0' && u <= '9')
+            v = u - '0';
+        else if (hexa && u >= 'a' && u <= 'f')
+            v = u - 'a' + 10;
+        else if (hexa && u >= 'A' && u <= 'F')
+            v = u - 'A' + 10;
+        if (v < 0) break;
+        c = c * (hexa ? 16 : 10) + char32_t(v);
+    }
+    if (i == inicio || i >= s.size() || s[i] != QLatin1Char(';')) return std::nullopt;
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    return std::make_pair(c, i + 1);
+}
+
+// XML files escape these; SGML files may too. Named and numeric references alike.
 QString DecodificaEntidades(QStringView v) {
     if (!v.contains(QLatin1Char('&'))) return v.toString();
-    QString s = v.toString();
-    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    s.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    s.replace(QLatin1String("&apos;"), QLatin1String("'"));
-    s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    QString s;
+    s.reserve(v.size());
+    qsizetype i = 0;
+    while (i < v.size()) {
+        if (v[i] == QLatin1Char('&')) {
+            if (const auto e = Entidade(v.mid(i))) {
+                s += QStringView(QChar::fromUcs4(e->first));
+                i += e->second;
+                continue;
+            }
+        }
+        s += v[i++];
+    }
     return s;
 }
 
@@ -91,7 +204,8 @@ std::optional<Currency> ValorOFX(QStringView s) {
 }
 
 // yyyymmdd, then anything (time, "[-3:BRT]"); also yyyy-mm-dd. A date one digit short
-// ("2024011", "2024315") is read as yyyymmd when the two month digits make a month, else yyyymdd.
+// ("2025011", "2025315") is read as yyyymmd when the two month digits make a month, else yyyymdd.
+// A day or month that does not exist is an error, never read as another date.
 std::optional<TDateTime> DataOFX(QStringView v) {
     v = v.trimmed();
     TDateTime d = 0;
@@ -105,7 +219,10 @@ std::optional<TDateTime> DataOFX(QStringView v) {
         ++n;
     if (n < 7) return std::nullopt;
     const int ano = v.mid(0, 4).toInt();
-    if (n >= 8 && tenta(ano, v.mid(4, 2).toInt(), v.mid(6, 2).toInt())) return d;
+    if (n >= 8) {
+        if (tenta(ano, v.mid(4, 2).toInt(), v.mid(6, 2).toInt())) return d;
+        return std::nullopt;
+    }
     if (tenta(ano, v.mid(4, 2).toInt(), v.mid(6, 1).toInt())) return d;
     if (tenta(ano, v.mid(4, 1).toInt(), v.mid(5, 2).toInt())) return d;
     return std::nullopt;
@@ -122,13 +239,104 @@ QString Erro(const QString& detalhe) {
     return u"Arquivo OFX inválido: "_s + detalhe;
 }
 
-struct Leitura {
-    QString bankCode, organisation, branchCode, accountNumber, accountKind, periodStart, periodEnd,
-        ledgerBalance;
-    bool temBankCode = false, temOrganisation = false, temBranch = false, temAccount = false, temKind = false,
-         temLedger = false;
-    std::vector<std::unique_ptr<TOFXItem>> items;
+enum class Tag {
+    Outra,
+    OFX,
+    OFC,
+    STMTRS,
+    CCSTMTRS,
+    BANKTRANLIST,
+    STMTTRN,
+    LEDGERBAL,
+    AVAILBAL,
+    LEDGER,
+    BALAMT,
+    TRNTYPE,
+    DTPOSTED,
+    FITID,
+    CHKNUM,
+    CHECKNUM,
+    MEMO,
+    TRNAMT,
+    NAME,
+    BANKID,
+    ORG,
+    BRANCHID,
+    ACCTID,
+    ACCTTYPE,
+    DTSTART,
+    DTEND,
 };
+
+constexpr struct {
+    std::string_view nome;
+    Tag tag;
+} Tags[] = {
+    {"OFX", Tag::OFX},
+    {"OFC", Tag::OFC},
+    {"STMTRS", Tag::STMTRS},
+    {"CCSTMTRS", Tag::CCSTMTRS},
+    {"BANKTRANLIST", Tag::BANKTRANLIST},
+    {"STMTTRN", Tag::STMTTRN},
+    {"LEDGERBAL", Tag::LEDGERBAL},
+    {"AVAILBAL", Tag::AVAILBAL},
+    {"LEDGER", Tag::LEDGER},
+    {"BALAMT", Tag::BALAMT},
+    {"TRNTYPE", Tag::TRNTYPE},
+    {"DTPOSTED", Tag::DTPOSTED},
+    {"FITID", Tag::FITID},
+    {"CHKNUM", Tag::CHKNUM},
+    {"CHECKNUM", Tag::CHECKNUM},
+    {"MEMO", Tag::MEMO},
+    {"TRNAMT", Tag::TRNAMT},
+    {"NAME", Tag::NAME},
+    {"BANKID", Tag::BANKID},
+    {"ORG", Tag::ORG},
+    {"BRANCHID", Tag::BRANCHID},
+    {"ACCTID", Tag::ACCTID},
+    {"ACCTTYPE", Tag::ACCTTYPE},
+    {"DTSTART", Tag::DTSTART},
+    {"DTEND", Tag::DTEND},
+};
+
+// The tag's name, in any letter case.
+Tag Identifica(const char* p, qsizetype n) {
+    if (n < 3 || n > 12) return Tag::Outra;
+    char maiusculo[12];
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        maiusculo[i] = c >= 'a' && c <= 'z' ? char(c - 32) : c;
+    }
+    const std::string_view nome(maiusculo, size_t(n));
+    for (const auto& t : Tags)
+        if (t.nome == nome) return t.tag;
+    return Tag::Outra;
+}
+
+// The memo contains "REC" in any letter case (no other letter folds to R, E or C).
+bool TemRec(QStringView memo) {
+    const char16_t* c = memo.utf16();
+    for (qsizetype i = 0; i + 2 < memo.size(); ++i)
+        if ((c[i] | 0x20) == 'r' && (c[i + 1] | 0x20) == 'e' && (c[i + 2] | 0x20) == 'c') return true;
+    return false;
+}
+
+// A file's transactions, counted ahead so that the items are laid out once.
+qsizetype ContaTransacoes(const char* p, qsizetype n) {
+    qsizetype total = 0;
+    const char* fim = p + n;
+    for (const char* c = p; c + 9 <= fim;) {
+        const void* lt = std::memchr(c, '<', size_t(fim - c));
+        if (!lt) break;
+        c = static_cast<const char*>(lt) + 1;
+        if (fim - c < 8) break;
+        char nome[7];
+        for (int i = 0; i < 7; ++i)
+            nome[i] = c[i] >= 'a' && c[i] <= 'z' ? char(c[i] - 32) : c[i];
+        if (std::memcmp(nome, "STMTTRN", 7) == 0 && c[7] == '>') ++total;
+    }
+    return total;
+}
 
 } // namespace
 
@@ -138,12 +346,30 @@ TACBrOFX::~TACBrOFX() = default;
 
 void TACBrOFX::Clear() {
     items_.clear();
+    items_.shrink_to_fit();
+    statements_.clear();
+}
+
+TOFXItem& TACBrOFX::StatementItem(int statement, int index) const {
+    const TOFXStatement& s = statements_.at(size_t(statement));
+    if (index < 0 || index >= s.ItemCount) throw std::out_of_range("TACBrOFX::StatementItem");
+    return items_[size_t(s.FirstItem + index)];
+}
+
+void TACBrOFX::LimpaCabecalho() {
+    BankCode.clear();
+    Organisation.clear();
+    BranchCode.clear();
+    AccountNumber.clear();
+    AccountKind.clear();
+    PeriodStart.clear();
+    PeriodEnd.clear();
+    LedgerBalance.clear();
 }
 
 bool TACBrOFX::ReadStatement() {
     Clear();
-    PeriodStart.clear();
-    PeriodEnd.clear();
+    LimpaCabecalho();
     QFile f(FileOFX);
     if (FileOFX.isEmpty() || !f.exists()) throw Exception(u"Arquivo não encontrado!"_s);
     if (!f.open(QIODevice::ReadOnly)) throw Exception(u"Arquivo não encontrado!"_s);
@@ -151,188 +377,295 @@ bool TACBrOFX::ReadStatement() {
 }
 
 bool TACBrOFX::ReadStatementData(const QByteArray& dados) {
+    // Nothing of an earlier file may stay: a reconciliation against its account or its lines
+    // would be wrong.
+    Clear();
+    LimpaCabecalho();
     try {
         return Le(dados);
     } catch (...) {
         // A statement read halfway would reconcile against the wrong lines: nothing stays.
         Clear();
-        BankCode.clear();
-        Organisation.clear();
-        BranchCode.clear();
-        AccountNumber.clear();
-        AccountKind.clear();
-        PeriodStart.clear();
-        PeriodEnd.clear();
-        LedgerBalance.clear();
+        LimpaCabecalho();
         throw;
     }
 }
 
 bool TACBrOFX::Le(const QByteArray& dados) {
-    Clear();
-    PeriodStart.clear();
-    PeriodEnd.clear();
-    // The CHARSET line of the header is often wrong: the bytes decide.
-    const QString texto = DecodeUtf8OrWindows1252(dados);
-    const QStringView t(texto);
+    const char* const t = dados.constData();
+    const qsizetype n = dados.size();
 
-    Leitura r;
+    std::vector<TOFXItem> items;
+    std::vector<TOFXStatement> extratos;
+    QString organisation;
     bool dentro = false;
-    TOFXItem* atual = nullptr;
+    // The statement being read: opened by <STMTRS>/<CCSTMTRS> (and then it must be closed), or
+    // implicit, when account tags or transactions stand outside any statement aggregate.
+    int extrato = -1;
+    Tag extratoAberto = Tag::Outra; // the tag that opened it, Outra for an implicit one
+    bool listaAberta = false;
+    int atual = -1; // the open transaction
     QString memo;
+    QString valor;                // the decoded value of the current tag, reused from tag to tag
     bool saldoDisponivel = false; // inside <AVAILBAL>: its amount is not the ledger balance
     int numeroTransacao = 0;
 
     auto fechaTransacao = [&]() {
-        if (!atual) return;
-        if (atual->DocumentNumber.isEmpty()) {
-            const qsizetype barra = atual->TransactionId.indexOf(QLatin1Char('\\'));
-            atual->DocumentNumber = barra < 0 ? atual->TransactionId : atual->TransactionId.left(barra);
+        if (atual < 0) return;
+        TOFXItem& it = items[size_t(atual)];
+        if (it.DocumentNumber.isEmpty()) {
+            const qsizetype barra = it.TransactionId.indexOf(QLatin1Char('\\'));
+            it.DocumentNumber = barra < 0 ? it.TransactionId : it.TransactionId.left(barra);
         }
-        if (atual->Memo.toUpper().contains(QLatin1String("REC")) && atual->Amount >= Currency())
-            atual->EntryType = u"C"_s;
-        atual = nullptr;
+        if (it.Amount >= Currency() && TemRec(it.Memo)) it.EntryType = u"C"_s;
+        atual = -1;
     };
 
-    auto data = [&](QStringView valor, const char* campo) -> TDateTime {
-        const std::optional<TDateTime> d = DataOFX(valor);
+    auto extratoAtual = [&]() -> TOFXStatement& {
+        if (extrato < 0) {
+            extratos.emplace_back();
+            extratos.back().FirstItem = int(items.size());
+            extrato = int(extratos.size()) - 1;
+            extratoAberto = Tag::Outra;
+        }
+        return extratos[size_t(extrato)];
+    };
+
+    auto data = [&](QStringView v, const char* campo) -> TDateTime {
+        const std::optional<TDateTime> d = DataOFX(v);
         if (!d)
-            throw Exception(Erro(
-                u"data \"%1\" de %2 não é uma data válida."_s.arg(valor, QLatin1String(campo))));
+            throw Exception(Erro(u"data \"%1\" de %2 não é uma data válida."_s.arg(v, QLatin1String(campo))));
         return *d;
     };
 
-    const qsizetype n = t.size();
     qsizetype pos = 0;
     while (pos < n) {
-        const qsizetype lt = t.indexOf(QLatin1Char('<'), pos);
-        if (lt < 0) break;
-        const qsizetype gt = t.indexOf(QLatin1Char('>'), lt + 1);
-        if (gt < 0) break;
-        qsizetype proximo = t.indexOf(QLatin1Char('<'), gt + 1);
-        if (proximo < 0) proximo = n;
+        const char* plt = static_cast<const char*>(std::memchr(t + pos, '<', size_t(n - pos)));
+        if (!plt) break;
+        const qsizetype lt = plt - t;
+        const char* pgt = static_cast<const char*>(std::memchr(plt + 1, '>', size_t(n - lt - 1)));
+        if (!pgt) break;
+        const qsizetype gt = pgt - t;
+        const char* pprox = static_cast<const char*>(std::memchr(pgt + 1, '<', size_t(n - gt - 1)));
+        const qsizetype proximo = pprox ? pprox - t : n;
         pos = proximo;
-        QStringView tag = t.mid(lt + 1, gt - lt - 1).trimmed();
-        if (tag.isEmpty() || tag.front() == QLatin1Char('?') || tag.front() == QLatin1Char('!')) continue;
-        const qsizetype espaco = tag.indexOf(QLatin1Char(' '));
-        if (espaco > 0) tag = tag.left(espaco);
-        const bool fecha = tag.front() == QLatin1Char('/');
-        if (fecha) tag = tag.mid(1);
-        const QStringView valorBruto = t.mid(gt + 1, proximo - gt - 1).trimmed();
+
+        qsizetype ti = lt + 1, tf = gt;
+        while (ti < tf && EspacoAscii(t[ti]))
+            ++ti;
+        while (tf > ti && EspacoAscii(t[tf - 1]))
+            --tf;
+        if (ti == tf || t[ti] == '?' || t[ti] == '!') continue;
+        if (const void* espaco = std::memchr(t + ti, ' ', size_t(tf - ti)))
+            tf = static_cast<const char*>(espaco) - t;
+        const bool fecha = t[ti] == '/';
+        if (fecha) ++ti;
+        const Tag tag = Identifica(t + ti, tf - ti);
+        if (tag == Tag::Outra) continue;
 
         if (!dentro) {
-            if (!fecha && (Eh(tag, QLatin1StringView("OFX")) || Eh(tag, QLatin1StringView("OFC"))))
+            if (!fecha && (tag == Tag::OFX || tag == Tag::OFC)) {
                 dentro = true;
+                items.reserve(size_t(ContaTransacoes(t + gt, n - gt)));
+            }
             continue;
         }
 
         if (fecha) {
-            // A transaction whose closing tag was left out ends with the list or the statement.
-            if (Eh(tag, QLatin1StringView("STMTTRN")) || Eh(tag, QLatin1StringView("BANKTRANLIST")) ||
-                Eh(tag, QLatin1StringView("STMTRS")) || Eh(tag, QLatin1StringView("OFX")) ||
-                Eh(tag, QLatin1StringView("OFC")))
+            switch (tag) {
+            case Tag::STMTTRN:
+            case Tag::OFX:
+            case Tag::OFC:
+                // A transaction whose closing tag was left out ends with the list or the statement.
                 fechaTransacao();
-            else if (Eh(tag, QLatin1StringView("AVAILBAL")))
+                break;
+            case Tag::BANKTRANLIST:
+                fechaTransacao();
+                listaAberta = false;
+                break;
+            case Tag::STMTRS:
+            case Tag::CCSTMTRS:
+                fechaTransacao();
+                if (extrato >= 0 && extratoAberto == tag) {
+                    extratos[size_t(extrato)].ItemCount =
+                        int(items.size()) - extratos[size_t(extrato)].FirstItem;
+                    extrato = -1;
+                    listaAberta = false;
+                }
+                break;
+            case Tag::AVAILBAL:
                 saldoDisponivel = false;
+                break;
+            default:
+                break;
+            }
             continue;
         }
 
-        if (atual && (Eh(tag, QLatin1StringView("LEDGERBAL")) || Eh(tag, QLatin1StringView("AVAILBAL")) ||
-                      Eh(tag, QLatin1StringView("LEDGER"))))
+        if (tag == Tag::STMTRS || tag == Tag::CCSTMTRS) {
+            fechaTransacao();
+            if (extrato >= 0 && extratoAberto != Tag::Outra) continue; // nested: the same statement
+            if (extrato >= 0 && extratos[size_t(extrato)].FirstItem == int(items.size())) {
+                // Account tags without transactions before it (an OFC's <ACCTFROM>) are its own.
+                extratoAberto = tag;
+                continue;
+            }
+            if (extrato >= 0)
+                extratos[size_t(extrato)].ItemCount = int(items.size()) - extratos[size_t(extrato)].FirstItem;
+            extrato = -1;
+            extratoAtual();
+            extratoAberto = tag;
+            saldoDisponivel = false;
+            continue;
+        }
+        if (tag == Tag::BANKTRANLIST) {
+            fechaTransacao();
+            listaAberta = true;
+            continue;
+        }
+        if (tag == Tag::OFX || tag == Tag::OFC) continue;
+
+        if (atual >= 0 && (tag == Tag::LEDGERBAL || tag == Tag::AVAILBAL || tag == Tag::LEDGER))
             fechaTransacao(); // the balances follow the transaction list
 
-        if (Eh(tag, QLatin1StringView("STMTTRN"))) {
+        if (tag == Tag::STMTTRN) {
             fechaTransacao(); // a previous transaction without its closing tag
-            r.items.push_back(std::make_unique<TOFXItem>());
-            atual = r.items.back().get();
-            memo.clear();
+            extratoAtual();
+            items.emplace_back();
+            atual = int(items.size()) - 1;
+            memo = QString();
             ++numeroTransacao;
             continue;
         }
 
-        if (atual) {
-            if (Eh(tag, QLatin1StringView("TRNTYPE"))) {
-                const QString tipo = valorBruto.toString().toUpper();
-                if (tipo == QLatin1String("0") || tipo == QLatin1String("CREDIT") ||
-                    tipo == QLatin1String("DEP") || tipo == QLatin1String("XFER"))
-                    atual->EntryType = u"C"_s;
-                else if (tipo == QLatin1String("1") || tipo == QLatin1String("DEBIT"))
-                    atual->EntryType = u"D"_s;
-                else if (tipo == QLatin1String("CHECK"))
-                    atual->EntryType = u"OTHER"_s;
-            } else if (Eh(tag, QLatin1StringView("DTPOSTED"))) {
-                if (!valorBruto.isEmpty()) atual->PostedDate = data(valorBruto, "DTPOSTED");
-            } else if (Eh(tag, QLatin1StringView("FITID"))) {
-                atual->TransactionId = DecodificaEntidades(valorBruto);
-            } else if (Eh(tag, QLatin1StringView("CHKNUM")) || Eh(tag, QLatin1StringView("CHECKNUM"))) {
-                atual->DocumentNumber = DecodificaEntidades(valorBruto);
-            } else if (Eh(tag, QLatin1StringView("MEMO"))) {
-                if (!valorBruto.isEmpty()) {
-                    if (!memo.isEmpty()) memo += u", "_s;
-                    memo += DecodificaEntidades(valorBruto);
-                    atual->Memo = memo.trimmed();
+        // The tag's value: from the ">" to the next tag, without the blanks around it.
+        qsizetype vi = gt + 1, vf = proximo;
+        while (vi < vf && EspacoAscii(t[vi]))
+            ++vi;
+        while (vf > vi && EspacoAscii(t[vf - 1]))
+            --vf;
+        Decodifica(t + vi, vf - vi, valor);
+        const QStringView v = QStringView(valor).trimmed();
+
+        if (atual >= 0) {
+            TOFXItem& it = items[size_t(atual)];
+            switch (tag) {
+            case Tag::TRNTYPE:
+                if (v == QLatin1StringView("0") ||
+                    v.compare(QLatin1StringView("CREDIT"), Qt::CaseInsensitive) == 0 ||
+                    v.compare(QLatin1StringView("DEP"), Qt::CaseInsensitive) == 0 ||
+                    v.compare(QLatin1StringView("XFER"), Qt::CaseInsensitive) == 0)
+                    it.EntryType = u"C"_s;
+                else if (v == QLatin1StringView("1") ||
+                         v.compare(QLatin1StringView("DEBIT"), Qt::CaseInsensitive) == 0)
+                    it.EntryType = u"D"_s;
+                else if (v.compare(QLatin1StringView("CHECK"), Qt::CaseInsensitive) == 0)
+                    it.EntryType = u"OTHER"_s;
+                break;
+            case Tag::DTPOSTED:
+                if (!v.isEmpty()) it.PostedDate = data(v, "DTPOSTED");
+                break;
+            case Tag::FITID:
+                it.TransactionId = DecodificaEntidades(v);
+                break;
+            case Tag::CHKNUM:
+            case Tag::CHECKNUM:
+                it.DocumentNumber = DecodificaEntidades(v);
+                break;
+            case Tag::MEMO:
+                if (!v.isEmpty()) {
+                    if (memo.isEmpty()) {
+                        memo = DecodificaEntidades(v);
+                    } else {
+                        memo += u", "_s;
+                        memo += DecodificaEntidades(v);
+                    }
+                    it.Memo = memo.trimmed();
                 }
-            } else if (Eh(tag, QLatin1StringView("TRNAMT"))) {
-                const std::optional<Currency> v = ValorOFX(valorBruto);
-                if (!v)
-                    throw Exception(Erro(u"valor \"%1\" da transação %2 não é um número."_s
-                                             .arg(valorBruto)
-                                             .arg(numeroTransacao)));
-                atual->Amount = *v;
-                if (*v < Currency() && atual->EntryType != QLatin1String("D"))
-                    atual->EntryType = u"D"_s;
-            } else if (Eh(tag, QLatin1StringView("NAME"))) {
-                atual->PayeeName = DecodificaEntidades(valorBruto);
+                break;
+            case Tag::TRNAMT: {
+                const std::optional<Currency> c = ValorOFX(v);
+                if (!c)
+                    throw Exception(
+                        Erro(u"valor \"%1\" da transação %2 não é um número."_s.arg(v).arg(numeroTransacao)));
+                it.Amount = *c;
+                if (*c < Currency() && it.EntryType != QLatin1String("D")) it.EntryType = u"D"_s;
+                break;
             }
-            // Account tags inside a transaction (the other side of a transfer) are not the statement's.
+            case Tag::NAME:
+                it.PayeeName = DecodificaEntidades(v);
+                break;
+            default:
+                // Account tags inside a transaction (the other side of a transfer) are not the statement's.
+                break;
+            }
             continue;
         }
 
-        if (Eh(tag, QLatin1StringView("BANKID"))) {
-            r.bankCode = CodigoBanco(valorBruto.toString());
-            r.temBankCode = true;
-        } else if (Eh(tag, QLatin1StringView("ORG"))) {
-            r.organisation = DecodificaEntidades(valorBruto);
-            r.temOrganisation = true;
-        } else if (Eh(tag, QLatin1StringView("BRANCHID"))) {
-            r.branchCode = valorBruto.toString();
-            r.temBranch = true;
-        } else if (Eh(tag, QLatin1StringView("ACCTID"))) {
-            r.accountNumber = valorBruto.toString();
-            r.temAccount = true;
-        } else if (Eh(tag, QLatin1StringView("ACCTTYPE"))) {
-            r.accountKind = valorBruto.toString();
-            r.temKind = true;
-        } else if (Eh(tag, QLatin1StringView("DTSTART"))) {
-            if (!valorBruto.isEmpty())
-                r.periodStart = ToQDate(data(valorBruto, "DTSTART")).toString(u"dd/MM/yyyy"_s);
-        } else if (Eh(tag, QLatin1StringView("DTEND"))) {
-            if (!valorBruto.isEmpty())
-                r.periodEnd = ToQDate(data(valorBruto, "DTEND")).toString(u"dd/MM/yyyy"_s);
-        } else if (Eh(tag, QLatin1StringView("AVAILBAL"))) {
+        switch (tag) {
+        case Tag::ORG:
+            organisation = DecodificaEntidades(v);
+            break;
+        case Tag::BANKID:
+            extratoAtual().BankCode = CodigoBanco(v.toString());
+            break;
+        case Tag::BRANCHID:
+            extratoAtual().BranchCode = v.toString();
+            break;
+        case Tag::ACCTID:
+            extratoAtual().AccountNumber = v.toString();
+            break;
+        case Tag::ACCTTYPE:
+            extratoAtual().AccountKind = v.toString();
+            break;
+        case Tag::DTSTART:
+            if (!v.isEmpty())
+                extratoAtual().PeriodStart = ToQDate(data(v, "DTSTART")).toString(u"dd/MM/yyyy"_s);
+            break;
+        case Tag::DTEND:
+            if (!v.isEmpty()) extratoAtual().PeriodEnd = ToQDate(data(v, "DTEND")).toString(u"dd/MM/yyyy"_s);
+            break;
+        case Tag::AVAILBAL:
             saldoDisponivel = true;
-        } else if (Eh(tag, QLatin1StringView("LEDGERBAL"))) {
+            break;
+        case Tag::LEDGERBAL:
             saldoDisponivel = false;
-        } else if (Eh(tag, QLatin1StringView("LEDGER")) ||
-                   (Eh(tag, QLatin1StringView("BALAMT")) && !saldoDisponivel)) {
-            r.ledgerBalance = valorBruto.toString();
-            r.temLedger = true;
+            break;
+        case Tag::LEDGER:
+            extratoAtual().LedgerBalance = v.toString();
+            break;
+        case Tag::BALAMT:
+            if (!saldoDisponivel) extratoAtual().LedgerBalance = v.toString();
+            break;
+        default:
+            break;
         }
     }
 
     if (!dentro) return false;
-    if (atual)
-        throw Exception(
-            Erro(u"a transação %1 não termina (falta </STMTTRN>)."_s.arg(numeroTransacao)));
+    // A file cut short must not pass for a shorter statement, even when the cut falls between
+    // two whole transactions.
+    if (atual >= 0)
+        throw Exception(Erro(u"a transação %1 não termina (falta </STMTTRN>)."_s.arg(numeroTransacao)));
+    if (listaAberta) throw Exception(Erro(u"a lista de transações não termina (falta </BANKTRANLIST>)."_s));
+    if (extrato >= 0 && extratoAberto != Tag::Outra)
+        throw Exception(Erro(extratoAberto == Tag::STMTRS ? u"o extrato não termina (falta </STMTRS>)."_s
+                                                          : u"o extrato não termina (falta </CCSTMTRS>)."_s));
+    if (extrato >= 0)
+        extratos[size_t(extrato)].ItemCount = int(items.size()) - extratos[size_t(extrato)].FirstItem;
 
-    if (r.temBankCode) BankCode = r.bankCode;
-    if (r.temOrganisation) Organisation = r.organisation;
-    if (r.temBranch) BranchCode = r.branchCode;
-    if (r.temAccount) AccountNumber = r.accountNumber;
-    if (r.temKind) AccountKind = r.accountKind;
-    if (r.temLedger) LedgerBalance = r.ledgerBalance;
-    PeriodStart = r.periodStart;
-    PeriodEnd = r.periodEnd;
-    items_ = std::move(r.items);
+    Organisation = organisation;
+    if (!extratos.empty()) {
+        const TOFXStatement& primeiro = extratos.front();
+        BankCode = primeiro.BankCode;
+        BranchCode = primeiro.BranchCode;
+        AccountNumber = primeiro.AccountNumber;
+        AccountKind = primeiro.AccountKind;
+        PeriodStart = primeiro.PeriodStart;
+        PeriodEnd = primeiro.PeriodEnd;
+        LedgerBalance = primeiro.LedgerBalance;
+    }
+    items_ = std::move(items);
+    statements_ = std::move(extratos);
     return true;
 }

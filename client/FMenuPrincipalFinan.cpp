@@ -3,6 +3,7 @@
 #include "client/LibAberturas.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibStatusBar.h"
+#include "framework/CLibMail.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesSistema.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,7 +24,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
@@ -38,6 +37,14 @@ const QString NomeFabricante = u"Corvane Sistemas"_s;
 const QString TelefoneFabricante = u"Fone: (11) 3456-7800"_s;
 const QString EmailSuporte = u"suporte@corvane.com.br"_s;
 const QString EnderecoWeb = u"www.corvane.com.br"_s;
+
+TFieldDef DefCampo(const QString& Nome, TFieldType Tipo, int Tamanho = 0) {
+    TFieldDef d;
+    d.Name = Nome;
+    d.DataType = Tipo;
+    d.Size = Tamanho;
+    return d;
+}
 
 // The alerts are kept under system key 2, whichever program of the maker reads them.
 constexpr int PkSistemaAlertas = 2;
@@ -116,10 +123,10 @@ TFMenuPrincipalLumetra::TFMenuPrincipalLumetra(QWidget* parent)
     logoPadrao_ = DesenhaLogoPadrao();
 
     auto& defs = cdsAlertas_->FieldDefs();
-    defs.push_back({u"IFK_EMPRESAS"_s, ftInteger});
-    defs.push_back({u"SNOMEEMPRESA"_s, ftString, 60});
-    defs.push_back({u"IPKALERTA"_s, ftInteger});
-    defs.push_back({u"SALERTA"_s, ftString, 200});
+    defs.push_back(DefCampo(u"IFK_EMPRESAS"_s, ftInteger));
+    defs.push_back(DefCampo(u"SNOMEEMPRESA"_s, ftString, 60));
+    defs.push_back(DefCampo(u"IPKALERTA"_s, ftInteger));
+    defs.push_back(DefCampo(u"SALERTA"_s, ftString, 200));
     cdsAlertas_->SetProviderName(u"dspAlertasSistema"_s);
     dsAlertasSistema = new TDataSource(this);
     dsAlertasSistema->setObjectName(u"dsAlertasSistema"_s);
@@ -181,12 +188,15 @@ void TFMenuPrincipalLumetra::CriaMenu() {
             pilha.pop_back();
             break;
         case TTipoItemMenu::Separador: {
-            QAction* a = pilha.back()->addSeparator();
-            a->setText(d.Caption);
-            registra(a, d.Nome);
+            // the "-" caption is how a separator is written, not a text to show
+            registra(pilha.back()->addSeparator(), d.Nome);
             break;
         }
         case TTipoItemMenu::Comando: {
+            if (d.Caption == u"-"_s) {
+                registra(pilha.back()->addSeparator(), d.Nome);
+                break;
+            }
             QAction* a = pilha.back()->addAction(d.Caption);
             registra(a, d.Nome);
             // Which routine the item needs, readable by whoever wires the program together.
@@ -239,7 +249,8 @@ void TFMenuPrincipalLumetra::CriaAreaCentral() {
     DBGAlertasSistema->setObjectName(u"DBGAlertasSistema"_s);
     DBGAlertasSistema->ColorZebrado = 14675967;
     DBGAlertasSistema->SetDataSource(dsAlertasSistema);
-    DBGAlertasSistema->SetColunas({u"SALERTA"_s, u"SNOMEEMPRESA"_s});
+    DBGAlertasSistema->SetColunas(std::vector<TColunaDbGrid>{{u"SALERTA"_s, u"Alerta"_s, 0, true},
+                                                             {u"SNOMEEMPRESA"_s, u"Empresa"_s, 260, true}});
     DBGAlertasSistema->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGAlertasSistema->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGAlertasSistema->setWordWrap(false);
@@ -275,9 +286,16 @@ void TFMenuPrincipalLumetra::CriaAreaCentral() {
     auto* lblWeb = new QLabel(u"<a href=\"web\">%1</a>"_s.arg(EnderecoWeb), contato);
     lblWeb->setObjectName(u"lblEnderecoWeb"_s);
     lblWeb->setCursor(Qt::PointingHandCursor);
-    // The desktop's mail program composes the message to the support address.
+    // The program's mail component composes the message to the support address.
     connect(lblEmail, &QLabel::linkActivated, this, [] {
-        QDesktopServices::openUrl(QUrl(u"mailto:%1?subject=Atendimento"_s.arg(EmailSuporte)));
+        TCvMail* mail = PegaMail();
+        mail->Para = QStringList{EmailSuporte};
+        mail->CC.clear();
+        mail->CCo.clear();
+        mail->Corpo.clear();
+        mail->Anexos.clear();
+        mail->Assunto = u"Atendimento"_s;
+        mail->EnviaMapi();
     });
     connect(lblWeb, &QLabel::linkActivated, this, [this] { AbreUrl(this, EnderecoWeb); });
     for (QLabel* l : {lblNome, lblFone, lblEmail, lblWeb})
@@ -448,8 +466,6 @@ void TFMenuPrincipalLumetra::AtualizaAlertas() {
     const int linhas = cdsAlertas_->Active() ? cdsAlertas_->RecordCount() : 0;
     DBGAlertasSistema->setVisible(linhas > 0);
     if (linhas == 0) return;
-    if (TField* f = cdsAlertas_->FindField(u"SALERTA")) f->SetDisplayLabel(u"Alerta"_s);
-    if (TField* f = cdsAlertas_->FindField(u"SNOMEEMPRESA")) f->SetDisplayLabel(u"Empresa"_s);
     QHeaderView* titulos = DBGAlertasSistema->horizontalHeader();
     if (titulos->count() == 2) {
         titulos->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -81,6 +81,12 @@ std::vector<TColunaGrid> LeLayoutGrid(const QString& Texto) {
 std::vector<TColunaGrid> ColunasDoGrid(TCvDbGrid* Grid) {
     std::vector<TColunaGrid> r;
     if (!Grid || !Grid->Modelo()) return r;
+    if (Grid->Modelo()->columnCount() == 0) {
+        // dataset closed: the columns as the grid defines them
+        for (const TColunaDbGrid& c : Grid->Colunas())
+            r.push_back({c.Titulo.isEmpty() ? c.FieldName : c.Titulo, c.FieldName, c.Largura, c.Visivel});
+        return r;
+    }
     for (int v = 0; v < Grid->Modelo()->columnCount(); ++v) {
         const int c = Grid->horizontalHeader()->logicalIndex(v);
         TColunaGrid col;
@@ -88,6 +94,9 @@ std::vector<TColunaGrid> ColunasDoGrid(TCvDbGrid* Grid) {
         col.FieldName = Grid->CampoDaColuna(c) ? Grid->CampoDaColuna(c)->FieldName() : QString();
         col.Largura = Grid->columnWidth(c);
         col.Visivel = !Grid->isColumnHidden(c);
+        if (!col.Visivel) // a hidden column has no width on screen: the one it will have again
+            for (const TColunaDbGrid& d : Grid->Colunas())
+                if (d.FieldName.compare(col.FieldName, Qt::CaseInsensitive) == 0) col.Largura = d.Largura;
         r.push_back(col);
     }
     return r;
@@ -95,15 +104,11 @@ std::vector<TColunaGrid> ColunasDoGrid(TCvDbGrid* Grid) {
 
 void AplicaColunasGrid(TCvDbGrid* Grid, const std::vector<TColunaGrid>& Colunas) {
     if (!Grid) return;
-    QStringList campos;
+    // the grid keeps the layout itself: it stands also while its dataset is closed and reopened
+    std::vector<TColunaDbGrid> colunas;
     for (const TColunaGrid& c : Colunas)
-        campos << c.FieldName;
-    Grid->SetColunas(campos);
-    for (int i = 0; i < int(Colunas.size()); ++i) {
-        if (TField* f = Grid->CampoDaColuna(i)) f->SetDisplayLabel(Colunas[size_t(i)].Titulo);
-        Grid->setColumnWidth(i, Colunas[size_t(i)].Largura);
-        Grid->setColumnHidden(i, !Colunas[size_t(i)].Visivel);
-    }
+        colunas.push_back({c.FieldName, c.Titulo, c.Largura, c.Visivel});
+    Grid->SetColunas(colunas);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "components/CLibCustomDbEditNum.h"
 
+#include "components/CLibToolBar.h"
+#include "components/LibFuncoesControls.h"
 #include "components/LibFuncoesEditNum.h"
 #include "components/LibMensagemComponentes.h"
 #include "components/LibMudaFoco.h"
@@ -66,6 +68,11 @@ void TCvCustomDbEditNum::SetAsFloat(long double Valor) {
     GravaTextoNoCampo();
 }
 
+void TCvCustomDbEditNum::SetAsCurrency(Currency Valor) {
+    TCvCustomEditNum::SetAsCurrency(Valor);
+    GravaTextoNoCampo();
+}
+
 void TCvCustomDbEditNum::SetAsInteger(int64_t Valor) {
     TCvCustomEditNum::SetAsInteger(Valor);
     GravaTextoNoCampo();
@@ -118,6 +125,37 @@ void TCvDbEditNum::SetOnValida(TValida Valida) {
 
 void TCvDbEditNum::SetFocus() {
     FocaControle(this);
+}
+
+void TCvDbEditNum::SetDataSource(TDataSource* Valor) {
+    TCvCustomDbEditNum::SetDataSource(Valor);
+    if (Valor) VerificaNumeracaoAutomatica(DataField(), Picture());
+}
+
+void TCvDbEditNum::SetDataField(const QString& Valor) {
+    TCvCustomDbEditNum::SetDataField(Valor);
+    if (!Valor.isEmpty()) VerificaNumeracaoAutomatica(Valor, Picture());
+}
+
+void TCvDbEditNum::SetPicture(const QString& Value) {
+    TCvCustomDbEditNum::SetPicture(Value);
+    if (!Value.isEmpty()) VerificaNumeracaoAutomatica(DataField(), Value);
+}
+
+void TCvDbEditNum::VerificaNumeracaoAutomatica(const QString& DataField, const QString& Picture) {
+    auto* tb = BuscaComponente<TCvToolBar>(parentWidget());
+    if (!tb || !tb->CampoChave()) return;
+    auto* chave = qobject_cast<TCvCustomDbEditNum*>(tb->CampoChave());
+    if (!chave || chave->objectName().compare(objectName(), Qt::CaseInsensitive) != 0) return;
+    const qsizetype virgula = Picture.indexOf(QLatin1Char(','));
+    if (virgula < 0) return;
+    const QString nova = Picture.left(virgula);
+    MensagemComponente(u"Como o campo:"_s + DataField + u" é um campo de numeração automática,"_s +
+                           u"\r\nsua picture não pode ter decimais. Redefinindo a picture deste"_s +
+                           u"\r\nEdit de:"_s + Picture + u" para:"_s + nova,
+                       2, 2);
+    // the shortened picture is the one that stays, also when the picture was being assigned
+    TCvCustomDbEditNum::SetPicture(nova);
 }
 
 void TCvDbEditNum::DoEnter() {

@@ -20,6 +20,7 @@ public:
 
     // Writing also writes the field (the dataset must be in edit or insert state).
     void SetAsFloat(long double Valor) override;
+    void SetAsCurrency(Currency Valor) override;
     void SetAsInteger(int64_t Valor) override;
     void SetMaxLength(int Value) override;
 
@@ -48,6 +49,14 @@ public:
     long double ValorAnterior = 0;
     void SetOnValida(TValida Valida);
     void SetFocus();
+
+    // Each runs the automatic-numbering check after storing a non-empty value.
+    void SetDataSource(TDataSource* Valor) override;
+    void SetDataField(const QString& Valor) override;
+    void SetPicture(const QString& Value) override;
+    // When the toolbar of the control's parent numbers its key automatically and that key is this
+    // control, a picture with decimals is cut before the ',' (with the user told why).
+    void VerificaNumeracaoAutomatica(const QString& DataField, const QString& Picture);
 
 protected:
     void DoEnter() override;

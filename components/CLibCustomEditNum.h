@@ -29,7 +29,7 @@ public:
     long double AsFloat() const;
     virtual void SetAsFloat(long double Valor);
     Currency AsCurrency() const;
-    void SetAsCurrency(Currency Valor);
+    virtual void SetAsCurrency(Currency Valor);
     int64_t AsInteger() const;
     virtual void SetAsInteger(int64_t Valor);
     // Sets the text as code does: formatted by the picture and rounded.

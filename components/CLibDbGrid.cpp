@@ -7,9 +7,14 @@
 #include "platform/dataset/Field.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
+#include <QList>
 #include <QPainter>
+#include <QPair>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -58,9 +63,29 @@ private:
     TCvDbGrid* grid_;
 };
 
+// The rows and values of the dataset under the grid's own column titles.
+class TModeloGrid : public TDataSetModel {
+public:
+    explicit TModeloGrid(TCvDbGrid* grid) : TDataSetModel(grid), grid_(grid) {}
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            const QString t = grid_->TituloColuna(section);
+            return t.isEmpty() && !FieldOfColumn(section) ? QVariant() : QVariant(t);
+        }
+        return TDataSetModel::headerData(section, orientation, role);
+    }
+
+private:
+    TCvDbGrid* grid_;
+};
+
+// Widest a column grows to fit its values on its own (a long description would push the rest away).
+constexpr int LarguraMaximaAutomatica = 300;
+
 } // namespace
 
-TCvDbGrid::TCvDbGrid(QWidget* parent) : QTableView(parent), modelo_(new TDataSetModel(this)) {
+TCvDbGrid::TCvDbGrid(QWidget* parent) : QTableView(parent), modelo_(new TModeloGrid(this)) {
     setHorizontalHeader(new TTituloGrid(this));
     setModel(modelo_);
     setItemDelegate(new TDelegateGrid(this));
@@ -74,6 +99,14 @@ TCvDbGrid::TCvDbGrid(QWidget* parent) : QTableView(parent), modelo_(new TDataSet
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TCvDbGrid::CliqueTitulo);
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TCvDbGrid::ColunaMovida);
+    // Qt sends no title click at the end of a drag: the guard lasts only until the next press.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, &TCvDbGrid::AplicaColunas);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int Coluna, int, int Largura) {
+        // a width the user or the form gave stays when the dataset is opened again
+        if (aplicando_ || Largura <= 0) return;
+        if (TColunaDbGrid* d = DefinicaoDaColuna(Coluna)) d->Largura = Largura;
+    });
     connect(modelo_, &TDataSetModel::CurrentRowChanged, this, [this](int row) {
         if (row >= 0 && (!currentIndex().isValid() || currentIndex().row() != row))
             setCurrentIndex(modelo_->index(row, currentIndex().isValid() ? currentIndex().column() : 0));
@@ -102,17 +135,113 @@ TClientDataSet* TCvDbGrid::DataSet() const {
     return modelo_->DataSet();
 }
 void TCvDbGrid::SetColunas(const QStringList& Campos) {
+    std::vector<TColunaDbGrid> novas;
+    for (const QString& campo : Campos) {
+        auto it = std::find_if(colunas_.begin(), colunas_.end(), [&](const TColunaDbGrid& c) {
+            return c.FieldName.compare(campo, Qt::CaseInsensitive) == 0;
+        });
+        novas.push_back(it != colunas_.end() ? *it : TColunaDbGrid{campo, QString(), 0, true});
+    }
+    colunas_ = std::move(novas);
     modelo_->SetColumns(Campos);
 }
+
+void TCvDbGrid::SetColunas(const std::vector<TColunaDbGrid>& Colunas) {
+    colunas_ = Colunas;
+    QStringList campos;
+    for (const TColunaDbGrid& c : colunas_)
+        campos << c.FieldName;
+    modelo_->SetColumns(campos);
+}
+
 TField* TCvDbGrid::CampoDaColuna(int Coluna) const {
     return modelo_->FieldOfColumn(Coluna);
 }
 
-void TCvDbGrid::ColunaMovida(int, int, int Para) {
-    // the click that ends a column drag must not sort it
+const TColunaDbGrid* TCvDbGrid::DefinicaoDaColuna(int Coluna) const {
+    const TField* f = CampoDaColuna(Coluna);
+    if (!f) return nullptr;
+    for (const TColunaDbGrid& c : colunas_)
+        if (c.FieldName.compare(f->FieldName(), Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+TColunaDbGrid* TCvDbGrid::DefinicaoDaColuna(int Coluna) {
+    return const_cast<TColunaDbGrid*>(std::as_const(*this).DefinicaoDaColuna(Coluna));
+}
+
+QString TCvDbGrid::TituloColuna(int Coluna) const {
+    if (const TColunaDbGrid* d = DefinicaoDaColuna(Coluna); d && !d->Titulo.isEmpty()) return d->Titulo;
+    const TField* f = CampoDaColuna(Coluna);
+    return f ? f->DisplayLabel() : QString();
+}
+
+void TCvDbGrid::SetColunaVisivel(int Coluna, bool Visivel) {
+    if (TColunaDbGrid* d = DefinicaoDaColuna(Coluna)) d->Visivel = Visivel;
+    setColumnHidden(Coluna, !Visivel);
+}
+
+QList<QPair<QString, bool>> TCvDbGrid::TitulosColunas() const {
+    QList<QPair<QString, bool>> r;
+    if (colunas_.empty()) {
+        for (int c = 0; c < modelo_->columnCount(); ++c)
+            r.append({TituloColuna(c), !isColumnHidden(c)});
+        return r;
+    }
+    for (const TColunaDbGrid& d : colunas_) {
+        const int c = modelo_->ColumnOfField(d.FieldName);
+        r.append({c >= 0 ? TituloColuna(c) : (d.Titulo.isEmpty() ? d.FieldName : d.Titulo), d.Visivel});
+    }
+    return r;
+}
+
+bool TCvDbGrid::SetColunaVisivelPorTitulo(const QString& Titulo, bool Visivel) {
+    const QList<QPair<QString, bool>> titulos = TitulosColunas();
+    for (int i = 0; i < titulos.size(); ++i) {
+        if (titulos[i].first != Titulo) continue;
+        if (colunas_.empty()) {
+            SetColunaVisivel(i, Visivel);
+        } else {
+            TColunaDbGrid& d = colunas_[size_t(i)];
+            d.Visivel = Visivel;
+            const int c = modelo_->ColumnOfField(d.FieldName);
+            if (c >= 0) setColumnHidden(c, !Visivel);
+        }
+        return true;
+    }
+    return false;
+}
+
+void TCvDbGrid::AplicaColunas() {
+    aplicando_ = true;
+    for (int c = 0; c < modelo_->columnCount(); ++c) {
+        const TColunaDbGrid* d = DefinicaoDaColuna(c);
+        setColumnHidden(c, d && !d->Visivel);
+        if (d && d->Largura > 0)
+            setColumnWidth(c, d->Largura);
+        else
+            AjustaLargura(c);
+    }
+    aplicando_ = false;
+}
+
+void TCvDbGrid::AjustaLargura(int Coluna) {
+    // never narrower than its title, so that the title is read whole
+    const int titulo = horizontalHeader()->sectionSizeHint(Coluna);
+    const int valores = std::min(sizeHintForColumn(Coluna), LarguraMaximaAutomatica);
+    setColumnWidth(Coluna, std::max(titulo, valores));
+}
+
+bool TCvDbGrid::eventFilter(QObject* o, QEvent* e) {
+    if (o == horizontalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) colunaMovida_ = false;
+    return QTableView::eventFilter(o, e);
+}
+
+void TCvDbGrid::ColunaMovida(int, int De, int Para) {
+    // a click that ended a column drag must not sort it
     colunaMovida_ = true;
     sortColumn_ = Para;
-    if (OnColumnMoved) OnColumnMoved(this, Para, Para);
+    if (OnColumnMoved) OnColumnMoved(this, De, Para);
 }
 
 void TCvDbGrid::CliqueTitulo(int Coluna) {

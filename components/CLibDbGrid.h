@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 class TDataSetModel;
 class TDataSource;
@@ -31,6 +32,16 @@ struct TAparenciaCelula {
     bool Risca = false;
 };
 
+// A column of the grid, kept by the grid itself so that it survives the dataset being closed and
+// opened again (a new search, a reopened list): its field, its title (empty: the field's label),
+// its width in pixels (0: wide enough for its title and its values) and whether it shows.
+struct TColunaDbGrid {
+    QString FieldName;
+    QString Titulo;
+    int Largura = 0;
+    bool Visivel = true;
+};
+
 class TCvDbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -40,9 +51,22 @@ public:
     TDataSource* DataSource() const;
     TClientDataSet* DataSet() const;
     TDataSetModel* Modelo() const { return modelo_; }
-    // Columns shown, by field name (empty: every visible field).
+    // Columns shown, by field name (empty: every visible field). A field that was already a
+    // column keeps its title, width and visibility.
     void SetColunas(const QStringList& Campos);
+    void SetColunas(const std::vector<TColunaDbGrid>& Colunas);
+    // The columns as defined (fields the dataset lacks included), in order.
+    const std::vector<TColunaDbGrid>& Colunas() const { return colunas_; }
     TField* CampoDaColuna(int Coluna) const;
+    // The title shown over a column of the model: its own title, else its field's label.
+    QString TituloColuna(int Coluna) const;
+    // Shows or hides a column of the model; the choice outlives a reopened dataset.
+    void SetColunaVisivel(int Coluna, bool Visivel);
+    // The titles of the columns, in order: of the defined columns (also while the dataset is
+    // closed), else of the model's; and whether each shows.
+    QList<QPair<QString, bool>> TitulosColunas() const;
+    // Shows or hides the first column with that title; false when there is none.
+    bool SetColunaVisivelPorTitulo(const QString& Titulo, bool Visivel);
 
     TGridOrder DefaultGridOrder = goAscending;
     TOnSortColumn OnSortColumn;
@@ -69,12 +93,22 @@ public:
     void CliqueTitulo(int Coluna);
     void ColunaMovida(int Coluna, int De, int Para);
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void PintaTitulo(int Coluna, bool Destaca);
+    TColunaDbGrid* DefinicaoDaColuna(int Coluna);
+    const TColunaDbGrid* DefinicaoDaColuna(int Coluna) const;
+    // After every reset of the model: the defined widths and visibilities again.
+    void AplicaColunas();
+    void AjustaLargura(int Coluna);
 
     TDataSetModel* modelo_;
     int sortColumn_ = -1;
     int ordem_ = 0;
     bool colunaMovida_ = false;
     int tituloDestacado_ = -1;
+    std::vector<TColunaDbGrid> colunas_;
+    bool aplicando_ = false;
 };

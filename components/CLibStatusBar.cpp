@@ -18,6 +18,9 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int AlturaLinha = 20;
 constexpr int LarguraUsuario = 195;
+constexpr int XValorEmpresa = 51;
+constexpr int XValorUsuario = 48;
+constexpr int XValorPeriodo = 50;
 
 std::vector<QPointer<TCvStatusBar>>& Pilha() {
     static std::vector<QPointer<TCvStatusBar>> pilha;
@@ -60,11 +63,11 @@ TCvStatusBar::TCvStatusBar(QWidget* Owner) : QFrame(Owner) {
 
     lblMensagem_ = NovoLabel(pnlMensagem_, QString(), 5);
     lblEmpresa_ = NovoLabel(pnlEmpresa_, u"Empresa:"_s, 5);
-    lblValorEmpresa_ = NovoLabel(pnlEmpresa_, QString(), 51);
+    lblValorEmpresa_ = NovoLabel(pnlEmpresa_, QString(), XValorEmpresa);
     lblUsuario_ = NovoLabel(pnlUsuario_, u"Usuário:"_s, 5);
-    lblValorUsuario_ = NovoLabel(pnlUsuario_, QString(), 48);
+    lblValorUsuario_ = NovoLabel(pnlUsuario_, QString(), XValorUsuario);
     lblPeriodo_ = NovoLabel(pnlPeriodo_, u"Período:"_s, 5);
-    lblValorPeriodo_ = NovoLabel(pnlPeriodo_, QString(), 50);
+    lblValorPeriodo_ = NovoLabel(pnlPeriodo_, QString(), XValorPeriodo);
     AtualizaDados();
     Posiciona();
 }
@@ -84,6 +87,7 @@ TCvStatusBar* TCvStatusBar::Ativa() {
 
 void TCvStatusBar::showEvent(QShowEvent* e) {
     QFrame::showEvent(e);
+    Posiciona(); // the fonts of the form are known now
     if (!controleFoco_) return;
     if (!empilhada_) {
         if (TCvStatusBar* ativa = Ativa()) ativa->HabilitaCaptions(false);
@@ -106,16 +110,35 @@ int TCvStatusBar::LarguraPeriodo() const {
 }
 
 void TCvStatusBar::Posiciona() {
+    // a value starts at its place or, when this font writes the caption wider, a space after it
+    struct Par {
+        QLabel* caption;
+        QLabel* valor;
+        int x;
+    };
+    const Par pares[] = {{lblEmpresa_, lblValorEmpresa_, XValorEmpresa},
+                         {lblUsuario_, lblValorUsuario_, XValorUsuario},
+                         {lblPeriodo_, lblValorPeriodo_, XValorPeriodo}};
+    for (const Par& p : pares) {
+        p.caption->adjustSize();
+        const int espaco = p.caption->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        p.valor->move(std::max(p.x, p.caption->x() + p.caption->width() + espaco), p.valor->y());
+    }
+    for (QLabel* l : {lblMensagem_, lblValorEmpresa_, lblValorUsuario_, lblValorPeriodo_})
+        l->adjustSize();
+
     const int w = width();
-    const int periodo = LarguraPeriodo();
+    int periodo = LarguraPeriodo();
+    // the period is read whole: its panel grows when the caption and the value need more room
+    if (periodo > 0)
+        periodo = std::max(periodo, lblValorPeriodo_->x() + lblValorPeriodo_->width() +
+                                        2 * pnlPeriodo_->frameWidth() + 2);
     pnlEmpresa_->setGeometry(0, 1, std::max(0, w - LarguraUsuario), AlturaLinha);
     pnlUsuario_->setGeometry(w - LarguraUsuario, 1, LarguraUsuario, AlturaLinha);
     pnlMensagem_->setGeometry(0, 21, std::max(0, w - periodo), AlturaLinha);
     pnlPeriodo_->setGeometry(w - periodo, 21, periodo, AlturaLinha);
     pnlPeriodo_->setVisible(periodo > 0);
     gauge_->setGeometry(pnlMensagem_->contentsRect());
-    for (QLabel* l : {lblMensagem_, lblValorEmpresa_, lblValorUsuario_, lblValorPeriodo_})
-        l->adjustSize();
 }
 
 void TCvStatusBar::HabilitaCaptions(bool v) {
@@ -147,7 +170,7 @@ QString TCvStatusBar::Periodo() const {
 }
 void TCvStatusBar::SetPeriodo(const QString& v) {
     lblValorPeriodo_->setText(v);
-    lblValorPeriodo_->adjustSize();
+    Posiciona(); // the panel fits the new value
 }
 QString TCvStatusBar::Mensagem() const {
     return lblMensagem_->text();

@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -144,7 +145,9 @@ void TCvToolBar::SetGrid(TCvDbGrid* Valor) {
     });
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (grid_) menuGrid_->popup(grid_->viewport()->mapToGlobal(p));
+        if (!grid_) return;
+        pontoMenuGrid_ = grid_->viewport()->mapToGlobal(p);
+        menuGrid_->popup(pontoMenuGrid_);
     });
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
         if (BotaoEdit) BotaoEdit->Click();
@@ -848,25 +851,29 @@ void TCvToolBar::MontaMenuGrid() {
     });
     menuGrid_->addAction(u"Carrega Configuração"_s, this, [this] {
         if (grid_) configuracao_->CarregaGrid(grid_, true);
+        ReabreMenuGrid();
     });
     menuGrid_->addSeparator();
-    if (!grid_->Modelo()) return;
-    for (int c = 0; c < grid_->Modelo()->columnCount(); ++c) {
-        const QString titulo = grid_->Modelo()->headerData(c, Qt::Horizontal).toString();
+    for (const auto& [titulo, visivel] : grid_->TitulosColunas()) {
         QAction* item = menuGrid_->addAction(titulo);
         item->setCheckable(true);
-        item->setChecked(!grid_->isColumnHidden(c));
+        item->setChecked(visivel);
         connect(item, &QAction::triggered, this, [this, item](bool marcado) {
-            if (!grid_ || !grid_->Modelo()) return;
+            if (!grid_) return;
             QString titulo = item->text();
             titulo.remove(QLatin1Char('&'));
-            for (int c = 0; c < grid_->Modelo()->columnCount(); ++c)
-                if (grid_->Modelo()->headerData(c, Qt::Horizontal).toString() == titulo) {
-                    grid_->setColumnHidden(c, !marcado);
-                    break;
-                }
+            grid_->SetColunaVisivelPorTitulo(titulo, marcado);
+            // several columns are switched in a row
+            ReabreMenuGrid();
         });
     }
+}
+
+void TCvToolBar::ReabreMenuGrid() {
+    // once the menu has closed after the click, at the point where the user opened it
+    QTimer::singleShot(0, menuGrid_, [this] {
+        if (grid_) menuGrid_->popup(pontoMenuGrid_);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "components/LibModoAbertura.h"
 
 #include <QFrame>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -154,6 +155,7 @@ private:
     void InstalaGanchosForm();
     void LeNumeracaoAutomatica();
     void MontaMenuGrid();
+    void ReabreMenuGrid();
     QString MontaSelectChaves(const QString& Sql);
     void CaptionForm(const QString& Texto);
     void MostraGridChaves(bool lChaves);
@@ -178,6 +180,7 @@ private:
     QPointer<QObject> dataSourceGridOriginal_; // the grid's own TDataSource
     TCvConfiguracaoPadraoForm* configuracao_ = nullptr;
     QMenu* menuGrid_ = nullptr;
+    QPoint pontoMenuGrid_;
     QPointer<QWidget> formGanchos_;
     bool preparado_ = false;
     bool primeiraPintura_ = true;

@@ -587,9 +587,13 @@ bool TCvGroupBoxDetalhe::eventFilter(QObject* o, QEvent* e) {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
+// The tab stop of a control is that of the window that takes its focus (the inner edit of a
+// combo); the combos of the library say it themselves.
 bool PodeReceberTab(QWidget* w) {
     if (auto* c = qobject_cast<TCvCustomComboBox*>(w)) return c->GetTabStopLeitura();
-    return w->focusPolicy() & Qt::TabFocus;
+    auto* host = dynamic_cast<ICvControleCorvane*>(w);
+    const QWidget* janela = host && host->JanelaTabStop() ? host->JanelaTabStop() : w;
+    return janela->focusPolicy() & Qt::TabFocus;
 }
 bool EstaHabilitado(QWidget* w) {
     return w->isEnabled();
@@ -612,8 +616,8 @@ bool ValidaControles(QWidget* Container) {
     for (QWidget* w : Container->findChildren<QWidget*>())
         if (dynamic_cast<ICvControleCorvane*>(w) && !ordem.contains(w)) ordem << w;
     for (QWidget* w : ordem) {
-        if (!dynamic_cast<ICvControleCorvane*>(w) && !PodeReceberTab(w)) continue;
-        if (!EstaHabilitado(w)) continue;
+        // a control that is not a tab stop is not validated
+        if (!PodeReceberTab(w) || !EstaHabilitado(w)) continue;
         if (qobject_cast<TCvGroupBoxDetalhe*>(w)) {
             if (!ValidaControle(w)) return false;
             continue;

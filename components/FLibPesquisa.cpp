@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -156,8 +157,10 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
     ECFiltros->installEventFilter(this);
     pmConfiguracao = new QMenu(this);
     GridResultado->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridResultado, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { pmConfiguracao->popup(GridResultado->viewport()->mapToGlobal(p)); });
+    connect(GridResultado, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        pontoMenu_ = GridResultado->viewport()->mapToGlobal(p);
+        pmConfiguracao->popup(pontoMenu_);
+    });
     connect(BtnPesquisa, &QPushButton::clicked, this, &TLibPesquisa::PesquisaClick);
     connect(BtnConfirma, &QPushButton::clicked, this, &TLibPesquisa::ConfirmaPesquisa);
     connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
@@ -348,34 +351,44 @@ void TLibPesquisa::MontaColunasGrid() {
     GridResultado->SetDataSource(dsPesquisa_);
     TCvToolBar* tb = ToolBarDono();
     if (tb && tb->Configuracao() && tb->Configuracao()->CarregaGrid(GridResultado, false)) return;
-    QStringList colunas;
+    GridResultado->SetColunas(ColunasPadrao());
+}
+
+std::vector<TColunaDbGrid> TLibPesquisa::ColunasPadrao() const {
+    std::vector<TColunaDbGrid> colunas;
     for (const TCampoPesquisa& c : campos_)
-        colunas << c.Alias;
-    GridResultado->SetColunas(colunas);
+        colunas.push_back({c.Alias, c.Caption, 0, true});
+    return colunas;
+}
+
+void TLibPesquisa::ReabreMenu() {
+    // once the menu has closed after the click, at the point where the user opened it
+    QTimer::singleShot(0, pmConfiguracao, [this] { pmConfiguracao->popup(pontoMenu_); });
 }
 
 void TLibPesquisa::MontaMenuColunas() {
     pmConfiguracao->clear();
     pmConfiguracao->addAction(u"Salva Configuração"_s, this, [this] {
         if (TCvToolBar* tb = ToolBarDono()) tb->Configuracao()->GravaGrid(GridResultado, false);
+        ReabreMenu();
     });
     pmConfiguracao->addAction(u"Carrega Configuração"_s, this, [this] {
         if (TCvToolBar* tb = ToolBarDono()) tb->Configuracao()->CarregaGrid(GridResultado, false);
+        ReabreMenu();
     });
     pmConfiguracao->addSeparator();
     for (const TCampoPesquisa& c : campos_) {
         QAction* item = pmConfiguracao->addAction(c.Caption);
         item->setCheckable(true);
-        item->setChecked(true);
+        bool visivel = false;
+        for (const auto& [titulo, mostra] : GridResultado->TitulosColunas())
+            visivel = visivel || (mostra && titulo == c.Caption);
+        item->setChecked(visivel);
         connect(item, &QAction::triggered, this, [this, item](bool marcado) {
             QString titulo = item->text();
             titulo.remove(QLatin1Char('&'));
-            if (!GridResultado->Modelo()) return;
-            for (int i = 0; i < GridResultado->Modelo()->columnCount(); ++i)
-                if (GridResultado->Modelo()->headerData(i, Qt::Horizontal).toString() == titulo) {
-                    GridResultado->setColumnHidden(i, !marcado);
-                    return;
-                }
+            GridResultado->SetColunaVisivelPorTitulo(titulo, marcado);
+            ReabreMenu();
         });
     }
 }
@@ -546,16 +559,9 @@ void TLibPesquisa::RenumeraFiltros() {
 }
 
 void TLibPesquisa::AbreEstrutura() {
-    // the model follows the reopened dataset; the columns chosen stay
-    QStringList colunas;
-    if (GridResultado->Modelo())
-        for (int i = 0; i < GridResultado->Modelo()->columnCount(); ++i)
-            if (TField* f = GridResultado->CampoDaColuna(i)) colunas << f->FieldName();
-    if (colunas.isEmpty())
-        for (const TCampoPesquisa& c : campos_)
-            colunas << c.Alias;
-    GridResultado->SetDataSource(dsPesquisa_);
-    GridResultado->SetColunas(colunas);
+    // the grid keeps its columns (titles, widths, visibility) across the reopened dataset
+    if (GridResultado->DataSource() != dsPesquisa_) GridResultado->SetDataSource(dsPesquisa_);
+    if (GridResultado->Colunas().empty()) GridResultado->SetColunas(ColunasPadrao());
     OrdenaPorColuna();
 }
 
@@ -576,9 +582,13 @@ bool TLibPesquisa::MontaComando() {
     const QString expressao = CBAvancada->isChecked() ? ECFiltros->text() : MarcadorFiltro(filtroAtual_);
     QString condicao;
     if (!SubstituiFiltros(expressao, condicoes, condicao)) return false;
+    // the result brings the columns of the grid (a saved layout may differ from the field list)
     QStringList colunas;
-    for (const TCampoPesquisa& c : campos_)
-        colunas << c.Alias;
+    for (const TColunaDbGrid& c : GridResultado->Colunas())
+        colunas << c.FieldName;
+    if (colunas.isEmpty())
+        for (const TCampoPesquisa& c : campos_)
+            colunas << c.Alias;
     cdsPesquisa_->Close();
     cdsPesquisa_->SetCommandText(MontaComandoPesquisa(SqlPesquisa, colunas, condicao, expressoesMD_));
     return valido;

@@ -7,6 +7,7 @@
 #include "components/LibModoAbertura.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ class TCvClientDataSet;
 class TDataSource;
 class TCvAcessoDados;
 class TCvDbGrid;
+struct TColunaDbGrid;
 
 class TLibPesquisa : public QDialog {
     Q_OBJECT
@@ -87,6 +89,9 @@ private:
     void AdicionaCamposMD();
     void MontaColunasGrid();
     void MontaMenuColunas();
+    // One column per searchable field, titled with its caption.
+    std::vector<TColunaDbGrid> ColunasPadrao() const;
+    void ReabreMenu();
     void OrdenaPorColuna();
     class TCvToolBar* ToolBarDono() const;
     QString expressoesMD_;
@@ -99,4 +104,5 @@ private:
     int filtroAtual_ = 1;
     bool listaMontada_ = false;
     bool sincronizando_ = false;
+    QPoint pontoMenu_;
 };

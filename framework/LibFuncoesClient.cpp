@@ -126,7 +126,8 @@ int LePkSelect(const QString& Sql) {
 
 void PegaValoresCampos(TClientDataSet& DataSet, const QString& Campos, QStringList& Valores) {
     Valores.clear();
-    if (DataSet.Eof() && DataSet.IsEmpty()) return;
+    // at the end of the data there is no row to read
+    if (DataSet.Eof()) return;
     QString lista = Campos;
     while (!lista.isEmpty()) {
         QString campo;

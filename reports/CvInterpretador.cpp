@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "reports/CvInterpretadorCompilado.h"
 #include "reports/CvInterpretadorComum.h"
 
 #include <QHash>
@@ -443,43 +444,132 @@ void TCvInterpretador::SeparaTokens(const QString& Expressao, TTokens& Lista) {
 
 void TCvInterpretador::Interpreta(const QString& Expressao, QString& Resultado,
                                   const TPegaValorEvent& OnPegaValor) {
-    ExecutaInterpretacao(Expressao, OnPegaValor, Resultado);
+    ExecutaInterpretacao(Expressao, OnPegaValor, Resultado, true);
 }
 
 void TCvInterpretador::InterpretaProc(const QString& Expressao, const TPegaValorProc& PegaValor,
                                       QString& Resultado) {
-    ExecutaInterpretacao(Expressao, PegaValor, Resultado);
+    ExecutaInterpretacao(Expressao, PegaValor, Resultado, true);
 }
 
 QString TCvInterpretador::Interpreta(const QString& Expressao, const TPegaValorEvent& OnPegaValor) {
     QString r;
-    ExecutaInterpretacao(Expressao, OnPegaValor, r);
+    ExecutaInterpretacao(Expressao, OnPegaValor, r, true);
     return r;
 }
 
+void TCvInterpretador::InterpretaReferencia(const QString& Expressao, QString& Resultado,
+                                            const TPegaValorEvent& OnPegaValor) {
+    ExecutaInterpretacao(Expressao, OnPegaValor, Resultado, false);
+}
+
 void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPegaValorEvent& Callback,
-                                            QString& Resultado) {
+                                            QString& Resultado, bool Compila) {
     if (Vazio(Expressao)) {
         Resultado = u"\"\""_s;
         return;
     }
     try {
-        auto lida = Lidas_.constFind(Expressao);
-        if (lida == Lidas_.constEnd()) {
-            TFormulaLida nova;
-            const bool temQuebra = Expressao.contains(u'\r') || Expressao.contains(u'\n');
-            SeparaTokens(temQuebra ? RetiraEnter(Expressao, u" ") : Expressao, nova.Tokens);
-            nova.Literal.reserve(nova.Tokens.size());
-            for (const QString& t : nova.Tokens)
-                nova.Literal.push_back(EhLiteral(t) ? 1 : 0);
-            if (Lidas_.size() >= 1024) Lidas_.clear();
-            lida = Lidas_.insert(Expressao, std::move(nova));
+        // Held here: a callback that evaluates other formulas on this instance may empty the cache.
+        std::shared_ptr<TCvFormulaLida> lida;
+        if (UltimaLida_ && ((Expressao.constData() == UltimaExpressao_.constData() &&
+                             Expressao.size() == UltimaExpressao_.size()) ||
+                            Expressao == UltimaExpressao_)) {
+            lida = UltimaLida_;
+        } else {
+            auto achada = Lidas_.constFind(Expressao);
+            if (achada == Lidas_.constEnd()) {
+                auto nova = std::make_shared<TCvFormulaLida>();
+                const bool temQuebra = Expressao.contains(u'\r') || Expressao.contains(u'\n');
+                SeparaTokens(temQuebra ? RetiraEnter(Expressao, u" ") : Expressao, nova->Tokens);
+                nova->Literal.reserve(nova->Tokens.size());
+                for (size_t i = 0; i < nova->Tokens.size(); ++i) {
+                    const bool literal = EhLiteral(nova->Tokens[i]);
+                    nova->Literal.push_back(literal ? 1 : 0);
+                    if (!literal) nova->Nomes.push_back(int(i));
+                }
+                if (Lidas_.size() >= 1024) Lidas_.clear();
+                achada = Lidas_.insert(Expressao, nova);
+            }
+            lida = *achada;
+            UltimaExpressao_ = Expressao;
+            UltimaLida_ = lida;
         }
-        // Copies: a callback that evaluates another formula on this instance may add to the
-        // cache while these are in use.
+        if (!Callback) {
+            Resultado = Avalia(lida->Tokens); // the names stay as they are
+            return;
+        }
+
+        // Each level of nesting has its own registers.
+        if (size_t(Profundidade_) >= Quadros_.size()) Quadros_.push_back(std::make_unique<TCvQuadro>());
+        TCvQuadro& quadro = *Quadros_[size_t(Profundidade_)];
+        struct TNivel {
+            int& Profundidade;
+            explicit TNivel(int& p) : Profundidade(++p) {}
+            ~TNivel() { --Profundidade; }
+        } nivel(Profundidade_);
+
+        // Every name of the formula, in order, before anything is computed.
+        const size_t nomes = lida->Nomes.size();
+        std::vector<TCvValor>& registros = quadro.Registros;
+        if (registros.size() < nomes) registros.resize(nomes);
+        // The names' values may land on the registers of another formula's constants.
+        if (quadro.Programa && int(nomes) > quadro.Programa->NumNomes) quadro.Programa.reset();
+        for (size_t k = 0; k < nomes; ++k) {
+            const QString& token = lida->Tokens[size_t(lida->Nomes[k])];
+            TCvValor& v = registros[k];
+            v.Texto.clear();
+            Callback(token, v.Texto);
+            if (v.Texto.isEmpty()) throw Exception(u"Impossível identificar: "_s + token);
+            v.TemTexto = true;
+            v.TemNumero = false;
+            v.SemAspas = false;
+        }
+
+        std::shared_ptr<const TCvPrograma> programa;
+        if (Compila) {
+            std::vector<TCvClasse>& assinatura = quadro.Assinatura;
+            assinatura.clear();
+            bool compilavel = true;
+            for (size_t k = 0; k < nomes && compilavel; ++k) {
+                const std::optional<TCvClasse> classe = ClasseDoValor(registros[k].Texto);
+                if (classe)
+                    assinatura.push_back(*classe);
+                else
+                    compilavel = false;
+            }
+            if (compilavel) {
+                bool achou = false;
+                for (const TCvFormulaLida::TCompilada& c : lida->Compiladas)
+                    if (c.Assinatura == assinatura) {
+                        programa = c.Programa;
+                        achou = true;
+                        break;
+                    }
+                if (!achou) {
+                    programa = CompilaFormula(*lida, assinatura);
+                    if (lida->Compiladas.size() < 64) lida->Compiladas.push_back({assinatura, programa});
+                }
+            }
+        }
+
+        if (programa) {
+            if (quadro.Programa != programa) {
+                if (registros.size() < size_t(programa->NumRegistros))
+                    registros.resize(size_t(programa->NumRegistros));
+                for (const TCvPrograma::TConstante& c : programa->Constantes)
+                    registros[size_t(c.Registro)] = c.Valor;
+                quadro.Programa = programa;
+            }
+            ExecutaPrograma(*this, *programa, quadro, Resultado);
+            return;
+        }
+
+        // The reference evaluation: the names replaced by their values as they came (they are not
+        // tokenised again), then the token list reduced.
         TTokens tokens = lida->Tokens;
-        const std::vector<char> literal = lida->Literal;
-        SubstituiNomes(tokens, Callback, literal);
+        for (size_t k = 0; k < nomes; ++k)
+            tokens[size_t(lida->Nomes[k])] = std::move(registros[k].Texto);
         Resultado = Avalia(std::move(tokens));
     } catch (const Exception& e) {
         throw Exception(u"Interpretador - Erro em:"_s + Expressao + u"\r\n"_s +
@@ -487,20 +577,6 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
     } catch (const std::exception& e) {
         throw Exception(u"Interpretador - Erro em:"_s + Expressao + u"\r\n"_s +
                         QString::fromUtf8(e.what()));
-    }
-}
-
-void TCvInterpretador::SubstituiNomes(TTokens& Tokens, const TPegaValorEvent& Callback,
-                                      const std::vector<char>& Literal) {
-    if (!Callback) return;
-    QString valor;
-    for (size_t i = 0; i < Tokens.size(); ++i) {
-        if (Literal[i]) continue;
-        QString& token = Tokens[i];
-        valor.clear();
-        Callback(token, valor);
-        if (valor.isEmpty()) throw Exception(u"Impossível identificar: "_s + token);
-        token = valor;
     }
 }
 

@@ -10,7 +10,9 @@
 //
 // Stored layouts depend on the exact reduction order below (innermost parenthesis first,
 // arithmetic runs left to right, "^" left-associative, text comparison with the quotes, the first
-// IF evaluated lazily), so it must not be replaced by a conventional parser.
+// IF evaluated lazily), so it must not be replaced by a conventional parser. A formula is compiled
+// once into the operations that order performs (CvInterpretadorCompilado.cpp); what the compiler
+// does not take is reduced token by token, as the reference evaluation does.
 #include "platform/core/DateTime.h"
 
 #include <QHash>
@@ -18,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -49,6 +52,8 @@ struct TCampoFormula {
 using TLocalizaCampo = std::function<std::optional<TCampoFormula>(const QString& NomeCampo)>;
 
 class TClientDataSet;
+struct TCvFormulaLida;
+struct TCvQuadro;
 
 // The message the layout editors show when a formula does not pass ValidaExpressao.
 inline const char* const MsgExpressaoInvalida = "Expressão Inválida.";
@@ -69,6 +74,10 @@ public:
     void Interpreta(const QString& Expressao, QString& Resultado, const TPegaValorEvent& OnPegaValor);
     void InterpretaProc(const QString& Expressao, const TPegaValorProc& PegaValor, QString& Resultado);
     QString Interpreta(const QString& Expressao, const TPegaValorEvent& OnPegaValor = {});
+    // The same evaluation reduced token by token, without the compiled form: the reference that
+    // the compiled evaluation must match, and its fallback for what it does not compile.
+    void InterpretaReferencia(const QString& Expressao, QString& Resultado,
+                              const TPegaValorEvent& OnPegaValor);
 
     // Tokenises Expressao and asks OnValidaCampo about every name; no grammar check.
     bool ValidaExpressao(const QString& Expressao, const TValidaCampoEvent& OnValidaCampo);
@@ -104,8 +113,11 @@ public:
     void ExecutaFuncao(TTokens Tokens, QString& Resultado);
 
 private:
-    void ExecutaInterpretacao(const QString& Expressao, const TPegaValorEvent& Callback, QString& Resultado);
-    void SubstituiNomes(TTokens& Tokens, const TPegaValorEvent& Callback, const std::vector<char>& Literal);
+    friend struct TCvCompilador;
+    friend struct TCvExecutor;
+
+    void ExecutaInterpretacao(const QString& Expressao, const TPegaValorEvent& Callback, QString& Resultado,
+                              bool Compila);
 
     QString Avalia(TTokens Tokens);
     void ResolveIf(TTokens& Tokens);
@@ -135,11 +147,14 @@ private:
     TDateTime Agora() const;
     void MostraMensagem(const QString& Texto) const;
 
-    // Formulas this instance has already tokenised: a report evaluates the same few formulas for
-    // every record, and the tokens (and which of them are names) depend on the text alone.
-    struct TFormulaLida {
-        TTokens Tokens;
-        std::vector<char> Literal;
-    };
-    QHash<QString, TFormulaLida> Lidas_;
+    // Formulas this instance has already read: a report evaluates the same few formulas for every
+    // record. The tokens depend on the text alone; the compiled forms also on the kind (number,
+    // text, logical) of each name's value, which decides what "+" and "=" do.
+    QHash<QString, std::shared_ptr<TCvFormulaLida>> Lidas_;
+    QString UltimaExpressao_;
+    std::shared_ptr<TCvFormulaLida> UltimaLida_;
+    // Working registers of the compiled evaluation, one set per nesting level (a value callback
+    // may evaluate another formula on this instance).
+    std::vector<std::unique_ptr<TCvQuadro>> Quadros_;
+    int Profundidade_ = 0;
 };

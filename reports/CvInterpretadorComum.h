@@ -35,6 +35,17 @@ QString Aspas(const QString& Conteudo);
 // The tokens one after the other, each followed by Separador.
 QString Juntos(const TCvInterpretador::TTokens& Tokens, const QString& Separador);
 
+// The function library's table: the name (as written in the table) and the count of arguments.
+const char* NomeFuncao(int Indice);
+int ParametrosFuncao(int Indice);
+// The function's position in that table, or -1 when the token names none.
+int IndiceFuncao(const QString& Token);
+// A count read from a formula into an int, clamped (as the function library takes it).
+int ParaIntFormula(long double V);
+int ParaIntFormula(int64_t V);
+// AnsiUpperCase() of the function library: one character for one.
+QString MaiusculasFormula(QString Texto);
+
 long double Divide(long double A, long double B);
 long double Potencia(long double Base, long double Expoente);
 

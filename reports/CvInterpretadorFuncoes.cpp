@@ -388,6 +388,27 @@ QString FormataDataHora(const QString& Formato, TDateTime Valor) {
 
 } // namespace
 
+namespace CvInterpretadorComum {
+const char* NomeFuncao(int Indice) {
+    return Funcoes[Indice].Nome;
+}
+int ParametrosFuncao(int Indice) {
+    return Funcoes[Indice].Parametros;
+}
+int IndiceFuncao(const QString& Token) {
+    return AchaFuncao(Token);
+}
+int ParaIntFormula(long double V) {
+    return ParaInt(V);
+}
+int ParaIntFormula(int64_t V) {
+    return ParaInt(V);
+}
+QString MaiusculasFormula(QString Texto) {
+    return MaiusculasMesmoTamanho(std::move(Texto));
+}
+} // namespace CvInterpretadorComum
+
 bool TCvInterpretador::EhFuncao(const QString& Token) {
     return AchaFuncao(Token) >= 0;
 }

@@ -43,7 +43,7 @@ void PrintError(const QString& text) {
 }
 
 const char* const kUsage =
-    "Uso: lumetra-admin COMANDO [opções]\n"
+    "Uso: lumetra-admin [BANCO] COMANDO [opções]\n"
     "\n"
     "Comandos:\n"
     "  create-database CAMINHO [--demo]    cria um banco de dados novo (com os dados de demonstração)\n"
@@ -52,18 +52,22 @@ const char* const kUsage =
     "  set-password NOME                   troca a senha de um usuário\n"
     "  grant NOME system [--supervisor]    dá acesso ao sistema (como supervisor, com todos os direitos)\n"
     "  grant NOME company CODIGO           dá acesso à empresa de código CODIGO\n"
-    "  grant NOME form FORM [--rights L]   dá direitos no formulário FORM; L: letras A (acesso),\n"
-    "                                      I (inclui), E (altera), X (exclui), P (imprime); padrão AIEXP\n"
+    "  grant NOME form FORM [--rights L]   dá direitos no formulário FORM (um dos nomes de\n"
+    "                                      list-forms); L: letras A (acesso), I (inclui),\n"
+    "                                      E (altera), X (exclui), P (imprime); padrão AIEXP\n"
     "  grant NOME component FORM COMP [--disabled] [--hidden]\n"
     "                                      define se o componente COMP do formulário FORM fica\n"
     "                                      habilitado e visível para o usuário\n"
     "  list-users                          lista os usuários\n"
+    "  list-forms                          lista os formulários do sistema (os nomes que grant aceita)\n"
     "\n"
     "Banco de dados (todos os comandos menos create-database):\n"
-    "  -d, --database CONEXAO   caminho do arquivo ou servidor:caminho\n"
+    "  BANCO ou -d, --database CONEXAO   caminho do arquivo ou servidor[/porta]:caminho\n"
     "  -c, --config ARQUIVO     ServerLumetra.ini: banco, usuário e senha da seção Server\n"
     "  --system SISTEMA         código ou nome do sistema (padrão: o único cadastrado)\n"
     "\n"
+    "Um banco local (arquivo) em uso pelo servidor não pode ser aberto: pare o servidor (scktsrvr)\n"
+    "antes, ou ponha o banco num servidor Firebird (servidor/porta:caminho).\n"
     "Senhas nunca são aceitas na linha de comando: são digitadas sem eco ou lidas da entrada padrão.\n";
 
 struct Connection {
@@ -72,7 +76,8 @@ struct Connection {
     QString password = SenhaPadraoBanco();
 };
 
-Connection ConnectionFrom(const QCommandLineParser& p) {
+// `database` is the one given before the command (empty when none).
+Connection ConnectionFrom(const QCommandLineParser& p, const QString& database) {
     Connection c;
     if (p.isSet(u"config"_s)) {
         const QString file = p.value(u"config"_s);
@@ -84,9 +89,10 @@ Connection ConnectionFrom(const QCommandLineParser& p) {
         if (ini.ValueExists(u"Server", u"Password")) c.password = ini.ReadString(u"Server", u"Password");
     }
     if (p.isSet(u"database"_s)) c.name = p.value(u"database"_s);
+    if (!database.isEmpty()) c.name = database;
     if (c.name.trimmed().isEmpty())
-        throw AdminError{
-            u"Informe o banco de dados (--database) ou o arquivo de configuração (--config)."_s};
+        throw AdminError{u"Informe o banco de dados (antes do comando ou com --database) ou o "
+                         "arquivo de configuração (--config)."_s};
     return c;
 }
 
@@ -99,10 +105,9 @@ bool IsLocalPath(const QString& name) {
 QString ExplainAttachError(const QString& name, const EDatabaseError& e) {
     if (e.HasGdsCode(335545107 /* already opened by another engine */) ||
         (e.HasGdsCode(FbGds::IoError) && e.Message().contains(QLatin1String("\"lock\""))))
-        return 
-                   u"O banco de dados %1 está em uso por outro processo (o servidor está rodando?). "
-                   "Pare-o ou use um servidor Firebird (servidor:caminho)."_s
-            .arg(name);
+        return u"O banco de dados %1 está em uso por outro processo: pare o servidor (scktsrvr) "
+               "antes de usar o lumetra-admin com o arquivo, ou ponha o banco num servidor Firebird "
+               "(servidor/porta:caminho)."_s.arg(name);
     if (IsLocalPath(name) && !QFileInfo::exists(name))
         return u"O banco de dados %1 não existe."_s.arg(name);
     return u"Não foi possível abrir o banco de dados %1:\n%2"_s.arg(name, e.Message());
@@ -183,6 +188,28 @@ int FindSystem(TCvTransaction& tr, const QString& wanted) {
             u"Informe o sistema com --system: %1."_s.arg(all.join(u", "_s))};
     throw AdminError{u"Sistema %1 não cadastrado. Sistemas: %2."_s
                          .arg(wanted, all.join(u", "_s))};
+}
+
+// The forms of this program whose rights the client reads, by internal name (the name of the
+// form object): the register forms and the main form (rights on its menu items).
+const QStringList& FormsDoPrograma() {
+    static const QStringList forms = {u"CadGrupoEntidades"_s, u"CadPaises"_s, u"CadRegiao"_s,
+                                      u"CadTipoContato"_s, u"FMenuPrincipalLumetra"_s};
+    return forms;
+}
+
+// Every form of the system: the program's and those the database registers for the system.
+QStringList FormsDoSistema(TCvTransaction& tr, int system) {
+    QStringList forms = FormsDoPrograma();
+    Sql s(tr, u"select trim(NOMEINTERNO) from FORMS where FK_SISTEMAS = :S"_s);
+    s.Bind("S", system);
+    for (s.q.Open(); !s.q.Eof(); s.q.Next()) {
+        const QString name = s.q.Fields(0).AsString();
+        if (!name.isEmpty() && !forms.contains(name, Qt::CaseInsensitive)) forms << name;
+    }
+    s.q.Close();
+    forms.sort(Qt::CaseInsensitive);
+    return forms;
 }
 
 // The user's link to a system, created when missing.
@@ -417,7 +444,13 @@ int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args)
                            : u"grant NOME component espera o formulário e o componente."_s);
             return Usage;
         }
-        const QString formName = rest[0];
+        // Rights on a name that no form carries would never be read: refused.
+        QString formName;
+        for (const QString& f : FormsDoSistema(tr, system))
+            if (f.compare(rest[0], Qt::CaseInsensitive) == 0) formName = f;
+        if (formName.isEmpty())
+            throw AdminError{u"Nenhum formulário do sistema se chama %1 (veja os nomes com "
+                             "lumetra-admin list-forms)."_s.arg(rest[0])};
         // Forms and components are known by their internal names (the objects' names).
         Sql form(tr, 
                          u"select PK from FORMS where FK_SISTEMAS = :S and upper(NOMEINTERNO) = upper(:N)"_s);
@@ -558,6 +591,17 @@ int ListUsers(TCvDataBase& db) {
     return Ok;
 }
 
+int ListForms(TCvDataBase& db, const QCommandLineParser& p) {
+    TCvTransaction tr(db, TransactionMode::ReadOnly);
+    const QStringList forms = FormsDoSistema(tr, FindSystem(tr, p.value(u"system"_s)));
+    for (const QString& f : forms)
+        Print(f);
+    return Ok;
+}
+
+const QStringList kCommands = {u"create-database"_s, u"add-user"_s,   u"set-password"_s,
+                               u"grant"_s,           u"list-users"_s, u"list-forms"_s};
+
 } // namespace
 
 int RunAdmin(const QStringList& arguments) {
@@ -584,10 +628,25 @@ int RunAdmin(const QStringList& arguments) {
         std::cerr << kUsage;
         return Usage;
     }
-    const QStringList pos = p.positionalArguments();
-    if (p.isSet(u"help"_s) || pos.isEmpty()) {
-        (pos.isEmpty() && !p.isSet(u"help"_s) ? std::cerr : std::cout) << kUsage;
-        return p.isSet(u"help"_s) ? Ok : Usage;
+    QStringList pos = p.positionalArguments();
+    if (p.isSet(u"help"_s)) {
+        std::cout << kUsage;
+        return Ok;
+    }
+    // The database may come first: lumetra-admin BANCO COMANDO ...
+    QString database;
+    if (pos.size() >= 2 && !kCommands.contains(pos[0]) && kCommands.contains(pos[1])) {
+        database = pos.takeFirst();
+        if (p.isSet(u"database"_s) && p.value(u"database"_s) != database) {
+            PrintError(u"O banco de dados foi informado duas vezes: %1 e --database %2."_s.arg(
+                database, p.value(u"database"_s)));
+            return Usage;
+        }
+    }
+    if (pos.isEmpty()) {
+        PrintError(u"Informe o comando."_s);
+        std::cerr << kUsage;
+        return Usage;
     }
     if (p.isSet(u"password"_s)) {
         PrintError(
@@ -596,20 +655,23 @@ int RunAdmin(const QStringList& arguments) {
         return Usage;
     }
     const QString command = pos[0];
-    const QStringList args = pos.mid(1);
+    QStringList args = pos.mid(1);
     try {
-        if (command == QLatin1String("create-database")) return CreateDatabaseCommand(p, args);
-        if (command != QLatin1String("add-user") && command != QLatin1String("set-password") &&
-            command != QLatin1String("grant") && command != QLatin1String("list-users")) {
+        if (command == QLatin1String("create-database")) {
+            if (!database.isEmpty()) args.prepend(database);
+            return CreateDatabaseCommand(p, args);
+        }
+        if (!kCommands.contains(command)) {
             PrintError(u"Comando desconhecido: %1"_s.arg(command));
             std::cerr << kUsage;
             return Usage;
         }
         TCvDataBase db;
-        Open(db, ConnectionFrom(p));
+        Open(db, ConnectionFrom(p, database));
         if (command == QLatin1String("add-user")) return AddUser(db, p, args);
         if (command == QLatin1String("set-password")) return SetPassword(db, args);
         if (command == QLatin1String("grant")) return Grant(db, p, args);
+        if (command == QLatin1String("list-forms")) return ListForms(db, p);
         return ListUsers(db);
     } catch (const AdminError& e) {
         PrintError(e.message);

@@ -39,7 +39,7 @@ std::optional<QString> ReadPassword(const QString& prompt, bool confirm) {
     if (!isatty(STDIN_FILENO)) {
         auto line = ReadLine();
         if (!line) {
-            std::cerr << "Nenhuma senha na entrada padrão.\n";
+            std::cerr << "lumetra-admin: Nenhuma senha na entrada padrão.\n";
             return std::nullopt;
         }
         return QString::fromStdString(*line);
@@ -49,7 +49,7 @@ std::optional<QString> ReadPassword(const QString& prompt, bool confirm) {
     if (confirm) {
         auto second = ReadHidden(u"Confirme a senha: "_s);
         if (!second || *second != *first) {
-            std::cerr << "As senhas digitadas não conferem.\n";
+            std::cerr << "lumetra-admin: As senhas digitadas não conferem.\n";
             return std::nullopt;
         }
     }

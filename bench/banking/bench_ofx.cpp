@@ -1,4 +1,6 @@
-// OFX transactions read per second, on a generated statement of 100,000 transactions.
+// OFX transactions read per second, on generated statements of 10,000 to 1,000,000 transactions.
+// The cost per transaction must not grow with the size of the file; compare the sizes each in a
+// fresh process (--benchmark_filter=BM_LeExtratoOFX/1000000), as the reconciliation reads a file.
 #include "banking/ACBrOFX.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +47,7 @@ void BM_LeExtratoOFX(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.SetBytesProcessed(state.iterations() * dados.size());
 }
-BENCHMARK(BM_LeExtratoOFX)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeExtratoOFX)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

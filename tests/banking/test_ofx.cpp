@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -203,8 +205,8 @@ TEST(OFX, ArquivoQueNaoEOfx) {
     ofx.PeriodStart = u"01/01/2025"_s;
     EXPECT_FALSE(Le(ofx, "Data;Valor\n01/01/2025;10,00\n"));
     EXPECT_EQ(ofx.ItemCount(), 0);
-    EXPECT_EQ(ofx.BankCode, u"999"_s); // header untouched
-    EXPECT_TRUE(ofx.PeriodStart.isEmpty());         // period emptied
+    EXPECT_TRUE(ofx.BankCode.isEmpty()); // nothing of an earlier value stays
+    EXPECT_TRUE(ofx.PeriodStart.isEmpty());
 }
 
 TEST(OFX, ArquivoInexistente) {
@@ -311,6 +313,210 @@ TEST(OFX, ItensPertencemAoLeitorELeituraRecomecaDoZero) {
     QObject dono;
     auto* filho = new TACBrOFX(&dono);
     EXPECT_EQ(filho->parent(), &dono);
+}
+
+// A second file must not show the bank, account, balance or organisation of the first one when
+// it does not carry them itself.
+TEST(OFX, LeituraNaoGuardaNadaDoArquivoAnterior) {
+    TACBrOFX ofx;
+    ofx.FileOFX = Fixture("extrato_sgml_1252.ofx");
+    ASSERT_TRUE(ofx.ReadStatement());
+    ASSERT_EQ(ofx.AccountNumber, u"12345-6"_s);
+    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><FITID>N1</STMTTRN></OFX>"));
+    EXPECT_TRUE(ofx.BankCode.isEmpty());
+    EXPECT_TRUE(ofx.Organisation.isEmpty());
+    EXPECT_TRUE(ofx.BranchCode.isEmpty());
+    EXPECT_TRUE(ofx.AccountNumber.isEmpty());
+    EXPECT_TRUE(ofx.AccountKind.isEmpty());
+    EXPECT_TRUE(ofx.LedgerBalance.isEmpty());
+    EXPECT_TRUE(ofx.PeriodStart.isEmpty());
+    ASSERT_EQ(ofx.ItemCount(), 1);
+    EXPECT_EQ(ofx.Item(0).TransactionId, u"N1"_s);
+    // A missing file empties them as well.
+    ASSERT_TRUE(Le(ofx, "<OFX><BANKID>237<ACCTID>5<LEDGER>1.00</OFX>"));
+    ofx.FileOFX = Fixture("nao_existe.ofx");
+    EXPECT_THROW(ofx.ReadStatement(), Exception);
+    EXPECT_TRUE(ofx.BankCode.isEmpty());
+    EXPECT_TRUE(ofx.AccountNumber.isEmpty());
+    EXPECT_TRUE(ofx.LedgerBalance.isEmpty());
+}
+
+// A file cut anywhere inside its statement fails, also between two whole transactions.
+TEST(OFX, ListaOuExtratoSemFechamentoEArquivoTruncado) {
+    const QByteArray inicio =
+        "OFXHEADER:100\n\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<BANKACCTFROM>\n"
+        "<BANKID>341\n<ACCTID>77\n</BANKACCTFROM>\n<BANKTRANLIST>\n"
+        "<STMTTRN>\n<TRNAMT>-1.00\n<FITID>T1\n</STMTTRN>\n";
+    struct C {
+        QByteArray texto;
+        const char* mensagem;
+    } const casos[] = {
+        {inicio, "Arquivo OFX inválido: a lista de transações não termina (falta </BANKTRANLIST>)."},
+        {inicio + "<STMTTRN>\n<TRNAMT>-2.00\n<FITID>T2\n</STMTTRN>\n",
+         "Arquivo OFX inválido: a lista de transações não termina (falta </BANKTRANLIST>)."},
+        {inicio + "</BANKTRANLIST>\n<LEDGERBAL>\n<BALAMT>5.00\n</LEDGERBAL>\n",
+         "Arquivo OFX inválido: o extrato não termina (falta </STMTRS>)."},
+        {"<OFX><CREDITCARDMSGSRSV1><CCSTMTTRNRS><CCSTMTRS><CCACCTFROM><ACCTID>4111</CCACCTFROM>"
+         "<BANKTRANLIST><STMTTRN><TRNAMT>-9.00<FITID>K1</STMTTRN></BANKTRANLIST>",
+         "Arquivo OFX inválido: o extrato não termina (falta </CCSTMTRS>)."},
+    };
+    for (const C& c : casos) {
+        TACBrOFX ofx;
+        try {
+            ofx.ReadStatementData(c.texto);
+            ADD_FAILURE() << c.texto.constData();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
+        }
+        EXPECT_EQ(ofx.ItemCount(), 0);
+        EXPECT_EQ(ofx.StatementCount(), 0);
+        EXPECT_TRUE(ofx.AccountNumber.isEmpty());
+    }
+    // The same statement closed reads.
+    TACBrOFX ofx;
+    ASSERT_TRUE(ofx.ReadStatementData(inicio +
+                                      "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n"));
+    EXPECT_EQ(ofx.ItemCount(), 1);
+    EXPECT_EQ(ofx.AccountNumber, u"77"_s);
+}
+
+// Two accounts in one file: each statement keeps its own account, balance and transactions.
+TEST(OFX, VariosExtratosNumArquivo) {
+    TACBrOFX ofx;
+    ASSERT_TRUE(Le(ofx,
+                   "<OFX>\n<SIGNONMSGSRSV1><SONRS><FI><ORG>Banco X</FI></SONRS></SIGNONMSGSRSV1>\n"
+                   "<BANKMSGSRSV1>\n"
+                   "<STMTTRNRS><STMTRS>\n<BANKACCTFROM><BANKID>1<BRANCHID>10<ACCTID>111<ACCTTYPE>CHECKING"
+                   "</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20250301<DTEND>20250331\n"
+                   "<STMTTRN><TRNTYPE>DEBIT<TRNAMT>-1.00<FITID>A1</STMTTRN>\n"
+                   "<STMTTRN><TRNTYPE>CREDIT<TRNAMT>2.00<FITID>A2</STMTTRN>\n"
+                   "</BANKTRANLIST>\n<LEDGERBAL><BALAMT>100.00</LEDGERBAL>\n</STMTRS></STMTTRNRS>\n"
+                   "<STMTTRNRS><STMTRS>\n<BANKACCTFROM><BANKID>1<BRANCHID>20<ACCTID>222<ACCTTYPE>SAVINGS"
+                   "</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20250401<DTEND>20250430\n"
+                   "<STMTTRN><TRNTYPE>CREDIT<TRNAMT>3.00<FITID>B1</STMTTRN>\n"
+                   "</BANKTRANLIST>\n<LEDGERBAL><BALAMT>200.00</LEDGERBAL>\n</STMTRS></STMTTRNRS>\n"
+                   "</BANKMSGSRSV1>\n</OFX>\n"));
+    ASSERT_EQ(ofx.StatementCount(), 2);
+    struct E {
+        const char* branch;
+        const char* account;
+        const char* kind;
+        const char* inicio;
+        const char* fim;
+        const char* saldo;
+        std::vector<const char*> fitids;
+    } const esperados[] = {
+        {"10", "111", "CHECKING", "01/03/2025", "31/03/2025", "100.00", {"A1", "A2"}},
+        {"20", "222", "SAVINGS", "01/04/2025", "30/04/2025", "200.00", {"B1"}},
+    };
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        const TOFXStatement& st = ofx.Statement(s);
+        const E& e = esperados[s];
+        EXPECT_EQ(st.BankCode, u"001"_s);
+        EXPECT_EQ(st.BranchCode, QString::fromLatin1(e.branch));
+        EXPECT_EQ(st.AccountNumber, QString::fromLatin1(e.account));
+        EXPECT_EQ(st.AccountKind, QString::fromLatin1(e.kind));
+        EXPECT_EQ(st.PeriodStart, QString::fromLatin1(e.inicio));
+        EXPECT_EQ(st.PeriodEnd, QString::fromLatin1(e.fim));
+        EXPECT_EQ(st.LedgerBalance, QString::fromLatin1(e.saldo));
+        ASSERT_EQ(st.ItemCount, int(e.fitids.size()));
+        for (int i = 0; i < st.ItemCount; ++i)
+            EXPECT_EQ(ofx.StatementItem(s, i).TransactionId, QString::fromLatin1(e.fitids[size_t(i)]));
+        EXPECT_THROW(ofx.StatementItem(s, st.ItemCount), std::out_of_range);
+    }
+    // The single-statement view is the first statement, whole.
+    EXPECT_EQ(ofx.Organisation, u"Banco X"_s);
+    EXPECT_EQ(ofx.AccountNumber, u"111"_s);
+    EXPECT_EQ(ofx.BranchCode, u"10"_s);
+    EXPECT_EQ(ofx.LedgerBalance, u"100.00"_s);
+    EXPECT_EQ(ofx.PeriodEnd, u"31/03/2025"_s);
+    ASSERT_EQ(ofx.ItemCount(), 2);
+    EXPECT_EQ(ofx.Item(1).TransactionId, u"A2"_s);
+
+    // OFC: the account of each ACCTSTMT comes before its STMTRS.
+    ASSERT_TRUE(Le(ofx, "<OFC>\n<ACCTSTMT><ACCTFROM><BANKID>237<ACCTID>1</ACCTFROM>\n<STMTRS><LEDGER>1.00\n"
+                        "<STMTTRN><TRNTYPE>0<TRNAMT>5.00<FITID>O1</STMTTRN></STMTRS></ACCTSTMT>\n"
+                        "<ACCTSTMT><ACCTFROM><BANKID>237<ACCTID>2</ACCTFROM>\n<STMTRS><LEDGER>2.00\n"
+                        "<STMTTRN><TRNTYPE>1<TRNAMT>6.00<FITID>O2</STMTTRN></STMTRS></ACCTSTMT>\n</OFC>\n"));
+    ASSERT_EQ(ofx.StatementCount(), 2);
+    EXPECT_EQ(ofx.Statement(0).AccountNumber, u"1"_s);
+    EXPECT_EQ(ofx.Statement(1).AccountNumber, u"2"_s);
+    EXPECT_EQ(ofx.Statement(1).LedgerBalance, u"2.00"_s);
+    ASSERT_EQ(ofx.Statement(1).ItemCount, 1);
+    EXPECT_EQ(ofx.StatementItem(1, 0).TransactionId, u"O2"_s);
+    EXPECT_EQ(ofx.ItemCount(), 1);
+    EXPECT_EQ(ofx.Item(0).TransactionId, u"O1"_s);
+}
+
+// A day or month that does not exist is refused, not carried into another date.
+TEST(OFX, DataInexistente) {
+    struct C {
+        const char* texto;
+        const char* mensagem;
+    } const casos[] = {
+        {"<OFX><STMTTRN><DTPOSTED>20250230</STMTTRN></OFX>",
+         "Arquivo OFX inválido: data \"20250230\" de DTPOSTED não é uma data válida."},
+        {"<OFX><STMTTRN><DTPOSTED>20251301120000[-3:BRT]</STMTTRN></OFX>",
+         "Arquivo OFX inválido: data \"20251301120000[-3:BRT]\" de DTPOSTED não é uma data válida."},
+        {"<OFX><STMTTRN><DTPOSTED>20250229</STMTTRN></OFX>",
+         "Arquivo OFX inválido: data \"20250229\" de DTPOSTED não é uma data válida."},
+        {"<OFX><STMTTRN><DTPOSTED>20250400</STMTTRN></OFX>",
+         "Arquivo OFX inválido: data \"20250400\" de DTPOSTED não é uma data válida."},
+        {"<OFX><DTSTART>20251315</OFX>",
+         "Arquivo OFX inválido: data \"20251315\" de DTSTART não é uma data válida."},
+        {"<OFX><DTEND>20250431</OFX>",
+         "Arquivo OFX inválido: data \"20250431\" de DTEND não é uma data válida."},
+        {"<OFX><STMTTRN><DTPOSTED>2025-02-30</STMTTRN></OFX>",
+         "Arquivo OFX inválido: data \"2025-02-30\" de DTPOSTED não é uma data válida."},
+    };
+    for (const C& c : casos) {
+        TACBrOFX ofx;
+        try {
+            Le(ofx, c.texto);
+            ADD_FAILURE() << c.texto;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
+        }
+    }
+    // 29/02 of a leap year exists.
+    TACBrOFX ofx;
+    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><DTPOSTED>20240229</STMTTRN></OFX>"));
+    EXPECT_EQ(ofx.Item(0).PostedDate, Dt(2024, 2, 29));
+}
+
+TEST(OFX, ReferenciasNumericasDeCaracter) {
+    struct C {
+        const char* memo;
+        const char* esperado;
+    } const casos[] = {
+        {"S&#195;O JO&#195;O", "SÃO JOÃO"},
+        {"&#xC1;gua &#XE9; &#x1F600;", "Água é 😀"},
+        {"Jo&#227;o &amp; Cia &lt;1&gt;", "João & Cia <1>"},
+        {"&amp;#65; fica", "&#65; fica"},                                             // decoded once
+        {"&#; &#x; &#12a; &#0; &#xD800; &#65", "&#; &#x; &#12a; &#0; &#xD800; &#65"}, // not references
+    };
+    for (const C& c : casos) {
+        TACBrOFX ofx;
+        ASSERT_TRUE(ofx.ReadStatementData(QByteArray("<OFX><STMTTRN><MEMO>") + c.memo + "<NAME>" + c.memo +
+                                          "<FITID>" + c.memo + "</STMTTRN></OFX>"));
+        EXPECT_EQ(ofx.Item(0).Memo, QString::fromUtf8(c.esperado)) << c.memo;
+        EXPECT_EQ(ofx.Item(0).PayeeName, QString::fromUtf8(c.esperado)) << c.memo;
+        EXPECT_EQ(ofx.Item(0).TransactionId, QString::fromUtf8(c.esperado)) << c.memo;
+    }
+}
+
+// A UTF-8 file with one Windows-1252 byte keeps its UTF-8 text; only that byte is read as 1252.
+TEST(OFX, Utf8ComByteWindows1252Perdido) {
+    TACBrOFX ofx;
+    ASSERT_TRUE(Le(ofx, "\xEF\xBB\xBF<OFX><FI><ORG>Cr\xC3\xA9"
+                        "dito Cooperativo</FI>"
+                        "<STMTTRN><MEMO>Pagto \xC3\xA1gua \xE9 luz \xE2\x82\xAC\x80 \xC3</STMTTRN></OFX>"));
+    EXPECT_EQ(ofx.Organisation, QString::fromUtf8("Crédito Cooperativo"));
+    EXPECT_EQ(ofx.Item(0).Memo, QString::fromUtf8("Pagto água é luz €€ Ã"));
+    // Malformed sequences (overlong, surrogate, cut short) are bytes of Windows-1252.
+    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><MEMO>\xC0\xAF \xED\xA0\x80 \xE2\x82 x</STMTTRN></OFX>"));
+    EXPECT_EQ(ofx.Item(0).Memo, QString::fromUtf8("À¯ í\xC2\xA0€ â‚ x"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "client/LibAberturas.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibStatusBar.h"
+#include "framework/CLibMail.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/core/DateTime.h"
@@ -12,10 +13,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <functional>
 #include <map>
@@ -524,7 +529,9 @@ TEST_F(MenuPrincipal, DireitosDoUsuarioDesabilitamEOcultam) {
         ASSERT_TRUE(a) << c.nome;
         EXPECT_EQ(a->isVisible(), c.visivel) << c.nome;
         // A hidden item cannot be chosen whatever its enabling.
-        if (c.visivel) EXPECT_EQ(a->isEnabled(), c.habilitado) << c.nome;
+        if (c.visivel) {
+            EXPECT_EQ(a->isEnabled(), c.habilitado) << c.nome;
+        }
     }
 }
 
@@ -733,6 +740,58 @@ void PreencheAlertas(TClientDataSet& cds, const std::vector<Alerta>& alertas) {
     cds.First();
 }
 
+TEST_F(MenuPrincipal, SeparadoresSaoSeparadoresDeVerdade) {
+    Cria(1);
+    int separadores = 0;
+    for (const TDefItemMenu& d : DefinicaoMenuPrincipal()) {
+        if (d.Caption != u"-"_s) continue;
+        QAction* a = form->Item(d.Nome);
+        ASSERT_TRUE(a) << d.Nome.toStdString();
+        EXPECT_TRUE(a->isSeparator()) << d.Nome.toStdString();
+        EXPECT_TRUE(a->text().isEmpty()) << d.Nome.toStdString(); // no stray "-" drawn in the menu
+        ++separadores;
+    }
+    EXPECT_GT(separadores, 0);
+    QMenu* manutencao = form->MenuFinan->actions().at(0)->menu();
+    manutencao->popup(QPoint(0, 0));
+    EXPECT_TRUE(manutencao->grab().save(
+        QDir(QString::fromUtf8(LUMETRA_BINARY_DIR)).filePath(u"MenuManutencaoArquivos.png"_s), "PNG"));
+    manutencao->hide();
+}
+
+TEST_F(MenuPrincipal, EmailDeSuportePeloComponenteDeEmail) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saida = dir.filePath(u"argumentos.txt"_s);
+    const QString programa = dir.filePath(u"xdg-email-falso"_s);
+    {
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + QFile::encodeName(saida) +
+                ".tmp\"\nmv \"" + QFile::encodeName(saida) + ".tmp\" \"" + QFile::encodeName(saida) + "\"\n");
+    }
+    QFile::setPermissions(programa, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    DefineProgramaEmailDesktop(programa);
+    PegaMail()->CC = QStringList{u"antigo@exemplo.com"_s}; // left from an earlier message
+    Cria(1);
+    auto* link = form->findChild<QLabel*>(u"lblEmailSuporte"_s);
+    ASSERT_TRUE(link);
+    emit link->linkActivated(u"mailto"_s);
+    EXPECT_EQ(PegaMail()->Para, QStringList{u"suporte@corvane.com.br"_s});
+    EXPECT_TRUE(PegaMail()->CC.isEmpty());
+    EXPECT_EQ(PegaMail()->Assunto, u"Atendimento"_s);
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(saida) && t.elapsed() < 3000)
+        QThread::msleep(10);
+    QFile f(saida);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList args = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(args.isEmpty());
+    EXPECT_EQ(args.last(), u"mailto:suporte@corvane.com.br?subject=Atendimento"_s);
+    DefineProgramaEmailDesktop(u"xdg-email"_s);
+}
+
 class Alertas : public MenuPrincipal {
 protected:
     void CriaComAlertas(int pkEmpresa, std::vector<Alerta> alertas, QSize tamanho = QSize(1000, 720)) {
@@ -763,7 +822,9 @@ TEST_F(Alertas, GradeSoComAlertasEAlturaPelasLinhas) {
                        std::vector<Alerta>(size_t(c.linhas), Alerta{1, 4, "Títulos a pagar vencendo hoje"}));
         EXPECT_EQ(parametros, u"2|5"_s) << "system key 2, the logged user";
         EXPECT_EQ(form->DBGAlertasSistema->isVisible(), c.visivel) << c.linhas;
-        if (c.visivel) EXPECT_EQ(form->DBGAlertasSistema->height(), c.altura) << c.linhas;
+        if (c.visivel) {
+            EXPECT_EQ(form->DBGAlertasSistema->height(), c.altura) << c.linhas;
+        }
     }
 }
 

@@ -60,8 +60,9 @@ TEST(ConfigFinanMenu, ItensPorConfiguracao) {
     for (const auto& [nome, habilita] : r) {
         ligados += habilita ? 1 : 0;
         if (nome == u"imClassificacaoFinanceiraXCentrodeCusto"_s ||
-            nome == u"imClassificacaoFinanceiraXAreas"_s)
+            nome == u"imClassificacaoFinanceiraXAreas"_s) {
             EXPECT_FALSE(habilita) << nome.toStdString();
+        }
     }
     EXPECT_EQ(ligados, 9);
 }
@@ -70,11 +71,19 @@ TEST(ConfigFinanMenu, ItensPorConfiguracao) {
 
 namespace {
 
+TFieldDef DefTexto(const QString& Nome, TFieldType Tipo, int Tamanho) {
+    TFieldDef d;
+    d.Name = Nome;
+    d.DataType = Tipo;
+    d.Size = Tamanho;
+    return d;
+}
+
 TEST(DireitosComponentes, LinhasDoProvedor) {
     TClientDataSet cds;
-    cds.FieldDefs().push_back({u"NOMEINTERNOCOMPONENTE"_s, ftString, 60});
-    cds.FieldDefs().push_back({u"HABILITADO"_s, ftFixedChar, 1});
-    cds.FieldDefs().push_back({u"VISIVEL"_s, ftFixedChar, 1});
+    cds.FieldDefs().push_back(DefTexto(u"NOMEINTERNOCOMPONENTE"_s, ftString, 60));
+    cds.FieldDefs().push_back(DefTexto(u"HABILITADO"_s, ftFixedChar, 1));
+    cds.FieldDefs().push_back(DefTexto(u"VISIVEL"_s, ftFixedChar, 1));
     cds.CreateDataSet();
     struct Linha {
         const char* nome;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -140,6 +141,30 @@ TEST_F(DbEditTest, NumericoMostraEGrava) {
     f.depois->setFocus();
     EXPECT_EQ(f.edit->text().trimmed(), u"12.345,60"_s);
     EXPECT_EQ(d.ds.FieldByName(u"VALOR")->AsCurrency(), Currency::FromRaw(123456000));
+}
+
+TEST_F(DbEditTest, NumericoGravaOsValoresAtribuidosPorCodigo) {
+    // each accessor written by a form reaches the field, rounded to the picture
+    struct Case {
+        const char* como;
+        std::function<void(TCvDbEditNum*)> atribui;
+        int64_t bruto; // the field's value x 10^4
+    };
+    const Case cases[] = {
+        {"AsCurrency", [](TCvDbEditNum* e) { e->SetAsCurrency(Currency::FromRaw(98765432)); }, 98765400},
+        {"AsFloat", [](TCvDbEditNum* e) { e->SetAsFloat(1234.567L); }, 12345700},
+        {"AsInteger", [](TCvDbEditNum* e) { e->SetAsInteger(42); }, 420000},
+    };
+    for (const Case& c : cases) {
+        Dados d({Campo("VALOR", ftBCD, 18, 2)}, {{{"VALOR", "1"}}});
+        Form<TCvDbEditNum> f;
+        f.edit->SetPicture(u"9.999.999,99"_s);
+        f.edit->SetDataSource(&d.fonte);
+        f.edit->SetDataField(u"VALOR"_s);
+        d.ds.Edit();
+        c.atribui(f.edit);
+        EXPECT_EQ(d.ds.FieldByName(u"VALOR")->AsCurrency(), Currency::FromRaw(c.bruto)) << c.como;
+    }
 }
 
 TEST_F(DbEditTest, NumericoNuloFicaNulo) {

@@ -1,6 +1,10 @@
 #include "components/CLibDbGrid.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
+#include "platform/dataset/DataSetModel.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -82,14 +86,67 @@ TEST_F(DbGridTest, OFormPodeVetarAOrdem) {
     EXPECT_EQ(grid.CorTitulo(1), QColor(0, 0, 0));
 }
 
-TEST_F(DbGridTest, ArrastarColunaNaoOrdena) {
+// Presses, drags and releases the left button on the grid's titles as the user does.
+void Mouse(TCvDbGrid& grid, QEvent::Type tipo, QPoint p, Qt::MouseButtons botoes) {
+    QWidget* vp = grid.horizontalHeader()->viewport();
+    QMouseEvent e(tipo, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton, botoes, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+}
+QPoint CentroTitulo(TCvDbGrid& grid, int coluna) {
+    QHeaderView* h = grid.horizontalHeader();
+    return {h->sectionViewportPosition(coluna) + h->sectionSize(coluna) / 2, h->height() / 2};
+}
+
+TEST_F(DbGridTest, ArrastarColunaNaoOrdenaEOCliqueSeguinteOrdena) {
     TCvDbGrid grid;
     grid.SetDataSource(&d.fonte);
-    grid.ColunaMovida(0, 0, 1);
-    grid.CliqueTitulo(1); // the click that ends the drag
+    grid.resize(400, 200);
+    grid.show();
+    int de = -1, para = -1;
+    grid.OnColumnMoved = [&](TCvDbGrid*, int De, int Para) {
+        de = De;
+        para = Para;
+    };
+    // CODIGO dragged past the middle of NOME
+    const QPoint inicio = CentroTitulo(grid, 0);
+    const QHeaderView* h = grid.horizontalHeader();
+    const QPoint fim(h->sectionViewportPosition(1) + h->sectionSize(1) * 3 / 4, inicio.y());
+    Mouse(grid, QEvent::MouseButtonPress, inicio, Qt::LeftButton);
+    Mouse(grid, QEvent::MouseMove, inicio + QPoint(QApplication::startDragDistance() + 2, 0), Qt::LeftButton);
+    Mouse(grid, QEvent::MouseMove, fim, Qt::LeftButton);
+    Mouse(grid, QEvent::MouseButtonRelease, fim, Qt::NoButton);
+    ASSERT_EQ(h->visualIndex(0), 1);
+    EXPECT_EQ(de, 0);
+    EXPECT_EQ(para, 1);
     EXPECT_EQ(d.ds.IndexFieldNames(), QString());
-    grid.CliqueTitulo(1);
+    // the user's next click on a title sorts
+    QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, CentroTitulo(grid, 1));
     EXPECT_EQ(d.ds.IndexFieldNames(), u"NOME"_s);
+}
+
+TEST_F(DbGridTest, ColunasGuardamTituloLarguraEVisibilidadeAoReabrir) {
+    TCvDbGrid grid;
+    grid.SetDataSource(&d.fonte);
+    grid.SetColunas(std::vector<TColunaDbGrid>{{u"CODIGO"_s, u"Código do Histórico"_s, 0, true},
+                                               {u"NOME"_s, u"Nome"_s, 150, true}});
+    grid.SetColunaVisivel(1, false);
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(grid.Modelo()->headerData(0, Qt::Horizontal).toString(), u"Código do Histórico"_s);
+        EXPECT_EQ(grid.TituloColuna(1), u"Nome"_s);
+        EXPECT_TRUE(grid.isColumnHidden(1));
+        const QFontMetrics fm(grid.horizontalHeader()->font());
+        EXPECT_GT(grid.columnWidth(0), fm.horizontalAdvance(u"Código do Histórico"_s));
+        // the dataset closed and opened again (new field objects, the header rebuilt)
+        d.ds.Close();
+        d.ds.CreateDataSet();
+    }
+    grid.SetColunaVisivel(1, true);
+    EXPECT_EQ(grid.columnWidth(1), 150);
+    // a field without a title of its own shows its label
+    grid.SetColunas(QStringList{u"NOME"_s});
+    EXPECT_EQ(grid.TituloColuna(0), u"Nome"_s); // kept from its definition
+    grid.SetColunas(std::vector<TColunaDbGrid>{{u"NOME"_s, QString(), 0, true}});
+    EXPECT_EQ(grid.TituloColuna(0), u"NOME"_s);
 }
 
 TEST_F(DbGridTest, CoresDasLinhas) {

@@ -2,6 +2,7 @@
 #include "AplicacaoTeste.h"
 #include "framework/LibAmbiente.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <memory>
@@ -35,6 +36,31 @@ TEST_F(StatusBarTest, DadosDoAmbiente) {
     Ambiente->TipoPeriodo = 0;
     barra.AtualizaDados();
     EXPECT_EQ(barra.Periodo(), u"2024"_s);
+}
+
+TEST_F(StatusBarTest, ValorNaoCobreOCaption) {
+    // a font wider than the one the positions were drawn for: the value moves right of its caption
+    TCvStatusBar barra;
+    QFont grande = barra.font();
+    grande.setPointSize(16);
+    grande.setBold(true);
+    barra.setFont(grande);
+    barra.resize(800, 41);
+    barra.show();
+    const std::pair<QString, QString> pares[] = {
+        {u"Empresa:"_s, barra.Empresa()}, {u"Usuário:"_s, barra.Usuario()}, {u"Período:"_s, barra.Periodo()}};
+    for (const auto& [caption, valor] : pares) {
+        QLabel *c = nullptr, *v = nullptr;
+        for (QLabel* l : barra.findChildren<QLabel*>()) {
+            if (l->text() == caption) c = l;
+            if (l->text() == valor) v = l;
+        }
+        ASSERT_TRUE(c && v) << caption.toStdString();
+        EXPECT_GT(v->x(), c->x() + c->width()) << caption.toStdString();
+        // and the value is read whole inside its panel
+        EXPECT_LE(v->x() + v->width(), v->parentWidget()->width()) << caption.toStdString();
+    }
+    barra.close();
 }
 
 TEST_F(StatusBarTest, PainelDoUsuarioFicaADireita) {

@@ -2,6 +2,7 @@
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibEditNum.h"
 #include "components/CLibToolBar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibRespostaDialogo.h"
@@ -157,6 +158,42 @@ TEST_F(ToolBarDetalheTest, EscComDetalheEmEdicaoSoPerguntaPeloDetalhe) {
     EXPECT_EQ(l.dados.ds.RecordCount(), 1);
     EXPECT_TRUE(l.dados.ds.Locate(u"CODIGO"_s, 5));
     DefineRespondedorDialogo(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class ValidaControlesTest : public TesteComJanela {};
+
+TEST_F(ValidaControlesTest, SoValidaControlesTabStopHabilitados) {
+    Mensagens mensagens;
+    // a required numeric edit left at 0 fails its validation when it is checked
+    struct Caso {
+        const char* descricao;
+        Qt::FocusPolicy foco;
+        bool habilitado;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"tab stop", Qt::StrongFocus, true, false},
+        {"fora da ordem de tab", Qt::ClickFocus, true, true},
+        {"desabilitado", Qt::StrongFocus, false, true},
+    };
+    for (const Caso& c : casos) {
+        QWidget form;
+        auto* v = new QVBoxLayout(&form);
+        auto* painel = new QWidget(&form);
+        auto* p = new QVBoxLayout(painel);
+        auto* ed = new TCvEditNum(painel);
+        ed->Corvane()->Obrigatorio = true;
+        ed->setFocusPolicy(c.foco);
+        ed->setEnabled(c.habilitado);
+        p->addWidget(ed);
+        v->addWidget(painel);
+        form.show();
+        EXPECT_EQ(ValidaControles(&form), c.valido) << c.descricao;
+    }
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "components/CLibDbGrid.h"
 #include "components/LibComandoPesquisa.h"
 #include "components/LibMensagemComponentes.h"
+#include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/DataSource.h"
 
+#include <QAction>
 #include <QFrame>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <deque>
 
@@ -386,6 +389,55 @@ TEST_F(ToolBarTest, ChaveNumericaSemDecimais) {
         f.respostas.Textos.last(),
         u"O Edit:DbENCodigo não pode ter decimais na\r\npicture por se tratar de Campo de "
                        "Numeração Automática.\r\nRedefinindo sua picture de:999.999,99 para:999.999"_s);
+}
+
+TEST_F(ToolBarTest, PictureDaChaveNumeradaPerdeOsDecimais) {
+    FormCadastro f;
+    auto* edCodigo = new TCvDbEditNum(&f.form);
+    edCodigo->setObjectName(u"DbENCodigo"_s);
+    edCodigo->SetDataField(u"CODIGO"_s);
+    auto* edValor = new TCvDbEditNum(&f.form);
+    edValor->setObjectName(u"DbENValor"_s);
+    edValor->SetDataField(u"VALOR"_s);
+    f.tb->SetCampoChave(edCodigo);
+    f.respostas.Textos.clear();
+    edCodigo->SetPicture(u"99.999,99"_s);
+    EXPECT_EQ(edCodigo->Picture(), u"99.999"_s);
+    ASSERT_EQ(f.respostas.Textos.size(), 1);
+    EXPECT_EQ(f.respostas.Textos[0],
+              u"Como o campo:CODIGO é um campo de numeração automática,\r\nsua picture não pode ter "
+              "decimais. Redefinindo a picture deste\r\nEdit de:99.999,99 para:99.999"_s);
+    // a field that is not the key keeps its decimals
+    edValor->SetPicture(u"9.999,99"_s);
+    EXPECT_EQ(edValor->Picture(), u"9.999,99"_s);
+    EXPECT_EQ(f.respostas.Textos.size(), 1);
+}
+
+TEST_F(ToolBarTest, MenuDoGridFicaAbertoACadaTroca) {
+    FormCadastro f;
+    auto* grid = new TCvDbGrid(&f.form);
+    f.form.layout()->addWidget(grid);
+    grid->SetDataSource(&f.fonte);
+    grid->SetColunas(QStringList{u"CODIGO"_s, u"NOME"_s});
+    f.tb->SetGrid(grid);
+    f.Abre();
+    QMenu* menu = f.tb->MenuGrid();
+    emit grid->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_TRUE(menu->isVisible());
+    QAction* nome = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == u"NOME"_s) nome = a;
+    ASSERT_TRUE(nome);
+    const int coluna = grid->Modelo()->ColumnOfField(u"NOME"_s);
+    for (const bool visivel : {false, true}) {
+        menu->setActiveAction(nome);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(grid->isColumnHidden(coluna), !visivel);
+    }
+    menu->hide();
+    grid->SetDataSource(nullptr);
 }
 
 TEST_F(ToolBarTest, DireitosDeComponentesEmCadaModo) {

@@ -62,7 +62,9 @@ TEST(ComandoPesquisa, CondicaoPorModo) {
         QString condicao;
         const bool valido = CondicaoFiltro(Campo(c.expressao, c.tipo, c.textual), f, condicao);
         EXPECT_EQ(valido, c.valido) << c.valor;
-        if (c.valido) EXPECT_EQ(condicao, QString::fromUtf8(c.esperado)) << c.valor;
+        if (c.valido) {
+            EXPECT_EQ(condicao, QString::fromUtf8(c.esperado)) << c.valor;
+        }
     }
 }
 
@@ -88,7 +90,9 @@ TEST(ComandoPesquisa, ExpressaoDeFiltrosSoAceitaMarcadoresEConectores) {
     for (const Caso& c : casos) {
         QString r;
         EXPECT_EQ(SubstituiFiltros(QString::fromUtf8(c.expressao), cond, r), c.valido) << c.expressao;
-        if (c.valido) EXPECT_EQ(r.simplified(), QString::fromUtf8(c.esperado).simplified()) << c.expressao;
+        if (c.valido) {
+            EXPECT_EQ(r.simplified(), QString::fromUtf8(c.esperado).simplified()) << c.expressao;
+        }
     }
 }
 

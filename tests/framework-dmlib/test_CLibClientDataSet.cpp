@@ -453,10 +453,12 @@ TEST(AmbienteEmpresa, GroupParameterOnlyWhenTheCompanyHasAGroup) {
         a.SetParamEmpresa(p, u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
         EXPECT_EQ(p.ParamByName(u"FK_EMPRESAS").IsNull(), !c.esperadoEmpresa.isValid());
         EXPECT_EQ(p.ParamByName(u"FK_GRUPOEMPRESAS").IsNull(), !c.esperadoGrupo.isValid());
-        if (c.esperadoEmpresa.isValid())
+        if (c.esperadoEmpresa.isValid()) {
             EXPECT_EQ(p.ParamByName(u"FK_EMPRESAS").AsInteger(), c.esperadoEmpresa.toInt());
-        if (c.esperadoGrupo.isValid())
+        }
+        if (c.esperadoGrupo.isValid()) {
             EXPECT_EQ(p.ParamByName(u"FK_GRUPOEMPRESAS").AsInteger(), c.esperadoGrupo.toInt());
+        }
     }
 }
 

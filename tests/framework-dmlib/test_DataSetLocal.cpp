@@ -9,14 +9,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+TFieldDef Def(const QString& nome, TFieldType tipo) {
+    TFieldDef d;
+    d.Name = nome;
+    d.DataType = tipo;
+    return d;
+}
+
 // Three rows: PK, a money value and a mark.
 void Preenche(TCvClientDataSet& ds, bool comPk = true) {
-    if (comPk) ds.FieldDefs().push_back({u"PK"_s, ftInteger});
-    TFieldDef valor{u"VALOR"_s, ftBCD};
+    if (comPk) ds.FieldDefs().push_back(Def(u"PK"_s, ftInteger));
+    TFieldDef valor = Def(u"VALOR"_s, ftBCD);
     valor.Precision = 18;
     valor.Scale = 4;
     ds.FieldDefs().push_back(valor);
-    TFieldDef marca{u"MARCA"_s, ftString};
+    TFieldDef marca = Def(u"MARCA"_s, ftString);
     marca.Size = 1;
     ds.FieldDefs().push_back(marca);
     ds.CreateDataSet();
@@ -132,6 +139,17 @@ TEST(LibFuncoesClient, PegaValoresCamposInTheOrderAsked) {
     QStringList valores;
     PegaValoresCampos(ds, u"MARCA;PK"_s, valores);
     EXPECT_EQ(valores, (QStringList{u" "_s, u"1"_s}));
+}
+
+TEST(LibFuncoesClient, PegaValoresCamposAtTheEndOfTheDataGivesNothing) {
+    TCvClientDataSet ds;
+    Preenche(ds);
+    ds.Last();
+    ds.Next(); // past the last row
+    ASSERT_TRUE(ds.Eof());
+    QStringList valores{u"antigo"_s};
+    PegaValoresCampos(ds, u"PK"_s, valores);
+    EXPECT_TRUE(valores.isEmpty());
 }
 
 TEST(LibFuncoesClient, LockConflictCodes) {

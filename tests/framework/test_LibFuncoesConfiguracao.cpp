@@ -42,7 +42,9 @@ TEST(LibFuncoesConfiguracao, SenhaIdaEVolta) {
         const QString s = QString::fromUtf8(senha);
         const QString guardada = EmbaralhaSenha(s);
         EXPECT_EQ(guardada.size(), 32 * 4); // a pair of characters per position, two hex digits each
-        if (!s.isEmpty()) EXPECT_FALSE(guardada.contains(s));
+        if (!s.isEmpty()) {
+            EXPECT_FALSE(guardada.contains(s));
+        }
         EXPECT_EQ(DesembaralhaSenha(guardada).trimmed(), s) << senha;
         EXPECT_EQ(DesembaralhaSenha(guardada).size(), 32 - (QByteArray(senha).size() - s.size()));
     }

@@ -144,8 +144,11 @@ TEST(Packets, EveryTypeRoundTrips) {
     EXPECT_EQ(f("M")->AsString().size(), 70000);
     EXPECT_EQ(f("X")->AsBytes(), QByteArray("\0\xff\x10", 3));
     ds.Next();
-    for (int i = 1; i < ds.FieldCount(); ++i)
-        if (ds.Fields(i)->DataType() != ftDataSet) EXPECT_TRUE(ds.Fields(i)->IsNull()) << i;
+    for (int i = 1; i < ds.FieldCount(); ++i) {
+        if (ds.Fields(i)->DataType() != ftDataSet) {
+            EXPECT_TRUE(ds.Fields(i)->IsNull()) << i;
+        }
+    }
     EXPECT_EQ(ds.ChangeCount(), 0);
     // Written back from the dataset, the packet is byte for byte the same.
     EXPECT_EQ(ds.Data(), packet);

@@ -6,6 +6,10 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -29,13 +33,40 @@ Result RunAdmin(const QStringList& args, const QByteArray& input = {}) {
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+// Building the schema takes many seconds: the tool creates one model database per build of
+// itself, kept in the build folder, and each test works on a copy of it.
+Result ModelDatabase(QString& model) {
+    QFile tool(QString::fromUtf8(LUMETRA_ADMIN_PATH));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (tool.open(QIODevice::ReadOnly)) hash.addData(&tool);
+    const QString folder = QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/platform/firebird/modelos");
+    QDir().mkpath(folder);
+    model = folder + u"/admin-"_s + QString::fromLatin1(hash.result().toHex().left(16)) + u".fdb"_s;
+    QLockFile lock(model + u".lock"_s);
+    lock.setStaleLockTime(300000);
+    lock.lock();
+    if (QFile::exists(model)) return {0, {}, {}};
+    // Models of earlier builds of the tool are of no more use.
+    for (const QString& old : QDir(folder).entryList({u"admin-*.fdb"_s}, QDir::Files))
+        QFile::remove(folder + u"/"_s + old);
+    const QString partial = model + u".novo"_s;
+    QFile::remove(partial);
+    const Result r = RunAdmin({u"create-database"_s, partial});
+    if (r.exitCode == 0) QFile::rename(partial, model);
+    return r;
+}
+
 class LumetraAdminTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         fbtest::EnsureLockFolder();
         dir_ = new QTemporaryDir;
         path_ = dir_->filePath(u"admin.fdb"_s);
-        created_ = RunAdmin({u"create-database"_s, path_});
+        QString model;
+        created_ = ModelDatabase(model);
+        if (created_.exitCode == 0 && !QFile::copy(model, path_))
+            created_ = {1, {}, u"copy of "_s + model + u" failed"_s};
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
     }
     static void TearDownTestSuite() {
         try {
@@ -103,7 +134,15 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
         const Result r = RunAdmin(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: "_s)) << r.err.toStdString();
     }
+}
+
+TEST(LumetraAdminUsageTest, HelpSaysHowToListTheForms) {
+    const Result r = RunAdmin({u"--help"_s});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(u"list-forms"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"lumetra-admin [BANCO] COMANDO"_s)) << r.out.toStdString();
 }
 
 TEST(LumetraAdminUsageTest, CreateDatabaseRefusesAnExistingFile) {
@@ -150,6 +189,7 @@ TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
         r = RunAdmin(Db(c.args), c.input);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: "_s)) << r.err.toStdString();
     }
     EXPECT_EQ(Value(
                   u"select count(*) from USUARIOS where NOME in ('SemSenha', 'SenhaVazia', 'Outra')"_s),
@@ -176,9 +216,9 @@ TEST_F(LumetraAdminTest, GrantRights) {
                        "where u.NOME = 'Rita')"_s;
     // A component needs the form's row first.
     Result r = RunAdmin(Db({u"grant"_s, u"Rita"_s, u"component"_s,
-                            u"TCadBancos"_s, u"DbENCodigo"_s}));
+                            u"CadPaises"_s, u"DbENCodigo"_s}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(u"use antes grant Rita form TCadBancos"_s))
+    EXPECT_TRUE(r.err.contains(u"use antes grant Rita form CadPaises"_s))
         << r.err.toStdString();
 
     r = RunAdmin(Db({u"grant"_s, u"Rita"_s, u"system"_s,
@@ -187,21 +227,22 @@ TEST_F(LumetraAdminTest, GrantRights) {
     EXPECT_EQ(Value(u"select SUPERVISOR from USUARIOSPORSISTEMA where PK = "_s + link),
               u"S"_s);
 
+    // The form's name in any capitals: stored as the form carries it.
     r = RunAdmin(Db({u"grant"_s, u"Rita"_s, u"form"_s,
-                     u"TCadBancos"_s, u"--rights"_s, u"ap"_s}));
+                     u"cadpaises"_s, u"--rights"_s, u"ap"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(
         Value(
             
                 u"select fu.ACESSO || fu.INCLUE || fu.ALTERA || fu.EXCLUE || fu.IMPRIME from FORMSUSUARIO fu "
-                "join FORMS f on f.PK = fu.FK_FORMS where f.NOMEINTERNO = 'TCadBancos' and "
+                "join FORMS f on f.PK = fu.FK_FORMS where f.NOMEINTERNO = 'CadPaises' and "
                 "fu.FK_USUARIOSPORSISTEMA = "_s +
             link),
         u"SNNNS"_s);
 
     r = RunAdmin(
         Db({u"grant"_s, u"Rita"_s, u"component"_s,
-            u"TCadBancos"_s, u"DbENCodigo"_s, u"--hidden"_s}));
+            u"CadPaises"_s, u"DbENCodigo"_s, u"--hidden"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Value(
                   u"select cu.HABILITADO || cu.VISIVEL from COMPONENTESUSUARIOS cu "
@@ -218,9 +259,16 @@ TEST_F(LumetraAdminTest, GrantRights) {
          1,
          "Empresa de código 9999 não cadastrada."},
         {{u"grant"_s, u"Rita"_s, u"form"_s,
-          u"TCadBancos"_s, u"--rights"_s, u"AZ"_s},
+          u"CadPaises"_s, u"--rights"_s, u"AZ"_s},
          1,
          "Direito desconhecido 'Z'"},
+        // No form of the system carries these names: rights on them would never be read.
+        {{u"grant"_s, u"Rita"_s, u"form"_s, u"TCadBancos"_s},
+         1,
+         "Nenhum formulário do sistema se chama TCadBancos (veja os nomes com lumetra-admin list-forms)."},
+        {{u"grant"_s, u"Rita"_s, u"component"_s, u"CadPais"_s, u"DbENCodigo"_s},
+         1,
+         "Nenhum formulário do sistema se chama CadPais"},
         {{u"grant"_s, u"Rita"_s, u"poderes"_s},
          2,
          "Tipo de direito desconhecido"},
@@ -236,7 +284,10 @@ TEST_F(LumetraAdminTest, GrantRights) {
         r = RunAdmin(Db(c.args));
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: "_s)) << r.err.toStdString();
     }
+    EXPECT_EQ(Value(u"select count(*) from FORMS where upper(NOMEINTERNO) in ('TCADBANCOS', 'CADPAIS')"_s),
+              u"0"_s);
 
     r = RunAdmin(Db({u"list-users"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -275,7 +326,30 @@ TEST_F(LumetraAdminTest, DatabaseInUseByAnotherProcess) {
     held.Open();
     const Result r = RunAdmin(Db({u"list-users"_s}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(u"está em uso por outro processo"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"está em uso por outro processo: pare o servidor (scktsrvr)"_s))
+        << r.err.toStdString();
+}
+
+TEST_F(LumetraAdminTest, DatabaseAsTheFirstArgument) {
+    Result r = RunAdmin({path_, u"add-user"_s, u"Bia"_s}, "x1\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = RunAdmin({path_, u"list-users"_s, u"-d"_s, path_});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Bia"_s)) << r.out.toStdString();
+    r = RunAdmin({path_, u"list-users"_s, u"-d"_s, dir_->filePath(u"outro.fdb"_s)});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: O banco de dados foi informado duas vezes"_s))
+        << r.err.toStdString();
+}
+
+TEST_F(LumetraAdminTest, ListFormsGivesTheNamesThatGrantTakes) {
+    Result r = RunAdmin({path_, u"list-forms"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList forms = r.out.split(u'\n', Qt::SkipEmptyParts);
+    for (const char* f : {"CadGrupoEntidades", "CadPaises", "CadRegiao", "CadTipoContato",
+                          "FMenuPrincipalLumetra"})
+        EXPECT_TRUE(forms.contains(QString::fromUtf8(f))) << f << " in " << r.out.toStdString();
+    EXPECT_FALSE(forms.contains(u"TCadBancos"_s));
 }
 
 } // namespace

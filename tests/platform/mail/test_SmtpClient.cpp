@@ -156,10 +156,11 @@ TEST(SmtpClient, FailuresAreReportedNeverClaimedAsSent) {
         EXPECT_LT(timer.elapsed(), 3000) << c.name;
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.expectedStart)))
             << c.name << ": " << error.toStdString();
-        if (*c.expectedReply)
+        if (*c.expectedReply) {
             EXPECT_TRUE(error.contains(u"\nResposta do servidor: "_s +
                                        QString::fromUtf8(c.expectedReply)))
                 << c.name << ": " << error.toStdString();
+        }
         // the password never appears in what the user reads
         EXPECT_FALSE(error.contains(c.password)) << c.name;
         EXPECT_TRUE(sink.Messages().isEmpty()) << c.name;

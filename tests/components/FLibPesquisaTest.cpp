@@ -1,0 +1,129 @@
+#include "components/FLibPesquisa.h"
+#include "AcessoDadosMemoria.h"
+#include "AplicacaoTeste.h"
+#include "components/CLibCadConfigPadraoForms.h"
+#include "components/CLibDbGrid.h"
+#include "components/CLibToolBar.h"
+#include "components/LibMensagemComponentes.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ArmazemMemoria : public TCvArmazemConfiguracao {
+public:
+    std::map<QString, TRegistroConfiguracaoForm> Linhas;
+    bool Le(const QString& nome, TRegistroConfiguracaoForm& r) override {
+        auto it = Linhas.find(nome);
+        if (it == Linhas.end()) return false;
+        r = it->second;
+        return true;
+    }
+    void Grava(const QString& nome, const TRegistroConfiguracaoForm& r) override { Linhas[nome] = r; }
+};
+
+// A maintenance form with its toolbar and the search window of a button of that toolbar.
+struct FormPesquisa {
+    QWidget form;
+    TCvToolBar* tb;
+    QWidget* botao;
+    TLibPesquisa* p;
+    AcessoDadosMemoria acesso;
+    TClientDataSet origem{u"cdsTeste"_s};
+    ArmazemMemoria armazem;
+    QStringList mensagens;
+    TMostraMensagem anterior;
+
+    FormPesquisa() {
+        anterior = DefineMostraMensagem([this](const QString& t, int, uint8_t) {
+            mensagens << t;
+            return uint16_t(1);
+        });
+        form.setObjectName(u"CadTeste"_s);
+        tb = new TCvToolBar(&form);
+        tb->Configuracao()->Armazem = &armazem;
+        botao = new QWidget(tb);
+        acesso.Adiciona(1, 10, u"ALFA"_s);
+        acesso.Adiciona(2, 20, u"BETA"_s);
+        acesso.Prepara(origem);
+        p = new TLibPesquisa(botao);
+        p->SqlPesquisa = acesso.Sql;
+        p->DataSetOrigem = &origem;
+        p->Acesso = &acesso;
+        p->CamposPesquisa = u"CODIGO|Código do Histórico;NOME|Nome;"_s;
+    }
+    ~FormPesquisa() { DefineMostraMensagem(anterior); }
+    TCvDbGrid* Grid() { return p->GridResultado; }
+    int Coluna(const char* campo) { return Grid()->Modelo()->ColumnOfField(QString::fromLatin1(campo)); }
+    QAction* Item(const QString& caption) {
+        for (QAction* a : p->pmConfiguracao->actions())
+            if (a->text() == caption) return a;
+        return nullptr;
+    }
+};
+
+class PesquisaTest : public TesteComJanela {};
+
+TEST_F(PesquisaTest, ColunasComOsTitulosDaDefinicaoSemCortar) {
+    FormPesquisa f;
+    f.p->show();
+    for (int vez = 0; vez < 2; ++vez) { // a new search reopens the result: the titles stay
+        f.p->PesquisaClick();
+        ASSERT_EQ(f.Grid()->Modelo()->columnCount(), 2);
+        EXPECT_EQ(f.Grid()->Modelo()->headerData(f.Coluna("CODIGO"), Qt::Horizontal).toString(),
+                  u"Código do Histórico"_s);
+        EXPECT_EQ(f.Grid()->Modelo()->headerData(f.Coluna("NOME"), Qt::Horizontal).toString(), u"Nome"_s);
+        const int c = f.Coluna("CODIGO");
+        const QFontMetrics fm(f.Grid()->horizontalHeader()->font());
+        EXPECT_GT(f.Grid()->columnWidth(c), fm.horizontalAdvance(u"Código do Histórico"_s));
+        EXPECT_GE(f.Grid()->columnWidth(c), f.Grid()->horizontalHeader()->sectionSizeHint(c));
+    }
+    EXPECT_TRUE(f.p->grab().save(QString::fromUtf8(LUMETRA_BINARY_DIR "/PesquisaResultado.png")));
+}
+
+TEST_F(PesquisaTest, ResultadoComAsColunasDoLayoutGravado) {
+    FormPesquisa f;
+    f.armazem.Linhas[u"CadTeste"_s].GridLibPesquisa = u"Nome do Cliente|NOME|150|1;"_s;
+    f.p->Prepara();
+    f.p->PesquisaClick();
+    ASSERT_FALSE(f.acesso.Comandos.isEmpty());
+    // the result selects the key and the layout's columns only
+    const QString campos = f.acesso.Comandos.last().section(u" from "_s, 0, 0).simplified();
+    EXPECT_EQ(campos, u"select T.PK,T.NOME"_s);
+    ASSERT_EQ(f.Grid()->Modelo()->columnCount(), 1);
+    EXPECT_EQ(f.Grid()->Modelo()->headerData(0, Qt::Horizontal).toString(), u"Nome do Cliente"_s);
+    EXPECT_EQ(f.Grid()->columnWidth(0), 150);
+}
+
+TEST_F(PesquisaTest, MenuDeColunasFicaAbertoACadaTroca) {
+    FormPesquisa f;
+    f.p->show();
+    f.p->PesquisaClick();
+    QMenu* menu = f.p->pmConfiguracao;
+    emit f.Grid()->customContextMenuRequested(QPoint(10, 10));
+    ASSERT_TRUE(menu->isVisible());
+    QAction* nome = f.Item(u"Nome"_s);
+    ASSERT_NE(nome, nullptr);
+    ASSERT_TRUE(nome->isChecked());
+    for (const bool visivel : {false, true, false}) {
+        menu->setActiveAction(nome);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(nome->isChecked(), visivel);
+        EXPECT_EQ(f.Grid()->isColumnHidden(f.Coluna("NOME")), !visivel);
+    }
+    menu->hide();
+    f.p->PesquisaClick(); // the hidden column stays hidden in the next result
+    EXPECT_TRUE(f.Grid()->isColumnHidden(f.Coluna("NOME")));
+    EXPECT_FALSE(f.Grid()->isColumnHidden(f.Coluna("CODIGO")));
+}
+
+} // namespace

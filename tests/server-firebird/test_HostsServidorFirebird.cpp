@@ -1,0 +1,279 @@
+// The database on a Firebird server, as companies that outgrow one machine run it: lumetra-admin
+// creates it through the server, two socket-server hosts (scktsrvr with ServerLumetra) name it in
+// their ServerLumetra.ini, and a row saved through one host is read through the other.
+#include "ServidorFirebird.h"
+
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/remote/RemoteDataProvider.h"
+#include "platform/remote/RemoteServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using servidorfb::TServidorFirebird;
+
+const QString kHost = QString::fromUtf8(LUMETRA_BINARY_DIR "/apps/scktsrvr/scktsrvr");
+const QString kBiblioteca = QString::fromUtf8(LUMETRA_BINARY_DIR "/server/libServerLumetra.so");
+const QString kAdmin = QString::fromUtf8(LUMETRA_BINARY_DIR "/apps/lumetra-admin/lumetra-admin");
+
+int PortaLivre() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+struct Saida {
+    int codigo = -1;
+    QString texto;
+};
+
+Saida Executa(const QString& programa, const QStringList& args, const QByteArray& entrada = {},
+              int ms = 120000) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, args);
+    p.waitForStarted();
+    p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished(ms);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+}
+
+// A certificate for 127.0.0.1, made once per test program.
+struct TCertificado {
+    QTemporaryDir dir;
+    QString cert = dir.filePath(u"cert.pem"_s);
+    QString chave = dir.filePath(u"key.pem"_s);
+    TCertificado() {
+        Executa(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
+                               u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, chave, u"-out"_s,
+                               cert, u"-days"_s, u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
+    }
+};
+const TCertificado& Certificado() {
+    static TCertificado c;
+    return c;
+}
+
+// One scktsrvr with its own folder (ServerLumetra.ini, registry) and port, serving ServerLumetra
+// with the database named by `banco` on the Firebird server.
+class THost {
+public:
+    THost(const QString& banco, const QString& usuario, const QString& senha) {
+        porta_ = PortaLivre();
+        ini_ = dir_.filePath(u"ServerLumetra.ini"_s);
+        QFile f(ini_);
+        f.open(QIODevice::WriteOnly);
+        f.write(u"[SocketServer]\r\nEndereco=127.0.0.1\r\nPorta=%1\r\nArquivoRegistro=%2\r\n"
+                "Certificado=%3\r\nChavePrivada=%4\r\n\r\n"
+                "[Server]\r\nServerName=%5\r\nUserName=%6\r\nPassword=%7\r\n"_s.arg(porta_)
+                    .arg(dir_.filePath(u"registry.ini"_s), Certificado().cert, Certificado().chave, banco,
+                         usuario, senha)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    ~THost() {
+        conexoes_.clear();
+        if (processo_.state() != QProcess::NotRunning) {
+            processo_.terminate();
+            if (!processo_.waitForFinished(10000)) processo_.kill();
+            processo_.waitForFinished(5000);
+        }
+    }
+    const QString& Ini() const { return ini_; }
+
+    // Registers the library and starts the host; true once it takes connections.
+    bool Inicia() {
+        if (Executa(kHost, {u"--ini"_s, ini_, u"--register"_s, kBiblioteca}).codigo != 0) return false;
+        processo_.setProcessChannelMode(QProcess::MergedChannels);
+        processo_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        processo_.start(kHost, {u"--ini"_s, ini_});
+        if (!processo_.waitForStarted(5000)) return false;
+        for (int i = 0; i < 250; ++i) {
+            TCvSocketConnection c;
+            Configura(c);
+            try {
+                c.Open();
+                return true;
+            } catch (const ERemoteLinkError&) {
+                if (processo_.state() == QProcess::NotRunning) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return false;
+    }
+    // Stops the host; its exit status (0 for a clean stop).
+    int Para() {
+        conexoes_.clear();
+        processo_.terminate();
+        if (!processo_.waitForFinished(10000)) return -1;
+        return processo_.exitCode();
+    }
+    QString Saida() { return QString::fromLocal8Bit(processo_.readAll()); }
+
+    // A connection that logged in, and the module of the countries register on it.
+    TCvSharedConnection& Paises(const QString& usuario, const QString& senha) {
+        auto c = std::make_unique<TCvSocketConnection>();
+        Configura(*c);
+        c->Login(usuario, senha);
+        auto m = std::make_unique<TCvSharedConnection>();
+        m->ParentConnection = c.get();
+        m->ChildName = u"DMCadPaises"_s;
+        conexoes_.push_back({std::move(c), std::move(m)});
+        return *conexoes_.back().modulo;
+    }
+    void Configura(TCvSocketConnection& c) const {
+        c.Address = u"127.0.0.1"_s;
+        c.Port = porta_;
+        c.ServerName = u"ServerLumetra.rDmLumetra"_s;
+        c.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
+        c.Tls.TrustedCertificateFile = Certificado().cert;
+    }
+
+private:
+    struct Conexao {
+        std::unique_ptr<TCvSocketConnection> socket;
+        std::unique_ptr<TCvSharedConnection> modulo;
+        ~Conexao() {
+            if (modulo) modulo->Close();
+            if (socket) socket->Close();
+        }
+        Conexao(std::unique_ptr<TCvSocketConnection> s, std::unique_ptr<TCvSharedConnection> m)
+            : socket(std::move(s)), modulo(std::move(m)) {}
+        Conexao(Conexao&&) = default;
+        Conexao& operator=(Conexao&&) = default;
+    };
+    QTemporaryDir dir_;
+    QString ini_;
+    int porta_ = 0;
+    QProcess processo_;
+    std::vector<Conexao> conexoes_;
+};
+
+// The countries' query takes its key in two places ("PK = 0 or P.PK = :PK"): one parameter
+// for each, as the register form sends them.
+void AbrePorPk(TClientDataSet& ds, int pk) {
+    for (int i = 0; i < 2; ++i)
+        ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(pk);
+    ds.Open();
+}
+
+// The country of that key as one host reads it; empty when there is none.
+QString NomePais(TCvSharedConnection& modulo, int pk) {
+    TRemoteDataProvider prov(&modulo, u"dspPaises"_s);
+    TClientDataSet ds(u"cdsPaises"_s);
+    ds.SetProvider(&prov);
+    AbrePorPk(ds, pk);
+    return ds.Eof() ? QString() : ds.FieldByName(u"NOME")->AsString();
+}
+
+// Skipped where the server package is missing; in CI, where it is installed, that is a failure.
+#define REQUER_SERVIDOR_FIREBIRD()                                                                           \
+    if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty()) {                         \
+        if (TServidorFirebird::Exigido()) FAIL() << "Sem servidor Firebird: " << falta.toStdString();        \
+        GTEST_SKIP() << "Sem servidor Firebird: " << falta.toStdString();                                    \
+    }
+
+TEST(HostsServidorFirebird, TwoHostsServeOneDatabase) {
+    REQUER_SERVIDOR_FIREBIRD();
+    TServidorFirebird fb;
+    const QString banco = fb.Conexao(u"LUMETRA.FDB"_s);
+    THost a(banco, fb.Usuario(), fb.Senha());
+    THost b(banco, fb.Usuario(), fb.Senha());
+
+    // The administration tool creates the database through the server, as the user of the
+    // configuration file, which the hosts then log in with.
+    const Saida criacao = Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, a.Ini()});
+    ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
+    ASSERT_TRUE(QFile::exists(fb.Pasta() + u"/LUMETRA.FDB"_s));
+    const Saida usuarios = Executa(kAdmin, {u"list-users"_s, u"--config"_s, b.Ini()});
+    ASSERT_EQ(usuarios.codigo, 0) << usuarios.texto.toStdString();
+    EXPECT_TRUE(usuarios.texto.contains(u"DEMO"_s)) << usuarios.texto.toStdString();
+
+    ASSERT_TRUE(a.Inicia()) << a.Saida().toStdString();
+    ASSERT_TRUE(b.Inicia()) << b.Saida().toStdString();
+
+    // Saved through the first host...
+    {
+        TCvSharedConnection& paisesA = a.Paises(u"DEMO"_s, u"DEMO"_s);
+        TRemoteDataProvider prov(&paisesA, u"dspPaises"_s);
+        TClientDataSet ds(u"cdsPaises"_s);
+        ds.SetProvider(&prov);
+        AbrePorPk(ds, 0);
+        ds.Append();
+        ds.FieldByName(u"PK")->SetAsInteger(9001);
+        ds.FieldByName(u"NOME")->SetAsString(u"Pais de Teste"_s);
+        ds.FieldByName(u"CODIGOBACEN")->SetAsInteger(9991);
+        ds.Post();
+        ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    }
+    // ...read through the second, and the other way round.
+    TCvSharedConnection& paisesB = b.Paises(u"DEMO"_s, u"DEMO"_s);
+    EXPECT_EQ(NomePais(paisesB, 9001), u"Pais de Teste"_s);
+    {
+        TRemoteDataProvider prov(&paisesB, u"dspPaises"_s);
+        TClientDataSet ds(u"cdsPaises"_s);
+        ds.SetProvider(&prov);
+        AbrePorPk(ds, 9001);
+        ds.Edit();
+        ds.FieldByName(u"NOME")->SetAsString(u"Pais Alterado"_s);
+        ds.Post();
+        ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    }
+    EXPECT_EQ(NomePais(a.Paises(u"DEMO"_s, u"DEMO"_s), 9001), u"Pais Alterado"_s);
+    // The rows the database was created with are there for both.
+    EXPECT_EQ(NomePais(paisesB, 1), u"Brasil"_s);
+
+    // With the database on a server the administration tool works while the hosts run: a user
+    // added now logs in at once.
+    const Saida novo = Executa(kAdmin, {u"add-user"_s, u"NOVA"_s, u"--config"_s, b.Ini()}, "Nova!Senha1\n");
+    ASSERT_EQ(novo.codigo, 0) << novo.texto.toStdString();
+    TCvSocketConnection c;
+    b.Configura(c);
+    EXPECT_NO_THROW(c.Login(u"NOVA"_s, u"Nova!Senha1"_s));
+    c.Close();
+
+    EXPECT_EQ(a.Para(), 0) << a.Saida().toStdString();
+    EXPECT_EQ(b.Para(), 0) << b.Saida().toStdString();
+}
+
+// A host whose configuration has a password the Firebird server does not know lets nobody in.
+TEST(HostsServidorFirebird, WrongDatabasePasswordRefusesTheLogin) {
+    REQUER_SERVIDOR_FIREBIRD();
+    TServidorFirebird fb;
+    THost host(fb.Conexao(u"LUMETRA.FDB"_s), fb.Usuario(), u"senha-errada"_s);
+    ASSERT_TRUE(host.Inicia()) << host.Saida().toStdString();
+    TCvSocketConnection c;
+    host.Configura(c);
+    try {
+        c.Login(u"DEMO"_s, u"DEMO"_s);
+        FAIL() << "logged in with a wrong database password";
+    } catch (const ERemoteError& e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+    }
+    c.Close();
+    EXPECT_EQ(host.Para(), 0);
+}
+
+} // namespace

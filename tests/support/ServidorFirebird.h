@@ -1,0 +1,54 @@
+#pragma once
+// A Firebird server of the test's own: the server program of Debian's firebird3.0-server package,
+// run as the current user from a temporary folder that holds its configuration (firebird.conf,
+// databases.conf), its security database with one user, its lock files and the databases. It
+// listens on 127.0.0.1 only, on a free port, and is stopped when the object goes.
+//
+//   if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty())
+//       GTEST_SKIP() << falta.toStdString();   (FAIL() when Exigido())
+//   TServidorFirebird servidor;
+//   CreateDatabase(servidor.Conexao(u"teste.fdb"_s), {servidor.Usuario(), servidor.Senha()});
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace servidorfb {
+
+class TServidorFirebird {
+public:
+    // Empty when a server can be started here; otherwise what is missing, to be shown when the
+    // tests that need one are skipped.
+    static QString Indisponivel();
+    // Whether a missing server is a failure rather than a reason to skip: in CI (CI=true), where
+    // scripts/install-deps installs it.
+    static bool Exigido();
+
+    // Starts the server; throws std::runtime_error with the server's output when it does not
+    // come up.
+    TServidorFirebird();
+    ~TServidorFirebird();
+    TServidorFirebird(const TServidorFirebird&) = delete;
+    TServidorFirebird& operator=(const TServidorFirebird&) = delete;
+
+    int Porta() const { return porta_; }
+    // The one user of the server's security database; it may create databases.
+    QString Usuario() const;
+    QString Senha() const { return senha_; }
+    // Folder for the databases, readable and writable by the server.
+    QString Pasta() const;
+    // The connection string of a database of that name in Pasta(): "127.0.0.1/porta:/pasta/nome".
+    QString Conexao(const QString& arquivo) const;
+    // Stops the server (also done by the destructor).
+    void Para();
+
+private:
+    bool Inicia(QString& erro);
+
+    QTemporaryDir dir_;
+    QString raiz_;
+    QString senha_;
+    int porta_ = 0;
+    QProcess processo_;
+};
+
+} // namespace servidorfb

@@ -288,7 +288,8 @@ TEST(HostsServidorFirebird, GenericQueriesRunAsTheReadingUser) {
         ASSERT_TRUE(ini.open(QIODevice::Append)); // section Server is the file's last
         ini.write((u"SenhaLeitura="_s + fb.Senha() + u"\r\n"_s).toUtf8());
     }
-    const Saida criacao = Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, host.Ini()});
+    const Saida criacao =
+        Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, host.Ini()});
     ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
     ASSERT_TRUE(host.Inicia()) << host.Saida().toStdString();
 
@@ -300,7 +301,8 @@ TEST(HostsServidorFirebird, GenericQueriesRunAsTheReadingUser) {
     lib.ChildName = u"DMLib"_s;
     TRemoteParams nenhum;
     TClientDataSet ds;
-    ds.SetData(lib.AS_GetRecords(u"DSPGenericoCorvane"_s, nenhum, u"select CURRENT_USER as U from RDB$DATABASE"_s));
+    ds.SetData(
+        lib.AS_GetRecords(u"DSPGenericoCorvane"_s, nenhum, u"select CURRENT_USER as U from RDB$DATABASE"_s));
     EXPECT_EQ(ds.FieldByName(u"U")->AsString().trimmed(), u"LUMETRA_LEITOR"_s);
     try {
         lib.AS_GetRecords(u"DSPGenericoCorvane"_s, nenhum,

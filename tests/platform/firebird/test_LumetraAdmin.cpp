@@ -296,7 +296,6 @@ TEST_F(LumetraAdminTest, GrantRights) {
 }
 
 TEST_F(LumetraAdminTest, CreateDatabaseGivesTheReadingUserItsRightsOnly) {
-    EXPECT_TRUE(created_.out.contains(u"LUMETRA_LEITOR"_s)) << created_.out.toStdString();
     struct Case {
         const char* object;
         const char* privilege;

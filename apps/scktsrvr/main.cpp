@@ -3,9 +3,12 @@
 // the library that the registry file names for it, and serves the connection on a thread of its
 // own. Its settings are in section [SocketServer] of ServerLumetra.ini beside it:
 //   Porta=211  Endereco=0.0.0.0  ArquivoRegistro=<file>  Certificado=<pem>  ChavePrivada=<pem>
-//   TamanhoMaximoMensagem=<bytes>
+//   TamanhoMaximoMensagem=<bytes>  MaximoConexoes=500  MaximoConexoesSemLogin=128
+//   MaximoConexoesSemLoginPorEndereco=32  PrazoLogin=<seconds>  MaximoModulosPorConexao=256
+//   TamanhoPilhaConexao=<bytes>
 // Also registers and unregisters server libraries:
 //   scktsrvr --register /path/libServerLumetra.so     scktsrvr --unregister <same>
+#include "platform/core/HeapTuning.h"
 #include "platform/core/IniFile.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/SocketServerHost.h"
@@ -43,6 +46,7 @@ int Registra(const QString& library, const QString& registry, bool registrar) {
 } // namespace
 
 int main(int argc, char** argv) {
+    AjustaAlocadorParaGrandesDados();
     // SIGINT and SIGTERM are taken by this thread alone (sigwait below): every thread started
     // later inherits the blocked mask, so no handler runs on another thread. The database client
     // library would otherwise start its own shutdown on such a signal while this program exits,
@@ -97,6 +101,17 @@ int main(int argc, char** argv) {
     o.Tls.KeyFile = config.ReadString(secao, u"ChavePrivada");
     if (const int max = config.ReadInteger(secao, u"TamanhoMaximoMensagem", 0); max > 0)
         o.MaxFrame = uint32_t(max);
+    // Limits of the host; a missing or non-positive value keeps the default.
+    const auto limite = [&](QStringView chave, int& valor) {
+        if (const int v = config.ReadInteger(secao, chave, 0); v > 0) valor = v;
+    };
+    limite(u"MaximoConexoes", o.MaxConnections);
+    limite(u"MaximoConexoesSemLogin", o.MaxPendingConnections);
+    limite(u"MaximoConexoesSemLoginPorEndereco", o.MaxPendingPerAddress);
+    limite(u"MaximoModulosPorConexao", o.MaxChildren);
+    if (const int s = config.ReadInteger(secao, u"PrazoLogin", 0); s > 0) o.LoginTimeoutMs = s * 1000;
+    if (const int b = config.ReadInteger(secao, u"TamanhoPilhaConexao", 0); b > 0)
+        o.ThreadStackBytes = size_t(b);
     if (o.Tls.CertificateFile.isEmpty() || o.Tls.KeyFile.isEmpty()) {
         qCritical().noquote() << "Certificado e ChavePrivada da seção [SocketServer] de" << ini
                               << "são obrigatórios.";

@@ -78,6 +78,7 @@ public:
     virtual QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
                                   bool metadataOnly, TRemoteParams& outParams) = 0;
     virtual TRemoteParams GetParams() = 0;
+    // `delta` may lie inside the request that carried it: it is valid during the call only.
     virtual int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) = 0;
     virtual QVariant DataRequest(const QVariant& input) = 0;
     virtual TRemoteParams Execute(const TRemoteParams& params, const QString& commandText) = 0;
@@ -117,7 +118,7 @@ public:
     static int LiveInstances();
 
 private:
-    void Serve(TMsg type, TWireReader& in, TWireWriter& out);
+    void Serve(TMsg type, const QByteArray& request, TWireReader& in, TWireWriter& out);
     void TakeUserFromSession(const TProviderBase& p, TRemoteParams& params) const;
     std::vector<std::unique_ptr<TProviderBase>> providers_;
     std::shared_ptr<TSession> session_ = std::make_shared<TSession>();

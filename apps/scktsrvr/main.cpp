@@ -5,11 +5,15 @@
 //   Porta=211  Endereco=0.0.0.0  ArquivoRegistro=<file>  Certificado=<pem>  ChavePrivada=<pem>
 //   TamanhoMaximoMensagem=<bytes>  MaximoConexoes=500  MaximoConexoesSemLogin=128
 //   MaximoConexoesSemLoginPorEndereco=32  PrazoLogin=<seconds>  MaximoModulosPorConexao=256
-//   TamanhoPilhaConexao=<bytes>
+//   TamanhoPilhaConexao=<bytes>  ArquivoLog=<file>
+// Its log (connections, logins, every request refused and every error a client was given) goes to
+// stderr and, when ArquivoLog or --log names one, is appended to that file, each line stamped with
+// the date and time.
 // Also registers and unregisters server libraries:
 //   scktsrvr --register /path/libServerLumetra.so     scktsrvr --unregister <same>
 #include "platform/core/HeapTuning.h"
 #include "platform/core/IniFile.h"
+#include "platform/remote/HostLog.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/SocketServerHost.h"
 #include <QCommandLineParser>
@@ -17,8 +21,10 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <csignal>
-#include <pthread.h>
+#include <cstdio>
 #include <dlfcn.h>
+#include <memory>
+#include <pthread.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +48,15 @@ int Registra(const QString& library, const QString& registry, bool registrar) {
     qInfo().noquote() << (registrar ? "registrado em" : "removido de") << registry
                       << (rc == 0 ? "" : "(falhou)");
     return rc == 0 ? 0 : 1;
+}
+
+std::unique_ptr<THostLog> g_log;
+
+// Every message of the program, the host's and Qt's alike, stamped, on stderr and in the log file.
+void RegistraMensagem(QtMsgType, const QMessageLogContext&, const QString& texto) {
+    const QString linha = THostLog::Line(QDateTime::currentDateTime(), texto);
+    fprintf(stderr, "%s\n", linha.toLocal8Bit().constData());
+    if (g_log) g_log->Write(texto);
 }
 } // namespace
 
@@ -72,6 +87,8 @@ int main(int argc, char** argv) {
                       u"biblioteca"_s});
     parser.addOption({u"port"_s, u"Porta TCP (sobrepõe a configuração)."_s,
                       u"porta"_s});
+    parser.addOption({u"log"_s, u"Arquivo de log (sobrepõe ArquivoLog da configuração)."_s,
+                      u"arquivo"_s});
     parser.process(app);
 
     const QString ini = parser.isSet(u"ini"_s)
@@ -79,6 +96,7 @@ int main(int argc, char** argv) {
                             : QCoreApplication::applicationDirPath() + u"/ServerLumetra.ini"_s;
     TIniFile config(ini);
     const QString secao = u"SocketServer"_s;
+    qInstallMessageHandler(&RegistraMensagem);
     QString registry = parser.value(u"registry"_s);
     if (registry.isEmpty())
         registry = config.ReadString(secao, u"ArquivoRegistro", TRegistryFile::DefaultPath());
@@ -87,6 +105,18 @@ int main(int argc, char** argv) {
         return Registra(parser.value(u"register"_s), registry, true);
     if (parser.isSet(u"unregister"_s))
         return Registra(parser.value(u"unregister"_s), registry, false);
+
+    // Only the serving program writes the log (registering runs as another user, from a setup).
+    const QString arquivoLog =
+        parser.isSet(u"log"_s) ? parser.value(u"log"_s) : config.ReadString(secao, u"ArquivoLog");
+    if (!arquivoLog.isEmpty()) {
+        try {
+            g_log = std::make_unique<THostLog>(arquivoLog);
+        } catch (const Exception& e) {
+            qCritical().noquote() << e.Message();
+            return 2;
+        }
+    }
 
     // The server library reads its own configuration file from the same folder.
     qputenv("LUMETRA_PASTA_CONFIGURACAO", QFileInfo(ini).absolutePath().toLocal8Bit());
@@ -119,6 +149,7 @@ int main(int argc, char** argv) {
     }
 
     TSocketServerHost host(o);
+    host.Log = [](const QString& texto) { qInfo().noquote() << texto; };
     try {
         host.Start();
     } catch (const Exception& e) {
@@ -129,5 +160,7 @@ int main(int argc, char** argv) {
     while (sigwait(&paradas, &sinal) != 0) {
     }
     host.Stop();
+    qInstallMessageHandler(nullptr);
+    g_log.reset();
     return 0;
 }

@@ -26,6 +26,7 @@ int TRemoteDataModule::LiveInstances() {
 }
 
 TProviderBase& TRemoteDataModule::AddProvider(std::unique_ptr<TProviderBase> provider) {
+    provider->module_ = this;
     providers_.push_back(std::move(provider));
     return *providers_.back();
 }

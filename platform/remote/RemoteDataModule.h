@@ -18,6 +18,11 @@ struct TSession {
     int PkUsuario = 0;
     QString NomeUsuario;
     QString Endereco; // the client's network address
+    // Companies and company groups on which the user holds the company right, as the server
+    // read them for the user EmpresasDoUsuario (-1: not read yet; another user: stale).
+    QList<int> Empresas;
+    QList<int> GruposEmpresas;
+    int EmpresasDoUsuario = -1;
 };
 
 struct TLoginResult {
@@ -27,6 +32,7 @@ struct TLoginResult {
 };
 
 class IRootModule;
+class TRemoteDataModule;
 
 class IRemoteModule {
 public:
@@ -87,8 +93,14 @@ public:
     // taken from the connection's session, never from the client.
     QStringList ParametrosUsuario;
 
+    // The module that publishes the provider (null until a module adds it): its session is the
+    // connection's.
+    TRemoteDataModule* Module() const { return module_; }
+
 private:
+    friend class TRemoteDataModule;
     QString name_;
+    TRemoteDataModule* module_ = nullptr;
 };
 
 // Base of every remote data module: a list of providers found by name (any capitals) and the

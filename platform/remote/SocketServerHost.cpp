@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
+#include <iterator>
 #include <map>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -307,6 +308,57 @@ uint32_t PeekChildId(const QByteArray& payload) {
     TWireReader r(payload);
     return r.U32();
 }
+
+// What the log keeps of a reply: the error the client was given, or each row of a save that
+// failed; nothing for a reply without a failure. Never the request's values.
+QStringList FailuresOf(TMsg msg, const QByteArray& request, TMsg replyType, const QByteArray& reply,
+                       const QByteArrayList& parts) {
+    QStringList out;
+    if (replyType != TMsg::ReplyError && msg != TMsg::ApplyUpdates) return out;
+    QString where;
+    try {
+        TWireReader r(request);
+        switch (msg) {
+        case TMsg::Connect:
+        case TMsg::OpenChild:
+            where = r.Str();
+            break;
+        case TMsg::GetRecords:
+        case TMsg::GetParams:
+        case TMsg::ApplyUpdates:
+        case TMsg::DataRequest:
+        case TMsg::Execute:
+            r.U32();
+            where = r.Str();
+            break;
+        default:
+            break;
+        }
+    } catch (const Exception&) {
+    }
+    static const char* const names[] = {
+        "",          "Connect",      "Login",       "OpenChild", "CloseChild",      "GetRecords",
+        "GetParams", "ApplyUpdates", "DataRequest", "Execute",   "GetProviderNames"};
+    const QString call =
+        uint8_t(msg) < std::size(names) ? QString::fromLatin1(names[uint8_t(msg)]) : QString();
+    const QString at = where.isEmpty() ? call : where + u'.' + call;
+    const auto codes = [](int sqlCode) { return sqlCode ? u" [SQLCODE %1]"_s.arg(sqlCode) : QString(); };
+    try {
+        const QByteArray whole = parts.isEmpty() ? reply : parts.join();
+        TWireReader r(whole);
+        if (replyType == TMsg::ReplyError) {
+            const ERemoteError e = ReadError(r);
+            out.append(u"erro em %1: %2%3"_s.arg(at, e.Message(), codes(e.SqlCode())));
+        } else {
+            r.I32();
+            for (const TApplyError& e : ReadApplyErrors(r))
+                out.append(u"gravação recusada em %1, linha %2: %3%4"_s.arg(at).arg(e.RowRef).arg(
+                    e.Message, codes(e.SqlCode)));
+        }
+    } catch (const Exception&) {
+    }
+    return out;
+}
 } // namespace
 
 void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
@@ -329,6 +381,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
     std::map<uint32_t, std::unique_ptr<IRemoteModule>> children;
     uint32_t nextChild = 1;
     bool autenticado = false;
+    QString loggedUser;
     QString reason = u"cliente desconectou"_s;
 
     try {
@@ -406,6 +459,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     TWireWriter w;
                     w.I32(res.PkUsuario);
                     reply = w.Take();
+                    loggedUser = user;
                     Report(u"%1 entrou como %2"_s.arg(peer, user));
                 } else {
                     throttle_.RecordFailure(user, peer, TLoginThrottle::Clock::now());
@@ -463,6 +517,10 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 }
                 break;
             }
+            // The login's refusal is reported above; every other failure a client sees, here.
+            if (msg != TMsg::Login)
+                for (const QString& f : FailuresOf(msg, payload, replyType, reply, replyParts))
+                    Report(u"%1 (%2) %3"_s.arg(peer, loggedUser.isEmpty() ? u"-"_s : loggedUser, f));
             if (replyParts.isEmpty())
                 stream->WriteFrame(uint8_t(replyType), reply);
             else

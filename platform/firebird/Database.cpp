@@ -175,6 +175,17 @@ Firebird::IAttachment* TCvDataBase::Attachment() {
     return attachment_;
 }
 
+void TCvDataBase::CancelOperation() noexcept {
+    Firebird::IAttachment* a = attachment_;
+    if (!a) return;
+    try {
+        fbi::Status st;
+        a->cancelOperation(&st, fb_cancel_raise);
+    } catch (...) {
+        // Nothing was running: there is nothing to cancel.
+    }
+}
+
 void TCvDataBase::RegisterTransaction(TCvTransaction* t) {
     if (std::find(transactions_.begin(), transactions_.end(), t) == transactions_.end())
         transactions_.push_back(t);

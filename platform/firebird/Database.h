@@ -55,6 +55,11 @@ public:
 
     // The attachment, connecting when needed.
     Firebird::IAttachment* Attachment();
+    // Cancels what the attachment is running now: the statement being prepared, executed or
+    // fetched fails with the engine's "operation was cancelled" error and the attachment stays
+    // usable. Meant for another thread while the owner's thread waits on the engine; the caller
+    // keeps the attachment from being opened or closed meanwhile. Nothing when not connected.
+    void CancelOperation() noexcept;
 
     // Transactions and queries that use this database register themselves, so that a
     // disconnection ends them first.

@@ -123,13 +123,15 @@ TEST_F(DireitosTest, UsuarioDesconhecidoOuInativoNaoEntra) {
 }
 
 TEST_F(DireitosTest, SenhaDoUsuarioDeDemonstracaoGuardadaComoHash) {
-    const auto l = Le(u"select SENHAHASH from USUARIOS where NOME = 'DEMO'"_s, {});
+    const auto l = Le(
+        u"select S.SENHAHASH from USUARIOS U join SEGREDOSUSUARIOS S on S.PK = U.PK where U.NOME = 'DEMO'"_s,
+        {});
     const QByteArray hash = l.at(0).at(0).toLatin1();
     EXPECT_FALSE(hash.contains("DEMO"));
     EXPECT_TRUE(VerifyPassword(hash, u"demo"));
     EXPECT_FALSE(VerifyPassword(hash, u"errada"));
     // Users created without a password have no hash, so no password opens them.
-    EXPECT_EQ(Le(u"select SENHAHASH from USUARIOS where PK = 10"_s, {})[0][0], "<null>");
+    EXPECT_EQ(Le(u"select count(*) from SEGREDOSUSUARIOS where PK = 10"_s, {})[0][0], "0");
 }
 
 TEST_F(DireitosTest, DireitoForm) {

@@ -366,11 +366,13 @@ TEST_F(EsquemaTest, TextosLongosCabemNoWin1252) {
 
 TEST_F(EsquemaTest, NenhumaColunaGuardaSenhaLegivel) {
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
-    const auto l = Consulta(tr, 
-        u"select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USUARIOS' "
-        "and RDB$FIELD_NAME starting with 'SENHA'"_s);
+    // The users' passwords are kept only as hashes, in the secrets' own table.
+    const auto l = Consulta(
+        tr,
+        u"select trim(RDB$RELATION_NAME) || '.' || trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
+        "where RDB$RELATION_NAME in ('USUARIOS', 'SEGREDOSUSUARIOS') and RDB$FIELD_NAME starting with 'SENHA'"_s);
     ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0][0], u"SENHAHASH"_s);
+    EXPECT_EQ(l[0][0], u"SEGREDOSUSUARIOS.SENHAHASH"_s);
 }
 
 }  // namespace

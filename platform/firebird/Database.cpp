@@ -186,6 +186,17 @@ void TCvDataBase::CancelOperation() noexcept {
     }
 }
 
+TCvTransaction& TCvDataBase::SharedReadTransaction() {
+    if (!sharedRead_) {
+        sharedRead_ = new TCvTransaction(this);
+        sharedRead_->SetDefaultDatabase(this);
+        sharedRead_->Params().append(u"read"_s);
+        sharedRead_->SetAutoStopAction(TAutoStopAction::saNone);
+    }
+    if (!sharedRead_->Active()) sharedRead_->StartTransaction();
+    return *sharedRead_;
+}
+
 void TCvDataBase::RegisterTransaction(TCvTransaction* t) {
     if (std::find(transactions_.begin(), transactions_.end(), t) == transactions_.end())
         transactions_.push_back(t);

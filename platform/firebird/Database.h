@@ -61,6 +61,12 @@ public:
     // keeps the attachment from being opened or closed meanwhile. Nothing when not connected.
     void CancelOperation() noexcept;
 
+    // A read-only, read-committed transaction kept open for the life of the attachment, for
+    // reads that need no transaction of their own: each statement sees what is committed when
+    // it starts, and on Firebird 3 such a transaction holds back no garbage collection. Started
+    // on first use (again after a disconnection); nothing ends it but Close.
+    TCvTransaction& SharedReadTransaction();
+
     // Transactions and queries that use this database register themselves, so that a
     // disconnection ends them first.
     void RegisterTransaction(TCvTransaction* t);
@@ -76,6 +82,7 @@ private:
     bool forceWriteSent_ = false;
     std::vector<TCvTransaction*> transactions_;
     std::vector<TCvCustomQuery*> queries_;
+    TCvTransaction* sharedRead_ = nullptr; // child of this object
 };
 
 }  // namespace fb

@@ -57,7 +57,9 @@ TEST(ServerLibrary, RegistryRoundTripThroughTheLibrary) {
     for (const auto& c : cases) {
         const auto cls = reg.Find(QString::fromLatin1(c.progId), {});
         ASSERT_TRUE(cls.has_value()) << c.progId;
-        if (c.classId) EXPECT_EQ(cls->ClassId, QString::fromLatin1(c.classId));
+        if (c.classId) {
+            EXPECT_EQ(cls->ClassId, QString::fromLatin1(c.classId));
+        }
         EXPECT_TRUE(cls->Sockets);
         EXPECT_TRUE(cls->Web);
         EXPECT_TRUE(cls->Library.endsWith(QLatin1String("libServerLumetra.so")))
@@ -288,7 +290,9 @@ TEST(ServerProvider, DataRequestCodes) {
     for (const auto& k : cases) {
         const QVariant r = m.AS_DataRequest(bancos, k.entrada);
         EXPECT_EQ(r.toString(), k.esperado.toString()) << k.entrada.toString().toStdString();
-        if (!k.esperado.isValid()) EXPECT_FALSE(r.isValid()) << k.entrada.toString().toStdString();
+        if (!k.esperado.isValid()) {
+            EXPECT_FALSE(r.isValid()) << k.entrada.toString().toStdString();
+        }
     }
     // No dataset: nothing to tell.
     EXPECT_EQ(m.AS_DataRequest(u"dspSemDataSet"_s, 0).toString(), QString());

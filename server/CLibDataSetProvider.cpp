@@ -348,8 +348,10 @@ bool NomeSecreto(const QString& nome) {
 }
 
 // Lexical walk of SQL text: calls back with each word outside strings, quoted names and
-// comments, with the parenthesis depth; ';' is reported as a word of its own.
-void PercorreSql(const QString& sql, const std::function<void(const QString&, int, bool quoted)>& palavra) {
+// comments, with the parenthesis depth; ';' is reported as a word of its own. The deepest
+// nesting of parentheses goes to `profundidadeMaxima` when given.
+void PercorreSql(const QString& sql, const std::function<void(const QString&, int, bool quoted)>& palavra,
+                 int* profundidadeMaxima = nullptr) {
     int depth = 0;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
@@ -380,6 +382,7 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
             i = stop + 1;
         } else if (c == u'(') {
             ++depth;
+            if (profundidadeMaxima) *profundidadeMaxima = std::max(*profundidadeMaxima, depth);
             ++i;
         } else if (c == u')') {
             --depth;
@@ -402,6 +405,9 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
 const QString kSoSelect =
     u"Comando não permitido: somente uma consulta (SELECT) pode ser executada."_s;
 const QString kColunaProtegida = u"Comando não permitido: a consulta lê colunas protegidas."_s;
+// The database engine's memory grows with the square of the nesting of parentheses (4,096 levels
+// take 0.65 GB); no query of the system comes near this depth.
+constexpr int kProfundidadeMaximaParenteses = 100;
 
 } // namespace
 
@@ -415,6 +421,7 @@ void ValidaComandoCliente(const QString& sql) {
     bool depoisDoFim = false;
     bool outroComando = false;
     bool secreto = false;
+    int profundidade = 0;
     PercorreSql(sql, [&](const QString& w, int, bool quoted) {
         if (!quoted && w == QLatin1String(";")) {
             depoisDoFim = true;
@@ -423,7 +430,10 @@ void ValidaComandoCliente(const QString& sql) {
         if (depoisDoFim) outroComando = true;
         if (NomeSecreto(w)) secreto = true;
         palavras.append(w);
-    });
+    }, &profundidade);
+    if (profundidade > kProfundidadeMaximaParenteses)
+        throw Exception(u"Comando não permitido: a consulta tem mais de %1 níveis de parênteses."_s.arg(
+            kProfundidadeMaximaParenteses));
     if (palavras.isEmpty() || outroComando) throw Exception(kSoSelect);
     const QString primeira = palavras.first().toUpper();
     if (primeira != QLatin1String("SELECT") && primeira != QLatin1String("WITH")) throw Exception(kSoSelect);

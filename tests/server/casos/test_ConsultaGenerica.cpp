@@ -66,6 +66,23 @@ TEST(ConsultaGenerica, TextoEnormeRecusadoSemDerrubarOServidor) {
     EXPECT_FALSE(Abre(lib2, u"select 1 as X from rdb$database"_s).isEmpty());
 }
 
+// Within the size limit, 5,000 nested parentheses would take the engine gigabytes of memory.
+TEST(ConsultaGenerica, ParentesesAninhadosDemaisRecusados) {
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto lib = Lib(*c);
+    const auto aninhado = [](int n) {
+        return u"select "_s + QString(n, u'(') + u"1"_s + QString(n, u')') + u" as X from rdb$database"_s;
+    };
+    EXPECT_FALSE(Abre(lib, aninhado(100)).isEmpty());
+    const QString recusa = u"Comando não permitido: a consulta tem mais de 100 níveis de parênteses."_s;
+    EXPECT_EQ(Recusa(lib, aninhado(101)), recusa);
+    EXPECT_EQ(Recusa(lib, aninhado(5000)), recusa);
+    // Parentheses inside a string constant are text, not nesting.
+    EXPECT_FALSE(Abre(lib, u"select '"_s + QString(500, u'(') + u"' as X from rdb$database"_s).isEmpty());
+    EXPECT_FALSE(Abre(lib, u"select 1 as X from rdb$database"_s).isEmpty());
+}
+
 TEST(ConsultaGenerica, TamanhoMaximoDaConfiguracao) {
     TServidorTeste s;
     s.AcrescentaIni("TamanhoMaximoConsulta=60\r\n");

@@ -2,13 +2,18 @@
 // the database, and what one round trip for one record by key costs.
 //   BM_FetchServidor   N rows x 8 columns through the server into a client dataset (TLS loopback)
 //   BM_FetchDireto     the same SELECT fetched with libfbclient alone
+//   BM_FetchDiretoRede the same rows fetched with libfbclient alone from a Firebird server on
+//                      127.0.0.1 (the test's own server process), the baseline of a database
+//                      moved to a server
 //   BM_PkServidor      one record by key through a navigable provider
 //   BM_PkDireto        the same record by a prepared statement with libfbclient alone
 //   BM_PkDiretoComTransacao  the same, in a transaction per lookup as the provider reads
 //   BM_IdaEVolta       one request and reply that does not reach the database
 // LUMETRA_BENCH_LINHAS sets N (default 1,000,000).
 #include "platform/core/HeapTuning.h"
+#include "ServidorFirebird.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/firebird/CreateDatabase.h"
 #include "platform/remote/RemoteDataProvider.h"
 #include "platform/remote/SocketServerHost.h"
 #include <QDir>
@@ -34,11 +39,13 @@ int Linhas() {
 // The database straight through libfbclient.
 class TDireto {
 public:
-    explicit TDireto(const QString& banco)
+    explicit TDireto(const QString& banco, const QString& usuario = u"SYSTEMTABLES"_s,
+                     const QString& senha = {})
         : master_(fb_get_master_interface()), status_(master_->getStatus()) {
         IProvider* prov = master_->getDispatcher();
         IXpbBuilder* dpb = master_->getUtilInterface()->getXpbBuilder(&status_, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status_, isc_dpb_user_name, "SYSTEMTABLES");
+        dpb->insertString(&status_, isc_dpb_user_name, usuario.toUtf8().constData());
+        if (!senha.isEmpty()) dpb->insertString(&status_, isc_dpb_password, senha.toUtf8().constData());
         dpb->insertString(&status_, isc_dpb_lc_ctype, "UTF8");
         att_ = prov->attachDatabase(&status_, banco.toLocal8Bit().constData(), dpb->getBufferLength(&status_),
                                     dpb->getBuffer(&status_));
@@ -107,6 +114,36 @@ private:
     std::vector<unsigned char> outBuf_, inBuf_;
 };
 
+void CriaECarrega(TDireto& d, int linhas) {
+    d.Executa(
+        "create table BENCH (PK integer not null primary key, I2 integer, BI bigint, D double precision, "
+        "N numeric(18,2), S varchar(20), DT date, TS timestamp)");
+    const QByteArray carga =
+        u"execute block as declare i integer = 0; begin while (i < %1) do begin "
+        "insert into BENCH values (:i, mod(:i, 1000), :i * 1000, :i / 7.0, :i / 100.0, "
+        "'NOME ' || :i, "
+        "dateadd(mod(:i, 3650) day to date '2000-01-01'), timestamp '2020-01-01 "
+        "10:00:00'); i = i + 1; end end"_s.arg(linhas)
+            .toUtf8();
+    d.Executa(carga.constData());
+}
+
+// The same table on a Firebird server of the benchmark's own, started on first use.
+struct TRede {
+    servidorfb::TServidorFirebird servidor;
+    std::unique_ptr<TDireto> direto;
+    explicit TRede(int linhas) {
+        const QString banco = servidor.Conexao(u"bench.fdb"_s);
+        NewDatabaseOptions o;
+        o.userName = servidor.Usuario();
+        o.password = servidor.Senha();
+        o.forcedWrites = false;
+        CreateDatabase(banco, o);
+        direto = std::make_unique<TDireto>(banco, servidor.Usuario(), servidor.Senha());
+        CriaECarrega(*direto, linhas);
+    }
+};
+
 struct TAmbiente {
     QTemporaryDir dir;
     QTemporaryDir lock;
@@ -125,18 +162,7 @@ struct TAmbiente {
         if (inicia(dir.path().toLocal8Bit().constData()) != 0) qFatal("servidor de teste");
         const QString banco = dir.filePath(u"teste.fdb"_s);
         direto = std::make_unique<TDireto>(banco);
-        direto->Executa(
-            "create table BENCH (PK integer not null primary key, I2 integer, BI bigint, D double precision, "
-            "N numeric(18,2), S varchar(20), DT date, TS timestamp)");
-        const QByteArray carga =
-            u"execute block as declare i integer = 0; begin while (i < %1) do begin "
-                           "insert into BENCH values (:i, mod(:i, 1000), :i * 1000, :i / 7.0, :i / 100.0, "
-                           "'NOME ' || :i, "
-                           "dateadd(mod(:i, 3650) day to date '2000-01-01'), timestamp '2020-01-01 "
-                           "10:00:00'); i = i + 1; end end"_s
-                .arg(linhas)
-                .toUtf8();
-        direto->Executa(carga.constData());
+        CriaECarrega(*direto, linhas);
 
         const QString cert = dir.filePath(u"cert.pem"_s);
         const QString key = dir.filePath(u"key.pem"_s);
@@ -194,6 +220,19 @@ void BM_FetchDireto(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * a.linhas);
 }
 BENCHMARK(BM_FetchDireto)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_FetchDiretoRede(benchmark::State& state) {
+    TAmbiente& a = Ambiente();
+    if (const QString falta = servidorfb::TServidorFirebird::Indisponivel(); !falta.isEmpty()) {
+        state.SkipWithError(falta.toUtf8().constData());
+        return;
+    }
+    static TRede rede(a.linhas);
+    for (auto _ : state)
+        if (rede.direto->Fetch(kSelect) != a.linhas) state.SkipWithError("contagem errada");
+    state.SetItemsProcessed(state.iterations() * a.linhas);
+}
+BENCHMARK(BM_FetchDiretoRede)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PkServidor(benchmark::State& state) {
     TAmbiente& a = Ambiente();

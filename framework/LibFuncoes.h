@@ -126,6 +126,28 @@ QString Descend(QStringView Texto);
 QString StrToHex(QStringView Texto);
 QString HexToStr(QStringView Texto);
 
+// The same texts for a caller that makes many of them in a loop (the formula interpreter): the
+// trimmed or copied part as a view of Texto, or the result written into Destino, whose buffer is
+// reused when Destino is its only holder and is large enough. Texto must not lie in Destino.
+QStringView TrimTrecho(QStringView Texto);
+QStringView TrimLeftTrecho(QStringView Texto);
+QStringView TrimRightTrecho(QStringView Texto);
+QStringView CopyTrecho(QStringView Texto, int64_t Inicio, int64_t Qtde);
+QStringView LeftTrecho(QStringView Texto, int Qtde);
+QStringView RightTrecho(QStringView Texto, int Qtde);
+QStringView SubStrTrecho(QStringView Texto, int Inicio, int Qtde);
+// Destino made Tamanho characters long (their values undefined) as said above; its characters.
+QChar* PreparaPara(QString& Destino, qsizetype Tamanho);
+void CopiaPara(QString& Destino, QStringView Texto);
+void StrNumeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais, bool VirgulaDecimal = false);
+void StrZeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais = 0);
+void ReplicatePara(QString& Destino, QStringView Texto, int Qtde);
+void PadLPara(QString& Destino, QStringView Texto, int Tamanho, QChar Caractere = QLatin1Char(' '));
+void PadRPara(QString& Destino, QStringView Texto, int Tamanho, QChar Caractere = QLatin1Char(' '));
+void TiraAcentoPara(QString& Destino, QStringView Texto);
+void SoNumericoPara(QString& Destino, QStringView Texto, bool MantemPonto = false);
+void DToSPara(QString& Destino, TDateTime Data);
+
 // ---------------------------------------------------------------------------------------------
 // Dates (the empty date, 30/12/1899, or anything before it, counts as no date)
 

@@ -661,6 +661,9 @@ std::shared_ptr<const TCvPrograma> CompilaFormula(const TCvFormulaLida& Formula,
     try {
         const TSimbolo r = c.Avalia(std::move(lista));
         c.P.Resultado = c.Registro(r);
+        c.P.ResultadoCalculado = c.P.Resultado >= c.P.NumNomes;
+        for (const TCvPrograma::TConstante& k : c.P.Constantes)
+            if (k.Registro == c.P.Resultado) c.P.ResultadoCalculado = false;
     } catch (const TNaoCompila&) {
         return {};
     }
@@ -694,7 +697,18 @@ struct TCvExecutor {
             v.Texto = QString::number(static_cast<qlonglong>(v.Numero));
             v.TemTexto = true;
         } else if (v.SemAspas) {
-            v.Texto = Aspas(v.Texto);
+            // The quotes go around the content in its own buffer when it has room for them.
+            QString& t = v.Texto;
+            const qsizetype n = t.size();
+            if (t.isDetached() && t.capacity() >= n + 2) {
+                t.resize(n + 2);
+                QChar* c = t.data();
+                std::memmove(static_cast<void*>(c + 1), static_cast<const void*>(c), size_t(n) * sizeof(QChar));
+                c[0] = QLatin1Char('"');
+                c[n + 1] = QLatin1Char('"');
+            } else {
+                t = Aspas(t);
+            }
             v.SemAspas = false;
         }
         return v.Texto;
@@ -759,25 +773,24 @@ struct TCvExecutor {
     }
 
     // DToS of a date written plainly as dd/mm/yyyy (the regional form, which fields give): the
-    // digits rearranged. Anything else (null here) goes through the date reading.
-    static QString DToSDireto(QStringView t) {
-        if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return {};
+    // digits rearranged. Anything else (False here) goes through the date reading.
+    static bool DToSDireto(QStringView t, QString& r) {
+        if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return false;
         int v[8];
         static constexpr int posicoes[8] = {6, 7, 8, 9, 3, 4, 0, 1}; // yyyy mm dd
         for (int k = 0; k < 8; ++k) {
             const char16_t c = t[posicoes[k]].unicode();
-            if (c < '0' || c > '9') return {};
+            if (c < '0' || c > '9') return false;
             v[k] = c - '0';
         }
         const int ano = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
         const int mes = v[4] * 10 + v[5], dia = v[6] * 10 + v[7];
         TDateTime data = 0;
-        if (ano < 1900 || !TryEncodeDate(ano, mes, dia, data)) return {};
-        QString r(8, Qt::Uninitialized);
-        char16_t* d = reinterpret_cast<char16_t*>(r.data());
+        if (ano < 1900 || !TryEncodeDate(ano, mes, dia, data)) return false;
+        QChar* d = PreparaPara(r, 8);
         for (int k = 0; k < 8; ++k)
-            d[k] = char16_t('0' + v[k]);
-        return r;
+            d[k] = QChar(char16_t('0' + v[k]));
+        return true;
     }
 
     // An argument of kind T: a text without its quotes, anything else as it is written.
@@ -821,41 +834,32 @@ struct TCvExecutor {
         return r;
     }
 
-    // A text result: its quotes are added only if its notation is ever seen.
-    static void TextoResultado(TCvValor& d, QString&& s) {
-        d.Texto = std::move(s);
+    // The register of a text result, marked as such: the result is written into the register's
+    // own buffer, kept from the last evaluation. Its quotes are added only if its notation is
+    // ever seen.
+    static QString& TextoResultado(TCvValor& d) {
         d.TemTexto = true;
         d.TemNumero = false;
         d.SemAspas = true;
-    }
-
-    // S is the whole text of the text value V: a result equal to S can share V's string.
-    static bool TextoInteiro(const TCvValor& v, QStringView s) {
-        return v.SemAspas && s.data() == v.Texto.constData() && s.size() == v.Texto.size();
+        return d.Texto;
     }
 
     static void FuncaoDireta(const TCvInstrucao& in, const int* a, std::vector<TCvValor>& r, TCvValor& d) {
         auto arg = [&](int k) -> TCvValor& { return r[size_t(a[k])]; };
-        // Left, Right, PadR and PadL of a text that is already of the size asked give the text.
-        auto mesmoTexto = [&](int k, QStringView s, int tamanho, bool ateTamanho) {
-            if (!TextoInteiro(arg(k), s) || !(ateTamanho ? s.size() <= tamanho : s.size() == tamanho))
-                return false;
-            d = arg(k);
-            return true;
-        };
         auto truncado = [&](int k) { return ParaIntFormula(std::trunc(Numero(arg(k)))); };
         switch (in.Operador) {
         case 'L':
         case 'R': {
             const QStringView s = TextoArg(arg(0));
             const int n = truncado(1);
-            if (!mesmoTexto(0, s, n, true)) TextoResultado(d, in.Operador == 'L' ? Left(s, n) : Right(s, n));
+            CopiaPara(TextoResultado(d), in.Operador == 'L' ? LeftTrecho(s, n) : RightTrecho(s, n));
             break;
         }
         case 'S': {
             const QStringView s = TextoArg(arg(0));
             const int inicio = truncado(1);
-            TextoResultado(d, SubStr(s, inicio, truncado(2)));
+            const int quantidade = truncado(2);
+            CopiaPara(TextoResultado(d), SubStrTrecho(s, inicio, quantidade));
             break;
         }
         case 'P':
@@ -864,18 +868,20 @@ struct TCvExecutor {
             const int tamanho = truncado(1);
             const QStringView preenche = TextoArg(arg(2));
             const QChar c = preenche.isEmpty() ? QLatin1Char(' ') : preenche[0];
-            if (!mesmoTexto(0, s, tamanho, false))
-                TextoResultado(d, in.Operador == 'P' ? PadR(s, tamanho, c) : PadL(s, tamanho, c));
+            if (in.Operador == 'P')
+                PadRPara(TextoResultado(d), s, tamanho, c);
+            else
+                PadLPara(TextoResultado(d), s, tamanho, c);
             break;
         }
         case 'T':
-            TextoResultado(d, Trim(TextoArg(arg(0))));
+            CopiaPara(TextoResultado(d), TrimTrecho(TextoArg(arg(0))));
             break;
         case 'E':
-            TextoResultado(d, TrimLeft(TextoArg(arg(0))));
+            CopiaPara(TextoResultado(d), TrimLeftTrecho(TextoArg(arg(0))));
             break;
         case 'D':
-            TextoResultado(d, TrimRight(TextoArg(arg(0))));
+            CopiaPara(TextoResultado(d), TrimRightTrecho(TextoArg(arg(0))));
             break;
         case 'C':
             Calculado(d, TextoArg(arg(0)).size());
@@ -885,8 +891,10 @@ struct TCvExecutor {
             const long double v = Numero(arg(0));
             const int tamanho = Inteiro(arg(1));
             const int decimais = Inteiro(arg(2));
-            TextoResultado(d, in.Operador == 'Z' ? StrZero(v, tamanho, decimais)
-                                                 : StrNumero(v, tamanho, decimais, false));
+            if (in.Operador == 'Z')
+                StrZeroPara(TextoResultado(d), v, tamanho, decimais);
+            else
+                StrNumeroPara(TextoResultado(d), v, tamanho, decimais, false);
             break;
         }
         case 'I':
@@ -902,22 +910,24 @@ struct TCvExecutor {
             break;
         case 'M': {
             const QStringView s = TextoArg(arg(0));
-            TextoResultado(d, Replicate(s, truncado(1)));
+            ReplicatePara(TextoResultado(d), s, truncado(1));
             break;
         }
         case 'a':
-            TextoResultado(d, TiraAcento(TextoArg(arg(0))));
+            TiraAcentoPara(TextoResultado(d), TextoArg(arg(0)));
             break;
         case 'U':
-            TextoResultado(d, MaiusculasFormula(TextoArg(arg(0)).toString()));
+            MaiusculasFormulaPara(TextoResultado(d), TextoArg(arg(0)));
             break;
         case 'n':
-            TextoResultado(d, SoNumerico(TextoArg(arg(0)), false));
+            SoNumericoPara(TextoResultado(d), TextoArg(arg(0)), false);
             break;
         case 'd': {
             const QStringView t = TextoArg(arg(0));
-            QString direto = DToSDireto(t);
-            TextoResultado(d, direto.isNull() ? DToS(StrToDataHora(t.toString())) : std::move(direto));
+            if (!DToSDireto(t, TextoResultado(d))) {
+                const TDateTime data = StrToDataHora(t.toString());
+                DToSPara(TextoResultado(d), data);
+            }
             break;
         }
         case 'r': {
@@ -968,17 +978,15 @@ struct TCvExecutor {
                 qsizetype total = 2;
                 for (int k = 0; k < in.Quantidade; ++k)
                     total += Conteudo(r[size_t(partes[k])]).size();
-                QString t(total, Qt::Uninitialized);
-                char16_t* d = reinterpret_cast<char16_t*>(t.data());
-                *d++ = u'"';
+                TCvValor& v = r[size_t(in.Destino)];
+                QChar* d = PreparaPara(v.Texto, total);
+                *d++ = QLatin1Char('"');
                 for (int k = 0; k < in.Quantidade; ++k) {
                     const QStringView c = Conteudo(r[size_t(partes[k])]);
-                    std::memcpy(d, c.utf16(), size_t(c.size()) * sizeof(char16_t));
+                    std::memcpy(static_cast<void*>(d), c.utf16(), size_t(c.size()) * sizeof(char16_t));
                     d += c.size();
                 }
-                *d = u'"';
-                TCvValor& v = r[size_t(in.Destino)];
-                v.Texto = std::move(t);
+                *d = QLatin1Char('"');
                 v.TemTexto = true;
                 v.TemNumero = false;
                 v.SemAspas = false;
@@ -1062,8 +1070,14 @@ struct TCvExecutor {
             }
             }
         }
-        // The registers of the formula's own values are kept for its next evaluation.
-        Resultado = Texto(r[size_t(p.Resultado)]);
+        // The registers of the formula's own values are kept for its next evaluation. A computed
+        // result is handed over, and the register takes the caller's old text: its buffer serves
+        // the next evaluation when the caller kept no other copy of it.
+        QString& resultado = Texto(r[size_t(p.Resultado)]);
+        if (p.ResultadoCalculado)
+            Resultado.swap(resultado);
+        else
+            Resultado = resultado;
     }
 };
 

@@ -63,6 +63,9 @@ struct TCvPrograma {
     int NumNomes = 0;                   // registers 0 .. NumNomes - 1: the names' values, in order
     int NumRegistros = 0;
     int Resultado = 0;
+    // The result's register is written by the program (it holds neither a name's value nor a
+    // constant), so its text may be handed over rather than shared.
+    bool ResultadoCalculado = false;
 };
 
 struct TCvFormulaLida {
@@ -78,7 +81,8 @@ struct TCvFormulaLida {
 
 struct TCvQuadro {
     std::vector<TCvValor> Registros;
-    // The program whose constants the registers hold (they are only read, never moved out).
+    // The program whose constants the registers hold (they are only read, never moved out). The
+    // other registers keep their texts' buffers from one evaluation to the next.
     std::shared_ptr<const TCvPrograma> Programa;
     TCvInterpretador::TTokens Tokens; // a function call's tokens
     std::vector<TCvClasse> Assinatura;

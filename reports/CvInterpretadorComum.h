@@ -45,6 +45,8 @@ int ParaIntFormula(long double V);
 int ParaIntFormula(int64_t V);
 // AnsiUpperCase() of the function library: one character for one.
 QString MaiusculasFormula(QString Texto);
+// The same written into Destino (see CopiaPara).
+void MaiusculasFormulaPara(QString& Destino, QStringView Texto);
 
 long double Divide(long double A, long double B);
 long double Potencia(long double Base, long double Expoente);

@@ -217,15 +217,17 @@ int ParaInt(int64_t V) {
 
 // Upper case by the Unicode rules, one character for one (as the regional upper-casing of the
 // original platform): "ação" gives "AÇÃO", and a remittance field keeps its width ("ß" stays).
-QString MaiusculasMesmoTamanho(QString Texto) {
-    QChar* c = Texto.data();
-    for (qsizetype i = 0; i < Texto.size(); ++i) {
+void MaiusculasNoLugar(QChar* c, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = c[i].unicode();
         if (u < 128) // most of a name or an address: the plain ASCII rule, without the tables
             c[i] = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
         else if (!c[i].isSurrogate())
             c[i] = c[i].toUpper();
     }
+}
+QString MaiusculasMesmoTamanho(QString Texto) {
+    MaiusculasNoLugar(Texto.data(), Texto.size());
     return Texto;
 }
 
@@ -406,6 +408,10 @@ int ParaIntFormula(int64_t V) {
 }
 QString MaiusculasFormula(QString Texto) {
     return MaiusculasMesmoTamanho(std::move(Texto));
+}
+void MaiusculasFormulaPara(QString& Destino, QStringView Texto) {
+    CopiaPara(Destino, Texto);
+    MaiusculasNoLugar(Destino.data(), Destino.size());
 }
 } // namespace CvInterpretadorComum
 

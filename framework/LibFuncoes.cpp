@@ -186,6 +186,11 @@ void DigitosSignificativos(long double valor, int quantos, std::string& sig, int
     std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), expoente);
 }
 
+// A whole value below 10^18 as an integer.
+int64_t InteiroGrande(long double inteiro) {
+    return std::fabs(inteiro) < 9007199254740992.0L ? InteiroExato(inteiro) : static_cast<int64_t>(inteiro);
+}
+
 // The runtime's fixed-point formatter: the absolute value is brought to 18 significant digits
 // (nearest), that digit string is cut after Casas decimals and rounded by its next digit
 // (5 or more up), and the sign is put back. So halves go away from zero and a binary value a
@@ -197,9 +202,9 @@ std::string FormataFixo(long double valor, int casas) {
     std::string r;
     // Whole numbers below 10^18 (the amounts in cents of a remittance line) have at most 18
     // digits: those are their significant digits exactly, and no decimal is rounded.
-    if (valor == std::trunc(valor) && std::fabs(valor) < 1e18L) {
+    if (valor == Trunca(valor) && std::fabs(valor) < 1e18L) {
         char buf[24];
-        const auto fim = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(valor)).ptr;
+        const auto fim = std::to_chars(buf, buf + sizeof buf, InteiroGrande(valor)).ptr;
         r.reserve(size_t(fim - buf) + size_t(casas) + 1);
         r.append(buf, fim);
         if (casas > 0) {
@@ -257,6 +262,22 @@ QChar* Espaco(QString& Destino, qsizetype Tamanho) {
 void NumeroAlinhado(QString& destino, long double valor, int tamanho, int decimais, bool virgulaDecimal,
                     char16_t preenche) {
     tamanho = std::clamp(tamanho, 0, 255);
+    if (valor == Trunca(valor) && std::fabs(valor) < 1e18L && decimais <= 0) {
+        // A whole number without decimals (a count, an amount in cents): its digits as they are,
+        // as the fixed-point text gives them, without building that text.
+        char buf[24];
+        const auto fim = std::to_chars(buf, buf + sizeof buf, InteiroGrande(valor)).ptr;
+        const qsizetype n = fim - buf;
+        QChar* d = Espaco(destino, tamanho);
+        if (n > tamanho) {
+            std::fill_n(d, tamanho, QLatin1Char('#'));
+            return;
+        }
+        std::fill_n(d, tamanho - n, QChar(preenche));
+        for (qsizetype i = 0; i < n; ++i)
+            d[tamanho - n + i] = QLatin1Char(buf[i]);
+        return;
+    }
     const std::string s = FormataFixo(valor, decimais);
     const bool cabe = qsizetype(s.size()) <= tamanho;
     QChar* d = Espaco(destino, tamanho);
@@ -690,8 +711,10 @@ QStringView SubStrTrecho(QStringView Texto, int Inicio, int Qtde) {
 }
 
 QChar* PreparaPara(QString& Destino, qsizetype Tamanho) {
+    const bool proprio = Destino.isDetached();
+    if (proprio && Destino.size() == Tamanho) return Destino.data(); // a text of the same size again
     // A shared buffer is left to its other holders untouched.
-    if (!Destino.isDetached() || Destino.capacity() < Tamanho)
+    if (!proprio || Destino.capacity() < Tamanho)
         Destino = QString(Tamanho, Qt::Uninitialized);
     else
         Destino.resize(Tamanho);
@@ -886,13 +909,16 @@ QString SoNumerico(QStringView Texto, bool MantemPonto) {
 }
 
 void SoNumericoPara(QString& Destino, QStringView Texto, bool MantemPonto) {
-    QChar* d = Espaco(Destino, Texto.size());
-    qsizetype n = 0;
-    for (const QChar c : Texto) {
+    auto mantem = [MantemPonto](QChar c) {
         const char16_t u = c.unicode();
-        if ((u >= u'0' && u <= u'9') || (MantemPonto && u == u'.')) d[n++] = c;
-    }
-    Destino.truncate(n);
+        return (u >= u'0' && u <= u'9') || (MantemPonto && u == u'.');
+    };
+    qsizetype n = 0;
+    for (const QChar c : Texto)
+        n += mantem(c) ? 1 : 0;
+    QChar* d = Espaco(Destino, n);
+    for (const QChar c : Texto)
+        if (mantem(c)) *d++ = c;
 }
 
 QString SoLetrasNumeros(QStringView Texto, bool AceitaSublinhado) {

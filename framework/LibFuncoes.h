@@ -55,6 +55,24 @@ TColor StrToCor(const QString& Texto);
 // System colours resolved to their current RGB value; anything else above 0xFFFFFF gives 0.
 TColor CorParaRGB(TColor Cor);
 
+// std::trunc of an extended value, without switching the x87 rounding mode (which costs more
+// than the rest of a short routine): adding and taking away 2^63 rounds to a whole number near
+// it, which is checked (the unit's precision and rounding mode are the process's to set).
+inline long double Trunca(long double Valor) {
+    constexpr long double dois63 = 9223372036854775808.0L;
+    const long double a = Valor < 0 ? -Valor : Valor;
+    if (!(a < dois63)) return __builtin_truncl(Valor); // already whole, infinite or NaN
+    long double r = (a + dois63) - dois63;
+    if (r > a) r -= 1;
+    if (!(r <= a && a < r + 1)) return __builtin_truncl(Valor);
+    return __builtin_signbit(Valor) ? -r : r;
+}
+// A whole value of magnitude below 2^53 as an integer, exactly (through double, whose
+// conversion needs no change of rounding mode either).
+inline int64_t InteiroExato(long double Inteiro) {
+    return static_cast<int64_t>(static_cast<double>(Inteiro));
+}
+
 // Inline conditionals (both values are evaluated before the call).
 inline QString IIFStr(bool Condicao, const QString& SeVerdadeiro, const QString& SeFalso) {
     return Condicao ? SeVerdadeiro : SeFalso;

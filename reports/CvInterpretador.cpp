@@ -152,8 +152,8 @@ long double LeNumero(const QString& Texto) {
 QString NumeroParaTexto(long double Valor) {
     if (!std::isfinite(Valor)) throw Exception(u"Estouro de ponto flutuante."_s);
     // Whole numbers below 10^15 have at most 15 digits: their general text is their digits.
-    if (Valor == std::trunc(Valor) && std::fabs(Valor) < 1e15L)
-        return QString::number(static_cast<qlonglong>(Valor));
+    if (Valor == Trunca(Valor) && std::fabs(Valor) < 1e15L)
+        return QString::number(static_cast<qlonglong>(InteiroExato(Valor)));
     return NumericoToStr(Valor);
 }
 
@@ -526,7 +526,10 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
             v.SemAspas = false;
         }
 
-        std::shared_ptr<const TCvPrograma> programa;
+        // The program is held by the formula's list (which only grows) or, past its size, here;
+        // the registers hold it while it runs. Found by reference, without counting a holder.
+        const std::shared_ptr<const TCvPrograma>* programa = nullptr;
+        std::shared_ptr<const TCvPrograma> compilado;
         if (Compila) {
             std::vector<TCvClasse>& assinatura = quadro.Assinatura;
             assinatura.clear();
@@ -539,29 +542,28 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
                     compilavel = false;
             }
             if (compilavel) {
-                bool achou = false;
                 for (const TCvFormulaLida::TCompilada& c : lida->Compiladas)
                     if (c.Assinatura == assinatura) {
-                        programa = c.Programa;
-                        achou = true;
+                        programa = &c.Programa;
                         break;
                     }
-                if (!achou) {
-                    programa = CompilaFormula(*lida, assinatura);
-                    if (lida->Compiladas.size() < 64) lida->Compiladas.push_back({assinatura, programa});
+                if (!programa) {
+                    compilado = CompilaFormula(*lida, assinatura);
+                    if (lida->Compiladas.size() < 64) lida->Compiladas.push_back({assinatura, compilado});
+                    programa = &compilado;
                 }
             }
         }
 
-        if (programa) {
-            if (quadro.Programa != programa) {
-                if (registros.size() < size_t(programa->NumRegistros))
-                    registros.resize(size_t(programa->NumRegistros));
-                for (const TCvPrograma::TConstante& c : programa->Constantes)
+        if (programa && *programa) {
+            const TCvPrograma& p = **programa;
+            if (quadro.Programa.get() != &p) {
+                if (registros.size() < size_t(p.NumRegistros)) registros.resize(size_t(p.NumRegistros));
+                for (const TCvPrograma::TConstante& c : p.Constantes)
                     registros[size_t(c.Registro)] = c.Valor;
-                quadro.Programa = programa;
+                quadro.Programa = *programa;
             }
-            ExecutaPrograma(*this, *programa, quadro, Resultado);
+            ExecutaPrograma(*this, p, quadro, Resultado);
             return;
         }
 

@@ -611,8 +611,10 @@ struct TCompilacao {
 } // namespace
 
 std::optional<TCvClasse> ClasseDoValor(const QString& Valor) {
-    if (TCvInterpretador::EhExpressaoCaractere(Valor)) return TCvClasse::Texto;
-    if (EhTrue(Valor) || EhFalse(Valor)) return TCvClasse::Logico;
+    const qsizetype n = Valor.size();
+    const QChar* c = Valor.constData();
+    if (n > 0 && c[0] == u'"' && c[n - 1] == u'"') return TCvClasse::Texto; // EhExpressaoCaractere
+    if ((n == 4 || n == 5) && (EhTrue(Valor) || EhFalse(Valor))) return TCvClasse::Logico;
     bool branco = true;
     for (const QChar c : Valor)
         if (c.unicode() > 32) {
@@ -694,7 +696,7 @@ struct TCvExecutor {
     // The value's text; a computed whole number is written only when its text is needed.
     static QString& Texto(TCvValor& v) {
         if (!v.TemTexto) {
-            v.Texto = QString::number(static_cast<qlonglong>(v.Numero));
+            v.Texto = QString::number(static_cast<qlonglong>(InteiroExato(v.Numero)));
             v.TemTexto = true;
         } else if (v.SemAspas) {
             // The quotes go around the content in its own buffer when it has room for them.
@@ -721,7 +723,7 @@ struct TCvExecutor {
         const bool pequeno = x > -1e15L && x < 1e15L;
         bool inteiro = false;
         if (pequeno) {
-            const long double truncado = static_cast<long double>(static_cast<int64_t>(x));
+            const long double truncado = Trunca(x);
             inteiro = x == truncado;
             const long double fracao = x - truncado;
             const long double proximo =
@@ -785,8 +787,8 @@ struct TCvExecutor {
         }
         const int ano = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
         const int mes = v[4] * 10 + v[5], dia = v[6] * 10 + v[7];
-        TDateTime data = 0;
-        if (ano < 1900 || !TryEncodeDate(ano, mes, dia, data)) return false;
+        // The date the reading would accept (four digits: the year is at most 9999).
+        if (ano < 1900 || mes < 1 || mes > 12 || dia < 1 || dia > DaysInAMonth(ano, mes)) return false;
         QChar* d = PreparaPara(r, 8);
         for (int k = 0; k < 8; ++k)
             d[k] = QChar(char16_t('0' + v[k]));
@@ -814,18 +816,19 @@ struct TCvExecutor {
 
     // Kind i: a whole number by StrToInteiro, unless the text is plain digits.
     static int Inteiro(TCvValor& v) {
-        if (!v.TemTexto && std::fabs(v.Numero) < 1e15L) return ParaIntFormula(static_cast<int64_t>(v.Numero));
+        if (!v.TemTexto && std::fabs(v.Numero) < 1e15L) return ParaIntFormula(InteiroExato(v.Numero));
         const long double x = Numero(v);
         const QStringView n = TextoNumero(v);
         bool digitos = !n.isEmpty() && n.size() <= 18;
         for (qsizetype i = 0; digitos && i < n.size(); ++i)
             digitos = (n[i] >= u'0' && n[i] <= u'9') || (i == 0 && n[i] == u'-' && n.size() > 1);
-        return ParaIntFormula(digitos ? static_cast<int64_t>(x) : StrToInteiro(n.toString()));
+        if (!digitos) return ParaIntFormula(StrToInteiro(n.toString()));
+        return ParaIntFormula(std::fabs(x) < 9007199254740992.0L ? InteiroExato(x) : static_cast<int64_t>(x));
     }
 
     // Kind k: a whole number by the plain integer conversion.
     static int InteiroSimples(TCvValor& v) {
-        if (!v.TemTexto && std::fabs(v.Numero) <= 2147483647.0L) return static_cast<int>(v.Numero);
+        if (!v.TemTexto && std::fabs(v.Numero) <= 2147483647.0L) return static_cast<int>(InteiroExato(v.Numero));
         Numero(v);
         const QStringView n = TextoNumero(v);
         bool ok = false;
@@ -846,7 +849,7 @@ struct TCvExecutor {
 
     static void FuncaoDireta(const TCvInstrucao& in, const int* a, std::vector<TCvValor>& r, TCvValor& d) {
         auto arg = [&](int k) -> TCvValor& { return r[size_t(a[k])]; };
-        auto truncado = [&](int k) { return ParaIntFormula(std::trunc(Numero(arg(k)))); };
+        auto truncado = [&](int k) { return ParaIntFormula(Trunca(Numero(arg(k)))); };
         switch (in.Operador) {
         case 'L':
         case 'R': {
@@ -898,11 +901,11 @@ struct TCvExecutor {
             break;
         }
         case 'I':
-            Calculado(d, std::trunc(Numero(arg(0))));
+            Calculado(d, Trunca(Numero(arg(0))));
             break;
         case 'F': {
             const long double v = Numero(arg(0));
-            Calculado(d, v - std::trunc(v));
+            Calculado(d, v - Trunca(v));
             break;
         }
         case 'A':

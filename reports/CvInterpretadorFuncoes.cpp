@@ -208,7 +208,7 @@ int ParaInt(long double V) {
     if (std::isnan(V)) return 0;
     if (V >= static_cast<long double>(INT_MAX)) return INT_MAX;
     if (V <= static_cast<long double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(V);
+    return static_cast<int>(InteiroExato(Trunca(V)));
 }
 
 int ParaInt(int64_t V) {
@@ -410,8 +410,17 @@ QString MaiusculasFormula(QString Texto) {
     return MaiusculasMesmoTamanho(std::move(Texto));
 }
 void MaiusculasFormulaPara(QString& Destino, QStringView Texto) {
-    CopiaPara(Destino, Texto);
-    MaiusculasNoLugar(Destino.data(), Destino.size());
+    QChar* d = PreparaPara(Destino, Texto.size());
+    const QChar* c = Texto.data();
+    const qsizetype n = Texto.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) { // the plain ASCII rule while the text is ASCII, copying as it goes
+        const char16_t u = c[i].unicode();
+        if (u >= 128) break;
+        d[i] = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
+    }
+    std::copy(c + i, c + n, d + i);
+    MaiusculasNoLugar(d + i, n - i);
 }
 } // namespace CvInterpretadorComum
 

@@ -732,8 +732,9 @@ struct TCvExecutor {
             if (!inteiro && modulo >= 1 && modulo < 1e14L) {
                 // Within a hundredth of the last of the 15 digits of a whole number (a product of
                 // amounts with decimals, mostly): its text is that whole number's digits.
+                // Modulo is whole: the powers of ten below it count its digits exactly.
                 long double ultimo = 1e-14L;
-                for (long double m = modulo; m >= 10; m /= 10)
+                for (long double potencia = 10; modulo >= potencia; potencia *= 10)
                     ultimo *= 10;
                 if (std::fabs(x - proximo) < ultimo / 100) {
                     x = proximo;
@@ -759,6 +760,18 @@ struct TCvExecutor {
         d.TemTexto = true;
         d.TemNumero = false;
         d.SemAspas = false;
+    }
+
+    // The pieces of a line are a few dozen characters: copied four at a time, in place of the
+    // library's copy, whose setup costs more than such a piece.
+    static QChar* CopiaCurta(QChar* d, QStringView s) {
+        const char16_t* o = s.utf16();
+        qsizetype n = s.size();
+        for (; n >= 4; n -= 4, o += 4, d += 4)
+            std::memcpy(static_cast<void*>(d), o, 4 * sizeof(char16_t));
+        for (; n > 0; --n)
+            *d++ = QChar(*o++);
+        return d;
     }
 
     static QStringView Conteudo(TCvValor& v) {
@@ -986,8 +999,7 @@ struct TCvExecutor {
                 *d++ = QLatin1Char('"');
                 for (int k = 0; k < in.Quantidade; ++k) {
                     const QStringView c = Conteudo(r[size_t(partes[k])]);
-                    std::memcpy(static_cast<void*>(d), c.utf16(), size_t(c.size()) * sizeof(char16_t));
-                    d += c.size();
+                    d = CopiaCurta(d, c);
                 }
                 *d = QLatin1Char('"');
                 v.TemTexto = true;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -256,6 +257,22 @@ QString Latin1(const std::string& s) {
 QChar* Espaco(QString& Destino, qsizetype Tamanho) {
     return PreparaPara(Destino, Tamanho);
 }
+
+} // namespace
+
+QChar* CopiaCurta(QStringView Texto, QChar* d) {
+    // Four characters at a time, inline: the C library's copy costs more to set up than a field
+    // of a line takes to copy.
+    const QChar* o = Texto.data();
+    qsizetype n = Texto.size();
+    for (; n >= 4; n -= 4, o += 4, d += 4)
+        std::memcpy(static_cast<void*>(d), static_cast<const void*>(o), 4 * sizeof(QChar));
+    for (; n > 0; --n)
+        *d++ = *o++;
+    return d;
+}
+
+namespace {
 
 // A fixed-point number right-aligned in Tamanho (0..255) characters, filled with Preenche;
 // "#" x Tamanho when it does not fit.
@@ -722,7 +739,7 @@ QChar* PreparaPara(QString& Destino, qsizetype Tamanho) {
 }
 
 void CopiaPara(QString& Destino, QStringView Texto) {
-    std::copy(Texto.begin(), Texto.end(), Espaco(Destino, Texto.size()));
+    CopiaCurta(Texto, Espaco(Destino, Texto.size()));
 }
 
 QString CopiaAteFim(QStringView Texto, int Inicio) {
@@ -750,7 +767,7 @@ void ReplicatePara(QString& Destino, QStringView Texto, int Qtde) {
     const qsizetype n = Qtde <= 0 ? 0 : Texto.size() * Qtde;
     QChar* d = Espaco(Destino, n);
     for (int i = 0; i < Qtde; ++i)
-        d = std::copy(Texto.begin(), Texto.end(), d);
+        d = CopiaCurta(Texto, d);
 }
 
 namespace {
@@ -758,7 +775,7 @@ namespace {
 void Preenchido(QString& Destino, QStringView Texto, int Tamanho, qsizetype Esquerda, QChar Caractere) {
     QChar* inicio = Espaco(Destino, Tamanho);
     QChar* d = std::fill_n(inicio, Esquerda, Caractere);
-    d = std::copy(Texto.begin(), Texto.end(), d);
+    d = CopiaCurta(Texto, d);
     std::fill(d, inicio + Tamanho, Caractere);
 }
 QString Preenchido(QStringView Texto, int Tamanho, qsizetype Esquerda, QChar Caractere) {

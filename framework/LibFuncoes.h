@@ -157,6 +157,8 @@ QStringView SubStrTrecho(QStringView Texto, int Inicio, int Qtde);
 // Destino made Tamanho characters long (their values undefined) as said above; its characters.
 QChar* PreparaPara(QString& Destino, qsizetype Tamanho);
 void CopiaPara(QString& Destino, QStringView Texto);
+// Texto copied to Destino (the room is the caller's); answers the end of the copy.
+QChar* CopiaCurta(QStringView Texto, QChar* Destino);
 void StrNumeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais, bool VirgulaDecimal = false);
 void StrZeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais = 0);
 void ReplicatePara(QString& Destino, QStringView Texto, int Qtde);

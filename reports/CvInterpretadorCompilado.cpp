@@ -762,18 +762,6 @@ struct TCvExecutor {
         d.SemAspas = false;
     }
 
-    // The pieces of a line are a few dozen characters: copied four at a time, in place of the
-    // library's copy, whose setup costs more than such a piece.
-    static QChar* CopiaCurta(QChar* d, QStringView s) {
-        const char16_t* o = s.utf16();
-        qsizetype n = s.size();
-        for (; n >= 4; n -= 4, o += 4, d += 4)
-            std::memcpy(static_cast<void*>(d), o, 4 * sizeof(char16_t));
-        for (; n > 0; --n)
-            *d++ = QChar(*o++);
-        return d;
-    }
-
     static QStringView Conteudo(TCvValor& v) {
         if (v.SemAspas) return v.Texto;
         const QString& t = Texto(v);
@@ -999,7 +987,7 @@ struct TCvExecutor {
                 *d++ = QLatin1Char('"');
                 for (int k = 0; k < in.Quantidade; ++k) {
                     const QStringView c = Conteudo(r[size_t(partes[k])]);
-                    d = CopiaCurta(d, c);
+                    d = CopiaCurta(c, d);
                 }
                 *d = QLatin1Char('"');
                 v.TemTexto = true;

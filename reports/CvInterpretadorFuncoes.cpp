@@ -419,7 +419,7 @@ void MaiusculasFormulaPara(QString& Destino, QStringView Texto) {
         if (u >= 128) break;
         d[i] = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
     }
-    std::copy(c + i, c + n, d + i);
+    CopiaCurta(Texto.sliced(i), d + i);
     MaiusculasNoLugar(d + i, n - i);
 }
 } // namespace CvInterpretadorComum

@@ -77,47 +77,52 @@ bool EhFalse(const QString& T) {
     return IgualSemCaixa(T, QLatin1StringView("FALSE"));
 }
 
-long double LeNumero(const QString& Texto) {
+bool LeNumeroSimples(QStringView Texto, long double& Valor) {
     // The plain forms (an optional minus, up to 18 digits, a point and up to 18 decimals) are
     // most of what formulas read and are read here directly, with StrToNumerico's arithmetic:
     // the whole part plus the fraction carrying the sign. Both the fraction's digits and the
     // power of ten are exact in extended precision, so their quotient is the correctly rounded
     // fraction, as the runtime's conversion gives it.
     const qsizetype n = Texto.size();
-    if (n > 0 && n <= 38) {
-        const bool negativo = Texto[0] == u'-';
-        qsizetype i = negativo ? 1 : 0;
-        int64_t inteiro = 0, fracao = 0;
-        int digitosInteiros = 0, casas = 0;
-        for (; i < n; ++i) {
-            const char16_t c = Texto[i].unicode();
-            if (c < '0' || c > '9') break;
-            inteiro = inteiro * 10 + (c - '0');
-            ++digitosInteiros;
-        }
-        bool simples = digitosInteiros > 0 && digitosInteiros <= 18;
-        if (simples && i < n) {
-            if (Texto[i] != u'.') {
-                simples = false;
-            } else {
-                for (++i; i < n; ++i) {
-                    const char16_t c = Texto[i].unicode();
-                    if (c < '0' || c > '9') break;
-                    fracao = fracao * 10 + (c - '0');
-                    ++casas;
-                }
-                simples = i == n && casas <= 18;
+    if (n <= 0 || n > 38) return false;
+    const bool negativo = Texto[0] == u'-';
+    qsizetype i = negativo ? 1 : 0;
+    int64_t inteiro = 0, fracao = 0;
+    int digitosInteiros = 0, casas = 0;
+    for (; i < n; ++i) {
+        const char16_t c = Texto[i].unicode();
+        if (c < '0' || c > '9') break;
+        inteiro = inteiro * 10 + (c - '0');
+        ++digitosInteiros;
+    }
+    bool simples = digitosInteiros > 0 && digitosInteiros <= 18;
+    if (simples && i < n) {
+        if (Texto[i] != u'.') {
+            simples = false;
+        } else {
+            for (++i; i < n; ++i) {
+                const char16_t c = Texto[i].unicode();
+                if (c < '0' || c > '9') break;
+                fracao = fracao * 10 + (c - '0');
+                ++casas;
             }
-        }
-        if (simples) {
-            long double potencia = 1;
-            for (int k = 0; k < casas; ++k)
-                potencia *= 10;
-            const long double f = static_cast<long double>(fracao) / potencia;
-            const long double v = static_cast<long double>(negativo ? -inteiro : inteiro);
-            return casas == 0 ? v : v + (negativo ? -f : f);
+            simples = i == n && casas <= 18;
         }
     }
+    if (!simples) return false;
+    long double potencia = 1;
+    for (int k = 0; k < casas; ++k)
+        potencia *= 10;
+    const long double f = static_cast<long double>(fracao) / potencia;
+    const long double v = static_cast<long double>(negativo ? -inteiro : inteiro);
+    Valor = casas == 0 ? v : v + (negativo ? -f : f);
+    return true;
+}
+
+long double LeNumero(const QString& Texto) {
+    long double simples = 0;
+    if (LeNumeroSimples(Texto, simples)) return simples;
+    const qsizetype n = Texto.size();
     // The exponent form (1E15 and up, below 1E-4) and a leading decimal point pass the number
     // check but are not read by StrToNumerico, which would take "1.5E3" as 1 + 0.5E3: read them
     // with the plain conversion.
@@ -535,11 +540,18 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
             assinatura.clear();
             bool compilavel = true;
             for (size_t k = 0; k < nomes && compilavel; ++k) {
-                const std::optional<TCvClasse> classe = ClasseDoValor(registros[k].Texto);
-                if (classe)
-                    assinatura.push_back(*classe);
-                else
+                TCvValor& v = registros[k];
+                std::optional<long double> numero;
+                const std::optional<TCvClasse> classe = ClasseDoValor(v.Texto, &numero);
+                if (!classe) {
                     compilavel = false;
+                    break;
+                }
+                assinatura.push_back(*classe);
+                if (numero) { // read while its kind was told
+                    v.Numero = *numero;
+                    v.TemNumero = true;
+                }
             }
             if (compilavel) {
                 for (const TCvFormulaLida::TCompilada& c : lida->Compiladas)

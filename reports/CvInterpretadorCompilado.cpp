@@ -610,10 +610,17 @@ struct TCompilacao {
 
 } // namespace
 
-std::optional<TCvClasse> ClasseDoValor(const QString& Valor) {
+std::optional<TCvClasse> ClasseDoValor(const QString& Valor, std::optional<long double>* Numero) {
     const qsizetype n = Valor.size();
     const QChar* c = Valor.constData();
     if (n > 0 && c[0] == u'"' && c[n - 1] == u'"') return TCvClasse::Texto; // EhExpressaoCaractere
+    // A plain number (what numeric fields give) is read as it is recognised.
+    long double simples = 0;
+    if (Numero && n > 0 && (c[0] == u'-' || (c[0] >= u'0' && c[0] <= u'9')) &&
+        LeNumeroSimples(Valor, simples)) {
+        *Numero = simples;
+        return TCvClasse::Numero;
+    }
     if ((n == 4 || n == 5) && (EhTrue(Valor) || EhFalse(Valor))) return TCvClasse::Logico;
     bool branco = true;
     for (const QChar c : Valor)

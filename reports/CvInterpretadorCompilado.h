@@ -88,8 +88,10 @@ struct TCvQuadro {
     std::vector<TCvClasse> Assinatura;
 };
 
-// The kind of a name's value, or nothing when the compiled form cannot take it.
-std::optional<TCvClasse> ClasseDoValor(const QString& Valor);
+// The kind of a name's value, or nothing when the compiled form cannot take it. Given Numero,
+// a number in plain form is also read into it, as the evaluation would read it; Numero is left
+// untouched for every other value.
+std::optional<TCvClasse> ClasseDoValor(const QString& Valor, std::optional<long double>* Numero = nullptr);
 
 // The compiled form of the formula for names of these kinds; empty when it uses a construct
 // the compiler leaves to the reference evaluation (or raises an error the reference words).

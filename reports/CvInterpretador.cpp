@@ -571,6 +571,8 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
             const TCvPrograma& p = **programa;
             if (quadro.Programa.get() != &p) {
                 if (registros.size() < size_t(p.NumRegistros)) registros.resize(size_t(p.NumRegistros));
+                for (TCvValor& v : registros) // the counts belong to the last program's constants
+                    v.TemTruncado = v.TemInteiro = false;
                 for (const TCvPrograma::TConstante& c : p.Constantes)
                     registros[size_t(c.Registro)] = c.Valor;
                 quadro.Programa = *programa;

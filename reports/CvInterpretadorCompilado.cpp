@@ -632,6 +632,8 @@ std::optional<TCvClasse> ClasseDoValor(const QString& Valor, std::optional<long 
     return std::nullopt;
 }
 
+void PreparaConstantes(TCvPrograma& P);
+
 std::shared_ptr<const TCvPrograma> CompilaFormula(const TCvFormulaLida& Formula,
                                                   const std::vector<TCvClasse>& Assinatura) {
     TCompilacao c;
@@ -676,6 +678,7 @@ std::shared_ptr<const TCvPrograma> CompilaFormula(const TCvFormulaLida& Formula,
     } catch (const TNaoCompila&) {
         return {};
     }
+    PreparaConstantes(c.P);
     return std::make_shared<const TCvPrograma>(std::move(c.P));
 }
 
@@ -857,7 +860,14 @@ struct TCvExecutor {
 
     static void FuncaoDireta(const TCvInstrucao& in, const int* a, std::vector<TCvValor>& r, TCvValor& d) {
         auto arg = [&](int k) -> TCvValor& { return r[size_t(a[k])]; };
-        auto truncado = [&](int k) { return ParaIntFormula(Trunca(Numero(arg(k)))); };
+        auto truncado = [&](int k) {
+            TCvValor& v = arg(k);
+            return v.TemTruncado ? v.Truncado : ParaIntFormula(Trunca(Numero(v)));
+        };
+        auto inteiro = [&](int k) {
+            TCvValor& v = arg(k);
+            return v.TemInteiro ? v.InteiroConvertido : Inteiro(v);
+        };
         switch (in.Operador) {
         case 'L':
         case 'R': {
@@ -900,8 +910,8 @@ struct TCvExecutor {
         case 'Z':
         case 'N': {
             const long double v = Numero(arg(0));
-            const int tamanho = Inteiro(arg(1));
-            const int decimais = Inteiro(arg(2));
+            const int tamanho = inteiro(1);
+            const int decimais = inteiro(2);
             if (in.Operador == 'Z')
                 StrZeroPara(TextoResultado(d), v, tamanho, decimais);
             else
@@ -1090,6 +1100,23 @@ struct TCvExecutor {
             Resultado = resultado;
     }
 };
+
+// The counts of the numbers written in the formula, taken as the functions take them (one that
+// the conversion refuses is left to be refused when the program runs).
+void PreparaConstantes(TCvPrograma& P) {
+    for (TCvPrograma::TConstante& c : P.Constantes) {
+        TCvValor& v = c.Valor;
+        if (!v.TemNumero) continue;
+        v.Truncado = ParaIntFormula(Trunca(v.Numero));
+        v.TemTruncado = true;
+        try {
+            TCvValor copia = v;
+            v.InteiroConvertido = TCvExecutor::Inteiro(copia);
+            v.TemInteiro = true;
+        } catch (const Exception&) {
+        }
+    }
+}
 
 void ExecutaPrograma(TCvInterpretador& I, const TCvPrograma& P, TCvQuadro& Q, QString& Resultado) {
     TCvExecutor::Executa(I, P, Q, Resultado);

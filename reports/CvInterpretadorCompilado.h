@@ -22,6 +22,12 @@ struct TCvValor {
     bool TemTexto = false;
     bool TemNumero = false;
     bool SemAspas = false; // Texto is a text value's content: its notation is Texto between quotes
+    // A number written in the formula as the functions take it, counted once: truncated (kind t)
+    // and whole (kind i). Set on the constants only, and carried with them.
+    bool TemTruncado = false;
+    bool TemInteiro = false;
+    int Truncado = 0;
+    int InteiroConvertido = 0;
 };
 
 enum class TCvOp : uint8_t {

@@ -541,6 +541,17 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
             bool compilavel = true;
             for (size_t k = 0; k < nomes && compilavel; ++k) {
                 TCvValor& v = registros[k];
+                // The text of an earlier name (the same field twice): its kind and number again.
+                size_t igual = 0;
+                while (igual < k && !(registros[igual].Texto.constData() == v.Texto.constData() &&
+                                      registros[igual].Texto.size() == v.Texto.size()))
+                    ++igual;
+                if (igual < k) {
+                    assinatura.push_back(assinatura[igual]);
+                    v.Numero = registros[igual].Numero;
+                    v.TemNumero = registros[igual].TemNumero;
+                    continue;
+                }
                 std::optional<long double> numero;
                 const std::optional<TCvClasse> classe = ClasseDoValor(v.Texto, &numero);
                 if (!classe) {

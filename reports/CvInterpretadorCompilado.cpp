@@ -10,6 +10,7 @@
 #include "platform/core/Exceptions.h"
 #include "reports/CvInterpretadorComum.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -742,11 +743,21 @@ struct TCvExecutor {
             if (!inteiro && modulo >= 1 && modulo < 1e14L) {
                 // Within a hundredth of the last of the 15 digits of a whole number (a product of
                 // amounts with decimals, mostly): its text is that whole number's digits.
-                // Modulo is whole: the powers of ten below it count its digits exactly.
-                long double ultimo = 1e-14L;
+                // Modulo is whole: the powers of ten below it count its digits exactly. The
+                // hundredths of the last digit's unit, by the number of digits less one.
+                static const auto centesimos = [] {
+                    std::array<long double, 15> t{};
+                    long double ultimo = 1e-14L;
+                    for (long double& c : t) {
+                        c = ultimo / 100;
+                        ultimo *= 10;
+                    }
+                    return t;
+                }();
+                size_t digitos = 0;
                 for (long double potencia = 10; modulo >= potencia; potencia *= 10)
-                    ultimo *= 10;
-                if (std::fabs(x - proximo) < ultimo / 100) {
+                    ++digitos;
+                if (std::fabs(x - proximo) < centesimos[digitos]) {
                     x = proximo;
                     inteiro = true;
                 }

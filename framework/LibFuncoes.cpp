@@ -926,16 +926,20 @@ QString SoNumerico(QStringView Texto, bool MantemPonto) {
 }
 
 void SoNumericoPara(QString& Destino, QStringView Texto, bool MantemPonto) {
-    auto mantem = [MantemPonto](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'0' && u <= u'9') || (MantemPonto && u == u'.');
-    };
+    // A document number (the commonest text here) is gathered in one pass on the stack.
+    QChar local[64];
+    const bool curto = Texto.size() <= qsizetype(std::size(local));
+    QChar* d = curto ? local : Espaco(Destino, Texto.size());
     qsizetype n = 0;
-    for (const QChar c : Texto)
-        n += mantem(c) ? 1 : 0;
-    QChar* d = Espaco(Destino, n);
-    for (const QChar c : Texto)
-        if (mantem(c)) *d++ = c;
+    for (const QChar c : Texto) {
+        const char16_t u = c.unicode();
+        d[n] = c;
+        n += (u >= u'0' && u <= u'9') || (MantemPonto && u == u'.') ? 1 : 0;
+    }
+    if (curto)
+        CopiaCurta(QStringView(local, n), Espaco(Destino, n));
+    else
+        Destino.truncate(n);
 }
 
 QString SoLetrasNumeros(QStringView Texto, bool AceitaSublinhado) {

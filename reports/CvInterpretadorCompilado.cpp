@@ -776,6 +776,12 @@ struct TCvExecutor {
         d.SemAspas = false;
     }
 
+    // Only "true" as written here chooses the first part of an IF.
+    static bool EhTrueMinusculo(const QString& t) {
+        const QChar* c = t.constData();
+        return t.size() == 4 && c[0] == u't' && c[1] == u'r' && c[2] == u'u' && c[3] == u'e';
+    }
+
     static void Logico(TCvValor& d, bool v) {
         d.Texto = v ? u"true"_s : u"false"_s;
         d.TemTexto = true;
@@ -1068,7 +1074,7 @@ struct TCvExecutor {
                 break;
             }
             case TCvOp::SaltaSeNaoTrue:
-                if (Texto(r[size_t(in.A)]) != u"true") pc = size_t(in.Alvo);
+                if (!EhTrueMinusculo(Texto(r[size_t(in.A)]))) pc = size_t(in.Alvo);
                 break;
             case TCvOp::Salta:
                 pc = size_t(in.Alvo);

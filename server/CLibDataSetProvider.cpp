@@ -6,7 +6,11 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
 #include "server/ProviderPacket.h"
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -488,6 +492,8 @@ QByteArray TCvDataSetProvider::GetRecords(const TRemoteParams& params, const QSt
         if (!DataSet) throw Exception(u"Provedor %1 sem conjunto de dados."_s.arg(Name()));
         // The client's list replaces the query's (names, types and values); binding is by position.
         if (!params.isEmpty()) DataSet->SetParams(ParametrosDoCliente(params));
+        ReleEmpresasDaSessao();
+        if (!metadataOnly) ConfereEscopoParametros(*DataSet);
         return Pacote(*DataSet, count, metadataOnly);
     });
 }
@@ -506,6 +512,7 @@ TRemoteParams TCvDataSetProvider::Execute(const TRemoteParams& params, const QSt
     return Protegido([&] {
         if (!DataSet) throw Exception(u"Provedor %1 sem conjunto de dados."_s.arg(Name()));
         if (!params.isEmpty()) DataSet->SetParams(ParametrosDoCliente(params));
+        ConfereEscopoParametros(*DataSet);
         DataSet->ExecSQL();
         return TRemoteParams{};
     });
@@ -582,13 +589,36 @@ TUpdateKind KindDoDelta(int tipo) {
 
 const QString kRegistroAlterado = u"Record not found or changed by another user"_s;
 
-// One row through the query's update SQL: the statement of the row's kind runs as written, its
-// parameters filled by column name (OLD_ for the value before the change).
-void AplicaPorUpdateSql(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha) {
-    TCvUpdateSql* upd = q.UpdateObject();
-    const TUpdateKind kind = KindDoDelta(linha.Tipo);
-    if (upd->SQL(kind).trimmed().isEmpty()) return;
-    TCvQuery& s = upd->Query(kind, q);
+const QString kRegistroAlteradoOutroUsuario =
+    u"O registro foi alterado por outro usuário. Consulte-o novamente."_s;
+
+// One level of a delta (the master's rows, or the nested rows of one detail): its columns with
+// what the server's own query says of them, and the columns that carry a company scope.
+struct TNivel {
+    std::vector<TColunaPacote> Colunas;
+    std::vector<std::pair<int, TChaveEscopo>> Escopo;
+    // A scope column of the server's query that the delta does not carry.
+    bool FaltaEscopo = false;
+};
+
+struct TAplicacao {
+    int maxErrors;
+    QList<TApplyError>* errors;
+    const TCvDataSetProvider* provedor = nullptr;
+    TSession* sessao = nullptr;
+    // The statements with conditions added for changed rows, by their text, for this apply.
+    std::map<QString, std::unique_ptr<TCvQuery>> comandos;
+    bool Parou() const { return maxErrors >= 0 && errors->size() > maxErrors; }
+};
+
+TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente, const TAplicacao& ap);
+bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap);
+bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
+TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
+                              TAplicacao& ap, bool& conferir);
+
+// A statement's parameters by column name: OLD_ for the value before the change.
+void PreencheParametros(TCvQuery& s, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha) {
     for (TParam& p : s.Params()) {
         const QString& nome = p.Name();
         const bool antigo = nome.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
@@ -608,7 +638,25 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const std::vector<TColunaPacote>& col
             AtribuiValorDelta(p, linha.Atual(i));
         }
     }
+}
+
+// One row through the query's update SQL: the statement of the row's kind runs as written, its
+// parameters filled by column name (OLD_ for the value before the change). A change or deletion
+// also requires the row to still hold what the client read in the columns the statement writes
+// and in its company columns; otherwise the row fails as changed by another user.
+void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
+    const std::vector<TColunaPacote>& cols = n.Colunas;
+    TCvUpdateSql* upd = q.UpdateObject();
+    const TUpdateKind kind = KindDoDelta(linha.Tipo);
+    const QString& texto = upd->SQL(kind);
+    if (texto.trimmed().isEmpty()) return;
+    bool conferir = false;
+    TCvQuery* comando =
+        linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
+    TCvQuery& s = comando ? *comando : upd->Query(kind, q);
+    PreencheParametros(s, cols, linha);
     s.ExecSQL();
+    if (conferir && s.RowsAffected() == 0) throw Exception(kRegistroAlteradoOutroUsuario);
 }
 
 bool ColunaDaTabela(const TColunaPacote& c, const QString& tabela, QString& coluna) {
@@ -693,12 +741,6 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
     if (linha.Tipo != 2 && s.RowsAffected() == 0) throw Exception(kRegistroAlterado);
 }
 
-struct TAplicacao {
-    int maxErrors;
-    QList<TApplyError>* errors;
-    bool Parou() const { return maxErrors >= 0 && errors->size() > maxErrors; }
-};
-
 void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
                   const std::vector<TLinhaDelta>& linhas, TAplicacao& ap);
 
@@ -716,37 +758,49 @@ void AplicaAninhadas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, 
     }
 }
 
-void AplicaUma(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha,
-               TAplicacao& ap) {
-    if (linha.Tipo == 0) return;
+// False when the row failed (its error is in the list).
+bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
+    if (linha.Tipo == 0) return true;
+    if (!LinhaNoEscopo(n, linha, q, ap)) {
+        ap.errors->append({linha.Indice, linha.Tipo, MensagemSemDireitoEmpresa(*ap.sessao), 0, {}});
+        return false;
+    }
     try {
         if (q.UpdateObject())
-            AplicaPorUpdateSql(q, cols, linha);
+            AplicaPorUpdateSql(q, n, linha, ap);
         else
-            AplicaGerado(q, cols, linha);
+            AplicaGerado(q, n.Colunas, linha);
     } catch (const EDatabaseError& e) {
         QList<qint64> gds;
         for (intptr_t c : e.GdsCodes())
             gds.append(qint64(c));
         ap.errors->append({linha.Indice, linha.Tipo, e.Message(), e.SqlCode(), gds});
+        return false;
     } catch (const Exception& e) {
         ap.errors->append({linha.Indice, linha.Tipo, e.Message(), 0, {}});
+        return false;
     }
+    return true;
 }
 
 // Masters are inserted and changed before their details; details are deleted before their master.
+// The nested rows of a master row that failed, or that is not one of the user's companies, are
+// left alone.
 void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
                   const std::vector<TLinhaDelta>& linhas, TAplicacao& ap) {
+    if (linhas.empty()) return;
+    const TNivel n = PreparaNivel(q, cols, ap);
     for (const TLinhaDelta& linha : linhas) {
         if (ap.Parou()) return;
-        if (linha.Tipo == 3) {
-            AplicaAninhadas(q, cols, linha, ap);
+        if (linha.Tipo == 3 || linha.Tipo == 0) {
+            if (linha.Aninhadas.empty() || MestreNoEscopo(q, n, linha, ap)) {
+                AplicaAninhadas(q, n.Colunas, linha, ap);
+                if (ap.Parou()) return;
+                AplicaUma(q, n, linha, ap);
+            }
+        } else if (AplicaUma(q, n, linha, ap)) {
             if (ap.Parou()) return;
-            AplicaUma(q, cols, linha, ap);
-        } else {
-            AplicaUma(q, cols, linha, ap);
-            if (ap.Parou()) return;
-            AplicaAninhadas(q, cols, linha, ap);
+            AplicaAninhadas(q, n.Colunas, linha, ap);
         }
     }
 }
@@ -762,7 +816,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         // Joins the client's transaction and leaves it open; otherwise one of its own.
         const bool propria = !t.Active();
         if (propria) t.StartTransaction();
-        TAplicacao ap{maxErrors, &errors};
+        TAplicacao ap{maxErrors, &errors, this, Sessao(), {}};
         try {
             AplicaLinhas(*DataSet, d.Colunas, d.Linhas, ap);
         } catch (...) {
@@ -777,4 +831,423 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         }
         return int(errors.size());
     });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Company scope and rows changed by another user.
+
+namespace {
+
+bool IdentificadorSimples(QStringView nome) {
+    if (nome.isEmpty() || !(nome[0].isLetter() || nome[0] == u'_')) return false;
+    for (QChar c : nome)
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'$') || c.unicode() > 127) return false;
+    return true;
+}
+
+// A key as the database would take it; nullopt for a value that is no whole number.
+std::optional<TChaveLida> ChaveDoParametro(const TParam& p) {
+    const TParam::Storage& v = p.Raw();
+    if (std::holds_alternative<std::monostate>(v)) return TChaveLida{true, 0};
+    if (const qint64* i = std::get_if<qint64>(&v)) return TChaveLida{false, *i};
+    if (const bool* b = std::get_if<bool>(&v)) return TChaveLida{false, *b ? 1 : 0};
+    if (const double* d = std::get_if<double>(&v)) {
+        if (!std::isfinite(*d) || *d != std::trunc(*d) || std::fabs(*d) > 9.0e15) return std::nullopt;
+        return TChaveLida{false, qint64(*d)};
+    }
+    if (const Currency* c = std::get_if<Currency>(&v)) {
+        if (c->Raw() % 10000 != 0) return std::nullopt;
+        return TChaveLida{false, c->Raw() / 10000};
+    }
+    if (const QString* t = std::get_if<QString>(&v)) return ChaveDoTexto(*t);
+    return std::nullopt;
+}
+
+std::optional<TChaveLida> ChaveDoValorDelta(const TValorDelta& v) {
+    if (v.Nulo) return TChaveLida{true, 0};
+    switch (v.Tipo) {
+    case TipoCampo::Smallint:
+    case TipoCampo::Integer:
+    case TipoCampo::Largeint:
+        return TChaveLida{false, v.Inteiro};
+    case TipoCampo::Float:
+        if (!std::isfinite(v.Real) || v.Real != std::trunc(v.Real) || std::fabs(v.Real) > 9.0e15)
+            return std::nullopt;
+        return TChaveLida{false, qint64(v.Real)};
+    case TipoCampo::Currency:
+    case TipoCampo::BCD: {
+        const int escala = v.Tipo == TipoCampo::Currency ? 4 : v.Escala;
+        if (escala < 0 || escala > 18) return std::nullopt;
+        qint64 fator = 1;
+        for (int i = 0; i < escala; ++i)
+            fator *= 10;
+        if (v.Inteiro % fator != 0) return std::nullopt;
+        return TChaveLida{false, v.Inteiro / fator};
+    }
+    case TipoCampo::String:
+    case TipoCampo::FixedChar:
+    case TipoCampo::Memo:
+        return ChaveDoTexto(v.Texto);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<TChaveEscopo> EscopoDaColuna(const TCvDataSetProvider& p, const TColunaPacote& c) {
+    if (auto e = p.EscopoDoNome(c.Nome)) return e;
+    const qsizetype ponto = c.Origem.indexOf(u'.');
+    if (ponto >= 0) return p.EscopoDoNome(QStringView(c.Origem).mid(ponto + 1));
+    return std::nullopt;
+}
+
+// Whether the delta's column is the server's column `servidor` (the packet renames a repeated
+// name NOME to NOME_1, NOME_2...).
+bool MesmaColuna(const QString& delta, const QString& servidor) {
+    if (delta.compare(servidor, Qt::CaseInsensitive) == 0) return true;
+    if (delta.size() <= servidor.size() + 1 || !delta.startsWith(servidor, Qt::CaseInsensitive) ||
+        delta[servidor.size()] != u'_')
+        return false;
+    for (QChar c : QStringView(delta).mid(servidor.size() + 1))
+        if (!c.isDigit()) return false;
+    return true;
+}
+
+// The delta's columns take from the server's own query whether they are written and where from:
+// a client cannot make a column of its packet write another column of the table.
+TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente, const TAplicacao& ap) {
+    TNivel n;
+    n.Colunas = cliente;
+    const std::vector<TColunaPacote> servidor = ColunasDe(q, false);
+    std::vector<bool> achada(servidor.size(), false);
+    for (size_t i = 0; i < n.Colunas.size(); ++i) {
+        TColunaPacote& c = n.Colunas[i];
+        if (c.Tipo == TipoCampo::DataSet) continue;
+        int j = -1;
+        if (i < servidor.size() && !achada[i] && MesmaColuna(c.Nome, servidor[i].Nome)) {
+            j = int(i);
+        } else {
+            for (size_t k = 0; k < servidor.size() && j < 0; ++k)
+                if (!achada[k] && c.Nome.compare(servidor[k].Nome, Qt::CaseInsensitive) == 0) j = int(k);
+        }
+        if (j < 0) {
+            c.SomenteLeitura = true;
+            c.Origem.clear();
+            continue;
+        }
+        achada[size_t(j)] = true;
+        c.SomenteLeitura = servidor[size_t(j)].SomenteLeitura;
+        c.Origem = servidor[size_t(j)].Origem;
+    }
+    if (!ap.provedor) return n;
+    for (size_t i = 0; i < n.Colunas.size(); ++i)
+        if (n.Colunas[i].Tipo != TipoCampo::DataSet)
+            if (auto e = EscopoDaColuna(*ap.provedor, n.Colunas[i])) n.Escopo.push_back({int(i), *e});
+    for (size_t k = 0; k < servidor.size(); ++k)
+        if (!achada[k] && EscopoDaColuna(*ap.provedor, servidor[k])) n.FaltaEscopo = true;
+    return n;
+}
+
+// The company and group keys a row had and will have must all be the user's.
+bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap) {
+    if (!ap.sessao || (n.Escopo.empty() && !n.FaltaEscopo)) return true;
+    if (n.FaltaEscopo) return false;
+    for (const auto& [i, tipo] : n.Escopo) {
+        std::vector<const TValorDelta*> valores;
+        if (linha.Tipo != 2 && size_t(i) < linha.Antigos.size()) valores.push_back(&linha.Antigos[size_t(i)]);
+        if (linha.Tipo == 2 && size_t(i) < linha.Novos.size()) valores.push_back(&linha.Novos[size_t(i)]);
+        if (linha.Tipo == 1 && size_t(i) < linha.Novos.size()) valores.push_back(&linha.Atual(i));
+        for (const TValorDelta* v : valores) {
+            const auto chave = ChaveDoValorDelta(*v);
+            if (!chave) return false;
+            if (!chave->Nula && !DireitoEscopo(q.Database(), *ap.sessao, tipo, chave->Valor)) return false;
+        }
+    }
+    return true;
+}
+
+// A word of an SQL statement, outside comments; `nivel` counts the parentheses around it.
+struct TToken {
+    enum Tipo { Palavra, NomeCitado, Texto, Marcador, Simbolo } tipo;
+    QString texto;
+    int nivel;
+    qsizetype inicio, fim;
+};
+
+std::vector<TToken> Tokens(const QString& sql) {
+    std::vector<TToken> t;
+    int nivel = 0;
+    const qsizetype n = sql.size();
+    auto nomeChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype fim = sql.indexOf(u"*/"_s, i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c)
+                        j += 2;
+                    else
+                        break;
+                } else {
+                    ++j;
+                }
+            }
+            const qsizetype fim = j < n ? j + 1 : n;
+            t.push_back(
+                {c == u'"' ? TToken::NomeCitado : TToken::Texto, sql.mid(i + 1, fim - i - 2), nivel, i, fim});
+            i = fim;
+        } else if (c == u':' && i + 1 < n && nomeChar(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && nomeChar(sql[j]))
+                ++j;
+            t.push_back({TToken::Marcador, sql.mid(i + 1, j - i - 1), nivel, i, j});
+            i = j;
+        } else if (nomeChar(c)) {
+            qsizetype j = i;
+            while (j < n && nomeChar(sql[j]))
+                ++j;
+            t.push_back({TToken::Palavra, sql.mid(i, j - i), nivel, i, j});
+            i = j;
+        } else {
+            if (c == u')') --nivel;
+            t.push_back({TToken::Simbolo, QString(c), nivel, i, i + 1});
+            if (c == u'(') ++nivel;
+            ++i;
+        }
+    }
+    return t;
+}
+
+// An UPDATE or DELETE of one table: the table, the columns it sets from a parameter alone, and
+// where its condition lies in the text.
+struct TComandoAlteracao {
+    bool Valido = false;
+    QString Tabela;
+    std::vector<std::pair<QString, QString>> Escritas; // column, parameter
+    qsizetype FimWhere = -1;                           // just after WHERE; -1 without one
+    qsizetype FimCondicao = 0;                         // where the condition ends
+};
+
+QString NomeDoToken(const TToken& t) {
+    return t.tipo == TToken::Palavra ? t.texto.toUpper() : QString(t.texto).replace(u"\"\""_s, u"\""_s);
+}
+
+TComandoAlteracao AnalisaComando(const QString& sql) {
+    TComandoAlteracao c;
+    const std::vector<TToken> t = Tokens(sql);
+    auto palavra = [&](size_t i, QLatin1StringView w) {
+        return i < t.size() && t[i].tipo == TToken::Palavra && t[i].nivel == 0 &&
+               t[i].texto.compare(w, Qt::CaseInsensitive) == 0;
+    };
+    size_t k = 0;
+    bool update = false;
+    if (palavra(0, "UPDATE"_L1) && !palavra(1, "OR"_L1)) {
+        update = true;
+        k = 1;
+    } else if (palavra(0, "DELETE"_L1) && palavra(1, "FROM"_L1)) {
+        k = 2;
+    } else {
+        return c;
+    }
+    if (k >= t.size() || (t[k].tipo != TToken::Palavra && t[k].tipo != TToken::NomeCitado)) return c;
+    c.Tabela = NomeDoToken(t[k]);
+    size_t iSet = t.size(), iWhere = t.size(), iFim = t.size();
+    for (size_t i = k + 1; i < t.size(); ++i) {
+        if (t[i].nivel != 0) continue;
+        if (t[i].tipo == TToken::Simbolo && t[i].texto == QLatin1String(";")) {
+            iFim = i;
+            break;
+        }
+        if (update && iSet == t.size() && palavra(i, "SET"_L1)) {
+            iSet = i;
+        } else if (iWhere == t.size() && palavra(i, "WHERE"_L1)) {
+            iWhere = i;
+        } else if (palavra(i, "RETURNING"_L1) || palavra(i, "PLAN"_L1) || palavra(i, "ORDER"_L1) ||
+                   palavra(i, "ROWS"_L1)) {
+            iFim = i;
+            break;
+        }
+    }
+    if (update && iSet == t.size()) return c;
+    if (update) {
+        const size_t fimSet = std::min(iWhere, iFim);
+        size_t inicio = iSet + 1;
+        for (size_t i = iSet + 1; i <= fimSet; ++i) {
+            if (i < fimSet &&
+                !(t[i].nivel == 0 && t[i].tipo == TToken::Simbolo && t[i].texto == QLatin1String(",")))
+                continue;
+            // col = :PARAM, or alias.col = :PARAM
+            const size_t n = i - inicio;
+            const size_t col = n == 5 ? inicio + 2 : inicio;
+            const bool qualificada =
+                n == 5 && t[inicio + 1].tipo == TToken::Simbolo && t[inicio + 1].texto == QLatin1String(".");
+            if ((n == 3 || qualificada) &&
+                (t[col].tipo == TToken::Palavra || t[col].tipo == TToken::NomeCitado) &&
+                t[col + 1].tipo == TToken::Simbolo && t[col + 1].texto == QLatin1String("=") &&
+                t[col + 2].tipo == TToken::Marcador)
+                c.Escritas.push_back({NomeDoToken(t[col]), t[col + 2].texto});
+            inicio = i + 1;
+        }
+    }
+    if (iWhere < t.size()) c.FimWhere = t[iWhere].fim;
+    c.FimCondicao = iFim < t.size() ? t[iFim].inicio : sql.size();
+    c.Valido = true;
+    return c;
+}
+
+QString ComCondicao(const QString& texto, const TComandoAlteracao& c, const QString& extra) {
+    const QString resto = c.FimCondicao < texto.size() ? u"\n"_s + texto.mid(c.FimCondicao) : QString();
+    if (c.FimWhere < 0) return texto.left(c.FimCondicao).trimmed() + u"\nwhere "_s + extra + resto;
+    return texto.left(c.FimWhere) + u" ("_s + texto.mid(c.FimWhere, c.FimCondicao - c.FimWhere).trimmed() +
+           u"\n) and "_s + extra + resto;
+}
+
+// The statement with the condition that the row still holds its original values in the columns
+// the statement writes (BLOBs aside) and in its company columns; null when the statement is not
+// an UPDATE or DELETE of one table (`conferir` tells whether it is).
+TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
+                              TAplicacao& ap, bool& conferir) {
+    conferir = false;
+    const TComandoAlteracao c = AnalisaComando(texto);
+    if (!c.Valido) return nullptr;
+    conferir = true;
+    QStringList condicoes, feitas;
+    const auto origem = [&](int i) -> QString {
+        const QString& o = n.Colunas[size_t(i)].Origem;
+        const qsizetype ponto = o.indexOf(u'.');
+        if (ponto < 0 || QStringView(o).left(ponto) != c.Tabela) return {};
+        return o.mid(ponto + 1);
+    };
+    const auto adiciona = [&](const QString& coluna, const QString& parametro) {
+        if (feitas.contains(coluna) || !IdentificadorSimples(parametro)) return;
+        feitas.append(coluna);
+        condicoes.append(Nome(coluna) + u" is not distinct from :OLD_"_s + parametro);
+    };
+    if (tipo == 1) {
+        for (const auto& [coluna, parametro] : c.Escritas) {
+            const int i = IndiceColuna(n.Colunas, parametro);
+            if (i < 0) continue;
+            const int t = n.Colunas[size_t(i)].Tipo;
+            if (t == TipoCampo::Memo || t == TipoCampo::Blob) continue;
+            if (origem(i) == coluna) adiciona(coluna, n.Colunas[size_t(i)].Nome);
+        }
+    }
+    for (const auto& e : n.Escopo) {
+        const QString coluna = origem(e.first);
+        if (!coluna.isEmpty()) adiciona(coluna, n.Colunas[size_t(e.first)].Nome);
+    }
+    if (condicoes.isEmpty()) return nullptr;
+    const QString sql = ComCondicao(texto, c, condicoes.join(u" and "_s));
+    std::unique_ptr<TCvQuery>& s = ap.comandos[sql];
+    if (!s) {
+        s = std::make_unique<TCvQuery>();
+        s->SetSQL(sql);
+    }
+    s->SetDatabase(q.Database());
+    s->SetTransaction(q.Transaction());
+    return s.get();
+}
+
+// Whether the database still holds the row as the delta had it, in its company columns (and,
+// for statements the provider writes itself, in every column it compares).
+bool LinhaConfirmada(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha) {
+    QString tabela, condicao;
+    if (TCvUpdateSql* upd = q.UpdateObject()) {
+        for (const TUpdateKind kind : {TUpdateKind::ukDelete, TUpdateKind::ukModify}) {
+            const QString& texto = upd->SQL(kind);
+            const TComandoAlteracao c = AnalisaComando(texto);
+            if (!c.Valido || c.FimWhere < 0) continue;
+            tabela = c.Tabela;
+            condicao = texto.mid(c.FimWhere, c.FimCondicao - c.FimWhere).trimmed();
+            break;
+        }
+    } else {
+        tabela = PrimeiraTabelaDoFrom(q.SQL());
+    }
+    if (tabela.isEmpty()) return false;
+    QStringList condicoes;
+    if (!condicao.isEmpty()) condicoes.append(u"("_s + condicao + u"\n)"_s);
+    for (size_t i = 0; i < n.Colunas.size(); ++i) {
+        const TColunaPacote& c = n.Colunas[i];
+        QString coluna;
+        if (!ColunaDaTabela(c, tabela, coluna) || !IdentificadorSimples(c.Nome)) continue;
+        const bool escopo = std::any_of(n.Escopo.begin(), n.Escopo.end(),
+                                        [&](const auto& e) { return size_t(e.first) == i; });
+        const bool comparada = !q.UpdateObject() && c.Tipo != TipoCampo::Memo && c.Tipo != TipoCampo::Blob;
+        if (escopo || comparada) condicoes.append(Nome(coluna) + u" is not distinct from :OLD_"_s + c.Nome);
+    }
+    if (condicoes.isEmpty()) return false;
+    TCvQuery s;
+    s.SetDatabase(q.Database());
+    s.SetTransaction(q.Transaction());
+    s.SetSQL(u"select count(*) from %1 where %2"_s.arg(Nome(tabela), condicoes.join(u" and "_s)));
+    PreencheParametros(s, n.Colunas, linha);
+    s.Open();
+    const bool existe = s.Fields(0).AsInteger() > 0;
+    s.Close();
+    return existe;
+}
+
+// Before the nested rows of a master row that is not written first (one that only carries nested
+// changes, or a deletion), the master must be a row of the user's companies, in the database too.
+bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
+    if (!ap.sessao || (n.Escopo.empty() && !n.FaltaEscopo)) return true;
+    bool ok = false;
+    try {
+        ok = LinhaNoEscopo(n, linha, q, ap) && LinhaConfirmada(q, n, linha);
+    } catch (const Exception&) {
+        ok = false;
+    }
+    if (!ok) ap.errors->append({linha.Indice, linha.Tipo, MensagemSemDireitoEmpresa(*ap.sessao), 0, {}});
+    return ok;
+}
+
+} // namespace
+
+TComandoLido LeComandoAlteracao(const QString& sql, const QString& condicao) {
+    const TComandoAlteracao c = AnalisaComando(sql);
+    if (!c.Valido) return {};
+    return {c.Tabela, c.Escritas, condicao.isEmpty() ? sql : ComCondicao(sql, c, condicao)};
+}
+
+std::optional<TChaveEscopo> TCvDataSetProvider::EscopoDoNome(QStringView nome) const {
+    for (const QString& n : ParametrosEmpresa)
+        if (nome.compare(n, Qt::CaseInsensitive) == 0) return TChaveEscopo::Empresa;
+    for (const QString& n : ParametrosGrupoEmpresas)
+        if (nome.compare(n, Qt::CaseInsensitive) == 0) return TChaveEscopo::GrupoEmpresas;
+    return std::nullopt;
+}
+
+TSession* TCvDataSetProvider::Sessao() const {
+    return Module() ? Module()->Session().get() : nullptr;
+}
+
+void TCvDataSetProvider::ReleEmpresasDaSessao() {
+    TSession* sessao = Sessao();
+    if (ReleEmpresas && sessao && sessao->Autenticado && DataSet && DataSet->Database())
+        LeEmpresasUsuario(*DataSet->Database(), *sessao);
+}
+
+void TCvDataSetProvider::ConfereEscopoParametros(const TCvCustomQuery& q) {
+    TSession* sessao = Sessao();
+    if (!sessao || (ParametrosEmpresa.isEmpty() && ParametrosGrupoEmpresas.isEmpty())) return;
+    // Values go to the markers by position: the marker's own name says what the value is.
+    QStringList marcadores;
+    ParseSqlParams(q.SQL(), &marcadores);
+    const TParams& lista = q.Params();
+    for (qsizetype i = 0; i < marcadores.size() && i < lista.Count(); ++i) {
+        const std::optional<TChaveEscopo> escopo = EscopoDoNome(marcadores[i]);
+        if (!escopo) continue;
+        const std::optional<TChaveLida> chave = ChaveDoParametro(lista.BoundValue(int(i)));
+        if (!chave || (!chave->Nula && !DireitoEscopo(q.Database(), *sessao, *escopo, chave->Valor)))
+            throw Exception(MensagemSemDireitoEmpresa(*sessao));
+    }
 }

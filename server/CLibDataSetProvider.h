@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/firebird/Fwd.h"
 #include "platform/remote/CodigoDataRequest.h"
+#include "server/LibEscopoEmpresa.h"
 
 enum TProviderOption : uint32_t {
     poCascadeDeletes = 1,   // nested detail rows go with their master
@@ -23,6 +26,23 @@ public:
     TCvCustomQuery* DataSet = nullptr;
     uint32_t Options = poCascadeDeletes;
     bool Constraints = false;
+
+    // Company scope (server/README.md): the parameter markers of the query and the delta columns
+    // under these names (any capitals) may only name a company, or a company group, on which the
+    // connection's user holds the company right.
+    QStringList ParametrosEmpresa = NomesPadraoEmpresa();
+    QStringList ParametrosGrupoEmpresas = NomesPadraoGrupoEmpresas();
+    // The client's own check of a company right: the user's companies are read again first.
+    bool ReleEmpresas = false;
+    // A provider whose company parameters are not a scope (the company check itself).
+    void SemEscopoEmpresa() {
+        ParametrosEmpresa.clear();
+        ParametrosGrupoEmpresas.clear();
+    }
+    // The scope a parameter or column name carries, if any.
+    std::optional<TChaveEscopo> EscopoDoNome(QStringView nome) const;
+    // The connection's session; null for a provider that no module publishes.
+    TSession* Sessao() const;
 
     QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
                           bool metadataOnly, TRemoteParams& outParams) override;
@@ -41,6 +61,10 @@ public:
     static const QStringList& PartesColunasSecretas();
 
 private:
+    // Refuses (throws the user's message) when a marker of the query named as a company or group
+    // is bound to one outside the user's set.
+    void ConfereEscopoParametros(const TCvCustomQuery& q);
+    void ReleEmpresasDaSessao();
     QByteArray ComandoDoCliente(const TRemoteParams& params, const QString& commandText, int count,
                                 bool metadataOnly);
 };
@@ -50,3 +74,13 @@ private:
 void ValidaComandoCliente(const QString& sql);
 // The first table of the FROM clause of a SELECT; empty when there is none.
 QString PrimeiraTabelaDoFrom(const QString& sql);
+
+// How the provider reads an UPDATE or DELETE of one table of a module's update SQL: the table (in
+// capitals unless quoted), the columns it sets from a parameter alone (column, parameter), and
+// the statement with `condicao` added to its WHERE clause. An empty table: not such a statement.
+struct TComandoLido {
+    QString Tabela;
+    std::vector<std::pair<QString, QString>> Escritas;
+    QString ComCondicao;
+};
+TComandoLido LeComandoAlteracao(const QString& sql, const QString& condicao);

@@ -56,7 +56,12 @@ void TRDMLib::VinculaProviders() {
     NovoProvider(u"dspDireitoRotina"_s, d.qDireitoRotina).ParametrosUsuario = usuario;
     NovoProvider(u"dspDireitoForm"_s, d.qDireitoForm).ParametrosUsuario = usuario;
     NovoProvider(u"dspDireitoComponente"_s, d.qDireitoComponente).ParametrosUsuario = usuario;
-    NovoProvider(u"dspDireitoEmpresa"_s, d.qDireitoEmpresa).ParametrosUsuario = usuario;
+    // The client's check of a company (at start-up and when the user changes company): it
+    // answers "N" rather than refusing, and the session's companies are read again.
+    auto& direitoEmpresa = NovoProvider(u"dspDireitoEmpresa"_s, d.qDireitoEmpresa);
+    direitoEmpresa.ParametrosUsuario = usuario;
+    direitoEmpresa.SemEscopoEmpresa();
+    direitoEmpresa.ReleEmpresas = true;
     NovoProvider(u"dspDireitosComponentesForm"_s, d.qDireitosComponentesForm).ParametrosUsuario =
         usuario;
 

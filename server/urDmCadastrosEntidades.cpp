@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Rows of the company's group or of the company (the client sets one of the two parameters).
+// Rows of the company's group or of the company (the client sets one of the two parameters; the
+// provider refuses a company or group that is not the user's: server/README.md).
 QString Escopo(const QString& a) {
     return u"(%1.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or %1.FK_EMPRESAS = :FK_EMPRESAS)"_s
         .arg(a);

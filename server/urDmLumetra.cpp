@@ -1,6 +1,7 @@
 #include "server/urDmLumetra.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/ServerConfig.h"
+#include "server/LibEscopoEmpresa.h"
 #include "server/ModulosLumetra.h"
 #include "server/urDmAbstractLumetra.h"
 
@@ -48,11 +49,21 @@ TLoginResult TrDmLumetra::Login(const QString& user, const QString& password,
             Session()->PkUsuario = r.PkUsuario;
             Session()->NomeUsuario = user;
             Session()->Endereco = address;
+            LeEmpresasNoLogin();
         }
         return r;
     } catch (const Exception& e) {
         return {false, 0, e.Message()};
     } catch (const std::exception& e) {
         return {false, 0, QString::fromUtf8(e.what())};
+    }
+}
+
+void TrDmLumetra::LeEmpresasNoLogin() noexcept {
+    try {
+        LeEmpresasUsuario(*db_, *Session());
+    } catch (const std::exception&) {
+        // Not read now, read at the first check of a company.
+        Session()->EmpresasDoUsuario = -1;
     }
 }

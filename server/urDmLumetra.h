@@ -24,5 +24,7 @@ public:
                        const QString& address) noexcept override;
 
 private:
+    // The companies the user may work in, kept in the session (see LibEscopoEmpresa).
+    void LeEmpresasNoLogin() noexcept;
     std::shared_ptr<TCvDataBase> db_;
 };

@@ -7,6 +7,7 @@
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibAberturasMasterData.h"
 #include "masterdata/LibServicosToolBar.h"
+#include "platform/core/HeapTuning.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -14,6 +15,7 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
+    AjustaAlocadorParaGrandesDados();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Lumetra"_s);
     DefineAmbienteLumetra();

@@ -3,10 +3,17 @@
 // the library that the registry file names for it, and serves the connection on a thread of its
 // own. Its settings are in section [SocketServer] of ServerLumetra.ini beside it:
 //   Porta=211  Endereco=0.0.0.0  ArquivoRegistro=<file>  Certificado=<pem>  ChavePrivada=<pem>
-//   TamanhoMaximoMensagem=<bytes>
+//   TamanhoMaximoMensagem=<bytes>  MaximoConexoes=500  MaximoConexoesSemLogin=128
+//   MaximoConexoesSemLoginPorEndereco=32  PrazoLogin=<seconds>  MaximoModulosPorConexao=256
+//   TamanhoPilhaConexao=<bytes>  ArquivoLog=<file>
+// Its log (connections, logins, every request refused and every error a client was given) goes to
+// stderr and, when ArquivoLog or --log names one, is appended to that file, each line stamped with
+// the date and time.
 // Also registers and unregisters server libraries:
 //   scktsrvr --register /path/libServerLumetra.so     scktsrvr --unregister <same>
+#include "platform/core/HeapTuning.h"
 #include "platform/core/IniFile.h"
+#include "platform/remote/HostLog.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/SocketServerHost.h"
 #include <QCommandLineParser>
@@ -14,8 +21,10 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <csignal>
-#include <pthread.h>
+#include <cstdio>
 #include <dlfcn.h>
+#include <memory>
+#include <pthread.h>
 
 using namespace Qt::StringLiterals;
 
@@ -40,9 +49,19 @@ int Registra(const QString& library, const QString& registry, bool registrar) {
                       << (rc == 0 ? "" : "(falhou)");
     return rc == 0 ? 0 : 1;
 }
+
+std::unique_ptr<THostLog> g_log;
+
+// Every message of the program, the host's and Qt's alike, stamped, on stderr and in the log file.
+void RegistraMensagem(QtMsgType, const QMessageLogContext&, const QString& texto) {
+    const QString linha = THostLog::Line(QDateTime::currentDateTime(), texto);
+    fprintf(stderr, "%s\n", linha.toLocal8Bit().constData());
+    if (g_log) g_log->Write(texto);
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    AjustaAlocadorParaGrandesDados();
     // SIGINT and SIGTERM are taken by this thread alone (sigwait below): every thread started
     // later inherits the blocked mask, so no handler runs on another thread. The database client
     // library would otherwise start its own shutdown on such a signal while this program exits,
@@ -68,6 +87,8 @@ int main(int argc, char** argv) {
                       u"biblioteca"_s});
     parser.addOption({u"port"_s, u"Porta TCP (sobrepõe a configuração)."_s,
                       u"porta"_s});
+    parser.addOption({u"log"_s, u"Arquivo de log (sobrepõe ArquivoLog da configuração)."_s,
+                      u"arquivo"_s});
     parser.process(app);
 
     const QString ini = parser.isSet(u"ini"_s)
@@ -75,6 +96,7 @@ int main(int argc, char** argv) {
                             : QCoreApplication::applicationDirPath() + u"/ServerLumetra.ini"_s;
     TIniFile config(ini);
     const QString secao = u"SocketServer"_s;
+    qInstallMessageHandler(&RegistraMensagem);
     QString registry = parser.value(u"registry"_s);
     if (registry.isEmpty())
         registry = config.ReadString(secao, u"ArquivoRegistro", TRegistryFile::DefaultPath());
@@ -83,6 +105,18 @@ int main(int argc, char** argv) {
         return Registra(parser.value(u"register"_s), registry, true);
     if (parser.isSet(u"unregister"_s))
         return Registra(parser.value(u"unregister"_s), registry, false);
+
+    // Only the serving program writes the log (registering runs as another user, from a setup).
+    const QString arquivoLog =
+        parser.isSet(u"log"_s) ? parser.value(u"log"_s) : config.ReadString(secao, u"ArquivoLog");
+    if (!arquivoLog.isEmpty()) {
+        try {
+            g_log = std::make_unique<THostLog>(arquivoLog);
+        } catch (const Exception& e) {
+            qCritical().noquote() << e.Message();
+            return 2;
+        }
+    }
 
     // The server library reads its own configuration file from the same folder.
     qputenv("LUMETRA_PASTA_CONFIGURACAO", QFileInfo(ini).absolutePath().toLocal8Bit());
@@ -97,6 +131,17 @@ int main(int argc, char** argv) {
     o.Tls.KeyFile = config.ReadString(secao, u"ChavePrivada");
     if (const int max = config.ReadInteger(secao, u"TamanhoMaximoMensagem", 0); max > 0)
         o.MaxFrame = uint32_t(max);
+    // Limits of the host; a missing or non-positive value keeps the default.
+    const auto limite = [&](QStringView chave, int& valor) {
+        if (const int v = config.ReadInteger(secao, chave, 0); v > 0) valor = v;
+    };
+    limite(u"MaximoConexoes", o.MaxConnections);
+    limite(u"MaximoConexoesSemLogin", o.MaxPendingConnections);
+    limite(u"MaximoConexoesSemLoginPorEndereco", o.MaxPendingPerAddress);
+    limite(u"MaximoModulosPorConexao", o.MaxChildren);
+    if (const int s = config.ReadInteger(secao, u"PrazoLogin", 0); s > 0) o.LoginTimeoutMs = s * 1000;
+    if (const int b = config.ReadInteger(secao, u"TamanhoPilhaConexao", 0); b > 0)
+        o.ThreadStackBytes = size_t(b);
     if (o.Tls.CertificateFile.isEmpty() || o.Tls.KeyFile.isEmpty()) {
         qCritical().noquote() << "Certificado e ChavePrivada da seção [SocketServer] de" << ini
                               << "são obrigatórios.";
@@ -104,6 +149,7 @@ int main(int argc, char** argv) {
     }
 
     TSocketServerHost host(o);
+    host.Log = [](const QString& texto) { qInfo().noquote() << texto; };
     try {
         host.Start();
     } catch (const Exception& e) {
@@ -114,5 +160,7 @@ int main(int argc, char** argv) {
     while (sigwait(&paradas, &sinal) != 0) {
     }
     host.Stop();
+    qInstallMessageHandler(nullptr);
+    g_log.reset();
     return 0;
 }

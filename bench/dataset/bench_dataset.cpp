@@ -1,5 +1,6 @@
 // Speed of the client dataset with a packet of 1,000,000 rows x 8 columns: the wire (encode and
 // decode), sorting by two fields, a filter, and one edit with a live sum.
+#include "platform/core/HeapTuning.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataPacket.h"
 #include <benchmark/benchmark.h>
@@ -151,4 +152,11 @@ BENCHMARK(BM_EditOneRowSortedWithLiveSum)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// As the programs run: large blocks stay in the heap between opens.
+int main(int argc, char** argv) {
+    AjustaAlocadorParaGrandesDados();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

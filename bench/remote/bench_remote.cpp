@@ -7,6 +7,7 @@
 //   BM_PkDiretoComTransacao  the same, in a transaction per lookup as the provider reads
 //   BM_IdaEVolta       one request and reply that does not reach the database
 // LUMETRA_BENCH_LINHAS sets N (default 1,000,000).
+#include "platform/core/HeapTuning.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/remote/RemoteDataProvider.h"
 #include "platform/remote/SocketServerHost.h"
@@ -244,6 +245,7 @@ BENCHMARK(BM_PkDiretoComTransacao)->Unit(benchmark::kMicrosecond)->UseRealTime()
 } // namespace
 
 int main(int argc, char** argv) {
+    AjustaAlocadorParaGrandesDados();
     benchmark::Initialize(&argc, argv);
     try {
         benchmark::RunSpecifiedBenchmarks();

@@ -322,7 +322,15 @@ std::shared_ptr<TRowStore> ReadStoreRows(In& in, std::vector<TFieldDef> defs, in
     }
     s->Info.reserve(reserve);
     s->Natural.reserve(reserve);
+    // Text arenas are sized from the first rows, so that a large packet does not regrow them
+    // (and move their bytes) a dozen times.
+    constexpr uint32_t AmostraArena = 1024;
     for (uint32_t r = 0; r < rows; ++r) {
+        if (r == AmostraArena)
+            for (auto& c : s->Cols)
+                if (c.IsVar())
+                    c.Arena.reserve(std::min(size_t(double(c.Arena.size()) / r * rows * 1.125) + 64,
+                                             c.Arena.size() + 2 * in.Left()));
         const uint8_t* bitmap = reinterpret_cast<const uint8_t*>(in.Take(bytes));
         int32_t row = int32_t(r);
         for (int i = 0; i < n; ++i) {

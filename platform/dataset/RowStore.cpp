@@ -1,18 +1,33 @@
 #include "platform/dataset/RowStore.h"
 #include <algorithm>
 #include <limits>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
 namespace dataset_detail {
+
+void TArena::Realloc(size_t cap) {
+    void* p = std::realloc(p_, cap);
+    if (!p) throw std::bad_alloc();
+    p_ = static_cast<char*>(p);
+    cap_ = cap;
+}
+
+void TArena::Assign(const TArena& o) {
+    n_ = 0;
+    if (o.n_ > cap_) Realloc(o.n_);
+    if (o.n_) std::memcpy(p_, o.p_, o.n_);
+    n_ = o.n_;
+}
 
 void TColumn::SetVar(int32_t row, const char* data, size_t bytes) {
     if (bytes > std::numeric_limits<uint32_t>::max())
         throw EDataSetError(u"Valor grande demais para o campo."_s);
     // Offsets stay even so that text can be read as UTF-16 in place.
     size_t off = Arena.size();
-    Arena.resize(off + bytes + (bytes & 1));
-    if (bytes) std::memcpy(Arena.data() + off, data, bytes);
+    char* to = Arena.Append(bytes + (bytes & 1));
+    if (bytes) std::memcpy(to, data, bytes);
     Slot[size_t(row)] = int64_t(off);
     Len[size_t(row)] = uint32_t(bytes);
 }
@@ -22,8 +37,7 @@ void TColumn::SetLatin1(int32_t row, const char* data, size_t chars) {
     if (bytes > std::numeric_limits<uint32_t>::max())
         throw EDataSetError(u"Valor grande demais para o campo."_s);
     size_t off = Arena.size();
-    Arena.resize(off + bytes);
-    char16_t* out = reinterpret_cast<char16_t*>(Arena.data() + off);
+    char16_t* out = reinterpret_cast<char16_t*>(Arena.Append(bytes));
     const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
     for (size_t i = 0; i < chars; ++i) out[i] = in[i];
     Slot[size_t(row)] = int64_t(off);

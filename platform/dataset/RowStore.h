@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,13 +17,52 @@ namespace dataset_detail {
 
 class TRowStore;
 
+// Append-only bytes of one column. Unlike a vector of char it never zero-fills what is about to be
+// overwritten, and it grows by realloc, which moves large blocks by remapping pages, not copying.
+class TArena {
+public:
+    TArena() = default;
+    TArena(const TArena& o) { Assign(o); }
+    TArena(TArena&& o) noexcept : p_(o.p_), n_(o.n_), cap_(o.cap_) { o.p_ = nullptr, o.n_ = o.cap_ = 0; }
+    TArena& operator=(const TArena& o) {
+        if (this != &o) Assign(o);
+        return *this;
+    }
+    TArena& operator=(TArena&& o) noexcept {
+        std::swap(p_, o.p_), std::swap(n_, o.n_), std::swap(cap_, o.cap_);
+        return *this;
+    }
+    ~TArena() { std::free(p_); }
+
+    const char* data() const { return p_; }
+    char* data() { return p_; }
+    size_t size() const { return n_; }
+    size_t capacity() const { return cap_; }
+    void reserve(size_t cap) {
+        if (cap > cap_) Realloc(cap);
+    }
+    // Room for `bytes` more at the end, uninitialised; returns where they start.
+    char* Append(size_t bytes) {
+        if (n_ + bytes > cap_) Realloc(std::max({cap_ * 2, n_ + bytes, size_t(256)}));
+        char* r = p_ + n_;
+        n_ += bytes;
+        return r;
+    }
+
+private:
+    void Realloc(size_t cap);
+    void Assign(const TArena& o);
+    char* p_ = nullptr;
+    size_t n_ = 0, cap_ = 0;
+};
+
 struct TColumn {
     TFieldType Type = ftUnknown;
     int Scale = 0;
     std::vector<int64_t> Slot;  // value; for text and blobs the arena offset
     std::vector<uint32_t> Len;  // byte length of text and blobs
     std::vector<uint8_t> Null;  // 1 when null
-    std::vector<char> Arena;    // text (UTF-16) and blob bytes
+    TArena Arena;               // text (UTF-16) and blob bytes
     std::vector<std::shared_ptr<TRowStore>> Nested; // ftDataSet
 
     bool IsVar() const { return IsVarType(Type); }

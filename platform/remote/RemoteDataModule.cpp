@@ -26,6 +26,7 @@ int TRemoteDataModule::LiveInstances() {
 }
 
 TProviderBase& TRemoteDataModule::AddProvider(std::unique_ptr<TProviderBase> provider) {
+    provider->module_ = this;
     providers_.push_back(std::move(provider));
     return *providers_.back();
 }
@@ -49,7 +50,7 @@ void TRemoteDataModule::TakeUserFromSession(const TProviderBase& p, TRemoteParam
         if (p.ParametrosUsuario.contains(param.Name, Qt::CaseInsensitive)) param.Value = session_->PkUsuario;
 }
 
-void TRemoteDataModule::Serve(TMsg type, TWireReader& in, TWireWriter& out) {
+void TRemoteDataModule::Serve(TMsg type, const QByteArray& request, TWireReader& in, TWireWriter& out) {
     if (type == TMsg::GetProviderNames) {
         in.U32();
         in.ExpectEnd();
@@ -82,9 +83,12 @@ void TRemoteDataModule::Serve(TMsg type, TWireReader& in, TWireWriter& out) {
         WriteParams(out, provider().GetParams());
         return;
     case TMsg::ApplyUpdates: {
-        const QByteArray delta = in.Bytes();
+        // The delta is most of the request: the provider reads it where it lies in the request,
+        // which outlives the call, instead of a copy of it.
+        const auto [at, size] = in.BytesRange();
         const int maxErrors = in.I32();
         in.ExpectEnd();
+        const QByteArray delta = QByteArray::fromRawData(request.constData() + at, size);
         QList<TApplyError> errors;
         const int count = provider().ApplyUpdates(delta, maxErrors, errors);
         out.I32(count);
@@ -124,7 +128,7 @@ void TRemoteDataModule::DispatchInParts(TMsg type, const QByteArray& request, TM
     replyType = TMsg::ReplyOk;
     try {
         TWireReader in(request);
-        Serve(type, in, out);
+        Serve(type, request, in, out);
     } catch (const ERemoteError& e) {
         Fail(out, replyType, e.Message(), e.SqlCode(), e.GdsCodes());
     } catch (const Exception& e) {

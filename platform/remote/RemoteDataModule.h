@@ -18,6 +18,11 @@ struct TSession {
     int PkUsuario = 0;
     QString NomeUsuario;
     QString Endereco; // the client's network address
+    // Companies and company groups on which the user holds the company right, as the server
+    // read them for the user EmpresasDoUsuario (-1: not read yet; another user: stale).
+    QList<int> Empresas;
+    QList<int> GruposEmpresas;
+    int EmpresasDoUsuario = -1;
 };
 
 struct TLoginResult {
@@ -27,6 +32,7 @@ struct TLoginResult {
 };
 
 class IRootModule;
+class TRemoteDataModule;
 
 class IRemoteModule {
 public:
@@ -78,6 +84,7 @@ public:
     virtual QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
                                   bool metadataOnly, TRemoteParams& outParams) = 0;
     virtual TRemoteParams GetParams() = 0;
+    // `delta` may lie inside the request that carried it: it is valid during the call only.
     virtual int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) = 0;
     virtual QVariant DataRequest(const QVariant& input) = 0;
     virtual TRemoteParams Execute(const TRemoteParams& params, const QString& commandText) = 0;
@@ -86,8 +93,14 @@ public:
     // taken from the connection's session, never from the client.
     QStringList ParametrosUsuario;
 
+    // The module that publishes the provider (null until a module adds it): its session is the
+    // connection's.
+    TRemoteDataModule* Module() const { return module_; }
+
 private:
+    friend class TRemoteDataModule;
     QString name_;
+    TRemoteDataModule* module_ = nullptr;
 };
 
 // Base of every remote data module: a list of providers found by name (any capitals) and the
@@ -117,7 +130,7 @@ public:
     static int LiveInstances();
 
 private:
-    void Serve(TMsg type, TWireReader& in, TWireWriter& out);
+    void Serve(TMsg type, const QByteArray& request, TWireReader& in, TWireWriter& out);
     void TakeUserFromSession(const TProviderBase& p, TRemoteParams& params) const;
     std::vector<std::unique_ptr<TProviderBase>> providers_;
     std::shared_ptr<TSession> session_ = std::make_shared<TSession>();

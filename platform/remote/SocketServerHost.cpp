@@ -6,26 +6,70 @@
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
+#include <iterator>
 #include <map>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 struct TSocketServerHost::Connection {
-    std::thread thread;
+    pthread_t thread{};
+    bool started = false;
     QMutex mutex;
     int fd = -1;
     bool closed = false;
     std::atomic<bool> done{false};
+    QString address;
+    std::chrono::steady_clock::time_point loginDeadline;
+    // Guarded by the host's mutex_: the accept loop counts connections that have not logged in.
+    bool loggedIn = false;
+    std::atomic<Ended> ended{Ended::No};
 
     void ShutdownSocket() {
         QMutexLocker lock(&mutex);
         if (!closed && fd >= 0) ::shutdown(fd, SHUT_RDWR);
     }
 };
+
+namespace {
+// A thread with a stack of the given size (std::thread cannot choose one).
+pthread_t StartThread(size_t stackBytes, std::function<void()> body) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    if (stackBytes) pthread_attr_setstacksize(&attr, stackBytes);
+    auto* fn = new std::function<void()>(std::move(body));
+    pthread_t t{};
+    const int rc = pthread_create(
+        &t, &attr,
+        [](void* arg) -> void* {
+            std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(arg));
+            (*f)();
+            return nullptr;
+        },
+        fn);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        delete fn;
+        throw ERemoteLinkError(
+            u"Não foi possível criar a thread da conexão (%1)."_s.arg(QString::fromLocal8Bit(strerror(rc))));
+    }
+    return t;
+}
+
+QString AddressOf(const sockaddr_storage& ss, socklen_t len) {
+    char host[NI_MAXHOST];
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&ss), len, host, sizeof host, nullptr, 0,
+                    NI_NUMERICHOST) != 0)
+        return {};
+    return QString::fromLatin1(host);
+}
+} // namespace
 
 TSocketServerHost::TSocketServerHost(THostOptions options)
     : options_(std::move(options)), throttle_(options_.LoginDelayBaseMs, options_.LoginDelayMaxMs) {}
@@ -65,10 +109,8 @@ void TSocketServerHost::Start() {
     if (bind(fd, res->ai_addr, res->ai_addrlen) != 0 || listen(fd, 64) != 0) {
         const QString err = QString::fromLocal8Bit(strerror(errno));
         close(fd);
-        throw ERemoteLinkError(u"Não foi possível escutar em %1:%2 (%3)"_s
-                                   .arg(options_.Address)
-                                   .arg(options_.Port)
-                                   .arg(err));
+        throw ERemoteLinkError(
+            u"Não foi possível escutar em %1:%2 (%3)"_s.arg(options_.Address).arg(options_.Port).arg(err));
     }
     sockaddr_storage ss{};
     socklen_t len = sizeof ss;
@@ -76,9 +118,9 @@ void TSocketServerHost::Start() {
     port_ = ntohs(ss.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&ss)->sin6_port
                                            : reinterpret_cast<sockaddr_in*>(&ss)->sin_port);
     listenFd_ = fd;
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     stopping_ = false;
-    Report(u"escutando em %1:%2 (%3)"_s
-               .arg(options_.Address)
+    Report(u"escutando em %1:%2 (%3)"_s.arg(options_.Address)
                .arg(port_)
                .arg(options_.Tls.PlainTcp ? u"TCP sem criptografia"_s : u"TLS"_s));
     acceptThread_ = std::thread([this] { AcceptLoop(); });
@@ -86,11 +128,19 @@ void TSocketServerHost::Start() {
 
 void TSocketServerHost::Stop() {
     if (listenFd_ < 0) return;
-    stopping_ = true;
-    ::shutdown(listenFd_, SHUT_RDWR);
+    {
+        // Under the lock of the delays, so that no thread about to wait misses the news.
+        std::lock_guard lock(waitMutex_);
+        stopping_ = true;
+    }
+    waitCv_.notify_all();
+    const uint64_t one = 1;
+    if (write(wakeFd_, &one, sizeof one) < 0) ::shutdown(listenFd_, SHUT_RDWR);
     if (acceptThread_.joinable()) acceptThread_.join();
     close(listenFd_);
     listenFd_ = -1;
+    close(wakeFd_);
+    wakeFd_ = -1;
     std::list<std::shared_ptr<Connection>> all;
     {
         QMutexLocker lock(&mutex_);
@@ -99,15 +149,73 @@ void TSocketServerHost::Stop() {
     for (auto& c : all)
         c->ShutdownSocket();
     for (auto& c : all)
-        if (c->thread.joinable()) c->thread.join();
+        if (c->started) pthread_join(c->thread, nullptr);
     Report(u"parado"_s);
 }
 
+QString TSocketServerHost::MakeRoomFor(const QString& address) {
+    int total = 0;
+    int pending = 0;
+    int fromAddress = 0;
+    std::shared_ptr<Connection> oldest;
+    for (const auto& c : connections_) {
+        if (c->done || c->ended != Ended::No) continue;
+        ++total;
+        if (c->loggedIn) continue;
+        ++pending;
+        if (c->address == address) ++fromAddress;
+        if (!oldest || c->loginDeadline < oldest->loginDeadline) oldest = c;
+    }
+    if (fromAddress >= options_.MaxPendingPerAddress)
+        return u"limite de %1 conexões sem login por endereço atingido"_s.arg(options_.MaxPendingPerAddress);
+    if (pending < options_.MaxPendingConnections && total < options_.MaxConnections) return {};
+    if (!oldest) return u"limite de %1 conexões atingido"_s.arg(options_.MaxConnections);
+    // The connection that has waited longest for its login gives way: strangers who hold
+    // connections open cannot keep a new login out, and a client whose login form stayed open
+    // simply connects again when the user confirms.
+    EndBeforeLogin(*oldest, Ended::Evicted);
+    Report(u"conexão de %1 encerrada para dar lugar a outra: limite de conexões sem login"_s.arg(
+        oldest->address));
+    return {};
+}
+
+void TSocketServerHost::EndBeforeLogin(Connection& c, Ended why) {
+    c.ended = why;
+    c.ShutdownSocket();
+    { std::lock_guard lock(waitMutex_); }
+    waitCv_.notify_all();
+}
+
+int TSocketServerHost::EndLateLogins() {
+    const auto now = std::chrono::steady_clock::now();
+    auto next = now + std::chrono::seconds(1);
+    for (const auto& c : connections_) {
+        if (c->done || c->loggedIn || c->ended != Ended::No) continue;
+        if (c->loginDeadline <= now)
+            EndBeforeLogin(*c, Ended::Late);
+        else
+            next = std::min(next, c->loginDeadline);
+    }
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()) + 1;
+}
+
 void TSocketServerHost::AcceptLoop() {
+    int timeoutMs = 1000;
     while (!stopping_) {
-        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int ready = poll(fds, 2, timeoutMs);
+        if (stopping_) break;
+        if (ready < 0 && errno != EINTR) break;
+        {
+            QMutexLocker lock(&mutex_);
+            timeoutMs = EndLateLogins();
+        }
+        if (ready <= 0 || !(fds[0].revents & POLLIN)) continue;
+        sockaddr_storage ss{};
+        socklen_t len = sizeof ss;
+        const int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&ss), &len, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN) continue;
             if (stopping_) break;
             if (errno == EMFILE || errno == ENFILE) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -115,19 +223,16 @@ void TSocketServerHost::AcceptLoop() {
             }
             break;
         }
-        if (active_.load() >= options_.MaxConnections) {
-            close(fd);
-            Report(u"conexão recusada: limite de %1 conexões atingido"_s
-                       .arg(options_.MaxConnections));
-            continue;
-        }
         auto c = std::make_shared<Connection>();
         c->fd = fd;
+        c->address = AddressOf(ss, len);
+        c->loginDeadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.LoginTimeoutMs);
         QMutexLocker lock(&mutex_);
         // Reap the threads of connections that have ended.
         for (auto it = connections_.begin(); it != connections_.end();) {
             if ((*it)->done) {
-                (*it)->thread.join();
+                pthread_join((*it)->thread, nullptr);
                 it = connections_.erase(it);
             } else {
                 ++it;
@@ -137,14 +242,38 @@ void TSocketServerHost::AcceptLoop() {
             close(fd);
             break;
         }
+        if (const QString refusal = MakeRoomFor(c->address); !refusal.isEmpty()) {
+            close(fd);
+            Report(u"conexão de %1 recusada: %2"_s.arg(c->address, refusal));
+            continue;
+        }
+        try {
+            c->thread = StartThread(options_.ThreadStackBytes, [this, c, fd] {
+                ++active_;
+                Serve(c, fd);
+                --active_;
+                c->done = true;
+            });
+        } catch (const Exception& e) {
+            close(fd);
+            Report(u"conexão de %1 recusada: %2"_s.arg(c->address, e.Message()));
+            continue;
+        }
+        c->started = true;
         connections_.push_back(c);
-        c->thread = std::thread([this, c, fd] {
-            ++active_;
-            Serve(c, fd);
-            --active_;
-            c->done = true;
-        });
+        timeoutMs = std::min(timeoutMs, options_.LoginTimeoutMs + 1);
     }
+}
+
+void TSocketServerHost::WaitLoginDelay(Connection& c, int ms, bool loggedIn) {
+    // A connection that logged in before (and logs in again) has no deadline any more.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    if (!loggedIn) until = std::min(until, c.loginDeadline);
+    std::unique_lock lock(waitMutex_);
+    waitCv_.wait_until(lock, until, [&] { return stopping_.load() || c.ended != Ended::No; });
+    if (stopping_) throw ERemoteLinkError(u"servidor parando"_s);
+    if (!loggedIn && c.ended == Ended::No && std::chrono::steady_clock::now() >= c.loginDeadline)
+        c.ended = Ended::Late;
 }
 
 TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& error) {
@@ -154,8 +283,7 @@ TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& 
     if (!handle) {
         handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            error = u"Não foi possível carregar %1: %2"_s
-                        .arg(library, QString::fromLocal8Bit(dlerror()));
+            error = u"Não foi possível carregar %1: %2"_s.arg(library, QString::fromLocal8Bit(dlerror()));
             return nullptr;
         }
         loaded_.insert(library, handle);
@@ -172,10 +300,64 @@ QByteArray ErrorPayload(const QString& message) {
     return w.Take();
 }
 
+const QString kLate = u"prazo para o login esgotado"_s;
+const QString kEvicted = u"deu lugar a outra conexão sem login"_s;
+
 // The child id that leads every provider call.
 uint32_t PeekChildId(const QByteArray& payload) {
     TWireReader r(payload);
     return r.U32();
+}
+
+// What the log keeps of a reply: the error the client was given, or each row of a save that
+// failed; nothing for a reply without a failure. Never the request's values.
+QStringList FailuresOf(TMsg msg, const QByteArray& request, TMsg replyType, const QByteArray& reply,
+                       const QByteArrayList& parts) {
+    QStringList out;
+    if (replyType != TMsg::ReplyError && msg != TMsg::ApplyUpdates) return out;
+    QString where;
+    try {
+        TWireReader r(request);
+        switch (msg) {
+        case TMsg::Connect:
+        case TMsg::OpenChild:
+            where = r.Str();
+            break;
+        case TMsg::GetRecords:
+        case TMsg::GetParams:
+        case TMsg::ApplyUpdates:
+        case TMsg::DataRequest:
+        case TMsg::Execute:
+            r.U32();
+            where = r.Str();
+            break;
+        default:
+            break;
+        }
+    } catch (const Exception&) {
+    }
+    static const char* const names[] = {
+        "",          "Connect",      "Login",       "OpenChild", "CloseChild",      "GetRecords",
+        "GetParams", "ApplyUpdates", "DataRequest", "Execute",   "GetProviderNames"};
+    const QString call =
+        uint8_t(msg) < std::size(names) ? QString::fromLatin1(names[uint8_t(msg)]) : QString();
+    const QString at = where.isEmpty() ? call : where + u'.' + call;
+    const auto codes = [](int sqlCode) { return sqlCode ? u" [SQLCODE %1]"_s.arg(sqlCode) : QString(); };
+    try {
+        const QByteArray whole = parts.isEmpty() ? reply : parts.join();
+        TWireReader r(whole);
+        if (replyType == TMsg::ReplyError) {
+            const ERemoteError e = ReadError(r);
+            out.append(u"erro em %1: %2%3"_s.arg(at, e.Message(), codes(e.SqlCode())));
+        } else {
+            r.I32();
+            for (const TApplyError& e : ReadApplyErrors(r))
+                out.append(u"gravação recusada em %1, linha %2: %3%4"_s.arg(at).arg(e.RowRef).arg(
+                    e.Message, codes(e.SqlCode)));
+        }
+    } catch (const Exception&) {
+    }
+    return out;
 }
 } // namespace
 
@@ -190,7 +372,6 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
         return; // the stream (or the bare fd) closes with its owner
     }
     const QString peer = stream->PeerAddress();
-    stream->SetReadTimeout(options_.LoginTimeoutMs);
     Report(u"conexão de %1"_s.arg(peer));
 
     // Children are declared after the root so that they are freed first: a child never outlives
@@ -200,6 +381,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
     std::map<uint32_t, std::unique_ptr<IRemoteModule>> children;
     uint32_t nextChild = 1;
     bool autenticado = false;
+    QString loggedUser;
     QString reason = u"cliente desconectou"_s;
 
     try {
@@ -211,8 +393,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
             return autenticado ? options_.MaxFrame : std::min(options_.MaxFrame, kMaxFrameBeforeLogin);
         };
         while (stream->ReadFrame(type, payload, limite())) {
-            if (!IsRequest(type))
-                throw EWireError(u"tipo de mensagem desconhecido (%1)"_s.arg(type));
+            if (!IsRequest(type)) throw EWireError(u"tipo de mensagem desconhecido (%1)"_s.arg(type));
             const TMsg msg = TMsg(type);
             TMsg replyType = TMsg::ReplyOk;
             QByteArray reply;
@@ -233,8 +414,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 }
                 const auto cls = TRegistryFile(options_.RegistryFile).Find(progId, classId);
                 if (!cls || !cls->Sockets) {
-                    fail(u"Servidor %1 não registrado."_s
-                             .arg(progId.isEmpty() ? classId : progId));
+                    fail(u"Servidor %1 não registrado."_s.arg(progId.isEmpty() ? classId : progId));
                     break;
                 }
                 QString error;
@@ -242,16 +422,14 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 IClassFactory* factory = nullptr;
                 if (entry && entry(cls->ClassId.toLatin1().constData(), &factory) != 0) factory = nullptr;
                 if (!factory) {
-                    fail(error.isEmpty() ? u"Classe não registrada: %1"_s.arg(cls->ClassId)
-                                         : error);
+                    fail(error.isEmpty() ? u"Classe não registrada: %1"_s.arg(cls->ClassId) : error);
                     break;
                 }
                 root = factory->CreateInstance(error);
                 rootFace = root ? root->AsRoot() : nullptr;
                 if (!rootFace) {
                     root.reset();
-                    fail(error.isEmpty() ? u"%1 não é um módulo raiz."_s.arg(cls->ProgId)
-                                         : error);
+                    fail(error.isEmpty() ? u"%1 não é um módulo raiz."_s.arg(cls->ProgId) : error);
                     break;
                 }
                 Report(u"%1 criou %2"_s.arg(peer, cls->ProgId));
@@ -267,15 +445,21 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     break;
                 }
                 if (const int wait = throttle_.DelayMs(user, peer, TLoginThrottle::Clock::now()); wait > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+                    WaitLoginDelay(*c, wait, autenticado);
+                if (c->ended != Ended::No) throw ERemoteLinkError(kLate);
                 const TLoginResult res = rootFace->Login(user, password, peer);
                 if (res.Ok) {
                     throttle_.RecordSuccess(user, peer);
+                    {
+                        QMutexLocker lock(&mutex_);
+                        if (c->ended != Ended::No) throw ERemoteLinkError(kLate);
+                        c->loggedIn = true;
+                    }
                     autenticado = true;
-                    stream->SetReadTimeout(0);
                     TWireWriter w;
                     w.I32(res.PkUsuario);
                     reply = w.Take();
+                    loggedUser = user;
                     Report(u"%1 entrou como %2"_s.arg(peer, user));
                 } else {
                     throttle_.RecordFailure(user, peer, TLoginThrottle::Clock::now());
@@ -297,6 +481,11 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     TWireReader r(payload);
                     const QString name = r.Str();
                     r.ExpectEnd();
+                    if (children.size() >= size_t(std::max(options_.MaxChildren, 0))) {
+                        fail(u"Limite de %1 módulos abertos por conexão atingido."_s.arg(
+                            options_.MaxChildren));
+                        break;
+                    }
                     QString error;
                     auto child = rootFace->CreateChild(name, error);
                     if (!child) {
@@ -328,6 +517,10 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 }
                 break;
             }
+            // The login's refusal is reported above; every other failure a client sees, here.
+            if (msg != TMsg::Login)
+                for (const QString& f : FailuresOf(msg, payload, replyType, reply, replyParts))
+                    Report(u"%1 (%2) %3"_s.arg(peer, loggedUser.isEmpty() ? u"-"_s : loggedUser, f));
             if (replyParts.isEmpty())
                 stream->WriteFrame(uint8_t(replyType), reply);
             else
@@ -338,6 +531,9 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     }
+    // The host's reason, rather than what the socket it shut made of it.
+    if (c->ended == Ended::Late) reason = kLate;
+    if (c->ended == Ended::Evicted) reason = kEvicted;
     Report(u"conexão de %1 encerrada: %2"_s.arg(peer, reason));
     children.clear();
     root.reset();

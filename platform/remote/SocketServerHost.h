@@ -11,26 +11,49 @@
 #include <QMutex>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using namespace Qt::StringLiterals;
+
+inline constexpr int kDefaultMaxPendingConnections = 128;
+inline constexpr int kDefaultMaxPendingPerAddress = 32;
+inline constexpr int kDefaultMaxChildren = 256;
+// The deepest SELECT of 64 KB measured (a chain of 21,800 concatenations of one-digit numbers)
+// takes 27 MB of the embedded engine's stack; other shapes take less (bench/remote/bench_pilha).
+inline constexpr size_t kDefaultConnectionStack = size_t(64) << 20;
 
 struct THostOptions {
     QString Address = u"0.0.0.0"_s;
     uint16_t Port = 211; // 0 picks a free port (tests)
     TTlsOptions Tls;
     QString RegistryFile;
+    // Largest frame a logged-in client may send (a delta with its images); before the login the
+    // smaller kMaxFrameBeforeLogin holds.
     uint32_t MaxFrame = kDefaultMaxFrame;
     int LoginDelayBaseMs = 500;
     int LoginDelayMaxMs = 30000;
-    // Connections served at once; more are closed on arrival (each one holds a thread).
+    // Connections served at once (each one holds a thread). When all are taken, the one that has
+    // waited longest for its login gives way to a new one; when all have logged in, a new one is
+    // closed on arrival.
     int MaxConnections = 500;
-    // A connection that has not logged in within this time (the login form may stay open a
-    // while) is ended.
-    int LoginTimeoutMs = 600000;
+    // Connections that have not logged in yet, in all (over it, the one that has waited longest
+    // gives way) and from one address (over it, the new one is closed): well below
+    // MaxConnections, so that strangers who never log in cannot take the room of the users.
+    int MaxPendingConnections = kDefaultMaxPendingConnections;
+    int MaxPendingPerAddress = kDefaultMaxPendingPerAddress;
+    // A connection must have logged in this long after it was accepted, however slowly its bytes
+    // come; the client opens a fresh link when the login form stayed open longer.
+    int LoginTimeoutMs = 30000;
+    // Child modules one connection may hold open at once.
+    int MaxChildren = kDefaultMaxChildren;
+    // Stack of each connection's thread: the embedded database engine parses and compiles a
+    // statement on it, recursively, as deep as the statement nests.
+    size_t ThreadStackBytes = kDefaultConnectionStack;
 };
 
 class TSocketServerHost {
@@ -57,8 +80,20 @@ public:
 
 private:
     struct Connection;
+    // Why the host ended a connection before its login: its time ran out, or it made room.
+    enum class Ended { No, Late, Evicted };
     void AcceptLoop();
+    // Why a connection from `address` may not be served now (empty: it may), ending the
+    // connection that has waited longest for its login when that makes room. mutex_ held.
+    QString MakeRoomFor(const QString& address);
+    void EndBeforeLogin(Connection& c, Ended why);
+    // Ends connections whose time to log in is over; returns the milliseconds until the next one
+    // falls due (at most a second). mutex_ held.
+    int EndLateLogins();
     void Serve(const std::shared_ptr<Connection>& c, int fd);
+    // Waits out a login delay; cut short when the host stops (throws) or when the connection's
+    // time to log in runs out (it is then marked late).
+    void WaitLoginDelay(Connection& c, int ms, bool loggedIn);
     TDllGetClassObject EntryFor(const QString& library, QString& error);
     void Report(const QString& text) const;
 
@@ -67,8 +102,11 @@ private:
     TLoginThrottle throttle_;
     int listenFd_ = -1;
     uint16_t port_ = 0;
+    int wakeFd_ = -1; // an eventfd that wakes the accept loop on Stop()
     std::thread acceptThread_;
     std::atomic<bool> stopping_{false};
+    std::mutex waitMutex_; // with waitCv_: login delays, woken by Stop() and by late logins
+    std::condition_variable waitCv_;
     std::atomic<int> active_{0};
     QMutex mutex_; // guards what follows
     std::list<std::shared_ptr<Connection>> connections_;

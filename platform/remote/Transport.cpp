@@ -1,6 +1,7 @@
 #include "platform/remote/Transport.h"
 #include "platform/remote/Wire.h"
 #include <QMutex>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -20,6 +21,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The part of a frame read before its buffer grows further.
+constexpr qsizetype kFirstReadChunk = 64 * 1024;
+
 QString SslErrors() {
     QString text;
     while (unsigned long e = ERR_get_error()) {
@@ -281,8 +285,19 @@ bool TStream::ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame) {
     if (!ReadExact(header, kFrameHeaderSize, true)) return false;
     const TFrameHeader h = DecodeFrameHeader(header, maxFrame);
     type = h.Type;
-    payload.resize(qsizetype(h.Length));
-    if (h.Length) ReadExact(payload.data(), h.Length, false);
+    // The buffer grows as the bytes come, never ahead of them by more than what has come: a peer
+    // that declares a large frame and sends little holds little. The bytes are read straight into
+    // it; growing reallocates in place or remaps the pages of a large buffer.
+    payload = QByteArray();
+    const qsizetype length = qsizetype(h.Length);
+    qsizetype done = 0;
+    while (done < length) {
+        const qsizetype size = std::min(length, std::max(kFirstReadChunk, 2 * done));
+        payload.reserve(size);
+        payload.resize(size);
+        ReadExact(payload.data() + done, size_t(size - done), false);
+        done = size;
+    }
     return true;
 }
 

@@ -96,8 +96,9 @@ TEST_F(ClienteDMLib, LockConflictThatClearsAfterThreeRetriesAppliesSilently) {
     QList<int> codigos;
     a.OnReconcileError = [&](TClientDataSet&, EReconcileError& e, TUpdateKind, TReconcileAction&) {
         codigos.append(e.ErrorCode());
-        // The other client commits during the third retry's wait.
-        if (++conflitos == 3) b.CommitTransacao();
+        // The other client gives its change up during the third retry's wait (had it committed
+        // it, this client's save would be refused as made on values changed since it read them).
+        if (++conflitos == 3) b.RollBackTransacao();
     };
     AbreBanco(a, s_->Modulo(), 1);
     a.Edit();
@@ -429,7 +430,10 @@ TEST_F(ClienteDMLib, ReportLayoutWithNestedDetailsAndTheAuxiliaryAreaProvider) {
 }
 
 TEST_F(ClienteDMLib, MailAccountsOfAUserWithoutRowsAreAbsent) {
-    // "ana" (key 7) has no row in USUARIOS and the common configuration is empty.
+    // "ana" (key 7) without her row in USUARIOS, and the common configuration empty.
+    ASSERT_EQ(s_->Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO "
+                        "DELETE FROM USUARIOS WHERE PK = 7; N = 1; SUSPEND; END"),
+              1);
     TProvedorContaEmailServidor provedor;
     EXPECT_FALSE(provedor.ContaUsuario().has_value());
     EXPECT_FALSE(provedor.ContaConfiguracaoComum().has_value());

@@ -110,7 +110,8 @@ int TestDllGetClassObject(const char* classId, IClassFactory** factory) {
     return TestComServer().GetClassObject(classId, factory);
 }
 
-THostFixture::THostFixture(bool plain, uint32_t maxFrame) : plain_(plain) {
+THostFixture::THostFixture(bool plain, uint32_t maxFrame, const std::function<void(THostOptions&)>& adjust)
+    : plain_(plain) {
     const QString reg = dir_.filePath(u"registry.ini"_s);
     TestComServer().Register(reg, kLibrary);
     THostOptions o;
@@ -121,6 +122,7 @@ THostFixture::THostFixture(bool plain, uint32_t maxFrame) : plain_(plain) {
     o.LoginDelayBaseMs = 20;
     o.LoginDelayMaxMs = 100;
     o.Tls.PlainTcp = plain;
+    if (adjust) adjust(o);
     if (!plain) {
         o.Tls.CertificateFile = Certificate().Cert;
         o.Tls.KeyFile = Certificate().Key;

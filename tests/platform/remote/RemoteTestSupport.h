@@ -6,6 +6,7 @@
 #include "platform/remote/SocketServerHost.h"
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +30,9 @@ int TestDllGetClassObject(const char* classId, IClassFactory** factory);
 // A host on 127.0.0.1 with the test library registered in a temporary registry file.
 class THostFixture {
 public:
-    explicit THostFixture(bool plain = false, uint32_t maxFrame = kDefaultMaxFrame);
+    // `adjust` changes the host's options before it starts (limits the tests make small).
+    explicit THostFixture(bool plain = false, uint32_t maxFrame = kDefaultMaxFrame,
+                          const std::function<void(THostOptions&)>& adjust = {});
     ~THostFixture();
     TSocketServerHost& Host() { return *host_; }
     std::unique_ptr<TCvSocketConnection> NewConnection() const;

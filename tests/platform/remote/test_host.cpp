@@ -2,14 +2,86 @@
 #include "platform/remote/RegistryFile.h"
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 using namespace remotetest;
 
 namespace {
+
+// One request over a bare stream, as the client's connection sends it; returns the reply type.
+uint8_t Request(TStream& s, TMsg type, const QStringList& args) {
+    TWireWriter w;
+    for (const auto& a : args)
+        w.Str(a);
+    s.WriteFrame(uint8_t(type), w.Data());
+    uint8_t reply = 0;
+    QByteArray payload;
+    if (!s.ReadFrame(reply, payload, 1 << 20)) throw ERemoteLinkError(u"fechada"_s);
+    return reply;
+}
+
+std::unique_ptr<TStream> LoggedInStream(uint16_t port) {
+    TTlsOptions plain;
+    plain.PlainTcp = true;
+    auto s = TStream::Connect(u"127.0.0.1"_s, port, plain);
+    EXPECT_EQ(Request(*s, TMsg::Connect, {kProgId, kClassId}), uint8_t(TMsg::ReplyOk));
+    EXPECT_EQ(Request(*s, TMsg::Login, {u"ana"_s, u"segredo"_s}), uint8_t(TMsg::ReplyOk));
+    return s;
+}
+
+// True once the peer has closed the stream (within two seconds).
+bool ClosedByPeer(TStream& s) {
+    uint8_t type = 0;
+    QByteArray payload;
+    try {
+        return !s.ReadFrame(type, payload, 1 << 20);
+    } catch (const Exception&) {
+        return true;
+    }
+}
+
+// A socket from another loopback address (127.0.0.x) that connects and says nothing.
+class TIdleSocket {
+public:
+    TIdleSocket(int lastByte, uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(0x7f000000u | uint32_t(lastByte));
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        timeval tv{2, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    }
+    ~TIdleSocket() { close(fd_); }
+    bool Connected() const { return ok_; }
+    // True when the server closed it (waits at most two seconds).
+    bool Closed() const {
+        char b;
+        return recv(fd_, &b, 1, 0) == 0;
+    }
+
+private:
+    int fd_;
+    bool ok_ = false;
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
 
 TEST(Host, TlsConnectLoginAndCallChild) {
     THostFixture f;
@@ -126,8 +198,7 @@ TEST(Host, TwoClientsAreServedInParallel) {
     QVariant first;
     std::thread t([&] { first = ca.AS_DataRequest(u"dspEco"_s, u"espera"_s); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(cb.AS_DataRequest(u"dspEco"_s, u"chega"_s).toString(),
-              u"ok"_s);
+    EXPECT_EQ(cb.AS_DataRequest(u"dspEco"_s, u"chega"_s).toString(), u"ok"_s);
     t.join();
     EXPECT_EQ(first.toString(), u"encontrou"_s);
 }
@@ -209,35 +280,25 @@ TEST(Host, LargeFramesWaitForTheLogin) {
     child.ParentConnection = c.get();
     child.ChildName = u"DmTeste"_s;
     const QString grande(200 * 1024, QLatin1Char('x'));
-    EXPECT_EQ(child.AS_DataRequest(u"dspEco"_s, grande).toList().value(0).toString().size(),
-              grande.size());
+    EXPECT_EQ(child.AS_DataRequest(u"dspEco"_s, grande).toList().value(0).toString().size(), grande.size());
 }
 
 TEST(Host, ConnectionsOverTheLimitAreClosed) {
-    THostFixture f(true);
+    // Room for one connection, taken by a user who logged in.
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) { o.MaxConnections = 1; });
     auto a = f.NewConnection();
     a->Login(u"ana"_s, u"segredo"_s);
-    // The fixture's host serves any number; a host of its own with room for one.
-    THostOptions o;
-    o.Address = u"127.0.0.1"_s;
-    o.Port = 0;
-    o.Tls.PlainTcp = true;
-    o.MaxConnections = 1;
-    TSocketServerHost host(o);
-    host.Log = [](const QString&) {};
-    host.Start();
+    ASSERT_EQ(f.Host().ConnectionCount(), 1);
     TTlsOptions plain;
     plain.PlainTcp = true;
-    auto primeira = TStream::Connect(u"127.0.0.1"_s, host.Port(), plain);
-    // The first is being served once the host counts it.
-    for (int i = 0; i < 200 && host.ConnectionCount() < 1; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(host.ConnectionCount(), 1);
-    auto segunda = TStream::Connect(u"127.0.0.1"_s, host.Port(), plain);
+    auto segunda = TStream::Connect(u"127.0.0.1"_s, f.Host().Port(), plain);
     uint8_t type = 0;
     QByteArray payload;
     EXPECT_FALSE(segunda->ReadFrame(type, payload, 1024)); // closed without a word
-    host.Stop();
+    TCvSharedConnection child;
+    child.ParentConnection = a.get();
+    child.ChildName = u"DmTeste"_s;
+    EXPECT_EQ(child.AS_GetProviderNames(), QStringList{u"dspEco"_s});
 }
 
 TEST(Host, ConnectionsThatDoNotLogInInTimeAreEnded) {
@@ -282,6 +343,172 @@ TEST(Host, ConnectionsThatDoNotLogInInTimeAreEnded) {
     host.Stop();
     QMutexLocker lock(&m);
     EXPECT_EQ(log.filter(u"encerrada"_s).size(), 3);
+}
+
+TEST(Host, FramesOverTheLimitAfterTheLoginEndTheConnection) {
+    THostFixture f(true, 1024 * 1024);
+    auto s = LoggedInStream(f.Host().Port());
+    s->WriteRaw(EncodeFrameHeader(uint8_t(TMsg::DataRequest), 200u * 1024 * 1024));
+    EXPECT_TRUE(ClosedByPeer(*s));
+    auto within = LoggedInStream(f.Host().Port());
+    TWireWriter w;
+    w.U32(0);
+    w.Str(u"dspNada"_s);
+    w.Value(QString(300 * 1024, QLatin1Char('x')));
+    within->WriteFrame(uint8_t(TMsg::DataRequest), w.Data());
+    uint8_t type = 0;
+    QByteArray payload;
+    ASSERT_TRUE(within->ReadFrame(type, payload, 1 << 20));
+    EXPECT_EQ(type, uint8_t(TMsg::ReplyError)); // no such provider: answered, not cut off
+    EXPECT_TRUE(WaitFor([&] { return f.LogLines().join(u'\n').contains(u"quadro maior que o limite"_s); }));
+}
+
+TEST(Host, OpenChildrenPerConnectionAreLimited) {
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) { o.MaxChildren = 3; });
+    auto c = f.NewConnection();
+    c->Login(u"ana"_s, u"segredo"_s);
+    TCvSharedConnection children[4];
+    for (auto& child : children) {
+        child.ParentConnection = c.get();
+        child.ChildName = u"DmTeste"_s;
+    }
+    for (int i = 0; i < 3; ++i)
+        children[i].Open();
+    try {
+        children[3].Open();
+        FAIL() << "a fourth child opened";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), u"Limite de 3 módulos abertos por conexão atingido."_s);
+    }
+    EXPECT_TRUE(c->Connected());
+    children[0].Close(); // a closed child makes room
+    EXPECT_NO_THROW(children[3].Open());
+    EXPECT_EQ(children[3].AS_GetProviderNames(), QStringList{u"dspEco"_s});
+    // The limit is per connection.
+    auto d = f.NewConnection();
+    d->Login(u"ana"_s, u"segredo"_s);
+    TCvSharedConnection other;
+    other.ParentConnection = d.get();
+    other.ChildName = u"DmTeste"_s;
+    EXPECT_NO_THROW(other.Open());
+}
+
+TEST(Host, StopDoesNotWaitForLoginDelays) {
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) {
+        o.LoginDelayBaseMs = 20000;
+        o.LoginDelayMaxMs = 20000;
+    });
+    auto c = f.NewConnection();
+    EXPECT_THROW(c->Login(u"ana"_s, u"errada"_s), ERemoteError);
+    // The second attempt waits 20 s on the server before it is even checked.
+    std::thread attempt([&] {
+        try {
+            c->Login(u"ana"_s, u"errada"_s);
+        } catch (const std::exception&) {
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QElapsedTimer t;
+    t.start();
+    f.Host().Stop();
+    EXPECT_LT(t.elapsed(), 3000);
+    attempt.join();
+}
+
+TEST(Host, LoginTimeCountsFromTheAcceptHoweverSlowlyBytesCome) {
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) { o.LoginTimeoutMs = 1000; });
+    TTlsOptions plain;
+    plain.PlainTcp = true;
+    auto s = TStream::Connect(u"127.0.0.1"_s, f.Host().Port(), plain);
+    // A connect message whose payload comes one byte every 100 ms: never idle for long.
+    s->WriteRaw(EncodeFrameHeader(uint8_t(TMsg::Connect), 100));
+    std::atomic<bool> closed{false};
+    std::thread trickle([&] {
+        for (int i = 0; i < 40 && !closed; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            try {
+                s->WriteRaw(QByteArray(1, 'x'));
+            } catch (const Exception&) {
+                break;
+            }
+        }
+    });
+    QElapsedTimer t;
+    t.start();
+    uint8_t type = 0;
+    QByteArray payload;
+    EXPECT_ANY_THROW({
+        if (!s->ReadFrame(type, payload, 1024)) throw ERemoteLinkError(u"fechada"_s);
+    });
+    closed = true;
+    EXPECT_LT(t.elapsed(), 2500);
+    trickle.join();
+    EXPECT_TRUE(WaitFor([&] { return f.LogLines().join(u'\n').contains(u"prazo para o login esgotado"_s); }));
+    // A client that logs in at once is served.
+    auto c = f.NewConnection();
+    EXPECT_EQ(c->Login(u"ana"_s, u"segredo"_s), 42);
+}
+
+TEST(Host, ALoggedInConnectionHasNoLoginDeadline) {
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) {
+        o.LoginTimeoutMs = 300;
+        o.LoginDelayBaseMs = 50;
+    });
+    auto s = LoggedInStream(f.Host().Port());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Logging in again later, even after a mistake that brings a delay, keeps the connection.
+    EXPECT_EQ(Request(*s, TMsg::Login, {u"ana"_s, u"errada"_s}), uint8_t(TMsg::ReplyError));
+    EXPECT_EQ(Request(*s, TMsg::Login, {u"ana"_s, u"segredo"_s}), uint8_t(TMsg::ReplyOk));
+    EXPECT_EQ(Request(*s, TMsg::OpenChild, {u"DmTeste"_s}), uint8_t(TMsg::ReplyOk));
+}
+
+TEST(Host, ConnectionsWithoutLoginAreLimitedPerAddress) {
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) {
+        o.MaxPendingPerAddress = 2;
+        o.MaxPendingConnections = 10;
+    });
+    const uint16_t port = f.Host().Port();
+    TIdleSocket a(2, port), b(2, port);
+    ASSERT_TRUE(a.Connected() && b.Connected());
+    ASSERT_TRUE(WaitFor([&] { return f.Host().ConnectionCount() == 2; }));
+    TIdleSocket third(2, port);
+    EXPECT_TRUE(third.Closed()); // a third from the same address is turned away
+    EXPECT_EQ(f.Host().ConnectionCount(), 2);
+    // Other addresses are served, and so is a login from one of them.
+    TIdleSocket other(3, port);
+    EXPECT_TRUE(WaitFor([&] { return f.Host().ConnectionCount() == 3; }));
+    auto c = f.NewConnection();
+    EXPECT_EQ(c->Login(u"ana"_s, u"segredo"_s), 42);
+    EXPECT_TRUE(f.LogLines().join(u'\n').contains(u"conexões sem login por endereço"_s));
+}
+
+TEST(Host, ConnectionsWithoutLoginCannotKeepUsersOut) {
+    // Room for four; at most two of them without a login, one per address.
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) {
+        o.MaxConnections = 4;
+        o.MaxPendingConnections = 2;
+        o.MaxPendingPerAddress = 1;
+    });
+    const uint16_t port = f.Host().Port();
+    auto user = f.NewConnection();
+    user->Login(u"ana"_s, u"segredo"_s);
+    std::vector<std::unique_ptr<TIdleSocket>> strangers;
+    for (int i = 2; i < 8; ++i) {
+        strangers.push_back(std::make_unique<TIdleSocket>(i, port));
+        ASSERT_TRUE(strangers.back()->Connected());
+    }
+    // The earlier strangers made room for the later ones; the oldest are gone.
+    EXPECT_TRUE(strangers[0]->Closed());
+    EXPECT_TRUE(WaitFor([&] { return f.Host().ConnectionCount() <= 3; }));
+    // New logins still get in, up to the overall limit, and the user who was in stays in.
+    auto second = f.NewConnection();
+    EXPECT_EQ(second->Login(u"ana"_s, u"segredo"_s), 42);
+    auto third = f.NewConnection();
+    EXPECT_EQ(third->Login(u"ana"_s, u"segredo"_s), 42);
+    TCvSharedConnection child;
+    child.ParentConnection = user.get();
+    child.ChildName = u"DmTeste"_s;
+    EXPECT_EQ(child.AS_GetProviderNames(), QStringList{u"dspEco"_s});
 }
 
 TEST(Host, StopEndsOpenConnections) {

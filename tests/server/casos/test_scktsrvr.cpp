@@ -1,8 +1,10 @@
-// The host program itself: registering the library, serving a connection, stopping on SIGTERM.
+// The host program itself: registering the library, serving a connection, stopping on SIGTERM,
+// and its log.
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/RemoteServer.h"
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -59,6 +61,37 @@ TEST(Scktsrvr, RefusesToStartWithoutCertificate) {
     EXPECT_EQ(Executa({u"--ini"_s, ini.fileName()}), 2);
 }
 
+QStringList LinhasDoLog(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool Carimbada(const QString& linha) {
+    return QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3} "_s)
+        .match(linha)
+        .hasMatch();
+}
+
+// Each start appends to the log named by the configuration, every line with its date and time.
+TEST(Scktsrvr, AppendsToItsLogFile) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(u"scktsrvr.log"_s);
+    QFile ini(dir.filePath(u"ServerLumetra.ini"_s));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(u"[SocketServer]\r\nEndereco=127.0.0.1\r\nArquivoLog=%1\r\n"_s.arg(log).toUtf8());
+    ini.close();
+    for (int vez = 1; vez <= 2; ++vez) {
+        EXPECT_EQ(Executa({u"--ini"_s, ini.fileName()}), 2); // no certificate: it does not start
+        const QStringList linhas = LinhasDoLog(log);
+        ASSERT_EQ(linhas.size(), vez);
+        for (const QString& l : linhas) {
+            EXPECT_TRUE(Carimbada(l)) << l.toStdString();
+            EXPECT_TRUE(l.contains(u"são obrigatórios"_s)) << l.toStdString();
+        }
+    }
+}
+
 TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     QTemporaryDir dir;
     const QString cert = dir.filePath(u"cert.pem"_s);
@@ -85,8 +118,9 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     ini.close();
     ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
+    const QString log = dir.filePath(u"scktsrvr.log"_s);
     QProcess host;
-    host.start(kPrograma, {u"--ini"_s, ini.fileName()});
+    host.start(kPrograma, {u"--ini"_s, ini.fileName(), u"--log"_s, log});
     ASSERT_TRUE(host.waitForStarted(5000));
     TCvSocketConnection c;
     c.Address = u"127.0.0.1"_s;
@@ -106,7 +140,7 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     ASSERT_TRUE(aberta);
     // The users' check of the library: the configured database does not exist, so no one gets in.
     try {
-        c.Login(u"ana"_s, u"x"_s);
+        c.Login(u"ana"_s, u"senha-que-nao-se-registra"_s);
         FAIL() << "logged in without a users' check";
     } catch (const ERemoteError& e) {
         EXPECT_FALSE(e.Message().isEmpty());
@@ -116,6 +150,13 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     EXPECT_EQ(host.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError())
                     .contains(u"login recusado para ana"_s));
+    const QStringList linhas = LinhasDoLog(log);
+    const QString todas = linhas.join(u'\n');
+    EXPECT_TRUE(todas.contains(u"escutando em 127.0.0.1"_s)) << todas.toStdString();
+    EXPECT_TRUE(todas.contains(u"login recusado para ana"_s)) << todas.toStdString();
+    EXPECT_FALSE(todas.contains(u"senha-que-nao-se-registra"_s));
+    for (const QString& l : linhas)
+        EXPECT_TRUE(Carimbada(l)) << l.toStdString();
 }
 
 } // namespace

@@ -133,6 +133,44 @@ TEST(ServerProvider, FirstTableOfTheFromClause) {
         EXPECT_EQ(PrimeiraTabelaDoFrom(QString::fromUtf8(c.sql)), QString::fromLatin1(c.tabela)) << c.sql;
 }
 
+// The module's update and delete statements as the provider reads them to add the condition that
+// a row still holds what the client read.
+TEST(ServerProvider, ChangeStatementsTakeAConditionOnTheirWhereClause) {
+    struct Case {
+        const char* sql;
+        const char* tabela; // "": run as written
+        const char* escritas;
+        const char* comCondicao;
+    };
+    const Case cases[] = {
+        {"update REGIAO set PK = :PK, DESCRICAO = :DESCRICAO where PK = :OLD_PK", "REGIAO", "PK=PK DESCRICAO=DESCRICAO",
+         "update REGIAO set PK = :PK, DESCRICAO = :DESCRICAO where (PK = :OLD_PK\n) and X = 1"},
+        {"delete from regiao where PK = :OLD_PK -- a chave", "REGIAO", "",
+         "delete from regiao where (PK = :OLD_PK -- a chave\n) and X = 1"},
+        {"update \"Regiao\" R set R.DESCRICAO = :DESCRICAO, TOTAL = TOTAL + :VALOR, \"Obs\" = :OBS\n"
+         "where R.PK = :OLD_PK returning PK",
+         "Regiao", "DESCRICAO=DESCRICAO Obs=OBS",
+         "update \"Regiao\" R set R.DESCRICAO = :DESCRICAO, TOTAL = TOTAL + :VALOR, \"Obs\" = :OBS\n"
+         "where (R.PK = :OLD_PK\n) and X = 1\nreturning PK"},
+        {"update PAISES set NOME = :NOME", "PAISES", "NOME=NOME", "update PAISES set NOME = :NOME\nwhere X = 1"},
+        {"update X set A = (select max(B) from Y where Y.C = :C), D = :D where PK = :OLD_PK", "X", "D=D",
+         "update X set A = (select max(B) from Y where Y.C = :C), D = :D where (PK = :OLD_PK\n) and X = 1"},
+        {"update X set A = 'where', B = :B where PK = :OLD_PK", "X", "B=B",
+         "update X set A = 'where', B = :B where (PK = :OLD_PK\n) and X = 1"},
+        {"update or insert into PAISES (PK) values (:PK) matching (PK)", "", "", ""},
+        {"execute procedure P_ACERTA(:PK)", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const TComandoLido l = LeComandoAlteracao(QString::fromUtf8(c.sql), u"X = 1"_s);
+        EXPECT_EQ(l.Tabela, QString::fromUtf8(c.tabela)) << c.sql;
+        QStringList escritas;
+        for (const auto& [coluna, parametro] : l.Escritas)
+            escritas.append(coluna + u'=' + parametro);
+        EXPECT_EQ(escritas.join(u' '), QString::fromUtf8(c.escritas)) << c.sql;
+        EXPECT_EQ(l.ComCondicao, QString::fromUtf8(c.comCondicao)) << c.sql;
+    }
+}
+
 TEST(ServerProvider, ClientCommandTextMustBeOneSelectWithoutSecrets) {
     struct Case {
         const char* sql;

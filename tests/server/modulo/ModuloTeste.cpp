@@ -7,6 +7,7 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibLoginServidor.h"
 #include "server/ModulosLumetra.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,12 +28,15 @@ INSERT INTO AGENCIAS (PK, FK_BANCOS, NOMEAGENCIA) VALUES (10, 1, 'CENTRO');
 INSERT INTO AGENCIAS (PK, FK_BANCOS, NOMEAGENCIA) VALUES (11, 1, 'BAIRRO');
 INSERT INTO TESTE_VALORES VALUES (1, 10.50, '2024-02-29');
 INSERT INTO TESTE_VALORES VALUES (2, NULL, NULL);
+INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (7, 'ANA', 7, 'S', 'S');
 )";
 
 namespace {
-TLoginResult LoginTeste(TCvDataBase&, const QString& usuario, const QString& senha) {
-    if (usuario.compare(QLatin1String("ana"), Qt::CaseInsensitive) == 0 && senha == QLatin1String("segredo"))
-        return {true, 7, {}};
+// "ana" needs no password hash; the users a test adds are checked as the system checks them.
+TLoginResult LoginTeste(TCvDataBase& banco, const QString& usuario, const QString& senha) {
+    if (usuario.compare(QLatin1String("ana"), Qt::CaseInsensitive) != 0)
+        return VerificaSenhaUsuario(banco, usuario, senha);
+    if (senha == QLatin1String("segredo")) return {true, 7, {}};
     return {false, 0, u"Usuário ou senha inválidos."_s};
 }
 

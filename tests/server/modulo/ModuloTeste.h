@@ -26,13 +26,15 @@ public:
     TCvQuery* QInterna;
 };
 
-// The rows (and the one extra table) of the test module, as a script run over the system's schema.
+// The rows (and the one extra table) of the test module, as a script run over the system's schema;
+// the test login's user 7 is a general supervisor, so that it may work in every company.
 extern const char* const kEsquemaTeste;
 // Creates the throw-away database at `caminho`: the system's schema with the test rows.
 void CriaBancoTeste(const QString& caminho);
 // Writes ServerLumetra.ini naming the database into `pasta` (readable by the owner only).
 void EscreveIniTeste(const QString& pasta, const QString& banco);
-// The test module in place of TrDMCadBancos, and a login check that knows "ana"/"segredo" (7).
+// The test module in place of TrDMCadBancos, and a login check that knows "ana"/"segredo" (7)
+// and checks any other user against the database as the system does.
 void RegistraModuloTeste();
 // Counts through a direct attachment (first column of the first row).
 int ContaTeste(const QString& banco, const QString& sql);

@@ -1,0 +1,13 @@
+-- The printer drivers offered by the printer-type register. The key is what the print device
+-- knows: 1-6 select a control-code set, 7 and 8 print graphically.
+
+INSERT INTO DRIVERIMPRESSORA (PK, CODIGO, DESCRICAO) VALUES (1, 1, 'Texto ESC/P (matricial e bobina)');
+INSERT INTO DRIVERIMPRESSORA (PK, CODIGO, DESCRICAO) VALUES (2, 2, 'Texto ESC/P (carro largo)');
+INSERT INTO DRIVERIMPRESSORA (PK, CODIGO, DESCRICAO) VALUES (3, 3, 'Texto PCL');
+INSERT INTO DRIVERIMPRESSORA (PK, CODIGO, DESCRICAO) VALUES (4, 4, 'Texto PCL (jato de tinta)');
+INSERT INTO DRIVERIMPRESSORA (PK, CODIGO, DESCRICAO) VALUES (5, 5, 'Texto PCL (laser)');
+INSERT INTO DRIVERIMPRESSORA (PK, CODIGO, DESCRICAO) VALUES (6, 6, 'Texto com códigos de um byte');
+INSERT INTO DRIVERIMPRESSORA (PK, CODIGO, DESCRICAO) VALUES (7, 7, 'Gráfica com margem esquerda');
+INSERT INTO DRIVERIMPRESSORA (PK, CODIGO, DESCRICAO) VALUES (8, 8, 'Gráfica');
+
+ALTER SEQUENCE G_DRIVERIMPRESSORA RESTART WITH 8;

@@ -1,0 +1,38 @@
+#include "payables/DistribuiRecebimento.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+TRecebimento DistribuiRecebimento(const std::vector<TLinhaSelecaoCliente>& Linhas, Currency ValorPago,
+                                  Currency Desconto, int TipoRecebimento) {
+    TRecebimento r;
+    Currency restante = Arredonda2(ValorPago);
+    Currency descontoRestante = Arredonda2(Desconto);
+    // A credit pays ValorPago itself; the discount settles the open value beyond it, once.
+    if (TipoRecebimento == 11) restante += descontoRestante;
+    for (const auto& linha : Linhas) {
+        if (restante <= Currency()) break;
+        if (!linha.Marcado) continue;
+        const Currency aberto = Arredonda2(linha.VALOREMABERTOPARCELA);
+        TParcelaRecebida p;
+        p.FK_PARCELAPAGARRECEBER = linha.PK;
+        const bool parcial = aberto > restante;
+        const Currency quitado = parcial ? restante : aberto;
+        const Currency desconto = std::min(descontoRestante, quitado);
+        p.VALORPARCELA = quitado;
+        p.VALORPARCELAPAGO = quitado;
+        p.VALORDESCONTO = desconto;
+        p.VALORBAIXA = quitado - desconto;
+        p.BAIXATOTAL = !parcial;
+        r.Linhas.push_back(p);
+        r.VALORPAGOBAIXA += p.VALORBAIXA;
+        descontoRestante -= desconto;
+        restante -= quitado;
+    }
+    if (descontoRestante > Currency())
+        throw Exception(u"Valor do desconto não pode ser maior que o valor a receber"_s);
+    return r;
+}

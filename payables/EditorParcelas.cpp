@@ -1,0 +1,99 @@
+#include "payables/EditorParcelas.h"
+
+#include "framework/LibCalendario.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+std::vector<TParcela*> PorNumero(std::vector<TParcela>& Parcelas) {
+    std::vector<TParcela*> r;
+    for (auto& p : Parcelas)
+        r.push_back(&p);
+    std::stable_sort(r.begin(), r.end(), [](const TParcela* a, const TParcela* b) {
+        return a->NumeroDaParcela < b->NumeroDaParcela;
+    });
+    return r;
+}
+
+void DefineValor(TParcela& p, Currency v) {
+    p.ValorTotal = p.ValorParcela = p.ValorEmAbertoParcela = v;
+}
+
+// The share of the M later instalments; a negative A (more typed than remains) is split as the
+// editor always did, a positive one never leaves the last below zero.
+Currency Cota(Currency A, int M) {
+    const Currency q = DivideArredonda2(A, M);
+    if (A < Currency() || q * (M - 1) <= A) return q;
+    return DeCentavos(DivideTruncando(A.Raw(), __int128(M) * 100));
+}
+} // namespace
+
+Currency TotalParcelas(const std::vector<TParcela>& Parcelas) {
+    Currency t;
+    for (const auto& p : Parcelas)
+        t += p.ValorTotal;
+    return t;
+}
+
+void RedistribuiValorEditor(std::vector<TParcela>& Parcelas, int k, Currency X, Currency TotalAbertura) {
+    auto ordem = PorNumero(Parcelas);
+    const int n = int(ordem.size());
+    Currency anteriores;
+    int posicao = -1;
+    for (int i = 0; i < n; ++i) {
+        if (ordem[i]->NumeroDaParcela < k) anteriores += ordem[i]->ValorTotal;
+        if (ordem[i]->NumeroDaParcela == k) posicao = i;
+    }
+    if (posicao < 0) return;
+    const Currency r = TotalAbertura - anteriores;
+    if (posicao == n - 1) {
+        DefineValor(*ordem[posicao], r);
+        return;
+    }
+    DefineValor(*ordem[posicao], X);
+    const Currency a = r - X;
+    const int m = n - 1 - posicao;
+    const Currency q = Cota(a, m);
+    Currency soma;
+    for (int i = posicao + 1; i < n; ++i) {
+        const Currency v = i == n - 1 ? a - soma : q;
+        soma += v;
+        DefineValor(*ordem[i], v);
+    }
+}
+
+QString ValidaDataParcelaEditor(TDateTime Data, TDateTime DataEmissao) {
+    if (std::floor(Data) < std::floor(DataEmissao))
+        return u"A Data de Vencimento não pode ser inferior a Data de Emissão do Título."_s;
+    return {};
+}
+
+void GravaPrevisaoEditor(TParcela& Parcela, TDateTime Previsao) {
+    Parcela.DataPrevisao = Previsao;
+    Parcela.DataPrazoMulta = Previsao;
+    if (Parcela.DataPrazoDesconto != DataVazia) Parcela.DataPrazoDesconto = Previsao;
+}
+
+void DeslocaVencimentoEditor(std::vector<TParcela>& Parcelas, int k, TDateTime NovaData,
+                             TCalendario& Calendario) {
+    auto ordem = PorNumero(Parcelas);
+    auto it =
+        std::find_if(ordem.begin(), ordem.end(), [&](const TParcela* p) { return p->NumeroDaParcela == k; });
+    if (it == ordem.end()) return;
+    const int dias = int(std::floor(NovaData) - std::floor((*it)->DataVencimento));
+    if (dias == 0) return;
+    TDateTime previsao = NovaData;
+    Calendario.ProximoDiaUtil(previsao, u"N", u"N", Calendario.Empresa(), 0);
+    (*it)->DataVencimento = NovaData;
+    GravaPrevisaoEditor(**it, previsao);
+    for (++it; it != ordem.end(); ++it) {
+        TParcela& p = **it;
+        p.DataVencimento += dias;
+        TDateTime d = p.DataVencimento;
+        Calendario.ProximoDiaUtil(d, u"N", u"N", Calendario.Empresa(), 0);
+        GravaPrevisaoEditor(p, d);
+    }
+}

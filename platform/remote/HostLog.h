@@ -1,0 +1,21 @@
+#pragma once
+// The socket server's log file: every line is appended (a restart keeps what the file held), is
+// stamped with the date and time it was written, and reaches the file at once.
+#include <QDateTime>
+#include <QFile>
+#include <QMutex>
+#include <QString>
+
+class THostLog {
+public:
+    // Opens (or creates) the file for appending; throws Exception when it cannot.
+    explicit THostLog(const QString& path);
+    // One stamped line; a text of several lines is kept on one, its breaks shown as " | ".
+    void Write(const QString& text);
+    // The line as written at `when`: "yyyy-MM-dd hh:mm:ss.zzz text".
+    static QString Line(const QDateTime& when, const QString& text);
+
+private:
+    QMutex mutex_;
+    QFile file_;
+};

@@ -1,0 +1,340 @@
+// The company scope that the server enforces, through the host (ServerLumetra with its regions
+// module, loaded from its library, over TLS): a user with the company right on company 1 only
+// cannot read or write the regions of company 2 or of a group of companies he has no company in,
+// whatever the client sends; a supervisor can.
+#include "RemoteTestSupport.h"
+#include "platform/core/PasswordHash.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/remote/RemoteDataProvider.h"
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+using namespace remotetest;
+
+namespace {
+
+const QString kSemDireitoMaria = u"Usuário:MARIA sem direito a esta empresa..."_s;
+
+// Companies 1 and 2 without a group, 3 in group 10, 4 in group 20; MARIA holds the company right
+// on companies 1 and 4 (through her link to system 3), CHEFE is a general supervisor. One region
+// per company or group.
+QByteArray Dados() {
+    const QByteArray maria = HashPassword(u"Certa1");
+    const QByteArray chefe = HashPassword(u"Chefe1");
+    return "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+           "INSERT INTO GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) VALUES (10, 10, 'GRUPO NORTE'); "
+           "INSERT INTO GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) VALUES (20, 20, 'GRUPO SUL'); "
+           "INSERT INTO EMPRESAS (PK, CODIGO, NOME) VALUES (1, 1, 'MATRIZ'); "
+           "INSERT INTO EMPRESAS (PK, CODIGO, NOME) VALUES (2, 2, 'FILIAL'); "
+           "INSERT INTO EMPRESAS (PK, CODIGO, NOME, FK_GRUPOEMPRESAS) VALUES (3, 3, 'NORTE', 10); "
+           "INSERT INTO EMPRESAS (PK, CODIGO, NOME, FK_GRUPOEMPRESAS) VALUES (4, 4, 'SUL', 20); "
+           "INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO, SENHAHASH) "
+           "  VALUES (50, 'MARIA', 50, 'N', 'S', '" +
+           maria +
+           "'); "
+           "INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO, SENHAHASH) "
+           "  VALUES (51, 'CHEFE', 51, 'S', 'S', '" +
+           chefe +
+           "'); "
+           "INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (60, 50, 3, "
+           "'N'); "
+           "INSERT INTO EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) VALUES (61, 60, 1); "
+           "INSERT INTO EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) VALUES (62, 60, 4); "
+           "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (1, 1, 1, 'CENTRO'); "
+           "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (2, 2, 1, 'LITORAL'); "
+           "INSERT INTO REGIAO (PK, FK_GRUPOEMPRESAS, CODREGIAO, DESCRICAO) VALUES (3, 10, 1, 'SERRA'); "
+           "INSERT INTO REGIAO (PK, FK_GRUPOEMPRESAS, CODREGIAO, DESCRICAO) VALUES (4, 20, 1, 'PAMPA'); "
+           "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (1, 1, 10, "
+           "'ALUGUEL'); "
+           "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) VALUES (1, 1, 'VAREJO', 1); "
+           "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) VALUES (2, 1, 'VAREJO', 2); "
+           "END N = 1; SUSPEND; END";
+}
+
+class EscopoEmpresa : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(s_.Conta(Dados().constData()), 1); }
+
+    // A connection of its own for `usuario`, and the regions module through it.
+    struct TSessao {
+        TCvSocketConnection conexao;
+        TCvSharedConnection modulo;
+        std::unique_ptr<TRemoteDataProvider> prov;
+        ~TSessao() {
+            modulo.Close();
+            conexao.Close();
+        }
+    };
+    std::unique_ptr<TSessao> Entra(const QString& usuario, const QString& senha,
+                                   const QString& modulo = u"DmCadRegiao"_s,
+                                   const QString& provedor = u"dspCadRegiao"_s) {
+        auto s = std::make_unique<TSessao>();
+        s->conexao.Address = u"127.0.0.1"_s;
+        s->conexao.Port = s_.Porta();
+        s->conexao.ServerName = u"ServerLumetra.rDmLumetra"_s;
+        s->conexao.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
+        s->conexao.Tls.TrustedCertificateFile = Certificate().Cert;
+        s->conexao.Login(usuario, senha);
+        s->modulo.ParentConnection = &s->conexao;
+        s->modulo.ChildName = modulo;
+        s->prov = std::make_unique<TRemoteDataProvider>(&s->modulo, provedor);
+        return s;
+    }
+
+    // The rows of a company or group (TipoSelect 4: every row of the scope), with the
+    // parameter list of the server's query; `renomeia` gives the entries other names.
+    static void Abre(TSessao& s, TClientDataSet& ds, QVariant empresa, QVariant grupo, bool renomeia = false,
+                     TFieldType tipoEmpresa = ftInteger) {
+        ds.SetProvider(s.prov.get());
+        int n = 0;
+        for (const TRemoteParam& p : s.modulo.AS_GetParams(s.prov->ProviderName())) {
+            ds.Params().CreateParam(n == 1 ? tipoEmpresa : ftInteger,
+                                    renomeia ? u"VALOR%1"_s.arg(n) : p.Name);
+            ++n;
+        }
+        // Entries 1 and 2 are the first FK_GRUPOEMPRESAS and FK_EMPRESAS markers, 3 TipoSelect.
+        ds.Params()[0].SetValue(grupo);
+        ds.Params()[1].SetValue(empresa);
+        ds.Params()[2].SetAsInteger(4);
+        ds.Open();
+    }
+
+    static QList<int> Pks(TClientDataSet& ds) {
+        QList<int> pks;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            pks.append(ds.FieldByName(u"PK")->AsInteger());
+        return pks;
+    }
+
+    TServidorLumetra s_;
+};
+
+TEST_F(EscopoEmpresa, ReadingIsLimitedToTheUsersCompaniesAndGroups) {
+    struct Case {
+        const char* usuario;
+        QVariant empresa;
+        QVariant grupo;
+        bool renomeia;
+        QList<int> esperado; // empty: refused
+        TFieldType tipoEmpresa = ftInteger;
+    };
+    const QVariant nulo;
+    const Case cases[] = {
+        {"MARIA", 1, nulo, false, {1}},
+        {"MARIA", 1, 0, false, {1}},     // 0: no group
+        {"MARIA", 2, nulo, false, {}},   // another company
+        {"MARIA", nulo, 10, false, {}},  // a group of a company she holds no right on
+        {"MARIA", nulo, 20, false, {4}}, // the group of her company 4
+        {"MARIA", 2, nulo, true, {}},    // values bind by position: other names do not help
+        {"MARIA", u"2"_s, nulo, false, {}},
+        {"MARIA", 2.0, nulo, false, {}, ftFloat},
+        {"MARIA", 1.5, nulo, false, {}, ftFloat}, // no key: the database would round it to 2
+        {"CHEFE", 2, nulo, false, {2}},
+        {"CHEFE", nulo, 10, false, {3}},
+    };
+    for (const auto& c : cases) {
+        const QString usuario = QString::fromLatin1(c.usuario);
+        auto s = Entra(usuario, usuario == QLatin1String("MARIA") ? u"Certa1"_s : u"Chefe1"_s);
+        TClientDataSet ds(u"cdsRegiao"_s);
+        const std::string rotulo =
+            (usuario + u' ' + c.empresa.toString() + u'/' + c.grupo.toString()).toStdString();
+        if (c.esperado.isEmpty()) {
+            try {
+                Abre(*s, ds, c.empresa, c.grupo, c.renomeia, c.tipoEmpresa);
+                ADD_FAILURE() << "leu: " << rotulo;
+            } catch (const ERemoteError& e) {
+                EXPECT_EQ(e.Message(), kSemDireitoMaria) << rotulo;
+            }
+        } else {
+            Abre(*s, ds, c.empresa, c.grupo, c.renomeia, c.tipoEmpresa);
+            EXPECT_EQ(Pks(ds), c.esperado) << rotulo;
+        }
+    }
+}
+
+TEST_F(EscopoEmpresa, WritingAnotherCompanysRowIsRefused) {
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s);
+    TClientDataSet ds(u"cdsRegiao"_s);
+    Abre(*maria, ds, 1, QVariant());
+    struct Case {
+        const char* nome;
+        int empresa;
+        int grupo; // 0: none
+        bool aceito;
+    };
+    const Case cases[] = {
+        {"OUTRA EMPRESA", 2, 0, false},
+        {"OUTRO GRUPO", 0, 10, false},
+        {"DO GRUPO DELA", 0, 20, true},
+        {"DA EMPRESA DELA", 1, 0, true},
+    };
+    int pk = 100;
+    for (const auto& c : cases) {
+        ds.Append();
+        ds.FieldByName(u"PK")->SetAsInteger(++pk);
+        ds.FieldByName(u"CODREGIAO")->SetAsInteger(pk);
+        ds.FieldByName(u"DESCRICAO")->SetAsString(QString::fromLatin1(c.nome));
+        if (c.empresa) ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(c.empresa);
+        if (c.grupo) ds.FieldByName(u"FK_GRUPOEMPRESAS")->SetAsInteger(c.grupo);
+        ds.Post();
+        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), 0);
+        if (c.aceito) {
+            EXPECT_EQ(r.ErrorCount, 0) << c.nome;
+            ds.MergeChangeLog();
+        } else {
+            ASSERT_EQ(r.ErrorCount, 1) << c.nome;
+            EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria) << c.nome;
+            ds.CancelUpdates();
+        }
+        EXPECT_EQ(
+            s_.Conta(
+                QByteArray("select count(*) from REGIAO where PK = " + QByteArray::number(pk)).constData()),
+            c.aceito ? 1 : 0)
+            << c.nome;
+    }
+
+    // Her own row may not be moved into another company.
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 1));
+    ds.Edit();
+    ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(2);
+    ds.Post();
+    const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), 0);
+    ASSERT_EQ(r.ErrorCount, 1);
+    EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria);
+    EXPECT_EQ(s_.Conta("select FK_EMPRESAS from REGIAO where PK = 1"), 1);
+
+    // The supervisor may.
+    auto chefe = Entra(u"CHEFE"_s, u"Chefe1"_s);
+    TClientDataSet dc(u"cdsRegiao"_s);
+    Abre(*chefe, dc, 2, QVariant());
+    dc.Append();
+    dc.FieldByName(u"PK")->SetAsInteger(200);
+    dc.FieldByName(u"CODREGIAO")->SetAsInteger(2);
+    dc.FieldByName(u"DESCRICAO")->SetAsString(u"DA FILIAL"_s);
+    dc.FieldByName(u"FK_EMPRESAS")->SetAsInteger(2);
+    dc.Post();
+    EXPECT_EQ(chefe->prov->ApplyUpdates(dc.Delta(), 0).ErrorCount, 0);
+    EXPECT_EQ(s_.Conta("select count(*) from REGIAO where PK = 200 and FK_EMPRESAS = 2"), 1);
+}
+
+// A client that claims another company's row is its own (its key with her company) changes or
+// deletes nothing: the row is found only if it still holds the company the client named.
+TEST_F(EscopoEmpresa, AForgedRowOfAnotherCompanyIsNotWritten) {
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s);
+    for (const bool apaga : {false, true}) {
+        TClientDataSet lida(u"cdsRegiao"_s);
+        Abre(*maria, lida, 1, QVariant());
+        // Her own row 1, made to say it is row 2 of company 2 as it is, but for its company.
+        TClientDataSet forjada(u"cdsRegiao"_s);
+        forjada.SetData(lida.Data());
+        forjada.Edit();
+        forjada.FieldByName(u"PK")->SetAsInteger(2);
+        forjada.FieldByName(u"DESCRICAO")->SetAsString(u"LITORAL"_s);
+        forjada.Post();
+        forjada.MergeChangeLog();
+        if (apaga) {
+            forjada.Delete();
+        } else {
+            forjada.Edit();
+            forjada.FieldByName(u"DESCRICAO")->SetAsString(u"TOMADA"_s);
+            forjada.Post();
+        }
+        const TApplyResult r = maria->prov->ApplyUpdates(forjada.Delta(), 0);
+        ASSERT_EQ(r.ErrorCount, 1) << apaga;
+        EXPECT_EQ(r.Errors[0].Message, u"O registro foi alterado por outro usuário. Consulte-o novamente."_s)
+            << apaga;
+        EXPECT_EQ(s_.Conta("select count(*) from REGIAO where PK = 2 and DESCRICAO = 'LITORAL' and "
+                           "FK_EMPRESAS = 2"),
+                  1)
+            << apaga;
+    }
+}
+
+// Nested rows go in under a master of the user's companies only: a master that merely carries
+// them must be hers in the database as well.
+TEST_F(EscopoEmpresa, NestedRowsOfAnotherCompanysMasterAreNotWritten) {
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s, u"DmCadGrupoEntidades"_s, u"dspCadGrupoEntidades"_s);
+    struct Case {
+        int mestre; // the master's key as the client sends it
+        bool aceito;
+    };
+    const Case cases[] = {{2, false}, {1, true}};
+    int pk = 500;
+    for (const auto& c : cases) {
+        TClientDataSet lido(u"cdsGrupoEntidades"_s);
+        Abre(*maria, lido, 1, QVariant());
+        ASSERT_EQ(Pks(lido), QList<int>{1});
+        TClientDataSet ds(u"cdsGrupoEntidades"_s);
+        ds.SetData(lido.Data());
+        ds.Edit();
+        ds.FieldByName(u"PK")->SetAsInteger(c.mestre);
+        ds.Post();
+        ds.MergeChangeLog();
+        TClientDataSet historicos(u"cdsHistoricos"_s);
+        historicos.SetDataSetField(ds.FieldByName(u"qHistoricosGrupoEntidades"));
+        historicos.Append();
+        historicos.FieldByName(u"PK")->SetAsInteger(++pk);
+        historicos.FieldByName(u"FK_GRUPOENTIDADES")->SetAsInteger(c.mestre);
+        historicos.FieldByName(u"FK_HISTORICO")->SetAsInteger(1);
+        historicos.Post();
+        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), -1);
+        if (c.aceito) {
+            EXPECT_EQ(r.ErrorCount, 0) << c.mestre;
+        } else {
+            ASSERT_EQ(r.ErrorCount, 1) << c.mestre;
+            EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria);
+        }
+        EXPECT_EQ(s_.Conta(QByteArray("select count(*) from HISTORICOSGRUPOENTIDADES where PK = " +
+                                      QByteArray::number(pk))
+                               .constData()),
+                  c.aceito ? 1 : 0)
+            << c.mestre;
+    }
+}
+
+// The user's companies are read at login, again when the client checks a company (its change of
+// company), and again before a company outside them is refused.
+TEST_F(EscopoEmpresa, RightsAreReadAgainOnACompanyCheck) {
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s);
+    TCvSharedConnection lib;
+    lib.ParentConnection = &maria->conexao;
+    lib.ChildName = u"DMLib"_s;
+    TRemoteDataProvider direito(&lib, u"dspDireitoEmpresa"_s);
+    const auto verifica = [&](int empresa) {
+        TClientDataSet ds(u"cdsDireitoEmpresa"_s);
+        ds.SetProvider(&direito);
+        ds.Params().CreateParam(ftInteger, u"iPkSistema"_s).SetAsInteger(3);
+        ds.Params().CreateParam(ftInteger, u"iPkUsuario"_s).SetAsInteger(50);
+        ds.Params().CreateParam(ftInteger, u"iPkEmpresa"_s).SetAsInteger(empresa);
+        ds.Open();
+        return ds.FieldByName(u"CRESULT")->AsString();
+    };
+    const auto le = [&](int empresa) {
+        TClientDataSet ds(u"cdsRegiao"_s);
+        try {
+            Abre(*maria, ds, empresa, QVariant());
+            return Pks(ds);
+        } catch (const ERemoteError& e) {
+            EXPECT_EQ(e.Message(), kSemDireitoMaria);
+            return QList<int>{-1};
+        }
+    };
+    const auto executa = [&](const char* sql) {
+        const QByteArray bloco = QByteArray("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS "
+                                            "TRANSACTION DO ") +
+                                 sql + "; N = 1; SUSPEND; END";
+        ASSERT_EQ(s_.Conta(bloco.constData()), 1) << sql;
+    };
+    EXPECT_EQ(le(1), QList<int>{1});
+    // The check of a company she has no right on answers, it does not fail.
+    EXPECT_EQ(verifica(2), u"N"_s);
+    executa("DELETE FROM EMPRESASUSUARIO WHERE PK = 61");
+    EXPECT_EQ(le(1), QList<int>{1}); // as read at login
+    EXPECT_EQ(verifica(1), u"N"_s);
+    EXPECT_EQ(le(1), QList<int>{-1});
+    executa("INSERT INTO EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) VALUES (63, 60, 2)");
+    EXPECT_EQ(le(2), QList<int>{2}); // granted since: read again before refusing
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "framework/LibAmbiente.h"
+#include "framework/LibRespostaDialogo.h"
+#include "reports/CvPrinter.h"
+#include "reports/FLibConfigImpressao.h"
+#include "tests/support/AplicacaoTeste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LibConfigImpressaoTest : public ::testing::Test {
+protected:
+    QStringList mensagens;
+    QStringList consultas;
+    TCapturaRaw* captura = nullptr;
+
+    void SetUp() override {
+        GaranteAplicacao();
+        auto c = std::make_unique<TCapturaRaw>();
+        captura = c.get();
+        captura->Impressoras = {{u"laser"_s, u"Generic PCL Laser"_s, u"Sala 2"_s, false},
+                                {u"matricial"_s, u"EPSON FX-890"_s, u"Fiscal"_s, true}};
+        CvPrinter()->DefineCamada(std::move(c));
+        TLibConfigImpressao::ConsultaTipo = [this](const QString& nome) -> std::optional<TTipoImpressora> {
+            consultas << nome;
+            if (nome.compare(u"epson fx-890"_s, Qt::CaseInsensitive) == 0)
+                return TTipoImpressora{1, 6, u"CHR(27) || \"m\""_s, u"Texto ESC/P"_s};
+            return std::nullopt;
+        };
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& d) -> std::optional<int> {
+            if (d.Dialogo.startsWith(u"TLibConfigImpressao"_s)) return 1; // confirmed
+            mensagens << d.Texto;
+            return 6;
+        });
+    }
+    void TearDown() override {
+        DefineRespondedorDialogo({});
+        TLibConfigImpressao::AbreCadastroTipos = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(LibConfigImpressaoTest, ListaAsFilasComSeusTiposNaPrimeiraAtivacao) {
+    TLibConfigImpressao d;
+    d.show();
+    QApplication::processEvents();
+    ASSERT_EQ(d.CbImpressora->count(), 2);
+    EXPECT_EQ(d.CbImpressora->currentText(), u"matricial"_s); // the default queue
+    EXPECT_EQ(d.LblStatus->text(), u"Impressora Padrão"_s);
+    EXPECT_EQ(d.LblTipo->text(), u"EPSON FX-890"_s);
+    EXPECT_EQ(d.LblLocal->text(), u"Fiscal"_s);
+    EXPECT_EQ(d.LblDriver->text(), u"Texto ESC/P"_s);
+    EXPECT_EQ(CvPrinter()->DriverImpressora, 1);
+    d.CbImpressora->setCurrentIndex(0);
+    EXPECT_EQ(d.LblStatus->text(), QString());
+    EXPECT_EQ(d.LblDriver->text(), u"Indefinido"_s);
+    EXPECT_EQ(d.LblLocal->text(), u"Sala 2"_s);
+    EXPECT_EQ(CvPrinter()->DriverImpressora, 0);
+    TConfiguracaoImpressao c;
+    d.Le(c);
+    EXPECT_EQ(c.NomeImpressora, u"laser"_s);
+    EXPECT_EQ(c.Driver, 0);
+    EXPECT_EQ(c.Margem, 6);
+    d.grab().save(QString::fromUtf8(LUMETRA_BINARY_DIR "/LibConfigImpressao.png"));
+}
+
+TEST_F(LibConfigImpressaoTest, DestinosSeExcluem) {
+    TLibConfigImpressao d;
+    EXPECT_TRUE(d.ChkImpressora->isChecked());
+    d.ChkArquivo->setChecked(true);
+    EXPECT_FALSE(d.ChkImpressora->isChecked());
+    EXPECT_TRUE(d.ChkVisualizar->isChecked());
+    d.EdtCopias->setText(u"3"_s);
+    d.ChkEmail->setChecked(true);
+    EXPECT_EQ(d.EdtCopias->text(), u"1"_s);
+    EXPECT_FALSE(d.EdtCopias->isEnabled());
+    d.ChkEmail->setChecked(false);
+    EXPECT_TRUE(d.EdtCopias->isEnabled());
+    d.ChkImpressora->setChecked(true);
+    EXPECT_FALSE(d.ChkArquivo->isChecked());
+    EXPECT_FALSE(d.ChkVisualizar->isChecked());
+    EXPECT_FALSE(d.ChkEmail->isChecked());
+    d.ChkVisualizar->setChecked(true);
+    EXPECT_FALSE(d.ChkImpressora->isChecked());
+}
+
+TEST_F(LibConfigImpressaoTest, SemDestinoPedeUm) {
+    TLibConfigImpressao d;
+    d.show();
+    QApplication::processEvents();
+    d.ChkImpressora->setChecked(false);
+    d.Confirma();
+    EXPECT_EQ(mensagens, QStringList{u"Selecione um Destino"_s});
+    EXPECT_FALSE(d.Confirmado());
+}
+
+TEST_F(LibConfigImpressaoTest, IntervaloDePaginas) {
+    TLibConfigImpressao d;
+    d.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(d.EdtPaginaInicial->isEnabled());
+    QTest::keyClicks(d.EdtPaginaInicial, u"2"_s); // disabled: ignored
+    d.RbPaginas->setChecked(true);
+    EXPECT_TRUE(d.EdtPaginaInicial->isEnabled());
+    d.RbTudo->setChecked(true);
+    EXPECT_EQ(d.EdtPaginaInicial->text(), u"1"_s);
+    EXPECT_EQ(d.EdtPaginaFinal->text(), u"9999"_s);
+    d.RbPaginas->setChecked(true);
+    struct Caso {
+        const char *primeira, *inicial, *final_;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"3", "2", "5", u"Página Inicial menor que Número da Primeira Página."_s},
+        {"3", "3", "2", u"Página Final menor que Número da Primeira Página."_s},
+        {"1", "4", "3", u"Página Inicial maior que Página Final"_s},
+    };
+    for (const Caso& c : casos) {
+        mensagens.clear();
+        d.EdtPrimeiraPagina->setText(QString::fromLatin1(c.primeira));
+        d.EdtPaginaInicial->setText(QString::fromLatin1(c.inicial));
+        d.EdtPaginaFinal->setText(QString::fromLatin1(c.final_));
+        d.Confirma();
+        EXPECT_EQ(mensagens, QStringList{c.mensagem});
+        EXPECT_FALSE(d.Confirmado());
+    }
+    mensagens.clear();
+    d.EdtPaginaInicial->setText(u"2"_s);
+    d.EdtPaginaFinal->setText(u"3"_s);
+    d.EdtPrimeiraPagina->setText(u"1"_s);
+    d.Confirma();
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_TRUE(d.Confirmado());
+    TConfiguracaoImpressao c;
+    d.Le(c);
+    EXPECT_TRUE(c.ApenasSelecao);
+    EXPECT_EQ(c.PaginaInicial, 2);
+    EXPECT_EQ(c.PaginaFinal, 3);
+}
+
+TEST_F(LibConfigImpressaoTest, EditarUmaPaginaMarcaPaginas) {
+    TLibConfigImpressao d;
+    d.show();
+    QApplication::processEvents();
+    d.RbPaginas->setChecked(true);
+    d.RbTudo->setChecked(true);
+    d.EdtPaginaFinal->setEnabled(true);
+    QTest::keyClicks(d.EdtPaginaFinal, u"7"_s);
+    EXPECT_TRUE(d.RbPaginas->isChecked());
+}
+
+TEST_F(LibConfigImpressaoTest, DefineDriverAbreOCadastroERefazAConsulta) {
+    QString aberto;
+    TLibConfigImpressao::AbreCadastroTipos = [&](QWidget*, const QString& nome) { aberto = nome; };
+    TLibConfigImpressao d;
+    d.show();
+    QApplication::processEvents();
+    d.CbImpressora->setCurrentIndex(0);
+    consultas.clear();
+    d.BtnDefineDriver->click();
+    EXPECT_EQ(aberto, u"Generic PCL Laser"_s);
+    EXPECT_EQ(consultas, QStringList{u"Generic PCL Laser"_s});
+}
+
+TEST_F(LibConfigImpressaoTest, ImpressaoObrigatoriaNaoFecha) {
+    TLibConfigImpressao d;
+    TConfiguracaoImpressao c;
+    c.ImpressaoObrigatoria = true;
+    d.Carrega(c);
+    d.show();
+    QApplication::processEvents();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    d.close();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(mensagens, (QStringList{u"Impressão obrigatória..."_s, u"Impressão obrigatória..."_s}));
+}
+
+TEST_F(LibConfigImpressaoTest, ExportacaoFixaArquivoEDesabilitaOResto) {
+    TLibConfigImpressao d;
+    TConfiguracaoImpressao c;
+    c.Exportando = true;
+    d.Carrega(c);
+    EXPECT_TRUE(d.ChkArquivo->isChecked());
+    EXPECT_FALSE(d.ChkArquivo->isEnabled());
+    EXPECT_FALSE(d.EdtCopias->isEnabled());
+    EXPECT_FALSE(d.RbCompactaSim->isEnabled());
+    EXPECT_FALSE(d.RbPaginas->isEnabled());
+}
+
+TEST_F(LibConfigImpressaoTest, SemFilasNaoAbre) {
+    captura->Impressoras.clear();
+    TConfiguracaoImpressao c;
+    EXPECT_FALSE(ExecutaLibConfigImpressao(c));
+    EXPECT_EQ(
+        mensagens,
+        QStringList{u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s});
+}
+
+TEST_F(LibConfigImpressaoTest, ImpressoraDoVisualizador) {
+    QString nome;
+    CvPrinter()->NomeImpressora.clear();
+    ASSERT_TRUE(SelecionaImpressoraRave(nome));
+    EXPECT_EQ(nome, u"matricial"_s); // the default queue, confirmed
+    EXPECT_EQ(CvPrinter()->NomeImpressora, u"matricial"_s);
+    captura->Impressoras.clear();
+    mensagens.clear();
+    EXPECT_FALSE(SelecionaImpressoraRave(nome));
+    EXPECT_EQ(
+        mensagens,
+        QStringList{u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s});
+}
+
+TEST_F(LibConfigImpressaoTest, DialogoDoTrabalhoDevolveFilaTipoEEscolhas) {
+    TConfiguracaoImpressao c;
+    c.Copias = 2;
+    c.Compacta = false;
+    ASSERT_TRUE(ExecutaLibConfigImpressao(c));
+    EXPECT_EQ(c.NomeImpressora, u"matricial"_s);
+    EXPECT_EQ(c.Driver, 1);
+    EXPECT_EQ(c.ComandoCorte, u"CHR(27) || \"m\""_s);
+    EXPECT_TRUE(c.SaidaImpressora);
+    EXPECT_FALSE(c.Compacta);
+    EXPECT_EQ(c.Copias, 2);
+}

@@ -159,7 +159,8 @@ QChar* PreparaPara(QString& Destino, qsizetype Tamanho);
 void CopiaPara(QString& Destino, QStringView Texto);
 // Texto copied to Destino (the room is the caller's); answers the end of the copy.
 QChar* CopiaCurta(QStringView Texto, QChar* Destino);
-void StrNumeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais, bool VirgulaDecimal = false);
+void StrNumeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais,
+                   bool VirgulaDecimal = false);
 void StrZeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais = 0);
 void ReplicatePara(QString& Destino, QStringView Texto, int Qtde);
 void PadLPara(QString& Destino, QStringView Texto, int Tamanho, QChar Caractere = QLatin1Char(' '));

@@ -716,7 +716,8 @@ struct TCvExecutor {
             if (t.isDetached() && t.capacity() >= n + 2) {
                 t.resize(n + 2);
                 QChar* c = t.data();
-                std::memmove(static_cast<void*>(c + 1), static_cast<const void*>(c), size_t(n) * sizeof(QChar));
+                std::memmove(static_cast<void*>(c + 1), static_cast<const void*>(c),
+                             size_t(n) * sizeof(QChar));
                 c[0] = QLatin1Char('"');
                 c[n + 1] = QLatin1Char('"');
             } else {
@@ -856,7 +857,8 @@ struct TCvExecutor {
 
     // Kind k: a whole number by the plain integer conversion.
     static int InteiroSimples(TCvValor& v) {
-        if (!v.TemTexto && std::fabs(v.Numero) <= 2147483647.0L) return static_cast<int>(InteiroExato(v.Numero));
+        if (!v.TemTexto && std::fabs(v.Numero) <= 2147483647.0L)
+            return static_cast<int>(InteiroExato(v.Numero));
         Numero(v);
         const QStringView n = TextoNumero(v);
         bool ok = false;

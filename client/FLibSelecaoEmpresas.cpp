@@ -9,9 +9,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +25,19 @@ TLibSelecaoEmpresas::TLibSelecaoEmpresas(QWidget* parent) : QDialog(parent) {
     DBLCBEmpresa = new QComboBox(this);
     DBLCBEmpresa->setObjectName(u"DBLCBEmpresa"_s);
     DBLCBEmpresa->setMinimumWidth(80);
+    // the list shows each company's code and short name; the box keeps the code
+    auto* modelo = new QStandardItemModel(0, 2, DBLCBEmpresa);
+    modelo->setHorizontalHeaderLabels({u"Código"_s, u"Nome Reduzido"_s});
+    auto* lista = new QTreeView(DBLCBEmpresa);
+    lista->setRootIsDecorated(false);
+    lista->setItemsExpandable(false);
+    lista->setAllColumnsShowFocus(true);
+    DBLCBEmpresa->setModel(modelo);
+    DBLCBEmpresa->setView(lista);
+    DBLCBEmpresa->setModelColumn(0);
+    lista->header()->resizeSection(0, 80);
+    lista->header()->resizeSection(1, 300);
+    lista->setMinimumWidth(380);
     EdNomeReduz = new QLineEdit(this);
     EdNomeReduz->setObjectName(u"EdNomeReduz"_s);
     EdNomeReduz->setReadOnly(true);
@@ -49,9 +65,13 @@ TLibSelecaoEmpresas::TLibSelecaoEmpresas(QWidget* parent) : QDialog(parent) {
 void TLibSelecaoEmpresas::Carrega(int CodigoAtual) {
     empresas_ = Ambiente ? DadosSeguranca().EmpresasPermitidas(Ambiente->PkSistema, Ambiente->PkUsuario)
                          : QList<TEmpresaPermitida>{};
-    DBLCBEmpresa->clear();
-    for (const TEmpresaPermitida& e : empresas_)
-        DBLCBEmpresa->addItem(QString::number(e.Codigo), e.Pk);
+    auto* modelo = static_cast<QStandardItemModel*>(DBLCBEmpresa->model());
+    modelo->removeRows(0, modelo->rowCount());
+    for (const TEmpresaPermitida& e : empresas_) {
+        auto* codigo = new QStandardItem(QString::number(e.Codigo));
+        codigo->setData(e.Pk, Qt::UserRole);
+        modelo->appendRow({codigo, new QStandardItem(e.NomeReduz)});
+    }
     if (!SelecionaCodigo(CodigoAtual)) DBLCBEmpresa->setCurrentIndex(-1);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// "Seleção de Empresas": the companies the user may work with, by code.
+// "Seleção de Empresas": the companies the user may work with, listed by code and short name.
 #include "client/LibDadosSeguranca.h"
 
 #include <QDialog>

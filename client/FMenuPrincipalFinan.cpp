@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -385,6 +386,7 @@ void TFMenuPrincipalLumetra::AtualizaHabilitacao() {
     HabilitaMenusConfiguracao();
     HabilitaBotoesAtalho();
     AplicaDireitos();
+    AplicaDireitosForms();
     AplicaAberturasDisponiveis();
 }
 
@@ -437,6 +439,27 @@ void TFMenuPrincipalLumetra::AplicaDireitos() {
     for (const TDireitoComponente& d : direitos_)
         if (!d.Visivel)
             if (QObject* c = Componente(d.NomeInternoComponente)) c->setProperty("visible", false);
+}
+
+void TFMenuPrincipalLumetra::AplicaDireitosForms() {
+    if (!Dados.DireitoAcessoForm || !Ambiente) return;
+    // one reading per form, however many items open it
+    QHash<QString, bool> acesso;
+    auto aplica = [&](const QString& Nome, const QString& Abertura) {
+        const QString form = FormDaAbertura(Abertura);
+        QAction* a = Item(Nome);
+        if (form.isEmpty() || !a || !a->isEnabled()) return;
+        const QString chave = form.toLower();
+        auto it = acesso.constFind(chave);
+        if (it == acesso.cend())
+            it =
+                acesso.insert(chave, Dados.DireitoAcessoForm(Ambiente->PkSistema, Ambiente->PkUsuario, form));
+        if (!*it) a->setEnabled(false);
+    };
+    for (const TDefItemMenu& d : DefinicaoMenuPrincipal())
+        if (d.Tipo == TTipoItemMenu::Comando && !d.Abertura.isEmpty()) aplica(d.Nome, d.Abertura);
+    for (const TDefBotaoAtalho& d : DefinicaoBotoesAtalho())
+        if (!d.Abertura.isEmpty()) aplica(d.Nome, d.Abertura);
 }
 
 void TFMenuPrincipalLumetra::RestauraDireitos() {

@@ -64,6 +64,8 @@ public:
     void AplicaDireitos();
     // Gives back what the last rights took away (before another user logs in).
     void RestauraDireitos();
+    // Items and buttons that open a form the user has no access right to cannot be chosen.
+    void AplicaDireitosForms();
     // Commands whose procedure this build does not have stay visible but cannot be chosen.
     void AplicaAberturasDisponiveis();
     // The double click on an alert: opens the query the current alert row refers to.

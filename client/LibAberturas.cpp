@@ -4,8 +4,13 @@
 
 namespace {
 // Looked up without regard to case, like every other name of the system.
-QHash<QString, std::pair<QString, TAbertura>>& Registro() {
-    static QHash<QString, std::pair<QString, TAbertura>> r;
+struct TRegistroAbertura {
+    QString Nome;
+    TAbertura Abertura;
+    QString NomeForm;
+};
+QHash<QString, TRegistroAbertura>& Registro() {
+    static QHash<QString, TRegistroAbertura> r;
     return r;
 }
 QString Chave(const QString& nome) {
@@ -13,13 +18,18 @@ QString Chave(const QString& nome) {
 }
 } // namespace
 
-void RegistraAbertura(const QString& Nome, TAbertura Abertura) {
+void RegistraAbertura(const QString& Nome, TAbertura Abertura, const QString& NomeForm) {
     if (Chave(Nome).isEmpty()) return;
     if (!Abertura) {
         RemoveAbertura(Nome);
         return;
     }
-    Registro().insert(Chave(Nome), {Nome.trimmed(), std::move(Abertura)});
+    Registro().insert(Chave(Nome), {Nome.trimmed(), std::move(Abertura), NomeForm.trimmed()});
+}
+
+QString FormDaAbertura(const QString& Nome) {
+    const auto it = Registro().constFind(Chave(Nome));
+    return it == Registro().cend() ? QString() : it->NomeForm;
 }
 
 void RemoveAbertura(const QString& Nome) {
@@ -36,8 +46,8 @@ bool AberturaRegistrada(const QString& Nome) {
 
 QStringList AberturasRegistradas() {
     QStringList nomes;
-    for (const auto& [nome, abertura] : Registro())
-        nomes << nome;
+    for (const TRegistroAbertura& r : Registro())
+        nomes << r.Nome;
     nomes.sort(Qt::CaseInsensitive);
     return nomes;
 }
@@ -46,6 +56,6 @@ QVariant ExecutaAbertura(const QString& Nome, QWidget* Owner, const QVariantList
     const auto it = Registro().constFind(Chave(Nome));
     if (it == Registro().cend()) return {};
     // A copy: the procedure may register or remove openers while it runs.
-    const TAbertura abertura = it->second;
+    const TAbertura abertura = it->Abertura;
     return abertura(Owner, Argumentos);
 }

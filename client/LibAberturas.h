@@ -17,7 +17,11 @@ class QWidget;
 using TAbertura = std::function<QVariant(QWidget* Owner, const QVariantList& Argumentos)>;
 
 // A second registration under the same name replaces the first (a test may stand in for a form).
-void RegistraAbertura(const QString& Nome, TAbertura Abertura);
+// NomeForm names the form whose access right the procedure checks before it shows anything (empty
+// when it checks none, or several): the menu disables the items of forms the user may not open.
+void RegistraAbertura(const QString& Nome, TAbertura Abertura, const QString& NomeForm = QString());
+// The form named at the registration; empty when none was named or nothing is registered.
+QString FormDaAbertura(const QString& Nome);
 void RemoveAbertura(const QString& Nome);
 void LimpaAberturas();
 bool AberturaRegistrada(const QString& Nome);

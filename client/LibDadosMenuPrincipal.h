@@ -51,6 +51,9 @@ struct TFonteDadosMenuPrincipal {
     // The component rights of user PkUsuario of system PkSistema on the form named NomeForm.
     std::function<QList<TDireitoComponente>(int PkSistema, int PkUsuario, const QString& NomeForm)>
         LeDireitosComponentes;
+    // Whether user PkUsuario of system PkSistema may open the form named NomeForm (its access
+    // right); a form the rights do not know is refused. Asked without any message to the user.
+    std::function<bool(int PkSistema, int PkUsuario, const QString& NomeForm)> DireitoAcessoForm;
     // Opens the alerts dataset (its fields are IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA) for
     // iPkSistema and iPkUsuario; the dataset is closed when called and must be open afterwards.
     std::function<void(TClientDataSet& Alertas, int iPkSistema, int iPkUsuario)> AbreAlertas;

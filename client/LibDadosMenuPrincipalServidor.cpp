@@ -5,6 +5,7 @@
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesImagens.h"
 #include "platform/core/Exceptions.h"
+#include "platform/remote/ConsultasProprias.h"
 #include "platform/dataset/Field.h"
 
 using namespace Qt::StringLiterals;
@@ -42,8 +43,7 @@ TConfigFinanMenu LeConfigFinanServidor(int PkEmpresa) {
 void AbreAlertasServidor(TClientDataSet& Alertas, int iPkSistema, int iPkUsuario) {
     ExigeConexao();
     auto ds = CriaConsultaGenerica(
-        u"Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA "
-                       "From P_AlertasSistema(:iPkSistema, :iPkUsuario)"_s,
+        QString::fromUtf16(kSqlAlertasSistema),
         {{u"iPkSistema"_s, iPkSistema}, {u"iPkUsuario"_s, iPkUsuario}});
     ds->Open();
     // The form's dataset takes the rows as they came; it needs no link of its own afterwards.

@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/remote/ConsultasProprias.h"
 #include "platform/remote/Protocol.h"
 #include "platform/remote/RemoteDataProvider.h"
 
@@ -163,9 +164,7 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
         TConsultaProvider c(
             NomeProviderGenerico,
             {{u"iPkSistema"_s, PkSistema}, {u"iPkUsuario"_s, PkUsuario}},
-            u"Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
-                           "Where 'S' = (Select D.cResult From Proc_DireitoEmpresa(:iPkSistema, "
-                           ":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo"_s);
+            QString::fromUtf16(kSqlEmpresasPermitidas));
         QList<TEmpresaPermitida> lista;
         for (c.Dados.First(); !c.Dados.Eof(); c.Dados.Next())
             lista.append({c.Inteiro("PK"), c.Inteiro("CODIGO"), c.Texto("NOMEREDUZ")});

@@ -183,6 +183,16 @@ void PreparaMenuPrincipal(TFMenuPrincipalLumetra& Form) {
     Form.Dados.LeDireitosComponentes = [](int PkSistema, int PkUsuario, const QString& NomeForm) {
         return DadosSeguranca().LeDireitosComponentes(PkSistema, PkUsuario, NomeForm);
     };
+    Form.Dados.DireitoAcessoForm = [](int PkSistema, int PkUsuario, const QString& NomeForm) {
+        if (!DadosSeguranca().LeDireitosForm) return false;
+        try {
+            return DadosSeguranca().LeDireitosForm(PkSistema, PkUsuario, NomeForm).Acesso;
+        } catch (const std::exception&) {
+            // a form missing from the rights ("Tela/Form não cadastrado"): the opening would
+            // refuse it with that message
+            return false;
+        }
+    };
     Form.Dados.CarregaDadosEmpresa = [] { DadosSeguranca().CarregaDadosEmpresa(); };
     LigaDadosMenuPrincipalServidor(Form.Dados);
 }

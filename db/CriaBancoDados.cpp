@@ -6,6 +6,7 @@
 #include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Script.h"
+#include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
 
 #include <QDir>
@@ -97,14 +98,34 @@ QString LeScriptBancoDados(const QString& recurso) {
 
 void DefineSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QString& senha) {
     TCvTransaction tr(db);
+    TCvQuery usuario;
+    usuario.SetTransaction(&tr);
+    usuario.SetSQL(u"select PK from USUARIOS where upper(NOME) = upper(:NOME)"_s);
+    usuario.ParamByName(u"NOME").SetAsString(nomeUsuario.trimmed());
+    usuario.Open();
+    if (usuario.Eof()) throw EDatabaseError(u"Usuário não cadastrado: "_s + nomeUsuario);
+    const int pk = usuario.Fields(0).AsInteger();
+    usuario.Next();
+    if (!usuario.Eof()) throw EDatabaseError(u"Usuário não cadastrado: "_s + nomeUsuario);
+    usuario.Close();
+    // The hash lives in the secrets' table, beside the user's row (same PK).
     TCvQuery q;
     q.SetTransaction(&tr);
-    q.SetSQL(u"update USUARIOS set SENHAHASH = :HASH where upper(NOME) = upper(:NOME)"_s);
+    q.SetSQL(u"update or insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (:PK, :HASH) matching (PK)"_s);
+    q.ParamByName(u"PK").SetAsInteger(pk);
     q.ParamByName(u"HASH").SetAsString(QString::fromLatin1(HashPassword(senha)));
-    q.ParamByName(u"NOME").SetAsString(nomeUsuario.trimmed());
     q.ExecSQL();
-    if (q.RowsAffected() != 1)
-        throw EDatabaseError(u"Usuário não cadastrado: "_s + nomeUsuario);
+    tr.Commit();
+}
+
+void CriaUsuarioLeitura(TCvDataBase& db, const QString& senha) {
+    TCvTransaction tr(db);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    // User statements take no parameters: the password goes as a quoted literal.
+    q.SetSQL(u"create or alter user %1 password '%2'"_s.arg(UsuarioLeituraBanco(),
+                                                            QString(senha).replace(u'\'', u"''"_s)));
+    q.ExecSQL();
     tr.Commit();
 }
 

@@ -36,12 +36,19 @@ void CriaBancoDados(const QString& banco, const OpcoesCriacaoBanco& opcoes = {})
 void CriaBancoCorreio(const QString& banco, const OpcoesCriacaoBanco& opcoes = {});
 
 // The built-in scripts, in the order they run: resource paths (":/db/...").
+// The upgrade scripts of older databases are ":/db/atualizacao/...", run by hand with isql.
 QStringList ScriptsBancoDados(bool dadosDemonstracao);
 QStringList ScriptsBancoCorreio();
 // The text of a built-in script (UTF-8). EDatabaseError when there is no such resource.
 QString LeScriptBancoDados(const QString& recurso);
 
 // Stores the salted hash of a user's password (the password compared without regard to case)
-// in USUARIOS.SENHAHASH, in its own transaction. Raises EDatabaseError when the user does not
-// exist.
+// in SEGREDOSUSUARIOS.SENHAHASH, in its own transaction. Raises EDatabaseError when the user does
+// not exist.
 void DefineSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QString& senha);
+
+// Creates on the Firebird server of `db` (or gives a new password to) the reading user of the
+// generic queries (UsuarioLeituraBanco); its rights come with the scripts. The embedded engine
+// needs no such user (it takes the name as given). Raises EDatabaseError when the connected user
+// may not manage the server's users.
+void CriaUsuarioLeitura(TCvDataBase& db, const QString& senha);

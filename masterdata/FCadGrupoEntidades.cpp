@@ -19,46 +19,19 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-// The company or group condition of a register's rows, with the keys of the environment.
-QString CondicaoEmpresa(const QString& alias) {
-    const int grupo = Ambiente ? Ambiente->PkGrupoEmpresas : 0;
-    const int empresa = Ambiente ? Ambiente->PkEmpresa : 0;
-    if (grupo != 0) return u"%1FK_GRUPOEMPRESAS = %2"_s.arg(alias).arg(grupo);
-    return u"%1FK_EMPRESAS = %2"_s.arg(alias).arg(empresa);
-}
-} // namespace
-
 TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
     : TCadastroBase(owner, u"CadGrupoEntidades"_s,
                     u"Grupos de Clientes/Fornecedores"_s, u"DmCadGrupoEntidades"_s,
                     u"dspCadGrupoEntidades"_s) {
     UsaEmpresa = true;
-    DbENCodigoGrupo = new TCvDbEditNum(PanelDados);
-    DbENCodigoGrupo->setObjectName(u"DbENCodigoGrupo"_s);
-    DbENCodigoGrupo->SetPicture(u"999999"_s);
-    DbENCodigoGrupo->SetDataSource(DataSource());
-    DbENCodigoGrupo->SetDataField(u"CODIGOGRUPO"_s);
-    AdicionaCampo(u"Código"_s, DbENCodigoGrupo);
-    DbECDescricao = new TCvDbEditChar(PanelDados);
-    DbECDescricao->setObjectName(u"DbECDescricao"_s);
+    TCamposCadastro c = Campos();
+    // clang-format off
+    DbENCodigoGrupo = c.Campo<TCvDbEditNum>(          u"DbENCodigoGrupo"_s,         u"999999"_s, u"CODIGOGRUPO"_s,         u"Código"_s);
+    DbECDescricao = c.Campo<TCvDbEditChar>(           u"DbECDescricao"_s,           {},          u"DESCRICAO"_s,           u"Descrição"_s, Obrigatorio);
+    DbCBUtilizaClientes = c.Campo<TCvDbCheckBox>(     u"DbCBUtilizaClientes"_s,     {},          u"UTILIZACLIENTES"_s,     u"Usa em clientes"_s);
+    DbCBUtilizaFornecedores = c.Campo<TCvDbCheckBox>( u"DbCBUtilizaFornecedores"_s, {},          u"UTILIZAFORNECEDORES"_s, u"Usa em fornecedores"_s);
+    // clang-format on
     DbECDescricao->SetMaxLength(30);
-    DbECDescricao->SetDataSource(DataSource());
-    DbECDescricao->SetDataField(u"DESCRICAO"_s);
-    DbECDescricao->Corvane()->Obrigatorio = true;
-    AdicionaCampo(u"Descrição"_s, DbECDescricao);
-    DbCBUtilizaClientes = new TCvDbCheckBox(PanelDados);
-    DbCBUtilizaClientes->setObjectName(u"DbCBUtilizaClientes"_s);
-    DbCBUtilizaClientes->setText(u"Usa em clientes"_s);
-    DbCBUtilizaClientes->SetDataSource(DataSource());
-    DbCBUtilizaClientes->SetDataField(u"UTILIZACLIENTES"_s);
-    campos_->addRow(QString(), DbCBUtilizaClientes);
-    DbCBUtilizaFornecedores = new TCvDbCheckBox(PanelDados);
-    DbCBUtilizaFornecedores->setObjectName(u"DbCBUtilizaFornecedores"_s);
-    DbCBUtilizaFornecedores->setText(u"Usa em fornecedores"_s);
-    DbCBUtilizaFornecedores->SetDataSource(DataSource());
-    DbCBUtilizaFornecedores->SetDataField(u"UTILIZAFORNECEDORES"_s);
-    campos_->addRow(QString(), DbCBUtilizaFornecedores);
 
     // Allowed histories: a list of the group's rows that travel with the group's save.
     cdsHistoricos_ = std::make_unique<TCvClientDataSet>(u"cdsHistoricosGrupoEntidades"_s, this);
@@ -73,19 +46,12 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
     CriaBotoesToolBarDetalhe(ToolBarHistoricos);
     gv->addWidget(ToolBarHistoricos);
     auto* linha = new QFormLayout;
-    DbENCodigoHistorico = new TCvDbEditNum(GBHistoricos);
-    DbENCodigoHistorico->setObjectName(u"DbENCodigoHistorico"_s);
-    DbENCodigoHistorico->SetPicture(u"999999"_s);
-    DbENCodigoHistorico->SetDataSource(fonteHistoricos_);
-    DbENCodigoHistorico->SetDataField(u"CODIGOHISTORICO"_s);
-    DbENCodigoHistorico->Corvane()->Obrigatorio = true;
-    linha->addRow(u"Cód.Histórico"_s, DbENCodigoHistorico);
-    DbECDescricaoHistorico = new TCvDbEditChar(GBHistoricos);
-    DbECDescricaoHistorico->setObjectName(u"DbECDescricaoHistorico"_s);
-    DbECDescricaoHistorico->SetDataSource(fonteHistoricos_);
-    DbECDescricaoHistorico->SetDataField(u"DESCRICAO"_s);
+    TCamposCadastro h(GBHistoricos, linha, fonteHistoricos_);
+    // clang-format off
+    DbENCodigoHistorico = h.Campo<TCvDbEditNum>(     u"DbENCodigoHistorico"_s,    u"999999"_s, u"CODIGOHISTORICO"_s, u"Cód.Histórico"_s, Obrigatorio);
+    DbECDescricaoHistorico = h.Campo<TCvDbEditChar>( u"DbECDescricaoHistorico"_s, {},          u"DESCRICAO"_s,       u"Descrição"_s);
+    // clang-format on
     DbECDescricaoHistorico->setFocusPolicy(Qt::NoFocus);
-    linha->addRow(u"Descrição"_s, DbECDescricaoHistorico);
     gv->addLayout(linha);
     GridHistoricos = new TCvDbGrid(GBHistoricos);
     GridHistoricos->setObjectName(u"GridHistoricos"_s);
@@ -106,8 +72,8 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
     DbENCodigoHistorico->SetOnValida([this](QObject*, bool& lValido) {
         const QString codigo = QString::number(qint64(DbENCodigoHistorico->AsFloat()));
         QStringList valores;
-        if (!ExisteRegistro(u"Historico"_s, u"CodigoHistorico"_s, codigo,
-                            CondicaoEmpresa(QString()), u"PK;DESCRICAO"_s, &valores, false)) {
+        if (!ExisteRegistro(u"Historico"_s, u"CodigoHistorico"_s, codigo, CondicaoEmpresa(),
+                            u"PK;DESCRICAO"_s, &valores, false)) {
             MensagemComponente(u"Histórico não cadastrado."_s, 1, 2);
             lValido = false;
             return;
@@ -117,16 +83,7 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
     });
 
     // the group's code belongs to one group of the company or group
-    DbENCodigoGrupo->SetOnValida([this](QObject*, bool& lValido) {
-        const QString codigo = QString::number(qint64(DbENCodigoGrupo->AsFloat()));
-        if (ExisteRegistro(u"GrupoEntidades"_s, u"CodigoGrupo"_s, codigo,
-                           CondicaoEmpresa(QString()) + u" and PK <> "_s +
-                               QString::number(cds()->PegaPk()),
-                           QString(), nullptr, false)) {
-            MensagemComponente(u"Código já existe"_s, 1, 2);
-            lValido = false;
-        }
-    });
+    ValidaCodigoUnico(DbENCodigoGrupo, u"GrupoEntidades"_s, u"CodigoGrupo"_s);
 
     ToolBar->SetCampoChave(DbENCodigoGrupo);
     Parametros = {u"FK_GRUPOEMPRESAS"_s, u"FK_EMPRESAS"_s,

@@ -39,24 +39,14 @@ QStringList ItensPaisesBarueri() {
 TCadPaises::TCadPaises(QWidget* owner)
     : TCadastroBase(owner, u"CadPaises"_s, u"Países"_s,
                     u"DMCadPaises"_s, u"dspPaises"_s) {
-    DbECNome = new TCvDbEditChar(PanelDados);
-    DbECNome->setObjectName(u"DbECNome"_s);
+    TCamposCadastro c = Campos();
+    // clang-format off
+    DbECNome = c.Campo<TCvDbEditChar>(          u"DbECNome"_s,          {},        u"NOME"_s,          u"Nome"_s);
+    DbENCodigoBacen = c.Campo<TCvDbEditNum>(    u"DbENCodigoBacen"_s,   u"9999"_s, u"CODIGOBACEN"_s,   u"Código Banco Central"_s);
+    DbCBCodigoBarueri = c.Campo<TCvDbComboBox>( u"DbCBCodigoBarueri"_s, {},        u"CODIGOBARUERI"_s, u"Código Municipal (Barueri)"_s);
+    // clang-format on
     DbECNome->SetMaxLength(60);
-    DbECNome->SetDataSource(DataSource());
-    DbECNome->SetDataField(u"NOME"_s);
-    AdicionaCampo(u"Nome"_s, DbECNome);
-    DbENCodigoBacen = new TCvDbEditNum(PanelDados);
-    DbENCodigoBacen->setObjectName(u"DbENCodigoBacen"_s);
-    DbENCodigoBacen->SetPicture(u"9999"_s);
-    DbENCodigoBacen->SetDataSource(DataSource());
-    DbENCodigoBacen->SetDataField(u"CODIGOBACEN"_s);
-    AdicionaCampo(u"Código Banco Central"_s, DbENCodigoBacen);
-    DbCBCodigoBarueri = new TCvDbComboBox(PanelDados);
-    DbCBCodigoBarueri->setObjectName(u"DbCBCodigoBarueri"_s);
     DbCBCodigoBarueri->SetItems(ItensPaisesBarueri());
-    DbCBCodigoBarueri->SetDataSource(DataSource());
-    DbCBCodigoBarueri->SetDataField(u"CODIGOBARUERI"_s);
-    AdicionaCampo(u"Código Municipal (Barueri)"_s, DbCBCodigoBarueri);
 
     // countries are neither created nor deleted here, and only the municipal code changes
     delete ToolBar->BotaoInclue;

@@ -1,7 +1,6 @@
 #include "masterdata/FCadRegiao.h"
 
 #include "components/CLibBotoesToolBar.h"
-#include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbMemo.h"
@@ -15,25 +14,18 @@ using namespace Qt::StringLiterals;
 TCadRegiao::TCadRegiao(QWidget* owner)
     : TCadastroBase(owner, u"CadRegiao"_s, u"Região"_s,
                     u"DmCadRegiao"_s, u"dspCadRegiao"_s) {
-    DbENCodRegiao = new TCvDbEditNum(PanelDados);
-    DbENCodRegiao->setObjectName(u"DbENCodRegiao"_s);
-    DbENCodRegiao->SetPicture(u"999"_s);
-    DbENCodRegiao->SetDataSource(DataSource());
-    DbENCodRegiao->SetDataField(u"CODREGIAO"_s);
-    AdicionaCampo(u"Código"_s, DbENCodRegiao);
-    DbECDescricao = new TCvDbEditChar(PanelDados);
-    DbECDescricao->setObjectName(u"DbECDescricao"_s);
+    TCamposCadastro c = Campos();
+    // clang-format off
+    DbENCodRegiao = c.Campo<TCvDbEditNum>(  u"DbENCodRegiao"_s, u"999"_s, u"CODREGIAO"_s,  u"Código"_s);
+    DbECDescricao = c.Campo<TCvDbEditChar>( u"DbECDescricao"_s, {},       u"DESCRICAO"_s,  u"Descrição"_s,   Obrigatorio);
+    DbMObservacao = c.Campo<TCvDbMemo>(     u"DbMObservacao"_s, {},       u"OBSERVACAO"_s, u"Observação"_s);
+    // clang-format on
     DbECDescricao->SetMaxLength(50);
     DbECDescricao->SetCharCase(ecUpperCase);
-    DbECDescricao->SetDataSource(DataSource());
-    DbECDescricao->SetDataField(u"DESCRICAO"_s);
-    DbECDescricao->Corvane()->Obrigatorio = true;
-    AdicionaCampo(u"Descrição"_s, DbECDescricao);
-    DbMObservacao = new TCvDbMemo(PanelDados);
-    DbMObservacao->setObjectName(u"DbMObservacao"_s);
-    DbMObservacao->SetDataSource(DataSource());
-    DbMObservacao->SetDataField(u"OBSERVACAO"_s);
-    AdicionaCampo(u"Observação"_s, DbMObservacao);
+
+    UsaEmpresa = true;
+    // a code names one region of the company or group
+    ValidaCodigoUnico(DbENCodRegiao, u"Regiao"_s, u"CodRegiao"_s);
 
     ToolBar->SetCampoChave(DbENCodRegiao);
     Parametros = {u"FK_GRUPOEMPRESAS"_s, u"FK_EMPRESAS"_s,
@@ -49,7 +41,6 @@ TCadRegiao::TCadRegiao(QWidget* owner)
             Ambiente->SetFieldEmpresa(*cds(), u"FK_EMPRESAS"_s,
                                       u"FK_GRUPOEMPRESAS"_s);
     };
-    UsaEmpresa = true;
 }
 
 int AbreCadRegiao(QWidget* Owner, int Pk) {

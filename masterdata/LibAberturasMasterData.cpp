@@ -10,14 +10,21 @@ using namespace Qt::StringLiterals;
 
 void RegistraAberturasMasterData() {
     auto pk = [](const QVariantList& a) { return a.isEmpty() ? 0 : a.first().toInt(); };
-    RegistraAbertura(u"AbreCadGrupoEntidades"_s, [pk](QWidget* o, const QVariantList& a) {
-        return QVariant(AbreCadGrupoEntidades(o, pk(a)));
-    });
-    RegistraAbertura(u"AbreCadRegiao"_s,
-                     [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadRegiao(o, pk(a))); });
-    RegistraAbertura(u"AbreCadPaises"_s,
-                     [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadPaises(o, pk(a))); });
-    RegistraAbertura(u"AbreCadTipoContato"_s, [pk](QWidget* o, const QVariantList& a) {
-        return QVariant(AbreCadTipoContato(o, pk(a)));
-    });
+    // each opener checks the access right on its form's name (the form's object name)
+    RegistraAbertura(
+        u"AbreCadGrupoEntidades"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadGrupoEntidades(o, pk(a))); },
+        u"CadGrupoEntidades"_s);
+    RegistraAbertura(
+        u"AbreCadRegiao"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadRegiao(o, pk(a))); },
+        u"CadRegiao"_s);
+    RegistraAbertura(
+        u"AbreCadPaises"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadPaises(o, pk(a))); },
+        u"CadPaises"_s);
+    RegistraAbertura(
+        u"AbreCadTipoContato"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTipoContato(o, pk(a))); },
+        u"CadTipoContato"_s);
 }

@@ -1,21 +1,30 @@
 #include "masterdata/LibCadastroBase.h"
 
 #include "components/CLibBotoesToolBar.h"
+#include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbComboBox.h"
 #include "components/CLibDbGrid.h"
+#include "components/CLibDbMemo.h"
 #include "components/CLibToolBar.h"
+#include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/remote/RemoteServer.h"
 
+#include <QAbstractButton>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -58,12 +67,77 @@ TCadastroBase::~TCadastroBase() {
     cds_->Close();
 }
 
-QLabel* TCadastroBase::AdicionaCampo(const QString& Legenda, QWidget* Controle) {
-    auto* l = new QLabel(Legenda, PanelDados);
-    campos_->addRow(l, Controle);
+namespace {
+// A caption and a control in a form layout, the caption as the control's associated label.
+QLabel* ColocaComLegenda(QWidget* Container, QFormLayout* Layout, const QString& Legenda, QWidget* Controle) {
+    auto* l = new QLabel(Legenda, Container);
+    Layout->addRow(l, Controle);
     if (auto* h = dynamic_cast<ICvControleCorvane*>(Controle))
         if (h->Corvane()) h->Corvane()->SetLabelAssociado(l);
     return l;
+}
+} // namespace
+
+template <class C>
+C* TCamposCadastro::Campo(const QString& Nome, const QString& Picture, const QString& CampoDados,
+                          const QString& Legenda, TExigenciaCampo Exigencia) {
+    auto* c = new C(container_);
+    c->setObjectName(Nome);
+    if constexpr (requires { c->SetPicture(Picture); }) {
+        if (!Picture.isEmpty()) c->SetPicture(Picture);
+    } else {
+        Q_ASSERT(Picture.isEmpty());
+    }
+    c->SetDataSource(fonte_);
+    c->SetDataField(CampoDados);
+    if (auto* h = dynamic_cast<ICvControleCorvane*>(static_cast<QWidget*>(c)))
+        if (h->Corvane()) h->Corvane()->Obrigatorio = Exigencia == Obrigatorio;
+    if constexpr (std::is_base_of_v<QAbstractButton, C>) {
+        c->setText(Legenda);
+        layout_->addRow(QString(), c);
+    } else {
+        ColocaComLegenda(container_, layout_, Legenda, c);
+    }
+    return c;
+}
+
+template TCvDbEditNum* TCamposCadastro::Campo<TCvDbEditNum>(const QString&, const QString&, const QString&,
+                                                            const QString&, TExigenciaCampo);
+template TCvDbEditChar* TCamposCadastro::Campo<TCvDbEditChar>(const QString&, const QString&, const QString&,
+                                                              const QString&, TExigenciaCampo);
+template TCvDbMemo* TCamposCadastro::Campo<TCvDbMemo>(const QString&, const QString&, const QString&,
+                                                      const QString&, TExigenciaCampo);
+template TCvDbCheckBox* TCamposCadastro::Campo<TCvDbCheckBox>(const QString&, const QString&, const QString&,
+                                                              const QString&, TExigenciaCampo);
+template TCvDbComboBox* TCamposCadastro::Campo<TCvDbComboBox>(const QString&, const QString&, const QString&,
+                                                              const QString&, TExigenciaCampo);
+
+QLabel* TCadastroBase::AdicionaCampo(const QString& Legenda, QWidget* Controle) {
+    return ColocaComLegenda(PanelDados, campos_, Legenda, Controle);
+}
+
+TCamposCadastro TCadastroBase::Campos() {
+    return TCamposCadastro(PanelDados, campos_, fonte_);
+}
+
+QString TCadastroBase::CondicaoEmpresa() {
+    // keys of the environment, written as numbers
+    const int grupo = Ambiente ? Ambiente->PkGrupoEmpresas : 0;
+    const int empresa = Ambiente ? Ambiente->PkEmpresa : 0;
+    if (grupo != 0) return u"FK_GRUPOEMPRESAS = %1"_s.arg(grupo);
+    return u"FK_EMPRESAS = %1"_s.arg(empresa);
+}
+
+void TCadastroBase::ValidaCodigoUnico(TCvDbEditNum* Edit, const QString& Tabela, const QString& Coluna) {
+    Edit->SetOnValida([this, Edit, Tabela, Coluna](QObject*, bool& lValido) {
+        const QString codigo = QString::number(qint64(Edit->AsFloat()));
+        QString condicao = u"PK <> "_s + QString::number(cds()->PegaPk());
+        if (UsaEmpresa) condicao = CondicaoEmpresa() + u" and "_s + condicao;
+        if (ExisteRegistro(Tabela, Coluna, codigo, condicao, QString(), nullptr, false)) {
+            MensagemComponente(u"Código já existe"_s, 1, 2);
+            lValido = false;
+        }
+    });
 }
 
 void TCadastroBase::PreparaParametros() {

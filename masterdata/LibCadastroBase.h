@@ -5,16 +5,43 @@
 // the key chosen with Shift+Esc).
 #include <QDialog>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
 class QFormLayout;
 class QFrame;
 class QLabel;
+class QWidget;
 class TCvClientDataSet;
+class TCvDbEditNum;
 class TCvDbGrid;
 class TCvSharedConnection;
 class TCvToolBar;
 class TDataSource;
+
+// Whether a field of a register's table must be filled before the record is saved.
+enum TExigenciaCampo : uint8_t { Opcional, Obrigatorio };
+
+// Builds a register's data controls as a table of fields, one line each: the kind of control,
+// its name (rights are keyed by it), its picture, the field of the form's dataset it edits, its
+// caption and whether it is required. The control is created in the container, bound to the data
+// source and placed in the form layout with its caption as the associated label (a check box
+// carries the caption itself). The picture applies to the numeric and text edits; the other kinds
+// take an empty one. Settings that only some fields have are written below the table.
+class TCamposCadastro {
+public:
+    TCamposCadastro(QWidget* Container, QFormLayout* Layout, TDataSource* Fonte)
+        : container_(Container), layout_(Layout), fonte_(Fonte) {}
+    // C is one of TCvDbEditNum, TCvDbEditChar, TCvDbMemo, TCvDbCheckBox, TCvDbComboBox.
+    template <class C>
+    C* Campo(const QString& Nome, const QString& Picture, const QString& CampoDados, const QString& Legenda,
+             TExigenciaCampo Exigencia = Opcional);
+
+private:
+    QWidget* container_;
+    QFormLayout* layout_;
+    TDataSource* fonte_;
+};
 
 class TCadastroBase : public QDialog {
     Q_OBJECT
@@ -33,6 +60,15 @@ public:
 protected:
     // A caption and a control in the data panel (the control's label is tied to it).
     QLabel* AdicionaCampo(const QString& Legenda, QWidget* Controle);
+    // The builder of the fields of the data panel, on the form's dataset.
+    TCamposCadastro Campos();
+    // The code typed in Edit must not be the code (column Coluna of Tabela) of another row of the
+    // register's owner: the company or its group when UsaEmpresa, the whole table otherwise. The
+    // check runs when the edit is left and before saving; a code in use shows "Código já existe"
+    // and keeps the field invalid. (A unique key behind it refuses what two stations save at once.)
+    void ValidaCodigoUnico(TCvDbEditNum* Edit, const QString& Tabela, const QString& Coluna);
+    // The condition that picks the rows of the owner of a register kept per company or group.
+    static QString CondicaoEmpresa();
 
 public:
     // The provider's parameters (fetched once) and, for a register that belongs to the company

@@ -285,7 +285,7 @@ void EscreveLinhas(IEscritorPacote& w, TCvCustomQuery& q, int limite) {
     }
 }
 
-QByteArray Pacote(TCvCustomQuery& q, int count, bool metadataOnly) {
+QByteArray PacoteNaTransacaoDaQuery(TCvCustomQuery& q, int count, bool metadataOnly) {
     const std::vector<TColunaPacote> cols = ColunasDe(q, true);
     auto w = CriaEscritorPacote(cols, metadataOnly);
     if (!metadataOnly) {
@@ -295,6 +295,50 @@ QByteArray Pacote(TCvCustomQuery& q, int count, bool metadataOnly) {
         q.Close();
     }
     return w->Finish();
+}
+
+// While alive, the query and its details whose own transaction is idle read in the connection's
+// shared read-only transaction, so that a read costs no transaction start and commit (a commit
+// waits for the disk). A transaction the client started stays theirs: its reads see its writes.
+class TLeituraCompartilhada {
+public:
+    explicit TLeituraCompartilhada(TCvCustomQuery& q) { Troca(q); }
+    ~TLeituraCompartilhada() { Desfaz(); }
+    TLeituraCompartilhada(const TLeituraCompartilhada&) = delete;
+    TLeituraCompartilhada& operator=(const TLeituraCompartilhada&) = delete;
+    bool Trocou() const { return !trocadas_.empty(); }
+    void Desfaz() {
+        for (auto [q, t] : trocadas_) {
+            q->Close();
+            q->SetTransaction(t);
+        }
+        trocadas_.clear();
+    }
+
+private:
+    void Troca(TCvCustomQuery& q) {
+        TCvTransaction* propria = q.Transaction();
+        if (!propria || propria->Active() || !q.Database() || !q.Database()->Connected()) return;
+        q.Close();
+        q.SetTransaction(&q.Database()->SharedReadTransaction());
+        trocadas_.emplace_back(&q, propria);
+        for (TCvCustomQuery* d : Detalhes(&q))
+            Troca(*d);
+    }
+    std::vector<std::pair<TCvCustomQuery*, TCvTransaction*>> trocadas_;
+};
+
+QByteArray Pacote(TCvCustomQuery& q, int count, bool metadataOnly) {
+    TLeituraCompartilhada leitura(q);
+    if (!leitura.Trocou()) return PacoteNaTransacaoDaQuery(q, count, metadataOnly);
+    try {
+        return PacoteNaTransacaoDaQuery(q, count, metadataOnly);
+    } catch (const EDatabaseError& e) {
+        // A selectable procedure that writes cannot run read-only: it runs in its own transaction.
+        if (!e.HasGdsCode(335544361 /* attempted update during read-only transaction */)) throw;
+    }
+    leitura.Desfaz();
+    return PacoteNaTransacaoDaQuery(q, count, metadataOnly);
 }
 
 bool NomeSecreto(const QString& nome) {

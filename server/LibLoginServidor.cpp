@@ -9,28 +9,16 @@
 #include "platform/firebird/Transaction.h"
 #include "server/ProviderPacket.h"
 #include <QDir>
-#include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QMutex& MutexFalhas() {
-    static QMutex m;
-    return m;
-}
-QHash<QString, int>& Falhas() {
-    static QHash<QString, int> f;
-    return f;
-}
-
-void ContaFalha(const QString& usuario) {
-    QMutexLocker lock(&MutexFalhas());
-    ++Falhas()[usuario.trimmed().toUpper()];
-}
 
 QString Mensagem(QStringView texto) {
     return texto.toString();
@@ -57,16 +45,103 @@ struct TLeitura {
     }
 };
 
+struct TEstadoLogin {
+    QMutex mutex; // guards the clock and the wait
+    std::function<TLoginThrottle::Clock::time_point()> relogio = [] { return TLoginThrottle::Clock::now(); };
+    std::function<void(int)> espera = [](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    };
+    std::atomic<int> verificacoes{0};
+};
+
+TEstadoLogin& Estado() {
+    static TEstadoLogin e;
+    return e;
+}
+
+TLoginThrottle::Clock::time_point Agora() {
+    TEstadoLogin& e = Estado();
+    QMutexLocker lock(&e.mutex);
+    return e.relogio();
+}
+
+void Espera(int ms) {
+    std::function<void(int)> espera;
+    {
+        TEstadoLogin& e = Estado();
+        QMutexLocker lock(&e.mutex);
+        espera = e.espera;
+    }
+    espera(ms);
+}
+
+// The hash of a password nobody knows, with the parameters of the stored ones: an unknown user's
+// check verifies against it, so that it costs what a known user's costs.
+const QByteArray& HashFicticio() {
+    static const QByteArray hash = [] {
+        QString aleatoria;
+        for (int i = 0; i < 32; ++i)
+            aleatoria.append(QChar(u'A' + QRandomGenerator::system()->bounded(26)));
+        return HashPassword(aleatoria);
+    }();
+    return hash;
+}
+
+bool Verifica(const QByteArray& hash, const QString& senha) {
+    ++Estado().verificacoes;
+    return VerifyPassword(hash, senha);
+}
+
 } // namespace
 
-TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, const QString& senha) {
+TLoginThrottle& ThrottleSenhas() {
+    static TLoginThrottle t;
+    return t;
+}
+
+void DefineRelogioLogin(std::function<TLoginThrottle::Clock::time_point()> relogio) {
+    TEstadoLogin& e = Estado();
+    QMutexLocker lock(&e.mutex);
+    e.relogio = relogio ? std::move(relogio) : [] { return TLoginThrottle::Clock::now(); };
+}
+
+void DefineEsperaLogin(std::function<void(int ms)> espera) {
+    TEstadoLogin& e = Estado();
+    QMutexLocker lock(&e.mutex);
+    e.espera = espera ? std::move(espera)
+                      : [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+int VerificacoesSenha() {
+    return Estado().verificacoes.load();
+}
+
+int FalhasLoginUsuario(const QString& usuario, const QString& endereco) {
+    return ThrottleSenhas().Failures(usuario, endereco);
+}
+
+TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, const QString& senha,
+                                  const QString& endereco) {
     const QString falha = Mensagem(kUsuarioSenhaNaoCadastrado);
+    // Made by the first check, whatever its user, so that it costs no one check more than another.
+    const QByteArray& ficticio = HashFicticio();
+    const QString nome = usuario.trimmed();
+    // The throttle's key keeps no more of a name than a user can have.
+    const QString chave = nome.left(kTamanhoMaximoNomeUsuario + 1);
+    TLoginThrottle& throttle = ThrottleSenhas();
+    if (const int espera = throttle.DelayMs(chave, endereco, Agora()); espera > 0) Espera(espera);
+    // No user has such a name and nobody types such a password: refused before any query.
+    if (nome.size() > kTamanhoMaximoNomeUsuario || senha.size() > kTamanhoMaximoSenha) {
+        throttle.RecordFailure(chave, endereco, Agora());
+        return {false, 0, falha};
+    }
     std::optional<int> pk;
     QByteArray hash;
     {
-        TLeitura l(banco, u"select PK, SENHAHASH, ATIVO from USUARIOS\n"
-                                         "where upper(NOME) = upper(cast(:NOME as varchar(100)))"_s);
-        l.q.ParamByName(u"NOME").SetAsString(usuario.trimmed());
+        TLeitura l(banco, u"select U.PK, U.ATIVO, S.SENHAHASH from USUARIOS U\n"
+                          "left join SEGREDOSUSUARIOS S on S.PK = U.PK\n"
+                          "where upper(U.NOME) = upper(cast(:NOME as varchar(20)))"_s);
+        l.q.ParamByName(u"NOME").SetAsString(nome);
         l.q.Open();
         // An inactive user is refused as an unknown one: the message tells nothing either way.
         if (!l.q.Eof() && l.q.FieldByName(u"ATIVO").AsString().trimmed() != QLatin1String("N")) {
@@ -74,16 +149,16 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
             hash = l.q.FieldByName(u"SENHAHASH").AsString().trimmed().toLatin1();
         }
     }
-    if (!pk || !VerifyPassword(hash, senha)) {
-        ContaFalha(usuario);
+    const bool comHash = pk && !hash.isEmpty();
+    // One verification of the same cost whatever the user: a known one's hash or a hash nobody
+    // matches.
+    const bool confere = Verifica(comHash ? hash : ficticio, senha) && comHash;
+    if (!confere) {
+        throttle.RecordFailure(chave, endereco, Agora());
         return {false, 0, falha};
     }
+    throttle.RecordSuccess(chave, endereco);
     return {true, *pk, {}};
-}
-
-int FalhasLoginUsuario(const QString& usuario) {
-    QMutexLocker lock(&MutexFalhas());
-    return Falhas().value(usuario.trimmed().toUpper());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,8 +171,10 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
     const TRemoteParam* senha = Parametro(params, u"cSenha");
     if (!nome || !DataSet || !DataSet->Database()) throw Exception(Mensagem(kUsuarioSenhaNaoCadastrado));
     const QString usuario = nome->Value.toString().trimmed().toUpper();
+    // The same check, throttle and count as the connection's login.
     const TLoginResult r =
-        VerificaSenhaUsuario(*DataSet->Database(), usuario, senha ? senha->Value.toString() : QString());
+        VerificaSenhaUsuario(*DataSet->Database(), usuario, senha ? senha->Value.toString() : QString(),
+                             modulo_.Session()->Endereco);
     if (!r.Ok) throw Exception(r.Message);
     // The user logged into the system is, from now on, the user of the connection.
     const auto& sessao = modulo_.Session();
@@ -198,7 +275,11 @@ QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& 
             // Without a key only the old scrambled values can be read.
             return SecretBox::IsEncrypted(guardada) ? QString() : DesembaralhaSenhaServidor(guardada);
         };
-        const QString lista = ColunasConta().join(u", "_s);
+        // The mail password lives in a table of its own, beside the row it belongs to.
+        QStringList colunas;
+        for (const QString& c : ColunasConta())
+            colunas.append((c == QLatin1String("ENVIOEMAILSENHA") ? u"S."_s : u"T."_s) + c);
+        const QString lista = colunas.join(u", "_s);
         const auto escreve = [&](const char* origem, const QString& sql, int pk) {
             TLeitura l(*DataSet->Database(), sql);
             if (pk >= 0) l.q.ParamByName(u"PK").SetAsInteger(pk);
@@ -220,9 +301,14 @@ QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& 
             w->EndRow();
         };
         // The user is the connection's, never one the client names.
-        escreve("U", u"select %1 from USUARIOS where PK = :PK"_s.arg(lista),
+        escreve("U",
+                u"select %1 from USUARIOS T left join SEGREDOSUSUARIOS S on S.PK = T.PK "
+                "where T.PK = :PK"_s.arg(lista),
                 modulo_.Session()->PkUsuario);
-        escreve("C", u"select first 1 %1 from CONFIGURACAOCOMUM order by PK"_s.arg(lista), -1);
+        escreve("C",
+                u"select first 1 %1 from CONFIGURACAOCOMUM T "
+                "left join SEGREDOSCONFIGURACAOCOMUM S on S.PK = T.PK order by T.PK"_s.arg(lista),
+                -1);
     }
     (void)count;
     return w->Finish();

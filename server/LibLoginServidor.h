@@ -1,21 +1,40 @@
 #pragma once
-// The server's check of users' passwords against USUARIOS.SENHAHASH, and the providers of the
-// framework module that need the connection's session: the login of a user into a system and
-// the user's e-mail accounts.
+// The server's check of users' passwords against their stored hashes (SEGREDOSUSUARIOS, a table
+// only the server's own database user reads), and the providers of the framework module that need
+// the connection's session: the login of a user into a system and the user's e-mail accounts.
+#include "platform/remote/LoginThrottle.h"
 #include "platform/remote/RemoteDataModule.h"
 #include "server/CLibDataSetProvider.h"
 #include <QString>
+#include <functional>
 
 class TCvDataBase;
 
 // The text the client's login form looks for at the end of the server's message.
 inline constexpr char16_t kUsuarioSenhaNaoCadastrado[] = u"Usuário/Senha não cadastrado";
 
-// Checks the user (name without regard to case, active) and the password against its stored hash.
-// A failure is counted for the user name and reported with kUsuarioSenhaNaoCadastrado.
-TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, const QString& senha);
-// Failed checks of a user name since the server started (names without regard to case).
-int FalhasLoginUsuario(const QString& usuario);
+// Longest user name (USUARIOS.NOME) and password a check accepts; longer ones are refused with
+// kUsuarioSenhaNaoCadastrado before any query.
+inline constexpr int kTamanhoMaximoNomeUsuario = 20;
+inline constexpr int kTamanhoMaximoSenha = 256;
+
+// Checks the user (name without regard to case, active) and the password against its stored hash,
+// for a client at `endereco`. Every check, whoever asks for it, first waits what the throttle of
+// the password checks says for that user from that address, and counts there. Unknown and
+// inactive users (and users without a stored hash) go through a verification of the same cost as
+// a known user's, so the time taken tells nothing about which names exist. A failure is reported
+// with kUsuarioSenhaNaoCadastrado.
+TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, const QString& senha,
+                                  const QString& endereco);
+// The throttle of every password check of the server (process-wide).
+TLoginThrottle& ThrottleSenhas();
+// The clock and the wait of the checks (tests replace them so that nothing sleeps).
+void DefineRelogioLogin(std::function<TLoginThrottle::Clock::time_point()> relogio);
+void DefineEsperaLogin(std::function<void(int ms)> espera);
+// Password hash verifications run since the server started.
+int VerificacoesSenha();
+// Failed checks of a user name from an address, as the throttle counts them.
+int FalhasLoginUsuario(const QString& usuario, const QString& endereco);
 
 // dspDireitoSistema: checks cNomeUsuario and cSenha on the server before the rights procedure
 // runs; the procedure never sees the password. A good check makes that user the connection's.

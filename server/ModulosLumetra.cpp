@@ -166,7 +166,7 @@ TRegistro& Registro() {
 }
 
 // Until the framework module brings the users' check, no one gets in.
-TLoginResult LoginIndisponivel(TCvDataBase&, const QString&, const QString&) {
+TLoginResult LoginIndisponivel(TCvDataBase&, const QString&, const QString&, const QString&) {
     return {false, 0, u"Verificação de usuários não disponível neste servidor."_s};
 }
 } // namespace

@@ -39,9 +39,10 @@ void RegistraModulo(QStringView classe, TCriaModulo cria);
 // not available.
 std::unique_ptr<TrDmAbstractLumetra> CriaModulo(QStringView classe);
 
-// The login check of the server: whether the user and password are good on this database.
-using TVerificaLogin =
-    std::function<TLoginResult(TCvDataBase& banco, const QString& usuario, const QString& senha)>;
+// The login check of the server: whether the user and password are good on this database, for a
+// client at the network address `endereco` (failures are counted per address).
+using TVerificaLogin = std::function<TLoginResult(TCvDataBase& banco, const QString& usuario,
+                                                  const QString& senha, const QString& endereco)>;
 void DefineVerificaLogin(TVerificaLogin verifica);
 const TVerificaLogin& VerificaLogin();
 

@@ -2,6 +2,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibConsultaGenerica.h"
 #include "server/LibDMCadConfigDocumentos.h"
 #include "server/LibDMCadConfigEtiquetas.h"
 #include "server/LibDMCadConfigPadraoForms.h"
@@ -23,7 +24,9 @@ TRDMLib::TRDMLib() {
     Name = u"RDMLib"_s;
     TrPadraoCorvane = NovaTransacao(u"TrPadraoCorvane"_s);
     QPadraoCorvane = NovaQuery(u"QPadraoCorvane"_s, TrPadraoCorvane, QString());
-    NovoProvider(u"DSPGenericoCorvane"_s, QPadraoCorvane).Options = poAllowCommandText;
+    // Clients' own SELECTs: on the connection's reading attachment (LibConsultaGenerica).
+    generico_ = static_cast<TProviderGenerico*>(&AddProvider(std::make_unique<TProviderGenerico>(
+        u"DSPGenericoCorvane"_s, QPadraoCorvane, *this, LeLimitesConsulta())));
 
     DMCorreio = std::make_unique<TDMCorreio>();
     DMCadImagens = std::make_unique<TDMCadImagens>();
@@ -44,8 +47,9 @@ TRDMLib::TRDMLib() {
 TRDMLib::~TRDMLib() = default;
 
 void TRDMLib::VinculaProviders() {
-    NovoProvider(u"DSPGenericoCorreio"_s, DMCorreio->QGenericoCorreio).Options =
-        poAllowCommandText;
+    // The postal-code database's own user reads it, within the same limits.
+    AddProvider(std::make_unique<TProviderGenerico>(u"DSPGenericoCorreio"_s, DMCorreio->QGenericoCorreio,
+                                                    *this, LeLimitesConsulta(), false));
     NovoProvider(u"DspCorreio"_s, DMCorreio->QCorreio);
 
     const auto& d = *DMDireitosUsuarios;
@@ -93,6 +97,10 @@ void TRDMLib::VinculaProviders() {
     // The mail form's accounts: the connection's user's own and the common one.
     AddProvider(
         std::make_unique<TProviderContaEmail>(u"dspContaEmail"_s, QPadraoCorvane, *this));
+}
+
+void TRDMLib::SetaBancoLeitura(std::shared_ptr<TCvDataBase> leitura) {
+    generico_->DefineLeitura(std::move(leitura));
 }
 
 void TRDMLib::SetaDataBase() {

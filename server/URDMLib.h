@@ -19,6 +19,7 @@ class TDMConsultaConfigEtiquetas;
 class TDMCadConfigDocumentos;
 class TDMConsultaConfigDocumentos;
 class TDMCadLookups;
+class TProviderGenerico;
 
 class TRDMLib : public TrDmAbstractLumetra {
 public:
@@ -29,6 +30,8 @@ public:
 
     // The root's database for the data modules (all but the postal-code one).
     void SetaDataBase() override;
+    // The connection's reading attachment, on which the generic provider runs clients' texts.
+    void SetaBancoLeitura(std::shared_ptr<TCvDataBase> leitura);
 
     TCvTransaction* TrPadraoCorvane = nullptr;
     TCvQuery* QPadraoCorvane = nullptr;
@@ -49,4 +52,5 @@ public:
 
 private:
     void VinculaProviders();
+    TProviderGenerico* generico_ = nullptr;
 };

@@ -3,17 +3,20 @@
 #include "platform/firebird/ServerConfig.h"
 #include "server/LibEscopoEmpresa.h"
 #include "server/ModulosLumetra.h"
+#include "server/URDMLib.h"
 #include "server/urDmAbstractLumetra.h"
 
 using namespace Qt::StringLiterals;
 
-TrDmLumetra::TrDmLumetra() : db_(std::make_shared<TCvDataBase>()) {
+TrDmLumetra::TrDmLumetra()
+    : db_(std::make_shared<TCvDataBase>()), dbLeitura_(std::make_shared<TCvDataBase>()) {
     Name = u"rDmLumetra"_s;
     // The host may be told where its configuration lives; otherwise it sits beside the host.
     const QString pasta = qEnvironmentVariable("LUMETRA_PASTA_CONFIGURACAO");
     if (!pasta.isEmpty()) DefinePastaExecutavel(pasta);
     DefineArquivoIni(u"ServerLumetra.ini"_s);
     ConfiguraBancoDados(u"Server"_s, *db_, false);
+    ConfiguraBancoLeitura(u"Server"_s, *dbLeitura_);
 }
 
 TrDmLumetra::~TrDmLumetra() = default;
@@ -25,6 +28,7 @@ std::unique_ptr<TRemoteDataModule> TrDmLumetra::CriaModuloFilho(const QString& p
     filho->SetSession(Session());
     filho->SetDefaultDataBase(db_);
     if (QStringView(m->Classe) == u"TRDMLib") filho->SetaDataBase();
+    if (auto* lib = dynamic_cast<TRDMLib*>(filho.get())) lib->SetaBancoLeitura(dbLeitura_);
     return filho;
 }
 
@@ -42,7 +46,7 @@ std::unique_ptr<IRemoteModule> TrDmLumetra::CreateChild(const QString& name, QSt
 TLoginResult TrDmLumetra::Login(const QString& user, const QString& password,
                                 const QString& address) noexcept {
     try {
-        TLoginResult r = VerificaLogin()(*db_, user, password);
+        TLoginResult r = VerificaLogin()(*db_, user, password, address);
         if (r.Ok) {
             // Children created from now on share this session object.
             Session()->Autenticado = true;

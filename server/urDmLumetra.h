@@ -27,4 +27,7 @@ private:
     // The companies the user may work in, kept in the session (see LibEscopoEmpresa).
     void LeEmpresasNoLogin() noexcept;
     std::shared_ptr<TCvDataBase> db_;
+    // The connection's second attachment, as the database user that may only read: the generic
+    // queries of the framework module run there.
+    std::shared_ptr<TCvDataBase> dbLeitura_;
 };

@@ -283,6 +283,28 @@ int CreateDatabaseCommand(const QCommandLineParser& p, const QStringList& args) 
             u"Não foi possível criar o banco de dados %1:\n%2"_s.arg(path, e.Message())};
     }
     Print(u"Banco de dados criado: %1 (dono: %2)"_s.arg(path, o.usuario));
+    // The generic queries run as a user that may only read; its rights came with the scripts.
+    Print(u"Consultas genéricas do servidor: usuário %1 (somente leitura)."_s.arg(UsuarioLeituraBanco()));
+    if (!IsLocalPath(path)) {
+        QString senhaLeitura;
+        if (p.isSet(u"config"_s))
+            senhaLeitura = TIniFile(p.value(u"config"_s)).ReadString(u"Server", u"SenhaLeitura");
+        if (senhaLeitura.isEmpty()) {
+            PrintError(u"Defina SenhaLeitura na seção Server do arquivo de configuração e crie no "
+                       "servidor Firebird o usuário %1 com essa senha."_s.arg(UsuarioLeituraBanco()));
+        } else {
+            try {
+                TCvDataBase db;
+                db.SetDatabaseName(path);
+                db.SetParams({u"User_Name="_s + o.usuario, u"Password="_s + o.senha});
+                CriaUsuarioLeitura(db, senhaLeitura);
+                Print(u"Usuário %1 criado no servidor."_s.arg(UsuarioLeituraBanco()));
+            } catch (const EDatabaseError& e) {
+                PrintError(u"Não foi possível criar o usuário %1 no servidor (crie-o com a senha de "
+                           "SenhaLeitura):\n%2"_s.arg(UsuarioLeituraBanco(), e.Message()));
+            }
+        }
+    }
     if (o.dadosDemonstracao)
         Print(
                   u"Dados de demonstração incluídos. Usuário %1, senha \"%2\": troque-a com set-password."_s
@@ -331,14 +353,15 @@ int AddUser(TCvDataBase& db, const QCommandLineParser& p, const QStringList& arg
     const auto password = AskPassword(name);
     if (!password) return Failed;
     const int pk = NextKey(tr, "G_USUARIOS");
-    Sql ins(tr, 
-                    u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SENHAHASH, SUPERVISORGERAL, ATIVO) "
-                    "values (:PK, :NOME, :CODIGO, :HASH, :SUP, :ATIVO)"_s);
+    Sql ins(tr, u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
+                "values (:PK, :NOME, :CODIGO, :SUP, :ATIVO)"_s);
     ins.Bind("PK", pk).Bind("NOME", name).Bind("CODIGO", *code);
-    ins.Bind("HASH", QString::fromLatin1(HashPassword(*password)));
     ins.Bind("SUP", p.isSet(u"supervisor"_s) ? u"S"_s : u"N"_s);
     ins.Bind("ATIVO", p.isSet(u"inactive"_s) ? u"N"_s : u"S"_s);
     ins.Exec();
+    // The hash lives in the secrets' table, beside the user's row.
+    Sql hash(tr, u"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (:PK, :HASH)"_s);
+    hash.Bind("PK", pk).Bind("HASH", QString::fromLatin1(HashPassword(*password))).Exec();
     tr.Commit();
     Print(u"Usuário %1 cadastrado (código %2)."_s.arg(name).arg(*code));
     return Ok;
@@ -353,7 +376,8 @@ int SetPassword(TCvDataBase& db, const QStringList& args) {
     const User u = FindUser(tr, args[0]);
     const auto password = AskPassword(u.name);
     if (!password) return Failed;
-    Sql upd(tr, u"update USUARIOS set SENHAHASH = :HASH where PK = :PK"_s);
+    Sql upd(tr,
+            u"update or insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (:PK, :HASH) matching (PK)"_s);
     upd.Bind("HASH", QString::fromLatin1(HashPassword(*password))).Bind("PK", u.pk).Exec();
     tr.Commit();
     Print(u"Senha do usuário %1 alterada."_s.arg(u.name));
@@ -530,12 +554,13 @@ int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args)
 int ListUsers(TCvDataBase& db) {
     TCvTransaction tr(db, TransactionMode::ReadOnly);
     Sql s(tr, u"select u.CODIGOUSUARIO, u.NOME, u.SUPERVISORGERAL, u.ATIVO, "
-                             "iif(u.SENHAHASH is null or u.SENHAHASH = '', 'N', 'S'), "
-                             "(select list(trim(s.DESCRICAO) || trim(trailing from iif(us.SUPERVISOR = 'S', "
-                             "' (supervisor)', '')), ', ') "
-                             "   from USUARIOSPORSISTEMA us join SISTEMAS s on s.PK = us.FK_SISTEMAS "
-                             "  where us.FK_USUARIOS = u.PK) "
-                             "from USUARIOS u order by u.CODIGOUSUARIO, u.NOME"_s);
+              "iif(exists(select 1 from SEGREDOSUSUARIOS h where h.PK = u.PK "
+              "and h.SENHAHASH > ''), 'S', 'N'), "
+              "(select list(trim(s.DESCRICAO) || trim(trailing from iif(us.SUPERVISOR = 'S', "
+              "' (supervisor)', '')), ', ') "
+              "   from USUARIOSPORSISTEMA us join SISTEMAS s on s.PK = us.FK_SISTEMAS "
+              "  where us.FK_USUARIOS = u.PK) "
+              "from USUARIOS u order by u.CODIGOUSUARIO, u.NOME"_s);
     QTextStream out(stdout);
     out << u"%1  %2  %3  %4  %5  %6\n"_s
                .arg(u"Código"_s, 6)

@@ -53,7 +53,7 @@ BEGIN
 END^
 
 -- Login of a user into a system. The password is not checked here: the database keeps only its
--- salted hash (USUARIOS.SENHAHASH), which the application server verifies before it calls this.
+-- salted hash (SEGREDOSUSUARIOS.SENHAHASH), which the application server verifies before it calls this.
 -- An unknown or inactive user raises E_USUARIOSENHANAOCADASTRADO.
 CREATE PROCEDURE PROC_DIREITOSISTEMA (IPKSISTEMA INTEGER, CNOMEUSUARIO VARCHAR(100))
 RETURNS (CDIREITOSISTEMA VARCHAR(1), IPKUSUARIO INTEGER, ICODIGOUSUARIO INTEGER,

@@ -175,6 +175,28 @@ Firebird::IAttachment* TCvDataBase::Attachment() {
     return attachment_;
 }
 
+void TCvDataBase::CancelOperation() noexcept {
+    Firebird::IAttachment* a = attachment_;
+    if (!a) return;
+    try {
+        fbi::Status st;
+        a->cancelOperation(&st, fb_cancel_raise);
+    } catch (...) {
+        // Nothing was running: there is nothing to cancel.
+    }
+}
+
+TCvTransaction& TCvDataBase::SharedReadTransaction() {
+    if (!sharedRead_) {
+        sharedRead_ = new TCvTransaction(this);
+        sharedRead_->SetDefaultDatabase(this);
+        sharedRead_->Params().append(u"read"_s);
+        sharedRead_->SetAutoStopAction(TAutoStopAction::saNone);
+    }
+    if (!sharedRead_->Active()) sharedRead_->StartTransaction();
+    return *sharedRead_;
+}
+
 void TCvDataBase::RegisterTransaction(TCvTransaction* t) {
     if (std::find(transactions_.begin(), transactions_.end(), t) == transactions_.end())
         transactions_.push_back(t);

@@ -55,6 +55,17 @@ public:
 
     // The attachment, connecting when needed.
     Firebird::IAttachment* Attachment();
+    // Cancels what the attachment is running now: the statement being prepared, executed or
+    // fetched fails with the engine's "operation was cancelled" error and the attachment stays
+    // usable. Meant for another thread while the owner's thread waits on the engine; the caller
+    // keeps the attachment from being opened or closed meanwhile. Nothing when not connected.
+    void CancelOperation() noexcept;
+
+    // A read-only, read-committed transaction kept open for the life of the attachment, for
+    // reads that need no transaction of their own: each statement sees what is committed when
+    // it starts, and on Firebird 3 such a transaction holds back no garbage collection. Started
+    // on first use (again after a disconnection); nothing ends it but Close.
+    TCvTransaction& SharedReadTransaction();
 
     // Transactions and queries that use this database register themselves, so that a
     // disconnection ends them first.
@@ -71,6 +82,7 @@ private:
     bool forceWriteSent_ = false;
     std::vector<TCvTransaction*> transactions_;
     std::vector<TCvCustomQuery*> queries_;
+    TCvTransaction* sharedRead_ = nullptr; // child of this object
 };
 
 }  // namespace fb

@@ -10,8 +10,8 @@ namespace fb {
 
 EDatabaseError::EDatabaseError(QString message, int sqlCode, std::vector<intptr_t> gdsCodes,
                                QByteArray sqlState)
-    : Exception(WithoutPsqlLocation(message)), fullMessage_(std::move(message)), sqlCode_(sqlCode),
-      gdsCodes_(std::move(gdsCodes)), sqlState_(std::move(sqlState)) {}
+    : Exception(WithoutExceptionHeader(WithoutPsqlLocation(message))), fullMessage_(std::move(message)),
+      sqlCode_(sqlCode), gdsCodes_(std::move(gdsCodes)), sqlState_(std::move(sqlState)) {}
 
 QString WithoutPsqlLocation(const QString& message) {
     // Firebird writes "-At procedure 'P' line: 3, col: 5"; the lines of the outer callers
@@ -26,6 +26,23 @@ QString WithoutPsqlLocation(const QString& message) {
     if (keep == lines.size()) return message;
     lines.resize(keep);
     return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+QString WithoutExceptionHeader(const QString& message) {
+    // Firebird writes a PSQL exception as "exception 2", "-E_FORMNAOCADASTRADO", "-<its text>";
+    // a caller may have put lines of its own (where a script failed) before them.
+    static const QRegularExpression number(u"^exception \\d+$"_s);
+    static const QRegularExpression name(u"^-\\S+$"_s);
+    QStringList lines = message.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+        if (!number.match(lines[i].trimmed()).hasMatch() || !name.match(lines[i + 1].trimmed()).hasMatch() ||
+            !lines[i + 2].startsWith(QLatin1Char('-')))
+            continue;
+        lines[i + 2].remove(0, 1);
+        lines.remove(i, 2);
+        return lines.join(QLatin1Char('\n'));
+    }
+    return message;
 }
 
 bool EDatabaseError::HasGdsCode(intptr_t code) const {

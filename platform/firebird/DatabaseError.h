@@ -11,8 +11,10 @@ namespace fb {
 
 class EDatabaseError : public Exception {
 public:
-    // Message() is the text without the server's trailing "At procedure/function/trigger/block
-    // ..." lines (where in the PSQL code the error arose); FullMessage() keeps them, for logs.
+    // Message() is the text the user reads: without the server's trailing "At procedure/function/
+    // trigger/block ..." lines (where in the PSQL code the error arose) and, for an exception raised
+    // by PSQL code, without its number and name, so that only its own text is left. FullMessage()
+    // keeps all of it, for logs.
     EDatabaseError(QString message, int sqlCode = 0, std::vector<intptr_t> gdsCodes = {},
                    QByteArray sqlState = {});
 
@@ -47,6 +49,10 @@ private:
 // how a message ends (a login refused "...Usuário/Senha não cadastrado") need them gone.
 QString WithoutPsqlLocation(const QString& message);
 
+// The text of an exception raised by PSQL code without the lines "exception <number>" and
+// "-<name>" that precede it (and without the dash of its text); other messages as they are.
+QString WithoutExceptionHeader(const QString& message);
+
 namespace FbGds {
 // The GDS codes callers most often test.
 inline constexpr intptr_t Deadlock = 335544336;
@@ -62,4 +68,5 @@ inline constexpr intptr_t Unavailable = 335544375;
 
 }  // namespace fb
 using fb::EDatabaseError;
+using fb::WithoutExceptionHeader;
 using fb::WithoutPsqlLocation;

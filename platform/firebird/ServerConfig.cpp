@@ -32,6 +32,10 @@ QString SenhaPadraoBanco() {
     return u"quolbranvikdepuz"_s;
 }
 
+QString UsuarioLeituraBanco() {
+    return u"LUMETRA_LEITOR"_s;
+}
+
 void DefineArquivoIni(const QString& nome) {
     NomeArquivoIni() = nome;
 }
@@ -56,8 +60,8 @@ QString PastaExecutavel() {
     return pasta;
 }
 
-void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuarioSenha) {
-    (void)leUsuarioSenha;
+namespace {
+QString CaminhoIni() {
     const QString caminho = PastaExecutavel() + ObtemArquivoIni();
     const QFileInfo info(caminho);
     if (ObtemArquivoIni().isEmpty() || !info.exists() || info.isDir())
@@ -67,8 +71,13 @@ void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuari
         qWarning("%s pode ser lido por outros usuários; ele contém a senha do banco de dados. "
                  "Use: chmod 600 %s",
                  qUtf8Printable(caminho), qUtf8Printable(caminho));
+    return caminho;
+}
+} // namespace
 
-    const TIniFile ini(caminho);
+void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuarioSenha) {
+    (void)leUsuarioSenha;
+    const TIniFile ini(CaminhoIni());
     // Absent keys give the built-in user; a key present but empty is taken as it is.
     QString usuario = UsuarioPadraoBanco();
     QString senha = SenhaPadraoBanco();
@@ -79,6 +88,14 @@ void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuari
     banco.SetDatabaseName(ini.ReadString(secao, u"ServerName"));
     banco.SetParams({u"User_Name="_s + usuario, u"Password="_s + senha,
                      u"force_write=1"_s});
+}
+
+void ConfiguraBancoLeitura(const QString& secao, TCvDataBase& banco) {
+    const TIniFile ini(CaminhoIni());
+    banco.SetConnected(false);
+    banco.SetDatabaseName(ini.ReadString(secao, u"ServerName"));
+    banco.SetParams(
+        {u"User_Name="_s + UsuarioLeituraBanco(), u"Password="_s + ini.ReadString(secao, u"SenhaLeitura")});
 }
 
 }  // namespace fb

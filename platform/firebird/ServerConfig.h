@@ -15,6 +15,9 @@ class TCvDataBase;
 // UserName/Password keys.
 QString UsuarioPadraoBanco();
 QString SenhaPadraoBanco();
+// The database user of the second attachment on which the server runs the SQL texts clients send:
+// it may only read (its rights are given by the database scripts).
+QString UsuarioLeituraBanco();
 
 void DefineArquivoIni(const QString& nome);
 QString ObtemArquivoIni();
@@ -31,12 +34,18 @@ void DefinePastaExecutavel(const QString& pasta);
 // gets a warning in the log (it holds the database password).
 // leUsuarioSenha is kept for the callers' sake: every section now may carry the user.
 void ConfiguraBancoDados(const QString& secao, TCvDataBase& banco, bool leUsuarioSenha);
+// Configures banco as the reading attachment of section secao: the same ServerName, the user
+// UsuarioLeituraBanco() with the password of key SenhaLeitura (empty when absent: the embedded
+// engine asks none; a Firebird server needs the user created with that password). Same errors.
+void ConfiguraBancoLeitura(const QString& secao, TCvDataBase& banco);
 
 }  // namespace fb
-using fb::UsuarioPadraoBanco;
-using fb::SenhaPadraoBanco;
+using fb::ConfiguraBancoDados;
+using fb::ConfiguraBancoLeitura;
 using fb::DefineArquivoIni;
+using fb::DefinePastaExecutavel;
 using fb::ObtemArquivoIni;
 using fb::PastaExecutavel;
-using fb::DefinePastaExecutavel;
-using fb::ConfiguraBancoDados;
+using fb::SenhaPadraoBanco;
+using fb::UsuarioLeituraBanco;
+using fb::UsuarioPadraoBanco;

@@ -1,6 +1,24 @@
 #include "platform/remote/LoginThrottle.h"
 #include <algorithm>
 
+namespace {
+// Entries kept before old ones are dropped: names sent by a stranger must not fill the memory.
+constexpr qsizetype kMaxEntries = 10000;
+// An entry whose last failure is this old no longer delays anything worth keeping.
+constexpr auto kForgetAfter = std::chrono::hours(1);
+} // namespace
+
+void TLoginThrottle::Configure(int baseDelayMs, int maxDelayMs) {
+    QMutexLocker lock(&mutex_);
+    base_ = baseDelayMs;
+    max_ = maxDelayMs;
+}
+
+QString TLoginThrottle::PairKey(const QString& user, const QString& address) {
+    // A separator no address contains keeps "A" + "B:C" apart from "A:B" + "C".
+    return user.trimmed().toUpper() + QChar(u'\x1f') + address;
+}
+
 int TLoginThrottle::DelayOf(const Entry& e, Clock::time_point now) const {
     if (e.failures == 0) return 0;
     const int shift = std::min(e.failures - 1, 20);
@@ -11,28 +29,50 @@ int TLoginThrottle::DelayOf(const Entry& e, Clock::time_point now) const {
 
 int TLoginThrottle::DelayMs(const QString& user, const QString& address, Clock::time_point now) const {
     QMutexLocker lock(&mutex_);
-    const Entry u = byUser_.value(user.toUpper());
+    const Entry p = byPair_.value(PairKey(user, address));
     const Entry a = byAddress_.value(address);
-    return std::max(DelayOf(u, now), DelayOf(a, now));
+    return std::max(DelayOf(p, now), DelayOf(a, now));
+}
+
+void TLoginThrottle::Prune(QHash<QString, Entry>& map, Clock::time_point now) {
+    if (map.size() < kMaxEntries) return;
+    for (auto it = map.begin(); it != map.end();) {
+        if (now - it->last > kForgetAfter)
+            it = map.erase(it);
+        else
+            ++it;
+    }
 }
 
 void TLoginThrottle::RecordFailure(const QString& user, const QString& address, Clock::time_point now) {
     QMutexLocker lock(&mutex_);
-    Entry& u = byUser_[user.toUpper()];
-    ++u.failures;
-    u.last = now;
-    Entry& a = byAddress_[address];
-    ++a.failures;
-    a.last = now;
+    Prune(byPair_, now);
+    Prune(byAddress_, now);
+    for (Entry* e : {&byPair_[PairKey(user, address)], &byAddress_[address]}) {
+        // Failures of long ago start the count afresh.
+        if (e->failures > 0 && now - e->last > kForgetAfter) e->failures = 0;
+        ++e->failures;
+        e->last = now;
+    }
 }
 
 void TLoginThrottle::RecordSuccess(const QString& user, const QString& address) {
     QMutexLocker lock(&mutex_);
-    byUser_.remove(user.toUpper());
-    byAddress_.remove(address);
+    byPair_.remove(PairKey(user, address));
 }
 
 int TLoginThrottle::Failures(const QString& user, const QString& address) const {
     QMutexLocker lock(&mutex_);
-    return std::max(byUser_.value(user.toUpper()).failures, byAddress_.value(address).failures);
+    return byPair_.value(PairKey(user, address)).failures;
+}
+
+int TLoginThrottle::AddressFailures(const QString& address) const {
+    QMutexLocker lock(&mutex_);
+    return byAddress_.value(address).failures;
+}
+
+void TLoginThrottle::Clear() {
+    QMutexLocker lock(&mutex_);
+    byPair_.clear();
+    byAddress_.clear();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Failed logins are counted per user name and per client address; each failure doubles the wait
-// before the next attempt of that user or from that address is even checked, so guessing
-// passwords gets slow while a user who mistyped once barely notices.
+// Failed password checks are counted per client address and per (user name, address); each
+// failure doubles the wait before the next check of that pair or from that address, so guessing
+// passwords gets slow while a user who mistyped once barely notices. Nothing is counted per user
+// name alone: failures from elsewhere never slow a user down who types the right password from
+// an address that has not failed, so nobody can lock a known user out from afar.
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -12,12 +14,18 @@ public:
     using Clock = std::chrono::steady_clock;
     TLoginThrottle(int baseDelayMs = 500, int maxDelayMs = 30000) : base_(baseDelayMs), max_(maxDelayMs) {}
 
+    void Configure(int baseDelayMs, int maxDelayMs);
     // How long the next attempt must wait from `now` (0 when it may go at once).
     int DelayMs(const QString& user, const QString& address, Clock::time_point now) const;
     void RecordFailure(const QString& user, const QString& address, Clock::time_point now);
-    // A good login clears the user's count and the address's count.
+    // A good check clears the count of that user from that address; the address keeps its own
+    // (another user's success there must not reset the guesses of a third one).
     void RecordSuccess(const QString& user, const QString& address);
+    // Failures counted for the pair and for the address alone.
     int Failures(const QString& user, const QString& address) const;
+    int AddressFailures(const QString& address) const;
+    // Forgets everything (tests).
+    void Clear();
 
 private:
     struct Entry {
@@ -25,8 +33,10 @@ private:
         Clock::time_point last;
     };
     int DelayOf(const Entry& e, Clock::time_point now) const;
+    static QString PairKey(const QString& user, const QString& address);
+    void Prune(QHash<QString, Entry>& map, Clock::time_point now);
     mutable QMutex mutex_;
-    QHash<QString, Entry> byUser_;
+    QHash<QString, Entry> byPair_;
     QHash<QString, Entry> byAddress_;
     int base_;
     int max_;

@@ -121,6 +121,11 @@ protected:
             leiturasDireitos << u"%1|%2|%3"_s.arg(sistema).arg(usuario).arg(nomeForm);
             return this->direitos;
         };
+        if (acessoForm)
+            form->Dados.DireitoAcessoForm = [this](int sistema, int usuario, const QString& nomeForm) {
+                leiturasAcesso << u"%1|%2|%3"_s.arg(sistema).arg(usuario).arg(nomeForm);
+                return acessoForm(usuario, nomeForm);
+            };
         form->ExecutaInicializacao();
     }
     bool Habilitado(const char* nome) {
@@ -136,6 +141,9 @@ protected:
     TConfigFinanMenu configuracao;
     QList<TDireitoComponente> direitos;
     QStringList leiturasDireitos;
+    // The access right of a user to a form; unset: the form rights are not asked.
+    std::function<bool(int usuario, const QString& nomeForm)> acessoForm;
+    QStringList leiturasAcesso;
 };
 
 TEST_F(MenuPrincipal, SeisMenusE237Itens) {
@@ -555,6 +563,47 @@ TEST_F(MenuPrincipal, SelecaoDeEmpresaMantemOsDireitos) {
     EXPECT_TRUE(Habilitado("imCadFornecedores"));
     EXPECT_TRUE(form->Botao(u"SBClientes"_s)->isEnabled());
     EXPECT_EQ(form->CvStatusBar->Empresa(), u"0012-FILIAL"_s);
+}
+
+// An item that opens a form the user may not open cannot be chosen, with or without a company
+// (also among the items kept usable without one); the other items are as before.
+TEST_F(MenuPrincipal, ItemDeFormSemDireitoDeAcessoDesabilitado) {
+    RegistraTodas();
+    RegistraAbertura(
+        u"AbreCadRegiao"_s, [](QWidget*, const QVariantList&) { return QVariant(0); }, u"CadRegiao"_s);
+    RegistraAbertura(
+        u"AbreCadPaises"_s, [](QWidget*, const QVariantList&) { return QVariant(0); }, u"CadPaises"_s);
+    RegistraAbertura(
+        u"AbreCadBancos"_s, [](QWidget*, const QVariantList&) { return QVariant(0); }, u"CadBancos"_s);
+    // user 5 may open the countries and the banks, not the regions; user 9 may open everything
+    acessoForm = [](int usuario, const QString& nomeForm) {
+        return usuario == 9 || nomeForm != u"CadRegiao"_s;
+    };
+    struct Caso {
+        int pkEmpresa;
+        const char* item;
+        bool habilitado;
+    };
+    const Caso casos[] = {
+        {0, "imCadRegioes", false}, {0, "imCadBancos", true}, {0, "imCadPaises", false}, // no company
+        {1, "imCadRegioes", false}, {1, "imCadBancos", true}, {1, "imCadPaises", true},
+        {1, "imCadClientes", true},
+    };
+    for (const Caso& c : casos) {
+        leiturasAcesso.clear();
+        Cria(c.pkEmpresa);
+        EXPECT_EQ(Habilitado(c.item), c.habilitado) << c.pkEmpresa << " " << c.item;
+        // each form's right read once per pass, and only for the items still usable
+        EXPECT_EQ(leiturasAcesso.count(u"3|5|CadRegiao"_s), 1);
+        EXPECT_EQ(leiturasAcesso.contains(u"3|5|CadPaises"_s), c.pkEmpresa != 0);
+    }
+    // another user with the right: the item comes back
+    RegistraAbertura(u"AbreLoginSistema"_s, [](QWidget*, const QVariantList&) {
+        Ambiente->PkUsuario = 9;
+        return QVariant(true);
+    });
+    form->Item(u"imLogOut"_s)->trigger();
+    EXPECT_TRUE(Habilitado("imCadRegioes"));
 }
 
 TEST_F(MenuPrincipal, TrocaDeUsuarioRestauraEReaplicaDireitos) {

@@ -73,4 +73,20 @@ TEST_F(Aberturas, ProcedimentoPodeRemoverSeDuranteAExecucao) {
     EXPECT_EQ(chamadas, 1);
 }
 
+// The form whose right an opener checks goes with its registration: any caps when looked up,
+// gone when the opener is replaced without one or removed.
+TEST_F(Aberturas, FormDoProcedimento) {
+    const auto nada = [](QWidget*, const QVariantList&) { return QVariant(); };
+    RegistraAbertura(u"AbreCadRegiao"_s, nada, u"CadRegiao"_s);
+    RegistraAbertura(u"AbreCadPaises"_s, nada);
+    EXPECT_EQ(FormDaAbertura(u"abrecadregiao"_s), u"CadRegiao"_s);
+    EXPECT_EQ(FormDaAbertura(u"AbreCadPaises"_s), QString());
+    EXPECT_EQ(FormDaAbertura(u"AbreCadBancos"_s), QString());
+    RegistraAbertura(u"AbreCadRegiao"_s, nada);
+    EXPECT_EQ(FormDaAbertura(u"AbreCadRegiao"_s), QString());
+    RegistraAbertura(u"AbreCadRegiao"_s, nada, u"CadRegiao"_s);
+    RemoveAbertura(u"AbreCadRegiao"_s);
+    EXPECT_EQ(FormDaAbertura(u"AbreCadRegiao"_s), QString());
+}
+
 } // namespace

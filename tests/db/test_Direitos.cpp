@@ -123,13 +123,15 @@ TEST_F(DireitosTest, UsuarioDesconhecidoOuInativoNaoEntra) {
 }
 
 TEST_F(DireitosTest, SenhaDoUsuarioDeDemonstracaoGuardadaComoHash) {
-    const auto l = Le(u"select SENHAHASH from USUARIOS where NOME = 'DEMO'"_s, {});
+    const auto l = Le(
+        u"select S.SENHAHASH from USUARIOS U join SEGREDOSUSUARIOS S on S.PK = U.PK where U.NOME = 'DEMO'"_s,
+        {});
     const QByteArray hash = l.at(0).at(0).toLatin1();
     EXPECT_FALSE(hash.contains("DEMO"));
     EXPECT_TRUE(VerifyPassword(hash, u"demo"));
     EXPECT_FALSE(VerifyPassword(hash, u"errada"));
     // Users created without a password have no hash, so no password opens them.
-    EXPECT_EQ(Le(u"select SENHAHASH from USUARIOS where PK = 10"_s, {})[0][0], "<null>");
+    EXPECT_EQ(Le(u"select count(*) from SEGREDOSUSUARIOS where PK = 10"_s, {})[0][0], "0");
 }
 
 TEST_F(DireitosTest, DireitoForm) {
@@ -163,7 +165,9 @@ TEST_F(DireitosTest, FormNaoCadastradoTerminaComAMensagemQueOClienteReconhece) {
         Le(u"select * from Proc_DireitoForm(:S, :U, :F)"_s, {Lumetra, 10, u"FormFantasma"_s});
         ADD_FAILURE() << "form desconhecido aceito";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().contains(u"Tela/Form não cadastrado"_s)) << e.Message().toStdString();
+        // the user reads the exception's text alone; its name stays in the full text, for the log
+        EXPECT_EQ(e.Message(), u"Tela/Form não cadastrado"_s) << e.Message().toStdString();
+        EXPECT_TRUE(e.FullMessage().contains(u"E_FORMNAOCADASTRADO"_s)) << e.FullMessage().toStdString();
     }
 }
 
@@ -230,6 +234,7 @@ TEST_F(DireitosTest, DireitoRotinaEmpresaELayout) {
         {rotina, 13, u"ExportaContabil"_s, "S"},
         {rotina, 10, u"NaoCadastrada"_s, "N"},
         {rotina, 11, u"ReabreMes"_s, "N"},
+        {empresa, 1, 1, "S"},  // the demonstration company that the run script selects
         {empresa, 1, 2, "S"},
         {empresa, 1, 99, "N"},  // no such company
         {empresa, 10, 1, "S"},

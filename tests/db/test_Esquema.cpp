@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -198,6 +199,75 @@ TEST_F(EsquemaTest, ChaveDuplicadaDa803ComONomeDaConstraint) {
     }
 }
 
+// A register's code is unique within its owner (the company, or the company group; the global
+// registers in the whole database), so that two stations saving the same code at once cannot
+// both succeed. The statements of a case run in one transaction; the last one is refused with
+// the key named, or accepted.
+TEST_F(EsquemaTest, CodigoDeCadastroUnicoNoSeuDono) {
+    struct Caso {
+        std::vector<const char*> sqls;
+        const char* constraint; // nullptr: accepted
+    };
+    const Caso casos[] = {
+        // regions: the demo group already has code 1
+        {{"insert into REGIAO (PK, FK_GRUPOEMPRESAS, CODREGIAO, DESCRICAO) values (900, 1, 1, 'OUTRA')"},
+         "UQ_REGIAO_CODREGIAO_EMPR_54058B"},
+        {{"insert into REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) values (900, 1, 1, 'DA EMPRESA')"},
+         nullptr},
+        {{"insert into REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) values (900, 1, 10, 'A')",
+          "insert into REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) values (901, 1, 10, 'B')"},
+         "UQ_REGIAO_CODREGIAO_EMPR_54058B"},
+        {{"insert into REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) values (900, 1, 10, 'A')",
+          "insert into REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) values (901, 2, 10, 'B')"},
+         nullptr},
+        // entity groups
+        {{"insert into GRUPOENTIDADES (PK, FK_GRUPOEMPRESAS, CODIGOGRUPO, DESCRICAO) values (900, 1, 3, 'A')",
+          "insert into GRUPOENTIDADES (PK, FK_GRUPOEMPRESAS, CODIGOGRUPO, DESCRICAO) values (901, 1, 3, "
+          "'B')"},
+         "UQ_GRUPOENTIDADES_CODIGO_1F25F4"},
+        {{"insert into GRUPOENTIDADES (PK, FK_EMPRESAS, CODIGOGRUPO, DESCRICAO) values (900, 1, 3, 'A')",
+          "insert into GRUPOENTIDADES (PK, FK_EMPRESAS, CODIGOGRUPO, DESCRICAO) values (901, 2, 3, 'B')"},
+         nullptr},
+        // a history once per entity group
+        {{"insert into GRUPOENTIDADES (PK, FK_GRUPOEMPRESAS, CODIGOGRUPO, DESCRICAO) values (900, 1, 3, 'A')",
+          "insert into HISTORICOSGRUPOENTIDADES (PK, FK_GRUPOENTIDADES, FK_HISTORICO) values (900, 900, 1)",
+          "insert into HISTORICOSGRUPOENTIDADES (PK, FK_GRUPOENTIDADES, FK_HISTORICO) values (901, 900, 1)"},
+         "UQ_HISTORICOSGRUPOENTIDA_A1F651"},
+        // the global registers
+        {{"insert into TIPOCONTATOS (PK, CODIGO, DESCRICAO) values (900, 1, 'A')",
+          "insert into TIPOCONTATOS (PK, CODIGO, DESCRICAO) values (901, 1, 'B')"},
+         "UQ_TIPOCONTATOS_CODIGO"},
+        {{"insert into TIPOCONTATOS (PK, CODIGO, DESCRICAO) values (900, 1, 'A')",
+          "insert into TIPOCONTATOS (PK, CODIGO, DESCRICAO) values (901, 2, 'B')"},
+         nullptr},
+        {{"insert into PAISES (PK, NOME, CODIGOBACEN) values (900, 'Brasil de novo', 1058)"},
+         "UQ_PAISES_CODIGOBACEN"},
+    };
+    for (const Caso& c : casos) {
+        const QString ultimo = QString::fromUtf8(c.sqls.back());
+        TCvTransaction tr(*db_);
+        for (size_t i = 0; i + 1 < c.sqls.size(); ++i)
+            Executa(tr, QString::fromUtf8(c.sqls[i]));
+        try {
+            Executa(tr, ultimo);
+            EXPECT_EQ(c.constraint, nullptr) << "aceito: " << ultimo.toStdString();
+        } catch (const EDatabaseError& e) {
+            ASSERT_NE(c.constraint, nullptr) << ultimo.toStdString() << ": " << e.Message().toStdString();
+            EXPECT_EQ(e.SqlCode(), -803) << e.Message().toStdString();
+            EXPECT_EQ(NomeConstraint(e.Message()), QLatin1String(c.constraint)) << e.Message().toStdString();
+        }
+    }
+    // the shortened names lead to their table
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    for (const char* nome :
+         {"UQ_REGIAO_CODREGIAO_EMPR_54058B", "UQ_REGIAO_CODREGIAO_EMPRESAS_GRUPOEMPRESAS"}) {
+        const auto l = Consulta(tr, u"select cTabelaMaster, cTabelaDetalhe from Proc_DadosConstraints(:C)"_s,
+                                {QString::fromLatin1(nome)});
+        ASSERT_EQ(l.size(), 1u) << nome;
+        EXPECT_EQ(l[0][0], u"REGIAO"_s) << nome;
+    }
+}
+
 TEST_F(EsquemaTest, ReferenciaSemPaiDa530EOProcedimentoDizAsTabelas) {
     struct Caso {
         const char* sql;
@@ -296,11 +366,13 @@ TEST_F(EsquemaTest, TextosLongosCabemNoWin1252) {
 
 TEST_F(EsquemaTest, NenhumaColunaGuardaSenhaLegivel) {
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
-    const auto l = Consulta(tr, 
-        u"select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USUARIOS' "
-        "and RDB$FIELD_NAME starting with 'SENHA'"_s);
+    // The users' passwords are kept only as hashes, in the secrets' own table.
+    const auto l = Consulta(
+        tr,
+        u"select trim(RDB$RELATION_NAME) || '.' || trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
+        "where RDB$RELATION_NAME in ('USUARIOS', 'SEGREDOSUSUARIOS') and RDB$FIELD_NAME starting with 'SENHA'"_s);
     ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0][0], u"SENHAHASH"_s);
+    EXPECT_EQ(l[0][0], u"SEGREDOSUSUARIOS.SENHAHASH"_s);
 }
 
 }  // namespace

@@ -255,10 +255,8 @@ TEST_F(ClienteDMLib, ApplyUpdatesTransacaoCommitsOrRollsBackMasterAndDetailsToge
 }
 
 TEST_F(ClienteDMLib, LeGeneratorGoesPast32Bits) {
-    auto salto =
-        CriaConsultaGenerica(u"select gen_id(GEN_TESTE, 2147483646) from RDB$DATABASE"_s);
-    salto->Open();
-    EXPECT_EQ(salto->Fields(0)->AsLargeInt(), 2147483646);
+    // The jump goes through the server's own attachment: a client's SQL may not move generators.
+    EXPECT_EQ(s_->Conta("select gen_id(GEN_TESTE, 2147483646) from RDB$DATABASE"), 2147483646);
     EXPECT_EQ(LeGenerator(u"gen_teste"_s), 2147483647);
     EXPECT_EQ(LeGenerator(u"GEN_TESTE"_s), int64_t(2147483648));
     try {

@@ -238,13 +238,24 @@ TEST_F(MenuServidor, AlertasDoBancoNaGradeEGradeOcultaSemAlertas) {
     // trunc(3 x 16.5) + 20, the logo being further down.
     EXPECT_EQ(form.DBGAlertasSistema->height(), 69);
 
-    // A user the database does not know has no company, hence no alert: the grid goes away.
+    // The key the client sends does not choose whose alerts come: the connection's user's do.
     Ambiente->PkUsuario = 9999;
+    form.AtualizaAlertas();
+    EXPECT_EQ(cds.RecordCount(), 2);
+    Ambiente->PkUsuario = 7;
+    // A user with no company has no alert: the grid goes away.
+    const auto supervisor = [](const char* sn) {
+        return servidor->Conta((QByteArray("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS "
+                                          "TRANSACTION DO UPDATE USUARIOS SET SUPERVISORGERAL = '") +
+                                sn + "' WHERE PK = 7; N = 1; SUSPEND; END")
+                                   .constData());
+    };
+    ASSERT_EQ(supervisor("N"), 1);
     form.AtualizaAlertas();
     EXPECT_TRUE(cds.Active());
     EXPECT_EQ(cds.RecordCount(), 0);
     EXPECT_FALSE(form.DBGAlertasSistema->isVisible());
-    Ambiente->PkUsuario = 7;
+    ASSERT_EQ(supervisor("S"), 1);
     Fecha(form);
 }
 

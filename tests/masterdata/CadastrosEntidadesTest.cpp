@@ -3,10 +3,13 @@
 #include "components/CLibAcessoDadosRemoto.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCadConfigPadraoForms.h"
+#include "components/CLibCheckBox.h"
+#include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbComboBox.h"
 #include "components/CLibDbGrid.h"
+#include "components/CLibDbMemo.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/FLibPesquisa.h"
@@ -34,7 +37,9 @@
 #include <QListWidget>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -324,6 +329,186 @@ TEST_F(Cadastros, RegiaoDaEmpresa) {
     f->grab().save(QString::fromUtf8(LUMETRA_BINARY_DIR "/CadRegiaoInclusao.png"));
 }
 
+// A region's code names one region of the company: the toolbar refuses a code in use before
+// saving; another company's region with the same code does not count.
+TEST_F(Cadastros, RegiaoComCodigoJaUsadoNaEmpresaRecusada) {
+    Executa("INSERT INTO EMPRESAS (PK, CODIGO, NOME) VALUES (2, 2, 'OUTRA EMPRESA')");
+    Executa("INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (900, 2, 20, 'DA OUTRA')");
+    auto f = Abre<TCadRegiao>();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->cds()->FieldByName(u"CODREGIAO")->SetAsInteger(10);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"NORTE"_s);
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(Conta("select count(*) from REGIAO where CODREGIAO = 10 and FK_EMPRESAS = 1"), 1);
+    ASSERT_EQ(f->ToolBar->Estado, 1); // the next region starts at once
+    f->cds()->FieldByName(u"CODREGIAO")->SetAsInteger(10);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"NORDESTE"_s);
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(u"Código já existe"_s));
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_EQ(Conta("select count(*) from REGIAO where CODREGIAO = 10"), 1);
+    // the code of the other company's region is free here
+    Textos.clear();
+    f->cds()->FieldByName(u"CODREGIAO")->SetAsInteger(20);
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_FALSE(Textos.contains(u"Código já existe"_s));
+    EXPECT_EQ(Conta("select count(*) from REGIAO where CODREGIAO = 20 and FK_EMPRESAS = 1 and "
+                    "DESCRICAO = 'NORDESTE'"),
+              1);
+}
+
+// Two stations saving the same code at once: both pass the toolbar's test, the database keeps the
+// first and refuses the second with the system's duplicate message, naming the code first.
+TEST_F(Cadastros, DuasEstacoesGravandoOMesmoCodigo) {
+    struct Caso {
+        std::function<std::unique_ptr<TCadastroBase>()> abre;
+        const char* campoCodigo;
+        const char* outraEstacao; // what the other station saves meanwhile
+        const char* conta;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {[] { return std::unique_ptr<TCadastroBase>(Abre<TCadRegiao>()); }, "CODREGIAO",
+         "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (900, 1, 10, 'OUTRA')",
+         "select count(*) from REGIAO where CODREGIAO = 10",
+         "Campo(s): CODREGIAO, FK_EMPRESAS, FK_GRUPOEMPRESAS já cadastrado.\rTabela: REGIAO"},
+        {[] { return std::unique_ptr<TCadastroBase>(Abre<TCadGrupoEntidades>()); }, "CODIGOGRUPO",
+         "INSERT INTO GRUPOENTIDADES (PK, FK_EMPRESAS, CODIGOGRUPO, DESCRICAO) VALUES (900, 1, 10, 'OUTRO')",
+         "select count(*) from GRUPOENTIDADES where CODIGOGRUPO = 10",
+         "Campo(s): CODIGOGRUPO, FK_EMPRESAS, FK_GRUPOEMPRESAS já cadastrado.\rTabela: GRUPOENTIDADES"},
+        {[] { return std::unique_ptr<TCadastroBase>(Abre<TCadTipoContato>()); }, "CODIGO",
+         "INSERT INTO TIPOCONTATOS (PK, CODIGO, DESCRICAO) VALUES (900, 10, 'OUTRO')",
+         "select count(*) from TIPOCONTATOS where CODIGO = 10",
+         "Campo(s): CODIGO já cadastrado.\rTabela: TIPOCONTATOS"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campoCodigo);
+        Textos.clear();
+        auto f = c.abre();
+        f->ToolBar->BotaoInclue->Click();
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        f->cds()->FieldByName(QString::fromLatin1(c.campoCodigo))->SetAsInteger(10);
+        f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"ESTA"_s);
+        // the other station saves after this one's check and before its save
+        auto* grava = static_cast<TBtnGrava*>(f->ToolBar->BotaoGrava);
+        grava->OnBeforePost = [&](TCustomButton*) { Executa(c.outraEstacao); };
+        grava->Click();
+        grava->OnBeforePost = nullptr;
+        EXPECT_FALSE(Textos.contains(u"Código já existe"_s));
+        EXPECT_TRUE(Textos.contains(QString::fromUtf8(c.mensagem))) << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(f->ToolBar->Estado, 1); // this station stays on its record to correct it
+        EXPECT_EQ(Conta(c.conta), 1);
+    }
+}
+
+// Without a company (a first run with none selected) a region cannot be saved: the system's own
+// relationship message says why.
+TEST_F(Cadastros, RegiaoSemEmpresaDizORelacionamento) {
+    Ambiente->PkEmpresa = 0;
+    auto f = Abre<TCadRegiao>();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->cds()->FieldByName(u"CODREGIAO")->SetAsInteger(1);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"SUL"_s);
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_TRUE(
+        Textos.contains(u"Operação não realizada.\r\rErro de relacionamento entre as tabelas \"REGIAO\" e "
+                        u"\"EMPRESAS\""_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta("select count(*) from REGIAO"), 0);
+}
+
+// The registers' fields as their table describes them: kind, name, picture, data field, caption
+// (the associated label, or the check box's own text) and whether it is required.
+TEST_F(Cadastros, CamposDosCadastrosComoNaTabela) {
+    enum Tipo { Num, Char, Memo, Check, Combo };
+    struct Caso {
+        const char* form;
+        const char* nome;
+        Tipo tipo;
+        const char* picture;
+        const char* campo;
+        const char* legenda;
+        bool obrigatorio;
+    };
+    const Caso casos[] = {
+        {"CadRegiao", "DbENCodRegiao", Num, "999", "CODREGIAO", "Código", false},
+        {"CadRegiao", "DbECDescricao", Char, "", "DESCRICAO", "Descrição", true},
+        {"CadRegiao", "DbMObservacao", Memo, "", "OBSERVACAO", "Observação", false},
+        {"CadTipoContato", "DbENCodigo", Num, "999999", "CODIGO", "Código", true},
+        {"CadTipoContato", "DbECDescricao", Char, "", "DESCRICAO", "Descrição", true},
+        {"CadPaises", "DbECNome", Char, "", "NOME", "Nome", false},
+        {"CadPaises", "DbENCodigoBacen", Num, "9999", "CODIGOBACEN", "Código Banco Central", false},
+        {"CadPaises", "DbCBCodigoBarueri", Combo, "", "CODIGOBARUERI", "Código Municipal (Barueri)", false},
+        {"CadGrupoEntidades", "DbENCodigoGrupo", Num, "999999", "CODIGOGRUPO", "Código", false},
+        {"CadGrupoEntidades", "DbECDescricao", Char, "", "DESCRICAO", "Descrição", true},
+        {"CadGrupoEntidades", "DbCBUtilizaClientes", Check, "", "UTILIZACLIENTES", "Usa em clientes", false},
+        {"CadGrupoEntidades", "DbCBUtilizaFornecedores", Check, "", "UTILIZAFORNECEDORES",
+         "Usa em fornecedores", false},
+        {"CadGrupoEntidades", "DbENCodigoHistorico", Num, "999999", "CODIGOHISTORICO", "Cód.Histórico", true},
+        {"CadGrupoEntidades", "DbECDescricaoHistorico", Char, "", "DESCRICAO", "Descrição", false},
+    };
+    TCadRegiao regiao(nullptr);
+    TCadTipoContato tipo(nullptr);
+    TCadPaises paises(nullptr);
+    TCadGrupoEntidades grupo(nullptr);
+    const std::map<QString, QWidget*> forms = {{u"CadRegiao"_s, &regiao},
+                                               {u"CadTipoContato"_s, &tipo},
+                                               {u"CadPaises"_s, &paises},
+                                               {u"CadGrupoEntidades"_s, &grupo}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.form) + "." + c.nome);
+        QWidget* w = forms.at(QString::fromLatin1(c.form))->findChild<QWidget*>(QString::fromLatin1(c.nome));
+        ASSERT_NE(w, nullptr);
+        QString picture, campo;
+        switch (c.tipo) {
+        case Num: {
+            auto* e = dynamic_cast<TCvDbEditNum*>(w);
+            ASSERT_NE(e, nullptr);
+            picture = e->Picture();
+            campo = e->DataField();
+            break;
+        }
+        case Char: {
+            auto* e = dynamic_cast<TCvDbEditChar*>(w);
+            ASSERT_NE(e, nullptr);
+            picture = e->Picture();
+            campo = e->DataField();
+            break;
+        }
+        case Memo: {
+            auto* e = dynamic_cast<TCvDbMemo*>(w);
+            ASSERT_NE(e, nullptr);
+            campo = e->DataField();
+            break;
+        }
+        case Check: {
+            auto* e = dynamic_cast<TCvDbCheckBox*>(w);
+            ASSERT_NE(e, nullptr);
+            campo = e->DataField();
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.legenda));
+            break;
+        }
+        case Combo: {
+            auto* e = dynamic_cast<TCvDbComboBox*>(w);
+            ASSERT_NE(e, nullptr);
+            campo = e->GetDataField();
+            break;
+        }
+        }
+        EXPECT_EQ(picture, QString::fromLatin1(c.picture));
+        EXPECT_EQ(campo, QString::fromLatin1(c.campo));
+        auto* h = dynamic_cast<ICvControleCorvane*>(w);
+        ASSERT_TRUE(h && h->Corvane());
+        EXPECT_EQ(h->Corvane()->Obrigatorio, c.obrigatorio);
+        if (c.tipo != Check) {
+            ASSERT_NE(h->Corvane()->LabelAssociado(), nullptr);
+            EXPECT_EQ(h->Corvane()->LabelAssociado()->text(), QString::fromUtf8(c.legenda));
+        }
+    }
+}
+
 TEST_F(Cadastros, GrupoComHistoricosPermitidos) {
     auto f = Abre<TCadGrupoEntidades>();
     f->ToolBar->BotaoInclue->Click();
@@ -388,6 +573,17 @@ TEST_F(Cadastros, AberturasRegistradas) {
     EXPECT_TRUE(AutorizacaoDisponivel());
     for (const char* nome : {"AbreCadGrupoEntidades", "AbreCadRegiao", "AbreCadPaises", "AbreCadTipoContato"})
         EXPECT_TRUE(AberturaRegistrada(QString::fromLatin1(nome))) << nome;
+    // each opener names the form whose access right it checks: the menu disables its item by it
+    TCadGrupoEntidades grupo(nullptr);
+    TCadRegiao regiao(nullptr);
+    TCadPaises paises(nullptr);
+    TCadTipoContato tipo(nullptr);
+    const std::pair<const char*, QWidget*> formas[] = {{"AbreCadGrupoEntidades", &grupo},
+                                                       {"AbreCadRegiao", &regiao},
+                                                       {"AbreCadPaises", &paises},
+                                                       {"AbreCadTipoContato", &tipo}};
+    for (const auto& [abertura, form] : formas)
+        EXPECT_EQ(FormDaAbertura(QString::fromLatin1(abertura)), form->objectName()) << abertura;
 }
 
 } // namespace

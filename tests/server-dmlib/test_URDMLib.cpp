@@ -106,8 +106,13 @@ protected:
         host_->Log = [](const QString&) {};
         host_->AddInProcessServer(u"libServerLumetra.so"_s, &GetClassObjectLumetra);
         host_->Start();
+        // The password checks' own throttle: counted afresh, and no test sleeps on it.
+        ThrottleSenhas().Clear();
+        DefineEsperaLogin([](int) {});
     }
     void TearDown() override {
+        DefineEsperaLogin({});
+        ThrottleSenhas().Clear();
         host_->Stop();
         try {
             DropDatabase(banco_);
@@ -169,11 +174,11 @@ TEST_F(DMLib, LoginChecksTheStoredHashAndCountsFailures) {
     };
     for (const auto& c : cases) {
         const QString usuario = QString::fromLatin1(c.usuario);
-        const int antes = FalhasLoginUsuario(usuario);
+        const int antes = FalhasLoginUsuario(usuario, u"127.0.0.1"_s);
         auto con = Conexao();
         if (c.pk) {
             EXPECT_EQ(con->Login(usuario, QString::fromLatin1(c.senha)), c.pk) << c.usuario;
-            EXPECT_EQ(FalhasLoginUsuario(usuario), antes) << c.usuario;
+            EXPECT_EQ(FalhasLoginUsuario(usuario, u"127.0.0.1"_s), antes) << c.usuario;
         } else {
             try {
                 con->Login(usuario, QString::fromLatin1(c.senha));
@@ -182,7 +187,7 @@ TEST_F(DMLib, LoginChecksTheStoredHashAndCountsFailures) {
                 EXPECT_TRUE(e.Message().endsWith(u"Usuário/Senha não cadastrado"_s))
                     << e.Message().toStdString();
             }
-            EXPECT_EQ(FalhasLoginUsuario(usuario), antes + 1) << c.usuario;
+            EXPECT_EQ(FalhasLoginUsuario(usuario, u"127.0.0.1"_s), antes + 1) << c.usuario;
         }
     }
 }
@@ -206,7 +211,7 @@ TEST_F(DMLib, DireitoSistemaChecksThePasswordBeforeTheProcedure) {
         return lib.AS_GetRecords(u"dspDireitoSistema"_s, p);
     };
     EXPECT_FALSE(abre("maria", "CERTA1").isEmpty());
-    const int antes = FalhasLoginUsuario(u"MARIA"_s);
+    const int antes = FalhasLoginUsuario(u"MARIA"_s, u"127.0.0.1"_s);
     try {
         abre("MARIA", "outra");
         ADD_FAILURE() << "a senha errada passou";
@@ -214,7 +219,7 @@ TEST_F(DMLib, DireitoSistemaChecksThePasswordBeforeTheProcedure) {
         EXPECT_TRUE(e.Message().endsWith(u"Usuário/Senha não cadastrado"_s))
             << e.Message().toStdString();
     }
-    EXPECT_EQ(FalhasLoginUsuario(u"MARIA"_s), antes + 1);
+    EXPECT_EQ(FalhasLoginUsuario(u"MARIA"_s, u"127.0.0.1"_s), antes + 1);
 }
 
 TEST_F(DMLib, GenericProvidersRunOneSelectAndNoSecrets) {
@@ -236,7 +241,7 @@ TEST_F(DMLib, GenericProvidersRunOneSelectAndNoSecrets) {
         "update USUARIOS set NOME = 'X'",
         "select SENHAHASH from USUARIOS",
         "select U.ENVIOEMAILSENHA from USUARIOS U",
-        "select * from USUARIOS",
+        "select * from SEGREDOSUSUARIOS",
         "select ENVIOEMAILSENHA from CONFIGURACAOCOMUM",
     };
     for (const char* sql : recusados)
@@ -390,11 +395,15 @@ TEST_F(DMLib, MailAccountsComeDecryptedForTheConnectionsUserOnly) {
         TCvQuery q;
         q.SetDatabase(&db);
         q.SetTransaction(&t);
-        q.SetSQL(
-            u"update USUARIOS set ENVIOEMAILCONTA = 'maria@x.com.br', ENVIOEMAILSENHA = :S "
-                           "where PK = 50"_s);
-        q.ParamByName(u"S").SetAsString(chave.Encrypt(u"smtp-da-maria"));
+        q.SetSQL(u"update USUARIOS set ENVIOEMAILCONTA = 'maria@x.com.br' where PK = 50"_s);
         q.ExecSQL();
+        // The mail password lives beside the user's row, in the secrets' table.
+        TCvQuery segredo;
+        segredo.SetDatabase(&db);
+        segredo.SetTransaction(&t);
+        segredo.SetSQL(u"update SEGREDOSUSUARIOS set ENVIOEMAILSENHA = :S where PK = 50"_s);
+        segredo.ParamByName(u"S").SetAsString(chave.Encrypt(u"smtp-da-maria"));
+        segredo.ExecSQL();
         t.Commit();
     }
     auto m = Modulo();

@@ -276,4 +276,44 @@ TEST(HostsServidorFirebird, WrongDatabasePasswordRefusesTheLogin) {
     EXPECT_EQ(host.Para(), 0);
 }
 
+// On a Firebird server the generic queries run as the reading user, with the password of
+// SenhaLeitura, and the server refuses it the secrets whatever the SQL.
+TEST(HostsServidorFirebird, GenericQueriesRunAsTheReadingUser) {
+    REQUER_SERVIDOR_FIREBIRD();
+    TServidorFirebird fb;
+    const QString banco = fb.Conexao(u"LUMETRA.FDB"_s);
+    THost host(banco, fb.Usuario(), fb.Senha());
+    {
+        QFile ini(host.Ini());
+        ASSERT_TRUE(ini.open(QIODevice::Append)); // section Server is the file's last
+        ini.write((u"SenhaLeitura="_s + fb.Senha() + u"\r\n"_s).toUtf8());
+    }
+    const Saida criacao =
+        Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, host.Ini()});
+    ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
+    ASSERT_TRUE(host.Inicia()) << host.Saida().toStdString();
+
+    TCvSocketConnection c;
+    host.Configura(c);
+    c.Login(u"DEMO"_s, u"DEMO"_s);
+    TCvSharedConnection lib;
+    lib.ParentConnection = &c;
+    lib.ChildName = u"DMLib"_s;
+    TRemoteParams nenhum;
+    TClientDataSet ds;
+    ds.SetData(
+        lib.AS_GetRecords(u"DSPGenericoCorvane"_s, nenhum, u"select CURRENT_USER as U from RDB$DATABASE"_s));
+    EXPECT_EQ(ds.FieldByName(u"U")->AsString().trimmed(), u"LUMETRA_LEITOR"_s);
+    try {
+        lib.AS_GetRecords(u"DSPGenericoCorvane"_s, nenhum,
+                          u"select h from (select * from SEGREDOSUSUARIOS) t(pk, h, smtp)"_s);
+        ADD_FAILURE() << "o leitor leu os segredos";
+    } catch (const ERemoteError& e) {
+        EXPECT_TRUE(e.GdsCodes().contains(335544352)) << e.Message().toStdString();
+    }
+    lib.Close();
+    c.Close();
+    EXPECT_EQ(host.Para(), 0) << host.Saida().toStdString();
+}
+
 } // namespace

@@ -189,6 +189,7 @@ bool TServidorFirebird::Inicia(QString& erro) {
         isql.start(Isql(), {u"-q"_s, u"-user"_s, u"SYSDBA"_s});
         isql.write(u"create database %1;\n"
                    "create user %2 password %3 using plugin Srp;\n"
+                   "create user LUMETRA_LEITOR password %3 using plugin Srp;\n"
                    "grant create database to user %2;\n"
                    "commit;\n"
                    "quit;\n"_s.arg(Sql(seguranca), Usuario(), Sql(senha_))

@@ -31,7 +31,8 @@ public:
     TServidorFirebird& operator=(const TServidorFirebird&) = delete;
 
     int Porta() const { return porta_; }
-    // The one user of the server's security database; it may create databases.
+    // The user of the server's security database that may create databases; the server also
+    // knows the reading user of the generic queries (LUMETRA_LEITOR), with the same password.
     QString Usuario() const;
     QString Senha() const { return senha_; }
     // Folder for the databases, readable and writable by the server.

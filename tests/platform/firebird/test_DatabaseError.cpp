@@ -12,23 +12,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(DatabaseErrorTest, PsqlLocationLinesAreDroppedFromTheEnd) {
+TEST(DatabaseErrorTest, UserReadsOnlyTheExceptionText) {
     struct Case {
         const char* full;
         const char* shown;
     };
     const Case cases[] = {
+        // An exception raised by PSQL code: its number and name go, its own text stays.
         {"exception 1\n-E_LOGIN\n-Usuário/Senha não cadastrado\n-At procedure 'VALIDA' line: 4, col: 19",
-         "exception 1\n-E_LOGIN\n-Usuário/Senha não cadastrado"},
+         "Usuário/Senha não cadastrado"},
+        {"exception 2\n-E_FORMNAOCADASTRADO\n-Tela/Form não cadastrado\n-At procedure 'PROC_DIREITOFORM' "
+         "line: 22, col: 5",
+         "Tela/Form não cadastrado"},
         // The callers' lines come without the dash.
         {"exception 1\n-E\n-Falhou\n-At procedure 'DENTRO' line: 3, col: 19\nAt procedure 'FORA' line: 3, "
          "col: 3",
-         "exception 1\n-E\n-Falhou"},
-        {"exception 2\n-E\n-Data inválida\n-At trigger 'TBI_X' line: 5, col: 7",
-         "exception 2\n-E\n-Data inválida"},
-        {"exception 2\n-E\n-Bloco\n-At block line: 1, col: 24", "exception 2\n-E\n-Bloco"},
+         "Falhou"},
+        {"exception 2\n-E\n-Data inválida\n-At trigger 'TBI_X' line: 5, col: 7", "Data inválida"},
+        {"exception 2\n-E\n-Bloco\n-At block line: 1, col: 24", "Bloco"},
         {"exception 2\n-E\n-F\n-At function 'CALC' line: 2, col: 3\nAt sub procedure 'S' line: 1, col: 1",
-         "exception 2\n-E\n-F"},
+         "F"},
+        // A text of two lines keeps both; a caller's line before the exception stays.
+        {"exception 3\n-E_DUAS\n-Primeira\nSegunda", "Primeira\nSegunda"},
+        {"Erro no script x.sql, linha 1:\nexception 1\n-E\n-Falhou\n-At procedure 'P' line: 1, col: 1",
+         "Erro no script x.sql, linha 1:\nFalhou"},
+        // Without a text of its own there is nothing better to show than the whole.
+        {"exception 4\n-E_SEMTEXTO", "exception 4\n-E_SEMTEXTO"},
+        {"exception handling\n-x\n-y", "exception handling\n-x\n-y"},
         // Nothing to drop.
         {"violation of PRIMARY or UNIQUE KEY constraint \"PK_PAI\" on table \"PAI\"",
          "violation of PRIMARY or UNIQUE KEY constraint \"PK_PAI\" on table \"PAI\""},
@@ -95,19 +105,21 @@ TEST_F(DatabaseErrorFromServerTest, MessageEndsWithTheExceptionText) {
     struct Case {
         const char* sql;
         bool open;            // a SELECT: the error comes when the row is fetched
-        const char* ending;   // of Message()
-        const char* location; // the first line FullMessage() keeps after it
+        const char* text;     // Message(): the exception's text alone
+        const char* name;     // kept in FullMessage(), for the log
+        const char* location; // the first line FullMessage() keeps after the text
     };
     const Case cases[] = {
-        {"execute procedure VALIDA_LOGIN(0)", false, "\n-Usuário/Senha não cadastrado",
+        {"execute procedure VALIDA_LOGIN(0)", false, "Usuário/Senha não cadastrado", "E_LOGIN",
          "\n-At procedure 'VALIDA_LOGIN' line: "},
-        {"execute procedure LOGIN", false, "\n-Usuário/Senha não cadastrado",
+        {"execute procedure LOGIN", false, "Usuário/Senha não cadastrado", "E_LOGIN",
          "\n-At procedure 'VALIDA_LOGIN' line: "},
-        {"insert into VENDA (PK) values (1)", false, "\n-Data inválida", "\n-At trigger 'TBI_VENDA' line: "},
-        {"select DIVIDE(1, 0) from RDB$DATABASE", true, "\n-Divisão por zero não permitida",
+        {"insert into VENDA (PK) values (1)", false, "Data inválida", "E_DATA",
+         "\n-At trigger 'TBI_VENDA' line: "},
+        {"select DIVIDE(1, 0) from RDB$DATABASE", true, "Divisão por zero não permitida", "E_DATA",
          "\n-At function 'DIVIDE' line: "},
         {"execute block as begin exception E_LOGIN 'Usuário/Senha não cadastrado'; end", false,
-         "\n-Usuário/Senha não cadastrado", "\n-At block line: "},
+         "Usuário/Senha não cadastrado", "E_LOGIN", "\n-At block line: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -122,11 +134,12 @@ TEST_F(DatabaseErrorFromServerTest, MessageEndsWithTheExceptionText) {
                 q.ExecSQL();
             ADD_FAILURE() << "no error";
         } catch (const EDatabaseError& e) {
-            const QString ending = QString::fromUtf8(c.ending);
-            EXPECT_TRUE(e.Message().endsWith(ending)) << e.Message().toStdString();
-            EXPECT_FALSE(e.Message().contains(QLatin1String("At "))) << e.Message().toStdString();
-            EXPECT_TRUE(e.FullMessage().startsWith(e.Message())) << e.FullMessage().toStdString();
-            EXPECT_TRUE(e.FullMessage().contains(ending + QString::fromUtf8(c.location)))
+            const QString text = QString::fromUtf8(c.text);
+            EXPECT_EQ(e.Message(), text);
+            // the exception's number and name stay for the log
+            EXPECT_TRUE(e.FullMessage().startsWith(u"exception "_s)) << e.FullMessage().toStdString();
+            EXPECT_TRUE(e.FullMessage().contains(u"\n-"_s + QString::fromLatin1(c.name) + u"\n-"_s + text +
+                                                 QString::fromUtf8(c.location)))
                 << e.FullMessage().toStdString();
             EXPECT_EQ(e.SqlCode(), -836); // an exception raised by PSQL code
         }
@@ -156,7 +169,8 @@ TEST_F(DatabaseErrorFromServerTest, ScriptErrorKeepsItsPlaceAndDropsTheLocation)
         FAIL();
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(e.Message().startsWith(u"Erro no script login.sql, linha 1:\n"_s));
-        EXPECT_TRUE(e.Message().endsWith(u"\n-Usuário/Senha não cadastrado"_s)) << e.what();
+        EXPECT_TRUE(e.Message().endsWith(u"\nexecute procedure LOGIN\nUsuário/Senha não cadastrado"_s)) << e.what();
+        EXPECT_FALSE(e.Message().contains(u"E_LOGIN"_s)) << e.what();
         EXPECT_TRUE(e.FullMessage().contains(QLatin1String("At procedure 'LOGIN'"))) << e.what();
     }
 }

@@ -157,7 +157,8 @@ TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
                             u"70"_s}),
                         "Segredo!1\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString hash = Value(u"select SENHAHASH from USUARIOS where NOME = 'Marta'"_s);
+    const QString hash = Value(
+        u"select S.SENHAHASH from USUARIOS U join SEGREDOSUSUARIOS S on S.PK = U.PK where U.NOME = 'Marta'"_s);
     EXPECT_NE(hash, u"Segredo!1"_s);
     EXPECT_TRUE(VerifyPassword(hash.toLatin1(), u"Segredo!1"));
     EXPECT_EQ(Value(
@@ -199,7 +200,8 @@ TEST_F(LumetraAdminTest, SetPassword) {
     ASSERT_EQ(RunAdmin(Db({u"add-user"_s, u"Paulo"_s}), "primeira\n").exitCode, 0);
     Result r = RunAdmin(Db({u"set-password"_s, u"paulo"_s}), "segunda\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString hash = Value(u"select SENHAHASH from USUARIOS where NOME = 'Paulo'"_s);
+    const QString hash = Value(
+        u"select S.SENHAHASH from USUARIOS U join SEGREDOSUSUARIOS S on S.PK = U.PK where U.NOME = 'Paulo'"_s);
     EXPECT_TRUE(VerifyPassword(hash.toLatin1(), u"segunda"));
     EXPECT_FALSE(VerifyPassword(hash.toLatin1(), u"primeira"));
     r = RunAdmin(Db({u"set-password"_s, u"Ninguem"_s}), "x\n");
@@ -291,6 +293,29 @@ TEST_F(LumetraAdminTest, GrantRights) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"Rita"_s)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"(supervisor)"_s)) << r.out.toStdString();
+}
+
+TEST_F(LumetraAdminTest, CreateDatabaseGivesTheReadingUserItsRightsOnly) {
+    struct Case {
+        const char* object;
+        const char* privilege;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"EMPRESAS", "S", "1"},
+        {"USUARIOS", "S", "1"},
+        {"P_EHFERIADOEMPRESA", "X", "1"},
+        {"SEGREDOSUSUARIOS", "S", "0"},
+        {"PROC_DIREITOSISTEMA", "X", "0"},
+        {"G_REGIAO", "G", "0"},
+        {"EMPRESAS", "U", "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Value(u"select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'LUMETRA_LEITOR' "
+                        "and RDB$RELATION_NAME = '%1' and RDB$PRIVILEGE = '%2'"_s.arg(
+                            QLatin1String(c.object), QLatin1String(c.privilege))),
+                  QLatin1String(c.count))
+            << c.object << " " << c.privilege;
 }
 
 TEST_F(LumetraAdminTest, DatabaseInUseByAnotherProcess) {

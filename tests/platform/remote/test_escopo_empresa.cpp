@@ -29,12 +29,15 @@ QByteArray Dados() {
            "INSERT INTO EMPRESAS (PK, CODIGO, NOME) VALUES (2, 2, 'FILIAL'); "
            "INSERT INTO EMPRESAS (PK, CODIGO, NOME, FK_GRUPOEMPRESAS) VALUES (3, 3, 'NORTE', 10); "
            "INSERT INTO EMPRESAS (PK, CODIGO, NOME, FK_GRUPOEMPRESAS) VALUES (4, 4, 'SUL', 20); "
-           "INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO, SENHAHASH) "
-           "  VALUES (50, 'MARIA', 50, 'N', 'S', '" +
+           "INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
+           "  VALUES (50, 'MARIA', 50, 'N', 'S'); "
+           "INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
+           "  VALUES (51, 'CHEFE', 51, 'S', 'S'); "
+           // The hashes live in the secrets' table, beside the users' rows.
+           "INSERT INTO SEGREDOSUSUARIOS (PK, SENHAHASH) VALUES (50, '" +
            maria +
            "'); "
-           "INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO, SENHAHASH) "
-           "  VALUES (51, 'CHEFE', 51, 'S', 'S', '" +
+           "INSERT INTO SEGREDOSUSUARIOS (PK, SENHAHASH) VALUES (51, '" +
            chefe +
            "'); "
            "INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (60, 50, 3, "

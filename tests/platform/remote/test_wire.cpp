@@ -1,5 +1,4 @@
 #include "platform/core/Currency.h"
-#include "platform/remote/LoginThrottle.h"
 #include "platform/remote/Protocol.h"
 #include "platform/remote/Wire.h"
 #include <gtest/gtest.h>
@@ -89,26 +88,6 @@ TEST(Wire, FrameHeaderChecks) {
     QByteArray badMagic = good;
     badMagic[0] = 'X';
     EXPECT_THROW(DecodeFrameHeader(badMagic.constData(), 1000), EWireError);
-}
-
-TEST(LoginThrottle, DelayDoublesPerFailureAndResetsOnSuccess) {
-    TLoginThrottle t(100, 1000);
-    const auto t0 = TLoginThrottle::Clock::time_point{} + std::chrono::hours(1);
-    using std::chrono::milliseconds;
-    EXPECT_EQ(t.DelayMs(u"ana"_s, u"10.0.0.1"_s, t0), 0);
-    t.RecordFailure(u"ana"_s, u"10.0.0.1"_s, t0);
-    EXPECT_EQ(t.DelayMs(u"ANA"_s, u"10.0.0.9"_s, t0), 100); // same user
-    EXPECT_EQ(t.DelayMs(u"bia"_s, u"10.0.0.1"_s, t0), 100); // same address
-    EXPECT_EQ(t.DelayMs(u"bia"_s, u"10.0.0.2"_s, t0), 0);
-    t.RecordFailure(u"ana"_s, u"10.0.0.1"_s, t0);
-    t.RecordFailure(u"ana"_s, u"10.0.0.1"_s, t0);
-    EXPECT_EQ(t.DelayMs(u"ana"_s, u"x"_s, t0), 400);
-    EXPECT_EQ(t.DelayMs(u"ana"_s, u"x"_s, t0 + milliseconds(150)), 250);
-    for (int i = 0; i < 10; ++i)
-        t.RecordFailure(u"ana"_s, u"10.0.0.1"_s, t0);
-    EXPECT_EQ(t.DelayMs(u"ana"_s, u"x"_s, t0), 1000); // capped
-    t.RecordSuccess(u"Ana"_s, u"10.0.0.1"_s);
-    EXPECT_EQ(t.DelayMs(u"ana"_s, u"10.0.0.1"_s, t0), 0);
 }
 
 } // namespace

@@ -78,6 +78,13 @@ std::unique_ptr<TCvSocketConnection> TServidorTeste::ConexaoLogada() const {
     return c;
 }
 
+void TServidorTeste::AcrescentaIni(const QByteArray& linhas) const {
+    // The file holds section Server only, so what is appended belongs to it.
+    QFile ini(dir_.filePath(u"ServerLumetra.ini"_s));
+    ini.open(QIODevice::Append);
+    ini.write(linhas);
+}
+
 int TServidorTeste::Conta(const QString& sql) const {
     return ContaTeste(banco_, sql);
 }

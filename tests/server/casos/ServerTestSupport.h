@@ -20,6 +20,9 @@ public:
     const QString& CaminhoBanco() const { return banco_; }
     // A direct attachment for checking what the server wrote.
     int Conta(const QString& sql) const;
+    // Adds "key=value" lines to section Server of the configuration file; connections made
+    // afterwards read them.
+    void AcrescentaIni(const QByteArray& linhas) const;
 
 private:
     QTemporaryDir dir_;

@@ -33,9 +33,10 @@ INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (7
 
 namespace {
 // "ana" needs no password hash; the users a test adds are checked as the system checks them.
-TLoginResult LoginTeste(TCvDataBase& banco, const QString& usuario, const QString& senha) {
+TLoginResult LoginTeste(TCvDataBase& banco, const QString& usuario, const QString& senha,
+                        const QString& endereco) {
     if (usuario.compare(QLatin1String("ana"), Qt::CaseInsensitive) != 0)
-        return VerificaSenhaUsuario(banco, usuario, senha);
+        return VerificaSenhaUsuario(banco, usuario, senha, endereco);
     if (senha == QLatin1String("segredo")) return {true, 7, {}};
     return {false, 0, u"Usuário ou senha inválidos."_s};
 }

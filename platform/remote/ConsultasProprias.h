@@ -1,0 +1,16 @@
+#pragma once
+// Generic queries of the program that the server runs on its own attachment, because the reading
+// user of the clients' texts has no right to what they use. The server recognises them by their
+// exact text (spaces and capitals aside), so both sides take it from here.
+
+// The companies the user may work with (the company selection at the start); the server takes
+// iPkUsuario from the connection, never from the client.
+inline constexpr char16_t kSqlEmpresasPermitidas[] =
+    u"Select Empresas.Pk, Empresas.Codigo, Empresas.NomeReduz From Empresas "
+    u"Where 'S' = (Select D.cResult From Proc_DireitoEmpresa(:iPkSistema, "
+    u":iPkUsuario, Empresas.Pk) D) Order By Empresas.Codigo";
+
+// The alerts of the main menu, counted over the companies the user may work with; iPkUsuario is
+// the connection's.
+inline constexpr char16_t kSqlAlertasSistema[] =
+    u"Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA From P_AlertasSistema(:iPkSistema, :iPkUsuario)";

@@ -1,0 +1,52 @@
+#pragma once
+// The generic provider of the framework module (DSPGenericoCorvane), which runs the SQL texts that
+// clients send: lookups, catalogue queries, selectable procedures. The text checks of the provider
+// base are only a first, friendly refusal; what holds is the database's own: the texts run on the
+// connection's second attachment, as the database user that may only read (UsuarioLeituraBanco),
+// which has no right on the secret tables, the rights procedures or any generator. A text beyond
+// a sane size is refused before the engine sees it, and a statement that runs too long is
+// cancelled on its attachment, which stays usable.
+#include "server/CLibDataSetProvider.h"
+#include <memory>
+
+#include "platform/firebird/Fwd.h"
+
+// Limits of the generic statements, from section Server of ServerLumetra.ini:
+//   TamanhoMaximoConsulta  characters of a text (default 65536)
+//   TempoMaximoConsulta    seconds a statement may run (default 60)
+struct TLimitesConsulta {
+    qsizetype TamanhoMaximo = 65536;
+    int TempoMaximoSegundos = 60;
+};
+TLimitesConsulta LeLimitesConsulta();
+
+class TProviderGenerico : public TCvDataSetProvider {
+public:
+    // `dataSet` is the module's own query. With `naLeitura` the texts run on the reading
+    // attachment given by DefineLeitura (the main database); without, on the dataset's own
+    // database (the postal-code one), within the same limits.
+    TProviderGenerico(QString name, TCvCustomQuery* dataSet, TRemoteDataModule& modulo,
+                      TLimitesConsulta limites, bool naLeitura = true);
+    ~TProviderGenerico() override;
+    // The connection's reading attachment; without one, clients' texts are refused.
+    void DefineLeitura(std::shared_ptr<TCvDataBase> leitura);
+
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override;
+
+private:
+    QByteArray Executa(TCvCustomQuery* consulta, const TRemoteParams& params, const QString& sql, int count,
+                       bool metadataOnly, TRemoteParams& outParams);
+    // The same, cancelled when it outlasts the time limit.
+    QByteArray ExecutaVigiado(TCvDataBase& banco, TCvCustomQuery* consulta, const TRemoteParams& params,
+                              const QString& sql, int count, bool metadataOnly, TRemoteParams& outParams);
+    std::shared_ptr<TCvDataBase> leitura_;
+    std::unique_ptr<TCvQuery> qLeitura_; // on the reading attachment, owned here
+    TRemoteDataModule& modulo_;
+    TLimitesConsulta limites_;
+    bool naLeitura_;
+};
+
+// The generator of the program's own key request ("Select Gen_ID(NAME, 1) from RDB$GENERATORS
+// where RDB$GENERATOR_NAME = :NOME"), or empty when the text is anything else.
+QString GeneratorDaLeitura(const QString& sql);

@@ -1,0 +1,217 @@
+// The generic provider of the framework module through the host in-process: clients' texts run
+// as the database user that may only read, within a size and a time limit.
+#include "ServerTestSupport.h"
+#include "db/CriaBancoDados.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Script.h"
+#include "platform/remote/ConsultasProprias.h"
+#include "platform/remote/RemoteServer.h"
+#include "server/CLibDataSetProvider.h"
+#include "server/LibConsultaGenerica.h"
+#include "server/LibLoginServidor.h"
+#include "server/ModulosLumetra.h"
+#include "server/ProviderPacket.h"
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace servertest;
+
+namespace {
+
+const QString kGenerico = u"DSPGenericoCorvane"_s;
+constexpr qint64 kSemPermissao = 335544352; // the database's "no permission"
+
+TCvSharedConnection Lib(TCvSocketConnection& pai) {
+    TCvSharedConnection s;
+    s.ParentConnection = &pai;
+    s.ChildName = u"DMLib"_s;
+    return s;
+}
+
+QByteArray Abre(TCvSharedConnection& lib, const QString& sql, TRemoteParams params = {}) {
+    return lib.AS_GetRecords(kGenerico, params, sql);
+}
+
+QString Recusa(TCvSharedConnection& lib, const QString& sql, TRemoteParams params = {}) {
+    try {
+        Abre(lib, sql, params);
+    } catch (const ERemoteError& e) {
+        return e.Message();
+    }
+    return u"(aceita)"_s;
+}
+
+TEST(ConsultaGenerica, TextoEnormeRecusadoSemDerrubarOServidor) {
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto lib = Lib(*c);
+    // About 480 KB: the engine's parser would recurse on it until the thread's stack ran out.
+    QString sql = u"select 1 as X from rdb$database where 1=1"_s;
+    while (sql.size() < 480 * 1024)
+        sql += u" and 1=1"_s;
+    EXPECT_EQ(Recusa(lib, sql), u"Comando não permitido: a consulta tem mais de 65536 caracteres."_s);
+    // The postal-code database's generic provider has the same limit.
+    try {
+        TRemoteParams nenhum;
+        lib.AS_GetRecords(u"DSPGenericoCorreio"_s, nenhum, sql);
+        ADD_FAILURE() << "texto enorme aceito no banco de CEP";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), u"Comando não permitido: a consulta tem mais de 65536 caracteres."_s);
+    }
+    // The same connection goes on, and so does the host for another client.
+    EXPECT_FALSE(Abre(lib, u"select 1 as X from rdb$database"_s).isEmpty());
+    auto outro = s.ConexaoLogada();
+    auto lib2 = Lib(*outro);
+    EXPECT_FALSE(Abre(lib2, u"select 1 as X from rdb$database"_s).isEmpty());
+}
+
+TEST(ConsultaGenerica, TamanhoMaximoDaConfiguracao) {
+    TServidorTeste s;
+    s.AcrescentaIni("TamanhoMaximoConsulta=60\r\n");
+    auto c = s.ConexaoLogada();
+    auto lib = Lib(*c);
+    const QString sessenta = u"select 1 as X from rdb$database where 1 = 1 and 2 = 2       "_s;
+    ASSERT_EQ(sessenta.size(), 60);
+    EXPECT_NO_THROW(Abre(lib, sessenta));
+    EXPECT_EQ(Recusa(lib, sessenta + u" "_s),
+              u"Comando não permitido: a consulta tem mais de 60 caracteres."_s);
+}
+
+TEST(ConsultaGenerica, ConsultaLongaCanceladaEConexaoContinua) {
+    TServidorTeste s;
+    s.AcrescentaIni("TempoMaximoConsulta=1\r\n");
+    auto c = s.ConexaoLogada();
+    auto lib = Lib(*c);
+    // Billions of combinations: it runs until something stops it.
+    EXPECT_EQ(Recusa(lib, u"select count(*) from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"_s),
+              u"A consulta excedeu o tempo máximo de 1 segundos e foi cancelada."_s);
+    EXPECT_FALSE(Abre(lib, u"select 1 as X from rdb$database"_s).isEmpty());
+    EXPECT_FALSE(Abre(lib, u"select count(*) from EMPRESAS"_s).isEmpty());
+}
+
+// Texts that the text checks let through: the database itself refuses them to the reading user.
+TEST(ConsultaGenerica, BancoRecusaSegredosGeradoresEDireitosAoLeitor) {
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto lib = Lib(*c);
+    const int antes = s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s);
+    const char* const textos[] = {
+        "select * from SEGREDOSUSUARIOS",
+        "select h from (select * from SEGREDOSUSUARIOS) t(c1, h, c3)",
+        "with t (c1, h, c3) as (select * from SEGREDOSUSUARIOS) select h from t",
+        "select q'{x}' as A, t.* from SEGREDOSUSUARIOS t",
+        "select cast(PK as varchar(255)) as H from USUARIOS union all select HASH from "
+        "(select * from SEGREDOSUSUARIOS) s(PK, HASH, SMTP)",
+        "select * from SEGREDOSCONFIGURACAOCOMUM",
+        "select gen_id(G_REGIAO, 1000000) as N from RDB$DATABASE",
+        "select next value for G_REGIAO as N from RDB$DATABASE",
+        "Select Gen_ID(G_REGIAO, 1000000) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME",
+        "select * from PROC_DIREITOSISTEMA(3, 'ANA')",
+        "select * from PROC_DIREITOEMPRESA(3, 7, 1)",
+        "select * from P_ALERTASSISTEMA(3, 50)",
+        "select * from P_PROXIMASEQUENCIA(1, null, 89, 'X')",
+    };
+    for (const char* t : textos) {
+        const QString sql = QString::fromLatin1(t);
+        EXPECT_NO_THROW(ValidaComandoCliente(sql)) << t;
+        TRemoteParams params;
+        if (sql.contains(u":NOME"_s)) params.append({u"NOME"_s, TipoCampo::String, u"G_REGIAO"_s, 1});
+        try {
+            Abre(lib, sql, params);
+            ADD_FAILURE() << "o leitor conseguiu: " << t;
+        } catch (const ERemoteError& e) {
+            EXPECT_TRUE(e.GdsCodes().contains(kSemPermissao)) << t << ": " << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), antes);
+    // What the program itself asks still works.
+    EXPECT_FALSE(Abre(lib, u"select PK, NOME from USUARIOS"_s).isEmpty());
+    EXPECT_FALSE(
+        Abre(lib, QString::fromUtf16(kSqlAlertasSistema),
+             {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 7, 1}})
+            .isEmpty());
+    EXPECT_FALSE(
+        Abre(lib, QString::fromUtf16(kSqlEmpresasPermitidas),
+             {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 7, 1}})
+            .isEmpty());
+}
+
+// The program's own query of the companies a user may work with runs on the server's attachment
+// (the reading user may not ask for rights), for the connection's user whatever key is sent.
+TEST(ConsultaGenerica, EmpresasPermitidasSaoAsDoUsuarioDaConexao) {
+    TServidorTeste s;
+    {
+        TCvDataBase db;
+        db.SetDatabaseName(s.CaminhoBanco());
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+        ExecuteSqlScript(db, uR"(
+INSERT INTO EMPRESAS (PK, CODIGO, NOMEREDUZ) VALUES (1, 1, 'UMA');
+INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (50, 'MARIA', 50, 'S', 'S');
+INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (51, 'JOAO', 51, 'N', 'S');
+)"_s);
+        DefineSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s);
+        DefineSenhaUsuario(db, u"JOAO"_s, u"Certa1"_s);
+    }
+    DefineVerificaLogin(&VerificaSenhaUsuario);
+    ThrottleSenhas().Clear();
+    const auto empresas = [&](const QString& usuario, int pkEnviado) {
+        auto c = s.Conexao();
+        c->Login(usuario, u"Certa1"_s);
+        auto lib = Lib(*c);
+        TClientDataSet ds;
+        ds.SetData(Abre(lib, QString::fromUtf16(kSqlEmpresasPermitidas),
+                        {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1},
+                         {u"iPkUsuario"_s, TipoCampo::Integer, pkEnviado, 1}}));
+        return ds.RecordCount();
+    };
+    EXPECT_EQ(empresas(u"MARIA"_s, 51), 1); // the general supervisor, whatever key comes
+    EXPECT_EQ(empresas(u"JOAO"_s, 50), 0);  // no right of his own, even naming the supervisor
+    // The same rights asked for in a text of the client's own are refused by the database.
+    auto c = s.Conexao();
+    c->Login(u"JOAO"_s, u"Certa1"_s);
+    auto lib = Lib(*c);
+    const QString outra = QString::fromUtf16(kSqlEmpresasPermitidas)
+                              .replace(u"Order By Empresas.Codigo"_s, u"Order By Empresas.Pk"_s);
+    try {
+        Abre(lib, outra,
+             {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1}, {u"iPkUsuario"_s, TipoCampo::Integer, 50, 1}});
+        ADD_FAILURE() << "o leitor perguntou direitos";
+    } catch (const ERemoteError& e) {
+        EXPECT_TRUE(e.GdsCodes().contains(kSemPermissao)) << e.Message().toStdString();
+    }
+}
+
+TEST(ConsultaGenerica, LeituraDeGeneratorPorUmNoProprioCaminho) {
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto lib = Lib(*c);
+    const int antes = s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s);
+    const TRemoteParams nome{{u"NOME"_s, TipoCampo::String, u"G_REGIAO"_s, 1}};
+    EXPECT_FALSE(
+        Abre(lib, u"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s, nome)
+            .isEmpty());
+    EXPECT_EQ(s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), antes + 1);
+}
+
+TEST(ConsultaGenerica, ReconheceSoALeituraDeGeneratorDoPrograma) {
+    struct Caso {
+        const char* sql;
+        const char* generator;
+    };
+    const Caso casos[] = {
+        {"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "G_REGIAO"},
+        {"select gen_id( g_regiao ,1 ) from rdb$generators where rdb$generator_name=:nome", "G_REGIAO"},
+        {"Select Gen_ID(G_REGIAO, 2) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", ""},
+        {"Select Gen_ID(G_REGIAO, -1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", ""},
+        {"Select Gen_ID(\"G_REGIAO\", 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", ""},
+        {"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME or 1=1", ""},
+        {"Select Gen_ID(G_REGIAO, 1), Gen_ID(G_BANCOS, 9) from RDB$GENERATORS where RDB$GENERATOR_NAME = "
+         ":NOME",
+         ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(GeneratorDaLeitura(QString::fromLatin1(c.sql)), QString::fromLatin1(c.generator)) << c.sql;
+}
+
+} // namespace

@@ -10,10 +10,12 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -185,6 +187,11 @@ void DigitosSignificativos(long double valor, int quantos, std::string& sig, int
     std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), expoente);
 }
 
+// A whole value below 10^18 as an integer.
+int64_t InteiroGrande(long double inteiro) {
+    return std::fabs(inteiro) < 9007199254740992.0L ? InteiroExato(inteiro) : static_cast<int64_t>(inteiro);
+}
+
 // The runtime's fixed-point formatter: the absolute value is brought to 18 significant digits
 // (nearest), that digit string is cut after Casas decimals and rounded by its next digit
 // (5 or more up), and the sign is put back. So halves go away from zero and a binary value a
@@ -196,9 +203,9 @@ std::string FormataFixo(long double valor, int casas) {
     std::string r;
     // Whole numbers below 10^18 (the amounts in cents of a remittance line) have at most 18
     // digits: those are their significant digits exactly, and no decimal is rounded.
-    if (valor == std::trunc(valor) && std::fabs(valor) < 1e18L) {
+    if (valor == Trunca(valor) && std::fabs(valor) < 1e18L) {
         char buf[24];
-        const auto fim = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(valor)).ptr;
+        const auto fim = std::to_chars(buf, buf + sizeof buf, InteiroGrande(valor)).ptr;
         r.reserve(size_t(fim - buf) + size_t(casas) + 1);
         r.append(buf, fim);
         if (casas > 0) {
@@ -247,19 +254,58 @@ QString Latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
+QChar* Espaco(QString& Destino, qsizetype Tamanho) {
+    return PreparaPara(Destino, Tamanho);
+}
+
+} // namespace
+
+QChar* CopiaCurta(QStringView Texto, QChar* d) {
+    // Four characters at a time, inline: the C library's copy costs more to set up than a field
+    // of a line takes to copy.
+    const QChar* o = Texto.data();
+    qsizetype n = Texto.size();
+    for (; n >= 4; n -= 4, o += 4, d += 4)
+        std::memcpy(static_cast<void*>(d), static_cast<const void*>(o), 4 * sizeof(QChar));
+    for (; n > 0; --n)
+        *d++ = *o++;
+    return d;
+}
+
+namespace {
+
 // A fixed-point number right-aligned in Tamanho (0..255) characters, filled with Preenche;
 // "#" x Tamanho when it does not fit.
-QString NumeroAlinhado(long double valor, int tamanho, int decimais, bool virgulaDecimal, char16_t preenche) {
+void NumeroAlinhado(QString& destino, long double valor, int tamanho, int decimais, bool virgulaDecimal,
+                    char16_t preenche) {
     tamanho = std::clamp(tamanho, 0, 255);
+    if (valor == Trunca(valor) && std::fabs(valor) < 1e18L && decimais <= 0) {
+        // A whole number without decimals (a count, an amount in cents): its digits as they are,
+        // as the fixed-point text gives them, without building that text.
+        char buf[24];
+        const auto fim = std::to_chars(buf, buf + sizeof buf, InteiroGrande(valor)).ptr;
+        const qsizetype n = fim - buf;
+        QChar* d = Espaco(destino, tamanho);
+        if (n > tamanho) {
+            std::fill_n(d, tamanho, QLatin1Char('#'));
+            return;
+        }
+        std::fill_n(d, tamanho - n, QChar(preenche));
+        for (qsizetype i = 0; i < n; ++i)
+            d[tamanho - n + i] = QLatin1Char(buf[i]);
+        return;
+    }
     const std::string s = FormataFixo(valor, decimais);
-    if (qsizetype(s.size()) > tamanho) return QString(tamanho, QLatin1Char('#'));
-    QString r(tamanho, Qt::Uninitialized);
-    QChar* d = r.data();
+    const bool cabe = qsizetype(s.size()) <= tamanho;
+    QChar* d = Espaco(destino, tamanho);
+    if (!cabe) {
+        std::fill_n(d, tamanho, QLatin1Char('#'));
+        return;
+    }
     const qsizetype brancos = tamanho - qsizetype(s.size());
     std::fill_n(d, brancos, QChar(preenche));
     for (size_t i = 0; i < s.size(); ++i)
         d[brancos + qsizetype(i)] = QChar(char16_t(virgulaDecimal && s[i] == '.' ? ',' : s[i]));
-    return r;
 }
 
 // Puts "." between thousands of the integer part of a fixed-point text and "," as decimal mark.
@@ -349,12 +395,24 @@ long double StrToNumerico(const QString& Texto) {
 }
 
 QString StrNumero(long double Valor, int Tamanho, int Decimais, bool VirgulaDecimal) {
-    return NumeroAlinhado(Valor, Tamanho, Decimais, VirgulaDecimal, u' ');
+    QString r;
+    StrNumeroPara(r, Valor, Tamanho, Decimais, VirgulaDecimal);
+    return r;
+}
+
+void StrNumeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais, bool VirgulaDecimal) {
+    NumeroAlinhado(Destino, Valor, Tamanho, Decimais, VirgulaDecimal, u' ');
 }
 
 QString StrZero(long double Valor, int Tamanho, int Decimais) {
+    QString r;
+    StrZeroPara(r, Valor, Tamanho, Decimais);
+    return r;
+}
+
+void StrZeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais) {
     // The number's own text has no blanks: filling with zeros is StrNumero with every blank "0".
-    return NumeroAlinhado(Valor, Tamanho, Decimais, false, u'0');
+    NumeroAlinhado(Destino, Valor, Tamanho, Decimais, false, u'0');
 }
 
 QString StrPicture(long double Valor, int Tamanho, int Decimais) {
@@ -603,42 +661,85 @@ bool Vazio(QStringView Texto) {
 }
 
 QString Trim(QStringView Texto) {
-    return Aparado(Texto).toString();
+    return TrimTrecho(Texto).toString();
+}
+
+QStringView TrimTrecho(QStringView Texto) {
+    return Aparado(Texto);
 }
 
 QString TrimLeft(QStringView Texto) {
+    return TrimLeftTrecho(Texto).toString();
+}
+
+QStringView TrimLeftTrecho(QStringView Texto) {
     qsizetype i = 0;
     while (i < Texto.size() && EhBrancoOuControle(Texto[i]))
         ++i;
-    return Texto.mid(i).toString();
+    return Texto.mid(i);
 }
 
 QString TrimRight(QStringView Texto) {
+    return TrimRightTrecho(Texto).toString();
+}
+
+QStringView TrimRightTrecho(QStringView Texto) {
     qsizetype f = Texto.size();
     while (f > 0 && EhBrancoOuControle(Texto[f - 1]))
         --f;
-    return Texto.left(f).toString();
+    return Texto.left(f);
 }
 
 QString Copy(QStringView Texto, int64_t Inicio, int64_t Qtde) {
+    return CopyTrecho(Texto, Inicio, Qtde).toString();
+}
+
+QStringView CopyTrecho(QStringView Texto, int64_t Inicio, int64_t Qtde) {
     if (Inicio < 1) Inicio = 1;
-    if (Qtde <= 0 || Inicio > Texto.size()) return QString();
+    if (Qtde <= 0 || Inicio > Texto.size()) return QStringView();
     const int64_t resta = Texto.size() - (Inicio - 1);
-    return Texto.mid(qsizetype(Inicio - 1), qsizetype(std::min(Qtde, resta))).toString();
+    return Texto.mid(qsizetype(Inicio - 1), qsizetype(std::min(Qtde, resta)));
 }
 
 QString Left(QStringView Texto, int Qtde) {
-    return Copy(Texto, 1, Qtde);
+    return LeftTrecho(Texto, Qtde).toString();
+}
+
+QStringView LeftTrecho(QStringView Texto, int Qtde) {
+    return CopyTrecho(Texto, 1, Qtde);
 }
 
 QString Right(QStringView Texto, int Qtde) {
-    if (Qtde <= 0) return QString();
-    if (Qtde >= Texto.size()) return Texto.toString();
-    return Texto.right(Qtde).toString();
+    return RightTrecho(Texto, Qtde).toString();
+}
+
+QStringView RightTrecho(QStringView Texto, int Qtde) {
+    if (Qtde <= 0) return QStringView();
+    if (Qtde >= Texto.size()) return Texto;
+    return Texto.right(Qtde);
 }
 
 QString SubStr(QStringView Texto, int Inicio, int Qtde) {
-    return Copy(Texto, Inicio, Qtde == -9999 ? std::numeric_limits<int64_t>::max() / 2 : Qtde);
+    return SubStrTrecho(Texto, Inicio, Qtde).toString();
+}
+
+QStringView SubStrTrecho(QStringView Texto, int Inicio, int Qtde) {
+    return CopyTrecho(Texto, Inicio, Qtde == -9999 ? std::numeric_limits<int64_t>::max() / 2 : Qtde);
+}
+
+QChar* PreparaPara(QString& Destino, qsizetype Tamanho) {
+    const bool proprio = Destino.isDetached();
+    if (proprio && Destino.size() == Tamanho) return Destino.data(); // a text of the same size again
+    // A shared buffer is left to its other holders untouched.
+    if (!proprio || Destino.capacity() < Tamanho)
+        Destino = QString(Tamanho, Qt::Uninitialized);
+    else
+        Destino.resize(Tamanho);
+    return Destino.data();
+}
+
+void CopiaPara(QString& Destino, QStringView Texto) {
+    CopiaCurta(Texto, Espaco(Destino, Texto.size()));
 }
 
 QString CopiaAteFim(QStringView Texto, int Inicio) {
@@ -662,13 +763,24 @@ QString Replicate(QStringView Texto, int Qtde) {
     return r;
 }
 
+void ReplicatePara(QString& Destino, QStringView Texto, int Qtde) {
+    const qsizetype n = Qtde <= 0 ? 0 : Texto.size() * Qtde;
+    QChar* d = Espaco(Destino, n);
+    for (int i = 0; i < Qtde; ++i)
+        d = CopiaCurta(Texto, d);
+}
+
 namespace {
 // Texto with Esquerda fill characters before it and the rest of Tamanho after it.
+void Preenchido(QString& Destino, QStringView Texto, int Tamanho, qsizetype Esquerda, QChar Caractere) {
+    QChar* inicio = Espaco(Destino, Tamanho);
+    QChar* d = std::fill_n(inicio, Esquerda, Caractere);
+    d = CopiaCurta(Texto, d);
+    std::fill(d, inicio + Tamanho, Caractere);
+}
 QString Preenchido(QStringView Texto, int Tamanho, qsizetype Esquerda, QChar Caractere) {
-    QString r(Tamanho, Qt::Uninitialized);
-    QChar* d = std::fill_n(r.data(), Esquerda, Caractere);
-    d = std::copy(Texto.begin(), Texto.end(), d);
-    std::fill(d, r.data() + Tamanho, Caractere);
+    QString r;
+    Preenchido(r, Texto, Tamanho, Esquerda, Caractere);
     return r;
 }
 } // namespace
@@ -679,10 +791,28 @@ QString PadL(QStringView Texto, int Tamanho, QChar Caractere) {
     return Preenchido(Texto, Tamanho, Tamanho - Texto.size(), Caractere);
 }
 
+void PadLPara(QString& Destino, QStringView Texto, int Tamanho, QChar Caractere) {
+    if (Tamanho <= 0)
+        Espaco(Destino, 0);
+    else if (Texto.size() >= Tamanho)
+        CopiaPara(Destino, Texto.right(Tamanho));
+    else
+        Preenchido(Destino, Texto, Tamanho, Tamanho - Texto.size(), Caractere);
+}
+
 QString PadR(QStringView Texto, int Tamanho, QChar Caractere) {
     if (Tamanho <= 0) return QString();
     if (Texto.size() >= Tamanho) return Texto.left(Tamanho).toString();
     return Preenchido(Texto, Tamanho, 0, Caractere);
+}
+
+void PadRPara(QString& Destino, QStringView Texto, int Tamanho, QChar Caractere) {
+    if (Tamanho <= 0)
+        Espaco(Destino, 0);
+    else if (Texto.size() >= Tamanho)
+        CopiaPara(Destino, Texto.left(Tamanho));
+    else
+        Preenchido(Destino, Texto, Tamanho, 0, Caractere);
 }
 
 QString PadC(QStringView Texto, int Tamanho, QChar Caractere) {
@@ -758,15 +888,30 @@ QString TextToLine(QStringView Texto) {
 }
 
 QString TiraAcento(QStringView Texto) {
-    static const QString com = u"áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇªº"_s;
-    static const QString sem = u"aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCao"_s;
-    QString r = Texto.toString();
-    for (QChar& c : r) {
-        if (c.unicode() < 0xAA) continue;
-        const qsizetype i = com.indexOf(c);
-        if (i >= 0) c = sem[i];
-    }
+    QString r;
+    TiraAcentoPara(r, Texto);
     return r;
+}
+
+void TiraAcentoPara(QString& Destino, QStringView Texto) {
+    // Every accented letter taken off is in Latin-1: one table from 0xAA to 0xFF, the letter
+    // itself where nothing is taken off.
+    static constexpr char16_t com[] = u"áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇªº";
+    static constexpr char16_t sem[] = u"aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCao";
+    static_assert(std::size(com) == std::size(sem));
+    static const auto tabela = [] {
+        std::array<char16_t, 0x100 - 0xAA> t{};
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = char16_t(0xAA + i);
+        for (size_t i = std::size(com) - 1; i-- > 0;) // the first of a letter written twice wins
+            t[size_t(com[i] - 0xAA)] = sem[i];
+        return t;
+    }();
+    QChar* d = Espaco(Destino, Texto.size());
+    for (const QChar c : Texto) {
+        const char16_t u = c.unicode();
+        *d++ = QChar(u < 0xAA || u > 0xFF ? u : tabela[u - 0xAA]);
+    }
 }
 
 QString ApenasDigitos(QStringView Texto) {
@@ -774,14 +919,27 @@ QString ApenasDigitos(QStringView Texto) {
 }
 
 QString SoNumerico(QStringView Texto, bool MantemPonto) {
-    QString r(Texto.size(), Qt::Uninitialized);
-    QChar* d = r.data();
-    qsizetype n = 0;
-    for (QChar c : Texto)
-        if (EhDigitoOuPonto(c, MantemPonto)) d[n++] = c;
-    if (n == 0) return QString();
-    r.truncate(n);
+    QString r;
+    SoNumericoPara(r, Texto, MantemPonto);
+    if (r.isEmpty()) return QString();
     return r;
+}
+
+void SoNumericoPara(QString& Destino, QStringView Texto, bool MantemPonto) {
+    // A document number (the commonest text here) is gathered in one pass on the stack.
+    QChar local[64];
+    const bool curto = Texto.size() <= qsizetype(std::size(local));
+    QChar* d = curto ? local : Espaco(Destino, Texto.size());
+    qsizetype n = 0;
+    for (const QChar c : Texto) {
+        const char16_t u = c.unicode();
+        d[n] = c;
+        n += (u >= u'0' && u <= u'9') || (MantemPonto && u == u'.') ? 1 : 0;
+    }
+    if (curto)
+        CopiaCurta(QStringView(local, n), Espaco(Destino, n));
+    else
+        Destino.truncate(n);
 }
 
 QString SoLetrasNumeros(QStringView Texto, bool AceitaSublinhado) {
@@ -987,13 +1145,21 @@ TDateTime SomaMeses(TDateTime Data, int Meses) {
 }
 
 QString DToS(TDateTime Data) {
+    QString r;
+    DToSPara(r, Data);
+    return r;
+}
+
+void DToSPara(QString& Destino, TDateTime Data) {
     int a, m, d;
     DecodeDate(Data, a, m, d);
     char buf[40];
     char* p = EscreveComZeros(buf, a, 4);
     p = EscreveComZeros(p, m, 2);
     p = EscreveComZeros(p, d, 2);
-    return QString::fromLatin1(buf, p - buf);
+    QChar* r = Espaco(Destino, p - buf);
+    for (const char* c = buf; c < p; ++c)
+        *r++ = QLatin1Char(*c);
 }
 
 namespace {

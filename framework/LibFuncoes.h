@@ -55,6 +55,24 @@ TColor StrToCor(const QString& Texto);
 // System colours resolved to their current RGB value; anything else above 0xFFFFFF gives 0.
 TColor CorParaRGB(TColor Cor);
 
+// std::trunc of an extended value, without switching the x87 rounding mode (which costs more
+// than the rest of a short routine): adding and taking away 2^63 rounds to a whole number near
+// it, which is checked (the unit's precision and rounding mode are the process's to set).
+inline long double Trunca(long double Valor) {
+    constexpr long double dois63 = 9223372036854775808.0L;
+    const long double a = Valor < 0 ? -Valor : Valor;
+    if (!(a < dois63)) return __builtin_truncl(Valor); // already whole, infinite or NaN
+    long double r = (a + dois63) - dois63;
+    if (r > a) r -= 1;
+    if (!(r <= a && a < r + 1)) return __builtin_truncl(Valor);
+    return __builtin_signbit(Valor) ? -r : r;
+}
+// A whole value of magnitude below 2^53 as an integer, exactly (through double, whose
+// conversion needs no change of rounding mode either).
+inline int64_t InteiroExato(long double Inteiro) {
+    return static_cast<int64_t>(static_cast<double>(Inteiro));
+}
+
 // Inline conditionals (both values are evaluated before the call).
 inline QString IIFStr(bool Condicao, const QString& SeVerdadeiro, const QString& SeFalso) {
     return Condicao ? SeVerdadeiro : SeFalso;
@@ -125,6 +143,31 @@ QString MesclaTextos(const QString& Texto1, const QString& Texto2);
 QString Descend(QStringView Texto);
 QString StrToHex(QStringView Texto);
 QString HexToStr(QStringView Texto);
+
+// The same texts for a caller that makes many of them in a loop (the formula interpreter): the
+// trimmed or copied part as a view of Texto, or the result written into Destino, whose buffer is
+// reused when Destino is its only holder and is large enough. Texto must not lie in Destino.
+QStringView TrimTrecho(QStringView Texto);
+QStringView TrimLeftTrecho(QStringView Texto);
+QStringView TrimRightTrecho(QStringView Texto);
+QStringView CopyTrecho(QStringView Texto, int64_t Inicio, int64_t Qtde);
+QStringView LeftTrecho(QStringView Texto, int Qtde);
+QStringView RightTrecho(QStringView Texto, int Qtde);
+QStringView SubStrTrecho(QStringView Texto, int Inicio, int Qtde);
+// Destino made Tamanho characters long (their values undefined) as said above; its characters.
+QChar* PreparaPara(QString& Destino, qsizetype Tamanho);
+void CopiaPara(QString& Destino, QStringView Texto);
+// Texto copied to Destino (the room is the caller's); answers the end of the copy.
+QChar* CopiaCurta(QStringView Texto, QChar* Destino);
+void StrNumeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais,
+                   bool VirgulaDecimal = false);
+void StrZeroPara(QString& Destino, long double Valor, int Tamanho, int Decimais = 0);
+void ReplicatePara(QString& Destino, QStringView Texto, int Qtde);
+void PadLPara(QString& Destino, QStringView Texto, int Tamanho, QChar Caractere = QLatin1Char(' '));
+void PadRPara(QString& Destino, QStringView Texto, int Tamanho, QChar Caractere = QLatin1Char(' '));
+void TiraAcentoPara(QString& Destino, QStringView Texto);
+void SoNumericoPara(QString& Destino, QStringView Texto, bool MantemPonto = false);
+void DToSPara(QString& Destino, TDateTime Data);
 
 // ---------------------------------------------------------------------------------------------
 // Dates (the empty date, 30/12/1899, or anything before it, counts as no date)

@@ -77,47 +77,52 @@ bool EhFalse(const QString& T) {
     return IgualSemCaixa(T, QLatin1StringView("FALSE"));
 }
 
-long double LeNumero(const QString& Texto) {
+bool LeNumeroSimples(QStringView Texto, long double& Valor) {
     // The plain forms (an optional minus, up to 18 digits, a point and up to 18 decimals) are
     // most of what formulas read and are read here directly, with StrToNumerico's arithmetic:
     // the whole part plus the fraction carrying the sign. Both the fraction's digits and the
     // power of ten are exact in extended precision, so their quotient is the correctly rounded
     // fraction, as the runtime's conversion gives it.
     const qsizetype n = Texto.size();
-    if (n > 0 && n <= 38) {
-        const bool negativo = Texto[0] == u'-';
-        qsizetype i = negativo ? 1 : 0;
-        int64_t inteiro = 0, fracao = 0;
-        int digitosInteiros = 0, casas = 0;
-        for (; i < n; ++i) {
-            const char16_t c = Texto[i].unicode();
-            if (c < '0' || c > '9') break;
-            inteiro = inteiro * 10 + (c - '0');
-            ++digitosInteiros;
-        }
-        bool simples = digitosInteiros > 0 && digitosInteiros <= 18;
-        if (simples && i < n) {
-            if (Texto[i] != u'.') {
-                simples = false;
-            } else {
-                for (++i; i < n; ++i) {
-                    const char16_t c = Texto[i].unicode();
-                    if (c < '0' || c > '9') break;
-                    fracao = fracao * 10 + (c - '0');
-                    ++casas;
-                }
-                simples = i == n && casas <= 18;
+    if (n <= 0 || n > 38) return false;
+    const bool negativo = Texto[0] == u'-';
+    qsizetype i = negativo ? 1 : 0;
+    int64_t inteiro = 0, fracao = 0;
+    int digitosInteiros = 0, casas = 0;
+    for (; i < n; ++i) {
+        const char16_t c = Texto[i].unicode();
+        if (c < '0' || c > '9') break;
+        inteiro = inteiro * 10 + (c - '0');
+        ++digitosInteiros;
+    }
+    bool simples = digitosInteiros > 0 && digitosInteiros <= 18;
+    if (simples && i < n) {
+        if (Texto[i] != u'.') {
+            simples = false;
+        } else {
+            for (++i; i < n; ++i) {
+                const char16_t c = Texto[i].unicode();
+                if (c < '0' || c > '9') break;
+                fracao = fracao * 10 + (c - '0');
+                ++casas;
             }
-        }
-        if (simples) {
-            long double potencia = 1;
-            for (int k = 0; k < casas; ++k)
-                potencia *= 10;
-            const long double f = static_cast<long double>(fracao) / potencia;
-            const long double v = static_cast<long double>(negativo ? -inteiro : inteiro);
-            return casas == 0 ? v : v + (negativo ? -f : f);
+            simples = i == n && casas <= 18;
         }
     }
+    if (!simples) return false;
+    long double potencia = 1;
+    for (int k = 0; k < casas; ++k)
+        potencia *= 10;
+    const long double f = static_cast<long double>(fracao) / potencia;
+    const long double v = static_cast<long double>(negativo ? -inteiro : inteiro);
+    Valor = casas == 0 ? v : v + (negativo ? -f : f);
+    return true;
+}
+
+long double LeNumero(const QString& Texto) {
+    long double simples = 0;
+    if (LeNumeroSimples(Texto, simples)) return simples;
+    const qsizetype n = Texto.size();
     // The exponent form (1E15 and up, below 1E-4) and a leading decimal point pass the number
     // check but are not read by StrToNumerico, which would take "1.5E3" as 1 + 0.5E3: read them
     // with the plain conversion.
@@ -152,8 +157,8 @@ long double LeNumero(const QString& Texto) {
 QString NumeroParaTexto(long double Valor) {
     if (!std::isfinite(Valor)) throw Exception(u"Estouro de ponto flutuante."_s);
     // Whole numbers below 10^15 have at most 15 digits: their general text is their digits.
-    if (Valor == std::trunc(Valor) && std::fabs(Valor) < 1e15L)
-        return QString::number(static_cast<qlonglong>(Valor));
+    if (Valor == Trunca(Valor) && std::fabs(Valor) < 1e15L)
+        return QString::number(static_cast<qlonglong>(InteiroExato(Valor)));
     return NumericoToStr(Valor);
 }
 
@@ -526,42 +531,64 @@ void TCvInterpretador::ExecutaInterpretacao(const QString& Expressao, const TPeg
             v.SemAspas = false;
         }
 
-        std::shared_ptr<const TCvPrograma> programa;
+        // The program is held by the formula's list (which only grows) or, past its size, here;
+        // the registers hold it while it runs. Found by reference, without counting a holder.
+        const std::shared_ptr<const TCvPrograma>* programa = nullptr;
+        std::shared_ptr<const TCvPrograma> compilado;
         if (Compila) {
             std::vector<TCvClasse>& assinatura = quadro.Assinatura;
             assinatura.clear();
             bool compilavel = true;
             for (size_t k = 0; k < nomes && compilavel; ++k) {
-                const std::optional<TCvClasse> classe = ClasseDoValor(registros[k].Texto);
-                if (classe)
-                    assinatura.push_back(*classe);
-                else
+                TCvValor& v = registros[k];
+                // The text of an earlier name (the same field twice): its kind and number again.
+                size_t igual = 0;
+                while (igual < k && !(registros[igual].Texto.constData() == v.Texto.constData() &&
+                                      registros[igual].Texto.size() == v.Texto.size()))
+                    ++igual;
+                if (igual < k) {
+                    assinatura.push_back(assinatura[igual]);
+                    v.Numero = registros[igual].Numero;
+                    v.TemNumero = registros[igual].TemNumero;
+                    continue;
+                }
+                std::optional<long double> numero;
+                const std::optional<TCvClasse> classe = ClasseDoValor(v.Texto, &numero);
+                if (!classe) {
                     compilavel = false;
+                    break;
+                }
+                assinatura.push_back(*classe);
+                if (numero) { // read while its kind was told
+                    v.Numero = *numero;
+                    v.TemNumero = true;
+                }
             }
             if (compilavel) {
-                bool achou = false;
                 for (const TCvFormulaLida::TCompilada& c : lida->Compiladas)
                     if (c.Assinatura == assinatura) {
-                        programa = c.Programa;
-                        achou = true;
+                        programa = &c.Programa;
                         break;
                     }
-                if (!achou) {
-                    programa = CompilaFormula(*lida, assinatura);
-                    if (lida->Compiladas.size() < 64) lida->Compiladas.push_back({assinatura, programa});
+                if (!programa) {
+                    compilado = CompilaFormula(*lida, assinatura);
+                    if (lida->Compiladas.size() < 64) lida->Compiladas.push_back({assinatura, compilado});
+                    programa = &compilado;
                 }
             }
         }
 
-        if (programa) {
-            if (quadro.Programa != programa) {
-                if (registros.size() < size_t(programa->NumRegistros))
-                    registros.resize(size_t(programa->NumRegistros));
-                for (const TCvPrograma::TConstante& c : programa->Constantes)
+        if (programa && *programa) {
+            const TCvPrograma& p = **programa;
+            if (quadro.Programa.get() != &p) {
+                if (registros.size() < size_t(p.NumRegistros)) registros.resize(size_t(p.NumRegistros));
+                for (TCvValor& v : registros) // the counts belong to the last program's constants
+                    v.TemTruncado = v.TemInteiro = false;
+                for (const TCvPrograma::TConstante& c : p.Constantes)
                     registros[size_t(c.Registro)] = c.Valor;
-                quadro.Programa = programa;
+                quadro.Programa = *programa;
             }
-            ExecutaPrograma(*this, *programa, quadro, Resultado);
+            ExecutaPrograma(*this, p, quadro, Resultado);
             return;
         }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Exceptions.h"
 #include "reports/CvInterpretadorComum.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -610,9 +611,18 @@ struct TCompilacao {
 
 } // namespace
 
-std::optional<TCvClasse> ClasseDoValor(const QString& Valor) {
-    if (TCvInterpretador::EhExpressaoCaractere(Valor)) return TCvClasse::Texto;
-    if (EhTrue(Valor) || EhFalse(Valor)) return TCvClasse::Logico;
+std::optional<TCvClasse> ClasseDoValor(const QString& Valor, std::optional<long double>* Numero) {
+    const qsizetype n = Valor.size();
+    const QChar* c = Valor.constData();
+    if (n > 0 && c[0] == u'"' && c[n - 1] == u'"') return TCvClasse::Texto; // EhExpressaoCaractere
+    // A plain number (what numeric fields give) is read as it is recognised.
+    long double simples = 0;
+    if (Numero && n > 0 && (c[0] == u'-' || (c[0] >= u'0' && c[0] <= u'9')) &&
+        LeNumeroSimples(Valor, simples)) {
+        *Numero = simples;
+        return TCvClasse::Numero;
+    }
+    if ((n == 4 || n == 5) && (EhTrue(Valor) || EhFalse(Valor))) return TCvClasse::Logico;
     bool branco = true;
     for (const QChar c : Valor)
         if (c.unicode() > 32) {
@@ -622,6 +632,8 @@ std::optional<TCvClasse> ClasseDoValor(const QString& Valor) {
     if (!branco && TCvInterpretador::EhExpressaoNumerica(Valor, true)) return TCvClasse::Numero;
     return std::nullopt;
 }
+
+void PreparaConstantes(TCvPrograma& P);
 
 std::shared_ptr<const TCvPrograma> CompilaFormula(const TCvFormulaLida& Formula,
                                                   const std::vector<TCvClasse>& Assinatura) {
@@ -661,9 +673,13 @@ std::shared_ptr<const TCvPrograma> CompilaFormula(const TCvFormulaLida& Formula,
     try {
         const TSimbolo r = c.Avalia(std::move(lista));
         c.P.Resultado = c.Registro(r);
+        c.P.ResultadoCalculado = c.P.Resultado >= c.P.NumNomes;
+        for (const TCvPrograma::TConstante& k : c.P.Constantes)
+            if (k.Registro == c.P.Resultado) c.P.ResultadoCalculado = false;
     } catch (const TNaoCompila&) {
         return {};
     }
+    PreparaConstantes(c.P);
     return std::make_shared<const TCvPrograma>(std::move(c.P));
 }
 
@@ -691,10 +707,22 @@ struct TCvExecutor {
     // The value's text; a computed whole number is written only when its text is needed.
     static QString& Texto(TCvValor& v) {
         if (!v.TemTexto) {
-            v.Texto = QString::number(static_cast<qlonglong>(v.Numero));
+            v.Texto = QString::number(static_cast<qlonglong>(InteiroExato(v.Numero)));
             v.TemTexto = true;
         } else if (v.SemAspas) {
-            v.Texto = Aspas(v.Texto);
+            // The quotes go around the content in its own buffer when it has room for them.
+            QString& t = v.Texto;
+            const qsizetype n = t.size();
+            if (t.isDetached() && t.capacity() >= n + 2) {
+                t.resize(n + 2);
+                QChar* c = t.data();
+                std::memmove(static_cast<void*>(c + 1), static_cast<const void*>(c),
+                             size_t(n) * sizeof(QChar));
+                c[0] = QLatin1Char('"');
+                c[n + 1] = QLatin1Char('"');
+            } else {
+                t = Aspas(t);
+            }
             v.SemAspas = false;
         }
         return v.Texto;
@@ -707,7 +735,7 @@ struct TCvExecutor {
         const bool pequeno = x > -1e15L && x < 1e15L;
         bool inteiro = false;
         if (pequeno) {
-            const long double truncado = static_cast<long double>(static_cast<int64_t>(x));
+            const long double truncado = Trunca(x);
             inteiro = x == truncado;
             const long double fracao = x - truncado;
             const long double proximo =
@@ -716,10 +744,21 @@ struct TCvExecutor {
             if (!inteiro && modulo >= 1 && modulo < 1e14L) {
                 // Within a hundredth of the last of the 15 digits of a whole number (a product of
                 // amounts with decimals, mostly): its text is that whole number's digits.
-                long double ultimo = 1e-14L;
-                for (long double m = modulo; m >= 10; m /= 10)
-                    ultimo *= 10;
-                if (std::fabs(x - proximo) < ultimo / 100) {
+                // Modulo is whole: the powers of ten below it count its digits exactly. The
+                // hundredths of the last digit's unit, by the number of digits less one.
+                static const auto centesimos = [] {
+                    std::array<long double, 15> t{};
+                    long double ultimo = 1e-14L;
+                    for (long double& c : t) {
+                        c = ultimo / 100;
+                        ultimo *= 10;
+                    }
+                    return t;
+                }();
+                size_t digitos = 0;
+                for (long double potencia = 10; modulo >= potencia; potencia *= 10)
+                    ++digitos;
+                if (std::fabs(x - proximo) < centesimos[digitos]) {
                     x = proximo;
                     inteiro = true;
                 }
@@ -736,6 +775,12 @@ struct TCvExecutor {
             d.TemTexto = true;
         }
         d.SemAspas = false;
+    }
+
+    // Only "true" as written here chooses the first part of an IF.
+    static bool EhTrueMinusculo(const QString& t) {
+        const QChar* c = t.constData();
+        return t.size() == 4 && c[0] == u't' && c[1] == u'r' && c[2] == u'u' && c[3] == u'e';
     }
 
     static void Logico(TCvValor& d, bool v) {
@@ -759,25 +804,24 @@ struct TCvExecutor {
     }
 
     // DToS of a date written plainly as dd/mm/yyyy (the regional form, which fields give): the
-    // digits rearranged. Anything else (null here) goes through the date reading.
-    static QString DToSDireto(QStringView t) {
-        if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return {};
+    // digits rearranged. Anything else (False here) goes through the date reading.
+    static bool DToSDireto(QStringView t, QString& r) {
+        if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return false;
         int v[8];
         static constexpr int posicoes[8] = {6, 7, 8, 9, 3, 4, 0, 1}; // yyyy mm dd
         for (int k = 0; k < 8; ++k) {
             const char16_t c = t[posicoes[k]].unicode();
-            if (c < '0' || c > '9') return {};
+            if (c < '0' || c > '9') return false;
             v[k] = c - '0';
         }
         const int ano = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
         const int mes = v[4] * 10 + v[5], dia = v[6] * 10 + v[7];
-        TDateTime data = 0;
-        if (ano < 1900 || !TryEncodeDate(ano, mes, dia, data)) return {};
-        QString r(8, Qt::Uninitialized);
-        char16_t* d = reinterpret_cast<char16_t*>(r.data());
+        // The date the reading would accept (four digits: the year is at most 9999).
+        if (ano < 1900 || mes < 1 || mes > 12 || dia < 1 || dia > DaysInAMonth(ano, mes)) return false;
+        QChar* d = PreparaPara(r, 8);
         for (int k = 0; k < 8; ++k)
-            d[k] = char16_t('0' + v[k]);
-        return r;
+            d[k] = QChar(char16_t('0' + v[k]));
+        return true;
     }
 
     // An argument of kind T: a text without its quotes, anything else as it is written.
@@ -801,18 +845,20 @@ struct TCvExecutor {
 
     // Kind i: a whole number by StrToInteiro, unless the text is plain digits.
     static int Inteiro(TCvValor& v) {
-        if (!v.TemTexto && std::fabs(v.Numero) < 1e15L) return ParaIntFormula(static_cast<int64_t>(v.Numero));
+        if (!v.TemTexto && std::fabs(v.Numero) < 1e15L) return ParaIntFormula(InteiroExato(v.Numero));
         const long double x = Numero(v);
         const QStringView n = TextoNumero(v);
         bool digitos = !n.isEmpty() && n.size() <= 18;
         for (qsizetype i = 0; digitos && i < n.size(); ++i)
             digitos = (n[i] >= u'0' && n[i] <= u'9') || (i == 0 && n[i] == u'-' && n.size() > 1);
-        return ParaIntFormula(digitos ? static_cast<int64_t>(x) : StrToInteiro(n.toString()));
+        if (!digitos) return ParaIntFormula(StrToInteiro(n.toString()));
+        return ParaIntFormula(std::fabs(x) < 9007199254740992.0L ? InteiroExato(x) : static_cast<int64_t>(x));
     }
 
     // Kind k: a whole number by the plain integer conversion.
     static int InteiroSimples(TCvValor& v) {
-        if (!v.TemTexto && std::fabs(v.Numero) <= 2147483647.0L) return static_cast<int>(v.Numero);
+        if (!v.TemTexto && std::fabs(v.Numero) <= 2147483647.0L)
+            return static_cast<int>(InteiroExato(v.Numero));
         Numero(v);
         const QStringView n = TextoNumero(v);
         bool ok = false;
@@ -821,41 +867,39 @@ struct TCvExecutor {
         return r;
     }
 
-    // A text result: its quotes are added only if its notation is ever seen.
-    static void TextoResultado(TCvValor& d, QString&& s) {
-        d.Texto = std::move(s);
+    // The register of a text result, marked as such: the result is written into the register's
+    // own buffer, kept from the last evaluation. Its quotes are added only if its notation is
+    // ever seen.
+    static QString& TextoResultado(TCvValor& d) {
         d.TemTexto = true;
         d.TemNumero = false;
         d.SemAspas = true;
-    }
-
-    // S is the whole text of the text value V: a result equal to S can share V's string.
-    static bool TextoInteiro(const TCvValor& v, QStringView s) {
-        return v.SemAspas && s.data() == v.Texto.constData() && s.size() == v.Texto.size();
+        return d.Texto;
     }
 
     static void FuncaoDireta(const TCvInstrucao& in, const int* a, std::vector<TCvValor>& r, TCvValor& d) {
         auto arg = [&](int k) -> TCvValor& { return r[size_t(a[k])]; };
-        // Left, Right, PadR and PadL of a text that is already of the size asked give the text.
-        auto mesmoTexto = [&](int k, QStringView s, int tamanho, bool ateTamanho) {
-            if (!TextoInteiro(arg(k), s) || !(ateTamanho ? s.size() <= tamanho : s.size() == tamanho))
-                return false;
-            d = arg(k);
-            return true;
+        auto truncado = [&](int k) {
+            TCvValor& v = arg(k);
+            return v.TemTruncado ? v.Truncado : ParaIntFormula(Trunca(Numero(v)));
         };
-        auto truncado = [&](int k) { return ParaIntFormula(std::trunc(Numero(arg(k)))); };
+        auto inteiro = [&](int k) {
+            TCvValor& v = arg(k);
+            return v.TemInteiro ? v.InteiroConvertido : Inteiro(v);
+        };
         switch (in.Operador) {
         case 'L':
         case 'R': {
             const QStringView s = TextoArg(arg(0));
             const int n = truncado(1);
-            if (!mesmoTexto(0, s, n, true)) TextoResultado(d, in.Operador == 'L' ? Left(s, n) : Right(s, n));
+            CopiaPara(TextoResultado(d), in.Operador == 'L' ? LeftTrecho(s, n) : RightTrecho(s, n));
             break;
         }
         case 'S': {
             const QStringView s = TextoArg(arg(0));
             const int inicio = truncado(1);
-            TextoResultado(d, SubStr(s, inicio, truncado(2)));
+            const int quantidade = truncado(2);
+            CopiaPara(TextoResultado(d), SubStrTrecho(s, inicio, quantidade));
             break;
         }
         case 'P':
@@ -864,18 +908,20 @@ struct TCvExecutor {
             const int tamanho = truncado(1);
             const QStringView preenche = TextoArg(arg(2));
             const QChar c = preenche.isEmpty() ? QLatin1Char(' ') : preenche[0];
-            if (!mesmoTexto(0, s, tamanho, false))
-                TextoResultado(d, in.Operador == 'P' ? PadR(s, tamanho, c) : PadL(s, tamanho, c));
+            if (in.Operador == 'P')
+                PadRPara(TextoResultado(d), s, tamanho, c);
+            else
+                PadLPara(TextoResultado(d), s, tamanho, c);
             break;
         }
         case 'T':
-            TextoResultado(d, Trim(TextoArg(arg(0))));
+            CopiaPara(TextoResultado(d), TrimTrecho(TextoArg(arg(0))));
             break;
         case 'E':
-            TextoResultado(d, TrimLeft(TextoArg(arg(0))));
+            CopiaPara(TextoResultado(d), TrimLeftTrecho(TextoArg(arg(0))));
             break;
         case 'D':
-            TextoResultado(d, TrimRight(TextoArg(arg(0))));
+            CopiaPara(TextoResultado(d), TrimRightTrecho(TextoArg(arg(0))));
             break;
         case 'C':
             Calculado(d, TextoArg(arg(0)).size());
@@ -883,18 +929,20 @@ struct TCvExecutor {
         case 'Z':
         case 'N': {
             const long double v = Numero(arg(0));
-            const int tamanho = Inteiro(arg(1));
-            const int decimais = Inteiro(arg(2));
-            TextoResultado(d, in.Operador == 'Z' ? StrZero(v, tamanho, decimais)
-                                                 : StrNumero(v, tamanho, decimais, false));
+            const int tamanho = inteiro(1);
+            const int decimais = inteiro(2);
+            if (in.Operador == 'Z')
+                StrZeroPara(TextoResultado(d), v, tamanho, decimais);
+            else
+                StrNumeroPara(TextoResultado(d), v, tamanho, decimais, false);
             break;
         }
         case 'I':
-            Calculado(d, std::trunc(Numero(arg(0))));
+            Calculado(d, Trunca(Numero(arg(0))));
             break;
         case 'F': {
             const long double v = Numero(arg(0));
-            Calculado(d, v - std::trunc(v));
+            Calculado(d, v - Trunca(v));
             break;
         }
         case 'A':
@@ -902,22 +950,24 @@ struct TCvExecutor {
             break;
         case 'M': {
             const QStringView s = TextoArg(arg(0));
-            TextoResultado(d, Replicate(s, truncado(1)));
+            ReplicatePara(TextoResultado(d), s, truncado(1));
             break;
         }
         case 'a':
-            TextoResultado(d, TiraAcento(TextoArg(arg(0))));
+            TiraAcentoPara(TextoResultado(d), TextoArg(arg(0)));
             break;
         case 'U':
-            TextoResultado(d, MaiusculasFormula(TextoArg(arg(0)).toString()));
+            MaiusculasFormulaPara(TextoResultado(d), TextoArg(arg(0)));
             break;
         case 'n':
-            TextoResultado(d, SoNumerico(TextoArg(arg(0)), false));
+            SoNumericoPara(TextoResultado(d), TextoArg(arg(0)), false);
             break;
         case 'd': {
             const QStringView t = TextoArg(arg(0));
-            QString direto = DToSDireto(t);
-            TextoResultado(d, direto.isNull() ? DToS(StrToDataHora(t.toString())) : std::move(direto));
+            if (!DToSDireto(t, TextoResultado(d))) {
+                const TDateTime data = StrToDataHora(t.toString());
+                DToSPara(TextoResultado(d), data);
+            }
             break;
         }
         case 'r': {
@@ -968,17 +1018,14 @@ struct TCvExecutor {
                 qsizetype total = 2;
                 for (int k = 0; k < in.Quantidade; ++k)
                     total += Conteudo(r[size_t(partes[k])]).size();
-                QString t(total, Qt::Uninitialized);
-                char16_t* d = reinterpret_cast<char16_t*>(t.data());
-                *d++ = u'"';
+                TCvValor& v = r[size_t(in.Destino)];
+                QChar* d = PreparaPara(v.Texto, total);
+                *d++ = QLatin1Char('"');
                 for (int k = 0; k < in.Quantidade; ++k) {
                     const QStringView c = Conteudo(r[size_t(partes[k])]);
-                    std::memcpy(d, c.utf16(), size_t(c.size()) * sizeof(char16_t));
-                    d += c.size();
+                    d = CopiaCurta(c, d);
                 }
-                *d = u'"';
-                TCvValor& v = r[size_t(in.Destino)];
-                v.Texto = std::move(t);
+                *d = QLatin1Char('"');
                 v.TemTexto = true;
                 v.TemNumero = false;
                 v.SemAspas = false;
@@ -1029,7 +1076,7 @@ struct TCvExecutor {
                 break;
             }
             case TCvOp::SaltaSeNaoTrue:
-                if (Texto(r[size_t(in.A)]) != u"true") pc = size_t(in.Alvo);
+                if (!EhTrueMinusculo(Texto(r[size_t(in.A)]))) pc = size_t(in.Alvo);
                 break;
             case TCvOp::Salta:
                 pc = size_t(in.Alvo);
@@ -1062,10 +1109,33 @@ struct TCvExecutor {
             }
             }
         }
-        // The registers of the formula's own values are kept for its next evaluation.
-        Resultado = Texto(r[size_t(p.Resultado)]);
+        // The registers of the formula's own values are kept for its next evaluation. A computed
+        // result is handed over, and the register takes the caller's old text: its buffer serves
+        // the next evaluation when the caller kept no other copy of it.
+        QString& resultado = Texto(r[size_t(p.Resultado)]);
+        if (p.ResultadoCalculado)
+            Resultado.swap(resultado);
+        else
+            Resultado = resultado;
     }
 };
+
+// The counts of the numbers written in the formula, taken as the functions take them (one that
+// the conversion refuses is left to be refused when the program runs).
+void PreparaConstantes(TCvPrograma& P) {
+    for (TCvPrograma::TConstante& c : P.Constantes) {
+        TCvValor& v = c.Valor;
+        if (!v.TemNumero) continue;
+        v.Truncado = ParaIntFormula(Trunca(v.Numero));
+        v.TemTruncado = true;
+        try {
+            TCvValor copia = v;
+            v.InteiroConvertido = TCvExecutor::Inteiro(copia);
+            v.TemInteiro = true;
+        } catch (const Exception&) {
+        }
+    }
+}
 
 void ExecutaPrograma(TCvInterpretador& I, const TCvPrograma& P, TCvQuadro& Q, QString& Resultado) {
     TCvExecutor::Executa(I, P, Q, Resultado);

@@ -22,6 +22,12 @@ struct TCvValor {
     bool TemTexto = false;
     bool TemNumero = false;
     bool SemAspas = false; // Texto is a text value's content: its notation is Texto between quotes
+    // A number written in the formula as the functions take it, counted once: truncated (kind t)
+    // and whole (kind i). Set on the constants only, and carried with them.
+    bool TemTruncado = false;
+    bool TemInteiro = false;
+    int Truncado = 0;
+    int InteiroConvertido = 0;
 };
 
 enum class TCvOp : uint8_t {
@@ -63,6 +69,9 @@ struct TCvPrograma {
     int NumNomes = 0;                   // registers 0 .. NumNomes - 1: the names' values, in order
     int NumRegistros = 0;
     int Resultado = 0;
+    // The result's register is written by the program (it holds neither a name's value nor a
+    // constant), so its text may be handed over rather than shared.
+    bool ResultadoCalculado = false;
 };
 
 struct TCvFormulaLida {
@@ -78,14 +87,17 @@ struct TCvFormulaLida {
 
 struct TCvQuadro {
     std::vector<TCvValor> Registros;
-    // The program whose constants the registers hold (they are only read, never moved out).
+    // The program whose constants the registers hold (they are only read, never moved out). The
+    // other registers keep their texts' buffers from one evaluation to the next.
     std::shared_ptr<const TCvPrograma> Programa;
     TCvInterpretador::TTokens Tokens; // a function call's tokens
     std::vector<TCvClasse> Assinatura;
 };
 
-// The kind of a name's value, or nothing when the compiled form cannot take it.
-std::optional<TCvClasse> ClasseDoValor(const QString& Valor);
+// The kind of a name's value, or nothing when the compiled form cannot take it. Given Numero,
+// a number in plain form is also read into it, as the evaluation would read it; Numero is left
+// untouched for every other value.
+std::optional<TCvClasse> ClasseDoValor(const QString& Valor, std::optional<long double>* Numero = nullptr);
 
 // The compiled form of the formula for names of these kinds; empty when it uses a construct
 // the compiler leaves to the reference evaluation (or raises an error the reference words).

@@ -29,6 +29,9 @@ bool IgualSemCaixa(const QString& T, QLatin1StringView Palavra);
 
 // A number text (already checked) in extended precision.
 long double LeNumero(const QString& Texto);
+// The same for the plain forms (an optional minus, digits, a point and decimals, nothing else);
+// False for anything else.
+bool LeNumeroSimples(QStringView Texto, long double& Valor);
 // A computed number back to text; an infinite or undefined result is an overflow error.
 QString NumeroParaTexto(long double Valor);
 QString Aspas(const QString& Conteudo);
@@ -45,6 +48,8 @@ int ParaIntFormula(long double V);
 int ParaIntFormula(int64_t V);
 // AnsiUpperCase() of the function library: one character for one.
 QString MaiusculasFormula(QString Texto);
+// The same written into Destino (see CopiaPara).
+void MaiusculasFormulaPara(QString& Destino, QStringView Texto);
 
 long double Divide(long double A, long double B);
 long double Potencia(long double Base, long double Expoente);

@@ -208,7 +208,7 @@ int ParaInt(long double V) {
     if (std::isnan(V)) return 0;
     if (V >= static_cast<long double>(INT_MAX)) return INT_MAX;
     if (V <= static_cast<long double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(V);
+    return static_cast<int>(InteiroExato(Trunca(V)));
 }
 
 int ParaInt(int64_t V) {
@@ -217,15 +217,17 @@ int ParaInt(int64_t V) {
 
 // Upper case by the Unicode rules, one character for one (as the regional upper-casing of the
 // original platform): "ação" gives "AÇÃO", and a remittance field keeps its width ("ß" stays).
-QString MaiusculasMesmoTamanho(QString Texto) {
-    QChar* c = Texto.data();
-    for (qsizetype i = 0; i < Texto.size(); ++i) {
+void MaiusculasNoLugar(QChar* c, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = c[i].unicode();
         if (u < 128) // most of a name or an address: the plain ASCII rule, without the tables
             c[i] = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
         else if (!c[i].isSurrogate())
             c[i] = c[i].toUpper();
     }
+}
+QString MaiusculasMesmoTamanho(QString Texto) {
+    MaiusculasNoLugar(Texto.data(), Texto.size());
     return Texto;
 }
 
@@ -406,6 +408,19 @@ int ParaIntFormula(int64_t V) {
 }
 QString MaiusculasFormula(QString Texto) {
     return MaiusculasMesmoTamanho(std::move(Texto));
+}
+void MaiusculasFormulaPara(QString& Destino, QStringView Texto) {
+    QChar* d = PreparaPara(Destino, Texto.size());
+    const QChar* c = Texto.data();
+    const qsizetype n = Texto.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) { // the plain ASCII rule while the text is ASCII, copying as it goes
+        const char16_t u = c[i].unicode();
+        if (u >= 128) break;
+        d[i] = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
+    }
+    CopiaCurta(Texto.sliced(i), d + i);
+    MaiusculasNoLugar(d + i, n - i);
 }
 } // namespace CvInterpretadorComum
 

@@ -32,7 +32,15 @@ const std::vector<TCampo>& Registro() {
     return campos;
 }
 
+// A field found as a dataset's lookup by name would find it: the name as the layout wrote it
+// (the field's own spelling, mostly) at the cost of a plain comparison, and only a name in other
+// letter case through the case-insensitive search.
 void PegaValor(const QString& nome, QString& valor) {
+    for (const TCampo& c : Registro())
+        if (c.Nome == nome) {
+            valor = c.Valor;
+            return;
+        }
     for (const TCampo& c : Registro())
         if (c.Nome.compare(nome, Qt::CaseInsensitive) == 0) {
             valor = c.Valor;
@@ -40,9 +48,17 @@ void PegaValor(const QString& nome, QString& valor) {
         }
 }
 
-void BM_FormulaRemessa(benchmark::State& state) {
+// Every name searched without regard to case, field after field.
+void PegaValorSemCaixa(const QString& nome, QString& valor) {
+    for (const TCampo& c : Registro())
+        if (c.Nome.compare(nome, Qt::CaseInsensitive) == 0) {
+            valor = c.Valor;
+            return;
+        }
+}
+
+void Remessa(benchmark::State& state, const TPegaValorEvent& pega) {
     TCvInterpretador interpretador;
-    const TPegaValorEvent pega = PegaValor;
     QString resultado;
     for (auto _ : state) {
         interpretador.Interpreta(FormulaRemessa, resultado, pega);
@@ -53,7 +69,17 @@ void BM_FormulaRemessa(benchmark::State& state) {
         state.SkipWithError("resultado inesperado");
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_FormulaRemessa(benchmark::State& state) {
+    Remessa(state, PegaValor);
+}
 BENCHMARK(BM_FormulaRemessa)->Iterations(1000000)->Unit(benchmark::kMicrosecond);
+
+// The same with the callback's search by name costing as much as the evaluation itself.
+void BM_FormulaRemessaBuscaSemCaixa(benchmark::State& state) {
+    Remessa(state, PegaValorSemCaixa);
+}
+BENCHMARK(BM_FormulaRemessaBuscaSemCaixa)->Iterations(1000000)->Unit(benchmark::kMicrosecond);
 
 // A short accumulator formula, the commonest kind in report layouts.
 void BM_FormulaAcumulador(benchmark::State& state) {

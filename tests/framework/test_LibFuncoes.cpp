@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -387,6 +389,107 @@ TEST(LibFuncoes, TrocasDeTexto) {
               u"abc"_s);
     ASSERT_EQ(dialogos.vistos.size(), 1u);
     EXPECT_EQ(dialogos.vistos[0].Texto, u"Erro...\r\nsFind está contido em sReplace..."_s);
+}
+
+// The writers into a given text: the same texts whatever the destination held, a destination
+// shared with another text leaves that text untouched, and its own buffer serves again.
+TEST(LibFuncoes, TextosEscritosNumDestino) {
+    struct Case {
+        std::function<void(QString&)> escreve;
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {[](QString& d) { CopiaPara(d, TrimTrecho(u"  a b \t")); }, "a b"},
+        {[](QString& d) { CopiaPara(d, TrimLeftTrecho(u" \r a ")); }, "a "},
+        {[](QString& d) { CopiaPara(d, TrimRightTrecho(u" a \n")); }, " a"},
+        {[](QString& d) { CopiaPara(d, LeftTrecho(u"abcdef", 4)); }, "abcd"},
+        {[](QString& d) { CopiaPara(d, RightTrecho(u"ab", 5)); }, "ab"},
+        {[](QString& d) { CopiaPara(d, SubStrTrecho(u"abcdef", 3, -9999)); }, "cdef"},
+        {[](QString& d) { CopiaPara(d, CopyTrecho(u"abcdef", 0, 0)); }, ""},
+        {[](QString& d) { PadRPara(d, u"ab", 5, u'.'); }, "ab..."},
+        {[](QString& d) { PadRPara(d, u"abcdef", 3); }, "abc"},
+        {[](QString& d) { PadLPara(d, u"12.345.678/0001-90", 14, u'0'); }, "45.678/0001-90"},
+        {[](QString& d) { PadLPara(d, u"7", 3, u'0'); }, "007"},
+        {[](QString& d) { PadLPara(d, u"7", 0, u'0'); }, ""},
+        {[](QString& d) { ReplicatePara(d, u"ab", 3); }, "ababab"},
+        {[](QString& d) { ReplicatePara(d, u"ab", -1); }, ""},
+        {[](QString& d) { TiraAcentoPara(d, u"José da Conceição ªº ÿ ā"); }, "Jose da Conceicao ao ÿ ā"},
+        {[](QString& d) { SoNumericoPara(d, u"12.345.678/0001-90"); }, "12345678000190"},
+        {[](QString& d) { SoNumericoPara(d, u"1.234,5", true); }, "1.2345"},
+        {[](QString& d) { SoNumericoPara(d, u"abc"); }, ""},
+        {[](QString& d) { StrZeroPara(d, 123456, 13, 0); }, "0000000123456"},
+        {[](QString& d) { StrZeroPara(d, -5, 4, 0); }, "00-5"},
+        {[](QString& d) { StrZeroPara(d, 12345, 4, 0); }, "####"},
+        {[](QString& d) { StrZeroPara(d, 12.5L, 7, 2); }, "0012.50"},
+        {[](QString& d) { StrNumeroPara(d, 1234.5L, 9, 2, true); }, "  1234,50"},
+        {[](QString& d) { DToSPara(d, D(5, 3, 2024)); }, "20240305"},
+    };
+    QString reusado = u"um texto anterior, mais longo que todos os esperados aqui"_s;
+    for (const Case& c : cases) {
+        const QString esperado = QString::fromUtf8(c.esperado);
+        QString novo;
+        c.escreve(novo);
+        EXPECT_EQ(novo, esperado) << c.esperado;
+
+        c.escreve(reusado);
+        EXPECT_EQ(reusado, esperado) << c.esperado;
+
+        QString compartilhado = u"outro"_s + u" texto"_s;
+        const QString outro = compartilhado;
+        c.escreve(compartilhado);
+        EXPECT_EQ(compartilhado, esperado) << c.esperado;
+        EXPECT_EQ(outro, u"outro texto"_s) << c.esperado;
+    }
+
+    // The buffer of a text that is its own serves the next text that fits in it.
+    QString d = QString(40, u'x');
+    d.clear();
+    d.reserve(40);
+    const QChar* buffer = d.constData();
+    PadRPara(d, u"JOSE", 40);
+    EXPECT_EQ(d.constData(), buffer);
+    CopiaPara(d, u"abc");
+    EXPECT_EQ(d.constData(), buffer);
+    EXPECT_EQ(d, u"abc"_s);
+
+    // The views lie in the text they were taken from.
+    const QString fonte = u"  Rua das Flores, 100  "_s;
+    const QStringView aparado = TrimTrecho(fonte);
+    EXPECT_EQ(aparado, u"Rua das Flores, 100");
+    EXPECT_EQ(aparado.data(), fonte.constData() + 2);
+}
+
+// Whole parts without the rounding mode switched: as std::trunc, sign of zero included.
+TEST(LibFuncoes, Trunca) {
+    struct Case {
+        long double valor;
+        long double esperado;
+    };
+    const Case cases[] = {
+        {0.0L, 0.0L},
+        {2.5L, 2.0L},
+        {-2.5L, -2.0L},
+        {0.5L, 0.0L},
+        {1.5L, 1.0L},
+        {123455.99999999999999L, 123455.0L},
+        {-123455.99999999999999L, -123455.0L},
+        {9223372036854775807.0L, 9223372036854775807.0L},
+        {9223372036854775808.5L, 9223372036854775808.0L},
+        {1e30L, 1e30L},
+        {4503599627370495.5L, 4503599627370495.0L},
+        {9007199254740993.0L, 9007199254740993.0L},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Trunca(c.valor), c.esperado) << static_cast<double>(c.valor);
+        EXPECT_EQ(std::signbit(Trunca(c.valor)), std::signbit(c.esperado));
+    }
+    EXPECT_TRUE(std::signbit(Trunca(-0.25L)));
+    EXPECT_TRUE(std::signbit(Trunca(-0.0L)));
+    EXPECT_TRUE(std::isnan(Trunca(std::numeric_limits<long double>::quiet_NaN())));
+    EXPECT_EQ(Trunca(-std::numeric_limits<long double>::infinity()),
+              -std::numeric_limits<long double>::infinity());
+    EXPECT_EQ(InteiroExato(-4503599627370495.0L), -4503599627370495);
+    EXPECT_EQ(InteiroExato(123456.0L), 123456);
 }
 
 TEST(LibFuncoes, TestesDeCaracteres) {

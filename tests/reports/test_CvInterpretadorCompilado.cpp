@@ -293,8 +293,9 @@ TEST(InterpretadorCompilado, IgualAReferenciaEmFormulasGeradas) {
                 rc.Campos[nome] = v;
                 rr.Campos[nome] = v;
             }
-            // Twice: the second evaluation runs the form compiled by the first.
-            for (int vez = 0; vez < 2; ++vez) {
+            // Three times: the later evaluations run the form compiled by the first, on the
+            // working texts it left.
+            for (int vez = 0; vez < 3; ++vez) {
                 rc.Chamadas.clear();
                 rr.Chamadas.clear();
                 const QString a = Avalia(compilado, true, formula, rc);
@@ -345,6 +346,56 @@ TEST(InterpretadorCompilado, FormulasComunsSaoCompiladas) {
         }
         ASSERT_EQ(f.Nomes.size(), c.assinatura.size()) << c.formula;
         EXPECT_TRUE(CompilaFormula(f, c.assinatura)) << c.formula;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The compiled form keeps its working texts from one evaluation to the next and hands its result
+// over: texts the caller kept, and a result the callback gives back, must stay as they were.
+TEST(InterpretadorCompilado, TextosDoChamadorFicamComoEram) {
+    TCvInterpretador i;
+    QMap<QString, QString> campos;
+    auto pega = [&campos](const QString& nome, QString& valor) { valor = campos.value(nome); };
+    const QString formula = u"PadR(NOME, 6, \"*\") || StrZero(VALOR, 5, 0)"_s;
+
+    QString r;
+    campos = {{u"NOME"_s, u"\"Ana\""_s}, {u"VALOR"_s, u"42"_s}};
+    i.Interpreta(formula, r, pega);
+    EXPECT_EQ(r, u"\"Ana***00042\""_s);
+    const QString guardado = r;
+
+    campos = {{u"NOME"_s, u"\"Bruno\""_s}, {u"VALOR"_s, u"7"_s}};
+    i.Interpreta(formula, r, pega);
+    EXPECT_EQ(r, u"\"Bruno*00007\""_s);
+    EXPECT_EQ(guardado, u"\"Ana***00042\""_s);
+
+    // The last result given back as a name's value.
+    QString ultimo = r;
+    auto devolve = [&ultimo](const QString& nome, QString& valor) {
+        valor = nome == u"ANTERIOR" ? ultimo : u"3"_s;
+    };
+    const QString encadeada = u"Left(ANTERIOR, 4) || StrZero(N, 2, 0)"_s;
+    for (int vez = 0; vez < 2; ++vez) {
+        i.Interpreta(encadeada, ultimo, devolve);
+        EXPECT_EQ(ultimo, u"\"Brun03\""_s);
+    }
+
+    // The formula's own text as the place of its result.
+    QString mesma = formula;
+    i.Interpreta(mesma, mesma, pega);
+    EXPECT_EQ(mesma, u"\"Bruno*00007\""_s);
+    i.Interpreta(formula, r, pega);
+    EXPECT_EQ(r, u"\"Bruno*00007\""_s);
+
+    // A result that is a text written in the formula stays the formula's.
+    const QString constante = u"\"abc\""_s;
+    for (int vez = 0; vez < 2; ++vez) {
+        i.Interpreta(u"IF(VALOR > 5, \"abc\", \"x\")"_s, r, pega);
+        EXPECT_EQ(r, constante);
+        r[1] = u'z';
     }
 }
 

@@ -1294,8 +1294,7 @@ void TCvDataSetProvider::ConfereEscopoParametros(const TCvCustomQuery& q) {
     TSession* sessao = Sessao();
     if (!sessao || (ParametrosEmpresa.isEmpty() && ParametrosGrupoEmpresas.isEmpty())) return;
     // Values go to the markers by position: the marker's own name says what the value is.
-    QStringList marcadores;
-    ParseSqlParams(q.SQL(), &marcadores);
+    const QStringList& marcadores = q.MarkerNames();
     const TParams& lista = q.Params();
     for (qsizetype i = 0; i < marcadores.size() && i < lista.Count(); ++i) {
         const std::optional<TChaveEscopo> escopo = EscopoDoNome(marcadores[i]);

@@ -129,6 +129,8 @@ public:
     // The SQL text (lines joined by line breaks). Setting it closes and unprepares the query
     // and rebuilds Params from its markers (values of the old list are lost).
     const QString& SQL() const { return sql_; }
+    // The names of the SQL's parameter markers, in order (one per marker, repeats kept).
+    const QStringList& MarkerNames() const { return markerNames_; }
     void SetSQL(const QString& sql);
     void SetSQL(const QStringList& lines) { SetSQL(lines.join(QLatin1Char('\n'))); }
 

@@ -24,10 +24,7 @@ template <class F> auto Protegido(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const EDatabaseError& e) {
-        QList<qint64> gds;
-        for (intptr_t c : e.GdsCodes())
-            gds.append(qint64(c));
-        throw ERemoteError(e.Message(), e.SqlCode(), gds);
+        throw ErroRemotoDoBanco(e);
     }
 }
 
@@ -410,6 +407,13 @@ const QString kColunaProtegida = u"Comando não permitido: a consulta lê coluna
 constexpr int kProfundidadeMaximaParenteses = 100;
 
 } // namespace
+
+ERemoteError ErroRemotoDoBanco(const EDatabaseError& e) {
+    QList<qint64> gds;
+    for (intptr_t c : e.GdsCodes())
+        gds.append(qint64(c));
+    return ERemoteError(e.Message(), e.SqlCode(), gds);
+}
 
 const QStringList& TCvDataSetProvider::PartesColunasSecretas() {
     static const QStringList partes{u"SENHA"_s, u"PASSWORD"_s};
@@ -825,10 +829,8 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
         else
             AplicaGerado(q, n.Colunas, linha);
     } catch (const EDatabaseError& e) {
-        QList<qint64> gds;
-        for (intptr_t c : e.GdsCodes())
-            gds.append(qint64(c));
-        ap.errors->append({linha.Indice, linha.Tipo, e.Message(), e.SqlCode(), gds});
+        const ERemoteError r = ErroRemotoDoBanco(e);
+        ap.errors->append({linha.Indice, linha.Tipo, r.Message(), r.SqlCode(), r.GdsCodes()});
         return false;
     } catch (const Exception& e) {
         ap.errors->append({linha.Indice, linha.Tipo, e.Message(), 0, {}});

@@ -69,6 +69,9 @@ private:
                                 bool metadataOnly);
 };
 
+// A database error as the client receives it: its message, SQLCODE and GDS codes.
+ERemoteError ErroRemotoDoBanco(const EDatabaseError& e);
+
 // Refuses (throws Exception with the user's message) a client's SQL text that is not exactly one
 // SELECT, or that names a secret column.
 void ValidaComandoCliente(const QString& sql);

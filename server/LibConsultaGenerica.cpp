@@ -167,10 +167,7 @@ QByteArray TProviderGenerico::ExecutaVigiado(TCvDataBase& banco, TCvCustomQuery*
     try {
         banco.Attachment();
     } catch (const EDatabaseError& e) {
-        QList<qint64> gds;
-        for (intptr_t c : e.GdsCodes())
-            gds.append(qint64(c));
-        throw ERemoteError(e.Message(), e.SqlCode(), gds);
+        throw ErroRemotoDoBanco(e);
     }
     QByteArray pacote;
     {

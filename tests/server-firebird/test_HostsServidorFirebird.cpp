@@ -1,6 +1,7 @@
 // The database on a Firebird server, as companies that outgrow one machine run it: lumetra-admin
 // creates it through the server, two socket-server hosts (scktsrvr with ServerLumetra) name it in
 // their ServerLumetra.ini, and a row saved through one host is read through the other.
+#include "RedeTeste.h"
 #include "ServidorFirebird.h"
 
 #include "platform/dataset/ClientDataSet.h"
@@ -14,33 +15,20 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
-#include <netinet/in.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+using redeteste::Certificate;
+using redeteste::PortaLivre;
 using servidorfb::TServidorFirebird;
 
 const QString kHost = QString::fromUtf8(LUMETRA_BINARY_DIR "/apps/scktsrvr/scktsrvr");
 const QString kBiblioteca = QString::fromUtf8(LUMETRA_BINARY_DIR "/server/libServerLumetra.so");
 const QString kAdmin = QString::fromUtf8(LUMETRA_BINARY_DIR "/apps/lumetra-admin/lumetra-admin");
-
-int PortaLivre() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 struct Saida {
     int codigo = -1;
@@ -59,22 +47,6 @@ Saida Executa(const QString& programa, const QStringList& args, const QByteArray
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
 
-// A certificate for 127.0.0.1, made once per test program.
-struct TCertificado {
-    QTemporaryDir dir;
-    QString cert = dir.filePath(u"cert.pem"_s);
-    QString chave = dir.filePath(u"key.pem"_s);
-    TCertificado() {
-        Executa(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
-                               u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, chave, u"-out"_s,
-                               cert, u"-days"_s, u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
-    }
-};
-const TCertificado& Certificado() {
-    static TCertificado c;
-    return c;
-}
-
 // One scktsrvr with its own folder (ServerLumetra.ini, registry) and port, serving ServerLumetra
 // with the database named by `banco` on the Firebird server.
 class THost {
@@ -87,7 +59,7 @@ public:
         f.write(u"[SocketServer]\r\nEndereco=127.0.0.1\r\nPorta=%1\r\nArquivoRegistro=%2\r\n"
                 "Certificado=%3\r\nChavePrivada=%4\r\n\r\n"
                 "[Server]\r\nServerName=%5\r\nUserName=%6\r\nPassword=%7\r\n"_s.arg(porta_)
-                    .arg(dir_.filePath(u"registry.ini"_s), Certificado().cert, Certificado().chave, banco,
+                    .arg(dir_.filePath(u"registry.ini"_s), Certificate().Cert, Certificate().Key, banco,
                          usuario, senha)
                     .toUtf8());
         f.close();
@@ -148,7 +120,7 @@ public:
         c.Port = porta_;
         c.ServerName = u"ServerLumetra.rDmLumetra"_s;
         c.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
-        c.Tls.TrustedCertificateFile = Certificado().cert;
+        c.Tls.TrustedCertificateFile = Certificate().Cert;
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "ServidorFirebird.h"
+#include "RedeTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +9,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <csignal>
-#include <netinet/in.h>
 #include <stdexcept>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -44,21 +43,6 @@ QString RaizInstalada() {
     for (const QString& c : candidatas)
         if (QFileInfo::exists(c + u"/plugins"_s) && QFileInfo::exists(c + u"/firebird.msg"_s)) return c;
     return {};
-}
-
-int PortaLivre() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int porta = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        porta = ntohs(a.sin_port);
-    close(fd);
-    return porta;
 }
 
 // Whether process `pid` listens on 127.0.0.1:porta. Another server that took the port first is
@@ -161,7 +145,7 @@ TServidorFirebird::TServidorFirebird() {
 }
 
 bool TServidorFirebird::Inicia(QString& erro) {
-    porta_ = PortaLivre();
+    porta_ = redeteste::PortaLivre();
     const QString seguranca = dir_.filePath(u"security3.fdb"_s);
     Grava(raiz_ + u"/firebird.conf"_s, u"RemoteServicePort = %1\n"
                                        "RemoteBindAddress = 127.0.0.1\n"

@@ -1,6 +1,5 @@
 #include "RemoteTestSupport.h"
 #include <QDir>
-#include <QProcess>
 #include <QSemaphore>
 #include <dlfcn.h>
 #include <thread>
@@ -8,23 +7,6 @@
 using namespace Qt::StringLiterals;
 
 namespace remotetest {
-
-const TCertificate& Certificate() {
-    static QTemporaryDir dir;
-    static TCertificate cert = [] {
-        TCertificate c{dir.filePath(u"cert.pem"_s), dir.filePath(u"key.pem"_s)};
-        QProcess p;
-        p.start(u"openssl"_s,
-                {u"req"_s, u"-x509"_s, u"-newkey"_s,
-                 u"ec"_s, u"-pkeyopt"_s,
-                 u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s,
-                 u"-keyout"_s, c.Key, u"-out"_s, c.Cert, u"-days"_s,
-                 u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
-        p.waitForFinished(20000);
-        return c;
-    }();
-    return cert;
-}
 
 namespace {
 // Lets two clients meet inside the server: the first waits for the second.

@@ -1,6 +1,7 @@
 #pragma once
 // What the link tests share: a throw-away certificate, a small root module with one child whose
 // provider echoes, and a host started in-process on a free 127.0.0.1 port.
+#include "RedeTeste.h"
 #include "platform/remote/RemoteDataModule.h"
 #include "platform/remote/RemoteServer.h"
 #include "platform/remote/SocketServerHost.h"
@@ -17,12 +18,8 @@ inline const QString kProgId = u"TesteServer.rDmTeste"_s;
 inline const QString kClassId = u"{11111111-2222-3333-4444-555555555555}"_s;
 inline const QString kLibrary = u"libTesteServer.so"_s;
 
-// Certificate and key made once per test program in a temporary folder.
-struct TCertificate {
-    QString Cert;
-    QString Key;
-};
-const TCertificate& Certificate();
+using redeteste::Certificate;
+using redeteste::TCertificate;
 
 TComServer& TestComServer();
 int TestDllGetClassObject(const char* classId, IClassFactory** factory);

@@ -1,5 +1,6 @@
 // The host program itself: registering the library, serving a connection, stopping on SIGTERM,
 // and its log.
+#include "RedeTeste.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/RemoteServer.h"
 #include <QFile>
@@ -7,10 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,18 +16,6 @@ namespace {
 
 const QString kPrograma = QString::fromUtf8(LUMETRA_BINARY_DIR "/apps/scktsrvr/scktsrvr");
 const QString kBiblioteca = QString::fromUtf8(LUMETRA_BINARY_DIR "/server/libServerLumetra.so");
-
-int PortaLivre() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 int Executa(const QStringList& args) {
     QProcess p;
@@ -106,7 +92,7 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     ASSERT_TRUE(gen.waitForFinished(20000));
     const QString reg = dir.filePath(u"registry.ini"_s);
     ASSERT_EQ(Executa({u"--registry"_s, reg, u"--register"_s, kBiblioteca}), 0);
-    const int porta = PortaLivre();
+    const int porta = redeteste::PortaLivre();
     QFile ini(dir.filePath(u"ServerLumetra.ini"_s));
     ini.open(QIODevice::WriteOnly);
     ini.write(u"[SocketServer]\r\nEndereco=127.0.0.1\r\nPorta=%1\r\nArquivoRegistro=%"

@@ -254,10 +254,6 @@ QString Latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
-QChar* Espaco(QString& Destino, qsizetype Tamanho) {
-    return PreparaPara(Destino, Tamanho);
-}
-
 } // namespace
 
 QChar* CopiaCurta(QStringView Texto, QChar* d) {
@@ -285,7 +281,7 @@ void NumeroAlinhado(QString& destino, long double valor, int tamanho, int decima
         char buf[24];
         const auto fim = std::to_chars(buf, buf + sizeof buf, InteiroGrande(valor)).ptr;
         const qsizetype n = fim - buf;
-        QChar* d = Espaco(destino, tamanho);
+        QChar* d = PreparaPara(destino, tamanho);
         if (n > tamanho) {
             std::fill_n(d, tamanho, QLatin1Char('#'));
             return;
@@ -297,7 +293,7 @@ void NumeroAlinhado(QString& destino, long double valor, int tamanho, int decima
     }
     const std::string s = FormataFixo(valor, decimais);
     const bool cabe = qsizetype(s.size()) <= tamanho;
-    QChar* d = Espaco(destino, tamanho);
+    QChar* d = PreparaPara(destino, tamanho);
     if (!cabe) {
         std::fill_n(d, tamanho, QLatin1Char('#'));
         return;
@@ -739,7 +735,7 @@ QChar* PreparaPara(QString& Destino, qsizetype Tamanho) {
 }
 
 void CopiaPara(QString& Destino, QStringView Texto) {
-    CopiaCurta(Texto, Espaco(Destino, Texto.size()));
+    CopiaCurta(Texto, PreparaPara(Destino, Texto.size()));
 }
 
 QString CopiaAteFim(QStringView Texto, int Inicio) {
@@ -765,7 +761,7 @@ QString Replicate(QStringView Texto, int Qtde) {
 
 void ReplicatePara(QString& Destino, QStringView Texto, int Qtde) {
     const qsizetype n = Qtde <= 0 ? 0 : Texto.size() * Qtde;
-    QChar* d = Espaco(Destino, n);
+    QChar* d = PreparaPara(Destino, n);
     for (int i = 0; i < Qtde; ++i)
         d = CopiaCurta(Texto, d);
 }
@@ -773,7 +769,7 @@ void ReplicatePara(QString& Destino, QStringView Texto, int Qtde) {
 namespace {
 // Texto with Esquerda fill characters before it and the rest of Tamanho after it.
 void Preenchido(QString& Destino, QStringView Texto, int Tamanho, qsizetype Esquerda, QChar Caractere) {
-    QChar* inicio = Espaco(Destino, Tamanho);
+    QChar* inicio = PreparaPara(Destino, Tamanho);
     QChar* d = std::fill_n(inicio, Esquerda, Caractere);
     d = CopiaCurta(Texto, d);
     std::fill(d, inicio + Tamanho, Caractere);
@@ -793,7 +789,7 @@ QString PadL(QStringView Texto, int Tamanho, QChar Caractere) {
 
 void PadLPara(QString& Destino, QStringView Texto, int Tamanho, QChar Caractere) {
     if (Tamanho <= 0)
-        Espaco(Destino, 0);
+        PreparaPara(Destino, 0);
     else if (Texto.size() >= Tamanho)
         CopiaPara(Destino, Texto.right(Tamanho));
     else
@@ -808,7 +804,7 @@ QString PadR(QStringView Texto, int Tamanho, QChar Caractere) {
 
 void PadRPara(QString& Destino, QStringView Texto, int Tamanho, QChar Caractere) {
     if (Tamanho <= 0)
-        Espaco(Destino, 0);
+        PreparaPara(Destino, 0);
     else if (Texto.size() >= Tamanho)
         CopiaPara(Destino, Texto.left(Tamanho));
     else
@@ -907,7 +903,7 @@ void TiraAcentoPara(QString& Destino, QStringView Texto) {
             t[size_t(com[i] - 0xAA)] = sem[i];
         return t;
     }();
-    QChar* d = Espaco(Destino, Texto.size());
+    QChar* d = PreparaPara(Destino, Texto.size());
     for (const QChar c : Texto) {
         const char16_t u = c.unicode();
         *d++ = QChar(u < 0xAA || u > 0xFF ? u : tabela[u - 0xAA]);
@@ -929,7 +925,7 @@ void SoNumericoPara(QString& Destino, QStringView Texto, bool MantemPonto) {
     // A document number (the commonest text here) is gathered in one pass on the stack.
     QChar local[64];
     const bool curto = Texto.size() <= qsizetype(std::size(local));
-    QChar* d = curto ? local : Espaco(Destino, Texto.size());
+    QChar* d = curto ? local : PreparaPara(Destino, Texto.size());
     qsizetype n = 0;
     for (const QChar c : Texto) {
         const char16_t u = c.unicode();
@@ -937,7 +933,7 @@ void SoNumericoPara(QString& Destino, QStringView Texto, bool MantemPonto) {
         n += (u >= u'0' && u <= u'9') || (MantemPonto && u == u'.') ? 1 : 0;
     }
     if (curto)
-        CopiaCurta(QStringView(local, n), Espaco(Destino, n));
+        CopiaCurta(QStringView(local, n), PreparaPara(Destino, n));
     else
         Destino.truncate(n);
 }
@@ -1157,7 +1153,7 @@ void DToSPara(QString& Destino, TDateTime Data) {
     char* p = EscreveComZeros(buf, a, 4);
     p = EscreveComZeros(p, m, 2);
     p = EscreveComZeros(p, d, 2);
-    QChar* r = Espaco(Destino, p - buf);
+    QChar* r = PreparaPara(Destino, p - buf);
     for (const char* c = buf; c < p; ++c)
         *r++ = QLatin1Char(*c);
 }

@@ -48,6 +48,10 @@ Currency DivideArredonda2(Currency Valor, int64_t N) {
     return DeCentavos(DivideArredondando(Valor.Raw(), __int128(N) * 100));
 }
 
+Currency DivideTrunca2(Currency Valor, int64_t N) {
+    return DeCentavos(DivideTruncando(Valor.Raw(), __int128(N) * 100));
+}
+
 Currency Proporcao2(Currency Valor, Currency Numerador, Currency Denominador) {
     return DeCentavos(
         DivideArredondando(__int128(Valor.Raw()) * Numerador.Raw(), __int128(Denominador.Raw()) * 100));

@@ -38,6 +38,8 @@ TTaxa TaxaDoValor(Currency Valor, Currency Base);
 TPercentual PercentualDoValor(Currency Valor, Currency Total);
 // Arredonda(Valor / N, 2).
 Currency DivideArredonda2(Currency Valor, int64_t N);
+// Valor / N cut to the cent, towards zero.
+Currency DivideTrunca2(Currency Valor, int64_t N);
 // Arredonda(Valor × Numerador / Denominador, 2); Denominador not 0.
 Currency Proporcao2(Currency Valor, Currency Numerador, Currency Denominador);
 

@@ -3,10 +3,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Arredonda(Percentual × Base / 100, 2) with a percentage of four decimals.
+// Arredonda(Percentual × Base / 100, 2) with a percentage of four decimals (a raw percentage is
+// a micro-percent divided by 100).
 Currency PercentualDe(Currency Percentual, Currency Base) {
-    // raw × raw / 1e4 / 100 gives raw units; cents are that / 100.
-    return DeCentavos(DivideArredondando(__int128(Percentual.Raw()) * Base.Raw(), __int128(100'000'000)));
+    return ValorDoPercentual(Base, Percentual.Raw() * 100);
 }
 } // namespace
 

@@ -8,16 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-std::vector<TParcela*> PorNumero(std::vector<TParcela>& Parcelas) {
-    std::vector<TParcela*> r;
-    for (auto& p : Parcelas)
-        r.push_back(&p);
-    std::stable_sort(r.begin(), r.end(), [](const TParcela* a, const TParcela* b) {
-        return a->NumeroDaParcela < b->NumeroDaParcela;
-    });
-    return r;
-}
-
 void DefineValor(TParcela& p, Currency v) {
     p.ValorTotal = p.ValorParcela = p.ValorEmAbertoParcela = v;
 }
@@ -25,9 +15,7 @@ void DefineValor(TParcela& p, Currency v) {
 // The share of the M later instalments; a negative A (more typed than remains) is split as the
 // editor always did, a positive one never leaves the last below zero.
 Currency Cota(Currency A, int M) {
-    const Currency q = DivideArredonda2(A, M);
-    if (A < Currency() || q * (M - 1) <= A) return q;
-    return DeCentavos(DivideTruncando(A.Raw(), __int128(M) * 100));
+    return A < Currency() ? DivideArredonda2(A, M) : CotaSemExceder(A, M);
 }
 } // namespace
 
@@ -39,7 +27,7 @@ Currency TotalParcelas(const std::vector<TParcela>& Parcelas) {
 }
 
 void RedistribuiValorEditor(std::vector<TParcela>& Parcelas, int k, Currency X, Currency TotalAbertura) {
-    auto ordem = PorNumero(Parcelas);
+    auto ordem = ParcelasPorNumero(Parcelas);
     const int n = int(ordem.size());
     Currency anteriores;
     int posicao = -1;
@@ -79,21 +67,17 @@ void GravaPrevisaoEditor(TParcela& Parcela, TDateTime Previsao) {
 
 void DeslocaVencimentoEditor(std::vector<TParcela>& Parcelas, int k, TDateTime NovaData,
                              TCalendario& Calendario) {
-    auto ordem = PorNumero(Parcelas);
+    auto ordem = ParcelasPorNumero(Parcelas);
     auto it =
         std::find_if(ordem.begin(), ordem.end(), [&](const TParcela* p) { return p->NumeroDaParcela == k; });
     if (it == ordem.end()) return;
     const int dias = int(std::floor(NovaData) - std::floor((*it)->DataVencimento));
     if (dias == 0) return;
-    TDateTime previsao = NovaData;
-    Calendario.ProximoDiaUtil(previsao, u"N", u"N", Calendario.Empresa(), 0);
     (*it)->DataVencimento = NovaData;
-    GravaPrevisaoEditor(**it, previsao);
+    GravaPrevisaoEditor(**it, Calendario.ProximoDiaUtilEmpresa(NovaData));
     for (++it; it != ordem.end(); ++it) {
         TParcela& p = **it;
         p.DataVencimento += dias;
-        TDateTime d = p.DataVencimento;
-        Calendario.ProximoDiaUtil(d, u"N", u"N", Calendario.Empresa(), 0);
-        GravaPrevisaoEditor(p, d);
+        GravaPrevisaoEditor(p, Calendario.ProximoDiaUtilEmpresa(p.DataVencimento));
     }
 }

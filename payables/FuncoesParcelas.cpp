@@ -84,10 +84,25 @@ QString DocumentoParcela(const QString& Documento, int Numero, int Quantidade) {
 Currency CotaParcela(Currency Valor, int N) {
     if (N <= 1) return Valor;
     if (Valor < DeCentavos(N)) throw Exception(u"Valor insuficiente para o número de parcelas."_s);
+    return CotaSemExceder(Valor, N);
+}
+
+Currency CotaSemExceder(Currency Valor, int N) {
     const Currency q = DivideArredonda2(Valor, N);
     if (q * (N - 1) <= Valor) return q;
     // Rounding the share up would take more than the whole from the first N − 1 instalments.
-    return DeCentavos(DivideTruncando(Valor.Raw(), __int128(N) * 100));
+    return DivideTrunca2(Valor, N);
+}
+
+std::vector<TParcela*> ParcelasPorNumero(std::vector<TParcela>& Parcelas) {
+    std::vector<TParcela*> r;
+    r.reserve(Parcelas.size());
+    for (auto& p : Parcelas)
+        r.push_back(&p);
+    std::stable_sort(r.begin(), r.end(), [](const TParcela* a, const TParcela* b) {
+        return a->NumeroDaParcela < b->NumeroDaParcela;
+    });
+    return r;
 }
 
 void GeraParcelasTitulo(int Quantidade, const TTituloParcelas& Titulo, std::vector<TParcela>& Parcelas,
@@ -167,12 +182,7 @@ void RedistribuiValorParcelas(std::vector<TParcela>& Parcelas, int Quantidade,
                               QStringView IcmsSTPrimeiraParcela, Currency TotalAnterior, Currency NovoTotal,
                               Currency ValorIcmsST, QStringView IpiPrimeiraParcela, Currency ValorIpi) {
     if (Parcelas.empty()) return;
-    std::vector<TParcela*> ordem;
-    for (auto& p : Parcelas)
-        ordem.push_back(&p);
-    std::stable_sort(ordem.begin(), ordem.end(), [](const TParcela* a, const TParcela* b) {
-        return a->NumeroDaParcela < b->NumeroDaParcela;
-    });
+    const auto ordem = ParcelasPorNumero(Parcelas);
     Currency impostos;
     if (IcmsSTPrimeiraParcela == u"S") impostos += ValorIcmsST;
     if (IpiPrimeiraParcela == u"S") impostos += ValorIpi;
@@ -192,8 +202,7 @@ void RedistribuiValorParcelas(std::vector<TParcela>& Parcelas, int Quantidade,
                                                            __int128(baseAnterior.Raw()) * 100))
                               : Proporcao2(antes, baseNova, baseAnterior);
             else
-                v[i] = trunca ? DeCentavos(DivideTruncando(baseNova.Raw(), __int128(n) * 100))
-                              : DivideArredonda2(baseNova, n);
+                v[i] = trunca ? DivideTrunca2(baseNova, n) : DivideArredonda2(baseNova, n);
             if (primeira) v[i] += impostos;
             soma = Arredonda2(soma + v[i]);
         }

@@ -74,6 +74,12 @@ QString DocumentoParcela(const QString& Documento, int Numero, int Quantidade);
 // quotient truncated to the cent when the rounded share would leave the last instalment negative.
 // Exception "Valor insuficiente para o número de parcelas." when N > 1 and Valor < N × 0.01.
 Currency CotaParcela(Currency Valor, int N);
+// The same share without the checks: Arredonda(Valor / N, 2), or that quotient truncated to the
+// cent when N − 1 rounded shares would take more than Valor.
+Currency CotaSemExceder(Currency Valor, int N);
+
+// The instalments in NumeroDaParcela order (stable).
+std::vector<TParcela*> ParcelasPorNumero(std::vector<TParcela>& Parcelas);
 
 // Replaces the instalments of the título by Quantidade new ones, from the plan text when it is not
 // empty, else one every 30 days in equal shares; ST' and IPI' (the amounts flagged "S") go to

@@ -26,14 +26,17 @@ TApropriacoes Lista(std::initializer_list<std::pair<const char*, const char*>> l
     return l;
 }
 
+// A row's value or percentage against the total and the sums of the other rows.
+struct CasoSoma {
+    const char* entrada;
+    const char* total;
+    const char* somaValor;
+    const char* somaPerc;
+    const char* esperado;
+};
+
 TEST(FuncoesApropriacao, CalculaPercentualApropriacao) {
-    struct Caso {
-        const char* valor;
-        const char* total;
-        const char* somaValor;
-        const char* somaPerc;
-        const char* esperado;
-    };
+    using Caso = CasoSoma;
     const Caso casos[] = {
         {"33.33", "100.00", "0", "0", "33.33"},
         {"10.00", "30.00", "0", "0", "33,333333"},
@@ -48,19 +51,13 @@ TEST(FuncoesApropriacao, CalculaPercentualApropriacao) {
         {"0", "0", "0", "100", "0"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(CalculaPercentualApropriacao(Rs(c.valor), Rs(c.total), Rs(c.somaValor), Pc(c.somaPerc)),
+        EXPECT_EQ(CalculaPercentualApropriacao(Rs(c.entrada), Rs(c.total), Rs(c.somaValor), Pc(c.somaPerc)),
                   Pc(c.esperado))
-            << c.valor << " of " << c.total;
+            << c.entrada << " of " << c.total;
 }
 
 TEST(FuncoesApropriacao, CalculaValorApropriacao) {
-    struct Caso {
-        const char* percentual;
-        const char* total;
-        const char* somaValor;
-        const char* somaPerc;
-        const char* esperado;
-    };
+    using Caso = CasoSoma;
     const Caso casos[] = {
         {"33,333333", "100.00", "0", "0", "33.33"}, {"33,333334", "100.00", "66.66", "66,666666", "33.34"},
         {"50", "0.01", "0", "0", "0.01"},      // 0.005 away from zero
@@ -69,9 +66,9 @@ TEST(FuncoesApropriacao, CalculaValorApropriacao) {
         {"10", "10.00", "2.00", "20", "1.00"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(CalculaValorApropriacao(Pc(c.percentual), Rs(c.total), Rs(c.somaValor), Pc(c.somaPerc)),
+        EXPECT_EQ(CalculaValorApropriacao(Pc(c.entrada), Rs(c.total), Rs(c.somaValor), Pc(c.somaPerc)),
                   Rs(c.esperado))
-            << c.percentual << " of " << c.total;
+            << c.entrada << " of " << c.total;
 }
 
 TEST(FuncoesApropriacao, NewRowProposalAndRefusal) {

@@ -54,6 +54,16 @@ bool Le(TACBrOFX& ofx, const char* texto) {
     return ofx.ReadStatementData(QByteArray(texto));
 }
 
+// Reading `texto` must be refused with `mensagem`.
+void EsperaRecusa(TACBrOFX& ofx, const QByteArray& texto, const char* mensagem) {
+    try {
+        ofx.ReadStatementData(texto);
+        ADD_FAILURE() << texto.constData();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8(mensagem));
+    }
+}
+
 TEST(OFX, SgmlEmWindows1252) {
     TACBrOFX ofx;
     ofx.FileOFX = Fixture("extrato_sgml_1252.ofx");
@@ -189,12 +199,7 @@ TEST(OFX, ValorOuDataInvalidos) {
     };
     for (const C& c : casos) {
         TACBrOFX ofx;
-        try {
-            Le(ofx, c.texto);
-            ADD_FAILURE() << c.texto;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
-        }
+        EsperaRecusa(ofx, c.texto, c.mensagem);
         EXPECT_EQ(ofx.ItemCount(), 0);
     }
 }
@@ -362,12 +367,7 @@ TEST(OFX, ListaOuExtratoSemFechamentoEArquivoTruncado) {
     };
     for (const C& c : casos) {
         TACBrOFX ofx;
-        try {
-            ofx.ReadStatementData(c.texto);
-            ADD_FAILURE() << c.texto.constData();
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
-        }
+        EsperaRecusa(ofx, c.texto, c.mensagem);
         EXPECT_EQ(ofx.ItemCount(), 0);
         EXPECT_EQ(ofx.StatementCount(), 0);
         EXPECT_TRUE(ofx.AccountNumber.isEmpty());
@@ -472,12 +472,7 @@ TEST(OFX, DataInexistente) {
     };
     for (const C& c : casos) {
         TACBrOFX ofx;
-        try {
-            Le(ofx, c.texto);
-            ADD_FAILURE() << c.texto;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
-        }
+        EsperaRecusa(ofx, c.texto, c.mensagem);
     }
     // 29/02 of a leap year exists.
     TACBrOFX ofx;

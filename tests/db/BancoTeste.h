@@ -9,13 +9,11 @@
 #include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/support/ModeloBanco.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
@@ -50,9 +48,8 @@ public:
         GaranteLockFirebird();
         const QString modelo = Modelo(tipo);
         caminho_ = dir_.filePath(u"teste.fdb"_s);
-        if (!QFile::copy(modelo, caminho_))
+        if (!modelobanco::CopiaModelo(modelo, caminho_))
             throw EDatabaseError(u"cópia do banco modelo falhou: "_s + modelo);
-        QFile::setPermissions(caminho_, QFile::ReadOwner | QFile::WriteOwner);
     }
     ~BancoTemporario() {
         try {
@@ -74,26 +71,18 @@ private:
             hash.addData(s.toUtf8());
             hash.addData(LeScriptBancoDados(s).toUtf8());
         }
-        const QString pasta = QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/db/modelos");
-        QDir().mkpath(pasta);
-        const QString nome = QString::fromLatin1(hash.result().toHex().left(16));
-        const QString modelo = pasta + (tipo == TipoBanco::Principal ? "/lumetra-" : "/correio-") + nome + ".fdb";
-        QLockFile trava(modelo + ".lock");
-        trava.setStaleLockTime(120000);
-        trava.lock();
-        if (!QFile::exists(modelo)) {
-            const QString provisorio = modelo + ".novo";
-            QFile::remove(provisorio);
-            OpcoesCriacaoBanco o;
-            o.dadosDemonstracao = true;
-            o.escritaForcada = false;
-            if (tipo == TipoBanco::Principal)
-                CriaBancoDados(provisorio, o);
-            else
-                CriaBancoCorreio(provisorio, o);
-            QFile::rename(provisorio, modelo);
-        }
-        return modelo;
+        return modelobanco::Modelo(QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/db/modelos"),
+                                   tipo == TipoBanco::Principal ? u"lumetra"_s : u"correio"_s, hash.result(),
+                                   [tipo](const QString& provisorio) {
+                                       OpcoesCriacaoBanco o;
+                                       o.dadosDemonstracao = true;
+                                       o.escritaForcada = false;
+                                       if (tipo == TipoBanco::Principal)
+                                           CriaBancoDados(provisorio, o);
+                                       else
+                                           CriaBancoCorreio(provisorio, o);
+                                       return true;
+                                   });
     }
 
     QTemporaryDir dir_;

@@ -160,13 +160,6 @@ QString NomePais(TCvSharedConnection& modulo, int pk) {
     return ds.Eof() ? QString() : ds.FieldByName(u"NOME")->AsString();
 }
 
-// Skipped where the server package is missing; in CI, where it is installed, that is a failure.
-#define REQUER_SERVIDOR_FIREBIRD()                                                                           \
-    if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty()) {                         \
-        if (TServidorFirebird::Exigido()) FAIL() << "Sem servidor Firebird: " << falta.toStdString();        \
-        GTEST_SKIP() << "Sem servidor Firebird: " << falta.toStdString();                                    \
-    }
-
 TEST(HostsServidorFirebird, TwoHostsServeOneDatabase) {
     REQUER_SERVIDOR_FIREBIRD();
     TServidorFirebird fb;

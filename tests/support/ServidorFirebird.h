@@ -4,13 +4,20 @@
 // databases.conf), its security database with one user, its lock files and the databases. It
 // listens on 127.0.0.1 only, on a free port, and is stopped when the object goes.
 //
-//   if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty())
-//       GTEST_SKIP() << falta.toStdString();   (FAIL() when Exigido())
+//   REQUER_SERVIDOR_FIREBIRD();   (in a gtest test: skips, or fails when Exigido())
 //   TServidorFirebird servidor;
 //   CreateDatabase(servidor.Conexao(u"teste.fdb"_s), {servidor.Usuario(), servidor.Senha()});
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+// Skipped where the server package is missing; in CI, where it is installed, that is a failure.
+#define REQUER_SERVIDOR_FIREBIRD()                                                                           \
+    if (const QString falta = servidorfb::TServidorFirebird::Indisponivel(); !falta.isEmpty()) {             \
+        if (servidorfb::TServidorFirebird::Exigido())                                                        \
+            FAIL() << "Sem servidor Firebird: " << falta.toStdString();                                      \
+        GTEST_SKIP() << "Sem servidor Firebird: " << falta.toStdString();                                    \
+    }
 
 namespace servidorfb {
 

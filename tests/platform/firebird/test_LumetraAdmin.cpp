@@ -5,11 +5,11 @@
 #include "platform/core/PasswordHash.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/support/ModeloBanco.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -40,19 +40,14 @@ Result ModelDatabase(QString& model) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     if (tool.open(QIODevice::ReadOnly)) hash.addData(&tool);
     const QString folder = QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/platform/firebird/modelos");
-    QDir().mkpath(folder);
-    model = folder + u"/admin-"_s + QString::fromLatin1(hash.result().toHex().left(16)) + u".fdb"_s;
-    QLockFile lock(model + u".lock"_s);
-    lock.setStaleLockTime(300000);
-    lock.lock();
-    if (QFile::exists(model)) return {0, {}, {}};
-    // Models of earlier builds of the tool are of no more use.
-    for (const QString& old : QDir(folder).entryList({u"admin-*.fdb"_s}, QDir::Files))
-        QFile::remove(folder + u"/"_s + old);
-    const QString partial = model + u".novo"_s;
-    QFile::remove(partial);
-    const Result r = RunAdmin({u"create-database"_s, partial});
-    if (r.exitCode == 0) QFile::rename(partial, model);
+    Result r{0, {}, {}};
+    model = modelobanco::Modelo(folder, u"admin"_s, hash.result(), [&](const QString& partial) {
+        // Models of earlier builds of the tool are of no more use.
+        for (const QString& old : QDir(folder).entryList({u"admin-*.fdb"_s}, QDir::Files))
+            QFile::remove(folder + u"/"_s + old);
+        r = RunAdmin({u"create-database"_s, partial});
+        return r.exitCode == 0;
+    });
     return r;
 }
 
@@ -64,9 +59,8 @@ protected:
         path_ = dir_->filePath(u"admin.fdb"_s);
         QString model;
         created_ = ModelDatabase(model);
-        if (created_.exitCode == 0 && !QFile::copy(model, path_))
+        if (created_.exitCode == 0 && !modelobanco::CopiaModelo(model, path_))
             created_ = {1, {}, u"copy of "_s + model + u" failed"_s};
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
     }
     static void TearDownTestSuite() {
         try {

@@ -23,13 +23,6 @@ namespace {
 
 using servidorfb::TServidorFirebird;
 
-// Skipped where the server package is missing; in CI, where it is installed, that is a failure.
-#define REQUER_SERVIDOR_FIREBIRD()                                                                           \
-    if (const QString falta = TServidorFirebird::Indisponivel(); !falta.isEmpty()) {                         \
-        if (TServidorFirebird::Exigido()) FAIL() << "Sem servidor Firebird: " << falta.toStdString();        \
-        GTEST_SKIP() << "Sem servidor Firebird: " << falta.toStdString();                                    \
-    }
-
 class FbServidorTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -9,10 +9,9 @@
 #include "server/CLibDataSetProvider.h"
 #include "server/LibLoginServidor.h"
 #include "server/ModulosLumetra.h"
+#include "tests/support/ModeloBanco.h"
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QLockFile>
 
 using namespace Qt::StringLiterals;
 
@@ -107,32 +106,20 @@ void CriaBancoTeste(const QString& caminho) {
     for (const QString& script : ScriptsBancoDados(false))
         hash.addData(LeScriptBancoDados(script).toUtf8());
     hash.addData(QByteArray(kEsquemaTeste));
-    const QString pasta = QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/server/modelos");
-    QDir().mkpath(pasta);
-    const QString modelo = pasta + u"/servidor-"_s +
-                           QString::fromLatin1(hash.result().toHex().left(16)) + u".fdb"_s;
-    {
-        QLockFile trava(modelo + u".lock"_s);
-        trava.setStaleLockTime(120000);
-        trava.lock();
-        if (!QFile::exists(modelo)) {
-            const QString provisorio = modelo + u".novo"_s;
-            QFile::remove(provisorio);
+    const QString modelo = modelobanco::Modelo(
+        QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/server/modelos"), u"servidor"_s, hash.result(),
+        [](const QString& provisorio) {
             OpcoesCriacaoBanco o;
             o.escritaForcada = false;
             CriaBancoDados(provisorio, o);
-            {
-                TCvDataBase db;
-                db.SetDatabaseName(provisorio);
-                db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
-                ExecuteSqlScript(db, QString::fromLatin1(kEsquemaTeste));
-            }
-            QFile::rename(provisorio, modelo);
-        }
-    }
-    if (!QFile::copy(modelo, caminho))
+            TCvDataBase db;
+            db.SetDatabaseName(provisorio);
+            db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+            ExecuteSqlScript(db, QString::fromLatin1(kEsquemaTeste));
+            return true;
+        });
+    if (!modelobanco::CopiaModelo(modelo, caminho))
         throw Exception(u"cópia do banco modelo falhou: "_s + modelo);
-    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void EscreveIniTeste(const QString& pasta, const QString& banco) {

@@ -90,14 +90,7 @@ QString TCvRelatorio::PastaTemporaria() {
 }
 
 void TCvRelatorio::DesligaEventosImpressora() {
-    TCvPrinter* p = CvPrinter();
-    p->OnAntesEscrever = nullptr;
-    p->OnAntesSaltarPagina = nullptr;
-    p->OnNovaPagina = nullptr;
-    p->OnAntesSaltarLinha = nullptr;
-    p->OnDepoisSaltarLinha = nullptr;
-    p->OnDepoisSaltarPagina = nullptr;
-    p->OnPedeNomeArquivo = nullptr;
+    CvPrinter()->DesligaEventos();
 }
 
 void TCvRelatorio::LigaEventosImpressora() {

@@ -73,6 +73,16 @@ void TCvPrinter::LimpaEstado() {
     PassouIntervalo = false;
 }
 
+void TCvPrinter::DesligaEventos() {
+    OnAntesEscrever = nullptr;
+    OnAntesSaltarPagina = nullptr;
+    OnNovaPagina = nullptr;
+    OnAntesSaltarLinha = nullptr;
+    OnDepoisSaltarLinha = nullptr;
+    OnDepoisSaltarPagina = nullptr;
+    OnPedeNomeArquivo = nullptr;
+}
+
 bool TCvPrinter::SaidaGrafica() const {
     if (!SaidaArquivo && !Visualizar && !SaidaEmail) return ImpressoraGrafica || Paisagem;
     return (Paisagem || SaidaArquivo || SaidaEmail) && !NomeArquivo.toLower().endsWith(u".txt"_s);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -90,14 +91,7 @@ QString TCvRelatorio::PastaTemporaria() {
 }
 
 void TCvRelatorio::DesligaEventosImpressora() {
-    TCvPrinter* p = CvPrinter();
-    p->OnAntesEscrever = nullptr;
-    p->OnAntesSaltarPagina = nullptr;
-    p->OnNovaPagina = nullptr;
-    p->OnAntesSaltarLinha = nullptr;
-    p->OnDepoisSaltarLinha = nullptr;
-    p->OnDepoisSaltarPagina = nullptr;
-    p->OnPedeNomeArquivo = nullptr;
+    CvPrinter()->DesligaEventos();
 }
 
 void TCvRelatorio::LigaEventosImpressora() {
@@ -158,11 +152,11 @@ bool TCvRelatorio::Executa() {
     auto fim = [&] {
         progresso_ = nullptr;
         progresso.reset();
-        TAoSairRelatorio limpa{[&] {
+        const auto limpa = qScopeGuard([&] {
             if (Ambiente) Ambiente->ImpressaoCancelada = false;
             p->TipoDocumento = 0;
             IdentificacaoRelatorio.clear();
-        }};
+        });
         p->FinalizaDocumento(gerados);
     };
     try {
@@ -317,7 +311,7 @@ bool TCvRelatorio::ImprimeRodape() {
     TCvPrinter* p = CvPrinter();
     if (p->TipoDocumento == 7 || Exporta) return false;
     imprimindoRodape_ = true;
-    TAoSairRelatorio fim{[this] { imprimindoRodape_ = false; }};
+    const auto fim = qScopeGuard([this] { imprimindoRodape_ = false; });
     bool r = false;
     if (RodapeUsuario) {
         const int c = p->Coluna, l = p->Linha, pg = p->Pagina;

@@ -34,12 +34,6 @@ public:
     virtual void Linha(int Linha) = 0;
 };
 
-// Runs a function when the scope ends.
-struct TAoSairRelatorio {
-    std::function<void()> f;
-    ~TAoSairRelatorio() { f(); }
-};
-
 class TCvRelatorio : public QObject {
 public:
     using TRotina = std::function<void()>;

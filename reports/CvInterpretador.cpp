@@ -61,6 +61,12 @@ bool IgualSemCaixa(const QString& T, QLatin1StringView Palavra) {
     return true;
 }
 
+bool EhIf(const QString& T) {
+    return T.size() == 2 ? ((T[0] == u'I' || T[0] == u'i') && (T[1] == u'F' || T[1] == u'f'))
+                         : (T.size() > 2 && (T.front().unicode() <= 32 || T.back().unicode() <= 32) &&
+                            IgualSemCaixa(Trim(T), QLatin1StringView("IF")));
+}
+
 bool EhOperadorLogico(const QString& T) {
     return IgualSemCaixa(T, QLatin1StringView("not")) || IgualSemCaixa(T, QLatin1StringView("and")) ||
            IgualSemCaixa(T, QLatin1StringView("or"));
@@ -373,10 +379,7 @@ bool TCvInterpretador::EhExpressaoNumerica(const QString& S, bool VazioEhZero) {
 void TCvInterpretador::ConverteNumerico(const QString& S, QString& Resultado) {
     QStringView v(S);
     if (EhExpressaoCaractere(S)) v = v.mid(1, std::max<qsizetype>(0, S.size() - 2));
-    while (!v.isEmpty() && v.front().unicode() <= 32)
-        v = v.mid(1);
-    while (!v.isEmpty() && v.back().unicode() <= 32)
-        v.chop(1);
+    v = TrimTrecho(v);
     QString r = v.isEmpty() ? u"0"_s : (v.size() == S.size() ? S : v.toString());
     if (!EhExpressaoNumerica(r, false)) throw Exception(u"Erro de Cast para numérico:"_s + S);
     Resultado = std::move(r);
@@ -739,13 +742,8 @@ QString TCvInterpretador::Avalia(TTokens Tokens) {
 
 void TCvInterpretador::ResolveIf(TTokens& Tokens) {
     size_t i = 0;
-    for (; i < Tokens.size(); ++i) {
-        const QString& t = Tokens[i];
-        if (t.size() == 2 ? ((t[0] == u'I' || t[0] == u'i') && (t[1] == u'F' || t[1] == u'f'))
-                          : (t.size() > 2 && (t.front().unicode() <= 32 || t.back().unicode() <= 32) &&
-                             IgualSemCaixa(Trim(t), QLatin1StringView("IF"))))
-            break;
-    }
+    while (i < Tokens.size() && !EhIf(Tokens[i]))
+        ++i;
     if (i == Tokens.size()) return;
     // The token after IF is its "(": find the matching ")".
     size_t fim = Tokens.size();

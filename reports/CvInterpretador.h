@@ -113,7 +113,6 @@ public:
     void ExecutaFuncao(TTokens Tokens, QString& Resultado);
 
 private:
-    friend struct TCvCompilador;
     friend struct TCvExecutor;
 
     void ExecutaInterpretacao(const QString& Expressao, const TPegaValorEvent& Callback, QString& Resultado,

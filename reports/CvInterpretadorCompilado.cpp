@@ -118,12 +118,6 @@ const TFormaFuncao& Forma(int Indice) {
     return f;
 }
 
-bool EhIf(const QString& t) {
-    return t.size() == 2 ? ((t[0] == u'I' || t[0] == u'i') && (t[1] == u'F' || t[1] == u'f'))
-                         : (t.size() > 2 && (t.front().unicode() <= 32 || t.back().unicode() <= 32) &&
-                            IgualSemCaixa(Trim(t), QLatin1StringView("IF")));
-}
-
 // A token of the list being reduced: a piece of syntax (an operator, a parenthesis, a function
 // name) with its text, or a value in a register, known by its kind.
 struct TSimbolo {
@@ -795,12 +789,7 @@ struct TCvExecutor {
         const QString& t = Texto(v);
         if (TCvInterpretador::EhExpressaoCaractere(t))
             return QStringView(t).mid(1, std::max<qsizetype>(0, t.size() - 2));
-        QStringView r(t);
-        while (!r.isEmpty() && r.front().unicode() <= 32)
-            r = r.mid(1);
-        while (!r.isEmpty() && r.back().unicode() <= 32)
-            r.chop(1);
-        return r;
+        return TrimTrecho(t);
     }
 
     // DToS of a date written plainly as dd/mm/yyyy (the regional form, which fields give): the
@@ -834,24 +823,14 @@ struct TCvExecutor {
     }
 
     // The plain text of a number argument (its blanks off), as the library converts it.
-    static QStringView TextoNumero(TCvValor& v) {
-        QStringView t(Texto(v));
-        while (!t.isEmpty() && t.front().unicode() <= 32)
-            t = t.mid(1);
-        while (!t.isEmpty() && t.back().unicode() <= 32)
-            t.chop(1);
-        return t;
-    }
+    static QStringView TextoNumero(TCvValor& v) { return TrimTrecho(Texto(v)); }
 
     // Kind i: a whole number by StrToInteiro, unless the text is plain digits.
     static int Inteiro(TCvValor& v) {
         if (!v.TemTexto && std::fabs(v.Numero) < 1e15L) return ParaIntFormula(InteiroExato(v.Numero));
         const long double x = Numero(v);
         const QStringView n = TextoNumero(v);
-        bool digitos = !n.isEmpty() && n.size() <= 18;
-        for (qsizetype i = 0; digitos && i < n.size(); ++i)
-            digitos = (n[i] >= u'0' && n[i] <= u'9') || (i == 0 && n[i] == u'-' && n.size() > 1);
-        if (!digitos) return ParaIntFormula(StrToInteiro(n.toString()));
+        if (!SaoDigitosInteiros(n)) return ParaIntFormula(StrToInteiro(n.toString()));
         return ParaIntFormula(std::fabs(x) < 9007199254740992.0L ? InteiroExato(x) : static_cast<int64_t>(x));
     }
 
@@ -860,11 +839,7 @@ struct TCvExecutor {
         if (!v.TemTexto && std::fabs(v.Numero) <= 2147483647.0L)
             return static_cast<int>(InteiroExato(v.Numero));
         Numero(v);
-        const QStringView n = TextoNumero(v);
-        bool ok = false;
-        const int r = n.toInt(&ok, 10);
-        if (!ok) throw EConvertError(u"'%1' não é um valor inteiro válido"_s.arg(n));
-        return r;
+        return ConverteInt(TextoNumero(v));
     }
 
     // The register of a text result, marked as such: the result is written into the register's

@@ -26,6 +26,8 @@ bool EhLogicoOuComparacao(const QString& T);
 bool EhTrue(const QString& T);
 bool EhFalse(const QString& T);
 bool IgualSemCaixa(const QString& T, QLatin1StringView Palavra);
+// The token IF, in any case, blanks around it allowed.
+bool EhIf(const QString& T);
 
 // A number text (already checked) in extended precision.
 long double LeNumero(const QString& Texto);
@@ -46,6 +48,11 @@ int IndiceFuncao(const QString& Token);
 // A count read from a formula into an int, clamped (as the function library takes it).
 int ParaIntFormula(long double V);
 int ParaIntFormula(int64_t V);
+// Whether a plain number text is whole digits (an optional minus, at most 18 characters): the
+// number read from it is then the whole number itself.
+bool SaoDigitosInteiros(QStringView Numero);
+// The plain integer conversion of a number text; an error for anything but an int.
+int ConverteInt(QStringView Numero);
 // AnsiUpperCase() of the function library: one character for one.
 QString MaiusculasFormula(QString Texto);
 // The same written into Destino (see CopiaPara).

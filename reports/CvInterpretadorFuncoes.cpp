@@ -406,6 +406,21 @@ int ParaIntFormula(long double V) {
 int ParaIntFormula(int64_t V) {
     return ParaInt(V);
 }
+
+bool SaoDigitosInteiros(QStringView Numero) {
+    bool digitos = !Numero.isEmpty() && Numero.size() <= 18;
+    for (qsizetype i = 0; digitos && i < Numero.size(); ++i)
+        digitos =
+            (Numero[i] >= u'0' && Numero[i] <= u'9') || (i == 0 && Numero[i] == u'-' && Numero.size() > 1);
+    return digitos;
+}
+
+int ConverteInt(QStringView Numero) {
+    bool ok = false;
+    const int v = Numero.toInt(&ok, 10);
+    if (!ok) throw EConvertError(u"'%1' não é um valor inteiro válido"_s.arg(Numero));
+    return v;
+}
 QString MaiusculasFormula(QString Texto) {
     return MaiusculasMesmoTamanho(std::move(Texto));
 }
@@ -484,19 +499,13 @@ int64_t TCvInterpretador::AvaliaParametroInteiro(TArgumento Arg) {
     const long double v = AvaliaParametroNumerico(Arg, &n);
     // Plain digits are the whole number just read; anything else (a decimal point) goes to the
     // integer conversion, which refuses it.
-    bool digitos = !n.isEmpty() && n.size() <= 18;
-    for (qsizetype i = 0; digitos && i < n.size(); ++i)
-        digitos = (n[i] >= u'0' && n[i] <= u'9') || (i == 0 && n[i] == u'-' && n.size() > 1);
-    return digitos ? static_cast<int64_t>(v) : StrToInteiro(n);
+    return SaoDigitosInteiros(n) ? static_cast<int64_t>(v) : StrToInteiro(n);
 }
 
 int TCvInterpretador::AvaliaParametroInt(TArgumento Arg) {
     QString n;
     AvaliaParametroNumerico(Arg, &n);
-    bool ok = false;
-    const int v = n.toInt(&ok, 10);
-    if (!ok) throw EConvertError(u"'%1' não é um valor inteiro válido"_s.arg(n));
-    return v;
+    return ConverteInt(n);
 }
 
 QString TCvInterpretador::AvaliaParametroTrim(TArgumento Arg) {

@@ -7,6 +7,7 @@
 #include "reports/CvInterpretador.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -24,11 +25,6 @@ std::unique_ptr<TCvPrinter>& Instancia() {
     static std::unique_ptr<TCvPrinter> p;
     return p;
 }
-
-struct TAoSair {
-    std::function<void()> f;
-    ~TAoSair() { f(); }
-};
 
 } // namespace
 
@@ -71,6 +67,16 @@ void TCvPrinter::LimpaEstado() {
     NomeImpressora.clear();
     Paisagem = false;
     PassouIntervalo = false;
+}
+
+void TCvPrinter::DesligaEventos() {
+    OnAntesEscrever = nullptr;
+    OnAntesSaltarPagina = nullptr;
+    OnNovaPagina = nullptr;
+    OnAntesSaltarLinha = nullptr;
+    OnDepoisSaltarLinha = nullptr;
+    OnDepoisSaltarPagina = nullptr;
+    OnPedeNomeArquivo = nullptr;
 }
 
 bool TCvPrinter::SaidaGrafica() const {
@@ -189,10 +195,10 @@ void TCvPrinter::EnviaComandoCorte() {
 }
 
 void TCvPrinter::FinalizaDocumento(QString& ArquivosGerados) {
-    TAoSair fim{[this] {
+    const auto fim = qScopeGuard([this] {
         DocumentoAberto = false;
         NovaPaginaPendente = false;
-    }};
+    });
     if (TipoDocumento == 1 || TipoDocumento == 8) {
         ArquivosGerados = Renderizador().Finaliza();
     } else if (TipoDocumento == 7) {
@@ -300,7 +306,7 @@ bool TCvPrinter::SaltaPagina() {
         if (PaginaNoIntervalo()) {
             // The page is completed without running the job's footer check again.
             completandoPagina_ = true;
-            TAoSair fim{[this] { completandoPagina_ = false; }};
+            const auto fim = qScopeGuard([this] { completandoPagina_ = false; });
             SaltaLinhas(LinhasPorPagina - Linha, false);
             if (Renderizador().LinhaAberta()) Renderizador().PostaLinha();
         }

@@ -71,6 +71,8 @@ public:
     void DefineRenderizador(std::unique_ptr<TRenderizador> Renderizador);
 
     void LimpaEstado();
+    // Every On... event back to none.
+    void DesligaEventos();
     bool SaidaGrafica() const;
     bool PaginaNoIntervalo();
     bool AbreDocumento(const QString& NomeDocumento);

@@ -19,39 +19,19 @@ using namespace Qt::StringLiterals;
 TCadTipoImpressoras::TCadTipoImpressoras(QWidget* owner)
     : TCadastroBase(owner, u"CadTipoImpressoras"_s, u"Tipo Impressora"_s, u"DMLib"_s,
                     u"dspCadTipoImpressora"_s) {
-    DbENCodigo = new TCvDbEditNum(PanelDados);
-    DbENCodigo->setObjectName(u"DbENCodigo"_s);
-    DbENCodigo->SetPicture(u"999999"_s);
-    DbENCodigo->SetDataSource(DataSource());
-    DbENCodigo->SetDataField(u"CODIGO"_s);
-    AdicionaCampo(u"Código"_s, DbENCodigo);
-    DbECNome = new TCvDbEditChar(PanelDados);
-    DbECNome->setObjectName(u"DbECNome"_s);
-    DbECNome->SetMaxLength(60);
-    DbECNome->SetDataSource(DataSource());
-    DbECNome->SetDataField(u"NOME"_s);
-    AdicionaCampo(u"Nome"_s, DbECNome);
-    DbENDriver = new TCvDbEditNum(PanelDados);
-    DbENDriver->setObjectName(u"DbENDriver"_s);
-    DbENDriver->SetPicture(u"9"_s);
-    DbENDriver->SetDataSource(DataSource());
-    DbENDriver->SetDataField(u"FK_DRIVERIMPRESSORA"_s);
-    AdicionaCampo(u"Driver"_s, DbENDriver);
+    TCamposCadastro c = Campos();
+    // clang-format off
+    DbENCodigo = c.Campo<TCvDbEditNum>(         u"DbENCodigo"_s,         u"999999"_s, u"CODIGO"_s,              u"Código"_s);
+    DbECNome = c.Campo<TCvDbEditChar>(          u"DbECNome"_s,           {},          u"NOME"_s,                u"Nome"_s);
+    DbENDriver = c.Campo<TCvDbEditNum>(         u"DbENDriver"_s,         u"9"_s,      u"FK_DRIVERIMPRESSORA"_s, u"Driver"_s);
     LblDriver = new QLabel(PanelDados);
     LblDriver->setObjectName(u"LblDriver"_s);
     AdicionaCampo(QString(), LblDriver);
-    DbENAvancoEsquerda = new TCvDbEditNum(PanelDados);
-    DbENAvancoEsquerda->setObjectName(u"DbENAvancoEsquerda"_s);
-    DbENAvancoEsquerda->SetPicture(u"99"_s);
-    DbENAvancoEsquerda->SetDataSource(DataSource());
-    DbENAvancoEsquerda->SetDataField(u"AVANCOESQUERDA"_s);
-    AdicionaCampo(u"Margem Esquerda (mm)"_s, DbENAvancoEsquerda);
-    DbECComandoCorte = new TCvDbEditChar(PanelDados);
-    DbECComandoCorte->setObjectName(u"DbECComandoCorte"_s);
+    DbENAvancoEsquerda = c.Campo<TCvDbEditNum>( u"DbENAvancoEsquerda"_s, u"99"_s,     u"AVANCOESQUERDA"_s,      u"Margem Esquerda (mm)"_s);
+    DbECComandoCorte = c.Campo<TCvDbEditChar>(  u"DbECComandoCorte"_s,   {},          u"COMANDOCORTE"_s,        u"Comando de Corte"_s);
+    // clang-format on
+    DbECNome->SetMaxLength(60);
     DbECComandoCorte->SetMaxLength(100);
-    DbECComandoCorte->SetDataSource(DataSource());
-    DbECComandoCorte->SetDataField(u"COMANDOCORTE"_s);
-    AdicionaCampo(u"Comando de Corte"_s, DbECComandoCorte);
 
     MenuComandoCorte = new QMenu(this);
     for (const auto& [nome, formula] : PresetsComandoCorte()) {

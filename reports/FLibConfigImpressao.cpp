@@ -365,41 +365,43 @@ void TLibConfigImpressao::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-bool ExecutaLibConfigImpressao(TConfiguracaoImpressao& c) {
-    if (CvPrinter()->Camada().ListaImpressoras().isEmpty()) {
-        Mensagem(MsgSemImpressoras, 1);
-        return false;
-    }
-    TLibConfigImpressao d(QApplication::activeWindow());
-    d.Carrega(c);
+namespace {
+
+// False, with the message, when the queue layer lists no printer.
+bool HaImpressoras() {
+    if (!CvPrinter()->Camada().ListaImpressoras().isEmpty()) return true;
+    Mensagem(MsgSemImpressoras, 1);
+    return false;
+}
+
+// The dialog shown (or answered by the dialog respondent, under the name Dialogo); True when
+// confirmed.
+bool Executa(TLibConfigImpressao& d, const QString& Dialogo) {
     TPerguntaDialogo p;
-    p.Dialogo = u"TLibConfigImpressao"_s;
+    p.Dialogo = Dialogo;
     p.Titulo = d.windowTitle();
     if (auto r = PerguntaRespondedor(p)) {
         d.LeImpressoras();
-        if (*r != QDialog::Accepted) return false;
-    } else if (d.exec() != QDialog::Accepted) {
-        return false;
+        return *r == QDialog::Accepted;
     }
+    return d.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool ExecutaLibConfigImpressao(TConfiguracaoImpressao& c) {
+    if (!HaImpressoras()) return false;
+    TLibConfigImpressao d(QApplication::activeWindow());
+    d.Carrega(c);
+    if (!Executa(d, u"TLibConfigImpressao"_s)) return false;
     d.Le(c);
     return true;
 }
 
 bool SelecionaImpressoraRave(QString& NomeImpressora) {
-    if (CvPrinter()->Camada().ListaImpressoras().isEmpty()) {
-        Mensagem(MsgSemImpressoras, 1);
-        return false;
-    }
+    if (!HaImpressoras()) return false;
     TLibConfigImpressao d(QApplication::activeWindow(), true);
-    TPerguntaDialogo p;
-    p.Dialogo = u"TLibConfigImpressaoRave"_s;
-    p.Titulo = d.windowTitle();
-    if (auto r = PerguntaRespondedor(p)) {
-        d.LeImpressoras();
-        if (*r != QDialog::Accepted) return false;
-    } else if (d.exec() != QDialog::Accepted) {
-        return false;
-    }
+    if (!Executa(d, u"TLibConfigImpressaoRave"_s)) return false;
     NomeImpressora = d.CbImpressora->currentText();
     CvPrinter()->NomeImpressora = NomeImpressora;
     return true;

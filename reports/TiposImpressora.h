@@ -5,14 +5,15 @@
 #include <vector>
 
 inline const std::vector<std::pair<QString, QString>>& PresetsComandoCorte() {
+    using namespace Qt::StringLiterals;
     static const std::vector<std::pair<QString, QString>> presets = {
-        {QStringLiteral("Elgin"), QStringLiteral("CHR(27) || \"i\"")},
-        {QStringLiteral("Epson"), QStringLiteral("CHR(29) || \"V\" || CHR(0)")},
-        {QStringLiteral("Daruma"), QStringLiteral("CHR(27) || \"m\"")},
-        {QStringLiteral("Bematech"), QStringLiteral("CHR(27) || \"w\"")},
-        {QStringLiteral("DieBold / Mecaf"), QStringLiteral("CHR(27) || \"i\"")},
-        {QStringLiteral("Genérico Corte Total"), QStringLiteral("CHR(27) || \"i\"")},
-        {QStringLiteral("Genérico Corte Parcial"), QStringLiteral("CHR(27) || \"m\"")},
+        {u"Elgin"_s, u"CHR(27) || \"i\""_s},
+        {u"Epson"_s, u"CHR(29) || \"V\" || CHR(0)"_s},
+        {u"Daruma"_s, u"CHR(27) || \"m\""_s},
+        {u"Bematech"_s, u"CHR(27) || \"w\""_s},
+        {u"DieBold / Mecaf"_s, u"CHR(27) || \"i\""_s},
+        {u"Genérico Corte Total"_s, u"CHR(27) || \"i\""_s},
+        {u"Genérico Corte Parcial"_s, u"CHR(27) || \"m\""_s},
     };
     return presets;
 }

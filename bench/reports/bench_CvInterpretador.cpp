@@ -32,6 +32,15 @@ const std::vector<TCampo>& Registro() {
     return campos;
 }
 
+// Every name searched without regard to case, field after field.
+void PegaValorSemCaixa(const QString& nome, QString& valor) {
+    for (const TCampo& c : Registro())
+        if (c.Nome.compare(nome, Qt::CaseInsensitive) == 0) {
+            valor = c.Valor;
+            return;
+        }
+}
+
 // A field found as a dataset's lookup by name would find it: the name as the layout wrote it
 // (the field's own spelling, mostly) at the cost of a plain comparison, and only a name in other
 // letter case through the case-insensitive search.
@@ -41,20 +50,7 @@ void PegaValor(const QString& nome, QString& valor) {
             valor = c.Valor;
             return;
         }
-    for (const TCampo& c : Registro())
-        if (c.Nome.compare(nome, Qt::CaseInsensitive) == 0) {
-            valor = c.Valor;
-            return;
-        }
-}
-
-// Every name searched without regard to case, field after field.
-void PegaValorSemCaixa(const QString& nome, QString& valor) {
-    for (const TCampo& c : Registro())
-        if (c.Nome.compare(nome, Qt::CaseInsensitive) == 0) {
-            valor = c.Valor;
-            return;
-        }
+    PegaValorSemCaixa(nome, valor);
 }
 
 void Remessa(benchmark::State& state, const TPegaValorEvent& pega) {

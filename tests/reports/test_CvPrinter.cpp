@@ -30,13 +30,7 @@ protected:
         auto g = std::make_unique<TRenderizadorGravador>();
         gravador = g.get();
         p->DefineRenderizador(std::move(g));
-        p->OnAntesEscrever = nullptr;
-        p->OnAntesSaltarPagina = nullptr;
-        p->OnNovaPagina = nullptr;
-        p->OnAntesSaltarLinha = nullptr;
-        p->OnDepoisSaltarLinha = nullptr;
-        p->OnDepoisSaltarPagina = nullptr;
-        p->OnPedeNomeArquivo = nullptr;
+        p->DesligaEventos();
         p->LimpaEstado();
         p->EstadoImpressora = 0;
         p->TipoDocumento = 0;

@@ -1,0 +1,205 @@
+// The modules of settlements through the host in-process: which instalments are offered for
+// settlement, an instalment's settlements newest first, and the dates from which each paid row of
+// an instalment settled several times runs.
+#include "ApoioTitulos.h"
+#include "platform/core/Exceptions.h"
+#include "tests/server/casos/ServerTestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace apoiotitulos;
+using cenario::TCenarioEmpresas;
+
+namespace {
+
+class ModulosBaixas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        c_ = new TCenarioEmpresas();
+        TDados(*c_).Cadastros();
+    }
+    static void TearDownTestSuite() {
+        delete c_;
+        c_ = nullptr;
+    }
+    TCenarioEmpresas& C() { return *c_; }
+    TDados D() { return TDados(*c_); }
+    static TCenarioEmpresas* c_;
+};
+
+TCenarioEmpresas* ModulosBaixas::c_ = nullptr;
+
+const QDate kZero(1899, 12, 30);
+
+// Payable instalments of company 1 in títulos 2000 (ACME, issued 02/03) and 2100 (BETA, issued
+// 20/03), each with what sets it apart; receivable 2200 and company 3's 2300 as distractors.
+void InstalmentsToSettle(TDados d, TCenarioEmpresas& c) {
+    d.Titulo(2000, 1, "P", QDate(2026, 3, 2), 100);
+    d.Titulo(2100, 1, "P", QDate(2026, 3, 20), 101);
+    // key, título, due date, value, open value, extra columns
+    d.Parcela(2001, 2000, 1, QDate(2026, 4, 10), u"100"_s);                  // plain open
+    d.Parcela(2002, 2000, 2, QDate(2026, 5, 10), u"100"_s, u"40"_s);         // partly settled
+    d.Parcela(2003, 2000, 3, QDate(2026, 6, 10), u"100"_s, u"0"_s);          // settled
+    d.Parcela(2004, 2000, 4, QDate(2026, 7, 10), u"100"_s);                  // renegotiated
+    d.Parcela(2005, 2000, 5, QDate(2026, 8, 10), u"100"_s);                  // cancelled
+    d.Parcela(2006, 2000, 6, QDate(2026, 9, 10), u"100"_s);                  // lost
+    d.Parcela(2007, 2000, 7, QDate(2026, 10, 10), u"100"_s);                 // discounted
+    d.Parcela(2008, 2000, 8, QDate(2026, 11, 10), u"100"_s, u"0"_s);         // no open value, open status
+    d.Parcela(2101, 2100, 1, QDate(2026, 4, 20), u"55.50"_s, {},
+              u", FK_TIPOPAGAMENTORECEBIMENTO, FK_CONTACORRENTE"_s, u", 5, 2"_s);
+    c.Executa(u"update PARCPAGARRECEBER set APROVADO = 'S' where PK = 2001"_s);
+    d.Ocorrencia(92002, 2002, 10, QDate(2026, 3, 15));
+    d.Ocorrencia(92003, 2003, 11, QDate(2026, 3, 15));
+    d.Ocorrencia(92004, 2004, 7, QDate(2026, 3, 15));
+    d.Ocorrencia(92005, 2005, 8, QDate(2026, 3, 15));
+    d.Ocorrencia(92006, 2006, 9, QDate(2026, 3, 15));
+    d.Ocorrencia(92007, 2007, 2, QDate(2026, 3, 15));
+    d.Titulo(2200, 1, "R", QDate(2026, 3, 2), 100);
+    d.Parcela(2201, 2200, 1, QDate(2026, 4, 10), u"100"_s);
+    d.Titulo(2300, 3, "P", QDate(2026, 3, 2), 103);
+    d.Parcela(2301, 2300, 1, QDate(2026, 4, 10), u"100"_s);
+}
+
+TEST_F(ModulosBaixas, InstalmentsToSettleFollowEveryCondition) {
+    InstalmentsToSettle(D(), C());
+    auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspTitulosBaixar"_s);
+    struct Case {
+        const char* nome;
+        const char16_t* liquidado = u"N";
+        QDate vencIni = kZero, vencFim = kZero;
+        int tipoPgto = 0, conta = 0, entidade = 0;
+        const char16_t* valorIgual = u"N";
+        const char16_t* valor = u"0";
+        const char16_t* aprovacao = u"N";
+        QDate emisIni = kZero, emisFim = kZero;
+        const char16_t* exclueDescontadas = u"N";
+        QList<int> esperado = {};
+    };
+    const Case cases[] = {
+        // Newest due date first; open value, and not 7, 8, 9, 11.
+        {.nome = "abertas", .esperado = {2007, 2002, 2101, 2001}},
+        // "S": settled ones and those without open value too, never 7, 8, 9.
+        {.nome = "liquidadas", .liquidado = u"S", .esperado = {2008, 2007, 2003, 2002, 2101, 2001}},
+        {.nome = "vencimento", .vencIni = QDate(2026, 4, 15), .vencFim = QDate(2026, 5, 31),
+         .esperado = {2002, 2101}},
+        {.nome = "so inicio", .vencIni = QDate(2026, 5, 1), .esperado = {2007, 2002}},
+        {.nome = "emissao", .emisIni = QDate(2026, 3, 10), .esperado = {2101}},
+        {.nome = "emissao final", .emisFim = QDate(2026, 3, 2), .esperado = {2007, 2002, 2001}},
+        {.nome = "tipo", .tipoPgto = 5, .esperado = {2101}},
+        {.nome = "conta", .conta = 2, .esperado = {2101}},
+        {.nome = "entidade", .entidade = 100, .esperado = {2007, 2002, 2001}},
+        {.nome = "valor igual", .valorIgual = u"S", .valor = u"40", .esperado = {2002}},
+        {.nome = "aprovadas", .aprovacao = u"S", .esperado = {2001}},
+        {.nome = "sem descontadas", .exclueDescontadas = u"S", .esperado = {2002, 2101, 2001}},
+    };
+    for (const Case& c : cases) {
+        TClientDataSet ds(u"cdsTitulosBaixar"_s);
+        Abre(*s->prov, ds,
+             {{u"Liquidado", QString::fromUtf16(c.liquidado)},
+              {u"VencimentoInicial", c.vencIni},
+              {u"VencimentoFinal", c.vencFim},
+              {u"FK_TipoPgto", c.tipoPgto},
+              {u"Fk_Bancos", 0},
+              {u"Fk_TipoCobranca", 0},
+              {u"Fk_ContaCorrente", c.conta},
+              {u"sValorIgual", QString::fromUtf16(c.valorIgual)},
+              {u"nValorParcela", QVariant::fromValue(Currency::FromString(QString::fromUtf16(c.valor)).value())},
+              {u"cRequerAprovacao", QString::fromUtf16(c.aprovacao)},
+              {u"FK_Empresas", 1},
+              {u"FK_Entidades", c.entidade},
+              {u"sPagarReceber", u"P"_s},
+              {u"EmissaoInicial", c.emisIni},
+              {u"EmissaoFinal", c.emisFim},
+              {u"cExclueParcComDuplDescontadas", QString::fromUtf16(c.exclueDescontadas)}});
+        EXPECT_EQ(Coluna(ds), c.esperado) << c.nome;
+    }
+    TClientDataSet ds(u"cdsTitulosBaixar"_s);
+    EXPECT_THROW(Abre(*s->prov, ds,
+                      {{u"Liquidado", u"N"_s},
+                       {u"FK_Empresas", 3},
+                       {u"sPagarReceber", u"P"_s},
+                       {u"sValorIgual", u"N"_s},
+                       {u"cRequerAprovacao", u"N"_s},
+                       {u"cExclueParcComDuplDescontadas", u"N"_s}}),
+                 ERemoteError);
+}
+
+// Instalment 2401 of 300.00 settled three times, 100.00 each, on 10/03, 20/03 and 25/03 (the
+// settlement keys out of date order on purpose); on the receivable side the same for 2501.
+void ThreeSettlements(TDados d, int titulo, const char* lado) {
+    const int parcela = titulo + 1;
+    d.Titulo(titulo, 1, lado, QDate(2026, 3, 1));
+    d.Parcela(parcela, titulo, 1, QDate(2026, 3, 5), u"300"_s);
+    const QDate datas[] = {QDate(2026, 3, 10), QDate(2026, 3, 20), QDate(2026, 3, 25)};
+    const char16_t* abertos[] = {u"300", u"200", u"100"};
+    for (int i = 0; i < 3; ++i) {
+        d.Baixa(titulo + 10 + i, 1, lado, datas[i]);
+        d.Paga(titulo + 20 + i, titulo + 10 + i, parcela, QString::fromUtf16(abertos[i]), u"100"_s, i == 2);
+    }
+}
+
+TEST_F(ModulosBaixas, EachPaidRowRunsFromTheLatestEarlierSettlementOnBothSides) {
+    struct Lado {
+        const char* lado;
+        int titulo;
+        const char16_t *modulo, *provedor;
+    };
+    const Lado lados[] = {
+        {"P", 2400, u"DMCadBaixaTitulosPagar", u"dspCadBaixaTitulosPagar"},
+        {"R", 2500, u"DMCadBaixaTitulosReceber", u"dspCadBaixaTitulosReceber"},
+    };
+    for (const Lado& l : lados) {
+        ThreeSettlements(D(), l.titulo, l.lado);
+        auto s = C().EntraMaria(QString::fromUtf16(l.modulo), QString::fromUtf16(l.provedor));
+        struct Linha {
+            int baixa;
+            QDate ultimo; // null: none before
+            int posteriores;
+        };
+        const Linha linhas[] = {
+            {l.titulo + 10, {}, 2},
+            {l.titulo + 11, QDate(2026, 3, 10), 1},
+            // the latest earlier date, not the first settlement's
+            {l.titulo + 12, QDate(2026, 3, 20), 0},
+        };
+        for (const Linha& c : linhas) {
+            TClientDataSet ds(u"cdsBaixa"_s);
+            Abre(*s->prov, ds, {{u"PK", c.baixa}, {u"FK_EMPRESAS", 1}});
+            ASSERT_EQ(ds.RecordCount(), 1) << l.lado << c.baixa;
+            TClientDataSet pagas(u"cdsParcelasPagas"_s);
+            pagas.SetDataSetField(ds.FieldByName(u"QParcelasPagas"));
+            ASSERT_EQ(pagas.RecordCount(), 1);
+            TField* ultimo = pagas.FieldByName(u"ULTIMOPAGAMENTO");
+            if (c.ultimo.isNull())
+                EXPECT_TRUE(ultimo->IsNull()) << l.lado << c.baixa;
+            else
+                EXPECT_EQ(ToQDate(ultimo->AsDateTime()), c.ultimo) << l.lado << c.baixa;
+            EXPECT_EQ(pagas.FieldByName(u"QTDEPARCPOSTERIORES")->AsInteger(), c.posteriores) << l.lado << c.baixa;
+            EXPECT_EQ(pagas.FieldByName(u"DOCUMENTOPARCELA")->AsString(), u"P%1"_s.arg(l.titulo + 1));
+        }
+    }
+}
+
+TEST_F(ModulosBaixas, AnInstalmentsSettlementsComeNewestFirst) {
+    // Two settlements of one day: the higher key is the newer.
+    D().Titulo(2600, 1, "P", QDate(2026, 3, 1));
+    D().Parcela(2601, 2600, 1, QDate(2026, 3, 5), u"300"_s);
+    const QDate datas[] = {QDate(2026, 3, 20), QDate(2026, 3, 10), QDate(2026, 3, 20)};
+    const char16_t* abertos[] = {u"300", u"200", u"100"};
+    for (int i = 0; i < 3; ++i) {
+        D().Baixa(2610 + i, 1, "P", datas[i]);
+        D().Paga(2620 + i, 2610 + i, 2601, QString::fromUtf16(abertos[i]), u"100"_s, i == 2);
+    }
+    auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspBaixas"_s);
+    TClientDataSet ds(u"cdsBaixas"_s);
+    Abre(*s->prov, ds, {{u"iFK_Parcela", 2601}});
+    EXPECT_EQ(Coluna(ds), (QList<int>{2612, 2610, 2611}));
+
+    auto r = s->Provedor(u"dspRefreshTitulo"_s);
+    TClientDataSet refresh(u"cdsRefresh"_s);
+    Abre(*r, refresh, {{u"iPk", 2601}});
+    ASSERT_EQ(refresh.RecordCount(), 1);
+    EXPECT_FALSE(refresh.FieldByName(u"FK_STATUS")->IsNull());
+}
+
+} // namespace

@@ -107,6 +107,7 @@ void ApropriacoesDoTitulo(TrDmAbstractLumetra& m, TCvTransaction* t, TCvQuery* m
             "from %3 A\n"
             "%4\n"
             "where A.FK_TITULOPAGARRECEBER = :PK and A.FK_PARCELASPAGASBAIXA is null\n"
+            "  and A.FK_MOVTOCONTACORRENTE is null\n"
             "order by A.PK"_s.arg(l.item, l.colunasItem, l.tabela, l.juncao));
         AtualizaTabela(m, q, l.tabela,
                        {u"PK"_s, u"FK_TITULOPAGARRECEBER"_s, u"FK_EMPRESAS"_s, l.item, u"VALOR"_s, u"DATA"_s,

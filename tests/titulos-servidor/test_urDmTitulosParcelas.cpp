@@ -360,4 +360,139 @@ TEST_F(ModulosTitulos, GeneratedTitulosComeOncePerOpenInstalment) {
     }
 }
 
+
+// A changed título with a partly settled instalment: the client starts the transaction, applies
+// the change, runs the realignment of the settlement's apportionment and ends the transaction.
+// Running the realignment commits nothing: a rollback takes back the change and the realignment.
+TEST_F(ModulosTitulos, RealignmentRunsInsideTheTransactionTheClientEnds) {
+    C().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) values (8, 1, '1.1', 'DESPESAS')"_s);
+    struct Case {
+        int titulo;
+        int fim; // drRollBack or drCommit
+        const char* descricao;
+        int apropriacoesBaixa;
+    };
+    const Case cases[] = {{1700, drRollBack, "TITULO 1700", 0}, {1800, drCommit, "MUDADO", 1}};
+    for (const Case& c : cases) {
+        const int parcela = c.titulo + 1;
+        D().Titulo(c.titulo, 1, "P", kEmissao);
+        D().Parcela(parcela, c.titulo, 1, QDate(2026, 4, 10), u"100"_s);
+        C().Executa(u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS,\n"
+                    "  FK_CLASSFINANCEIRA, PERCENTUAL, VALOR) values (%1, %2, 1, 8, 100, 100)"_s.arg(
+                        QString::number(c.titulo + 2), QString::number(c.titulo)));
+        D().Baixa(c.titulo + 10, 1, "P", QDate(2026, 3, 20));
+        D().Paga(c.titulo + 20, c.titulo + 10, parcela, u"100"_s, u"40"_s, false);
+        const QString apropriacoesBaixa =
+            u"select count(*) from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = %1"_s.arg(c.titulo + 20);
+        C().Executa(u"delete from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = %1"_s.arg(c.titulo + 20));
+
+        auto s = C().EntraMaria(u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
+        s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+        TClientDataSet ds(u"cdsTitulos"_s);
+        Abre(*s->prov, ds, {{u"PK", c.titulo}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        // The título's own apportionment only, never its settlements'.
+        TClientDataSet classes(u"cdsClasses"_s);
+        classes.SetDataSetField(ds.FieldByName(u"QApropriacaoClassFinanceira"));
+        EXPECT_EQ(Coluna(classes), (QList<int>{c.titulo + 2}));
+        ds.Edit();
+        ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"MUDADO"_s);
+        ds.Post();
+        ASSERT_EQ(ds.ApplyUpdates(0), 0);
+        auto acerta = s->Provedor(u"dspAcertaApropBaixas"_s);
+        TClientDataSet a(u"cdsAcertaApropBaixas"_s);
+        Abre(*acerta, a, {{u"iPkTitulo", c.titulo}});
+        EXPECT_EQ(a.FieldByName(u"IRESULT")->AsInteger(), 1);
+        a.Close();
+        // Nothing of it is seen outside before the client ends the transaction.
+        EXPECT_EQ(C().Conta(apropriacoesBaixa), 0);
+        EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = %1 and DESCRICAOHISTORICO = 'MUDADO'"_s.arg(
+                      c.titulo)),
+                  0);
+        s->prov->DataRequest(QVariant(c.fim));
+        EXPECT_EQ(C().Conta(apropriacoesBaixa), c.apropriacoesBaixa) << c.descricao;
+        EXPECT_EQ(C().Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where PK = %1"_s.arg(c.titulo)).toString(),
+                  QString::fromLatin1(c.descricao));
+    }
+}
+
+// The sales order's adjustment runs in the receivable título's transaction as well.
+TEST_F(ModulosTitulos, SalesOrderAdjustmentRunsInsideTheTitulosTransaction) {
+    // The sales order's procedure belongs to the order system: a stand-in that marks its títulos.
+    C().Executa(u"create or alter procedure P_AJUSTAFINANPEDIDOVENDA (IFK_PEDIDOVENDA integer)\n"
+                "returns (CRESULT varchar(1)) as\n"
+                "begin\n"
+                "  update TITULOPAGARRECEBER set OBSERVACAO = 'AJUSTADO' where FK_PEDIDOVENDA = :IFK_PEDIDOVENDA;\n"
+                "  CRESULT = 'S';\n"
+                "  suspend;\n"
+                "end"_s);
+    D().Titulo(1900, 1, "R", kEmissao, 100, u", FK_PEDIDOVENDA"_s, u", 77"_s);
+    for (const int fim : {int(drRollBack), int(drCommit)}) {
+        auto s = C().EntraMaria(u"DmCadTitulosReceber"_s, u"dspCadTitulosReceber"_s);
+        s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+        auto ajusta = s->Provedor(u"dspAjustaFinanPedidoVenda"_s);
+        TClientDataSet a(u"cdsAjustaFinanPedidoVenda"_s);
+        Abre(*ajusta, a, {{u"IFK_PedidoVenda", 77}});
+        EXPECT_EQ(a.FieldByName(u"CRESULT")->AsString(), u"S"_s);
+        a.Close();
+        const QString ajustado = u"select count(*) from TITULOPAGARRECEBER where PK = 1900 and OBSERVACAO = 'AJUSTADO'"_s;
+        EXPECT_EQ(C().Conta(ajustado), 0);
+        s->prov->DataRequest(QVariant(fim));
+        EXPECT_EQ(C().Conta(ajustado), fim == drCommit ? 1 : 0);
+    }
+}
+
+// The month's fixed expenses are generated in a transaction that only the client's commit ends.
+TEST_F(ModulosTitulos, GeneratedExpensesAreInvisibleToOthersUntilTheClientCommits) {
+    C().Executa(u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, VALOR,\n"
+                "  VALORFIXO, DIAVENCIMENTO, VIGENCIAINICIAL, QTDEMESESCOBRANCA, QUANDOFERIADO)\n"
+                "values (1950, 1, 100, 50, 'CONDOMINIO', 700, 'S', 15, '2026-01-01', 1, 'P')"_s);
+    const QString gerados = u"select count(*) from TITULOPAGARRECEBER where FK_DESPESASFIXAS = 1950 and DATAEMISSAO = '%1'"_s;
+    const TParametros abril = {{u"CodDespesaInicial", 50},     {u"CodDespesaFinal", 50},
+                               {u"CodFornecedorInicial", 0},   {u"CodFornecedorFinal", 0},
+                               {u"PkEmpresa", 1},              {u"MesAno", u"04/2026"_s}};
+    auto s = C().EntraMaria(u"DmGeracaoDespesas"_s, u"dspGeracaoDespesas"_s);
+    s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+    TClientDataSet ds(u"cdsGeracaoDespesas"_s);
+    Abre(*s->prov, ds, abril);
+    EXPECT_EQ(ds.FieldByName(u"QUANTIDADE")->AsInteger(), 1);
+    ds.Close();
+    EXPECT_EQ(C().Conta(gerados.arg(u"2026-04-01"_s)), 0);
+    // Nor does another user's connection to the server see it.
+    auto outro = C().EntraChefe(u"DmCadDespesasFixas"_s, u"dspTitulosGerados"_s);
+    TClientDataSet lista(u"cdsTitulosGerados"_s);
+    const TParametros filtro = {{u"iFK_Empresas", 1},     {u"iFK_DespesaFixa", 1950},
+                                {u"sValorFixo", u"T"_s},  {u"iFK_Entidades", 0},
+                                {u"sDespesaFixaConfirmada", u"T"_s},
+                                {u"DataVencInicial", QDate(1899, 12, 30)},
+                                {u"DataVencFinal", QDate(1899, 12, 30)}};
+    Abre(*outro->prov, lista, filtro);
+    EXPECT_EQ(lista.RecordCount(), 0);
+    s->prov->DataRequest(QVariant(int(drCommit)));
+    EXPECT_EQ(C().Conta(gerados.arg(u"2026-04-01"_s)), 1);
+    Abre(*outro->prov, lista, filtro);
+    EXPECT_EQ(lista.RecordCount(), 1);
+
+    // A client that goes away without committing leaves nothing generated.
+    {
+        auto sem = C().EntraMaria(u"DmGeracaoDespesas"_s, u"dspGeracaoDespesas"_s);
+        sem->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+        Abre(*sem->prov, ds, {{u"CodDespesaInicial", 50},     {u"CodDespesaFinal", 50},
+                              {u"CodFornecedorInicial", 0},   {u"CodFornecedorFinal", 0},
+                              {u"PkEmpresa", 1},              {u"MesAno", u"05/2026"_s}});
+        EXPECT_EQ(ds.FieldByName(u"QUANTIDADE")->AsInteger(), 1);
+        ds.Close();
+    }
+    // The next generation of May (in a connection of its own) finds the template free again.
+    auto depois = C().EntraMaria(u"DmGeracaoDespesas"_s, u"dspGeracaoDespesas"_s);
+    depois->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+    Abre(*depois->prov, ds, {{u"CodDespesaInicial", 50},     {u"CodDespesaFinal", 50},
+                             {u"CodFornecedorInicial", 0},   {u"CodFornecedorFinal", 0},
+                             {u"PkEmpresa", 1},              {u"MesAno", u"05/2026"_s}});
+    EXPECT_EQ(ds.FieldByName(u"QUANTIDADE")->AsInteger(), 1);
+    ds.Close();
+    depois->prov->DataRequest(QVariant(int(drCommit)));
+    EXPECT_EQ(C().Conta(gerados.arg(u"2026-05-01"_s)), 1);
+}
+
 } // namespace

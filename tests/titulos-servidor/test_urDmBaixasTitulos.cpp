@@ -3,6 +3,7 @@
 // an instalment settled several times runs.
 #include "ApoioTitulos.h"
 #include "platform/core/Exceptions.h"
+#include "platform/remote/CodigoDataRequest.h"
 #include "tests/server/casos/ServerTestSupport.h"
 #include <gtest/gtest.h>
 
@@ -200,6 +201,158 @@ TEST_F(ModulosBaixas, AnInstalmentsSettlementsComeNewestFirst) {
     Abre(*r, refresh, {{u"iPk", 2601}});
     ASSERT_EQ(refresh.RecordCount(), 1);
     EXPECT_FALSE(refresh.FieldByName(u"FK_STATUS")->IsNull());
+}
+
+
+// A settlement header with one paid row of `pago` out of the open value `aberto` of instalment
+// `parcela`, paid in cash from account 1 (the database writes its bank movement).
+void NovaBaixa(TClientDataSet& ds, int pk, int parcela, const QDate& data, const char16_t* aberto,
+               const char16_t* pago, bool total) {
+    TClientDataSet pagas(u"cdsParcelasPagas"_s);
+    pagas.SetDataSetField(ds.FieldByName(u"QParcelasPagas"));
+    const Currency valorPago = Currency::FromString(pago).value();
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(pk);
+    ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    ds.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    ds.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
+    ds.FieldByName(u"NUMEROBAIXA")->SetAsInteger(pk);
+    ds.FieldByName(u"DOCUMENTOBAIXA")->SetAsString(u"B%1"_s.arg(pk));
+    ds.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(data));
+    ds.FieldByName(u"PAGARRECEBER")->SetAsString(u"P"_s);
+    ds.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(valorPago);
+    ds.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"N"_s);
+    ds.Post();
+    pagas.Append();
+    pagas.FieldByName(u"PK")->SetAsInteger(pk + 1000);
+    pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(pk);
+    pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(parcela);
+    pagas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    for (const char16_t* zero : {u"VALORJUROS", u"VALORDESCONTO", u"VALORABATIMENTOS", u"VALORMORA"})
+        pagas.FieldByName(QString::fromUtf16(zero))->SetAsCurrency(Currency(0));
+    pagas.FieldByName(u"VALORBAIXA")->SetAsCurrency(valorPago);
+    pagas.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(valorPago);
+    pagas.FieldByName(u"VALORPARCELA")->SetAsCurrency(Currency::FromString(aberto).value());
+    pagas.FieldByName(u"BAIXATOTAL")->SetAsString(total ? u"S"_s : u"N"_s);
+    pagas.Post();
+}
+
+struct TSituacao {
+    int status;
+    int aberto; // in cents
+};
+
+TSituacao Situacao(TRemoteDataProvider& refresh, int parcela) {
+    TClientDataSet ds(u"cdsRefresh"_s);
+    Abre(refresh, ds, {{u"iPk", parcela}});
+    return {ds.FieldByName(u"FK_STATUS")->AsInteger(),
+            int(ds.FieldByName(u"VALOREMABERTOPARCELA")->AsCurrency().Raw() / 100)};
+}
+
+// Partial then total settlement through the settlement provider, the instalment's history as the
+// título forms read it, and the deletion of the latest settlement through the list of settlements.
+TEST_F(ModulosBaixas, SettlementsSavedThroughTheProviderDriveTheInstalment) {
+    D().Titulo(2700, 1, "P", QDate(2026, 3, 1));
+    D().Parcela(2701, 2700, 1, QDate(2026, 3, 30), u"300"_s);
+    auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+    auto refresh = s->Provedor(u"dspRefreshTitulo"_s);
+    TClientDataSet ds(u"cdsBaixa"_s);
+    Abre(*s->prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+    NovaBaixa(ds, 2710, 2701, QDate(2026, 3, 20), u"300", u"100", false);
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(Situacao(*refresh, 2701).status, 10);
+    EXPECT_EQ(Situacao(*refresh, 2701).aberto, 20000);
+
+    // The settlement as read back: its movement, written by the database for the amount paid.
+    Abre(*s->prov, ds, {{u"PK", 2710}, {u"FK_EMPRESAS", 1}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName(u"DESCRICAOTIPOPAGAMENTO")->AsString(), u"Dinheiro"_s);
+    EXPECT_EQ(ds.FieldByName(u"CONTACORRENTE")->AsString(), u"1234"_s);
+    EXPECT_TRUE(ds.FieldByName(u"PKLCTOSIMPLIFICADO")->IsNull());
+    TClientDataSet movimentos(u"cdsMovimentos"_s);
+    movimentos.SetDataSetField(ds.FieldByName(u"QMovtoContaCorrente"));
+    ASSERT_EQ(movimentos.RecordCount(), 1);
+    EXPECT_EQ(movimentos.FieldByName(u"VALOR")->AsCurrency(), Currency(100));
+    EXPECT_EQ(movimentos.FieldByName(u"DEBITOCREDITO")->AsString(), u"D"_s);
+
+    // The history shows which settlement wrote the occurrence.
+    auto historico = C().EntraMaria(u"DmCadTitulosReceber"_s, u"dspHistoricoTitulo"_s);
+    TClientDataSet h(u"cdsHistorico"_s);
+    Abre(*historico->prov, h, {{u"iPk", 2701}});
+    EXPECT_EQ(Coluna(h, u"FK_STATUSPARCPAGARRECEBER"_s), (QList<int>{1, 10}));
+    h.Last();
+    EXPECT_EQ(h.FieldByName(u"DESCRICAOSTATUS")->AsString(), u"Bx.Parcial"_s);
+    EXPECT_EQ(h.FieldByName(u"PKBAIXAPAGARRECEBER")->AsInteger(), 2710);
+    EXPECT_EQ(h.FieldByName(u"DOCUMENTOBAIXA")->AsString(), u"B2710"_s);
+    EXPECT_EQ(h.FieldByName(u"VALORBAIXA")->AsCurrency(), Currency(100));
+    EXPECT_EQ(h.FieldByName(u"CONTACORRENTE")->AsString(), u"1234"_s);
+
+    TClientDataSet segunda(u"cdsBaixa"_s);
+    Abre(*s->prov, segunda, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+    NovaBaixa(segunda, 2711, 2701, QDate(2026, 3, 25), u"200", u"200", true);
+    ASSERT_EQ(segunda.ApplyUpdates(0), 0);
+    EXPECT_EQ(Situacao(*refresh, 2701).status, 11);
+    EXPECT_EQ(Situacao(*refresh, 2701).aberto, 0);
+
+    // The latest settlement goes first; the first one cannot go while a later one exists.
+    auto baixas = s->Provedor(u"dspBaixas"_s);
+    TClientDataSet lista(u"cdsBaixas"_s);
+    Abre(*baixas, lista, {{u"iFK_Parcela", 2701}});
+    ASSERT_EQ(Coluna(lista), (QList<int>{2711, 2710}));
+    lista.Last();
+    lista.Delete();
+    const TApplyResult recusada = baixas->ApplyUpdates(lista.Delta(), 0);
+    ASSERT_EQ(recusada.ErrorCount, 1);
+    EXPECT_TRUE(recusada.Errors[0].Message.contains(u"possue uma ou mais baixas posteriores."_s))
+        << recusada.Errors[0].Message.toStdString();
+    lista.CancelUpdates();
+    lista.First();
+    lista.Delete();
+    ASSERT_EQ(lista.ApplyUpdates(0), 0);
+    EXPECT_EQ(Situacao(*refresh, 2701).status, 10);
+    EXPECT_EQ(Situacao(*refresh, 2701).aberto, 20000);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 2711"_s), 0);
+}
+
+// Two stations settle the same open value: while the first one's transaction is open the second
+// meets its lock; once the first commits the second is told the instalment changed, and once the
+// first rolls back the second goes through.
+TEST_F(ModulosBaixas, TwoStationsCannotSettleTheSameOpenValueTwice) {
+    struct Case {
+        int titulo;
+        int fim;
+        bool segundaAceita;
+    };
+    const Case cases[] = {{2800, drCommit, false}, {2900, drRollBack, true}};
+    for (const Case& c : cases) {
+        const int parcela = c.titulo + 1;
+        D().Titulo(c.titulo, 1, "P", QDate(2026, 3, 1));
+        D().Parcela(parcela, c.titulo, 1, QDate(2026, 3, 30), u"100"_s);
+        auto primeira = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+        auto segunda = C().EntraChefe(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+        TClientDataSet a(u"cdsBaixa"_s), b(u"cdsBaixa"_s);
+        Abre(*primeira->prov, a, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        Abre(*segunda->prov, b, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        NovaBaixa(a, c.titulo + 10, parcela, QDate(2026, 3, 20), u"100", u"100", true);
+        NovaBaixa(b, c.titulo + 11, parcela, QDate(2026, 3, 20), u"100", u"100", true);
+        primeira->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+        ASSERT_EQ(primeira->prov->ApplyUpdates(a.Delta(), 0).ErrorCount, 0);
+        // The lock of the first: the second fails at once and writes nothing.
+        EXPECT_EQ(segunda->prov->ApplyUpdates(b.Delta(), 0).ErrorCount, 1);
+        primeira->prov->DataRequest(QVariant(c.fim));
+        const TApplyResult r = segunda->prov->ApplyUpdates(b.Delta(), 0);
+        if (c.segundaAceita) {
+            EXPECT_EQ(r.ErrorCount, 0);
+        } else {
+            ASSERT_EQ(r.ErrorCount, 1);
+            EXPECT_TRUE(r.Errors[0].Message.contains(
+                u"A parcela P%1 foi alterada por outra baixa. Consulte-a novamente."_s.arg(parcela)))
+                << r.Errors[0].Message.toStdString();
+        }
+        EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = %1"_s.arg(parcela)),
+                  1);
+        EXPECT_EQ(C().Conta(u"select VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = %1"_s.arg(parcela)), 0);
+    }
 }
 
 } // namespace

@@ -495,4 +495,83 @@ TEST_F(ModulosTitulos, GeneratedExpensesAreInvisibleToOthersUntilTheClientCommit
     EXPECT_EQ(C().Conta(gerados.arg(u"2026-05-01"_s)), 1);
 }
 
+
+// Every provider of the modules answers through the server: its SQL prepares and runs with the
+// parameters it publishes (all null here: no company, no key).
+TEST_F(ModulosTitulos, EveryProviderOfTheModulesAnswers) {
+    struct Case {
+        const char16_t* modulo;
+        QStringList provedores;
+    };
+    const Case cases[] = {
+        {u"DmCadTitulosPagar", {u"dspCadTitulosPagar"_s, u"dspDependenciasParcelas"_s}},
+        {u"DmCadTitulosReceber",
+         {u"dspCadTitulosReceber"_s, u"dspHistoricoTitulo"_s, u"dspManParcPagarReceber"_s,
+          u"dspDependenciasParcelas"_s, u"dspParcelasEmAberto"_s, u"dspHistParcEmAberto"_s}},
+        {u"DMAprovacaoTitulos", {u"dspAprovacaoTitulos"_s}},
+        {u"DMCancelaTitulos", {u"dspCancelaTitulos"_s}},
+        {u"dmSelDuplicatas", {u"dspSelDuplicatas"_s}},
+        {u"DmCadDespesasFixas", {u"dspCadDespesasFixas"_s, u"dspTitulosGerados"_s}},
+        {u"DmCadNotaEmpenho", {u"dspNotaEmpenho"_s}},
+        {u"DMCadOrdemPagamento", {u"dspOrdemPagamento"_s, u"dspTituloPagar"_s, u"dspSelecaoTitulos"_s}},
+        {u"DMCadDescontoDuplicatas", {u"dspCadDescontoDuplicatas"_s, u"dspSelecaoTitulos"_s}},
+        {u"DMCadCreditosEntidades", {u"dspCreditosEntidades"_s}},
+        {u"DMCadReembolsos", {u"dspReembolsos"_s}},
+        {u"DMCadApuracaoReembolsos", {u"dspApuracao"_s, u"dspSelecaoReembolsos"_s}},
+        {u"DMCadBaixaTitulosPagar",
+         {u"dspCadBaixaTitulosPagar"_s, u"dspDadosTituloBaixa"_s, u"dspTitulosBaixar"_s, u"dspBaixas"_s,
+          u"dspRefreshTitulo"_s}},
+        {u"DMCadBaixaTitulosReceber", {u"dspCadBaixaTitulosReceber"_s}},
+    };
+    for (const Case& c : cases) {
+        auto s = C().EntraMaria(QString::fromUtf16(c.modulo), c.provedores.first());
+        for (const QString& nome : c.provedores) {
+            auto p = s->Provedor(nome);
+            TClientDataSet ds(u"cds"_s);
+            try {
+                Abre(*p, ds, {});
+                EXPECT_EQ(ds.RecordCount(), 0) << nome.toStdString();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << nome.toStdString() << ": " << e.what();
+            }
+        }
+    }
+}
+
+// The selection of títulos for payment orders: the zero dates bound nothing, a título with an
+// order only shows when asked for.
+TEST_F(ModulosTitulos, PaymentOrderSelectionFollowsPeriodAndOrders) {
+    D().Titulo(3000, 1, "P", QDate(2026, 1, 10));
+    D().Titulo(3001, 1, "P", QDate(2026, 2, 10));
+    D().Titulo(3002, 1, "P", QDate(2026, 2, 20));
+    D().Titulo(3003, 1, "R", QDate(2026, 2, 20));
+    C().Executa(u"insert into ORDEMPAGAMENTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, CODIGO) values (3010, 3002, 1, 1)"_s);
+    auto s = C().EntraMaria(u"DMCadOrdemPagamento"_s, u"dspSelecaoTitulos"_s);
+    const QDate zero(1899, 12, 30);
+    struct Case {
+        QDate inicio, fim;
+        const char16_t* gerados;
+        QList<int> esperado;
+    };
+    const Case cases[] = {
+        {zero, zero, u"N", {3000, 3001}},
+        {zero, zero, u"S", {3000, 3001, 3002}},
+        {QDate(2026, 2, 1), QDate(2026, 2, 28), u"S", {3001, 3002}},
+        {QDate(2026, 2, 1), zero, u"N", {3001}},
+    };
+    for (const Case& c : cases) {
+        TClientDataSet ds(u"cdsSelecao"_s);
+        Abre(*s->prov, ds,
+             {{u"iFK_Empresas", 1},
+              {u"dEmissaoInicial", c.inicio},
+              {u"dEmissaoFinal", c.fim},
+              {u"iFK_Entidades", 100},
+              {u"sGerados", QString::fromUtf16(c.gerados)}});
+        EXPECT_EQ(Coluna(ds), c.esperado) << c.inicio.toString().toStdString() << char(c.gerados[0]);
+        if (ds.Locate(u"PK"_s, 3002)) {
+            EXPECT_EQ(ds.FieldByName(u"CODIGOORDEMPAGTO")->AsInteger(), 1);
+        }
+    }
+}
+
 } // namespace

@@ -541,10 +541,11 @@ TEST_F(ModulosTitulos, EveryProviderOfTheModulesAnswers) {
 // The selection of títulos for payment orders: the zero dates bound nothing, a título with an
 // order only shows when asked for.
 TEST_F(ModulosTitulos, PaymentOrderSelectionFollowsPeriodAndOrders) {
-    D().Titulo(3000, 1, "P", QDate(2026, 1, 10));
-    D().Titulo(3001, 1, "P", QDate(2026, 2, 10));
-    D().Titulo(3002, 1, "P", QDate(2026, 2, 20));
-    D().Titulo(3003, 1, "R", QDate(2026, 2, 20));
+    C().Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FORNECEDOR) values (102, 102, 'GAMA', 1, 'S')"_s);
+    D().Titulo(3000, 1, "P", QDate(2026, 1, 10), 102);
+    D().Titulo(3001, 1, "P", QDate(2026, 2, 10), 102);
+    D().Titulo(3002, 1, "P", QDate(2026, 2, 20), 102);
+    D().Titulo(3003, 1, "R", QDate(2026, 2, 20), 102);
     C().Executa(u"insert into ORDEMPAGAMENTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, CODIGO) values (3010, 3002, 1, 1)"_s);
     auto s = C().EntraMaria(u"DMCadOrdemPagamento"_s, u"dspSelecaoTitulos"_s);
     const QDate zero(1899, 12, 30);
@@ -565,7 +566,7 @@ TEST_F(ModulosTitulos, PaymentOrderSelectionFollowsPeriodAndOrders) {
              {{u"iFK_Empresas", 1},
               {u"dEmissaoInicial", c.inicio},
               {u"dEmissaoFinal", c.fim},
-              {u"iFK_Entidades", 100},
+              {u"iFK_Entidades", 102},
               {u"sGerados", QString::fromUtf16(c.gerados)}});
         EXPECT_EQ(Coluna(ds), c.esperado) << c.inicio.toString().toStdString() << char(c.gerados[0]);
         if (ds.Locate(u"PK"_s, 3002)) {

@@ -179,7 +179,10 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     ApropriacoesDoTitulo(*this, t, q);
     NovoProvider(u"dspCadTitulosReceber"_s, q);
 
-    TCvTransaction* th = NovaTransacao(u"TrHistoricoTitulo"_s);
+    // The history's transaction: an occurrence and the ones it propagates to the título's other
+    // instalments (through dspHistParcEmAberto) are saved together, in the transaction the client
+    // opened; like the título's, it has no auto-stop, so that no read commits it half done.
+    TCvTransaction* th = NovaTransacao(u"TrHistoricoTitulo"_s, false);
     // The occurrence's settlement line, when a settlement wrote it.
     TCvQuery* h = NovaQuery(
         u"QHistoricoTitulo"_s, th,
@@ -235,7 +238,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
               "order by P.NUMERODAPARCELA, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
     NovoProvider(u"dspParcelasEmAberto"_s);
 
-    TCvQuery* ha = NovaQuery(u"QHistParcEmAberto"_s, ta,
+    TCvQuery* ha = NovaQuery(u"QHistParcEmAberto"_s, th,
                              u"select H.PK, H.FK_PARCPAGARRECEBER, H.FK_STATUSPARCPAGARRECEBER,\n"
                              "  H.FK_DESCONTODUPLICATAS, H.DATA, H.OBSERVACAO\n"
                              "from HISTORICOPARCPAGARRECEBER H\n"

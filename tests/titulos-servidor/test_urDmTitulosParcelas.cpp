@@ -575,4 +575,47 @@ TEST_F(ModulosTitulos, PaymentOrderSelectionFollowsPeriodAndOrders) {
     }
 }
 
+
+// Cancelling an instalment and, in the same save, the título's later open instalments: the
+// occurrences go in together or not at all, whatever the reads made between them.
+TEST_F(ModulosTitulos, APropagatedCancellationIsSavedWithTheOccurrenceThatCausedIt) {
+    for (const int fim : {int(drRollBack), int(drCommit)}) {
+        const int titulo = fim == drCommit ? 3200 : 3100;
+        D().Titulo(titulo, 1, "R", kEmissao);
+        for (int n = 1; n <= 3; ++n)
+            D().Parcela(titulo + n, titulo, n, QDate(2026, 3 + n, 10), u"100"_s);
+        auto s = C().EntraMaria(u"DmCadTitulosReceber"_s, u"dspHistoricoTitulo"_s);
+        s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+        TClientDataSet h(u"cdsHistorico"_s);
+        Abre(*s->prov, h, {{u"iPk", titulo + 2}});
+        h.Append();
+        h.FieldByName(u"PK")->SetAsInteger(titulo + 50);
+        h.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(titulo + 2);
+        h.FieldByName(u"FK_STATUSPARCPAGARRECEBER")->SetAsInteger(8);
+        h.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+        h.Post();
+        ASSERT_EQ(h.ApplyUpdates(0), 0);
+        auto abertas = s->Provedor(u"dspParcelasEmAberto"_s);
+        TClientDataSet p(u"cdsParcelasEmAberto"_s);
+        Abre(*abertas, p, {{u"iPkTitulo", titulo}, {u"sRefresh", u"N"_s}, {u"iNumeroParcela", 2}, {u"sPosteriores", u"S"_s}});
+        ASSERT_EQ(Coluna(p), (QList<int>{titulo + 3}));
+        auto outras = s->Provedor(u"dspHistParcEmAberto"_s);
+        TClientDataSet o(u"cdsHistParcEmAberto"_s);
+        Abre(*outras, o, {});
+        o.Append();
+        o.FieldByName(u"PK")->SetAsInteger(titulo + 51);
+        o.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(titulo + 3);
+        o.FieldByName(u"FK_STATUSPARCPAGARRECEBER")->SetAsInteger(8);
+        o.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+        o.Post();
+        ASSERT_EQ(o.ApplyUpdates(0), 0);
+        const QString canceladas =
+            u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER in (%1, %2)\n"
+            "  and FK_STATUSPARCPAGARRECEBER = 8"_s.arg(titulo + 2).arg(titulo + 3);
+        EXPECT_EQ(C().Conta(canceladas), 0);
+        s->prov->DataRequest(QVariant(fim));
+        EXPECT_EQ(C().Conta(canceladas), fim == drCommit ? 2 : 0);
+    }
+}
+
 } // namespace

@@ -174,6 +174,26 @@ TEST_F(TitulosBaixasTest, ParciaisQueSomamOTotalLiquidam) {
     EXPECT_EQ(l_->Status(90011), u"11"_s);
 }
 
+// A row moved to another instalment of the settlement takes its occurrence with it and gives the
+// first instalment its open value back.
+TEST_F(TitulosBaixasTest, LinhaQueMudaDeParcela) {
+    l_->Titulo(9001, "P", {"100.00", "100.00"});
+    l_->Baixa(9001, "P", 1, 1, "2026-03-05", "40.00");
+    l_->Linha(9001, 9001, 90011, "100.00", "40.00", "N");
+    Sql("update PARCELASPAGASBAIXA set FK_PARCELAPAGARRECEBER = 90012 where PK = 9001");
+    EXPECT_EQ(l_->Aberto(90011), u"100.00"_s);
+    EXPECT_EQ(l_->Status(90011), u"1"_s);
+    EXPECT_EQ(l_->Aberto(90012), u"60.00"_s);
+    EXPECT_EQ(l_->Status(90012), u"10"_s);
+    EXPECT_EQ(Le("select FK_PARCPAGARRECEBER from HISTORICOPARCPAGARRECEBER where FK_PARCELASPAGASBAIXA = 9001"),
+              (std::vector<Linha>{{"90012"}}));
+    // moved onto an instalment whose open value it was not given
+    l_->Baixa(9002, "P", 1, 1, "2026-03-06", "10.00");
+    l_->Linha(9002, 9002, 90011, "100.00", "10.00", "N");
+    EXPECT_EQ(Recusa(*tr_, u"update PARCELASPAGASBAIXA set FK_PARCELAPAGARRECEBER = 90012 where PK = 9002"_s),
+              u"A parcela T9001/2 foi alterada por outra baixa. Consulte-a novamente."_s);
+}
+
 // What was paid equals the part settled plus interest and late fee less discount and rebates,
 // and the part settled lies between 0 and the open value given.
 TEST_F(TitulosBaixasTest, LinhaQueNaoFechaERecusada) {

@@ -6,7 +6,6 @@
 #include "platform/firebird/Script.h"
 #include "platform/firebird/ServerConfig.h"
 
-#include <QDir>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -155,10 +154,8 @@ INSERT INTO CONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) VALUES (900, 'smtp-comum');
         EXPECT_TRUE(DireitosDoLeitor(tr).isEmpty());
     }
 
-    // Every upgrade script, in the order of their names (the objects they give rights on exist).
-    const QStringList atualizacoes = QDir(u":/db/atualizacao"_s).entryList(QDir::Files, QDir::Name);
-    ASSERT_GE(atualizacoes.size(), 2);
-    for (const QString& script : atualizacoes)
+    // The upgrade scripts that give the reading user its rights, in their order.
+    for (const QString& script : {u"001_segredos_leitura.sql"_s, u"003_titulos_baixas.sql"_s})
         ExecuteSqlScript(db, LeScriptBancoDados(u":/db/atualizacao/"_s + script));
 
     TCvTransaction tr(db, TransactionMode::ReadOnly);

@@ -4,7 +4,7 @@
 -- of the new database that hold those rules and then this one:
 --   isql-fb -user SYSTEMTABLES -password ... -i sql/089_titulos_baixas_estrutura.sql servidor:/caminho/banco.fdb
 --   isql-fb -user SYSTEMTABLES -password ... -i sql/090_titulos_baixas_regras.sql servidor:/caminho/banco.fdb
---   isql-fb -user SYSTEMTABLES -password ... -i atualizacao/002_titulos_baixas.sql servidor:/caminho/banco.fdb
+--   isql-fb -user SYSTEMTABLES -password ... -i atualizacao/003_titulos_baixas.sql servidor:/caminho/banco.fdb
 -- This one gives LUMETRA_LEITOR the right on the new procedure that only reads (the card
 -- administrators' credit rate, which the lookups run through the generic queries), as
 -- sql/990_leitura.sql does.

@@ -429,7 +429,7 @@ TEST_F(TitulosBaixasTest, AcertaApropriacaoDasBaixas) {
     Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9002, 1, 'VENDAS', 9002)");
     for (int titulo : {9001, 9002}) {
         l_->Titulo(titulo, "P", {"100.00"});
-        const char* classes[][2] = {{"1", "33.3333"}, {"4", "33.3333"}, {"5", "33.3334"}};
+        const char* classes[][2] = {{"2", "33.3333"}, {"4", "33.3333"}, {"5", "33.3334"}};
         for (const auto& c : classes)
             Executa(*tr_, u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, "
                           "FK_CLASSFINANCEIRA, VALOR, PERCENTUAL, DEBITOCREDITO) values "

@@ -29,62 +29,69 @@ public:
     void Titulo(int pk, const char* lado, std::initializer_list<const char*> valores, int notaEmpenho = 0,
                 const char* valorOriginal = nullptr) {
         const QString original = valorOriginal ? QString::fromLatin1(valorOriginal) : u"0"_s;
-        Executa(tr_, u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DATAEMISSAO, "
-                      "VALORTOTAL, VALORORIGINAL, DOCUMENTO, QUANTIDADEPARCELAS, FK_NOTAEMPENHO) "
-                      "values (%1, 1, 4, '%2', '2026-02-02', 0, %3, 'T%1', %4, %5)"_s
-                          .arg(pk)
-                          .arg(QLatin1String(lado), original)
-                          .arg(valores.size())
-                          .arg(notaEmpenho ? QString::number(notaEmpenho) : u"null"_s));
+        Executa(tr_,
+                u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DATAEMISSAO, "
+                "VALORTOTAL, VALORORIGINAL, DOCUMENTO, QUANTIDADEPARCELAS, FK_NOTAEMPENHO) "
+                "values (%1, 1, 4, '%2', '2026-02-02', 0, %3, 'T%1', %4, %5)"_s.arg(pk)
+                    .arg(QLatin1String(lado), original)
+                    .arg(valores.size())
+                    .arg(notaEmpenho ? QString::number(notaEmpenho) : u"null"_s));
         int i = 0;
         for (const char* v : valores) {
             ++i;
-            Executa(tr_, u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, DOCUMENTOPARCELA, NUMERODAPARCELA, "
-                          "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) "
-                          "values (%1, %2, 'T%2/%3', %3, '2026-03-10', %4, %4, %4, 'S')"_s
-                              .arg(pk * 10 + i)
-                              .arg(pk)
-                              .arg(i)
-                              .arg(QLatin1String(v)));
+            Executa(tr_, u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, DOCUMENTOPARCELA, "
+                         u"NUMERODAPARCELA, "
+                         "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) "
+                         "values (%1, %2, 'T%2/%3', %3, '2026-03-10', %4, %4, %4, 'S')"_s.arg(pk * 10 + i)
+                             .arg(pk)
+                             .arg(i)
+                             .arg(QLatin1String(v)));
         }
     }
 
     // A settlement header of company 1; conta 0 means none.
     void Baixa(int pk, const char* lado, int tipo, int conta, const char* data, const char* valor,
                const char* suprime = "N") {
-        Executa(tr_, u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_TIPOPAGAMENTORECEBIMENTO, "
-                      "PAGARRECEBER, NUMEROBAIXA, DOCUMENTOBAIXA, DATABAIXA, DESCRICAOHISTORICO, VALORPAGOBAIXA, "
-                      "SUPRIMEINSERTMVTOBANCO) values (%1, 1, %2, %3, '%4', %1, 'B%1', '%5', 'BAIXA %1', %6, '%7')"_s
-                          .arg(pk)
-                          .arg(conta ? QString::number(conta) : u"null"_s)
-                          .arg(tipo)
-                          .arg(QLatin1String(lado), QLatin1String(data), QLatin1String(valor),
-                               QLatin1String(suprime)));
+        Executa(
+            tr_,
+            u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_TIPOPAGAMENTORECEBIMENTO, "
+            "PAGARRECEBER, NUMEROBAIXA, DOCUMENTOBAIXA, DATABAIXA, DESCRICAOHISTORICO, VALORPAGOBAIXA, "
+            "SUPRIMEINSERTMVTOBANCO) values (%1, 1, %2, %3, '%4', %1, 'B%1', '%5', 'BAIXA %1', %6, '%7')"_s
+                .arg(pk)
+                .arg(conta ? QString::number(conta) : u"null"_s)
+                .arg(tipo)
+                .arg(QLatin1String(lado), QLatin1String(data), QLatin1String(valor), QLatin1String(suprime)));
     }
 
     // A paid row that settles `pago` of the open value `parcela` and pays exactly that.
-    void Linha(int pk, int baixa, int parcela, const char* valorParcela, const char* pago, const char* total) {
-        Executa(tr_, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES, "
-                      "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, VALORJUROS, VALORMORA, VALORDESCONTO, "
-                      "VALORABATIMENTOS, BAIXATOTAL) values (%1, %2, %3, 4, %4, %5, %5, 0, 0, 0, 0, '%6')"_s
-                          .arg(pk)
-                          .arg(baixa)
-                          .arg(parcela)
-                          .arg(QLatin1String(valorParcela), QLatin1String(pago), QLatin1String(total)));
+    void Linha(int pk, int baixa, int parcela, const char* valorParcela, const char* pago,
+               const char* total) {
+        Executa(tr_,
+                u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+                u"FK_ENTIDADES, "
+                "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, VALORJUROS, VALORMORA, VALORDESCONTO, "
+                "VALORABATIMENTOS, BAIXATOTAL) values (%1, %2, %3, 4, %4, %5, %5, 0, 0, 0, 0, '%6')"_s.arg(pk)
+                    .arg(baixa)
+                    .arg(parcela)
+                    .arg(QLatin1String(valorParcela), QLatin1String(pago), QLatin1String(total)));
     }
 
     QString Aberto(int parcela) {
-        return Consulta(tr_, u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = :P"_s, {parcela})[0][0];
+        return Consulta(
+            tr_, u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = :P"_s,
+            {parcela})[0][0];
     }
     QString Status(int parcela) {
         return Consulta(tr_, u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(:P)"_s, {parcela})[0][0];
     }
     // The movements of a settlement: D/C, value, date, document, history, account.
     std::vector<dbteste::Linha> Movimentos(int baixa) {
-        return Consulta(tr_, u"select DEBITOCREDITO, cast(VALOR as varchar(20)), cast(DATAEMISSAO as varchar(10)), DOCUMENTO, "
-                             "DESCRICAOHISTORICO, FK_CONTACORRENTE from MOVTOCONTACORRENTE "
-                             "where FK_BAIXAPAGARRECEBER = :B order by PK"_s,
-                        {baixa});
+        return Consulta(
+            tr_,
+            u"select DEBITOCREDITO, cast(VALOR as varchar(20)), cast(DATAEMISSAO as varchar(10)), DOCUMENTO, "
+            "DESCRICAOHISTORICO, FK_CONTACORRENTE from MOVTOCONTACORRENTE "
+            "where FK_BAIXAPAGARRECEBER = :B order by PK"_s,
+            {baixa});
     }
 
 private:
@@ -109,7 +116,7 @@ protected:
     }
     void TearDown() override {
         l_.reset();
-        tr_.reset();  // rolls back what the test wrote
+        tr_.reset(); // rolls back what the test wrote
     }
     void Sql(const char* sql) { Executa(*tr_, S(sql)); }
     std::vector<Linha> Le(const char* sql, const QVariantList& p = {}) { return Consulta(*tr_, S(sql), p); }
@@ -140,7 +147,8 @@ TEST_F(TitulosBaixasTest, BaixaParcialTotalEExclusao) {
     // total settlement of the rest, paid with a rebate of 5.00: the instalment is settled in full
     l_->Baixa(9002, "P", 1, 1, "2026-03-12", "55.00");
     Sql("insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, VALORPARCELA, "
-        "VALORPARCELAPAGO, VALORBAIXA, VALORABATIMENTOS, BAIXATOTAL) values (9002, 9002, 90011, 60.00, 60.00, 55.00, 5.00, 'S')");
+        "VALORPARCELAPAGO, VALORBAIXA, VALORABATIMENTOS, BAIXATOTAL) values (9002, 9002, 90011, 60.00, "
+        "60.00, 55.00, 5.00, 'S')");
     EXPECT_EQ(l_->Aberto(90011), u"0.00"_s);
     EXPECT_EQ(l_->Status(90011), u"11"_s);
     EXPECT_EQ(Le("select FK_STATUSPARCPAGARRECEBER, cast(DATA as varchar(10)), FK_PARCELASPAGASBAIXA "
@@ -155,7 +163,8 @@ TEST_F(TitulosBaixasTest, BaixaParcialTotalEExclusao) {
     Sql("delete from BAIXAPAGARRECEBER where PK = 9002");
     EXPECT_EQ(l_->Aberto(90011), u"60.00"_s);
     EXPECT_EQ(l_->Status(90011), u"10"_s);
-    EXPECT_EQ(Le("select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCELASPAGASBAIXA = 9002")[0][0], u"0"_s);
+    EXPECT_EQ(Le("select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCELASPAGASBAIXA = 9002")[0][0],
+              u"0"_s);
 
     Sql("delete from BAIXAPAGARRECEBER where PK = 9001");
     EXPECT_EQ(l_->Aberto(90011), u"100.00"_s);
@@ -185,8 +194,9 @@ TEST_F(TitulosBaixasTest, LinhaQueMudaDeParcela) {
     EXPECT_EQ(l_->Status(90011), u"1"_s);
     EXPECT_EQ(l_->Aberto(90012), u"60.00"_s);
     EXPECT_EQ(l_->Status(90012), u"10"_s);
-    EXPECT_EQ(Le("select FK_PARCPAGARRECEBER from HISTORICOPARCPAGARRECEBER where FK_PARCELASPAGASBAIXA = 9001"),
-              (std::vector<Linha>{{"90012"}}));
+    EXPECT_EQ(
+        Le("select FK_PARCPAGARRECEBER from HISTORICOPARCPAGARRECEBER where FK_PARCELASPAGASBAIXA = 9001"),
+        (std::vector<Linha>{{"90012"}}));
     // moved onto an instalment whose open value it was not given
     l_->Baixa(9002, "P", 1, 1, "2026-03-06", "10.00");
     l_->Linha(9002, 9002, 90011, "100.00", "10.00", "N");
@@ -198,27 +208,28 @@ TEST_F(TitulosBaixasTest, LinhaQueMudaDeParcela) {
 // and the part settled lies between 0 and the open value given.
 TEST_F(TitulosBaixasTest, LinhaQueNaoFechaERecusada) {
     struct Caso {
-        const char* valores;  // VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, JUROS, MORA, DESCONTO, ABATIMENTOS
+        const char* valores; // VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, JUROS, MORA, DESCONTO, ABATIMENTOS
         bool aceita;
     };
     const Caso casos[] = {
         {"100.00, 100.00, 100.00, 0, 0, 0, 0", true},
-        {"100.00, 100.00, 108.50, 5.00, 3.50, 0, 0", true},        // 100 + 5 + 3.50
-        {"100.00, 100.00, 93.00, 0, 0, 2.00, 5.00", true},         // 100 - 2 - 5
+        {"100.00, 100.00, 108.50, 5.00, 3.50, 0, 0", true}, // 100 + 5 + 3.50
+        {"100.00, 100.00, 93.00, 0, 0, 2.00, 5.00", true},  // 100 - 2 - 5
         {"100.00, 40.00, 41.00, 1.00, 0, 0, 0", true},
-        {"100.00, 100.00, 100.01, 0, 0, 0, 0", false},             // a cent invented
-        {"100.00, 100.00, 108.49, 5.00, 3.50, 0, 0", false},       // a cent lost
-        {"100.00, 100.01, 100.01, 0, 0, 0, 0", false},             // more than the open value
-        {"100.00, -1.00, -1.00, 0, 0, 0, 0", false},               // a negative part
+        {"100.00, 100.00, 100.01, 0, 0, 0, 0", false},       // a cent invented
+        {"100.00, 100.00, 108.49, 5.00, 3.50, 0, 0", false}, // a cent lost
+        {"100.00, 100.01, 100.01, 0, 0, 0, 0", false},       // more than the open value
+        {"100.00, -1.00, -1.00, 0, 0, 0, 0", false},         // a negative part
     };
     l_->Titulo(9001, "P", {"100.00"});
     l_->Baixa(9001, "P", 1, 1, "2026-03-05", "0");
     for (const Caso& c : casos) {
         Sql("savepoint CASO");
-        const QString erro = Recusa(*tr_, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
-                                          "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, VALORJUROS, VALORMORA, VALORDESCONTO, "
-                                          "VALORABATIMENTOS, BAIXATOTAL) values (9001, 9001, 90011, %1, 'N')"_s
-                                              .arg(QLatin1String(c.valores)));
+        const QString erro =
+            Recusa(*tr_, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+                         "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, VALORJUROS, VALORMORA, VALORDESCONTO, "
+                         "VALORABATIMENTOS, BAIXATOTAL) values (9001, 9001, 90011, %1, 'N')"_s.arg(
+                             QLatin1String(c.valores)));
         EXPECT_EQ(erro.isEmpty(), c.aceita) << c.valores << ": " << erro.toStdString();
         if (!c.aceita) {
             EXPECT_TRUE(erro.contains(u"CK_PARCELASPAGASBAIXA_VALORES"_s)) << erro.toStdString();
@@ -241,12 +252,12 @@ TEST_F(TitulosBaixasTest, MovimentoBancarioDaBaixa) {
         {"P", 1, 1, "N", {{"D", "60.00", "2026-03-05", "B9001", "BAIXA 9001", "1"}}},
         {"R", 1, 1, "N", {{"C", "60.00", "2026-03-05", "B9001", "BAIXA 9001", "1"}}},
         {"P", 5, 2, "N", {{"D", "60.00", "2026-03-05", "B9001", "BAIXA 9001", "2"}}},
-        {"P", 3, 1, "N", {}},   // credit card: the administrator pays later
-        {"R", 4, 1, "N", {}},   // debit card
-        {"R", 10, 1, "N", {}},  // discounted trade bills
-        {"R", 11, 1, "N", {}},  // sale-return credit
-        {"P", 1, 1, "S", {}},   // the movement exists already
-        {"P", 1, 0, "N", {}},   // no account
+        {"P", 3, 1, "N", {}},  // credit card: the administrator pays later
+        {"R", 4, 1, "N", {}},  // debit card
+        {"R", 10, 1, "N", {}}, // discounted trade bills
+        {"R", 11, 1, "N", {}}, // sale-return credit
+        {"P", 1, 1, "S", {}},  // the movement exists already
+        {"P", 1, 0, "N", {}},  // no account
     };
     for (const Caso& c : casos) {
         Sql("savepoint CASO");
@@ -262,19 +273,23 @@ TEST_F(TitulosBaixasTest, MovimentoAcompanhaABaixaESaiComEla) {
     l_->Titulo(9001, "P", {"100.00"});
     l_->Baixa(9001, "P", 1, 1, "2026-03-05", "60.00");
     l_->Linha(9001, 9001, 90011, "100.00", "60.00", "N");
-    const QString lancamento = Le("select LANCAMENTO from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 9001")[0][0];
-    EXPECT_EQ(lancamento, u"2"_s);  // after the demonstration's opening balance, number 1
+    const QString lancamento =
+        Le("select LANCAMENTO from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 9001")[0][0];
+    EXPECT_EQ(lancamento, u"2"_s); // after the demonstration's opening balance, number 1
 
     // reconciled meanwhile: its own clearing date stays
     Sql("update MOVTOCONTACORRENTE set DATACOMPENSACAO = '2026-03-09' where FK_BAIXAPAGARRECEBER = 9001");
-    Sql("update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 61.50, DATABAIXA = '2026-03-06', FK_CONTACORRENTE = 2, "
+    Sql("update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 61.50, DATABAIXA = '2026-03-06', FK_CONTACORRENTE = "
+        "2, "
         "DOCUMENTOBAIXA = 'CHQ 7', DESCRICAOHISTORICO = 'OUTRO' where PK = 9001");
-    EXPECT_EQ(l_->Movimentos(9001), (std::vector<Linha>{{"D", "61.50", "2026-03-06", "CHQ 7", "OUTRO", "2"}}));
+    EXPECT_EQ(l_->Movimentos(9001),
+              (std::vector<Linha>{{"D", "61.50", "2026-03-06", "CHQ 7", "OUTRO", "2"}}));
     EXPECT_EQ(Le("select LANCAMENTO, cast(DATACOMPENSACAO as varchar(10)) from MOVTOCONTACORRENTE "
                  "where FK_BAIXAPAGARRECEBER = 9001"),
               (std::vector<Linha>{{lancamento, "2026-03-09"}}));
     // the occurrence follows the settlement's date
-    EXPECT_EQ(Le("select cast(DATA as varchar(10)) from HISTORICOPARCPAGARRECEBER where FK_PARCELASPAGASBAIXA = 9001")[0][0],
+    EXPECT_EQ(Le("select cast(DATA as varchar(10)) from HISTORICOPARCPAGARRECEBER where "
+                 "FK_PARCELASPAGASBAIXA = 9001")[0][0],
               u"2026-03-06"_s);
 
     Sql("update BAIXAPAGARRECEBER set FK_TIPOPAGAMENTORECEBIMENTO = 3 where PK = 9001");
@@ -296,12 +311,16 @@ TEST_F(TitulosBaixasTest, ChequeDepositadoNaoDuplicaMovimentoEExclusaoLevaCheque
     Sql("insert into CONTROLECHEQUE (PK, FK_BAIXAPAGARRECEBER, FK_EMPRESAS, FK_BANCOS, CHEQUE, DATAEMISSAO, "
         "DATAPARADEPOSITO, VALOR) values (9001, 9001, 1, 1, '000123', '2026-03-05', '2026-03-05', 100.00)");
     // rows of the cheque's history without keys get them from the generator
-    Sql("insert into HISTORICOCHEQUE (FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) values (9001, 1, '2026-03-05')");
-    Sql("insert into HISTORICOCHEQUE (FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA, FK_CONTACORRENTEDEPOSITO) "
+    Sql("insert into HISTORICOCHEQUE (FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) values (9001, 1, "
+        "'2026-03-05')");
+    Sql("insert into HISTORICOCHEQUE (FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA, "
+        "FK_CONTACORRENTEDEPOSITO) "
         "values (9001, 8, '2026-03-05', 1)");
-    EXPECT_EQ(Le("select count(*), count(distinct PK) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 9001")[0],
-              (Linha{"2", "2"}));
-    EXPECT_EQ(Le("select count(*), cast(sum(VALOR) as varchar(20)) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 1 "
+    EXPECT_EQ(
+        Le("select count(*), count(distinct PK) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 9001")[0],
+        (Linha{"2", "2"}));
+    EXPECT_EQ(Le("select count(*), cast(sum(VALOR) as varchar(20)) from MOVTOCONTACORRENTE where "
+                 "FK_CONTACORRENTE = 1 "
                  "and DATAEMISSAO = '2026-03-05'")[0],
               (Linha{"1", "100.00"}));
 
@@ -310,7 +329,8 @@ TEST_F(TitulosBaixasTest, ChequeDepositadoNaoDuplicaMovimentoEExclusaoLevaCheque
     l_->Linha(9002, 9002, 90021, "50.00", "50.00", "S");
     Sql("insert into CONTROLECARTAO (PK, FK_BAIXAPAGARRECEBER, FK_EMPRESAS, NUMEROPARCELAS, VALORVENDA) "
         "values (9002, 9002, 1, 1, 50.00)");
-    Sql("insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA) values (9002, 9002, 1, 50.00)");
+    Sql("insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA) values "
+        "(9002, 9002, 1, 50.00)");
 
     Sql("delete from BAIXAPAGARRECEBER where PK in (9001, 9002)");
     EXPECT_EQ(Le("select (select count(*) from CONTROLECHEQUE where PK = 9001), "
@@ -333,8 +353,11 @@ TEST_F(TitulosBaixasTest, ExclusaoComBaixaPosteriorERecusada) {
     EXPECT_EQ(Recusa(*tr_, u"delete from BAIXAPAGARRECEBER where PK = 9001"_s),
               u"A parcela:T9001/1 possue uma ou mais baixas posteriores."_s);
     // what the earlier row settles cannot change under the later one either
-    EXPECT_EQ(Recusa(*tr_, u"update PARCELASPAGASBAIXA set VALORPARCELAPAGO = 30.00, VALORBAIXA = 30.00 where PK = 9001"_s),
-              u"A parcela:T9001/1 possue uma ou mais baixas posteriores."_s);
+    EXPECT_EQ(
+        Recusa(
+            *tr_,
+            u"update PARCELASPAGASBAIXA set VALORPARCELAPAGO = 30.00, VALORBAIXA = 30.00 where PK = 9001"_s),
+        u"A parcela:T9001/1 possue uma ou mais baixas posteriores."_s);
     EXPECT_EQ(l_->Aberto(90011), u"50.00"_s);
     EXPECT_EQ(Le("select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 9001")[0][0], u"1"_s);
     // the latest goes first, then the earlier one
@@ -347,13 +370,13 @@ TEST_F(TitulosBaixasTest, ExclusaoComBaixaPosteriorERecusada) {
 // one that was given an open value the instalment no longer has.
 TEST_F(TitulosBaixasTest, ParcelaForaDeAbertoOuAlteradaERecusada) {
     struct Caso {
-        int status;  // occurrence added before the settlement, 0 none
+        int status; // occurrence added before the settlement, 0 none
         const char* valorParcela;
-        const char* mensagem;  // nullptr: accepted
+        const char* mensagem; // nullptr: accepted
     };
     const Caso casos[] = {
         {0, "100.00", nullptr},
-        {6, "100.00", nullptr},  // protest: still open to settlement
+        {6, "100.00", nullptr}, // protest: still open to settlement
         {7, "100.00", "A parcela T9001/1 está na situação Renegociado e não admite baixa."},
         {8, "100.00", "A parcela T9001/1 está na situação Cancelado e não admite baixa."},
         {9, "100.00", "A parcela T9001/1 está na situação Perda e não admite baixa."},
@@ -363,14 +386,16 @@ TEST_F(TitulosBaixasTest, ParcelaForaDeAbertoOuAlteradaERecusada) {
         Sql("savepoint CASO");
         l_->Titulo(9001, "P", {"100.00"});
         if (c.status)
-            Executa(*tr_, u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+            Executa(*tr_, u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, "
+                          u"FK_STATUSPARCPAGARRECEBER, DATA) "
                           "values (90011, %1, '2026-03-01')"_s.arg(c.status));
         l_->Baixa(9001, "P", 1, 1, "2026-03-05", "10.00");
-        const QString erro = Recusa(*tr_, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
-                                          "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, BAIXATOTAL) "
-                                          "values (9001, 9001, 90011, %1, 10.00, 10.00, 'N')"_s
-                                              .arg(QLatin1String(c.valorParcela)));
-        EXPECT_EQ(erro, c.mensagem ? QString::fromUtf8(c.mensagem) : QString()) << c.status << " " << c.valorParcela;
+        const QString erro = Recusa(
+            *tr_, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+                  "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, BAIXATOTAL) "
+                  "values (9001, 9001, 90011, %1, 10.00, 10.00, 'N')"_s.arg(QLatin1String(c.valorParcela)));
+        EXPECT_EQ(erro, c.mensagem ? QString::fromUtf8(c.mensagem) : QString())
+            << c.status << " " << c.valorParcela;
         Sql("rollback to savepoint CASO");
     }
     // a settled instalment takes no further row, even for nothing
@@ -378,9 +403,12 @@ TEST_F(TitulosBaixasTest, ParcelaForaDeAbertoOuAlteradaERecusada) {
     l_->Baixa(9001, "P", 1, 1, "2026-03-05", "100.00");
     l_->Linha(9001, 9001, 90011, "100.00", "100.00", "S");
     l_->Baixa(9002, "P", 1, 1, "2026-03-06", "0");
-    EXPECT_EQ(Recusa(*tr_, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
-                           "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, BAIXATOTAL) values (9002, 9002, 90011, 0, 0, 0, 'N')"_s),
-              u"A parcela T9001/1 está na situação Liquidado e não admite baixa."_s);
+    EXPECT_EQ(
+        Recusa(
+            *tr_,
+            u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+            "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, BAIXATOTAL) values (9002, 9002, 90011, 0, 0, 0, 'N')"_s),
+        u"A parcela T9001/1 está na situação Liquidado e não admite baixa."_s);
 }
 
 // Open value and settlement occurrences are the database's once the instalment has paid rows.
@@ -393,10 +421,14 @@ TEST_F(TitulosBaixasTest, ClienteNaoGravaValorEmAbertoNemOcorrenciaDeBaixa) {
     l_->Baixa(9001, "P", 1, 1, "2026-03-05", "40.00");
     l_->Linha(9001, 9001, 90011, "100.00", "40.00", "N");
     const QString alterada = u"A parcela T9001/1 foi alterada por outra baixa. Consulte-a novamente."_s;
-    EXPECT_EQ(Recusa(*tr_, u"update PARCPAGARRECEBER set VALOREMABERTOPARCELA = 100.00 where PK = 90011"_s), alterada);
+    EXPECT_EQ(Recusa(*tr_, u"update PARCPAGARRECEBER set VALOREMABERTOPARCELA = 100.00 where PK = 90011"_s),
+              alterada);
     // other columns, and the same open value, are still written
-    EXPECT_EQ(Recusa(*tr_, u"update PARCPAGARRECEBER set OBSERVACAO = 'X', VALOREMABERTOPARCELA = 60.00 where PK = 90011"_s),
-              QString());
+    EXPECT_EQ(
+        Recusa(
+            *tr_,
+            u"update PARCPAGARRECEBER set OBSERVACAO = 'X', VALOREMABERTOPARCELA = 60.00 where PK = 90011"_s),
+        QString());
     // a new total changes what is left open
     Sql("update PARCPAGARRECEBER set VALORTOTAL = 120.00 where PK = 90011");
     EXPECT_EQ(l_->Aberto(90011), u"80.00"_s);
@@ -406,42 +438,59 @@ TEST_F(TitulosBaixasTest, ClienteNaoGravaValorEmAbertoNemOcorrenciaDeBaixa) {
     Sql("update PARCPAGARRECEBER set VALORTOTAL = 100.00 where PK = 90011");
     EXPECT_EQ(l_->Status(90011), u"10"_s);
 
-    const QString ocorrencia = u"As ocorrências de baixa da parcela T9001/1 são registradas pelas próprias baixas."_s;
-    EXPECT_EQ(Recusa(*tr_, u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
-                           "values (90011, 11, '2026-03-20')"_s),
+    const QString ocorrencia =
+        u"As ocorrências de baixa da parcela T9001/1 são registradas pelas próprias baixas."_s;
+    EXPECT_EQ(
+        Recusa(
+            *tr_,
+            u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+            "values (90011, 11, '2026-03-20')"_s),
+        ocorrencia);
+    EXPECT_EQ(Recusa(*tr_, u"delete from HISTORICOPARCPAGARRECEBER where FK_PARCELASPAGASBAIXA = 9001"_s),
               ocorrencia);
-    EXPECT_EQ(Recusa(*tr_, u"delete from HISTORICOPARCPAGARRECEBER where FK_PARCELASPAGASBAIXA = 9001"_s), ocorrencia);
     EXPECT_EQ(Recusa(*tr_, u"update HISTORICOPARCPAGARRECEBER set FK_STATUSPARCPAGARRECEBER = 11 "
                            "where FK_PARCELASPAGASBAIXA = 9001"_s),
               ocorrencia);
     // the manual occurrences are still the user's
-    EXPECT_EQ(Recusa(*tr_, u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
-                           "values (90011, 6, '2026-03-20')"_s),
-              QString());
-    EXPECT_EQ(Recusa(*tr_, u"update HISTORICOPARCPAGARRECEBER set OBSERVACAO = 'nota' where FK_PARCELASPAGASBAIXA = 9001"_s),
-              QString());
+    EXPECT_EQ(
+        Recusa(
+            *tr_,
+            u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+            "values (90011, 6, '2026-03-20')"_s),
+        QString());
+    EXPECT_EQ(
+        Recusa(
+            *tr_,
+            u"update HISTORICOPARCPAGARRECEBER set OBSERVACAO = 'nota' where FK_PARCELASPAGASBAIXA = 9001"_s),
+        QString());
 }
 
 // The apportionment of each paid row follows the título's percentages over the part the row
 // settled, each list adding up to it exactly (the last row takes the cents left).
 TEST_F(TitulosBaixasTest, AcertaApropriacaoDasBaixas) {
-    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9001, 1, 'ADM', 9001)");
-    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9002, 1, 'VENDAS', 9002)");
+    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9001, 1, 'ADM', "
+        "9001)");
+    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9002, 1, 'VENDAS', "
+        "9002)");
     for (int titulo : {9001, 9002}) {
         l_->Titulo(titulo, "P", {"100.00"});
         const char* classes[][2] = {{"2", "33.3333"}, {"4", "33.3333"}, {"5", "33.3334"}};
         for (const auto& c : classes)
-            Executa(*tr_, u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, "
-                          "FK_CLASSFINANCEIRA, VALOR, PERCENTUAL, DEBITOCREDITO) values "
-                          "(next value for G_APROPRIACAOCLASSFINANCEIRA, %1, 1, %2, 33.33, %3, 'D')"_s
-                              .arg(titulo)
-                              .arg(QLatin1String(c[0]), QLatin1String(c[1])));
-        Executa(*tr_, u"insert into APROPRIACAOCENTROCUSTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, FK_CENTROCUSTO, "
-                      "VALOR, PERCENTUAL) values (next value for G_APROPRIACAOCENTROCUSTO, %1, 1, 9001, 60, 60)"_s
-                          .arg(titulo));
-        Executa(*tr_, u"insert into APROPRIACAOCENTROCUSTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, FK_CENTROCUSTO, "
-                      "VALOR, PERCENTUAL) values (next value for G_APROPRIACAOCENTROCUSTO, %1, 1, 9002, 40, 40)"_s
-                          .arg(titulo));
+            Executa(*tr_,
+                    u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, "
+                    "FK_CLASSFINANCEIRA, VALOR, PERCENTUAL, DEBITOCREDITO) values "
+                    "(next value for G_APROPRIACAOCLASSFINANCEIRA, %1, 1, %2, 33.33, %3, 'D')"_s.arg(titulo)
+                        .arg(QLatin1String(c[0]), QLatin1String(c[1])));
+        Executa(
+            *tr_,
+            u"insert into APROPRIACAOCENTROCUSTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, FK_CENTROCUSTO, "
+            "VALOR, PERCENTUAL) values (next value for G_APROPRIACAOCENTROCUSTO, %1, 1, 9001, 60, 60)"_s.arg(
+                titulo));
+        Executa(
+            *tr_,
+            u"insert into APROPRIACAOCENTROCUSTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, FK_CENTROCUSTO, "
+            "VALOR, PERCENTUAL) values (next value for G_APROPRIACAOCENTROCUSTO, %1, 1, 9002, 40, 40)"_s.arg(
+                titulo));
     }
     // título 9001 settled at once; título 9002 in 50.00 and 50.00
     l_->Baixa(9001, "P", 1, 1, "2026-03-05", "100.00");
@@ -456,40 +505,50 @@ TEST_F(TitulosBaixasTest, AcertaApropriacaoDasBaixas) {
     // run again: rewritten, not added
     EXPECT_EQ(Le("select iResult from P_ACERTAAPROPBAIXAS(9001)")[0][0], u"5"_s);
 
-    const char* classes = "select cast(VALOR as varchar(20)), cast(DATA as varchar(10)), DEBITOCREDITO from APROPRIACAOCLASSFINANCEIRA "
+    const char* classes = "select cast(VALOR as varchar(20)), cast(DATA as varchar(10)), DEBITOCREDITO from "
+                          "APROPRIACAOCLASSFINANCEIRA "
                           "where FK_PARCELASPAGASBAIXA = :L order by PK";
-    const char* centros = "select cast(VALOR as varchar(20)) from APROPRIACAOCENTROCUSTO where FK_PARCELASPAGASBAIXA = :L order by PK";
+    const char* centros = "select cast(VALOR as varchar(20)) from APROPRIACAOCENTROCUSTO where "
+                          "FK_PARCELASPAGASBAIXA = :L order by PK";
     // 100.00 x 33.3333% = 33.33 twice, the last 100.00 - 66.66 = 33.34
-    EXPECT_EQ(Le(classes, {9001}), (std::vector<Linha>{{"33.33", "2026-03-05", "D"},
-                                                       {"33.33", "2026-03-05", "D"},
-                                                       {"33.34", "2026-03-05", "D"}}));
+    EXPECT_EQ(Le(classes, {9001}),
+              (std::vector<Linha>{
+                  {"33.33", "2026-03-05", "D"}, {"33.33", "2026-03-05", "D"}, {"33.34", "2026-03-05", "D"}}));
     EXPECT_EQ(Le(centros, {9001}), (std::vector<Linha>{{"60.00"}, {"40.00"}}));
     // 50.00 x 33.3333% = 16.666665 -> 16.67 twice, the last 50.00 - 33.34 = 16.66
     for (int linha : {9002, 9003}) {
-        EXPECT_EQ(Le(classes, {linha}), (std::vector<Linha>{{"16.67", linha == 9002 ? "2026-03-05" : "2026-03-06", "D"},
-                                                            {"16.67", linha == 9002 ? "2026-03-05" : "2026-03-06", "D"},
-                                                            {"16.66", linha == 9002 ? "2026-03-05" : "2026-03-06", "D"}}))
+        EXPECT_EQ(Le(classes, {linha}),
+                  (std::vector<Linha>{{"16.67", linha == 9002 ? "2026-03-05" : "2026-03-06", "D"},
+                                      {"16.67", linha == 9002 ? "2026-03-05" : "2026-03-06", "D"},
+                                      {"16.66", linha == 9002 ? "2026-03-05" : "2026-03-06", "D"}}))
             << linha;
         EXPECT_EQ(Le(centros, {linha}), (std::vector<Linha>{{"30.00"}, {"20.00"}})) << linha;
     }
     // the título's own apportionment is left as it was
-    EXPECT_EQ(Le("select count(*), cast(sum(VALOR) as varchar(20)) from APROPRIACAOCLASSFINANCEIRA where FK_TITULOPAGARRECEBER = 9001")[0],
+    EXPECT_EQ(Le("select count(*), cast(sum(VALOR) as varchar(20)) from APROPRIACAOCLASSFINANCEIRA where "
+                 "FK_TITULOPAGARRECEBER = 9001")[0],
               (Linha{"3", "99.99"}));
 }
 
 TEST_F(TitulosBaixasTest, TaxaDaAdministradoraPorQuantidadeDeParcelas) {
-    Sql("insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO) values (9001, 1, 9001, 'ADM', 'S')");
-    Sql("insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) values (9001, 9001, 1, 2.00)");
-    Sql("insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) values (9002, 9001, 6, 4.10)");
-    Sql("insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) values (9003, 9001, 3, 3.50)");
+    Sql("insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO) values (9001, 1, "
+        "9001, 'ADM', 'S')");
+    Sql("insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+        "values (9001, 9001, 1, 2.00)");
+    Sql("insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+        "values (9002, 9001, 6, 4.10)");
+    Sql("insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+        "values (9003, 9001, 3, 3.50)");
     struct Caso {
         int parcelas;
         const char* taxa;
     };
     // "up to" counts: 1 -> 2.00, 2..3 -> 3.50, 4..6 -> 4.10, beyond the last none
-    const Caso casos[] = {{0, "2.00"}, {1, "2.00"}, {2, "3.50"}, {3, "3.50"}, {4, "4.10"}, {6, "4.10"}, {7, "0.00"}};
+    const Caso casos[] = {{0, "2.00"}, {1, "2.00"}, {2, "3.50"}, {3, "3.50"},
+                          {4, "4.10"}, {6, "4.10"}, {7, "0.00"}};
     for (const Caso& c : casos)
-        EXPECT_EQ(Le("select cast(nPercTaxaCredito as varchar(20)) from P_TAXAADMCARTAOCREDITO(9001, :N)", {c.parcelas})[0][0],
+        EXPECT_EQ(Le("select cast(nPercTaxaCredito as varchar(20)) from P_TAXAADMCARTAOCREDITO(9001, :N)",
+                     {c.parcelas})[0][0],
                   QLatin1String(c.taxa))
             << c.parcelas;
     // as the lookups ask it: one row per administrator, also without rates
@@ -500,9 +559,13 @@ TEST_F(TitulosBaixasTest, TaxaDaAdministradoraPorQuantidadeDeParcelas) {
 
 TEST_F(TitulosBaixasTest, SaldoDaNotaDeEmpenho) {
     // the balance a client writes is not taken
-    Sql("insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) values (9001, 1, 'P', 'NE1', 1000.00, 5)");
-    Sql("insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) values (9002, 1, 'P', 'NE2', 500.00, 0)");
-    auto saldos = [&] { return Le("select cast(SALDO as varchar(20)) from NOTAEMPENHO where PK in (9001, 9002) order by PK"); };
+    Sql("insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) values (9001, 1, 'P', "
+        "'NE1', 1000.00, 5)");
+    Sql("insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) values (9002, 1, 'P', "
+        "'NE2', 500.00, 0)");
+    auto saldos = [&] {
+        return Le("select cast(SALDO as varchar(20)) from NOTAEMPENHO where PK in (9001, 9002) order by PK");
+    };
     EXPECT_EQ(saldos(), (std::vector<Linha>{{"1000.00"}, {"500.00"}}));
     l_->Titulo(9001, "P", {"300.00"}, 9001, "300.00");
     l_->Titulo(9002, "P", {"200.00"}, 9001, "200.00");
@@ -525,10 +588,12 @@ protected:
     // A template of company 1 for supplier 4 (code 4) with the register's defaults, then the
     // columns of `ajustes` (a SET list).
     void Modelo(int codigo, const QString& ajustes = {}) {
-        Executa(*tr_, u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, "
-                      "FK_TIPOPAGAMENTORECEBIMENTO, VALOR, VALORFIXO, MESESPARAMEDIA, DIAVENCIMENTO, QUANDOFERIADO, "
-                      "QTDEMESESCOBRANCA) values (%1, 1, 4, %1, 'ALUGUEL %1', 6, 100.00, 'S', 0, 10, 'P', 1)"_s
-                          .arg(codigo));
+        Executa(
+            *tr_,
+            u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, "
+            "FK_TIPOPAGAMENTORECEBIMENTO, VALOR, VALORFIXO, MESESPARAMEDIA, DIAVENCIMENTO, QUANDOFERIADO, "
+            "QTDEMESESCOBRANCA) values (%1, 1, 4, %1, 'ALUGUEL %1', 6, 100.00, 'S', 0, 10, 'P', 1)"_s.arg(
+                codigo));
         if (!ajustes.isEmpty())
             Executa(*tr_, u"update DESPESASFIXAS set %1 where PK = %2"_s.arg(ajustes).arg(codigo));
     }
@@ -539,10 +604,12 @@ protected:
     }
     // Due date, forecast date and value of the títulos of a template, by month.
     std::vector<Linha> Gerados(int codigo) {
-        return Consulta(*tr_, u"select cast(T.DATAEMISSAO as varchar(10)), cast(P.DATAVENCIMENTO as varchar(10)), "
-                              "cast(P.DATAPREVISAO as varchar(10)), cast(T.VALORTOTAL as varchar(20)) from TITULOPAGARRECEBER T "
-                              "join PARCPAGARRECEBER P on P.FK_TITULOPAGARRECEBER = T.PK "
-                              "where T.FK_DESPESASFIXAS = :D order by T.DATAEMISSAO"_s,
+        return Consulta(*tr_,
+                        u"select cast(T.DATAEMISSAO as varchar(10)), cast(P.DATAVENCIMENTO as varchar(10)), "
+                        "cast(P.DATAPREVISAO as varchar(10)), cast(T.VALORTOTAL as varchar(20)) from "
+                        "TITULOPAGARRECEBER T "
+                        "join PARCPAGARRECEBER P on P.FK_TITULOPAGARRECEBER = T.PK "
+                        "where T.FK_DESPESASFIXAS = :D order by T.DATAEMISSAO"_s,
                         {codigo});
     }
 };
@@ -550,15 +617,19 @@ protected:
 TEST_F(DespesasFixasTest, TituloGeradoComUmaParcelaAbertaENaoConfirmado) {
     Modelo(9001, u"FK_CONTACORRENTE = 1, FK_HISTORICOS = 3"_s);
     EXPECT_EQ(Gera(9001, "03/2026"), u"1"_s);
-    const auto t = Le("select T.PAGARRECEBER, T.FK_EMPRESAS, T.FK_ENTIDADES, T.DESPESAFIXACONFIRMADA, T.QUANTIDADEPARCELAS, "
-                      "cast(T.VALORORIGINAL as varchar(20)), T.DESCRICAOHISTORICO, T.FK_CONTACORRENTE, T.FK_HISTORICOS, T.DOCUMENTO, "
+    const auto t = Le("select T.PAGARRECEBER, T.FK_EMPRESAS, T.FK_ENTIDADES, T.DESPESAFIXACONFIRMADA, "
+                      "T.QUANTIDADEPARCELAS, "
+                      "cast(T.VALORORIGINAL as varchar(20)), T.DESCRICAOHISTORICO, T.FK_CONTACORRENTE, "
+                      "T.FK_HISTORICOS, T.DOCUMENTO, "
                       "(select count(*) from PARCPAGARRECEBER P where P.FK_TITULOPAGARRECEBER = T.PK), "
-                      "(select cast(max(P.VALOREMABERTOPARCELA) as varchar(20)) from PARCPAGARRECEBER P where P.FK_TITULOPAGARRECEBER = T.PK), "
+                      "(select cast(max(P.VALOREMABERTOPARCELA) as varchar(20)) from PARCPAGARRECEBER P "
+                      "where P.FK_TITULOPAGARRECEBER = T.PK), "
                       "(select max(S.FK_STATUS) from PARCPAGARRECEBER P, PROC_STATUSATUALPARCTITULO(P.PK) S "
                       "  where P.FK_TITULOPAGARRECEBER = T.PK) "
                       "from TITULOPAGARRECEBER T where T.FK_DESPESASFIXAS = 9001");
     ASSERT_EQ(t.size(), 1u);
-    EXPECT_EQ(t[0], (Linha{"P", "1", "4", "N", "1", "100.00", "ALUGUEL 9001", "1", "3", "9001-03/2026", "1", "100.00", "1"}));
+    EXPECT_EQ(t[0], (Linha{"P", "1", "4", "N", "1", "100.00", "ALUGUEL 9001", "1", "3", "9001-03/2026", "1",
+                           "100.00", "1"}));
     // 10/03/2026 is a Tuesday
     EXPECT_EQ(Gerados(9001), (std::vector<Linha>{{"2026-03-01", "2026-03-10", "2026-03-10", "100.00"}}));
 }
@@ -582,15 +653,15 @@ TEST_F(DespesasFixasTest, VencimentoNoFimDoMesENosFeriados) {
         const char* previsao;
     };
     const Caso casos[] = {
-        {31, "M", "02/2026", "2026-02-28", "2026-03-02"},  // Saturday kept; forecast on Monday
+        {31, "M", "02/2026", "2026-02-28", "2026-03-02"}, // Saturday kept; forecast on Monday
         {31, "P", "02/2026", "2026-03-02", "2026-03-02"},
         {31, "A", "02/2026", "2026-02-27", "2026-02-27"},
-        {21, "P", "04/2026", "2026-04-22", "2026-04-22"},  // Tiradentes, a Tuesday (national)
+        {21, "P", "04/2026", "2026-04-22", "2026-04-22"}, // Tiradentes, a Tuesday (national)
         {21, "A", "04/2026", "2026-04-20", "2026-04-20"},
         {21, "M", "04/2026", "2026-04-21", "2026-04-22"},
-        {9, "P", "07/2026", "2026-07-10", "2026-07-10"},   // state holiday of SP, a Thursday
+        {9, "P", "07/2026", "2026-07-10", "2026-07-10"}, // state holiday of SP, a Thursday
         {9, "A", "07/2026", "2026-07-08", "2026-07-08"},
-        {30, "P", "04/2026", "2026-04-30", "2026-04-30"},  // a plain Thursday
+        {30, "P", "04/2026", "2026-04-30", "2026-04-30"}, // a plain Thursday
     };
     int codigo = 9100;
     for (const Caso& c : casos) {
@@ -608,13 +679,13 @@ TEST_F(DespesasFixasTest, VigenciaEPeriodicidade) {
         int meses;
         const char* inicio;
         const char* fim;
-        std::vector<const char*> gerados;  // months of 2026 generated, from January to June
+        std::vector<const char*> gerados; // months of 2026 generated, from January to June
     };
     const Caso casos[] = {
         {1, "2026-01-15", nullptr, {"01", "02", "03", "04", "05", "06"}},
         {3, "2026-01-15", nullptr, {"01", "04"}},
         {2, "2026-02-01", "2026-04-30", {"02", "04"}},
-        {6, nullptr, nullptr, {"01"}},  // no start: counted from January
+        {6, nullptr, nullptr, {"01"}}, // no start: counted from January
         {1, "2026-03-31", "2026-05-01", {"03", "04", "05"}},
         {12, "2025-06-10", nullptr, {"06"}},
     };
@@ -622,8 +693,8 @@ TEST_F(DespesasFixasTest, VigenciaEPeriodicidade) {
     for (const Caso& c : casos) {
         ++codigo;
         Modelo(codigo, u"QTDEMESESCOBRANCA = %1, VIGENCIAINICIAL = %2, VIGENCIAFINAL = %3"_s.arg(c.meses)
-                   .arg(c.inicio ? u"'%1'"_s.arg(QLatin1String(c.inicio)) : u"null"_s)
-                   .arg(c.fim ? u"'%1'"_s.arg(QLatin1String(c.fim)) : u"null"_s));
+                           .arg(c.inicio ? u"'%1'"_s.arg(QLatin1String(c.inicio)) : u"null"_s)
+                           .arg(c.fim ? u"'%1'"_s.arg(QLatin1String(c.fim)) : u"null"_s));
         QStringList gerados;
         for (int mes = 1; mes <= 6; ++mes) {
             const QString mm = u"%1"_s.arg(mes, 2, 10, QLatin1Char('0'));
@@ -643,64 +714,87 @@ TEST_F(DespesasFixasTest, ValorVariavelPelaMedia) {
     Modelo(9001, u"VALORFIXO = 'N', MESESPARAMEDIA = 2, VALOR = 50.00"_s);
     auto gera = [&](const char* mes, const char* corrigido) {
         Gera(9001, mes);
-        Executa(*tr_, u"update TITULOPAGARRECEBER set VALORTOTAL = %1 where FK_DESPESASFIXAS = 9001 "
-                      "and DATAEMISSAO = (select max(DATAEMISSAO) from TITULOPAGARRECEBER where FK_DESPESASFIXAS = 9001)"_s
-                          .arg(QLatin1String(corrigido)));
+        Executa(
+            *tr_,
+            u"update TITULOPAGARRECEBER set VALORTOTAL = %1 where FK_DESPESASFIXAS = 9001 "
+            "and DATAEMISSAO = (select max(DATAEMISSAO) from TITULOPAGARRECEBER where FK_DESPESASFIXAS = 9001)"_s
+                .arg(QLatin1String(corrigido)));
     };
-    gera("01/2026", "10.00");  // none before: 50.00
-    gera("02/2026", "10.01");  // 10.00
-    gera("03/2026", "20.00");  // (10.00 + 10.01) / 2 = 10.005 -> 10.01
-    Gera(9001, "04/2026");     // (10.01 + 20.00) / 2 = 15.005 -> 15.01; January's left out
-    const auto g = Le("select cast(VALORORIGINAL as varchar(20)) from TITULOPAGARRECEBER where FK_DESPESASFIXAS = 9001 order by DATAEMISSAO");
+    gera("01/2026", "10.00"); // none before: 50.00
+    gera("02/2026", "10.01"); // 10.00
+    gera("03/2026", "20.00"); // (10.00 + 10.01) / 2 = 10.005 -> 10.01
+    Gera(9001, "04/2026");    // (10.01 + 20.00) / 2 = 15.005 -> 15.01; January's left out
+    const auto g = Le("select cast(VALORORIGINAL as varchar(20)) from TITULOPAGARRECEBER where "
+                      "FK_DESPESASFIXAS = 9001 order by DATAEMISSAO");
     EXPECT_EQ(g, (std::vector<Linha>{{"50.00"}, {"10.00"}, {"10.01"}, {"15.01"}}));
     // and the instalment carries it
-    EXPECT_EQ(Le("select cast(P.VALORTOTAL as varchar(20)), cast(P.VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER P join TITULOPAGARRECEBER T "
-                 "on T.PK = P.FK_TITULOPAGARRECEBER where T.FK_DESPESASFIXAS = 9001 and T.DATAEMISSAO = '2026-04-01'")[0],
+    EXPECT_EQ(Le("select cast(P.VALORTOTAL as varchar(20)), cast(P.VALOREMABERTOPARCELA as varchar(20)) from "
+                 "PARCPAGARRECEBER P join TITULOPAGARRECEBER T "
+                 "on T.PK = P.FK_TITULOPAGARRECEBER where T.FK_DESPESASFIXAS = 9001 and T.DATAEMISSAO = "
+                 "'2026-04-01'")[0],
               (Linha{"15.01", "15.01"}));
 }
 
 TEST_F(DespesasFixasTest, ApropriacoesDoModelo) {
-    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9001, 1, 'A', 9001)");
-    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9002, 1, 'B', 9002)");
-    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9003, 1, 'C', 9003)");
-    Sql("insert into RATEIOCENTROCUSTO (PK, FK_EMPRESAS, CODIGO, DESCRICAO) values (9001, 1, 9001, 'TERCOS')");
-    Sql("insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) values (9001, 9001, 9001, 33.3333)");
-    Sql("insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) values (9002, 9001, 9002, 33.3333)");
-    Sql("insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) values (9003, 9001, 9003, 33.3334)");
+    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9001, 1, 'A', "
+        "9001)");
+    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9002, 1, 'B', "
+        "9002)");
+    Sql("insert into CENTROCUSTO (PK, FK_EMPRESAS, DESCRICAO, CODIGOCENTROCUSTO) values (9003, 1, 'C', "
+        "9003)");
+    Sql("insert into RATEIOCENTROCUSTO (PK, FK_EMPRESAS, CODIGO, DESCRICAO) values (9001, 1, 9001, "
+        "'TERCOS')");
+    Sql("insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+        "values (9001, 9001, 9001, 33.3333)");
+    Sql("insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+        "values (9002, 9001, 9002, 33.3333)");
+    Sql("insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+        "values (9003, 9001, 9003, 33.3334)");
     Sql("insert into AREAS (PK, FK_EMPRESAS, DESCRICAO, CODIGO) values (9001, 1, 'LOJA', 9001)");
     Modelo(9001, u"FK_CLASSFINANCEIRA = 5, FK_RATEIOCENTROCUSTO = 9001, FK_AREASEMPRESA = 9001"_s);
     ASSERT_EQ(Gera(9001, "03/2026"), u"1"_s);
     const char* porTitulo = "(select PK from TITULOPAGARRECEBER where FK_DESPESASFIXAS = 9001)";
-    EXPECT_EQ(Le((std::string("select FK_CLASSFINANCEIRA, cast(VALOR as varchar(20)), cast(cast(PERCENTUAL as numeric(9,4)) as varchar(20)) from APROPRIACAOCLASSFINANCEIRA "
-                              "where FK_TITULOPAGARRECEBER = ") + porTitulo)
+    EXPECT_EQ(Le((std::string("select FK_CLASSFINANCEIRA, cast(VALOR as varchar(20)), cast(cast(PERCENTUAL "
+                              "as numeric(9,4)) as varchar(20)) from APROPRIACAOCLASSFINANCEIRA "
+                              "where FK_TITULOPAGARRECEBER = ") +
+                  porTitulo)
                      .c_str()),
               (std::vector<Linha>{{"5", "100.00", "100.0000"}}));
-    EXPECT_EQ(Le((std::string("select FK_CENTROCUSTO, cast(VALOR as varchar(20)) from APROPRIACAOCENTROCUSTO where FK_TITULOPAGARRECEBER = ") +
+    EXPECT_EQ(Le((std::string("select FK_CENTROCUSTO, cast(VALOR as varchar(20)) from APROPRIACAOCENTROCUSTO "
+                              "where FK_TITULOPAGARRECEBER = ") +
                   porTitulo + " order by PK")
                      .c_str()),
               (std::vector<Linha>{{"9001", "33.33"}, {"9002", "33.33"}, {"9003", "33.34"}}));
-    EXPECT_EQ(Le((std::string("select FK_AREAS, cast(VALOR as varchar(20)) from APROPRIACAOAREAS where FK_TITULOPAGARRECEBER = ") + porTitulo)
+    EXPECT_EQ(Le((std::string("select FK_AREAS, cast(VALOR as varchar(20)) from APROPRIACAOAREAS where "
+                              "FK_TITULOPAGARRECEBER = ") +
+                  porTitulo)
                      .c_str()),
               (std::vector<Linha>{{"9001", "100.00"}}));
-    EXPECT_EQ(Le((std::string("select FK_RATEIOCENTROCUSTO, FK_RATEIOAREASEMPRESA from TITULOPAGARRECEBER where PK = ") +
-                  porTitulo)
-                     .c_str())[0],
-              (Linha{"9001", "<null>"}));
+    EXPECT_EQ(
+        Le((std::string(
+                "select FK_RATEIOCENTROCUSTO, FK_RATEIOAREASEMPRESA from TITULOPAGARRECEBER where PK = ") +
+            porTitulo)
+               .c_str())[0],
+        (Linha{"9001", "<null>"}));
 }
 
 TEST_F(DespesasFixasTest, FaixasDeCodigoEDeFornecedor) {
     Modelo(9001);
-    Modelo(9002, u"FK_ENTIDADES = 3"_s);  // supplier code 3
+    Modelo(9002, u"FK_ENTIDADES = 3"_s); // supplier code 3
     struct Caso {
         int ci, cf, fi, ff;
         const char* gerados;
     };
     const Caso casos[] = {
-        {9001, 9002, 0, 0, "2"}, {9002, 0, 0, 0, "1"}, {9001, 9002, 4, 4, "1"}, {9001, 9002, 5, 0, "0"},
+        {9001, 9002, 0, 0, "2"},
+        {9002, 0, 0, 0, "1"},
+        {9001, 9002, 4, 4, "1"},
+        {9001, 9002, 5, 0, "0"},
     };
     for (const Caso& c : casos) {
         Sql("savepoint CASO");
-        EXPECT_EQ(Consulta(*tr_, u"select count(*) from PROC_GERADESPESASFIXAS(:CI, :CF, :FI, :FF, 1, '05/2026')"_s,
+        EXPECT_EQ(Consulta(*tr_,
+                           u"select count(*) from PROC_GERADESPESASFIXAS(:CI, :CF, :FI, :FF, 1, '05/2026')"_s,
                            {c.ci, c.cf, c.fi, c.ff})[0][0],
                   QLatin1String(c.gerados))
             << c.ci << " " << c.cf << " " << c.fi << " " << c.ff;
@@ -716,7 +810,7 @@ TEST_F(DespesasFixasTest, FaixasDeCodigoEDeFornecedor) {
 TEST(BaixaConcorrente, PrimeiraConfirmadaVenceSegundaRecusada) {
     struct Caso {
         bool primeiraConfirma;
-        const char* totalPrimeira;  // the first one settles in full or in part
+        const char* totalPrimeira; // the first one settles in full or in part
     };
     const Caso casos[] = {{true, "S"}, {true, "N"}, {false, "S"}};
     dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
@@ -759,20 +853,22 @@ TEST(BaixaConcorrente, PrimeiraConfirmadaVenceSegundaRecusada) {
             ta.Rollback();
 
         // the client's retry
-        const QString erro = Recusa(tb, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
-                                        "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, BAIXATOTAL) "
-                                        "values (%1, %1, %2, 100.00, 100.00, 100.00, 'S')"_s
-                                            .arg(titulo * 10 + 2)
-                                            .arg(parcela));
+        const QString erro =
+            Recusa(tb, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+                       "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, BAIXATOTAL) "
+                       "values (%1, %1, %2, 100.00, 100.00, 100.00, 'S')"_s.arg(titulo * 10 + 2)
+                           .arg(parcela));
         if (c.primeiraConfirma)
-            EXPECT_EQ(erro, u"A parcela T%1/1 foi alterada por outra baixa. Consulte-a novamente."_s.arg(titulo));
+            EXPECT_EQ(erro,
+                      u"A parcela T%1/1 foi alterada por outra baixa. Consulte-a novamente."_s.arg(titulo));
         else
             EXPECT_EQ(erro, QString());
         tb.Commit();
 
         TCvTransaction tr(a, TransactionMode::ReadOnly);
         Lancamentos l(tr);
-        EXPECT_EQ(Consulta(tr, u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = :P"_s, {parcela})[0][0],
+        EXPECT_EQ(Consulta(tr, u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = :P"_s,
+                           {parcela})[0][0],
                   u"1"_s);
         const bool parcial = c.primeiraConfirma && QLatin1String(c.totalPrimeira) == u"N"_s;
         EXPECT_EQ(l.Aberto(parcela), parcial ? u"70.00"_s : u"0.00"_s);

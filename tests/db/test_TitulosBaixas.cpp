@@ -5,6 +5,7 @@
 // Expected values are worked out by hand in the comments.
 #include "BancoTeste.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -169,6 +170,73 @@ TEST_F(TitulosBaixasTest, BaixaParcialTotalEExclusao) {
     Sql("delete from BAIXAPAGARRECEBER where PK = 9001");
     EXPECT_EQ(l_->Aberto(90011), u"100.00"_s);
     EXPECT_EQ(l_->Status(90011), u"1"_s);
+}
+
+// After any sequence of settlements and deletions, each instalment's open value is its total
+// less its settled parts, its status follows (1 none, 10 something left, 11 nothing left) and
+// each settlement has one movement of its amount. The sequence is drawn from a fixed seed; the
+// expectations come from a plain model of the settled parts kept here, in cents.
+TEST_F(TitulosBaixasTest, SequenciaDeBaixasEExclusoesFechaComOModelo) {
+    const int totais[] = {10000, 4999, 1}; // cents
+    l_->Titulo(9001, "R", {"100.00", "49.99", "0.01"});
+    auto reais = [](int64_t c) { return u"%1.%2"_s.arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0')); };
+    std::vector<std::vector<std::pair<int, int64_t>>> baixas(3); // per instalment: (settlement, cents)
+    std::vector<bool> quitada(3, false);
+    uint32_t semente = 12345;
+    auto sorteio = [&](uint32_t n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 16) % n;
+    };
+    int proxima = 9100;
+    int exclusoes = 0, integrais = 0, parciais = 0;
+    for (int passo = 0; passo < 40; ++passo) {
+        const int i = int(sorteio(3));
+        const int parcela = 90011 + i;
+        int64_t pago = 0;
+        for (const auto& b : baixas[i])
+            pago += b.second;
+        const int64_t aberto = quitada[i] ? 0 : totais[i] - pago;
+        if (sorteio(3) == 0 && !baixas[i].empty()) {
+            // the latest settlement of the instalment goes
+            Executa(*tr_, u"delete from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixas[i].back().first));
+            baixas[i].pop_back();
+            quitada[i] = false;
+            ++exclusoes;
+        } else if (aberto > 0) {
+            const bool total = sorteio(4) == 0;
+            const int64_t parte = total ? aberto : 1 + int64_t(sorteio(uint32_t(aberto)));
+            const int baixa = ++proxima;
+            const QString data = QDate(2026, 3, 1).addDays(passo).toString(Qt::ISODate);
+            l_->Baixa(baixa, "R", 1, 1, data.toLatin1().constData(), reais(parte).toLatin1().constData());
+            l_->Linha(baixa, baixa, parcela, reais(aberto).toLatin1().constData(),
+                      reais(parte).toLatin1().constData(), total ? "S" : "N");
+            baixas[i].push_back({baixa, parte});
+            quitada[i] = total || parte == aberto;
+            ++(total ? integrais : parciais);
+        }
+        for (int j = 0; j < 3; ++j) {
+            int64_t soma = 0;
+            for (const auto& b : baixas[j])
+                soma += b.second;
+            const int64_t esperado = baixas[j].empty() ? totais[j] : (quitada[j] ? 0 : totais[j] - soma);
+            const char* status = baixas[j].empty() ? "1" : (esperado == 0 ? "11" : "10");
+            EXPECT_EQ(l_->Aberto(90011 + j), reais(esperado)) << "passo " << passo << " parcela " << j;
+            EXPECT_EQ(l_->Status(90011 + j), QLatin1String(status)) << "passo " << passo << " parcela " << j;
+            for (const auto& b : baixas[j])
+                EXPECT_EQ(
+                    l_->Movimentos(b.first),
+                    (std::vector<Linha>{{"C", reais(b.second),
+                                         Le("select cast(DATABAIXA as varchar(10)) from BAIXAPAGARRECEBER "
+                                            "where PK = :B",
+                                            {b.first})[0][0],
+                                         u"B%1"_s.arg(b.first), u"BAIXA %1"_s.arg(b.first), "1"}}))
+                    << "passo " << passo << " baixa " << b.first;
+        }
+    }
+    // the sequence went through every kind of step
+    EXPECT_GT(exclusoes, 0);
+    EXPECT_GT(integrais, 0);
+    EXPECT_GT(parciais, 0);
 }
 
 // Partial settlements that add up to the whole settle it without the total flag; a settlement

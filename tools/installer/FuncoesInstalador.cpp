@@ -192,3 +192,5 @@ void DefineDono(const TAmbienteInstalacao& A, const QString& Caminho, const QStr
 bool UsuarioExiste(const TAmbienteInstalacao& A, const QString& Usuario) {
     return A.Executa(u"id"_s, {u"-u"_s, u"--"_s, Usuario}).Codigo == 0;
 }
+
+bool EhAssistenteBanco(const QString& Parametro) { return Parametro.toUpper() == u"BANCOCORVANE"_s; }

@@ -78,3 +78,7 @@ QString PastaDesktop(const TAmbienteInstalacao& A);
 void DefineDono(const TAmbienteInstalacao& A, const QString& Caminho, const QString& Usuario);
 // Whether a user account exists on this machine.
 bool UsuarioExiste(const TAmbienteInstalacao& A, const QString& Usuario);
+
+// The first parameter "BANCOCORVANE", in any letter case, picks the database wizard; anything
+// else is the name of the system whose client and middleware are installed.
+bool EhAssistenteBanco(const QString& Parametro);

@@ -81,7 +81,9 @@ struct Lancamento {
             return respostas.isEmpty() ? uint16_t(rcNao) : respostas.takeFirst();
         };
     }
-    void Ini(const QByteArray& conteudo) { EscreveArquivo(Cliente() + u"/Lumetra.ini"_s, conteudo); }
+    void Ini(const QByteArray& conteudo, int modo = 0600) {
+        EscreveArquivo(Cliente() + u"/Lumetra.ini"_s, conteudo, {}, modo);
+    }
     void IniPasta() { Ini("[Atualização]\nPath=" + Versao().toUtf8() + "\n"); }
     bool Executa(const QString& parametro = u"Lumetra"_s) { return AtualizaEExecuta(parametro, Cliente(), acoes); }
     QString Backup() const { return Cliente() + u"/Lumetra_250131_142530.bak"_s; }
@@ -307,6 +309,31 @@ TEST(AtualizaPorFtp, ServidorComCaracteresDeEnderecoEhRecusado) {
     ASSERT_EQ(l.mensagens.size(), 1);
     EXPECT_TRUE(l.mensagens[0].startsWith(u"1:Servidor FTP inválido"_s));
     EXPECT_EQ(l.iniciados, QStringList{l.Programa()});
+}
+
+TEST(AtualizaPorFtp, SenhaEmArquivoQueOutrosLeemNaoEhUsada) {
+    LancamentoFtp l;
+    l.Ini("[Atualização]\nServidorFTP=127.0.0.1\nUsuarioFTP=atualiza\nSenhaFTP=segredo\nPastaFTP=versoes\n", 0644);
+    EscreveArquivo(l.Programa(), "versao 1", Quando("2025-01-10 08:00:00"), 0755);
+    l.PoeVersao("versao 2", "2025-01-20 08:00:00");
+    // Without a ~/.netrc of its own the login is refused.
+    const QByteArray home = qgetenv("HOME");
+    QTemporaryDir casa;
+    qputenv("HOME", casa.path().toUtf8());
+    EXPECT_TRUE(l.Executa());
+    EXPECT_EQ(LeArquivo(l.Programa()), "versao 1");
+    ASSERT_EQ(l.mensagens.size(), 2);
+    EXPECT_TRUE(l.mensagens[0].startsWith(u"0:A senha do FTP (SenhaFTP) não é usada"_s));
+    EXPECT_TRUE(l.mensagens[1].startsWith(u"1:Erro na atualização por FTP: "_s));
+    EXPECT_EQ(l.iniciados, QStringList{l.Programa()});
+    // With the password in the user's ~/.netrc the update goes through.
+    EscreveArquivo(casa.filePath(u".netrc"_s), "machine 127.0.0.1 login atualiza password segredo\n", {}, 0600);
+    l.Ini("[Atualização]\nServidorFTP=127.0.0.1\nUsuarioFTP=atualiza\nPastaFTP=versoes\n", 0644);
+    l.mensagens.clear();
+    EXPECT_TRUE(l.Executa());
+    qputenv("HOME", home);
+    EXPECT_EQ(LeArquivo(l.Programa()), "versao 2");
+    EXPECT_TRUE(l.mensagens.isEmpty()) << l.mensagens.join(u'|').toStdString();
 }
 
 // The same against Debian's pyftpdlib, when it is installed.

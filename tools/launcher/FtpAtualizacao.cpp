@@ -48,6 +48,7 @@ QByteArray TClienteFtp::Url(const QString& Arquivo) const {
     if (!url.isValid() || url.host().isEmpty())
         throw EFtpAtualizacao(u"Servidor FTP inválido: "_s + c_.Servidor);
     url.setPort(c_.Porta);
+    if (c_.Senha.isEmpty() && !c_.Usuario.isEmpty()) url.setUserName(c_.Usuario);
     QByteArray caminho = "/";
     QString pasta = c_.Pasta.trimmed();
     if (pasta.startsWith(u'/')) caminho += "%2F";
@@ -69,7 +70,11 @@ void TClienteFtp::Prepara() {
     // A stalled transfer ends instead of holding the wait box for ever.
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
-    if (!c_.Usuario.isEmpty()) {
+    // The password comes from the configuration only when given; otherwise from the user's own
+    // ~/.netrc, for the user named in the configuration (or the one the file names).
+    curl_easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_OPTIONAL));
+    // Without a password the user name goes in the address, where the ~/.netrc lookup finds it.
+    if (!c_.Senha.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, c_.Usuario.toUtf8().constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, c_.Senha.toUtf8().constData());
     }

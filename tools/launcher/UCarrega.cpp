@@ -29,6 +29,11 @@ std::optional<int64_t> Segundos(const QString& Arquivo) {
     return c->toSecsSinceEpoch();
 }
 
+bool LegivelPorOutros(const QString& Arquivo) {
+    struct stat st{};
+    return ::stat(QFile::encodeName(Arquivo).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH));
+}
+
 bool NovoQue(const QString& Novo, const QString& Atual) {
     const auto n = Segundos(Novo), a = Segundos(Atual);
     return !a || (n && *n > *a);
@@ -93,6 +98,15 @@ private:
         c.Servidor = ini_.ReadString(kSecao, u"ServidorFTP");
         c.Usuario = ini_.ReadString(kSecao, u"UsuarioFTP");
         c.Senha = ini_.ReadString(kSecao, u"SenhaFTP");
+        // A password in a file that other users can read is not used: it would be a secret in
+        // the open. It goes in a configuration readable only by its owner, or in ~/.netrc.
+        if (!c.Senha.isEmpty() && LegivelPorOutros(nomes_.CaminhoIni)) {
+            c.Senha.clear();
+            Mensagem(u"A senha do FTP (SenhaFTP) não é usada: o arquivo "_s + nomes_.CaminhoIni +
+                         u" pode ser lido por outros usuários. Guarde-a no arquivo .netrc do usuário "
+                         u"ou deixe o arquivo legível somente pelo seu dono."_s,
+                     0);
+        }
         c.Pasta = ini_.ReadString(kSecao, u"PastaFTP");
         c.Porta = acoes_.PortaFtp;
         if (c.Servidor.trimmed().isEmpty()) return;

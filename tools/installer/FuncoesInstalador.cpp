@@ -80,6 +80,15 @@ void TAmbienteInstalacao::MostraOperacao(const QString& Texto) const {
     if (Operacao) Operacao(Texto);
 }
 
+TResultadoComando Executa(const TAmbienteInstalacao& A, const QString& Arquivo, const QStringList& Parametros) {
+    return A.Executa(Arquivo, Parametros, false);
+}
+
+TResultadoComando ExecutaEEspera(const TAmbienteInstalacao& A, const QString& Programa, const QStringList& Argumentos,
+                                 const QStringList& Variaveis) {
+    return A.Executa(Programa, Argumentos, true, Variaveis);
+}
+
 QString NomeSemExtensao(const QString& Arquivo) {
     return QFileInfo(Arquivo).fileName().section(u'.', 0, 0);
 }
@@ -159,9 +168,9 @@ bool InstalaServicoSystemd(const TAmbienteInstalacao& A, const QString& Nome, co
     if (!GravaArquivoInstalado(A, u"/etc/systemd/system/"_s + Nome, Conteudo, 0644)) return false;
     // Into another root the unit is only enabled there; into this system it starts at once.
     if (A.NaRaiz(u"/"_s) != u"/"_s)
-        return A.Executa(u"systemctl"_s, {u"--root="_s + A.NaRaiz(u"/"_s), u"enable"_s, Nome}).Codigo == 0;
-    A.Executa(u"systemctl"_s, {u"daemon-reload"_s});
-    return A.Executa(u"systemctl"_s, {u"enable"_s, u"--now"_s, Nome}).Codigo == 0;
+        return ExecutaEEspera(A, u"systemctl"_s, {u"--root="_s + A.NaRaiz(u"/"_s), u"enable"_s, Nome}).Codigo == 0;
+    ExecutaEEspera(A, u"systemctl"_s, {u"daemon-reload"_s});
+    return ExecutaEEspera(A, u"systemctl"_s, {u"enable"_s, u"--now"_s, Nome}).Codigo == 0;
 }
 
 QString PastaInicializacao() { return u"/etc/xdg/autostart"_s; }
@@ -186,11 +195,11 @@ QString PastaDesktop(const TAmbienteInstalacao& A) {
 
 void DefineDono(const TAmbienteInstalacao& A, const QString& Caminho, const QString& Usuario) {
     if (!A.Root || Usuario.isEmpty() || Usuario == u"root"_s) return;
-    A.Executa(u"chown"_s, {u"--"_s, Usuario + u':', A.NaRaiz(Caminho)});
+    ExecutaEEspera(A, u"chown"_s, {u"--"_s, Usuario + u':', A.NaRaiz(Caminho)});
 }
 
 bool UsuarioExiste(const TAmbienteInstalacao& A, const QString& Usuario) {
-    return A.Executa(u"id"_s, {u"-u"_s, u"--"_s, Usuario}).Codigo == 0;
+    return ExecutaEEspera(A, u"id"_s, {u"-u"_s, u"--"_s, Usuario}).Codigo == 0;
 }
 
 bool EhAssistenteBanco(const QString& Parametro) { return Parametro.toUpper() == u"BANCOCORVANE"_s; }

@@ -47,6 +47,12 @@ struct TAmbienteInstalacao {
     void MostraOperacao(const QString& Texto) const;
 };
 
+// Starts a program with its arguments and leaves it running.
+TResultadoComando Executa(const TAmbienteInstalacao& A, const QString& Arquivo, const QStringList& Parametros);
+// Runs a program with its arguments (no shell) and waits for it to end.
+TResultadoComando ExecutaEEspera(const TAmbienteInstalacao& A, const QString& Programa, const QStringList& Argumentos,
+                                 const QStringList& Variaveis = {});
+
 // The file-name part of a path up to, not including, its first ".".
 QString NomeSemExtensao(const QString& Arquivo);
 

@@ -45,11 +45,11 @@ bool InstalaBaseDados(const TAmbienteInstalacao& A, const TOpcoesBanco& O) {
 bool InstalaFirebird(const TAmbienteInstalacao& A) {
     // Debian's package stands in for the setup program; an installed server is left as it is.
     const TResultadoComando estado =
-        A.Executa(u"dpkg-query"_s, {u"-W"_s, u"-f=${Status}"_s, kPacoteFirebird});
+        ExecutaEEspera(A, u"dpkg-query"_s, {u"-W"_s, u"-f=${Status}"_s, kPacoteFirebird});
     if (estado.Codigo == 0 && estado.Saida.contains("install ok installed")) return true;
     A.MostraOperacao(u"Executando o instalador do Firebird."_s);
-    const TResultadoComando r = A.Executa(u"apt-get"_s, {u"install"_s, u"-y"_s, u"-q"_s, kPacoteFirebird}, true,
-                                          {u"DEBIAN_FRONTEND=noninteractive"_s});
+    const TResultadoComando r = ExecutaEEspera(A, u"apt-get"_s, {u"install"_s, u"-y"_s, u"-q"_s, kPacoteFirebird},
+                                               {u"DEBIAN_FRONTEND=noninteractive"_s});
     return r.Iniciado && r.Codigo == 0;
 }
 
@@ -77,7 +77,7 @@ bool InstalaCorvaneBackup(const TAmbienteInstalacao& A, const TOpcoesBanco& O) {
                                     u"\nRestart=on-failure\n\n[Install]\nWantedBy=multi-user.target\n"_s;
             InstalaServicoSystemd(A, u"corvanebackup.service"_s, unidade.toUtf8());
         } else {
-            A.Executa(A.NaRaiz(programa), {}, false);
+            Executa(A, A.NaRaiz(programa), {});
         }
     }
     return ConfiguraCorvaneBackup(A, O);

@@ -40,7 +40,7 @@ void IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddlew
     if (ProcessoEmExecucao(u"scktsrvr"_s, A.Processos)) return;
     if (O.SocketComoServico) {
         if (A.Root && !UsuarioExiste(A, kUsuarioServidor))
-            A.Executa(u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--home-dir"_s, PastaServidor(O),
+            ExecutaEEspera(A, u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--home-dir"_s, PastaServidor(O),
                                      u"--shell"_s, u"/usr/sbin/nologin"_s, kUsuarioServidor});
         DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), kUsuarioServidor);
         InstalaServicoSystemd(A, u"scktsrvr.service"_s, UnidadeScktsrvr(O).toUtf8());
@@ -51,9 +51,9 @@ void IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddlew
     const QStringList args{u"--ini"_s, A.NaRaiz(PastaServidor(O) + u'/' + IniServidor(O.NomeSistema))};
     // A network server is never left running as the superuser.
     if (A.Root && !A.UsuarioInvocador.isEmpty() && A.UsuarioInvocador != u"root"_s)
-        A.Executa(u"runuser"_s, QStringList{u"-u"_s, A.UsuarioInvocador, u"--"_s, programa} + args, false);
+        Executa(A, u"runuser"_s, QStringList{u"-u"_s, A.UsuarioInvocador, u"--"_s, programa} + args);
     else if (!A.Root)
-        A.Executa(programa, args, false);
+        Executa(A, programa, args);
 }
 } // namespace
 
@@ -140,7 +140,7 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
             const QString fontes = u"/usr/local/share/fonts"_s;
             QDir().mkpath(A.NaRaiz(fontes));
             if (SubstituiArquivo(A.PastaOrigem + u'/' + fonte, A.NaRaiz(fontes + u'/' + fonte), true))
-                A.Executa(u"fc-cache"_s, {u"-f"_s, A.NaRaiz(fontes)});
+                ExecutaEEspera(A, u"fc-cache"_s, {u"-f"_s, A.NaRaiz(fontes)});
         }
     }
     if (ok && O.Middleware) {
@@ -169,7 +169,7 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
     if (O.Middleware) {
         A.MostraOperacao(u"Registrando Dlls..."_s);
         const TResultadoComando r =
-            A.Executa(A.NaRaiz(servidor + u"/scktsrvr"_s),
+            ExecutaEEspera(A, A.NaRaiz(servidor + u"/scktsrvr"_s),
                       {u"--registry"_s, A.NaRaiz(servidor + u"/registry.ini"_s), u"--register"_s,
                        A.NaRaiz(servidor + u'/' + BibliotecaServidor(O.NomeSistema))});
         if (!r.Iniciado || r.Codigo != 0) {

@@ -53,8 +53,11 @@ TAssistenteInstalador::TAssistenteInstalador(QWidget* Owner, const QString& Titu
     LbOperacao = new QLabel(PnInstalando);
     LbOperacao->setObjectName(u"LbOperacao"_s);
     l->addStretch();
-    l->addWidget(LbAguarde, 0, Qt::AlignHCenter);
-    l->addWidget(LbOperacao, 0, Qt::AlignHCenter);
+    // Full width: the texts change while the page is shown.
+    LbAguarde->setAlignment(Qt::AlignHCenter);
+    LbOperacao->setAlignment(Qt::AlignHCenter);
+    l->addWidget(LbAguarde);
+    l->addWidget(LbOperacao);
     l->addStretch();
     Paginas->addWidget(PnInstalando);
 

@@ -31,11 +31,11 @@ QString Atribuicoes(const QStringList& colunas) {
 } // namespace
 
 void AtualizaTabela(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const QStringList& colunas) {
-    m.NovoUpdateSql(q,
-                    u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "_s), Marcadores(colunas)),
-                    u"update %1 set %2 where PK = :OLD_PK"_s.arg(tabela, Atribuicoes(colunas)),
-                    u"delete from %1 where PK = :OLD_PK"_s.arg(tabela),
-                    u"select %1 from %2 where PK = :PK"_s.arg(colunas.join(u", "_s), tabela));
+    m.NovoUpdateSql(
+        q, u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "_s), Marcadores(colunas)),
+        u"update %1 set %2 where PK = :OLD_PK"_s.arg(tabela, Atribuicoes(colunas)),
+        u"delete from %1 where PK = :OLD_PK"_s.arg(tabela),
+        u"select %1 from %2 where PK = :PK"_s.arg(colunas.join(u", "_s), tabela));
 }
 
 QString LimiteData(const QString& expressao, const QString& operador, const QString& parametro) {
@@ -48,13 +48,30 @@ QString JuncaoStatusAtual(const QString& aliasParcela) {
 }
 
 const QStringList& ColunasParcela() {
-    static const QStringList c = {
-        u"PK"_s, u"FK_TITULOPAGARRECEBER"_s, u"FK_CONTACORRENTE"_s, u"FK_TIPOCOBRANCA"_s,
-        u"FK_TIPOPAGAMENTORECEBIMENTO"_s, u"FK_BANCOS"_s, u"APROVADO"_s, u"DOCUMENTOPARCELA"_s,
-        u"DATAVENCIMENTO"_s, u"VALORPARCELA"_s, u"NUMERODAPARCELA"_s, u"DATAPREVISAO"_s, u"VALORTOTAL"_s,
-        u"PERCENTUALMULTA"_s, u"PERCENTUALJUROS"_s, u"DATAPRAZOMULTA"_s, u"PERCENTUALDESCONTO"_s,
-        u"DATAPRAZODESCONTO"_s, u"NUMERODOCUMENTO"_s, u"CODIGOPAGAMENTO"_s, u"CODIGODEBARRAS"_s,
-        u"IDENTIFICADORPAGAMENTO"_s, u"VALORABATIMENTO"_s, u"OBSERVACAO"_s};
+    static const QStringList c = {u"PK"_s,
+                                  u"FK_TITULOPAGARRECEBER"_s,
+                                  u"FK_CONTACORRENTE"_s,
+                                  u"FK_TIPOCOBRANCA"_s,
+                                  u"FK_TIPOPAGAMENTORECEBIMENTO"_s,
+                                  u"FK_BANCOS"_s,
+                                  u"APROVADO"_s,
+                                  u"DOCUMENTOPARCELA"_s,
+                                  u"DATAVENCIMENTO"_s,
+                                  u"VALORPARCELA"_s,
+                                  u"NUMERODAPARCELA"_s,
+                                  u"DATAPREVISAO"_s,
+                                  u"VALORTOTAL"_s,
+                                  u"PERCENTUALMULTA"_s,
+                                  u"PERCENTUALJUROS"_s,
+                                  u"DATAPRAZOMULTA"_s,
+                                  u"PERCENTUALDESCONTO"_s,
+                                  u"DATAPRAZODESCONTO"_s,
+                                  u"NUMERODOCUMENTO"_s,
+                                  u"CODIGOPAGAMENTO"_s,
+                                  u"CODIGODEBARRAS"_s,
+                                  u"IDENTIFICADORPAGAMENTO"_s,
+                                  u"VALORABATIMENTO"_s,
+                                  u"OBSERVACAO"_s};
     return c;
 }
 
@@ -69,8 +86,8 @@ void AtualizaParcelas(TrDmAbstractLumetra& m, TCvQuery* q, const QStringList& co
     QStringList alteradas = colunas;
     // An instalment stays in its título.
     alteradas.removeAll(u"FK_TITULOPAGARRECEBER"_s);
-    QString modifica = u"update PARCPAGARRECEBER set %1,\n  %2\nwhere PK = :OLD_PK"_s.arg(
-        Atribuicoes(alteradas), emAberto);
+    QString modifica =
+        u"update PARCPAGARRECEBER set %1,\n  %2\nwhere PK = :OLD_PK"_s.arg(Atribuicoes(alteradas), emAberto);
     if (!condicao.isEmpty()) modifica += u"\n  and "_s + condicao;
     QString insere, exclui;
     if (insereExclui) {
@@ -78,9 +95,9 @@ void AtualizaParcelas(TrDmAbstractLumetra& m, TCvQuery* q, const QStringList& co
             colunas.join(u", "_s), Marcadores(colunas));
         exclui = u"delete from PARCPAGARRECEBER where PK = :OLD_PK"_s;
     }
-    m.NovoUpdateSql(q, insere, modifica, exclui,
-                    u"select %1, VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = :PK"_s.arg(
-                        colunas.join(u", "_s)));
+    m.NovoUpdateSql(
+        q, insere, modifica, exclui,
+        u"select %1, VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = :PK"_s.arg(colunas.join(u", "_s)));
 }
 
 void ApropriacoesDoTitulo(TrDmAbstractLumetra& m, TCvTransaction* t, TCvQuery* mestre) {
@@ -92,7 +109,8 @@ void ApropriacoesDoTitulo(TrDmAbstractLumetra& m, TCvTransaction* t, TCvQuery* m
          u"left join CENTROCUSTO I on I.PK = A.FK_CENTROCUSTO"_s,
          u"I.CODIGOCENTROCUSTO, I.DESCRICAO as DESCRICAOCENTROCUSTO"_s},
         {u"QApropriacaoAreas"_s, u"APROPRIACAOAREAS"_s, u"FK_AREAS"_s,
-         u"left join AREAS I on I.PK = A.FK_AREAS"_s, u"I.CODIGO as CODIGOAREAS, I.DESCRICAO as DESCRICAOAREAS"_s},
+         u"left join AREAS I on I.PK = A.FK_AREAS"_s,
+         u"I.CODIGO as CODIGOAREAS, I.DESCRICAO as DESCRICAOAREAS"_s},
         {u"QApropriacaoClassFinanceira"_s, u"APROPRIACAOCLASSFINANCEIRA"_s, u"FK_CLASSFINANCEIRA"_s,
          u"left join CLASSFINANCEIRA I on I.PK = A.FK_CLASSFINANCEIRA"_s,
          u"I.CODIGOCLASSIFICACAO, I.DESCRICAO as DESCRICAOCLASSIFICACAO"_s},

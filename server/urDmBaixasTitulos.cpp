@@ -112,14 +112,14 @@ TrDMCadBaixaTitulosPagar::TrDMCadBaixaTitulosPagar() {
     TCvTransaction* tx = NovaTransacao(u"TrBaixas"_s);
 
     // The simplified payable entry that a settlement belongs to, if any.
-    TCvQuery* q = NovaQuery(
-        u"QBaixaTitulosPagar"_s, t,
-        SelectBaixas(u"P"_s, u"DESCRICAOTIPOPAGAMENTO"_s,
-                     u",\n  (select first 1 T.PK from PARCELASPAGASBAIXA PB\n"
-                     "     join PARCPAGARRECEBER P on P.PK = PB.FK_PARCELAPAGARRECEBER\n"
-                     "     join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-                     "     where PB.FK_BAIXAPAGARRECEBER = B.PK and T.LCTOSIMPLIFICADO = 'S'\n"
-                     "     order by PB.PK) as PKLCTOSIMPLIFICADO"_s));
+    TCvQuery* q =
+        NovaQuery(u"QBaixaTitulosPagar"_s, t,
+                  SelectBaixas(u"P"_s, u"DESCRICAOTIPOPAGAMENTO"_s,
+                               u",\n  (select first 1 T.PK from PARCELASPAGASBAIXA PB\n"
+                               "     join PARCPAGARRECEBER P on P.PK = PB.FK_PARCELAPAGARRECEBER\n"
+                               "     join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                               "     where PB.FK_BAIXAPAGARRECEBER = B.PK and T.LCTOSIMPLIFICADO = 'S'\n"
+                               "     order by PB.PK) as PKLCTOSIMPLIFICADO"_s));
     AtualizaTabela(*this, q, u"BAIXAPAGARRECEBER"_s, ColunasBaixa());
     ParcelasPagas(*this, t, q, false);
     Detalhe(*this, t, q, u"QMovtoContaCorrente"_s, u"MOVTOCONTACORRENTE"_s,
@@ -129,70 +129,74 @@ TrDMCadBaixaTitulosPagar::TrDMCadBaixaTitulosPagar() {
             u"FK_BAIXAPAGARRECEBER"_s);
     NovoProvider(u"dspCadBaixaTitulosPagar"_s, q);
 
-    NovaQuery(u"QDadosTitulo"_s, tb,
-              u"select P.PK, P.DOCUMENTOPARCELA, P.DATAVENCIMENTO, P.DATAPREVISAO, P.VALORTOTAL,\n"
-              "  P.VALOREMABERTOPARCELA, P.FK_TIPOPAGAMENTORECEBIMENTO, P.PERCENTUALJUROS, P.PERCENTUALMULTA,\n"
-              "  P.PERCENTUALDESCONTO, P.FK_CONTACORRENTE, P.DATAPRAZOMULTA, P.DATAPRAZODESCONTO,\n"
-              "  T.FK_ENTIDADES, T.FK_MOEDAS, T.DESCRICAOHISTORICO, T.DATAEMISSAO,\n"
-              "  TD.CODIGO as CODIGOTIPODOCUMENTO, E.NOME as NOMEENTIDADE,\n"
-              "  (select max(B.DATABAIXA) from PARCELASPAGASBAIXA PB\n"
-              "     join BAIXAPAGARRECEBER B on B.PK = PB.FK_BAIXAPAGARRECEBER\n"
-              "     where PB.FK_PARCELAPAGARRECEBER = P.PK) as ULTIMOPAGAMENTO,\n"
-              "  (select CRESULT from PROC_DUPLICATADESCONTADA(P.PK)) as DUPLICATADESCONTADA,\n"
-              "  (select first 1 D.FK_CONTACORRENTE from HISTORICOPARCPAGARRECEBER H\n"
-              "     join DESCONTODUPLICATAS D on D.PK = H.FK_DESCONTODUPLICATAS\n"
-              "     where H.FK_PARCPAGARRECEBER = P.PK and H.FK_STATUSPARCPAGARRECEBER = 2\n"
-              "     order by H.DATA desc, H.PK desc) as FK_CONTACORRENTEDESCONTODUPL\n"
-              "from PARCPAGARRECEBER P\n"
-              "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-              "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
-              "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
-              "where P.PK = :FK_ParcPagarReceber"_s);
+    NovaQuery(
+        u"QDadosTitulo"_s, tb,
+        u"select P.PK, P.DOCUMENTOPARCELA, P.DATAVENCIMENTO, P.DATAPREVISAO, P.VALORTOTAL,\n"
+        "  P.VALOREMABERTOPARCELA, P.FK_TIPOPAGAMENTORECEBIMENTO, P.PERCENTUALJUROS, P.PERCENTUALMULTA,\n"
+        "  P.PERCENTUALDESCONTO, P.FK_CONTACORRENTE, P.DATAPRAZOMULTA, P.DATAPRAZODESCONTO,\n"
+        "  T.FK_ENTIDADES, T.FK_MOEDAS, T.DESCRICAOHISTORICO, T.DATAEMISSAO,\n"
+        "  TD.CODIGO as CODIGOTIPODOCUMENTO, E.NOME as NOMEENTIDADE,\n"
+        "  (select max(B.DATABAIXA) from PARCELASPAGASBAIXA PB\n"
+        "     join BAIXAPAGARRECEBER B on B.PK = PB.FK_BAIXAPAGARRECEBER\n"
+        "     where PB.FK_PARCELAPAGARRECEBER = P.PK) as ULTIMOPAGAMENTO,\n"
+        "  (select CRESULT from PROC_DUPLICATADESCONTADA(P.PK)) as DUPLICATADESCONTADA,\n"
+        "  (select first 1 D.FK_CONTACORRENTE from HISTORICOPARCPAGARRECEBER H\n"
+        "     join DESCONTODUPLICATAS D on D.PK = H.FK_DESCONTODUPLICATAS\n"
+        "     where H.FK_PARCPAGARRECEBER = P.PK and H.FK_STATUSPARCPAGARRECEBER = 2\n"
+        "     order by H.DATA desc, H.PK desc) as FK_CONTACORRENTEDESCONTODUPL\n"
+        "from PARCPAGARRECEBER P\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
+        "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+        "where P.PK = :FK_ParcPagarReceber"_s);
     NovoProvider(u"dspDadosTituloBaixa"_s, QueryPorNome(u"QDadosTitulo"_s));
 
     // Instalments to settle, newest due date first. A key 0 and the zero date filter nothing.
-    NovaQuery(u"QTitulosBaixar"_s, tb,
-              u"select E.NOME as NOMEENTIDADE, T.DESCRICAOHISTORICO, T.DATAEMISSAO, T.FK_ENTIDADES,\n"
-              "  T.FK_MOEDAS, TD.CODIGO as CODIGOTIPODOCUMENTO, P.PK, P.DOCUMENTOPARCELA, P.NUMERODOCUMENTO,\n"
-              "  P.DATAVENCIMENTO, P.VALORTOTAL, P.VALORPARCELA, P.VALOREMABERTOPARCELA, P.DATAPRAZOMULTA,\n"
-              "  P.PERCENTUALMULTA, P.PERCENTUALJUROS, P.DATAPRAZODESCONTO, P.PERCENTUALDESCONTO,\n"
-              "  SA.FK_STATUS, SP.DESCRICAO as DESCRICAOSTATUS\n"
-              "from PARCPAGARRECEBER P\n"
-              "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-              "%1\n"
-              "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
-              "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
-              "where (:Liquidado = 'S' or coalesce(P.VALOREMABERTOPARCELA, 0) <> 0)\n"
-              "  and %2 and %3\n"
-              "  and (:FK_TipoPgto = 0 or P.FK_TIPOPAGAMENTORECEBIMENTO = :FK_TipoPgto)\n"
-              "  and (:Fk_Bancos = 0 or P.FK_BANCOS = :Fk_Bancos)\n"
-              "  and (:Fk_TipoCobranca = 0 or P.FK_TIPOCOBRANCA = :Fk_TipoCobranca)\n"
-              "  and (:Fk_ContaCorrente = 0 or P.FK_CONTACORRENTE = :Fk_ContaCorrente)\n"
-              "  and (:sValorIgual = 'N' or P.VALOREMABERTOPARCELA = :nValorParcela)\n"
-              "  and (:cRequerAprovacao = 'N' or P.APROVADO = 'S')\n"
-              "  and T.FK_EMPRESAS = :FK_Empresas\n"
-              "  and (:FK_Entidades = 0 or T.FK_ENTIDADES = :FK_Entidades)\n"
-              "  and T.PAGARRECEBER = :sPagarReceber\n"
-              "  and %4 and %5\n"
-              "  and (:cExclueParcComDuplDescontadas = 'N' or SA.FK_STATUS <> 2)\n"
-              "  and SA.FK_STATUS not in (7, 8, 9)\n"
-              "  and (:Liquidado = 'S' or SA.FK_STATUS <> 11)\n"
-              "order by P.DATAVENCIMENTO desc, P.PK desc"_s.arg(
-                  JuncaoStatusAtual(u"P"_s), LimiteData(u"P.DATAVENCIMENTO"_s, u">="_s, u"VencimentoInicial"_s),
-                  LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"VencimentoFinal"_s),
-                  LimiteData(u"T.DATAEMISSAO"_s, u">="_s, u"EmissaoInicial"_s),
-                  LimiteData(u"T.DATAEMISSAO"_s, u"<="_s, u"EmissaoFinal"_s)));
+    NovaQuery(
+        u"QTitulosBaixar"_s, tb,
+        u"select E.NOME as NOMEENTIDADE, T.DESCRICAOHISTORICO, T.DATAEMISSAO, T.FK_ENTIDADES,\n"
+        "  T.FK_MOEDAS, TD.CODIGO as CODIGOTIPODOCUMENTO, P.PK, P.DOCUMENTOPARCELA, P.NUMERODOCUMENTO,\n"
+        "  P.DATAVENCIMENTO, P.VALORTOTAL, P.VALORPARCELA, P.VALOREMABERTOPARCELA, P.DATAPRAZOMULTA,\n"
+        "  P.PERCENTUALMULTA, P.PERCENTUALJUROS, P.DATAPRAZODESCONTO, P.PERCENTUALDESCONTO,\n"
+        "  SA.FK_STATUS, SP.DESCRICAO as DESCRICAOSTATUS\n"
+        "from PARCPAGARRECEBER P\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "%1\n"
+        "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+        "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
+        "where (:Liquidado = 'S' or coalesce(P.VALOREMABERTOPARCELA, 0) <> 0)\n"
+        "  and %2 and %3\n"
+        "  and (:FK_TipoPgto = 0 or P.FK_TIPOPAGAMENTORECEBIMENTO = :FK_TipoPgto)\n"
+        "  and (:Fk_Bancos = 0 or P.FK_BANCOS = :Fk_Bancos)\n"
+        "  and (:Fk_TipoCobranca = 0 or P.FK_TIPOCOBRANCA = :Fk_TipoCobranca)\n"
+        "  and (:Fk_ContaCorrente = 0 or P.FK_CONTACORRENTE = :Fk_ContaCorrente)\n"
+        "  and (:sValorIgual = 'N' or P.VALOREMABERTOPARCELA = :nValorParcela)\n"
+        "  and (:cRequerAprovacao = 'N' or P.APROVADO = 'S')\n"
+        "  and T.FK_EMPRESAS = :FK_Empresas\n"
+        "  and (:FK_Entidades = 0 or T.FK_ENTIDADES = :FK_Entidades)\n"
+        "  and T.PAGARRECEBER = :sPagarReceber\n"
+        "  and %4 and %5\n"
+        "  and (:cExclueParcComDuplDescontadas = 'N' or SA.FK_STATUS <> 2)\n"
+        "  and SA.FK_STATUS not in (7, 8, 9)\n"
+        "  and (:Liquidado = 'S' or SA.FK_STATUS <> 11)\n"
+        "order by P.DATAVENCIMENTO desc, P.PK desc"_s.arg(
+            JuncaoStatusAtual(u"P"_s), LimiteData(u"P.DATAVENCIMENTO"_s, u">="_s, u"VencimentoInicial"_s),
+            LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"VencimentoFinal"_s),
+            LimiteData(u"T.DATAEMISSAO"_s, u">="_s, u"EmissaoInicial"_s),
+            LimiteData(u"T.DATAEMISSAO"_s, u"<="_s, u"EmissaoFinal"_s)));
     NovoProvider(u"dspTitulosBaixar"_s);
 
     // The settlements of an instalment, newest first; the client deletes the latest through it.
-    TCvQuery* b = NovaQuery(u"QBaixas"_s, tx,
-                            u"select B.PK, B.DATABAIXA, B.FK_LOTEBOLETOS, B.FK_EMPRESAS\n"
-                            "from BAIXAPAGARRECEBER B\n"
-                            "where exists (select 1 from PARCELASPAGASBAIXA PB\n"
-                            "  where PB.FK_BAIXAPAGARRECEBER = B.PK and PB.FK_PARCELAPAGARRECEBER = :iFK_Parcela)\n"
-                            "order by B.DATABAIXA desc, B.PK desc"_s);
-    NovoUpdateSql(b, {}, {}, u"delete from BAIXAPAGARRECEBER where PK = :OLD_PK"_s,
-                  u"select PK, DATABAIXA, FK_LOTEBOLETOS, FK_EMPRESAS from BAIXAPAGARRECEBER where PK = :PK"_s);
+    TCvQuery* b =
+        NovaQuery(u"QBaixas"_s, tx,
+                  u"select B.PK, B.DATABAIXA, B.FK_LOTEBOLETOS, B.FK_EMPRESAS\n"
+                  "from BAIXAPAGARRECEBER B\n"
+                  "where exists (select 1 from PARCELASPAGASBAIXA PB\n"
+                  "  where PB.FK_BAIXAPAGARRECEBER = B.PK and PB.FK_PARCELAPAGARRECEBER = :iFK_Parcela)\n"
+                  "order by B.DATABAIXA desc, B.PK desc"_s);
+    NovoUpdateSql(
+        b, {}, {}, u"delete from BAIXAPAGARRECEBER where PK = :OLD_PK"_s,
+        u"select PK, DATABAIXA, FK_LOTEBOLETOS, FK_EMPRESAS from BAIXAPAGARRECEBER where PK = :PK"_s);
     NovoProvider(u"dspBaixas"_s, b);
 
     NovaQuery(u"QRefreshTitulo"_s, t,
@@ -210,22 +214,22 @@ TrDMCadBaixaTitulosReceber::TrDMCadBaixaTitulosReceber() {
         NovaQuery(u"QBaixaTitulosReceber"_s, t, SelectBaixas(u"R"_s, u"DESCRICAOTIPORECEBIMENTO"_s, {}));
     AtualizaTabela(*this, q, u"BAIXAPAGARRECEBER"_s, ColunasBaixa());
     ParcelasPagas(*this, t, q, true);
-    TCvQuery* ch = Detalhe(*this, t, q, u"QControleCheques"_s, u"CONTROLECHEQUE"_s,
-                           {u"PK"_s, u"FK_ENTIDADES"_s, u"FK_BAIXAPAGARRECEBER"_s, u"FK_EMPRESAS"_s,
-                            u"FK_BANCOS"_s, u"LANCAMENTO"_s, u"CONTA"_s, u"AGENCIA"_s, u"CHEQUE"_s,
-                            u"DATAEMISSAO"_s, u"DATAPARADEPOSITO"_s, u"EMITENTE"_s, u"VALOR"_s,
-                            u"DESCRICAOHISTORICO"_s},
-                           u"FK_BAIXAPAGARRECEBER"_s);
+    TCvQuery* ch =
+        Detalhe(*this, t, q, u"QControleCheques"_s, u"CONTROLECHEQUE"_s,
+                {u"PK"_s, u"FK_ENTIDADES"_s, u"FK_BAIXAPAGARRECEBER"_s, u"FK_EMPRESAS"_s, u"FK_BANCOS"_s,
+                 u"LANCAMENTO"_s, u"CONTA"_s, u"AGENCIA"_s, u"CHEQUE"_s, u"DATAEMISSAO"_s,
+                 u"DATAPARADEPOSITO"_s, u"EMITENTE"_s, u"VALOR"_s, u"DESCRICAOHISTORICO"_s},
+                u"FK_BAIXAPAGARRECEBER"_s);
     Detalhe(*this, t, ch, u"QHistoricoCheque"_s, u"HISTORICOCHEQUE"_s,
             {u"PK"_s, u"FK_CONTROLECHEQUE"_s, u"FK_STATUSCHEQUE"_s, u"DATAOCORRENCIA"_s, u"OBSERVACAO"_s,
              u"FK_CONTACORRENTEDEPOSITO"_s},
             u"FK_CONTROLECHEQUE"_s);
-    TCvQuery* cc = Detalhe(*this, t, q, u"QControleCartao"_s, u"CONTROLECARTAO"_s,
-                           {u"PK"_s, u"FK_BAIXAPAGARRECEBER"_s, u"FK_EMPRESAS"_s, u"FK_ADMCARTAOCREDITO"_s,
-                            u"CODIGO"_s, u"CARTAODEBITOCREDITO"_s, u"DATALANCAMENTO"_s, u"VALORVENDA"_s,
-                            u"TAXAADMINISTRATIVA"_s, u"APROVACAO"_s, u"EMCAIXA"_s, u"NUMEROPARCELAS"_s,
-                            u"PARCPELAADMINISTRADORA"_s},
-                           u"FK_BAIXAPAGARRECEBER"_s);
+    TCvQuery* cc =
+        Detalhe(*this, t, q, u"QControleCartao"_s, u"CONTROLECARTAO"_s,
+                {u"PK"_s, u"FK_BAIXAPAGARRECEBER"_s, u"FK_EMPRESAS"_s, u"FK_ADMCARTAOCREDITO"_s, u"CODIGO"_s,
+                 u"CARTAODEBITOCREDITO"_s, u"DATALANCAMENTO"_s, u"VALORVENDA"_s, u"TAXAADMINISTRATIVA"_s,
+                 u"APROVACAO"_s, u"EMCAIXA"_s, u"NUMEROPARCELAS"_s, u"PARCPELAADMINISTRADORA"_s},
+                u"FK_BAIXAPAGARRECEBER"_s);
     Detalhe(*this, t, cc, u"QParcelasControleCartao"_s, u"PARCELASCONTROLECARTAO"_s,
             {u"PK"_s, u"FK_CONTROLECARTAO"_s, u"NUMEROPARCELA"_s, u"DATAREPASSE"_s, u"VALORPARCELA"_s,
              u"VALORRECEBER"_s, u"VALOREMABERTO"_s},

@@ -15,13 +15,33 @@ namespace {
 
 // Columns of TITULOPAGARRECEBER common to both sides.
 const QStringList& ColunasTitulo() {
-    static const QStringList c = {
-        u"PK"_s, u"FK_TIPODOCUMENTO"_s, u"FK_TIPOPAGAMENTORECEBIMENTO"_s, u"FK_RATEIOCENTROCUSTO"_s,
-        u"FK_RATEIOAREASEMPRESA"_s, u"FK_ENTIDADES"_s, u"FK_CONDICAOPAGAMENTO"_s, u"FK_HISTORICOS"_s,
-        u"FK_BANCOS"_s, u"FK_CONTACORRENTE"_s, u"FK_EMPRESAS"_s, u"FK_TIPOCOBRANCA"_s, u"FK_NOTAFISCALSAIDA"_s,
-        u"FK_NOTAEMPENHO"_s, u"FK_MOEDAS"_s, u"DOCUMENTO"_s, u"DESCRICAOHISTORICO"_s, u"DATAEMISSAO"_s,
-        u"DATALANCAMENTO"_s, u"VALORORIGINAL"_s, u"VALORDESCONTO"_s, u"VALORCREDITO"_s, u"VALORTOTAL"_s,
-        u"QUANTIDADEPARCELAS"_s, u"PAGARRECEBER"_s, u"LCTOSIMPLIFICADO"_s, u"OBSERVACAO"_s};
+    static const QStringList c = {u"PK"_s,
+                                  u"FK_TIPODOCUMENTO"_s,
+                                  u"FK_TIPOPAGAMENTORECEBIMENTO"_s,
+                                  u"FK_RATEIOCENTROCUSTO"_s,
+                                  u"FK_RATEIOAREASEMPRESA"_s,
+                                  u"FK_ENTIDADES"_s,
+                                  u"FK_CONDICAOPAGAMENTO"_s,
+                                  u"FK_HISTORICOS"_s,
+                                  u"FK_BANCOS"_s,
+                                  u"FK_CONTACORRENTE"_s,
+                                  u"FK_EMPRESAS"_s,
+                                  u"FK_TIPOCOBRANCA"_s,
+                                  u"FK_NOTAFISCALSAIDA"_s,
+                                  u"FK_NOTAEMPENHO"_s,
+                                  u"FK_MOEDAS"_s,
+                                  u"DOCUMENTO"_s,
+                                  u"DESCRICAOHISTORICO"_s,
+                                  u"DATAEMISSAO"_s,
+                                  u"DATALANCAMENTO"_s,
+                                  u"VALORORIGINAL"_s,
+                                  u"VALORDESCONTO"_s,
+                                  u"VALORCREDITO"_s,
+                                  u"VALORTOTAL"_s,
+                                  u"QUANTIDADEPARCELAS"_s,
+                                  u"PAGARRECEBER"_s,
+                                  u"LCTOSIMPLIFICADO"_s,
+                                  u"OBSERVACAO"_s};
     return c;
 }
 
@@ -64,23 +84,21 @@ QString SelectParcelas(const QString& extras = {}, const QString& juncoes = {}) 
            "%3\n"
            "%4"
            "where P.FK_TITULOPAGARRECEBER = :PK\n"
-           "order by P.NUMERODAPARCELA, P.PK"_s.arg(ColunasCom(u"P"_s, ColunasParcela()),
-                                                    extras.isEmpty() ? QString() : u",\n  "_s + extras,
-                                                    JuncaoStatusAtual(u"P"_s),
-                                                    juncoes.isEmpty() ? QString() : juncoes + u'\n');
+           "order by P.NUMERODAPARCELA, P.PK"_s.arg(
+               ColunasCom(u"P"_s, ColunasParcela()), extras.isEmpty() ? QString() : u",\n  "_s + extras,
+               JuncaoStatusAtual(u"P"_s), juncoes.isEmpty() ? QString() : juncoes + u'\n');
 }
 
 // Receivable instalments also show their boleto and the discount batch that holds them.
 QString SelectParcelasReceber() {
-    return SelectParcelas(
-        u"(select first 1 BP.FK_BOLETOS from BOLETOPARCPAGARRECEBER BP\n"
-        "     where BP.FK_PARCPAGARRECEBER = P.PK order by BP.PK desc) as PKBOLETO,\n"
-        "  (select first 1 BO.NOSSONUMERO from BOLETOPARCPAGARRECEBER BP\n"
-        "     join BOLETOS BO on BO.PK = BP.FK_BOLETOS\n"
-        "     where BP.FK_PARCPAGARRECEBER = P.PK order by BP.PK desc) as NOSSONUMERO,\n"
-        "  (select first 1 H.FK_DESCONTODUPLICATAS from HISTORICOPARCPAGARRECEBER H\n"
-        "     where H.FK_PARCPAGARRECEBER = P.PK and H.FK_STATUSPARCPAGARRECEBER = 2\n"
-        "     order by H.DATA desc, H.PK desc) as FK_DESCONTODUPLICATAS"_s);
+    return SelectParcelas(u"(select first 1 BP.FK_BOLETOS from BOLETOPARCPAGARRECEBER BP\n"
+                          "     where BP.FK_PARCPAGARRECEBER = P.PK order by BP.PK desc) as PKBOLETO,\n"
+                          "  (select first 1 BO.NOSSONUMERO from BOLETOPARCPAGARRECEBER BP\n"
+                          "     join BOLETOS BO on BO.PK = BP.FK_BOLETOS\n"
+                          "     where BP.FK_PARCPAGARRECEBER = P.PK order by BP.PK desc) as NOSSONUMERO,\n"
+                          "  (select first 1 H.FK_DESCONTODUPLICATAS from HISTORICOPARCPAGARRECEBER H\n"
+                          "     where H.FK_PARCPAGARRECEBER = P.PK and H.FK_STATUSPARCPAGARRECEBER = 2\n"
+                          "     order by H.DATA desc, H.PK desc) as FK_DESCONTODUPLICATAS"_s);
 }
 
 // The receivable view of títulos with the client's name and the invoice's totals.
@@ -126,8 +144,9 @@ TCvTransaction* TransacaoTitulo(TrDmAbstractLumetra& m, const QString& nome) {
 }
 
 const QStringList& ColunasHistorico() {
-    static const QStringList c = {u"PK"_s, u"FK_PARCPAGARRECEBER"_s, u"FK_STATUSPARCPAGARRECEBER"_s,
-                                  u"FK_DESCONTODUPLICATAS"_s, u"DATA"_s, u"OBSERVACAO"_s};
+    static const QStringList c = {
+        u"PK"_s,   u"FK_PARCPAGARRECEBER"_s, u"FK_STATUSPARCPAGARRECEBER"_s, u"FK_DESCONTODUPLICATAS"_s,
+        u"DATA"_s, u"OBSERVACAO"_s};
     return c;
 }
 
@@ -158,8 +177,9 @@ TrDMCadTitulosPagar::TrDMCadTitulosPagar() {
 TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     Name = u"DmCadTitulosReceber"_s;
     TCvTransaction* t = TransacaoTitulo(*this, u"TrTitulosReceber"_s);
-    TCvQuery* q = NovaQuery(u"QTitulosReceber"_s, t,
-                            SelectTitulosReceber(u"(:PK = 0 or T.PK = :PK) and T.FK_EMPRESAS = :FK_EMPRESAS"_s));
+    TCvQuery* q =
+        NovaQuery(u"QTitulosReceber"_s, t,
+                  SelectTitulosReceber(u"(:PK = 0 or T.PK = :PK) and T.FK_EMPRESAS = :FK_EMPRESAS"_s));
     AtualizaTabela(*this, q, u"TITULOPAGARRECEBER"_s, ColunasTituloReceber());
     TCvQuery* p = NovaQuery(u"QParcTitulosReceber"_s, t, SelectParcelasReceber());
     AtualizaParcelas(*this, p, ColunasParcela(), true);
@@ -200,9 +220,9 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
         "where H.FK_PARCPAGARRECEBER = :iPk\n"
         "order by H.DATA, H.PK"_s);
     // The settlement line of an occurrence is the database's to write.
-    AtualizaTabela(*this, h, u"HISTORICOPARCPAGARRECEBER"_s,
-                   {u"PK"_s, u"FK_PARCPAGARRECEBER"_s, u"FK_STATUSPARCPAGARRECEBER"_s, u"DATA"_s,
-                    u"OBSERVACAO"_s});
+    AtualizaTabela(
+        *this, h, u"HISTORICOPARCPAGARRECEBER"_s,
+        {u"PK"_s, u"FK_PARCPAGARRECEBER"_s, u"FK_STATUSPARCPAGARRECEBER"_s, u"DATA"_s, u"OBSERVACAO"_s});
     NovoProvider(u"dspHistoricoTitulo"_s, h);
 
     TCvTransaction* tm = NovaTransacao(u"TrManParcPagarReceber"_s);
@@ -296,7 +316,8 @@ TRDMCancelaTitulos::TRDMCancelaTitulos() {
         "  and (:dEmissaoInicial = date '1899-12-30'\n"
         "    or T.DATAEMISSAO between :dEmissaoInicial and :dEmissaoFinal)\n"
         "  and (:iPkEntidades = 0 or T.FK_ENTIDADES = :iPkEntidades)\n"
-        "  and (:dVctoInicial = date '1899-12-30' or P.DATAVENCIMENTO between :dVctoInicial and :dVctoFinal)\n"
+        "  and (:dVctoInicial = date '1899-12-30' or P.DATAVENCIMENTO between :dVctoInicial and "
+        ":dVctoFinal)\n"
         "  and (:iFK_TipoPagto = 0 or P.FK_TIPOPAGAMENTORECEBIMENTO = :iFK_TipoPagto)\n"
         "  and (:iFK_Conta = 0 or P.FK_CONTACORRENTE = :iFK_Conta)\n"
         "  and ((:sCancelados = 'T' and (SA.FK_STATUS between 1 and 6 or SA.FK_STATUS = 8))\n"
@@ -310,15 +331,16 @@ TRDMCancelaTitulos::TRDMCancelaTitulos() {
                             "where H.FK_PARCPAGARRECEBER = :PK and H.FK_STATUSPARCPAGARRECEBER = 8\n"
                             "order by H.PK"_s);
     // Cancelling inserts the occurrence; reinstating removes it, and nothing else of the history.
-    NovoUpdateSql(h,
-                  u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER,\n"
-                  "  DATA, OBSERVACAO)\n"
-                  "values (:PK, :FK_PARCPAGARRECEBER, 8, :DATA, :OBSERVACAO)"_s,
-                  u"update HISTORICOPARCPAGARRECEBER set DATA = :DATA, OBSERVACAO = :OBSERVACAO\n"
-                  "where PK = :OLD_PK and FK_STATUSPARCPAGARRECEBER = 8"_s,
-                  u"delete from HISTORICOPARCPAGARRECEBER where PK = :OLD_PK and FK_STATUSPARCPAGARRECEBER = 8"_s,
-                  u"select PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, FK_DESCONTODUPLICATAS, DATA,\n"
-                  "  OBSERVACAO from HISTORICOPARCPAGARRECEBER where PK = :PK"_s);
+    NovoUpdateSql(
+        h,
+        u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER,\n"
+        "  DATA, OBSERVACAO)\n"
+        "values (:PK, :FK_PARCPAGARRECEBER, 8, :DATA, :OBSERVACAO)"_s,
+        u"update HISTORICOPARCPAGARRECEBER set DATA = :DATA, OBSERVACAO = :OBSERVACAO\n"
+        "where PK = :OLD_PK and FK_STATUSPARCPAGARRECEBER = 8"_s,
+        u"delete from HISTORICOPARCPAGARRECEBER where PK = :OLD_PK and FK_STATUSPARCPAGARRECEBER = 8"_s,
+        u"select PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, FK_DESCONTODUPLICATAS, DATA,\n"
+        "  OBSERVACAO from HISTORICOPARCPAGARRECEBER where PK = :PK"_s);
     LigaDetalhe(h, q, u"FK_PARCPAGARRECEBER"_s);
     NovoProvider(u"dspCancelaTitulos"_s, q);
 }
@@ -350,23 +372,40 @@ TrDMSelDuplicatas::TrDMSelDuplicatas() {
 TrDMCadDespesasFixas::TrDMCadDespesasFixas() {
     Name = u"DmCadDespesasFixas"_s;
     TCvTransaction* t = NovaTransacao(u"TrDespesasFixas"_s);
-    const QStringList colunas = {
-        u"PK"_s, u"FK_HISTORICOS"_s, u"FK_ENTIDADES"_s, u"FK_EMPRESAS"_s, u"FK_CONTACORRENTE"_s,
-        u"FK_CLASSFINANCEIRA"_s, u"FK_CENTROCUSTO"_s, u"FK_RATEIOCENTROCUSTO"_s, u"FK_AREASEMPRESA"_s,
-        u"FK_RATEIOAREASEMPRESA"_s, u"FK_TIPOPAGAMENTORECEBIMENTO"_s, u"FK_BANCOS"_s, u"FK_TIPOCOBRANCA"_s,
-        u"FK_TIPODOCUMENTO"_s, u"CODIGO"_s, u"DESCRICAOHISTORICO"_s, u"DIAVENCIMENTO"_s, u"QUANDOFERIADO"_s,
-        u"VIGENCIAINICIAL"_s, u"VIGENCIAFINAL"_s, u"VALOR"_s, u"IDENTIFICADOR"_s, u"MESESPARAMEDIA"_s,
-        u"VALORFIXO"_s, u"QTDEMESESCOBRANCA"_s};
-    TCvQuery* q =
-        NovaQuery(u"QDespesasFixas"_s, t,
-                  u"select %1, E.NOME as NOMEFORNECEDOR, C.CONTACORRENTE\n"
-                  "from DESPESASFIXAS D\n"
-                  "left join ENTIDADES E on E.PK = D.FK_ENTIDADES\n"
-                  "left join CONTACORRENTE C on C.PK = D.FK_CONTACORRENTE\n"
-                  "where D.FK_EMPRESAS = :iFK_Empresas\n"
-                  "  and %2"_s.arg(ColunasCom(u"D"_s, colunas),
-                                   CondicaoTipoSelect(u"D"_s, u"DESPESASFIXAS"_s, u"CODIGO"_s,
-                                                      u"X.FK_EMPRESAS = :iFK_Empresas"_s)));
+    const QStringList colunas = {u"PK"_s,
+                                 u"FK_HISTORICOS"_s,
+                                 u"FK_ENTIDADES"_s,
+                                 u"FK_EMPRESAS"_s,
+                                 u"FK_CONTACORRENTE"_s,
+                                 u"FK_CLASSFINANCEIRA"_s,
+                                 u"FK_CENTROCUSTO"_s,
+                                 u"FK_RATEIOCENTROCUSTO"_s,
+                                 u"FK_AREASEMPRESA"_s,
+                                 u"FK_RATEIOAREASEMPRESA"_s,
+                                 u"FK_TIPOPAGAMENTORECEBIMENTO"_s,
+                                 u"FK_BANCOS"_s,
+                                 u"FK_TIPOCOBRANCA"_s,
+                                 u"FK_TIPODOCUMENTO"_s,
+                                 u"CODIGO"_s,
+                                 u"DESCRICAOHISTORICO"_s,
+                                 u"DIAVENCIMENTO"_s,
+                                 u"QUANDOFERIADO"_s,
+                                 u"VIGENCIAINICIAL"_s,
+                                 u"VIGENCIAFINAL"_s,
+                                 u"VALOR"_s,
+                                 u"IDENTIFICADOR"_s,
+                                 u"MESESPARAMEDIA"_s,
+                                 u"VALORFIXO"_s,
+                                 u"QTDEMESESCOBRANCA"_s};
+    TCvQuery* q = NovaQuery(u"QDespesasFixas"_s, t,
+                            u"select %1, E.NOME as NOMEFORNECEDOR, C.CONTACORRENTE\n"
+                            "from DESPESASFIXAS D\n"
+                            "left join ENTIDADES E on E.PK = D.FK_ENTIDADES\n"
+                            "left join CONTACORRENTE C on C.PK = D.FK_CONTACORRENTE\n"
+                            "where D.FK_EMPRESAS = :iFK_Empresas\n"
+                            "  and %2"_s.arg(ColunasCom(u"D"_s, colunas),
+                                             CondicaoTipoSelect(u"D"_s, u"DESPESASFIXAS"_s, u"CODIGO"_s,
+                                                                u"X.FK_EMPRESAS = :iFK_Empresas"_s)));
     AtualizaTabela(*this, q, u"DESPESASFIXAS"_s, colunas);
     NovoProvider(u"dspCadDespesasFixas"_s, q);
 
@@ -394,9 +433,10 @@ TrDMCadDespesasFixas::TrDMCadDespesasFixas() {
             JuncaoStatusAtual(u"P"_s), LimiteData(u"P.DATAVENCIMENTO"_s, u">="_s, u"DataVencInicial"_s),
             LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"DataVencFinal"_s)));
     // Confirming a variable expense writes its value, dates and payment data, nothing else.
-    const QStringList titulo = {u"DATAEMISSAO"_s, u"DESCRICAOHISTORICO"_s, u"DESPESAFIXACONFIRMADA"_s,
-                                u"DOCUMENTO"_s, u"FK_BANCOS"_s, u"FK_CONTACORRENTE"_s,
-                                u"FK_TIPOPAGAMENTORECEBIMENTO"_s, u"VALORORIGINAL"_s, u"VALORTOTAL"_s};
+    const QStringList titulo = {
+        u"DATAEMISSAO"_s, u"DESCRICAOHISTORICO"_s, u"DESPESAFIXACONFIRMADA"_s,       u"DOCUMENTO"_s,
+        u"FK_BANCOS"_s,   u"FK_CONTACORRENTE"_s,   u"FK_TIPOPAGAMENTORECEBIMENTO"_s, u"VALORORIGINAL"_s,
+        u"VALORTOTAL"_s};
     QStringList sets;
     for (const QString& c : titulo)
         sets << c + u" = :"_s + c;
@@ -446,43 +486,49 @@ TRDmCadNotaEmpenho::TRDmCadNotaEmpenho() {
         "  N.DATALIMITE, N.DESCRICAO, N.OBSERVACAO\n"
         "from NOTAEMPENHO N\n"
         "where N.FK_EMPRESAS = :Fk_Empresas and N.PAGARRECEBER = :sPagarReceber\n"
-        "  and %1"_s.arg(CondicaoTipoSelect(u"N"_s, u"NOTAEMPENHO"_s, u"CODIGO"_s,
-                                            u"X.FK_EMPRESAS = :Fk_Empresas and X.PAGARRECEBER = :sPagarReceber"_s)));
+        "  and %1"_s.arg(
+            CondicaoTipoSelect(u"N"_s, u"NOTAEMPENHO"_s, u"CODIGO"_s,
+                               u"X.FK_EMPRESAS = :Fk_Empresas and X.PAGARRECEBER = :sPagarReceber"_s)));
     // The balance is the note's value less its títulos: never the client's.
-    NovoUpdateSql(q,
-                  u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR,\n"
-                  "  SALDO, DATALIMITE, DESCRICAO, OBSERVACAO)\n"
-                  "values (:PK, :FK_ENTIDADES, :FK_EMPRESAS, :PAGARRECEBER, :CODIGO, :DATA, :VALOR, :VALOR,\n"
-                  "  :DATALIMITE, :DESCRICAO, :OBSERVACAO)"_s,
-                  u"update NOTAEMPENHO set PK = :PK, FK_ENTIDADES = :FK_ENTIDADES, FK_EMPRESAS = :FK_EMPRESAS,\n"
-                  "  PAGARRECEBER = :PAGARRECEBER, CODIGO = :CODIGO, DATA = :DATA, VALOR = :VALOR,\n"
-                  "  SALDO = :VALOR - coalesce((select sum(T.VALORORIGINAL) from TITULOPAGARRECEBER T\n"
-                  "    where T.FK_NOTAEMPENHO = NOTAEMPENHO.PK), 0),\n"
-                  "  DATALIMITE = :DATALIMITE, DESCRICAO = :DESCRICAO, OBSERVACAO = :OBSERVACAO\n"
-                  "where PK = :OLD_PK"_s,
-                  u"delete from NOTAEMPENHO where PK = :OLD_PK"_s,
-                  u"select PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR, SALDO, DATALIMITE,\n"
-                  "  DESCRICAO, OBSERVACAO from NOTAEMPENHO where PK = :PK"_s);
+    NovoUpdateSql(
+        q,
+        u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR,\n"
+        "  SALDO, DATALIMITE, DESCRICAO, OBSERVACAO)\n"
+        "values (:PK, :FK_ENTIDADES, :FK_EMPRESAS, :PAGARRECEBER, :CODIGO, :DATA, :VALOR, :VALOR,\n"
+        "  :DATALIMITE, :DESCRICAO, :OBSERVACAO)"_s,
+        u"update NOTAEMPENHO set PK = :PK, FK_ENTIDADES = :FK_ENTIDADES, FK_EMPRESAS = :FK_EMPRESAS,\n"
+        "  PAGARRECEBER = :PAGARRECEBER, CODIGO = :CODIGO, DATA = :DATA, VALOR = :VALOR,\n"
+        "  SALDO = :VALOR - coalesce((select sum(T.VALORORIGINAL) from TITULOPAGARRECEBER T\n"
+        "    where T.FK_NOTAEMPENHO = NOTAEMPENHO.PK), 0),\n"
+        "  DATALIMITE = :DATALIMITE, DESCRICAO = :DESCRICAO, OBSERVACAO = :OBSERVACAO\n"
+        "where PK = :OLD_PK"_s,
+        u"delete from NOTAEMPENHO where PK = :OLD_PK"_s,
+        u"select PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR, SALDO, DATALIMITE,\n"
+        "  DESCRICAO, OBSERVACAO from NOTAEMPENHO where PK = :PK"_s);
     NovoProvider(u"dspNotaEmpenho"_s, q);
 }
 
 TRDMCadOrdemPagamento::TRDMCadOrdemPagamento() {
     Name = u"DMCadOrdemPagamento"_s;
     TCvTransaction* t = NovaTransacao(u"TrOrdemPagamento"_s);
-    const QStringList colunas = {u"PK"_s,          u"FK_TITULOPAGARRECEBER"_s, u"FK_BANCOS"_s, u"FK_USUARIOS"_s,
-                                 u"FK_EMPRESAS"_s, u"CODIGO"_s,                u"DATA"_s,      u"HORA"_s,
-                                 u"AGENCIA"_s,     u"NUMEROCONTA"_s,           u"FAVORECIDO"_s, u"OBSERVACAO"_s};
-    TCvQuery* q = NovaQuery(u"QOrdemPagamento"_s, t,
-                            u"select %1, U.NOME as NOMEUSUARIOS, B.CODIGOBANCO,\n"
-                            "  T.FK_ENTIDADES, T.FK_TIPODOCUMENTO, T.DOCUMENTO, T.DATAEMISSAO, T.VALORTOTAL,\n"
-                            "  E.NOME as NOMEFORNECEDOR\n"
-                            "from ORDEMPAGAMENTO O\n"
-                            "left join USUARIOS U on U.PK = O.FK_USUARIOS\n"
-                            "left join BANCOS B on B.PK = O.FK_BANCOS\n"
-                            "left join TITULOPAGARRECEBER T on T.PK = O.FK_TITULOPAGARRECEBER\n"
-                            "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
-                            "where (:PK = 0 or O.PK = :PK) and O.FK_EMPRESAS = :FK_EMPRESAS\n"
-                            "order by O.CODIGO, O.PK"_s.arg(ColunasCom(u"O"_s, colunas)));
+    const QStringList colunas = {u"PK"_s,          u"FK_TITULOPAGARRECEBER"_s,
+                                 u"FK_BANCOS"_s,   u"FK_USUARIOS"_s,
+                                 u"FK_EMPRESAS"_s, u"CODIGO"_s,
+                                 u"DATA"_s,        u"HORA"_s,
+                                 u"AGENCIA"_s,     u"NUMEROCONTA"_s,
+                                 u"FAVORECIDO"_s,  u"OBSERVACAO"_s};
+    TCvQuery* q =
+        NovaQuery(u"QOrdemPagamento"_s, t,
+                  u"select %1, U.NOME as NOMEUSUARIOS, B.CODIGOBANCO,\n"
+                  "  T.FK_ENTIDADES, T.FK_TIPODOCUMENTO, T.DOCUMENTO, T.DATAEMISSAO, T.VALORTOTAL,\n"
+                  "  E.NOME as NOMEFORNECEDOR\n"
+                  "from ORDEMPAGAMENTO O\n"
+                  "left join USUARIOS U on U.PK = O.FK_USUARIOS\n"
+                  "left join BANCOS B on B.PK = O.FK_BANCOS\n"
+                  "left join TITULOPAGARRECEBER T on T.PK = O.FK_TITULOPAGARRECEBER\n"
+                  "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+                  "where (:PK = 0 or O.PK = :PK) and O.FK_EMPRESAS = :FK_EMPRESAS\n"
+                  "order by O.CODIGO, O.PK"_s.arg(ColunasCom(u"O"_s, colunas)));
     AtualizaTabela(*this, q, u"ORDEMPAGAMENTO"_s, colunas);
     NovoProvider(u"dspOrdemPagamento"_s, q);
 
@@ -496,14 +542,15 @@ TRDMCadOrdemPagamento::TRDMCadOrdemPagamento() {
 
     TCvTransaction* ts = NovaTransacao(u"TrSelecaoTitulos"_s);
     NovaQuery(u"QSelecaoTitulos"_s, ts,
-              SelectTitulosPagar(u"T.FK_EMPRESAS = :iFK_Empresas\n"
-                                 "  and "_s +
-                                 LimiteData(u"T.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s) + u"\n  and "_s +
-                                 LimiteData(u"T.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s) +
-                                 u"\n  and (:iFK_Entidades = 0 or T.FK_ENTIDADES = :iFK_Entidades)\n"
-                                 "  and (:sGerados = 'S'\n"
-                                 "    or not exists (select 1 from ORDEMPAGAMENTO O where O.FK_TITULOPAGARRECEBER = "
-                                 "T.PK))"_s));
+              SelectTitulosPagar(
+                  u"T.FK_EMPRESAS = :iFK_Empresas\n"
+                  "  and "_s +
+                  LimiteData(u"T.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s) + u"\n  and "_s +
+                  LimiteData(u"T.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s) +
+                  u"\n  and (:iFK_Entidades = 0 or T.FK_ENTIDADES = :iFK_Entidades)\n"
+                  "  and (:sGerados = 'S'\n"
+                  "    or not exists (select 1 from ORDEMPAGAMENTO O where O.FK_TITULOPAGARRECEBER = "
+                  "T.PK))"_s));
     NovoProvider(u"dspSelecaoTitulos"_s);
 }
 
@@ -547,8 +594,8 @@ TRDMCadDescontoDuplicatas::TRDMCadDescontoDuplicatas() {
         "where H.FK_DESCONTODUPLICATAS = :PK and H.FK_STATUSPARCPAGARRECEBER = 2\n"
         "order by H.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
     AtualizaTabela(*this, p, u"HISTORICOPARCPAGARRECEBER"_s,
-                   {u"PK"_s, u"FK_DESCONTODUPLICATAS"_s, u"FK_PARCPAGARRECEBER"_s, u"FK_STATUSPARCPAGARRECEBER"_s,
-                    u"DATA"_s});
+                   {u"PK"_s, u"FK_DESCONTODUPLICATAS"_s, u"FK_PARCPAGARRECEBER"_s,
+                    u"FK_STATUSPARCPAGARRECEBER"_s, u"DATA"_s});
     LigaDetalhe(p, q, u"FK_DESCONTODUPLICATAS"_s);
     NovoProvider(u"dspCadDescontoDuplicatas"_s, q);
 
@@ -635,8 +682,12 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
                              "order by CH.PK"_s.arg(ColunasCom(u"CH"_s, cheque)));
     AtualizaTabela(*this, ch, u"CONTROLECHEQUE"_s, cheque);
     LigaDetalhe(ch, q, u"FK_CREDITOSENTIDADES"_s);
-    const QStringList historico = {u"PK"_s, u"FK_CONTROLECHEQUE"_s, u"FK_STATUSCHEQUE"_s,
-                                   u"FK_CONTACORRENTEDEPOSITO"_s, u"DATAOCORRENCIA"_s, u"OBSERVACAO"_s};
+    const QStringList historico = {u"PK"_s,
+                                   u"FK_CONTROLECHEQUE"_s,
+                                   u"FK_STATUSCHEQUE"_s,
+                                   u"FK_CONTACORRENTEDEPOSITO"_s,
+                                   u"DATAOCORRENCIA"_s,
+                                   u"OBSERVACAO"_s};
     TCvQuery* hc = NovaQuery(u"QHistoricoCheque"_s, t,
                              u"select %1 from HISTORICOCHEQUE HC where HC.FK_CONTROLECHEQUE = :PK\n"
                              "order by HC.PK"_s.arg(ColunasCom(u"HC"_s, historico)));
@@ -676,10 +727,10 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
 namespace {
 
 const QStringList& ColunasReembolso() {
-    static const QStringList c = {u"PK"_s,     u"FK_APURACAOREEMBOLSOS"_s, u"FK_HISTORICOS"_s,
-                                  u"FK_TITULOPAGARRECEBER"_s, u"FK_ENTIDADES"_s, u"FK_EMPRESAS"_s,
-                                  u"CODIGO"_s, u"DATA"_s,      u"VALOR"_s,
-                                  u"DESCRICAOHISTORICO"_s,     u"DEBITOCREDITO"_s};
+    static const QStringList c = {
+        u"PK"_s,           u"FK_APURACAOREEMBOLSOS"_s, u"FK_HISTORICOS"_s, u"FK_TITULOPAGARRECEBER"_s,
+        u"FK_ENTIDADES"_s, u"FK_EMPRESAS"_s,           u"CODIGO"_s,        u"DATA"_s,
+        u"VALOR"_s,        u"DESCRICAOHISTORICO"_s,    u"DEBITOCREDITO"_s};
     return c;
 }
 
@@ -688,16 +739,15 @@ const QStringList& ColunasReembolso() {
 TRDMCadReembolsos::TRDMCadReembolsos() {
     Name = u"DMCadReembolsos"_s;
     TCvTransaction* t = NovaTransacao(u"TrReembolsos"_s);
-    TCvQuery* q = NovaQuery(
-        u"QReembolsos"_s, t,
-        u"select %1, E.NOME, A.CODIGO as CODIGOAPURACAO, A.DATA as DATAAPURACAO\n"
-        "from REEMBOLSOS R\n"
-        "left join ENTIDADES E on E.PK = R.FK_ENTIDADES\n"
-        "left join APURACAOREEMBOLSOS A on A.PK = R.FK_APURACAOREEMBOLSOS\n"
-        "where R.FK_EMPRESAS = :FK_Empresas\n"
-        "  and %2"_s.arg(ColunasCom(u"R"_s, ColunasReembolso()),
-                         CondicaoTipoSelect(u"R"_s, u"REEMBOLSOS"_s, u"CODIGO"_s,
-                                            u"X.FK_EMPRESAS = :FK_Empresas"_s)));
+    TCvQuery* q = NovaQuery(u"QReembolsos"_s, t,
+                            u"select %1, E.NOME, A.CODIGO as CODIGOAPURACAO, A.DATA as DATAAPURACAO\n"
+                            "from REEMBOLSOS R\n"
+                            "left join ENTIDADES E on E.PK = R.FK_ENTIDADES\n"
+                            "left join APURACAOREEMBOLSOS A on A.PK = R.FK_APURACAOREEMBOLSOS\n"
+                            "where R.FK_EMPRESAS = :FK_Empresas\n"
+                            "  and %2"_s.arg(ColunasCom(u"R"_s, ColunasReembolso()),
+                                             CondicaoTipoSelect(u"R"_s, u"REEMBOLSOS"_s, u"CODIGO"_s,
+                                                                u"X.FK_EMPRESAS = :FK_Empresas"_s)));
     AtualizaTabela(*this, q, u"REEMBOLSOS"_s, ColunasReembolso());
     NovoProvider(u"dspReembolsos"_s, q);
 }
@@ -705,8 +755,8 @@ TRDMCadReembolsos::TRDMCadReembolsos() {
 TRDMCadApuracaoReembolsos::TRDMCadApuracaoReembolsos() {
     Name = u"DMCadApuracaoReembolsos"_s;
     TCvTransaction* t = NovaTransacao(u"TrApuracao"_s);
-    const QStringList colunas = {u"PK"_s,   u"FK_EMPRESAS"_s, u"FK_ENTIDADES"_s,
-                                 u"CODIGO"_s, u"DATA"_s,      u"VALOR"_s};
+    const QStringList colunas = {u"PK"_s,     u"FK_EMPRESAS"_s, u"FK_ENTIDADES"_s,
+                                 u"CODIGO"_s, u"DATA"_s,        u"VALOR"_s};
     TCvQuery* q = NovaQuery(u"QApuracao"_s, t,
                             u"select %1, E.NOME\n"
                             "from APURACAOREEMBOLSOS A\n"
@@ -736,7 +786,8 @@ TRDMCadApuracaoReembolsos::TRDMCadApuracaoReembolsos() {
                   u"select %1 from REEMBOLSOS where PK = :PK"_s.arg(ColunasReembolso().join(u", "_s)));
     LigaDetalhe(r, q, u"FK_APURACAOREEMBOLSOS"_s);
 
-    TCvQuery* ti = NovaQuery(u"QTitulosReceber"_s, t, SelectTitulosReceber(u"T.FK_APURACAOREEMBOLSOS = :PK"_s));
+    TCvQuery* ti =
+        NovaQuery(u"QTitulosReceber"_s, t, SelectTitulosReceber(u"T.FK_APURACAOREEMBOLSOS = :PK"_s));
     AtualizaTabela(*this, ti, u"TITULOPAGARRECEBER"_s, ColunasTituloReceber());
     LigaDetalhe(ti, q, u"FK_APURACAOREEMBOLSOS"_s);
     TCvQuery* p = NovaQuery(u"QParcTitulosReceber"_s, t, SelectParcelas());
@@ -754,7 +805,7 @@ TRDMCadApuracaoReembolsos::TRDMCadApuracaoReembolsos() {
               "  and %1 and %2\n"
               "  and (R.FK_APURACAOREEMBOLSOS is null or R.FK_APURACAOREEMBOLSOS = :iFK_ApuracaoReembolsos)\n"
               "order by R.DATA, R.PK"_s.arg(LimiteData(u"R.DATA"_s, u">="_s, u"dInicial"_s),
-                                          LimiteData(u"R.DATA"_s, u"<="_s, u"dFinal"_s)));
+                                            LimiteData(u"R.DATA"_s, u"<="_s, u"dFinal"_s)));
     NovoProvider(u"dspSelecaoReembolsos"_s);
 }
 
@@ -768,10 +819,13 @@ void RegistraModulosTitulos(TRegistroModulos& registro) {
     registro.Modulo(u"TrDMGeracaoDespesas", [] { return std::make_unique<TrDMGeracaoDespesas>(); });
     registro.Modulo(u"TRDmCadNotaEmpenho", [] { return std::make_unique<TRDmCadNotaEmpenho>(); });
     registro.Modulo(u"TRDMCadOrdemPagamento", [] { return std::make_unique<TRDMCadOrdemPagamento>(); });
-    registro.Modulo(u"TRDMCadDescontoDuplicatas", [] { return std::make_unique<TRDMCadDescontoDuplicatas>(); });
+    registro.Modulo(u"TRDMCadDescontoDuplicatas",
+                    [] { return std::make_unique<TRDMCadDescontoDuplicatas>(); });
     registro.Modulo(u"TRDmCadCreditosEntidades", [] { return std::make_unique<TRDmCadCreditosEntidades>(); });
     registro.Modulo(u"TRDMCadReembolsos", [] { return std::make_unique<TRDMCadReembolsos>(); });
-    registro.Modulo(u"TRDMCadApuracaoReembolsos", [] { return std::make_unique<TRDMCadApuracaoReembolsos>(); });
+    registro.Modulo(u"TRDMCadApuracaoReembolsos",
+                    [] { return std::make_unique<TRDMCadApuracaoReembolsos>(); });
     registro.Modulo(u"TrDMCadBaixaTitulosPagar", [] { return std::make_unique<TrDMCadBaixaTitulosPagar>(); });
-    registro.Modulo(u"TrDMCadBaixaTitulosReceber", [] { return std::make_unique<TrDMCadBaixaTitulosReceber>(); });
+    registro.Modulo(u"TrDMCadBaixaTitulosReceber",
+                    [] { return std::make_unique<TrDMCadBaixaTitulosReceber>(); });
 }

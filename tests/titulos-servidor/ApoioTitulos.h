@@ -61,32 +61,37 @@ public:
         c_.Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR)\n"
                    "values (103, 103, 'AVULSA FORNECEDOR', 3, 'S', 'S')"_s);
         c_.Executa(u"insert into TIPODOCUMENTO (PK, CODIGO, DESCRICAO) values (1, 1, 'DUPLICATA')"_s);
-        c_.Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (1, 1, '1234', 'S')"_s);
-        c_.Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (2, 1, '5678', 'S')"_s);
+        c_.Executa(
+            u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (1, 1, '1234', 'S')"_s);
+        c_.Executa(
+            u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (2, 1, '5678', 'S')"_s);
     }
 
     void Titulo(int pk, int empresa, const char* lado, const QDate& emissao, int entidade = 100,
                 const QString& extra = {}, const QString& valorExtra = {}) {
-        c_.Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES,\n"
-                   "  FK_TIPODOCUMENTO, DOCUMENTO, DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL%1)\n"
-                   "values (%2, %3, '%4', '%5', %6, 1, 'T%2', 'TITULO %2', 0, 0%7)"_s.arg(
-                       extra, QString::number(pk), QString::number(empresa), QString::fromLatin1(lado),
-                       Data(emissao), QString::number(entidade), valorExtra));
+        c_.Executa(
+            u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES,\n"
+            "  FK_TIPODOCUMENTO, DOCUMENTO, DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL%1)\n"
+            "values (%2, %3, '%4', '%5', %6, 1, 'T%2', 'TITULO %2', 0, 0%7)"_s.arg(
+                extra, QString::number(pk), QString::number(empresa), QString::fromLatin1(lado),
+                Data(emissao), QString::number(entidade), valorExtra));
     }
 
     // An instalment of `valor`, open for `emAberto` (the whole value when negative).
     void Parcela(int pk, int titulo, int numero, const QDate& vencimento, const QString& valor,
                  const QString& emAberto = {}, const QString& extra = {}, const QString& valorExtra = {}) {
-        c_.Executa(u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA,\n"
-                   "  DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO%1)\n"
-                   "values (%2, %3, %4, 'P%2', '%5', %6, %6, %7, 'N'%8)"_s.arg(
-                       extra, QString::number(pk), QString::number(titulo), QString::number(numero),
-                       Data(vencimento), valor, emAberto.isEmpty() ? valor : emAberto, valorExtra));
+        c_.Executa(
+            u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA,\n"
+            "  DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO%1)\n"
+            "values (%2, %3, %4, 'P%2', '%5', %6, %6, %7, 'N'%8)"_s.arg(
+                extra, QString::number(pk), QString::number(titulo), QString::number(numero),
+                Data(vencimento), valor, emAberto.isEmpty() ? valor : emAberto, valorExtra));
     }
 
     // An occurrence of the instalment's history (its status from `data` on).
     void Ocorrencia(int pk, int parcela, int status, const QDate& data) {
-        c_.Executa(u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA)\n"
+        c_.Executa(u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, "
+                   u"FK_STATUSPARCPAGARRECEBER, DATA)\n"
                    "values (%1, %2, %3, '%4')"_s.arg(QString::number(pk), QString::number(parcela),
                                                      QString::number(status), Data(data)));
     }
@@ -95,14 +100,16 @@ public:
     void Baixa(int pk, int empresa, const char* lado, const QDate& data) {
         c_.Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA,\n"
                    "  VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO)\n"
-                   "values (%1, %2, '%3', %1, '%4', 0, 'S')"_s.arg(QString::number(pk), QString::number(empresa),
-                                                                  QString::fromLatin1(lado), Data(data)));
+                   "values (%1, %2, '%3', %1, '%4', 0, 'S')"_s.arg(
+                       QString::number(pk), QString::number(empresa), QString::fromLatin1(lado), Data(data)));
     }
 
     // A paid row of `pago` out of the open value `parcela`, with no charges.
     void Paga(int pk, int baixa, int parcelaPk, const QString& parcela, const QString& pago, bool total) {
-        c_.Executa(u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES,\n"
-                   "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, VALORPARCELA,\n"
+        c_.Executa(u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+                   u"FK_ENTIDADES,\n"
+                   "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, "
+                   "VALORPARCELA,\n"
                    "  VALORPARCELAPAGO)\n"
                    "values (%1, %2, %3, 100, 0, 0, 0, 0, %5, '%6', %4, %5)"_s.arg(
                        QString::number(pk), QString::number(baixa), QString::number(parcelaPk), parcela, pago,

@@ -38,14 +38,14 @@ void InstalmentsToSettle(TDados d, TCenarioEmpresas& c) {
     d.Titulo(2000, 1, "P", QDate(2026, 3, 2), 100);
     d.Titulo(2100, 1, "P", QDate(2026, 3, 20), 101);
     // key, título, due date, value, open value, extra columns
-    d.Parcela(2001, 2000, 1, QDate(2026, 4, 10), u"100"_s);                  // plain open
-    d.Parcela(2002, 2000, 2, QDate(2026, 5, 10), u"100"_s, u"40"_s);         // partly settled
-    d.Parcela(2003, 2000, 3, QDate(2026, 6, 10), u"100"_s, u"0"_s);          // settled
-    d.Parcela(2004, 2000, 4, QDate(2026, 7, 10), u"100"_s);                  // renegotiated
-    d.Parcela(2005, 2000, 5, QDate(2026, 8, 10), u"100"_s);                  // cancelled
-    d.Parcela(2006, 2000, 6, QDate(2026, 9, 10), u"100"_s);                  // lost
-    d.Parcela(2007, 2000, 7, QDate(2026, 10, 10), u"100"_s);                 // discounted
-    d.Parcela(2008, 2000, 8, QDate(2026, 11, 10), u"100"_s, u"0"_s);         // no open value, open status
+    d.Parcela(2001, 2000, 1, QDate(2026, 4, 10), u"100"_s);          // plain open
+    d.Parcela(2002, 2000, 2, QDate(2026, 5, 10), u"100"_s, u"40"_s); // partly settled
+    d.Parcela(2003, 2000, 3, QDate(2026, 6, 10), u"100"_s, u"0"_s);  // settled
+    d.Parcela(2004, 2000, 4, QDate(2026, 7, 10), u"100"_s);          // renegotiated
+    d.Parcela(2005, 2000, 5, QDate(2026, 8, 10), u"100"_s);          // cancelled
+    d.Parcela(2006, 2000, 6, QDate(2026, 9, 10), u"100"_s);          // lost
+    d.Parcela(2007, 2000, 7, QDate(2026, 10, 10), u"100"_s);         // discounted
+    d.Parcela(2008, 2000, 8, QDate(2026, 11, 10), u"100"_s, u"0"_s); // no open value, open status
     d.Parcela(2101, 2100, 1, QDate(2026, 4, 20), u"55.50"_s, {},
               u", FK_TIPOPAGAMENTORECEBIMENTO, FK_CONTACORRENTE"_s, u", 5, 2"_s);
     c.Executa(u"update PARCPAGARRECEBER set APROVADO = 'S' where PK = 2001"_s);
@@ -81,7 +81,9 @@ TEST_F(ModulosBaixas, InstalmentsToSettleFollowEveryCondition) {
         {.nome = "abertas", .esperado = {2007, 2002, 2101, 2001}},
         // "S": settled ones and those without open value too, never 7, 8, 9.
         {.nome = "liquidadas", .liquidado = u"S", .esperado = {2008, 2007, 2003, 2002, 2101, 2001}},
-        {.nome = "vencimento", .vencIni = QDate(2026, 4, 15), .vencFim = QDate(2026, 5, 31),
+        {.nome = "vencimento",
+         .vencIni = QDate(2026, 4, 15),
+         .vencFim = QDate(2026, 5, 31),
          .esperado = {2002, 2101}},
         {.nome = "so inicio", .vencIni = QDate(2026, 5, 1), .esperado = {2007, 2002}},
         {.nome = "emissao", .emisIni = QDate(2026, 3, 10), .esperado = {2101}},
@@ -104,7 +106,8 @@ TEST_F(ModulosBaixas, InstalmentsToSettleFollowEveryCondition) {
               {u"Fk_TipoCobranca", 0},
               {u"Fk_ContaCorrente", c.conta},
               {u"sValorIgual", QString::fromUtf16(c.valorIgual)},
-              {u"nValorParcela", QVariant::fromValue(Currency::FromString(QString::fromUtf16(c.valor)).value())},
+              {u"nValorParcela",
+               QVariant::fromValue(Currency::FromString(QString::fromUtf16(c.valor)).value())},
               {u"cRequerAprovacao", QString::fromUtf16(c.aprovacao)},
               {u"FK_Empresas", 1},
               {u"FK_Entidades", c.entidade},
@@ -175,7 +178,8 @@ TEST_F(ModulosBaixas, EachPaidRowRunsFromTheLatestEarlierSettlementOnBothSides) 
                 EXPECT_TRUE(ultimo->IsNull()) << l.lado << c.baixa;
             else
                 EXPECT_EQ(ToQDate(ultimo->AsDateTime()), c.ultimo) << l.lado << c.baixa;
-            EXPECT_EQ(pagas.FieldByName(u"QTDEPARCPOSTERIORES")->AsInteger(), c.posteriores) << l.lado << c.baixa;
+            EXPECT_EQ(pagas.FieldByName(u"QTDEPARCPOSTERIORES")->AsInteger(), c.posteriores)
+                << l.lado << c.baixa;
             EXPECT_EQ(pagas.FieldByName(u"DOCUMENTOPARCELA")->AsString(), u"P%1"_s.arg(l.titulo + 1));
         }
     }
@@ -202,7 +206,6 @@ TEST_F(ModulosBaixas, AnInstalmentsSettlementsComeNewestFirst) {
     ASSERT_EQ(refresh.RecordCount(), 1);
     EXPECT_FALSE(refresh.FieldByName(u"FK_STATUS")->IsNull());
 }
-
 
 // A settlement header with one paid row of `pago` out of the open value `aberto` of instalment
 // `parcela`, paid in cash from account 1 (the database writes its bank movement).
@@ -349,10 +352,74 @@ TEST_F(ModulosBaixas, TwoStationsCannotSettleTheSameOpenValueTwice) {
                 u"A parcela P%1 foi alterada por outra baixa. Consulte-a novamente."_s.arg(parcela)))
                 << r.Errors[0].Message.toStdString();
         }
-        EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = %1"_s.arg(parcela)),
-                  1);
-        EXPECT_EQ(C().Conta(u"select VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = %1"_s.arg(parcela)), 0);
+        EXPECT_EQ(
+            C().Conta(
+                u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = %1"_s.arg(parcela)),
+            1);
+        EXPECT_EQ(
+            C().Conta(u"select VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = %1"_s.arg(parcela)), 0);
     }
+}
+
+// A receipt paid by cheque: the settlement, its paid row, the cheque and the cheque's first
+// occurrence travel as one packet, two levels deep.
+TEST_F(ModulosBaixas, AReceiptCarriesItsChequeAndTheChequesHistory) {
+    D().Titulo(3400, 1, "R", QDate(2026, 3, 1));
+    D().Parcela(3401, 3400, 1, QDate(2026, 3, 30), u"80"_s);
+    auto s = C().EntraMaria(u"DMCadBaixaTitulosReceber"_s, u"dspCadBaixaTitulosReceber"_s);
+    TClientDataSet ds(u"cdsBaixa"_s);
+    Abre(*s->prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+    TClientDataSet pagas(u"cdsParcelasPagas"_s), cheques(u"cdsCheques"_s), historico(u"cdsHistoricoCheque"_s);
+    pagas.SetDataSetField(ds.FieldByName(u"QParcelasPagas"));
+    cheques.SetDataSetField(ds.FieldByName(u"QControleCheques"));
+    historico.SetDataSetField(cheques.FieldByName(u"QHistoricoCheque"));
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(3410);
+    ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    ds.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
+    ds.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(QDate(2026, 3, 28)));
+    ds.FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
+    ds.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(Currency(80));
+    ds.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"S"_s);
+    ds.Post();
+    pagas.Append();
+    pagas.FieldByName(u"PK")->SetAsInteger(3420);
+    pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(3410);
+    pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(3401);
+    pagas.FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency(80));
+    pagas.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(Currency(80));
+    pagas.FieldByName(u"VALORPARCELA")->SetAsCurrency(Currency(80));
+    pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
+    pagas.Post();
+    cheques.Append();
+    cheques.FieldByName(u"PK")->SetAsInteger(3430);
+    cheques.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(3410);
+    cheques.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    cheques.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    cheques.FieldByName(u"CHEQUE")->SetAsString(u"000123"_s);
+    cheques.FieldByName(u"VALOR")->SetAsCurrency(Currency(80));
+    cheques.Post();
+    historico.Append();
+    historico.FieldByName(u"PK")->SetAsInteger(3440);
+    historico.FieldByName(u"FK_CONTROLECHEQUE")->SetAsInteger(3430);
+    historico.FieldByName(u"FK_STATUSCHEQUE")->SetAsInteger(1);
+    historico.FieldByName(u"DATAOCORRENCIA")->SetAsDateTime(FromQDate(QDate(2026, 3, 28)));
+    historico.Post();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from CONTROLECHEQUE where PK = 3430 and FK_BAIXAPAGARRECEBER = 3410"_s),
+        1);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from HISTORICOCHEQUE where PK = 3440 and FK_CONTROLECHEQUE = 3430"_s), 1);
+    EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(3401)"_s), 11);
+
+    Abre(*s->prov, ds, {{u"PK", 3410}, {u"FK_EMPRESAS", 1}});
+    TClientDataSet lidos(u"cdsCheques"_s), lidosHistorico(u"cdsHistoricoCheque"_s);
+    lidos.SetDataSetField(ds.FieldByName(u"QControleCheques"));
+    lidosHistorico.SetDataSetField(lidos.FieldByName(u"QHistoricoCheque"));
+    EXPECT_EQ(Coluna(lidos), (QList<int>{3430}));
+    EXPECT_EQ(Coluna(lidosHistorico), (QList<int>{3440}));
+    EXPECT_EQ(ds.FieldByName(u"DESCRICAOTIPORECEBIMENTO")->AsString(), u"Cheque"_s);
 }
 
 } // namespace

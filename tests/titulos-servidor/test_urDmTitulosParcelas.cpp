@@ -35,7 +35,8 @@ TCenarioEmpresas* ModulosTitulos::c_ = nullptr;
 const QDate kEmissao(2026, 3, 2);
 
 TEST_F(ModulosTitulos, APayableTituloIsSavedWithItsTwoInstalmentsAndApportionment) {
-    C().Executa(u"insert into CENTROCUSTO (PK, FK_EMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (7, 1, '01', 'ADM')"_s);
+    C().Executa(
+        u"insert into CENTROCUSTO (PK, FK_EMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (7, 1, '01', 'ADM')"_s);
     auto s = C().EntraMaria(u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
     TClientDataSet ds(u"cdsTitulos"_s);
     Abre(*s->prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
@@ -92,7 +93,8 @@ TEST_F(ModulosTitulos, APayableTituloIsSavedWithItsTwoInstalmentsAndApportionmen
     EXPECT_EQ(C().Conta(u"select sum(VALOREMABERTOPARCELA * 100) from PARCPAGARRECEBER\n"
                         "where FK_TITULOPAGARRECEBER = 1000"_s),
               100001);
-    EXPECT_EQ(C().Conta(u"select count(*) from APROPRIACAOCENTROCUSTO where FK_TITULOPAGARRECEBER = 1000"_s), 1);
+    EXPECT_EQ(C().Conta(u"select count(*) from APROPRIACAOCENTROCUSTO where FK_TITULOPAGARRECEBER = 1000"_s),
+              1);
 
     // Read back: instalments with their current status, the cost centre with its code.
     Abre(*s->prov, ds, {{u"PK", 1000}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
@@ -158,7 +160,8 @@ TEST_F(ModulosTitulos, OpenInstalmentsFollowRefreshNumberAndLaterOnes) {
         EXPECT_EQ(Coluna(ds), c.esperado) << char(c.refresh[0]) << c.numero << char(c.posteriores[0]);
     }
     TClientDataSet ds(u"cdsParcelasEmAberto"_s);
-    Abre(*s->prov, ds, {{u"iPkTitulo", 1100}, {u"sRefresh", u"S"_s}, {u"iNumeroParcela", 0}, {u"sPosteriores", u"N"_s}});
+    Abre(*s->prov, ds,
+         {{u"iPkTitulo", 1100}, {u"sRefresh", u"S"_s}, {u"iNumeroParcela", 0}, {u"sPosteriores", u"N"_s}});
     ds.First();
     ds.Next();
     ds.Next();
@@ -290,9 +293,10 @@ TEST_F(ModulosTitulos, RemovingAReimbursementFromACalculationReleasesIt) {
     C().Executa(u"insert into APURACAOREEMBOLSOS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DATA, VALOR)\n"
                 "values (1500, 1, 100, 1, '2026-03-31', 30)"_s);
     for (int i = 1; i <= 3; ++i)
-        C().Executa(u"insert into REEMBOLSOS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DATA, VALOR, DEBITOCREDITO,\n"
-                    "  FK_APURACAOREEMBOLSOS) values (%1, 1, 100, %1, '2026-03-10', 10, 'D', %2)"_s.arg(
-                        QString::number(1500 + i), i < 3 ? u"1500"_s : u"null"_s));
+        C().Executa(
+            u"insert into REEMBOLSOS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DATA, VALOR, DEBITOCREDITO,\n"
+            "  FK_APURACAOREEMBOLSOS) values (%1, 1, 100, %1, '2026-03-10', 10, 'D', %2)"_s.arg(
+                QString::number(1500 + i), i < 3 ? u"1500"_s : u"null"_s));
     auto s = C().EntraMaria(u"DMCadApuracaoReembolsos"_s, u"dspApuracao"_s);
     TClientDataSet ds(u"cdsApuracao"_s);
     Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", 1500}, {u"FK_Empresas", 1}});
@@ -311,15 +315,17 @@ TEST_F(ModulosTitulos, RemovingAReimbursementFromACalculationReleasesIt) {
     reembolsos.Post();
     ASSERT_EQ(ds.ApplyUpdates(0), 0);
     EXPECT_EQ(C().Conta(u"select count(*) from REEMBOLSOS where PK between 1501 and 1503"_s), 3);
-    EXPECT_EQ(C().Conta(u"select count(*) from REEMBOLSOS where PK = 1501 and FK_APURACAOREEMBOLSOS is null"_s), 1);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from REEMBOLSOS where PK = 1501 and FK_APURACAOREEMBOLSOS is null"_s), 1);
     EXPECT_EQ(C().Conta(u"select count(*) from REEMBOLSOS where PK in (1502, 1503)\n"
                         "  and FK_APURACAOREEMBOLSOS = 1500 and VALOR = 10 and CODIGO = PK"_s),
               2);
 }
 
 TEST_F(ModulosTitulos, GeneratedTitulosComeOncePerOpenInstalment) {
-    C().Executa(u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, VALOR,\n"
-                "  VALORFIXO, DIAVENCIMENTO) values (1600, 1, 100, 1, 'ALUGUEL', 900, 'S', 10)"_s);
+    C().Executa(
+        u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, VALOR,\n"
+        "  VALORFIXO, DIAVENCIMENTO) values (1600, 1, 100, 1, 'ALUGUEL', 900, 'S', 10)"_s);
     D().Titulo(1610, 1, "P", kEmissao, 100, u", FK_DESPESASFIXAS, DESPESAFIXACONFIRMADA"_s, u", 1600, 'N'"_s);
     D().Parcela(1611, 1610, 1, QDate(2026, 4, 10), u"300"_s);
     D().Parcela(1612, 1610, 2, QDate(2026, 5, 10), u"300"_s);
@@ -360,12 +366,12 @@ TEST_F(ModulosTitulos, GeneratedTitulosComeOncePerOpenInstalment) {
     }
 }
 
-
 // A changed título with a partly settled instalment: the client starts the transaction, applies
 // the change, runs the realignment of the settlement's apportionment and ends the transaction.
 // Running the realignment commits nothing: a rollback takes back the change and the realignment.
 TEST_F(ModulosTitulos, RealignmentRunsInsideTheTransactionTheClientEnds) {
-    C().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) values (8, 1, '1.1', 'DESPESAS')"_s);
+    C().Executa(
+        u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) values (8, 1, '1.1', 'DESPESAS')"_s);
     struct Case {
         int titulo;
         int fim; // drRollBack or drCommit
@@ -383,8 +389,10 @@ TEST_F(ModulosTitulos, RealignmentRunsInsideTheTransactionTheClientEnds) {
         D().Baixa(c.titulo + 10, 1, "P", QDate(2026, 3, 20));
         D().Paga(c.titulo + 20, c.titulo + 10, parcela, u"100"_s, u"40"_s, false);
         const QString apropriacoesBaixa =
-            u"select count(*) from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = %1"_s.arg(c.titulo + 20);
-        C().Executa(u"delete from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = %1"_s.arg(c.titulo + 20));
+            u"select count(*) from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = %1"_s.arg(
+                c.titulo + 20);
+        C().Executa(
+            u"delete from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = %1"_s.arg(c.titulo + 20));
 
         auto s = C().EntraMaria(u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
         s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
@@ -406,26 +414,31 @@ TEST_F(ModulosTitulos, RealignmentRunsInsideTheTransactionTheClientEnds) {
         a.Close();
         // Nothing of it is seen outside before the client ends the transaction.
         EXPECT_EQ(C().Conta(apropriacoesBaixa), 0);
-        EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = %1 and DESCRICAOHISTORICO = 'MUDADO'"_s.arg(
-                      c.titulo)),
-                  0);
+        EXPECT_EQ(
+            C().Conta(
+                u"select count(*) from TITULOPAGARRECEBER where PK = %1 and DESCRICAOHISTORICO = 'MUDADO'"_s
+                    .arg(c.titulo)),
+            0);
         s->prov->DataRequest(QVariant(c.fim));
         EXPECT_EQ(C().Conta(apropriacoesBaixa), c.apropriacoesBaixa) << c.descricao;
-        EXPECT_EQ(C().Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where PK = %1"_s.arg(c.titulo)).toString(),
-                  QString::fromLatin1(c.descricao));
+        EXPECT_EQ(
+            C().Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where PK = %1"_s.arg(c.titulo))
+                .toString(),
+            QString::fromLatin1(c.descricao));
     }
 }
 
 // The sales order's adjustment runs in the receivable título's transaction as well.
 TEST_F(ModulosTitulos, SalesOrderAdjustmentRunsInsideTheTitulosTransaction) {
     // The sales order's procedure belongs to the order system: a stand-in that marks its títulos.
-    C().Executa(u"create or alter procedure P_AJUSTAFINANPEDIDOVENDA (IFK_PEDIDOVENDA integer)\n"
-                "returns (CRESULT varchar(1)) as\n"
-                "begin\n"
-                "  update TITULOPAGARRECEBER set OBSERVACAO = 'AJUSTADO' where FK_PEDIDOVENDA = :IFK_PEDIDOVENDA;\n"
-                "  CRESULT = 'S';\n"
-                "  suspend;\n"
-                "end"_s);
+    C().Executa(
+        u"create or alter procedure P_AJUSTAFINANPEDIDOVENDA (IFK_PEDIDOVENDA integer)\n"
+        "returns (CRESULT varchar(1)) as\n"
+        "begin\n"
+        "  update TITULOPAGARRECEBER set OBSERVACAO = 'AJUSTADO' where FK_PEDIDOVENDA = :IFK_PEDIDOVENDA;\n"
+        "  CRESULT = 'S';\n"
+        "  suspend;\n"
+        "end"_s);
     D().Titulo(1900, 1, "R", kEmissao, 100, u", FK_PEDIDOVENDA"_s, u", 77"_s);
     for (const int fim : {int(drRollBack), int(drCommit)}) {
         auto s = C().EntraMaria(u"DmCadTitulosReceber"_s, u"dspCadTitulosReceber"_s);
@@ -435,7 +448,8 @@ TEST_F(ModulosTitulos, SalesOrderAdjustmentRunsInsideTheTitulosTransaction) {
         Abre(*ajusta, a, {{u"IFK_PedidoVenda", 77}});
         EXPECT_EQ(a.FieldByName(u"CRESULT")->AsString(), u"S"_s);
         a.Close();
-        const QString ajustado = u"select count(*) from TITULOPAGARRECEBER where PK = 1900 and OBSERVACAO = 'AJUSTADO'"_s;
+        const QString ajustado =
+            u"select count(*) from TITULOPAGARRECEBER where PK = 1900 and OBSERVACAO = 'AJUSTADO'"_s;
         EXPECT_EQ(C().Conta(ajustado), 0);
         s->prov->DataRequest(QVariant(fim));
         EXPECT_EQ(C().Conta(ajustado), fim == drCommit ? 1 : 0);
@@ -444,13 +458,15 @@ TEST_F(ModulosTitulos, SalesOrderAdjustmentRunsInsideTheTitulosTransaction) {
 
 // The month's fixed expenses are generated in a transaction that only the client's commit ends.
 TEST_F(ModulosTitulos, GeneratedExpensesAreInvisibleToOthersUntilTheClientCommits) {
-    C().Executa(u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, VALOR,\n"
-                "  VALORFIXO, DIAVENCIMENTO, VIGENCIAINICIAL, QTDEMESESCOBRANCA, QUANDOFERIADO)\n"
-                "values (1950, 1, 100, 50, 'CONDOMINIO', 700, 'S', 15, '2026-01-01', 1, 'P')"_s);
-    const QString gerados = u"select count(*) from TITULOPAGARRECEBER where FK_DESPESASFIXAS = 1950 and DATAEMISSAO = '%1'"_s;
-    const TParametros abril = {{u"CodDespesaInicial", 50},     {u"CodDespesaFinal", 50},
-                               {u"CodFornecedorInicial", 0},   {u"CodFornecedorFinal", 0},
-                               {u"PkEmpresa", 1},              {u"MesAno", u"04/2026"_s}};
+    C().Executa(
+        u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, VALOR,\n"
+        "  VALORFIXO, DIAVENCIMENTO, VIGENCIAINICIAL, QTDEMESESCOBRANCA, QUANDOFERIADO)\n"
+        "values (1950, 1, 100, 50, 'CONDOMINIO', 700, 'S', 15, '2026-01-01', 1, 'P')"_s);
+    const QString gerados =
+        u"select count(*) from TITULOPAGARRECEBER where FK_DESPESASFIXAS = 1950 and DATAEMISSAO = '%1'"_s;
+    const TParametros abril = {
+        {u"CodDespesaInicial", 50}, {u"CodDespesaFinal", 50}, {u"CodFornecedorInicial", 0},
+        {u"CodFornecedorFinal", 0}, {u"PkEmpresa", 1},        {u"MesAno", u"04/2026"_s}};
     auto s = C().EntraMaria(u"DmGeracaoDespesas"_s, u"dspGeracaoDespesas"_s);
     s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
     TClientDataSet ds(u"cdsGeracaoDespesas"_s);
@@ -461,8 +477,10 @@ TEST_F(ModulosTitulos, GeneratedExpensesAreInvisibleToOthersUntilTheClientCommit
     // Nor does another user's connection to the server see it.
     auto outro = C().EntraChefe(u"DmCadDespesasFixas"_s, u"dspTitulosGerados"_s);
     TClientDataSet lista(u"cdsTitulosGerados"_s);
-    const TParametros filtro = {{u"iFK_Empresas", 1},     {u"iFK_DespesaFixa", 1950},
-                                {u"sValorFixo", u"T"_s},  {u"iFK_Entidades", 0},
+    const TParametros filtro = {{u"iFK_Empresas", 1},
+                                {u"iFK_DespesaFixa", 1950},
+                                {u"sValorFixo", u"T"_s},
+                                {u"iFK_Entidades", 0},
                                 {u"sDespesaFixaConfirmada", u"T"_s},
                                 {u"DataVencInicial", QDate(1899, 12, 30)},
                                 {u"DataVencFinal", QDate(1899, 12, 30)}};
@@ -477,24 +495,31 @@ TEST_F(ModulosTitulos, GeneratedExpensesAreInvisibleToOthersUntilTheClientCommit
     {
         auto sem = C().EntraMaria(u"DmGeracaoDespesas"_s, u"dspGeracaoDespesas"_s);
         sem->prov->DataRequest(QVariant(int(drIniciaTransacao)));
-        Abre(*sem->prov, ds, {{u"CodDespesaInicial", 50},     {u"CodDespesaFinal", 50},
-                              {u"CodFornecedorInicial", 0},   {u"CodFornecedorFinal", 0},
-                              {u"PkEmpresa", 1},              {u"MesAno", u"05/2026"_s}});
+        Abre(*sem->prov, ds,
+             {{u"CodDespesaInicial", 50},
+              {u"CodDespesaFinal", 50},
+              {u"CodFornecedorInicial", 0},
+              {u"CodFornecedorFinal", 0},
+              {u"PkEmpresa", 1},
+              {u"MesAno", u"05/2026"_s}});
         EXPECT_EQ(ds.FieldByName(u"QUANTIDADE")->AsInteger(), 1);
         ds.Close();
     }
     // The next generation of May (in a connection of its own) finds the template free again.
     auto depois = C().EntraMaria(u"DmGeracaoDespesas"_s, u"dspGeracaoDespesas"_s);
     depois->prov->DataRequest(QVariant(int(drIniciaTransacao)));
-    Abre(*depois->prov, ds, {{u"CodDespesaInicial", 50},     {u"CodDespesaFinal", 50},
-                             {u"CodFornecedorInicial", 0},   {u"CodFornecedorFinal", 0},
-                             {u"PkEmpresa", 1},              {u"MesAno", u"05/2026"_s}});
+    Abre(*depois->prov, ds,
+         {{u"CodDespesaInicial", 50},
+          {u"CodDespesaFinal", 50},
+          {u"CodFornecedorInicial", 0},
+          {u"CodFornecedorFinal", 0},
+          {u"PkEmpresa", 1},
+          {u"MesAno", u"05/2026"_s}});
     EXPECT_EQ(ds.FieldByName(u"QUANTIDADE")->AsInteger(), 1);
     ds.Close();
     depois->prov->DataRequest(QVariant(int(drCommit)));
     EXPECT_EQ(C().Conta(gerados.arg(u"2026-05-01"_s)), 1);
 }
-
 
 // Every provider of the modules answers through the server: its SQL prepares and runs with the
 // parameters it publishes (all null here: no company, no key).
@@ -541,12 +566,14 @@ TEST_F(ModulosTitulos, EveryProviderOfTheModulesAnswers) {
 // The selection of títulos for payment orders: the zero dates bound nothing, a título with an
 // order only shows when asked for.
 TEST_F(ModulosTitulos, PaymentOrderSelectionFollowsPeriodAndOrders) {
-    C().Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FORNECEDOR) values (102, 102, 'GAMA', 1, 'S')"_s);
+    C().Executa(
+        u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FORNECEDOR) values (102, 102, 'GAMA', 1, 'S')"_s);
     D().Titulo(3000, 1, "P", QDate(2026, 1, 10), 102);
     D().Titulo(3001, 1, "P", QDate(2026, 2, 10), 102);
     D().Titulo(3002, 1, "P", QDate(2026, 2, 20), 102);
     D().Titulo(3003, 1, "R", QDate(2026, 2, 20), 102);
-    C().Executa(u"insert into ORDEMPAGAMENTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, CODIGO) values (3010, 3002, 1, 1)"_s);
+    C().Executa(
+        u"insert into ORDEMPAGAMENTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, CODIGO) values (3010, 3002, 1, 1)"_s);
     auto s = C().EntraMaria(u"DMCadOrdemPagamento"_s, u"dspSelecaoTitulos"_s);
     const QDate zero(1899, 12, 30);
     struct Case {
@@ -575,7 +602,6 @@ TEST_F(ModulosTitulos, PaymentOrderSelectionFollowsPeriodAndOrders) {
     }
 }
 
-
 // Cancelling an instalment and, in the same save, the título's later open instalments: the
 // occurrences go in together or not at all, whatever the reads made between them.
 TEST_F(ModulosTitulos, APropagatedCancellationIsSavedWithTheOccurrenceThatCausedIt) {
@@ -597,7 +623,11 @@ TEST_F(ModulosTitulos, APropagatedCancellationIsSavedWithTheOccurrenceThatCaused
         ASSERT_EQ(h.ApplyUpdates(0), 0);
         auto abertas = s->Provedor(u"dspParcelasEmAberto"_s);
         TClientDataSet p(u"cdsParcelasEmAberto"_s);
-        Abre(*abertas, p, {{u"iPkTitulo", titulo}, {u"sRefresh", u"N"_s}, {u"iNumeroParcela", 2}, {u"sPosteriores", u"S"_s}});
+        Abre(*abertas, p,
+             {{u"iPkTitulo", titulo},
+              {u"sRefresh", u"N"_s},
+              {u"iNumeroParcela", 2},
+              {u"sPosteriores", u"S"_s}});
         ASSERT_EQ(Coluna(p), (QList<int>{titulo + 3}));
         auto outras = s->Provedor(u"dspHistParcEmAberto"_s);
         TClientDataSet o(u"cdsHistParcEmAberto"_s);
@@ -611,11 +641,54 @@ TEST_F(ModulosTitulos, APropagatedCancellationIsSavedWithTheOccurrenceThatCaused
         ASSERT_EQ(o.ApplyUpdates(0), 0);
         const QString canceladas =
             u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER in (%1, %2)\n"
-            "  and FK_STATUSPARCPAGARRECEBER = 8"_s.arg(titulo + 2).arg(titulo + 3);
+            "  and FK_STATUSPARCPAGARRECEBER = 8"_s.arg(titulo + 2)
+                .arg(titulo + 3);
         EXPECT_EQ(C().Conta(canceladas), 0);
         s->prov->DataRequest(QVariant(fim));
         EXPECT_EQ(C().Conta(canceladas), fim == drCommit ? 2 : 0);
     }
+}
+
+// Confirming a variable expense writes the new value on the título and on its instalment, whose
+// open value follows; the client's open value is not taken.
+TEST_F(ModulosTitulos, ConfirmingAVariableExpenseWritesItsValue) {
+    C().Executa(
+        u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, VALOR,\n"
+        "  VALORFIXO, DIAVENCIMENTO) values (3300, 1, 100, 60, 'ENERGIA', 250, 'N', 10)"_s);
+    D().Titulo(3310, 1, "P", kEmissao, 100, u", FK_DESPESASFIXAS, DESPESAFIXACONFIRMADA"_s, u", 3300, 'N'"_s);
+    D().Parcela(3311, 3310, 1, QDate(2026, 3, 10), u"250"_s);
+    auto s = C().EntraMaria(u"DmCadDespesasFixas"_s, u"dspTitulosGerados"_s);
+    TClientDataSet ds(u"cdsTitulosGerados"_s);
+    Abre(*s->prov, ds,
+         {{u"iFK_Empresas", 1},
+          {u"iFK_DespesaFixa", 3300},
+          {u"sValorFixo", u"N"_s},
+          {u"iFK_Entidades", 0},
+          {u"sDespesaFixaConfirmada", u"N"_s},
+          {u"DataVencInicial", QDate(1899, 12, 30)},
+          {u"DataVencFinal", QDate(1899, 12, 30)}});
+    ASSERT_EQ(Coluna(ds), (QList<int>{3310}));
+    TClientDataSet parcelas(u"cdsParcelas"_s);
+    parcelas.SetDataSetField(ds.FieldByName(u"QParcelas"));
+    ASSERT_EQ(Coluna(parcelas), (QList<int>{3311}));
+    const Currency valor = Currency::FromString(u"287.35").value();
+    ds.Edit();
+    ds.FieldByName(u"VALORORIGINAL")->SetAsCurrency(valor);
+    ds.FieldByName(u"VALORTOTAL")->SetAsCurrency(valor);
+    ds.FieldByName(u"DESPESAFIXACONFIRMADA")->SetAsString(u"S"_s);
+    ds.Post();
+    parcelas.Edit();
+    parcelas.FieldByName(u"VALORPARCELA")->SetAsCurrency(valor);
+    parcelas.FieldByName(u"VALORTOTAL")->SetAsCurrency(valor);
+    parcelas.FieldByName(u"VALOREMABERTOPARCELA")->SetAsCurrency(Currency(5));
+    parcelas.Post();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 3310 and VALORTOTAL = 287.35\n"
+                        "  and VALORORIGINAL = 287.35 and DESPESAFIXACONFIRMADA = 'S'"_s),
+              1);
+    EXPECT_EQ(C().Conta(u"select count(*) from PARCPAGARRECEBER where PK = 3311 and VALORTOTAL = 287.35\n"
+                        "  and VALORPARCELA = 287.35 and VALOREMABERTOPARCELA = 287.35"_s),
+              1);
 }
 
 } // namespace

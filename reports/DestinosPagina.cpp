@@ -2,21 +2,20 @@
 
 #include "platform/core/Exceptions.h"
 #include "reports/ArquivoNdr.h"
+#include "reports/EscritorPdf.h"
 #include "reports/ModeloPagina.h"
 #include "reports/PintorPagina.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QSaveFile>
 #include <QPrinter>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int DpiPdf = 600;
 
 QPageLayout LayoutPagina(const TPaginaModelo& p) {
     const bool paisagem = p.Largura > p.Altura;
@@ -49,14 +48,9 @@ void PintaPaginas(const TDocumentoModelo& d, Device& dev, double Dpi, std::optio
 } // namespace
 
 void GravaPdf(const TDocumentoModelo& Documento, const QString& Arquivo) {
-    QPdfWriter pdf(Arquivo);
-    pdf.setResolution(DpiPdf);
-    pdf.setCreator(u"Lumetra"_s);
-    if (Documento.Paginas.empty()) {
-        QPainter p(&pdf); // an empty document still makes a valid file
-        return;
-    }
-    PintaPaginas(Documento, pdf, DpiPdf);
+    QSaveFile f(Arquivo);
+    if (!f.open(QIODevice::WriteOnly) || !EscrevePdf(Documento, f) || !f.commit())
+        throw Exception(u"Não foi possível gravar o arquivo "_s + Arquivo + u'.');
 }
 
 QStringList NomesJpeg(const QString& ArquivoSaida, int Paginas) {

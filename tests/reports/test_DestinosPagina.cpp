@@ -103,3 +103,35 @@ TEST(DestinosPagina, PintorDesenhaTextoCondensadoMaisEstreito) {
     EXPECT_NEAR(normal, 20 * 2.54 * k, 8);
     EXPECT_NEAR(condensado, 10 * 2.54 * k, 8);
 }
+
+TEST(DestinosPagina, PdfVoltaAEscalaNormalDepoisDoCondensado) {
+    // The horizontal scale of condensed text stays in force on the page until changed: a normal
+    // line after a condensed one must set it back.
+    GaranteAplicacao();
+    TDocumentoModelo d;
+    TPaginaModelo& p = d.Paginas.emplace_back();
+    for (double escala : {7.0 / 12.0, 1.0, 1.0}) {
+        TItemPagina& t = p.Itens.emplace_back();
+        t.Caixa = QRectF(6, 14 + p.Itens.size() * 3.7, 0, 3.7);
+        t.Texto = u"Linha (com) parenteses \\ e acentuação"_s;
+        t.Fonte = u"Courier New"_s;
+        t.Tamanho = 12;
+        t.EscalaHorizontal = escala;
+    }
+    QTemporaryDir dir;
+    GravaPdf(d, dir.filePath(u"e.pdf"_s));
+    QFile f(dir.filePath(u"e.pdf"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    const qsizetype ini = b.indexOf("stream\n") + 7, fim = b.indexOf("\nendstream");
+    QByteArray z = b.mid(ini, fim - ini);
+    z.prepend(QByteArray("\x00\x10\x00\x00", 4)); // Qt's size hint before a zlib stream
+    const QByteArray conteudo = qUncompress(z);
+    const QList<QByteArray> linhas = conteudo.split('\n');
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_TRUE(linhas[0].contains("58.333 Tz")) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].contains("100 Tz")) << linhas[1].toStdString();
+    EXPECT_FALSE(linhas[2].contains("Tz")) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[0].contains("(Linha \\(com\\) parenteses \\\\ e acentua\xe7\xe3o) Tj")) << linhas[0].toStdString();
+    EXPECT_TRUE(b.contains("/BaseFont /Courier /Encoding /WinAnsiEncoding"));
+}

@@ -128,6 +128,12 @@ TEST(LibRaveFormGrafico, PaginaDeFormularioComparadaPeloModelo) {
     QTemporaryDir dir;
     EXPECT_EQ(GravaJpeg(d, dir.filePath(u"Form.jpg"_s)), QString());
     EXPECT_TRUE(QFile::exists(dir.filePath(u"Form.jpg"_s)));
-    GravaPdf(d, dir.filePath(u"Form.pdf"_s));
-    EXPECT_GT(QFileInfo(dir.filePath(u"Form.pdf"_s)).size(), 1000);
+    const QString pdf = QString::fromUtf8(LUMETRA_BINARY_DIR "/PaginaFormulario.pdf");
+    GravaPdf(d, pdf);
+    QFile arquivo(pdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray b = arquivo.readAll();
+    EXPECT_TRUE(b.startsWith("%PDF-1.4"));
+    EXPECT_TRUE(b.endsWith("%%EOF\n"));
+    EXPECT_TRUE(b.contains("/BaseFont /Helvetica-Bold"));
 }

@@ -1,14 +1,25 @@
 #include "reports/RenderizadorPaginas.h"
 
+#include "framework/FLibAguardeProcessando.h"
 #include "framework/LibFuncoes.h"
 #include "platform/core/Exceptions.h"
 #include "reports/LibRaveEtiquetas.h"
 #include "reports/LibRaveForm.h"
 #include "reports/LibRaveFormGrafico.h"
 
+#include <QApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Runs the rendering of a form or a label sheet behind the wait box, when there is a screen.
+void SobAguarde(const QString& Mensagem, const std::function<void()>& Metodo) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        AguardeProcessando(QApplication::activeWindow(), Mensagem, Metodo);
+    else
+        Metodo();
+}
 
 // A colour name of an overlay; a name that is no colour draws black.
 int Cor(const QString& Nome) {
@@ -77,7 +88,7 @@ QString TRenderizadorPaginas::Finaliza() {
     case 1:
         if (!ExisteCvRaveForm()) return {};
         try {
-            CvRaveForm()->Executa();
+            SobAguarde(u"Preparando Formulário..."_s, [] { CvRaveForm()->Executa(); });
         } catch (...) {
             FinalizaCvRaveForm(gerados);
             throw;
@@ -87,7 +98,7 @@ QString TRenderizadorPaginas::Finaliza() {
     case 8:
         if (!ExisteCvRaveEtiquetas()) return {};
         try {
-            CvRaveEtiquetas()->Executa();
+            SobAguarde(u"Preparando Etiquetas..."_s, [] { CvRaveEtiquetas()->Executa(); });
         } catch (...) {
             FinalizaCvRaveEtiquetas(gerados);
             throw;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -167,6 +168,7 @@ TFVisualizacao::TFVisualizacao(QWidget* Owner) : QDialog(Owner) {
     connect(BtnMenosZoom, &QToolButton::clicked, this, &TFVisualizacao::MenosZoom);
     connect(BtnMaisZoom, &QToolButton::clicked, this, &TFVisualizacao::MaisZoom);
     connect(CbZoom, &QComboBox::activated, this, &TFVisualizacao::AplicaZoom);
+    CbZoom->installEventFilter(this); // leaving the combo applies its zoom too
     connect(AcRegua, &QAction::triggered, this, &TFVisualizacao::AlternaRegua);
     auto sobre = [this] {
         if (MostraSobre) MostraSobre(this);
@@ -185,6 +187,11 @@ void TFVisualizacao::showEvent(QShowEvent* e) {
     AcRegua->setText(u"&Régua [Sim]"_s);
     setWindowState(windowState() | Qt::WindowMaximized);
     if (!NomeArquivo.isEmpty() && documento_.Paginas.empty()) AbreArquivo(NomeArquivo);
+}
+
+bool TFVisualizacao::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == CbZoom && Evento->type() == QEvent::FocusOut) AplicaZoom();
+    return QDialog::eventFilter(Objeto, Evento);
 }
 
 void TFVisualizacao::HabilitaControles(bool Sim) {

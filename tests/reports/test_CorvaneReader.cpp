@@ -99,6 +99,11 @@ TEST_F(CorvaneReaderTest, AbrePaginasZoomReguaEFecha) {
     EXPECT_EQ(f.Zoom(), 70);
     f.BtnMaisZoom->click();
     EXPECT_EQ(f.Zoom(), 87);
+    f.CbZoom->setCurrentIndex(-1); // an empty choice falls back to item 2
+    f.AplicaZoom();
+    EXPECT_EQ(f.Zoom(), 104);
+    f.CbZoom->setCurrentIndex(1);
+    f.AplicaZoom();
     // Pictures are drawn at 96 dpi times the zoom: A4 is 210 mm wide.
     EXPECT_EQ(f.ImagemAtual().width(), qRound(210 / 25.4 * 96 * 0.87));
 

@@ -1,11 +1,14 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "reports/ArquivoNdr.h"
 #include "reports/LibRaveEtiquetas.h"
 #include "reports/PintorPagina.h"
 #include "tests/support/AplicacaoTeste.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -123,6 +126,15 @@ TEST(LibRaveEtiquetas, FolhaA4ComparadaPeloModelo) {
                   u"Imagem 75.00 52.00 16.00 8.00 0x0"_s,
               }));
     ImagemPagina(d.Paginas[0], 96).save(QString::fromUtf8(LUMETRA_BINARY_DIR "/FolhaEtiquetas.png"));
+    // The sheet goes to every file target.
+    QTemporaryDir dir;
+    for (const QString& nome : {u"Etiquetas.pdf"_s, u"Etiquetas.jpg"_s, u"Etiquetas.ndr"_s}) {
+        r->ArquivoSaida = dir.filePath(nome);
+        r->Executa();
+        EXPECT_TRUE(QFile::exists(r->ArquivoSaida)) << nome.toStdString();
+        EXPECT_EQ(r->ArquivosJpeg, QString());
+    }
+    EXPECT_EQ(DescrevePagina(LeNdr(dir.filePath(u"Etiquetas.ndr"_s)).Paginas[0]), DescrevePagina(d.Paginas[0]));
 
     // One label per page on a label printer: 105 x 40 mm pages.
     r->DefinePapel(false, true, 40, true);

@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "reports/ArquivoNdr.h"
 #include "reports/CLibRelatorio.h"
+#include "reports/CorvaneReader.h"
 #include "reports/CvPrinter.h"
 #include "reports/LibRaveForm.h"
 #include "reports/PintorPagina.h"
@@ -240,6 +241,10 @@ TEST(LibRaveForm, RelatorioPaisagemEmPdfJpegESnapshot) {
     ASSERT_FALSE(d.Paginas[0].Itens.empty());
     EXPECT_TRUE(d.Paginas[0].Itens[0].Texto.startsWith(u"Linha 0"_s));
     ImagemPagina(d.Paginas[0], 96).save(QString::fromUtf8(LUMETRA_BINARY_DIR "/PaginaTexto.png"));
+    TFVisualizacao leitor;
+    ASSERT_TRUE(leitor.AbreArquivo(dir.filePath(u"Paisagem.ndr"_s)));
+    EXPECT_EQ(leitor.TotalPaginas(), 2);
+    EXPECT_TRUE(leitor.PaisagemNaImpressao());
     CvPrinter()->DefineRenderizador(std::make_unique<TRenderizadorGravador>());
     TCvRelatorio::DialogoConfiguracao = dialogo;
     TCvRelatorio::MostraArquivo = mostra;

@@ -201,7 +201,8 @@ TDocumentoModelo TCvRaveEtiquetas::MontaDocumento() const {
 }
 
 void TCvRaveEtiquetas::Executa() {
-    ArquivosJpeg = ProduzSaida(MontaDocumento(), ArquivoSaida, NomeImpressora, Copias);
+    // Printed copies of labels come from the print job's repetition, not from the printer.
+    ArquivosJpeg = ProduzSaida(MontaDocumento(), ArquivoSaida, NomeImpressora, 1);
 }
 
 QImage ImagemPdf417(const QString& Texto, int Rotacao) {

@@ -1,5 +1,6 @@
 #include "reports/CorvaneReader.h"
 
+#include "client/LibAberturas.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesSistema.h"
 #include "platform/core/Exceptions.h"
@@ -24,7 +25,9 @@
 
 using namespace Qt::StringLiterals;
 
-std::function<void(QWidget*)> TFVisualizacao::MostraSobre;
+std::function<void(QWidget*)> TFVisualizacao::MostraSobre = [](QWidget* Owner) {
+    ExecutaAbertura(u"MostraSobre"_s, Owner); // the program's About box, registered at start-up
+};
 std::function<void(const TDocumentoModelo&, const QString&, bool)> TFVisualizacao::ImprimeDocumento =
     [](const TDocumentoModelo& d, const QString& Impressora, bool Paisagem) {
         ImprimeDocumentoOrientado(d, Impressora, 1, Paisagem);

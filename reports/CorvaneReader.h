@@ -58,7 +58,7 @@ public:
     bool PaisagemNaImpressao() const;
     void Imprime();
 
-    // Seams: the About box (shown by the client's unit) and the printing itself.
+    // Seams: the About box (the opening procedure "MostraSobre") and the printing itself.
     static std::function<void(QWidget*)> MostraSobre;
     static std::function<void(const TDocumentoModelo&, const QString& Impressora, bool Paisagem)> ImprimeDocumento;
 

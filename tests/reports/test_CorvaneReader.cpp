@@ -1,3 +1,4 @@
+#include "client/LibAberturas.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/print/SaidaImpressao.h"
 #include "reports/ArquivoNdr.h"
@@ -127,6 +128,19 @@ TEST_F(CorvaneReaderTest, AbrePaginasZoomReguaEFecha) {
     // After closing, another file opens.
     EXPECT_TRUE(f.AbreArquivo(arquivo));
     EXPECT_EQ(f.PaginaAtual(), 1);
+}
+
+TEST_F(CorvaneReaderTest, SobreMostraACaixaDoPrograma) {
+    QList<QWidget*> donos;
+    RegistraAbertura(u"MostraSobre"_s, [&](QWidget* Owner, const QVariantList&) {
+        donos << Owner;
+        return QVariant();
+    });
+    TFVisualizacao f;
+    f.BtnSobre->click();
+    f.AcSobre->trigger();
+    RemoveAbertura(u"MostraSobre"_s);
+    EXPECT_EQ(donos, (QList<QWidget*>{&f, &f}));
 }
 
 TEST_F(CorvaneReaderTest, ArquivoDanificadoDaMensagem) {

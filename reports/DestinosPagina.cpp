@@ -72,25 +72,35 @@ QString GravaJpeg(const TDocumentoModelo& Documento, const QString& ArquivoSaida
     return n > 1 ? nomes.join(u"@@@"_s) : QString();
 }
 
-void ImprimeDocumento(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias) {
-    if (Documento.Paginas.empty()) return;
-    QPrinter printer(QPrinter::HighResolution);
+namespace {
+
+void PreparaImpressora(QPrinter& printer, const QString& NomeImpressora, int Copias) {
     if (!NomeImpressora.isEmpty()) printer.setPrinterName(NomeImpressora);
     printer.setFullPage(true);
     printer.setCopyCount(qMax(1, Copias));
     printer.setDocName(u"Lumetra"_s);
-    PintaPaginas(Documento, printer, printer.resolution());
+}
+
+} // namespace
+
+void ImprimeEm(QPrinter& Impressora, const TDocumentoModelo& Documento, std::optional<bool> Paisagem) {
+    if (Documento.Paginas.empty()) return;
+    PintaPaginas(Documento, Impressora, Impressora.resolution(), Paisagem);
+}
+
+void ImprimeDocumento(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias) {
+    if (Documento.Paginas.empty()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    PreparaImpressora(printer, NomeImpressora, Copias);
+    ImprimeEm(printer, Documento);
 }
 
 void ImprimeDocumentoOrientado(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias,
                                bool Paisagem) {
     if (Documento.Paginas.empty()) return;
     QPrinter printer(QPrinter::HighResolution);
-    if (!NomeImpressora.isEmpty()) printer.setPrinterName(NomeImpressora);
-    printer.setFullPage(true);
-    printer.setCopyCount(qMax(1, Copias));
-    printer.setDocName(u"Lumetra"_s);
-    PintaPaginas(Documento, printer, printer.resolution(), Paisagem);
+    PreparaImpressora(printer, NomeImpressora, Copias);
+    ImprimeEm(printer, Documento, Paisagem);
 }
 
 QString ProduzSaida(const TDocumentoModelo& Documento, const QString& ArquivoSaida, const QString& NomeImpressora,

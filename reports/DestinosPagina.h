@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class QPrinter;
 struct TDocumentoModelo;
 
 // Resolution of the JPEG page files.
@@ -23,6 +26,10 @@ void ImprimeDocumento(const TDocumentoModelo& Documento, const QString& NomeImpr
 // Prints with the paper turned as asked for every page.
 void ImprimeDocumentoOrientado(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias,
                                bool Paisagem);
+
+// Paints the pages on a printer already set up (queue, copies); Paisagem, when given, turns the
+// paper of every page.
+void ImprimeEm(QPrinter& Impressora, const TDocumentoModelo& Documento, std::optional<bool> Paisagem = {});
 
 // The output chosen by the lower-cased extension of ArquivoSaida: ".pdf" PDF, ".jpg" JPEG
 // pages, anything else a snapshot; empty prints. Returns the JPEG list.

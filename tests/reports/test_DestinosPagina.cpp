@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,4 +135,31 @@ TEST(DestinosPagina, PdfVoltaAEscalaNormalDepoisDoCondensado) {
     EXPECT_FALSE(linhas[2].contains("Tz")) << linhas[2].toStdString();
     EXPECT_TRUE(linhas[0].contains("(Linha \\(com\\) parenteses \\\\ e acentua\xe7\xe3o) Tj")) << linhas[0].toStdString();
     EXPECT_TRUE(b.contains("/BaseFont /Courier /Encoding /WinAnsiEncoding"));
+}
+
+TEST(DestinosPagina, ImpressoraRecebeAsPaginasNaOrientacao) {
+    // The printer path, with Qt's own PDF output standing in for a queue.
+    GaranteAplicacao();
+    QTemporaryDir dir;
+    TDocumentoModelo d = Paginas(2);
+    d.Paginas[1].Largura = 297;
+    d.Paginas[1].Altura = 210;
+    struct Caso {
+        std::optional<bool> Paisagem;
+        int Retratos; // pages taller than wide
+    };
+    for (const Caso& c : {Caso{{}, 1}, Caso{true, 0}, Caso{false, 2}}) {
+        const QString arquivo = dir.filePath(u"imp.pdf"_s);
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(arquivo);
+            ImprimeEm(printer, d, c.Paisagem);
+        }
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        EXPECT_EQ(b.count("/Type /Page") - b.count("/Type /Pages"), 2);
+        EXPECT_EQ(b.count("/MediaBox [0 0 595"), c.Retratos) << (c.Paisagem ? int(*c.Paisagem) : -1);
+    }
 }

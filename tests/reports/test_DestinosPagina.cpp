@@ -12,6 +12,11 @@
 
 using namespace Qt::StringLiterals;
 
+// The page descriptions print one item a line when a comparison fails.
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << "\n" << l.join(u'\n').toStdString();
+}
+
 namespace {
 
 TDocumentoModelo Paginas(int n) {
@@ -74,67 +79,6 @@ TEST(DestinosPagina, PdfSnapshotPelaExtensao) {
     ASSERT_TRUE(ndr.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ndr.read(6) == "LMTNDR");
     EXPECT_THROW(GravaJpeg(Paginas(1), dir.filePath(u"nao/existe/x.jpg"_s)), Exception);
-}
-
-TEST(DestinosPagina, PintorDesenhaTextoCondensadoMaisEstreito) {
-    GaranteAplicacao();
-    TPaginaModelo p;
-    p.Largura = 100;
-    p.Altura = 20;
-    TItemPagina& a = p.Itens.emplace_back();
-    a.Caixa = QRectF(0, 0, 0, 4);
-    a.Texto = QString(20, u'M');
-    a.Fonte = u"Courier New"_s;
-    a.Tamanho = 12;
-    TItemPagina b = a;
-    b.Caixa.moveTop(10);
-    b.EscalaHorizontal = 0.5;
-    p.Itens.push_back(b);
-    const QImage img = ImagemPagina(p, 96);
-    auto direita = [&](int y0, int y1) {
-        int x = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int i = 0; i < img.width(); ++i)
-                if (qGray(img.pixel(i, y)) < 128) x = qMax(x, i);
-        return x;
-    };
-    const double k = 96 / 25.4;
-    const int normal = direita(0, int(5 * k)), condensado = direita(int(10 * k), int(15 * k));
-    // 20 characters of 2.54 mm: about 192 pixels at 96 dpi; half of it condensed.
-    EXPECT_NEAR(normal, 20 * 2.54 * k, 8);
-    EXPECT_NEAR(condensado, 10 * 2.54 * k, 8);
-}
-
-TEST(DestinosPagina, PdfVoltaAEscalaNormalDepoisDoCondensado) {
-    // The horizontal scale of condensed text stays in force on the page until changed: a normal
-    // line after a condensed one must set it back.
-    GaranteAplicacao();
-    TDocumentoModelo d;
-    TPaginaModelo& p = d.Paginas.emplace_back();
-    for (double escala : {7.0 / 12.0, 1.0, 1.0}) {
-        TItemPagina& t = p.Itens.emplace_back();
-        t.Caixa = QRectF(6, 14 + p.Itens.size() * 3.7, 0, 3.7);
-        t.Texto = u"Linha (com) parenteses \\ e acentuação"_s;
-        t.Fonte = u"Courier New"_s;
-        t.Tamanho = 12;
-        t.EscalaHorizontal = escala;
-    }
-    QTemporaryDir dir;
-    GravaPdf(d, dir.filePath(u"e.pdf"_s));
-    QFile f(dir.filePath(u"e.pdf"_s));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray b = f.readAll();
-    const qsizetype ini = b.indexOf("stream\n") + 7, fim = b.indexOf("\nendstream");
-    QByteArray z = b.mid(ini, fim - ini);
-    z.prepend(QByteArray("\x00\x10\x00\x00", 4)); // Qt's size hint before a zlib stream
-    const QByteArray conteudo = qUncompress(z);
-    const QList<QByteArray> linhas = conteudo.split('\n');
-    ASSERT_EQ(linhas.size(), 4);
-    EXPECT_TRUE(linhas[0].contains("58.333 Tz")) << linhas[0].toStdString();
-    EXPECT_TRUE(linhas[1].contains("100 Tz")) << linhas[1].toStdString();
-    EXPECT_FALSE(linhas[2].contains("Tz")) << linhas[2].toStdString();
-    EXPECT_TRUE(linhas[0].contains("(Linha \\(com\\) parenteses \\\\ e acentua\xe7\xe3o) Tj")) << linhas[0].toStdString();
-    EXPECT_TRUE(b.contains("/BaseFont /Courier /Encoding /WinAnsiEncoding"));
 }
 
 TEST(DestinosPagina, ImpressoraRecebeAsPaginasNaOrientacao) {

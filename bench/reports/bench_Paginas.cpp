@@ -1,8 +1,12 @@
 // Simple report pages (64 lines of 131 condensed columns) from the text page to a PDF file. The
 // figures of interest are pages per second and the time per page at 1,000 and 10,000 pages,
 // which shows that the cost is linear in pages.
+#include "framework/LibAmbiente.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
 #include "reports/DestinosPagina.h"
 #include "reports/LibRaveForm.h"
+#include "reports/RenderizadorPaginas.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -40,6 +44,45 @@ static void BM_PaginasTextoPdf(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PaginasTextoPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same pages written by a report through the print job and the print device (footer and
+// page breaks of the job, one device write per line) to a PDF file.
+static void BM_RelatorioPdf(benchmark::State& state) {
+    const int paginas = int(state.range(0));
+    QTemporaryDir dir;
+    const QString linha = QString(131, QLatin1Char('x'));
+    CvPrinter()->DefineRenderizador(std::make_unique<TRenderizadorPaginas>());
+    TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao& c) {
+        c.SaidaImpressora = false;
+        c.SaidaArquivo = true;
+        c.Visualizar = false;
+        c.Driver = 1;
+        c.Compacta = true;
+        c.Copias = 1;
+        return true;
+    };
+    TCvRelatorio::MostraArquivo = nullptr;
+    TCvRelatorio::CriaProgresso = nullptr;
+    for (auto _ : state) {
+        TCvRelatorio r;
+        r.PerguntaNomeArquivo = false;
+        r.CabecalhoPadrao = false;
+        r.NomeArquivo = dir.filePath(QStringLiteral("bench.pdf"));
+        r.NomeFilaImpressao = QStringLiteral("Bench");
+        r.RotinaImpressao = [&] {
+            TCvPrinter* p = CvPrinter();
+            const int linhas = paginas * 63; // lines 1..63 of every page, the footer at 64
+            for (int i = 0; i < linhas; ++i) p->Imprime(p->LinhaAtual() + 1, 0, false, linha);
+        };
+        if (!r.Executa()) state.SkipWithError("job failed");
+        benchmark::DoNotOptimize(CvPrinter()->PaginaAtual());
+    }
+    state.counters["paginas/s"] =
+        benchmark::Counter(double(paginas) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["s/pagina"] = benchmark::Counter(double(paginas) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RelatorioPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));

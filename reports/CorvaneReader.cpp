@@ -38,10 +38,11 @@ namespace {
 constexpr int ZoomInicial = 2;
 constexpr int LarguraRegua = 24; // pixels of the ruler strips
 
-QToolButton* Botao(QWidget* pai, const QString& nome, const QString& dica, QLayout* l) {
+QToolButton* Botao(QWidget* pai, const QString& nome, const QString& dica, QLayout* l,
+                   const QString& texto = QString()) {
     auto* b = new QToolButton(pai);
     b->setObjectName(nome);
-    b->setText(dica);
+    b->setText(texto.isEmpty() ? dica : texto);
     b->setToolTip(dica);
     l->addWidget(b);
     return b;
@@ -110,8 +111,8 @@ TFVisualizacao::TFVisualizacao(QWidget* Owner) : QDialog(Owner) {
     raiz->addLayout(barra);
     BtnAbrir = Botao(this, u"BtnAbrir"_s, u"Abrir"_s, barra);
     BtnImprimir = Botao(this, u"BtnImprimir"_s, u"Imprimir"_s, barra);
-    BtnPrimeira = Botao(this, u"BtnPrimeira"_s, u"Primeira Página"_s, barra);
-    BtnAnterior = Botao(this, u"BtnAnterior"_s, u"Página Anterior"_s, barra);
+    BtnPrimeira = Botao(this, u"BtnPrimeira"_s, u"Primeira Página"_s, barra, u"|<"_s);
+    BtnAnterior = Botao(this, u"BtnAnterior"_s, u"Página Anterior"_s, barra, u"<"_s);
     EdPagina = new QLineEdit(this);
     EdPagina->setObjectName(u"EdPagina"_s);
     EdPagina->setValidator(new QIntValidator(0, 999999, EdPagina));
@@ -120,16 +121,16 @@ TFVisualizacao::TFVisualizacao(QWidget* Owner) : QDialog(Owner) {
     LblTotal = new QLabel(u"0"_s, this);
     LblTotal->setObjectName(u"LblTotal"_s);
     barra->addWidget(LblTotal);
-    BtnSeguinte = Botao(this, u"BtnSeguinte"_s, u"Página Seguinte"_s, barra);
-    BtnUltima = Botao(this, u"BtnUltima"_s, u"Última Página"_s, barra);
-    BtnMenosZoom = Botao(this, u"BtnMenosZoom"_s, u"Menos Zoom"_s, barra);
+    BtnSeguinte = Botao(this, u"BtnSeguinte"_s, u"Página Seguinte"_s, barra, u">"_s);
+    BtnUltima = Botao(this, u"BtnUltima"_s, u"Última Página"_s, barra, u">|"_s);
+    BtnMenosZoom = Botao(this, u"BtnMenosZoom"_s, u"Menos Zoom"_s, barra, u"-"_s);
     auto* lblZoom = new QLabel(u"Fator de Zoom:"_s, this);
     barra->addWidget(lblZoom);
     CbZoom = new QComboBox(this);
     CbZoom->setObjectName(u"CbZoom"_s);
     for (int i = 1; i <= 6; ++i) CbZoom->addItem(QString::number(i));
     barra->addWidget(CbZoom);
-    BtnMaisZoom = Botao(this, u"BtnMaisZoom"_s, u"Mais Zoom"_s, barra);
+    BtnMaisZoom = Botao(this, u"BtnMaisZoom"_s, u"Mais Zoom"_s, barra, u"+"_s);
     BtnSobre = Botao(this, u"BtnSobre"_s, u"Corvane"_s, barra);
     barra->addStretch();
 

@@ -232,6 +232,13 @@ TEST_F(GeradorTest, MontaSelectUnionCortaCadaParte) {
          {},
          {Acumulador(1, 1, u"TOTAL"_s, u"X"_s, 1)},
          u"Select A.X as X,\r\nA.Y as Y From A  UNION  Select B.X as X,\r\nB.Y as Y From B"_s},
+        {"UNION antes de UNION ALL",
+         u"Select A.X as X, A.Y as Y From A UNION Select B.X as X, B.Y as Y From B "
+         u"UNION ALL Select C.X as X, C.Y as Y From C"_s,
+         {Coluna(1, 1, u"Y"_s)},
+         {},
+         {},
+         u"Select A.Y as Y From A  UNION  Select B.Y as Y From B  UNION ALL  Select C.Y as Y From C"_s},
         {"o ultimo de dois aliases iguais e campo MD_",
          u"Select C.NOME as NOME, C.APELIDO as nome, C.PK as PK From CLIENTES C"_s,
          {Coluna(1, 1, u"NOME"_s), Coluna(1, 20, u"MD_COR"_s), Coluna(1, 40, u"MD_NAOEXISTE"_s)},

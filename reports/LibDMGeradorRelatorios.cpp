@@ -506,12 +506,13 @@ const TAreaRelatorio* TDMGeradorRelatorios::AreaQuebra(int Tipo, int Ordem) cons
 }
 
 const TField* TDMGeradorRelatorios::Coluna(const QString& Nome) {
+    // Names are asked for as the layout writes them, the same few for every row.
+    if (auto it = colunas_.constFind(Nome); it != colunas_.constEnd()) return *it;
     const QString chave = Nome.trimmed().toUpper();
-    auto it = colunas_.constFind(chave);
-    if (it != colunas_.constEnd()) return *it;
     const TField* f = cdsRelatorio->Active() ? cdsRelatorio->FindField(chave) : nullptr;
     if (f && f->FieldKind() != fkData) f = nullptr;
     colunas_.insert(chave, f);
+    colunas_.insert(Nome, f);
     return f;
 }
 

@@ -546,6 +546,19 @@ TEST_F(GeradorTest, NivelSemAreaDeInicioNaoImprimeDetalhes) {
     EXPECT_EQ(Imprime(l, {{"G1", "A", "Ana", "1", {}, 1}, {"G2", "B", "Bia", "1", {}, 2}}, false), QByteArray("FIM\f"));
 }
 
+TEST_F(GeradorTest, SoODetalheDeMenorCodigoETodosOsFinaisDeRelatorio) {
+    TLayoutRelatorio l = LayoutBase();
+    l.Ordens = {Ordem(1, u"NUMERO"_s)};
+    l.Areas = {Area(20, 4, {Texto(1, 1, u"B"_s)}), Area(21, 4, {Texto(1, 1, u"A"_s), Coluna(1, 3, u"NOME"_s)}),
+               Area(22, 7, {Texto(1, 1, u"F2"_s)}), Area(23, 7, {Texto(1, 1, u"F1"_s)})};
+    l.Areas[0].Codigo = 2;
+    l.Areas[1].Codigo = 1;
+    l.Areas[2].Codigo = 4;
+    l.Areas[3].Codigo = 3;
+    EXPECT_EQ(Imprime(l, {{"G", "A", "x", "0", {}, 1}, {"G", "A", "y", "0", {}, 2}}, false),
+              QByteArray("A x\r\nA y\r\nF1\r\nF2\f"));
+}
+
 TEST_F(GeradorTest, ChaveCalculadaOrdenaComoTextoEDescendente) {
     TLayoutRelatorio l = LayoutBase();
     l.Ordens = {Ordem(1, {}, false, u"NUMERO"_s)};

@@ -12,6 +12,7 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CvInterpretador.h"
 #include "reports/CvPrinter.h"
+#include "reports/LibRaveForm.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -388,6 +389,9 @@ void TDMGeradorRelatorios::DepoisReset() {
         p->SeisLinhasPorPolegada();
     else
         p->OitoLinhasPorPolegada();
+    // A graphic output draws its page with the layout's orientation and line spacing.
+    if (p->SaidaGrafica() && ExisteCvRave())
+        CvRave()->ConfiguraPagina(Layout.Paisagem, p->LinhasPorPagina, Layout.LinhasPorPolegada);
 }
 
 // ---------------------------------------------------------------------------------------------

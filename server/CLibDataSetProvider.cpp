@@ -288,11 +288,66 @@ void EscreveValor(IEscritorPacote& w, const TField& f) {
     }
 }
 
-// Writes the rows of an open query (at most `limite`, -1 for all) with their nested details.
-void EscreveLinhas(IEscritorPacote& w, TCvCustomQuery& q, int limite) {
+std::optional<TChaveEscopo> EscopoDaColuna(const TCvDataSetProvider& p, const TColunaPacote& c);
+
+// A key read from a column as the database holds it; nullopt for a value that is no whole number.
+std::optional<TChaveLida> ChaveDoCampo(const TField& f) {
+    if (f.IsNull()) return TChaveLida{true, 0};
+    switch (f.DataType()) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        return TChaveLida{false, f.AsLargeInt()};
+    case TFieldType::ftFloat:
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency: {
+        const double d = f.AsFloat();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.0e15) return std::nullopt;
+        return TChaveLida{false, qint64(d)};
+    }
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+        return ChaveDoTexto(f.AsString());
+    default:
+        return std::nullopt;
+    }
+}
+
+// The company scope of the rows a provider returns: every company or group column of a row
+// (master or nested) must hold null, 0 or a key of the user's set; otherwise the read fails.
+class TEscopoLinhas {
+public:
+    TEscopoLinhas(const TCvDataSetProvider& p, TSession& s) : provedor_(p), sessao_(s) {}
+
+    void Confere(TCvCustomQuery& q) {
+        auto it = colunas_.find(&q);
+        if (it == colunas_.end()) {
+            std::vector<std::pair<int, TChaveEscopo>> lista;
+            const std::vector<TColunaPacote> cols = ColunasDe(q, false);
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (auto e = EscopoDaColuna(provedor_, cols[i])) lista.push_back({int(i), *e});
+            it = colunas_.emplace(&q, std::move(lista)).first;
+        }
+        for (const auto& [i, tipo] : it->second) {
+            const std::optional<TChaveLida> chave = ChaveDoCampo(q.Fields(i));
+            if (!chave || (!chave->Nula && !DireitoEscopo(q.Database(), sessao_, tipo, chave->Valor)))
+                throw Exception(MensagemSemDireitoEmpresa(sessao_));
+        }
+    }
+
+private:
+    const TCvDataSetProvider& provedor_;
+    TSession& sessao_;
+    std::map<const TCvCustomQuery*, std::vector<std::pair<int, TChaveEscopo>>> colunas_;
+};
+
+// Writes the rows of an open query (at most `limite`, -1 for all) with their nested details,
+// each checked against the company scope when `escopo` is given.
+void EscreveLinhas(IEscritorPacote& w, TCvCustomQuery& q, int limite, TEscopoLinhas* escopo) {
     const std::vector<TCvCustomQuery*> detalhes = Detalhes(&q);
     int n = 0;
     while (!q.Eof() && (limite < 0 || n < limite)) {
+        if (escopo) escopo->Confere(q);
         w.BeginRow();
         for (int i = 0; i < q.FieldCount(); ++i)
             EscreveValor(w, q.Fields(i));
@@ -300,7 +355,7 @@ void EscreveLinhas(IEscritorPacote& w, TCvCustomQuery& q, int limite) {
             w.BeginNested();
             d->Close();
             d->Open();
-            EscreveLinhas(w, *d, -1);
+            EscreveLinhas(w, *d, -1, escopo);
             d->Close();
             w.EndNested();
         }
@@ -310,13 +365,13 @@ void EscreveLinhas(IEscritorPacote& w, TCvCustomQuery& q, int limite) {
     }
 }
 
-QByteArray PacoteNaTransacaoDaQuery(TCvCustomQuery& q, int count, bool metadataOnly) {
+QByteArray PacoteNaTransacaoDaQuery(TCvCustomQuery& q, int count, bool metadataOnly, TEscopoLinhas* escopo) {
     const std::vector<TColunaPacote> cols = ColunasDe(q, true);
     auto w = CriaEscritorPacote(cols, metadataOnly);
     if (!metadataOnly) {
         q.Close();
         q.Open();
-        EscreveLinhas(*w, q, count);
+        EscreveLinhas(*w, q, count, escopo);
         q.Close();
     }
     return w->Finish();
@@ -353,17 +408,17 @@ private:
     std::vector<std::pair<TCvCustomQuery*, TCvTransaction*>> trocadas_;
 };
 
-QByteArray Pacote(TCvCustomQuery& q, int count, bool metadataOnly) {
+QByteArray Pacote(TCvCustomQuery& q, int count, bool metadataOnly, TEscopoLinhas* escopo = nullptr) {
     TLeituraCompartilhada leitura(q);
-    if (!leitura.Trocou()) return PacoteNaTransacaoDaQuery(q, count, metadataOnly);
+    if (!leitura.Trocou()) return PacoteNaTransacaoDaQuery(q, count, metadataOnly, escopo);
     try {
-        return PacoteNaTransacaoDaQuery(q, count, metadataOnly);
+        return PacoteNaTransacaoDaQuery(q, count, metadataOnly, escopo);
     } catch (const EDatabaseError& e) {
         // A selectable procedure that writes cannot run read-only: it runs in its own transaction.
         if (!e.HasGdsCode(335544361 /* attempted update during read-only transaction */)) throw;
     }
     leitura.Desfaz();
-    return PacoteNaTransacaoDaQuery(q, count, metadataOnly);
+    return PacoteNaTransacaoDaQuery(q, count, metadataOnly, escopo);
 }
 
 bool NomeSecreto(const QString& nome) {
@@ -580,7 +635,10 @@ QByteArray TCvDataSetProvider::GetRecords(const TRemoteParams& params, const QSt
         if (!params.isEmpty()) DataSet->SetParams(ParametrosDoCliente(params));
         ReleEmpresasDaSessao();
         if (!metadataOnly) ConfereEscopoParametros(*DataSet);
-        return Pacote(*DataSet, count, metadataOnly);
+        TSession* sessao = Sessao();
+        std::optional<TEscopoLinhas> escopo;
+        if (sessao && EscopoNasLinhas && !metadataOnly) escopo.emplace(*this, *sessao);
+        return Pacote(*DataSet, count, metadataOnly, escopo ? &*escopo : nullptr);
     });
 }
 
@@ -703,12 +761,50 @@ bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha
 TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
                               TAplicacao& ap, bool& conferir);
 
-// A statement's parameters by column name: OLD_ for the value before the change.
-void PreencheParametros(TCvQuery& s, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha) {
+// The connection's user as the new value of a user column.
+TValorDelta ValorUsuario(const TSession& sessao) {
+    TValorDelta v;
+    v.Nulo = false;
+    v.Tipo = TipoCampo::Integer;
+    v.Inteiro = sessao.PkUsuario;
+    return v;
+}
+
+// Inserted and changed rows (nested ones too) take the connection's user in the provider's user
+// columns, whatever the client sent.
+void GravaUsuario(const QStringList& nomes, const TSession& sessao, const std::vector<TColunaPacote>& cols,
+                  std::vector<TLinhaDelta>& linhas) {
+    for (TLinhaDelta& linha : linhas) {
+        size_t k = 0;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (cols[i].Tipo == TipoCampo::DataSet) {
+                if (k < linha.Aninhadas.size()) GravaUsuario(nomes, sessao, cols[i].Filhas, linha.Aninhadas[k]);
+                ++k;
+                continue;
+            }
+            if ((linha.Tipo != 1 && linha.Tipo != 2) || !nomes.contains(cols[i].Nome, Qt::CaseInsensitive))
+                continue;
+            if (linha.Novos.size() < cols.size()) linha.Novos.resize(cols.size());
+            if (linha.Alterados.size() < cols.size()) linha.Alterados.resize(cols.size(), false);
+            linha.Novos[i] = ValorUsuario(sessao);
+            linha.Alterados[i] = true;
+        }
+    }
+}
+
+// A statement's parameters by column name: OLD_ for the value before the change. A user column
+// of the provider that the delta does not carry takes the connection's user on insert and change.
+void PreencheParametros(TCvQuery& s, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha,
+                        const TAplicacao* ap = nullptr) {
     for (TParam& p : s.Params()) {
         const QString& nome = p.Name();
         const bool antigo = nome.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
         const int i = IndiceColuna(cols, antigo ? QStringView(nome).mid(4) : QStringView(nome));
+        if (i < 0 && !antigo && ap && ap->sessao && ap->provedor && (linha.Tipo == 1 || linha.Tipo == 2) &&
+            ap->provedor->ColunasUsuario.contains(nome, Qt::CaseInsensitive)) {
+            AtribuiValorDelta(p, ValorUsuario(*ap->sessao));
+            continue;
+        }
         if (i < 0) {
             p.Clear();
             continue;
@@ -740,7 +836,7 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& l
     TCvQuery* comando =
         linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
     TCvQuery& s = comando ? *comando : upd->Query(kind, q);
-    PreencheParametros(s, cols, linha);
+    PreencheParametros(s, cols, linha, &ap);
     s.ExecSQL();
     if (conferir && s.RowsAffected() == 0) throw Exception(kRegistroAlteradoOutroUsuario);
 }
@@ -895,7 +991,9 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
     return Protegido([&] {
         if (!DataSet || !DataSet->Transaction())
             throw Exception(u"Provedor %1 sem transação."_s.arg(Name()));
-        const TDeltaLido d = LeDelta(delta);
+        TDeltaLido d = LeDelta(delta);
+        if (TSession* sessao = Sessao(); sessao && !ColunasUsuario.isEmpty())
+            GravaUsuario(ColunasUsuario, *sessao, d.Colunas, d.Linhas);
         TCvTransaction& t = *DataSet->Transaction();
         // Joins the client's transaction and leaves it open; otherwise one of its own.
         const bool propria = !t.Active();
@@ -1322,10 +1420,33 @@ void TCvDataSetProvider::ReleEmpresasDaSessao() {
 
 void TCvDataSetProvider::ConfereEscopoParametros(const TCvCustomQuery& q) {
     TSession* sessao = Sessao();
-    if (!sessao || (ParametrosEmpresa.isEmpty() && ParametrosGrupoEmpresas.isEmpty())) return;
+    if (!sessao) return;
     // Values go to the markers by position: the marker's own name says what the value is.
     const QStringList& marcadores = q.MarkerNames();
     const TParams& lista = q.Params();
+    for (const TChaveDeTabela& c : ChavesComEmpresa) {
+        for (qsizetype i = 0; i < marcadores.size() && i < lista.Count(); ++i) {
+            if (marcadores[i].compare(c.Parametro, Qt::CaseInsensitive) != 0) continue;
+            const std::optional<TChaveLida> chave = ChaveDoParametro(lista.BoundValue(int(i)));
+            if (!chave) throw Exception(MensagemSemDireitoEmpresa(*sessao));
+            if (chave->Nula || !q.Database()) continue;
+            // The row as the query's own transaction sees it (a título just written in it).
+            TCvTransaction* t = q.Transaction();
+            TCvQuery s;
+            s.SetDatabase(q.Database());
+            s.SetTransaction(t && t->Active() ? t : &q.Database()->SharedReadTransaction());
+            s.SetSQL(u"select FK_EMPRESAS from %1 where PK = :PK"_s.arg(Nome(c.Tabela)));
+            s.ParamByName(u"PK").SetAsLargeInt(chave->Valor);
+            s.Open();
+            const std::optional<TChaveLida> empresa =
+                s.Eof() ? std::optional<TChaveLida>(TChaveLida{true, 0}) : ChaveDoCampo(s.Fields(0));
+            s.Close();
+            if (!empresa ||
+                (!empresa->Nula && !DireitoEscopo(q.Database(), *sessao, TChaveEscopo::Empresa, empresa->Valor)))
+                throw Exception(MensagemSemDireitoEmpresa(*sessao));
+        }
+    }
+    if (ParametrosEmpresa.isEmpty() && ParametrosGrupoEmpresas.isEmpty()) return;
     for (qsizetype i = 0; i < marcadores.size() && i < lista.Count(); ++i) {
         const std::optional<TChaveEscopo> escopo = EscopoDoNome(marcadores[i]);
         if (!escopo) continue;

@@ -39,6 +39,21 @@ public:
         ParametrosEmpresa.clear();
         ParametrosGrupoEmpresas.clear();
     }
+    // Every row the provider returns (nested rows too) whose company or group column (by its
+    // name or its table column's) holds a key outside the user's set fails the whole read. A
+    // provider whose rows legitimately show other companies' keys opts out here.
+    bool EscopoNasLinhas = true;
+    void LinhasDeOutrasEmpresas() { EscopoNasLinhas = false; }
+    // Parameters that carry the key (PK) of a row of a table with a company column FK_EMPRESAS:
+    // before the query runs, that row's company must be in the user's set (an action on a key).
+    struct TChaveDeTabela {
+        QString Parametro;
+        QString Tabela;
+    };
+    std::vector<TChaveDeTabela> ChavesComEmpresa;
+    // Delta columns (any capitals) that carry the user's key: inserted and changed rows write the
+    // connection's user into them, whatever the client sent.
+    QStringList ColunasUsuario;
     // The scope a parameter or column name carries, if any.
     std::optional<TChaveEscopo> EscopoDoNome(QStringView nome) const;
     // The connection's session; null for a provider that no module publishes.

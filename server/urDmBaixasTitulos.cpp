@@ -127,14 +127,15 @@ TrDMCadBaixaTitulosPagar::TrDMCadBaixaTitulosPagar() {
              u"DOCUMENTO"_s, u"DEBITOCREDITO"_s, u"DATAEMISSAO"_s, u"VALOR"_s, u"DATACOMPENSACAO"_s,
              u"VINCULADO"_s, u"LANCAMENTO"_s, u"FK_BAIXAPAGARRECEBER"_s, u"IDLCTOBANCO"_s},
             u"FK_BAIXAPAGARRECEBER"_s);
-    NovoProvider(u"dspCadBaixaTitulosPagar"_s, q);
+    // The settlement's user is the connection's, whatever the client sends.
+    NovoProvider(u"dspCadBaixaTitulosPagar"_s, q).ColunasUsuario = QStringList{u"FK_USUARIO"_s};
 
     NovaQuery(
         u"QDadosTitulo"_s, tb,
         u"select P.PK, P.DOCUMENTOPARCELA, P.DATAVENCIMENTO, P.DATAPREVISAO, P.VALORTOTAL,\n"
         "  P.VALOREMABERTOPARCELA, P.FK_TIPOPAGAMENTORECEBIMENTO, P.PERCENTUALJUROS, P.PERCENTUALMULTA,\n"
         "  P.PERCENTUALDESCONTO, P.FK_CONTACORRENTE, P.DATAPRAZOMULTA, P.DATAPRAZODESCONTO,\n"
-        "  T.FK_ENTIDADES, T.FK_MOEDAS, T.DESCRICAOHISTORICO, T.DATAEMISSAO,\n"
+        "  T.FK_ENTIDADES, T.FK_MOEDAS, T.DESCRICAOHISTORICO, T.DATAEMISSAO, T.FK_EMPRESAS,\n"
         "  TD.CODIGO as CODIGOTIPODOCUMENTO, E.NOME as NOMEENTIDADE,\n"
         "  (select max(B.DATABAIXA) from PARCELASPAGASBAIXA PB\n"
         "     join BAIXAPAGARRECEBER B on B.PK = PB.FK_BAIXAPAGARRECEBER\n"
@@ -200,8 +201,9 @@ TrDMCadBaixaTitulosPagar::TrDMCadBaixaTitulosPagar() {
     NovoProvider(u"dspBaixas"_s, b);
 
     NovaQuery(u"QRefreshTitulo"_s, t,
-              u"select P.VALOREMABERTOPARCELA, SA.FK_STATUS, SP.DESCRICAO as DESCRICAOSTATUS\n"
+              u"select P.VALOREMABERTOPARCELA, SA.FK_STATUS, SP.DESCRICAO as DESCRICAOSTATUS, T.FK_EMPRESAS\n"
               "from PARCPAGARRECEBER P\n"
+              "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
               "%1\n"
               "where P.PK = :iPk"_s.arg(JuncaoStatusAtual(u"P"_s)));
     NovoProvider(u"dspRefreshTitulo"_s);
@@ -234,5 +236,5 @@ TrDMCadBaixaTitulosReceber::TrDMCadBaixaTitulosReceber() {
             {u"PK"_s, u"FK_CONTROLECARTAO"_s, u"NUMEROPARCELA"_s, u"DATAREPASSE"_s, u"VALORPARCELA"_s,
              u"VALORRECEBER"_s, u"VALOREMABERTO"_s},
             u"FK_CONTROLECARTAO"_s, u"X.NUMEROPARCELA, X.PK"_s);
-    NovoProvider(u"dspCadBaixaTitulosReceber"_s, q);
+    NovoProvider(u"dspCadBaixaTitulosReceber"_s, q).ColunasUsuario = QStringList{u"FK_USUARIO"_s};
 }

@@ -119,9 +119,10 @@ QString SelectTitulosReceber(const QString& onde) {
 void DependenciasParcelas(TrDmAbstractLumetra& m) {
     TCvTransaction* t = m.NovaTransacao(u"TrDependenciasParcelas"_s);
     m.NovaQuery(u"qDependenciasParcelas"_s, t,
-                u"select S.DESCRICAO\n"
+                u"select S.DESCRICAO, T.FK_EMPRESAS\n"
                 "from HISTORICOPARCPAGARRECEBER H\n"
                 "join PARCPAGARRECEBER P on P.PK = H.FK_PARCPAGARRECEBER\n"
+                "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
                 "join STATUSPARCPAGARRECEBER S on S.PK = H.FK_STATUSPARCPAGARRECEBER\n"
                 "where P.FK_TITULOPAGARRECEBER = :iPkTituloPagarReceber\n"
                 "  and H.FK_STATUSPARCPAGARRECEBER in (2, 7, 10, 11)"_s);
@@ -129,10 +130,11 @@ void DependenciasParcelas(TrDmAbstractLumetra& m) {
 }
 
 // Realigns the apportionment of the título's settlements. It runs in the transaction of the
-// título's apply (`t`), which the client ends: reading it never commits.
+// título's apply (`t`), which the client ends: reading it never commits. The título must be one
+// of the user's companies before anything runs.
 void AcertaApropBaixas(TrDmAbstractLumetra& m, TCvTransaction* t) {
     m.NovaQuery(u"QAcertaApropBaixas"_s, t, u"select IRESULT from P_ACERTAAPROPBAIXAS(:iPkTitulo)"_s);
-    m.NovoProvider(u"dspAcertaApropBaixas"_s);
+    m.NovoProvider(u"dspAcertaApropBaixas"_s).ChavesComEmpresa.push_back({u"iPkTitulo"_s, u"TITULOPAGARRECEBER"_s});
 }
 
 // The título's transaction: the client starts it, applies the título and its details, runs the
@@ -203,14 +205,17 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     // instalments (through dspHistParcEmAberto) are saved together, in the transaction the client
     // opened; like the título's, it has no auto-stop, so that no read commits it half done.
     TCvTransaction* th = NovaTransacao(u"TrHistoricoTitulo"_s, false);
-    // The occurrence's settlement line, when a settlement wrote it.
+    // The occurrence's settlement line, when a settlement wrote it, and the título's company.
     TCvQuery* h = NovaQuery(
         u"QHistoricoTitulo"_s, th,
         u"select H.PK, H.FK_PARCPAGARRECEBER, H.FK_STATUSPARCPAGARRECEBER, H.FK_DESCONTODUPLICATAS, H.DATA,\n"
         "  H.OBSERVACAO, H.FK_PARCELASPAGASBAIXA, S.DESCRICAO as DESCRICAOSTATUS,\n"
         "  PB.VALORBAIXA, B.PK as PKBAIXAPAGARRECEBER, B.NUMEROBAIXA, B.DOCUMENTOBAIXA,\n"
-        "  C.CONTACORRENTE, AG.CODIGOAGENCIA, AG.NOMEAGENCIA, BC.DESCRICAO as DESCRICAOBANCO\n"
+        "  C.CONTACORRENTE, AG.CODIGOAGENCIA, AG.NOMEAGENCIA, BC.DESCRICAO as DESCRICAOBANCO,\n"
+        "  T.FK_EMPRESAS\n"
         "from HISTORICOPARCPAGARRECEBER H\n"
+        "join PARCPAGARRECEBER P on P.PK = H.FK_PARCPAGARRECEBER\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
         "left join STATUSPARCPAGARRECEBER S on S.PK = H.FK_STATUSPARCPAGARRECEBER\n"
         "left join PARCELASPAGASBAIXA PB on PB.PK = H.FK_PARCELASPAGASBAIXA\n"
         "left join BAIXAPAGARRECEBER B on B.PK = PB.FK_BAIXAPAGARRECEBER\n"
@@ -223,6 +228,12 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     AtualizaTabela(
         *this, h, u"HISTORICOPARCPAGARRECEBER"_s,
         {u"PK"_s, u"FK_PARCPAGARRECEBER"_s, u"FK_STATUSPARCPAGARRECEBER"_s, u"DATA"_s, u"OBSERVACAO"_s});
+    // A change or deletion must find the occurrence under a título of the company the row read.
+    const QString daEmpresa = u"\n  and FK_PARCPAGARRECEBER in (select P.PK from PARCPAGARRECEBER P\n"
+                              "    join TITULOPAGARRECEBER X on X.PK = P.FK_TITULOPAGARRECEBER\n"
+                              "    where X.FK_EMPRESAS = :OLD_FK_EMPRESAS)"_s;
+    h->UpdateObject()->SetModifySQL(h->UpdateObject()->ModifySQL() + daEmpresa);
+    h->UpdateObject()->SetDeleteSQL(h->UpdateObject()->DeleteSQL() + daEmpresa);
     NovoProvider(u"dspHistoricoTitulo"_s, h);
 
     TCvTransaction* tm = NovaTransacao(u"TrManParcPagarReceber"_s);
@@ -247,8 +258,9 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
 
     TCvTransaction* ta = NovaTransacao(u"TrParcelasEmAberto"_s);
     NovaQuery(u"QParcelasEmAberto"_s, ta,
-              u"select P.PK, P.NUMERODAPARCELA, SP.DESCRICAO as DESCRICAOSTATUS\n"
+              u"select P.PK, P.NUMERODAPARCELA, SP.DESCRICAO as DESCRICAOSTATUS, T.FK_EMPRESAS\n"
               "from PARCPAGARRECEBER P\n"
+              "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
               "%1\n"
               "where P.FK_TITULOPAGARRECEBER = :iPkTitulo\n"
               "  and (:sRefresh = 'S'\n"
@@ -530,7 +542,8 @@ TRDMCadOrdemPagamento::TRDMCadOrdemPagamento() {
                   "where (:PK = 0 or O.PK = :PK) and O.FK_EMPRESAS = :FK_EMPRESAS\n"
                   "order by O.CODIGO, O.PK"_s.arg(ColunasCom(u"O"_s, colunas)));
     AtualizaTabela(*this, q, u"ORDEMPAGAMENTO"_s, colunas);
-    NovoProvider(u"dspOrdemPagamento"_s, q);
+    // The order's user is the connection's, whatever the client sends.
+    NovoProvider(u"dspOrdemPagamento"_s, q).ColunasUsuario = QStringList{u"FK_USUARIOS"_s};
 
     TCvTransaction* tt = NovaTransacao(u"TrTituloPagar"_s);
     TCvQuery* ti = NovaQuery(u"QTitulosPagar"_s, tt, SelectTitulosPagar(u"T.PK = :iFK_TituloPagarReceber"_s));

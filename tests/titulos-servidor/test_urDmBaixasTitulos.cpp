@@ -423,3 +423,78 @@ TEST_F(ModulosBaixas, AReceiptCarriesItsChequeAndTheChequesHistory) {
 }
 
 } // namespace
+
+// The providers that read an instalment by the key the client sends: one of company 3's títulos
+// is refused whole, one of company 2 (MARIA's) answers.
+TEST_F(ModulosBaixas, ReadsByKeyStayInTheUsersCompanies) {
+    D().Titulo(5500, 2, "P", QDate(2026, 3, 2));
+    D().Parcela(5501, 5500, 1, QDate(2026, 4, 10), u"100"_s);
+    D().Titulo(5600, 3, "P", QDate(2026, 3, 2), 103);
+    D().Parcela(5601, 5600, 1, QDate(2026, 4, 10), u"100"_s);
+    struct Case {
+        const char16_t *provedor, *parametro;
+    };
+    const Case cases[] = {{u"dspDadosTituloBaixa", u"FK_ParcPagarReceber"}, {u"dspRefreshTitulo", u"iPk"}};
+    for (const Case& c : cases) {
+        const std::string nome = QString::fromUtf16(c.provedor).toStdString();
+        auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, QString::fromUtf16(c.provedor));
+        TClientDataSet ds(u"cds"_s);
+        ASSERT_NO_THROW(Abre(*s->prov, ds, {{c.parametro, 5501}})) << nome;
+        EXPECT_EQ(ds.RecordCount(), 1) << nome;
+        try {
+            Abre(*s->prov, ds, {{c.parametro, 5601}});
+            ADD_FAILURE() << nome << ": company 3's instalment answered " << ds.RecordCount() << " rows";
+        } catch (const ERemoteError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf16(cenario::kMariaSemDireito)) << nome;
+        }
+    }
+}
+
+// A nested row of another company under a settlement of the user's is not shown: the whole read
+// is refused.
+TEST_F(ModulosBaixas, ANestedRowOfAnotherCompanyRefusesTheRead) {
+    D().Baixa(5700, 1, "P", QDate(2026, 3, 20));
+    auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+    TClientDataSet ds(u"cdsBaixa"_s);
+    Abre(*s->prov, ds, {{u"PK", 5700}, {u"FK_EMPRESAS", 1}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_BAIXAPAGARRECEBER, DEBITOCREDITO,\n"
+                "  DATAEMISSAO, VALOR) values (5701, 3, 5700, 'D', '2026-03-20', 10)"_s);
+    try {
+        Abre(*s->prov, ds, {{u"PK", 5700}, {u"FK_EMPRESAS", 1}});
+        ADD_FAILURE() << "the settlement came with company 3's movement";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf16(cenario::kMariaSemDireito));
+    }
+    C().Executa(u"delete from MOVTOCONTACORRENTE where PK = 5701"_s);
+}
+
+// A settlement is saved with the connection's user on insert and on change, whatever user the
+// client wrote in it.
+TEST_F(ModulosBaixas, ASettlementKeepsTheSessionsUser) {
+    D().Titulo(5800, 1, "P", QDate(2026, 3, 1));
+    D().Parcela(5801, 5800, 1, QDate(2026, 3, 30), u"300"_s);
+    const QString usuario = u"select FK_USUARIO from BAIXAPAGARRECEBER where PK = 5810"_s;
+    {
+        auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+        TClientDataSet ds(u"cdsBaixa"_s);
+        Abre(*s->prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        NovaBaixa(ds, 5810, 5801, QDate(2026, 3, 20), u"300", u"100", false);
+        ds.First();
+        ds.Edit();
+        ds.FieldByName(u"FK_USUARIO")->SetAsInteger(cenario::kPkChefe);
+        ds.Post();
+        ASSERT_EQ(ds.ApplyUpdates(0), 0);
+        EXPECT_EQ(C().Conta(usuario), cenario::kPkMaria);
+    }
+    auto s = C().EntraChefe(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+    TClientDataSet ds(u"cdsBaixa"_s);
+    Abre(*s->prov, ds, {{u"PK", 5810}, {u"FK_EMPRESAS", 1}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    ds.Edit();
+    ds.FieldByName(u"FK_USUARIO")->SetAsInteger(cenario::kPkMaria);
+    ds.FieldByName(u"OBSERVACAO")->SetAsString(u"REVISTA"_s);
+    ds.Post();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Conta(usuario), cenario::kPkChefe);
+}

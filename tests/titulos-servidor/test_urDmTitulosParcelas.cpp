@@ -692,3 +692,114 @@ TEST_F(ModulosTitulos, ConfirmingAVariableExpenseWritesItsValue) {
 }
 
 } // namespace
+
+// The providers that read (or act) by a key the client sends: a key of a título of company 3,
+// outside MARIA's companies, is refused whole; one of company 2 (hers through the group's
+// company) answers with its rows.
+TEST_F(ModulosTitulos, ReadsByKeyStayInTheUsersCompanies) {
+    // título, company, instalment; each instalment renegotiated once (a dependency).
+    const int titulos[][2] = {{5000, 2}, {5100, 3}};
+    for (const auto& [titulo, empresa] : titulos) {
+        D().Titulo(titulo, empresa, "P", kEmissao, empresa == 3 ? 103 : 100);
+        D().Parcela(titulo + 1, titulo, 1, QDate(2026, 4, 10), u"100"_s);
+        D().Ocorrencia(titulo + 2, titulo + 1, 10, QDate(2026, 3, 15));
+    }
+    struct Case {
+        const char16_t *modulo, *provedor, *parametro;
+        bool parcela; // the key is the instalment's, not the título's
+        const char16_t* extra = nullptr;
+    };
+    const Case cases[] = {
+        {u"DMCadOrdemPagamento", u"dspTituloPagar", u"iFK_TituloPagarReceber", false},
+        {u"DmCadTitulosReceber", u"dspManParcPagarReceber", u"iPk", true},
+        {u"DmCadTitulosReceber", u"dspHistoricoTitulo", u"iPk", true},
+        {u"DmCadTitulosReceber", u"dspParcelasEmAberto", u"iPkTitulo", false, u"sRefresh"},
+        {u"DmCadTitulosReceber", u"dspDependenciasParcelas", u"iPkTituloPagarReceber", false},
+        {u"DmCadTitulosPagar", u"dspDependenciasParcelas", u"iPkTituloPagarReceber", false},
+        {u"DmCadTitulosPagar", u"dspAcertaApropBaixas", u"iPkTitulo", false},
+    };
+    for (const Case& c : cases) {
+        const std::string nome = QString::fromUtf16(c.provedor).toStdString();
+        auto s = C().EntraMaria(QString::fromUtf16(c.modulo), QString::fromUtf16(c.provedor));
+        for (const auto& [titulo, empresa] : titulos) {
+            const int chave = c.parcela ? titulo + 1 : titulo;
+            TClientDataSet ds(u"cds"_s);
+            const auto abre = [&] {
+                if (c.extra)
+                    Abre(*s->prov, ds, {{c.parametro, chave}, {c.extra, u"S"_s}});
+                else
+                    Abre(*s->prov, ds, {{c.parametro, chave}});
+            };
+            if (empresa == 3) {
+                try {
+                    abre();
+                    ADD_FAILURE() << nome << ": company 3's key answered " << ds.RecordCount() << " rows";
+                } catch (const ERemoteError& e) {
+                    EXPECT_EQ(e.Message(), QString::fromUtf16(cenario::kMariaSemDireito)) << nome;
+                }
+            } else {
+                ASSERT_NO_THROW(abre()) << nome;
+                EXPECT_GE(ds.RecordCount(), 1) << nome;
+            }
+        }
+    }
+    // The título read with its instalments: the nested rows came along.
+    auto s = C().EntraMaria(u"DMCadOrdemPagamento"_s, u"dspTituloPagar"_s);
+    TClientDataSet ds(u"cdsTitulo"_s);
+    Abre(*s->prov, ds, {{u"iFK_TituloPagarReceber", 5000}});
+    TClientDataSet parcelas(u"cdsParcelas"_s);
+    parcelas.SetDataSetField(ds.FieldByName(u"QParcTitulosPagar"));
+    EXPECT_EQ(Coluna(parcelas), (QList<int>{5001}));
+}
+
+// A company granted to the user after the login is found by reading the set again before the
+// read is refused.
+TEST_F(ModulosTitulos, AKeyOfACompanyGrantedSinceTheLoginIsRead) {
+    D().Titulo(5200, 3, "P", kEmissao, 103);
+    auto s = C().EntraMaria(u"DMCadOrdemPagamento"_s, u"dspTituloPagar"_s);
+    TClientDataSet ds(u"cdsTitulo"_s);
+    EXPECT_THROW(Abre(*s->prov, ds, {{u"iFK_TituloPagarReceber", 5200}}), ERemoteError);
+    C().Executa(u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (69, 60, 3)"_s);
+    EXPECT_NO_THROW(Abre(*s->prov, ds, {{u"iFK_TituloPagarReceber", 5200}}));
+    EXPECT_EQ(Coluna(ds), (QList<int>{5200}));
+    C().Executa(u"delete from EMPRESASUSUARIO where PK = 69"_s);
+}
+
+// The realignment of another company's título is refused before it runs: the título's
+// settlement keeps its apportionment as it was.
+TEST_F(ModulosTitulos, RealignmentOfAnotherCompanysTituloDoesNotRun) {
+    C().Executa(u"update or insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO)\n"
+                "values (9, 3, '1.1', 'DESPESAS') matching (PK)"_s);
+    D().Titulo(5300, 3, "P", kEmissao, 103);
+    D().Parcela(5301, 5300, 1, QDate(2026, 4, 10), u"100"_s);
+    C().Executa(u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS,\n"
+                "  FK_CLASSFINANCEIRA, PERCENTUAL, VALOR) values (5302, 5300, 3, 9, 100, 100)"_s);
+    D().Baixa(5310, 3, "P", QDate(2026, 3, 20));
+    D().Paga(5320, 5310, 5301, u"100"_s, u"40"_s, false);
+    C().Executa(u"delete from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = 5320"_s);
+    auto s = C().EntraMaria(u"DmCadTitulosPagar"_s, u"dspAcertaApropBaixas"_s);
+    s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+    TClientDataSet a(u"cdsAcertaApropBaixas"_s);
+    EXPECT_THROW(Abre(*s->prov, a, {{u"iPkTitulo", 5300}}), ERemoteError);
+    s->prov->DataRequest(QVariant(int(drCommit)));
+    EXPECT_EQ(C().Conta(u"select count(*) from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = 5320"_s),
+              0);
+}
+
+// A payment order is saved with the connection's user, whatever user the client wrote in it.
+TEST_F(ModulosTitulos, APaymentOrderKeepsTheSessionsUser) {
+    D().Titulo(5400, 1, "P", kEmissao);
+    auto s = C().EntraMaria(u"DMCadOrdemPagamento"_s, u"dspOrdemPagamento"_s);
+    TClientDataSet ds(u"cdsOrdem"_s);
+    Abre(*s->prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(5410);
+    ds.FieldByName(u"FK_TITULOPAGARRECEBER")->SetAsInteger(5400);
+    ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    ds.FieldByName(u"FK_USUARIOS")->SetAsInteger(cenario::kPkChefe);
+    ds.FieldByName(u"CODIGO")->SetAsInteger(5410);
+    ds.FieldByName(u"DATA")->SetAsDateTime(FromQDate(kEmissao));
+    ds.Post();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Conta(u"select FK_USUARIOS from ORDEMPAGAMENTO where PK = 5410"_s), cenario::kPkMaria);
+}

@@ -341,6 +341,45 @@ private:
     std::map<const TCvCustomQuery*, std::vector<std::pair<int, TChaveEscopo>>> colunas_;
 };
 
+// While alive, closing the last open query of the transaction does not end it: a check read in
+// the middle of an apply (or of a transaction the client steers) must not commit it half done.
+class TSemAutoStop {
+public:
+    explicit TSemAutoStop(TCvTransaction* t) : t_(t), acao_(t ? t->AutoStopAction() : TAutoStopAction::saNone) {
+        if (t_) t_->SetAutoStopAction(TAutoStopAction::saNone);
+    }
+    ~TSemAutoStop() {
+        if (t_) t_->SetAutoStopAction(acao_);
+    }
+    TSemAutoStop(const TSemAutoStop&) = delete;
+    TSemAutoStop& operator=(const TSemAutoStop&) = delete;
+
+private:
+    TCvTransaction* t_;
+    TAutoStopAction acao_;
+};
+
+// Whether the row that `chave` names through `c` belongs to a company of the user's (or to none):
+// read as the query's own transaction sees it (a título just written in it), else in the
+// connection's shared reading transaction.
+bool ChaveNoEscopo(const TCvCustomQuery& q, TSession& sessao, const TCvDataSetProvider::TChaveComEmpresa& c,
+                   const TChaveLida& chave) {
+    if (chave.Nula || chave.Valor == 0 || !q.Database()) return true;
+    TCvTransaction* t = q.Transaction();
+    TCvTransaction* leitura = t && t->Active() ? t : &q.Database()->SharedReadTransaction();
+    const TSemAutoStop semFim(leitura == t ? t : nullptr);
+    TCvQuery s;
+    s.SetDatabase(q.Database());
+    s.SetTransaction(leitura);
+    s.SetSQL(c.Consulta);
+    s.ParamByName(u"PK").SetAsLargeInt(chave.Valor);
+    s.Open();
+    const std::optional<TChaveLida> empresa =
+        s.Eof() ? std::optional<TChaveLida>(TChaveLida{true, 0}) : ChaveDoCampo(s.Fields(0));
+    s.Close();
+    return empresa && (empresa->Nula || DireitoEscopo(q.Database(), sessao, TChaveEscopo::Empresa, empresa->Valor));
+}
+
 // Writes the rows of an open query (at most `limite`, -1 for all) with their nested details,
 // each checked against the company scope when `escopo` is given.
 void EscreveLinhas(IEscritorPacote& w, TCvCustomQuery& q, int limite, TEscopoLinhas* escopo) {
@@ -743,6 +782,8 @@ struct TNivel {
     std::vector<std::pair<int, TChaveEscopo>> Escopo;
     // A scope column of the server's query that the delta does not carry.
     bool FaltaEscopo = false;
+    // Columns that carry the key of a row whose company must be the user's.
+    std::vector<std::pair<int, const TCvDataSetProvider::TChaveComEmpresa*>> Chaves;
 };
 
 struct TAplicacao {
@@ -1126,22 +1167,35 @@ TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente
             if (auto e = EscopoDaColuna(*ap.provedor, n.Colunas[i])) n.Escopo.push_back({int(i), *e});
     for (size_t k = 0; k < servidor.size(); ++k)
         if (!achada[k] && EscopoDaColuna(*ap.provedor, servidor[k])) n.FaltaEscopo = true;
+    for (const auto& c : ap.provedor->ChavesComEmpresa) {
+        const int i = IndiceColuna(n.Colunas, c.Nome);
+        if (i >= 0) n.Chaves.push_back({i, &c});
+    }
     return n;
 }
 
 // The company and group keys a row had and will have must all be the user's.
 bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap) {
-    if (!ap.sessao || (n.Escopo.empty() && !n.FaltaEscopo)) return true;
+    if (!ap.sessao || (n.Escopo.empty() && !n.FaltaEscopo && n.Chaves.empty())) return true;
     if (n.FaltaEscopo) return false;
+    const auto valores = [&](int i) {
+        std::vector<const TValorDelta*> v;
+        if (linha.Tipo != 2 && size_t(i) < linha.Antigos.size()) v.push_back(&linha.Antigos[size_t(i)]);
+        if (linha.Tipo == 2 && size_t(i) < linha.Novos.size()) v.push_back(&linha.Novos[size_t(i)]);
+        if (linha.Tipo == 1 && size_t(i) < linha.Novos.size()) v.push_back(&linha.Atual(i));
+        return v;
+    };
     for (const auto& [i, tipo] : n.Escopo) {
-        std::vector<const TValorDelta*> valores;
-        if (linha.Tipo != 2 && size_t(i) < linha.Antigos.size()) valores.push_back(&linha.Antigos[size_t(i)]);
-        if (linha.Tipo == 2 && size_t(i) < linha.Novos.size()) valores.push_back(&linha.Novos[size_t(i)]);
-        if (linha.Tipo == 1 && size_t(i) < linha.Novos.size()) valores.push_back(&linha.Atual(i));
-        for (const TValorDelta* v : valores) {
+        for (const TValorDelta* v : valores(i)) {
             const auto chave = ChaveDoValorDelta(*v);
             if (!chave) return false;
             if (!chave->Nula && !DireitoEscopo(q.Database(), *ap.sessao, tipo, chave->Valor)) return false;
+        }
+    }
+    for (const auto& [i, c] : n.Chaves) {
+        for (const TValorDelta* v : valores(i)) {
+            const auto chave = ChaveDoValorDelta(*v);
+            if (!chave || !ChaveNoEscopo(q, *ap.sessao, *c, *chave)) return false;
         }
     }
     return true;
@@ -1367,6 +1421,7 @@ bool LinhaConfirmada(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linh
         if (escopo || comparada) condicoes.append(Nome(coluna) + u" is not distinct from :OLD_"_s + c.Nome);
     }
     if (condicoes.isEmpty()) return false;
+    const TSemAutoStop semFim(q.Transaction());
     TCvQuery s;
     s.SetDatabase(q.Database());
     s.SetTransaction(q.Transaction());
@@ -1400,6 +1455,10 @@ TComandoLido LeComandoAlteracao(const QString& sql, const QString& condicao) {
     return {c.Tabela, c.Escritas, condicao.isEmpty() ? sql : ComCondicao(sql, c, condicao)};
 }
 
+void TCvDataSetProvider::ChaveComEmpresa(const QString& nome, const QString& tabela) {
+    ChavesComEmpresa.push_back({nome, u"select FK_EMPRESAS from %1 where PK = :PK"_s.arg(Nome(tabela))});
+}
+
 std::optional<TChaveEscopo> TCvDataSetProvider::EscopoDoNome(QStringView nome) const {
     for (const QString& n : ParametrosEmpresa)
         if (nome.compare(n, Qt::CaseInsensitive) == 0) return TChaveEscopo::Empresa;
@@ -1424,25 +1483,11 @@ void TCvDataSetProvider::ConfereEscopoParametros(const TCvCustomQuery& q) {
     // Values go to the markers by position: the marker's own name says what the value is.
     const QStringList& marcadores = q.MarkerNames();
     const TParams& lista = q.Params();
-    for (const TChaveDeTabela& c : ChavesComEmpresa) {
+    for (const TChaveComEmpresa& c : ChavesComEmpresa) {
         for (qsizetype i = 0; i < marcadores.size() && i < lista.Count(); ++i) {
-            if (marcadores[i].compare(c.Parametro, Qt::CaseInsensitive) != 0) continue;
+            if (marcadores[i].compare(c.Nome, Qt::CaseInsensitive) != 0) continue;
             const std::optional<TChaveLida> chave = ChaveDoParametro(lista.BoundValue(int(i)));
-            if (!chave) throw Exception(MensagemSemDireitoEmpresa(*sessao));
-            if (chave->Nula || !q.Database()) continue;
-            // The row as the query's own transaction sees it (a título just written in it).
-            TCvTransaction* t = q.Transaction();
-            TCvQuery s;
-            s.SetDatabase(q.Database());
-            s.SetTransaction(t && t->Active() ? t : &q.Database()->SharedReadTransaction());
-            s.SetSQL(u"select FK_EMPRESAS from %1 where PK = :PK"_s.arg(Nome(c.Tabela)));
-            s.ParamByName(u"PK").SetAsLargeInt(chave->Valor);
-            s.Open();
-            const std::optional<TChaveLida> empresa =
-                s.Eof() ? std::optional<TChaveLida>(TChaveLida{true, 0}) : ChaveDoCampo(s.Fields(0));
-            s.Close();
-            if (!empresa ||
-                (!empresa->Nula && !DireitoEscopo(q.Database(), *sessao, TChaveEscopo::Empresa, empresa->Valor)))
+            if (!chave || !ChaveNoEscopo(q, *sessao, c, *chave))
                 throw Exception(MensagemSemDireitoEmpresa(*sessao));
         }
     }

@@ -44,13 +44,17 @@ public:
     // provider whose rows legitimately show other companies' keys opts out here.
     bool EscopoNasLinhas = true;
     void LinhasDeOutrasEmpresas() { EscopoNasLinhas = false; }
-    // Parameters that carry the key (PK) of a row of a table with a company column FK_EMPRESAS:
-    // before the query runs, that row's company must be in the user's set (an action on a key).
-    struct TChaveDeTabela {
-        QString Parametro;
-        QString Tabela;
+    // Parameters and delta columns (any capitals) that carry the key of a row of another table:
+    // the company of that row, read by `Consulta` (one SELECT of the module with the marker :PK,
+    // answering the company key in its first column), must be null, 0 or in the user's set
+    // before the query runs or the delta row is written. No row: nothing to protect.
+    struct TChaveComEmpresa {
+        QString Nome;
+        QString Consulta;
     };
-    std::vector<TChaveDeTabela> ChavesComEmpresa;
+    std::vector<TChaveComEmpresa> ChavesComEmpresa;
+    // The usual case: the key is the PK of `tabela`, whose FK_EMPRESAS holds the company.
+    void ChaveComEmpresa(const QString& nome, const QString& tabela);
     // Delta columns (any capitals) that carry the user's key: inserted and changed rows write the
     // connection's user into them, whatever the client sent.
     QStringList ColunasUsuario;

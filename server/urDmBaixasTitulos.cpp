@@ -29,6 +29,12 @@ const QStringList& ColunasBaixa() {
     return c;
 }
 
+// The company of the instalment :PK (its título's): a settlement pays only instalments of the
+// user's companies.
+const QString kEmpresaDaParcela = u"select T.FK_EMPRESAS from PARCPAGARRECEBER P\n"
+                                  "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                                  "where P.PK = :PK"_s;
+
 // A side's settlements of the company, all or one by PK.
 QString SelectBaixas(const QString& lado, const QString& nomeTipo, const QString& extras) {
     return u"select %1,\n"
@@ -127,8 +133,11 @@ TrDMCadBaixaTitulosPagar::TrDMCadBaixaTitulosPagar() {
              u"DOCUMENTO"_s, u"DEBITOCREDITO"_s, u"DATAEMISSAO"_s, u"VALOR"_s, u"DATACOMPENSACAO"_s,
              u"VINCULADO"_s, u"LANCAMENTO"_s, u"FK_BAIXAPAGARRECEBER"_s, u"IDLCTOBANCO"_s},
             u"FK_BAIXAPAGARRECEBER"_s);
-    // The settlement's user is the connection's, whatever the client sends.
-    NovoProvider(u"dspCadBaixaTitulosPagar"_s, q).ColunasUsuario = QStringList{u"FK_USUARIO"_s};
+    // The settlement's user is the connection's, whatever the client sends; it pays instalments
+    // of the user's companies only.
+    auto& baixa = NovoProvider(u"dspCadBaixaTitulosPagar"_s, q);
+    baixa.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
+    baixa.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s, kEmpresaDaParcela});
 
     NovaQuery(
         u"QDadosTitulo"_s, tb,
@@ -236,5 +245,7 @@ TrDMCadBaixaTitulosReceber::TrDMCadBaixaTitulosReceber() {
             {u"PK"_s, u"FK_CONTROLECARTAO"_s, u"NUMEROPARCELA"_s, u"DATAREPASSE"_s, u"VALORPARCELA"_s,
              u"VALORRECEBER"_s, u"VALOREMABERTO"_s},
             u"FK_CONTROLECARTAO"_s, u"X.NUMEROPARCELA, X.PK"_s);
-    NovoProvider(u"dspCadBaixaTitulosReceber"_s, q).ColunasUsuario = QStringList{u"FK_USUARIO"_s};
+    auto& baixa = NovoProvider(u"dspCadBaixaTitulosReceber"_s, q);
+    baixa.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
+    baixa.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s, kEmpresaDaParcela});
 }

@@ -134,7 +134,7 @@ void DependenciasParcelas(TrDmAbstractLumetra& m) {
 // of the user's companies before anything runs.
 void AcertaApropBaixas(TrDmAbstractLumetra& m, TCvTransaction* t) {
     m.NovaQuery(u"QAcertaApropBaixas"_s, t, u"select IRESULT from P_ACERTAAPROPBAIXAS(:iPkTitulo)"_s);
-    m.NovoProvider(u"dspAcertaApropBaixas"_s).ChavesComEmpresa.push_back({u"iPkTitulo"_s, u"TITULOPAGARRECEBER"_s});
+    m.NovoProvider(u"dspAcertaApropBaixas"_s).ChaveComEmpresa(u"iPkTitulo"_s, u"TITULOPAGARRECEBER"_s);
 }
 
 // The título's transaction: the client starts it, applies the título and its details, runs the
@@ -151,6 +151,12 @@ const QStringList& ColunasHistorico() {
         u"DATA"_s, u"OBSERVACAO"_s};
     return c;
 }
+
+// The company of the instalment :PK (its título's): an occurrence is written only under an
+// instalment of the user's companies.
+const QString kEmpresaDaParcela = u"select T.FK_EMPRESAS from PARCPAGARRECEBER P\n"
+                                  "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                                  "where P.PK = :PK"_s;
 
 // Instalments of a company's título: the condition a change must meet in the database besides
 // its key (the row carries the título's company as FK_EMPRESAS).
@@ -234,7 +240,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                               "    where X.FK_EMPRESAS = :OLD_FK_EMPRESAS)"_s;
     h->UpdateObject()->SetModifySQL(h->UpdateObject()->ModifySQL() + daEmpresa);
     h->UpdateObject()->SetDeleteSQL(h->UpdateObject()->DeleteSQL() + daEmpresa);
-    NovoProvider(u"dspHistoricoTitulo"_s, h);
+    NovoProvider(u"dspHistoricoTitulo"_s, h).ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
 
     TCvTransaction* tm = NovaTransacao(u"TrManParcPagarReceber"_s);
     TCvQuery* mp = NovaQuery(
@@ -276,7 +282,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                              "from HISTORICOPARCPAGARRECEBER H\n"
                              "where 1 <> 1"_s);
     AtualizaTabela(*this, ha, u"HISTORICOPARCPAGARRECEBER"_s, ColunasHistorico());
-    NovoProvider(u"dspHistParcEmAberto"_s, ha);
+    NovoProvider(u"dspHistParcEmAberto"_s, ha).ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
 
     AcertaApropBaixas(*this, t);
     NovaQuery(u"QAjustaFinanPedidoVenda"_s, t,

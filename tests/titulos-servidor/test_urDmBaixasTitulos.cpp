@@ -498,3 +498,18 @@ TEST_F(ModulosBaixas, ASettlementKeepsTheSessionsUser) {
     ASSERT_EQ(ds.ApplyUpdates(0), 0);
     EXPECT_EQ(C().Conta(usuario), cenario::kPkChefe);
 }
+
+// A settlement of the user's company cannot pay an instalment of another company.
+TEST_F(ModulosBaixas, ASettlementPaysOnlyInstalmentsOfTheUsersCompanies) {
+    D().Titulo(5900, 3, "P", QDate(2026, 3, 1), 103);
+    D().Parcela(5901, 5900, 1, QDate(2026, 3, 30), u"300"_s);
+    auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+    TClientDataSet ds(u"cdsBaixa"_s);
+    Abre(*s->prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+    NovaBaixa(ds, 5910, 5901, QDate(2026, 3, 20), u"300", u"100", false);
+    const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+    ASSERT_EQ(r.ErrorCount, 1);
+    EXPECT_EQ(r.Errors[0].Message, QString::fromUtf16(cenario::kMariaSemDireito));
+    EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = 5901"_s), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 5910"_s), 0);
+}

@@ -803,3 +803,36 @@ TEST_F(ModulosTitulos, APaymentOrderKeepsTheSessionsUser) {
     ASSERT_EQ(ds.ApplyUpdates(0), 0);
     EXPECT_EQ(C().Conta(u"select FK_USUARIOS from ORDEMPAGAMENTO where PK = 5410"_s), cenario::kPkMaria);
 }
+
+// An occurrence is written only under an instalment of the user's companies, whatever company
+// the client's row claims.
+TEST_F(ModulosTitulos, AnOccurrenceOfAnotherCompanysInstalmentIsNotWritten) {
+    D().Titulo(5500, 1, "P", kEmissao);
+    D().Parcela(5501, 5500, 1, QDate(2026, 4, 10), u"100"_s);
+    D().Titulo(5600, 3, "P", kEmissao, 103);
+    D().Parcela(5601, 5600, 1, QDate(2026, 4, 10), u"100"_s);
+    struct Case {
+        int pk, parcela;
+        bool grava;
+    };
+    const Case cases[] = {{5510, 5501, true}, {5610, 5601, false}};
+    auto s = C().EntraMaria(u"DmCadTitulosReceber"_s, u"dspHistParcEmAberto"_s);
+    for (const Case& c : cases) {
+        TClientDataSet ds(u"cdsHistParcEmAberto"_s);
+        Abre(*s->prov, ds, {});
+        ds.Append();
+        ds.FieldByName(u"PK")->SetAsInteger(c.pk);
+        ds.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(c.parcela);
+        ds.FieldByName(u"FK_STATUSPARCPAGARRECEBER")->SetAsInteger(8);
+        ds.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+        ds.Post();
+        const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+        EXPECT_EQ(r.ErrorCount, c.grava ? 0 : 1) << c.parcela;
+        if (!c.grava && r.ErrorCount == 1) {
+            EXPECT_EQ(r.Errors[0].Message, QString::fromUtf16(cenario::kMariaSemDireito));
+        }
+        EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where PK = %1"_s.arg(c.pk)),
+                  c.grava ? 1 : 0)
+            << c.parcela;
+    }
+}

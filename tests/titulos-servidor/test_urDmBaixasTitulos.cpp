@@ -513,3 +513,37 @@ TEST_F(ModulosBaixas, ASettlementPaysOnlyInstalmentsOfTheUsersCompanies) {
     EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = 5901"_s), 0);
     EXPECT_EQ(C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 5910"_s), 0);
 }
+
+// A settlement changed and another that only carries a refused paid row travel in one apply: the
+// check of the second (a read in the apply's transaction) does not commit the first, so the
+// refusal leaves both as they were.
+TEST_F(ModulosBaixas, AFailedApplyLeavesEarlierRowsOfTheSameApplyUnwritten) {
+    D().Titulo(6000, 3, "P", QDate(2026, 3, 1), 103);
+    D().Parcela(6001, 6000, 1, QDate(2026, 3, 30), u"300"_s);
+    D().Baixa(6030, 1, "P", QDate(2026, 3, 20));
+    D().Baixa(6040, 1, "P", QDate(2026, 3, 21));
+    auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+    TClientDataSet ds(u"cdsBaixa"_s);
+    Abre(*s->prov, ds, {{u"PK", 0}, {u"FK_EMPRESAS", 1}});
+    TClientDataSet pagas(u"cdsParcelasPagas"_s);
+    pagas.SetDataSetField(ds.FieldByName(u"QParcelasPagas"));
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 6030));
+    ds.Edit();
+    ds.FieldByName(u"OBSERVACAO")->SetAsString(u"MUDADA"_s);
+    ds.Post();
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 6040));
+    pagas.Append();
+    pagas.FieldByName(u"PK")->SetAsInteger(6041);
+    pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(6040);
+    pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(6001);
+    pagas.FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency(10));
+    pagas.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(Currency(10));
+    pagas.FieldByName(u"VALORPARCELA")->SetAsCurrency(Currency(300));
+    pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"N"_s);
+    pagas.Post();
+    const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+    ASSERT_EQ(r.ErrorCount, 1);
+    EXPECT_EQ(r.Errors[0].Message, QString::fromUtf16(cenario::kMariaSemDireito));
+    EXPECT_EQ(C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 6030 and OBSERVACAO = 'MUDADA'"_s), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where PK = 6041"_s), 0);
+}

@@ -2,10 +2,11 @@
 
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
+#include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesImagens.h"
 #include "platform/core/Exceptions.h"
-#include "platform/remote/ConsultasProprias.h"
+#include "platform/remote/RemoteServer.h"
 #include "platform/dataset/Field.h"
 
 using namespace Qt::StringLiterals;
@@ -41,14 +42,22 @@ TConfigFinanMenu LeConfigFinanServidor(int PkEmpresa) {
 }
 
 void AbreAlertasServidor(TClientDataSet& Alertas, int iPkSistema, int iPkUsuario) {
-    ExigeConexao();
-    auto ds = CriaConsultaGenerica(
-        QString::fromUtf16(kSqlAlertasSistema),
-        {{u"iPkSistema"_s, iPkSistema}, {u"iPkUsuario"_s, iPkUsuario}});
-    ds->Open();
+    if (!DMClient || !DMClient->SCGeralFinan) throw Exception(u"Não há conexão com o Servidor."_s);
+    // The service module's alerts provider; the server takes the user from the connection.
+    TCvSharedConnection ShCProcedure;
+    ShCProcedure.ParentConnection = DMClient->SCGeralFinan;
+    ShCProcedure.ChildName = u"DMProcedures"_s;
+    TCvClientDataSet ds(u"cdsAlertasSistema"_s);
+    ds.SetRemoteServer(&ShCProcedure);
+    ds.SetProviderName(u"dspAlertasSistema"_s);
+    ds.Params().CreateParam(ftInteger, u"iPkSistema"_s).SetAsInteger(iPkSistema);
+    ds.Params().CreateParam(ftInteger, u"iPkUsuario"_s).SetAsInteger(iPkUsuario);
+    ds.Open();
     // The form's dataset takes the rows as they came; it needs no link of its own afterwards.
-    Alertas.SetData(ds->Data());
+    Alertas.SetData(ds.Data());
     Alertas.First();
+    ds.Close();
+    ShCProcedure.Close();
 }
 
 std::optional<QPixmap> CarregaImagemServidor(int PkImagem) {

@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/Query.h"
 #include "platform/remote/Protocol.h"
+#include "server/ProviderPacket.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,4 +43,68 @@ int TProviderUsuarioSessao::ApplyUpdates(const QByteArray& delta, int maxErrors,
 
 int TProviderSomenteLeitura::ApplyUpdates(const QByteArray&, int, QList<TApplyError>&) {
     RecusaAlteracoes(Name());
+}
+
+TProviderLinhasEmpresas::TProviderLinhasEmpresas(QString nome, TCvCustomQuery* query, QString parametroUsuario,
+                                                 QString detalhe, bool insereNovas)
+    : TProviderUsuarioSessao(std::move(nome), query, std::move(parametroUsuario)), detalhe_(std::move(detalhe)),
+      insereNovas_(insereNovas) {}
+
+namespace {
+
+int IndiceColuna(const std::vector<TColunaPacote>& colunas, QStringView nome) {
+    for (size_t i = 0; i < colunas.size(); ++i)
+        if (colunas[i].Nome.compare(nome, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+} // namespace
+
+int TProviderLinhasEmpresas::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
+    TSession* sessao = Sessao();
+    if (!sessao || !DataSet || !DataSet->Database()) throw ERemoteError(u"Sessão não identificada."_s);
+    const TDeltaLido d = LeDelta(delta);
+    // A company's key is a whole number of the user's set; anything else is refused.
+    const auto empresaDoUsuario = [&](const TValorDelta* v) {
+        const bool inteiro = v && !v->Nulo &&
+                             (v->Tipo == TipoCampo::Smallint || v->Tipo == TipoCampo::Integer ||
+                              v->Tipo == TipoCampo::Largeint);
+        return inteiro && v->Inteiro > 0 &&
+               DireitoEscopo(DataSet->Database(), *sessao, TChaveEscopo::Empresa, v->Inteiro);
+    };
+    const auto confere = [&](const std::vector<TColunaPacote>& colunas, const std::vector<TLinhaDelta>& linhas) {
+        const int pk = IndiceColuna(colunas, u"PK");
+        if (pk < 0) throw ERemoteError(MensagemSemDireitoEmpresa(*sessao));
+        const size_t i = size_t(pk);
+        for (const TLinhaDelta& l : linhas) {
+            bool aceita = true;
+            switch (l.Tipo) {
+            case 2: // insert
+                aceita = insereNovas_ || empresaDoUsuario(i < l.Novos.size() ? &l.Novos[i] : nullptr);
+                break;
+            case 1: // modify: the company it was and the one it becomes
+                aceita = empresaDoUsuario(i < l.Antigos.size() ? &l.Antigos[i] : nullptr) &&
+                         empresaDoUsuario(l.Alterado(pk) ? (i < l.Novos.size() ? &l.Novos[i] : nullptr)
+                                                         : (i < l.Antigos.size() ? &l.Antigos[i] : nullptr));
+                break;
+            default: // delete, or a carrier of nested changes
+                aceita = empresaDoUsuario(i < l.Antigos.size() ? &l.Antigos[i] : nullptr);
+                break;
+            }
+            if (!aceita) throw ERemoteError(MensagemSemDireitoEmpresa(*sessao));
+        }
+    };
+    if (detalhe_.isEmpty()) {
+        confere(d.Colunas, d.Linhas);
+    } else {
+        size_t k = 0;
+        for (const TColunaPacote& c : d.Colunas) {
+            if (c.Tipo != TipoCampo::DataSet) continue;
+            if (c.Nome.compare(detalhe_, Qt::CaseInsensitive) == 0)
+                for (const TLinhaDelta& l : d.Linhas)
+                    if (k < l.Aninhadas.size()) confere(c.Filhas, l.Aninhadas[k]);
+            ++k;
+        }
+    }
+    return TProviderUsuarioSessao::ApplyUpdates(delta, maxErrors, errors);
 }

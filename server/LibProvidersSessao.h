@@ -30,3 +30,19 @@ public:
     using TCvDataSetProvider::TCvDataSetProvider;
     int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
 };
+
+// A provider whose rows (at the top, or in the nested dataset `detalhe`) are companies, keyed by
+// their PK: a row changed, deleted or carrying nested changes must be a company on which the
+// session's user holds the company right, before and after the change; an inserted row too,
+// unless `insereNovas` (a new company, on which nobody holds a right yet). A delta that breaks
+// this is refused whole.
+class TProviderLinhasEmpresas : public TProviderUsuarioSessao {
+public:
+    TProviderLinhasEmpresas(QString nome, TCvCustomQuery* query, QString parametroUsuario, QString detalhe,
+                            bool insereNovas);
+    int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
+
+private:
+    QString detalhe_;
+    bool insereNovas_;
+};

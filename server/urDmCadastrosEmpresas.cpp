@@ -190,7 +190,9 @@ TrDmCadEmpresas::TrDmCadEmpresas() {
     Atualiza(*this, QEnderecoInternet, u"EMPRESAINTERNET"_s,
              {u"PK"_s, u"FK_EMPRESAS"_s, u"FK_TIPOENDERECOINTERNET"_s, u"ENDERECOINTERNET"_s});
     LigaDetalhe(QEnderecoInternet, QEmpresas, u"FK_EMPRESAS"_s);
-    AddProvider(std::make_unique<TProviderUsuarioSessao>(u"dspCadEmpresas"_s, QEmpresas, u"PKUsuario"_s));
+    // A company is changed or deleted only by a user who holds the company right on it.
+    AddProvider(
+        std::make_unique<TProviderLinhasEmpresas>(u"dspCadEmpresas"_s, QEmpresas, u"PKUsuario"_s, QString(), true));
 }
 
 TrDmTabelasEstaticas::TrDmTabelasEstaticas() {
@@ -250,7 +252,9 @@ TrDMCadGrupoEmpresas::TrDMCadGrupoEmpresas() {
                   u"update EMPRESAS set FK_GRUPOEMPRESAS = null where PK = :OLD_PK"_s,
                   u"select PK, CODIGO, NOME, FK_GRUPOEMPRESAS from EMPRESAS where PK = :PK"_s);
     LigaDetalhe(QEmpresas, QGrupoEmpresas, u"FK_GRUPOEMPRESAS"_s);
-    NovoProvider(u"dspCadGrupoEmpresas"_s, QGrupoEmpresas);
+    // Only companies of the user's are linked to or unlinked from a group.
+    AddProvider(std::make_unique<TProviderLinhasEmpresas>(u"dspCadGrupoEmpresas"_s, QGrupoEmpresas, QString(),
+                                                          u"QEmpresas"_s, false));
 }
 
 TrDMCadBancos::TrDMCadBancos() {

@@ -84,6 +84,79 @@ TEST_F(CadastrosEmpresas, ACompanyComesWithItsGroupAndItsInternetEntries) {
     EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAINTERNET where FK_EMPRESAS = 1"_s), 2);
 }
 
+// A company is written only by a user who holds the company right on it: a client that passes
+// another company's row off as one it read changes and deletes nothing.
+TEST_F(CadastrosEmpresas, ACompanyWithoutTheRightIsNeitherChangedNorDeleted) {
+    struct Caso {
+        const char* nome;
+        bool chefe;
+        int empresa;     // the row's key as the client sends it
+        bool apaga;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"a sua", false, kMatriz, false, true},
+        {"outra", false, kAvulsa, false, false},
+        {"outra apagada", false, kAvulsa, true, false},
+        {"supervisor", true, kAvulsa, false, true},
+    };
+    for (const Caso& c : casos) {
+        auto s = c.chefe ? c_.EntraChefe(u"CadEmpresasDm"_s, u"dspCadEmpresas"_s)
+                         : c_.EntraMaria(u"CadEmpresasDm"_s, u"dspCadEmpresas"_s);
+        TClientDataSet lida(u"cdsEmpresas"_s);
+        TCenarioEmpresas::Abre(*s->prov, lida, {{u"PK", kMatriz}, {u"PkSistema", 3}});
+        ASSERT_EQ(Pks(lida), QList<int>{kMatriz});
+        // Her company's row, made to look like the company of the case as the database holds it.
+        TClientDataSet ds(u"cdsEmpresas"_s);
+        ds.SetData(lida.Data());
+        ds.Edit();
+        ds.FieldByName(u"PK")->SetAsInteger(c.empresa);
+        ds.FieldByName(u"CODIGO")->SetAsInteger(c_.Conta(u"select CODIGO from EMPRESAS where PK = %1"_s.arg(c.empresa)));
+        ds.FieldByName(u"NOME")->SetAsString(c_.Valor(u"select NOME from EMPRESAS where PK = %1"_s.arg(c.empresa)).toString());
+        ds.FieldByName(u"NOMEREDUZ")->SetAsString(
+            c_.Valor(u"select NOMEREDUZ from EMPRESAS where PK = %1"_s.arg(c.empresa)).toString());
+        const QVariant grupo = c_.Valor(u"select FK_GRUPOEMPRESAS from EMPRESAS where PK = %1"_s.arg(c.empresa));
+        if (grupo.isValid())
+            ds.FieldByName(u"FK_GRUPOEMPRESAS")->SetAsInteger(grupo.toInt());
+        else
+            ds.FieldByName(u"FK_GRUPOEMPRESAS")->Clear();
+        ds.Post();
+        ds.MergeChangeLog();
+        if (c.apaga) {
+            ds.Delete();
+        } else {
+            ds.Edit();
+            ds.FieldByName(u"NOMEREDUZ")->SetAsString(u"TOMADA"_s);
+            ds.Post();
+        }
+        try {
+            const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+            EXPECT_TRUE(c.aceito) << c.nome;
+            EXPECT_EQ(r.ErrorCount, 0) << c.nome;
+        } catch (const ERemoteError& e) {
+            EXPECT_FALSE(c.aceito) << c.nome;
+            EXPECT_EQ(e.Message(), QString::fromUtf16(kMariaSemDireito)) << c.nome;
+        }
+        EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK = %1 and NOMEREDUZ = 'TOMADA'"_s.arg(c.empresa)),
+                  c.aceito ? 1 : 0)
+            << c.nome;
+        EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK = %1"_s.arg(c.empresa)), 1) << c.nome;
+        c_.Executa(u"update EMPRESAS set NOMEREDUZ = NOME"_s);
+    }
+
+    // A new company may be registered: nobody holds a right on it yet.
+    auto s = c_.EntraMaria(u"CadEmpresasDm"_s, u"dspCadEmpresas"_s);
+    TClientDataSet ds(u"cdsEmpresas"_s);
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", kMatriz}, {u"PkSistema", 3}});
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(4);
+    ds.FieldByName(u"CODIGO")->SetAsInteger(4);
+    ds.FieldByName(u"NOME")->SetAsString(u"NOVA"_s);
+    ds.Post();
+    EXPECT_EQ(s->prov->ApplyUpdates(ds.Delta(), 0).ErrorCount, 0);
+    EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK = 4"_s), 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Static tables
 
@@ -198,6 +271,49 @@ TEST_F(CadastrosEmpresas, AGroupLineChangedToAnotherCompanyMovesTheLinkNotTheKey
     EXPECT_EQ(Texto(c_.Valor(u"select FK_GRUPOEMPRESAS from EMPRESAS where PK = 2"_s)), u"<nulo>"_s);
     EXPECT_EQ(c_.Conta(u"select FK_GRUPOEMPRESAS from EMPRESAS where PK = 3"_s), kGrupoNorte);
     EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK in (1, 2, 3)"_s), 3);
+}
+
+// A user links to or unlinks from a group only companies on which she holds the company right.
+TEST_F(CadastrosEmpresas, GroupLinesOnlyMoveTheUsersCompanies) {
+    struct Caso {
+        const char* nome;
+        int empresa;
+        bool apaga; // false: a line added
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"entra outra", kAvulsa, false, false},
+        {"sai a sua", kFilial, true, true},
+    };
+    for (const Caso& c : casos) {
+        auto s = c_.EntraMaria(u"DmCadGrupoEmpresas"_s, u"dspCadGrupoEmpresas"_s);
+        TClientDataSet ds(u"cdsGrupoEmpresas"_s);
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", kGrupoNorte}});
+        TClientDataSet linhas(u"cdsEmpresas"_s);
+        linhas.SetDataSetField(ds.FieldByName(u"QEmpresas"));
+        if (c.apaga) {
+            ASSERT_TRUE(linhas.Locate(u"PK"_s, c.empresa));
+            linhas.Delete();
+        } else {
+            linhas.Append();
+            linhas.FieldByName(u"PK")->SetAsInteger(c.empresa);
+            linhas.FieldByName(u"FK_GRUPOEMPRESAS")->SetAsInteger(kGrupoNorte);
+            linhas.Post();
+        }
+        try {
+            const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+            EXPECT_TRUE(c.aceito) << c.nome;
+            EXPECT_EQ(r.ErrorCount, 0) << c.nome;
+            s->prov->DataRequest(drFimTransacao);
+        } catch (const ERemoteError& e) {
+            EXPECT_FALSE(c.aceito) << c.nome;
+            EXPECT_EQ(e.Message(), QString::fromUtf16(kMariaSemDireito)) << c.nome;
+        }
+        const bool noGrupo = c.apaga != c.aceito;
+        EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK = %1 and FK_GRUPOEMPRESAS = 10"_s.arg(c.empresa)),
+                  noGrupo ? 1 : 0)
+            << c.nome;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,8 +18,11 @@ TRemoteParams TProviderUsuarioSessao::ComUsuarioSessao(const TRemoteParams& para
     // Without a session no user is known: the key 0 is nobody's.
     const int usuario = sessao ? sessao->PkUsuario : 0;
     TRemoteParams lista = params.isEmpty() ? GetParams() : params;
-    for (qsizetype i = 0; i < lista.size() && i < marcadores_.size(); ++i)
+    for (qsizetype i = 0; i < lista.size() && i < marcadores_.size(); ++i) {
         if (marcadores_[i].compare(parametroUsuario_, Qt::CaseInsensitive) == 0) lista[i].Value = usuario;
+        if (!ParametroSistema.isEmpty() && marcadores_[i].compare(ParametroSistema, Qt::CaseInsensitive) == 0)
+            lista[i].Value = kPkSistemaLumetra;
+    }
     return lista;
 }
 

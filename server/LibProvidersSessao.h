@@ -14,6 +14,9 @@ public:
     int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
     // A procedure's answer: a delta is refused whole.
     bool SomenteLeitura = false;
+    // When set, the query's parameters of this name take this server's system (the system whose
+    // company rights the server enforces), whatever the client sends.
+    QString ParametroSistema;
 
 protected:
     // The client's list with the user's places filled from the session.

@@ -190,9 +190,12 @@ TrDmCadEmpresas::TrDmCadEmpresas() {
     Atualiza(*this, QEnderecoInternet, u"EMPRESAINTERNET"_s,
              {u"PK"_s, u"FK_EMPRESAS"_s, u"FK_TIPOENDERECOINTERNET"_s, u"ENDERECOINTERNET"_s});
     LigaDetalhe(QEnderecoInternet, QEmpresas, u"FK_EMPRESAS"_s);
-    // A company is changed or deleted only by a user who holds the company right on it.
-    AddProvider(
-        std::make_unique<TProviderLinhasEmpresas>(u"dspCadEmpresas"_s, QEmpresas, u"PKUsuario"_s, QString(), true));
+    // The companies of the connection's user in this server's system; a company is changed or
+    // deleted only by a user who holds the company right on it.
+    auto empresas =
+        std::make_unique<TProviderLinhasEmpresas>(u"dspCadEmpresas"_s, QEmpresas, u"PKUsuario"_s, QString(), true);
+    empresas->ParametroSistema = u"PkSistema"_s;
+    AddProvider(std::move(empresas));
 }
 
 TrDmTabelasEstaticas::TrDmTabelasEstaticas() {

@@ -35,11 +35,16 @@ protected:
 // Companies
 
 TEST_F(CadastrosEmpresas, CompaniesAreOnlyThoseOfTheSessionsUserEvenByKey) {
+    // MARIA is also in another system, with the right on company 3 there.
+    c_.Executa(u"insert into SISTEMAS (PK, CODIGO, DESCRICAO) values (5, 5, 'OUTRO')"_s);
+    c_.Executa(u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (70, 50, 5, 'N')"_s);
+    c_.Executa(u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (71, 70, 3)"_s);
     struct Caso {
         bool chefe;
         int pk;
         QVariant usuarioEnviado; // what the client claims the user is
         QList<int> esperado;
+        int sistema = 3;
     };
     const Caso casos[] = {
         {false, 0, kPkMaria, {1, 2}},
@@ -48,6 +53,7 @@ TEST_F(CadastrosEmpresas, CompaniesAreOnlyThoseOfTheSessionsUserEvenByKey) {
         {false, 0, kPkChefe, {1, 2}}, // another user's key changes nothing
         {false, 3, kPkChefe, {}},
         {false, 0, QVariant(), {1, 2}},
+        {false, 0, kPkMaria, {1, 2}, 5}, // nor does another system's
         {true, 0, kPkMaria, {1, 2, 3}},
         {true, 3, 0, {3}},
     };
@@ -55,7 +61,8 @@ TEST_F(CadastrosEmpresas, CompaniesAreOnlyThoseOfTheSessionsUserEvenByKey) {
         auto s = c.chefe ? c_.EntraChefe(u"CadEmpresasDm"_s, u"dspCadEmpresas"_s)
                          : c_.EntraMaria(u"CadEmpresasDm"_s, u"dspCadEmpresas"_s);
         TClientDataSet ds(u"cdsEmpresas"_s);
-        TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", c.pk}, {u"PkSistema", 3}, {u"PKUsuario", c.usuarioEnviado}});
+        TCenarioEmpresas::Abre(*s->prov, ds,
+                               {{u"PK", c.pk}, {u"PkSistema", c.sistema}, {u"PKUsuario", c.usuarioEnviado}});
         EXPECT_EQ(Pks(ds), c.esperado) << c.chefe << ' ' << c.pk << ' ' << Texto(c.usuarioEnviado).toStdString();
     }
 }

@@ -6,16 +6,15 @@
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesImagens.h"
 #include "platform/core/Exceptions.h"
-#include "platform/remote/RemoteServer.h"
 #include "platform/dataset/Field.h"
+#include "platform/remote/RemoteServer.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 void ExigeConexao() {
-    if (!Ambiente || !Ambiente->RemoteServer)
-        throw Exception(u"Não há conexão com o Servidor."_s);
+    if (!Ambiente || !Ambiente->RemoteServer) throw Exception(u"Não há conexão com o Servidor."_s);
 }
 
 } // namespace
@@ -26,11 +25,11 @@ TConfigFinanMenu LeConfigFinanServidor(int PkEmpresa) {
     // The configuration's own provider lives in the financial module; the framework module's
     // generic provider reads the same row, the company's key bound as a parameter.
     auto ds = CriaConsultaGenerica(
-        
-            u"Select UtilizaClassFinanceira, UtilizaRateioCentroCusto, UsaPrevisaoClassFinanceiraXCC, "
-            "UtilizaRateioAreas, AprovacaoTitulosPagar, AprovacaoTitulosReceber, "
-            "UsaReembolsosClientes, IntegraComContabilidade, UsaNotaEmpenho "
-            "From ConfiguracaoFinanceiro Where FK_Empresa = :PkEmpresa Order By Pk"_s,
+
+        u"Select UtilizaClassFinanceira, UtilizaRateioCentroCusto, UsaPrevisaoClassFinanceiraXCC, "
+        "UtilizaRateioAreas, AprovacaoTitulosPagar, AprovacaoTitulosReceber, "
+        "UsaReembolsosClientes, IntegraComContabilidade, UsaNotaEmpenho "
+        "From ConfiguracaoFinanceiro Where FK_Empresa = :PkEmpresa Order By Pk"_s,
         {{u"PkEmpresa"_s, PkEmpresa}});
     ds->Open();
     if (ds->IsEmpty()) return {};

@@ -18,17 +18,28 @@ TRemoteParams TProviderUsuarioSessao::ComUsuarioSessao(const TRemoteParams& para
     // Without a session no user is known: the key 0 is nobody's.
     const int usuario = sessao ? sessao->PkUsuario : 0;
     TRemoteParams lista = params.isEmpty() ? GetParams() : params;
-    for (qsizetype i = 0; i < lista.size() && i < marcadores_.size(); ++i) {
-        if (marcadores_[i].compare(parametroUsuario_, Qt::CaseInsensitive) == 0) lista[i].Value = usuario;
-        if (!ParametroSistema.isEmpty() && marcadores_[i].compare(ParametroSistema, Qt::CaseInsensitive) == 0)
-            lista[i].Value = kPkSistemaLumetra;
-    }
+    // A marker reads the first entry of its entry's name: the places of the forced markers carry
+    // their own names, and no other entry may carry those names before them.
+    const auto forca = [&](const QString& nome, int valor) {
+        if (nome.isEmpty()) return;
+        for (qsizetype i = 0; i < lista.size(); ++i) {
+            if (i < marcadores_.size() && marcadores_[i].compare(nome, Qt::CaseInsensitive) == 0) {
+                lista[i].Name = marcadores_[i];
+                lista[i].Value = valor;
+            } else if (lista[i].Name.compare(nome, Qt::CaseInsensitive) == 0) {
+                lista[i].Name = u"_%1_%2"_s.arg(lista[i].Name).arg(i);
+            }
+        }
+    };
+    forca(parametroUsuario_, usuario);
+    forca(ParametroSistema, kPkSistemaLumetra);
     return lista;
 }
 
 QByteArray TProviderUsuarioSessao::GetRecords(const TRemoteParams& params, const QString& commandText,
                                               int count, bool metadataOnly, TRemoteParams& outParams) {
-    if (metadataOnly) return TCvDataSetProvider::GetRecords(params, commandText, count, metadataOnly, outParams);
+    if (metadataOnly)
+        return TCvDataSetProvider::GetRecords(params, commandText, count, metadataOnly, outParams);
     return TCvDataSetProvider::GetRecords(ComUsuarioSessao(params), commandText, count, metadataOnly,
                                           outParams);
 }
@@ -48,10 +59,10 @@ int TProviderSomenteLeitura::ApplyUpdates(const QByteArray&, int, QList<TApplyEr
     RecusaAlteracoes(Name());
 }
 
-TProviderLinhasEmpresas::TProviderLinhasEmpresas(QString nome, TCvCustomQuery* query, QString parametroUsuario,
-                                                 QString detalhe, bool insereNovas)
-    : TProviderUsuarioSessao(std::move(nome), query, std::move(parametroUsuario)), detalhe_(std::move(detalhe)),
-      insereNovas_(insereNovas) {}
+TProviderLinhasEmpresas::TProviderLinhasEmpresas(QString nome, TCvCustomQuery* query,
+                                                 QString parametroUsuario, QString detalhe, bool insereNovas)
+    : TProviderUsuarioSessao(std::move(nome), query, std::move(parametroUsuario)),
+      detalhe_(std::move(detalhe)), insereNovas_(insereNovas) {}
 
 namespace {
 
@@ -63,7 +74,8 @@ int IndiceColuna(const std::vector<TColunaPacote>& colunas, QStringView nome) {
 
 } // namespace
 
-int TProviderLinhasEmpresas::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
+int TProviderLinhasEmpresas::ApplyUpdates(const QByteArray& delta, int maxErrors,
+                                          QList<TApplyError>& errors) {
     TSession* sessao = Sessao();
     if (!sessao || !DataSet || !DataSet->Database()) throw ERemoteError(u"Sessão não identificada."_s);
     const TDeltaLido d = LeDelta(delta);
@@ -75,7 +87,8 @@ int TProviderLinhasEmpresas::ApplyUpdates(const QByteArray& delta, int maxErrors
         return inteiro && v->Inteiro > 0 &&
                DireitoEscopo(DataSet->Database(), *sessao, TChaveEscopo::Empresa, v->Inteiro);
     };
-    const auto confere = [&](const std::vector<TColunaPacote>& colunas, const std::vector<TLinhaDelta>& linhas) {
+    const auto confere = [&](const std::vector<TColunaPacote>& colunas,
+                             const std::vector<TLinhaDelta>& linhas) {
         const int pk = IndiceColuna(colunas, u"PK");
         if (pk < 0) throw ERemoteError(MensagemSemDireitoEmpresa(*sessao));
         const size_t i = size_t(pk);

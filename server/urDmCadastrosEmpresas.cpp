@@ -13,6 +13,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Rows of the company's group or of the company (the client sets one of the two parameters).
+QString EscopoGrupoOuEmpresa(const QString& a) {
+    return u"(%1.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or %1.FK_EMPRESAS = :FK_EMPRESAS)"_s.arg(a);
+}
+
+// The four statements of a register's table (`colunas` starts with PK): insert and update of the
+// listed columns from parameters of the same names, delete by OLD_PK, refresh by PK.
+void AtualizaTabela(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const QStringList& colunas) {
+    QStringList params, sets;
+    for (const QString& c : colunas) {
+        params << QLatin1Char(':') + c;
+        sets << c + u" = :"_s + c;
+    }
+    m.NovoUpdateSql(
+        q, u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "_s), params.join(u", "_s)),
+        u"update %1 set %2 where PK = :OLD_PK"_s.arg(tabela, sets.join(u", "_s)),
+        u"delete from %1 where PK = :OLD_PK"_s.arg(tabela),
+        u"select %1 from %2 where PK = :PK"_s.arg(colunas.join(u", "_s), tabela));
+}
+
+// A table's columns written as one text, separated by spaces.
+QStringList Colunas(const char16_t* texto) {
+    return QString::fromUtf16(texto).split(u' ', Qt::SkipEmptyParts);
+}
+
 QString Lista(const QStringList& colunas, const QString& alias) {
     QStringList l;
     for (const QString& c : colunas)
@@ -20,111 +45,55 @@ QString Lista(const QStringList& colunas, const QString& alias) {
     return l.join(u", "_s);
 }
 
-const QStringList kColunasEmpresas = {
-    u"PK"_s,        u"FK_ESTADOS"_s,      u"FK_IMAGENS"_s, u"FK_GRUPOEMPRESAS"_s, u"CODIGO"_s,
-    u"NOME"_s,      u"NOMEREDUZ"_s,       u"ENDERECO"_s,   u"NUMERO"_s,           u"COMPLEMENTO"_s,
-    u"BAIRRO"_s,    u"MUNICIPIO"_s,       u"CEP"_s,        u"TELEFONE"_s,         u"FAX"_s,
-    u"CNPJ"_s,      u"CPF"_s,             u"CEI"_s,        u"INSCRESTAD"_s,       u"CCM"_s,
-    u"TIPOEMPRESA"_s, u"CODIGOMUNICIPIO"_s, u"CNAE"_s,    u"SIMPLESNACIONAL"_s};
+const QStringList kColunasEmpresas =
+    Colunas(u"PK FK_ESTADOS FK_IMAGENS FK_GRUPOEMPRESAS CODIGO NOME NOMEREDUZ ENDERECO NUMERO "
+            u"COMPLEMENTO BAIRRO MUNICIPIO CEP TELEFONE FAX CNPJ CPF CEI INSCRESTAD CCM TIPOEMPRESA "
+            u"CODIGOMUNICIPIO CNAE SIMPLESNACIONAL");
 
-const QStringList kColunasBancos = {u"PK"_s,
-                                    u"FK_CONFIGURACAOCHEQUE"_s,
-                                    u"FK_CONFIGURACAOREMESSACNAB"_s,
-                                    u"FK_CONFIGURACAORETORNOCNAB"_s,
-                                    u"CODIGOBANCO"_s,
-                                    u"NOMEREDUZIDO"_s,
-                                    u"DESCRICAO"_s,
-                                    u"HOMEPAGE"_s,
-                                    u"ATIVO"_s,
-                                    u"LOGOBOLETO"_s};
+const QStringList kColunasBancos =
+    Colunas(u"PK FK_CONFIGURACAOCHEQUE FK_CONFIGURACAOREMESSACNAB FK_CONFIGURACAORETORNOCNAB "
+            u"CODIGOBANCO NOMEREDUZIDO DESCRICAO HOMEPAGE ATIVO LOGOBOLETO");
 
-const QStringList kColunasAgencias = {u"PK"_s,     u"FK_ESTADOS"_s, u"FK_BANCOS"_s,         u"CODIGOAGENCIA"_s,
-                                      u"NOMEAGENCIA"_s, u"DIGITOVERIFICADOR"_s, u"ENDERECO"_s, u"NUMERO"_s,
-                                      u"BAIRRO"_s, u"CIDADE"_s,     u"CEP"_s,               u"TELEFONE"_s,
-                                      u"FAX"_s,    u"EMAIL"_s,      u"GERENTE"_s};
+const QStringList kColunasAgencias =
+    Colunas(u"PK FK_ESTADOS FK_BANCOS CODIGOAGENCIA NOMEAGENCIA DIGITOVERIFICADOR ENDERECO NUMERO "
+            u"BAIRRO CIDADE CEP TELEFONE FAX EMAIL GERENTE");
 
-const QStringList kColunasHistorico = {
-    u"PK"_s,           u"FK_EMPRESAS"_s,          u"FK_GRUPOEMPRESAS"_s,       u"FK_CLASSFINANCEIRA"_s,
-    u"FK_AREASEMPRESA"_s, u"FK_RATEIOAREASEMPRESA"_s, u"FK_CENTROCUSTO"_s,      u"FK_RATEIOCENTROCUSTO"_s,
-    u"CODIGOHISTORICO"_s, u"DESCRICAO"_s,          u"UTILIZACONTASPAGAR"_s,     u"UTILIZACONTASRECEBER"_s,
-    u"UTILIZAMOVTOBANCARIO"_s, u"UTILIZALANCAMENTOCAIXA"_s, u"INTEGRAPROVISAO"_s};
+const QStringList kColunasHistorico =
+    Colunas(u"PK FK_EMPRESAS FK_GRUPOEMPRESAS FK_CLASSFINANCEIRA FK_AREASEMPRESA FK_RATEIOAREASEMPRESA "
+            u"FK_CENTROCUSTO FK_RATEIOCENTROCUSTO CODIGOHISTORICO DESCRICAO UTILIZACONTASPAGAR "
+            u"UTILIZACONTASRECEBER UTILIZAMOVTOBANCARIO UTILIZALANCAMENTOCAIXA INTEGRAPROVISAO");
 
-const QStringList kColunasContaContabil = {u"PK"_s,          u"FK_HISTORICO"_s,        u"FK_ADMCARTAOCREDITO"_s,
-                                           u"FK_CONTACORRENTE"_s, u"FK_ENTIDADES"_s,   u"FK_TIPOCONTACONTABIL"_s,
-                                           u"FK_EMPRESAS"_s, u"CONTA"_s};
+const QStringList kColunasContaContabil =
+    Colunas(u"PK FK_HISTORICO FK_ADMCARTAOCREDITO FK_CONTACORRENTE FK_ENTIDADES FK_TIPOCONTACONTABIL "
+            u"FK_EMPRESAS CONTA");
 
-const QStringList kColunasCondicaoPagamento = {
-    u"PK"_s,          u"FK_GRUPOEMPRESAS"_s,      u"FK_EMPRESAS"_s,      u"FK_TIPOPAGAMENTORECEBIMENTO"_s,
-    u"CODIGO"_s,      u"UTILIZATITULOSPAGAR"_s,   u"UTILIZATITULOSRECEBER"_s, u"DESCRICAO"_s,
-    u"NUMEROPARCELAS"_s, u"PERCENTUALDESCONTO"_s, u"PARCELAMENTO"_s,     u"ICMSST1APARCELA"_s,
-    u"IPI1APARCELA"_s};
+const QStringList kColunasCondicaoPagamento =
+    Colunas(u"PK FK_GRUPOEMPRESAS FK_EMPRESAS FK_TIPOPAGAMENTORECEBIMENTO CODIGO UTILIZATITULOSPAGAR "
+            u"UTILIZATITULOSRECEBER DESCRICAO NUMEROPARCELAS PERCENTUALDESCONTO PARCELAMENTO "
+            u"ICMSST1APARCELA IPI1APARCELA");
 
-const QStringList kColunasParametroNumeracao = {u"PK"_s,          u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s,
-                                                u"FK_TIPOCADASTRO"_s, u"SEQUENCIAL"_s, u"ULTIMONUMERO"_s};
+const QStringList kColunasParametroNumeracao =
+    Colunas(u"PK FK_EMPRESAS FK_GRUPOEMPRESAS FK_TIPOCADASTRO SEQUENCIAL ULTIMONUMERO");
 
-const QStringList kColunasConfiguracaoFinanceiro = {
-    u"PK"_s,
-    u"FK_EMPRESA"_s,
-    u"FK_HISTORICOBAIXAPAGAR"_s,
-    u"FK_HISTORICOBAIXARECEBER"_s,
-    u"FK_HISTORICOIR"_s,
-    u"FK_HISTORICOOUTROSIMPSERV"_s,
-    u"FK_HISTORICOINSS"_s,
-    u"FK_HISTORICOISS"_s,
-    u"FK_ENTIDADESIR"_s,
-    u"FK_ENTIDADESOUTROSIMPSERV"_s,
-    u"FK_ENTIDADESINSS"_s,
-    u"FK_ENTIDADESISS"_s,
-    u"FK_CLASSFINANJUROSPAGOS"_s,
-    u"FK_CLASSFINANMORAPAGA"_s,
-    u"FK_CLASSFINANJUROSRECEBIDO"_s,
-    u"FK_CLASSFINANMORARECEBIDO"_s,
-    u"FK_CLASSFINANDESCCONCEDIDO"_s,
-    u"FK_CLASSFINANABATCONCEDIDO"_s,
-    u"FK_CLASSFINANDESCRECEBIDO"_s,
-    u"FK_CLASSFINANABATRECEBIDO"_s,
-    u"FK_HISTORICOTARIFACOBRANCA"_s,
-    u"FK_CLASSFINANCEIRATXDESCDUPL"_s,
-    u"MENSAGEMBOLETO"_s,
-    u"ALTERARATEIOLANCAMENTO"_s,
-    u"UTILIZARATEIOCENTROCUSTO"_s,
-    u"UTILIZARATEIOAREAS"_s,
-    u"BLOQCLIENTECHEQUEDEV"_s,
-    u"HISTTITULONABAIXAPAGAR"_s,
-    u"HISTTITULONABAIXARECEBER"_s,
-    u"APROVACAOTITULOSPAGAR"_s,
-    u"APROVACAOTITULOSRECEBER"_s,
-    u"BLOQUEIACENTROCUSTOSEMSALDO"_s,
-    u"BLOQUEIAAREASEMPRESASEMSALDO"_s,
-    u"BLOQUEIACLASSFINANCEIRASEMSALDO"_s,
-    u"UTILIZACLASSFINANCEIRA"_s,
-    u"INTEGRACOMCONTABILIDADE"_s,
-    u"USAMOVIMENTOVINCULADO"_s,
-    u"TAMANHONUMEROTITULO"_s,
-    u"PERMITECREDITONEGATIVO"_s,
-    u"USAREEMBOLSOSCLIENTES"_s,
-    u"APROPAREAOBRIGATORIO"_s,
-    u"APROPCENTROCUSTOOBRIGATORIO"_s,
-    u"APROPCLASSFINANOBRIGATORIO"_s,
-    u"USATIPODOCUMENTO"_s,
-    u"USACENTROCUSTOCONTABIL"_s,
-    u"MASCARACLASSFINANCEIRA"_s,
-    u"USANOTAEMPENHO"_s,
-    u"DATAENCERRAMENTOCONTASPAGAR"_s,
-    u"PERCDESCONTOBOLETOS"_s,
-    u"PERCMULTABOLETOS"_s,
-    u"PERCMORABOLETOS"_s,
-    u"DIASLIMITEDESCONTOBOLETOS"_s,
-    u"COMPROVANTEENTREGABOLETO"_s,
-    u"USAPREVISAOCLASSFINANCEIRAXCC"_s,
-    u"USAVALORDESCONTOTITULO"_s,
-    u"USAVALORCREDITOTITULO"_s,
-    u"ATRIBUIVENDEDORTITULORECEBER"_s,
-    u"AGRUPABOLETOPORCLIENTE"_s,
-    u"TIPODOCUMENTOOBRIGATORIO"_s,
-    u"ADICHISTTITULONOBOLETO"_s,
-    u"DIASMULTABOLETOS"_s,
-    u"DIASMORABOLETOS"_s};
+const QStringList kColunasConfiguracaoFinanceiro =
+    Colunas(u"PK FK_EMPRESA FK_HISTORICOBAIXAPAGAR FK_HISTORICOBAIXARECEBER FK_HISTORICOIR "
+            u"FK_HISTORICOOUTROSIMPSERV FK_HISTORICOINSS FK_HISTORICOISS FK_ENTIDADESIR "
+            u"FK_ENTIDADESOUTROSIMPSERV FK_ENTIDADESINSS FK_ENTIDADESISS FK_CLASSFINANJUROSPAGOS "
+            u"FK_CLASSFINANMORAPAGA FK_CLASSFINANJUROSRECEBIDO FK_CLASSFINANMORARECEBIDO "
+            u"FK_CLASSFINANDESCCONCEDIDO FK_CLASSFINANABATCONCEDIDO FK_CLASSFINANDESCRECEBIDO "
+            u"FK_CLASSFINANABATRECEBIDO FK_HISTORICOTARIFACOBRANCA FK_CLASSFINANCEIRATXDESCDUPL "
+            u"MENSAGEMBOLETO ALTERARATEIOLANCAMENTO UTILIZARATEIOCENTROCUSTO UTILIZARATEIOAREAS "
+            u"BLOQCLIENTECHEQUEDEV HISTTITULONABAIXAPAGAR HISTTITULONABAIXARECEBER "
+            u"APROVACAOTITULOSPAGAR APROVACAOTITULOSRECEBER BLOQUEIACENTROCUSTOSEMSALDO "
+            u"BLOQUEIAAREASEMPRESASEMSALDO BLOQUEIACLASSFINANCEIRASEMSALDO UTILIZACLASSFINANCEIRA "
+            u"INTEGRACOMCONTABILIDADE USAMOVIMENTOVINCULADO TAMANHONUMEROTITULO PERMITECREDITONEGATIVO "
+            u"USAREEMBOLSOSCLIENTES APROPAREAOBRIGATORIO APROPCENTROCUSTOOBRIGATORIO "
+            u"APROPCLASSFINANOBRIGATORIO USATIPODOCUMENTO USACENTROCUSTOCONTABIL "
+            u"MASCARACLASSFINANCEIRA USANOTAEMPENHO DATAENCERRAMENTOCONTASPAGAR PERCDESCONTOBOLETOS "
+            u"PERCMULTABOLETOS PERCMORABOLETOS DIASLIMITEDESCONTOBOLETOS COMPROVANTEENTREGABOLETO "
+            u"USAPREVISAOCLASSFINANCEIRAXCC USAVALORDESCONTOTITULO USAVALORCREDITOTITULO "
+            u"ATRIBUIVENDEDORTITULORECEBER AGRUPABOLETOPORCLIENTE TIPODOCUMENTOOBRIGATORIO "
+            u"ADICHISTTITULONOBOLETO DIASMULTABOLETOS DIASMORABOLETOS");
 
 // The recalculation of an account's balances runs only for a company of the user's, and for an
 // account of that company (0: every account of it).
@@ -150,8 +119,9 @@ private:
         };
         const auto empresa = chave(0);
         const auto conta = chave(1);
-        const bool empresaValida = empresa && !empresa->Nula && empresa->Valor > 0 &&
-                                   DireitoEscopo(DataSet->Database(), *sessao, TChaveEscopo::Empresa, empresa->Valor);
+        const bool empresaValida =
+            empresa && !empresa->Nula && empresa->Valor > 0 &&
+            DireitoEscopo(DataSet->Database(), *sessao, TChaveEscopo::Empresa, empresa->Valor);
         if (!empresaValida || !conta) throw ERemoteError(MensagemSemDireitoEmpresa(*sessao));
         if (conta->Nula || conta->Valor == 0) return;
         TCvTransaction leitura(*DataSet->Database(), TransactionMode::ReadOnly);
@@ -161,7 +131,8 @@ private:
         q.SetSQL(u"select FK_EMPRESAS from CONTACORRENTE where PK = :PK"_s);
         q.ParamByName(u"PK").SetAsLargeInt(conta->Valor);
         q.Open();
-        const bool daEmpresa = !q.Eof() && !q.Fields(0).IsNull() && q.Fields(0).AsLargeInt() == empresa->Valor;
+        const bool daEmpresa =
+            !q.Eof() && !q.Fields(0).IsNull() && q.Fields(0).AsLargeInt() == empresa->Valor;
         q.Close();
         if (!daEmpresa) throw ERemoteError(MensagemSemDireitoEmpresa(*sessao));
     }
@@ -173,27 +144,29 @@ TrDmCadEmpresas::TrDmCadEmpresas() {
     Name = u"CadEmpresasDm"_s;
     trEmpresas = NovaTransacao(u"trEmpresas"_s);
     // Only the companies on which the connection's user holds the company right, even by key.
-    QEmpresas = NovaQuery(u"QEmpresas"_s, trEmpresas,
-                          u"select %1, G.DESCRICAO as DescricaoGrupoEmpresa\n"
-                          "from EMPRESAS E\n"
-                          "left join GRUPOEMPRESAS G on G.PK = E.FK_GRUPOEMPRESAS\n"
-                          "where (:PK = 0 or E.PK = :PK)\n"
-                          "  and 'S' = (select D.CRESULT from PROC_DIREITOEMPRESA(:PkSistema, :PKUsuario, E.PK) D)"_s
-                              .arg(Lista(kColunasEmpresas, u"E"_s)));
-    Atualiza(*this, QEmpresas, u"EMPRESAS"_s, kColunasEmpresas);
-    QEnderecoInternet = NovaQuery(u"QEnderecoInternet"_s, trEmpresas,
-                                  u"select I.PK, I.FK_EMPRESAS, I.FK_TIPOENDERECOINTERNET, I.ENDERECOINTERNET,\n"
-                                  "  T.DESCRICAO\n"
-                                  "from EMPRESAINTERNET I\n"
-                                  "left join TIPOENDERECOINTERNET T on T.PK = I.FK_TIPOENDERECOINTERNET\n"
-                                  "where I.FK_EMPRESAS = :PK"_s);
-    Atualiza(*this, QEnderecoInternet, u"EMPRESAINTERNET"_s,
-             {u"PK"_s, u"FK_EMPRESAS"_s, u"FK_TIPOENDERECOINTERNET"_s, u"ENDERECOINTERNET"_s});
+    QEmpresas = NovaQuery(
+        u"QEmpresas"_s, trEmpresas,
+        u"select %1, G.DESCRICAO as DescricaoGrupoEmpresa\n"
+        "from EMPRESAS E\n"
+        "left join GRUPOEMPRESAS G on G.PK = E.FK_GRUPOEMPRESAS\n"
+        "where (:PK = 0 or E.PK = :PK)\n"
+        "  and 'S' = (select D.CRESULT from PROC_DIREITOEMPRESA(:PkSistema, :PKUsuario, E.PK) D)"_s.arg(
+            Lista(kColunasEmpresas, u"E"_s)));
+    AtualizaTabela(*this, QEmpresas, u"EMPRESAS"_s, kColunasEmpresas);
+    QEnderecoInternet =
+        NovaQuery(u"QEnderecoInternet"_s, trEmpresas,
+                  u"select I.PK, I.FK_EMPRESAS, I.FK_TIPOENDERECOINTERNET, I.ENDERECOINTERNET,\n"
+                  "  T.DESCRICAO\n"
+                  "from EMPRESAINTERNET I\n"
+                  "left join TIPOENDERECOINTERNET T on T.PK = I.FK_TIPOENDERECOINTERNET\n"
+                  "where I.FK_EMPRESAS = :PK"_s);
+    AtualizaTabela(*this, QEnderecoInternet, u"EMPRESAINTERNET"_s,
+                   {u"PK"_s, u"FK_EMPRESAS"_s, u"FK_TIPOENDERECOINTERNET"_s, u"ENDERECOINTERNET"_s});
     LigaDetalhe(QEnderecoInternet, QEmpresas, u"FK_EMPRESAS"_s);
     // The companies of the connection's user in this server's system; a company is changed or
     // deleted only by a user who holds the company right on it.
-    auto empresas =
-        std::make_unique<TProviderLinhasEmpresas>(u"dspCadEmpresas"_s, QEmpresas, u"PKUsuario"_s, QString(), true);
+    auto empresas = std::make_unique<TProviderLinhasEmpresas>(u"dspCadEmpresas"_s, QEmpresas, u"PKUsuario"_s,
+                                                              QString(), true);
     empresas->ParametroSistema = u"PkSistema"_s;
     AddProvider(std::move(empresas));
 }
@@ -208,13 +181,17 @@ TrDmTabelasEstaticas::TrDmTabelasEstaticas() {
         const char16_t* colunas;
     };
     static const TTabela tabelas[] = {
-        {u"dspTipoEstabelecimento", u"QTipoEstabelecimento", u"TIPOESTABELECIMENTO", u"CODIGO, PK, DESCRICAO"},
+        {u"dspTipoEstabelecimento", u"QTipoEstabelecimento", u"TIPOESTABELECIMENTO",
+         u"CODIGO, PK, DESCRICAO"},
         {u"dspStatusCheque", u"QStatusCheque", u"STATUSCHEQUE", u"CODIGO, PK, DESCRICAO"},
-        {u"DspTipoEnderecoInternet", u"QTipoEnderecoInternet", u"TIPOENDERECOINTERNET", u"PK, DESCRICAO, CODIGO"},
+        {u"DspTipoEnderecoInternet", u"QTipoEnderecoInternet", u"TIPOENDERECOINTERNET",
+         u"PK, DESCRICAO, CODIGO"},
         {u"dspEstados", u"QEstados", u"ESTADOS", u"PK, DESCRICAO, SIGLAESTADOS"},
-        {u"dsptipoBloqueioEntidade", u"QtipoBloqueioEntidade", u"TIPOBLOQUEIOENTIDADES", u"PK, CODIGO, DESCRICAO"},
+        {u"dsptipoBloqueioEntidade", u"QtipoBloqueioEntidade", u"TIPOBLOQUEIOENTIDADES",
+         u"PK, CODIGO, DESCRICAO"},
         {u"DspSituacaoEntidade", u"QSituacaoEntidade", u"SITUACAOENTIDADES", u"CODIGO, PK, DESCRICAO"},
-        {u"dspTipoConceitoEntidade", u"QTipoConceitoEntidade", u"TIPOCONCEITOENTIDADES", u"CODIGO, PK, DESCRICAO"},
+        {u"dspTipoConceitoEntidade", u"QTipoConceitoEntidade", u"TIPOCONCEITOENTIDADES",
+         u"CODIGO, PK, DESCRICAO"},
         {u"dspTipoContaBancaria", u"QTipoContaBancaria", u"TIPOCONTABANCARIA", u"CODIGO, PK, DESCRICAO"},
         {u"dspTipoPagamentoRecebimento", u"QTipoPagamentoRecebimento", u"TIPOPAGAMENTORECEBIMENTO",
          u"CODIGO, PK, DESCRICAO, USANOCAIXA, USANOCONTASPAGAR, USANOCONTASRECEBER, USANABAIXAPAGAR, "
@@ -222,11 +199,13 @@ TrDmTabelasEstaticas::TrDmTabelasEstaticas() {
         {u"dspTipoTelefone", u"QTipoTelefone", u"TIPOTELEFONE", u"CODIGOTIPOTELEFONE, PK, DESCRICAO"},
         {u"dspTipoEndereco", u"QTipoEndereco", u"TIPOENDERECO", u"CODIGOTIPOENDERECO, PK, DESCRICAO"},
         {u"dspEstadoCivil", u"QEstadoCivil", u"ESTADOCIVIL", u"CODIGO, PK, DESCRICAO"},
-        {u"dspStatusParcPagarReceber", u"QStatusParcPagarReceber", u"STATUSPARCPAGARRECEBER", u"PK, CODIGO, DESCRICAO"},
+        {u"dspStatusParcPagarReceber", u"QStatusParcPagarReceber", u"STATUSPARCPAGARRECEBER",
+         u"PK, CODIGO, DESCRICAO"},
     };
     for (const TTabela& t : tabelas) {
-        TCvQuery* q = NovaQuery(QString::fromUtf16(t.query), TrTabelasEstaticas,
-                                u"select %1 from %2"_s.arg(QString::fromUtf16(t.colunas), QString::fromUtf16(t.tabela)));
+        TCvQuery* q = NovaQuery(
+            QString::fromUtf16(t.query), TrTabelasEstaticas,
+            u"select %1 from %2"_s.arg(QString::fromUtf16(t.colunas), QString::fromUtf16(t.tabela)));
         AddProvider(std::make_unique<TProviderSomenteLeitura>(QString::fromUtf16(t.provedor), q));
     }
 }
@@ -234,13 +213,13 @@ TrDmTabelasEstaticas::TrDmTabelasEstaticas() {
 TrDMCadGrupoEmpresas::TrDMCadGrupoEmpresas() {
     Name = u"DmCadGrupoEmpresas"_s;
     trGrupoEmpresas = NovaTransacao(u"trGrupoEmpresas"_s, false);
-    QGrupoEmpresas = NovaQuery(u"QGrupoEmpresas"_s, trGrupoEmpresas,
-                               u"select G.PK, G.CODIGO, G.DESCRICAO\n"
-                               "from GRUPOEMPRESAS G\n"
-                               "where "_s +
-                                   CondicaoTipoSelect(u"G"_s, u"GRUPOEMPRESAS"_s, u"CODIGO"_s) +
-                                   u"\norder by G.CODIGO"_s);
-    Atualiza(*this, QGrupoEmpresas, u"GRUPOEMPRESAS"_s, {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
+    QGrupoEmpresas =
+        NovaQuery(u"QGrupoEmpresas"_s, trGrupoEmpresas,
+                  u"select G.PK, G.CODIGO, G.DESCRICAO\n"
+                  "from GRUPOEMPRESAS G\n"
+                  "where "_s +
+                      CondicaoTipoSelect(u"G"_s, u"GRUPOEMPRESAS"_s, u"CODIGO"_s) + u"\norder by G.CODIGO"_s);
+    AtualizaTabela(*this, QGrupoEmpresas, u"GRUPOEMPRESAS"_s, {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
     QEmpresas = NovaQuery(u"QEmpresas"_s, trGrupoEmpresas,
                           u"select E.PK, E.CODIGO, E.NOME, E.FK_GRUPOEMPRESAS\n"
                           "from EMPRESAS E\n"
@@ -266,7 +245,7 @@ TrDMCadBancos::TrDMCadBancos() {
     QBancos = NovaQuery(u"QBancos"_s, TrBancos,
                         u"select %1\nfrom BANCOS B\nwhere "_s.arg(Lista(kColunasBancos, u"B"_s)) +
                             CondicaoTipoSelect(u"B"_s, u"BANCOS"_s, u"CODIGOBANCO"_s));
-    Atualiza(*this, QBancos, u"BANCOS"_s, kColunasBancos);
+    AtualizaTabela(*this, QBancos, u"BANCOS"_s, kColunasBancos);
     NovoProvider(u"dspCadBancos"_s, QBancos);
 }
 
@@ -281,7 +260,7 @@ TrDMCadAgencias::TrDMCadAgencias() {
                           "left join BANCOS B on B.PK = A.FK_BANCOS\n"
                           "where "_s.arg(Lista(kColunasAgencias, u"A"_s)) +
                               CondicaoTipoSelect(u"A"_s, u"AGENCIAS"_s, u"CODIGOAGENCIA"_s));
-    Atualiza(*this, QAgencias, u"AGENCIAS"_s, kColunasAgencias);
+    AtualizaTabela(*this, QAgencias, u"AGENCIAS"_s, kColunasAgencias);
     NovoProvider(u"dspCadAgencias"_s, QAgencias);
 }
 
@@ -293,7 +272,7 @@ TRDmCadTipoDocumento::TRDmCadTipoDocumento() {
                                "from TIPODOCUMENTO T\n"
                                "where "_s +
                                    CondicaoTipoSelect(u"T"_s, u"TIPODOCUMENTO"_s, u"CODIGO"_s));
-    Atualiza(*this, QTipoDocumento, u"TIPODOCUMENTO"_s, {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
+    AtualizaTabela(*this, QTipoDocumento, u"TIPODOCUMENTO"_s, {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
     NovoProvider(u"dspCadTipoDocumento"_s, QTipoDocumento);
 }
 
@@ -301,23 +280,25 @@ TrDMCadHistorico::TrDMCadHistorico() {
     Name = u"DmCadHistorico"_s;
     trHistorico = NovaTransacao(u"trHistorico"_s);
     // The area template in the area columns, the cost-centre template in the cost-centre columns.
-    QHistorico = NovaQuery(u"QHistorico"_s, trHistorico,
-                           u"select %1,\n"
-                           "  C.CODIGOCLASSIFICACAO, C.DESCRICAO as DescricaoClassFinanceira,\n"
-                           "  RA.CODIGO as CodigoRateioAreasEmpresa, RA.DESCRICAO as DescricaoAreasEmpresa,\n"
-                           "  RC.CODIGO as CodigoCentroCusto, RC.DESCRICAO as DescricaoCentroCusto\n"
-                           "from HISTORICO H\n"
-                           "left join CLASSFINANCEIRA C on C.PK = H.FK_CLASSFINANCEIRA\n"
-                           "left join RATEIOAREASEMPRESA RA on RA.PK = H.FK_RATEIOAREASEMPRESA\n"
-                           "left join RATEIOCENTROCUSTO RC on RC.PK = H.FK_RATEIOCENTROCUSTO\n"
-                           "where (:PK = 0 or H.PK = :PK)\n"
-                           "  and (H.FK_EMPRESAS = :FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s
-                               .arg(Lista(kColunasHistorico, u"H"_s)));
-    Atualiza(*this, QHistorico, u"HISTORICO"_s, kColunasHistorico);
-    QContaContabil = NovaQuery(u"QContaContabil"_s, trHistorico,
-                               u"select %1\nfrom CONTACONTABILANALITICA CC\nwhere CC.FK_HISTORICO = :PK"_s.arg(
-                                   Lista(kColunasContaContabil, u"CC"_s)));
-    Atualiza(*this, QContaContabil, u"CONTACONTABILANALITICA"_s, kColunasContaContabil);
+    QHistorico =
+        NovaQuery(u"QHistorico"_s, trHistorico,
+                  u"select %1,\n"
+                  "  C.CODIGOCLASSIFICACAO, C.DESCRICAO as DescricaoClassFinanceira,\n"
+                  "  RA.CODIGO as CodigoRateioAreasEmpresa, RA.DESCRICAO as DescricaoAreasEmpresa,\n"
+                  "  RC.CODIGO as CodigoCentroCusto, RC.DESCRICAO as DescricaoCentroCusto\n"
+                  "from HISTORICO H\n"
+                  "left join CLASSFINANCEIRA C on C.PK = H.FK_CLASSFINANCEIRA\n"
+                  "left join RATEIOAREASEMPRESA RA on RA.PK = H.FK_RATEIOAREASEMPRESA\n"
+                  "left join RATEIOCENTROCUSTO RC on RC.PK = H.FK_RATEIOCENTROCUSTO\n"
+                  "where (:PK = 0 or H.PK = :PK)\n"
+                  "  and (H.FK_EMPRESAS = :FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s.arg(
+                      Lista(kColunasHistorico, u"H"_s)));
+    AtualizaTabela(*this, QHistorico, u"HISTORICO"_s, kColunasHistorico);
+    QContaContabil =
+        NovaQuery(u"QContaContabil"_s, trHistorico,
+                  u"select %1\nfrom CONTACONTABILANALITICA CC\nwhere CC.FK_HISTORICO = :PK"_s.arg(
+                      Lista(kColunasContaContabil, u"CC"_s)));
+    AtualizaTabela(*this, QContaContabil, u"CONTACONTABILANALITICA"_s, kColunasContaContabil);
     LigaDetalhe(QContaContabil, QHistorico, u"FK_HISTORICO"_s);
     NovoProvider(u"dspCadHistorico"_s, QHistorico);
 }
@@ -325,11 +306,12 @@ TrDMCadHistorico::TrDMCadHistorico() {
 TrDMCadCondicaoPagamento::TrDMCadCondicaoPagamento() {
     Name = u"DmCadCondicaoPagamento"_s;
     TrCondicaoPagamento = NovaTransacao(u"TrCondicaoPagamento"_s);
-    QCondicaoPagamento = NovaQuery(u"QCondicaoPagamento"_s, TrCondicaoPagamento,
-                                   u"select %1\nfrom CONDICAOPAGAMENTO C\nwhere (:PK = 0 or C.PK = :PK)\n  and "_s.arg(
-                                       Lista(kColunasCondicaoPagamento, u"C"_s)) +
-                                       Escopo(u"C"_s));
-    Atualiza(*this, QCondicaoPagamento, u"CONDICAOPAGAMENTO"_s, kColunasCondicaoPagamento);
+    QCondicaoPagamento =
+        NovaQuery(u"QCondicaoPagamento"_s, TrCondicaoPagamento,
+                  u"select %1\nfrom CONDICAOPAGAMENTO C\nwhere (:PK = 0 or C.PK = :PK)\n  and "_s.arg(
+                      Lista(kColunasCondicaoPagamento, u"C"_s)) +
+                      EscopoGrupoOuEmpresa(u"C"_s));
+    AtualizaTabela(*this, QCondicaoPagamento, u"CONDICAOPAGAMENTO"_s, kColunasCondicaoPagamento);
     NovoProvider(u"dspCadCondicaoPagto"_s, QCondicaoPagamento);
 }
 
@@ -350,7 +332,7 @@ TRDMCadParametrosCodigosCadastros::TRDMCadParametrosCodigosCadastros() {
         "    or (P.FK_EMPRESAS is null and P.FK_GRUPOEMPRESAS is null\n"
         "      and T.UTILIZAEMPRESA = 'N' and T.UTILIZAGRUPOEMPRESA = 'N'))"_s.arg(
             Lista(kColunasParametroNumeracao, u"P"_s)));
-    Atualiza(*this, QParametrosCodigosCadastros, u"PARAMETRONUMERACAO"_s, kColunasParametroNumeracao);
+    AtualizaTabela(*this, QParametrosCodigosCadastros, u"PARAMETRONUMERACAO"_s, kColunasParametroNumeracao);
     NovoProvider(u"dspParametrosCodigosCadastros"_s, QParametrosCodigosCadastros);
 }
 
@@ -359,42 +341,47 @@ TrDMConfiguracaoFinanceiro::TrDMConfiguracaoFinanceiro() {
     TrConfiguracaoFinanceiro = NovaTransacao(u"TrConfiguracaoFinanceiro"_s);
     // The store's four flags are shown beside the configuration; they belong to another register
     // and are never written here.
-    QConfiguracaoFinanceiro = NovaQuery(
-        u"QConfiguracaoFinanceiro"_s, TrConfiguracaoFinanceiro,
-        u"select %1,\n"
-        "  L.VARIOSENDERECOSENTREGA, L.ENDERECOREDUZIDOCLIENTE, L.CLIENTEDEFAULTJURIDICO,\n"
-        "  L.USADADOSPESSOAFISICA\n"
-        "from CONFIGURACAOFINANCEIRO C\n"
-        "left join CONFIGURACAOLOJA L on L.FK_EMPRESAS = C.FK_EMPRESA\n"
-        "where C.FK_EMPRESA = :FK_EMPRESA"_s.arg(Lista(kColunasConfiguracaoFinanceiro, u"C"_s)));
-    Atualiza(*this, QConfiguracaoFinanceiro, u"CONFIGURACAOFINANCEIRO"_s, kColunasConfiguracaoFinanceiro);
+    QConfiguracaoFinanceiro =
+        NovaQuery(u"QConfiguracaoFinanceiro"_s, TrConfiguracaoFinanceiro,
+                  u"select %1,\n"
+                  "  L.VARIOSENDERECOSENTREGA, L.ENDERECOREDUZIDOCLIENTE, L.CLIENTEDEFAULTJURIDICO,\n"
+                  "  L.USADADOSPESSOAFISICA\n"
+                  "from CONFIGURACAOFINANCEIRO C\n"
+                  "left join CONFIGURACAOLOJA L on L.FK_EMPRESAS = C.FK_EMPRESA\n"
+                  "where C.FK_EMPRESA = :FK_EMPRESA"_s.arg(Lista(kColunasConfiguracaoFinanceiro, u"C"_s)));
+    AtualizaTabela(*this, QConfiguracaoFinanceiro, u"CONFIGURACAOFINANCEIRO"_s,
+                   kColunasConfiguracaoFinanceiro);
     NovoProvider(u"dspConfiguracaoFinanceiro"_s, QConfiguracaoFinanceiro);
 }
 
 TrDMProcedures::TrDMProcedures() {
     Name = u"DmProcedures"_s;
     TrProcedures = NovaTransacao(u"TrProcedures"_s);
-    QPesqEntidadeCnpjCpf = NovaQuery(u"QPesqEntidadeCnpjCpf"_s, TrProcedures,
-                                     u"select E.PK, E.CODIGO, E.NOME, E.CLIENTE, E.FORNECEDOR, E.TRANSPORTADORA,\n"
-                                     "  E.DESPESA\n"
-                                     "from ENTIDADES E\n"
-                                     "where (E.CNPJ = :CNPJ or E.CPF = :CPF)\n"
-                                     "  and (E.FK_EMPRESAS = :FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s);
+    QPesqEntidadeCnpjCpf =
+        NovaQuery(u"QPesqEntidadeCnpjCpf"_s, TrProcedures,
+                  u"select E.PK, E.CODIGO, E.NOME, E.CLIENTE, E.FORNECEDOR, E.TRANSPORTADORA,\n"
+                  "  E.DESPESA\n"
+                  "from ENTIDADES E\n"
+                  "where (E.CNPJ = :CNPJ or E.CPF = :CPF)\n"
+                  "  and (E.FK_EMPRESAS = :FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s);
     QConfiguracaoFinanceiro = NovaQuery(u"QConfiguracaoFinanceiro"_s, TrProcedures,
                                         u"select C.ALTERARATEIOLANCAMENTO, C.UTILIZARATEIOCENTROCUSTO,\n"
                                         "  C.UTILIZARATEIOAREAS, C.BLOQCLIENTECHEQUEDEV\n"
                                         "from CONFIGURACAOFINANCEIRO C\n"
                                         "where C.FK_EMPRESA = :FK_EMPRESAS"_s);
     // The balances are rebuilt when the row is read; the transaction commits as the query closes.
-    QProcRecalculoSaldoCC = NovaQuery(u"QProcRecalculoSaldoCC"_s, TrProcedures,
-                                      u"select IRESULT from PROC_RECALCULOSALDOCC(:iFK_Empresas, :iFK_Conta)"_s);
+    QProcRecalculoSaldoCC =
+        NovaQuery(u"QProcRecalculoSaldoCC"_s, TrProcedures,
+                  u"select IRESULT from PROC_RECALCULOSALDOCC(:iFK_Empresas, :iFK_Conta)"_s);
     QAlertasSistema = NovaQuery(u"QAlertasSistema"_s, TrProcedures,
                                 u"select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA\n"
                                 "from P_ALERTASSISTEMA(:iPkSistema, :iPkUsuario)"_s);
     AddProvider(std::make_unique<TProviderSomenteLeitura>(u"dspPesqEntidadeCnpjCpf"_s, QPesqEntidadeCnpjCpf));
-    AddProvider(std::make_unique<TProviderSomenteLeitura>(u"dspConfiguracaoFinanceiro"_s, QConfiguracaoFinanceiro));
+    AddProvider(
+        std::make_unique<TProviderSomenteLeitura>(u"dspConfiguracaoFinanceiro"_s, QConfiguracaoFinanceiro));
     AddProvider(std::make_unique<TProviderRecalculoSaldo>(u"dspRecalculaSaldoCC"_s, QProcRecalculoSaldoCC));
-    auto alertas = std::make_unique<TProviderUsuarioSessao>(u"dspAlertasSistema"_s, QAlertasSistema, u"iPkUsuario"_s);
+    auto alertas =
+        std::make_unique<TProviderUsuarioSessao>(u"dspAlertasSistema"_s, QAlertasSistema, u"iPkUsuario"_s);
     alertas->SomenteLeitura = true;
     AddProvider(std::move(alertas));
 }

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
 // Rows of the company's group or of the company (the client sets one of the two parameters; the
 // provider refuses a company or group that is not the user's: server/README.md).
 QString Escopo(const QString& a) {
@@ -29,6 +31,8 @@ void Atualiza(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const 
         u"delete from %1 where PK = :OLD_PK"_s.arg(tabela),
         u"select %1 from %2 where PK = :PK"_s.arg(colunas.join(u", "_s), tabela));
 }
+
+} // namespace
 
 QString CondicaoTipoSelect(const QString& alias, const QString& tabela, const QString& colunaOrdem,
                            const QString& escopoX) {

@@ -4,7 +4,6 @@
 // queries, update statements and providers; groups and regions belong to the company's group
 // when it has one, else to the company.
 #include "server/urDmAbstractLumetra.h"
-#include <QStringList>
 
 #include "platform/firebird/Fwd.h"
 
@@ -41,10 +40,3 @@ public:
 // `colunaOrdem` within `escopo` (a condition on the alias X), one row by PK, or every row.
 QString CondicaoTipoSelect(const QString& alias, const QString& tabela, const QString& colunaOrdem,
                            const QString& escopoX = QString());
-
-// The scope of a register shared by a company group: rows of the alias `a` whose FK_GRUPOEMPRESAS
-// is the parameter FK_GRUPOEMPRESAS or whose FK_EMPRESAS is the parameter FK_EMPRESAS.
-QString Escopo(const QString& a);
-// The four statements of a register's table on the query (`colunas` starts with PK): insert and
-// update of the listed columns from parameters of the same names, delete by OLD_PK, refresh by PK.
-void Atualiza(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const QStringList& colunas);

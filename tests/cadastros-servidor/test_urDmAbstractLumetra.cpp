@@ -31,11 +31,13 @@ TEST(ModuloAbstrato, ATransactionKeepsItsDefaultActionAndStillRollsBackWithItsMo
             banco->SetDatabaseName(c.Servidor().CaminhoBanco());
             banco->SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
             TCvTransaction* t = m.NovaTransacao(u"trPrevisao"_s, caso.autoStop, caso.acao);
-            TCvQuery* q = m.NovaQuery(u"QPrevisao"_s, t,
-                                      u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (:PK, :PK, 'ABERTA')"_s);
+            TCvQuery* q = m.NovaQuery(
+                u"QPrevisao"_s, t,
+                u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (:PK, :PK, 'ABERTA')"_s);
             m.SetDefaultDataBase(banco);
             EXPECT_EQ(t->DefaultAction(), caso.acao);
-            EXPECT_EQ(t->AutoStopAction(), caso.autoStop ? TAutoStopAction::saCommit : TAutoStopAction::saNone);
+            EXPECT_EQ(t->AutoStopAction(),
+                      caso.autoStop ? TAutoStopAction::saCommit : TAutoStopAction::saNone);
             q->ParamByName(u"PK").SetAsInteger(pk);
             t->StartTransaction();
             q->ExecSQL();

@@ -2,8 +2,8 @@
 // in-process on a throw-away database: what each provider returns and writes, for a user with the
 // company right on the group's two companies only and for a supervisor.
 #include "CenarioEmpresas.h"
-#include "platform/core/Exceptions.h"
 #include "modulo/ModuloTeste.h"
+#include "platform/core/Exceptions.h"
 #include "platform/remote/CodigoDataRequest.h"
 #include "server/ModulosLumetra.h"
 #include "server/urDmCadastrosEmpresas.h"
@@ -37,7 +37,8 @@ protected:
 TEST_F(CadastrosEmpresas, CompaniesAreOnlyThoseOfTheSessionsUserEvenByKey) {
     // MARIA is also in another system, with the right on company 3 there.
     c_.Executa(u"insert into SISTEMAS (PK, CODIGO, DESCRICAO) values (5, 5, 'OUTRO')"_s);
-    c_.Executa(u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (70, 50, 5, 'N')"_s);
+    c_.Executa(
+        u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (70, 50, 5, 'N')"_s);
     c_.Executa(u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (71, 70, 3)"_s);
     struct Caso {
         bool chefe;
@@ -47,15 +48,12 @@ TEST_F(CadastrosEmpresas, CompaniesAreOnlyThoseOfTheSessionsUserEvenByKey) {
         int sistema = 3;
     };
     const Caso casos[] = {
-        {false, 0, kPkMaria, {1, 2}},
-        {false, 1, kPkMaria, {1}},
-        {false, 3, kPkMaria, {}},  // outside her right, asked for by its key
+        {false, 0, kPkMaria, {1, 2}},    {false, 1, kPkMaria, {1}},
+        {false, 3, kPkMaria, {}},     // outside her right, asked for by its key
         {false, 0, kPkChefe, {1, 2}}, // another user's key changes nothing
-        {false, 3, kPkChefe, {}},
-        {false, 0, QVariant(), {1, 2}},
+        {false, 3, kPkChefe, {}},        {false, 0, QVariant(), {1, 2}},
         {false, 0, kPkMaria, {1, 2}, 5}, // nor does another system's
-        {true, 0, kPkMaria, {1, 2, 3}},
-        {true, 3, 0, {3}},
+        {true, 0, kPkMaria, {1, 2, 3}},  {true, 3, 0, {3}},
     };
     for (const Caso& c : casos) {
         auto s = c.chefe ? c_.EntraChefe(u"CadEmpresasDm"_s, u"dspCadEmpresas"_s)
@@ -63,7 +61,30 @@ TEST_F(CadastrosEmpresas, CompaniesAreOnlyThoseOfTheSessionsUserEvenByKey) {
         TClientDataSet ds(u"cdsEmpresas"_s);
         TCenarioEmpresas::Abre(*s->prov, ds,
                                {{u"PK", c.pk}, {u"PkSistema", c.sistema}, {u"PKUsuario", c.usuarioEnviado}});
-        EXPECT_EQ(Pks(ds), c.esperado) << c.chefe << ' ' << c.pk << ' ' << Texto(c.usuarioEnviado).toStdString();
+        EXPECT_EQ(Pks(ds), c.esperado)
+            << c.chefe << ' ' << c.pk << ' ' << Texto(c.usuarioEnviado).toStdString();
+    }
+}
+
+// Values bind by position and a marker reads the first entry of its entry's name: entries all
+// named as the user's key still leave the user the session's.
+TEST_F(CadastrosEmpresas, EntriesNamedAsTheUsersKeyDoNotChooseTheUser) {
+    c_.Executa(u"insert into EMPRESAS (PK, CODIGO, NOME) values (51, 51, 'DO CHEFE')"_s);
+    auto s = c_.EntraMaria(u"CadEmpresasDm"_s, u"dspCadEmpresas"_s);
+    struct Caso {
+        const char16_t* nome;
+        QList<int> esperado;
+    };
+    const Caso casos[] = {{u"PKUsuario", {}}, {u"pkusuario", {}}, {u"PkSistema", {}}};
+    for (const Caso& c : casos) {
+        TClientDataSet ds(u"cdsEmpresas"_s);
+        ds.SetProvider(s->prov.get());
+        for (int i = 0; i < 4; ++i)
+            ds.Params()
+                .CreateParam(ftInteger, QString::fromUtf16(c.nome))
+                .SetAsInteger(i == 2 ? 3 : kPkChefe);
+        ds.Open();
+        EXPECT_EQ(Pks(ds), c.esperado) << QString::fromUtf16(c.nome).toStdString();
     }
 }
 
@@ -97,7 +118,7 @@ TEST_F(CadastrosEmpresas, ACompanyWithoutTheRightIsNeitherChangedNorDeleted) {
     struct Caso {
         const char* nome;
         bool chefe;
-        int empresa;     // the row's key as the client sends it
+        int empresa; // the row's key as the client sends it
         bool apaga;
         bool aceito;
     };
@@ -118,11 +139,15 @@ TEST_F(CadastrosEmpresas, ACompanyWithoutTheRightIsNeitherChangedNorDeleted) {
         ds.SetData(lida.Data());
         ds.Edit();
         ds.FieldByName(u"PK")->SetAsInteger(c.empresa);
-        ds.FieldByName(u"CODIGO")->SetAsInteger(c_.Conta(u"select CODIGO from EMPRESAS where PK = %1"_s.arg(c.empresa)));
-        ds.FieldByName(u"NOME")->SetAsString(c_.Valor(u"select NOME from EMPRESAS where PK = %1"_s.arg(c.empresa)).toString());
-        ds.FieldByName(u"NOMEREDUZ")->SetAsString(
-            c_.Valor(u"select NOMEREDUZ from EMPRESAS where PK = %1"_s.arg(c.empresa)).toString());
-        const QVariant grupo = c_.Valor(u"select FK_GRUPOEMPRESAS from EMPRESAS where PK = %1"_s.arg(c.empresa));
+        ds.FieldByName(u"CODIGO")->SetAsInteger(
+            c_.Conta(u"select CODIGO from EMPRESAS where PK = %1"_s.arg(c.empresa)));
+        ds.FieldByName(u"NOME")->SetAsString(
+            c_.Valor(u"select NOME from EMPRESAS where PK = %1"_s.arg(c.empresa)).toString());
+        ds.FieldByName(u"NOMEREDUZ")
+            ->SetAsString(
+                c_.Valor(u"select NOMEREDUZ from EMPRESAS where PK = %1"_s.arg(c.empresa)).toString());
+        const QVariant grupo =
+            c_.Valor(u"select FK_GRUPOEMPRESAS from EMPRESAS where PK = %1"_s.arg(c.empresa));
         if (grupo.isValid())
             ds.FieldByName(u"FK_GRUPOEMPRESAS")->SetAsInteger(grupo.toInt());
         else
@@ -144,7 +169,8 @@ TEST_F(CadastrosEmpresas, ACompanyWithoutTheRightIsNeitherChangedNorDeleted) {
             EXPECT_FALSE(c.aceito) << c.nome;
             EXPECT_EQ(e.Message(), QString::fromUtf16(kMariaSemDireito)) << c.nome;
         }
-        EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK = %1 and NOMEREDUZ = 'TOMADA'"_s.arg(c.empresa)),
+        EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK = %1 and NOMEREDUZ = 'TOMADA'"_s.arg(
+                      c.empresa)),
                   c.aceito ? 1 : 0)
             << c.nome;
         EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK = %1"_s.arg(c.empresa)), 1) << c.nome;
@@ -184,8 +210,8 @@ TEST_F(CadastrosEmpresas, StaticTablesReturnEveryRowWithTheirColumnsAndWriteNoth
         {u"dspTipoContaBancaria", u"TIPOCONTABANCARIA", {u"CODIGO"_s, u"PK"_s, u"DESCRICAO"_s}},
         {u"dspTipoPagamentoRecebimento",
          u"TIPOPAGAMENTORECEBIMENTO",
-         {u"CODIGO"_s, u"PK"_s, u"DESCRICAO"_s, u"USANOCAIXA"_s, u"USANOCONTASPAGAR"_s, u"USANOCONTASRECEBER"_s,
-          u"USANABAIXAPAGAR"_s, u"USANABAIXARECEBER"_s}},
+         {u"CODIGO"_s, u"PK"_s, u"DESCRICAO"_s, u"USANOCAIXA"_s, u"USANOCONTASPAGAR"_s,
+          u"USANOCONTASRECEBER"_s, u"USANABAIXAPAGAR"_s, u"USANABAIXARECEBER"_s}},
         {u"dspTipoTelefone", u"TIPOTELEFONE", {u"CODIGOTIPOTELEFONE"_s, u"PK"_s, u"DESCRICAO"_s}},
         {u"dspTipoEndereco", u"TIPOENDERECO", {u"CODIGOTIPOENDERECO"_s, u"PK"_s, u"DESCRICAO"_s}},
         {u"dspEstadoCivil", u"ESTADOCIVIL", {u"CODIGO"_s, u"PK"_s, u"DESCRICAO"_s}},
@@ -218,7 +244,8 @@ TEST_F(CadastrosEmpresas, StaticTablesReturnEveryRowWithTheirColumnsAndWriteNoth
         } catch (const ERemoteError& e) {
             EXPECT_EQ(e.Message(), u"O provedor %1 é somente para leitura."_s.arg(provedor));
         }
-        EXPECT_EQ(c_.Conta(u"select count(*) from %1 where DESCRICAO = 'TESTE'"_s.arg(QString::fromUtf16(c.tabela))),
+        EXPECT_EQ(c_.Conta(u"select count(*) from %1 where DESCRICAO = 'TESTE'"_s.arg(
+                      QString::fromUtf16(c.tabela))),
                   1)
             << provedor.toStdString();
     }
@@ -317,7 +344,8 @@ TEST_F(CadastrosEmpresas, GroupLinesOnlyMoveTheUsersCompanies) {
             EXPECT_EQ(e.Message(), QString::fromUtf16(kMariaSemDireito)) << c.nome;
         }
         const bool noGrupo = c.apaga != c.aceito;
-        EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK = %1 and FK_GRUPOEMPRESAS = 10"_s.arg(c.empresa)),
+        EXPECT_EQ(c_.Conta(u"select count(*) from EMPRESAS where PK = %1 and FK_GRUPOEMPRESAS = 10"_s.arg(
+                      c.empresa)),
                   noGrupo ? 1 : 0)
             << c.nome;
     }
@@ -333,20 +361,19 @@ TEST_F(CadastrosEmpresas, BranchesAreSteppedByTheirCodeAsText) {
         const char* codigo;
     } agencias[] = {{21, "9"}, {22, "0010"}, {23, "123"}, {24, "10"}};
     for (const auto& a : agencias)
-        c_.Executa(u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (%1, 1, '%2', 'AG')"_s
-                       .arg(a.pk)
-                       .arg(QLatin1String(a.codigo)));
+        c_.Executa(
+            u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (%1, 1, '%2', 'AG')"_s
+                .arg(a.pk)
+                .arg(QLatin1String(a.codigo)));
     struct Caso {
         int tipoSelect;
         int pk;
         QList<int> esperado;
     };
     const Caso casos[] = {
-        {1, 0, {22}},               // "0010" first
-        {2, 0, {21}},               // "9" last
-        {3, 23, {23}},
-        {4, 0, {10, 11, 21, 22, 23, 24}},
-        {5, 0, {}},
+        {1, 0, {22}}, // "0010" first
+        {2, 0, {21}}, // "9" last
+        {3, 23, {23}}, {4, 0, {10, 11, 21, 22, 23, 24}}, {5, 0, {}},
     };
     auto s = c_.EntraMaria(u"DmCadAgencias"_s, u"dspCadAgencias"_s);
     for (const Caso& c : casos) {
@@ -404,17 +431,21 @@ TEST_F(CadastrosEmpresas, DocumentTypesAreSteppedByTheirCodeAsText) {
 // Histories
 
 TEST_F(CadastrosEmpresas, AHistoryShowsEachTemplateInItsOwnColumns) {
-    c_.Executa(u"insert into RATEIOAREASEMPRESA (PK, FK_EMPRESAS, CODIGO, DESCRICAO) values (5, 1, 7, 'AREAS A')"_s);
-    c_.Executa(u"insert into RATEIOCENTROCUSTO (PK, FK_EMPRESAS, CODIGO, DESCRICAO) values (6, 1, 8, 'CENTROS C')"_s);
+    c_.Executa(
+        u"insert into RATEIOAREASEMPRESA (PK, FK_EMPRESAS, CODIGO, DESCRICAO) values (5, 1, 7, 'AREAS A')"_s);
+    c_.Executa(
+        u"insert into RATEIOCENTROCUSTO (PK, FK_EMPRESAS, CODIGO, DESCRICAO) values (6, 1, 8, 'CENTROS C')"_s);
     c_.Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
                "values (4, 1, '1.01', 'VENDAS')"_s);
     c_.Executa(u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO, FK_RATEIOAREASEMPRESA, "
                "FK_RATEIOCENTROCUSTO, FK_CLASSFINANCEIRA) values (1, 1, 10, 'AMBOS', 5, 6, 4)"_s);
     c_.Executa(u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO, FK_RATEIOCENTROCUSTO) "
                "values (2, 1, 11, 'SO CENTROS', 6)"_s);
-    c_.Executa(u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO, FK_RATEIOAREASEMPRESA) "
-               "values (3, 10, 12, 'DO GRUPO', 5)"_s);
-    c_.Executa(u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) values (4, 3, 13, 'AVULSA')"_s);
+    c_.Executa(
+        u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO, FK_RATEIOAREASEMPRESA) "
+        "values (3, 10, 12, 'DO GRUPO', 5)"_s);
+    c_.Executa(
+        u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) values (4, 3, 13, 'AVULSA')"_s);
     struct Caso {
         int pk;
         QString codigoAreas, descricaoAreas, codigoCentros, descricaoCentros, classe;
@@ -427,7 +458,8 @@ TEST_F(CadastrosEmpresas, AHistoryShowsEachTemplateInItsOwnColumns) {
     };
     auto s = c_.EntraMaria(u"DmCadHistorico"_s, u"dspCadHistorico"_s);
     TClientDataSet ds(u"cdsHistorico"_s);
-    TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", 0}, {u"FK_EMPRESAS", 1}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}});
+    TCenarioEmpresas::Abre(*s->prov, ds,
+                           {{u"PK", 0}, {u"FK_EMPRESAS", 1}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}});
     QList<int> pks = Pks(ds);
     std::sort(pks.begin(), pks.end());
     EXPECT_EQ(pks, (QList<int>{1, 2, 3}));
@@ -448,7 +480,8 @@ TEST_F(CadastrosEmpresas, AHistoryShowsEachTemplateInItsOwnColumns) {
 }
 
 TEST_F(CadastrosEmpresas, AHistorysAccountsTravelWithIt) {
-    c_.Executa(u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) values (1, 1, 10, 'ALUGUEL')"_s);
+    c_.Executa(
+        u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) values (1, 1, 10, 'ALUGUEL')"_s);
     auto s = c_.EntraMaria(u"DmCadHistorico"_s, u"dspCadHistorico"_s);
     TClientDataSet ds(u"cdsHistorico"_s);
     TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", 1}, {u"FK_EMPRESAS", 1}});
@@ -473,7 +506,8 @@ TEST_F(CadastrosEmpresas, PaymentConditionsOfTheCompanyOrItsGroup) {
                "values (1, 1, 1, 'A VISTA', '0')"_s);
     c_.Executa(u"insert into CONDICAOPAGAMENTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO, PARCELAMENTO) "
                "values (2, 10, 2, '30/60', '30;60')"_s);
-    c_.Executa(u"insert into CONDICAOPAGAMENTO (PK, FK_EMPRESAS, CODIGO, DESCRICAO) values (3, 3, 1, 'OUTRA')"_s);
+    c_.Executa(
+        u"insert into CONDICAOPAGAMENTO (PK, FK_EMPRESAS, CODIGO, DESCRICAO) values (3, 3, 1, 'OUTRA')"_s);
     struct Caso {
         int pk;
         QVariant grupo, empresa;
@@ -488,7 +522,8 @@ TEST_F(CadastrosEmpresas, PaymentConditionsOfTheCompanyOrItsGroup) {
     auto s = c_.EntraMaria(u"DmCadCondicaoPagamento"_s, u"dspCadCondicaoPagto"_s);
     for (const Caso& c : casos) {
         TClientDataSet ds(u"cdsCondicao"_s);
-        TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", c.pk}, {u"FK_GRUPOEMPRESAS", c.grupo}, {u"FK_EMPRESAS", c.empresa}});
+        TCenarioEmpresas::Abre(*s->prov, ds,
+                               {{u"PK", c.pk}, {u"FK_GRUPOEMPRESAS", c.grupo}, {u"FK_EMPRESAS", c.empresa}});
         EXPECT_EQ(Pks(ds), c.esperado) << c.pk;
     }
 }
@@ -503,7 +538,8 @@ TEST_F(CadastrosEmpresas, NumberingRulesOfTheCompanyTheGroupAndGlobalKinds) {
         int pk;
         const char* empresa;
         const char* grupo;
-    } tipos[] = {{7, "N", "N"}, {49, "N", "N"}, {76, "N", "N"}, {20, "N", "N"}, {21, "S", "N"}, {22, "N", "S"}};
+    } tipos[] = {{7, "N", "N"},  {49, "N", "N"}, {76, "N", "N"},
+                 {20, "N", "N"}, {21, "S", "N"}, {22, "N", "S"}};
     for (const auto& t : tipos)
         c_.Executa(u"insert into TIPOCADASTRO (PK, CODIGO, DESCRICAO, UTILIZAEMPRESA, UTILIZAGRUPOEMPRESA) "
                    "values (%1, %1, 'TIPO %1', '%2', '%3')"_s.arg(t.pk)
@@ -521,13 +557,15 @@ TEST_F(CadastrosEmpresas, NumberingRulesOfTheCompanyTheGroupAndGlobalKinds) {
         {109, 20, 3, 0, false}, {110, 21, 2, 0, false}, {111, 22, 0, 0, false},
     };
     for (const Regra& r : regras)
-        c_.Executa(u"insert into PARAMETRONUMERACAO (PK, FK_TIPOCADASTRO, FK_EMPRESAS, FK_GRUPOEMPRESAS, SEQUENCIAL, "
+        c_.Executa(u"insert into PARAMETRONUMERACAO (PK, FK_TIPOCADASTRO, FK_EMPRESAS, FK_GRUPOEMPRESAS, "
+                   u"SEQUENCIAL, "
                    "ULTIMONUMERO) values (%1, %2, %3, %4, 'S', %1)"_s.arg(r.pk)
                        .arg(r.tipo)
                        .arg(r.empresa ? QString::number(r.empresa) : u"null"_s)
                        .arg(r.grupo ? QString::number(r.grupo) : u"null"_s));
     // Kind 21 of company 1 has drawn numbers: its current number is the sequence's.
-    c_.Executa(u"insert into CV_SEQUENCIA (PK, FK_TIPOCADASTRO, FK_EMPRESAS, SEQUENCIA) values (1, 21, 1, 4321)"_s);
+    c_.Executa(
+        u"insert into CV_SEQUENCIA (PK, FK_TIPOCADASTRO, FK_EMPRESAS, SEQUENCIA) values (1, 21, 1, 4321)"_s);
 
     auto s = c_.EntraMaria(u"DMCadParametrosCodigosCadastros"_s, u"dspParametrosCodigosCadastros"_s);
     TClientDataSet ds(u"cdsParametros"_s);
@@ -565,8 +603,9 @@ TEST_F(CadastrosEmpresas, NumberingRulesOfTheCompanyTheGroupAndGlobalKinds) {
 TEST_F(CadastrosEmpresas, TheFinancialConfigurationNeverWritesTheStoresFlags) {
     c_.Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, MENSAGEMBOLETO, UTILIZACLASSFINANCEIRA) "
                "values (1, 1, 'PAGAVEL EM QUALQUER BANCO', 'N')"_s);
-    c_.Executa(u"insert into CONFIGURACAOLOJA (PK, FK_EMPRESAS, VARIOSENDERECOSENTREGA, ENDERECOREDUZIDOCLIENTE, "
-               "CLIENTEDEFAULTJURIDICO, USADADOSPESSOAFISICA) values (1, 1, 'N', 'N', 'S', 'N')"_s);
+    c_.Executa(
+        u"insert into CONFIGURACAOLOJA (PK, FK_EMPRESAS, VARIOSENDERECOSENTREGA, ENDERECOREDUZIDOCLIENTE, "
+        "CLIENTEDEFAULTJURIDICO, USADADOSPESSOAFISICA) values (1, 1, 'N', 'N', 'S', 'N')"_s);
     auto s = c_.EntraMaria(u"DmConfiguracaoFinanceiro"_s, u"dspConfiguracaoFinanceiro"_s);
     TClientDataSet ds(u"cdsConfigFinan"_s);
     // The client names its entry FK_Empresas; it binds to the query's one marker by position.
@@ -575,18 +614,21 @@ TEST_F(CadastrosEmpresas, TheFinancialConfigurationNeverWritesTheStoresFlags) {
     EXPECT_EQ(ds.FieldByName(u"CLIENTEDEFAULTJURIDICO")->AsString(), u"S"_s);
     ds.Edit();
     ds.FieldByName(u"UTILIZACLASSFINANCEIRA")->SetAsString(u"S"_s);
-    for (const char16_t* campo : {u"VARIOSENDERECOSENTREGA", u"ENDERECOREDUZIDOCLIENTE", u"USADADOSPESSOAFISICA"})
+    for (const char16_t* campo :
+         {u"VARIOSENDERECOSENTREGA", u"ENDERECOREDUZIDOCLIENTE", u"USADADOSPESSOAFISICA"})
         ds.FieldByName(campo)->SetAsString(u"S"_s);
     ds.FieldByName(u"CLIENTEDEFAULTJURIDICO")->SetAsString(u"N"_s);
     ds.Post();
     const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
     ASSERT_EQ(r.ErrorCount, 0) << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
-    EXPECT_EQ(c_.Valor(u"select UTILIZACLASSFINANCEIRA from CONFIGURACAOFINANCEIRO where PK = 1"_s).toString(),
-              u"S"_s);
-    EXPECT_EQ(c_.Valor(u"select VARIOSENDERECOSENTREGA || ENDERECOREDUZIDOCLIENTE || CLIENTEDEFAULTJURIDICO || "
-                       "USADADOSPESSOAFISICA from CONFIGURACAOLOJA where PK = 1"_s)
-                  .toString(),
-              u"NNSN"_s);
+    EXPECT_EQ(
+        c_.Valor(u"select UTILIZACLASSFINANCEIRA from CONFIGURACAOFINANCEIRO where PK = 1"_s).toString(),
+        u"S"_s);
+    EXPECT_EQ(
+        c_.Valor(u"select VARIOSENDERECOSENTREGA || ENDERECOREDUZIDOCLIENTE || CLIENTEDEFAULTJURIDICO || "
+                 "USADADOSPESSOAFISICA from CONFIGURACAOLOJA where PK = 1"_s)
+            .toString(),
+        u"NNSN"_s);
     // Another company's configuration is not hers to read.
     EXPECT_THROW(TCenarioEmpresas::Abre(*s->prov, ds, {{u"FK_EMPRESA", kAvulsa}}), ERemoteError);
 }
@@ -600,8 +642,9 @@ TEST_F(CadastrosEmpresas, ABalanceIsRecalculatedOnlyForAnAccountOfACompanyOfTheU
         int empresa;
     } contas[] = {{1, 1}, {2, 1}, {3, 3}};
     for (const auto& c : contas)
-        c_.Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE) values (%1, %2, '%1')"_s.arg(c.pk).arg(
-            c.empresa));
+        c_.Executa(
+            u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE) values (%1, %2, '%1')"_s.arg(c.pk)
+                .arg(c.empresa));
     struct Caso {
         bool chefe;
         QVariant empresa;
@@ -609,14 +652,10 @@ TEST_F(CadastrosEmpresas, ABalanceIsRecalculatedOnlyForAnAccountOfACompanyOfTheU
         int esperado; // -1: refused
     };
     const Caso casos[] = {
-        {false, 1, 0, 2}, // every account of her company
-        {false, 1, 1, 1},
-        {false, 3, 0, -1}, // a company she holds no right on
-        {false, 3, 3, -1},
-        {false, 1, 3, -1}, // her company with another company's account
-        {false, 0, 3, -1},
-        {false, QVariant(), 3, -1},
-        {false, 1, 99, -1}, // no such account
+        {false, 1, 0, 2},                     // every account of her company
+        {false, 1, 1, 1},  {false, 3, 0, -1}, // a company she holds no right on
+        {false, 3, 3, -1}, {false, 1, 3, -1}, // her company with another company's account
+        {false, 0, 3, -1}, {false, QVariant(), 3, -1}, {false, 1, 99, -1}, // no such account
         {true, 3, 3, 1},
     };
     for (const Caso& c : casos) {
@@ -643,8 +682,9 @@ TEST_F(CadastrosEmpresas, AlertsAreThoseOfTheSessionsUser) {
     for (int empresa : {kMatriz, kFilial, kAvulsa}) {
         c_.Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO) "
                    "values (%1, %1, 'P', '2020-01-01')"_s.arg(empresa));
-        c_.Executa(u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DATAVENCIMENTO, "
-                   "VALORPARCELA) values (%1, %1, 1, '2020-02-01', 10)"_s.arg(empresa));
+        c_.Executa(
+            u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DATAVENCIMENTO, "
+            "VALORPARCELA) values (%1, %1, 1, '2020-02-01', 10)"_s.arg(empresa));
     }
     const int abertas = c_.Conta(u"select count(*) from PARCPAGARRECEBER P "
                                  "where (select S.FK_STATUS from PROC_STATUSATUALPARCTITULO(P.PK) S) = 1"_s);
@@ -708,15 +748,18 @@ TEST_F(CadastrosEmpresas, DuplicateTaxNumbersWithinTheCompanyOrGroup) {
 }
 
 TEST_F(CadastrosEmpresas, TheApportionmentFlagsOfTheConfiguration) {
-    c_.Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, ALTERARATEIOLANCAMENTO, UTILIZARATEIOCENTROCUSTO, "
+    c_.Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, ALTERARATEIOLANCAMENTO, "
+               u"UTILIZARATEIOCENTROCUSTO, "
                "UTILIZARATEIOAREAS, BLOQCLIENTECHEQUEDEV) values (1, 1, 'S', 'N', 'S', 'N')"_s);
     auto s = c_.EntraMaria(u"DmProcedures"_s, u"dspConfiguracaoFinanceiro"_s);
     TClientDataSet ds(u"cdsConfig"_s);
     TCenarioEmpresas::Abre(*s->prov, ds, {{u"FK_EMPRESAS", 1}});
     ASSERT_EQ(ds.RecordCount(), 1);
     EXPECT_EQ(ds.FieldCount(), 4);
-    EXPECT_EQ(ds.FieldByName(u"ALTERARATEIOLANCAMENTO")->AsString() + ds.FieldByName(u"UTILIZARATEIOCENTROCUSTO")->AsString() +
-                  ds.FieldByName(u"UTILIZARATEIOAREAS")->AsString() + ds.FieldByName(u"BLOQCLIENTECHEQUEDEV")->AsString(),
+    EXPECT_EQ(ds.FieldByName(u"ALTERARATEIOLANCAMENTO")->AsString() +
+                  ds.FieldByName(u"UTILIZARATEIOCENTROCUSTO")->AsString() +
+                  ds.FieldByName(u"UTILIZARATEIOAREAS")->AsString() +
+                  ds.FieldByName(u"BLOQCLIENTECHEQUEDEV")->AsString(),
               u"SNSN"_s);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibProvidersSessao.h"
+#include "server/ProviderPacket.h"
 #include "server/urDmCadastrosEntidades.h"
 
 using namespace Qt::StringLiterals;
@@ -102,8 +103,20 @@ public:
     using TProviderSomenteLeitura::TProviderSomenteLeitura;
     QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
                           bool metadataOnly, TRemoteParams& outParams) override {
-        if (!metadataOnly) ConfereEmpresaConta(params.isEmpty() ? GetParams() : params);
-        return TProviderSomenteLeitura::GetRecords(params, commandText, count, metadataOnly, outParams);
+        if (metadataOnly)
+            return TProviderSomenteLeitura::GetRecords(params, commandText, count, metadataOnly, outParams);
+        // The entries under the markers' own names, so that each marker reads the entry of its
+        // place, the one checked here.
+        TRemoteParams lista = params.isEmpty() ? GetParams() : params;
+        const QStringList nomes = {u"iFK_Empresas"_s, u"iFK_Conta"_s};
+        lista.resize(nomes.size());
+        for (qsizetype i = 0; i < nomes.size(); ++i) {
+            lista[i].Name = nomes[i];
+            lista[i].ParamType = 1;
+            if (lista[i].DataType == TipoCampo::Unknown) lista[i].DataType = TipoCampo::Integer;
+        }
+        ConfereEmpresaConta(lista);
+        return TProviderSomenteLeitura::GetRecords(lista, commandText, count, metadataOnly, outParams);
     }
 
 private:

@@ -658,6 +658,16 @@ TEST_F(CadastrosEmpresas, ABalanceIsRecalculatedOnlyForAnAccountOfACompanyOfTheU
         {false, 0, 3, -1}, {false, QVariant(), 3, -1}, {false, 1, 99, -1}, // no such account
         {true, 3, 3, 1},
     };
+    // Entries of one name: each marker still reads the entry of its place.
+    {
+        auto s = c_.EntraMaria(u"DmProcedures"_s, u"dspRecalculaSaldoCC"_s);
+        TClientDataSet ds(u"cdsRecalculo"_s);
+        ds.SetProvider(s->prov.get());
+        ds.Params().CreateParam(ftInteger, u"X"_s).SetAsInteger(kMatriz);
+        ds.Params().CreateParam(ftInteger, u"X"_s).SetAsInteger(2);
+        ds.Open();
+        EXPECT_EQ(ds.FieldByName(u"IRESULT")->AsInteger(), 1); // account 2 of company 1
+    }
     for (const Caso& c : casos) {
         auto s = c.chefe ? c_.EntraChefe(u"DmProcedures"_s, u"dspRecalculaSaldoCC"_s)
                          : c_.EntraMaria(u"DmProcedures"_s, u"dspRecalculaSaldoCC"_s);

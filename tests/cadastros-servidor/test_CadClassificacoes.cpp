@@ -210,4 +210,31 @@ TEST_F(CadClassificacoes, ProximoCodigoEGrupoPeloRegistro) {
     EXPECT_EQ(c_.Conta(u"select count(*) from CLASSFINANCEIRA where PK = 84 and TITULOGRUPO = 'N'"_s), 1);
 }
 
+TEST_F(CadClassificacoes, PrevisaoAbertaQuandoOModuloSaiVoltaAtras) {
+    Executa({"insert into CENTROCUSTO (PK, CODIGOCENTROCUSTO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+             "values (31, 1, 'A', 'S', 10)"});
+    const auto grava = [&](int pk, bool confirma) {
+        auto s = c_.EntraMaria(u"DmCadCentroCustos"_s, u"dspPrevisaoCentroCusto"_s);
+        TClientDataSet ds;
+        TCenarioEmpresas::Abre(*s->prov, ds,
+                               {{u"FK_Empresas", kMatriz}, {u"FK_CentroCusto", 31}, {u"Ano", 2026}});
+        s->prov->DataRequest(QVariant(int(1))); // the client's own transaction
+        ds.Append();
+        ds.FieldByName(u"PK")->SetAsInteger(pk);
+        ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(kMatriz);
+        ds.FieldByName(u"FK_CENTROCUSTO")->SetAsInteger(31);
+        ds.FieldByName(u"ANO")->SetAsInteger(2026);
+        ds.FieldByName(u"MES")->SetAsInteger(1);
+        ds.FieldByName(u"VALORPREVISTO")->SetAsFloat(1500.0);
+        ds.Post();
+        ASSERT_EQ(ds.ApplyUpdates(0), 0);
+        if (confirma) s->prov->DataRequest(QVariant(int(2)));
+    };
+    grava(91, false); // the module goes away with the transaction open
+    EXPECT_EQ(c_.Conta(u"select count(*) from PREVISAOCENTROCUSTO where PK = 91"_s), 0);
+    grava(92, true);
+    EXPECT_EQ(c_.Conta(u"select count(*) from PREVISAOCENTROCUSTO where PK = 92 and VALORPREVISTO = 1500"_s),
+              1);
+}
+
 } // namespace

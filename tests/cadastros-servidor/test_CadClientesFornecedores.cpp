@@ -256,4 +256,31 @@ TEST_F(CadEntidades, PapeisSoDeEntidadeDasEmpresasDoUsuario) {
     }
 }
 
+TEST_F(CadEntidades, DadosDeClienteSoDeEntidadeDasEmpresasDoUsuario) {
+    c_.Executa(u"insert into CLIENTES (PK, FK_ENTIDADES, MENSAGEMFISCAL) values (600, 100, 'A')"_s);
+    c_.Executa(u"insert into CLIENTES (PK, FK_ENTIDADES, MENSAGEMFISCAL) values (601, 103, 'A')"_s);
+    struct Caso {
+        int entidade, pk;
+        bool grava;
+    };
+    const Caso casos[] = {{100, 600, true}, {103, 601, false}};
+    for (const Caso& k : casos) {
+        auto s = c_.EntraMaria(u"DmCadFornecedores"_s, u"dspClientes"_s);
+        TClientDataSet ds;
+        ds.OnReconcileError = [](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& a) {
+            a = raCancel;
+        };
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", k.entidade}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        ds.Edit();
+        ds.FieldByName(u"MENSAGEMFISCAL")->SetAsString(u"B"_s);
+        ds.Post();
+        EXPECT_EQ(ds.ApplyUpdates(-1) == 0, k.grava) << k.entidade;
+        EXPECT_EQ(
+            c_.Conta(u"select count(*) from CLIENTES where PK = %1 and MENSAGEMFISCAL = 'B'"_s.arg(k.pk)),
+            k.grava ? 1 : 0)
+            << k.entidade;
+    }
+}
+
 } // namespace

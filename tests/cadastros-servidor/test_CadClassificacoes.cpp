@@ -237,4 +237,43 @@ TEST_F(CadClassificacoes, PrevisaoAbertaQuandoOModuloSaiVoltaAtras) {
               1);
 }
 
+TEST_F(CadClassificacoes, RateioComSuasLinhasNumaGravacao) {
+    Executa({
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (11, 1, 'VENDAS', 'S', "
+        "10)",
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (12, 2, 'COMPRAS', 'S', "
+        "10)",
+    });
+    auto s = c_.EntraMaria(u"DmCadRateioAreas"_s, u"dspCadRateioAreas"_s);
+    TClientDataSet ds;
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 4}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}});
+    TClientDataSet linhas;
+    linhas.SetDataSetField(ds.FieldByName(u"QPercRateioAreas"));
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(20);
+    ds.FieldByName(u"CODIGO")->SetAsInteger(1);
+    ds.FieldByName(u"DESCRICAO")->SetAsString(u"METADE"_s);
+    ds.FieldByName(u"FK_GRUPOEMPRESAS")->SetAsInteger(kGrupoNorte);
+    ds.Post();
+    for (int area : {11, 12}) {
+        linhas.Append();
+        linhas.FieldByName(u"PK")->SetAsInteger(100 + area);
+        linhas.FieldByName(u"FK_RATEIOAREASEMPRESA")->SetAsInteger(20);
+        linhas.FieldByName(u"FK_AREASEMPRESA")->SetAsInteger(area);
+        linhas.FieldByName(u"PERCENTUALRATEIO")->SetAsFloat(50.0);
+        linhas.Post();
+    }
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(c_.Conta(u"select count(*) from PERCRATEIOAREASEMPRESA where FK_RATEIOAREASEMPRESA = 20"_s), 2);
+
+    TClientDataSet lido;
+    TCenarioEmpresas::Abre(*s->prov, lido,
+                           {{u"TipoSelect", 3}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}, {u"PK", 20}});
+    TClientDataSet linhasLidas;
+    linhasLidas.SetDataSetField(lido.FieldByName(u"QPercRateioAreas"));
+    ASSERT_TRUE(linhasLidas.Locate(u"FK_AREASEMPRESA"_s, 12));
+    EXPECT_EQ(linhasLidas.FieldByName(u"DESCRICAOAREAS")->AsString(), u"COMPRAS"_s);
+    EXPECT_EQ(linhasLidas.FieldByName(u"CODIGOAREAS")->AsInteger(), 2);
+}
+
 } // namespace

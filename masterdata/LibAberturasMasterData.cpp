@@ -1,10 +1,13 @@
 #include "masterdata/LibAberturasMasterData.h"
 
 #include "client/LibAberturas.h"
+#include "masterdata/FCadEmpresa.h"
+#include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
 #include "masterdata/FCadPaises.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
+#include "masterdata/FLibCadFeriados.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,4 +30,25 @@ void RegistraAberturasMasterData() {
         u"AbreCadTipoContato"_s,
         [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTipoContato(o, pk(a))); },
         u"CadTipoContato"_s);
+    RegistraAbertura(
+        u"AbreCadEmpresa"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            AbreCadEmpresa(o, pk(a));
+            return QVariant();
+        },
+        u"CadEmpresa"_s);
+    RegistraAbertura(
+        u"AbreCadGrupoEmpresas"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreCadGrupoEmpresas(o);
+            return QVariant();
+        },
+        u"CadGrupoEmpresas"_s);
+    RegistraAbertura(
+        u"AbreLibCadFeriados"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreLibCadFeriados(o);
+            return QVariant();
+        },
+        u"CadFeriados"_s);
 }

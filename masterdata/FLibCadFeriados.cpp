@@ -106,7 +106,12 @@ TCadFeriados::TCadFeriados(QWidget* owner)
     static_cast<TBtnGrava*>(ToolBar->BotaoGrava)->OnBeforePost = [this](TCustomButton*) {
         // the sort key: month, then day
         const QString d = cds()->FieldByName(u"DIAMES")->AsString();
-        if (TField* m = cds()->FindField(QStringView(kMesDia))) m->SetAsString(d.mid(3, 2) + d.left(2));
+        if (TField* m = cds()->FindField(QStringView(kMesDia))) {
+            const bool leitura = m->ReadOnly();
+            m->SetReadOnly(false);
+            m->SetAsString(d.mid(3, 2) + d.left(2));
+            m->SetReadOnly(leitura);
+        }
     };
     ToolBar->OnAfterModoConsulta = [this](QObject*) {
         ToolBar->BotaoImprime->setEnabled(false);

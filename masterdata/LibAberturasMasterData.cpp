@@ -4,6 +4,7 @@
 #include "masterdata/FCadEmpresa.h"
 #include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
+#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadPaises.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
@@ -51,4 +52,11 @@ void RegistraAberturasMasterData() {
             return QVariant();
         },
         u"CadFeriados"_s);
+    RegistraAbertura(
+        u"AbreCadParametrosCodigosCadastros"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreCadParametrosCodigosCadastros(o);
+            return QVariant();
+        },
+        u"CadParametrosCodigosCadastros"_s);
 }

@@ -1,6 +1,7 @@
 #include "masterdata/LibAberturasMasterData.h"
 
 #include "client/LibAberturas.h"
+#include "masterdata/FCadConfigLumetra.h"
 #include "masterdata/FCadEmpresa.h"
 #include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
@@ -59,4 +60,11 @@ void RegistraAberturasMasterData() {
             return QVariant();
         },
         u"CadParametrosCodigosCadastros"_s);
+    RegistraAbertura(
+        u"AbreCadConfigLumetra"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreCadConfigLumetra(o);
+            return QVariant();
+        },
+        u"CadConfigLumetra"_s);
 }

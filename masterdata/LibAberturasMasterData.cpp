@@ -5,6 +5,7 @@
 #include "masterdata/FCadEmpresa.h"
 #include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
+#include "masterdata/FCadLookups.h"
 #include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadPaises.h"
 #include "masterdata/FCadRegiao.h"
@@ -67,4 +68,11 @@ void RegistraAberturasMasterData() {
             return QVariant();
         },
         u"CadConfigLumetra"_s);
+    RegistraAbertura(
+        u"AbreCadLookups"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreCadLookups(o);
+            return QVariant();
+        },
+        u"CadLookups"_s);
 }

@@ -171,9 +171,19 @@ TEST_F(CadEmpresa, IncluiNumeradaComEnderecoDoCepEEnderecosInternet) {
 TEST_F(CadEmpresa, AberturaRegistradaComDireitoDoForm) {
     LimpaAberturas();
     RegistraAberturasMasterData();
-    for (const char* a : {"AbreCadEmpresa", "AbreCadGrupoEmpresas"})
-        EXPECT_TRUE(AberturaRegistrada(QString::fromLatin1(a))) << a;
-    EXPECT_EQ(FormDaAbertura(u"AbreCadEmpresa"_s), u"CadEmpresa"_s);
+    // the menu items of the company setup are enabled by these openers, each with its form's right
+    const std::pair<const char*, const char*> aberturas[] = {
+        {"AbreCadEmpresa", "CadEmpresa"},
+        {"AbreCadGrupoEmpresas", "CadGrupoEmpresas"},
+        {"AbreCadConfigLumetra", "CadConfigLumetra"},
+        {"AbreLibCadFeriados", "CadFeriados"},
+        {"AbreCadParametrosCodigosCadastros", "CadParametrosCodigosCadastros"},
+        {"AbreCadLookups", "CadLookups"},
+    };
+    for (const auto& [abertura, form] : aberturas) {
+        EXPECT_TRUE(AberturaRegistrada(QString::fromLatin1(abertura))) << abertura;
+        EXPECT_EQ(FormDaAbertura(QString::fromLatin1(abertura)), QString::fromLatin1(form)) << abertura;
+    }
     LimpaAberturas();
 }
 

@@ -130,6 +130,19 @@ int Inteiro(TClientDataSet& ds, const char* Campo) {
     return f ? f->AsInteger() : 0;
 }
 
+// A local copy of a list for a lookup: its rows, none of its columns required (the lookup offers
+// a blank row as "nothing").
+void CopiaLista(TClientDataSet& Origem, TClientDataSet& Destino) {
+    Destino.Close();
+    Destino.FieldDefs().clear();
+    Origem.CopyStructureTo(Destino, true);
+    for (TFieldDef& d : Destino.FieldDefs()) d.Required = false;
+    Destino.CreateDataSet();
+    const TBookmark marca = Origem.GetBookmark();
+    for (Origem.First(); !Origem.Eof(); Origem.Next()) Origem.CopyRecordTo(Destino);
+    if (Origem.BookmarkValid(marca)) Origem.GotoBookmark(marca);
+}
+
 bool EmEdicao(TClientDataSet& ds) {
     return ds.Active() && (ds.State() == dsEdit || ds.State() == dsInsert);
 }
@@ -153,6 +166,7 @@ TCadConfigRelatorios::TCadConfigRelatorios(QWidget* owner)
     cdsAreasAuxiliar_->SetRemoteServer(cds()->RemoteServer());
     cdsAreasAuxiliar_->SetProviderName(u"dspAreasRelatorioAuxiliar"_s);
     cdsCopiaAreas_ = std::make_unique<TClientDataSet>();
+    cdsCopiaOrdem_ = std::make_unique<TClientDataSet>();
     // the grids show the column, the fixed text and the formula together
     cdsOrdem_->AddCalculatedField(u"CAMPOCALCULADO"_s, ftString, 560);
     cdsCampos_->AddCalculatedField(u"CAMPOCALCULADO"_s, ftString, 1060);
@@ -313,7 +327,6 @@ void TCadConfigRelatorios::MontaAreas(QWidget* Pagina) {
                         u"Ordem;Campo;Quebra"_s, fonteAreas_, u"FK_ORDEMRELATORIO"_s);
     DbLCQuebra->SetKeyFieldDisplay(u"ORDEM"_s);
     DbLCQuebra->KeyFieldAssociado = u"NOMECAMPO"_s;
-    DbLCQuebra->SetCDSExplicito(cdsOrdem_.get());
     a.Campos->addRow(u"Quebra"_s, DbLCQuebra);
     // clang-format off
     DbENAlturaLinha = ca.Campo<TCvDbEditNum>(       u"DbENAlturaLinha"_s,       u"99"_s, u"ALTURALINHA"_s,           u"Linhas Altura"_s, Obrigatorio);
@@ -468,6 +481,7 @@ void TCadConfigRelatorios::AposAbrir() {
     cdsCampos_->SetIndexFieldNames(u"LINHA;COLUNA"_s);
     AtualizaColunas();
     AtualizaCopiaAreas();
+    AtualizaCopiaOrdem();
     AtualizaComandosNavegacao();
 }
 
@@ -544,14 +558,15 @@ void TCadConfigRelatorios::RecarregaAcumuladores() {
 void TCadConfigRelatorios::AtualizaCopiaAreas() {
     if (excluindo_ || !cdsAreas_->Active()) return;
     DbLCAreaReinicializar->SetCDSExplicito(nullptr);
-    cdsCopiaAreas_->Close();
-    cdsCopiaAreas_->FieldDefs().clear();
-    cdsAreas_->CopyStructureTo(*cdsCopiaAreas_, true);
-    if (!cdsCopiaAreas_->Active()) cdsCopiaAreas_->CreateDataSet();
-    const TBookmark marca = cdsAreas_->GetBookmark();
-    for (cdsAreas_->First(); !cdsAreas_->Eof(); cdsAreas_->Next()) cdsAreas_->CopyRecordTo(*cdsCopiaAreas_);
-    if (cdsAreas_->BookmarkValid(marca)) cdsAreas_->GotoBookmark(marca);
+    CopiaLista(*cdsAreas_, *cdsCopiaAreas_);
     DbLCAreaReinicializar->SetCDSExplicito(cdsCopiaAreas_.get());
+}
+
+void TCadConfigRelatorios::AtualizaCopiaOrdem() {
+    if (excluindo_ || !cdsOrdem_->Active()) return;
+    DbLCQuebra->SetCDSExplicito(nullptr);
+    CopiaLista(*cdsOrdem_, *cdsCopiaOrdem_);
+    DbLCQuebra->SetCDSExplicito(cdsCopiaOrdem_.get());
 }
 
 bool TCadConfigRelatorios::SistemaBloqueado(const QString& Mensagem) {
@@ -579,7 +594,14 @@ bool TCadConfigRelatorios::ValidaFormula(const QString& Formula, bool Ordem) {
 
 void TCadConfigRelatorios::LigaEventos() {
     // --- the layout ---
-    connect(DataSource(), &TDataSource::DataChange, this, [this](TField*) { AtualizaColunas(); });
+    connect(DataSource(), &TDataSource::DataChange, this, [this](TField* Campo) {
+        AtualizaColunas();
+        // another layout: its areas for the accumulators' lookup
+        if (!Campo && ToolBar->Estado == 0) {
+            AtualizaCopiaAreas();
+            AtualizaCopiaOrdem();
+        }
+    });
     DbRGOrientacao->OnChange = [this](QObject*) { AtualizaColunas(); };
     DbRGCompactado->OnChange = [this](QObject*) { AtualizaColunas(); };
     ValidaCodigoUnico(DbENCodigo, u"LayOutsCustomizados"_s, u"Codigo"_s);
@@ -748,6 +770,8 @@ void TCadConfigRelatorios::LigaEventos() {
         lValido = false;
     });
     cdsAreas_->AfterPost = [this](TClientDataSet&) { AtualizaCopiaAreas(); };
+    cdsOrdem_->AfterPost = [this](TClientDataSet&) { AtualizaCopiaOrdem(); };
+    cdsOrdem_->AfterDelete = [this](TClientDataSet&) { AtualizaCopiaOrdem(); };
     cdsAreas_->AfterDelete = [this](TClientDataSet&) { AtualizaCopiaAreas(); };
     cdsAreas_->AfterScroll = [this](TClientDataSet&) { AtualizaComandosNavegacao(); };
 

@@ -132,6 +132,7 @@ private:
     void LigaEventos();
     void AtualizaColunas();
     void AtualizaCopiaAreas();
+    void AtualizaCopiaOrdem();
     void RecarregaAcumuladores();
     void AtualizaComandosNavegacao();
     bool SistemaBloqueado(const QString& Mensagem);
@@ -148,7 +149,7 @@ private:
     std::vector<std::pair<int, QString>> acumuladores_;
     std::unique_ptr<TCvClientDataSet> cdsOrdem_, cdsAreas_, cdsCampos_, cdsAcumuladores_;
     std::unique_ptr<TCvClientDataSet> cdsAreasAuxiliar_;
-    std::unique_ptr<TClientDataSet> cdsCopiaAreas_;
+    std::unique_ptr<TClientDataSet> cdsCopiaAreas_, cdsCopiaOrdem_;
     TDataSource *fonteOrdem_, *fonteAreas_, *fonteCampos_, *fonteAcumuladores_;
 };
 

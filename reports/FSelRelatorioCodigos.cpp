@@ -4,14 +4,14 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/CLibClientDataSet.h"
 #include "framework/LibFuncoes.h"
+#include "framework/LibFuncoesClient.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/remote/ConsultasProprias.h"
 #include "reports/FCadConfigRelatorios.h"
-#if __has_include("reports/LibDMGeradorRelatorios.h")
 #include "reports/LibDMGeradorRelatorios.h"
-#define LUMETRA_TEM_GERADOR 1
-#endif
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -29,10 +29,12 @@ constexpr int kCodigoMaximo = 999999;
 TCvDbLookupComboBox* LookupSelecao(QWidget* Pai, const QString& Nome, const QString& Sql) {
     auto* c = new TCvDbLookupComboBox(Pai);
     c->setObjectName(Nome);
-    c->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
-    c->SetProviderName(NomeProviderGenerico);
-    c->SetSQL(Sql);
-    c->ListNomeTabelas = u"T"_s;
+    if (!Sql.isEmpty()) {
+        c->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
+        c->SetProviderName(NomeProviderGenerico);
+        c->SetSQL(Sql);
+        c->ListNomeTabelas = u"T"_s;
+    }
     c->SetKeyField(u"PK"_s);
     c->SetKeyFieldDisplay(u"CODIGO"_s);
     c->KeyFieldAssociado = u"DESCRICAO"_s;
@@ -91,17 +93,15 @@ TSelRelatorioCodigos::TSelRelatorioCodigos(QWidget* owner, const TDefinicaoSelRe
         DefineParametro(c, u"FK_GRUPOEMPRESAS"_s, grupo);
         DefineParametro(c, u"FK_EMPRESAS"_s, empresa);
     }
-    // the layouts of this report that the user may use
-    DbLCLayout = LookupSelecao(
-        this, u"DbLCLayout"_s,
-        u"Select T.PK, T.CODIGO, T.DESCRICAO From LAYOUTSCUSTOMIZADOS T Where T.FK_SELECTSRELATORIOS = %1 and "
-        "(Select CRESULT From PROC_DIREITOLAYOUT(:iPkSistema, :iPkUsuario, T.PK)) = 'S' and ClausulaLookup"_s.arg(
-            Definicao.IdentificadorRelatorio));
-    DefineParametro(DbLCLayout, u"iPkSistema"_s, Ambiente ? Ambiente->PkSistema : 0);
-    DefineParametro(DbLCLayout, u"iPkUsuario"_s, Ambiente ? Ambiente->PkUsuario : 0);
+    // the layouts of this report that the user may use, as the server decides for the connection
+    DbLCLayout = LookupSelecao(this, u"DbLCLayout"_s, QString());
+    DbLCLayout->ListField = u"CODIGO;DESCRICAO"_s;
+    cdsLayouts_ = std::make_unique<TClientDataSet>();
+    CarregaLayouts();
     DbLCLayout->SetBotaoAdicional(true);
     DbLCLayout->OnClickBtnAdicional = [this](QObject*, int& iPkRetorno) {
         iPkRetorno = AbreLibCadConfigRelatorios(this, PkLayout());
+        CarregaLayouts();
     };
     auto linha = [&](const QString& Legenda, TCvDbLookupComboBox* c) {
         auto* h = new QHBoxLayout;
@@ -124,6 +124,31 @@ TSelRelatorioCodigos::TSelRelatorioCodigos(QWidget* owner, const TDefinicaoSelRe
     v->addLayout(botoes);
     connect(BtnImprime, &QPushButton::clicked, this, [this] { Imprime(); });
     connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSelRelatorioCodigos::~TSelRelatorioCodigos() {
+    DbLCLayout->SetCDSExplicito(nullptr);
+}
+
+void TSelRelatorioCodigos::CarregaLayouts() {
+    DbLCLayout->SetCDSExplicito(nullptr);
+    cdsLayouts_->Close();
+    cdsLayouts_->FieldDefs().clear();
+    try {
+        auto ds = CriaConsultaGenerica(QString::fromUtf16(kSqlLayoutsPermitidos),
+                                       {{u"iFkSelectsRelatorios"_s, definicao_.IdentificadorRelatorio},
+                                        {u"iPkSistema"_s, Ambiente ? int(Ambiente->PkSistema) : 0},
+                                        {u"iPkUsuario"_s, Ambiente ? Ambiente->PkUsuario : 0}});
+        ds->Open();
+        ds->CopyStructureTo(*cdsLayouts_, true);
+        for (TFieldDef& d : cdsLayouts_->FieldDefs()) d.Required = false;
+        cdsLayouts_->CreateDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next()) ds->CopyRecordTo(*cdsLayouts_);
+    } catch (const std::exception& e) {
+        Mensagem(QString::fromUtf8(e.what()), 1, 2);
+        return;
+    }
+    DbLCLayout->SetCDSExplicito(cdsLayouts_.get());
 }
 
 int TSelRelatorioCodigos::CodigoInicial() const {
@@ -151,9 +176,7 @@ QString TSelRelatorioCodigos::TituloRelatorio() const {
 
 void TSelRelatorioCodigos::Imprime() {
     try {
-#ifdef LUMETRA_TEM_GERADOR
         ExecutaRelatorioCustomizado(this, PkLayout(), TituloRelatorio(), Parametros(), false, false);
-#endif
     } catch (const std::exception& e) {
         Mensagem(QString::fromUtf8(e.what()), 1, 2);
     }

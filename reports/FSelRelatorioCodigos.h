@@ -4,8 +4,10 @@
 // "Imprime", which runs the layout with the company, the group and the two codes.
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class QPushButton;
+class TClientDataSet;
 class TCvDbLookupComboBox;
 
 // What differs between the list reports: the report identifier, the register's table and code
@@ -23,6 +25,7 @@ class TSelRelatorioCodigos : public QDialog {
     Q_OBJECT
 public:
     TSelRelatorioCodigos(QWidget* owner, const TDefinicaoSelRelatorio& Definicao);
+    ~TSelRelatorioCodigos() override;
     TCvDbLookupComboBox* DbLCCodigoInicial;
     TCvDbLookupComboBox* DbLCCodigoFinal;
     TCvDbLookupComboBox* DbLCLayout;
@@ -37,9 +40,12 @@ public:
     QStringList Parametros() const;
     QString TituloRelatorio() const;
     void Imprime();
+    // Reads the layouts of the report that the user may use into the layout lookup.
+    void CarregaLayouts();
 
 private:
     TDefinicaoSelRelatorio definicao_;
+    std::unique_ptr<TClientDataSet> cdsLayouts_;
 };
 
 // The parameter lines of a list report: the company, its group (0 without one) and the codes.

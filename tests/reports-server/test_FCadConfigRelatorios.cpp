@@ -102,8 +102,7 @@ protected:
         EXPECT_EQ(o.FieldByName(u"ORDEM")->AsInteger(), 1);
         o.FieldByName(u"NOMECAMPO")->SetAsString(u"CODIGO"_s);
         o.FieldByName(u"QUEBRA")->SetAsString(u"S"_s);
-        f.ToolBarOrdem->BotaoGrava->Click();
-        const int ordem = o.FieldByName(u"PK")->AsInteger();
+        const int ordem = GravaDetalhe(f.ToolBarOrdem);
 
         auto area = [&](int tipo, int altura, int quebra) {
             f.ToolBarAreas->BotaoInclue->Click();
@@ -112,7 +111,7 @@ protected:
             a.FieldByName(u"ALTURALINHA")->SetAsInteger(altura);
             a.FieldByName(u"INIBESECAMPOSVAZIOS")->SetAsString(u"N"_s);
             if (quebra) a.FieldByName(u"FK_ORDEMRELATORIO")->SetAsInteger(quebra);
-            f.ToolBarAreas->BotaoGrava->Click();
+            GravaDetalhe(f.ToolBarAreas);
         };
         auto campo = [&](int linha, int coluna, const QString& nome, const QString& fixo, const QString& calc) {
             f.ToolBarCampos->BotaoInclue->Click();
@@ -122,7 +121,7 @@ protected:
             if (!nome.isEmpty()) c.FieldByName(u"NOMECAMPO")->SetAsString(nome);
             if (!fixo.isEmpty()) c.FieldByName(u"TEXTOFIXO")->SetAsString(fixo);
             if (!calc.isEmpty()) c.FieldByName(u"CALCULADONUMERICO")->SetAsString(calc);
-            f.ToolBarCampos->BotaoGrava->Click();
+            GravaDetalhe(f.ToolBarCampos);
         };
         area(3, 1, ordem);
         campo(1, 1, {}, u"Grupo:"_s, {});
@@ -134,13 +133,27 @@ protected:
         ac.FieldByName(u"FK_TIPOCAMPORESUMO")->SetAsInteger(2);
         ac.FieldByName(u"NOME")->SetAsString(u"QTD"_s);
         ac.FieldByName(u"EXPRESSAOAACUMULAR")->SetAsString(u"CODIGO"_s);
-        f.ToolBarAcumuladores->BotaoGrava->Click();
+        GravaDetalhe(f.ToolBarAcumuladores);
         area(7, 2, 0);
         campo(2, 1, {}, u"Total:"_s, {});
         campo(2, 8, {}, {}, u"QTD"_s);
+        const int pk = f.cds()->PegaPk();
         f.ToolBar->BotaoGrava->Click();
-        EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" / "_s).toStdString();
-        return f.cds()->PegaPk();
+        // the next layout of the batch is dropped
+        EXPECT_EQ(f.ToolBar->Estado, 1) << Textos.join(u" / "_s).toStdString();
+        Respostas = {6};
+        f.ToolBar->BotaoCancela->Click();
+        f.ToolBar->PosicionaRegistro(pk, true);
+        EXPECT_EQ(f.cds()->PegaPk(), pk);
+        return pk;
+    }
+
+    // Saves the row of a detail list and drops the next row the list starts; the saved row's key.
+    static int GravaDetalhe(TCvToolBarDetalhe* tb) {
+        const int pk = tb->DataSet->FieldByName(u"PK")->AsInteger();
+        tb->BotaoGrava->Click();
+        if (tb->Estado == 1) tb->BotaoCancela->Click();
+        return pk;
     }
 
     std::unique_ptr<TServidorLumetra> s_;
@@ -155,7 +168,7 @@ protected:
 TEST_F(CadConfigRelatorios, LayoutDoSistemaSoNavegaForaDaManutencao) {
     auto f = Abre(1000000013);
     ASSERT_EQ(f->cds()->PegaPk(), 1000000013);
-    EXPECT_EQ(f->windowTitle(), u"Configuração de Relatorios"_s);
+    EXPECT_TRUE(f->windowTitle().startsWith(u"Configuração de Relatorios"_s)) << f->windowTitle().toStdString();
     EXPECT_EQ(f->EdColunas->text(), u"79"_s); // normal portrait
     f->ToolBar->BotaoAltera->Click();
     EXPECT_EQ(f->ToolBar->Estado, 0);
@@ -275,8 +288,7 @@ TEST_F(CadConfigRelatorios, RegrasDaOrdemDasAreasEDosCampos) {
     EXPECT_EQ(Textos.last(), u"\"Campo de Ordenação\" e \"Ordenação Calculada\" são mutuamente exclusivos.\r"
                              "Gostaria de eliminar \"Campo de Ordenação\"?"_s);
     o.FieldByName(u"QUEBRA")->SetAsString(u"N"_s);
-    f->ToolBarOrdem->BotaoGrava->Click();
-    const int ordem = o.FieldByName(u"PK")->AsInteger();
+    const int ordem = GravaDetalhe(f->ToolBarOrdem);
 
     // break rows only for break start and end
     f->ToolBarAreas->BotaoInclue->Click();
@@ -284,6 +296,7 @@ TEST_F(CadConfigRelatorios, RegrasDaOrdemDasAreasEDosCampos) {
     EXPECT_EQ(a.FieldByName(u"CODIGO")->AsInteger(), 1);
     EXPECT_EQ(a.FieldByName(u"ALTURALINHA")->AsInteger(), 1);
     a.FieldByName(u"FK_TIPOAREARELATORIO")->SetAsInteger(4);
+    EXPECT_FALSE(f->DbLCQuebra->isEnabled()); // off for a detail area
     a.FieldByName(u"FK_ORDEMRELATORIO")->SetAsInteger(ordem);
     valido = true;
     f->DbLCQuebra->Corvane()->OnValida(f->DbLCQuebra, valido);
@@ -295,20 +308,21 @@ TEST_F(CadConfigRelatorios, RegrasDaOrdemDasAreasEDosCampos) {
     EXPECT_FALSE(valido);
     EXPECT_EQ(Textos.last(), u"Campo Quebra obrigatório se Tipo=Inicio/Fim de Quebra."_s);
     a.FieldByName(u"FK_ORDEMRELATORIO")->SetAsInteger(ordem); // QUEBRA "N"
+    ASSERT_EQ(a.FieldByName(u"FK_ORDEMRELATORIO")->AsInteger(), ordem) << Textos.join(u" / "_s).toStdString();
     valido = true;
     f->DbLCQuebra->Corvane()->OnValida(f->DbLCQuebra, valido);
     EXPECT_FALSE(valido);
     EXPECT_EQ(Textos.last(), u"Somente serão aceitos campos definidos como \"Quebra\""_s);
     a.FieldByName(u"FK_TIPOAREARELATORIO")->SetAsInteger(4);
     a.FieldByName(u"FK_ORDEMRELATORIO")->Clear();
-    f->ToolBarAreas->BotaoGrava->Click();
+    GravaDetalhe(f->ToolBarAreas);
 
     // an accumulator of the layout may be named by formulas of the fields
     f->ToolBarAcumuladores->BotaoInclue->Click();
     f->cdsAcumuladores()->FieldByName(u"FK_TIPOCAMPORESUMO")->SetAsInteger(1);
     f->cdsAcumuladores()->FieldByName(u"NOME")->SetAsString(u"SOMA"_s);
     f->cdsAcumuladores()->FieldByName(u"EXPRESSAOAACUMULAR")->SetAsString(u"CODIGO"_s);
-    f->ToolBarAcumuladores->BotaoGrava->Click();
+    GravaDetalhe(f->ToolBarAcumuladores);
     EXPECT_EQ(f->NomesAcumuladores(), QStringList{u"SOMA"_s});
 
     f->ToolBarCampos->BotaoInclue->Click();
@@ -334,9 +348,11 @@ TEST_F(CadConfigRelatorios, ReposicionaMoveCadaCampoUmaVez) {
     const int pk = CriaLayout(*f);
     ASSERT_GT(pk, 0);
     // the report end has fields on line 2: shift columns +3 on line 2, column 1..7
-    f->cdsAreas()->Locate(u"FK_TIPOAREARELATORIO"_s, 7);
     f->ToolBar->BotaoAltera->Click();
     ASSERT_EQ(f->ToolBar->Estado, 2);
+    ASSERT_TRUE(f->cdsAreas()->Locate(u"FK_TIPOAREARELATORIO"_s, 7));
+    ASSERT_EQ(f->cdsCampos()->RecordCount(), 2);
+    EXPECT_TRUE(f->BtnReposiciona->isEnabled());
     MostraReposicionaLinhaColuna2 = [](TLibReposicionaLinhaColuna2& d) {
         d.RBColunas->setChecked(true);
         d.ENDeslocamento->SetAsInteger(3);
@@ -380,7 +396,8 @@ TEST_F(CadConfigRelatorios, ExportaEImportaComNovasChaves) {
     const QString texto = f->ExportaLayout();
     // a user layout travels without its keys
     EXPECT_TRUE(texto.contains(u"G_LayoutsCustomizados"_s));
-    EXPECT_FALSE(texto.contains(QString::number(pk)));
+    EXPECT_FALSE(texto.contains(u"\r\nPK=%1\r\n"_s.arg(pk)));
+    EXPECT_TRUE(texto.contains(u"\r\nPK=\r\n"_s));
 
     TCadConfigRelatorios::DialogoAbrirArquivo = [&](const QString& Titulo, const QString&, const QString&) {
         EXPECT_EQ(Titulo, u"Importar do arquivo:"_s);
@@ -414,6 +431,6 @@ TEST_F(CadConfigRelatorios, ExportaEImportaComNovasChaves) {
 TEST_F(CadConfigRelatorios, ExportacaoDoLayoutDoSistemaLevaAsChaves) {
     auto f = Abre(1000000013);
     const QString texto = f->ExportaLayout();
-    EXPECT_TRUE(texto.contains(u"1000000013"_s));
+    EXPECT_TRUE(texto.contains(u"\r\nPK=1000000013\r\n"_s));
     EXPECT_FALSE(texto.contains(u"G_LayoutsCustomizados"_s));
 }

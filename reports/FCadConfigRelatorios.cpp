@@ -106,6 +106,7 @@ TCvDbLookupComboBox* Lookup(QWidget* Pai, const QString& Nome, const QString& Sq
                             const QString& Titulos, TDataSource* Fonte, const QString& Campo) {
     auto* c = new TCvDbLookupComboBox(Pai);
     c->setObjectName(Nome);
+    c->setMinimumWidth(110);
     if (!Sql.isEmpty()) {
         c->SetRemoteServer(ConexaoFramework());
         c->SetProviderName(NomeProviderGenerico);
@@ -596,6 +597,11 @@ void TCadConfigRelatorios::LigaEventos() {
     // --- the layout ---
     connect(DataSource(), &TDataSource::DataChange, this, [this](TField* Campo) {
         AtualizaColunas();
+        // the combos show the names of the layout's report type
+        if (!Campo && cds()->Active() && !cds()->IsEmpty()) {
+            const int tipo = Inteiro(*cds(), "FK_SELECTSRELATORIOS");
+            if (tipo != tipoCarregado_) CarregaNomesTipo(tipo);
+        }
         // another layout: its areas for the accumulators' lookup
         if (!Campo && ToolBar->Estado == 0) {
             AtualizaCopiaAreas();
@@ -948,6 +954,17 @@ bool TCadConfigRelatorios::ImportaArquivo(const QString& Arquivo) {
     };
     destino.LeGenerator = [](const QString& Generator) { return int(::LeGenerator(Generator)); };
     destino.GravaDataSetTransacao = [this](TClientDataSet& Mestre) {
+        // a user layout travels without its code: it takes the next one, as a duplicate does
+        TField* codigo = Mestre.FindField(u"CODIGO"_s);
+        if (&Mestre == cds() && codigo && codigo->AsInteger() == 0) {
+            auto proximo = CriaConsultaGenerica(
+                u"select coalesce(max(CODIGO), 0) + 1 as PROXIMO from LAYOUTSCUSTOMIZADOS"_s);
+            proximo->Open();
+            const bool editando = Mestre.State() == dsEdit || Mestre.State() == dsInsert;
+            if (!editando) Mestre.Edit();
+            codigo->SetAsInteger(proximo->FieldByName(u"PROXIMO"_s)->AsInteger());
+            if (!editando) Mestre.Post();
+        }
         auto* cv = dynamic_cast<TCvClientDataSet*>(&Mestre);
         if (!cv || !cv->ApplyUpdatesTransacao(std::vector<TCvClientDataSet*>{}))
             throw Exception(u"Configuração não pode ser gravada."_s);

@@ -29,6 +29,7 @@ constexpr int kCodigoMaximo = 999999;
 TCvDbLookupComboBox* LookupSelecao(QWidget* Pai, const QString& Nome, const QString& Sql) {
     auto* c = new TCvDbLookupComboBox(Pai);
     c->setObjectName(Nome);
+    c->setMinimumWidth(110);
     if (!Sql.isEmpty()) {
         c->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
         c->SetProviderName(NomeProviderGenerico);

@@ -1,4 +1,5 @@
 #include "RemoteTestSupport.h"
+#include "SaidaTextoTeste.h"
 #include "components/CLibAcessoDadosRemoto.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -7,12 +8,14 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/CLibPageControl.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/dataset/Field.h"
 #include "reports/FCadConfigRelatorios.h"
+#include "reports/LibDMGeradorRelatorios.h"
 #include "reports/FLibReposicionaLinhaColuna2.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibRadioButton.h"
@@ -77,6 +80,12 @@ protected:
         s_.reset();
     }
     int Conta(const char* sql) { return s_->Conta(sql); }
+    void Executa(const char* sql) {
+        const QByteArray bloco =
+            QByteArray("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO ") + sql +
+            "; N = 1; SUSPEND; END";
+        ASSERT_EQ(s_->Conta(bloco.constData()), 1) << sql;
+    }
 
     std::unique_ptr<TCadConfigRelatorios> Abre(int pk, bool manutencao = false) {
         auto f = std::make_unique<TCadConfigRelatorios>(nullptr);
@@ -113,7 +122,8 @@ protected:
             if (quebra) a.FieldByName(u"FK_ORDEMRELATORIO")->SetAsInteger(quebra);
             GravaDetalhe(f.ToolBarAreas);
         };
-        auto campo = [&](int linha, int coluna, const QString& nome, const QString& fixo, const QString& calc) {
+        auto campo = [&](int linha, int coluna, const QString& nome, const QString& fixo, const QString& calc,
+                         int inteiros = 0) {
             f.ToolBarCampos->BotaoInclue->Click();
             TClientDataSet& c = *f.cdsCampos();
             c.FieldByName(u"LINHA")->SetAsInteger(linha);
@@ -121,12 +131,13 @@ protected:
             if (!nome.isEmpty()) c.FieldByName(u"NOMECAMPO")->SetAsString(nome);
             if (!fixo.isEmpty()) c.FieldByName(u"TEXTOFIXO")->SetAsString(fixo);
             if (!calc.isEmpty()) c.FieldByName(u"CALCULADONUMERICO")->SetAsString(calc);
+            c.FieldByName(u"INTEIROS")->SetAsInteger(inteiros);
             GravaDetalhe(f.ToolBarCampos);
         };
         area(3, 1, ordem);
         campo(1, 1, {}, u"Grupo:"_s, {});
         area(4, 1, 0);
-        campo(1, 1, u"CODIGO"_s, {}, {});
+        campo(1, 1, u"CODIGO"_s, {}, {}, 6);
         campo(1, 8, u"DESCRICAO"_s, {}, {});
         f.ToolBarAcumuladores->BotaoInclue->Click();
         TClientDataSet& ac = *f.cdsAcumuladores();
@@ -136,7 +147,7 @@ protected:
         GravaDetalhe(f.ToolBarAcumuladores);
         area(7, 2, 0);
         campo(2, 1, {}, u"Total:"_s, {});
-        campo(2, 8, {}, {}, u"QTD"_s);
+        campo(2, 8, {}, {}, u"QTD"_s, 6);
         const int pk = f.cds()->PegaPk();
         f.ToolBar->BotaoGrava->Click();
         // the next layout of the batch is dropped
@@ -241,6 +252,9 @@ TEST_F(CadConfigRelatorios, NovoLayoutColunasCombosEGravacaoDasQuebras) {
                         .constData()),
               5);
     f->grab().save(QString::fromUtf8(LUMETRA_BINARY_DIR "/CadConfigRelatorios.png"));
+    f->PCConfiguracao->setCurrentIndex(1);
+    f->cdsAreas()->Locate(u"FK_TIPOAREARELATORIO"_s, 4);
+    f->grab().save(QString::fromUtf8(LUMETRA_BINARY_DIR "/CadConfigRelatoriosAreas.png"));
 
     // a layout whose areas point at its sort rows is deleted
     Respostas = {6};
@@ -419,6 +433,19 @@ TEST_F(CadConfigRelatorios, ExportaEImportaComNovasChaves) {
                                QByteArray::number(novo))
                         .constData()),
               5);
+
+    // the imported layout prints the company's regions, one group per code, with the count at the end
+    Executa("INSERT INTO EMPRESAS (PK, CODIGO, NOME) VALUES (1, 1, 'EMPRESA TESTE')");
+    Executa("INSERT INTO REGIAO (PK, CODREGIAO, DESCRICAO, FK_EMPRESAS) VALUES (1, 7, 'OESTE', 1)");
+    Executa("INSERT INTO REGIAO (PK, CODREGIAO, DESCRICAO, FK_EMPRESAS) VALUES (2, 2, 'NORDESTE', 1)");
+    {
+        TSaidaTextoTeste saida(dir.filePath(u"importado.txt"_s));
+        ExecutaRelatorioCustomizado(nullptr, novo, u"Regiões importadas"_s,
+                                    {u"FK_Empresas=1"_s, u"FK_GrupoEmpresas=0"_s, u"CodigoInicial=0"_s,
+                                     u"CodigoFinal=999999"_s});
+        const QByteArray gerado = saida.Gerado();
+        EXPECT_EQ(gerado, TSaidaTextoTeste::Esperado("layout_importado.txt", gerado));
+    }
 
     // a missing file is named in the message
     TCadConfigRelatorios::DialogoAbrirArquivo = [&](const QString&, const QString&, const QString&) {

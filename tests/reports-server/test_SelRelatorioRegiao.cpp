@@ -1,4 +1,5 @@
 #include "RemoteTestSupport.h"
+#include "SaidaTextoTeste.h"
 #include "client/LibAberturas.h"
 #include "components/CLibAcessoDadosRemoto.h"
 #include "components/CLibBotoesToolBar.h"
@@ -31,20 +32,11 @@ using namespace remotetest;
 
 namespace {
 
-QByteArray Le(const QString& Arquivo) {
-    QFile f(Arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The list reports of regions and groups through the server: regions of the company (and one of
 // another company) printed to a text file with the delivered layout.
 class SelRelatorioRegiao : public ::testing::Test {
 protected:
     TCvAmbiente salvo_;
-    decltype(TCvRelatorio::DialogoConfiguracao) dialogoOriginal_ = TCvRelatorio::DialogoConfiguracao;
-    decltype(TCvRelatorio::DialogoSalvar) salvarOriginal_ = TCvRelatorio::DialogoSalvar;
-    decltype(TCvRelatorio::MostraArquivo) mostraOriginal_ = TCvRelatorio::MostraArquivo;
-    decltype(TCvRelatorio::Relogio) relogioOriginal_ = TCvRelatorio::Relogio;
 
     void SetUp() override {
         GaranteAplicacao();
@@ -57,11 +49,6 @@ protected:
         Ambiente->PkGrupoEmpresas = 0;
         Ambiente->PkSistema = 3;
         Ambiente->PkUsuario = 7;
-        Ambiente->CodigoEmpresa = 1;
-        Ambiente->NomeEmpresa = u"Empresa Teste"_s;
-        Ambiente->NomeSistema = u"Lumetra"_s;
-        Ambiente->VersaoSistema = u"2.50.000"_s;
-        Ambiente->ImpressaoCancelada = false;
         dmClient_ = std::make_unique<TDMClient>();
         dmClient_->SCGeralFinan = &s_->Conexao();
         DMClient = dmClient_.get();
@@ -74,42 +61,20 @@ protected:
             Textos << p.Texto;
             return 6;
         });
-        TCvPrinter* p = CvPrinter();
-        p->DefineCamada(std::make_unique<TCapturaRaw>());
-        p->DefineRenderizador(std::make_unique<TRenderizadorGravador>());
-        p->EstadoImpressora = 0;
-        p->TipoDocumento = 0;
-        p->DefineDriver(1);
-        TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao& c) {
-            c.SaidaImpressora = false;
-            c.SaidaArquivo = true;
-            c.Driver = 1;
-            c.Compacta = false;
-            c.Copias = 1;
-            return true;
-        };
-        TCvRelatorio::DialogoSalvar = [this](const QString&, const QString&, const QString&, int) {
-            return Arquivo;
-        };
-        TCvRelatorio::MostraArquivo = [this](const QString& a) { Mostrados << a; };
-        TCvRelatorio::Relogio = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 15, 30)); };
         Executa("INSERT INTO EMPRESAS (PK, CODIGO, NOME) VALUES (1, 1, 'EMPRESA TESTE')");
         Executa("INSERT INTO EMPRESAS (PK, CODIGO, NOME) VALUES (2, 2, 'OUTRA EMPRESA')");
         Executa("INSERT INTO REGIAO (PK, CODREGIAO, DESCRICAO, FK_EMPRESAS) VALUES (1, 3, 'SUL', 1)");
         Executa("INSERT INTO REGIAO (PK, CODREGIAO, DESCRICAO, FK_EMPRESAS) VALUES (2, 1, 'NORTE', 1)");
         Executa("INSERT INTO REGIAO (PK, CODREGIAO, DESCRICAO, FK_EMPRESAS) VALUES (3, 12, 'SÃO PAULO', 1)");
         Executa("INSERT INTO REGIAO (PK, CODREGIAO, DESCRICAO, FK_EMPRESAS) VALUES (4, 2, 'LESTE', 2)");
-        Arquivo = dir_.filePath(u"regioes.txt"_s);
+        saida_ = std::make_unique<TSaidaTextoTeste>(dir_.filePath(u"regioes.txt"_s));
         RegistraAberturasRelatorios();
     }
     void TearDown() override {
         RemoveAbertura(u"AbreLibCadConfigRelatorios"_s);
         RemoveAbertura(u"AbreSelRelatorioGrupoEntidades"_s);
         RemoveAbertura(u"AbreSelRelatorioRegiao"_s);
-        TCvRelatorio::DialogoConfiguracao = dialogoOriginal_;
-        TCvRelatorio::DialogoSalvar = salvarOriginal_;
-        TCvRelatorio::MostraArquivo = mostraOriginal_;
-        TCvRelatorio::Relogio = relogioOriginal_;
+        saida_.reset();
         DefineRespondedorDialogo(nullptr);
         DefineLeDireitosForm(nullptr);
         DefineAcessoDadosPadrao(nullptr);
@@ -127,8 +92,8 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QString Arquivo;
-    QStringList Textos, Mostrados;
+    std::unique_ptr<TSaidaTextoTeste> saida_;
+    QStringList Textos;
     std::unique_ptr<TServidorLumetra> s_;
     TCvSharedConnection lib_;
     std::unique_ptr<TDMClient> dmClient_;
@@ -177,11 +142,6 @@ TEST_F(SelRelatorioRegiao, ImprimeDoCadastroGeraOTexto) {
     cadastro.ToolBar->BotaoImprime->Click();
     ASSERT_TRUE(selecaoAberta);
     EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" / "_s).toStdString();
-    const QByteArray gerado = Le(Arquivo);
-    const QByteArray esperado = Le(QStringLiteral(LUMETRA_SOURCE_DIR "/tests/fixtures/reports/relacao_regioes.txt"));
-    if (gerado != esperado) {
-        QFile f(QStringLiteral(LUMETRA_BINARY_DIR "/relacao_regioes.txt"));
-        if (f.open(QIODevice::WriteOnly)) f.write(gerado);
-    }
-    EXPECT_EQ(gerado, esperado);
+    const QByteArray gerado = saida_->Gerado();
+    EXPECT_EQ(gerado, TSaidaTextoTeste::Esperado("relacao_regioes.txt", gerado));
 }

@@ -161,9 +161,13 @@ int TSelRelatorioCodigos::CodigoFinal() const {
 }
 
 int TSelRelatorioCodigos::PkLayout() const {
-    TClientDataSet* ds = DbLCLayout->DataSetLookup();
-    if (DbLCLayout->GetAsTextSemLiterais().trimmed().isEmpty() || !ds || !ds->Active() || ds->IsEmpty()) return 0;
-    return ds->FieldByName(u"PK")->AsInteger();
+    // the layout whose code the lookup shows, among those the user may use
+    const QString codigo = DbLCLayout->GetAsTextSemLiterais().trimmed();
+    if (codigo.isEmpty() || !cdsLayouts_->Active()) return 0;
+    for (cdsLayouts_->First(); !cdsLayouts_->Eof(); cdsLayouts_->Next())
+        if (cdsLayouts_->FieldByName(u"CODIGO")->AsString().trimmed() == codigo)
+            return cdsLayouts_->FieldByName(u"PK")->AsInteger();
+    return 0;
 }
 
 QStringList TSelRelatorioCodigos::Parametros() const {

@@ -9,6 +9,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibRespostaDialogo.h"
+#include "masterdata/FCadGrupoEntidades.h"
 #include "masterdata/FCadRegiao.h"
 #include "platform/print/SaidaImpressao.h"
 #include "reports/CLibRelatorio.h"
@@ -144,4 +145,26 @@ TEST_F(SelRelatorioRegiao, ImprimeDoCadastroGeraOTexto) {
     EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" / "_s).toStdString();
     const QByteArray gerado = saida_->Gerado();
     EXPECT_EQ(gerado, TSaidaTextoTeste::Esperado("relacao_regioes.txt", gerado));
+}
+
+// "Imprime" on the entity-group register opens the groups' selection, which lists the delivered
+// layout of report 12.
+TEST_F(SelRelatorioRegiao, ImprimeDoCadastroDeGruposAbreASelecao) {
+    TCadGrupoEntidades cadastro(nullptr);
+    ASSERT_TRUE(cadastro.Inicializa(0));
+    cadastro.show();
+    bool selecaoAberta = false;
+    QTimer::singleShot(0, [&] {
+        auto* sel = qobject_cast<TSelRelatorioGrupoEntidades*>(QApplication::activeModalWidget());
+        if (!sel) return;
+        selecaoAberta = true;
+        sel->DbLCLayout->AtribuiChave(1000000012);
+        EXPECT_EQ(sel->PkLayout(), 1000000012);
+        // a layout of another report is not offered
+        sel->DbLCLayout->AtribuiChave(1000000013);
+        EXPECT_EQ(sel->PkLayout(), 0);
+        sel->BtnCancela->click();
+    });
+    cadastro.ToolBar->BotaoImprime->Click();
+    EXPECT_TRUE(selecaoAberta);
 }

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QTime>
+#include <QWidget>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -78,11 +79,7 @@ public:
         TCvClientDataSet cds(u"cdsLayOutCustomizado"_s);
         Liga(cds, u"dspLayOutsCustomizados"_s);
         cds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(Pk);
-        try {
-            cds.Open();
-        } catch (const Exception&) {
-            throw Exception(u"cdsLayOutCustomizado não pode ser aberto."_s);
-        }
+        cds.Open();
         if (!cds.Active() || cds.IsEmpty()) throw Exception(u"cdsLayOutCustomizado não pode ser aberto."_s);
         L = TLayoutRelatorio{};
         L.Pk = Inteiro(cds, u"PK");
@@ -166,10 +163,7 @@ public:
             TCvClientDataSet cds(u"cdsTodosCamposRelatorio"_s);
             Liga(cds, u"dspTodosCamposRelatorio"_s);
             cds.Params().CreateParam(ftInteger, u"Pk"_s).SetAsInteger(Pk);
-            try {
-                cds.Open();
-            } catch (const Exception&) {
-            }
+            cds.Open();
             if (!cds.Active()) throw Exception(u"cdsTodosCamposRelatorio não pode ser aberto."_s);
             L.TodosCampos.clear();
             for (cds.First(); !cds.Eof(); cds.Next())
@@ -179,10 +173,7 @@ public:
         TCvClientDataSet md(u"cdsCamposMD"_s);
         Liga(md, u"dspCamposMDRelatorio"_s);
         md.Params().CreateParam(ftInteger, u"Pk"_s).SetAsInteger(Pk);
-        try {
-            md.Open();
-        } catch (const Exception&) {
-        }
+        md.Open();
         if (!md.Active()) throw Exception(u"cdsCamposMD não pode ser aberto."_s);
         L.CamposMD.clear();
         for (md.First(); !md.Eof(); md.Next()) {
@@ -312,6 +303,8 @@ QString TDMGeradorRelatorios::Interpreta(const QString& Formula) {
 
 void TDMGeradorRelatorios::Executa() {
     fonte_->LeLayout(PkLayout, Layout);
+    // The job opens its document, under the queue name, before its reset event.
+    RelGerador->NomeFilaImpressao = Layout.Descricao;
     RelGerador->Paisagem = Layout.Paisagem;
     RelGerador->LinhaRodape = Layout.Paisagem ? 50 : 64;
     CvPrinter()->Paisagem = Layout.Paisagem;
@@ -374,15 +367,9 @@ void TDMGeradorRelatorios::PreparaResultado(const QString& Sql) {
             ds.FieldByName(QStringView(linha).left(p))->SetAsString(Interpreta(linha.mid(p + 1)));
         }
     };
-    const auto abre = [&r] {
-        try {
-            r.Open();
-        } catch (const Exception&) {
-            if (!r.Active()) throw;
-        }
-    };
+    const auto abre = [&r] { r.Open(); };
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        AguardeProcessando(nullptr, u"Lendo dados do relatório."_s, abre);
+        AguardeProcessando(qobject_cast<QWidget*>(parent()), u"Lendo dados do relatório."_s, abre);
     else
         abre();
     if (!r.Active()) throw Exception(u"cdsRelatorio não pode ser aberto."_s);
@@ -437,12 +424,16 @@ QString TDMGeradorRelatorios::MontaSelectUnion(const QString& Sql) {
     QString resto = Sql;
     QString r;
     for (;;) {
-        if (const int p = PosUnionAll(resto); p > 0) {
-            r += MontaSelectLayout(resto.left(p - 1)) + u" UNION ALL "_s;
-            resto = resto.mid(p - 1 + 9);
-        } else if (const int q = PosUnion(resto); q > 0) {
-            r += MontaSelectLayout(resto.left(q - 1)) + u" UNION "_s;
-            resto = resto.mid(q - 1 + 5);
+        // The first join of the rest, whichever kind it is: a UNION before a UNION ALL is a
+        // part boundary too.
+        const int pTodos = PosUnionAll(resto);
+        const int pUniao = PosUnion(resto);
+        if (pTodos > 0 && (pUniao == 0 || pUniao >= pTodos)) {
+            r += MontaSelectLayout(resto.left(pTodos - 1)) + u" UNION ALL "_s;
+            resto = resto.mid(pTodos - 1 + 9);
+        } else if (pUniao > 0) {
+            r += MontaSelectLayout(resto.left(pUniao - 1)) + u" UNION "_s;
+            resto = resto.mid(pUniao - 1 + 5);
         } else {
             r += MontaSelectLayout(resto);
             return r;

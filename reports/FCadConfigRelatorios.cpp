@@ -953,7 +953,9 @@ bool TCadConfigRelatorios::ImportaArquivo(const QString& Arquivo) {
         return ds;
     };
     destino.LeGenerator = [](const QString& Generator) { return int(::LeGenerator(Generator)); };
-    destino.GravaDataSetTransacao = [this](TClientDataSet& Mestre) {
+    int novo = 0;
+    destino.GravaDataSetTransacao = [this, &novo](TClientDataSet& Mestre) {
+        if (&Mestre == cds()) novo = Inteiro(Mestre, "PK");
         // a user layout travels without its code: it takes the next one, as a duplicate does
         TField* codigo = Mestre.FindField(u"CODIGO"_s);
         if (&Mestre == cds() && codigo && codigo->AsInteger() == 0) {
@@ -976,7 +978,7 @@ bool TCadConfigRelatorios::ImportaArquivo(const QString& Arquivo) {
         ToolBar->PosicionaRegistro(anterior, true);
         throw;
     }
-    const int novo = cds()->PegaPk();
+    if (novo == 0) novo = cds()->PegaPk();
     ToolBar->PosicionaRegistro(novo, true);
     AposAbrir();
     CorrigeQuebrasImportadas();

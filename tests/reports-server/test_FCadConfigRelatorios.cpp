@@ -149,7 +149,10 @@ protected:
         campo(2, 1, {}, u"Total:"_s, {});
         campo(2, 8, {}, {}, u"QTD"_s, 6);
         const int pk = f.cds()->PegaPk();
+        const qsizetype mensagens = Textos.size();
         f.ToolBar->BotaoGrava->Click();
+        // saved in one server transaction, the second pass over the areas included, without a word
+        EXPECT_EQ(Textos.mid(mensagens), QStringList()) << Textos.join(u" / "_s).toStdString();
         // the next layout of the batch is dropped
         EXPECT_EQ(f.ToolBar->Estado, 1) << Textos.join(u" / "_s).toStdString();
         Respostas = {6};
@@ -160,7 +163,7 @@ protected:
     }
 
     // Saves the row of a detail list and drops the next row the list starts; the saved row's key.
-    static int GravaDetalhe(TCvToolBarDetalhe* tb) {
+    int GravaDetalhe(TCvToolBarDetalhe* tb) {
         const int pk = tb->DataSet->FieldByName(u"PK")->AsInteger();
         tb->BotaoGrava->Click();
         if (tb->Estado == 1) tb->BotaoCancela->Click();

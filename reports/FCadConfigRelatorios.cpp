@@ -42,8 +42,10 @@
 
 using namespace Qt::StringLiterals;
 
-std::function<QString(const QString&, const QString&, const QString&)> TCadConfigRelatorios::DialogoSalvarArquivo;
-std::function<QString(const QString&, const QString&, const QString&)> TCadConfigRelatorios::DialogoAbrirArquivo;
+std::function<QString(const QString&, const QString&, const QString&)>
+    TCadConfigRelatorios::DialogoSalvarArquivo;
+std::function<QString(const QString&, const QString&, const QString&)>
+    TCadConfigRelatorios::DialogoAbrirArquivo;
 
 namespace {
 const QString kFiltroTexto = u"Documento de Texto (TXT)|*.txt"_s;
@@ -137,10 +139,12 @@ void CopiaLista(TClientDataSet& Origem, TClientDataSet& Destino) {
     Destino.Close();
     Destino.FieldDefs().clear();
     Origem.CopyStructureTo(Destino, true);
-    for (TFieldDef& d : Destino.FieldDefs()) d.Required = false;
+    for (TFieldDef& d : Destino.FieldDefs())
+        d.Required = false;
     Destino.CreateDataSet();
     const TBookmark marca = Origem.GetBookmark();
-    for (Origem.First(); !Origem.Eof(); Origem.Next()) Origem.CopyRecordTo(Destino);
+    for (Origem.First(); !Origem.Eof(); Origem.Next())
+        Origem.CopyRecordTo(Destino);
     if (Origem.BookmarkValid(marca)) Origem.GotoBookmark(marca);
 }
 
@@ -220,10 +224,10 @@ TCadConfigRelatorios::TCadConfigRelatorios(QWidget* owner)
 
     ToolBar->SetCampoChave(DbENCodigo);
     Parametros = {u"TipoSelect"_s, u"PK"_s};
-    ToolBar->CamposPesquisa =
-        u"LayOutsCustomizados.CODIGO|Código;LayOutsCustomizados.DESCRICAO|Descrição;SelectsRelatorios.Codigo as "
-        "CodigoTipoRelatorio|Código Tipo Relatório;SelectsRelatorios.Descricao as DescricaoTipoRelatorio|Tipo "
-        "Relatório;"_s;
+    ToolBar->CamposPesquisa = u"LayOutsCustomizados.CODIGO|Código;"
+                              u"LayOutsCustomizados.DESCRICAO|Descrição;"
+                              u"SelectsRelatorios.Codigo as CodigoTipoRelatorio|Código Tipo Relatório;"
+                              u"SelectsRelatorios.Descricao as DescricaoTipoRelatorio|Tipo Relatório;"_s;
     ToolBar->CamposExibirGrid = u"CODIGO;DESCRICAO;CODIGOTIPORELATORIO;DESCRICAOTIPORELATORIO"_s;
     ToolBar->TipoPesquisa = tpIgual;
     Grid->SetColunas(std::vector<TColunaDbGrid>{{u"CODIGO"_s, u"Código"_s},
@@ -236,7 +240,8 @@ TCadConfigRelatorios::TCadConfigRelatorios(QWidget* owner)
 }
 
 TCadConfigRelatorios::~TCadConfigRelatorios() {
-    for (TDataSource* f : {fonteOrdem_, fonteAreas_, fonteCampos_, fonteAcumuladores_}) f->SetDataSet(nullptr);
+    for (TDataSource* f : {fonteOrdem_, fonteAreas_, fonteCampos_, fonteAcumuladores_})
+        f->SetDataSet(nullptr);
     DbLCQuebra->SetCDSExplicito(nullptr);
     DbLCAreaReinicializar->SetCDSExplicito(nullptr);
     cdsCampos_->SetDataSetField(nullptr);
@@ -250,10 +255,10 @@ void TCadConfigRelatorios::MontaPrincipal(QWidget* Pagina) {
     auto* f = new QFormLayout;
     v->addLayout(f);
     TCamposCadastro c(Pagina, f, DataSource());
-    DbLCTipoRelatorio = Lookup(Pagina, u"DbLCTipoRelatorio"_s,
-                               u"Select S.PK, S.CODIGO, S.DESCRICAO From SELECTSRELATORIOS S Where ClausulaLookup"_s,
-                               u"S.CODIGO;S.DESCRICAO"_s, u"Código;Descrição"_s, DataSource(),
-                               u"FK_SELECTSRELATORIOS"_s);
+    DbLCTipoRelatorio =
+        Lookup(Pagina, u"DbLCTipoRelatorio"_s,
+               u"Select S.PK, S.CODIGO, S.DESCRICAO From SELECTSRELATORIOS S Where ClausulaLookup"_s,
+               u"S.CODIGO;S.DESCRICAO"_s, u"Código;Descrição"_s, DataSource(), u"FK_SELECTSRELATORIOS"_s);
     DbLCTipoRelatorio->KeyFieldAssociado = u"DESCRICAO"_s;
     DbLCTipoRelatorio->ListNomeTabelas = u"S"_s;
     DbLCTipoRelatorio->Corvane()->Obrigatorio = true;
@@ -315,10 +320,12 @@ void TCadConfigRelatorios::MontaAreas(QWidget* Pagina) {
     ToolBarAreas = a.ToolBar;
     GridAreas = a.Grid;
     TCamposCadastro ca(GBAreas, a.Campos, fonteAreas_);
-    DbENCodigoArea = ca.Campo<TCvDbEditNum>(u"DbENCodigoArea"_s, u"9999"_s, u"CODIGO"_s, u"Código"_s, Obrigatorio);
-    DbLCTipoArea = Lookup(GBAreas, u"DbLCTipoArea"_s,
-                          u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOAREARELATORIO T Where ClausulaLookup"_s,
-                          u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s, fonteAreas_, u"FK_TIPOAREARELATORIO"_s);
+    DbENCodigoArea =
+        ca.Campo<TCvDbEditNum>(u"DbENCodigoArea"_s, u"9999"_s, u"CODIGO"_s, u"Código"_s, Obrigatorio);
+    DbLCTipoArea =
+        Lookup(GBAreas, u"DbLCTipoArea"_s,
+               u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOAREARELATORIO T Where ClausulaLookup"_s,
+               u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s, fonteAreas_, u"FK_TIPOAREARELATORIO"_s);
     DbLCTipoArea->ListNomeTabelas = u"T"_s;
     DbLCTipoArea->KeyFieldAssociado = u"DESCRICAO"_s;
     DbLCTipoArea->Corvane()->Obrigatorio = true;
@@ -393,9 +400,9 @@ void TCadConfigRelatorios::MontaAreas(QWidget* Pagina) {
     // clang-format on
     DbECTextoFixo->SetMaxLength(500);
     DbECCalculado->SetMaxLength(500);
-    DbRGRetornoCalculado = RadioGroup(fcalc->parentWidget(), u"DbRGRetornoCalculado"_s, fonteCampos_,
-                                      u"FK_TIPOCAMPO"_s, {u"Caracter"_s, u"Numerico"_s, u"Data"_s},
-                                      {u"1"_s, u"2"_s, u"3"_s});
+    DbRGRetornoCalculado =
+        RadioGroup(fcalc->parentWidget(), u"DbRGRetornoCalculado"_s, fonteCampos_, u"FK_TIPOCAMPO"_s,
+                   {u"Caracter"_s, u"Numerico"_s, u"Data"_s}, {u"1"_s, u"2"_s, u"3"_s});
     fcalc->addRow(u"Retorno do Calculado"_s, DbRGRetornoCalculado);
     vc->addWidget(GBCampos);
     ToolBarCampos->DataSet = cdsCampos_.get();
@@ -427,10 +434,9 @@ void TCadConfigRelatorios::MontaAreas(QWidget* Pagina) {
     DbECExpressao->SetMaxLength(500);
     DbECExpressao->SetCharCase(ecUpperCase);
     // the areas of the layout, from a local copy refreshed as areas change
-    DbLCAreaReinicializar = Lookup(GBAcumuladores, u"DbLCAreaReinicializar"_s, QString(),
-                                   u"CODIGO;NOMECAMPOQUEBRA;DESCRICAOTIPOAREA"_s,
-                                   u"Código;Campo de Quebra;Area Relatorio"_s, fonteAcumuladores_,
-                                   u"FK_AREAAREINICIALIZAR"_s);
+    DbLCAreaReinicializar = Lookup(
+        GBAcumuladores, u"DbLCAreaReinicializar"_s, QString(), u"CODIGO;NOMECAMPOQUEBRA;DESCRICAOTIPOAREA"_s,
+        u"Código;Campo de Quebra;Area Relatorio"_s, fonteAcumuladores_, u"FK_AREAAREINICIALIZAR"_s);
     DbLCAreaReinicializar->KeyFieldAssociado = u"NOMECAMPOQUEBRA"_s;
     EdCampoQuebraReinicializar = new QLineEdit(GBAcumuladores);
     EdCampoQuebraReinicializar->setObjectName(u"EdCampoQuebraReinicializar"_s);
@@ -514,19 +520,23 @@ void TCadConfigRelatorios::CarregaNomesTipo(int PkTipo) {
     camposMD_.clear();
     if (PkTipo != 0) {
         auto tipo = CriaConsultaGenerica(
-            u"select TEXTOSQL, FK_FINALIDADECAMPOSMD from SELECTSRELATORIOS where PK = :PK"_s, {{u"PK"_s, PkTipo}});
+            u"select TEXTOSQL, FK_FINALIDADECAMPOSMD from SELECTSRELATORIOS where PK = :PK"_s,
+            {{u"PK"_s, PkTipo}});
         tipo->Open();
         if (!tipo->IsEmpty()) {
             QStringList expressoes;
             SeparaCamposSelect(tipo->FieldByName(u"TEXTOSQL")->AsString().toUpper(), expressoes, aliases_);
-            for (QString& a : aliases_) a = a.trimmed();
+            for (QString& a : aliases_)
+                a = a.trimmed();
             const int finalidade = tipo->FieldByName(u"FK_FINALIDADECAMPOSMD")->AsInteger();
             if (finalidade != 0) {
-                auto md = CriaConsultaGenerica(u"Select NomeCampo, FK_TipoCampo From CamposMD Where Cria = 'S' and "
-                                               "FK_FinalidadeCamposMD = :FINALIDADE"_s,
-                                               {{u"FINALIDADE"_s, finalidade}});
+                auto md =
+                    CriaConsultaGenerica(u"Select NomeCampo, FK_TipoCampo From CamposMD Where Cria = 'S' and "
+                                         "FK_FinalidadeCamposMD = :FINALIDADE"_s,
+                                         {{u"FINALIDADE"_s, finalidade}});
                 md->Open();
-                for (md->First(); !md->Eof(); md->Next()) camposMD_ << md->FieldByName(u"NOMECAMPO")->AsString();
+                for (md->First(); !md->Eof(); md->Next())
+                    camposMD_ << md->FieldByName(u"NOMECAMPO")->AsString();
             }
         }
     }
@@ -537,7 +547,8 @@ void TCadConfigRelatorios::CarregaNomesTipo(int PkTipo) {
 
 QStringList TCadConfigRelatorios::NomesAcumuladores() const {
     QStringList nomes;
-    for (const auto& [pk, nome] : acumuladores_) nomes << nome;
+    for (const auto& [pk, nome] : acumuladores_)
+        nomes << nome;
     return nomes;
 }
 
@@ -584,7 +595,8 @@ bool TCadConfigRelatorios::ValidaFormula(const QString& Formula, bool Ordem) {
     bool valida = false;
     try {
         valida = interpretador.ValidaExpressao(Formula, [&](const QString& Nome) {
-            return Ordem ? NomeAceitoOrdem(Nome, aliases_) : NomeAceitoExpressao(Nome, aliases_, acumuladores);
+            return Ordem ? NomeAceitoOrdem(Nome, aliases_)
+                         : NomeAceitoExpressao(Nome, aliases_, acumuladores);
         });
     } catch (const std::exception&) {
         valida = false;
@@ -613,7 +625,8 @@ void TCadConfigRelatorios::LigaEventos() {
     ValidaCodigoUnico(DbENCodigo, u"LayOutsCustomizados"_s, u"Codigo"_s);
 
     ToolBar->BotaoAltera->OnClick = [this](TCustomButton* b) {
-        if (SistemaBloqueado(u"Configuração de Relatório do Sistema não pode ser alterada."_s)) b->InterrompeProcesso();
+        if (SistemaBloqueado(u"Configuração de Relatório do Sistema não pode ser alterada."_s))
+            b->InterrompeProcesso();
     };
     ToolBar->BotaoExclue->OnClick = [this](TCustomButton* b) {
         if (SistemaBloqueado(u"Configuração de Relatório do Sistema não pode ser excluída."_s)) {
@@ -669,20 +682,18 @@ void TCadConfigRelatorios::LigaEventos() {
         if (!ToolBar->RecarregaRegistroAtual()) return;
         const QString sugerido = LimpaNomeArquivo(u"Configuração de Relatório "_s + Texto(*cds(), "CODIGO"));
         const QString arquivo =
-            DialogoSalvarArquivo
-                ? DialogoSalvarArquivo(u"Exportar no arquivo:"_s, sugerido, kFiltroTexto)
-                : QFileDialog::getSaveFileName(this, u"Exportar no arquivo:"_s, sugerido + u".txt"_s,
-                                               FiltroQt(kFiltroTexto));
+            DialogoSalvarArquivo ? DialogoSalvarArquivo(u"Exportar no arquivo:"_s, sugerido, kFiltroTexto)
+                                 : QFileDialog::getSaveFileName(this, u"Exportar no arquivo:"_s,
+                                                                sugerido + u".txt"_s, FiltroQt(kFiltroTexto));
         if (arquivo.isEmpty()) return;
         ExportaArquivo(QFileInfo(arquivo).suffix().isEmpty() ? arquivo + u".txt"_s : arquivo);
     });
     connect(BtnImporta, &QPushButton::clicked, this, [this] {
-        const QString arquivo = DialogoAbrirArquivo
-                                    ? DialogoAbrirArquivo(u"Importar do arquivo:"_s, u"Configuração de Relatório"_s,
-                                                          kFiltroTexto)
-                                    : QFileDialog::getOpenFileName(this, u"Importar do arquivo:"_s,
-                                                                   u"Configuração de Relatório.txt"_s,
-                                                                   FiltroQt(kFiltroTexto));
+        const QString arquivo =
+            DialogoAbrirArquivo
+                ? DialogoAbrirArquivo(u"Importar do arquivo:"_s, u"Configuração de Relatório"_s, kFiltroTexto)
+                : QFileDialog::getOpenFileName(this, u"Importar do arquivo:"_s,
+                                               u"Configuração de Relatório.txt"_s, FiltroQt(kFiltroTexto));
         if (arquivo.isEmpty()) return;
         try {
             ImportaArquivo(arquivo);
@@ -698,7 +709,8 @@ void TCadConfigRelatorios::LigaEventos() {
         // the highest ORDEM of the layout, read from the rows kept before the insert
         TClientDataSet& copia = ToolBarOrdem->CopiaDetalhe();
         if (copia.Active())
-            for (copia.First(); !copia.Eof(); copia.Next()) maior = std::max(maior, Inteiro(copia, "ORDEM"));
+            for (copia.First(); !copia.Eof(); copia.Next())
+                maior = std::max(maior, Inteiro(copia, "ORDEM"));
         cdsOrdem_->FieldByName(u"ORDEM")->SetAsInteger(maior + 1);
         cdsOrdem_->FieldByName(u"QUEBRA")->SetAsString(u"N"_s);
         cdsOrdem_->FieldByName(u"DESCENDENTE")->SetAsString(u"N"_s);
@@ -743,7 +755,8 @@ void TCadConfigRelatorios::LigaEventos() {
         int maior = 0;
         TClientDataSet& copia = ToolBarAreas->CopiaDetalhe();
         if (copia.Active())
-            for (copia.First(); !copia.Eof(); copia.Next()) maior = std::max(maior, Inteiro(copia, "CODIGO"));
+            for (copia.First(); !copia.Eof(); copia.Next())
+                maior = std::max(maior, Inteiro(copia, "CODIGO"));
         cdsAreas_->FieldByName(u"CODIGO")->SetAsInteger(maior + 1);
         cdsAreas_->FieldByName(u"ALTURALINHA")->SetAsInteger(1);
         cdsAreas_->FieldByName(u"INIBESECAMPOSVAZIOS")->SetAsString(u"S"_s);
@@ -882,7 +895,9 @@ void TCadConfigRelatorios::Duplica() {
         copia.SetRemoteServer(cds()->RemoteServer());
         copia.SetProviderName(u"dspCopiaConfigRelatorios"_s);
         copia.Params().CreateParam(ftInteger, u"IPKCONFIGRELATORIO"_s).SetAsInteger(Inteiro(*cds(), "PK"));
-        copia.Params().CreateParam(ftString, u"CFLAGSISTEMA"_s).SetAsString(modoManutencao_ ? u"S"_s : u"N"_s);
+        copia.Params()
+            .CreateParam(ftString, u"CFLAGSISTEMA"_s)
+            .SetAsString(modoManutencao_ ? u"S"_s : u"N"_s);
         copia.Open();
         const int nova = copia.IsEmpty() ? 0 : copia.FieldByName(u"IRESULT")->AsInteger();
         copia.Close();
@@ -902,20 +917,21 @@ QString TCadConfigRelatorios::ExportaLayout() {
     auto gerador = [sistema](const QString& Nome) { return sistema ? QString() : Nome; };
     auto ligacao = [sistema](const QString& Campo) { return sistema ? QString() : Campo; };
     const TClientDataSet* mestre = sistema ? nullptr : cds();
-    QString texto = ExportaDataSetTexto(*cds(), exclui({u"Pk"_s, u"Codigo"_s}), gerador(u"G_LayoutsCustomizados"_s),
-                                        true, nullptr, QString());
+    QString texto = ExportaDataSetTexto(*cds(), exclui({u"Pk"_s, u"Codigo"_s}),
+                                        gerador(u"G_LayoutsCustomizados"_s), true, nullptr, QString());
     texto += ExportaDataSetTexto(*cdsOrdem_, exclui({u"Pk"_s}), gerador(u"G_OrdemRelatorio"_s), false, mestre,
                                  ligacao(u"Fk_LayOutsCustomizados"_s));
     const TBookmark marca = cdsAreas_->GetBookmark();
     for (cdsAreas_->First(); !cdsAreas_->Eof(); cdsAreas_->Next()) {
-        texto += ExportaDataSetTexto(*cdsAreas_, exclui({u"Pk"_s, u"DescricaoTipoArea"_s, u"NomeCampoQuebra"_s}),
-                                     gerador(u"G_AreasRelatorio"_s), true, mestre,
-                                     ligacao(u"Fk_LayOutsCustomizados"_s));
+        texto += ExportaDataSetTexto(
+            *cdsAreas_, exclui({u"Pk"_s, u"DescricaoTipoArea"_s, u"NomeCampoQuebra"_s}),
+            gerador(u"G_AreasRelatorio"_s), true, mestre, ligacao(u"Fk_LayOutsCustomizados"_s));
         const TClientDataSet* area = sistema ? nullptr : cdsAreas_.get();
-        texto += ExportaDataSetTexto(*cdsCampos_, exclui({u"Pk"_s}), gerador(u"G_CamposRelatorio"_s), false, area,
-                                     ligacao(u"Fk_AreasRelatorio"_s));
-        texto += ExportaDataSetTexto(*cdsAcumuladores_, exclui({u"Pk"_s}), gerador(u"G_AcumuladoresRelatorio"_s),
-                                     false, area, ligacao(u"Fk_AreasRelatorio"_s));
+        texto += ExportaDataSetTexto(*cdsCampos_, exclui({u"Pk"_s}), gerador(u"G_CamposRelatorio"_s), false,
+                                     area, ligacao(u"Fk_AreasRelatorio"_s));
+        texto +=
+            ExportaDataSetTexto(*cdsAcumuladores_, exclui({u"Pk"_s}), gerador(u"G_AcumuladoresRelatorio"_s),
+                                false, area, ligacao(u"Fk_AreasRelatorio"_s));
     }
     if (cdsAreas_->BookmarkValid(marca)) cdsAreas_->GotoBookmark(marca);
     return texto;
@@ -944,11 +960,16 @@ bool TCadConfigRelatorios::ImportaArquivo(const QString& Arquivo) {
     destino.Componente = [this](const QString& Nome, bool& Existe) -> TClientDataSet* {
         const QString n = Nome.trimmed().toLower();
         TClientDataSet* ds = nullptr;
-        if (n == u"cdscadastro"_s) ds = cds();
-        else if (n == u"cdsordemrelatorio"_s) ds = cdsOrdem_.get();
-        else if (n == u"cdsareasrelatorio"_s) ds = cdsAreas_.get();
-        else if (n == u"cdscamposrelatorio"_s) ds = cdsCampos_.get();
-        else if (n == u"cdsacumuladoresrelatorio"_s) ds = cdsAcumuladores_.get();
+        if (n == u"cdscadastro"_s)
+            ds = cds();
+        else if (n == u"cdsordemrelatorio"_s)
+            ds = cdsOrdem_.get();
+        else if (n == u"cdsareasrelatorio"_s)
+            ds = cdsAreas_.get();
+        else if (n == u"cdscamposrelatorio"_s)
+            ds = cdsCampos_.get();
+        else if (n == u"cdsacumuladoresrelatorio"_s)
+            ds = cdsAcumuladores_.get();
         Existe = ds != nullptr;
         return ds;
     };
@@ -1004,7 +1025,8 @@ void TCadConfigRelatorios::CorrigeQuebrasImportadas() {
         if (std::any_of(ordens.begin(), ordens.end(), [quebra](const auto& o) { return o.first == quebra; }))
             continue;
         int novo = 0;
-        auto origem = CriaConsultaGenerica(u"select ORDEM from ORDEMRELATORIO where PK = :PK"_s, {{u"PK"_s, quebra}});
+        auto origem =
+            CriaConsultaGenerica(u"select ORDEM from ORDEMRELATORIO where PK = :PK"_s, {{u"PK"_s, quebra}});
         origem->Open();
         if (!origem->IsEmpty()) {
             const int ordem = origem->FieldByName(u"ORDEM")->AsInteger();
@@ -1029,7 +1051,8 @@ void TCadConfigRelatorios::ReposicionaCampos() {
     if (!cdsCampos_->Active() || cdsCampos_->IsEmpty()) return;
     bool linhas = true;
     int deslocamento = 0, linhaDe = 0, linhaAte = 999, colunaDe = 0, colunaAte = 999;
-    if (!AbreLibReposicionaLinhaColuna2(this, linhas, deslocamento, linhaDe, linhaAte, colunaDe, colunaAte)) return;
+    if (!AbreLibReposicionaLinhaColuna2(this, linhas, deslocamento, linhaDe, linhaAte, colunaDe, colunaAte))
+        return;
     const int atual = Inteiro(*cdsCampos_, "PK");
     cdsCampos_->DisableControls();
     // the positions before the shift, each field judged once

@@ -120,7 +120,7 @@ public:
     void AposAbrir() override;
 
     // File dialogs (tests answer them): the chosen file, empty when cancelled.
-    static std::function<QString(const QString& Titulo, const QString& Sugerido, const QString& Filtro)>
+    static std::function<QString(const QString&Titulo, const QString&Sugerido, const QString&Filtro)>
         DialogoSalvarArquivo, DialogoAbrirArquivo;
 
 protected:

@@ -1,10 +1,10 @@
 #include "reports/FSelRelatorioCodigos.h"
 
 #include "components/CLibDbLookupComboBox.h"
+#include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
-#include "framework/CLibClientDataSet.h"
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -66,8 +66,10 @@ int CodigoEscolhido(TCvDbLookupComboBox* c, int SemEscolha) {
 } // namespace
 
 QStringList ParametrosSelRelatorio(int PkEmpresa, int PkGrupoEmpresas, int CodigoInicial, int CodigoFinal) {
-    return {u"FK_Empresas="_s + QString::number(PkEmpresa), u"FK_GrupoEmpresas="_s + QString::number(PkGrupoEmpresas),
-            u"CodigoInicial="_s + QString::number(CodigoInicial), u"CodigoFinal="_s + QString::number(CodigoFinal)};
+    return {u"FK_Empresas="_s + QString::number(PkEmpresa),
+            u"FK_GrupoEmpresas="_s + QString::number(PkGrupoEmpresas),
+            u"CodigoInicial="_s + QString::number(CodigoInicial),
+            u"CodigoFinal="_s + QString::number(CodigoFinal)};
 }
 
 QString TituloSelRelatorio(const QString& Titulo, int CodigoInicial, int CodigoFinal) {
@@ -84,7 +86,8 @@ TSelRelatorioCodigos::TSelRelatorioCodigos(QWidget* owner, const TDefinicaoSelRe
     // the records of the company, or of its group when it has one
     const QString registros =
         u"Select T.PK, T.%1 as CODIGO, T.DESCRICAO From %2 T Where ((:FK_GRUPOEMPRESAS <> 0 and "
-        "T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) or (:FK_GRUPOEMPRESAS = 0 and T.FK_EMPRESAS = :FK_EMPRESAS)) and "
+        "T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) or (:FK_GRUPOEMPRESAS = 0 and T.FK_EMPRESAS = "
+        ":FK_EMPRESAS)) and "
         "ClausulaLookup"_s.arg(Definicao.ColunaCodigo, Definicao.Tabela);
     DbLCCodigoInicial = LookupSelecao(this, u"DbLCCodigoInicial"_s, registros);
     DbLCCodigoFinal = LookupSelecao(this, u"DbLCCodigoFinal"_s, registros);
@@ -107,7 +110,8 @@ TSelRelatorioCodigos::TSelRelatorioCodigos(QWidget* owner, const TDefinicaoSelRe
     auto linha = [&](const QString& Legenda, TCvDbLookupComboBox* c) {
         auto* h = new QHBoxLayout;
         h->addWidget(c);
-        if (auto* associado = findChild<QLineEdit*>(u"Ed"_s + c->objectName().mid(4))) h->addWidget(associado, 1);
+        if (auto* associado = findChild<QLineEdit*>(u"Ed"_s + c->objectName().mid(4)))
+            h->addWidget(associado, 1);
         f->addRow(Legenda, h);
     };
     linha(u"Código Inicial"_s, DbLCCodigoInicial);
@@ -142,9 +146,11 @@ void TSelRelatorioCodigos::CarregaLayouts() {
                                         {u"iPkUsuario"_s, Ambiente ? Ambiente->PkUsuario : 0}});
         ds->Open();
         ds->CopyStructureTo(*cdsLayouts_, true);
-        for (TFieldDef& d : cdsLayouts_->FieldDefs()) d.Required = false;
+        for (TFieldDef& d : cdsLayouts_->FieldDefs())
+            d.Required = false;
         cdsLayouts_->CreateDataSet();
-        for (ds->First(); !ds->Eof(); ds->Next()) ds->CopyRecordTo(*cdsLayouts_);
+        for (ds->First(); !ds->Eof(); ds->Next())
+            ds->CopyRecordTo(*cdsLayouts_);
     } catch (const std::exception& e) {
         Mensagem(QString::fromUtf8(e.what()), 1, 2);
         return;
@@ -171,8 +177,8 @@ int TSelRelatorioCodigos::PkLayout() const {
 }
 
 QStringList TSelRelatorioCodigos::Parametros() const {
-    return ParametrosSelRelatorio(Ambiente ? Ambiente->PkEmpresa : 0, Ambiente ? Ambiente->PkGrupoEmpresas : 0,
-                                  CodigoInicial(), CodigoFinal());
+    return ParametrosSelRelatorio(Ambiente ? Ambiente->PkEmpresa : 0,
+                                  Ambiente ? Ambiente->PkGrupoEmpresas : 0, CodigoInicial(), CodigoFinal());
 }
 
 QString TSelRelatorioCodigos::TituloRelatorio() const {

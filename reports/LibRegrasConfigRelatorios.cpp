@@ -11,7 +11,8 @@ int ColunasLayout(bool Paisagem, bool Compactado) {
 
 QStringList NomesCombosCampos(const QStringList& Aliases, const QStringList& CamposMD) {
     QStringList nomes = Aliases;
-    for (const QString& md : CamposMD) nomes << u"MD_"_s + md.trimmed().toUpper();
+    for (const QString& md : CamposMD)
+        nomes << u"MD_"_s + md.trimmed().toUpper();
     std::sort(nomes.begin(), nomes.end());
     return nomes;
 }

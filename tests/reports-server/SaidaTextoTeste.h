@@ -34,7 +34,9 @@ public:
             c.Copias = 1;
             return true;
         };
-        TCvRelatorio::DialogoSalvar = [this](const QString&, const QString&, const QString&, int) { return Arquivo; };
+        TCvRelatorio::DialogoSalvar = [this](const QString&, const QString&, const QString&, int) {
+            return Arquivo;
+        };
         TCvRelatorio::MostraArquivo = [this](const QString& a) { Mostrados << a; };
         TCvRelatorio::Relogio = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 15, 30)); };
     }

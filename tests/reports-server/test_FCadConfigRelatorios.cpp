@@ -6,19 +6,19 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbComboBox.h"
 #include "components/CLibDbLookupComboBox.h"
+#include "components/CLibEditNum.h"
+#include "components/CLibPageControl.h"
+#include "components/CLibRadioButton.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
-#include "components/CLibPageControl.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/dataset/Field.h"
 #include "reports/FCadConfigRelatorios.h"
-#include "reports/LibDMGeradorRelatorios.h"
 #include "reports/FLibReposicionaLinhaColuna2.h"
-#include "components/CLibEditNum.h"
-#include "components/CLibRadioButton.h"
+#include "reports/LibDMGeradorRelatorios.h"
 #include "tests/support/AplicacaoTeste.h"
 
 #include <QLabel>
@@ -182,7 +182,8 @@ protected:
 TEST_F(CadConfigRelatorios, LayoutDoSistemaSoNavegaForaDaManutencao) {
     auto f = Abre(1000000013);
     ASSERT_EQ(f->cds()->PegaPk(), 1000000013);
-    EXPECT_TRUE(f->windowTitle().startsWith(u"Configuração de Relatorios"_s)) << f->windowTitle().toStdString();
+    EXPECT_TRUE(f->windowTitle().startsWith(u"Configuração de Relatorios"_s))
+        << f->windowTitle().toStdString();
     EXPECT_EQ(f->EdColunas->text(), u"79"_s); // normal portrait
     f->ToolBar->BotaoAltera->Click();
     EXPECT_EQ(f->ToolBar->Estado, 0);
@@ -197,8 +198,10 @@ TEST_F(CadConfigRelatorios, LayoutDoSistemaSoNavegaForaDaManutencao) {
     f->Duplica();
     EXPECT_TRUE(Textos.contains(u"Confirma Duplicação de Configuração?"_s));
     EXPECT_NE(f->cds()->PegaPk(), 1000000013);
-    EXPECT_EQ(Conta("select count(*) from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = 13 and FLAGSISTEMA = 'N'"),
-              1);
+    EXPECT_EQ(
+        Conta(
+            "select count(*) from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = 13 and FLAGSISTEMA = 'N'"),
+        1);
 }
 
 TEST_F(CadConfigRelatorios, ManutencaoUsaOsGeradoresCVEMarcaOSistema) {
@@ -244,11 +247,13 @@ TEST_F(CadConfigRelatorios, NovoLayoutColunasCombosEGravacaoDasQuebras) {
 
     const int pk = CriaLayout(*f);
     // the break-start area names the sort row inserted in the same save
-    EXPECT_EQ(Conta(QByteArray("select count(*) from AREASRELATORIO A join ORDEMRELATORIO O on O.PK = "
-                               "A.FK_ORDEMRELATORIO where A.FK_TIPOAREARELATORIO = 3 and O.FK_LAYOUTSCUSTOMIZADOS = " +
-                               QByteArray::number(pk))
-                        .constData()),
-              1);
+    EXPECT_EQ(
+        Conta(QByteArray(
+                  "select count(*) from AREASRELATORIO A join ORDEMRELATORIO O on O.PK = "
+                  "A.FK_ORDEMRELATORIO where A.FK_TIPOAREARELATORIO = 3 and O.FK_LAYOUTSCUSTOMIZADOS = " +
+                  QByteArray::number(pk))
+                  .constData()),
+        1);
     EXPECT_EQ(Conta(QByteArray("select count(*) from CAMPOSRELATORIO C join AREASRELATORIO A on A.PK = "
                                "C.FK_AREASRELATORIO where A.FK_LAYOUTSCUSTOMIZADOS = " +
                                QByteArray::number(pk))
@@ -262,9 +267,10 @@ TEST_F(CadConfigRelatorios, NovoLayoutColunasCombosEGravacaoDasQuebras) {
     // a layout whose areas point at its sort rows is deleted
     Respostas = {6};
     f->ToolBar->BotaoExclue->Click();
-    EXPECT_EQ(Conta(QByteArray("select count(*) from LAYOUTSCUSTOMIZADOS where PK = " + QByteArray::number(pk))
-                        .constData()),
-              0);
+    EXPECT_EQ(
+        Conta(QByteArray("select count(*) from LAYOUTSCUSTOMIZADOS where PK = " + QByteArray::number(pk))
+                  .constData()),
+        0);
     EXPECT_EQ(Conta(QByteArray("select count(*) from AREASRELATORIO where FK_LAYOUTSCUSTOMIZADOS = " +
                                QByteArray::number(pk))
                         .constData()),
@@ -427,8 +433,8 @@ TEST_F(CadConfigRelatorios, ExportaEImportaComNovasChaves) {
     // the imported break-start area names the imported sort row
     EXPECT_EQ(Conta(QByteArray("select count(*) from AREASRELATORIO A join ORDEMRELATORIO O on O.PK = "
                                "A.FK_ORDEMRELATORIO where A.FK_LAYOUTSCUSTOMIZADOS = " +
-                               QByteArray::number(novo) + " and O.FK_LAYOUTSCUSTOMIZADOS = " +
-                               QByteArray::number(novo))
+                               QByteArray::number(novo) +
+                               " and O.FK_LAYOUTSCUSTOMIZADOS = " + QByteArray::number(novo))
                         .constData()),
               1);
     EXPECT_EQ(Conta(QByteArray("select count(*) from CAMPOSRELATORIO C join AREASRELATORIO A on A.PK = "
@@ -443,9 +449,9 @@ TEST_F(CadConfigRelatorios, ExportaEImportaComNovasChaves) {
     Executa("INSERT INTO REGIAO (PK, CODREGIAO, DESCRICAO, FK_EMPRESAS) VALUES (2, 2, 'NORDESTE', 1)");
     {
         TSaidaTextoTeste saida(dir.filePath(u"importado.txt"_s));
-        ExecutaRelatorioCustomizado(nullptr, novo, u"Regiões importadas"_s,
-                                    {u"FK_Empresas=1"_s, u"FK_GrupoEmpresas=0"_s, u"CodigoInicial=0"_s,
-                                     u"CodigoFinal=999999"_s});
+        ExecutaRelatorioCustomizado(
+            nullptr, novo, u"Regiões importadas"_s,
+            {u"FK_Empresas=1"_s, u"FK_GrupoEmpresas=0"_s, u"CodigoInicial=0"_s, u"CodigoFinal=999999"_s});
         const QByteArray gerado = saida.Gerado();
         EXPECT_EQ(gerado, TSaidaTextoTeste::Esperado("layout_importado.txt", gerado));
     }

@@ -10,7 +10,8 @@ TEST(RegrasConfigRelatorios, ColunasPorOrientacaoECompactacao) {
         int colunas;
     };
     const Case cases[] = {{false, false, 79}, {true, false, 111}, {false, true, 131}, {true, true, 191}};
-    for (const auto& c : cases) EXPECT_EQ(ColunasLayout(c.paisagem, c.compactado), c.colunas);
+    for (const auto& c : cases)
+        EXPECT_EQ(ColunasLayout(c.paisagem, c.compactado), c.colunas);
 }
 
 TEST(RegrasConfigRelatorios, CombosTemAliasesECamposMDOrdenados) {
@@ -27,9 +28,9 @@ TEST(RegrasConfigRelatorios, NomesAceitosNasFormulas) {
         bool expressao, ordem;
     };
     const Case cases[] = {
-        {"VALOR", true, true},   {"valor", true, true},   // either case
-        {"TOTAL", true, false},  {"total", true, false},  // accumulators, not in sort formulas
-        {"MD_COR", false, false},                          // user-defined fields only in the combos
+        {"VALOR", true, true},          {"valor", true, true},  // either case
+        {"TOTAL", true, false},         {"total", true, false}, // accumulators, not in sort formulas
+        {"MD_COR", false, false},                               // user-defined fields only in the combos
         {"DESCONHECIDO", false, false},
     };
     for (const auto& c : cases) {
@@ -68,10 +69,12 @@ TEST(RegrasConfigRelatorios, QuebraSoNosTiposInicioEFimDeQuebra) {
     };
     for (const auto& c : cases) {
         bool limpa = !c.limpa;
-        EXPECT_EQ(VerificaQuebraArea(c.tipo, c.temQuebra, c.marcada, limpa), QString::fromUtf8(c.recusa)) << c.tipo;
+        EXPECT_EQ(VerificaQuebraArea(c.tipo, c.temQuebra, c.marcada, limpa), QString::fromUtf8(c.recusa))
+            << c.tipo;
         EXPECT_EQ(limpa, c.limpa) << c.tipo;
     }
-    for (int tipo = 1; tipo <= 7; ++tipo) EXPECT_EQ(AreaUsaQuebra(tipo), tipo == 3 || tipo == 5) << tipo;
+    for (int tipo = 1; tipo <= 7; ++tipo)
+        EXPECT_EQ(AreaUsaQuebra(tipo), tipo == 3 || tipo == 5) << tipo;
 }
 
 TEST(RegrasConfigRelatorios, LinhaNaoPassaDaAlturaDaArea) {
@@ -91,7 +94,14 @@ TEST(RegrasConfigRelatorios, ReposicionaCampos) {
     };
     const Case cases[] = {
         // +2 lines in 1..3: each of lines 1, 2, 3 moves once (1 becomes 3 and is not moved again)
-        {"linhas", {{1, 1}, {2, 5}, {3, 1}, {4, 1}, {999, 1}}, true, 2, 1, 3, 0, 999,
+        {"linhas",
+         {{1, 1}, {2, 5}, {3, 1}, {4, 1}, {999, 1}},
+         true,
+         2,
+         1,
+         3,
+         0,
+         999,
          {{3, 1}, {4, 5}, {5, 1}, {4, 1}, {999, 1}}},
         // line 999 keeps its line even when the range covers it
         {"linha999", {{998, 1}, {999, 1}}, true, 1, 0, 999, 0, 999, {{999, 1}, {999, 1}}},

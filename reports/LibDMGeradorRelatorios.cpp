@@ -12,6 +12,7 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CvInterpretador.h"
 #include "reports/CvPrinter.h"
+#include "reports/LibRaveForm.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -388,6 +389,9 @@ void TDMGeradorRelatorios::DepoisReset() {
         p->SeisLinhasPorPolegada();
     else
         p->OitoLinhasPorPolegada();
+    // A graphic output draws its page with the layout's orientation and line spacing.
+    if (p->SaidaGrafica() && ExisteCvRave())
+        CvRave()->ConfiguraPagina(Layout.Paisagem, p->LinhasPorPagina, Layout.LinhasPorPolegada);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -506,12 +510,13 @@ const TAreaRelatorio* TDMGeradorRelatorios::AreaQuebra(int Tipo, int Ordem) cons
 }
 
 const TField* TDMGeradorRelatorios::Coluna(const QString& Nome) {
+    // Names are asked for as the layout writes them, the same few for every row.
+    if (auto it = colunas_.constFind(Nome); it != colunas_.constEnd()) return *it;
     const QString chave = Nome.trimmed().toUpper();
-    auto it = colunas_.constFind(chave);
-    if (it != colunas_.constEnd()) return *it;
     const TField* f = cdsRelatorio->Active() ? cdsRelatorio->FindField(chave) : nullptr;
     if (f && f->FieldKind() != fkData) f = nullptr;
     colunas_.insert(chave, f);
+    colunas_.insert(Nome, f);
     return f;
 }
 

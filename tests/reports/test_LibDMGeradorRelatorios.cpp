@@ -546,6 +546,44 @@ TEST_F(GeradorTest, NivelSemAreaDeInicioNaoImprimeDetalhes) {
     EXPECT_EQ(Imprime(l, {{"G1", "A", "Ana", "1", {}, 1}, {"G2", "B", "Bia", "1", {}, 2}}, false), QByteArray("FIM\f"));
 }
 
+TEST_F(GeradorTest, AreaQueCruzaOFimDaPaginaContinuaNaSeguinte) {
+    // 58 details fill lines 6 to 63 of page 1; the break end goes on the last detail's line and
+    // its third line falls past the page: it is written on the first line after page 2's header
+    // and the area ends there.
+    TLayoutRelatorio l = LayoutBase();
+    l.Ordens = {Ordem(1, u"GRUPO"_s, true), Ordem(2, u"NUMERO"_s)};
+    l.Areas = {Area(3, 3, {Texto(1, 1, u"ini"_s)}, 1, 1), Area(4, 4, {Coluna(1, 1, u"NOME"_s)}),
+               Area(5, 5, {Texto(1, 10, u"fim-1"_s), Texto(3, 10, u"fim-3"_s)}, 3, 1)};
+    l.Areas[2].IniciaAreaEmNovaLinha = false;
+    std::vector<Linha> linhas;
+    static std::vector<QByteArray> nomes;
+    for (int i = 1; i <= 58; ++i)
+        nomes.push_back("r" + QByteArray::number(i));
+    for (int i = 0; i < 58; ++i)
+        linhas.push_back({"G", "A", nomes[size_t(i)].constData(), "0", {}, i + 1});
+    const QList<QByteArray> paginas = Imprime(l, linhas, true).split('\f');
+    ASSERT_EQ(paginas.size(), 3);
+    EXPECT_TRUE(paginas[0].endsWith("\r\nr57\r\nr58      fim-1\r\n ")) << paginas[0].right(60).toStdString();
+    EXPECT_EQ(paginas[0].count("\r\n"), 64);
+    EXPECT_EQ(paginas[1].left(paginas[1].indexOf("Clientes\r\n")),
+              QByteArray("\r\n----------------------------[ 0001 - Empresa Teste ]---------------------------\r\n"
+                         "7 - Clientes por grupo                             Dt:14/12/26 Hr:10:15 Pg:0002\r\n"));
+    EXPECT_TRUE(paginas[1].contains("- Corvane ]\r\n         fim-3\r\n")) << paginas[1].left(400).toStdString();
+}
+
+TEST_F(GeradorTest, SoODetalheDeMenorCodigoETodosOsFinaisDeRelatorio) {
+    TLayoutRelatorio l = LayoutBase();
+    l.Ordens = {Ordem(1, u"NUMERO"_s)};
+    l.Areas = {Area(20, 4, {Texto(1, 1, u"B"_s)}), Area(21, 4, {Texto(1, 1, u"A"_s), Coluna(1, 3, u"NOME"_s)}),
+               Area(22, 7, {Texto(1, 1, u"F2"_s)}), Area(23, 7, {Texto(1, 1, u"F1"_s)})};
+    l.Areas[0].Codigo = 2;
+    l.Areas[1].Codigo = 1;
+    l.Areas[2].Codigo = 4;
+    l.Areas[3].Codigo = 3;
+    EXPECT_EQ(Imprime(l, {{"G", "A", "x", "0", {}, 1}, {"G", "A", "y", "0", {}, 2}}, false),
+              QByteArray("A x\r\nA y\r\nF1\r\nF2\f"));
+}
+
 TEST_F(GeradorTest, ChaveCalculadaOrdenaComoTextoEDescendente) {
     TLayoutRelatorio l = LayoutBase();
     l.Ordens = {Ordem(1, {}, false, u"NUMERO"_s)};

@@ -240,6 +240,8 @@ TCadConfigRelatorios::TCadConfigRelatorios(QWidget* owner)
 }
 
 TCadConfigRelatorios::~TCadConfigRelatorios() {
+    // the base closes the layout's dataset after this part is gone
+    disconnect(DataSource(), nullptr, this, nullptr);
     for (TDataSource* f : {fonteOrdem_, fonteAreas_, fonteCampos_, fonteAcumuladores_})
         f->SetDataSet(nullptr);
     DbLCQuebra->SetCDSExplicito(nullptr);

@@ -470,3 +470,47 @@ TEST_F(CadConfigRelatorios, ExportacaoDoLayoutDoSistemaLevaAsChaves) {
     EXPECT_TRUE(texto.contains(u"\r\nPK=1000000013\r\n"_s));
     EXPECT_FALSE(texto.contains(u"G_LayoutsCustomizados"_s));
 }
+
+// A report type with a purpose of user-defined fields offers them in the combos ("MD_" and the
+// name in capitals, only those in use) but formulas may not name them.
+TEST_F(CadConfigRelatorios, CamposMDSoNosCombos) {
+    Executa("INSERT INTO FINALIDADECAMPOSMD (PK, NOMETABELAMD, NOMETABELAPAI, NOMEFKPAI, CODIGO, DESCRICAO) "
+            "VALUES (1, 'ENTIDADESMD', 'ENTIDADES', 'FK_ENTIDADES', 1, 'Entidades')");
+    Executa("INSERT INTO CAMPOSMD (PK, FK_TIPOCAMPO, NOMECAMPO, TAMANHOCARACTER, CODIGO, FK_FINALIDADECAMPOSMD, "
+            "CRIA) VALUES (1, 1, 'Cor', 10, 1, 1, 'S')");
+    Executa("INSERT INTO CAMPOSMD (PK, FK_TIPOCAMPO, NOMECAMPO, TAMANHOCARACTER, CODIGO, FK_FINALIDADECAMPOSMD, "
+            "CRIA) VALUES (2, 2, 'Peso', 0, 2, 1, 'N')");
+    Executa("INSERT INTO SELECTSRELATORIOS (PK, FK_FINALIDADECAMPOSMD, CODIGO, DESCRICAO, TEXTOSQL) VALUES "
+            "(50, 1, 50, 'Entidades', 'select E.NOME as NOME, E.PK as CHAVE from ENTIDADES E')");
+    auto f = Abre(0);
+    f->ToolBar->BotaoInclue->Click();
+    f->CarregaNomesTipo(50);
+    EXPECT_EQ(f->DbCBCampo->GetItems(), (QStringList{u"CHAVE"_s, u"MD_COR"_s, u"NOME"_s}));
+    EXPECT_EQ(f->DbCBCampoOrdem->GetItems(), (QStringList{u"CHAVE"_s, u"MD_COR"_s, u"NOME"_s}));
+    EXPECT_EQ(f->Aliases(), (QStringList{u"NOME"_s, u"CHAVE"_s}));
+    f->ToolBarAreas->BotaoInclue->Click();
+    f->cdsAreas()->FieldByName(u"FK_TIPOAREARELATORIO")->SetAsInteger(4);
+    GravaDetalhe(f->ToolBarAreas);
+    f->ToolBarCampos->BotaoInclue->Click();
+    f->DbECCalculado->setText(u"MD_COR"_s);
+    bool valido = true;
+    f->DbECCalculado->Corvane()->OnValida(f->DbECCalculado, valido);
+    EXPECT_FALSE(valido);
+    EXPECT_EQ(Textos.last(), u"Expressão Inválida."_s);
+}
+
+// Deleting a sort row that an area uses as its break row warns and goes on.
+TEST_F(CadConfigRelatorios, ExcluirOrdemDeQuebraAvisaEContinua) {
+    auto f = Abre(0);
+    const int pk = CriaLayout(*f);
+    ASSERT_GT(pk, 0);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    ASSERT_EQ(f->cdsOrdem()->RecordCount(), 1);
+    Respostas = {6};
+    f->ToolBarOrdem->BotaoExclue->Click();
+    EXPECT_TRUE(Textos.contains(u"Ordem já possui área de quebra cadastrada."_s));
+    EXPECT_EQ(f->cdsOrdem()->RecordCount(), 0);
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}

@@ -11,6 +11,7 @@
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
 #include "masterdata/FLibCadFeriados.h"
+#include "masterdata/FLibCadImagens.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,4 +76,8 @@ void RegistraAberturasMasterData() {
             return QVariant();
         },
         u"CadLookups"_s);
+    RegistraAbertura(
+        u"AbreLibCadImagens"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreLibCadImagens(o, pk(a))); },
+        u"CadImagens"_s);
 }

@@ -179,6 +179,7 @@ TEST_F(CadEmpresa, AberturaRegistradaComDireitoDoForm) {
         {"AbreLibCadFeriados", "CadFeriados"},
         {"AbreCadParametrosCodigosCadastros", "CadParametrosCodigosCadastros"},
         {"AbreCadLookups", "CadLookups"},
+        {"AbreLibCadImagens", "CadImagens"},
     };
     for (const auto& [abertura, form] : aberturas) {
         EXPECT_TRUE(AberturaRegistrada(QString::fromLatin1(abertura))) << abertura;

@@ -243,12 +243,22 @@ TEST_F(CadEntidades, PapeisSoDeEntidadeDasEmpresasDoUsuario) {
         ds.OnReconcileError = [](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& a) {
             a = raCancel;
         };
-        TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", k.pk}});
-        ASSERT_EQ(ds.RecordCount(), 1);
-        ds.Edit();
-        ds.FieldByName(u"TRANSPORTADORA")->SetAsString(u"S"_s);
-        ds.Post();
-        EXPECT_EQ(ds.ApplyUpdates(-1) == 0, k.grava) << k.pk;
+        // Another company's entity is not even read: the read is refused whole.
+        if (!k.grava) {
+            try {
+                TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", k.pk}});
+                ADD_FAILURE() << k.pk << " read";
+            } catch (const ERemoteError& e) {
+                EXPECT_EQ(e.Message(), QString::fromUtf16(kMariaSemDireito)) << k.pk;
+            }
+        } else {
+            TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", k.pk}});
+            ASSERT_EQ(ds.RecordCount(), 1);
+            ds.Edit();
+            ds.FieldByName(u"TRANSPORTADORA")->SetAsString(u"S"_s);
+            ds.Post();
+            EXPECT_EQ(ds.ApplyUpdates(-1), 0) << k.pk;
+        }
         EXPECT_EQ(
             c_.Conta(u"select count(*) from ENTIDADES where PK = %1 and TRANSPORTADORA = 'S'"_s.arg(k.pk)),
             k.grava ? 1 : 0)
@@ -270,12 +280,22 @@ TEST_F(CadEntidades, DadosDeClienteSoDeEntidadeDasEmpresasDoUsuario) {
         ds.OnReconcileError = [](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& a) {
             a = raCancel;
         };
-        TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", k.entidade}});
-        ASSERT_EQ(ds.RecordCount(), 1);
-        ds.Edit();
-        ds.FieldByName(u"MENSAGEMFISCAL")->SetAsString(u"B"_s);
-        ds.Post();
-        EXPECT_EQ(ds.ApplyUpdates(-1) == 0, k.grava) << k.entidade;
+        // Another company's entity's client data is not even read: the read is refused whole.
+        if (!k.grava) {
+            try {
+                TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", k.entidade}});
+                ADD_FAILURE() << k.entidade << " read";
+            } catch (const ERemoteError& e) {
+                EXPECT_EQ(e.Message(), QString::fromUtf16(kMariaSemDireito)) << k.entidade;
+            }
+        } else {
+            TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", k.entidade}});
+            ASSERT_EQ(ds.RecordCount(), 1);
+            ds.Edit();
+            ds.FieldByName(u"MENSAGEMFISCAL")->SetAsString(u"B"_s);
+            ds.Post();
+            EXPECT_EQ(ds.ApplyUpdates(-1), 0) << k.entidade;
+        }
         EXPECT_EQ(
             c_.Conta(u"select count(*) from CLIENTES where PK = %1 and MENSAGEMFISCAL = 'B'"_s.arg(k.pk)),
             k.grava ? 1 : 0)

@@ -247,9 +247,12 @@ TrDMCadGrupoEmpresas::TrDMCadGrupoEmpresas() {
                   u"update EMPRESAS set FK_GRUPOEMPRESAS = null where PK = :OLD_PK"_s,
                   u"select PK, CODIGO, NOME, FK_GRUPOEMPRESAS from EMPRESAS where PK = :PK"_s);
     LigaDetalhe(QEmpresas, QGrupoEmpresas, u"FK_GRUPOEMPRESAS"_s);
-    // Only companies of the user's are linked to or unlinked from a group.
-    AddProvider(std::make_unique<TProviderLinhasEmpresas>(u"dspCadGrupoEmpresas"_s, QGrupoEmpresas, QString(),
-                                                          u"QEmpresas"_s, false));
+    // Only companies of the user's are linked to or unlinked from a group; a group is read with
+    // all its companies, the user's or not.
+    auto grupos = std::make_unique<TProviderLinhasEmpresas>(u"dspCadGrupoEmpresas"_s, QGrupoEmpresas, QString(),
+                                                            u"QEmpresas"_s, false);
+    grupos->LinhasDeOutrasEmpresas();
+    AddProvider(std::move(grupos));
 }
 
 TrDMCadBancos::TrDMCadBancos() {

@@ -351,6 +351,21 @@ TEST_F(CadastrosEmpresas, GroupLinesOnlyMoveTheUsersCompanies) {
     }
 }
 
+// A group is a register of its own: a user reads a group with its companies even when none of
+// them is hers (the provider opts out of the company scope of its rows); she still links or
+// unlinks only her own companies.
+TEST_F(CadastrosEmpresas, AGroupIsReadWithCompaniesOutsideTheUsersRight) {
+    c_.Executa(u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (20, 20, 'GRUPO SUL')"_s);
+    c_.Executa(u"update EMPRESAS set FK_GRUPOEMPRESAS = 20 where PK = 3"_s);
+    auto s = c_.EntraMaria(u"DmCadGrupoEmpresas"_s, u"dspCadGrupoEmpresas"_s);
+    TClientDataSet ds(u"cdsGrupoEmpresas"_s);
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", 20}});
+    ASSERT_EQ(Pks(ds), QList<int>{20});
+    TClientDataSet linhas(u"cdsEmpresas"_s);
+    linhas.SetDataSetField(ds.FieldByName(u"QEmpresas"));
+    EXPECT_EQ(Pks(linhas), QList<int>{kAvulsa});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Banks and branches
 

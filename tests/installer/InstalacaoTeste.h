@@ -1,0 +1,69 @@
+#pragma once
+// An installation into a temporary root from a temporary installer folder, with the outside
+// commands, messages and operation texts recorded.
+#include "tools/installer/FuncoesInstalador.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <sys/stat.h>
+
+struct Instalacao {
+    QTemporaryDir dir;
+    TAmbienteInstalacao A;
+    QStringList comandos, mensagens, operacoes, perguntas;
+    QList<uint16_t> respostas;
+    // Output and exit code of a command, by its program (default: code 0, no output).
+    std::map<QString, TResultadoComando> saidas;
+
+    QString Raiz() const { return dir.filePath(QStringLiteral("raiz")); }
+    QString Origem() const { return dir.filePath(QStringLiteral("origem")); }
+
+    Instalacao() {
+        ::umask(022);
+        QDir().mkpath(Raiz());
+        QDir().mkpath(Origem());
+        QDir().mkpath(dir.filePath(QStringLiteral("proc")));
+        A.Raiz = Raiz();
+        A.PastaOrigem = Origem();
+        A.PastaPessoal = QStringLiteral("/home/ana");
+        A.UsuarioInvocador = QStringLiteral("ana");
+        A.PastaPessoalInvocador = QStringLiteral("/home/ana");
+        A.Processos.RaizProc = dir.filePath(QStringLiteral("proc"));
+        A.Executor = [this](const TComandoExterno& c) {
+            QString linha = (c.Ambiente.isEmpty() ? QString() : c.Ambiente.join(u' ') + u' ') + c.Programa;
+            for (const QString& a : c.Argumentos) linha += u' ' + a;
+            if (!c.Espera) linha += QStringLiteral(" &");
+            comandos << linha.replace(Raiz(), QStringLiteral("<raiz>"));
+            const auto it = saidas.find(c.Programa);
+            if (it != saidas.end()) return it->second;
+            return TResultadoComando{true, 0, {}};
+        };
+        A.Mensagem = [this](const QString& t, int tipo) { mensagens << QString::number(tipo) + u':' + t; };
+        A.Operacao = [this](const QString& t) { operacoes << t; };
+        A.Dialogos.Pergunta = [this](const TPerguntaCopia& p) {
+            perguntas << p.Titulo;
+            return respostas.isEmpty() ? uint16_t(rcNao) : respostas.takeFirst();
+        };
+        A.Dialogos.Erro = [this](const QString& t) { mensagens << QStringLiteral("1:") + t; };
+    }
+
+    void Fonte(const QString& nome, const QByteArray& conteudo, int modo = 0644) {
+        const QString c = Origem() + u'/' + nome;
+        QFile f(c);
+        f.open(QIODevice::WriteOnly);
+        f.write(conteudo);
+        f.close();
+        ::chmod(QFile::encodeName(c).constData(), mode_t(modo));
+    }
+    // A process of another user already running, as /proc shows it.
+    void ProcessoRodando(int pid, const QString& executavel) {
+        const QString p = A.Processos.RaizProc + u'/' + QString::number(pid);
+        QDir().mkpath(p);
+        QFile::link(executavel, p + QStringLiteral("/exe"));
+        QFile f(p + QStringLiteral("/status"));
+        f.open(QIODevice::WriteOnly);
+        f.write("Uid:\t0\t0\t0\t0\n");
+    }
+};

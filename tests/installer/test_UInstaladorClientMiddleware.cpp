@@ -1,0 +1,165 @@
+#include "tools/installer/UInstaladorClientMiddleware.h"
+
+#include "ArvoreInstalada.h"
+#include "InstalacaoTeste.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct InstalacaoLumetra : Instalacao {
+    TOpcoesClientMiddleware O;
+    InstalacaoLumetra() {
+        Fonte(u"Lumetra"_s, "programa Lumetra\n", 0755);
+        Fonte(u"CorvaneStart"_s, "lancador\n", 0755);
+        Fonte(u"CvReport.bin"_s, "relatorios\n");
+        Fonte(u"CvReportForm.bin"_s, "formularios\n");
+        Fonte(u"CvReportEtiquetas.bin"_s, "etiquetas\n");
+        // "CvReportGuias.bin" is not delivered for this system: a missing file copies as done.
+        Fonte(u"scktsrvr"_s, "servidor de sockets\n", 0755);
+        Fonte(u"libServerLumetra.so"_s, "biblioteca do servidor\n", 0755);
+        O.NomeSistema = u"Lumetra"_s;
+        O.Pasta = u"/opt/corvane"_s;
+        O.NomeServidor = u"SRV01"_s;
+        O.IpServidor = u"192.168.0.10"_s;
+        O.CaminhoAtualizacao = CaminhoAtualizacaoDoServidor(u"SRV01"_s);
+        O.BaseCorvane = BaseCorvanePadrao(O.Pasta);
+        O.BaseCorreio = BaseCorreioPadrao(O.Pasta);
+    }
+};
+
+TEST(InstalaClienteServidor, ClienteComOsPadroes) {
+    InstalacaoLumetra i;
+    EXPECT_TRUE(InstalaClienteServidor(i.A, i.O));
+    ComparaComFixture(i.Raiz(), u"cliente"_s);
+    EXPECT_TRUE(i.comandos.isEmpty()) << i.comandos.join(u'|').toStdString();
+    EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(u'|').toStdString();
+    EXPECT_EQ(i.operacoes, (QStringList{u"Criando diretório do sistema."_s, u"Copiando arquivos."_s,
+                                        u"Criando atalho no menu iniciar."_s, u"Criando atalho no desktop."_s,
+                                        u"Criando pasta no menu iniciar."_s, u"Instalação efetuada."_s}));
+}
+
+TEST(InstalaClienteServidor, MiddlewareComoServico) {
+    InstalacaoLumetra i;
+    i.O.Client = false;
+    i.O.Middleware = true;
+    i.O.SocketComoServico = true;
+    EXPECT_TRUE(InstalaClienteServidor(i.A, i.O));
+    ComparaComFixture(i.Raiz(), u"middleware"_s);
+    EXPECT_EQ(i.comandos, (QStringList{
+                              u"<raiz>/opt/corvane/Server/scktsrvr --registry <raiz>/opt/corvane/Server/registry.ini "
+                              u"--register <raiz>/opt/corvane/Server/libServerLumetra.so"_s,
+                              u"systemctl --root=<raiz> enable scktsrvr.service"_s,
+                          }));
+    EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(u'|').toStdString();
+}
+
+TEST(InstalaClienteServidor, ComoSuperusuarioOsDonosEOUsuarioDoServidor) {
+    InstalacaoLumetra i;
+    // Into this system (no root prefix), with every path inside the test's folder.
+    i.A.Raiz = u"/"_s;
+    i.A.PastaPessoal = i.Raiz() + u"/home/root"_s;
+    i.A.Root = true;
+    i.O.Pasta = i.Raiz() + u"/srv/corvane"_s;
+    i.O.Client = false;
+    i.O.Middleware = true;
+    i.O.SocketComoServico = true;
+    i.saidas[u"id"_s] = {true, 1, {}};
+    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_EQ(i.comandos, (QStringList{
+                              u"<raiz>/srv/corvane/Server/scktsrvr --registry <raiz>/srv/corvane/Server/registry.ini "
+                              u"--register <raiz>/srv/corvane/Server/libServerLumetra.so"_s,
+                              u"id -u -- lumetra"_s,
+                              u"useradd --system --no-create-home --home-dir <raiz>/srv/corvane/Server --shell "
+                              u"/usr/sbin/nologin lumetra"_s,
+                              u"chown -- lumetra: <raiz>/srv/corvane/Server/ServerLumetra.ini"_s,
+                              u"systemctl daemon-reload"_s,
+                              u"systemctl enable --now scktsrvr.service"_s,
+                          }));
+}
+
+TEST(InstalaClienteServidor, SemServicoOServidorRodaComoQuemPediu) {
+    InstalacaoLumetra i;
+    i.A.Root = true;
+    i.O.Middleware = true;
+    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_EQ(i.comandos, (QStringList{
+                              u"<raiz>/opt/corvane/Server/scktsrvr --registry <raiz>/opt/corvane/Server/registry.ini "
+                              u"--register <raiz>/opt/corvane/Server/libServerLumetra.so"_s,
+                              u"chown -- ana: <raiz>/opt/corvane/Server/ServerLumetra.ini"_s,
+                              u"runuser -u ana -- <raiz>/opt/corvane/Server/scktsrvr --ini "
+                              u"<raiz>/opt/corvane/Server/ServerLumetra.ini &"_s,
+                              u"chown -- ana: <raiz>/home/ana/Desktop/Lumetra.desktop"_s,
+                          }));
+}
+
+TEST(InstalaClienteServidor, ServidorJaRodandoNaoEhIniciadoDeNovo) {
+    InstalacaoLumetra i;
+    i.O.Client = false;
+    i.O.Middleware = true;
+    i.ProcessoRodando(4321, u"/opt/corvane/Server/scktsrvr"_s);
+    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_EQ(i.comandos.size(), 1) << i.comandos.join(u'|').toStdString();
+}
+
+TEST(InstalaClienteServidor, CopiaRecusadaParaMasOIniDoClienteEhGravado) {
+    InstalacaoLumetra i;
+    QDir().mkpath(i.Raiz() + u"/opt/corvane/Client"_s);
+    QFile f(i.Raiz() + u"/opt/corvane/Client/Lumetra"_s);
+    f.open(QIODevice::WriteOnly);
+    f.write("versao instalada\n");
+    f.close();
+    i.respostas = {rcNao};
+    i.O.Middleware = true;
+    EXPECT_FALSE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_EQ(i.perguntas, QStringList{u"Arquivo já existe."_s});
+    EXPECT_EQ(i.mensagens, (QStringList{u"1:Abortado pelo usuário."_s,
+                                        u"1:Erro na cópia de \"Lumetra\".\rVerifique se há sistemas abertos."_s,
+                                        u"1:Erro ao copiar arquivos"_s}));
+    EXPECT_EQ(LeTudo(i.Raiz() + u"/opt/corvane/Client/Lumetra"_s), "versao instalada\n");
+    EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client/Lumetra.ini"_s));
+    EXPECT_FALSE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Server"_s));
+    EXPECT_EQ(i.operacoes.last(), u"Ocorreram erros na instalação."_s);
+    EXPECT_TRUE(i.comandos.isEmpty());
+}
+
+TEST(InstalaClienteServidor, RegistroQueFalhaParaAInstalacao) {
+    InstalacaoLumetra i;
+    i.O.Client = false;
+    i.O.Middleware = true;
+    i.saidas[i.Raiz() + u"/opt/corvane/Server/scktsrvr"_s] = {true, 1, {}};
+    EXPECT_FALSE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_EQ(i.mensagens, QStringList{u"1:Erro ao registrar Dlls"_s});
+    EXPECT_FALSE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Server/ServerLumetra.ini"_s));
+}
+
+TEST(InstalaClienteServidor, FonteEntregueVaiParaAsFontesLocais) {
+    InstalacaoLumetra i;
+    i.Fonte(u"COURCOMP.TTF"_s, "fonte");
+    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_EQ(LeTudo(i.Raiz() + u"/usr/local/share/fonts/COURCOMP.TTF"_s), "fonte");
+    EXPECT_EQ(i.comandos, QStringList{u"fc-cache -f <raiz>/usr/local/share/fonts"_s});
+}
+
+TEST(InstalaClienteServidor, PastaDoDesktopDasConfiguracoesDoUsuario) {
+    InstalacaoLumetra i;
+    QDir().mkpath(i.Raiz() + u"/home/ana/.config"_s);
+    QFile f(i.Raiz() + u"/home/ana/.config/user-dirs.dirs"_s);
+    f.open(QIODevice::WriteOnly);
+    f.write("# gerado\nXDG_DESKTOP_DIR=\"$HOME/Área de Trabalho\"\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
+    f.close();
+    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/home/ana/Área de Trabalho/Lumetra.desktop"_s));
+}
+
+TEST(NomesClientMiddleware, DerivadosDoSistemaEDaPasta) {
+    EXPECT_EQ(IniCliente(u"Lumetra"_s), u"Lumetra.ini"_s);
+    EXPECT_EQ(BibliotecaServidor(u"Lumetra"_s), u"libServerLumetra.so"_s);
+    EXPECT_EQ(IniServidor(u"Lumetra"_s), u"ServerLumetra.ini"_s);
+    EXPECT_EQ(BaseCorvanePadrao(u"/srv/sistemas"_s), u"LocalHost:/srv/sistemas/Data/BancoCorvane.FDB"_s);
+    EXPECT_EQ(BaseCorreioPadrao(u"/srv/sistemas"_s), u"LocalHost:/srv/sistemas/Data/Correio.FDB"_s);
+    EXPECT_EQ(CaminhoAtualizacaoDoServidor(u" SRV01 "_s), u"/mnt/SRV01/Arquivos Comuns/Versao"_s);
+    EXPECT_EQ(CaminhoAtualizacaoLocal(u"/opt/corvane"_s), u"/opt/corvane/Arquivos Comuns/Versao"_s);
+}
+} // namespace

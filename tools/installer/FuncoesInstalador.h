@@ -1,0 +1,90 @@
+#pragma once
+// What both wizards share: where files go (every path written lies under a root prefix), the
+// outside commands (an argument list, no shell, through a runner), the installation folder kept
+// in the user's settings file, desktop entries and systemd units.
+#include "tools/launcher/CopiaArquivo.h"
+#include "tools/launcher/Processos.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct TComandoExterno {
+    QString Programa;
+    QStringList Argumentos;
+    bool Espera = true;             // false: started and left running
+    QStringList Ambiente;           // "NOME=valor" added to the environment
+};
+struct TResultadoComando {
+    bool Iniciado = false;
+    int Codigo = -1;
+    QByteArray Saida;
+};
+using TExecutor = std::function<TResultadoComando(const TComandoExterno&)>;
+// Runs the command with QProcess: no shell, so nothing in an argument is ever interpreted.
+TResultadoComando ExecutorReal(const TComandoExterno& Comando);
+
+struct TAmbienteInstalacao {
+    QString Raiz = QStringLiteral("/");   // every path written lies under it
+    QString PastaOrigem;                   // the installer's own folder: the files to install
+    TExecutor Executor;                    // default ExecutorReal
+    TDialogosCopia Dialogos;               // questions of the copies
+    std::function<void(const QString& Texto, int Tipo)> Mensagem;
+    std::function<void(const QString& Texto)> Operacao;  // the installing page's one line
+    bool Root = false;                     // run by the superuser: owners are set
+    QString PastaPessoal;                  // home of the user running the installer
+    QString UsuarioInvocador;              // the user who asked for it (sudo's caller) ...
+    QString PastaPessoalInvocador;         // ... and that user's home: the desktop entry goes there
+    TAmbienteProcessos Processos;          // where running processes are looked up
+
+    // The defaults of this machine: superuser or not, homes, the caller behind sudo.
+    static TAmbienteInstalacao DoSistema(const QString& PastaOrigem);
+
+    QString NaRaiz(const QString& Caminho) const;  // the path on disk of an installed path
+    TResultadoComando Executa(const QString& Programa, const QStringList& Argumentos, bool Espera = true,
+                              const QStringList& Variaveis = {}) const;
+    void Avisa(const QString& Texto, int Tipo) const;
+    void MostraOperacao(const QString& Texto) const;
+};
+
+// Starts a program with its arguments and leaves it running.
+TResultadoComando Executa(const TAmbienteInstalacao& A, const QString& Arquivo, const QStringList& Parametros);
+// Runs a program with its arguments (no shell) and waits for it to end.
+TResultadoComando ExecutaEEspera(const TAmbienteInstalacao& A, const QString& Programa, const QStringList& Argumentos,
+                                 const QStringList& Variaveis = {});
+
+// The file-name part of a path up to, not including, its first ".".
+QString NomeSemExtensao(const QString& Arquivo);
+
+// The installation folder kept in the user's settings file; empty when none was kept.
+QString ArquivoPastaInstalacao(const TAmbienteInstalacao& A);
+QString LePastaInstalacao(const TAmbienteInstalacao& A);
+void GravaPastaInstalacao(const TAmbienteInstalacao& A, const QString& Pasta);
+// The kept folder, else "/opt/corvane".
+QString PastaInstalacaoInicial(const TAmbienteInstalacao& A);
+
+// The Exec line of a desktop entry for a program and its arguments, quoted by the entry rules.
+QString LinhaExec(const QString& Programa, const QStringList& Argumentos);
+// Writes PastaAtalho + "/" + Nome + ".desktop" (paths installed, so under the root prefix), or
+// NomeArquivo + ".desktop" when given; Extras are added lines ("Categories=X;"). An existing
+// entry of that name is replaced. False when the folder cannot be made or the file written.
+bool CriaAtalho(const TAmbienteInstalacao& A, const QString& Arquivo, const QString& PastaAtalho,
+                const QString& PastaTrabalho, const QString& Nome, const QStringList& Parametros,
+                const QStringList& Extras = {}, int Modo = 0644, const QString& NomeArquivo = {});
+// Writes a text file under the root prefix with the given mode (made with it, never wider).
+bool GravaArquivoInstalado(const TAmbienteInstalacao& A, const QString& Caminho, const QByteArray& Conteudo,
+                           int Modo = 0644);
+// Installs and enables a systemd unit (started at once when installing into the running system).
+bool InstalaServicoSystemd(const TAmbienteInstalacao& A, const QString& Nome, const QByteArray& Conteudo);
+// The autostart folder of every user's session, and the desktop folder of the invoking user
+// (empty when that user has no home).
+QString PastaInicializacao();
+QString PastaDesktop(const TAmbienteInstalacao& A);
+// Gives an installed path to a user when the installer runs as the superuser.
+void DefineDono(const TAmbienteInstalacao& A, const QString& Caminho, const QString& Usuario);
+// Whether a user account exists on this machine.
+bool UsuarioExiste(const TAmbienteInstalacao& A, const QString& Usuario);
+
+// The first parameter "BANCOCORVANE", in any letter case, picks the database wizard; anything
+// else is the name of the system whose client and middleware are installed.
+bool EhAssistenteBanco(const QString& Parametro);

@@ -1,0 +1,225 @@
+#include "tools/installer/UInstaladorClientMiddleware.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// The user the socket server runs as when it is a service.
+const QString kUsuarioServidor = u"lumetra"_s;
+
+QString Quote(const QString& s) { return u'"' + s + u'"'; }
+
+// A file of the installer's folder into the target folder; the copy's own questions with lPergunta.
+bool CopiaArquivoSistema(const TAmbienteInstalacao& A, const QString& PastaDestino, const QString& Nome,
+                         bool lPergunta) {
+    const bool ok = CopiaArquivoConfirmando(A.PastaOrigem + u'/' + Nome, A.NaRaiz(PastaDestino + u'/' + Nome), true,
+                                            true, lPergunta, lPergunta, lPergunta, false, A.Dialogos,
+                                            TVarianteCopia::Instalador);
+    if (!ok) A.Avisa(u"Erro na cópia de "_s + Quote(Nome) + u".\rVerifique se há sistemas abertos."_s, 1);
+    return ok;
+}
+
+QString PastaServidor(const TOpcoesClientMiddleware& O) { return O.Pasta + u"/Server"_s; }
+
+QString UnidadeScktsrvr(const TOpcoesClientMiddleware& O) {
+    const QString s = PastaServidor(O);
+    return u"[Unit]\nDescription=Socket server do "_s + O.NomeSistema +
+           u" (servidor de aplicação)\nAfter=network-online.target firebird3.0.service\n"
+           u"Wants=network-online.target\n\n[Service]\nType=simple\nUser="_s + kUsuarioServidor +
+           u"\nGroup="_s + kUsuarioServidor + u"\nWorkingDirectory="_s + s + u"\nExecStart="_s +
+           LinhaExec(s + u"/scktsrvr"_s, {u"--ini"_s, s + u'/' + IniServidor(O.NomeSistema)}) +
+           u"\nRestart=on-failure\nRestartSec=5\nAmbientCapabilities=CAP_NET_BIND_SERVICE\n"
+           u"NoNewPrivileges=true\nProtectSystem=full\nPrivateTmp=true\n\n[Install]\nWantedBy=multi-user.target\n"_s;
+}
+
+// Starts the socket server unless one runs: as a service, or as the user of the autostart entry.
+void IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
+    if (ProcessoEmExecucao(u"scktsrvr"_s, A.Processos)) return;
+    if (O.SocketComoServico) {
+        if (A.Root && !UsuarioExiste(A, kUsuarioServidor))
+            ExecutaEEspera(A, u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--home-dir"_s, PastaServidor(O),
+                                     u"--shell"_s, u"/usr/sbin/nologin"_s, kUsuarioServidor});
+        DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), kUsuarioServidor);
+        InstalaServicoSystemd(A, u"scktsrvr.service"_s, UnidadeScktsrvr(O).toUtf8());
+        return;
+    }
+    DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), A.UsuarioInvocador);
+    const QString programa = A.NaRaiz(PastaServidor(O) + u"/scktsrvr"_s);
+    const QStringList args{u"--ini"_s, A.NaRaiz(PastaServidor(O) + u'/' + IniServidor(O.NomeSistema))};
+    // A network server is never left running as the superuser.
+    if (A.Root && !A.UsuarioInvocador.isEmpty() && A.UsuarioInvocador != u"root"_s)
+        Executa(A, u"runuser"_s, QStringList{u"-u"_s, A.UsuarioInvocador, u"--"_s, programa} + args);
+    else if (!A.Root)
+        Executa(A, programa, args);
+}
+} // namespace
+
+QString ProgramaSistema(const QString& N) { return N; }
+QString IniCliente(const QString& N) { return N + u".ini"_s; }
+QString BibliotecaServidor(const QString& N) { return u"libServer"_s + N + u".so"_s; }
+QString IniServidor(const QString& N) { return u"Server"_s + N + u".ini"_s; }
+
+QString BaseCorvanePadrao(const QString& Pasta) { return u"LocalHost:"_s + Pasta + u"/Data/BancoCorvane.FDB"_s; }
+QString BaseCorreioPadrao(const QString& Pasta) { return u"LocalHost:"_s + Pasta + u"/Data/Correio.FDB"_s; }
+QString CaminhoAtualizacaoDoServidor(const QString& NomeServidor) {
+    return u"/mnt/"_s + NomeServidor.trimmed() + u"/Arquivos Comuns/Versao"_s;
+}
+QString CaminhoAtualizacaoLocal(const QString& Pasta) { return Pasta + u"/Arquivos Comuns/Versao"_s; }
+
+bool GravaIniCliente(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
+    try {
+        TIniFile ini(A.NaRaiz(O.Pasta + u"/Client/"_s + IniCliente(O.NomeSistema)));
+        ini.WriteString(u"Server", u"NomeServer", O.NomeServidor);
+        ini.WriteString(u"Server", u"IpServer", O.IpServidor);
+        ini.WriteString(u"Server", u"PortaServer", QString::number(O.Porta));
+        ini.WriteString(u"Atualização", u"Path", O.CaminhoAtualizacao);
+    } catch (const Exception& e) {
+        A.Avisa(e.Message(), 1);
+        return false;
+    }
+    return true;
+}
+
+bool GravaIniServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
+    const QString s = PastaServidor(O);
+    const QString arquivo = A.NaRaiz(s + u'/' + IniServidor(O.NomeSistema));
+    // Readable only by its owner from the start: it names the private key and the database.
+    if (!QFileInfo::exists(arquivo) && !GravaArquivoInstalado(A, s + u'/' + IniServidor(O.NomeSistema), {}, 0600))
+        return false;
+    try {
+        TIniFile ini(arquivo);
+        ini.WriteString(u"SocketServer", u"Endereco", u"0.0.0.0"_s);
+        ini.WriteString(u"SocketServer", u"Porta", QString::number(O.Porta));
+        ini.WriteString(u"SocketServer", u"ArquivoRegistro", s + u"/registry.ini"_s);
+        ini.WriteString(u"SocketServer", u"Certificado", s + u"/servidor.pem"_s);
+        ini.WriteString(u"SocketServer", u"ChavePrivada", s + u"/servidor.key"_s);
+        ini.WriteString(u"Server", u"ServerName", O.BaseCorvane);
+        ini.WriteString(u"Correio", u"ServerName", O.BaseCorreio);
+    } catch (const Exception& e) {
+        A.Avisa(e.Message(), 1);
+        return false;
+    }
+    return true;
+}
+
+bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
+    const QString cliente = O.Pasta + u"/Client"_s, servidor = PastaServidor(O);
+    auto fim = [&](bool ok) {
+        A.MostraOperacao(ok ? u"Instalação efetuada."_s : u"Ocorreram erros na instalação."_s);
+        return ok;
+    };
+    // 1. Folders.
+    A.MostraOperacao(u"Criando diretório do sistema."_s);
+    if (!QDir().mkpath(A.NaRaiz(O.Pasta))) {
+        A.Avisa(u"Erro ao criar o diretório do sistema"_s, 1);
+        return fim(false);
+    }
+    GravaPastaInstalacao(A, O.Pasta);
+    if (O.Middleware)
+        for (const QString& p : {u"/Arquivos Comuns/Versao"_s, u"/Arquivos Comuns/Tabelas"_s,
+                                u"/Arquivos Comuns/Schemas/NF-e"_s, u"/Arquivos Comuns/Schemas/MDFe"_s,
+                                u"/Arquivos Comuns/Schemas/GNRE"_s, u"/Backup"_s})
+            QDir().mkpath(A.NaRaiz(O.Pasta + p));
+
+    // 2. Files.
+    A.MostraOperacao(u"Copiando arquivos."_s);
+    bool ok = true;
+    if (O.Client) {
+        ok = QDir().mkpath(A.NaRaiz(cliente));
+        for (const QString& nome : {u"CvReport.bin"_s, u"CvReportForm.bin"_s, u"CvReportEtiquetas.bin"_s,
+                                   u"CvReportGuias.bin"_s, u"CorvaneStart"_s})
+            if (ok) ok = CopiaArquivoSistema(A, cliente, nome, false);
+        if (ok) ok = CopiaArquivoSistema(A, cliente, ProgramaSistema(O.NomeSistema), true);
+        // The configuration is written whatever the copies gave.
+        GravaIniCliente(A, O);
+        const QString fonte = u"COURCOMP.TTF"_s;
+        if (ok && QFileInfo::exists(A.PastaOrigem + u'/' + fonte)) {
+            const QString fontes = u"/usr/local/share/fonts"_s;
+            QDir().mkpath(A.NaRaiz(fontes));
+            if (SubstituiArquivo(A.PastaOrigem + u'/' + fonte, A.NaRaiz(fontes + u'/' + fonte), true))
+                ExecutaEEspera(A, u"fc-cache"_s, {u"-f"_s, A.NaRaiz(fontes)});
+        }
+    }
+    if (ok && O.Middleware) {
+        ok = QDir().mkpath(A.NaRaiz(servidor));
+        if (ok) ok = CopiaArquivoSistema(A, servidor, u"scktsrvr"_s, true);
+        if (ok) ok = CopiaArquivoSistema(A, servidor, BibliotecaServidor(O.NomeSistema), true);
+    }
+    if (!ok) {
+        A.Avisa(u"Erro ao copiar arquivos"_s, 1);
+        return fim(false);
+    }
+
+    // 3. The socket server's autostart entry.
+    if (O.Client) {
+        A.MostraOperacao(u"Criando atalho no menu iniciar."_s);
+        if (!O.SocketComoServico &&
+            !CriaAtalho(A, servidor + u"/scktsrvr"_s, PastaInicializacao(), servidor, u"CodeGear Socket Server"_s,
+                        {u"--ini"_s, servidor + u'/' + IniServidor(O.NomeSistema)},
+                        {u"TryExec="_s + servidor + u"/scktsrvr"_s}))
+            A.Avisa(u"Diretório do \"Menu Iniciar\" não encontrado.\r\nNão será criado atalho do socket no "
+                    u"\"Menu Iniciar\""_s,
+                    1);
+    }
+
+    // 4. The server library registered with the socket server.
+    if (O.Middleware) {
+        A.MostraOperacao(u"Registrando Dlls..."_s);
+        const TResultadoComando r =
+            ExecutaEEspera(A, A.NaRaiz(servidor + u"/scktsrvr"_s),
+                      {u"--registry"_s, A.NaRaiz(servidor + u"/registry.ini"_s), u"--register"_s,
+                       A.NaRaiz(servidor + u'/' + BibliotecaServidor(O.NomeSistema))});
+        if (!r.Iniciado || r.Codigo != 0) {
+            A.Avisa(u"Erro ao registrar Dlls"_s, 1);
+            return fim(false);
+        }
+        // 5. The server's configuration, then the server itself.
+        A.MostraOperacao(u"Criando arquivos de inicialização do server."_s);
+        if (!GravaIniServidor(A, O)) return fim(false);
+        IniciaSocketServer(A, O);
+    }
+
+    // 6. Desktop and menu entries.
+    if (O.Client) {
+        const QString programa = cliente + u'/' + ProgramaSistema(O.NomeSistema);
+        if (O.CriaAtalhoDesktop) {
+            A.MostraOperacao(u"Criando atalho no desktop."_s);
+            const QString desktop = PastaDesktop(A);
+            if (desktop.isEmpty() || !CriaAtalho(A, programa, desktop, cliente, O.NomeSistema, {}, {}, 0755)) {
+                A.Avisa(u"Diretório do Desktop não encontrado.\r\nNão será criado atalho no Desktop do sistema"_s, 1);
+            } else {
+                DefineDono(A, desktop + u'/' + O.NomeSistema + u".desktop"_s, A.UsuarioInvocador);
+            }
+        }
+        A.MostraOperacao(u"Criando pasta no menu iniciar."_s);
+        const QString aplicacoes = u"/usr/local/share/applications"_s;
+        const QString menus = u"/etc/xdg/menus/applications-merged"_s;
+        const QString diretorios = u"/usr/local/share/desktop-directories"_s;
+        const bool pastas = QDir().mkpath(A.NaRaiz(aplicacoes)) && QDir().mkpath(A.NaRaiz(menus)) &&
+                            QDir().mkpath(A.NaRaiz(diretorios));
+        // The "Corvane" submenu: a directory entry and a merged menu that gathers its category.
+        if (!pastas ||
+            !GravaArquivoInstalado(A, diretorios + u"/corvane.directory"_s,
+                                   "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=Corvane\n") ||
+            !GravaArquivoInstalado(
+                A, menus + u"/corvane.menu"_s,
+                "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>Corvane</Name>\n"
+                "    <Directory>corvane.directory</Directory>\n"
+                "    <Include><Category>X-Corvane</Category></Include>\n  </Menu>\n</Menu>\n")) {
+            A.Avisa(A.NaRaiz(aplicacoes) + u" não pode ser criado\r\nNão será criado atalho em \"Programas\" do "
+                                           u"\"Menu Iniciar\""_s,
+                    1);
+        } else if (!CriaAtalho(A, cliente + u"/CorvaneStart"_s, aplicacoes, cliente, O.NomeSistema, {O.NomeSistema},
+                               {u"Categories=X-Corvane;"_s}, 0644, u"corvane-"_s + O.NomeSistema)) {
+            A.Avisa(u"Diretório de \"Programas\" do \"Menu Iniciar\" não encontrado.\r\nNão será criado atalho em "
+                    u"\"Programas\" do \"Menu Iniciar\""_s,
+                    1);
+        }
+    }
+    return fim(true);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The workstation side (client program, launcher, configuration, menu and desktop entries) and
+// the application-server side (socket server, server library registered with it, server
+// configuration, service or autostart entry) of one system.
+#include "tools/installer/FuncoesInstalador.h"
+
+struct TOpcoesClientMiddleware {
+    QString NomeSistema;         // "Lumetra"
+    QString Pasta;               // installation folder
+    bool Client = true;
+    bool Middleware = false;
+    bool SocketComoServico = false;
+    bool CriaAtalhoDesktop = true;
+    QString NomeServidor, IpServidor;
+    int Porta = 211;
+    QString CaminhoAtualizacao;
+    QString BaseCorvane, BaseCorreio;
+};
+
+// Names derived from the system's: "Lumetra", "Lumetra.ini", "libServerLumetra.so", "ServerLumetra.ini".
+QString ProgramaSistema(const QString& NomeSistema);
+QString IniCliente(const QString& NomeSistema);
+QString BibliotecaServidor(const QString& NomeSistema);
+QString IniServidor(const QString& NomeSistema);
+
+// The defaults that follow the folder and the server's name.
+QString BaseCorvanePadrao(const QString& Pasta);   // "LocalHost:" + Pasta + "/Data/BancoCorvane.FDB"
+QString BaseCorreioPadrao(const QString& Pasta);
+QString CaminhoAtualizacaoDoServidor(const QString& NomeServidor);  // "/mnt/<name>/Arquivos Comuns/Versao"
+QString CaminhoAtualizacaoLocal(const QString& Pasta);
+
+bool GravaIniCliente(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);
+bool GravaIniServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);
+// The installation run; ends with "Instalação efetuada." or "Ocorreram erros na instalação.".
+bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);

@@ -1,0 +1,113 @@
+#include "tools/launcher/Processos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+#include <optional>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct TProcesso {
+    pid_t Pid = 0;
+    QString Executavel;  // full path of the executable, or empty when it cannot be read
+    QString Nome;        // the executable's file name (from the command line when the link is closed)
+    std::optional<uid_t> Usuario;
+};
+
+QByteArray LeArquivo(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QString LeLink(const QString& caminho) {
+    char buf[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(caminho).constData(), buf, sizeof buf - 1);
+    return n > 0 ? QFile::decodeName(QByteArray(buf, n)) : QString();
+}
+
+// The real user of a process, from the "Uid:" line of its status.
+std::optional<uid_t> UsuarioDe(const QString& pasta) {
+    const QByteArray status = LeArquivo(pasta + u"/status"_s);
+    for (const QByteArray& linha : status.split('\n')) {
+        if (!linha.startsWith("Uid:")) continue;
+        const QList<QByteArray> campos = linha.mid(4).simplified().split(' ');
+        bool ok = false;
+        const uint uid = campos.value(0).toUInt(&ok);
+        if (ok) return uid_t(uid);
+    }
+    return std::nullopt;
+}
+
+QList<TProcesso> Processos(const TAmbienteProcessos& a) {
+    QList<TProcesso> r;
+    const QStringList entradas = QDir(a.RaizProc).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& e : entradas) {
+        bool ok = false;
+        const int pid = e.toInt(&ok);
+        if (!ok || pid <= 0 || pid == ::getpid()) continue;
+        const QString pasta = a.RaizProc + u'/' + e;
+        TProcesso p;
+        p.Pid = pid;
+        p.Executavel = LeLink(pasta + u"/exe"_s);
+        // A program file replaced while it runs is shown with this mark.
+        if (p.Executavel.endsWith(u" (deleted)"_s)) p.Executavel.chop(10);
+        if (!p.Executavel.isEmpty()) {
+            p.Nome = QFileInfo(p.Executavel).fileName();
+        } else {
+            // Another user's process: its executable link is closed, its command line is not.
+            const QByteArray cmd = LeArquivo(pasta + u"/cmdline"_s);
+            p.Nome = QFileInfo(QFile::decodeName(cmd.left(cmd.indexOf('\0')))).fileName();
+            if (p.Nome.isEmpty()) p.Nome = QString::fromLocal8Bit(LeArquivo(pasta + u"/comm"_s)).trimmed();
+        }
+        p.Usuario = UsuarioDe(pasta);
+        r << p;
+    }
+    return r;
+}
+
+bool VivoPadrao(const QString& raiz, pid_t pid) {
+    const QByteArray stat = LeArquivo(raiz + u'/' + QString::number(pid) + u"/stat"_s);
+    if (stat.isEmpty()) return false;
+    // The state follows the command name in parentheses; a zombie has ended already.
+    const qsizetype fim = stat.lastIndexOf(')');
+    return !(fim >= 0 && fim + 2 < stat.size() && (stat[fim + 2] == 'Z' || stat[fim + 2] == 'X'));
+}
+} // namespace
+
+bool EncerraProcesso(const QString& Arquivo, const TAmbienteProcessos& a) {
+    if (Arquivo.isEmpty()) return false;
+    const bool porNome = QFileInfo(Arquivo).fileName() == Arquivo;
+    const auto sinal = a.Sinal ? a.Sinal : [](pid_t p, int s) { return ::kill(p, s); };
+    const auto vivo = a.Vivo ? a.Vivo : [raiz = a.RaizProc](pid_t p) { return VivoPadrao(raiz, p); };
+    const auto espera = a.Espera ? a.Espera : [](int ms) { QThread::msleep(ulong(ms)); };
+    QList<pid_t> terminados;
+    for (const TProcesso& p : Processos(a)) {
+        if (!p.Usuario || *p.Usuario != a.Usuario || p.Executavel.isEmpty()) continue;
+        const QString& alvo = porNome ? p.Nome : p.Executavel;
+        if (alvo.compare(Arquivo, Qt::CaseInsensitive) != 0) continue;
+        if (sinal(p.Pid, SIGTERM) == 0) terminados << p.Pid;
+    }
+    for (int passado = 0; passado < a.PrazoTermino; passado += 100) {
+        if (std::none_of(terminados.begin(), terminados.end(), vivo)) break;
+        espera(100);
+    }
+    for (pid_t pid : terminados)
+        if (vivo(pid)) sinal(pid, SIGKILL);
+    return !terminados.isEmpty();
+}
+
+int ContaProcessos(const QString& Nome, const TAmbienteProcessos& a) {
+    int n = 0;
+    for (const TProcesso& p : Processos(a)) {
+        const QString semExtensao = p.Nome.section(u'.', 0, 0);
+        if (!semExtensao.isEmpty() && semExtensao.toUpper() == Nome.toUpper()) ++n;
+    }
+    return n;
+}

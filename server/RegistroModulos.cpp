@@ -2,6 +2,7 @@
 #include "server/LibLoginServidor.h"
 #include "server/URDMLib.h"
 #include "server/urDmCadastrosEntidades.h"
+#include "server/urDmTitulosParcelas.h"
 
 void RegistraModulosLumetra(TRegistroModulos& registro) {
     // One line per module unit, for example:
@@ -13,4 +14,5 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     registro.Modulo(u"TrDMCadRegiao", [] { return std::make_unique<TrDMCadRegiao>(); });
     registro.Modulo(u"TRDMCadPaises", [] { return std::make_unique<TRDMCadPaises>(); });
     registro.Modulo(u"TrDMCadTipoContato", [] { return std::make_unique<TrDMCadTipoContato>(); });
+    RegistraModulosTitulos(registro);
 }

@@ -34,10 +34,12 @@ void AtribuiBancoDados(QObject& componentes, TCvDataBase* banco) {
     }
 }
 
-TCvTransaction* TrDmAbstractLumetra::NovaTransacao(const QString& nome, bool autoStopCommit) {
+TCvTransaction* TrDmAbstractLumetra::NovaTransacao(const QString& nome, bool autoStopCommit,
+                                                   TTransactionAction acaoPadrao) {
     auto* t = new TCvTransaction(componentes_.get());
     t->setObjectName(nome);
     if (!autoStopCommit) t->SetAutoStopAction(TAutoStopAction::saNone);
+    t->SetDefaultAction(acaoPadrao);
     return t;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/firebird/Fwd.h"
+#include "platform/firebird/Transaction.h"
 class TCvDataSetProvider;
 
 class TrDmAbstractLumetra : public TRemoteDataModule {
@@ -27,9 +28,13 @@ public:
 
     // Builders with which a module reads as the table of its components. Components belong to
     // Componentes() and keep the order of creation.
-    // A transaction read committed, record version, no wait; rollback by default; auto-stop commit
-    // unless `autoStopCommit` is false (it then stays open after reads until a commit or rollback).
-    TCvTransaction* NovaTransacao(const QString& nome, bool autoStopCommit = true);
+    // A transaction read committed, record version, no wait; auto-stop commit unless
+    // `autoStopCommit` is false (it then stays open after reads until a commit or rollback).
+    // `acaoPadrao` is what the transaction's owner does when it must end it untold (rollback but
+    // for the few that commit-retain); a transaction still open when its module goes away rolls
+    // back whatever that action says.
+    TCvTransaction* NovaTransacao(const QString& nome, bool autoStopCommit = true,
+                                  TTransactionAction acaoPadrao = TTransactionAction::TARollback);
     TCvQuery* NovaQuery(const QString& nome, TCvTransaction* transacao, const QString& sql,
                         bool uniDirectional = true);
     // The four statements that write the query's rows back (empty texts for kinds not allowed).

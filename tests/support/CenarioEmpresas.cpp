@@ -1,0 +1,112 @@
+#include "CenarioEmpresas.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/PasswordHash.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/server/casos/ServerTestSupport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cenario {
+
+namespace {
+
+// The rows of the scenario; the two users' password hashes go in their secrets' rows.
+QStringList Dados() {
+    return {
+        u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (10, 10, 'GRUPO NORTE')"_s,
+        u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ, FK_GRUPOEMPRESAS) values (1, 1, 'MATRIZ', 'MATRIZ', 10)"_s,
+        u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ, FK_GRUPOEMPRESAS) values (2, 2, 'FILIAL', 'FILIAL', 10)"_s,
+        u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ) values (3, 3, 'AVULSA', 'AVULSA')"_s,
+        u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (50, 'MARIA', 50, 'N', 'S')"_s,
+        u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (51, 'CHEFE', 51, 'S', 'S')"_s,
+        u"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (50, '%1')"_s.arg(
+            QString::fromLatin1(HashPassword(kSenhaMaria))),
+        u"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (51, '%1')"_s.arg(
+            QString::fromLatin1(HashPassword(kSenhaChefe))),
+        // MARIA in the system with the company right on the group's two companies.
+        u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (60, 50, 3, 'N')"_s,
+        u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (61, 60, 1)"_s,
+        u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (62, 60, 2)"_s,
+    };
+}
+
+// A direct attachment with one transaction; committed by the caller.
+struct TAnexo {
+    TCvDataBase db;
+    std::unique_ptr<TCvTransaction> t;
+    TCvQuery q;
+    TAnexo(const QString& banco, const QString& sql) {
+        db.SetDatabaseName(banco);
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+        t = std::make_unique<TCvTransaction>(db);
+        q.SetDatabase(&db);
+        q.SetTransaction(t.get());
+        q.SetSQL(sql);
+    }
+    ~TAnexo() { q.Close(); }
+};
+
+} // namespace
+
+TSessao::~TSessao() {
+    modulo.Close();
+    if (conexao) conexao->Close();
+}
+
+std::unique_ptr<TRemoteDataProvider> TSessao::Provedor(const QString& nome) {
+    return std::make_unique<TRemoteDataProvider>(&modulo, nome);
+}
+
+TCenarioEmpresas::TCenarioEmpresas() : servidor_(std::make_unique<servertest::TServidorTeste>()) {
+    for (const QString& sql : Dados())
+        Executa(sql);
+}
+
+TCenarioEmpresas::~TCenarioEmpresas() = default;
+
+std::unique_ptr<TSessao> TCenarioEmpresas::Entra(const QString& usuario, const QString& senha,
+                                                 const QString& modulo, const QString& provedor) {
+    auto s = std::make_unique<TSessao>();
+    s->conexao = servidor_->Conexao();
+    s->conexao->Login(usuario, senha);
+    s->modulo.ParentConnection = s->conexao.get();
+    s->modulo.ChildName = modulo;
+    s->prov = std::make_unique<TRemoteDataProvider>(&s->modulo, provedor);
+    return s;
+}
+
+void TCenarioEmpresas::Abre(TRemoteDataProvider& prov, TClientDataSet& ds, TValores valores) {
+    ds.Close();
+    ds.SetProvider(&prov);
+    ds.Params().Clear();
+    for (const TRemoteParam& p : prov.Server()->AS_GetParams(prov.ProviderName())) {
+        QVariant valor;
+        for (const auto& [nome, v] : valores)
+            if (p.Name.compare(QStringView(nome), Qt::CaseInsensitive) == 0) valor = v;
+        TFieldType tipo = TFieldType(p.DataType);
+        if (tipo == ftUnknown) tipo = valor.typeId() == QMetaType::QString ? ftString : ftInteger;
+        ds.Params().CreateParam(tipo, p.Name).SetValue(valor);
+    }
+    ds.Open();
+}
+
+void TCenarioEmpresas::Executa(const QString& sql) const {
+    TAnexo a(servidor_->CaminhoBanco(), sql);
+    a.q.ExecSQL();
+    a.t->Commit();
+}
+
+QVariant TCenarioEmpresas::Valor(const QString& sql) const {
+    TAnexo a(servidor_->CaminhoBanco(), sql);
+    a.q.Open();
+    if (a.q.Eof()) return {};
+    return a.q.Fields(0).AsVariant();
+}
+
+int TCenarioEmpresas::Conta(const QString& sql) const {
+    return Valor(sql).toInt();
+}
+
+} // namespace cenario

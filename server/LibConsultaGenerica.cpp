@@ -24,11 +24,12 @@ namespace {
 struct TConsultaPropria {
     const char16_t* texto;
     const char16_t* parametroUsuario;
-    const char16_t* marcadores[2];
+    const char16_t* marcadores[3]; // in order; unused places null
 };
 const TConsultaPropria kConsultasProprias[] = {
     {kSqlEmpresasPermitidas, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario"}},
     {kSqlAlertasSistema, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario"}},
+    {kSqlLayoutsPermitidos, u"iPkUsuario", {u"iFkSelectsRelatorios", u"iPkSistema", u"iPkUsuario"}},
 };
 
 const TConsultaPropria* ConsultaPropria(const QString& sql) {
@@ -153,7 +154,7 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
     }
     if (const TConsultaPropria* c = ConsultaPropria(commandText)) {
         TRemoteParams proprios;
-        for (qsizetype i = 0; i < qsizetype(std::size(c->marcadores)); ++i) {
+        for (qsizetype i = 0; i < qsizetype(std::size(c->marcadores)) && c->marcadores[i]; ++i) {
             const QString nome = QString::fromUtf16(c->marcadores[i]);
             const bool usuario = nome.compare(QStringView(c->parametroUsuario), Qt::CaseInsensitive) == 0;
             const QVariant valor = usuario ? QVariant(modulo_.Session()->PkUsuario)

@@ -3,6 +3,7 @@
 #include "server/URDMLib.h"
 #include "server/urDmCadastrosEmpresas.h"
 #include "server/urDmCadastrosEntidades.h"
+#include "server/urDmTitulosParcelas.h"
 
 void RegistraModulosLumetra(TRegistroModulos& registro) {
     // One line per module unit, for example:
@@ -26,4 +27,5 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
                     [] { return std::make_unique<TRDMCadParametrosCodigosCadastros>(); });
     registro.Modulo(u"TrDMConfiguracaoFinanceiro", [] { return std::make_unique<TrDMConfiguracaoFinanceiro>(); });
     registro.Modulo(u"TrDMProcedures", [] { return std::make_unique<TrDMProcedures>(); });
+    RegistraModulosTitulos(registro);
 }

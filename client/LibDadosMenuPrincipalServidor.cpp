@@ -3,11 +3,14 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesImagens.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
+
+#include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -22,20 +25,11 @@ void ExigeConexao() {
 TConfigFinanMenu LeConfigFinanServidor(int PkEmpresa) {
     if (PkEmpresa == 0) return {};
     ExigeConexao();
-    // The configuration's own provider lives in the financial module; the framework module's
-    // generic provider reads the same row, the company's key bound as a parameter.
-    auto ds = CriaConsultaGenerica(
-
-        u"Select UtilizaClassFinanceira, UtilizaRateioCentroCusto, UsaPrevisaoClassFinanceiraXCC, "
-        "UtilizaRateioAreas, AprovacaoTitulosPagar, AprovacaoTitulosReceber, "
-        "UsaReembolsosClientes, IntegraComContabilidade, UsaNotaEmpenho "
-        "From ConfiguracaoFinanceiro Where FK_Empresa = :PkEmpresa Order By Pk"_s,
-        {{u"PkEmpresa"_s, PkEmpresa}});
-    ds->Open();
-    if (ds->IsEmpty()) return {};
-    TCvClientDataSet& config = *ds;
-    return TConfigFinanMenu::DeCampos([&config](const QString& Campo) {
-        TField* f = config.FindField(Campo);
+    // The application data module's configuration row, read again for the company selected now.
+    if (!DMLumetra) DMLumetra = new TDMLumetra(qApp);
+    AtualizaConfigFinan();
+    return TConfigFinanMenu::DeCampos([](const QString& Campo) {
+        TField* f = DMLumetra->cdsConfigFinan->FindField(Campo);
         return f && !f->IsNull() ? f->AsString() : QString();
     });
 }

@@ -24,11 +24,11 @@ namespace {
 struct TConsultaPropria {
     const char16_t* texto;
     const char16_t* parametroUsuario;
-    const char16_t* marcadores[3]; // in order; unused places null
+    const char16_t* marcadores[3]; // in the text's order; unused entries null
 };
 const TConsultaPropria kConsultasProprias[] = {
-    {kSqlEmpresasPermitidas, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario"}},
-    {kSqlAlertasSistema, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario"}},
+    {kSqlEmpresasPermitidas, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario", nullptr}},
+    {kSqlAlertasSistema, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario", nullptr}},
     {kSqlLayoutsPermitidos, u"iPkUsuario", {u"iFkSelectsRelatorios", u"iPkSistema", u"iPkUsuario"}},
 };
 

@@ -2,6 +2,8 @@
 #include "server/LibLoginServidor.h"
 #include "server/URDMLib.h"
 #include "server/urDmCadastrosEmpresas.h"
+#include "server/urDmCadClassificacoes.h"
+#include "server/urDmCadClientesFornecedores.h"
 #include "server/urDmCadastrosEntidades.h"
 #include "server/urDmTitulosParcelas.h"
 
@@ -27,5 +29,17 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
                     [] { return std::make_unique<TRDMCadParametrosCodigosCadastros>(); });
     registro.Modulo(u"TrDMConfiguracaoFinanceiro", [] { return std::make_unique<TrDMConfiguracaoFinanceiro>(); });
     registro.Modulo(u"TrDMProcedures", [] { return std::make_unique<TrDMProcedures>(); });
+    registro.Modulo(u"TrDMCadClientes", [] { return std::make_unique<TrDMCadClientes>(); });
+    registro.Modulo(u"TrDMCadFornecedores", [] { return std::make_unique<TrDMCadFornecedores>(); });
+    registro.Modulo(u"TrDMCadNivelAreas", [] { return std::make_unique<TrDMCadNivelAreas>(); });
+    registro.Modulo(u"TrDMCadAreasEmpresa", [] { return std::make_unique<TrDMCadAreasEmpresa>(); });
+    registro.Modulo(u"TrDMCadCentroCustos", [] { return std::make_unique<TrDMCadCentroCustos>(); });
+    registro.Modulo(u"TrDMCadClassifFinanceira", [] { return std::make_unique<TrDMCadClassifFinanceira>(); });
+    registro.Modulo(u"TrDMCadRateioAreas", [] { return std::make_unique<TrDMCadRateioAreas>(); });
+    registro.Modulo(u"TrDMCadRateioCentroCustos", [] { return std::make_unique<TrDMCadRateioCentroCustos>(); });
+    registro.Modulo(u"TRDmConAreas", [] { return std::make_unique<TRDmConAreas>(); });
+    registro.Modulo(u"TRDmConCentroCustos", [] { return std::make_unique<TRDmConCentroCustos>(); });
+    registro.Modulo(u"TRDmConClassifFinanceira", [] { return std::make_unique<TRDmConClassifFinanceira>(); });
+    registro.Modulo(u"TRDMCadApropriacoes", [] { return std::make_unique<TRDMCadApropriacoes>(); });
     RegistraModulosTitulos(registro);
 }

@@ -6,7 +6,9 @@
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesSistema.h"
 #include "platform/core/Exceptions.h"
+#include "reports/CorvaneReader.h"
 #include "reports/CvPrinter.h"
+#include "reports/FViewTexto.h"
 #include "reports/FLibCancelaImpressao.h"
 #include "reports/FLibConfigImpressao.h"
 
@@ -66,7 +68,13 @@ std::function<QString(const QString&, const QString&, const QString&, int)> TCvR
         return d.selectedFiles().constFirst();
     };
 std::function<void(const QString&)> TCvRelatorio::MostraArquivo = [](const QString& Arquivo) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Arquivo));
+    const QString ext = QFileInfo(Arquivo).suffix().toLower();
+    if (ext == u"txt"_s)
+        VisualizaArquivoTexto(nullptr, Arquivo);
+    else if (ext == u"ndr"_s)
+        VisualizaArquivoNdr(nullptr, Arquivo);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Arquivo));
 };
 std::function<void(const QString&, const QString&, const QString&, const QString&, const QString&,
                    const QString&)>

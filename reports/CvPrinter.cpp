@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
 #include "reports/CvInterpretador.h"
+#include "reports/RenderizadorPaginas.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -50,7 +51,7 @@ void TCvPrinter::DefineCamada(std::unique_ptr<TCamadaRaw> Camada) {
 }
 
 TRenderizador& TCvPrinter::Renderizador() {
-    if (!renderizador_) renderizador_ = std::make_unique<TRenderizadorGravador>();
+    if (!renderizador_) renderizador_ = std::make_unique<TRenderizadorPaginas>();
     return *renderizador_;
 }
 
@@ -81,7 +82,7 @@ void TCvPrinter::DesligaEventos() {
 
 bool TCvPrinter::SaidaGrafica() const {
     if (!SaidaArquivo && !Visualizar && !SaidaEmail) return ImpressoraGrafica || Paisagem;
-    return (Paisagem || SaidaArquivo || SaidaEmail) && !NomeArquivo.toLower().endsWith(u".txt"_s);
+    return (Paisagem || SaidaArquivo || SaidaEmail) && !NomeArquivo.endsWith(u".txt"_s, Qt::CaseInsensitive);
 }
 
 bool TCvPrinter::RotaArquivoTexto() const {
@@ -111,6 +112,7 @@ bool TCvPrinter::AbreDocumento(const QString& NomeDocumento) {
         TParametrosRenderizacao p;
         p.TipoDocumento = TipoDocumento;
         p.MargemEsquerda = MargemEsquerda;
+        p.Paisagem = Paisagem;
         p.LinhasPorPagina = Paisagem ? 50 : 64;
         p.LinhasPorPolegada = 6;
         p.NomeImpressora = NomeImpressora;
@@ -309,6 +311,7 @@ bool TCvPrinter::SaltaPagina() {
             const auto fim = qScopeGuard([this] { completandoPagina_ = false; });
             SaltaLinhas(LinhasPorPagina - Linha, false);
             if (Renderizador().LinhaAberta()) Renderizador().PostaLinha();
+            Renderizador().FimPagina();
         }
     } else if (!EnviaTexto(u"\f"_s, false)) {
         return false;

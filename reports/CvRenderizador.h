@@ -1,7 +1,8 @@
 #pragma once
 // The seam between the print device and its graphic outputs (the text page of a landscape or
-// graphic job, printed forms, boletos, labels and page overlays). Until the renderers exist the
-// device uses TRenderizadorGravador, which records every call.
+// graphic job, printed forms, boletos, labels and page overlays). The device uses the page
+// renderers (RenderizadorPaginas.h); tests put TRenderizadorGravador, which records every call,
+// in their place.
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@ enum class TCampoLinha { Normal, Compactado, Expandido, CompactadoExpandido };
 struct TParametrosRenderizacao {
     int TipoDocumento = 0; // 0 text page, 1 printed form, 7 boletos, 8 labels
     int MargemEsquerda = 0;
+    bool Paisagem = false;
     int LinhasPorPagina = 64;
     int LinhasPorPolegada = 6;
     QString NomeImpressora;
@@ -30,6 +32,8 @@ public:
     virtual bool LinhaAberta() const = 0;
     virtual void AbreLinha() = 0;
     virtual void PostaLinha() = 0;
+    // The device ejected a page of the text route: the next line starts a page.
+    virtual void FimPagina() {}
     // Renders the output; the generated page files joined by "@@@" (empty when none).
     virtual QString Finaliza() = 0;
 

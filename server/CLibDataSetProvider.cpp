@@ -1,4 +1,5 @@
 #include "server/CLibDataSetProvider.h"
+#include "platform/core/DateTime.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
@@ -100,6 +101,33 @@ TFieldType TipoDoParametro(int t) {
 }
 
 // A client's value into a statement parameter, by the type the client gave it.
+// A date, time or date-time as the link carries it (its ISO text, or a QDate, QTime, QDateTime) or
+// as a number of days: such a value read as a number would be 0, the empty date, and switch a
+// filter's bound off.
+TDateTime DataHoraDoValor(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return FromQDate(v.toDate());
+    case QMetaType::QDateTime:
+        return FromQDateTime(v.toDateTime());
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        return EncodeTime(t.hour(), t.minute(), t.second(), t.msec());
+    }
+    case QMetaType::QString: {
+        // The link writes a date as its ISO text.
+        const QString texto = v.toString().trimmed();
+        const QDate d = QDate::fromString(texto, Qt::ISODate);
+        if (d.isValid()) return FromQDate(d);
+        const QDateTime dt = QDateTime::fromString(texto, Qt::ISODate);
+        if (dt.isValid()) return FromQDateTime(dt);
+        return v.toDouble();
+    }
+    default:
+        return v.toDouble();
+    }
+}
+
 void AtribuiValor(TParam& p, int tipo, const QVariant& v) {
     p.SetDataType(TipoDoParametro(tipo));
     if (!v.isValid() || v.isNull()) {
@@ -132,13 +160,13 @@ void AtribuiValor(TParam& p, int tipo, const QVariant& v) {
         break;
     }
     case TipoCampo::Date:
-        p.SetAsDate(v.toDouble());
+        p.SetAsDate(DataHoraDoValor(v));
         break;
     case TipoCampo::Time:
-        p.SetAsTime(v.toDouble());
+        p.SetAsTime(DataHoraDoValor(v));
         break;
     case TipoCampo::DateTime:
-        p.SetAsDateTime(v.toDouble());
+        p.SetAsDateTime(DataHoraDoValor(v));
         break;
     case TipoCampo::String:
     case TipoCampo::FixedChar:

@@ -4,6 +4,7 @@
 #include "server/urDmCadClassificacoes.h"
 #include "server/urDmCadClientesFornecedores.h"
 #include "server/urDmCadastrosEntidades.h"
+#include "server/urDmTitulosParcelas.h"
 
 void RegistraModulosLumetra(TRegistroModulos& registro) {
     // One line per module unit, for example:
@@ -27,4 +28,5 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     registro.Modulo(u"TRDmConCentroCustos", [] { return std::make_unique<TRDmConCentroCustos>(); });
     registro.Modulo(u"TRDmConClassifFinanceira", [] { return std::make_unique<TRDmConClassifFinanceira>(); });
     registro.Modulo(u"TRDMCadApropriacoes", [] { return std::make_unique<TRDMCadApropriacoes>(); });
+    RegistraModulosTitulos(registro);
 }

@@ -41,6 +41,7 @@ TEST_F(LeituraTest, LeitorLeNegociosEProcedimentosDeLeitura) {
         "select count(*) from P_EHFERIADOEMPRESA('25/12/2024', 1)",
         "select count(*) from PROC_DADOSCONSTRAINTS('PK_BANCOS')",
         "select count(*) from PROC_CV_DIFMESES('2024-01-31', '2024-03-01')",
+        "select count(*) from ADMCARTAOCREDITO A left join P_TAXAADMCARTAOCREDITO(A.PK, 3) on 1 = 1",
     };
     for (const char* sql : lidos)
         EXPECT_NO_THROW(Consulta(tr, QString::fromLatin1(sql))) << sql;
@@ -68,6 +69,8 @@ TEST_F(LeituraTest, BancoRecusaAoLeitorSegredosGeradoresDireitosEEscrita) {
         {"select * from P_CV_USUARIOSISTEMA(3, 1)", true},
         {"select * from P_PROXIMASEQUENCIA(1, null, 89, 'X')", true},
         {"select * from PROC_COPIACONFIGRELATORIO(1, 'S')", true},
+        {"select count(*) from PROC_GERADESPESASFIXAS(0, 0, 0, 0, 1, '03/2026')", true},
+        {"select * from P_ACERTAAPROPBAIXAS(1)", true},
         {"update EMPRESAS set NOME = NOME", false},
         {"delete from REGIAO", false},
         {"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (1, 'x')", false},
@@ -128,6 +131,9 @@ TEST(AtualizacaoLeitura, BancoAntigoFicaComOsMesmosDireitosESegredosSeparados) {
     EXPECT_FALSE(esperados.contains(u"LUMETRA_LEITOR S SEGREDOSUSUARIOS"_s));
     EXPECT_TRUE(esperados.contains(u"LUMETRA_LEITOR S EMPRESAS"_s));
     EXPECT_TRUE(esperados.contains(u"LUMETRA_LEITOR X P_EHFERIADOEMPRESA"_s));
+    EXPECT_TRUE(esperados.contains(u"LUMETRA_LEITOR X P_TAXAADMCARTAOCREDITO"_s));
+    EXPECT_FALSE(esperados.contains(u"LUMETRA_LEITOR X PROC_GERADESPESASFIXAS"_s));
+    EXPECT_FALSE(esperados.contains(u"LUMETRA_LEITOR X P_ACERTAAPROPBAIXAS"_s));
     EXPECT_FALSE(esperados.contains(u"LUMETRA_LEITOR X PROC_DIREITOEMPRESA"_s));
     EXPECT_FALSE(esperados.contains(u"LUMETRA_LEITOR X P_ALERTASSISTEMA"_s));
 
@@ -148,7 +154,9 @@ INSERT INTO CONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) VALUES (900, 'smtp-comum');
         EXPECT_TRUE(DireitosDoLeitor(tr).isEmpty());
     }
 
-    ExecuteSqlScript(db, LeScriptBancoDados(u":/db/atualizacao/001_segredos_leitura.sql"_s));
+    // The upgrade scripts that give the reading user its rights, in their order.
+    for (const QString& script : {u"001_segredos_leitura.sql"_s, u"003_titulos_baixas.sql"_s})
+        ExecuteSqlScript(db, LeScriptBancoDados(u":/db/atualizacao/"_s + script));
 
     TCvTransaction tr(db, TransactionMode::ReadOnly);
     EXPECT_EQ(DireitosDoLeitor(tr), esperados);

@@ -22,8 +22,8 @@ protected:
     std::unique_ptr<TCvTransaction> tr_;
 };
 
-// Demonstration data: título 1 (receivable, company 1) has instalments 1 to 3, each with one
-// history row "open" of 02/02/2026; título 2 (payable) has instalment 4.
+// Demonstration data: título 1 (receivable, company 1, issued 02/02/2026) has instalments 1 to 3,
+// each with one history row "open" of that date; título 2 (payable) has instalment 4.
 TEST_F(SituacaoTest, StatusDaParcelaEhOUltimoDoHistorico) {
     Sql("insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) values (50, 1, 10, '2026-03-01')");
     Sql("insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) values (51, 1, 11, '2026-03-04')");
@@ -44,7 +44,7 @@ TEST_F(SituacaoTest, StatusDaParcelaEhOUltimoDoHistorico) {
         {2, {"3", "2026-03-01"}, "N"},
         {3, {"2", "2026-03-01"}, "S"},
         {4, {"1", "2026-02-10"}, "N"},
-        {60, {"1", "<null>"}, "N"},  // no history yet
+        {60, {"1", "2026-02-02"}, "N"},  // open since its título's emission
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(Le(u"select FK_Status, cast(Data as varchar(10)) from Proc_StatusAtualParcTitulo(:P)"_s, {c.parcela})[0],

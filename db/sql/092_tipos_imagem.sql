@@ -1,0 +1,13 @@
+-- The kinds of drawn objects of printed forms and labels. The key is what the print device
+-- draws: 1 a stored picture, 2-4 lines, 5 and 6 boxes, 7 and 8 round shapes.
+
+INSERT INTO TIPOIMAGEM (PK, CODIGO, DESCRICAO) VALUES (1, 1, 'Imagem');
+INSERT INTO TIPOIMAGEM (PK, CODIGO, DESCRICAO) VALUES (2, 2, 'Linha');
+INSERT INTO TIPOIMAGEM (PK, CODIGO, DESCRICAO) VALUES (3, 3, 'Linha Horizontal');
+INSERT INTO TIPOIMAGEM (PK, CODIGO, DESCRICAO) VALUES (4, 4, 'Linha Vertical');
+INSERT INTO TIPOIMAGEM (PK, CODIGO, DESCRICAO) VALUES (5, 5, 'Quadrado');
+INSERT INTO TIPOIMAGEM (PK, CODIGO, DESCRICAO) VALUES (6, 6, 'Retângulo');
+INSERT INTO TIPOIMAGEM (PK, CODIGO, DESCRICAO) VALUES (7, 7, 'Círculo');
+INSERT INTO TIPOIMAGEM (PK, CODIGO, DESCRICAO) VALUES (8, 8, 'Elipse');
+
+ALTER SEQUENCE G_TIPOIMAGEM RESTART WITH 8;

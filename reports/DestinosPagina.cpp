@@ -1,0 +1,120 @@
+#include "reports/DestinosPagina.h"
+
+#include "platform/core/Exceptions.h"
+#include "reports/ArquivoNdr.h"
+#include "reports/EscritorPdf.h"
+#include "reports/ModeloPagina.h"
+#include "reports/PintorPagina.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QSaveFile>
+#include <QPrinter>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPageLayout LayoutPagina(const TPaginaModelo& p) {
+    const bool paisagem = p.Largura > p.Altura;
+    const QSizeF retrato = paisagem ? QSizeF(p.Altura, p.Largura) : QSizeF(p.Largura, p.Altura);
+    return QPageLayout(QPageSize(retrato, QPageSize::Millimeter), paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Paints every page through a device that starts a new page between them; Paisagem, when
+// given, turns the paper of every page.
+template <typename Device>
+void PintaPaginas(const TDocumentoModelo& d, Device& dev, double Dpi, std::optional<bool> Paisagem = {}) {
+    QPainter painter;
+    TPintorPagina pintor;
+    for (size_t n = 0; n < d.Paginas.size(); ++n) {
+        const TPaginaModelo& pg = d.Paginas[n];
+        QPageLayout layout = LayoutPagina(pg);
+        if (Paisagem) layout.setOrientation(*Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
+        dev.setPageLayout(layout);
+        if (n == 0) {
+            if (!painter.begin(&dev)) throw Exception(u"Não foi possível gerar o arquivo."_s);
+        } else {
+            dev.newPage();
+        }
+        pintor.Pinta(painter, pg, Dpi);
+    }
+    if (painter.isActive()) painter.end();
+}
+
+} // namespace
+
+void GravaPdf(const TDocumentoModelo& Documento, const QString& Arquivo) {
+    QSaveFile f(Arquivo);
+    if (!f.open(QIODevice::WriteOnly) || !EscrevePdf(Documento, f) || !f.commit())
+        throw Exception(u"Não foi possível gravar o arquivo "_s + Arquivo + u'.');
+}
+
+QStringList NomesJpeg(const QString& ArquivoSaida, int Paginas) {
+    if (Paginas == 1) return {ArquivoSaida};
+    QStringList r;
+    const QString base = ArquivoSaida.left(ArquivoSaida.size() - 4);
+    for (int n = 1; n <= Paginas; ++n)
+        r << base + u'-' + QString::number(n) + u" de "_s + QString::number(Paginas) + u".jpg"_s;
+    return r;
+}
+
+QString GravaJpeg(const TDocumentoModelo& Documento, const QString& ArquivoSaida) {
+    const int n = int(Documento.Paginas.size());
+    const QStringList nomes = NomesJpeg(ArquivoSaida, n);
+    for (int i = 0; i < n; ++i) {
+        if (!ImagemPagina(Documento.Paginas[size_t(i)], DpiJpeg).save(nomes[i], "JPG", 90))
+            throw Exception(u"Não foi possível gravar o arquivo "_s + nomes[i] + u'.');
+    }
+    return n > 1 ? nomes.join(u"@@@"_s) : QString();
+}
+
+namespace {
+
+void PreparaImpressora(QPrinter& printer, const QString& NomeImpressora, int Copias) {
+    if (!NomeImpressora.isEmpty()) printer.setPrinterName(NomeImpressora);
+    printer.setFullPage(true);
+    printer.setCopyCount(qMax(1, Copias));
+    printer.setDocName(u"Lumetra"_s);
+}
+
+} // namespace
+
+void ImprimeEm(QPrinter& Impressora, const TDocumentoModelo& Documento, std::optional<bool> Paisagem) {
+    if (Documento.Paginas.empty()) return;
+    PintaPaginas(Documento, Impressora, Impressora.resolution(), Paisagem);
+}
+
+void ImprimeDocumento(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias) {
+    if (Documento.Paginas.empty()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    PreparaImpressora(printer, NomeImpressora, Copias);
+    ImprimeEm(printer, Documento);
+}
+
+void ImprimeDocumentoOrientado(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias,
+                               bool Paisagem) {
+    if (Documento.Paginas.empty()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    PreparaImpressora(printer, NomeImpressora, Copias);
+    ImprimeEm(printer, Documento, Paisagem);
+}
+
+QString ProduzSaida(const TDocumentoModelo& Documento, const QString& ArquivoSaida, const QString& NomeImpressora,
+                    int Copias) {
+    if (ArquivoSaida.isEmpty()) {
+        ImprimeDocumento(Documento, NomeImpressora, Copias);
+        return {};
+    }
+    const QString ext = ArquivoSaida.toLower();
+    if (ext.endsWith(u".pdf"_s)) {
+        GravaPdf(Documento, ArquivoSaida);
+        return {};
+    }
+    if (ext.endsWith(u".jpg"_s)) return GravaJpeg(Documento, ArquivoSaida);
+    GravaNdr(Documento, ArquivoSaida);
+    return {};
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The targets of the page model: PDF file, JPEG page files, the snapshot file and a printer
+// queue. One output per call; errors are raised with the message the user will read.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QPrinter;
+struct TDocumentoModelo;
+
+// Resolution of the JPEG page files.
+constexpr double DpiJpeg = 150;
+
+void GravaPdf(const TDocumentoModelo& Documento, const QString& Arquivo);
+
+// The names of the JPEG files of an output of Paginas pages: the output name itself for one
+// page; for more, the name without its last four characters + "-" + page + " de " + count + ".jpg".
+QStringList NomesJpeg(const QString& ArquivoSaida, int Paginas);
+
+// Writes one JPEG per page and returns the names joined by "@@@" (empty for a single page).
+QString GravaJpeg(const TDocumentoModelo& Documento, const QString& ArquivoSaida);
+
+// Prints on the queue (empty = the default one); Copias copies; each page in its own orientation.
+void ImprimeDocumento(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias);
+// Prints with the paper turned as asked for every page.
+void ImprimeDocumentoOrientado(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias,
+                               bool Paisagem);
+
+// Paints the pages on a printer already set up (queue, copies); Paisagem, when given, turns the
+// paper of every page.
+void ImprimeEm(QPrinter& Impressora, const TDocumentoModelo& Documento, std::optional<bool> Paisagem = {});
+
+// The output chosen by the lower-cased extension of ArquivoSaida: ".pdf" PDF, ".jpg" JPEG
+// pages, anything else a snapshot; empty prints. Returns the JPEG list.
+QString ProduzSaida(const TDocumentoModelo& Documento, const QString& ArquivoSaida,
+                    const QString& NomeImpressora, int Copias);

@@ -1,0 +1,831 @@
+#include "server/urDmTitulosParcelas.h"
+
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/firebird/UpdateSql.h"
+#include "server/CLibDataSetProvider.h"
+#include "server/LibSqlTitulos.h"
+#include "server/RegistroModulos.h"
+#include "server/urDmBaixasTitulos.h"
+#include "server/urDmCadastrosEntidades.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Columns of TITULOPAGARRECEBER common to both sides.
+const QStringList& ColunasTitulo() {
+    static const QStringList c = {u"PK"_s,
+                                  u"FK_TIPODOCUMENTO"_s,
+                                  u"FK_TIPOPAGAMENTORECEBIMENTO"_s,
+                                  u"FK_RATEIOCENTROCUSTO"_s,
+                                  u"FK_RATEIOAREASEMPRESA"_s,
+                                  u"FK_ENTIDADES"_s,
+                                  u"FK_CONDICAOPAGAMENTO"_s,
+                                  u"FK_HISTORICOS"_s,
+                                  u"FK_BANCOS"_s,
+                                  u"FK_CONTACORRENTE"_s,
+                                  u"FK_EMPRESAS"_s,
+                                  u"FK_TIPOCOBRANCA"_s,
+                                  u"FK_NOTAFISCALSAIDA"_s,
+                                  u"FK_NOTAEMPENHO"_s,
+                                  u"FK_MOEDAS"_s,
+                                  u"DOCUMENTO"_s,
+                                  u"DESCRICAOHISTORICO"_s,
+                                  u"DATAEMISSAO"_s,
+                                  u"DATALANCAMENTO"_s,
+                                  u"VALORORIGINAL"_s,
+                                  u"VALORDESCONTO"_s,
+                                  u"VALORCREDITO"_s,
+                                  u"VALORTOTAL"_s,
+                                  u"QUANTIDADEPARCELAS"_s,
+                                  u"PAGARRECEBER"_s,
+                                  u"LCTOSIMPLIFICADO"_s,
+                                  u"OBSERVACAO"_s};
+    return c;
+}
+
+// The payable view: incoming invoice, fixed expense and the entity reimbursed are payable keys.
+QStringList ColunasTituloPagar() {
+    return ColunasTitulo() +
+           QStringList{u"FK_NOTAFISCALENTRADA"_s, u"FK_DESPESASFIXAS"_s, u"FK_ENTIDADESREEMBOLSO"_s};
+}
+
+// The receivable view: the reimbursement calculation, pre-invoice, sales order and contract.
+QStringList ColunasTituloReceber() {
+    return ColunasTitulo() +
+           QStringList{u"FK_APURACAOREEMBOLSOS"_s, u"FK_PRENOTA"_s, u"FK_PEDIDOVENDA"_s, u"FK_CONTRATOS"_s};
+}
+
+// The payment order of a payable título (the first, should there be more).
+const QString kOrdemPagto =
+    u"(select first 1 O.PK from ORDEMPAGAMENTO O where O.FK_TITULOPAGARRECEBER = T.PK order by O.PK)\n"
+    "    as PKORDEMPAGTO,\n"
+    "  (select first 1 O.CODIGO from ORDEMPAGAMENTO O where O.FK_TITULOPAGARRECEBER = T.PK order by O.PK)\n"
+    "    as CODIGOORDEMPAGTO"_s;
+
+// The payable view of títulos with the supplier's name, the document type and the payment order.
+QString SelectTitulosPagar(const QString& onde) {
+    return u"select %1,\n"
+           "  E.NOME as NOMEFORNECEDOR, TD.DESCRICAO as TIPODOCUMENTO, TD.CODIGO as CODIGOTIPODOCUMENTO,\n"
+           "  %2\n"
+           "from TITULOPAGARRECEBER T\n"
+           "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+           "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
+           "where T.PAGARRECEBER = 'P' and %3\n"
+           "order by T.PK"_s.arg(ColunasCom(u"T"_s, ColunasTituloPagar()), kOrdemPagto, onde);
+}
+
+// Instalments of the título `PK` with their current status.
+QString SelectParcelas(const QString& extras = {}, const QString& juncoes = {}) {
+    return u"select %1,\n"
+           "  P.VALOREMABERTOPARCELA, SA.FK_STATUS, SP.DESCRICAO as STATUSATUAL%2\n"
+           "from PARCPAGARRECEBER P\n"
+           "%3\n"
+           "%4"
+           "where P.FK_TITULOPAGARRECEBER = :PK\n"
+           "order by P.NUMERODAPARCELA, P.PK"_s.arg(
+               ColunasCom(u"P"_s, ColunasParcela()), extras.isEmpty() ? QString() : u",\n  "_s + extras,
+               JuncaoStatusAtual(u"P"_s), juncoes.isEmpty() ? QString() : juncoes + u'\n');
+}
+
+// Receivable instalments also show their boleto and the discount batch that holds them.
+QString SelectParcelasReceber() {
+    return SelectParcelas(u"(select first 1 BP.FK_BOLETOS from BOLETOPARCPAGARRECEBER BP\n"
+                          "     where BP.FK_PARCPAGARRECEBER = P.PK order by BP.PK desc) as PKBOLETO,\n"
+                          "  (select first 1 BO.NOSSONUMERO from BOLETOPARCPAGARRECEBER BP\n"
+                          "     join BOLETOS BO on BO.PK = BP.FK_BOLETOS\n"
+                          "     where BP.FK_PARCPAGARRECEBER = P.PK order by BP.PK desc) as NOSSONUMERO,\n"
+                          "  (select first 1 H.FK_DESCONTODUPLICATAS from HISTORICOPARCPAGARRECEBER H\n"
+                          "     where H.FK_PARCPAGARRECEBER = P.PK and H.FK_STATUSPARCPAGARRECEBER = 2\n"
+                          "     order by H.DATA desc, H.PK desc) as FK_DESCONTODUPLICATAS"_s);
+}
+
+// The receivable view of títulos with the client's name and the invoice's totals.
+QString SelectTitulosReceber(const QString& onde) {
+    return u"select %1,\n"
+           "  E.NOME as NOMECLIENTE, TD.DESCRICAO as TIPODOCUMENTO,\n"
+           "  NF.TOTALMERCADORIAS, NF.VALORICMSSUBSTTRIB, NF.VALORFCPST, NF.TOTALIPI\n"
+           "from TITULOPAGARRECEBER T\n"
+           "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+           "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
+           "left join NOTAFISCALSAIDA NF on NF.PK = T.FK_NOTAFISCALSAIDA\n"
+           "where T.PAGARRECEBER = 'R' and %2\n"
+           "order by T.PK"_s.arg(ColunasCom(u"T"_s, ColunasTituloReceber()), onde);
+}
+
+// Status descriptions of the discounted, renegotiated and (partly) settled occurrences of a
+// título's instalments.
+void DependenciasParcelas(TrDmAbstractLumetra& m) {
+    TCvTransaction* t = m.NovaTransacao(u"TrDependenciasParcelas"_s);
+    m.NovaQuery(u"qDependenciasParcelas"_s, t,
+                u"select S.DESCRICAO\n"
+                "from HISTORICOPARCPAGARRECEBER H\n"
+                "join PARCPAGARRECEBER P on P.PK = H.FK_PARCPAGARRECEBER\n"
+                "join STATUSPARCPAGARRECEBER S on S.PK = H.FK_STATUSPARCPAGARRECEBER\n"
+                "where P.FK_TITULOPAGARRECEBER = :iPkTituloPagarReceber\n"
+                "  and H.FK_STATUSPARCPAGARRECEBER in (2, 7, 10, 11)"_s);
+    m.NovoProvider(u"dspDependenciasParcelas"_s);
+}
+
+// Realigns the apportionment of the título's settlements. It runs in the transaction of the
+// título's apply (`t`), which the client ends: reading it never commits.
+void AcertaApropBaixas(TrDmAbstractLumetra& m, TCvTransaction* t) {
+    m.NovaQuery(u"QAcertaApropBaixas"_s, t, u"select IRESULT from P_ACERTAAPROPBAIXAS(:iPkTitulo)"_s);
+    m.NovoProvider(u"dspAcertaApropBaixas"_s);
+}
+
+// The título's transaction: the client starts it, applies the título and its details, runs the
+// realignment in it and commits or rolls back. It has no auto-stop, so that a read inside it (the
+// realignment) does not commit the client's work half done; reads outside it use the connection's
+// shared reading transaction and applies outside it commit by themselves.
+TCvTransaction* TransacaoTitulo(TrDmAbstractLumetra& m, const QString& nome) {
+    return m.NovaTransacao(nome, false);
+}
+
+const QStringList& ColunasHistorico() {
+    static const QStringList c = {
+        u"PK"_s,   u"FK_PARCPAGARRECEBER"_s, u"FK_STATUSPARCPAGARRECEBER"_s, u"FK_DESCONTODUPLICATAS"_s,
+        u"DATA"_s, u"OBSERVACAO"_s};
+    return c;
+}
+
+// Instalments of a company's título: the condition a change must meet in the database besides
+// its key (the row carries the título's company as FK_EMPRESAS).
+const QString kParcelaDaEmpresa =
+    u"FK_TITULOPAGARRECEBER in (select X.PK from TITULOPAGARRECEBER X where X.FK_EMPRESAS = :OLD_FK_EMPRESAS)"_s;
+
+} // namespace
+
+TrDMCadTitulosPagar::TrDMCadTitulosPagar() {
+    Name = u"DmCadTitulosPagar"_s;
+    TCvTransaction* t = TransacaoTitulo(*this, u"TrTitulosPagar"_s);
+    TCvQuery* q = NovaQuery(u"QTitulosPagar"_s, t,
+                            SelectTitulosPagar(u"(:PK = 0 or T.PK = :PK) and T.FK_EMPRESAS = :FK_EMPRESAS\n"
+                                               "  and (:sLctoSimplificado = 'N' or T.LCTOSIMPLIFICADO = "
+                                               ":sLctoSimplificado)"_s));
+    AtualizaTabela(*this, q, u"TITULOPAGARRECEBER"_s, ColunasTituloPagar());
+    TCvQuery* p = NovaQuery(u"QParcTitulosPagar"_s, t, SelectParcelas());
+    AtualizaParcelas(*this, p, ColunasParcela(), true);
+    LigaDetalhe(p, q, u"FK_TITULOPAGARRECEBER"_s);
+    ApropriacoesDoTitulo(*this, t, q);
+    NovoProvider(u"dspCadTitulosPagar"_s, q);
+    DependenciasParcelas(*this);
+    AcertaApropBaixas(*this, t);
+}
+
+TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
+    Name = u"DmCadTitulosReceber"_s;
+    TCvTransaction* t = TransacaoTitulo(*this, u"TrTitulosReceber"_s);
+    TCvQuery* q =
+        NovaQuery(u"QTitulosReceber"_s, t,
+                  SelectTitulosReceber(u"(:PK = 0 or T.PK = :PK) and T.FK_EMPRESAS = :FK_EMPRESAS"_s));
+    AtualizaTabela(*this, q, u"TITULOPAGARRECEBER"_s, ColunasTituloReceber());
+    TCvQuery* p = NovaQuery(u"QParcTitulosReceber"_s, t, SelectParcelasReceber());
+    AtualizaParcelas(*this, p, ColunasParcela(), true);
+    LigaDetalhe(p, q, u"FK_TITULOPAGARRECEBER"_s);
+    TCvQuery* v = NovaQuery(u"QVendedores"_s, t,
+                            u"select V.PK, V.FK_TITULOPAGARRECEBER, V.FK_NOTAFISCALSAIDA, V.FK_VENDEDOR,\n"
+                            "  V.PERCENTUALCOMISSAO, V.VALORCOMISSAO, V.BASECOMISSAO,\n"
+                            "  VD.CODIGO, VD.NOME, cast(null as varchar(20)) as DESCRICAO\n"
+                            "from VENDEDORNOTAFISCAL V\n"
+                            "left join VENDEDOR VD on VD.PK = V.FK_VENDEDOR\n"
+                            "where V.FK_TITULOPAGARRECEBER = :PK\n"
+                            "order by V.PK"_s);
+    AtualizaTabela(*this, v, u"VENDEDORNOTAFISCAL"_s,
+                   {u"PK"_s, u"FK_TITULOPAGARRECEBER"_s, u"FK_NOTAFISCALSAIDA"_s, u"FK_VENDEDOR"_s,
+                    u"PERCENTUALCOMISSAO"_s, u"VALORCOMISSAO"_s, u"BASECOMISSAO"_s});
+    LigaDetalhe(v, q, u"FK_TITULOPAGARRECEBER"_s);
+    ApropriacoesDoTitulo(*this, t, q);
+    NovoProvider(u"dspCadTitulosReceber"_s, q);
+
+    // The history's transaction: an occurrence and the ones it propagates to the título's other
+    // instalments (through dspHistParcEmAberto) are saved together, in the transaction the client
+    // opened; like the título's, it has no auto-stop, so that no read commits it half done.
+    TCvTransaction* th = NovaTransacao(u"TrHistoricoTitulo"_s, false);
+    // The occurrence's settlement line, when a settlement wrote it.
+    TCvQuery* h = NovaQuery(
+        u"QHistoricoTitulo"_s, th,
+        u"select H.PK, H.FK_PARCPAGARRECEBER, H.FK_STATUSPARCPAGARRECEBER, H.FK_DESCONTODUPLICATAS, H.DATA,\n"
+        "  H.OBSERVACAO, H.FK_PARCELASPAGASBAIXA, S.DESCRICAO as DESCRICAOSTATUS,\n"
+        "  PB.VALORBAIXA, B.PK as PKBAIXAPAGARRECEBER, B.NUMEROBAIXA, B.DOCUMENTOBAIXA,\n"
+        "  C.CONTACORRENTE, AG.CODIGOAGENCIA, AG.NOMEAGENCIA, BC.DESCRICAO as DESCRICAOBANCO\n"
+        "from HISTORICOPARCPAGARRECEBER H\n"
+        "left join STATUSPARCPAGARRECEBER S on S.PK = H.FK_STATUSPARCPAGARRECEBER\n"
+        "left join PARCELASPAGASBAIXA PB on PB.PK = H.FK_PARCELASPAGASBAIXA\n"
+        "left join BAIXAPAGARRECEBER B on B.PK = PB.FK_BAIXAPAGARRECEBER\n"
+        "left join CONTACORRENTE C on C.PK = B.FK_CONTACORRENTE\n"
+        "left join AGENCIAS AG on AG.PK = C.FK_AGENCIAS\n"
+        "left join BANCOS BC on BC.PK = AG.FK_BANCOS\n"
+        "where H.FK_PARCPAGARRECEBER = :iPk\n"
+        "order by H.DATA, H.PK"_s);
+    // The settlement line of an occurrence is the database's to write.
+    AtualizaTabela(
+        *this, h, u"HISTORICOPARCPAGARRECEBER"_s,
+        {u"PK"_s, u"FK_PARCPAGARRECEBER"_s, u"FK_STATUSPARCPAGARRECEBER"_s, u"DATA"_s, u"OBSERVACAO"_s});
+    NovoProvider(u"dspHistoricoTitulo"_s, h);
+
+    TCvTransaction* tm = NovaTransacao(u"TrManParcPagarReceber"_s);
+    TCvQuery* mp = NovaQuery(
+        u"QManParcPagarReceber"_s, tm,
+        u"select %1, P.VALOREMABERTOPARCELA,\n"
+        "  T.FK_EMPRESAS, T.FK_ENTIDADES, T.PAGARRECEBER, T.DATAEMISSAO, T.DATALANCAMENTO,\n"
+        "  T.VALORTOTAL as VALORTITULO, T.DESCRICAOHISTORICO, T.QUANTIDADEPARCELAS, T.LCTOSIMPLIFICADO,\n"
+        "  T.FK_DESPESASFIXAS, T.FK_NOTAFISCALENTRADA, T.FK_NOTAFISCALSAIDA, T.FK_APURACAOREEMBOLSOS,\n"
+        "  T.FK_PRENOTA, T.FK_PEDIDOVENDA, E.NOME, TD.DESCRICAO as TIPODOCUMENTO,\n"
+        "  SA.FK_STATUS, SP.DESCRICAO as STATUSATUAL\n"
+        "from PARCPAGARRECEBER P\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "%2\n"
+        "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+        "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
+        "where P.PK = :iPk"_s.arg(ColunasCom(u"P"_s, ColunasParcela()), JuncaoStatusAtual(u"P"_s)));
+    AtualizaParcelas(*this, mp, ColunasParcela(), false, kParcelaDaEmpresa);
+    NovoProvider(u"dspManParcPagarReceber"_s, mp);
+
+    DependenciasParcelas(*this);
+
+    TCvTransaction* ta = NovaTransacao(u"TrParcelasEmAberto"_s);
+    NovaQuery(u"QParcelasEmAberto"_s, ta,
+              u"select P.PK, P.NUMERODAPARCELA, SP.DESCRICAO as DESCRICAOSTATUS\n"
+              "from PARCPAGARRECEBER P\n"
+              "%1\n"
+              "where P.FK_TITULOPAGARRECEBER = :iPkTitulo\n"
+              "  and (:sRefresh = 'S'\n"
+              "    or (SA.FK_STATUS not in (8, 9, 11)\n"
+              "      and P.NUMERODAPARCELA is distinct from :iNumeroParcela\n"
+              "      and (:sPosteriores is distinct from 'S' or P.NUMERODAPARCELA > :iNumeroParcela)))\n"
+              "order by P.NUMERODAPARCELA, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
+    NovoProvider(u"dspParcelasEmAberto"_s);
+
+    TCvQuery* ha = NovaQuery(u"QHistParcEmAberto"_s, th,
+                             u"select H.PK, H.FK_PARCPAGARRECEBER, H.FK_STATUSPARCPAGARRECEBER,\n"
+                             "  H.FK_DESCONTODUPLICATAS, H.DATA, H.OBSERVACAO\n"
+                             "from HISTORICOPARCPAGARRECEBER H\n"
+                             "where 1 <> 1"_s);
+    AtualizaTabela(*this, ha, u"HISTORICOPARCPAGARRECEBER"_s, ColunasHistorico());
+    NovoProvider(u"dspHistParcEmAberto"_s, ha);
+
+    AcertaApropBaixas(*this, t);
+    NovaQuery(u"QAjustaFinanPedidoVenda"_s, t,
+              u"select CRESULT from P_AJUSTAFINANPEDIDOVENDA(:IFK_PedidoVenda)"_s);
+    NovoProvider(u"dspAjustaFinanPedidoVenda"_s);
+}
+
+TRDMAprovacaoTitulos::TRDMAprovacaoTitulos() {
+    Name = u"DMAprovacaoTitulos"_s;
+    TCvTransaction* t = NovaTransacao(u"TrAprovacaoTitulos"_s);
+    TCvQuery* q = NovaQuery(
+        u"QAprovacaoTitulos"_s, t,
+        u"select P.PK, P.APROVADO, P.DOCUMENTOPARCELA, P.DATAVENCIMENTO, P.VALORPARCELA,\n"
+        "  P.FK_CONTACORRENTE, T.DESCRICAOHISTORICO, E.CODIGO, E.NOME, TD.CODIGO as TIPODOCUMENTO,\n"
+        "  T.FK_EMPRESAS\n"
+        "from PARCPAGARRECEBER P\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "%1\n"
+        "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+        "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
+        "where coalesce(P.APROVADO, 'N') <> 'S' and SA.FK_STATUS = 1\n"
+        "  and P.DATAVENCIMENTO between :dVectoInicial and :dVectoFinal\n"
+        "  and T.FK_EMPRESAS = :iFk_Empresas and T.PAGARRECEBER = :cPagarReceber\n"
+        "  and (:iPkEntidades = 0 or T.FK_ENTIDADES = :iPkEntidades)\n"
+        "order by P.DATAVENCIMENTO, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
+    // Approving marks the instalment and may name the account that pays it; the list is read
+    // only for everything else.
+    NovoUpdateSql(q, {},
+                  u"update PARCPAGARRECEBER set APROVADO = :APROVADO, FK_CONTACORRENTE = :FK_CONTACORRENTE\n"
+                  "where PK = :OLD_PK and "_s +
+                      kParcelaDaEmpresa,
+                  {}, u"select PK, APROVADO, FK_CONTACORRENTE from PARCPAGARRECEBER where PK = :PK"_s);
+    NovoProvider(u"dspAprovacaoTitulos"_s, q);
+}
+
+TRDMCancelaTitulos::TRDMCancelaTitulos() {
+    Name = u"DMCancelaTitulos"_s;
+    TCvTransaction* t = NovaTransacao(u"TrCancelaTitulos"_s);
+    TCvQuery* q = NovaQuery(
+        u"QTitulos"_s, t,
+        u"select P.PK, P.DOCUMENTOPARCELA, E.NOME, P.DATAVENCIMENTO, P.VALORTOTAL, T.DESCRICAOHISTORICO,\n"
+        "  TD.CODIGO as CODIGOTIPODOCUMENTO, T.FK_EMPRESAS, SA.FK_STATUS\n"
+        "from PARCPAGARRECEBER P\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "%1\n"
+        "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+        "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
+        "where T.FK_EMPRESAS = :iFk_Empresas and T.PAGARRECEBER = :sPagarReceber\n"
+        "  and (:dEmissaoInicial = date '1899-12-30'\n"
+        "    or T.DATAEMISSAO between :dEmissaoInicial and :dEmissaoFinal)\n"
+        "  and (:iPkEntidades = 0 or T.FK_ENTIDADES = :iPkEntidades)\n"
+        "  and (:dVctoInicial = date '1899-12-30' or P.DATAVENCIMENTO between :dVctoInicial and "
+        ":dVctoFinal)\n"
+        "  and (:iFK_TipoPagto = 0 or P.FK_TIPOPAGAMENTORECEBIMENTO = :iFK_TipoPagto)\n"
+        "  and (:iFK_Conta = 0 or P.FK_CONTACORRENTE = :iFK_Conta)\n"
+        "  and ((:sCancelados = 'T' and (SA.FK_STATUS between 1 and 6 or SA.FK_STATUS = 8))\n"
+        "    or (:sCancelados = 'S' and SA.FK_STATUS = 8)\n"
+        "    or (:sCancelados = 'N' and SA.FK_STATUS < 7))\n"
+        "order by P.DATAVENCIMENTO, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
+    TCvQuery* h = NovaQuery(u"QHistorico"_s, t,
+                            u"select H.PK, H.FK_PARCPAGARRECEBER, H.FK_STATUSPARCPAGARRECEBER,\n"
+                            "  H.FK_DESCONTODUPLICATAS, H.DATA, H.OBSERVACAO\n"
+                            "from HISTORICOPARCPAGARRECEBER H\n"
+                            "where H.FK_PARCPAGARRECEBER = :PK and H.FK_STATUSPARCPAGARRECEBER = 8\n"
+                            "order by H.PK"_s);
+    // Cancelling inserts the occurrence; reinstating removes it, and nothing else of the history.
+    NovoUpdateSql(
+        h,
+        u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER,\n"
+        "  DATA, OBSERVACAO)\n"
+        "values (:PK, :FK_PARCPAGARRECEBER, 8, :DATA, :OBSERVACAO)"_s,
+        u"update HISTORICOPARCPAGARRECEBER set DATA = :DATA, OBSERVACAO = :OBSERVACAO\n"
+        "where PK = :OLD_PK and FK_STATUSPARCPAGARRECEBER = 8"_s,
+        u"delete from HISTORICOPARCPAGARRECEBER where PK = :OLD_PK and FK_STATUSPARCPAGARRECEBER = 8"_s,
+        u"select PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, FK_DESCONTODUPLICATAS, DATA,\n"
+        "  OBSERVACAO from HISTORICOPARCPAGARRECEBER where PK = :PK"_s);
+    LigaDetalhe(h, q, u"FK_PARCPAGARRECEBER"_s);
+    NovoProvider(u"dspCancelaTitulos"_s, q);
+}
+
+TrDMSelDuplicatas::TrDMSelDuplicatas() {
+    Name = u"dmSelDuplicatas"_s;
+    TCvTransaction* t = NovaTransacao(u"TrSelDuplicatas"_s);
+    NovaQuery(u"qSelDuplicatas"_s, t,
+              u"select P.PK, P.DOCUMENTOPARCELA, T.DATAEMISSAO, P.DATAVENCIMENTO, P.VALORTOTAL,\n"
+              "  E.CODIGO as CODIGOCLIENTE, E.NOME as NOMECLIENTE\n"
+              "from PARCPAGARRECEBER P\n"
+              "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+              "%1\n"
+              "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+              "where T.FK_EMPRESAS = :Fk_Empresas and T.PAGARRECEBER = 'R'\n"
+              "  and P.FK_TIPOPAGAMENTORECEBIMENTO = 6 and SA.FK_STATUS not between 7 and 11\n"
+              "  and (:iFK_Entidades = 0 or T.FK_ENTIDADES = :iFK_Entidades)\n"
+              "  and (:iFK_Titulo = 0 or T.PK = :iFK_Titulo)\n"
+              "  and %2 and %3\n"
+              "  and %4 and %5\n"
+              "order by P.DATAVENCIMENTO, P.PK"_s.arg(
+                  JuncaoStatusAtual(u"P"_s), LimiteData(u"T.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s),
+                  LimiteData(u"T.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s),
+                  LimiteData(u"P.DATAVENCIMENTO"_s, u">="_s, u"dVencimentoInicial"_s),
+                  LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"dVencimentoFinal"_s)));
+    NovoProvider(u"dspSelDuplicatas"_s);
+}
+
+TrDMCadDespesasFixas::TrDMCadDespesasFixas() {
+    Name = u"DmCadDespesasFixas"_s;
+    TCvTransaction* t = NovaTransacao(u"TrDespesasFixas"_s);
+    const QStringList colunas = {u"PK"_s,
+                                 u"FK_HISTORICOS"_s,
+                                 u"FK_ENTIDADES"_s,
+                                 u"FK_EMPRESAS"_s,
+                                 u"FK_CONTACORRENTE"_s,
+                                 u"FK_CLASSFINANCEIRA"_s,
+                                 u"FK_CENTROCUSTO"_s,
+                                 u"FK_RATEIOCENTROCUSTO"_s,
+                                 u"FK_AREASEMPRESA"_s,
+                                 u"FK_RATEIOAREASEMPRESA"_s,
+                                 u"FK_TIPOPAGAMENTORECEBIMENTO"_s,
+                                 u"FK_BANCOS"_s,
+                                 u"FK_TIPOCOBRANCA"_s,
+                                 u"FK_TIPODOCUMENTO"_s,
+                                 u"CODIGO"_s,
+                                 u"DESCRICAOHISTORICO"_s,
+                                 u"DIAVENCIMENTO"_s,
+                                 u"QUANDOFERIADO"_s,
+                                 u"VIGENCIAINICIAL"_s,
+                                 u"VIGENCIAFINAL"_s,
+                                 u"VALOR"_s,
+                                 u"IDENTIFICADOR"_s,
+                                 u"MESESPARAMEDIA"_s,
+                                 u"VALORFIXO"_s,
+                                 u"QTDEMESESCOBRANCA"_s};
+    TCvQuery* q = NovaQuery(u"QDespesasFixas"_s, t,
+                            u"select %1, E.NOME as NOMEFORNECEDOR, C.CONTACORRENTE\n"
+                            "from DESPESASFIXAS D\n"
+                            "left join ENTIDADES E on E.PK = D.FK_ENTIDADES\n"
+                            "left join CONTACORRENTE C on C.PK = D.FK_CONTACORRENTE\n"
+                            "where D.FK_EMPRESAS = :iFK_Empresas\n"
+                            "  and %2"_s.arg(ColunasCom(u"D"_s, colunas),
+                                             CondicaoTipoSelect(u"D"_s, u"DESPESASFIXAS"_s, u"CODIGO"_s,
+                                                                u"X.FK_EMPRESAS = :iFK_Empresas"_s)));
+    AtualizaTabela(*this, q, u"DESPESASFIXAS"_s, colunas);
+    NovoProvider(u"dspCadDespesasFixas"_s, q);
+
+    TCvTransaction* tg = NovaTransacao(u"TrTitulosGerados"_s);
+    // One row per open instalment of a generated título in the due period.
+    TCvQuery* g = NovaQuery(
+        u"QTitulosGerados"_s, tg,
+        u"select T.PK, T.DOCUMENTO, T.DESCRICAOHISTORICO, T.VALORORIGINAL, T.VALORTOTAL,\n"
+        "  T.DESPESAFIXACONFIRMADA, T.DATAEMISSAO, T.FK_BANCOS, T.FK_CONTACORRENTE,\n"
+        "  T.FK_TIPOPAGAMENTORECEBIMENTO, T.FK_EMPRESAS, T.FK_ENTIDADES, T.FK_DESPESASFIXAS,\n"
+        "  E.NOME as NOMEFORNECEDOR, P.DATAVENCIMENTO\n"
+        "from TITULOPAGARRECEBER T\n"
+        "join DESPESASFIXAS D on D.PK = T.FK_DESPESASFIXAS\n"
+        "join PARCPAGARRECEBER P on P.FK_TITULOPAGARRECEBER = T.PK\n"
+        "%1\n"
+        "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+        "where T.FK_EMPRESAS = :iFK_Empresas and T.FK_DESPESASFIXAS is not null\n"
+        "  and (:iFK_DespesaFixa = 0 or T.FK_DESPESASFIXAS = :iFK_DespesaFixa)\n"
+        "  and (:sValorFixo = 'T' or D.VALORFIXO = :sValorFixo)\n"
+        "  and (:iFK_Entidades = 0 or T.FK_ENTIDADES = :iFK_Entidades)\n"
+        "  and (:sDespesaFixaConfirmada = 'T' or T.DESPESAFIXACONFIRMADA = :sDespesaFixaConfirmada)\n"
+        "  and %2 and %3\n"
+        "  and SA.FK_STATUS = 1\n"
+        "order by P.DATAVENCIMENTO, T.PK, P.PK"_s.arg(
+            JuncaoStatusAtual(u"P"_s), LimiteData(u"P.DATAVENCIMENTO"_s, u">="_s, u"DataVencInicial"_s),
+            LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"DataVencFinal"_s)));
+    // Confirming a variable expense writes its value, dates and payment data, nothing else.
+    const QStringList titulo = {
+        u"DATAEMISSAO"_s, u"DESCRICAOHISTORICO"_s, u"DESPESAFIXACONFIRMADA"_s,       u"DOCUMENTO"_s,
+        u"FK_BANCOS"_s,   u"FK_CONTACORRENTE"_s,   u"FK_TIPOPAGAMENTORECEBIMENTO"_s, u"VALORORIGINAL"_s,
+        u"VALORTOTAL"_s};
+    QStringList sets;
+    for (const QString& c : titulo)
+        sets << c + u" = :"_s + c;
+    NovoUpdateSql(g, {}, u"update TITULOPAGARRECEBER set %1 where PK = :OLD_PK"_s.arg(sets.join(u", "_s)), {},
+                  u"select PK, %1 from TITULOPAGARRECEBER where PK = :PK"_s.arg(titulo.join(u", "_s)));
+    const QStringList parcela = {u"PK"_s,
+                                 u"FK_TITULOPAGARRECEBER"_s,
+                                 u"DOCUMENTOPARCELA"_s,
+                                 u"DATAPREVISAO"_s,
+                                 u"DATAVENCIMENTO"_s,
+                                 u"DATAPRAZODESCONTO"_s,
+                                 u"DATAPRAZOMULTA"_s,
+                                 u"VALORTOTAL"_s,
+                                 u"VALORPARCELA"_s,
+                                 u"FK_CONTACORRENTE"_s,
+                                 u"FK_BANCOS"_s,
+                                 u"FK_TIPOPAGAMENTORECEBIMENTO"_s};
+    TCvQuery* p = NovaQuery(u"QParcelas"_s, tg,
+                            u"select %1, P.VALOREMABERTOPARCELA\n"
+                            "from PARCPAGARRECEBER P\n"
+                            "where P.FK_TITULOPAGARRECEBER = :PK\n"
+                            "order by P.NUMERODAPARCELA, P.PK"_s.arg(ColunasCom(u"P"_s, parcela)));
+    AtualizaParcelas(*this, p, parcela, false);
+    LigaDetalhe(p, g, u"FK_TITULOPAGARRECEBER"_s);
+    ApropriacoesDoTitulo(*this, tg, g);
+    NovoProvider(u"dspTitulosGerados"_s, g);
+}
+
+TrDMGeracaoDespesas::TrDMGeracaoDespesas() {
+    Name = u"DmGeracaoDespesas"_s;
+    // No auto-stop: the month's títulos become visible only when the client commits, and go
+    // away with the module when it does not.
+    TCvTransaction* t = NovaTransacao(u"TrGeracaoDespesasFixas"_s, false);
+    NovaQuery(u"QGeracaoDespesas"_s, t,
+              u"select count(*) as QUANTIDADE\n"
+              "from PROC_GERADESPESASFIXAS(:CodDespesaInicial, :CodDespesaFinal, :CodFornecedorInicial,\n"
+              "  :CodFornecedorFinal, :PkEmpresa, :MesAno)"_s);
+    NovoProvider(u"dspGeracaoDespesas"_s);
+}
+
+TRDmCadNotaEmpenho::TRDmCadNotaEmpenho() {
+    Name = u"DmCadNotaEmpenho"_s;
+    TCvTransaction* t = NovaTransacao(u"TrNotaEmpenho"_s);
+    TCvQuery* q = NovaQuery(
+        u"qNotaEmpenho"_s, t,
+        u"select N.PK, N.FK_ENTIDADES, N.FK_EMPRESAS, N.PAGARRECEBER, N.CODIGO, N.DATA, N.VALOR, N.SALDO,\n"
+        "  N.DATALIMITE, N.DESCRICAO, N.OBSERVACAO\n"
+        "from NOTAEMPENHO N\n"
+        "where N.FK_EMPRESAS = :Fk_Empresas and N.PAGARRECEBER = :sPagarReceber\n"
+        "  and %1"_s.arg(
+            CondicaoTipoSelect(u"N"_s, u"NOTAEMPENHO"_s, u"CODIGO"_s,
+                               u"X.FK_EMPRESAS = :Fk_Empresas and X.PAGARRECEBER = :sPagarReceber"_s)));
+    // The balance is the note's value less its títulos: never the client's.
+    NovoUpdateSql(
+        q,
+        u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR,\n"
+        "  SALDO, DATALIMITE, DESCRICAO, OBSERVACAO)\n"
+        "values (:PK, :FK_ENTIDADES, :FK_EMPRESAS, :PAGARRECEBER, :CODIGO, :DATA, :VALOR, :VALOR,\n"
+        "  :DATALIMITE, :DESCRICAO, :OBSERVACAO)"_s,
+        u"update NOTAEMPENHO set PK = :PK, FK_ENTIDADES = :FK_ENTIDADES, FK_EMPRESAS = :FK_EMPRESAS,\n"
+        "  PAGARRECEBER = :PAGARRECEBER, CODIGO = :CODIGO, DATA = :DATA, VALOR = :VALOR,\n"
+        "  SALDO = :VALOR - coalesce((select sum(T.VALORORIGINAL) from TITULOPAGARRECEBER T\n"
+        "    where T.FK_NOTAEMPENHO = NOTAEMPENHO.PK), 0),\n"
+        "  DATALIMITE = :DATALIMITE, DESCRICAO = :DESCRICAO, OBSERVACAO = :OBSERVACAO\n"
+        "where PK = :OLD_PK"_s,
+        u"delete from NOTAEMPENHO where PK = :OLD_PK"_s,
+        u"select PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR, SALDO, DATALIMITE,\n"
+        "  DESCRICAO, OBSERVACAO from NOTAEMPENHO where PK = :PK"_s);
+    NovoProvider(u"dspNotaEmpenho"_s, q);
+}
+
+TRDMCadOrdemPagamento::TRDMCadOrdemPagamento() {
+    Name = u"DMCadOrdemPagamento"_s;
+    TCvTransaction* t = NovaTransacao(u"TrOrdemPagamento"_s);
+    const QStringList colunas = {u"PK"_s,          u"FK_TITULOPAGARRECEBER"_s,
+                                 u"FK_BANCOS"_s,   u"FK_USUARIOS"_s,
+                                 u"FK_EMPRESAS"_s, u"CODIGO"_s,
+                                 u"DATA"_s,        u"HORA"_s,
+                                 u"AGENCIA"_s,     u"NUMEROCONTA"_s,
+                                 u"FAVORECIDO"_s,  u"OBSERVACAO"_s};
+    TCvQuery* q =
+        NovaQuery(u"QOrdemPagamento"_s, t,
+                  u"select %1, U.NOME as NOMEUSUARIOS, B.CODIGOBANCO,\n"
+                  "  T.FK_ENTIDADES, T.FK_TIPODOCUMENTO, T.DOCUMENTO, T.DATAEMISSAO, T.VALORTOTAL,\n"
+                  "  E.NOME as NOMEFORNECEDOR\n"
+                  "from ORDEMPAGAMENTO O\n"
+                  "left join USUARIOS U on U.PK = O.FK_USUARIOS\n"
+                  "left join BANCOS B on B.PK = O.FK_BANCOS\n"
+                  "left join TITULOPAGARRECEBER T on T.PK = O.FK_TITULOPAGARRECEBER\n"
+                  "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+                  "where (:PK = 0 or O.PK = :PK) and O.FK_EMPRESAS = :FK_EMPRESAS\n"
+                  "order by O.CODIGO, O.PK"_s.arg(ColunasCom(u"O"_s, colunas)));
+    AtualizaTabela(*this, q, u"ORDEMPAGAMENTO"_s, colunas);
+    NovoProvider(u"dspOrdemPagamento"_s, q);
+
+    TCvTransaction* tt = NovaTransacao(u"TrTituloPagar"_s);
+    TCvQuery* ti = NovaQuery(u"QTitulosPagar"_s, tt, SelectTitulosPagar(u"T.PK = :iFK_TituloPagarReceber"_s));
+    AtualizaTabela(*this, ti, u"TITULOPAGARRECEBER"_s, ColunasTituloPagar());
+    TCvQuery* p = NovaQuery(u"QParcTitulosPagar"_s, tt, SelectParcelas());
+    AtualizaParcelas(*this, p, ColunasParcela(), true);
+    LigaDetalhe(p, ti, u"FK_TITULOPAGARRECEBER"_s);
+    NovoProvider(u"dspTituloPagar"_s, ti);
+
+    TCvTransaction* ts = NovaTransacao(u"TrSelecaoTitulos"_s);
+    NovaQuery(u"QSelecaoTitulos"_s, ts,
+              SelectTitulosPagar(
+                  u"T.FK_EMPRESAS = :iFK_Empresas\n"
+                  "  and "_s +
+                  LimiteData(u"T.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s) + u"\n  and "_s +
+                  LimiteData(u"T.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s) +
+                  u"\n  and (:iFK_Entidades = 0 or T.FK_ENTIDADES = :iFK_Entidades)\n"
+                  "  and (:sGerados = 'S'\n"
+                  "    or not exists (select 1 from ORDEMPAGAMENTO O where O.FK_TITULOPAGARRECEBER = "
+                  "T.PK))"_s));
+    NovoProvider(u"dspSelecaoTitulos"_s);
+}
+
+TRDMCadDescontoDuplicatas::TRDMCadDescontoDuplicatas() {
+    Name = u"DMCadDescontoDuplicatas"_s;
+    TCvTransaction* t = NovaTransacao(u"TrDescontoDuplicatas"_s);
+    const QStringList colunas = {u"PK"_s,
+                                 u"FK_EMPRESAS"_s,
+                                 u"FK_HISTORICO"_s,
+                                 u"FK_CONTACORRENTE"_s,
+                                 u"FK_ENTIDADES"_s,
+                                 u"CODIGO"_s,
+                                 u"DATA"_s,
+                                 u"TAXADESCONTO"_s,
+                                 u"DESPESASBANCARIAS"_s,
+                                 u"VALORDUPLICATAS"_s,
+                                 u"VALORDESCONTADO"_s,
+                                 u"VALORRECEBIDO"_s,
+                                 u"DESCRICAOHISTORICO"_s,
+                                 u"NUMEROLOTEBANCO"_s};
+    TCvQuery* q = NovaQuery(u"QDescontoDuplicatas"_s, t,
+                            u"select %1, C.CONTACORRENTE\n"
+                            "from DESCONTODUPLICATAS D\n"
+                            "left join CONTACORRENTE C on C.PK = D.FK_CONTACORRENTE\n"
+                            "where D.FK_EMPRESAS = :FK_Empresas\n"
+                            "  and %2"_s.arg(ColunasCom(u"D"_s, colunas),
+                                             CondicaoTipoSelect(u"D"_s, u"DESCONTODUPLICATAS"_s, u"CODIGO"_s,
+                                                                u"X.FK_EMPRESAS = :FK_Empresas"_s)));
+    AtualizaTabela(*this, q, u"DESCONTODUPLICATAS"_s, colunas);
+    TCvQuery* p = NovaQuery(
+        u"QParcPagarReceber"_s, t,
+        u"select H.PK, H.FK_DESCONTODUPLICATAS, H.FK_PARCPAGARRECEBER, H.FK_STATUSPARCPAGARRECEBER, H.DATA,\n"
+        "  P.DOCUMENTOPARCELA, P.DATAVENCIMENTO, P.VALORTOTAL, P.NUMERODOCUMENTO,\n"
+        "  T.DATAEMISSAO, T.FK_TIPODOCUMENTO, E.NOME,\n"
+        "  SP.DESCRICAO as STATUSATUAL, SA.FK_STATUS as FK_STATUSATUAL\n"
+        "from HISTORICOPARCPAGARRECEBER H\n"
+        "join PARCPAGARRECEBER P on P.PK = H.FK_PARCPAGARRECEBER\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "%1\n"
+        "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+        "where H.FK_DESCONTODUPLICATAS = :PK and H.FK_STATUSPARCPAGARRECEBER = 2\n"
+        "order by H.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
+    AtualizaTabela(*this, p, u"HISTORICOPARCPAGARRECEBER"_s,
+                   {u"PK"_s, u"FK_DESCONTODUPLICATAS"_s, u"FK_PARCPAGARRECEBER"_s,
+                    u"FK_STATUSPARCPAGARRECEBER"_s, u"DATA"_s});
+    LigaDetalhe(p, q, u"FK_DESCONTODUPLICATAS"_s);
+    NovoProvider(u"dspCadDescontoDuplicatas"_s, q);
+
+    TCvTransaction* ts = NovaTransacao(u"TrSelecaoTitulos"_s);
+    NovaQuery(u"QSelecaoTitulos"_s, ts,
+              u"select P.PK, P.DOCUMENTOPARCELA, P.NUMERODOCUMENTO, P.DATAVENCIMENTO, P.VALORTOTAL,\n"
+              "  T.DATAEMISSAO, E.NOME\n"
+              "from PARCPAGARRECEBER P\n"
+              "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+              "%1\n"
+              "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+              "where T.FK_EMPRESAS = :FK_Empresas and T.PAGARRECEBER = 'R'\n"
+              "  and %2 and %3\n"
+              "  and %4 and %5\n"
+              "  and (:Fk_TipoCobranca = 0 or P.FK_TIPOCOBRANCA = :Fk_TipoCobranca)\n"
+              "  and (:Fk_Conta = 0 or P.FK_CONTACORRENTE = :Fk_Conta)\n"
+              "  and (:cRequerAprovacao = 'N' or P.APROVADO = 'S')\n"
+              "  and SA.FK_STATUS = 1 and coalesce(P.VALOREMABERTOPARCELA, 0) <> 0\n"
+              "order by P.DATAVENCIMENTO, P.PK"_s.arg(
+                  JuncaoStatusAtual(u"P"_s), LimiteData(u"T.DATAEMISSAO"_s, u">="_s, u"EmissaoInicial"_s),
+                  LimiteData(u"T.DATAEMISSAO"_s, u"<="_s, u"EmissaoFinal"_s),
+                  LimiteData(u"P.DATAVENCIMENTO"_s, u">="_s, u"VencimentoInicial"_s),
+                  LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"VencimentoFinal"_s)));
+    NovoProvider(u"dspSelecaoTitulos"_s);
+}
+
+TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
+    Name = u"DMCadCreditosEntidades"_s;
+    TCvTransaction* t = NovaTransacao(u"TrCreditosEntidades"_s);
+    const QStringList colunas = {u"PK"_s,
+                                 u"FK_EMPRESAS"_s,
+                                 u"FK_ENTIDADES"_s,
+                                 u"FK_TIPOPAGAMENTORECEBIMENTO"_s,
+                                 u"FK_TIPOOPERCREDITOENTIDADE"_s,
+                                 u"FK_CONTACORRENTE"_s,
+                                 u"FK_PARCELASPAGASBAIXA"_s,
+                                 u"FK_TITULOPAGARRECEBER"_s,
+                                 u"FK_DEVOLUCAOVENDA"_s,
+                                 u"FK_RECEBIMENTOCUPOMFISCAL"_s,
+                                 u"CODIGO"_s,
+                                 u"CLIENTEFORNECEDOR"_s,
+                                 u"DATA"_s,
+                                 u"DESCRICAO"_s,
+                                 u"VALOR"_s,
+                                 u"SALDO"_s,
+                                 u"IDLCTOBANCO"_s};
+    TCvQuery* q = NovaQuery(
+        u"qCreditosEntidades"_s, t,
+        u"select %1, E.NOME as NOMEENTIDADE, TOC.DESCRICAO as TIPOOPERCREDITO, PB.FK_BAIXAPAGARRECEBER,\n"
+        "  DV.CODIGO as CODDEVOLUCAOVENDA, CF.CODIGO as CODIGOCUPOM, CF.TOTALMERCADORIAS as VALORCUPOM\n"
+        "from CREDITOSENTIDADES C\n"
+        "left join ENTIDADES E on E.PK = C.FK_ENTIDADES\n"
+        "left join TIPOOPERCREDITOENTIDADE TOC on TOC.PK = C.FK_TIPOOPERCREDITOENTIDADE\n"
+        "left join PARCELASPAGASBAIXA PB on PB.PK = C.FK_PARCELASPAGASBAIXA\n"
+        "left join DEVOLUCAOVENDA DV on DV.PK = C.FK_DEVOLUCAOVENDA\n"
+        "left join RECEBIMENTOCUPOMFISCAL RC on RC.PK = C.FK_RECEBIMENTOCUPOMFISCAL\n"
+        "left join CUPOMFISCAL CF on CF.PK = RC.FK_CUPOMFISCAL\n"
+        "where C.FK_EMPRESAS = :Fk_Empresas and C.CLIENTEFORNECEDOR = :sClienteFornecedor\n"
+        "  and %2"_s.arg(ColunasCom(u"C"_s, colunas),
+                         CondicaoTipoSelect(u"C"_s, u"CREDITOSENTIDADES"_s, u"CODIGO"_s,
+                                            u"X.FK_EMPRESAS = :Fk_Empresas and X.CLIENTEFORNECEDOR = "
+                                            ":sClienteFornecedor"_s)));
+    AtualizaTabela(*this, q, u"CREDITOSENTIDADES"_s, colunas);
+
+    const QStringList cheque = {u"PK"_s,
+                                u"FK_ENTIDADES"_s,
+                                u"FK_BAIXAPAGARRECEBER"_s,
+                                u"FK_EMPRESAS"_s,
+                                u"FK_BANCOS"_s,
+                                u"FK_HISTORICOS"_s,
+                                u"FK_CREDITOSENTIDADES"_s,
+                                u"LANCAMENTO"_s,
+                                u"CONTA"_s,
+                                u"AGENCIA"_s,
+                                u"CHEQUE"_s,
+                                u"DATAEMISSAO"_s,
+                                u"DATAPARADEPOSITO"_s,
+                                u"EMITENTE"_s,
+                                u"VALOR"_s,
+                                u"DESCRICAOHISTORICO"_s,
+                                u"NUMEROCONTROLE"_s};
+    TCvQuery* ch = NovaQuery(u"QControleCheques"_s, t,
+                             u"select %1 from CONTROLECHEQUE CH where CH.FK_CREDITOSENTIDADES = :PK\n"
+                             "order by CH.PK"_s.arg(ColunasCom(u"CH"_s, cheque)));
+    AtualizaTabela(*this, ch, u"CONTROLECHEQUE"_s, cheque);
+    LigaDetalhe(ch, q, u"FK_CREDITOSENTIDADES"_s);
+    const QStringList historico = {u"PK"_s,
+                                   u"FK_CONTROLECHEQUE"_s,
+                                   u"FK_STATUSCHEQUE"_s,
+                                   u"FK_CONTACORRENTEDEPOSITO"_s,
+                                   u"DATAOCORRENCIA"_s,
+                                   u"OBSERVACAO"_s};
+    TCvQuery* hc = NovaQuery(u"QHistoricoCheque"_s, t,
+                             u"select %1 from HISTORICOCHEQUE HC where HC.FK_CONTROLECHEQUE = :PK\n"
+                             "order by HC.PK"_s.arg(ColunasCom(u"HC"_s, historico)));
+    AtualizaTabela(*this, hc, u"HISTORICOCHEQUE"_s, historico);
+    LigaDetalhe(hc, ch, u"FK_CONTROLECHEQUE"_s);
+
+    const QStringList cartao = {u"PK"_s,
+                                u"FK_BAIXAPAGARRECEBER"_s,
+                                u"FK_EMPRESAS"_s,
+                                u"FK_ADMCARTAOCREDITO"_s,
+                                u"FK_CREDITOSENTIDADES"_s,
+                                u"APROVACAO"_s,
+                                u"NUMEROPARCELAS"_s,
+                                u"VALORVENDA"_s,
+                                u"TAXAADMINISTRATIVA"_s,
+                                u"CARTAODEBITOCREDITO"_s,
+                                u"DATALANCAMENTO"_s,
+                                u"PARCPELAADMINISTRADORA"_s,
+                                u"CODIGO"_s,
+                                u"EMCAIXA"_s};
+    TCvQuery* cc = NovaQuery(u"QControleCartao"_s, t,
+                             u"select %1 from CONTROLECARTAO CC where CC.FK_CREDITOSENTIDADES = :PK\n"
+                             "order by CC.PK"_s.arg(ColunasCom(u"CC"_s, cartao)));
+    AtualizaTabela(*this, cc, u"CONTROLECARTAO"_s, cartao);
+    LigaDetalhe(cc, q, u"FK_CREDITOSENTIDADES"_s);
+    const QStringList parcelasCartao = {u"PK"_s,           u"FK_CONTROLECARTAO"_s, u"NUMEROPARCELA"_s,
+                                        u"DATAREPASSE"_s,  u"VALORPARCELA"_s,      u"VALORRECEBER"_s,
+                                        u"VALOREMABERTO"_s};
+    TCvQuery* pc = NovaQuery(u"QParcelasControleCartao"_s, t,
+                             u"select %1 from PARCELASCONTROLECARTAO PC where PC.FK_CONTROLECARTAO = :PK\n"
+                             "order by PC.NUMEROPARCELA, PC.PK"_s.arg(ColunasCom(u"PC"_s, parcelasCartao)));
+    AtualizaTabela(*this, pc, u"PARCELASCONTROLECARTAO"_s, parcelasCartao);
+    LigaDetalhe(pc, cc, u"FK_CONTROLECARTAO"_s);
+    NovoProvider(u"dspCreditosEntidades"_s, q);
+}
+
+namespace {
+
+const QStringList& ColunasReembolso() {
+    static const QStringList c = {
+        u"PK"_s,           u"FK_APURACAOREEMBOLSOS"_s, u"FK_HISTORICOS"_s, u"FK_TITULOPAGARRECEBER"_s,
+        u"FK_ENTIDADES"_s, u"FK_EMPRESAS"_s,           u"CODIGO"_s,        u"DATA"_s,
+        u"VALOR"_s,        u"DESCRICAOHISTORICO"_s,    u"DEBITOCREDITO"_s};
+    return c;
+}
+
+} // namespace
+
+TRDMCadReembolsos::TRDMCadReembolsos() {
+    Name = u"DMCadReembolsos"_s;
+    TCvTransaction* t = NovaTransacao(u"TrReembolsos"_s);
+    TCvQuery* q = NovaQuery(u"QReembolsos"_s, t,
+                            u"select %1, E.NOME, A.CODIGO as CODIGOAPURACAO, A.DATA as DATAAPURACAO\n"
+                            "from REEMBOLSOS R\n"
+                            "left join ENTIDADES E on E.PK = R.FK_ENTIDADES\n"
+                            "left join APURACAOREEMBOLSOS A on A.PK = R.FK_APURACAOREEMBOLSOS\n"
+                            "where R.FK_EMPRESAS = :FK_Empresas\n"
+                            "  and %2"_s.arg(ColunasCom(u"R"_s, ColunasReembolso()),
+                                             CondicaoTipoSelect(u"R"_s, u"REEMBOLSOS"_s, u"CODIGO"_s,
+                                                                u"X.FK_EMPRESAS = :FK_Empresas"_s)));
+    AtualizaTabela(*this, q, u"REEMBOLSOS"_s, ColunasReembolso());
+    NovoProvider(u"dspReembolsos"_s, q);
+}
+
+TRDMCadApuracaoReembolsos::TRDMCadApuracaoReembolsos() {
+    Name = u"DMCadApuracaoReembolsos"_s;
+    TCvTransaction* t = NovaTransacao(u"TrApuracao"_s);
+    const QStringList colunas = {u"PK"_s,     u"FK_EMPRESAS"_s, u"FK_ENTIDADES"_s,
+                                 u"CODIGO"_s, u"DATA"_s,        u"VALOR"_s};
+    TCvQuery* q = NovaQuery(u"QApuracao"_s, t,
+                            u"select %1, E.NOME\n"
+                            "from APURACAOREEMBOLSOS A\n"
+                            "left join ENTIDADES E on E.PK = A.FK_ENTIDADES\n"
+                            "where A.FK_EMPRESAS = :FK_Empresas\n"
+                            "  and %2"_s.arg(ColunasCom(u"A"_s, colunas),
+                                             CondicaoTipoSelect(u"A"_s, u"APURACAOREEMBOLSOS"_s, u"CODIGO"_s,
+                                                                u"X.FK_EMPRESAS = :FK_Empresas"_s)));
+    AtualizaTabela(*this, q, u"APURACAOREEMBOLSOS"_s, colunas);
+
+    // The calculation's reimbursements exist before it: a row added links one, a row removed
+    // releases it for another calculation; neither creates nor destroys a reimbursement.
+    TCvQuery* r = NovaQuery(u"QReembolsos"_s, t,
+                            u"select %1, E.NOME\n"
+                            "from REEMBOLSOS R\n"
+                            "left join ENTIDADES E on E.PK = R.FK_ENTIDADES\n"
+                            "where R.FK_APURACAOREEMBOLSOS = :PK\n"
+                            "order by R.CODIGO, R.PK"_s.arg(ColunasCom(u"R"_s, ColunasReembolso())));
+    NovoUpdateSql(r,
+                  u"update REEMBOLSOS set FK_APURACAOREEMBOLSOS = :FK_APURACAOREEMBOLSOS\n"
+                  "where PK = :PK and FK_EMPRESAS = :FK_EMPRESAS\n"
+                  "  and (FK_APURACAOREEMBOLSOS is null or FK_APURACAOREEMBOLSOS = :FK_APURACAOREEMBOLSOS)"_s,
+                  u"update REEMBOLSOS set FK_APURACAOREEMBOLSOS = :FK_APURACAOREEMBOLSOS\n"
+                  "where PK = :OLD_PK"_s,
+                  u"update REEMBOLSOS set FK_APURACAOREEMBOLSOS = null\n"
+                  "where PK = :OLD_PK and FK_APURACAOREEMBOLSOS = :OLD_FK_APURACAOREEMBOLSOS"_s,
+                  u"select %1 from REEMBOLSOS where PK = :PK"_s.arg(ColunasReembolso().join(u", "_s)));
+    LigaDetalhe(r, q, u"FK_APURACAOREEMBOLSOS"_s);
+
+    TCvQuery* ti =
+        NovaQuery(u"QTitulosReceber"_s, t, SelectTitulosReceber(u"T.FK_APURACAOREEMBOLSOS = :PK"_s));
+    AtualizaTabela(*this, ti, u"TITULOPAGARRECEBER"_s, ColunasTituloReceber());
+    LigaDetalhe(ti, q, u"FK_APURACAOREEMBOLSOS"_s);
+    TCvQuery* p = NovaQuery(u"QParcTitulosReceber"_s, t, SelectParcelas());
+    AtualizaParcelas(*this, p, ColunasParcela(), true);
+    LigaDetalhe(p, ti, u"FK_TITULOPAGARRECEBER"_s);
+    ApropriacoesDoTitulo(*this, t, ti);
+    NovoProvider(u"dspApuracao"_s, q);
+
+    TCvTransaction* ts = NovaTransacao(u"TrSelecaoReembolsos"_s);
+    NovaQuery(u"QSelecaoReembolsos"_s, ts,
+              u"select R.PK, R.FK_APURACAOREEMBOLSOS, R.FK_TITULOPAGARRECEBER, R.CODIGO, R.DATA, R.VALOR,\n"
+              "  R.DESCRICAOHISTORICO, R.DEBITOCREDITO\n"
+              "from REEMBOLSOS R\n"
+              "where R.FK_EMPRESAS = :iFK_Empresas and R.FK_ENTIDADES = :iFK_Entidades\n"
+              "  and %1 and %2\n"
+              "  and (R.FK_APURACAOREEMBOLSOS is null or R.FK_APURACAOREEMBOLSOS = :iFK_ApuracaoReembolsos)\n"
+              "order by R.DATA, R.PK"_s.arg(LimiteData(u"R.DATA"_s, u">="_s, u"dInicial"_s),
+                                            LimiteData(u"R.DATA"_s, u"<="_s, u"dFinal"_s)));
+    NovoProvider(u"dspSelecaoReembolsos"_s);
+}
+
+void RegistraModulosTitulos(TRegistroModulos& registro) {
+    registro.Modulo(u"TrDMCadTitulosPagar", [] { return std::make_unique<TrDMCadTitulosPagar>(); });
+    registro.Modulo(u"TrDMCadTitulosReceber", [] { return std::make_unique<TrDMCadTitulosReceber>(); });
+    registro.Modulo(u"TRDMAprovacaoTitulos", [] { return std::make_unique<TRDMAprovacaoTitulos>(); });
+    registro.Modulo(u"TRDMCancelaTitulos", [] { return std::make_unique<TRDMCancelaTitulos>(); });
+    registro.Modulo(u"TrDMSelDuplicatas", [] { return std::make_unique<TrDMSelDuplicatas>(); });
+    registro.Modulo(u"TrDMCadDespesasFixas", [] { return std::make_unique<TrDMCadDespesasFixas>(); });
+    registro.Modulo(u"TrDMGeracaoDespesas", [] { return std::make_unique<TrDMGeracaoDespesas>(); });
+    registro.Modulo(u"TRDmCadNotaEmpenho", [] { return std::make_unique<TRDmCadNotaEmpenho>(); });
+    registro.Modulo(u"TRDMCadOrdemPagamento", [] { return std::make_unique<TRDMCadOrdemPagamento>(); });
+    registro.Modulo(u"TRDMCadDescontoDuplicatas",
+                    [] { return std::make_unique<TRDMCadDescontoDuplicatas>(); });
+    registro.Modulo(u"TRDmCadCreditosEntidades", [] { return std::make_unique<TRDmCadCreditosEntidades>(); });
+    registro.Modulo(u"TRDMCadReembolsos", [] { return std::make_unique<TRDMCadReembolsos>(); });
+    registro.Modulo(u"TRDMCadApuracaoReembolsos",
+                    [] { return std::make_unique<TRDMCadApuracaoReembolsos>(); });
+    registro.Modulo(u"TrDMCadBaixaTitulosPagar", [] { return std::make_unique<TrDMCadBaixaTitulosPagar>(); });
+    registro.Modulo(u"TrDMCadBaixaTitulosReceber",
+                    [] { return std::make_unique<TrDMCadBaixaTitulosReceber>(); });
+}

@@ -143,12 +143,17 @@ public:
         TCvTransaction* t = q.Transaction();
         if (t && t->Active()) {
             transacao_ = t;
+            // the check's own queries must not end the client's transaction when they close
+            emprestada_ = t;
+            autoStop_ = t->AutoStopAction();
+            t->SetAutoStopAction(TAutoStopAction::saNone);
         } else {
             propria_ = std::make_unique<TCvTransaction>(banco_, TransactionMode::ReadOnly);
             transacao_ = propria_.get();
         }
     }
     ~TConsultaLayouts() {
+        if (emprestada_) emprestada_->SetAutoStopAction(autoStop_);
         if (propria_ && propria_->Active()) propria_->Commit();
     }
 
@@ -206,6 +211,8 @@ private:
 
     TCvDataBase& banco_;
     TCvTransaction* transacao_ = nullptr;
+    TCvTransaction* emprestada_ = nullptr;
+    TAutoStopAction autoStop_ = TAutoStopAction::saCommit;
     std::unique_ptr<TCvTransaction> propria_;
     std::map<qint64, bool> sistema_;
 };

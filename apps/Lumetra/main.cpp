@@ -4,10 +4,12 @@
 // and the login.
 #include "client/FMenuPrincipalFinan.h"
 #include "client/LibInicializacao.h"
+#include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibAberturasMasterData.h"
 #include "masterdata/LibServicosToolBar.h"
 #include "platform/core/HeapTuning.h"
+#include "reports/LibAberturasRelatorios.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -23,9 +25,12 @@ int main(int argc, char** argv) {
     RegistraAberturasInicializacao();
     // The forms of each area register their openers; the menu enables the items that have one.
     RegistraAberturasMasterData();
+    RegistraAberturasRelatorios();
     InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());
     TFMenuPrincipalLumetra menu;
+    // The application data module, right after the main form; the application owns it.
+    DMLumetra = new TDMLumetra(&app);
     PreparaMenuPrincipal(menu);
     // A second start asks this copy to come to the front.
     QPointer<TFMenuPrincipalLumetra> janela(&menu);

@@ -2,6 +2,8 @@
 #include "server/LibLoginServidor.h"
 #include "server/URDMLib.h"
 #include "server/urDmCadastrosEntidades.h"
+#include "server/urDmConsultasFinanceiras.h"
+#include "server/urDmIntegracaoContabil.h"
 #include "server/urDmTitulosParcelas.h"
 
 void RegistraModulosLumetra(TRegistroModulos& registro) {
@@ -15,4 +17,6 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     registro.Modulo(u"TRDMCadPaises", [] { return std::make_unique<TRDMCadPaises>(); });
     registro.Modulo(u"TrDMCadTipoContato", [] { return std::make_unique<TrDMCadTipoContato>(); });
     RegistraModulosTitulos(registro);
+    RegistraModulosConsultas(registro);
+    RegistraModulosIntegracaoContabil(registro);
 }

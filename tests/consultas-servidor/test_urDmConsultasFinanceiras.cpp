@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "tests/server/casos/ServerTestSupport.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace apoiotitulos;
@@ -469,6 +470,45 @@ TEST_F(ModulosConsultas, AuxiliaryLedgerRunsTheBalance) {
                        {u"dInicial", kZero},
                        {u"dFinal", kZero}}),
                  ERemoteError);
+}
+
+} // namespace
+
+namespace {
+
+// Every provider of the three modules runs its statement (parameters left null: no rows).
+TEST_F(ModulosConsultas, EveryProviderAnswers) {
+    const std::pair<const char16_t*, std::vector<const char16_t*>> modulos[] = {
+        {u"DmConsultaFinan",
+         {u"dspConContaCorrente", u"dspConMovContaCorrente", u"dspConControleCheques", u"dspHistoricoCheque",
+          u"DspConParcPagarReceber", u"dspExtratoFinan", u"dspControleCartao", u"dspAnaliseOrcClassFinanceira",
+          u"dspAnaliseOrcCentroCusto", u"dspAnaliseOrcAreas", u"DspConBaixaTitulos", u"dspConCreditos"}},
+        {u"DmConFluxoCaixa",
+         {u"DspFluxoCaixa", u"DspSaldosDia", u"dspPedidoCompraAnalitico", u"dspPedidoVendaAnalitico",
+          u"dspTituloPagarAnalitico", u"dspTituloReceberAnalitico", u"dspTitulosPagarAtraso",
+          u"dspTitulosReceberAtraso", u"dspChequesAnalitico", u"dspCartoesAnalitico", u"dspOutrosCheques",
+          u"DspTotaisNotasSaidas", u"DspTotaisNotasEntradas", u"dspFeriados", u"dspConfigLoja", u"dspDespesasFixas",
+          u"dspContratos"}},
+        {u"DmConRazaoAuxiliar", {u"dspConRazaoAuxiliar"}},
+        {u"DMExportacaoContabil",
+         {u"dspMovtoContaCorrente", u"dspTitulosPagarReceber", u"dspBaixasPagarReceber",
+          u"dspBaixasPagarReceberCartoes", u"dspBaixasPagarReceberFinanceira", u"dspBaixasPagarReceberCheques",
+          u"dspDescontoDuplicatas", u"dspBaixasCartaoCreditoDebito", u"dspTransferenciaContaCorrente",
+          u"dspOperacoesCheques", u"dspDevDescontoDuplicatas", u"dspBaixasPagarReceberDuplDesc",
+          u"dspCreditosEntidades", u"dspBaixasPagarReceberAdiantamentos", u"dspChequesAvulsos",
+          u"dspApropriacaoCentroCusto", u"dspConfigLctoContabil"}},
+        {u"DmCadPlanoContasContabil", {u"dspPlanoContasContabil"}},
+        {u"DmCadContasIntegracaoContabil", {u"dspCadContasIntegracaoContabil"}},
+        {u"DmConIntegracaoContabil", {u"dspConIntegracaoContabil"}},
+    };
+    for (const auto& [modulo, provedores] : modulos) {
+        auto s = C().EntraMaria(QString::fromUtf16(modulo), QString::fromUtf16(provedores.front()));
+        for (const char16_t* nome : provedores) {
+            auto p = s->Provedor(QString::fromUtf16(nome));
+            TClientDataSet ds(u"cds"_s);
+            EXPECT_NO_THROW(Abre(*p, ds, {})) << QString::fromUtf16(nome).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
+#include "client/LibAberturas.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
@@ -102,8 +103,8 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
         cds()->FieldByName(u"UTILIZACLIENTES")->SetAsString(u"S"_s);
         cds()->FieldByName(u"UTILIZAFORNECEDORES")->SetAsString(u"S"_s);
     };
-    // the list report comes with the report selection forms
-    ToolBar->OnAfterModoConsulta = [this](QObject*) { ToolBar->BotaoImprime->setEnabled(false); };
+    // printing is the list report's selection
+    ToolBar->BotaoImprime->OnClick = [this](TCustomButton*) { ExecutaAbertura(u"AbreSelRelatorioGrupoEntidades"_s, this); };
     resize(600, 520);
 }
 

@@ -6,6 +6,7 @@
 #include "components/CLibDbMemo.h"
 #include "components/CLibToolBar.h"
 #include "components/LibFuncoesEditChar.h"
+#include "client/LibAberturas.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 
@@ -34,8 +35,8 @@ TCadRegiao::TCadRegiao(QWidget* owner)
     ToolBar->TipoPesquisa = tpIgual;
     ToolBar->SetTabelaNumeroAutomatica(u"REGIÃO"_s);
     ToolBar->Generator = u"G_REGIAO"_s;
-    // the list report comes with the report selection forms
-    ToolBar->OnAfterModoConsulta = [this](QObject*) { ToolBar->BotaoImprime->setEnabled(false); };
+    // printing is the list report's selection
+    ToolBar->BotaoImprime->OnClick = [this](TCustomButton*) { ExecutaAbertura(u"AbreSelRelatorioRegiao"_s, this); };
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (Ambiente)
             Ambiente->SetFieldEmpresa(*cds(), u"FK_EMPRESAS"_s,

@@ -82,7 +82,7 @@ void TCvPrinter::DesligaEventos() {
 
 bool TCvPrinter::SaidaGrafica() const {
     if (!SaidaArquivo && !Visualizar && !SaidaEmail) return ImpressoraGrafica || Paisagem;
-    return (Paisagem || SaidaArquivo || SaidaEmail) && !NomeArquivo.toLower().endsWith(u".txt"_s);
+    return (Paisagem || SaidaArquivo || SaidaEmail) && !NomeArquivo.endsWith(u".txt"_s, Qt::CaseInsensitive);
 }
 
 bool TCvPrinter::RotaArquivoTexto() const {

@@ -26,6 +26,7 @@ struct TConsultaPropria {
 const TConsultaPropria kConsultasProprias[] = {
     {kSqlEmpresasPermitidas, u"iPkUsuario"},
     {kSqlAlertasSistema, u"iPkUsuario"},
+    {kSqlLayoutsPermitidos, u"iPkUsuario"},
 };
 
 const TConsultaPropria* ConsultaPropria(const QString& sql) {

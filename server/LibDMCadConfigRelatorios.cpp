@@ -1,6 +1,13 @@
 #include "server/LibDMCadConfigRelatorios.h"
+#include "platform/core/Exceptions.h"
+#include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
 #include "server/LibDMColunasFramework.h"
+#include "server/ProviderPacket.h"
+
+#include <map>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -80,4 +87,247 @@ TDMCadConfigRelatorios::TDMCadConfigRelatorios() : TDMFramework(u"DMCadConfigRel
     QCopiaConfigRelatorio = NovaQuery(
         u"QCopiaConfigRelatorio"_s, TrCopiaConfigRelatorio,
         u"select IRESULT from PROC_COPIACONFIGRELATORIO(:IPKCONFIGRELATORIO, :CFLAGSISTEMA)"_s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// System layouts
+
+namespace {
+
+const QString MsgAlterada = u"Configuração de Relatório do Sistema não pode ser alterada."_s;
+const QString MsgExcluida = u"Configuração de Relatório do Sistema não pode ser excluída."_s;
+
+// The tables of a layout's rows, and the column that links each to its layout or area.
+enum class TNivel { Layouts, Ordens, Areas, Campos, Acumuladores, Desconhecido };
+
+TNivel NivelDoDetalhe(const QString& nome) {
+    if (nome.compare(u"qOrdemRelatorio"_s, Qt::CaseInsensitive) == 0) return TNivel::Ordens;
+    if (nome.compare(u"qAreasRelatorio"_s, Qt::CaseInsensitive) == 0) return TNivel::Areas;
+    if (nome.compare(u"qCamposRelatorio"_s, Qt::CaseInsensitive) == 0) return TNivel::Campos;
+    if (nome.compare(u"qAcumuladoresRelatorio"_s, Qt::CaseInsensitive) == 0) return TNivel::Acumuladores;
+    return TNivel::Desconhecido;
+}
+
+int IndiceColuna(const std::vector<TColunaPacote>& cols, QStringView nome) {
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (nome.compare(cols[i].Nome, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+std::optional<qint64> Chave(const TValorDelta& v) {
+    if (v.Nulo) return std::nullopt;
+    switch (v.Tipo) {
+    case TipoCampo::Smallint:
+    case TipoCampo::Integer:
+    case TipoCampo::Largeint:
+        return v.Inteiro;
+    case TipoCampo::Float:
+        return qint64(v.Real);
+    case TipoCampo::String:
+    case TipoCampo::FixedChar: {
+        bool ok = false;
+        const qint64 k = v.Texto.trimmed().toLongLong(&ok);
+        if (ok) return k;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Reads the database for the check: in the transaction the client steers when it is open (so
+// that rows written earlier in it count), else in a read-only one of its own.
+class TConsultaLayouts {
+public:
+    explicit TConsultaLayouts(TCvCustomQuery& q) : banco_(*q.Database()) {
+        TCvTransaction* t = q.Transaction();
+        if (t && t->Active()) {
+            transacao_ = t;
+            // the check's own queries must not end the client's transaction when they close
+            emprestada_ = t;
+            autoStop_ = t->AutoStopAction();
+            t->SetAutoStopAction(TAutoStopAction::saNone);
+        } else {
+            propria_ = std::make_unique<TCvTransaction>(banco_, TransactionMode::ReadOnly);
+            transacao_ = propria_.get();
+        }
+    }
+    ~TConsultaLayouts() {
+        if (emprestada_) emprestada_->SetAutoStopAction(autoStop_);
+        if (propria_ && propria_->Active()) propria_->Commit();
+    }
+
+    // The layout of a stored row of the level's table.
+    std::optional<qint64> LayoutDaLinha(TNivel n, qint64 pk) {
+        switch (n) {
+        case TNivel::Layouts:
+            return Le(u"select PK from LAYOUTSCUSTOMIZADOS where PK = :PK"_s, pk);
+        case TNivel::Ordens:
+            return Le(u"select FK_LAYOUTSCUSTOMIZADOS from ORDEMRELATORIO where PK = :PK"_s, pk);
+        case TNivel::Areas:
+            return Le(u"select FK_LAYOUTSCUSTOMIZADOS from AREASRELATORIO where PK = :PK"_s, pk);
+        case TNivel::Campos:
+            return Le(u"select A.FK_LAYOUTSCUSTOMIZADOS from CAMPOSRELATORIO C\n"
+                      "join AREASRELATORIO A on A.PK = C.FK_AREASRELATORIO where C.PK = :PK"_s,
+                      pk);
+        case TNivel::Acumuladores:
+            return Le(u"select A.FK_LAYOUTSCUSTOMIZADOS from ACUMULADORESRELATORIO C\n"
+                      "join AREASRELATORIO A on A.PK = C.FK_AREASRELATORIO where C.PK = :PK"_s,
+                      pk);
+        case TNivel::Desconhecido:
+            break;
+        }
+        return std::nullopt;
+    }
+    std::optional<qint64> LayoutDaArea(qint64 pk) { return LayoutDaLinha(TNivel::Areas, pk); }
+    bool DoSistema(qint64 layout) {
+        const auto it = sistema_.find(layout);
+        if (it != sistema_.end()) return it->second;
+        TCvQuery q;
+        q.SetDatabase(&banco_);
+        q.SetTransaction(transacao_);
+        q.SetSQL(u"select FLAGSISTEMA from LAYOUTSCUSTOMIZADOS where PK = :PK"_s);
+        q.ParamByName(u"PK").SetAsLargeInt(layout);
+        q.Open();
+        const bool r = !q.Eof() && q.Fields(0).AsString().trimmed().toUpper() == u"S"_s;
+        q.Close();
+        sistema_[layout] = r;
+        return r;
+    }
+
+private:
+    std::optional<qint64> Le(const QString& sql, qint64 pk) {
+        TCvQuery q;
+        q.SetDatabase(&banco_);
+        q.SetTransaction(transacao_);
+        q.SetSQL(sql);
+        q.ParamByName(u"PK").SetAsLargeInt(pk);
+        q.Open();
+        std::optional<qint64> r;
+        if (!q.Eof() && !q.Fields(0).IsNull()) r = q.Fields(0).AsLargeInt();
+        q.Close();
+        return r;
+    }
+
+    TCvDataBase& banco_;
+    TCvTransaction* transacao_ = nullptr;
+    TCvTransaction* emprestada_ = nullptr;
+    TAutoStopAction autoStop_ = TAutoStopAction::saCommit;
+    std::unique_ptr<TCvTransaction> propria_;
+    std::map<qint64, bool> sistema_;
+};
+
+struct TVerificacao {
+    TConsultaLayouts& consulta;
+    QList<TApplyError>& erros;
+    // Areas inserted by this delta: their layout as the delta writes it.
+    std::map<qint64, qint64> areasNovas;
+
+    std::optional<qint64> LayoutDaArea(qint64 pk) {
+        if (auto l = consulta.LayoutDaArea(pk)) return l;
+        const auto it = areasNovas.find(pk);
+        if (it != areasNovas.end()) return it->second;
+        return std::nullopt;
+    }
+
+    // The layouts a row of level n touches: the stored row's (before the change) and the one its
+    // new values name.
+    bool Toca(TNivel n, const std::vector<TColunaPacote>& cols, const TLinhaDelta& l) {
+        const int iPk = IndiceColuna(cols, u"PK");
+        const bool antes = l.Tipo == 1 || l.Tipo == 3 || l.Tipo == 0;
+        const bool depois = l.Tipo == 1 || l.Tipo == 2;
+        std::vector<qint64> layouts;
+        if (iPk >= 0) {
+            if (antes && size_t(iPk) < l.Antigos.size())
+                if (auto pk = Chave(l.Antigos[size_t(iPk)]))
+                    if (auto lay = consulta.LayoutDaLinha(n, *pk)) layouts.push_back(*lay);
+            // A row "inserted" through an update statement names a stored row by its key.
+            if (depois)
+                if (auto pk = Chave(l.Atual(iPk)))
+                    if (auto lay = consulta.LayoutDaLinha(n, *pk)) layouts.push_back(*lay);
+        }
+        if (depois) {
+            const int iLayout = IndiceColuna(cols, u"FK_LAYOUTSCUSTOMIZADOS");
+            const int iArea = IndiceColuna(cols, u"FK_AREASRELATORIO");
+            if (n != TNivel::Layouts && iLayout >= 0)
+                if (auto lay = Chave(l.Atual(iLayout))) layouts.push_back(*lay);
+            if (iArea >= 0)
+                if (auto a = Chave(l.Atual(iArea)))
+                    if (auto lay = LayoutDaArea(*a)) layouts.push_back(*lay);
+        }
+        for (qint64 lay : layouts)
+            if (consulta.DoSistema(lay)) return true;
+        return false;
+    }
+
+    void Recusa(const TLinhaDelta& l, const QString& msg) { erros.append({l.Indice, l.Tipo, msg, 0, {}}); }
+
+    void Linhas(TNivel n, const std::vector<TColunaPacote>& cols, const std::vector<TLinhaDelta>& linhas) {
+        // Areas first, so that their new fields and accumulators find them.
+        if (n == TNivel::Areas) {
+            const int iPk = IndiceColuna(cols, u"PK");
+            const int iLayout = IndiceColuna(cols, u"FK_LAYOUTSCUSTOMIZADOS");
+            for (const TLinhaDelta& l : linhas)
+                if ((l.Tipo == 1 || l.Tipo == 2) && iPk >= 0 && iLayout >= 0)
+                    if (auto pk = Chave(l.Atual(iPk)))
+                        if (auto lay = Chave(l.Atual(iLayout))) areasNovas[*pk] = *lay;
+        }
+        for (const TLinhaDelta& l : linhas) {
+            bool recusada = false;
+            if (n == TNivel::Layouts) {
+                const int iFlag = IndiceColuna(cols, u"FLAGSISTEMA");
+                const bool gravaSistema = (l.Tipo == 1 || l.Tipo == 2) && iFlag >= 0 &&
+                                          !l.Atual(iFlag).Nulo &&
+                                          l.Atual(iFlag).Texto.trimmed().toUpper() == u"S"_s;
+                if (gravaSistema || Toca(n, cols, l)) {
+                    Recusa(l, l.Tipo == 3 ? MsgExcluida : MsgAlterada);
+                    recusada = true;
+                }
+            } else if (n != TNivel::Desconhecido && l.Tipo != 0 && Toca(n, cols, l)) {
+                Recusa(l, MsgAlterada);
+                recusada = true;
+            }
+            if (recusada) continue;
+            size_t k = 0;
+            for (const TColunaPacote& c : cols) {
+                if (c.Tipo != TipoCampo::DataSet) continue;
+                if (k < l.Aninhadas.size() && !l.Aninhadas[k].empty())
+                    Linhas(NivelDoDetalhe(c.Nome), c.Filhas, l.Aninhadas[k]);
+                ++k;
+            }
+        }
+    }
+};
+
+} // namespace
+
+bool EhUsuarioManutencao(const TSession* Sessao) {
+    return Sessao && Sessao->Autenticado &&
+           Sessao->NomeUsuario.trimmed().compare(QStringView(UsuarioManutencaoLayouts), Qt::CaseInsensitive) == 0;
+}
+
+TProviderConfigRelatorios::TProviderConfigRelatorios(QString Nome, TCvCustomQuery* Query, TTabelaLayout Tabela)
+    : TCvDataSetProvider(std::move(Nome), Query), tabela_(Tabela) {}
+
+int TProviderConfigRelatorios::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
+    if (!EhUsuarioManutencao(Sessao()) && DataSet && DataSet->Database()) {
+        const TDeltaLido d = LeDelta(delta);
+        TConsultaLayouts consulta(*DataSet);
+        TVerificacao v{consulta, errors, {}};
+        v.Linhas(tabela_ == TTabelaLayout::Layouts ? TNivel::Layouts : TNivel::Areas, d.Colunas, d.Linhas);
+        // Nothing of a delta that touches a system layout is written.
+        if (!errors.isEmpty()) return int(errors.size());
+    }
+    return TCvDataSetProvider::ApplyUpdates(delta, maxErrors, errors);
+}
+
+QByteArray TProviderCopiaConfigRelatorios::GetRecords(const TRemoteParams& params, const QString& commandText,
+                                                      int count, bool metadataOnly, TRemoteParams& outParams) {
+    if (!EhUsuarioManutencao(Sessao())) {
+        for (const TRemoteParam& p : params)
+            if (p.Name.compare(u"CFLAGSISTEMA"_s, Qt::CaseInsensitive) == 0 &&
+                p.Value.toString().trimmed().toUpper() == u"S"_s)
+                throw Exception(MsgAlterada);
+    }
+    return TCvDataSetProvider::GetRecords(params, commandText, count, metadataOnly, outParams);
 }

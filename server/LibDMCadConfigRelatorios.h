@@ -1,6 +1,11 @@
 #pragma once
 // Maintenance of report layouts: the layout, its sort fields, its areas with their fields and
 // accumulators, and the layout copy.
+//
+// Layouts delivered with the system (FLAGSISTEMA "S") belong to the maintenance login: the
+// providers that write layouts refuse, for any other user of the connection, to change or delete
+// such a layout or any of its rows, to write FLAGSISTEMA "S", and to copy a layout as a system one.
+#include "server/CLibDataSetProvider.h"
 #include "server/LibDMFramework.h"
 
 class TCvTransaction;
@@ -18,4 +23,30 @@ public:
     TCvQuery* qAreasRelatorioAuxiliar = nullptr;
     TCvQuery* qAreasRelatorioAuxDelecao = nullptr;
     TCvQuery* QCopiaConfigRelatorio = nullptr;
+};
+
+// The maintenance login, the only one that may change system layouts.
+inline constexpr const char16_t* UsuarioManutencaoLayouts = u"CORVANE";
+// Whether the connection's user is the maintenance login.
+bool EhUsuarioManutencao(const TSession* Sessao);
+
+// Which rows a provider's delta holds at its first level.
+enum class TTabelaLayout { Layouts, Areas };
+
+// A provider of layout rows that refuses changes to system layouts (see above).
+class TProviderConfigRelatorios : public TCvDataSetProvider {
+public:
+    TProviderConfigRelatorios(QString Nome, TCvCustomQuery* Query, TTabelaLayout Tabela);
+    int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
+
+private:
+    TTabelaLayout tabela_;
+};
+
+// The layout copy, refused as a system copy (CFLAGSISTEMA "S") but for the maintenance login.
+class TProviderCopiaConfigRelatorios : public TCvDataSetProvider {
+public:
+    using TCvDataSetProvider::TCvDataSetProvider;
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override;
 };

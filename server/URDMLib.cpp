@@ -76,10 +76,15 @@ void TRDMLib::VinculaProviders() {
     NovoProvider(u"dspConsultaTipoImpressora"_s, DMCadTipoImpressora->QConsultaTipoImpressora);
 
     const auto& r = *DMCadConfigRelatorios;
-    NovoProvider(u"dspCadConfigRelatorios"_s, r.QConfigRelatorios);
-    NovoProvider(u"dspAreasRelatorioAuxiliar"_s, r.qAreasRelatorioAuxiliar);
-    NovoProvider(u"dspAreasRelatorioAuxDelecao"_s, r.qAreasRelatorioAuxDelecao);
-    NovoProvider(u"dspCopiaConfigRelatorios"_s, r.QCopiaConfigRelatorio);
+    // System layouts are the maintenance login's, whatever the client sends.
+    AddProvider(std::make_unique<TProviderConfigRelatorios>(u"dspCadConfigRelatorios"_s, r.QConfigRelatorios,
+                                                            TTabelaLayout::Layouts));
+    AddProvider(std::make_unique<TProviderConfigRelatorios>(
+        u"dspAreasRelatorioAuxiliar"_s, r.qAreasRelatorioAuxiliar, TTabelaLayout::Areas));
+    AddProvider(std::make_unique<TProviderConfigRelatorios>(
+        u"dspAreasRelatorioAuxDelecao"_s, r.qAreasRelatorioAuxDelecao, TTabelaLayout::Areas));
+    AddProvider(std::make_unique<TProviderCopiaConfigRelatorios>(u"dspCopiaConfigRelatorios"_s,
+                                                                 r.QCopiaConfigRelatorio));
     const auto& c = *DMConsultaConfigRelatorios;
     NovoProvider(u"dspLayOutsCustomizados"_s, c.qLayOutsCustomizados);
     NovoProvider(u"dspTodosCamposRelatorio"_s, c.qTodosCamposRelatorio);

@@ -8,6 +8,7 @@
 #include "masterdata/LibAberturasMasterData.h"
 #include "masterdata/LibServicosToolBar.h"
 #include "platform/core/HeapTuning.h"
+#include "reports/LibAberturasRelatorios.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     RegistraAberturasInicializacao();
     // The forms of each area register their openers; the menu enables the items that have one.
     RegistraAberturasMasterData();
+    RegistraAberturasRelatorios();
     InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());
     TFMenuPrincipalLumetra menu;

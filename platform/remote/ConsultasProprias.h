@@ -14,3 +14,10 @@ inline constexpr char16_t kSqlEmpresasPermitidas[] =
 // the connection's.
 inline constexpr char16_t kSqlAlertasSistema[] =
     u"Select IFK_EMPRESAS, SNOMEEMPRESA, IPKALERTA, SALERTA From P_AlertasSistema(:iPkSistema, :iPkUsuario)";
+
+// The layouts of a report type that the user may use (the report selections' layout list);
+// iPkUsuario is the connection's.
+inline constexpr char16_t kSqlLayoutsPermitidos[] =
+    u"Select L.Pk, L.Codigo, L.Descricao From LayoutsCustomizados L "
+    u"Where L.Fk_SelectsRelatorios = :iFkSelectsRelatorios and 'S' = (Select D.cResult From "
+    u"Proc_DireitoLayout(:iPkSistema, :iPkUsuario, L.Pk) D) Order By L.Codigo";

@@ -156,12 +156,16 @@ where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null and coalesce
                                 {QString::fromLatin1(g)});
         EXPECT_EQ(l[0][0], u"1"_s) << g;
     }
-    // System layouts draw from their own range, far above the users' keys.
-    const char* const sistema[] = {"G_CV_LAYOUTSCUSTOMIZADOS", "G_CV_AREASRELATORIO", "G_CV_CAMPOSRELATORIO",
-                                   "G_CV_ORDEMRELATORIO", "G_CV_ACUMULADORESRELATORIO"};
-    for (const char* g : sistema) {
-        const auto l = Consulta(tr, u"select gen_id(%1, 0) from RDB$DATABASE"_s.arg(QLatin1String(g)));
-        EXPECT_EQ(l[0][0], u"1000000000"_s) << g;
+    // System layouts draw from their own range, far above the users' keys, and past the keys of
+    // the layouts delivered with the database.
+    const char* const sistema[] = {"LAYOUTSCUSTOMIZADOS", "AREASRELATORIO", "CAMPOSRELATORIO", "ORDEMRELATORIO",
+                                   "ACUMULADORESRELATORIO"};
+    for (const char* t : sistema) {
+        const auto l = Consulta(
+            tr, u"select gen_id(G_CV_%1, 0), (select coalesce(max(PK), 1000000000) from %1) from RDB$DATABASE"_s.arg(
+                    QLatin1String(t)));
+        EXPECT_GE(l[0][0].toLongLong(), 1000000000LL) << t;
+        EXPECT_GE(l[0][0].toLongLong(), l[0][1].toLongLong()) << t;
     }
     // After the rows loaded with keys, the generators continue past them.
     const auto entidades = Consulta(tr, u"select gen_id(G_ENTIDADES, 0), gen_id(G_ESTADOS, 0) from RDB$DATABASE"_s);

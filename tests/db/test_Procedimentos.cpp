@@ -60,6 +60,8 @@ TEST_F(ProcedimentosTest, NumeracaoAutomatica) {
 TEST_F(ProcedimentosTest, CopiaDeLayoutLevaTudoComChavesNovas) {
     TCvTransaction tr(*db_);
     const char* const layout[] = {
+        // without the layouts delivered with the database, whose codes and keys would count
+        "delete from LAYOUTSCUSTOMIZADOS",
         "insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) values (1, 1, 'Clientes', 'select * from ENTIDADES')",
         "insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, LINHASPORPOLEGADA, FLAGSISTEMA, "
         "PAISAGEM, IMPRIMECOMPACTADO) values (1000000001, 1, 7, 'Clientes por cidade', 6, 'S', 'N', 'S')",

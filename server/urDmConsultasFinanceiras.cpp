@@ -14,15 +14,16 @@ namespace {
 // may see when `consolidado` is "S"), joined as EC.
 QString JuncaoEmpresas(const QString& coluna, const QString& empresa, const QString& consolidado,
                        const QString& grupo) {
-    return u"join P_CV_EMPRESASCONSOLIDADAS(:%2, :%3, :%4) EC on EC.IPKEMPRESACONS = %1"_s.arg(coluna, empresa,
-                                                                                              consolidado, grupo);
+    return u"join P_CV_EMPRESASCONSOLIDADAS(:%2, :%3, :%4) EC on EC.IPKEMPRESACONS = %1"_s.arg(
+        coluna, empresa, consolidado, grupo);
 }
 
 // A row that belongs to a company on which the connection's user holds the company right (for
 // the reads addressed by a key only).
 QString EmpresaDoUsuario(const QString& coluna) {
     return u"(select D.CRESULT from PROC_DIREITOEMPRESA(3,\n"
-           "   cast(rdb$get_context('USER_SESSION', 'LUMETRA_PKUSUARIO') as integer), %1) D) = 'S'"_s.arg(coluna);
+           "   cast(rdb$get_context('USER_SESSION', 'LUMETRA_PKUSUARIO') as integer), %1) D) = 'S'"_s.arg(
+               coluna);
 }
 
 // Key filter that 0 switches off.
@@ -43,7 +44,8 @@ QString TipoDocumento(const QString& tipo, const QString& apenas) {
 // Instalments of a side's títulos of the company by forecast date, not 7, 8, 9 or 11; a título
 // in a foreign currency valued in reais at the forecast date.
 QString TitulosAnaliticos(const QString& lado, const QString& nomeEntidade, const QString& condicaoData) {
-    return u"select T.PK, P.DOCUMENTOPARCELA, E.NOME as %2, T.DATAEMISSAO, P.DATAPREVISAO, P.DATAVENCIMENTO,\n"
+    return u"select T.PK, P.DOCUMENTOPARCELA, E.NOME as %2, T.DATAEMISSAO, P.DATAPREVISAO, "
+           u"P.DATAVENCIMENTO,\n"
            "  T.DESCRICAOHISTORICO,\n"
            "  case when T.FK_MOEDAS is null then P.VALOREMABERTOPARCELA\n"
            "    else (select X.NVALOREMABERTOPARCELA from P_VALORPARCELAEMREAL(P.PK, P.DATAPREVISAO) X)\n"
@@ -56,9 +58,9 @@ QString TitulosAnaliticos(const QString& lado, const QString& nomeEntidade, cons
            "order by P.DATAPREVISAO, P.DOCUMENTOPARCELA, P.PK"_s.arg(lado, nomeEntidade, condicaoData);
 }
 
-const QString kColunasCheque =
-    u"C.PK, C.CHEQUE, C.AGENCIA, C.CONTA, B.DESCRICAO as BANCO, C.DATAEMISSAO, C.DESCRICAOHISTORICO, C.VALOR,\n"
-    "  E.NOME as NOMECLIENTE"_s;
+const QString kColunasCheque = u"C.PK, C.CHEQUE, C.AGENCIA, C.CONTA, B.DESCRICAO as BANCO, C.DATAEMISSAO, "
+                               u"C.DESCRICAOHISTORICO, C.VALOR,\n"
+                               "  E.NOME as NOMECLIENTE"_s;
 const QString kJuncoesCheque = u"left join BANCOS B on B.PK = C.FK_BANCOS\n"
                                "left join ENTIDADES E on E.PK = C.FK_ENTIDADES\n"_s;
 
@@ -88,13 +90,14 @@ TrDmConsultaFinan::TrDmConsultaFinan() {
                   Chave(u"C.PK"_s, u"iFK_ContaCorrente"_s) + u"\norder by C.CONTACORRENTE"_s);
     NovoProvider(u"dspConContaCorrente"_s);
 
-    NovaQuery(u"qConMovContaCorrente"_s, t,
-              u"select X.CVINCULADO as VINCULADO, X.DCOMPENSACAO as DATACOMPENSACAO,\n"
-              "  X.CDEBITOCREDITO as DEBITOCREDITO, X.DEMISSAO as DATAEMISSAO, X.CDOCUMENTO as DOCUMENTO,\n"
-              "  X.NVALOR as VALOR, X.CDESCRICAOHISTORICO as DESCRICAOHISTORICO, X.ITIPOMOVTO,\n"
-              "  X.IPKMOVTOCONTACORRENTE, X.SCONTACORRENTE\n"
-              "from P_EXTRATOCONTACORRENTE(:iPkEmpresa, :iPkContaCorrente, :iPkTipoConta, :dInicial, :dFinal,\n"
-              "  :sExibeNaoCompensado, :sExibeLctosFuturos) X"_s);
+    NovaQuery(
+        u"qConMovContaCorrente"_s, t,
+        u"select X.CVINCULADO as VINCULADO, X.DCOMPENSACAO as DATACOMPENSACAO,\n"
+        "  X.CDEBITOCREDITO as DEBITOCREDITO, X.DEMISSAO as DATAEMISSAO, X.CDOCUMENTO as DOCUMENTO,\n"
+        "  X.NVALOR as VALOR, X.CDESCRICAOHISTORICO as DESCRICAOHISTORICO, X.ITIPOMOVTO,\n"
+        "  X.IPKMOVTOCONTACORRENTE, X.SCONTACORRENTE\n"
+        "from P_EXTRATOCONTACORRENTE(:iPkEmpresa, :iPkContaCorrente, :iPkTipoConta, :dInicial, :dFinal,\n"
+        "  :sExibeNaoCompensado, :sExibeLctosFuturos) X"_s);
     NovoProvider(u"dspConMovContaCorrente"_s);
 
     NovaQuery(u"QConControleCheques"_s, t,
@@ -106,7 +109,8 @@ TrDmConsultaFinan::TrDmConsultaFinan() {
               "where C.FK_EMPRESAS = :FK_EMPRESAS\n"
               "  and C.LANCAMENTO between :LancamentoInicial and :LancamentoFinal\n"
               "  and "_s +
-                  Periodo(u"C.DATAEMISSAO"_s, u"DataEmissaoInicial"_s, u"DataEmissaoFinal"_s) + u"\n  and "_s +
+                  Periodo(u"C.DATAEMISSAO"_s, u"DataEmissaoInicial"_s, u"DataEmissaoFinal"_s) +
+                  u"\n  and "_s +
                   Periodo(u"C.DATAPARADEPOSITO"_s, u"DataDepositoInicial"_s, u"DataDepositoFinal"_s) +
                   u"\n  and "_s + Chave(u"E.CODIGO"_s, u"CodigoEntidade"_s) +
                   u"\n  and B.CODIGOBANCO between :BancoInicial and :BancoFinal\n"
@@ -180,7 +184,8 @@ TrDmConsultaFinan::TrDmConsultaFinan() {
                   empresasExtrato.arg(u"B.FK_EMPRESAS"_s) +
                   u"\njoin PARCPAGARRECEBER P on P.PK = PB.FK_PARCELAPAGARRECEBER\n"
                   "where PB.FK_ENTIDADES = :iFK_Entidades\n  and "_s +
-                  Periodo(u"B.DATABAIXA"_s, u"dInicial"_s, u"dFinal"_s) + u" and B.PAGARRECEBER = :sPagRec"_s +
+                  Periodo(u"B.DATABAIXA"_s, u"dInicial"_s, u"dFinal"_s) +
+                  u" and B.PAGARRECEBER = :sPagRec"_s +
                   u"\nunion all\n"
                   "select P.DATAVENCIMENTO, 0,\n"
                   "  cast(substring(T.DOCUMENTO from 1 for 20) as varchar(20)),\n"
@@ -219,67 +224,70 @@ TrDmConsultaFinan::TrDmConsultaFinan() {
                                u"SCODIGO"_s));
     NovoProvider(u"dspAnaliseOrcClassFinanceira"_s);
     NovaQuery(u"qAnaliseOrcCentroCusto"_s, t,
-              AnaliseOrcamento(u"PROC_ANALISEORCCENTROCUSTO"_s, u"iCentroCustoInicial"_s, u"iCentroCustoFinal"_s,
-                               u"ICODIGO"_s));
+              AnaliseOrcamento(u"PROC_ANALISEORCCENTROCUSTO"_s, u"iCentroCustoInicial"_s,
+                               u"iCentroCustoFinal"_s, u"ICODIGO"_s));
     NovoProvider(u"dspAnaliseOrcCentroCusto"_s);
-    NovaQuery(u"qAnaliseOrcAreas"_s, t,
-              AnaliseOrcamento(u"PROC_ANALISEORCAREASEMPRESA"_s, u"iAreaInicial"_s, u"iAreaFinal"_s, u"ICODIGO"_s));
+    NovaQuery(
+        u"qAnaliseOrcAreas"_s, t,
+        AnaliseOrcamento(u"PROC_ANALISEORCAREASEMPRESA"_s, u"iAreaInicial"_s, u"iAreaFinal"_s, u"ICODIGO"_s));
     NovoProvider(u"dspAnaliseOrcAreas"_s);
 
-    NovaQuery(u"qConBaixaTitulos"_s, t,
-              u"select B.PK, B.DATABAIXA, B.DESCRICAOHISTORICO, P.DOCUMENTOPARCELA, P.DATAVENCIMENTO,\n"
-              "  P.FK_TITULOPAGARRECEBER, PB.VALORPARCELA, PB.VALORPARCELAPAGO, PB.VALORJUROS, PB.VALORMORA,\n"
-              "  PB.VALORDESCONTO, PB.VALORABATIMENTOS, PB.VALORBAIXA, E.NOME as NOMEENTIDADE,\n"
-              "  CC.CONTACORRENTE, A.CODIGOAGENCIA, A.NOMEAGENCIA, BC.DESCRICAO as DESCRICAOBANCO\n"
-              "from PARCELASPAGASBAIXA PB\n"
-              "join BAIXAPAGARRECEBER B on B.PK = PB.FK_BAIXAPAGARRECEBER\n"_s +
-                  JuncaoEmpresas(u"B.FK_EMPRESAS"_s, u"iFK_Empresas"_s, u"sConsolidado"_s, u"iFk_GrupoEmpresas"_s) +
-                  u"\njoin PARCPAGARRECEBER P on P.PK = PB.FK_PARCELAPAGARRECEBER\n"
-                  "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-                  "left join ENTIDADES E on E.PK = PB.FK_ENTIDADES\n"
-                  "left join CONTACORRENTE CC on CC.PK = B.FK_CONTACORRENTE\n"
-                  "left join AGENCIAS A on A.PK = CC.FK_AGENCIAS\n"
-                  "left join BANCOS BC on BC.PK = A.FK_BANCOS\n"
-                  "where B.PAGARRECEBER = :sTipo\n  and "_s +
-                  Periodo(u"B.DATABAIXA"_s, u"dPagamentoInicial"_s, u"dPagamentoFinal"_s) + u"\n  and "_s +
-                  Chave(u"B.FK_TIPOPAGAMENTORECEBIMENTO"_s, u"iFK_TipoPgtoRecbto"_s) + u"\n  and "_s +
-                  Chave(u"B.FK_CONTACORRENTE"_s, u"iFK_Conta"_s) + u"\n  and "_s +
-                  Chave(u"PB.FK_ENTIDADES"_s, u"iFK_Entidades"_s) + u"\n  and "_s +
-                  Chave(u"P.FK_TIPOCOBRANCA"_s, u"iFk_TipoCobranca"_s) + u"\n  and "_s +
-                  Chave(u"P.FK_BANCOS"_s, u"iFK_Bancos"_s) + u"\n  and "_s +
-                  Periodo(u"P.DATAVENCIMENTO"_s, u"dVencimentoInicial"_s, u"dVencimentoFinal"_s) + u"\n  and "_s +
-                  Chave(u"T.FK_CONDICAOPAGAMENTO"_s, u"iFK_CondicaoPagamento"_s) + u"\n  and "_s +
-                  TipoDocumento(u"Fk_TipoDocumento"_s, u"ApenasTpDocNaoDefinido"_s) +
-                  u"\norder by B.DATABAIXA, P.DATAVENCIMENTO, PB.PK"_s);
+    NovaQuery(
+        u"qConBaixaTitulos"_s, t,
+        u"select B.PK, B.DATABAIXA, B.DESCRICAOHISTORICO, P.DOCUMENTOPARCELA, P.DATAVENCIMENTO,\n"
+        "  P.FK_TITULOPAGARRECEBER, PB.VALORPARCELA, PB.VALORPARCELAPAGO, PB.VALORJUROS, PB.VALORMORA,\n"
+        "  PB.VALORDESCONTO, PB.VALORABATIMENTOS, PB.VALORBAIXA, E.NOME as NOMEENTIDADE,\n"
+        "  CC.CONTACORRENTE, A.CODIGOAGENCIA, A.NOMEAGENCIA, BC.DESCRICAO as DESCRICAOBANCO\n"
+        "from PARCELASPAGASBAIXA PB\n"
+        "join BAIXAPAGARRECEBER B on B.PK = PB.FK_BAIXAPAGARRECEBER\n"_s +
+            JuncaoEmpresas(u"B.FK_EMPRESAS"_s, u"iFK_Empresas"_s, u"sConsolidado"_s, u"iFk_GrupoEmpresas"_s) +
+            u"\njoin PARCPAGARRECEBER P on P.PK = PB.FK_PARCELAPAGARRECEBER\n"
+            "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+            "left join ENTIDADES E on E.PK = PB.FK_ENTIDADES\n"
+            "left join CONTACORRENTE CC on CC.PK = B.FK_CONTACORRENTE\n"
+            "left join AGENCIAS A on A.PK = CC.FK_AGENCIAS\n"
+            "left join BANCOS BC on BC.PK = A.FK_BANCOS\n"
+            "where B.PAGARRECEBER = :sTipo\n  and "_s +
+            Periodo(u"B.DATABAIXA"_s, u"dPagamentoInicial"_s, u"dPagamentoFinal"_s) + u"\n  and "_s +
+            Chave(u"B.FK_TIPOPAGAMENTORECEBIMENTO"_s, u"iFK_TipoPgtoRecbto"_s) + u"\n  and "_s +
+            Chave(u"B.FK_CONTACORRENTE"_s, u"iFK_Conta"_s) + u"\n  and "_s +
+            Chave(u"PB.FK_ENTIDADES"_s, u"iFK_Entidades"_s) + u"\n  and "_s +
+            Chave(u"P.FK_TIPOCOBRANCA"_s, u"iFk_TipoCobranca"_s) + u"\n  and "_s +
+            Chave(u"P.FK_BANCOS"_s, u"iFK_Bancos"_s) + u"\n  and "_s +
+            Periodo(u"P.DATAVENCIMENTO"_s, u"dVencimentoInicial"_s, u"dVencimentoFinal"_s) + u"\n  and "_s +
+            Chave(u"T.FK_CONDICAOPAGAMENTO"_s, u"iFK_CondicaoPagamento"_s) + u"\n  and "_s +
+            TipoDocumento(u"Fk_TipoDocumento"_s, u"ApenasTpDocNaoDefinido"_s) +
+            u"\norder by B.DATABAIXA, P.DATAVENCIMENTO, PB.PK"_s);
     NovoProvider(u"DspConBaixaTitulos"_s);
 
-    NovaQuery(u"qConCreditos"_s, t,
-              u"select CE.PK, CE.CODIGO, CE.DATA, CE.DESCRICAO, CE.VALOR, CE.SALDO, CE.CLIENTEFORNECEDOR,\n"
-              "  TOC.DESCRICAO as DESCRICAOOPERACAO, TOC.DEBITOCREDITO, TP.DESCRICAO as DESCRICAOTIPOPAGAMENTO,\n"
-              "  DV.CODIGO as CODIGODEVOLUCAO, DV.DATA as DATADEVOLUCAO, CF.CODIGO as CODIGOCUPOM,\n"
-              "  CF.DATAEMISSAO as DATAEMISSAOCUPOM, CF.TOTALMERCADORIAS, CE.FK_PARCELASPAGASBAIXA,\n"
-              "  B.PK as PKBAIXA, B.NUMEROBAIXA, T.DOCUMENTO, T.DATAEMISSAO as DATAEMISSAOTITULO, T.PAGARRECEBER,\n"
-              "  T.VALORTOTAL, CC.CONTACORRENTE, A.CODIGOAGENCIA, BC.DESCRICAO as DESCRICAOBANCO,\n"
-              "  M.PK as PKMOVTOCONTACORRENTE, M.LANCAMENTO as LANCAMENTOMOVTO, CH.PK as PKCONTROLECHEQUE,\n"
-              "  CH.LANCAMENTO as LANCAMENTOCHEQUE, CT.PK as PKCONTROLECARTAO\n"
-              "from CREDITOSENTIDADES CE\n"
-              "left join TIPOOPERCREDITOENTIDADE TOC on TOC.PK = CE.FK_TIPOOPERCREDITOENTIDADE\n"
-              "left join TIPOPAGAMENTORECEBIMENTO TP on TP.PK = CE.FK_TIPOPAGAMENTORECEBIMENTO\n"
-              "left join DEVOLUCAOVENDA DV on DV.PK = CE.FK_DEVOLUCAOVENDA\n"
-              "left join RECEBIMENTOCUPOMFISCAL RC on RC.PK = CE.FK_RECEBIMENTOCUPOMFISCAL\n"
-              "left join CUPOMFISCAL CF on CF.PK = RC.FK_CUPOMFISCAL\n"
-              "left join PARCELASPAGASBAIXA PB on PB.PK = CE.FK_PARCELASPAGASBAIXA\n"
-              "left join BAIXAPAGARRECEBER B on B.PK = PB.FK_BAIXAPAGARRECEBER\n"
-              "left join TITULOPAGARRECEBER T on T.PK = CE.FK_TITULOPAGARRECEBER\n"
-              "left join CONTACORRENTE CC on CC.PK = CE.FK_CONTACORRENTE\n"
-              "left join AGENCIAS A on A.PK = CC.FK_AGENCIAS\n"
-              "left join BANCOS BC on BC.PK = A.FK_BANCOS\n"
-              "left join MOVTOCONTACORRENTE M on M.FK_CREDITOSENTIDADES = CE.PK\n"
-              "left join CONTROLECHEQUE CH on CH.FK_CREDITOSENTIDADES = CE.PK\n"
-              "left join CONTROLECARTAO CT on CT.FK_CREDITOSENTIDADES = CE.PK\n"
-              "where CE.FK_ENTIDADES = :iFK_Entidades and CE.FK_EMPRESAS = :iFK_Empresas\n"
-              "  and CE.CLIENTEFORNECEDOR = :sCliFor and "_s +
-                  Periodo(u"CE.DATA"_s, u"dInicial"_s, u"dFinal"_s) + u"\norder by CE.DATA, CE.PK"_s);
+    NovaQuery(
+        u"qConCreditos"_s, t,
+        u"select CE.PK, CE.CODIGO, CE.DATA, CE.DESCRICAO, CE.VALOR, CE.SALDO, CE.CLIENTEFORNECEDOR,\n"
+        "  TOC.DESCRICAO as DESCRICAOOPERACAO, TOC.DEBITOCREDITO, TP.DESCRICAO as DESCRICAOTIPOPAGAMENTO,\n"
+        "  DV.CODIGO as CODIGODEVOLUCAO, DV.DATA as DATADEVOLUCAO, CF.CODIGO as CODIGOCUPOM,\n"
+        "  CF.DATAEMISSAO as DATAEMISSAOCUPOM, CF.TOTALMERCADORIAS, CE.FK_PARCELASPAGASBAIXA,\n"
+        "  B.PK as PKBAIXA, B.NUMEROBAIXA, T.DOCUMENTO, T.DATAEMISSAO as DATAEMISSAOTITULO, T.PAGARRECEBER,\n"
+        "  T.VALORTOTAL, CC.CONTACORRENTE, A.CODIGOAGENCIA, BC.DESCRICAO as DESCRICAOBANCO,\n"
+        "  M.PK as PKMOVTOCONTACORRENTE, M.LANCAMENTO as LANCAMENTOMOVTO, CH.PK as PKCONTROLECHEQUE,\n"
+        "  CH.LANCAMENTO as LANCAMENTOCHEQUE, CT.PK as PKCONTROLECARTAO\n"
+        "from CREDITOSENTIDADES CE\n"
+        "left join TIPOOPERCREDITOENTIDADE TOC on TOC.PK = CE.FK_TIPOOPERCREDITOENTIDADE\n"
+        "left join TIPOPAGAMENTORECEBIMENTO TP on TP.PK = CE.FK_TIPOPAGAMENTORECEBIMENTO\n"
+        "left join DEVOLUCAOVENDA DV on DV.PK = CE.FK_DEVOLUCAOVENDA\n"
+        "left join RECEBIMENTOCUPOMFISCAL RC on RC.PK = CE.FK_RECEBIMENTOCUPOMFISCAL\n"
+        "left join CUPOMFISCAL CF on CF.PK = RC.FK_CUPOMFISCAL\n"
+        "left join PARCELASPAGASBAIXA PB on PB.PK = CE.FK_PARCELASPAGASBAIXA\n"
+        "left join BAIXAPAGARRECEBER B on B.PK = PB.FK_BAIXAPAGARRECEBER\n"
+        "left join TITULOPAGARRECEBER T on T.PK = CE.FK_TITULOPAGARRECEBER\n"
+        "left join CONTACORRENTE CC on CC.PK = CE.FK_CONTACORRENTE\n"
+        "left join AGENCIAS A on A.PK = CC.FK_AGENCIAS\n"
+        "left join BANCOS BC on BC.PK = A.FK_BANCOS\n"
+        "left join MOVTOCONTACORRENTE M on M.FK_CREDITOSENTIDADES = CE.PK\n"
+        "left join CONTROLECHEQUE CH on CH.FK_CREDITOSENTIDADES = CE.PK\n"
+        "left join CONTROLECARTAO CT on CT.FK_CREDITOSENTIDADES = CE.PK\n"
+        "where CE.FK_ENTIDADES = :iFK_Entidades and CE.FK_EMPRESAS = :iFK_Empresas\n"
+        "  and CE.CLIENTEFORNECEDOR = :sCliFor and "_s +
+            Periodo(u"CE.DATA"_s, u"dInicial"_s, u"dFinal"_s) + u"\norder by CE.DATA, CE.PK"_s);
     NovoProvider(u"dspConCreditos"_s);
 }
 
@@ -287,12 +295,14 @@ TRDMConFluxoCaixa::TRDMConFluxoCaixa() {
     Name = u"DmConFluxoCaixa"_s;
     TCvTransaction* t = NovaTransacao(u"trConFluxoCaixa"_s);
 
-    NovaQuery(u"QFluxo"_s, t,
-              u"select F.DDATA, F.NVALORTITULOSSAIDA, F.NVALORPEDCOMPRA, F.NVALORTITULOSENTRADA, F.NVALORPEDVENDA,\n"
-              "  F.NVALORCARTAO, F.NVALORCHEQUE, F.NVALORDESPESASFIXAS, F.NVALORCONTRATOS\n"
-              "from PROC_FLUXOCAIXA(:IFKEMPRESAS, :DDATAINICIAL, :DDATAFINAL, :SINCLUEPEDVENDAS,\n"
-              "  :SINCLUEPEDCOMPRAS, :SINCLUECHEQUE, :SINCLUECARTAO, :SINCLUEDESPESASFIXAS, :sIncluiContratos,\n"
-              "  :SCONSOLIDAGRUPO) F"_s);
+    NovaQuery(
+        u"QFluxo"_s, t,
+        u"select F.DDATA, F.NVALORTITULOSSAIDA, F.NVALORPEDCOMPRA, F.NVALORTITULOSENTRADA, "
+        u"F.NVALORPEDVENDA,\n"
+        "  F.NVALORCARTAO, F.NVALORCHEQUE, F.NVALORDESPESASFIXAS, F.NVALORCONTRATOS\n"
+        "from PROC_FLUXOCAIXA(:IFKEMPRESAS, :DDATAINICIAL, :DDATAFINAL, :SINCLUEPEDVENDAS,\n"
+        "  :SINCLUEPEDCOMPRAS, :SINCLUECHEQUE, :SINCLUECARTAO, :SINCLUEDESPESASFIXAS, :sIncluiContratos,\n"
+        "  :SCONSOLIDAGRUPO) F"_s);
     NovoProvider(u"DspFluxoCaixa"_s, QueryPorNome(u"QFluxo"_s));
 
     // Balance of an account addressed by its key alone: only accounts of the user's companies.
@@ -304,7 +314,8 @@ TRDMConFluxoCaixa::TRDMConFluxoCaixa() {
     NovoProvider(u"DspSaldosDia"_s);
 
     NovaQuery(u"qPedidoCompraAnalitico"_s, t,
-              u"select X.ICODIGOPEDIDO as CODIGOPEDIDO, X.DEMISSAO as DATAEMISSAO, X.INUMEROPARCELA as NUMEROPARCELA,\n"
+              u"select X.ICODIGOPEDIDO as CODIGOPEDIDO, X.DEMISSAO as DATAEMISSAO, X.INUMEROPARCELA as "
+              u"NUMEROPARCELA,\n"
               "  X.NVALOR as VALOR, X.SNOMEFORNECEDOR as NOMEFORNECEDOR\n"
               "from P_FLUXOCAIXAPEDIDOCOMPRA(:iFkEmpresas, :dData) X"_s);
     NovoProvider(u"dspPedidoCompraAnalitico"_s);
@@ -325,7 +336,8 @@ TRDMConFluxoCaixa::TRDMConFluxoCaixa() {
                                 u"P.DATAPREVISAO between :dDataInicial and :dDataFinal"_s));
     NovoProvider(u"dspTitulosPagarAtraso"_s);
     NovaQuery(u"qTitulosReceberAtraso"_s, t,
-              TitulosAnaliticos(u"R"_s, u"NOMECLIENTE"_s, u"P.DATAPREVISAO between :dDataInicial and :dDataFinal"_s));
+              TitulosAnaliticos(u"R"_s, u"NOMECLIENTE"_s,
+                                u"P.DATAPREVISAO between :dDataInicial and :dDataFinal"_s));
     NovoProvider(u"dspTitulosReceberAtraso"_s);
 
     NovaQuery(u"qChequesAnalitico"_s, t,
@@ -355,8 +367,10 @@ TRDMConFluxoCaixa::TRDMConFluxoCaixa() {
         pares << u"(SA.IPKSTATUS in (%1) and H.DATAOCORRENCIA between :dInicial%2 and :dFinal%2)"_s.arg(
             QString::fromUtf16(status), QString::fromUtf16(nome));
     NovaQuery(u"qOutrosCheques"_s, t,
-              u"select "_s + kColunasCheque + u", S.DESCRICAO as STATUS, SA.IPKSTATUS as PKSTATUS\n"
-                  "from CONTROLECHEQUE C\n"_s + kJuncoesCheque +
+              u"select "_s + kColunasCheque +
+                  u", S.DESCRICAO as STATUS, SA.IPKSTATUS as PKSTATUS\n"
+                  "from CONTROLECHEQUE C\n"_s +
+                  kJuncoesCheque +
                   u"join PROC_STATUSATUALCHEQUE(C.PK) SA on 1 = 1\n"
                   "join HISTORICOCHEQUE H on H.PK = SA.IPKHISTORICOCHEQUE\n"
                   "left join STATUSCHEQUE S on S.PK = SA.IPKSTATUS\n"
@@ -383,14 +397,15 @@ TRDMConFluxoCaixa::TRDMConFluxoCaixa() {
               "  and O.GERAFINANCEIRO = 'S'"_s);
     NovoProvider(u"DspTotaisNotasEntradas"_s);
 
-    NovaQuery(u"qFeriados"_s, t,
-              u"select F.DIAMES, F.ANO, F.FERIADOFIXO\n"
-              "from FERIADOS F\n"
-              "where F.TIPOFERIADO = 'F'\n"
-              "  or (F.TIPOFERIADO = 'E' and F.FK_ESTADOS = (select E.FK_ESTADOS from EMPRESAS E where E.PK = "
-              ":iFkEmpresa))\n"
-              "  or (F.TIPOFERIADO = 'M' and F.CODIGOMUNICIPIO = (select E.CODIGOMUNICIPIO from EMPRESAS E\n"
-              "       where E.PK = :iFkEmpresa))"_s);
+    NovaQuery(
+        u"qFeriados"_s, t,
+        u"select F.DIAMES, F.ANO, F.FERIADOFIXO\n"
+        "from FERIADOS F\n"
+        "where F.TIPOFERIADO = 'F'\n"
+        "  or (F.TIPOFERIADO = 'E' and F.FK_ESTADOS = (select E.FK_ESTADOS from EMPRESAS E where E.PK = "
+        ":iFkEmpresa))\n"
+        "  or (F.TIPOFERIADO = 'M' and F.CODIGOMUNICIPIO = (select E.CODIGOMUNICIPIO from EMPRESAS E\n"
+        "       where E.PK = :iFkEmpresa))"_s);
     NovoProvider(u"dspFeriados"_s);
 
     NovaQuery(u"qConfigLoja"_s, t,
@@ -405,13 +420,16 @@ TRDMConFluxoCaixa::TRDMConFluxoCaixa() {
         "from DESPESASFIXAS F\n"
         "left join ENTIDADES E on E.PK = F.FK_ENTIDADES\n"
         "left join (select T.FK_DESPESASFIXAS, max(T.DATAEMISSAO) as DATAEMISSAO from TITULOPAGARRECEBER T\n"
-        "    where T.FK_DESPESASFIXAS is not null and T.DATAEMISSAO < :dDataAux group by T.FK_DESPESASFIXAS) U\n"
+        "    where T.FK_DESPESASFIXAS is not null and T.DATAEMISSAO < :dDataAux group by T.FK_DESPESASFIXAS) "
+        "U\n"
         "  on U.FK_DESPESASFIXAS = F.PK\n"
         "where F.FK_EMPRESAS = :iFkEmpresas\n"
-        "  and (F.DIAVENCIMENTO = :iDiaVcto or (F.DIAVENCIMENTO > :iUltimoDiaMes and :sEhUltimoDiaMes = 'S'))\n"
+        "  and (F.DIAVENCIMENTO = :iDiaVcto or (F.DIAVENCIMENTO > :iUltimoDiaMes and :sEhUltimoDiaMes = "
+        "'S'))\n"
         "  and (F.VIGENCIAINICIAL is null or F.VIGENCIAINICIAL = date '1899-12-30' or F.VIGENCIAINICIAL <= "
         ":dDataAux)\n"
-        "  and (F.VIGENCIAFINAL is null or F.VIGENCIAFINAL = date '1899-12-30' or F.VIGENCIAFINAL >= :dDataAux)\n"
+        "  and (F.VIGENCIAFINAL is null or F.VIGENCIAFINAL = date '1899-12-30' or F.VIGENCIAFINAL >= "
+        ":dDataAux)\n"
         "  and not exists (select 1 from TITULOPAGARRECEBER T\n"
         "    join PARCPAGARRECEBER P on P.FK_TITULOPAGARRECEBER = T.PK\n"
         "    where T.FK_DESPESASFIXAS = F.PK and extract(month from P.DATAVENCIMENTO) = :iMesDataAux\n"
@@ -423,31 +441,34 @@ TRDMConFluxoCaixa::TRDMConFluxoCaixa() {
         "order by F.CODIGO"_s);
     NovoProvider(u"dspDespesasFixas"_s);
 
-    NovaQuery(u"QContratos"_s, t,
-              u"select C.CODIGO, E.NOME,\n"
-              "  (select V.NVALOR from P_VALORITEMCONTRATONADATA(I.PK, :dDataAux) V) * I.QUANTIDADE as VALOR,\n"
-              "  I.DESCRICAO, O.VALORDESCONTO, O.PERCENTUALDESCONTO\n"
-              "from P_FLUXOCAIXACONTRATOS(:iFkEmpresas, :dDataAux) X\n"
-              "join ITENSCONTRATO I on I.PK = X.IPKITEMCONTRATO\n"
-              "join CONTRATOS C on C.PK = X.IPKCONTRATO\n"
-              "left join ENTIDADES E on E.PK = C.FK_ENTIDADES\n"
-              "left join OCORRENCIASITEMCONTRATO O on O.PK = (select first 1 O2.PK from OCORRENCIASITEMCONTRATO O2\n"
-              "    where O2.FK_ITENSCONTRATO = I.PK and O2.FK_TIPOOCORRENCIA = 3\n"
-              "      and (O2.DATAINICIAL is null or O2.DATAINICIAL = date '1899-12-30' or O2.DATAINICIAL <= "
-              ":dDataAux)\n"
-              "      and (O2.DATAFINAL is null or O2.DATAFINAL = date '1899-12-30' or O2.DATAFINAL >= :dDataAux)\n"
-              "    order by O2.PK desc)"_s);
+    NovaQuery(
+        u"QContratos"_s, t,
+        u"select C.CODIGO, E.NOME,\n"
+        "  (select V.NVALOR from P_VALORITEMCONTRATONADATA(I.PK, :dDataAux) V) * I.QUANTIDADE as VALOR,\n"
+        "  I.DESCRICAO, O.VALORDESCONTO, O.PERCENTUALDESCONTO\n"
+        "from P_FLUXOCAIXACONTRATOS(:iFkEmpresas, :dDataAux) X\n"
+        "join ITENSCONTRATO I on I.PK = X.IPKITEMCONTRATO\n"
+        "join CONTRATOS C on C.PK = X.IPKCONTRATO\n"
+        "left join ENTIDADES E on E.PK = C.FK_ENTIDADES\n"
+        "left join OCORRENCIASITEMCONTRATO O on O.PK = (select first 1 O2.PK from OCORRENCIASITEMCONTRATO "
+        "O2\n"
+        "    where O2.FK_ITENSCONTRATO = I.PK and O2.FK_TIPOOCORRENCIA = 3\n"
+        "      and (O2.DATAINICIAL is null or O2.DATAINICIAL = date '1899-12-30' or O2.DATAINICIAL <= "
+        ":dDataAux)\n"
+        "      and (O2.DATAFINAL is null or O2.DATAFINAL = date '1899-12-30' or O2.DATAFINAL >= :dDataAux)\n"
+        "    order by O2.PK desc)"_s);
     NovoProvider(u"dspContratos"_s);
 }
 
 TrDMConRazaoAuxiliar::TrDMConRazaoAuxiliar() {
     Name = u"DmConRazaoAuxiliar"_s;
     TCvTransaction* t = NovaTransacao(u"TrConRazaoAuxiliar"_s);
-    NovaQuery(u"QConRazaoAuxiliar"_s, t,
-              u"select X.DATA, X.DESCRICAOOPERACAO, X.DESCRICAOHISTORICO, X.DOCUMENTO, X.VALOR, X.DEBITOCREDITO,\n"
-              "  X.SALDO\n"
-              "from PROC_EXTRATOFINANCEIROENTIDADE(:iFK_Empresas, :iFk_GrupoEmpresas, :iFk_Entidades,\n"
-              "  :sPagarReceber, :dInicial, :dFinal, :sCreditosEntidade, :sTitulo, :sConsolidado) X"_s);
+    NovaQuery(
+        u"QConRazaoAuxiliar"_s, t,
+        u"select X.DATA, X.DESCRICAOOPERACAO, X.DESCRICAOHISTORICO, X.DOCUMENTO, X.VALOR, X.DEBITOCREDITO,\n"
+        "  X.SALDO\n"
+        "from PROC_EXTRATOFINANCEIROENTIDADE(:iFK_Empresas, :iFk_GrupoEmpresas, :iFk_Entidades,\n"
+        "  :sPagarReceber, :dInicial, :dFinal, :sCreditosEntidade, :sTitulo, :sConsolidado) X"_s);
     NovoProvider(u"dspConRazaoAuxiliar"_s);
 }
 

@@ -70,9 +70,11 @@ protected:
         // Receivables: a dollar título (quotes 5.00 from 01/04, 5.50 from 30/04, 6.00 from
         // 10/05): 10 on 30/04 = 55.00, 10 on 01/05 = 55.00, 10 on 01/03 (before any quote) = 10;
         // a local one of 70 on 01/05.
-        c.Executa(u"insert into MOEDAS (PK, CODIGO, DESCRICAO, SIMBOLO) values (90, 90, 'DOLAR TESTE', 'US$')"_s);
+        c.Executa(
+            u"insert into MOEDAS (PK, CODIGO, DESCRICAO, SIMBOLO) values (90, 90, 'DOLAR TESTE', 'US$')"_s);
         c.Executa(u"insert into COTACAOMOEDA (PK, FK_MOEDAS, DATA, VALOR) values (1, 90, '2026-04-01', 5)"_s);
-        c.Executa(u"insert into COTACAOMOEDA (PK, FK_MOEDAS, DATA, VALOR) values (2, 90, '2026-04-30', 5.5)"_s);
+        c.Executa(
+            u"insert into COTACAOMOEDA (PK, FK_MOEDAS, DATA, VALOR) values (2, 90, '2026-04-30', 5.5)"_s);
         c.Executa(u"insert into COTACAOMOEDA (PK, FK_MOEDAS, DATA, VALOR) values (3, 90, '2026-05-10', 6)"_s);
         d.Titulo(3100, 1, "R", QDate(2026, 2, 1), 100, u", FK_MOEDAS"_s, u", 90"_s);
         Previsao(d, 3101, 3100, kDia30, "10");
@@ -86,35 +88,42 @@ protected:
 
         // Cheques: 30 on 29/04 (entry), 40 on 29/04 deposited (left out), 25 on 30/04 (status 3).
         const auto cheque = [&](int pk, const QDate& deposito, const char* valor, int status) {
-            c.Executa(u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_ENTIDADES, LANCAMENTO, CHEQUE,\n"
-                      "  DATAEMISSAO, DATAPARADEPOSITO, VALOR) values (%1, 1, 100, %1, 'C%1', '2026-04-01', '%2', %3)"_s
-                          .arg(pk)
-                          .arg(Data(deposito), QString::fromLatin1(valor)));
-            c.Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA)\n"
-                      "values (%1, %2, 1, '2026-04-01')"_s.arg(pk * 10)
-                          .arg(pk));
+            c.Executa(
+                u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_ENTIDADES, LANCAMENTO, CHEQUE,\n"
+                "  DATAEMISSAO, DATAPARADEPOSITO, VALOR) values (%1, 1, 100, %1, 'C%1', '2026-04-01', '%2', %3)"_s
+                    .arg(pk)
+                    .arg(Data(deposito), QString::fromLatin1(valor)));
+            c.Executa(
+                u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA)\n"
+                "values (%1, %2, 1, '2026-04-01')"_s.arg(pk * 10)
+                    .arg(pk));
             if (status != 1)
-                c.Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA)\n"
-                          "values (%1, %2, %3, '2026-04-02')"_s.arg(pk * 10 + 1)
-                              .arg(pk)
-                              .arg(status));
+                c.Executa(
+                    u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA)\n"
+                    "values (%1, %2, %3, '2026-04-02')"_s.arg(pk * 10 + 1)
+                        .arg(pk)
+                        .arg(status));
         };
         cheque(4001, kDia29, "30", 1);
         cheque(4002, kDia29, "40", 8);
         cheque(4003, kDia30, "25", 3);
 
         // Cards: 47 still open of 97 on 30/04 (partly received); nothing open on 01/05.
-        c.Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, CODIGO, CARTAODEBITOCREDITO, DATALANCAMENTO,\n"
-                  "  NUMEROPARCELAS, VALORVENDA) values (5000, 1, 1, 'C', '2026-04-01', 2, 200)"_s);
-        c.Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE,\n"
-                  "  VALORPARCELA, VALORRECEBER, VALOREMABERTO) values (5001, 5000, 1, '2026-04-30', 100, 97, 47)"_s);
-        c.Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE,\n"
-                  "  VALORPARCELA, VALORRECEBER, VALOREMABERTO) values (5002, 5000, 2, '2026-05-01', 100, 97, 0)"_s);
+        c.Executa(
+            u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, CODIGO, CARTAODEBITOCREDITO, DATALANCAMENTO,\n"
+            "  NUMEROPARCELAS, VALORVENDA) values (5000, 1, 1, 'C', '2026-04-01', 2, 200)"_s);
+        c.Executa(
+            u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE,\n"
+            "  VALORPARCELA, VALORRECEBER, VALOREMABERTO) values (5001, 5000, 1, '2026-04-30', 100, 97, 47)"_s);
+        c.Executa(
+            u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE,\n"
+            "  VALORPARCELA, VALORRECEBER, VALOREMABERTO) values (5002, 5000, 2, '2026-05-01', 100, 97, 0)"_s);
 
         // Fixed expenses: 80 due on the 31st, offered on 30/04; 20 due on the 29th already has
         // its April título (left out).
-        c.Executa(u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO,\n"
-                  "  DIAVENCIMENTO, VALOR, QTDEMESESCOBRANCA) values (6000, 1, 100, 1, 'ALUGUEL', 31, 80, 1)"_s);
+        c.Executa(
+            u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO,\n"
+            "  DIAVENCIMENTO, VALOR, QTDEMESESCOBRANCA) values (6000, 1, 100, 1, 'ALUGUEL', 31, 80, 1)"_s);
         c.Executa(u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO,\n"
                   "  DIAVENCIMENTO, VALOR, QTDEMESESCOBRANCA) values (6001, 1, 100, 2, 'LUZ', 29, 20, 1)"_s);
         d.Titulo(3500, 1, "P", QDate(2026, 4, 5), 100, u", FK_DESPESASFIXAS"_s, u", 6001"_s);
@@ -124,20 +133,24 @@ protected:
         // Orders: purchase 12.34 on 01/05, sale 43.21 on 29/04.
         c.Executa(u"insert into PEDIDOCOMPRA (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGOPEDIDO, DATAEMISSAO)\n"
                   "values (7000, 1, 100, 70, '2026-04-01')"_s);
-        c.Executa(u"insert into PARCPEDIDOCOMPRA (PK, FK_PEDIDOCOMPRA, NUMEROPARCELA, DATAVENCIMENTO, VALOR)\n"
-                  "values (7001, 7000, 1, '2026-05-01', 12.34)"_s);
+        c.Executa(
+            u"insert into PARCPEDIDOCOMPRA (PK, FK_PEDIDOCOMPRA, NUMEROPARCELA, DATAVENCIMENTO, VALOR)\n"
+            "values (7001, 7000, 1, '2026-05-01', 12.34)"_s);
         c.Executa(u"insert into PEDIDOVENDA (PK, FK_EMPRESAS, FK_ENTIDADES, NUMEROPEDIDOVENDA, DATAEMISSAO)\n"
                   "values (7100, 1, 100, 71, '2026-04-01')"_s);
         c.Executa(u"insert into PARCPEDIDOVENDA (PK, FK_PEDIDOVENDA, NUMEROPARCELA, DATAVENCIMENTO, VALOR)\n"
                   "values (7101, 7100, 1, '2026-04-29', 43.21)"_s);
 
         // Contract: 2 x 100 due on day 1, less a discount of 10 in force: 190 on 01/05.
-        c.Executa(u"insert into CONTRATOS (PK, CODIGO, FK_EMPRESAS, FK_ENTIDADES) values (8000, 80, 1, 100)"_s);
-        c.Executa(u"insert into ITENSCONTRATO (PK, DESCRICAO, FK_CONTRATOS, QUANTIDADE, VALOR, DIAVENCIMENTO)\n"
-                  "values (8001, 'SUPORTE', 8000, 2, 100, 1)"_s);
-        c.Executa(u"insert into OCORRENCIASITEMCONTRATO (PK, FK_ITENSCONTRATO, FK_TIPOOCORRENCIA, VALORDESCONTO,\n"
-                  "  PERCENTUALDESCONTO, DATAINICIAL, DATAFINAL) values (8002, 8001, 3, 10, 0, '2026-01-01', "
-                  "'2026-12-31')"_s);
+        c.Executa(
+            u"insert into CONTRATOS (PK, CODIGO, FK_EMPRESAS, FK_ENTIDADES) values (8000, 80, 1, 100)"_s);
+        c.Executa(
+            u"insert into ITENSCONTRATO (PK, DESCRICAO, FK_CONTRATOS, QUANTIDADE, VALOR, DIAVENCIMENTO)\n"
+            "values (8001, 'SUPORTE', 8000, 2, 100, 1)"_s);
+        c.Executa(
+            u"insert into OCORRENCIASITEMCONTRATO (PK, FK_ITENSCONTRATO, FK_TIPOOCORRENCIA, VALORDESCONTO,\n"
+            "  PERCENTUALDESCONTO, DATAINICIAL, DATAFINAL) values (8002, 8001, 3, 10, 0, '2026-01-01', "
+            "'2026-12-31')"_s);
     }
 };
 
@@ -290,9 +303,9 @@ TEST_F(ModulosConsultas, ForeignCurrencyTituloIsValuedAtItsForecastDate) {
         const char* soma;
     };
     const Caso casos[] = {
-        {kDia30, {3100}, "55"},             // 10 x 5.50 (quote of the same day)
-        {kDia01, {3100, 3200}, "125"},      // 10 x 5.50 (latest before) + 70 in reais
-        {QDate(2026, 3, 1), {3100}, "10"},  // no quote yet: the value unchanged
+        {kDia30, {3100}, "55"},            // 10 x 5.50 (quote of the same day)
+        {kDia01, {3100, 3200}, "125"},     // 10 x 5.50 (latest before) + 70 in reais
+        {QDate(2026, 3, 1), {3100}, "10"}, // no quote yet: the value unchanged
     };
     for (const Caso& c : casos) {
         TClientDataSet ds(u"cds"_s);
@@ -304,7 +317,8 @@ TEST_F(ModulosConsultas, ForeignCurrencyTituloIsValuedAtItsForecastDate) {
 
 TEST_F(ModulosConsultas, FixedExpenseDueOnThe31stFallsOnTheLastDayOnlyWhenAsked) {
     auto s = C().EntraMaria(u"DmConFluxoCaixa"_s, u"dspDespesasFixas"_s);
-    for (const auto& [ultimo, esperado] : {std::pair{u"S"_s, QList<int>{6000}}, std::pair{u"N"_s, QList<int>{}}}) {
+    for (const auto& [ultimo, esperado] :
+         {std::pair{u"S"_s, QList<int>{6000}}, std::pair{u"N"_s, QList<int>{}}}) {
         TClientDataSet ds(u"cds"_s);
         Abre(*s->prov, ds,
              {{u"dDataAux", kDia30},
@@ -438,9 +452,10 @@ TEST_F(ModulosConsultas, AuxiliaryLedgerRunsTheBalance) {
     C().Executa(u"update TITULOPAGARRECEBER set VALORTOTAL = 300 where PK = 3700"_s);
     d.Parcela(3701, 3700, 1, QDate(2026, 6, 30), u"300"_s);
     d.Baixa(9100, 3, "P", QDate(2026, 6, 30));
-    C().Executa(u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES,\n"
-                "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, VALORPARCELA,\n"
-                "  VALORPARCELAPAGO) values (9101, 9100, 3701, 103, 0, 0, 0, 0, 120, 'N', 300, 120)"_s);
+    C().Executa(
+        u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES,\n"
+        "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, VALORPARCELA,\n"
+        "  VALORPARCELAPAGO) values (9101, 9100, 3701, 103, 0, 0, 0, 0, 120, 'N', 300, 120)"_s);
     TClientDataSet ds(u"cds"_s);
     Abre(*s->prov, ds,
          {{u"iFK_Empresas", 3},
@@ -481,22 +496,23 @@ TEST_F(ModulosConsultas, EveryProviderAnswers) {
     const std::pair<const char16_t*, std::vector<const char16_t*>> modulos[] = {
         {u"DmConsultaFinan",
          {u"dspConContaCorrente", u"dspConMovContaCorrente", u"dspConControleCheques", u"dspHistoricoCheque",
-          u"DspConParcPagarReceber", u"dspExtratoFinan", u"dspControleCartao", u"dspAnaliseOrcClassFinanceira",
-          u"dspAnaliseOrcCentroCusto", u"dspAnaliseOrcAreas", u"DspConBaixaTitulos", u"dspConCreditos"}},
+          u"DspConParcPagarReceber", u"dspExtratoFinan", u"dspControleCartao",
+          u"dspAnaliseOrcClassFinanceira", u"dspAnaliseOrcCentroCusto", u"dspAnaliseOrcAreas",
+          u"DspConBaixaTitulos", u"dspConCreditos"}},
         {u"DmConFluxoCaixa",
          {u"DspFluxoCaixa", u"DspSaldosDia", u"dspPedidoCompraAnalitico", u"dspPedidoVendaAnalitico",
           u"dspTituloPagarAnalitico", u"dspTituloReceberAnalitico", u"dspTitulosPagarAtraso",
           u"dspTitulosReceberAtraso", u"dspChequesAnalitico", u"dspCartoesAnalitico", u"dspOutrosCheques",
-          u"DspTotaisNotasSaidas", u"DspTotaisNotasEntradas", u"dspFeriados", u"dspConfigLoja", u"dspDespesasFixas",
-          u"dspContratos"}},
+          u"DspTotaisNotasSaidas", u"DspTotaisNotasEntradas", u"dspFeriados", u"dspConfigLoja",
+          u"dspDespesasFixas", u"dspContratos"}},
         {u"DmConRazaoAuxiliar", {u"dspConRazaoAuxiliar"}},
         {u"DMExportacaoContabil",
          {u"dspMovtoContaCorrente", u"dspTitulosPagarReceber", u"dspBaixasPagarReceber",
-          u"dspBaixasPagarReceberCartoes", u"dspBaixasPagarReceberFinanceira", u"dspBaixasPagarReceberCheques",
-          u"dspDescontoDuplicatas", u"dspBaixasCartaoCreditoDebito", u"dspTransferenciaContaCorrente",
-          u"dspOperacoesCheques", u"dspDevDescontoDuplicatas", u"dspBaixasPagarReceberDuplDesc",
-          u"dspCreditosEntidades", u"dspBaixasPagarReceberAdiantamentos", u"dspChequesAvulsos",
-          u"dspApropriacaoCentroCusto", u"dspConfigLctoContabil"}},
+          u"dspBaixasPagarReceberCartoes", u"dspBaixasPagarReceberFinanceira",
+          u"dspBaixasPagarReceberCheques", u"dspDescontoDuplicatas", u"dspBaixasCartaoCreditoDebito",
+          u"dspTransferenciaContaCorrente", u"dspOperacoesCheques", u"dspDevDescontoDuplicatas",
+          u"dspBaixasPagarReceberDuplDesc", u"dspCreditosEntidades", u"dspBaixasPagarReceberAdiantamentos",
+          u"dspChequesAvulsos", u"dspApropriacaoCentroCusto", u"dspConfigLctoContabil"}},
         {u"DmCadPlanoContasContabil", {u"dspPlanoContasContabil"}},
         {u"DmCadContasIntegracaoContabil", {u"dspCadContasIntegracaoContabil"}},
         {u"DmConIntegracaoContabil", {u"dspConIntegracaoContabil"}},
@@ -509,6 +525,90 @@ TEST_F(ModulosConsultas, EveryProviderAnswers) {
             EXPECT_NO_THROW(Abre(*p, ds, {})) << QString::fromUtf16(nome).toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Each status of a cheque's current occurrence answers to its own pair of dates.
+TEST_F(ModulosConsultas, OtherChequesMapEachPairOfDatesToItsStatuses) {
+    const int status[] = {8, 9, 10, 11, 13, 15, 5, 7, 14};
+    for (int i = 0; i < 9; ++i) {
+        const int pk = 4101 + i;
+        C().Executa(
+            u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_ENTIDADES, LANCAMENTO, CHEQUE, DATAEMISSAO,\n"
+            "  DATAPARADEPOSITO, VALOR) values (%1, 1, 100, %1, 'C%1', '2026-07-01', '2026-08-01', 1)"_s.arg(
+                pk));
+        C().Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA)\n"
+                    "values (%1, %2, 1, '2026-07-01')"_s.arg(pk * 10)
+                        .arg(pk));
+        C().Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA)\n"
+                    "values (%1, %2, %3, '2026-07-%4')"_s.arg(pk * 10 + 1)
+                        .arg(pk)
+                        .arg(status[i])
+                        .arg(10 + i));
+    }
+    const char16_t* const pares[] = {u"DeposNaoCompens", u"1aDevolReapres", u"2aDevol",
+                                     u"EmCobranca",      u"EmProtesto",     u"DevolDescAntec",
+                                     u"DevolTerceiro",   u"DevolCobranca"};
+    const QList<int> esperado[] = {{4101}, {4102, 4103}, {4104}, {4105}, {4106}, {4107}, {4108}, {4109}};
+    auto s = C().EntraMaria(u"DmConFluxoCaixa"_s, u"dspOutrosCheques"_s);
+    for (int i = 0; i < 8; ++i) {
+        TClientDataSet ds(u"cds"_s);
+        const QString nome = QString::fromUtf16(pares[i]);
+        // only this pair encloses July; the others are the empty date
+        ds.Close();
+        ds.SetProvider(s->prov.get());
+        ds.Params().Clear();
+        for (const TRemoteParam& rp : s->prov->Server()->AS_GetParams(s->prov->ProviderName())) {
+            TParam& par = ds.Params().CreateParam(ftInteger, rp.Name);
+            if (rp.Name.compare(u"iFkEmpresas"_s, Qt::CaseInsensitive) == 0)
+                par.SetAsInteger(1);
+            else if (rp.Name.compare(u"dInicial"_s + nome, Qt::CaseInsensitive) == 0)
+                par.SetAsDate(FromQDate(QDate(2026, 7, 1)));
+            else if (rp.Name.compare(u"dFinal"_s + nome, Qt::CaseInsensitive) == 0)
+                par.SetAsDate(FromQDate(QDate(2026, 7, 31)));
+            else
+                par.SetAsDate(FromQDate(kZero));
+        }
+        ds.Open();
+        EXPECT_EQ(Coluna(ds), esperado[i]) << nome.toStdString();
+        for (ds.First(); !ds.Eof(); ds.Next())
+            EXPECT_EQ(ds.FieldByName(u"PKSTATUS"_s)->AsInteger(),
+                      status[ds.FieldByName(u"PK"_s)->AsInteger() - 4101]);
+    }
+}
+
+// The invoice totals are one company's (by equality), of operations that generate financial
+// entries, outgoing ones neither cancelled nor denied.
+TEST_F(ModulosConsultas, InvoiceTotalsAreOfOneCompany) {
+    C().Executa(u"insert into OPNOTAFISCAL (PK, GERAFINANCEIRO) values (1, 'S')"_s);
+    C().Executa(u"insert into OPNOTAFISCAL (PK, GERAFINANCEIRO) values (2, 'N')"_s);
+    const char* const notas[] = {
+        "(1, 1, 1, '2026-05-05', null, 100, 18, 5, 0)", "(2, 1, 1, '2026-05-05', 'C', 50, 0, 0, 0)",
+        "(3, 2, 1, '2026-05-05', null, 1000, 0, 0, 0)", "(4, 1, 2, '2026-05-05', null, 7, 0, 0, 0)",
+        "(5, 1, 1, '2026-06-05', null, 9, 0, 0, 0)"};
+    for (const char* n : notas)
+        C().Executa(u"insert into NOTAFISCALSAIDA (PK, FK_EMPRESAS, FK_OPNOTAFISCAL, DATAEMISSAO, STATUS, "
+                    u"TOTALNOTA,\n"
+                    "  TOTALICMS, TOTALIPI, TOTALISS) values "_s +
+                    QString::fromLatin1(n));
+    C().Executa(
+        u"insert into NOTAFISCALENTRADA (PK, FK_EMPRESAS, FK_OPNOTAFISCAL, DATAEMISSAO, TOTALNOTA) values\n"
+        "  (1, 1, 1, '2026-05-06', 30)"_s);
+    C().Executa(
+        u"insert into NOTAFISCALENTRADA (PK, FK_EMPRESAS, FK_OPNOTAFISCAL, DATAEMISSAO, TOTALNOTA) values\n"
+        "  (2, 2, 1, '2026-05-06', 300)"_s);
+    auto s = C().EntraMaria(u"DmConFluxoCaixa"_s, u"DspTotaisNotasSaidas"_s);
+    TClientDataSet ds(u"cds"_s);
+    Abre(*s->prov, ds,
+         {{u"iFK_Empresa", 1}, {u"dInicial", QDate(2026, 5, 1)}, {u"dFinal", QDate(2026, 5, 31)}});
+    EXPECT_EQ(Txt(ds.FieldByName(u"TOTAL"_s)->AsCurrency()), Txt(Dinheiro("100")));
+    EXPECT_EQ(Txt(ds.FieldByName(u"TOTALICMS"_s)->AsCurrency()), Txt(Dinheiro("18")));
+    auto e = s->Provedor(u"DspTotaisNotasEntradas"_s);
+    Abre(*e, ds, {{u"iFK_Empresa", 1}, {u"dInicial", QDate(2026, 5, 1)}, {u"dFinal", QDate(2026, 5, 31)}});
+    EXPECT_EQ(Txt(ds.FieldByName(u"TOTAL"_s)->AsCurrency()), Txt(Dinheiro("30")));
 }
 
 } // namespace

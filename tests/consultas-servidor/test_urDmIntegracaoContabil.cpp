@@ -48,7 +48,8 @@ protected:
                       .arg(valorExtra));
     }
     static void Baixa(TCenarioEmpresas& c, int pk, const char* lado, int tipoPgto) {
-        c.Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_TIPOPAGAMENTORECEBIMENTO,\n"
+        c.Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, "
+                  u"FK_TIPOPAGAMENTORECEBIMENTO,\n"
                   "  PAGARRECEBER, NUMEROBAIXA, DATABAIXA, VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO)\n"
                   "values (%1, 1, 1, %2, '%3', %1, '2026-06-15', 0, 'S')"_s.arg(pk)
                       .arg(tipoPgto)
@@ -99,23 +100,32 @@ protected:
         d.Paga(9512, 9502, 9612, u"100"_s, u"30"_s, false);
 
         // A card instalment received in two batches (9005 on account 1, then 9006 on account 2).
-        c.Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO,\n"
-                  "  DATALANCAMENTO, NUMEROPARCELAS, VALORVENDA) values (9700, 1, 1, 1, 'C', '2026-06-01', 1, 100)"_s);
-        c.Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE,\n"
-                  "  VALORPARCELA, VALORRECEBER, VALOREMABERTO) values (9701, 9700, 1, '2026-06-30', 100, 97, 0)"_s);
-        c.Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"
+        c.Executa(
+            u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, "
+            u"CARTAODEBITOCREDITO,\n"
+            "  DATALANCAMENTO, NUMEROPARCELAS, VALORVENDA) values (9700, 1, 1, 1, 'C', '2026-06-01', 1, 100)"_s);
+        c.Executa(
+            u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE,\n"
+            "  VALORPARCELA, VALORRECEBER, VALOREMABERTO) values (9701, 9700, 1, '2026-06-30', 100, 97, 0)"_s);
+        c.Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, "
+                  u"FK_PARCELASCONTROLECARTAO,\n"
                   "  VALORRECEBIDO) values (9801, 9005, 9701, 50)"_s);
-        c.Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"
+        c.Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, "
+                  u"FK_PARCELASCONTROLECARTAO,\n"
                   "  VALORRECEBIDO) values (9802, 9006, 9701, 47)"_s);
 
         // Chart: 1.1.1 of the company, 1.1.2 of its group (as the import writes it); 2.1.1 is gone.
-        c.Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO,\n"
-                  "  SINTETICO) values (1, 1, '1.1.1', '11', 'BANCO', 'N')"_s);
-        c.Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_GRUPOEMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO,\n"
+        c.Executa(
+            u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO,\n"
+            "  SINTETICO) values (1, 1, '1.1.1', '11', 'BANCO', 'N')"_s);
+        c.Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_GRUPOEMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, "
+                  u"DESCRICAO,\n"
                   "  SINTETICO) values (2, 10, '1.1.2', '12', 'CLIENTES', 'N')"_s);
-        c.Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO,\n"
-                  "  SINTETICO) values (3, 3, '9.9.9', '99', 'OUTRA EMPRESA', 'N')"_s);
-        c.Executa(u"insert into CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) values (1, 1, '1.1.1')"_s);
+        c.Executa(
+            u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO,\n"
+            "  SINTETICO) values (3, 3, '9.9.9', '99', 'OUTRA EMPRESA', 'N')"_s);
+        c.Executa(
+            u"insert into CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) values (1, 1, '1.1.1')"_s);
     }
 
     std::unique_ptr<cenario::TSessao> Exportacao(const QString& provedor) {
@@ -174,9 +184,9 @@ TEST_F(ModulosContabeis, SettlementsGoByPaymentTypeWithTheEntityAccountOfTheirSi
         const char16_t* contaCliFor;
     };
     const Caso casos[] = {
-        {s->prov.get(), u"R", {9512}, u"1.1.2"},  // cash
-        {cheques.get(), u"R", {9510}, u"1.1.2"},  // cheque, receivable: client account
-        {cheques.get(), u"P", {9511}, u"2.1.1"},  // cheque, payable: supplier account
+        {s->prov.get(), u"R", {9512}, u"1.1.2"}, // cash
+        {cheques.get(), u"R", {9510}, u"1.1.2"}, // cheque, receivable: client account
+        {cheques.get(), u"P", {9511}, u"2.1.1"}, // cheque, payable: supplier account
         {s->prov.get(), u"P", {}, nullptr},
     };
     for (const Caso& c : casos) {
@@ -218,10 +228,10 @@ TEST_F(ModulosContabeis, AccountListShowsACodeTheChartNoLongerHasWithKeyZero) {
         plano.insert(ds.FieldByName(u"SORIGEM"_s)->AsString().trimmed() + u' ' +
                          ds.FieldByName(u"SCONTACONTABIL"_s)->AsString().trimmed(),
                      ds.FieldByName(u"IPKPLANOCONTAS"_s)->AsInteger());
-    const QMap<QString, int> esperado = {
-        {u"CONTA CORRENTE 1.1.1"_s, 1}, {u"CONTA CORRENTE 1.1.9"_s, 0}, {u"ENTIDADE 1.1.2"_s, 2},
-        {u"ENTIDADE 2.1.1"_s, 0},       {u"ADM. CARTAO 3.1"_s, 0},       {u"ADM. CARTAO 3.2"_s, 0},
-        {u"INTEGRACAO 1.1.1"_s, 1}};
+    const QMap<QString, int> esperado = {{u"CONTA CORRENTE 1.1.1"_s, 1}, {u"CONTA CORRENTE 1.1.9"_s, 0},
+                                         {u"ENTIDADE 1.1.2"_s, 2},       {u"ENTIDADE 2.1.1"_s, 0},
+                                         {u"ADM. CARTAO 3.1"_s, 0},      {u"ADM. CARTAO 3.2"_s, 0},
+                                         {u"INTEGRACAO 1.1.1"_s, 1}};
     EXPECT_EQ(plano, esperado);
 }
 

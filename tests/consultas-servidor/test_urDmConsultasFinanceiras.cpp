@@ -612,3 +612,62 @@ TEST_F(ModulosConsultas, InvoiceTotalsAreOfOneCompany) {
 }
 
 } // namespace
+
+namespace {
+
+// Budget against actual by cost centre: the forecast of the month, and the appropriations of
+// títulos and movements by issue date ("E") or by the título's due date ("V").
+TEST_F(ModulosConsultas, BudgetAnalysisPlacesActualsByIssueOrDueDate) {
+    TDados d(C());
+    C().Executa(u"insert into CENTROCUSTO (PK, FK_EMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO)\n"
+                "values (1, 1, 10, 'VENDAS', 'S')"_s);
+    C().Executa(u"insert into CENTROCUSTO (PK, FK_EMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO)\n"
+                "values (2, 1, 20, 'OFICINA', 'S')"_s);
+    C().Executa(
+        u"insert into PREVISAOCENTROCUSTO (PK, FK_EMPRESAS, FK_CENTROCUSTO, ANO, MES, VALORPREVISTO)\n"
+        "values (1, 1, 1, 2026, 3, 500)"_s);
+    d.Titulo(3800, 1, "P", QDate(2026, 3, 10), 100);
+    d.Parcela(3801, 3800, 1, QDate(2026, 4, 15), u"120"_s);
+    C().Executa(u"insert into APROPRIACAOCENTROCUSTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, "
+                u"FK_CENTROCUSTO, VALOR,\n"
+                "  DATA, DEBITOCREDITO) values (1, 3800, 1, 1, 120, '2026-03-10', 'D')"_s);
+    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, "
+                u"DATAEMISSAO, VALOR)\n"
+                "values (9900, 1, 1, 'D', '2026-04-02', 30)"_s);
+    C().Executa(u"insert into APROPRIACAOCENTROCUSTO (PK, FK_MOVTOCONTACORRENTE, FK_EMPRESAS, "
+                u"FK_CENTROCUSTO, VALOR,\n"
+                "  DATA, DEBITOCREDITO) values (2, 9900, 1, 2, 30, '2026-04-02', 'D')"_s);
+
+    auto s = C().EntraMaria(u"DmConsultaFinan"_s, u"dspAnaliseOrcCentroCusto"_s);
+    struct Caso {
+        const char16_t* base;
+        QStringList linhas; // month/code: forecast, actual
+    };
+    const Caso casos[] = {
+        {u"E", {u"3/10: 500.00 120.00"_s, u"4/20: 0.00 30.00"_s}},
+        {u"V", {u"3/10: 500.00 0.00"_s, u"4/10: 0.00 120.00"_s, u"4/20: 0.00 30.00"_s}},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet ds(u"cds"_s);
+        Abre(*s->prov, ds,
+             {{u"IFK_Empresas", 1},
+              {u"IFK_GrupoEmpresas", 10},
+              {u"iMesInicial", 3},
+              {u"iMesFinal", 4},
+              {u"IAnoInicial", 2026},
+              {u"iAnoFinal", 2026},
+              {u"iCentroCustoInicial", 10},
+              {u"iCentroCustoFinal", 20},
+              {u"sEmissaoOuVcto", QString::fromUtf16(c.base)}});
+        QStringList linhas;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            linhas
+                << u"%1/%2: %3 %4"_s.arg(ds.FieldByName(u"MES"_s)->AsInteger())
+                       .arg(ds.FieldByName(u"CODIGO"_s)->AsInteger())
+                       .arg(ds.FieldByName(u"VALORPREVISTO"_s)->AsCurrency().ToString(QLatin1Char('.'), 2),
+                            ds.FieldByName(u"VALORREALIZADO"_s)->AsCurrency().ToString(QLatin1Char('.'), 2));
+        EXPECT_EQ(linhas, c.linhas) << QString::fromUtf16(c.base).toStdString();
+    }
+}
+
+} // namespace

@@ -400,8 +400,13 @@ void TFMenuPrincipalLumetra::HabilitaMenusEmpresa() {
 void TFMenuPrincipalLumetra::HabilitaMenusConfiguracao() {
     HabilitaMenusEmpresa();
     if (!Ambiente || Ambiente->PkEmpresa == 0) return;
-    const TConfigFinanMenu config =
-        Dados.AtualizaConfigFinan ? Dados.AtualizaConfigFinan() : TConfigFinanMenu{};
+    TConfigFinanMenu config;
+    try {
+        if (Dados.AtualizaConfigFinan) config = Dados.AtualizaConfigFinan();
+    } catch (const Exception& e) {
+        // the server refused the company's configuration: its items stay off, and the user is told
+        Mensagem(e.Message(), 1);
+    }
     for (const auto& [nome, habilita] : HabilitacaoPorConfiguracao(config))
         if (QAction* a = Item(nome)) a->setEnabled(habilita);
 }

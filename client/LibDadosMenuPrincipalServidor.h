@@ -4,8 +4,9 @@
 // (or "Não há conexão com o Servidor.") as an Exception.
 #include "client/LibDadosMenuPrincipal.h"
 
-// The financial configuration of company PkEmpresa (every flag off for 0 or a company without a
-// configuration row).
+// The financial configuration of the selected company, read again through the application data
+// module (AtualizaConfigFinan); every flag off when PkEmpresa is 0 or the company has no
+// configuration row.
 TConfigFinanMenu LeConfigFinanServidor(int PkEmpresa);
 // Opens Alertas with the rows of the database's alerts procedure for iPkSistema and iPkUsuario.
 void AbreAlertasServidor(TClientDataSet& Alertas, int iPkSistema, int iPkUsuario);

@@ -395,6 +395,9 @@ bool TCvCustomDbLookupComboBox1::CopiaDadosExplicito(bool lLinhaEmBranco) {
         if (cdsExplicito_->BookmarkValid(marca)) cdsExplicito_->GotoBookmark(marca);
         // the list offers "nothing" as its last row
         if (lLinhaEmBranco) {
+            // the copy is a pick list: its blank row has no key, whatever the source requires
+            for (int i = 0; i < cds_->FieldCount(); ++i)
+                cds_->Fields(i)->SetRequired(false);
             cds_->Append();
             cds_->Post();
         }

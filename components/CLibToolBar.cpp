@@ -746,6 +746,8 @@ void TCvToolBar::PosicionaRegistro(int Pk, bool lCarrega) {
         if (dataSet_ && AcessoDados()) AcessoDados()->AbreTipoSelect(*dataSet_, maPorPk, Pk);
         modoAbertura_ = maPorPk;
     } else if (dataSet_) {
+        // a code the database gave on insert is read back with the rows
+        if (lCarrega && numeracaoAutomatica_ && dataSet_->Active()) dataSet_->Refresh();
         dataSet_->Locate(u"PK"_s, Pk);
     }
 }

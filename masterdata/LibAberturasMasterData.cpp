@@ -1,10 +1,17 @@
 #include "masterdata/LibAberturasMasterData.h"
 
 #include "client/LibAberturas.h"
+#include "masterdata/FCadConfigLumetra.h"
+#include "masterdata/FCadEmpresa.h"
+#include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
+#include "masterdata/FCadLookups.h"
+#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadPaises.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
+#include "masterdata/FLibCadFeriados.h"
+#include "masterdata/FLibCadImagens.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,4 +34,50 @@ void RegistraAberturasMasterData() {
         u"AbreCadTipoContato"_s,
         [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTipoContato(o, pk(a))); },
         u"CadTipoContato"_s);
+    RegistraAbertura(
+        u"AbreCadEmpresa"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            AbreCadEmpresa(o, pk(a));
+            return QVariant();
+        },
+        u"CadEmpresa"_s);
+    RegistraAbertura(
+        u"AbreCadGrupoEmpresas"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreCadGrupoEmpresas(o);
+            return QVariant();
+        },
+        u"CadGrupoEmpresas"_s);
+    RegistraAbertura(
+        u"AbreLibCadFeriados"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreLibCadFeriados(o);
+            return QVariant();
+        },
+        u"CadFeriados"_s);
+    RegistraAbertura(
+        u"AbreCadParametrosCodigosCadastros"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreCadParametrosCodigosCadastros(o);
+            return QVariant();
+        },
+        u"CadParametrosCodigosCadastros"_s);
+    RegistraAbertura(
+        u"AbreCadConfigLumetra"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreCadConfigLumetra(o);
+            return QVariant();
+        },
+        u"CadConfigLumetra"_s);
+    RegistraAbertura(
+        u"AbreCadLookups"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreCadLookups(o);
+            return QVariant();
+        },
+        u"CadLookups"_s);
+    RegistraAbertura(
+        u"AbreLibCadImagens"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreLibCadImagens(o, pk(a))); },
+        u"CadImagens"_s);
 }

@@ -76,7 +76,7 @@ public:
     virtual void PreparaParametros();
     bool UsaEmpresa = false;
     // PreparaParametros, the toolbar's Inicializa with the key, then AposAbrir.
-    bool Inicializa(int Pk);
+    virtual bool Inicializa(int Pk);
     // After the first opening (nested lists bind to the master's fields here).
     virtual void AposAbrir() {}
     // The provider's parameters in the order of the SELECT (the server binds them by position).

@@ -19,14 +19,17 @@ namespace {
 
 // Statements of the program itself that need what the reading user does not have. Each runs on
 // the server's own attachment, exactly as written here; the user's key comes from the connection.
+// Values bind to the markers by position, so the user's place is known by its position in the
+// text (its markers in order), not by the names the client gave its entries.
 struct TConsultaPropria {
     const char16_t* texto;
     const char16_t* parametroUsuario;
+    const char16_t* marcadores[3]; // in the text's order; unused entries null
 };
 const TConsultaPropria kConsultasProprias[] = {
-    {kSqlEmpresasPermitidas, u"iPkUsuario"},
-    {kSqlAlertasSistema, u"iPkUsuario"},
-    {kSqlLayoutsPermitidos, u"iPkUsuario"},
+    {kSqlEmpresasPermitidas, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario", nullptr}},
+    {kSqlAlertasSistema, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario", nullptr}},
+    {kSqlLayoutsPermitidos, u"iPkUsuario", {u"iFkSelectsRelatorios", u"iPkSistema", u"iPkUsuario"}},
 };
 
 const TConsultaPropria* ConsultaPropria(const QString& sql) {
@@ -150,10 +153,14 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
             count, metadataOnly, outParams);
     }
     if (const TConsultaPropria* c = ConsultaPropria(commandText)) {
-        TRemoteParams proprios = params;
-        for (auto& p : proprios)
-            if (p.Name.compare(QStringView(c->parametroUsuario), Qt::CaseInsensitive) == 0)
-                p.Value = modulo_.Session()->PkUsuario;
+        TRemoteParams proprios;
+        for (qsizetype i = 0; i < qsizetype(std::size(c->marcadores)) && c->marcadores[i]; ++i) {
+            const QString nome = QString::fromUtf16(c->marcadores[i]);
+            const bool usuario = nome.compare(QStringView(c->parametroUsuario), Qt::CaseInsensitive) == 0;
+            const QVariant valor = usuario ? QVariant(modulo_.Session()->PkUsuario)
+                                           : (i < params.size() ? params[i].Value : QVariant());
+            proprios.append({nome, TipoCampo::Integer, valor, 1});
+        }
         return Executa(DataSet, proprios, QString::fromUtf16(c->texto), count, metadataOnly, outParams);
     }
 

@@ -4,6 +4,7 @@
 // and the login.
 #include "client/FMenuPrincipalFinan.h"
 #include "client/LibInicializacao.h"
+#include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibAberturasMasterData.h"
 #include "masterdata/LibServicosToolBar.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());
     TFMenuPrincipalLumetra menu;
+    // The application data module, right after the main form; the application owns it.
+    DMLumetra = new TDMLumetra(&app);
     PreparaMenuPrincipal(menu);
     // A second start asks this copy to come to the front.
     QPointer<TFMenuPrincipalLumetra> janela(&menu);

@@ -26,9 +26,9 @@ class TServidorTeste;
 namespace cenario {
 
 inline constexpr int kGrupoNorte = 10;
-inline constexpr int kMatriz = 1;  // in group 10
-inline constexpr int kFilial = 2;  // in group 10
-inline constexpr int kAvulsa = 3;  // in no group
+inline constexpr int kMatriz = 1; // in group 10
+inline constexpr int kFilial = 2; // in group 10
+inline constexpr int kAvulsa = 3; // in no group
 inline constexpr int kPkMaria = 50;
 inline constexpr int kPkChefe = 51;
 inline constexpr char16_t kMaria[] = u"MARIA";

@@ -172,18 +172,23 @@ INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (5
     }
     DefineVerificaLogin(&VerificaSenhaUsuario);
     ThrottleSenhas().Clear();
-    const auto empresas = [&](const QString& usuario, int pkEnviado) {
+    const auto empresas = [&](const QString& usuario, int pkEnviado,
+                              const QString& nomeUsuario = u"iPkUsuario"_s,
+                              const QString& nomeSistema = u"iPkSistema"_s) {
         auto c = s.Conexao();
         c->Login(usuario, u"Certa1"_s);
         auto lib = Lib(*c);
         TClientDataSet ds;
-        ds.SetData(Abre(lib, QString::fromUtf16(kSqlEmpresasPermitidas),
-                        {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1},
-                         {u"iPkUsuario"_s, TipoCampo::Integer, pkEnviado, 1}}));
+        ds.SetData(
+            Abre(lib, QString::fromUtf16(kSqlEmpresasPermitidas),
+                 {{nomeSistema, TipoCampo::Integer, 3, 1}, {nomeUsuario, TipoCampo::Integer, pkEnviado, 1}}));
         return ds.RecordCount();
     };
     EXPECT_EQ(empresas(u"MARIA"_s, 51), 1); // the general supervisor, whatever key comes
     EXPECT_EQ(empresas(u"JOAO"_s, 50), 0);  // no right of his own, even naming the supervisor
+    // Values bind by position: other names for the entries do not choose the user either.
+    EXPECT_EQ(empresas(u"JOAO"_s, 50, u"B"_s, u"A"_s), 0);
+    EXPECT_EQ(empresas(u"JOAO"_s, 50, u"iPkSistema"_s, u"iPkUsuario"_s), 0);
     // The same rights asked for in a text of the client's own are refused by the database.
     auto c = s.Conexao();
     c->Login(u"JOAO"_s, u"Certa1"_s);

@@ -226,13 +226,13 @@ TEST(ServerRoot, ChildrenByNameInAnyCapitals) {
     EXPECT_EQ(bancos.AS_GetProviderNames().size(), 7);
     auto naoExiste = Filho(*c, u"DmNaoExiste"_s);
     EXPECT_THROW(naoExiste.Open(), ERemoteError);
-    auto naoConstruido = Filho(*c, u"DmCadClientes"_s);
+    auto naoConstruido = Filho(*c, u"DmBloqueioClientes"_s);
     try {
         naoConstruido.Open();
         FAIL() << "a module that is not built opened";
     } catch (const ERemoteError& e) {
         EXPECT_EQ(e.Message(),
-                  u"O módulo TrDMCadClientes ainda não está disponível neste servidor."_s);
+                  u"O módulo TrDMBloqueioClientes ainda não está disponível neste servidor."_s);
     }
 }
 

@@ -1,0 +1,109 @@
+#include "masterdata/FLibCadImagens.h"
+
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibToolBar.h"
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibFuncoesSistema.h"
+#include "platform/dataset/Field.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+using namespace Qt::StringLiterals;
+
+TCadImagens::TCadImagens(QWidget* owner)
+    : TCadastroBase(owner, u"CadImagens"_s, u"Imagens"_s, u"DMLib"_s, u"dspCadImagens"_s) {
+    // the framework connection of the environment
+    cds()->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
+    TCamposCadastro c = Campos();
+    // clang-format off
+    DbENCodigo    = c.Campo<TCvDbEditNum>(  u"DbENCodigo"_s,    u"9999"_s, u"CODIGO"_s,    u"Código"_s);
+    DbECDescricao = c.Campo<TCvDbEditChar>( u"DbECDescricao"_s, {},        u"DESCRICAO"_s, u"Descrição"_s);
+    // clang-format on
+    DbECDescricao->SetMaxLength(30);
+    BtnCarregaImagem = new QPushButton(u"Carrega Imagem"_s, PanelDados);
+    BtnCarregaImagem->setObjectName(u"BtnCarregaImagem"_s);
+    BtnSalvaImagem = new QPushButton(u"Salva Imagem"_s, PanelDados);
+    BtnSalvaImagem->setObjectName(u"BtnSalvaImagem"_s);
+    campos_->addRow(BtnCarregaImagem, BtnSalvaImagem);
+    ScrollImagem = new QScrollArea(PanelDados);
+    ScrollImagem->setObjectName(u"ScrollImagem"_s);
+    ScrollImagem->setMinimumHeight(120);
+    Imagem = new QLabel;
+    Imagem->setObjectName(u"Imagem"_s);
+    ScrollImagem->setWidget(Imagem);
+    campos_->addRow(ScrollImagem);
+    BtnCarregaImagem->setEnabled(false);
+    connect(BtnCarregaImagem, &QPushButton::clicked, this, [this] {
+        const QString arquivo = QFileDialog::getOpenFileName(
+            this, u"Carrega Imagem"_s, QString(),
+            u"Imagens (*.jpg *.jpeg *.bmp);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)"_s);
+        if (!arquivo.isEmpty()) CarregaArquivo(arquivo);
+    });
+    connect(BtnSalvaImagem, &QPushButton::clicked, this, [this] {
+        const QString arquivo =
+            QFileDialog::getSaveFileName(this, u"Salva Imagem"_s, NomeProposto(), u"Bitmaps (*.bmp)"_s);
+        if (!arquivo.isEmpty() && Imagem->pixmap().isNull() == false) Imagem->pixmap().save(arquivo, "BMP");
+    });
+
+    ToolBar->SetCampoChave(DbENCodigo);
+    Parametros = {u"TipoSelect"_s, u"PK"_s};
+    ToolBar->CamposPesquisa = u"Imagens.Codigo|Código;Imagens.Descricao|Descrição;"_s;
+    ToolBar->TipoPesquisa = tpIgual;
+    ToolBar->SetTabelaNumeroAutomatica(u"IMAGENS"_s);
+    ToolBar->Generator = u"G_IMAGENS"_s;
+    ToolBar->OnAfterModoEdicao = [this](QObject*) { BtnCarregaImagem->setEnabled(true); };
+    ToolBar->OnAfterModoConsulta = [this](QObject*) {
+        ToolBar->BotaoImprime->setEnabled(false);
+        BtnCarregaImagem->setEnabled(false);
+        BtnSalvaImagem->setEnabled(true);
+        MostraImagem();
+    };
+    resize(520, 460);
+}
+
+void TCadImagens::CarregaArquivo(const QString& Arquivo) {
+    if (!cds()->EmEdicao()) return;
+    const QString sufixo = QFileInfo(Arquivo).suffix().toLower();
+    QImage imagem;
+    // only JPEG and bitmap files; anything else leaves the image empty
+    if (sufixo == u"jpg"_s || sufixo == u"jpeg"_s || sufixo == u"bmp"_s) imagem.load(Arquivo);
+    QByteArray bytes;
+    if (!imagem.isNull()) {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        imagem.save(&b, "BMP");
+    }
+    TField* f = cds()->FieldByName(u"IMAGEM");
+    if (bytes.isEmpty())
+        f->Clear();
+    else
+        f->SetAsBytes(bytes);
+    MostraImagem();
+}
+
+QString TCadImagens::NomeProposto() const {
+    const QString d = cds()->Active() ? cds()->FieldByName(u"DESCRICAO")->AsString().trimmed() : QString();
+    return d.isEmpty() ? QString() : LimpaNomeArquivo(d + u".bmp"_s);
+}
+
+void TCadImagens::MostraImagem() {
+    QPixmap p;
+    if (cds()->Active() && !cds()->IsEmpty()) p.loadFromData(cds()->FieldByName(u"IMAGEM")->AsBytes());
+    Imagem->setPixmap(p);
+    Imagem->resize(p.size().expandedTo(ScrollImagem->viewport()->size() - QSize(4, 4)));
+}
+
+int AbreLibCadImagens(QWidget* Owner, int Pk) {
+    return AbreCadastro(new TCadImagens(Owner), Pk);
+}

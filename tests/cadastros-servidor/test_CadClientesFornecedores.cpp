@@ -1,0 +1,286 @@
+// The client and supplier views of the entities through the host: navigation within the owner
+// and the view, the satellites each view carries, the label selection, the save of an entity with
+// its satellites as one whole, and the role flags of one entity.
+#include "CenarioEmpresas.h"
+#include "platform/remote/RemoteServer.h"
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace cenario;
+
+namespace {
+
+// Entities of group 10: 100 (code 1) and 102 (code 3) clients, 101 (code 2) supplier only with
+// addresses of the four types; 103 (code 0) a client of the company outside the group.
+const char* const kEntidades[] = {
+    "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, FORNECEDOR, FK_GRUPOEMPRESAS) "
+    "values (100, 1, 'CLIENTE UM', 'S', 'N', 10)",
+    "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, FORNECEDOR, FK_GRUPOEMPRESAS) "
+    "values (101, 2, 'FORNECEDOR DOIS', 'N', 'S', 10)",
+    "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, FORNECEDOR, FK_GRUPOEMPRESAS) "
+    "values (102, 3, 'CLIENTE TRES', 'S', 'N', 10)",
+    "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, FORNECEDOR, FK_EMPRESAS) "
+    "values (103, 0, 'CLIENTE DE FORA', 'S', 'S', 3)",
+    "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO) values (301, 101, 1, 'RUA "
+    "A')",
+    "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO) values (302, 101, 2, 'RUA "
+    "B')",
+    "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO) values (303, 101, 3, 'RUA "
+    "C')",
+    "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO) values (304, 101, 4, 'RUA "
+    "D')",
+};
+
+class CadEntidades : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sql : kEntidades)
+            c_.Executa(QString::fromLatin1(sql));
+    }
+    static QList<int> Pks(TClientDataSet& ds, const char16_t* campo = u"PK") {
+        QList<int> pks;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            pks.append(ds.FieldByName(campo)->AsInteger());
+        std::sort(pks.begin(), pks.end());
+        return pks;
+    }
+    TCenarioEmpresas c_;
+};
+
+TEST_F(CadEntidades, NavegacaoNaVisaoEDonoETipoSelect3QualquerPapel) {
+    struct Caso {
+        const char16_t* modulo;
+        const char16_t* provedor;
+        int tipoSelect;
+        int pk;
+        QList<int> esperado;
+    };
+    const Caso casos[] = {
+        {u"DmCadClientes", u"dspCadClientes", 1, 0, {100}},
+        {u"DmCadClientes", u"dspCadClientes", 2, 0, {102}},
+        {u"DmCadClientes", u"dspCadClientes", 4, 0, {100, 102}},
+        {u"DmCadClientes", u"dspCadClientes", 3, 101, {101}}, // a supplier, read in the client view
+        {u"DmCadClientes", u"dspCadClientes", 3, 100, {100}},
+        {u"DmCadClientes", u"dspCadClientes", 3, 103, {}}, // another owner's
+        {u"DmCadClientes", u"dspCadClientes", 5, 0, {}},
+        {u"DmCadFornecedores", u"dspCadFornecedores", 1, 0, {101}},
+        {u"DmCadFornecedores", u"dspCadFornecedores", 4, 0, {101}},
+        {u"DmCadFornecedores", u"dspCadFornecedores", 3, 100, {100}},
+    };
+    for (const Caso& k : casos) {
+        auto s = c_.EntraMaria(QString::fromUtf16(k.modulo), QString::fromUtf16(k.provedor));
+        TClientDataSet ds;
+        TCenarioEmpresas::Abre(
+            *s->prov, ds, {{u"TipoSelect", k.tipoSelect}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}, {u"PK", k.pk}});
+        EXPECT_EQ(Pks(ds), k.esperado)
+            << QString::fromUtf16(k.provedor).toStdString() << " " << k.tipoSelect << " " << k.pk;
+    }
+}
+
+TEST_F(CadEntidades, FornecedorSoVeEnderecosPrincipalECobranca) {
+    struct Caso {
+        const char16_t* modulo;
+        const char16_t* provedor;
+        QList<int> tipos;
+    };
+    const Caso casos[] = {
+        {u"DmCadClientes", u"dspCadClientes", {1, 2, 3, 4}},
+        {u"DmCadFornecedores", u"dspCadFornecedores", {1, 2}},
+    };
+    for (const Caso& k : casos) {
+        auto s = c_.EntraMaria(QString::fromUtf16(k.modulo), QString::fromUtf16(k.provedor));
+        TClientDataSet ds;
+        TCenarioEmpresas::Abre(*s->prov, ds,
+                               {{u"TipoSelect", 3}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}, {u"PK", 101}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        TClientDataSet end;
+        end.SetDataSetField(ds.FieldByName(u"QEnderecos"));
+        EXPECT_EQ(Pks(end, u"FK_TIPOENDERECOS"), k.tipos) << QString::fromUtf16(k.provedor).toStdString();
+    }
+}
+
+TEST_F(CadEntidades, EtiquetasPorAniversarioEPessoa) {
+    // Entities of company 2, each with an address of type 2: 200 born on the 15th, 201 on the
+    // 25th, 202 a legal person (no birth date asked), 203 a person without a birth date, 204 born
+    // on the 15th whose address has no street.
+    for (const char* sql : {
+             "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, PESSOAJURIDICA, FK_EMPRESAS) "
+             "values (200, 10, 'ANA', 'S', 'N', 2)",
+             "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, PESSOAJURIDICA, FK_EMPRESAS) "
+             "values (201, 11, 'BIA', 'S', 'N', 2)",
+             "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, PESSOAJURIDICA, FK_EMPRESAS) "
+             "values (202, 12, 'LOJA', 'S', 'S', 2)",
+             "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, PESSOAJURIDICA, FK_EMPRESAS) "
+             "values (203, 13, 'CAIO', 'S', 'N', 2)",
+             "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, PESSOAJURIDICA, FK_EMPRESAS) "
+             "values (204, 14, 'DEBORA', 'S', 'N', 2)",
+             "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (400, 200, "
+             "'1980-03-15')",
+             "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (401, 201, "
+             "'1980-03-25')",
+             "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (403, 203, null)",
+             "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (404, 204, "
+             "'1990-11-15')",
+             "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, CEP) "
+             "values (500, 200, 2, 'RUA 1', '01000-000')",
+             "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, CEP) "
+             "values (501, 201, 2, 'RUA 2', '01000-000')",
+             "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, CEP) "
+             "values (502, 202, 2, 'RUA 3', '01000-000')",
+             "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, CEP) "
+             "values (503, 203, 2, 'RUA 4', '01000-000')",
+             "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, CEP) "
+             "values (504, 204, 2, '', '01000-000')",
+         })
+        c_.Executa(QString::fromLatin1(sql));
+    struct Caso {
+        const char16_t* juridica;
+        const char16_t* fisica;
+        QList<int> esperado;
+    };
+    const Caso casos[] = {
+        {u"S", u"S", {200, 202, 203}},
+        {u"S", u"N", {202}},
+        {u"N", u"S", {200, 203}},
+        {u"N", u"N", {}},
+    };
+    auto s = c_.EntraMaria(u"DmCadClientes"_s, u"dspSelEtiquetasEntidades"_s);
+    // Dates travel as the client sends them: "dd.mm.yyyy" texts, the empty date as 30.12.1899.
+    const QString zero = u"30.12.1899"_s;
+    for (const Caso& k : casos) {
+        TClientDataSet ds;
+        TCenarioEmpresas::Abre(*s->prov, ds,
+                               {{u"iFK_Empresas", kFilial},
+                                {u"iFK_TipoEndereco", 2},
+                                {u"iFK_GrupoCliente", 0},
+                                {u"iFK_GrupoFornecedor", 0},
+                                {u"iFK_Situacao", 0},
+                                {u"iFK_TipoConceito", 0},
+                                {u"iFK_TipoBloqueio", 0},
+                                {u"iFK_Paises", 0},
+                                {u"iFK_Regiao", 0},
+                                {u"iFK_Estado", 0},
+                                {u"iCodigoMunicipio", 0},
+                                {u"sPessoaJuridica", QString::fromUtf16(k.juridica)},
+                                {u"sPessoaFisica", QString::fromUtf16(k.fisica)},
+                                {u"sCliente", u"S"_s},
+                                {u"sFornecedor", u"N"_s},
+                                {u"sTransportadora", u"N"_s},
+                                {u"iCodigoInicial", 0},
+                                {u"iCodigoFinal", 999999},
+                                {u"dCadastroInicial", zero},
+                                {u"dCadastroFinal", zero},
+                                {u"iDiaNascInicial", 10},
+                                {u"iDiaNascFinal", 20},
+                                {u"iMesNascInicial", 1},
+                                {u"iMesNascFinal", 12},
+                                {u"sCepInicial", u"00000-000"_s},
+                                {u"sCepFinal", u"99999-999"_s}});
+        EXPECT_EQ(Pks(ds), k.esperado)
+            << QString::fromUtf16(k.juridica).toStdString() << QString::fromUtf16(k.fisica).toStdString();
+    }
+}
+
+TEST_F(CadEntidades, ClienteComSatelitesGravaInteiroOuNada) {
+    auto s = c_.EntraMaria(u"DmCadClientes"_s, u"dspCadClientes"_s);
+    TClientDataSet ds;
+    TCenarioEmpresas::Abre(*s->prov, ds,
+                           {{u"TipoSelect", 3}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}, {u"PK", 0}});
+    TClientDataSet end, tel;
+    end.SetDataSetField(ds.FieldByName(u"QEnderecos"));
+    tel.SetDataSetField(ds.FieldByName(u"QTelefones"));
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(150);
+    ds.FieldByName(u"CODIGO")->SetAsInteger(50);
+    ds.FieldByName(u"NOME")->SetAsString(u"NOVO CLIENTE"_s);
+    ds.FieldByName(u"CLIENTE")->SetAsString(u"S"_s);
+    ds.FieldByName(u"FK_GRUPOEMPRESAS")->SetAsInteger(kGrupoNorte);
+    ds.Post();
+    end.Append();
+    end.FieldByName(u"PK")->SetAsInteger(350);
+    end.FieldByName(u"FK_ENTIDADES")->SetAsInteger(150);
+    end.FieldByName(u"FK_TIPOENDERECOS")->SetAsInteger(1);
+    end.FieldByName(u"ENDERECO")->SetAsString(u"RUA NOVA"_s);
+    end.Post();
+    // The phone's type does not exist: its row fails, and with it the whole save.
+    tel.Append();
+    tel.FieldByName(u"PK")->SetAsInteger(360);
+    tel.FieldByName(u"FK_ENTIDADES")->SetAsInteger(150);
+    tel.FieldByName(u"FK_TIPOTELEFONE")->SetAsInteger(9999);
+    tel.FieldByName(u"TELEFONE")->SetAsString(u"1133334444"_s);
+    tel.Post();
+    int erros = 0;
+    ds.OnReconcileError = [&](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& a) {
+        ++erros;
+        a = raAbort;
+    };
+    EXPECT_GT(ds.ApplyUpdates(0), 0);
+    EXPECT_GT(erros, 0);
+    EXPECT_EQ(c_.Conta(u"select count(*) from ENTIDADES where PK = 150"_s), 0);
+    EXPECT_EQ(c_.Conta(u"select count(*) from ENTIDADESENDERECOS where PK = 350"_s), 0);
+    EXPECT_EQ(c_.Conta(u"select count(*) from ENTIDADESTELEFONE where PK = 360"_s), 0);
+
+    // With a phone type that exists, all three rows are written.
+    tel.Edit();
+    tel.FieldByName(u"FK_TIPOTELEFONE")->SetAsInteger(1);
+    tel.Post();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(c_.Conta(u"select count(*) from ENTIDADES where PK = 150 and CLIENTE = 'S'"_s), 1);
+    EXPECT_EQ(c_.Conta(u"select count(*) from ENTIDADESENDERECOS where PK = 350 and FK_ENTIDADES = 150"_s),
+              1);
+    EXPECT_EQ(c_.Conta(u"select count(*) from ENTIDADESTELEFONE where PK = 360 and FK_ENTIDADES = 150"_s), 1);
+}
+
+TEST_F(CadEntidades, PapeisSoDeEntidadeDasEmpresasDoUsuario) {
+    struct Caso {
+        int pk;
+        bool grava;
+    };
+    const Caso casos[] = {{100, true}, {103, false}};
+    for (const Caso& k : casos) {
+        auto s = c_.EntraMaria(u"DmCadFornecedores"_s, u"dspAtributosEntidade"_s);
+        TClientDataSet ds;
+        ds.OnReconcileError = [](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& a) {
+            a = raCancel;
+        };
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", k.pk}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        ds.Edit();
+        ds.FieldByName(u"TRANSPORTADORA")->SetAsString(u"S"_s);
+        ds.Post();
+        EXPECT_EQ(ds.ApplyUpdates(-1) == 0, k.grava) << k.pk;
+        EXPECT_EQ(
+            c_.Conta(u"select count(*) from ENTIDADES where PK = %1 and TRANSPORTADORA = 'S'"_s.arg(k.pk)),
+            k.grava ? 1 : 0)
+            << k.pk;
+    }
+}
+
+TEST_F(CadEntidades, DadosDeClienteSoDeEntidadeDasEmpresasDoUsuario) {
+    c_.Executa(u"insert into CLIENTES (PK, FK_ENTIDADES, MENSAGEMFISCAL) values (600, 100, 'A')"_s);
+    c_.Executa(u"insert into CLIENTES (PK, FK_ENTIDADES, MENSAGEMFISCAL) values (601, 103, 'A')"_s);
+    struct Caso {
+        int entidade, pk;
+        bool grava;
+    };
+    const Caso casos[] = {{100, 600, true}, {103, 601, false}};
+    for (const Caso& k : casos) {
+        auto s = c_.EntraMaria(u"DmCadFornecedores"_s, u"dspClientes"_s);
+        TClientDataSet ds;
+        ds.OnReconcileError = [](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& a) {
+            a = raCancel;
+        };
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", k.entidade}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        ds.Edit();
+        ds.FieldByName(u"MENSAGEMFISCAL")->SetAsString(u"B"_s);
+        ds.Post();
+        EXPECT_EQ(ds.ApplyUpdates(-1) == 0, k.grava) << k.entidade;
+        EXPECT_EQ(
+            c_.Conta(u"select count(*) from CLIENTES where PK = %1 and MENSAGEMFISCAL = 'B'"_s.arg(k.pk)),
+            k.grava ? 1 : 0)
+            << k.entidade;
+    }
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "FixtureEmpresas.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibToolBar.h"
+#include "framework/CLibClientDataSet.h"
+#include "masterdata/FCadRegiao.h"
+#include "platform/dataset/Field.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Numeracao : public EmpresasTeste {
+protected:
+    // A region saved through the form with the code left empty; the code the form shows after.
+    int GravaRegiao(TCadRegiao& f, const QString& descricao) {
+        f.ToolBar->BotaoInclue->Click();
+        EXPECT_EQ(f.ToolBar->Estado, 1);
+        EXPECT_FALSE(f.DbENCodRegiao->isEnabled());
+        f.cds()->FieldByName(u"DESCRICAO")->SetAsString(descricao);
+        f.ToolBar->BotaoGrava->Click();
+        EXPECT_EQ(f.ToolBar->Estado, 0);
+        return f.cds()->FieldByName(u"CODREGIAO")->AsInteger();
+    }
+};
+
+TEST_F(Numeracao, UmEDoisDepoisDeInicioZero) {
+    // the group's rule for regions, starting at 0
+    Executa(u"insert into PARAMETRONUMERACAO (PK, FK_GRUPOEMPRESAS, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO)"
+            " values (1, 10, 17, 'S', 0)"_s);
+    auto f = std::make_unique<TCadRegiao>(nullptr);
+    f->ToolBar->InclusaoEmLote = false;
+    ASSERT_TRUE(f->Inicializa(0));
+    f->show();
+    EXPECT_TRUE(f->ToolBar->NumeracaoAutomatica());
+    EXPECT_EQ(GravaRegiao(*f, u"NORTE"_s), 1);
+    EXPECT_EQ(GravaRegiao(*f, u"SUL"_s), 2);
+    EXPECT_EQ(Conta(u"select count(*) from REGIAO where FK_GRUPOEMPRESAS = 10 and CODREGIAO in (1, 2)"_s), 2);
+    EXPECT_EQ(Conta(u"select IRESULT from P_SEQUENCIAATUAL(null, 10, 17)"_s), 2);
+}
+
+TEST_F(Numeracao, RegraDoGrupoVistaPelasDuasEmpresas) {
+    Executa(u"insert into PARAMETRONUMERACAO (PK, FK_GRUPOEMPRESAS, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO)"
+            " values (1, 10, 17, 'S', 100)"_s);
+    {
+        auto f = std::make_unique<TCadRegiao>(nullptr);
+        f->ToolBar->InclusaoEmLote = false;
+        ASSERT_TRUE(f->Inicializa(0));
+        f->show();
+        EXPECT_EQ(GravaRegiao(*f, u"NORTE"_s), 101);
+    }
+    // the other company of the group draws from the same sequence
+    Ambiente->PkEmpresa = cenario::kFilial;
+    auto f = std::make_unique<TCadRegiao>(nullptr);
+    f->ToolBar->InclusaoEmLote = false;
+    ASSERT_TRUE(f->Inicializa(0));
+    f->show();
+    EXPECT_TRUE(f->ToolBar->NumeracaoAutomatica());
+    EXPECT_EQ(GravaRegiao(*f, u"SUL"_s), 102);
+    // a company outside the group has no rule: its code is typed
+    Conecta(QString::fromUtf16(cenario::kChefe), QString::fromUtf16(cenario::kSenhaChefe), cenario::kPkChefe);
+    Ambiente->PkEmpresa = cenario::kAvulsa;
+    Ambiente->PkGrupoEmpresas = 0;
+    auto g = std::make_unique<TCadRegiao>(nullptr);
+    ASSERT_TRUE(g->Inicializa(0));
+    EXPECT_FALSE(g->ToolBar->NumeracaoAutomatica());
+}
+
+TEST_F(Numeracao, CodigoDigitadoOuRegraDesligadaFicamComoEstao) {
+    struct Caso {
+        const char* regra; // nullptr: no rule
+        const char* codigo;
+        int esperado; // 0: null
+    };
+    const Caso casos[] = {
+        {"S", "55", 55},   // typed code kept, no number drawn
+        {"N", "null", 0},  // rule off: nothing drawn
+        {nullptr, "null", 0},
+        {"S", "null", 1},
+    };
+    int pk = 1;
+    for (const Caso& c : casos) {
+        Executa(u"delete from PARAMETRONUMERACAO"_s);
+        Executa(u"delete from CV_SEQUENCIA"_s);
+        if (c.regra)
+            Executa(u"insert into PARAMETRONUMERACAO (PK, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO)"
+                    " values (1, 4, '%1', 0)"_s.arg(QLatin1String(c.regra)));
+        Executa(u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (%1, %2, 'G')"_s.arg(100 + pk).arg(
+            QLatin1String(c.codigo)));
+        EXPECT_EQ(Valor(u"select coalesce(CODIGO, 0) from GRUPOEMPRESAS where PK = %1"_s.arg(100 + pk)).toInt(),
+                  c.esperado)
+            << (c.regra ? c.regra : "-") << " " << c.codigo;
+        ++pk;
+    }
+    // every kind the registers name is there, with its flags
+    EXPECT_EQ(Conta(u"select count(*) from TIPOCADASTRO where DESCRICAO in ('CLIENTES/FORNECEDORES', 'CENTRO CUSTO',"
+                    " 'EMPRESA', 'GRUPO EMPRESAS', 'NIVEL ÁREAS EMPRESAS', 'ÁREAS EMPRESAS', 'RATEIO EMPRESAS',"
+                    " 'RATEIO CENTRO CUSTO', 'HISTÓRICO', 'ADMINISTRADORA CARTÕES', 'CONFIGURAÇÃO REMESSA CNAB',"
+                    " 'CONFIGURAÇÃO RETORNO CNAB', 'CONFIGURAÇÃO CHEQUE', 'IMAGENS', 'GRUPO ENTIDADES', 'REGIÃO',"
+                    " 'TIPO CONTATOS')"_s),
+              17);
+    EXPECT_EQ(Conta(u"select count(*) from TIPOCADASTRO where UTILIZAEMPRESA is null or UTILIZAGRUPOEMPRESA is null"
+                    " or CODIGO is null"_s),
+              0);
+}
+
+} // namespace

@@ -38,6 +38,13 @@ void LeEmpresasUsuario(TCvDataBase& banco, TSession& sessao) {
                 grupos.append(q.Fields(1).AsInteger());
         }
         q.Close();
+        // The attachment's user, for the database procedures that widen a query to the
+        // company's group (only to the companies this user may see).
+        q.SetSQL(u"select rdb$set_context('USER_SESSION', 'LUMETRA_PKUSUARIO', :iPkUsuario)\n"
+                 "from rdb$database"_s);
+        q.ParamByName(u"iPkUsuario").SetAsInteger(sessao.PkUsuario);
+        q.Open();
+        q.Close();
         if (t.Active()) t.Commit();
     }
     sessao.Empresas = std::move(empresas);

@@ -5,6 +5,8 @@
 #include "server/urDmCadClassificacoes.h"
 #include "server/urDmCadClientesFornecedores.h"
 #include "server/urDmCadastrosEntidades.h"
+#include "server/urDmConsultasFinanceiras.h"
+#include "server/urDmIntegracaoContabil.h"
 #include "server/urDmTitulosParcelas.h"
 
 void RegistraModulosLumetra(TRegistroModulos& registro) {
@@ -42,4 +44,6 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     registro.Modulo(u"TRDmConClassifFinanceira", [] { return std::make_unique<TRDmConClassifFinanceira>(); });
     registro.Modulo(u"TRDMCadApropriacoes", [] { return std::make_unique<TRDMCadApropriacoes>(); });
     RegistraModulosTitulos(registro);
+    RegistraModulosConsultas(registro);
+    RegistraModulosIntegracaoContabil(registro);
 }

@@ -556,8 +556,8 @@ TEST_F(CadastrosEmpresas, NumberingRulesOfTheCompanyTheGroupAndGlobalKinds) {
     } tipos[] = {{7, "N", "N"},  {49, "N", "N"}, {76, "N", "N"},
                  {20, "N", "N"}, {21, "S", "N"}, {22, "N", "S"}};
     for (const auto& t : tipos)
-        c_.Executa(u"insert into TIPOCADASTRO (PK, CODIGO, DESCRICAO, UTILIZAEMPRESA, UTILIZAGRUPOEMPRESA) "
-                   "values (%1, %1, 'TIPO %1', '%2', '%3')"_s.arg(t.pk)
+        c_.Executa(u"update or insert into TIPOCADASTRO (PK, CODIGO, DESCRICAO, UTILIZAEMPRESA, "
+                   "UTILIZAGRUPOEMPRESA) values (%1, %1, 'TIPO %1', '%2', '%3') matching (PK)"_s.arg(t.pk)
                        .arg(QLatin1String(t.empresa), QLatin1String(t.grupo)));
     struct Regra {
         int pk;

@@ -345,7 +345,8 @@ private:
 // the middle of an apply (or of a transaction the client steers) must not commit it half done.
 class TSemAutoStop {
 public:
-    explicit TSemAutoStop(TCvTransaction* t) : t_(t), acao_(t ? t->AutoStopAction() : TAutoStopAction::saNone) {
+    explicit TSemAutoStop(TCvTransaction* t)
+        : t_(t), acao_(t ? t->AutoStopAction() : TAutoStopAction::saNone) {
         if (t_) t_->SetAutoStopAction(TAutoStopAction::saNone);
     }
     ~TSemAutoStop() {
@@ -377,7 +378,8 @@ bool ChaveNoEscopo(const TCvCustomQuery& q, TSession& sessao, const TCvDataSetPr
     const std::optional<TChaveLida> empresa =
         s.Eof() ? std::optional<TChaveLida>(TChaveLida{true, 0}) : ChaveDoCampo(s.Fields(0));
     s.Close();
-    return empresa && (empresa->Nula || DireitoEscopo(q.Database(), sessao, TChaveEscopo::Empresa, empresa->Valor));
+    return empresa &&
+           (empresa->Nula || DireitoEscopo(q.Database(), sessao, TChaveEscopo::Empresa, empresa->Valor));
 }
 
 // Writes the rows of an open query (at most `limite`, -1 for all) with their nested details,
@@ -521,8 +523,7 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
     }
 }
 
-const QString kSoSelect =
-    u"Comando não permitido: somente uma consulta (SELECT) pode ser executada."_s;
+const QString kSoSelect = u"Comando não permitido: somente uma consulta (SELECT) pode ser executada."_s;
 const QString kColunaProtegida = u"Comando não permitido: a consulta lê colunas protegidas."_s;
 // The database engine's memory grows with the square of the nesting of parentheses (4,096 levels
 // take 0.65 GB); no query of the system comes near this depth.
@@ -548,15 +549,18 @@ void ValidaComandoCliente(const QString& sql) {
     bool outroComando = false;
     bool secreto = false;
     int profundidade = 0;
-    PercorreSql(sql, [&](const QString& w, int, bool quoted) {
-        if (!quoted && w == QLatin1String(";")) {
-            depoisDoFim = true;
-            return;
-        }
-        if (depoisDoFim) outroComando = true;
-        if (NomeSecreto(w)) secreto = true;
-        palavras.append(w);
-    }, &profundidade);
+    PercorreSql(
+        sql,
+        [&](const QString& w, int, bool quoted) {
+            if (!quoted && w == QLatin1String(";")) {
+                depoisDoFim = true;
+                return;
+            }
+            if (depoisDoFim) outroComando = true;
+            if (NomeSecreto(w)) secreto = true;
+            palavras.append(w);
+        },
+        &profundidade);
     if (profundidade > kProfundidadeMaximaParenteses)
         throw Exception(u"Comando não permitido: a consulta tem mais de %1 níveis de parênteses."_s.arg(
             kProfundidadeMaximaParenteses));
@@ -690,8 +694,7 @@ TRemoteParams TCvDataSetProvider::GetParams() {
 }
 
 TRemoteParams TCvDataSetProvider::Execute(const TRemoteParams& params, const QString& commandText) {
-    if (!commandText.isEmpty())
-        throw Exception(u"Este provedor não executa comandos SQL do cliente."_s);
+    if (!commandText.isEmpty()) throw Exception(u"Este provedor não executa comandos SQL do cliente."_s);
     return Protegido([&] {
         if (!DataSet) throw Exception(u"Provedor %1 sem conjunto de dados."_s.arg(Name()));
         if (!params.isEmpty()) DataSet->SetParams(ParametrosDoCliente(params));
@@ -819,7 +822,8 @@ void GravaUsuario(const QStringList& nomes, const TSession& sessao, const std::v
         size_t k = 0;
         for (size_t i = 0; i < cols.size(); ++i) {
             if (cols[i].Tipo == TipoCampo::DataSet) {
-                if (k < linha.Aninhadas.size()) GravaUsuario(nomes, sessao, cols[i].Filhas, linha.Aninhadas[k]);
+                if (k < linha.Aninhadas.size())
+                    GravaUsuario(nomes, sessao, cols[i].Filhas, linha.Aninhadas[k]);
                 ++k;
                 continue;
             }
@@ -931,17 +935,15 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
         QStringList marcas;
         for (qsizetype i = 0; i < partes.size(); ++i)
             marcas.append(u"?"_s);
-        sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s
-                  .arg(Nome(tabela), partes.join(u", "_s), marcas.join(u", "_s));
+        sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(Nome(tabela), partes.join(u", "_s),
+                                                       marcas.join(u", "_s));
     } else if (linha.Tipo == 1) {
         if (partes.isEmpty()) return;
-        sql = u"UPDATE %1 SET %2 WHERE %3"_s
-                  .arg(Nome(tabela), partes.join(u", "_s), onde.join(u" AND "_s));
+        sql = u"UPDATE %1 SET %2 WHERE %3"_s.arg(Nome(tabela), partes.join(u", "_s), onde.join(u" AND "_s));
     } else {
         sql = u"DELETE FROM %1 WHERE %2"_s.arg(Nome(tabela), onde.join(u" AND "_s));
     }
-    if (linha.Tipo != 2 && onde.isEmpty())
-        throw Exception(u"Tabela para atualização não encontrada."_s);
+    if (linha.Tipo != 2 && onde.isEmpty()) throw Exception(u"Tabela para atualização não encontrada."_s);
     // Markers are numbered P1, P2... so that no two places share a name.
     QString numerado;
     int n = 0;
@@ -1030,8 +1032,7 @@ void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
 
 int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
     return Protegido([&] {
-        if (!DataSet || !DataSet->Transaction())
-            throw Exception(u"Provedor %1 sem transação."_s.arg(Name()));
+        if (!DataSet || !DataSet->Transaction()) throw Exception(u"Provedor %1 sem transação."_s.arg(Name()));
         TDeltaLido d = LeDelta(delta);
         if (TSession* sessao = Sessao(); sessao && !ColunasUsuario.isEmpty())
             GravaUsuario(ColunasUsuario, *sessao, d.Colunas, d.Linhas);

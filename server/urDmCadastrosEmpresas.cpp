@@ -249,8 +249,8 @@ TrDMCadGrupoEmpresas::TrDMCadGrupoEmpresas() {
     LigaDetalhe(QEmpresas, QGrupoEmpresas, u"FK_GRUPOEMPRESAS"_s);
     // Only companies of the user's are linked to or unlinked from a group; a group is read with
     // all its companies, the user's or not.
-    auto grupos = std::make_unique<TProviderLinhasEmpresas>(u"dspCadGrupoEmpresas"_s, QGrupoEmpresas, QString(),
-                                                            u"QEmpresas"_s, false);
+    auto grupos = std::make_unique<TProviderLinhasEmpresas>(u"dspCadGrupoEmpresas"_s, QGrupoEmpresas,
+                                                            QString(), u"QEmpresas"_s, false);
     grupos->LinhasDeOutrasEmpresas();
     AddProvider(std::move(grupos));
 }

@@ -240,7 +240,8 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                               "    where X.FK_EMPRESAS = :OLD_FK_EMPRESAS)"_s;
     h->UpdateObject()->SetModifySQL(h->UpdateObject()->ModifySQL() + daEmpresa);
     h->UpdateObject()->SetDeleteSQL(h->UpdateObject()->DeleteSQL() + daEmpresa);
-    NovoProvider(u"dspHistoricoTitulo"_s, h).ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    NovoProvider(u"dspHistoricoTitulo"_s, h)
+        .ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
 
     TCvTransaction* tm = NovaTransacao(u"TrManParcPagarReceber"_s);
     TCvQuery* mp = NovaQuery(
@@ -282,7 +283,8 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                              "from HISTORICOPARCPAGARRECEBER H\n"
                              "where 1 <> 1"_s);
     AtualizaTabela(*this, ha, u"HISTORICOPARCPAGARRECEBER"_s, ColunasHistorico());
-    NovoProvider(u"dspHistParcEmAberto"_s, ha).ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    NovoProvider(u"dspHistParcEmAberto"_s, ha)
+        .ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
 
     AcertaApropBaixas(*this, t);
     NovaQuery(u"QAjustaFinanPedidoVenda"_s, t,

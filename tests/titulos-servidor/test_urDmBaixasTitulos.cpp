@@ -544,6 +544,7 @@ TEST_F(ModulosBaixas, AFailedApplyLeavesEarlierRowsOfTheSameApplyUnwritten) {
     const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
     ASSERT_EQ(r.ErrorCount, 1);
     EXPECT_EQ(r.Errors[0].Message, QString::fromUtf16(cenario::kMariaSemDireito));
-    EXPECT_EQ(C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 6030 and OBSERVACAO = 'MUDADA'"_s), 0);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 6030 and OBSERVACAO = 'MUDADA'"_s), 0);
     EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where PK = 6041"_s), 0);
 }

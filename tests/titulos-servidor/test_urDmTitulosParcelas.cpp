@@ -782,8 +782,9 @@ TEST_F(ModulosTitulos, RealignmentOfAnotherCompanysTituloDoesNotRun) {
     TClientDataSet a(u"cdsAcertaApropBaixas"_s);
     EXPECT_THROW(Abre(*s->prov, a, {{u"iPkTitulo", 5300}}), ERemoteError);
     s->prov->DataRequest(QVariant(int(drCommit)));
-    EXPECT_EQ(C().Conta(u"select count(*) from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = 5320"_s),
-              0);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from APROPRIACAOCLASSFINANCEIRA where FK_PARCELASPAGASBAIXA = 5320"_s),
+        0);
 }
 
 // A payment order is saved with the connection's user, whatever user the client wrote in it.

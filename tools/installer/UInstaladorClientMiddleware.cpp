@@ -206,8 +206,6 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
                                    "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=Corvane\n") ||
             !GravaArquivoInstalado(
                 A, menus + u"/corvane.menu"_s,
-                "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
                 "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>Corvane</Name>\n"
                 "    <Directory>corvane.directory</Directory>\n"
                 "    <Include><Category>X-Corvane</Category></Include>\n  </Menu>\n</Menu>\n")) {

@@ -341,25 +341,6 @@ private:
     std::map<const TCvCustomQuery*, std::vector<std::pair<int, TChaveEscopo>>> colunas_;
 };
 
-// While alive, closing the last open query of the transaction does not end it: a check read in
-// the middle of an apply (or of a transaction the client steers) must not commit it half done.
-class TSemAutoStop {
-public:
-    explicit TSemAutoStop(TCvTransaction* t)
-        : t_(t), acao_(t ? t->AutoStopAction() : TAutoStopAction::saNone) {
-        if (t_) t_->SetAutoStopAction(TAutoStopAction::saNone);
-    }
-    ~TSemAutoStop() {
-        if (t_) t_->SetAutoStopAction(acao_);
-    }
-    TSemAutoStop(const TSemAutoStop&) = delete;
-    TSemAutoStop& operator=(const TSemAutoStop&) = delete;
-
-private:
-    TCvTransaction* t_;
-    TAutoStopAction acao_;
-};
-
 // Whether the row that `chave` names through `c` belongs to a company of the user's (or to none):
 // read as the query's own transaction sees it (a título just written in it), else in the
 // connection's shared reading transaction.
@@ -368,7 +349,7 @@ bool ChaveNoEscopo(const TCvCustomQuery& q, TSession& sessao, const TCvDataSetPr
     if (chave.Nula || chave.Valor == 0 || !q.Database()) return true;
     TCvTransaction* t = q.Transaction();
     TCvTransaction* leitura = t && t->Active() ? t : &q.Database()->SharedReadTransaction();
-    const TSemAutoStop semFim(leitura == t ? t : nullptr);
+    const TSuspendeAutoStop semFim(leitura == t ? t : nullptr);
     TCvQuery s;
     s.SetDatabase(q.Database());
     s.SetTransaction(leitura);
@@ -1422,7 +1403,7 @@ bool LinhaConfirmada(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linh
         if (escopo || comparada) condicoes.append(Nome(coluna) + u" is not distinct from :OLD_"_s + c.Nome);
     }
     if (condicoes.isEmpty()) return false;
-    const TSemAutoStop semFim(q.Transaction());
+    const TSuspendeAutoStop semFim(q.Transaction());
     TCvQuery s;
     s.SetDatabase(q.Database());
     s.SetTransaction(q.Transaction());

@@ -139,21 +139,17 @@ std::optional<qint64> Chave(const TValorDelta& v) {
 // that rows written earlier in it count), else in a read-only one of its own.
 class TConsultaLayouts {
 public:
-    explicit TConsultaLayouts(TCvCustomQuery& q) : banco_(*q.Database()) {
-        TCvTransaction* t = q.Transaction();
-        if (t && t->Active()) {
+    // The check's own queries must not end the client's transaction when they close.
+    explicit TConsultaLayouts(TCvCustomQuery& q)
+        : banco_(*q.Database()), emprestada_(TransacaoAberta(q)) {
+        if (TCvTransaction* t = TransacaoAberta(q)) {
             transacao_ = t;
-            // the check's own queries must not end the client's transaction when they close
-            emprestada_ = t;
-            autoStop_ = t->AutoStopAction();
-            t->SetAutoStopAction(TAutoStopAction::saNone);
         } else {
             propria_ = std::make_unique<TCvTransaction>(banco_, TransactionMode::ReadOnly);
             transacao_ = propria_.get();
         }
     }
     ~TConsultaLayouts() {
-        if (emprestada_) emprestada_->SetAutoStopAction(autoStop_);
         if (propria_ && propria_->Active()) propria_->Commit();
     }
 
@@ -209,10 +205,14 @@ private:
         return r;
     }
 
+    static TCvTransaction* TransacaoAberta(TCvCustomQuery& q) {
+        TCvTransaction* t = q.Transaction();
+        return t && t->Active() ? t : nullptr;
+    }
+
     TCvDataBase& banco_;
     TCvTransaction* transacao_ = nullptr;
-    TCvTransaction* emprestada_ = nullptr;
-    TAutoStopAction autoStop_ = TAutoStopAction::saCommit;
+    TSuspendeAutoStop emprestada_;
     std::unique_ptr<TCvTransaction> propria_;
     std::map<qint64, bool> sistema_;
 };

@@ -81,7 +81,27 @@ private:
     bool ending_ = false;
 };
 
+// While alive, closing the last open query of `t` does not end it (null: nothing to do). For a
+// check that reads in a transaction somebody else steers and must not commit it half done.
+class TSuspendeAutoStop {
+public:
+    explicit TSuspendeAutoStop(TCvTransaction* t)
+        : t_(t), acao_(t ? t->AutoStopAction() : TAutoStopAction::saNone) {
+        if (t_) t_->SetAutoStopAction(TAutoStopAction::saNone);
+    }
+    ~TSuspendeAutoStop() {
+        if (t_) t_->SetAutoStopAction(acao_);
+    }
+    TSuspendeAutoStop(const TSuspendeAutoStop&) = delete;
+    TSuspendeAutoStop& operator=(const TSuspendeAutoStop&) = delete;
+
+private:
+    TCvTransaction* t_;
+    TAutoStopAction acao_;
+};
+
 }  // namespace fb
+using fb::TSuspendeAutoStop;
 using fb::TAutoStopAction;
 using fb::TTransactionAction;
 using fb::TransactionMode;

@@ -13,10 +13,6 @@ namespace cadastros {
 // user's: server/README.md). The company's marker comes first.
 QString EscopoEmpresaGrupo(const QString& a);
 
-// The four statements of `tabela` for the query `q`: insert of `colunas` (the first is PK) from
-// parameters of the same names, update of them by OLD_PK, delete by OLD_PK, refresh by PK.
-void Atualiza(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const QStringList& colunas);
-
 // The date parameter `nome` as a bound of `coluna`: none when it holds the empty date 30/12/1899.
 QString LimiteData(const QString& coluna, const QString& operador, const QString& nome);
 

@@ -11,11 +11,6 @@ class TCvUpdateSql;
 class TDMFramework : public TrDmAbstractLumetra {
 public:
     explicit TDMFramework(const QString& nome) { Name = nome; }
-
-protected:
-    // The four statements of a register's table: insert of every column, update and delete by
-    // the row's old PK, refresh by PK. `colunas` starts with PK.
-    TCvUpdateSql* AtualizaTabela(TCvQuery* query, const QString& tabela, const QStringList& colunas);
 };
 
 // The navigation condition of a maintenance query: first or last row by `colunaOrdem` (the

@@ -30,18 +30,6 @@ QString Atribuicoes(const QStringList& colunas) {
 
 } // namespace
 
-void AtualizaTabela(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const QStringList& colunas) {
-    m.NovoUpdateSql(
-        q, u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "_s), Marcadores(colunas)),
-        u"update %1 set %2 where PK = :OLD_PK"_s.arg(tabela, Atribuicoes(colunas)),
-        u"delete from %1 where PK = :OLD_PK"_s.arg(tabela),
-        u"select %1 from %2 where PK = :PK"_s.arg(colunas.join(u", "_s), tabela));
-}
-
-QString LimiteData(const QString& expressao, const QString& operador, const QString& parametro) {
-    return u"(:%1 = date '1899-12-30' or %2 %3 :%1)"_s.arg(parametro, expressao, operador);
-}
-
 QString JuncaoStatusAtual(const QString& aliasParcela) {
     return u"join PROC_STATUSATUALPARCTITULO(%1.PK) SA on 1 = 1\n"
            "left join STATUSPARCPAGARRECEBER SP on SP.PK = SA.FK_STATUS"_s.arg(aliasParcela);
@@ -127,7 +115,7 @@ void ApropriacoesDoTitulo(TrDmAbstractLumetra& m, TCvTransaction* t, TCvQuery* m
             "where A.FK_TITULOPAGARRECEBER = :PK and A.FK_PARCELASPAGASBAIXA is null\n"
             "  and A.FK_MOVTOCONTACORRENTE is null\n"
             "order by A.PK"_s.arg(l.item, l.colunasItem, l.tabela, l.juncao));
-        AtualizaTabela(m, q, l.tabela,
+        m.AtualizaTabela(q, l.tabela,
                        {u"PK"_s, u"FK_TITULOPAGARRECEBER"_s, u"FK_EMPRESAS"_s, l.item, u"VALOR"_s, u"DATA"_s,
                         u"DEBITOCREDITO"_s, u"DESCRICAOHISTORICO"_s, u"PERCENTUAL"_s});
         m.LigaDetalhe(q, mestre, u"FK_TITULOPAGARRECEBER"_s);

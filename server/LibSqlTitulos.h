@@ -4,17 +4,14 @@
 #include <QStringList>
 
 #include "platform/firebird/Fwd.h"
+#include "server/LibCadastrosComum.h"
 class TrDmAbstractLumetra;
+
+// The date bound that the zero date switches off, as the registers write it.
+using cadastros::LimiteData;
 
 // "A.C1, A.C2, ..."
 QString ColunasCom(const QString& alias, const QStringList& colunas);
-
-// The four statements of `tabela` over `colunas` (the first is PK): insert and update from
-// parameters of the same names, delete by the old key, refresh by the key.
-void AtualizaTabela(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const QStringList& colunas);
-
-// A date bound that the zero date (30.12.1899) switches off: "(:p = zero or expr op :p)".
-QString LimiteData(const QString& expressao, const QString& operador, const QString& parametro);
 
 // Joins the current status of instalment `aliasParcela` as SA.FK_STATUS, and its description
 // as SP.DESCRICAO.

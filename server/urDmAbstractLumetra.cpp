@@ -90,3 +90,20 @@ TCvDataSetProvider& TrDmAbstractLumetra::NovoProvider(const QString& nome, TCvCu
     auto& p = AddProvider(std::make_unique<TCvDataSetProvider>(nome, query));
     return static_cast<TCvDataSetProvider&>(p);
 }
+
+TCvUpdateSql* TrDmAbstractLumetra::AtualizaTabela(TCvQuery* query, const QString& tabela,
+                                           const QStringList& colunas) {
+    QStringList marcas, atribuicoes;
+    for (const QString& c : colunas) {
+        marcas.append(QLatin1Char(':') + c);
+        atribuicoes.append(c + u" = :"_s + c);
+    }
+    const QString lista = colunas.join(u", "_s);
+    return NovoUpdateSql(query,
+                         u"insert into %1 (%2) values (%3)"_s
+                             .arg(tabela, lista, marcas.join(u", "_s)),
+                         u"update %1 set %2 where PK = :OLD_PK"_s
+                             .arg(tabela, atribuicoes.join(u", "_s)),
+                         u"delete from %1 where PK = :OLD_PK"_s.arg(tabela),
+                         u"select %2 from %1 where PK = :PK"_s.arg(tabela, lista));
+}

@@ -40,6 +40,9 @@ public:
     // The four statements that write the query's rows back (empty texts for kinds not allowed).
     TCvUpdateSql* NovoUpdateSql(TCvQuery* query, const QString& insertSql, const QString& modifySql,
                                 const QString& deleteSql, const QString& refreshSql = {});
+    // The four statements of `tabela` for `query` (`colunas` starts with PK): insert and update of
+    // the listed columns from parameters of the same names, delete by OLD_PK, refresh by PK.
+    TCvUpdateSql* AtualizaTabela(TCvQuery* query, const QString& tabela, const QStringList& colunas);
     // Makes `detalhe` a detail of `mestre`: its parameters take the master's current row by name,
     // and its rows travel nested in the master's packets.
     fb::TDataSource* LigaDetalhe(TCvQuery* detalhe, TCvQuery* mestre, const QString& fieldLink = {});

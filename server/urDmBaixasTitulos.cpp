@@ -92,7 +92,7 @@ TCvQuery* ParcelasPagas(TrDmAbstractLumetra& m, TCvTransaction* t, TCvQuery* mes
         "left join ENTIDADES E on E.PK = PB.FK_ENTIDADES\n"
         "where PB.FK_BAIXAPAGARRECEBER = :PK\n"
         "order by PB.PK"_s.arg(ColunasCom(u"PB"_s, colunas)));
-    AtualizaTabela(m, q, u"PARCELASPAGASBAIXA"_s, colunas);
+    m.AtualizaTabela(q, u"PARCELASPAGASBAIXA"_s, colunas);
     m.LigaDetalhe(q, mestre, u"FK_BAIXAPAGARRECEBER"_s);
     return q;
 }
@@ -104,7 +104,7 @@ TCvQuery* Detalhe(TrDmAbstractLumetra& m, TCvTransaction* t, TCvQuery* mestre, c
     TCvQuery* q = m.NovaQuery(nome, t,
                               u"select %1 from %2 X where X.%3 = :PK order by %4"_s.arg(
                                   ColunasCom(u"X"_s, colunas), tabela, ligacao, ordem));
-    AtualizaTabela(m, q, tabela, colunas);
+    m.AtualizaTabela(q, tabela, colunas);
     m.LigaDetalhe(q, mestre, ligacao);
     return q;
 }
@@ -126,7 +126,7 @@ TrDMCadBaixaTitulosPagar::TrDMCadBaixaTitulosPagar() {
                                "     join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
                                "     where PB.FK_BAIXAPAGARRECEBER = B.PK and T.LCTOSIMPLIFICADO = 'S'\n"
                                "     order by PB.PK) as PKLCTOSIMPLIFICADO"_s));
-    AtualizaTabela(*this, q, u"BAIXAPAGARRECEBER"_s, ColunasBaixa());
+    AtualizaTabela(q, u"BAIXAPAGARRECEBER"_s, ColunasBaixa());
     ParcelasPagas(*this, t, q, false);
     Detalhe(*this, t, q, u"QMovtoContaCorrente"_s, u"MOVTOCONTACORRENTE"_s,
             {u"PK"_s, u"FK_EMPRESAS"_s, u"FK_HISTORICOS"_s, u"FK_CONTACORRENTE"_s, u"DESCRICAOHISTORICO"_s,
@@ -223,7 +223,7 @@ TrDMCadBaixaTitulosReceber::TrDMCadBaixaTitulosReceber() {
     TCvTransaction* t = NovaTransacao(u"trBaixaTitulosReceber"_s);
     TCvQuery* q =
         NovaQuery(u"QBaixaTitulosReceber"_s, t, SelectBaixas(u"R"_s, u"DESCRICAOTIPORECEBIMENTO"_s, {}));
-    AtualizaTabela(*this, q, u"BAIXAPAGARRECEBER"_s, ColunasBaixa());
+    AtualizaTabela(q, u"BAIXAPAGARRECEBER"_s, ColunasBaixa());
     ParcelasPagas(*this, t, q, true);
     TCvQuery* ch =
         Detalhe(*this, t, q, u"QControleCheques"_s, u"CONTROLECHEQUE"_s,

@@ -8,7 +8,6 @@
 #include "server/urDmCadastrosEntidades.h"
 
 using namespace Qt::StringLiterals;
-using cadastros::Atualiza;
 using cadastros::EscopoEmpresaGrupo;
 
 namespace {
@@ -32,7 +31,7 @@ TCvQuery* Registro(TrDmAbstractLumetra& m, TCvTransaction* tr, const QString& no
                           u"select %1\nfrom %2 R\nwhere "_s.arg(Selecao(colunas, u"R"_s), tabela) +
                               CondicaoTipoSelect(u"R"_s, tabela, ordem, EscopoEmpresaGrupo(u"X"_s)) +
                               u"\n  and "_s + EscopoEmpresaGrupo(u"R"_s));
-    Atualiza(m, q, tabela, colunas);
+    m.AtualizaTabela(q, tabela, colunas);
     return q;
 }
 
@@ -47,7 +46,7 @@ TCvQuery* Previsao(TrDmAbstractLumetra& m, TCvTransaction* tr, const QString& no
     auto* q = m.NovaQuery(nome, tr,
                           u"select %1\nfrom %2 P\nwhere %3 and P.ANO = :Ano\norder by P.MES"_s.arg(
                               Selecao(colunas, u"P"_s), tabela, onde));
-    Atualiza(m, q, tabela, colunas);
+    m.AtualizaTabela(q, tabela, colunas);
     return q;
 }
 
@@ -100,7 +99,7 @@ TCvQuery* Apropriacao(TrDmAbstractLumetra& m, TCvTransaction* tr, const QString&
                     "where "_s.arg(Selecao(colunas, u"A"_s), tabela, tabelaItem, descricao, item) +
                         CondicaoTipoSelect(u"A"_s, tabela, u"DATA"_s, u"X.FK_EMPRESAS = :FK_EMPRESAS"_s) +
                         u"\n  and A.FK_EMPRESAS = :FK_EMPRESAS"_s);
-    Atualiza(m, q, tabela, colunas);
+    m.AtualizaTabela(q, tabela, colunas);
     return q;
 }
 
@@ -170,7 +169,7 @@ TrDMCadAreasEmpresa::TrDMCadAreasEmpresa() {
                   "left join NIVELAREAS N on N.PK = A.FK_NIVELAREAS\n"
                   "where (A.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or A.FK_EMPRESAS = :FK_EMPRESAS)"_s.arg(
                       Selecao(colunas, u"A"_s)));
-    Atualiza(*this, QAreasEmpresa, u"AREAS"_s, colunas);
+    AtualizaTabela(QAreasEmpresa, u"AREAS"_s, colunas);
     NovoProvider(u"dspCadAreasEmpresa"_s, QAreasEmpresa);
     QPrevisaoAreas =
         Previsao(*this, TrPrevisaoAreas, u"QPrevisaoAreas"_s, u"PREVISAOAREAS"_s, {u"FK_AREAS"_s});
@@ -210,7 +209,7 @@ TrDMCadClassifFinanceira::TrDMCadClassifFinanceira() {
                   "where (:PK = 0 or C.PK = :PK)\n"
                   "  and (C.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or C.FK_EMPRESAS = :FK_EMPRESAS)"_s.arg(
                       Selecao(colunas, u"C"_s)));
-    Atualiza(*this, QClassifFinanceira, u"CLASSFINANCEIRA"_s, colunas);
+    AtualizaTabela(QClassifFinanceira, u"CLASSFINANCEIRA"_s, colunas);
     NovoProvider(u"dspCadClassifFinanceira"_s, QClassifFinanceira);
     QProxCodClassFinanceira =
         NovaQuery(u"QProxCodClassFinanceira"_s, trClassifFinanceira,
@@ -234,7 +233,7 @@ TrDMCadRateioAreas::TrDMCadRateioAreas() {
                                  "from PERCRATEIOAREASEMPRESA P\n"
                                  "left join AREAS A on A.PK = P.FK_AREASEMPRESA\n"
                                  "where P.FK_RATEIOAREASEMPRESA = :PK"_s.arg(Selecao(linhas, u"P"_s)));
-    Atualiza(*this, QPercRateioAreas, u"PERCRATEIOAREASEMPRESA"_s, linhas);
+    AtualizaTabela(QPercRateioAreas, u"PERCRATEIOAREASEMPRESA"_s, linhas);
     LigaDetalhe(QPercRateioAreas, QRateioAreas, u"FK_RATEIOAREASEMPRESA"_s);
     NovoProvider(u"dspCadRateioAreas"_s, QRateioAreas);
 }
@@ -252,7 +251,7 @@ TrDMCadRateioCentroCustos::TrDMCadRateioCentroCustos() {
                   "from PERCENTUALRATEIOCENTROCUSTO P\n"
                   "left join CENTROCUSTO C on C.PK = P.FK_CENTROCUSTO\n"
                   "where P.FK_RATEIOCENTROCUSTO = :PK"_s.arg(Selecao(linhas, u"P"_s)));
-    Atualiza(*this, QPercRateioCentroCustos, u"PERCENTUALRATEIOCENTROCUSTO"_s, linhas);
+    AtualizaTabela(QPercRateioCentroCustos, u"PERCENTUALRATEIOCENTROCUSTO"_s, linhas);
     LigaDetalhe(QPercRateioCentroCustos, QRateioCentroCustos, u"FK_RATEIOCENTROCUSTO"_s);
     NovoProvider(u"dspCadRateioCentroCustos"_s, QRateioCentroCustos);
 }

@@ -8,7 +8,6 @@
 #include "server/urDmCadastrosEntidades.h"
 
 using namespace Qt::StringLiterals;
-using cadastros::Atualiza;
 using cadastros::EscopoEmpresaGrupo;
 
 namespace {
@@ -41,7 +40,7 @@ TCvQuery* Satelite(TrDmAbstractLumetra& m, TCvTransaction* tr, TCvQuery* mestre,
                           u"select %1%2\nfrom %3 S%4\nwhere S.FK_ENTIDADES = :PK%5"_s.arg(
                               sel.join(u", "_s), extras.isEmpty() ? QString() : u", "_s + extras, tabela,
                               juncoes.isEmpty() ? QString() : u"\n"_s + juncoes, condicao));
-    Atualiza(m, q, tabela, colunas);
+    m.AtualizaTabela(q, tabela, colunas);
     m.LigaDetalhe(q, mestre, u"FK_ENTIDADES"_s);
     return q;
 }
@@ -174,7 +173,7 @@ TrDMCadClientes::TrDMCadClientes() {
                       "left join TIPOBLOQUEIOENTIDADES TB on TB.PK = E.FK_TIPOBLOQUEIO\n"
                       "where "_s +
                       CondicaoEntidades(Visao::Clientes));
-    Atualiza(*this, QClientes, u"ENTIDADES"_s, colunas);
+    AtualizaTabela(QClientes, u"ENTIDADES"_s, colunas);
     SatelitesComuns(*this, TrClientes, QClientes, Visao::Clientes);
     Satelite(*this, TrClientes, QClientes, u"QComplementoCliente"_s, u"COMPLEMENTOENTIDADES"_s,
              {u"PK"_s, u"FK_ENTIDADES"_s, u"FK_ESTADOCIVIL"_s, u"FK_ESTADOEMISSAORG"_s, u"VALORALUGUEL"_s,
@@ -231,7 +230,7 @@ TrDMCadFornecedores::TrDMCadFornecedores() {
                       "left join GRUPOENTIDADES G on G.PK = E.FK_GRUPOENTIDADESFORNECEDOR\n"
                       "where "_s +
                       CondicaoEntidades(Visao::Fornecedores));
-    Atualiza(*this, QFornecedores, u"ENTIDADES"_s, colunas);
+    AtualizaTabela(QFornecedores, u"ENTIDADES"_s, colunas);
     SatelitesComuns(*this, TrFornecedores, QFornecedores, Visao::Fornecedores);
     ContaContabil(*this, TrFornecedores, QFornecedores);
     NovoProvider(u"dspCadFornecedores"_s, QFornecedores);

@@ -19,21 +19,6 @@ QString EscopoGrupoOuEmpresa(const QString& a) {
     return u"(%1.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or %1.FK_EMPRESAS = :FK_EMPRESAS)"_s.arg(a);
 }
 
-// The four statements of a register's table (`colunas` starts with PK): insert and update of the
-// listed columns from parameters of the same names, delete by OLD_PK, refresh by PK.
-void AtualizaTabela(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const QStringList& colunas) {
-    QStringList params, sets;
-    for (const QString& c : colunas) {
-        params << QLatin1Char(':') + c;
-        sets << c + u" = :"_s + c;
-    }
-    m.NovoUpdateSql(
-        q, u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "_s), params.join(u", "_s)),
-        u"update %1 set %2 where PK = :OLD_PK"_s.arg(tabela, sets.join(u", "_s)),
-        u"delete from %1 where PK = :OLD_PK"_s.arg(tabela),
-        u"select %1 from %2 where PK = :PK"_s.arg(colunas.join(u", "_s), tabela));
-}
-
 // A table's columns written as one text, separated by spaces.
 QStringList Colunas(const char16_t* texto) {
     return QString::fromUtf16(texto).split(u' ', Qt::SkipEmptyParts);
@@ -165,7 +150,7 @@ TrDmCadEmpresas::TrDmCadEmpresas() {
         "where (:PK = 0 or E.PK = :PK)\n"
         "  and 'S' = (select D.CRESULT from PROC_DIREITOEMPRESA(:PkSistema, :PKUsuario, E.PK) D)"_s.arg(
             Lista(kColunasEmpresas, u"E"_s)));
-    AtualizaTabela(*this, QEmpresas, u"EMPRESAS"_s, kColunasEmpresas);
+    AtualizaTabela(QEmpresas, u"EMPRESAS"_s, kColunasEmpresas);
     QEnderecoInternet =
         NovaQuery(u"QEnderecoInternet"_s, trEmpresas,
                   u"select I.PK, I.FK_EMPRESAS, I.FK_TIPOENDERECOINTERNET, I.ENDERECOINTERNET,\n"
@@ -173,7 +158,7 @@ TrDmCadEmpresas::TrDmCadEmpresas() {
                   "from EMPRESAINTERNET I\n"
                   "left join TIPOENDERECOINTERNET T on T.PK = I.FK_TIPOENDERECOINTERNET\n"
                   "where I.FK_EMPRESAS = :PK"_s);
-    AtualizaTabela(*this, QEnderecoInternet, u"EMPRESAINTERNET"_s,
+    AtualizaTabela(QEnderecoInternet, u"EMPRESAINTERNET"_s,
                    {u"PK"_s, u"FK_EMPRESAS"_s, u"FK_TIPOENDERECOINTERNET"_s, u"ENDERECOINTERNET"_s});
     LigaDetalhe(QEnderecoInternet, QEmpresas, u"FK_EMPRESAS"_s);
     // The companies of the connection's user in this server's system; a company is changed or
@@ -232,7 +217,7 @@ TrDMCadGrupoEmpresas::TrDMCadGrupoEmpresas() {
                   "from GRUPOEMPRESAS G\n"
                   "where "_s +
                       CondicaoTipoSelect(u"G"_s, u"GRUPOEMPRESAS"_s, u"CODIGO"_s) + u"\norder by G.CODIGO"_s);
-    AtualizaTabela(*this, QGrupoEmpresas, u"GRUPOEMPRESAS"_s, {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
+    AtualizaTabela(QGrupoEmpresas, u"GRUPOEMPRESAS"_s, {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
     QEmpresas = NovaQuery(u"QEmpresas"_s, trGrupoEmpresas,
                           u"select E.PK, E.CODIGO, E.NOME, E.FK_GRUPOEMPRESAS\n"
                           "from EMPRESAS E\n"
@@ -261,7 +246,7 @@ TrDMCadBancos::TrDMCadBancos() {
     QBancos = NovaQuery(u"QBancos"_s, TrBancos,
                         u"select %1\nfrom BANCOS B\nwhere "_s.arg(Lista(kColunasBancos, u"B"_s)) +
                             CondicaoTipoSelect(u"B"_s, u"BANCOS"_s, u"CODIGOBANCO"_s));
-    AtualizaTabela(*this, QBancos, u"BANCOS"_s, kColunasBancos);
+    AtualizaTabela(QBancos, u"BANCOS"_s, kColunasBancos);
     NovoProvider(u"dspCadBancos"_s, QBancos);
 }
 
@@ -276,7 +261,7 @@ TrDMCadAgencias::TrDMCadAgencias() {
                           "left join BANCOS B on B.PK = A.FK_BANCOS\n"
                           "where "_s.arg(Lista(kColunasAgencias, u"A"_s)) +
                               CondicaoTipoSelect(u"A"_s, u"AGENCIAS"_s, u"CODIGOAGENCIA"_s));
-    AtualizaTabela(*this, QAgencias, u"AGENCIAS"_s, kColunasAgencias);
+    AtualizaTabela(QAgencias, u"AGENCIAS"_s, kColunasAgencias);
     NovoProvider(u"dspCadAgencias"_s, QAgencias);
 }
 
@@ -288,7 +273,7 @@ TRDmCadTipoDocumento::TRDmCadTipoDocumento() {
                                "from TIPODOCUMENTO T\n"
                                "where "_s +
                                    CondicaoTipoSelect(u"T"_s, u"TIPODOCUMENTO"_s, u"CODIGO"_s));
-    AtualizaTabela(*this, QTipoDocumento, u"TIPODOCUMENTO"_s, {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
+    AtualizaTabela(QTipoDocumento, u"TIPODOCUMENTO"_s, {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
     NovoProvider(u"dspCadTipoDocumento"_s, QTipoDocumento);
 }
 
@@ -309,12 +294,12 @@ TrDMCadHistorico::TrDMCadHistorico() {
                   "where (:PK = 0 or H.PK = :PK)\n"
                   "  and (H.FK_EMPRESAS = :FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s.arg(
                       Lista(kColunasHistorico, u"H"_s)));
-    AtualizaTabela(*this, QHistorico, u"HISTORICO"_s, kColunasHistorico);
+    AtualizaTabela(QHistorico, u"HISTORICO"_s, kColunasHistorico);
     QContaContabil =
         NovaQuery(u"QContaContabil"_s, trHistorico,
                   u"select %1\nfrom CONTACONTABILANALITICA CC\nwhere CC.FK_HISTORICO = :PK"_s.arg(
                       Lista(kColunasContaContabil, u"CC"_s)));
-    AtualizaTabela(*this, QContaContabil, u"CONTACONTABILANALITICA"_s, kColunasContaContabil);
+    AtualizaTabela(QContaContabil, u"CONTACONTABILANALITICA"_s, kColunasContaContabil);
     LigaDetalhe(QContaContabil, QHistorico, u"FK_HISTORICO"_s);
     NovoProvider(u"dspCadHistorico"_s, QHistorico);
 }
@@ -327,7 +312,7 @@ TrDMCadCondicaoPagamento::TrDMCadCondicaoPagamento() {
                   u"select %1\nfrom CONDICAOPAGAMENTO C\nwhere (:PK = 0 or C.PK = :PK)\n  and "_s.arg(
                       Lista(kColunasCondicaoPagamento, u"C"_s)) +
                       EscopoGrupoOuEmpresa(u"C"_s));
-    AtualizaTabela(*this, QCondicaoPagamento, u"CONDICAOPAGAMENTO"_s, kColunasCondicaoPagamento);
+    AtualizaTabela(QCondicaoPagamento, u"CONDICAOPAGAMENTO"_s, kColunasCondicaoPagamento);
     NovoProvider(u"dspCadCondicaoPagto"_s, QCondicaoPagamento);
 }
 
@@ -348,7 +333,7 @@ TRDMCadParametrosCodigosCadastros::TRDMCadParametrosCodigosCadastros() {
         "    or (P.FK_EMPRESAS is null and P.FK_GRUPOEMPRESAS is null\n"
         "      and T.UTILIZAEMPRESA = 'N' and T.UTILIZAGRUPOEMPRESA = 'N'))"_s.arg(
             Lista(kColunasParametroNumeracao, u"P"_s)));
-    AtualizaTabela(*this, QParametrosCodigosCadastros, u"PARAMETRONUMERACAO"_s, kColunasParametroNumeracao);
+    AtualizaTabela(QParametrosCodigosCadastros, u"PARAMETRONUMERACAO"_s, kColunasParametroNumeracao);
     NovoProvider(u"dspParametrosCodigosCadastros"_s, QParametrosCodigosCadastros);
 }
 
@@ -365,7 +350,7 @@ TrDMConfiguracaoFinanceiro::TrDMConfiguracaoFinanceiro() {
                   "from CONFIGURACAOFINANCEIRO C\n"
                   "left join CONFIGURACAOLOJA L on L.FK_EMPRESAS = C.FK_EMPRESA\n"
                   "where C.FK_EMPRESA = :FK_EMPRESA"_s.arg(Lista(kColunasConfiguracaoFinanceiro, u"C"_s)));
-    AtualizaTabela(*this, QConfiguracaoFinanceiro, u"CONFIGURACAOFINANCEIRO"_s,
+    AtualizaTabela(QConfiguracaoFinanceiro, u"CONFIGURACAOFINANCEIRO"_s,
                    kColunasConfiguracaoFinanceiro);
     NovoProvider(u"dspConfiguracaoFinanceiro"_s, QConfiguracaoFinanceiro);
 }

@@ -16,22 +16,6 @@ QString Escopo(const QString& a) {
         .arg(a);
 }
 
-// The four statements of a register's table (`colunas` starts with PK).
-void Atualiza(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const QStringList& colunas) {
-    QStringList params, sets;
-    for (const QString& c : colunas) {
-        params << QLatin1Char(':') + c;
-        sets << c + u" = :"_s + c;
-    }
-    m.NovoUpdateSql(
-        q,
-        u"insert into %1 (%2) values (%3)"_s
-            .arg(tabela, colunas.join(u", "_s), params.join(u", "_s)),
-        u"update %1 set %2 where PK = :OLD_PK"_s.arg(tabela, sets.join(u", "_s)),
-        u"delete from %1 where PK = :OLD_PK"_s.arg(tabela),
-        u"select %1 from %2 where PK = :PK"_s.arg(colunas.join(u", "_s), tabela));
-}
-
 } // namespace
 
 QString CondicaoTipoSelect(const QString& alias, const QString& tabela, const QString& colunaOrdem,
@@ -56,7 +40,7 @@ TrDMCadGrupoEntidades::TrDMCadGrupoEntidades() {
             Escopo(u"G"_s) + u"\n  and "_s +
             CondicaoTipoSelect(u"G"_s, u"GRUPOENTIDADES"_s,
                                u"CODIGOGRUPO"_s, Escopo(u"X"_s)));
-    Atualiza(*this, QGrupoEntidades, u"GRUPOENTIDADES"_s,
+    AtualizaTabela(QGrupoEntidades, u"GRUPOENTIDADES"_s,
              {u"PK"_s, u"CODIGOGRUPO"_s, u"DESCRICAO"_s,
               u"UTILIZACLIENTES"_s, u"UTILIZAFORNECEDORES"_s,
               u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s});
@@ -67,7 +51,7 @@ TrDMCadGrupoEntidades::TrDMCadGrupoEntidades() {
                        "left join HISTORICO H on H.PK = HG.FK_HISTORICO\n"
                        "where HG.FK_GRUPOENTIDADES = :PK"_s);
     // the history's code and description are shown only: the row stores the key
-    Atualiza(*this, qHistoricosGrupoEntidades, u"HISTORICOSGRUPOENTIDADES"_s,
+    AtualizaTabela(qHistoricosGrupoEntidades, u"HISTORICOSGRUPOENTIDADES"_s,
              {u"PK"_s, u"FK_GRUPOENTIDADES"_s, u"FK_HISTORICO"_s});
     LigaDetalhe(qHistoricosGrupoEntidades, QGrupoEntidades, u"FK_GRUPOENTIDADES"_s);
     NovoProvider(u"dspCadGrupoEntidades"_s, QGrupoEntidades);
@@ -85,7 +69,7 @@ TrDMCadRegiao::TrDMCadRegiao() {
                       Escopo(u"R"_s) + u"\n  and "_s +
                       CondicaoTipoSelect(u"R"_s, u"REGIAO"_s,
                                          u"CODREGIAO"_s, Escopo(u"X"_s)));
-    Atualiza(*this, QRegiao, u"REGIAO"_s,
+    AtualizaTabela(QRegiao, u"REGIAO"_s,
              {u"PK"_s, u"CODREGIAO"_s, u"FK_GRUPOEMPRESAS"_s,
               u"DESCRICAO"_s, u"FK_EMPRESAS"_s, u"OBSERVACAO"_s});
     NovoProvider(u"dspCadRegiao"_s, QRegiao);
@@ -98,7 +82,7 @@ TRDMCadPaises::TRDMCadPaises() {
                         u"select P.PK, P.NOME, P.CODIGOBACEN, P.CODIGOBARUERI\n"
                                        "from PAISES P\n"
                                        "where (:PK = 0 or P.PK = :PK)"_s);
-    Atualiza(*this, QPaises, u"PAISES"_s,
+    AtualizaTabela(QPaises, u"PAISES"_s,
              {u"PK"_s, u"NOME"_s, u"CODIGOBACEN"_s,
               u"CODIGOBARUERI"_s});
     NovoProvider(u"dspPaises"_s, QPaises);
@@ -113,7 +97,7 @@ TrDMCadTipoContato::TrDMCadTipoContato() {
                                             "where "_s +
                                  CondicaoTipoSelect(u"T"_s, u"TIPOCONTATOS"_s,
                                                     u"CODIGO"_s));
-    Atualiza(*this, QTipoContato, u"TIPOCONTATOS"_s,
+    AtualizaTabela(QTipoContato, u"TIPOCONTATOS"_s,
              {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
     NovoProvider(u"dspCadTipoContato"_s, QTipoContato);
 }

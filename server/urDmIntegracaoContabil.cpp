@@ -284,14 +284,14 @@ TRDMExportacaoContabil::TRDMExportacaoContabil() {
     TCvQuery* qc = NovaQuery(u"QConfigLctoContabil"_s, tc,
                              u"select %1 from CONFIGLANCAMENTOCONTABIL X where (:Pk = 0 or X.PK = :Pk)\n"
                              "order by X.CODIGO"_s.arg(ColunasCom(u"X"_s, colunasConfig)));
-    AtualizaTabela(*this, qc, u"CONFIGLANCAMENTOCONTABIL"_s, colunasConfig);
+    AtualizaTabela(qc, u"CONFIGLANCAMENTOCONTABIL"_s, colunasConfig);
     const QStringList colunasArea = {u"PK"_s, u"FK_TIPOAREALANCAMENTOCONTABIL"_s,
                                      u"FK_CONFIGLANCAMENTOCONTABIL"_s};
     TCvQuery* qa =
         NovaQuery(u"QAreaLctoContabil"_s, tc,
                   u"select %1 from AREALANCAMENTOCONTABIL X where X.FK_CONFIGLANCAMENTOCONTABIL = :PK\n"
                   "order by X.FK_TIPOAREALANCAMENTOCONTABIL"_s.arg(ColunasCom(u"X"_s, colunasArea)));
-    AtualizaTabela(*this, qa, u"AREALANCAMENTOCONTABIL"_s, colunasArea);
+    AtualizaTabela(qa, u"AREALANCAMENTOCONTABIL"_s, colunasArea);
     LigaDetalhe(qa, qc, u"FK_CONFIGLANCAMENTOCONTABIL"_s);
     const QStringList colunasCampo = {
         u"PK"_s, u"FK_AREALANCAMENTOCONTABIL"_s, u"ORDEM"_s, u"CAMPO"_s, u"TEXTOFIXO"_s, u"CALCULADO"_s};
@@ -299,7 +299,7 @@ TRDMExportacaoContabil::TRDMExportacaoContabil() {
         NovaQuery(u"QCamposLctoContabil"_s, tc,
                   u"select %1 from CAMPOLANCAMENTOCONTABIL X where X.FK_AREALANCAMENTOCONTABIL = :PK\n"
                   "order by X.ORDEM"_s.arg(ColunasCom(u"X"_s, colunasCampo)));
-    AtualizaTabela(*this, qf, u"CAMPOLANCAMENTOCONTABIL"_s, colunasCampo);
+    AtualizaTabela(qf, u"CAMPOLANCAMENTOCONTABIL"_s, colunasCampo);
     LigaDetalhe(qf, qa, u"FK_AREALANCAMENTOCONTABIL"_s);
     NovoProvider(u"dspConfigLctoContabil"_s, qc);
 }
@@ -318,7 +318,7 @@ TRDmCadPlanoContasContabil::TRDmCadPlanoContasContabil() {
         "  and (X.FK_EMPRESAS = :Fk_Empresas or X.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS\n"
         "    or X.FK_GRUPOEMPRESAS = (select E.FK_GRUPOEMPRESAS from EMPRESAS E where E.PK = :Fk_Empresas))\n"
         "order by X.CODIGOCONTA"_s.arg(ColunasCom(u"X"_s, colunas)));
-    AtualizaTabela(*this, q, u"PLANOCONTASCONTABIL"_s, colunas);
+    AtualizaTabela(q, u"PLANOCONTASCONTABIL"_s, colunas);
     NovoProvider(u"dspPlanoContasContabil"_s, q);
 }
 
@@ -350,7 +350,7 @@ TRDmCadContasIntegracaoContabil::TRDmCadContasIntegracaoContabil() {
         NovaQuery(u"QCadContasIntegracaoContabil"_s, t,
                   u"select %1 from CONTASINTEGRACAOCONTABIL X where X.FK_EMPRESAS = :FK_EMPRESAS"_s.arg(
                       ColunasCom(u"X"_s, colunas)));
-    AtualizaTabela(*this, q, u"CONTASINTEGRACAOCONTABIL"_s, colunas);
+    AtualizaTabela(q, u"CONTASINTEGRACAOCONTABIL"_s, colunas);
     NovoProvider(u"dspCadContasIntegracaoContabil"_s, q);
 }
 

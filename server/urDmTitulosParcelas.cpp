@@ -172,7 +172,7 @@ TrDMCadTitulosPagar::TrDMCadTitulosPagar() {
                             SelectTitulosPagar(u"(:PK = 0 or T.PK = :PK) and T.FK_EMPRESAS = :FK_EMPRESAS\n"
                                                "  and (:sLctoSimplificado = 'N' or T.LCTOSIMPLIFICADO = "
                                                ":sLctoSimplificado)"_s));
-    AtualizaTabela(*this, q, u"TITULOPAGARRECEBER"_s, ColunasTituloPagar());
+    AtualizaTabela(q, u"TITULOPAGARRECEBER"_s, ColunasTituloPagar());
     TCvQuery* p = NovaQuery(u"QParcTitulosPagar"_s, t, SelectParcelas());
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, q, u"FK_TITULOPAGARRECEBER"_s);
@@ -188,7 +188,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     TCvQuery* q =
         NovaQuery(u"QTitulosReceber"_s, t,
                   SelectTitulosReceber(u"(:PK = 0 or T.PK = :PK) and T.FK_EMPRESAS = :FK_EMPRESAS"_s));
-    AtualizaTabela(*this, q, u"TITULOPAGARRECEBER"_s, ColunasTituloReceber());
+    AtualizaTabela(q, u"TITULOPAGARRECEBER"_s, ColunasTituloReceber());
     TCvQuery* p = NovaQuery(u"QParcTitulosReceber"_s, t, SelectParcelasReceber());
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, q, u"FK_TITULOPAGARRECEBER"_s);
@@ -200,7 +200,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                             "left join VENDEDOR VD on VD.PK = V.FK_VENDEDOR\n"
                             "where V.FK_TITULOPAGARRECEBER = :PK\n"
                             "order by V.PK"_s);
-    AtualizaTabela(*this, v, u"VENDEDORNOTAFISCAL"_s,
+    AtualizaTabela(v, u"VENDEDORNOTAFISCAL"_s,
                    {u"PK"_s, u"FK_TITULOPAGARRECEBER"_s, u"FK_NOTAFISCALSAIDA"_s, u"FK_VENDEDOR"_s,
                     u"PERCENTUALCOMISSAO"_s, u"VALORCOMISSAO"_s, u"BASECOMISSAO"_s});
     LigaDetalhe(v, q, u"FK_TITULOPAGARRECEBER"_s);
@@ -231,8 +231,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
         "where H.FK_PARCPAGARRECEBER = :iPk\n"
         "order by H.DATA, H.PK"_s);
     // The settlement line of an occurrence is the database's to write.
-    AtualizaTabela(
-        *this, h, u"HISTORICOPARCPAGARRECEBER"_s,
+    AtualizaTabela(h, u"HISTORICOPARCPAGARRECEBER"_s,
         {u"PK"_s, u"FK_PARCPAGARRECEBER"_s, u"FK_STATUSPARCPAGARRECEBER"_s, u"DATA"_s, u"OBSERVACAO"_s});
     // A change or deletion must find the occurrence under a título of the company the row read.
     const QString daEmpresa = u"\n  and FK_PARCPAGARRECEBER in (select P.PK from PARCPAGARRECEBER P\n"
@@ -282,7 +281,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                              "  H.FK_DESCONTODUPLICATAS, H.DATA, H.OBSERVACAO\n"
                              "from HISTORICOPARCPAGARRECEBER H\n"
                              "where 1 <> 1"_s);
-    AtualizaTabela(*this, ha, u"HISTORICOPARCPAGARRECEBER"_s, ColunasHistorico());
+    AtualizaTabela(ha, u"HISTORICOPARCPAGARRECEBER"_s, ColunasHistorico());
     NovoProvider(u"dspHistParcEmAberto"_s, ha)
         .ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
 
@@ -426,7 +425,7 @@ TrDMCadDespesasFixas::TrDMCadDespesasFixas() {
                             "  and %2"_s.arg(ColunasCom(u"D"_s, colunas),
                                              CondicaoTipoSelect(u"D"_s, u"DESPESASFIXAS"_s, u"CODIGO"_s,
                                                                 u"X.FK_EMPRESAS = :iFK_Empresas"_s)));
-    AtualizaTabela(*this, q, u"DESPESASFIXAS"_s, colunas);
+    AtualizaTabela(q, u"DESPESASFIXAS"_s, colunas);
     NovoProvider(u"dspCadDespesasFixas"_s, q);
 
     TCvTransaction* tg = NovaTransacao(u"TrTitulosGerados"_s);
@@ -549,13 +548,13 @@ TRDMCadOrdemPagamento::TRDMCadOrdemPagamento() {
                   "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
                   "where (:PK = 0 or O.PK = :PK) and O.FK_EMPRESAS = :FK_EMPRESAS\n"
                   "order by O.CODIGO, O.PK"_s.arg(ColunasCom(u"O"_s, colunas)));
-    AtualizaTabela(*this, q, u"ORDEMPAGAMENTO"_s, colunas);
+    AtualizaTabela(q, u"ORDEMPAGAMENTO"_s, colunas);
     // The order's user is the connection's, whatever the client sends.
     NovoProvider(u"dspOrdemPagamento"_s, q).ColunasUsuario = QStringList{u"FK_USUARIOS"_s};
 
     TCvTransaction* tt = NovaTransacao(u"TrTituloPagar"_s);
     TCvQuery* ti = NovaQuery(u"QTitulosPagar"_s, tt, SelectTitulosPagar(u"T.PK = :iFK_TituloPagarReceber"_s));
-    AtualizaTabela(*this, ti, u"TITULOPAGARRECEBER"_s, ColunasTituloPagar());
+    AtualizaTabela(ti, u"TITULOPAGARRECEBER"_s, ColunasTituloPagar());
     TCvQuery* p = NovaQuery(u"QParcTitulosPagar"_s, tt, SelectParcelas());
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, ti, u"FK_TITULOPAGARRECEBER"_s);
@@ -600,7 +599,7 @@ TRDMCadDescontoDuplicatas::TRDMCadDescontoDuplicatas() {
                             "  and %2"_s.arg(ColunasCom(u"D"_s, colunas),
                                              CondicaoTipoSelect(u"D"_s, u"DESCONTODUPLICATAS"_s, u"CODIGO"_s,
                                                                 u"X.FK_EMPRESAS = :FK_Empresas"_s)));
-    AtualizaTabela(*this, q, u"DESCONTODUPLICATAS"_s, colunas);
+    AtualizaTabela(q, u"DESCONTODUPLICATAS"_s, colunas);
     TCvQuery* p = NovaQuery(
         u"QParcPagarReceber"_s, t,
         u"select H.PK, H.FK_DESCONTODUPLICATAS, H.FK_PARCPAGARRECEBER, H.FK_STATUSPARCPAGARRECEBER, H.DATA,\n"
@@ -614,7 +613,7 @@ TRDMCadDescontoDuplicatas::TRDMCadDescontoDuplicatas() {
         "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
         "where H.FK_DESCONTODUPLICATAS = :PK and H.FK_STATUSPARCPAGARRECEBER = 2\n"
         "order by H.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
-    AtualizaTabela(*this, p, u"HISTORICOPARCPAGARRECEBER"_s,
+    AtualizaTabela(p, u"HISTORICOPARCPAGARRECEBER"_s,
                    {u"PK"_s, u"FK_DESCONTODUPLICATAS"_s, u"FK_PARCPAGARRECEBER"_s,
                     u"FK_STATUSPARCPAGARRECEBER"_s, u"DATA"_s});
     LigaDetalhe(p, q, u"FK_DESCONTODUPLICATAS"_s);
@@ -679,7 +678,7 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
                          CondicaoTipoSelect(u"C"_s, u"CREDITOSENTIDADES"_s, u"CODIGO"_s,
                                             u"X.FK_EMPRESAS = :Fk_Empresas and X.CLIENTEFORNECEDOR = "
                                             ":sClienteFornecedor"_s)));
-    AtualizaTabela(*this, q, u"CREDITOSENTIDADES"_s, colunas);
+    AtualizaTabela(q, u"CREDITOSENTIDADES"_s, colunas);
 
     const QStringList cheque = {u"PK"_s,
                                 u"FK_ENTIDADES"_s,
@@ -701,7 +700,7 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
     TCvQuery* ch = NovaQuery(u"QControleCheques"_s, t,
                              u"select %1 from CONTROLECHEQUE CH where CH.FK_CREDITOSENTIDADES = :PK\n"
                              "order by CH.PK"_s.arg(ColunasCom(u"CH"_s, cheque)));
-    AtualizaTabela(*this, ch, u"CONTROLECHEQUE"_s, cheque);
+    AtualizaTabela(ch, u"CONTROLECHEQUE"_s, cheque);
     LigaDetalhe(ch, q, u"FK_CREDITOSENTIDADES"_s);
     const QStringList historico = {u"PK"_s,
                                    u"FK_CONTROLECHEQUE"_s,
@@ -712,7 +711,7 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
     TCvQuery* hc = NovaQuery(u"QHistoricoCheque"_s, t,
                              u"select %1 from HISTORICOCHEQUE HC where HC.FK_CONTROLECHEQUE = :PK\n"
                              "order by HC.PK"_s.arg(ColunasCom(u"HC"_s, historico)));
-    AtualizaTabela(*this, hc, u"HISTORICOCHEQUE"_s, historico);
+    AtualizaTabela(hc, u"HISTORICOCHEQUE"_s, historico);
     LigaDetalhe(hc, ch, u"FK_CONTROLECHEQUE"_s);
 
     const QStringList cartao = {u"PK"_s,
@@ -732,7 +731,7 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
     TCvQuery* cc = NovaQuery(u"QControleCartao"_s, t,
                              u"select %1 from CONTROLECARTAO CC where CC.FK_CREDITOSENTIDADES = :PK\n"
                              "order by CC.PK"_s.arg(ColunasCom(u"CC"_s, cartao)));
-    AtualizaTabela(*this, cc, u"CONTROLECARTAO"_s, cartao);
+    AtualizaTabela(cc, u"CONTROLECARTAO"_s, cartao);
     LigaDetalhe(cc, q, u"FK_CREDITOSENTIDADES"_s);
     const QStringList parcelasCartao = {u"PK"_s,           u"FK_CONTROLECARTAO"_s, u"NUMEROPARCELA"_s,
                                         u"DATAREPASSE"_s,  u"VALORPARCELA"_s,      u"VALORRECEBER"_s,
@@ -740,7 +739,7 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
     TCvQuery* pc = NovaQuery(u"QParcelasControleCartao"_s, t,
                              u"select %1 from PARCELASCONTROLECARTAO PC where PC.FK_CONTROLECARTAO = :PK\n"
                              "order by PC.NUMEROPARCELA, PC.PK"_s.arg(ColunasCom(u"PC"_s, parcelasCartao)));
-    AtualizaTabela(*this, pc, u"PARCELASCONTROLECARTAO"_s, parcelasCartao);
+    AtualizaTabela(pc, u"PARCELASCONTROLECARTAO"_s, parcelasCartao);
     LigaDetalhe(pc, cc, u"FK_CONTROLECARTAO"_s);
     NovoProvider(u"dspCreditosEntidades"_s, q);
 }
@@ -769,7 +768,7 @@ TRDMCadReembolsos::TRDMCadReembolsos() {
                             "  and %2"_s.arg(ColunasCom(u"R"_s, ColunasReembolso()),
                                              CondicaoTipoSelect(u"R"_s, u"REEMBOLSOS"_s, u"CODIGO"_s,
                                                                 u"X.FK_EMPRESAS = :FK_Empresas"_s)));
-    AtualizaTabela(*this, q, u"REEMBOLSOS"_s, ColunasReembolso());
+    AtualizaTabela(q, u"REEMBOLSOS"_s, ColunasReembolso());
     NovoProvider(u"dspReembolsos"_s, q);
 }
 
@@ -786,7 +785,7 @@ TRDMCadApuracaoReembolsos::TRDMCadApuracaoReembolsos() {
                             "  and %2"_s.arg(ColunasCom(u"A"_s, colunas),
                                              CondicaoTipoSelect(u"A"_s, u"APURACAOREEMBOLSOS"_s, u"CODIGO"_s,
                                                                 u"X.FK_EMPRESAS = :FK_Empresas"_s)));
-    AtualizaTabela(*this, q, u"APURACAOREEMBOLSOS"_s, colunas);
+    AtualizaTabela(q, u"APURACAOREEMBOLSOS"_s, colunas);
 
     // The calculation's reimbursements exist before it: a row added links one, a row removed
     // releases it for another calculation; neither creates nor destroys a reimbursement.
@@ -809,7 +808,7 @@ TRDMCadApuracaoReembolsos::TRDMCadApuracaoReembolsos() {
 
     TCvQuery* ti =
         NovaQuery(u"QTitulosReceber"_s, t, SelectTitulosReceber(u"T.FK_APURACAOREEMBOLSOS = :PK"_s));
-    AtualizaTabela(*this, ti, u"TITULOPAGARRECEBER"_s, ColunasTituloReceber());
+    AtualizaTabela(ti, u"TITULOPAGARRECEBER"_s, ColunasTituloReceber());
     LigaDetalhe(ti, q, u"FK_APURACAOREEMBOLSOS"_s);
     TCvQuery* p = NovaQuery(u"QParcTitulosReceber"_s, t, SelectParcelas());
     AtualizaParcelas(*this, p, ColunasParcela(), true);

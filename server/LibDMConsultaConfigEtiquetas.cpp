@@ -32,4 +32,12 @@ TDMConsultaConfigEtiquetas::TDMConsultaConfigEtiquetas()
                                                     "where FK_CONFIGURACAOETIQUETAS = :PK\n"
                                                     "  and (coalesce(trim(CAMPO), '') <> ''\n"
                                                     "    or coalesce(trim(EXPRESSAO), '') <> '')"_s);
+    // The user-defined fields in use for a label type's purpose (the key of the purpose in PK).
+    QCamposMD = NovaQuery(u"QCamposMD"_s, t,
+                          u"select M.PK, M.FK_TIPOCAMPO, M.NOMECAMPO, M.TAMANHOCARACTER, M.CODIGO,\n"
+                          "  M.FK_FINALIDADECAMPOSMD, M.DESCRICAO, M.CRIA,\n"
+                          "  F.NOMETABELAMD, F.NOMETABELAPAI, F.NOMEFKPAI\n"
+                          "from CAMPOSMD M\n"
+                          "join FINALIDADECAMPOSMD F on F.PK = M.FK_FINALIDADECAMPOSMD\n"
+                          "where M.FK_FINALIDADECAMPOSMD = :PK and M.CRIA = 'S'"_s);
 }

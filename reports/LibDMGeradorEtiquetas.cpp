@@ -359,6 +359,7 @@ void TDMGeradorEtiquetas::RestauraJob() {
 void TDMGeradorEtiquetas::DefineConfiguracao(int Pk) {
     UltimoPkLido = 0;
     PkConfiguracao = 0;
+    referenciadosValidos_ = false;
     fonte_->LeLayout(Pk, Layout);
     // A layout that cannot place a label would loop without end or divide by zero.
     if (Layout.Colunas < 1) throw Exception(u"Quantidade de colunas da etiqueta inválida."_s);
@@ -390,6 +391,7 @@ void TDMGeradorEtiquetas::DefineConfiguracao(int Pk) {
 }
 
 QStringList TDMGeradorEtiquetas::CamposReferenciados() const {
+    if (referenciadosValidos_ && ordenacaoReferenciados_ == CamposOrdenacao) return referenciados_;
     QStringList nomes;
     const auto acrescenta = [&nomes](const QString& n) {
         const QString t = n.trimmed().toUpper();
@@ -410,6 +412,9 @@ QStringList TDMGeradorEtiquetas::CamposReferenciados() const {
     }
     nomes.sort();
     nomes.removeDuplicates();
+    ordenacaoReferenciados_ = CamposOrdenacao;
+    referenciados_ = nomes;
+    referenciadosValidos_ = true;
     return nomes;
 }
 

@@ -154,6 +154,11 @@ private:
     TJob job_{};
     int numeroEtiqueta_ = 0;
     int totalEtiquetas_ = 0;
+    // The referenced names of the layout for the order they were made with (a record is read
+    // for every label of a run).
+    mutable QString ordenacaoReferenciados_;
+    mutable QStringList referenciados_;
+    mutable bool referenciadosValidos_ = false;
 };
 
 // The generator of the program, made on first use and kept to the end.

@@ -100,6 +100,30 @@ void BM_EtiquetasEltron(benchmark::State& state) {
 }
 BENCHMARK(BM_EtiquetasEltron)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The stream alone: the labels are in the generator; the timed part evaluates the five
+// expressions of every label and writes its records.
+void BM_ComandosEltron(benchmark::State& state) {
+    const int etiquetas = int(state.range(0));
+    TClientDataSet linhas;
+    Registros(linhas, 1000);
+    const TLayoutEtiqueta l = Layout(PadraoEltron);
+    auto fonte = std::make_unique<TFonteEtiquetasMemoria>(l, linhas);
+    fonte->GuardaSqls = false;
+    TDMGeradorEtiquetas g(nullptr, std::move(fonte));
+    g.DefineConfiguracao(1);
+    for (int i = 0; i < etiquetas; ++i) g.AdicionaEtiqueta(i % 1000 + 1, 1);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        g.GeraComandosImpressora([&](const QString& t) { bytes += t.size(); });
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["etiquetas/s"] =
+        benchmark::Counter(double(etiquetas) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_ComandosEltron)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_EtiquetasGraficasPdf(benchmark::State& state) {
     const int etiquetas = int(state.range(0));
     TClientDataSet linhas;

@@ -1,10 +1,6 @@
 #include "reports/FCadConfigEtiquetasBase.h"
 
-
-#include <QLabel>
-#include "components/CLibGroupBox.h"
-#include "components/CLibToolBar.h"
-#include "components/CLibToolBarDetalhe.h"
+#include "client/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -31,7 +27,7 @@
 #include "reports/CvInterpretador.h"
 #include "reports/FLibReposicionaLinhaColuna2.h"
 #include "reports/LibControlesLayout.h"
-#include "client/LibAberturas.h"
+#include <QLabel>
 
 #include <QFile>
 #include <QFileDialog>
@@ -45,8 +41,10 @@
 
 using namespace Qt::StringLiterals;
 
-std::function<QString(const QString&, const QString&, const QString&)> TCadConfigEtiquetasBase::DialogoSalvarArquivo;
-std::function<QString(const QString&, const QString&, const QString&)> TCadConfigEtiquetasBase::DialogoAbrirArquivo;
+std::function<QString(const QString&, const QString&, const QString&)>
+    TCadConfigEtiquetasBase::DialogoSalvarArquivo;
+std::function<QString(const QString&, const QString&, const QString&)>
+    TCadConfigEtiquetasBase::DialogoAbrirArquivo;
 
 namespace {
 
@@ -89,8 +87,8 @@ QString Picture(TFamiliaEtiquetas f, const QString& Inteiro, const QString& Deci
 
 } // namespace
 
-TCadConfigEtiquetasBase::TCadConfigEtiquetasBase(QWidget* owner, TFamiliaEtiquetas pFamilia, const QString& Nome,
-                                                 const QString& Titulo)
+TCadConfigEtiquetasBase::TCadConfigEtiquetasBase(QWidget* owner, TFamiliaEtiquetas pFamilia,
+                                                 const QString& Nome, const QString& Titulo)
     : TCadastroBase(owner, Nome, Titulo, u"DMLib"_s, u"dspCadConfigEtiquetas"_s), Familia(pFamilia) {
     cds()->SetName(u"cdsConfiguracaoEtiquetas"_s);
     cds()->SetRemoteServer(ConexaoFramework());
@@ -105,9 +103,10 @@ TCadConfigEtiquetasBase::TCadConfigEtiquetasBase(QWidget* owner, TFamiliaEtiquet
     DbECDescricao = c.Campo<TCvDbEditChar>( u"DbECDescricao"_s, {},          u"DESCRICAO"_s, u"Descrição"_s, Obrigatorio);
     // clang-format on
     DbECDescricao->SetMaxLength(40);
-    DbLCTipoEtiqueta = Lookup(PanelDados, u"DbLCTipoEtiqueta"_s,
-                              u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOETIQUETA T Where ClausulaLookup"_s,
-                              u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s, DataSource(), u"FK_TIPOETIQUETA"_s);
+    DbLCTipoEtiqueta =
+        Lookup(PanelDados, u"DbLCTipoEtiqueta"_s,
+               u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOETIQUETA T Where ClausulaLookup"_s,
+               u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s, DataSource(), u"FK_TIPOETIQUETA"_s);
     DbLCTipoEtiqueta->ListNomeTabelas = u"T"_s;
     DbLCTipoEtiqueta->Corvane()->Obrigatorio = true;
     AdicionaCampo(u"Tipo da Etiqueta"_s, DbLCTipoEtiqueta);
@@ -204,8 +203,9 @@ void TCadConfigEtiquetasBase::MontaCampos(QWidget* Pai) {
     TSExpressao = new QWidget;
     TSExpressao->setObjectName(u"TSExpressao"_s);
     auto* fe = new QFormLayout(TSExpressao);
-    DbECExpressao = TCamposCadastro(TSExpressao, fe, fonteCampos_)
-                        .Campo<TCvDbEditChar>(u"DbECExpressao"_s, {}, u"EXPRESSAO"_s, u"Expressão a Interpretar"_s);
+    DbECExpressao =
+        TCamposCadastro(TSExpressao, fe, fonteCampos_)
+            .Campo<TCvDbEditChar>(u"DbECExpressao"_s, {}, u"EXPRESSAO"_s, u"Expressão a Interpretar"_s);
     DbECExpressao->SetMaxLength(500);
     camposItem_->addRow(PCOrigem);
     // clang-format off
@@ -232,19 +232,21 @@ void TCadConfigEtiquetasBase::MontaCampos(QWidget* Pai) {
     TSData = new QWidget;
     TSData->setObjectName(u"TSData"_s);
     auto* fd = new QFormLayout(TSData);
-    DbCBAno4Digitos = TCamposCadastro(TSData, fd, fonteCampos_)
-                          .Campo<TCvDbCheckBox>(u"DbCBAno4Digitos"_s, {}, u"ANO4DIGITOS"_s, u"Ano 4 digitos"_s);
+    DbCBAno4Digitos =
+        TCamposCadastro(TSData, fd, fonteCampos_)
+            .Campo<TCvDbCheckBox>(u"DbCBAno4Digitos"_s, {}, u"ANO4DIGITOS"_s, u"Ano 4 digitos"_s);
     camposItem_->addRow(PCOpcoes);
     if (Familia != TFamiliaEtiquetas::Texto) {
-        DbLCFormato = Lookup(GBCampos, u"DbLCFormatoImpressaoCampo"_s,
-                             u"Select F.PK, F.CODIGO, F.DESCRICAO From FORMATOIMPRESSAOCAMPO F Where ClausulaLookup"_s,
-                             u"F.CODIGO;F.DESCRICAO"_s, u"Código;Descrição"_s, fonteCampos_,
-                             u"FK_FORMATOIMPRESSAOCAMPO"_s);
+        DbLCFormato = Lookup(
+            GBCampos, u"DbLCFormatoImpressaoCampo"_s,
+            u"Select F.PK, F.CODIGO, F.DESCRICAO From FORMATOIMPRESSAOCAMPO F Where ClausulaLookup"_s,
+            u"F.CODIGO;F.DESCRICAO"_s, u"Código;Descrição"_s, fonteCampos_, u"FK_FORMATOIMPRESSAOCAMPO"_s);
         DbLCFormato->ListNomeTabelas = u"F"_s;
         DbLCFormato->Corvane()->Obrigatorio = true;
         camposItem_->addRow(u"Formato de Impressão do Campo"_s, DbLCFormato);
-        DbRGRotacao = RadioGroup(GBCampos, u"DbRGRotacao"_s, fonteCampos_, u"ROTACAO"_s,
-                                 {u"0"_s, u"90"_s, u"180"_s, u"270"_s}, {u"0"_s, u"90"_s, u"180"_s, u"270"_s});
+        DbRGRotacao =
+            RadioGroup(GBCampos, u"DbRGRotacao"_s, fonteCampos_, u"ROTACAO"_s,
+                       {u"0"_s, u"90"_s, u"180"_s, u"270"_s}, {u"0"_s, u"90"_s, u"180"_s, u"270"_s});
         DbRGRotacao->setTitle(u"Rotação (em Graus)"_s);
         camposItem_->addRow(DbRGRotacao);
         // clang-format off
@@ -280,11 +282,12 @@ void TCadConfigEtiquetasBase::MontaImagens(QWidget* Pai) {
     GridImagens = l.Grid;
     camposImagem_ = l.Campos;
     const bool barras = Familia == TFamiliaEtiquetas::CodBarras;
-    const QString sql = barras ? u"Select I.PK, I.CODIGO, I.DESCRICAO From TIPOIMAGEM I Where ClausulaLookup and "
-                                 u"I.PK in (1, 3, 4, 5, 6)"_s
-                               : u"Select I.PK, I.CODIGO, I.DESCRICAO From TIPOIMAGEM I Where ClausulaLookup"_s;
-    DbLCTipoImagem = Lookup(GBImagens, u"DbLCTipoImagem"_s, sql, u"I.CODIGO;I.DESCRICAO"_s, u"Código;Descrição"_s,
-                            fonteImagens_, u"FK_TIPOIMAGEM"_s);
+    const QString sql =
+        barras ? u"Select I.PK, I.CODIGO, I.DESCRICAO From TIPOIMAGEM I Where ClausulaLookup and "
+                 u"I.PK in (1, 3, 4, 5, 6)"_s
+               : u"Select I.PK, I.CODIGO, I.DESCRICAO From TIPOIMAGEM I Where ClausulaLookup"_s;
+    DbLCTipoImagem = Lookup(GBImagens, u"DbLCTipoImagem"_s, sql, u"I.CODIGO;I.DESCRICAO"_s,
+                            u"Código;Descrição"_s, fonteImagens_, u"FK_TIPOIMAGEM"_s);
     DbLCTipoImagem->ListNomeTabelas = u"I"_s;
     DbLCTipoImagem->Corvane()->Obrigatorio = true;
     camposImagem_->addRow(u"Tipo Imagem"_s, DbLCTipoImagem);
@@ -366,8 +369,11 @@ void TCadConfigEtiquetasBase::LigaEventos() {
     DbRGTipoDado->OnChange = [this](QObject*) {
         if (EmEdicao(*cdsCampos_)) {
             const int tipo = Inteiro(*cdsCampos_, u"FK_TIPOCAMPO");
-            if (tipo != 2) Grava(*cdsCampos_, {{u"INTEIROS"_s, u"0"_s}, {u"DECIMAIS"_s, u"0"_s},
-                                                {u"SEPARADORMILHAR"_s, u"S"_s}, {u"ZEROSAESQUERDA"_s, u"N"_s}});
+            if (tipo != 2)
+                Grava(*cdsCampos_, {{u"INTEIROS"_s, u"0"_s},
+                                    {u"DECIMAIS"_s, u"0"_s},
+                                    {u"SEPARADORMILHAR"_s, u"S"_s},
+                                    {u"ZEROSAESQUERDA"_s, u"N"_s}});
             if (tipo != 3) Grava(*cdsCampos_, {{u"ANO4DIGITOS"_s, u"N"_s}});
         }
         MostraTipoDado();
@@ -416,7 +422,9 @@ void TCadConfigEtiquetasBase::LigaEventos() {
         grava->OnBeforePost = [this](TCustomButton*) {
             if (!EmEdicao(*cds())) return;
             // The entity label form opens the graphic designer for layouts marked graphic.
-            cds()->FieldByName(u"GRAFICA")->SetAsString(Inteiro(*cds(), u"FK_PADRAOETIQUETA") == 2 ? u"S"_s : u"N"_s);
+            cds()
+                ->FieldByName(u"GRAFICA")
+                ->SetAsString(Inteiro(*cds(), u"FK_PADRAOETIQUETA") == 2 ? u"S"_s : u"N"_s);
             AntesGravar();
         };
     ToolBarCampos->BotaoInclue->OnClick = [this](TCvCustomButtonDetalhe* b) {
@@ -451,19 +459,20 @@ void TCadConfigEtiquetasBase::LigaEventos() {
     connect(BtnExporta, &QPushButton::clicked, this, [this] {
         if (!ToolBar->RecarregaRegistroAtual()) return;
         const QString sugerido = NomeArquivoExportacao(Texto(*cds(), u"DESCRICAO"));
-        const QString arquivo = DialogoSalvarArquivo
-                                    ? DialogoSalvarArquivo(u"Exportar no arquivo:"_s, sugerido, kFiltroTexto)
-                                    : QFileDialog::getSaveFileName(this, u"Exportar no arquivo:"_s,
-                                                                   sugerido + u".txt"_s, FiltroQt(kFiltroTexto));
+        const QString arquivo =
+            DialogoSalvarArquivo ? DialogoSalvarArquivo(u"Exportar no arquivo:"_s, sugerido, kFiltroTexto)
+                                 : QFileDialog::getSaveFileName(this, u"Exportar no arquivo:"_s,
+                                                                sugerido + u".txt"_s, FiltroQt(kFiltroTexto));
         if (arquivo.isEmpty()) return;
         ExportaArquivo(QFileInfo(arquivo).suffix().isEmpty() ? arquivo + u".txt"_s : arquivo);
     });
     connect(BtnImporta, &QPushButton::clicked, this, [this] {
-        const QString sugerido = Familia == TFamiliaEtiquetas::CodBarras ? QString() : u"Configuração de Etiquetas"_s;
-        const QString arquivo =
-            DialogoAbrirArquivo ? DialogoAbrirArquivo(u"Importar do arquivo:"_s, sugerido, kFiltroTexto)
-                                : QFileDialog::getOpenFileName(this, u"Importar do arquivo:"_s, sugerido,
-                                                               FiltroQt(kFiltroTexto));
+        const QString sugerido =
+            Familia == TFamiliaEtiquetas::CodBarras ? QString() : u"Configuração de Etiquetas"_s;
+        const QString arquivo = DialogoAbrirArquivo
+                                    ? DialogoAbrirArquivo(u"Importar do arquivo:"_s, sugerido, kFiltroTexto)
+                                    : QFileDialog::getOpenFileName(this, u"Importar do arquivo:"_s, sugerido,
+                                                                   FiltroQt(kFiltroTexto));
         if (arquivo.isEmpty()) return;
         try {
             ImportaArquivo(arquivo);
@@ -476,18 +485,19 @@ void TCadConfigEtiquetasBase::LigaEventos() {
 void TCadConfigEtiquetasBase::PreparaParametros() {
     TCadastroBase::PreparaParametros();
     for (TParam& p : cds()->Params())
-        if (p.Name().compare(u"iFK_PadraoEtiqueta"_s, Qt::CaseInsensitive) == 0) p.SetAsInteger(PadraoFamilia(Familia));
+        if (p.Name().compare(u"iFK_PadraoEtiqueta"_s, Qt::CaseInsensitive) == 0)
+            p.SetAsInteger(PadraoFamilia(Familia));
 }
 
 void TCadConfigEtiquetasBase::AposAbrir() {
     if (!cdsCampos_->DataSetField())
-        if (TField* f = cds()->FindField(u"qCamposEtiquetas"))
-            cdsCampos_->SetDataSetField(f);
+        if (TField* f = cds()->FindField(u"qCamposEtiquetas")) cdsCampos_->SetDataSetField(f);
     if (cdsImagens_ && !cdsImagens_->DataSetField())
         if (TField* f = cds()->FindField(u"QImagensEtiquetas")) cdsImagens_->SetDataSetField(f);
     if (cdsCampos_->Active()) cdsCampos_->SetIndexFieldNames(u"LINHA;COLUNA"_s);
     if (cdsImagens_ && cdsImagens_->Active())
-        cdsImagens_->SetIndexFieldNames(Familia == TFamiliaEtiquetas::CodBarras ? u"TOPO;ESQUERDA"_s : u"ORDEM"_s);
+        cdsImagens_->SetIndexFieldNames(Familia == TFamiliaEtiquetas::CodBarras ? u"TOPO;ESQUERDA"_s
+                                                                                : u"ORDEM"_s);
 }
 
 void TCadConfigEtiquetasBase::MoveDetalhesParaFim() {
@@ -522,18 +532,21 @@ void TCadConfigEtiquetasBase::CarregaNomesTipo(int PkTipo) {
     sqlTipo_.clear();
     cdsTesteSql_->Close();
     if (PkTipo != 0) {
-        auto tipo = CriaConsultaGenerica(u"select TEXTOSQL, FK_FINALIDADECAMPOSMD from TIPOETIQUETA where PK = :PK"_s,
-                                         {{u"PK"_s, PkTipo}});
+        auto tipo =
+            CriaConsultaGenerica(u"select TEXTOSQL, FK_FINALIDADECAMPOSMD from TIPOETIQUETA where PK = :PK"_s,
+                                 {{u"PK"_s, PkTipo}});
         tipo->Open();
         if (!tipo->IsEmpty()) {
             sqlTipo_ = tipo->FieldByName(u"TEXTOSQL")->AsString().toUpper();
             if (!sqlTipo_.trimmed().isEmpty()) SeparaCamposSelect(sqlTipo_, itens_, aliases_);
-            for (QString& a : aliases_) a = a.trimmed().toUpper();
+            for (QString& a : aliases_)
+                a = a.trimmed().toUpper();
             const int finalidade = tipo->FieldByName(u"FK_FINALIDADECAMPOSMD")->AsInteger();
             if (finalidade != 0) {
-                auto md = CriaConsultaGenerica(u"Select NomeCampo, FK_TipoCampo From CamposMD Where Cria = 'S' and "
-                                               "FK_FinalidadeCamposMD = :FINALIDADE"_s,
-                                               {{u"FINALIDADE"_s, finalidade}});
+                auto md =
+                    CriaConsultaGenerica(u"Select NomeCampo, FK_TipoCampo From CamposMD Where Cria = 'S' and "
+                                         "FK_FinalidadeCamposMD = :FINALIDADE"_s,
+                                         {{u"FINALIDADE"_s, finalidade}});
                 md->Open();
                 for (md->First(); !md->Eof(); md->Next())
                     aliases_ << u"MD_"_s + md->FieldByName(u"NOMECAMPO")->AsString().trimmed().toUpper();
@@ -558,15 +571,18 @@ QString TCadConfigEtiquetasBase::TipoInterno(const QString& Coluna) {
     case ftMemo:
     case ftBlob:
     case ftDateTime:
-    case ftTime: return u"Caracter"_s;
-    case ftDate: return u"Data"_s;
-    default: return u"Numérico"_s;
+    case ftTime:
+        return u"Caracter"_s;
+    case ftDate:
+        return u"Data"_s;
+    default:
+        return u"Numérico"_s;
     }
 }
 
 bool TCadConfigEtiquetasBase::ValidaExpressao(const QString& Expressao) {
-    return interpretador_->ValidaExpressao(Expressao,
-                                           [this](const QString& n) { return NomeAceitoEtiqueta(n, aliases_); });
+    return interpretador_->ValidaExpressao(
+        Expressao, [this](const QString& n) { return NomeAceitoEtiqueta(n, aliases_); });
 }
 
 bool TCadConfigEtiquetasBase::MudaOrigem(TOrigemCampo Nova) {
@@ -577,7 +593,9 @@ bool TCadConfigEtiquetasBase::MudaOrigem(TOrigemCampo Nova) {
         return false;
     }
     switch (origem_) {
-    case TOrigemCampo::TextoFixo: cdsCampos_->FieldByName(u"TEXTOFIXO")->Clear(); break;
+    case TOrigemCampo::TextoFixo:
+        cdsCampos_->FieldByName(u"TEXTOFIXO")->Clear();
+        break;
     case TOrigemCampo::Campo:
     case TOrigemCampo::Expressao:
         cdsCampos_->FieldByName(origem_ == TOrigemCampo::Campo ? u"CAMPO"_s : u"EXPRESSAO"_s)->Clear();
@@ -597,16 +615,24 @@ bool TCadConfigEtiquetasBase::MudaOrigem(TOrigemCampo Nova) {
 void TCadConfigEtiquetasBase::MostraOrigem(TOrigemCampo Origem) {
     origem_ = Origem;
     RGTipoCampo->SetItemIndex(int(Origem));
-    while (PCOrigem->count() > 0) PCOrigem->removeTab(0);
+    while (PCOrigem->count() > 0)
+        PCOrigem->removeTab(0);
     switch (Origem) {
-    case TOrigemCampo::Campo: PCOrigem->addTab(TSCampo, u"Campo"_s); break;
-    case TOrigemCampo::TextoFixo: PCOrigem->addTab(TSTextoFixo, u"Texto Fixo"_s); break;
-    case TOrigemCampo::Expressao: PCOrigem->addTab(TSExpressao, u"Expressão a Interpretar"_s); break;
+    case TOrigemCampo::Campo:
+        PCOrigem->addTab(TSCampo, u"Campo"_s);
+        break;
+    case TOrigemCampo::TextoFixo:
+        PCOrigem->addTab(TSTextoFixo, u"Texto Fixo"_s);
+        break;
+    case TOrigemCampo::Expressao:
+        PCOrigem->addTab(TSExpressao, u"Expressão a Interpretar"_s);
+        break;
     }
 }
 
 void TCadConfigEtiquetasBase::MostraTipoDado() {
-    while (PCOpcoes->count() > 0) PCOpcoes->removeTab(0);
+    while (PCOpcoes->count() > 0)
+        PCOpcoes->removeTab(0);
     const int tipo = Inteiro(*cdsCampos_, u"FK_TIPOCAMPO");
     if (tipo == 2) PCOpcoes->addTab(TSNumerico, u"Numerico"_s);
     if (tipo == 3) PCOpcoes->addTab(TSData, u"Data"_s);
@@ -648,12 +674,14 @@ void TCadConfigEtiquetasBase::ReposicionaCampos() {
     const TBookmark marca = c.GetBookmark();
     c.DisableControls();
     std::vector<TPosicaoItem> itens;
-    for (c.First(); !c.Eof(); c.Next()) itens.push_back({Real(c, u"LINHA"), Real(c, u"COLUNA")});
+    for (c.First(); !c.Eof(); c.Next())
+        itens.push_back({Real(c, u"LINHA"), Real(c, u"COLUNA")});
     ReposicionaItens(itens, linhas, desloc, linhaDe, linhaAte, colunaDe, colunaAte);
     size_t k = 0;
     // The new positions follow the rows in the order they were read, whatever the index does.
     std::vector<TBookmark> marcas;
-    for (c.First(); !c.Eof(); c.Next()) marcas.push_back(c.GetBookmark());
+    for (c.First(); !c.Eof(); c.Next())
+        marcas.push_back(c.GetBookmark());
     c.SetIndexFieldNames(QString());
     for (const TBookmark& b : marcas) {
         c.GotoBookmark(b);

@@ -30,7 +30,8 @@ class TClientDataSet;
 class TCadConfigEtiquetasBase : public TCadastroBase {
     Q_OBJECT
 public:
-    TCadConfigEtiquetasBase(QWidget* owner, TFamiliaEtiquetas Familia, const QString& Nome, const QString& Titulo);
+    TCadConfigEtiquetasBase(QWidget* owner, TFamiliaEtiquetas Familia, const QString& Nome,
+                            const QString& Titulo);
     ~TCadConfigEtiquetasBase() override;
 
     const TFamiliaEtiquetas Familia;
@@ -114,7 +115,7 @@ public:
     void AposAbrir() override;
 
     // File dialogs (tests answer them): the chosen file, empty when cancelled.
-    static std::function<QString(const QString& Titulo, const QString& Sugerido, const QString& Filtro)>
+    static std::function<QString(const QString&Titulo, const QString&Sugerido, const QString&Filtro)>
         DialogoSalvarArquivo, DialogoAbrirArquivo;
 
 protected:

@@ -1,19 +1,16 @@
 #include "reports/FCadConfiguracaoDocumentos.h"
 
-
-#include <QLabel>
-#include "components/CLibGroupBox.h"
-#include "components/CLibToolBar.h"
-#include "components/CLibToolBarDetalhe.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbLookupComboBox.h"
+#include "components/CLibGroupBox.h"
 #include "components/CLibRadioGroup.h"
 #include "components/CLibRichEdit.h"
 #include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesClient.h"
@@ -25,6 +22,7 @@
 #include "reports/CvInterpretador.h"
 #include "reports/LibControlesLayout.h"
 #include "reports/LibRegrasConfigDocumentos.h"
+#include <QLabel>
 
 #include <QFile>
 #include <QFileDialog>
@@ -60,8 +58,10 @@ bool Navegacao(int Tecla) {
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: return true;
-    default: return false;
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -82,10 +82,10 @@ TCadConfiguracaoDocumentos::TCadConfiguracaoDocumentos(QWidget* owner)
     DbECDescricao  = c.Campo<TCvDbEditChar>( u"DbECDescricao"_s,  {},          u"DESCRICAO"_s,  u"Descrição"_s);
     // clang-format on
     DbECDescricao->SetMaxLength(50);
-    DbLCTipoRelatorio = Lookup(PanelDados, u"DbLCTipoRelatorio"_s,
-                               u"Select S.PK, S.CODIGO, S.DESCRICAO From SELECTSRELATORIOS S Where ClausulaLookup"_s,
-                               u"S.CODIGO;S.DESCRICAO"_s, u"Código;Descrição"_s, DataSource(),
-                               u"FK_SELECTSRELATORIOS"_s);
+    DbLCTipoRelatorio =
+        Lookup(PanelDados, u"DbLCTipoRelatorio"_s,
+               u"Select S.PK, S.CODIGO, S.DESCRICAO From SELECTSRELATORIOS S Where ClausulaLookup"_s,
+               u"S.CODIGO;S.DESCRICAO"_s, u"Código;Descrição"_s, DataSource(), u"FK_SELECTSRELATORIOS"_s);
     DbLCTipoRelatorio->ListNomeTabelas = u"S"_s;
     DbLCTipoRelatorio->Corvane()->Obrigatorio = true;
     AdicionaCampo(u"Tipo Relatório"_s, DbLCTipoRelatorio);
@@ -137,7 +137,9 @@ TCadConfiguracaoDocumentos::TCadConfiguracaoDocumentos(QWidget* owner)
     });
 
     DbLCTipoRelatorio->OnAfterDisplayEdits = [this](QObject*) {
-        const int pk = cds()->Active() && !cds()->IsEmpty() ? cds()->FieldByName(u"FK_SELECTSRELATORIOS")->AsInteger() : 0;
+        const int pk = cds()->Active() && !cds()->IsEmpty()
+                           ? cds()->FieldByName(u"FK_SELECTSRELATORIOS")->AsInteger()
+                           : 0;
         CarregaQuery(pk);
     };
     ToolBar->SetCampoChave(DbENCodigo);
@@ -154,13 +156,15 @@ TCadConfiguracaoDocumentos::TCadConfiguracaoDocumentos(QWidget* owner)
     };
     ToolBar->OnAfterModoEdicao = [this](QObject*) {
         RETexto->setReadOnly(false);
-        for (QPushButton* b : {SBNegrito, SBItalico, SBSublinhado}) b->setEnabled(true);
+        for (QPushButton* b : {SBNegrito, SBItalico, SBSublinhado})
+            b->setEnabled(true);
         BtnExporta->setEnabled(false);
         BtnImporta->setEnabled(false);
     };
     ToolBar->OnAfterModoConsulta = [this](QObject*) {
         RETexto->setReadOnly(true);
-        for (QPushButton* b : {SBNegrito, SBItalico, SBSublinhado}) b->setEnabled(false);
+        for (QPushButton* b : {SBNegrito, SBItalico, SBSublinhado})
+            b->setEnabled(false);
         BtnExporta->setEnabled(true);
         BtnImporta->setEnabled(true);
         CarregaTexto();
@@ -177,19 +181,20 @@ TCadConfiguracaoDocumentos::TCadConfiguracaoDocumentos(QWidget* owner)
     connect(BtnExporta, &QPushButton::clicked, this, [this] {
         if (!ToolBar->RecarregaRegistroAtual()) return;
         const QString sugerido = NomeArquivoDocumento(cds()->FieldByName(u"CODIGO")->AsInteger());
-        const QString arquivo = DialogoSalvarArquivo
-                                    ? DialogoSalvarArquivo(u"Exportar no arquivo:"_s, sugerido, kFiltroTexto)
-                                    : QFileDialog::getSaveFileName(this, u"Exportar no arquivo:"_s,
-                                                                   sugerido + u".txt"_s, FiltroQt(kFiltroTexto));
+        const QString arquivo =
+            DialogoSalvarArquivo ? DialogoSalvarArquivo(u"Exportar no arquivo:"_s, sugerido, kFiltroTexto)
+                                 : QFileDialog::getSaveFileName(this, u"Exportar no arquivo:"_s,
+                                                                sugerido + u".txt"_s, FiltroQt(kFiltroTexto));
         if (arquivo.isEmpty()) return;
         ExportaArquivo(QFileInfo(arquivo).suffix().isEmpty() ? arquivo + u".txt"_s : arquivo);
     });
     connect(BtnImporta, &QPushButton::clicked, this, [this] {
-        const QString arquivo = DialogoAbrirArquivo ? DialogoAbrirArquivo(u"Importar do arquivo:"_s,
-                                                                          u"Configuração de Documentos"_s, kFiltroTexto)
-                                                    : QFileDialog::getOpenFileName(this, u"Importar do arquivo:"_s,
-                                                                                   u"Configuração de Documentos"_s,
-                                                                                   FiltroQt(kFiltroTexto));
+        const QString arquivo =
+            DialogoAbrirArquivo
+                ? DialogoAbrirArquivo(u"Importar do arquivo:"_s, u"Configuração de Documentos"_s,
+                                      kFiltroTexto)
+                : QFileDialog::getOpenFileName(this, u"Importar do arquivo:"_s,
+                                               u"Configuração de Documentos"_s, FiltroQt(kFiltroTexto));
         if (arquivo.isEmpty()) return;
         try {
             ImportaArquivo(arquivo);
@@ -222,14 +227,14 @@ void TCadConfiguracaoDocumentos::CarregaQuery(int PkSelect) {
         cds()->FieldByName(u"DESCRSELECTSRELATORIOS")->SetAsString(q->FieldByName(u"DESCRICAO")->AsString());
     const QString sql = q->FieldByName(u"TEXTOSQL")->AsString().toUpper();
     if (!sql.trimmed().isEmpty()) SeparaCamposSelect(sql, itens_, aliases_);
-    for (QString& a : aliases_) a = a.trimmed().toUpper();
+    for (QString& a : aliases_)
+        a = a.trimmed().toUpper();
 }
 
 bool TCadConfiguracaoDocumentos::ValidaTexto() {
     const TResultadoMacros r = VerificaMacros(RETexto->toPlainText(), [this](const QString& e) {
-        return interpretador_->ValidaExpressao(e, [this](const QString& n) {
-            return aliases_.contains(n.trimmed().toUpper());
-        });
+        return interpretador_->ValidaExpressao(
+            e, [this](const QString& n) { return aliases_.contains(n.trimmed().toUpper()); });
     });
     if (r.Valido) return true;
     if (r.MacroVazia) ::Mensagem(u"Macro vazia."_s, 1, 2);
@@ -308,16 +313,15 @@ bool TCadConfiguracaoDocumentos::eventFilter(QObject* Objeto, QEvent* Evento) {
         const QString texto = RETexto->toPlainText();
         const QTextCursor c = RETexto->textCursor();
         const int pos = c.position(), selIni = c.selectionStart(), selFim = c.selectionEnd();
-        const bool colar = (k->matches(QKeySequence::Paste)) ||
-                           ((m & Qt::ShiftModifier) && k->key() == Qt::Key_Insert);
+        const bool colar =
+            (k->matches(QKeySequence::Paste)) || ((m & Qt::ShiftModifier) && k->key() == Qt::Key_Insert);
         if (k->text() == u"["_s || k->text() == u"]"_s) {
             inicioColoracao_ = std::max(0, pos - 1);
         } else if (colar) {
             inicioColoracao_ = MarcaAnterior(texto, pos);
         } else {
-            const bool selecao = selFim > selIni &&
-                                 (texto.mid(selIni, selFim - selIni).contains(u'[') ||
-                                  texto.mid(selIni, selFim - selIni).contains(u']'));
+            const bool selecao = selFim > selIni && (texto.mid(selIni, selFim - selIni).contains(u'[') ||
+                                                     texto.mid(selIni, selFim - selIni).contains(u']'));
             const bool apaga = k->key() == Qt::Key_Backspace && pos > 0 && Colchete(texto[pos - 1]);
             const bool deleta = k->key() == Qt::Key_Delete && pos < texto.size() && Colchete(texto[pos]);
             const bool antesDeColchete = !k->text().isEmpty() && pos < texto.size() && Colchete(texto[pos]);

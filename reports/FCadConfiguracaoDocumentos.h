@@ -47,7 +47,7 @@ public:
     void ImportaArquivo(const QString& Arquivo);
     void AposAbrir() override;
 
-    static std::function<QString(const QString& Titulo, const QString& Sugerido, const QString& Filtro)>
+    static std::function<QString(const QString&Titulo, const QString&Sugerido, const QString&Filtro)>
         DialogoSalvarArquivo, DialogoAbrirArquivo;
 
 protected:

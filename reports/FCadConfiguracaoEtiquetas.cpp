@@ -1,18 +1,17 @@
 #include "reports/FCadConfiguracaoEtiquetas.h"
 
-
-#include <QLabel>
-#include "components/CLibGroupBox.h"
-#include "components/CLibToolBar.h"
-#include "components/CLibToolBarDetalhe.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibGroupBox.h"
 #include "components/CLibRadioGroup.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "platform/dataset/Field.h"
 #include "reports/LibControlesLayout.h"
+#include <QLabel>
 
 #include <QFormLayout>
 

@@ -1,10 +1,5 @@
 #include "reports/FCadConfiguracaoEtiquetasGrafica.h"
 
-
-#include <QLabel>
-#include "components/CLibGroupBox.h"
-#include "components/CLibToolBar.h"
-#include "components/CLibToolBarDetalhe.h"
 #include "client/LibAberturas.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -12,11 +7,15 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbComboBox.h"
 #include "components/CLibDbLookupComboBox.h"
+#include "components/CLibGroupBox.h"
 #include "components/CLibRadioGroup.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibFuncoes.h"
 #include "platform/dataset/Field.h"
 #include "reports/LibControlesLayout.h"
+#include <QLabel>
 
 #include <QFontDialog>
 #include <QFormLayout>
@@ -37,7 +36,8 @@ TCadConfiguracaoEtiquetasGrafica::TCadConfiguracaoEtiquetasGrafica(QWidget* owne
     DbENMargemEsquerda     = c.Campo<TCvDbEditNum>( u"DbENMargemEsquerda"_s,     u"999,9"_s,   u"MARGEMESQUERDA"_s,     u"Margem Esquerda"_s);
     DbENCarreirasPorPagina = c.Campo<TCvDbEditNum>( u"DbENCarreirasPorPagina"_s, u"9999"_s,    u"CARREIRASPORPAGINA"_s, u"Carreiras por Página"_s);
     // clang-format on
-    for (TCvDbEditNum* e : {DbENAltura, DbENLargura, DbENColunas}) e->SetAceitaNegativos(false);
+    for (TCvDbEditNum* e : {DbENAltura, DbENLargura, DbENColunas})
+        e->SetAceitaNegativos(false);
     DbRGPapel = RadioGroup(PanelDados, u"DbRGPapel"_s, DataSource(), u"PAPELCARTA"_s, {u"A4"_s, u"Carta"_s},
                            {u"N"_s, u"S"_s});
     camposLayout_->addRow(u"Papel"_s, DbRGPapel);
@@ -79,9 +79,11 @@ TCadConfiguracaoEtiquetasGrafica::TCadConfiguracaoEtiquetasGrafica(QWidget* owne
         d.FieldByName(u"FONTEITALICO")->SetAsString(n.italic() ? u"S"_s : u"N"_s);
         d.FieldByName(u"FONTESUBLINHADO")->SetAsString(n.underline() ? u"S"_s : u"N"_s);
     });
-    cdsCamposEtiqueta()->AfterScroll = [this, anterior = cdsCamposEtiqueta()->AfterScroll](TClientDataSet& d) {
+    cdsCamposEtiqueta()->AfterScroll = [this,
+                                        anterior = cdsCamposEtiqueta()->AfterScroll](TClientDataSet& d) {
         if (anterior) anterior(d);
-        const int formato = d.Active() && !d.IsEmpty() ? d.FieldByName(u"FK_FORMATOIMPRESSAOCAMPO")->AsInteger() : 1;
+        const int formato =
+            d.Active() && !d.IsEmpty() ? d.FieldByName(u"FK_FORMATOIMPRESSAOCAMPO")->AsInteger() : 1;
         LDicaCodigoBarras->setVisible(!FormatoDeTexto(formato));
     };
 

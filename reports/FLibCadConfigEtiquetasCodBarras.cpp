@@ -1,10 +1,5 @@
 #include "reports/FLibCadConfigEtiquetasCodBarras.h"
 
-
-#include <QLabel>
-#include "components/CLibGroupBox.h"
-#include "components/CLibToolBar.h"
-#include "components/CLibToolBarDetalhe.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -12,10 +7,13 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibGroupBox.h"
 #include "components/CLibRadioGroup.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "platform/dataset/Field.h"
 #include "reports/LibControlesLayout.h"
+#include <QLabel>
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -28,8 +26,8 @@ namespace {
 
 // A panel of one standard's measures with its notes.
 QGroupBox* Painel(QWidget* Pai, const QString& Nome, const QString& Titulo, TDataSource* Fonte,
-                  const std::vector<std::tuple<QString, QString, QString, QString>>& Campos, const QStringList& Notas,
-                  QList<TCvDbEditNum*>& Edits) {
+                  const std::vector<std::tuple<QString, QString, QString, QString>>& Campos,
+                  const QStringList& Notas, QList<TCvDbEditNum*>& Edits) {
     auto* g = new QGroupBox(Titulo, Pai);
     g->setObjectName(Nome);
     auto* f = new QFormLayout(g);
@@ -39,7 +37,8 @@ QGroupBox* Painel(QWidget* Pai, const QString& Nome, const QString& Titulo, TDat
         e->SetAceitaNegativos(false);
         Edits << e;
     }
-    for (const QString& n : Notas) f->addRow(new QLabel(n, g));
+    for (const QString& n : Notas)
+        f->addRow(new QLabel(n, g));
     return g;
 }
 
@@ -53,29 +52,31 @@ TLibCadConfigEtiquetasCodBarras::TLibCadConfigEtiquetasCodBarras(QWidget* owner)
     DbRGPadrao->Corvane()->Obrigatorio = true;
     camposLayout_->addRow(u"Padrãop da Impressora: "_s, DbRGPadrao);
     QList<TCvDbEditNum*> edits;
-    PanelEltron = Painel(PanelDados, u"PanelEltron"_s, u"Medidas em dots (8 dots = 1 mm)"_s, DataSource(),
-                         {{u"DbENMargemEsquerdaEltron"_s, u"999"_s, u"MARGEMESQUERDA"_s, u"Margem Esquerda"_s},
-                          {u"DbENColunasEltron"_s, u"99"_s, u"COLUNAS"_s, u"Colunas"_s},
-                          {u"DbENTemperaturaEltron"_s, u"99"_s, u"TEMPERATURA"_s, u"Escuridão (**)"_s},
-                          {u"DbENAlturaEltron"_s, u"9999"_s, u"ALTURA"_s, u"Altura"_s},
-                          {u"DbENEspacoEltron"_s, u"999"_s, u"ESPACOENTRECARREIRAS"_s, u"Linhas entre Etiquetas"_s},
-                          {u"DbENLarguraEltron"_s, u"9999"_s, u"LARGURA"_s, u"Largura"_s}},
-                         {u"(**) Escuridão controlada através da temperatura."_s,
-                          u"EVITE temperaturas elevadas sem necessidade."_s,
-                          u"Consulte o manual de seu equipamento para confirmar estes valores:"_s,
-                          u"Eltron - Padrão Temperatura = 7 - Valores entre 0 e 15"_s},
-                         edits);
-    PanelDatamax = Painel(PanelDados, u"PanelDatamax"_s, u"Medidas em milímetros (10 = 1mm)"_s, DataSource(),
-                          {{u"DbENMargemEsquerdaDatamax"_s, u"999"_s, u"MARGEMESQUERDA"_s, u"Margem Esquerda"_s},
-                           {u"DbENTemperaturaDatamax"_s, u"99"_s, u"TEMPERATURA"_s, u"Escuridão (**)"_s},
-                           {u"DbENColunasDatamax"_s, u"99"_s, u"COLUNAS"_s, u"Colunas"_s},
-                           {u"DbENLarguraDatamax"_s, u"9999"_s, u"LARGURA"_s, u"Largura"_s},
-                           {u"DbENAvancoDatamax"_s, u"9999"_s, u"MARGEMINFERIOR"_s, u"Avanço"_s}},
-                          {u"(**) Escuridão controlada através da temperatura"_s,
-                           u"Consulte o manual de seu equipamento para confirmar estes valores:"_s,
-                           u"DataMax - Padrão = 10 - Valores entre 0 e 20 - Máximo Recomendável = 16"_s,
-                           u"EVITE temperaturas elevadas sem necessidade."_s},
-                          edits);
+    PanelEltron =
+        Painel(PanelDados, u"PanelEltron"_s, u"Medidas em dots (8 dots = 1 mm)"_s, DataSource(),
+               {{u"DbENMargemEsquerdaEltron"_s, u"999"_s, u"MARGEMESQUERDA"_s, u"Margem Esquerda"_s},
+                {u"DbENColunasEltron"_s, u"99"_s, u"COLUNAS"_s, u"Colunas"_s},
+                {u"DbENTemperaturaEltron"_s, u"99"_s, u"TEMPERATURA"_s, u"Escuridão (**)"_s},
+                {u"DbENAlturaEltron"_s, u"9999"_s, u"ALTURA"_s, u"Altura"_s},
+                {u"DbENEspacoEltron"_s, u"999"_s, u"ESPACOENTRECARREIRAS"_s, u"Linhas entre Etiquetas"_s},
+                {u"DbENLarguraEltron"_s, u"9999"_s, u"LARGURA"_s, u"Largura"_s}},
+               {u"(**) Escuridão controlada através da temperatura."_s,
+                u"EVITE temperaturas elevadas sem necessidade."_s,
+                u"Consulte o manual de seu equipamento para confirmar estes valores:"_s,
+                u"Eltron - Padrão Temperatura = 7 - Valores entre 0 e 15"_s},
+               edits);
+    PanelDatamax =
+        Painel(PanelDados, u"PanelDatamax"_s, u"Medidas em milímetros (10 = 1mm)"_s, DataSource(),
+               {{u"DbENMargemEsquerdaDatamax"_s, u"999"_s, u"MARGEMESQUERDA"_s, u"Margem Esquerda"_s},
+                {u"DbENTemperaturaDatamax"_s, u"99"_s, u"TEMPERATURA"_s, u"Escuridão (**)"_s},
+                {u"DbENColunasDatamax"_s, u"99"_s, u"COLUNAS"_s, u"Colunas"_s},
+                {u"DbENLarguraDatamax"_s, u"9999"_s, u"LARGURA"_s, u"Largura"_s},
+                {u"DbENAvancoDatamax"_s, u"9999"_s, u"MARGEMINFERIOR"_s, u"Avanço"_s}},
+               {u"(**) Escuridão controlada através da temperatura"_s,
+                u"Consulte o manual de seu equipamento para confirmar estes valores:"_s,
+                u"DataMax - Padrão = 10 - Valores entre 0 e 20 - Máximo Recomendável = 16"_s,
+                u"EVITE temperaturas elevadas sem necessidade."_s},
+               edits);
     camposLayout_->addRow(PanelEltron);
     camposLayout_->addRow(PanelDatamax);
     for (TCvDbEditNum* e : edits)
@@ -100,20 +101,24 @@ TLibCadConfigEtiquetasCodBarras::TLibCadConfigEtiquetasCodBarras(QWidget* owner)
     DbENLarguraBarraFina  = i.Campo<TCvDbEditNum>(  u"DbENLarguraBarraFina"_s,  u"99"_s,  u"LARGURABARRAFINA"_s,  u"Fina"_s);
     DbCBCodBarrasVisivel  = i.Campo<TCvDbCheckBox>( u"DbCBCodBarrasVisivel"_s,  {},       u"CODBARRASVISIVEL"_s,  u"Imprime Número do Código de Barras"_s);
     // clang-format on
-    cdsCamposEtiqueta()->AfterScroll = [this, anterior = cdsCamposEtiqueta()->AfterScroll](TClientDataSet& d) {
+    cdsCamposEtiqueta()->AfterScroll = [this,
+                                        anterior = cdsCamposEtiqueta()->AfterScroll](TClientDataSet& d) {
         if (anterior) anterior(d);
-        const int formato = d.Active() && !d.IsEmpty() ? d.FieldByName(u"FK_FORMATOIMPRESSAOCAMPO")->AsInteger() : 1;
+        const int formato =
+            d.Active() && !d.IsEmpty() ? d.FieldByName(u"FK_FORMATOIMPRESSAOCAMPO")->AsInteger() : 1;
         const bool texto = FormatoDeTexto(formato);
         for (QWidget* w : {static_cast<QWidget*>(DbENFonte), static_cast<QWidget*>(DbENSubTipoFonte),
                            static_cast<QWidget*>(DbCBReverso)})
             w->setEnabled(texto);
-        for (QWidget* w : {static_cast<QWidget*>(DbENAlturaCampo), static_cast<QWidget*>(DbENComprimento),
-                           static_cast<QWidget*>(DbENLarguraBarraLarga), static_cast<QWidget*>(DbENLarguraBarraFina),
-                           static_cast<QWidget*>(DbCBCodBarrasVisivel)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(DbENAlturaCampo), static_cast<QWidget*>(DbENComprimento),
+              static_cast<QWidget*>(DbENLarguraBarraLarga), static_cast<QWidget*>(DbENLarguraBarraFina),
+              static_cast<QWidget*>(DbCBCodBarrasVisivel)})
             w->setEnabled(!texto);
     };
     TCamposCadastro o(GBImagens, camposImagem_, fonteImagens_);
-    DbECNomeArquivo = o.Campo<TCvDbEditChar>(u"DbECNomeArquivo"_s, {}, u"NOMEARQUIVO"_s, u"Nome Arquivo Imagem"_s);
+    DbECNomeArquivo =
+        o.Campo<TCvDbEditChar>(u"DbECNomeArquivo"_s, {}, u"NOMEARQUIVO"_s, u"Nome Arquivo Imagem"_s);
     DbECNomeArquivo->SetMaxLength(300);
     ToolBar->OnAfterShow = [this](QObject*) { MostraPadrao(); };
     MoveDetalhesParaFim();

@@ -1,27 +1,25 @@
 #include "reports/FSelEtiquetasEntidades.h"
 
-
-#include <QLabel>
-#include "components/CLibGroupBox.h"
-#include "components/CLibToolBar.h"
-#include "components/CLibToolBarDetalhe.h"
 #include "client/LibAberturas.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
+#include "components/CLibGroupBox.h"
+#include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibFuncoesClient.h"
 #include "masterdata/LibCadastroBase.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
-#include "framework/LibFuncoesClient.h"
 #include "reports/LibDMGeradorEtiquetas.h"
+#include <QLabel>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -81,7 +79,8 @@ TSelEtiquetasEntidades::TSelEtiquetasEntidades(QWidget* owner, const TCriteriosE
                                {u"SIGLAESTADO"_s, u"UF"_s},
                                {u"NOMEREGIAO"_s, u"Região"_s}});
     GridEntidades->OnDestacaLinha = [this](TCvDbGrid*, int Linha, bool& lDestaca) {
-        lDestaca = cds_->Active() && cds_->DisplayTextAt(Linha, cds_->FieldByName(CampoMarca)->Index()) == Marcado;
+        lDestaca =
+            cds_->Active() && cds_->DisplayTextAt(Linha, cds_->FieldByName(CampoMarca)->Index()) == Marcado;
     };
     v->addWidget(GridEntidades, 1);
     auto* marcas = new QHBoxLayout;
@@ -91,7 +90,8 @@ TSelEtiquetasEntidades::TSelEtiquetasEntidades(QWidget* owner, const TCriteriosE
     BtnDesmarcaTodos->setObjectName(u"BtnDesmarcaTodos"_s);
     BtnMarcaTodos = new QPushButton(u"[ + ] Marca Todos"_s, this);
     BtnMarcaTodos->setObjectName(u"BtnMarcaTodos"_s);
-    for (QPushButton* b : {BtnMarca, BtnDesmarcaTodos, BtnMarcaTodos}) marcas->addWidget(b);
+    for (QPushButton* b : {BtnMarca, BtnDesmarcaTodos, BtnMarcaTodos})
+        marcas->addWidget(b);
     marcas->addStretch();
     v->addLayout(marcas);
     auto* f = new QFormLayout;
@@ -100,8 +100,9 @@ TSelEtiquetasEntidades::TSelEtiquetasEntidades(QWidget* owner, const TCriteriosE
     DbLCConfiguracao->setObjectName(u"DbLCConfiguracao"_s);
     DbLCConfiguracao->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
     DbLCConfiguracao->SetProviderName(NomeProviderGenerico);
-    DbLCConfiguracao->SetSQL(u"Select T.PK, T.CODIGO, T.DESCRICAO, T.GRAFICA From CONFIGURACAOETIQUETAS T Where "
-                             u"T.Fk_TipoEtiqueta = 1 and ClausulaLookup"_s);
+    DbLCConfiguracao->SetSQL(
+        u"Select T.PK, T.CODIGO, T.DESCRICAO, T.GRAFICA From CONFIGURACAOETIQUETAS T Where "
+        u"T.Fk_TipoEtiqueta = 1 and ClausulaLookup"_s);
     DbLCConfiguracao->ListNomeTabelas = u"T"_s;
     DbLCConfiguracao->SetKeyField(u"PK"_s);
     DbLCConfiguracao->SetKeyFieldDisplay(u"CODIGO"_s);
@@ -115,18 +116,20 @@ TSelEtiquetasEntidades::TSelEtiquetasEntidades(QWidget* owner, const TCriteriosE
         const int pk = cdsOpcoes_->FieldByName(u"FK_CONFIGURACAOETIQUETAS")->AsInteger();
         bool grafica = false;
         if (pk != 0) {
-            auto t = CriaConsultaGenerica(u"select GRAFICA from CONFIGURACAOETIQUETAS where PK = :PK"_s, {{u"PK"_s, pk}});
+            auto t = CriaConsultaGenerica(u"select GRAFICA from CONFIGURACAOETIQUETAS where PK = :PK"_s,
+                                          {{u"PK"_s, pk}});
             t->Open();
             grafica = !t->IsEmpty() && t->FieldByName(u"GRAFICA")->AsString() == u"S"_s;
         }
-        iPkRetorno = ExecutaAbertura(grafica ? u"AbreLibCadConfigEtiquetasGrafica"_s : u"AbreLibCadConfigEtiquetas"_s,
-                                     this, {pk})
-                         .toInt();
+        iPkRetorno =
+            ExecutaAbertura(grafica ? u"AbreLibCadConfigEtiquetasGrafica"_s : u"AbreLibCadConfigEtiquetas"_s,
+                            this, {pk})
+                .toInt();
     };
     f->addRow(u"Configuração"_s, DbLCConfiguracao);
     TCamposCadastro c(this, f, fonteOpcoes_);
-    DbENEtiquetasSaltar =
-        c.Campo<TCvDbEditNum>(u"DbENEtiquetasSaltar"_s, u"999"_s, u"ETIQUETASSALTAR"_s, u"Etiquetas a Saltar no Inicio"_s);
+    DbENEtiquetasSaltar = c.Campo<TCvDbEditNum>(u"DbENEtiquetasSaltar"_s, u"999"_s, u"ETIQUETASSALTAR"_s,
+                                                u"Etiquetas a Saltar no Inicio"_s);
     DbENEtiquetasSaltar->SetAceitaNegativos(true);
     auto* botoes = new QHBoxLayout;
     BtnConfirma = new QPushButton(u"&Confirma"_s, this);

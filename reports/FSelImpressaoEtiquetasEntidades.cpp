@@ -1,16 +1,13 @@
 #include "reports/FSelImpressaoEtiquetasEntidades.h"
 
-
-#include <QLabel>
-#include "components/CLibGroupBox.h"
-#include "components/CLibToolBar.h"
-#include "components/CLibToolBarDetalhe.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditDate.h"
 #include "components/CLibDbLookupComboBox.h"
+#include "components/CLibGroupBox.h"
+#include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -22,6 +19,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "reports/FSelEtiquetasEntidades.h"
+#include <QLabel>
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -57,19 +55,18 @@ TSelImpressaoEtiquetasEntidades::TSelImpressaoEtiquetasEntidades(QWidget* owner)
     setWindowTitle(u"Seleção Impressão de Etiquetas de Entidades"_s);
     // The criteria live in a one-row dataset that the controls edit.
     cdsFiltro_ = std::make_unique<TClientDataSet>(u"cdsFiltro"_s);
-    cdsFiltro_->FieldDefs() = {
-        Def(u"CODIGOINICIAL"_s, ftInteger),    Def(u"CODIGOFINAL"_s, ftInteger),
-        Def(u"FK_SITUACAO"_s, ftInteger),      Def(u"FK_TIPOBLOQUEIO"_s, ftInteger),
-        Def(u"FK_TIPOCONCEITO"_s, ftInteger),  Def(u"FK_REGIAO"_s, ftInteger),
-        Def(u"FK_ESTADO"_s, ftInteger),        Def(u"FK_PAISES"_s, ftInteger),
-        Def(u"CODIGOMUNICIPIO"_s, ftInteger),  Def(u"FK_GRUPOCLIENTE"_s, ftInteger),
-        Def(u"FK_GRUPOFORNECEDOR"_s, ftInteger), Def(u"CADASTROINICIAL"_s, ftDate),
-        Def(u"CADASTROFINAL"_s, ftDate),       Def(u"NASCINICIAL"_s, ftString, 5),
-        Def(u"NASCFINAL"_s, ftString, 5),      Def(u"CEPINICIAL"_s, ftString, 9),
-        Def(u"CEPFINAL"_s, ftString, 9),       Def(u"FK_TIPOENDERECO"_s, ftInteger),
-        Def(u"CLIENTE"_s, ftString, 1),        Def(u"FORNECEDOR"_s, ftString, 1),
-        Def(u"PESSOAFISICA"_s, ftString, 1),   Def(u"PESSOAJURIDICA"_s, ftString, 1),
-        Def(u"TRANSPORTADORA"_s, ftString, 1)};
+    cdsFiltro_->FieldDefs() = {Def(u"CODIGOINICIAL"_s, ftInteger),      Def(u"CODIGOFINAL"_s, ftInteger),
+                               Def(u"FK_SITUACAO"_s, ftInteger),        Def(u"FK_TIPOBLOQUEIO"_s, ftInteger),
+                               Def(u"FK_TIPOCONCEITO"_s, ftInteger),    Def(u"FK_REGIAO"_s, ftInteger),
+                               Def(u"FK_ESTADO"_s, ftInteger),          Def(u"FK_PAISES"_s, ftInteger),
+                               Def(u"CODIGOMUNICIPIO"_s, ftInteger),    Def(u"FK_GRUPOCLIENTE"_s, ftInteger),
+                               Def(u"FK_GRUPOFORNECEDOR"_s, ftInteger), Def(u"CADASTROINICIAL"_s, ftDate),
+                               Def(u"CADASTROFINAL"_s, ftDate),         Def(u"NASCINICIAL"_s, ftString, 5),
+                               Def(u"NASCFINAL"_s, ftString, 5),        Def(u"CEPINICIAL"_s, ftString, 9),
+                               Def(u"CEPFINAL"_s, ftString, 9),         Def(u"FK_TIPOENDERECO"_s, ftInteger),
+                               Def(u"CLIENTE"_s, ftString, 1),          Def(u"FORNECEDOR"_s, ftString, 1),
+                               Def(u"PESSOAFISICA"_s, ftString, 1),     Def(u"PESSOAJURIDICA"_s, ftString, 1),
+                               Def(u"TRANSPORTADORA"_s, ftString, 1)};
     cdsFiltro_->CreateDataSet();
     cdsFiltro_->Append();
     for (const char16_t* c : {u"CLIENTE", u"FORNECEDOR", u"PESSOAFISICA", u"PESSOAJURIDICA"})
@@ -87,8 +84,9 @@ TSelImpressaoEtiquetasEntidades::TSelImpressaoEtiquetasEntidades(QWidget* owner)
     const int grupo = Ambiente ? Ambiente->PkGrupoEmpresas : 0;
     // The company's rows, or its group's.
     const QString daEmpresa = u"(T.FK_EMPRESAS = :FK_EMPRESAS or T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s;
-    const auto lookup = [&](const QString& Nome, const QString& Legenda, const QString& Sql, const QString& Chave,
-                            const QString& Exibe, const QString& Lista, const QString& Campo, bool Empresa) {
+    const auto lookup = [&](const QString& Nome, const QString& Legenda, const QString& Sql,
+                            const QString& Chave, const QString& Exibe, const QString& Lista,
+                            const QString& Campo, bool Empresa) {
         auto* c = new TCvDbLookupComboBox(this);
         c->setObjectName(Nome);
         c->setMinimumWidth(110);
@@ -108,12 +106,12 @@ TSelImpressaoEtiquetasEntidades::TSelImpressaoEtiquetasEntidades(QWidget* owner)
         f->addRow(Legenda, c);
         return c;
     };
-    const QString entidades =
-        u"Select T.PK, T.CODIGO, T.NOME, T.NOMEREDUZIDO From ENTIDADES T Where "_s + daEmpresa + u" and ClausulaLookup"_s;
-    DbLCEntidadeInicial = lookup(u"DbLCEntidadeInicial"_s, u"Entidade Inicial"_s, entidades, u"CODIGO"_s, u"CODIGO"_s,
-                                 u"T.CODIGO;T.NOME;T.NOMEREDUZIDO"_s, u"CODIGOINICIAL"_s, true);
-    DbLCEntidadeFinal = lookup(u"DbLCEntidadeFinal"_s, u"Entidade Final"_s, entidades, u"CODIGO"_s, u"CODIGO"_s,
-                               u"T.CODIGO;T.NOME;T.NOMEREDUZIDO"_s, u"CODIGOFINAL"_s, true);
+    const QString entidades = u"Select T.PK, T.CODIGO, T.NOME, T.NOMEREDUZIDO From ENTIDADES T Where "_s +
+                              daEmpresa + u" and ClausulaLookup"_s;
+    DbLCEntidadeInicial = lookup(u"DbLCEntidadeInicial"_s, u"Entidade Inicial"_s, entidades, u"CODIGO"_s,
+                                 u"CODIGO"_s, u"T.CODIGO;T.NOME;T.NOMEREDUZIDO"_s, u"CODIGOINICIAL"_s, true);
+    DbLCEntidadeFinal = lookup(u"DbLCEntidadeFinal"_s, u"Entidade Final"_s, entidades, u"CODIGO"_s,
+                               u"CODIGO"_s, u"T.CODIGO;T.NOME;T.NOMEREDUZIDO"_s, u"CODIGOFINAL"_s, true);
     for (auto* c : {DbLCEntidadeInicial, DbLCEntidadeFinal}) {
         c->Corvane()->Obrigatorio = true;
         c->SetMinimoParaSelect(3);
@@ -121,35 +119,39 @@ TSelImpressaoEtiquetasEntidades::TSelImpressaoEtiquetasEntidades(QWidget* owner)
     const auto tabela = [](const QString& t) {
         return u"Select T.PK, T.CODIGO, T.DESCRICAO From "_s + t + u" T Where ClausulaLookup"_s;
     };
-    DbLCSituacao = lookup(u"DbLCSituacao"_s, u"Situação "_s, tabela(u"SITUACAOENTIDADES"_s), u"PK"_s, u"CODIGO"_s,
-                          u"T.CODIGO;T.DESCRICAO"_s, u"FK_SITUACAO"_s, false);
-    DbLCTipoBloqueio = lookup(u"DbLCTipoBloqueio"_s, u"Bloqueado"_s, tabela(u"TIPOBLOQUEIOENTIDADES"_s), u"PK"_s,
-                              u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"FK_TIPOBLOQUEIO"_s, false);
-    DbLCTipoConceito = lookup(u"DbLCTipoConceito"_s, u"Conceito"_s, tabela(u"TIPOCONCEITOENTIDADES"_s), u"PK"_s,
-                              u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"FK_TIPOCONCEITO"_s, false);
+    DbLCSituacao = lookup(u"DbLCSituacao"_s, u"Situação "_s, tabela(u"SITUACAOENTIDADES"_s), u"PK"_s,
+                          u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"FK_SITUACAO"_s, false);
+    DbLCTipoBloqueio = lookup(u"DbLCTipoBloqueio"_s, u"Bloqueado"_s, tabela(u"TIPOBLOQUEIOENTIDADES"_s),
+                              u"PK"_s, u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"FK_TIPOBLOQUEIO"_s, false);
+    DbLCTipoConceito = lookup(u"DbLCTipoConceito"_s, u"Conceito"_s, tabela(u"TIPOCONCEITOENTIDADES"_s),
+                              u"PK"_s, u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"FK_TIPOCONCEITO"_s, false);
     DbLCRegiao = lookup(u"DbLCRegiao"_s, u"Região"_s,
                         u"Select T.PK, T.CODREGIAO, T.DESCRICAO From REGIAO T Where "_s + daEmpresa +
                             u" and ClausulaLookup"_s,
                         u"PK"_s, u"CODREGIAO"_s, u"T.CODREGIAO;T.DESCRICAO"_s, u"FK_REGIAO"_s, true);
     DbLCEstado = lookup(u"DbLCEstado"_s, u"U.F"_s,
-                        u"Select T.PK, T.SIGLAESTADOS, T.DESCRICAO From ESTADOS T Where ClausulaLookup"_s, u"PK"_s,
-                        u"SIGLAESTADOS"_s, u"T.SIGLAESTADOS;T.DESCRICAO"_s, u"FK_ESTADO"_s, false);
-    DbLCPais = lookup(u"DbLCPais"_s, u"País"_s, u"Select T.PK, T.CODIGOBACEN, T.NOME From PAISES T Where ClausulaLookup"_s,
-                      u"PK"_s, u"CODIGOBACEN"_s, u"T.CODIGOBACEN;T.NOME"_s, u"FK_PAISES"_s, false);
-    DbLCCidade = lookup(u"DbLCCidade"_s, u"Cidade"_s,
-                        u"Select T.CODIGOIBGE, T.NOME_LOCAL, T.UF_LOCAL From CEP_LOC T Where T.TIPO_LOCAL = 'M' and "
-                        u"ClausulaLookup"_s,
-                        u"CODIGOIBGE"_s, u"CODIGOIBGE"_s, u"T.NOME_LOCAL;T.UF_LOCAL;T.CODIGOIBGE"_s,
-                        u"CODIGOMUNICIPIO"_s, false);
+                        u"Select T.PK, T.SIGLAESTADOS, T.DESCRICAO From ESTADOS T Where ClausulaLookup"_s,
+                        u"PK"_s, u"SIGLAESTADOS"_s, u"T.SIGLAESTADOS;T.DESCRICAO"_s, u"FK_ESTADO"_s, false);
+    DbLCPais = lookup(u"DbLCPais"_s, u"País"_s,
+                      u"Select T.PK, T.CODIGOBACEN, T.NOME From PAISES T Where ClausulaLookup"_s, u"PK"_s,
+                      u"CODIGOBACEN"_s, u"T.CODIGOBACEN;T.NOME"_s, u"FK_PAISES"_s, false);
+    DbLCCidade =
+        lookup(u"DbLCCidade"_s, u"Cidade"_s,
+               u"Select T.CODIGOIBGE, T.NOME_LOCAL, T.UF_LOCAL From CEP_LOC T Where T.TIPO_LOCAL = 'M' and "
+               u"ClausulaLookup"_s,
+               u"CODIGOIBGE"_s, u"CODIGOIBGE"_s, u"T.NOME_LOCAL;T.UF_LOCAL;T.CODIGOIBGE"_s,
+               u"CODIGOMUNICIPIO"_s, false);
     DbLCCidade->SetProviderName(u"DSPGenericoCorreio"_s);
     DbLCCidade->SetMinimoParaSelect(3);
-    const QString grupos = u"Select T.PK, T.CODIGOGRUPO, T.DESCRICAO From GRUPOENTIDADES T Where "_s + daEmpresa;
+    const QString grupos =
+        u"Select T.PK, T.CODIGOGRUPO, T.DESCRICAO From GRUPOENTIDADES T Where "_s + daEmpresa;
     DbLCGrupoClientes = lookup(u"DbLCGrupoClientes"_s, u"Grupo Clientes"_s,
                                grupos + u" and T.UtilizaClientes = 'S' and ClausulaLookup"_s, u"PK"_s,
                                u"CODIGOGRUPO"_s, u"T.CODIGOGRUPO;T.DESCRICAO"_s, u"FK_GRUPOCLIENTE"_s, true);
-    DbLCGrupoFornecedores = lookup(u"DbLCGrupoFornecedores"_s, u"Grupo Fornecedores"_s,
-                                   grupos + u" and T.UtilizaFornecedores = 'S' and ClausulaLookup"_s, u"PK"_s,
-                                   u"CODIGOGRUPO"_s, u"T.CODIGOGRUPO;T.DESCRICAO"_s, u"FK_GRUPOFORNECEDOR"_s, true);
+    DbLCGrupoFornecedores =
+        lookup(u"DbLCGrupoFornecedores"_s, u"Grupo Fornecedores"_s,
+               grupos + u" and T.UtilizaFornecedores = 'S' and ClausulaLookup"_s, u"PK"_s, u"CODIGOGRUPO"_s,
+               u"T.CODIGOGRUPO;T.DESCRICAO"_s, u"FK_GRUPOFORNECEDOR"_s, true);
     const auto data = [&](const QString& Nome, const QString& Legenda, const QString& Campo) {
         auto* e = new TCvDbEditDate(this);
         e->setObjectName(Nome);
@@ -267,7 +269,8 @@ void AbreSelImpressaoEtiquetasEntidades(QWidget* Owner) {
     try {
         auto t = CriaConsultaGenerica(u"select PK from TIPOENDERECO where CODIGOTIPOENDERECO = 2"_s);
         t->Open();
-        if (!t->IsEmpty()) d.FieldByName(u"FK_TIPOENDERECO")->SetAsInteger(t->FieldByName(u"PK")->AsInteger());
+        if (!t->IsEmpty())
+            d.FieldByName(u"FK_TIPOENDERECO")->SetAsInteger(t->FieldByName(u"PK")->AsInteger());
     } catch (const std::exception&) {
     }
     ShowFormModal(&f);

@@ -17,11 +17,15 @@ void RegistraAberturasEtiquetas() {
         u"CadConfiguracaoEtiquetas"_s);
     RegistraAbertura(
         u"AbreLibCadConfigEtiquetasGrafica"_s,
-        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreLibCadConfigEtiquetasGrafica(o, pk(a))); },
+        [pk](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreLibCadConfigEtiquetasGrafica(o, pk(a)));
+        },
         u"CadConfiguracaoEtiquetasGrafica"_s);
     RegistraAbertura(
         u"AbreLibCadConfigEtiquetaCodBarras"_s,
-        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreLibCadConfigEtiquetaCodBarras(o, pk(a))); },
+        [pk](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreLibCadConfigEtiquetaCodBarras(o, pk(a)));
+        },
         u"LibCadConfigEtiquetasCodBarras"_s);
     RegistraAbertura(
         u"AbreLibCadConfigDocumentos"_s,

@@ -33,19 +33,27 @@ QString UmaLinha(const QString& Texto) {
 
 int RotacaoEltron(int Rotacao) {
     switch (Rotacao) {
-    case 90: return 1;
-    case 180: return 2;
-    case 270: return 3;
-    default: return 0;
+    case 90:
+        return 1;
+    case 180:
+        return 2;
+    case 270:
+        return 3;
+    default:
+        return 0;
     }
 }
 
 int RotacaoDatamax(int Rotacao) {
     switch (Rotacao) {
-    case 90: return 2;
-    case 180: return 3;
-    case 270: return 4;
-    default: return 1;
+    case 90:
+        return 2;
+    case 180:
+        return 3;
+    case 270:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -68,23 +76,35 @@ QString NomeImagem(int Pk) {
 
 QString TipoEltron(int Formato, const QString& Texto) {
     switch (Formato) {
-    case FormatoEAN: return Texto.size() == 13 ? u"E30"_s : u"E80"_s;
-    case FormatoUPC: return u"UA0"_s;
-    case FormatoCode39: return u"3"_s;
-    case FormatoCode128: return u"1"_s;
-    case FormatoI2of5: return u"2"_s;
-    default: return u"P"_s;
+    case FormatoEAN:
+        return Texto.size() == 13 ? u"E30"_s : u"E80"_s;
+    case FormatoUPC:
+        return u"UA0"_s;
+    case FormatoCode39:
+        return u"3"_s;
+    case FormatoCode128:
+        return u"1"_s;
+    case FormatoI2of5:
+        return u"2"_s;
+    default:
+        return u"P"_s;
     }
 }
 
 QString LetraDatamax(int Formato, const QString& Texto) {
     switch (Formato) {
-    case FormatoEAN: return Texto.size() == 13 ? u"F"_s : u"G"_s;
-    case FormatoUPC: return u"B"_s;
-    case FormatoCode39: return u"A"_s;
-    case FormatoCode128: return u"E"_s;
-    case FormatoI2of5: return u"D"_s;
-    default: return u"p"_s;
+    case FormatoEAN:
+        return Texto.size() == 13 ? u"F"_s : u"G"_s;
+    case FormatoUPC:
+        return u"B"_s;
+    case FormatoCode39:
+        return u"A"_s;
+    case FormatoCode128:
+        return u"E"_s;
+    case FormatoI2of5:
+        return u"D"_s;
+    default:
+        return u"p"_s;
     }
 }
 
@@ -118,7 +138,8 @@ QString TComandosEtiquetas::DigitoDatamax(int n) {
 
 QString TComandosEtiquetas::Cabecalho() const {
     if (layout_.FkPadraoEtiqueta == PadraoEltron) {
-        QString h = CrLf + u"N"_s + CrLf + u"JF"_s + CrLf + u"D"_s + N(layout_.Temperatura) + CrLf + u"S2"_s + CrLf;
+        QString h =
+            CrLf + u"N"_s + CrLf + u"JF"_s + CrLf + u"D"_s + N(layout_.Temperatura) + CrLf + u"S2"_s + CrLf;
         const int altura = Inteiro(layout_.Altura), espaco = Inteiro(layout_.EspacoEntreCarreiras);
         if (altura != 0 || espaco != 0) h += u"Q"_s + N(altura) + u","_s + N(espaco) + CrLf;
         return h;
@@ -140,24 +161,26 @@ QString TComandosEtiquetas::Item(int Offset, const TCampoEtiqueta& c, const QStr
         const int r = RotacaoEltron(c.Rotacao);
         if (formato == FormatoPdf417)
             return u"b"_s + N(x) + u","_s + N(y) + u",P,"_s + N(Inteiro(c.Comprimento)) + u","_s +
-                   N(Inteiro(c.Altura)) + u",0,0,p000,000,00,0,1,6,4,0,0,"_s + N(r) + u","_s + TextoEltron(Texto) +
-                   CrLf;
+                   N(Inteiro(c.Altura)) + u",0,0,p000,000,00,0,1,6,4,0,0,"_s + N(r) + u","_s +
+                   TextoEltron(Texto) + CrLf;
         if (EhCodigoBarras(formato))
-            return u"B"_s + X3(x) + u","_s + N(y) + u","_s + N(r) + u","_s + TipoEltron(formato, Texto) + u","_s +
-                   N(c.LarguraBarraFina) + u","_s + N(c.LarguraBarraLarga) + u","_s + N(Inteiro(c.Altura)) +
-                   (c.CodBarrasVisivel ? u",B,"_s : u",N,"_s) + TextoEltron(Texto) + CrLf;
+            return u"B"_s + X3(x) + u","_s + N(y) + u","_s + N(r) + u","_s + TipoEltron(formato, Texto) +
+                   u","_s + N(c.LarguraBarraFina) + u","_s + N(c.LarguraBarraLarga) + u","_s +
+                   N(Inteiro(c.Altura)) + (c.CodBarrasVisivel ? u",B,"_s : u",N,"_s) + TextoEltron(Texto) +
+                   CrLf;
         return u"A"_s + X3(x) + u","_s + N(y) + u","_s + N(r) + u","_s + N(c.Fonte) + u",1,1,"_s +
                (c.Reverso ? u"R,"_s : u"N,"_s) + TextoEltron(Texto) + CrLf;
     }
     const QString r = N(RotacaoDatamax(c.Rotacao));
     const QString yx = Z(y, 4) + Z(x, 4);
     if (formato == FormatoPdf417)
-        return r + u"z"_s + DigitoDatamax(Inteiro(c.Comprimento)) + DigitoDatamax(Inteiro(c.Altura)) + u"000"_s +
-               yx + u"F0000000"_s + Texto + CrLf;
+        return r + u"z"_s + DigitoDatamax(Inteiro(c.Comprimento)) + DigitoDatamax(Inteiro(c.Altura)) +
+               u"000"_s + yx + u"F0000000"_s + Texto + CrLf;
     if (EhCodigoBarras(formato)) {
         const QString letra = LetraDatamax(formato, Texto);
-        return r + (c.CodBarrasVisivel ? letra.toUpper() : letra.toLower()) + DigitoDatamax(c.LarguraBarraLarga) +
-               DigitoDatamax(c.LarguraBarraFina) + Z(Inteiro(c.Altura), 3) + yx + Texto + CrLf;
+        return r + (c.CodBarrasVisivel ? letra.toUpper() : letra.toLower()) +
+               DigitoDatamax(c.LarguraBarraLarga) + DigitoDatamax(c.LarguraBarraFina) +
+               Z(Inteiro(c.Altura), 3) + yx + Texto + CrLf;
     }
     return r + Z(c.Fonte, 1) + u"11"_s + Z(c.SubTipoFonte, 3) + yx + Texto + CrLf;
 }
@@ -167,28 +190,37 @@ QString TComandosEtiquetas::Objeto(int Offset, const TImagemEtiqueta& o) const {
     const int larg = Inteiro(o.Largura), alt = Inteiro(o.Altura), esp = Inteiro(o.EspessuraLinha);
     if (layout_.FkPadraoEtiqueta == PadraoEltron) {
         switch (o.FkTipoImagem) {
-        case 1: return u"GG"_s + X3(x) + u","_s + N(y) + u","_s + TextoEltron(NomeImagem(o.Pk)) + CrLf;
-        case 3: return u"LO"_s + N(x) + u","_s + N(y) + u","_s + N(larg) + u","_s + N(esp) + CrLf;
-        case 4: return u"LO"_s + N(x) + u","_s + N(y) + u","_s + N(esp) + u","_s + N(alt) + CrLf;
+        case 1:
+            return u"GG"_s + X3(x) + u","_s + N(y) + u","_s + TextoEltron(NomeImagem(o.Pk)) + CrLf;
+        case 3:
+            return u"LO"_s + N(x) + u","_s + N(y) + u","_s + N(larg) + u","_s + N(esp) + CrLf;
+        case 4:
+            return u"LO"_s + N(x) + u","_s + N(y) + u","_s + N(esp) + u","_s + N(alt) + CrLf;
         case 5:
         case 6: {
             const int w = o.FkTipoImagem == 5 ? alt : larg;
-            return u"X"_s + N(x) + u","_s + N(y) + u","_s + N(esp) + u","_s + N(x + w) + u","_s + N(y + alt) + CrLf;
+            return u"X"_s + N(x) + u","_s + N(y) + u","_s + N(esp) + u","_s + N(x + w) + u","_s + N(y + alt) +
+                   CrLf;
         }
-        default: return QString();
+        default:
+            return QString();
         }
     }
     const QString yx = Z(y, 4) + Z(x, 4);
     switch (o.FkTipoImagem) {
-    case 1: return u"1Y11000"_s + yx + NomeImagem(o.Pk) + CrLf;
-    case 3: return u"1X11000"_s + yx + u"l"_s + Z(larg, 4) + Z(esp, 4) + CrLf;
-    case 4: return u"1X11000"_s + yx + u"l"_s + Z(esp, 4) + Z(alt, 4) + CrLf;
+    case 1:
+        return u"1Y11000"_s + yx + NomeImagem(o.Pk) + CrLf;
+    case 3:
+        return u"1X11000"_s + yx + u"l"_s + Z(larg, 4) + Z(esp, 4) + CrLf;
+    case 4:
+        return u"1X11000"_s + yx + u"l"_s + Z(esp, 4) + Z(alt, 4) + CrLf;
     case 5:
     case 6: {
         const int w = o.FkTipoImagem == 5 ? alt : larg;
         return u"1X11000"_s + yx + u"b"_s + Z(w, 4) + Z(alt, 4) + Z(esp, 4) + Z(esp, 4) + CrLf;
     }
-    default: return QString();
+    default:
+        return QString();
     }
 }
 

@@ -5,16 +5,16 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
-#include "framework/CLibClientDataSet.h"
 #include "framework/LibFuncoesClient.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
 #include <QFormLayout>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -84,14 +84,14 @@ TCvDbLookupComboBox* Lookup(QWidget* Pai, const QString& Nome, const QString& Sq
     return c;
 }
 
-
 void DefineCodigoImportado(TClientDataSet& Mestre, const QString& Tabela) {
     TField* codigo = Mestre.FindField(u"CODIGO"_s);
     if (!codigo) return;
     // Tabela is one of the designers' own table names, never typed text.
     if (codigo->AsInteger() != 0) {
-        auto usado = CriaConsultaGenerica(u"select count(*) as N from "_s + Tabela + u" where CODIGO = :CODIGO"_s,
-                                          {{u"CODIGO"_s, codigo->AsInteger()}});
+        auto usado =
+            CriaConsultaGenerica(u"select count(*) as N from "_s + Tabela + u" where CODIGO = :CODIGO"_s,
+                                 {{u"CODIGO"_s, codigo->AsInteger()}});
         usado->Open();
         if (usado->FieldByName(u"N"_s)->AsInteger() == 0) return;
     }

@@ -239,9 +239,9 @@ void TFonteEtiquetasMemoria::LeDados(int PkRegistro, const QString& Sql, TCvClie
 // ---------------------------------------------------------------------------------------------
 // Text pages and graphic geometry.
 
-std::vector<TLinhaBufferEtiqueta> MontaPaginaEtiquetasTexto(
-    const TLayoutEtiqueta& L, int TotalRegistros, int& Registro, int& EtiquetasSaltar,
-    const std::function<QString(const TCampoEtiqueta&, int)>& Valor) {
+std::vector<TLinhaBufferEtiqueta>
+MontaPaginaEtiquetasTexto(const TLayoutEtiqueta& L, int TotalRegistros, int& Registro, int& EtiquetasSaltar,
+                          const std::function<QString(const TCampoEtiqueta&, int)>& Valor) {
     std::vector<TLinhaBufferEtiqueta> b;
     const int altura = Inteiro(L.Altura), largura = Inteiro(L.Largura);
     const int ultimaLinha = L.LinhasPorPagina - Inteiro(L.MargemInferior);
@@ -399,7 +399,8 @@ QStringList TDMGeradorEtiquetas::CamposReferenciados() const {
     };
     if (!Vazio(CamposOrdenacao)) {
         acrescenta(CamposOrdenacao);
-        for (const QString& p : CamposOrdenacao.split(u';')) acrescenta(p);
+        for (const QString& p : CamposOrdenacao.split(u';'))
+            acrescenta(p);
     }
     for (const TCampoEtiqueta& c : Layout.Campos) {
         if (!Vazio(c.Campo)) {
@@ -407,7 +408,8 @@ QStringList TDMGeradorEtiquetas::CamposReferenciados() const {
         } else if (!Vazio(c.Expressao)) {
             QStringList ids;
             CvInterpretador->ListaCampos(c.Expressao, ids);
-            for (const QString& i : std::as_const(ids)) acrescenta(i);
+            for (const QString& i : std::as_const(ids))
+                acrescenta(i);
         }
     }
     nomes.sort();
@@ -418,7 +420,8 @@ QStringList TDMGeradorEtiquetas::CamposReferenciados() const {
     return nomes;
 }
 
-QString TDMGeradorEtiquetas::MontaSqlEtiqueta(const QString& Sql, const std::vector<TCampoMDRelatorio>& CamposMD) const {
+QString TDMGeradorEtiquetas::MontaSqlEtiqueta(const QString& Sql,
+                                              const std::vector<TCampoMDRelatorio>& CamposMD) const {
     QStringList expressoes, aliases;
     SeparaCamposSelect(Sql, expressoes, aliases);
     QStringList pecas;
@@ -522,12 +525,15 @@ QString TDMGeradorEtiquetas::FormataCampo(const TField* Campo, const TCampoEtiqu
     long double valor = 0;
     if (EhCampoNumerico(Campo, valor)) return FormataNumero(valor, f);
     if (EhCampoTexto(Campo)) return Corte(Campo->AsString(), f);
-    if (EhCampoData(Campo)) return Campo->IsNull() ? QString() : DataToStr(Campo->AsDateTime(), f.Ano4Digitos);
+    if (EhCampoData(Campo))
+        return Campo->IsNull() ? QString() : DataToStr(Campo->AsDateTime(), f.Ano4Digitos);
     if (EhCampoHora(Campo) || EhCampoDataHora(Campo)) {
         const TDateTime v = Campo->IsNull() ? 0 : Campo->AsDateTime();
-        if (EhCampoDataHora(Campo) && !EhCampoHora(Campo) && Trunca(v) != 0) return DataToStr(v, f.Ano4Digitos);
+        if (EhCampoDataHora(Campo) && !EhCampoHora(Campo) && Trunca(v) != 0)
+            return DataToStr(v, f.Ano4Digitos);
         const double fracao = double(v - Trunca(v));
-        return QTime::fromMSecsSinceStartOfDay(int(fracao * 86400000.0 + 0.5) % 86400000).toString(u"hh:mm:ss"_s);
+        return QTime::fromMSecsSinceStartOfDay(int(fracao * 86400000.0 + 0.5) % 86400000)
+            .toString(u"hh:mm:ss"_s);
     }
     return QString();
 }
@@ -566,7 +572,8 @@ QString TDMGeradorEtiquetas::ValorItem(const TCampoEtiqueta& f) {
         if (padrao == PadraoEltron || padrao == PadraoDatamax) {
             // The printer's records hold text: a number or a date is refused by name.
             QString r;
-            CvInterpretador->Interpreta(f.Expressao, r, [this](const QString& n, QString& v) { PegaValor(n, v); });
+            CvInterpretador->Interpreta(f.Expressao, r,
+                                        [this](const QString& n, QString& v) { PegaValor(n, v); });
             return TCvInterpretador::RetiraAspas(r);
         }
         return FormataExpressao(f);
@@ -601,7 +608,8 @@ void TDMGeradorEtiquetas::ImprimeEtiquetasTexto() {
     };
     while (registro < total) {
         const int antes = registro;
-        for (const TLinhaBufferEtiqueta& l : MontaPaginaEtiquetasTexto(Layout, total, registro, EtiquetasSaltar, valor))
+        for (const TLinhaBufferEtiqueta& l :
+             MontaPaginaEtiquetasTexto(Layout, total, registro, EtiquetasSaltar, valor))
             p->Imprime(l.Linha, l.Coluna, false, l.Texto);
         if (registro == antes) throw Exception(u"A etiqueta não cabe na página."_s);
         if (Ambiente && Ambiente->ImpressaoCancelada) break;
@@ -705,14 +713,29 @@ void TDMGeradorEtiquetas::MontaEtiquetasGraficas(bool EtiquetaPorPagina, bool Dr
         case 1:
             r->InsereImagem(QImage::fromData(o.Imagem), o.Esquerda, o.Topo, o.Largura, o.Altura);
             break;
-        case 2: r->InsereLinhaDiagonal(nome, cor, o.Esquerda, o.Topo, o.Largura, o.Altura, esp); break;
-        case 3: r->InsereLinhaHorizontal(nome, cor, o.Esquerda, o.Topo, o.Largura, esp); break;
-        case 4: r->InsereLinhaVertical(nome, cor, o.Esquerda, o.Topo, o.Altura, esp); break;
-        case 5: r->InsereRetangulo(nome, cor, o.Esquerda, o.Topo, o.Altura, o.Altura, esp, borda); break;
-        case 6: r->InsereRetangulo(nome, cor, o.Esquerda, o.Topo, o.Largura, o.Altura, esp, borda); break;
-        case 7: r->InsereElipse(nome, cor, o.Esquerda, o.Topo, o.Altura, o.Altura, esp, borda); break;
-        case 8: r->InsereElipse(nome, cor, o.Esquerda, o.Topo, o.Largura, o.Altura, esp, borda); break;
-        default: break;
+        case 2:
+            r->InsereLinhaDiagonal(nome, cor, o.Esquerda, o.Topo, o.Largura, o.Altura, esp);
+            break;
+        case 3:
+            r->InsereLinhaHorizontal(nome, cor, o.Esquerda, o.Topo, o.Largura, esp);
+            break;
+        case 4:
+            r->InsereLinhaVertical(nome, cor, o.Esquerda, o.Topo, o.Altura, esp);
+            break;
+        case 5:
+            r->InsereRetangulo(nome, cor, o.Esquerda, o.Topo, o.Altura, o.Altura, esp, borda);
+            break;
+        case 6:
+            r->InsereRetangulo(nome, cor, o.Esquerda, o.Topo, o.Largura, o.Altura, esp, borda);
+            break;
+        case 7:
+            r->InsereElipse(nome, cor, o.Esquerda, o.Topo, o.Altura, o.Altura, esp, borda);
+            break;
+        case 8:
+            r->InsereElipse(nome, cor, o.Esquerda, o.Topo, o.Largura, o.Altura, esp, borda);
+            break;
+        default:
+            break;
         }
     }
     for (const TCampoEtiqueta& c : Layout.Campos) {
@@ -722,8 +745,8 @@ void TDMGeradorEtiquetas::MontaEtiquetasGraficas(bool EtiquetaPorPagina, bool Dr
         const int cor = StrToCor(c.CorFonte);
         switch (c.FkFormatoImpressaoCampo) {
         case FormatoMemo:
-            r->InsereMemo(c.Rotacao, campo, c.Coluna, c.Linha, c.Comprimento, c.Altura, campo, c.NomeFonte, cor,
-                          c.TamanhoFonte, c.Alinhamento, estilo);
+            r->InsereMemo(c.Rotacao, campo, c.Coluna, c.Linha, c.Comprimento, c.Altura, campo, c.NomeFonte,
+                          cor, c.TamanhoFonte, c.Alinhamento, estilo);
             break;
         case FormatoEAN:
         case FormatoUPC:
@@ -731,22 +754,24 @@ void TDMGeradorEtiquetas::MontaEtiquetasGraficas(bool EtiquetaPorPagina, bool Dr
         case FormatoCode128:
         case FormatoI2of5:
         case FormatoPostNet: {
-            using TInsere = TItemPagina* (TCvRaveEtiquetas::*)(int, const QString&, double, double, double, double,
-                                                               const QString&, const QString&, int, double,
-                                                               const QString&, int);
+            using TInsere = TItemPagina* (TCvRaveEtiquetas::*)(int, const QString&, double, double, double,
+                                                               double, const QString&, const QString&, int,
+                                                               double, const QString&, int);
             static const TInsere insere[] = {
-                &TCvRaveEtiquetas::InsereCodigoBarrasEAN,     &TCvRaveEtiquetas::InsereCodigoBarrasUPC,
-                &TCvRaveEtiquetas::InsereCodigoBarrasCode39,  &TCvRaveEtiquetas::InsereCodigoBarrasCode128,
-                &TCvRaveEtiquetas::InsereCodigoBarrasI2of5,   &TCvRaveEtiquetas::InsereCodigoBarrasPostNet};
-            (r->*insere[c.FkFormatoImpressaoCampo - FormatoEAN])(c.Rotacao, campo, c.Coluna, c.Linha, c.Comprimento,
-                                                                  c.Altura, campo, c.NomeFonte, cor, c.TamanhoFonte,
-                                                                  c.Alinhamento, estilo);
+                &TCvRaveEtiquetas::InsereCodigoBarrasEAN,    &TCvRaveEtiquetas::InsereCodigoBarrasUPC,
+                &TCvRaveEtiquetas::InsereCodigoBarrasCode39, &TCvRaveEtiquetas::InsereCodigoBarrasCode128,
+                &TCvRaveEtiquetas::InsereCodigoBarrasI2of5,  &TCvRaveEtiquetas::InsereCodigoBarrasPostNet};
+            (r->*insere[c.FkFormatoImpressaoCampo - FormatoEAN])(c.Rotacao, campo, c.Coluna, c.Linha,
+                                                                 c.Comprimento, c.Altura, campo, c.NomeFonte,
+                                                                 cor, c.TamanhoFonte, c.Alinhamento, estilo);
             break;
         }
-        case FormatoPdf417: r->InsereImagemCampo(campo, campo, c.Coluna, c.Linha, c.Comprimento, c.Altura); break;
+        case FormatoPdf417:
+            r->InsereImagemCampo(campo, campo, c.Coluna, c.Linha, c.Comprimento, c.Altura);
+            break;
         default:
-            r->InsereTexto(c.Rotacao, campo, c.Coluna, c.Linha, c.Comprimento, c.Altura, campo, c.NomeFonte, cor,
-                           c.TamanhoFonte, c.Alinhamento, estilo);
+            r->InsereTexto(c.Rotacao, campo, c.Coluna, c.Linha, c.Comprimento, c.Altura, campo, c.NomeFonte,
+                           cor, c.TamanhoFonte, c.Alinhamento, estilo);
             break;
         }
     }
@@ -754,12 +779,14 @@ void TDMGeradorEtiquetas::MontaEtiquetasGraficas(bool EtiquetaPorPagina, bool Dr
 
 void TDMGeradorEtiquetas::RotinaImpressao() {
     switch (Layout.FkPadraoEtiqueta) {
-    case PadraoTexto: ImprimeEtiquetasTexto(); break;
+    case PadraoTexto:
+        ImprimeEtiquetasTexto();
+        break;
     case PadraoGrafico: {
         TCvPrinter* p = CvPrinter();
         const bool driver8 = p->DriverImpressora == 8;
-        const bool porPagina = driver8 && !p->SaidaArquivo && !p->Visualizar && !p->SaidaEmail &&
-                               p->NomeArquivo.isEmpty();
+        const bool porPagina =
+            driver8 && !p->SaidaArquivo && !p->Visualizar && !p->SaidaEmail && p->NomeArquivo.isEmpty();
         MontaEtiquetasGraficas(porPagina, driver8);
         break;
     }

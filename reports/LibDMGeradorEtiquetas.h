@@ -80,9 +80,10 @@ struct TLinhaBufferEtiqueta {
 // the page's usable lines hold a whole label; a blank label while EtiquetasSaltar is above 0.
 // Registro moves past the rows placed. Valor gives an item's text on a data row. The entries come
 // in (Linha, Coluna) order, the order of insertion kept among equals.
-std::vector<TLinhaBufferEtiqueta> MontaPaginaEtiquetasTexto(
-    const TLayoutEtiqueta& Layout, int TotalRegistros, int& Registro, int& EtiquetasSaltar,
-    const std::function<QString(const TCampoEtiqueta& Campo, int Registro)>& Valor);
+std::vector<TLinhaBufferEtiqueta>
+MontaPaginaEtiquetasTexto(const TLayoutEtiqueta& Layout, int TotalRegistros, int& Registro,
+                          int& EtiquetasSaltar,
+                          const std::function<QString(const TCampoEtiqueta& Campo, int Registro)>& Valor);
 
 // The geometry of graphic labels, in millimetres.
 struct TGeometriaEtiquetas {
@@ -115,7 +116,8 @@ public:
     std::unique_ptr<TClientDataSet> cdsBufferGrafica;
 
     void DefineConfiguracao(int Pk);
-    void AdicionaEtiqueta(int PkRegistro, int Quantidade, const std::vector<TCampoCalculado>& CamposCalculados = {});
+    void AdicionaEtiqueta(int PkRegistro, int Quantidade,
+                          const std::vector<TCampoCalculado>& CamposCalculados = {});
     bool Imprime(bool LimpaAoFinal);
 
     // The steps, public for their tests.
@@ -148,7 +150,8 @@ private:
     std::unique_ptr<TFonteEtiquetas> fonte_;
     struct TJob {
         bool CabecalhoPadrao, RodapePadrao, Compacta, ForcaEjectFimRelatorio, PermiteIntervalo, PermiteCopias,
-            PermiteCompactar, SomenteEmail, ImpressaoObrigatoria, ImprimeApenasSelecao, EnviaCodigosImpressora;
+            PermiteCompactar, SomenteEmail, ImpressaoObrigatoria, ImprimeApenasSelecao,
+            EnviaCodigosImpressora;
         int LinhaInicialCabecalho, LinhaRodape, Copias;
     };
     TJob job_{};

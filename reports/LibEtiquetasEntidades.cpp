@@ -36,8 +36,8 @@ bool NascimentoEmOrdem(const QString& Inicial, const QString& Final) {
     return mi * 100 + di <= mf * 100 + df;
 }
 
-QList<QPair<QString, QVariant>> ParametrosEtiquetasEntidades(const TCriteriosEtiquetasEntidades& c, int PkEmpresa,
-                                                             int PkGrupoEmpresas) {
+QList<QPair<QString, QVariant>> ParametrosEtiquetasEntidades(const TCriteriosEtiquetasEntidades& c,
+                                                             int PkEmpresa, int PkGrupoEmpresas) {
     int di = 1, mi = 1, df = 31, mf = 12;
     DiaMes(c.NascimentoInicial, di, mi);
     DiaMes(c.NascimentoFinal, df, mf);

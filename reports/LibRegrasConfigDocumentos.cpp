@@ -4,7 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-TResultadoMacros VerificaMacros(const QString& Texto, const std::function<bool(const QString&)>& ValidaExpressao) {
+TResultadoMacros VerificaMacros(const QString& Texto,
+                                const std::function<bool(const QString&)>& ValidaExpressao) {
     TResultadoMacros r;
     qsizetype de = 0;
     for (;;) {

@@ -11,13 +11,14 @@ class TClientDataSet;
 
 struct TResultadoMacros {
     bool Valido = true;
-    int Posicao = -1;          // 0-based position of the "[[" of the failing macro
-    bool MacroVazia = false;   // the failing macro is "[[]]"
+    int Posicao = -1;        // 0-based position of the "[[" of the failing macro
+    bool MacroVazia = false; // the failing macro is "[[]]"
 };
 
 // Scans the template's plain text macro by macro; ValidaExpressao checks the text between "[["
 // and "]]".
-TResultadoMacros VerificaMacros(const QString& Texto, const std::function<bool(const QString&)>& ValidaExpressao);
+TResultadoMacros VerificaMacros(const QString& Texto,
+                                const std::function<bool(const QString&)>& ValidaExpressao);
 
 // The runs from each "[[" to the next "]]" inclusive (0-based start and length) from Inicio on;
 // an unclosed "[[" runs to the end.

@@ -13,9 +13,12 @@ using namespace Qt::StringLiterals;
 
 int PadraoFamilia(TFamiliaEtiquetas Familia) {
     switch (Familia) {
-    case TFamiliaEtiquetas::Texto: return PadraoTexto;
-    case TFamiliaEtiquetas::Grafica: return PadraoGrafico;
-    default: return PadraoEltron;
+    case TFamiliaEtiquetas::Texto:
+        return PadraoTexto;
+    case TFamiliaEtiquetas::Grafica:
+        return PadraoGrafico;
+    default:
+        return PadraoEltron;
     }
 }
 
@@ -34,25 +37,31 @@ QList<QPair<QString, QString>> PadroesNovaConfiguracao(TFamiliaEtiquetas Familia
                 {u"PAPELCARTA"_s, u"N"_s},
                 {u"GRAFICA"_s, u"S"_s}};
     default:
-        return {{u"MARGEMESQUERDA"_s, u"0"_s},        {u"ALTURA"_s, u"184"_s},  {u"ESPACOENTRECARREIRAS"_s, u"24"_s},
-                {u"COLUNAS"_s, u"3"_s},               {u"LARGURA"_s, u"272"_s}, {u"TEMPERATURA"_s, u"7"_s},
+        return {{u"MARGEMESQUERDA"_s, u"0"_s}, {u"ALTURA"_s, u"184"_s},  {u"ESPACOENTRECARREIRAS"_s, u"24"_s},
+                {u"COLUNAS"_s, u"3"_s},        {u"LARGURA"_s, u"272"_s}, {u"TEMPERATURA"_s, u"7"_s},
                 {u"GRAFICA"_s, u"N"_s}};
     }
 }
 
 QList<QPair<QString, QString>> PadroesNovoCampo(TFamiliaEtiquetas Familia) {
-    QList<QPair<QString, QString>> p = {{u"FK_TIPOCAMPO"_s, u"1"_s},     {u"POSICAOINICIAL"_s, u"0"_s},
-                                        {u"POSICAOFINAL"_s, u"0"_s},     {u"INTEIROS"_s, u"0"_s},
-                                        {u"DECIMAIS"_s, u"0"_s},         {u"SEPARADORMILHAR"_s, u"S"_s},
-                                        {u"ZEROSAESQUERDA"_s, u"N"_s},   {u"ANO4DIGITOS"_s, u"N"_s}};
+    QList<QPair<QString, QString>> p = {{u"FK_TIPOCAMPO"_s, u"1"_s},   {u"POSICAOINICIAL"_s, u"0"_s},
+                                        {u"POSICAOFINAL"_s, u"0"_s},   {u"INTEIROS"_s, u"0"_s},
+                                        {u"DECIMAIS"_s, u"0"_s},       {u"SEPARADORMILHAR"_s, u"S"_s},
+                                        {u"ZEROSAESQUERDA"_s, u"N"_s}, {u"ANO4DIGITOS"_s, u"N"_s}};
     if (Familia == TFamiliaEtiquetas::Grafica)
-        p += {{u"ALINHAMENTO"_s, u"E"_s},    {u"NOMEFONTE"_s, u"Arial"_s},   {u"CORFONTE"_s, u"clBlack"_s},
-              {u"TAMANHOFONTE"_s, u"9"_s},   {u"FONTENEGRITO"_s, u"N"_s},    {u"FONTEITALICO"_s, u"N"_s},
+        p += {{u"ALINHAMENTO"_s, u"E"_s},     {u"NOMEFONTE"_s, u"Arial"_s},
+              {u"CORFONTE"_s, u"clBlack"_s},  {u"TAMANHOFONTE"_s, u"9"_s},
+              {u"FONTENEGRITO"_s, u"N"_s},    {u"FONTEITALICO"_s, u"N"_s},
               {u"FONTESUBLINHADO"_s, u"N"_s}, {u"FK_FORMATOIMPRESSAOCAMPO"_s, u"1"_s}};
     else if (Familia == TFamiliaEtiquetas::CodBarras)
-        p += {{u"FK_FORMATOIMPRESSAOCAMPO"_s, u"1"_s}, {u"EXPRESSAO"_s, QString()}, {u"LINHA"_s, u"0"_s},
-              {u"COLUNA"_s, u"0"_s},                   {u"FONTE"_s, u"2"_s},        {u"ROTACAO"_s, u"0"_s},
-              {u"REVERSO"_s, u"N"_s},                  {u"CODBARRASVISIVEL"_s, u"N"_s}};
+        p += {{u"FK_FORMATOIMPRESSAOCAMPO"_s, u"1"_s},
+              {u"EXPRESSAO"_s, QString()},
+              {u"LINHA"_s, u"0"_s},
+              {u"COLUNA"_s, u"0"_s},
+              {u"FONTE"_s, u"2"_s},
+              {u"ROTACAO"_s, u"0"_s},
+              {u"REVERSO"_s, u"N"_s},
+              {u"CODBARRASVISIVEL"_s, u"N"_s}};
     return p;
 }
 
@@ -62,22 +71,27 @@ QString ChecaCampoEtiqueta(TFamiliaEtiquetas Familia, const QString& Campo, cons
     // The text family measures in whole lines and columns.
     const auto n = [texto](double x) { return texto ? double(std::lround(x)) : x; };
     if (Familia == TFamiliaEtiquetas::CodBarras) {
-        if (c == u"TEMPERATURA"_s && v.Valor > 15) return u"Valores válidos entre 0 e 15 - valor padrão = 7"_s;
+        if (c == u"TEMPERATURA"_s && v.Valor > 15)
+            return u"Valores válidos entre 0 e 15 - valor padrão = 7"_s;
         if (c == u"ESPESSURALINHA"_s && (v.TipoObjeto == 5 || v.TipoObjeto == 6)) {
-            if (v.LarguraObjeto != 0 && v.Valor > v.LarguraObjeto) return u"Espessura não pode ser superior à Largura"_s;
-            if (v.AlturaObjeto != 0 && v.Valor > v.AlturaObjeto) return u"Espessura não pode ser superior à Altura"_s;
+            if (v.LarguraObjeto != 0 && v.Valor > v.LarguraObjeto)
+                return u"Espessura não pode ser superior à Largura"_s;
+            if (v.AlturaObjeto != 0 && v.Valor > v.AlturaObjeto)
+                return u"Espessura não pode ser superior à Altura"_s;
         }
         return QString();
     }
     if (texto) {
-        if (c == u"ALTURA"_s && n(v.Valor) > v.LinhasPorPagina) return u"Altura maior que Quantidade Linhas da Página."_s;
+        if (c == u"ALTURA"_s && n(v.Valor) > v.LinhasPorPagina)
+            return u"Altura maior que Quantidade Linhas da Página."_s;
         if (c == u"LARGURA"_s && n(v.Valor) > 244) return u"Tamanho Limite = 244"_s;
         if ((c == u"MARGEMSUPERIOR"_s || c == u"MARGEMINFERIOR"_s) && n(v.Valor) > v.LinhasPorPagina)
             return u"Valor maior que Quantidade Linhas da Página."_s;
     }
     if (c == u"LINHA"_s && n(v.Valor) > n(v.Altura)) return u"Linha maior a Altura da Etiqueta"_s;
     if (c == u"COLUNA"_s && n(v.Valor) > n(v.Largura)) return u"Coluna maior que a Largura da Etiqueta"_s;
-    if (c == u"POSICAOFINAL"_s && v.PosicaoInicial > v.PosicaoFinal) return u"Posicao Inicial maior que Posicao Final."_s;
+    if (c == u"POSICAOFINAL"_s && v.PosicaoInicial > v.PosicaoFinal)
+        return u"Posicao Inicial maior que Posicao Final."_s;
     return QString();
 }
 
@@ -96,7 +110,9 @@ QList<QPair<QString, QString>> PadroesFormato(TFamiliaEtiquetas Familia, bool El
     if (Familia != TFamiliaEtiquetas::CodBarras) return p;
     if (FormatoDeTexto(Novo)) {
         if (a.Fonte == 0) p.append({u"FONTE"_s, u"2"_s});
-        p += {{u"ALTURA"_s, u"0"_s}, {u"LARGURABARRALARGA"_s, u"0"_s}, {u"LARGURABARRAFINA"_s, u"0"_s},
+        p += {{u"ALTURA"_s, u"0"_s},
+              {u"LARGURABARRALARGA"_s, u"0"_s},
+              {u"LARGURABARRAFINA"_s, u"0"_s},
               {u"COMPRIMENTO"_s, u"0"_s}};
         return p;
     }
@@ -145,9 +161,12 @@ QString SqlTesteColunas(const QString& Sql) {
             continue;
         }
         qsizetype j = i + 1;
-        while (j < n && Sql[j].isSpace()) ++j;
-        if (j >= n || !EhCaracterNome(Sql[j])) throw Exception(u"Erro após \":\". Nome de parametro esperado."_s);
-        while (j < n && EhCaracterNome(Sql[j])) ++j;
+        while (j < n && Sql[j].isSpace())
+            ++j;
+        if (j >= n || !EhCaracterNome(Sql[j]))
+            throw Exception(u"Erro após \":\". Nome de parametro esperado."_s);
+        while (j < n && EhCaracterNome(Sql[j]))
+            ++j;
         r += u" -1 "_s;
         i = j;
     }
@@ -175,21 +194,24 @@ void ReposicionaItens(std::vector<TPosicaoItem>& Itens, bool Linhas, double Desl
     };
     // Forward when taking away, backward when adding: the order the designer's grid walks.
     if (Deslocamento > 0)
-        for (size_t k = Itens.size(); k-- > 0;) move(k);
+        for (size_t k = Itens.size(); k-- > 0;)
+            move(k);
     else
-        for (size_t k = 0; k < Itens.size(); ++k) move(k);
+        for (size_t k = 0; k < Itens.size(); ++k)
+            move(k);
 }
 
-QString ExportaConfiguracaoEtiqueta(TFamiliaEtiquetas Familia, TClientDataSet& Configuracao, TClientDataSet& Campos,
-                                    TClientDataSet* Imagens) {
+QString ExportaConfiguracaoEtiqueta(TFamiliaEtiquetas Familia, TClientDataSet& Configuracao,
+                                    TClientDataSet& Campos, TClientDataSet* Imagens) {
     QStringList excluidos = {u"Pk"_s, u"Codigo"_s};
     if (Familia != TFamiliaEtiquetas::CodBarras) excluidos << u"DescricaoTipoEtiqueta"_s;
-    QString t = ExportaDataSetTexto(Configuracao, excluidos, u"G_ConfiguracaoEtiquetas"_s, true, nullptr, QString());
+    QString t =
+        ExportaDataSetTexto(Configuracao, excluidos, u"G_ConfiguracaoEtiquetas"_s, true, nullptr, QString());
     t += ExportaDataSetTexto(Campos, {u"Pk"_s}, u"G_CamposEtiqueta"_s, false, &Configuracao,
                              u"Fk_ConfiguracaoEtiquetas"_s);
     if (Imagens && Familia != TFamiliaEtiquetas::Texto)
-        t += ExportaDataSetTexto(*Imagens, {u"Pk"_s, u"FK_Imagens"_s, u"Imagem"_s}, u"G_ImagensEtiquetas"_s, false,
-                                 &Configuracao, u"Fk_ConfiguracaoEtiquetas"_s);
+        t += ExportaDataSetTexto(*Imagens, {u"Pk"_s, u"FK_Imagens"_s, u"Imagem"_s}, u"G_ImagensEtiquetas"_s,
+                                 false, &Configuracao, u"Fk_ConfiguracaoEtiquetas"_s);
     return t;
 }
 

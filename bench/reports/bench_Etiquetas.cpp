@@ -21,9 +21,10 @@ TFieldDef Def(const QString& Nome, TFieldType Tipo, int Tamanho = 0) {
 }
 
 void Registros(TClientDataSet& ds, int Quantidade) {
-    ds.FieldDefs() = {Def(QStringLiteral("PK"), ftInteger), Def(QStringLiteral("NOME"), ftString, 60),
-                      Def(QStringLiteral("ENDERECO"), ftString, 60), Def(QStringLiteral("CIDADE"), ftString, 30),
-                      Def(QStringLiteral("CEP"), ftString, 9), Def(QStringLiteral("CODIGO"), ftString, 13)};
+    ds.FieldDefs() = {
+        Def(QStringLiteral("PK"), ftInteger),          Def(QStringLiteral("NOME"), ftString, 60),
+        Def(QStringLiteral("ENDERECO"), ftString, 60), Def(QStringLiteral("CIDADE"), ftString, 30),
+        Def(QStringLiteral("CEP"), ftString, 9),       Def(QStringLiteral("CODIGO"), ftString, 13)};
     ds.CreateDataSet();
     for (int i = 1; i <= Quantidade; ++i) {
         ds.Append();
@@ -41,8 +42,9 @@ TLayoutEtiqueta Layout(int Padrao) {
     TLayoutEtiqueta l;
     l.Pk = 1;
     l.FkPadraoEtiqueta = Padrao;
-    l.TextoSql = QStringLiteral("select E.PK as PK, E.NOME as NOME, E.ENDERECO as ENDERECO, E.CIDADE as CIDADE, "
-                                "E.CEP as CEP, E.CODIGO as CODIGO from ENTIDADES E where E.PK = :iPk");
+    l.TextoSql =
+        QStringLiteral("select E.PK as PK, E.NOME as NOME, E.ENDERECO as ENDERECO, E.CIDADE as CIDADE, "
+                       "E.CEP as CEP, E.CODIGO as CODIGO from ENTIDADES E where E.PK = :iPk");
     const char* colunas[] = {"NOME", "ENDERECO", "CIDADE", "CEP", "CODIGO"};
     int pk = 0;
     for (const char* c : colunas) {
@@ -89,7 +91,8 @@ void BM_EtiquetasEltron(benchmark::State& state) {
         TDMGeradorEtiquetas g(nullptr, std::move(fonte));
         g.DefineConfiguracao(1);
         state.ResumeTiming();
-        for (int i = 0; i < etiquetas; ++i) g.AdicionaEtiqueta(i % 1000 + 1, 1);
+        for (int i = 0; i < etiquetas; ++i)
+            g.AdicionaEtiqueta(i % 1000 + 1, 1);
         bytes = 0;
         g.GeraComandosImpressora([&](const QString& t) { bytes += t.size(); });
         benchmark::DoNotOptimize(bytes);
@@ -111,7 +114,8 @@ void BM_ComandosEltron(benchmark::State& state) {
     fonte->GuardaSqls = false;
     TDMGeradorEtiquetas g(nullptr, std::move(fonte));
     g.DefineConfiguracao(1);
-    for (int i = 0; i < etiquetas; ++i) g.AdicionaEtiqueta(i % 1000 + 1, 1);
+    for (int i = 0; i < etiquetas; ++i)
+        g.AdicionaEtiqueta(i % 1000 + 1, 1);
     qsizetype bytes = 0;
     for (auto _ : state) {
         bytes = 0;
@@ -137,7 +141,8 @@ void BM_EtiquetasGraficasPdf(benchmark::State& state) {
         TDMGeradorEtiquetas g(nullptr, std::move(fonte));
         g.DefineConfiguracao(1);
         state.ResumeTiming();
-        for (int i = 0; i < etiquetas; ++i) g.AdicionaEtiqueta(i % 1000 + 1, 1);
+        for (int i = 0; i < etiquetas; ++i)
+            g.AdicionaEtiqueta(i % 1000 + 1, 1);
         IniciaCvRaveEtiquetas(QString(), dir.filePath(QStringLiteral("etiquetas.pdf")), 1);
         g.MontaEtiquetasGraficas(false, false);
         CvRaveEtiquetas()->Executa();

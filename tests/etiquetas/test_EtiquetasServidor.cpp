@@ -88,13 +88,18 @@ protected:
                  "values (301, 2, 'BRUNO', 'S', 'N', 'N', 1)",
                  "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, FORNECEDOR, PESSOAJURIDICA, FK_EMPRESAS) "
                  "values (302, 3, 'CASA LTDA', 'S', 'N', 'S', 1)",
-                 "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (600, 300, '1980-03-20')",
-                 "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (601, 301, '1980-05-20')",
-                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, CIDADE, CEP) "
+                 "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (600, 300, "
+                 "'1980-03-20')",
+                 "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (601, 301, "
+                 "'1980-05-20')",
+                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, "
+                 "CIDADE, CEP) "
                  "values (700, 300, 2, 'RUA A', '1', 'RECIFE', '50000-000')",
-                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, CIDADE, CEP) "
+                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, "
+                 "CIDADE, CEP) "
                  "values (701, 301, 2, 'RUA B', '2', 'OLINDA', '53000-000')",
-                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, CIDADE, CEP) "
+                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, "
+                 "CIDADE, CEP) "
                  "values (702, 302, 2, 'RUA C', '3', 'RECIFE', '50100-000')",
              })
             Executa(QString::fromLatin1(sql));
@@ -102,31 +107,37 @@ protected:
 
     // A layout of the entity label type with items; answers its key.
     int Layout(int Pk, int Padrao, int Colunas, double Largura, double Altura) {
-        Executa(u"insert into CONFIGURACAOETIQUETAS (PK, CODIGO, DESCRICAO, FK_TIPOETIQUETA, FK_PADRAOETIQUETA, "
-                "ALTURA, LARGURA, COLUNAS, LINHASPORPAGINA, LINHASPORPOLEGADA, COMPACTADO, MARGEMSUPERIOR, "
-                "MARGEMINFERIOR, MARGEMESQUERDA, PAPELCARTA, TEMPERATURA, ESPACOENTRECARREIRAS, GRAFICA) values "
-                "(%1, %1, 'ETIQUETA %1', 1, %2, %3, %4, %5, 66, 6, 'N', 10, 10, 5, 'N', 7, 0, '%6')"_s.arg(Pk)
-                    .arg(Padrao)
-                    .arg(Altura)
-                    .arg(Largura)
-                    .arg(Colunas)
-                    .arg(Padrao == 2 ? u"S"_s : u"N"_s));
+        Executa(
+            u"insert into CONFIGURACAOETIQUETAS (PK, CODIGO, DESCRICAO, FK_TIPOETIQUETA, FK_PADRAOETIQUETA, "
+            "ALTURA, LARGURA, COLUNAS, LINHASPORPAGINA, LINHASPORPOLEGADA, COMPACTADO, MARGEMSUPERIOR, "
+            "MARGEMINFERIOR, MARGEMESQUERDA, PAPELCARTA, TEMPERATURA, ESPACOENTRECARREIRAS, GRAFICA) values "
+            "(%1, %1, 'ETIQUETA %1', 1, %2, %3, %4, %5, 66, 6, 'N', 10, 10, 5, 'N', 7, 0, '%6')"_s.arg(Pk)
+                .arg(Padrao)
+                .arg(Altura)
+                .arg(Largura)
+                .arg(Colunas)
+                .arg(Padrao == 2 ? u"S"_s : u"N"_s));
         return Pk;
     }
     void Item(int Pk, int Layout, double Linha, double Coluna, const QString& Campo, const QString& Expressao,
               int Formato = 1) {
-        Executa(u"insert into CAMPOSETIQUETA (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOCAMPO, FK_FORMATOIMPRESSAOCAMPO, "
-                "LINHA, COLUNA, CAMPO, EXPRESSAO, POSICAOINICIAL, POSICAOFINAL, INTEIROS, DECIMAIS, SEPARADORMILHAR, "
-                "ZEROSAESQUERDA, ANO4DIGITOS, FONTE, SUBTIPOFONTE, ROTACAO, REVERSO, CODBARRASVISIVEL, ALTURA, "
-                "COMPRIMENTO, NOMEFONTE, TAMANHOFONTE, CORFONTE, ALINHAMENTO) values "
-                "(%1, %2, 1, %3, %4, %5, %6, %7, 0, 0, 0, 0, 'S', 'N', 'N', 2, 0, 0, 'N', 'N', 5, 40, 'Arial', 9, "
-                "'clBlack', 'E')"_s.arg(Pk)
-                    .arg(Layout)
-                    .arg(Formato)
-                    .arg(Linha)
-                    .arg(Coluna)
-                    .arg(Campo.isEmpty() ? u"null"_s : u"'"_s + Campo + u"'"_s)
-                    .arg(Expressao.isEmpty() ? u"null"_s : u"'"_s + QString(Expressao).replace(u"'"_s, u"''"_s) + u"'"_s));
+        Executa(
+            u"insert into CAMPOSETIQUETA (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOCAMPO, "
+            u"FK_FORMATOIMPRESSAOCAMPO, "
+            "LINHA, COLUNA, CAMPO, EXPRESSAO, POSICAOINICIAL, POSICAOFINAL, INTEIROS, DECIMAIS, "
+            "SEPARADORMILHAR, "
+            "ZEROSAESQUERDA, ANO4DIGITOS, FONTE, SUBTIPOFONTE, ROTACAO, REVERSO, CODBARRASVISIVEL, ALTURA, "
+            "COMPRIMENTO, NOMEFONTE, TAMANHOFONTE, CORFONTE, ALINHAMENTO) values "
+            "(%1, %2, 1, %3, %4, %5, %6, %7, 0, 0, 0, 0, 'S', 'N', 'N', 2, 0, 0, 'N', 'N', 5, 40, 'Arial', "
+            "9, "
+            "'clBlack', 'E')"_s.arg(Pk)
+                .arg(Layout)
+                .arg(Formato)
+                .arg(Linha)
+                .arg(Coluna)
+                .arg(Campo.isEmpty() ? u"null"_s : u"'"_s + Campo + u"'"_s)
+                .arg(Expressao.isEmpty() ? u"null"_s
+                                         : u"'"_s + QString(Expressao).replace(u"'"_s, u"''"_s) + u"'"_s));
     }
     TCriteriosEtiquetasEntidades Criterios() {
         TCriteriosEtiquetasEntidades c;
@@ -137,7 +148,8 @@ protected:
     }
     QList<int> Pks(TClientDataSet& ds) {
         QList<int> r;
-        for (ds.First(); !ds.Eof(); ds.Next()) r << ds.FieldByName(u"PK")->AsInteger();
+        for (ds.First(); !ds.Eof(); ds.Next())
+            r << ds.FieldByName(u"PK")->AsInteger();
         std::sort(r.begin(), r.end());
         return r;
     }
@@ -152,15 +164,18 @@ TEST_F(EtiquetasServidor, FaixaDeAniversarioLeDiaEMesJuntos) {
     };
     // CASA LTDA passes any range; ANA (20/03) lies in 15/03-10/04, which compares day and month
     // together; BRUNO (20/05) does not.
-    const Caso casos[] = {{"15/03", "10/04", {300, 302}}, {"01/01", "31/12", {300, 301, 302}}, {"21/03", "19/05", {302}}};
+    const Caso casos[] = {
+        {"15/03", "10/04", {300, 302}}, {"01/01", "31/12", {300, 301, 302}}, {"21/03", "19/05", {302}}};
     for (const Caso& k : casos) {
         TCriteriosEtiquetasEntidades c = Criterios();
         c.NascimentoInicial = QString::fromLatin1(k.inicial);
         c.NascimentoFinal = QString::fromLatin1(k.final);
         TSelEtiquetasEntidades f(nullptr, c);
         QString prm;
-        for (const TParam& p : f.cdsEtiquetasEntidades()->Params()) prm += p.Name() + u"="_s + p.Value().toString() + u" "_s;
-        EXPECT_EQ(Pks(*f.cdsEtiquetasEntidades()), k.esperado) << k.inicial << "-" << k.final << prm.toStdString();
+        for (const TParam& p : f.cdsEtiquetasEntidades()->Params())
+            prm += p.Name() + u"="_s + p.Value().toString() + u" "_s;
+        EXPECT_EQ(Pks(*f.cdsEtiquetasEntidades()), k.esperado)
+            << k.inicial << "-" << k.final << prm.toStdString();
     }
 }
 
@@ -216,7 +231,8 @@ TEST_F(EtiquetasServidor, FiltroRecusaAniversarioInvertidoEAbreALista) {
     TSelImpressaoEtiquetasEntidades::MostraLista = [&](QDialog&) { abriu = true; };
     f.Pesquisa();
     EXPECT_FALSE(abriu);
-    EXPECT_TRUE(Textos.contains(u"Nascimento Inicial Maior que Nascimento Final"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.contains(u"Nascimento Inicial Maior que Nascimento Final"_s))
+        << Textos.join(u" | "_s).toStdString();
     f.cdsFiltro()->FieldByName(u"NASCFINAL")->SetAsString(u"11/05"_s);
     f.Pesquisa();
     EXPECT_TRUE(abriu) << Textos.join(u" | "_s).toStdString();
@@ -229,7 +245,8 @@ TEST_F(EtiquetasServidor, FiltroRecusaAniversarioInvertidoEAbreALista) {
 }
 
 TEST_F(EtiquetasServidor, OsTresDesignersEOsPadroes) {
-    Executa(u"insert into PARAMETRONUMERACAO (PK, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO) values (1, 15, 'S', 0)"_s);
+    Executa(
+        u"insert into PARAMETRONUMERACAO (PK, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO) values (1, 15, 'S', 0)"_s);
     {
         TCadConfiguracaoEtiquetas f(nullptr);
         ASSERT_TRUE(f.Inicializa(0));
@@ -240,7 +257,8 @@ TEST_F(EtiquetasServidor, OsTresDesignersEOsPadroes) {
         EXPECT_EQ(f.cds()->FieldByName(u"LINHASPORPAGINA")->AsInteger(), 66);
         // an item needs the label type first
         f.ToolBarCampos->BotaoInclue->Click();
-        EXPECT_TRUE(Textos.contains(u"Tipo da Etiqueta não definido."_s)) << Textos.join(u" | "_s).toStdString();
+        EXPECT_TRUE(Textos.contains(u"Tipo da Etiqueta não definido."_s))
+            << Textos.join(u" | "_s).toStdString();
         Fotografa(&f, u"CadConfiguracaoEtiquetas"_s);
     }
     {
@@ -266,10 +284,12 @@ TEST_F(EtiquetasServidor, OsTresDesignersEOsPadroes) {
 TEST_F(EtiquetasServidor, LayoutGraficoExportadoEImportadoComNovasChaves) {
     const int l = Layout(920, 2, 3, 60, 30);
     Item(921, l, 2, 2, u"NOME"_s, {});
-    Executa(u"insert into IMAGENSETIQUETAS (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOIMAGEM, TOPO, ESQUERDA, LARGURA, "
+    Executa(u"insert into IMAGENSETIQUETAS (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOIMAGEM, TOPO, ESQUERDA, "
+            u"LARGURA, "
             "ALTURA, ESPESSURALINHA, COR, CORBORDA, ORDEM) values (930, 920, 6, 0, 0, 58, 28, 1, 'clBlack', "
             "'clBlack', 1)"_s);
-    Executa(u"insert into IMAGENSETIQUETAS (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOIMAGEM, TOPO, ESQUERDA, LARGURA, "
+    Executa(u"insert into IMAGENSETIQUETAS (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOIMAGEM, TOPO, ESQUERDA, "
+            u"LARGURA, "
             "ALTURA, ESPESSURALINHA, COR, CORBORDA, ORDEM) values (931, 920, 3, 15, 0, 58, 0, 1, 'clBlack', "
             "'clBlack', 2)"_s);
     TCadConfiguracaoEtiquetasGrafica f(nullptr);
@@ -280,13 +300,20 @@ TEST_F(EtiquetasServidor, LayoutGraficoExportadoEImportadoComNovasChaves) {
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     const QString texto = QString::fromLatin1(a.readAll());
     EXPECT_EQ(texto.count(u"@@@cdsConfiguracaoEtiquetas-G_ConfiguracaoEtiquetas..@@@"_s), 1);
-    EXPECT_EQ(texto.count(u"@@@cdsCamposEtiqueta-G_CamposEtiqueta.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"_s), 1);
-    EXPECT_EQ(texto.count(u"@@@cdsImagensEtiqueta-G_ImagensEtiquetas.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"_s), 1);
+    EXPECT_EQ(
+        texto.count(
+            u"@@@cdsCamposEtiqueta-G_CamposEtiqueta.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"_s),
+        1);
+    EXPECT_EQ(
+        texto.count(
+            u"@@@cdsImagensEtiqueta-G_ImagensEtiquetas.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"_s),
+        1);
     EXPECT_EQ(texto.count(u"$$$"_s), 4);
     EXPECT_EQ(texto.count(u"@@@\r\nPK=\r\n"_s) + texto.count(u"$$$\r\nPK=\r\n"_s), 4);
     a.close();
     f.ImportaArquivo(arquivo);
-    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOETIQUETAS"_s), 2) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOETIQUETAS"_s), 2)
+        << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from CAMPOSETIQUETA where FK_CONFIGURACAOETIQUETAS <> 920"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from IMAGENSETIQUETAS where FK_CONFIGURACAOETIQUETAS <> 920"_s), 2);
     EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOETIQUETAS where PK <> 920 and CODIGO = 921 and "
@@ -297,9 +324,10 @@ TEST_F(EtiquetasServidor, LayoutGraficoExportadoEImportadoComNovasChaves) {
 TEST_F(EtiquetasServidor, DocumentoMacrosCoresExportacaoEImportacao) {
     Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) values (80, 80, 'CLIENTES', "
             "'select E.NOME as NOME, E.CODIGO as CODIGO from ENTIDADES E')"_s);
-    Executa(u"insert into CONFIGURACAODOCUMENTOS (PK, CODIGO, DESCRICAO, FK_SELECTSRELATORIOS, TEXTODOCUMENTO, "
-            "FLAGSISTEMA, COMPACTADO, LINHASPORPOLEGADA) values (81, 12, 'CARTA', 80, 'Prezado [[NOME]], ok', "
-            "'S', 'S', 6)"_s);
+    Executa(
+        u"insert into CONFIGURACAODOCUMENTOS (PK, CODIGO, DESCRICAO, FK_SELECTSRELATORIOS, TEXTODOCUMENTO, "
+        "FLAGSISTEMA, COMPACTADO, LINHASPORPOLEGADA) values (81, 12, 'CARTA', 80, 'Prezado [[NOME]], ok', "
+        "'S', 'S', 6)"_s);
     TCadConfiguracaoDocumentos f(nullptr);
     ASSERT_TRUE(f.Inicializa(81));
     f.show();
@@ -395,7 +423,8 @@ TEST_F(EtiquetasServidor, ReposicionaLinhasNoGraficoPeloDialogoDecimal) {
     EXPECT_DOUBLE_EQ(pedido[3].toDouble(), 999.9);
     QMap<int, double> linhas;
     TClientDataSet& c = *f.cdsCamposEtiqueta();
-    for (c.First(); !c.Eof(); c.Next()) linhas[c.FieldByName(u"PK")->AsInteger()] = c.FieldByName(u"LINHA")->AsFloat();
+    for (c.First(); !c.Eof(); c.Next())
+        linhas[c.FieldByName(u"PK")->AsInteger()] = c.FieldByName(u"LINHA")->AsFloat();
     EXPECT_DOUBLE_EQ(linhas[941], 4);
     EXPECT_DOUBLE_EQ(linhas[942], 999);
     EXPECT_DOUBLE_EQ(linhas[943], 3);

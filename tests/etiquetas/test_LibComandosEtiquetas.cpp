@@ -104,7 +104,8 @@ struct CasoItem {
 };
 
 const CasoItem casosItens[] = {
-    {"texto", FormatoTexto, u"RUA 1", false, 2, "A058,40,1,2,1,1,N,\"RUA 1\"\r\n", "221100500400050RUA 1\r\n"},
+    {"texto", FormatoTexto, u"RUA 1", false, 2, "A058,40,1,2,1,1,N,\"RUA 1\"\r\n",
+     "221100500400050RUA 1\r\n"},
     {"memo como texto", FormatoMemo, u"L1\r\nL2", false, 3, "A058,40,1,3,1,1,N,\"L1 L2\"\r\n",
      "231100500400050L1 L2\r\n"},
     {"fonte 10 nao cabe num digito", FormatoTexto, u"X", false, 10, "A058,40,1,10,1,1,N,\"X\"\r\n",
@@ -117,15 +118,18 @@ const CasoItem casosItens[] = {
      "2g650320040005012345670\r\n"},
     {"UPC", FormatoUPC, u"012345678905", true, 0, "B058,40,1,UA0,2,5,32,B,\"012345678905\"\r\n",
      "2B6503200400050012345678905\r\n"},
-    {"Code 39", FormatoCode39, u"ABC", false, 0, "B058,40,1,3,2,5,32,N,\"ABC\"\r\n", "2a6503200400050ABC\r\n"},
-    {"Code 128", FormatoCode128, u"ABC", true, 0, "B058,40,1,1,2,5,32,B,\"ABC\"\r\n", "2E6503200400050ABC\r\n"},
-    {"2 de 5", FormatoI2of5, u"1234", false, 0, "B058,40,1,2,2,5,32,N,\"1234\"\r\n", "2d65032004000501234\r\n"},
+    {"Code 39", FormatoCode39, u"ABC", false, 0, "B058,40,1,3,2,5,32,N,\"ABC\"\r\n",
+     "2a6503200400050ABC\r\n"},
+    {"Code 128", FormatoCode128, u"ABC", true, 0, "B058,40,1,1,2,5,32,B,\"ABC\"\r\n",
+     "2E6503200400050ABC\r\n"},
+    {"2 de 5", FormatoI2of5, u"1234", false, 0, "B058,40,1,2,2,5,32,N,\"1234\"\r\n",
+     "2d65032004000501234\r\n"},
     {"PostNet", FormatoPostNet, u"12345", true, 0, "B058,40,1,P,2,5,32,B,\"12345\"\r\n",
      "2P650320040005012345\r\n"},
     {"zeros ficam de fora", FormatoEAN, u"0000", true, 0, "", ""},
     {"vazio fica de fora", FormatoCode128, u"", true, 0, "", ""},
-    {"PDF417", FormatoPdf417, u"ABC", false, 0,
-     "b58,40,P,12,32,0,0,p000,000,00,0,1,6,4,0,0,1,\"ABC\"\r\n", "2zCW00000400050F0000000ABC\r\n"},
+    {"PDF417", FormatoPdf417, u"ABC", false, 0, "b58,40,P,12,32,0,0,p000,000,00,0,1,6,4,0,0,1,\"ABC\"\r\n",
+     "2zCW00000400050F0000000ABC\r\n"},
 };
 
 TEST(ComandosEtiquetas, UmItemDeCadaTipo) {

@@ -140,7 +140,8 @@ protected:
         *Ambiente = salvo_;
     }
 
-    std::unique_ptr<TDMGeradorEtiquetas> Gerador(const TLayoutEtiqueta& l, TFonteEtiquetasMemoria** f = nullptr,
+    std::unique_ptr<TDMGeradorEtiquetas> Gerador(const TLayoutEtiqueta& l,
+                                                 TFonteEtiquetasMemoria** f = nullptr,
                                                  std::vector<TCampoMDRelatorio> md = {}) {
         auto fonte = std::make_unique<TFonteEtiquetasMemoria>(l, linhas_, std::move(md));
         if (f) *f = fonte.get();
@@ -190,7 +191,8 @@ TEST(PaginaEtiquetasTexto, TresColunasDuasSaltadasDoisRegistros) {
     const auto b = MontaPaginaEtiquetasTexto(l, 2, registro, saltar,
                                              [&](const TCampoEtiqueta&, int r) { return nomes[r]; });
     const std::vector<std::tuple<int, int, const char*>> esperado = {
-        {1, 2, ""}, {1, 22, ""}, {1, 42, "ANA"}, {3, 0, ""}, {3, 0, ""}, {3, 0, ""}, {4, 2, "JOSE"}, {6, 0, ""}};
+        {1, 2, ""}, {1, 22, ""}, {1, 42, "ANA"}, {3, 0, ""},
+        {3, 0, ""}, {3, 0, ""},  {4, 2, "JOSE"}, {6, 0, ""}};
     ASSERT_EQ(b.size(), esperado.size());
     for (size_t i = 0; i < b.size(); ++i) {
         EXPECT_EQ(b[i].Linha, std::get<0>(esperado[i])) << i;
@@ -336,10 +338,11 @@ TEST_F(GeradorEtiquetasTest, SelectDosNomesReferenciados) {
     g->Parametros = {u"iFK_TipoEndereco=2"_s};
     g->AdicionaEtiqueta(2, 1);
     ASSERT_EQ(f->Sqls.size(), 1);
-    EXPECT_EQ(S(f->Sqls[0]),
-              "select X.CIDADE as CIDADE,\r\nE.CODIGO as CODIGO,\r\n(Select Cast(MD.Caracter as VarChar(10)) From "
-              "ENTIDADESMD MD where MD.FK_CamposMD = 7 and E.Pk = MD.FK_ENTIDADES) as MD_ZONA,\r\nE.NOME as NOME "
-              "from ENTIDADES E left join CIDADES X on X.PK = E.FK_CIDADES where E.PK = 2");
+    EXPECT_EQ(
+        S(f->Sqls[0]),
+        "select X.CIDADE as CIDADE,\r\nE.CODIGO as CODIGO,\r\n(Select Cast(MD.Caracter as VarChar(10)) From "
+        "ENTIDADESMD MD where MD.FK_CamposMD = 7 and E.Pk = MD.FK_ENTIDADES) as MD_ZONA,\r\nE.NOME as NOME "
+        "from ENTIDADES E left join CIDADES X on X.PK = E.FK_CIDADES where E.PK = 2");
     // The key was added for the read only.
     EXPECT_EQ(g->Parametros, QStringList{u"iFK_TipoEndereco=2"_s});
     EXPECT_EQ(g->UltimoPkLido, 2);
@@ -384,8 +387,9 @@ TEST_F(GeradorEtiquetasTest, ColunasOuAlturaInvalidasRecusadasAoDefinir) {
         double altura;
         bool recusa;
     };
-    const Caso casos[] = {{PadraoTexto, 0, 3, true},    {PadraoTexto, 1, 0, true},  {PadraoGrafico, 0, 30, true},
-                          {PadraoEltron, 0, 184, true}, {PadraoEltron, 1, 0, false}, {PadraoGrafico, 1, 0, false}};
+    const Caso casos[] = {{PadraoTexto, 0, 3, true},    {PadraoTexto, 1, 0, true},
+                          {PadraoGrafico, 0, 30, true}, {PadraoEltron, 0, 184, true},
+                          {PadraoEltron, 1, 0, false},  {PadraoGrafico, 1, 0, false}};
     for (const Caso& k : casos) {
         TLayoutEtiqueta l = LayoutBase(k.padrao);
         l.Colunas = k.colunas;
@@ -423,7 +427,8 @@ TEST_F(GeradorEtiquetasTest, TextoEmArquivoComSaltoEOrdem) {
     total.Inteiros = 1;
     l.Campos.push_back(total);
     auto g = Gerador(l);
-    for (int pk : {3, 1, 2}) g->AdicionaEtiqueta(pk, 1);
+    for (int pk : {3, 1, 2})
+        g->AdicionaEtiqueta(pk, 1);
     g->EtiquetasSaltar = 1;
     g->CamposOrdenacao = u"NOME"_s;
     ASSERT_TRUE(g->Imprime(true));
@@ -521,7 +526,8 @@ TEST_F(GeradorEtiquetasTest, GraficoEmPdf) {
     l.Imagens.push_back(moldura);
     auto g = Gerador(l);
     EXPECT_EQ(CvPrinter()->TipoDocumento, 8);
-    for (int pk : {1, 2, 3}) g->AdicionaEtiqueta(pk, 1);
+    for (int pk : {1, 2, 3})
+        g->AdicionaEtiqueta(pk, 1);
     ASSERT_TRUE(g->Imprime(true));
     QFile f(dir_.filePath(u"etiquetas.pdf"_s));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << S(dir_.path());

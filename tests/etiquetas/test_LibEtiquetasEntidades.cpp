@@ -45,11 +45,13 @@ TEST(EtiquetasEntidades, OrdemDoAniversario) {
         const char16_t* final;
         bool ordem;
     };
-    const Caso casos[] = {{u"01/01", u"31/12", true}, {u"15/03", u"10/04", true}, {u"10/05", u"09/05", false},
-                          {u"10/05", u"10/05", true}, {u"28/02", u"29/02", true}, {u"01/12", u"30/11", false}};
+    const Caso casos[] = {{u"01/01", u"31/12", true},  {u"15/03", u"10/04", true},
+                          {u"10/05", u"09/05", false}, {u"10/05", u"10/05", true},
+                          {u"28/02", u"29/02", true},  {u"01/12", u"30/11", false}};
     for (const Caso& k : casos)
         EXPECT_EQ(NascimentoEmOrdem(QString::fromUtf16(k.inicial), QString::fromUtf16(k.final)), k.ordem)
-            << QString::fromUtf16(k.inicial).toStdString() << "-" << QString::fromUtf16(k.final).toStdString();
+            << QString::fromUtf16(k.inicial).toStdString() << "-"
+            << QString::fromUtf16(k.final).toStdString();
 }
 
 } // namespace

@@ -18,12 +18,9 @@ TEST(RegrasConfigDocumentos, TabelaDeMacros) {
         bool vazia;
     };
     const Caso casos[] = {
-        {u"texto sem macro", true, -1, false},
-        {u"Caro [[nome]], codigo [[CODIGO]].", true, -1, false},
-        {u"Caro [[BAIRRO]]", false, 5, false},
-        {u"A [[NOME]] e [[]] fim", false, 13, true},
-        {u"A [[NOME]] e [[NOME", false, 13, false},
-        {u"so fecha ]] aqui", true, -1, false},
+        {u"texto sem macro", true, -1, false},      {u"Caro [[nome]], codigo [[CODIGO]].", true, -1, false},
+        {u"Caro [[BAIRRO]]", false, 5, false},      {u"A [[NOME]] e [[]] fim", false, 13, true},
+        {u"A [[NOME]] e [[NOME", false, 13, false}, {u"so fecha ]] aqui", true, -1, false},
     };
     for (const Caso& k : casos) {
         const TResultadoMacros r = VerificaMacros(QString::fromUtf16(k.texto), valida);

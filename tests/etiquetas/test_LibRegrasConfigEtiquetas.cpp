@@ -31,31 +31,62 @@ TEST(RegrasConfigEtiquetas, ChecagensDosCampos) {
         const char* mensagem;
     };
     const Caso casos[] = {
-        {"altura acima das linhas", F::Texto, "ALTURA", {.LinhasPorPagina = 66, .Valor = 67},
+        {"altura acima das linhas",
+         F::Texto,
+         "ALTURA",
+         {.LinhasPorPagina = 66, .Valor = 67},
          "Altura maior que Quantidade Linhas da Página."},
         {"altura igual as linhas", F::Texto, "ALTURA", {.LinhasPorPagina = 66, .Valor = 66}, ""},
         {"largura 245", F::Texto, "LARGURA", {.Valor = 245}, "Tamanho Limite = 244"},
         {"largura 244", F::Texto, "LARGURA", {.Valor = 244}, ""},
-        {"margem superior", F::Texto, "MARGEMSUPERIOR", {.LinhasPorPagina = 10, .Valor = 11},
+        {"margem superior",
+         F::Texto,
+         "MARGEMSUPERIOR",
+         {.LinhasPorPagina = 10, .Valor = 11},
          "Valor maior que Quantidade Linhas da Página."},
         {"margem inferior", F::Texto, "MARGEMINFERIOR", {.LinhasPorPagina = 10, .Valor = 10}, ""},
         {"linha do texto em inteiros", F::Texto, "LINHA", {.Altura = 5, .Valor = 5.4}, ""},
-        {"linha do texto acima", F::Texto, "LINHA", {.Altura = 5, .Valor = 6}, "Linha maior a Altura da Etiqueta"},
-        {"linha grafica em decimais", F::Grafica, "LINHA", {.Altura = 5, .Valor = 5.1},
+        {"linha do texto acima",
+         F::Texto,
+         "LINHA",
+         {.Altura = 5, .Valor = 6},
          "Linha maior a Altura da Etiqueta"},
-        {"coluna grafica", F::Grafica, "COLUNA", {.Largura = 60, .Valor = 60.5},
+        {"linha grafica em decimais",
+         F::Grafica,
+         "LINHA",
+         {.Altura = 5, .Valor = 5.1},
+         "Linha maior a Altura da Etiqueta"},
+        {"coluna grafica",
+         F::Grafica,
+         "COLUNA",
+         {.Largura = 60, .Valor = 60.5},
          "Coluna maior que a Largura da Etiqueta"},
-        {"posicoes invertidas", F::Grafica, "POSICAOFINAL", {.PosicaoInicial = 5, .PosicaoFinal = 3},
+        {"posicoes invertidas",
+         F::Grafica,
+         "POSICAOFINAL",
+         {.PosicaoInicial = 5, .PosicaoFinal = 3},
          "Posicao Inicial maior que Posicao Final."},
-        {"temperatura 16", F::CodBarras, "TEMPERATURA", {.Valor = 16}, "Valores válidos entre 0 e 15 - valor padrão = 7"},
+        {"temperatura 16",
+         F::CodBarras,
+         "TEMPERATURA",
+         {.Valor = 16},
+         "Valores válidos entre 0 e 15 - valor padrão = 7"},
         {"temperatura 15", F::CodBarras, "TEMPERATURA", {.Valor = 15}, ""},
-        {"espessura acima da largura", F::CodBarras, "ESPESSURALINHA",
+        {"espessura acima da largura",
+         F::CodBarras,
+         "ESPESSURALINHA",
          {.Valor = 5, .LarguraObjeto = 4, .AlturaObjeto = 10, .TipoObjeto = 6},
          "Espessura não pode ser superior à Largura"},
-        {"espessura acima da altura", F::CodBarras, "ESPESSURALINHA",
-         {.Valor = 5, .LarguraObjeto = 0, .AlturaObjeto = 4, .TipoObjeto = 5}, "Espessura não pode ser superior à Altura"},
-        {"espessura de linha nao checada", F::CodBarras, "ESPESSURALINHA",
-         {.Valor = 5, .LarguraObjeto = 4, .AlturaObjeto = 4, .TipoObjeto = 3}, ""},
+        {"espessura acima da altura",
+         F::CodBarras,
+         "ESPESSURALINHA",
+         {.Valor = 5, .LarguraObjeto = 0, .AlturaObjeto = 4, .TipoObjeto = 5},
+         "Espessura não pode ser superior à Altura"},
+        {"espessura de linha nao checada",
+         F::CodBarras,
+         "ESPESSURALINHA",
+         {.Valor = 5, .LarguraObjeto = 4, .AlturaObjeto = 4, .TipoObjeto = 3},
+         ""},
         {"impressora nao checa linha", F::CodBarras, "LINHA", {.Altura = 5, .Valor = 500}, ""},
     };
     for (const Caso& k : casos)
@@ -172,7 +203,14 @@ TEST(RegrasConfigEtiquetas, Reposicionamento) {
         {"linhas +2 em tudo", true, 2, 0, 999, 0, 999, {{3, 5}, {999, 5}, {5, 50}, {12, 5}}},
         {"linhas -2 em tudo", true, -2, 0, 999, 0, 999, {{-1, 5}, {999, 5}, {1, 50}, {8, 5}}},
         {"colunas +1 nas linhas 0 a 3", false, 1, 0, 3, 0, 999, {{1, 6}, {999, 5}, {3, 51}, {10, 5}}},
-        {"colunas -0,5 nas colunas 0 a 10", false, -0.5, 0, 999.9, 0, 10, {{1, 4.5}, {999, 4.5}, {3, 50}, {10, 4.5}}},
+        {"colunas -0,5 nas colunas 0 a 10",
+         false,
+         -0.5,
+         0,
+         999.9,
+         0,
+         10,
+         {{1, 4.5}, {999, 4.5}, {3, 50}, {10, 4.5}}},
     };
     for (const Caso& k : casos) {
         auto itens = base;
@@ -196,8 +234,8 @@ TFieldDef Def(const QString& Nome, TFieldType Tipo, int Tamanho = 0) {
 TEST(RegrasConfigEtiquetas, ExportacaoGraficaComUmItemEDoisObjetos) {
     TClientDataSet config(u"cdsConfiguracaoEtiquetas"_s), campos(u"cdsCamposEtiqueta"_s),
         imagens(u"cdsImagensEtiqueta"_s);
-    config.FieldDefs() = {Def(u"PK"_s, ftInteger), Def(u"CODIGO"_s, ftInteger), Def(u"DESCRICAO"_s, ftString, 40),
-                          Def(u"DESCRICAOTIPOETIQUETA"_s, ftString, 40)};
+    config.FieldDefs() = {Def(u"PK"_s, ftInteger), Def(u"CODIGO"_s, ftInteger),
+                          Def(u"DESCRICAO"_s, ftString, 40), Def(u"DESCRICAOTIPOETIQUETA"_s, ftString, 40)};
     config.CreateDataSet();
     config.Append();
     config.FieldByName(u"PK")->SetAsInteger(5);
@@ -225,14 +263,15 @@ TEST(RegrasConfigEtiquetas, ExportacaoGraficaComUmItemEDoisObjetos) {
         imagens.Post();
     }
     const QString t = ExportaConfiguracaoEtiqueta(TFamiliaEtiquetas::Grafica, config, campos, &imagens);
-    EXPECT_EQ(S(t),
-              "\r\n@@@cdsConfiguracaoEtiquetas-G_ConfiguracaoEtiquetas..@@@"
-              "\r\nPK=\r\nCODIGO=\r\nDESCRICAO=Clientes\r\nDESCRICAOTIPOETIQUETA=\r\n$$$"
-              "\r\n@@@cdsCamposEtiqueta-G_CamposEtiqueta.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"
-              "\r\nPK=\r\nFK_CONFIGURACAOETIQUETAS=5\r\nCAMPO=NOME\r\n$$$"
-              "\r\n@@@cdsImagensEtiqueta-G_ImagensEtiquetas.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"
-              "\r\nPK=\r\nFK_CONFIGURACAOETIQUETAS=5\r\nFK_IMAGENS=\r\nFK_TIPOIMAGEM=5\r\n$$$"
-              "\r\nPK=\r\nFK_CONFIGURACAOETIQUETAS=5\r\nFK_IMAGENS=\r\nFK_TIPOIMAGEM=6\r\n$$$");
+    EXPECT_EQ(
+        S(t),
+        "\r\n@@@cdsConfiguracaoEtiquetas-G_ConfiguracaoEtiquetas..@@@"
+        "\r\nPK=\r\nCODIGO=\r\nDESCRICAO=Clientes\r\nDESCRICAOTIPOETIQUETA=\r\n$$$"
+        "\r\n@@@cdsCamposEtiqueta-G_CamposEtiqueta.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"
+        "\r\nPK=\r\nFK_CONFIGURACAOETIQUETAS=5\r\nCAMPO=NOME\r\n$$$"
+        "\r\n@@@cdsImagensEtiqueta-G_ImagensEtiquetas.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"
+        "\r\nPK=\r\nFK_CONFIGURACAOETIQUETAS=5\r\nFK_IMAGENS=\r\nFK_TIPOIMAGEM=5\r\n$$$"
+        "\r\nPK=\r\nFK_CONFIGURACAOETIQUETAS=5\r\nFK_IMAGENS=\r\nFK_TIPOIMAGEM=6\r\n$$$");
     EXPECT_EQ(S(NomeArquivoExportacao(u"Clientes/Mala"_s)), S(u"Configuração de Etiquetas ClientesMala"_s));
 }
 

@@ -3,6 +3,8 @@
 // balance after it. Expected values are worked out by hand in the comments.
 #include "ApoioBancario.h"
 
+#include "platform/dataset/ClientDataSet.h"
+
 #include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
@@ -434,6 +436,34 @@ TEST_F(RegrasBancarias, SaldosSempreIguaisAosMovimentos) {
               u"0"_s);
     // an account of another company is not rebuilt through company 1
     EXPECT_EQ(B().Um(u"select IRESULT from PROC_RECALCULOSALDOCC(1, 13)"_s), u"0"_s);
+}
+
+// Through the server: the day's balance of the cash-flow module reads the stored rows, and the
+// recalculation provider rebuilds damaged ones when its dataset opens, for the user's company only.
+TEST_F(RegrasBancarias, SaldoERecalculoPeloServidor) {
+    B().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+                "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, LANCAMENTO) values (80, 1, 11, 'C', 250.00, '2026-03-05', "
+                "'2026-03-06', 'N', 80)"_s);
+    B().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+                "DATAEMISSAO, VINCULADO, LANCAMENTO) values (81, 1, 11, 'D', 40.00, '2026-03-05', 'S', 81)"_s);
+    B().Executa(u"update SALDOCONTACORRENTE set SALDO = SALDO * 2"_s);
+    B().Commit();
+    auto saldo = c_->EntraMaria(u"DmConFluxoCaixa"_s, u"DspSaldosDia"_s);
+    TClientDataSet ds(u"cdsSaldo"_s);
+    TCenarioEmpresas::Abre(*saldo->prov, ds, {{u"iPK_Conta", kConta1}, {u"Data", u"31.03.2026"_s}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName(u"NSALDO"_s)->AsCurrency(), Currency(500)); // damaged: twice 250
+    auto recalculo = c_->EntraMaria(u"DmProcedures"_s, u"dspRecalculaSaldoCC"_s);
+    TClientDataSet r(u"cdsRecalculo"_s);
+    EXPECT_THROW(TCenarioEmpresas::Abre(*recalculo->prov, r, {{u"iFK_Empresas", 3}, {u"iFK_Conta", 0}}),
+                 std::exception);
+    TCenarioEmpresas::Abre(*recalculo->prov, r, {{u"iFK_Empresas", 1}, {u"iFK_Conta", 0}});
+    TCenarioEmpresas::Abre(*saldo->prov, ds, {{u"iPK_Conta", kConta1}, {u"Data", u"31.03.2026"_s}});
+    EXPECT_EQ(ds.FieldByName(u"NSALDO"_s)->AsCurrency(), Currency(250));
+    EXPECT_EQ(ds.FieldByName(u"NVINCULADODEBITO"_s)->AsCurrency(), Currency(40));
+    TCenarioEmpresas::Abre(*saldo->prov, ds, {{u"iPK_Conta", kConta1}, {u"Data", u"05.03.2026"_s}});
+    EXPECT_EQ(ds.FieldByName(u"NSALDO"_s)->AsCurrency(), Currency(0));
+    SaldosConferem("servidor");
 }
 
 // Two stations post to the same account and day at once: both commit, and the balance holds both.

@@ -8,7 +8,9 @@
 --   isql-fb -user SYSTEMTABLES -password ... -i sql/990_leitura.sql servidor:/caminho/banco.fdb
 -- The last lines of sql/095 rebuild the balances of every account from its movements. Two issued
 -- cheques with the same number on one account are real documents and are not renumbered: the
--- query at the end lists them, to be corrected by hand before sql/095 runs.
+-- query at the end lists them, to be corrected by hand before sql/095 runs. The movement of a
+-- settlement keeps the number its older procedure gives (the company's largest plus one): two
+-- stations settling at the same moment may then meet on the number, and the second saves again.
 
 SET TERM ^ ;
 

@@ -126,7 +126,9 @@ END^
 -- ---------------------------------------------------------------------------------------------
 -- Numbers of movements, received cheques and card sales that arrive empty: the company's next
 -- number of the kind, passing over numbers already taken (typed by hand, or given by an older
--- rule).
+-- rule). The number is drawn in a transaction of its own that ends at once, so that two stations
+-- saving at the same time each get theirs without waiting for the other's end (a number of a
+-- transaction rolled back is not used again).
 
 CREATE PROCEDURE P_CV_PROXIMONUMERO (SDESCRICAO VARCHAR(40), IFK_EMPRESAS INTEGER)
 RETURNS (IRESULT BIGINT)
@@ -135,7 +137,8 @@ AS
 BEGIN
   ITIPO = NULL;
   SELECT FIRST 1 T.PK FROM TIPOCADASTRO T WHERE T.DESCRICAO = :SDESCRICAO ORDER BY T.PK INTO :ITIPO;
-  SELECT IRESULT FROM P_PROXIMASEQUENCIA(:IFK_EMPRESAS, NULL, :ITIPO, '') INTO :IRESULT;
+  IN AUTONOMOUS TRANSACTION DO
+    SELECT IRESULT FROM P_PROXIMASEQUENCIA(:IFK_EMPRESAS, NULL, :ITIPO, '') INTO :IRESULT;
   SUSPEND;
 END^
 

@@ -253,3 +253,46 @@ TEST_F(ModulosMovimentos, Transferencias) {
 }
 
 } // namespace
+
+namespace {
+
+// Every provider of the movement, cheque and card modules answers with null parameters (and
+// nothing to show for them).
+TEST_F(ModulosMovimentos, TodosOsProvedoresRespondem) {
+    struct Caso {
+        const char16_t* modulo;
+        QStringList provedores;
+    };
+    const Caso casos[] = {
+        {u"DmCadMovtoContaCorrente", {u"dspCadMovtoContaCorrente"_s, u"dspMovtoCCConciliacao"_s}},
+        {u"DMCadTransfContaCorrente", {u"dspCadTransfContaOrigem"_s}},
+        {u"DmConciliacaoBancaria", {u"dspConciliacaoBancaria"_s}},
+        {u"DmCadCheques", {u"dspCadCheques"_s, u"dspPagamentos"_s}},
+        {u"DmCadControleCheque", {u"dspCadControleCheques"_s, u"dspManutencaoHistoricoCheques"_s}},
+        {u"DmOperacoesCheques",
+         {u"dspDepositos"_s, u"dspCobrancaProtesto"_s, u"dspReapresentacao"_s, u"dsp1aDevolucao"_s,
+          u"dsp2aDevolucao"_s, u"dspCompensacao"_s, u"dspPagtoTerceiros"_s, u"dspHistorico"_s}},
+        {u"DmEmissaoCheques",
+         {u"dspEmissaoChequesTitulos"_s, u"dspEmissaoChequesBaixa"_s, u"dspEmissaoChequesCopia"_s,
+          u"dspContaCorrente"_s, u"dspMovtoContaCorrente"_s}},
+        {u"DMEmissaoCopiaCheque", {u"dspEmissaoChequesCopia"_s}},
+        {u"DmCadControleCartao", {u"dspCadControleCartao"_s}},
+        {u"DmBaixaControleCartao",
+         {u"dspBaixaControleCartao"_s, u"dspCadMovtoContaCorrente"_s, u"dspMovtoCCBaixaControleCartao"_s}},
+    };
+    for (const Caso& c : casos) {
+        auto s = C().EntraMaria(QString::fromUtf16(c.modulo), c.provedores.first());
+        for (const QString& nome : c.provedores) {
+            auto p = s->Provedor(nome);
+            TClientDataSet ds(u"cds"_s);
+            try {
+                TCenarioEmpresas::Abre(*p, ds, {});
+                EXPECT_EQ(ds.RecordCount(), 0) << nome.toStdString();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << nome.toStdString() << ": " << e.what();
+            }
+        }
+    }
+}
+
+} // namespace

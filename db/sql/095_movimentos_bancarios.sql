@@ -128,7 +128,8 @@ END^
 -- number of the kind, passing over numbers already taken (typed by hand, or given by an older
 -- rule). The number is drawn in a transaction of its own that ends at once, so that two stations
 -- saving at the same time each get theirs without waiting for the other's end (a number of a
--- transaction rolled back is not used again).
+-- transaction rolled back is not used again). A company that the saving transaction itself has
+-- just created is not seen by that other transaction: its number is then drawn in the saving one.
 
 CREATE PROCEDURE P_CV_PROXIMONUMERO (SDESCRICAO VARCHAR(40), IFK_EMPRESAS INTEGER)
 RETURNS (IRESULT BIGINT)
@@ -137,7 +138,14 @@ AS
 BEGIN
   ITIPO = NULL;
   SELECT FIRST 1 T.PK FROM TIPOCADASTRO T WHERE T.DESCRICAO = :SDESCRICAO ORDER BY T.PK INTO :ITIPO;
-  IN AUTONOMOUS TRANSACTION DO
+  IRESULT = NULL;
+  BEGIN
+    IN AUTONOMOUS TRANSACTION DO
+      SELECT IRESULT FROM P_PROXIMASEQUENCIA(:IFK_EMPRESAS, NULL, :ITIPO, '') INTO :IRESULT;
+    WHEN ANY DO
+      IRESULT = NULL;
+  END
+  IF (IRESULT IS NULL) THEN
     SELECT IRESULT FROM P_PROXIMASEQUENCIA(:IFK_EMPRESAS, NULL, :ITIPO, '') INTO :IRESULT;
   SUSPEND;
 END^

@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -77,7 +78,19 @@ TCadCondicaoPagamento::TCadCondicaoPagamento(QWidget* owner)
     DbLCBTipoPagamentoParcela->SetBotaoAdicional(false);
     DbLCBTipoPagamentoParcela->SetDataSource(DataSource());
     DbLCBTipoPagamentoParcela->SetDataField(u"FK_TIPOPAGAMENTORECEBIMENTO"_s);
-    AdicionaCampo(u"Tipo de Pagamento Default"_s, DbLCBTipoPagamentoParcela);
+    // the code in the combo, the description beside it
+    auto* linhaTipo = new QWidget(PanelDados);
+    auto* tipo = new QHBoxLayout(linhaTipo);
+    tipo->setContentsMargins(0, 0, 0, 0);
+    EdDescricaoTipoPagamento = new QLineEdit(linhaTipo);
+    EdDescricaoTipoPagamento->setObjectName(u"EdDescricaoTipoPagamento"_s);
+    EdDescricaoTipoPagamento->setReadOnly(true);
+    EdDescricaoTipoPagamento->setFocusPolicy(Qt::NoFocus);
+    DbLCBTipoPagamentoParcela->setParent(linhaTipo);
+    DbLCBTipoPagamentoParcela->SetEditAssociado(EdDescricaoTipoPagamento);
+    tipo->addWidget(DbLCBTipoPagamentoParcela, 1);
+    tipo->addWidget(EdDescricaoTipoPagamento, 3);
+    AdicionaCampo(u"Tipo de Pagamento Default"_s, linhaTipo);
 
     BtnDefinirDiasAlternados = new QPushButton(u"Definir Parcelamento"_s, PanelDados);
     BtnDefinirDiasAlternados->setObjectName(u"BtnDefinirDiasAlternados"_s);
@@ -88,7 +101,12 @@ TCadCondicaoPagamento::TCadCondicaoPagamento(QWidget* owner)
     parcelas_->FieldDefs() = {Campo(u"Parcela"_s, ftInteger), Campo(u"Dias"_s, ftInteger),
                               Campo(u"Percentual"_s, ftFloat)};
     parcelas_->CreateDataSet();
-    parcelas_->FieldByName(u"Percentual")->SetDisplayFormat(u"#0.000000"_s);
+    TField* percentual = parcelas_->FieldByName(u"Percentual");
+    percentual->SetDisplayFormat(u"#0.000000"_s);
+    // shown as the plan writes it: six decimals, "," as decimal mark
+    percentual->OnGetText = [](TField& f, QString& texto, bool) {
+        texto = f.IsNull() ? QString() : QString::number(f.AsFloat(), 'f', 6).replace(u'.', u',');
+    };
     fonteParcelas_ = new TDataSource(this);
     fonteParcelas_->SetDataSet(parcelas_.get());
     DBGParcelas = new TCvDbGrid(PanelDados);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class TClientDataSet;
 class TCvDbCheckBox;
@@ -26,6 +27,7 @@ public:
     TCvDbEditNum* DBENNumeroParcelas;
     TCvDbEditNum* DBENDesconto;
     TCvDbLookupComboBox* DbLCBTipoPagamentoParcela;
+    QLineEdit* EdDescricaoTipoPagamento;
     QPushButton* BtnDefinirDiasAlternados;
     TCvDbGrid* DBGParcelas;
     TCvDbCheckBox* DBCBIcmsST1aParcela;

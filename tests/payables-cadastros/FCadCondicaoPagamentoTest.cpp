@@ -180,3 +180,24 @@ TEST_F(CondicaoPagamento, CodigoNumeradoPelaRegraDoGrupo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CondicaoPagamento, ImprimeChamaASelecaoDoRelatorioQuandoHa) {
+    {
+        auto f = Abre();
+        EXPECT_FALSE(f->ToolBar->BotaoImprime->isEnabled());
+    }
+    QWidget* dono = nullptr;
+    RegistraAbertura(u"AbreSelRelatorioCondicaoPagamento"_s, [&dono](QWidget* o, const QVariantList&) {
+        dono = o;
+        return QVariant();
+    });
+    auto f = Abre();
+    EXPECT_TRUE(f->ToolBar->BotaoImprime->isEnabled());
+    f->ToolBar->BotaoImprime->Click();
+    EXPECT_EQ(dono, f.get());
+    LimpaAberturas();
+}
+
+} // namespace

@@ -201,3 +201,32 @@ TEST_F(CondicaoPagamento, ImprimeChamaASelecaoDoRelatorioQuandoHa) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CondicaoPagamento, IncluidaComQuatroParcelasGravaOPlanoPeloServidor) {
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->cds()->FieldByName(u"CODIGO")->SetAsInteger(12);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"QUATRO VEZES"_s);
+    QStringList vistos;
+    DigitaNumeroParcelas(*f, u"4"_s, [&](TFDefinicaoParcelamento& e) {
+        for (TCvEditNum* p : e.EdPercentual) vistos << p->Text().trimmed();
+        const char* dias[] = {"30", "60", "90", "120"};
+        for (int i = 0; i < 4; ++i) e.EdDias[size_t(i)]->SetText(QString::fromLatin1(dias[i]));
+        e.BtnConfirme->click();
+    });
+    EXPECT_TRUE(editorAberto_);
+    EXPECT_EQ(vistos, (QStringList{u"25,000000"_s, u"25,000000"_s, u"25,000000"_s, u"25,000000"_s}));
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+    EXPECT_EQ(Valor(u"select PARCELAMENTO from CONDICAOPAGAMENTO where CODIGO = 12 and FK_GRUPOEMPRESAS = 10"_s)
+                  .toString(),
+              u"30-25,000000;60-25,000000;90-25,000000;120-25,000000;"_s);
+    EXPECT_EQ(Conta(u"select count(*) from CONDICAOPAGAMENTO where CODIGO = 12 and UTILIZATITULOSPAGAR = 'S' "
+                    "and UTILIZATITULOSRECEBER = 'S' and FK_TIPOPAGAMENTORECEBIMENTO = 6 and IPI1APARCELA = 'N'"_s),
+              1);
+}
+
+} // namespace

@@ -121,20 +121,31 @@ void TConControleCartao::showEvent(QShowEvent* e) {
 }
 
 void TConControleCartao::MontaConsultaCartao() {
+    // the provider's parameters in the order of its query's markers, each filled by its name
     TParams& p = cdsConCartao_->Params();
-    p.Clear();
-    const auto inteiro = [&p](const QString& nome, int v) { p.CreateParam(ftInteger, nome).SetAsInteger(v); };
-    const auto texto = [&p](const QString& nome, const QString& v) { p.CreateParam(ftString, nome).SetAsString(v); };
-    const auto data = [&p](const QString& nome, TDateTime v) { p.CreateParam(ftDate, nome).SetAsDate(v); };
-    inteiro(u"iFK_Empresas"_s, Ambiente ? Ambiente->PkEmpresa : 0);
-    data(u"dEmissaoInicial"_s, filtro_.EmissaoInicial);
-    data(u"dEmissaoFinal"_s, filtro_.EmissaoFinal);
-    data(u"dRepasseInicial"_s, filtro_.RepasseInicial);
-    data(u"dRepasseFinal"_s, filtro_.RepasseFinal);
-    texto(u"sCartaoDebito"_s, filtro_.CartaoDebito);
-    texto(u"sCartaoCredito"_s, filtro_.CartaoCredito);
-    inteiro(u"iFK_AdmCartao"_s, filtro_.PkAdm);
-    texto(u"cIncluiQuitados"_s, filtro_.IncluiQuitados);
+    if (p.Count() == 0) cdsConCartao_->FetchParams();
+    for (int i = 0; i < p.Count(); ++i) {
+        TParam& par = p[i];
+        const QString nome = par.Name().toUpper();
+        if (nome == QLatin1String("IFK_EMPRESAS"))
+            par.SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
+        else if (nome == QLatin1String("IFK_ADMCARTAO"))
+            par.SetAsInteger(filtro_.PkAdm);
+        else if (nome == QLatin1String("DEMISSAOINICIAL"))
+            par.SetAsDate(filtro_.EmissaoInicial);
+        else if (nome == QLatin1String("DEMISSAOFINAL"))
+            par.SetAsDate(filtro_.EmissaoFinal);
+        else if (nome == QLatin1String("DREPASSEINICIAL"))
+            par.SetAsDate(filtro_.RepasseInicial);
+        else if (nome == QLatin1String("DREPASSEFINAL"))
+            par.SetAsDate(filtro_.RepasseFinal);
+        else if (nome == QLatin1String("SCARTAODEBITO"))
+            par.SetAsString(filtro_.CartaoDebito);
+        else if (nome == QLatin1String("SCARTAOCREDITO"))
+            par.SetAsString(filtro_.CartaoCredito);
+        else if (nome == QLatin1String("CINCLUIQUITADOS"))
+            par.SetAsString(filtro_.IncluiQuitados);
+    }
     cdsConCartao_->Reabre();
     cdsConCartao_->SetIndexFieldNames(OrdemConsultaCartao(filtro_.Ordenacao));
     totais_ = ::MontaConsultaCartao(*cdsConCartao_, *cdsTempCartoes_, filtro_.EmAberto,

@@ -123,16 +123,14 @@ bool TImportacaoContabilFolli::ImportaPlanoContas() {
         cdsPlano_ = std::make_unique<TCvClientDataSet>(u"cdsPlanoContasContabil"_s, this);
         cdsPlano_->SetRemoteServer(conexao_.get());
         cdsPlano_->SetProviderName(u"dspPlanoContasContabil"_s);
-        // the markers of the provider's SELECT, in order
-        for (const char16_t* n : {u"Pk", u"Pk", u"Fk_Empresas", u"FK_GRUPOEMPRESAS", u"Fk_Empresas"})
-            cdsPlano_->Params().CreateParam(ftInteger, QString::fromUtf16(n));
+        cdsPlano_->FetchParams();
     }
     // every row of the company's chart and of its group's (the server reads the group of the
     // company it is given, which must be one the user may use)
     TParams& p = cdsPlano_->Params();
     for (int i = 0; i < p.Count(); ++i) {
-        const QString& nome = p[i].Name();
-        p[i].SetAsInteger(nome == QLatin1String("Pk")                 ? 0
+        const QString nome = p[i].Name().toUpper();
+        p[i].SetAsInteger(nome == QLatin1String("PK")                 ? 0
                           : nome == QLatin1String("FK_GRUPOEMPRESAS") ? (Ambiente ? Ambiente->PkGrupoEmpresas : 0)
                                                                       : (Ambiente ? Ambiente->PkEmpresa : 0));
     }

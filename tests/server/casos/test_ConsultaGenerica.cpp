@@ -214,6 +214,11 @@ TEST(ConsultaGenerica, LeituraDeGeneratorPorUmNoProprioCaminho) {
         Abre(lib, u"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s, nome)
             .isEmpty());
     EXPECT_EQ(s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), antes + 1);
+    // a block of keys for one apply
+    EXPECT_FALSE(
+        Abre(lib, u"Select Gen_ID(G_REGIAO, 5) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s, nome)
+            .isEmpty());
+    EXPECT_EQ(s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), antes + 6);
 }
 
 TEST(ConsultaGenerica, ReconheceSoALeituraDeGeneratorDoPrograma) {
@@ -241,7 +246,9 @@ TEST(ConsultaGenerica, ReconheceSoALeituraDeGeneratorDoPrograma) {
     for (const auto& c : casos) {
         const TLeituraGenerator g = GeneratorDaLeitura(QString::fromLatin1(c.sql));
         EXPECT_EQ(g.Generator, QString::fromLatin1(c.generator)) << c.sql;
-        if (!g.Generator.isEmpty()) EXPECT_EQ(g.Incremento, c.incremento) << c.sql;
+        if (!g.Generator.isEmpty()) {
+            EXPECT_EQ(g.Incremento, c.incremento) << c.sql;
+        }
     }
 }
 

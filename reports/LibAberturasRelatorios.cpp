@@ -4,6 +4,7 @@
 #include "reports/FCadConfigRelatorios.h"
 #include "reports/FSelRelatorioGrupoEntidades.h"
 #include "reports/FSelRelatorioRegiao.h"
+#include "reports/LibAberturasEtiquetas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,4 +24,5 @@ void RegistraAberturasRelatorios() {
         AbreSelRelatorioRegiao(o);
         return QVariant();
     });
+    RegistraAberturasEtiquetas();
 }

@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 void DefineValor(TParcela& p, Currency v) {
-    p.ValorTotal = p.ValorParcela = p.ValorEmAbertoParcela = v;
+    p.ValorTotal = p.ValorEmAbertoParcela = v;
+    p.ValorParcela = v + p.ValorAbatimento;
 }
 
 // The share of the M later instalments; a negative A (more typed than remains) is split as the
@@ -53,6 +54,31 @@ void RedistribuiValorEditor(std::vector<TParcela>& Parcelas, int k, Currency X, 
     }
 }
 
+QString ValidaValorEditor(const std::vector<TParcela>& Parcelas, int k, Currency X, Currency TotalAbertura) {
+    std::vector<TParcela> copia = Parcelas;
+    RedistribuiValorEditor(copia, k, X, TotalAbertura);
+    for (const TParcela& p : copia)
+        if (p.NumeroDaParcela > k && p.ValorTotal <= Currency())
+            return u"O valor informado deixa parcelas posteriores sem valor."_s;
+    return {};
+}
+
+QString ValidaDeslocamentoEditor(const std::vector<TParcela>& Parcelas, int k, TDateTime NovaData,
+                                 TDateTime DataEmissao) {
+    const TParcela* atual = nullptr;
+    for (const TParcela& p : Parcelas)
+        if (p.NumeroDaParcela == k) atual = &p;
+    if (!atual) return {};
+    const int dias = int(std::floor(NovaData) - std::floor(atual->DataVencimento));
+    for (const TParcela& p : Parcelas) {
+        if (p.NumeroDaParcela < k) continue;
+        const TDateTime nova = p.NumeroDaParcela == k ? NovaData : p.DataVencimento + dias;
+        const QString m = ValidaDataParcelaEditor(nova, DataEmissao);
+        if (!m.isEmpty()) return m;
+    }
+    return {};
+}
+
 QString ValidaDataParcelaEditor(TDateTime Data, TDateTime DataEmissao) {
     if (std::floor(Data) < std::floor(DataEmissao))
         return u"A Data de Vencimento não pode ser inferior a Data de Emissão do Título."_s;
@@ -62,7 +88,10 @@ QString ValidaDataParcelaEditor(TDateTime Data, TDateTime DataEmissao) {
 void GravaPrevisaoEditor(TParcela& Parcela, TDateTime Previsao) {
     Parcela.DataPrevisao = Previsao;
     Parcela.DataPrazoMulta = Previsao;
-    if (Parcela.DataPrazoDesconto != DataVazia) Parcela.DataPrazoDesconto = Previsao;
+    if (Parcela.DataPrazoDesconto != DataVazia)
+        Parcela.DataPrazoDesconto =
+            Parcela.DataVencimento != DataVazia && Previsao > Parcela.DataVencimento ? Parcela.DataVencimento
+                                                                                    : Previsao;
 }
 
 void DeslocaVencimentoEditor(std::vector<TParcela>& Parcelas, int k, TDateTime NovaData,

@@ -9,9 +9,20 @@ Currency TotalParcelas(const std::vector<TParcela>& Parcelas);
 // Instalment k (its NumeroDaParcela) was given the amount X. R = TotalAbertura − the instalments
 // numbered below k; the last instalment always takes R; otherwise A = R − X is spread over the
 // M later instalments, round2(A / M) each (truncated to the cent when rounding would leave the
-// last negative) and the last the rest. The amounts go to ValorTotal, ValorParcela and
-// ValorEmAbertoParcela.
+// last negative) and the last the rest. The amount is what the instalment is charged: it goes to
+// ValorTotal and ValorEmAbertoParcela, and ValorParcela keeps the rebate on top of it
+// (ValorTotal = ValorParcela − ValorAbatimento).
 void RedistribuiValorEditor(std::vector<TParcela>& Parcelas, int k, Currency X, Currency TotalAbertura);
+
+// "O valor informado deixa parcelas posteriores sem valor." when giving X to instalment k would
+// leave a later instalment at zero or below; empty otherwise. The last instalment, which always
+// takes what remains, is never refused here.
+QString ValidaValorEditor(const std::vector<TParcela>& Parcelas, int k, Currency X, Currency TotalAbertura);
+
+// The message of the emission date when moving the due date of instalment k to NovaData would put
+// it or a later instalment before the título's emission date; empty otherwise.
+QString ValidaDeslocamentoEditor(const std::vector<TParcela>& Parcelas, int k, TDateTime NovaData,
+                                 TDateTime DataEmissao);
 
 // "A Data de Vencimento não pode ser inferior a Data de Emissão do Título." when Data is before
 // the título's emission date, else empty.
@@ -25,5 +36,6 @@ void DeslocaVencimentoEditor(std::vector<TParcela>& Parcelas, int k, TDateTime N
                              TCalendario& Calendario);
 
 // Row write-back of the editor: the forecast date also becomes the fine deadline and, when the
-// instalment has one, the discount deadline.
+// instalment has one, the discount deadline, which never passes the due date (a título refuses a
+// discount deadline after its due date).
 void GravaPrevisaoEditor(TParcela& Parcela, TDateTime Previsao);

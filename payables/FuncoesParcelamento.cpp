@@ -8,6 +8,10 @@ QString MensagemTotalPercentuais() {
     return u"Total dos percentuais difere de 100%."_s;
 }
 
+QString MensagemParcelamentoExcedido() {
+    return u"Parcelamento excede %1 caracteres."_s.arg(kTamanhoMaximoParcelamento);
+}
+
 namespace {
 int LeDias(QStringView Texto) {
     const QString t = Texto.trimmed().toString();

@@ -41,3 +41,8 @@ QString ValidaDiasParcelamento(const std::vector<TEntradaParcelamento>& Entradas
 void ConfirmaParcelamento(const std::vector<TEntradaParcelamento>& Entradas);
 
 QString MensagemTotalPercentuais();
+
+// PARCELAMENTO holds at most this many characters.
+inline constexpr qsizetype kTamanhoMaximoParcelamento = 400;
+// "Parcelamento excede 400 caracteres."
+QString MensagemParcelamentoExcedido();

@@ -5,6 +5,7 @@
 #include "server/urDmCadClassificacoes.h"
 #include "server/urDmCadClientesFornecedores.h"
 #include "server/urDmCadastrosEntidades.h"
+#include "server/urDmCadTipoCobranca.h"
 #include "server/urDmConsultasFinanceiras.h"
 #include "server/urDmIntegracaoContabil.h"
 #include "server/urDmMovimentosBancarios.h"
@@ -26,6 +27,7 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     registro.Modulo(u"TrDMCadBancos", [] { return std::make_unique<TrDMCadBancos>(); });
     registro.Modulo(u"TrDMCadAgencias", [] { return std::make_unique<TrDMCadAgencias>(); });
     registro.Modulo(u"TRDmCadTipoDocumento", [] { return std::make_unique<TRDmCadTipoDocumento>(); });
+    registro.Modulo(u"TRDMCadTipoCobranca", [] { return std::make_unique<TRDMCadTipoCobranca>(); });
     registro.Modulo(u"TrDMCadHistorico", [] { return std::make_unique<TrDMCadHistorico>(); });
     registro.Modulo(u"TrDMCadCondicaoPagamento", [] { return std::make_unique<TrDMCadCondicaoPagamento>(); });
     registro.Modulo(u"TRDMCadParametrosCodigosCadastros",

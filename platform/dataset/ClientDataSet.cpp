@@ -1078,16 +1078,7 @@ void TClientDataSet::DataEvent(TDataEvent event, TField* field) {
         TClientDataSet* m = Master();
         if (!m || !Active()) return;
         if (state_ == dsEdit || state_ == dsInsert) Cancel();
-        std::shared_ptr<TRowStore> s = m->NestedStoreOf(dataSetField_, true);
-        if (!s) s = std::make_shared<TRowStore>(dataSetField_->Def().ChildDefs);
-        if (s != store_) {
-            store_ = std::move(s);
-            for (TField* f : calcFields_)
-                if (f->FieldKind() != fkAggregate) f->column_ = store_->EnsureColumn(f->def_);
-            for (auto& a : aggregates_) a->bound_ = false;
-            if (filtered_ && filterExpr_)
-                filterExpr_->Bind(*store_, [this](const QString& n) { return store_->ColumnOf(n); });
-        }
+        BindNestedStore();
         if (autoCalcFields_ && OnCalcFields && !indexFields_.empty()) CalcAllRows();
         RebuildView(false);
         SyncDetails();
@@ -1099,6 +1090,19 @@ void TClientDataSet::DataEvent(TDataEvent event, TField* field) {
 }
 
 // --- nested details --------------------------------------------------------------------------
+
+void TClientDataSet::BindNestedStore() {
+    TClientDataSet* m = Master();
+    std::shared_ptr<TRowStore> s = m->NestedStoreOf(dataSetField_, true);
+    if (!s) s = std::make_shared<TRowStore>(dataSetField_->Def().ChildDefs);
+    if (s == store_) return;
+    store_ = std::move(s);
+    for (TField* f : calcFields_)
+        if (f->FieldKind() != fkAggregate) f->column_ = store_->EnsureColumn(f->def_);
+    for (auto& a : aggregates_) a->bound_ = false;
+    if (filtered_ && filterExpr_)
+        filterExpr_->Bind(*store_, [this](const QString& n) { return store_->ColumnOf(n); });
+}
 
 std::shared_ptr<TRowStore> TClientDataSet::NestedStoreOf(TField* field, bool create) {
     int32_t row = ReadRow();
@@ -1288,6 +1292,97 @@ QByteArray TClientDataSet::BuildDelta(std::vector<std::pair<const Store*, int32_
 }
 
 QByteArray TClientDataSet::Delta() const { return BuildDelta(nullptr); }
+
+// --- save points -----------------------------------------------------------------------------
+
+namespace dataset_detail {
+// Every store of the tree as it was, each beside the live store it is put back into. The live
+// stores keep their identity (details and master rows point at them); only their contents go back.
+struct TSavePointData {
+    std::shared_ptr<TRowStore> Root;
+    uint64_t Generation = 0;
+    TDataSetState RootState = dsInactive;
+    int32_t RootEditRow = -1;
+    std::vector<std::pair<std::shared_ptr<TRowStore>, TRowStore>> Stores;
+};
+} // namespace dataset_detail
+
+namespace {
+void CollectStores(const std::shared_ptr<TRowStore>& s, dataset_detail::TSavePointData& d,
+                   std::vector<const TRowStore*>& seen) {
+    if (!s || std::find(seen.begin(), seen.end(), s.get()) != seen.end()) return;
+    seen.push_back(s.get());
+    d.Stores.emplace_back(s, *s);
+    for (const TColumn& c : s->Cols)
+        if (c.Type == ftDataSet)
+            for (const auto& n : c.Nested) CollectStores(n, d, seen);
+}
+} // namespace
+
+TClientDataSet* TClientDataSet::Root() {
+    TClientDataSet* r = this;
+    while (TClientDataSet* m = r->Master()) r = m;
+    return r;
+}
+
+TSavePoint TClientDataSet::SavePoint() const {
+    CheckActive();
+    TClientDataSet* root = const_cast<TClientDataSet*>(this)->Root();
+    auto d = std::make_shared<dataset_detail::TSavePointData>();
+    d->Root = root->store_;
+    d->Generation = root->logGeneration_;
+    d->RootState = root->state_;
+    d->RootEditRow = root->editRow_;
+    std::vector<const TRowStore*> seen;
+    CollectStores(root->store_, *d, seen);
+    TSavePoint p;
+    p.data_ = std::move(d);
+    return p;
+}
+
+void TClientDataSet::RestoreSavePoint(const TSavePoint& Point) {
+    CheckActive();
+    TClientDataSet* root = Root();
+    const auto* d = Point.data_.get();
+    if (!d || !root->store_ || d->Root != root->store_ || d->Generation != root->logGeneration_)
+        throw EDataSetError(u"%1: o ponto de salvamento não vale mais para estes registros"_s
+                                 .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
+    // Pending edits of the details go first (deepest first); the root keeps an edit or insert it
+    // already had when the point was taken, as its buffer is part of the point.
+    std::vector<TClientDataSet*> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (TClientDataSet* det : tree[i]->details_)
+            if (det->Active()) tree.push_back(det);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        TClientDataSet* ds = *it;
+        if (ds->state_ != dsEdit && ds->state_ != dsInsert) continue;
+        if (ds == root && ds->state_ == d->RootState && ds->editRow_ == d->RootEditRow) continue;
+        ds->Cancel();
+    }
+    for (const auto& [live, saved] : d->Stores) {
+        // Calculated columns declared since stay (empty), so that their fields keep their place.
+        std::vector<TFieldDef> extra(live->Defs.begin() + std::min(live->Defs.size(), saved.Defs.size()),
+                                     live->Defs.end());
+        *live = saved;
+        for (const TFieldDef& def : extra) live->EnsureColumn(def);
+        live->Touch();
+    }
+    root->RefreshAfterRestore();
+}
+
+void TClientDataSet::RefreshAfterRestore() {
+    if (dataSetField_) BindNestedStore();
+    if (autoCalcFields_ && OnCalcFields && !indexFields_.empty()) CalcAllRows();
+    // An insert row is no row of the store yet: the view that shows it is kept as it is.
+    if (state_ != dsInsert) RebuildView(true);
+    if (state_ != dsBrowse) {
+        ResetAggregates();
+        CalcRow(editRow_);
+    }
+    for (TClientDataSet* det : details_)
+        if (det->Active()) det->RefreshAfterRestore();
+    NotifySources(deDataSetChange, nullptr);
+}
 
 int TClientDataSet::ApplyUpdates(int maxErrors) {
     CheckActive();

@@ -19,6 +19,7 @@
 namespace dataset_detail {
 class TRowStore;
 class TFilterExpr;
+struct TSavePointData;
 } // namespace dataset_detail
 class TDataSource;
 
@@ -29,6 +30,18 @@ struct TBookmark {
     bool IsEmpty() const { return Row < 0; }
     explicit operator bool() const { return Row >= 0; }
     bool operator==(const TBookmark&) const = default;
+};
+
+// A position in the change log, taken with SavePoint and given back to RestoreSavePoint. It covers
+// the whole tree of rows the dataset belongs to (its master's rows and every nested row), as the
+// change log of nested rows is the master's. Copies share the same position. Empty when not set.
+class TSavePoint {
+public:
+    bool IsEmpty() const { return !data_; }
+
+private:
+    friend class TClientDataSet;
+    std::shared_ptr<const dataset_detail::TSavePointData> data_;
 };
 
 // An error of one row during ApplyUpdates, handed to OnReconcileError.
@@ -152,6 +165,15 @@ public:
     void RevertRecord();
     void MergeChangeLog();
     QByteArray Delta() const;       // the changes since the last apply; empty when none
+    // The rows and changes as they are now, to come back to. A pending edit or insert of the
+    // dataset's master is part of the position; the dataset's own pending edit is not (post it
+    // first to keep it).
+    TSavePoint SavePoint() const;
+    // Undoes every change made since the save point was taken, in the dataset, its master and
+    // their nested rows: rows posted, edited or deleted since come back as they were, and pending
+    // edits of details are cancelled. The cursor stays on its row when that row still exists.
+    // Raises EDataSetError when the rows were reopened, applied or merged since.
+    void RestoreSavePoint(const TSavePoint& Point);
     // Sends the delta to the provider; returns the error count. Rows the provider reports are
     // handed to OnReconcileError, which may itself call ApplyUpdates again.
     virtual int ApplyUpdates(int maxErrors);
@@ -214,6 +236,10 @@ private:
     friend class TField;
     friend class TAggregate;
     using Store = dataset_detail::TRowStore;
+
+    TClientDataSet* Root();
+    void BindNestedStore();
+    void RefreshAfterRestore();
 
     void CheckActive() const;
     void CheckBrowse() const;

@@ -1,0 +1,39 @@
+#include "payables/LibAberturasPayables.h"
+
+#include "client/LibAberturas.h"
+#include "payables/FCadCondicaoPagamento.h"
+#include "payables/FCadTipoCobranca.h"
+#include "payables/FCadTipoDocumento.h"
+#include "payables/FDefinicaoParcelamento.h"
+#include "payables/FParcelasFinanceiros.h"
+#include "platform/dataset/ClientDataSet.h"
+
+using namespace Qt::StringLiterals;
+
+void RegistraAberturasPayables() {
+    auto pk = [](const QVariantList& a) { return a.isEmpty() ? 0 : a.first().toInt(); };
+    RegistraAbertura(
+        u"AbreCadCondicaoPagamento"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadCondicaoPagamento(o, pk(a))); },
+        u"CadCondicaoPagamento"_s);
+    RegistraAbertura(
+        u"AbreCadTipoDocumento"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTipoDocumento(o, pk(a))); },
+        u"CadTipoDocumento"_s);
+    RegistraAbertura(
+        u"AbreCadTipoCobranca"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTipoCobranca(o, pk(a))); },
+        u"CadTipoCobranca"_s);
+    // the count and the plan; answers the new plan when the user confirms, nothing otherwise
+    RegistraAbertura(u"AbreDefinicaoParcelamento"_s, [](QWidget*, const QVariantList& a) {
+        QString plano = a.size() > 1 ? a[1].toString() : QString();
+        if (!AbreDefinicaoParcelamento(a.isEmpty() ? 0 : a[0].toInt(), plano)) return QVariant();
+        return QVariant(plano);
+    });
+    // the instalment dataset (a TClientDataSet* as void*) and the título's emission date
+    RegistraAbertura(u"AbreParcelasFinanceiros"_s, [](QWidget*, const QVariantList& a) {
+        auto* ds = a.isEmpty() ? nullptr : static_cast<TClientDataSet*>(a[0].value<void*>());
+        AbreParcelasFinanceiros(ds, a.size() > 1 ? a[1].toDouble() : DataVazia);
+        return QVariant();
+    });
+}

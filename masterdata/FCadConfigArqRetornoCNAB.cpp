@@ -71,22 +71,15 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
     DbECDescricao = c.Campo<TCvDbEditChar>( u"DbECDescricao"_s, {},          u"DESCRICAO"_s, u"Descrição"_s, Obrigatorio);
     // clang-format on
     DbECDescricao->SetMaxLength(50);
-    DbRGMascaraData = new TCvDbRadioGroup(PanelDados);
-    DbRGMascaraData->setObjectName(u"DbRGMascaraData"_s);
-    DbRGMascaraData->setTitle(u"Máscara Data"_s);
-    DbRGMascaraData->SetItems({u"DDMMAA"_s, u"DDMMAAAA"_s, u"AAAAMMDD"_s});
-    DbRGMascaraData->SetValues({u"DDMMAA"_s, u"DDMMAAAA"_s, u"AAAAMMDD"_s});
-    DbRGMascaraData->SetDataSource(DataSource());
-    DbRGMascaraData->SetDataField(u"MASCARADATA"_s);
+    DbRGMascaraData = CriaRadioBancario(
+        PanelDados, u"DbRGMascaraData"_s, u"Máscara Data"_s, {u"DDMMAA"_s, u"DDMMAAAA"_s, u"AAAAMMDD"_s},
+        {u"DDMMAA"_s, u"DDMMAAAA"_s, u"AAAAMMDD"_s}, DataSource(), u"MASCARADATA"_s);
     DbRGMascaraData->Corvane()->Obrigatorio = true;
     campos_->addRow(DbRGMascaraData);
-    DbRGBaixaPorDocumentoParcela = new TCvDbRadioGroup(PanelDados);
-    DbRGBaixaPorDocumentoParcela->setObjectName(u"DbRGBaixaPorDocumentoParcela"_s);
-    DbRGBaixaPorDocumentoParcela->setTitle(u"Baixa de Títulos por:"_s);
-    DbRGBaixaPorDocumentoParcela->SetItems({u"Documento do Título"_s, u"Nosso Número do Boleto"_s});
-    DbRGBaixaPorDocumentoParcela->SetValues({u"S"_s, u"N"_s});
-    DbRGBaixaPorDocumentoParcela->SetDataSource(DataSource());
-    DbRGBaixaPorDocumentoParcela->SetDataField(u"BAIXAPORDOCUMENTOPARCELA"_s);
+    DbRGBaixaPorDocumentoParcela =
+        CriaRadioBancario(PanelDados, u"DbRGBaixaPorDocumentoParcela"_s, u"Baixa de Títulos por:"_s,
+                          {u"Documento do Título"_s, u"Nosso Número do Boleto"_s}, {u"S"_s, u"N"_s},
+                          DataSource(), u"BAIXAPORDOCUMENTOPARCELA"_s);
     campos_->addRow(DbRGBaixaPorDocumentoParcela);
 
     // the record identifier and the detail differentiator
@@ -234,7 +227,8 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
     botoes->addWidget(BtnExporta);
     botoes->addWidget(BtnImporta);
     botoes->addStretch();
-    campos_->addRow(botoes);
+    // the buttons work while browsing: they stay out of the data panel
+    if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
     connect(BtnExporta, &QPushButton::clicked, this, [this] {
         if (!ToolBar->RecarregaRegistroAtual()) return;
         const QString proposto =
@@ -264,6 +258,15 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
     ToolBar->Generator = kGeneratorLayout;
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() == dsInsert) cds()->FieldByName(u"BAIXAPORDOCUMENTOPARCELA")->SetAsString(u"N"_s);
+    };
+    ToolBar->OnAfterModoEdicao = [this](QObject*) {
+        BtnExporta->setEnabled(false);
+        BtnImporta->setEnabled(false);
+    };
+    ToolBar->OnAfterModoConsulta = [this](QObject*) {
+        BtnExporta->setEnabled(true);
+        BtnImporta->setEnabled(true);
+        ToolBar->BotaoImprime->setEnabled(false);
     };
     ToolBar->BotaoImprime->setEnabled(false);
     resize(720, 900);

@@ -136,8 +136,8 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     BtnDirRemessa->setObjectName(u"BtnDirRemessa"_s);
     BtnDirRetorno = new QPushButton(u"..."_s, PanelDados);
     BtnDirRetorno->setObjectName(u"BtnDirRetorno"_s);
-    campos_->addRow(QString(), BtnDirRemessa);
-    campos_->addRow(QString(), BtnDirRetorno);
+    ColocaBotaoAoLado(campos_, DbECDirRemessaCobranca, BtnDirRemessa);
+    ColocaBotaoAoLado(campos_, DbECDirRetornoCobranca, BtnDirRetorno);
     connect(BtnDirRemessa, &QPushButton::clicked, this, [this] { EscolhePasta(u"DIRREMESSACOBRANCA"_s); });
     connect(BtnDirRetorno, &QPushButton::clicked, this, [this] { EscolhePasta(u"DIRRETORNOCOBRANCA"_s); });
 
@@ -201,7 +201,7 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     DbENCodigoCarteira       = w.Campo<TCvDbEditNum>(  u"DbENCodigoCarteira"_s,       u"999"_s,        u"CODIGO"_s,               u"Carteira"_s,          Obrigatorio);
     DbCBGeraNumeroBoleto     = w.Campo<TCvDbCheckBox>( u"DbCBGeraNumeroBoleto"_s,     {},              u"GERANUMEROBOLETO"_s,     u"Gera Nro.Boleto"_s);
     DbECNumeroUltimoBoleto   = w.Campo<TCvDbEditChar>( u"DbECNumeroUltimoBoleto"_s,   u"9999999999"_s, u"NUMEROULTIMOBOLETO"_s,   u"Início sequência"_s);
-    DbENSequenciaAtualBoleto = w.Campo<TCvDbEditNum>(  u"DbENSequenciaAtualBoleto"_s, {},              u"SEQUENCIAATUALBOLETO"_s, u"Sequência atual"_s);
+    DbENSequenciaAtualBoleto = w.Campo<TCvDbEditNum>(  u"DbENSequenciaAtualBoleto"_s, u"99999999999"_s,              u"SEQUENCIAATUALBOLETO"_s, u"Sequência atual"_s);
     DbENDiasParaProtesto     = w.Campo<TCvDbEditNum>(  u"DbENDiasParaProtesto"_s,     u"999"_s,        u"DIASPARAPROTESTO"_s,     u"Dias p/ Protesto"_s);
     DbECMensagemBoleto       = w.Campo<TCvDbEditChar>( u"DbECMensagemBoleto"_s,       {},              u"MENSAGEMBOLETO"_s,       u"Mensagem para Boleto"_s);
     DbENDiasParaCredito      = w.Campo<TCvDbEditNum>(  u"DbENDiasParaCredito"_s,      u"999"_s,        u"DIASPARACREDITO"_s,      u"Dias p/ Crédito"_s);
@@ -211,21 +211,14 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     DbENSequenciaAtualBoleto->setReadOnly(true);
     DbENSequenciaAtualBoleto->setFocusPolicy(Qt::NoFocus);
     DbECMensagemBoleto->SetMaxLength(200);
-    DbRGFormaEmissaoBoleto = new TCvDbRadioGroup(GBCarteiras);
-    DbRGFormaEmissaoBoleto->setObjectName(u"DbRGFormaEmissaoBoleto"_s);
-    DbRGFormaEmissaoBoleto->setTitle(u"Forma de Emissão"_s);
-    DbRGFormaEmissaoBoleto->SetItems({u"Gráfico"_s, u"Pré-Impresso"_s, u"Pelo Banco"_s});
-    DbRGFormaEmissaoBoleto->SetValues({u"G"_s, u"P"_s, u"B"_s});
-    DbRGFormaEmissaoBoleto->SetDataSource(fonteCarteiras);
-    DbRGFormaEmissaoBoleto->SetDataField(u"FORMAEMISSAOBOLETO"_s);
+    DbRGFormaEmissaoBoleto =
+        CriaRadioBancario(GBCarteiras, u"DbRGFormaEmissaoBoleto"_s, u"Forma de Emissão"_s,
+                          {u"Gráfico"_s, u"Pré-Impresso"_s, u"Pelo Banco"_s}, {u"G"_s, u"P"_s, u"B"_s},
+                          fonteCarteiras, u"FORMAEMISSAOBOLETO"_s);
     fw->addRow(DbRGFormaEmissaoBoleto);
-    DbRGProtestoDiasUteis = new TCvDbRadioGroup(GBCarteiras);
-    DbRGProtestoDiasUteis->setObjectName(u"DbRGProtestoDiasUteis"_s);
-    DbRGProtestoDiasUteis->setTitle(u"Protesto em Dias"_s);
-    DbRGProtestoDiasUteis->SetItems({u"Úteis"_s, u"Corridos"_s});
-    DbRGProtestoDiasUteis->SetValues({u"S"_s, u"N"_s});
-    DbRGProtestoDiasUteis->SetDataSource(fonteCarteiras);
-    DbRGProtestoDiasUteis->SetDataField(u"PROTESTODIASUTEIS"_s);
+    DbRGProtestoDiasUteis = CriaRadioBancario(GBCarteiras, u"DbRGProtestoDiasUteis"_s, u"Protesto em Dias"_s,
+                                              {u"Úteis"_s, u"Corridos"_s}, {u"S"_s, u"N"_s}, fonteCarteiras,
+                                              u"PROTESTODIASUTEIS"_s);
     fw->addRow(DbRGProtestoDiasUteis);
     // the instructions of the account's bank only
     TCvDbLookupComboBox** instrucoes[] = {&DbLCBInstrucao1, &DbLCBInstrucao2, &DbLCBInstrucao3,

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -52,22 +53,13 @@ TCadModeloCheque::TCadModeloCheque(QWidget* owner)
     DbECDescricao->SetMaxLength(40);
     DbECDescricao->SetCharCase(ecUpperCase);
 
-    DbRGSaltoLinha = new TCvDbRadioGroup(PanelDados);
-    DbRGSaltoLinha->setObjectName(u"DbRGSaltoLinha"_s);
-    DbRGSaltoLinha->setTitle(u"Salto de Linha"_s);
-    DbRGSaltoLinha->SetItems({u"1/6"_s, u"1/8"_s});
-    DbRGSaltoLinha->SetValues({u"6"_s, u"8"_s});
-    DbRGSaltoLinha->SetDataSource(DataSource());
-    DbRGSaltoLinha->SetDataField(u"SALTOLINHA"_s);
+    DbRGSaltoLinha = CriaRadioBancario(PanelDados, u"DbRGSaltoLinha"_s, u"Salto de Linha"_s,
+                                       {u"1/6"_s, u"1/8"_s}, {u"6"_s, u"8"_s}, DataSource(), u"SALTOLINHA"_s);
     campos_->addRow(DbRGSaltoLinha);
-    DbRGTipoImpressao = new TCvDbRadioGroup(PanelDados);
-    DbRGTipoImpressao->setObjectName(u"DbRGTipoImpressao"_s);
-    DbRGTipoImpressao->setTitle(u"Tipo Impressão"_s);
-    DbRGTipoImpressao->SetItems(
-        {u"1 - Folha Avulsa"_s, u"2 - Formulário Contínuo"_s, u"3 - Impressora Chronos"_s});
-    DbRGTipoImpressao->SetValues({u"1"_s, u"2"_s, u"3"_s});
-    DbRGTipoImpressao->SetDataSource(DataSource());
-    DbRGTipoImpressao->SetDataField(u"TIPOIMPRESSAO"_s);
+    DbRGTipoImpressao =
+        CriaRadioBancario(PanelDados, u"DbRGTipoImpressao"_s, u"Tipo Impressão"_s,
+                          {u"1 - Folha Avulsa"_s, u"2 - Formulário Contínuo"_s, u"3 - Impressora Chronos"_s},
+                          {u"1"_s, u"2"_s, u"3"_s}, DataSource(), u"TIPOIMPRESSAO"_s);
     campos_->addRow(DbRGTipoImpressao);
 
     // a group of edits of one printed part, under its label
@@ -174,7 +166,8 @@ TCadModeloCheque::TCadModeloCheque(QWidget* owner)
     botoes->addWidget(BtnExporta);
     botoes->addWidget(BtnImporta);
     botoes->addStretch();
-    campos_->addRow(botoes);
+    // the buttons work while browsing: they stay out of the data panel
+    if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
     connect(BtnDuplica, &QPushButton::clicked, this, [this] { Duplica(); });
     connect(BtnExporta, &QPushButton::clicked, this, [this] {
         if (!ToolBar->RecarregaRegistroAtual()) return;
@@ -210,7 +203,16 @@ TCadModeloCheque::TCadModeloCheque(QWidget* owner)
         cds()->FieldByName(u"TIPOIMPRESSAO")->SetAsInteger(1);
         AjustaDependentes();
     };
-    ToolBar->OnAfterModoEdicao = [this](QObject*) { AjustaDependentes(); };
+    // duplicate, export and import work on saved models
+    const auto liberaBotoes = [this](bool livres) {
+        for (QPushButton* b : {BtnDuplica, BtnExporta, BtnImporta})
+            b->setEnabled(livres);
+    };
+    ToolBar->OnAfterModoEdicao = [this, liberaBotoes](QObject*) {
+        liberaBotoes(false);
+        AjustaDependentes();
+    };
+    ToolBar->OnAfterModoConsulta = [liberaBotoes](QObject*) { liberaBotoes(true); };
     ToolBar->BotaoImprime->setEnabled(false);
     resize(640, 900);
 }

@@ -4,6 +4,7 @@
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditChar.h"
+#include "components/CLibRadioGroup.h"
 #include "components/CLibToolBar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
@@ -18,6 +19,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +51,36 @@ TCvDbLookupComboBox* CriaLookupBancario(QWidget* Pai, const TDefLookup& Def, TDa
     l->SetDataField(Campo);
     l->SetBotaoAdicional(false);
     return l;
+}
+
+TCvDbRadioGroup* CriaRadioBancario(QWidget* Pai, const QString& Nome, const QString& Titulo,
+                                   const QStringList& Itens, const QStringList& Valores, TDataSource* Fonte,
+                                   const QString& Campo) {
+    auto* r = new TCvDbRadioGroup(Pai);
+    r->setObjectName(Nome);
+    r->setTitle(Titulo);
+    r->SetItems(Itens);
+    r->SetValues(Valores);
+    r->SetColumns(int(Itens.size()));
+    r->SetDataSource(Fonte);
+    r->SetDataField(Campo);
+    r->setMinimumHeight(46);
+    return r;
+}
+
+void ColocaBotaoAoLado(QFormLayout* Layout, QWidget* Controle, QWidget* Botao) {
+    int linha = -1;
+    QFormLayout::ItemRole papel = QFormLayout::FieldRole;
+    Layout->getWidgetPosition(Controle, &linha, &papel);
+    if (linha < 0) return;
+    QLayoutItem* rotulo = Layout->itemAt(linha, QFormLayout::LabelRole);
+    QWidget* legenda = rotulo ? rotulo->widget() : nullptr;
+    Layout->takeRow(linha);
+    auto* lado = new QHBoxLayout;
+    lado->setContentsMargins(0, 0, 0, 0);
+    lado->addWidget(Controle, 1);
+    lado->addWidget(Botao);
+    Layout->insertRow(linha, legenda, lado);
 }
 
 void LigaImprimeLista(TCvToolBar* ToolBar, QWidget* Form, const QString& Abertura) {

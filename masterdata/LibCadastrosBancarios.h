@@ -3,6 +3,7 @@
 // queries, the print button that waits for the list report's opener, and the file dialogs of
 // logos and layout exports (replaceable by tests).
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -25,6 +26,16 @@ struct TDefLookup {
 };
 TCvDbLookupComboBox* CriaLookupBancario(QWidget* Pai, const TDefLookup& Def, TDataSource* Fonte,
                                         const QString& Campo);
+
+class QFormLayout;
+class TCvDbRadioGroup;
+
+// A radio group of the data panel: one item per column, each storing its value in the field.
+TCvDbRadioGroup* CriaRadioBancario(QWidget* Pai, const QString& Nome, const QString& Titulo,
+                                   const QStringList& Itens, const QStringList& Valores, TDataSource* Fonte,
+                                   const QString& Campo);
+// Puts Botao at the right of the control of its row of the form layout.
+void ColocaBotaoAoLado(QFormLayout* Layout, QWidget* Controle, QWidget* Botao);
 
 // "Imprime" opens the list report's selection, and is enabled only while its opener is registered.
 void LigaImprimeLista(TCvToolBar* ToolBar, QWidget* Form, const QString& Abertura);

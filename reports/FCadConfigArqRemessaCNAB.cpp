@@ -50,12 +50,9 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
     DbECDescricao = c.Campo<TCvDbEditChar>( u"DbECDescricao"_s, {},          u"DESCRICAO"_s, u"Descrição"_s, Obrigatorio);
     // clang-format on
     DbECDescricao->SetMaxLength(50);
-    DbRGPagarReceber = new TCvDbRadioGroup(PanelDados);
-    DbRGPagarReceber->setObjectName(u"DbRGPagarReceber"_s);
-    DbRGPagarReceber->SetItems({u"Receber"_s, u"Pagar"_s});
-    DbRGPagarReceber->SetValues({u"R"_s, u"P"_s});
-    DbRGPagarReceber->SetDataSource(DataSource());
-    DbRGPagarReceber->SetDataField(u"PAGARRECEBER"_s);
+    DbRGPagarReceber =
+        CriaRadioBancario(PanelDados, u"DbRGPagarReceber"_s, QString(), {u"Receber"_s, u"Pagar"_s},
+                          {u"R"_s, u"P"_s}, DataSource(), u"PAGARRECEBER"_s);
     DbRGPagarReceber->OnChange = [this](QObject*) {
         if (cds()->EmEdicao()) MontaListaCampos();
     };
@@ -196,7 +193,8 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
     botoes->addWidget(BtnExporta);
     botoes->addWidget(BtnImporta);
     botoes->addStretch();
-    campos_->addRow(botoes);
+    // the buttons work while browsing: they stay out of the data panel
+    if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
     connect(BtnExporta, &QPushButton::clicked, this, [this] {
         if (!ToolBar->RecarregaRegistroAtual()) return;
         AposAbrir();
@@ -228,7 +226,15 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() == dsInsert) cds()->FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
     };
-    ToolBar->OnAfterModoEdicao = [this](QObject*) { MontaListaCampos(); };
+    ToolBar->OnAfterModoEdicao = [this](QObject*) {
+        BtnExporta->setEnabled(false);
+        BtnImporta->setEnabled(false);
+        MontaListaCampos();
+    };
+    ToolBar->OnAfterModoConsulta = [this](QObject*) {
+        BtnExporta->setEnabled(true);
+        BtnImporta->setEnabled(true);
+    };
     ToolBar->BotaoImprime->setEnabled(false);
     resize(760, 900);
 }

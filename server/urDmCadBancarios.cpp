@@ -333,8 +333,16 @@ TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {
             cadastros::LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"dVencFinal"_s) +
             u"\n  and (:sInclueIdentificados = 'S' or coalesce(P.IDENTIFICADORPAGAMENTO, '') = '')\n"
             "order by P.DATAVENCIMENTO, P.DOCUMENTOPARCELA"_s);
-    AtualizaTabela(qDadosTitulosPagar, u"PARCPAGARRECEBER"_s, {u"PK"_s, u"IDENTIFICADORPAGAMENTO"_s});
-    NovoProvider(u"dspDadosTitulosPagar"_s, qDadosTitulosPagar);
+    // The writer stores only the payment identifier, and only on instalments of the user's
+    // companies (the instalment's company is its título's).
+    NovoUpdateSql(qDadosTitulosPagar, QString(),
+                  u"update PARCPAGARRECEBER set IDENTIFICADORPAGAMENTO = :IDENTIFICADORPAGAMENTO\n"
+                  "where PK = :OLD_PK"_s,
+                  QString());
+    auto& pagar = NovoProvider(u"dspDadosTitulosPagar"_s, qDadosTitulosPagar);
+    pagar.ChavesComEmpresa.push_back({u"PK"_s, u"select T.FK_EMPRESAS from PARCPAGARRECEBER P\n"
+                                               "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                                               "where P.PK = :PK"_s});
 }
 
 void RegistraModulosBancarios(TRegistroModulos& registro) {

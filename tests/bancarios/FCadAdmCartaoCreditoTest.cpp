@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QShowEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +81,23 @@ TEST_F(EmpresasTeste, AdministradoraNovaComCreditoEDebito) {
                     "QTDEDIASCREDITO is null"_s.arg(pk)),
               1);
     Fotografa(f.get(), u"FCadAdmCartaoCredito"_s);
+}
+
+TEST_F(EmpresasTeste, AdministradoraComContabilidadeMostraAsContas) {
+    // the forms are not put on the screen, whose size would bound their heights
+    QShowEvent mostra;
+    auto sem = std::make_unique<TCadAdmCartaoCredito>(nullptr);
+    ASSERT_TRUE(sem->Inicializa(0));
+    QApplication::sendEvent(sem.get(), &mostra);
+    EXPECT_FALSE(sem->GBContasContabeis->isVisibleTo(sem.get()));
+    Executa(u"update or insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, INTEGRACOMCONTABILIDADE) values "
+            u"(1, 1, "
+            "'S') matching (PK)"_s);
+    auto com = std::make_unique<TCadAdmCartaoCredito>(nullptr);
+    ASSERT_TRUE(com->Inicializa(0));
+    QApplication::sendEvent(com.get(), &mostra);
+    EXPECT_TRUE(com->GBContasContabeis->isVisibleTo(com.get()));
+    EXPECT_EQ(com->height() - sem->height(), 105);
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "masterdata/LibCadastrosBancarios.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +113,19 @@ TEST_F(ModeloChequeTeste, ExportaEImportaComNovaChave) {
     // a missing file saves nothing
     EXPECT_THROW(f->ImportaArquivo(pasta.filePath(u"nada.txt"_s)), std::exception);
     EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOCHEQUE"_s), 2);
+}
+
+TEST_F(ModeloChequeTeste, RotuloDoGrupoAzulEnquantoEditado) {
+    const QColor normal = f->LblExtenso1->palette().color(QPalette::WindowText);
+    QFocusEvent entra(QEvent::FocusIn), sai(QEvent::FocusOut);
+    QApplication::sendEvent(f->DbENColunaExtenso1, &entra);
+    EXPECT_EQ(f->LblExtenso1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    // leaving an edit that is not the group's last keeps it blue
+    QApplication::sendEvent(f->DbENColunaExtenso1, &sai);
+    EXPECT_EQ(f->LblExtenso1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QApplication::sendEvent(f->DbENTamanhoExtenso1, &sai);
+    EXPECT_EQ(f->LblExtenso1->palette().color(QPalette::WindowText), normal);
+    EXPECT_EQ(f->LblValor->palette().color(QPalette::WindowText), normal);
 }
 
 } // namespace

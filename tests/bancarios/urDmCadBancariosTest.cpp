@@ -306,4 +306,60 @@ TEST_F(CadBancarios, AdministradoraDoGrupoComTaxasEContas) {
                  std::exception);
 }
 
+TEST_F(CadBancarios, IdentificadorDePagamentoSoNasParcelasDaEmpresa) {
+    Executa({
+        "insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FORNECEDOR) values (100, 100, 'ACME', 1, 'S')",
+        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
+        "DOCUMENTO, "
+        "VALORORIGINAL, VALORTOTAL) values (500, 1, 'P', '2026-03-01', 100, 'T500', 0, 0)",
+        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
+        "DOCUMENTO, "
+        "VALORORIGINAL, VALORTOTAL) values (600, 3, 'P', '2026-03-01', 100, 'T600', 0, 0)",
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+        "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (501, 500, 1, "
+        "'P501', "
+        "'2026-04-01', 100, 100, 100, 'S')",
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+        "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (601, 600, 1, "
+        "'P601', "
+        "'2026-04-01', 100, 100, 100, 'S')",
+        "insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+        "values "
+        "(502, 501, 1, '2026-03-01')",
+        "insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+        "values "
+        "(602, 601, 1, '2026-03-01')",
+    });
+    auto s = c_.EntraMaria(u"DMConfigArquivosCNAB"_s, u"dspDadosTitulosPagar"_s);
+    TClientDataSet pagar;
+    TCenarioEmpresas::Abre(*s->prov, pagar,
+                           {{u"iFK_Empresas", kMatriz},
+                            {u"dPrevisaoInicial", u"30.12.1899"_s},
+                            {u"dPrevisaoFinal", u"30.12.1899"_s},
+                            {u"dVencInicial", u"30.12.1899"_s},
+                            {u"dVencFinal", u"30.12.1899"_s},
+                            {u"sInclueIdentificados", u"N"_s}});
+    ASSERT_EQ(pagar.RecordCount(), 1);
+    EXPECT_EQ(pagar.FieldByName(u"PK")->AsInteger(), 501);
+    pagar.Edit();
+    pagar.FieldByName(u"IDENTIFICADORPAGAMENTO")->SetAsString(u"ID501"_s);
+    pagar.Post();
+    ASSERT_EQ(pagar.ApplyUpdates(0), 0);
+    EXPECT_EQ(
+        c_.Conta(
+            u"select count(*) from PARCPAGARRECEBER where PK = 501 and IDENTIFICADORPAGAMENTO = 'ID501'"_s),
+        1);
+    // a row that names another company's instalment is refused
+    pagar.Edit();
+    pagar.FieldByName(u"PK")->SetAsInteger(601);
+    pagar.FieldByName(u"IDENTIFICADORPAGAMENTO")->SetAsString(u"ID601"_s);
+    pagar.Post();
+    EXPECT_GT(pagar.ApplyUpdates(-1), 0);
+    EXPECT_EQ(c_.Conta(u"select count(*) from PARCPAGARRECEBER where IDENTIFICADORPAGAMENTO = 'ID601'"_s), 0);
+    EXPECT_EQ(
+        c_.Conta(
+            u"select count(*) from PARCPAGARRECEBER where PK = 501 and IDENTIFICADORPAGAMENTO = 'ID501'"_s),
+        1);
+}
+
 } // namespace

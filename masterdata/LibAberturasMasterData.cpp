@@ -1,13 +1,20 @@
 #include "masterdata/LibAberturasMasterData.h"
 
 #include "client/LibAberturas.h"
+#include "masterdata/FCadAdmCartaoCredito.h"
+#include "masterdata/FCadAgencias.h"
+#include "masterdata/FCadBancos.h"
+#include "masterdata/FCadBeneficiarioContaCorrente.h"
+#include "masterdata/FCadConfigArqRetornoCNAB.h"
 #include "masterdata/FCadConfigLumetra.h"
+#include "masterdata/FCadContaCorrente.h"
 #include "masterdata/FCadEmpresa.h"
 #include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
 #include "masterdata/FCadLookups.h"
-#include "masterdata/FCadParametrosCodigosCadastros.h"
+#include "masterdata/FCadModeloCheque.h"
 #include "masterdata/FCadPaises.h"
+#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
 #include "masterdata/FLibCadFeriados.h"
@@ -80,4 +87,27 @@ void RegistraAberturasMasterData() {
         u"AbreLibCadImagens"_s,
         [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreLibCadImagens(o, pk(a))); },
         u"CadImagens"_s);
+    // the banking registers
+    struct TAberturaBancaria {
+        const char16_t* Abertura;
+        int (*Abre)(QWidget*, int);
+        const char16_t* Form;
+    };
+    static const TAberturaBancaria bancarias[] = {
+        {u"AbreCadBancos", &AbreCadBancos, u"CadBancos"},
+        {u"AbreCadAgencias", &AbreCadAgencias, u"CadAgencias"},
+        {u"AbreCadContaCorrente", &AbreCadContaCorrente, u"CadContaCorrente"},
+        {u"AbreCadBeneficiarioContaCorrente", &AbreCadBeneficiarioContaCorrente,
+         u"CadBeneficiarioContaCorrente"},
+        {u"AbreCadAdmCartaoCredito", &AbreCadAdmCartaoCredito, u"CadAdmCartaoCredito"},
+        {u"AbreCadModeloCheque", &AbreCadModeloCheque, u"CadModeloCheque"},
+        {u"AbreCadConfigArqRetornoCNAB", &AbreCadConfigArqRetornoCNAB, u"CadConfigArqRetornoCNAB"},
+    };
+    for (const TAberturaBancaria& b : bancarias) {
+        const auto abre = b.Abre;
+        RegistraAbertura(
+            QString::fromUtf16(b.Abertura),
+            [pk, abre](QWidget* o, const QVariantList& a) { return QVariant(abre(o, pk(a))); },
+            QString::fromUtf16(b.Form));
+    }
 }

@@ -1,4 +1,5 @@
 #include "reports/LibAberturasRelatorios.h"
+#include "reports/FCadConfigArqRemessaCNAB.h"
 
 #include "client/LibAberturas.h"
 #include "reports/FCadConfigRelatorios.h"
@@ -9,6 +10,7 @@
 using namespace Qt::StringLiterals;
 
 void RegistraAberturasRelatorios() {
+    RegistraAberturaConfigArqRemessaCNAB();
     RegistraAbertura(
         u"AbreLibCadConfigRelatorios"_s,
         [](QWidget* o, const QVariantList& a) {

@@ -2,6 +2,7 @@
 #include "server/LibLoginServidor.h"
 #include "server/URDMLib.h"
 #include "server/urDmCadastrosEmpresas.h"
+#include "server/urDmCadBancarios.h"
 #include "server/urDmCadClassificacoes.h"
 #include "server/urDmCadClientesFornecedores.h"
 #include "server/urDmCadastrosEntidades.h"

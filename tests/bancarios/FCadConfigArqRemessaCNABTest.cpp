@@ -1,0 +1,140 @@
+#include "reports/FCadConfigArqRemessaCNAB.h"
+#include "FixtureEmpresas.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
+#include "platform/dataset/Field.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RemessaTeste : public EmpresasTeste {
+protected:
+    void SetUp() override {
+        EmpresasTeste::SetUp();
+        Executa(
+            u"insert into CONFIGURACAOREMESSACNAB (PK, CODIGO, DESCRICAO, PAGARRECEBER) values (30, 1, 'ITAU 400', 'R')"_s);
+        Executa(
+            u"insert into AREAREMESSACNAB (PK, FK_CONFIGURACAOREMESSACNAB, FK_TIPOAREAARQUIVOCNAB, LINHA) "
+            "values (31, 30, 1, 1)"_s);
+        const char* campos[] = {
+            "(32, 31, 1, 2, null, '01', null)",
+            "(33, 31, 2, 3, 'NOSSONUMERO', null, null)",
+            "(34, 31, 3, 5, null, null, 'CalcBanco')",
+        };
+        for (const char* c : campos)
+            Executa(
+                u"insert into CAMPOSREMESSACNAB (PK, FK_AREAREMESSACNAB, ORDEM, TAMANHO, CAMPO, TEXTOFIXO, "
+                "CALCULADO) values "_s +
+                QString::fromLatin1(c));
+        f = std::make_unique<TCadConfigArqRemessaCNAB>(nullptr);
+        f->ToolBar->InclusaoEmLote = false;
+        ASSERT_TRUE(f->Inicializa(30));
+        f->AposAbrir();
+        f->show();
+    }
+    void TearDown() override {
+        f.reset();
+        EmpresasTeste::TearDown();
+    }
+    QList<int> Coluna(const char16_t* nome) {
+        QList<int> r;
+        TClientDataSet& ds = *f->cdsCampos();
+        for (ds.First(); !ds.Eof(); ds.Next())
+            r << ds.FieldByName(QString::fromUtf16(nome))->AsInteger();
+        return r;
+    }
+    std::unique_ptr<TCadConfigArqRemessaCNAB> f;
+};
+
+TEST_F(RemessaTeste, PosicoesEListaDeCamposNaEdicao) {
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->CalculaPosicoes();
+    EXPECT_EQ(Coluna(u"CalcPosicao"), (QList<int>{1, 3, 6}));
+    // the field list: the boleto data columns and the computed values, sorted
+    EXPECT_TRUE(f->CamposDisponiveis().contains(u"NOSSONUMERO"_s));
+    EXPECT_TRUE(f->CamposDisponiveis().contains(u"CalcFatorVencimento"_s));
+    EXPECT_FALSE(f->CamposDisponiveis().contains(u"IDENTIFICADORPAGAMENTO"_s));
+    // a formula naming a field outside the list is refused
+    EXPECT_TRUE(f->ValidaFormula(u"CalcBanco"_s));
+    EXPECT_FALSE(f->ValidaFormula(u"CAMPOQUENAOEXISTE"_s));
+    EXPECT_TRUE(Textos.contains(u"Expressão Inválida."_s));
+    f->ToolBar->BotaoCancela->Click();
+    Fotografa(f.get(), u"FCadConfigArqRemessaCNAB"_s);
+}
+
+TEST_F(RemessaTeste, CampoGravadoNaOrdemDoisEmpurraOsSeguintes) {
+    f->ToolBar->BotaoAltera->Click();
+    f->TBDCampos->ContinuaInclusao = false;
+    f->TBDCampos->BotaoInclue->Click();
+    TClientDataSet& ds = *f->cdsCampos();
+    ASSERT_EQ(ds.State(), dsInsert);
+    const int novo = ds.FieldByName(u"PK")->AsInteger();
+    ds.FieldByName(u"ORDEM")->SetAsInteger(2);
+    ds.FieldByName(u"TAMANHO")->SetAsInteger(4);
+    ds.FieldByName(u"TEXTOFIXO")->SetAsString(u"ABCD"_s);
+    f->TBDCampos->BotaoGrava->Click();
+    ASSERT_EQ(ds.State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
+    QList<int> ordens;
+    for (int pk : {32, novo, 33, 34}) {
+        ASSERT_TRUE(ds.Locate(u"PK"_s, pk));
+        ordens << ds.FieldByName(u"ORDEM")->AsInteger();
+    }
+    EXPECT_EQ(ordens, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Coluna(u"CalcPosicao"), (QList<int>{1, 3, 7, 10}));
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CAMPOSREMESSACNAB where PK = 34 and ORDEM = 4"_s), 1);
+}
+
+TEST_F(RemessaTeste, TextoFixoDigitadoLimpaColunaEFormula) {
+    f->ToolBar->BotaoAltera->Click();
+    TClientDataSet& ds = *f->cdsCampos();
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 33));
+    f->TBDCampos->BotaoAltera->Click();
+    ds.FieldByName(u"CALCULADO")->SetAsString(u"CalcBanco"_s);
+    QFocusEvent entra(QEvent::FocusIn);
+    QApplication::sendEvent(f->DbECTextoFixo, &entra);
+    f->DbECTextoFixo->setText(u"X"_s);
+    bool valido = true;
+    f->DbECTextoFixo->Corvane()->OnValida(f->DbECTextoFixo, valido);
+    EXPECT_TRUE(ds.FieldByName(u"CAMPO")->IsNull());
+    EXPECT_TRUE(ds.FieldByName(u"CALCULADO")->IsNull());
+    f->TBDCampos->BotaoCancela->Click();
+    f->ToolBar->BotaoCancela->Click();
+}
+
+TEST_F(RemessaTeste, ExportaEImportaCopiaComNovasChaves) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"remessa.txt"_s);
+    ASSERT_TRUE(f->ExportaArquivo(arquivo));
+    f->ImportaArquivo(arquivo);
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOREMESSACNAB"_s), 2);
+    const int novo = Valor(u"select PK from CONFIGURACAOREMESSACNAB where PK <> 30"_s).toInt();
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOREMESSACNAB where PK = %1 and CODIGO is null and "
+                    "DESCRICAO = 'ITAU 400' and PAGARRECEBER = 'R'"_s.arg(novo)),
+              1);
+    EXPECT_EQ(
+        Conta(
+            u"select count(*) from AREAREMESSACNAB where FK_CONFIGURACAOREMESSACNAB = %1 and PK <> 31"_s.arg(
+                novo)),
+        1);
+    EXPECT_EQ(
+        Conta(
+            u"select count(*) from CAMPOSREMESSACNAB C join AREAREMESSACNAB A on A.PK = C.FK_AREAREMESSACNAB "
+            "where A.FK_CONFIGURACAOREMESSACNAB = %1 and ((C.ORDEM = 1 and C.TEXTOFIXO = '01') or "
+            "(C.ORDEM = 2 and C.CAMPO = 'NOSSONUMERO') or (C.ORDEM = 3 and C.CALCULADO = 'CalcBanco'))"_s.arg(
+                novo)),
+        3);
+}
+
+} // namespace

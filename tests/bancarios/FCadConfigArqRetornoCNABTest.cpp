@@ -1,0 +1,112 @@
+#include "masterdata/FCadConfigArqRetornoCNAB.h"
+#include "FixtureEmpresas.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
+#include "platform/dataset/Field.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray LeArquivo(const QString& nome) {
+    QFile f(nome);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RetornoTeste : public EmpresasTeste {
+protected:
+    void SetUp() override {
+        EmpresasTeste::SetUp();
+        Executa(
+            u"insert into TIPOOCORRENCIARETORNOCNAB (PK, CODIGO, DESCRICAO) values (1, 1, 'LIQUIDAÇÃO')"_s);
+        Executa(
+            u"insert into CONFIGURACAORETORNOCNAB (PK, CODIGO, DESCRICAO, MASCARADATA, "
+            u"IDENTIFICADORDETAILVALOR, "
+            "IDENTIFICADORCOLUNA, IDENTIFICADORHEADERVALOR, IDENTIFICADORTRAILERVALOR, NUMERODOCUMENTOLINHA, "
+            "NUMERODOCUMENTOCOLUNA, NUMERODOCUMENTOTAMANHO, VALORPAGOLINHA, VALORPAGOCOLUNA, "
+            "VALORPAGOTAMANHO, "
+            "BAIXAPORDOCUMENTOPARCELA) values (40, 3, 'RETORNO ITAÚ', 'DDMMAA', '1', 1, '0', '9', 1, 63, 8, "
+            "1, "
+            "254, 13, 'N')"_s);
+        Executa(u"insert into OCORRENCIASRETORNOCNAB (PK, FK_TIPOOCORRENCIARETORNOCNAB, "
+                u"FK_CONFIGURACAORETORNOCNAB, "
+                "CODIGO) values (41, 1, 40, '06')"_s);
+        Executa(
+            u"insert into ERROSRETORNOCNAB (PK, FK_CONFIGURACAORETORNOCNAB, COLUNA) values (42, 40, 378)"_s);
+        f = std::make_unique<TCadConfigArqRetornoCNAB>(nullptr);
+        f->ToolBar->InclusaoEmLote = false;
+        ASSERT_TRUE(f->Inicializa(40));
+        f->show();
+    }
+    void TearDown() override {
+        f.reset();
+        EmpresasTeste::TearDown();
+    }
+    std::unique_ptr<TCadConfigArqRetornoCNAB> f;
+};
+
+TEST_F(RetornoTeste, ExportaNoFormatoDasSecoes) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"retorno.txt"_s);
+    ASSERT_TRUE(f->ExportaArquivo(arquivo));
+    EXPECT_EQ(LeArquivo(arquivo), LeArquivo(QStringLiteral(LUMETRA_SOURCE_DIR) +
+                                            u"/tests/fixtures/bancarios/config_retorno_cnab.txt"_s));
+    Fotografa(f.get(), u"FCadConfigArqRetornoCNAB"_s);
+}
+
+TEST_F(RetornoTeste, ImportaCopiaComNovasChavesSemCodigo) {
+    f->ImportaArquivo(QStringLiteral(LUMETRA_SOURCE_DIR) +
+                      u"/tests/fixtures/bancarios/config_retorno_cnab.txt"_s);
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAORETORNOCNAB"_s), 2);
+    const int novo = Valor(u"select PK from CONFIGURACAORETORNOCNAB where PK <> 40"_s).toInt();
+    EXPECT_EQ(f->cds()->PegaPk(), novo);
+    EXPECT_EQ(
+        Conta(u"select count(*) from CONFIGURACAORETORNOCNAB where PK = %1 and CODIGO is null and "
+              "DESCRICAO = 'RETORNO ITAÚ' and VALORPAGOCOLUNA = 254 and MASCARADATA = 'DDMMAA'"_s.arg(novo)),
+        1)
+        << Valor(
+               u"select coalesce(CODIGO, -1) || '|' || DESCRICAO || '|' || coalesce(VALORPAGOCOLUNA, -1) from CONFIGURACAORETORNOCNAB where PK = %1"_s
+                   .arg(novo))
+               .toString()
+               .toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from OCORRENCIASRETORNOCNAB where FK_CONFIGURACAORETORNOCNAB = %1 and "
+                    "CODIGO = '06' and PK <> 41"_s.arg(novo)),
+              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from ERROSRETORNOCNAB where FK_CONFIGURACAORETORNOCNAB = %1 and COLUNA = 378 "
+              "and PK <> 42"_s.arg(novo)),
+        1);
+}
+
+TEST_F(RetornoTeste, ImportaSecaoDesconhecidaNaoGravaNada) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"ruim.txt"_s);
+    QFile ruim(arquivo);
+    ASSERT_TRUE(ruim.open(QIODevice::WriteOnly));
+    ruim.write("\r\n@@@cdsConfigRetornoCNAB-G_ConfiguracaoRemessaCNAB..@@@\r\nPK=\r\nDESCRICAO=X\r\n$$$"
+               "\r\n@@@cdsOutra-G_X.cdsConfigRetornoCNAB.FK_ConfiguracaoRetornoCNAB@@@\r\nPK=\r\n$$$");
+    ruim.close();
+    EXPECT_THROW(f->ImportaArquivo(arquivo), std::exception);
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAORETORNOCNAB"_s), 1);
+    EXPECT_EQ(f->cds()->PegaPk(), 40);
+}
+
+TEST_F(RetornoTeste, ColunaDeErroUmaVezPorLayout) {
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->TBDErros->ContinuaInclusao = false;
+    f->TBDErros->BotaoInclue->Click();
+    f->cdsErros()->FieldByName(u"COLUNA")->SetAsInteger(378);
+    f->TBDErros->BotaoGrava->Click();
+    EXPECT_NE(f->cdsErros()->State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
+    f->TBDErros->BotaoCancela->Click();
+    f->ToolBar->BotaoCancela->Click();
+    EXPECT_EQ(Conta(u"select count(*) from ERROSRETORNOCNAB"_s), 1);
+}
+
+} // namespace

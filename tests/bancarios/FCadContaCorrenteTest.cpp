@@ -1,0 +1,182 @@
+#include "masterdata/FCadContaCorrente.h"
+#include "FixtureEmpresas.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCheckBox.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibEditChar.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
+#include "masterdata/LibCadastrosBancarios.h"
+#include "platform/dataset/Field.h"
+
+#include <QGroupBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ContaCorrenteTeste : public EmpresasTeste {
+protected:
+    void SetUp() override {
+        EmpresasTeste::SetUp();
+        Executa(
+            u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO) values (901, 756, 'SICOOB', 'SICOOB')"_s);
+        Executa(
+            u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (905, 901, '0123', 'CENTRO')"_s);
+        Executa(
+            u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (906, 901, '0456', 'BAIRRO')"_s);
+    }
+    std::unique_ptr<TCadContaCorrente> Abre(int pk = 0) {
+        auto f = std::make_unique<TCadContaCorrente>(nullptr);
+        f->ToolBar->InclusaoEmLote = false;
+        EXPECT_TRUE(f->Inicializa(pk));
+        f->show();
+        return f;
+    }
+};
+
+TEST_F(ContaCorrenteTeste, NovaContaComSeusPadroes) {
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    TClientDataSet& ds = *f->cds();
+    EXPECT_EQ(ds.FieldByName(u"FK_TIPOCONTA")->AsInteger(), 1);
+    EXPECT_EQ(ds.FieldByName(u"FK_TIPOCHAVEPIX")->AsInteger(), 1);
+    EXPECT_EQ(ds.FieldByName(u"ATIVO")->AsString(), u"S"_s);
+    EXPECT_EQ(ds.FieldByName(u"GERACODIGOLOTEREMESSA")->AsString(), u"N"_s);
+    EXPECT_EQ(ds.FieldByName(u"FK_EMPRESAS")->AsInteger(), cenario::kMatriz);
+    EXPECT_FALSE(f->DbECChavePix->isEnabled());
+    EXPECT_FALSE(f->DbENUltimoCodigoLoteRemessa->isEnabled());
+    // another PIX key type opens the key; type 1 again empties it
+    ds.FieldByName(u"FK_TIPOCHAVEPIX")->SetAsInteger(2);
+    f->AplicaTipoChavePix();
+    EXPECT_TRUE(f->DbECChavePix->isEnabled());
+    ds.FieldByName(u"CHAVEPIX")->SetAsString(u"financeiro@empresa.com.br"_s);
+    ds.FieldByName(u"FK_TIPOCHAVEPIX")->SetAsInteger(1);
+    f->AplicaTipoChavePix();
+    EXPECT_TRUE(ds.FieldByName(u"CHAVEPIX")->IsNull());
+    // batch numbering opens the last batch, cleared sets it to 0
+    f->DbCBGeraCodigoLoteRemessa->click();
+    EXPECT_TRUE(f->DbENUltimoCodigoLoteRemessa->isEnabled());
+    ds.FieldByName(u"ULTIMOCODIGOLOTEREMESSA")->SetAsInteger(15);
+    f->DbCBGeraCodigoLoteRemessa->click();
+    EXPECT_EQ(ds.FieldByName(u"ULTIMOCODIGOLOTEREMESSA")->AsInteger(), 0);
+    EXPECT_FALSE(f->DbENUltimoCodigoLoteRemessa->isEnabled());
+
+    ds.FieldByName(u"FK_AGENCIAS")->SetAsInteger(905);
+    ds.FieldByName(u"CONTACORRENTE")->SetAsString(u"12345"_s);
+    // a wallet: boleto numbering on, cleared sets the start to 0 and locks it, ticked unlocks at 0
+    f->TBarDCarteiras->ContinuaInclusao = false;
+    f->TBarDCarteiras->BotaoInclue->Click();
+    TClientDataSet& w = *f->cdsCarteiras();
+    ASSERT_EQ(w.State(), dsInsert);
+    EXPECT_EQ(w.FieldByName(u"GERANUMEROBOLETO")->AsString(), u"S"_s);
+    EXPECT_EQ(w.FieldByName(u"FORMAEMISSAOBOLETO")->AsString(), u"G"_s);
+    EXPECT_EQ(w.FieldByName(u"PROTESTODIASUTEIS")->AsString(), u"N"_s);
+    EXPECT_EQ(w.FieldByName(u"DIASPARACREDITO")->AsInteger(), 1);
+    EXPECT_EQ(w.FieldByName(u"USAQRCODE")->AsString(), u"N"_s);
+    EXPECT_EQ(w.FieldByName(u"ATIVO")->AsString(), u"S"_s);
+    w.FieldByName(u"CODIGO")->SetAsInteger(109);
+    w.FieldByName(u"NUMEROULTIMOBOLETO")->SetAsString(u"500"_s);
+    EXPECT_TRUE(f->DbECNumeroUltimoBoleto->isEnabled());
+    f->DbCBGeraNumeroBoleto->click();
+    EXPECT_EQ(w.FieldByName(u"NUMEROULTIMOBOLETO")->AsString(), u"0"_s);
+    EXPECT_FALSE(f->DbECNumeroUltimoBoleto->isEnabled());
+    f->DbCBGeraNumeroBoleto->click();
+    EXPECT_TRUE(f->DbECNumeroUltimoBoleto->isEnabled());
+    EXPECT_EQ(w.FieldByName(u"NUMEROULTIMOBOLETO")->AsString(), u"0"_s);
+    f->TBarDCarteiras->BotaoGrava->Click();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Conta(u"select count(*) from CONTACORRENTE where CONTACORRENTE = '12345' and FK_EMPRESAS = 1 and "
+              "FK_TIPOCONTA = 1 and FK_TIPOCHAVEPIX = 1 and ATIVO = 'S' and GERACODIGOLOTEREMESSA = 'N'"_s),
+        1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from CARTEIRASCONTACORRENTE where CODIGO = 109 and NUMEROULTIMOBOLETO = '0' "
+              "and GERANUMEROBOLETO = 'S'"_s),
+        1);
+    Fotografa(f.get(), u"FCadContaCorrente"_s);
+}
+
+TEST_F(ContaCorrenteTeste, NumeroUnicoPorAgenciaEEmpresa) {
+    Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE) values (70, 1, 905, '100')"_s);
+    Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE) values (71, 2, 905, 'X''1')"_s);
+    auto f = Abre();
+    struct Caso {
+        int agencia;
+        const char16_t* numero;
+        bool aceita;
+    };
+    const Caso casos[] = {
+        {906, u"100", true},  // the same number under another agency
+        {905, u"X'1", true},  // a number of another company
+        {905, u"100", false}, // twice under one agency of one company
+    };
+    for (const Caso& c : casos) {
+        Textos.clear();
+        f->ToolBar->BotaoInclue->Click();
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        f->cds()->FieldByName(u"FK_AGENCIAS")->SetAsInteger(c.agencia);
+        f->cds()->FieldByName(u"CONTACORRENTE")->SetAsString(QString::fromUtf16(c.numero));
+        EXPECT_EQ(f->ContaValida(), c.aceita) << c.agencia;
+        EXPECT_EQ(Textos.contains(u"Conta já existe, verifique os códigos da Conta e Agência"_s), !c.aceita);
+        f->ToolBar->BotaoCancela->Click();
+    }
+}
+
+TEST_F(ContaCorrenteTeste, ContaDuplDescontadasLimpaApagaSoAquelaLinha) {
+    Executa(u"update or insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, INTEGRACOMCONTABILIDADE) values "
+            u"(1, 1, 'S') "
+            "matching (PK)"_s);
+    for (const char* sql : {
+             "insert into PLANOCONTASCONTABIL (PK, FK_GRUPOEMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, "
+             "SINTETICO) "
+             "values (1, 10, '1.1.02.001', '101', 'BANCO', 'N')",
+             "insert into PLANOCONTASCONTABIL (PK, FK_GRUPOEMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, "
+             "SINTETICO) "
+             "values (2, 10, '1.1.02', '102', 'BANCOS', 'S')",
+             "insert into PLANOCONTASCONTABIL (PK, FK_GRUPOEMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, "
+             "SINTETICO) "
+             "values (3, 10, '2.1.05.001', '201', 'DUPLICATAS', 'N')",
+             "insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, FK_TIPOCONTA, "
+             "FK_TIPOCHAVEPIX, "
+             "ATIVO) values (70, 1, 905, '100', 1, 1, 'S')",
+             "insert into CONTACONTABILANALITICA (PK, FK_CONTACORRENTE, FK_EMPRESAS, FK_TIPOCONTACONTABIL, "
+             "CONTA) "
+             "values (81, 70, 1, 4, '1.1.02.001')",
+             "insert into CONTACONTABILANALITICA (PK, FK_CONTACORRENTE, FK_EMPRESAS, FK_TIPOCONTACONTABIL, "
+             "CONTA) "
+             "values (82, 70, 1, 5, '2.1.05.001')",
+             "insert into CONTACONTABILANALITICA (PK, FK_CONTACORRENTE, FK_EMPRESAS, FK_TIPOCONTACONTABIL, "
+             "CONTA) "
+             "values (83, 70, 1, 6, '2.1.05.001')",
+             "insert into CONTACONTABILANALITICA (PK, FK_CONTACORRENTE, FK_EMPRESAS, FK_TIPOCONTACONTABIL, "
+             "CONTA) "
+             "values (84, 70, 2, 5, '2.1.05.001')",
+         })
+        Executa(QString::fromUtf8(sql));
+    auto f = Abre(70);
+    ASSERT_TRUE(f->GBDadosContabeis->isVisible());
+    EXPECT_EQ(f->ECContaDuplDescontadas->text(), u"2.1.05.001"_s);
+    // the reduced code is accepted; a synthetic account is refused for the bank account only
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->ECContaContabil->setText(u"102"_s);
+    EXPECT_FALSE(ValidaContaContabil(f->ECContaContabil, true));
+    EXPECT_TRUE(Textos.contains(u"Não é permitido lançamentos em Contas Contábeis Sintéticas."_s));
+    f->ECContaContabil->setText(u"101"_s);
+    EXPECT_TRUE(ValidaContaContabil(f->ECContaContabil, true));
+    EXPECT_EQ(f->ECContaContabil->text(), u"1.1.02.001"_s);
+    f->ECContaDuplDescontadas->setText(QString());
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CONTACONTABILANALITICA where PK = 82"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from CONTACONTABILANALITICA where PK in (81, 83, 84)"_s), 3);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "client/LibAberturas.h"
 #include "reports/FCadConfigRelatorios.h"
+#include "reports/FSelConsultaEntidades.h"
 #include "reports/FSelRelatorioGrupoEntidades.h"
 #include "reports/FSelRelatorioRegiao.h"
 
@@ -21,6 +22,11 @@ void RegistraAberturasRelatorios() {
     });
     RegistraAbertura(u"AbreSelRelatorioRegiao"_s, [](QWidget* o, const QVariantList&) {
         AbreSelRelatorioRegiao(o);
+        return QVariant();
+    });
+    // the print of the customer (0) and supplier (1) registers
+    RegistraAbertura(u"AbreSelConsultaEntidades"_s, [](QWidget* o, const QVariantList& a) {
+        AbreSelConsultaEntidades(o, a.isEmpty() ? 0 : a.first().toInt());
         return QVariant();
     });
 }

@@ -26,6 +26,7 @@
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Exceptions.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
@@ -433,6 +434,8 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
 }
 
 TCadEntidadesBase::~TCadEntidadesBase() {
+    // the radio group reports every display of its field, also while the base closes the data
+    RGPessoa->OnChange = nullptr;
     for (auto* l : findChildren<TCvDbLookupComboBox*>())
         l->SetCDSExplicito(nullptr);
     contaContabil_->SetDataSetField(nullptr);
@@ -516,11 +519,14 @@ TCvDbLookupComboBox* TCadEntidadesBase::LookupSql(QWidget* Pai, TDataSource* Fon
     l->ListFieldLength = u"60;200"_s;
     l->SetDataSource(Fonte);
     l->SetDataField(Campo);
-    for (const QString& p : {u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s})
-        if (Sql.contains(u":"_s + p)) l->Params().CreateParam(ftInteger, p);
-    l->OnBeforeAtivaSelect = [l](QObject*) {
-        if (Ambiente) Ambiente->SetParamEmpresa(l->Params(), u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
-    };
+    // the company and its group, set before each query of a lookup kept per owner
+    if (Sql.contains(u":FK_EMPRESAS"_s)) {
+        l->Params().CreateParam(ftInteger, u"FK_EMPRESAS"_s);
+        l->Params().CreateParam(ftInteger, u"FK_GRUPOEMPRESAS"_s);
+        l->OnBeforeAtivaSelect = [l](QObject*) {
+            if (Ambiente) Ambiente->SetParamEmpresa(l->Params(), u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
+        };
+    }
     if (!Abertura.isEmpty()) {
         l->SetBotaoAdicional(AberturaRegistrada(Abertura));
         l->OnClickBtnAdicional = [this, l, Abertura](QObject*, int& pk) {
@@ -905,6 +911,11 @@ void TCadEntidadesBase::RegistraGravaContas() {
     auto* grava = static_cast<TBtnGrava*>(ToolBar->BotaoGrava);
     grava->OnBeforePost = [this](TCustomButton* b) {
         try {
+            // the accounts' tab may be hidden behind another: its check runs here too
+            if (PCEntidade->indexOf(TSDadosContabeis) >= 0)
+                for (auto* ed : {EdContaContabil, EdContaCreditos})
+                    if (ContaSintetica(ed->text()))
+                        throw Exception(u"Não é permitido lançamentos em Contas Contábeis Sintéticas."_s);
             AntesDeGravar();
         } catch (const std::exception& e) {
             Mensagem(QString::fromUtf8(e.what()), 1, 2);

@@ -46,11 +46,13 @@ TCvDbLookupComboBox* Lookup(QWidget* Pai, const QString& Nome, const QString& Sq
         c->SetSQL(Sql);
         c->ListNomeTabelas = Alias;
         c->ListField = Alias + u"."_s + Codigo + u";"_s + Alias + u"."_s + Descricao;
-        for (const QString& p : {u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s})
-            if (Sql.contains(u":"_s + p)) c->Params().CreateParam(ftInteger, p);
-        c->OnBeforeAtivaSelect = [c](QObject*) {
-            if (Ambiente) Ambiente->SetParamEmpresa(c->Params(), u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
-        };
+        if (Sql.contains(u":FK_EMPRESAS"_s)) {
+            c->Params().CreateParam(ftInteger, u"FK_EMPRESAS"_s);
+            c->Params().CreateParam(ftInteger, u"FK_GRUPOEMPRESAS"_s);
+            c->OnBeforeAtivaSelect = [c](QObject*) {
+                if (Ambiente) Ambiente->SetParamEmpresa(c->Params(), u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
+            };
+        }
     } else {
         c->ListField = Codigo + u";"_s + Descricao;
     }

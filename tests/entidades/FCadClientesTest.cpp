@@ -38,14 +38,15 @@ protected:
 };
 
 TEST_F(CadClientes, IncluiPreenchidoPelaPesquisaEGravaSatelitesNumaTransacao) {
-    Configuracao(u"INTEGRACOMCONTABILIDADE, USADADOSPESSOAFISICA"_s, u"'S', 'S'"_s);
+    Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'S'"_s);
+    ConfiguracaoLoja(u"USADADOSPESSOAFISICA"_s, u"'S'"_s);
     Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, DESCRICAO, SINTETICO) values "
             "(1, 1, '1.1.2.01', 'CLIENTES', 'N')"_s);
     Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, DESCRICAO, SINTETICO) values "
             "(2, 1, '1.1.2', 'ATIVO CIRCULANTE', 'S')"_s);
     Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, DESCRICAO, SINTETICO) values "
             "(3, 1, '2.1.5.01', 'ADIANTAMENTOS', 'N')"_s);
-    Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (1, 1, 'BANCO DO BRASIL')"_s);
+    Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (900, 900, 'BANCO TESTE')"_s);
     auto f = Abre<TCadClientes>(0);
     EXPECT_GE(f->PCEntidade->indexOf(f->TSDadosContabeis), 0);
     EXPECT_TRUE(f->PCEntidade->isTabVisible(f->PCEntidade->indexOf(f->TSAdicional)));
@@ -103,7 +104,7 @@ TEST_F(CadClientes, IncluiPreenchidoPelaPesquisaEGravaSatelitesNumaTransacao) {
     EXPECT_EQ(b->FieldByName(u"ATIVO")->AsString(), u"S"_s);
     b->FieldByName(u"PK")->SetAsInteger(9003);
     b->FieldByName(u"FK_ENTIDADES")->SetAsInteger(pk);
-    b->FieldByName(u"FK_BANCOS")->SetAsInteger(1);
+    b->FieldByName(u"FK_BANCOS")->SetAsInteger(900);
     b->FieldByName(u"AGENCIA")->SetAsString(u"1234"_s);
     b->FieldByName(u"NUMEROCONTA")->SetAsString(u"55555-5"_s);
     b->Post();
@@ -334,7 +335,9 @@ TEST_F(CadClientes, CadeiaDeEnderecosComESemEnderecoReduzido) {
     const Caso casos[] = {{u"'N'", {2, 3, 4}}, {u"'S'", {2}}};
     for (const Caso& caso : casos) {
         Executa(u"delete from CONFIGURACAOFINANCEIRO"_s);
-        Configuracao(u"ENDERECOREDUZIDOCLIENTE"_s, QString::fromUtf16(caso.reduzido));
+        Executa(u"delete from CONFIGURACAOLOJA"_s);
+        Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'N'"_s);
+        ConfiguracaoLoja(u"ENDERECOREDUZIDOCLIENTE"_s, QString::fromUtf16(caso.reduzido));
         auto f = Abre<TCadClientes>(0);
         Pesquisa(*f, ComDocumento(QString::fromUtf16(kCnpj)));
         f->ToolBar->BotaoInclue->Click();

@@ -9,6 +9,7 @@
 #include "masterdata/LibCadEntidadesBase.h"
 #include "platform/dataset/Field.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 class EntidadesTeste : public EmpresasTeste {
@@ -35,8 +36,12 @@ protected:
                     .arg(empresa == 0 ? u"null"_s : QString::number(empresa),
                          grupo == 0 ? u"null"_s : QString::number(grupo), cpf.isEmpty() ? u"'S'"_s : u"'N'"_s));
     }
+    // The financial configuration of company 1 and the store's flags beside it.
     void Configuracao(const QString& colunas, const QString& valores) {
         Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, %1) values (1, 1, %2)"_s.arg(colunas, valores));
+    }
+    void ConfiguracaoLoja(const QString& colunas, const QString& valores) {
+        Executa(u"insert into CONFIGURACAOLOJA (PK, FK_EMPRESAS, %1) values (1, 1, %2)"_s.arg(colunas, valores));
     }
     template <class F>
     std::unique_ptr<F> Abre(int pk) {

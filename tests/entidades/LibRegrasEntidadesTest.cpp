@@ -207,7 +207,7 @@ TEST(RegrasEntidades, SoDocumentosQueNaoSaoProgramasSaoAbertos) {
     for (const Caso& c : casos) {
         QString motivo;
         EXPECT_EQ(DocumentoPodeSerAberto(c.arquivo, motivo), c.abre) << c.arquivo.toStdString();
-        if (!c.abre) EXPECT_FALSE(motivo.isEmpty());
+        EXPECT_EQ(motivo.isEmpty(), c.abre);
     }
     QString motivo;
     DocumentoPodeSerAberto(dir.filePath(u"sumiu.pdf"_s), motivo);

@@ -317,9 +317,16 @@ void TCadClientes::AntesDeGravar() {
             if (complemento_->State() == dsEdit || complemento_->State() == dsInsert) complemento_->Cancel();
             ApagaTodosRegistros(*complemento_);
         }
-    } else {
-        if (complemento_->Active() && (complemento_->State() == dsEdit || complemento_->State() == dsInsert))
-            complemento_->Post();
+    } else if (complemento_->Active() && !complemento_->IsEmpty()) {
+        // a row started before the new entity had its key
+        const int pk = cds()->PegaPk();
+        if (complemento_->FieldByName(u"FK_ENTIDADES")->AsInteger() != pk) {
+            if (complemento_->State() == dsBrowse) complemento_->Edit();
+            complemento_->FieldByName(u"FK_ENTIDADES")->SetAsInteger(pk);
+        }
+        if (complemento_->State() == dsEdit || complemento_->State() == dsInsert) complemento_->Post();
+    }
+    if (!Juridica()) {
         cds()->FieldByName(u"CNPJ")->SetValue(QVariant());
         cds()->FieldByName(u"INSCRICAOESTADUAL")->SetValue(QVariant());
     }

@@ -732,14 +732,20 @@ void TCadEntidadesBase::AplicaFiltrosTipos(bool Juridica_, bool Confirmada) {
 }
 
 void TCadEntidadesBase::ClicaPessoa() {
-    const bool juridica = Juridica();
-    AplicaFiltrosTipos(juridica, false);
+    // the group tells its choice before it writes the field: the field follows it here
+    const bool juridica = RGPessoa->Value().isEmpty() ? Juridica() : RGPessoa->Value() != u"N"_s;
+    TField* campo = cds()->Active() ? cds()->FieldByName(u"PESSOAJURIDICA") : nullptr;
     const bool emEdicao = ToolBar->Estado == 1 || ToolBar->Estado == 2;
-    if (juridica != pessoaAoEntrar_ && emEdicao && !preenchendoPesquisa_ && !cancelaClicado_) {
+    if (campo && cds()->EmEdicao() && campo->AsString() != RGPessoa->Value() && !RGPessoa->Value().isEmpty())
+        campo->SetAsString(RGPessoa->Value());
+    AplicaFiltrosTipos(juridica, false);
+    if (juridica != pessoaAoEntrar_ && emEdicao && cds()->EmEdicao() && !preenchendoPesquisa_ && !cancelaClicado_) {
         if (TemDadosDoOutroTipo(juridica, DadosPessoaFisica(), cds()->FieldByName(u"CNPJ")->AsString(),
                                 cds()->FieldByName(u"INSCRICAOESTADUAL")->AsString()) &&
             Mensagem(PerguntaTrocaPessoa(juridica), 3, 2) != 6) {
-            cds()->FieldByName(u"PESSOAJURIDICA")->SetAsString(pessoaAoEntrar_ ? u"S"_s : u"N"_s);
+            const QString antiga = pessoaAoEntrar_ ? u"S"_s : u"N"_s;
+            campo->SetAsString(antiga);
+            RGPessoa->SetValue(antiga);
             AplicaFiltrosTipos(pessoaAoEntrar_, false);
             HabilitaPorPessoa();
             cancelaClicado_ = false;
@@ -829,9 +835,15 @@ void TCadEntidadesBase::SaiCep() {
     if (cep == cepAoEntrar_) return;
     if (e->FieldByName(u"CEP")->AsString() != cep) e->FieldByName(u"CEP")->SetAsString(cep);
     cepAoEntrar_ = cep;
-    PreencheEnderecoPorCep(cep, Enderecos.DataSet, u"ENDERECO"_s, u"BAIRRO"_s, u"CIDADE"_s, u"CODIGOMUNICIPIO"_s,
-                           TTextoUF{[this] { return DbLCBEstado->GetAsTextSemLiterais(); },
-                                    [this](const QString& uf) { DbLCBEstado->AtribuiTexto(uf); }});
+    try {
+        PreencheEnderecoPorCep(cep, Enderecos.DataSet, u"ENDERECO"_s, u"BAIRRO"_s, u"CIDADE"_s,
+                               u"CODIGOMUNICIPIO"_s,
+                               TTextoUF{[this] { return DbLCBEstado->GetAsTextSemLiterais(); },
+                                        [this](const QString& uf) { DbLCBEstado->AtribuiTexto(uf); }});
+    } catch (const std::exception& e) {
+        // without the postal database the address is typed
+        Mensagem(QString::fromUtf8(e.what()), 1, 2);
+    }
 }
 
 // --- accounting accounts -----------------------------------------------------------------------

@@ -68,7 +68,7 @@ TEST_F(CadFornecedores, EmitenteDaNFeComCpfEPaisDesconhecido) {
     TClientDataSet* t = f->Telefones.DataSet;
     ASSERT_EQ(t->RecordCount(), 1);
     EXPECT_EQ(t->FieldByName(u"FK_TIPOTELEFONE")->AsInteger(), 2);
-    EXPECT_EQ(t->FieldByName(u"TELEFONE")->AsString(), u"(11)3333-4444"_s);
+    EXPECT_EQ(t->FieldByName(u"TELEFONE")->AsString(), u"(11) 3333-4444"_s);
     Define(*f, u"CODIGO", 700);
     const int pk = f->cds()->PegaPk();
     f->ToolBar->BotaoGrava->Click();

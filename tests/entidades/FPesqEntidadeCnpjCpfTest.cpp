@@ -5,8 +5,6 @@
 #include "masterdata/FConsultaDadosReceitaFederal.h"
 #include "masterdata/FPesqEntidadeCnpjCpf.h"
 #include "masterdata/LibConsultaReceita.h"
-#include "platform/dataset/DataPacket.h"
-#include "platform/dataset/Params.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,36 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The postal database with one CEP.
-class CorreioUmCep : public TDataProvider {
-public:
-    QByteArray GetRecords(const TParams& params, const QString&, bool metadataOnly) override {
-        std::vector<TFieldDef> campos;
-        for (const char* n : {"sTipo", "sLogradouro", "sBairro", "sCidade", "sUF"}) {
-            TFieldDef d;
-            d.Name = QString::fromLatin1(n);
-            d.DataType = ftString;
-            d.Size = 60;
-            campos.push_back(d);
-        }
-        TFieldDef i;
-        i.Name = u"iCodigoIbge"_s;
-        i.DataType = ftInteger;
-        campos.push_back(i);
-        TPacketWriter w(campos, metadataOnly);
-        const TParam* cep = params.FindParam(u"sCep");
-        if (!metadataOnly && cep && cep->Value().toString() == u"20040020"_s) {
-            w.BeginRow();
-            for (const char16_t* v : {u"RUA", u"DA ASSEMBLEIA", u"CENTRO", u"RIO DE JANEIRO", u"RJ"})
-                w.WriteString(v);
-            w.WriteInteger(3304557);
-            w.EndRow();
-        }
-        return w.Finish();
-    }
-    TApplyResult ApplyUpdates(const QByteArray&, int) override { return {}; }
-};
 
 class PesqEntidade : public EntidadesTeste {
 protected:
@@ -130,8 +98,6 @@ TEST_F(PesqEntidade, DadosDaReceitaComMunicipioPeloCep) {
         c.Endereco = servico.Endereco();
         return CriaConsultaReceitaHttp(c);
     };
-    CorreioUmCep correio;
-    DMLumetra->cdsCorreio->SetProvider(&correio);
     TPesqEntidadeCnpjCpf f(nullptr);
     DigitaDocumento(f, u"11.222.333/0001-81"_s);
     QTimer::singleShot(50, [] {
@@ -152,7 +118,6 @@ TEST_F(PesqEntidade, DadosDaReceitaComMunicipioPeloCep) {
     EXPECT_EQ(r.Cep, u"20040-020"_s);
     EXPECT_EQ(r.CodigoMunicipio, 3304557);
     EXPECT_EQ(r.CnpjCpf, u"11.222.333/0001-81"_s);
-    DMLumetra->cdsCorreio->SetProvider(nullptr);
     CriaConsultaReceita = anterior;
 }
 

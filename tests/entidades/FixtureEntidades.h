@@ -7,10 +7,42 @@
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
 #include "masterdata/LibCadEntidadesBase.h"
+#include "platform/dataset/DataPacket.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Params.h"
 
 #include <QLineEdit>
 #include <QTest>
+
+// The postal database with one CEP.
+class CorreioUmCep : public TDataProvider {
+public:
+    QByteArray GetRecords(const TParams& params, const QString&, bool metadataOnly) override {
+        std::vector<TFieldDef> campos;
+        for (const char* n : {"sTipo", "sLogradouro", "sBairro", "sCidade", "sUF"}) {
+            TFieldDef d;
+            d.Name = QString::fromLatin1(n);
+            d.DataType = ftString;
+            d.Size = 60;
+            campos.push_back(d);
+        }
+        TFieldDef i;
+        i.Name = u"iCodigoIbge"_s;
+        i.DataType = ftInteger;
+        campos.push_back(i);
+        TPacketWriter w(campos, metadataOnly);
+        const TParam* cep = params.FindParam(u"sCep");
+        if (!metadataOnly && cep && cep->Value().toString() == u"20040020"_s) {
+            w.BeginRow();
+            for (const char16_t* v : {u"RUA", u"DA ASSEMBLEIA", u"CENTRO", u"RIO DE JANEIRO", u"RJ"})
+                w.WriteString(v);
+            w.WriteInteger(3304557);
+            w.EndRow();
+        }
+        return w.Finish();
+    }
+    TApplyResult ApplyUpdates(const QByteArray&, int) override { return {}; }
+};
 
 class EntidadesTeste : public EmpresasTeste {
 protected:
@@ -21,7 +53,13 @@ protected:
         Executa(u"insert into TIPOBLOQUEIOENTIDADES (PK, CODIGO, DESCRICAO) values (1, 1, 'LIBERADO')"_s);
         Executa(u"insert into PAISES (PK, NOME, CODIGOBACEN) values (2, 'Argentina', 639)"_s);
         Executa(u"alter sequence G_ENTIDADES restart with 1000"_s);
+        DMLumetra->cdsCorreio->SetProvider(&correio_);
     }
+    void TearDown() override {
+        if (DMLumetra) DMLumetra->cdsCorreio->SetProvider(nullptr);
+        EmpresasTeste::TearDown();
+    }
+    CorreioUmCep correio_;
     // An entity of group 10 with its roles ("CFTD" letters ticked).
     void Entidade(int pk, int codigo, const QString& nome, const QString& papeis, const QString& cnpj = {},
                   const QString& cpf = {}, int empresa = 0, int grupo = cenario::kGrupoNorte) {

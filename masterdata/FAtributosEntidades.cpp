@@ -1,5 +1,6 @@
 #include "masterdata/FAtributosEntidades.h"
 
+#include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbLookupComboBox.h"
@@ -10,7 +11,6 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "client/LibFuncoesSeguranca.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -20,8 +20,8 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,9 +52,10 @@ TAtributosEntidades::TAtributosEntidades(QWidget* owner) : QDialog(owner) {
     DbLCBEntidade->setObjectName(u"DbLCBEntidade"_s);
     DbLCBEntidade->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
     DbLCBEntidade->SetProviderName(NomeProviderGenerico);
-    DbLCBEntidade->SetSQL(u"Select E.PK, E.CODIGO, E.NOME, E.NOMEREDUZIDO, E.CNPJ, E.CPF From ENTIDADES E Where "
-                          "(E.FK_EMPRESAS = :FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and "
-                          "ClausulaLookup"_s);
+    DbLCBEntidade->SetSQL(
+        u"Select E.PK, E.CODIGO, E.NOME, E.NOMEREDUZIDO, E.CNPJ, E.CPF From ENTIDADES E Where "
+        "(E.FK_EMPRESAS = :FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and "
+        "ClausulaLookup"_s);
     DbLCBEntidade->ListNomeTabelas = u"E"_s;
     DbLCBEntidade->SetKeyField(u"PK"_s);
     DbLCBEntidade->SetKeyFieldDisplay(u"CODIGO"_s);
@@ -77,8 +78,8 @@ TAtributosEntidades::TAtributosEntidades(QWidget* owner) : QDialog(owner) {
     DbLCBEntidade->SetEditAssociado(associado);
     DbLCBEntidade->OnAfterDisplayEdits = [this](QObject*) {
         TClientDataSet* l = DbLCBEntidade->DataSetLookup();
-        const bool escolhida = !DbLCBEntidade->GetAsTextSemLiterais().trimmed().isEmpty() && l && l->Active() &&
-                               !l->IsEmpty();
+        const bool escolhida =
+            !DbLCBEntidade->GetAsTextSemLiterais().trimmed().isEmpty() && l && l->Active() && !l->IsEmpty();
         CarregaEntidade(escolhida ? l->FieldByName(u"PK")->AsInteger() : 0);
     };
     auto* h = new QHBoxLayout;
@@ -174,7 +175,8 @@ bool TAtributosEntidades::Confirma() {
         Mensagem(QString::fromUtf8(e.what()), 1, 2);
         ok = false;
     }
-    if (!ok && entidades_->Active() && !entidades_->IsEmpty() && entidades_->State() == dsBrowse) entidades_->Edit();
+    if (!ok && entidades_->Active() && !entidades_->IsEmpty() && entidades_->State() == dsBrowse)
+        entidades_->Edit();
     return ok;
 }
 

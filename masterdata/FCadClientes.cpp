@@ -100,8 +100,8 @@ TCadClientes::TCadClientes(QWidget* owner)
     DBECCpfAdicional->setReadOnly(true);
     fa->addRow(u"CPF"_s, DBECCpfAdicional);
     TCamposCadastro a(TSAdicional, fa, fonteComplemento);
-    DbLCBEstadoCivil = LookupEstatico(TSAdicional, fonteComplemento, u"DbLCBEstadoCivil"_s, u"FK_ESTADOCIVIL"_s,
-                                      DMLumetra ? &DMLumetra->cdsEstadoCivil : nullptr);
+    DbLCBEstadoCivil = LookupEstatico(TSAdicional, fonteComplemento, u"DbLCBEstadoCivil"_s,
+                                      u"FK_ESTADOCIVIL"_s, DMLumetra ? &DMLumetra->cdsEstadoCivil : nullptr);
     fa->addRow(u"Estado Civil"_s, DbLCBEstadoCivil);
     // clang-format off
     DbCBSexo              = a.Campo<TCvDbComboBox>(  u"DbCBSexo"_s,              {},                  u"SEXO"_s,              u"Sexo"_s);
@@ -121,8 +121,9 @@ TCadClientes::TCadClientes(QWidget* owner)
     DbECObservacoes       = a.Campo<TCvDbEditChar>(  u"DbECObservacoes"_s,       {},                  u"OBSERVACOES"_s,       u"Observações"_s);
     // clang-format on
     DbCBSexo->SetItems({u"M - Masculino"_s, u"F - Feminino"_s});
-    DbLCBEstadoEmissaoRG = LookupEstatico(TSAdicional, fonteComplemento, u"DbLCBEstadoEmissaoRG"_s,
-                                          u"FK_ESTADOEMISSAORG"_s, DMLumetra ? &DMLumetra->cdsEstados : nullptr);
+    DbLCBEstadoEmissaoRG =
+        LookupEstatico(TSAdicional, fonteComplemento, u"DbLCBEstadoEmissaoRG"_s, u"FK_ESTADOEMISSAORG"_s,
+                       DMLumetra ? &DMLumetra->cdsEstados : nullptr);
     DbLCBEstadoEmissaoRG->SetKeyFieldDisplay(u"SIGLAESTADOS"_s);
     fa->addRow(u"UF Emissão RG"_s, DbLCBEstadoEmissaoRG);
     DbECOrgaoEmissorRG->SetMaxLength(5);
@@ -159,7 +160,8 @@ TCadClientes::TCadClientes(QWidget* owner)
     Documentos.ToolBar->OnAfterModoConsulta = [this](QObject*) { BtnAbreArquivo->setEnabled(false); };
     connect(BtnAbreArquivo, &QPushButton::clicked, this, [this] {
         const QString a = QFileDialog::getOpenFileName(this);
-        if (!a.isEmpty() && Documentos.DataSet->Active()) Documentos.DataSet->FieldByName(u"ARQUIVO")->SetAsString(a);
+        if (!a.isEmpty() && Documentos.DataSet->Active())
+            Documentos.DataSet->FieldByName(u"ARQUIVO")->SetAsString(a);
     });
     connect(Documentos.Grid, &QAbstractItemView::doubleClicked, this, [this] { AbreDocumento(); });
     Documentos.DataSet->AfterScroll = [this](TClientDataSet& ds) {
@@ -174,7 +176,9 @@ TCadClientes::TCadClientes(QWidget* owner)
     });
 
     // the additional row is back after a rolled-back save
-    static_cast<TBtnGrava*>(ToolBar->BotaoGrava)->AfterRollBack = [this](TCustomButton*) { GaranteComplemento(); };
+    static_cast<TBtnGrava*>(ToolBar->BotaoGrava)->AfterRollBack = [this](TCustomButton*) {
+        GaranteComplemento();
+    };
 
     ToolBar->CamposPesquisa =
         u"NOME|Nome;CODIGO|Código;NOMEREDUZIDO|Nome Fantasia;CNPJ|CNPJ;CPF|CPF;INSCRICAOESTADUAL|Inscrição "
@@ -257,7 +261,7 @@ void TCadClientes::HabilitaMunicipio() {
 
 void TCadClientes::GaranteComplemento() {
     if (!complemento_->Active() || !cds()->EmEdicao()) return;
-    if (!complemento_->IsEmpty()) return;
+    if (complemento_->State() != dsBrowse || !complemento_->IsEmpty()) return;
     complemento_->Append();
     complemento_->FieldByName(u"PK")->SetAsLargeInt(LeGenerator(u"G_COMPLEMENTOENTIDADES"_s));
     complemento_->FieldByName(u"FK_ENTIDADES")->SetAsInteger(cds()->PegaPk());
@@ -274,8 +278,12 @@ void TCadClientes::AposModoEdicao() {
 TDadosPessoaFisica TCadClientes::DadosPessoaFisica() const {
     TDadosPessoaFisica f = TCadEntidadesBase::DadosPessoaFisica();
     if (!complemento_->Active() || complemento_->IsEmpty()) return f;
-    const auto s = [this](const char16_t* c) { return complemento_->FieldByName(QString::fromUtf16(c))->AsString(); };
-    const auto vazio = [this](const char16_t* c) { return complemento_->FieldByName(QString::fromUtf16(c))->IsNull(); };
+    const auto s = [this](const char16_t* c) {
+        return complemento_->FieldByName(QString::fromUtf16(c))->AsString();
+    };
+    const auto vazio = [this](const char16_t* c) {
+        return complemento_->FieldByName(QString::fromUtf16(c))->IsNull();
+    };
     f.Sexo = s(u"SEXO");
     f.NomePai = s(u"NOMEPAI");
     f.NomeMae = s(u"NOMEMAE");
@@ -297,9 +305,10 @@ TDadosPessoaFisica TCadClientes::DadosPessoaFisica() const {
 void TCadClientes::LimpaDadosFisica() {
     if (!complemento_->Active() || complemento_->IsEmpty()) return;
     if (complemento_->State() == dsBrowse) complemento_->Edit();
-    for (const char16_t* c : {u"FK_ESTADOCIVIL", u"FK_ESTADOEMISSAORG", u"VALORALUGUEL", u"SEXO", u"NOMEPAI",
-                              u"NOMEMAE", u"EMPRESA", u"CARGO", u"DATAADMISSAO", u"SALARIO", u"CONJUGE",
-                              u"CARTEIRA", u"DATANASCIMENTO", u"DATAEMISSAORG", u"OBSERVACOES", u"ORGAOEMISSORRG"})
+    for (const char16_t* c :
+         {u"FK_ESTADOCIVIL", u"FK_ESTADOEMISSAORG", u"VALORALUGUEL", u"SEXO", u"NOMEPAI", u"NOMEMAE",
+          u"EMPRESA", u"CARGO", u"DATAADMISSAO", u"SALARIO", u"CONJUGE", u"CARTEIRA", u"DATANASCIMENTO",
+          u"DATAEMISSAORG", u"OBSERVACOES", u"ORGAOEMISSORRG"})
         complemento_->FieldByName(QString::fromUtf16(c))->SetValue(QVariant());
 }
 
@@ -338,7 +347,8 @@ bool TCadClientes::CpfValido(const QString& Cpf) {
     QStringList achado;
     if (!ExisteRegistro(u"Entidades"_s, u"CPF"_s, Cpf, CondicaoEntidade(), u"CODIGO;NOME"_s, &achado, false))
         return true;
-    MensagemComponente(u"Já existe um Clientes com este CPF. "_s + achado.value(0) + u" - "_s + achado.value(1), 1, 2);
+    MensagemComponente(
+        u"Já existe um Clientes com este CPF. "_s + achado.value(0) + u" - "_s + achado.value(1), 1, 2);
     return false;
 }
 

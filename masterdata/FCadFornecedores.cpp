@@ -20,8 +20,8 @@
 #include "platform/dataset/Field.h"
 
 #include <QFormLayout>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;

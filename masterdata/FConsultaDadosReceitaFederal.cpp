@@ -119,7 +119,8 @@ void TConsultaDadosReceitaFederal::Consulta() {
     try {
         if (!servico_) servico_ = CriaConsultaReceita();
         // a CPF never leaves the program
-        if (EdCnpjCpf->ModoAtual() != ecCnpj) throw std::runtime_error("Consulta disponível somente para CNPJ.");
+        if (EdCnpjCpf->ModoAtual() != ecCnpj)
+            throw std::runtime_error("Consulta disponível somente para CNPJ.");
         const TDadosReceita d = servico_->Consulta(EdCnpjCpf->text(), EdCaptcha->text());
         EdRazaoSocial->setText(d.RazaoSocial);
         EdAbertura->setText(d.Abertura);

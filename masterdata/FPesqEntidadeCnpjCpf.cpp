@@ -205,7 +205,8 @@ TResultadoPesqEntidade TPesqEntidadeCnpjCpf::Resultado(QChar Tipo) const {
         const auto s = [this](const char16_t* c) {
             return cds_->FieldByName(QString::fromUtf16(c))->AsString() == u"S"_s;
         };
-        r.JaCadastrado = Tipo == u'C' ? s(u"CLIENTE") : (s(u"FORNECEDOR") || s(u"DESPESA") || s(u"TRANSPORTADORA"));
+        r.JaCadastrado =
+            Tipo == u'C' ? s(u"CLIENTE") : (s(u"FORNECEDOR") || s(u"DESPESA") || s(u"TRANSPORTADORA"));
     }
     return r;
 }

@@ -9,8 +9,8 @@
 #include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
 #include "masterdata/FCadLookups.h"
-#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadPaises.h"
+#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
 #include "masterdata/FLibCadFeriados.h"
@@ -142,5 +142,4 @@ void RegistraAberturasMasterData() {
                                     {u"UF"_s, r.UF},
                                     {u"Cep"_s, r.Cep}});
     });
-
 }

@@ -66,13 +66,14 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     DbLCBSituacao->Corvane()->Obrigatorio = true;
     AdicionaCampo(u"Situação"_s, DbLCBSituacao);
     const bool clientes = Registro == TRegistro::Clientes;
-    DbLCBGrupoEntidades = LookupSql(
-        PanelDados, DataSource(), u"DbLCBGrupoEntidades"_s,
-        clientes ? u"FK_GRUPOENTIDADESCLIENTE"_s : u"FK_GRUPOENTIDADESFORNECEDOR"_s,
-        u"Select G.PK, G.CODIGOGRUPO, G.DESCRICAO From GRUPOENTIDADES G Where (G.FK_EMPRESAS = :FK_EMPRESAS or "
-        "G.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and G.%1 = 'S' and ClausulaLookup"_s.arg(
-            clientes ? u"UTILIZACLIENTES"_s : u"UTILIZAFORNECEDORES"_s),
-        u"G"_s, u"CODIGOGRUPO"_s, u"AbreCadGrupoEntidades"_s);
+    DbLCBGrupoEntidades =
+        LookupSql(PanelDados, DataSource(), u"DbLCBGrupoEntidades"_s,
+                  clientes ? u"FK_GRUPOENTIDADESCLIENTE"_s : u"FK_GRUPOENTIDADESFORNECEDOR"_s,
+                  u"Select G.PK, G.CODIGOGRUPO, G.DESCRICAO From GRUPOENTIDADES G Where (G.FK_EMPRESAS = "
+                  u":FK_EMPRESAS or "
+                  "G.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and G.%1 = 'S' and ClausulaLookup"_s.arg(
+                      clientes ? u"UTILIZACLIENTES"_s : u"UTILIZAFORNECEDORES"_s),
+                  u"G"_s, u"CODIGOGRUPO"_s, u"AbreCadGrupoEntidades"_s);
     AdicionaCampo(clientes ? u"Grupo Cliente"_s : u"Grupo Fornecedor"_s, DbLCBGrupoEntidades);
     DbLCBRegiao = LookupSql(PanelDados, DataSource(), u"DbLCBRegiao"_s, u"FK_REGIAO"_s,
                             u"Select R.PK, R.CODREGIAO, R.DESCRICAO From REGIAO R Where (R.FK_EMPRESAS = "
@@ -139,12 +140,13 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     vp->addLayout(fpais);
 
     // addresses
-    Enderecos = NovoDetalhe(TSPrincipal, u"GBEnderecos"_s, u"Endereços"_s, u"QEnderecos"_s,
-                            u"G_ENTIDADESENDERECOS"_s, {u"DescricaoTipoEndereco"_s, u"ENDERECO"_s, u"NUMERO"_s,
-                                                        u"BAIRRO"_s, u"CIDADE"_s, u"CEP"_s});
+    Enderecos = NovoDetalhe(
+        TSPrincipal, u"GBEnderecos"_s, u"Endereços"_s, u"QEnderecos"_s, u"G_ENTIDADESENDERECOS"_s,
+        {u"DescricaoTipoEndereco"_s, u"ENDERECO"_s, u"NUMERO"_s, u"BAIRRO"_s, u"CIDADE"_s, u"CEP"_s});
     vp->addWidget(Enderecos.Grupo);
-    DbLCBTipoEndereco = LookupEstatico(Enderecos.Grupo, Enderecos.Fonte, u"DbLCBTipoEndereco"_s,
-                                       u"FK_TIPOENDERECOS"_s, DMLumetra ? &DMLumetra->cdsTipoEndereco : nullptr);
+    DbLCBTipoEndereco =
+        LookupEstatico(Enderecos.Grupo, Enderecos.Fonte, u"DbLCBTipoEndereco"_s, u"FK_TIPOENDERECOS"_s,
+                       DMLumetra ? &DMLumetra->cdsTipoEndereco : nullptr);
     DbLCBTipoEndereco->Corvane()->Obrigatorio = true;
     Enderecos.Campos->addRow(u"Tipo"_s, DbLCBTipoEndereco);
     TCamposCadastro e(Enderecos.Grupo, Enderecos.Campos, Enderecos.Fonte);
@@ -184,7 +186,8 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
         TClientDataSet& tipos = *DMLumetra->cdsTipoEndereco;
         const int pk = ds->FieldByName(u"FK_TIPOENDERECOS")->AsInteger();
         if (pk != 0 && tipos.Active() && tipos.Locate(u"PK"_s, pk))
-            ds->FieldByName(u"DescricaoTipoEndereco")->SetAsString(tipos.FieldByName(u"DESCRICAO")->AsString());
+            ds->FieldByName(u"DescricaoTipoEndereco")
+                ->SetAsString(tipos.FieldByName(u"DESCRICAO")->AsString());
     };
     Enderecos.ToolBar->OnAfterModoEdicao = [this](QObject*) {
         TClientDataSet* ds = Enderecos.DataSet;
@@ -208,16 +211,18 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     Enderecos.ToolBar->BotaoCancela->OnAfterClick = recalculaSemEndereco;
 
     // telephones
-    Telefones = NovoDetalhe(TSPrincipal, u"GBTelefones"_s, u"Telefones"_s, u"QTelefones"_s,
-                            u"G_ENTIDADESTELEFONE"_s, {u"DESCRICAOTIPOTELEFONE"_s, u"TELEFONE"_s, u"RAMAL"_s});
+    Telefones =
+        NovoDetalhe(TSPrincipal, u"GBTelefones"_s, u"Telefones"_s, u"QTelefones"_s, u"G_ENTIDADESTELEFONE"_s,
+                    {u"DESCRICAOTIPOTELEFONE"_s, u"TELEFONE"_s, u"RAMAL"_s});
     vp->addWidget(Telefones.Grupo);
-    DbLCBTipoTelefone = LookupEstatico(Telefones.Grupo, Telefones.Fonte, u"DbLCBTipoTelefone"_s,
-                                       u"FK_TIPOTELEFONE"_s, DMLumetra ? &DMLumetra->cdsTipoTelefone : nullptr);
+    DbLCBTipoTelefone =
+        LookupEstatico(Telefones.Grupo, Telefones.Fonte, u"DbLCBTipoTelefone"_s, u"FK_TIPOTELEFONE"_s,
+                       DMLumetra ? &DMLumetra->cdsTipoTelefone : nullptr);
     DbLCBTipoTelefone->Corvane()->Obrigatorio = true;
     Telefones.Campos->addRow(u"Tipo"_s, DbLCBTipoTelefone);
     TCamposCadastro t(Telefones.Grupo, Telefones.Campos, Telefones.Fonte);
-    DbECTelefone = t.Campo<TCvDbEditChar>(u"DbECTelefone"_s, u"(99)99999-9999"_s, u"TELEFONE"_s, u"Telefone"_s,
-                                          Obrigatorio);
+    DbECTelefone = t.Campo<TCvDbEditChar>(u"DbECTelefone"_s, u"(99)99999-9999"_s, u"TELEFONE"_s,
+                                          u"Telefone"_s, Obrigatorio);
     DbECRamal = t.Campo<TCvDbEditChar>(u"DbECRamal"_s, {}, u"RAMAL"_s, u"Ramal"_s);
     DbECRamal->SetMaxLength(6);
     Telefones.ToolBar->SetCampoChave(DbLCBTipoTelefone, u"FK_TIPOTELEFONE"_s);
@@ -228,16 +233,17 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
         TClientDataSet& tipos = *DMLumetra->cdsTipoTelefone;
         const int pk = ds->FieldByName(u"FK_TIPOTELEFONE")->AsInteger();
         if (pk != 0 && tipos.Active() && tipos.Locate(u"PK"_s, pk))
-            ds->FieldByName(u"DESCRICAOTIPOTELEFONE")->SetAsString(tipos.FieldByName(u"DESCRICAO")->AsString());
+            ds->FieldByName(u"DESCRICAOTIPOTELEFONE")
+                ->SetAsString(tipos.FieldByName(u"DESCRICAO")->AsString());
     };
 
     // internet addresses
     Internet = NovoDetalhe(TSPrincipal, u"GBInternet"_s, u"Endereços Internet"_s, u"QInternet"_s,
                            u"G_ENTIDADESINTERNET"_s, {u"DESCRICAOINTERNET"_s, u"ENDERECOINTERNET"_s});
     vp->addWidget(Internet.Grupo);
-    DbLCBTipoEnderecoInternet =
-        LookupEstatico(Internet.Grupo, Internet.Fonte, u"DbLCBTipoEnderecoInternet"_s,
-                       u"FK_TIPOENDERECOINTERNET"_s, DMLumetra ? &DMLumetra->cdsTipoEnderecoInternet : nullptr);
+    DbLCBTipoEnderecoInternet = LookupEstatico(Internet.Grupo, Internet.Fonte, u"DbLCBTipoEnderecoInternet"_s,
+                                               u"FK_TIPOENDERECOINTERNET"_s,
+                                               DMLumetra ? &DMLumetra->cdsTipoEnderecoInternet : nullptr);
     DbLCBTipoEnderecoInternet->Corvane()->Obrigatorio = true;
     Internet.Campos->addRow(u"Tipo"_s, DbLCBTipoEnderecoInternet);
     TCamposCadastro in(Internet.Grupo, Internet.Campos, Internet.Fonte);
@@ -270,15 +276,17 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     // --- "Contatos" ----------------------------------------------------------------------
     TSContatos = NovaAba(PCEntidade, u"TSContatos"_s, u"Contatos"_s);
     auto* vc = new QVBoxLayout(TSContatos);
-    Contatos = NovoDetalhe(TSContatos, u"GBContatos"_s, u"Contatos"_s, u"QContatos"_s, u"G_ENTIDADESCONTATO"_s,
-                           {u"CODIGO"_s, u"NOME"_s, u"DESCTIPOCONTATO"_s, u"TELEFONE"_s, u"EMAIL"_s});
+    Contatos =
+        NovoDetalhe(TSContatos, u"GBContatos"_s, u"Contatos"_s, u"QContatos"_s, u"G_ENTIDADESCONTATO"_s,
+                    {u"CODIGO"_s, u"NOME"_s, u"DESCTIPOCONTATO"_s, u"TELEFONE"_s, u"EMAIL"_s});
     vc->addWidget(Contatos.Grupo);
     TCamposCadastro ct(Contatos.Grupo, Contatos.Campos, Contatos.Fonte);
     DbECNomeContato = ct.Campo<TCvDbEditChar>(u"DbECNomeContato"_s, {}, u"NOME"_s, u"Nome"_s, Obrigatorio);
     DbECNomeContato->SetMaxLength(60);
-    DbLCBTipoContato = LookupSql(Contatos.Grupo, Contatos.Fonte, u"DbLCBTipoContato"_s, u"FK_TIPOCONTATO"_s,
-                                 u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOCONTATOS T Where ClausulaLookup"_s,
-                                 u"T"_s, u"CODIGO"_s, u"AbreCadTipoContato"_s);
+    DbLCBTipoContato =
+        LookupSql(Contatos.Grupo, Contatos.Fonte, u"DbLCBTipoContato"_s, u"FK_TIPOCONTATO"_s,
+                  u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOCONTATOS T Where ClausulaLookup"_s, u"T"_s,
+                  u"CODIGO"_s, u"AbreCadTipoContato"_s);
     Contatos.Campos->addRow(u"Tipo Contato"_s, DbLCBTipoContato);
     // clang-format off
     DbECTelefoneContato = ct.Campo<TCvDbEditChar>( u"DbECTelefoneContato"_s, {}, u"TELEFONE"_s,     u"Telefone"_s);
@@ -295,7 +303,9 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     Contatos.ToolBar->SetCampoChave(DbECNomeContato, u"NOME"_s);
     Contatos.ToolBar->CamposValidacao = u"NOME"_s;
     Contatos.DataSet->SetIndexFieldNames(u"CODIGO"_s);
-    Contatos.DataSet->OnNewRecord = [](TClientDataSet& ds) { ds.FieldByName(u"PADRAO")->SetAsString(u"N"_s); };
+    Contatos.DataSet->OnNewRecord = [](TClientDataSet& ds) {
+        ds.FieldByName(u"PADRAO")->SetAsString(u"N"_s);
+    };
     DbLCBTipoContato->OnAfterDisplayEdits = [this](QObject*) {
         TClientDataSet* ds = Contatos.DataSet;
         if (!ds->Active() || (ds->State() != dsInsert && ds->State() != dsEdit)) return;
@@ -307,13 +317,14 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     // --- "Dados Bancários" ---------------------------------------------------------------
     TSDadosBancarios = NovaAba(PCEntidade, u"TSDadosBancarios"_s, u"Dados Bancários"_s);
     auto* vb = new QVBoxLayout(TSDadosBancarios);
-    ContasCorrente = NovoDetalhe(TSDadosBancarios, u"GBContasCorrente"_s, u"Contas"_s, u"QContaCorrente"_s,
-                                 u"G_ENTIDADESCONTACORRENTE"_s,
-                                 {u"CODIGOBANCO"_s, u"NOMEBANCO"_s, u"AGENCIA"_s, u"NUMEROCONTA"_s, u"ATIVO"_s});
+    ContasCorrente =
+        NovoDetalhe(TSDadosBancarios, u"GBContasCorrente"_s, u"Contas"_s, u"QContaCorrente"_s,
+                    u"G_ENTIDADESCONTACORRENTE"_s,
+                    {u"CODIGOBANCO"_s, u"NOMEBANCO"_s, u"AGENCIA"_s, u"NUMEROCONTA"_s, u"ATIVO"_s});
     vb->addWidget(ContasCorrente.Grupo);
     DbLCBBanco = LookupSql(ContasCorrente.Grupo, ContasCorrente.Fonte, u"DbLCBBanco"_s, u"FK_BANCOS"_s,
-                           u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s, u"B"_s,
-                           u"CODIGOBANCO"_s, u"AbreCadBancos"_s);
+                           u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s,
+                           u"B"_s, u"CODIGOBANCO"_s, u"AbreCadBancos"_s);
     DbLCBBanco->SetMinimoParaSelect(2);
     DbLCBBanco->Corvane()->Obrigatorio = true;
     ContasCorrente.Campos->addRow(u"Banco"_s, DbLCBBanco);
@@ -327,7 +338,9 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     DbECAgencia->SetMaxLength(10);
     ContasCorrente.ToolBar->SetCampoChave(DbLCBBanco, u"FK_BANCOS"_s);
     ContasCorrente.ToolBar->CamposValidacao = u"FK_BANCOS;AGENCIA;NUMEROCONTA"_s;
-    ContasCorrente.DataSet->OnNewRecord = [](TClientDataSet& ds) { ds.FieldByName(u"ATIVO")->SetAsString(u"S"_s); };
+    ContasCorrente.DataSet->OnNewRecord = [](TClientDataSet& ds) {
+        ds.FieldByName(u"ATIVO")->SetAsString(u"S"_s);
+    };
     DbLCBBanco->OnAfterDisplayEdits = [this](QObject*) {
         TClientDataSet* ds = ContasCorrente.DataSet;
         if (!ds->Active() || (ds->State() != dsInsert && ds->State() != dsEdit)) return;
@@ -372,7 +385,8 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
             const int empresa = Ambiente ? Ambiente->PkEmpresa : 0;
             for (contaContabil_->First(); !contaContabil_->Eof(); contaContabil_->Next())
                 if (contaContabil_->FieldByName(u"FK_TIPOCONTACONTABIL")->AsInteger() == tipo &&
-                    contaContabil_->FieldByName(u"FK_EMPRESAS")->AsInteger() == empresa && cds()->EmEdicao()) {
+                    contaContabil_->FieldByName(u"FK_EMPRESAS")->AsInteger() == empresa &&
+                    cds()->EmEdicao()) {
                     contaContabil_->Edit();
                     contaContabil_->FieldByName(u"CONTA")->SetAsString(ed->text().trimmed());
                     contaContabil_->Post();
@@ -388,7 +402,8 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     DbENCodigo->SetOnValida([this](QObject*, bool& lValido) {
         if (!cds()->Active() || cds()->FieldByName(u"CODIGO")->IsNull()) return;
         const QString codigo = QString::number(qint64(DbENCodigo->AsFloat()));
-        if (ExisteRegistro(u"Entidades"_s, u"Codigo"_s, codigo, CondicaoEntidade(), QString(), nullptr, false)) {
+        if (ExisteRegistro(u"Entidades"_s, u"Codigo"_s, codigo, CondicaoEntidade(), QString(), nullptr,
+                           false)) {
             MensagemComponente(u"Código já existe"_s, 1, 2);
             lValido = false;
         }
@@ -451,8 +466,8 @@ QWidget* TCadEntidadesBase::NovaAba(TCvPageControl* Pc, const QString& Nome, con
 }
 
 TDetalheEntidade TCadEntidadesBase::NovoDetalhe(QWidget* Pai, const QString& Nome, const QString& Titulo,
-                                                 const QString& Nested, const QString& Generator,
-                                                 const QStringList& ColunasGrid) {
+                                                const QString& Nested, const QString& Generator,
+                                                const QStringList& ColunasGrid) {
     TDetalheEntidade d;
     d.Nested = Nested;
     detalhes_.push_back(std::make_unique<TCvClientDataSet>(u"cds"_s + Nested.mid(1), this));
@@ -502,8 +517,9 @@ TCvDbLookupComboBox* TCadEntidadesBase::LookupEstatico(QWidget* Pai, TDataSource
 }
 
 TCvDbLookupComboBox* TCadEntidadesBase::LookupSql(QWidget* Pai, TDataSource* Fonte, const QString& Nome,
-                                                  const QString& Campo, const QString& Sql, const QString& Alias,
-                                                  const QString& CodigoDisplay, const QString& Abertura) {
+                                                  const QString& Campo, const QString& Sql,
+                                                  const QString& Alias, const QString& CodigoDisplay,
+                                                  const QString& Abertura) {
     auto* l = new TCvDbLookupComboBox(Pai);
     l->setObjectName(Nome);
     l->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
@@ -567,9 +583,10 @@ void TCadEntidadesBase::AposAbrir() {
             if (TField* f = cds()->FindField(d->Nested)) d->DataSet->SetDataSetField(f);
     if (!contaContabil_->DataSetField())
         if (TField* f = cds()->FindField(u"QContaContabil")) contaContabil_->SetDataSetField(f);
-    LblContaContabil->setText(TipoContaPrincipal() == 7 ? u"Conta Cliente"_s : u"Conta Fornec./Desp./Transp."_s);
+    LblContaContabil->setText(TipoContaPrincipal() == 7 ? u"Conta Cliente"_s
+                                                        : u"Conta Fornec./Desp./Transp."_s);
     LblContaCreditos->setText(TipoContaAdiantamento() == 8 ? u"Conta Adiantamentos Recebidos"_s
-                                                            : u"Conta Adiantamentos Efetuados"_s);
+                                                           : u"Conta Adiantamentos Efetuados"_s);
     EdContaContabil->setText(ContaContabil());
     EdContaCreditos->setText(ContaCreditos());
 }
@@ -705,9 +722,11 @@ bool TCadEntidadesBase::CnpjValido() {
     condicao.chop(1);
     condicao += u") and "_s + CondicaoPapelCnpj();
     QStringList achado;
-    if (!ExisteRegistro(u"Entidades"_s, u"CNPJ"_s, texto, condicao, u"CODIGO;NOME"_s, &achado, false)) return true;
+    if (!ExisteRegistro(u"Entidades"_s, u"CNPJ"_s, texto, condicao, u"CODIGO;NOME"_s, &achado, false))
+        return true;
     const QString pergunta = u"Já existe um Cliente/Fornecedor/Transportadora com este CNPJ. "_s + u"\n"_s +
-                             achado.value(0) + u" - "_s + achado.value(1) + u"\n"_s + u"Confirma este CNPJ ?"_s;
+                             achado.value(0) + u" - "_s + achado.value(1) + u"\n"_s +
+                             u"Confirma este CNPJ ?"_s;
     if (Mensagem(pergunta, 3, 2) == 6) {
         cnpjDuplicadoConfirmado_ = true;
         cnpjAoEntrar_ = texto;
@@ -739,7 +758,8 @@ void TCadEntidadesBase::ClicaPessoa() {
     if (campo && cds()->EmEdicao() && campo->AsString() != RGPessoa->Value() && !RGPessoa->Value().isEmpty())
         campo->SetAsString(RGPessoa->Value());
     AplicaFiltrosTipos(juridica, false);
-    if (juridica != pessoaAoEntrar_ && emEdicao && cds()->EmEdicao() && !preenchendoPesquisa_ && !cancelaClicado_) {
+    if (juridica != pessoaAoEntrar_ && emEdicao && cds()->EmEdicao() && !preenchendoPesquisa_ &&
+        !cancelaClicado_) {
         if (TemDadosDoOutroTipo(juridica, DadosPessoaFisica(), cds()->FieldByName(u"CNPJ")->AsString(),
                                 cds()->FieldByName(u"INSCRICAOESTADUAL")->AsString()) &&
             Mensagem(PerguntaTrocaPessoa(juridica), 3, 2) != 6) {
@@ -815,7 +835,7 @@ void TCadEntidadesBase::SaiCep() {
         e->Post();
         const TBookmark atual = e->GetBookmark();
         QVariantList valores;
-        const QStringList campos = {u"CEP"_s,    u"ENDERECO"_s, u"NUMERO"_s,   u"COMPLEMENTO"_s,
+        const QStringList campos = {u"CEP"_s,    u"ENDERECO"_s, u"NUMERO"_s,     u"COMPLEMENTO"_s,
                                     u"BAIRRO"_s, u"CIDADE"_s,   u"FK_ESTADOS"_s, u"CODIGOMUNICIPIO"_s};
         bool achou = false;
         for (e->First(); !e->Eof(); e->Next())

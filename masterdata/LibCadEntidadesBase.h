@@ -44,8 +44,8 @@ struct TDetalheEntidade {
 class TCadEntidadesBase : public TCadastroBase {
     Q_OBJECT
 public:
-    TCadEntidadesBase(QWidget* owner, entidades::TRegistro Registro, const QString& Nome, const QString& Titulo,
-                      const QString& ChildName, const QString& Provider);
+    TCadEntidadesBase(QWidget* owner, entidades::TRegistro Registro, const QString& Nome,
+                      const QString& Titulo, const QString& ChildName, const QString& Provider);
     ~TCadEntidadesBase() override;
 
     const entidades::TRegistro Registro;
@@ -140,8 +140,8 @@ protected:
     virtual QString PerguntaJaCadastrado() const = 0; // "Alterar dados do Cliente ?"
     virtual QString PerguntaAtivar() const = 0;
     virtual QString CondicaoPapelCnpj() const = 0; // "Cliente = 'S'"
-    virtual int TipoContaPrincipal() const = 0;     // 7 / 9
-    virtual int TipoContaAdiantamento() const = 0;  // 8 / 10
+    virtual int TipoContaPrincipal() const = 0;    // 7 / 9
+    virtual int TipoContaAdiantamento() const = 0; // 8 / 10
     // New record: the register's own defaults (after the shared ones).
     virtual void DefaultsNovoRegistro() {}
     // The empty document of the search gives this person kind.
@@ -156,15 +156,16 @@ protected:
     // Before the toolbar posts and applies (after the control checks).
     virtual void AntesDeGravar();
 
-    TDetalheEntidade NovoDetalhe(QWidget* Pai, const QString& Nome, const QString& Titulo, const QString& Nested,
-                                 const QString& Generator, const QStringList& ColunasGrid);
+    TDetalheEntidade NovoDetalhe(QWidget* Pai, const QString& Nome, const QString& Titulo,
+                                 const QString& Nested, const QString& Generator,
+                                 const QStringList& ColunasGrid);
     // A lookup over one of the static lists of the application data module.
-    TCvDbLookupComboBox* LookupEstatico(QWidget* Pai, TDataSource* Fonte, const QString& Nome, const QString& Campo,
-                                        TCvClientDataSet** Lista);
+    TCvDbLookupComboBox* LookupEstatico(QWidget* Pai, TDataSource* Fonte, const QString& Nome,
+                                        const QString& Campo, TCvClientDataSet** Lista);
     // A lookup with its own SELECT on the generic provider; the "+" opens Abertura when given.
-    TCvDbLookupComboBox* LookupSql(QWidget* Pai, TDataSource* Fonte, const QString& Nome, const QString& Campo,
-                                   const QString& Sql, const QString& Alias, const QString& CodigoDisplay,
-                                   const QString& Abertura);
+    TCvDbLookupComboBox* LookupSql(QWidget* Pai, TDataSource* Fonte, const QString& Nome,
+                                   const QString& Campo, const QString& Sql, const QString& Alias,
+                                   const QString& CodigoDisplay, const QString& Abertura);
     static QWidget* NovaAba(TCvPageControl* Pc, const QString& Nome, const QString& Titulo);
     // The condition on Entidades that excludes this record and keeps the company or group.
     QString CondicaoEntidade() const;

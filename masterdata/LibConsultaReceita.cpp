@@ -70,9 +70,12 @@ public:
         long status = 0;
         const QByteArray r = Pede(u"/consulta"_s, &corpo, status);
         const QJsonObject o = QJsonDocument::fromJson(r).object();
-        if (status != 200 || o.isEmpty() || o.contains(u"erro"_s)) throw Exception(kFalha + MensagemErro(r, status));
+        if (status != 200 || o.isEmpty() || o.contains(u"erro"_s))
+            throw Exception(kFalha + MensagemErro(r, status));
         // repeated blanks of the service's pages are collapsed
-        const auto v = [&o](const char16_t* k) { return o.value(QString::fromUtf16(k)).toString().simplified(); };
+        const auto v = [&o](const char16_t* k) {
+            return o.value(QString::fromUtf16(k)).toString().simplified();
+        };
         TDadosReceita d;
         d.RazaoSocial = v(u"razaoSocial");
         d.Abertura = v(u"abertura");

@@ -30,8 +30,8 @@ TPessoaDocumento PessoaPeloDocumento(const QString& Documento) {
     return r;
 }
 
-QString NomeReduzidoSegueNome(const QString& NomeReduzido, const QString& NomeAoEntrar, const QString& NomeNovo,
-                              int Tamanho) {
+QString NomeReduzidoSegueNome(const QString& NomeReduzido, const QString& NomeAoEntrar,
+                              const QString& NomeNovo, int Tamanho) {
     if (NomeReduzido.trimmed().isEmpty() || NomeReduzido == NomeAoEntrar.left(Tamanho))
         return NomeNovo.left(Tamanho);
     return NomeReduzido;
@@ -66,8 +66,8 @@ bool TemDadosDoOutroTipo(bool ParaJuridica, const TDadosPessoaFisica& f, const Q
 QString PerguntaTrocaPessoa(bool ParaJuridica) {
     const QString nova = ParaJuridica ? u"Jurídica"_s : u"Física"_s;
     const QString velha = ParaJuridica ? u"Física"_s : u"Jurídica"_s;
-    return u"Caso seja alterado o tipo de Empresa para Pessoa "_s + nova + u", os dados da Palheta Adicional Pessoa "_s +
-           velha + u" serão perdidos. Confirma a troca"_s;
+    return u"Caso seja alterado o tipo de Empresa para Pessoa "_s + nova +
+           u", os dados da Palheta Adicional Pessoa "_s + velha + u" serão perdidos. Confirma a troca"_s;
 }
 
 TTiposFornecedor AplicaTipoMarcado(TTiposFornecedor t, TTipoMarcado Marcado) {
@@ -155,7 +155,8 @@ QStringList ParametrosConsultaEntidades(const TFiltroConsultaEntidades& f) {
 }
 
 QString TituloConsultaEntidades(int CodigoInicial, int CodigoFinal) {
-    return u"Relação de Entiades - Codigos de:"_s + StrZero(CodigoInicial, 6) + u" ate:"_s + StrZero(CodigoFinal, 6);
+    return u"Relação de Entiades - Codigos de:"_s + StrZero(CodigoInicial, 6) + u" ate:"_s +
+           StrZero(CodigoFinal, 6);
 }
 
 bool DocumentoPodeSerAberto(const QString& Arquivo, QString& Motivo) {
@@ -165,9 +166,9 @@ bool DocumentoPodeSerAberto(const QString& Arquivo, QString& Motivo) {
         return false;
     }
     const QString sufixo = info.suffix().toLower();
-    static const QStringList programas = {u"desktop"_s, u"sh"_s,   u"bash"_s, u"py"_s,  u"pl"_s,
-                                          u"rb"_s,      u"exe"_s,  u"bat"_s,  u"cmd"_s, u"com"_s,
-                                          u"jar"_s,     u"run"_s,  u"bin"_s,  u"appimage"_s};
+    static const QStringList programas = {u"desktop"_s, u"sh"_s,  u"bash"_s, u"py"_s,      u"pl"_s,
+                                          u"rb"_s,      u"exe"_s, u"bat"_s,  u"cmd"_s,     u"com"_s,
+                                          u"jar"_s,     u"run"_s, u"bin"_s,  u"appimage"_s};
     bool programa = info.isExecutable() || programas.contains(sufixo);
     if (!programa) {
         // a script names its interpreter on the first line

@@ -27,8 +27,8 @@ TPessoaDocumento PessoaPeloDocumento(const QString& Documento);
 
 // The trade name after leaving the name edit: the new name (cut to Tamanho) when the trade name is
 // empty or still the first Tamanho characters of the name as it was on entering the edit.
-QString NomeReduzidoSegueNome(const QString& NomeReduzido, const QString& NomeAoEntrar, const QString& NomeNovo,
-                              int Tamanho = 40);
+QString NomeReduzidoSegueNome(const QString& NomeReduzido, const QString& NomeAoEntrar,
+                              const QString& NomeNovo, int Tamanho = 40);
 
 // The main address type: 2 for a legal person, 1 for a natural person.
 int TipoEnderecoPrincipal(bool Juridica);

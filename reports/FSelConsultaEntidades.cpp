@@ -68,7 +68,8 @@ TCvDbLookupComboBox* Lookup(QWidget* Pai, const QString& Nome, const QString& Sq
     return c;
 }
 
-TCvDbLookupComboBox* Estatico(QWidget* Pai, const QString& Nome, TClientDataSet* Lista, const QString& Vazio) {
+TCvDbLookupComboBox* Estatico(QWidget* Pai, const QString& Nome, TClientDataSet* Lista,
+                              const QString& Vazio) {
     auto* c = Lookup(Pai, Nome, QString(), QString(), u"PK"_s, u"DESCRICAO"_s);
     if (Lista) {
         static_cast<TCvClientDataSet*>(Lista)->Abre();
@@ -97,7 +98,8 @@ TSelConsultaEntidades::TSelConsultaEntidades(QWidget* owner, int Tipo_) : QDialo
     ExecutaRelatorio = [](QObject* o, int pk, const QString& t, const QStringList& p, bool s, bool e) {
         ExecutaRelatorioCustomizado(o, pk, t, p, s, e);
     };
-    setWindowTitle(u"Seleção de Impressão de"_s + (Tipo == 0 ? u" Clientes:"_s : u" Fornecedores/Despesas:"_s));
+    setWindowTitle(u"Seleção de Impressão de"_s +
+                   (Tipo == 0 ? u" Clientes:"_s : u" Fornecedores/Despesas:"_s));
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout;
     v->addLayout(f);
@@ -109,10 +111,11 @@ TSelConsultaEntidades::TSelConsultaEntidades(QWidget* owner, int Tipo_) : QDialo
     };
     const QString papel = Tipo == 0 ? u" and Entidades.Cliente='S'"_s
                                     : u" and (Entidades.Fornecedor='S' or Entidades.Despesa='S')"_s;
-    const QString entidades = u"Select Entidades.PK, Entidades.CODIGO, Entidades.NOME, Entidades.NOMEREDUZIDO From "
-                              "ENTIDADES Entidades Where (Entidades.FK_EMPRESAS = :FK_EMPRESAS or "
-                              "Entidades.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s +
-                              papel + u" and ClausulaLookup"_s;
+    const QString entidades =
+        u"Select Entidades.PK, Entidades.CODIGO, Entidades.NOME, Entidades.NOMEREDUZIDO From "
+        "ENTIDADES Entidades Where (Entidades.FK_EMPRESAS = :FK_EMPRESAS or "
+        "Entidades.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s +
+        papel + u" and ClausulaLookup"_s;
     DbLCBInicial = Lookup(this, u"DbLCBInicial"_s, entidades, u"Entidades"_s, u"CODIGO"_s, u"NOME"_s);
     DbLCBFinal = Lookup(this, u"DbLCBFinal"_s, entidades, u"Entidades"_s, u"CODIGO"_s, u"NOME"_s);
     for (auto* c : {DbLCBInicial, DbLCBFinal}) {
@@ -157,18 +160,20 @@ TSelConsultaEntidades::TSelConsultaEntidades(QWidget* owner, int Tipo_) : QDialo
 
     const auto rotulo = [this](const QString& t) { return new QLabel(t, this); };
     const auto empresa = u"(X.FK_EMPRESAS = :FK_EMPRESAS or X.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s;
-    DBLCBPais = Lookup(this, u"DBLCBPais"_s, u"Select P.PK, P.CODIGOBACEN, P.NOME From PAISES P Where ClausulaLookup"_s,
-                       u"P"_s, u"CODIGOBACEN"_s, u"NOME"_s);
+    DBLCBPais = Lookup(this, u"DBLCBPais"_s,
+                       u"Select P.PK, P.CODIGOBACEN, P.NOME From PAISES P Where ClausulaLookup"_s, u"P"_s,
+                       u"CODIGOBACEN"_s, u"NOME"_s);
     DBLCBPais->setToolTip(u"Todos os Paises"_s);
     linha(rotulo(u"País"_s), DBLCBPais);
     DBLCBSituacao = Estatico(this, u"DBLCBSituacao"_s, DMLumetra ? DMLumetra->cdsSituacaoEntidade : nullptr,
                              u"Todas as Situações"_s);
     linha(rotulo(u"Situação"_s), DBLCBSituacao);
-    DbLCBBloqueado = Estatico(this, u"DbLCBBloqueado"_s, DMLumetra ? DMLumetra->cdsTipoBloqueioEntidades : nullptr,
-                              u"TODOS"_s);
+    DbLCBBloqueado = Estatico(this, u"DbLCBBloqueado"_s,
+                              DMLumetra ? DMLumetra->cdsTipoBloqueioEntidades : nullptr, u"TODOS"_s);
     linha(rotulo(u"Bloqueado"_s), DbLCBBloqueado);
-    DbLCBConceitoEntidade = Estatico(this, u"DbLCBConceitoEntidade"_s,
-                                     DMLumetra ? DMLumetra->cdsTipoConceitoEntidade : nullptr, u"TODOS CONCEITOS"_s);
+    DbLCBConceitoEntidade =
+        Estatico(this, u"DbLCBConceitoEntidade"_s, DMLumetra ? DMLumetra->cdsTipoConceitoEntidade : nullptr,
+                 u"TODOS CONCEITOS"_s);
     linha(rotulo(u"Conceito"_s), DbLCBConceitoEntidade);
     DbLCBUF = Estatico(this, u"DbLCBUF"_s, DMLumetra ? DMLumetra->cdsEstados : nullptr, u"TODOS ESTADOS"_s);
     linha(rotulo(u"U.F."_s), DbLCBUF);
@@ -186,10 +191,10 @@ TSelConsultaEntidades::TSelConsultaEntidades(QWidget* owner, int Tipo_) : QDialo
     DBLCBCodigoMunicipio->SetMinimoParaSelect(3);
     DBLCBCodigoMunicipio->setToolTip(u"Todos as Cidades"_s);
     linha(rotulo(u"Município"_s), DBLCBCodigoMunicipio);
-    DbLCBVendedor = Lookup(this, u"DbLCBVendedor"_s,
-                           u"Select X.PK, X.CODIGO, X.NOME From VENDEDOR X Where "_s + empresa +
-                               u" and ClausulaLookup"_s,
-                           u"X"_s, u"CODIGO"_s, u"NOME"_s);
+    DbLCBVendedor =
+        Lookup(this, u"DbLCBVendedor"_s,
+               u"Select X.PK, X.CODIGO, X.NOME From VENDEDOR X Where "_s + empresa + u" and ClausulaLookup"_s,
+               u"X"_s, u"CODIGO"_s, u"NOME"_s);
     DbLCBVendedor->setToolTip(u"TODOS VENDEDORES"_s);
     linha(rotulo(u"Vendedor"_s), DbLCBVendedor);
     DBLCBFormaConhecimento =
@@ -215,15 +220,15 @@ TSelConsultaEntidades::TSelConsultaEntidades(QWidget* owner, int Tipo_) : QDialo
     hd->addWidget(EDCadastroInicial);
     hd->addWidget(EDCadastroFinal);
     f->addRow(u"Data Cadastro"_s, hd);
-    DBLCBGrupoEntidades = Lookup(this, u"DBLCBGrupoEntidades"_s,
-                                 u"Select X.PK, X.CODIGOGRUPO, X.DESCRICAO From GRUPOENTIDADES X Where "_s + empresa +
-                                     (Tipo == 0 ? u" and X.UtilizaClientes = 'S'"_s
-                                                : u" and X.UtilizaFornecedores = 'S'"_s) +
-                                     u" and ClausulaLookup"_s,
-                                 u"X"_s, u"CODIGOGRUPO"_s, u"DESCRICAO"_s);
+    DBLCBGrupoEntidades =
+        Lookup(this, u"DBLCBGrupoEntidades"_s,
+               u"Select X.PK, X.CODIGOGRUPO, X.DESCRICAO From GRUPOENTIDADES X Where "_s + empresa +
+                   (Tipo == 0 ? u" and X.UtilizaClientes = 'S'"_s : u" and X.UtilizaFornecedores = 'S'"_s) +
+                   u" and ClausulaLookup"_s,
+               u"X"_s, u"CODIGOGRUPO"_s, u"DESCRICAO"_s);
     linha(rotulo(u"Grupo"_s), DBLCBGrupoEntidades);
-    DbLCBLayOutCustomizado = Lookup(this, u"DbLCBLayOutCustomizado"_s, QString(), QString(), u"CODIGO"_s,
-                                    u"DESCRICAO"_s);
+    DbLCBLayOutCustomizado =
+        Lookup(this, u"DbLCBLayOutCustomizado"_s, QString(), QString(), u"CODIGO"_s, u"DESCRICAO"_s);
     cdsLayouts_ = std::make_unique<TClientDataSet>();
     CarregaLayouts();
     DbLCBLayOutCustomizado->SetBotaoAdicional(true);
@@ -324,9 +329,8 @@ bool TSelConsultaEntidades::Imprime() {
     if (!ValidaControles(this)) return false;
     const entidades::TFiltroConsultaEntidades f = Filtro();
     try {
-        ExecutaRelatorio(this, PkLayout(),
-                                    entidades::TituloConsultaEntidades(f.CodigoInicial, f.CodigoFinal),
-                                    entidades::ParametrosConsultaEntidades(f), false, false);
+        ExecutaRelatorio(this, PkLayout(), entidades::TituloConsultaEntidades(f.CodigoInicial, f.CodigoFinal),
+                         entidades::ParametrosConsultaEntidades(f), false, false);
     } catch (const std::exception& e) {
         Mensagem(QString::fromUtf8(e.what()), 1, 2);
     }

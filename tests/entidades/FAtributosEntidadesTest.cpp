@@ -1,6 +1,6 @@
+#include "masterdata/FAtributosEntidades.h"
 #include "FixtureEntidades.h"
 #include "components/CLibCheckBox.h"
-#include "masterdata/FAtributosEntidades.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +26,8 @@ TEST_F(AtributosEntidades, ClienteGanhaUmaSoLinhaDeClientes) {
             Fotografa(&f, u"FAtributosEntidades"_s);
         }
     }
-    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where PK = 400 and CLIENTE = 'S' and FORNECEDOR = 'S'"_s), 1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from ENTIDADES where PK = 400 and CLIENTE = 'S' and FORNECEDOR = 'S'"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from CLIENTES where FK_ENTIDADES = 400 and ISENTOIPI = 'N' and "
                     "CONSUMIDORFINAL = 'N'"_s),
               1);
@@ -39,9 +40,10 @@ TEST_F(AtributosEntidades, TodosOsPapeisDesmarcados) {
     for (const char16_t* c : {u"CLIENTE", u"FORNECEDOR", u"TRANSPORTADORA", u"DESPESA"})
         Marca(f, c, false);
     EXPECT_TRUE(f.Confirma());
-    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where PK = 410 and CLIENTE = 'N' and FORNECEDOR = 'N' and "
-                    "TRANSPORTADORA = 'N' and DESPESA = 'N'"_s),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from ENTIDADES where PK = 410 and CLIENTE = 'N' and FORNECEDOR = 'N' and "
+              "TRANSPORTADORA = 'N' and DESPESA = 'N'"_s),
+        1);
     EXPECT_EQ(Conta(u"select count(*) from CLIENTES where FK_ENTIDADES = 410"_s), 0);
 }
 

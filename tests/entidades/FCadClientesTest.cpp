@@ -1,4 +1,6 @@
+#include "masterdata/FCadClientes.h"
 #include "FixtureEntidades.h"
+#include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditCnpjCpf.h"
 #include "components/CLibCustomDbEditNum.h"
@@ -7,7 +9,6 @@
 #include "components/CLibPageControl.h"
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBarDetalhe.h"
-#include "masterdata/FCadClientes.h"
 #include "masterdata/LibAberturasMasterData.h"
 
 #include <QAbstractButton>
@@ -67,20 +68,28 @@ TEST_F(CadClientes, IncluiPreenchidoPelaPesquisaEGravaSatelitesNumaTransacao) {
         const char16_t *campo, *valor;
     };
     const Esperado defaults[] = {
-        {u"CLIENTE", u"S"},       {u"FK_PAISES", u"1"},       {u"FK_SITUACAO", u"1"},
-        {u"FK_TIPOCONCEITO", u"2"}, {u"FK_TIPOBLOQUEIO", u"1"}, {u"PESSOAJURIDICA", u"S"},
-        {u"CNPJ", kCnpj},         {u"NOME", u"COMERCIO NORTE LTDA"}, {u"NOMEREDUZIDO", u"NORTE"},
+        {u"CLIENTE", u"S"},
+        {u"FK_PAISES", u"1"},
+        {u"FK_SITUACAO", u"1"},
+        {u"FK_TIPOCONCEITO", u"2"},
+        {u"FK_TIPOBLOQUEIO", u"1"},
+        {u"PESSOAJURIDICA", u"S"},
+        {u"CNPJ", kCnpj},
+        {u"NOME", u"COMERCIO NORTE LTDA"},
+        {u"NOMEREDUZIDO", u"NORTE"},
         {u"FK_GRUPOEMPRESAS", u"10"},
     };
     for (const Esperado& e : defaults)
-        EXPECT_EQ(Campo(*f, e.campo), QString::fromUtf16(e.valor)) << QString::fromUtf16(e.campo).toStdString();
+        EXPECT_EQ(Campo(*f, e.campo), QString::fromUtf16(e.valor))
+            << QString::fromUtf16(e.campo).toStdString();
     EXPECT_EQ(f->cds()->FieldByName(u"DATACADASTRO")->AsDateTime(), Date());
     // one address of the main type of a legal person, its state by the abbreviation
     TClientDataSet* e = f->Enderecos.DataSet;
     ASSERT_EQ(e->RecordCount(), 1);
     EXPECT_EQ(e->FieldByName(u"FK_TIPOENDERECOS")->AsInteger(), 2);
     EXPECT_EQ(e->FieldByName(u"CODIGOMUNICIPIO")->AsInteger(), 3304557);
-    EXPECT_EQ(e->FieldByName(u"FK_ESTADOS")->AsInteger(), Conta(u"select PK from ESTADOS where SIGLAESTADOS = 'RJ'"_s));
+    EXPECT_EQ(e->FieldByName(u"FK_ESTADOS")->AsInteger(),
+              Conta(u"select PK from ESTADOS where SIGLAESTADOS = 'RJ'"_s));
 
     Define(*f, u"CODIGO", 501);
     const int pk = f->cds()->PegaPk();
@@ -126,7 +135,8 @@ TEST_F(CadClientes, IncluiPreenchidoPelaPesquisaEGravaSatelitesNumaTransacao) {
     f->EdContaContabil->setText(u"1.1.2.01"_s);
     f->EdContaCreditos->setText(u"2.1.5.01"_s);
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << " foco: " << Foco().toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString()
+                                     << " foco: " << Foco().toStdString();
     Fotografa(f.get(), u"FCadClientes"_s);
 
     EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CNPJ = '11.222.333/0001-81' and CLIENTE = 'S' and "
@@ -139,14 +149,18 @@ TEST_F(CadClientes, IncluiPreenchidoPelaPesquisaEGravaSatelitesNumaTransacao) {
     EXPECT_EQ(Linhas(u"ENTIDADESINTERNET"_s, pk), 1);
     // a legal person keeps no natural-person data
     EXPECT_EQ(Linhas(u"COMPLEMENTOENTIDADES"_s, pk), 0);
-    EXPECT_EQ(Valor(u"select CONTA from CONTACONTABILANALITICA where FK_ENTIDADES = %1 and FK_TIPOCONTACONTABIL = 7 "
-                    "and FK_EMPRESAS = 1"_s.arg(pk))
-                  .toString(),
-              u"1.1.2.01"_s);
-    EXPECT_EQ(Valor(u"select CONTA from CONTACONTABILANALITICA where FK_ENTIDADES = %1 and FK_TIPOCONTACONTABIL = 8 "
-                    "and FK_EMPRESAS = 1"_s.arg(pk))
-                  .toString(),
-              u"2.1.5.01"_s);
+    EXPECT_EQ(
+        Valor(
+            u"select CONTA from CONTACONTABILANALITICA where FK_ENTIDADES = %1 and FK_TIPOCONTACONTABIL = 7 "
+            "and FK_EMPRESAS = 1"_s.arg(pk))
+            .toString(),
+        u"1.1.2.01"_s);
+    EXPECT_EQ(
+        Valor(
+            u"select CONTA from CONTACONTABILANALITICA where FK_ENTIDADES = %1 and FK_TIPOCONTACONTABIL = 8 "
+            "and FK_EMPRESAS = 1"_s.arg(pk))
+            .toString(),
+        u"2.1.5.01"_s);
 
     // emptied, the account row goes; changed, it is edited in place
     f->ToolBar->BotaoAltera->Click();
@@ -173,7 +187,8 @@ TEST_F(CadClientes, FornecedorComOCnpjViraClienteSemSegundaLinha) {
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CNPJ = '11.222.333/0001-81'"_s), 1);
-    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where PK = 200 and CLIENTE = 'S' and FORNECEDOR = 'S'"_s), 1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from ENTIDADES where PK = 200 and CLIENTE = 'S' and FORNECEDOR = 'S'"_s), 1);
 }
 
 TEST_F(CadClientes, EntidadeJaClientePerguntaSeAltera) {
@@ -205,8 +220,9 @@ TEST_F(CadClientes, CnpjRepetidoEntreClientesAceitoDepoisDoSim) {
     Define(*f, u"CODIGO", 301);
     Define(*f, u"NOME", u"CLIENTE B"_s);
     Define(*f, u"NOMEREDUZIDO", u"B"_s);
-    const QString pergunta = u"Já existe um Cliente/Fornecedor/Transportadora com este CNPJ. \n300 - CLIENTE A\n"
-                             "Confirma este CNPJ ?"_s;
+    const QString pergunta =
+        u"Já existe um Cliente/Fornecedor/Transportadora com este CNPJ. \n300 - CLIENTE A\n"
+        "Confirma este CNPJ ?"_s;
     Respostas = {7};
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 1);
@@ -261,8 +277,11 @@ TEST_F(CadClientes, CpfRepetidoEntreTodasAsEntidadesRecusado) {
     const int pk = Conta(u"select PK from ENTIDADES where CODIGO = 311"_s);
     // the natural person's additional row goes with it
     EXPECT_EQ(Linhas(u"COMPLEMENTOENTIDADES"_s, pk), 1);
-    EXPECT_EQ(Conta(u"select count(*) from COMPLEMENTOENTIDADES where FK_ENTIDADES = %1 and RESIDENCIAPROPRIA = 'S'"_s.arg(pk)),
-              1);
+    EXPECT_EQ(
+        Conta(
+            u"select count(*) from COMPLEMENTOENTIDADES where FK_ENTIDADES = %1 and RESIDENCIAPROPRIA = 'S'"_s
+                .arg(pk)),
+        1);
 }
 
 TEST_F(CadClientes, CodigoRepetidoNoGrupoRecusado) {
@@ -306,7 +325,8 @@ TEST_F(CadClientes, TrocaDePessoaComRgPerguntaAntes) {
     EXPECT_EQ(f->DbLCBTipoTelefone->Filtro, u"PK <> 1"_s);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where PK = 330 and PESSOAJURIDICA = 'S' and RG is null"_s), 1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from ENTIDADES where PK = 330 and PESSOAJURIDICA = 'S' and RG is null"_s), 1);
 }
 
 TEST_F(CadClientes, ClienteEstrangeiroSemMunicipioEComCepParcial) {
@@ -359,6 +379,50 @@ TEST_F(CadClientes, CadeiaDeEnderecosComESemEnderecoReduzido) {
     }
 }
 
+TEST_F(CadClientes, CepVazioNoEnderecoSecundarioRepeteOPrincipal) {
+    auto f = Abre<TCadClientes>(0);
+    TResultadoPesqEntidade r = ComDocumento(QString::fromUtf16(kCnpj));
+    r.RazaoSocial = u"COMERCIO NORTE LTDA"_s;
+    r.Endereco = u"RUA DA ASSEMBLEIA"_s;
+    r.Numero = u"10"_s;
+    r.Bairro = u"CENTRO"_s;
+    r.Cidade = u"RIO DE JANEIRO"_s;
+    r.UF = u"RJ"_s;
+    r.Cep = u"20040-020"_s;
+    Pesquisa(*f, r);
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->Enderecos.DataSet->RecordCount(), 1);
+    f->Enderecos.ToolBar->BotaoInclue->Click();
+    TClientDataSet* e = f->Enderecos.DataSet;
+    e->FieldByName(u"FK_TIPOENDERECOS")->SetAsInteger(3);
+    f->SaiCep();
+    EXPECT_EQ(e->FieldByName(u"FK_TIPOENDERECOS")->AsInteger(), 3);
+    EXPECT_EQ(e->FieldByName(u"ENDERECO")->AsString(), u"RUA DA ASSEMBLEIA"_s);
+    EXPECT_EQ(e->FieldByName(u"CEP")->AsString(), u"20040-020"_s);
+    EXPECT_EQ(e->FieldByName(u"CIDADE")->AsString(), u"RIO DE JANEIRO"_s);
+    EXPECT_EQ(e->RecordCount(), 2);
+}
+
+TEST_F(CadClientes, ResidenciaPropriaZeraOAluguel) {
+    ConfiguracaoLoja(u"USADADOSPESSOAFISICA"_s, u"'S'"_s);
+    Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'N'"_s);
+    auto f = Abre<TCadClientes>(0);
+    Pesquisa(*f, ComDocumento(u"529.982.247-25"_s));
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    // the additional row is started (posted with the entity)
+    TClientDataSet* c = f->cdsComplementoCliente();
+    ASSERT_EQ(c->State(), dsInsert);
+    EXPECT_EQ(c->FieldByName(u"RESIDENCIAPROPRIA")->AsString(), u"S"_s);
+    EXPECT_TRUE(f->TSAdicional->isEnabled());
+    f->DbCBResidenciaPropria->click(); // unticked: the rent may be typed
+    EXPECT_FALSE(f->DbENValorAluguel->isReadOnly());
+    c->FieldByName(u"VALORALUGUEL")->SetAsFloat(850);
+    f->DbCBResidenciaPropria->click();
+    EXPECT_TRUE(f->DbENValorAluguel->isReadOnly());
+    EXPECT_EQ(c->FieldByName(u"VALORALUGUEL")->AsFloat(), 0.0);
+}
+
 TEST_F(CadClientes, DocumentoQueEProgramaNaoEAberto) {
     Entidade(340, 340, u"CLIENTE DOC"_s, u"C"_s, QString::fromUtf16(kCnpj));
     QTemporaryDir dir;
@@ -369,8 +433,12 @@ TEST_F(CadClientes, DocumentoQueEProgramaNaoEAberto) {
         f.open(QIODevice::WriteOnly);
         f.write("x");
     }
-    Executa(u"insert into DOCUMENTOSENTIDADE (PK, FK_ENTIDADES, DESCRICAO, ARQUIVO) values (1, 340, 'A', '%1')"_s.arg(pdf));
-    Executa(u"insert into DOCUMENTOSENTIDADE (PK, FK_ENTIDADES, DESCRICAO, ARQUIVO) values (2, 340, 'B', '%1')"_s.arg(script));
+    Executa(
+        u"insert into DOCUMENTOSENTIDADE (PK, FK_ENTIDADES, DESCRICAO, ARQUIVO) values (1, 340, 'A', '%1')"_s
+            .arg(pdf));
+    Executa(
+        u"insert into DOCUMENTOSENTIDADE (PK, FK_ENTIDADES, DESCRICAO, ARQUIVO) values (2, 340, 'B', '%1')"_s
+            .arg(script));
     auto f = Abre<TCadClientes>(340);
     QStringList abertos;
     f->AbreNoVisualizador = [&](const QString& a) { abertos << a; };

@@ -1,10 +1,10 @@
+#include "masterdata/FCadFornecedores.h"
 #include "FixtureEntidades.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibPageControl.h"
 #include "components/CLibToolBarDetalhe.h"
-#include "masterdata/FCadFornecedores.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,12 +59,14 @@ TEST_F(CadFornecedores, EmitenteDaNFeComCpfEPaisDesconhecido) {
         {u"INSCRICAOESTADUAL", u"ISENTO"},
     };
     for (const Esperado& e : esperados)
-        EXPECT_EQ(Campo(*f, e.campo), QString::fromUtf16(e.valor)) << QString::fromUtf16(e.campo).toStdString();
+        EXPECT_EQ(Campo(*f, e.campo), QString::fromUtf16(e.valor))
+            << QString::fromUtf16(e.campo).toStdString();
     TClientDataSet* e = f->Enderecos.DataSet;
     ASSERT_EQ(e->RecordCount(), 1);
     EXPECT_EQ(e->FieldByName(u"FK_TIPOENDERECOS")->AsInteger(), 2);
     EXPECT_EQ(e->FieldByName(u"CEP")->AsString(), u"01310-100"_s);
-    EXPECT_EQ(e->FieldByName(u"FK_ESTADOS")->AsInteger(), Conta(u"select PK from ESTADOS where SIGLAESTADOS = 'SP'"_s));
+    EXPECT_EQ(e->FieldByName(u"FK_ESTADOS")->AsInteger(),
+              Conta(u"select PK from ESTADOS where SIGLAESTADOS = 'SP'"_s));
     TClientDataSet* t = f->Telefones.DataSet;
     ASSERT_EQ(t->RecordCount(), 1);
     EXPECT_EQ(t->FieldByName(u"FK_TIPOTELEFONE")->AsInteger(), 2);
@@ -110,15 +112,17 @@ TEST_F(CadFornecedores, DespesaLimpaOsOutrosTiposESemTipoNaoGrava) {
     f->DbCBTransportadora->click();
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where PK = 600 and FORNECEDOR = 'N' and TRANSPORTADORA = 'S' "
-                    "and DESPESA = 'N'"_s),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from ENTIDADES where PK = 600 and FORNECEDOR = 'N' and TRANSPORTADORA = 'S' "
+              "and DESPESA = 'N'"_s),
+        1);
 }
 
 TEST_F(CadFornecedores, EnderecoDeEntregaNuncaAparece) {
     Entidade(610, 610, u"FORNECEDOR E"_s, u"F"_s, u"11.222.333/0001-81"_s);
     for (int tipo : {1, 2, 3})
-        Executa(u"insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO) values (%1, 610, %1, "
+        Executa(u"insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO) values (%1, "
+                u"610, %1, "
                 "'RUA %1')"_s.arg(tipo));
     auto f = Abre<TCadFornecedores>(610);
     TClientDataSet* e = f->Enderecos.DataSet;
@@ -146,9 +150,11 @@ TEST_F(CadFornecedores, ContasNoveEDez) {
     f->EdContaContabil->setText(u"2.1.1.01"_s);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from CONTACONTABILANALITICA where FK_ENTIDADES = 620 and FK_TIPOCONTACONTABIL "
-                    "= 9 and CONTA = '2.1.1.01' and FK_EMPRESAS = 1"_s),
-              1);
+    EXPECT_EQ(
+        Conta(
+            u"select count(*) from CONTACONTABILANALITICA where FK_ENTIDADES = 620 and FK_TIPOCONTACONTABIL "
+            "= 9 and CONTA = '2.1.1.01' and FK_EMPRESAS = 1"_s),
+        1);
     EXPECT_EQ(Conta(u"select count(*) from CONTACONTABILANALITICA where FK_ENTIDADES = 620"_s), 1);
 }
 
@@ -165,7 +171,8 @@ TEST_F(CadFornecedores, ClienteViraFornecedor) {
     ASSERT_EQ(f->ToolBar->Estado, 2);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where PK = 630 and FORNECEDOR = 'S' and CLIENTE = 'S'"_s), 1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from ENTIDADES where PK = 630 and FORNECEDOR = 'S' and CLIENTE = 'S'"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CNPJ = '11.222.333/0001-81'"_s), 1);
 }
 

@@ -1,9 +1,9 @@
+#include "masterdata/FPesqEntidadeCnpjCpf.h"
 #include "FixtureEntidades.h"
 #include "ServicoReceitaFalso.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibEditCnpjCpf.h"
 #include "masterdata/FConsultaDadosReceitaFederal.h"
-#include "masterdata/FPesqEntidadeCnpjCpf.h"
 #include "masterdata/LibConsultaReceita.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
+#include "reports/FSelConsultaEntidades.h"
 #include "FixtureEntidades.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibRadioGroup.h"
-#include "reports/FSelConsultaEntidades.h"
 #include "reports/LibAberturasRelatorios.h"
 
 #include <QCheckBox>
@@ -22,7 +22,8 @@ struct Execucao {
 class SelConsultaEntidades : public EntidadesTeste {
 protected:
     void Grava(TSelConsultaEntidades& f) {
-        f.ExecutaRelatorio = [this](QObject*, int pk, const QString& t, const QStringList& p, bool s, bool e) {
+        f.ExecutaRelatorio = [this](QObject*, int pk, const QString& t, const QStringList& p, bool s,
+                                    bool e) {
             Execucoes.push_back({pk, t, p, s, e});
         };
     }
@@ -48,16 +49,31 @@ TEST_F(SelConsultaEntidades, ClientesAmbosERegiaoVazia) {
     EXPECT_EQ(e.titulo, u"Relação de Entiades - Codigos de:000005 ate:000120"_s);
     EXPECT_FALSE(e.semCabecalho);
     EXPECT_FALSE(e.exporta);
-    const QStringList esperado = {
-        u"FK_Empresas=1"_s,           u"FK_GrupoEmpresas=10"_s,       u"CodigoInicial=5"_s,
-        u"CodigoFinal=120"_s,         u"FlagCliente='S'"_s,           u"FlagFornecedor='N'"_s,
-        u"FlagTransportadora='N'"_s,  u"FlagDespesa='N'"_s,           u"PessoaJuridica='S'"_s,
-        u"PessoaFisica='S'"_s,        u"iFK_Paises=0"_s,              u"iFK_Situacao=0"_s,
-        u"iFK_Bloqueio=0"_s,          u"iFK_Conceito=0"_s,            u"iFK_Estado=0"_s,
-        u"iFK_Regiao=0"_s,            u"iCodigoMunicipio=0"_s,        u"iFK_Vendedor=0"_s,
-        u"iFK_FormaConhecimento=0"_s, u"CepInicial='     -   '"_s,    u"CepFinal='     -   '"_s,
-        u"dCadInicial='30.12.1899'"_s, u"dCadFinal='30.12.1899'"_s,   u"iFK_GrupoClientes=0"_s,
-        u"iFK_GrupoFornecedores=0"_s};
+    const QStringList esperado = {u"FK_Empresas=1"_s,
+                                  u"FK_GrupoEmpresas=10"_s,
+                                  u"CodigoInicial=5"_s,
+                                  u"CodigoFinal=120"_s,
+                                  u"FlagCliente='S'"_s,
+                                  u"FlagFornecedor='N'"_s,
+                                  u"FlagTransportadora='N'"_s,
+                                  u"FlagDespesa='N'"_s,
+                                  u"PessoaJuridica='S'"_s,
+                                  u"PessoaFisica='S'"_s,
+                                  u"iFK_Paises=0"_s,
+                                  u"iFK_Situacao=0"_s,
+                                  u"iFK_Bloqueio=0"_s,
+                                  u"iFK_Conceito=0"_s,
+                                  u"iFK_Estado=0"_s,
+                                  u"iFK_Regiao=0"_s,
+                                  u"iCodigoMunicipio=0"_s,
+                                  u"iFK_Vendedor=0"_s,
+                                  u"iFK_FormaConhecimento=0"_s,
+                                  u"CepInicial='     -   '"_s,
+                                  u"CepFinal='     -   '"_s,
+                                  u"dCadInicial='30.12.1899'"_s,
+                                  u"dCadFinal='30.12.1899'"_s,
+                                  u"iFK_GrupoClientes=0"_s,
+                                  u"iFK_GrupoFornecedores=0"_s};
     EXPECT_EQ(e.parametros.mid(0, 19), esperado.mid(0, 19));
     EXPECT_EQ(e.parametros.mid(21), esperado.mid(21));
     f.show();

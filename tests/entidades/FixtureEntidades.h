@@ -65,24 +65,26 @@ protected:
                   const QString& cpf = {}, int empresa = 0, int grupo = cenario::kGrupoNorte) {
         const auto f = [&](QChar c) { return papeis.contains(c) ? u"'S'"_s : u"'N'"_s; };
         const auto t = [](const QString& s) { return s.isEmpty() ? u"null"_s : u"'"_s + s + u"'"_s; };
-        Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, NOMEREDUZIDO, CLIENTE, FORNECEDOR, TRANSPORTADORA, "
-                "DESPESA, CNPJ, CPF, FK_EMPRESAS, FK_GRUPOEMPRESAS, PESSOAJURIDICA, FK_PAISES, FK_SITUACAO, "
-                "FK_TIPOCONCEITO, FK_TIPOBLOQUEIO) values (%1, %2, '%3', '%3', %4, %5, %6, %7, %8, %9, %10, %11, "
-                "%12, 1, 1, 2, 1)"_s.arg(pk)
-                    .arg(codigo)
-                    .arg(nome, f(u'C'), f(u'F'), f(u'T'), f(u'D'), t(cnpj), t(cpf))
-                    .arg(empresa == 0 ? u"null"_s : QString::number(empresa),
-                         grupo == 0 ? u"null"_s : QString::number(grupo), cpf.isEmpty() ? u"'S'"_s : u"'N'"_s));
+        Executa(
+            u"insert into ENTIDADES (PK, CODIGO, NOME, NOMEREDUZIDO, CLIENTE, FORNECEDOR, TRANSPORTADORA, "
+            "DESPESA, CNPJ, CPF, FK_EMPRESAS, FK_GRUPOEMPRESAS, PESSOAJURIDICA, FK_PAISES, FK_SITUACAO, "
+            "FK_TIPOCONCEITO, FK_TIPOBLOQUEIO) values (%1, %2, '%3', '%3', %4, %5, %6, %7, %8, %9, %10, %11, "
+            "%12, 1, 1, 2, 1)"_s.arg(pk)
+                .arg(codigo)
+                .arg(nome, f(u'C'), f(u'F'), f(u'T'), f(u'D'), t(cnpj), t(cpf))
+                .arg(empresa == 0 ? u"null"_s : QString::number(empresa),
+                     grupo == 0 ? u"null"_s : QString::number(grupo), cpf.isEmpty() ? u"'S'"_s : u"'N'"_s));
     }
     // The financial configuration of company 1 and the store's flags beside it.
     void Configuracao(const QString& colunas, const QString& valores) {
-        Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, %1) values (1, 1, %2)"_s.arg(colunas, valores));
+        Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, %1) values (1, 1, %2)"_s.arg(colunas,
+                                                                                                   valores));
     }
     void ConfiguracaoLoja(const QString& colunas, const QString& valores) {
-        Executa(u"insert into CONFIGURACAOLOJA (PK, FK_EMPRESAS, %1) values (1, 1, %2)"_s.arg(colunas, valores));
+        Executa(
+            u"insert into CONFIGURACAOLOJA (PK, FK_EMPRESAS, %1) values (1, 1, %2)"_s.arg(colunas, valores));
     }
-    template <class F>
-    std::unique_ptr<F> Abre(int pk) {
+    template <class F> std::unique_ptr<F> Abre(int pk) {
         auto f = std::make_unique<F>(nullptr);
         EXPECT_TRUE(f->Inicializa(pk));
         f->show();

@@ -1,18 +1,18 @@
+#include "masterdata/LibConsultaReceita.h"
 #include "ServicoReceitaFalso.h"
 #include "framework/LibRespostaDialogo.h"
 #include "masterdata/FConsultaDadosReceitaFederal.h"
-#include "masterdata/LibConsultaReceita.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/IniFile.h"
 #include "tests/support/AplicacaoTeste.h"
 
+#include "components/CLibEditChar.h"
+#include "components/CLibEditCnpjCpf.h"
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include "components/CLibEditChar.h"
-#include "components/CLibEditCnpjCpf.h"
 
 using namespace Qt::StringLiterals;
 

@@ -25,7 +25,8 @@ TEST(RegrasEntidades, DocumentoDaPesquisaDaOTipoDePessoa) {
     };
     for (const Caso& c : casos) {
         const TPessoaDocumento p = PessoaPeloDocumento(QString::fromUtf16(c.documento));
-        EXPECT_EQ(p.Juridica.has_value() ? int(*p.Juridica) : -1, c.juridica) << QString::fromUtf16(c.documento).toStdString();
+        EXPECT_EQ(p.Juridica.has_value() ? int(*p.Juridica) : -1, c.juridica)
+            << QString::fromUtf16(c.documento).toStdString();
         EXPECT_EQ(p.Cnpj, QString::fromUtf16(c.cnpj));
         EXPECT_EQ(p.Cpf, QString::fromUtf16(c.cpf));
     }
@@ -66,9 +67,9 @@ TEST(RegrasEntidades, CadeiaDeTiposDeEndereco) {
         bool juridica, reduzido, para;
     };
     const Caso casos[] = {
-        {TRegistro::Clientes, 2, true, false, false},  {TRegistro::Clientes, 3, true, false, false},
-        {TRegistro::Clientes, 4, true, false, true},   {TRegistro::Clientes, 2, true, true, true},
-        {TRegistro::Clientes, 1, false, true, true},   {TRegistro::Clientes, 2, false, true, false},
+        {TRegistro::Clientes, 2, true, false, false},      {TRegistro::Clientes, 3, true, false, false},
+        {TRegistro::Clientes, 4, true, false, true},       {TRegistro::Clientes, 2, true, true, true},
+        {TRegistro::Clientes, 1, false, true, true},       {TRegistro::Clientes, 2, false, true, false},
         {TRegistro::Fornecedores, 1, false, false, false}, {TRegistro::Fornecedores, 2, false, false, true},
         {TRegistro::Fornecedores, 2, true, false, true},
     };
@@ -82,10 +83,14 @@ TEST(RegrasEntidades, DadosDoOutroTipoDePessoa) {
     vazio.Cpf = u"   .   .   -  "_s;
     EXPECT_FALSE(TemDadosDoOutroTipo(true, vazio, {}, {}));
     const std::function<void(TDadosPessoaFisica&)> um[] = {
-        [](TDadosPessoaFisica& f) { f.Rg = u"12345"_s; },        [](TDadosPessoaFisica& f) { f.Aluguel = 10; },
-        [](TDadosPessoaFisica& f) { f.Salario = 1; },            [](TDadosPessoaFisica& f) { f.Sexo = u"M"_s; },
-        [](TDadosPessoaFisica& f) { f.EstadoCivil = 2; },        [](TDadosPessoaFisica& f) { f.NomeMae = u"A"_s; },
-        [](TDadosPessoaFisica& f) { f.DataNascimento = true; }, [](TDadosPessoaFisica& f) { f.EstadoEmissao = 3; },
+        [](TDadosPessoaFisica& f) { f.Rg = u"12345"_s; },
+        [](TDadosPessoaFisica& f) { f.Aluguel = 10; },
+        [](TDadosPessoaFisica& f) { f.Salario = 1; },
+        [](TDadosPessoaFisica& f) { f.Sexo = u"M"_s; },
+        [](TDadosPessoaFisica& f) { f.EstadoCivil = 2; },
+        [](TDadosPessoaFisica& f) { f.NomeMae = u"A"_s; },
+        [](TDadosPessoaFisica& f) { f.DataNascimento = true; },
+        [](TDadosPessoaFisica& f) { f.EstadoEmissao = 3; },
         [](TDadosPessoaFisica& f) { f.Cpf = u"123.456.789-09"_s; },
     };
     for (const auto& muda : um) {
@@ -98,9 +103,10 @@ TEST(RegrasEntidades, DadosDoOutroTipoDePessoa) {
     EXPECT_TRUE(TemDadosDoOutroTipo(false, vazio, u"11.222.333/0001-81"_s, {}));
     EXPECT_TRUE(TemDadosDoOutroTipo(false, vazio, {}, u"ISENTO"_s));
     EXPECT_FALSE(TemDadosDoOutroTipo(false, vazio, u"  .   .   /    -  "_s, u" "_s));
-    EXPECT_EQ(PerguntaTrocaPessoa(true),
-              u"Caso seja alterado o tipo de Empresa para Pessoa Jurídica, os dados da Palheta Adicional Pessoa "
-              "Física serão perdidos. Confirma a troca"_s);
+    EXPECT_EQ(
+        PerguntaTrocaPessoa(true),
+        u"Caso seja alterado o tipo de Empresa para Pessoa Jurídica, os dados da Palheta Adicional Pessoa "
+        "Física serão perdidos. Confirma a troca"_s);
 }
 
 TEST(RegrasEntidades, TiposDeFornecedor) {
@@ -155,16 +161,31 @@ TEST(RegrasEntidades, ParametrosDoRelatorioDeEntidades) {
     f.CepFinal = u"09999-999"_s;
     f.CadastroInicial = u"01.02.2026"_s;
     f.Grupo = 7;
-    const QStringList esperado = {
-        u"FK_Empresas=1"_s,          u"FK_GrupoEmpresas=10"_s,    u"CodigoInicial=5"_s,
-        u"CodigoFinal=120"_s,        u"FlagCliente='S'"_s,        u"FlagFornecedor='N'"_s,
-        u"FlagTransportadora='N'"_s, u"FlagDespesa='N'"_s,        u"PessoaJuridica='S'"_s,
-        u"PessoaFisica='S'"_s,       u"iFK_Paises=0"_s,           u"iFK_Situacao=0"_s,
-        u"iFK_Bloqueio=0"_s,         u"iFK_Conceito=0"_s,         u"iFK_Estado=26"_s,
-        u"iFK_Regiao=0"_s,           u"iCodigoMunicipio=0"_s,     u"iFK_Vendedor=0"_s,
-        u"iFK_FormaConhecimento=0"_s, u"CepInicial='01000-000'"_s, u"CepFinal='09999-999'"_s,
-        u"dCadInicial='01.02.2026'"_s, u"dCadFinal='30.12.1899'"_s, u"iFK_GrupoClientes=7"_s,
-        u"iFK_GrupoFornecedores=0"_s};
+    const QStringList esperado = {u"FK_Empresas=1"_s,
+                                  u"FK_GrupoEmpresas=10"_s,
+                                  u"CodigoInicial=5"_s,
+                                  u"CodigoFinal=120"_s,
+                                  u"FlagCliente='S'"_s,
+                                  u"FlagFornecedor='N'"_s,
+                                  u"FlagTransportadora='N'"_s,
+                                  u"FlagDespesa='N'"_s,
+                                  u"PessoaJuridica='S'"_s,
+                                  u"PessoaFisica='S'"_s,
+                                  u"iFK_Paises=0"_s,
+                                  u"iFK_Situacao=0"_s,
+                                  u"iFK_Bloqueio=0"_s,
+                                  u"iFK_Conceito=0"_s,
+                                  u"iFK_Estado=26"_s,
+                                  u"iFK_Regiao=0"_s,
+                                  u"iCodigoMunicipio=0"_s,
+                                  u"iFK_Vendedor=0"_s,
+                                  u"iFK_FormaConhecimento=0"_s,
+                                  u"CepInicial='01000-000'"_s,
+                                  u"CepFinal='09999-999'"_s,
+                                  u"dCadInicial='01.02.2026'"_s,
+                                  u"dCadFinal='30.12.1899'"_s,
+                                  u"iFK_GrupoClientes=7"_s,
+                                  u"iFK_GrupoFornecedores=0"_s};
     EXPECT_EQ(ParametrosConsultaEntidades(f), esperado);
     f.Tipo = 1;
     f.Pessoa = 0;
@@ -197,7 +218,11 @@ TEST(RegrasEntidades, SoDocumentosQueNaoSaoProgramasSaoAbertos) {
     const Caso casos[] = {
         {cria(u"contrato.pdf"_s, "%PDF-1.4", false), true},
         {cria(u"nota.txt"_s, "texto", false), true},
-        {cria(u"programa"_s, "\x7f" "ELF", true), false},
+        {cria(u"programa"_s,
+              "\x7f"
+              "ELF",
+              true),
+         false},
         {cria(u"roda.sh"_s, "echo", false), false},
         {cria(u"script.txt"_s, "#!/bin/sh\necho", false), false},
         {cria(u"atalho.desktop"_s, "[Desktop Entry]", false), false},

@@ -72,7 +72,8 @@ private:
             const qsizetype fim = pedido.indexOf("\r\n\r\n");
             qsizetype tamanho = 0;
             for (const QByteArray& linha : pedido.left(fim).split('\n'))
-                if (linha.toLower().startsWith("content-length:")) tamanho = linha.mid(15).trimmed().toLongLong();
+                if (linha.toLower().startsWith("content-length:"))
+                    tamanho = linha.mid(15).trimmed().toLongLong();
             while (fim >= 0 && pedido.size() - (fim + 4) < tamanho) {
                 const ssize_t r = ::recv(c, buf, sizeof buf, 0);
                 if (r <= 0) break;

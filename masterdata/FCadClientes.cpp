@@ -88,7 +88,10 @@ TCadClientes::TCadClientes(QWidget* owner)
     complemento_ = std::make_unique<TCvClientDataSet>(u"cdsComplementoCliente"_s, this);
     auto* fonteComplemento = new TDataSource(this);
     fonteComplemento->SetDataSet(complemento_.get());
-    TSAdicional = NovaAba(PCEntidade, u"TSAdicional"_s, u"Adicional P.Física"_s);
+    TSAdicional = new QWidget;
+    TSAdicional->setObjectName(u"TSAdicional"_s);
+    // after "Contatos"
+    PCEntidade->insertTab(PCEntidade->indexOf(TSContatos) + 1, TSAdicional, u"Adicional P.Física"_s);
     auto* fa = new QFormLayout(TSAdicional);
     DBECCpfAdicional = new TCvDbEditCnpjCpf(TSAdicional);
     DBECCpfAdicional->setObjectName(u"DBECCpfAdicional"_s);

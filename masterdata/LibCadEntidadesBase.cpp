@@ -433,6 +433,8 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     ToolBar->BotaoCancela->OnClick = [this](TCustomButton*) { cancelaClicado_ = true; };
     ToolBar->OnAfterModoEdicao = [this](QObject*) {
         if (ToolBar->Estado == 1) cnpjDuplicadoConfirmado_ = false;
+        // an alteration tests the CNPJ only once it differs from the record's
+        cnpjAoEntrar_ = DBECCnpj->text();
         semEnderecoNoInicio_ = Enderecos.DataSet->Active() && Enderecos.DataSet->IsEmpty();
         Enderecos.ToolBar->ContinuaInclusao = true;
         pessoaAoEntrar_ = Juridica();

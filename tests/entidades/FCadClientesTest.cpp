@@ -255,6 +255,19 @@ TEST_F(CadClientes, CnpjConfirmadoNaoEPerguntadoDeNovo) {
     EXPECT_TRUE(Textos.isEmpty());
 }
 
+TEST_F(CadClientes, AlteracaoSemMudarOCnpjNaoPergunta) {
+    Entidade(350, 350, u"CLIENTE A"_s, u"C"_s, QString::fromUtf16(kCnpj));
+    Entidade(351, 351, u"CLIENTE B"_s, u"C"_s, QString::fromUtf16(kCnpj));
+    auto f = Abre<TCadClientes>(351);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    Define(*f, u"NOMEREDUZIDO", u"B NOVO"_s);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where PK = 351 and NOMEREDUZIDO = 'B NOVO'"_s), 1);
+}
+
 TEST_F(CadClientes, CpfRepetidoEntreTodasAsEntidadesRecusado) {
     // a supplier's CPF counts
     Entidade(310, 310, u"PESSOA A"_s, u"F"_s, {}, u"123.456.789-09"_s);

@@ -31,9 +31,7 @@ using namespace Qt::StringLiterals;
 TAtributosEntidades::TAtributosEntidades(QWidget* owner) : QDialog(owner) {
     setObjectName(u"AtributosEntidades"_s);
     setWindowTitle(u"Atributos Entidades"_s);
-    conexao_ = std::make_unique<TCvSharedConnection>();
-    conexao_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
-    conexao_->ChildName = u"DmCadFornecedores"_s;
+    conexao_ = ConexaoModulo(u"DmCadFornecedores"_s);
     entidades_ = std::make_unique<TCvClientDataSet>(u"cdsEntidades"_s, this);
     entidades_->SetRemoteServer(conexao_.get());
     entidades_->SetProviderName(u"dspAtributosEntidade"_s);

@@ -29,9 +29,7 @@ using namespace Qt::StringLiterals;
 TPesqEntidadeCnpjCpf::TPesqEntidadeCnpjCpf(QWidget* owner) : QDialog(owner) {
     setObjectName(u"PesqEntidadeCnpjCpf"_s);
     setWindowTitle(u"Pesquisa Entidade Pelo Cnpj/Cpf"_s);
-    conexao_ = std::make_unique<TCvSharedConnection>();
-    conexao_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
-    conexao_->ChildName = u"DmProcedures"_s;
+    conexao_ = ConexaoModulo(u"DmProcedures"_s);
     cds_ = std::make_unique<TCvClientDataSet>(u"cdsPesqEntidadeCnpjCpf"_s, this);
     cds_->SetRemoteServer(conexao_.get());
     cds_->SetProviderName(u"dspPesqEntidadeCnpjCpf"_s);

@@ -6,9 +6,12 @@
 #include "masterdata/FCadBancos.h"
 #include "masterdata/FCadBeneficiarioContaCorrente.h"
 #include "masterdata/FCadConfigArqRetornoCNAB.h"
+#include "masterdata/FAtributosEntidades.h"
+#include "masterdata/FCadClientes.h"
 #include "masterdata/FCadConfigLumetra.h"
 #include "masterdata/FCadContaCorrente.h"
 #include "masterdata/FCadEmpresa.h"
+#include "masterdata/FCadFornecedores.h"
 #include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
 #include "masterdata/FCadLookups.h"
@@ -19,6 +22,9 @@
 #include "masterdata/FCadTipoContato.h"
 #include "masterdata/FLibCadFeriados.h"
 #include "masterdata/FLibCadImagens.h"
+#include "masterdata/FPesqEntidadeCnpjCpf.h"
+
+#include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
@@ -110,4 +116,60 @@ void RegistraAberturasMasterData() {
             [pk, abre](QWidget* o, const QVariantList& a) { return QVariant(abre(o, pk(a))); },
             QString::fromUtf16(b.Form));
     }
+    RegistraAbertura(
+        u"AbreCadClientes"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadClientes(o, pk(a))); },
+        u"CadClientes"_s);
+    RegistraAbertura(
+        u"AbreCadFornecedores"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadFornecedores(o, pk(a))); },
+        u"CadFornecedores"_s);
+    // the issuer of an NF-e: Nome, CnpjCpf, InscricaoEstadual, CodigoPais, Endereco, Numero,
+    // Complemento, Bairro, Cidade, Cep, CodigoMunicipio, UF, Telefone
+    RegistraAbertura(
+        u"AbreCadFornecedoresDadosNFe"_s,
+        [](QWidget* o, const QVariantList& a) {
+            TEmitenteNFe e;
+            e.Nome = a.value(0).toString();
+            e.CnpjCpf = a.value(1).toString();
+            e.InscricaoEstadual = a.value(2).toString();
+            e.CodigoPais = a.value(3).toInt();
+            e.Endereco = a.value(4).toString();
+            e.Numero = a.value(5).toString();
+            e.Complemento = a.value(6).toString();
+            e.Bairro = a.value(7).toString();
+            e.Cidade = a.value(8).toString();
+            e.Cep = a.value(9).toString();
+            e.CodigoMunicipio = a.value(10).toInt();
+            e.UF = a.value(11).toString();
+            e.Telefone = a.value(12).toString();
+            return QVariant(AbreCadFornecedoresDadosNFe(o, e));
+        },
+        u"CadFornecedores"_s);
+    RegistraAbertura(
+        u"AbreAtributosEntidades"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            AbreAtributosEntidades(o, pk(a));
+            return QVariant();
+        },
+        u"AtributosEntidades"_s);
+    // Tipo ('C' or 'F'); the outputs by name, nothing when the search was cancelled
+    RegistraAbertura(u"AbrePesqEntidadeCnpjCpf"_s, [](QWidget* o, const QVariantList& a) {
+        const QString tipo = a.value(0).toString();
+        TResultadoPesqEntidade r;
+        if (!AbrePesqEntidadeCnpjCpf(o, tipo.isEmpty() ? QChar(u'C') : tipo.at(0), r)) return QVariant();
+        return QVariant(QVariantMap{{u"CnpjCpf"_s, r.CnpjCpf},
+                                    {u"PkEntidade"_s, r.PkEntidade},
+                                    {u"JaCadastrado"_s, r.JaCadastrado},
+                                    {u"RazaoSocial"_s, r.RazaoSocial},
+                                    {u"NomeFantasia"_s, r.NomeFantasia},
+                                    {u"Endereco"_s, r.Endereco},
+                                    {u"Numero"_s, r.Numero},
+                                    {u"Complemento"_s, r.Complemento},
+                                    {u"Bairro"_s, r.Bairro},
+                                    {u"Cidade"_s, r.Cidade},
+                                    {u"CodigoMunicipio"_s, r.CodigoMunicipio},
+                                    {u"UF"_s, r.UF},
+                                    {u"Cep"_s, r.Cep}});
+    });
 }

@@ -4,6 +4,7 @@
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbComboBox.h"
 #include "components/CLibDbGrid.h"
@@ -108,6 +109,8 @@ template TCvDbEditChar* TCamposCadastro::Campo<TCvDbEditChar>(const QString&, co
 template TCvDbMemo* TCamposCadastro::Campo<TCvDbMemo>(const QString&, const QString&, const QString&,
                                                       const QString&, TExigenciaCampo);
 template TCvDbCheckBox* TCamposCadastro::Campo<TCvDbCheckBox>(const QString&, const QString&, const QString&,
+                                                              const QString&, TExigenciaCampo);
+template TCvDbEditDate* TCamposCadastro::Campo<TCvDbEditDate>(const QString&, const QString&, const QString&,
                                                               const QString&, TExigenciaCampo);
 template TCvDbComboBox* TCamposCadastro::Campo<TCvDbComboBox>(const QString&, const QString&, const QString&,
                                                               const QString&, TExigenciaCampo);

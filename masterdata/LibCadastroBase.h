@@ -32,7 +32,7 @@ class TCamposCadastro {
 public:
     TCamposCadastro(QWidget* Container, QFormLayout* Layout, TDataSource* Fonte)
         : container_(Container), layout_(Layout), fonte_(Fonte) {}
-    // C is one of TCvDbEditNum, TCvDbEditChar, TCvDbMemo, TCvDbCheckBox, TCvDbComboBox.
+    // C is one of TCvDbEditNum, TCvDbEditChar, TCvDbEditDate, TCvDbMemo, TCvDbCheckBox, TCvDbComboBox.
     template <class C>
     C* Campo(const QString& Nome, const QString& Picture, const QString& CampoDados, const QString& Legenda,
              TExigenciaCampo Exigencia = Opcional);

@@ -3,6 +3,7 @@
 
 #include "client/LibAberturas.h"
 #include "reports/FCadConfigRelatorios.h"
+#include "reports/FSelConsultaEntidades.h"
 #include "reports/FSelRelatorioGrupoEntidades.h"
 #include "reports/FSelRelatorioRegiao.h"
 #include "reports/LibAberturasEtiquetas.h"
@@ -27,4 +28,9 @@ void RegistraAberturasRelatorios() {
         return QVariant();
     });
     RegistraAberturasEtiquetas();
+    // the print of the customer (0) and supplier (1) registers
+    RegistraAbertura(u"AbreSelConsultaEntidades"_s, [](QWidget* o, const QVariantList& a) {
+        AbreSelConsultaEntidades(o, a.isEmpty() ? 0 : a.first().toInt());
+        return QVariant();
+    });
 }

@@ -1,0 +1,69 @@
+#include "masterdata/FAtributosEntidades.h"
+#include "FixtureEntidades.h"
+#include "components/CLibCheckBox.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AtributosEntidades : public EntidadesTeste {
+protected:
+    static void Marca(TAtributosEntidades& f, const char16_t* campo, bool v) {
+        f.cdsEntidades()->FieldByName(QString::fromUtf16(campo))->SetAsString(v ? u"S"_s : u"N"_s);
+    }
+};
+
+TEST_F(AtributosEntidades, ClienteGanhaUmaSoLinhaDeClientes) {
+    Entidade(400, 400, u"FORNECEDOR A"_s, u"F"_s);
+    for (int vez = 0; vez < 2; ++vez) {
+        TAtributosEntidades f(nullptr);
+        f.CarregaEntidade(400);
+        ASSERT_EQ(f.cdsEntidades()->State(), dsEdit);
+        Marca(f, u"CLIENTE", true);
+        EXPECT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
+        if (vez == 0) {
+            f.show();
+            Fotografa(&f, u"FAtributosEntidades"_s);
+        }
+    }
+    EXPECT_EQ(
+        Conta(u"select count(*) from ENTIDADES where PK = 400 and CLIENTE = 'S' and FORNECEDOR = 'S'"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from CLIENTES where FK_ENTIDADES = 400 and ISENTOIPI = 'N' and "
+                    "CONSUMIDORFINAL = 'N'"_s),
+              1);
+}
+
+TEST_F(AtributosEntidades, TodosOsPapeisDesmarcados) {
+    Entidade(410, 410, u"TUDO"_s, u"CFTD"_s);
+    TAtributosEntidades f(nullptr);
+    f.CarregaEntidade(410);
+    for (const char16_t* c : {u"CLIENTE", u"FORNECEDOR", u"TRANSPORTADORA", u"DESPESA"})
+        Marca(f, c, false);
+    EXPECT_TRUE(f.Confirma());
+    EXPECT_EQ(
+        Conta(u"select count(*) from ENTIDADES where PK = 410 and CLIENTE = 'N' and FORNECEDOR = 'N' and "
+              "TRANSPORTADORA = 'N' and DESPESA = 'N'"_s),
+        1);
+    EXPECT_EQ(Conta(u"select count(*) from CLIENTES where FK_ENTIDADES = 410"_s), 0);
+}
+
+TEST_F(AtributosEntidades, ErroDesfazTudoEVoltaAEdicao) {
+    Entidade(420, 420, u"SUMIRA"_s, u"F"_s);
+    TAtributosEntidades f(nullptr);
+    f.CarregaEntidade(420);
+    Marca(f, u"CLIENTE", true);
+    // another station removes the entity meanwhile
+    Executa(u"delete from ENTIDADES where PK = 420"_s);
+    EXPECT_FALSE(f.Confirma());
+    EXPECT_EQ(f.cdsEntidades()->State(), dsEdit);
+    EXPECT_EQ(Conta(u"select count(*) from CLIENTES where FK_ENTIDADES = 420"_s), 0);
+}
+
+TEST_F(AtributosEntidades, SemEntidadeNaoConfirma) {
+    TAtributosEntidades f(nullptr);
+    EXPECT_FALSE(f.Confirma());
+    f.CarregaEntidade(0);
+    EXPECT_FALSE(f.cdsEntidades()->Active());
+}
+
+} // namespace

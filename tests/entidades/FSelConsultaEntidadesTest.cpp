@@ -1,0 +1,123 @@
+#include "reports/FSelConsultaEntidades.h"
+#include "FixtureEntidades.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibRadioGroup.h"
+#include "reports/LibAberturasRelatorios.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Execucao {
+    int pk;
+    QString titulo;
+    QStringList parametros;
+    bool semCabecalho, exporta;
+};
+
+class SelConsultaEntidades : public EntidadesTeste {
+protected:
+    void Grava(TSelConsultaEntidades& f) {
+        f.ExecutaRelatorio = [this](QObject*, int pk, const QString& t, const QStringList& p, bool s,
+                                    bool e) {
+            Execucoes.push_back({pk, t, p, s, e});
+        };
+    }
+    std::vector<Execucao> Execucoes;
+};
+
+TEST_F(SelConsultaEntidades, ClientesAmbosERegiaoVazia) {
+    Entidade(500, 5, u"CLIENTE INICIAL"_s, u"C"_s);
+    Entidade(501, 120, u"CLIENTE FINAL"_s, u"C"_s);
+    TSelConsultaEntidades f(nullptr, 0);
+    Grava(f);
+    EXPECT_EQ(f.windowTitle(), u"Seleção de Impressão de Clientes:"_s);
+    EXPECT_EQ(f.LblInicial->text(), u"Cliente Inicial:"_s);
+    EXPECT_TRUE(f.CBCliente->isChecked());
+    for (QCheckBox* c : {f.CBCliente, f.CBFornecedor, f.CBTransportadora, f.CBDespesas})
+        EXPECT_FALSE(c->isEnabled());
+    EXPECT_EQ(f.RGPessoa->ItemIndex(), 2);
+    f.DbLCBInicial->AtribuiChave(500);
+    f.DbLCBFinal->AtribuiChave(501);
+    EXPECT_TRUE(f.Imprime()) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(Execucoes.size(), 1u);
+    const Execucao& e = Execucoes.front();
+    EXPECT_EQ(e.titulo, u"Relação de Entiades - Codigos de:000005 ate:000120"_s);
+    EXPECT_FALSE(e.semCabecalho);
+    EXPECT_FALSE(e.exporta);
+    const QStringList esperado = {u"FK_Empresas=1"_s,
+                                  u"FK_GrupoEmpresas=10"_s,
+                                  u"CodigoInicial=5"_s,
+                                  u"CodigoFinal=120"_s,
+                                  u"FlagCliente='S'"_s,
+                                  u"FlagFornecedor='N'"_s,
+                                  u"FlagTransportadora='N'"_s,
+                                  u"FlagDespesa='N'"_s,
+                                  u"PessoaJuridica='S'"_s,
+                                  u"PessoaFisica='S'"_s,
+                                  u"iFK_Paises=0"_s,
+                                  u"iFK_Situacao=0"_s,
+                                  u"iFK_Bloqueio=0"_s,
+                                  u"iFK_Conceito=0"_s,
+                                  u"iFK_Estado=0"_s,
+                                  u"iFK_Regiao=0"_s,
+                                  u"iCodigoMunicipio=0"_s,
+                                  u"iFK_Vendedor=0"_s,
+                                  u"iFK_FormaConhecimento=0"_s,
+                                  u"CepInicial='     -   '"_s,
+                                  u"CepFinal='     -   '"_s,
+                                  u"dCadInicial='30.12.1899'"_s,
+                                  u"dCadFinal='30.12.1899'"_s,
+                                  u"iFK_GrupoClientes=0"_s,
+                                  u"iFK_GrupoFornecedores=0"_s};
+    EXPECT_EQ(e.parametros.mid(0, 19), esperado.mid(0, 19));
+    EXPECT_EQ(e.parametros.mid(21), esperado.mid(21));
+    f.show();
+    Fotografa(&f, u"FSelConsultaEntidades"_s);
+}
+
+TEST_F(SelConsultaEntidades, FornecedoresSemAtributoNaoImprime) {
+    TSelConsultaEntidades f(nullptr, 1);
+    Grava(f);
+    EXPECT_EQ(f.windowTitle(), u"Seleção de Impressão de Fornecedores/Despesas:"_s);
+    EXPECT_TRUE(f.CBFornecedor->isChecked());
+    EXPECT_TRUE(f.CBDespesas->isChecked());
+    EXPECT_FALSE(f.CBCliente->isEnabled());
+    EXPECT_FALSE(f.CBTransportadora->isEnabled());
+    f.CBFornecedor->setChecked(false);
+    f.CBDespesas->setChecked(false);
+    EXPECT_FALSE(f.Imprime());
+    EXPECT_TRUE(Textos.contains(u"Deve ser selecionado pelo menos um Atributo."_s));
+    EXPECT_TRUE(Execucoes.empty());
+}
+
+TEST_F(SelConsultaEntidades, FornecedoresPessoaFisicaEGrupo) {
+    Entidade(510, 1, u"FORNECEDOR I"_s, u"F"_s);
+    Entidade(511, 2, u"FORNECEDOR F"_s, u"D"_s);
+    TSelConsultaEntidades f(nullptr, 1);
+    Grava(f);
+    f.DbLCBInicial->AtribuiChave(510);
+    f.DbLCBFinal->AtribuiChave(511);
+    f.RGPessoa->SetItemIndex(0);
+    EXPECT_TRUE(f.Imprime()) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(Execucoes.size(), 1u);
+    const QStringList& p = Execucoes.front().parametros;
+    EXPECT_TRUE(p.contains(u"FlagFornecedor='S'"_s));
+    EXPECT_TRUE(p.contains(u"FlagDespesa='S'"_s));
+    EXPECT_TRUE(p.contains(u"PessoaJuridica='N'"_s));
+    EXPECT_TRUE(p.contains(u"PessoaFisica='S'"_s));
+    EXPECT_EQ(p.at(23), u"iFK_GrupoClientes=0"_s);
+}
+
+TEST_F(SelConsultaEntidades, AberturaRegistrada) {
+    LimpaAberturas();
+    RegistraAberturasRelatorios();
+    EXPECT_TRUE(AberturaRegistrada(u"AbreSelConsultaEntidades"_s));
+    LimpaAberturas();
+}
+
+} // namespace

@@ -135,10 +135,15 @@ double TCadRateioBase::TotalRateado() const {
     return f && !f->IsNull() ? TotalRateadoExibido(f->AsFloat()) : 0.0;
 }
 
+double TCadRateioBase::TotalExato() const {
+    TField* f = cdsLinhas_->FindField(kTotal);
+    return f && !f->IsNull() ? TotalRateadoExato(f->AsFloat()) : 0.0;
+}
+
 bool TCadRateioBase::PercentualValido() {
     // the line being changed counts with its new value only
     const double anterior = ToolBarRateio->Estado == 2 ? double(DbENPercentual->ValorAnterior) : 0.0;
-    if (RateioUltrapassa(TotalRateado(), anterior, double(DbENPercentual->AsFloat()))) {
+    if (RateioUltrapassa(TotalExato(), anterior, double(DbENPercentual->AsFloat()))) {
         MensagemComponente(u"O Total do Rateio utrapassou 100%"_s, 1, 2);
         return false;
     }

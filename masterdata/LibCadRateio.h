@@ -49,8 +49,10 @@ public:
     TCvDbGrid* GridRateio;
     TCvClientDataSet* cdsLinhas() const { return cdsLinhas_.get(); }
 
-    // The total as "% Total Rateado" shows it.
+    // The total as "% Total Rateado" shows it (two decimals).
     double TotalRateado() const;
+    // The total of the lines with their six decimals.
+    double TotalExato() const;
     // The percentage typed for the current line keeps the total within 100 % (else the message).
     bool PercentualValido();
 

@@ -15,6 +15,10 @@ double TotalRateadoExibido(double Soma) {
     return double(Arredonda(static_cast<long double>(Soma), 2));
 }
 
+double TotalRateadoExato(double Soma) {
+    return double(Arredonda(static_cast<long double>(Soma), 6));
+}
+
 bool RateioCompleto(double TotalExibido) {
     return Milionesimos(TotalExibido) >= 100'000'000;
 }
@@ -23,6 +27,6 @@ double PercentualNovaLinha(double TotalExibido) {
     return double(100'000'000 - Milionesimos(TotalExibido)) / 1e6;
 }
 
-bool RateioUltrapassa(double TotalExibido, double ValorAnterior, double Novo) {
-    return Milionesimos(Novo) + Milionesimos(TotalExibido) - Milionesimos(ValorAnterior) > 100'000'000;
+bool RateioUltrapassa(double TotalExato, double ValorAnterior, double Novo) {
+    return Milionesimos(Novo) + Milionesimos(TotalExato) - Milionesimos(ValorAnterior) > 100'000'000;
 }

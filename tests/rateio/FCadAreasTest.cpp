@@ -80,7 +80,7 @@ TEST_F(CadAreas, NivelUmSemVinculo) {
     for (const Caso& c : casos) {
         f->cds()->FieldByName(u"FK_NIVELAREAS")->SetAsInteger(c.nivel);
         EXPECT_EQ(f->cds()->FieldByName(u"CODIGONIVELAREAS")->AsString(), QLatin1String(c.codigo));
-        EXPECT_EQ(f->DbLCBVinculo->isEnabled(), c.vinculo) << c.nivel;
+        EXPECT_EQ(f->DbLCBVinculo->EditEnabled(), c.vinculo) << c.nivel;
         EXPECT_EQ(f->DbLCBVinculo->Corvane()->Obrigatorio, c.vinculo) << c.nivel;
     }
     EXPECT_EQ(f->cds()->FieldByName(u"DESCRICAONIVELAREAS")->AsString(), u"DIRETORIA"_s);
@@ -132,8 +132,9 @@ TEST_F(CadAreas, VinculoQueFechariaLacoRecusado) {
 
 TEST_F(CadAreas, LacoGuardadoNaoTravaAArvore) {
     // two areas stored as each other's parent stay out of the tree; the form opens
-    Area(41, 6, u"LACO A"_s, 2, 42);
+    Area(41, 6, u"LACO A"_s, 2, 0);
     Area(42, 7, u"LACO B"_s, 2, 41);
+    Executa(u"update AREAS set FK_AREASEMPRESA = 42 where PK = 41"_s);
     auto f = Abre(41);
     EXPECT_EQ(f->cds()->PegaPk(), 41);
     EXPECT_EQ(Forma(nullptr, f->TreeView), u"ADMINISTRATIVO(COMPRAS),COMERCIAL(VENDAS(LOJA))"_s);

@@ -42,7 +42,7 @@ TEST_F(CadClassFinanceira, SemTipoSelectAbreNaUltimaPeloCodigo) {
     auto f = Abre(0);
     EXPECT_EQ(f->cds()->PegaPk(), 4);
     f->ToolBar->Primeiro();
-    EXPECT_EQ(f->cds()->FieldByName(u"CODIGOCLASSIFICACAO")->AsString().trimmed(), u"00."_s);
+    EXPECT_EQ(f->cds()->FieldByName(u"CODIGOCLASSIFICACAO")->AsString(), u"00.  .   "_s);
     f->ToolBar->Ultimo();
     EXPECT_EQ(f->cds()->PegaPk(), 4);
     auto g = Abre(2);
@@ -63,7 +63,8 @@ TEST_F(CadClassFinanceira, TabelaDeCodigosComMascara) {
         const char16_t* resultado; // the code after leaving the edit
     };
     const Caso casos[] = {
-        {u"02.  .   ", true, u"02.  .   "},  // only the first level: a new first-level group
+        {u"02.  .   ", true, u"02.01.   "},  // only the first level: the first group below it
+        {u"01.  .   ", true, u"01.02.   "},  // the next free group below 01
         {u"  .01.   ", false, u"  .01.   "}, // blank first level, second filled
         {u"1 .  .   ", false, u"1 .  .   "}, // one digit and a blank
         {u"01.01.0  ", true, u"01.01.0  "},  // the last level typed in part passes

@@ -95,17 +95,17 @@ TEST_F(CadHistorico, AreaUnicaLimpaETravaATabela) {
     ASSERT_EQ(f->ToolBar->Estado, 2);
     f->cds()->FieldByName(u"FK_RATEIOAREASEMPRESA")->SetAsInteger(21);
     f->cds()->FieldByName(u"FK_RATEIOCENTROCUSTO")->SetAsInteger(41);
-    EXPECT_TRUE(f->DbLCBRateioAreas->isEnabled());
+    EXPECT_TRUE(f->DbLCBRateioAreas->EditEnabled());
     f->cds()->FieldByName(u"FK_AREASEMPRESA")->SetAsInteger(11);
     EXPECT_TRUE(f->cds()->FieldByName(u"FK_RATEIOAREASEMPRESA")->IsNull());
-    EXPECT_FALSE(f->DbLCBRateioAreas->isEnabled());
+    EXPECT_FALSE(f->DbLCBRateioAreas->EditEnabled());
     // the cost-centre table is untouched by the area
     EXPECT_EQ(f->cds()->FieldByName(u"FK_RATEIOCENTROCUSTO")->AsInteger(), 41);
     f->cds()->FieldByName(u"FK_AREASEMPRESA")->Clear();
-    EXPECT_TRUE(f->DbLCBRateioAreas->isEnabled());
+    EXPECT_TRUE(f->DbLCBRateioAreas->EditEnabled());
     f->cds()->FieldByName(u"FK_CENTROCUSTO")->SetAsInteger(31);
     EXPECT_TRUE(f->cds()->FieldByName(u"FK_RATEIOCENTROCUSTO")->IsNull());
-    EXPECT_FALSE(f->DbLCBRateioCentroCusto->isEnabled());
+    EXPECT_FALSE(f->DbLCBRateioCentroCusto->EditEnabled());
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
 }

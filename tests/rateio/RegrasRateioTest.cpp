@@ -12,6 +12,11 @@ TEST(RegrasRateio, TotalComoOEditMostra) {
     EXPECT_DOUBLE_EQ(TotalRateadoExibido(0.0), 0.0);
 }
 
+TEST(RegrasRateio, TotalExato) {
+    EXPECT_DOUBLE_EQ(TotalRateadoExato(33.333333 * 2), 66.666666);
+    EXPECT_DOUBLE_EQ(TotalRateadoExato(33.333333 * 3), 99.999999);
+}
+
 TEST(RegrasRateio, NovaLinhaEInclusao) {
     struct Caso {
         double Total, Nova;
@@ -37,7 +42,8 @@ TEST(RegrasRateio, Ultrapassa) {
         {100.0, 40.0, 40.0, false},   // changed back to 40 %
         {60.0, 0.0, 40.0, false},     // a new line that closes the table exactly
         {60.0, 0.0, 40.000001, true}, // one millionth over
-        {66.67, 0.0, 33.33, false},
+        {66.666666, 0.0, 33.333333, false}, // the third of three thirds
+        {66.666666, 0.0, 33.333335, true},
         {0.0, 0.0, 100.0, false},
         {0.0, 0.0, 100.5, true},
     };

@@ -7,9 +7,9 @@
 // One area as the tree reads it.
 struct TAreaArvore {
     int Pk = 0;
-    int Pai = 0;        // FK_AREASEMPRESA; 0 for none
+    int Pai = 0; // FK_AREASEMPRESA; 0 for none
     bool TemNivel = true;
-    QString Texto;      // DESCRICAO
+    QString Texto; // DESCRICAO
 };
 
 struct TNoArea {

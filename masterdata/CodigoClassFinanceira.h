@@ -18,15 +18,15 @@ int PrimeiroBrancoCodigo(const QString& Codigo);
 // The group titles of the level picker.
 struct TGrupoClass {
     int Pk = 0;
-    QString Codigo;    // as stored
+    QString Codigo; // as stored
     QString Descricao;
 };
 
 struct TNoNivelClass {
     int Pk = 0;
-    QString Codigo;    // as stored
-    QString Exibido;   // the code as shown: up to its first blank, without a final "."
-    QString Texto;     // Exibido + " - " + description
+    QString Codigo;  // as stored
+    QString Exibido; // the code as shown: up to its first blank, without a final "."
+    QString Texto;   // Exibido + " - " + description
     std::vector<TNoNivelClass> Filhos;
 };
 

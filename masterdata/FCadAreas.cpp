@@ -35,19 +35,39 @@ TCadAreas::TCadAreas(QWidget* owner)
     DbECDescricao->SetMaxLength(50);
     DbLCBNivel = NovoLookupRateio(
         PanelDados, DataSource(), u"FK_NIVELAREAS"_s,
-        {.Nome = u"DbLCBNivel"_s, .Sql = u"Select N.PK, N.CODIGO, N.DESCRICAO From NIVELAREAS N Where (N.FK_EMPRESAS = :FK_EMPRESAS or "
-         "N.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and ClausulaLookup"_s, .Alias = u"N"_s, .CampoExibido = u"CODIGO"_s, .ListField = u"N.CODIGO;N.DESCRICAO"_s, .Abertura = u"AbreCadNivelAreasEmpresas"_s, .Consulta = {}, .MinimoParaSelect = 0, .Picture = {}});
+        {.Nome = u"DbLCBNivel"_s,
+         .Sql =
+             u"Select N.PK, N.CODIGO, N.DESCRICAO From NIVELAREAS N Where (N.FK_EMPRESAS = :FK_EMPRESAS or "
+             "N.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and ClausulaLookup"_s,
+         .Alias = u"N"_s,
+         .CampoExibido = u"CODIGO"_s,
+         .ListField = u"N.CODIGO;N.DESCRICAO"_s,
+         .Abertura = u"AbreCadNivelAreasEmpresas"_s,
+         .Consulta = {},
+         .MinimoParaSelect = 0,
+         .Picture = {}});
     DbLCBNivel->Corvane()->Obrigatorio = true;
     AdicionaCampo(u"Nível"_s, DbLCBNivel);
     // the parent: an area of the level with the highest code below the chosen level's code (the
     // level filter is left out when a stored parent is shown)
     DbLCBVinculo = NovoLookupRateio(
         PanelDados, DataSource(), u"FK_AREASEMPRESA"_s,
-        {.Nome = u"DBLCBVinculo"_s, .Sql = u"Select A.PK, A.CODIGO, A.DESCRICAO From AREAS A Where (A.FK_EMPRESAS = :FK_EMPRESAS or "
-         "A.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) <<and A.FK_NIVELAREAS = (Select N1.PK From NIVELAREAS N1 "
-         "Where (N1.FK_EMPRESAS = :N1_Empresas or N1.FK_GRUPOEMPRESAS = :N1_GrupoEmpresas) and N1.CODIGO = "
-         "(Select Max(N2.CODIGO) From NIVELAREAS N2 Where (N2.FK_EMPRESAS = :N2_Empresas or "
-         "N2.FK_GRUPOEMPRESAS = :N2_GrupoEmpresas) and N2.CODIGO < :CodigoNivel))>> and ClausulaLookup"_s, .Alias = u"A"_s, .CampoExibido = u"CODIGO"_s, .ListField = u"A.CODIGO;A.DESCRICAO"_s, .Abertura = {}, .Consulta = u"AbreSelAreaEmpresa"_s, .MinimoParaSelect = 0, .Picture = {}});
+        {.Nome = u"DBLCBVinculo"_s,
+         .Sql =
+             u"Select A.PK, A.CODIGO, A.DESCRICAO From AREAS A Where (A.FK_EMPRESAS = :FK_EMPRESAS or "
+             "A.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) <<and A.FK_NIVELAREAS = (Select N1.PK From NIVELAREAS "
+             "N1 "
+             "Where (N1.FK_EMPRESAS = :N1_Empresas or N1.FK_GRUPOEMPRESAS = :N1_GrupoEmpresas) and N1.CODIGO "
+             "= "
+             "(Select Max(N2.CODIGO) From NIVELAREAS N2 Where (N2.FK_EMPRESAS = :N2_Empresas or "
+             "N2.FK_GRUPOEMPRESAS = :N2_GrupoEmpresas) and N2.CODIGO < :CodigoNivel))>> and ClausulaLookup"_s,
+         .Alias = u"A"_s,
+         .CampoExibido = u"CODIGO"_s,
+         .ListField = u"A.CODIGO;A.DESCRICAO"_s,
+         .Abertura = {},
+         .Consulta = u"AbreSelAreaEmpresa"_s,
+         .MinimoParaSelect = 0,
+         .Picture = {}});
     DbLCBVinculo->OnBeforeAtivaSelect = [this](QObject*) {
         TParams& p = DbLCBVinculo->Params();
         if (Ambiente) {
@@ -94,7 +114,8 @@ TCadAreas::TCadAreas(QWidget* owner)
     ToolBar->TipoPesquisa = tpIgual;
     ToolBar->SetTabelaNumeroAutomatica(u"ÁREAS EMPRESAS"_s);
     ToolBar->Generator = u"G_AREAS"_s;
-    Grid->SetColunas({u"CODIGO"_s, u"DESCRICAO"_s, u"CODIGONIVELAREAS"_s, u"DESCRICAONIVELAREAS"_s, u"ATIVO"_s});
+    Grid->SetColunas(
+        {u"CODIGO"_s, u"DESCRICAO"_s, u"CODIGONIVELAREAS"_s, u"DESCRICAONIVELAREAS"_s, u"ATIVO"_s});
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() != dsInsert) return;
         if (Ambiente) Ambiente->SetFieldEmpresa(*cds(), u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
@@ -121,7 +142,8 @@ bool TCadAreas::Inicializa(int Pk) {
 }
 
 void TCadAreas::AposAbrir() {
-    if (TField* nivel = cds()->FindField(u"FK_NIVELAREAS")) nivel->OnChange = [this](TField&) { NivelEscolhido(); };
+    if (TField* nivel = cds()->FindField(u"FK_NIVELAREAS"))
+        nivel->OnChange = [this](TField&) { NivelEscolhido(); };
 }
 
 void TCadAreas::MontaArvore() {
@@ -131,8 +153,9 @@ void TCadAreas::MontaArvore() {
         const int atual = ds.PegaPk();
         ds.DisableControls();
         for (ds.First(); !ds.Eof(); ds.Next())
-            areas.push_back({ds.FieldByName(u"PK")->AsInteger(), ds.FieldByName(u"FK_AREASEMPRESA")->AsInteger(),
-                             !ds.FieldByName(u"FK_NIVELAREAS")->IsNull(), ds.FieldByName(u"DESCRICAO")->AsString()});
+            areas.push_back(
+                {ds.FieldByName(u"PK")->AsInteger(), ds.FieldByName(u"FK_AREASEMPRESA")->AsInteger(),
+                 !ds.FieldByName(u"FK_NIVELAREAS")->IsNull(), ds.FieldByName(u"DESCRICAO")->AsString()});
         // the record shown stays the one the user was on
         if (atual == 0 || !ds.Locate(u"PK"_s, atual)) ds.First();
         ds.EnableControls();
@@ -190,7 +213,8 @@ bool TCadAreas::VinculoValido() {
     const int atual = ds.PegaPk();
     const int novoPai = pai->AsInteger();
     if (!PaiAreaAceitavel(areas, atual, novoPai)) {
-        MensagemComponente(u"Uma Área não pode ser vinculada a ela mesma nem a uma Área abaixo dela."_s, 1, 2);
+        MensagemComponente(u"Uma Área não pode ser vinculada a ela mesma nem a uma Área abaixo dela."_s, 1,
+                           2);
         return false;
     }
     return true;

@@ -1,11 +1,11 @@
 #include "masterdata/FCadCentroCusto.h"
 
 #include "components/CLibBotoesToolBar.h"
-#include "components/CLibDbGrid.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibDbMemo.h"
 #include "components/CLibToolBar.h"
@@ -37,8 +37,18 @@ TCadCentroCusto::TCadCentroCusto(QWidget* owner)
 
     DbLCBCliente = NovoLookupRateio(
         PanelDados, DataSource(), u"FK_ENTIDADES"_s,
-        {.Nome = u"DbLCBCliente"_s, .Sql = u"Select E.PK, E.CODIGO, E.NOME as DESCRICAO, E.NOMEREDUZIDO From ENTIDADES E Where (E.FK_EMPRESAS = "
-         ":FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and E.CLIENTE = 'S' and ClausulaLookup"_s, .Alias = u"E"_s, .CampoExibido = u"CODIGO"_s, .ListField = u"E.CODIGO;E.NOME;E.NOMEREDUZIDO"_s, .Abertura = u"AbreCadClientes"_s, .Consulta = {}, .MinimoParaSelect = 3, .Picture = {}});
+        {.Nome = u"DbLCBCliente"_s,
+         .Sql =
+             u"Select E.PK, E.CODIGO, E.NOME as DESCRICAO, E.NOMEREDUZIDO From ENTIDADES E Where "
+             u"(E.FK_EMPRESAS = "
+             ":FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and E.CLIENTE = 'S' and ClausulaLookup"_s,
+         .Alias = u"E"_s,
+         .CampoExibido = u"CODIGO"_s,
+         .ListField = u"E.CODIGO;E.NOME;E.NOMEREDUZIDO"_s,
+         .Abertura = u"AbreCadClientes"_s,
+         .Consulta = {},
+         .MinimoParaSelect = 3,
+         .Picture = {}});
     LblCliente = AdicionaCampo(u"Cliente"_s, DbLCBCliente);
     DbLCBCliente->SetOnValida([this](QObject*, bool& lValido) { lValido = ClienteValido() && lValido; });
 
@@ -78,8 +88,8 @@ bool TCadCentroCusto::ClienteValido() {
     TField* f = cds()->FieldByName(u"FK_ENTIDADES");
     if (f->IsNull() || f->AsInteger() == 0) return true;
     const QString condicao = CondicaoEmpresa() + u" and PK <> "_s + QString::number(cds()->PegaPk());
-    if (ExisteRegistro(u"CentroCusto"_s, u"FK_Entidades"_s, QString::number(f->AsInteger()), condicao, QString(),
-                       nullptr, false)) {
+    if (ExisteRegistro(u"CentroCusto"_s, u"FK_Entidades"_s, QString::number(f->AsInteger()), condicao,
+                       QString(), nullptr, false)) {
         MensagemComponente(u"Já existe um Centro de Custo para este Cliente."_s, 1, 2);
         return false;
     }

@@ -1,11 +1,11 @@
 #include "masterdata/FCadClassFinanceira.h"
 
 #include "components/CLibBotoesToolBar.h"
-#include "components/CLibDbGrid.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibDbComboBox.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibToolBar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
@@ -24,8 +24,8 @@
 using namespace Qt::StringLiterals;
 
 TCadClassFinanceira::TCadClassFinanceira(QWidget* owner)
-    : TCadastroBase(owner, u"CadClassFinanceira"_s, u"Classificação Financeira"_s, u"DmCadClassifFinanceira"_s,
-                    u"dspCadClassifFinanceira"_s) {
+    : TCadastroBase(owner, u"CadClassFinanceira"_s, u"Classificação Financeira"_s,
+                    u"DmCadClassifFinanceira"_s, u"dspCadClassifFinanceira"_s) {
     TCamposCadastro c = Campos();
     // clang-format off
     DbECCodigo         = c.Campo<TCvDbEditChar>( u"DbECCodigo"_s,         {}, u"CODIGOCLASSIFICACAO"_s,   u"Código"_s);
@@ -116,11 +116,12 @@ bool TCadClassFinanceira::CodigoValido() {
     }
     const int grupo = Ambiente ? Ambiente->PkGrupoEmpresas : 0;
     const int empresa = Ambiente ? Ambiente->PkEmpresa : 0;
-    const QString condicao = u"PK <> %1 and (FK_Empresas = %2 or  FK_GrupoEmpresas = %3)"_s.arg(cds()->PegaPk())
-                                 .arg(empresa)
-                                 .arg(grupo);
-    if (ExisteRegistro(u"ClassFinanceira"_s, u"CodigoClassificacao"_s, texto.trimmed(), condicao, QString(), nullptr,
-                       false)) {
+    const QString condicao =
+        u"PK <> %1 and (FK_Empresas = %2 or  FK_GrupoEmpresas = %3)"_s.arg(cds()->PegaPk())
+            .arg(empresa)
+            .arg(grupo);
+    if (ExisteRegistro(u"ClassFinanceira"_s, u"CodigoClassificacao"_s, texto.trimmed(), condicao, QString(),
+                       nullptr, false)) {
         MensagemComponente(u"Código já existe"_s, 1, 2);
         return false;
     }

@@ -1,11 +1,11 @@
 #include "masterdata/FCadHistorico.h"
 
 #include "components/CLibBotoesToolBar.h"
-#include "components/CLibDbGrid.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBar.h"
 #include "components/LibFuncoesControls.h"
@@ -60,7 +60,8 @@ TCadHistorico::TCadHistorico(QWidget* owner)
     AdicionaCampo(u"Rateio Áreas"_s, DbLCBRateioAreas);
     AdicionaCampo(u"Centro de Custo"_s, DbLCBCentroCusto);
     AdicionaCampo(u"Rateio Centro Custo"_s, DbLCBRateioCentroCusto);
-    DbLCBClassFinanceira->SetOnValida([this](QObject*, bool& lValido) { lValido = ClasseValida() && lValido; });
+    DbLCBClassFinanceira->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = ClasseValida() && lValido; });
 
     GBUtilizarEm = new QGroupBox(u"Utilizar Em"_s, PanelDados);
     GBUtilizarEm->setObjectName(u"GBUtilizarEm"_s);
@@ -86,8 +87,9 @@ TCadHistorico::TCadHistorico(QWidget* owner)
     DbLCBContaContabil = new TCvDbLookupComboBox(GBIntegracaoContabil);
     DbLCBContaContabil->setObjectName(u"DbLCBContaContabil"_s);
     DbLCBContaContabil->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
-    DbLCBContaContabil->SetSQL(u"Select P.CODIGOCONTA, P.CODIGOREDUZIDO, P.DESCRICAO, P.SINTETICO From "
-                               "PLANOCONTASCONTABIL P Where P.FK_EMPRESAS = :FK_EMPRESAS and ClausulaLookup"_s);
+    DbLCBContaContabil->SetSQL(
+        u"Select P.CODIGOCONTA, P.CODIGOREDUZIDO, P.DESCRICAO, P.SINTETICO From "
+        "PLANOCONTASCONTABIL P Where P.FK_EMPRESAS = :FK_EMPRESAS and ClausulaLookup"_s);
     DbLCBContaContabil->ListNomeTabelas = u"P"_s;
     DbLCBContaContabil->SetKeyField(u"CODIGOCONTA"_s);
     DbLCBContaContabil->KeyFieldAssociado = u"DESCRICAO"_s;
@@ -152,9 +154,8 @@ void TCadHistorico::AposAbrir() {
     if (!cdsContaContabil_->DataSetField())
         if (TField* f = cds()->FindField(u"QContaContabil")) cdsContaContabil_->SetDataSetField(f);
     for (const char16_t* campo : {u"FK_AREASEMPRESA", u"FK_CENTROCUSTO"})
-        if (TField* f = cds()->FindField(QString::fromUtf16(campo))) f->OnChange = [this](TField&) {
-            AplicaExclusivos();
-        };
+        if (TField* f = cds()->FindField(QString::fromUtf16(campo)))
+            f->OnChange = [this](TField&) { AplicaExclusivos(); };
     TCvClientDataSet::TDataSetNotifyEvent anterior = cds()->AfterScroll;
     cds()->AfterScroll = [this, anterior](TClientDataSet& ds) {
         if (anterior) anterior(ds);
@@ -181,8 +182,10 @@ void TCadHistorico::AplicaConfiguracao() {
 void TCadHistorico::AplicaExclusivos() {
     const bool editando = cds()->State() == dsInsert || cds()->State() == dsEdit;
     if (!editando) return;
-    const auto exclui = [this](const QString& Unico, const QString& Tabela, TCvDbLookupComboBox* LookupTabela) {
-        const bool temUnico = !cds()->FieldByName(Unico)->IsNull() && cds()->FieldByName(Unico)->AsInteger() != 0;
+    const auto exclui = [this](const QString& Unico, const QString& Tabela,
+                               TCvDbLookupComboBox* LookupTabela) {
+        const bool temUnico =
+            !cds()->FieldByName(Unico)->IsNull() && cds()->FieldByName(Unico)->AsInteger() != 0;
         LookupTabela->SetEnabled(!temUnico);
         if (LookupTabela->EditAssociado()) LookupTabela->EditAssociado()->setEnabled(!temUnico);
         if (temUnico && !cds()->FieldByName(Tabela)->IsNull()) cds()->FieldByName(Tabela)->Clear();

@@ -1,9 +1,9 @@
 #include "masterdata/FCadNivelAreasEmpresas.h"
 
 #include "components/CLibBotoesToolBar.h"
-#include "components/CLibDbGrid.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"

@@ -23,8 +23,9 @@ TDefRateio Definicao() {
     d.ColunaCodigoItem = u"CODIGOCENTROCUSTO"_s;
     d.NomeLookup = u"DbLCBCentroCusto"_s;
     d.LegendaItem = u"Centro de Custo"_s;
-    d.SqlLookup = u"Select C.PK, C.CODIGOCENTROCUSTO, C.DESCRICAO From CENTROCUSTO C Where (C.FK_EMPRESAS = "
-                  ":FK_EMPRESAS or C.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and C.ATIVO = 'S' and ClausulaLookup"_s;
+    d.SqlLookup =
+        u"Select C.PK, C.CODIGOCENTROCUSTO, C.DESCRICAO From CENTROCUSTO C Where (C.FK_EMPRESAS = "
+        ":FK_EMPRESAS or C.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and C.ATIVO = 'S' and ClausulaLookup"_s;
     d.AliasItem = u"C"_s;
     d.AberturaItem = u"AbreCadCentroCusto"_s;
     d.PercentualObrigatorio = true;

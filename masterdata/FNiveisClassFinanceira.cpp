@@ -29,7 +29,8 @@ void TNiveisClassFinanceira::Monta(const QString& Codigo) {
     q->Open();
     std::vector<TGrupoClass> grupos;
     for (q->First(); !q->Eof(); q->Next())
-        grupos.push_back({q->FieldByName(u"PK")->AsInteger(), q->FieldByName(u"CODIGOCLASSIFICACAO")->AsString(),
+        grupos.push_back({q->FieldByName(u"PK")->AsInteger(),
+                          q->FieldByName(u"CODIGOCLASSIFICACAO")->AsString(),
                           q->FieldByName(u"DESCRICAO")->AsString()});
     const std::vector<TNoNivelClass> nos = MontaNiveisClass(grupos);
     TreeView->clear();

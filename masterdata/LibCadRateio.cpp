@@ -53,14 +53,24 @@ TCadRateioBase::TCadRateioBase(QWidget* owner, const TDefRateio& Def)
     gv->addWidget(ToolBarRateio);
     auto* linha = new QFormLayout;
     DbLCBItem = NovoLookupRateio(GBRateio, fonteLinhas_, Def.CampoItem,
-                                 {.Nome = Def.NomeLookup, .Sql = Def.SqlLookup, .Alias = Def.AliasItem, .CampoExibido = Def.ColunaCodigoItem, .ListField = Def.AliasItem + u"."_s + Def.ColunaCodigoItem + u";"_s + Def.AliasItem + u".DESCRICAO"_s, .Abertura = Def.AberturaItem, .Consulta = Def.ConsultaItem, .MinimoParaSelect = 0, .Picture = {}});
+                                 {.Nome = Def.NomeLookup,
+                                  .Sql = Def.SqlLookup,
+                                  .Alias = Def.AliasItem,
+                                  .CampoExibido = Def.ColunaCodigoItem,
+                                  .ListField = Def.AliasItem + u"."_s + Def.ColunaCodigoItem + u";"_s +
+                                               Def.AliasItem + u".DESCRICAO"_s,
+                                  .Abertura = Def.AberturaItem,
+                                  .Consulta = Def.ConsultaItem,
+                                  .MinimoParaSelect = 0,
+                                  .Picture = {}});
     DbLCBItem->Corvane()->Obrigatorio = true;
     auto* l = new QLabel(Def.LegendaItem, GBRateio);
     linha->addRow(l, DbLCBItem);
     DbLCBItem->Corvane()->SetLabelAssociado(l);
     TCamposCadastro d(GBRateio, linha, fonteLinhas_);
-    DbENPercentual = d.Campo<TCvDbEditNum>(u"DbENPercentual"_s, u"999,999999"_s, Def.CampoPercentual, u"Percentual"_s,
-                                           Def.PercentualObrigatorio ? Obrigatorio : Opcional);
+    DbENPercentual =
+        d.Campo<TCvDbEditNum>(u"DbENPercentual"_s, u"999,999999"_s, Def.CampoPercentual, u"Percentual"_s,
+                              Def.PercentualObrigatorio ? Obrigatorio : Opcional);
     DbENPercentual->SetOnValida([this](QObject*, bool& lValido) { lValido = PercentualValido() && lValido; });
     gv->addLayout(linha);
     GridRateio = new TCvDbGrid(GBRateio);
@@ -70,7 +80,8 @@ TCadRateioBase::TCadRateioBase(QWidget* owner, const TDefRateio& Def)
     gv->addWidget(GridRateio);
     auto* total = new QFormLayout;
     TCamposCadastro t(GBRateio, total, fonteLinhas_);
-    DbENTotalRateado = t.Campo<TCvDbEditNum>(u"DbENTotalRateado"_s, u"999,99"_s, kTotal, u"% Total Rateado"_s);
+    DbENTotalRateado =
+        t.Campo<TCvDbEditNum>(u"DbENTotalRateado"_s, u"999,99"_s, kTotal, u"% Total Rateado"_s);
     HabilitaEdicaoControle(DbENTotalRateado, false);
     gv->addLayout(total);
     campos_->addRow(GBRateio);
@@ -127,7 +138,8 @@ void TCadRateioBase::AposAbrir() {
     if (!cdsLinhas_->DataSetField())
         if (TField* f = cds()->FindField(def_.Detalhe)) cdsLinhas_->SetDataSetField(f);
     // choosing an item brings its code and description into the line
-    if (TField* item = cdsLinhas_->FindField(def_.CampoItem)) item->OnChange = [this](TField&) { CopiaItem(); };
+    if (TField* item = cdsLinhas_->FindField(def_.CampoItem))
+        item->OnChange = [this](TField&) { CopiaItem(); };
 }
 
 double TCadRateioBase::TotalRateado() const {

@@ -19,14 +19,14 @@ class TDataSource;
 // What differs between the two registers.
 struct TDefRateio {
     QString Nome, Titulo, Modulo, Provider;
-    QString Tabela;           // of the master, for the code check
-    QString TabelaNumeracao;  // automatic numbering rule
+    QString Tabela;          // of the master, for the code check
+    QString TabelaNumeracao; // automatic numbering rule
     QString Generator, GeneratorLinhas;
-    QString Detalhe;          // nested dataset field of the lines
-    QString CampoLink;        // the lines' link to the master's PK
-    QString CampoItem;        // the item's key in a line
+    QString Detalhe;   // nested dataset field of the lines
+    QString CampoLink; // the lines' link to the master's PK
+    QString CampoItem; // the item's key in a line
     QString CampoPercentual;
-    QString CodigoItem, DescricaoItem; // read-only columns of the item in a line
+    QString CodigoItem, DescricaoItem;    // read-only columns of the item in a line
     QString TabelaItem, ColunaCodigoItem; // the item's table and code column
     QString NomeLookup, LegendaItem, SqlLookup, AliasItem, AberturaItem, ConsultaItem;
     bool PercentualObrigatorio = false;

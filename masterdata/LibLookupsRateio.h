@@ -11,13 +11,13 @@ class TCvDbLookupComboBox;
 class TDataSource;
 
 struct TDefLookupRateio {
-    QString Nome;          // object name
-    QString Sql;           // with ClausulaLookup
-    QString Alias;         // the table's alias in Sql
-    QString CampoExibido;  // the code shown in the combo
-    QString ListField;     // "A.CODIGO;A.DESCRICAO"
-    QString Abertura;      // opener of the "+" button (empty: none)
-    QString Consulta;      // opener of the search button (empty: the drop-down list)
+    QString Nome;         // object name
+    QString Sql;          // with ClausulaLookup
+    QString Alias;        // the table's alias in Sql
+    QString CampoExibido; // the code shown in the combo
+    QString ListField;    // "A.CODIGO;A.DESCRICAO"
+    QString Abertura;     // opener of the "+" button (empty: none)
+    QString Consulta;     // opener of the search button (empty: the drop-down list)
     int MinimoParaSelect = 0;
     QString Picture;
 };

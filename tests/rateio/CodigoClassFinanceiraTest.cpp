@@ -13,17 +13,15 @@ TEST(CodigoClassFinanceira, SegmentosComMascara99_99_999) {
         bool Valido;
     };
     const Caso casos[] = {
-        {u"01.02.003", true},  // complete
-        {u"01.  .   ", true},  // only the first level: a first-level group
-        {u"01.02.   ", true},  // a second-level group
-        {u"  .02.   ", false}, // blank first level, second filled
-        {u"  .02.003", false},
-        {u"1 .  .   ", false}, // first level with one digit and one blank
-        {u" 1.  .   ", false},
-        {u"01.2 .   ", false}, // second level typed in part
-        {u"01.02.0  ", true},  // third level typed in part: not looked at
-        {u"01.  .003", true},  // third level after a blank one: not looked at
-        {u"  .  .   ", true},  // nothing typed
+        {u"01.02.003", true},                         // complete
+        {u"01.  .   ", true},                         // only the first level: a first-level group
+        {u"01.02.   ", true},                         // a second-level group
+        {u"  .02.   ", false},                        // blank first level, second filled
+        {u"  .02.003", false}, {u"1 .  .   ", false}, // first level with one digit and one blank
+        {u" 1.  .   ", false}, {u"01.2 .   ", false}, // second level typed in part
+        {u"01.02.0  ", true},                         // third level typed in part: not looked at
+        {u"01.  .003", true},                         // third level after a blank one: not looked at
+        {u"  .  .   ", true},                         // nothing typed
     };
     for (const Caso& c : casos)
         EXPECT_EQ(SegmentosClassFinanceiraValidos(QString::fromUtf16(c.Codigo)), c.Valido)
@@ -53,8 +51,8 @@ QString Forma(const std::vector<TNoNivelClass>& Nos) {
 TEST(CodigoClassFinanceira, NiveisRaizesEFilhosDaUltimaRaiz) {
     // code order, as the picker reads them
     const std::vector<TGrupoClass> grupos = {
-        {1, u"01.  .   "_s, u"RECEITAS"_s},  {2, u"01.02.   "_s, u"SERVICOS"_s},
-        {3, u"01.01.   "_s, u"VENDAS"_s},    {4, u"02.  .   "_s, u"DESPESAS"_s},
+        {1, u"01.  .   "_s, u"RECEITAS"_s}, {2, u"01.02.   "_s, u"SERVICOS"_s},
+        {3, u"01.01.   "_s, u"VENDAS"_s},   {4, u"02.  .   "_s, u"DESPESAS"_s},
         {5, u"02.01.   "_s, u"PESSOAL"_s},
     };
     EXPECT_EQ(Forma(MontaNiveisClass(grupos)),
@@ -62,7 +60,8 @@ TEST(CodigoClassFinanceira, NiveisRaizesEFilhosDaUltimaRaiz) {
 }
 
 TEST(CodigoClassFinanceira, GrupoSemRaizAntesFicaFora) {
-    const std::vector<TGrupoClass> grupos = {{2, u"01.02.   "_s, u"SERVICOS"_s}, {4, u"02.  .   "_s, u"DESPESAS"_s}};
+    const std::vector<TGrupoClass> grupos = {{2, u"01.02.   "_s, u"SERVICOS"_s},
+                                             {4, u"02.  .   "_s, u"DESPESAS"_s}};
     EXPECT_EQ(Forma(MontaNiveisClass(grupos)), u"02 - DESPESAS"_s);
 }
 

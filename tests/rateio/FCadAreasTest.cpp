@@ -1,3 +1,4 @@
+#include "masterdata/FCadAreas.h"
 #include "FixtureRateio.h"
 #include "client/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
@@ -6,7 +7,6 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
-#include "masterdata/FCadAreas.h"
 
 #include <QTreeWidget>
 
@@ -87,7 +87,8 @@ TEST_F(CadAreas, NivelUmSemVinculo) {
     f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"FINANCEIRO"_s);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from AREAS where PK = 500 and FK_AREASEMPRESA is null and FK_NIVELAREAS = 1 and "
+    EXPECT_EQ(Conta(u"select count(*) from AREAS where PK = 500 and FK_AREASEMPRESA is null and "
+                    u"FK_NIVELAREAS = 1 and "
                     "ATIVO = 'S' and FK_GRUPOEMPRESAS = 10"_s),
               1);
     // the tree follows the save
@@ -101,7 +102,8 @@ TEST_F(CadAreas, NivelTresOfereceSoNivelDois) {
     f->cds()->FieldByName(u"FK_NIVELAREAS")->SetAsInteger(3);
     EXPECT_EQ(Oferecidos(f->DbLCBVinculo, u"DESCRICAO"_s), (QStringList{u"COMPRAS"_s, u"VENDAS"_s}));
     f->cds()->FieldByName(u"FK_NIVELAREAS")->SetAsInteger(2);
-    EXPECT_EQ(Oferecidos(f->DbLCBVinculo, u"DESCRICAO"_s), (QStringList{u"ADMINISTRATIVO"_s, u"COMERCIAL"_s}));
+    EXPECT_EQ(Oferecidos(f->DbLCBVinculo, u"DESCRICAO"_s),
+              (QStringList{u"ADMINISTRATIVO"_s, u"COMERCIAL"_s}));
     // without level 2, a level-3 area hangs under level 1 (the highest code below 3)
     Executa(u"update AREAS set FK_NIVELAREAS = 1 where PK in (21, 22)"_s);
     Executa(u"update AREAS set FK_NIVELAREAS = 3 where PK = 31"_s);
@@ -120,7 +122,8 @@ TEST_F(CadAreas, VinculoQueFechariaLacoRecusado) {
     ASSERT_EQ(f->ToolBar->Estado, 2);
     f->cds()->FieldByName(u"FK_AREASEMPRESA")->SetAsInteger(31);
     EXPECT_FALSE(f->VinculoValido());
-    EXPECT_TRUE(Textos.contains(u"Uma Área não pode ser vinculada a ela mesma nem a uma Área abaixo dela."_s));
+    EXPECT_TRUE(
+        Textos.contains(u"Uma Área não pode ser vinculada a ela mesma nem a uma Área abaixo dela."_s));
     f->cds()->FieldByName(u"FK_AREASEMPRESA")->SetAsInteger(11);
     EXPECT_FALSE(f->VinculoValido());
     f->cds()->FieldByName(u"FK_AREASEMPRESA")->SetAsInteger(12);

@@ -1,3 +1,4 @@
+#include "masterdata/FCadCentroCusto.h"
 #include "FixtureRateio.h"
 #include "client/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
@@ -6,7 +7,6 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
-#include "masterdata/FCadCentroCusto.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -68,9 +68,10 @@ TEST_F(CadCentroCusto, SegundoCentroDoClienteRecusado) {
     f->cds()->FieldByName(u"CODIGOCONTABIL")->SetAsString(u"123"_s);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from CENTROCUSTO where PK = 500 and FK_ENTIDADES = 72 and ATIVO = 'S' and "
-                    "CODIGOCONTABIL = '123' and FK_GRUPOEMPRESAS = 10"_s),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from CENTROCUSTO where PK = 500 and FK_ENTIDADES = 72 and ATIVO = 'S' and "
+              "CODIGOCONTABIL = '123' and FK_GRUPOEMPRESAS = 10"_s),
+        1);
     // changing its own record keeps its customer
     f->ToolBar->BotaoAltera->Click();
     EXPECT_TRUE(f->ClienteValido());

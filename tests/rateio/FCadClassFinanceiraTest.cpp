@@ -1,9 +1,9 @@
+#include "masterdata/FCadClassFinanceira.h"
 #include "FixtureRateio.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
-#include "masterdata/FCadClassFinanceira.h"
 
 #include <QToolButton>
 
@@ -75,7 +75,8 @@ TEST_F(CadClassFinanceira, TabelaDeCodigosComMascara) {
     for (const Caso& c : casos) {
         Textos.clear();
         const QString digitado = QString::fromUtf16(c.digitado);
-        EXPECT_EQ(Digita(*f, digitado), c.valido) << digitado.toStdString() << " " << Textos.join(u"|"_s).toStdString();
+        EXPECT_EQ(Digita(*f, digitado), c.valido)
+            << digitado.toStdString() << " " << Textos.join(u"|"_s).toStdString();
         EXPECT_EQ(f->DbECCodigo->text(), QString::fromUtf16(c.resultado)) << digitado.toStdString();
     }
     EXPECT_TRUE(Textos.contains(u"Código já existe"_s));
@@ -88,9 +89,11 @@ TEST_F(CadClassFinanceira, TabelaDeCodigosComMascara) {
     f->cds()->FieldByName(u"RECEITADESPESA")->SetAsString(u"R"_s);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from CLASSFINANCEIRA where PK = 500 and CODIGOCLASSIFICACAO = '03.05.007' and "
-                    "TITULOGRUPO = 'N' and FK_GRUPOEMPRESAS = 10"_s),
-              1);
+    EXPECT_EQ(
+        Conta(
+            u"select count(*) from CLASSFINANCEIRA where PK = 500 and CODIGOCLASSIFICACAO = '03.05.007' and "
+            "TITULOGRUPO = 'N' and FK_GRUPOEMPRESAS = 10"_s),
+        1);
     EXPECT_FALSE(f->BtnListaNiveis->isEnabled());
     Fotografa(f.get(), u"FCadClassFinanceira"_s);
 }

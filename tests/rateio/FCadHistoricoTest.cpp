@@ -1,3 +1,4 @@
+#include "masterdata/FCadHistorico.h"
 #include "FixtureRateio.h"
 #include "client/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
@@ -6,7 +7,6 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
-#include "masterdata/FCadHistorico.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -25,8 +25,9 @@ protected:
                                      u"UTILIZARATEIOAREAS"_s, u"INTEGRACOMCONTABILIDADE"_s});
         Nivel(1, 1, u"DIRETORIA"_s);
         Area(11, 1, u"COMERCIAL"_s, 1, 0);
-        Executa(u"insert into RATEIOAREASEMPRESA (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (21, 10, 1, "
-                "'METADE')"_s);
+        Executa(
+            u"insert into RATEIOAREASEMPRESA (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (21, 10, 1, "
+            "'METADE')"_s);
         CentroCusto(31, 101, u"PRODUCAO"_s);
         Executa(u"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (41, 10, 1, "
                 "'FABRICA')"_s);
@@ -37,11 +38,13 @@ protected:
             "(61, 1, '1.1.01', '101', 'CAIXA MATRIZ', 'N')", "(62, 1, '1.1', '11', 'CIRCULANTE', 'S')",
             "(63, 2, '1.1.02', '102', 'CAIXA FILIAL', 'N')", "(64, 1, '1.1.03', '103', 'BANCOS', 'N')"};
         for (const char* c : contas)
-            Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, "
-                    "SINTETICO) values "_s +
-                    QLatin1String(c));
-        Executa(u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO, UTILIZACONTASPAGAR) "
-                "values (81, 10, 1, 'PAGAMENTO', 'S')"_s);
+            Executa(
+                u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, "
+                "SINTETICO) values "_s +
+                QLatin1String(c));
+        Executa(
+            u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO, UTILIZACONTASPAGAR) "
+            "values (81, 10, 1, 'PAGAMENTO', 'S')"_s);
     }
     std::unique_ptr<TCadHistorico> Abre(int pk) {
         auto f = std::make_unique<TCadHistorico>(nullptr);
@@ -51,7 +54,8 @@ protected:
         return f;
     }
     QString ContaDe(int historico, int empresa) {
-        return Valor(u"select CONTA from CONTACONTABILANALITICA where FK_HISTORICO = %1 and FK_EMPRESAS = %2 and "
+        return Valor(u"select CONTA from CONTACONTABILANALITICA where FK_HISTORICO = %1 and FK_EMPRESAS = %2 "
+                     u"and "
                      "FK_TIPOCONTACONTABIL = 1"_s.arg(historico)
                          .arg(empresa))
             .toString()
@@ -165,7 +169,9 @@ TEST_F(CadHistorico, CadaEmpresaDoGrupoComSuaConta) {
         f->ToolBar->BotaoGrava->Click();
         ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     }
-    EXPECT_EQ(Conta(u"select count(*) from CONTACONTABILANALITICA where FK_HISTORICO = 81 and FK_EMPRESAS = 1"_s), 0);
+    EXPECT_EQ(
+        Conta(u"select count(*) from CONTACONTABILANALITICA where FK_HISTORICO = 81 and FK_EMPRESAS = 1"_s),
+        0);
     EXPECT_EQ(ContaDe(81, cenario::kFilial), u"1.1.02"_s);
 }
 

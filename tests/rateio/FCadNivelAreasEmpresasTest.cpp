@@ -1,10 +1,11 @@
+#include "masterdata/FCadNivelAreasEmpresas.h"
 #include "FixtureRateio.h"
+#include "client/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
-#include "masterdata/FCadNivelAreasEmpresas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,9 +32,10 @@ TEST_F(CadNivelAreas, GravaNoGrupoDaEmpresa) {
     f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"GERENCIA"_s);
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from NIVELAREAS where PK = 500 and CODIGO = 2 and FK_GRUPOEMPRESAS = 10 and "
-                    "FK_EMPRESAS is null"_s),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from NIVELAREAS where PK = 500 and CODIGO = 2 and FK_GRUPOEMPRESAS = 10 and "
+              "FK_EMPRESAS is null"_s),
+        1);
     Fotografa(f.get(), u"FCadNivelAreasEmpresas"_s);
 }
 
@@ -52,6 +54,26 @@ TEST_F(CadNivelAreas, CodigoRepetidoNoDono) {
     f->DbENCodigo->SetAsFloat(3);
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+}
+
+TEST_F(CadNivelAreas, ImprimeSoComASelecaoDoRelatorio) {
+    Nivel(1, 1, u"DIRETORIA"_s);
+    RemoveAbertura(u"AbreSelRelatorioNivelAreas"_s);
+    {
+        auto f = Abre(1);
+        EXPECT_FALSE(f->ToolBar->BotaoImprime->isEnabled());
+    }
+    // the list report's selection is another unit's: a stand-in
+    int chamadas = 0;
+    RegistraAbertura(u"AbreSelRelatorioNivelAreas"_s, [&chamadas](QWidget*, const QVariantList&) {
+        ++chamadas;
+        return QVariant();
+    });
+    auto f = Abre(1);
+    EXPECT_TRUE(f->ToolBar->BotaoImprime->isEnabled());
+    f->ToolBar->BotaoImprime->Click();
+    EXPECT_EQ(chamadas, 1);
+    RemoveAbertura(u"AbreSelRelatorioNivelAreas"_s);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "masterdata/FCadRateioAreasEmpresa.h"
 #include "FixtureRateio.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
@@ -5,7 +6,6 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
-#include "masterdata/FCadRateioAreasEmpresa.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,9 +69,12 @@ TEST_F(CadRateioAreas, TresTercosBloqueiamQuartaLinha) {
     EXPECT_EQ(Textos, QStringList{u"O desmembramento do Rateio já atingiu 100 %"_s});
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from PERCRATEIOAREASEMPRESA where FK_RATEIOAREASEMPRESA = 500 and PK >= 500"_s),
-              3);
-    EXPECT_EQ(Conta(u"select count(*) from RATEIOAREASEMPRESA where PK = 500 and FK_GRUPOEMPRESAS = 10"_s), 1);
+    EXPECT_EQ(
+        Conta(
+            u"select count(*) from PERCRATEIOAREASEMPRESA where FK_RATEIOAREASEMPRESA = 500 and PK >= 500"_s),
+        3);
+    EXPECT_EQ(Conta(u"select count(*) from RATEIOAREASEMPRESA where PK = 500 and FK_GRUPOEMPRESAS = 10"_s),
+              1);
     Fotografa(f.get(), u"FCadRateioAreasEmpresa"_s);
 }
 
@@ -115,9 +118,10 @@ TEST_F(CadRateioAreas, TabelaDeOitentaGravada) {
     EXPECT_DOUBLE_EQ(f->TotalRateado(), 80.0);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Valor(u"select sum(PERCENTUALRATEIO) from PERCRATEIOAREASEMPRESA where FK_RATEIOAREASEMPRESA = 500"_s)
-                  .toDouble(),
-              80.0);
+    EXPECT_EQ(
+        Valor(u"select sum(PERCENTUALRATEIO) from PERCRATEIOAREASEMPRESA where FK_RATEIOAREASEMPRESA = 500"_s)
+            .toDouble(),
+        80.0);
 }
 
 TEST_F(CadRateioAreas, InclusaoEmLoteParaNosCem) {

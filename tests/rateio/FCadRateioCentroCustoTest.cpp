@@ -1,3 +1,4 @@
+#include "masterdata/FCadRateioCentroCusto.h"
 #include "FixtureRateio.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
@@ -5,7 +6,6 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
-#include "masterdata/FCadRateioCentroCusto.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,9 +46,10 @@ TEST_F(CadRateioCentroCusto, GravaComLinhasEReabre) {
     EXPECT_EQ(f->cdsLinhas()->FieldByName(u"CODIGOCENTROCUSTO")->AsInteger(), 102);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from PERCENTUALRATEIOCENTROCUSTO where FK_RATEIOCENTROCUSTO = 500 and PK in "
-                    "(500, 501)"_s),
-              2);
+    EXPECT_EQ(
+        Conta(u"select count(*) from PERCENTUALRATEIOCENTROCUSTO where FK_RATEIOCENTROCUSTO = 500 and PK in "
+              "(500, 501)"_s),
+        2);
     // opened again: the lines and their total
     auto g = Abre(500);
     EXPECT_EQ(g->cdsLinhas()->RecordCount(), 2);

@@ -1,5 +1,5 @@
-#include "FixtureRateio.h"
 #include "masterdata/FNiveisClassFinanceira.h"
+#include "FixtureRateio.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

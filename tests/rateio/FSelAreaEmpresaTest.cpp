@@ -1,6 +1,6 @@
+#include "masterdata/FSelAreaEmpresa.h"
 #include "FixtureRateio.h"
 #include "components/CLibEditChar.h"
-#include "masterdata/FSelAreaEmpresa.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -29,9 +29,9 @@ protected:
         Area(11, 1, u"COMERCIAL"_s, 1, 0);
         Area(12, 2, u"ADMINISTRATIVO"_s, 1, 0);
         Area(21, 3, u"VENDAS"_s, 2, 11);
-        Area(22, 4, u"COMPRAS"_s, 2, 12, "N");  // inactive
+        Area(22, 4, u"COMPRAS"_s, 2, 12, "N"); // inactive
         Area(31, 5, u"ALMOXARIFADO"_s, 2, 22); // active below an inactive one
-        Area(32, 6, u"AVULSA"_s, 0, 11);        // no level: at the top
+        Area(32, 6, u"AVULSA"_s, 0, 11);       // no level: at the top
         Area(41, 7, u"OUTRA EMPRESA"_s, 1, 0, "S", 0, cenario::kAvulsa);
     }
 };

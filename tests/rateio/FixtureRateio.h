@@ -22,13 +22,15 @@ protected:
     }
     // The company's configuration row with the switches given as "S" (the others "N").
     void Configura(int empresa, const QStringList& ligados, const QString& mascara = u"99.99.999"_s) {
-        QStringList colunas = {u"UTILIZACLASSFINANCEIRA"_s,  u"UTILIZARATEIOCENTROCUSTO"_s, u"UTILIZARATEIOAREAS"_s,
-                               u"INTEGRACOMCONTABILIDADE"_s, u"USACENTROCUSTOCONTABIL"_s};
+        QStringList colunas = {u"UTILIZACLASSFINANCEIRA"_s, u"UTILIZARATEIOCENTROCUSTO"_s,
+                               u"UTILIZARATEIOAREAS"_s, u"INTEGRACOMCONTABILIDADE"_s,
+                               u"USACENTROCUSTOCONTABIL"_s};
         QStringList valores;
         for (const QString& c : colunas)
             valores << (ligados.contains(c, Qt::CaseInsensitive) ? u"'S'"_s : u"'N'"_s);
         Executa(u"delete from CONFIGURACAOFINANCEIRO where FK_EMPRESA = %1"_s.arg(empresa));
-        Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, MASCARACLASSFINANCEIRA, %1) values (%2, %2, "
+        Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, MASCARACLASSFINANCEIRA, %1) values "
+                u"(%2, %2, "
                 "'%3', %4)"_s.arg(colunas.join(u", "_s))
                     .arg(empresa)
                     .arg(mascara, valores.join(u", "_s)));
@@ -38,8 +40,10 @@ protected:
     static QString Dono(int grupo, int empresa) {
         return grupo ? u"null, %1"_s.arg(grupo) : u"%1, null"_s.arg(empresa);
     }
-    void Nivel(int pk, int codigo, const QString& descricao, int grupo = cenario::kGrupoNorte, int empresa = 0) {
-        Executa(u"insert into NIVELAREAS (PK, FK_EMPRESAS, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (%1, %2, %3, "
+    void Nivel(int pk, int codigo, const QString& descricao, int grupo = cenario::kGrupoNorte,
+               int empresa = 0) {
+        Executa(u"insert into NIVELAREAS (PK, FK_EMPRESAS, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (%1, "
+                u"%2, %3, "
                 "'%4')"_s.arg(pk)
                     .arg(Dono(grupo, empresa))
                     .arg(codigo)
@@ -56,9 +60,10 @@ protected:
                     .arg(pai ? QString::number(pai) : u"null"_s)
                     .arg(QLatin1String(ativo)));
     }
-    void CentroCusto(int pk, int codigo, const QString& descricao, int cliente = 0, int grupo = cenario::kGrupoNorte,
-                     int empresa = 0) {
-        Executa(u"insert into CENTROCUSTO (PK, FK_EMPRESAS, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO, "
+    void CentroCusto(int pk, int codigo, const QString& descricao, int cliente = 0,
+                     int grupo = cenario::kGrupoNorte, int empresa = 0) {
+        Executa(u"insert into CENTROCUSTO (PK, FK_EMPRESAS, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, "
+                u"ATIVO, "
                 "FK_ENTIDADES) values (%1, %2, %3, '%4', 'S', %5)"_s.arg(pk)
                     .arg(Dono(grupo, empresa))
                     .arg(codigo)
@@ -67,13 +72,16 @@ protected:
     }
     void Classe(int pk, const QString& codigo, const QString& descricao, int grupo = cenario::kGrupoNorte,
                 int empresa = 0) {
-        Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, FK_GRUPOEMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO, "
-                "ATIVO, RECEITADESPESA, CUSTOINDIRETOPRODUCAO) values (%1, %2, '%3', '%4', 'S', 'D', 'N')"_s.arg(pk)
+        Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, FK_GRUPOEMPRESAS, CODIGOCLASSIFICACAO, "
+                u"DESCRICAO, "
+                "ATIVO, RECEITADESPESA, CUSTOINDIRETOPRODUCAO) values (%1, %2, '%3', '%4', 'S', 'D', 'N')"_s
+                    .arg(pk)
                     .arg(Dono(grupo, empresa))
                     .arg(codigo, descricao));
     }
     void Cliente(int pk, int codigo, const QString& nome) {
-        Executa(u"insert into ENTIDADES (PK, FK_GRUPOEMPRESAS, CODIGO, NOME, NOMEREDUZIDO, CLIENTE, FORNECEDOR) values "
+        Executa(u"insert into ENTIDADES (PK, FK_GRUPOEMPRESAS, CODIGO, NOME, NOMEREDUZIDO, CLIENTE, "
+                u"FORNECEDOR) values "
                 "(%1, %2, %3, '%4', '%4', 'S', 'N')"_s.arg(pk)
                     .arg(cenario::kGrupoNorte)
                     .arg(codigo)

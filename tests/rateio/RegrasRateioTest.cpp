@@ -23,7 +23,7 @@ TEST(RegrasRateio, NovaLinhaEInclusao) {
         bool Completo;
     };
     const Caso casos[] = {
-        {0.0, 100.0, false}, {80.0, 20.0, false}, {66.67, 33.33, false},
+        {0.0, 100.0, false},  {80.0, 20.0, false}, {66.67, 33.33, false},
         {99.99, 0.01, false}, {100.0, 0.0, true},
     };
     for (const Caso& c : casos) {
@@ -38,14 +38,12 @@ TEST(RegrasRateio, Ultrapassa) {
         bool Passa;
     };
     const Caso casos[] = {
-        {100.0, 40.0, 60.0, true},    // a 40 % line changed to 60 % in a full table
-        {100.0, 40.0, 40.0, false},   // changed back to 40 %
-        {60.0, 0.0, 40.0, false},     // a new line that closes the table exactly
-        {60.0, 0.0, 40.000001, true}, // one millionth over
+        {100.0, 40.0, 60.0, true},          // a 40 % line changed to 60 % in a full table
+        {100.0, 40.0, 40.0, false},         // changed back to 40 %
+        {60.0, 0.0, 40.0, false},           // a new line that closes the table exactly
+        {60.0, 0.0, 40.000001, true},       // one millionth over
         {66.666666, 0.0, 33.333333, false}, // the third of three thirds
-        {66.666666, 0.0, 33.333335, true},
-        {0.0, 0.0, 100.0, false},
-        {0.0, 0.0, 100.5, true},
+        {66.666666, 0.0, 33.333335, true},  {0.0, 0.0, 100.0, false}, {0.0, 0.0, 100.5, true},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(RateioUltrapassa(c.Total, c.Anterior, c.Novo), c.Passa)

@@ -8,16 +8,25 @@
 #include "masterdata/FCadConfigArqRetornoCNAB.h"
 #include "masterdata/FAtributosEntidades.h"
 #include "masterdata/FCadClientes.h"
+#include "masterdata/FCadAreas.h"
+#include "masterdata/FCadCentroCusto.h"
+#include "masterdata/FCadClassFinanceira.h"
 #include "masterdata/FCadConfigLumetra.h"
 #include "masterdata/FCadContaCorrente.h"
 #include "masterdata/FCadEmpresa.h"
 #include "masterdata/FCadFornecedores.h"
 #include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
+#include "masterdata/FCadHistorico.h"
 #include "masterdata/FCadLookups.h"
 #include "masterdata/FCadModeloCheque.h"
 #include "masterdata/FCadPaises.h"
 #include "masterdata/FCadParametrosCodigosCadastros.h"
+#include "masterdata/FCadNivelAreasEmpresas.h"
+#include "masterdata/FCadParametrosCodigosCadastros.h"
+#include "masterdata/FCadPaises.h"
+#include "masterdata/FCadRateioAreasEmpresa.h"
+#include "masterdata/FCadRateioCentroCusto.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
 #include "masterdata/FLibCadFeriados.h"
@@ -25,6 +34,8 @@
 #include "masterdata/FPesqEntidadeCnpjCpf.h"
 
 #include <QVariantMap>
+#include "masterdata/FNiveisClassFinanceira.h"
+#include "masterdata/FSelAreaEmpresa.h"
 
 using namespace Qt::StringLiterals;
 
@@ -171,5 +182,20 @@ void RegistraAberturasMasterData() {
                                     {u"CodigoMunicipio"_s, r.CodigoMunicipio},
                                     {u"UF"_s, r.UF},
                                     {u"Cep"_s, r.Cep}});
+    // the chart of apportionment
+    const auto registra = [pk](const QString& Nome, int (*Abre)(QWidget*, int), const QString& Form) {
+        RegistraAbertura(
+            Nome, [pk, Abre](QWidget* o, const QVariantList& a) { return QVariant(Abre(o, pk(a))); }, Form);
+    };
+    registra(u"AbreCadNivelAreasEmpresas"_s, AbreCadNivelAreasEmpresas, u"CadNivelAreasEmpresas"_s);
+    registra(u"AbreCadAreas"_s, AbreCadAreas, u"CadAreas"_s);
+    registra(u"AbreSelAreaEmpresa"_s, AbreSelAreaEmpresa, QString());
+    registra(u"AbreCadRateioAreasEmpresa"_s, AbreCadRateioAreasEmpresa, u"CadRateioAreasEmpresa"_s);
+    registra(u"AbreCadRateioCentroCusto"_s, AbreCadRateioCentroCusto, u"CadRateioCentroCusto"_s);
+    registra(u"AbreCadCentroCusto"_s, AbreCadCentroCusto, u"CadCentroCusto"_s);
+    registra(u"AbreCadClassFinanceira"_s, AbreCadClassFinanceira, u"CadClassFinanceira"_s);
+    registra(u"AbreCadHistorico"_s, AbreCadHistorico, u"CadHistorico"_s);
+    RegistraAbertura(u"AbreNiveisClassFinanceira"_s, [](QWidget* o, const QVariantList& a) {
+        return QVariant(AbreNiveisClassFinanceira(o, a.isEmpty() ? QString() : a.first().toString()));
     });
 }

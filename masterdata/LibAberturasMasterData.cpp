@@ -1,16 +1,16 @@
 #include "masterdata/LibAberturasMasterData.h"
 
 #include "client/LibAberturas.h"
+#include "masterdata/FAtributosEntidades.h"
 #include "masterdata/FCadAdmCartaoCredito.h"
 #include "masterdata/FCadAgencias.h"
+#include "masterdata/FCadAreas.h"
 #include "masterdata/FCadBancos.h"
 #include "masterdata/FCadBeneficiarioContaCorrente.h"
-#include "masterdata/FCadConfigArqRetornoCNAB.h"
-#include "masterdata/FAtributosEntidades.h"
-#include "masterdata/FCadClientes.h"
-#include "masterdata/FCadAreas.h"
 #include "masterdata/FCadCentroCusto.h"
 #include "masterdata/FCadClassFinanceira.h"
+#include "masterdata/FCadClientes.h"
+#include "masterdata/FCadConfigArqRetornoCNAB.h"
 #include "masterdata/FCadConfigLumetra.h"
 #include "masterdata/FCadContaCorrente.h"
 #include "masterdata/FCadEmpresa.h"
@@ -20,22 +20,20 @@
 #include "masterdata/FCadHistorico.h"
 #include "masterdata/FCadLookups.h"
 #include "masterdata/FCadModeloCheque.h"
-#include "masterdata/FCadPaises.h"
-#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadNivelAreasEmpresas.h"
-#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadPaises.h"
+#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadRateioAreasEmpresa.h"
 #include "masterdata/FCadRateioCentroCusto.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
 #include "masterdata/FLibCadFeriados.h"
 #include "masterdata/FLibCadImagens.h"
+#include "masterdata/FNiveisClassFinanceira.h"
 #include "masterdata/FPesqEntidadeCnpjCpf.h"
+#include "masterdata/FSelAreaEmpresa.h"
 
 #include <QVariantMap>
-#include "masterdata/FNiveisClassFinanceira.h"
-#include "masterdata/FSelAreaEmpresa.h"
 
 using namespace Qt::StringLiterals;
 
@@ -182,6 +180,7 @@ void RegistraAberturasMasterData() {
                                     {u"CodigoMunicipio"_s, r.CodigoMunicipio},
                                     {u"UF"_s, r.UF},
                                     {u"Cep"_s, r.Cep}});
+    });
     // the chart of apportionment
     const auto registra = [pk](const QString& Nome, int (*Abre)(QWidget*, int), const QString& Form) {
         RegistraAbertura(

@@ -10,6 +10,7 @@
 #include "masterdata/FCadPaises.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
+#include "masterdata/FImportaEntidades.h"
 #include "masterdata/FLibCadFeriados.h"
 #include "masterdata/FLibCadImagens.h"
 
@@ -17,6 +18,13 @@ using namespace Qt::StringLiterals;
 
 void RegistraAberturasMasterData() {
     auto pk = [](const QVariantList& a) { return a.isEmpty() ? 0 : a.first().toInt(); };
+    RegistraAbertura(
+        u"AbreImportaEntidades"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreImportaEntidades(o);
+            return QVariant();
+        },
+        u"ImportaEntidades"_s);
     // each opener checks the access right on its form's name (the form's object name)
     RegistraAbertura(
         u"AbreCadGrupoEntidades"_s,

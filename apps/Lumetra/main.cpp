@@ -8,6 +8,7 @@
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibAberturasMasterData.h"
 #include "masterdata/LibServicosToolBar.h"
+#include "payables/LibAberturasPayables.h"
 #include "platform/core/HeapTuning.h"
 #include "reports/LibAberturasRelatorios.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // The forms of each area register their openers; the menu enables the items that have one.
     RegistraAberturasMasterData();
     RegistraAberturasRelatorios();
+    RegistraAberturasPayables();
     InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());
     TFMenuPrincipalLumetra menu;

@@ -6,8 +6,8 @@
 #include "masterdata/FCadGrupoEmpresas.h"
 #include "masterdata/FCadGrupoEntidades.h"
 #include "masterdata/FCadLookups.h"
-#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadPaises.h"
+#include "masterdata/FCadParametrosCodigosCadastros.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
 #include "masterdata/FImportaEntidades.h"
@@ -18,13 +18,6 @@ using namespace Qt::StringLiterals;
 
 void RegistraAberturasMasterData() {
     auto pk = [](const QVariantList& a) { return a.isEmpty() ? 0 : a.first().toInt(); };
-    RegistraAbertura(
-        u"AbreImportaEntidades"_s,
-        [](QWidget* o, const QVariantList&) {
-            AbreImportaEntidades(o);
-            return QVariant();
-        },
-        u"ImportaEntidades"_s);
     // each opener checks the access right on its form's name (the form's object name)
     RegistraAbertura(
         u"AbreCadGrupoEntidades"_s,
@@ -88,4 +81,11 @@ void RegistraAberturasMasterData() {
         u"AbreLibCadImagens"_s,
         [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreLibCadImagens(o, pk(a))); },
         u"CadImagens"_s);
+    RegistraAbertura(
+        u"AbreImportaEntidades"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreImportaEntidades(o);
+            return QVariant();
+        },
+        u"ImportaEntidades"_s);
 }

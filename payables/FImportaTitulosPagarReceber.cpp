@@ -216,9 +216,7 @@ TImportaTitulosPagarReceber::TImportaTitulosPagarReceber(QWidget* owner) : QDial
     connect(BtnConfirma, &QPushButton::clicked, this, [this] { Confirma(); });
     connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
 
-    conexao_ = std::make_unique<TCvSharedConnection>();
-    conexao_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
-    conexao_->ChildName = u"DMImportacoes"_s;
+    conexao_ = ConexaoModulo(u"DMImportacoes"_s);
     auto novo = [this](const QString& nome, const QString& provider) {
         auto ds = std::make_unique<TCvClientDataSet>(nome, this);
         ds->SetRemoteServer(conexao_.get());

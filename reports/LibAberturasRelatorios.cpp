@@ -5,6 +5,7 @@
 #include "reports/FSelRelatorioCodigos.h"
 #include "reports/FSelRelatorioGrupoEntidades.h"
 #include "reports/FSelRelatorioRegiao.h"
+#include "reports/LibAberturasEtiquetas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,4 +26,5 @@ void RegistraAberturasRelatorios() {
         AbreSelRelatorioRegiao(o);
         return QVariant();
     });
+    RegistraAberturasEtiquetas();
 }

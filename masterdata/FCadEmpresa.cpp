@@ -122,7 +122,8 @@ TCadEmpresa::TCadEmpresa(QWidget* owner)
     DbLCBLogo->SetDataField(u"FK_IMAGENS"_s);
     DbLCBLogo->SetBotaoAdicional(true);
     DbLCBLogo->OnClickBtnAdicional = [this](QObject*, int& pk) {
-        const QVariant r = ExecutaAbertura(u"AbreLibCadImagens"_s, this, {cds()->FieldByName(u"FK_IMAGENS")->AsInteger()});
+        const QVariant r =
+            ExecutaAbertura(u"AbreLibCadImagens"_s, this, {cds()->FieldByName(u"FK_IMAGENS")->AsInteger()});
         pk = r.isValid() ? r.toInt() : 0;
     };
     DbLCBLogo->OnAfterDisplayEdits = [this](QObject*) { CarregaLogo(); };
@@ -167,8 +168,8 @@ TCadEmpresa::TCadEmpresa(QWidget* owner)
     };
     linha->addRow(u"Tipo"_s, DbLCBTipoEnderecoInternet);
     TCamposCadastro i(GBEnderecoInternet, linha, fonteInternet);
-    DbECEnderecoInternet = i.Campo<TCvDbEditChar>(u"DbECEnderecoInternet"_s, {}, u"ENDERECOINTERNET"_s,
-                                                  u"Endereço"_s);
+    DbECEnderecoInternet =
+        i.Campo<TCvDbEditChar>(u"DbECEnderecoInternet"_s, {}, u"ENDERECOINTERNET"_s, u"Endereço"_s);
     DbECEnderecoInternet->SetMaxLength(200);
     DbECEnderecoInternet->SetCharCase(ecLowerCase);
     gv->addLayout(linha);
@@ -189,7 +190,8 @@ TCadEmpresa::TCadEmpresa(QWidget* owner)
 
     // the code names one company of all
     DbENCodigo->SetOnValida([this](QObject*, bool& lValido) { lValido = CodigoValido() && lValido; });
-    DbENCodigoMunicipio->SetOnValida([this](QObject*, bool& lValido) { lValido = CodigoValido() && lValido; });
+    DbENCodigoMunicipio->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = CodigoValido() && lValido; });
     DbENCnae->SetOnValida([this](QObject*, bool& lValido) { lValido = CodigoValido() && lValido; });
     DbECNome->SetOnValida([this](QObject*, bool&) { SaiNome(); });
     DbECCep->SetOnValida([this](QObject*, bool&) { SaiCep(); });
@@ -214,7 +216,11 @@ TCadEmpresa::TCadEmpresa(QWidget* owner)
         cds()->FieldByName(u"SIMPLESNACIONAL")->SetAsString(u"N"_s);
         DbECCnpjCpf->AplicaCnpj();
     };
-    ToolBar->OnAfterModoConsulta = [this](QObject*) { ToolBar->BotaoImprime->setEnabled(false); };
+    // the company list is another area's form, reached by its opener's name
+    ToolBar->BotaoImprime->OnClick = [this](TCustomButton*) {
+        ExecutaAbertura(u"AbreImpressaoEmpresas"_s, this);
+    };
+    ToolBar->OnAfterModoConsulta = [this](QObject*) { HabilitaImprime(); };
     resize(640, 860);
 }
 
@@ -256,7 +262,13 @@ bool TCadEmpresa::Inicializa(int Pk) {
     return true;
 }
 
+void TCadEmpresa::HabilitaImprime() {
+    ToolBar->BotaoImprime->setEnabled(ToolBar->BotaoImprime->isEnabled() &&
+                                      AberturaRegistrada(u"AbreImpressaoEmpresas"_s));
+}
+
 void TCadEmpresa::AposAbrir() {
+    HabilitaImprime();
     if (!cdsInternet_->DataSetField())
         if (TField* f = cds()->FindField(u"QEnderecoInternet")) cdsInternet_->SetDataSetField(f);
     CarregaLogo();

@@ -59,6 +59,8 @@ public:
     // The company of the key, or every company of the user standing on the last one (key 0).
     bool Inicializa(int Pk) override;
     void AposAbrir() override;
+    // "Imprime" opens the company list, enabled while its opener is registered.
+    void HabilitaImprime();
     // Leaving "Nome": the short name follows the name while it is empty or still the old name's
     // first 40 characters.
     void SaiNome();

@@ -27,6 +27,7 @@
 #include "masterdata/FCadRateioCentroCusto.h"
 #include "masterdata/FCadRegiao.h"
 #include "masterdata/FCadTipoContato.h"
+#include "masterdata/FImportaEntidades.h"
 #include "masterdata/FLibCadFeriados.h"
 #include "masterdata/FLibCadImagens.h"
 #include "masterdata/FNiveisClassFinanceira.h"
@@ -197,4 +198,11 @@ void RegistraAberturasMasterData() {
     RegistraAbertura(u"AbreNiveisClassFinanceira"_s, [](QWidget* o, const QVariantList& a) {
         return QVariant(AbreNiveisClassFinanceira(o, a.isEmpty() ? QString() : a.first().toString()));
     });
+    RegistraAbertura(
+        u"AbreImportaEntidades"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreImportaEntidades(o);
+            return QVariant();
+        },
+        u"ImportaEntidades"_s);
 }

@@ -6,6 +6,7 @@
 #include "payables/FCadTipoDocumento.h"
 #include "payables/FDefinicaoParcelamento.h"
 #include "payables/FParcelasFinanceiros.h"
+#include "payables/FImportaTitulosPagarReceber.h"
 #include "platform/dataset/ClientDataSet.h"
 
 using namespace Qt::StringLiterals;
@@ -36,4 +37,11 @@ void RegistraAberturasPayables() {
         AbreParcelasFinanceiros(ds, a.size() > 1 ? a[1].toDouble() : DataVazia);
         return QVariant();
     });
+    RegistraAbertura(
+        u"AbreImportaTitulosPagarReceber"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreImportaTitulosPagarReceber(o);
+            return QVariant();
+        },
+        u"ImportaTitulosPagarReceber"_s);
 }

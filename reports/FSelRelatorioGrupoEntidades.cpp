@@ -7,9 +7,7 @@
 using namespace Qt::StringLiterals;
 
 TSelRelatorioGrupoEntidades::TSelRelatorioGrupoEntidades(QWidget* owner)
-    : TSelRelatorioCodigos(owner, {u"SelRelatorioGrupoEntidades"_s, u"Seleção para Grupo Entidades"_s, 12,
-                                   u"GRUPOENTIDADES"_s, u"CODIGOGRUPO"_s,
-                                   u"Relação de Grupos de Entidades - Codigos de:"_s}) {}
+    : TSelRelatorioCodigos(owner, MembroSelRelatorio(u"AbreSelRelatorioGrupoEntidades")) {}
 
 void AbreSelRelatorioGrupoEntidades(QWidget* Owner) {
     auto form = std::make_unique<TSelRelatorioGrupoEntidades>(Owner);

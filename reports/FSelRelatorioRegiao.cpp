@@ -7,8 +7,7 @@
 using namespace Qt::StringLiterals;
 
 TSelRelatorioRegiao::TSelRelatorioRegiao(QWidget* owner)
-    : TSelRelatorioCodigos(owner, {u"SelRelatorioRegiao"_s, u"Seleção para Relatório Tabela Região"_s, 13,
-                                   u"REGIAO"_s, u"CODREGIAO"_s, u"Relação de Regiões - Codigos de:"_s}) {}
+    : TSelRelatorioCodigos(owner, MembroSelRelatorio(u"AbreSelRelatorioRegiao")) {}
 
 void AbreSelRelatorioRegiao(QWidget* Owner) {
     auto form = std::make_unique<TSelRelatorioRegiao>(Owner);

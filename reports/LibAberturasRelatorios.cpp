@@ -4,6 +4,7 @@
 #include "client/LibAberturas.h"
 #include "reports/FCadConfigRelatorios.h"
 #include "reports/FSelConsultaEntidades.h"
+#include "reports/FSelRelatorioCodigos.h"
 #include "reports/FSelRelatorioGrupoEntidades.h"
 #include "reports/FSelRelatorioRegiao.h"
 #include "reports/LibAberturasEtiquetas.h"
@@ -19,6 +20,7 @@ void RegistraAberturasRelatorios() {
         },
         u"CadConfigRelatorios"_s);
     // the selections check no right of their own
+    RegistraAberturasSelRelatorio();
     RegistraAbertura(u"AbreSelRelatorioGrupoEntidades"_s, [](QWidget* o, const QVariantList&) {
         AbreSelRelatorioGrupoEntidades(o);
         return QVariant();

@@ -8,6 +8,7 @@
 #include "server/urDmCadastrosEntidades.h"
 #include "server/urDmCadTipoCobranca.h"
 #include "server/urDmConsultasFinanceiras.h"
+#include "server/urDmImportacoes.h"
 #include "server/urDmIntegracaoContabil.h"
 #include "server/urDmMovimentosBancarios.h"
 #include "server/urDmTitulosParcelas.h"
@@ -47,6 +48,7 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     registro.Modulo(u"TRDmConCentroCustos", [] { return std::make_unique<TRDmConCentroCustos>(); });
     registro.Modulo(u"TRDmConClassifFinanceira", [] { return std::make_unique<TRDmConClassifFinanceira>(); });
     registro.Modulo(u"TRDMCadApropriacoes", [] { return std::make_unique<TRDMCadApropriacoes>(); });
+    registro.Modulo(u"TRDMImportacoes", [] { return std::make_unique<TRDMImportacoes>(); });
     RegistraModulosTitulos(registro);
     RegistraModulosConsultas(registro);
     RegistraModulosIntegracaoContabil(registro);

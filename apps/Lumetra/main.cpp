@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     RegistraAberturasMasterData();
     RegistraAberturasPayables();
     RegistraAberturasRelatorios();
+    RegistraAberturasPayables();
     RegistraAberturasAnalise();
     InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());

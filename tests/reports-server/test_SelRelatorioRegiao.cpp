@@ -116,8 +116,9 @@ TEST_F(SelRelatorioRegiao, ParametrosETitulo) {
     EXPECT_EQ(g.TituloRelatorio(), u"Relação de Grupos de Entidades - Codigos de:000000 ate:999999"_s);
     TSelRelatorioRegiao r(nullptr);
     EXPECT_EQ(r.windowTitle(), u"Seleção para Relatório Tabela Região"_s);
-    EXPECT_EQ(r.Parametros(), (QStringList{u"FK_Empresas=1"_s, u"FK_GrupoEmpresas=0"_s, u"CodigoInicial=0"_s,
-                                           u"CodigoFinal=999999"_s}));
+    // the range starts on the company's first region and ends on its last
+    EXPECT_EQ(r.Parametros(), (QStringList{u"FK_Empresas=1"_s, u"FK_GrupoEmpresas=0"_s, u"CodigoInicial=1"_s,
+                                           u"CodigoFinal=12"_s}));
 }
 
 // "Imprime" on the region register opens the selection; its "Imprime" prints the delivered

@@ -1,0 +1,118 @@
+// The entities import end to end: MARIA in company 1 (group 10) imports files through the module
+// DMImportacoes of ServerLumetra; each entity is saved with its satellites on its own.
+#include "masterdata/FImportaEntidades.h"
+#include "FixtureEmpresas.h"
+#include "masterdata/LibAberturasMasterData.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Fixture(const char* nome) {
+    return QStringLiteral(LUMETRA_SOURCE_DIR "/tests/fixtures/importacoes/") + QString::fromLatin1(nome);
+}
+
+class ImportaEntidades : public EmpresasTeste {
+protected:
+    void SetUp() override {
+        EmpresasTeste::SetUp();
+        // the key lists of situation, rating and block that the import's defaults name
+        for (int i = 1; i <= 5; ++i) {
+            if (i <= 3)
+                Executa(u"update or insert into SITUACAOENTIDADES (PK, CODIGO, DESCRICAO) values (%1, %1, "
+                        u"'S%1')\n"
+                        "matching (PK)"_s.arg(i));
+            if (i <= 4)
+                Executa(u"update or insert into TIPOCONCEITOENTIDADES (PK, CODIGO, DESCRICAO) values (%1, "
+                        u"%1, 'C%1')\n"
+                        "matching (PK)"_s.arg(i));
+            Executa(u"update or insert into TIPOBLOQUEIOENTIDADES (PK, CODIGO, DESCRICAO) values (%1, %1, "
+                    u"'B%1')\n"
+                    "matching (PK)"_s.arg(i));
+        }
+        // ACME exists in the group with one address and one telephone
+        Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CNPJ, PESSOAJURIDICA, CLIENTE)\n"
+                "values (100, 100, 'ACME LTDA', 10, '11.222.333/0001-81', 'S', 'S')"_s);
+        Executa(u"insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO)\n"
+                "values (500, 100, 1, 'RUA VELHA')"_s);
+        Executa(u"insert into ENTIDADESTELEFONE (PK, FK_ENTIDADES, FK_TIPOTELEFONE, TELEFONE)\n"
+                "values (600, 100, 1, '(31)1111-2222')"_s);
+    }
+    QString Texto(const QString& sql) { return Valor(sql).toString().trimmed(); }
+};
+
+} // namespace
+
+TEST_F(ImportaEntidades, NovasComSatelites) {
+    RegistraAberturasMasterData();
+    EXPECT_EQ(FormDaAbertura(u"AbreImportaEntidades"_s), u"ImportaEntidades"_s);
+    LimpaAberturas();
+
+    TImportaEntidades form(nullptr);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), u"Importação de Entidades"_s);
+    form.EdArquivo->setText(Fixture("entidades.txt"));
+    Fotografa(&form, u"ImportaEntidades"_s);
+    ASSERT_TRUE(form.Importa(Fixture("entidades.txt"))) << Textos.join(u" / "_s).toStdString();
+    EXPECT_EQ(form.LbLinha->text(), u"Linha: 6"_s);
+
+    const int casa = Conta(u"select PK from ENTIDADES where CODIGO = 123"_s);
+    ASSERT_NE(casa, 0);
+    EXPECT_EQ(Texto(u"select NOMEREDUZIDO from ENTIDADES where PK = %1"_s.arg(casa)),
+              u"CASA DAS FERRAGENS COMERCIO DE"_s);
+    EXPECT_EQ(Conta(u"select FK_GRUPOEMPRESAS from ENTIDADES where PK = %1"_s.arg(casa)), 10);
+    EXPECT_EQ(Conta(u"select FK_TIPOBLOQUEIO from ENTIDADES where PK = %1"_s.arg(casa)), 1);
+    EXPECT_EQ(
+        Texto(u"select CLIENTE || FORNECEDOR || TRANSPORTADORA || DESPESA from ENTIDADES where PK = %1"_s.arg(
+            casa)),
+        u"SNNN"_s);
+    EXPECT_EQ(Texto(u"select cast(LIMITECREDITO as varchar(20)) from ENTIDADES where PK = %1"_s.arg(casa)),
+              u"10000.00"_s);
+    EXPECT_EQ(Conta(u"select FK_ESTADOS from ENTIDADESENDERECOS where FK_ENTIDADES = %1"_s.arg(casa)),
+              25); // SP
+    EXPECT_EQ(Texto(u"select CIDADE from ENTIDADESENDERECOS where FK_ENTIDADES = %1"_s.arg(casa)),
+              u"SÃO PAULO"_s);
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESTELEFONE where FK_ENTIDADES = %1"_s.arg(casa)), 1);
+    EXPECT_EQ(Texto(u"select ENDERECOINTERNET from ENTIDADESINTERNET where FK_ENTIDADES = %1"_s.arg(casa)),
+              u"vendas@casadasferragens.com.br"_s);
+    // without a code and without automatic numbering the code is 0
+    const int joao = Conta(u"select PK from ENTIDADES where CPF = '321.654.987-00'"_s);
+    ASSERT_NE(joao, 0);
+    EXPECT_EQ(Conta(u"select CODIGO from ENTIDADES where PK = %1"_s.arg(joao)), 0);
+    EXPECT_EQ(Texto(u"select NOME from ENTIDADES where PK = %1"_s.arg(joao)), u"JOÃO DA SILVA"_s);
+}
+
+TEST_F(ImportaEntidades, CaixaDesmarcadaDeixaAExistente) {
+    TImportaEntidades form(nullptr);
+    ASSERT_TRUE(form.Importa(Fixture("entidades_repetidas.txt"))) << Textos.join(u" / "_s).toStdString();
+    EXPECT_EQ(Texto(u"select NOME from ENTIDADES where PK = 100"_s), u"ACME LTDA"_s);
+    EXPECT_EQ(Texto(u"select ENDERECO from ENTIDADESENDERECOS where FK_ENTIDADES = 100"_s), u"RUA VELHA"_s);
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESTELEFONE where FK_ENTIDADES = 100"_s), 1);
+    // two lines with one CNPJ make two entities
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CNPJ = '55.666.777/0001-88'"_s), 2);
+}
+
+TEST_F(ImportaEntidades, CaixaMarcadaAtualiza) {
+    TImportaEntidades form(nullptr);
+    form.CBAtualizaCadastros->setChecked(true);
+    ASSERT_TRUE(form.Importa(Fixture("entidades_repetidas.txt"))) << Textos.join(u" / "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CNPJ = '11.222.333/0001-81'"_s), 1);
+    EXPECT_EQ(Texto(u"select NOME from ENTIDADES where PK = 100"_s), u"ACME LTDA ATUALIZADA"_s);
+    // the address of the same type is changed, the new telephone added
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESENDERECOS where FK_ENTIDADES = 100"_s), 1);
+    EXPECT_EQ(Texto(u"select ENDERECO from ENTIDADESENDERECOS where PK = 500"_s), u"RUA NOVA"_s);
+    EXPECT_EQ(Conta(u"select FK_ESTADOS from ENTIDADESENDERECOS where PK = 500"_s), 13); // MG
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESTELEFONE where FK_ENTIDADES = 100"_s), 2);
+}
+
+TEST_F(ImportaEntidades, LinhaInvalidaParaMasGuardaAsAnteriores) {
+    TImportaEntidades form(nullptr);
+    EXPECT_FALSE(form.Importa(Fixture("entidades_tipo_invalido.txt")));
+    EXPECT_FALSE(Textos.isEmpty());
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where NOME = 'NOVA A'"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where NOME = 'NOVA B'"_s), 0);
+}

@@ -53,4 +53,5 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     RegistraModulosConsultas(registro);
     RegistraModulosIntegracaoContabil(registro);
     RegistraModulosBancarios(registro);
+    RegistraModulosMovimentosBancarios(registro);
 }

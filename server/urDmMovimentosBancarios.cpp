@@ -154,7 +154,7 @@ TrDMConciliacaoBancaria::TrDMConciliacaoBancaria() {
     NovoProvider(u"dspConciliacaoBancaria"_s, q);
 }
 
-void RegistraModulosBancarios(TRegistroModulos& registro) {
+void RegistraModulosMovimentosBancarios(TRegistroModulos& registro) {
     registro.Modulo(u"TrDMCadMovtoContaCorrente", [] { return std::make_unique<TrDMCadMovtoContaCorrente>(); });
     registro.Modulo(u"TrDMCadTransfContaCorrente", [] { return std::make_unique<TrDMCadTransfContaCorrente>(); });
     registro.Modulo(u"TrDMConciliacaoBancaria", [] { return std::make_unique<TrDMConciliacaoBancaria>(); });

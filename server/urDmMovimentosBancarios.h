@@ -21,4 +21,4 @@ public:
 };
 
 // The movement, cheque and card modules of this server.
-void RegistraModulosBancarios(TRegistroModulos& registro);
+void RegistraModulosMovimentosBancarios(TRegistroModulos& registro);

@@ -2,12 +2,14 @@
 
 #include "client/LibAberturas.h"
 #include "reports/FCadConfigRelatorios.h"
+#include "reports/FLibReposicionaLinhaColuna.h"
 #include "reports/FSelRelatorioGrupoEntidades.h"
 #include "reports/FSelRelatorioRegiao.h"
 
 using namespace Qt::StringLiterals;
 
 void RegistraAberturasRelatorios() {
+    RegistraAberturaReposicionaLinhaColuna();
     RegistraAbertura(
         u"AbreLibCadConfigRelatorios"_s,
         [](QWidget* o, const QVariantList& a) {

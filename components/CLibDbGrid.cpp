@@ -318,6 +318,7 @@ TAparenciaCelula TCvDbGrid::AparenciaCelula(int Linha, int Coluna, bool Selecion
         OnDestacaLinha(this, Linha, destaca);
         if (destaca) a.Fonte = CorQt(Selecionada ? TColor(0xB7EAFF) : TColor(0x1C55FF));
     }
+    if (OnCorFonteCelula && !Selecionada) OnCorFonteCelula(this, Linha, Coluna, a.Fonte);
     TClientDataSet* ds = DataSet();
     TField* campo = CampoDaColuna(Coluna);
     // the record number is 1-based: the second, fourth... rows are painted

@@ -85,19 +85,23 @@ CriaConsultaGenerica(const QString& Sql, std::initializer_list<std::pair<QString
 }
 
 int64_t LeGenerator(const QString& NomeGenerator) {
+    return ReservaGenerator(NomeGenerator, 1);
+}
+
+int64_t ReservaGenerator(const QString& NomeGenerator, int Quantidade) {
     const QString nome = NomeGenerator.trimmed().toUpper();
     // A generator's name is the program's own; anything else never reaches the server.
     static const QRegularExpression identificador(u"^[A-Z][A-Z0-9_$]*$"_s);
-    if (!identificador.match(nome).hasMatch())
+    if (!identificador.match(nome).hasMatch() || Quantidade < 1)
         throw Exception(u"Erro ao tentar ler generator "_s + NomeGenerator);
     auto ds = CriaConsultaGenerica(
-        u"Select Gen_ID(%1, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s.arg(nome),
+        u"Select Gen_ID(%1, %2) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s.arg(nome).arg(Quantidade),
         {{u"NOME"_s, nome}});
     for (int leitura = 1; leitura <= 5; ++leitura) {
         ds->Open();
         const int64_t valor = ds->IsEmpty() ? 0 : ds->FieldByName(u"GEN_ID")->AsLargeInt();
         ds->Close();
-        if (valor != 0) return valor;
+        if (valor != 0) return valor - Quantidade + 1;
         if (leitura < 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(TCvClientDataSet::IntervaloRetentativa()));
     }

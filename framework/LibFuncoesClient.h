@@ -35,6 +35,9 @@ CriaConsultaGenerica(const QString& Sql, std::initializer_list<std::pair<QString
 // 2,147,483,647 keep counting instead of wrapping. Raises "Erro ao tentar ler generator <nome>"
 // after five readings of 0, 200 ms apart.
 int64_t LeGenerator(const QString& NomeGenerator);
+// Quantidade consecutive values of a generator in one reading: the first of them is returned,
+// the others follow it. Raises as LeGenerator.
+int64_t ReservaGenerator(const QString& NomeGenerator, int Quantidade);
 
 // Whether Tabela has a row whose Campo equals Valor (and Condicao, when given). Without
 // lMesmoVazio, a Valor without any digit gives False without asking the server. The columns of

@@ -89,13 +89,16 @@ TLimitesConsulta LeLimitesConsulta() {
     return l;
 }
 
-QString GeneratorDaLeitura(const QString& sql) {
+TLeituraGenerator GeneratorDaLeitura(const QString& sql) {
     static const QRegularExpression leitura(
-        uR"(^\s*select\s+gen_id\s*\(\s*([A-Z][A-Z0-9_$]*)\s*,\s*1\s*\)\s+from\s+rdb\$generators\s+)"
-        uR"(where\s+rdb\$generator_name\s*=\s*:NOME\s*$)"_s,
+        uR"(^\s*select\s+gen_id\s*\(\s*([A-Z][A-Z0-9_$]*)\s*,\s*([1-9][0-9]{0,4})\s*\)\s+from\s+)"
+        uR"(rdb\$generators\s+where\s+rdb\$generator_name\s*=\s*:NOME\s*$)"_s,
         QRegularExpression::CaseInsensitiveOption);
     const auto m = leitura.match(sql);
-    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+    if (!m.hasMatch()) return {};
+    const int incremento = m.captured(2).toInt();
+    if (incremento > kMaximoChavesReservadas) return {};
+    return {m.captured(1).toUpper(), incremento};
 }
 
 TProviderGenerico::TProviderGenerico(QString name, TCvCustomQuery* dataSet, TRemoteDataModule& modulo,
@@ -143,14 +146,14 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
                               outParams);
     }
 
-    // A new key: the validated generator, increment 1, on the server's own attachment.
-    if (const QString generator = GeneratorDaLeitura(commandText); !generator.isEmpty()) {
-        const TRemoteParams nome{{u"NOME"_s, TipoCampo::String, QVariant(generator), 1}};
-        return Executa(
-            DataSet, nome,
-            u"select gen_id(%1, 1) as GEN_ID from RDB$GENERATORS\n"
-            "where RDB$GENERATOR_NAME = :NOME and coalesce(RDB$SYSTEM_FLAG, 0) = 0"_s.arg(generator),
-            count, metadataOnly, outParams);
+    // New keys: the validated generator and increment, on the server's own attachment.
+    if (const TLeituraGenerator g = GeneratorDaLeitura(commandText); !g.Generator.isEmpty()) {
+        const TRemoteParams nome{{u"NOME"_s, TipoCampo::String, QVariant(g.Generator), 1}};
+        return Executa(DataSet, nome,
+                       u"select gen_id(%1, %2) as GEN_ID from RDB$GENERATORS\n"
+                       "where RDB$GENERATOR_NAME = :NOME and coalesce(RDB$SYSTEM_FLAG, 0) = 0"_s.arg(g.Generator)
+                           .arg(g.Incremento),
+                       count, metadataOnly, outParams);
     }
     if (const TConsultaPropria* c = ConsultaPropria(commandText)) {
         TRemoteParams proprios;

@@ -47,6 +47,12 @@ private:
     bool naLeitura_;
 };
 
-// The generator of the program's own key request ("Select Gen_ID(NAME, 1) from RDB$GENERATORS
-// where RDB$GENERATOR_NAME = :NOME"), or empty when the text is anything else.
-QString GeneratorDaLeitura(const QString& sql);
+// The program's own key request ("Select Gen_ID(NAME, N) from RDB$GENERATORS where
+// RDB$GENERATOR_NAME = :NOME", N from 1 to kMaximoChavesReservadas keys at once): the generator
+// and N, or an empty name when the text is anything else.
+inline constexpr int kMaximoChavesReservadas = 10000;
+struct TLeituraGenerator {
+    QString Generator;
+    int Incremento = 0;
+};
+TLeituraGenerator GeneratorDaLeitura(const QString& sql);

@@ -2,6 +2,7 @@
 // single-instance guard, the update check and the server settings of Lumetra.ini (beside the
 // program). Then the main form, whose first show runs the splash, the connection to the server
 // and the login.
+#include "analysis/LibAberturasAnalise.h"
 #include "client/FMenuPrincipalFinan.h"
 #include "client/LibInicializacao.h"
 #include "framework/LibDMLumetra.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // The forms of each area register their openers; the menu enables the items that have one.
     RegistraAberturasMasterData();
     RegistraAberturasRelatorios();
+    RegistraAberturasAnalise();
     InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());
     TFMenuPrincipalLumetra menu;

@@ -44,6 +44,15 @@ public:
 
     QVariant DataRequest(const QVariant& input) override { return server_->AS_DataRequest(provider_, input); }
 
+    // The parameters of the provider's query by name, in the order of its markers (a name used
+    // twice comes twice); each takes its type from the value the caller gives it.
+    TParams GetParams() override {
+        TParams out;
+        for (const TRemoteParam& p : server_->AS_GetParams(provider_))
+            out.CreateParam(ftUnknown, p.Name);
+        return out;
+    }
+
 private:
     TCvRemoteServer* server_;
     QString provider_;

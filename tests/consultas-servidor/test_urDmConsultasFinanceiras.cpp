@@ -487,6 +487,138 @@ TEST_F(ModulosConsultas, AuxiliaryLedgerRunsTheBalance) {
                  ERemoteError);
 }
 
+// The card query: open instalments unless settled ones are asked for, by card kind, payout
+// period and administrator. Sale 5000 of the fixture is a credit sale: instalment 1 (payout
+// 30/04) has 47 open, instalment 2 (01/05) nothing.
+TEST_F(ModulosConsultas, CardQueryFiltersByKindPeriodAndOpenValue) {
+    auto s = C().EntraMaria(u"DmConsultaFinan"_s, u"dspControleCartao"_s);
+    struct Caso {
+        const char16_t *debito, *credito, *quitados;
+        QDate repasseInicial, repasseFinal;
+        int administradora;
+        QList<int> parcelas;
+    };
+    const Caso casos[] = {
+        {u"N", u"S", u"N", kZero, kZero, 0, {1}},
+        {u"N", u"S", u"S", kZero, kZero, 0, {1, 2}},
+        {u"S", u"N", u"S", kZero, kZero, 0, {}},
+        {u"N", u"S", u"S", kDia01, kDia01, 0, {2}},
+        {u"S", u"S", u"S", kDia29, kDia30, 0, {1}},
+        {u"S", u"S", u"S", kZero, kZero, 999, {}},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet ds(u"cds"_s);
+        Abre(*s->prov, ds,
+             {{u"iFK_Empresas", 1},
+              {u"dEmissaoInicial", kZero},
+              {u"dEmissaoFinal", kZero},
+              {u"dRepasseInicial", c.repasseInicial},
+              {u"dRepasseFinal", c.repasseFinal},
+              {u"sCartaoDebito", QString::fromUtf16(c.debito)},
+              {u"sCartaoCredito", QString::fromUtf16(c.credito)},
+              {u"iFK_AdmCartao", c.administradora},
+              {u"cIncluiQuitados", QString::fromUtf16(c.quitados)}});
+        EXPECT_EQ(Coluna(ds, u"NUMEROPARCELA"_s), c.parcelas)
+            << QString::fromUtf16(c.debito).toStdString() << QString::fromUtf16(c.credito).toStdString()
+            << QString::fromUtf16(c.quitados).toStdString() << " " << c.administradora;
+    }
+}
+
+// The query of settled instalments and each of its filters, in settlement then due-date order.
+TEST_F(ModulosConsultas, SettledInstalmentsQueryFilters) {
+    TDados d(C());
+    d.Titulo(3800, 1, "P", QDate(2026, 6, 1));
+    d.Parcela(3801, 3800, 1, QDate(2026, 7, 10), u"100"_s);
+    d.Parcela(3802, 3800, 2, QDate(2026, 7, 20), u"100"_s);
+    d.Titulo(3900, 1, "P", QDate(2026, 6, 1), 101);
+    C().Executa(u"update TITULOPAGARRECEBER set FK_TIPODOCUMENTO = null where PK = 3900"_s);
+    d.Parcela(3901, 3900, 1, QDate(2026, 7, 15), u"50"_s);
+    d.Baixa(9200, 1, "P", QDate(2026, 7, 12));
+    C().Executa(u"update BAIXAPAGARRECEBER set FK_CONTACORRENTE = 1 where PK = 9200"_s);
+    d.Paga(9201, 9200, 3801, u"100"_s, u"100"_s, true);
+    d.Baixa(9300, 1, "P", QDate(2026, 7, 25));
+    d.Paga(9301, 9300, 3802, u"100"_s, u"100"_s, true);
+    d.Paga(9302, 9300, 3901, u"50"_s, u"50"_s, true, 101);
+
+    auto s = C().EntraMaria(u"DmConsultaFinan"_s, u"DspConBaixaTitulos"_s);
+    struct Caso {
+        const char16_t* nome;
+        const char16_t* lado;
+        QDate pagamentoInicial, vencimentoInicial, vencimentoFinal;
+        int conta, entidade, tipoDocumento;
+        const char16_t* apenasSemTipo;
+        QStringList documentos;
+    };
+    const QDate julho(2026, 7, 1);
+    const Caso casos[] = {
+        {u"julho", u"P", julho, kZero, kZero, 0, 0, 0, u"N", {u"P3801"_s, u"P3901"_s, u"P3802"_s}},
+        {u"pagas de 20/07", u"P", QDate(2026, 7, 20), kZero, kZero, 0, 0, 0, u"N", {u"P3901"_s, u"P3802"_s}},
+        {u"vencidas ate 12/07", u"P", julho, julho, QDate(2026, 7, 12), 0, 0, 0, u"N", {u"P3801"_s}},
+        {u"conta 1", u"P", julho, kZero, kZero, 1, 0, 0, u"N", {u"P3801"_s}},
+        {u"entidade 101", u"P", julho, kZero, kZero, 0, 101, 0, u"N", {u"P3901"_s}},
+        {u"tipo 1", u"P", julho, kZero, kZero, 0, 0, 1, u"N", {u"P3801"_s, u"P3802"_s}},
+        {u"sem tipo", u"P", julho, kZero, kZero, 0, 0, 0, u"S", {u"P3901"_s}},
+        {u"recebimentos", u"R", julho, kZero, kZero, 0, 0, 0, u"N", {}},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet ds(u"cds"_s);
+        Abre(*s->prov, ds,
+             {{u"sTipo", QString::fromUtf16(c.lado)},
+              {u"iFK_Empresas", 1},
+              {u"sConsolidado", u"N"_s},
+              {u"iFk_GrupoEmpresas", 10},
+              {u"dPagamentoInicial", c.pagamentoInicial},
+              {u"dPagamentoFinal", QDate(2026, 7, 31)},
+              {u"dVencimentoInicial", c.vencimentoInicial},
+              {u"dVencimentoFinal", c.vencimentoFinal},
+              {u"iFK_TipoPgtoRecbto", 0},
+              {u"iFK_Conta", c.conta},
+              {u"iFK_Entidades", c.entidade},
+              {u"iFk_TipoCobranca", 0},
+              {u"iFK_Bancos", 0},
+              {u"iFK_CondicaoPagamento", 0},
+              {u"Fk_TipoDocumento", c.tipoDocumento},
+              {u"ApenasTpDocNaoDefinido", QString::fromUtf16(c.apenasSemTipo)}});
+        QStringList documentos;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            documentos << ds.FieldByName(u"DOCUMENTOPARCELA"_s)->AsString().trimmed();
+        EXPECT_EQ(documentos, c.documentos) << QString::fromUtf16(c.nome).toStdString();
+    }
+}
+
+// The credits query: one entity, one company, one side, dated in the period; a credit carried
+// by a bank movement shows the movement.
+TEST_F(ModulosConsultas, CreditsQueryKeepsToEntityCompanySideAndPeriod) {
+    const auto credito = [&](int pk, int empresa, int entidade, const char* lado, const char* data) {
+        C().Executa(u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, CLIENTEFORNECEDOR,\n"
+                    "  DATA, DESCRICAO, VALOR, SALDO) values (%1, %2, %3, %1, '%4', '%5', 'CREDITO %1', 10, 10)"_s
+                        .arg(pk)
+                        .arg(empresa)
+                        .arg(entidade)
+                        .arg(QLatin1String(lado), QLatin1String(data)));
+    };
+    credito(9501, 1, 100, "C", "2026-08-01");
+    credito(9502, 1, 100, "C", "2026-08-31");
+    credito(9503, 1, 100, "C", "2026-09-01");
+    credito(9504, 1, 100, "F", "2026-08-10");
+    credito(9505, 1, 101, "C", "2026-08-10");
+    credito(9506, 2, 100, "C", "2026-08-10");
+    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_CREDITOSENTIDADES,\n"
+                "  LANCAMENTO, DEBITOCREDITO, DATAEMISSAO, VALOR, DESCRICAOHISTORICO)\n"
+                "values (9507, 1, 1, 9502, 9507, 'C', '2026-08-31', 10, 'CREDITO')"_s);
+
+    auto s = C().EntraMaria(u"DmConsultaFinan"_s, u"dspConCreditos"_s);
+    TClientDataSet ds(u"cds"_s);
+    Abre(*s->prov, ds,
+         {{u"iFK_Entidades", 100},
+          {u"iFK_Empresas", 1},
+          {u"sCliFor", u"C"_s},
+          {u"dInicial", QDate(2026, 8, 1)},
+          {u"dFinal", QDate(2026, 8, 31)}});
+    EXPECT_EQ(Coluna(ds), (QList<int>{9501, 9502}));
+    EXPECT_EQ(Coluna(ds, u"PKMOVTOCONTACORRENTE"_s), (QList<int>{0, 9507}));
+}
+
 } // namespace
 
 namespace {

@@ -648,6 +648,21 @@ TEST_F(TitulosBaixasTest, SaldoDaNotaDeEmpenho) {
     EXPECT_EQ(saldos(), (std::vector<Linha>{{"2000.00"}, {"300.00"}}));
 }
 
+TEST_F(TitulosBaixasTest, ParcelaLevaEmpresaLadoEMoedaDoTitulo) {
+    // the cash flow reads these copies instead of the título: a client's value is replaced, and a
+    // título that changes company, side or currency passes the change to every instalment
+    l_->Titulo(9001, "P", {"10.00", "20.00"});
+    auto copias = [&] {
+        return Le("select PK, EMPRESATITULO, PAGARRECEBERTITULO, coalesce(MOEDATITULO, 0) from PARCPAGARRECEBER "
+                  "where FK_TITULOPAGARRECEBER = 9001 order by PK");
+    };
+    EXPECT_EQ(copias(), (std::vector<Linha>{{"90011", "1", "P", "0"}, {"90012", "1", "P", "0"}}));
+    Sql("update PARCPAGARRECEBER set EMPRESATITULO = 2, PAGARRECEBERTITULO = 'R' where PK = 90011");
+    EXPECT_EQ(copias()[0], (Linha{"90011", "1", "P", "0"}));
+    Sql("update TITULOPAGARRECEBER set FK_EMPRESAS = 2, PAGARRECEBER = 'R', FK_MOEDAS = 1 where PK = 9001");
+    EXPECT_EQ(copias(), (std::vector<Linha>{{"90011", "2", "R", "1"}, {"90012", "2", "R", "1"}}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fixed expenses
 

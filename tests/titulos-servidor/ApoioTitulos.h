@@ -105,15 +105,16 @@ public:
     }
 
     // A paid row of `pago` out of the open value `parcela`, with no charges.
-    void Paga(int pk, int baixa, int parcelaPk, const QString& parcela, const QString& pago, bool total) {
+    void Paga(int pk, int baixa, int parcelaPk, const QString& parcela, const QString& pago, bool total,
+              int entidade = 100) {
         c_.Executa(u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
                    u"FK_ENTIDADES,\n"
                    "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, "
                    "VALORPARCELA,\n"
                    "  VALORPARCELAPAGO)\n"
-                   "values (%1, %2, %3, 100, 0, 0, 0, 0, %5, '%6', %4, %5)"_s.arg(
+                   "values (%1, %2, %3, %7, 0, 0, 0, 0, %5, '%6', %4, %5)"_s.arg(
                        QString::number(pk), QString::number(baixa), QString::number(parcelaPk), parcela, pago,
-                       total ? u"S"_s : u"N"_s));
+                       total ? u"S"_s : u"N"_s, QString::number(entidade)));
     }
 
 private:

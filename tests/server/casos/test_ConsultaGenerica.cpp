@@ -214,26 +214,42 @@ TEST(ConsultaGenerica, LeituraDeGeneratorPorUmNoProprioCaminho) {
         Abre(lib, u"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s, nome)
             .isEmpty());
     EXPECT_EQ(s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), antes + 1);
+    // a block of keys for one apply
+    EXPECT_FALSE(
+        Abre(lib, u"Select Gen_ID(G_REGIAO, 5) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s, nome)
+            .isEmpty());
+    EXPECT_EQ(s.Conta(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), antes + 6);
 }
 
 TEST(ConsultaGenerica, ReconheceSoALeituraDeGeneratorDoPrograma) {
     struct Caso {
         const char* sql;
         const char* generator;
+        int incremento;
     };
     const Caso casos[] = {
-        {"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "G_REGIAO"},
-        {"select gen_id( g_regiao ,1 ) from rdb$generators where rdb$generator_name=:nome", "G_REGIAO"},
-        {"Select Gen_ID(G_REGIAO, 2) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", ""},
-        {"Select Gen_ID(G_REGIAO, -1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", ""},
-        {"Select Gen_ID(\"G_REGIAO\", 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", ""},
-        {"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME or 1=1", ""},
+        {"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "G_REGIAO", 1},
+        {"select gen_id( g_regiao ,1 ) from rdb$generators where rdb$generator_name=:nome", "G_REGIAO", 1},
+        // a block of keys for one apply, up to 10,000 at once
+        {"Select Gen_ID(G_REGIAO, 2) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "G_REGIAO", 2},
+        {"Select Gen_ID(G_REGIAO, 10000) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "G_REGIAO",
+         10000},
+        {"Select Gen_ID(G_REGIAO, 10001) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "", 0},
+        {"Select Gen_ID(G_REGIAO, 0) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "", 0},
+        {"Select Gen_ID(G_REGIAO, -1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "", 0},
+        {"Select Gen_ID(\"G_REGIAO\", 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "", 0},
+        {"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME or 1=1", "", 0},
         {"Select Gen_ID(G_REGIAO, 1), Gen_ID(G_BANCOS, 9) from RDB$GENERATORS where RDB$GENERATOR_NAME = "
          ":NOME",
-         ""},
+         "", 0},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(GeneratorDaLeitura(QString::fromLatin1(c.sql)), QString::fromLatin1(c.generator)) << c.sql;
+    for (const auto& c : casos) {
+        const TLeituraGenerator g = GeneratorDaLeitura(QString::fromLatin1(c.sql));
+        EXPECT_EQ(g.Generator, QString::fromLatin1(c.generator)) << c.sql;
+        if (!g.Generator.isEmpty()) {
+            EXPECT_EQ(g.Incremento, c.incremento) << c.sql;
+        }
+    }
 }
 
 } // namespace

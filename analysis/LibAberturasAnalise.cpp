@@ -1,0 +1,24 @@
+#include "analysis/LibAberturasAnalise.h"
+
+#include "analysis/FImportacaoContabilFolli.h"
+#include "analysis/FSelConControleCartao.h"
+#include "client/LibAberturas.h"
+
+using namespace Qt::StringLiterals;
+
+void RegistraAberturasAnalise() {
+    RegistraAbertura(
+        u"AbreImportacaoContabilFolli"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreImportacaoContabilFolli(o);
+            return QVariant();
+        },
+        u"ImportacaoContabilFolli"_s);
+    RegistraAbertura(
+        u"AbreSelConControleCartao"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelConControleCartao(o);
+            return QVariant();
+        },
+        u"SelConControleCartao"_s);
+}

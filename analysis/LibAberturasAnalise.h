@@ -1,0 +1,3 @@
+#pragma once
+// Registers the opening procedures of the query, cash-flow, budget and accounting forms.
+void RegistraAberturasAnalise();

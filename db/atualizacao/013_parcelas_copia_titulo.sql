@@ -1,0 +1,7 @@
+-- Upgrade of a database created before the instalments carried their título's company, side and
+-- currency for the cash flow. Run once, as the server's own database user (the owner), with the
+-- server stopped:
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/103_parcelas_copia_titulo.sql servidor:/caminho/banco.fdb
+-- The script adds the three columns, fills them for the instalments already saved, creates the
+-- index and the two triggers that keep them, and replaces PROC_FLUXOCAIXA. Nothing else is
+-- needed: the reading user reads no new object.

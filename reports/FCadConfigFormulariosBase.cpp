@@ -33,6 +33,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -661,6 +662,16 @@ void TCadConfigFormulariosBase::LigaEventos() {
                     ds.FieldByName(u"LINHAFINAL")->AsFloat() - ds.FieldByName(u"LINHAINICIAL")->AsFloat() +
                         1);
     };
+    TBarDLoopFormularios->BotaoGrava->OnClick = [this](TCvCustomButtonDetalhe* b) {
+        const QString erro = ErroLoop();
+        if (erro.isEmpty()) return;
+        Mensagem(erro, erro.startsWith(u"Linha Final"_s) ? 2 : 1, 2);
+        b->InterrompeProcesso();
+    };
+    // the column where the cursor's character of a fixed text will print
+    connect(DbECTextoFixo, &QLineEdit::cursorPositionChanged, this, [this](int, int Posicao) {
+        LblPosicao->setText(u"Posição: "_s + QString::number(Posicao + Inteiro(*cdsCampos_, u"COLUNA")));
+    });
     // the field's rules, checked when the field is saved
     TBarDCamposFormularioSelecionados->BotaoGrava->OnClick = [this](TCvCustomButtonDetalhe* b) {
         const QString erro = ErroCampo();
@@ -670,6 +681,7 @@ void TCadConfigFormulariosBase::LigaEventos() {
     };
     connect(fonteCampos_, &TDataSource::DataChange, this, [this](TField* Campo) {
         if (Campo || !cdsCampos_->Active()) return;
+        baseAnterior_ = cdsCampos_->FieldByName(u"FK_BASEUSUARIO")->Value();
         // browsing: the page and kind of the record's source
         if (!Texto(*cdsCampos_, u"TEXTOFIXO").isEmpty()) {
             RBTextoFixo->setChecked(true);
@@ -686,6 +698,80 @@ void TCadConfigFormulariosBase::LigaEventos() {
     connect(fonteImagens_, &TDataSource::DataChange, this, [this](TField* Campo) {
         if (!Campo || Campo->FieldName().compare(u"FK_IMAGENS"_s, Qt::CaseInsensitive) == 0) MostraPreview();
         AtualizaImagem();
+    });
+    // the available field chosen: its type and name, and the type's page
+    connect(fonteCampos_, &TDataSource::DataChange, this, [this](TField* Campo) {
+        if (!Campo || !EmEdicao(*cdsCampos_) || mudandoFonte_) return;
+        const QString nome = Campo->FieldName().toUpper();
+        if (nome == u"FK_CAMPOSFORMULARIODISPONIVEIS"_s) {
+            int tipo = 0;
+            QVariant externo;
+            if (!Campo->IsNull()) {
+                auto d = CriaConsultaGenerica(
+                    u"select FK_TIPOCAMPO, NOMEEXTERNO from CAMPOSFORMULARIODISPONIVEIS where PK = :PK"_s,
+                    {{u"PK"_s, Campo->AsInteger()}});
+                d->Open();
+                if (!d->IsEmpty()) {
+                    tipo = d->Fields(0)->AsInteger();
+                    externo = d->Fields(1)->AsString();
+                }
+            }
+            mudandoFonte_ = true;
+            Atribui(*cdsCampos_, u"FK_TIPOCAMPO", tipo ? QVariant(tipo) : QVariant());
+            Atribui(*cdsCampos_, u"NOMEEXTERNO", externo);
+            mudandoFonte_ = false;
+            TipoEscolhido(tipo);
+        } else if (nome == u"FK_BASEUSUARIO"_s) {
+            // another table drops the field chosen in the previous one, when the user agrees
+            const QVariant anterior = baseAnterior_;
+            baseAnterior_ = Campo->Value();
+            if (Inteiro(*cdsCampos_, u"FK_CAMPOSFORMULARIODISPONIVEIS") == 0 || anterior == Campo->Value())
+                return;
+            mudandoFonte_ = true;
+            if (Mensagem(u"Confirma troca de tabela e eliminacao de Campo ?"_s, 3, 2) == 6) {
+                Atribui(*cdsCampos_, u"FK_CAMPOSFORMULARIODISPONIVEIS", QVariant());
+                Atribui(*cdsCampos_, u"FK_TIPOCAMPO", QVariant());
+                Atribui(*cdsCampos_, u"NOMEEXTERNO", QVariant());
+                ReiniciaFonteCampo();
+                MostraPaginaTipo(1);
+            } else {
+                Atribui(*cdsCampos_, u"FK_BASEUSUARIO", anterior);
+                baseAnterior_ = anterior;
+            }
+            mudandoFonte_ = false;
+        }
+    });
+    // "Sem Loop" takes no coordinates: clearing them is asked when there are any
+    connect(fonteLoop_, &TDataSource::DataChange, this, [this](TField* Campo) {
+        if (!Campo) {
+            tipoLoopAnterior_ =
+                cdsLoop_->Active() ? cdsLoop_->FieldByName(u"FK_TIPOLOOP")->Value() : QVariant();
+            return;
+        }
+        if (!EmEdicao(*cdsLoop_) || mudandoFonte_ ||
+            Campo->FieldName().compare(u"FK_TIPOLOOP"_s, Qt::CaseInsensitive) != 0)
+            return;
+        const QVariant anterior = tipoLoopAnterior_;
+        tipoLoopAnterior_ = Campo->Value();
+        if (Campo->IsNull() || Campo->AsInteger() >= 2) return;
+        const QStringList coordenadas =
+            Grafico ? QStringList{u"LINHAINICIAL"_s, u"QUANTIDADELINHAS"_s, u"DISTANCIAENTRELINHAS"_s}
+                    : QStringList{u"LINHAINICIAL"_s, u"LINHAFINAL"_s};
+        bool algum = false;
+        for (const QString& c : coordenadas)
+            algum = algum || cdsLoop_->FieldByName(c)->AsFloat() != 0;
+        if (!algum) return;
+        const QString pergunta =
+            Grafico ? u"Elimina Coordenadas do Loop ?"_s : u"Eliminacao de Linha Inicial e Final de Loop ?"_s;
+        mudandoFonte_ = true;
+        if (Mensagem(pergunta, 3, 2) == 6) {
+            for (const QString& c : coordenadas)
+                cdsLoop_->FieldByName(c)->SetAsFloat(0);
+        } else {
+            Atribui(*cdsLoop_, u"FK_TIPOLOOP", anterior);
+            tipoLoopAnterior_ = anterior;
+        }
+        mudandoFonte_ = false;
     });
     connect(fonteFiltros_, &TDataSource::DataChange, this, [this](TField* Campo) {
         // the path shown is the chosen table's
@@ -767,7 +853,25 @@ QString TCadConfigFormulariosBase::ErroCampo() const {
     if (Grafico && Inteiro(ds, u"FK_FORMATOIMPRESSAOCAMPO") == 8 &&
         (ds.FieldByName(u"ALTURA")->AsFloat() == 0 || ds.FieldByName(u"COMPRIMENTO")->AsFloat() == 0))
         return u"Campo de preenchimento Obrigatório."_s;
-    return {};
+    return ErroLinhaCampo();
+}
+
+void TCadConfigFormulariosBase::TipoEscolhido(int Tipo) {
+    // the settings of the other types go back to their reset values
+    TClientDataSet& c = *cdsCampos_;
+    if (Tipo != 1) {
+        Atribui(c, u"TAMANHO", QVariant());
+        Atribui(c, u"QUEBRALINHA", u"N"_s);
+    }
+    if (Tipo != 2) {
+        Atribui(c, u"INTEIROS", QVariant());
+        Atribui(c, u"DECIMAIS", QVariant());
+        Atribui(c, u"SEPARADORMILHAR", u"S"_s);
+        Atribui(c, u"ZEROSAESQUERDA", u"N"_s);
+        Atribui(c, u"SUPRIMEVALORZERO", u"N"_s);
+    }
+    if (Tipo != 3) Atribui(c, u"ANO4DIGITOS", u"N"_s);
+    MostraPaginaTipo(Tipo);
 }
 
 void TCadConfigFormulariosBase::ReposicionaCampos() {

@@ -6,6 +6,7 @@
 #include "masterdata/LibCadastroBase.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -135,6 +136,9 @@ protected:
     virtual bool PerguntaReposicionamento(bool& Linhas, double& Quantidade, double& LinhaDe, double& LinhaAte,
                                           double& ColunaDe, double& ColunaAte) = 0;
     virtual void AtualizaImagem() {}
+    // The twins' own rules of a loop area and of a field being saved (the message, or empty).
+    virtual QString ErroLoop() const { return {}; }
+    virtual QString ErroLinhaCampo() const { return {}; }
     // Resets the source settings of the field (sizes, formats, flags).
     virtual void ReiniciaFonteCampo();
 
@@ -149,6 +153,9 @@ protected:
     QStackedWidget* paginasTipo_;
 
     void MostraPaginaTipo(int Tipo);
+    // The type of the chosen source (1 character, 2 numeric, 3 date, other none): its page shows
+    // and the settings of the other types are reset.
+    void TipoEscolhido(int Tipo);
     void AtualizaComandos();
     void MostraPreview();
 
@@ -160,6 +167,8 @@ private:
     bool SupervisorGeral();
 
     std::unique_ptr<TCvSharedConnection> conexaoLoja_;
+    bool mudandoFonte_ = false;
+    QVariant baseAnterior_, tipoLoopAnterior_;
     std::unique_ptr<TCvClientDataSet> cdsLoop_, cdsCampos_, cdsFiltros_, cdsImagens_;
 };
 

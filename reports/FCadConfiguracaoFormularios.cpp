@@ -106,6 +106,26 @@ void TCadConfiguracaoFormularios::MontaPrincipalCampo(QWidget* Pagina) {
     // clang-format on
 }
 
+QString TCadConfiguracaoFormularios::ErroLoop() const {
+    const TClientDataSet& l = *cdsLoopFormularios();
+    const double tamanho = Numero(*cds(), u"TAMANHOFORMULARIO");
+    const double inicial = Numero(l, u"LINHAINICIAL");
+    const double final = Numero(l, u"LINHAFINAL");
+    if (inicial > tamanho || final > tamanho) return u"Linha maior que o Tamanho do Formulario"_s;
+    const bool variavel = cds()->FieldByName(u"LOOPVARIAVEL")->AsString().trimmed() == u"S"_s;
+    if (!variavel && final < inicial) return u"Linha Final não pode ser menor que Linha Inicial."_s;
+    return {};
+}
+
+QString TCadConfiguracaoFormularios::ErroLinhaCampo() const {
+    // a field of the fixed part must fit in the form
+    const TClientDataSet& l = *cdsLoopFormularios();
+    if (Numero(l, u"FK_TIPOLOOP") < 2 &&
+        Numero(*cdsCamposFormularioSelecionados(), u"LINHA") > Numero(*cds(), u"TAMANHOFORMULARIO"))
+        return u"Linha maior que o Tamanho do Formulario"_s;
+    return {};
+}
+
 void TCadConfiguracaoFormularios::DefaultsLayout() {
     TClientDataSet& c = *cds();
     c.FieldByName(u"TAMANHOFORMULARIO")->SetAsInteger(66);

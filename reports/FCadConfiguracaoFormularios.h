@@ -29,6 +29,8 @@ protected:
     void MontaCabecalho(QWidget* Pagina) override;
     void MontaPrincipalCampo(QWidget* Pagina) override;
     void DefaultsLayout() override;
+    QString ErroLoop() const override;
+    QString ErroLinhaCampo() const override;
     bool PerguntaReposicionamento(bool& Linhas, double& Quantidade, double& LinhaDe, double& LinhaAte,
                                   double& ColunaDe, double& ColunaAte) override;
 };

@@ -101,7 +101,7 @@ QString Colunas(const QString& alias, const QStringList& colunas) {
     return r.join(u", "_s);
 }
 
-// The fields of a layout with what the engine and the designers read of their sources.
+// The fields of a layout with what the engine reads of their sources.
 QString SqlCampos() {
     return u"select "_s + Colunas(u"CS"_s, kCampos) +
            u",\n"
@@ -114,6 +114,19 @@ QString SqlCampos() {
            "left join CAMPOSFORMULARIODISPONIVEIS CD on CD.PK = CS.FK_CAMPOSFORMULARIODISPONIVEIS\n"
            "left join CAMPOSMD CM on CM.PK = CS.FK_CAMPOSMD\n"
            "left join FINALIDADECAMPOSMD FM on FM.PK = CM.FK_FINALIDADECAMPOSMD\n"
+           "where CS.FK_LOOPFORMULARIOS = :PK\n"
+           "order by CS.PK"_s;
+}
+
+// The fields as the designers edit them: the columns of the table and the source's joined names.
+QString SqlCamposCadastro() {
+    return u"select "_s + Colunas(u"CS"_s, kCampos) +
+           u",\n"
+           "  CD.FK_BASEUSUARIO, CD.NOMEEXTERNO, CD.FK_TIPOCAMPO,\n"
+           "  CM.FK_FINALIDADECAMPOSMD, CM.DESCRICAO as NOMEEXTERNOMD, CM.FK_TIPOCAMPO as FK_TIPOCAMPOMD\n"
+           "from CAMPOSFORMULARIOSELECIONADOS CS\n"
+           "left join CAMPOSFORMULARIODISPONIVEIS CD on CD.PK = CS.FK_CAMPOSFORMULARIODISPONIVEIS\n"
+           "left join CAMPOSMD CM on CM.PK = CS.FK_CAMPOSMD\n"
            "where CS.FK_LOOPFORMULARIOS = :PK\n"
            "order by CS.PK"_s;
 }
@@ -270,7 +283,7 @@ TRDMCadConfiguracaoFormularios::TRDMCadConfiguracaoFormularios() {
     AtualizaTabela(QLoopFormularios, u"LOOPFORMULARIOS"_s, kLoop);
     LigaDetalhe(QLoopFormularios, QCadConfiguracaoFormularios, u"FK_CONFIGURACAOFORMULARIOS"_s);
 
-    QCamposFormularioSelecionados = NovaQuery(u"QCamposFormularioSelecionados"_s, t, SqlCampos());
+    QCamposFormularioSelecionados = NovaQuery(u"QCamposFormularioSelecionados"_s, t, SqlCamposCadastro());
     AtualizaTabela(QCamposFormularioSelecionados, u"CAMPOSFORMULARIOSELECIONADOS"_s, kCampos);
     LigaDetalhe(QCamposFormularioSelecionados, QLoopFormularios, u"FK_LOOPFORMULARIOS"_s);
 

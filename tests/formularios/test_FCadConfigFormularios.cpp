@@ -22,12 +22,14 @@
 #include "platform/remote/RemoteServer.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
+#include "reports/CvRenderizador.h"
 #include "reports/FCadConfigFormulariosGrafica.h"
 #include "reports/FCadConfiguracaoFormularios.h"
 #include "reports/FLibCompactaCampos.h"
 #include "reports/FLibReposicionaLinhaColuna.h"
 #include "reports/FuncoesImpressaoFormulario.h"
 #include "reports/LibAberturasRelatorios.h"
+#include "reports/LibRaveFormGrafico.h"
 #include "server/corvane/ModulosCorvaneEmpresarial.h"
 #include "tests/support/AplicacaoTeste.h"
 
@@ -301,6 +303,43 @@ TEST_F(DesignerTest, NovoLayoutGraficoRetratoMargemEFontesPadrao) {
     }
     Fotografa(&f, u"FCadConfigFormulariosGrafica"_s);
     f.TBDImagens->BotaoCancela->Click();
+
+    // the favoured party's name beside the box, then the layout saved and printed on a page
+    f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+    c.FieldByName(u"LINHA")->SetAsFloat(40);
+    c.FieldByName(u"COLUNA")->SetAsFloat(15);
+    c.FieldByName(u"COMPRIMENTO")->SetAsFloat(50);
+    c.FieldByName(u"FK_CAMPOSFORMULARIODISPONIVEIS")->SetAsInteger(3);
+    GravaDetalhe(f.TBarDCamposFormularioSelecionados);
+    f.ToolBar->BotaoGrava->Click();
+    if (f.ToolBar->Estado == 1) f.ToolBar->BotaoCancela->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    const int pk = cenario_->Conta(u"select PK from CONFIGURACAOFORMULARIOS where DESCRICAO = 'GRAFICA'"_s);
+    ASSERT_GT(pk, 0);
+    cenario_->Executa(
+        u"insert into ORDEMPAGAMENTO (PK, FK_EMPRESAS, CODIGO, DATA, FAVORECIDO) values (801, 1, 43, "
+        "'2026-12-14', 'FORNECEDOR DOIS')"_s);
+    CvPrinter()->DefineRenderizador(std::make_unique<TRenderizadorGravador>());
+    CvPrinter()->TipoDocumento = 1;
+    IniciaCvRaveForm(QString(), QString(), 1, 1, 9999);
+    TDMImpressaoFormularios dm;
+    dm.PkConfiguracao = pk;
+    ASSERT_TRUE(dm.AbreConfiguracao(pk));
+    dm.Chaves = {u"801"_s};
+    dm.RelFormulariosRotinaImpressao();
+    TPaginaForm* p = CvRaveForm()->PegaPagina(1);
+    ASSERT_NE(p, nullptr);
+    QStringList textos;
+    for (const TItemPagina& item : p->Modelo.Itens)
+        textos << item.Texto;
+    EXPECT_EQ(textos, (QStringList{u"CAIXA"_s, u"FORNECEDOR DOIS"_s}));
+    ASSERT_EQ(p->Modelo.Itens.size(), 2u);
+    EXPECT_EQ(p->Modelo.Itens[0].Tipo, TTipoItem::Memo);
+    // 14 mm of top margin above the box's top of 10 mm
+    EXPECT_DOUBLE_EQ(p->Modelo.Itens[0].Caixa.top(), 24);
+    QString gerados;
+    FinalizaCvRaveForm(gerados);
+    CvPrinter()->TipoDocumento = 0;
 }
 
 TEST_F(DesignerTest, CompactacaoDezVaiADezesseisDepoisNove) {
@@ -390,4 +429,149 @@ TEST_F(DesignerTest, AberturasRegistradasPeloNome) {
     EXPECT_FALSE(r.value(u"Topo"_s).toBool());
     EXPECT_DOUBLE_EQ(r.value(u"Deslocamento"_s).toDouble(), -1.5);
     EXPECT_DOUBLE_EQ(r.value(u"EsquerdaAte"_s).toDouble(), 999.9);
+}
+
+TEST_F(DesignerTest, DuplicaExportaEImportaComNovasChavesSemFiltrosNemImagens) {
+    const int pk = LayoutGravado(false, {{1, 1, "N"}, {2, 5, "N"}});
+    cenario_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO) values (700, 1, 'LOGO')"_s);
+    cenario_->Executa(
+        u"insert into IMAGENSFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_IMAGENS, FK_TIPOIMAGEM, "
+        "TOPO, ESQUERDA, ALTURA, LARGURA) values (700, 700, 700, 1, 1, 2, 3, 4)"_s);
+    cenario_->Executa(
+        u"insert into FILTROSLOOPFORMULARIOS (PK, FK_LOOPFORMULARIOS, FK_TABELASDISPONIVEIS, FILTRO) "
+        "values (700, 700, 1300, 'CODIGO > 0')"_s);
+    cenario_->Executa(u"alter sequence G_IMAGENSFORMULARIOS restart with 2000"_s);
+    cenario_->Executa(u"alter sequence G_FILTROSLOOPFORMULARIOS restart with 2000"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    f.show();
+
+    // duplicated to the other company of the group: the form stays on its own
+    TCadConfigFormulariosBase::SelecionaEmpresaDestino = [] { return kFilial; };
+    f.BtnDuplica->click();
+    TCadConfigFormulariosBase::SelecionaEmpresaDestino = nullptr;
+    EXPECT_EQ(cenario_->Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where FK_EMPRESAS = 2 and "
+                              "DESCRICAO = 'GRAVADO'"_s),
+              1)
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f.cds()->FieldByName(u"PK")->AsInteger(), pk);
+
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"layout.txt"_s);
+    TCadConfigFormulariosBase::DialogoSalvarArquivo = [&](const QString& titulo, const QString& sugerido,
+                                                          const QString&) {
+        EXPECT_EQ(titulo, u"Exportar no arquivo:"_s);
+        EXPECT_EQ(sugerido, u"Config. GRAVADO"_s);
+        return arquivo;
+    };
+    f.BtnExporta->click();
+    TCadConfigFormulariosBase::DialogoSalvarArquivo = nullptr;
+    QString texto;
+    {
+        QFile a(arquivo);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        texto = QString::fromLatin1(a.readAll());
+    }
+    EXPECT_FALSE(texto.contains(u"CODIGO > 0"_s));
+    EXPECT_TRUE(texto.contains(u"\r\nFK_IMAGENS=\r\n"_s, Qt::CaseInsensitive)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"\r\nLARGURA=4"_s, Qt::CaseInsensitive)) << texto.toStdString();
+
+    TCadConfigFormulariosBase::DialogoAbrirArquivo = [&](const QString& titulo, const QString& sugerido,
+                                                         const QString&) {
+        EXPECT_EQ(titulo, u"Importar do arquivo:"_s);
+        EXPECT_EQ(sugerido, u"Configuração Ordem de Pagamento"_s);
+        return arquivo;
+    };
+    f.BtnImporta->click();
+    TCadConfigFormulariosBase::DialogoAbrirArquivo = nullptr;
+    const int nova = f.cds()->FieldByName(u"PK")->AsInteger();
+    EXPECT_NE(nova, pk) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where FK_EMPRESAS = 1 and "
+                              "DESCRICAO = 'GRAVADO'"_s),
+              2);
+    EXPECT_EQ(cenario_->Conta(u"select CODIGO from CONFIGURACAOFORMULARIOS where PK = %1"_s.arg(nova)), 2);
+    EXPECT_EQ(
+        cenario_->Conta(u"select count(*) from CAMPOSFORMULARIOSELECIONADOS CS join LOOPFORMULARIOS L on "
+                        "L.PK = CS.FK_LOOPFORMULARIOS where L.FK_CONFIGURACAOFORMULARIOS = %1"_s.arg(nova)),
+        2);
+    EXPECT_EQ(
+        cenario_->Conta(u"select count(*) from FILTROSLOOPFORMULARIOS F join LOOPFORMULARIOS L on "
+                        "L.PK = F.FK_LOOPFORMULARIOS where L.FK_CONFIGURACAOFORMULARIOS = %1"_s.arg(nova)),
+        0);
+    EXPECT_EQ(
+        cenario_->Conta(u"select count(*) from IMAGENSFORMULARIOS where FK_CONFIGURACAOFORMULARIOS = %1 and "
+                        "FK_IMAGENS is null and LARGURA = 4"_s.arg(nova)),
+        1);
+}
+
+TEST_F(DesignerTest, LinhasDoLoopEALinha999ComQuebra) {
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(0));
+    f.show();
+    f.ToolBar->BotaoInclue->Click();
+    f.cds()->FieldByName(u"CODIGO")->SetAsInteger(9);
+    f.cds()->FieldByName(u"DESCRICAO")->SetAsString(u"ITENS"_s);
+    f.TBarDLoopFormularios->BotaoInclue->Click();
+    TClientDataSet& l = *f.cdsLoopFormularios();
+    l.FieldByName(u"FK_TIPOLOOP")->SetAsInteger(2);
+    l.FieldByName(u"LINHAINICIAL")->SetAsInteger(10);
+    l.FieldByName(u"LINHAFINAL")->SetAsInteger(5);
+    f.TBarDLoopFormularios->BotaoGrava->Click();
+    EXPECT_EQ(f.TBarDLoopFormularios->Estado, 1);
+    EXPECT_TRUE(Textos.contains(u"Linha Final não pode ser menor que Linha Inicial."_s));
+    l.FieldByName(u"LINHAFINAL")->SetAsInteger(70);
+    f.TBarDLoopFormularios->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(u"Linha maior que o Tamanho do Formulario"_s));
+    l.FieldByName(u"LINHAFINAL")->SetAsInteger(20);
+    GravaDetalhe(f.TBarDLoopFormularios);
+    EXPECT_EQ(f.TBarDLoopFormularios->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_DOUBLE_EQ(l.FieldByName(u"QUANTIDADELINHAS")->AsFloat(), 11);
+
+    f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    EXPECT_EQ(c.FieldByName(u"FK_AREALOOPIMPRIMIR")->AsInteger(), 2);
+    c.FieldByName(u"LINHA")->SetAsInteger(999);
+    c.FieldByName(u"COLUNA")->SetAsInteger(1);
+    c.FieldByName(u"TEXTOFIXO")->SetAsString(u"X"_s);
+    c.FieldByName(u"QUEBRALINHA")->SetAsString(u"S"_s);
+    f.TBarDCamposFormularioSelecionados->BotaoGrava->Click();
+    EXPECT_EQ(f.TBarDCamposFormularioSelecionados->Estado, 1);
+    EXPECT_TRUE(Textos.contains(u"Linha 999 não podem ser utilizados para campos com quebra de linha."_s));
+    c.FieldByName(u"QUEBRALINHA")->SetAsString(u"N"_s);
+    GravaDetalhe(f.TBarDCamposFormularioSelecionados);
+    EXPECT_EQ(f.TBarDCamposFormularioSelecionados->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    f.ToolBar->BotaoCancela->Click();
+}
+
+TEST_F(DesignerTest, TrocaDeTabelaETipoDoCampoESemLoopPerguntam) {
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(0));
+    f.show();
+    f.ToolBar->BotaoInclue->Click();
+    f.cds()->FieldByName(u"CODIGO")->SetAsInteger(11);
+    f.cds()->FieldByName(u"DESCRICAO")->SetAsString(u"PERGUNTAS"_s);
+    f.TBarDLoopFormularios->BotaoInclue->Click();
+    TClientDataSet& l = *f.cdsLoopFormularios();
+    l.FieldByName(u"FK_TIPOLOOP")->SetAsInteger(2);
+    l.FieldByName(u"LINHAINICIAL")->SetAsInteger(5);
+    l.FieldByName(u"LINHAFINAL")->SetAsInteger(9);
+    Textos.clear();
+    l.FieldByName(u"FK_TIPOLOOP")->SetAsInteger(1); // answered Sim
+    EXPECT_EQ(Textos, QStringList{u"Eliminacao de Linha Inicial e Final de Loop ?"_s});
+    EXPECT_EQ(l.FieldByName(u"LINHAINICIAL")->AsInteger(), 0);
+    EXPECT_EQ(l.FieldByName(u"LINHAFINAL")->AsInteger(), 0);
+    GravaDetalhe(f.TBarDLoopFormularios);
+
+    f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    c.FieldByName(u"FK_BASEUSUARIO")->SetAsInteger(1);
+    c.FieldByName(u"FK_CAMPOSFORMULARIODISPONIVEIS")->SetAsInteger(1); // the order's number: numeric
+    EXPECT_EQ(c.FieldByName(u"FK_TIPOCAMPO")->AsInteger(), 2);
+    EXPECT_EQ(c.FieldByName(u"NOMEEXTERNO")->AsString(), u"Número da Ordem"_s);
+    Textos.clear();
+    c.FieldByName(u"FK_BASEUSUARIO")->SetAsInteger(2); // answered Sim: the field goes
+    EXPECT_EQ(Textos, QStringList{u"Confirma troca de tabela e eliminacao de Campo ?"_s});
+    EXPECT_TRUE(c.FieldByName(u"FK_CAMPOSFORMULARIODISPONIVEIS")->IsNull());
+    f.TBarDCamposFormularioSelecionados->BotaoCancela->Click();
+    f.ToolBar->BotaoCancela->Click();
 }

@@ -486,6 +486,12 @@ void TCadConfigFormulariosBase::MontaImagens(QWidget* Pagina) {
                          u"I.CODIGO;I.DESCRICAO"_s, u"Código;Descrição"_s, fonteImagens_, u"FK_IMAGENS"_s);
     DBLCBImagem->ListNomeTabelas = u"I"_s;
     DBLCBImagem->KeyFieldAssociado = u"DESCRICAO"_s;
+    // "+" opens the image register on the chosen image and takes the key it returns
+    DBLCBImagem->SetBotaoAdicional(true);
+    DBLCBImagem->OnClickBtnAdicional = [this](QObject*, int& Pk) {
+        const QVariant r = ExecutaAbertura(u"AbreLibCadImagens"_s, this, {Inteiro(*cdsImagens_, u"FK_IMAGENS")});
+        Pk = r.isValid() ? r.toInt() : 0;
+    };
     f->addRow(u"Imagem"_s, DBLCBImagem);
     TCamposCadastro c(GBImagens, f, fonteImagens_);
     const QString picture = Grafico ? u"999,9"_s : u"999"_s;

@@ -44,9 +44,7 @@ TConControleCartao::TConControleCartao(QWidget* Owner, const TFiltroConControleC
     setObjectName(u"ConControleCartao"_s);
     setWindowTitle(u"Consulta Controle de Cartão"_s);
     resize(1000, 520);
-    conexao_ = std::make_unique<TCvSharedConnection>();
-    conexao_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
-    conexao_->ChildName = u"DmConsultaFinan"_s;
+    conexao_ = ConexaoModulo(u"DmConsultaFinan"_s);
     cdsConCartao_ = std::make_unique<TCvClientDataSet>(u"cdsConCartao"_s, this);
     cdsConCartao_->SetRemoteServer(conexao_.get());
     cdsConCartao_->SetProviderName(u"dspControleCartao"_s);

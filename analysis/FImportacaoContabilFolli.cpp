@@ -117,9 +117,7 @@ bool TImportacaoContabilFolli::ImportaPlanoContas() {
     const QList<TContaPlanoExterno> fonte = Leitor->LePlano(EdArquivo->text());
     if (fonte.isEmpty()) throw Exception(u"Não há Plano a importar."_s);
     if (!cdsPlano_) {
-        conexao_ = std::make_unique<TCvSharedConnection>();
-        conexao_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
-        conexao_->ChildName = u"DmCadPlanoContasContabil"_s;
+        conexao_ = ConexaoModulo(u"DmCadPlanoContasContabil"_s);
         cdsPlano_ = std::make_unique<TCvClientDataSet>(u"cdsPlanoContasContabil"_s, this);
         cdsPlano_->SetRemoteServer(conexao_.get());
         cdsPlano_->SetProviderName(u"dspPlanoContasContabil"_s);

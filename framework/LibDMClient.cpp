@@ -149,3 +149,10 @@ bool CriaDMClienteConecta(const QString& IpServidor, const QString& NomeServidor
     }
     return DMClient->Conecta(IpServidor, NomeServidor, Porta);
 }
+
+std::unique_ptr<TCvSharedConnection> ConexaoModulo(const QString& ChildName) {
+    auto c = std::make_unique<TCvSharedConnection>();
+    c->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
+    c->ChildName = ChildName;
+    return c;
+}

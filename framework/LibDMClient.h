@@ -46,6 +46,10 @@ extern TDMClient* DMClient;
 // "DSPGenericoCorvane": the provider of every generic query.
 extern QString NomeProviderGenerico;
 
+// A connection to the child module ChildName of the application server, over DMClient's main
+// connection (none while there is no DMClient).
+std::unique_ptr<TCvSharedConnection> ConexaoModulo(const QString& ChildName);
+
 // Creates DMClient when there is none (owned by the application) and connects it.
 bool CriaDMClienteConecta(const QString& IpServidor, const QString& NomeServidor, int Porta);
 

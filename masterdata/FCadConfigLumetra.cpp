@@ -58,9 +58,7 @@ QWidget* NovaPagina(QTabWidget* Pai, const QString& Nome, const QString& Titulo)
 TCadConfigLumetra::TCadConfigLumetra(QWidget* owner) : QDialog(owner) {
     setObjectName(u"CadConfigLumetra"_s);
     setWindowTitle(u"Configuração Lumetra"_s);
-    conexao_ = std::make_unique<TCvSharedConnection>();
-    conexao_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
-    conexao_->ChildName = u"DmConfiguracaoFinanceiro"_s;
+    conexao_ = ConexaoModulo(u"DmConfiguracaoFinanceiro"_s);
     cds_ = std::make_unique<TCvClientDataSet>(u"cdsConfiguracaoLumetra"_s, this);
     cds_->SetRemoteServer(conexao_.get());
     cds_->SetProviderName(u"dspConfiguracaoFinanceiro"_s);

@@ -121,9 +121,7 @@ void TCadGrupoEmpresas::AposAbrir() {
 
 void TCadGrupoEmpresas::AtualizaLookupEmpresas() {
     if (!cdsDireito_) {
-        conexaoEmpresas_ = std::make_unique<TCvSharedConnection>();
-        conexaoEmpresas_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
-        conexaoEmpresas_->ChildName = u"CadEmpresasDm"_s;
+        conexaoEmpresas_ = ConexaoModulo(u"CadEmpresasDm"_s);
         cdsDireito_ = std::make_unique<TCvClientDataSet>(u"cdsEmpresasDireito"_s, this);
         cdsDireito_->SetRemoteServer(conexaoEmpresas_.get());
         cdsDireito_->SetProviderName(u"dspCadEmpresas"_s);

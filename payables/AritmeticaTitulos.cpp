@@ -4,26 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-int64_t DivideArredondando(__int128 n, __int128 d) {
-    if (d == 0) throw Exception(u"Divisão por zero."_s);
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    __int128 q = n / d;
-    const __int128 r = n % d;
-    if (r * 2 >= d)
-        ++q;
-    else if (r * 2 <= -d)
-        --q;
-    return int64_t(q);
-}
-
-int64_t DivideTruncando(__int128 n, __int128 d) {
-    if (d == 0) throw Exception(u"Divisão por zero."_s);
-    return int64_t(n / d);
-}
-
 // Raw amounts carry 4 decimals; a cent is 100 raw units.
 Currency ValorDoPercentual(Currency Base, TPercentual Percentual) {
     // raw × p / 1e6 / 100 gives raw units; / 100 more gives cents.

@@ -16,11 +16,6 @@ inline constexpr TPercentual CemPorCento = 100'000'000;
 // 2,50 % is 250.
 using TTaxa = int64_t;
 
-// n / d rounded to the nearest integer, halves away from zero; d must not be 0.
-int64_t DivideArredondando(__int128 n, __int128 d);
-// n / d truncated towards zero.
-int64_t DivideTruncando(__int128 n, __int128 d);
-
 // Arredonda(Valor, 2).
 inline Currency Arredonda2(Currency Valor) {
     return Valor.Rounded(2);

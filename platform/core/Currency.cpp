@@ -108,3 +108,23 @@ Currency Currency::operator*(Currency o) const { return FromRaw(DivideHalfEven(_
 Currency Currency::operator/(int64_t n) const { return FromRaw(DivideHalfEven(raw_, n)); }
 
 Currency Currency::operator/(Currency o) const { return FromRaw(DivideHalfEven(__int128(raw_) * Scale, o.raw_)); }
+
+int64_t DivideArredondando(__int128 n, __int128 d) {
+    if (d == 0) throw Exception(u"Divisão por zero."_s);
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    __int128 q = n / d;
+    const __int128 r = n % d;
+    if (r * 2 >= d)
+        ++q;
+    else if (r * 2 <= -d)
+        --q;
+    return int64_t(q);
+}
+
+int64_t DivideTruncando(__int128 n, __int128 d) {
+    if (d == 0) throw Exception(u"Divisão por zero."_s);
+    return int64_t(n / d);
+}

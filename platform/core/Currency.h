@@ -61,3 +61,8 @@ public:
 private:
     int64_t raw_ = 0;
 };
+
+// n / d rounded to the nearest integer, halves away from zero; d must not be 0 (throws).
+int64_t DivideArredondando(__int128 n, __int128 d);
+// n / d truncated towards zero; d must not be 0 (throws).
+int64_t DivideTruncando(__int128 n, __int128 d);

@@ -489,7 +489,8 @@ void TCadConfigFormulariosBase::MontaImagens(QWidget* Pagina) {
     // "+" opens the image register on the chosen image and takes the key it returns
     DBLCBImagem->SetBotaoAdicional(true);
     DBLCBImagem->OnClickBtnAdicional = [this](QObject*, int& Pk) {
-        const QVariant r = ExecutaAbertura(u"AbreLibCadImagens"_s, this, {Inteiro(*cdsImagens_, u"FK_IMAGENS")});
+        const QVariant r =
+            ExecutaAbertura(u"AbreLibCadImagens"_s, this, {Inteiro(*cdsImagens_, u"FK_IMAGENS")});
         Pk = r.isValid() ? r.toInt() : 0;
     };
     f->addRow(u"Imagem"_s, DBLCBImagem);
@@ -817,7 +818,10 @@ void TCadConfigFormulariosBase::LigaEventos() {
     });
     connect(BtnReposiciona, &QPushButton::clicked, this, [this] { ReposicionaCampos(); });
     connect(BtnDuplica, &QPushButton::clicked, this, [this] {
-        const int empresa = SelecionaEmpresaDestino ? SelecionaEmpresaDestino() : 0;
+        // the company selection only answers the company chosen (the working company stays)
+        const int empresa = SelecionaEmpresaDestino
+                                ? SelecionaEmpresaDestino()
+                                : ExecutaAbertura(u"SelecionaEmpresa"_s, this, {true}).toInt();
         if (empresa != 0) Duplica(empresa);
     });
     connect(BtnExporta, &QPushButton::clicked, this, [this] {

@@ -26,6 +26,7 @@
 #include "platform/dataset/Field.h"
 #include "reports/CvInterpretador.h"
 #include "reports/FLibReposicionaLinhaColuna2.h"
+#include "reports/LibControlesLayout.h"
 #include "reports/LibRegrasConfigRelatorios.h"
 
 #include <QFile>
@@ -49,79 +50,6 @@ std::function<QString(const QString&, const QString&, const QString&)>
 
 namespace {
 const QString kFiltroTexto = u"Documento de Texto (TXT)|*.txt"_s;
-
-// "Texto|*.ext" of the system's dialogs into Qt's "Texto (*.ext)".
-QString FiltroQt(const QString& Filtro) {
-    const QStringList p = Filtro.split(u'|');
-    return p.size() >= 2 ? p[0] + u" ("_s + p[1] + u")"_s : Filtro;
-}
-
-TCvRemoteServer* ConexaoFramework() {
-    return Ambiente ? Ambiente->RemoteServer : nullptr;
-}
-
-// A detail list of the editor: its group box, toolbar, fields table and grid.
-struct TListaDetalhe {
-    TCvGroupBoxDetalhe* Grupo;
-    TCvToolBarDetalhe* ToolBar;
-    QFormLayout* Campos;
-    TCvDbGrid* Grid;
-};
-
-TListaDetalhe CriaListaDetalhe(QWidget* Pai, const QString& Nome, const QString& Titulo, TDataSource* Fonte,
-                               const std::vector<TColunaDbGrid>& Colunas) {
-    TListaDetalhe l;
-    l.Grupo = new TCvGroupBoxDetalhe(Pai);
-    l.Grupo->setObjectName(u"GB"_s + Nome);
-    l.Grupo->setTitle(Titulo);
-    auto* v = new QVBoxLayout(l.Grupo);
-    l.ToolBar = new TCvToolBarDetalhe(l.Grupo);
-    l.ToolBar->setObjectName(u"ToolBar"_s + Nome);
-    CriaBotoesToolBarDetalhe(l.ToolBar);
-    v->addWidget(l.ToolBar);
-    auto* h = new QHBoxLayout;
-    l.Grid = new TCvDbGrid(l.Grupo);
-    l.Grid->setObjectName(u"Grid"_s + Nome);
-    l.Grid->SetDataSource(Fonte);
-    l.Grid->SetColunas(Colunas);
-    h->addWidget(l.Grid, 1);
-    l.Campos = new QFormLayout;
-    h->addLayout(l.Campos, 1);
-    v->addLayout(h);
-    l.ToolBar->Grid = l.Grid;
-    return l;
-}
-
-TCvDbRadioGroup* RadioGroup(QWidget* Pai, const QString& Nome, TDataSource* Fonte, const QString& Campo,
-                            const QStringList& Itens, const QStringList& Valores) {
-    auto* r = new TCvDbRadioGroup(Pai);
-    r->setObjectName(Nome);
-    r->SetItems(Itens);
-    r->SetValues(Valores);
-    r->SetColumns(int(Itens.size()));
-    r->SetDataSource(Fonte);
-    r->SetDataField(Campo);
-    return r;
-}
-
-TCvDbLookupComboBox* Lookup(QWidget* Pai, const QString& Nome, const QString& Sql, const QString& Lista,
-                            const QString& Titulos, TDataSource* Fonte, const QString& Campo) {
-    auto* c = new TCvDbLookupComboBox(Pai);
-    c->setObjectName(Nome);
-    c->setMinimumWidth(110);
-    if (!Sql.isEmpty()) {
-        c->SetRemoteServer(ConexaoFramework());
-        c->SetProviderName(NomeProviderGenerico);
-        c->SetSQL(Sql);
-    }
-    c->SetKeyField(u"PK"_s);
-    c->SetKeyFieldDisplay(u"CODIGO"_s);
-    c->ListField = Lista;
-    c->ListFieldDisplay = Titulos;
-    c->SetDataSource(Fonte);
-    c->SetDataField(Campo);
-    return c;
-}
 
 QString Texto(TClientDataSet& ds, const char* Campo) {
     TField* f = ds.FindField(QString::fromLatin1(Campo));

@@ -7,6 +7,7 @@
 #include "reports/FLibReposicionaLinhaColuna.h"
 #include "reports/FSelRelatorioGrupoEntidades.h"
 #include "reports/FSelRelatorioRegiao.h"
+#include "reports/LibAberturasEtiquetas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,4 +42,5 @@ void RegistraAberturasRelatorios() {
         AbreSelRelatorioRegiao(o);
         return QVariant();
     });
+    RegistraAberturasEtiquetas();
 }

@@ -253,6 +253,14 @@ void TFonteGeradorMemoria::VinculaResultado(TCvClientDataSet& ds) {
     ds.SetProvider(provedor_.get());
 }
 
+QString ExpressaoCampoMD(const TCampoMDRelatorio& c, const QString& Alias) {
+    const QString e = c.FkTipoCampo == 1 ? u"Cast(MD.Caracter as VarChar("_s + QString::number(c.TamanhoCaracter) + u"))"_s
+                      : c.FkTipoCampo == 2 ? u"MD.Numerico"_s
+                                           : u"MD.Data"_s;
+    return u"(Select "_s + e + u" From "_s + c.NomeTabelaMD + u" MD"_s + u" where MD.FK_CamposMD = "_s +
+           QString::number(c.Pk) + u" and "_s + c.NomeTabelaPai + u".Pk = MD."_s + c.NomeFKPai + u") as "_s + Alias;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The module.
 
@@ -455,14 +463,7 @@ QString TDMGeradorRelatorios::MontaSelectLayout(const QString& Parte) {
             const auto it = std::find_if(Layout.CamposMD.begin(), Layout.CamposMD.end(), [&](const auto& c) {
                 return c.NomeCampo.trimmed().compare(md, Qt::CaseInsensitive) == 0;
             });
-            if (it == Layout.CamposMD.end()) continue;
-            const QString e = it->FkTipoCampo == 1
-                                  ? u"Cast(MD.Caracter as VarChar("_s + QString::number(it->TamanhoCaracter) + u"))"_s
-                              : it->FkTipoCampo == 2 ? u"MD.Numerico"_s
-                                                     : u"MD.Data"_s;
-            pecas.append(u"(Select "_s + e + u" From "_s + it->NomeTabelaMD + u" MD"_s +
-                         u" where MD.FK_CamposMD = "_s + QString::number(it->Pk) + u" and "_s +
-                         it->NomeTabelaPai + u".Pk = MD."_s + it->NomeFKPai + u") as "_s + nome);
+            if (it != Layout.CamposMD.end()) pecas.append(ExpressaoCampoMD(*it, nome));
             continue;
         }
         int achado = -1;

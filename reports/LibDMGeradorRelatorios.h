@@ -90,6 +90,9 @@ struct TCampoMDRelatorio {
     QString NomeFKPai;
 };
 
+// The sub-select that reads a user-defined field of the row's parent, named Alias.
+QString ExpressaoCampoMD(const TCampoMDRelatorio& Campo, const QString& Alias);
+
 // Everything a run reads of one layout.
 struct TLayoutRelatorio {
     int Pk = 0;

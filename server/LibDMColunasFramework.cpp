@@ -42,7 +42,7 @@ const QStringList& ConfiguracaoEtiquetas() {
                                        "COLUNAS LINHASPORPAGINA COMPACTADO "
                                        "LINHASPORPOLEGADA TEMPERATURA MARGEMESQUERDA MARGEMSUPERIOR "
                                        "MARGEMINFERIOR PAPELCARTA CARREIRASPORPAGINA "
-                                       "ESPACOENTRECARREIRAS");
+                                       "ESPACOENTRECARREIRAS GRAFICA");
     return l;
 }
 const QStringList& CamposEtiqueta() {

@@ -12,4 +12,5 @@ public:
     TCvQuery* qCamposEtiqueta = nullptr;
     TCvQuery* QImagensEtiquetas = nullptr;
     TCvQuery* qTodosCamposEtiqueta = nullptr;
+    TCvQuery* QCamposMD = nullptr;
 };

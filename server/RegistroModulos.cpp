@@ -7,6 +7,7 @@
 #include "server/urDmCadastrosEntidades.h"
 #include "server/urDmConsultasFinanceiras.h"
 #include "server/urDmIntegracaoContabil.h"
+#include "server/urDmMovimentosBancarios.h"
 #include "server/urDmTitulosParcelas.h"
 
 void RegistraModulosLumetra(TRegistroModulos& registro) {
@@ -46,4 +47,5 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     RegistraModulosTitulos(registro);
     RegistraModulosConsultas(registro);
     RegistraModulosIntegracaoContabil(registro);
+    RegistraModulosBancarios(registro);
 }

@@ -93,6 +93,7 @@ void TRDMLib::VinculaProviders() {
     NovoProvider(u"dspCadConfigEtiquetas"_s, DMCadConfigEtiquetas->qConfiguracaoEtiquetas);
     NovoProvider(u"dspConfigEtiquetas"_s, DMConsultaConfigEtiquetas->qConfigEtiquetas);
     NovoProvider(u"dspTodosCamposEtiqueta"_s, DMConsultaConfigEtiquetas->qTodosCamposEtiqueta);
+    NovoProvider(u"dspCamposMDEtiqueta"_s, DMConsultaConfigEtiquetas->QCamposMD);
     NovoProvider(u"dspCadConfigDocumentos"_s, DMCadConfigDocumentos->qConfiguracaoDocumentos);
     NovoProvider(u"dspConfigDocumentos"_s, DMConsultaConfigDocumentos->qConfigDocumentos);
     NovoProvider(u"dspCadConfigPadraoForms"_s, DMCadConfigPadraoForms->qConfigPadraoForms);

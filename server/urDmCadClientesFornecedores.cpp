@@ -81,7 +81,8 @@ void ContaContabil(TrDmAbstractLumetra& m, TCvTransaction* tr, TCvQuery* mestre)
 }
 
 // The label selection: entities of the owner with the address of the chosen type (the main one
-// when they have none of it). The address's municipality is read from the row the address
+// when they have none of it). A birthday range is a span of the calendar (month and day read
+// together), so 15/03 to 10/04 holds 20/03. The address's municipality is read from the row the address
 // procedure picks (the first of the type by key, else the one of the lowest type).
 const QString kSelEtiquetas =
     uR"(select E.PK, E.CODIGO, E.NOME, E.NOMEREDUZIDO, EN.ENDERECO, EN.ENDERECOCOMPLETO,
@@ -107,10 +108,10 @@ where (E.FK_EMPRESAS = :iFK_Empresas or E.FK_GRUPOEMPRESAS = :iFK_GrupoEmpresas)
                       where C.FK_ENTIDADES = E.PK and C.DATANASCIMENTO is not null)
        or exists (select 1 from COMPLEMENTOENTIDADES C
                   where C.FK_ENTIDADES = E.PK and C.DATANASCIMENTO is not null
-                    and (select D.IDIA from PROC_CV_DAY(C.DATANASCIMENTO) D) >= :iDiaNascInicial
-                    and (select D.IDIA from PROC_CV_DAY(C.DATANASCIMENTO) D) <= :iDiaNascFinal
-                    and (select M.IMES from PROC_CV_MONTH(C.DATANASCIMENTO) M) >= :iMesNascInicial
-                    and (select M.IMES from PROC_CV_MONTH(C.DATANASCIMENTO) M) <= :iMesNascFinal))
+                    and (select M.IMES from PROC_CV_MONTH(C.DATANASCIMENTO) M) * 100
+                        + (select D.IDIA from PROC_CV_DAY(C.DATANASCIMENTO) D)
+                      between cast(:iMesNascInicial as integer) * 100 + cast(:iDiaNascInicial as integer)
+                          and cast(:iMesNascFinal as integer) * 100 + cast(:iDiaNascFinal as integer)))
   and (:iFK_Regiao = 0 or EN.FK_REGIAO = :iFK_Regiao)
   and (:iFK_Estado = 0 or EN.SIGLAESTADO = (select ES.SIGLAESTADOS from ESTADOS ES where ES.PK = :iFK_Estado))
   and (:iCodigoMunicipio = 0 or :iCodigoMunicipio =

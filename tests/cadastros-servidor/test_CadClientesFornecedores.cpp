@@ -100,9 +100,9 @@ TEST_F(CadEntidades, FornecedorSoVeEnderecosPrincipalECobranca) {
 }
 
 TEST_F(CadEntidades, EtiquetasPorAniversarioEPessoa) {
-    // Entities of company 2, each with an address of type 2: 200 born on the 15th, 201 on the
-    // 25th, 202 a legal person (no birth date asked), 203 a person without a birth date, 204 born
-    // on the 15th whose address has no street.
+    // Entities of company 2, each with an address of type 2: 200 born on 15/03, 201 on 25/03, 202
+    // a legal person (no birth date asked), 203 a person without a birth date, 204 born on 15/11
+    // whose address has no street. The birthday range is 10/03 to 20/03.
     for (const char* sql : {
              "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, PESSOAJURIDICA, FK_EMPRESAS) "
              "values (200, 10, 'ANA', 'S', 'N', 2)",
@@ -172,8 +172,8 @@ TEST_F(CadEntidades, EtiquetasPorAniversarioEPessoa) {
                                 {u"dCadastroFinal", zero},
                                 {u"iDiaNascInicial", 10},
                                 {u"iDiaNascFinal", 20},
-                                {u"iMesNascInicial", 1},
-                                {u"iMesNascFinal", 12},
+                                {u"iMesNascInicial", 3},
+                                {u"iMesNascFinal", 3},
                                 {u"sCepInicial", u"00000-000"_s},
                                 {u"sCepFinal", u"99999-999"_s}});
         EXPECT_EQ(Pks(ds), k.esperado)

@@ -611,9 +611,9 @@ TEST_F(TitulosBaixasTest, TaxaDaAdministradoraPorQuantidadeDeParcelas) {
         int parcelas;
         const char* taxa;
     };
-    // "up to" counts: 1 -> 2.00, 2..3 -> 3.50, 4..6 -> 4.10, beyond the last none
+    // "up to" counts: 1 -> 2.00, 2..3 -> 3.50, 4..6 -> 4.10, beyond the last none (null)
     const Caso casos[] = {{0, "2.00"}, {1, "2.00"}, {2, "3.50"}, {3, "3.50"},
-                          {4, "4.10"}, {6, "4.10"}, {7, "0.00"}};
+                          {4, "4.10"}, {6, "4.10"}, {7, "<null>"}};
     for (const Caso& c : casos)
         EXPECT_EQ(Le("select cast(nPercTaxaCredito as varchar(20)) from P_TAXAADMCARTAOCREDITO(9001, :N)",
                      {c.parcelas})[0][0],

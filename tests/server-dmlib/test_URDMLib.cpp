@@ -364,6 +364,7 @@ TEST_F(DMLib, ModuleHasItsProvidersAndOpensEveryQuery) {
                                 "dspCadConfigEtiquetas",
                                 "dspConfigEtiquetas",
                                 "dspTodosCamposEtiqueta",
+                                "dspCamposMDEtiqueta",
                                 "dspCadConfigDocumentos",
                                 "dspConfigDocumentos",
                                 "dspCadConfigPadraoForms",

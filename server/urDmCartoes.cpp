@@ -1,0 +1,148 @@
+#include "server/urDmCartoes.h"
+
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "server/CLibDataSetProvider.h"
+#include "server/LibCadastrosComum.h"
+#include "server/LibSqlBancario.h"
+#include "server/urDmCadastrosEntidades.h"
+
+using namespace Qt::StringLiterals;
+using bancario::Colunas;
+using cadastros::LimiteData;
+
+namespace {
+
+// The company of a card-sale instalment :PK (its sale's).
+const QString kEmpresaDaParcelaCartao = u"select V.FK_EMPRESAS from PARCELASCONTROLECARTAO P\n"
+                                        "join CONTROLECARTAO V on V.PK = P.FK_CONTROLECARTAO\n"
+                                        "where P.PK = :PK"_s;
+
+} // namespace
+
+TrDMCadControleCartao::TrDMCadControleCartao() {
+    Name = u"DmCadControleCartao"_s;
+    TCvTransaction* t = NovaTransacao(u"TrControleCartao"_s);
+    const QStringList colunas = {u"PK"_s,          u"FK_BAIXAPAGARRECEBER"_s, u"FK_EMPRESAS"_s,
+                                 u"FK_ADMCARTAOCREDITO"_s, u"CODIGO"_s,      u"CARTAODEBITOCREDITO"_s,
+                                 u"DATALANCAMENTO"_s, u"VALORVENDA"_s,       u"TAXAADMINISTRATIVA"_s,
+                                 u"APROVACAO"_s,   u"EMCAIXA"_s,            u"NUMEROPARCELAS"_s,
+                                 u"PARCPELAADMINISTRADORA"_s};
+    TCvQuery* q = NovaQuery(
+        u"QControleCartao"_s, t,
+        u"select %1, V.FK_CREDITOSENTIDADES, A.CODADMCARTAO, A.NOME as NOMEADMCARTAO\n"
+        "from CONTROLECARTAO V\n"
+        "left join ADMCARTAOCREDITO A on A.PK = V.FK_ADMCARTAOCREDITO\n"
+        "where %2\n"
+        "  and V.FK_EMPRESAS = :FK_EMPRESAS\n"
+        "order by V.CODIGO, V.PK"_s.arg(Colunas(u"V"_s, colunas),
+                                         CondicaoTipoSelect(u"V"_s, u"CONTROLECARTAO"_s, u"CODIGO"_s,
+                                                            u"X.FK_EMPRESAS = :FK_EMPRESAS"_s)));
+    bancario::Atualiza(*this, q, u"CONTROLECARTAO"_s, colunas, colunas, {},
+                       colunas + QStringList{u"FK_CREDITOSENTIDADES"_s});
+    // The open value travels for reading; the database derives it from the receipts.
+    const QStringList parcelas = {u"PK"_s,          u"FK_CONTROLECARTAO"_s, u"NUMEROPARCELA"_s,
+                                  u"DATAREPASSE"_s, u"VALORPARCELA"_s,      u"VALORRECEBER"_s};
+    TCvQuery* p = NovaQuery(u"QParcelasControleCartao"_s, t,
+                            u"select %1, P.VALOREMABERTO from PARCELASCONTROLECARTAO P\n"
+                            "where P.FK_CONTROLECARTAO = :PK order by P.NUMEROPARCELA, P.PK"_s.arg(
+                                Colunas(u"P"_s, parcelas)));
+    bancario::Atualiza(*this, p, u"PARCELASCONTROLECARTAO"_s, parcelas, parcelas, {},
+                       parcelas + QStringList{u"VALOREMABERTO"_s});
+    LigaDetalhe(p, q, u"FK_CONTROLECARTAO"_s);
+    NovoProvider(u"dspCadControleCartao"_s, q).ChaveComEmpresa(u"FK_ADMCARTAOCREDITO"_s, u"ADMCARTAOCREDITO"_s);
+}
+
+TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
+    Name = u"DmBaixaControleCartao"_s;
+    TCvTransaction* t = NovaTransacao(u"TrBaixaControleCartao"_s);
+
+    // Open instalments to receive. The client lowers their open values on screen; the database
+    // derives them from the receipts, so nothing it writes here is taken.
+    TCvQuery* b = NovaQuery(
+        u"QBaixaControleCartao"_s, t,
+        u"select P.PK, P.DATAREPASSE, P.NUMEROPARCELA, P.VALORRECEBER, P.VALOREMABERTO, V.APROVACAO,\n"
+        "  V.NUMEROPARCELAS, V.VALORVENDA, V.TAXAADMINISTRATIVA, V.CARTAODEBITOCREDITO, V.DATALANCAMENTO,\n"
+        "  V.FK_EMPRESAS\n"
+        "from PARCELASCONTROLECARTAO P\n"
+        "join CONTROLECARTAO V on V.PK = P.FK_CONTROLECARTAO\n"
+        "where V.FK_EMPRESAS = :Fk_Empresas and V.FK_ADMCARTAOCREDITO = :Fk_AdmCartao\n"
+        "  and ((:CartaoDebito = 'S' and V.CARTAODEBITOCREDITO = 'D')\n"
+        "    or (:CartaoCredito = 'S' and V.CARTAODEBITOCREDITO = 'C'))\n"
+        "  and %1 and %2\n"
+        "  and P.VALOREMABERTO > 0"_s.arg(LimiteData(u"P.DATAREPASSE"_s, u">="_s, u"DataInicial"_s),
+                                           LimiteData(u"P.DATAREPASSE"_s, u"<="_s, u"DataFinal"_s)));
+    NovoUpdateSql(b, {}, {}, {},
+                  u"select PK, DATAREPASSE, NUMEROPARCELA, VALORRECEBER, VALOREMABERTO\n"
+                  "from PARCELASCONTROLECARTAO where PK = :PK"_s);
+    NovoProvider(u"dspBaixaControleCartao"_s, b);
+
+    // A payout: one movement with its receipts, applied in one call. Only a movement that received
+    // card instalments is deleted here.
+    const QStringList movimento = {u"PK"_s,          u"FK_EMPRESAS"_s, u"FK_HISTORICOS"_s,
+                                   u"FK_CONTACORRENTE"_s, u"DESCRICAOHISTORICO"_s, u"DOCUMENTO"_s,
+                                   u"DEBITOCREDITO"_s, u"DATAEMISSAO"_s, u"VALOR"_s,
+                                   u"DATACOMPENSACAO"_s, u"VINCULADO"_s, u"LANCAMENTO"_s};
+    TCvQuery* m = NovaQuery(u"QMovtoContaCorrente"_s, t,
+                            u"select %1 from MOVTOCONTACORRENTE M where 1 <> 1"_s.arg(Colunas(u"M"_s, movimento)));
+    bancario::Atualiza(*this, m, u"MOVTOCONTACORRENTE"_s, movimento, movimento, bancario::ExcluiMovimento(u"C"_s));
+    const QStringList recebimento = {u"PK"_s, u"FK_MOVTOCONTACORRENTE"_s, u"FK_PARCELASCONTROLECARTAO"_s,
+                                     u"VALORRECEBIDO"_s};
+    TCvQuery* r = NovaQuery(u"QRecebimentoParcControleCartao"_s, t,
+                            u"select %1 from RECEBIMENTOPARCCONTROLECARTAO R where R.FK_MOVTOCONTACORRENTE = :PK\n"
+                            "order by R.PK"_s.arg(Colunas(u"R"_s, recebimento)));
+    AtualizaTabela(r, u"RECEBIMENTOPARCCONTROLECARTAO"_s, recebimento);
+    LigaDetalhe(r, m, u"FK_MOVTOCONTACORRENTE"_s);
+    auto& pagamento = NovoProvider(u"dspCadMovtoContaCorrente"_s, m);
+    pagamento.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
+    pagamento.ChavesComEmpresa.push_back({u"FK_PARCELASCONTROLECARTAO"_s, kEmpresaDaParcelaCartao});
+
+    // Received batches: the movement `iPk` whatever the filters, and the movements of the company
+    // that received instalments (of the administrator, unless 0) in the period and account.
+    TCvQuery* l = NovaQuery(
+        u"qMovtoCCBaixaControleCartao"_s, t,
+        u"select M.PK, M.FK_EMPRESAS, M.DATAEMISSAO, M.VALOR, M.DESCRICAOHISTORICO, M.DATACOMPENSACAO,\n"
+        "  M.VINCULADO, M.LANCAMENTO, CC.CONTACORRENTE, A.CODIGOAGENCIA, A.NOMEAGENCIA, B.CODIGOBANCO,\n"
+        "  B.NOMEREDUZIDO,\n"
+        "  (select first 1 AD.NOME from RECEBIMENTOPARCCONTROLECARTAO R\n"
+        "     join PARCELASCONTROLECARTAO P on P.PK = R.FK_PARCELASCONTROLECARTAO\n"
+        "     join CONTROLECARTAO V on V.PK = P.FK_CONTROLECARTAO\n"
+        "     join ADMCARTAOCREDITO AD on AD.PK = V.FK_ADMCARTAOCREDITO\n"
+        "     where R.FK_MOVTOCONTACORRENTE = M.PK order by R.PK) as ADMINISTRADORACARTAO\n"
+        "from MOVTOCONTACORRENTE M\n"
+        "left join CONTACORRENTE CC on CC.PK = M.FK_CONTACORRENTE\n"
+        "left join AGENCIAS A on A.PK = CC.FK_AGENCIAS\n"
+        "left join BANCOS B on B.PK = A.FK_BANCOS\n"
+        "where M.PK = :iPk\n"
+        "  or (M.FK_EMPRESAS = :iFk_Empresas and %1 and %2\n"
+        "    and (:iFK_ContaCorrente = 0 or M.FK_CONTACORRENTE = :iFK_ContaCorrente)\n"
+        "    and exists (select 1 from RECEBIMENTOPARCCONTROLECARTAO R\n"
+        "      join PARCELASCONTROLECARTAO P on P.PK = R.FK_PARCELASCONTROLECARTAO\n"
+        "      join CONTROLECARTAO V on V.PK = P.FK_CONTROLECARTAO\n"
+        "      where R.FK_MOVTOCONTACORRENTE = M.PK\n"
+        "        and (:iFk_AdmCartao = 0 or V.FK_ADMCARTAOCREDITO = :iFk_AdmCartao)))\n"
+        "order by M.DATAEMISSAO, M.PK"_s.arg(LimiteData(u"M.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s),
+                                              LimiteData(u"M.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s)));
+    // The value of a batch is the sum of its receipts: it is not changed from the list.
+    bancario::Atualiza(*this, l, u"MOVTOCONTACORRENTE"_s, {},
+                       {u"DATAEMISSAO"_s, u"DESCRICAOHISTORICO"_s, u"DATACOMPENSACAO"_s, u"VINCULADO"_s,
+                        u"LANCAMENTO"_s},
+                       bancario::ExcluiMovimento(u"C"_s),
+                       {u"PK"_s, u"FK_EMPRESAS"_s, u"DATAEMISSAO"_s, u"VALOR"_s, u"DESCRICAOHISTORICO"_s,
+                        u"DATACOMPENSACAO"_s, u"VINCULADO"_s, u"LANCAMENTO"_s});
+    // The instalments a batch received; their open values come back from the database when the
+    // batch goes.
+    TCvQuery* pm = NovaQuery(
+        u"qParcContrCartaoMovCC"_s, t,
+        u"select P.PK, P.DATAREPASSE, P.NUMEROPARCELA, P.VALORRECEBER, P.VALORPARCELA, P.VALOREMABERTO,\n"
+        "  V.NUMEROPARCELAS, V.PARCPELAADMINISTRADORA, V.VALORVENDA, V.TAXAADMINISTRATIVA,\n"
+        "  V.CARTAODEBITOCREDITO, V.DATALANCAMENTO\n"
+        "from PARCELASCONTROLECARTAO P\n"
+        "join CONTROLECARTAO V on V.PK = P.FK_CONTROLECARTAO\n"
+        "where exists (select 1 from RECEBIMENTOPARCCONTROLECARTAO R\n"
+        "  where R.FK_PARCELASCONTROLECARTAO = P.PK and R.FK_MOVTOCONTACORRENTE = :PK)\n"
+        "order by P.PK"_s);
+    NovoUpdateSql(pm, {}, {}, {}, {});
+    LigaDetalhe(pm, l);
+    NovoProvider(u"dspMovtoCCBaixaControleCartao"_s, l);
+}

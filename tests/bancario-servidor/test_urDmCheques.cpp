@@ -1,0 +1,283 @@
+// The modules of cheques through the host in-process: which received cheques each operation
+// offers, the occurrences an operation adds, the received-cheque register, the cheque issue's
+// providers and the list of copies.
+#include "ApoioBancario.h"
+
+#include "platform/dataset/ClientDataSet.h"
+
+using namespace Qt::StringLiterals;
+using namespace apoiobancario;
+using cenario::TCenarioEmpresas;
+
+namespace {
+
+const QString kZero = u"30.12.1899"_s;
+
+class ModulosCheques : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c_ = std::make_unique<TCenarioEmpresas>();
+        Cadastros(*c_);
+    }
+    void TearDown() override { c_.reset(); }
+    TCenarioEmpresas& C() { return *c_; }
+    // A received cheque of company `empresa`, to deposit on `paraDeposito`, whose history ends in
+    // `status` on `data`.
+    void Cheque(int pk, int empresa, const char* paraDeposito, int status, const char* data) {
+        C().Executa(u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_BANCOS, LANCAMENTO, CHEQUE, VALOR, "
+                    "DATAPARADEPOSITO) values (%1, %2, 901, %1, 'CH%1', 100, '%3')"_s.arg(
+                        QString::number(pk), QString::number(empresa), QString::fromLatin1(paraDeposito)));
+        C().Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA, "
+                    "FK_CONTACORRENTEDEPOSITO) values (%1, %1, %2, '%3', %4)"_s.arg(
+                        QString::number(pk), QString::number(status), QString::fromLatin1(data),
+                        status == 8 || status == 10 ? u"11"_s : u"null"_s));
+    }
+    std::unique_ptr<TCenarioEmpresas> c_;
+};
+
+QList<int> Chaves(TClientDataSet& ds, const QString& campo = u"PK"_s) {
+    QList<int> l;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        l.append(ds.FieldByName(campo)->AsInteger());
+    return l;
+}
+
+// Candidates of each operation by current status, the current occurrence on or before the
+// operation's date, and the period on the date for deposit (on the occurrence's date for clearing).
+TEST_F(ModulosCheques, CandidatosDasOperacoes) {
+    // key, date for deposit, current status, its date
+    Cheque(1, 1, "2026-03-10", 1, "2026-03-01");
+    Cheque(3, 1, "2026-03-10", 3, "2026-03-01");
+    Cheque(5, 1, "2026-03-10", 5, "2026-03-01");
+    Cheque(7, 1, "2026-03-10", 7, "2026-03-01");
+    Cheque(8, 1, "2026-03-10", 8, "2026-03-20"); // deposited on 20/03
+    Cheque(9, 1, "2026-03-10", 9, "2026-03-01");
+    Cheque(10, 1, "2026-04-10", 10, "2026-03-05"); // presented again on 05/03
+    Cheque(11, 1, "2026-03-10", 11, "2026-03-01");
+    Cheque(14, 1, "2026-03-10", 14, "2026-03-01");
+    Cheque(16, 1, "2026-03-10", 16, "2026-03-01");
+    Cheque(21, 1, "2026-03-10", 1, "2026-04-02"); // entered after the operation's date
+    Cheque(22, 1, "2026-05-10", 1, "2026-03-01"); // to deposit after the period
+    Cheque(23, 3, "2026-03-10", 1, "2026-03-01"); // company 3
+    struct Caso {
+        const char16_t* provedor;
+        QString inicial, final_;
+        QList<int> esperado;
+    };
+    const QString ini = u"01.03.2026"_s, fim = u"31.03.2026"_s;
+    const Caso casos[] = {
+        {u"dspDepositos", ini, fim, {1, 3}},
+        {u"dspDepositos", kZero, kZero, {1, 3, 22}},
+        {u"dspPagtoTerceiros", ini, fim, {1, 3}},
+        {u"dspCobrancaProtesto", ini, fim, {5, 7, 11, 14}},
+        {u"dspReapresentacao", ini, fim, {5, 7, 9}},
+        {u"dsp1aDevolucao", ini, fim, {8}},
+        // the re-presented cheque is to deposit in April
+        {u"dsp2aDevolucao", ini, fim, {}},
+        {u"dsp2aDevolucao", kZero, kZero, {10}},
+        // clearing bounds the occurrence's date: the deposit of 20/03 and the re-presentation of 05/03
+        {u"dspCompensacao", ini, fim, {8, 10}},
+        {u"dspCompensacao", u"06.03.2026"_s, fim, {8}},
+    };
+    auto s = C().EntraMaria(u"DmOperacoesCheques"_s, u"dspDepositos"_s);
+    for (const Caso& c : casos) {
+        auto p = s->Provedor(QString::fromUtf16(c.provedor));
+        TClientDataSet ds(u"cdsOperacao"_s);
+        TCenarioEmpresas::Abre(*p, ds,
+                               {{u"FK_EMPRESAS", 1},
+                                {u"PeriodoInicial", c.inicial},
+                                {u"PeriodoFinal", c.final_},
+                                {u"DataOcorrencia", u"31.03.2026"_s}});
+        QList<int> l = Chaves(ds);
+        std::sort(l.begin(), l.end());
+        EXPECT_EQ(l, c.esperado) << QString::fromUtf16(c.provedor).toStdString() << " " << c.inicial.toStdString();
+    }
+    // The row shows the current status and its date.
+    auto p = s->Provedor(u"dsp1aDevolucao"_s);
+    TClientDataSet ds(u"cdsOperacao"_s);
+    TCenarioEmpresas::Abre(*p, ds,
+                           {{u"FK_EMPRESAS", 1}, {u"PeriodoInicial", kZero}, {u"PeriodoFinal", kZero},
+                            {u"DataOcorrencia", u"31.03.2026"_s}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName(u"STATUSCHEQUE"_s)->AsString(), u"Depositado"_s);
+    EXPECT_EQ(ToQDate(ds.FieldByName(u"DATAOCORRENCIA"_s)->AsDateTime()), QDate(2026, 3, 20));
+    EXPECT_EQ(ds.FieldByName(u"NOMEBANCO"_s)->AsString(), u"BANCO TESTE"_s);
+    // A current occurrence dated after the operation's date is offered by no operation.
+    TCenarioEmpresas::Abre(*p, ds,
+                           {{u"FK_EMPRESAS", 1}, {u"PeriodoInicial", kZero}, {u"PeriodoFinal", kZero},
+                            {u"DataOcorrencia", u"19.03.2026"_s}});
+    EXPECT_EQ(ds.RecordCount(), 0);
+}
+
+// An operation adds occurrences through the always empty set; the database writes the deposit's
+// movement. A deposit account of another company is refused.
+TEST_F(ModulosCheques, OperacaoAcrescentaOcorrencias) {
+    Cheque(30, 1, "2026-03-10", 1, "2026-03-01");
+    auto s = C().EntraMaria(u"DmOperacoesCheques"_s, u"dspHistorico"_s);
+    TClientDataSet ds(u"cdsHistorico"_s);
+    TCenarioEmpresas::Abre(*s->prov, ds, {});
+    EXPECT_EQ(ds.RecordCount(), 0);
+    const auto deposita = [&](int conta) {
+        ds.Append();
+        ds.FieldByName(u"PK"_s)->SetAsInteger(31);
+        ds.FieldByName(u"FK_CONTROLECHEQUE"_s)->SetAsInteger(30);
+        ds.FieldByName(u"FK_STATUSCHEQUE"_s)->SetAsInteger(8);
+        ds.FieldByName(u"DATAOCORRENCIA"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 10)));
+        ds.FieldByName(u"FK_CONTACORRENTEDEPOSITO"_s)->SetAsInteger(conta);
+        ds.Post();
+    };
+    deposita(kContaAvulsa);
+    EXPECT_NE(ds.ApplyUpdates(0), 0);
+    ds.CancelUpdates();
+    EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 30"_s), 1);
+    deposita(kConta1);
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE M join HISTORICOCHEQUE H on H.PK = "
+                        "M.FK_HISTORICOCHEQUE where H.FK_CONTROLECHEQUE = 30 and H.PK = 31 and "
+                        "M.FK_CONTACORRENTE = 11 and M.VALOR = 100"_s),
+              1);
+}
+
+// The register of received cheques with their history; navigation by the entry number.
+TEST_F(ModulosCheques, CadastroDeChequesRecebidos) {
+    Cheque(40, 1, "2026-03-10", 8, "2026-03-02");
+    Cheque(41, 1, "2026-03-10", 1, "2026-03-01");
+    Cheque(42, 3, "2026-03-10", 1, "2026-03-01");
+    auto s = C().EntraMaria(u"DmCadControleCheque"_s, u"dspCadControleCheques"_s);
+    TClientDataSet ds(u"cdsCheques"_s);
+    struct Caso {
+        int tipo, pk;
+        QList<int> esperado;
+    };
+    const Caso casos[] = {{1, 0, {40}}, {2, 0, {41}}, {3, 41, {41}}, {4, 0, {40, 41}}};
+    for (const Caso& c : casos) {
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", c.tipo}, {u"FK_EMPRESAS", 1}, {u"PK", c.pk}});
+        EXPECT_EQ(Chaves(ds), c.esperado) << c.tipo;
+    }
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"FK_EMPRESAS", 1}, {u"PK", 40}});
+    TClientDataSet h(u"cdsHistorico"_s);
+    h.SetDataSetField(ds.FieldByName(u"QHistoricoCheques"_s));
+    ASSERT_EQ(h.RecordCount(), 1);
+    EXPECT_EQ(h.FieldByName(u"DESCRICAOSTATUSCHEQUE"_s)->AsString(), u"Depositado"_s);
+    EXPECT_EQ(h.FieldByName(u"CONTACORRENTEDEPOSITO"_s)->AsString(), u"11111"_s);
+    // Deleting the deposit from the register takes its movement.
+    h.Delete();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s), 0);
+}
+
+// The cheque issue: the settlement set opens empty; the account's last number is changed by an
+// inserted row of its key, never created; a movement sent for a cheque the database already moved
+// is not written twice; payables offered by approval.
+TEST_F(ModulosCheques, EmissaoDeCheques) {
+    C().Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA, "
+                "VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO) values (60, 1, 'P', 60, '2026-03-01', 10, 'S')"_s);
+    auto s = C().EntraMaria(u"DmEmissaoCheques"_s, u"dspEmissaoChequesBaixa"_s);
+    TClientDataSet baixa(u"cdsBaixa"_s);
+    for (int pk : {0, 60, 61}) {
+        TCenarioEmpresas::Abre(*s->prov, baixa, {{u"PK", pk}});
+        EXPECT_EQ(baixa.RecordCount(), 0) << pk;
+    }
+
+    auto conta = s->Provedor(u"dspContaCorrente"_s);
+    TClientDataSet cc(u"cdsConta"_s);
+    TCenarioEmpresas::Abre(*conta, cc, {{u"pk", kConta1}});
+    ASSERT_EQ(cc.RecordCount(), 1);
+    cc.EmptyDataSet();
+    cc.Append();
+    cc.FieldByName(u"PK"_s)->SetAsInteger(kConta1);
+    cc.FieldByName(u"NUMEROULTIMOCHEQUE"_s)->SetAsInteger(321);
+    cc.Post();
+    ASSERT_EQ(cc.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Conta(u"select NUMEROULTIMOCHEQUE from CONTACORRENTE where PK = 11"_s), 321);
+    EXPECT_EQ(C().Conta(u"select count(*) from CONTACORRENTE"_s), 3);
+    // another company's account is not touched
+    TCenarioEmpresas::Abre(*conta, cc, {{u"pk", 0}});
+    cc.Append();
+    cc.FieldByName(u"PK"_s)->SetAsInteger(kContaAvulsa);
+    cc.FieldByName(u"NUMEROULTIMOCHEQUE"_s)->SetAsInteger(5);
+    cc.Post();
+    EXPECT_NE(cc.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Valor(u"select NUMEROULTIMOCHEQUE from CONTACORRENTE where PK = 13"_s).isNull(), true);
+
+    // The copy through its provider: the database writes the debit and advances the number.
+    auto copia = s->Provedor(u"dspEmissaoChequesCopia"_s);
+    TClientDataSet cp(u"cdsCopia"_s);
+    TCenarioEmpresas::Abre(*copia, cp, {{u"PK", 0}});
+    cp.Append();
+    cp.FieldByName(u"PK"_s)->SetAsInteger(70);
+    cp.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+    cp.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(kConta1);
+    cp.FieldByName(u"NUMEROCHEQUE"_s)->SetAsInteger(322);
+    cp.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(50));
+    cp.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 5)));
+    cp.Post();
+    ASSERT_EQ(cp.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Conta(u"select NUMEROULTIMOCHEQUE from CONTACORRENTE where PK = 11"_s), 322);
+    auto mov = s->Provedor(u"dspMovtoContaCorrente"_s);
+    TClientDataSet m(u"cdsMovto"_s);
+    TCenarioEmpresas::Abre(*mov, m, {});
+    m.Append();
+    m.FieldByName(u"PK"_s)->SetAsInteger(71);
+    m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+    m.FieldByName(u"FK_COPIACHEQUE"_s)->SetAsInteger(70);
+    m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(kConta1);
+    m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"D"_s);
+    m.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(50));
+    m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 5)));
+    m.Post();
+    ASSERT_EQ(m.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 70"_s), 1);
+
+    // Payables to pay by cheque: the unapproved one only while the company requires no approval.
+    C().Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, DATAEMISSAO, VALORTOTAL) "
+                "values (80, 1, 'P', 100, '2026-03-01', 0)"_s);
+    C().Executa(u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DATAVENCIMENTO, "
+                "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (81, 80, 1, '2026-03-10', 10, 10, 10, 'S')"_s);
+    C().Executa(u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DATAVENCIMENTO, "
+                "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (82, 80, 2, '2026-03-10', 10, 10, 10, 'N')"_s);
+    C().Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, APROVACAOTITULOSPAGAR) values (1, 1, 'S')"_s);
+    auto titulos = s->Provedor(u"dspEmissaoChequesTitulos"_s);
+    TClientDataSet t(u"cdsTitulos"_s);
+    const auto abre = [&] {
+        TCenarioEmpresas::Abre(*titulos, t,
+                               {{u"FK_EMPRESAS", 1}, {u"FK_BANCOS", 0}, {u"FK_CONTACORRENTE", 0},
+                                {u"FK_TIPOPAGAMENTORECEBIMENTO", 0}, {u"FK_ENTIDADES", 0},
+                                {u"TodosVencimentos", u"S"_s}, {u"VENCINICIAL", kZero}, {u"VENCFINAL", kZero}});
+        return Chaves(t);
+    };
+    EXPECT_EQ(abre(), (QList<int>{81}));
+    C().Executa(u"update CONFIGURACAOFINANCEIRO set APROVACAOTITULOSPAGAR = 'N' where PK = 1"_s);
+    EXPECT_EQ(abre(), (QList<int>{81, 82}));
+}
+
+// The copies of an account in a range of numbers and dates, with the instalments they paid.
+TEST_F(ModulosCheques, CopiasDeCheques) {
+    for (int n : {101, 102, 103})
+        C().Executa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO) "
+                    "values (%1, 1, 11, %1, 10, '2026-03-%2')"_s.arg(n).arg(n - 90));
+    auto s = C().EntraMaria(u"DMEmissaoCopiaCheque"_s, u"dspEmissaoChequesCopia"_s);
+    TClientDataSet ds(u"cdsCopias"_s);
+    struct Caso {
+        QString inicial, final_;
+        int de, ate;
+        QList<int> esperado;
+    };
+    const Caso casos[] = {{kZero, kZero, 0, 999, {101, 102, 103}},
+                          {u"12.03.2026"_s, kZero, 0, 999, {102, 103}},
+                          {kZero, kZero, 102, 102, {102}}};
+    for (const Caso& c : casos) {
+        TCenarioEmpresas::Abre(*s->prov, ds,
+                               {{u"FK_EMPRESAS", 1}, {u"FK_CONTACORRENTE", kConta1}, {u"DataInicial", c.inicial},
+                                {u"DataFinal", c.final_}, {u"NumeroInicial", c.de}, {u"NumeroFinal", c.ate}});
+        EXPECT_EQ(Chaves(ds), c.esperado) << c.inicial.toStdString() << " " << c.de;
+    }
+    // Deleting a copy takes its movement.
+    ds.First();
+    ds.Delete();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 102"_s), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_COPIACHEQUE is not null"_s), 2);
+}
+
+} // namespace

@@ -1,0 +1,433 @@
+// Labels through ServerLumetra: the entity selection with its birthday range, entity labels to a
+// label-printer capture and to a PDF, the three designers (defaults, checks, export and import of
+// a layout with new keys) and the document templates (macro check, colours, export and import),
+// with pictures of the forms in the build folder.
+#include "FixtureEmpresas.h"
+
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibRichEdit.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/print/SaidaImpressao.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
+#include "reports/FCadConfiguracaoDocumentos.h"
+#include "reports/FCadConfiguracaoEtiquetas.h"
+#include "reports/FCadConfiguracaoEtiquetasGrafica.h"
+#include "reports/FLibCadConfigEtiquetasCodBarras.h"
+#include "reports/FSelEtiquetasEntidades.h"
+#include "reports/FSelImpressaoEtiquetasEntidades.h"
+#include "reports/LibAberturasEtiquetas.h"
+#include "reports/LibDMGeradorEtiquetas.h"
+#include "reports/RenderizadorPaginas.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class EtiquetasServidor : public EmpresasTeste {
+protected:
+    QTemporaryDir dir_;
+    TCapturaRaw* captura_ = nullptr;
+    TConfiguracaoImpressao escolha_;
+    decltype(TCvRelatorio::DialogoConfiguracao) dialogoOriginal_ = TCvRelatorio::DialogoConfiguracao;
+    decltype(TCvRelatorio::DialogoSalvar) salvarOriginal_ = TCvRelatorio::DialogoSalvar;
+    decltype(TCvRelatorio::MostraArquivo) mostraOriginal_ = TCvRelatorio::MostraArquivo;
+
+    void SetUp() override {
+        EmpresasTeste::SetUp();
+        auto c = std::make_unique<TCapturaRaw>();
+        captura_ = c.get();
+        TCvPrinter* p = CvPrinter();
+        p->DefineCamada(std::move(c));
+        p->DefineRenderizador(std::make_unique<TRenderizadorPaginas>());
+        p->EstadoImpressora = 0;
+        p->TipoDocumento = 0;
+        escolha_.SaidaImpressora = true;
+        escolha_.SaidaArquivo = false;
+        escolha_.Visualizar = false;
+        escolha_.NomeImpressora = u"Etiquetadora"_s;
+        escolha_.Driver = 6;
+        escolha_.Copias = 1;
+        TCvRelatorio::DialogoConfiguracao = [this](TConfiguracaoImpressao& c) {
+            TConfiguracaoImpressao r = escolha_;
+            r.Exportando = c.Exportando;
+            c = r;
+            return true;
+        };
+        // The job adds the extension of the output.
+        TCvRelatorio::DialogoSalvar = [this](const QString&, const QString&, const QString&, int) {
+            return dir_.filePath(u"etiquetas"_s);
+        };
+        TCvRelatorio::MostraArquivo = nullptr;
+    }
+    void TearDown() override {
+        TCvRelatorio::DialogoConfiguracao = dialogoOriginal_;
+        TCvRelatorio::DialogoSalvar = salvarOriginal_;
+        TCvRelatorio::MostraArquivo = mostraOriginal_;
+        TCadConfigEtiquetasBase::DialogoSalvarArquivo = nullptr;
+        TCadConfigEtiquetasBase::DialogoAbrirArquivo = nullptr;
+        EmpresasTeste::TearDown();
+    }
+
+    // Three entities of company 1 with a billing address (type 2): ANA born 20/03, BRUNO born
+    // 20/05, and CASA LTDA, a legal person.
+    void Entidades() {
+        for (const char* sql : {
+                 "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, FORNECEDOR, PESSOAJURIDICA, FK_EMPRESAS) "
+                 "values (300, 1, 'ANA \"A\"', 'S', 'N', 'N', 1)",
+                 "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, FORNECEDOR, PESSOAJURIDICA, FK_EMPRESAS) "
+                 "values (301, 2, 'BRUNO', 'S', 'N', 'N', 1)",
+                 "insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, FORNECEDOR, PESSOAJURIDICA, FK_EMPRESAS) "
+                 "values (302, 3, 'CASA LTDA', 'S', 'N', 'S', 1)",
+                 "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (600, 300, "
+                 "'1980-03-20')",
+                 "insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (601, 301, "
+                 "'1980-05-20')",
+                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, "
+                 "CIDADE, CEP) "
+                 "values (700, 300, 2, 'RUA A', '1', 'RECIFE', '50000-000')",
+                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, "
+                 "CIDADE, CEP) "
+                 "values (701, 301, 2, 'RUA B', '2', 'OLINDA', '53000-000')",
+                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, "
+                 "CIDADE, CEP) "
+                 "values (702, 302, 2, 'RUA C', '3', 'RECIFE', '50100-000')",
+             })
+            Executa(QString::fromLatin1(sql));
+    }
+
+    // A layout of the entity label type with items; answers its key.
+    int Layout(int Pk, int Padrao, int Colunas, double Largura, double Altura) {
+        Executa(
+            u"insert into CONFIGURACAOETIQUETAS (PK, CODIGO, DESCRICAO, FK_TIPOETIQUETA, FK_PADRAOETIQUETA, "
+            "ALTURA, LARGURA, COLUNAS, LINHASPORPAGINA, LINHASPORPOLEGADA, COMPACTADO, MARGEMSUPERIOR, "
+            "MARGEMINFERIOR, MARGEMESQUERDA, PAPELCARTA, TEMPERATURA, ESPACOENTRECARREIRAS, GRAFICA) values "
+            "(%1, %1, 'ETIQUETA %1', 1, %2, %3, %4, %5, 66, 6, 'N', 10, 10, 5, 'N', 7, 0, '%6')"_s.arg(Pk)
+                .arg(Padrao)
+                .arg(Altura)
+                .arg(Largura)
+                .arg(Colunas)
+                .arg(Padrao == 2 ? u"S"_s : u"N"_s));
+        return Pk;
+    }
+    void Item(int Pk, int Layout, double Linha, double Coluna, const QString& Campo, const QString& Expressao,
+              int Formato = 1) {
+        Executa(
+            u"insert into CAMPOSETIQUETA (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOCAMPO, "
+            u"FK_FORMATOIMPRESSAOCAMPO, "
+            "LINHA, COLUNA, CAMPO, EXPRESSAO, POSICAOINICIAL, POSICAOFINAL, INTEIROS, DECIMAIS, "
+            "SEPARADORMILHAR, "
+            "ZEROSAESQUERDA, ANO4DIGITOS, FONTE, SUBTIPOFONTE, ROTACAO, REVERSO, CODBARRASVISIVEL, ALTURA, "
+            "COMPRIMENTO, NOMEFONTE, TAMANHOFONTE, CORFONTE, ALINHAMENTO) values "
+            "(%1, %2, 1, %3, %4, %5, %6, %7, 0, 0, 0, 0, 'S', 'N', 'N', 2, 0, 0, 'N', 'N', 5, 40, 'Arial', "
+            "9, "
+            "'clBlack', 'E')"_s.arg(Pk)
+                .arg(Layout)
+                .arg(Formato)
+                .arg(Linha)
+                .arg(Coluna)
+                .arg(Campo.isEmpty() ? u"null"_s : u"'"_s + Campo + u"'"_s)
+                .arg(Expressao.isEmpty() ? u"null"_s
+                                         : u"'"_s + QString(Expressao).replace(u"'"_s, u"''"_s) + u"'"_s));
+    }
+    TCriteriosEtiquetasEntidades Criterios() {
+        TCriteriosEtiquetasEntidades c;
+        c.FkTipoEndereco = 2;
+        c.CodigoInicial = 0;
+        c.CodigoFinal = 999999;
+        return c;
+    }
+    QList<int> Pks(TClientDataSet& ds) {
+        QList<int> r;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            r << ds.FieldByName(u"PK")->AsInteger();
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+};
+
+TEST_F(EtiquetasServidor, FaixaDeAniversarioLeDiaEMesJuntos) {
+    Entidades();
+    struct Caso {
+        const char* inicial;
+        const char* final;
+        QList<int> esperado;
+    };
+    // CASA LTDA passes any range; ANA (20/03) lies in 15/03-10/04, which compares day and month
+    // together; BRUNO (20/05) does not.
+    const Caso casos[] = {
+        {"15/03", "10/04", {300, 302}}, {"01/01", "31/12", {300, 301, 302}}, {"21/03", "19/05", {302}}};
+    for (const Caso& k : casos) {
+        TCriteriosEtiquetasEntidades c = Criterios();
+        c.NascimentoInicial = QString::fromLatin1(k.inicial);
+        c.NascimentoFinal = QString::fromLatin1(k.final);
+        TSelEtiquetasEntidades f(nullptr, c);
+        QString prm;
+        for (const TParam& p : f.cdsEtiquetasEntidades()->Params())
+            prm += p.Name() + u"="_s + p.Value().toString() + u" "_s;
+        EXPECT_EQ(Pks(*f.cdsEtiquetasEntidades()), k.esperado)
+            << k.inicial << "-" << k.final << prm.toStdString();
+    }
+}
+
+TEST_F(EtiquetasServidor, EntidadesMarcadasEmImpressoraEltron) {
+    Entidades();
+    const int l = Layout(900, 3, 2, 400, 200);
+    Item(901, l, 10, 20, {}, u"NOME"_s);
+    Item(902, l, 40, 20, {}, u"CIDADE"_s);
+    TSelEtiquetasEntidades f(nullptr, Criterios());
+    f.show();
+    ASSERT_EQ(f.cdsEtiquetasEntidades()->RecordCount(), 3);
+    // All marked at start; BRUNO unmarked.
+    TCvClientDataSet& d = *f.cdsEtiquetasEntidades();
+    ASSERT_TRUE(d.Locate(u"PK"_s, 301));
+    f.MarcaAtual();
+    f.cdsOpcoes()->FieldByName(u"FK_CONFIGURACAOETIQUETAS")->SetAsInteger(l);
+    f.Confirma();
+    const QByteArray h = "\r\nN\r\nJF\r\nD7\r\nS2\r\nQ200,0\r\n";
+    // In name order: ANA (the quotes of her name escaped), then CASA LTDA; one row of two.
+    EXPECT_EQ(captura_->Bytes.toStdString(),
+              (h + "A025,10,0,2,1,1,N,\"ANA \\\"A\\\"\"\r\nA025,40,0,2,1,1,N,\"RECIFE\"\r\n"
+                   "A425,10,0,2,1,1,N,\"CASA LTDA\"\r\nA425,40,0,2,1,1,N,\"RECIFE\"\r\nP1\r\n")
+                  .toStdString())
+        << Textos.join(u" | "_s).toStdString();
+    Fotografa(&f, u"SelEtiquetasEntidades"_s);
+}
+
+TEST_F(EtiquetasServidor, EntidadesEmPdf) {
+    Entidades();
+    const int l = Layout(910, 2, 3, 60, 30);
+    Item(911, l, 2, 2, u"NOME"_s, {});
+    Item(912, l, 8, 2, u"ENDERECOCOMPLETO"_s, {});
+    escolha_.SaidaImpressora = false;
+    escolha_.SaidaArquivo = true;
+    escolha_.Driver = 0;
+    TSelEtiquetasEntidades f(nullptr, Criterios());
+    f.cdsOpcoes()->FieldByName(u"FK_CONFIGURACAOETIQUETAS")->SetAsInteger(l);
+    f.Confirma();
+    QFile pdf(dir_.filePath(u"etiquetas.pdf"_s));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
+
+TEST_F(EtiquetasServidor, FiltroRecusaAniversarioInvertidoEAbreALista) {
+    TSelImpressaoEtiquetasEntidades f(nullptr);
+    f.show();
+    f.cdsFiltro()->FieldByName(u"NASCINICIAL")->SetAsString(u"10/05"_s);
+    f.cdsFiltro()->FieldByName(u"NASCFINAL")->SetAsString(u"09/05"_s);
+    f.cdsFiltro()->FieldByName(u"CODIGOINICIAL")->SetAsInteger(1);
+    f.cdsFiltro()->FieldByName(u"CODIGOFINAL")->SetAsInteger(3);
+    f.cdsFiltro()->FieldByName(u"FK_TIPOENDERECO")->SetAsInteger(2);
+    bool abriu = false;
+    TSelImpressaoEtiquetasEntidades::MostraLista = [&](QDialog&) { abriu = true; };
+    f.Pesquisa();
+    EXPECT_FALSE(abriu);
+    EXPECT_TRUE(Textos.contains(u"Nascimento Inicial Maior que Nascimento Final"_s))
+        << Textos.join(u" | "_s).toStdString();
+    f.cdsFiltro()->FieldByName(u"NASCFINAL")->SetAsString(u"11/05"_s);
+    f.Pesquisa();
+    EXPECT_TRUE(abriu) << Textos.join(u" | "_s).toStdString();
+    const TCriteriosEtiquetasEntidades c = f.Criterios();
+    EXPECT_EQ(c.NascimentoInicial, u"10/05"_s);
+    EXPECT_EQ(c.NascimentoFinal, u"11/05"_s);
+    EXPECT_TRUE(c.PessoaFisica && c.PessoaJuridica && c.Cliente && c.Fornecedor && !c.Transportadora);
+    TSelImpressaoEtiquetasEntidades::MostraLista = nullptr;
+    Fotografa(&f, u"SelImpressaoEtiquetasEntidades"_s);
+}
+
+TEST_F(EtiquetasServidor, OsTresDesignersEOsPadroes) {
+    Executa(
+        u"insert into PARAMETRONUMERACAO (PK, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO) values (1, 15, 'S', 0)"_s);
+    {
+        TCadConfiguracaoEtiquetas f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        f.show();
+        f.ToolBar->BotaoInclue->Click();
+        ASSERT_EQ(f.cds()->State(), dsInsert);
+        EXPECT_EQ(f.cds()->FieldByName(u"FK_PADRAOETIQUETA")->AsInteger(), 1);
+        EXPECT_EQ(f.cds()->FieldByName(u"LINHASPORPAGINA")->AsInteger(), 66);
+        // an item needs the label type first
+        f.ToolBarCampos->BotaoInclue->Click();
+        EXPECT_TRUE(Textos.contains(u"Tipo da Etiqueta não definido."_s))
+            << Textos.join(u" | "_s).toStdString();
+        Fotografa(&f, u"CadConfiguracaoEtiquetas"_s);
+    }
+    {
+        TCadConfiguracaoEtiquetasGrafica f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        f.show();
+        f.ToolBar->BotaoInclue->Click();
+        EXPECT_EQ(f.cds()->FieldByName(u"FK_PADRAOETIQUETA")->AsInteger(), 2);
+        EXPECT_EQ(f.cds()->FieldByName(u"MARGEMESQUERDA")->AsFloat(), 5);
+        Fotografa(&f, u"CadConfiguracaoEtiquetasGrafica"_s);
+    }
+    {
+        TLibCadConfigEtiquetasCodBarras f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        f.show();
+        f.ToolBar->BotaoInclue->Click();
+        EXPECT_EQ(f.cds()->FieldByName(u"ALTURA")->AsFloat(), 184);
+        EXPECT_EQ(f.cds()->FieldByName(u"TEMPERATURA")->AsInteger(), 7);
+        Fotografa(&f, u"LibCadConfigEtiquetasCodBarras"_s);
+    }
+}
+
+TEST_F(EtiquetasServidor, LayoutGraficoExportadoEImportadoComNovasChaves) {
+    const int l = Layout(920, 2, 3, 60, 30);
+    Item(921, l, 2, 2, u"NOME"_s, {});
+    Executa(u"insert into IMAGENSETIQUETAS (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOIMAGEM, TOPO, ESQUERDA, "
+            u"LARGURA, "
+            "ALTURA, ESPESSURALINHA, COR, CORBORDA, ORDEM) values (930, 920, 6, 0, 0, 58, 28, 1, 'clBlack', "
+            "'clBlack', 1)"_s);
+    Executa(u"insert into IMAGENSETIQUETAS (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOIMAGEM, TOPO, ESQUERDA, "
+            u"LARGURA, "
+            "ALTURA, ESPESSURALINHA, COR, CORBORDA, ORDEM) values (931, 920, 3, 15, 0, 58, 0, 1, 'clBlack', "
+            "'clBlack', 2)"_s);
+    TCadConfiguracaoEtiquetasGrafica f(nullptr);
+    ASSERT_TRUE(f.Inicializa(l));
+    const QString arquivo = dir_.filePath(u"layout.txt"_s);
+    ASSERT_TRUE(f.ExportaArquivo(arquivo));
+    QFile a(arquivo);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(a.readAll());
+    EXPECT_EQ(texto.count(u"@@@cdsConfiguracaoEtiquetas-G_ConfiguracaoEtiquetas..@@@"_s), 1);
+    EXPECT_EQ(
+        texto.count(
+            u"@@@cdsCamposEtiqueta-G_CamposEtiqueta.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"_s),
+        1);
+    EXPECT_EQ(
+        texto.count(
+            u"@@@cdsImagensEtiqueta-G_ImagensEtiquetas.cdsConfiguracaoEtiquetas.Fk_ConfiguracaoEtiquetas@@@"_s),
+        1);
+    EXPECT_EQ(texto.count(u"$$$"_s), 4);
+    EXPECT_EQ(texto.count(u"@@@\r\nPK=\r\n"_s) + texto.count(u"$$$\r\nPK=\r\n"_s), 4);
+    a.close();
+    f.ImportaArquivo(arquivo);
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOETIQUETAS"_s), 2)
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CAMPOSETIQUETA where FK_CONFIGURACAOETIQUETAS <> 920"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from IMAGENSETIQUETAS where FK_CONFIGURACAOETIQUETAS <> 920"_s), 2);
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOETIQUETAS where PK <> 920 and CODIGO = 921 and "
+                    "DESCRICAO = 'ETIQUETA 920'"_s),
+              1);
+}
+
+TEST_F(EtiquetasServidor, DocumentoMacrosCoresExportacaoEImportacao) {
+    Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) values (80, 80, 'CLIENTES', "
+            "'select E.NOME as NOME, E.CODIGO as CODIGO from ENTIDADES E')"_s);
+    Executa(
+        u"insert into CONFIGURACAODOCUMENTOS (PK, CODIGO, DESCRICAO, FK_SELECTSRELATORIOS, TEXTODOCUMENTO, "
+        "FLAGSISTEMA, COMPACTADO, LINHASPORPOLEGADA) values (81, 12, 'CARTA', 80, 'Prezado [[NOME]], ok', "
+        "'S', 'S', 6)"_s);
+    TCadConfiguracaoDocumentos f(nullptr);
+    ASSERT_TRUE(f.Inicializa(81));
+    f.show();
+    f.CarregaQuery(80);
+    struct Caso {
+        const char16_t* texto;
+        bool valido;
+        int caret;
+        bool vazia;
+    };
+    const Caso casos[] = {{u"sem macro", true, -1, false},
+                          {u"Oi [[NOME]] e [[CODIGO]]", true, -1, false},
+                          {u"Oi [[BAIRRO]]", false, 3, false},
+                          {u"Oi [[]] fim", false, 3, true},
+                          {u"A [[NOME]] e [[NOME", false, 13, false}};
+    for (const Caso& k : casos) {
+        Textos.clear();
+        f.RETexto->setPlainText(QString::fromUtf16(k.texto));
+        EXPECT_EQ(f.ValidaTexto(), k.valido) << QString::fromUtf16(k.texto).toStdString();
+        if (k.valido) continue;
+        EXPECT_EQ(f.RETexto->textCursor().position(), k.caret) << QString::fromUtf16(k.texto).toStdString();
+        EXPECT_EQ(Textos.contains(u"Macro vazia."_s), k.vazia);
+        EXPECT_TRUE(Textos.contains(u"Erro na expressão."_s));
+    }
+    f.RETexto->setPlainText(u"Oi [[NOME]] fim"_s);
+    f.ColoreMacros(0);
+    const auto cor = [&](int p) {
+        QTextCursor c(f.RETexto->document());
+        c.setPosition(p + 1);
+        return c.charFormat().foreground().color();
+    };
+    EXPECT_EQ(cor(0), QColor(Qt::black));
+    EXPECT_EQ(cor(3), QColor(Qt::blue));
+    EXPECT_EQ(cor(10), QColor(Qt::blue));
+    EXPECT_EQ(cor(12), QColor(Qt::black));
+    Fotografa(&f, u"CadConfiguracaoDocumentos"_s);
+
+    f.CarregaQuery(80);
+    f.MostraListaCampos();
+    ASSERT_EQ(f.LBCampos->count(), 2);
+    EXPECT_EQ(f.LBCampos->item(0)->text(), u"CODIGO"_s);
+
+    const QString arquivo = dir_.filePath(u"doc.txt"_s);
+    ASSERT_TRUE(f.ExportaArquivo(arquivo));
+    QFile a(arquivo);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QByteArray t = a.readAll();
+    EXPECT_TRUE(t.startsWith("\r\n@@@cdsConfiguracaoDocumentos-G_ConfiguracaoDocumentos..@@@\r\nPK=\r\n"))
+        << t.toStdString();
+    a.close();
+    f.ImportaArquivo(arquivo);
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAODOCUMENTOS where PK <> 81 and DESCRICAO = 'CARTA' and "
+                    "TEXTODOCUMENTO = 'Prezado [[NOME]], ok'"_s),
+              1)
+        << Textos.join(u" | "_s).toStdString();
+    try {
+        f.ImportaArquivo(dir_.filePath(u"nada.txt"_s));
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(u" não existe."_s));
+    }
+}
+
+TEST_F(EtiquetasServidor, OpcoesDoMenuRegistradas) {
+    RegistraAberturasEtiquetas();
+    for (const QString& n : {u"AbreLibCadConfigEtiquetas"_s, u"AbreLibCadConfigEtiquetasGrafica"_s,
+                             u"AbreLibCadConfigEtiquetaCodBarras"_s, u"AbreLibCadConfigDocumentos"_s,
+                             u"AbreSelImpressaoEtiquetasEntidades"_s})
+        EXPECT_TRUE(AberturaRegistrada(n)) << n.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EtiquetasServidor, ReposicionaLinhasNoGraficoPeloDialogoDecimal) {
+    const int l = Layout(940, 2, 1, 60, 30);
+    Item(941, l, 1.5, 2, u"NOME"_s, {});
+    Item(942, l, 999, 4, u"CIDADE"_s, {});
+    Item(943, l, 3, 50, u"CEP"_s, {});
+    // A stand-in for the decimal dialog of the printed-form designers: lines, +2,5 on columns 0-10.
+    QVariantList pedido;
+    RegistraAbertura(u"AbreLibReposicionaLinhaColuna"_s, [&](QWidget*, const QVariantList& a) {
+        pedido = a;
+        return QVariant(QVariantList{true, true, 2.5, 0.0, 999.9, 0.0, 10.0});
+    });
+    TCadConfiguracaoEtiquetasGrafica f(nullptr);
+    ASSERT_TRUE(f.Inicializa(l));
+    f.ToolBar->BotaoAltera->Click();
+    f.ReposicionaCampos();
+    RemoveAbertura(u"AbreLibReposicionaLinhaColuna"_s);
+    ASSERT_EQ(pedido.size(), 6);
+    EXPECT_DOUBLE_EQ(pedido[3].toDouble(), 999.9);
+    QMap<int, double> linhas;
+    TClientDataSet& c = *f.cdsCamposEtiqueta();
+    for (c.First(); !c.Eof(); c.Next())
+        linhas[c.FieldByName(u"PK")->AsInteger()] = c.FieldByName(u"LINHA")->AsFloat();
+    EXPECT_DOUBLE_EQ(linhas[941], 4);
+    EXPECT_DOUBLE_EQ(linhas[942], 999);
+    EXPECT_DOUBLE_EQ(linhas[943], 3);
+}
+
+} // namespace

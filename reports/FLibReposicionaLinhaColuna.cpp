@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVariantMap>
+#include <QVariantList>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -120,12 +120,6 @@ void RegistraAberturaReposicionaLinhaColuna() {
         double deslocamento = 0, topoDe = 0, topoAte = 0, esquerdaDe = 0, esquerdaAte = 0;
         const bool ok =
             AbreLibReposicionaLinhaColuna(o, topo, deslocamento, topoDe, topoAte, esquerdaDe, esquerdaAte);
-        return QVariant(QVariantMap{{u"Confirmado"_s, ok},
-                                    {u"Topo"_s, topo},
-                                    {u"Deslocamento"_s, deslocamento},
-                                    {u"TopoDe"_s, topoDe},
-                                    {u"TopoAte"_s, topoAte},
-                                    {u"EsquerdaDe"_s, esquerdaDe},
-                                    {u"EsquerdaAte"_s, esquerdaAte}});
+        return QVariant(QVariantList{ok, topo, deslocamento, topoDe, topoAte, esquerdaDe, esquerdaAte});
     });
 }

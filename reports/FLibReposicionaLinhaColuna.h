@@ -35,7 +35,6 @@ bool AbreLibReposicionaLinhaColuna(QWidget* Owner, bool& Topo, double& Deslocame
 // their answer in the dialog's fields here.
 extern std::function<bool(TLibReposicionaLinhaColuna&)> MostraReposicionaLinhaColuna;
 
-// The answer of the opener registered by name ("AbreLibReposicionaLinhaColuna"): a map with
-// "Confirmado" (bool), "Topo" (bool), "Deslocamento", "TopoDe", "TopoAte", "EsquerdaDe" and
-// "EsquerdaAte" (double).
+// The answer of the opener registered by name ("AbreLibReposicionaLinhaColuna"): the list
+// {confirmed, tops move, amount, top from, top to, left from, left to}.
 void RegistraAberturaReposicionaLinhaColuna();

@@ -424,11 +424,12 @@ TEST_F(DesignerTest, AberturasRegistradasPeloNome) {
         d.ENDeslocamento->SetAsFloat(1.5);
         return true;
     };
-    const QVariantMap r = ExecutaAbertura(u"AbreLibReposicionaLinhaColuna"_s, nullptr).toMap();
-    EXPECT_TRUE(r.value(u"Confirmado"_s).toBool());
-    EXPECT_FALSE(r.value(u"Topo"_s).toBool());
-    EXPECT_DOUBLE_EQ(r.value(u"Deslocamento"_s).toDouble(), -1.5);
-    EXPECT_DOUBLE_EQ(r.value(u"EsquerdaAte"_s).toDouble(), 999.9);
+    const QVariantList r = ExecutaAbertura(u"AbreLibReposicionaLinhaColuna"_s, nullptr).toList();
+    ASSERT_EQ(r.size(), 7);
+    EXPECT_TRUE(r[0].toBool());
+    EXPECT_FALSE(r[1].toBool());
+    EXPECT_DOUBLE_EQ(r[2].toDouble(), -1.5);
+    EXPECT_DOUBLE_EQ(r[6].toDouble(), 999.9);
 }
 
 TEST_F(DesignerTest, DuplicaExportaEImportaComNovasChavesSemFiltrosNemImagens) {

@@ -578,6 +578,12 @@ TColor StrToCor(const QString& Texto) {
     throw EConvertError(ErroConversao(Texto, "de cor"));
 }
 
+QString CorToStr(TColor Cor) {
+    for (const auto& c : kCores)
+        if (uint32_t(Cor) == c.valor) return QLatin1String(c.nome);
+    return QLatin1Char('$') + QString::number(uint32_t(Cor), 16).toUpper().rightJustified(8, u'0');
+}
+
 TColor CorParaRGB(TColor Cor) {
     const uint32_t u = uint32_t(Cor);
     if ((u & 0xFF000000u) == 0xFF000000u) {

@@ -52,6 +52,9 @@ long double MmParaPolegada(long double Milimetros);
 long double CmParaPolegada(long double Centimetros);
 // A colour name ("clRed"), a decimal or a "$"-hexadecimal number; empty gives black.
 TColor StrToCor(const QString& Texto);
+// The colour's name as layouts store it ("clBlack"; the first name of a value shared by two),
+// or "$" and eight hexadecimal digits for a colour without a name.
+QString CorToStr(TColor Cor);
 // System colours resolved to their current RGB value; anything else above 0xFFFFFF gives 0.
 TColor CorParaRGB(TColor Cor);
 

@@ -2,9 +2,12 @@
 #include "reports/FCadConfigArqRemessaCNAB.h"
 
 #include "client/LibAberturas.h"
+#include "reports/FCadConfigFormulariosGrafica.h"
 #include "reports/FCadConfigRelatorios.h"
 #include "reports/FSelConsultaEntidades.h"
 #include "reports/FSelRelatorioCodigos.h"
+#include "reports/FCadConfiguracaoFormularios.h"
+#include "reports/FLibReposicionaLinhaColuna.h"
 #include "reports/FSelRelatorioGrupoEntidades.h"
 #include "reports/FSelRelatorioRegiao.h"
 #include "reports/LibAberturasEtiquetas.h"
@@ -13,6 +16,21 @@ using namespace Qt::StringLiterals;
 
 void RegistraAberturasRelatorios() {
     RegistraAberturaConfigArqRemessaCNAB();
+    RegistraAberturaReposicionaLinhaColuna();
+    // the printed-form designers: (Finalidade, PkConfiguracao), the key current at close
+    const auto argumento = [](const QVariantList& a, int i) { return a.size() > i ? a[i].toInt() : 0; };
+    RegistraAbertura(
+        u"AbreCadConfigFormularios"_s,
+        [argumento](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreCadConfigFormularios(o, argumento(a, 0), argumento(a, 1)));
+        },
+        u"CadConfiguracaoFormularios"_s);
+    RegistraAbertura(
+        u"AbreCadConfigFormulariosGrafica"_s,
+        [argumento](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreCadConfigFormulariosGrafica(o, argumento(a, 0), argumento(a, 1)));
+        },
+        u"CadConfigFormulariosGrafica"_s);
     RegistraAbertura(
         u"AbreLibCadConfigRelatorios"_s,
         [](QWidget* o, const QVariantList& a) {

@@ -54,6 +54,16 @@ TServidorTeste::TServidorTeste(bool comIni) {
     host_->Start();
 }
 
+void TServidorTeste::AcrescentaServidor(const TComServer& servidor, const QString& biblioteca,
+                                        TDllGetClassObject entrada) {
+    servidor.Register(dir_.filePath(u"registry.ini"_s), biblioteca);
+    host_->AddInProcessServer(biblioteca, entrada);
+}
+
+int TServidorTeste::Porta() const {
+    return host_->Port();
+}
+
 TServidorTeste::~TServidorTeste() {
     host_->Stop();
     try {

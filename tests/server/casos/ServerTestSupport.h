@@ -23,6 +23,9 @@ public:
     // Adds "key=value" lines to section Server of the configuration file; connections made
     // afterwards read them.
     void AcrescentaIni(const QByteArray& linhas) const;
+    // Serves one more library in-process (registered under its classes) beside ServerLumetra.
+    void AcrescentaServidor(const TComServer& servidor, const QString& biblioteca, TDllGetClassObject entrada);
+    int Porta() const;
 
 private:
     QTemporaryDir dir_;

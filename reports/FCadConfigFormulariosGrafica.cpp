@@ -1,0 +1,338 @@
+#include "reports/FCadConfigFormulariosGrafica.h"
+
+#include <QLabel>
+
+#include "components/CLibCheckBox.h"
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibPageControl.h"
+#include "components/CLibRadioGroup.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibDMClient.h"
+#include "framework/LibFuncoes.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+#include "reports/FLibReposicionaLinhaColuna.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+std::function<bool(QFont&, QColor&)> TCadConfigFormulariosGrafica::DialogoFonte;
+std::function<bool(QColor&)> TCadConfigFormulariosGrafica::DialogoCor;
+
+namespace {
+
+const QString kFontePadrao = u"Arial"_s;
+const QString kCorPadrao = u"clBlack"_s;
+
+bool EmEdicao(const TClientDataSet& ds) {
+    return ds.Active() && (ds.State() == dsEdit || ds.State() == dsInsert);
+}
+
+void Atribui(TClientDataSet& ds, const QString& Campo, const QVariant& Valor) {
+    TField* f = ds.FindField(Campo);
+    if (!f) return;
+    if (Valor.isNull())
+        f->Clear();
+    else
+        f->SetValue(Valor);
+}
+
+QColor CorDoNome(const QString& Nome) {
+    const TColor c = CorParaRGB(StrToCor(Nome));
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+QString NomeDaCor(const QColor& c) {
+    return CorToStr(TColor(uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16));
+}
+
+TCvDbRadioGroup* Radio(QWidget* Pai, const QString& Nome, TDataSource* Fonte, const QString& Campo,
+                       const QStringList& Itens, const QStringList& Valores) {
+    auto* r = new TCvDbRadioGroup(Pai);
+    r->setObjectName(Nome);
+    r->SetItems(Itens);
+    r->SetValues(Valores);
+    r->SetColumns(int(Itens.size()));
+    r->SetDataSource(Fonte);
+    r->SetDataField(Campo);
+    return r;
+}
+
+// A font group of a layout or a field: name with its "..." dialog, colour, size and styles, all
+// stored as texts of the record (the colour by its name).
+QPushButton* GrupoFonte(QWidget* Pai, QFormLayout* f, TDataSource* Fonte, const QString& Sufixo,
+                        const QString& Prefixo, TCvDbEditChar** Nome = nullptr, TCvDbEditChar** Cor = nullptr,
+                        TCvDbEditNum** Tamanho = nullptr) {
+    TCamposCadastro c(Pai, f, Fonte);
+    // clang-format off
+    auto* nome = c.Campo<TCvDbEditChar>(   u"DbECNomeFonte"_s + Prefixo,    {},       u"NOMEFONTE"_s + Sufixo,       u"Fonte"_s);
+    auto* cor = c.Campo<TCvDbEditChar>(    u"DbECCorFonte"_s + Prefixo,     {},       u"CORFONTE"_s + Sufixo,        u"Cor"_s);
+    auto* tamanho = c.Campo<TCvDbEditNum>( u"DbENTamanhoFonte"_s + Prefixo, u"99"_s,  u"TAMANHOFONTE"_s + Sufixo,    u"Tamanho"_s);
+    c.Campo<TCvDbCheckBox>(                u"DbCBNegrito"_s + Prefixo,      {},       u"FONTENEGRITO"_s + Sufixo,    u"Negrito"_s);
+    c.Campo<TCvDbCheckBox>(                u"DbCBItalico"_s + Prefixo,      {},       u"FONTEITALICO"_s + Sufixo,    u"Itálico"_s);
+    c.Campo<TCvDbCheckBox>(                u"DbCBSublinhado"_s + Prefixo,   {},       u"FONTESUBLINHADO"_s + Sufixo, u"Sublinhado"_s);
+    // clang-format on
+    nome->setReadOnly(true);
+    cor->setReadOnly(true);
+    auto* botao = new QPushButton(u"..."_s, Pai);
+    botao->setObjectName(u"BtnFonte"_s + Prefixo);
+    f->addRow(QString(), botao);
+    if (Nome) *Nome = nome;
+    if (Cor) *Cor = cor;
+    if (Tamanho) *Tamanho = tamanho;
+    return botao;
+}
+
+// The font dialog over the font fields of one record (Sufixo "", "FOLHA" or "PCAT").
+void EscolheFonte(TClientDataSet& ds, const QString& Sufixo, QWidget* Pai) {
+    if (!EmEdicao(ds)) return;
+    const auto texto = [&](const QString& n) { return ds.FieldByName(n + Sufixo)->AsString().trimmed(); };
+    QFont fonte;
+    if (!texto(u"NOMEFONTE"_s).isEmpty()) fonte.setFamily(texto(u"NOMEFONTE"_s));
+    if (const int t = ds.FieldByName(u"TAMANHOFONTE"_s + Sufixo)->AsInteger(); t > 0) fonte.setPointSize(t);
+    fonte.setBold(texto(u"FONTENEGRITO"_s) == u"S"_s);
+    fonte.setItalic(texto(u"FONTEITALICO"_s) == u"S"_s);
+    fonte.setUnderline(texto(u"FONTESUBLINHADO"_s) == u"S"_s);
+    QColor cor = CorDoNome(texto(u"CORFONTE"_s));
+    bool ok = false;
+    if (TCadConfigFormulariosGrafica::DialogoFonte) {
+        ok = TCadConfigFormulariosGrafica::DialogoFonte(fonte, cor);
+    } else {
+        fonte = QFontDialog::getFont(&ok, fonte, Pai);
+    }
+    if (!ok) return;
+    ds.FieldByName(u"NOMEFONTE"_s + Sufixo)->SetAsString(fonte.family());
+    ds.FieldByName(u"CORFONTE"_s + Sufixo)->SetAsString(NomeDaCor(cor));
+    ds.FieldByName(u"TAMANHOFONTE"_s + Sufixo)->SetAsInteger(fonte.pointSize());
+    ds.FieldByName(u"FONTENEGRITO"_s + Sufixo)->SetAsString(fonte.bold() ? u"S"_s : u"N"_s);
+    ds.FieldByName(u"FONTEITALICO"_s + Sufixo)->SetAsString(fonte.italic() ? u"S"_s : u"N"_s);
+    ds.FieldByName(u"FONTESUBLINHADO"_s + Sufixo)->SetAsString(fonte.underline() ? u"S"_s : u"N"_s);
+}
+
+void EscolheCor(TClientDataSet& ds, const QString& Campo, QWidget* Pai) {
+    if (!EmEdicao(ds)) return;
+    QColor cor = CorDoNome(ds.FieldByName(Campo)->AsString());
+    if (TCadConfigFormulariosGrafica::DialogoCor) {
+        if (!TCadConfigFormulariosGrafica::DialogoCor(cor)) return;
+    } else {
+        cor = QColorDialog::getColor(cor, Pai);
+        if (!cor.isValid()) return;
+    }
+    ds.FieldByName(Campo)->SetAsString(NomeDaCor(cor));
+}
+
+} // namespace
+
+TCadConfigFormulariosGrafica::TCadConfigFormulariosGrafica(QWidget* owner, int pFinalidade)
+    : TCadConfigFormulariosBase(owner, u"CadConfigFormulariosGrafica"_s,
+                                u"Configuração de "_s + NomeFinalidadeFormulario(pFinalidade) + u" Gráfica"_s,
+                                pFinalidade, true) {
+    MontaCabecalho(paginaCabecalho_);
+    MontaPrincipalCampo(paginaPrincipalCampo_);
+
+    // the image page: kind of shape, thickness and colours
+    auto* f = qobject_cast<QFormLayout*>(DBLCBImagem->parentWidget()->findChild<QFormLayout*>());
+    QFormLayout* fi = nullptr;
+    for (QFormLayout* l : GBImagens->findChildren<QFormLayout*>())
+        if (l->indexOf(DBLCBImagem) >= 0) fi = l;
+    if (!fi) fi = f;
+    DbLCBTipoImagem = new TCvDbLookupComboBox(GBImagens);
+    DbLCBTipoImagem->setObjectName(u"DbLCBTipoImagem"_s);
+    DbLCBTipoImagem->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
+    DbLCBTipoImagem->SetProviderName(NomeProviderGenerico);
+    DbLCBTipoImagem->SetSQL(u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOIMAGEM T Where ClausulaLookup"_s);
+    DbLCBTipoImagem->SetKeyField(u"PK"_s);
+    DbLCBTipoImagem->SetKeyFieldDisplay(u"CODIGO"_s);
+    DbLCBTipoImagem->ListField = u"T.CODIGO;T.DESCRICAO"_s;
+    DbLCBTipoImagem->ListFieldDisplay = u"Código;Descrição"_s;
+    DbLCBTipoImagem->ListNomeTabelas = u"T"_s;
+    DbLCBTipoImagem->KeyFieldAssociado = u"DESCRICAO"_s;
+    DbLCBTipoImagem->Corvane()->Obrigatorio = true;
+    DbLCBTipoImagem->SetDataSource(fonteImagens_);
+    DbLCBTipoImagem->SetDataField(u"FK_TIPOIMAGEM"_s);
+    fi->insertRow(0, u"Tipo Imagem"_s, DbLCBTipoImagem);
+    TCamposCadastro ci(GBImagens, fi, fonteImagens_);
+    DbENEspessura = ci.Campo<TCvDbEditNum>(u"DbENEspessura"_s, u"99"_s, u"ESPESSURALINHA"_s, u"Espessura"_s);
+    ci.Campo<TCvDbEditChar>(u"DbECCor"_s, {}, u"COR"_s, u"Cor"_s)->setReadOnly(true);
+    BtnCor = new QPushButton(u"..."_s, GBImagens);
+    BtnCor->setObjectName(u"BtnCor"_s);
+    fi->addRow(QString(), BtnCor);
+    ci.Campo<TCvDbEditChar>(u"DbECCorBorda"_s, {}, u"CORBORDA"_s, u"Cor Borda"_s)->setReadOnly(true);
+    BtnCorBorda = new QPushButton(u"..."_s, GBImagens);
+    BtnCorBorda->setObjectName(u"BtnCorBorda"_s);
+    fi->addRow(QString(), BtnCorBorda);
+    connect(BtnCor, &QPushButton::clicked, this,
+            [this] { EscolheCor(*cdsImagensFormularios(), u"COR"_s, this); });
+    connect(BtnCorBorda, &QPushButton::clicked, this,
+            [this] { EscolheCor(*cdsImagensFormularios(), u"CORBORDA"_s, this); });
+    TBDImagens->BotaoInclue->OnAfterClick = [this](TCvCustomButtonDetalhe*) {
+        if (cdsImagensFormularios()->State() != dsInsert) return;
+        Atribui(*cdsImagensFormularios(), u"COR"_s, kCorPadrao);
+        Atribui(*cdsImagensFormularios(), u"CORBORDA"_s, kCorPadrao);
+    };
+    connect(fonteCampos_, &TDataSource::DataChange, this, [this](TField* Campo) {
+        if (Campo && Campo->FieldName().compare(u"FK_FORMATOIMPRESSAOCAMPO"_s, Qt::CaseInsensitive) == 0)
+            FormatoAlterado(Campo->AsInteger());
+    });
+}
+
+void TCadConfigFormulariosGrafica::MontaCabecalho(QWidget* Pagina) {
+    auto* v = new QVBoxLayout(Pagina);
+    auto* abas = new TCvPageControl(Pagina);
+    abas->setObjectName(u"PCCabecalho"_s);
+    v->addWidget(abas);
+    auto* geral = new QWidget(abas);
+    geral->setObjectName(u"TSGeral"_s);
+    TSNotaFiscal = new QWidget(abas);
+    TSNotaFiscal->setObjectName(u"TSNotaFiscal"_s);
+    abas->addTab(geral, u"Folha"_s);
+    abas->addTab(TSNotaFiscal, u"Informações Nota Fiscal"_s);
+    abas->setTabVisible(1, Finalidade == 3);
+
+    auto* f = new QFormLayout(geral);
+    DbRGRetrato = Radio(geral, u"DbRGRetrato"_s, DataSource(), u"RETRATO"_s, {u"Retrato"_s, u"Paisagem"_s},
+                        {u"S"_s, u"N"_s});
+    f->addRow(u"Orientação:"_s, DbRGRetrato);
+    TCamposCadastro c(geral, f, DataSource());
+    // clang-format off
+    DbENMargemSuperior = c.Campo<TCvDbEditNum>( u"DbENMargemSuperior"_s, u"999,9"_s, u"MARGEMSUPERIOR"_s, u"Margens Superior"_s);
+    DbENMargemEsquerda = c.Campo<TCvDbEditNum>( u"DbENMargemEsquerda"_s, u"999,9"_s, u"MARGEMESQUERDA"_s, u"Esquerda"_s);
+    DbENTopoFolha = c.Campo<TCvDbEditNum>(      u"DbENTopoFolha"_s,      u"999,9"_s, u"LINHAFOLHA"_s,     u"Folha NN/TT Topo"_s);
+    DbENEsquerdaFolha = c.Campo<TCvDbEditNum>(  u"DbENEsquerdaFolha"_s,  u"999,9"_s, u"COLUNAFOLHA"_s,    u"Esquerda"_s);
+    // clang-format on
+    QPushButton* fonteFolha = GrupoFonte(geral, f, DataSource(), u"FOLHA"_s, u"Folha"_s);
+    connect(fonteFolha, &QPushButton::clicked, this, [this] { EscolheFonte(*cds(), u"FOLHA"_s, this); });
+
+    auto* fn = new QFormLayout(TSNotaFiscal);
+    TCamposCadastro cn(TSNotaFiscal, fn, DataSource());
+    cn.Campo<TCvDbEditNum>(u"DbENTopoPortCat"_s, u"999,9"_s, u"LINHAPORTCAT"_s,
+                           u"Descr.Port.CAT 32/96, art.32 Topo"_s);
+    cn.Campo<TCvDbEditNum>(u"DbENEsquerdaPortCat"_s, u"999,9"_s, u"COLUNAPORTCAT"_s, u"Esquerda"_s);
+    QPushButton* fontePCat = GrupoFonte(TSNotaFiscal, fn, DataSource(), u"PCAT"_s, u"PCat"_s);
+    connect(fontePCat, &QPushButton::clicked, this, [this] { EscolheFonte(*cds(), u"PCAT"_s, this); });
+}
+
+void TCadConfigFormulariosGrafica::MontaPrincipalCampo(QWidget* Pagina) {
+    auto* f = static_cast<QFormLayout*>(Pagina->layout());
+    TCamposCadastro c(Pagina, f, fonteCampos_);
+    // clang-format off
+    DbENLinha = c.Campo<TCvDbEditNum>(       u"DbENLinha"_s,       u"999,9"_s, u"LINHA"_s,       u"Topo"_s, Obrigatorio);
+    DbENColuna = c.Campo<TCvDbEditNum>(      u"DbENColuna"_s,      u"999,9"_s, u"COLUNA"_s,      u"Esquerda"_s, Obrigatorio);
+    DbENAltura = c.Campo<TCvDbEditNum>(      u"DbENAltura"_s,      u"999,9"_s, u"ALTURA"_s,      u"Altura"_s);
+    DbENComprimento = c.Campo<TCvDbEditNum>( u"DbENComprimento"_s, u"999,9"_s, u"COMPRIMENTO"_s, u"Comprim."_s);
+    // clang-format on
+    DbRGAlinhamento = Radio(Pagina, u"DbRGAlinhamento"_s, fonteCampos_, u"ALINHAMENTO"_s,
+                            {u"E - Esquerda"_s, u"D - Direita"_s, u"C - Centro"_s}, {u"E"_s, u"D"_s, u"C"_s});
+    f->addRow(u"Alinhamento"_s, DbRGAlinhamento);
+    BtnFonte = GrupoFonte(Pagina, f, fonteCampos_, QString(), QString(), &DbECNomeFonte, &DbECCorFonte,
+                          &DbENTamanhoFonte);
+    connect(BtnFonte, &QPushButton::clicked, this,
+            [this] { EscolheFonte(*cdsCamposFormularioSelecionados(), QString(), this); });
+    DBLCBFormatoImpressaoCampo = new TCvDbLookupComboBox(Pagina);
+    DBLCBFormatoImpressaoCampo->setObjectName(u"DBLCBFormatoImpressaoCampo"_s);
+    DBLCBFormatoImpressaoCampo->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
+    DBLCBFormatoImpressaoCampo->SetProviderName(NomeProviderGenerico);
+    DBLCBFormatoImpressaoCampo->SetSQL(
+        u"Select F.PK, F.CODIGO, F.DESCRICAO From FormatoImpressaoCampo F Where ClausulaLookup"_s);
+    DBLCBFormatoImpressaoCampo->SetKeyField(u"PK"_s);
+    DBLCBFormatoImpressaoCampo->SetKeyFieldDisplay(u"CODIGO"_s);
+    DBLCBFormatoImpressaoCampo->ListField = u"F.CODIGO;F.DESCRICAO"_s;
+    DBLCBFormatoImpressaoCampo->ListFieldDisplay = u"Código;Descrição"_s;
+    DBLCBFormatoImpressaoCampo->ListNomeTabelas = u"F"_s;
+    DBLCBFormatoImpressaoCampo->SetDataSource(fonteCampos_);
+    DBLCBFormatoImpressaoCampo->SetDataField(u"FK_FORMATOIMPRESSAOCAMPO"_s);
+    f->addRow(u"Formato de Impressão do Campo"_s, DBLCBFormatoImpressaoCampo);
+    DbRGRotacao = Radio(Pagina, u"DbRGRotacao"_s, fonteCampos_, u"ROTACAO"_s,
+                        {u"0"_s, u"90"_s, u"180"_s, u"270"_s}, {u"0"_s, u"90"_s, u"180"_s, u"270"_s});
+    f->addRow(u"Rotação (em Graus)"_s, DbRGRotacao);
+    auto* nota = new QLabel(
+        u"Para Código de Barras o campo \"Comprimento\" faz referência a expessura da Barra"_s, Pagina);
+    nota->setObjectName(u"LblNotaCodigoBarras"_s);
+    nota->setWordWrap(true);
+    f->addRow(nota);
+}
+
+void TCadConfigFormulariosGrafica::DefaultsLayout() {
+    TClientDataSet& c = *cds();
+    for (const QString& s : {u"FOLHA"_s, u"PCAT"_s}) {
+        Atribui(c, u"NOMEFONTE"_s + s, kFontePadrao);
+        Atribui(c, u"CORFONTE"_s + s, kCorPadrao);
+        Atribui(c, u"TAMANHOFONTE"_s + s, 9);
+        for (const QString& e : {u"FONTENEGRITO"_s, u"FONTEITALICO"_s, u"FONTESUBLINHADO"_s})
+            Atribui(c, e + s, u"N"_s);
+    }
+    Atribui(c, u"RETRATO"_s, u"S"_s);
+    Atribui(c, u"MARGEMSUPERIOR"_s, 14);
+    Atribui(c, u"MARGEMESQUERDA"_s, 0);
+}
+
+void TCadConfigFormulariosGrafica::DefaultsCampo() {
+    TCadConfigFormulariosBase::DefaultsCampo();
+}
+
+void TCadConfigFormulariosGrafica::ReiniciaFonteCampo() {
+    TCadConfigFormulariosBase::ReiniciaFonteCampo();
+    TClientDataSet& c = *cdsCamposFormularioSelecionados();
+    Atribui(c, u"NOMEFONTE"_s, kFontePadrao);
+    Atribui(c, u"CORFONTE"_s, kCorPadrao);
+    Atribui(c, u"TAMANHOFONTE"_s, 9);
+    for (const QString& e : {u"FONTENEGRITO"_s, u"FONTEITALICO"_s, u"FONTESUBLINHADO"_s})
+        Atribui(c, e, u"N"_s);
+}
+
+void TCadConfigFormulariosGrafica::FormatoAlterado(int Formato) {
+    TClientDataSet& c = *cdsCamposFormularioSelecionados();
+    // a multi-line box needs its height and length and takes no size nor wrap of its own
+    const bool caixa = Formato == 8;
+    DbENAltura->Corvane()->Obrigatorio = caixa;
+    DbENComprimento->Corvane()->Obrigatorio = caixa;
+    if (caixa && EmEdicao(c)) {
+        Atribui(c, u"TAMANHO"_s, QVariant());
+        Atribui(c, u"QUEBRALINHA"_s, u"N"_s);
+    }
+}
+
+void TCadConfigFormulariosGrafica::HabilitaTipoImagem(int Tipo) {
+    const bool edita = EmEdicao(*cdsImagensFormularios());
+    // 1 picture; 2 line; 3 horizontal line; 4 vertical line; 5 square and 7 circle (one size,
+    // the height); 6 rectangle and 8 ellipse
+    const bool altura = Tipo != 3;
+    const bool largura = Tipo == 1 || Tipo == 2 || Tipo == 3 || Tipo == 6 || Tipo == 8;
+    DbENTopoImagem->setEnabled(edita);
+    DbENEsquerdaImagem->setEnabled(edita);
+    DbENAlturaImagem->setEnabled(edita && altura);
+    DbENLarguraImagem->setEnabled(edita && largura);
+    DBLCBImagem->setEnabled(edita && Tipo == 1);
+    DbENEspessura->setEnabled(edita && Tipo >= 2 && Tipo <= 8);
+    BtnCor->setEnabled(edita && Tipo >= 2 && Tipo <= 8);
+    BtnCorBorda->setEnabled(edita && Tipo >= 5 && Tipo <= 8);
+}
+
+void TCadConfigFormulariosGrafica::AtualizaImagem() {
+    const TField* tipo = cdsImagensFormularios()->FindField(u"FK_TIPOIMAGEM");
+    HabilitaTipoImagem(tipo && !tipo->IsNull() ? tipo->AsInteger() : 0);
+}
+
+bool TCadConfigFormulariosGrafica::PerguntaReposicionamento(bool& Linhas, double& Quantidade, double& LinhaDe,
+                                                            double& LinhaAte, double& ColunaDe,
+                                                            double& ColunaAte) {
+    return AbreLibReposicionaLinhaColuna(this, Linhas, Quantidade, LinhaDe, LinhaAte, ColunaDe, ColunaAte);
+}
+
+int AbreCadConfigFormulariosGrafica(QWidget* Owner, int Finalidade, int PkConfiguracao) {
+    auto* form = new TCadConfigFormulariosGrafica(Owner, Finalidade);
+    return AbreCadConfigFormulariosBase(form, PkConfiguracao);
+}

@@ -1,0 +1,578 @@
+// Both printed-form designers offscreen, on the company scenario with ServerLumetra and
+// ServerCorvaneEmpresarial in-process: defaults, compaction, repositioning, the print format of a
+// multi-line box, the kinds of image, the supervisor rule, and a layout designed here printing a
+// payment order made by the test.
+#include "CenarioEmpresas.h"
+#include "casos/ServerTestSupport.h"
+#include "client/LibAberturas.h"
+#include "components/CLibAcessoDadosRemoto.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibEditNum.h"
+#include "components/CLibRadioButton.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibDMClient.h"
+#include "framework/LibDMLumetra.h"
+#include "framework/LibRespostaDialogo.h"
+#include "platform/dataset/Field.h"
+#include "platform/remote/RemoteServer.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
+#include "reports/CvRenderizador.h"
+#include "reports/FCadConfigFormulariosGrafica.h"
+#include "reports/FCadConfiguracaoFormularios.h"
+#include "reports/FLibCompactaCampos.h"
+#include "reports/FLibReposicionaLinhaColuna.h"
+#include "reports/FuncoesImpressaoFormulario.h"
+#include "reports/LibAberturasRelatorios.h"
+#include "reports/LibRaveFormGrafico.h"
+#include "server/corvane/ModulosCorvaneEmpresarial.h"
+#include "tests/support/AplicacaoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace cenario;
+
+namespace {
+
+int GetClassObjectCorvane(const char* classId, IClassFactory** f) {
+    return ServidorCorvaneEmpresarial().GetClassObject(classId, f);
+}
+
+void Fotografa(QWidget* w, const QString& nome) {
+    w->grab().save(QDir(QStringLiteral(LUMETRA_BINARY_DIR)).filePath(nome + u".png"_s));
+}
+
+class DesignerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GaranteAplicacao();
+        cenario_ = std::make_unique<TCenarioEmpresas>();
+        cenario_->Servidor().AcrescentaServidor(ServidorCorvaneEmpresarial(),
+                                                u"libServerCorvaneEmpresarial.so"_s, &GetClassObjectCorvane);
+        Conecta(QString::fromUtf16(kChefe), QString::fromUtf16(kSenhaChefe), kPkChefe);
+        DefineAcessoDadosPadrao(&AcessoDadosRemoto());
+        DefineLeDireitosForm([](const QString&, int, TDireitosToolBar& d) {
+            d = TDireitosToolBar{true, true, true, true, true};
+            return true;
+        });
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+            Textos << p.Texto;
+            return p.Tipo == 3 ? 6 : 1;
+        });
+    }
+    void TearDown() override {
+        MostraCompactaCampos = nullptr;
+        MostraReposicionaLinhaColuna = nullptr;
+        DefineRespondedorDialogo(nullptr);
+        DefineLeDireitosForm(nullptr);
+        DefineAcessoDadosPadrao(nullptr);
+        Ambiente->SupervisorGeral = true;
+        delete DMLumetra;
+        DMLumetra = nullptr;
+        Ambiente->RemoteServer = nullptr;
+        DMClient = nullptr;
+        lib_.reset();
+        dmClient_.reset();
+        loja_.reset();
+        conexao_.reset();
+        cenario_.reset();
+    }
+    void Conecta(const QString& usuario, const QString& senha, int pk) {
+        conexao_ = cenario_->Servidor().Conexao();
+        conexao_->Login(usuario, senha);
+        loja_ = cenario_->Servidor().Conexao();
+        loja_->ServerName = QString::fromUtf16(kProgIdRaizCorvane);
+        loja_->ServerGUID = QString::fromUtf16(kClassIdRaizCorvane);
+        loja_->Login(usuario, senha);
+        lib_ = std::make_unique<TCvSharedConnection>();
+        lib_->ParentConnection = conexao_.get();
+        lib_->ChildName = u"DMLib"_s;
+        Ambiente->RemoteServer = lib_.get();
+        Ambiente->PkSistema = 3;
+        Ambiente->PkUsuario = pk;
+        Ambiente->PkEmpresa = kMatriz;
+        Ambiente->PkGrupoEmpresas = kGrupoNorte;
+        Ambiente->SupervisorGeral = true;
+        dmClient_ = std::make_unique<TDMClient>();
+        dmClient_->SCGeralFinan = conexao_.get();
+        dmClient_->SCGeralLoja = loja_.get();
+        dmClient_->ShCLib = lib_.get();
+        DMClient = dmClient_.get();
+        DMLumetra = new TDMLumetra;
+    }
+    // Saves the current row of a detail list and drops the next one the list starts.
+    static void GravaDetalhe(TCvToolBarDetalhe* tb) {
+        tb->BotaoGrava->Click();
+        if (tb->Estado == 1) tb->BotaoCancela->Click();
+    }
+    // A stored layout of company 1 with one "Sem Loop" area and the given fields (LINHA, COLUNA,
+    // COMPACTADO); its key.
+    int LayoutGravado(bool grafico, const std::vector<std::tuple<double, double, const char*>>& campos) {
+        cenario_->Executa(
+            u"insert into CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, FK_FINALIDADEFORMULARIO, CODIGO, "
+            "DESCRICAO, GRAFICO, TAMANHOFORMULARIO, LINHASPORPOLEGADA, NUMERODEVIAS) values (700, 1, 14, "
+            "1, 'GRAVADO', '%1', 66, 6, 1)"_s.arg(grafico ? u"S"_s : u"N"_s));
+        cenario_->Executa(
+            u"insert into LOOPFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_TIPOLOOP) values (700, 700, "
+            "1)"_s);
+        int pk = 700;
+        for (const auto& [linha, coluna, compactado] : campos)
+            cenario_->Executa(
+                u"insert into CAMPOSFORMULARIOSELECIONADOS (PK, FK_LOOPFORMULARIOS, LINHA, COLUNA, "
+                "TAMANHO, TEXTOFIXO, COMPACTADO, OCORRENCIA, FK_AREALOOPIMPRIMIR, "
+                "FK_FORMATOIMPRESSAOCAMPO) values (%1, 700, %2, %3, 20, 'X', '%4', 1, 1, 1)"_s.arg(pk++)
+                    .arg(linha)
+                    .arg(coluna)
+                    .arg(QString::fromLatin1(compactado)));
+        for (const char* g :
+             {"G_CONFIGURACAOFORMULARIOS", "G_LOOPFORMULARIOS", "G_CAMPOSFORMULARIOSELECIONADOS"})
+            cenario_->Executa(u"alter sequence %1 restart with 2000"_s.arg(QString::fromLatin1(g)));
+        return 700;
+    }
+
+    std::unique_ptr<TCenarioEmpresas> cenario_;
+    std::unique_ptr<TCvSocketConnection> conexao_, loja_;
+    std::unique_ptr<TCvSharedConnection> lib_;
+    std::unique_ptr<TDMClient> dmClient_;
+    QStringList Textos;
+};
+
+} // namespace
+
+TEST_F(DesignerTest, NovoLayoutTextoComPadroesGravaEImprimeUmaOrdem) {
+    cenario_->Executa(
+        u"insert into ORDEMPAGAMENTO (PK, FK_EMPRESAS, CODIGO, DATA, FAVORECIDO) values (800, 1, 42, "
+        "'2026-12-14', 'FORNECEDOR UM')"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    EXPECT_EQ(f.windowTitle(), u"Configuração de Ordem de Pagamento"_s);
+    EXPECT_FALSE(f.GBNotaSaida->isVisibleTo(&f));
+    ASSERT_TRUE(f.Inicializa(0));
+    f.show();
+    f.ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 1);
+    TClientDataSet& l = *f.cds();
+    EXPECT_EQ(l.FieldByName(u"TAMANHOFORMULARIO")->AsInteger(), 66);
+    EXPECT_EQ(l.FieldByName(u"LINHASPORPOLEGADA")->AsInteger(), 6);
+    EXPECT_EQ(l.FieldByName(u"NUMERODEVIAS")->AsInteger(), 1);
+    EXPECT_EQ(l.FieldByName(u"GRAFICO")->AsString(), u"N"_s);
+    EXPECT_EQ(l.FieldByName(u"FK_FINALIDADEFORMULARIO")->AsInteger(), 14);
+    EXPECT_EQ(l.FieldByName(u"FK_EMPRESAS")->AsInteger(), kMatriz);
+    l.FieldByName(u"CODIGO")->SetAsInteger(5);
+    l.FieldByName(u"DESCRICAO")->SetAsString(u"ORDEM DESENHADA"_s);
+    l.FieldByName(u"TAMANHOFORMULARIO")->SetAsInteger(4);
+    l.FieldByName(u"LINHAFOLHA")->SetAsInteger(3);
+
+    f.TBarDLoopFormularios->BotaoInclue->Click();
+    f.cdsLoopFormularios()->FieldByName(u"FK_TIPOLOOP")->SetAsInteger(1);
+    GravaDetalhe(f.TBarDLoopFormularios);
+    auto campo = [&](int linha, int coluna, int disponivel, const QString& fixo) {
+        f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+        TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+        EXPECT_EQ(c.FieldByName(u"COMPACTADO")->AsString(), u"S"_s);
+        EXPECT_EQ(c.FieldByName(u"OCORRENCIA")->AsInteger(), 1);
+        EXPECT_EQ(c.FieldByName(u"SEPARADORMILHAR")->AsString(), u"S"_s);
+        EXPECT_EQ(c.FieldByName(u"FK_AREALOOPIMPRIMIR")->AsInteger(), 1);
+        c.FieldByName(u"LINHA")->SetAsInteger(linha);
+        c.FieldByName(u"COLUNA")->SetAsInteger(coluna);
+        c.FieldByName(u"COMPACTADO")->SetAsString(u"N"_s);
+        if (disponivel) c.FieldByName(u"FK_CAMPOSFORMULARIODISPONIVEIS")->SetAsInteger(disponivel);
+        if (!fixo.isEmpty()) c.FieldByName(u"TEXTOFIXO")->SetAsString(fixo);
+        GravaDetalhe(f.TBarDCamposFormularioSelecionados);
+    };
+    campo(1, 0, 0, u"OP"_s);
+    campo(1, 3, 3, QString());
+    f.ToolBar->BotaoGrava->Click();
+    if (f.ToolBar->Estado == 1) f.ToolBar->BotaoCancela->Click();
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    const int pk =
+        cenario_->Conta(u"select PK from CONFIGURACAOFORMULARIOS where DESCRICAO = 'ORDEM DESENHADA'"_s);
+    ASSERT_GT(pk, 0);
+    EXPECT_EQ(
+        cenario_->Conta(u"select count(*) from CAMPOSFORMULARIOSELECIONADOS CS join LOOPFORMULARIOS L on "
+                        "L.PK = CS.FK_LOOPFORMULARIOS where L.FK_CONFIGURACAOFORMULARIOS = %1"_s.arg(pk)),
+        2);
+    Fotografa(&f, u"FCadConfiguracaoFormularios"_s);
+
+    // the layout prints the order through the engine and both servers
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"ordem.txt"_s);
+    CvPrinter()->DefineCamada(std::make_unique<TCapturaRaw>());
+    for (QString* c : {&CvPrinter()->CodigoInicializa, &CvPrinter()->CodigoLigaCompactado,
+                       &CvPrinter()->CodigoDesligaCompactado, &CvPrinter()->CodigoSeisLinhas,
+                       &CvPrinter()->CodigoOitoLinhas, &CvPrinter()->CodigoLigaExpandido,
+                       &CvPrinter()->CodigoDesligaExpandido, &CvPrinter()->CodigoLigaNegrito,
+                       &CvPrinter()->CodigoDesligaNegrito})
+        c->clear();
+    const auto dialogo = TCvRelatorio::DialogoConfiguracao;
+    TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao& c) {
+        c.SaidaImpressora = false;
+        c.SaidaArquivo = true;
+        c.Visualizar = false;
+        c.Driver = 0;
+        c.Copias = 1;
+        return true;
+    };
+    CriaDMImpressaoFormularios = [&](QObject* o) {
+        auto dm = std::make_unique<TDMImpressaoFormularios>(o);
+        dm->RelFormularios->PerguntaNomeArquivo = false;
+        dm->RelFormularios->NomeArquivo = arquivo;
+        return dm;
+    };
+    ImprimeFormularios(nullptr, u"Ordem"_s, {u"800"_s}, pk, 1, false, false, true, {}, false, false);
+    CriaDMImpressaoFormularios = nullptr;
+    TCvRelatorio::DialogoConfiguracao = dialogo;
+    QFile saida(arquivo);
+    ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saida.readAll(), QByteArray("\r\nOP FORNECEDOR UM\r\n\r\n\r\n\r\n"));
+}
+
+TEST_F(DesignerTest, NovoLayoutGraficoRetratoMargemEFontesPadrao) {
+    TCadConfigFormulariosGrafica f(nullptr, 13);
+    EXPECT_EQ(f.windowTitle(), u"Configuração de Ordem de Pagamento Gráfica"_s);
+    ASSERT_TRUE(f.Inicializa(0));
+    f.show();
+    f.ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 1);
+    TClientDataSet& l = *f.cds();
+    EXPECT_EQ(l.FieldByName(u"GRAFICO")->AsString(), u"S"_s);
+    EXPECT_EQ(l.FieldByName(u"RETRATO")->AsString(), u"S"_s);
+    EXPECT_DOUBLE_EQ(l.FieldByName(u"MARGEMSUPERIOR")->AsFloat(), 14);
+    EXPECT_DOUBLE_EQ(l.FieldByName(u"MARGEMESQUERDA")->AsFloat(), 0);
+    EXPECT_EQ(l.FieldByName(u"NUMERODEVIAS")->AsInteger(), 1);
+    EXPECT_EQ(l.FieldByName(u"NOMEFONTEFOLHA")->AsString(), u"Arial"_s);
+    EXPECT_EQ(l.FieldByName(u"CORFONTEPCAT")->AsString(), u"clBlack"_s);
+    EXPECT_EQ(l.FieldByName(u"TAMANHOFONTEFOLHA")->AsInteger(), 9);
+    l.FieldByName(u"CODIGO")->SetAsInteger(1);
+    l.FieldByName(u"DESCRICAO")->SetAsString(u"GRAFICA"_s);
+    f.TBarDLoopFormularios->BotaoInclue->Click();
+    f.cdsLoopFormularios()->FieldByName(u"FK_TIPOLOOP")->SetAsInteger(1);
+    GravaDetalhe(f.TBarDLoopFormularios);
+    f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    EXPECT_EQ(c.FieldByName(u"NOMEFONTE")->AsString(), u"Arial"_s);
+    EXPECT_EQ(c.FieldByName(u"CORFONTE")->AsString(), u"clBlack"_s);
+    EXPECT_EQ(c.FieldByName(u"TAMANHOFONTE")->AsInteger(), 9);
+    // format 8: size and wrap cleared; no height and length, no save
+    c.FieldByName(u"LINHA")->SetAsFloat(10);
+    c.FieldByName(u"COLUNA")->SetAsFloat(10);
+    c.FieldByName(u"TEXTOFIXO")->SetAsString(u"CAIXA"_s);
+    c.FieldByName(u"TAMANHO")->SetAsInteger(30);
+    c.FieldByName(u"QUEBRALINHA")->SetAsString(u"S"_s);
+    c.FieldByName(u"FK_FORMATOIMPRESSAOCAMPO")->SetAsInteger(8);
+    EXPECT_TRUE(c.FieldByName(u"TAMANHO")->IsNull());
+    EXPECT_EQ(c.FieldByName(u"QUEBRALINHA")->AsString(), u"N"_s);
+    f.TBarDCamposFormularioSelecionados->BotaoGrava->Click();
+    EXPECT_EQ(f.TBarDCamposFormularioSelecionados->Estado, 1);
+    c.FieldByName(u"ALTURA")->SetAsFloat(20);
+    c.FieldByName(u"COMPRIMENTO")->SetAsFloat(60);
+    GravaDetalhe(f.TBarDCamposFormularioSelecionados);
+    EXPECT_EQ(f.TBarDCamposFormularioSelecionados->Estado, 0) << Textos.join(u" | "_s).toStdString();
+
+    // the kinds of image enable their measures
+    f.TBDImagens->BotaoInclue->Click();
+    TClientDataSet& i = *f.cdsImagensFormularios();
+    EXPECT_EQ(i.FieldByName(u"COR")->AsString(), u"clBlack"_s);
+    EXPECT_EQ(i.FieldByName(u"CORBORDA")->AsString(), u"clBlack"_s);
+    struct Caso {
+        int tipo;
+        bool altura, largura, imagem, espessura, corBorda;
+    };
+    const Caso casos[] = {{1, true, true, true, false, false},  {3, false, true, false, true, false},
+                          {4, true, false, false, true, false}, {5, true, false, false, true, true},
+                          {6, true, true, false, true, true},   {7, true, false, false, true, true}};
+    for (const Caso& k : casos) {
+        i.FieldByName(u"FK_TIPOIMAGEM")->SetAsInteger(k.tipo);
+        EXPECT_EQ(f.DbENAlturaImagem->isEnabled(), k.altura) << k.tipo;
+        EXPECT_EQ(f.DbENLarguraImagem->isEnabled(), k.largura) << k.tipo;
+        EXPECT_EQ(f.DBLCBImagem->isEnabled(), k.imagem) << k.tipo;
+        EXPECT_EQ(f.DbENEspessura->isEnabled(), k.espessura) << k.tipo;
+        EXPECT_EQ(f.BtnCorBorda->isEnabled(), k.corBorda) << k.tipo;
+    }
+    Fotografa(&f, u"FCadConfigFormulariosGrafica"_s);
+    f.TBDImagens->BotaoCancela->Click();
+
+    // the favoured party's name beside the box, then the layout saved and printed on a page
+    f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+    c.FieldByName(u"LINHA")->SetAsFloat(40);
+    c.FieldByName(u"COLUNA")->SetAsFloat(15);
+    c.FieldByName(u"COMPRIMENTO")->SetAsFloat(50);
+    c.FieldByName(u"FK_CAMPOSFORMULARIODISPONIVEIS")->SetAsInteger(3);
+    GravaDetalhe(f.TBarDCamposFormularioSelecionados);
+    f.ToolBar->BotaoGrava->Click();
+    if (f.ToolBar->Estado == 1) f.ToolBar->BotaoCancela->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    const int pk = cenario_->Conta(u"select PK from CONFIGURACAOFORMULARIOS where DESCRICAO = 'GRAFICA'"_s);
+    ASSERT_GT(pk, 0);
+    cenario_->Executa(
+        u"insert into ORDEMPAGAMENTO (PK, FK_EMPRESAS, CODIGO, DATA, FAVORECIDO) values (801, 1, 43, "
+        "'2026-12-14', 'FORNECEDOR DOIS')"_s);
+    CvPrinter()->DefineRenderizador(std::make_unique<TRenderizadorGravador>());
+    CvPrinter()->TipoDocumento = 1;
+    IniciaCvRaveForm(QString(), QString(), 1, 1, 9999);
+    TDMImpressaoFormularios dm;
+    dm.PkConfiguracao = pk;
+    ASSERT_TRUE(dm.AbreConfiguracao(pk));
+    dm.Chaves = {u"801"_s};
+    dm.RelFormulariosRotinaImpressao();
+    TPaginaForm* p = CvRaveForm()->PegaPagina(1);
+    ASSERT_NE(p, nullptr);
+    QStringList textos;
+    for (const TItemPagina& item : p->Modelo.Itens)
+        textos << item.Texto;
+    EXPECT_EQ(textos, (QStringList{u"CAIXA"_s, u"FORNECEDOR DOIS"_s}));
+    ASSERT_EQ(p->Modelo.Itens.size(), 2u);
+    EXPECT_EQ(p->Modelo.Itens[0].Tipo, TTipoItem::Memo);
+    // 14 mm of top margin above the box's top of 10 mm
+    EXPECT_DOUBLE_EQ(p->Modelo.Itens[0].Caixa.top(), 24);
+    QString gerados;
+    FinalizaCvRaveForm(gerados);
+    CvPrinter()->TipoDocumento = 0;
+}
+
+TEST_F(DesignerTest, CompactacaoDezVaiADezesseisDepoisNove) {
+    const int pk = LayoutGravado(false, {{1, 10, "N"}, {2, 4, "S"}});
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    f.show();
+    f.ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    auto coluna = [&](int pkCampo) {
+        for (c.First(); !c.Eof(); c.Next())
+            if (c.FieldByName(u"PK")->AsInteger() == pkCampo) return c.FieldByName(u"COLUNA")->AsInteger();
+        return -1;
+    };
+    bool compacta = true;
+    MostraCompactaCampos = [&](TLibCompactaCampos& d) {
+        (compacta ? d.RBCompacta : d.RBDescompacta)->setChecked(true);
+        return true;
+    };
+    f.CompactaCampos();
+    EXPECT_EQ(coluna(700), 16);
+    EXPECT_EQ(coluna(701), 4); // already compacted
+    f.CompactaCampos();
+    EXPECT_EQ(coluna(700), 16);
+    compacta = false;
+    f.CompactaCampos();
+    EXPECT_EQ(coluna(700), 9);
+    EXPECT_EQ(coluna(701), 2);
+    f.ToolBar->BotaoCancela->Click();
+}
+
+TEST_F(DesignerTest, ReposicionaTopoPorDoisEMeioNaGraficaMantem999) {
+    const int pk = LayoutGravado(true, {{10, 5, "N"}, {999, 5, "N"}});
+    TCadConfigFormulariosGrafica f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    f.show();
+    f.ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    MostraReposicionaLinhaColuna = [](TLibReposicionaLinhaColuna& d) {
+        d.ENDeslocamento->SetAsFloat(2.5);
+        return true;
+    };
+    f.ReposicionaCampos();
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    std::map<int, double> topos;
+    for (c.First(); !c.Eof(); c.Next())
+        topos[c.FieldByName(u"PK")->AsInteger()] = c.FieldByName(u"LINHA")->AsFloat();
+    EXPECT_DOUBLE_EQ(topos[700], 12.5);
+    EXPECT_DOUBLE_EQ(topos[701], 999.0);
+    f.ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(cenario_->Conta(
+                  u"select count(*) from CAMPOSFORMULARIOSELECIONADOS where PK = 700 and LINHA = 12.5"_s),
+              1)
+        << Textos.join(u" | "_s).toStdString();
+}
+
+TEST_F(DesignerTest, SoSupervisorAlteraOuExclui) {
+    const int pk = LayoutGravado(false, {{1, 1, "N"}});
+    Ambiente->SupervisorGeral = false;
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    f.show();
+    f.ToolBar->BotaoAltera->Click();
+    EXPECT_EQ(f.ToolBar->Estado, 0);
+    f.ToolBar->BotaoExclue->Click();
+    EXPECT_EQ(f.ToolBar->Estado, 0);
+    EXPECT_EQ(Textos.count(u"Apenas Usuários Supervisores podem executar esta operação"_s), 2);
+    EXPECT_EQ(cenario_->Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where PK = 700"_s), 1);
+}
+
+TEST_F(DesignerTest, AberturasRegistradasPeloNome) {
+    RegistraAberturasRelatorios();
+    EXPECT_TRUE(AberturaRegistrada(u"AbreCadConfigFormularios"_s));
+    EXPECT_TRUE(AberturaRegistrada(u"AbreCadConfigFormulariosGrafica"_s));
+    EXPECT_TRUE(AberturaRegistrada(u"AbreLibReposicionaLinhaColuna"_s));
+    MostraReposicionaLinhaColuna = [](TLibReposicionaLinhaColuna& d) {
+        EXPECT_DOUBLE_EQ(double(d.ENTopoAte->AsFloat()), 999.9);
+        Fotografa(&d, u"FLibReposicionaLinhaColuna"_s);
+        d.RBReduzir->setChecked(true);
+        d.RBEsquerda->setChecked(true);
+        d.ENDeslocamento->SetAsFloat(1.5);
+        return true;
+    };
+    const QVariantList r = ExecutaAbertura(u"AbreLibReposicionaLinhaColuna"_s, nullptr).toList();
+    ASSERT_EQ(r.size(), 7);
+    EXPECT_TRUE(r[0].toBool());
+    EXPECT_FALSE(r[1].toBool());
+    EXPECT_DOUBLE_EQ(r[2].toDouble(), -1.5);
+    EXPECT_DOUBLE_EQ(r[6].toDouble(), 999.9);
+}
+
+TEST_F(DesignerTest, DuplicaExportaEImportaComNovasChavesSemFiltrosNemImagens) {
+    const int pk = LayoutGravado(false, {{1, 1, "N"}, {2, 5, "N"}});
+    cenario_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO) values (700, 1, 'LOGO')"_s);
+    cenario_->Executa(
+        u"insert into IMAGENSFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_IMAGENS, FK_TIPOIMAGEM, "
+        "TOPO, ESQUERDA, ALTURA, LARGURA) values (700, 700, 700, 1, 1, 2, 3, 4)"_s);
+    cenario_->Executa(
+        u"insert into FILTROSLOOPFORMULARIOS (PK, FK_LOOPFORMULARIOS, FK_TABELASDISPONIVEIS, FILTRO) "
+        "values (700, 700, 1300, 'CODIGO > 0')"_s);
+    cenario_->Executa(u"alter sequence G_IMAGENSFORMULARIOS restart with 2000"_s);
+    cenario_->Executa(u"alter sequence G_FILTROSLOOPFORMULARIOS restart with 2000"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    f.show();
+
+    // duplicated to the other company of the group: the form stays on its own
+    TCadConfigFormulariosBase::SelecionaEmpresaDestino = [] { return kFilial; };
+    f.BtnDuplica->click();
+    TCadConfigFormulariosBase::SelecionaEmpresaDestino = nullptr;
+    EXPECT_EQ(cenario_->Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where FK_EMPRESAS = 2 and "
+                              "DESCRICAO = 'GRAVADO'"_s),
+              1)
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f.cds()->FieldByName(u"PK")->AsInteger(), pk);
+
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"layout.txt"_s);
+    TCadConfigFormulariosBase::DialogoSalvarArquivo = [&](const QString& titulo, const QString& sugerido,
+                                                          const QString&) {
+        EXPECT_EQ(titulo, u"Exportar no arquivo:"_s);
+        EXPECT_EQ(sugerido, u"Config. GRAVADO"_s);
+        return arquivo;
+    };
+    f.BtnExporta->click();
+    TCadConfigFormulariosBase::DialogoSalvarArquivo = nullptr;
+    QString texto;
+    {
+        QFile a(arquivo);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        texto = QString::fromLatin1(a.readAll());
+    }
+    EXPECT_FALSE(texto.contains(u"CODIGO > 0"_s));
+    EXPECT_TRUE(texto.contains(u"\r\nFK_IMAGENS=\r\n"_s, Qt::CaseInsensitive)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"\r\nLARGURA=4"_s, Qt::CaseInsensitive)) << texto.toStdString();
+
+    TCadConfigFormulariosBase::DialogoAbrirArquivo = [&](const QString& titulo, const QString& sugerido,
+                                                         const QString&) {
+        EXPECT_EQ(titulo, u"Importar do arquivo:"_s);
+        EXPECT_EQ(sugerido, u"Configuração Ordem de Pagamento"_s);
+        return arquivo;
+    };
+    f.BtnImporta->click();
+    TCadConfigFormulariosBase::DialogoAbrirArquivo = nullptr;
+    const int nova = f.cds()->FieldByName(u"PK")->AsInteger();
+    EXPECT_NE(nova, pk) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where FK_EMPRESAS = 1 and "
+                              "DESCRICAO = 'GRAVADO'"_s),
+              2);
+    EXPECT_EQ(cenario_->Conta(u"select CODIGO from CONFIGURACAOFORMULARIOS where PK = %1"_s.arg(nova)), 2);
+    EXPECT_EQ(
+        cenario_->Conta(u"select count(*) from CAMPOSFORMULARIOSELECIONADOS CS join LOOPFORMULARIOS L on "
+                        "L.PK = CS.FK_LOOPFORMULARIOS where L.FK_CONFIGURACAOFORMULARIOS = %1"_s.arg(nova)),
+        2);
+    EXPECT_EQ(
+        cenario_->Conta(u"select count(*) from FILTROSLOOPFORMULARIOS F join LOOPFORMULARIOS L on "
+                        "L.PK = F.FK_LOOPFORMULARIOS where L.FK_CONFIGURACAOFORMULARIOS = %1"_s.arg(nova)),
+        0);
+    EXPECT_EQ(
+        cenario_->Conta(u"select count(*) from IMAGENSFORMULARIOS where FK_CONFIGURACAOFORMULARIOS = %1 and "
+                        "FK_IMAGENS is null and LARGURA = 4"_s.arg(nova)),
+        1);
+}
+
+TEST_F(DesignerTest, LinhasDoLoopEALinha999ComQuebra) {
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(0));
+    f.show();
+    f.ToolBar->BotaoInclue->Click();
+    f.cds()->FieldByName(u"CODIGO")->SetAsInteger(9);
+    f.cds()->FieldByName(u"DESCRICAO")->SetAsString(u"ITENS"_s);
+    f.TBarDLoopFormularios->BotaoInclue->Click();
+    TClientDataSet& l = *f.cdsLoopFormularios();
+    l.FieldByName(u"FK_TIPOLOOP")->SetAsInteger(2);
+    l.FieldByName(u"LINHAINICIAL")->SetAsInteger(10);
+    l.FieldByName(u"LINHAFINAL")->SetAsInteger(5);
+    f.TBarDLoopFormularios->BotaoGrava->Click();
+    EXPECT_EQ(f.TBarDLoopFormularios->Estado, 1);
+    EXPECT_TRUE(Textos.contains(u"Linha Final não pode ser menor que Linha Inicial."_s));
+    l.FieldByName(u"LINHAFINAL")->SetAsInteger(70);
+    f.TBarDLoopFormularios->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(u"Linha maior que o Tamanho do Formulario"_s));
+    l.FieldByName(u"LINHAFINAL")->SetAsInteger(20);
+    GravaDetalhe(f.TBarDLoopFormularios);
+    EXPECT_EQ(f.TBarDLoopFormularios->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_DOUBLE_EQ(l.FieldByName(u"QUANTIDADELINHAS")->AsFloat(), 11);
+
+    f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    EXPECT_EQ(c.FieldByName(u"FK_AREALOOPIMPRIMIR")->AsInteger(), 2);
+    c.FieldByName(u"LINHA")->SetAsInteger(999);
+    c.FieldByName(u"COLUNA")->SetAsInteger(1);
+    c.FieldByName(u"TEXTOFIXO")->SetAsString(u"X"_s);
+    c.FieldByName(u"QUEBRALINHA")->SetAsString(u"S"_s);
+    f.TBarDCamposFormularioSelecionados->BotaoGrava->Click();
+    EXPECT_EQ(f.TBarDCamposFormularioSelecionados->Estado, 1);
+    EXPECT_TRUE(Textos.contains(u"Linha 999 não podem ser utilizados para campos com quebra de linha."_s));
+    c.FieldByName(u"QUEBRALINHA")->SetAsString(u"N"_s);
+    GravaDetalhe(f.TBarDCamposFormularioSelecionados);
+    EXPECT_EQ(f.TBarDCamposFormularioSelecionados->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    f.ToolBar->BotaoCancela->Click();
+}
+
+TEST_F(DesignerTest, TrocaDeTabelaETipoDoCampoESemLoopPerguntam) {
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(0));
+    f.show();
+    f.ToolBar->BotaoInclue->Click();
+    f.cds()->FieldByName(u"CODIGO")->SetAsInteger(11);
+    f.cds()->FieldByName(u"DESCRICAO")->SetAsString(u"PERGUNTAS"_s);
+    f.TBarDLoopFormularios->BotaoInclue->Click();
+    TClientDataSet& l = *f.cdsLoopFormularios();
+    l.FieldByName(u"FK_TIPOLOOP")->SetAsInteger(2);
+    l.FieldByName(u"LINHAINICIAL")->SetAsInteger(5);
+    l.FieldByName(u"LINHAFINAL")->SetAsInteger(9);
+    Textos.clear();
+    l.FieldByName(u"FK_TIPOLOOP")->SetAsInteger(1); // answered Sim
+    EXPECT_EQ(Textos, QStringList{u"Eliminacao de Linha Inicial e Final de Loop ?"_s});
+    EXPECT_EQ(l.FieldByName(u"LINHAINICIAL")->AsInteger(), 0);
+    EXPECT_EQ(l.FieldByName(u"LINHAFINAL")->AsInteger(), 0);
+    GravaDetalhe(f.TBarDLoopFormularios);
+
+    f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    c.FieldByName(u"FK_BASEUSUARIO")->SetAsInteger(1);
+    c.FieldByName(u"FK_CAMPOSFORMULARIODISPONIVEIS")->SetAsInteger(1); // the order's number: numeric
+    EXPECT_EQ(c.FieldByName(u"FK_TIPOCAMPO")->AsInteger(), 2);
+    EXPECT_EQ(c.FieldByName(u"NOMEEXTERNO")->AsString(), u"Número da Ordem"_s);
+    Textos.clear();
+    c.FieldByName(u"FK_BASEUSUARIO")->SetAsInteger(2); // answered Sim: the field goes
+    EXPECT_EQ(Textos, QStringList{u"Confirma troca de tabela e eliminacao de Campo ?"_s});
+    EXPECT_TRUE(c.FieldByName(u"FK_CAMPOSFORMULARIODISPONIVEIS")->IsNull());
+    f.TBarDCamposFormularioSelecionados->BotaoCancela->Click();
+    f.ToolBar->BotaoCancela->Click();
+}

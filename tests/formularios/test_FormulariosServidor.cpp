@@ -1,0 +1,251 @@
+// ServerCorvaneEmpresarial beside ServerLumetra, both served in-process on a throw-away database
+// (the company scenario): a payment order made here printed on a text layout through the engine,
+// a layout copied to another company, and the changes of layouts kept for general supervisors.
+#include "CenarioEmpresas.h"
+#include "casos/ServerTestSupport.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibRespostaDialogo.h"
+#include "platform/core/Exceptions.h"
+#include "platform/dataset/Field.h"
+#include "platform/remote/RemoteDataProvider.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
+#include "reports/FuncoesImpressaoFormulario.h"
+#include "server/corvane/ModulosCorvaneEmpresarial.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace cenario;
+
+namespace {
+
+int GetClassObjectCorvane(const char* classId, IClassFactory** f) {
+    return ServidorCorvaneEmpresarial().GetClassObject(classId, f);
+}
+
+class FormulariosServidorTest : public ::testing::Test {
+protected:
+    TCenarioEmpresas c_;
+
+    void SetUp() override {
+        c_.Servidor().AcrescentaServidor(ServidorCorvaneEmpresarial(), u"libServerCorvaneEmpresarial.so"_s,
+                                         &GetClassObjectCorvane);
+        for (const char* sql : {
+                 "insert into BANCOS (PK, CODIGOBANCO, NOMEREDUZIDO, DESCRICAO) values (900, 999, 'TESTE', "
+                 "'BANCO TESTE')",
+                 "insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) values (900, "
+                 "77, "
+                 "'D''Ávila Comércio', 1, 'N', 'S')",
+                 "insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, ENDERECO, CIDADE) values (900, 900, 'RUA "
+                 "A', "
+                 "'SAO PAULO')",
+                 "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
+                 "DOCUMENTO, DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (900, 1, 'P', "
+                 "'2026-12-01', 900, "
+                 "'NF 123', 'COMPRA', 0, 0)",
+                 "insert into ORDEMPAGAMENTO (PK, FK_TITULOPAGARRECEBER, FK_BANCOS, FK_EMPRESAS, CODIGO, "
+                 "DATA, "
+                 "FAVORECIDO) values (900, 900, 900, 1, 15, '2026-12-14', 'D''Ávila Comércio')",
+                 // a text layout of the payment order, company 1
+                 "insert into CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, FK_FINALIDADEFORMULARIO, "
+                 "FK_CONFIGURACAOFORMULARIOS, CODIGO, DESCRICAO, GRAFICO, TAMANHOFORMULARIO, "
+                 "LINHASPORPOLEGADA, "
+                 "LOOPVARIAVEL, EJECTNOFINAL, NUMERODEVIAS, LINHAFOLHA, COLUNAFOLHA) values (1, 1, 14, 0, 1, "
+                 "'ORDEM TEXTO', 'N', 6, 6, 'N', 'N', 1, 5, 40)",
+                 "insert into LOOPFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_TIPOLOOP, LINHAINICIAL, "
+                 "LINHAFINAL) "
+                 "values (1, 1, 1, 0, 0)",
+                 "insert into FILTROSLOOPFORMULARIOS (PK, FK_LOOPFORMULARIOS, FK_TABELASDISPONIVEIS, FILTRO) "
+                 "values "
+                 "(1, 1, 1303, 'CIDADE <> \"\"')",
+             })
+            c_.Executa(QString::fromUtf8(sql));
+        struct Campo {
+            int pk, disponivel;
+            int linha, coluna;
+            const char* extra;
+        };
+        const Campo campos[] = {
+            {1, 1, 1, 0, "INTEIROS = 6, DECIMAIS = 0, ZEROSAESQUERDA = 'S'"},
+            {3, 3, 2, 0, "TAMANHO = 0"},
+            {4, 12, 3, 0, "TAMANHO = 0"},
+            {5, 7, 3, 30, "TAMANHO = 0"},
+            {6, 24, 4, 0, "TAMANHO = 0"},
+            {7, 18, 4, 20, "TAMANHO = 0"},
+            {8, 2, 1, 20, "ANO4DIGITOS = 'S'"},
+        };
+        for (const Campo& f : campos) {
+            c_.Executa(u"insert into CAMPOSFORMULARIOSELECIONADOS (PK, FK_LOOPFORMULARIOS, "
+                       "FK_CAMPOSFORMULARIODISPONIVEIS, LINHA, COLUNA, OCORRENCIA, FK_AREALOOPIMPRIMIR, "
+                       "FK_FORMATOIMPRESSAOCAMPO, SEPARADORMILHAR) values (%1, 1, %2, %3, %4, 1, 1, 1, 'N')"_s
+                           .arg(f.pk)
+                           .arg(f.disponivel)
+                           .arg(f.linha)
+                           .arg(f.coluna));
+            c_.Executa(u"update CAMPOSFORMULARIOSELECIONADOS set %1 where PK = %2"_s
+                           .arg(QString::fromLatin1(f.extra))
+                           .arg(f.pk));
+        }
+        // keys drawn from now on stay clear of the rows above
+        for (const char* g :
+             {"G_CONFIGURACAOFORMULARIOS", "G_LOOPFORMULARIOS", "G_CAMPOSFORMULARIOSELECIONADOS",
+              "G_FILTROSLOOPFORMULARIOS", "G_IMAGENSFORMULARIOS"})
+            c_.Executa(u"alter sequence %1 restart with 1000"_s.arg(QString::fromLatin1(g)));
+        c_.Executa(
+            u"insert into CAMPOSFORMULARIOSELECIONADOS (PK, FK_LOOPFORMULARIOS, LINHA, COLUNA, TEXTOFIXO, "
+            "OCORRENCIA, FK_AREALOOPIMPRIMIR, FK_FORMATOIMPRESSAOCAMPO) values (2, 1, 1, 10, 'ORDEM:', 1, 1, 1)"_s);
+    }
+
+    std::unique_ptr<TCvSocketConnection> ConexaoLoja(const QString& usuario, const QString& senha) {
+        auto c = c_.Servidor().Conexao();
+        c->ServerName = QString::fromUtf16(kProgIdRaizCorvane);
+        c->ServerGUID = QString::fromUtf16(kClassIdRaizCorvane);
+        c->Login(usuario, senha);
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(FormulariosServidorTest, OrdemDePagamentoImpressaEmLayoutTexto) {
+    auto finan = c_.Servidor().Conexao();
+    finan->Login(QString::fromUtf16(kMaria), QString::fromUtf16(kSenhaMaria));
+    TCvSharedConnection lib;
+    lib.ParentConnection = finan.get();
+    lib.ChildName = u"DMLib"_s;
+    auto loja = ConexaoLoja(QString::fromUtf16(kMaria), QString::fromUtf16(kSenhaMaria));
+
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"ordem.txt"_s);
+    CvPrinter()->DefineCamada(std::make_unique<TCapturaRaw>());
+    for (QString* c : {&CvPrinter()->CodigoInicializa, &CvPrinter()->CodigoLigaCompactado,
+                       &CvPrinter()->CodigoDesligaCompactado, &CvPrinter()->CodigoSeisLinhas,
+                       &CvPrinter()->CodigoOitoLinhas, &CvPrinter()->CodigoLigaExpandido,
+                       &CvPrinter()->CodigoDesligaExpandido, &CvPrinter()->CodigoLigaNegrito,
+                       &CvPrinter()->CodigoDesligaNegrito})
+        c->clear();
+    const auto dialogo = TCvRelatorio::DialogoConfiguracao;
+    TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao& c) {
+        c.SaidaImpressora = false;
+        c.SaidaArquivo = true;
+        c.Visualizar = false;
+        c.Driver = 0;
+        c.Copias = 1;
+        return true;
+    };
+    CriaDMImpressaoFormularios = [&](QObject* o) {
+        auto dm =
+            std::make_unique<TDMImpressaoFormularios>(o, CriaFonteFormulariosServidor(loja.get(), &lib));
+        dm->RelFormularios->PerguntaNomeArquivo = false;
+        dm->RelFormularios->NomeArquivo = arquivo;
+        return dm;
+    };
+    ImprimeFormularios(nullptr, u"Ordem de Pagamento"_s, {u"900"_s}, 1, 1, false, false, true, {}, false,
+                       false);
+    CriaDMImpressaoFormularios = nullptr;
+    TCvRelatorio::DialogoConfiguracao = dialogo;
+
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // The raw text route prints without accents.
+    const QByteArray esperado = "\r\n"
+                                "000015    ORDEM:    14/12/2026\r\n"
+                                "D'Avila Comercio\r\n"
+                                "D'Avila Comercio              NF 123\r\n"
+                                "BANCO TESTE         SAO PAULO\r\n"
+                                "\r\n"
+                                "\r\n";
+    EXPECT_EQ(f.readAll(), esperado);
+}
+
+TEST_F(FormulariosServidorTest, CopiaParaOutraEmpresaComNovasChavesEForaDoEscopoRecusada) {
+    auto loja = ConexaoLoja(QString::fromUtf16(kMaria), QString::fromUtf16(kSenhaMaria));
+    TCvSharedConnection modulo;
+    modulo.ParentConnection = loja.get();
+    modulo.ChildName = u"DMCadConfiguracaoFormularios"_s;
+    TRemoteDataProvider prov(&modulo, u"dspCopiaConfigFormularios"_s);
+    TClientDataSet ds;
+    TCenarioEmpresas::Abre(prov, ds, {{u"IPKCONFIGFORMULARIO", 1}, {u"IPKEMPRESADESTINO", kFilial}});
+    const int nova = ds.FieldByName(u"iResult")->AsInteger();
+    EXPECT_GT(nova, 1);
+    EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where PK = %1 and FK_EMPRESAS = 2 and "
+                       "CODIGO = 1 and DESCRICAO = 'ORDEM TEXTO'"_s.arg(nova)),
+              1);
+    EXPECT_EQ(
+        c_.Conta(u"select count(*) from CAMPOSFORMULARIOSELECIONADOS CS join LOOPFORMULARIOS L on L.PK = "
+                 "CS.FK_LOOPFORMULARIOS where L.FK_CONFIGURACAOFORMULARIOS = %1"_s.arg(nova)),
+        8);
+    EXPECT_EQ(c_.Conta(u"select count(*) from FILTROSLOOPFORMULARIOS F join LOOPFORMULARIOS L on L.PK = "
+                       "F.FK_LOOPFORMULARIOS where L.FK_CONFIGURACAOFORMULARIOS = %1"_s.arg(nova)),
+              1);
+    try {
+        TCenarioEmpresas::Abre(prov, ds, {{u"IPKCONFIGFORMULARIO", 1}, {u"IPKEMPRESADESTINO", kAvulsa}});
+        ADD_FAILURE() << "copiado para empresa fora do escopo";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf16(kMariaSemDireito));
+    }
+    EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where FK_EMPRESAS = 3"_s), 0);
+}
+
+TEST_F(FormulariosServidorTest, SoSupervisorGeralAlteraLayoutNoServidor) {
+    struct Caso {
+        const char16_t* usuario;
+        const char16_t* senha;
+        bool aceito;
+    };
+    const Caso casos[] = {{kMaria, kSenhaMaria, false}, {kChefe, kSenhaChefe, true}};
+    for (const Caso& k : casos) {
+        auto loja = ConexaoLoja(QString::fromUtf16(k.usuario), QString::fromUtf16(k.senha));
+        TCvSharedConnection modulo;
+        modulo.ParentConnection = loja.get();
+        modulo.ChildName = u"DMCadConfiguracaoFormularios"_s;
+        TRemoteDataProvider prov(&modulo, u"dspCadConfiguracaoFormularios"_s);
+        TClientDataSet ds;
+        TCenarioEmpresas::Abre(prov, ds,
+                               {{u"TipoSelect", 3},
+                                {u"PK", 1},
+                                {u"FK_EMPRESAS", kMatriz},
+                                {u"FK_FINALIDADEFORMULARIO", 14},
+                                {u"FormularioGrafico", u"N"_s}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        ds.Edit();
+        ds.FieldByName(u"DESCRICAO")->SetAsString(QString::fromUtf16(k.usuario));
+        ds.Post();
+        try {
+            const TApplyResult r = prov.ApplyUpdates(ds.Delta(), 0);
+            EXPECT_TRUE(k.aceito);
+            EXPECT_EQ(r.ErrorCount, 0);
+        } catch (const ERemoteError& e) {
+            EXPECT_FALSE(k.aceito);
+            EXPECT_EQ(e.Message(), u"Apenas Usuários Supervisores podem executar esta operação"_s);
+        }
+        EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where DESCRICAO = '%1'"_s.arg(
+                      QString::fromUtf16(k.usuario))),
+                  k.aceito ? 1 : 0);
+    }
+}
+
+TEST_F(FormulariosServidorTest, TabelasDaOrdemDePagamentoEOrdensDaFaixa) {
+    auto loja = ConexaoLoja(QString::fromUtf16(kMaria), QString::fromUtf16(kSenhaMaria));
+    TCvSharedConnection modulo;
+    modulo.ParentConnection = loja.get();
+    modulo.ChildName = u"DMImpressaoFormularios"_s;
+    TRemoteDataProvider tabelas(&modulo, u"dspTabelasDisponiveis"_s);
+    TClientDataSet ds;
+    TCenarioEmpresas::Abre(tabelas, ds, {{u"FK_FINALIDADEFORMULARIO", 14}});
+    QList<int> pks;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        pks << ds.FieldByName(u"PK")->AsInteger();
+    EXPECT_EQ(pks, (QList<int>{1300, 1301, 1302, 1303, 1304, 1305}));
+    TRemoteDataProvider ordens(&modulo, u"dspOrdemPagtoSelecionadas"_s);
+    TCenarioEmpresas::Abre(ordens, ds,
+                           {{u"FK_EMPRESAS", kMatriz}, {u"CODIGOINICIAL", 10}, {u"CODIGOFINAL", 20}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName(u"PK")->AsInteger(), 900);
+    TCenarioEmpresas::Abre(ordens, ds,
+                           {{u"FK_EMPRESAS", kMatriz}, {u"CODIGOINICIAL", 16}, {u"CODIGOFINAL", 20}});
+    EXPECT_EQ(ds.RecordCount(), 0);
+}

@@ -452,6 +452,8 @@ void TClientDataSet::RebuildView(bool keepPosition) {
 }
 
 int TClientDataSet::FindViewPos(int32_t row) const {
+    // a row just appended is the last one: found without walking the view
+    if (!view_.empty() && view_.back() == row) return int(view_.size()) - 1;
     auto it = std::find(view_.begin(), view_.end(), row);
     return it == view_.end() ? -1 : int(it - view_.begin());
 }
@@ -459,7 +461,12 @@ int TClientDataSet::FindViewPos(int32_t row) const {
 void TClientDataSet::InsertIntoView(int32_t row) {
     if (!Accepts(row)) return;
     if (indexFields_.empty()) {
-        // Natural order: place it after the nearest earlier row of the natural list that is shown.
+        // Natural order: the view is a part of the natural list in its order, so the natural list's
+        // last row goes last; any other after the nearest earlier row of the natural list shown.
+        if (store_->Natural.back() == row) {
+            view_.push_back(row);
+            return;
+        }
         auto nat = std::find(store_->Natural.begin(), store_->Natural.end(), row);
         size_t pos = 0;
         for (auto it = nat; it != store_->Natural.begin();) {

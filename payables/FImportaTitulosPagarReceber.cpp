@@ -10,6 +10,7 @@
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
+#include "payables/FeriadosServidor.h"
 #include "payables/ImportacaoTitulos.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
@@ -33,21 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The company's holidays a year at a time, asked of the database day by day (weekends are never
-// business days here, so only weekdays are asked).
-class TFeriadosEmpresa : public TFornecedorFeriados {
-public:
-    std::vector<TDateTime> FeriadosDoAno(uint8_t TipoFeriado, int PkReferencia, int Ano) override {
-        std::vector<TDateTime> feriados;
-        if (TipoFeriado != 0) return feriados;
-        for (TDateTime d = EncodeDate(Ano, 1, 1), fim = EncodeDate(Ano, 12, 31); d <= fim; d += 1) {
-            const int dia = DayOfWeek(d);
-            if (dia != 1 && dia != 7 && EhFeriadoEmpresa(PkReferencia, d)) feriados.push_back(d);
-        }
-        return feriados;
-    }
-};
 
 void DefineParametro(TCvClientDataSet& ds, TFieldType tipo, const QString& nome, const QVariant& valor) {
     TParam* p = ds.Params().FindParam(nome);
@@ -140,7 +126,7 @@ private:
         return itens;
     }
     TCvClientDataSet &cliente_, &contas_, &historico_, &bancos_, &tipos_;
-    TFeriadosEmpresa feriados_;
+    TFeriadosServidor feriados_;
     TCalendario calendario_;
 };
 

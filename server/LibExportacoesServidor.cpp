@@ -1,0 +1,28 @@
+#include "server/LibExportacoesServidor.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/remote/RemoteDataModule.h"
+#include <QDebug>
+#include <dlfcn.h>
+
+QString CaminhoDaBiblioteca(const void* simbolo) {
+    Dl_info info{};
+    if (dladdr(simbolo, &info) && info.dli_fname) return QString::fromLocal8Bit(info.dli_fname);
+    return {};
+}
+
+int RegistraServidor(const TComServer& servidor, const QString& arquivo, bool registrar,
+                     const void* simbolo) noexcept {
+    try {
+        if (registrar)
+            servidor.Register(arquivo, CaminhoDaBiblioteca(simbolo));
+        else
+            servidor.Unregister(arquivo);
+        return 0;
+    } catch (const Exception& e) {
+        qWarning().noquote() << e.Message();
+    } catch (const std::exception& e) {
+        qWarning() << e.what();
+    }
+    return -1;
+}

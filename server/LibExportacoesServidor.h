@@ -1,0 +1,15 @@
+#pragma once
+// What the registration entry points of a server library share: the library's own file and the
+// writing (or removal) of its classes in a host's registry file.
+#include <QString>
+
+class TComServer;
+
+// The file of the library that holds `simbolo` (the address of one of its own functions); empty
+// when it cannot be told.
+QString CaminhoDaBiblioteca(const void* simbolo);
+
+// Registers (`registrar`) or unregisters the classes of `servidor` in the registry file `arquivo`,
+// naming as their library the one that holds `simbolo`. 0 on success; -1, with a warning, on failure.
+int RegistraServidor(const TComServer& servidor, const QString& arquivo, bool registrar,
+                     const void* simbolo) noexcept;

@@ -1,18 +1,12 @@
 #include "server/LibSqlBancario.h"
 
 #include "platform/firebird/Query.h"
+#include "server/LibSqlTitulos.h"
 #include "server/urDmAbstractLumetra.h"
 
 using namespace Qt::StringLiterals;
 
 namespace bancario {
-
-QString Colunas(const QString& alias, const QStringList& colunas) {
-    QStringList l;
-    for (const QString& c : colunas)
-        l.append(alias + QLatin1Char('.') + c);
-    return l.join(u", "_s);
-}
 
 void Atualiza(TrDmAbstractLumetra& m, TCvQuery* q, const QString& tabela, const QStringList& insere,
               const QStringList& altera, const QString& exclui, const QStringList& le) {
@@ -56,7 +50,7 @@ void ApropriacoesDoMovimento(TrDmAbstractLumetra& m, TCvTransaction* t, TCvQuery
         TCvQuery* q = m.NovaQuery(l.query, t,
                                   u"select %1,\n  %2\nfrom %3 A\n%4\n"
                                   "where A.FK_MOVTOCONTACORRENTE = :PK\norder by A.PK"_s.arg(
-                                      Colunas(u"A"_s, colunas), l.colunasItem, l.tabela, l.juncao));
+                                      ColunasCom(u"A"_s, colunas), l.colunasItem, l.tabela, l.juncao));
         m.AtualizaTabela(q, l.tabela, colunas);
         m.LigaDetalhe(q, mestre, u"FK_MOVTOCONTACORRENTE"_s);
     }

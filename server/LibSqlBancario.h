@@ -23,7 +23,4 @@ QString ExcluiMovimento(const QString& modo);
 // classification, cost centre and area, each with its target's code and description.
 void ApropriacoesDoMovimento(TrDmAbstractLumetra& m, TCvTransaction* t, TCvQuery* mestre);
 
-// "A.C1, A.C2, ..."
-QString Colunas(const QString& alias, const QStringList& colunas);
-
 } // namespace bancario

@@ -9,6 +9,7 @@
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibCadastrosComum.h"
+#include "server/LibSqlTitulos.h"
 #include "server/ProviderPacket.h"
 #include "server/RegistroModulos.h"
 #include "server/urDmCadastrosEntidades.h"
@@ -77,10 +78,7 @@ const QString kErros = u"PK FK_CONFIGURACAORETORNOCNAB COLUNA"_s;
 
 // The table's columns on the alias, separated by commas.
 QString Lista(const QString& colunas, const QString& alias) {
-    QStringList l;
-    for (const QString& c : Nomes(colunas))
-        l << alias + u'.' + c;
-    return l.join(u", "_s);
+    return ColunasCom(alias, Nomes(colunas));
 }
 
 // Runs the duplication of a cheque model: the client's execute names the model, the procedure

@@ -5,10 +5,10 @@
 #include "server/CLibDataSetProvider.h"
 #include "server/LibCadastrosComum.h"
 #include "server/LibSqlBancario.h"
+#include "server/LibSqlTitulos.h"
 #include "server/urDmCadastrosEntidades.h"
 
 using namespace Qt::StringLiterals;
-using bancario::Colunas;
 using cadastros::LimiteData;
 
 namespace {
@@ -35,7 +35,7 @@ TrDMCadControleCartao::TrDMCadControleCartao() {
         "left join ADMCARTAOCREDITO A on A.PK = V.FK_ADMCARTAOCREDITO\n"
         "where %2\n"
         "  and V.FK_EMPRESAS = :FK_EMPRESAS\n"
-        "order by V.CODIGO, V.PK"_s.arg(Colunas(u"V"_s, colunas),
+        "order by V.CODIGO, V.PK"_s.arg(ColunasCom(u"V"_s, colunas),
                                          CondicaoTipoSelect(u"V"_s, u"CONTROLECARTAO"_s, u"CODIGO"_s,
                                                             u"X.FK_EMPRESAS = :FK_EMPRESAS"_s)));
     bancario::Atualiza(*this, q, u"CONTROLECARTAO"_s, colunas, colunas, {},
@@ -46,7 +46,7 @@ TrDMCadControleCartao::TrDMCadControleCartao() {
     TCvQuery* p = NovaQuery(u"QParcelasControleCartao"_s, t,
                             u"select %1, P.VALOREMABERTO from PARCELASCONTROLECARTAO P\n"
                             "where P.FK_CONTROLECARTAO = :PK order by P.NUMEROPARCELA, P.PK"_s.arg(
-                                Colunas(u"P"_s, parcelas)));
+                                ColunasCom(u"P"_s, parcelas)));
     bancario::Atualiza(*this, p, u"PARCELASCONTROLECARTAO"_s, parcelas, parcelas, {},
                        parcelas + QStringList{u"VALOREMABERTO"_s});
     LigaDetalhe(p, q, u"FK_CONTROLECARTAO"_s);
@@ -83,14 +83,15 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
                                    u"FK_CONTACORRENTE"_s, u"DESCRICAOHISTORICO"_s, u"DOCUMENTO"_s,
                                    u"DEBITOCREDITO"_s, u"DATAEMISSAO"_s, u"VALOR"_s,
                                    u"DATACOMPENSACAO"_s, u"VINCULADO"_s, u"LANCAMENTO"_s};
-    TCvQuery* m = NovaQuery(u"QMovtoContaCorrente"_s, t,
-                            u"select %1 from MOVTOCONTACORRENTE M where 1 <> 1"_s.arg(Colunas(u"M"_s, movimento)));
+    TCvQuery* m =
+        NovaQuery(u"QMovtoContaCorrente"_s, t,
+                  u"select %1 from MOVTOCONTACORRENTE M where 1 <> 1"_s.arg(ColunasCom(u"M"_s, movimento)));
     bancario::Atualiza(*this, m, u"MOVTOCONTACORRENTE"_s, movimento, movimento, bancario::ExcluiMovimento(u"C"_s));
     const QStringList recebimento = {u"PK"_s, u"FK_MOVTOCONTACORRENTE"_s, u"FK_PARCELASCONTROLECARTAO"_s,
                                      u"VALORRECEBIDO"_s};
     TCvQuery* r = NovaQuery(u"QRecebimentoParcControleCartao"_s, t,
                             u"select %1 from RECEBIMENTOPARCCONTROLECARTAO R where R.FK_MOVTOCONTACORRENTE = :PK\n"
-                            "order by R.PK"_s.arg(Colunas(u"R"_s, recebimento)));
+                            "order by R.PK"_s.arg(ColunasCom(u"R"_s, recebimento)));
     AtualizaTabela(r, u"RECEBIMENTOPARCCONTROLECARTAO"_s, recebimento);
     LigaDetalhe(r, m, u"FK_MOVTOCONTACORRENTE"_s);
     auto& pagamento = NovoProvider(u"dspCadMovtoContaCorrente"_s, m);

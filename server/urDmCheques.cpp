@@ -6,10 +6,10 @@
 #include "server/LibCadastrosComum.h"
 #include "server/LibProvidersSessao.h"
 #include "server/LibSqlBancario.h"
+#include "server/LibSqlTitulos.h"
 #include "server/urDmCadastrosEntidades.h"
 
 using namespace Qt::StringLiterals;
-using bancario::Colunas;
 using cadastros::LimiteData;
 
 namespace {
@@ -86,7 +86,7 @@ TRDmCadCheques::TRDmCadCheques() {
         "left join BANCOS B on B.PK = A.FK_BANCOS\n"
         "where %2\n"
         "  and C.FK_EMPRESAS = :FK_EMPRESAS\n"
-        "order by C.NUMEROCHEQUE, C.PK"_s.arg(Colunas(u"C"_s, ColunasCopiaCheque()),
+        "order by C.NUMEROCHEQUE, C.PK"_s.arg(ColunasCom(u"C"_s, ColunasCopiaCheque()),
                                                CondicaoTipoSelect(u"C"_s, u"COPIACHEQUE"_s, u"NUMEROCHEQUE"_s,
                                                                   u"X.FK_EMPRESAS = :FK_EMPRESAS"_s)));
     AtualizaTabela(q, u"COPIACHEQUE"_s, ColunasCopiaCheque());
@@ -114,7 +114,7 @@ TrDMCadControleCheque::TrDMCadControleCheque() {
         "left join ENTIDADES E on E.PK = C.FK_ENTIDADES\n"
         "where %2\n"
         "  and C.FK_EMPRESAS = :FK_EMPRESAS\n"
-        "order by C.LANCAMENTO, C.PK"_s.arg(Colunas(u"C"_s, colunas),
+        "order by C.LANCAMENTO, C.PK"_s.arg(ColunasCom(u"C"_s, colunas),
                                              CondicaoTipoSelect(u"C"_s, u"CONTROLECHEQUE"_s, u"LANCAMENTO"_s,
                                                                 u"X.FK_EMPRESAS = :FK_EMPRESAS"_s)));
     AtualizaTabela(q, u"CONTROLECHEQUE"_s, colunas);
@@ -128,7 +128,7 @@ TrDMCadControleCheque::TrDMCadControleCheque() {
         "left join AGENCIAS A on A.PK = CC.FK_AGENCIAS\n"
         "left join BANCOS B on B.PK = A.FK_BANCOS\n"
         "where H.FK_CONTROLECHEQUE = :PK\n"
-        "order by H.DATAOCORRENCIA, H.PK"_s.arg(Colunas(u"H"_s, ColunasHistoricoCheque())));
+        "order by H.DATAOCORRENCIA, H.PK"_s.arg(ColunasCom(u"H"_s, ColunasHistoricoCheque())));
     AtualizaTabela(h, u"HISTORICOCHEQUE"_s, ColunasHistoricoCheque());
     LigaDetalhe(h, q, u"FK_CONTROLECHEQUE"_s);
     auto& cheques = NovoProvider(u"dspCadControleCheques"_s, q);
@@ -139,7 +139,7 @@ TrDMCadControleCheque::TrDMCadControleCheque() {
                             "from HISTORICOCHEQUE H\n"
                             "left join STATUSCHEQUE S on S.PK = H.FK_STATUSCHEQUE\n"
                             "where H.FK_CONTROLECHEQUE = :iPkControleCheque\n"
-                            "order by H.DATAOCORRENCIA, H.PK"_s.arg(Colunas(u"H"_s, ColunasHistoricoCheque())));
+                            "order by H.DATAOCORRENCIA, H.PK"_s.arg(ColunasCom(u"H"_s, ColunasHistoricoCheque())));
     AtualizaTabela(m, u"HISTORICOCHEQUE"_s, ColunasHistoricoCheque());
     auto& manutencao = NovoProvider(u"dspManutencaoHistoricoCheques"_s, m);
     ContasDaEmpresa(manutencao);
@@ -173,7 +173,7 @@ TrDMOperacoesCheques::TrDMOperacoesCheques() {
     // The occurrences each operation adds; their keys and bank movements are the database's.
     TCvQuery* h = NovaQuery(u"QHistorico"_s, t,
                             u"select %1 from HISTORICOCHEQUE H where 1 <> 1"_s.arg(
-                                Colunas(u"H"_s, ColunasHistoricoCheque())));
+                                ColunasCom(u"H"_s, ColunasHistoricoCheque())));
     AtualizaTabela(h, u"HISTORICOCHEQUE"_s, ColunasHistoricoCheque());
     ContasDaEmpresa(NovoProvider(u"dspHistorico"_s, h));
 }
@@ -215,7 +215,7 @@ TrDMEmissaoCheques::TrDMEmissaoCheques() {
                                u"DATABAIXA"_s,   u"OBSERVACAO"_s,   u"DESCRICAOHISTORICO"_s,
                                u"PAGARRECEBER"_s, u"VALORPAGOBAIXA"_s, u"SUPRIMEINSERTMVTOBANCO"_s};
     TCvQuery* b = NovaQuery(u"QBaixaTitulosPagar"_s, t,
-                            u"select %1 from BAIXAPAGARRECEBER B where 1 = 0"_s.arg(Colunas(u"B"_s, baixa)));
+                            u"select %1 from BAIXAPAGARRECEBER B where 1 = 0"_s.arg(ColunasCom(u"B"_s, baixa)));
     AtualizaTabela(b, u"BAIXAPAGARRECEBER"_s, baixa);
     const QStringList pagas = {u"PK"_s,          u"FK_PARCELAPAGARRECEBER"_s, u"FK_BAIXAPAGARRECEBER"_s,
                                u"FK_ENTIDADES"_s, u"PERCENTUALJUROS"_s, u"VALORJUROS"_s,
@@ -224,7 +224,7 @@ TrDMEmissaoCheques::TrDMEmissaoCheques() {
                                u"VALORPARCELAPAGO"_s, u"VALORBAIXA"_s, u"BAIXATOTAL"_s};
     TCvQuery* pp = NovaQuery(u"QParcelasPagas"_s, t,
                              u"select %1 from PARCELASPAGASBAIXA PB where PB.FK_BAIXAPAGARRECEBER = :PK"_s.arg(
-                                 Colunas(u"PB"_s, pagas)));
+                                 ColunasCom(u"PB"_s, pagas)));
     AtualizaTabela(pp, u"PARCELASPAGASBAIXA"_s, pagas);
     LigaDetalhe(pp, b, u"FK_BAIXAPAGARRECEBER"_s);
     auto& pb = NovoProvider(u"dspEmissaoChequesBaixa"_s, b);
@@ -237,7 +237,7 @@ TrDMEmissaoCheques::TrDMEmissaoCheques() {
 
     TCvQuery* c = NovaQuery(u"QCopiaCheque"_s, t,
                             u"select %1 from COPIACHEQUE C where C.PK = :PK"_s.arg(
-                                Colunas(u"C"_s, ColunasCopiaCheque())));
+                                ColunasCom(u"C"_s, ColunasCopiaCheque())));
     AtualizaTabela(c, u"COPIACHEQUE"_s, ColunasCopiaCheque());
     ContasDaEmpresa(NovoProvider(u"dspEmissaoChequesCopia"_s, c));
 
@@ -257,7 +257,7 @@ TrDMEmissaoCheques::TrDMEmissaoCheques() {
                                    u"DEBITOCREDITO"_s, u"DATAEMISSAO"_s, u"VALOR"_s,
                                    u"DATACOMPENSACAO"_s, u"VINCULADO"_s};
     TCvQuery* mv = NovaQuery(u"QMovtoContaCorrente"_s, t,
-                             u"select %1 from MOVTOCONTACORRENTE M where 1 <> 1"_s.arg(Colunas(u"M"_s, movimento)));
+                             u"select %1 from MOVTOCONTACORRENTE M where 1 <> 1"_s.arg(ColunasCom(u"M"_s, movimento)));
     NovoUpdateSql(mv,
                   u"insert into MOVTOCONTACORRENTE (%1)\n"
                   "select %2 from RDB$DATABASE\n"
@@ -286,7 +286,7 @@ TRDMEmissaoCopiaCheque::TRDMEmissaoCopiaCheque() {
                             "  and %2 and %3\n"
                             "  and C.NUMEROCHEQUE between :NumeroInicial and :NumeroFinal\n"
                             "order by C.NUMEROCHEQUE, C.PK"_s.arg(
-                                Colunas(u"C"_s, ColunasCopiaCheque()),
+                                ColunasCom(u"C"_s, ColunasCopiaCheque()),
                                 LimiteData(u"C.DATAEMISSAO"_s, u">="_s, u"DataInicial"_s),
                                 LimiteData(u"C.DATAEMISSAO"_s, u"<="_s, u"DataFinal"_s)),
                             false);

@@ -5,13 +5,13 @@
 #include "server/CLibDataSetProvider.h"
 #include "server/LibCadastrosComum.h"
 #include "server/LibSqlBancario.h"
+#include "server/LibSqlTitulos.h"
 #include "server/RegistroModulos.h"
 #include "server/urDmCadastrosEntidades.h"
 #include "server/urDmCartoes.h"
 #include "server/urDmCheques.h"
 
 using namespace Qt::StringLiterals;
-using bancario::Colunas;
 using cadastros::LimiteData;
 
 namespace {
@@ -81,7 +81,7 @@ TrDMCadMovtoContaCorrente::TrDMCadMovtoContaCorrente() {
         "left join CREDITOSENTIDADES CE on CE.PK = M.FK_CREDITOSENTIDADES\n"
         "where %2\n"
         "  and M.FK_EMPRESAS = :FK_EMPRESAS\n"
-        "order by M.LANCAMENTO, M.PK"_s.arg(Colunas(u"M"_s, ColunasMovimento()),
+        "order by M.LANCAMENTO, M.PK"_s.arg(ColunasCom(u"M"_s, ColunasMovimento()),
                                              CondicaoTipoSelect(u"M"_s, u"MOVTOCONTACORRENTE"_s, u"LANCAMENTO"_s,
                                                                 u"X.FK_EMPRESAS = :FK_EMPRESAS"_s)));
     bancario::Atualiza(*this, q, u"MOVTOCONTACORRENTE"_s, ColunasMovimento(), ColunasAlteraveis(),
@@ -100,7 +100,7 @@ TrDMCadMovtoContaCorrente::TrDMCadMovtoContaCorrente() {
                             "from MOVTOCONTACORRENTE M\n"
                             "where M.FK_EMPRESAS = :FK_EMPRESAS and M.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
                             "  and (M.VINCULADO = 'S' or M.DATACOMPENSACAO between :dInicial and :dFinal)\n"
-                            "order by M.DATAEMISSAO, M.PK"_s.arg(Colunas(u"M"_s, conciliacao)));
+                            "order by M.DATAEMISSAO, M.PK"_s.arg(ColunasCom(u"M"_s, conciliacao)));
     bancario::Atualiza(*this, c, u"MOVTOCONTACORRENTE"_s, {},
                        {u"DATACOMPENSACAO"_s, u"VINCULADO"_s, u"IDLCTOBANCO"_s}, bancario::ExcluiMovimento(u"N"_s),
                        conciliacao);
@@ -117,7 +117,7 @@ TrDMCadTransfContaCorrente::TrDMCadTransfContaCorrente() {
                             "left join CONTACORRENTE CC on CC.PK = M.FK_CONTACORRENTE\n"
                             "where M.FK_EMPRESAS = :FK_EMPRESAS and (:PK = 0 or M.PK = :PK)\n"
                             "  and exists (select 1 from MOVTOCONTACORRENTE D where D.FK_MOVTOCONTACORRENTE = M.PK)\n"
-                            "order by M.LANCAMENTO, M.PK"_s.arg(Colunas(u"M"_s, ColunasTransferencia())));
+                            "order by M.LANCAMENTO, M.PK"_s.arg(ColunasCom(u"M"_s, ColunasTransferencia())));
     AtualizaTabela(o, u"MOVTOCONTACORRENTE"_s, ColunasTransferencia());
     const QStringList destino = ColunasTransferencia() + QStringList{u"FK_MOVTOCONTACORRENTE"_s};
     TCvQuery* d = NovaQuery(u"QTransfContaDestino"_s, t,
@@ -125,7 +125,7 @@ TrDMCadTransfContaCorrente::TrDMCadTransfContaCorrente() {
                             "from MOVTOCONTACORRENTE M\n"
                             "left join CONTACORRENTE CC on CC.PK = M.FK_CONTACORRENTE\n"
                             "where M.FK_MOVTOCONTACORRENTE = :PK\n"
-                            "order by M.PK"_s.arg(Colunas(u"M"_s, destino)));
+                            "order by M.PK"_s.arg(ColunasCom(u"M"_s, destino)));
     AtualizaTabela(d, u"MOVTOCONTACORRENTE"_s, destino);
     LigaDetalhe(d, o, u"FK_MOVTOCONTACORRENTE"_s);
     NovoProvider(u"dspCadTransfContaOrigem"_s, o);
@@ -146,7 +146,7 @@ TrDMConciliacaoBancaria::TrDMConciliacaoBancaria() {
                             "  and M.VINCULADO = 'S' and M.FK_HISTORICOCHEQUE is null\n"
                             "  and %2 and %3\n"
                             "order by M.DATAEMISSAO, M.PK"_s.arg(
-                                Colunas(u"M"_s, colunas),
+                                ColunasCom(u"M"_s, colunas),
                                 LimiteData(u"M.DATAEMISSAO"_s, u">="_s, u"PeriodoInicial"_s),
                                 LimiteData(u"M.DATAEMISSAO"_s, u"<="_s, u"PeriodoFinal"_s)));
     bancario::Atualiza(*this, q, u"MOVTOCONTACORRENTE"_s, {}, {u"DATACOMPENSACAO"_s, u"VINCULADO"_s},

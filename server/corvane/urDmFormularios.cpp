@@ -4,6 +4,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibSqlTitulos.h"
 #include "server/ProviderPacket.h"
 
 using namespace Qt::StringLiterals;
@@ -94,16 +95,9 @@ const QStringList kImagens = {u"PK"_s,
                               u"COR"_s,
                               u"CORBORDA"_s};
 
-QString Colunas(const QString& alias, const QStringList& colunas) {
-    QStringList r;
-    for (const QString& c : colunas)
-        r << alias + u'.' + c;
-    return r.join(u", "_s);
-}
-
 // The fields of a layout with what the engine reads of their sources.
 QString SqlCampos() {
-    return u"select "_s + Colunas(u"CS"_s, kCampos) +
+    return u"select "_s + ColunasCom(u"CS"_s, kCampos) +
            u",\n"
            "  CD.FK_BASEUSUARIO, CD.NOMEEXTERNO, CD.FK_TIPOCAMPO, CD.NOMECAMPO,\n"
            "  coalesce(CD.FK_TABELASDISPONIVEIS, 0) as PKTABELA,\n"
@@ -120,7 +114,7 @@ QString SqlCampos() {
 
 // The fields as the designers edit them: the columns of the table and the source's joined names.
 QString SqlCamposCadastro() {
-    return u"select "_s + Colunas(u"CS"_s, kCampos) +
+    return u"select "_s + ColunasCom(u"CS"_s, kCampos) +
            u",\n"
            "  CD.FK_BASEUSUARIO, CD.NOMEEXTERNO, CD.FK_TIPOCAMPO,\n"
            "  CM.FK_FINALIDADECAMPOSMD, CM.DESCRICAO as NOMEEXTERNOMD, CM.FK_TIPOCAMPO as FK_TIPOCAMPOMD\n"
@@ -132,7 +126,7 @@ QString SqlCamposCadastro() {
 }
 
 QString SqlLoops() {
-    return u"select "_s + Colunas(u"L"_s, kLoop) +
+    return u"select "_s + ColunasCom(u"L"_s, kLoop) +
            u", TL.DESCRICAO as TIPOLOOP\n"
            "from LOOPFORMULARIOS L\n"
            "left join TIPOLOOP TL on TL.PK = L.FK_TIPOLOOP\n"
@@ -141,7 +135,7 @@ QString SqlLoops() {
 }
 
 QString SqlFiltros() {
-    return u"select "_s + Colunas(u"F"_s, kFiltros) +
+    return u"select "_s + ColunasCom(u"F"_s, kFiltros) +
            u", TD.CAMINHO\n"
            "from FILTROSLOOPFORMULARIOS F\n"
            "left join TABELASDISPONIVEIS TD on TD.PK = F.FK_TABELASDISPONIVEIS\n"
@@ -150,7 +144,7 @@ QString SqlFiltros() {
 }
 
 QString SqlImagens() {
-    return u"select "_s + Colunas(u"IM"_s, kImagens) +
+    return u"select "_s + ColunasCom(u"IM"_s, kImagens) +
            u",\n"
            "  I.DESCRICAO, I.IMAGEM, TI.DESCRICAO as DESCRICAOTIPOIMAGEM\n"
            "from IMAGENSFORMULARIOS IM\n"
@@ -215,7 +209,7 @@ TRDMImpressaoFormularios::TRDMImpressaoFormularios() {
     TCvTransaction* t = trImpressaoFormularios;
 
     QImpressaoFormularios = NovaQuery(u"QImpressaoFormularios"_s, t,
-                                      u"select "_s + Colunas(u"C"_s, kConfiguracao) +
+                                      u"select "_s + ColunasCom(u"C"_s, kConfiguracao) +
                                           u"\nfrom CONFIGURACAOFORMULARIOS C\nwhere C.PK = :PK"_s);
     QLoopFormularios = NovaQuery(u"QLoopFormularios"_s, t, SqlLoops());
     LigaDetalhe(QLoopFormularios, QImpressaoFormularios, u"FK_CONFIGURACAOFORMULARIOS"_s);
@@ -263,7 +257,7 @@ TRDMCadConfiguracaoFormularios::TRDMCadConfiguracaoFormularios() {
         "and coalesce(X.GRAFICO, 'N') = :FormularioGrafico"_s;
     QCadConfiguracaoFormularios = NovaQuery(
         u"QCadConfiguracaoFormularios"_s, t,
-        u"select "_s + Colunas(u"C"_s, kConfiguracao) + u"\nfrom CONFIGURACAOFORMULARIOS C\nwhere "_s +
+        u"select "_s + ColunasCom(u"C"_s, kConfiguracao) + u"\nfrom CONFIGURACAOFORMULARIOS C\nwhere "_s +
             escopo +
             u"\n  and ((:TipoSelect = 1 and C.CODIGO = (select min(X.CODIGO) from CONFIGURACAOFORMULARIOS X where "_s +
             escopoX +

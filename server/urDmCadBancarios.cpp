@@ -81,6 +81,17 @@ QString Lista(const QString& colunas, const QString& alias) {
     return ColunasCom(alias, Nomes(colunas));
 }
 
+// The accounting accounts of the master's row: a detail of `mestre` whose column `chave` holds its PK.
+TCvQuery* NovaContaContabil(TrDmAbstractLumetra& m, TCvTransaction* transacao, TCvQuery* mestre,
+                            const QString& chave) {
+    TCvQuery* q = m.NovaQuery(u"QContaContabil"_s, transacao,
+                              u"select %1\nfrom CONTACONTABILANALITICA CC\nwhere CC.%2 = :PK"_s.arg(
+                                  Lista(kContaContabil, u"CC"_s), chave));
+    m.AtualizaTabela(q, u"CONTACONTABILANALITICA"_s, Nomes(kContaContabil));
+    m.LigaDetalhe(q, mestre, chave);
+    return q;
+}
+
 // Runs the duplication of a cheque model: the client's execute names the model, the procedure
 // writes the copy in the module's own transaction, committed here.
 class TProviderDuplicaConfig : public TCvDataSetProvider {
@@ -142,12 +153,7 @@ TrDMCadContaCorrente::TrDMCadContaCorrente() {
                   "order by W.CODIGO"_s.arg(Lista(kCarteiras, u"W"_s)));
     AtualizaTabela(QCarteiras, u"CARTEIRASCONTACORRENTE"_s, Nomes(kCarteiras));
     LigaDetalhe(QCarteiras, QContaCorrente, u"FK_CONTACORRENTE"_s);
-    QContaContabil =
-        NovaQuery(u"QContaContabil"_s, TrContaCorrente,
-                  u"select %1\nfrom CONTACONTABILANALITICA CC\nwhere CC.FK_CONTACORRENTE = :PK"_s.arg(
-                      Lista(kContaContabil, u"CC"_s)));
-    AtualizaTabela(QContaContabil, u"CONTACONTABILANALITICA"_s, Nomes(kContaContabil));
-    LigaDetalhe(QContaContabil, QContaCorrente, u"FK_CONTACORRENTE"_s);
+    QContaContabil = NovaContaContabil(*this, TrContaCorrente, QContaCorrente, u"FK_CONTACORRENTE"_s);
     NovoProvider(u"dspCadContaCorrente"_s, QContaCorrente);
 }
 
@@ -200,12 +206,7 @@ TrDMCadAdmCartaoCredito::TrDMCadAdmCartaoCredito() {
                   "order by P.NUMEROPARCELAS"_s.arg(Lista(kParcelasAdm, u"P"_s)));
     AtualizaTabela(QParcelasAdmCartaoCredito, u"PARCELASADMCARTAOCREDITO"_s, Nomes(kParcelasAdm));
     LigaDetalhe(QParcelasAdmCartaoCredito, QAdmCartao, u"FK_ADMCARTAOCREDITO"_s);
-    QContaContabil =
-        NovaQuery(u"QContaContabil"_s, TrAdmCartao,
-                  u"select %1\nfrom CONTACONTABILANALITICA CC\nwhere CC.FK_ADMCARTAOCREDITO = :PK"_s.arg(
-                      Lista(kContaContabil, u"CC"_s)));
-    AtualizaTabela(QContaContabil, u"CONTACONTABILANALITICA"_s, Nomes(kContaContabil));
-    LigaDetalhe(QContaContabil, QAdmCartao, u"FK_ADMCARTAOCREDITO"_s);
+    QContaContabil = NovaContaContabil(*this, TrAdmCartao, QAdmCartao, u"FK_ADMCARTAOCREDITO"_s);
     NovoProvider(u"dspCadAdmCartao"_s, QAdmCartao);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
 #include "reports/FuncoesImpressaoFormulario.h"
+#include "reports/LibControlesLayout.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -55,11 +56,6 @@ namespace {
 const QString kFiltroTexto = u"Documento de Texto (TXT)|*.txt"_s;
 const QString kMsgSupervisor = u"Apenas Usuários Supervisores podem executar esta operação"_s;
 
-QString FiltroQt(const QString& Filtro) {
-    const QStringList p = Filtro.split(u'|');
-    return p.size() >= 2 ? p[0] + u" ("_s + p[1] + u")"_s : Filtro;
-}
-
 int Inteiro(const TClientDataSet& ds, const char16_t* Campo) {
     const TField* f = ds.FindField(QStringView(Campo));
     return f && !f->IsNull() ? f->AsInteger() : 0;
@@ -81,23 +77,6 @@ void Atribui(TClientDataSet& ds, const char16_t* Campo, const QVariant& Valor) {
 
 bool EmEdicao(const TClientDataSet& ds) {
     return ds.Active() && (ds.State() == dsEdit || ds.State() == dsInsert);
-}
-
-TCvDbLookupComboBox* Lookup(QWidget* Pai, const QString& Nome, const QString& Sql, const QString& Lista,
-                            const QString& Titulos, TDataSource* Fonte, const QString& Campo) {
-    auto* c = new TCvDbLookupComboBox(Pai);
-    c->setObjectName(Nome);
-    c->setMinimumWidth(110);
-    c->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
-    c->SetProviderName(NomeProviderGenerico);
-    c->SetSQL(Sql);
-    c->SetKeyField(u"PK"_s);
-    c->SetKeyFieldDisplay(u"CODIGO"_s);
-    c->ListField = Lista;
-    c->ListFieldDisplay = Titulos;
-    c->SetDataSource(Fonte);
-    c->SetDataField(Campo);
-    return c;
 }
 
 TCvGroupBoxDetalhe* Detalhe(QWidget* Pai, const QString& Nome, const QString& Titulo, TDataSource* Fonte,

@@ -12,6 +12,7 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CvInterpretador.h"
 #include "reports/CvPrinter.h"
+#include "reports/LibLeituraLinha.h"
 #include "reports/LibRaveFormGrafico.h"
 #include "reports/ModeloPagina.h"
 
@@ -44,24 +45,10 @@ QString Corte(const QString& Texto, int Inicial, int Final, int& Largura) {
     return Copy(Texto, Inicial, int64_t(Final) - Inicial + 1);
 }
 
-bool Sim(const TField* f) {
-    return f && f->AsString().trimmed().toUpper() == u"S"_s;
-}
-int Inteiro(const TClientDataSet& ds, const char16_t* nome) {
-    const TField* f = ds.FindField(QStringView(nome));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-double Numero(const TClientDataSet& ds, const char16_t* nome) {
-    const TField* f = ds.FindField(QStringView(nome));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
-}
-QString Texto(const TClientDataSet& ds, const char16_t* nome) {
-    const TField* f = ds.FindField(QStringView(nome));
-    return f ? f->AsString() : QString();
-}
-bool Flag(const TClientDataSet& ds, const char16_t* nome) {
-    return Sim(ds.FindField(QStringView(nome)));
-}
+using LeituraLinha::Flag;
+using LeituraLinha::Inteiro;
+using LeituraLinha::Real;
+using LeituraLinha::Texto;
 
 // The value of a column as a parameter of the tables below, with the type that quotes it.
 void ParametroColuna(const TField& f, QStringList& Parametros, QHash<QString, TTipoValorSql>& Tipos) {
@@ -235,19 +222,19 @@ public:
         L.FkConfiguracaoFormularios = Inteiro(cds, u"FK_CONFIGURACAOFORMULARIOS");
         L.Grafico = Flag(cds, u"GRAFICO");
         L.Retrato = Flag(cds, u"RETRATO");
-        L.MargemSuperior = Numero(cds, u"MARGEMSUPERIOR");
-        L.MargemEsquerda = Numero(cds, u"MARGEMESQUERDA");
-        L.TamanhoFormulario = Numero(cds, u"TAMANHOFORMULARIO");
+        L.MargemSuperior = Real(cds, u"MARGEMSUPERIOR");
+        L.MargemEsquerda = Real(cds, u"MARGEMESQUERDA");
+        L.TamanhoFormulario = Real(cds, u"TAMANHOFORMULARIO");
         L.LinhasPorPolegada = Inteiro(cds, u"LINHASPORPOLEGADA");
         L.LoopVariavel = Flag(cds, u"LOOPVARIAVEL");
         L.EjectNoFinal = Flag(cds, u"EJECTNOFINAL");
-        L.LinhaFolha = Numero(cds, u"LINHAFOLHA");
-        L.ColunaFolha = Numero(cds, u"COLUNAFOLHA");
+        L.LinhaFolha = Real(cds, u"LINHAFOLHA");
+        L.ColunaFolha = Real(cds, u"COLUNAFOLHA");
         L.FonteFolha = {Texto(cds, u"NOMEFONTEFOLHA"),      Texto(cds, u"CORFONTEFOLHA"),
                         Inteiro(cds, u"TAMANHOFONTEFOLHA"), Flag(cds, u"FONTENEGRITOFOLHA"),
                         Flag(cds, u"FONTEITALICOFOLHA"),    Flag(cds, u"FONTESUBLINHADOFOLHA")};
-        L.LinhaPortCat = Numero(cds, u"LINHAPORTCAT");
-        L.ColunaPortCat = Numero(cds, u"COLUNAPORTCAT");
+        L.LinhaPortCat = Real(cds, u"LINHAPORTCAT");
+        L.ColunaPortCat = Real(cds, u"COLUNAPORTCAT");
         L.FontePCat = {Texto(cds, u"NOMEFONTEPCAT"),      Texto(cds, u"CORFONTEPCAT"),
                        Inteiro(cds, u"TAMANHOFONTEPCAT"), Flag(cds, u"FONTENEGRITOPCAT"),
                        Flag(cds, u"FONTEITALICOPCAT"),    Flag(cds, u"FONTESUBLINHADOPCAT")};
@@ -266,11 +253,11 @@ public:
             a.Pk = Inteiro(loops, u"PK");
             a.FkTipoLoop = Inteiro(loops, u"FK_TIPOLOOP");
             a.TipoLoop = Texto(loops, u"TIPOLOOP").trimmed();
-            a.LinhaInicial = Numero(loops, u"LINHAINICIAL");
-            a.LinhaFinal = Numero(loops, u"LINHAFINAL");
-            a.QuantidadeLinhas = Numero(loops, u"QUANTIDADELINHAS");
-            a.DistanciaEntreLinhas = Numero(loops, u"DISTANCIAENTRELINHAS");
-            a.AlturaBanda = Numero(loops, u"ALTURABANDA");
+            a.LinhaInicial = Real(loops, u"LINHAINICIAL");
+            a.LinhaFinal = Real(loops, u"LINHAFINAL");
+            a.QuantidadeLinhas = Real(loops, u"QUANTIDADELINHAS");
+            a.DistanciaEntreLinhas = Real(loops, u"DISTANCIAENTRELINHAS");
+            a.AlturaBanda = Real(loops, u"ALTURABANDA");
             for (campos.First(); !campos.Eof(); campos.Next())
                 a.Campos.push_back(LeCampo(campos));
             for (filtros.First(); !filtros.Eof(); filtros.Next())
@@ -285,10 +272,10 @@ public:
             i.FkImagens = Inteiro(imagens, u"FK_IMAGENS");
             if (const TField* f = imagens.FindField(u"IMAGEM"); f && !f->IsNull()) i.Imagem = f->AsBytes();
             i.FkTipoImagem = Inteiro(imagens, u"FK_TIPOIMAGEM");
-            i.Topo = Numero(imagens, u"TOPO");
-            i.Esquerda = Numero(imagens, u"ESQUERDA");
-            i.Altura = Numero(imagens, u"ALTURA");
-            i.Largura = Numero(imagens, u"LARGURA");
+            i.Topo = Real(imagens, u"TOPO");
+            i.Esquerda = Real(imagens, u"ESQUERDA");
+            i.Altura = Real(imagens, u"ALTURA");
+            i.Largura = Real(imagens, u"LARGURA");
             i.EspessuraLinha = Inteiro(imagens, u"ESPESSURALINHA");
             i.Cor = Texto(imagens, u"COR").trimmed();
             i.CorBorda = Texto(imagens, u"CORBORDA").trimmed();
@@ -343,13 +330,13 @@ private:
     static TCampoFormulario LeCampo(const TClientDataSet& c) {
         TCampoFormulario f;
         f.Pk = Inteiro(c, u"PK");
-        f.Linha = Numero(c, u"LINHA");
-        f.Coluna = Numero(c, u"COLUNA");
+        f.Linha = Real(c, u"LINHA");
+        f.Coluna = Real(c, u"COLUNA");
         f.Tamanho = Inteiro(c, u"TAMANHO");
         f.PosicaoInicial = Inteiro(c, u"POSICAOINICIAL");
         f.PosicaoFinal = Inteiro(c, u"POSICAOFINAL");
-        f.Altura = Numero(c, u"ALTURA");
-        f.Comprimento = Numero(c, u"COMPRIMENTO");
+        f.Altura = Real(c, u"ALTURA");
+        f.Comprimento = Real(c, u"COMPRIMENTO");
         f.Rotacao = Inteiro(c, u"ROTACAO");
         f.Alinhamento = Texto(c, u"ALINHAMENTO").trimmed();
         f.PkTabela = Inteiro(c, u"PKTABELA");

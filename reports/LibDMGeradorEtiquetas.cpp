@@ -13,6 +13,7 @@
 #include "reports/CvInterpretador.h"
 #include "reports/CvPrinter.h"
 #include "reports/LibComandosEtiquetas.h"
+#include "reports/LibLeituraLinha.h"
 #include "reports/LibRaveEtiquetas.h"
 
 #include <QBuffer>
@@ -36,24 +37,10 @@ QString Corte(const QString& Texto, const TCampoEtiqueta& f) {
     return Texto;
 }
 
-bool Sim(const TField* f) {
-    return f && f->AsString().trimmed().toUpper() == u"S"_s;
-}
-int Inteiro(const TClientDataSet& ds, const char16_t* nome) {
-    const TField* f = ds.FindField(QStringView(nome));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-double Real(const TClientDataSet& ds, const char16_t* nome) {
-    const TField* f = ds.FindField(QStringView(nome));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
-}
-QString Texto(const TClientDataSet& ds, const char16_t* nome) {
-    const TField* f = ds.FindField(QStringView(nome));
-    return f ? f->AsString() : QString();
-}
-bool Flag(const TClientDataSet& ds, const char16_t* nome) {
-    return Sim(ds.FindField(QStringView(nome)));
-}
+using LeituraLinha::Flag;
+using LeituraLinha::Inteiro;
+using LeituraLinha::Real;
+using LeituraLinha::Texto;
 
 TCampoEtiqueta LeCampo(const TClientDataSet& c) {
     TCampoEtiqueta f;

@@ -12,6 +12,7 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CvInterpretador.h"
 #include "reports/CvPrinter.h"
+#include "reports/LibLeituraLinha.h"
 #include "reports/LibRaveForm.h"
 
 #include <QApplication>
@@ -40,20 +41,9 @@ QString Corte(const QString& Texto, const TCampoRelatorio& f) {
     return Texto;
 }
 
-bool Sim(const TField* f) {
-    return f && f->AsString().trimmed().toUpper() == u"S"_s;
-}
-int Inteiro(const TClientDataSet& ds, const char16_t* nome) {
-    const TField* f = ds.FindField(QStringView(nome));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-QString Texto(const TClientDataSet& ds, const char16_t* nome) {
-    const TField* f = ds.FindField(QStringView(nome));
-    return f ? f->AsString() : QString();
-}
-bool Flag(const TClientDataSet& ds, const char16_t* nome) {
-    return Sim(ds.FindField(QStringView(nome)));
-}
+using LeituraLinha::Flag;
+using LeituraLinha::Inteiro;
+using LeituraLinha::Texto;
 
 // The value of a formula counts as empty when it is an empty text or zero.
 bool ValorVazio(const QString& Valor) {

@@ -10,6 +10,7 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
+#include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesConfiguracao.h"
 #include "framework/LibFuncoesSistema.h"
@@ -126,6 +127,16 @@ void LigaExportaImporta(QPushButton* Exporta, QPushButton* Importa, TCvToolBar* 
             ::Mensagem(QString::fromUtf8(e.what()), 1, 2);
         }
     });
+}
+
+bool IntegraComContabilidade() {
+    if (!DMLumetra) return false;
+    try {
+        AtualizaConfigFinan();
+        return CampoConfigFinan(u"INTEGRACOMCONTABILIDADE"_s)->AsString() == u"S"_s;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 QString LeContaAnalitica(TClientDataSet& Contas, int Empresa, int Tipo) {

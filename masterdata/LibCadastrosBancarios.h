@@ -58,6 +58,10 @@ void LigaExportaImporta(QPushButton* Exporta, QPushButton* Importa, TCvToolBar* 
                         const std::function<void(const QString&)>& Exportar,
                         const std::function<void(const QString&)>& Importar);
 
+// Whether the company's configuration integrates the registers with accounting (false without the
+// data module or when the configuration cannot be read).
+bool IntegraComContabilidade();
+
 class TClientDataSet;
 class TCvEditChar;
 

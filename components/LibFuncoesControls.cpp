@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaProperty>
 #include <QStackedWidget>
@@ -326,6 +327,12 @@ void TeclaPesquisaDigitada(QString& Texto, int Tecla, const QString& Digitado,
     } else {
         Texto.clear();
     }
+}
+
+bool EhTeclaAbreLista(const QObject* Objeto, const QEvent* Evento, const QObject* Controle) {
+    if (Objeto != Controle || Evento->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<const QKeyEvent*>(Evento);
+    return k->key() == Qt::Key_Down && (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 int LinhaDaTecla(int Tecla, int Linha, int Primeira, int Ultima, int Pagina) {

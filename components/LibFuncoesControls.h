@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 
+class QEvent;
 class QLabel;
 class QObject;
 class QWidget;
@@ -74,6 +75,9 @@ bool CaracterPesquisavel(const QString& Digitado);
 // whose rows run from Primeira to Ultima, a page being Pagina rows; kept within the list. Other keys
 // leave Linha where it is (within the list).
 int LinhaDaTecla(int Tecla, int Linha, int Primeira, int Ultima, int Pagina);
+// Whether the event is a key press of Ctrl or Alt with the down arrow on Controle: the key that
+// opens an edit's list or file dialog.
+bool EhTeclaAbreLista(const QObject* Objeto, const QEvent* Evento, const QObject* Controle);
 // The label for the text typed so far, on the list's viewport: blue on light grey, hidden.
 QLabel* CriaRotuloPesquisa(QWidget* Viewport);
 // The label with the text typed so far, beside the row found (Topo, asked only when there is

@@ -226,15 +226,7 @@ void TCadAdmCartaoCredito::AposAbrir() {
 
 void TCadAdmCartaoCredito::showEvent(QShowEvent* e) {
     // the company's configuration says whether the accounts are integrated with accounting
-    integraContabil_ = false;
-    if (DMLumetra) {
-        try {
-            AtualizaConfigFinan();
-            integraContabil_ = CampoConfigFinan(u"INTEGRACOMCONTABILIDADE"_s)->AsString() == u"S"_s;
-        } catch (const std::exception&) {
-            integraContabil_ = false;
-        }
-    }
+    integraContabil_ = IntegraComContabilidade();
     GBContasContabeis->setVisible(integraContabil_);
     if (!integraContabil_ && !encolhido_) {
         resize(width(), height() - kAlturaContasContabeis);

@@ -18,7 +18,6 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,7 +29,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kFiltroTexto = u"Documento de Texto (TXT)|*.txt"_s;
 // Layouts of both kinds take their keys from one generator, as exported files carry it.
 const QString kGeneratorLayout = u"G_ConfiguracaoRemessaCNAB"_s;
 
@@ -229,24 +227,11 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
     botoes->addStretch();
     // the buttons work while browsing: they stay out of the data panel
     if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
-    connect(BtnExporta, &QPushButton::clicked, this, [this] {
-        if (!ToolBar->RecarregaRegistroAtual()) return;
-        const QString proposto =
-            LimpaNomeArquivo(u"Config.Retorno CNAB "_s + cds()->FieldByName(u"DESCRICAO")->AsString());
-        const QString arquivo = SalvaArquivoBancario(this, u"Exportar no arquivo:"_s, proposto, kFiltroTexto);
-        if (arquivo.isEmpty()) return;
-        ExportaArquivo(QFileInfo(arquivo).suffix().isEmpty() ? arquivo + u".txt"_s : arquivo);
-    });
-    connect(BtnImporta, &QPushButton::clicked, this, [this] {
-        const QString arquivo =
-            AbreArquivoBancario(this, u"Importar do arquivo:"_s, u"Config. Retorno CNAB"_s, kFiltroTexto);
-        if (arquivo.isEmpty()) return;
-        try {
-            ImportaArquivo(arquivo);
-        } catch (const std::exception& e) {
-            ::Mensagem(QString::fromUtf8(e.what()), 1, 2);
-        }
-    });
+    LigaExportaImporta(
+        BtnExporta, BtnImporta, ToolBar, this,
+        [this] { return u"Config.Retorno CNAB "_s + cds()->FieldByName(u"DESCRICAO")->AsString(); },
+        u"Config. Retorno CNAB"_s, [this](const QString& a) { ExportaArquivo(a); },
+        [this](const QString& a) { ImportaArquivo(a); });
 
     ValidaCodigoUnico(DbENCodigo, u"ConfiguracaoRetornoCNAB"_s, u"Codigo"_s);
     cds()->IgnoraTipoSelect = true;

@@ -384,15 +384,7 @@ void TCadContaCorrente::AposAbrir() {
 }
 
 void TCadContaCorrente::showEvent(QShowEvent* e) {
-    integraContabil_ = false;
-    if (DMLumetra) {
-        try {
-            AtualizaConfigFinan();
-            integraContabil_ = CampoConfigFinan(u"INTEGRACOMCONTABILIDADE"_s)->AsString() == u"S"_s;
-        } catch (const std::exception&) {
-            integraContabil_ = false;
-        }
-    }
+    integraContabil_ = IntegraComContabilidade();
     GBDadosContabeis->setVisible(integraContabil_);
     TCadastroBase::showEvent(e);
 }

@@ -21,7 +21,6 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,10 +28,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-const QString kFiltroTexto = u"Documento de Texto (TXT)|*.txt"_s;
-} // namespace
 
 TCadModeloCheque::TCadModeloCheque(QWidget* owner)
     : TCadastroBase(owner, u"CadModeloCheque"_s, u"Modelo de Cheque"_s, u"DmCadModeloCheque"_s,
@@ -169,24 +164,11 @@ TCadModeloCheque::TCadModeloCheque(QWidget* owner)
     // the buttons work while browsing: they stay out of the data panel
     if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
     connect(BtnDuplica, &QPushButton::clicked, this, [this] { Duplica(); });
-    connect(BtnExporta, &QPushButton::clicked, this, [this] {
-        if (!ToolBar->RecarregaRegistroAtual()) return;
-        const QString proposto =
-            LimpaNomeArquivo(u"Configuração de Cheque "_s + cds()->FieldByName(u"CODIGO")->AsString());
-        const QString arquivo = SalvaArquivoBancario(this, u"Exportar no arquivo:"_s, proposto, kFiltroTexto);
-        if (arquivo.isEmpty()) return;
-        ExportaArquivo(QFileInfo(arquivo).suffix().isEmpty() ? arquivo + u".txt"_s : arquivo);
-    });
-    connect(BtnImporta, &QPushButton::clicked, this, [this] {
-        const QString arquivo =
-            AbreArquivoBancario(this, u"Importar do arquivo:"_s, u"Configuração de Cheque"_s, kFiltroTexto);
-        if (arquivo.isEmpty()) return;
-        try {
-            ImportaArquivo(arquivo);
-        } catch (const std::exception& e) {
-            ::Mensagem(QString::fromUtf8(e.what()), 1, 2);
-        }
-    });
+    LigaExportaImporta(
+        BtnExporta, BtnImporta, ToolBar, this,
+        [this] { return u"Configuração de Cheque "_s + cds()->FieldByName(u"CODIGO")->AsString(); },
+        u"Configuração de Cheque"_s, [this](const QString& a) { ExportaArquivo(a); },
+        [this](const QString& a) { ImportaArquivo(a); });
 
     ValidaCodigoUnico(DbENCodigo, u"CONFIGURACAOCHEQUE"_s, u"Codigo"_s);
     ToolBar->SetCampoChave(DbENCodigo);

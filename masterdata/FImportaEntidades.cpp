@@ -2,6 +2,7 @@
 
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibAcessoDadosToolBar.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
@@ -23,7 +24,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -149,12 +149,9 @@ TImportaEntidades::~TImportaEntidades() {
 
 bool TImportaEntidades::eventFilter(QObject* Objeto, QEvent* Evento) {
     // Ctrl or Alt with the down arrow opens the file dialog, as the file edits do
-    if (Objeto == EdArquivo && Evento->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(Evento);
-        if (k->key() == Qt::Key_Down && (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            EscolheArquivo();
-            return true;
-        }
+    if (EhTeclaAbreLista(Objeto, Evento, EdArquivo)) {
+        EscolheArquivo();
+        return true;
     }
     return QDialog::eventFilter(Objeto, Evento);
 }

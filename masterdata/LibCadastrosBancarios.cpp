@@ -10,6 +10,7 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
+#include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesConfiguracao.h"
 #include "framework/LibFuncoesSistema.h"
@@ -19,8 +20,10 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +104,39 @@ QString SalvaArquivoBancario(QWidget* Pai, const QString& Titulo, const QString&
                              const QString& Filtro) {
     if (DialogoSalvarArquivoBancario) return DialogoSalvarArquivoBancario(Titulo, Nome, Filtro);
     return QFileDialog::getSaveFileName(Pai, Titulo, Nome, FiltroQt(Filtro));
+}
+
+void LigaExportaImporta(QPushButton* Exporta, QPushButton* Importa, TCvToolBar* ToolBar, QWidget* Form,
+                        const std::function<QString()>& NomeProposto, const QString& NomeImportacao,
+                        const std::function<void(const QString&)>& Exportar,
+                        const std::function<void(const QString&)>& Importar) {
+    static const QString filtro = u"Documento de Texto (TXT)|*.txt"_s;
+    QObject::connect(Exporta, &QPushButton::clicked, Form, [=] {
+        if (!ToolBar->RecarregaRegistroAtual()) return;
+        const QString proposto = LimpaNomeArquivo(NomeProposto());
+        const QString arquivo = SalvaArquivoBancario(Form, u"Exportar no arquivo:"_s, proposto, filtro);
+        if (arquivo.isEmpty()) return;
+        Exportar(QFileInfo(arquivo).suffix().isEmpty() ? arquivo + u".txt"_s : arquivo);
+    });
+    QObject::connect(Importa, &QPushButton::clicked, Form, [=] {
+        const QString arquivo = AbreArquivoBancario(Form, u"Importar do arquivo:"_s, NomeImportacao, filtro);
+        if (arquivo.isEmpty()) return;
+        try {
+            Importar(arquivo);
+        } catch (const std::exception& e) {
+            ::Mensagem(QString::fromUtf8(e.what()), 1, 2);
+        }
+    });
+}
+
+bool IntegraComContabilidade() {
+    if (!DMLumetra) return false;
+    try {
+        AtualizaConfigFinan();
+        return CampoConfigFinan(u"INTEGRACOMCONTABILIDADE"_s)->AsString() == u"S"_s;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 QString LeContaAnalitica(TClientDataSet& Contas, int Empresa, int Tipo) {

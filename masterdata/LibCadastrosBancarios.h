@@ -47,6 +47,21 @@ extern std::function<QString(const QString&, const QString&, const QString&)> Di
 QString AbreArquivoBancario(QWidget* Pai, const QString& Titulo, const QString& Nome, const QString& Filtro);
 QString SalvaArquivoBancario(QWidget* Pai, const QString& Titulo, const QString& Nome, const QString& Filtro);
 
+class QPushButton;
+
+// The export and import buttons of a configuration register (text files). Exporta reloads the
+// current record (and stops when that fails), proposes NomeProposto() made fit for a file name and
+// exports to the file chosen, ".txt" added when it has no extension. Importa imports the file chosen
+// (NomeImportacao proposed) and shows the import's error.
+void LigaExportaImporta(QPushButton* Exporta, QPushButton* Importa, TCvToolBar* ToolBar, QWidget* Form,
+                        const std::function<QString()>& NomeProposto, const QString& NomeImportacao,
+                        const std::function<void(const QString&)>& Exportar,
+                        const std::function<void(const QString&)>& Importar);
+
+// Whether the company's configuration integrates the registers with accounting (false without the
+// data module or when the configuration cannot be read).
+bool IntegraComContabilidade();
+
 class TClientDataSet;
 class TCvEditChar;
 

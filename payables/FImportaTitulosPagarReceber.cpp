@@ -1,6 +1,7 @@
 #include "payables/FImportaTitulosPagarReceber.h"
 
 #include "client/LibFuncoesSeguranca.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -21,7 +22,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -229,12 +229,9 @@ TImportaTitulosPagarReceber::~TImportaTitulosPagarReceber() {
 
 bool TImportaTitulosPagarReceber::eventFilter(QObject* Objeto, QEvent* Evento) {
     // Ctrl or Alt with the down arrow opens the file dialog, as the file edits do
-    if (Objeto == EdArquivo && Evento->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(Evento);
-        if (k->key() == Qt::Key_Down && (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            EscolheArquivo();
-            return true;
-        }
+    if (EhTeclaAbreLista(Objeto, Evento, EdArquivo)) {
+        EscolheArquivo();
+        return true;
     }
     return QDialog::eventFilter(Objeto, Evento);
 }

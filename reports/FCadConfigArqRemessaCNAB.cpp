@@ -23,7 +23,6 @@
 #include "reports/CvInterpretador.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kFiltroTexto = u"Documento de Texto (TXT)|*.txt"_s;
-
 QString Texto(TClientDataSet& ds, const char16_t* campo) {
     return ds.FieldByName(QString::fromUtf16(campo))->AsString();
 }
@@ -195,25 +192,15 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
     botoes->addStretch();
     // the buttons work while browsing: they stay out of the data panel
     if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
-    connect(BtnExporta, &QPushButton::clicked, this, [this] {
-        if (!ToolBar->RecarregaRegistroAtual()) return;
-        AposAbrir();
-        const QString proposto =
-            LimpaNomeArquivo(u"Config.Remessa CNAB "_s + cds()->FieldByName(u"DESCRICAO")->AsString());
-        const QString arquivo = SalvaArquivoBancario(this, u"Exportar no arquivo:"_s, proposto, kFiltroTexto);
-        if (arquivo.isEmpty()) return;
-        ExportaArquivo(QFileInfo(arquivo).suffix().isEmpty() ? arquivo + u".txt"_s : arquivo);
-    });
-    connect(BtnImporta, &QPushButton::clicked, this, [this] {
-        const QString arquivo =
-            AbreArquivoBancario(this, u"Importar do arquivo:"_s, u"Config. Remessa CNAB"_s, kFiltroTexto);
-        if (arquivo.isEmpty()) return;
-        try {
-            ImportaArquivo(arquivo);
-        } catch (const std::exception& e) {
-            ::Mensagem(QString::fromUtf8(e.what()), 1, 2);
-        }
-    });
+    LigaExportaImporta(
+        BtnExporta, BtnImporta, ToolBar, this,
+        [this] {
+            // the reloaded record's details are linked before the export reads them
+            AposAbrir();
+            return u"Config.Remessa CNAB "_s + cds()->FieldByName(u"DESCRICAO")->AsString();
+        },
+        u"Config. Remessa CNAB"_s, [this](const QString& a) { ExportaArquivo(a); },
+        [this](const QString& a) { ImportaArquivo(a); });
 
     ValidaCodigoUnico(DbENCodigo, u"ConfiguracaoRemessaCNAB"_s, u"Codigo"_s);
     cds()->IgnoraTipoSelect = true;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -198,6 +199,32 @@ TEST_F(ControlsTest, SetasSoParaControlesComSetas) {
     EXPECT_TRUE(filtro->ControleTratado(b));
     filtro->Remove(b);
     EXPECT_FALSE(filtro->EhControleRegistrado(b));
+}
+
+TEST_F(ControlsTest, TeclaQueAbreListaSoComCtrlOuAltESetaParaBaixoNoControle) {
+    QLineEdit edit, outro;
+    struct Caso {
+        QEvent::Type Tipo;
+        int Tecla;
+        Qt::KeyboardModifiers Modificadores;
+        bool NoControle;
+        bool Esperado;
+    };
+    const Caso casos[] = {
+        {QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier, true, true},
+        {QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier, true, true},
+        {QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, true, true},
+        {QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true, false},
+        {QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier, true, false},
+        {QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier, true, false},
+        {QEvent::KeyRelease, Qt::Key_Down, Qt::ControlModifier, true, false},
+        {QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier, false, false},
+    };
+    for (const Caso& c : casos) {
+        QKeyEvent e(c.Tipo, c.Tecla, c.Modificadores);
+        EXPECT_EQ(EhTeclaAbreLista(c.NoControle ? &edit : &outro, &e, &edit), c.Esperado)
+            << c.Tecla << ' ' << int(c.Modificadores) << ' ' << c.NoControle;
+    }
 }
 
 } // namespace

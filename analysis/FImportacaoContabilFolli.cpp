@@ -2,6 +2,7 @@
 
 #include "analysis/PlanoContasExterno.h"
 #include "client/LibFuncoesSeguranca.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
@@ -19,7 +20,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,12 +88,9 @@ void TImportacaoContabilFolli::EscolheArquivo() {
 }
 
 bool TImportacaoContabilFolli::eventFilter(QObject* o, QEvent* e) {
-    if (o == EdArquivo && e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Down && (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-            EscolheArquivo();
-            return true;
-        }
+    if (EhTeclaAbreLista(o, e, EdArquivo)) {
+        EscolheArquivo();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }

@@ -1,32 +1,8 @@
--- Upgrade of an older database (run once with isql as the owner): the same rows as
--- sql/098_etiquetas.sql gives a new one; a second run changes nothing.
--- Which of the designers a layout belongs to: 'S' for graphic layouts (the entity label form opens
--- the graphic designer for them), written by the designers on every save.
-SET TERM ^ ;
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'CONFIGURACAOETIQUETAS' AND RDB$FIELD_NAME = 'GRAFICA')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE CONFIGURACAOETIQUETAS ADD GRAFICA VARCHAR(1)';
-END^
-SET TERM ; ^
-COMMIT;
-UPDATE CONFIGURACAOETIQUETAS SET GRAFICA = IIF(FK_PADRAOETIQUETA = 2, 'S', 'N');
-
-UPDATE OR INSERT INTO FORMATOIMPRESSAOCAMPO (PK, CODIGO, DESCRICAO) VALUES (9, 9, 'PDF417') MATCHING (PK);
-
-UPDATE OR INSERT INTO TIPOETIQUETA (PK, CODIGO, DESCRICAO, FK_FINALIDADECAMPOSMD, TEXTOSQL)
-VALUES (1, 1, 'Entidades', NULL,
-'select E.PK as PK, E.CODIGO as CODIGO, E.NOME as NOME, E.NOMEREDUZIDO as NOMEREDUZIDO,
-  E.CNPJ as CNPJ, E.CPF as CPF, E.INSCRICAOESTADUAL as INSCRICAOESTADUAL,
-  EN.ENDERECO as ENDERECO, EN.ENDERECOCOMPLETO as ENDERECOCOMPLETO, EN.BAIRRO as BAIRRO,
-  EN.CIDADE as CIDADE, EN.CEP as CEP, EN.SIGLAESTADO as SIGLAESTADO, EN.NOMEREGIAO as NOMEREGIAO
-from ENTIDADES E
-left join PROC_ENDERECOENTIDADE(E.PK, :iFK_TipoEndereco, 1) EN on 1 = 1
-where E.PK = :iPk')
-MATCHING (PK);
-
-COMMIT;
+-- Upgrade of an older database to the labels' rows and columns. Run once, as the server's own
+-- database user (the owner), first the script of the new database that holds them (it checks for
+-- the column it adds, so a second run changes nothing) and then this one:
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/098_etiquetas.sql servidor:/caminho/banco.fdb
+--   isql-fb -user SYSTEMTABLES -password ... -i atualizacao/007_etiquetas.sql servidor:/caminho/banco.fdb
 
 -- The reading user runs the entity label type's SELECT, whose address procedure uses this function.
 GRANT EXECUTE ON FUNCTION F_CV_ENDERECOCOMPLETO TO USER LUMETRA_LEITOR;

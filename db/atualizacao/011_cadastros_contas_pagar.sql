@@ -1,45 +1,7 @@
--- Upgrade of an older database (run once with isql as the owner): the same change as
--- sql/101_cadastros_contas_pagar.sql makes to a new one (codes repeated in the old rows must be
--- told apart first, or the unique keys are refused).
--- Payment conditions, document types and charge types: the register kinds whose codes may be
--- numbered automatically, the triggers that draw the code, and the keys that refuse a repeated
--- code (payment conditions within their company or group, the other two in the whole database).
--- The kinds take the next free key, so that kinds added by other scripts keep theirs.
-
-INSERT INTO TIPOCADASTRO (PK, CODIGO, DESCRICAO, UTILIZAEMPRESA, UTILIZAGRUPOEMPRESA)
-  SELECT COALESCE(MAX(T.PK), 0) + 1, COALESCE(MAX(T.PK), 0) + 1, 'CONDIÇÃO PAGAMENTO', 'S', 'S'
-  FROM TIPOCADASTRO T
-  WHERE NOT EXISTS (SELECT 1 FROM TIPOCADASTRO X WHERE X.DESCRICAO = 'CONDIÇÃO PAGAMENTO');
-INSERT INTO TIPOCADASTRO (PK, CODIGO, DESCRICAO, UTILIZAEMPRESA, UTILIZAGRUPOEMPRESA)
-  SELECT COALESCE(MAX(T.PK), 0) + 1, COALESCE(MAX(T.PK), 0) + 1, 'TIPO DE COBRANÇA', 'N', 'N'
-  FROM TIPOCADASTRO T
-  WHERE NOT EXISTS (SELECT 1 FROM TIPOCADASTRO X WHERE X.DESCRICAO = 'TIPO DE COBRANÇA');
-COMMIT;
-
-SET TERM ^ ;
-
-CREATE OR ALTER TRIGGER TG_NUMERACAO_CONDICAOPAGAMENTO FOR CONDICAOPAGAMENTO ACTIVE BEFORE INSERT POSITION 5 AS
-BEGIN
-  IF (NEW.CODIGO IS NULL) THEN
-    SELECT IRESULT FROM P_NUMERACAOAUTOMATICA('CONDIÇÃO PAGAMENTO', NEW.FK_EMPRESAS, NEW.FK_GRUPOEMPRESAS)
-      INTO NEW.CODIGO;
-END^
-
-CREATE OR ALTER TRIGGER TG_NUMERACAO_TIPOCOBRANCA FOR TIPOCOBRANCA ACTIVE BEFORE INSERT POSITION 5 AS
-BEGIN
-  IF (NEW.CODIGO IS NULL) THEN
-    SELECT IRESULT FROM P_NUMERACAOAUTOMATICA('TIPO DE COBRANÇA', NULL, NULL) INTO NEW.CODIGO;
-END^
-
-SET TERM ; ^
-COMMIT;
-
-ALTER TABLE CONDICAOPAGAMENTO ADD CONSTRAINT UQ_CONDICAOPAGAMENTO_COD_CDAC07 UNIQUE (CODIGO, FK_EMPRESAS, FK_GRUPOEMPRESAS);
-ALTER TABLE TIPODOCUMENTO ADD CONSTRAINT UQ_TIPODOCUMENTO_CODIGO UNIQUE (CODIGO);
-ALTER TABLE TIPOCOBRANCA ADD CONSTRAINT UQ_TIPOCOBRANCA_CODIGO UNIQUE (CODIGO);
-COMMIT;
-
-INSERT INTO CV_NOMESCONSTRAINTS (PK, NOMECONSTRAINT, NOMECOMPLETO)
-  SELECT COALESCE(MAX(PK), 0) + 1, 'UQ_CONDICAOPAGAMENTO_COD_CDAC07', 'UQ_CONDICAOPAGAMENTO_CODIGO_EMPRESAS_GRUPOEMPRESAS'
-  FROM CV_NOMESCONSTRAINTS;
-COMMIT;
+-- Upgrade of an older database to the automatic codes and unique codes of payment conditions,
+-- document types and charge types. Run once, as the server's own database user (the owner), the
+-- script of the new database that holds them (codes repeated in the old rows must be told apart
+-- first, or the unique keys are refused):
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/101_cadastros_contas_pagar.sql servidor:/caminho/banco.fdb
+-- That script adds the register kinds only where missing and creates or replaces the triggers;
+-- nothing else is needed: the reading user reads no new object.

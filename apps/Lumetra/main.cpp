@@ -3,6 +3,7 @@
 // program). Then the main form, whose first show runs the splash, the connection to the server
 // and the login.
 #include "analysis/LibAberturasAnalise.h"
+#include "banking/LibAberturasBanking.h"
 #include "client/FMenuPrincipalFinan.h"
 #include "client/LibInicializacao.h"
 #include "framework/LibDMLumetra.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     RegistraAberturasMasterData();
     RegistraAberturasPayables();
     RegistraAberturasRelatorios();
-    RegistraAberturasPayables();
+    RegistraAberturasBanking();
     RegistraAberturasAnalise();
     InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());

@@ -7,8 +7,14 @@
 #include "payables/FCadHistoricoParcPagarReceber.h"
 #include "payables/ListasCicloParcelas.h"
 #include "payables/RelHistoricoParcela.h"
+#include "platform/print/SaidaImpressao.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
+#include "reports/CvRenderizador.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -159,6 +165,44 @@ TEST_F(HistoricoParcela, IrParaABaixaQueGravouAOcorrencia) {
     const TDadosRelHistorico d = f->DadosRelatorio();
     ASSERT_EQ(d.Ocorrencias.size(), 2u);
     EXPECT_EQ(d.Ocorrencias[1].ValorBaixa, std::optional<Currency>(Currency::FromDouble(100)));
+}
+
+// The print button runs the job with the history's header and lines (here into a text file).
+TEST_F(HistoricoParcela, ImprimeOHistorico) {
+    Titulo(1000, "P", 1, u"500"_s);
+    auto f = Abre(1001);
+    ASSERT_TRUE(Ocorrencia(*f, 6, Dia(2026, 3, 5)));
+    TCvPrinter* p = CvPrinter();
+    p->DefineCamada(std::make_unique<TCapturaRaw>());
+    p->DefineRenderizador(std::make_unique<TRenderizadorGravador>());
+    p->EstadoImpressora = 0;
+    p->TipoDocumento = 0;
+    p->DefineDriver(1);
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"historico.txt"_s);
+    const auto dialogo = TCvRelatorio::DialogoConfiguracao;
+    const auto salvar = TCvRelatorio::DialogoSalvar;
+    TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao& c) {
+        c.SaidaImpressora = false;
+        c.SaidaArquivo = true;
+        c.Visualizar = false;
+        c.Driver = 1;
+        c.Copias = 1;
+        c.Compacta = false;
+        return true;
+    };
+    TCvRelatorio::DialogoSalvar = [arquivo](const QString&, const QString&, const QString&, int) { return arquivo; };
+    const bool impresso = f->Imprime();
+    TCvRelatorio::DialogoConfiguracao = dialogo;
+    TCvRelatorio::DialogoSalvar = salvar;
+    ASSERT_TRUE(impresso);
+    QFile saida(arquivo);
+    ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+    const QByteArray texto = saida.readAll();
+    EXPECT_TRUE(texto.contains(" Fornec.: ACME LTDA")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Valor.:         500,00")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("02/03/26 Em Aberto")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("05/03/26 Protesto")) << texto.toStdString();
 }
 
 } // namespace

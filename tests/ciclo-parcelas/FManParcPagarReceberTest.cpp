@@ -1,16 +1,22 @@
 // Instalment maintenance through the server: the rebate and the totals it moves, the forecast
 // after the due date, the instalments offered and what the opener answers.
 #include "CicloParcelasTeste.h"
+#include "client/LibFormModal.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibFuncoesClient.h"
+#include "payables/FAprovacaoTitulos.h"
+#include "payables/FCadHistoricoParcPagarReceber.h"
+#include "payables/FCancelaTitulos.h"
 #include "payables/FManParcPagarReceber.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +124,31 @@ TEST_F(ManutencaoParcela, ParcelasOferecidasEOrigem) {
     f->Cancela();
     EXPECT_FALSE(f->PParcela->isEnabled());
     EXPECT_TRUE(f->DBLCBParcelaTitulo->isEnabled());
+}
+
+// Without the right of its form (asked of the server for the session's user) an opener shows
+// nothing; the history form checks its own right too.
+TEST_F(ManutencaoParcela, AberturasSemDireitoNaoMostramNada) {
+    Titulo(900, "P", 1, u"500"_s);
+    QStringList recusas;
+    DefineRespondedorForm([&recusas](QDialog& f) -> std::optional<int> {
+        recusas << QString::fromLatin1(f.metaObject()->className());
+        return QDialog::Rejected;
+    });
+    // a form shown by mistake would wait for a person: close it
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    guarda.start(300);
+    EXPECT_EQ(AbreManParcPagarReceber(nullptr, u'P', 901), 0.0);
+    AbreCancelaTitulos(nullptr, u'R');
+    AbreAprovacaoTitulos(nullptr, u'P');
+    QString status = u"inalterado"_s;
+    AbreCadHistoricoParcPagarReceber(nullptr, 901, u'P', status);
+    EXPECT_EQ(status, u"inalterado"_s);
+    EXPECT_EQ(recusas.size(), 4);
+    DefineRespondedorForm(nullptr);
 }
 
 } // namespace

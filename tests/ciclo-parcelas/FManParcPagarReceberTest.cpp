@@ -10,6 +10,7 @@
 #include "payables/FCadHistoricoParcPagarReceber.h"
 #include "payables/FCancelaTitulos.h"
 #include "payables/FManParcPagarReceber.h"
+#include "payables/LibAberturasPayables.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
 
@@ -148,6 +149,13 @@ TEST_F(ManutencaoParcela, AberturasSemDireitoNaoMostramNada) {
     AbreCadHistoricoParcPagarReceber(nullptr, 901, u'P', status);
     EXPECT_EQ(status, u"inalterado"_s);
     EXPECT_EQ(recusas.size(), 4);
+    // the menu's openers, with the arguments the menu gives
+    RegistraAberturasPayables();
+    EXPECT_EQ(ExecutaAbertura(u"AbreManParcPagarReceber"_s, nullptr, {u"P"_s, 901}).toDouble(), 0.0);
+    ExecutaAbertura(u"AbreCancelaTitulos"_s, nullptr, {u"P"_s});
+    ExecutaAbertura(u"AbreAprovacaoTitulos"_s, nullptr, {u"R"_s});
+    EXPECT_EQ(ExecutaAbertura(u"AbreCadHistoricoParcPagarReceber"_s, nullptr, {901, u"P"_s}).toString(), QString());
+    EXPECT_EQ(recusas.size(), 8);
     DefineRespondedorForm(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/LibAberturasAnalise.h"
 
 #include "analysis/FImportacaoContabilFolli.h"
+#include "analysis/FSelConFluxoCaixa.h"
 #include "analysis/FSelConControleCartao.h"
 #include "client/LibAberturas.h"
 
@@ -21,4 +22,11 @@ void RegistraAberturasAnalise() {
             return QVariant();
         },
         u"SelConControleCartao"_s);
+    RegistraAbertura(
+        u"AbreSelConFluxoCaixa"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelConFluxoCaixa(o);
+            return QVariant();
+        },
+        u"SelConFluxoCaixa"_s);
 }

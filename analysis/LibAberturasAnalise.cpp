@@ -1,6 +1,7 @@
 #include "analysis/LibAberturasAnalise.h"
 
 #include "analysis/FImportacaoContabilFolli.h"
+#include "analysis/FPrevOrcamento.h"
 #include "analysis/FSelConFluxoCaixa.h"
 #include "analysis/FSelConControleCartao.h"
 #include "client/LibAberturas.h"
@@ -29,4 +30,17 @@ void RegistraAberturasAnalise() {
             return QVariant();
         },
         u"SelConFluxoCaixa"_s);
+    const std::pair<const char16_t*, void (*)(QWidget*)> previsoes[] = {
+        {u"PrevOrcAreas", AbrePrevOrcAreas},
+        {u"PrevOrcCentroCusto", AbrePrevOrcCentroCusto},
+        {u"PrevOrcClassFinanceira", AbrePrevOrcClassFinanceira},
+        {u"PrevOrcClassFinanceiraXCC", AbrePrevOrcClassFinanceiraXCC}};
+    for (const auto& [nome, abre] : previsoes)
+        RegistraAbertura(
+            u"Abre"_s + QString::fromUtf16(nome),
+            [abre](QWidget* o, const QVariantList&) {
+                abre(o);
+                return QVariant();
+            },
+            QString::fromUtf16(nome));
 }

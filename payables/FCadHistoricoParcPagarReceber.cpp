@@ -392,7 +392,8 @@ void TCadHistoricoParcPagarReceber::AtualizaEstado() {
 }
 
 bool TCadHistoricoParcPagarReceber::Inclue() {
-    if (!cdsHistorico_->Active() || inserindo_) return false;
+    if (inserindo_) return true;
+    if (!cdsHistorico_->Active() || !podeIncluir_) return false;
     const QString m = ValidaInclusaoOcorrencia(Ocorrencias(), [this](int s) { return Descricao(s); });
     if (!m.isEmpty()) {
         Mensagem(m, 1);
@@ -476,6 +477,8 @@ bool TCadHistoricoParcPagarReceber::Grava() {
     inserindo_ = false;
     PreencheStatus(false);
     AbreHistorico(pkParcela_);
+    // batch insertion: the next occurrence may follow at once, while the rules allow one
+    if (ValidaInclusaoOcorrencia(Ocorrencias(), [this](int s) { return Descricao(s); }).isEmpty()) Inclue();
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
 
     // Opens the history of the instalment (0 closes it).
     bool AbreHistorico(int PkParcela);
+    // Starts a new occurrence (already started: nothing more); after a save the next one starts
+    // by itself.
     bool Inclue();
     bool Grava();
     void Cancela();

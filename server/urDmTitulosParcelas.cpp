@@ -377,7 +377,10 @@ TRDMCancelaTitulos::TRDMCancelaTitulos() {
         u"select PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, FK_DESCONTODUPLICATAS, DATA,\n"
         "  OBSERVACAO from HISTORICOPARCPAGARRECEBER where PK = :PK"_s);
     LigaDetalhe(h, q, u"FK_PARCPAGARRECEBER"_s);
-    NovoProvider(u"dspCancelaTitulos"_s, q);
+    // A cancellation is written only under an instalment of the user's companies, whatever
+    // master row the client nests it in.
+    NovoProvider(u"dspCancelaTitulos"_s, q)
+        .ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
 }
 
 TrDMSelDuplicatas::TrDMSelDuplicatas() {

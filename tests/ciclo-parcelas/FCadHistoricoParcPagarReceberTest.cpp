@@ -118,6 +118,9 @@ TEST_F(HistoricoParcela, CancelamentoPropagadoAsPosterioresEATodas) {
                         "  and FK_STATUSPARCPAGARRECEBER = 8 and DATA = '2026-03-20' and OBSERVACAO = 'ACORDO'"_s
                             .arg(c.titulo + 3)),
                   1);
+        // batch insertion: the next occurrence is already started
+        EXPECT_TRUE(f->Inserindo());
+        f->Cancela();
         if (c.titulo == 600) Fotografa(f.get(), u"CadHistoricoParcPagarReceber"_s);
     }
 }

@@ -103,4 +103,25 @@ TEST_F(CancelaTitulos, MarcaComObservacaoEMarcaDesmarcaSemEfeito) {
     EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 1005"_s), 2);
 }
 
+// A cancellation nested under a listed instalment but naming another company's instalment is
+// refused, and nothing is written.
+TEST_F(CancelaTitulos, CancelamentoDeParcelaDeOutraEmpresaRecusado) {
+    D().Titulo(1300, 3, "R", QDate(2026, 3, 2), 103);
+    D().Parcela(1301, 1300, 1, QDate(2026, 4, 10), u"100"_s);
+    auto f = Abre();
+    ASSERT_TRUE(f->Pesquisa());
+    f->cdsTitulos()->Locate(u"PK"_s, 1001);
+    TClientDataSet& h = *f->cdsHistorico();
+    h.Append();
+    h.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(1301);
+    h.FieldByName(u"FK_STATUSPARCPAGARRECEBER")->SetAsInteger(8);
+    h.FieldByName(u"DATA")->SetAsDateTime(Dia(2026, 3, 20));
+    h.Post();
+    EXPECT_FALSE(f->Confirma());
+    EXPECT_EQ(Status(1301), 1);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER = 8\n"
+                    "  and FK_PARCPAGARRECEBER in (1001, 1301)"_s),
+              0);
+}
+
 } // namespace

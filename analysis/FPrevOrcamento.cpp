@@ -118,6 +118,7 @@ TPrevOrcamento::TPrevOrcamento(QWidget* Owner, const TDimensaoPrevOrc& Dimensao)
         def.Consulta = S(c.Consulta);
         if (c.Classe) def.Picture = mascara;
         TCvDbLookupComboBox* l = NovoLookupRateio(PSelecao, nullptr, QString(), def);
+        l->setMinimumWidth(110);
         l->Corvane()->Obrigatorio = true;
         l->RelacionamentoObrigatorio = true;
         if (c.Classe) {

@@ -1,5 +1,6 @@
 #include "analysis/LibAberturasAnalise.h"
 
+#include "analysis/FAnaliseOrcamento.h"
 #include "analysis/FImportacaoContabilFolli.h"
 #include "analysis/FPrevOrcamento.h"
 #include "analysis/FSelConFluxoCaixa.h"
@@ -34,7 +35,13 @@ void RegistraAberturasAnalise() {
         {u"PrevOrcAreas", AbrePrevOrcAreas},
         {u"PrevOrcCentroCusto", AbrePrevOrcCentroCusto},
         {u"PrevOrcClassFinanceira", AbrePrevOrcClassFinanceira},
-        {u"PrevOrcClassFinanceiraXCC", AbrePrevOrcClassFinanceiraXCC}};
+        {u"PrevOrcClassFinanceiraXCC", AbrePrevOrcClassFinanceiraXCC},
+        {u"SelGraficoAnaliseOrcAreas", AbreSelGraficoAnaliseOrcAreas},
+        {u"SelGraficoAnaliseOrcCentroCusto", AbreSelGraficoAnaliseOrcCentroCusto},
+        {u"SelGraficoAnaliseOrcClassFinanceira", AbreSelGraficoAnaliseOrcClassFinanceira},
+        {u"SelConAnaliseOrcAreas", AbreSelConAnaliseOrcAreas},
+        {u"SelConAnaliseOrcCentroCusto", AbreSelConAnaliseOrcCentroCusto},
+        {u"SelConAnaliseOrcClassFinanceira", AbreSelConAnaliseOrcClassFinanceira}};
     for (const auto& [nome, abre] : previsoes)
         RegistraAbertura(
             u"Abre"_s + QString::fromUtf16(nome),

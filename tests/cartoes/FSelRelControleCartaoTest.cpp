@@ -1,0 +1,96 @@
+// The card report selection: the date pairs, the variables handed to the report in their order,
+// the title, the layouts of the card report the user may use; and the openers of the card forms.
+#include "ApoioCartoes.h"
+#include "banking/FBaixaControleCartao.h"
+#include "banking/FCadControleCartaoCredito.h"
+#include "banking/FConEstornoBaixaControleCartao.h"
+#include "banking/FSelRelControleCartao.h"
+#include "banking/LibAberturasBanking.h"
+#include "client/LibAberturas.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibEditDate.h"
+#include "platform/dataset/ClientDataSet.h"
+
+#include <QCheckBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SelRelCartaoTeste : public CartoesTeste {
+protected:
+    void SetUp() override {
+        CartoesTeste::SetUp();
+        Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) values "
+                "(5101, 51, 7, 'Cartões por administradora', 'N')"_s);
+    }
+};
+
+// A filled start date copies itself into an empty end date and enables it; clearing the start
+// clears and disables the end, and the report then gets 30.12.1899 for both.
+TEST_F(SelRelCartaoTeste, PeriodosEVariaveis) {
+    TSelRelControleCartao f(nullptr);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), u"Relatório Controle de Cartão"_s);
+    EXPECT_FALSE(f.EdEmissaoFinal->isEnabled());
+    f.EdEmissaoInicial->SetAsDate(FromQDate(QDate(2025, 3, 1)));
+    TSelRelControleCartao::AjustaPeriodo(f.EdEmissaoInicial, f.EdEmissaoFinal);
+    EXPECT_TRUE(f.EdEmissaoFinal->isEnabled());
+    EXPECT_EQ(ToQDate(f.EdEmissaoFinal->AsDate()), QDate(2025, 3, 1));
+    f.EdRepasseInicial->SetAsDate(FromQDate(QDate(2025, 4, 1)));
+    TSelRelControleCartao::AjustaPeriodo(f.EdRepasseInicial, f.EdRepasseFinal);
+    f.EdRepasseFinal->SetAsDate(FromQDate(QDate(2025, 4, 30)));
+    f.DbLCBAdmInicial->AtribuiChave(30);
+    f.DbLCBAdmFinal->AtribuiChave(40);
+    f.CkCartaoDebito->setChecked(false);
+    f.CkQuitados->setChecked(false);
+    EXPECT_EQ(f.Variaveis(), (QStringList{u"FK_Empresas=1"_s, u"ADMInicial=30"_s, u"ADMFinal=40"_s,
+                                          u"DataEmissaoInicial='01.03.2025'"_s, u"DataEmissaoFinal='01.03.2025'"_s,
+                                          u"DataDepositoInicial='01.04.2025'"_s,
+                                          u"DataDepositoFinal='30.04.2025'"_s, u"CartaoDebito='N'"_s,
+                                          u"CartaoCredito='S'"_s, u"cIncluiQuitados='N'"_s}));
+    EXPECT_EQ(f.Titulo().toStdString(), QString(u"Relação de Controle Cartão - Venda de 01/03/2025 a 01/03/2025 Repasse de 01/04/2025 "
+                          "a 30/04/2025"_s).toStdString());
+    Fotografa(&f, u"FSelRelControleCartao"_s);
+
+    f.EdEmissaoInicial->SetAsDate(DataVazia);
+    TSelRelControleCartao::AjustaPeriodo(f.EdEmissaoInicial, f.EdEmissaoFinal);
+    EXPECT_FALSE(f.EdEmissaoFinal->isEnabled());
+    EXPECT_EQ(f.EdEmissaoFinal->AsDate(), DataVazia);
+    const QStringList v = f.Variaveis();
+    EXPECT_EQ(v[3], u"DataEmissaoInicial='30.12.1899'"_s);
+    EXPECT_EQ(v[4], u"DataEmissaoFinal='30.12.1899'"_s);
+    // "Em aberto" reaches no variable
+    f.CkEmAberto->setChecked(false);
+    EXPECT_EQ(f.Variaveis(), v);
+}
+
+// The layouts offered are those of the card report that the user may use; without an
+// administrator range or a layout nothing is printed.
+TEST_F(SelRelCartaoTeste, LayoutsDoRelatorio) {
+    TSelRelControleCartao f(nullptr);
+    f.show();
+    f.DbLCBLayout->AtribuiChave(5101);
+    EXPECT_EQ(f.PkLayout(), 5101);
+    EXPECT_FALSE(f.Imprime());
+}
+
+// Every card form is opened by its name, naming the form whose right it checks.
+TEST_F(SelRelCartaoTeste, AberturasDosCartoes) {
+    RegistraAberturasBanking();
+    const std::pair<const char*, std::function<QWidget*()>> aberturas[] = {
+        {"AbreCadControleCartaoCredito", [] { return new TCadControleCartaoCredito(nullptr); }},
+        {"AbreBaixaControleCartao", [] { return new TBaixaControleCartao(nullptr); }},
+        {"AbreConEstornoBaixaControleCartao", [] { return new TConEstornoBaixaControleCartao(nullptr, false, 0); }},
+        {"AbreSelRelControleCartao", [] { return new TSelRelControleCartao(nullptr); }},
+    };
+    for (const auto& [abertura, cria] : aberturas) {
+        const QString nome = QString::fromLatin1(abertura);
+        EXPECT_TRUE(AberturaRegistrada(nome)) << abertura;
+        std::unique_ptr<QWidget> form(cria());
+        EXPECT_EQ(FormDaAbertura(nome), form->objectName()) << abertura;
+    }
+    LimpaAberturas();
+}
+
+} // namespace

@@ -225,7 +225,8 @@ int TBaixaControleCartao::PkAdministradora() const {
 }
 
 bool TBaixaControleCartao::Pesquisa() {
-    if (!ValidaControles(PanelParametros)) return false;
+    if (!ValidaControles(PanelParametros) || !ValidaCamposCartao({DbLCBAdmCartao, EdDataRecebimento}))
+        return false;
     try {
         const auto adm = LeAdmCartao(PkAdministradora(), 1);
         if (!adm) return false;

@@ -128,7 +128,9 @@ TCadControleCartaoCredito::TCadControleCartaoCredito(QWidget* owner)
     campos_->addRow(GBParcelas);
     connect(fonteParcelas, &TDataSource::DataSetChanged, this, [this] { AtualizaTotal(); });
     connect(DataSource(), &TDataSource::DataChange, this, [this](TField* f) {
-        if (!f) AtualizaTotal();
+        if (f) return;
+        AjustaLookupAdm();
+        AtualizaTotal();
     });
 
     BtnLeArqMDF = new QPushButton(u"Le Arq.MDF"_s, this);
@@ -307,6 +309,16 @@ void TCadControleCartaoCredito::AplicaAdministradora(bool ComTaxa) {
     reagindo_ = antes;
 }
 
+void TCadControleCartaoCredito::AjustaLookupAdm() {
+    // the administrators listed are those of the record's kind, with the fee of its instalments
+    if (!cds()->Active()) return;
+    const QString tipo = cds()->FieldByName(u"CARTAODEBITOCREDITO")->AsString();
+    DbLCBAdmCartao->Params().ParamByName(u"sDebitoCredito"_s).SetAsString(tipo.isEmpty() ? u"D"_s : tipo);
+    DbLCBAdmCartao->Params()
+        .ParamByName(u"iNumeroParcelas"_s)
+        .SetAsInteger(std::max(cds()->FieldByName(u"NUMEROPARCELAS")->AsInteger(), 1));
+}
+
 void TCadControleCartaoCredito::AjustaParcelado() {
     // financing by the administrator only means something for more than one instalment
     const bool varias = cds()->Active() && cds()->FieldByName(u"NUMEROPARCELAS")->AsInteger() != 1;
@@ -330,7 +342,7 @@ void TCadControleCartaoCredito::CampoAlterado(TField* Campo) {
     try {
         if (nome == u"CARTAODEBITOCREDITO"_s) {
             // the list of administrators depends on the kind
-            DbLCBAdmCartao->Params().ParamByName(u"sDebitoCredito"_s).SetAsString(Campo->AsString());
+            AjustaLookupAdm();
             AplicaAdministradora(true);
             RegeraParcelasCartao();
         } else if (nome == u"FK_ADMCARTAOCREDITO"_s) {
@@ -338,7 +350,7 @@ void TCadControleCartaoCredito::CampoAlterado(TField* Campo) {
             RegeraParcelasCartao();
         } else if (nome == u"NUMEROPARCELAS"_s) {
             // the credit fee depends on the number of instalments
-            DbLCBAdmCartao->Params().ParamByName(u"iNumeroParcelas"_s).SetAsInteger(std::max(Campo->AsInteger(), 1));
+            AjustaLookupAdm();
             AjustaParcelado();
             AplicaAdministradora(true);
             RegeraParcelasCartao();
@@ -376,6 +388,7 @@ bool TCadControleCartaoCredito::GravaVendaCartaoMFD(const QString& Aprovacao, co
     v.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
     v.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(1);
     v.FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(tipo);
+    AjustaLookupAdm();
     v.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(adm->Pk);
     v.FieldByName(u"CODADMCARTAO")->SetAsInteger(adm->Codigo);
     v.FieldByName(u"NOMEADMCARTAO")->SetAsString(adm->Nome);

@@ -71,6 +71,7 @@ private:
     // ComTaxa also its fee.
     void AplicaAdministradora(bool ComTaxa);
     void AjustaParcelado();
+    void AjustaLookupAdm();
     void AjustaLeitura();
     void AtualizaTotal();
     void EscolheArquivoMFD();

@@ -241,7 +241,9 @@ QString TSelRelControleCartao::Titulo() const {
 }
 
 bool TSelRelControleCartao::Imprime() {
-    if (!ValidaControles(this)) return false;
+    if (!ValidaControles(this) || !ValidaCamposCartao({DbLCBAdmInicial, DbLCBAdmFinal, EdEmissaoFinal, EdRepasseFinal,
+                                                       DbLCBLayout}))
+        return false;
     try {
         ExecutaRelatorioCustomizado(this, PkLayout(), Titulo(), Variaveis(), false, false);
         return true;

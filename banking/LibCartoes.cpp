@@ -1,5 +1,6 @@
 #include "banking/LibCartoes.h"
 
+#include "components/CLibCorvaneProp.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
@@ -76,4 +77,12 @@ QString FormataValor(Currency Valor, int Decimais) {
     for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
         inteiro.insert(i, u'.');
     return (negativo ? u"-"_s : QString()) + inteiro + (fracao.isEmpty() ? QString() : u","_s + fracao);
+}
+
+bool ValidaCamposCartao(std::initializer_list<QWidget*> Controles) {
+    for (QWidget* w : Controles) {
+        auto* host = dynamic_cast<ICvControleCorvane*>(w);
+        if (host && host->Corvane() && !host->Corvane()->Valida(w)) return false;
+    }
+    return true;
 }

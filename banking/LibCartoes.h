@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <initializer_list>
 #include <optional>
 
 struct TAdmCartao {
@@ -38,3 +39,9 @@ QString CondicaoAdmCartaoEmpresa(const QString& Alias);
 // Money as the card forms show it: "." between groups of three integer digits, "," and Decimais
 // decimals ("1.234,56"), whatever the workstation's locale.
 QString FormataValor(Currency Valor, int Decimais = 2);
+
+class QWidget;
+// The data-entry controls validated one by one in the order given (required, content, the
+// control's own check); false at the first refused, whose message was shown. Lookups that the
+// container-wide validation passes over are checked here too.
+bool ValidaCamposCartao(std::initializer_list<QWidget*> Controles);

@@ -11,6 +11,7 @@
 #include "masterdata/LibCadastrosBancarios.h"
 #include "platform/dataset/Field.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -97,6 +98,9 @@ TEST_F(CadControleCartaoTeste, ParcelasDeRepasse) {
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     const int pk = f->cds()->PegaPk();
+    EXPECT_EQ(Linhas(u"select FK_ADMCARTAOCREDITO, CARTAODEBITOCREDITO, NUMEROPARCELAS, PARCPELAADMINISTRADORA, "
+                     "EMCAIXA, cast(TAXAADMINISTRATIVA as varchar(20)) from CONTROLECARTAO where PK = %1"_s.arg(pk)),
+              QStringList{u"30 C 3 S N 2.50"_s});
     EXPECT_EQ(Linhas(u"select NUMEROPARCELA, cast(DATAREPASSE as varchar(10)), cast(VALORPARCELA as varchar(20)), "
                      "cast(VALORRECEBER as varchar(20)), cast(VALOREMABERTO as varchar(20)) from "
                      "PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk)),
@@ -136,20 +140,20 @@ TEST_F(CadControleCartaoTeste, TaxaRelidaPeloNumeroDeParcelas) {
 // the company.
 TEST_F(CadControleCartaoTeste, VendaRecebidaNaoMuda) {
     Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
-            "VALORVENDA, NUMEROPARCELAS, DATALANCAMENTO) values (1, 1, 30, 7, 'D', 100, 1, '2026-03-01')"_s);
+            "VALORVENDA, NUMEROPARCELAS, DATALANCAMENTO) values (9001, 1, 30, 7, 'D', 100, 1, '2026-03-01')"_s);
     Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA, "
-            "VALORRECEBER, DATAREPASSE) values (11, 1, 1, 100, 98.50, '2026-03-02')"_s);
+            "VALORRECEBER, DATAREPASSE) values (9011, 9001, 1, 100, 98.50, '2026-03-02')"_s);
     Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
-            "DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (70, 1, 11, 'C', 30, '2026-03-02', '2026-03-02', 'N')"_s);
+            "DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (9070, 1, 11, 'C', 30, '2026-03-02', '2026-03-02', 'N')"_s);
     Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
-            "VALORRECEBIDO) values (71, 70, 11, 30)"_s);
+            "VALORRECEBIDO) values (9071, 9070, 9011, 30)"_s);
     auto f = Abre();
-    ASSERT_EQ(f->cds()->PegaPk(), 1);
+    ASSERT_EQ(f->cds()->PegaPk(), 9001);
     EXPECT_TRUE(f->ExistemBaixasCartao());
     f->ToolBar->BotaoAltera->Click();
     EXPECT_EQ(f->ToolBar->Estado, 0);
     f->ToolBar->BotaoExclue->Click();
-    EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO where PK = 1"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO where PK = 9001"_s), 1);
     EXPECT_TRUE(Textos.contains(u"Controle de Cartão não pode ser alterado pois existem baixas."_s));
     EXPECT_TRUE(Textos.contains(u"Controle de Cartão não pode ser excluido pois existem baixas."_s));
     ConfereDinheiro();
@@ -175,9 +179,24 @@ TEST_F(CadControleCartaoTeste, ImportaArquivoDoECF) {
         EXPECT_EQ(filtro, u"Arquivo Bematech MFD|BE*.*"_s);
         return arquivo;
     };
-    GravaIniString(u"Financeiro"_s, u"PastaArquivoMFD"_s, u"/tmp/ecf"_s);
+    const QString iniAnterior = Ambiente->ArquivoIni;
+    Ambiente->ArquivoIni = u"teste_cartoes_mfd.ini"_s;
+    QFile::remove(CaminhoArquivoIni());
     f->BtnLeArqMDF->click();
     DialogoAbrirArquivoBancario = nullptr;
+    // without the key the dialog starts in the documents folder
+    EXPECT_EQ(pasta, PastaMeusDocumentos());
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO"_s), 2);
+    Executa(u"delete from CONTROLECARTAO"_s);
+    GravaIniString(u"Financeiro"_s, u"PastaArquivoMFD"_s, u"/tmp/ecf"_s);
+    DialogoAbrirArquivoBancario = [&](const QString&, const QString& nome, const QString&) {
+        pasta = nome;
+        return arquivo;
+    };
+    f->BtnLeArqMDF->click();
+    DialogoAbrirArquivoBancario = nullptr;
+    QFile::remove(CaminhoArquivoIni());
+    Ambiente->ArquivoIni = iniAnterior;
     EXPECT_EQ(pasta, u"/tmp/ecf"_s);
     EXPECT_EQ(Linhas(u"select V.CARTAODEBITOCREDITO, V.FK_ADMCARTAOCREDITO, cast(V.DATALANCAMENTO as varchar(10)), "
                      "cast(V.VALORVENDA as varchar(20)), cast(V.TAXAADMINISTRATIVA as varchar(20)), V.APROVACAO, "

@@ -49,8 +49,8 @@ TEST_F(SelRelCartaoTeste, PeriodosEVariaveis) {
                                           u"DataDepositoInicial='01.04.2025'"_s,
                                           u"DataDepositoFinal='30.04.2025'"_s, u"CartaoDebito='N'"_s,
                                           u"CartaoCredito='S'"_s, u"cIncluiQuitados='N'"_s}));
-    EXPECT_EQ(f.Titulo().toStdString(), QString(u"Relação de Controle Cartão - Venda de 01/03/2025 a 01/03/2025 Repasse de 01/04/2025 "
-                          "a 30/04/2025"_s).toStdString());
+    // the dates as the edits show them
+    EXPECT_EQ(f.Titulo(), u"Relação de Controle Cartão - Venda de 01/03/25 a 01/03/25 Repasse de 01/04/25 a 30/04/25"_s);
     Fotografa(&f, u"FSelRelControleCartao"_s);
 
     f.EdEmissaoInicial->SetAsDate(DataVazia);
@@ -73,6 +73,7 @@ TEST_F(SelRelCartaoTeste, LayoutsDoRelatorio) {
     f.DbLCBLayout->AtribuiChave(5101);
     EXPECT_EQ(f.PkLayout(), 5101);
     EXPECT_FALSE(f.Imprime());
+    EXPECT_EQ(Textos, QStringList{u"Campo de preenchimento Obrigatório."_s});
 }
 
 // Every card form is opened by its name, naming the form whose right it checks.

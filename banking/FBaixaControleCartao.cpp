@@ -255,6 +255,7 @@ bool TBaixaControleCartao::Pesquisa() {
                 par.SetAsDate(EdPeriodoFinal->AsDate());
         }
         cdsSelecao_->Reabre();
+        MostraValoresCartao(*cdsSelecao_, {u"VALORVENDA", u"VALORRECEBER", u"VALOREMABERTO", u"CalcValorAReceber"});
         cdsRecebimentos_->SetDataSetField(nullptr);
         cdsMovto_->Reabre();
         cdsRecebimentos_->SetDataSetField(cdsMovto_->FieldByName(u"QRecebimentoParcControleCartao"_s));

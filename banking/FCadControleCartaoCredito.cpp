@@ -120,6 +120,8 @@ TCadControleCartaoCredito::TCadControleCartaoCredito(QWidget* owner)
     gv->addWidget(GridParcelas);
     LblTotalReceber = new QLabel(GBParcelas);
     LblTotalReceber->setObjectName(u"LblTotalReceber"_s);
+    LblTotalReceber->setMinimumWidth(110);
+    LblTotalReceber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* total = new QHBoxLayout;
     total->addStretch();
     total->addWidget(new QLabel(u"Total Receber"_s, GBParcelas));
@@ -218,6 +220,8 @@ void TCadControleCartaoCredito::PreparaParametros() {
 void TCadControleCartaoCredito::AposAbrir() {
     if (!cdsParcelas_->DataSetField())
         if (TField* f = cds()->FindField(u"QParcelasControleCartao")) cdsParcelas_->SetDataSetField(f);
+    if (cdsParcelas_->Active())
+        MostraValoresCartao(*cdsParcelas_, {u"VALORPARCELA", u"VALORRECEBER", u"VALOREMABERTO"});
     AtualizaTotal();
 }
 

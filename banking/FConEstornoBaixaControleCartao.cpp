@@ -240,6 +240,8 @@ bool TConEstornoBaixaControleCartao::Pesquisa() {
         cdsParcelas_->SetDataSetField(nullptr);
         cdsLotes_->Reabre();
         cdsParcelas_->SetDataSetField(cdsLotes_->FieldByName(u"qParcContrCartaoMovCC"_s));
+        MostraValoresCartao(*cdsLotes_, {u"VALOR"});
+        MostraValoresCartao(*cdsParcelas_, {u"VALORVENDA", u"VALORPARCELA", u"VALORRECEBER", u"VALOREMABERTO"});
     } catch (const Exception& e) {
         Mensagem(e.Message(), 1, 2);
         return false;

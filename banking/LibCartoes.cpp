@@ -86,3 +86,11 @@ bool ValidaCamposCartao(std::initializer_list<QWidget*> Controles) {
     }
     return true;
 }
+
+void MostraValoresCartao(TClientDataSet& DataSet, std::initializer_list<const char16_t*> Campos) {
+    for (const char16_t* nome : Campos)
+        if (TField* f = DataSet.FindField(QString::fromUtf16(nome)))
+            f->OnGetText = [](TField& campo, QString& texto, bool exibicao) {
+                if (exibicao && !campo.IsNull()) texto = FormataValor(campo.AsCurrency());
+            };
+}

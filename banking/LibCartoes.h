@@ -45,3 +45,7 @@ class QWidget;
 // control's own check); false at the first refused, whose message was shown. Lookups that the
 // container-wide validation passes over are checked here too.
 bool ValidaCamposCartao(std::initializer_list<QWidget*> Controles);
+
+class TClientDataSet;
+// The money fields of an open dataset shown as FormataValor writes them.
+void MostraValoresCartao(TClientDataSet& DataSet, std::initializer_list<const char16_t*> Campos);

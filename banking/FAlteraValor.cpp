@@ -64,14 +64,16 @@ Currency TAlteraValor::Valor() const {
 void TAlteraValor::Confirma() {
     if (!ValidaControles(this)) return;
     if (maximo_ != Currency() && Valor() > maximo_) {
-        Mensagem(titulo_ + u" não pode ser maior que "_s + FormataValor(maximo_, decimais_).trimmed() + u"."_s, 1,
-                 2);
+        Mensagem(titulo_ + u" não pode ser maior que "_s + FormataValor(maximo_, decimais_).trimmed() +
+                     u"."_s,
+                 1, 2);
         return;
     }
     accept();
 }
 
-bool AbreAlteraValor(QWidget* Owner, Currency& Valor, int Decimais, const QString& Titulo, Currency ValorMaximo) {
+bool AbreAlteraValor(QWidget* Owner, Currency& Valor, int Decimais, const QString& Titulo,
+                     Currency ValorMaximo) {
     TAlteraValor form(Owner, Valor, Decimais, Titulo, ValorMaximo);
     ShowFormModal(&form);
     if (form.result() != QDialog::Accepted) return false;

@@ -32,4 +32,5 @@ private:
 };
 
 // True, and Valor replaced, when the dialog is confirmed.
-bool AbreAlteraValor(QWidget* Owner, Currency& Valor, int Decimais, const QString& Titulo, Currency ValorMaximo);
+bool AbreAlteraValor(QWidget* Owner, Currency& Valor, int Decimais, const QString& Titulo,
+                     Currency ValorMaximo);

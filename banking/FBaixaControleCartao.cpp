@@ -188,8 +188,7 @@ TBaixaControleCartao::TBaixaControleCartao(QWidget* Owner) : QDialog(Owner) {
     BtnMarcaTodos = Botao(PanelSelecao, u"BtnMarcaTodos"_s, u"[ + ] Marca Todos"_s);
     BtnValorAReceber = Botao(PanelSelecao, u"BtnValorAReceber"_s, u"[ Enter ] Valor A Receber"_s);
     auto* botoes = new QHBoxLayout;
-    for (QPushButton* b :
-         {BtnMarcaDesmarca, BtnDesmarcaTodos, BtnMarcaTodos, BtnValorAReceber})
+    for (QPushButton* b : {BtnMarcaDesmarca, BtnDesmarcaTodos, BtnMarcaTodos, BtnValorAReceber})
         botoes->addWidget(b);
     botoes->addStretch();
     botoes->addWidget(BtnConfirma);
@@ -219,7 +218,8 @@ TBaixaControleCartao::~TBaixaControleCartao() {
 
 int TBaixaControleCartao::PkAdministradora() const {
     TClientDataSet* adm = DbLCBAdmCartao->DataSetLookup();
-    if (DbLCBAdmCartao->GetAsTextSemLiterais().trimmed().isEmpty() || !adm || !adm->Active() || adm->IsEmpty())
+    if (DbLCBAdmCartao->GetAsTextSemLiterais().trimmed().isEmpty() || !adm || !adm->Active() ||
+        adm->IsEmpty())
         return 0;
     return adm->FieldByName(u"PK"_s)->AsInteger();
 }
@@ -255,7 +255,8 @@ bool TBaixaControleCartao::Pesquisa() {
                 par.SetAsDate(EdPeriodoFinal->AsDate());
         }
         cdsSelecao_->Reabre();
-        MostraValoresCartao(*cdsSelecao_, {u"VALORVENDA", u"VALORRECEBER", u"VALOREMABERTO", u"CalcValorAReceber"});
+        MostraValoresCartao(*cdsSelecao_,
+                            {u"VALORVENDA", u"VALORRECEBER", u"VALOREMABERTO", u"CalcValorAReceber"});
         cdsRecebimentos_->SetDataSetField(nullptr);
         cdsMovto_->Reabre();
         cdsRecebimentos_->SetDataSetField(cdsMovto_->FieldByName(u"QRecebimentoParcControleCartao"_s));
@@ -358,9 +359,11 @@ void TBaixaControleCartao::GeraLoteRecebimento() {
     for (s.First(); !s.Eof(); s.Next()) {
         if (!Marcada(s)) continue;
         cdsRecebimentos_->Append();
-        cdsRecebimentos_->FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_RECEBIMENTOPARCCONTROLECARTAO"_s)));
+        cdsRecebimentos_->FieldByName(u"PK"_s)->SetAsInteger(
+            int(LeGenerator(u"G_RECEBIMENTOPARCCONTROLECARTAO"_s)));
         cdsRecebimentos_->FieldByName(u"FK_MOVTOCONTACORRENTE"_s)->SetAsInteger(pk);
-        cdsRecebimentos_->FieldByName(u"FK_PARCELASCONTROLECARTAO"_s)->SetAsInteger(s.FieldByName(u"PK"_s)->AsInteger());
+        cdsRecebimentos_->FieldByName(u"FK_PARCELASCONTROLECARTAO"_s)
+            ->SetAsInteger(s.FieldByName(u"PK"_s)->AsInteger());
         cdsRecebimentos_->FieldByName(u"VALORRECEBIDO"_s)
             ->SetAsCurrency(s.FieldByName(u"CalcValorAReceber"_s)->AsCurrency());
         cdsRecebimentos_->Post();

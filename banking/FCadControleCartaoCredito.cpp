@@ -102,9 +102,10 @@ TCadControleCartaoCredito::TCadControleCartaoCredito(QWidget* owner)
     TBarParcelas = new TCvToolBarDetalhe(GBParcelas);
     TBarParcelas->setObjectName(u"TBarParcelas"_s);
     CriaBotoesToolBarDetalhe(TBarParcelas);
-    for (QWidget* b : {static_cast<QWidget*>(TBarParcelas->BotaoGrava), static_cast<QWidget*>(TBarParcelas->BotaoCancela),
-                       static_cast<QWidget*>(TBarParcelas->BotaoInclue), static_cast<QWidget*>(TBarParcelas->BotaoAltera),
-                       static_cast<QWidget*>(TBarParcelas->BotaoExclue)})
+    for (QWidget* b :
+         {static_cast<QWidget*>(TBarParcelas->BotaoGrava), static_cast<QWidget*>(TBarParcelas->BotaoCancela),
+          static_cast<QWidget*>(TBarParcelas->BotaoInclue), static_cast<QWidget*>(TBarParcelas->BotaoAltera),
+          static_cast<QWidget*>(TBarParcelas->BotaoExclue)})
         if (b) b->hide();
     TBarParcelas->DataSet = cdsParcelas_.get();
     gv->addWidget(TBarParcelas);
@@ -271,7 +272,8 @@ void TCadControleCartaoCredito::RegeraParcelasCartao() {
     c.DataLancamento = v.FieldByName(u"DATALANCAMENTO")->AsDateTime();
     c.ValorVenda = v.FieldByName(u"VALORVENDA")->AsCurrency();
     // the check box writes its field: 'S' ticked, 'N' otherwise
-    c.ParcPelaAdministradora = v.FieldByName(u"PARCPELAADMINISTRADORA")->AsString() == u"S"_s ? u"S"_s : u"N"_s;
+    c.ParcPelaAdministradora =
+        v.FieldByName(u"PARCPELAADMINISTRADORA")->AsString() == u"S"_s ? u"S"_s : u"N"_s;
     c.NumeroParcelas = v.FieldByName(u"NUMEROPARCELAS")->AsInteger();
     c.TaxaAdministrativa = v.FieldByName(u"TAXAADMINISTRATIVA")->AsCurrency().Raw() / 100;
     std::vector<TParcelaRepasse> parcelas;
@@ -309,7 +311,8 @@ void TCadControleCartaoCredito::AplicaAdministradora(bool ComTaxa) {
     reagindo_ = true;
     v.FieldByName(u"CODADMCARTAO")->SetAsInteger(adm->Codigo);
     v.FieldByName(u"NOMEADMCARTAO")->SetAsString(adm->Nome);
-    if (ComTaxa) v.FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Currency::FromRaw(adm->Taxa(tipo) * 100));
+    if (ComTaxa)
+        v.FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Currency::FromRaw(adm->Taxa(tipo) * 100));
     reagindo_ = antes;
 }
 
@@ -358,8 +361,8 @@ void TCadControleCartaoCredito::CampoAlterado(TField* Campo) {
             AjustaParcelado();
             AplicaAdministradora(true);
             RegeraParcelasCartao();
-        } else if (nome == u"DATALANCAMENTO"_s || nome == u"VALORVENDA"_s || nome == u"TAXAADMINISTRATIVA"_s ||
-                   nome == u"PARCPELAADMINISTRADORA"_s) {
+        } else if (nome == u"DATALANCAMENTO"_s || nome == u"VALORVENDA"_s ||
+                   nome == u"TAXAADMINISTRATIVA"_s || nome == u"PARCPELAADMINISTRADORA"_s) {
             RegeraParcelasCartao();
         }
     } catch (const Exception& e) {

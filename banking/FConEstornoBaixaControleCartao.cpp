@@ -85,10 +85,11 @@ TConEstornoBaixaControleCartao::TConEstornoBaixaControleCartao(QWidget* Owner, b
     PanelFiltros = new QFrame(this);
     PanelFiltros->setObjectName(u"PanelFiltros"_s);
     auto* ff = new QFormLayout(PanelFiltros);
-    DbLCBAdmCartao = Lookup(PanelFiltros, u"DbLCBAdmCartao"_s,
-                            u"Select A.PK, A.CODADMCARTAO, A.NOME From ADMCARTAOCREDITO A Where "_s +
-                                CondicaoAdmCartaoEmpresa(u"A"_s) + u" and ClausulaLookup"_s,
-                            u"A"_s, u"CODADMCARTAO"_s, u"NOME"_s, u"A.CODADMCARTAO;A.NOME"_s, u"Código;Nome"_s);
+    DbLCBAdmCartao =
+        Lookup(PanelFiltros, u"DbLCBAdmCartao"_s,
+               u"Select A.PK, A.CODADMCARTAO, A.NOME From ADMCARTAOCREDITO A Where "_s +
+                   CondicaoAdmCartaoEmpresa(u"A"_s) + u" and ClausulaLookup"_s,
+               u"A"_s, u"CODADMCARTAO"_s, u"NOME"_s, u"A.CODADMCARTAO;A.NOME"_s, u"Código;Nome"_s);
     auto* nomeAdm = SoLeitura(PanelFiltros, u"EdNomeAdmCartao"_s);
     DbLCBAdmCartao->SetEditAssociado(nomeAdm);
     auto* adm = new QHBoxLayout;
@@ -107,14 +108,16 @@ TConEstornoBaixaControleCartao::TConEstornoBaixaControleCartao(QWidget* Owner, b
     datas->addWidget(EdDataFinal);
     datas->addStretch();
     ff->addRow(u"Data Inicial"_s, datas);
-    DbLCBContaCorrente = Lookup(PanelFiltros, u"DbLCBContaCorrente"_s,
-                                u"Select C.PK, C.CONTACORRENTE, A.CODIGOAGENCIA, A.NOMEAGENCIA, B.CODIGOBANCO, "
-                                "B.NOMEREDUZIDO From CONTACORRENTE C left join AGENCIAS A on A.PK = C.FK_AGENCIAS "
-                                "left join BANCOS B on B.PK = A.FK_BANCOS Where C.ATIVO = 'S' and "
-                                "C.FK_EMPRESAS = :FK_EMPRESAS and ClausulaLookup"_s,
-                                u"C"_s, u"CONTACORRENTE"_s, QString(), u"C.CONTACORRENTE;A.NOMEAGENCIA"_s,
-                                u"Conta;Agência"_s);
-    DbLCBContaCorrente->Params().CreateParam(ftInteger, u"FK_EMPRESAS"_s).SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
+    DbLCBContaCorrente =
+        Lookup(PanelFiltros, u"DbLCBContaCorrente"_s,
+               u"Select C.PK, C.CONTACORRENTE, A.CODIGOAGENCIA, A.NOMEAGENCIA, B.CODIGOBANCO, "
+               "B.NOMEREDUZIDO From CONTACORRENTE C left join AGENCIAS A on A.PK = C.FK_AGENCIAS "
+               "left join BANCOS B on B.PK = A.FK_BANCOS Where C.ATIVO = 'S' and "
+               "C.FK_EMPRESAS = :FK_EMPRESAS and ClausulaLookup"_s,
+               u"C"_s, u"CONTACORRENTE"_s, QString(), u"C.CONTACORRENTE;A.NOMEAGENCIA"_s, u"Conta;Agência"_s);
+    DbLCBContaCorrente->Params()
+        .CreateParam(ftInteger, u"FK_EMPRESAS"_s)
+        .SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
     DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { MostraConta(); });
     EdAgencia = SoLeitura(PanelFiltros, u"EdAgencia"_s);
     EdBanco = SoLeitura(PanelFiltros, u"EdBanco"_s);
@@ -241,7 +244,8 @@ bool TConEstornoBaixaControleCartao::Pesquisa() {
         cdsLotes_->Reabre();
         cdsParcelas_->SetDataSetField(cdsLotes_->FieldByName(u"qParcContrCartaoMovCC"_s));
         MostraValoresCartao(*cdsLotes_, {u"VALOR"});
-        MostraValoresCartao(*cdsParcelas_, {u"VALORVENDA", u"VALORPARCELA", u"VALORRECEBER", u"VALOREMABERTO"});
+        MostraValoresCartao(*cdsParcelas_,
+                            {u"VALORVENDA", u"VALORPARCELA", u"VALORRECEBER", u"VALOREMABERTO"});
     } catch (const Exception& e) {
         Mensagem(e.Message(), 1, 2);
         return false;
@@ -256,7 +260,8 @@ bool TConEstornoBaixaControleCartao::Pesquisa() {
 }
 
 bool TConEstornoBaixaControleCartao::Exclue() {
-    if (!BtnExclue->isVisibleTo(this) || !cdsLotes_->Active() || cdsLotes_->IsEmpty() || cdsLotes_->PegaPk() == 0)
+    if (!BtnExclue->isVisibleTo(this) || !cdsLotes_->Active() || cdsLotes_->IsEmpty() ||
+        cdsLotes_->PegaPk() == 0)
         return false;
     if (Mensagem(u"Confirma Exclusão do Lote?"_s, 3, 2) != 6) return false;
     // only the movement goes; its receipts go with it in the database, which reopens the

@@ -37,8 +37,8 @@ TCvDbLookupComboBox* LookupAdm(QWidget* pai, const QString& nome) {
     c->setObjectName(nome);
     c->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
     c->SetProviderName(NomeProviderGenerico);
-    c->SetSQL(u"Select A.PK, A.CODADMCARTAO, A.NOME From ADMCARTAOCREDITO A Where "_s + CondicaoAdmCartaoEmpresa(u"A"_s) +
-              u" and ClausulaLookup"_s);
+    c->SetSQL(u"Select A.PK, A.CODADMCARTAO, A.NOME From ADMCARTAOCREDITO A Where "_s +
+              CondicaoAdmCartaoEmpresa(u"A"_s) + u" and ClausulaLookup"_s);
     c->ListNomeTabelas = u"A"_s;
     c->SetKeyField(u"PK"_s);
     c->SetKeyFieldDisplay(u"CODADMCARTAO"_s);
@@ -116,9 +116,10 @@ TSelRelControleCartao::TSelRelControleCartao(QWidget* Owner) : QDialog(Owner) {
         return g;
     };
     auto* periodos = new QHBoxLayout;
-    periodos->addWidget(periodo(u"GBRecebimentoCliente"_s, u"Recebimento do Cliente"_s, EdEmissaoInicial, EdEmissaoFinal));
     periodos->addWidget(
-        periodo(u"GBRecebimentoAdministradora"_s, u"Recebimento Administradora"_s, EdRepasseInicial, EdRepasseFinal));
+        periodo(u"GBRecebimentoCliente"_s, u"Recebimento do Cliente"_s, EdEmissaoInicial, EdEmissaoFinal));
+    periodos->addWidget(periodo(u"GBRecebimentoAdministradora"_s, u"Recebimento Administradora"_s,
+                                EdRepasseInicial, EdRepasseFinal));
     corpo->addLayout(periodos);
 
     CkQuitados = Caixa(this, u"CkQuitados"_s, u"Quitados"_s);
@@ -236,13 +237,14 @@ QStringList TSelRelControleCartao::Variaveis() const {
 }
 
 QString TSelRelControleCartao::Titulo() const {
-    return u"Relação de Controle Cartão - Venda de "_s + EdEmissaoInicial->text() + u" a "_s + EdEmissaoFinal->text() +
-           u" Repasse de "_s + EdRepasseInicial->text() + u" a "_s + EdRepasseFinal->text();
+    return u"Relação de Controle Cartão - Venda de "_s + EdEmissaoInicial->text() + u" a "_s +
+           EdEmissaoFinal->text() + u" Repasse de "_s + EdRepasseInicial->text() + u" a "_s +
+           EdRepasseFinal->text();
 }
 
 bool TSelRelControleCartao::Imprime() {
-    if (!ValidaControles(this) || !ValidaCamposCartao({DbLCBAdmInicial, DbLCBAdmFinal, EdEmissaoFinal, EdRepasseFinal,
-                                                       DbLCBLayout}))
+    if (!ValidaControles(this) ||
+        !ValidaCamposCartao({DbLCBAdmInicial, DbLCBAdmFinal, EdEmissaoFinal, EdRepasseFinal, DbLCBLayout}))
         return false;
     try {
         ExecutaRelatorioCustomizado(this, PkLayout(), Titulo(), Variaveis(), false, false);

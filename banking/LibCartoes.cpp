@@ -57,7 +57,8 @@ std::optional<TAdmCartao> LeAdmCartao(int Pk, int NumeroParcelas) {
 }
 
 std::optional<TAdmCartao> LeAdmCartaoPorNome(const QString& Nome) {
-    auto ds = CriaConsultaGenerica(kSelectAdm + CondicaoAdmCartaoEmpresa(u"A"_s) + u" and A.NOME = :NOME order by A.PK"_s,
+    auto ds = CriaConsultaGenerica(kSelectAdm + CondicaoAdmCartaoEmpresa(u"A"_s) +
+                                       u" and A.NOME = :NOME order by A.PK"_s,
                                    {{u"iNumeroParcelas"_s, 1}, {u"NOME"_s, Nome.trimmed()}});
     return Le(*ds);
 }

@@ -8,9 +8,9 @@
 #include "FixtureEmpresas.h"
 #include "platform/core/Currency.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <QTimer>
-#include <QApplication>
 
 class CartoesTeste : public EmpresasTeste {
 protected:
@@ -19,18 +19,23 @@ protected:
         apoiobancario::Cadastros(*cenario_);
         Executa(u"update ADMCARTAOCREDITO set APELIDO = 'REDE', FK_CONTACORRENTE = 11, QTDEDIASCREDITO = 30, "
                 "QTDEDIASDEBITO = 1, PERCTAXADEBITO = 1.50 where PK = 30"_s);
-        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, "
+                u"PERCTAXACREDITO) "
                 "values (301, 30, 3, 2.50)"_s);
-        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, "
+                u"PERCTAXACREDITO) "
                 "values (302, 30, 6, 3.80)"_s);
         Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, APELIDO, CARTAOCREDITO, "
-                "CARTAODEBITO, QTDEDIASCREDITO, FK_CONTACORRENTE) values (40, 1, 40, 'VISA CREDITO', 'VISA', 'S', "
+                "CARTAODEBITO, QTDEDIASCREDITO, FK_CONTACORRENTE) values (40, 1, 40, 'VISA CREDITO', 'VISA', "
+                "'S', "
                 "'N', 30, 11)"_s);
-        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, "
+                u"PERCTAXACREDITO) "
                 "values (401, 40, 12, 3.00)"_s);
-        Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, APELIDO, CARTAOCREDITO, "
-                "CARTAODEBITO, QTDEDIASDEBITO, PERCTAXADEBITO) values (41, 1, 41, 'Dinheiro', 'DINHEIRO', 'N', "
-                "'S', 0, 0)"_s);
+        Executa(
+            u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, APELIDO, CARTAOCREDITO, "
+            "CARTAODEBITO, QTDEDIASDEBITO, PERCTAXADEBITO) values (41, 1, 41, 'Dinheiro', 'DINHEIRO', 'N', "
+            "'S', 0, 0)"_s);
     }
 
     // Column values as text ("<null>" for null), one string per row, columns joined by " ".
@@ -56,18 +61,21 @@ protected:
     // instalment received (net less open) is the sum of its receipts; a batch is the sum of its
     // receipts; the account's stored balance is the sum of its movements.
     void ConfereDinheiro(const QDate& dia = QDate(2030, 1, 1)) {
-        EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO V where V.VALORVENDA <> (select sum(P.VALORPARCELA) "
-                        "from PARCELASCONTROLECARTAO P where P.FK_CONTROLECARTAO = V.PK)"_s),
-                  0);
-        EXPECT_EQ(Conta(u"select count(*) from PARCELASCONTROLECARTAO P where P.VALORRECEBER - P.VALOREMABERTO <> "
-                        "coalesce((select sum(R.VALORRECEBIDO) from RECEBIMENTOPARCCONTROLECARTAO R where "
-                        "R.FK_PARCELASCONTROLECARTAO = P.PK), 0)"_s),
-                  0);
-        EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE M where exists (select 1 from "
-                        "RECEBIMENTOPARCCONTROLECARTAO R where R.FK_MOVTOCONTACORRENTE = M.PK) and M.VALOR <> "
-                        "(select sum(R.VALORRECEBIDO) from RECEBIMENTOPARCCONTROLECARTAO R where "
-                        "R.FK_MOVTOCONTACORRENTE = M.PK)"_s),
-                  0);
+        EXPECT_EQ(
+            Conta(u"select count(*) from CONTROLECARTAO V where V.VALORVENDA <> (select sum(P.VALORPARCELA) "
+                  "from PARCELASCONTROLECARTAO P where P.FK_CONTROLECARTAO = V.PK)"_s),
+            0);
+        EXPECT_EQ(
+            Conta(u"select count(*) from PARCELASCONTROLECARTAO P where P.VALORRECEBER - P.VALOREMABERTO <> "
+                  "coalesce((select sum(R.VALORRECEBIDO) from RECEBIMENTOPARCCONTROLECARTAO R where "
+                  "R.FK_PARCELASCONTROLECARTAO = P.PK), 0)"_s),
+            0);
+        EXPECT_EQ(
+            Conta(u"select count(*) from MOVTOCONTACORRENTE M where exists (select 1 from "
+                  "RECEBIMENTOPARCCONTROLECARTAO R where R.FK_MOVTOCONTACORRENTE = M.PK) and M.VALOR <> "
+                  "(select sum(R.VALORRECEBIDO) from RECEBIMENTOPARCCONTROLECARTAO R where "
+                  "R.FK_MOVTOCONTACORRENTE = M.PK)"_s),
+            0);
         ConfereSaldo(apoiobancario::kConta1, dia);
     }
 

@@ -83,17 +83,18 @@ TEST(ArquivoMFD, VendasDoArquivo) {
 
 // A later DINHEIRO replaces the earlier; cash equal to the change gives no cash sale.
 TEST(ArquivoMFD, DinheiroSubstituidoETrocoIgual) {
-    const QString texto = QStringList{Linha(u"1"_s, u"dinheiro"_s, u"1000"_s), Linha(u"2"_s, u"DINHEIRO"_s, u"500"_s),
-                                      Linha(u"3"_s, u"TROCO"_s, u"500"_s)}
-                              .join(u"\n"_s);
+    const QString texto =
+        QStringList{Linha(u"1"_s, u"dinheiro"_s, u"1000"_s), Linha(u"2"_s, u"DINHEIRO"_s, u"500"_s),
+                    Linha(u"3"_s, u"TROCO"_s, u"500"_s)}
+            .join(u"\n"_s);
     EXPECT_TRUE(LeArquivoMFD(texto).Vendas.empty());
     EXPECT_FALSE(LeArquivoMFD(u"E01 NADA\n"_s).TemRegistros);
 }
 
 TEST(ArquivoMFD, ValorQueNaoENumeroNomeiaALinha) {
-    const QString texto =
-        QStringList{u"E01"_s, Linha(u"1"_s, u"VISA CREDITO"_s, u"8000"_s), Linha(u"2"_s, u"MAESTRO"_s, u"12A4"_s)}
-            .join(u"\n"_s);
+    const QString texto = QStringList{u"E01"_s, Linha(u"1"_s, u"VISA CREDITO"_s, u"8000"_s),
+                                      Linha(u"2"_s, u"MAESTRO"_s, u"12A4"_s)}
+                              .join(u"\n"_s);
     try {
         LeArquivoMFD(texto);
         FAIL() << "no exception";

@@ -1,9 +1,9 @@
 // The receipts of a card administrator end to end: the open instalments listed and marked, the
 // amounts received, the totals by kind, and the batch stored as one movement with its receipts;
 // the value dialog alone.
+#include "banking/FBaixaControleCartao.h"
 #include "ApoioCartoes.h"
 #include "banking/FAlteraValor.h"
-#include "banking/FBaixaControleCartao.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
@@ -24,14 +24,16 @@ protected:
     void SetUp() override {
         CartoesTeste::SetUp();
         // Sale 1: credit, one instalment of 97,50 to receive on 06/04; sale 2: debit, 32,50 on 06/03.
-        Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
-                "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO, APROVACAO) values (1, 1, 30, 1, "
-                "'C', 100, 2.50, 1, '2026-03-05', 'A1')"_s);
+        Executa(
+            u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
+            "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO, APROVACAO) values (1, 1, 30, 1, "
+            "'C', 100, 2.50, 1, '2026-03-05', 'A1')"_s);
         Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA, "
                 "VALORRECEBER, DATAREPASSE) values (11, 1, 1, 100, 97.50, '2026-04-06')"_s);
-        Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
-                "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO, APROVACAO) values (2, 1, 30, 2, "
-                "'D', 33, 1.50, 1, '2026-03-05', 'A2')"_s);
+        Executa(
+            u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
+            "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO, APROVACAO) values (2, 1, 30, 2, "
+            "'D', 33, 1.50, 1, '2026-03-05', 'A2')"_s);
         Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA, "
                 "VALORRECEBER, DATAREPASSE) values (21, 2, 1, 33, 32.50, '2026-03-06')"_s);
     }
@@ -47,7 +49,8 @@ protected:
         ASSERT_TRUE(f.cdsSelecaoCartao()->Locate(u"PK"_s, pk));
     }
     QString Abertos() {
-        return Linhas(u"select cast(VALOREMABERTO as varchar(20)) from PARCELASCONTROLECARTAO where PK in (11, 21) order by PK"_s)
+        return Linhas(
+                   u"select cast(VALOREMABERTO as varchar(20)) from PARCELASCONTROLECARTAO where PK in (11, 21) order by PK"_s)
             .join(u' ');
     }
 };
@@ -86,7 +89,8 @@ TEST_F(BaixaCartaoTeste, LoteDeDuasParcelas) {
                      "cast(DATAEMISSAO as varchar(10)), cast(DATACOMPENSACAO as varchar(10)), "
                      "cast(VALOR as varchar(20)), VINCULADO from MOVTOCONTACORRENTE"_s),
               QStringList{u"1 11 Recebimento REDE C 2026-04-07 2026-04-07 130.00 N"_s});
-    EXPECT_EQ(Linhas(u"select FK_PARCELASCONTROLECARTAO, cast(VALORRECEBIDO as varchar(20)) from RECEBIMENTOPARCCONTROLECARTAO "
+    EXPECT_EQ(Linhas(u"select FK_PARCELASCONTROLECARTAO, cast(VALORRECEBIDO as varchar(20)) from "
+                     u"RECEBIMENTOPARCCONTROLECARTAO "
                      "order by FK_PARCELASCONTROLECARTAO"_s),
               (QStringList{u"11 97.50"_s, u"21 32.50"_s}));
     EXPECT_EQ(Abertos(), u"0.00 0.00"_s);
@@ -125,7 +129,8 @@ TEST_F(BaixaCartaoTeste, ValorRecebidoMenorFicaEmAberto) {
     Respostas = {6};
     ASSERT_TRUE(f->Confirma());
     EXPECT_EQ(Abertos(), u"0.00 2.50"_s);
-    EXPECT_EQ(Linhas(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE"_s), QStringList{u"127.50"_s});
+    EXPECT_EQ(Linhas(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE"_s),
+              QStringList{u"127.50"_s});
     ConfereDinheiro();
 
     ASSERT_TRUE(f->Pesquisa());

@@ -1,8 +1,8 @@
 // The card-sale register end to end: the repasse instalments as the sale is typed, the fee of the
 // administrator by kind and number of instalments, the guard of received sales, and the import of
 // a fiscal printer's card-sales file.
-#include "ApoioCartoes.h"
 #include "banking/FCadControleCartaoCredito.h"
+#include "ApoioCartoes.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibToolBar.h"
@@ -98,13 +98,16 @@ TEST_F(CadControleCartaoTeste, ParcelasDeRepasse) {
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     const int pk = f->cds()->PegaPk();
-    EXPECT_EQ(Linhas(u"select FK_ADMCARTAOCREDITO, CARTAODEBITOCREDITO, NUMEROPARCELAS, PARCPELAADMINISTRADORA, "
-                     "EMCAIXA, cast(TAXAADMINISTRATIVA as varchar(20)) from CONTROLECARTAO where PK = %1"_s.arg(pk)),
-              QStringList{u"30 C 3 S N 2.50"_s});
-    EXPECT_EQ(Linhas(u"select NUMEROPARCELA, cast(DATAREPASSE as varchar(10)), cast(VALORPARCELA as varchar(20)), "
-                     "cast(VALORRECEBER as varchar(20)), cast(VALOREMABERTO as varchar(20)) from "
-                     "PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk)),
-              QStringList{u"1 2026-04-06 100.00 97.50 97.50"_s});
+    EXPECT_EQ(
+        Linhas(
+            u"select FK_ADMCARTAOCREDITO, CARTAODEBITOCREDITO, NUMEROPARCELAS, PARCPELAADMINISTRADORA, "
+            "EMCAIXA, cast(TAXAADMINISTRATIVA as varchar(20)) from CONTROLECARTAO where PK = %1"_s.arg(pk)),
+        QStringList{u"30 C 3 S N 2.50"_s});
+    EXPECT_EQ(
+        Linhas(u"select NUMEROPARCELA, cast(DATAREPASSE as varchar(10)), cast(VALORPARCELA as varchar(20)), "
+               "cast(VALORRECEBER as varchar(20)), cast(VALOREMABERTO as varchar(20)) from "
+               "PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk)),
+        QStringList{u"1 2026-04-06 100.00 97.50 97.50"_s});
     // the database numbered the code
     EXPECT_GT(Conta(u"select CODIGO from CONTROLECARTAO where PK = %1"_s.arg(pk)), 0);
     ConfereDinheiro();
@@ -139,14 +142,17 @@ TEST_F(CadControleCartaoTeste, TaxaRelidaPeloNumeroDeParcelas) {
 // A sale with a received instalment is neither changed nor deleted; the code is unique within
 // the company.
 TEST_F(CadControleCartaoTeste, VendaRecebidaNaoMuda) {
-    Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
-            "VALORVENDA, NUMEROPARCELAS, DATALANCAMENTO) values (9001, 1, 30, 7, 'D', 100, 1, '2026-03-01')"_s);
+    Executa(
+        u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
+        "VALORVENDA, NUMEROPARCELAS, DATALANCAMENTO) values (9001, 1, 30, 7, 'D', 100, 1, '2026-03-01')"_s);
     Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA, "
             "VALORRECEBER, DATAREPASSE) values (9011, 9001, 1, 100, 98.50, '2026-03-02')"_s);
-    Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
-            "DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (9070, 1, 11, 'C', 30, '2026-03-02', '2026-03-02', 'N')"_s);
-    Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
-            "VALORRECEBIDO) values (9071, 9070, 9011, 30)"_s);
+    Executa(
+        u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+        "DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (9070, 1, 11, 'C', 30, '2026-03-02', '2026-03-02', 'N')"_s);
+    Executa(
+        u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+        "VALORRECEBIDO) values (9071, 9070, 9011, 30)"_s);
     auto f = Abre();
     ASSERT_EQ(f->cds()->PegaPk(), 9001);
     EXPECT_TRUE(f->ExistemBaixasCartao());
@@ -168,8 +174,9 @@ TEST_F(CadControleCartaoTeste, VendaRecebidaNaoMuda) {
 }
 
 // The file of 01/12/2009: 80,00 under "VISA CREDITO" (credit, 3,00 %, 30 days), 130,00 of cash
-// less change under "Dinheiro" (debit), the cheque line skipped (no administrator of that name),
-// all in one save. The same file again is refused with nothing saved.
+// less change under "Dinheiro" (debit), the cheque line and a name with quotes skipped (no
+// administrator of those names; the name travels as a value, never as SQL), all in one save. The
+// same file again is refused with nothing saved.
 TEST_F(CadControleCartaoTeste, ImportaArquivoDoECF) {
     const QString arquivo = QStringLiteral(LUMETRA_SOURCE_DIR) + u"/tests/fixtures/cartoes/BE000001.1C9"_s;
     auto f = Abre();
@@ -198,15 +205,17 @@ TEST_F(CadControleCartaoTeste, ImportaArquivoDoECF) {
     QFile::remove(CaminhoArquivoIni());
     Ambiente->ArquivoIni = iniAnterior;
     EXPECT_EQ(pasta, u"/tmp/ecf"_s);
-    EXPECT_EQ(Linhas(u"select V.CARTAODEBITOCREDITO, V.FK_ADMCARTAOCREDITO, cast(V.DATALANCAMENTO as varchar(10)), "
-                     "cast(V.VALORVENDA as varchar(20)), cast(V.TAXAADMINISTRATIVA as varchar(20)), V.APROVACAO, "
-                     "V.EMCAIXA, V.NUMEROPARCELAS, cast(P.DATAREPASSE as varchar(10)), "
-                     "cast(P.VALORRECEBER as varchar(20)) "
-                     "from CONTROLECARTAO V join PARCELASCONTROLECARTAO P on P.FK_CONTROLECARTAO = V.PK "
-                     "order by V.VALORVENDA"_s),
-              (QStringList{u"C 40 2009-12-01 80.00 3.00 BE050875610000000001 N 1 2009-12-31 77.60"_s,
-                           u"D 41 2009-12-01 130.00 0.00 BE050875610000000001 N 1 2009-12-01 130.00"_s}))
+    EXPECT_EQ(
+        Linhas(u"select V.CARTAODEBITOCREDITO, V.FK_ADMCARTAOCREDITO, cast(V.DATALANCAMENTO as varchar(10)), "
+               "cast(V.VALORVENDA as varchar(20)), cast(V.TAXAADMINISTRATIVA as varchar(20)), V.APROVACAO, "
+               "V.EMCAIXA, V.NUMEROPARCELAS, cast(P.DATAREPASSE as varchar(10)), "
+               "cast(P.VALORRECEBER as varchar(20)) "
+               "from CONTROLECARTAO V join PARCELASCONTROLECARTAO P on P.FK_CONTROLECARTAO = V.PK "
+               "order by V.VALORVENDA"_s),
+        (QStringList{u"C 40 2009-12-01 80.00 3.00 BE050875610000000001 N 1 2009-12-31 77.60"_s,
+                     u"D 41 2009-12-01 130.00 0.00 BE050875610000000001 N 1 2009-12-01 130.00"_s}))
         << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
     ConfereDinheiro();
 
     Textos.clear();

@@ -1,7 +1,7 @@
 // The received card batches end to end: the query and the reversal of a batch, opened from the
 // menu or on the movement a batch created.
-#include "ApoioCartoes.h"
 #include "banking/FConEstornoBaixaControleCartao.h"
+#include "ApoioCartoes.h"
 #include "banking/LibAberturasBanking.h"
 #include "client/LibAberturas.h"
 #include "components/CLibEditDate.h"
@@ -22,29 +22,36 @@ protected:
         CartoesTeste::SetUp();
         // One batch (movement 50, 130,00 on 07/04) received 97,50 (credit) and 32,50 (debit) of
         // administrator 30; movement 51 has no card receipt.
-        Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
-                "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO) values (1, 1, 30, 1, 'C', 100, "
-                "2.50, 1, '2026-03-05')"_s);
+        Executa(
+            u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
+            "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO) values (1, 1, 30, 1, 'C', 100, "
+            "2.50, 1, '2026-03-05')"_s);
         Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA, "
                 "VALORRECEBER, DATAREPASSE) values (11, 1, 1, 100, 97.50, '2026-04-06')"_s);
-        Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
-                "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO) values (2, 1, 30, 2, 'D', 33, "
-                "1.50, 1, '2026-03-05')"_s);
+        Executa(
+            u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
+            "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO) values (2, 1, 30, 2, 'D', 33, "
+            "1.50, 1, '2026-03-05')"_s);
         Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA, "
                 "VALORRECEBER, DATAREPASSE) values (21, 2, 1, 33, 32.50, '2026-03-06')"_s);
-        Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, "
-                "DEBITOCREDITO, VALOR, DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (50, 1, 11, 'Recebimento "
-                "REDE', 'C', 130, '2026-04-07', '2026-04-07', 'N')"_s);
-        Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+        Executa(
+            u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, "
+            "DEBITOCREDITO, VALOR, DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (50, 1, 11, 'Recebimento "
+            "REDE', 'C', 130, '2026-04-07', '2026-04-07', 'N')"_s);
+        Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, "
+                u"FK_PARCELASCONTROLECARTAO, "
                 "VALORRECEBIDO) values (61, 50, 11, 97.50)"_s);
-        Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+        Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, "
+                u"FK_PARCELASCONTROLECARTAO, "
                 "VALORRECEBIDO) values (62, 50, 21, 32.50)"_s);
-        Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
-                "DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (51, 1, 11, 'C', 5, '2026-04-07', '2026-04-07', "
-                "'N')"_s);
+        Executa(
+            u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+            "DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (51, 1, 11, 'C', 5, '2026-04-07', '2026-04-07', "
+            "'N')"_s);
     }
     QString Abertos() {
-        return Linhas(u"select cast(VALOREMABERTO as varchar(20)) from PARCELASCONTROLECARTAO where PK in (11, 21) order by PK"_s)
+        return Linhas(
+                   u"select cast(VALOREMABERTO as varchar(20)) from PARCELASCONTROLECARTAO where PK in (11, 21) order by PK"_s)
             .join(u' ');
     }
 };

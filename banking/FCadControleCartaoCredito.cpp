@@ -69,11 +69,8 @@ TCadControleCartaoCredito::TCadControleCartaoCredito(QWidget* owner)
          u"A"_s, u"PK"_s, u"CODADMCARTAO"_s, u"NOME"_s, u"A.CODADMCARTAO;A.NOME"_s, u"Código;Nome"_s},
         DataSource(), u"FK_ADMCARTAOCREDITO"_s);
     DbLCBAdmCartao->Corvane()->Obrigatorio = true;
-    {
-        TParams& p = DbLCBAdmCartao->Params();
-        p.CreateParam(ftInteger, u"iNumeroParcelas"_s).SetAsInteger(1);
-        p.CreateParam(ftString, u"sDebitoCredito"_s).SetAsString(u"D"_s);
-    }
+    DefineParametroLookup(DbLCBAdmCartao, u"iNumeroParcelas"_s, 1);
+    DefineParametroLookup(DbLCBAdmCartao, u"sDebitoCredito"_s, u"D"_s);
     DbLCBAdmCartao->SetBotaoAdicional(true);
     DbLCBAdmCartao->OnClickBtnAdicional = [this](QObject*, int& pk) {
         const QVariant r = ExecutaAbertura(u"AbreCadAdmCartaoCredito"_s, this,
@@ -320,10 +317,9 @@ void TCadControleCartaoCredito::AjustaLookupAdm() {
     // the administrators listed are those of the record's kind, with the fee of its instalments
     if (!cds()->Active()) return;
     const QString tipo = cds()->FieldByName(u"CARTAODEBITOCREDITO")->AsString();
-    DbLCBAdmCartao->Params().ParamByName(u"sDebitoCredito"_s).SetAsString(tipo.isEmpty() ? u"D"_s : tipo);
-    DbLCBAdmCartao->Params()
-        .ParamByName(u"iNumeroParcelas"_s)
-        .SetAsInteger(std::max(cds()->FieldByName(u"NUMEROPARCELAS")->AsInteger(), 1));
+    DefineParametroLookup(DbLCBAdmCartao, u"sDebitoCredito"_s, tipo.isEmpty() ? u"D"_s : tipo);
+    DefineParametroLookup(DbLCBAdmCartao, u"iNumeroParcelas"_s,
+                          std::max(cds()->FieldByName(u"NUMEROPARCELAS")->AsInteger(), 1));
 }
 
 void TCadControleCartaoCredito::AjustaParcelado() {

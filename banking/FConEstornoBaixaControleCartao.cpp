@@ -115,9 +115,7 @@ TConEstornoBaixaControleCartao::TConEstornoBaixaControleCartao(QWidget* Owner, b
                "left join BANCOS B on B.PK = A.FK_BANCOS Where C.ATIVO = 'S' and "
                "C.FK_EMPRESAS = :FK_EMPRESAS and ClausulaLookup"_s,
                u"C"_s, u"CONTACORRENTE"_s, QString(), u"C.CONTACORRENTE;A.NOMEAGENCIA"_s, u"Conta;Agência"_s);
-    DbLCBContaCorrente->Params()
-        .CreateParam(ftInteger, u"FK_EMPRESAS"_s)
-        .SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
+    DefineParametroLookup(DbLCBContaCorrente, u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0);
     DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { MostraConta(); });
     EdAgencia = SoLeitura(PanelFiltros, u"EdAgencia"_s);
     EdBanco = SoLeitura(PanelFiltros, u"EdBanco"_s);

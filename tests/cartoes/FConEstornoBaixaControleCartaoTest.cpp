@@ -4,6 +4,7 @@
 #include "ApoioCartoes.h"
 #include "banking/LibAberturasBanking.h"
 #include "client/LibAberturas.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -105,6 +106,15 @@ TEST_F(EstornoCartaoTeste, ConsultaSemExclusao) {
     f.Cancela();
     EXPECT_FALSE(f.cdsMovtoCCBaixaControleCartao()->Active());
     EXPECT_TRUE(f.PanelFiltros->isEnabled());
+    // by account: the branch and the bank of the account shown, its batches listed
+    for (const auto& [conta, lotes] : {std::pair{11, 1}, std::pair{12, 0}}) {
+        f.DbLCBContaCorrente->AtribuiChave(conta);
+        ASSERT_TRUE(f.Pesquisa());
+        EXPECT_EQ(f.EdAgencia->text(), u"0001-CENTRO"_s);
+        EXPECT_EQ(f.EdBanco->text(), u"999-TESTE"_s);
+        EXPECT_EQ(f.cdsMovtoCCBaixaControleCartao()->RecordCount(), lotes) << conta;
+        f.Cancela();
+    }
 
     TConEstornoBaixaControleCartao g(nullptr, true, 51);
     g.show();

@@ -26,6 +26,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -69,8 +70,8 @@ TCadControleCartaoCredito::TCadControleCartaoCredito(QWidget* owner)
          u"A"_s, u"PK"_s, u"CODADMCARTAO"_s, u"NOME"_s, u"A.CODADMCARTAO;A.NOME"_s, u"Código;Nome"_s},
         DataSource(), u"FK_ADMCARTAOCREDITO"_s);
     DbLCBAdmCartao->Corvane()->Obrigatorio = true;
-    DefineParametroLookup(DbLCBAdmCartao, u"iNumeroParcelas"_s, 1);
-    DefineParametroLookup(DbLCBAdmCartao, u"sDebitoCredito"_s, u"D"_s);
+    DefineParametroSelecao(DbLCBAdmCartao, u"iNumeroParcelas"_s, 1);
+    DefineTipoLookupAdm(u"D"_s);
     DbLCBAdmCartao->SetBotaoAdicional(true);
     DbLCBAdmCartao->OnClickBtnAdicional = [this](QObject*, int& pk) {
         const QVariant r = ExecutaAbertura(u"AbreCadAdmCartaoCredito"_s, this,
@@ -313,13 +314,20 @@ void TCadControleCartaoCredito::AplicaAdministradora(bool ComTaxa) {
     reagindo_ = antes;
 }
 
+void TCadControleCartaoCredito::DefineTipoLookupAdm(const QString& Tipo) {
+    TParams& p = DbLCBAdmCartao->Params();
+    TParam* par = p.FindParam(u"sDebitoCredito"_s);
+    if (!par) par = &p.CreateParam(ftString, u"sDebitoCredito"_s);
+    par->SetAsString(Tipo);
+}
+
 void TCadControleCartaoCredito::AjustaLookupAdm() {
     // the administrators listed are those of the record's kind, with the fee of its instalments
     if (!cds()->Active()) return;
     const QString tipo = cds()->FieldByName(u"CARTAODEBITOCREDITO")->AsString();
-    DefineParametroLookup(DbLCBAdmCartao, u"sDebitoCredito"_s, tipo.isEmpty() ? u"D"_s : tipo);
-    DefineParametroLookup(DbLCBAdmCartao, u"iNumeroParcelas"_s,
-                          std::max(cds()->FieldByName(u"NUMEROPARCELAS")->AsInteger(), 1));
+    DefineTipoLookupAdm(tipo.isEmpty() ? u"D"_s : tipo);
+    DefineParametroSelecao(DbLCBAdmCartao, u"iNumeroParcelas"_s,
+                           std::max(cds()->FieldByName(u"NUMEROPARCELAS")->AsInteger(), 1));
 }
 
 void TCadControleCartaoCredito::AjustaParcelado() {

@@ -72,6 +72,7 @@ private:
     void AplicaAdministradora(bool ComTaxa);
     void AjustaParcelado();
     void AjustaLookupAdm();
+    void DefineTipoLookupAdm(const QString& Tipo);
     void AjustaLeitura();
     void AtualizaTotal();
     void EscolheArquivoMFD();

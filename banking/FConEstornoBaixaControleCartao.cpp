@@ -18,6 +18,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
 #include "platform/remote/RemoteServer.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -115,7 +116,7 @@ TConEstornoBaixaControleCartao::TConEstornoBaixaControleCartao(QWidget* Owner, b
                "left join BANCOS B on B.PK = A.FK_BANCOS Where C.ATIVO = 'S' and "
                "C.FK_EMPRESAS = :FK_EMPRESAS and ClausulaLookup"_s,
                u"C"_s, u"CONTACORRENTE"_s, QString(), u"C.CONTACORRENTE;A.NOMEAGENCIA"_s, u"Conta;Agência"_s);
-    DefineParametroLookup(DbLCBContaCorrente, u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0);
+    DefineParametroSelecao(DbLCBContaCorrente, u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0);
     DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { MostraConta(); });
     EdAgencia = SoLeitura(PanelFiltros, u"EdAgencia"_s);
     EdBanco = SoLeitura(PanelFiltros, u"EdBanco"_s);

@@ -16,9 +16,8 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
-#include "platform/remote/ConsultasProprias.h"
 #include "reports/FCadConfigRelatorios.h"
-#include "reports/LibDMGeradorRelatorios.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -33,19 +32,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 TCvDbLookupComboBox* LookupAdm(QWidget* pai, const QString& nome) {
-    auto* c = new TCvDbLookupComboBox(pai);
-    c->setObjectName(nome);
-    c->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
-    c->SetProviderName(NomeProviderGenerico);
-    c->SetSQL(u"Select A.PK, A.CODADMCARTAO, A.NOME From ADMCARTAOCREDITO A Where "_s +
-              CondicaoAdmCartaoEmpresa(u"A"_s) + u" and ClausulaLookup"_s);
-    c->ListNomeTabelas = u"A"_s;
-    c->SetKeyField(u"PK"_s);
-    c->SetKeyFieldDisplay(u"CODADMCARTAO"_s);
-    c->KeyFieldAssociado = u"NOME"_s;
-    c->ListField = u"A.CODADMCARTAO;A.NOME"_s;
-    c->ListFieldDisplay = u"Código;Nome"_s;
-    c->SetBotaoAdicional(false);
+    auto* c = NovoLookupSelecao(pai, nome,
+                                u"Select T.PK, T.CODADMCARTAO, T.NOME From ADMCARTAOCREDITO T Where "_s +
+                                    CondicaoAdmCartaoEmpresa(u"T"_s) + u" and ClausulaLookup"_s,
+                                u"CODADMCARTAO"_s, u"NOME"_s);
     c->Corvane()->Obrigatorio = true;
     return c;
 }
@@ -76,15 +66,10 @@ QString SimNao(const QCheckBox* c) {
     return Aspas(c->isChecked() ? u"S"_s : u"N"_s);
 }
 
-// The code of the administrator the combo shows, as a number.
-QString CodigoAdm(const TCvDbLookupComboBox* c) {
-    TClientDataSet* ds = c->DataSetLookup();
-    const QString texto = c->GetAsTextSemLiterais().trimmed();
-    if (!texto.isEmpty() && ds && ds->Active() && !ds->IsEmpty() &&
-        ds->FieldByName(u"CODADMCARTAO"_s)->AsString().trimmed() == texto)
-        return QString::number(ds->FieldByName(u"CODADMCARTAO"_s)->AsInteger());
+// The code of the administrator chosen in the combo, as a number (0 when none).
+QString CodigoAdm(TCvDbLookupComboBox* c) {
     bool ok = false;
-    const qint64 n = texto.toLongLong(&ok);
+    const qint64 n = CodigoEscolhido(c).toLongLong(&ok);
     return QString::number(ok ? n : 0);
 }
 
@@ -191,34 +176,12 @@ void TSelRelControleCartao::AjustaPeriodo(TCvEditDate* Inicial, TCvEditDate* Fin
 
 void TSelRelControleCartao::CarregaLayouts() {
     DbLCBLayout->SetCDSExplicito(nullptr);
-    cdsLayouts_->Close();
-    cdsLayouts_->FieldDefs().clear();
-    try {
-        auto ds = CriaConsultaGenerica(QString::fromUtf16(kSqlLayoutsPermitidos),
-                                       {{u"iFkSelectsRelatorios"_s, RelatorioControleCartao},
-                                        {u"iPkSistema"_s, Ambiente ? int(Ambiente->PkSistema) : 0},
-                                        {u"iPkUsuario"_s, Ambiente ? Ambiente->PkUsuario : 0}});
-        ds->Open();
-        ds->CopyStructureTo(*cdsLayouts_, true);
-        for (TFieldDef& d : cdsLayouts_->FieldDefs())
-            d.Required = false;
-        cdsLayouts_->CreateDataSet();
-        for (ds->First(); !ds->Eof(); ds->Next())
-            ds->CopyRecordTo(*cdsLayouts_);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-        return;
-    }
-    DbLCBLayout->SetCDSExplicito(cdsLayouts_.get());
+    if (LeLayoutsPermitidos(RelatorioControleCartao, *cdsLayouts_))
+        DbLCBLayout->SetCDSExplicito(cdsLayouts_.get());
 }
 
 int TSelRelControleCartao::PkLayout() const {
-    const QString codigo = DbLCBLayout->GetAsTextSemLiterais().trimmed();
-    if (codigo.isEmpty() || !cdsLayouts_->Active()) return 0;
-    for (cdsLayouts_->First(); !cdsLayouts_->Eof(); cdsLayouts_->Next())
-        if (cdsLayouts_->FieldByName(u"CODIGO")->AsString().trimmed() == codigo)
-            return cdsLayouts_->FieldByName(u"PK")->AsInteger();
-    return 0;
+    return PkLayoutEscolhido(DbLCBLayout, *cdsLayouts_);
 }
 
 QStringList TSelRelControleCartao::Variaveis() const {
@@ -247,7 +210,7 @@ bool TSelRelControleCartao::Imprime() {
         !ValidaCamposCartao({DbLCBAdmInicial, DbLCBAdmFinal, EdEmissaoFinal, EdRepasseFinal, DbLCBLayout}))
         return false;
     try {
-        ExecutaRelatorioCustomizado(this, PkLayout(), Titulo(), Variaveis(), false, false);
+        ExecutaRelatorioSelecao(this, PkLayout(), Titulo(), Variaveis());
         return true;
     } catch (const Exception& e) {
         Mensagem(e.Message(), 1, 2);

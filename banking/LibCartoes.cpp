@@ -1,12 +1,10 @@
 #include "banking/LibCartoes.h"
 
 #include "components/CLibCorvaneProp.h"
-#include "components/CLibDbLookupComboBox.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "platform/dataset/Field.h"
-#include "platform/dataset/Params.h"
 
 #include <algorithm>
 
@@ -96,11 +94,4 @@ void MostraValoresCartao(TClientDataSet& DataSet, std::initializer_list<const ch
             f->OnGetText = [](TField& campo, QString& texto, bool exibicao) {
                 if (exibicao && !campo.IsNull()) texto = FormataValor(campo.AsCurrency());
             };
-}
-
-void DefineParametroLookup(TCvDbLookupComboBox* Lookup, const QString& Nome, const QVariant& Valor) {
-    TParams& p = Lookup->Params();
-    TParam* par = p.FindParam(Nome);
-    if (!par) par = &p.CreateParam(Valor.typeId() == QMetaType::QString ? ftString : ftInteger, Nome);
-    par->SetValue(Valor);
 }

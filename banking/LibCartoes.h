@@ -50,7 +50,3 @@ bool ValidaCamposCartao(std::initializer_list<QWidget*> Controles);
 class TClientDataSet;
 // The money fields of an open dataset shown as FormataValor writes them.
 void MostraValoresCartao(TClientDataSet& DataSet, std::initializer_list<const char16_t*> Campos);
-
-class TCvDbLookupComboBox;
-// Sets a marker of a lookup's query (the lookup lists its markers when its SQL is set).
-void DefineParametroLookup(TCvDbLookupComboBox* Lookup, const QString& Nome, const QVariant& Valor);

@@ -10,6 +10,7 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
 
@@ -132,6 +133,25 @@ TEST_F(SelRelCartaoTeste, LayoutsDoRelatorio) {
     EXPECT_EQ(f.PkLayout(), 5101);
     EXPECT_FALSE(f.Imprime());
     EXPECT_EQ(Textos, QStringList{u"Campo de preenchimento Obrigatório."_s});
+    // with the range chosen the layout runs with the title and the variables
+    int pk = 0;
+    QString titulo;
+    QStringList variaveis;
+    DefineExecutorSelRelatorio([&](QObject*, int p, const QString& t, const QStringList& v) {
+        pk = p;
+        titulo = t;
+        variaveis = v;
+    });
+    f.DbLCBAdmInicial->AtribuiChave(30);
+    f.DbLCBAdmFinal->AtribuiChave(30);
+    const bool imprimiu = f.Imprime();
+    DefineExecutorSelRelatorio(nullptr);
+    EXPECT_TRUE(imprimiu) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(pk, 5101);
+    EXPECT_EQ(titulo,
+              u"Relação de Controle Cartão - Venda de   /  /   a   /  /   Repasse de   /  /   a   /  /  "_s);
+    EXPECT_EQ(variaveis.mid(0, 4), (QStringList{u"FK_Empresas=1"_s, u"ADMInicial=30"_s, u"ADMFinal=30"_s,
+                                                u"DataEmissaoInicial='30.12.1899'"_s}));
 }
 
 // Every card form is opened by its name, naming the form whose right it checks.

@@ -321,7 +321,7 @@ TApropriacoes TPainelApropriacoes::LeLista(TClientDataSet& Lista, const QString&
         a.FK_Empresas = Lista.FieldByName(u"FK_EMPRESAS")->AsInteger();
         r.push_back(std::move(a));
     }
-    Lista.GotoBookmark(b);
+    if (Lista.BookmarkValid(b)) Lista.GotoBookmark(b);
     Lista.EnableControls();
     return r;
 }
@@ -342,7 +342,7 @@ void TPainelApropriacoes::GravaValores(TListaApropriacoes& L, const TApropriacoe
             ds.FieldByName(u"DEBITOCREDITO")->SetAsString(a.DebitoCredito);
         ds.Post();
     }
-    ds.GotoBookmark(b);
+    if (ds.BookmarkValid(b)) ds.GotoBookmark(b);
     ds.EnableControls();
 }
 
@@ -393,6 +393,7 @@ void TPainelApropriacoes::AplicaRateio(TListaApropriacoes& L, int Item, int Rate
                     : u"Select FK_AreasEmpresa as ITEM, PercentualRateio as PERC from PercRateioAreasEmpresa "
                       "where FK_RateioAreasEmpresa = :RATEIO order by PK"_s,
             {{u"RATEIO"_s, Rateio}});
+        q->Open();
         modelo.emplace();
         for (q->First(); !q->Eof(); q->Next())
             modelo->push_back({q->FieldByName(u"ITEM")->AsInteger(),
@@ -469,6 +470,7 @@ void TPainelApropriacoes::AplicaHistorico(int PkHistorico, bool Mudou) {
         auto q = CriaConsultaGenerica(u"Select DESCRICAO, FK_CLASSFINANCEIRA, FK_AREASEMPRESA, FK_CENTROCUSTO, "
                                       "FK_RATEIOAREASEMPRESA, FK_RATEIOCENTROCUSTO from HISTORICO where PK = :PK"_s,
                                       {{u"PK"_s, PkHistorico}});
+        q->Open();
         if (!q->IsEmpty()) {
             descricao = q->FieldByName(u"DESCRICAO")->AsString();
             classe = q->FieldByName(u"FK_CLASSFINANCEIRA")->AsInteger();

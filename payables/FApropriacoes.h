@@ -101,6 +101,10 @@ public:
     // The six checks before the owner is saved: the first failure shows its tab and message.
     bool VerificaGravacao();
 
+    // A row's value (percentage) edit was left: the percentage (value) follows a changed entry.
+    void SaiValor(TListaApropriacoes& L);
+    void SaiPercentual(TListaApropriacoes& L);
+
     // Whether the lists may be changed by hand (False with a template and the configuration's lock).
     bool RateioBloqueado(const TListaApropriacoes& L) const;
 
@@ -111,8 +115,6 @@ private:
     bool ValidaItem(TListaApropriacoes& L);
     bool ValidaValor(TListaApropriacoes& L);
     bool ValidaPercentual(TListaApropriacoes& L);
-    void SaiValor(TListaApropriacoes& L);
-    void SaiPercentual(TListaApropriacoes& L);
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     Currency Total() const;
     bool Editando() const;

@@ -2,6 +2,8 @@
 
 #include "client/LibAberturas.h"
 #include "payables/FCadCondicaoPagamento.h"
+#include "payables/FCadLctoTitPagarSimplificado.h"
+#include "payables/FCadTituloPagar.h"
 #include "payables/FCadTipoCobranca.h"
 #include "payables/FCadTipoDocumento.h"
 #include "payables/FDefinicaoParcelamento.h"
@@ -37,6 +39,17 @@ void RegistraAberturasPayables() {
         AbreParcelasFinanceiros(ds, a.size() > 1 ? a[1].toDouble() : DataVazia);
         return QVariant();
     });
+    RegistraAbertura(
+        u"AbreCadTituloPagar"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTituloPagar(o, pk(a))); },
+        u"CadTituloPagar"_s);
+    // the título and the action: 0 shows, 2 changes, 3 deletes
+    RegistraAbertura(
+        u"AbreCadLctoTitPagarSimplificado"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreCadLctoTitPagarSimplificado(o, pk(a), a.size() > 1 ? a[1].toInt() : 0));
+        },
+        u"CadLctoTitPagarSimplificado"_s);
     RegistraAbertura(
         u"AbreImportaTitulosPagarReceber"_s,
         [](QWidget* o, const QVariantList&) {

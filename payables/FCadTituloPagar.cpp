@@ -21,6 +21,7 @@
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibLookupsRateio.h"
 #include "payables/FApropriacoes.h"
+#include "payables/CodigoPagamento.h"
 #include "payables/FParcelasFinanceiros.h"
 #include "payables/FSelArquivoXML.h"
 #include "payables/FeriadosServidor.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -144,6 +146,22 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     DbENValorTotalParcela = d.Campo<TCvDbEditNum>(  u"DbENValorTotalParcela"_s, u"999.999.999,99"_s, u"VALORTOTAL"_s,        u"Valor Total"_s);
     DBCBAprovado          = d.Campo<TCvDbCheckBox>( u"DBCBAprovado"_s,          {},                  u"APROVADO"_s,          u"Aprovado"_s);
     // clang-format on
+    // clang-format off
+    DbECCodigoPagamento    = d.Campo<TCvDbEditChar>(u"DbECCodigoPagamento"_s,    {}, u"CODIGOPAGAMENTO"_s,        u"Código do Pagamento"_s);
+    DbCBCodigoDeBarras     = d.Campo<TCvDbCheckBox>(u"DbCBCodigoDeBarras"_s,     {}, u"CODIGODEBARRAS"_s,         u"Código de Barras"_s);
+    DBECIdentificacaoPagto = d.Campo<TCvDbEditChar>(u"DBECIdentificacaoPagto"_s, {}, u"IDENTIFICADORPAGAMENTO"_s, u"Identificador Pagamento"_s);
+    // clang-format on
+    DbCBCodigoDeBarras->ValueChecked = u"S"_s;
+    DbCBCodigoDeBarras->ValueUnchecked = u"N"_s;
+    HabilitaEdicaoControle(DBECIdentificacaoPagto, false);
+    DbECCodigoPagamento->SetMaxLength(60);
+    DbECCodigoPagamento->SetOnValida([this](QObject*, bool& lValido) { lValido = ValidaCodigoPagamento() && lValido; });
+    // the form's design keeps them hidden
+    for (QWidget* w : std::initializer_list<QWidget*>{DbECCodigoPagamento, DbCBCodigoDeBarras, DBECIdentificacaoPagto}) {
+        w->hide();
+        if (auto* h = dynamic_cast<ICvControleCorvane*>(w))
+            if (QLabel* l = h->Corvane()->LabelAssociado()) l->hide();
+    }
     DBCBAprovado->ValueChecked = u"S"_s;
     DBCBAprovado->ValueUnchecked = u"N"_s;
     HabilitaEdicaoControle(DbECNumeroParcela, false);
@@ -281,6 +299,13 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
          {DbLCBCondicaoPagamentoGeral, DBLCBBancoCobrancaGeral, DBLCBTipoCobrancaGeral, DbLCBCliente})
         if (QWidget* j = l->JanelaTabStop()) j->installEventFilter(this);
 
+    connect(DbCBCodigoDeBarras, &QAbstractButton::clicked, this, [this](bool marcado) {
+        if (TrocaTipoCodigoPagamento(marcado)) return;
+        const QSignalBlocker bloqueio(DbCBCodigoDeBarras);
+        DbCBCodigoDeBarras->setChecked(!marcado);
+        if (EmEdicao(cdsParcTitulosPagarReceber()))
+            cdsParcTitulosPagarReceber()->FieldByName(u"CODIGODEBARRAS"_s)->SetAsString(marcado ? u"N"_s : u"S"_s);
+    });
     connect(BtnBaixa, &QPushButton::clicked, this, [this] { BaixaParcela(); });
     connect(BtnHistoricoTitulo, &QPushButton::clicked, this, [this] { HistoricoParcela(); });
     connect(BtnParcelamento, &QPushButton::clicked, this, [this] {
@@ -559,6 +584,103 @@ bool TCadTituloPagar::VerificaGravacao() {
     return TCadTituloPagarBase::VerificaGravacao();
 }
 
+namespace {
+// The decoding messages of the payment code shown as errors while a code is validated.
+struct TMensagensCodigoPagamento {
+    TExibeMensagemCodigoPagamento anterior =
+        DefineExibicaoMensagemCodigoPagamento([](const QString& m) { Mensagem(m, 1); });
+    ~TMensagensCodigoPagamento() { DefineExibicaoMensagemCodigoPagamento(anterior); }
+};
+} // namespace
+
+bool TCadTituloPagar::TrocaTipoCodigoPagamento(bool CodigoDeBarras) {
+    TClientDataSet& p = *cdsParcTitulosPagarReceber();
+    if (!EmEdicao(&p)) return false;
+    TField* codigo = p.FieldByName(u"CODIGOPAGAMENTO"_s);
+    if (!codigo->AsString().trimmed().isEmpty()) {
+        if (Mensagem(u"Elimina o conteúdo do Código do Pagamento:"_s, 3) != 6) return false;
+        codigo->Clear();
+    }
+    p.FieldByName(u"CODIGODEBARRAS"_s)->SetAsString(CodigoDeBarras ? u"S"_s : u"N"_s);
+    DbECCodigoPagamento->SetPicture(CodigoDeBarras ? u"99999999999999999999999999999999999999999999"_s
+                                                   : u"99999.99999.99999.999999.99999.999999.9.99999999999999"_s);
+    return true;
+}
+
+bool TCadTituloPagar::ValidaCodigoPagamento() {
+    TClientDataSet& p = *cdsParcTitulosPagarReceber();
+    if (!EmEdicao(&p)) return true;
+    const bool barras = p.FieldByName(u"CODIGODEBARRAS"_s)->AsString() == u"S"_s;
+    QString codigo;
+    for (QChar c : p.FieldByName(u"CODIGOPAGAMENTO"_s)->AsString())
+        if (c.isDigit()) codigo += c;
+    if (codigo.isEmpty()) return true;
+    // a typeable line may end before its due-date factor and value: they count as zeros
+    if (!barras) codigo = codigo.leftJustified(47, u'0');
+    QString banco, moeda, dv, fator, valor, livre;
+    {
+        TMensagensCodigoPagamento mensagens;
+        if (!DecodificaCodigoPagamento(codigo, barras, banco, moeda, dv, fator, valor, livre, true)) return false;
+    }
+    TField* vencimento = p.FieldByName(u"DATAVENCIMENTO"_s);
+    if (const int f = fator.toInt(); f != 0) {
+        const TDateTime data = DataVencimentoPorFator(uint16_t(f));
+        bool toma = vencimento->IsNull();
+        if (!toma && vencimento->AsDateTime() != data) {
+            if (Mensagem(u"Troca vencimento pelo do Código do Pagamento:"_s + ToQDate(data).toString(u"dd/MM/yyyy"_s), 3) != 6) {
+                Mensagem(u"Vencimento não confere com o do Código de Pagamento"_s, 1);
+                return false;
+            }
+            toma = true;
+        }
+        if (toma) {
+            vencimento->SetAsDateTime(data);
+            p.FieldByName(u"DATAPREVISAO"_s)->SetAsDateTime(CalendarioEmpresa().ProximoDiaUtilEmpresa(data));
+        }
+    }
+    if (const qint64 centavos = valor.toLongLong(); centavos != 0) {
+        const Currency v = DeCentavos(centavos);
+        const Currency total = p.FieldByName(u"VALORTOTAL"_s)->AsCurrency();
+        bool toma = total.IsZero();
+        if (!toma && total != v) {
+            if (Mensagem(u"Troca valor pelo do Código do Pagamento:"_s + StrPicture(v.ToLongDouble(), 16, 2).trimmed(), 3) != 6) {
+                Mensagem(u"Valor não confere com o do Código de Pagamento"_s, 1);
+                return false;
+            }
+            toma = true;
+        }
+        if (toma) {
+            const Currency abatimento = p.FieldByName(u"VALORABATIMENTO"_s)->AsCurrency();
+            p.FieldByName(u"VALORPARCELA"_s)->SetAsCurrency(v + abatimento);
+            p.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(v);
+            p.FieldByName(u"VALOREMABERTOPARCELA"_s)->SetAsCurrency(v);
+            valorParcelaEntrada_ = v + abatimento;
+            abatimentoEntrada_ = abatimento;
+        }
+    }
+    QStringList achado;
+    const bool existe = ExisteRegistro(u"Bancos"_s, u"CodigoBanco"_s, banco, QString(), u"PK"_s, &achado, true);
+    TField* fkBanco = p.FieldByName(u"FK_BANCOS"_s);
+    if (fkBanco->IsNull() || fkBanco->AsInteger() == 0) {
+        if (!existe) {
+            Mensagem(u"Banco de código:"_s + banco + u" não cadastrado no cadastro de Bancos."_s, 1);
+            return false;
+        }
+        fkBanco->SetAsInteger(achado.value(0).toInt());
+    } else if (!existe || achado.value(0).toInt() != fkBanco->AsInteger()) {
+        if (Mensagem(u"Troca Banco pelo do Código do Pagamento:"_s + banco, 3) != 6) {
+            Mensagem(u"Banco não confere com o do Código de Pagamento"_s, 1);
+            return false;
+        }
+        if (!existe) {
+            Mensagem(u"Banco de código:"_s + banco + u" não cadastrado no cadastro de Bancos."_s, 1);
+            return false;
+        }
+        fkBanco->SetAsInteger(achado.value(0).toInt());
+    }
+    return true;
+}
+
 void TCadTituloPagar::BaixaParcela() {
     TClientDataSet& p = *cdsParcTitulosPagarReceber();
     if (!p.Active() || p.IsEmpty()) return;
@@ -634,13 +756,15 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
     // the supplier of that document, among the company's or the group's
     int fornecedor = 0;
     {
+        // the register keeps the document formatted or as digits; either is found
+        const QString coluna = nota.EmitenteCpf ? u"CPF"_s : u"CNPJ"_s;
+        const QString formatado =
+            nota.EmitenteCpf ? FormataCpf(nota.DocumentoEmitente) : FormataCnpj(nota.DocumentoEmitente);
         auto q = CriaConsultaGenerica(
-            u"Select first 1 PK from ENTIDADES where (CNPJ = :DOC or CPF = :DOC2 or CNPJ = :DOCF or CPF = :DOCF2) "
-            "and (FK_EMPRESAS = :FK_EMPRESAS or FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) order by PK"_s,
+            u"Select first 1 PK from ENTIDADES where (%1 = :DOC or %1 = :DOCF) and (FK_EMPRESAS = :FK_EMPRESAS "
+            "or FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) order by PK"_s.arg(coluna),
             {{u"DOC"_s, nota.DocumentoEmitente},
-             {u"DOC2"_s, nota.DocumentoEmitente},
-             {u"DOCF"_s, nota.EmitenteCpf ? FormataCpf(nota.DocumentoEmitente) : FormataCnpj(nota.DocumentoEmitente)},
-             {u"DOCF2"_s, nota.EmitenteCpf ? FormataCpf(nota.DocumentoEmitente) : FormataCnpj(nota.DocumentoEmitente)},
+             {u"DOCF"_s, formatado},
              {u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0},
              {u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0}});
         q->Open();

@@ -43,6 +43,10 @@ public:
     TCvDbLookupComboBox* DBLCBBancoCobranca;
     TCvDbLookupComboBox* DBLCBTipoCobranca;
     TCvDbCheckBox* DBCBAprovado;
+    // the payment code of a supplier's boleto (kept hidden by the form's design)
+    TCvDbEditChar* DbECCodigoPagamento;
+    TCvDbCheckBox* DbCBCodigoDeBarras;
+    TCvDbEditChar* DBECIdentificacaoPagto;
     TCvDbGrid* DBGParcelas;
     QPushButton* BtnHistoricoTitulo;
     QPushButton* BtnBaixa;
@@ -72,6 +76,10 @@ public:
     void SaiValorParcela();
     // The locks of the edit mode (after the toolbar enabled the panel).
     void AplicaBloqueios();
+    // The instalment's payment code: decoded, its due date, value and bank taken or confirmed.
+    bool ValidaCodigoPagamento();
+    // The bar-code box was switched: a typed code is cleared after confirmation (False: kept).
+    bool TrocaTipoCodigoPagamento(bool CodigoDeBarras);
     // "Baixa parcela" on the current instalment.
     void BaixaParcela();
     void HistoricoParcela();

@@ -401,7 +401,8 @@ bool TCadTituloPagarBase::VerificaDuplicado() {
     const int fornecedor = cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger();
     // a document typed in the control may not have reached its field yet
     QString documento = cds()->FieldByName(u"DOCUMENTO"_s)->AsString().trimmed();
-    if (DbECNumeroTitulo->hasFocus()) documento = DbECNumeroTitulo->text().trimmed().toUpper();
+    if (DbECNumeroTitulo->hasFocus() && !DbECNumeroTitulo->text().trimmed().isEmpty())
+        documento = DbECNumeroTitulo->text().trimmed().toUpper();
     if (fornecedor == 0 || documento.isEmpty()) return true;
     const int tipo = cds()->FieldByName(u"FK_TIPODOCUMENTO"_s)->AsInteger();
     // every part of the condition is a key of this program; the document travels bound

@@ -2,6 +2,11 @@
 -- the note is chosen, but two stations can save títulos of the same note at once: the database,
 -- which keeps the balance, refuses the save that would take it below zero.
 
+-- The automatic document number of payable títulos ("A" and six digits, F3 in the document edit)
+-- draws from this generator.
+CREATE SEQUENCE G_NUMAUTOTITULOPAGAR;
+COMMIT;
+
 CREATE EXCEPTION E_SALDONOTAEMPENHO 'Saldo Insuficiente para este título';
 COMMIT;
 

@@ -83,7 +83,7 @@ TEST_F(TituloPagar, AbatimentosReduzemOTotal) {
     EXPECT_EQ(Valores(*f->Apropriacoes->Classes.cds), (QStringList{u"985.00"_s}));
     Fotografa(f.get(), u"CadTituloPagar"_s);
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     const int pk = Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF1'"_s);
     EXPECT_EQ(Texto(Soma(u"select VALORTOTAL from TITULOPAGARRECEBER where PK = %1"_s.arg(pk))), u"985.00"_s);
     EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1"_s.arg(pk)), 2);
@@ -107,7 +107,7 @@ TEST_F(TituloPagar, DescontoGeraParcelasDoTotalLiquido) {
     EXPECT_EQ(Texto(f->Campo(u"VALORORIGINAL")), u"1050.00"_s);
     EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"950.00"_s);
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     VerificaCoerencia(Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF2'"_s));
 }
 
@@ -118,7 +118,7 @@ TEST_F(TituloPagar, NovoValorReescalaAsParcelas) {
     AlteraParcela(*f, 2, "VALORPARCELA", "700.00");
     Classifica(*f);
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     f->ToolBar->BotaoAltera->Click();
     ASSERT_EQ(f->ToolBar->Estado, 2);
     f->cds()->FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(Rs("1200.00"));
@@ -126,7 +126,7 @@ TEST_F(TituloPagar, NovoValorReescalaAsParcelas) {
     EXPECT_EQ(Parcelas(*f), (QStringList{u"360.00"_s, u"840.00"_s}));
     EXPECT_EQ(Valores(*f->Apropriacoes->Classes.cds), (QStringList{u"1200.00"_s}));
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     VerificaCoerencia(Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF3'"_s));
 }
 
@@ -179,8 +179,16 @@ TEST_F(TituloPagar, ParcelaSemValorRecusadaAoGravar) {
     auto f = Abre();
     Novo(*f, u"NF5"_s, "100.00", 2);
     Classifica(*f);
-    AlteraParcela(*f, 1, "VALORPARCELA", "100.00");
-    AlteraParcela(*f, 2, "VALORPARCELA", "0.00");
+    // the instalment editor can leave an instalment at zero (the detail edit refuses an empty value)
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    for (const auto& [n, valor] : {std::pair{1, "100.00"}, std::pair{2, "0.00"}}) {
+        ASSERT_TRUE(p.Locate(u"NUMERODAPARCELA"_s, n));
+        p.Edit();
+        p.FieldByName(u"VALORPARCELA"_s)->SetAsCurrency(Rs(valor));
+        p.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(Rs(valor));
+        p.Post();
+    }
+    f->RecalculaTotal(false);
     Textos.clear();
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 1);
@@ -377,11 +385,11 @@ TEST_F(TituloPagar, AlteracaoGravadaComAcertoDasApropriacoesNaMesmaTransacao) {
     Novo(*f, u"NF7"_s, "200.00", 1);
     Classifica(*f);
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     f->ToolBar->BotaoAltera->Click();
     f->cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"OUTRO TEXTO"_s);
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     EXPECT_EQ(Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where DOCUMENTO = 'NF7'"_s).toString(),
               u"OUTRO TEXTO"_s);
 }
@@ -403,7 +411,7 @@ TEST_F(TituloPagar, NotaFiscalEletronicaViraTituloProntoParaGravar) {
     EXPECT_EQ(t.FieldByName(u"DESCRICAOHISTORICO"_s)->AsString(), u"TITULO A PAGAR 123"_s);
     EXPECT_EQ(t.FieldByName(u"DATAEMISSAO"_s)->AsDateTime(), EncodeDate(2026, 12, 4));
     EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"1000.00"_s);
-    EXPECT_EQ(Valores(*f->cdsParcTitulosPagarReceber(), u"DOCUMENTOPARCELA"_s).size(), 3);
+    EXPECT_EQ(f->cdsParcTitulosPagarReceber()->RecordCount(), 3);
     QStringList docs, previsoes;
     TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
     for (p.First(); !p.Eof(); p.Next()) {
@@ -414,7 +422,7 @@ TEST_F(TituloPagar, NotaFiscalEletronicaViraTituloProntoParaGravar) {
     EXPECT_EQ(previsoes, (QStringList{u"2027-01-04"_s, u"2027-02-01"_s, u"2027-03-03"_s}));
     Classifica(*f);
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     VerificaCoerencia(Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = '000123'"_s));
 }
 
@@ -458,7 +466,7 @@ TEST_F(TituloPagar, NotaDeEmpenhoSemSaldoRecusadaPeloBanco) {
     Classifica(*f);
     f->cds()->FieldByName(u"FK_NOTAEMPENHO"_s)->SetAsInteger(2);
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     EXPECT_EQ(Soma(u"select SALDO from NOTAEMPENHO where PK = 2"_s), Rs("50.00"));
     // a second título of 60.00 on the same note would overdraw it
     Novo(*f, u"NE2"_s, "60.00", 1);
@@ -477,6 +485,62 @@ TEST_F(TituloPagar, NotaDeEmpenhoSemSaldoRecusadaPeloBanco) {
     Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, DOCUMENTO, "
             "VALORORIGINAL, VALORTOTAL, FK_NOTAEMPENHO) values (799, 1, 'P', 100, 'NE3', 50.00, 50.00, 2)"_s);
     EXPECT_EQ(Soma(u"select SALDO from NOTAEMPENHO where PK = 2"_s), Rs("0.00"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TituloPagar, CodigoDoPagamentoConfirmaVencimentoValorEBanco) {
+    // a published sample bar code: bank 237, factor 8912 (02/03/2022), 25,387.72
+    const QString codigo = u"23799891200025387721234020000000012501234560"_s;
+    auto f = Abre();
+    Novo(*f, u"CB1"_s, "25387.72", 1);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    const auto edita = [&] {
+        f->TBDParcelas->BotaoAltera->Click();
+        ASSERT_EQ(int(p.State()), int(dsEdit));
+        p.FieldByName(u"CODIGODEBARRAS"_s)->SetAsString(u"S"_s);
+        p.FieldByName(u"CODIGOPAGAMENTO"_s)->SetAsString(codigo);
+    };
+    const int bradesco = Conta(u"select PK from BANCOS where CODIGOBANCO = '237'"_s);
+    ASSERT_NE(bradesco, 0);
+    Executa(u"update BANCOS set CODIGOBANCO = '999' where PK = %1"_s.arg(bradesco));
+    edita();
+    // another due date: taken after Sim; an unknown bank refuses
+    Respostas = {6};
+    Textos.clear();
+    EXPECT_FALSE(f->ValidaCodigoPagamento());
+    EXPECT_EQ(Textos, (QStringList{u"Troca vencimento pelo do Código do Pagamento:02/03/2022"_s,
+                                   u"Banco de código:237 não cadastrado no cadastro de Bancos."_s}));
+    EXPECT_EQ(p.FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime(), EncodeDate(2022, 3, 2));
+    EXPECT_EQ(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime(), EncodeDate(2022, 3, 2));
+    Executa(u"update BANCOS set CODIGOBANCO = '237' where PK = %1"_s.arg(bradesco));
+    Textos.clear();
+    EXPECT_TRUE(f->ValidaCodigoPagamento());
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(p.FieldByName(u"FK_BANCOS"_s)->AsInteger(), bradesco);
+    // another value answered Não
+    p.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(Rs("100.00"));
+    Respostas = {7};
+    Textos.clear();
+    EXPECT_FALSE(f->ValidaCodigoPagamento());
+    EXPECT_EQ(Textos, (QStringList{u"Troca valor pelo do Código do Pagamento:25.387,72"_s,
+                                   u"Valor não confere com o do Código de Pagamento"_s}));
+    // a wrong check digit is the decoder's message
+    p.FieldByName(u"CODIGOPAGAMENTO"_s)->SetAsString(u"23790891200025387721234020000000012501234560"_s);
+    Textos.clear();
+    EXPECT_FALSE(f->ValidaCodigoPagamento());
+    EXPECT_EQ(Textos.size(), 1);
+    // switching the kind of code asks before clearing it
+    p.FieldByName(u"CODIGOPAGAMENTO"_s)->SetAsString(codigo);
+    Respostas = {7};
+    EXPECT_FALSE(f->TrocaTipoCodigoPagamento(false));
+    EXPECT_EQ(p.FieldByName(u"CODIGOPAGAMENTO"_s)->AsString(), codigo);
+    Respostas = {6};
+    EXPECT_TRUE(f->TrocaTipoCodigoPagamento(false));
+    EXPECT_TRUE(p.FieldByName(u"CODIGOPAGAMENTO"_s)->AsString().isEmpty());
+    EXPECT_EQ(p.FieldByName(u"CODIGODEBARRAS"_s)->AsString(), u"N"_s);
 }
 
 } // namespace

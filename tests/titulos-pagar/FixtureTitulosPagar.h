@@ -7,6 +7,7 @@
 #include "FeriadosTeste.h"
 #include "FixtureRateio.h"
 #include "components/CLibBotoesToolBar.h"
+#include "components/CLibCorvaneProp.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
@@ -22,6 +23,8 @@ protected:
             Executa(u"alter sequence %1 restart with 899"_s.arg(QLatin1String(g)));
         dados_ = std::make_unique<apoiotitulos::TDados>(*cenario_);
         dados_->Cadastros();
+        // the registers of a company in a group are the group's
+        Executa(u"update ENTIDADES set FK_EMPRESAS = null, FK_GRUPOEMPRESAS = 10 where PK in (100, 101)"_s);
         Executa(u"update ENTIDADES set CNPJ = '11.222.333/0001-81' where PK = 100"_s);
         Executa(u"update EMPRESAS set CNPJ = '44.555.666/0001-72' where PK = 1"_s);
         Executa(u"insert into TIPODOCUMENTO (PK, CODIGO, DESCRICAO) values (2, 2, 'BOLETO')"_s);
@@ -78,6 +81,17 @@ protected:
         return v.isNull() ? Currency() : *Currency::FromString(v.toString());
     }
     apoiotitulos::TDados& Dados() { return *dados_; }
+    // The required controls shown empty in a form (what "Campo de preenchimento Obrigatório." names).
+    static std::string Vazios(QWidget* Form) {
+        QStringList r;
+        for (QWidget* w : Form->findChildren<QWidget*>()) {
+            auto* h = dynamic_cast<ICvControleCorvane*>(w);
+            if (h && h->Corvane() && h->Corvane()->Obrigatorio && w->isVisibleTo(Form) && w->isEnabled() &&
+                !h->Preenchido())
+                r << w->objectName();
+        }
+        return r.join(u", "_s).toStdString();
+    }
 
 private:
     std::unique_ptr<apoiotitulos::TDados> dados_;

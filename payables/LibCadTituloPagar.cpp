@@ -116,10 +116,24 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     DbLCBHistorico = NovoLookup(TSTitulo, u"DbLCBHistorico"_s, u"FK_HISTORICOS"_s,
                                 u"Select H.PK, H.CODIGOHISTORICO, H.DESCRICAO From HISTORICO H Where (H.FK_EMPRESAS = "
                                 ":FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and H.UTILIZACONTASPAGAR = "
-                                "'S' and ClausulaLookup"_s,
+                                "'S' and (not exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = "
+                                "H.PK) or exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = H.PK "
+                                "and G.FK_GRUPOENTIDADES = :FK_GRUPOENTIDADES)) and ClausulaLookup"_s,
                                 u"H"_s, u"CODIGOHISTORICO"_s, u"H.CODIGOHISTORICO;H.DESCRICAO"_s,
                                 u"AbreCadHistorico"_s, 3);
     coloca(u"Histórico"_s, DbLCBHistorico);
+    // histories free of entity groups, or of the payable group of the chosen supplier
+    DbLCBHistorico->OnBeforeAtivaSelect = [this](QObject*) {
+        TParams& q = DbLCBHistorico->Params();
+        if (Ambiente) Ambiente->SetParamEmpresa(q, u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
+        int grupo = 0;
+        QStringList v;
+        const int fornecedor = cds()->Active() ? cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger() : 0;
+        if (fornecedor != 0 && ExisteRegistro(u"Entidades"_s, u"PK"_s, QString::number(fornecedor), QString(),
+                                              u"FK_GRUPOENTIDADESFORNECEDOR"_s, &v, false))
+            grupo = v.value(0).toInt();
+        if (TParam* p = q.FindParam(u"FK_GRUPOENTIDADES")) p->SetAsInteger(grupo);
+    };
     DbECHistorico = c.Campo<TCvDbEditChar>(u"DbECHistorico"_s, {}, u"DESCRICAOHISTORICO"_s, u"Descrição"_s,
                                            Obrigatorio);
     DbECHistorico->SetMaxLength(120);

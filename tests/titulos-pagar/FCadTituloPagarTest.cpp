@@ -544,3 +544,29 @@ TEST_F(TituloPagar, CodigoDoPagamentoConfirmaVencimentoValorEBanco) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TituloPagar, HistoricosDoGrupoDoFornecedor) {
+    Executa(u"insert into GRUPOENTIDADES (PK, FK_GRUPOEMPRESAS, DESCRICAO, CODIGOGRUPO, UTILIZAFORNECEDORES) "
+            "values (77, 10, 'MATERIAIS', 1, 'S')"_s);
+    Executa(u"insert into GRUPOENTIDADES (PK, FK_GRUPOEMPRESAS, DESCRICAO, CODIGOGRUPO, UTILIZAFORNECEDORES) "
+            "values (78, 10, 'SERVICOS', 2, 'S')"_s);
+    Executa(u"update ENTIDADES set FK_GRUPOENTIDADESFORNECEDOR = 77 where PK = 100"_s);
+    const char* historicos[] = {"(611, 10, 1, 'LIVRE', 'S')", "(612, 10, 2, 'DO GRUPO', 'S')",
+                                "(613, 10, 3, 'DE OUTRO GRUPO', 'S')", "(614, 10, 4, 'SO RECEBER', 'N')"};
+    for (const char* h : historicos)
+        Executa(u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO, UTILIZACONTASPAGAR) "
+                "values "_s + QLatin1String(h));
+    Executa(u"insert into HISTORICOSGRUPOENTIDADES (PK, FK_HISTORICO, FK_GRUPOENTIDADES) values (1, 612, 77)"_s);
+    Executa(u"insert into HISTORICOSGRUPOENTIDADES (PK, FK_HISTORICO, FK_GRUPOENTIDADES) values (2, 613, 78)"_s);
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(100);
+    // the whole list (typing searches from three characters)
+    f->DbLCBHistorico->SetMinimoParaSelect(0);
+    EXPECT_EQ(Oferecidos(f->DbLCBHistorico, u"DESCRICAO"_s), (QStringList{u"DO GRUPO"_s, u"LIVRE"_s}))
+        << Textos.join(u" | "_s).toStdString();
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
 #include "framework/LibDMClient.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -67,9 +68,8 @@ TSelConControleCartao::TSelConControleCartao(QWidget* Owner) : QDialog(Owner) {
     nomeAdm->setReadOnly(true);
     nomeAdm->setFocusPolicy(Qt::NoFocus);
     DbLCAdmCartao->SetEditAssociado(nomeAdm);
-    TParams& p = DbLCAdmCartao->Params();
-    p.CreateParam(ftInteger, u"FK_GRUPOEMPRESAS"_s).SetAsInteger(Ambiente ? Ambiente->PkGrupoEmpresas : 0);
-    p.CreateParam(ftInteger, u"FK_EMPRESAS"_s).SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
+    DefineParametroSelecao(DbLCAdmCartao, u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0);
+    DefineParametroSelecao(DbLCAdmCartao, u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0);
 
     EdEmissaoInicial = Data(this, u"EdEmissaoInicial"_s);
     EdEmissaoFinal = Data(this, u"EdEmissaoFinal"_s);

@@ -216,6 +216,7 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
                                                       DBEDLancamento, DbECHistorico})
         w->installEventFilter(this);
     if (QWidget* e = DbLCBHistorico->JanelaTabStop()) e->installEventFilter(this);
+    if (QWidget* e = DbLCBFornecedor->JanelaTabStop()) e->installEventFilter(this);
 
     Grid->SetColunas(std::vector<TColunaDbGrid>{{u"DOCUMENTO"_s, u"Documento"_s},
                                                 {u"TIPODOCUMENTO"_s, u"Tipo Documento"_s},
@@ -476,6 +477,20 @@ void TCadTituloPagarBase::RenomeiaDocumento(const QString& Anterior) {
     GravaParcelasDataSet(*parcelas_, linhas);
 }
 
+void TCadTituloPagarBase::SaiFornecedor(int Anterior) {
+    if (!Editando()) return;
+    TField* fornecedor = cds()->FieldByName(u"FK_ENTIDADES"_s);
+    TField* nota = cds()->FieldByName(u"FK_NOTAEMPENHO"_s);
+    if (fornecedor->AsInteger() == Anterior || nota->IsNull() || nota->AsInteger() == 0) return;
+    if (Mensagem(u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s, 3) == 6) {
+        nota->Clear();
+    } else if (Anterior == 0) {
+        fornecedor->Clear();
+    } else {
+        fornecedor->SetAsInteger(Anterior);
+    }
+}
+
 void TCadTituloPagarBase::SaiHistorico(bool Mudou) {
     if (!Editando()) return;
     Apropriacoes->AplicaHistorico(cds()->FieldByName(u"FK_HISTORICOS"_s)->AsInteger(), Mudou);
@@ -542,6 +557,15 @@ bool TCadTituloPagarBase::eventFilter(QObject* Objeto, QEvent* Evento) {
         return false;
     }
     // the edits of the header (QLineEdit's event is public)
+    if (DbLCBFornecedor->JanelaTabStop() == Objeto) {
+        if (entra) {
+            fornecedorEntrada_ = cds()->Active() ? cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger() : 0;
+        } else {
+            // after the combo has taken the typed supplier
+            QTimer::singleShot(0, this, [this, a = fornecedorEntrada_] { SaiFornecedor(a); });
+        }
+        return false;
+    }
     auto* w = qobject_cast<QLineEdit*>(Objeto);
     if (!w) return false;
     // the edit writes its field on its own exit first

@@ -71,6 +71,9 @@ public:
     void RenomeiaDocumento(const QString& Anterior);
     // The history combo was left with the history now chosen (Mudou: another one than before).
     void SaiHistorico(bool Mudou);
+    // The supplier combo was left with another supplier than Anterior: a chosen commitment note
+    // goes only after confirmation (Não restores the supplier).
+    void SaiFornecedor(int Anterior);
     // The checks of "Grava" before the toolbar posts; False stops the save (message shown).
     virtual bool VerificaGravacao();
 
@@ -97,6 +100,7 @@ protected:
     TDateTime dataEntrada_ = DataVazia;
     QString documentoEntrada_;
     int historicoEntrada_ = 0;
+    int fornecedorEntrada_ = 0;
     QString textoHistoricoEntrada_;
     Currency valoresEntrada_[3];
 

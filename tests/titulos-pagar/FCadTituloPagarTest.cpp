@@ -570,3 +570,30 @@ TEST_F(TituloPagar, HistoricosDoGrupoDoFornecedor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TituloPagar, TrocaDeFornecedorComNotaDeEmpenho) {
+    Executa(u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) values "
+            "(3, 100, 1, 'P', 3, 500)"_s);
+    auto f = Abre();
+    Novo(*f, u"NE5"_s, "100.00", 1);
+    TClientDataSet& t = *f->cds();
+    t.FieldByName(u"FK_NOTAEMPENHO"_s)->SetAsInteger(3);
+    // Não: the supplier comes back, the note stays
+    t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(101);
+    Respostas = {7};
+    Textos.clear();
+    f->SaiFornecedor(100);
+    EXPECT_EQ(Textos, QStringList{u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s});
+    EXPECT_EQ(t.FieldByName(u"FK_ENTIDADES"_s)->AsInteger(), 100);
+    EXPECT_EQ(t.FieldByName(u"FK_NOTAEMPENHO"_s)->AsInteger(), 3);
+    // Sim: the new supplier, no note
+    t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(101);
+    Respostas = {6};
+    f->SaiFornecedor(100);
+    EXPECT_EQ(t.FieldByName(u"FK_ENTIDADES"_s)->AsInteger(), 101);
+    EXPECT_TRUE(t.FieldByName(u"FK_NOTAEMPENHO"_s)->IsNull());
+}
+
+} // namespace

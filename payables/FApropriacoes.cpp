@@ -50,28 +50,68 @@ struct TDefLista {
 
 const TDefLista& Definicao(TListaApropriacao t) {
     static const TDefLista d[] = {
-        {TListaApropriacao::ClassFinanceira, u"TSApropriacaoClassFinanceira"_s, u"Apropriação Classif.Financeira"_s,
-         u"ClassFinanceira"_s, u"cdsApropriacaoClassFinanceira"_s, u"FK_CLASSFINANCEIRA"_s,
-         u"CODIGOCLASSIFICACAO"_s, u"DESCRICAOCLASSIFICACAO"_s, u"CalcPercentual"_s,
-         u"G_APROPRIACAOCLASSFINANCEIRA"_s, u"ClassFinanceira"_s, u"CODIGOCLASSIFICACAO"_s, u"C"_s,
-         u"DbLCBClassFinanceira"_s, u"Classificação Financeira"_s, u"AbreCadClassFinanceira"_s, {},
+        {TListaApropriacao::ClassFinanceira,
+         u"TSApropriacaoClassFinanceira"_s,
+         u"Apropriação Classif.Financeira"_s,
+         u"ClassFinanceira"_s,
+         u"cdsApropriacaoClassFinanceira"_s,
+         u"FK_CLASSFINANCEIRA"_s,
+         u"CODIGOCLASSIFICACAO"_s,
+         u"DESCRICAOCLASSIFICACAO"_s,
+         u"CalcPercentual"_s,
+         u"G_APROPRIACAOCLASSFINANCEIRA"_s,
+         u"ClassFinanceira"_s,
+         u"CODIGOCLASSIFICACAO"_s,
+         u"C"_s,
+         u"DbLCBClassFinanceira"_s,
+         u"Classificação Financeira"_s,
+         u"AbreCadClassFinanceira"_s,
+         {},
          u"Select C.PK, C.CODIGOCLASSIFICACAO, C.DESCRICAO, C.TITULOGRUPO From CLASSFINANCEIRA C Where "
          "(C.FK_EMPRESAS = :FK_EMPRESAS or C.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and C.ATIVO = 'S' and "
          "ClausulaLookup"_s,
-         {}, {}, {}},
-        {TListaApropriacao::CentroCusto, u"TSApropriacaoCentroCusto"_s, u"Apropriação Centro de Custos"_s,
-         u"CentroCusto"_s, u"cdsApropriacaoCentroCustos"_s, u"FK_CENTROCUSTO"_s, u"CODIGOCENTROCUSTO"_s,
-         u"DESCRICAOCENTROCUSTO"_s, u"CalcPercRateio"_s, u"G_APROPRIACAOCENTROCUSTO"_s, u"CentroCusto"_s,
-         u"CODIGOCENTROCUSTO"_s, u"C"_s, u"DBLCBCentroCustos"_s, u"Centro de Custo"_s, u"AbreCadCentroCusto"_s, {},
+         {},
+         {},
+         {}},
+        {TListaApropriacao::CentroCusto,
+         u"TSApropriacaoCentroCusto"_s,
+         u"Apropriação Centro de Custos"_s,
+         u"CentroCusto"_s,
+         u"cdsApropriacaoCentroCustos"_s,
+         u"FK_CENTROCUSTO"_s,
+         u"CODIGOCENTROCUSTO"_s,
+         u"DESCRICAOCENTROCUSTO"_s,
+         u"CalcPercRateio"_s,
+         u"G_APROPRIACAOCENTROCUSTO"_s,
+         u"CentroCusto"_s,
+         u"CODIGOCENTROCUSTO"_s,
+         u"C"_s,
+         u"DBLCBCentroCustos"_s,
+         u"Centro de Custo"_s,
+         u"AbreCadCentroCusto"_s,
+         {},
          u"Select C.PK, C.CODIGOCENTROCUSTO, C.DESCRICAO From CENTROCUSTO C Where (C.FK_EMPRESAS = "
          ":FK_EMPRESAS or C.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and C.ATIVO = 'S' and ClausulaLookup"_s,
          u"DBLCBRateioCentroCustos"_s,
          u"Select R.PK, R.CODIGO, R.DESCRICAO From RATEIOCENTROCUSTO R Where (R.FK_EMPRESAS = :FK_EMPRESAS "
          "or R.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and ClausulaLookup"_s,
          u"AbreCadRateioCentroCusto"_s},
-        {TListaApropriacao::Areas, u"TSApropriacaoAreas"_s, u"Apropriação Áreas"_s, u"Areas"_s,
-         u"cdsApropriacaoAreas"_s, u"FK_AREAS"_s, u"CODIGOAREAS"_s, u"DESCRICAOAREAS"_s, u"CalcPercRateio"_s,
-         u"G_APROPRIACAOAREAS"_s, u"Areas"_s, u"CODIGO"_s, u"A"_s, u"DbLCBAreas"_s, u"Área"_s, u"AbreCadAreas"_s,
+        {TListaApropriacao::Areas,
+         u"TSApropriacaoAreas"_s,
+         u"Apropriação Áreas"_s,
+         u"Areas"_s,
+         u"cdsApropriacaoAreas"_s,
+         u"FK_AREAS"_s,
+         u"CODIGOAREAS"_s,
+         u"DESCRICAOAREAS"_s,
+         u"CalcPercRateio"_s,
+         u"G_APROPRIACAOAREAS"_s,
+         u"Areas"_s,
+         u"CODIGO"_s,
+         u"A"_s,
+         u"DbLCBAreas"_s,
+         u"Área"_s,
+         u"AbreCadAreas"_s,
          u"AbreSelAreaEmpresa"_s,
          u"Select A.PK, A.CODIGO, A.DESCRICAO From AREAS A Where (A.FK_EMPRESAS = :FK_EMPRESAS or "
          "A.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and A.ATIVO = 'S' and ClausulaLookup"_s,
@@ -88,8 +128,9 @@ bool EmEdicao(const TClientDataSet* ds) {
 }
 } // namespace
 
-TPainelApropriacoes::TPainelApropriacoes(QTabWidget* Paginas, TCvToolBar* ToolBarMestre, TClientDataSet* Mestre,
-                                         TDataSource* FonteMestre, THospedeApropriacoes Hospede)
+TPainelApropriacoes::TPainelApropriacoes(QTabWidget* Paginas, TCvToolBar* ToolBarMestre,
+                                         TClientDataSet* Mestre, TDataSource* FonteMestre,
+                                         THospedeApropriacoes Hospede)
     : QObject(Paginas), paginas_(Paginas), mestreToolBar_(ToolBarMestre), mestre_(Mestre),
       fonteMestre_(FonteMestre), hospede_(std::move(Hospede)) {
     Classes.Tipo = TListaApropriacao::ClassFinanceira;
@@ -114,15 +155,18 @@ TPainelApropriacoes::~TPainelApropriacoes() {
 
 TListaApropriacoes* TPainelApropriacoes::Lista(TListaApropriacao Tipo) {
     switch (Tipo) {
-    case TListaApropriacao::ClassFinanceira: return &Classes;
-    case TListaApropriacao::CentroCusto: return &Centros;
-    case TListaApropriacao::Areas: return &Areas;
+    case TListaApropriacao::ClassFinanceira:
+        return &Classes;
+    case TListaApropriacao::CentroCusto:
+        return &Centros;
+    case TListaApropriacao::Areas:
+        return &Areas;
     }
     return nullptr;
 }
 
-void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, const QString&, const QString&,
-                                    const QString&) {
+void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, const QString&,
+                                    const QString&, const QString&) {
     const TDefLista& d = Definicao(L.Tipo);
     L.CampoItem = d.CampoItem;
     L.CodigoItem = d.CodigoItem;
@@ -170,16 +214,17 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
     CriaBotoesToolBarDetalhe(L.ToolBar);
     gv->addWidget(L.ToolBar);
     auto* campos = new QFormLayout;
-    L.Item = NovoLookupRateio(L.Grupo, L.Fonte, d.CampoItem,
-                              {.Nome = d.NomeLookup,
-                               .Sql = d.Sql,
-                               .Alias = d.Alias,
-                               .CampoExibido = d.ColunaCodigo,
-                               .ListField = d.Alias + u"."_s + d.ColunaCodigo + u";"_s + d.Alias + u".DESCRICAO"_s,
-                               .Abertura = d.Abertura,
-                               .Consulta = d.Consulta,
-                               .MinimoParaSelect = 0,
-                               .Picture = {}});
+    L.Item =
+        NovoLookupRateio(L.Grupo, L.Fonte, d.CampoItem,
+                         {.Nome = d.NomeLookup,
+                          .Sql = d.Sql,
+                          .Alias = d.Alias,
+                          .CampoExibido = d.ColunaCodigo,
+                          .ListField = d.Alias + u"."_s + d.ColunaCodigo + u";"_s + d.Alias + u".DESCRICAO"_s,
+                          .Abertura = d.Abertura,
+                          .Consulta = d.Consulta,
+                          .MinimoParaSelect = 0,
+                          .Picture = {}});
     L.Item->Corvane()->Obrigatorio = true;
     auto* li = new QLabel(d.LegendaItem, L.Grupo);
     campos->addRow(li, L.Item);
@@ -190,7 +235,8 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
     L.Percentual = c.Campo<TCvDbEditNum>(u"DbENPercentual"_s + d.Sufixo, u"999,999999"_s,     u"PERCENTUAL"_s, u"Percentual"_s,        Obrigatorio);
     L.Valor      = c.Campo<TCvDbEditNum>(u"DbENValor"_s + d.Sufixo,      u"999.999.999,99"_s, u"VALOR"_s,      u"Valor Apropriação"_s, Obrigatorio);
     // clang-format on
-    L.Percentual->SetOnValida([this, &L](QObject*, bool& lValido) { lValido = ValidaPercentual(L) && lValido; });
+    L.Percentual->SetOnValida(
+        [this, &L](QObject*, bool& lValido) { lValido = ValidaPercentual(L) && lValido; });
     L.Valor->SetOnValida([this, &L](QObject*, bool& lValido) { lValido = ValidaValor(L) && lValido; });
     L.Percentual->installEventFilter(this);
     L.Valor->installEventFilter(this);
@@ -206,10 +252,10 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
     auto* totais = new QHBoxLayout;
     auto* ft = new QFormLayout;
     TCamposCadastro t(L.Grupo, ft, L.Fonte);
-    L.TotalPercentual = t.Campo<TCvDbEditNum>(u"DbENTotalPercentual"_s + d.Sufixo, u"999,999999"_s, d.AggPercentual,
-                                              u"Total %"_s);
-    L.TotalValor =
-        t.Campo<TCvDbEditNum>(u"DbENTotalValor"_s + d.Sufixo, u"999.999.999,99"_s, kValor, u"Total Apropriado"_s);
+    L.TotalPercentual = t.Campo<TCvDbEditNum>(u"DbENTotalPercentual"_s + d.Sufixo, u"999,999999"_s,
+                                              d.AggPercentual, u"Total %"_s);
+    L.TotalValor = t.Campo<TCvDbEditNum>(u"DbENTotalValor"_s + d.Sufixo, u"999.999.999,99"_s, kValor,
+                                         u"Total Apropriado"_s);
     HabilitaEdicaoControle(L.TotalPercentual, false);
     HabilitaEdicaoControle(L.TotalValor, false);
     totais->addLayout(ft);
@@ -242,7 +288,8 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
         ds.FieldByName(u"PERCENTUAL")->SetAsFloat(DePercentual(CemPorCento - SomaPercentual(L)));
         ds.FieldByName(u"DATA")->SetAsDateTime(hospede_.Data ? hospede_.Data() : DataVazia);
         ds.FieldByName(u"DEBITOCREDITO")->SetAsString(hospede_.DebitoCredito);
-        ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(hospede_.Historico ? hospede_.Historico() : QString());
+        ds.FieldByName(u"DESCRICAOHISTORICO")
+            ->SetAsString(hospede_.Historico ? hospede_.Historico() : QString());
         if (Ambiente) ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(Ambiente->PkEmpresa);
         L.PercentualEntrada = 0;
         L.ValorEntrada = Currency();
@@ -280,8 +327,8 @@ void TPainelApropriacoes::LigaDetalhes() {
 
 void TPainelApropriacoes::MostraAbas() {
     const std::pair<TListaApropriacoes*, const char16_t*> abas[] = {{&Classes, u"UtilizaClassFinanceira"},
-                                                                     {&Centros, u"UtilizaRateioCentroCusto"},
-                                                                     {&Areas, u"UtilizaRateioAreas"}};
+                                                                    {&Centros, u"UtilizaRateioCentroCusto"},
+                                                                    {&Areas, u"UtilizaRateioAreas"}};
     for (const auto& [l, chave] : abas) {
         const int i = paginas_->indexOf(l->Aba);
         if (i >= 0) paginas_->setTabVisible(i, ConfigFinanSim(QString::fromUtf16(chave)));
@@ -334,7 +381,8 @@ void TPainelApropriacoes::GravaValores(TListaApropriacoes& L, const TApropriacoe
     for (ds.First(); !ds.Eof() && i < Linhas.size(); ds.Next(), ++i) {
         const TApropriacao& a = Linhas[i];
         ds.Edit();
-        if (ds.FieldByName(u"VALOR")->AsCurrency() != a.Valor) ds.FieldByName(u"VALOR")->SetAsCurrency(a.Valor);
+        if (ds.FieldByName(u"VALOR")->AsCurrency() != a.Valor)
+            ds.FieldByName(u"VALOR")->SetAsCurrency(a.Valor);
         if (ds.FieldByName(u"DATA")->AsDateTime() != a.Data) ds.FieldByName(u"DATA")->SetAsDateTime(a.Data);
         if (ds.FieldByName(u"DESCRICAOHISTORICO")->AsString() != a.DescricaoHistorico)
             ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(a.DescricaoHistorico);
@@ -396,8 +444,8 @@ void TPainelApropriacoes::AplicaRateio(TListaApropriacoes& L, int Item, int Rate
         q->Open();
         modelo.emplace();
         for (q->First(); !q->Eof(); q->Next())
-            modelo->push_back({q->FieldByName(u"ITEM")->AsInteger(),
-                               ParaPercentual(q->FieldByName(u"PERC")->AsFloat())});
+            modelo->push_back(
+                {q->FieldByName(u"ITEM")->AsInteger(), ParaPercentual(q->FieldByName(u"PERC")->AsFloat())});
     } else if (Item == 0) {
         return;
     }
@@ -467,9 +515,10 @@ void TPainelApropriacoes::AplicaHistorico(int PkHistorico, bool Mudou) {
     int classe = 0, area = 0, centro = 0, rateioArea = 0, rateioCentro = 0;
     QString descricao;
     if (PkHistorico != 0) {
-        auto q = CriaConsultaGenerica(u"Select DESCRICAO, FK_CLASSFINANCEIRA, FK_AREASEMPRESA, FK_CENTROCUSTO, "
-                                      "FK_RATEIOAREASEMPRESA, FK_RATEIOCENTROCUSTO from HISTORICO where PK = :PK"_s,
-                                      {{u"PK"_s, PkHistorico}});
+        auto q = CriaConsultaGenerica(
+            u"Select DESCRICAO, FK_CLASSFINANCEIRA, FK_AREASEMPRESA, FK_CENTROCUSTO, "
+            "FK_RATEIOAREASEMPRESA, FK_RATEIOCENTROCUSTO from HISTORICO where PK = :PK"_s,
+            {{u"PK"_s, PkHistorico}});
         q->Open();
         if (!q->IsEmpty()) {
             descricao = q->FieldByName(u"DESCRICAO")->AsString();
@@ -522,9 +571,10 @@ bool TPainelApropriacoes::VerificaGravacao() {
     o.ClassFinanceira = ConfigFinanSim(u"ApropClassFinanObrigatorio"_s);
     o.CentroCusto = ConfigFinanSim(u"ApropCentroCustoObrigatorio"_s);
     o.Areas = ConfigFinanSim(u"ApropAreaObrigatorio"_s);
-    const auto falha = VerificaApropriacoes(LeLista(*Classes.cds, Classes.CampoItem, hospede_.CampoOrigem),
-                                            LeLista(*Centros.cds, Centros.CampoItem, hospede_.CampoOrigem),
-                                            LeLista(*Areas.cds, Areas.CampoItem, hospede_.CampoOrigem), Total(), o);
+    const auto falha =
+        VerificaApropriacoes(LeLista(*Classes.cds, Classes.CampoItem, hospede_.CampoOrigem),
+                             LeLista(*Centros.cds, Centros.CampoItem, hospede_.CampoOrigem),
+                             LeLista(*Areas.cds, Areas.CampoItem, hospede_.CampoOrigem), Total(), o);
     if (!falha) return true;
     TListaApropriacoes* l = Lista(falha->Lista);
     paginas_->setCurrentWidget(l->Aba);
@@ -553,8 +603,8 @@ bool TPainelApropriacoes::ValidaItem(TListaApropriacoes& L) {
     TField* f = L.cds->FindField(L.CampoItem);
     if (!f || f->IsNull()) return true;
     QStringList valores;
-    if (ExisteRegistro(u"ClassFinanceira"_s, u"PK"_s, QString::number(f->AsInteger()), QString(), u"TITULOGRUPO"_s,
-                       &valores, false) &&
+    if (ExisteRegistro(u"ClassFinanceira"_s, u"PK"_s, QString::number(f->AsInteger()), QString(),
+                       u"TITULOGRUPO"_s, &valores, false) &&
         valores.value(0) == u"S"_s) {
         Mensagem(u"Lançamento não permitido em título de grupo."_s, 1);
         return false;
@@ -587,8 +637,8 @@ void TPainelApropriacoes::SaiValor(TListaApropriacoes& L) {
     // the aggregates hold the posted rows: the row being edited counts there with its entry values
     const TPercentual atual = ParaPercentual(perc->AsFloat());
     const auto p = RecalculaPercentualApropriacao(valor->AsCurrency().Rounded(2), L.ValorEntrada, atual,
-                                                  SomaPercentual(L) - L.PercentualEntrada + atual, SomaValor(L),
-                                                  Total());
+                                                  SomaPercentual(L) - L.PercentualEntrada + atual,
+                                                  SomaValor(L), Total());
     if (p) perc->SetAsFloat(DePercentual(*p));
 }
 
@@ -596,10 +646,9 @@ void TPainelApropriacoes::SaiPercentual(TListaApropriacoes& L) {
     if (!EmEdicao(L.cds)) return;
     TField* valor = L.cds->FieldByName(u"VALOR");
     TField* perc = L.cds->FieldByName(u"PERCENTUAL");
-    const auto v = RecalculaValorApropriacao(ParaPercentual(perc->AsFloat()), L.PercentualEntrada,
-                                             valor->AsCurrency().Rounded(2), SomaPercentual(L),
-                                             SomaValor(L) - L.ValorEntrada + valor->AsCurrency().Rounded(2),
-                                             Total());
+    const auto v = RecalculaValorApropriacao(
+        ParaPercentual(perc->AsFloat()), L.PercentualEntrada, valor->AsCurrency().Rounded(2),
+        SomaPercentual(L), SomaValor(L) - L.ValorEntrada + valor->AsCurrency().Rounded(2), Total());
     if (v) valor->SetAsCurrency(*v);
 }
 
@@ -612,8 +661,10 @@ bool TPainelApropriacoes::eventFilter(QObject* Objeto, QEvent* Evento) {
             // the edit writes its field on its own exit first
             edit->event(Evento);
             if (Evento->type() == QEvent::FocusOut && edit->hasFocus() == false) {
-                if (Objeto == l->Valor) SaiValor(*l);
-                else SaiPercentual(*l);
+                if (Objeto == l->Valor)
+                    SaiValor(*l);
+                else
+                    SaiPercentual(*l);
             }
             return true;
         }

@@ -109,8 +109,8 @@ public:
     bool RateioBloqueado(const TListaApropriacoes& L) const;
 
 private:
-    void CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, const QString& NomeAba, const QString& TituloAba,
-                   const QString& Sufixo);
+    void CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, const QString& NomeAba,
+                   const QString& TituloAba, const QString& Sufixo);
     void CopiaItem(TListaApropriacoes& L);
     bool ValidaItem(TListaApropriacoes& L);
     bool ValidaValor(TListaApropriacoes& L);

@@ -32,18 +32,18 @@ const QString kCampos[3] = {u"FK_CONTACORRENTE"_s, u"FK_BANCOS"_s, u"FK_TIPOPAGA
 
 TCadLctoTitPagarSimplificado::TCadLctoTitPagarSimplificado(QWidget* owner)
     : TCadTituloPagarBase(owner, u"CadLctoTitPagarSimplificado"_s, u"Títulos a Pagar Simplificado"_s, true) {
-    DBLCBContaCorrenteGeral =
-        NovoLookup(TSTitulo, u"DBLCBContaCorrenteGeral"_s, u"FK_CONTACORRENTE"_s,
-                   u"Select C.PK, C.CONTACORRENTE, C.DIGITOVERIFICADOR From CONTACORRENTE C Where C.FK_EMPRESAS = "
-                   ":FK_EMPRESAS and C.ATIVO = 'S' and ClausulaLookup"_s,
-                   u"C"_s, u"CONTACORRENTE"_s, u"C.CONTACORRENTE;C.DIGITOVERIFICADOR"_s, u"AbreCadContaCorrente"_s);
+    DBLCBContaCorrenteGeral = NovoLookup(
+        TSTitulo, u"DBLCBContaCorrenteGeral"_s, u"FK_CONTACORRENTE"_s,
+        u"Select C.PK, C.CONTACORRENTE, C.DIGITOVERIFICADOR From CONTACORRENTE C Where C.FK_EMPRESAS = "
+        ":FK_EMPRESAS and C.ATIVO = 'S' and ClausulaLookup"_s,
+        u"C"_s, u"CONTACORRENTE"_s, u"C.CONTACORRENTE;C.DIGITOVERIFICADOR"_s, u"AbreCadContaCorrente"_s);
     DBLCBContaCorrenteGeral->KeyFieldAssociado = u"CONTACORRENTE"_s;
     DBLCBContaCorrenteGeral->Corvane()->Obrigatorio = true;
     auto* l = new QLabel(u"Conta Corrente"_s, TSTitulo);
     LayoutTitulo->addRow(l, DBLCBContaCorrenteGeral);
     DBLCBContaCorrenteGeral->Corvane()->SetLabelAssociado(l);
-    for (TCvDbLookupComboBox* c : {DbLCBTipoDocumento, DbLCBHistorico, DBLCBBancoCobrancaGeral, DbLCBTipoPagamento,
-                                   DbLCBNotaEmpenho})
+    for (TCvDbLookupComboBox* c :
+         {DbLCBTipoDocumento, DbLCBHistorico, DBLCBBancoCobrancaGeral, DbLCBTipoPagamento, DbLCBNotaEmpenho})
         c->Corvane()->Obrigatorio = false;
     Grid->SetColunas(std::vector<TColunaDbGrid>{{u"DOCUMENTO"_s, u"Documento"_s},
                                                 {u"TIPODOCUMENTO"_s, u"Tipo Documento"_s},
@@ -57,7 +57,8 @@ TCadLctoTitPagarSimplificado::TCadLctoTitPagarSimplificado(QWidget* owner)
         if (anterior) anterior(ds);
         if (UltimaDataEmissao == DataVazia) UltimaDataEmissao = Date();
         ds.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(UltimaDataEmissao);
-        if (UltimaContaCorrente != 0) ds.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(UltimaContaCorrente);
+        if (UltimaContaCorrente != 0)
+            ds.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(UltimaContaCorrente);
     };
     // a new título of a batch starts with the date and account of the one saved
     ToolBar->BotaoGrava->OnAfterClick = [this](TCustomButton*) {
@@ -78,20 +79,22 @@ TCadLctoTitPagarSimplificado::~TCadLctoTitPagarSimplificado() = default;
 
 void TCadLctoTitPagarSimplificado::EntraEdicao() {
     TCadTituloPagarBase::EntraEdicao();
-    for (int i = 0; i < 3; ++i) entrada_[i] = cds()->FieldByName(kCampos[i])->AsInteger();
+    for (int i = 0; i < 3; ++i)
+        entrada_[i] = cds()->FieldByName(kCampos[i])->AsInteger();
 }
 
 void TCadLctoTitPagarSimplificado::RegeneraParcela() {
     if (!Editando()) return;
     TClientDataSet& t = *cds();
-    const Currency total = Arredonda2(Campo(u"VALORORIGINAL") - Campo(u"VALORDESCONTO") - Campo(u"VALORCREDITO"));
+    const Currency total =
+        Arredonda2(Campo(u"VALORORIGINAL") - Campo(u"VALORDESCONTO") - Campo(u"VALORCREDITO"));
     t.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(total);
     t.FieldByName(u"QUANTIDADEPARCELAS"_s)->SetAsInteger(1);
     Apropriacoes->Redistribui();
     std::vector<TParcela> linhas;
     try {
-        GeraParcelasTitulo(1, LeTituloParcelas(t), linhas, u"", u"N", Currency(), u"N", Currency(), THabitosCliente{},
-                           CalendarioEmpresa());
+        GeraParcelasTitulo(1, LeTituloParcelas(t), linhas, u"", u"N", Currency(), u"N", Currency(),
+                           THabitosCliente{}, CalendarioEmpresa());
     } catch (const Exception& e) {
         Mensagem(e.Message(), 1);
         return;
@@ -110,8 +113,10 @@ void TCadLctoTitPagarSimplificado::TrocaCampoParcela(const QString& Campo, int A
 void TCadLctoTitPagarSimplificado::ExecutaAcao() {
     if (acaoExecutada_) return;
     acaoExecutada_ = true;
-    if (Acao == 2) ToolBar->BotaoAltera->Click();
-    else if (Acao == 3) ToolBar->BotaoExclue->Click();
+    if (Acao == 2)
+        ToolBar->BotaoAltera->Click();
+    else if (Acao == 3)
+        ToolBar->BotaoExclue->Click();
 }
 
 void TCadLctoTitPagarSimplificado::changeEvent(QEvent* Evento) {
@@ -124,7 +129,8 @@ void TCadLctoTitPagarSimplificado::changeEvent(QEvent* Evento) {
 bool TCadLctoTitPagarSimplificado::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Evento->type() == QEvent::FocusIn || Evento->type() == QEvent::FocusOut) {
         const bool entra = Evento->type() == QEvent::FocusIn;
-        TCvDbLookupComboBox* const combos[3] = {DBLCBContaCorrenteGeral, DBLCBBancoCobrancaGeral, DbLCBTipoPagamento};
+        TCvDbLookupComboBox* const combos[3] = {DBLCBContaCorrenteGeral, DBLCBBancoCobrancaGeral,
+                                                DbLCBTipoPagamento};
         for (int i = 0; i < 3; ++i) {
             if (Objeto != combos[i]->JanelaTabStop()) continue;
             if (FocoSoDeJanela(static_cast<QFocusEvent*>(Evento)->reason())) return false;
@@ -144,7 +150,8 @@ bool TCadLctoTitPagarSimplificado::eventFilter(QObject* Objeto, QEvent* Evento) 
     const bool r = TCadTituloPagarBase::eventFilter(Objeto, Evento);
     if (!saida) return r;
     if (Objeto == DbECNumeroTitulo) {
-        if (cds()->FieldByName(u"DOCUMENTO"_s)->AsString() != documento || cdsParcTitulosPagarReceber()->IsEmpty())
+        if (cds()->FieldByName(u"DOCUMENTO"_s)->AsString() != documento ||
+            cdsParcTitulosPagarReceber()->IsEmpty())
             RegeneraParcela();
     } else if (Objeto == DBENValorOriginal) {
         if (Campo(u"VALORORIGINAL") != valor || cdsParcTitulosPagarReceber()->IsEmpty()) RegeneraParcela();

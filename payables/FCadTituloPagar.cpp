@@ -16,12 +16,12 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
-#include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoes.h"
+#include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibLookupsRateio.h"
-#include "payables/FApropriacoes.h"
 #include "payables/CodigoPagamento.h"
+#include "payables/FApropriacoes.h"
 #include "payables/FParcelasFinanceiros.h"
 #include "payables/FSelArquivoXML.h"
 #include "payables/FeriadosServidor.h"
@@ -83,7 +83,8 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     };
     DbLCBCondicaoPagamentoGeral = NovoLookup(
         TSTitulo, u"DbLCBCondicaoPagamentoGeral"_s, u"FK_CONDICAOPAGAMENTO"_s,
-        u"Select C.PK, C.CODIGO, C.DESCRICAO, C.NUMEROPARCELAS From CONDICAOPAGAMENTO C Where (C.FK_EMPRESAS = "
+        u"Select C.PK, C.CODIGO, C.DESCRICAO, C.NUMEROPARCELAS From CONDICAOPAGAMENTO C Where (C.FK_EMPRESAS "
+        u"= "
         ":FK_EMPRESAS or C.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and C.UTILIZATITULOSPAGAR = 'S' and ClausulaLookup"_s,
         u"C"_s, u"CODIGO"_s, u"C.CODIGO;C.DESCRICAO"_s, u"AbreCadCondicaoPagamento"_s);
     DbLCBCondicaoPagamentoGeral->Corvane()->Obrigatorio = false;
@@ -98,9 +99,9 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     DbECOrigem->setReadOnly(true);
     DbECOrigem->setFocusPolicy(Qt::NoFocus);
     LayoutTitulo->addRow(u"Origem"_s, DbECOrigem);
-    for (TCvDbLookupComboBox* l : {DbLCBFornecedor, DbLCBTipoDocumento, DbLCBHistorico, DBLCBBancoCobrancaGeral,
-                                   DbLCBTipoPagamento, DbLCBNotaEmpenho, DbLCBCondicaoPagamentoGeral,
-                                   DBLCBTipoCobrancaGeral})
+    for (TCvDbLookupComboBox* l :
+         {DbLCBFornecedor, DbLCBTipoDocumento, DbLCBHistorico, DBLCBBancoCobrancaGeral, DbLCBTipoPagamento,
+          DbLCBNotaEmpenho, DbLCBCondicaoPagamentoGeral, DBLCBTipoCobrancaGeral})
         l->Corvane()->Obrigatorio = l == DbLCBFornecedor;
 
     // the instalments
@@ -123,7 +124,8 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     BtnBaixa->setObjectName(u"BtnBaixa"_s);
     BtnParcelamento = new QPushButton(u"&Parcelamento"_s, GBParcelas);
     BtnParcelamento->setObjectName(u"BtnParcelamento"_s);
-    for (QPushButton* b : {BtnHistoricoTitulo, BtnBaixa, BtnParcelamento}) barra->addWidget(b);
+    for (QPushButton* b : {BtnHistoricoTitulo, BtnBaixa, BtnParcelamento})
+        barra->addWidget(b);
     barra->addStretch();
     gv->addLayout(barra);
     auto* colunas = new QHBoxLayout;
@@ -155,9 +157,11 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     DbCBCodigoDeBarras->ValueUnchecked = u"N"_s;
     HabilitaEdicaoControle(DBECIdentificacaoPagto, false);
     DbECCodigoPagamento->SetMaxLength(60);
-    DbECCodigoPagamento->SetOnValida([this](QObject*, bool& lValido) { lValido = ValidaCodigoPagamento() && lValido; });
+    DbECCodigoPagamento->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = ValidaCodigoPagamento() && lValido; });
     // the form's design keeps them hidden
-    for (QWidget* w : std::initializer_list<QWidget*>{DbECCodigoPagamento, DbCBCodigoDeBarras, DBECIdentificacaoPagto}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{DbECCodigoPagamento, DbCBCodigoDeBarras, DBECIdentificacaoPagto}) {
         w->hide();
         if (auto* h = dynamic_cast<ICvControleCorvane*>(w))
             if (QLabel* l = h->Corvane()->LabelAssociado()) l->hide();
@@ -172,8 +176,9 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     DbLCBContaCorrente = NovoLookupRateio(
         GBParcelas, FonteParcelas(), u"FK_CONTACORRENTE"_s,
         {.Nome = u"DbLCBContaCorrente"_s,
-         .Sql = u"Select C.PK, C.CONTACORRENTE, C.DIGITOVERIFICADOR From CONTACORRENTE C Where C.FK_EMPRESAS = "
-                ":FK_EMPRESAS and C.ATIVO = 'S' and ClausulaLookup"_s,
+         .Sql =
+             u"Select C.PK, C.CONTACORRENTE, C.DIGITOVERIFICADOR From CONTACORRENTE C Where C.FK_EMPRESAS = "
+             ":FK_EMPRESAS and C.ATIVO = 'S' and ClausulaLookup"_s,
          .Alias = u"C"_s,
          .CampoExibido = u"CONTACORRENTE"_s,
          .ListField = u"C.CONTACORRENTE;C.DIGITOVERIFICADOR"_s,
@@ -254,7 +259,8 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
         b->InterrompeProcesso();
     };
 
-    for (TCvDbEditDate* dt : {DbEDDataVencimento, DbEDDataPrevisao, DbEDDataPrazoDesconto, DbEDDataPrazoMulta})
+    for (TCvDbEditDate* dt :
+         {DbEDDataVencimento, DbEDDataPrevisao, DbEDDataPrazoDesconto, DbEDDataPrazoMulta})
         dt->SetOnValida([this, dt](QObject*, bool& lValido) { lValido = ValidaDataParcela(dt) && lValido; });
     DbENValorAbatimento->SetOnValida([this](QObject*, bool& lValido) {
         if (!EmEdicao(cdsParcTitulosPagarReceber())) return;
@@ -272,10 +278,11 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     // observation tab: the reimbursing customer
     auto* fo = new QFormLayout;
     static_cast<QVBoxLayout*>(TSObservacao->layout())->insertLayout(0, fo);
-    DbLCBCliente = NovoLookup(TSObservacao, u"DbLCBCliente"_s, u"FK_ENTIDADESREEMBOLSO"_s,
-                              u"Select E.PK, E.CODIGO, E.NOME From ENTIDADES E Where (E.FK_EMPRESAS = :FK_EMPRESAS or "
-                              "E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and E.CLIENTE = 'S' and ClausulaLookup"_s,
-                              u"E"_s, u"CODIGO"_s, u"E.CODIGO;E.NOME"_s, u"AbreCadClientes"_s, 2);
+    DbLCBCliente =
+        NovoLookup(TSObservacao, u"DbLCBCliente"_s, u"FK_ENTIDADESREEMBOLSO"_s,
+                   u"Select E.PK, E.CODIGO, E.NOME From ENTIDADES E Where (E.FK_EMPRESAS = :FK_EMPRESAS or "
+                   "E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and E.CLIENTE = 'S' and ClausulaLookup"_s,
+                   u"E"_s, u"CODIGO"_s, u"E.CODIGO;E.NOME"_s, u"AbreCadClientes"_s, 2);
     DbLCBCliente->KeyFieldAssociado = u"NOME"_s;
     DbLCBCliente->Corvane()->Obrigatorio = false;
     coloca(TSObservacao, fo, u"Cliente Reembolso"_s, DbLCBCliente);
@@ -288,12 +295,14 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     BtnIrOrigem->setObjectName(u"BtnIrOrigem"_s);
     BtnIrOrdemPagto = new QPushButton(u"Ir Ordem Pagto"_s, PanelDados);
     BtnIrOrdemPagto->setObjectName(u"BtnIrOrdemPagto"_s);
-    for (QPushButton* b : {BtnImportaXML, BtnIrOrigem, BtnIrOrdemPagto}) botoes->addWidget(b);
+    for (QPushButton* b : {BtnImportaXML, BtnIrOrigem, BtnIrOrdemPagto})
+        botoes->addWidget(b);
     botoes->addStretch();
     campos_->addRow(botoes);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{DBENValorDesconto, DBENValorCredito, DBENQuantidadeParcelas,
-                                                      DbENValorParcela, DbENValorAbatimento, DbEDDataPrevisao})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{DBENValorDesconto, DBENValorCredito, DBENQuantidadeParcelas,
+                                         DbENValorParcela, DbENValorAbatimento, DbEDDataPrevisao})
         w->installEventFilter(this);
     for (TCvDbLookupComboBox* l :
          {DbLCBCondicaoPagamentoGeral, DBLCBBancoCobrancaGeral, DBLCBTipoCobrancaGeral, DbLCBCliente})
@@ -304,13 +313,16 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
         const QSignalBlocker bloqueio(DbCBCodigoDeBarras);
         DbCBCodigoDeBarras->setChecked(!marcado);
         if (EmEdicao(cdsParcTitulosPagarReceber()))
-            cdsParcTitulosPagarReceber()->FieldByName(u"CODIGODEBARRAS"_s)->SetAsString(marcado ? u"N"_s : u"S"_s);
+            cdsParcTitulosPagarReceber()
+                ->FieldByName(u"CODIGODEBARRAS"_s)
+                ->SetAsString(marcado ? u"N"_s : u"S"_s);
     });
     connect(BtnBaixa, &QPushButton::clicked, this, [this] { BaixaParcela(); });
     connect(BtnHistoricoTitulo, &QPushButton::clicked, this, [this] { HistoricoParcela(); });
     connect(BtnParcelamento, &QPushButton::clicked, this, [this] {
         if (!Editando()) return;
-        AbreParcelasFinanceiros(cdsParcTitulosPagarReceber(), cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime());
+        AbreParcelasFinanceiros(cdsParcTitulosPagarReceber(),
+                                cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime());
     });
     connect(DBGParcelas, &QAbstractItemView::doubleClicked, this, [this] {
         if (BtnHistoricoTitulo->isEnabled()) HistoricoParcela();
@@ -371,17 +383,19 @@ void TCadTituloPagar::AtualizaConfiguracao() {
 void TCadTituloPagar::HabilitaBotoesParcela() {
     const bool consulta = !Editando();
     const bool detalhe = EmEdicao(cdsParcTitulosPagarReceber());
-    const bool temParcela = cdsParcTitulosPagarReceber()->Active() && !cdsParcTitulosPagarReceber()->IsEmpty();
+    const bool temParcela =
+        cdsParcTitulosPagarReceber()->Active() && !cdsParcTitulosPagarReceber()->IsEmpty();
     BtnHistoricoTitulo->setEnabled(consulta && !detalhe && temParcela &&
                                    AberturaRegistrada(u"AbreCadHistoricoParcPagarReceber"_s));
-    BtnBaixa->setEnabled(consulta && !detalhe && temParcela && AberturaRegistrada(u"AbreBaixaTitPagarSimpl"_s));
+    BtnBaixa->setEnabled(consulta && !detalhe && temParcela &&
+                         AberturaRegistrada(u"AbreBaixaTitPagarSimpl"_s));
     BtnImportaXML->setEnabled(consulta);
     const bool temTitulo = cds()->Active() && !cds()->IsEmpty();
-    BtnIrOrigem->setEnabled(consulta && temTitulo &&
-                            ((cds()->FieldByName(u"LCTOSIMPLIFICADO"_s)->AsString() == u"S"_s &&
-                              AberturaRegistrada(u"AbreCadLctoTitPagarSimplificado"_s)) ||
-                             (Inteiro(*cds(), u"FK_DESPESASFIXAS"_s) != 0 &&
-                              AberturaRegistrada(u"AbreCadDespesasFixas"_s))));
+    BtnIrOrigem->setEnabled(
+        consulta && temTitulo &&
+        ((cds()->FieldByName(u"LCTOSIMPLIFICADO"_s)->AsString() == u"S"_s &&
+          AberturaRegistrada(u"AbreCadLctoTitPagarSimplificado"_s)) ||
+         (Inteiro(*cds(), u"FK_DESPESASFIXAS"_s) != 0 && AberturaRegistrada(u"AbreCadDespesasFixas"_s))));
     BtnIrOrdemPagto->setEnabled(consulta && temTitulo && AberturaRegistrada(u"AbreCadOrdemPagamento"_s));
 }
 
@@ -411,9 +425,9 @@ void TCadTituloPagar::AplicaBloqueios() {
     // settlement rows, not the current status, decide: a settled instalment whose history moved on
     // (protest, collection...) still has them
     if (PossuiBaixas() || Inteiro(*cds(), u"CODIGOORDEMPAGTO"_s) != 0) {
-        for (QWidget* w : std::initializer_list<QWidget*>{DbECNumeroTitulo, DbLCBFornecedor, DbEDDataEmissao,
-                                                          DBENValorOriginal, DBENValorDesconto, DBENValorCredito,
-                                                          DbLCBCondicaoPagamentoGeral, DBENQuantidadeParcelas})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 DbECNumeroTitulo, DbLCBFornecedor, DbEDDataEmissao, DBENValorOriginal, DBENValorDesconto,
+                 DBENValorCredito, DbLCBCondicaoPagamentoGeral, DBENQuantidadeParcelas})
             HabilitaEdicaoControle(w, false);
         BtnParcelamento->setEnabled(false);
         if (!ConfigFinanSim(u"UsaTipoDocumento"_s)) DbLCBHistorico->SetFocus();
@@ -423,7 +437,8 @@ void TCadTituloPagar::AplicaBloqueios() {
 }
 
 bool TCadTituloPagar::DesviaSimplificado(int Acao) {
-    if (!cds()->Active() || cds()->IsEmpty() || cds()->FieldByName(u"LCTOSIMPLIFICADO"_s)->AsString() != u"S"_s)
+    if (!cds()->Active() || cds()->IsEmpty() ||
+        cds()->FieldByName(u"LCTOSIMPLIFICADO"_s)->AsString() != u"S"_s)
         return false;
     Mensagem(u"Desviando para a Tela de Lançamento de Titulo Simplificado."_s, 2);
     ExecutaAbertura(u"AbreCadLctoTitPagarSimplificado"_s, this, {cds()->PegaPk(), Acao});
@@ -503,7 +518,8 @@ void TCadTituloPagar::SaiQuantidade(bool AbreEditor) {
         GeraParcelas(QString());
     }
     if (AbreEditor)
-        AbreParcelasFinanceiros(cdsParcTitulosPagarReceber(), cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime());
+        AbreParcelasFinanceiros(cdsParcTitulosPagarReceber(),
+                                cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime());
 }
 
 void TCadTituloPagar::TrocaCampoParcelas(const QString& Campo, int Anterior) {
@@ -519,8 +535,8 @@ void TCadTituloPagar::SaiCliente() {
     if (cliente == clienteEntrada_) return;
     clienteEntrada_ = cliente;
     if (cliente == 0) return;
-    auto q = CriaConsultaGenerica(u"Select first 1 PK from CENTROCUSTO where FK_ENTIDADES = :PK order by PK"_s,
-                                  {{u"PK"_s, cliente}});
+    auto q = CriaConsultaGenerica(
+        u"Select first 1 PK from CENTROCUSTO where FK_ENTIDADES = :PK order by PK"_s, {{u"PK"_s, cliente}});
     q->Open();
     if (q->IsEmpty()) return;
     TListaApropriacoes& l = Apropriacoes->Centros;
@@ -602,8 +618,9 @@ bool TCadTituloPagar::TrocaTipoCodigoPagamento(bool CodigoDeBarras) {
         codigo->Clear();
     }
     p.FieldByName(u"CODIGODEBARRAS"_s)->SetAsString(CodigoDeBarras ? u"S"_s : u"N"_s);
-    DbECCodigoPagamento->SetPicture(CodigoDeBarras ? u"99999999999999999999999999999999999999999999"_s
-                                                   : u"99999.99999.99999.999999.99999.999999.9.99999999999999"_s);
+    DbECCodigoPagamento->SetPicture(CodigoDeBarras
+                                        ? u"99999999999999999999999999999999999999999999"_s
+                                        : u"99999.99999.99999.999999.99999.999999.9.99999999999999"_s);
     return true;
 }
 
@@ -620,14 +637,17 @@ bool TCadTituloPagar::ValidaCodigoPagamento() {
     QString banco, moeda, dv, fator, valor, livre;
     {
         TMensagensCodigoPagamento mensagens;
-        if (!DecodificaCodigoPagamento(codigo, barras, banco, moeda, dv, fator, valor, livre, true)) return false;
+        if (!DecodificaCodigoPagamento(codigo, barras, banco, moeda, dv, fator, valor, livre, true))
+            return false;
     }
     TField* vencimento = p.FieldByName(u"DATAVENCIMENTO"_s);
     if (const int f = fator.toInt(); f != 0) {
         const TDateTime data = DataVencimentoPorFator(uint16_t(f));
         bool toma = vencimento->IsNull();
         if (!toma && vencimento->AsDateTime() != data) {
-            if (Mensagem(u"Troca vencimento pelo do Código do Pagamento:"_s + ToQDate(data).toString(u"dd/MM/yyyy"_s), 3) != 6) {
+            if (Mensagem(u"Troca vencimento pelo do Código do Pagamento:"_s +
+                             ToQDate(data).toString(u"dd/MM/yyyy"_s),
+                         3) != 6) {
                 Mensagem(u"Vencimento não confere com o do Código de Pagamento"_s, 1);
                 return false;
             }
@@ -643,7 +663,9 @@ bool TCadTituloPagar::ValidaCodigoPagamento() {
         const Currency total = p.FieldByName(u"VALORTOTAL"_s)->AsCurrency();
         bool toma = total.IsZero();
         if (!toma && total != v) {
-            if (Mensagem(u"Troca valor pelo do Código do Pagamento:"_s + StrPicture(v.ToLongDouble(), 16, 2).trimmed(), 3) != 6) {
+            if (Mensagem(u"Troca valor pelo do Código do Pagamento:"_s +
+                             StrPicture(v.ToLongDouble(), 16, 2).trimmed(),
+                         3) != 6) {
                 Mensagem(u"Valor não confere com o do Código de Pagamento"_s, 1);
                 return false;
             }
@@ -659,7 +681,8 @@ bool TCadTituloPagar::ValidaCodigoPagamento() {
         }
     }
     QStringList achado;
-    const bool existe = ExisteRegistro(u"Bancos"_s, u"CodigoBanco"_s, banco, QString(), u"PK"_s, &achado, true);
+    const bool existe =
+        ExisteRegistro(u"Bancos"_s, u"CodigoBanco"_s, banco, QString(), u"PK"_s, &achado, true);
     TField* fkBanco = p.FieldByName(u"FK_BANCOS"_s);
     if (fkBanco->IsNull() || fkBanco->AsInteger() == 0) {
         if (!existe) {
@@ -707,10 +730,14 @@ void TCadTituloPagar::AtualizaStatusParcelas() {
     if (a.Params().IsEmpty()) a.FetchParams();
     for (int i = 0; i < a.Params().Count(); ++i) {
         TParam& q = a.Params()[i];
-        if (q.Name().compare(u"iPkTitulo"_s, Qt::CaseInsensitive) == 0) q.SetAsInteger(cds()->PegaPk());
-        else if (q.Name().compare(u"sRefresh"_s, Qt::CaseInsensitive) == 0) q.SetAsString(u"S"_s);
-        else if (q.Name().compare(u"sPosteriores"_s, Qt::CaseInsensitive) == 0) q.SetAsString(u"N"_s);
-        else q.SetAsInteger(0);
+        if (q.Name().compare(u"iPkTitulo"_s, Qt::CaseInsensitive) == 0)
+            q.SetAsInteger(cds()->PegaPk());
+        else if (q.Name().compare(u"sRefresh"_s, Qt::CaseInsensitive) == 0)
+            q.SetAsString(u"S"_s);
+        else if (q.Name().compare(u"sPosteriores"_s, Qt::CaseInsensitive) == 0)
+            q.SetAsString(u"N"_s);
+        else
+            q.SetAsInteger(0);
     }
     a.Open();
     TClientDataSet& p = *cdsParcTitulosPagarReceber();
@@ -741,9 +768,10 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
     const TNotaFiscalNFe& nota = notas.front();
     QStringList cnpj;
     if (Ambiente)
-        ExisteRegistro(u"Empresas"_s, u"PK"_s, QString::number(Ambiente->PkEmpresa), QString(), u"CNPJ"_s, &cnpj,
-                       false);
-    if (DestinatarioDifere(nota, cnpj.value(0)) && Mensagem(PerguntaDestinatarioNFe(), 3, 2) != 6) return false;
+        ExisteRegistro(u"Empresas"_s, u"PK"_s, QString::number(Ambiente->PkEmpresa), QString(), u"CNPJ"_s,
+                       &cnpj, false);
+    if (DestinatarioDifere(nota, cnpj.value(0)) && Mensagem(PerguntaDestinatarioNFe(), 3, 2) != 6)
+        return false;
     TTituloNFe titulo;
     try {
         titulo = MontaTituloNFe(nota, ConfigFinanTexto(u"TamanhoNumeroTitulo"_s).toInt(),
@@ -760,20 +788,21 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
         const QString coluna = nota.EmitenteCpf ? u"CPF"_s : u"CNPJ"_s;
         const QString formatado =
             nota.EmitenteCpf ? FormataCpf(nota.DocumentoEmitente) : FormataCnpj(nota.DocumentoEmitente);
-        auto q = CriaConsultaGenerica(
-            u"Select first 1 PK from ENTIDADES where (%1 = :DOC or %1 = :DOCF) and (FK_EMPRESAS = :FK_EMPRESAS "
-            "or FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) order by PK"_s.arg(coluna),
-            {{u"DOC"_s, nota.DocumentoEmitente},
-             {u"DOCF"_s, formatado},
-             {u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0},
-             {u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0}});
+        auto q = CriaConsultaGenerica(u"Select first 1 PK from ENTIDADES where (%1 = :DOC or %1 = :DOCF) and "
+                                      u"(FK_EMPRESAS = :FK_EMPRESAS "
+                                      "or FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) order by PK"_s.arg(coluna),
+                                      {{u"DOC"_s, nota.DocumentoEmitente},
+                                       {u"DOCF"_s, formatado},
+                                       {u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0},
+                                       {u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0}});
         q->Open();
         if (!q->IsEmpty()) fornecedor = q->FieldByName(u"PK"_s)->AsInteger();
     }
     ToolBar->BotaoInclue->Click();
     if (cds()->State() != dsInsert) return false;
     TClientDataSet& t = *cds();
-    if (t.FieldByName(u"PK"_s)->IsNull()) t.FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_TITULOPAGARRECEBER"_s)));
+    if (t.FieldByName(u"PK"_s)->IsNull())
+        t.FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_TITULOPAGARRECEBER"_s)));
     if (fornecedor != 0) t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(fornecedor);
     t.FieldByName(u"PAGARRECEBER"_s)->SetAsString(u"P"_s);
     t.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO"_s)->SetAsInteger(6);
@@ -781,7 +810,8 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
     t.FieldByName(u"DOCUMENTO"_s)->SetAsString(titulo.Documento);
     t.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(titulo.DescricaoHistorico);
     t.FieldByName(u"QUANTIDADEPARCELAS"_s)->SetAsInteger(int(titulo.Parcelas.size()));
-    for (TParcela& p : titulo.Parcelas) p.FK_TituloPagarReceber = t.FieldByName(u"PK"_s)->AsInteger();
+    for (TParcela& p : titulo.Parcelas)
+        p.FK_TituloPagarReceber = t.FieldByName(u"PK"_s)->AsInteger();
     SubstituiParcelasDataSet(*cdsParcTitulosPagarReceber(), titulo.Parcelas, u"G_PARCPAGARRECEBER"_s);
     for (TClientDataSet& p = *cdsParcTitulosPagarReceber(); TParcela & l : titulo.Parcelas) {
         if (!p.Locate(u"NUMERODAPARCELA"_s, l.NumeroDaParcela)) continue;
@@ -797,11 +827,11 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
     documentoEntrada_ = titulo.Documento;
     if (fornecedor == 0 && Mensagem(u"Fornecedor não localizado, deseja incluir ?"_s, 3) == 6) {
         const TEnderecoNFe& e = nota.EnderecoEmitente;
-        const QVariant pk = ExecutaAbertura(
-            u"AbreCadFornecedoresDadosNFe"_s, this,
-            {nota.NomeEmitente, nota.DocumentoEmitente, e.Fone, e.UF, e.CodigoMunicipio,
-             e.Cep.rightJustified(8, u'0'), e.Municipio, e.Bairro, e.Complemento, e.Numero, e.Logradouro,
-             e.CodigoPais, nota.IEEmitente});
+        const QVariant pk =
+            ExecutaAbertura(u"AbreCadFornecedoresDadosNFe"_s, this,
+                            {nota.NomeEmitente, nota.DocumentoEmitente, e.Fone, e.UF, e.CodigoMunicipio,
+                             e.Cep.rightJustified(8, u'0'), e.Municipio, e.Bairro, e.Complemento, e.Numero,
+                             e.Logradouro, e.CodigoPais, nota.IEEmitente});
         if (pk.isValid() && pk.toInt() != 0) t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(pk.toInt());
     }
     return true;
@@ -824,21 +854,27 @@ bool TCadTituloPagar::eventFilter(QObject* Objeto, QEvent* Evento) {
         return false;
     }
     if (Objeto == DBLCBBancoCobrancaGeral->JanelaTabStop()) {
-        if (entra) bancoEntrada_ = Inteiro(*cds(), u"FK_BANCOS"_s);
-        else tardio([this, a = bancoEntrada_] { TrocaCampoParcelas(u"FK_BANCOS"_s, a); });
+        if (entra)
+            bancoEntrada_ = Inteiro(*cds(), u"FK_BANCOS"_s);
+        else
+            tardio([this, a = bancoEntrada_] { TrocaCampoParcelas(u"FK_BANCOS"_s, a); });
         return false;
     }
     if (Objeto == DBLCBTipoCobrancaGeral->JanelaTabStop()) {
-        if (entra) tipoCobrancaEntrada_ = Inteiro(*cds(), u"FK_TIPOCOBRANCA"_s);
-        else tardio([this, a = tipoCobrancaEntrada_] { TrocaCampoParcelas(u"FK_TIPOCOBRANCA"_s, a); });
+        if (entra)
+            tipoCobrancaEntrada_ = Inteiro(*cds(), u"FK_TIPOCOBRANCA"_s);
+        else
+            tardio([this, a = tipoCobrancaEntrada_] { TrocaCampoParcelas(u"FK_TIPOCOBRANCA"_s, a); });
         return false;
     }
     if (Objeto == DbLCBCliente->JanelaTabStop()) {
         if (!entra) tardio([this] { SaiCliente(); });
         return false;
     }
-    const bool doTitulo = Objeto == DBENValorDesconto || Objeto == DBENValorCredito || Objeto == DBENQuantidadeParcelas;
-    const bool daParcela = Objeto == DbENValorParcela || Objeto == DbENValorAbatimento || Objeto == DbEDDataPrevisao;
+    const bool doTitulo =
+        Objeto == DBENValorDesconto || Objeto == DBENValorCredito || Objeto == DBENQuantidadeParcelas;
+    const bool daParcela =
+        Objeto == DbENValorParcela || Objeto == DbENValorAbatimento || Objeto == DbEDDataPrevisao;
     if (!doTitulo && !daParcela) return TCadTituloPagarBase::eventFilter(Objeto, Evento);
     static_cast<QLineEdit*>(Objeto)->event(Evento);
     if (entra || !Editando()) return true;
@@ -854,9 +890,11 @@ bool TCadTituloPagar::eventFilter(QObject* Objeto, QEvent* Evento) {
         SaiQuantidade(editor);
     } else if (Objeto == DbEDDataPrevisao) {
         TClientDataSet& p = *cdsParcTitulosPagarReceber();
-        if (EmEdicao(&p) && !p.FieldByName(u"DATAVENCIMENTO"_s)->IsNull() && !p.FieldByName(u"DATAPREVISAO"_s)->IsNull())
+        if (EmEdicao(&p) && !p.FieldByName(u"DATAVENCIMENTO"_s)->IsNull() &&
+            !p.FieldByName(u"DATAPREVISAO"_s)->IsNull())
             p.FieldByName(u"DATAPREVISAO"_s)
-                ->SetAsDateTime(CalendarioEmpresa().ProximoDiaUtilEmpresa(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()));
+                ->SetAsDateTime(CalendarioEmpresa().ProximoDiaUtilEmpresa(
+                    p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()));
     } else {
         SaiValorParcela();
     }

@@ -59,7 +59,8 @@ void TSelArquivoXML::BtnDiretorioXMLClick() {
     d.setObjectName(u"ODArquivoXML"_s);
     d.setNameFilters({u"Arquivo XML - NF-e (*.XML *.xml)"_s, u"Todos os Arquivos (*)"_s});
     d.setFileMode(QFileDialog::ExistingFile);
-    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) ECArquivoXML->setText(d.selectedFiles().first());
+    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+        ECArquivoXML->setText(d.selectedFiles().first());
 }
 
 void TSelArquivoXML::BtnConfirmaClick() {

@@ -19,7 +19,8 @@ QString TextoValor(Currency Valor) {
 
 const TNotaFiscalNFe& NotaParaImportar(const std::vector<TNotaFiscalNFe>& Notas) {
     if (Notas.empty()) throw Exception(u"Nenhuma nota encontrada no arquivo XML."_s);
-    if (Notas.front().Duplicatas.empty()) throw Exception(u"Não existe informação financeira no arquivo XML."_s);
+    if (Notas.front().Duplicatas.empty())
+        throw Exception(u"Não existe informação financeira no arquivo XML."_s);
     return Notas.front();
 }
 
@@ -70,8 +71,9 @@ TTituloNFe MontaTituloNFe(const TNotaFiscalNFe& Nota, int TamanhoNumeroTitulo,
 QString AvisoTotalNFe(const TNotaFiscalNFe& Nota) {
     if (!Nota.TemValorNota) return {};
     Currency soma;
-    for (const TDuplicataNFe& d : Nota.Duplicatas) soma += d.Valor;
+    for (const TDuplicataNFe& d : Nota.Duplicatas)
+        soma += d.Valor;
     if (soma == Nota.ValorNota) return {};
     return u"A soma das duplicatas (%1) difere do valor da nota (%2)."_s.arg(TextoValor(soma),
-                                                                           TextoValor(Nota.ValorNota));
+                                                                             TextoValor(Nota.ValorNota));
 }

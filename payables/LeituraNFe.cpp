@@ -20,7 +20,8 @@ TDateTime LeData(const QString& Texto, const QString& Elemento) {
     static const QRegularExpression re(u"^(\\d{4})-(\\d{2})-(\\d{2})(T.*)?$"_s);
     const QRegularExpressionMatch m = re.match(Texto.trimmed());
     TDateTime d = DataVazia;
-    if (!m.hasMatch() || !TryEncodeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), d))
+    if (!m.hasMatch() ||
+        !TryEncodeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), d))
         Invalido(u"data \"%1\" em %2."_s.arg(Texto.trimmed(), Elemento));
     return d;
 }
@@ -44,16 +45,26 @@ int64_t LeNumero(const QString& Texto) {
 
 void AtribuiEndereco(TEnderecoNFe& e, const QString& Nome, const QString& Texto) {
     const QString t = Texto.trimmed();
-    if (Nome == u"xLgr") e.Logradouro = t;
-    else if (Nome == u"nro") e.Numero = t;
-    else if (Nome == u"xCpl") e.Complemento = t;
-    else if (Nome == u"xBairro") e.Bairro = t;
-    else if (Nome == u"cMun") e.CodigoMunicipio = t;
-    else if (Nome == u"xMun") e.Municipio = t;
-    else if (Nome == u"UF") e.UF = t;
-    else if (Nome == u"CEP") e.Cep = t;
-    else if (Nome == u"cPais") e.CodigoPais = t;
-    else if (Nome == u"fone") e.Fone = t;
+    if (Nome == u"xLgr")
+        e.Logradouro = t;
+    else if (Nome == u"nro")
+        e.Numero = t;
+    else if (Nome == u"xCpl")
+        e.Complemento = t;
+    else if (Nome == u"xBairro")
+        e.Bairro = t;
+    else if (Nome == u"cMun")
+        e.CodigoMunicipio = t;
+    else if (Nome == u"xMun")
+        e.Municipio = t;
+    else if (Nome == u"UF")
+        e.UF = t;
+    else if (Nome == u"CEP")
+        e.Cep = t;
+    else if (Nome == u"cPais")
+        e.CodigoPais = t;
+    else if (Nome == u"fone")
+        e.Fone = t;
 }
 
 // One element closed inside infNFe; Caminho is its path below infNFe ("ide/nNF").
@@ -84,9 +95,12 @@ void AtribuiValor(TNotaFiscalNFe& n, const QString& Caminho, const QString& Text
     } else if (Caminho.startsWith(u"cobr/dup/") && !n.Duplicatas.empty()) {
         TDuplicataNFe& d = n.Duplicatas.back();
         const QString campo = Caminho.mid(9);
-        if (campo == u"nDup") d.Numero = t;
-        else if (campo == u"dVenc") d.Vencimento = LeData(t, Caminho);
-        else if (campo == u"vDup") d.Valor = LeValor(t, Caminho);
+        if (campo == u"nDup")
+            d.Numero = t;
+        else if (campo == u"dVenc")
+            d.Vencimento = LeData(t, Caminho);
+        else if (campo == u"vDup")
+            d.Valor = LeValor(t, Caminho);
     }
 }
 

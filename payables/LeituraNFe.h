@@ -11,15 +11,15 @@
 #include <vector>
 
 struct TEnderecoNFe {
-    QString Logradouro;  // xLgr
-    QString Numero;      // nro
-    QString Complemento; // xCpl
-    QString Bairro;      // xBairro
+    QString Logradouro;      // xLgr
+    QString Numero;          // nro
+    QString Complemento;     // xCpl
+    QString Bairro;          // xBairro
     QString CodigoMunicipio; // cMun
-    QString Municipio;   // xMun
+    QString Municipio;       // xMun
     QString UF;
-    QString Cep;         // CEP, digits as written
-    QString CodigoPais;  // cPais
+    QString Cep;        // CEP, digits as written
+    QString CodigoPais; // cPais
     QString Fone;
 };
 
@@ -30,15 +30,15 @@ struct TDuplicataNFe {
 };
 
 struct TNotaFiscalNFe {
-    int64_t Numero = 0;                 // ide/nNF
-    TDateTime Emissao = DataVazia;      // ide/dhEmi, or ide/dEmi in older layouts
-    QString DocumentoEmitente;          // emit/CNPJ or emit/CPF, digits
+    int64_t Numero = 0;            // ide/nNF
+    TDateTime Emissao = DataVazia; // ide/dhEmi, or ide/dEmi in older layouts
+    QString DocumentoEmitente;     // emit/CNPJ or emit/CPF, digits
     bool EmitenteCpf = false;
-    QString NomeEmitente;               // emit/xNome
-    QString IEEmitente;                 // emit/IE
-    TEnderecoNFe EnderecoEmitente;      // emit/enderEmit
-    QString CnpjDestinatario;           // dest/CNPJ
-    Currency ValorNota;                 // total/ICMSTot/vNF
+    QString NomeEmitente;          // emit/xNome
+    QString IEEmitente;            // emit/IE
+    TEnderecoNFe EnderecoEmitente; // emit/enderEmit
+    QString CnpjDestinatario;      // dest/CNPJ
+    Currency ValorNota;            // total/ICMSTot/vNF
     bool TemValorNota = false;
     std::vector<TDuplicataNFe> Duplicatas; // cobr/dup
 };

@@ -48,7 +48,8 @@ void MostraErroTitulo(const std::exception& e) {
         Mensagem(QString::fromUtf8(e.what()), 1);
 }
 
-QString VerificaSaldoNotaEmpenho(Currency Saldo, bool MesmaNota, Currency ValorEntrada, Currency ValorOriginal) {
+QString VerificaSaldoNotaEmpenho(Currency Saldo, bool MesmaNota, Currency ValorEntrada,
+                                 Currency ValorOriginal) {
     const Currency disponivel = MesmaNota ? Saldo + ValorEntrada : Saldo;
     if (disponivel - ValorOriginal < Currency()) return u"Saldo Insuficiente para este título"_s;
     return {};
@@ -113,14 +114,14 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     coloca(Simplificado ? u"Fornecedor / Despesa"_s : u"Fornecedor"_s, DbLCBFornecedor);
     coloca(u"Tipo Documento"_s, DbLCBTipoDocumento);
 
-    DbLCBHistorico = NovoLookup(TSTitulo, u"DbLCBHistorico"_s, u"FK_HISTORICOS"_s,
-                                u"Select H.PK, H.CODIGOHISTORICO, H.DESCRICAO From HISTORICO H Where (H.FK_EMPRESAS = "
-                                ":FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and H.UTILIZACONTASPAGAR = "
-                                "'S' and (not exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = "
-                                "H.PK) or exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = H.PK "
-                                "and G.FK_GRUPOENTIDADES = :FK_GRUPOENTIDADES)) and ClausulaLookup"_s,
-                                u"H"_s, u"CODIGOHISTORICO"_s, u"H.CODIGOHISTORICO;H.DESCRICAO"_s,
-                                u"AbreCadHistorico"_s, 3);
+    DbLCBHistorico = NovoLookup(
+        TSTitulo, u"DbLCBHistorico"_s, u"FK_HISTORICOS"_s,
+        u"Select H.PK, H.CODIGOHISTORICO, H.DESCRICAO From HISTORICO H Where (H.FK_EMPRESAS = "
+        ":FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and H.UTILIZACONTASPAGAR = "
+        "'S' and (not exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = "
+        "H.PK) or exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = H.PK "
+        "and G.FK_GRUPOENTIDADES = :FK_GRUPOENTIDADES)) and ClausulaLookup"_s,
+        u"H"_s, u"CODIGOHISTORICO"_s, u"H.CODIGOHISTORICO;H.DESCRICAO"_s, u"AbreCadHistorico"_s, 3);
     coloca(u"Histórico"_s, DbLCBHistorico);
     // histories free of entity groups, or of the payable group of the chosen supplier
     DbLCBHistorico->OnBeforeAtivaSelect = [this](QObject*) {
@@ -134,8 +135,8 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
             grupo = v.value(0).toInt();
         if (TParam* p = q.FindParam(u"FK_GRUPOENTIDADES")) p->SetAsInteger(grupo);
     };
-    DbECHistorico = c.Campo<TCvDbEditChar>(u"DbECHistorico"_s, {}, u"DESCRICAOHISTORICO"_s, u"Descrição"_s,
-                                           Obrigatorio);
+    DbECHistorico =
+        c.Campo<TCvDbEditChar>(u"DbECHistorico"_s, {}, u"DESCRICAOHISTORICO"_s, u"Descrição"_s, Obrigatorio);
     DbECHistorico->SetMaxLength(120);
     DBLCBBancoCobrancaGeral =
         NovoLookup(TSTitulo, u"DBLCBBancoCobrancaGeral"_s, u"FK_BANCOS"_s,
@@ -153,13 +154,13 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     DbLCBTipoPagamento->SetDataSource(DataSource());
     DbLCBTipoPagamento->SetDataField(u"FK_TIPOPAGAMENTORECEBIMENTO"_s);
     coloca(u"Tipo de Pagamento"_s, DbLCBTipoPagamento);
-    DbLCBNotaEmpenho =
-        NovoLookup(TSTitulo, u"DbLCBNotaEmpenho"_s, u"FK_NOTAEMPENHO"_s,
-                   u"Select N.PK, N.CODIGO, N.DATA, N.DESCRICAO, N.VALOR, N.SALDO, N.DATALIMITE From NOTAEMPENHO N "
-                   "Where N.FK_EMPRESAS = :FK_EMPRESAS and N.FK_ENTIDADES = :FK_ENTIDADES and N.PAGARRECEBER = 'P' "
-                   "and ClausulaLookup"_s,
-                   u"N"_s, u"CODIGO"_s, u"N.CODIGO;N.DATA;N.DESCRICAO;N.VALOR;N.SALDO;N.DATALIMITE"_s,
-                   u"AbreCadNotaEmpenho"_s);
+    DbLCBNotaEmpenho = NovoLookup(
+        TSTitulo, u"DbLCBNotaEmpenho"_s, u"FK_NOTAEMPENHO"_s,
+        u"Select N.PK, N.CODIGO, N.DATA, N.DESCRICAO, N.VALOR, N.SALDO, N.DATALIMITE From NOTAEMPENHO N "
+        "Where N.FK_EMPRESAS = :FK_EMPRESAS and N.FK_ENTIDADES = :FK_ENTIDADES and N.PAGARRECEBER = 'P' "
+        "and ClausulaLookup"_s,
+        u"N"_s, u"CODIGO"_s, u"N.CODIGO;N.DATA;N.DESCRICAO;N.VALOR;N.SALDO;N.DATALIMITE"_s,
+        u"AbreCadNotaEmpenho"_s);
     // the notes of the chosen supplier
     DbLCBNotaEmpenho->OnBeforeAtivaSelect = [this](QObject*) {
         if (TParam* p = DbLCBNotaEmpenho->Params().FindParam(u"FK_EMPRESAS"))
@@ -171,12 +172,12 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
         TField* f = cds()->FindField(u"FK_NOTAEMPENHO"_s);
         if (!f || f->IsNull() || f->AsInteger() == 0) return;
         QStringList v;
-        if (!ExisteRegistro(u"NotaEmpenho"_s, u"PK"_s, QString::number(f->AsInteger()), QString(), u"SALDO"_s, &v,
-                            false))
+        if (!ExisteRegistro(u"NotaEmpenho"_s, u"PK"_s, QString::number(f->AsInteger()), QString(), u"SALDO"_s,
+                            &v, false))
             return;
         const QString erro = VerificaSaldoNotaEmpenho(Currency::FromString(v.value(0)).value_or(Currency()),
-                                                      f->AsInteger() == notaEmpenhoEntrada_, valorOriginalEntrada_,
-                                                      Campo(u"VALORORIGINAL"));
+                                                      f->AsInteger() == notaEmpenhoEntrada_,
+                                                      valorOriginalEntrada_, Campo(u"VALORORIGINAL"));
         if (!erro.isEmpty()) {
             Mensagem(erro, 1);
             lValido = false;
@@ -207,9 +208,12 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     Apropriacoes = std::make_unique<TPainelApropriacoes>(PCTitulo, ToolBar, cds(), DataSource(), h);
 
     // validations of the document, supplier and document type
-    DbECNumeroTitulo->SetOnValida([this](QObject*, bool& lValido) { lValido = VerificaDuplicado() && lValido; });
-    DbLCBFornecedor->SetOnValida([this](QObject*, bool& lValido) { lValido = VerificaDuplicado() && lValido; });
-    DbLCBTipoDocumento->SetOnValida([this](QObject*, bool& lValido) { lValido = VerificaDuplicado() && lValido; });
+    DbECNumeroTitulo->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = VerificaDuplicado() && lValido; });
+    DbLCBFornecedor->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = VerificaDuplicado() && lValido; });
+    DbLCBTipoDocumento->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = VerificaDuplicado() && lValido; });
     DBENValorOriginal->SetOnValida(
         [this](QObject*, bool& lValido) { lValido = ValidaValorTitulo(DBENValorOriginal) && lValido; });
     for (QWidget* w : std::initializer_list<QWidget*>{DbECNumeroTitulo, DBENValorOriginal, DbEDDataEmissao,
@@ -312,8 +316,9 @@ TCadTituloPagarBase::~TCadTituloPagarBase() {
 }
 
 TCvDbLookupComboBox* TCadTituloPagarBase::NovoLookup(QWidget* Pai, const QString& Nome, const QString& Campo,
-                                                     const QString& Sql, const QString& Alias, const QString& Exibido,
-                                                     const QString& Lista, const QString& Abertura, int Minimo) {
+                                                     const QString& Sql, const QString& Alias,
+                                                     const QString& Exibido, const QString& Lista,
+                                                     const QString& Abertura, int Minimo) {
     auto* l = NovoLookupRateio(Pai, DataSource(), Campo,
                                {.Nome = Nome,
                                 .Sql = Sql,
@@ -366,7 +371,8 @@ void TCadTituloPagarBase::AtualizaConfiguracao() {
     Apropriacoes->MostraAbas();
     DbLCBHistorico->Corvane()->Obrigatorio = ConfigFinanSim(u"IntegraComContabilidade"_s);
     DbLCBNotaEmpenho->setVisible(ConfigFinanSim(u"UsaNotaEmpenho"_s));
-    if (QLabel* l = DbLCBNotaEmpenho->Corvane()->LabelAssociado()) l->setVisible(DbLCBNotaEmpenho->isVisibleTo(this));
+    if (QLabel* l = DbLCBNotaEmpenho->Corvane()->LabelAssociado())
+        l->setVisible(DbLCBNotaEmpenho->isVisibleTo(this));
     const QString picture = ConfigFinanTexto(u"MascaraClassFinanceira"_s);
     if (!picture.isEmpty()) Apropriacoes->Classes.Item->SetPicture(picture);
 }
@@ -421,13 +427,15 @@ bool TCadTituloPagarBase::VerificaDuplicado() {
     if (fornecedor == 0 || documento.isEmpty()) return true;
     const int tipo = cds()->FieldByName(u"FK_TIPODOCUMENTO"_s)->AsInteger();
     // every part of the condition is a key of this program; the document travels bound
-    const QString condicao = u"PK <> %1 and FK_Empresas = %2 and FK_Entidades =%3 and PagarReceber = 'P' and "_s
-                                 .arg(cds()->PegaPk())
-                                 .arg(Ambiente ? Ambiente->PkEmpresa : 0)
-                                 .arg(fornecedor) +
-                             (tipo != 0 ? u"Fk_TipoDocumento=%1"_s.arg(tipo) : u"Fk_TipoDocumento is null"_s);
+    const QString condicao =
+        u"PK <> %1 and FK_Empresas = %2 and FK_Entidades =%3 and PagarReceber = 'P' and "_s
+            .arg(cds()->PegaPk())
+            .arg(Ambiente ? Ambiente->PkEmpresa : 0)
+            .arg(fornecedor) +
+        (tipo != 0 ? u"Fk_TipoDocumento=%1"_s.arg(tipo) : u"Fk_TipoDocumento is null"_s);
     // a document without digits is looked up as well
-    if (ExisteRegistro(u"TituloPagarReceber"_s, u"Documento"_s, documento, condicao, QString(), nullptr, true)) {
+    if (ExisteRegistro(u"TituloPagarReceber"_s, u"Documento"_s, documento, condicao, QString(), nullptr,
+                       true)) {
         Mensagem(u"Título já lançado."_s, 1);
         return false;
     }
@@ -442,16 +450,18 @@ void TCadTituloPagarBase::RecalculaTotal(bool Reescala) {
     const Currency desconto = Campo(u"VALORDESCONTO"), credito = Campo(u"VALORCREDITO");
     // the instalments carry discount and credit out of their values: the header keeps both on top
     if (!Reescala && p.Active() && !p.IsEmpty())
-        t.FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(SomaParcelas(p, u"VALORPARCELA"_s) + desconto + credito);
+        t.FieldByName(u"VALORORIGINAL"_s)
+            ->SetAsCurrency(SomaParcelas(p, u"VALORPARCELA"_s) + desconto + credito);
     const Currency anterior = Campo(u"VALORTOTAL");
     const Currency total = Arredonda2(Campo(u"VALORORIGINAL") - desconto - credito - abatimentos);
     t.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(total);
     Apropriacoes->Redistribui();
     if (Reescala && p.Active() && !p.IsEmpty()) {
         std::vector<TParcela> linhas = LeParcelasDataSet(p);
-        RedistribuiValorParcelas(linhas, t.FieldByName(u"QUANTIDADEPARCELAS"_s)->AsInteger(), u"N", anterior + abatimentos,
-                                 total + abatimentos, Currency(), u"N", Currency());
-        for (TParcela& l : linhas) l.ValorEmAbertoParcela = l.ValorTotal;
+        RedistribuiValorParcelas(linhas, t.FieldByName(u"QUANTIDADEPARCELAS"_s)->AsInteger(), u"N",
+                                 anterior + abatimentos, total + abatimentos, Currency(), u"N", Currency());
+        for (TParcela& l : linhas)
+            l.ValorEmAbertoParcela = l.ValorTotal;
         GravaParcelasDataSet(p, linhas);
     }
 }
@@ -482,7 +492,8 @@ void TCadTituloPagarBase::SaiFornecedor(int Anterior) {
     TField* fornecedor = cds()->FieldByName(u"FK_ENTIDADES"_s);
     TField* nota = cds()->FieldByName(u"FK_NOTAEMPENHO"_s);
     if (fornecedor->AsInteger() == Anterior || nota->IsNull() || nota->AsInteger() == 0) return;
-    if (Mensagem(u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s, 3) == 6) {
+    if (Mensagem(u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s, 3) ==
+        6) {
         nota->Clear();
     } else if (Anterior == 0) {
         fornecedor->Clear();
@@ -503,9 +514,10 @@ bool TCadTituloPagarBase::ParcelaPossuiBaixas(int PkParcela) {
 
 bool TCadTituloPagarBase::PossuiBaixas() {
     if (!cds()->Active() || cds()->IsEmpty() || cds()->State() == dsInsert) return false;
-    auto q = CriaConsultaGenerica(u"Select count(*) as N from PARCELASPAGASBAIXA PB join PARCPAGARRECEBER P on "
-                                  "P.PK = PB.FK_PARCELAPAGARRECEBER where P.FK_TITULOPAGARRECEBER = :PK"_s,
-                                  {{u"PK"_s, cds()->PegaPk()}});
+    auto q =
+        CriaConsultaGenerica(u"Select count(*) as N from PARCELASPAGASBAIXA PB join PARCPAGARRECEBER P on "
+                             "P.PK = PB.FK_PARCELAPAGARRECEBER where P.FK_TITULOPAGARRECEBER = :PK"_s,
+                             {{u"PK"_s, cds()->PegaPk()}});
     q->Open();
     return !q->IsEmpty() && q->FieldByName(u"N"_s)->AsInteger() > 0;
 }
@@ -573,8 +585,10 @@ bool TCadTituloPagarBase::eventFilter(QObject* Objeto, QEvent* Evento) {
     // the focus going into an instalment being edited is no header change
     if (!Editando() || EmEdicao(parcelas_.get())) return true;
     if (Objeto == DbECNumeroTitulo) {
-        if (entra) documentoEntrada_ = cds()->FieldByName(u"DOCUMENTO"_s)->AsString();
-        else RenomeiaDocumento(documentoEntrada_);
+        if (entra)
+            documentoEntrada_ = cds()->FieldByName(u"DOCUMENTO"_s)->AsString();
+        else
+            RenomeiaDocumento(documentoEntrada_);
     } else if (Objeto == DBENValorOriginal) {
         if (!entra && Campo(u"VALORORIGINAL") != valoresEntrada_[0]) RecalculaTotal(true);
         valoresEntrada_[0] = Campo(u"VALORORIGINAL");

@@ -91,9 +91,9 @@ protected:
     virtual void VoltaConsulta();
     // A header amount's edit was validated: the total must stay above zero.
     bool ValidaValorTitulo(TCvDbEditNum* Edit);
-    TCvDbLookupComboBox* NovoLookup(QWidget* Pai, const QString& Nome, const QString& Campo, const QString& Sql,
-                                    const QString& Alias, const QString& Exibido, const QString& Lista,
-                                    const QString& Abertura, int Minimo = 0);
+    TCvDbLookupComboBox* NovoLookup(QWidget* Pai, const QString& Nome, const QString& Campo,
+                                    const QString& Sql, const QString& Alias, const QString& Exibido,
+                                    const QString& Lista, const QString& Abertura, int Minimo = 0);
     bool simplificado_;
     Currency valorOriginalEntrada_;
     int notaEmpenhoEntrada_ = 0;
@@ -112,7 +112,8 @@ private:
 
 // The commitment note's balance, with what this título already took of it when it is its note,
 // must cover VALORORIGINAL ("Saldo Insuficiente para este título" otherwise; empty when it does).
-QString VerificaSaldoNotaEmpenho(Currency Saldo, bool MesmaNota, Currency ValorEntrada, Currency ValorOriginal);
+QString VerificaSaldoNotaEmpenho(Currency Saldo, bool MesmaNota, Currency ValorEntrada,
+                                 Currency ValorOriginal);
 
 // Shows the message of an error caught by a form of títulos.
 void MostraErroTitulo(const std::exception& e);

@@ -103,7 +103,8 @@ std::vector<TParcela> LeParcelasDataSet(TClientDataSet& Parcelas) {
     Parcelas.CheckBrowseMode();
     const TBookmark b = Parcelas.GetBookmark();
     Parcelas.DisableControls();
-    for (Parcelas.First(); !Parcelas.Eof(); Parcelas.Next()) r.push_back(LeLinha(Parcelas));
+    for (Parcelas.First(); !Parcelas.Eof(); Parcelas.Next())
+        r.push_back(LeLinha(Parcelas));
     if (Parcelas.BookmarkValid(b)) Parcelas.GotoBookmark(b);
     Parcelas.EnableControls();
     return r;
@@ -115,8 +116,8 @@ void GravaParcelasDataSet(TClientDataSet& Parcelas, const std::vector<TParcela>&
     Parcelas.DisableControls();
     for (Parcelas.First(); !Parcelas.Eof(); Parcelas.Next()) {
         const int n = Parcelas.FieldByName(u"NUMERODAPARCELA"_s)->AsInteger();
-        const auto it =
-            std::find_if(Linhas.begin(), Linhas.end(), [n](const TParcela& p) { return p.NumeroDaParcela == n; });
+        const auto it = std::find_if(Linhas.begin(), Linhas.end(),
+                                     [n](const TParcela& p) { return p.NumeroDaParcela == n; });
         if (it == Linhas.end()) continue;
         Parcelas.Edit();
         GravaLinha(Parcelas, *it);
@@ -151,9 +152,12 @@ void SubstituiParcelasDataSet(TClientDataSet& Parcelas, const std::vector<TParce
 Currency SomaParcelas(TClientDataSet& Parcelas, const QString& Campo) {
     Currency s;
     for (const TParcela& p : LeParcelasDataSet(Parcelas)) {
-        if (Campo.compare(u"VALORPARCELA"_s, Qt::CaseInsensitive) == 0) s += p.ValorParcela;
-        else if (Campo.compare(u"VALORABATIMENTO"_s, Qt::CaseInsensitive) == 0) s += p.ValorAbatimento;
-        else s += p.ValorTotal;
+        if (Campo.compare(u"VALORPARCELA"_s, Qt::CaseInsensitive) == 0)
+            s += p.ValorParcela;
+        else if (Campo.compare(u"VALORABATIMENTO"_s, Qt::CaseInsensitive) == 0)
+            s += p.ValorAbatimento;
+        else
+            s += p.ValorTotal;
     }
     return Arredonda2(s);
 }

@@ -127,7 +127,8 @@ TEST_F(PainelApropriacoes, GuardasEValidacoes) {
     f->Apropriacoes->AplicaRateio(c, 0, 452);
     // AlteraRateioLancamento off and a template chosen: the rows are the template's
     Liga({"ALTERARATEIOLANCAMENTO"}, "N");
-    for (TCvCustomButtonDetalhe* b : {c.ToolBar->BotaoInclue, c.ToolBar->BotaoAltera, c.ToolBar->BotaoExclue}) {
+    for (TCvCustomButtonDetalhe* b :
+         {c.ToolBar->BotaoInclue, c.ToolBar->BotaoAltera, c.ToolBar->BotaoExclue}) {
         Textos.clear();
         b->Click();
         EXPECT_EQ(Textos, QStringList{u"Não poderá ser feita nenhum tipo de alteração nos Rateios"_s});
@@ -177,7 +178,9 @@ TEST_F(PainelApropriacoes, HistoricoPadraoPreencheAsListas) {
     EXPECT_EQ(f->Apropriacoes->Classes.cds->FieldByName(u"DESCRICAOHISTORICO"_s)->AsString(), u"ALUGUEL"_s);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << " "
-                                     << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string());
+                                     << (QApplication::focusWidget()
+                                             ? QApplication::focusWidget()->objectName().toStdString()
+                                             : std::string());
     EXPECT_EQ(Soma(u"select sum(VALOR) from APROPRIACAOCENTROCUSTO"_s), Rs("80.00"));
     EXPECT_EQ(Soma(u"select sum(VALOR) from APROPRIACAOCLASSFINANCEIRA"_s), Rs("80.00"));
 }

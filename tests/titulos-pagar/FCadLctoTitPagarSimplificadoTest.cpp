@@ -1,7 +1,7 @@
 // The simplified payable entry: one instalment made again behind the scenes, the remembered date
 // and account, the header keys that follow into the instalment and the action of its callers.
-#include "FixtureTitulosPagar.h"
 #include "payables/FCadLctoTitPagarSimplificado.h"
+#include "FixtureTitulosPagar.h"
 #include "payables/ParcelasTitulo.h"
 
 #include <QTabWidget>
@@ -60,7 +60,9 @@ TEST_F(LctoSimplificado, UmaParcelaRefeitaAPartirDoTitulo) {
     c.Post();
     Textos.clear();
     f->ToolBar->BotaoGrava->Click();
-    EXPECT_EQ(Textos, QStringList{u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"_s});
+    EXPECT_EQ(
+        Textos,
+        QStringList{u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"_s});
     EXPECT_EQ(f->PCTitulo->currentWidget(), f->Apropriacoes->Classes.Aba);
     c.Edit();
     c.FieldByName(u"VALOR"_s)->SetAsCurrency(Rs("100.00"));

@@ -1,11 +1,11 @@
 // The payable título end to end through the server: totals, instalments, locks and guards, the
 // duplicate check, the simplified redirection, the NF-e import and the single-transaction save.
+#include "payables/FCadTituloPagar.h"
 #include "FixtureTitulosPagar.h"
+#include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbLookupComboBox.h"
-#include "components/CLibCorvaneProp.h"
-#include "payables/FCadTituloPagar.h"
 #include "payables/ParcelasTitulo.h"
 
 #include <QPushButton>
@@ -59,10 +59,11 @@ protected:
     void VerificaCoerencia(int pk) {
         const QString p = QString::number(pk);
         const Currency total = Soma(u"select VALORTOTAL from TITULOPAGARRECEBER where PK = "_s + p);
-        EXPECT_EQ(Soma(u"select sum(VALORTOTAL) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = "_s + p), total);
+        EXPECT_EQ(Soma(u"select sum(VALORTOTAL) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = "_s + p),
+                  total);
         for (const char* t : {"APROPRIACAOCLASSFINANCEIRA", "APROPRIACAOCENTROCUSTO", "APROPRIACAOAREAS"}) {
-            const Currency s =
-                Soma(u"select sum(VALOR) from %1 where FK_TITULOPAGARRECEBER = %2"_s.arg(QLatin1String(t), p));
+            const Currency s = Soma(
+                u"select sum(VALOR) from %1 where FK_TITULOPAGARRECEBER = %2"_s.arg(QLatin1String(t), p));
             if (!s.IsZero()) {
                 EXPECT_EQ(s, total) << t;
             }
@@ -220,7 +221,9 @@ TEST_F(TituloPagar, ChecagensDaGravacaoEmOrdem) {
     Textos.clear();
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 1);
-    EXPECT_EQ(Textos, QStringList{u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"_s});
+    EXPECT_EQ(
+        Textos,
+        QStringList{u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"_s});
     EXPECT_EQ(f->PCTitulo->currentWidget(), f->Apropriacoes->Classes.Aba);
 }
 
@@ -250,7 +253,9 @@ TEST_F(TituloPagar, DocumentoRepetidoPorTipoDeDocumento) {
     for (const Caso& c : casos) {
         Executa(u"delete from TITULOPAGARRECEBER"_s);
         Dados().Titulo(++pk, 1, "P", QDate(2026, 11, 1), 100);
-        Executa(u"update TITULOPAGARRECEBER set DOCUMENTO = '%1' where PK = %2"_s.arg(QString(c.existente).replace(u"'"_s, u"''"_s)).arg(pk));
+        Executa(u"update TITULOPAGARRECEBER set DOCUMENTO = '%1' where PK = %2"_s
+                    .arg(QString(c.existente).replace(u"'"_s, u"''"_s))
+                    .arg(pk));
         auto f = Abre();
         f->ToolBar->BotaoInclue->Click();
         TClientDataSet& t = *f->cds();
@@ -285,7 +290,8 @@ TEST_F(TituloPagar, TituloComBaixaBloqueadoEIndelevel) {
     EXPECT_FALSE(f->BtnParcelamento->isEnabled());
     Textos.clear();
     f->TBDParcelas->BotaoAltera->Click();
-    EXPECT_TRUE(Textos.contains(u"Esta Operação não pode ser realizada, pois existem Baixas para esta Parcela."_s));
+    EXPECT_TRUE(
+        Textos.contains(u"Esta Operação não pode ser realizada, pois existem Baixas para esta Parcela."_s));
     EXPECT_EQ(f->cdsParcTitulosPagarReceber()->State(), dsBrowse);
     f->ToolBar->BotaoCancela->Click();
     Textos.clear();
@@ -302,8 +308,9 @@ TEST_F(TituloPagar, GuardasDeExclusaoEmOrdem) {
     const Caso casos[] = {
         {u"FK_NOTAEMPENHO = 1"_s, u"Título com Nota de Empenho associado."_s},
     };
-    Executa(u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) values "
-            "(1, 100, 1, 'P', 1, 1000, 1000)"_s);
+    Executa(
+        u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) values "
+        "(1, 100, 1, 'P', 1, 1000, 1000)"_s);
     for (const Caso& c : casos) {
         Dados().Titulo(702, 1, "P", QDate(2026, 11, 1), 100);
         Executa(u"update TITULOPAGARRECEBER set %1 where PK = 702"_s.arg(c.extra));
@@ -390,8 +397,9 @@ TEST_F(TituloPagar, AlteracaoGravadaComAcertoDasApropriacoesNaMesmaTransacao) {
     f->cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"OUTRO TEXTO"_s);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
-    EXPECT_EQ(Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where DOCUMENTO = 'NF7'"_s).toString(),
-              u"OUTRO TEXTO"_s);
+    EXPECT_EQ(
+        Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where DOCUMENTO = 'NF7'"_s).toString(),
+        u"OUTRO TEXTO"_s);
 }
 
 QString FixtureNFe(const char* nome) {
@@ -434,8 +442,12 @@ TEST_F(TituloPagar, NotaFiscalRecusadaNaoIncluiNada) {
     };
     const Caso casos[] = {
         {"nfe_sem_cobranca.xml", {}, u"Não existe informação financeira no arquivo XML."_s},
-        {"nfe_outro_destinatario.xml", {7}, u"Destinatário da NF-e difere da Empresa selecionada.\rDeseja importar o arquivo XML assim mesmo ?"_s},
-        {"nfe_entidade_externa.xml", {}, u"Arquivo XML da NF-e inválido: declarações de DTD ou entidades não são aceitas."_s},
+        {"nfe_outro_destinatario.xml",
+         {7},
+         u"Destinatário da NF-e difere da Empresa selecionada.\rDeseja importar o arquivo XML assim mesmo ?"_s},
+        {"nfe_entidade_externa.xml",
+         {},
+         u"Arquivo XML da NF-e inválido: declarações de DTD ou entidades não são aceitas."_s},
     };
     auto f = Abre();
     for (const Caso& c : casos) {
@@ -475,13 +487,15 @@ TEST_F(TituloPagar, NotaDeEmpenhoSemSaldoRecusadaPeloBanco) {
     Textos.clear();
     f->ToolBar->BotaoGrava->Click();
     EXPECT_NE(f->ToolBar->Estado, 0);
-    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Saldo Insuficiente para este título"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Saldo Insuficiente para este título"_s))
+        << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where DOCUMENTO = 'NE2'"_s), 0);
     EXPECT_EQ(Soma(u"select SALDO from NOTAEMPENHO where PK = 2"_s), Rs("50.00"));
     // whoever writes the título, the database keeps the note from being overdrawn
-    EXPECT_ANY_THROW(Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, "
-                             "DOCUMENTO, VALORORIGINAL, VALORTOTAL, FK_NOTAEMPENHO) values (799, 1, 'P', 100, 'NE3', "
-                             "50.01, 50.01, 2)"_s));
+    EXPECT_ANY_THROW(
+        Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, "
+                "DOCUMENTO, VALORORIGINAL, VALORTOTAL, FK_NOTAEMPENHO) values (799, 1, 'P', 100, 'NE3', "
+                "50.01, 50.01, 2)"_s));
     Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, DOCUMENTO, "
             "VALORORIGINAL, VALORTOTAL, FK_NOTAEMPENHO) values (799, 1, 'P', 100, 'NE3', 50.00, 50.00, 2)"_s);
     EXPECT_EQ(Soma(u"select SALDO from NOTAEMPENHO where PK = 2"_s), Rs("0.00"));
@@ -556,10 +570,14 @@ TEST_F(TituloPagar, HistoricosDoGrupoDoFornecedor) {
     const char* historicos[] = {"(611, 10, 1, 'LIVRE', 'S')", "(612, 10, 2, 'DO GRUPO', 'S')",
                                 "(613, 10, 3, 'DE OUTRO GRUPO', 'S')", "(614, 10, 4, 'SO RECEBER', 'N')"};
     for (const char* h : historicos)
-        Executa(u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO, UTILIZACONTASPAGAR) "
-                "values "_s + QLatin1String(h));
-    Executa(u"insert into HISTORICOSGRUPOENTIDADES (PK, FK_HISTORICO, FK_GRUPOENTIDADES) values (1, 612, 77)"_s);
-    Executa(u"insert into HISTORICOSGRUPOENTIDADES (PK, FK_HISTORICO, FK_GRUPOENTIDADES) values (2, 613, 78)"_s);
+        Executa(
+            u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO, UTILIZACONTASPAGAR) "
+            "values "_s +
+            QLatin1String(h));
+    Executa(
+        u"insert into HISTORICOSGRUPOENTIDADES (PK, FK_HISTORICO, FK_GRUPOENTIDADES) values (1, 612, 77)"_s);
+    Executa(
+        u"insert into HISTORICOSGRUPOENTIDADES (PK, FK_HISTORICO, FK_GRUPOENTIDADES) values (2, 613, 78)"_s);
     auto f = Abre();
     f->ToolBar->BotaoInclue->Click();
     f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(100);
@@ -585,7 +603,9 @@ TEST_F(TituloPagar, TrocaDeFornecedorComNotaDeEmpenho) {
     Respostas = {7};
     Textos.clear();
     f->SaiFornecedor(100);
-    EXPECT_EQ(Textos, QStringList{u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s});
+    EXPECT_EQ(
+        Textos,
+        QStringList{u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s});
     EXPECT_EQ(t.FieldByName(u"FK_ENTIDADES"_s)->AsInteger(), 100);
     EXPECT_EQ(t.FieldByName(u"FK_NOTAEMPENHO"_s)->AsInteger(), 3);
     // Sim: the new supplier, no note

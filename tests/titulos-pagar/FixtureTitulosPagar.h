@@ -38,27 +38,31 @@ protected:
         CentroCusto(401, 1, u"ADMINISTRACAO"_s);
         CentroCusto(402, 2, u"PRODUCAO"_s);
         CentroCusto(403, 3, u"VENDAS"_s);
-        Executa(u"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (451, 10, 1, "
-                "'TRES PARTES')"_s);
+        Executa(
+            u"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (451, 10, 1, "
+            "'TRES PARTES')"_s);
         const char* linhas[] = {"(461, 451, 401, 33.333333)", "(462, 451, 402, 33.333333)",
                                 "(463, 451, 403, 33.333334)"};
         for (const char* l : linhas)
             Executa(u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, "
                     "PERCENTUAL) values "_s +
                     QLatin1String(l));
-        Executa(u"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (452, 10, 2, "
-                "'METADES')"_s);
-        Executa(u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
-                "values (464, 452, 401, 50)"_s);
-        Executa(u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
-                "values (465, 452, 402, 50)"_s);
+        Executa(
+            u"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (452, 10, 2, "
+            "'METADES')"_s);
+        Executa(
+            u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+            "values (464, 452, 401, 50)"_s);
+        Executa(
+            u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+            "values (465, 452, 402, 50)"_s);
         Configura(1, {u"UTILIZACLASSFINANCEIRA"_s, u"UTILIZARATEIOCENTROCUSTO"_s, u"UTILIZARATEIOAREAS"_s});
     }
     // More switches of company 1's configuration ("S" unless given).
     void Liga(std::initializer_list<const char*> colunas, const char* valor = "S") {
         for (const char* c : colunas)
-            Executa(u"update CONFIGURACAOFINANCEIRO set %1 = '%2' where FK_EMPRESA = 1"_s.arg(QLatin1String(c),
-                                                                                               QLatin1String(valor)));
+            Executa(u"update CONFIGURACAOFINANCEIRO set %1 = '%2' where FK_EMPRESA = 1"_s.arg(
+                QLatin1String(c), QLatin1String(valor)));
         AtualizaConfigFinan();
     }
     static Currency Rs(const char* texto) { return *Currency::FromString(QString::fromLatin1(texto)); }
@@ -66,7 +70,8 @@ protected:
     // The values of a list, in its order.
     static QStringList Valores(TClientDataSet& ds, const QString& campo = u"VALOR"_s) {
         QStringList r;
-        for (ds.First(); !ds.Eof(); ds.Next()) r << Texto(ds.FieldByName(campo)->AsCurrency());
+        for (ds.First(); !ds.Eof(); ds.Next())
+            r << Texto(ds.FieldByName(campo)->AsCurrency());
         return r;
     }
     static QStringList Percentuais(TClientDataSet& ds) {

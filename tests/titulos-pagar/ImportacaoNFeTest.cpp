@@ -1,6 +1,6 @@
 // From an invoice to the título: documents, history, instalments and the forecast dates.
-#include "FeriadosTeste.h"
 #include "payables/ImportacaoNFe.h"
+#include "FeriadosTeste.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +68,8 @@ TEST(ImportacaoNFe, PrevisaoPulaFeriadoDaEmpresa) {
     feriados.dias[{0, 1}] = {Dt(2027, 1, 4)};
     TCalendario calendario(feriados, 1);
     const auto notas = LeArquivoNFe(Fixture("nfe_tres_duplicatas.xml"));
-    const TTituloNFe t = MontaTituloNFe(notas[0], 6, [&](TDateTime d) { return calendario.ProximoDiaUtilEmpresa(d); });
+    const TTituloNFe t =
+        MontaTituloNFe(notas[0], 6, [&](TDateTime d) { return calendario.ProximoDiaUtilEmpresa(d); });
     EXPECT_EQ(t.Parcelas[0].DataPrevisao, Dt(2027, 1, 5));
 }
 
@@ -79,7 +80,8 @@ TEST(ImportacaoNFe, DocumentoDaNota) {
         const char* documento;
     };
     const Caso casos[] = {{123, 6, "000123"}, {1234567, 6, "1234567"}, {123456, 6, "123456"}, {5, 0, "5"}};
-    for (const Caso& c : casos) EXPECT_EQ(DocumentoNFe(c.numero, c.tamanho), QString::fromLatin1(c.documento));
+    for (const Caso& c : casos)
+        EXPECT_EQ(DocumentoNFe(c.numero, c.tamanho), QString::fromLatin1(c.documento));
 }
 
 TEST(ImportacaoNFe, RecusasAntesDeQualquerInclusao) {
@@ -92,8 +94,9 @@ TEST(ImportacaoNFe, RecusasAntesDeQualquerInclusao) {
 TEST(ImportacaoNFe, OutroDestinatarioESomaDiferenteDoTotal) {
     const auto notas = LeArquivoNFe(Fixture("nfe_outro_destinatario.xml"));
     EXPECT_TRUE(DestinatarioDifere(notas[0], u"44.555.666/0001-72"));
-    EXPECT_EQ(PerguntaDestinatarioNFe(),
-              u"Destinatário da NF-e difere da Empresa selecionada.\rDeseja importar o arquivo XML assim mesmo ?"_s);
+    EXPECT_EQ(
+        PerguntaDestinatarioNFe(),
+        u"Destinatário da NF-e difere da Empresa selecionada.\rDeseja importar o arquivo XML assim mesmo ?"_s);
     EXPECT_EQ(AvisoTotalNFe(notas[0]), u"A soma das duplicatas (250,00) difere do valor da nota (250,50)."_s);
     const TTituloNFe t = MontaTituloNFe(notas[0], 6, {});
     EXPECT_EQ(t.Documento, u"1234567"_s); // more digits than the size: whole
@@ -103,7 +106,8 @@ TEST(ImportacaoNFe, OutroDestinatarioESomaDiferenteDoTotal) {
 TEST(ImportacaoNFe, DocumentoDeParcelaLongoDemaisRecusado) {
     TNotaFiscalNFe n;
     n.Numero = 123456789;
-    for (int i = 0; i < 10; ++i) n.Duplicatas.push_back({QString(), Dt(2027, 1, 4), Rs("1.00")});
+    for (int i = 0; i < 10; ++i)
+        n.Duplicatas.push_back({QString(), Dt(2027, 1, 4), Rs("1.00")});
     // 15-digit document + "-10/10" = 21 characters
     EXPECT_EQ(Mensagem([&] { MontaTituloNFe(n, 15, {}); }),
               u"Documento da parcela 000000123456789-10/10 excede 20 caracteres."_s);

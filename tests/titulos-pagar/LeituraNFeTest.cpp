@@ -1,6 +1,6 @@
 // The NF-e reader on small invoices written for these tests: values, layouts, and refusals.
-#include "FeriadosTeste.h"
 #include "payables/LeituraNFe.h"
+#include "FeriadosTeste.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +107,7 @@ TEST(LeituraNFe, RecusasComUmaMensagem) {
         {"data impossivel",
          "<NFe><infNFe><cobr><dup><dVenc>2026-02-30</dVenc><vDup>1.00</vDup></dup></cobr></infNFe></NFe>",
          u"Arquivo XML da NF-e inválido: data \"2026-02-30\" em cobr/dup/dVenc."_s},
-        {"duplicata sem vencimento",
-         "<NFe><infNFe><cobr><dup><vDup>1.00</vDup></dup></cobr></infNFe></NFe>",
+        {"duplicata sem vencimento", "<NFe><infNFe><cobr><dup><vDup>1.00</vDup></dup></cobr></infNFe></NFe>",
          u"Arquivo XML da NF-e inválido: duplicata sem data de vencimento."_s},
         {"numero com letras", "<NFe><infNFe><ide><nNF>12A</nNF></ide></infNFe></NFe>",
          u"Arquivo XML da NF-e inválido: número da nota \"12A\"."_s},

@@ -4,13 +4,15 @@
 #include "payables/FAprovacaoTitulos.h"
 #include "payables/FCadCondicaoPagamento.h"
 #include "payables/FCadHistoricoParcPagarReceber.h"
-#include "payables/FCancelaTitulos.h"
+#include "payables/FCadLctoTitPagarSimplificado.h"
 #include "payables/FCadTipoCobranca.h"
 #include "payables/FCadTipoDocumento.h"
+#include "payables/FCadTituloPagar.h"
+#include "payables/FCancelaTitulos.h"
 #include "payables/FDefinicaoParcelamento.h"
-#include "payables/FParcelasFinanceiros.h"
 #include "payables/FImportaTitulosPagarReceber.h"
 #include "payables/FManParcPagarReceber.h"
+#include "payables/FParcelasFinanceiros.h"
 #include "platform/dataset/ClientDataSet.h"
 
 using namespace Qt::StringLiterals;
@@ -41,6 +43,17 @@ void RegistraAberturasPayables() {
         AbreParcelasFinanceiros(ds, a.size() > 1 ? a[1].toDouble() : DataVazia);
         return QVariant();
     });
+    RegistraAbertura(
+        u"AbreCadTituloPagar"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTituloPagar(o, pk(a))); },
+        u"CadTituloPagar"_s);
+    // the título and the action: 0 shows, 2 changes, 3 deletes
+    RegistraAbertura(
+        u"AbreCadLctoTitPagarSimplificado"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreCadLctoTitPagarSimplificado(o, pk(a), a.size() > 1 ? a[1].toInt() : 0));
+        },
+        u"CadLctoTitPagarSimplificado"_s);
     RegistraAbertura(
         u"AbreImportaTitulosPagarReceber"_s,
         [](QWidget* o, const QVariantList&) {

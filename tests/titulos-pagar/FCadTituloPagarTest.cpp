@@ -276,8 +276,11 @@ TEST_F(TituloPagar, TituloComBaixaBloqueadoEIndelevel) {
     Dados().Ocorrencia(721, 711, 1, QDate(2026, 11, 1));
     Dados().Baixa(731, 1, "P", QDate(2026, 11, 20));
     Dados().Paga(741, 731, 711, u"100"_s, u"40"_s, false);
-    // after the partial payment the instalment went to protest: its status is no longer 10
+    // after the partial payment the instalment went to protest: its status is no longer 10 (a
+    // history written before the database refused such an occurrence)
+    Executa(u"alter trigger HISTPARCPAGREC_SEQUENCIA inactive"_s);
     Dados().Ocorrencia(722, 711, 6, QDate(2026, 11, 25));
+    Executa(u"alter trigger HISTPARCPAGREC_SEQUENCIA active"_s);
     auto f = Abre(701);
     EXPECT_TRUE(f->PossuiBaixas());
     f->ToolBar->BotaoAltera->Click();

@@ -518,7 +518,7 @@ void EnviaPortaCom(const QString& Texto, uint16_t Porta) {
     // port keeps what was sent before).
     const QString dispositivo = DispositivoPortaCom(Porta);
     const QByteArray nome = QFile::encodeName(dispositivo);
-    const int fd = ::open(nome.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY, 0644);
+    const int fd = ::open(nome.constData(), O_WRONLY | O_APPEND | O_NOCTTY);
     if (fd < 0) throw Exception(u"Não foi possível abrir a porta COM%1 (%2)."_s.arg(Porta).arg(dispositivo));
     const QByteArray bytes = ToWindows1252(Texto);
     qsizetype enviados = 0;

@@ -15,11 +15,14 @@
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibFuncoesSistema.h"
 #include "platform/dataset/Field.h"
 
 #include "components/CLibCustomDbEditDate.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <algorithm>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -218,6 +221,29 @@ TEST_F(FormulariosCheques, VencimentoMantido) {
     EXPECT_TRUE(f->cdsPanel()->FieldByName(u"DATAEMISSAO")->IsNull());
 }
 
+// A cheque printer whose port cannot be opened: reported at once by its device, nothing saved.
+TEST_F(FormulariosCheques, PortaIndisponivelNadaGrava) {
+    CincoParcelas();
+    Executa(u"update CONFIGURACAOCHEQUE set TIPOIMPRESSAO = 3 where PK = 1"_s);
+    const QString ini = Ambiente->ArquivoIni;
+    Ambiente->ArquivoIni = u"teste_cheques_porta.ini"_s;
+    const QString dispositivo = dir_.filePath(u"semporta/ttyCheque"_s);
+    {
+        QFile f(CaminhoArquivoIni());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Financeiro]\r\nPortaComImpressoraCheque=1\r\nDispositivoCom1=" + dispositivo.toLocal8Bit() + "\r\n");
+    }
+    auto f = Emissao(2);
+    f->SelecionaTitulosClick();
+    QFile::remove(CaminhoArquivoIni());
+    Ambiente->ArquivoIni = ini;
+    EXPECT_TRUE(std::any_of(Textos.begin(), Textos.end(), [&](const QString& t) { return t.contains(dispositivo); }))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s));
+    EXPECT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
+}
+
 // The grouping restricts the payee options.
 TEST_F(FormulariosCheques, FavorecidoPorAgrupamento) {
     auto f = std::make_unique<TEmissaoCheques>(nullptr);
@@ -266,6 +292,57 @@ TEST_F(FormulariosCheques, SelecaoMarcaEDesmarca) {
     f->SelecionaTitulosClick();
     EXPECT_TRUE(t->Active());
     EXPECT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 0);
+}
+
+// The charges given for an instalment reach its paid row: the abatement too (the settlement would
+// lose it otherwise), and a partial payment leaves the rest open.
+TEST_F(FormulariosCheques, EncargosEAbatimentoNaBaixa) {
+    Parcela(301, 100, "2026-03-10", "1000.00");
+    Parcela(302, 101, "2026-03-10", "300.00");
+    auto f = Emissao(0);
+    // stand-in for the charges dialog of the settlements: abatement 15.50 and interest 2.25 on
+    // the first, a partial payment of 100 on the second
+    RegistraAbertura(u"AbreJurosDescontoCheque"_s, [](QWidget*, const QVariantList& a) {
+        auto* t = static_cast<TClientDataSet*>(a[0].value<void*>());
+        t->Edit();
+        if (t->FieldByName(u"PK")->AsInteger() == 301) {
+            t->FieldByName(u"CalcValorAbatimentos")->SetAsCurrency(*Currency::FromString(u"15.50"));
+            t->FieldByName(u"CalcValorJuros")->SetAsCurrency(*Currency::FromString(u"2.25"));
+            t->FieldByName(u"VALORTOTAL")->SetAsCurrency(*Currency::FromString(u"986.75"));
+            t->FieldByName(u"CalcValorPagoParcela")->SetAsCurrency(*Currency::FromString(u"1000"));
+        } else {
+            t->FieldByName(u"VALORTOTAL")->SetAsCurrency(Currency(100));
+            t->FieldByName(u"CalcValorPagoParcela")->SetAsCurrency(Currency(100));
+            t->FieldByName(u"CalcBaixaTotal")->SetAsString(u"N"_s);
+        }
+        t->Post();
+        return QVariant(true);
+    });
+    TEmissaoCheques::SelecionaTitulos = [](QWidget*, TClientDataSet& t) {
+        TSelecaoTitulos s(nullptr, &t);
+        for (t.First(); !t.Eof(); t.Next()) {
+            s.MarcaAtual(true);
+            s.JurosDesconto();
+        }
+        s.AtualizaTotais();
+        EXPECT_EQ(s.LblValor->text(), u"1.086,75"_s);
+        return s.Quantidade() > 0;
+    };
+    f->SelecionaTitulosClick();
+    RemoveAbertura(u"AbreJurosDescontoCheque"_s);
+    EXPECT_EQ(Valor(u"select cast(VALORABATIMENTOS as varchar(20)) || ' ' || cast(VALORJUROS as varchar(20)) || ' ' "
+                    "|| cast(VALORBAIXA as varchar(20)) || ' ' || BAIXATOTAL from PARCELASPAGASBAIXA "
+                    "where FK_PARCELAPAGARRECEBER = 301"_s)
+                  .toString(),
+              u"15.50 2.25 986.75 S"_s);
+    EXPECT_EQ(Valor(u"select cast(VALOR as varchar(20)) from COPIACHEQUE where NUMEROCHEQUE = 101"_s).toString(),
+              u"986.75"_s);
+    EXPECT_EQ(Valor(u"select cast(VALOR as varchar(20)) from COPIACHEQUE where NUMEROCHEQUE = 102"_s).toString(),
+              u"100.00"_s);
+    EXPECT_EQ(Valor(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 302"_s)
+                  .toString(),
+              u"200.00"_s);
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where PK is null"_s), 0);
 }
 
 // Two single cheques numbered in a row; the second needs no number typed.

@@ -11,6 +11,7 @@
 #include "platform/dataset/Field.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -353,10 +354,12 @@ public:
         ::close(guarda);
         ::close(mestre);
     }
-    QByteArray Le() {
+    // What the component wrote: the terminal hands it over asynchronously, so the first bytes may
+    // take a while on a loaded machine (up to EsperaInicial reads of 5 ms); then 20 quiet reads end it.
+    QByteArray Le(int EsperaInicial = 400) {
         QByteArray r;
         char b[4096];
-        for (int vazio = 0; vazio < 20;) {
+        for (int vazio = 0; vazio < (r.isEmpty() ? EsperaInicial : 20);) {
             const ssize_t n = ::read(mestre, b, sizeof b);
             if (n > 0) {
                 r.append(b, n);
@@ -376,8 +379,9 @@ class ImpressoraChequeTest : public ChequesTest {
 protected:
     void SetUp() override {
         ChequesTest::SetUp();
-        // the configuration file lives in the program's folder
-        Ambiente->ArquivoIni = u"teste_cheques_emitidos.ini"_s;
+        // the configuration file lives in the program's folder: one per test process, as ctest runs
+        // the cases side by side
+        Ambiente->ArquivoIni = u"teste_cheques_emitidos_%1.ini"_s.arg(QCoreApplication::applicationPid());
         QFile f(CaminhoArquivoIni());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Financeiro]\r\nDispositivoCom1=" + porta.escravo.toLocal8Bit() + "\r\nDispositivoCom2=" +
@@ -443,7 +447,7 @@ TEST_F(ImpressoraChequeTest, PortasForaDoIntervaloEPortaAusente) {
         EXPECT_FALSE(c.ImprimeCheques(p)) << p;
         EXPECT_EQ(mensagens.last(), u"Porta COM deve ser de 1 a 10."_s) << p;
     }
-    EXPECT_TRUE(porta.Le().isEmpty());
+    EXPECT_TRUE(porta.Le(20).isEmpty());
     // A device that cannot be opened is reported at once, by name, and nothing is taken as printed.
     mensagens.clear();
     EXPECT_FALSE(c.ImprimeCheques(2));
@@ -470,7 +474,7 @@ TEST_F(ImpressoraChequeTest, VersoSerial) {
     c.DefineDataSets(ds.get(), nullptr);
     ds->First();
     c.ImprimeVerso(false, 1);
-    EXPECT_TRUE(porta.Le().isEmpty());
+    EXPECT_TRUE(porta.Le(20).isEmpty());
     c.DefineDataSets(ds.get(), pg.get());
     c.ImprimeVerso(false, 1);
     // " ENERGIA ELETRICA, AGUA" at 12: "ENERGIA", "ELETRICA," and "AGUA"

@@ -64,7 +64,7 @@ TSelConCreditos::TSelConCreditos(QWidget* Owner, const QString& ClienteFornecedo
         NovoLookupFinanceiro(this, u"DbLCBEntidade"_s,
                              u"Select T.PK, T.CODIGO, T.NOME From ENTIDADES T Where "
                              "((:FK_GRUPOEMPRESAS <> 0 and T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) or "
-                             "(:FK_GRUPOEMPRESAS = 0 and T.FK_EMPRESAS = :FK_EMPRESAS)) and "_s +
+                             "T.FK_EMPRESAS = :FK_EMPRESAS) and "_s +
                                  papel + u" and ClausulaLookup"_s,
                              u"CODIGO"_s, u"NOME"_s);
     DbLCBEntidade->Corvane()->Obrigatorio = true;

@@ -40,8 +40,9 @@ TExecutorRelFinanceiro& Executor() {
     return e;
 }
 
+// the records of the company's group, and those kept by the company itself
 const QString kEscopoEmpresa = u"((:FK_GRUPOEMPRESAS <> 0 and T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) or "
-                               "(:FK_GRUPOEMPRESAS = 0 and T.FK_EMPRESAS = :FK_EMPRESAS))"_s;
+                               "T.FK_EMPRESAS = :FK_EMPRESAS)"_s;
 
 // The entities of the company or group in the role of the side.
 QString SqlEntidades(const QString& Papel, bool Reduzido) {

@@ -74,12 +74,12 @@ TSelRelatorioDuplicatas::TSelRelatorioDuplicatas(QWidget* Owner, int TipoDocumen
         if (extra) g->addWidget(extra, linha, 2, 1, 3);
         ++linha;
     };
-    DbLCBCliente = NovoLookupFinanceiro(
-        PSelecao, u"DbLCBCliente"_s,
-        u"Select T.PK, T.CODIGO, T.NOME, T.NOMEREDUZIDO From ENTIDADES T Where "
-        "((:FK_GRUPOEMPRESAS <> 0 and T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) or "
-        "(:FK_GRUPOEMPRESAS = 0 and T.FK_EMPRESAS = :FK_EMPRESAS)) and T.CLIENTE = 'S' and ClausulaLookup"_s,
-        u"CODIGO"_s, u"NOME"_s);
+    DbLCBCliente =
+        NovoLookupFinanceiro(PSelecao, u"DbLCBCliente"_s,
+                             u"Select T.PK, T.CODIGO, T.NOME, T.NOMEREDUZIDO From ENTIDADES T Where "
+                             "((:FK_GRUPOEMPRESAS <> 0 and T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) or "
+                             "T.FK_EMPRESAS = :FK_EMPRESAS) and T.CLIENTE = 'S' and ClausulaLookup"_s,
+                             u"CODIGO"_s, u"NOME"_s);
     poe(u"Cliente"_s, DbLCBCliente, DbLCBCliente->EditAssociado());
     EdEmisInicial = NovaData(PSelecao, u"EdEmisInicial"_s);
     EdEmisFinal = NovaData(PSelecao, u"EdEmisFinal"_s);

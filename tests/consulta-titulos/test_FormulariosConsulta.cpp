@@ -281,6 +281,23 @@ TEST_F(Consultas, CreditosValorComSinalOrigemEBotoes) {
     EXPECT_EQ(form.CorCelula(2, colSaldo), QColor(255, 0, 0));
     EXPECT_EQ(form.CorCelula(1, colValor), QColor(5, 209, 71));
     EXPECT_EQ(form.CorCelula(1, colSaldo), QColor(5, 209, 71));
+    form.resize(940, 480);
+    form.show();
+    Fotografa(&form, u"ConCreditos"_s);
+}
+
+TEST_F(Consultas, SelecaoCreditosRecusaPeriodoInvertido) {
+    TSelConCreditos form(nullptr, u"C"_s);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), u"Seleção para Consulta de Créditos de Clientes"_s);
+    EXPECT_EQ(form.LbEntidade->text(), u"Clientes"_s);
+    form.DbLCBEntidade->AtribuiChave(100);
+    form.EdDataInicial->SetAsDate(FromQDate(QDate(2026, 8, 31)));
+    form.EdDataFinal->SetAsDate(FromQDate(QDate(2026, 8, 1)));
+    Textos.clear();
+    EXPECT_FALSE(form.Consulta());
+    EXPECT_TRUE(Textos.contains(u"Data Final menor que a Data Inicial"_s));
+    Fotografa(&form, u"SelConCreditos"_s);
 }
 
 TEST_F(Consultas, CreditosPeriodoInvertidoRecusado) {
@@ -331,28 +348,41 @@ TEST_F(Consultas, SelecaoEmpresaSemGrupoEscondeConsolidado) {
 // Text typed into a lookup never becomes a value of the report: keys stay 0, and the SQL the
 // generator would run is the same with or without the typing.
 TEST_F(Consultas, SelecaoTextoDigitadoNaoAlteraOSql) {
-    for (const QString& digitado : {u"1 or 1=1"_s, u"x' or '1'='1"_s}) {
-        SCOPED_TRACE(digitado.toStdString());
-        TSelRelTitulosPagarReceber form(nullptr, u"P"_s);
-        form.show();
-        const QStringList antes = form.Parametros();
-        for (TCvDbLookupComboBox* c : form.findChildren<TCvDbLookupComboBox*>()) {
-            if (c == form.DbLCBLayOutCustomizado) continue;
-            if (auto* e = qobject_cast<QLineEdit*>(c->Edit())) e->setText(digitado);
+    const std::pair<TMembroSelRel, const char*> membros[] = {{TMembroSelRel::Titulos, "P"},
+                                                             {TMembroSelRel::PorOcorrencia, "R"},
+                                                             {TMembroSelRel::Baixas, "P"},
+                                                             {TMembroSelRel::BaixasVendedor, "R"},
+                                                             {TMembroSelRel::LancamentosCreditos, "C"}};
+    for (const auto& [membro, lado] : membros) {
+        for (const QString& digitado : {u"1 or 1=1"_s, u"x' or '1'='1"_s}) {
+            TSelRelFinanceiroBase form(nullptr, membro, QString::fromLatin1(lado));
+            SCOPED_TRACE(form.objectName().toStdString() + " " + digitado.toStdString());
+            form.show();
+            const QStringList nada = form.Parametros();
+            // a chosen entity is sent by its key...
+            form.DbLCBEntidade->AtribuiChave(100);
+            EXPECT_TRUE(form.Parametros().contains(u"iFK_Entidades=100"_s));
+            // ...and typing over any lookup sends no key at all
+            for (TCvDbLookupComboBox* c : form.findChildren<TCvDbLookupComboBox*>()) {
+                if (c == form.DbLCBLayOutCustomizado) continue;
+                if (auto* e = qobject_cast<QLineEdit*>(c->Edit())) e->setText(digitado);
+            }
+            const QStringList depois = form.Parametros();
+            EXPECT_EQ(depois, nada);
+            for (const QString& l : depois)
+                EXPECT_FALSE(l.contains(u"1=1"_s) || l.contains(u"'1'"_s)) << l.toStdString();
+            const QString sql =
+                Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = %1"_s.arg(form.Relatorio()))
+                    .toString();
+            QString a = sql, b = sql;
+            bool vazio = false;
+            ASSERT_TRUE(SubstituiParametros(a, nada, vazio));
+            ASSERT_TRUE(SubstituiParametros(b, depois, vazio));
+            EXPECT_EQ(a, b);
+            // the SQL runs on the reading user's attachment as the generator runs it
+            auto ds = CriaConsultaGenerica(b);
+            EXPECT_NO_THROW(ds->Open());
         }
-        const QStringList depois = form.Parametros();
-        EXPECT_EQ(depois, antes);
-        for (const QString& l : depois)
-            EXPECT_FALSE(l.contains(u"1=1"_s) || l.contains(u"'1'"_s)) << l.toStdString();
-        const QString sql = Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 46"_s).toString();
-        QString a = sql, b = sql;
-        bool vazio = false;
-        ASSERT_TRUE(SubstituiParametros(a, antes, vazio));
-        ASSERT_TRUE(SubstituiParametros(b, depois, vazio));
-        EXPECT_EQ(a, b);
-        // the SQL runs on the reading user's attachment as the generator runs it
-        auto ds = CriaConsultaGenerica(a);
-        EXPECT_NO_THROW(ds->Open());
     }
 }
 
@@ -439,6 +469,15 @@ TEST_F(Duplicatas, DataInicialVaziaEsvaziaEDesabilitaAFinal) {
     form.EdVctoInicial->SetAsDate(DataVazia);
     EXPECT_FALSE(form.EdVctoFinal->isEnabled());
     EXPECT_EQ(form.EdVctoFinal->AsDate(), DataVazia);
+}
+
+TEST_F(Duplicatas, OutroTipoDocumentoLimpaOTitulo) {
+    TSelRelatorioDuplicatas form(nullptr, 0, 0);
+    form.DbLCBTipoDocumento->AtribuiChave(1);
+    form.DBLCBTitulo->AtribuiChave(6000);
+    EXPECT_EQ(ChaveEscolhida(form.DBLCBTitulo), 6000);
+    form.DbLCBTipoDocumento->AtribuiChave(QVariant());
+    EXPECT_EQ(ChaveEscolhida(form.DBLCBTitulo), 0);
 }
 
 TEST_F(Duplicatas, AlteraParcelaTomaOValorDevolvido) {

@@ -1,16 +1,20 @@
 #include "payables/LibAberturasPayables.h"
 
 #include "client/LibAberturas.h"
+#include "payables/FAprovacaoTitulos.h"
 #include "payables/FCadCondicaoPagamento.h"
 #include "payables/FConCreditos.h"
 #include "payables/FConTitulosPagarReceber.h"
 #include "payables/FSelRelFinanceiroBase.h"
 #include "payables/FSelRelatorioDuplicatas.h"
+#include "payables/FCadHistoricoParcPagarReceber.h"
+#include "payables/FCancelaTitulos.h"
 #include "payables/FCadTipoCobranca.h"
 #include "payables/FCadTipoDocumento.h"
 #include "payables/FDefinicaoParcelamento.h"
 #include "payables/FParcelasFinanceiros.h"
 #include "payables/FImportaTitulosPagarReceber.h"
+#include "payables/FManParcPagarReceber.h"
 #include "platform/dataset/ClientDataSet.h"
 
 using namespace Qt::StringLiterals;
@@ -85,4 +89,30 @@ void RegistraAberturasPayables() {
             return QVariant();
         },
         u"SelRelatorioDuplicatas"_s);
+    // the side ("P" or "R") first, as the menu passes it
+    auto lado = [](const QVariantList& a, int i) {
+        const QString l = a.size() > i ? a[i].toString() : QString();
+        return l.isEmpty() ? QChar(u'R') : l.at(0).toUpper();
+    };
+    // the instalment key and the side; answers the current status's description
+    RegistraAbertura(
+        u"AbreCadHistoricoParcPagarReceber"_s,
+        [lado](QWidget* o, const QVariantList& a) {
+            QString status;
+            AbreCadHistoricoParcPagarReceber(o, a.isEmpty() ? 0 : a[0].toInt(), lado(a, 1), status);
+            return QVariant(status);
+        },
+        u"CadHistoricoParcPagarReceber"_s);
+    // the side and the instalment key (0 = chosen in the form); answers the instalment's total
+    RegistraAbertura(u"AbreManParcPagarReceber"_s, [lado](QWidget* o, const QVariantList& a) {
+        return QVariant(AbreManParcPagarReceber(o, lado(a, 0), a.size() > 1 ? a[1].toInt() : 0));
+    });
+    RegistraAbertura(u"AbreCancelaTitulos"_s, [lado](QWidget* o, const QVariantList& a) {
+        AbreCancelaTitulos(o, lado(a, 0));
+        return QVariant();
+    });
+    RegistraAbertura(u"AbreAprovacaoTitulos"_s, [lado](QWidget* o, const QVariantList& a) {
+        AbreAprovacaoTitulos(o, lado(a, 0));
+        return QVariant();
+    });
 }

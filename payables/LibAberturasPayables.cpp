@@ -3,6 +3,10 @@
 #include "client/LibAberturas.h"
 #include "payables/FAprovacaoTitulos.h"
 #include "payables/FCadCondicaoPagamento.h"
+#include "payables/FConCreditos.h"
+#include "payables/FConTitulosPagarReceber.h"
+#include "payables/FSelRelFinanceiroBase.h"
+#include "payables/FSelRelatorioDuplicatas.h"
 #include "payables/FCadHistoricoParcPagarReceber.h"
 #include "payables/FCadLctoTitPagarSimplificado.h"
 #include "payables/FCadTipoCobranca.h"
@@ -61,6 +65,43 @@ void RegistraAberturasPayables() {
             return QVariant();
         },
         u"ImportaTitulosPagarReceber"_s);
+    // the query of títulos and its 21 filter values (alerts of the main form, the query selection)
+    RegistraAbertura(u"AbreConTitulosPagarReceber"_s, [](QWidget* o, const QVariantList& a) {
+        AbreConTitulosPagarReceber(o, FiltroConTitulos(a));
+        return QVariant();
+    });
+    const auto texto = [](const QVariantList& a) { return a.isEmpty() ? QString() : a.first().toString(); };
+    RegistraAbertura(u"AbreSelConCreditos"_s, [texto](QWidget* o, const QVariantList& a) {
+        AbreSelConCreditos(o, texto(a));
+        return QVariant();
+    });
+    // the entity's key and name, the period and the side
+    RegistraAbertura(u"AbreConCreditos"_s, [](QWidget* o, const QVariantList& a) {
+        const auto arg = [&a](int i) { return i < a.size() ? a[i] : QVariant(); };
+        AbreConCreditos(o, arg(0).toInt(), arg(1).toString(), arg(2).toDouble(), arg(3).toDouble(),
+                        arg(4).toString());
+        return QVariant();
+    });
+    const std::pair<const char16_t*, TMembroSelRel> selecoes[] = {
+        {u"AbreSelRelTitulosPagarReceber", TMembroSelRel::Titulos},
+        {u"AbreSelRelTitulosPorOcorrencia", TMembroSelRel::PorOcorrencia},
+        {u"AbreSelRelBaixaTitulos", TMembroSelRel::Baixas},
+        {u"AbreSelRelBaixaPorVendedor", TMembroSelRel::BaixasVendedor},
+        {u"AbreSelRelLancamentosCreditos", TMembroSelRel::LancamentosCreditos}};
+    for (const auto& [nome, membro] : selecoes) {
+        const TMembroSelRel m = membro;
+        RegistraAbertura(QString::fromUtf16(nome), [m, texto](QWidget* o, const QVariantList& a) {
+            AbreSelRelFinanceiro(o, m, texto(a));
+            return QVariant();
+        });
+    }
+    RegistraAbertura(
+        u"AbreSelRelatorioDuplicatas"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreSelRelatorioDuplicatas(o, a.size() > 0 ? a[0].toInt() : 0, a.size() > 1 ? a[1].toInt() : 0);
+            return QVariant();
+        },
+        u"SelRelatorioDuplicatas"_s);
     // the side ("P" or "R") first, as the menu passes it
     auto lado = [](const QVariantList& a, int i) {
         const QString l = a.size() > i ? a[i].toString() : QString();

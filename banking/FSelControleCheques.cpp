@@ -78,10 +78,6 @@ void DefineParametro(TCvDbLookupComboBox* c, const QString& Nome, int Valor) {
         p.CreateParam(ftInteger, Nome).SetAsInteger(Valor);
 }
 
-QString DataTexto(TDateTime d) {
-    return d == DataVazia ? QString() : ToQDate(d).toString(u"dd.MM.yyyy"_s);
-}
-
 QString DataParametro(TDateTime d) {
     return d == DataVazia ? u"30.12.1899"_s : ToQDate(d).toString(u"dd.MM.yyyy"_s);
 }
@@ -249,7 +245,8 @@ TFiltroControleCheques TSelControleCheques::Filtro() const {
 
 QStringList TSelControleCheques::Parametros() const {
     const auto texto = [](TCvDbLookupComboBox* c) { return EntreAspas(c->GetAsTextSemLiterais().trimmed()); };
-    const auto data = [](TCvEditDate* e) { return EntreAspas(e ? DataTexto(e->AsDate()) : QString()); };
+    // an empty date goes as the empty date, the open bound of the report's SQL
+    const auto data = [](TCvEditDate* e) { return EntreAspas(DataParametro(e ? e->AsDate() : DataVazia)); };
     QStringList l;
     l << u"FK_Empresas="_s + QString::number(Ambiente ? Ambiente->PkEmpresa : 0)
       << u"CodigoEntidade="_s + QString::number(Inteiro(DbLCBCliente))

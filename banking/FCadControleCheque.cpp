@@ -42,10 +42,14 @@ int EmpresaAtual() {
 // One column of one row read through the generic query, the key bound.
 QVariant LeColuna(const QString& sql, int pk) {
     if (pk == 0) return {};
-    auto ds = CriaConsultaGenerica(sql, {{u"PK"_s, pk}});
-    ds->Open();
-    if (!ds->Active() || ds->IsEmpty()) return {};
-    return ds->Fields(0)->Value();
+    try {
+        auto ds = CriaConsultaGenerica(sql, {{u"PK"_s, pk}});
+        ds->Open();
+        if (!ds->Active() || ds->IsEmpty()) return {};
+        return ds->Fields(0)->Value();
+    } catch (const std::exception&) {
+        return {}; // the name is only shown; the key the user chose stays
+    }
 }
 
 } // namespace

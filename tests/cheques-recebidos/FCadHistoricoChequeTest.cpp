@@ -97,6 +97,21 @@ TEST_F(CadHistoricoCheque, GravaValidaDeNovo) {
     f->ToolBar->BotaoCancela->Click();
 }
 
+TEST_F(CadHistoricoCheque, DataNaoAntesDaEmissao) {
+    Cheque(1, 1, u"555"_s, u"2026-03-10"_s, 1, u"2026-03-01"_s);
+    auto f = Abre(1);
+    f->ToolBar->BotaoInclue->Click();
+    EXPECT_EQ(ToQDate(f->cds()->FieldByName(u"DATAOCORRENCIA")->AsDateTime()), QDate::currentDate());
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_CONTROLECHEQUE")->AsInteger(), 1);
+    f->DbEDDataOcorrencia->SetAsDate(EncodeDate(2026, 2, 28));
+    EXPECT_FALSE(Sai(f->DbEDDataOcorrencia));
+    EXPECT_TRUE(Textos.contains(u"Data menor que Data de Emissão"_s));
+    f->DbEDDataOcorrencia->SetAsDate(EncodeDate(2026, 3, 1));
+    EXPECT_TRUE(Sai(f->DbEDDataOcorrencia));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
 TEST_F(CadHistoricoCheque, ExclusaoSobARegra) {
     Cheque(1, 1, u"555"_s, u"2026-03-10"_s, 1, u"2026-03-01"_s);
     Ocorrencia(11, 1, 8, u"2026-03-05"_s);

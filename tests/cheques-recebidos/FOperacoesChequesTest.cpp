@@ -172,6 +172,32 @@ TEST_F(OperacoesCheques, MarcacaoEConfirmacao) {
     EXPECT_TRUE(f->PanelDados->isEnabled());
 }
 
+// The occurrences go in one transaction: one refused row writes none, and the selection stays for
+// another try.
+TEST_F(OperacoesCheques, TransacaoUnica) {
+    Cheque(1, 1, u"A1"_s, u"2026-03-02"_s, 1, u"2026-03-01"_s);
+    Cheque(2, 1, u"B2"_s, u"2026-03-03"_s, 1, u"2026-03-01"_s);
+    auto f = Abre();
+    f->SetOperacao(TOperacaoCheque::PagtoTerceiros);
+    f->EDDataOcorrencia->SetAsDate(EncodeDate(2026, 3, 10));
+    ASSERT_TRUE(f->Pesquisa());
+    // another station deletes one of the cheques meanwhile
+    Executa(u"delete from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 2"_s);
+    Executa(u"delete from CONTROLECHEQUE where PK = 2"_s);
+    EXPECT_FALSE(f->Confirma());
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_STATUSCHEQUE = 6"_s), 0);
+    EXPECT_TRUE(f->PanelSelecao->isEnabled());
+    EXPECT_EQ(f->Historico()->ChangeCount(), 0);
+    EXPECT_EQ(f->LblSelecionados->text(), u"2"_s);
+    // the user leaves the gone cheque out and confirms again
+    ASSERT_TRUE(f->Candidatos()->Locate(u"PK"_s, 2));
+    f->MarcaAtual();
+    ASSERT_TRUE(f->Confirma()) << Textos.join(u"|"_s).toStdString();
+    EXPECT_EQ(
+        Conta(u"select count(*) from HISTORICOCHEQUE where FK_STATUSCHEQUE = 6 and FK_CONTROLECHEQUE = 1"_s),
+        1);
+}
+
 // A deposit of 500,00 raises the account by 500,00, the first return takes it back, the
 // re-presentation raises it again; each stored balance is the sum of the movements.
 TEST_F(OperacoesCheques, DinheiroNaConta) {

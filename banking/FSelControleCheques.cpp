@@ -20,9 +20,9 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
-#include "platform/remote/ConsultasProprias.h"
 #include "platform/remote/RemoteServer.h"
 #include "reports/FCadConfigRelatorios.h"
+#include "reports/FSelRelatorioCodigos.h"
 #include "reports/LibDMGeradorRelatorios.h"
 
 #include <QFormLayout>
@@ -46,47 +46,17 @@ TExecutorRelControleCheques& Executor() {
     return e;
 }
 
-TCvDbLookupComboBox* NovoLookup(QWidget* Pai, const QString& Nome, const QString& Sql, const QString& Codigo,
-                                const QString& Descricao, const QString& Lista, const QString& Titulos) {
-    auto* c = new TCvDbLookupComboBox(Pai);
-    c->setObjectName(Nome);
-    c->setMinimumWidth(110);
-    if (!Sql.isEmpty()) {
-        c->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
-        c->SetProviderName(NomeProviderGenerico);
-        c->SetSQL(Sql);
-        c->ListNomeTabelas = u"T"_s;
-    }
-    c->SetKeyField(u"PK"_s);
-    c->SetKeyFieldDisplay(Codigo);
-    c->KeyFieldAssociado = Descricao;
-    c->ListField = Lista;
-    c->ListFieldDisplay = Titulos;
-    auto* associado = new QLineEdit(Pai);
-    associado->setObjectName(u"Ed"_s + Nome);
-    associado->setReadOnly(true);
-    associado->setFocusPolicy(Qt::NoFocus);
-    c->SetEditAssociado(associado);
-    return c;
-}
-
-void DefineParametro(TCvDbLookupComboBox* c, const QString& Nome, int Valor) {
-    TParams& p = c->Params();
-    if (TParam* existente = p.FindParam(Nome))
-        existente->SetAsInteger(Valor);
-    else
-        p.CreateParam(ftInteger, Nome).SetAsInteger(Valor);
-}
-
 QString DataParametro(TDateTime d) {
     return d == DataVazia ? u"30.12.1899"_s : ToQDate(d).toString(u"dd.MM.yyyy"_s);
 }
 
-// A value between single quotes for the report's SQL, inner quotes doubled.
-QString EntreAspas(const QString& v) {
-    QString t = v;
-    t.replace(u"'"_s, u"''"_s);
-    return u"'"_s + t + u"'"_s;
+// A code lookup of the selection with its own list columns.
+TCvDbLookupComboBox* NovoLookup(QWidget* Pai, const QString& Nome, const QString& Sql, const QString& Codigo,
+                                const QString& Descricao, const QString& Lista, const QString& Titulos) {
+    TCvDbLookupComboBox* c = NovoLookupSelecao(Pai, Nome, Sql, Codigo, Descricao);
+    c->ListField = Lista;
+    c->ListFieldDisplay = Titulos;
+    return c;
 }
 
 int Inteiro(TCvDbLookupComboBox* c) {
@@ -142,8 +112,8 @@ TSelControleCheques::TSelControleCheques(QWidget* owner, bool Relatorio)
                    "T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and ClausulaLookup"_s,
                    u"CODIGO"_s, u"NOME"_s, u"T.CODIGO;T.NOME"_s, u"Código;Nome"_s);
     for (auto* c : {DbLCBLancamentoInicial, DbLCBLancamentoFinal, DbLCBCliente})
-        DefineParametro(c, u"FK_EMPRESAS"_s, empresa);
-    DefineParametro(DbLCBCliente, u"FK_GRUPOEMPRESAS"_s, grupo);
+        DefineParametroSelecao(c, u"FK_EMPRESAS"_s, empresa);
+    DefineParametroSelecao(DbLCBCliente, u"FK_GRUPOEMPRESAS"_s, grupo);
     for (auto* c : {DbLCBLancamentoInicial, DbLCBLancamentoFinal, DbLCBBancoInicial, DbLCBBancoFinal,
                     DbLCBOcorrenciaInicial, DbLCBOcorrenciaFinal})
         c->Corvane()->Obrigatorio = true;
@@ -244,9 +214,13 @@ TFiltroControleCheques TSelControleCheques::Filtro() const {
 }
 
 QStringList TSelControleCheques::Parametros() const {
-    const auto texto = [](TCvDbLookupComboBox* c) { return EntreAspas(c->GetAsTextSemLiterais().trimmed()); };
+    const auto texto = [](TCvDbLookupComboBox* c) {
+        return CodigoEntreAspas(c->GetAsTextSemLiterais().trimmed());
+    };
     // an empty date goes as the empty date, the open bound of the report's SQL
-    const auto data = [](TCvEditDate* e) { return EntreAspas(DataParametro(e ? e->AsDate() : DataVazia)); };
+    const auto data = [](TCvEditDate* e) {
+        return CodigoEntreAspas(DataParametro(e ? e->AsDate() : DataVazia));
+    };
     QStringList l;
     l << u"FK_Empresas="_s + QString::number(Ambiente ? Ambiente->PkEmpresa : 0)
       << u"CodigoEntidade="_s + QString::number(Inteiro(DbLCBCliente))
@@ -263,42 +237,22 @@ QStringList TSelControleCheques::Parametros() const {
 void TSelControleCheques::CarregaLayouts() {
     if (!DbLCBLayout) return;
     DbLCBLayout->SetCDSExplicito(nullptr);
-    cdsLayouts_->Close();
-    cdsLayouts_->FieldDefs().clear();
-    try {
-        bool estrutura = false;
-        for (int select : kSelectsRelatorio) {
-            auto ds = CriaConsultaGenerica(QString::fromUtf16(kSqlLayoutsPermitidos),
-                                           {{u"iFkSelectsRelatorios"_s, select},
-                                            {u"iPkSistema"_s, Ambiente ? int(Ambiente->PkSistema) : 0},
-                                            {u"iPkUsuario"_s, Ambiente ? Ambiente->PkUsuario : 0}});
-            ds->Open();
-            if (!estrutura) {
-                ds->CopyStructureTo(*cdsLayouts_, true);
-                for (TFieldDef& d : cdsLayouts_->FieldDefs())
-                    d.Required = false;
-                cdsLayouts_->CreateDataSet();
-                estrutura = true;
-            }
-            for (ds->First(); !ds->Eof(); ds->Next())
-                ds->CopyRecordTo(*cdsLayouts_);
-        }
-        cdsLayouts_->SetIndexFieldNames(u"CODIGO"_s);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-        return;
+    // the layouts of both cheque reports in one list
+    bool primeiro = true;
+    for (int select : kSelectsRelatorio) {
+        TClientDataSet lidos;
+        if (!LeLayoutsPermitidos(select, primeiro ? *cdsLayouts_ : lidos)) return;
+        if (!primeiro)
+            for (lidos.First(); !lidos.Eof(); lidos.Next())
+                lidos.CopyRecordTo(*cdsLayouts_);
+        primeiro = false;
     }
+    cdsLayouts_->SetIndexFieldNames(u"CODIGO"_s);
     DbLCBLayout->SetCDSExplicito(cdsLayouts_.get());
 }
 
 int TSelControleCheques::PkLayout() const {
-    if (!DbLCBLayout || !cdsLayouts_->Active()) return 0;
-    const QString codigo = DbLCBLayout->GetAsTextSemLiterais().trimmed();
-    if (codigo.isEmpty()) return 0;
-    for (cdsLayouts_->First(); !cdsLayouts_->Eof(); cdsLayouts_->Next())
-        if (cdsLayouts_->FieldByName(u"CODIGO")->AsString().trimmed() == codigo)
-            return cdsLayouts_->FieldByName(u"PK")->AsInteger();
-    return 0;
+    return DbLCBLayout ? PkLayoutEscolhido(DbLCBLayout, *cdsLayouts_) : 0;
 }
 
 bool TSelControleCheques::Executa() {

@@ -1,29 +1,37 @@
 #include "banking/LibAberturasBanking.h"
 
+#include "banking/FBaixaControleCartao.h"
+#include "banking/FCadCheques.h"
+#include "banking/FCadControleCartaoCredito.h"
 #include "banking/FCadControleCheque.h"
 #include "banking/FCadHistoricoCheque.h"
+#include "banking/FConEstornoBaixaControleCartao.h"
+#include "banking/FEmissaoChequeAvulsos.h"
+#include "banking/FEmissaoCheques.h"
 #include "banking/FOperacoesCheques.h"
 #include "banking/FSelControleCheques.h"
+#include "banking/FSelEmissaoCopiasCheque.h"
+#include "banking/FSelRelControleCartao.h"
 #include "client/LibAberturas.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
+int Inteiro(const QVariantList& a, int i) {
+    return a.size() > i ? a[i].toInt() : 0;
+}
 
 // The received-cheque forms: register, history, operations, query and report.
 void RegistraAberturasChequesRecebidos() {
-    const auto inteiro = [](const QVariantList& a, int i) { return a.size() > i ? a[i].toInt() : 0; };
     RegistraAbertura(
         u"AbreCadControleCheque"_s,
-        [inteiro](QWidget* o, const QVariantList& a) {
-            return QVariant(AbreCadControleCheque(o, inteiro(a, 0)));
-        },
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadControleCheque(o, Inteiro(a, 0))); },
         u"CadControleCheque"_s);
     // the cheque, its company and whether the history is only shown
     RegistraAbertura(
         u"AbreCadHistoricoCheque"_s,
-        [inteiro](QWidget* o, const QVariantList& a) {
-            AbreCadHistoricoCheque(o, inteiro(a, 0), inteiro(a, 1), a.size() > 2 && a[2].toBool());
+        [](QWidget* o, const QVariantList& a) {
+            AbreCadHistoricoCheque(o, Inteiro(a, 0), Inteiro(a, 1), a.size() > 2 && a[2].toBool());
             return QVariant();
         },
         u"CadHistoricoCheque"_s);
@@ -50,16 +58,16 @@ void RegistraAberturasChequesRecebidos() {
         u"SelRelControleCheques"_s);
     // the customer, the entry numbers, bank codes and statuses (bounds), then the issue and deposit
     // date ranges
-    RegistraAbertura(u"AbreConControleCheques"_s, [inteiro](QWidget* o, const QVariantList& a) {
+    RegistraAbertura(u"AbreConControleCheques"_s, [](QWidget* o, const QVariantList& a) {
         const auto data = [&a](int i) { return a.size() > i ? a[i].toDouble() : DataVazia; };
         TFiltroControleCheques f;
-        f.Entidade = inteiro(a, 0);
-        f.LancamentoInicial = inteiro(a, 1);
-        f.LancamentoFinal = inteiro(a, 2);
-        f.BancoInicial = inteiro(a, 3);
-        f.BancoFinal = inteiro(a, 4);
-        f.StatusInicial = inteiro(a, 5);
-        f.StatusFinal = inteiro(a, 6);
+        f.Entidade = Inteiro(a, 0);
+        f.LancamentoInicial = Inteiro(a, 1);
+        f.LancamentoFinal = Inteiro(a, 2);
+        f.BancoInicial = Inteiro(a, 3);
+        f.BancoFinal = Inteiro(a, 4);
+        f.StatusInicial = Inteiro(a, 5);
+        f.StatusFinal = Inteiro(a, 6);
         f.EmissaoInicial = data(7);
         f.EmissaoFinal = data(8);
         f.DepositoInicial = data(9);
@@ -72,5 +80,60 @@ void RegistraAberturasChequesRecebidos() {
 } // namespace
 
 void RegistraAberturasBanking() {
+    // issued cheques
+    RegistraAbertura(
+        u"AbreCadCheques"_s,
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadCheques(o, Inteiro(a, 0))); },
+        u"CadCheques"_s);
+    RegistraAbertura(
+        u"AbreEmissaoCheques"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreEmissaoCheques(o);
+            return QVariant();
+        },
+        u"EmissaoCheques"_s);
+    RegistraAbertura(
+        u"AbreEmissaoChequeAvulso"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreEmissaoChequeAvulso(o);
+            return QVariant();
+        },
+        u"EmissaoChequeAvulsos"_s);
+    RegistraAbertura(
+        u"AbreSelEmissaoCopiaCheque"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelEmissaoCopiaCheque(o);
+            return QVariant();
+        },
+        u"SelEmissaoCopiasCheque"_s);
+    RegistraAbertura(
+        u"AbreCadControleCartaoCredito"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreCadControleCartaoCredito(o, a.value(0).toInt());
+            return QVariant();
+        },
+        u"CadControleCartaoCredito"_s);
+    RegistraAbertura(
+        u"AbreBaixaControleCartao"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreBaixaControleCartao(o);
+            return QVariant();
+        },
+        u"BaixaControleCartao"_s);
+    RegistraAbertura(
+        u"AbreConEstornoBaixaControleCartao"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreConEstornoBaixaControleCartao(o, a.value(0).toInt() != 0, a.value(1).toInt());
+            return QVariant();
+        },
+        u"ConEstornoBaixaControleCartao"_s);
+    RegistraAbertura(
+        u"AbreSelRelControleCartao"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelRelControleCartao(o);
+            return QVariant();
+        },
+        u"SelRelControleCartao"_s);
+    // received cheques
     RegistraAberturasChequesRecebidos();
 }

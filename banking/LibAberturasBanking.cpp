@@ -3,9 +3,13 @@
 #include "banking/FBaixaControleCartao.h"
 #include "banking/FCadCheques.h"
 #include "banking/FCadControleCartaoCredito.h"
+#include "banking/FCadControleCheque.h"
+#include "banking/FCadHistoricoCheque.h"
 #include "banking/FConEstornoBaixaControleCartao.h"
 #include "banking/FEmissaoChequeAvulsos.h"
 #include "banking/FEmissaoCheques.h"
+#include "banking/FOperacoesCheques.h"
+#include "banking/FSelControleCheques.h"
 #include "banking/FSelEmissaoCopiasCheque.h"
 #include "banking/FSelRelControleCartao.h"
 #include "client/LibAberturas.h"
@@ -16,12 +20,70 @@ namespace {
 int Inteiro(const QVariantList& a, int i) {
     return a.size() > i ? a[i].toInt() : 0;
 }
+
+// The received-cheque forms: register, history, operations, query and report.
+void RegistraAberturasChequesRecebidos() {
+    RegistraAbertura(
+        u"AbreCadControleCheque"_s,
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadControleCheque(o, Inteiro(a, 0))); },
+        u"CadControleCheque"_s);
+    // the cheque, its company and whether the history is only shown
+    RegistraAbertura(
+        u"AbreCadHistoricoCheque"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreCadHistoricoCheque(o, Inteiro(a, 0), Inteiro(a, 1), a.size() > 2 && a[2].toBool());
+            return QVariant();
+        },
+        u"CadHistoricoCheque"_s);
+    RegistraAbertura(
+        u"AbreOperacoesCheques"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreOperacoesCheques(o);
+            return QVariant();
+        },
+        u"OperacoesCheques"_s);
+    RegistraAbertura(
+        u"AbreSelConControleCheques"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelConControleCheques(o);
+            return QVariant();
+        },
+        u"SelConControleCheques"_s);
+    RegistraAbertura(
+        u"AbreSelRelControleCheques"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelRelControleCheques(o);
+            return QVariant();
+        },
+        u"SelRelControleCheques"_s);
+    // the customer, the entry numbers, bank codes and statuses (bounds), then the issue and deposit
+    // date ranges
+    RegistraAbertura(u"AbreConControleCheques"_s, [](QWidget* o, const QVariantList& a) {
+        const auto data = [&a](int i) { return a.size() > i ? a[i].toDouble() : DataVazia; };
+        TFiltroControleCheques f;
+        f.Entidade = Inteiro(a, 0);
+        f.LancamentoInicial = Inteiro(a, 1);
+        f.LancamentoFinal = Inteiro(a, 2);
+        f.BancoInicial = Inteiro(a, 3);
+        f.BancoFinal = Inteiro(a, 4);
+        f.StatusInicial = Inteiro(a, 5);
+        f.StatusFinal = Inteiro(a, 6);
+        f.EmissaoInicial = data(7);
+        f.EmissaoFinal = data(8);
+        f.DepositoInicial = data(9);
+        f.DepositoFinal = data(10);
+        AbreConControleCheques(o, f);
+        return QVariant();
+    });
+}
+
 } // namespace
 
 void RegistraAberturasBanking() {
     // issued cheques
     RegistraAbertura(
-        u"AbreCadCheques"_s, [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadCheques(o, Inteiro(a, 0))); },
+        u"AbreCadCheques"_s,
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadCheques(o, Inteiro(a, 0))); },
         u"CadCheques"_s);
     RegistraAbertura(
         u"AbreEmissaoCheques"_s,
@@ -72,4 +134,6 @@ void RegistraAberturasBanking() {
             return QVariant();
         },
         u"SelRelControleCartao"_s);
+    // received cheques
+    RegistraAberturasChequesRecebidos();
 }

@@ -9,6 +9,7 @@
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibCadastrosComum.h"
+#include "server/LibProvidersSessao.h"
 #include "server/LibSqlTitulos.h"
 #include "server/ProviderPacket.h"
 #include "server/RegistroModulos.h"
@@ -342,6 +343,29 @@ TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {
     pagar.ChavesComEmpresa.push_back({u"PK"_s, u"select T.FK_EMPRESAS from PARCPAGARRECEBER P\n"
                                                "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
                                                "where P.PK = :PK"_s});
+
+    qBancos = NovaQuery(u"qBancos"_s, TrConfigCNAB,
+                        u"select B.PK, B.CODIGOBANCO, B.DESCRICAO, B.NOMEREDUZIDO\n"
+                        "from BANCOS B\n"
+                        "order by B.CODIGOBANCO, B.PK"_s);
+    AddProvider(std::make_unique<TProviderSomenteLeitura>(u"dspBancos"_s, qBancos));
+
+    // The open receivable instalment that a return-file line names, by its document or by the
+    // título's number; a settled one (11) is never matched again.
+    QTitulosABaixar = NovaQuery(
+        u"QTitulosABaixar"_s, TrConfigCNAB,
+        u"select P.PK, P.DOCUMENTOPARCELA, P.NUMERODOCUMENTO, P.VALOREMABERTOPARCELA, T.DESCRICAOHISTORICO,\n"
+        "  T.FK_ENTIDADES, T.DATAEMISSAO, SA.FK_STATUS\n"
+        "from PARCPAGARRECEBER P\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "%1\n"
+        "where T.FK_EMPRESAS = :iFK_Empresa\n"
+        "  and T.PAGARRECEBER = 'R'\n"
+        "  and ((:sPorDocumentoParcela = 'S' and P.DOCUMENTOPARCELA = :sDocumentoParcela)\n"
+        "    or (:sPorDocumentoParcela = 'N' and P.NUMERODOCUMENTO = :sNumeroDocumento))\n"
+        "  and SA.FK_STATUS <> 11\n"
+        "order by P.DATAVENCIMENTO, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
+    AddProvider(std::make_unique<TProviderSomenteLeitura>(u"dspTitulosABaixar"_s, QTitulosABaixar));
 }
 
 void RegistraModulosBancarios(TRegistroModulos& registro) {

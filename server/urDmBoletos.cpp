@@ -28,21 +28,24 @@ const QString kBoletos =
     "FK_INSTRUCOESCNAB3 FK_INSTRUCOESCNAB4 DATAMULTA DATAMORA"_s;
 const QString kHistoricoBoleto = u"PK FK_LOTEBOLETOS FK_BOLETOS DATA FK_STATUSBOLETO OBSERVACAO"_s;
 const QString kBoletoParcela = u"PK FK_BOLETOS FK_PARCPAGARRECEBER"_s;
-const QString kLoteBoletos = u"PK FK_EMPRESAS CODIGO ARQUIVO DATAPROCESSAMENTO HORAPROCESSAMENTO ENVIORETORNO "
-                             "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO"_s;
+const QString kLoteBoletos =
+    u"PK FK_EMPRESAS CODIGO ARQUIVO DATAPROCESSAMENTO HORAPROCESSAMENTO ENVIORETORNO "
+    "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO"_s;
 // What the return file writes into a boleto.
 const QString kBoletoRetorno = u"DATACREDITO DATARECEBIMENTO EMISSAO NOSSONUMERO NUMERODOCUMENTO VALOR "
                                "VALORNOMINAL VALORDESCONTOCONCEDIDO VALORJUROSRECEBIDO VALORMORARECEBIDO "
                                "VALORDESPESACOBRANCA"_s;
-const QString kBaixa = u"PK FK_HISTORICOS FK_EMPRESAS FK_CONTACORRENTE FK_USUARIO FK_TIPOPAGAMENTORECEBIMENTO "
-                       "FK_LOTEBOLETOS NUMEROBAIXA DOCUMENTOBAIXA DATABAIXA OBSERVACAO DESCRICAOHISTORICO "
-                       "PAGARRECEBER VALORPAGOBAIXA SUPRIMEINSERTMVTOBANCO"_s;
+const QString kBaixa =
+    u"PK FK_HISTORICOS FK_EMPRESAS FK_CONTACORRENTE FK_USUARIO FK_TIPOPAGAMENTORECEBIMENTO "
+    "FK_LOTEBOLETOS NUMEROBAIXA DOCUMENTOBAIXA DATABAIXA OBSERVACAO DESCRICAOHISTORICO "
+    "PAGARRECEBER VALORPAGOBAIXA SUPRIMEINSERTMVTOBANCO"_s;
 const QString kParcelasPagas = u"PK FK_PARCELAPAGARRECEBER FK_BAIXAPAGARRECEBER FK_ENTIDADES VALORJUROS "
                                "VALORDESCONTO VALORABATIMENTOS VALORMORA VALORBAIXA BAIXATOTAL VALORPARCELA "
                                "VALORPARCELAPAGO"_s;
 const QString kHistoricoParcela = u"PK FK_PARCPAGARRECEBER FK_STATUSPARCPAGARRECEBER DATA OBSERVACAO"_s;
-const QString kMovimento = u"PK FK_EMPRESAS FK_HISTORICOS FK_CONTACORRENTE FK_BAIXAPAGARRECEBER DATACOMPENSACAO "
-                           "DATAEMISSAO DEBITOCREDITO DESCRICAOHISTORICO DOCUMENTO IDLCTOBANCO VALOR VINCULADO"_s;
+const QString kMovimento =
+    u"PK FK_EMPRESAS FK_HISTORICOS FK_CONTACORRENTE FK_BAIXAPAGARRECEBER DATACOMPENSACAO "
+    "DATAEMISSAO DEBITOCREDITO DESCRICAOHISTORICO DOCUMENTO IDLCTOBANCO VALOR VINCULADO"_s;
 const QString kApropriacao = u"PK FK_MOVTOCONTACORRENTE FK_CLASSFINANCEIRA FK_EMPRESAS DATA DEBITOCREDITO "
                              "DESCRICAOHISTORICO PERCENTUAL VALOR"_s;
 
@@ -77,8 +80,8 @@ bool ErroDeTravamento(const ERemoteError& e) {
 class TProviderTransacaoCliente : public TCvDataSetProvider {
 public:
     using TCvDataSetProvider::TCvDataSetProvider;
-    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count, bool metadataOnly,
-                          TRemoteParams& outParams) override {
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override {
         TCvTransaction* t = DataSet ? DataSet->Transaction() : nullptr;
         const TSuspendeAutoStop semFim(t && t->Active() ? t : nullptr);
         return TCvDataSetProvider::GetRecords(params, commandText, count, metadataOnly, outParams);
@@ -95,18 +98,18 @@ public:
     static constexpr int kTentativas = 15;
     static constexpr int kIntervaloMs = 200;
 
-    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count, bool metadataOnly,
-                          TRemoteParams& outParams) override {
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override {
         TCvTransaction* t = DataSet ? DataSet->Transaction() : nullptr;
         const bool propria = t && !t->Active();
         for (int tentativa = 0;; ++tentativa) {
             try {
-                return TProviderTransacaoCliente::GetRecords(params, commandText, count, metadataOnly, outParams);
+                return TProviderTransacaoCliente::GetRecords(params, commandText, count, metadataOnly,
+                                                             outParams);
             } catch (const ERemoteError& e) {
-                if (!ErroDeTravamento(e) || tentativa >= kTentativas) {
-                    if (propria && t->Active()) t->Rollback();
-                    throw;
-                }
+                // A draw of its own starts again from nothing; the client's transaction stays.
+                if (propria && t->Active()) t->Rollback();
+                if (!ErroDeTravamento(e) || tentativa >= kTentativas) throw;
             }
             QThread::msleep(kIntervaloMs);
         }
@@ -114,11 +117,13 @@ public:
 };
 
 TCvDataSetProvider& ProviderCliente(TrDmAbstractLumetra& m, const QString& nome, TCvQuery* q) {
-    return static_cast<TCvDataSetProvider&>(m.AddProvider(std::make_unique<TProviderTransacaoCliente>(nome, q)));
+    return static_cast<TCvDataSetProvider&>(
+        m.AddProvider(std::make_unique<TProviderTransacaoCliente>(nome, q)));
 }
 
 TCvDataSetProvider& SomenteLeitura(TrDmAbstractLumetra& m, const QString& nome, TCvQuery* q) {
-    return static_cast<TCvDataSetProvider&>(m.AddProvider(std::make_unique<TProviderSomenteLeitura>(nome, q)));
+    return static_cast<TCvDataSetProvider&>(
+        m.AddProvider(std::make_unique<TProviderSomenteLeitura>(nome, q)));
 }
 
 // The receivable instalments that may get a boleto or go to the bank: company, payment kind 6
@@ -154,8 +159,8 @@ QString SelectParcelasBoleto(const QString& colunas, const QString& statusFora, 
 // four statements of its table.
 TCvQuery* Vazia(TrDmAbstractLumetra& m, const QString& nome, TCvTransaction* t, const QString& tabela,
                 const QString& colunas) {
-    TCvQuery* q = m.NovaQuery(nome, t,
-                              u"select %1\nfrom %2 X\nwhere 1 = 0"_s.arg(Lista(colunas, u"X"_s), tabela));
+    TCvQuery* q =
+        m.NovaQuery(nome, t, u"select %1\nfrom %2 X\nwhere 1 = 0"_s.arg(Lista(colunas, u"X"_s), tabela));
     m.AtualizaTabela(q, tabela, Nomes(colunas));
     return q;
 }
@@ -248,11 +253,12 @@ TRDMCadBoletos::TRDMCadBoletos() {
     SomenteLeitura(*this, u"dspParcPagarReceber"_s, QParcPagarReceber);
     // Instalments for a bank that issues the boletos itself: a discounted bill may go too, and
     // one whose boleto was rejected goes again.
-    QBoletosEnvio = NovaQuery(
-        u"QBoletosEnvio"_s, TrConsultaBoletos,
-        SelectParcelasBoleto(u"P.PK, P.DOCUMENTOPARCELA, T.DATAEMISSAO, T.DESCRICAOHISTORICO, T.FK_ENTIDADES,\n"
-                             "  P.DATAVENCIMENTO, P.VALORTOTAL, E.NOME as NOMECLIENTE"_s,
-                             u"7, 8, 9, 10, 11"_s, u"0, 4"_s, false));
+    QBoletosEnvio =
+        NovaQuery(u"QBoletosEnvio"_s, TrConsultaBoletos,
+                  SelectParcelasBoleto(
+                      u"P.PK, P.DOCUMENTOPARCELA, T.DATAEMISSAO, T.DESCRICAOHISTORICO, T.FK_ENTIDADES,\n"
+                      "  P.DATAVENCIMENTO, P.VALORTOTAL, E.NOME as NOMECLIENTE"_s,
+                      u"7, 8, 9, 10, 11"_s, u"0, 4"_s, false));
     SomenteLeitura(*this, u"dspBoletosEnvio"_s, QBoletosEnvio);
 
     // Batches of remittance and return. A return batch has no account of its own: it shows the
@@ -270,21 +276,21 @@ TRDMCadBoletos::TRDMCadBoletos() {
         "left join BANCOS BA on BA.PK = A.FK_BANCOS\n"
         "where %2\n"
         "  and L.FK_EMPRESAS = :FK_EMPRESAS\n"
-        "order by L.CODIGO, L.PK"_s.arg(Lista(kLoteBoletos, u"L"_s),
-                                        CondicaoTipoSelect(u"L"_s, u"LOTEBOLETOS"_s, u"CODIGO"_s,
-                                                           u"X.FK_EMPRESAS = :FK_EMPRESAS"_s)));
+        "order by L.CODIGO, L.PK"_s.arg(
+            Lista(kLoteBoletos, u"L"_s),
+            CondicaoTipoSelect(u"L"_s, u"LOTEBOLETOS"_s, u"CODIGO"_s, u"X.FK_EMPRESAS = :FK_EMPRESAS"_s)));
     AtualizaTabela(QLoteBoletos, u"LOTEBOLETOS"_s, Nomes(kLoteBoletos));
-    QHistoricoBoletoLote = NovaQuery(
-        u"QHistoricoBoletoLote"_s, TrBoletos,
-        u"select %1,\n"
-        "  B.NOSSONUMERO, B.NUMERODOCUMENTO, B.VALOR, B.EMISSAO, B.VENCIMENTO, B.DATARECEBIMENTO,\n"
-        "  W.CODIGO as CODIGOCARTEIRA, S.DESCRICAO as DESCRICAOSTATUS\n"
-        "from HISTORICOBOLETO H\n"
-        "join BOLETOS B on B.PK = H.FK_BOLETOS\n"
-        "left join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
-        "left join STATUSBOLETO S on S.PK = H.FK_STATUSBOLETO\n"
-        "where H.FK_LOTEBOLETOS = :PK\n"
-        "order by H.PK"_s.arg(Lista(kHistoricoBoleto, u"H"_s)));
+    QHistoricoBoletoLote =
+        NovaQuery(u"QHistoricoBoletoLote"_s, TrBoletos,
+                  u"select %1,\n"
+                  "  B.NOSSONUMERO, B.NUMERODOCUMENTO, B.VALOR, B.EMISSAO, B.VENCIMENTO, B.DATARECEBIMENTO,\n"
+                  "  W.CODIGO as CODIGOCARTEIRA, S.DESCRICAO as DESCRICAOSTATUS\n"
+                  "from HISTORICOBOLETO H\n"
+                  "join BOLETOS B on B.PK = H.FK_BOLETOS\n"
+                  "left join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
+                  "left join STATUSBOLETO S on S.PK = H.FK_STATUSBOLETO\n"
+                  "where H.FK_LOTEBOLETOS = :PK\n"
+                  "order by H.PK"_s.arg(Lista(kHistoricoBoleto, u"H"_s)));
     AtualizaTabela(QHistoricoBoletoLote, u"HISTORICOBOLETO"_s, Nomes(kHistoricoBoleto));
     LigaDetalhe(QHistoricoBoletoLote, QLoteBoletos, u"FK_LOTEBOLETOS"_s);
     QBoletoParcLote = NovaQuery(
@@ -308,18 +314,18 @@ TRDMCadBoletos::TRDMCadBoletos() {
 
     // The boletos a return file may touch: those of the account's wallets still waiting for the
     // bank (generated, in a file, confirmed). The return writes what the bank received.
-    QBoletosRetorno = NovaQuery(
-        u"QBoletosRetorno"_s, TrBoletos,
-        u"select B.PK, B.NOSSONUMERO, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR, B.VALORNOMINAL,\n"
-        "  B.DATARECEBIMENTO, B.DATACREDITO, B.VALORDESCONTOCONCEDIDO, B.VALORJUROSRECEBIDO,\n"
-        "  B.VALORMORARECEBIDO, B.VALORDESPESACOBRANCA, SB.FK_STATUS\n"
-        "from BOLETOS B\n"
-        "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
-        "join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"
-        "where B.FK_EMPRESAS = :iFk_Empresas\n"
-        "  and W.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
-        "  and SB.FK_STATUS < 4\n"
-        "order by B.PK"_s);
+    QBoletosRetorno =
+        NovaQuery(u"QBoletosRetorno"_s, TrBoletos,
+                  u"select B.PK, B.NOSSONUMERO, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR, B.VALORNOMINAL,\n"
+                  "  B.DATARECEBIMENTO, B.DATACREDITO, B.VALORDESCONTOCONCEDIDO, B.VALORJUROSRECEBIDO,\n"
+                  "  B.VALORMORARECEBIDO, B.VALORDESPESACOBRANCA, SB.FK_STATUS\n"
+                  "from BOLETOS B\n"
+                  "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
+                  "join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"
+                  "where B.FK_EMPRESAS = :iFk_Empresas\n"
+                  "  and W.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
+                  "  and SB.FK_STATUS < 4\n"
+                  "order by B.PK"_s);
     {
         QStringList sets;
         for (const QString& c : Nomes(kBoletoRetorno))
@@ -367,7 +373,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
     auto& historico = ProviderCliente(*this, u"dspHistoricoTitulo"_s, QHistoricoTitulo);
     historico.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
 
-    QMovtoContaCorrente = Vazia(*this, u"QMovtoContaCorrente"_s, TrBoletos, u"MOVTOCONTACORRENTE"_s, kMovimento);
+    QMovtoContaCorrente =
+        Vazia(*this, u"QMovtoContaCorrente"_s, TrBoletos, u"MOVTOCONTACORRENTE"_s, kMovimento);
     QApropriacaoClassFinanceira =
         NovaQuery(u"QApropriacaoClassFinanceira"_s, TrBoletos,
                   u"select %1\nfrom APROPRIACAOCLASSFINANCEIRA AP\nwhere AP.FK_MOVTOCONTACORRENTE = :PK\n"
@@ -418,7 +425,8 @@ TRDMEmissaoBoletosGrafico::TRDMEmissaoBoletosGrafico() {
         "  BE.UF as UFBENEFICIARIO,\n"
         "  A.CODIGOAGENCIA, A.DIGITOVERIFICADOR as DIGITOAGENCIA,\n"
         "  BA.CODIGOBANCO, BA.LOGOBOLETO, BA.NOMEREDUZIDO,\n"
-        "  EC.ENDERECO as ENDERECOCOBRANCA, EC.NUMERO as NUMEROCOBRANCA, EC.COMPLEMENTO as COMPLEMENTOCOBRANCA,\n"
+        "  EC.ENDERECO as ENDERECOCOBRANCA, EC.NUMERO as NUMEROCOBRANCA, EC.COMPLEMENTO as "
+        "COMPLEMENTOCOBRANCA,\n"
         "  EC.BAIRRO as BAIRROCOBRANCA, EC.CEP as CEPCOBRANCA, EC.CIDADE as CIDADECOBRANCA,\n"
         "  EC.SIGLAESTADO as SIGLAESTADOCOBRANCA\n"
         "from BOLETOS B\n"
@@ -461,7 +469,8 @@ TRDMEmissaoBoletosGrafico::TRDMEmissaoBoletosGrafico() {
         "  and exists (select 1 from BOLETOPARCPAGARRECEBER BP\n"
         "    join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
         "    join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-        "    join CONFIGURACAOVENDAS CV on CV.FK_EMPRESAS = T.FK_EMPRESAS and CV.COPIAVENDEDOREMAILCOBRANCA = 'S'\n"
+        "    join CONFIGURACAOVENDAS CV on CV.FK_EMPRESAS = T.FK_EMPRESAS and CV.COPIAVENDEDOREMAILCOBRANCA "
+        "= 'S'\n"
         "    join VENDEDORNOTAFISCAL VN on VN.FK_VENDEDOR = VI.FK_VENDEDOR\n"
         "      and (VN.FK_TITULOPAGARRECEBER = T.PK or VN.FK_NOTAFISCALSAIDA = T.FK_NOTAFISCALSAIDA)\n"
         "    where BP.FK_BOLETOS = :PK)\n"
@@ -482,5 +491,6 @@ TRDMEmissaoBoletosGrafico::TRDMEmissaoBoletosGrafico() {
 
 void RegistraModulosBoletos(TRegistroModulos& registro) {
     registro.Modulo(u"TRDMCadBoletos", [] { return std::make_unique<TRDMCadBoletos>(); });
-    registro.Modulo(u"TRDMEmissaoBoletosGrafico", [] { return std::make_unique<TRDMEmissaoBoletosGrafico>(); });
+    registro.Modulo(u"TRDMEmissaoBoletosGrafico",
+                    [] { return std::make_unique<TRDMEmissaoBoletosGrafico>(); });
 }

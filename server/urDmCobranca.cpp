@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 TCvDataSetProvider& SomenteLeitura(TrDmAbstractLumetra& m, const QString& nome, TCvQuery* q) {
-    return static_cast<TCvDataSetProvider&>(m.AddProvider(std::make_unique<TProviderSomenteLeitura>(nome, q)));
+    return static_cast<TCvDataSetProvider&>(
+        m.AddProvider(std::make_unique<TProviderSomenteLeitura>(nome, q)));
 }
 
 // The receivable instalments a collection e-mail speaks of: the company's, of one entity (0: any),
@@ -44,8 +45,8 @@ QString ParcelasCobranca() {
 class TProviderBloqueio : public TProviderSomenteLeitura {
 public:
     using TProviderSomenteLeitura::TProviderSomenteLeitura;
-    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count, bool metadataOnly,
-                          TRemoteParams& outParams) override {
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override {
         TCvTransaction* t = DataSet ? DataSet->Transaction() : nullptr;
         if (t && !metadataOnly && !t->Active()) t->StartTransaction();
         return TProviderSomenteLeitura::GetRecords(params, commandText, count, metadataOnly, outParams);
@@ -64,38 +65,42 @@ TRDMEmailCobranca::TRDMEmailCobranca() {
         "  E.NOMEREDUZIDO as NOMEFANTASIA, P.DATAVENCIMENTO, P.DATAPREVISAO, T.DESCRICAOHISTORICO,\n"
         "  P.VALOREMABERTOPARCELA, P.VALORTOTAL as VALORTOTALPARCELA, SP.DESCRICAO as STATUSATUAL,\n"
         "  SA.FK_STATUS, TD.CODIGO as TIPODOCUMENTO, SA.DATA as DATASTATUSATUAL\n"_s +
-            ParcelasCobranca() + u"order by E.NOME, T.FK_ENTIDADES, P.DATAVENCIMENTO, P.DOCUMENTOPARCELA, P.PK"_s);
+            ParcelasCobranca() +
+            u"order by E.NOME, T.FK_ENTIDADES, P.DATAVENCIMENTO, P.DOCUMENTOPARCELA, P.PK"_s);
     SomenteLeitura(*this, u"dspParcelasReceber"_s, QParcelasReceber);
 
     // The entities of the same selection, once each, with their financial e-mail addresses.
     QEntidades = NovaQuery(u"QEntidades"_s, TrEmailCobranca,
-                           u"select distinct E.PK, E.NOME, E.NOMEREDUZIDO as NOMEFANTASIA\n"_s + ParcelasCobranca() +
-                               u"order by 2, 1"_s);
-    QEmailsBoleto = NovaQuery(u"QEmailsBoleto"_s, TrEmailCobranca,
-                              u"select I.PK, I.FK_ENTIDADES, I.ENDERECOINTERNET\n"
-                              "from ENTIDADESINTERNET I\n"
-                              "where I.FK_ENTIDADES = :PK and I.FK_TIPOENDERECOINTERNET = 1 and I.FINANCEIRO = 'S'\n"
-                              "order by I.PK"_s);
+                           u"select distinct E.PK, E.NOME, E.NOMEREDUZIDO as NOMEFANTASIA\n"_s +
+                               ParcelasCobranca() + u"order by 2, 1"_s);
+    QEmailsBoleto =
+        NovaQuery(u"QEmailsBoleto"_s, TrEmailCobranca,
+                  u"select I.PK, I.FK_ENTIDADES, I.ENDERECOINTERNET\n"
+                  "from ENTIDADESINTERNET I\n"
+                  "where I.FK_ENTIDADES = :PK and I.FK_TIPOENDERECOINTERNET = 1 and I.FINANCEIRO = 'S'\n"
+                  "order by I.PK"_s);
     NovoUpdateSql(QEmailsBoleto, {}, {}, {});
     LigaDetalhe(QEmailsBoleto, QEntidades, u"FK_ENTIDADES"_s);
     SomenteLeitura(*this, u"dspEntidades"_s, QEntidades);
 
-    QEmpresas = NovaQuery(u"QEmpresas"_s, TrEmailCobranca,
-                          u"select E.NOME, E.TELEFONE,\n"
-                          "  (select first 1 I.ENDERECOINTERNET from EMPRESAINTERNET I\n"
-                          "    where I.FK_EMPRESAS = E.PK and I.FK_TIPOENDERECOINTERNET = 2 order by I.PK) as SITE\n"
-                          "from EMPRESAS E\n"
-                          "where E.PK = :PkEmpresa"_s);
+    QEmpresas =
+        NovaQuery(u"QEmpresas"_s, TrEmailCobranca,
+                  u"select E.NOME, E.TELEFONE,\n"
+                  "  (select first 1 I.ENDERECOINTERNET from EMPRESAINTERNET I\n"
+                  "    where I.FK_EMPRESAS = E.PK and I.FK_TIPOENDERECOINTERNET = 2 order by I.PK) as SITE\n"
+                  "from EMPRESAS E\n"
+                  "where E.PK = :PkEmpresa"_s);
     SomenteLeitura(*this, u"dspEmpresas"_s, QEmpresas);
 }
 
 TrDMBloqueioClientes::TrDMBloqueioClientes() {
     Name = u"DmBloqueioClientes"_s;
     TrBloqueioClientes = NovaTransacao(u"TrBloqueioClientes"_s, false);
-    QBloqueioClientes = NovaQuery(u"QBloqueioClientes"_s, TrBloqueioClientes,
-                                  u"select B.*\n"
-                                  "from PROC_BLOQUEIODECLIENTES(:FK_Empresas, :DataBloqueio, :PorLimiteCredito,\n"
-                                  "  :PorDiasAtraso, :ValorLimiteCredito, :DiasAtraso) B"_s);
+    QBloqueioClientes =
+        NovaQuery(u"QBloqueioClientes"_s, TrBloqueioClientes,
+                  u"select B.*\n"
+                  "from PROC_BLOQUEIODECLIENTES(:FK_Empresas, :DataBloqueio, :PorLimiteCredito,\n"
+                  "  :PorDiasAtraso, :ValorLimiteCredito, :DiasAtraso) B"_s);
     AddProvider(std::make_unique<TProviderBloqueio>(u"dspBloqueioClientes"_s, QBloqueioClientes));
 }
 

@@ -55,12 +55,8 @@ TEST_F(ConfigArquivosCNAB, AReturnLineFindsOnlyOpenReceivables) {
         QList<int> esperado;
     };
     const Case cases[] = {
-        {u"N", u"", u"NF77", {5001}},
-        {u"N", u"", u"NF78", {5003}},
-        {u"S", u"P5001", u"", {5001}},
-        {u"S", u"P5002", u"", {}},
-        {u"S", u"", u"NF77", {}},
-        {u"N", u"P5001", u"", {}},
+        {u"N", u"", u"NF77", {5001}}, {u"N", u"", u"NF78", {5003}}, {u"S", u"P5001", u"", {5001}},
+        {u"S", u"P5002", u"", {}},    {u"S", u"", u"NF77", {}},     {u"N", u"P5001", u"", {}},
     };
     for (const Case& c : cases) {
         TClientDataSet ds(u"cdsTitulosABaixar"_s);
@@ -69,12 +65,14 @@ TEST_F(ConfigArquivosCNAB, AReturnLineFindsOnlyOpenReceivables) {
               {u"sPorDocumentoParcela", QString::fromUtf16(c.porDocumento)},
               {u"sDocumentoParcela", QString::fromUtf16(c.documento)},
               {u"sNumeroDocumento", QString::fromUtf16(c.numero)}});
-        EXPECT_EQ(Coluna(ds), c.esperado) << QString::fromUtf16(c.documento).toStdString()
-                                          << QString::fromUtf16(c.numero).toStdString();
+        EXPECT_EQ(Coluna(ds), c.esperado)
+            << QString::fromUtf16(c.documento).toStdString() << QString::fromUtf16(c.numero).toStdString();
     }
     TClientDataSet ds(u"cdsTitulosABaixar"_s);
     Abre(*s->prov, ds,
-         {{u"iFK_Empresa", 1}, {u"sPorDocumentoParcela", u"N"_s}, {u"sDocumentoParcela", u""_s},
+         {{u"iFK_Empresa", 1},
+          {u"sPorDocumentoParcela", u"N"_s},
+          {u"sDocumentoParcela", u""_s},
           {u"sNumeroDocumento", u"NF78"_s}});
     EXPECT_EQ(ds.FieldByName(u"VALOREMABERTOPARCELA")->AsCurrency(), Currency(40));
     EXPECT_EQ(ds.FieldByName(u"FK_STATUS")->AsInteger(), 10);
@@ -103,6 +101,36 @@ TEST_F(ConfigArquivosCNAB, ARemittanceByWalletIgnoresTheAccount) {
               {u"dVencFinal", kZero}});
         EXPECT_EQ(Coluna(ds), c.esperado) << c.carteira << "/" << c.conta;
     }
+}
+
+// The remittance carries the first outgoing invoice of the boleto's títulos.
+TEST_F(ConfigArquivosCNAB, ARemittanceLineCarriesTheFirstInvoiceOfItsTitulos) {
+    C().Executa(
+        u"insert into NOTAFISCALSAIDA (PK, CHAVENFE, CODIGONOTA) values (5201, '35260312345678000195550010000012341000012345', 1234)"_s);
+    C().Executa(u"insert into NOTAFISCALSAIDA (PK, CHAVENFE, CODIGONOTA) values (5202, 'OUTRA', 1235)"_s);
+    ParcelaBoleto(C(), 5210, 5211, QDate(2026, 4, 10));
+    ParcelaBoleto(C(), 5220, 5221, QDate(2026, 4, 10));
+    C().Executa(u"update TITULOPAGARRECEBER set FK_NOTAFISCALSAIDA = 5202 where PK = 5210"_s);
+    C().Executa(u"update TITULOPAGARRECEBER set FK_NOTAFISCALSAIDA = 5201 where PK = 5220"_s);
+    Boleto(C(), 5211, kCarteira32, u"5211"_s, 5211);
+    C().Executa(
+        u"insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (5221, 5211, 5221)"_s);
+    Boleto(C(), 5231, kCarteira32, u"5231"_s);
+    auto s = C().EntraMaria(u"DMConfigArquivosCNAB"_s, u"dspDadosTitulos"_s);
+    TClientDataSet ds(u"cdsDadosTitulos"_s);
+    Abre(*s->prov, ds,
+         {{u"iFK_Empresas", 1},
+          {u"iFK_CarteirasContaCorrente", kCarteira32},
+          {u"iFK_ContaCorrente", 0},
+          {u"dEmissaoInicial", kZero},
+          {u"dEmissaoFinal", kZero},
+          {u"dVencInicial", kZero},
+          {u"dVencFinal", kZero}});
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 5211));
+    EXPECT_EQ(ds.FieldByName(u"CHAVENFE")->AsString(), u"35260312345678000195550010000012341000012345"_s);
+    EXPECT_EQ(ds.FieldByName(u"CODIGONOTA")->AsInteger(), 1234);
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 5231));
+    EXPECT_TRUE(ds.FieldByName(u"CHAVENFE")->IsNull());
 }
 
 } // namespace

@@ -105,7 +105,8 @@ TEST_F(RegrasBoletos, NossoNumeroIsUniqueWithinAWallet) {
         {3113, 1, kCarteira31, u"0", nullptr},
         {3114, 1, kCarteira31, u"", nullptr},
         {3115, 1, kCarteira31, u"12345678901234567890", nullptr},
-        {3116, 1, kCarteira31, u"12345678901234567890", u"O Nosso Número 12345678901234567890 já existe nesta carteira."},
+        {3116, 1, kCarteira31, u"12345678901234567890",
+         u"O Nosso Número 12345678901234567890 já existe nesta carteira."},
     };
     for (const Case& c : cases) {
         TClientDataSet ds(u"cdsBoletos"_s);
@@ -183,9 +184,11 @@ TEST_F(RegrasBoletos, ABoletoGoesIntoOneRemittanceAtATime) {
         a->prov->DataRequest(QVariant(c.fim));
         EXPECT_EQ(ErroAplicacao(*b->prov, lb),
                   c.segundaAceita ? QString() : u"O boleto %1 já está em outra remessa."_s.arg(c.boleto));
-        EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOBOLETO where FK_BOLETOS = %1 and FK_STATUSBOLETO = 2"_s.arg(
-                      c.boleto)),
-                  1);
+        EXPECT_EQ(
+            C().Conta(
+                u"select count(*) from HISTORICOBOLETO where FK_BOLETOS = %1 and FK_STATUSBOLETO = 2"_s.arg(
+                    c.boleto)),
+            1);
     }
     // Rejected by the bank, the boleto goes into a new remittance.
     Status(C(), 3303, 3301, 4, 20);
@@ -230,11 +233,8 @@ TEST_F(RegrasBoletos, RemittancesRaiseTheAccountsNumberOnlyWithNumberingOn) {
         int ultimo21, ultimo22;
     };
     const Case cases[] = {
-        {3501, kConta21, u"E", 7, 7, 0},
-        {3502, kConta21, u"E", 5, 7, 0},
-        {3503, kConta22, u"E", 9, 7, 0},
-        {3504, kConta21, u"R", 20, 7, 0},
-        {3505, kConta21, u"E", 8, 8, 0},
+        {3501, kConta21, u"E", 7, 7, 0},  {3502, kConta21, u"E", 5, 7, 0}, {3503, kConta22, u"E", 9, 7, 0},
+        {3504, kConta21, u"R", 20, 7, 0}, {3505, kConta21, u"E", 8, 8, 0},
     };
     for (const Case& c : cases) {
         TClientDataSet lote(u"cdsLote"_s), hist(u"cdsHistorico"_s);
@@ -242,8 +242,10 @@ TEST_F(RegrasBoletos, RemittancesRaiseTheAccountsNumberOnlyWithNumberingOn) {
         hist.SetDataSetField(lote.FieldByName(u"QHistoricoBoletoLote"));
         NovoLote(lote, hist, c.pk, 1, c.tipo, c.conta, c.codigoRemessa);
         ASSERT_EQ(ErroAplicacao(*s->prov, lote), QString());
-        EXPECT_EQ(C().Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 21"_s), c.ultimo21) << c.pk;
-        EXPECT_EQ(C().Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 22"_s), c.ultimo22) << c.pk;
+        EXPECT_EQ(C().Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 21"_s), c.ultimo21)
+            << c.pk;
+        EXPECT_EQ(C().Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 22"_s), c.ultimo22)
+            << c.pk;
     }
 }
 

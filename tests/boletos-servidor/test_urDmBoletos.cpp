@@ -44,7 +44,8 @@ QList<int> Oferecidas(TRemoteDataProvider& prov, int entidade) {
 }
 
 // The boletos printable for company 1 between two numbers (texts), by nosso número.
-QStringList Impressos(TRemoteDataProvider& prov, const QString& inicial, const QString& final, int carteira = 0) {
+QStringList Impressos(TRemoteDataProvider& prov, const QString& inicial, const QString& final,
+                      int carteira = 0) {
     TClientDataSet ds(u"cdsBoletos"_s);
     Abre(prov, ds,
          {{u"iFK_Empresas", 1},
@@ -96,12 +97,12 @@ TEST_F(ModulosBoletos, EveryModuleAnswersWithItsProviders) {
     const Case cases[] = {
         {u"DmCadBoletos",
          {u"dspCadBoletos"_s, u"dspParcPagarReceber"_s, u"dspLoteBoletos"_s, u"dspBoletosEnvio"_s,
-          u"dspBoletosRetorno"_s, u"dspRejeicoesCNAB"_s, u"dspCadBaixaTitulosReceber"_s, u"dspHistoricoTitulo"_s,
-          u"dspMovtoContaCorrente"_s, u"dspProxNumBoleto"_s}},
+          u"dspBoletosRetorno"_s, u"dspRejeicoesCNAB"_s, u"dspCadBaixaTitulosReceber"_s,
+          u"dspHistoricoTitulo"_s, u"dspMovtoContaCorrente"_s, u"dspProxNumBoleto"_s}},
         {u"DMEmissaoBoletosGrafico", {u"dspDadosEmitente"_s, u"dspBoletos"_s}},
         {u"DMConfigArquivosCNAB",
-         {u"dspConfigRemessaCNAB"_s, u"dspConfigRetornoCNAB"_s, u"dspDadosTitulos"_s, u"dspDadosTitulosPagar"_s,
-          u"dspBancos"_s, u"dspTitulosABaixar"_s}},
+         {u"dspConfigRemessaCNAB"_s, u"dspConfigRetornoCNAB"_s, u"dspDadosTitulos"_s,
+          u"dspDadosTitulosPagar"_s, u"dspBancos"_s, u"dspTitulosABaixar"_s}},
         {u"DMCadTipoCobranca", {u"dspTipoCobranca"_s}},
         {u"DMEmailCobranca", {u"dspParcelasReceber"_s, u"dspEntidades"_s, u"dspEmpresas"_s}},
         {u"DmBloqueioClientes", {u"dspBloqueioClientes"_s}},
@@ -240,22 +241,24 @@ TEST_F(ModulosBoletos, ASecondDrawWaitsForTheFirstTransaction) {
     struct Case {
         int carteira;
         int fim;
-        qint64 segundo;
+        qint64 primeiro, segundo;
+        bool segundaEmTransacao = true; // else the second draw is its own, committed at once
     };
-    const Case cases[] = {{kCarteira31, drCommit, 2}, {kCarteira32, drRollBack, 1}};
+    const Case cases[] = {
+        {kCarteira31, drCommit, 1, 2}, {kCarteira32, drRollBack, 1, 1}, {kCarteira31, drCommit, 3, 4, false}};
     for (const Case& c : cases) {
         auto a = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
         auto b = C().EntraChefe(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
         auto proxA = a->Provedor(u"dspProxNumBoleto"_s);
         auto proxB = b->Provedor(u"dspProxNumBoleto"_s);
         a->prov->DataRequest(QVariant(int(drIniciaTransacao)));
-        ASSERT_EQ(Sorteia(*proxA, c.carteira), 1);
-        b->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+        ASSERT_EQ(Sorteia(*proxA, c.carteira), c.primeiro);
+        if (c.segundaEmTransacao) b->prov->DataRequest(QVariant(int(drIniciaTransacao)));
         auto segundo = std::async(std::launch::async, [&] { return Sorteia(*proxB, c.carteira); });
         EXPECT_EQ(segundo.wait_for(std::chrono::milliseconds(700)), std::future_status::timeout);
         a->prov->DataRequest(QVariant(c.fim));
         EXPECT_EQ(segundo.get(), c.segundo);
-        b->prov->DataRequest(QVariant(int(drCommit)));
+        if (c.segundaEmTransacao) b->prov->DataRequest(QVariant(int(drCommit)));
         EXPECT_EQ(C().Conta(u"select SEQUENCIA from CV_SEQUENCIA where FK_TIPOCADASTRO = 89\n"
                             "and DIFERENCIADOR = '%1'"_s.arg(c.carteira)),
                   c.segundo);
@@ -444,7 +447,8 @@ TEST_F(ModulosBoletos, TheReturnWritesAllOrNothing) {
         QStringList erros;
         erros << ErroAplicacao(*s->prov, lote) << ErroAplicacao(*boletos, bol) << ErroAplicacao(*baixa, bx)
               << ErroAplicacao(*historico, hp) << ErroAplicacao(*movimento, mv);
-        const bool falhou = std::any_of(erros.begin(), erros.end(), [](const QString& e) { return !e.isEmpty(); });
+        const bool falhou =
+            std::any_of(erros.begin(), erros.end(), [](const QString& e) { return !e.isEmpty(); });
         EXPECT_EQ(falhou, c.falhaMovimento) << erros.join(u" | "_s).toStdString();
         s->prov->DataRequest(QVariant(int(falhou ? drRollBack : drCommit)));
         if (c.falhaMovimento) C().Executa(u"update CONTACORRENTE set FK_EMPRESAS = 1 where PK = 1"_s);
@@ -459,7 +463,8 @@ TEST_F(ModulosBoletos, TheReturnWritesAllOrNothing) {
         // One movement: the return's own, never a second one of the settlement.
         EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 1510"_s),
                   gravados);
-        EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(1501)"_s), c.falhaMovimento ? 1 : 11);
+        EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(1501)"_s),
+                  c.falhaMovimento ? 1 : 11);
     }
 }
 
@@ -468,12 +473,14 @@ TEST_F(ModulosBoletos, TheReturnWritesAllOrNothing) {
 TEST_F(ModulosBoletos, BatchesNestTwoLevelsAndShowTheirAccount) {
     ParcelaBoleto(C(), 1600, 1601, QDate(2026, 4, 15), u"100"_s);
     Boleto(C(), 1601, kCarteira31, u"1601"_s, 1601);
-    C().Executa(u"insert into LOTEBOLETOS (PK, FK_EMPRESAS, ENVIORETORNO, ARQUIVO) values (1610, 1, 'R', 'X.RET')"_s);
+    C().Executa(
+        u"insert into LOTEBOLETOS (PK, FK_EMPRESAS, ENVIORETORNO, ARQUIVO) values (1610, 1, 'R', 'X.RET')"_s);
     C().Executa(u"insert into HISTORICOBOLETO (PK, FK_LOTEBOLETOS, FK_BOLETOS, FK_STATUSBOLETO, DATA)\n"
                 "values (1610, 1610, 1601, 3, '2026-03-10')"_s);
-    C().Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA, FK_CONTACORRENTE,\n"
-                "  FK_LOTEBOLETOS, VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO)\n"
-                "values (1610, 1, 'R', '2026-03-10', 22, 1610, 0, 'S')"_s);
+    C().Executa(
+        u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA, FK_CONTACORRENTE,\n"
+        "  FK_LOTEBOLETOS, VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO)\n"
+        "values (1610, 1, 'R', '2026-03-10', 22, 1610, 0, 'S')"_s);
     auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
     TClientDataSet lote(u"cdsLote"_s), hist(u"cdsHistorico"_s), parcelas(u"cdsParcelas"_s);
     Abre(*s->prov, lote, {{u"TipoSelect", 3}, {u"PK", 1610}, {u"FK_EMPRESAS", 1}});
@@ -497,7 +504,8 @@ TEST_F(ModulosBoletos, PrintedBoletosCarryDistinctEmailsAndSalesmenOnlyWhenConfi
     C().Executa(u"insert into VENDEDOR (PK, CODIGO, NOME) values (1, 1, 'JOAO')"_s);
     C().Executa(u"insert into VENDEDORINTERNET (PK, FK_VENDEDOR, FK_TIPOENDERECOINTERNET, ENDERECOINTERNET)\n"
                 "values (1, 1, 1, 'joao@empresa.com.br')"_s);
-    C().Executa(u"insert into VENDEDORNOTAFISCAL (PK, FK_TITULOPAGARRECEBER, FK_VENDEDOR) values (1, 1700, 1)"_s);
+    C().Executa(
+        u"insert into VENDEDORNOTAFISCAL (PK, FK_TITULOPAGARRECEBER, FK_VENDEDOR) values (1, 1700, 1)"_s);
     auto g = C().EntraMaria(u"DMEmissaoBoletosGrafico"_s, u"dspBoletos"_s);
     struct Case {
         const char16_t* copia; // the company's sales configuration; null: none
@@ -539,8 +547,10 @@ TEST_F(ModulosBoletos, PrintedBoletosCarryDistinctEmailsAndSalesmenOnlyWhenConfi
 
 // A company outside the user's is refused on the register and on the draw.
 TEST_F(ModulosBoletos, ABoletoOfAnotherCompanyIsRefused) {
-    C().Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (24, 3, '3001', 'S')"_s);
-    C().Executa(u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (34, 24, 1, 'S')"_s);
+    C().Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (24, 3, '3001', 'S')"_s);
+    C().Executa(
+        u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (34, 24, 1, 'S')"_s);
     auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
     auto prox = s->Provedor(u"dspProxNumBoleto"_s);
     TClientDataSet ds(u"cdsBoletos"_s);
@@ -551,7 +561,9 @@ TEST_F(ModulosBoletos, ABoletoOfAnotherCompanyIsRefused) {
         EXPECT_EQ(e.Message(), QString::fromUtf16(cenario::kMariaSemDireito));
     }
     EXPECT_THROW(Sorteia(*prox, 34), ERemoteError);
-    EXPECT_EQ(C().Conta(u"select count(*) from CV_SEQUENCIA where FK_TIPOCADASTRO = 89 and DIFERENCIADOR = '34'"_s), 0);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from CV_SEQUENCIA where FK_TIPOCADASTRO = 89 and DIFERENCIADOR = '34'"_s),
+        0);
 }
 
 } // namespace

@@ -26,8 +26,8 @@ protected:
 
 TCenarioEmpresas* ModulosCobranca::c_ = nullptr;
 
-void AbreCobranca(TRemoteDataProvider& prov, TClientDataSet& ds, const char16_t* vencidos, const char16_t* aVencer,
-                  int entidade = 0) {
+void AbreCobranca(TRemoteDataProvider& prov, TClientDataSet& ds, const char16_t* vencidos,
+                  const char16_t* aVencer, int entidade = 0) {
     Abre(prov, ds,
          {{u"iFk_Empresas", 1},
           {u"iFk_Entidades", entidade},
@@ -76,8 +76,8 @@ TEST_F(ModulosCobranca, InstalmentsDueTodayAreNotYetOverdue) {
     for (const Case& c : cases) {
         TClientDataSet ds(u"cdsParcelasReceber"_s);
         AbreCobranca(*s->prov, ds, c.vencidos, c.aVencer, 100);
-        EXPECT_EQ(Documentos(ds), c.esperado) << QString::fromUtf16(c.vencidos).toStdString()
-                                              << QString::fromUtf16(c.aVencer).toStdString();
+        EXPECT_EQ(Documentos(ds), c.esperado)
+            << QString::fromUtf16(c.vencidos).toStdString() << QString::fromUtf16(c.aVencer).toStdString();
     }
     TClientDataSet ds(u"cdsParcelasReceber"_s);
     AbreCobranca(*s->prov, ds, u"S", u"N", 100);
@@ -140,21 +140,22 @@ TEST_F(ModulosCobranca, BlockingClientsByLimitAndByDaysOverdue) {
         QDate vencimento;
     };
     const Cliente clientes[] = {
-        {4201, "C LIMITE", "100", "150", QDate(2026, 2, 25)},     // over its own limit, 4 days late
-        {4202, "C SEM LIMITE", "0", "130", QDate(2026, 2, 26)},   // over the given limit only
-        {4203, "C ATRASADO", "1000", "50", QDate(2026, 1, 20)},   // 40 days late
-        {4204, "C AMBOS", "100", "200", QDate(2026, 1, 10)},      // both
-        {4205, "C EM DIA", "1000", "50", QDate(2026, 3, 10)},     // neither
-        {4206, "C BLOQUEADO", "100", "500", QDate(2026, 1, 1)},   // both, blocked already
+        {4201, "C LIMITE", "100", "150", QDate(2026, 2, 25)},   // over its own limit, 4 days late
+        {4202, "C SEM LIMITE", "0", "130", QDate(2026, 2, 26)}, // over the given limit only
+        {4203, "C ATRASADO", "1000", "50", QDate(2026, 1, 20)}, // 40 days late
+        {4204, "C AMBOS", "100", "200", QDate(2026, 1, 10)},    // both
+        {4205, "C EM DIA", "1000", "50", QDate(2026, 3, 10)},   // neither
+        {4206, "C BLOQUEADO", "100", "500", QDate(2026, 1, 1)}, // both, blocked already
     };
     for (const Cliente& k : clientes) {
         C().Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, LIMITECREDITO)\n"
-                    "values (%1, %1, '%2', 1, 'S', %3)"_s.arg(k.pk).arg(QString::fromLatin1(k.nome),
-                                                                     QString::fromLatin1(k.limite)));
+                    "values (%1, %1, '%2', 1, 'S', %3)"_s.arg(k.pk)
+                        .arg(QString::fromLatin1(k.nome), QString::fromLatin1(k.limite)));
         d.Titulo(k.pk * 10, 1, "R", QDate(2026, 1, 1), k.pk);
         d.Parcela(k.pk * 10 + 1, k.pk * 10, 1, k.vencimento, QString::fromLatin1(k.aberto));
     }
-    C().Executa(u"update ENTIDADES set DATABLOQUEIO = '2026-02-01', OBSERVACAOBLOQUEIO = 'MANUAL' where PK = 4206"_s);
+    C().Executa(
+        u"update ENTIDADES set DATABLOQUEIO = '2026-02-01', OBSERVACAOBLOQUEIO = 'MANUAL' where PK = 4206"_s);
     auto s = C().EntraMaria(u"DmBloqueioClientes"_s, u"dspBloqueioClientes"_s);
     struct Case {
         const char* nome;
@@ -165,10 +166,8 @@ TEST_F(ModulosCobranca, BlockingClientsByLimitAndByDaysOverdue) {
         QList<int> bloqueados;
     };
     const Case cases[] = {
-        {"limite", u"S", u"N", 0, 0, {4204, 4201}},
-        {"limite geral", u"S", u"N", 120, 0, {4204, 4201, 4202}},
-        {"dias", u"N", u"S", 0, 30, {4204, 4203}},
-        {"ambos", u"S", u"S", 120, 30, {4204, 4203, 4201, 4202}},
+        {"limite", u"S", u"N", 0, 0, {4204, 4201}}, {"limite geral", u"S", u"N", 120, 0, {4204, 4201, 4202}},
+        {"dias", u"N", u"S", 0, 30, {4204, 4203}},  {"ambos", u"S", u"S", 120, 30, {4204, 4203, 4201, 4202}},
         {"nenhum", u"N", u"N", 120, 30, {}},
     };
     for (const Case& c : cases) {
@@ -200,7 +199,8 @@ TEST_F(ModulosCobranca, BlockingClientsByLimitAndByDaysOverdue) {
     EXPECT_EQ(C().Conta(u"select count(*) from ENTIDADES where DATABLOQUEIO = '2026-03-01'"_s), 3);
     EXPECT_EQ(C().Valor(u"select OBSERVACAOBLOQUEIO from ENTIDADES where PK = 4203"_s).toString(),
               u"Bloqueio automático: atraso de 40 dias"_s);
-    EXPECT_EQ(C().Valor(u"select OBSERVACAOBLOQUEIO from ENTIDADES where PK = 4206"_s).toString(), u"MANUAL"_s);
+    EXPECT_EQ(C().Valor(u"select OBSERVACAOBLOQUEIO from ENTIDADES where PK = 4206"_s).toString(),
+              u"MANUAL"_s);
 }
 
 // A connection that ends without the commit leaves no block behind.
@@ -223,7 +223,9 @@ TEST_F(ModulosCobranca, BlocksOfAConnectionThatEndsWithoutCommitRollBack) {
         EXPECT_TRUE(Coluna(ds).contains(4301));
     }
     // The server ends the connection's module a moment after the client goes.
-    for (int i = 0; i < 50 && C().Conta(u"select count(*) from ENTIDADES where PK = 4301 and DATABLOQUEIO is null"_s) == 0;
+    for (int i = 0;
+         i < 50 &&
+         C().Conta(u"select count(*) from ENTIDADES where PK = 4301 and DATABLOQUEIO is null"_s) == 0;
          ++i)
         QThread::msleep(100);
     EXPECT_EQ(C().Conta(u"select count(*) from ENTIDADES where PK = 4301 and DATABLOQUEIO is null"_s), 1);

@@ -265,6 +265,22 @@ TEST_F(ModulosBoletos, ASecondDrawWaitsForTheFirstTransaction) {
     }
 }
 
+// A station that keeps the wallet's sequence locked longer than the waits of a draw leaves the
+// second station with the lock conflict, and nothing drawn.
+TEST_F(ModulosBoletos, ADrawGivesUpWhenTheLockOutlastsItsWaits) {
+    auto a = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    auto b = C().EntraChefe(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    auto proxA = a->Provedor(u"dspProxNumBoleto"_s);
+    auto proxB = b->Provedor(u"dspProxNumBoleto"_s);
+    C().Executa(
+        u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (35, 22, 7, 'S')"_s);
+    a->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+    ASSERT_EQ(Sorteia(*proxA, 35), 1);
+    EXPECT_THROW(Sorteia(*proxB, 35), ERemoteError);
+    a->prov->DataRequest(QVariant(int(drRollBack)));
+    EXPECT_EQ(Sorteia(*proxB, 35), 1);
+}
+
 // A boleto refused by the database (a number repeated in its wallet) rolls the draw back with it:
 // the next draw gives the same number.
 TEST_F(ModulosBoletos, AFailedApplyGivesTheDrawnNumberBack) {

@@ -156,6 +156,34 @@ TEST_F(RegrasBoletos, AnInstalmentHasOneOpenBoleto) {
     }
 }
 
+// Two stations issuing a boleto for one instalment at once: the second meets the first one's
+// lock on the instalment; after the first commits it is told the instalment has a boleto.
+TEST_F(RegrasBoletos, TwoStationsCannotIssueTwoBoletosForOneInstalment) {
+    ParcelaBoleto(C(), 3600, 3601, QDate(2026, 4, 10));
+    auto a = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    auto b = C().EntraChefe(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    TClientDataSet da(u"cdsBoletos"_s), pa(u"cdsParcelas"_s), db(u"cdsBoletos"_s), pb(u"cdsParcelas"_s);
+    const auto prepara = [](TRemoteDataProvider& prov, TClientDataSet& ds, TClientDataSet& parcelas, int pk) {
+        AbreVazio(prov, ds);
+        parcelas.SetDataSetField(ds.FieldByName(u"QBoletoParcPagarReceber"));
+        NovoBoleto(ds, pk, 1, kCarteira32, QString::number(pk));
+        parcelas.Append();
+        parcelas.FieldByName(u"PK")->SetAsInteger(pk);
+        parcelas.FieldByName(u"FK_BOLETOS")->SetAsInteger(pk);
+        parcelas.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(3601);
+        parcelas.Post();
+    };
+    prepara(*a->prov, da, pa, 3610);
+    prepara(*b->prov, db, pb, 3611);
+    a->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+    ASSERT_EQ(ErroAplicacao(*a->prov, da), QString());
+    EXPECT_FALSE(ErroAplicacao(*b->prov, db).isEmpty()); // the lock of the first
+    a->prov->DataRequest(QVariant(int(drCommit)));
+    EXPECT_EQ(ErroAplicacao(*b->prov, db), u"A parcela P3601 já possui boleto."_s);
+    EXPECT_EQ(C().Conta(u"select count(*) from BOLETOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 3601"_s),
+              1);
+}
+
 // One boleto in two remittances at once: the second station meets the first one's lock; after
 // the first commits it is told the boleto is in another remittance, after a rollback it goes.
 // From a rejected boleto a new remittance is allowed.

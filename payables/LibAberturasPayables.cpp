@@ -1,12 +1,18 @@
 #include "payables/LibAberturasPayables.h"
 
 #include "client/LibAberturas.h"
+#include "payables/FAprovacaoTitulos.h"
 #include "payables/FCadCondicaoPagamento.h"
+#include "payables/FCadHistoricoParcPagarReceber.h"
+#include "payables/FCadLctoTitPagarSimplificado.h"
 #include "payables/FCadTipoCobranca.h"
 #include "payables/FCadTipoDocumento.h"
+#include "payables/FCadTituloPagar.h"
+#include "payables/FCancelaTitulos.h"
 #include "payables/FDefinicaoParcelamento.h"
-#include "payables/FParcelasFinanceiros.h"
 #include "payables/FImportaTitulosPagarReceber.h"
+#include "payables/FManParcPagarReceber.h"
+#include "payables/FParcelasFinanceiros.h"
 #include "platform/dataset/ClientDataSet.h"
 
 using namespace Qt::StringLiterals;
@@ -38,10 +44,47 @@ void RegistraAberturasPayables() {
         return QVariant();
     });
     RegistraAbertura(
+        u"AbreCadTituloPagar"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTituloPagar(o, pk(a))); },
+        u"CadTituloPagar"_s);
+    // the título and the action: 0 shows, 2 changes, 3 deletes
+    RegistraAbertura(
+        u"AbreCadLctoTitPagarSimplificado"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreCadLctoTitPagarSimplificado(o, pk(a), a.size() > 1 ? a[1].toInt() : 0));
+        },
+        u"CadLctoTitPagarSimplificado"_s);
+    RegistraAbertura(
         u"AbreImportaTitulosPagarReceber"_s,
         [](QWidget* o, const QVariantList&) {
             AbreImportaTitulosPagarReceber(o);
             return QVariant();
         },
         u"ImportaTitulosPagarReceber"_s);
+    // the side ("P" or "R") first, as the menu passes it
+    auto lado = [](const QVariantList& a, int i) {
+        const QString l = a.size() > i ? a[i].toString() : QString();
+        return l.isEmpty() ? QChar(u'R') : l.at(0).toUpper();
+    };
+    // the instalment key and the side; answers the current status's description
+    RegistraAbertura(
+        u"AbreCadHistoricoParcPagarReceber"_s,
+        [lado](QWidget* o, const QVariantList& a) {
+            QString status;
+            AbreCadHistoricoParcPagarReceber(o, a.isEmpty() ? 0 : a[0].toInt(), lado(a, 1), status);
+            return QVariant(status);
+        },
+        u"CadHistoricoParcPagarReceber"_s);
+    // the side and the instalment key (0 = chosen in the form); answers the instalment's total
+    RegistraAbertura(u"AbreManParcPagarReceber"_s, [lado](QWidget* o, const QVariantList& a) {
+        return QVariant(AbreManParcPagarReceber(o, lado(a, 0), a.size() > 1 ? a[1].toInt() : 0));
+    });
+    RegistraAbertura(u"AbreCancelaTitulos"_s, [lado](QWidget* o, const QVariantList& a) {
+        AbreCancelaTitulos(o, lado(a, 0));
+        return QVariant();
+    });
+    RegistraAbertura(u"AbreAprovacaoTitulos"_s, [lado](QWidget* o, const QVariantList& a) {
+        AbreAprovacaoTitulos(o, lado(a, 0));
+        return QVariant();
+    });
 }

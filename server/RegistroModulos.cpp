@@ -2,11 +2,13 @@
 #include "server/LibLoginServidor.h"
 #include "server/URDMLib.h"
 #include "server/urDmCadastrosEmpresas.h"
+#include "server/urDmBoletos.h"
 #include "server/urDmCadBancarios.h"
 #include "server/urDmCadClassificacoes.h"
 #include "server/urDmCadClientesFornecedores.h"
 #include "server/urDmCadastrosEntidades.h"
 #include "server/urDmCadTipoCobranca.h"
+#include "server/urDmCobranca.h"
 #include "server/urDmConsultasFinanceiras.h"
 #include "server/urDmImportacoes.h"
 #include "server/urDmIntegracaoContabil.h"
@@ -54,4 +56,6 @@ void RegistraModulosLumetra(TRegistroModulos& registro) {
     RegistraModulosIntegracaoContabil(registro);
     RegistraModulosBancarios(registro);
     RegistraModulosMovimentosBancarios(registro);
+    RegistraModulosBoletos(registro);
+    RegistraModulosCobranca(registro);
 }

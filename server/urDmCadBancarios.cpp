@@ -9,6 +9,7 @@
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibCadastrosComum.h"
+#include "server/LibProvidersSessao.h"
 #include "server/LibSqlTitulos.h"
 #include "server/ProviderPacket.h"
 #include "server/RegistroModulos.h"
@@ -280,8 +281,7 @@ TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {
         "  I1.CODIGO as CODIGOINSTRUCAO1, I2.CODIGO as CODIGOINSTRUCAO2, I3.CODIGO as CODIGOINSTRUCAO3,\n"
         "  I4.CODIGO as CODIGOINSTRUCAO4,\n"
         "  EM.SLISTAEMAILS as EMAILCOBRANCA,\n"
-        "  cast(null as varchar(44)) as CHAVENFE, cast(null as integer) as CODIGONOTA,\n"
-        "  cast(null as varchar(5)) as CODSERIENOTA\n"
+        "  NF.CHAVENFE, NF.CODIGONOTA, cast(null as varchar(5)) as CODSERIENOTA\n"
         "from BOLETOS B\n"
         "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
         "join EMPRESAS E on E.PK = B.FK_EMPRESAS\n"
@@ -294,6 +294,13 @@ TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {
         "left join INSTRUCOESCNAB I2 on I2.PK = B.FK_INSTRUCOESCNAB2\n"
         "left join INSTRUCOESCNAB I3 on I3.PK = B.FK_INSTRUCOESCNAB3\n"
         "left join INSTRUCOESCNAB I4 on I4.PK = B.FK_INSTRUCOESCNAB4\n"
+        // The first outgoing invoice of the boleto's títulos (the invoices here carry no series).
+        "left join NOTAFISCALSAIDA NF on NF.PK = (select first 1 TN.FK_NOTAFISCALSAIDA\n"
+        "    from BOLETOPARCPAGARRECEBER BN\n"
+        "    join PARCPAGARRECEBER PN on PN.PK = BN.FK_PARCPAGARRECEBER\n"
+        "    join TITULOPAGARRECEBER TN on TN.PK = PN.FK_TITULOPAGARRECEBER\n"
+        "    where BN.FK_BOLETOS = B.PK and TN.FK_NOTAFISCALSAIDA is not null\n"
+        "    order by TN.FK_NOTAFISCALSAIDA)\n"
         "where B.FK_EMPRESAS = :iFK_Empresas\n"
         "  and ((:iFK_CarteirasContaCorrente <> 0 and B.FK_CARTEIRASCONTACORRENTE = "
         ":iFK_CarteirasContaCorrente)\n"
@@ -342,6 +349,29 @@ TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {
     pagar.ChavesComEmpresa.push_back({u"PK"_s, u"select T.FK_EMPRESAS from PARCPAGARRECEBER P\n"
                                                "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
                                                "where P.PK = :PK"_s});
+
+    qBancos = NovaQuery(u"qBancos"_s, TrConfigCNAB,
+                        u"select B.PK, B.CODIGOBANCO, B.DESCRICAO, B.NOMEREDUZIDO\n"
+                        "from BANCOS B\n"
+                        "order by B.CODIGOBANCO, B.PK"_s);
+    AddProvider(std::make_unique<TProviderSomenteLeitura>(u"dspBancos"_s, qBancos));
+
+    // The open receivable instalment that a return-file line names, by its document or by the
+    // título's number; a settled one (11) is never matched again.
+    QTitulosABaixar = NovaQuery(
+        u"QTitulosABaixar"_s, TrConfigCNAB,
+        u"select P.PK, P.DOCUMENTOPARCELA, P.NUMERODOCUMENTO, P.VALOREMABERTOPARCELA, T.DESCRICAOHISTORICO,\n"
+        "  T.FK_ENTIDADES, T.DATAEMISSAO, SA.FK_STATUS\n"
+        "from PARCPAGARRECEBER P\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "%1\n"
+        "where T.FK_EMPRESAS = :iFK_Empresa\n"
+        "  and T.PAGARRECEBER = 'R'\n"
+        "  and ((:sPorDocumentoParcela = 'S' and P.DOCUMENTOPARCELA = :sDocumentoParcela)\n"
+        "    or (:sPorDocumentoParcela = 'N' and P.NUMERODOCUMENTO = :sNumeroDocumento))\n"
+        "  and SA.FK_STATUS <> 11\n"
+        "order by P.DATAVENCIMENTO, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
+    AddProvider(std::make_unique<TProviderSomenteLeitura>(u"dspTitulosABaixar"_s, QTitulosABaixar));
 }
 
 void RegistraModulosBancarios(TRegistroModulos& registro) {

@@ -55,6 +55,8 @@ public:
     TCvQuery* QErrosRetorno;
     TCvQuery* QDadosTitulos;
     TCvQuery* qDadosTitulosPagar;
+    TCvQuery* qBancos;
+    TCvQuery* QTitulosABaixar;
 };
 
 void RegistraModulosBancarios(TRegistroModulos& registro);

@@ -22,8 +22,8 @@ class RetornoTeste : public EmpresasTeste {
 protected:
     void SetUp() override {
         EmpresasTeste::SetUp();
-        Executa(
-            u"insert into TIPOOCORRENCIARETORNOCNAB (PK, CODIGO, DESCRICAO) values (1, 1, 'LIQUIDAÇÃO')"_s);
+        Executa(u"update or insert into TIPOOCORRENCIARETORNOCNAB (PK, CODIGO, DESCRICAO)\n"
+                "values (1, 1, 'LIQUIDAÇÃO') matching (PK)"_s);
         Executa(
             u"insert into CONFIGURACAORETORNOCNAB (PK, CODIGO, DESCRICAO, MASCARADATA, "
             u"IDENTIFICADORDETAILVALOR, "

@@ -154,7 +154,8 @@ TEST_F(CadBancarios, LayoutDeRemessaComAreasECamposNumaGravacao) {
 }
 
 TEST_F(CadBancarios, LayoutDeRetornoComOcorrenciasEErros) {
-    Executa({"insert into TIPOOCORRENCIARETORNOCNAB (PK, CODIGO, DESCRICAO) values (1, 1, 'LIQUIDACAO')"});
+    Executa({"update or insert into TIPOOCORRENCIARETORNOCNAB (PK, CODIGO, DESCRICAO)\n"
+             "values (1, 1, 'LIQUIDACAO') matching (PK)"});
     auto s = c_.EntraMaria(u"DMConfigArquivosCNAB"_s, u"dspConfigRetornoCNAB"_s);
     TClientDataSet ds;
     TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", -1}});

@@ -75,10 +75,11 @@ TEST_F(SituacaoTest, StatusDoBoletoEDoBoletoDaParcela) {
     Sql("insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO) values (1, 1, 1, 1, '121')");
     Sql("insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO) values (2, 1, 1, 1, '122')");
     Sql("insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (1, 1, 1)");
-    Sql("insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (2, 2, 1)");
     Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (1, 1, 1, '2026-03-01')");
     Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (2, 1, 2, '2026-03-01')");
     Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (3, 1, 5, '2026-03-05')");
+    // The instalment gets its new boleto once the first one is cancelled.
+    Sql("insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (2, 2, 1)");
     Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (4, 2, 1, '2026-03-06')");
     Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (5, 2, 3, '2026-03-08')");
     const QString boleto = u"select FK_Status from P_StatusBoleto(:P)"_s;

@@ -226,13 +226,12 @@ TEST(ServerRoot, ChildrenByNameInAnyCapitals) {
     EXPECT_EQ(bancos.AS_GetProviderNames().size(), 7);
     auto naoExiste = Filho(*c, u"DmNaoExiste"_s);
     EXPECT_THROW(naoExiste.Open(), ERemoteError);
-    auto naoConstruido = Filho(*c, u"DmBloqueioClientes"_s);
+    // Every module of the table is built now; a class without a builder still says so.
     try {
-        naoConstruido.Open();
-        FAIL() << "a module that is not built opened";
-    } catch (const ERemoteError& e) {
-        EXPECT_EQ(e.Message(),
-                  u"O módulo TrDMBloqueioClientes ainda não está disponível neste servidor."_s);
+        CriaModulo(u"TrDMNaoConstruido");
+        FAIL() << "a module that is not built was created";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"O módulo TrDMNaoConstruido ainda não está disponível neste servidor."_s);
     }
 }
 

@@ -1,0 +1,496 @@
+#include "server/urDmBoletos.h"
+
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/firebird/UpdateSql.h"
+#include "platform/remote/Protocol.h"
+#include "server/CLibDataSetProvider.h"
+#include "server/LibProvidersSessao.h"
+#include "server/LibSqlTitulos.h"
+#include "server/RegistroModulos.h"
+#include "server/urDmCadastrosEntidades.h"
+
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList Nomes(const QString& texto) {
+    return texto.split(u' ', Qt::SkipEmptyParts);
+}
+
+const QString kBoletos =
+    u"PK FK_CARTEIRASCONTACORRENTE FK_EMPRESAS NOSSONUMERO NUMERODOCUMENTO VALOR VALORABATIMENTO EMISSAO "
+    "VENCIMENTO PERCDESCONTO VALORDESCONTO LIMITEDESCONTO PERCMULTA PERCMORA INSTRUCOESADICIONAIS "
+    "VALORNOMINAL DATARECEBIMENTO DATACREDITO VALORDESCONTOCONCEDIDO VALORJUROSRECEBIDO VALORMORARECEBIDO "
+    "VALORDESPESACOBRANCA FK_ENTIDADES DIGITOVERIFICADOR FK_INSTRUCOESCNAB1 FK_INSTRUCOESCNAB2 "
+    "FK_INSTRUCOESCNAB3 FK_INSTRUCOESCNAB4 DATAMULTA DATAMORA"_s;
+const QString kHistoricoBoleto = u"PK FK_LOTEBOLETOS FK_BOLETOS DATA FK_STATUSBOLETO OBSERVACAO"_s;
+const QString kBoletoParcela = u"PK FK_BOLETOS FK_PARCPAGARRECEBER"_s;
+const QString kLoteBoletos =
+    u"PK FK_EMPRESAS CODIGO ARQUIVO DATAPROCESSAMENTO HORAPROCESSAMENTO ENVIORETORNO "
+    "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO"_s;
+// What the return file writes into a boleto.
+const QString kBoletoRetorno = u"DATACREDITO DATARECEBIMENTO EMISSAO NOSSONUMERO NUMERODOCUMENTO VALOR "
+                               "VALORNOMINAL VALORDESCONTOCONCEDIDO VALORJUROSRECEBIDO VALORMORARECEBIDO "
+                               "VALORDESPESACOBRANCA"_s;
+const QString kBaixa =
+    u"PK FK_HISTORICOS FK_EMPRESAS FK_CONTACORRENTE FK_USUARIO FK_TIPOPAGAMENTORECEBIMENTO "
+    "FK_LOTEBOLETOS NUMEROBAIXA DOCUMENTOBAIXA DATABAIXA OBSERVACAO DESCRICAOHISTORICO "
+    "PAGARRECEBER VALORPAGOBAIXA SUPRIMEINSERTMVTOBANCO"_s;
+const QString kParcelasPagas = u"PK FK_PARCELAPAGARRECEBER FK_BAIXAPAGARRECEBER FK_ENTIDADES VALORJUROS "
+                               "VALORDESCONTO VALORABATIMENTOS VALORMORA VALORBAIXA BAIXATOTAL VALORPARCELA "
+                               "VALORPARCELAPAGO"_s;
+const QString kHistoricoParcela = u"PK FK_PARCPAGARRECEBER FK_STATUSPARCPAGARRECEBER DATA OBSERVACAO"_s;
+const QString kMovimento =
+    u"PK FK_EMPRESAS FK_HISTORICOS FK_CONTACORRENTE FK_BAIXAPAGARRECEBER DATACOMPENSACAO "
+    "DATAEMISSAO DEBITOCREDITO DESCRICAOHISTORICO DOCUMENTO IDLCTOBANCO VALOR VINCULADO"_s;
+const QString kApropriacao = u"PK FK_MOVTOCONTACORRENTE FK_CLASSFINANCEIRA FK_EMPRESAS DATA DEBITOCREDITO "
+                             "DESCRICAOHISTORICO PERCENTUAL VALOR"_s;
+
+QString Lista(const QString& colunas, const QString& alias) {
+    return ColunasCom(alias, Nomes(colunas));
+}
+
+// The company of the instalment :PK (its título's).
+const QString kEmpresaDaParcela = u"select T.FK_EMPRESAS from PARCPAGARRECEBER P\n"
+                                  "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                                  "where P.PK = :PK"_s;
+// The company of the wallet :PK (its account's).
+const QString kEmpresaDaCarteira = u"select C.FK_EMPRESAS from CARTEIRASCONTACORRENTE W\n"
+                                   "join CONTACORRENTE C on C.PK = W.FK_CONTACORRENTE\n"
+                                   "where W.PK = :PK"_s;
+
+// A nosso número without blanks and leading zeros: the digits that give its value.
+QString ValorNumero(const QString& expressao) {
+    return u"trim(leading '0' from trim(coalesce(%1, '')))"_s.arg(expressao);
+}
+
+bool ErroDeTravamento(const ERemoteError& e) {
+    if (e.SqlCode() == -901 || e.SqlCode() == -913) return true;
+    for (qint64 g : e.GdsCodes())
+        if (g == 335544345 || g == 335544336 || g == 335544451) return true;
+    return false;
+}
+
+// A provider of the module's shared transaction. When the client has begun it, a read runs in it
+// and leaves it open: only the client's commit or rollback ends it (a read would otherwise commit
+// half of what the client is doing). Without the client's transaction a read commits on close.
+class TProviderTransacaoCliente : public TCvDataSetProvider {
+public:
+    using TCvDataSetProvider::TCvDataSetProvider;
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override {
+        TCvTransaction* t = DataSet ? DataSet->Transaction() : nullptr;
+        const TSuspendeAutoStop semFim(t && t->Active() ? t : nullptr);
+        return TCvDataSetProvider::GetRecords(params, commandText, count, metadataOnly, outParams);
+    }
+};
+
+// The draw of the next nosso número. The number is taken in the transaction of the boleto's
+// apply: a rollback gives it back. A second station drawing from the same wallet meets the lock on
+// the wallet's sequence row and waits for the first one's transaction the way an apply does
+// (every 200 ms, 15 times) before giving up with the lock conflict.
+class TProviderProxNumBoleto : public TProviderTransacaoCliente {
+public:
+    using TProviderTransacaoCliente::TProviderTransacaoCliente;
+    static constexpr int kTentativas = 15;
+    static constexpr int kIntervaloMs = 200;
+
+    QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
+                          bool metadataOnly, TRemoteParams& outParams) override {
+        TCvTransaction* t = DataSet ? DataSet->Transaction() : nullptr;
+        const bool propria = t && !t->Active();
+        for (int tentativa = 0;; ++tentativa) {
+            try {
+                return TProviderTransacaoCliente::GetRecords(params, commandText, count, metadataOnly,
+                                                             outParams);
+            } catch (const ERemoteError& e) {
+                // A draw of its own starts again from nothing; the client's transaction stays.
+                if (propria && t->Active()) t->Rollback();
+                if (!ErroDeTravamento(e) || tentativa >= kTentativas) throw;
+            }
+            QThread::msleep(kIntervaloMs);
+        }
+    }
+};
+
+TCvDataSetProvider& ProviderCliente(TrDmAbstractLumetra& m, const QString& nome, TCvQuery* q) {
+    return static_cast<TCvDataSetProvider&>(
+        m.AddProvider(std::make_unique<TProviderTransacaoCliente>(nome, q)));
+}
+
+TCvDataSetProvider& SomenteLeitura(TrDmAbstractLumetra& m, const QString& nome, TCvQuery* q) {
+    return static_cast<TCvDataSetProvider&>(
+        m.AddProvider(std::make_unique<TProviderSomenteLeitura>(nome, q)));
+}
+
+// The receivable instalments that may get a boleto or go to the bank: company, payment kind 6
+// (boleto/duplicate), the current status not among `statusFora`, the instalment's boleto status
+// among `statusBoleto`; the título, entity and client group (0: any) and the dates (zero date:
+// no bound). `filtraTituloGrupo` false leaves out the título and group filters.
+QString SelectParcelasBoleto(const QString& colunas, const QString& statusFora, const QString& statusBoleto,
+                             bool filtraTituloGrupo) {
+    QString s = u"select %1\n"
+                "from PARCPAGARRECEBER P\n"
+                "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                "%2\n"
+                "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+                "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
+                "where T.FK_EMPRESAS = :iFk_Empresas\n"
+                "  and T.PAGARRECEBER = 'R'\n"_s.arg(colunas, JuncaoStatusAtual(u"P"_s));
+    if (filtraTituloGrupo) s += u"  and (:iFK_TituloReceber = 0 or T.PK = :iFK_TituloReceber)\n"_s;
+    s += u"  and (:iFK_Entidades = 0 or T.FK_ENTIDADES = :iFK_Entidades)\n"_s;
+    if (filtraTituloGrupo)
+        s += u"  and (:iFK_GrupoClientes = 0 or E.FK_GRUPOENTIDADESCLIENTE = :iFK_GrupoClientes)\n"_s;
+    s += u"  and "_s + LimiteData(u"T.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s) + u"\n  and "_s +
+         LimiteData(u"T.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s) + u"\n  and "_s +
+         LimiteData(u"P.DATAVENCIMENTO"_s, u">="_s, u"dVctoInicial"_s) + u"\n  and "_s +
+         LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"dVctoFinal"_s) +
+         u"\n  and coalesce(P.FK_TIPOPAGAMENTORECEBIMENTO, T.FK_TIPOPAGAMENTORECEBIMENTO) = 6\n"
+         "  and SA.FK_STATUS not in (%1)\n"
+         "  and (select SB.FK_STATUS from P_STATUSBOLETOPARCELA(P.PK) SB) in (%2)\n"
+         "order by P.DATAVENCIMENTO, P.DOCUMENTOPARCELA, P.PK"_s.arg(statusFora, statusBoleto);
+    return s;
+}
+
+// A query whose dataset is always empty (the return's writers insert through it), with the
+// four statements of its table.
+TCvQuery* Vazia(TrDmAbstractLumetra& m, const QString& nome, TCvTransaction* t, const QString& tabela,
+                const QString& colunas) {
+    TCvQuery* q =
+        m.NovaQuery(nome, t, u"select %1\nfrom %2 X\nwhere 1 = 0"_s.arg(Lista(colunas, u"X"_s), tabela));
+    m.AtualizaTabela(q, tabela, Nomes(colunas));
+    return q;
+}
+
+} // namespace
+
+QString LimiteNossoNumero(const QString& coluna, const QString& operador, const QString& parametro) {
+    const QString n = ValorNumero(coluna);
+    const QString b = ValorNumero(u"cast(:%1 as varchar(20))"_s.arg(parametro));
+    const QString maior = operador == u">="_s ? u">"_s : u"<"_s;
+    return u"(trim(coalesce(cast(:%1 as varchar(20)), '')) in ('', '0')\n"
+           "    or char_length(%2) %4 char_length(%3)\n"
+           "    or (char_length(%2) = char_length(%3) and %2 %5 %3))"_s.arg(parametro, n, b, maior, operador);
+}
+
+QString OrdemNossoNumero(const QString& coluna, bool decrescente) {
+    const QString n = ValorNumero(coluna);
+    const QString d = decrescente ? u" desc"_s : QString();
+    return u"char_length(%1)%2, %1%2"_s.arg(n, d);
+}
+
+TRDMCadBoletos::TRDMCadBoletos() {
+    Name = u"DmCadBoletos"_s;
+    TrBoletos = NovaTransacao(u"TrBoletos"_s);
+    TrConsultaBoletos = NovaTransacao(u"TrConsultaBoletos"_s);
+
+    // Boletos of the company. First and last follow the numbers' value; the current status is
+    // the history's, never a column.
+    const auto extremo = [](bool ultimo) {
+        return u"(select first 1 X.PK from BOLETOS X where X.FK_EMPRESAS = :FK_EMPRESAS\n"
+               "      order by %1, X.PK%2)"_s.arg(OrdemNossoNumero(u"X.NOSSONUMERO"_s, ultimo),
+                                                  ultimo ? u" desc"_s : QString());
+    };
+    QBoletos = NovaQuery(
+        u"QBoletos"_s, TrBoletos,
+        u"select %1,\n"
+        "  E.NOME as NOMECLIENTE, W.CODIGO as CODIGOCARTEIRA, W.FK_CONTACORRENTE, C.CONTACORRENTE,\n"
+        "  BA.CODIGOBANCO, S.CODIGO as CODIGOSTATUS, S.DESCRICAO as DESCRICAOSTATUS\n"
+        "from BOLETOS B\n"
+        "left join ENTIDADES E on E.PK = B.FK_ENTIDADES\n"
+        "left join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
+        "left join CONTACORRENTE C on C.PK = W.FK_CONTACORRENTE\n"
+        "left join AGENCIAS A on A.PK = C.FK_AGENCIAS\n"
+        "left join BANCOS BA on BA.PK = A.FK_BANCOS\n"
+        "left join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"
+        "left join STATUSBOLETO S on S.PK = SB.FK_STATUS\n"
+        "where ((:TipoSelect = 1 and B.PK = %2)\n"
+        "    or (:TipoSelect = 2 and B.PK = %3)\n"
+        "    or (:TipoSelect = 3 and B.PK = :PK)\n"
+        "    or (:TipoSelect = 4))\n"
+        "  and B.FK_EMPRESAS = :FK_EMPRESAS\n"
+        "order by %4, B.PK"_s.arg(Lista(kBoletos, u"B"_s), extremo(false), extremo(true),
+                                  OrdemNossoNumero(u"B.NOSSONUMERO"_s)));
+    AtualizaTabela(QBoletos, u"BOLETOS"_s, Nomes(kBoletos));
+    QHistoricoBoleto = NovaQuery(u"QHistoricoBoleto"_s, TrBoletos,
+                                 u"select %1,\n"
+                                 "  S.CODIGO as CODIGOSTATUS, S.DESCRICAO as DESCRICAOSTATUS,\n"
+                                 "  L.CODIGO as CODIGOLOTEBOLETOS\n"
+                                 "from HISTORICOBOLETO H\n"
+                                 "left join STATUSBOLETO S on S.PK = H.FK_STATUSBOLETO\n"
+                                 "left join LOTEBOLETOS L on L.PK = H.FK_LOTEBOLETOS\n"
+                                 "where H.FK_BOLETOS = :PK\n"
+                                 "order by H.DATA, H.PK"_s.arg(Lista(kHistoricoBoleto, u"H"_s)));
+    AtualizaTabela(QHistoricoBoleto, u"HISTORICOBOLETO"_s, Nomes(kHistoricoBoleto));
+    LigaDetalhe(QHistoricoBoleto, QBoletos, u"FK_BOLETOS"_s);
+    QBoletoParcPagarReceber = NovaQuery(
+        u"QBoletoParcPagarReceber"_s, TrBoletos,
+        u"select %1,\n"
+        "  P.DATAPREVISAO, P.DATAVENCIMENTO, P.DOCUMENTOPARCELA, P.VALORTOTAL, P.FK_TITULOPAGARRECEBER,\n"
+        "  T.FK_TIPODOCUMENTO, T.DATAEMISSAO, T.DESCRICAOHISTORICO, E.NOME\n"
+        "from BOLETOPARCPAGARRECEBER BP\n"
+        "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+        "where BP.FK_BOLETOS = :PK\n"
+        "order by P.DATAVENCIMENTO, BP.PK"_s.arg(Lista(kBoletoParcela, u"BP"_s)));
+    AtualizaTabela(QBoletoParcPagarReceber, u"BOLETOPARCPAGARRECEBER"_s, Nomes(kBoletoParcela));
+    LigaDetalhe(QBoletoParcPagarReceber, QBoletos, u"FK_BOLETOS"_s);
+    auto& boletos = ProviderCliente(*this, u"dspCadBoletos"_s, QBoletos);
+    boletos.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    boletos.ChavesComEmpresa.push_back({u"FK_CARTEIRASCONTACORRENTE"_s, kEmpresaDaCarteira});
+
+    // Instalments that may get a boleto: none yet, or a cancelled one.
+    QParcPagarReceber = NovaQuery(
+        u"QParcPagarReceber"_s, TrConsultaBoletos,
+        SelectParcelasBoleto(u"P.PK, TD.CODIGO as CODIGOTIPODOCUMENTO, P.DOCUMENTOPARCELA, T.DATAEMISSAO,\n"
+                             "  T.DESCRICAOHISTORICO, T.FK_ENTIDADES, P.DATAVENCIMENTO, P.VALORTOTAL,\n"
+                             "  E.NOME as NOMECLIENTE"_s,
+                             u"2, 7, 8, 9, 10, 11"_s, u"0, 5"_s, true));
+    SomenteLeitura(*this, u"dspParcPagarReceber"_s, QParcPagarReceber);
+    // Instalments for a bank that issues the boletos itself: a discounted bill may go too, and
+    // one whose boleto was rejected goes again.
+    QBoletosEnvio =
+        NovaQuery(u"QBoletosEnvio"_s, TrConsultaBoletos,
+                  SelectParcelasBoleto(
+                      u"P.PK, P.DOCUMENTOPARCELA, T.DATAEMISSAO, T.DESCRICAOHISTORICO, T.FK_ENTIDADES,\n"
+                      "  P.DATAVENCIMENTO, P.VALORTOTAL, E.NOME as NOMECLIENTE"_s,
+                      u"7, 8, 9, 10, 11"_s, u"0, 4"_s, false));
+    SomenteLeitura(*this, u"dspBoletosEnvio"_s, QBoletosEnvio);
+
+    // Batches of remittance and return. A return batch has no account of its own: it shows the
+    // account of the settlement it made.
+    QLoteBoletos = NovaQuery(
+        u"QLoteBoletos"_s, TrBoletos,
+        u"select %1,\n"
+        "  W.CODIGO as CODIGOCARTEIRA, BA.CODIGOBANCO, C.CONTACORRENTE\n"
+        "from LOTEBOLETOS L\n"
+        "left join CARTEIRASCONTACORRENTE W on W.PK = L.FK_CARTEIRASCONTACORRENTE\n"
+        "left join CONTACORRENTE C on C.PK = coalesce(L.FK_CONTACORRENTE,\n"
+        "  (select first 1 BX.FK_CONTACORRENTE from BAIXAPAGARRECEBER BX where BX.FK_LOTEBOLETOS = L.PK\n"
+        "   order by BX.PK))\n"
+        "left join AGENCIAS A on A.PK = C.FK_AGENCIAS\n"
+        "left join BANCOS BA on BA.PK = A.FK_BANCOS\n"
+        "where %2\n"
+        "  and L.FK_EMPRESAS = :FK_EMPRESAS\n"
+        "order by L.CODIGO, L.PK"_s.arg(
+            Lista(kLoteBoletos, u"L"_s),
+            CondicaoTipoSelect(u"L"_s, u"LOTEBOLETOS"_s, u"CODIGO"_s, u"X.FK_EMPRESAS = :FK_EMPRESAS"_s)));
+    AtualizaTabela(QLoteBoletos, u"LOTEBOLETOS"_s, Nomes(kLoteBoletos));
+    QHistoricoBoletoLote =
+        NovaQuery(u"QHistoricoBoletoLote"_s, TrBoletos,
+                  u"select %1,\n"
+                  "  B.NOSSONUMERO, B.NUMERODOCUMENTO, B.VALOR, B.EMISSAO, B.VENCIMENTO, B.DATARECEBIMENTO,\n"
+                  "  W.CODIGO as CODIGOCARTEIRA, S.DESCRICAO as DESCRICAOSTATUS\n"
+                  "from HISTORICOBOLETO H\n"
+                  "join BOLETOS B on B.PK = H.FK_BOLETOS\n"
+                  "left join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
+                  "left join STATUSBOLETO S on S.PK = H.FK_STATUSBOLETO\n"
+                  "where H.FK_LOTEBOLETOS = :PK\n"
+                  "order by H.PK"_s.arg(Lista(kHistoricoBoleto, u"H"_s)));
+    AtualizaTabela(QHistoricoBoletoLote, u"HISTORICOBOLETO"_s, Nomes(kHistoricoBoleto));
+    LigaDetalhe(QHistoricoBoletoLote, QLoteBoletos, u"FK_LOTEBOLETOS"_s);
+    QBoletoParcLote = NovaQuery(
+        u"QBoletoParcLote"_s, TrBoletos,
+        u"select BP.PK, BP.FK_BOLETOS, BP.FK_PARCPAGARRECEBER, P.DOCUMENTOPARCELA, P.DATAVENCIMENTO,\n"
+        "  P.VALORTOTAL, P.VALOREMABERTOPARCELA, T.DATAEMISSAO, T.DESCRICAOHISTORICO, T.FK_ENTIDADES,\n"
+        "  E.NOME as NOMECLIENTE\n"
+        "from BOLETOPARCPAGARRECEBER BP\n"
+        "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
+        "where BP.FK_BOLETOS = :FK_BOLETOS\n"
+        "  and exists (select 1 from HISTORICOBOLETO H\n"
+        "              where H.FK_BOLETOS = BP.FK_BOLETOS and H.FK_STATUSBOLETO = :FK_STATUSBOLETO)\n"
+        "order by P.DATAVENCIMENTO, BP.PK"_s);
+    NovoUpdateSql(QBoletoParcLote, {}, {}, {});
+    LigaDetalhe(QBoletoParcLote, QHistoricoBoletoLote);
+    auto& lotes = ProviderCliente(*this, u"dspLoteBoletos"_s, QLoteBoletos);
+    lotes.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
+    lotes.ChavesComEmpresa.push_back({u"FK_BOLETOS"_s, u"select FK_EMPRESAS from BOLETOS where PK = :PK"_s});
+
+    // The boletos a return file may touch: those of the account's wallets still waiting for the
+    // bank (generated, in a file, confirmed). The return writes what the bank received.
+    QBoletosRetorno =
+        NovaQuery(u"QBoletosRetorno"_s, TrBoletos,
+                  u"select B.PK, B.NOSSONUMERO, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR, B.VALORNOMINAL,\n"
+                  "  B.DATARECEBIMENTO, B.DATACREDITO, B.VALORDESCONTOCONCEDIDO, B.VALORJUROSRECEBIDO,\n"
+                  "  B.VALORMORARECEBIDO, B.VALORDESPESACOBRANCA, SB.FK_STATUS\n"
+                  "from BOLETOS B\n"
+                  "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
+                  "join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"
+                  "where B.FK_EMPRESAS = :iFk_Empresas\n"
+                  "  and W.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
+                  "  and SB.FK_STATUS < 4\n"
+                  "order by B.PK"_s);
+    {
+        QStringList sets;
+        for (const QString& c : Nomes(kBoletoRetorno))
+            sets << c + u" = :"_s + c;
+        NovoUpdateSql(QBoletosRetorno, {},
+                      u"update BOLETOS set %1\nwhere PK = :OLD_PK"_s.arg(sets.join(u", "_s)), {});
+    }
+    QParcelasBoleto = NovaQuery(u"QParcelasBoleto"_s, TrBoletos,
+                                u"select BP.PK, BP.FK_BOLETOS, BP.FK_PARCPAGARRECEBER, T.FK_ENTIDADES,\n"
+                                "  P.VALOREMABERTOPARCELA, P.VALORTOTAL\n"
+                                "from BOLETOPARCPAGARRECEBER BP\n"
+                                "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
+                                "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                                "where BP.FK_BOLETOS = :PK\n"
+                                "order by BP.PK"_s);
+    NovoUpdateSql(QParcelasBoleto, {}, {}, {});
+    LigaDetalhe(QParcelasBoleto, QBoletosRetorno, u"FK_BOLETOS"_s);
+    auto& retorno = ProviderCliente(*this, u"dspBoletosRetorno"_s, QBoletosRetorno);
+    retorno.ChaveComEmpresa(u"iFK_ContaCorrente"_s, u"CONTACORRENTE"_s);
+    // A changed boleto must be one of the user's companies.
+    retorno.ChaveComEmpresa(u"PK"_s, u"BOLETOS"_s);
+
+    QRejeicoesCNAB = NovaQuery(u"QRejeicoesCNAB"_s, TrConsultaBoletos,
+                               u"select R.CODIGO, R.DESCRICAO\n"
+                               "from REJEICOESCNAB R\n"
+                               "where R.CODIGOBANCO = :iCodigoBanco\n"
+                               "order by R.CODIGO"_s);
+    SomenteLeitura(*this, u"dspRejeicoesCNAB"_s, QRejeicoesCNAB);
+
+    // The return's settlement. Its bank movement is the one the return posts itself
+    // (SUPRIMEINSERTMVTOBANCO "S"), so that the database does not post a second one.
+    QBaixaTitulosReceber = Vazia(*this, u"QBaixaTitulosReceber"_s, TrBoletos, u"BAIXAPAGARRECEBER"_s, kBaixa);
+    QParcelasPagas = NovaQuery(u"QParcelasPagas"_s, TrBoletos,
+                               u"select %1\nfrom PARCELASPAGASBAIXA PB\nwhere PB.FK_BAIXAPAGARRECEBER = :PK\n"
+                               "order by PB.PK"_s.arg(Lista(kParcelasPagas, u"PB"_s)));
+    AtualizaTabela(QParcelasPagas, u"PARCELASPAGASBAIXA"_s, Nomes(kParcelasPagas));
+    LigaDetalhe(QParcelasPagas, QBaixaTitulosReceber, u"FK_BAIXAPAGARRECEBER"_s);
+    auto& baixa = ProviderCliente(*this, u"dspCadBaixaTitulosReceber"_s, QBaixaTitulosReceber);
+    baixa.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
+    baixa.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s, kEmpresaDaParcela});
+    baixa.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
+
+    QHistoricoTitulo =
+        Vazia(*this, u"QHistoricoTitulo"_s, TrBoletos, u"HISTORICOPARCPAGARRECEBER"_s, kHistoricoParcela);
+    auto& historico = ProviderCliente(*this, u"dspHistoricoTitulo"_s, QHistoricoTitulo);
+    historico.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+
+    QMovtoContaCorrente =
+        Vazia(*this, u"QMovtoContaCorrente"_s, TrBoletos, u"MOVTOCONTACORRENTE"_s, kMovimento);
+    QApropriacaoClassFinanceira =
+        NovaQuery(u"QApropriacaoClassFinanceira"_s, TrBoletos,
+                  u"select %1\nfrom APROPRIACAOCLASSFINANCEIRA AP\nwhere AP.FK_MOVTOCONTACORRENTE = :PK\n"
+                  "order by AP.PK"_s.arg(Lista(kApropriacao, u"AP"_s)));
+    AtualizaTabela(QApropriacaoClassFinanceira, u"APROPRIACAOCLASSFINANCEIRA"_s, Nomes(kApropriacao));
+    LigaDetalhe(QApropriacaoClassFinanceira, QMovtoContaCorrente, u"FK_MOVTOCONTACORRENTE"_s);
+    auto& movimento = ProviderCliente(*this, u"dspMovtoContaCorrente"_s, QMovtoContaCorrente);
+    movimento.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
+
+    qProxNumBoleto = NovaQuery(u"qProxNumBoleto"_s, TrBoletos,
+                               u"select IRESULT from P_PROXNUMBOLETO(:iPkCarteirasContaCorrente)"_s);
+    auto& prox = static_cast<TCvDataSetProvider&>(
+        AddProvider(std::make_unique<TProviderProxNumBoleto>(u"dspProxNumBoleto"_s, qProxNumBoleto)));
+    prox.ChavesComEmpresa.push_back({u"iPkCarteirasContaCorrente"_s, kEmpresaDaCarteira});
+}
+
+TRDMEmissaoBoletosGrafico::TRDMEmissaoBoletosGrafico() {
+    Name = u"DMEmissaoBoletosGrafico"_s;
+    TrEmissaoBoletos = NovaTransacao(u"TrEmissaoBoletos"_s);
+
+    QDadosEmitente = NovaQuery(
+        u"QDadosEmitente"_s, TrEmissaoBoletos,
+        u"select E.NOME, E.CNPJ, E.CPF, E.ENDERECO, E.NUMERO, E.COMPLEMENTO, E.BAIRRO, E.MUNICIPIO, E.CEP,\n"
+        "  E.TELEFONE, UF.SIGLAESTADOS, E.TIPOEMPRESA, CF.MENSAGEMBOLETO, CF.COMPROVANTEENTREGABOLETO,\n"
+        "  CF.ADICHISTTITULONOBOLETO,\n"
+        "  (select first 1 I.ENDERECOINTERNET from EMPRESAINTERNET I\n"
+        "    where I.FK_EMPRESAS = E.PK and I.FK_TIPOENDERECOINTERNET = 2 order by I.PK) as SITE\n"
+        "from EMPRESAS E\n"
+        "left join ESTADOS UF on UF.PK = E.FK_ESTADOS\n"
+        "left join CONFIGURACAOFINANCEIRO CF on CF.FK_EMPRESA = E.PK\n"
+        "where E.PK = :iFK_Empresas"_s);
+    SomenteLeitura(*this, u"dspDadosEmitente"_s, QDadosEmitente);
+
+    // Boletos to print: generated, in a file or confirmed; never rejected or cancelled ones.
+    QBoletos = NovaQuery(
+        u"QBoletos"_s, TrEmissaoBoletos,
+        u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.NUMERODOCUMENTO, B.VALOR, B.EMISSAO,\n"
+        "  B.VENCIMENTO, B.VALORABATIMENTO, B.VALORDESCONTO, B.LIMITEDESCONTO, B.PERCDESCONTO, B.PERCMULTA,\n"
+        "  B.PERCMORA, B.INSTRUCOESADICIONAIS, B.DATAMULTA, B.DATAMORA, B.FK_ENTIDADES,\n"
+        "  E.NOME as NOMECLIENTE, E.CPF, E.CNPJ,\n"
+        "  W.CODIGO as CODIGOCARTEIRA, W.MENSAGEMBOLETO as MENSAGEMBOLETOCARTEIRA, W.DIASPARAPROTESTO,\n"
+        "  I1.DESCRICAO as DESCRICAOINSTRUCAO1, I2.DESCRICAO as DESCRICAOINSTRUCAO2,\n"
+        "  I3.DESCRICAO as DESCRICAOINSTRUCAO3, I4.DESCRICAO as DESCRICAOINSTRUCAO4,\n"
+        "  C.CONTACORRENTE, C.DIGITOVERIFICADOR as DIGITOCONTA, C.IDENTIFICACAOEMPRESA,\n"
+        "  BE.NOME as NOMEBENEFICIARIO, BE.CNPJ as CNPJBENEFICIARIO, BE.ENDERECO as ENDERECOBENEFICIARIO,\n"
+        "  BE.NUMERO as NUMEROBENEFICIARIO, BE.COMPLEMENTO as COMPLEMENTOBENEFICIARIO,\n"
+        "  BE.BAIRRO as BAIRROBENEFICIARIO, BE.CIDADE as CIDADEBENEFICIARIO, BE.CEP as CEPBENEFICIARIO,\n"
+        "  BE.UF as UFBENEFICIARIO,\n"
+        "  A.CODIGOAGENCIA, A.DIGITOVERIFICADOR as DIGITOAGENCIA,\n"
+        "  BA.CODIGOBANCO, BA.LOGOBOLETO, BA.NOMEREDUZIDO,\n"
+        "  EC.ENDERECO as ENDERECOCOBRANCA, EC.NUMERO as NUMEROCOBRANCA, EC.COMPLEMENTO as "
+        "COMPLEMENTOCOBRANCA,\n"
+        "  EC.BAIRRO as BAIRROCOBRANCA, EC.CEP as CEPCOBRANCA, EC.CIDADE as CIDADECOBRANCA,\n"
+        "  EC.SIGLAESTADO as SIGLAESTADOCOBRANCA\n"
+        "from BOLETOS B\n"
+        "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
+        "left join CONTACORRENTE C on C.PK = W.FK_CONTACORRENTE\n"
+        "left join BENEFICIARIOCONTACORRENTE BE on BE.PK = C.FK_BENEFICIARIOCONTACORRENTE\n"
+        "left join AGENCIAS A on A.PK = C.FK_AGENCIAS\n"
+        "left join BANCOS BA on BA.PK = A.FK_BANCOS\n"
+        "left join ENTIDADES E on E.PK = B.FK_ENTIDADES\n"
+        "left join INSTRUCOESCNAB I1 on I1.PK = B.FK_INSTRUCOESCNAB1\n"
+        "left join INSTRUCOESCNAB I2 on I2.PK = B.FK_INSTRUCOESCNAB2\n"
+        "left join INSTRUCOESCNAB I3 on I3.PK = B.FK_INSTRUCOESCNAB3\n"
+        "left join INSTRUCOESCNAB I4 on I4.PK = B.FK_INSTRUCOESCNAB4\n"
+        "left join PROC_ENDERECOCOBRANCAENTIDADE(B.FK_ENTIDADES) EC on 1 = 1\n"
+        "where B.FK_EMPRESAS = :iFK_Empresas\n"
+        "  and (:iFK_Carteira = 0 or B.FK_CARTEIRASCONTACORRENTE = :iFK_Carteira)\n"
+        "  and %1\n"
+        "  and %2\n"
+        "  and (select SB.FK_STATUS from P_STATUSBOLETO(B.PK) SB) in (1, 2, 3)\n"
+        "  and (:iFK_Entidades = 0 or B.FK_ENTIDADES = :iFK_Entidades)\n"
+        "  and (:iFK_GrupoClientes = 0 or E.FK_GRUPOENTIDADESCLIENTE = :iFK_GrupoClientes)\n"
+        "  and %3 and %4 and %5 and %6\n"
+        "order by %7, B.PK"_s.arg(LimiteNossoNumero(u"B.NOSSONUMERO"_s, u">="_s, u"iNumeroInicial"_s),
+                                  LimiteNossoNumero(u"B.NOSSONUMERO"_s, u"<="_s, u"iNumeroFinal"_s),
+                                  LimiteData(u"B.EMISSAO"_s, u">="_s, u"dEmissaoInicial"_s),
+                                  LimiteData(u"B.EMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s),
+                                  LimiteData(u"B.VENCIMENTO"_s, u">="_s, u"dVctoInicial"_s),
+                                  LimiteData(u"B.VENCIMENTO"_s, u"<="_s, u"dVctoFinal"_s),
+                                  OrdemNossoNumero(u"B.NOSSONUMERO"_s)));
+    // Where to send the boleto: the client's financial addresses and, when the company's sales
+    // configuration says so, those of the salesmen of the boleto's títulos or of their invoices.
+    QEmailsBoleto = NovaQuery(
+        u"QEmailsBoleto"_s, TrEmissaoBoletos,
+        u"select trim(I.ENDERECOINTERNET) as ENDERECOINTERNET from ENTIDADESINTERNET I\n"
+        "where I.FK_ENTIDADES = :FK_ENTIDADES and I.FK_TIPOENDERECOINTERNET = 1 and I.FINANCEIRO = 'S'\n"
+        "  and trim(coalesce(I.ENDERECOINTERNET, '')) <> ''\n"
+        "union\n"
+        "select trim(VI.ENDERECOINTERNET) from VENDEDORINTERNET VI\n"
+        "where VI.FK_TIPOENDERECOINTERNET = 1 and trim(coalesce(VI.ENDERECOINTERNET, '')) <> ''\n"
+        "  and exists (select 1 from BOLETOPARCPAGARRECEBER BP\n"
+        "    join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
+        "    join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "    join CONFIGURACAOVENDAS CV on CV.FK_EMPRESAS = T.FK_EMPRESAS and CV.COPIAVENDEDOREMAILCOBRANCA "
+        "= 'S'\n"
+        "    join VENDEDORNOTAFISCAL VN on VN.FK_VENDEDOR = VI.FK_VENDEDOR\n"
+        "      and (VN.FK_TITULOPAGARRECEBER = T.PK or VN.FK_NOTAFISCALSAIDA = T.FK_NOTAFISCALSAIDA)\n"
+        "    where BP.FK_BOLETOS = :PK)\n"
+        "order by 1"_s);
+    NovoUpdateSql(QEmailsBoleto, {}, {}, {});
+    LigaDetalhe(QEmailsBoleto, QBoletos);
+    QParcelasBoleto = NovaQuery(u"QParcelasBoleto"_s, TrEmissaoBoletos,
+                                u"select distinct T.DESCRICAOHISTORICO\n"
+                                "from BOLETOPARCPAGARRECEBER BP\n"
+                                "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
+                                "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                                "where BP.FK_BOLETOS = :PK"_s);
+    NovoUpdateSql(QParcelasBoleto, {}, {}, {});
+    LigaDetalhe(QParcelasBoleto, QBoletos);
+    auto& boletos = SomenteLeitura(*this, u"dspBoletos"_s, QBoletos);
+    boletos.ChavesComEmpresa.push_back({u"iFK_Carteira"_s, kEmpresaDaCarteira});
+}
+
+void RegistraModulosBoletos(TRegistroModulos& registro) {
+    registro.Modulo(u"TRDMCadBoletos", [] { return std::make_unique<TRDMCadBoletos>(); });
+    registro.Modulo(u"TRDMEmissaoBoletosGrafico",
+                    [] { return std::make_unique<TRDMEmissaoBoletosGrafico>(); });
+}

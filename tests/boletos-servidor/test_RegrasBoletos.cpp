@@ -1,0 +1,286 @@
+// The database's rules of boletos as the register meets them through the server: nosso número
+// unique within a wallet, one open boleto per instalment, one remittance at a time per boleto
+// (with two stations), batches numbered per company, deleted with their history, and the
+// account's remittance number raised only where remittances are numbered.
+#include "ApoioBoletos.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace apoioboletos;
+
+namespace {
+
+class RegrasBoletos : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        c_ = new TCenarioEmpresas();
+        Cadastros(*c_);
+    }
+    static void TearDownTestSuite() {
+        delete c_;
+        c_ = nullptr;
+    }
+    TCenarioEmpresas& C() { return *c_; }
+    static TCenarioEmpresas* c_;
+};
+
+TCenarioEmpresas* RegrasBoletos::c_ = nullptr;
+
+void AbreVazio(TRemoteDataProvider& prov, TClientDataSet& ds, int empresa = 1) {
+    Abre(prov, ds, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", empresa}});
+}
+
+void NovoBoleto(TClientDataSet& ds, int pk, int empresa, int carteira, const QString& numero) {
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(pk);
+    ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(empresa);
+    ds.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    ds.FieldByName(u"FK_CARTEIRASCONTACORRENTE")->SetAsInteger(carteira);
+    ds.FieldByName(u"NOSSONUMERO")->SetAsString(numero);
+    ds.FieldByName(u"VALOR")->SetAsCurrency(Currency(100));
+    ds.Post();
+}
+
+// A batch of company `empresa` with one history row of `status` for `boleto` (none when 0).
+void NovoLote(TClientDataSet& lote, TClientDataSet& hist, int pk, int empresa, const char16_t* envioRetorno,
+              int conta = 0, std::optional<int> codigoRemessa = {}, int boleto = 0, int status = 2) {
+    lote.Append();
+    lote.FieldByName(u"PK")->SetAsInteger(pk);
+    lote.FieldByName(u"FK_EMPRESAS")->SetAsInteger(empresa);
+    lote.FieldByName(u"ENVIORETORNO")->SetAsString(QString::fromUtf16(envioRetorno));
+    lote.FieldByName(u"ARQUIVO")->SetAsString(u"CB%1.REM"_s.arg(pk));
+    lote.FieldByName(u"DATAPROCESSAMENTO")->SetAsDateTime(FromQDate(QDate(2026, 3, 10)));
+    if (conta) lote.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(conta);
+    if (codigoRemessa) lote.FieldByName(u"CODIGOREMESSA")->SetAsInteger(*codigoRemessa);
+    lote.Post();
+    if (!boleto) return;
+    hist.Append();
+    hist.FieldByName(u"PK")->SetAsInteger(pk);
+    hist.FieldByName(u"FK_LOTEBOLETOS")->SetAsInteger(pk);
+    hist.FieldByName(u"FK_BOLETOS")->SetAsInteger(boleto);
+    hist.FieldByName(u"FK_STATUSBOLETO")->SetAsInteger(status);
+    hist.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 10)));
+    hist.Post();
+}
+
+// Batch codes come from the database, one sequence per company; the client leaves them empty.
+TEST_F(RegrasBoletos, BatchesAreNumberedPerCompany) {
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    struct Case {
+        int pk, empresa, codigo;
+    };
+    const Case cases[] = {{3001, 1, 1}, {3002, 1, 2}, {3003, 2, 1}, {3004, 1, 3}};
+    for (const Case& c : cases) {
+        TClientDataSet lote(u"cdsLote"_s), hist(u"cdsHistorico"_s);
+        AbreVazio(*s->prov, lote, c.empresa);
+        hist.SetDataSetField(lote.FieldByName(u"QHistoricoBoletoLote"));
+        NovoLote(lote, hist, c.pk, c.empresa, u"R");
+        ASSERT_EQ(ErroAplicacao(*s->prov, lote), QString());
+        EXPECT_EQ(C().Conta(u"select CODIGO from LOTEBOLETOS where PK = %1"_s.arg(c.pk)), c.codigo) << c.pk;
+    }
+    // The register's first and last batches follow the codes.
+    for (const auto& [tipo, codigo] : {std::pair{1, 1}, std::pair{2, 3}}) {
+        TClientDataSet lote(u"cdsLote"_s);
+        Abre(*s->prov, lote, {{u"TipoSelect", tipo}, {u"PK", 0}, {u"FK_EMPRESAS", 1}});
+        ASSERT_EQ(lote.RecordCount(), 1);
+        EXPECT_EQ(lote.FieldByName(u"CODIGO")->AsInteger(), codigo);
+    }
+}
+
+TEST_F(RegrasBoletos, NossoNumeroIsUniqueWithinAWallet) {
+    Boleto(C(), 3100, kCarteira31, u"500"_s);
+    Boleto(C(), 3101, kCarteira31, u"0"_s);
+    Boleto(C(), 3102, kCarteira31, u""_s);
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    struct Case {
+        int pk, empresa, carteira;
+        const char16_t* numero;
+        const char16_t* erro; // null: accepted
+    };
+    const Case cases[] = {
+        {3110, 1, kCarteira31, u"500", u"O Nosso Número 500 já existe nesta carteira."},
+        {3111, 1, kCarteira32, u"500", nullptr},
+        {3112, 2, kCarteira33, u"500", nullptr},
+        {3113, 1, kCarteira31, u"0", nullptr},
+        {3114, 1, kCarteira31, u"", nullptr},
+        {3115, 1, kCarteira31, u"12345678901234567890", nullptr},
+        {3116, 1, kCarteira31, u"12345678901234567890",
+         u"O Nosso Número 12345678901234567890 já existe nesta carteira."},
+    };
+    for (const Case& c : cases) {
+        TClientDataSet ds(u"cdsBoletos"_s);
+        AbreVazio(*s->prov, ds, c.empresa);
+        NovoBoleto(ds, c.pk, c.empresa, c.carteira, QString::fromUtf16(c.numero));
+        EXPECT_EQ(ErroAplicacao(*s->prov, ds), c.erro ? QString::fromUtf16(c.erro) : QString()) << c.pk;
+    }
+    // A changed number meets the same rule.
+    TClientDataSet ds(u"cdsBoletos"_s);
+    Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", 3111}, {u"FK_EMPRESAS", 1}});
+    ds.Edit();
+    ds.FieldByName(u"FK_CARTEIRASCONTACORRENTE")->SetAsInteger(kCarteira31);
+    ds.Post();
+    EXPECT_EQ(ErroAplicacao(*s->prov, ds), u"O Nosso Número 500 já existe nesta carteira."_s);
+}
+
+// An instalment gets a second boleto only after its boleto was rejected or cancelled.
+TEST_F(RegrasBoletos, AnInstalmentHasOneOpenBoleto) {
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    struct Case {
+        int status; // of the instalment's first boleto; 0: it has none
+        bool aceita;
+    };
+    const Case cases[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, true}, {5, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const int titulo = 3200 + 10 * n++;
+        const int parcela = titulo + 1;
+        ParcelaBoleto(C(), titulo, parcela, QDate(2026, 4, 10));
+        if (c.status) {
+            Boleto(C(), titulo, kCarteira32, QString::number(titulo), parcela);
+            if (c.status > 1) Status(C(), titulo, titulo, c.status, 5);
+        }
+        TClientDataSet ds(u"cdsBoletos"_s), parcelas(u"cdsParcelas"_s);
+        AbreVazio(*s->prov, ds);
+        parcelas.SetDataSetField(ds.FieldByName(u"QBoletoParcPagarReceber"));
+        NovoBoleto(ds, parcela, 1, kCarteira32, QString::number(parcela));
+        parcelas.Append();
+        parcelas.FieldByName(u"PK")->SetAsInteger(parcela);
+        parcelas.FieldByName(u"FK_BOLETOS")->SetAsInteger(parcela);
+        parcelas.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(parcela);
+        parcelas.Post();
+        EXPECT_EQ(ErroAplicacao(*s->prov, ds),
+                  c.aceita ? QString() : u"A parcela P%1 já possui boleto."_s.arg(parcela))
+            << c.status;
+        EXPECT_EQ(C().Conta(u"select count(*) from BOLETOS where PK = %1"_s.arg(parcela)), c.aceita ? 1 : 0);
+    }
+}
+
+// Two stations issuing a boleto for one instalment at once: the second meets the first one's
+// lock on the instalment; after the first commits it is told the instalment has a boleto.
+TEST_F(RegrasBoletos, TwoStationsCannotIssueTwoBoletosForOneInstalment) {
+    ParcelaBoleto(C(), 3600, 3601, QDate(2026, 4, 10));
+    auto a = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    auto b = C().EntraChefe(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    TClientDataSet da(u"cdsBoletos"_s), pa(u"cdsParcelas"_s), db(u"cdsBoletos"_s), pb(u"cdsParcelas"_s);
+    const auto prepara = [](TRemoteDataProvider& prov, TClientDataSet& ds, TClientDataSet& parcelas, int pk) {
+        AbreVazio(prov, ds);
+        parcelas.SetDataSetField(ds.FieldByName(u"QBoletoParcPagarReceber"));
+        NovoBoleto(ds, pk, 1, kCarteira32, QString::number(pk));
+        parcelas.Append();
+        parcelas.FieldByName(u"PK")->SetAsInteger(pk);
+        parcelas.FieldByName(u"FK_BOLETOS")->SetAsInteger(pk);
+        parcelas.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(3601);
+        parcelas.Post();
+    };
+    prepara(*a->prov, da, pa, 3610);
+    prepara(*b->prov, db, pb, 3611);
+    a->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+    ASSERT_EQ(ErroAplicacao(*a->prov, da), QString());
+    EXPECT_FALSE(ErroAplicacao(*b->prov, db).isEmpty()); // the lock of the first
+    a->prov->DataRequest(QVariant(int(drCommit)));
+    EXPECT_EQ(ErroAplicacao(*b->prov, db), u"A parcela P3601 já possui boleto."_s);
+    EXPECT_EQ(C().Conta(u"select count(*) from BOLETOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 3601"_s),
+              1);
+}
+
+// One boleto in two remittances at once: the second station meets the first one's lock; after
+// the first commits it is told the boleto is in another remittance, after a rollback it goes.
+// From a rejected boleto a new remittance is allowed.
+TEST_F(RegrasBoletos, ABoletoGoesIntoOneRemittanceAtATime) {
+    struct Case {
+        int boleto;
+        int fim;
+        bool segundaAceita;
+    };
+    const Case cases[] = {{3301, drCommit, false}, {3302, drRollBack, true}};
+    int lote = 3310;
+    for (const Case& c : cases) {
+        Boleto(C(), c.boleto, kCarteira31, QString::number(c.boleto));
+        auto a = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+        auto b = C().EntraChefe(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+        TClientDataSet la(u"cdsLote"_s), ha(u"cdsHistorico"_s), lb(u"cdsLote"_s), hb(u"cdsHistorico"_s);
+        AbreVazio(*a->prov, la);
+        ha.SetDataSetField(la.FieldByName(u"QHistoricoBoletoLote"));
+        AbreVazio(*b->prov, lb);
+        hb.SetDataSetField(lb.FieldByName(u"QHistoricoBoletoLote"));
+        NovoLote(la, ha, ++lote, 1, u"E", kConta22, {}, c.boleto);
+        NovoLote(lb, hb, ++lote, 1, u"E", kConta22, {}, c.boleto);
+        a->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+        ASSERT_EQ(ErroAplicacao(*a->prov, la), QString());
+        EXPECT_FALSE(ErroAplicacao(*b->prov, lb).isEmpty()); // the lock of the first
+        a->prov->DataRequest(QVariant(c.fim));
+        EXPECT_EQ(ErroAplicacao(*b->prov, lb),
+                  c.segundaAceita ? QString() : u"O boleto %1 já está em outra remessa."_s.arg(c.boleto));
+        EXPECT_EQ(
+            C().Conta(
+                u"select count(*) from HISTORICOBOLETO where FK_BOLETOS = %1 and FK_STATUSBOLETO = 2"_s.arg(
+                    c.boleto)),
+            1);
+    }
+    // Rejected by the bank, the boleto goes into a new remittance.
+    Status(C(), 3303, 3301, 4, 20);
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    TClientDataSet l(u"cdsLote"_s), h(u"cdsHistorico"_s);
+    AbreVazio(*s->prov, l);
+    h.SetDataSetField(l.FieldByName(u"QHistoricoBoletoLote"));
+    NovoLote(l, h, ++lote, 1, u"E", kConta22, {}, 3301);
+    h.Edit();
+    h.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 21)));
+    h.Post();
+    EXPECT_EQ(ErroAplicacao(*s->prov, l), QString());
+}
+
+TEST_F(RegrasBoletos, DeletingABatchDeletesItsHistory) {
+    Boleto(C(), 3401, kCarteira31, u"3401"_s);
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    TClientDataSet lote(u"cdsLote"_s), hist(u"cdsHistorico"_s);
+    AbreVazio(*s->prov, lote);
+    hist.SetDataSetField(lote.FieldByName(u"QHistoricoBoletoLote"));
+    NovoLote(lote, hist, 3410, 1, u"E", kConta22, {}, 3401);
+    ASSERT_EQ(ErroAplicacao(*s->prov, lote), QString());
+    ASSERT_EQ(C().Conta(u"select count(*) from HISTORICOBOLETO where FK_LOTEBOLETOS = 3410"_s), 1);
+    TClientDataSet lido(u"cdsLote"_s);
+    Abre(*s->prov, lido, {{u"TipoSelect", 3}, {u"PK", 3410}, {u"FK_EMPRESAS", 1}});
+    lido.Delete();
+    EXPECT_EQ(ErroAplicacao(*s->prov, lido), QString());
+    EXPECT_EQ(C().Conta(u"select count(*) from LOTEBOLETOS where PK = 3410"_s), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOBOLETO where FK_LOTEBOLETOS = 3410"_s), 0);
+    // The boleto is back to generated.
+    EXPECT_EQ(C().Conta(u"select FK_STATUS from P_STATUSBOLETO(3401)"_s), 1);
+}
+
+// A remittance raises its account's last remittance number only where remittances are numbered,
+// and never lowers it; a return batch leaves it.
+TEST_F(RegrasBoletos, RemittancesRaiseTheAccountsNumberOnlyWithNumberingOn) {
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    struct Case {
+        int pk, conta;
+        const char16_t* tipo;
+        int codigoRemessa;
+        int ultimo21, ultimo22;
+    };
+    const Case cases[] = {
+        {3501, kConta21, u"E", 7, 7, 0},  {3502, kConta21, u"E", 5, 7, 0}, {3503, kConta22, u"E", 9, 7, 0},
+        {3504, kConta21, u"R", 20, 7, 0}, {3505, kConta21, u"E", 8, 8, 0},
+    };
+    for (const Case& c : cases) {
+        TClientDataSet lote(u"cdsLote"_s), hist(u"cdsHistorico"_s);
+        AbreVazio(*s->prov, lote);
+        hist.SetDataSetField(lote.FieldByName(u"QHistoricoBoletoLote"));
+        NovoLote(lote, hist, c.pk, 1, c.tipo, c.conta, c.codigoRemessa);
+        ASSERT_EQ(ErroAplicacao(*s->prov, lote), QString());
+        EXPECT_EQ(C().Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 21"_s), c.ultimo21)
+            << c.pk;
+        EXPECT_EQ(C().Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 22"_s), c.ultimo22)
+            << c.pk;
+    }
+}
+
+TEST_F(RegrasBoletos, ReturnOccurrenceKindsAreSeeded) {
+    EXPECT_EQ(C().Conta(u"select count(*) from TIPOOCORRENCIARETORNOCNAB where PK between 1 and 7"_s), 7);
+    EXPECT_EQ(C().Valor(u"select DESCRICAO from TIPOOCORRENCIARETORNOCNAB where PK = 3"_s).toString(),
+              u"Liquidação Total"_s);
+}
+
+} // namespace

@@ -123,13 +123,20 @@ void TMeioPagamentoBaixa::PreencheCheque(const QString& NomeCliente) {
 }
 
 void TMeioPagamentoBaixa::PreencheCartao() {
-    if (!CartaoEmEdicao()) return;
+    // the card's own fields written here call back through the form's change handler
+    if (!CartaoEmEdicao() || preenchendo_) return;
+    struct Guarda {
+        bool& b;
+        explicit Guarda(bool& v) : b(v) { b = true; }
+        ~Guarda() { b = false; }
+    } guarda(preenchendo_);
     const bool credito = Tipo() == 3;
     const QChar tipo = credito ? u'C' : u'D';
     int parcelas = Cartao->FieldByName(u"NUMEROPARCELAS")->AsInteger();
     if (parcelas < 1) parcelas = 1;
     // a sale in one instalment is never split by the administrator
-    if (parcelas == 1) Cartao->FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
+    if (parcelas == 1 && Cartao->FieldByName(u"PARCPELAADMINISTRADORA")->AsString() != u"N"_s)
+        Cartao->FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
     TTermosAdministradora termos;
     const int adm = Cartao->FieldByName(u"FK_ADMCARTAOCREDITO")->AsInteger();
     if (adm != 0 && TermosAdministradora) termos = TermosAdministradora(adm, tipo, parcelas);

@@ -52,6 +52,7 @@ public:
 private:
     bool ChequeEmEdicao() const;
     bool CartaoEmEdicao() const;
+    bool preenchendo_ = false;
     bool temPonto_ = false;
     int pkDeposito_ = 0;
     bool depositoNovo_ = false;

@@ -142,7 +142,8 @@ TEST_F(BaixaPagarSimpl, ReabreSoBaixaDeUmaParcela) {
     Executa(u"delete from BAIXAPAGARRECEBER where PK = 900"_s);
     Dados().Baixa(910, 1, "P", QDate::currentDate());
     Dados().Paga(911, 910, 11, u"300"_s, u"100"_s, false);
-    Executa(u"update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 100 where PK = 910"_s);
+    Executa(u"update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 100, FK_TIPOPAGAMENTORECEBIMENTO = 1, "
+            "DESCRICAOHISTORICO = 'PAGAMENTO PARCIAL' where PK = 910"_s);
     auto f = Abre(910, 11);
     ASSERT_TRUE(inicio_);
     EXPECT_EQ(Texto(L(*f), u"VALORBAIXA"), u"100.00"_s);

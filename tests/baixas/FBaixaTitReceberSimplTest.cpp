@@ -33,7 +33,7 @@ TEST_F(BaixaReceberSimpl, DuplicataDescontadaFixaOTipo10SemConta) {
     EXPECT_EQ(f.cdsBaixa()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->AsInteger(), 10);
     EXPECT_TRUE(f.cdsBaixa()->FieldByName(u"FK_CONTACORRENTE")->IsNull());
     EXPECT_FALSE(f.DBCBBaixaTotal->isEnabled());
-    EXPECT_FALSE(f.DbLCBContaCorrente->isEnabled());
+    EXPECT_FALSE(f.DbLCBContaCorrente->EditEnabled());
     ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
     const int baixa = f.cdsBaixa()->FieldByName(u"PK")->AsInteger();
     EXPECT_EQ(Conservacao(baixa), QString());
@@ -48,13 +48,13 @@ TEST_F(BaixaReceberSimpl, OutrasParcelasNaoOferecemOTipo10) {
 }
 
 TEST_F(BaixaReceberSimpl, ChequeSemDepositoNaGravacao) {
-    Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (1, '001', 'BANCO DO BRASIL')"_s);
+    ASSERT_EQ(Conta(u"select count(*) from BANCOS where PK = 1"_s), 1);
     TBaixaTitulosReceberSimpl f(nullptr, 0, 11);
     ASSERT_TRUE(f.Inicia());
     f.cdsBaixa()->FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
     f.cdsBaixa()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
     EXPECT_EQ(f.GBComplemento->title(), u"Complemento: Dados do Cheque"_s);
-    ASSERT_EQ(f.cdsControleCheque()->RecordCount(), 1);
+    ASSERT_EQ(f.cdsControleCheque()->State(), dsInsert);
     f.cdsControleCheque()->FieldByName(u"FK_BANCOS")->SetAsInteger(1);
     f.cdsControleCheque()->FieldByName(u"CHEQUE")->SetAsString(u"000777"_s);
     EXPECT_EQ(f.cdsControleCheque()->FieldByName(u"EMITENTE")->AsString(), u"ACME LTDA"_s);

@@ -54,12 +54,12 @@ protected:
                 "CARTAODEBITO, QTDEDIASCREDITO, QTDEDIASDEBITO, PERCTAXADEBITO) values (70, 10, 1, 'CARTOES SA', "
                 "'CARTOES', 'S', 'S', 30, 1, 2)"_s);
         Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
-                "values (71, 70, 1, 3), (72, 70, 6, 3.5)"_s);
+                "values (71, 70, 1, 3)"_s);
+        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+                "values (72, 70, 6, 3.5)"_s);
     }
-    void Banco() {
-        if (Conta(u"select count(*) from BANCOS where PK = 1"_s) == 0)
-            Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (1, '001', 'BANCO DO BRASIL')"_s);
-    }
+    // bank 1 of the delivered bank list
+    void Banco() { ASSERT_EQ(Conta(u"select count(*) from BANCOS where PK = 1"_s), 1); }
 };
 
 TEST_F(BaixaReceber, DinheiroDeDuasParcelasSemChequeNemCartao) {
@@ -87,13 +87,16 @@ TEST_F(BaixaReceber, ChequeTrocadoPorCartao) {
     NovaBaixa(*f, QDate(2026, 3, 10), 1, 0);
     Linha(*f, 11);
     f->cds()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
-    EXPECT_EQ(f->cdsControleCheque()->RecordCount(), 1);
-    EXPECT_EQ(f->cdsHistoricoCheque()->RecordCount(), 1);
+    // the cheque and its "Entrada" row being typed
+    EXPECT_EQ(f->cdsControleCheque()->State(), dsInsert);
+    EXPECT_NE(f->cdsControleCheque()->FieldByName(u"PK")->AsInteger(), 0);
+    EXPECT_EQ(Texto(*f->cdsControleCheque(), u"VALOR"), u"300.00"_s);
     EXPECT_EQ(f->cdsHistoricoCheque()->FieldByName(u"FK_STATUSCHEQUE")->AsInteger(), 1);
     EXPECT_EQ(f->GBComplemento->title(), u"Complemento: Dados do Cheque"_s);
     f->cds()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(3);
-    EXPECT_EQ(f->cdsControleCheque()->RecordCount(), 0);
-    EXPECT_EQ(f->cdsControleCartao()->RecordCount(), 1);
+    EXPECT_TRUE(f->cdsControleCheque()->IsEmpty());
+    EXPECT_EQ(f->cdsControleCheque()->State(), dsBrowse);
+    EXPECT_EQ(f->cdsControleCartao()->State(), dsInsert);
     EXPECT_EQ(f->GBComplemento->title(), u"Complemento: Dados do Cartão"_s);
     TClientDataSet& k = *f->cdsControleCartao();
     EXPECT_EQ(k.FieldByName(u"NUMEROPARCELAS")->AsInteger(), 1);

@@ -670,7 +670,8 @@ void TCadBaixaTitulosBase::MostraConta() {
     }
     ECAgencia->setText(q->FieldByName(u"NOMEAGENCIA")->AsString());
     const QString banco = q->FieldByName(u"DESCRICAO")->AsString();
-    ECBanco->setText(lado_ == u'P' ? q->FieldByName(u"CODIGOBANCO")->AsString() + u" - "_s + banco : banco);
+    const QString codigo = q->FieldByName(u"CODIGOBANCO")->AsString();
+    ECBanco->setText(lado_ == u'P' && !codigo.isEmpty() ? codigo + u" - "_s + banco : banco);
 }
 
 void TCadBaixaTitulosBase::CampoCabecalhoMudou(TField* f) {

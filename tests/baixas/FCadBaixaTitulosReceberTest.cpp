@@ -228,4 +228,31 @@ TEST_F(BaixaReceber, BaixaDeLoteDeBoletosSoConsulta) {
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 900"_s), 1);
 }
 
+TEST_F(BaixaReceber, LinhaComBaixaPosteriorNaoSeAltera) {
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 1);
+    f->TBarDParcelasPagas->BotaoInclue->Click();
+    f->cdsParcelasPagasBaixa()->FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(11);
+    f->cdsParcelasPagasBaixa()->FieldByName(u"BAIXATOTAL")->SetAsString(u"N"_s);
+    f->cdsParcelasPagasBaixa()->FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency(100));
+    f->TBarDParcelasPagas->BotaoGrava->Click();
+    const int primeira = Grava(*f);
+    EXPECT_EQ(Conservacao(primeira), QString());
+    NovaBaixa(*f, QDate(2026, 3, 11), 1);
+    Linha(*f, 11);
+    EXPECT_EQ(Texto(*f->cdsParcelasPagasBaixa(), u"VALORPARCELA"), u"200.00"_s);
+    EXPECT_EQ(Conservacao(Grava(*f)), QString());
+    f->ToolBar->PosicionaRegistro(primeira, true);
+    f->ToolBar->BotaoAltera->Click();
+    Textos.clear();
+    f->TBarDParcelasPagas->BotaoAltera->Click();
+    EXPECT_TRUE(Textos.contains(u"Esta Parcela possui outras baixas posteriores a ela."_s));
+    Textos.clear();
+    f->TBarDParcelasPagas->BotaoExclue->Click();
+    EXPECT_TRUE(Textos.contains(u"Esta Parcela possui outras baixas posteriores a esta."_s));
+    f->ToolBar->BotaoCancela->Click();
+    EXPECT_EQ(Status(11), 11);
+}
+
 } // namespace

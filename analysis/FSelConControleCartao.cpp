@@ -67,9 +67,15 @@ TSelConControleCartao::TSelConControleCartao(QWidget* Owner) : QDialog(Owner) {
     nomeAdm->setReadOnly(true);
     nomeAdm->setFocusPolicy(Qt::NoFocus);
     DbLCAdmCartao->SetEditAssociado(nomeAdm);
+    // the lookup already lists its query's markers: their values are set, not added again
     TParams& p = DbLCAdmCartao->Params();
-    p.CreateParam(ftInteger, u"FK_GRUPOEMPRESAS"_s).SetAsInteger(Ambiente ? Ambiente->PkGrupoEmpresas : 0);
-    p.CreateParam(ftInteger, u"FK_EMPRESAS"_s).SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
+    for (const auto& [nome, valor] : {std::pair{u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0},
+                                      std::pair{u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0}}) {
+        if (TParam* existente = p.FindParam(nome))
+            existente->SetAsInteger(valor);
+        else
+            p.CreateParam(ftInteger, nome).SetAsInteger(valor);
+    }
 
     EdEmissaoInicial = Data(this, u"EdEmissaoInicial"_s);
     EdEmissaoFinal = Data(this, u"EdEmissaoFinal"_s);

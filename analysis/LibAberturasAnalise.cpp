@@ -1,6 +1,9 @@
 #include "analysis/LibAberturasAnalise.h"
 
+#include "analysis/FAnaliseOrcamento.h"
 #include "analysis/FImportacaoContabilFolli.h"
+#include "analysis/FPrevOrcamento.h"
+#include "analysis/FSelConFluxoCaixa.h"
 #include "analysis/FSelConControleCartao.h"
 #include "client/LibAberturas.h"
 
@@ -21,4 +24,30 @@ void RegistraAberturasAnalise() {
             return QVariant();
         },
         u"SelConControleCartao"_s);
+    RegistraAbertura(
+        u"AbreSelConFluxoCaixa"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelConFluxoCaixa(o);
+            return QVariant();
+        },
+        u"SelConFluxoCaixa"_s);
+    const std::pair<const char16_t*, void (*)(QWidget*)> previsoes[] = {
+        {u"PrevOrcAreas", AbrePrevOrcAreas},
+        {u"PrevOrcCentroCusto", AbrePrevOrcCentroCusto},
+        {u"PrevOrcClassFinanceira", AbrePrevOrcClassFinanceira},
+        {u"PrevOrcClassFinanceiraXCC", AbrePrevOrcClassFinanceiraXCC},
+        {u"SelGraficoAnaliseOrcAreas", AbreSelGraficoAnaliseOrcAreas},
+        {u"SelGraficoAnaliseOrcCentroCusto", AbreSelGraficoAnaliseOrcCentroCusto},
+        {u"SelGraficoAnaliseOrcClassFinanceira", AbreSelGraficoAnaliseOrcClassFinanceira},
+        {u"SelConAnaliseOrcAreas", AbreSelConAnaliseOrcAreas},
+        {u"SelConAnaliseOrcCentroCusto", AbreSelConAnaliseOrcCentroCusto},
+        {u"SelConAnaliseOrcClassFinanceira", AbreSelConAnaliseOrcClassFinanceira}};
+    for (const auto& [nome, abre] : previsoes)
+        RegistraAbertura(
+            u"Abre"_s + QString::fromUtf16(nome),
+            [abre](QWidget* o, const QVariantList&) {
+                abre(o);
+                return QVariant();
+            },
+            QString::fromUtf16(nome));
 }

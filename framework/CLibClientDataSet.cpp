@@ -531,6 +531,28 @@ bool TCvClientDataSet::Clona(TClientDataSet& Destino, bool lTodos) {
     return true;
 }
 
+void TCvClientDataSet::AbreComParametros(const QList<QPair<QString, QVariant>>& Valores) {
+    Close();
+    TParams& p = Params();
+    if (p.Count() == 0) FetchParams();
+    for (int i = 0; i < p.Count(); ++i) {
+        TParam& par = p[i];
+        for (const auto& [nome, valor] : Valores) {
+            if (nome.compare(par.Name(), Qt::CaseInsensitive) != 0) continue;
+            if (valor.typeId() == QMetaType::Int)
+                par.SetAsInteger(valor.toInt());
+            else if (valor.typeId() == QMetaType::QDate)
+                par.SetAsDate(FromQDate(valor.toDate()));
+            else if (valor.userType() == qMetaTypeId<Currency>())
+                par.SetAsCurrency(valor.value<Currency>());
+            else
+                par.SetAsString(valor.toString());
+            break;
+        }
+    }
+    Open();
+}
+
 void TCvClientDataSet::MarcaLinha(bool lMarca, const QString& Campo, const QString& ValorMarcado,
                                   const QString& ValorDesmarcado) {
     if (IsEmpty()) return;

@@ -5,7 +5,10 @@
 // opening at the first, last, a given or every record through the TipoSelect/Pk parameters the
 // server's queries understand, and record-wide helpers.
 #include "platform/dataset/ClientDataSet.h"
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -51,6 +54,10 @@ public:
 
     bool Abre();
     void Reabre();
+    // Reopens with the provider's parameters in the order of its query's markers, each filled by
+    // its name (any case) from Valores: int, QDate, Currency or text; a marker without a value
+    // keeps the one it had.
+    void AbreComParametros(const QList<QPair<QString, QVariant>>& Valores);
     bool EmEdicao() const;
     int PegaPk() const;
     bool PosicionaBookmark(const TBookmark& b);

@@ -357,25 +357,38 @@ TSelRelatorioCodigos::~TSelRelatorioCodigos() {
 
 void TSelRelatorioCodigos::CarregaLayouts() {
     DbLCLayout->SetCDSExplicito(nullptr);
-    cdsLayouts_->Close();
-    cdsLayouts_->FieldDefs().clear();
+    if (LeLayoutsPermitidos(membro_.Relatorio, *cdsLayouts_)) DbLCLayout->SetCDSExplicito(cdsLayouts_.get());
+}
+
+bool LeLayoutsPermitidos(int Relatorio, TClientDataSet& Destino) {
+    Destino.Close();
+    Destino.FieldDefs().clear();
     try {
         auto ds = CriaConsultaGenerica(QString::fromUtf16(kSqlLayoutsPermitidos),
-                                       {{u"iFkSelectsRelatorios"_s, membro_.Relatorio},
+                                       {{u"iFkSelectsRelatorios"_s, Relatorio},
                                         {u"iPkSistema"_s, Ambiente ? int(Ambiente->PkSistema) : 0},
                                         {u"iPkUsuario"_s, Ambiente ? Ambiente->PkUsuario : 0}});
         ds->Open();
-        ds->CopyStructureTo(*cdsLayouts_, true);
-        for (TFieldDef& d : cdsLayouts_->FieldDefs())
+        ds->CopyStructureTo(Destino, true);
+        for (TFieldDef& d : Destino.FieldDefs())
             d.Required = false;
-        cdsLayouts_->CreateDataSet();
+        Destino.CreateDataSet();
         for (ds->First(); !ds->Eof(); ds->Next())
-            ds->CopyRecordTo(*cdsLayouts_);
+            ds->CopyRecordTo(Destino);
     } catch (const std::exception& e) {
         Mensagem(QString::fromUtf8(e.what()), 1, 2);
-        return;
+        return false;
     }
-    DbLCLayout->SetCDSExplicito(cdsLayouts_.get());
+    return true;
+}
+
+TCvDbLookupComboBox* NovoLookupSelecao(QWidget* Pai, const QString& Nome, const QString& Sql, const QString& Codigo,
+                                       const QString& Descricao) {
+    return NovoLookup(Pai, Nome, Sql, Codigo, Descricao);
+}
+
+QString CodigoEscolhido(TCvDbLookupComboBox* Lookup) {
+    return CodigoDaLinha(Lookup);
 }
 
 int TSelRelatorioCodigos::PkLayout() const {
@@ -429,10 +442,7 @@ bool TSelRelatorioCodigos::Imprime() {
     try {
         const QString titulo = TituloRelatorio();
         const QStringList parametros = Parametros();
-        if (Executor())
-            Executor()(this, PkLayout(), titulo, parametros);
-        else
-            ExecutaRelatorioCustomizado(this, PkLayout(), titulo, parametros, false, false);
+        ExecutaRelatorioSelecao(this, PkLayout(), titulo, parametros);
         return true;
     } catch (const Exception& e) {
         Mensagem(e.Message(), 1, 2);
@@ -440,6 +450,13 @@ bool TSelRelatorioCodigos::Imprime() {
         Mensagem(QString::fromUtf8(e.what()), 1, 2);
     }
     return false;
+}
+
+void ExecutaRelatorioSelecao(QObject* Owner, int PkLayout, const QString& Titulo, const QStringList& Parametros) {
+    if (Executor())
+        Executor()(Owner, PkLayout, Titulo, Parametros);
+    else
+        ExecutaRelatorioCustomizado(Owner, PkLayout, Titulo, Parametros, false, false);
 }
 
 void AbreSelRelatorioMembro(QWidget* Owner, QStringView Abertura) {

@@ -75,6 +75,8 @@ const TMembroSelRelatorio& MembroSelRelatorio(QStringView Abertura);
 using TExecutorSelRelatorio =
     std::function<void(QObject* Owner, int PkLayout, const QString& Titulo, const QStringList& Parametros)>;
 void DefineExecutorSelRelatorio(TExecutorSelRelatorio Executor);
+// Runs a selection's report through that executor (the report generator by default).
+void ExecutaRelatorioSelecao(QObject* Owner, int PkLayout, const QString& Titulo, const QStringList& Parametros);
 
 class TSelRelatorioCodigos : public QDialog {
     Q_OBJECT
@@ -113,6 +115,16 @@ QStringList ParametrosSelRelatorio(int PkEmpresa, int PkGrupoEmpresas, int Codig
 QString TituloSelRelatorio(const QString& Titulo, int CodigoInicial, int CodigoFinal);
 // A code between single quotes for a report's SQL, its inner quotes doubled.
 QString CodigoEntreAspas(const QString& Codigo);
+
+// A code lookup of the selections, keyed by PK, showing Codigo with the description in an edit
+// beside it, over Sql on the generic provider.
+TCvDbLookupComboBox* NovoLookupSelecao(QWidget* Pai, const QString& Nome, const QString& Sql, const QString& Codigo,
+                                       const QString& Descricao);
+// The code of the row chosen in a lookup (never the text typed into it); empty when none.
+QString CodigoEscolhido(TCvDbLookupComboBox* Lookup);
+// Reads into Destino (created, open) the layouts of the report definition that the user may use;
+// false, with the message shown, when the server refused.
+bool LeLayoutsPermitidos(int Relatorio, TClientDataSet& Destino);
 
 // Opens the member's selection modally and frees it.
 void AbreSelRelatorioMembro(QWidget* Owner, QStringView Abertura);

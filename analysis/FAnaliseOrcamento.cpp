@@ -1,5 +1,6 @@
 #include "analysis/FAnaliseOrcamento.h"
 
+#include "analysis/LibGraficos.h"
 #include "client/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCorvaneProp.h"
@@ -27,15 +28,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -99,14 +97,8 @@ TSelAnaliseOrc::TSelAnaliseOrc(QWidget* Owner, const TDimensaoAnaliseOrc& Dimens
     DbLCCodigoFinal = NovoLookupSelecao(this, u"DbLCBCodigoFinal"_s, sql, S(dim_.ColunaCodigo), u"DESCRICAO"_s);
     Campos = new QFormLayout;
     for (TCvDbLookupComboBox* c : {DbLCCodigoInicial, DbLCCodigoFinal}) {
-        TParams& p = c->Params();
-        for (const auto& [nome, valor] : {std::pair{u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0},
-                                          std::pair{u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0}}) {
-            if (TParam* existente = p.FindParam(nome))
-                existente->SetAsInteger(valor);
-            else
-                p.CreateParam(ftInteger, nome).SetAsInteger(valor);
-        }
+        DefineParametroSelecao(c, u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0);
+        DefineParametroSelecao(c, u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0);
         c->RelacionamentoObrigatorio = true;
         c->Corvane()->Obrigatorio = true;
         if (dim_.Consulta) {
@@ -236,12 +228,7 @@ void TSelConAnaliseOrc::CarregaLayouts() {
 }
 
 int TSelConAnaliseOrc::PkLayout() const {
-    const QString codigo = DbLCLayout->GetAsTextSemLiterais().trimmed();
-    if (codigo.isEmpty() || !cdsLayouts_->Active()) return 0;
-    for (cdsLayouts_->First(); !cdsLayouts_->Eof(); cdsLayouts_->Next())
-        if (cdsLayouts_->FieldByName(u"CODIGO")->AsString().trimmed() == codigo)
-            return cdsLayouts_->FieldByName(u"PK")->AsInteger();
-    return 0;
+    return PkLayoutEscolhido(DbLCLayout, *cdsLayouts_);
 }
 
 QStringList TSelConAnaliseOrc::ParametrosRelatorio() const {
@@ -507,25 +494,12 @@ void TConAnaliseOrc::CarregaGrafico(QChartView* Grafico, const std::vector<TMesA
 }
 
 bool TConAnaliseOrc::SalvaGrafico(bool Sintetico, const QString& Arquivo) {
-    QString nome = Arquivo;
-    if (nome.isEmpty())
-        nome = QFileDialog::getSaveFileName(this, u"Salvar Grafico como:"_s,
-                                            Sintetico ? u"Análise Sintética"_s : u"Análise Analítica"_s,
-                                            u"Bitmaps (*.bmp)"_s);
-    if (nome.isEmpty()) return false;
-    if (!nome.endsWith(u".bmp"_s, Qt::CaseInsensitive)) nome += u".bmp"_s;
-    return (Sintetico ? GraficoSintetico : GraficoAnalitico)->grab().save(nome, "BMP");
+    return SalvaGraficoBmp(this, Sintetico ? GraficoSintetico : GraficoAnalitico,
+                           Sintetico ? u"Análise Sintética"_s : u"Análise Analítica"_s, Arquivo);
 }
 
 void TConAnaliseOrc::ImprimeGrafico(bool Sintetico) {
-    // the chart as one graphic page, margins 10 and 12 millimetres
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setPageOrientation(QPageLayout::Landscape);
-    impressora.setPageMargins(QMarginsF(10, 12, 10, 12), QPageLayout::Millimeter);
-    QPrintDialog dialogo(&impressora, this);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    QPainter pintor(&impressora);
-    (Sintetico ? GraficoSintetico : GraficoAnalitico)->render(&pintor);
+    ImprimeGraficoPagina(this, Sintetico ? GraficoSintetico : GraficoAnalitico);
 }
 
 void AbreConAnaliseOrc(QWidget* Owner, const TDimensaoAnaliseOrc& Dimensao, const TParametrosAnaliseOrc& Parametros) {

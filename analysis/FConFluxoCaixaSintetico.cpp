@@ -1,5 +1,6 @@
 #include "analysis/FConFluxoCaixaSintetico.h"
 
+#include "analysis/LibGraficos.h"
 #include "client/LibAberturas.h"
 #include "components/CLibDbGrid.h"
 #include "framework/CLibClientDataSet.h"
@@ -18,7 +19,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,8 +29,6 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -929,25 +927,11 @@ void TConFluxoCaixaSintetico::CarregaGraficos() {
 }
 
 bool TConFluxoCaixaSintetico::SalvaGrafico(int Grafico, const QString& Arquivo) {
-    QString nome = Arquivo;
-    if (nome.isEmpty())
-        nome = QFileDialog::getSaveFileName(this, u"Salvar Grafico como:"_s,
-                                            Grafico == 0 ? u"FluxoCaixa"_s : u"PagarReceber"_s,
-                                            u"Bitmaps (*.bmp)"_s);
-    if (nome.isEmpty()) return false;
-    if (!nome.endsWith(u".bmp"_s, Qt::CaseInsensitive)) nome += u".bmp"_s;
-    return graficos_[Grafico]->grab().save(nome, "BMP");
+    return SalvaGraficoBmp(this, graficos_[Grafico], Grafico == 0 ? u"FluxoCaixa"_s : u"PagarReceber"_s, Arquivo);
 }
 
 void TConFluxoCaixaSintetico::ImprimeGrafico(int Grafico) {
-    // the chart as one graphic page, with margins of 10 and 12 millimetres
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setPageOrientation(QPageLayout::Landscape);
-    impressora.setPageMargins(QMarginsF(10, 12, 10, 12), QPageLayout::Millimeter);
-    QPrintDialog dialogo(&impressora, this);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    QPainter pintor(&impressora);
-    graficos_[Grafico]->render(&pintor);
+    ImprimeGraficoPagina(this, graficos_[Grafico]);
 }
 
 void AbreConFluxoCaixaSintetico(QWidget* Owner, const TParametrosFluxoCaixa& Parametros) {

@@ -10,6 +10,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
 #include "framework/LibDMClient.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -67,15 +68,8 @@ TSelConControleCartao::TSelConControleCartao(QWidget* Owner) : QDialog(Owner) {
     nomeAdm->setReadOnly(true);
     nomeAdm->setFocusPolicy(Qt::NoFocus);
     DbLCAdmCartao->SetEditAssociado(nomeAdm);
-    // the lookup already lists its query's markers: their values are set, not added again
-    TParams& p = DbLCAdmCartao->Params();
-    for (const auto& [nome, valor] : {std::pair{u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0},
-                                      std::pair{u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0}}) {
-        if (TParam* existente = p.FindParam(nome))
-            existente->SetAsInteger(valor);
-        else
-            p.CreateParam(ftInteger, nome).SetAsInteger(valor);
-    }
+    DefineParametroSelecao(DbLCAdmCartao, u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0);
+    DefineParametroSelecao(DbLCAdmCartao, u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0);
 
     EdEmissaoInicial = Data(this, u"EdEmissaoInicial"_s);
     EdEmissaoFinal = Data(this, u"EdEmissaoFinal"_s);

@@ -591,23 +591,7 @@ void TCadConfigFormulariosBase::ReiniciaFonteCampo() {
 }
 
 void TCadConfigFormulariosBase::MostraPreview() {
-    QPixmap imagem;
-    const int pk = Inteiro(*cdsImagens_, u"FK_IMAGENS");
-    if (pk != 0) {
-        const TField* f = cdsImagens_->FindField(u"IMAGEM");
-        if (f && !f->IsNull())
-            imagem.loadFromData(f->AsBytes());
-        else
-            try {
-                CarregarImagemBanco(pk, imagem);
-            } catch (const std::exception&) {
-                imagem = QPixmap();
-            }
-    }
-    ImgPreview->setPixmap(imagem);
-    const QSize caixa =
-        ImgPreview->parentWidget() ? ImgPreview->parentWidget()->size() - QSize(4, 4) : QSize();
-    ImgPreview->resize(imagem.size().expandedTo(caixa));
+    MostraImagemObjeto(ImgPreview, *cdsImagens_);
 }
 
 void TCadConfigFormulariosBase::LigaEventos() {

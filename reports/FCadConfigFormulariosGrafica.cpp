@@ -1,4 +1,5 @@
 #include "reports/FCadConfigFormulariosGrafica.h"
+#include "reports/LibControlesLayout.h"
 
 #include <QLabel>
 
@@ -29,9 +30,6 @@
 
 using namespace Qt::StringLiterals;
 
-std::function<bool(QFont&, QColor&)> TCadConfigFormulariosGrafica::DialogoFonte;
-std::function<bool(QColor&)> TCadConfigFormulariosGrafica::DialogoCor;
-
 namespace {
 
 const QString kFontePadrao = u"Arial"_s;
@@ -48,15 +46,6 @@ void Atribui(TClientDataSet& ds, const QString& Campo, const QVariant& Valor) {
         f->Clear();
     else
         f->SetValue(Valor);
-}
-
-QColor CorDoNome(const QString& Nome) {
-    const TColor c = CorParaRGB(StrToCor(Nome));
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-QString NomeDaCor(const QColor& c) {
-    return CorToStr(TColor(uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16));
 }
 
 TCvDbRadioGroup* Radio(QWidget* Pai, const QString& Nome, TDataSource* Fonte, const QString& Campo,
@@ -94,44 +83,6 @@ QPushButton* GrupoFonte(QWidget* Pai, QFormLayout* f, TDataSource* Fonte, const 
     if (Cor) *Cor = cor;
     if (Tamanho) *Tamanho = tamanho;
     return botao;
-}
-
-// The font dialog over the font fields of one record (Sufixo "", "FOLHA" or "PCAT").
-void EscolheFonte(TClientDataSet& ds, const QString& Sufixo, QWidget* Pai) {
-    if (!EmEdicao(ds)) return;
-    const auto texto = [&](const QString& n) { return ds.FieldByName(n + Sufixo)->AsString().trimmed(); };
-    QFont fonte;
-    if (!texto(u"NOMEFONTE"_s).isEmpty()) fonte.setFamily(texto(u"NOMEFONTE"_s));
-    if (const int t = ds.FieldByName(u"TAMANHOFONTE"_s + Sufixo)->AsInteger(); t > 0) fonte.setPointSize(t);
-    fonte.setBold(texto(u"FONTENEGRITO"_s) == u"S"_s);
-    fonte.setItalic(texto(u"FONTEITALICO"_s) == u"S"_s);
-    fonte.setUnderline(texto(u"FONTESUBLINHADO"_s) == u"S"_s);
-    QColor cor = CorDoNome(texto(u"CORFONTE"_s));
-    bool ok = false;
-    if (TCadConfigFormulariosGrafica::DialogoFonte) {
-        ok = TCadConfigFormulariosGrafica::DialogoFonte(fonte, cor);
-    } else {
-        fonte = QFontDialog::getFont(&ok, fonte, Pai);
-    }
-    if (!ok) return;
-    ds.FieldByName(u"NOMEFONTE"_s + Sufixo)->SetAsString(fonte.family());
-    ds.FieldByName(u"CORFONTE"_s + Sufixo)->SetAsString(NomeDaCor(cor));
-    ds.FieldByName(u"TAMANHOFONTE"_s + Sufixo)->SetAsInteger(fonte.pointSize());
-    ds.FieldByName(u"FONTENEGRITO"_s + Sufixo)->SetAsString(fonte.bold() ? u"S"_s : u"N"_s);
-    ds.FieldByName(u"FONTEITALICO"_s + Sufixo)->SetAsString(fonte.italic() ? u"S"_s : u"N"_s);
-    ds.FieldByName(u"FONTESUBLINHADO"_s + Sufixo)->SetAsString(fonte.underline() ? u"S"_s : u"N"_s);
-}
-
-void EscolheCor(TClientDataSet& ds, const QString& Campo, QWidget* Pai) {
-    if (!EmEdicao(ds)) return;
-    QColor cor = CorDoNome(ds.FieldByName(Campo)->AsString());
-    if (TCadConfigFormulariosGrafica::DialogoCor) {
-        if (!TCadConfigFormulariosGrafica::DialogoCor(cor)) return;
-    } else {
-        cor = QColorDialog::getColor(cor, Pai);
-        if (!cor.isValid()) return;
-    }
-    ds.FieldByName(Campo)->SetAsString(NomeDaCor(cor));
 }
 
 } // namespace
@@ -175,9 +126,9 @@ TCadConfigFormulariosGrafica::TCadConfigFormulariosGrafica(QWidget* owner, int p
     BtnCorBorda->setObjectName(u"BtnCorBorda"_s);
     fi->addRow(QString(), BtnCorBorda);
     connect(BtnCor, &QPushButton::clicked, this,
-            [this] { EscolheCor(*cdsImagensFormularios(), u"COR"_s, this); });
+            [this] { EscolheCorRegistro(*cdsImagensFormularios(), u"COR"_s, this); });
     connect(BtnCorBorda, &QPushButton::clicked, this,
-            [this] { EscolheCor(*cdsImagensFormularios(), u"CORBORDA"_s, this); });
+            [this] { EscolheCorRegistro(*cdsImagensFormularios(), u"CORBORDA"_s, this); });
     TBDImagens->BotaoInclue->OnAfterClick = [this](TCvCustomButtonDetalhe*) {
         if (cdsImagensFormularios()->State() != dsInsert) return;
         Atribui(*cdsImagensFormularios(), u"COR"_s, kCorPadrao);
@@ -214,7 +165,7 @@ void TCadConfigFormulariosGrafica::MontaCabecalho(QWidget* Pagina) {
     DbENEsquerdaFolha = c.Campo<TCvDbEditNum>(  u"DbENEsquerdaFolha"_s,  u"999,9"_s, u"COLUNAFOLHA"_s,    u"Esquerda"_s);
     // clang-format on
     QPushButton* fonteFolha = GrupoFonte(geral, f, DataSource(), u"FOLHA"_s, u"Folha"_s);
-    connect(fonteFolha, &QPushButton::clicked, this, [this] { EscolheFonte(*cds(), u"FOLHA"_s, this); });
+    connect(fonteFolha, &QPushButton::clicked, this, [this] { EscolheFonteRegistro(*cds(), u"FOLHA"_s, this); });
 
     auto* fn = new QFormLayout(TSNotaFiscal);
     TCamposCadastro cn(TSNotaFiscal, fn, DataSource());
@@ -222,7 +173,7 @@ void TCadConfigFormulariosGrafica::MontaCabecalho(QWidget* Pagina) {
                            u"Descr.Port.CAT 32/96, art.32 Topo"_s);
     cn.Campo<TCvDbEditNum>(u"DbENEsquerdaPortCat"_s, u"999,9"_s, u"COLUNAPORTCAT"_s, u"Esquerda"_s);
     QPushButton* fontePCat = GrupoFonte(TSNotaFiscal, fn, DataSource(), u"PCAT"_s, u"PCat"_s);
-    connect(fontePCat, &QPushButton::clicked, this, [this] { EscolheFonte(*cds(), u"PCAT"_s, this); });
+    connect(fontePCat, &QPushButton::clicked, this, [this] { EscolheFonteRegistro(*cds(), u"PCAT"_s, this); });
 }
 
 void TCadConfigFormulariosGrafica::MontaPrincipalCampo(QWidget* Pagina) {
@@ -240,7 +191,7 @@ void TCadConfigFormulariosGrafica::MontaPrincipalCampo(QWidget* Pagina) {
     BtnFonte = GrupoFonte(Pagina, f, fonteCampos_, QString(), QString(), &DbECNomeFonte, &DbECCorFonte,
                           &DbENTamanhoFonte);
     connect(BtnFonte, &QPushButton::clicked, this,
-            [this] { EscolheFonte(*cdsCamposFormularioSelecionados(), QString(), this); });
+            [this] { EscolheFonteRegistro(*cdsCamposFormularioSelecionados(), QString(), this); });
     DBLCBFormatoImpressaoCampo = new TCvDbLookupComboBox(Pagina);
     DBLCBFormatoImpressaoCampo->setObjectName(u"DBLCBFormatoImpressaoCampo"_s);
     DBLCBFormatoImpressaoCampo->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
@@ -307,18 +258,15 @@ void TCadConfigFormulariosGrafica::FormatoAlterado(int Formato) {
 
 void TCadConfigFormulariosGrafica::HabilitaTipoImagem(int Tipo) {
     const bool edita = EmEdicao(*cdsImagensFormularios());
-    // 1 picture; 2 line; 3 horizontal line; 4 vertical line; 5 square and 7 circle (one size,
-    // the height); 6 rectangle and 8 ellipse
-    const bool altura = Tipo != 3;
-    const bool largura = Tipo == 1 || Tipo == 2 || Tipo == 3 || Tipo == 6 || Tipo == 8;
+    const THabilitacaoObjeto h = HabilitacaoTipoObjeto(Tipo);
     DbENTopoImagem->setEnabled(edita);
     DbENEsquerdaImagem->setEnabled(edita);
-    DbENAlturaImagem->setEnabled(edita && altura);
-    DbENLarguraImagem->setEnabled(edita && largura);
-    DBLCBImagem->setEnabled(edita && Tipo == 1);
-    DbENEspessura->setEnabled(edita && Tipo >= 2 && Tipo <= 8);
-    BtnCor->setEnabled(edita && Tipo >= 2 && Tipo <= 8);
-    BtnCorBorda->setEnabled(edita && Tipo >= 5 && Tipo <= 8);
+    DbENAlturaImagem->setEnabled(edita && h.Altura);
+    DbENLarguraImagem->setEnabled(edita && h.Largura);
+    DBLCBImagem->setEnabled(edita && h.Imagem);
+    DbENEspessura->setEnabled(edita && h.Espessura);
+    BtnCor->setEnabled(edita && h.Cor);
+    BtnCorBorda->setEnabled(edita && h.CorBorda);
 }
 
 void TCadConfigFormulariosGrafica::AtualizaImagem() {

@@ -37,8 +37,6 @@ public:
     void FormatoAlterado(int Formato);
 
     // The font and colour dialogs (tests answer them); False when cancelled.
-    static std::function<bool(QFont& Fonte, QColor& Cor)> DialogoFonte;
-    static std::function<bool(QColor& Cor)> DialogoCor;
 
 protected:
     void MontaCabecalho(QWidget* Pagina) override;

@@ -14,13 +14,14 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibFuncoes.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/DataSource.h"
 #include "reports/LibControlesLayout.h"
-#include <QLabel>
 
-#include <QFontDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 
@@ -57,28 +58,39 @@ TCadConfiguracaoEtiquetasGrafica::TCadConfiguracaoEtiquetasGrafica(QWidget* owne
     BtnFonte = new QPushButton(u"..."_s, GBCampos);
     BtnFonte->setObjectName(u"BtnFonte"_s);
     camposItem_->addRow(BtnFonte);
+    PnlCorFonte = new QLabel(GBCampos);
+    PnlCorFonte->setObjectName(u"PnlCorFonte"_s);
+    PnlCorFonte->setFixedSize(40, 18);
+    BtnCorFonte = new QPushButton(u"..."_s, GBCampos);
+    BtnCorFonte->setObjectName(u"BtnCorFonte"_s);
+    auto* cor = new QHBoxLayout;
+    cor->addWidget(PnlCorFonte);
+    cor->addWidget(BtnCorFonte);
+    cor->addStretch();
+    camposItem_->addRow(u"Cor"_s, cor);
+    LExemplo = new QLabel(u"Exemplo"_s, GBCampos);
+    LExemplo->setObjectName(u"LExemplo"_s);
+    LExemplo->setMinimumHeight(30);
+    camposItem_->addRow(LExemplo);
     LDicaCodigoBarras = new QLabel(
         u"Para Código de Barras o campo \"Comprimento\" faz referência a expessura da Barra"_s, GBCampos);
     LDicaCodigoBarras->setObjectName(u"LDicaCodigoBarras"_s);
     LDicaCodigoBarras->setVisible(false);
     camposItem_->addRow(LDicaCodigoBarras);
     connect(BtnFonte, &QPushButton::clicked, this, [this] {
-        TClientDataSet& d = *cdsCamposEtiqueta();
-        if (d.State() != dsEdit && d.State() != dsInsert) return;
-        QFont f(d.FieldByName(u"NOMEFONTE")->AsString());
-        f.setPointSize(qMax(1, d.FieldByName(u"TAMANHOFONTE")->AsInteger()));
-        f.setBold(d.FieldByName(u"FONTENEGRITO")->AsString() == u"S"_s);
-        f.setItalic(d.FieldByName(u"FONTEITALICO")->AsString() == u"S"_s);
-        f.setUnderline(d.FieldByName(u"FONTESUBLINHADO")->AsString() == u"S"_s);
-        bool ok = false;
-        const QFont n = QFontDialog::getFont(&ok, f, this);
-        if (!ok) return;
-        d.FieldByName(u"NOMEFONTE")->SetAsString(n.family());
-        d.FieldByName(u"TAMANHOFONTE")->SetAsInteger(n.pointSize());
-        d.FieldByName(u"FONTENEGRITO")->SetAsString(n.bold() ? u"S"_s : u"N"_s);
-        d.FieldByName(u"FONTEITALICO")->SetAsString(n.italic() ? u"S"_s : u"N"_s);
-        d.FieldByName(u"FONTESUBLINHADO")->SetAsString(n.underline() ? u"S"_s : u"N"_s);
+        if (EscolheFonteRegistro(*cdsCamposEtiqueta(), QString(), this)) MostraFonte();
     });
+    connect(BtnCorFonte, &QPushButton::clicked, this, [this] {
+        if (EscolheCorRegistro(*cdsCamposEtiqueta(), u"CORFONTE"_s, this)) MostraFonte();
+    });
+    // leaving "Tamanho" with another size opens the font dialog
+    DbENTamanhoFonte->SetOnValida([this](QObject*, bool&) {
+        TClientDataSet& d = *cdsCamposEtiqueta();
+        if ((d.State() == dsEdit || d.State() == dsInsert) && DbENTamanhoFonte->AsFloat() != DbENTamanhoFonte->ValorAnterior)
+            EscolheFonteRegistro(d, QString(), this);
+        MostraFonte();
+    });
+    connect(fonteCampos_, &TDataSource::DataChange, this, [this](TField*) { MostraFonte(); });
     cdsCamposEtiqueta()->AfterScroll = [this,
                                         anterior = cdsCamposEtiqueta()->AfterScroll](TClientDataSet& d) {
         if (anterior) anterior(d);
@@ -101,7 +113,84 @@ TCadConfiguracaoEtiquetasGrafica::TCadConfiguracaoEtiquetasGrafica(QWidget* owne
     };
     TCamposCadastro o(GBImagens, camposImagem_, fonteImagens_);
     DbENOrdem = o.Campo<TCvDbEditNum>(u"DbENOrdem"_s, u"9.999"_s, u"ORDEM"_s, u"Ordem"_s);
+    const auto painel = [this](const QString& Nome, const QString& Legenda, QLabel*& Painel, QPushButton*& Botao,
+                               const QString& Campo) {
+        Painel = new QLabel(GBImagens);
+        Painel->setObjectName(u"Pnl"_s + Nome);
+        Painel->setFixedSize(40, 18);
+        Botao = new QPushButton(u"..."_s, GBImagens);
+        Botao->setObjectName(u"Btn"_s + Nome);
+        auto* h = new QHBoxLayout;
+        h->addWidget(Painel);
+        h->addWidget(Botao);
+        h->addStretch();
+        camposImagem_->addRow(Legenda, h);
+        connect(Botao, &QPushButton::clicked, this, [this, Campo] {
+            if (EscolheCorRegistro(*cdsImagensEtiqueta(), Campo, this)) MostraObjeto();
+        });
+    };
+    painel(u"Cor"_s, u"Cor"_s, PnlCor, BtnCor, u"COR"_s);
+    painel(u"CorBorda"_s, u"Cor Borda"_s, PnlCorBorda, BtnCorBorda, u"CORBORDA"_s);
+    auto* rolagem = new QScrollArea(GBImagens);
+    rolagem->setObjectName(u"ScrollImagem"_s);
+    ImgPreview = new QLabel(rolagem);
+    ImgPreview->setObjectName(u"ImgPreview"_s);
+    rolagem->setWidget(ImgPreview);
+    rolagem->setMinimumHeight(100);
+    camposImagem_->addRow(rolagem);
+    connect(fonteImagens_, &TDataSource::DataChange, this, [this](TField*) { MostraObjeto(); });
+    // the toolbar enables every control when an object is edited: the kind's enabling comes after
+    for (TNotifyEvent* evento : {&ToolBarImagens->OnAfterModoEdicao, &ToolBarImagens->OnAfterModoConsulta}) {
+        TNotifyEvent anterior = *evento;
+        *evento = [this, anterior](QObject* s) {
+            if (anterior) anterior(s);
+            MostraObjeto();
+        };
+    }
+    for (TNotifyEvent* evento : {&ToolBarCampos->OnAfterModoEdicao, &ToolBarCampos->OnAfterModoConsulta}) {
+        TNotifyEvent anterior = *evento;
+        *evento = [this, anterior](QObject* s) {
+            if (anterior) anterior(s);
+            MostraFonte();
+        };
+    }
     MoveDetalhesParaFim();
+    MostraFonte();
+    MostraObjeto();
+}
+
+void TCadConfiguracaoEtiquetasGrafica::MostraFonte() {
+    TClientDataSet& d = *cdsCamposEtiqueta();
+    const bool registro = d.Active() && !d.IsEmpty();
+    const auto texto = [&](const char16_t* c) { return registro ? d.FieldByName(c)->AsString().trimmed() : QString(); };
+    QFont f = LExemplo->font();
+    if (!texto(u"NOMEFONTE").isEmpty()) f.setFamily(texto(u"NOMEFONTE"));
+    const int tamanho = registro ? d.FieldByName(u"TAMANHOFONTE")->AsInteger() : 0;
+    if (tamanho > 0) f.setPointSize(std::min(tamanho, 72));
+    f.setBold(texto(u"FONTENEGRITO") == u"S"_s);
+    f.setItalic(texto(u"FONTEITALICO") == u"S"_s);
+    f.setUnderline(texto(u"FONTESUBLINHADO") == u"S"_s);
+    LExemplo->setFont(f);
+    QPalette p = LExemplo->palette();
+    p.setColor(QPalette::WindowText, texto(u"CORFONTE").isEmpty() ? QColor(Qt::black) : CorDoNome(texto(u"CORFONTE")));
+    LExemplo->setPalette(p);
+    PintaPainelCor(PnlCorFonte, texto(u"CORFONTE"));
+    const bool edita = d.State() == dsEdit || d.State() == dsInsert;
+    BtnFonte->setEnabled(edita);
+    BtnCorFonte->setEnabled(edita);
+}
+
+void TCadConfiguracaoEtiquetasGrafica::MostraObjeto() {
+    TClientDataSet& d = *cdsImagensEtiqueta();
+    const bool registro = d.Active() && !d.IsEmpty();
+    PintaPainelCor(PnlCor, registro ? d.FieldByName(u"COR")->AsString() : QString());
+    PintaPainelCor(PnlCorBorda, registro ? d.FieldByName(u"CORBORDA")->AsString() : QString());
+    MostraImagemObjeto(ImgPreview, d);
+    const bool edita = d.State() == dsEdit || d.State() == dsInsert;
+    if (edita)
+        TipoImagemEscolhido(d.FieldByName(u"FK_TIPOIMAGEM")->AsInteger());
+    else
+        for (QWidget* b : {static_cast<QWidget*>(BtnCor), static_cast<QWidget*>(BtnCorBorda)}) b->setEnabled(false);
 }
 
 void TCadConfiguracaoEtiquetasGrafica::AntesGravar() {
@@ -110,11 +199,20 @@ void TCadConfiguracaoEtiquetasGrafica::AntesGravar() {
 }
 
 void TCadConfiguracaoEtiquetasGrafica::TipoImagemEscolhido(int Tipo) {
-    const bool imagem = Tipo == 1;
-    DbLCImagem->setEnabled(imagem);
-    DbENEspessura->setEnabled(!imagem);
-    DbENLarguraImagem->setEnabled(Tipo == 1 || Tipo == 2 || Tipo == 3 || Tipo == 6 || Tipo == 8);
+    const THabilitacaoObjeto h = HabilitacaoTipoObjeto(Tipo);
+    DbLCImagem->setEnabled(h.Imagem);
+    DbENEspessura->setEnabled(Tipo != 1);
+    DbENLarguraImagem->setEnabled(h.Largura);
     DbENAlturaImagem->setEnabled(Tipo != 3);
+    BtnCor->setEnabled(h.Cor);
+    BtnCorBorda->setEnabled(h.CorBorda);
+    // the kind's description beside it
+    TClientDataSet& d = *cdsImagensEtiqueta();
+    if (TClientDataSet* tipos = DbLCTipoImagem->DataSetLookup();
+        tipos && tipos->Active() && !tipos->IsEmpty() && (d.State() == dsEdit || d.State() == dsInsert))
+        if (TField* f = d.FindField(u"DESCRICAOTIPOIMAGEM"))
+            if (f->AsString() != tipos->FieldByName(u"DESCRICAO")->AsString())
+                f->SetAsString(tipos->FieldByName(u"DESCRICAO")->AsString());
 }
 
 int AbreLibCadConfigEtiquetasGrafica(QWidget* Owner, int Pk) {

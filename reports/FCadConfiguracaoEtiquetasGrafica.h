@@ -24,13 +24,27 @@ public:
     TCvDbCheckBox* DbCBNegrito;
     TCvDbCheckBox* DbCBItalico;
     TCvDbCheckBox* DbCBSublinhado;
+    QLabel* PnlCorFonte;
+    QPushButton* BtnCorFonte;
+    QLabel* LExemplo;
     QLabel* LDicaCodigoBarras;
     TCvDbLookupComboBox* DbLCImagem;
     TCvDbEditNum* DbENOrdem;
+    QLabel* PnlCor;
+    QPushButton* BtnCor;
+    QLabel* PnlCorBorda;
+    QPushButton* BtnCorBorda;
+    QLabel* ImgPreview;
 
 protected:
     void AntesGravar() override;
     void TipoImagemEscolhido(int Tipo) override;
+
+private:
+    // The colour panel and the sample of the current item's font.
+    void MostraFonte();
+    // The colour panels and the picture of the current object; while editing, its kind's enabling.
+    void MostraObjeto();
 };
 
 int AbreLibCadConfigEtiquetasGrafica(QWidget* Owner, int Pk);

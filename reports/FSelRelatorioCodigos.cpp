@@ -392,13 +392,21 @@ QString CodigoEscolhido(TCvDbLookupComboBox* Lookup) {
 }
 
 int TSelRelatorioCodigos::PkLayout() const {
+    return PkLayoutEscolhido(DbLCLayout, *cdsLayouts_);
+}
+
+int PkLayoutEscolhido(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts) {
     // the layout whose code the lookup shows, among those the user may use
-    const QString codigo = DbLCLayout->GetAsTextSemLiterais().trimmed();
-    if (codigo.isEmpty() || !cdsLayouts_->Active()) return 0;
-    for (cdsLayouts_->First(); !cdsLayouts_->Eof(); cdsLayouts_->Next())
-        if (cdsLayouts_->FieldByName(u"CODIGO")->AsString().trimmed() == codigo)
-            return cdsLayouts_->FieldByName(u"PK")->AsInteger();
+    const QString codigo = Lookup->GetAsTextSemLiterais().trimmed();
+    if (codigo.isEmpty() || !Layouts.Active()) return 0;
+    for (Layouts.First(); !Layouts.Eof(); Layouts.Next())
+        if (Layouts.FieldByName(u"CODIGO")->AsString().trimmed() == codigo)
+            return Layouts.FieldByName(u"PK")->AsInteger();
     return 0;
+}
+
+void DefineParametroSelecao(TCvDbLookupComboBox* Lookup, const QString& Nome, int Valor) {
+    DefineParametro(Lookup, Nome, Valor);
 }
 
 QString TSelRelatorioCodigos::ValorParametro(TCvDbLookupComboBox* c, bool Final) const {

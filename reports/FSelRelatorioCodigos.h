@@ -120,6 +120,10 @@ QString CodigoEntreAspas(const QString& Codigo);
 // beside it, over Sql on the generic provider.
 TCvDbLookupComboBox* NovoLookupSelecao(QWidget* Pai, const QString& Nome, const QString& Sql, const QString& Codigo,
                                        const QString& Descricao);
+// Sets a lookup's integer parameter: the one its query's markers already listed, else a new one.
+void DefineParametroSelecao(TCvDbLookupComboBox* Lookup, const QString& Nome, int Valor);
+// The key of the layout whose code a layout lookup shows, among the rows of Layouts; 0 when none.
+int PkLayoutEscolhido(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts);
 // The code of the row chosen in a lookup (never the text typed into it); empty when none.
 QString CodigoEscolhido(TCvDbLookupComboBox* Lookup);
 // Reads into Destino (created, open) the layouts of the report definition that the user may use;

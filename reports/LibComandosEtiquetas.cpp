@@ -24,6 +24,7 @@ bool SoZeros(const QString& Texto) {
 
 // Line breaks of a value become blanks: the record ends at the line's end.
 QString UmaLinha(const QString& Texto) {
+    if (!Texto.contains(u'\r') && !Texto.contains(u'\n')) return Texto.trimmed();
     QString t = Texto;
     t.replace(u"\r\n"_s, u" "_s);
     t.replace(u'\r', u' ');
@@ -63,11 +64,12 @@ QString N(int v) {
 
 // EPL2 reads any number of digits: at least three are written, a wider number whole.
 QString X3(int v) {
-    return v >= 0 && v <= 999 ? StrZero(v, 3) : QString::number(v);
+    return v >= 0 && v <= 999 ? QString::number(v).rightJustified(3, u'0') : QString::number(v);
 }
 
 QString Z(int v, int Largura) {
-    return StrZero(v, Largura);
+    const QString n = QString::number(v);
+    return v >= 0 && n.size() <= Largura ? n.rightJustified(Largura, u'0') : StrZero(v, Largura);
 }
 
 QString NomeImagem(int Pk) {
@@ -168,8 +170,21 @@ QString TComandosEtiquetas::Item(int Offset, const TCampoEtiqueta& c, const QStr
                    u","_s + N(c.LarguraBarraFina) + u","_s + N(c.LarguraBarraLarga) + u","_s +
                    N(Inteiro(c.Altura)) + (c.CodBarrasVisivel ? u",B,"_s : u",N,"_s) + TextoEltron(Texto) +
                    CrLf;
-        return u"A"_s + X3(x) + u","_s + N(y) + u","_s + N(r) + u","_s + N(c.Fonte) + u",1,1,"_s +
-               (c.Reverso ? u"R,"_s : u"N,"_s) + TextoEltron(Texto) + CrLf;
+        // the text record, the most frequent one, built in one buffer
+        QString t;
+        t.reserve(Texto.size() + 40);
+        t += u'A';
+        t += X3(x);
+        t += u',';
+        t += N(y);
+        t += u',';
+        t += N(r);
+        t += u',';
+        t += N(c.Fonte);
+        t += c.Reverso ? u",1,1,R,"_s : u",1,1,N,"_s;
+        t += TextoEltron(Texto);
+        t += CrLf;
+        return t;
     }
     const QString r = N(RotacaoDatamax(c.Rotacao));
     const QString yx = Z(y, 4) + Z(x, 4);

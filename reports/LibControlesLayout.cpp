@@ -8,10 +8,14 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
+#include "framework/LibFuncoesImagens.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,4 +105,100 @@ void DefineCodigoImportado(TClientDataSet& Mestre, const QString& Tabela) {
     if (!editando) Mestre.Edit();
     codigo->SetAsInteger(proximo->FieldByName(u"PROXIMO"_s)->AsInteger());
     if (!editando) Mestre.Post();
+}
+
+std::function<bool(QFont&, QColor&)> DialogoFonteLayout;
+std::function<bool(QColor&)> DialogoCorLayout;
+
+namespace {
+
+bool Editando(const TClientDataSet& ds) {
+    return ds.Active() && (ds.State() == dsEdit || ds.State() == dsInsert);
+}
+
+} // namespace
+
+QColor CorDoNome(const QString& Nome) {
+    const TColor c = CorParaRGB(StrToCor(Nome));
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+QString NomeDaCor(const QColor& c) {
+    return CorToStr(TColor(uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16));
+}
+
+bool EscolheFonteRegistro(TClientDataSet& ds, const QString& Sufixo, QWidget* Pai) {
+    if (!Editando(ds)) return false;
+    const auto texto = [&](const QString& n) { return ds.FieldByName(n + Sufixo)->AsString().trimmed(); };
+    QFont fonte;
+    if (!texto(u"NOMEFONTE"_s).isEmpty()) fonte.setFamily(texto(u"NOMEFONTE"_s));
+    if (const int t = ds.FieldByName(u"TAMANHOFONTE"_s + Sufixo)->AsInteger(); t > 0) fonte.setPointSize(t);
+    fonte.setBold(texto(u"FONTENEGRITO"_s) == u"S"_s);
+    fonte.setItalic(texto(u"FONTEITALICO"_s) == u"S"_s);
+    fonte.setUnderline(texto(u"FONTESUBLINHADO"_s) == u"S"_s);
+    QColor cor = CorDoNome(texto(u"CORFONTE"_s));
+    bool ok = false;
+    if (DialogoFonteLayout)
+        ok = DialogoFonteLayout(fonte, cor);
+    else
+        fonte = QFontDialog::getFont(&ok, fonte, Pai);
+    if (!ok) return false;
+    ds.FieldByName(u"NOMEFONTE"_s + Sufixo)->SetAsString(fonte.family());
+    ds.FieldByName(u"CORFONTE"_s + Sufixo)->SetAsString(NomeDaCor(cor));
+    ds.FieldByName(u"TAMANHOFONTE"_s + Sufixo)->SetAsInteger(fonte.pointSize());
+    ds.FieldByName(u"FONTENEGRITO"_s + Sufixo)->SetAsString(fonte.bold() ? u"S"_s : u"N"_s);
+    ds.FieldByName(u"FONTEITALICO"_s + Sufixo)->SetAsString(fonte.italic() ? u"S"_s : u"N"_s);
+    ds.FieldByName(u"FONTESUBLINHADO"_s + Sufixo)->SetAsString(fonte.underline() ? u"S"_s : u"N"_s);
+    return true;
+}
+
+bool EscolheCorRegistro(TClientDataSet& ds, const QString& Campo, QWidget* Pai) {
+    if (!Editando(ds)) return false;
+    QColor cor = CorDoNome(ds.FieldByName(Campo)->AsString());
+    if (DialogoCorLayout) {
+        if (!DialogoCorLayout(cor)) return false;
+    } else {
+        cor = QColorDialog::getColor(cor, Pai);
+        if (!cor.isValid()) return false;
+    }
+    ds.FieldByName(Campo)->SetAsString(NomeDaCor(cor));
+    return true;
+}
+
+void PintaPainelCor(QLabel* Painel, const QString& Nome) {
+    Painel->setAutoFillBackground(true);
+    QPalette p = Painel->palette();
+    p.setColor(QPalette::Window, Nome.trimmed().isEmpty() ? QColor(Qt::transparent) : CorDoNome(Nome));
+    Painel->setPalette(p);
+}
+
+void MostraImagemObjeto(QLabel* Preview, TClientDataSet& Objetos) {
+    QPixmap imagem;
+    const TField* chave = Objetos.Active() ? Objetos.FindField(u"FK_IMAGENS") : nullptr;
+    const int pk = chave && !chave->IsNull() && !Objetos.IsEmpty() ? chave->AsInteger() : 0;
+    if (pk != 0) {
+        const TField* f = Objetos.FindField(u"IMAGEM");
+        if (f && !f->IsNull())
+            imagem.loadFromData(f->AsBytes());
+        else
+            try {
+                CarregarImagemBanco(pk, imagem);
+            } catch (const std::exception&) {
+                imagem = QPixmap();
+            }
+    }
+    Preview->setPixmap(imagem);
+    const QSize caixa = Preview->parentWidget() ? Preview->parentWidget()->size() - QSize(4, 4) : QSize();
+    Preview->resize(imagem.size().expandedTo(caixa));
+}
+
+THabilitacaoObjeto HabilitacaoTipoObjeto(int Tipo) {
+    THabilitacaoObjeto h;
+    h.Altura = Tipo >= 1 && Tipo <= 8 && Tipo != 3;
+    h.Largura = Tipo == 1 || Tipo == 2 || Tipo == 3 || Tipo == 6 || Tipo == 8;
+    h.Imagem = Tipo == 1;
+    h.Espessura = Tipo >= 2 && Tipo <= 8;
+    h.Cor = Tipo >= 2 && Tipo <= 8;
+    h.CorBorda = Tipo >= 5 && Tipo <= 8;
+    return h;
 }

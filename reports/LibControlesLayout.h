@@ -5,10 +5,14 @@
 #include "components/CLibDbGrid.h"
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <vector>
 
+class QColor;
+class QFont;
 class QFormLayout;
+class QLabel;
 class QWidget;
 class TCvDbLookupComboBox;
 class TCvDbRadioGroup;
@@ -44,3 +48,26 @@ TCvDbLookupComboBox* Lookup(QWidget* Pai, const QString& Nome, const QString& Sq
 // An imported layout travels without its code (or with one in use here): it takes the next free
 // code of Tabela.
 void DefineCodigoImportado(TClientDataSet& Mestre, const QString& Tabela);
+
+// Colours stored by name ("clBlack", "$00FF8000") and their screen colour.
+QColor CorDoNome(const QString& Nome);
+QString NomeDaCor(const QColor& Cor);
+// The font and colour dialogs of the designers (tests answer them instead).
+extern std::function<bool(QFont& Fonte, QColor& Cor)> DialogoFonteLayout;
+extern std::function<bool(QColor& Cor)> DialogoCorLayout;
+// The font dialog over the font fields of a record being edited (NOMEFONTE, CORFONTE,
+// TAMANHOFONTE, FONTENEGRITO, FONTEITALICO, FONTESUBLINHADO, each + Sufixo); true when chosen.
+bool EscolheFonteRegistro(TClientDataSet& Registro, const QString& Sufixo, QWidget* Pai);
+// The colour dialog over one colour field of a record being edited; true when chosen.
+bool EscolheCorRegistro(TClientDataSet& Registro, const QString& Campo, QWidget* Pai);
+// A colour panel painted with the named colour.
+void PintaPainelCor(QLabel* Painel, const QString& Nome);
+// The picture of an object's image (its IMAGEM column, else read by FK_IMAGENS) in a preview sized
+// to the larger of the picture and its scroll box; empty without an image.
+void MostraImagemObjeto(QLabel* Preview, TClientDataSet& Objetos);
+// What a drawn object of a kind uses: 1 picture, 2 line, 3 horizontal line, 4 vertical line,
+// 5 square and 7 circle (one size, the height), 6 rectangle and 8 ellipse.
+struct THabilitacaoObjeto {
+    bool Altura = false, Largura = false, Imagem = false, Espessura = false, Cor = false, CorBorda = false;
+};
+THabilitacaoObjeto HabilitacaoTipoObjeto(int Tipo);

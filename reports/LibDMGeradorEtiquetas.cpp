@@ -345,6 +345,7 @@ void TDMGeradorEtiquetas::RestauraJob() {
 
 void TDMGeradorEtiquetas::DefineConfiguracao(int Pk) {
     UltimoPkLido = 0;
+    chaveSqlMontado_.clear();
     PkConfiguracao = 0;
     referenciadosValidos_ = false;
     fonte_->LeLayout(Pk, Layout);
@@ -434,19 +435,27 @@ QString TDMGeradorEtiquetas::MontaSqlEtiqueta(const QString& Sql,
 
 void TDMGeradorEtiquetas::LeRegistroEtiqueta(int PkRegistro) {
     UltimoPkLido = PkRegistro;
+    // the SELECT is cut once per layout and order; each record only replaces its parameters
+    const QString chave = QString::number(Layout.Pk) + QLatin1Char('|') +
+                          QString::number(Layout.FkFinalidadeCamposMD) + QLatin1Char('|') + CamposOrdenacao +
+                          QLatin1Char('|') + Layout.TextoSql;
+    if (chave != chaveSqlMontado_) {
+        camposMD_.clear();
+        fonte_->LeCamposMD(Layout.FkFinalidadeCamposMD, camposMD_);
+        sqlMontado_ = MontaSqlEtiqueta(Layout.TextoSql, camposMD_);
+        chaveSqlMontado_ = chave;
+    }
     const QStringList salvos = Parametros;
     const auto restaura = qScopeGuard([&] { Parametros = salvos; });
     Parametros.append(u"iPk="_s + QString::number(PkRegistro));
-    QString sql = Layout.TextoSql;
+    QString sql = sqlMontado_;
     bool vazio = false;
     try {
         if (!SubstituiParametros(sql, Parametros, vazio)) throw Exception(u"Sql não pode ser executado."_s);
     } catch (const Exception&) {
         throw Exception(u"Sql não pode ser executado."_s);
     }
-    std::vector<TCampoMDRelatorio> md;
-    fonte_->LeCamposMD(Layout.FkFinalidadeCamposMD, md);
-    fonte_->LeDados(PkRegistro, MontaSqlEtiqueta(sql, md), *cdsLeDadosEtiqueta);
+    fonte_->LeDados(PkRegistro, sql, *cdsLeDadosEtiqueta);
 }
 
 void TDMGeradorEtiquetas::AdicionaEtiqueta(int PkRegistro, int Quantidade,

@@ -162,6 +162,11 @@ private:
     mutable QString ordenacaoReferenciados_;
     mutable QStringList referenciados_;
     mutable bool referenciadosValidos_ = false;
+    // The layout's SELECT cut to the referenced names, before its parameters are replaced (the
+    // same for every record of a run), and the key it was made for.
+    QString sqlMontado_;
+    QString chaveSqlMontado_;
+    std::vector<TCampoMDRelatorio> camposMD_;
 };
 
 // The generator of the program, made on first use and kept to the end.

@@ -6,6 +6,7 @@
 
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "components/CLibRichEdit.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
@@ -20,11 +21,14 @@
 #include "reports/FLibCadConfigEtiquetasCodBarras.h"
 #include "reports/FSelEtiquetasEntidades.h"
 #include "reports/FSelImpressaoEtiquetasEntidades.h"
+#include "reports/LibControlesLayout.h"
 #include "reports/LibAberturasEtiquetas.h"
 #include "reports/LibDMGeradorEtiquetas.h"
 #include "reports/RenderizadorPaginas.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -319,6 +323,78 @@ TEST_F(EtiquetasServidor, LayoutGraficoExportadoEImportadoComNovasChaves) {
     EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOETIQUETAS where PK <> 920 and CODIGO = 921 and "
                     "DESCRICAO = 'ETIQUETA 920'"_s),
               1);
+}
+
+TEST_F(EtiquetasServidor, DesignerGraficoFonteCoresEObjetosPorTipo) {
+    const int l = Layout(940, 2, 3, 60, 30);
+    Item(941, l, 2, 2, u"NOME"_s, {});
+    Executa(u"insert into IMAGENSETIQUETAS (PK, FK_CONFIGURACAOETIQUETAS, FK_TIPOIMAGEM, TOPO, ESQUERDA, LARGURA, "
+            "ALTURA, ESPESSURALINHA, COR, CORBORDA, ORDEM) values (950, 940, 3, 15, 0, 58, 0, 1, 'clBlack', "
+            "'clBlack', 1)"_s);
+    QFont escolhida(u"Courier"_s);
+    escolhida.setPointSize(14);
+    escolhida.setBold(true);
+    DialogoFonteLayout = [&](QFont& f, QColor& c) {
+        f = escolhida;
+        c = QColor(255, 0, 0);
+        return true;
+    };
+    DialogoCorLayout = [](QColor& c) {
+        c = QColor(0, 0, 255);
+        return true;
+    };
+    const auto fim = qScopeGuard([] {
+        DialogoFonteLayout = nullptr;
+        DialogoCorLayout = nullptr;
+    });
+    TCadConfiguracaoEtiquetasGrafica f(nullptr);
+    ASSERT_TRUE(f.Inicializa(l));
+    f.show();
+    f.ToolBar->BotaoAltera->Click();
+    f.ToolBarCampos->BotaoAltera->Click();
+    ASSERT_EQ(f.cdsCamposEtiqueta()->State(), dsEdit);
+    f.BtnFonte->click();
+    TClientDataSet& c = *f.cdsCamposEtiqueta();
+    EXPECT_EQ(c.FieldByName(u"TAMANHOFONTE")->AsInteger(), 14);
+    EXPECT_EQ(c.FieldByName(u"FONTENEGRITO")->AsString(), u"S"_s);
+    EXPECT_EQ(c.FieldByName(u"CORFONTE")->AsString(), NomeDaCor(QColor(255, 0, 0)));
+    EXPECT_TRUE(f.LExemplo->font().bold());
+    EXPECT_EQ(f.LExemplo->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    f.BtnCorFonte->click();
+    EXPECT_EQ(c.FieldByName(u"CORFONTE")->AsString(), NomeDaCor(QColor(0, 0, 255)));
+    EXPECT_EQ(f.PnlCorFonte->palette().color(QPalette::Window), QColor(0, 0, 255));
+    Fotografa(&f, u"CadConfiguracaoEtiquetasGrafica_Fonte"_s);
+    f.ToolBarCampos->BotaoCancela->Click();
+
+    // a horizontal line: colour, no border colour, no height
+    f.ToolBarImagens->BotaoAltera->Click();
+    ASSERT_EQ(f.cdsImagensEtiqueta()->State(), dsEdit);
+    EXPECT_TRUE(f.BtnCor->isEnabled());
+    EXPECT_FALSE(f.BtnCorBorda->isEnabled());
+    EXPECT_FALSE(f.DbENAlturaImagem->isEnabled());
+    EXPECT_FALSE(f.DbLCImagem->isEnabled());
+    f.BtnCor->click();
+    EXPECT_EQ(f.cdsImagensEtiqueta()->FieldByName(u"COR")->AsString(), NomeDaCor(QColor(0, 0, 255)));
+    EXPECT_EQ(f.PnlCor->palette().color(QPalette::Window), QColor(0, 0, 255));
+}
+
+TEST(HabilitacaoObjetos, MedidasECoresPorTipo) {
+    // kind: height, width, image, thickness, colour, border colour
+    const std::tuple<int, bool, bool, bool, bool, bool, bool> casos[] = {
+        {1, true, true, true, false, false, false},  {2, true, true, false, true, true, false},
+        {3, false, true, false, true, true, false},  {4, true, false, false, true, true, false},
+        {5, true, false, false, true, true, true},   {6, true, true, false, true, true, true},
+        {7, true, false, false, true, true, true},   {8, true, true, false, true, true, true},
+        {0, false, false, false, false, false, false}};
+    for (const auto& [tipo, altura, largura, imagem, espessura, cor, borda] : casos) {
+        const THabilitacaoObjeto h = HabilitacaoTipoObjeto(tipo);
+        EXPECT_EQ(h.Altura, altura) << tipo;
+        EXPECT_EQ(h.Largura, largura) << tipo;
+        EXPECT_EQ(h.Imagem, imagem) << tipo;
+        EXPECT_EQ(h.Espessura, espessura) << tipo;
+        EXPECT_EQ(h.Cor, cor) << tipo;
+        EXPECT_EQ(h.CorBorda, borda) << tipo;
+    }
 }
 
 TEST_F(EtiquetasServidor, DocumentoMacrosCoresExportacaoEImportacao) {

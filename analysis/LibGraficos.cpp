@@ -1,0 +1,28 @@
+#include "analysis/LibGraficos.h"
+
+#include <QChartView>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+using namespace Qt::StringLiterals;
+
+bool SalvaGraficoBmp(QWidget* Pai, QChartView* Grafico, const QString& NomePadrao, const QString& Arquivo) {
+    QString nome = Arquivo;
+    if (nome.isEmpty())
+        nome = QFileDialog::getSaveFileName(Pai, u"Salvar Grafico como:"_s, NomePadrao, u"Bitmaps (*.bmp)"_s);
+    if (nome.isEmpty()) return false;
+    if (!nome.endsWith(u".bmp"_s, Qt::CaseInsensitive)) nome += u".bmp"_s;
+    return Grafico->grab().save(nome, "BMP");
+}
+
+void ImprimeGraficoPagina(QWidget* Pai, QChartView* Grafico) {
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPageOrientation(QPageLayout::Landscape);
+    impressora.setPageMargins(QMarginsF(10, 12, 10, 12), QPageLayout::Millimeter);
+    QPrintDialog dialogo(&impressora, Pai);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    QPainter pintor(&impressora);
+    Grafico->render(&pintor);
+}

@@ -237,8 +237,9 @@ QString NumeroAutomaticoTituloPagar(const std::function<int64_t(const QString&)>
 void GeraParcelasRepasseCartao(const TControleCartao& ControleCartao, std::vector<TParcelaRepasse>& Parcelas,
                                TCalendario& Calendario) {
     Parcelas.clear();
+    // An administrator that finances the card instalments passes the whole sale on at once.
     const int n =
-        ControleCartao.ParcPelaAdministradora == u"S" ? std::max(ControleCartao.NumeroParcelas, 1) : 1;
+        ControleCartao.ParcPelaAdministradora == u"S" ? 1 : std::max(ControleCartao.NumeroParcelas, 1);
     TDateTime data = ControleCartao.DataLancamento + ControleCartao.CalcDiasRepasse;
     const Currency v = CotaParcela(ControleCartao.ValorVenda, n);
     Currency soma;

@@ -134,7 +134,7 @@ struct TParcelaRepasse {
     Currency ValorEmAberto;
 };
 
-// The administrator's transfers: one (or NumeroParcelas when split by the administrator) every 30
-// days from the sale date plus the transfer days, each net of the administrative fee.
+// The administrator's transfers: NumeroParcelas (one when the administrator finances the
+// instalments) every 30 days from the sale date plus the transfer days, each net of the fee.
 void GeraParcelasRepasseCartao(const TControleCartao& ControleCartao, std::vector<TParcelaRepasse>& Parcelas,
                                TCalendario& Calendario);

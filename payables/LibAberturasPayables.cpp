@@ -1,17 +1,21 @@
 #include "payables/LibAberturasPayables.h"
 
 #include "client/LibAberturas.h"
+#include "payables/FAprovacaoTitulos.h"
 #include "payables/FBaixaTitPagarSimpl.h"
 #include "payables/FBaixaTitReceberSimpl.h"
 #include "payables/FCadBaixaTitulosPagar.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/FCadCondicaoPagamento.h"
+#include "payables/FCadHistoricoParcPagarReceber.h"
+#include "payables/FCancelaTitulos.h"
 #include "payables/FJurosDescontoCheque.h"
 #include "payables/FCadTipoCobranca.h"
 #include "payables/FCadTipoDocumento.h"
 #include "payables/FDefinicaoParcelamento.h"
 #include "payables/FParcelasFinanceiros.h"
 #include "payables/FImportaTitulosPagarReceber.h"
+#include "payables/FManParcPagarReceber.h"
 #include "platform/dataset/ClientDataSet.h"
 
 using namespace Qt::StringLiterals;
@@ -72,5 +76,31 @@ void RegistraAberturasPayables() {
     RegistraAbertura(u"AbreJurosDescontoCheque"_s, [](QWidget* o, const QVariantList& a) {
         auto* ds = a.isEmpty() ? nullptr : static_cast<TClientDataSet*>(a[0].value<void*>());
         return ds ? QVariant(AbreJurosDescontoCheque(o, *ds)) : QVariant(false);
+    });
+    // the side ("P" or "R") first, as the menu passes it
+    auto lado = [](const QVariantList& a, int i) {
+        const QString l = a.size() > i ? a[i].toString() : QString();
+        return l.isEmpty() ? QChar(u'R') : l.at(0).toUpper();
+    };
+    // the instalment key and the side; answers the current status's description
+    RegistraAbertura(
+        u"AbreCadHistoricoParcPagarReceber"_s,
+        [lado](QWidget* o, const QVariantList& a) {
+            QString status;
+            AbreCadHistoricoParcPagarReceber(o, a.isEmpty() ? 0 : a[0].toInt(), lado(a, 1), status);
+            return QVariant(status);
+        },
+        u"CadHistoricoParcPagarReceber"_s);
+    // the side and the instalment key (0 = chosen in the form); answers the instalment's total
+    RegistraAbertura(u"AbreManParcPagarReceber"_s, [lado](QWidget* o, const QVariantList& a) {
+        return QVariant(AbreManParcPagarReceber(o, lado(a, 0), a.size() > 1 ? a[1].toInt() : 0));
+    });
+    RegistraAbertura(u"AbreCancelaTitulos"_s, [lado](QWidget* o, const QVariantList& a) {
+        AbreCancelaTitulos(o, lado(a, 0));
+        return QVariant();
+    });
+    RegistraAbertura(u"AbreAprovacaoTitulos"_s, [lado](QWidget* o, const QVariantList& a) {
+        AbreAprovacaoTitulos(o, lado(a, 0));
+        return QVariant();
     });
 }

@@ -257,7 +257,18 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
         "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
         "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
         "where P.PK = :iPk"_s.arg(ColunasCom(u"P"_s, ColunasParcela()), JuncaoStatusAtual(u"P"_s)));
-    AtualizaParcelas(*this, mp, ColunasParcela(), false, kParcelaDaEmpresa);
+    // The maintenance writes the terms the user may change; the database derives the total and
+    // the open value from the fixed instalment value and the rebate, refuses a new rebate once
+    // the instalment has paid rows and keeps the título's total in step, in this apply.
+    NovoUpdateSql(mp, {},
+                  u"execute procedure P_CV_MANUTENCAOPARCELA(:OLD_PK, :OLD_FK_EMPRESAS,\n"
+                  "  :FK_TIPOPAGAMENTORECEBIMENTO, :FK_CONTACORRENTE, :FK_BANCOS, :FK_TIPOCOBRANCA,\n"
+                  "  :DOCUMENTOPARCELA, :DATAVENCIMENTO, :DATAPREVISAO, :DATAPRAZOMULTA, :DATAPRAZODESCONTO,\n"
+                  "  :PERCENTUALMULTA, :PERCENTUALJUROS, :PERCENTUALDESCONTO, :VALORABATIMENTO,\n"
+                  "  :NUMERODOCUMENTO, :OBSERVACAO)"_s,
+                  {},
+                  u"select %1, VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = :PK"_s.arg(
+                      ColunasParcela().join(u", "_s)));
     NovoProvider(u"dspManParcPagarReceber"_s, mp);
 
     DependenciasParcelas(*this);
@@ -342,6 +353,11 @@ TRDMCancelaTitulos::TRDMCancelaTitulos() {
         "  and ((:sCancelados = 'T' and (SA.FK_STATUS between 1 and 6 or SA.FK_STATUS = 8))\n"
         "    or (:sCancelados = 'S' and SA.FK_STATUS = 8)\n"
         "    or (:sCancelados = 'N' and SA.FK_STATUS < 7))\n"
+        // A cancellation goes only where the status rules take it: not on a discounted bill
+        // before its return, a bill in collection before its return, nor once a payment is
+        // recorded.
+        "  and (SA.FK_STATUS = 8 or (SA.FK_STATUS not in (2, 4)\n"
+        "    and not exists (select 1 from PARCELASPAGASBAIXA PB where PB.FK_PARCELAPAGARRECEBER = P.PK)))\n"
         "order by P.DATAVENCIMENTO, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
     TCvQuery* h = NovaQuery(u"QHistorico"_s, t,
                             u"select H.PK, H.FK_PARCPAGARRECEBER, H.FK_STATUSPARCPAGARRECEBER,\n"
@@ -361,7 +377,10 @@ TRDMCancelaTitulos::TRDMCancelaTitulos() {
         u"select PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, FK_DESCONTODUPLICATAS, DATA,\n"
         "  OBSERVACAO from HISTORICOPARCPAGARRECEBER where PK = :PK"_s);
     LigaDetalhe(h, q, u"FK_PARCPAGARRECEBER"_s);
-    NovoProvider(u"dspCancelaTitulos"_s, q);
+    // A cancellation is written only under an instalment of the user's companies, whatever
+    // master row the client nests it in.
+    NovoProvider(u"dspCancelaTitulos"_s, q)
+        .ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
 }
 
 TrDMSelDuplicatas::TrDMSelDuplicatas() {

@@ -519,12 +519,18 @@ TEST_F(TitulosBaixasTest, ClienteNaoGravaValorEmAbertoNemOcorrenciaDeBaixa) {
     EXPECT_EQ(Recusa(*tr_, u"update HISTORICOPARCPAGARRECEBER set FK_STATUSPARCPAGARRECEBER = 11 "
                            "where FK_PARCELASPAGASBAIXA = 9001"_s),
               ocorrencia);
-    // the manual occurrences are still the user's
+    // the manual occurrences are still the user's, but none that would hide the payment
     EXPECT_EQ(
         Recusa(
             *tr_,
             u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
             "values (90011, 6, '2026-03-20')"_s),
+        u"A parcela T9001/1 tem baixas: a ocorrência não pode ser registrada depois delas."_s);
+    EXPECT_EQ(
+        Recusa(
+            *tr_,
+            u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+            "values (90011, 6, '2026-03-01')"_s),
         QString());
     EXPECT_EQ(
         Recusa(

@@ -311,7 +311,7 @@ TEST(FuncoesParcelas, GeraParcelasRepasseCartao) {
     c.CalcDiasRepasse = 30;
     c.DataLancamento = Dt(2026, 3, 2);
     c.ValorVenda = Rs("100.00");
-    c.ParcPelaAdministradora = u"S"_s;
+    c.ParcPelaAdministradora = u"N"_s;
     c.NumeroParcelas = 3;
     c.TaxaAdministrativa = 250;
     std::vector<TParcelaRepasse> p;
@@ -328,7 +328,8 @@ TEST(FuncoesParcelas, GeraParcelasRepasseCartao) {
         EXPECT_EQ(p[i].ValorEmAberto, Rs(receber[i]));
         EXPECT_EQ(p[i].DataRepasse, datas[i]);
     }
-    c.ParcPelaAdministradora = u"N"_s;
+    // financed by the administrator: the whole sale passed on at once
+    c.ParcPelaAdministradora = u"S"_s;
     GeraParcelasRepasseCartao(c, p, a.cal);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].ValorParcela, Rs("100.00"));

@@ -1,0 +1,7 @@
+-- Upgrade of an older database to the rules of the instalment life cycle (manual occurrences
+-- after a settlement, instalment maintenance). Run once, as the server's own database user (the
+-- owner), with the server stopped:
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/107_ciclo_parcelas.sql servidor:/caminho/banco.fdb
+-- then this script, which gives the reading user nothing new: the procedure is the server's.
+-- Occurrences written after a settlement before the upgrade stay as they are; their removal
+-- through the history form restores the settlement as the current status.

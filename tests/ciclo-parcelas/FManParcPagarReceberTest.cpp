@@ -1,0 +1,162 @@
+// Instalment maintenance through the server: the rebate and the totals it moves, the forecast
+// after the due date, the instalments offered and what the opener answers.
+#include "CicloParcelasTeste.h"
+#include "client/LibFormModal.h"
+#include "components/CLibEditDate.h"
+#include "components/CLibEditNum.h"
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibFuncoesClient.h"
+#include "payables/FAprovacaoTitulos.h"
+#include "payables/FCadHistoricoParcPagarReceber.h"
+#include "payables/FCancelaTitulos.h"
+#include "payables/FManParcPagarReceber.h"
+#include "payables/LibAberturasPayables.h"
+#include "payables/ListasCicloParcelas.h"
+#include "platform/dataset/Field.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ManutencaoParcela : public CicloParcelasTeste {
+protected:
+    std::unique_ptr<TManParcPagarReceber> Abre(QChar lado, int parcela) {
+        auto f = std::make_unique<TManParcPagarReceber>(nullptr, lado, parcela);
+        f->show();
+        return f;
+    }
+    double Valor(const QString& sql) { return cenario_->Valor(sql).toDouble(); }
+};
+
+TEST_F(ManutencaoParcela, AbatimentoAcertaParcelaETitulo) {
+    Titulo(500, "P", 2, u"500"_s);
+    auto f = Abre(u'P', 501);
+    ASSERT_TRUE(f->PParcela->isEnabled());
+    EXPECT_EQ(f->Resultado(), 500.0);
+    EXPECT_TRUE(f->DBENValorAbatimento->isEnabled());
+
+    f->DBENValorAbatimento->SetAsCurrency(Currency::FromDouble(500));
+    EXPECT_FALSE(f->SaiAbatimento());
+    EXPECT_EQ(Textos.last(), u"O Valor do Desconto deve ser menor que o Valor da Parcela."_s);
+
+    f->DBENValorAbatimento->SetAsCurrency(Currency::FromDouble(50));
+    EXPECT_TRUE(f->SaiAbatimento());
+    EXPECT_EQ(f->DbENValorTotal->AsCurrency(), Currency::FromDouble(450));
+    ASSERT_TRUE(f->Confirma());
+    EXPECT_EQ(Valor(u"select VALORTOTAL from PARCPAGARRECEBER where PK = 501"_s), 450.0);
+    EXPECT_EQ(Valor(u"select VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = 501"_s), 450.0);
+    EXPECT_EQ(Valor(u"select VALORABATIMENTO from PARCPAGARRECEBER where PK = 501"_s), 50.0);
+    EXPECT_EQ(Valor(u"select VALORPARCELA from PARCPAGARRECEBER where PK = 501"_s), 500.0);
+    // the título still adds up its instalments
+    EXPECT_EQ(Valor(u"select VALORTOTAL from TITULOPAGARRECEBER where PK = 500"_s), 950.0);
+    EXPECT_EQ(f->Resultado(), 450.0);
+}
+
+TEST_F(ManutencaoParcela, AbatimentoSoSemBaixas) {
+    Titulo(600, "P", 1, u"500"_s);
+    D().Baixa(650, 1, "P", QDate(2026, 3, 10));
+    D().Paga(651, 650, 601, u"500"_s, u"100"_s, false);
+    auto f = Abre(u'P', 601);
+    ASSERT_TRUE(f->PParcela->isEnabled());
+    EXPECT_FALSE(f->DBENValorAbatimento->isEnabled());
+    // a client that sends a rebate anyway is refused by the database, and nothing moves
+    TCvClientDataSet& ds = *f->cdsManParcPagarReceber();
+    ds.Edit();
+    ds.FieldByName(u"VALORABATIMENTO")->SetAsCurrency(Currency::FromDouble(50));
+    ds.FieldByName(u"VALORTOTAL")->SetAsCurrency(Currency::FromDouble(450));
+    ds.Post();
+    EXPECT_FALSE(GravaDataSetTransacao(ds));
+    EXPECT_EQ(Valor(u"select VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = 601"_s), 400.0);
+    EXPECT_EQ(Valor(u"select VALORTOTAL from TITULOPAGARRECEBER where PK = 600"_s), 500.0);
+}
+
+TEST_F(ManutencaoParcela, PrevisaoSegueOVencimento) {
+    Titulo(700, "P", 1, u"300"_s);
+    auto f = Abre(u'P', 701);
+    // a due date on a Saturday: the forecast is the Monday after
+    f->DbEDDataVencimento->SetAsDate(Dia(2026, 4, 11));
+    f->SaiVencimento();
+    EXPECT_EQ(f->DbEDDataPrevisao->AsDate(), Dia(2026, 4, 13));
+    // a typed forecast goes back to the due date when that is a business day
+    f->DbEDDataVencimento->SetAsDate(Dia(2026, 4, 15));
+    f->SaiVencimento();
+    f->DbEDDataPrevisao->SetAsDate(Dia(2026, 4, 20));
+    f->SaiPrevisao();
+    EXPECT_EQ(f->DbEDDataPrevisao->AsDate(), Dia(2026, 4, 15));
+    // a date before the emission is refused
+    f->DbEDDataVencimento->SetAsDate(Dia(2026, 3, 1));
+    EXPECT_FALSE(f->ValidaData(f->DbEDDataVencimento));
+    EXPECT_EQ(Textos.last(), u"A Data não pode ser menor que Data de Emissão do Título"_s);
+    f->DbEDDataVencimento->SetAsDate(Dia(2026, 4, 11));
+    f->SaiVencimento();
+    ASSERT_TRUE(f->Confirma());
+    EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = 701\n"
+                    "  and DATAVENCIMENTO = '2026-04-11' and DATAPREVISAO = '2026-04-13'"_s),
+              1);
+}
+
+TEST_F(ManutencaoParcela, ParcelasOferecidasEOrigem) {
+    // open, partly settled, discounted, cancelled: only the first two are offered
+    Titulo(800, "R", 4, u"100"_s);
+    Executa(u"update TITULOPAGARRECEBER set FK_TIPODOCUMENTO = null where PK = 800"_s);
+    D().Baixa(850, 1, "R", QDate(2026, 3, 10));
+    D().Paga(851, 850, 802, u"100"_s, u"40"_s, false);
+    D().Ocorrencia(8803, 803, 2, QDate(2026, 3, 5));
+    D().Ocorrencia(8804, 804, 8, QDate(2026, 3, 5));
+    auto f = Abre(u'R', 0);
+    EXPECT_FALSE(f->PParcela->isEnabled());
+    EXPECT_EQ(f->Resultado(), 0.0);
+    QList<int> oferecidas;
+    for (int i = 0; i < f->DBLCBParcelaTitulo->count(); ++i)
+        if (f->DBLCBParcelaTitulo->itemData(i).toInt() != 0) oferecidas << f->DBLCBParcelaTitulo->itemData(i).toInt();
+    EXPECT_EQ(oferecidas, (QList<int>{801, 802}));
+    // receivables show the charge type and the document number, not the collection bank
+    EXPECT_FALSE(f->DBLCBBancoCobranca->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->DBECNumeroDocumento->isVisibleTo(f.get()));
+    ASSERT_TRUE(f->CarregaParcela(802));
+    EXPECT_FALSE(f->DBENValorAbatimento->isEnabled());
+    EXPECT_EQ(f->DBECStatus->text(), u"Bx.Parcial"_s);
+    Fotografa(f.get(), u"ManParcPagarReceber"_s);
+    f->Cancela();
+    EXPECT_FALSE(f->PParcela->isEnabled());
+    EXPECT_TRUE(f->DBLCBParcelaTitulo->isEnabled());
+}
+
+// Without the right of its form (asked of the server for the session's user) an opener shows
+// nothing; the history form checks its own right too.
+TEST_F(ManutencaoParcela, AberturasSemDireitoNaoMostramNada) {
+    Titulo(900, "P", 1, u"500"_s);
+    QStringList recusas;
+    DefineRespondedorForm([&recusas](QDialog& f) -> std::optional<int> {
+        recusas << QString::fromLatin1(f.metaObject()->className());
+        return QDialog::Rejected;
+    });
+    // a form shown by mistake would wait for a person: close it
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    guarda.start(300);
+    EXPECT_EQ(AbreManParcPagarReceber(nullptr, u'P', 901), 0.0);
+    AbreCancelaTitulos(nullptr, u'R');
+    AbreAprovacaoTitulos(nullptr, u'P');
+    QString status = u"inalterado"_s;
+    AbreCadHistoricoParcPagarReceber(nullptr, 901, u'P', status);
+    EXPECT_EQ(status, u"inalterado"_s);
+    EXPECT_EQ(recusas.size(), 4);
+    // the menu's openers, with the arguments the menu gives
+    RegistraAberturasPayables();
+    EXPECT_EQ(ExecutaAbertura(u"AbreManParcPagarReceber"_s, nullptr, {u"P"_s, 901}).toDouble(), 0.0);
+    ExecutaAbertura(u"AbreCancelaTitulos"_s, nullptr, {u"P"_s});
+    ExecutaAbertura(u"AbreAprovacaoTitulos"_s, nullptr, {u"R"_s});
+    EXPECT_EQ(ExecutaAbertura(u"AbreCadHistoricoParcPagarReceber"_s, nullptr, {901, u"P"_s}).toString(), QString());
+    EXPECT_EQ(recusas.size(), 8);
+    DefineRespondedorForm(nullptr);
+}
+
+} // namespace

@@ -125,17 +125,18 @@ TEST_F(BaixaReceber, CartaoEmTresParcelasPelaAdministradora) {
     TClientDataSet& p = *f->cdsParcelasControleCartao();
     k.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(70);
     k.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(3);
-    k.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"S"_s);
-    // 3 × 100.00, each net of 3.5 %
+    // the shared transfer routine: 3 card instalments passed on one a month, each net of 3.5 %;
+    // financed by the administrator, the whole sale passed on at once
     ASSERT_EQ(p.RecordCount(), 3);
     EXPECT_EQ(Texto(k, u"TAXAADMINISTRATIVA"), u"3.50"_s);
     for (p.First(); !p.Eof(); p.Next()) {
         EXPECT_EQ(Texto(p, u"VALORPARCELA"), u"100.00"_s);
         EXPECT_EQ(Texto(p, u"VALORRECEBER"), u"96.50"_s);
     }
-    k.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
-    EXPECT_EQ(p.RecordCount(), 1);
     k.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"S"_s);
+    ASSERT_EQ(p.RecordCount(), 1);
+    EXPECT_EQ(Texto(p, u"VALORPARCELA"), u"300.00"_s);
+    k.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
     EXPECT_EQ(p.RecordCount(), 3);
     const int baixa = Grava(*f);
     EXPECT_EQ(Conservacao(baixa), QString());

@@ -471,6 +471,35 @@ std::optional<QString> DataSql(const QString& v) {
     return QLatin1Char('\'') + texto + QLatin1Char('\'');
 }
 
+// Whole numbers joined by ",", each checked, as text constants of at most 30,000 characters
+// (Firebird's limit for one constant is 32,767 bytes) concatenated as text BLOBs.
+QString ListaChavesSql(const QString& Nome, const QString& Valor) {
+    QStringList chaves;
+    for (const QString& item : Valor.split(QLatin1Char(','))) {
+        const QString t = item.trimmed();
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        if (!ok) throw Exception(u"Parametro: "_s + Nome + u" com lista de chaves inválida."_s);
+        chaves << QString::number(n);
+    }
+    constexpr qsizetype kPedaco = 30000;
+    QStringList pedacos;
+    QString atual;
+    for (const QString& c : std::as_const(chaves)) {
+        if (!atual.isEmpty() && atual.size() + 1 + c.size() > kPedaco) {
+            pedacos << atual;
+            atual.clear();
+        }
+        if (!atual.isEmpty()) atual += QLatin1Char(',');
+        atual += c;
+    }
+    pedacos << atual;
+    if (pedacos.size() == 1) return QLatin1Char('\'') + pedacos.first() + QLatin1Char('\'');
+    for (QString& p : pedacos)
+        p = u"cast('"_s + p + u"' as blob sub_type text)"_s;
+    return pedacos.join(u" || "_s);
+}
+
 } // namespace
 
 QString ValorSql(const QString& Nome, const QString& Valor, TTipoValorSql Tipo) {
@@ -494,9 +523,13 @@ QString ValorSql(const QString& Nome, const QString& Valor, TTipoValorSql Tipo) 
     }
     case TTipoValorSql::Texto:
         return Aspas(Valor);
+    case TTipoValorSql::ListaChaves:
+        return ListaChavesSql(Nome, Valor);
     case TTipoValorSql::Automatico:
         break;
     }
+    // a literal written with blanks around it ("sTipo= 'P'") is still that literal
+    if (const QString t = Trim(Valor); t != Valor && EhLiteralUnico(t)) return t;
     if (EhNumeroSql(Valor) || EhListaNumeros(Valor) || EhLiteralUnico(Valor)) return Valor;
     if (const auto d = DataSql(Valor)) return *d;
     return Aspas(Valor);

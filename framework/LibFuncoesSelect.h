@@ -47,7 +47,11 @@ enum class TTipoValorSql {
                 // as written, a date becomes a date literal, anything else is quoted as text
     Numero,     // must be a number ("," or "." as decimal mark); written with "."
     Data,       // must be a date (dd/mm/yyyy, dd.mm.yyyy, two-digit years allowed)
-    Texto       // always quoted as text
+    Texto,      // always quoted as text
+    ListaChaves // whole numbers joined by ",": each one checked, the list written as one text
+                // constant (long lists as concatenated text BLOB pieces) for the procedure
+                // P_CV_LISTACHAVES to split, so that no IN list of the report reaches Firebird's
+                // limit of 1,500 items
 };
 // The SQL literal of a parameter value; an empty value is NULL. Raises Exception naming the
 // parameter when the value does not fit its type.

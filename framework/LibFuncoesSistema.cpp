@@ -35,6 +35,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/sysinfo.h>
@@ -512,7 +514,24 @@ void EnviaPortaCom(const QString& Texto, uint16_t Porta) {
         Mensagem(u"Porta COM deve ser de 1 a 10."_s, 1, 2);
         return;
     }
-    GravaBytes(DispositivoPortaCom(Porta), ToWindows1252(Texto), QIODevice::WriteOnly | QIODevice::Append);
+    // A terminal cannot seek, so the port is written as a stream (a plain file standing in for the
+    // port keeps what was sent before).
+    const QString dispositivo = DispositivoPortaCom(Porta);
+    const QByteArray nome = QFile::encodeName(dispositivo);
+    const int fd = ::open(nome.constData(), O_WRONLY | O_APPEND | O_NOCTTY);
+    if (fd < 0) throw Exception(u"Não foi possível abrir a porta COM%1 (%2)."_s.arg(Porta).arg(dispositivo));
+    const QByteArray bytes = ToWindows1252(Texto);
+    qsizetype enviados = 0;
+    while (enviados < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + enviados, size_t(bytes.size() - enviados));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            throw Exception(u"Erro de gravação no arquivo %1: %2"_s.arg(dispositivo, QString::fromLocal8Bit(strerror(errno))));
+        }
+        enviados += n;
+    }
+    ::close(fd);
 }
 
 // Mail body ------------------------------------------------------------------------------------

@@ -7,15 +7,21 @@
 #include "payables/FCadBaixaTitulosPagar.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/FCadCondicaoPagamento.h"
+#include "payables/FConCreditos.h"
+#include "payables/FConTitulosPagarReceber.h"
+#include "payables/FSelRelFinanceiroBase.h"
+#include "payables/FSelRelatorioDuplicatas.h"
 #include "payables/FCadHistoricoParcPagarReceber.h"
+#include "payables/FCadLctoTitPagarSimplificado.h"
 #include "payables/FCancelaTitulos.h"
 #include "payables/FJurosDescontoCheque.h"
 #include "payables/FCadTipoCobranca.h"
 #include "payables/FCadTipoDocumento.h"
+#include "payables/FCadTituloPagar.h"
 #include "payables/FDefinicaoParcelamento.h"
-#include "payables/FParcelasFinanceiros.h"
 #include "payables/FImportaTitulosPagarReceber.h"
 #include "payables/FManParcPagarReceber.h"
+#include "payables/FParcelasFinanceiros.h"
 #include "platform/dataset/ClientDataSet.h"
 
 using namespace Qt::StringLiterals;
@@ -47,6 +53,17 @@ void RegistraAberturasPayables() {
         return QVariant();
     });
     RegistraAbertura(
+        u"AbreCadTituloPagar"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTituloPagar(o, pk(a))); },
+        u"CadTituloPagar"_s);
+    // the título and the action: 0 shows, 2 changes, 3 deletes
+    RegistraAbertura(
+        u"AbreCadLctoTitPagarSimplificado"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreCadLctoTitPagarSimplificado(o, pk(a), a.size() > 1 ? a[1].toInt() : 0));
+        },
+        u"CadLctoTitPagarSimplificado"_s);
+    RegistraAbertura(
         u"AbreImportaTitulosPagarReceber"_s,
         [](QWidget* o, const QVariantList&) {
             AbreImportaTitulosPagarReceber(o);
@@ -77,6 +94,43 @@ void RegistraAberturasPayables() {
         auto* ds = a.isEmpty() ? nullptr : static_cast<TClientDataSet*>(a[0].value<void*>());
         return ds ? QVariant(AbreJurosDescontoCheque(o, *ds)) : QVariant(false);
     });
+    // the query of títulos and its 21 filter values (alerts of the main form, the query selection)
+    RegistraAbertura(u"AbreConTitulosPagarReceber"_s, [](QWidget* o, const QVariantList& a) {
+        AbreConTitulosPagarReceber(o, FiltroConTitulos(a));
+        return QVariant();
+    });
+    const auto texto = [](const QVariantList& a) { return a.isEmpty() ? QString() : a.first().toString(); };
+    RegistraAbertura(u"AbreSelConCreditos"_s, [texto](QWidget* o, const QVariantList& a) {
+        AbreSelConCreditos(o, texto(a));
+        return QVariant();
+    });
+    // the entity's key and name, the period and the side
+    RegistraAbertura(u"AbreConCreditos"_s, [](QWidget* o, const QVariantList& a) {
+        const auto arg = [&a](int i) { return i < a.size() ? a[i] : QVariant(); };
+        AbreConCreditos(o, arg(0).toInt(), arg(1).toString(), arg(2).toDouble(), arg(3).toDouble(),
+                        arg(4).toString());
+        return QVariant();
+    });
+    const std::pair<const char16_t*, TMembroSelRel> selecoes[] = {
+        {u"AbreSelRelTitulosPagarReceber", TMembroSelRel::Titulos},
+        {u"AbreSelRelTitulosPorOcorrencia", TMembroSelRel::PorOcorrencia},
+        {u"AbreSelRelBaixaTitulos", TMembroSelRel::Baixas},
+        {u"AbreSelRelBaixaPorVendedor", TMembroSelRel::BaixasVendedor},
+        {u"AbreSelRelLancamentosCreditos", TMembroSelRel::LancamentosCreditos}};
+    for (const auto& [nome, membro] : selecoes) {
+        const TMembroSelRel m = membro;
+        RegistraAbertura(QString::fromUtf16(nome), [m, texto](QWidget* o, const QVariantList& a) {
+            AbreSelRelFinanceiro(o, m, texto(a));
+            return QVariant();
+        });
+    }
+    RegistraAbertura(
+        u"AbreSelRelatorioDuplicatas"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreSelRelatorioDuplicatas(o, a.size() > 0 ? a[0].toInt() : 0, a.size() > 1 ? a[1].toInt() : 0);
+            return QVariant();
+        },
+        u"SelRelatorioDuplicatas"_s);
     // the side ("P" or "R") first, as the menu passes it
     auto lado = [](const QVariantList& a, int i) {
         const QString l = a.size() > i ? a[i].toString() : QString();

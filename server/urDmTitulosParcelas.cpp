@@ -65,6 +65,7 @@ const QString kOrdemPagto =
     "    as CODIGOORDEMPAGTO"_s;
 
 // The payable view of títulos with the supplier's name, the document type and the payment order.
+// No ORDER BY of its own: the maintenance form's toolbar adds the order of its index to it.
 QString SelectTitulosPagar(const QString& onde) {
     return u"select %1,\n"
            "  E.NOME as NOMEFORNECEDOR, TD.DESCRICAO as TIPODOCUMENTO, TD.CODIGO as CODIGOTIPODOCUMENTO,\n"
@@ -72,8 +73,7 @@ QString SelectTitulosPagar(const QString& onde) {
            "from TITULOPAGARRECEBER T\n"
            "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
            "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
-           "where T.PAGARRECEBER = 'P' and %3\n"
-           "order by T.PK"_s.arg(ColunasCom(u"T"_s, ColunasTituloPagar()), kOrdemPagto, onde);
+           "where T.PAGARRECEBER = 'P' and %3"_s.arg(ColunasCom(u"T"_s, ColunasTituloPagar()), kOrdemPagto, onde);
 }
 
 // Instalments of the título `PK` with their current status.

@@ -220,6 +220,9 @@ TEST(LibFuncoesSelect, SubstituiParametros) {
         {"where a = :a", {S("a=1; delete from t")}, "where a = '1; delete from t'", false},
         {"where pk in (:lista)", {S("lista=1, 2,3")}, "where pk in (1, 2,3)", false},
         {"where pk in (:lista)", {S("lista=1,2) or (1=1")}, "where pk in ('1,2) or (1=1')", false},
+        // blanks around a literal ("sTipo= 'P'") leave the literal as written
+        {"where t = :sTipo", {S("sTipo= 'P'")}, "where t = 'P'", false},
+        {"where t = :sTipo", {S("sTipo= 'P' or 'a'='a'")}, "where t = ' ''P'' or ''a''=''a'''", false},
     };
     for (const auto& c : cases) {
         QString sql = S(c.sql);
@@ -251,6 +254,47 @@ TEST(LibFuncoesSelect, ParametrosTipados) {
                   SubstituiParametros(s, {S("data=31/02/2024")}, v, tipos);
               }),
               S("Parametro: data com data inválida."));
+}
+
+// A list of keys becomes one text constant for the database to split, whatever its length: pieces
+// of at most 30,000 characters joined as text BLOBs, no key cut in two.
+TEST(LibFuncoesSelect, ListaDeChaves) {
+    const QHash<QString, TTipoValorSql> tipos{{S("Pks"), TTipoValorSql::ListaChaves}};
+    QString sql = S("from P_CV_LISTACHAVES(:Pks) L");
+    bool vazio = false;
+    SubstituiParametros(sql, {S("Pks=11, 12,30")}, vazio, tipos);
+    EXPECT_EQ(sql, S("from P_CV_LISTACHAVES('11,12,30') L"));
+
+    EXPECT_EQ(MensagemDe([&] {
+                  QString s = S("where x in (select IPK from P_CV_LISTACHAVES(:Pks))");
+                  bool v;
+                  SubstituiParametros(s, {S("Pks=1,2) or (1=1")}, v, tipos);
+              }),
+              S("Parametro: Pks com lista de chaves inválida."));
+    EXPECT_EQ(MensagemDe([&] {
+                  QString s = S("(:Pks)");
+                  bool v;
+                  SubstituiParametros(s, {S("Pks=1,'2'")}, v, tipos);
+              }),
+              S("Parametro: Pks com lista de chaves inválida."));
+
+    // 5,000 keys of 7 digits: 39,999 characters, two pieces
+    QStringList chaves;
+    for (int i = 0; i < 5000; ++i)
+        chaves << QString::number(1000000 + i);
+    QString longa = S(":Pks");
+    SubstituiParametros(longa, {S("Pks=") + chaves.join(QLatin1Char(','))}, vazio, tipos);
+    const QStringList pedacos = longa.split(S(" || "));
+    ASSERT_EQ(pedacos.size(), 2);
+    QStringList lidas;
+    for (const QString& p : pedacos) {
+        ASSERT_TRUE(p.startsWith(S("cast('")) && p.endsWith(S("' as blob sub_type text)")))
+            << p.left(40).toStdString();
+        const QString dentro = p.mid(6, p.size() - 6 - 24);
+        EXPECT_LE(dentro.size(), 30000);
+        lidas << dentro.split(QLatin1Char(','));
+    }
+    EXPECT_EQ(lidas, chaves);
 }
 
 TEST(LibFuncoesSelect, ErrosDeParametros) {

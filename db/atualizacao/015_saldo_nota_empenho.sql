@@ -1,0 +1,7 @@
+-- Upgrade of a database created before the database refused a título that overdraws its
+-- commitment note and before the payables' automatic number had its generator. Run once, as the server's own database user (the owner), with the server
+-- stopped:
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/105_saldo_nota_empenho.sql servidor:/caminho/banco.fdb
+-- The script creates the generator of the payables' automatic numbers, the exception and the
+-- trigger. Nothing else is needed: the reading user
+-- reads no new object.

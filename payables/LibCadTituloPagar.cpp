@@ -1,0 +1,606 @@
+#include "payables/LibCadTituloPagar.h"
+
+#include "client/LibAberturas.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditDate.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbGrid.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibDbMemo.h"
+#include "components/CLibToolBar.h"
+#include "components/LibFuncoesControls.h"
+#include "framework/CLibClientDataSet.h"
+#include "framework/FLibMsg.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibDMLumetra.h"
+#include "framework/LibFuncoesClient.h"
+#include "masterdata/LibLookupsRateio.h"
+#include "payables/FApropriacoes.h"
+#include "payables/FeriadosServidor.h"
+#include "payables/ParcelasTitulo.h"
+#include "platform/core/Exceptions.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+bool EmEdicao(const TClientDataSet* ds) {
+    return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
+}
+} // namespace
+
+void MostraErroTitulo(const std::exception& e) {
+    if (auto* ex = dynamic_cast<const Exception*>(&e))
+        Mensagem(ex->Message(), 1);
+    else
+        Mensagem(QString::fromUtf8(e.what()), 1);
+}
+
+QString VerificaSaldoNotaEmpenho(Currency Saldo, bool MesmaNota, Currency ValorEntrada,
+                                 Currency ValorOriginal) {
+    const Currency disponivel = MesmaNota ? Saldo + ValorEntrada : Saldo;
+    if (disponivel - ValorOriginal < Currency()) return u"Saldo Insuficiente para este título"_s;
+    return {};
+}
+
+TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, const QString& Titulo,
+                                         bool Simplificado)
+    : TCadastroBase(owner, Nome, Titulo, u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s),
+      simplificado_(Simplificado) {
+    ToolBar->setObjectName(u"TBTitulosPagar"_s);
+    PanelDados->setObjectName(u"PTitulosPagar"_s);
+    Grid->setObjectName(u"DbGDuplicatasReceber"_s);
+    cds()->IgnoraTipoSelect = true;
+    cds()->SetIndexFieldNames(u"DOCUMENTO"_s);
+
+    parcelas_ = std::make_unique<TCvClientDataSet>(u"cdsParcTitulosPagarReceber"_s, this);
+    parcelas_->SetIndexFieldNames(u"NUMERODAPARCELA"_s);
+    parcelas_->AddAggregateField(u"CalcTotalAbatimentos"_s, u"Sum(VALORABATIMENTO)"_s);
+    fonteParcelas_ = new TDataSource(this);
+    fonteParcelas_->SetDataSet(parcelas_.get());
+    acerta_ = std::make_unique<TCvClientDataSet>(u"cdsAcertaApropBaixas"_s, this);
+    acerta_->SetProviderName(u"dspAcertaApropBaixas"_s);
+
+    PCTitulo = new QTabWidget(PanelDados);
+    PCTitulo->setObjectName(u"PCTitulo"_s);
+    campos_->addRow(PCTitulo);
+    TSTitulo = new QWidget(PCTitulo);
+    TSTitulo->setObjectName(u"TSTitulo"_s);
+    PCTitulo->addTab(TSTitulo, u"Título"_s);
+    auto* vt = new QVBoxLayout(TSTitulo);
+    LayoutTitulo = new QFormLayout;
+    vt->addLayout(LayoutTitulo);
+
+    TCamposCadastro c(TSTitulo, LayoutTitulo, DataSource());
+    // clang-format off
+    DbECNumeroTitulo  = c.Campo<TCvDbEditChar>(u"DbECNumeroTitulo"_s,  {},                   u"DOCUMENTO"_s,      u"Documento"_s, Obrigatorio);
+    DbLCBFornecedor   = NovoLookup(TSTitulo, u"DbLCBFornecedor"_s, u"FK_ENTIDADES"_s,
+        u"Select E.PK, E.CODIGO, E.NOME, E.NOMEREDUZIDO, E.CNPJ, E.FK_GRUPOENTIDADESFORNECEDOR From ENTIDADES E Where "
+        "(E.FK_EMPRESAS = :FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and (E.FORNECEDOR = 'S' or "
+        "E.DESPESA = 'S' or E.TRANSPORTADORA = 'S') and ClausulaLookup"_s,
+        u"E"_s, u"CODIGO"_s, u"E.CODIGO;E.NOME;E.NOMEREDUZIDO;E.CNPJ"_s, u"AbreCadFornecedores"_s, 2);
+    DbEDDataEmissao   = c.Campo<TCvDbEditDate>(u"DbEDDataEmissao"_s,   {},                   u"DATAEMISSAO"_s,    u"Emissão"_s,   Obrigatorio);
+    DBEDLancamento    = c.Campo<TCvDbEditDate>(u"DBEDLancamento"_s,    {},                   u"DATALANCAMENTO"_s, u"Lançamento"_s);
+    DbLCBTipoDocumento = NovoLookup(TSTitulo, u"DbLCBTipoDocumento"_s, u"FK_TIPODOCUMENTO"_s,
+        u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPODOCUMENTO T Where ClausulaLookup"_s,
+        u"T"_s, u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"AbreCadTipoDocumento"_s);
+    DBENValorOriginal = c.Campo<TCvDbEditNum>(u"DBENValorOriginal"_s,  u"999.999.999,99"_s,  u"VALORORIGINAL"_s,  Simplificado ? u"Valor"_s : u"Valor Original"_s, Obrigatorio);
+    // clang-format on
+    DbLCBFornecedor->Corvane()->Obrigatorio = true;
+    DbLCBFornecedor->KeyFieldAssociado = u"NOME"_s;
+    DbECNumeroTitulo->SetMaxLength(15);
+    DbECNumeroTitulo->SetCharCase(ecUpperCase);
+    DbECNumeroTitulo->setToolTip(
+        u"Informe o Documento ou Tecle F3 para que o sistema crie um número automaticamente."_s);
+    HabilitaEdicaoControle(DBEDLancamento, false);
+    auto coloca = [this](const QString& legenda, QWidget* w) {
+        auto* l = new QLabel(legenda, TSTitulo);
+        LayoutTitulo->addRow(l, w);
+        if (auto* h = dynamic_cast<ICvControleCorvane*>(w))
+            if (h->Corvane()) h->Corvane()->SetLabelAssociado(l);
+    };
+    coloca(Simplificado ? u"Fornecedor / Despesa"_s : u"Fornecedor"_s, DbLCBFornecedor);
+    coloca(u"Tipo Documento"_s, DbLCBTipoDocumento);
+
+    DbLCBHistorico = NovoLookup(
+        TSTitulo, u"DbLCBHistorico"_s, u"FK_HISTORICOS"_s,
+        u"Select H.PK, H.CODIGOHISTORICO, H.DESCRICAO From HISTORICO H Where (H.FK_EMPRESAS = "
+        ":FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and H.UTILIZACONTASPAGAR = "
+        "'S' and (not exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = "
+        "H.PK) or exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = H.PK "
+        "and G.FK_GRUPOENTIDADES = :FK_GRUPOENTIDADES)) and ClausulaLookup"_s,
+        u"H"_s, u"CODIGOHISTORICO"_s, u"H.CODIGOHISTORICO;H.DESCRICAO"_s, u"AbreCadHistorico"_s, 3);
+    coloca(u"Histórico"_s, DbLCBHistorico);
+    // histories free of entity groups, or of the payable group of the chosen supplier
+    DbLCBHistorico->OnBeforeAtivaSelect = [this](QObject*) {
+        TParams& q = DbLCBHistorico->Params();
+        if (Ambiente) Ambiente->SetParamEmpresa(q, u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
+        int grupo = 0;
+        QStringList v;
+        const int fornecedor = cds()->Active() ? cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger() : 0;
+        if (fornecedor != 0 && ExisteRegistro(u"Entidades"_s, u"PK"_s, QString::number(fornecedor), QString(),
+                                              u"FK_GRUPOENTIDADESFORNECEDOR"_s, &v, false))
+            grupo = v.value(0).toInt();
+        if (TParam* p = q.FindParam(u"FK_GRUPOENTIDADES")) p->SetAsInteger(grupo);
+    };
+    DbECHistorico =
+        c.Campo<TCvDbEditChar>(u"DbECHistorico"_s, {}, u"DESCRICAOHISTORICO"_s, u"Descrição"_s, Obrigatorio);
+    DbECHistorico->SetMaxLength(120);
+    DBLCBBancoCobrancaGeral =
+        NovoLookup(TSTitulo, u"DBLCBBancoCobrancaGeral"_s, u"FK_BANCOS"_s,
+                   u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s, u"B"_s,
+                   u"CODIGOBANCO"_s, u"B.CODIGOBANCO;B.DESCRICAO"_s, u"AbreCadBancos"_s, 3);
+    coloca(u"Banco de Cobrança"_s, DBLCBBancoCobrancaGeral);
+    DbLCBTipoPagamento = new TCvDbLookupComboBox(TSTitulo);
+    DbLCBTipoPagamento->setObjectName(u"DbLCBTipoPagamento"_s);
+    DbLCBTipoPagamento->SetKeyField(u"PK"_s);
+    DbLCBTipoPagamento->SetKeyFieldDisplay(u"CODIGO"_s);
+    DbLCBTipoPagamento->KeyFieldAssociado = u"DESCRICAO"_s;
+    DbLCBTipoPagamento->ListField = u"CODIGO;DESCRICAO"_s;
+    DbLCBTipoPagamento->Filtro = u"UsaNoContasPagar = 'S'"_s;
+    DbLCBTipoPagamento->SetBotaoAdicional(false);
+    DbLCBTipoPagamento->SetDataSource(DataSource());
+    DbLCBTipoPagamento->SetDataField(u"FK_TIPOPAGAMENTORECEBIMENTO"_s);
+    coloca(u"Tipo de Pagamento"_s, DbLCBTipoPagamento);
+    DbLCBNotaEmpenho = NovoLookup(
+        TSTitulo, u"DbLCBNotaEmpenho"_s, u"FK_NOTAEMPENHO"_s,
+        u"Select N.PK, N.CODIGO, N.DATA, N.DESCRICAO, N.VALOR, N.SALDO, N.DATALIMITE From NOTAEMPENHO N "
+        "Where N.FK_EMPRESAS = :FK_EMPRESAS and N.FK_ENTIDADES = :FK_ENTIDADES and N.PAGARRECEBER = 'P' "
+        "and ClausulaLookup"_s,
+        u"N"_s, u"CODIGO"_s, u"N.CODIGO;N.DATA;N.DESCRICAO;N.VALOR;N.SALDO;N.DATALIMITE"_s,
+        u"AbreCadNotaEmpenho"_s);
+    // the notes of the chosen supplier
+    DbLCBNotaEmpenho->OnBeforeAtivaSelect = [this](QObject*) {
+        if (TParam* p = DbLCBNotaEmpenho->Params().FindParam(u"FK_EMPRESAS"))
+            p->SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
+        if (TParam* p = DbLCBNotaEmpenho->Params().FindParam(u"FK_ENTIDADES"))
+            p->SetAsInteger(cds()->Active() ? cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger() : 0);
+    };
+    DbLCBNotaEmpenho->SetOnValida([this](QObject*, bool& lValido) {
+        TField* f = cds()->FindField(u"FK_NOTAEMPENHO"_s);
+        if (!f || f->IsNull() || f->AsInteger() == 0) return;
+        QStringList v;
+        if (!ExisteRegistro(u"NotaEmpenho"_s, u"PK"_s, QString::number(f->AsInteger()), QString(), u"SALDO"_s,
+                            &v, false))
+            return;
+        const QString erro = VerificaSaldoNotaEmpenho(Currency::FromString(v.value(0)).value_or(Currency()),
+                                                      f->AsInteger() == notaEmpenhoEntrada_,
+                                                      valorOriginalEntrada_, Campo(u"VALORORIGINAL"));
+        if (!erro.isEmpty()) {
+            Mensagem(erro, 1);
+            lValido = false;
+        }
+    });
+    coloca(u"Nota Empenho"_s, DbLCBNotaEmpenho);
+
+    TSObservacao = new QWidget(PCTitulo);
+    TSObservacao->setObjectName(u"TSObservacao"_s);
+    PCTitulo->addTab(TSObservacao, u"Observação"_s);
+    auto* vo = new QVBoxLayout(TSObservacao);
+    MMObservacao = new TCvDbMemo(TSObservacao);
+    MMObservacao->setObjectName(u"MMObservacao"_s);
+    MMObservacao->SetDataSource(DataSource());
+    MMObservacao->SetDataField(u"OBSERVACAO"_s);
+    vo->addWidget(MMObservacao);
+
+    THospedeApropriacoes h;
+    h.ValorTotal = [this] { return Campo(u"VALORTOTAL"); };
+    h.Data = [this] {
+        TField* f = cds()->FindField(u"DATAEMISSAO"_s);
+        return f && !f->IsNull() ? f->AsDateTime() : DataVazia;
+    };
+    h.Historico = [this] {
+        TField* f = cds()->FindField(u"DESCRICAOHISTORICO"_s);
+        return f ? f->AsString() : QString();
+    };
+    Apropriacoes = std::make_unique<TPainelApropriacoes>(PCTitulo, ToolBar, cds(), DataSource(), h);
+
+    // validations of the document, supplier and document type
+    DbECNumeroTitulo->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = VerificaDuplicado() && lValido; });
+    DbLCBFornecedor->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = VerificaDuplicado() && lValido; });
+    DbLCBTipoDocumento->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = VerificaDuplicado() && lValido; });
+    DBENValorOriginal->SetOnValida(
+        [this](QObject*, bool& lValido) { lValido = ValidaValorTitulo(DBENValorOriginal) && lValido; });
+    for (QWidget* w : std::initializer_list<QWidget*>{DbECNumeroTitulo, DBENValorOriginal, DbEDDataEmissao,
+                                                      DBEDLancamento, DbECHistorico})
+        w->installEventFilter(this);
+    if (QWidget* e = DbLCBHistorico->JanelaTabStop()) e->installEventFilter(this);
+    if (QWidget* e = DbLCBFornecedor->JanelaTabStop()) e->installEventFilter(this);
+
+    Grid->SetColunas(std::vector<TColunaDbGrid>{{u"DOCUMENTO"_s, u"Documento"_s},
+                                                {u"TIPODOCUMENTO"_s, u"Tipo Documento"_s},
+                                                {u"DATAEMISSAO"_s, u"Emissão"_s},
+                                                {u"VALORTOTAL"_s, u"Valor"_s},
+                                                {u"QUANTIDADEPARCELAS"_s, u"Parc"_s},
+                                                {u"NOMEFORNECEDOR"_s, u"Fornecedor"_s},
+                                                {u"DESCRICAOHISTORICO"_s, u"Histórico"_s}});
+    ToolBar->SetCampoChave(DbECNumeroTitulo);
+    Parametros = {u"PK"_s, u"FK_EMPRESAS"_s, u"sLctoSimplificado"_s};
+    ToolBar->CamposPesquisa =
+        (Simplificado ? u"Documento|Documento;TipoDocumento|Tipo Documento;DataEmissao|Data de Emissão;"
+                        "DataLancamento|Data de Lançaamento;"_s
+                      : u"Documento|Documento;TipoDocumento|Tipo Documento;DataEmissao|Data de Emissão;"
+                        "DataLancamento|Data de Lançamento;"_s) +
+        u"NomeFornecedor|Fornecedor;ValorTotal|Valor Total;DescricaoHistorico|Descrição do Histórico;"
+        "Observacao|Observação;"_s;
+    ToolBar->TipoPesquisa = tpParte;
+    ToolBar->InclusaoEmLote = true;
+    ToolBar->OtimizaSelect = true;
+    ToolBar->Generator = u"G_TITULOPAGARRECEBER"_s;
+    ImprimePorAbertura(ToolBar, this, u"AbreSelRelTitulosPagarReceber"_s);
+    ToolBar->BotaoImprime->OnClick = [this](TCustomButton*) {
+        ExecutaAbertura(u"AbreSelRelTitulosPagarReceber"_s, this, {u"P"_s});
+    };
+
+    cds()->BeforeOpen = [this](TClientDataSet& ds) {
+        TParams& q = ds.Params();
+        const TParam* primeiro = q.FindParam(u"PK");
+        const QVariant pk = primeiro ? primeiro->Value() : QVariant(0);
+        for (int i = 0; i < q.Count(); ++i) {
+            if (q[i].Name().compare(u"PK"_s, Qt::CaseInsensitive) == 0) q[i].SetValue(pk.isNull() ? 0 : pk);
+            if (q[i].Name().compare(u"sLctoSimplificado"_s, Qt::CaseInsensitive) == 0)
+                q[i].SetAsString(simplificado_ ? u"S"_s : u"N"_s);
+            if (q[i].Name().compare(u"FK_EMPRESAS"_s, Qt::CaseInsensitive) == 0)
+                q[i].SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
+        }
+    };
+    cds()->AfterInsert = [this](TClientDataSet& ds) {
+        if (Ambiente) ds.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(Ambiente->PkEmpresa);
+        ds.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(Date());
+        ds.FieldByName(u"PAGARRECEBER"_s)->SetAsString(u"P"_s);
+        ds.FieldByName(u"LCTOSIMPLIFICADO"_s)->SetAsString(simplificado_ ? u"S"_s : u"N"_s);
+        ds.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO"_s)->SetAsInteger(simplificado_ ? 1 : 6);
+        ds.FieldByName(u"VALORDESCONTO"_s)->SetAsCurrency(Currency());
+        ds.FieldByName(u"VALORCREDITO"_s)->SetAsCurrency(Currency());
+        if (simplificado_) ds.FieldByName(u"QUANTIDADEPARCELAS"_s)->SetAsInteger(1);
+    };
+    parcelas_->AfterInsert = [](TClientDataSet& ds) {
+        ds.FieldByName(u"APROVADO"_s)->SetAsString(u"N"_s);
+        if (TField* f = ds.FindField(u"CODIGODEBARRAS"_s)) f->SetAsString(u"N"_s);
+    };
+
+    ToolBar->BotaoGrava->OnClick = [this](TCustomButton* b) {
+        if (!VerificaGravacao()) b->InterrompeProcesso();
+    };
+    // an existing título changed: the settlements' apportionments are realigned in its transaction
+    static_cast<TBtnGrava*>(ToolBar->BotaoGrava)->BeforeCommit = [this](TCustomButton* b) {
+        if (ToolBar->Estado != 2) return;
+        try {
+            acerta_->Close();
+            acerta_->SetRemoteServer(cds()->RemoteServer());
+            acerta_->Params().Clear();
+            acerta_->Params().CreateParam(ftInteger, u"iPkTitulo"_s).SetAsInteger(cds()->PegaPk());
+            acerta_->Open();
+            acerta_->Close();
+        } catch (const std::exception& e) {
+            MostraErroTitulo(e);
+            b->InterrompeProcesso();
+        }
+    };
+    const auto entra = [this](QObject*) { EntraEdicao(); };
+    const auto volta = [this](QObject*) { VoltaConsulta(); };
+    for (TNotifyEvent* ev : {&ToolBar->OnAfterModoEdicao}) {
+        TNotifyEvent anterior = *ev;
+        *ev = [anterior, entra](QObject* s) {
+            if (anterior) anterior(s);
+            entra(s);
+        };
+    }
+    TNotifyEvent anterior = ToolBar->OnAfterModoConsulta;
+    ToolBar->OnAfterModoConsulta = [anterior, volta](QObject* s) {
+        if (anterior) anterior(s);
+        volta(s);
+    };
+    resize(900, 720);
+}
+
+TCadTituloPagarBase::~TCadTituloPagarBase() {
+    fonteParcelas_->SetDataSet(nullptr);
+    parcelas_->SetDataSetField(nullptr);
+    Apropriacoes.reset();
+}
+
+TCvDbLookupComboBox* TCadTituloPagarBase::NovoLookup(QWidget* Pai, const QString& Nome, const QString& Campo,
+                                                     const QString& Sql, const QString& Alias,
+                                                     const QString& Exibido, const QString& Lista,
+                                                     const QString& Abertura, int Minimo) {
+    auto* l = NovoLookupRateio(Pai, DataSource(), Campo,
+                               {.Nome = Nome,
+                                .Sql = Sql,
+                                .Alias = Alias,
+                                .CampoExibido = Exibido,
+                                .ListField = Lista,
+                                .Abertura = Abertura,
+                                .Consulta = {},
+                                .MinimoParaSelect = Minimo,
+                                .Picture = {}});
+    AjustaParametrosEmpresa(l);
+    return l;
+}
+
+void AjustaParametrosEmpresa(TCvDbLookupComboBox* Lookup) {
+    // lists of the whole system (banks, document types) or of the company alone (accounts) name
+    // only the parameters they have
+    const QString sql = Lookup->GetSQL();
+    if (sql.contains(u":FK_GRUPOEMPRESAS"_s, Qt::CaseInsensitive)) return;
+    const bool empresa = sql.contains(u":FK_EMPRESAS"_s, Qt::CaseInsensitive);
+    Lookup->OnBeforeAtivaSelect = [Lookup, empresa](QObject*) {
+        if (!empresa || !Ambiente) return;
+        if (TParam* p = Lookup->Params().FindParam(u"FK_EMPRESAS")) p->SetAsInteger(Ambiente->PkEmpresa);
+    };
+}
+
+void TCadTituloPagarBase::PreparaParametros() {
+    TCadastroBase::PreparaParametros();
+}
+
+void TCadTituloPagarBase::AposAbrir() {
+    if (!parcelas_->DataSetField())
+        if (TField* f = cds()->FindField(u"QParcTitulosPagar"_s)) parcelas_->SetDataSetField(f);
+    Apropriacoes->LigaDetalhes();
+    if (DMLumetra) {
+        DMLumetra->cdsTipoPagamentoRecebimento->Abre();
+        DbLCBTipoPagamento->SetCDSExplicito(DMLumetra->cdsTipoPagamentoRecebimento);
+    }
+    AtualizaConfiguracao();
+}
+
+void TCadTituloPagarBase::AtualizaConfiguracao() {
+    if (DMLumetra) {
+        try {
+            AtualizaConfigFinan();
+        } catch (const std::exception&) {
+            // a company without its configuration row works with every switch off
+        }
+    }
+    Apropriacoes->MostraAbas();
+    DbLCBHistorico->Corvane()->Obrigatorio = ConfigFinanSim(u"IntegraComContabilidade"_s);
+    DbLCBNotaEmpenho->setVisible(ConfigFinanSim(u"UsaNotaEmpenho"_s));
+    if (QLabel* l = DbLCBNotaEmpenho->Corvane()->LabelAssociado())
+        l->setVisible(DbLCBNotaEmpenho->isVisibleTo(this));
+    const QString picture = ConfigFinanTexto(u"MascaraClassFinanceira"_s);
+    if (!picture.isEmpty()) Apropriacoes->Classes.Item->SetPicture(picture);
+}
+
+bool TCadTituloPagarBase::Editando() const {
+    return EmEdicao(cds());
+}
+
+Currency TCadTituloPagarBase::Campo(const char16_t* Nome) const {
+    TField* f = cds()->Active() ? cds()->FindField(QString::fromUtf16(Nome)) : nullptr;
+    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
+
+void TCadTituloPagarBase::EntraEdicao() {
+    valorOriginalEntrada_ = Campo(u"VALORORIGINAL");
+    notaEmpenhoEntrada_ = cds()->FieldByName(u"FK_NOTAEMPENHO"_s)->AsInteger();
+    dataEntrada_ = cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime();
+    documentoEntrada_ = cds()->FieldByName(u"DOCUMENTO"_s)->AsString();
+    historicoEntrada_ = cds()->FieldByName(u"FK_HISTORICOS"_s)->AsInteger();
+    textoHistoricoEntrada_ = cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->AsString();
+    valoresEntrada_[0] = Campo(u"VALORORIGINAL");
+    valoresEntrada_[1] = Campo(u"VALORDESCONTO");
+    valoresEntrada_[2] = Campo(u"VALORCREDITO");
+    const bool tipoDocumento = ConfigFinanSim(u"UsaTipoDocumento"_s);
+    HabilitaEdicaoControle(DbLCBTipoDocumento, tipoDocumento);
+}
+
+void TCadTituloPagarBase::VoltaConsulta() {}
+
+bool TCadTituloPagarBase::ValidaValorTitulo(TCvDbEditNum* Edit) {
+    if (!Editando()) return true;
+    // the field is written first, so that the rule reads the typed value
+    if (Edit->Field()) Edit->Field()->SetAsCurrency(Edit->AsCurrency());
+    if (Campo(u"VALORORIGINAL") - Campo(u"VALORDESCONTO") - Campo(u"VALORCREDITO") > Currency()) return true;
+    Mensagem(u"Valor Total do Título deve ser maior que zero."_s, 1);
+    return false;
+}
+
+void TCadTituloPagarBase::NumeroAutomatico() {
+    if (!Editando()) return;
+    cds()->FieldByName(u"DOCUMENTO"_s)->SetAsString(NumeroAutomaticoTituloPagar(LeGenerator));
+    DbLCBFornecedor->SetFocus();
+}
+
+bool TCadTituloPagarBase::VerificaDuplicado() {
+    if (!cds()->Active()) return true;
+    const int fornecedor = cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger();
+    // a document typed in the control may not have reached its field yet
+    QString documento = cds()->FieldByName(u"DOCUMENTO"_s)->AsString().trimmed();
+    if (DbECNumeroTitulo->hasFocus() && !DbECNumeroTitulo->text().trimmed().isEmpty())
+        documento = DbECNumeroTitulo->text().trimmed().toUpper();
+    if (fornecedor == 0 || documento.isEmpty()) return true;
+    const int tipo = cds()->FieldByName(u"FK_TIPODOCUMENTO"_s)->AsInteger();
+    // every part of the condition is a key of this program; the document travels bound
+    const QString condicao =
+        u"PK <> %1 and FK_Empresas = %2 and FK_Entidades =%3 and PagarReceber = 'P' and "_s
+            .arg(cds()->PegaPk())
+            .arg(Ambiente ? Ambiente->PkEmpresa : 0)
+            .arg(fornecedor) +
+        (tipo != 0 ? u"Fk_TipoDocumento=%1"_s.arg(tipo) : u"Fk_TipoDocumento is null"_s);
+    // a document without digits is looked up as well
+    if (ExisteRegistro(u"TituloPagarReceber"_s, u"Documento"_s, documento, condicao, QString(), nullptr,
+                       true)) {
+        Mensagem(u"Título já lançado."_s, 1);
+        return false;
+    }
+    return true;
+}
+
+void TCadTituloPagarBase::RecalculaTotal(bool Reescala) {
+    if (!Editando()) return;
+    TClientDataSet& t = *cds();
+    TClientDataSet& p = *parcelas_;
+    const Currency abatimentos = p.Active() ? SomaParcelas(p, u"VALORABATIMENTO"_s) : Currency();
+    const Currency desconto = Campo(u"VALORDESCONTO"), credito = Campo(u"VALORCREDITO");
+    // the instalments carry discount and credit out of their values: the header keeps both on top
+    if (!Reescala && p.Active() && !p.IsEmpty())
+        t.FieldByName(u"VALORORIGINAL"_s)
+            ->SetAsCurrency(SomaParcelas(p, u"VALORPARCELA"_s) + desconto + credito);
+    const Currency anterior = Campo(u"VALORTOTAL");
+    const Currency total = Arredonda2(Campo(u"VALORORIGINAL") - desconto - credito - abatimentos);
+    t.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(total);
+    Apropriacoes->Redistribui();
+    if (Reescala && p.Active() && !p.IsEmpty()) {
+        std::vector<TParcela> linhas = LeParcelasDataSet(p);
+        RedistribuiValorParcelas(linhas, t.FieldByName(u"QUANTIDADEPARCELAS"_s)->AsInteger(), u"N",
+                                 anterior + abatimentos, total + abatimentos, Currency(), u"N", Currency());
+        for (TParcela& l : linhas)
+            l.ValorEmAbertoParcela = l.ValorTotal;
+        GravaParcelasDataSet(p, linhas);
+    }
+}
+
+void TCadTituloPagarBase::DeslocaDataEmissao(TDateTime DataAnterior) {
+    if (!Editando()) return;
+    const TDateTime nova = cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime();
+    if (nova == DataAnterior || DataAnterior == DataVazia || nova == DataVazia) return;
+    std::vector<TParcela> linhas = LeParcelasDataSet(*parcelas_);
+    DeslocaVencimentos(linhas, int(std::lround(nova - DataAnterior)), CalendarioEmpresa());
+    GravaParcelasDataSet(*parcelas_, linhas);
+    Apropriacoes->AtualizaData(nova);
+}
+
+void TCadTituloPagarBase::RenomeiaDocumento(const QString& Anterior) {
+    if (!Editando()) return;
+    TField* f = cds()->FieldByName(u"DOCUMENTO"_s);
+    const QString novo = f->AsString().trimmed();
+    if (f->AsString() != novo) f->SetAsString(novo);
+    if (novo == Anterior.trimmed() || parcelas_->IsEmpty()) return;
+    std::vector<TParcela> linhas = LeParcelasDataSet(*parcelas_);
+    RenomeiaDocumentoParcelas(linhas, Anterior, novo);
+    GravaParcelasDataSet(*parcelas_, linhas);
+}
+
+void TCadTituloPagarBase::SaiFornecedor(int Anterior) {
+    if (!Editando()) return;
+    TField* fornecedor = cds()->FieldByName(u"FK_ENTIDADES"_s);
+    TField* nota = cds()->FieldByName(u"FK_NOTAEMPENHO"_s);
+    if (fornecedor->AsInteger() == Anterior || nota->IsNull() || nota->AsInteger() == 0) return;
+    if (Mensagem(u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s, 3) ==
+        6) {
+        nota->Clear();
+    } else if (Anterior == 0) {
+        fornecedor->Clear();
+    } else {
+        fornecedor->SetAsInteger(Anterior);
+    }
+}
+
+void TCadTituloPagarBase::SaiHistorico(bool Mudou) {
+    if (!Editando()) return;
+    Apropriacoes->AplicaHistorico(cds()->FieldByName(u"FK_HISTORICOS"_s)->AsInteger(), Mudou);
+}
+
+bool TCadTituloPagarBase::ParcelaPossuiBaixas(int PkParcela) {
+    return PkParcela != 0 && ExisteRegistro(u"PARCELASPAGASBAIXA"_s, u"FK_PARCELAPAGARRECEBER"_s,
+                                            QString::number(PkParcela), QString(), u"PK"_s, nullptr, false);
+}
+
+bool TCadTituloPagarBase::PossuiBaixas() {
+    if (!cds()->Active() || cds()->IsEmpty() || cds()->State() == dsInsert) return false;
+    auto q =
+        CriaConsultaGenerica(u"Select count(*) as N from PARCELASPAGASBAIXA PB join PARCPAGARRECEBER P on "
+                             "P.PK = PB.FK_PARCELAPAGARRECEBER where P.FK_TITULOPAGARRECEBER = :PK"_s,
+                             {{u"PK"_s, cds()->PegaPk()}});
+    q->Open();
+    return !q->IsEmpty() && q->FieldByName(u"N"_s)->AsInteger() > 0;
+}
+
+bool TCadTituloPagarBase::VerificaGravacao() {
+    TClientDataSet& p = *parcelas_;
+    if (p.Active() && (p.State() == dsEdit || p.State() == dsInsert)) p.Post();
+    if (!p.Active() || p.IsEmpty()) {
+        PCTitulo->setCurrentWidget(TSTitulo);
+        Mensagem(u"Parcelas não definidas"_s, 1);
+        return false;
+    }
+    for (const TParcela& l : LeParcelasDataSet(p))
+        if (l.ValorTotal <= Currency()) {
+            PCTitulo->setCurrentWidget(TSTitulo);
+            Mensagem(u"Valor da parcela deve ser maior que zero."_s, 1);
+            return false;
+        }
+    if (SomaParcelas(p, u"VALORTOTAL"_s) != Arredonda2(Campo(u"VALORTOTAL"))) {
+        PCTitulo->setCurrentWidget(TSTitulo);
+        Mensagem(u"Total das Parcelas diferente do Valor do Título"_s, 1);
+        return false;
+    }
+    return Apropriacoes->VerificaGravacao();
+}
+
+bool TCadTituloPagarBase::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == DbECNumeroTitulo && Evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_F3) {
+        NumeroAutomatico();
+        return true;
+    }
+    if (Evento->type() != QEvent::FocusIn && Evento->type() != QEvent::FocusOut)
+        return TCadastroBase::eventFilter(Objeto, Evento);
+    if (FocoSoDeJanela(static_cast<QFocusEvent*>(Evento)->reason())) return false;
+    const bool entra = Evento->type() == QEvent::FocusIn;
+    if (DbLCBHistorico->JanelaTabStop() == Objeto) {
+        if (entra) {
+            historicoEntrada_ = cds()->Active() ? cds()->FieldByName(u"FK_HISTORICOS"_s)->AsInteger() : 0;
+        } else {
+            // after the combo has taken the typed history
+            QTimer::singleShot(0, this, [this] {
+                if (!Editando()) return;
+                const int atual = cds()->FieldByName(u"FK_HISTORICOS"_s)->AsInteger();
+                SaiHistorico(atual != historicoEntrada_);
+                historicoEntrada_ = atual;
+            });
+        }
+        return false;
+    }
+    // the edits of the header (QLineEdit's event is public)
+    if (DbLCBFornecedor->JanelaTabStop() == Objeto) {
+        if (entra) {
+            fornecedorEntrada_ = cds()->Active() ? cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger() : 0;
+        } else {
+            // after the combo has taken the typed supplier
+            QTimer::singleShot(0, this, [this, a = fornecedorEntrada_] { SaiFornecedor(a); });
+        }
+        return false;
+    }
+    auto* w = qobject_cast<QLineEdit*>(Objeto);
+    if (!w) return false;
+    // the edit writes its field on its own exit first
+    w->event(Evento);
+    // the focus going into an instalment being edited is no header change
+    if (!Editando() || EmEdicao(parcelas_.get())) return true;
+    if (Objeto == DbECNumeroTitulo) {
+        if (entra)
+            documentoEntrada_ = cds()->FieldByName(u"DOCUMENTO"_s)->AsString();
+        else
+            RenomeiaDocumento(documentoEntrada_);
+    } else if (Objeto == DBENValorOriginal) {
+        if (!entra && Campo(u"VALORORIGINAL") != valoresEntrada_[0]) RecalculaTotal(true);
+        valoresEntrada_[0] = Campo(u"VALORORIGINAL");
+    } else if (Objeto == DbEDDataEmissao || Objeto == DBEDLancamento) {
+        if (!entra) {
+            DeslocaDataEmissao(dataEntrada_);
+            dataEntrada_ = cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime();
+        }
+    } else if (Objeto == DbECHistorico) {
+        const QString texto = cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->AsString();
+        if (!entra && texto != textoHistoricoEntrada_) Apropriacoes->AtualizaHistorico(texto);
+        textoHistoricoEntrada_ = texto;
+    }
+    return true;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// What the payable título form and the simplified payable entry share: the título of
+// dspCadTitulosPagar with its nested instalments and the apportionment panel, the header fields,
+// the document's automatic number (F3) and duplicate check, the total rule and its effect on
+// instalments and apportionments, the issue-date shift, and the checks and the single server
+// transaction of a save (the realignment of the settlements' apportionments runs inside it when an
+// existing título changes).
+#include "masterdata/LibCadastroBase.h"
+#include "payables/FuncoesParcelas.h"
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class TCvClientDataSet;
+class TCvDbEditChar;
+class TCvDbEditDate;
+class TCvDbEditNum;
+class TCvDbLookupComboBox;
+class TCvDbMemo;
+class TPainelApropriacoes;
+
+class TCadTituloPagarBase : public TCadastroBase {
+    Q_OBJECT
+public:
+    // Simplificado: the form of the simplified entry (only its títulos, 'S').
+    TCadTituloPagarBase(QWidget* owner, const QString& Nome, const QString& Titulo, bool Simplificado);
+    ~TCadTituloPagarBase() override;
+
+    QTabWidget* PCTitulo;
+    QWidget* TSTitulo;
+    QWidget* TSObservacao;
+    QFormLayout* LayoutTitulo;
+    TCvDbEditChar* DbECNumeroTitulo;
+    TCvDbLookupComboBox* DbLCBFornecedor;
+    TCvDbEditDate* DbEDDataEmissao;
+    TCvDbEditDate* DBEDLancamento;
+    TCvDbLookupComboBox* DbLCBTipoDocumento;
+    TCvDbEditNum* DBENValorOriginal;
+    TCvDbLookupComboBox* DbLCBHistorico;
+    TCvDbEditChar* DbECHistorico;
+    TCvDbLookupComboBox* DBLCBBancoCobrancaGeral;
+    TCvDbLookupComboBox* DbLCBTipoPagamento;
+    TCvDbLookupComboBox* DbLCBNotaEmpenho;
+    TCvDbMemo* MMObservacao;
+    std::unique_ptr<TPainelApropriacoes> Apropriacoes;
+
+    TCvClientDataSet* cdsParcTitulosPagarReceber() const { return parcelas_.get(); }
+    TDataSource* FonteParcelas() const { return fonteParcelas_; }
+    TCvClientDataSet* cdsAcertaApropBaixas() const { return acerta_.get(); }
+
+    void PreparaParametros() override;
+    void AposAbrir() override;
+    // The configuration read after the opening (tabs shown, locks).
+    virtual void AtualizaConfiguracao();
+
+    bool Editando() const;
+    // F3 of the document edit: the next automatic payable number, then the supplier.
+    void NumeroAutomatico();
+    // "Título já lançado." when the company has this document of this supplier and document type
+    // in another título (only with a supplier and a non-blank document).
+    bool VerificaDuplicado();
+    // The header amounts changed: VALORTOTAL by the total rule; with Reescala the instalments are
+    // rescaled to it, without it VALORORIGINAL is first taken from the instalments.
+    void RecalculaTotal(bool Reescala);
+    // The issue date moved from DataAnterior: instalments and apportionment dates follow it.
+    void DeslocaDataEmissao(TDateTime DataAnterior);
+    // The document changed from Anterior: the instalment documents follow it.
+    void RenomeiaDocumento(const QString& Anterior);
+    // The history combo was left with the history now chosen (Mudou: another one than before).
+    void SaiHistorico(bool Mudou);
+    // The supplier combo was left with another supplier than Anterior: a chosen commitment note
+    // goes only after confirmation (Não restores the supplier).
+    void SaiFornecedor(int Anterior);
+    // The checks of "Grava" before the toolbar posts; False stops the save (message shown).
+    virtual bool VerificaGravacao();
+
+    // The título has an instalment with settlement rows (checked in the database).
+    bool PossuiBaixas();
+    // The instalment of that key has settlement rows.
+    static bool ParcelaPossuiBaixas(int PkParcela);
+
+    Currency Campo(const char16_t* Nome) const;
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    // The título entered insert or edit mode (after the toolbar).
+    virtual void EntraEdicao();
+    virtual void VoltaConsulta();
+    // A header amount's edit was validated: the total must stay above zero.
+    bool ValidaValorTitulo(TCvDbEditNum* Edit);
+    TCvDbLookupComboBox* NovoLookup(QWidget* Pai, const QString& Nome, const QString& Campo,
+                                    const QString& Sql, const QString& Alias, const QString& Exibido,
+                                    const QString& Lista, const QString& Abertura, int Minimo = 0);
+    bool simplificado_;
+    Currency valorOriginalEntrada_;
+    int notaEmpenhoEntrada_ = 0;
+    TDateTime dataEntrada_ = DataVazia;
+    QString documentoEntrada_;
+    int historicoEntrada_ = 0;
+    int fornecedorEntrada_ = 0;
+    QString textoHistoricoEntrada_;
+    Currency valoresEntrada_[3];
+
+private:
+    std::unique_ptr<TCvClientDataSet> parcelas_;
+    std::unique_ptr<TCvClientDataSet> acerta_;
+    TDataSource* fonteParcelas_;
+};
+
+// The commitment note's balance, with what this título already took of it when it is its note,
+// must cover VALORORIGINAL ("Saldo Insuficiente para este título" otherwise; empty when it does).
+QString VerificaSaldoNotaEmpenho(Currency Saldo, bool MesmaNota, Currency ValorEntrada,
+                                 Currency ValorOriginal);
+
+// Shows the message of an error caught by a form of títulos.
+void MostraErroTitulo(const std::exception& e);
+
+// A lookup whose list is not of the company or its group: its search sets only the company key it
+// names (none for lists of the whole system).
+void AjustaParametrosEmpresa(TCvDbLookupComboBox* Lookup);

@@ -1,0 +1,132 @@
+// The simplified payable entry: one instalment made again behind the scenes, the remembered date
+// and account, the header keys that follow into the instalment and the action of its callers.
+#include "payables/FCadLctoTitPagarSimplificado.h"
+#include "FixtureTitulosPagar.h"
+#include "payables/ParcelasTitulo.h"
+
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LctoSimplificado : public TitulosPagarTeste {
+protected:
+    std::unique_ptr<TCadLctoTitPagarSimplificado> Abre(int pk = 0) {
+        auto f = std::make_unique<TCadLctoTitPagarSimplificado>(nullptr);
+        EXPECT_TRUE(f->Inicializa(pk));
+        MostraJanela(*f);
+        return f;
+    }
+    void Preenche(TCadLctoTitPagarSimplificado& f, const QString& doc, const char* valor) {
+        TClientDataSet& t = *f.cds();
+        t.FieldByName(u"DOCUMENTO"_s)->SetAsString(doc);
+        t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(100);
+        t.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"DESPESA"_s);
+        t.FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(Rs(valor));
+        f.RegeneraParcela();
+    }
+};
+
+TEST_F(LctoSimplificado, UmaParcelaRefeitaAPartirDoTitulo) {
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    TClientDataSet& t = *f->cds();
+    EXPECT_EQ(t.FieldByName(u"LCTOSIMPLIFICADO"_s)->AsString(), u"S"_s);
+    EXPECT_EQ(t.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO"_s)->AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName(u"DATAEMISSAO"_s)->AsDateTime(), Date());
+    t.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(EncodeDate(2026, 5, 10));
+    t.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(2);
+    Preenche(*f, u"NF10"_s, "250.00");
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    ASSERT_EQ(p.RecordCount(), 1);
+    EXPECT_EQ(p.FieldByName(u"DOCUMENTOPARCELA"_s)->AsString(), u"NF10-1/1"_s);
+    EXPECT_EQ(Texto(p.FieldByName(u"VALORTOTAL"_s)->AsCurrency()), u"250.00"_s);
+    EXPECT_EQ(p.FieldByName(u"FK_CONTACORRENTE"_s)->AsInteger(), 2);
+    t.FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(Rs("300.00"));
+    f->RegeneraParcela();
+    ASSERT_EQ(p.RecordCount(), 1);
+    EXPECT_EQ(Texto(p.FieldByName(u"VALORPARCELA"_s)->AsCurrency()), u"300.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"300.00"_s);
+
+    // class rows of 99,99 on 100,00
+    t.FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(Rs("100.00"));
+    f->RegeneraParcela();
+    f->Apropriacoes->AplicaRateio(f->Apropriacoes->Classes, 301, 0);
+    TClientDataSet& c = *f->Apropriacoes->Classes.cds;
+    c.Edit();
+    c.FieldByName(u"VALOR"_s)->SetAsCurrency(Rs("99.99"));
+    c.Post();
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(
+        Textos,
+        QStringList{u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"_s});
+    EXPECT_EQ(f->PCTitulo->currentWidget(), f->Apropriacoes->Classes.Aba);
+    c.Edit();
+    c.FieldByName(u"VALOR"_s)->SetAsCurrency(Rs("100.00"));
+    c.Post();
+    Fotografa(f.get(), u"CadLctoTitPagarSimplificado"_s);
+    f->ToolBar->BotaoGrava->Click();
+    // batch insertion: the next título starts with the date and account of the one saved
+    ASSERT_EQ(f->ToolBar->Estado, 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(t.FieldByName(u"DATAEMISSAO"_s)->AsDateTime(), EncodeDate(2026, 5, 10));
+    EXPECT_EQ(t.FieldByName(u"FK_CONTACORRENTE"_s)->AsInteger(), 2);
+    EXPECT_EQ(Valor(u"select LCTOSIMPLIFICADO from TITULOPAGARRECEBER where DOCUMENTO = 'NF10'"_s).toString(),
+              u"S"_s);
+    EXPECT_EQ(Soma(u"select sum(P.VALORTOTAL) from PARCPAGARRECEBER P join TITULOPAGARRECEBER T on T.PK = "
+                   "P.FK_TITULOPAGARRECEBER where T.DOCUMENTO = 'NF10'"_s),
+              Rs("100.00"));
+    // after Cancela: today and no account
+    f->ToolBar->BotaoCancela->Click();
+    f->ToolBar->BotaoInclue->Click();
+    EXPECT_EQ(t.FieldByName(u"DATAEMISSAO"_s)->AsDateTime(), Date());
+    EXPECT_TRUE(t.FieldByName(u"FK_CONTACORRENTE"_s)->IsNull());
+}
+
+TEST_F(LctoSimplificado, ContaDoCabecalhoSegueNaParcelaQueATinha) {
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    TClientDataSet& t = *f->cds();
+    t.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(1);
+    Preenche(*f, u"NF11"_s, "50.00");
+    t.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(2);
+    f->TrocaCampoParcela(u"FK_CONTACORRENTE"_s, 1);
+    EXPECT_EQ(f->cdsParcTitulosPagarReceber()->FieldByName(u"FK_CONTACORRENTE"_s)->AsInteger(), 2);
+    // an instalment that had another account keeps it
+    f->TrocaCampoParcela(u"FK_CONTACORRENTE"_s, 1);
+    EXPECT_EQ(f->cdsParcTitulosPagarReceber()->FieldByName(u"FK_CONTACORRENTE"_s)->AsInteger(), 2);
+    EXPECT_EQ(f->UltimaContaCorrente, 2);
+}
+
+TEST_F(LctoSimplificado, MudancaDaEmissaoMoveAParcela) {
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    TClientDataSet& t = *f->cds();
+    t.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(EncodeDate(2027, 3, 1));
+    Preenche(*f, u"NF12"_s, "50.00");
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    const TDateTime vencimento = p.FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime();
+    t.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(EncodeDate(2027, 3, 5));
+    f->DeslocaDataEmissao(EncodeDate(2027, 3, 1));
+    EXPECT_EQ(p.FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime(), vencimento + 4);
+    // 2027-03-05 is a Friday: a business day, its own forecast
+    EXPECT_EQ(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime(), EncodeDate(2027, 3, 5));
+}
+
+TEST_F(LctoSimplificado, AcaoSoNaPrimeiraAtivacao) {
+    Dados().Titulo(751, 1, "P", QDate(2026, 11, 1), 100, u", LCTOSIMPLIFICADO"_s, u", 'S'"_s);
+    auto f = std::make_unique<TCadLctoTitPagarSimplificado>(nullptr);
+    f->Acao = 2;
+    ASSERT_TRUE(f->Inicializa(751));
+    f->ExecutaAcao();
+    EXPECT_EQ(f->ToolBar->Estado, 2);
+    f->ToolBar->BotaoCancela->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0);
+    // coming back from a child form: nothing happens again
+    f->ExecutaAcao();
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+}
+
+} // namespace

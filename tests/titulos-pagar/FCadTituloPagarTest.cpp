@@ -1,0 +1,622 @@
+// The payable título end to end through the server: totals, instalments, locks and guards, the
+// duplicate check, the simplified redirection, the NF-e import and the single-transaction save.
+#include "payables/FCadTituloPagar.h"
+#include "FixtureTitulosPagar.h"
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "payables/ParcelasTitulo.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TituloPagar : public TitulosPagarTeste {
+protected:
+    std::unique_ptr<TCadTituloPagar> Abre(int pk = 0) {
+        auto f = std::make_unique<TCadTituloPagar>(nullptr);
+        f->ToolBar->InclusaoEmLote = false;
+        EXPECT_TRUE(f->Inicializa(pk));
+        MostraJanela(*f);
+        return f;
+    }
+    // A new título of supplier 100 with the document, the value and N instalments every 30 days.
+    void Novo(TCadTituloPagar& f, const QString& documento, const char* valor, int parcelas) {
+        f.ToolBar->BotaoInclue->Click();
+        ASSERT_EQ(f.ToolBar->Estado, 1);
+        TClientDataSet& t = *f.cds();
+        t.FieldByName(u"DOCUMENTO"_s)->SetAsString(documento);
+        t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(100);
+        t.FieldByName(u"FK_TIPODOCUMENTO"_s)->SetAsInteger(1);
+        t.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(EncodeDate(2026, 12, 1));
+        t.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"COMPRA"_s);
+        t.FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(Rs(valor));
+        f.RecalculaTotal(true);
+        t.FieldByName(u"QUANTIDADEPARCELAS"_s)->SetAsInteger(parcelas);
+        f.SaiQuantidade(false);
+    }
+    // Changes the instalment numbered n through the detail toolbar.
+    void AlteraParcela(TCadTituloPagar& f, int n, const char* campo, const char* valor) {
+        TClientDataSet& p = *f.cdsParcTitulosPagarReceber();
+        ASSERT_TRUE(p.Locate(u"NUMERODAPARCELA"_s, n));
+        Textos.clear();
+        f.TBDParcelas->BotaoAltera->Click();
+        ASSERT_EQ(int(p.State()), int(dsEdit)) << Textos.join(u" | "_s).toStdString();
+        p.FieldByName(QString::fromLatin1(campo))->SetAsCurrency(Rs(valor));
+        f.TBDParcelas->BotaoGrava->Click();
+        ASSERT_EQ(int(p.State()), int(dsBrowse)) << Textos.join(u" | "_s).toStdString();
+    }
+    QStringList Parcelas(TCadTituloPagar& f, const char* campo = "VALORTOTAL") {
+        return Valores(*f.cdsParcTitulosPagarReceber(), QString::fromLatin1(campo));
+    }
+    // One class row of the whole total.
+    void Classifica(TCadTituloPagar& f) { f.Apropriacoes->AplicaRateio(f.Apropriacoes->Classes, 301, 0); }
+    // The saved título agrees with itself: instalments and each list add up to its total.
+    void VerificaCoerencia(int pk) {
+        const QString p = QString::number(pk);
+        const Currency total = Soma(u"select VALORTOTAL from TITULOPAGARRECEBER where PK = "_s + p);
+        EXPECT_EQ(Soma(u"select sum(VALORTOTAL) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = "_s + p),
+                  total);
+        for (const char* t : {"APROPRIACAOCLASSFINANCEIRA", "APROPRIACAOCENTROCUSTO", "APROPRIACAOAREAS"}) {
+            const Currency s = Soma(
+                u"select sum(VALOR) from %1 where FK_TITULOPAGARRECEBER = %2"_s.arg(QLatin1String(t), p));
+            if (!s.IsZero()) {
+                EXPECT_EQ(s, total) << t;
+            }
+        }
+    }
+};
+
+TEST_F(TituloPagar, AbatimentosReduzemOTotal) {
+    auto f = Abre();
+    Novo(*f, u"NF1"_s, "1000.00", 2);
+    EXPECT_EQ(Parcelas(*f), (QStringList{u"500.00"_s, u"500.00"_s}));
+    Classifica(*f);
+    AlteraParcela(*f, 1, "VALORABATIMENTO", "10.00");
+    AlteraParcela(*f, 2, "VALORABATIMENTO", "5.00");
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"985.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORORIGINAL")), u"1000.00"_s);
+    EXPECT_EQ(Parcelas(*f), (QStringList{u"490.00"_s, u"495.00"_s}));
+    EXPECT_EQ(Valores(*f->Apropriacoes->Classes.cds), (QStringList{u"985.00"_s}));
+    Fotografa(f.get(), u"CadTituloPagar"_s);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    const int pk = Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF1'"_s);
+    EXPECT_EQ(Texto(Soma(u"select VALORTOTAL from TITULOPAGARRECEBER where PK = %1"_s.arg(pk))), u"985.00"_s);
+    EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1"_s.arg(pk)), 2);
+    VerificaCoerencia(pk);
+}
+
+TEST_F(TituloPagar, DescontoGeraParcelasDoTotalLiquido) {
+    Liga({"USAVALORDESCONTOTITULO"});
+    auto f = Abre();
+    Novo(*f, u"NF2"_s, "1000.00", 1);
+    f->cds()->FieldByName(u"VALORDESCONTO"_s)->SetAsCurrency(Rs("100.00"));
+    f->RecalculaTotal(true);
+    f->cds()->FieldByName(u"FK_CONDICAOPAGAMENTO"_s)->SetAsInteger(801);
+    f->SaiCondicao();
+    EXPECT_EQ(f->cds()->FieldByName(u"QUANTIDADEPARCELAS"_s)->AsInteger(), 2);
+    EXPECT_EQ(Parcelas(*f), (QStringList{u"450.00"_s, u"450.00"_s}));
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"900.00"_s);
+    // a changed instalment keeps discount and credit on top of the instalments
+    Classifica(*f);
+    AlteraParcela(*f, 2, "VALORPARCELA", "500.00");
+    EXPECT_EQ(Texto(f->Campo(u"VALORORIGINAL")), u"1050.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"950.00"_s);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    VerificaCoerencia(Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF2'"_s));
+}
+
+TEST_F(TituloPagar, NovoValorReescalaAsParcelas) {
+    auto f = Abre();
+    Novo(*f, u"NF3"_s, "1000.00", 2);
+    AlteraParcela(*f, 1, "VALORPARCELA", "300.00");
+    AlteraParcela(*f, 2, "VALORPARCELA", "700.00");
+    Classifica(*f);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->cds()->FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(Rs("1200.00"));
+    f->RecalculaTotal(true);
+    EXPECT_EQ(Parcelas(*f), (QStringList{u"360.00"_s, u"840.00"_s}));
+    EXPECT_EQ(Valores(*f->Apropriacoes->Classes.cds), (QStringList{u"1200.00"_s}));
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    VerificaCoerencia(Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF3'"_s));
+}
+
+TEST_F(TituloPagar, RegerarParcelasDepoisDeAbatimentosNaoCriaDinheiro) {
+    auto f = Abre();
+    Novo(*f, u"NF4"_s, "1000.00", 2);
+    AlteraParcela(*f, 1, "VALORABATIMENTO", "10.00");
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"990.00"_s);
+    f->cds()->FieldByName(u"QUANTIDADEPARCELAS"_s)->SetAsInteger(3);
+    f->SaiQuantidade(false);
+    // the new instalments have no rebate: the whole 1,000.00 is owed again, not 990.00 plus nothing
+    EXPECT_EQ(Parcelas(*f), (QStringList{u"333.33"_s, u"333.33"_s, u"333.34"_s}));
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"1000.00"_s);
+}
+
+TEST_F(TituloPagar, SequenciasDeEdicaoGravamTituloCoerente) {
+    Liga({"USAVALORDESCONTOTITULO", "USAVALORCREDITOTITULO"});
+    struct Passo {
+        const char* campo; // header field, or "P<n>.<field>" of an instalment
+        const char* valor;
+    };
+    const std::vector<std::vector<Passo>> sequencias = {
+        {{"VALORDESCONTO", "33.33"}, {"P2.VALORABATIMENTO", "0.01"}, {"VALORORIGINAL", "777.77"}},
+        {{"P1.VALORPARCELA", "100.00"}, {"VALORCREDITO", "12.34"}, {"P3.VALORABATIMENTO", "7.00"}},
+        {{"VALORORIGINAL", "0.10"}, {"P1.VALORPARCELA", "0.05"}, {"VALORDESCONTO", "0.01"}},
+    };
+    auto f = Abre();
+    int n = 0;
+    for (const auto& seq : sequencias) {
+        const QString doc = u"SEQ%1"_s.arg(++n);
+        Novo(*f, doc, "1000.00", 3);
+        Classifica(*f);
+        f->Apropriacoes->AplicaRateio(f->Apropriacoes->Centros, 0, 451);
+        for (const Passo& p : seq) {
+            const QString campo = QString::fromLatin1(p.campo);
+            if (campo.startsWith(u'P')) {
+                AlteraParcela(*f, campo.mid(1, 1).toInt(), campo.mid(3).toLatin1().constData(), p.valor);
+            } else {
+                f->cds()->FieldByName(campo)->SetAsCurrency(Rs(p.valor));
+                f->RecalculaTotal(true);
+            }
+        }
+        f->ToolBar->BotaoGrava->Click();
+        ASSERT_EQ(f->ToolBar->Estado, 0) << doc.toStdString() << ": " << Textos.join(u" | "_s).toStdString();
+        VerificaCoerencia(Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = '%1'"_s.arg(doc)));
+    }
+}
+
+TEST_F(TituloPagar, ParcelaSemValorRecusadaAoGravar) {
+    auto f = Abre();
+    Novo(*f, u"NF5"_s, "100.00", 2);
+    Classifica(*f);
+    // the instalment editor can leave an instalment at zero (the detail edit refuses an empty value)
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    for (const auto& [n, valor] : {std::pair{1, "100.00"}, std::pair{2, "0.00"}}) {
+        ASSERT_TRUE(p.Locate(u"NUMERODAPARCELA"_s, n));
+        p.Edit();
+        p.FieldByName(u"VALORPARCELA"_s)->SetAsCurrency(Rs(valor));
+        p.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(Rs(valor));
+        p.Post();
+    }
+    f->RecalculaTotal(false);
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_TRUE(Textos.contains(u"Valor da parcela deve ser maior que zero."_s));
+    EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where DOCUMENTO = 'NF5'"_s), 0);
+}
+
+TEST_F(TituloPagar, ChecagensDaGravacaoEmOrdem) {
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    TClientDataSet& t = *f->cds();
+    t.FieldByName(u"DOCUMENTO"_s)->SetAsString(u"NF6"_s);
+    t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(100);
+    t.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"X"_s);
+    t.FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(Rs("100.00"));
+    f->RecalculaTotal(true);
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(u"Parcelas não definidas"_s));
+    t.FieldByName(u"QUANTIDADEPARCELAS"_s)->SetAsInteger(1);
+    f->SaiQuantidade(false);
+    // the class list at 99.99 of 100.00
+    Classifica(*f);
+    TClientDataSet& c = *f->Apropriacoes->Classes.cds;
+    c.First();
+    c.Edit();
+    c.FieldByName(u"VALOR"_s)->SetAsCurrency(Rs("99.99"));
+    c.Post();
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_EQ(
+        Textos,
+        QStringList{u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"_s});
+    EXPECT_EQ(f->PCTitulo->currentWidget(), f->Apropriacoes->Classes.Aba);
+}
+
+TEST_F(TituloPagar, NumeroAutomaticoComF3) {
+    Executa(u"alter sequence G_NUMAUTOTITULOPAGAR restart with 41"_s);
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    f->DbECNumeroTitulo->setFocus();
+    QTest::keyClick(f->DbECNumeroTitulo, Qt::Key_F3);
+    EXPECT_EQ(f->cds()->FieldByName(u"DOCUMENTO"_s)->AsString(), u"A000042"_s);
+}
+
+TEST_F(TituloPagar, DocumentoRepetidoPorTipoDeDocumento) {
+    struct Caso {
+        QString existente, digitado;
+        int tipo, fornecedor;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {u"NF'10"_s, u"NF'10"_s, 1, 100, false}, // an apostrophe is just a character of the document
+        {u"NF'10"_s, u"NF'10"_s, 2, 100, true},  // another document type
+        {u"NF'10"_s, u"NF'10"_s, 1, 101, true},  // another supplier
+        {u"ABC"_s, u"ABC"_s, 1, 100, false},     // no digits: still looked up
+        {u"ABC"_s, u" abc "_s, 1, 100, false},   // trimmed and in capitals
+    };
+    int pk = 700;
+    for (const Caso& c : casos) {
+        Executa(u"delete from TITULOPAGARRECEBER"_s);
+        Dados().Titulo(++pk, 1, "P", QDate(2026, 11, 1), 100);
+        Executa(u"update TITULOPAGARRECEBER set DOCUMENTO = '%1' where PK = %2"_s
+                    .arg(QString(c.existente).replace(u"'"_s, u"''"_s))
+                    .arg(pk));
+        auto f = Abre();
+        f->ToolBar->BotaoInclue->Click();
+        TClientDataSet& t = *f->cds();
+        t.FieldByName(u"DOCUMENTO"_s)->SetAsString(c.digitado.trimmed().toUpper());
+        t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(c.fornecedor);
+        t.FieldByName(u"FK_TIPODOCUMENTO"_s)->SetAsInteger(c.tipo);
+        Textos.clear();
+        EXPECT_EQ(f->VerificaDuplicado(), c.aceito) << c.existente.toStdString() << " " << c.tipo;
+        EXPECT_EQ(Textos.contains(u"Título já lançado."_s), !c.aceito);
+        f->ToolBar->BotaoCancela->Click();
+    }
+}
+
+TEST_F(TituloPagar, TituloComBaixaBloqueadoEIndelevel) {
+    Dados().Titulo(701, 1, "P", QDate(2026, 11, 1), 100);
+    Executa(u"update TITULOPAGARRECEBER set VALORORIGINAL = 100, VALORTOTAL = 100 where PK = 701"_s);
+    Dados().Parcela(711, 701, 1, QDate(2026, 12, 1), u"100"_s);
+    Dados().Ocorrencia(721, 711, 1, QDate(2026, 11, 1));
+    Dados().Baixa(731, 1, "P", QDate(2026, 11, 20));
+    Dados().Paga(741, 731, 711, u"100"_s, u"40"_s, false);
+    // after the partial payment the instalment went to protest: its status is no longer 10 (a
+    // history written before the database refused such an occurrence)
+    Executa(u"alter trigger HISTPARCPAGREC_SEQUENCIA inactive"_s);
+    Dados().Ocorrencia(722, 711, 6, QDate(2026, 11, 25));
+    Executa(u"alter trigger HISTPARCPAGREC_SEQUENCIA active"_s);
+    auto f = Abre(701);
+    EXPECT_TRUE(f->PossuiBaixas());
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    const std::vector<ICvControleCorvane*> bloqueados = {f->DBENValorOriginal, f->DbECNumeroTitulo,
+                                                         f->DbLCBFornecedor, f->DBENQuantidadeParcelas,
+                                                         f->DbLCBCondicaoPagamentoGeral};
+    for (ICvControleCorvane* c : bloqueados)
+        EXPECT_TRUE(c->SomenteLeitura()) << dynamic_cast<QWidget*>(c)->objectName().toStdString();
+    EXPECT_FALSE(f->BtnParcelamento->isEnabled());
+    Textos.clear();
+    f->TBDParcelas->BotaoAltera->Click();
+    EXPECT_TRUE(
+        Textos.contains(u"Esta Operação não pode ser realizada, pois existem Baixas para esta Parcela."_s));
+    EXPECT_EQ(f->cdsParcTitulosPagarReceber()->State(), dsBrowse);
+    f->ToolBar->BotaoCancela->Click();
+    Textos.clear();
+    f->ToolBar->BotaoExclue->Click();
+    EXPECT_TRUE(Textos.contains(u"Título já possui baixa(s)."_s));
+    EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 701"_s), 1);
+}
+
+TEST_F(TituloPagar, GuardasDeExclusaoEmOrdem) {
+    struct Caso {
+        QString extra;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {u"FK_NOTAEMPENHO = 1"_s, u"Título com Nota de Empenho associado."_s},
+    };
+    Executa(
+        u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) values "
+        "(1, 100, 1, 'P', 1, 1000, 1000)"_s);
+    for (const Caso& c : casos) {
+        Dados().Titulo(702, 1, "P", QDate(2026, 11, 1), 100);
+        Executa(u"update TITULOPAGARRECEBER set %1 where PK = 702"_s.arg(c.extra));
+        auto f = Abre(702);
+        Textos.clear();
+        f->ToolBar->BotaoExclue->Click();
+        EXPECT_TRUE(Textos.contains(c.mensagem)) << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 702"_s), 1);
+    }
+}
+
+TEST_F(TituloPagar, BaixaRecusadaParaParcelaCancelada) {
+    Dados().Titulo(703, 1, "P", QDate(2026, 11, 1), 100);
+    Dados().Parcela(713, 703, 1, QDate(2026, 12, 1), u"100"_s);
+    Dados().Ocorrencia(723, 713, 8, QDate(2026, 11, 2));
+    int chamadas = 0;
+    RegistraAbertura(u"AbreBaixaTitPagarSimpl"_s, [&](QWidget*, const QVariantList&) {
+        ++chamadas;
+        return QVariant();
+    });
+    auto f = Abre(703);
+    EXPECT_TRUE(f->BtnBaixa->isEnabled());
+    Textos.clear();
+    f->BtnBaixa->click();
+    EXPECT_EQ(Textos, QStringList{u"Baixa não permitida parcela Cancelado"_s});
+    EXPECT_EQ(chamadas, 0);
+    RemoveAbertura(u"AbreBaixaTitPagarSimpl"_s);
+}
+
+TEST_F(TituloPagar, BaixaEHistoricoPeloNomeDaAbertura) {
+    Dados().Titulo(704, 1, "P", QDate(2026, 11, 1), 100);
+    Dados().Parcela(714, 704, 1, QDate(2026, 12, 1), u"100"_s);
+    Dados().Ocorrencia(724, 714, 1, QDate(2026, 11, 1));
+    {
+        auto f = Abre(704);
+        // nobody registered them: the buttons stay off
+        EXPECT_FALSE(f->BtnBaixa->isEnabled());
+        EXPECT_FALSE(f->BtnHistoricoTitulo->isEnabled());
+    }
+    QVariantList argumentos;
+    RegistraAbertura(u"AbreBaixaTitPagarSimpl"_s, [&](QWidget*, const QVariantList& a) {
+        argumentos = a;
+        // the settlement wrote an occurrence: the status shown follows it
+        Executa(u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, "
+                "DATA) values (725, 714, 4, '2026-11-05')"_s);
+        return QVariant();
+    });
+    auto f = Abre(704);
+    ASSERT_TRUE(f->BtnBaixa->isEnabled());
+    f->BtnBaixa->click();
+    EXPECT_EQ(argumentos, (QVariantList{0, 714}));
+    EXPECT_EQ(f->cdsParcTitulosPagarReceber()->FieldByName(u"STATUSATUAL"_s)->AsString(), u"Cobrança"_s);
+    EXPECT_EQ(f->cds()->ChangeCount(), 0);
+    RemoveAbertura(u"AbreBaixaTitPagarSimpl"_s);
+}
+
+TEST_F(TituloPagar, SimplificadoDesviadoParaSuaTela) {
+    Dados().Titulo(705, 1, "P", QDate(2026, 11, 1), 100, u", LCTOSIMPLIFICADO"_s, u", 'S'"_s);
+    QList<QVariantList> chamadas;
+    RegistraAbertura(u"AbreCadLctoTitPagarSimplificado"_s, [&](QWidget*, const QVariantList& a) {
+        chamadas << a;
+        return QVariant(0);
+    });
+    auto f = Abre(705);
+    EXPECT_EQ(f->DbECOrigem->text(), u"Lcto Simplificado"_s);
+    Textos.clear();
+    f->ToolBar->BotaoAltera->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+    f->ToolBar->BotaoExclue->Click();
+    EXPECT_EQ(Textos, (QStringList{u"Desviando para a Tela de Lançamento de Titulo Simplificado."_s,
+                                   u"Desviando para a Tela de Lançamento de Titulo Simplificado."_s}));
+    EXPECT_EQ(chamadas, (QList<QVariantList>{{705, 2}, {705, 3}}));
+    EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 705"_s), 1);
+    RemoveAbertura(u"AbreCadLctoTitPagarSimplificado"_s);
+}
+
+TEST_F(TituloPagar, AlteracaoGravadaComAcertoDasApropriacoesNaMesmaTransacao) {
+    auto f = Abre();
+    Novo(*f, u"NF7"_s, "200.00", 1);
+    Classifica(*f);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    f->ToolBar->BotaoAltera->Click();
+    f->cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"OUTRO TEXTO"_s);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    EXPECT_EQ(
+        Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where DOCUMENTO = 'NF7'"_s).toString(),
+        u"OUTRO TEXTO"_s);
+}
+
+QString FixtureNFe(const char* nome) {
+    return QStringLiteral(LUMETRA_SOURCE_DIR "/tests/fixtures/nfe/") + QString::fromLatin1(nome);
+}
+
+TEST_F(TituloPagar, NotaFiscalEletronicaViraTituloProntoParaGravar) {
+    Executa(u"update CONFIGURACAOFINANCEIRO set TAMANHONUMEROTITULO = 6 where FK_EMPRESA = 1"_s);
+    AtualizaConfigFinan();
+    auto f = Abre();
+    ASSERT_TRUE(f->BtnImportaXML->isEnabled());
+    ASSERT_TRUE(f->ImportaXML(FixtureNFe("nfe_tres_duplicatas.xml"))) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    TClientDataSet& t = *f->cds();
+    EXPECT_EQ(t.FieldByName(u"DOCUMENTO"_s)->AsString(), u"000123"_s);
+    EXPECT_EQ(t.FieldByName(u"FK_ENTIDADES"_s)->AsInteger(), 100);
+    EXPECT_EQ(t.FieldByName(u"DESCRICAOHISTORICO"_s)->AsString(), u"TITULO A PAGAR 123"_s);
+    EXPECT_EQ(t.FieldByName(u"DATAEMISSAO"_s)->AsDateTime(), EncodeDate(2026, 12, 4));
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"1000.00"_s);
+    EXPECT_EQ(f->cdsParcTitulosPagarReceber()->RecordCount(), 3);
+    QStringList docs, previsoes;
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    for (p.First(); !p.Eof(); p.Next()) {
+        docs << p.FieldByName(u"DOCUMENTOPARCELA"_s)->AsString();
+        previsoes << ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()).toString(Qt::ISODate);
+    }
+    EXPECT_EQ(docs, (QStringList{u"000123-1/3"_s, u"000123-2/3"_s, u"000123-3/3"_s}));
+    EXPECT_EQ(previsoes, (QStringList{u"2027-01-04"_s, u"2027-02-01"_s, u"2027-03-03"_s}));
+    Classifica(*f);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    VerificaCoerencia(Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = '000123'"_s));
+}
+
+TEST_F(TituloPagar, NotaFiscalRecusadaNaoIncluiNada) {
+    struct Caso {
+        const char* arquivo;
+        std::deque<int> respostas;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"nfe_sem_cobranca.xml", {}, u"Não existe informação financeira no arquivo XML."_s},
+        {"nfe_outro_destinatario.xml",
+         {7},
+         u"Destinatário da NF-e difere da Empresa selecionada.\rDeseja importar o arquivo XML assim mesmo ?"_s},
+        {"nfe_entidade_externa.xml",
+         {},
+         u"Arquivo XML da NF-e inválido: declarações de DTD ou entidades não são aceitas."_s},
+    };
+    auto f = Abre();
+    for (const Caso& c : casos) {
+        Textos.clear();
+        Respostas = c.respostas;
+        EXPECT_FALSE(f->ImportaXML(FixtureNFe(c.arquivo)));
+        EXPECT_EQ(Textos, QStringList{c.mensagem});
+        EXPECT_EQ(f->ToolBar->Estado, 0);
+    }
+    // answered Sim, the invoice for another company comes in; its supplier is unknown and not registered
+    Textos.clear();
+    Respostas = {6, 7};
+    ASSERT_TRUE(f->ImportaXML(FixtureNFe("nfe_outro_destinatario.xml")));
+    EXPECT_TRUE(Textos.contains(u"A soma das duplicatas (250,00) difere do valor da nota (250,50)."_s));
+    EXPECT_TRUE(Textos.contains(u"Fornecedor não localizado, deseja incluir ?"_s));
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TituloPagar, NotaDeEmpenhoSemSaldoRecusadaPeloBanco) {
+    Executa(u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) values "
+            "(2, 100, 1, 'P', 2, 150)"_s);
+    auto f = Abre();
+    Novo(*f, u"NE1"_s, "100.00", 1);
+    Classifica(*f);
+    f->cds()->FieldByName(u"FK_NOTAEMPENHO"_s)->SetAsInteger(2);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    EXPECT_EQ(Soma(u"select SALDO from NOTAEMPENHO where PK = 2"_s), Rs("50.00"));
+    // a second título of 60.00 on the same note would overdraw it
+    Novo(*f, u"NE2"_s, "60.00", 1);
+    Classifica(*f);
+    f->cds()->FieldByName(u"FK_NOTAEMPENHO"_s)->SetAsInteger(2);
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_NE(f->ToolBar->Estado, 0);
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Saldo Insuficiente para este título"_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where DOCUMENTO = 'NE2'"_s), 0);
+    EXPECT_EQ(Soma(u"select SALDO from NOTAEMPENHO where PK = 2"_s), Rs("50.00"));
+    // whoever writes the título, the database keeps the note from being overdrawn
+    EXPECT_ANY_THROW(
+        Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, "
+                "DOCUMENTO, VALORORIGINAL, VALORTOTAL, FK_NOTAEMPENHO) values (799, 1, 'P', 100, 'NE3', "
+                "50.01, 50.01, 2)"_s));
+    Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, DOCUMENTO, "
+            "VALORORIGINAL, VALORTOTAL, FK_NOTAEMPENHO) values (799, 1, 'P', 100, 'NE3', 50.00, 50.00, 2)"_s);
+    EXPECT_EQ(Soma(u"select SALDO from NOTAEMPENHO where PK = 2"_s), Rs("0.00"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TituloPagar, CodigoDoPagamentoConfirmaVencimentoValorEBanco) {
+    // a published sample bar code: bank 237, factor 8912 (02/03/2022), 25,387.72
+    const QString codigo = u"23799891200025387721234020000000012501234560"_s;
+    auto f = Abre();
+    Novo(*f, u"CB1"_s, "25387.72", 1);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    const auto edita = [&] {
+        f->TBDParcelas->BotaoAltera->Click();
+        ASSERT_EQ(int(p.State()), int(dsEdit));
+        p.FieldByName(u"CODIGODEBARRAS"_s)->SetAsString(u"S"_s);
+        p.FieldByName(u"CODIGOPAGAMENTO"_s)->SetAsString(codigo);
+    };
+    const int bradesco = Conta(u"select PK from BANCOS where CODIGOBANCO = '237'"_s);
+    ASSERT_NE(bradesco, 0);
+    Executa(u"update BANCOS set CODIGOBANCO = '999' where PK = %1"_s.arg(bradesco));
+    edita();
+    // another due date: taken after Sim; an unknown bank refuses
+    Respostas = {6};
+    Textos.clear();
+    EXPECT_FALSE(f->ValidaCodigoPagamento());
+    EXPECT_EQ(Textos, (QStringList{u"Troca vencimento pelo do Código do Pagamento:02/03/2022"_s,
+                                   u"Banco de código:237 não cadastrado no cadastro de Bancos."_s}));
+    EXPECT_EQ(p.FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime(), EncodeDate(2022, 3, 2));
+    EXPECT_EQ(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime(), EncodeDate(2022, 3, 2));
+    Executa(u"update BANCOS set CODIGOBANCO = '237' where PK = %1"_s.arg(bradesco));
+    Textos.clear();
+    EXPECT_TRUE(f->ValidaCodigoPagamento());
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(p.FieldByName(u"FK_BANCOS"_s)->AsInteger(), bradesco);
+    // another value answered Não
+    p.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(Rs("100.00"));
+    Respostas = {7};
+    Textos.clear();
+    EXPECT_FALSE(f->ValidaCodigoPagamento());
+    EXPECT_EQ(Textos, (QStringList{u"Troca valor pelo do Código do Pagamento:25.387,72"_s,
+                                   u"Valor não confere com o do Código de Pagamento"_s}));
+    // a wrong check digit is the decoder's message
+    p.FieldByName(u"CODIGOPAGAMENTO"_s)->SetAsString(u"23790891200025387721234020000000012501234560"_s);
+    Textos.clear();
+    EXPECT_FALSE(f->ValidaCodigoPagamento());
+    EXPECT_EQ(Textos.size(), 1);
+    // switching the kind of code asks before clearing it
+    p.FieldByName(u"CODIGOPAGAMENTO"_s)->SetAsString(codigo);
+    Respostas = {7};
+    EXPECT_FALSE(f->TrocaTipoCodigoPagamento(false));
+    EXPECT_EQ(p.FieldByName(u"CODIGOPAGAMENTO"_s)->AsString(), codigo);
+    Respostas = {6};
+    EXPECT_TRUE(f->TrocaTipoCodigoPagamento(false));
+    EXPECT_TRUE(p.FieldByName(u"CODIGOPAGAMENTO"_s)->AsString().isEmpty());
+    EXPECT_EQ(p.FieldByName(u"CODIGODEBARRAS"_s)->AsString(), u"N"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TituloPagar, HistoricosDoGrupoDoFornecedor) {
+    Executa(u"insert into GRUPOENTIDADES (PK, FK_GRUPOEMPRESAS, DESCRICAO, CODIGOGRUPO, UTILIZAFORNECEDORES) "
+            "values (77, 10, 'MATERIAIS', 1, 'S')"_s);
+    Executa(u"insert into GRUPOENTIDADES (PK, FK_GRUPOEMPRESAS, DESCRICAO, CODIGOGRUPO, UTILIZAFORNECEDORES) "
+            "values (78, 10, 'SERVICOS', 2, 'S')"_s);
+    Executa(u"update ENTIDADES set FK_GRUPOENTIDADESFORNECEDOR = 77 where PK = 100"_s);
+    const char* historicos[] = {"(611, 10, 1, 'LIVRE', 'S')", "(612, 10, 2, 'DO GRUPO', 'S')",
+                                "(613, 10, 3, 'DE OUTRO GRUPO', 'S')", "(614, 10, 4, 'SO RECEBER', 'N')"};
+    for (const char* h : historicos)
+        Executa(
+            u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO, UTILIZACONTASPAGAR) "
+            "values "_s +
+            QLatin1String(h));
+    Executa(
+        u"insert into HISTORICOSGRUPOENTIDADES (PK, FK_HISTORICO, FK_GRUPOENTIDADES) values (1, 612, 77)"_s);
+    Executa(
+        u"insert into HISTORICOSGRUPOENTIDADES (PK, FK_HISTORICO, FK_GRUPOENTIDADES) values (2, 613, 78)"_s);
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(100);
+    // the whole list (typing searches from three characters)
+    f->DbLCBHistorico->SetMinimoParaSelect(0);
+    EXPECT_EQ(Oferecidos(f->DbLCBHistorico, u"DESCRICAO"_s), (QStringList{u"DO GRUPO"_s, u"LIVRE"_s}))
+        << Textos.join(u" | "_s).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TituloPagar, TrocaDeFornecedorComNotaDeEmpenho) {
+    Executa(u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) values "
+            "(3, 100, 1, 'P', 3, 500)"_s);
+    auto f = Abre();
+    Novo(*f, u"NE5"_s, "100.00", 1);
+    TClientDataSet& t = *f->cds();
+    t.FieldByName(u"FK_NOTAEMPENHO"_s)->SetAsInteger(3);
+    // Não: the supplier comes back, the note stays
+    t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(101);
+    Respostas = {7};
+    Textos.clear();
+    f->SaiFornecedor(100);
+    EXPECT_EQ(
+        Textos,
+        QStringList{u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s});
+    EXPECT_EQ(t.FieldByName(u"FK_ENTIDADES"_s)->AsInteger(), 100);
+    EXPECT_EQ(t.FieldByName(u"FK_NOTAEMPENHO"_s)->AsInteger(), 3);
+    // Sim: the new supplier, no note
+    t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(101);
+    Respostas = {6};
+    f->SaiFornecedor(100);
+    EXPECT_EQ(t.FieldByName(u"FK_ENTIDADES"_s)->AsInteger(), 101);
+    EXPECT_TRUE(t.FieldByName(u"FK_NOTAEMPENHO"_s)->IsNull());
+}
+
+} // namespace

@@ -2,6 +2,10 @@
 
 #include "client/LibAberturas.h"
 #include "payables/FAprovacaoTitulos.h"
+#include "payables/FBaixaTitPagarSimpl.h"
+#include "payables/FBaixaTitReceberSimpl.h"
+#include "payables/FCadBaixaTitulosPagar.h"
+#include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/FCadCondicaoPagamento.h"
 #include "payables/FConCreditos.h"
 #include "payables/FConTitulosPagarReceber.h"
@@ -9,10 +13,11 @@
 #include "payables/FSelRelatorioDuplicatas.h"
 #include "payables/FCadHistoricoParcPagarReceber.h"
 #include "payables/FCadLctoTitPagarSimplificado.h"
+#include "payables/FCancelaTitulos.h"
+#include "payables/FJurosDescontoCheque.h"
 #include "payables/FCadTipoCobranca.h"
 #include "payables/FCadTipoDocumento.h"
 #include "payables/FCadTituloPagar.h"
-#include "payables/FCancelaTitulos.h"
 #include "payables/FDefinicaoParcelamento.h"
 #include "payables/FImportaTitulosPagarReceber.h"
 #include "payables/FManParcPagarReceber.h"
@@ -65,6 +70,30 @@ void RegistraAberturasPayables() {
             return QVariant();
         },
         u"ImportaTitulosPagarReceber"_s);
+    RegistraAbertura(
+        u"AbreCadBaixaTitulosPagar"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadBaixaTitulosPagar(o, pk(a))); },
+        u"CadBaixaTitulosPagar"_s);
+    RegistraAbertura(
+        u"AbreCadBaixaTitulosReceber"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadBaixaTitulosReceber(o, pk(a))); },
+        u"CadBaixaTitulosReceber"_s);
+    // the settlement's key (0 for a new one) and the instalment's; answers the settled part
+    // (a Currency), 0 when nothing was saved. The rights are the registers', checked by the dialogs.
+    RegistraAbertura(u"AbreBaixaTitPagarSimpl"_s, [](QWidget* o, const QVariantList& a) {
+        return QVariant::fromValue(
+            AbreBaixaTitPagarSimpl(o, a.value(0).toInt(), a.value(1).toInt()));
+    });
+    RegistraAbertura(u"AbreBaixaTitReceberSimpl"_s, [](QWidget* o, const QVariantList& a) {
+        return QVariant::fromValue(
+            AbreBaixaTitReceberSimpl(o, a.value(0).toInt(), a.value(1).toInt()));
+    });
+    // the caller's dataset (a TClientDataSet* as void*) positioned on the instalment; answers
+    // whether the record was confirmed
+    RegistraAbertura(u"AbreJurosDescontoCheque"_s, [](QWidget* o, const QVariantList& a) {
+        auto* ds = a.isEmpty() ? nullptr : static_cast<TClientDataSet*>(a[0].value<void*>());
+        return ds ? QVariant(AbreJurosDescontoCheque(o, *ds)) : QVariant(false);
+    });
     // the query of títulos and its 21 filter values (alerts of the main form, the query selection)
     RegistraAbertura(u"AbreConTitulosPagarReceber"_s, [](QWidget* o, const QVariantList& a) {
         AbreConTitulosPagarReceber(o, FiltroConTitulos(a));

@@ -1,0 +1,13 @@
+#pragma once
+// The simplified settlement of one payable instalment, opened from the payable título.
+#include "payables/LibBaixaTitulosSimpl.h"
+
+class TBaixaTitulosPagarSimpl : public TBaixaTitulosSimplBase {
+    Q_OBJECT
+public:
+    TBaixaTitulosPagarSimpl(QWidget* owner, int PkBaixa, int PkParcela)
+        : TBaixaTitulosSimplBase(owner, u'P', PkBaixa, PkParcela) {}
+};
+
+// The settled part of the instalment (VALORPARCELAPAGO) when saved, else 0.
+Currency AbreBaixaTitPagarSimpl(QWidget* Owner, int PkBaixa, int PkParcela);

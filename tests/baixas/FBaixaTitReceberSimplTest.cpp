@@ -1,0 +1,71 @@
+// The simplified settlement of one receivable instalment: a discounted trade bill fixed to its
+// kind, a cheque received without deposit, and the kinds offered.
+#include "ApoioBaixas.h"
+#include "components/CLibCheckBox.h"
+#include <QLabel>
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "framework/CLibClientDataSet.h"
+#include "payables/FBaixaTitReceberSimpl.h"
+
+#include <QGroupBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BaixaReceberSimpl : public BaixasTeste {
+protected:
+    void SetUp() override {
+        BaixasTeste::SetUp();
+        Parcela(11, "R", u"300"_s, QDate::currentDate());
+    }
+};
+
+TEST_F(BaixaReceberSimpl, DuplicataDescontadaFixaOTipo10SemConta) {
+    Executa(u"update PARCPAGARRECEBER set FK_CONTACORRENTE = 1 where PK = 11"_s);
+    Dados().Ocorrencia(95001, 11, 2, QDate::currentDate().addDays(-1));
+    TBaixaTitulosReceberSimpl f(nullptr, 0, 11);
+    ASSERT_TRUE(f.Inicia());
+    EXPECT_TRUE(f.DuplicataDescontada());
+    EXPECT_EQ(f.cdsBaixa()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->AsInteger(), 10);
+    EXPECT_TRUE(f.cdsBaixa()->FieldByName(u"FK_CONTACORRENTE")->IsNull());
+    EXPECT_FALSE(f.DBCBBaixaTotal->isEnabled());
+    EXPECT_FALSE(f.DbLCBContaCorrente->EditEnabled());
+    ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
+    const int baixa = f.cdsBaixa()->FieldByName(u"PK")->AsInteger();
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
+}
+
+TEST_F(BaixaReceberSimpl, OutrasParcelasNaoOferecemOTipo10) {
+    TBaixaTitulosReceberSimpl f(nullptr, 0, 11);
+    ASSERT_TRUE(f.Inicia());
+    EXPECT_FALSE(f.DuplicataDescontada());
+    EXPECT_TRUE(f.DbLCBTipoPagamento->Filtro.contains(u"PK <> 10"_s));
+}
+
+TEST_F(BaixaReceberSimpl, ChequeSemDepositoNaGravacao) {
+    ASSERT_EQ(Conta(u"select count(*) from BANCOS where PK = 1"_s), 1);
+    TBaixaTitulosReceberSimpl f(nullptr, 0, 11);
+    ASSERT_TRUE(f.Inicia());
+    f.cdsBaixa()->FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    f.cdsBaixa()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
+    EXPECT_EQ(f.GBComplemento->title(), u"Complemento: Dados do Cheque"_s);
+    ASSERT_EQ(f.cdsControleCheque()->State(), dsInsert);
+    f.cdsControleCheque()->FieldByName(u"FK_BANCOS")->SetAsInteger(1);
+    f.cdsControleCheque()->FieldByName(u"CHEQUE")->SetAsString(u"000777"_s);
+    EXPECT_EQ(f.cdsControleCheque()->FieldByName(u"EMITENTE")->AsString(), u"ACME LTDA"_s);
+    ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
+    const int baixa = f.cdsBaixa()->FieldByName(u"PK")->AsInteger();
+    EXPECT_EQ(Conservacao(baixa), QString());
+    const int cheque = Conta(u"select PK from CONTROLECHEQUE where FK_BAIXAPAGARRECEBER = %1 and VALOR = 300"_s.arg(baixa));
+    ASSERT_NE(cheque, 0);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1"_s.arg(cheque)), 1);
+    EXPECT_EQ(Conta(u"select FK_STATUSCHEQUE from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1"_s.arg(cheque)), 1);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 1);
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// The settlement of payables end to end: the charges of a row by the payment date, totals, the
+// messages of the form, and what every saved settlement leaves in the database.
+#include "ApoioBaixas.h"
+#include "components/CLibCheckBox.h"
+#include <QLabel>
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibEditNum.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
+#include "payables/FCadBaixaTitulosPagar.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BaixaPagar : public BaixasTeste {
+protected:
+    std::unique_ptr<TCadBaixaTitulosPagar> Abre(int pk = 0) {
+        auto f = std::make_unique<TCadBaixaTitulosPagar>(nullptr);
+        f->ToolBar->InclusaoEmLote = false;
+        f->TBarDParcelasPagas->ContinuaInclusao = false;
+        EXPECT_TRUE(f->Inicializa(pk));
+        MostraJanela(*f);
+        return f;
+    }
+    // A new settlement dated `data` on account `conta`.
+    void NovaBaixa(TCadBaixaTitulosPagar& f, const QDate& data, int conta = 1, int numero = 0) {
+        f.ToolBar->BotaoInclue->Click();
+        ASSERT_EQ(f.ToolBar->Estado, 1);
+        TClientDataSet& h = *f.cds();
+        h.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(data));
+        if (conta) h.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(conta);
+        h.FieldByName(u"NUMEROBAIXA")->SetAsInteger(numero ? numero : ++numero_);
+    }
+    // A row for the instalment, left in edit mode.
+    void NovaLinha(TCadBaixaTitulosPagar& f, int parcela) {
+        f.TBarDParcelasPagas->BotaoInclue->Click();
+        ASSERT_EQ(f.cdsParcelasPagasBaixa()->State(), dsInsert);
+        f.cdsParcelasPagasBaixa()->FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(parcela);
+    }
+    void GravaLinha(TCadBaixaTitulosPagar& f) {
+        f.TBarDParcelasPagas->BotaoGrava->Click();
+        EXPECT_EQ(f.cdsParcelasPagasBaixa()->State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
+    }
+    int Grava(TCadBaixaTitulosPagar& f) {
+        f.ToolBar->BotaoGrava->Click();
+        EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+        return f.cds()->PegaPk();
+    }
+    TClientDataSet& L(TCadBaixaTitulosPagar& f) { return *f.cdsParcelasPagasBaixa(); }
+    int numero_ = 100;
+};
+
+// Residual 1,000.00 due 10/03, grace 15/03, interest 2 %, late fee 0.33 % a day, discount 5 % until
+// 10/03 (or no discount date): each payment date, the charges a hand computation gives.
+TEST_F(BaixaPagar, EncargosPelaDataDePagamento) {
+    struct Case {
+        const char* nome;
+        QDate pagamento;
+        bool prazoDesconto;
+        const char* juros;
+        const char* mora;
+        const char* desconto;
+        const char* pago;
+    };
+    const Case cases[] = {
+        {"no vencimento com desconto", QDate(2026, 3, 10), true, "0.00", "0.00", "50.00", "950.00"},
+        {"antes do vencimento sem data de desconto", QDate(2026, 3, 8), false, "0.00", "0.00", "0.00", "1000.00"},
+        {"dentro da carência", QDate(2026, 3, 14), true, "20.00", "0.00", "0.00", "1020.00"},
+        // 10 days from the due date × 3.30
+        {"após a carência", QDate(2026, 3, 20), true, "20.00", "33.00", "0.00", "1053.00"},
+    };
+    int pk = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        Parcela(pk, "P", u"1000"_s, QDate(2026, 3, 10), QDate(2026, 3, 15),
+                c.prazoDesconto ? QDate(2026, 3, 10) : QDate(), u"2"_s, u"0.33"_s, u"5"_s);
+        auto f = Abre();
+        NovaBaixa(*f, c.pagamento);
+        NovaLinha(*f, pk);
+        EXPECT_EQ(Texto(L(*f), u"VALORPARCELA"), u"1000.00"_s);
+        EXPECT_EQ(Texto(L(*f), u"VALORJUROS"), QString::fromLatin1(c.juros));
+        EXPECT_EQ(Texto(L(*f), u"VALORMORA"), QString::fromLatin1(c.mora));
+        EXPECT_EQ(Texto(L(*f), u"VALORDESCONTO"), QString::fromLatin1(c.desconto));
+        EXPECT_EQ(Texto(L(*f), u"VALORBAIXA"), QString::fromLatin1(c.pago));
+        EXPECT_EQ(Texto(L(*f), u"VALORPARCELAPAGO"), u"1000.00"_s);
+        GravaLinha(*f);
+        EXPECT_EQ(Texto(*f->cds(), u"VALORPAGOBAIXA"), QString::fromLatin1(c.pago));
+        const int baixa = Grava(*f);
+        EXPECT_EQ(Conservacao(baixa), QString());
+        EXPECT_EQ(Status(pk), 11);
+        pk += 10;
+    }
+}
+
+TEST_F(BaixaPagar, BaixaTotalComDiferencaEParcial) {
+    struct Case {
+        const char* nome;
+        bool total;
+        const char* pago;
+        const char* juros;
+        const char* abatimentos;
+        const char* parcelaPago;
+        int status;
+    };
+    const Case cases[] = {
+        {"pagou menos com Bx.Total", true, "990", "0.00", "10.00", "1000.00", 11},
+        {"pagou mais com Bx.Total", true, "1010", "10.00", "0.00", "1000.00", 11},
+        {"parcial", false, "500", "0.00", "0.00", "500.00", 10},
+    };
+    int pk = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        Parcela(pk, "P", u"1000"_s, QDate(2026, 3, 10));
+        auto f = Abre();
+        NovaBaixa(*f, QDate(2026, 3, 10));
+        NovaLinha(*f, pk);
+        if (!c.total) L(*f).FieldByName(u"BAIXATOTAL")->SetAsString(u"N"_s);
+        L(*f).FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency::FromDouble(std::stold(c.pago)));
+        EXPECT_EQ(Texto(L(*f), u"VALORJUROS"), QString::fromLatin1(c.juros));
+        EXPECT_EQ(L(*f).FieldByName(u"PERCENTUALJUROS")->AsCurrency(), Currency());
+        EXPECT_EQ(Texto(L(*f), u"VALORABATIMENTOS"), QString::fromLatin1(c.abatimentos));
+        EXPECT_EQ(Texto(L(*f), u"VALORPARCELAPAGO"), QString::fromLatin1(c.parcelaPago));
+        GravaLinha(*f);
+        const int baixa = Grava(*f);
+        EXPECT_EQ(Conservacao(baixa), QString());
+        EXPECT_EQ(Status(pk), c.status);
+        pk += 10;
+    }
+    // the partial row left 500.00 open
+    EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = 31 and VALOREMABERTOPARCELA = 500"_s), 1);
+}
+
+TEST_F(BaixaPagar, SegundoPagamentoContaDoUltimo) {
+    // 400.00 of 1,000.00 paid on 20/03: 600.00 open, charges of the next payment from the 20th
+    Parcela(11, "P", u"1000"_s, QDate(2026, 3, 10), {}, {}, u"2"_s, u"0.33"_s);
+    Dados().Baixa(900, 1, "P", QDate(2026, 3, 20));
+    Dados().Paga(901, 900, 11, u"1000"_s, u"400"_s, false);
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 25));
+    NovaLinha(*f, 11);
+    EXPECT_EQ(Texto(L(*f), u"VALORPARCELA"), u"600.00"_s);
+    EXPECT_EQ(FromQDate(QDate(2026, 3, 20)), L(*f).FieldByName(u"ULTIMOPAGAMENTO")->AsDateTime());
+    // interest 2 % of 600; 5 days × 0.33 % × 600 = 9.90
+    EXPECT_EQ(Texto(L(*f), u"VALORJUROS"), u"12.00"_s);
+    EXPECT_EQ(Texto(L(*f), u"VALORMORA"), u"9.90"_s);
+    EXPECT_EQ(Texto(L(*f), u"VALORBAIXA"), u"621.90"_s);
+    GravaLinha(*f);
+    const int baixa = Grava(*f);
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Status(11), 11);
+}
+
+TEST_F(BaixaPagar, TresLinhasRecalculadasPelaNovaData) {
+    Parcela(11, "P", u"1000"_s, QDate(2026, 3, 10), {}, {}, u"2"_s, u"0.33"_s);
+    Parcela(12, "P", u"500"_s, QDate(2026, 3, 12), {}, {}, u"1"_s, u"0.10"_s);
+    Parcela(13, "P", u"200"_s, QDate(2026, 4, 30), {}, QDate(2026, 4, 30), u"0"_s, u"0"_s, u"10"_s);
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10));
+    for (int p : {11, 12, 13}) {
+        NovaLinha(*f, p);
+        GravaLinha(*f);
+    }
+    // on 10/03: nothing late, 13 with its 10 % discount
+    EXPECT_EQ(Texto(*f->cds(), u"VALORPAGOBAIXA"), u"1680.00"_s);
+    f->cds()->FieldByName(u"DATABAIXA")->SetAsDateTime(Dia(2026, 3, 20));
+    // 11: 20.00 + 10 × 3.30; 12: 5.00 + 8 × 0.50; 13: still 20.00 of discount
+    L(*f).First();
+    EXPECT_EQ(Texto(L(*f), u"VALORBAIXA"), u"1053.00"_s);
+    L(*f).Next();
+    EXPECT_EQ(Texto(L(*f), u"VALORBAIXA"), u"509.00"_s);
+    L(*f).Next();
+    EXPECT_EQ(Texto(L(*f), u"VALORBAIXA"), u"180.00"_s);
+    EXPECT_EQ(Texto(*f->cds(), u"VALORPAGOBAIXA"), u"1742.00"_s);
+    Fotografa(f.get(), u"BaixaTitulosPagar"_s);
+    const int baixa = Grava(*f);
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1 and VALOR = 1742 "
+                    "and DEBITOCREDITO = 'D'"_s.arg(baixa)),
+              1);
+}
+
+TEST_F(BaixaPagar, ValoresIniciaisEHistoricoPadrao) {
+    Executa(u"update CONFIGURACAOFINANCEIRO set HISTTITULONABAIXAPAGAR = 'N', FK_HISTORICOBAIXAPAGAR = null"_s);
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 0);
+    TClientDataSet& h = *f->cds();
+    EXPECT_EQ(h.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->AsInteger(), 1);
+    EXPECT_EQ(h.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->AsString(), u"N"_s);
+    EXPECT_EQ(h.FieldByName(u"PAGARRECEBER")->AsString(), u"P"_s);
+    EXPECT_EQ(h.FieldByName(u"FK_USUARIO")->AsInteger(), cenario::kPkMaria);
+    EXPECT_EQ(h.FieldByName(u"DESCRICAOHISTORICO")->AsString(), u"PAGAMENTO DE TITULO(S)"_s);
+    EXPECT_EQ(f->DataBaixaPadrao, Date());
+}
+
+TEST_F(BaixaPagar, MensagensDoFormulario) {
+    Parcela(11, "P", u"1000"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    // a settlement without rows
+    NovaBaixa(*f, QDate(2026, 3, 10), 1, 7);
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(u"Não existem parcelas pagas para esta baixa."_s));
+    EXPECT_NE(f->ToolBar->Estado, 0);
+    NovaLinha(*f, 11);
+    L(*f).FieldByName(u"BAIXATOTAL")->SetAsString(u"N"_s);
+    L(*f).FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency(1200));
+    Textos.clear();
+    f->TBarDParcelasPagas->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(u"O Valor Pago não pode ser maior que o Valor a Pagar."_s));
+    L(*f).FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency(100));
+    // abatements past what the row can settle of the residual
+    L(*f).FieldByName(u"VALORABATIMENTOS")->SetAsCurrency(Currency(1200));
+    Textos.clear();
+    f->TBarDParcelasPagas->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(u"O valor do abatimento não pode ser maior que o valor pago"_s));
+    L(*f).FieldByName(u"VALORABATIMENTOS")->SetAsCurrency(Currency());
+    L(*f).FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency(400));
+    GravaLinha(*f);
+    const int baixa = Grava(*f);
+    EXPECT_EQ(Conservacao(baixa), QString());
+
+    // the number of another settlement of the company
+    NovaBaixa(*f, QDate(2026, 3, 11), 1, 7);
+    Textos.clear();
+    bool valido = true;
+    f->DbENCodigo->Corvane()->OnValida(f->DbENCodigo, valido);
+    EXPECT_FALSE(valido);
+    EXPECT_TRUE(Textos.contains(u"Código já existe"_s));
+    f->ToolBar->BotaoCancela->Click();
+
+    // a later settlement of the instalment locks the first one
+    NovaBaixa(*f, QDate(2026, 3, 12), 1, 8);
+    NovaLinha(*f, 11);
+    GravaLinha(*f);
+    Grava(*f);
+    EXPECT_EQ(Status(11), 11);
+    f->ToolBar->PosicionaRegistro(baixa, true);
+    L(*f).First();
+    EXPECT_EQ(L(*f).FieldByName(u"QTDEPARCPOSTERIORES")->AsInteger(), 1);
+    Textos.clear();
+    f->ToolBar->BotaoExclue->Click();
+    EXPECT_TRUE(Textos.contains(u"A parcela:P11 possue uma ou mais baixas posteriores."_s));
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)), 1);
+    f->ToolBar->BotaoAltera->Click();
+    Textos.clear();
+    f->TBarDParcelasPagas->BotaoAltera->Click();
+    EXPECT_TRUE(Textos.contains(u"Esta Parcela possui outras baixas posteriores a esta."_s));
+    f->ToolBar->BotaoCancela->Click();
+}
+
+TEST_F(BaixaPagar, ExclusaoDevolveOValorEmAbertoETiraOMovimento) {
+    Parcela(11, "P", u"1000"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10));
+    NovaLinha(*f, 11);
+    GravaLinha(*f);
+    const int baixa = Grava(*f);
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 1);
+    Respostas = {6};
+    f->ToolBar->BotaoExclue->Click();
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)), 0);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
+    EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = 11 and VALOREMABERTOPARCELA = 1000"_s), 1);
+    EXPECT_NE(Status(11), 11);
+}
+
+TEST_F(BaixaPagar, LancamentoSimplificadoDesviaParaSuaTela) {
+    Parcela(11, "P", u"1000"_s, QDate(2026, 3, 10));
+    Executa(u"update TITULOPAGARRECEBER set LCTOSIMPLIFICADO = 'S' where PK = 1"_s);
+    Dados().Baixa(900, 1, "P", QDate(2026, 3, 20));
+    Dados().Paga(901, 900, 11, u"1000"_s, u"1000"_s, true);
+    QVariantList recebidos;
+    RegistraAbertura(u"AbreCadLctoTitPagarSimplificado"_s, [&](QWidget*, const QVariantList& a) {
+        recebidos = a;
+        return QVariant();
+    });
+    auto f = Abre(900);
+    f->ToolBar->BotaoAltera->Click();
+    EXPECT_TRUE(Textos.contains(u"Desviando para a Tela de Lançamento de Titulo Simplificado."_s));
+    EXPECT_EQ(recebidos, (QVariantList{1, 2}));
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+    LimpaAberturas();
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+// The settlement of receivables end to end: the means of payment kept with it (cheque with its
+// deposit, card sale with its transfers), discounted trade bills, boleto batches, and what every
+// saved settlement leaves in the database.
+#include "ApoioBaixas.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
+#include "payables/FCadBaixaTitulosReceber.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BaixaReceber : public BaixasTeste {
+protected:
+    std::unique_ptr<TCadBaixaTitulosReceber> Abre(int pk = 0) {
+        auto f = std::make_unique<TCadBaixaTitulosReceber>(nullptr);
+        f->ToolBar->InclusaoEmLote = false;
+        f->TBarDParcelasPagas->ContinuaInclusao = false;
+        EXPECT_TRUE(f->Inicializa(pk));
+        MostraJanela(*f);
+        return f;
+    }
+    void NovaBaixa(TCadBaixaTitulosReceber& f, const QDate& data, int tipo, int conta = 1) {
+        f.ToolBar->BotaoInclue->Click();
+        ASSERT_EQ(f.ToolBar->Estado, 1);
+        TClientDataSet& h = *f.cds();
+        h.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(data));
+        if (conta) h.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(conta);
+        h.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(tipo);
+        h.FieldByName(u"NUMEROBAIXA")->SetAsInteger(++numero_);
+    }
+    int numero_ = 100;
+    void Linha(TCadBaixaTitulosReceber& f, int parcela) {
+        f.TBarDParcelasPagas->BotaoInclue->Click();
+        ASSERT_EQ(f.cdsParcelasPagasBaixa()->State(), dsInsert);
+        f.cdsParcelasPagasBaixa()->FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(parcela);
+        f.TBarDParcelasPagas->BotaoGrava->Click();
+        EXPECT_EQ(f.cdsParcelasPagasBaixa()->State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
+    }
+    int Grava(TCadBaixaTitulosReceber& f) {
+        f.ToolBar->BotaoGrava->Click();
+        EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+        return f.cds()->PegaPk();
+    }
+    void Cheque(TCadBaixaTitulosReceber& f) {
+        TClientDataSet& c = *f.cdsControleCheque();
+        c.FieldByName(u"FK_BANCOS")->SetAsInteger(1);
+        c.FieldByName(u"CHEQUE")->SetAsString(u"000123"_s);
+    }
+    void Administradora() {
+        Executa(u"insert into ADMCARTAOCREDITO (PK, FK_GRUPOEMPRESAS, CODADMCARTAO, NOME, APELIDO, CARTAOCREDITO, "
+                "CARTAODEBITO, QTDEDIASCREDITO, QTDEDIASDEBITO, PERCTAXADEBITO) values (70, 10, 1, 'CARTOES SA', "
+                "'CARTOES', 'S', 'S', 30, 1, 2)"_s);
+        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+                "values (71, 70, 1, 3)"_s);
+        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+                "values (72, 70, 6, 3.5)"_s);
+    }
+    // bank 1 of the delivered bank list
+    void Banco() { ASSERT_EQ(Conta(u"select count(*) from BANCOS where PK = 1"_s), 1); }
+};
+
+TEST_F(BaixaReceber, DinheiroDeDuasParcelasSemChequeNemCartao) {
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    Parcela(12, "R", u"200"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 1);
+    Linha(*f, 11);
+    Linha(*f, 12);
+    EXPECT_EQ(Texto(*f->cds(), u"VALORPAGOBAIXA"), u"500.00"_s);
+    EXPECT_EQ(f->cds()->FieldByName(u"DESCRICAOHISTORICO")->AsString(), u"RECEBIMENTO DE TITULO(S)"_s);
+    const int baixa = Grava(*f);
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1 and "
+                    "DEBITOCREDITO = 'C' and VALOR = 500"_s.arg(baixa)),
+              1);
+}
+
+TEST_F(BaixaReceber, ChequeTrocadoPorCartao) {
+    Administradora();
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 1, 0);
+    Linha(*f, 11);
+    f->cds()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
+    // the cheque and its "Entrada" row being typed
+    EXPECT_EQ(f->cdsControleCheque()->State(), dsInsert);
+    EXPECT_NE(f->cdsControleCheque()->FieldByName(u"PK")->AsInteger(), 0);
+    EXPECT_EQ(Texto(*f->cdsControleCheque(), u"VALOR"), u"300.00"_s);
+    EXPECT_EQ(f->cdsHistoricoCheque()->FieldByName(u"FK_STATUSCHEQUE")->AsInteger(), 1);
+    EXPECT_EQ(f->GBComplemento->title(), u"Complemento: Dados do Cheque"_s);
+    f->cds()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(3);
+    EXPECT_TRUE(f->cdsControleCheque()->IsEmpty());
+    EXPECT_EQ(f->cdsControleCheque()->State(), dsBrowse);
+    EXPECT_EQ(f->cdsControleCartao()->State(), dsInsert);
+    EXPECT_EQ(f->GBComplemento->title(), u"Complemento: Dados do Cartão"_s);
+    TClientDataSet& k = *f->cdsControleCartao();
+    EXPECT_EQ(k.FieldByName(u"NUMEROPARCELAS")->AsInteger(), 1);
+    EXPECT_EQ(k.FieldByName(u"PARCPELAADMINISTRADORA")->AsString(), u"N"_s);
+    k.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(70);
+    EXPECT_EQ(Texto(k, u"VALORVENDA"), u"300.00"_s);
+    EXPECT_EQ(Texto(k, u"TAXAADMINISTRATIVA"), u"3.00"_s);
+    EXPECT_EQ(k.FieldByName(u"CARTAODEBITOCREDITO")->AsString(), u"C"_s);
+    EXPECT_EQ(f->cdsParcelasControleCartao()->RecordCount(), 1);
+    Fotografa(f.get(), u"BaixaTitulosReceber"_s);
+    const int baixa = Grava(*f);
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO where FK_BAIXAPAGARRECEBER = %1 and VALORVENDA = 300"_s.arg(baixa)),
+              1);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
+}
+
+TEST_F(BaixaReceber, CartaoEmTresParcelasPelaAdministradora) {
+    Administradora();
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 3, 0);
+    Linha(*f, 11);
+    TClientDataSet& k = *f->cdsControleCartao();
+    TClientDataSet& p = *f->cdsParcelasControleCartao();
+    k.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(70);
+    k.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(3);
+    // the shared transfer routine: 3 card instalments passed on one a month, each net of 3.5 %;
+    // financed by the administrator, the whole sale passed on at once
+    ASSERT_EQ(p.RecordCount(), 3);
+    EXPECT_EQ(Texto(k, u"TAXAADMINISTRATIVA"), u"3.50"_s);
+    for (p.First(); !p.Eof(); p.Next()) {
+        EXPECT_EQ(Texto(p, u"VALORPARCELA"), u"100.00"_s);
+        EXPECT_EQ(Texto(p, u"VALORRECEBER"), u"96.50"_s);
+    }
+    k.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"S"_s);
+    ASSERT_EQ(p.RecordCount(), 1);
+    EXPECT_EQ(Texto(p, u"VALORPARCELA"), u"300.00"_s);
+    k.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
+    EXPECT_EQ(p.RecordCount(), 3);
+    const int baixa = Grava(*f);
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASCONTROLECARTAO P join CONTROLECARTAO C on C.PK = "
+                    "P.FK_CONTROLECARTAO where C.FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)),
+              3);
+    // a count of 1 cannot be split
+    f->ToolBar->BotaoAltera->Click();
+    f->cdsControleCartao()->FieldByName(u"NUMEROPARCELAS")->SetAsInteger(1);
+    EXPECT_EQ(f->cdsControleCartao()->FieldByName(u"PARCPELAADMINISTRADORA")->AsString(), u"N"_s);
+    EXPECT_EQ(f->cdsParcelasControleCartao()->RecordCount(), 1);
+    f->ToolBar->BotaoCancela->Click();
+}
+
+TEST_F(BaixaReceber, ChequeDepositadoNaContaUmSoMovimento) {
+    Banco();
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 2, 1);
+    Linha(*f, 11);
+    Cheque(*f);
+    const int baixa = Grava(*f);
+    EXPECT_EQ(Conservacao(baixa), QString());
+    const int cheque =
+        Conta(u"select PK from CONTROLECHEQUE where FK_BAIXAPAGARRECEBER = %1 and VALOR = 300"_s.arg(baixa));
+    ASSERT_NE(cheque, 0);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and FK_STATUSCHEQUE = 1"_s.arg(cheque)),
+              1);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and FK_STATUSCHEQUE = 8 and "
+                    "FK_CONTACORRENTEDEPOSITO = 1"_s.arg(cheque)),
+              1);
+    // the deposit is the settlement's own movement, linked to the deposit row
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE M join HISTORICOCHEQUE H on H.PK = M.FK_HISTORICOCHEQUE "
+                    "where H.FK_CONTROLECHEQUE = %1 or M.FK_BAIXAPAGARRECEBER = %2"_s.arg(cheque).arg(baixa)),
+              1);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 300"_s), 1);
+}
+
+TEST_F(BaixaReceber, DepositoDesfeitoQuandoAGravacaoFalha) {
+    Banco();
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 2, 1);
+    Linha(*f, 11);
+    Cheque(*f);
+    // another station settles part of the instalment meanwhile: this settlement is refused
+    Dados().Baixa(900, 1, "R", QDate(2026, 3, 9));
+    Dados().Paga(901, 900, 11, u"300"_s, u"100"_s, false);
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_NE(f->ToolBar->Estado, 0);
+    bool deposito = false;
+    TClientDataSet& h = *f->cdsHistoricoCheque();
+    for (h.First(); !h.Eof(); h.Next())
+        if (h.FieldByName(u"FK_STATUSCHEQUE")->AsInteger() == 8) deposito = true;
+    EXPECT_FALSE(deposito);
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE"_s), 0);
+}
+
+TEST_F(BaixaReceber, TrocaParaDuplicatasDescontadasPergunta) {
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 1);
+    Linha(*f, 11);
+    Respostas = {7};
+    f->cds()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(10);
+    EXPECT_TRUE(Textos.contains(u"Existem parcelas cadastradas que não atendem a este tipo de pagamento,\r"
+                                "Confirma a eliminação destas parcelas ?"_s));
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->AsInteger(), 1);
+    EXPECT_EQ(f->cdsParcelasPagasBaixa()->RecordCount(), 1);
+    Respostas = {6};
+    f->cds()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(10);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->AsInteger(), 10);
+    EXPECT_EQ(f->cdsParcelasPagasBaixa()->RecordCount(), 0);
+    EXPECT_EQ(Texto(*f->cds(), u"VALORPAGOBAIXA"), u"0.00"_s);
+    f->ToolBar->BotaoCancela->Click();
+}
+
+TEST_F(BaixaReceber, BaixaDeLoteDeBoletosSoConsulta) {
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    Executa(u"insert into LOTEBOLETOS (PK, FK_EMPRESAS, CODIGO) values (5, 1, 1)"_s);
+    Dados().Baixa(900, 1, "R", QDate(2026, 3, 10));
+    Executa(u"update BAIXAPAGARRECEBER set FK_LOTEBOLETOS = 5 where PK = 900"_s);
+    Dados().Paga(901, 900, 11, u"300"_s, u"300"_s, true);
+    auto f = Abre(900);
+    f->ToolBar->BotaoAltera->Click();
+    EXPECT_TRUE(Textos.contains(u"Baixa não pode ser alterada pois refere-se a um Lote de Boletos."_s));
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+    f->ToolBar->BotaoExclue->Click();
+    EXPECT_TRUE(Textos.contains(u"Baixa não pode ser eliminada pois refere-se a um Lote de Boletos."_s));
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 900"_s), 1);
+}
+
+TEST_F(BaixaReceber, LinhaComBaixaPosteriorNaoSeAltera) {
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 1);
+    f->TBarDParcelasPagas->BotaoInclue->Click();
+    f->cdsParcelasPagasBaixa()->FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(11);
+    f->cdsParcelasPagasBaixa()->FieldByName(u"BAIXATOTAL")->SetAsString(u"N"_s);
+    f->cdsParcelasPagasBaixa()->FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency(100));
+    f->TBarDParcelasPagas->BotaoGrava->Click();
+    const int primeira = Grava(*f);
+    EXPECT_EQ(Conservacao(primeira), QString());
+    NovaBaixa(*f, QDate(2026, 3, 11), 1);
+    Linha(*f, 11);
+    EXPECT_EQ(Texto(*f->cdsParcelasPagasBaixa(), u"VALORPARCELA"), u"200.00"_s);
+    EXPECT_EQ(Conservacao(Grava(*f)), QString());
+    f->ToolBar->PosicionaRegistro(primeira, true);
+    f->ToolBar->BotaoAltera->Click();
+    Textos.clear();
+    f->TBarDParcelasPagas->BotaoAltera->Click();
+    EXPECT_TRUE(Textos.contains(u"Esta Parcela possui outras baixas posteriores a ela."_s));
+    Textos.clear();
+    f->TBarDParcelasPagas->BotaoExclue->Click();
+    EXPECT_TRUE(Textos.contains(u"Esta Parcela possui outras baixas posteriores a esta."_s));
+    f->ToolBar->BotaoCancela->Click();
+    EXPECT_EQ(Status(11), 11);
+}
+
+} // namespace

@@ -37,13 +37,6 @@ namespace {
 int Empresa() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
 }
-QLineEdit* Mostrador(QWidget* pai, const QString& nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 const QString kChequeDeBaixa = u"Cheque gerado através de Baixa de Títulos."_s;
 } // namespace
 
@@ -62,9 +55,9 @@ TCadCheques::TCadCheques(QWidget* owner)
     DbLCBContaCorrente->OnAfterDisplayEdits = [this](QObject*) { ContaEscolhida(); };
     DbLCBContaCorrente->Corvane()->OnValida = [this](QObject*, bool& valido) { valido = ValidaNumero(); };
     AdicionaCampo(u"Conta Corrente"_s, DbLCBContaCorrente);
-    EdAgencia = Mostrador(PanelDados, u"EdAgencia"_s);
+    EdAgencia = CriaMostrador(PanelDados, u"EdAgencia"_s);
     AdicionaCampo(u"Agência"_s, EdAgencia);
-    EdBanco = Mostrador(PanelDados, u"EdBanco"_s);
+    EdBanco = CriaMostrador(PanelDados, u"EdBanco"_s);
     AdicionaCampo(u"Banco"_s, EdBanco);
 
     TCamposCadastro c = Campos();
@@ -79,11 +72,11 @@ TCadCheques::TCadCheques(QWidget* owner)
     DbECLocalidade->SetMaxLength(30);
     DbENNumeroCheque->Corvane()->OnValida = [this](QObject*, bool& valido) { valido = ValidaNumero(); };
 
-    EdCompensacao = Mostrador(PanelDados, u"EdCompensacao"_s);
+    EdCompensacao = CriaMostrador(PanelDados, u"EdCompensacao"_s);
     AdicionaCampo(u"Compensação"_s, EdCompensacao);
-    EdVinculado = Mostrador(PanelDados, u"EdVinculado"_s);
+    EdVinculado = CriaMostrador(PanelDados, u"EdVinculado"_s);
     AdicionaCampo(u"Vinculado"_s, EdVinculado);
-    EdOrigem = Mostrador(PanelDados, u"EdOrigem"_s);
+    EdOrigem = CriaMostrador(PanelDados, u"EdOrigem"_s);
     BtnIr = new QPushButton(u"Ir"_s, PanelDados);
     BtnIr->setObjectName(u"BtnIr"_s);
     AdicionaCampo(u"Origem"_s, EdOrigem);

@@ -31,13 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-TFieldDef Def(const char16_t* nome, TFieldType tipo, int tamanho = 0) {
-    TFieldDef d;
-    d.Name = QString::fromUtf16(nome);
-    d.DataType = tipo;
-    d.Size = tamanho;
-    return d;
-}
 int Empresa() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
 }
@@ -47,11 +40,11 @@ TEmissaoChequeAvulsos::TEmissaoChequeAvulsos(QWidget* owner) : QDialog(owner) {
     setObjectName(u"EmissaoChequeAvulsos"_s);
     setWindowTitle(u"Emissão de Cheques Avulsos"_s);
     panel_ = std::make_unique<TClientDataSet>(u"cdsPanel"_s);
-    panel_->FieldDefs() = {Def(u"FK_CONTACORRENTE", ftInteger), Def(u"FK_CONFIGURACAOCHEQUE", ftInteger),
-                           Def(u"NUMEROCHEQUE", ftInteger),     Def(u"VALOR", ftCurrency),
-                           Def(u"DATAEMISSAO", ftDate),         Def(u"FAVORECIDO", ftString, 40),
-                           Def(u"LOCALIDADE", ftString, 30),    Def(u"FK_HISTORICO", ftInteger),
-                           Def(u"OBSERVACAO", ftString, 1000)};
+    panel_->FieldDefs() = {DefCampo(u"FK_CONTACORRENTE", ftInteger), DefCampo(u"FK_CONFIGURACAOCHEQUE", ftInteger),
+                           DefCampo(u"NUMEROCHEQUE", ftInteger),     DefCampo(u"VALOR", ftCurrency),
+                           DefCampo(u"DATAEMISSAO", ftDate),         DefCampo(u"FAVORECIDO", ftString, 40),
+                           DefCampo(u"LOCALIDADE", ftString, 30),    DefCampo(u"FK_HISTORICO", ftInteger),
+                           DefCampo(u"OBSERVACAO", ftString, 1000)};
     panel_->CreateDataSet();
     panel_->Append();
     fonte_ = new TDataSource(this);

@@ -43,21 +43,8 @@ std::function<bool(QWidget*, TClientDataSet&)> TEmissaoCheques::SelecionaTitulos
 std::function<bool(QWidget*, int, QString&)> TEmissaoCheques::PedeFavorecido = AbreNomeFavorecidoCheque;
 
 namespace {
-TFieldDef Def(const char16_t* nome, TFieldType tipo) {
-    TFieldDef d;
-    d.Name = QString::fromUtf16(nome);
-    d.DataType = tipo;
-    return d;
-}
 int Empresa() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
-}
-QLineEdit* Mostrador(QWidget* pai, const QString& nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
 }
 TCvRadioGroup* Radio(QWidget* pai, const QString& nome, const QString& titulo, const QStringList& itens) {
     auto* r = new TCvRadioGroup(pai);
@@ -98,11 +85,11 @@ TEmissaoCheques::TEmissaoCheques(QWidget* owner) : QDialog(owner) {
     setObjectName(u"EmissaoCheques"_s);
     setWindowTitle(u"Emissao de Cheques"_s);
     panel_ = std::make_unique<TClientDataSet>(u"cdsPanel"_s);
-    panel_->FieldDefs() = {Def(u"FK_CONTACORRENTE", ftInteger), Def(u"FK_CONFIGURACAOCHEQUE", ftInteger),
-                           Def(u"NUMEROCHEQUE", ftInteger),     Def(u"DATAEMISSAO", ftDate),
-                           Def(u"LOCALIDADE", ftString),        Def(u"VENCINICIAL", ftDate),
-                           Def(u"VENCFINAL", ftDate),           Def(u"FK_BANCOS", ftInteger),
-                           Def(u"FK_ENTIDADES", ftInteger),     Def(u"FK_TIPOPAGAMENTORECEBIMENTO", ftInteger)};
+    panel_->FieldDefs() = {DefCampo(u"FK_CONTACORRENTE", ftInteger), DefCampo(u"FK_CONFIGURACAOCHEQUE", ftInteger),
+                           DefCampo(u"NUMEROCHEQUE", ftInteger),     DefCampo(u"DATAEMISSAO", ftDate),
+                           DefCampo(u"LOCALIDADE", ftString),        DefCampo(u"VENCINICIAL", ftDate),
+                           DefCampo(u"VENCFINAL", ftDate),           DefCampo(u"FK_BANCOS", ftInteger),
+                           DefCampo(u"FK_ENTIDADES", ftInteger),     DefCampo(u"FK_TIPOPAGAMENTORECEBIMENTO", ftInteger)};
     panel_->FieldDefs()[4].Size = 30;
     panel_->CreateDataSet();
     panel_->Append();
@@ -135,9 +122,9 @@ TEmissaoCheques::TEmissaoCheques(QWidget* owner) : QDialog(owner) {
     DbLCBContaCorrente->Corvane()->Obrigatorio = true;
     DbLCBContaCorrente->OnAfterDisplayEdits = [this](QObject*) { ContaEscolhida(); };
     fd->addRow(u"Conta Corrente"_s, DbLCBContaCorrente);
-    EdAgencia = Mostrador(dados, u"EdAgencia"_s);
+    EdAgencia = CriaMostrador(dados, u"EdAgencia"_s);
     fd->addRow(u"Agência"_s, EdAgencia);
-    EdBanco = Mostrador(dados, u"EdBanco"_s);
+    EdBanco = CriaMostrador(dados, u"EdBanco"_s);
     fd->addRow(u"Banco"_s, EdBanco);
     DbLCBModeloCheque = CriaLookupModeloCheque(dados, u"DbLCBModeloCheque"_s, fonte_, u"FK_CONFIGURACAOCHEQUE"_s);
     DbLCBModeloCheque->Corvane()->Obrigatorio = true;

@@ -34,24 +34,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-TFieldDef Def(const char16_t* nome, TFieldType tipo) {
-    TFieldDef d;
-    d.Name = QString::fromUtf16(nome);
-    d.DataType = tipo;
-    return d;
-}
 int Empresa() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
 }
-QLineEdit* Mostrador(QWidget* pai, const QString& nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 QString DataSql(TDateTime d) {
-    return u"'"_s + ToQDate(d).toString(u"dd.MM.yyyy"_s) + u"'"_s;
+    return u"'"_s + DataParametro(d) + u"'"_s;
 }
 } // namespace
 
@@ -59,9 +46,9 @@ TSelEmissaoCopiasCheque::TSelEmissaoCopiasCheque(QWidget* owner) : QDialog(owner
     setObjectName(u"SelEmissaoCopiasCheque"_s);
     setWindowTitle(u"Seleção para Emissão de Cópias de Cheque"_s);
     panel_ = std::make_unique<TClientDataSet>(u"cdsPanel"_s);
-    panel_->FieldDefs() = {Def(u"FK_CONTACORRENTE", ftInteger), Def(u"DATAINICIAL", ftDate),
-                           Def(u"DATAFINAL", ftDate), Def(u"CHEQUEINICIAL", ftInteger),
-                           Def(u"CHEQUEFINAL", ftInteger)};
+    panel_->FieldDefs() = {DefCampo(u"FK_CONTACORRENTE", ftInteger), DefCampo(u"DATAINICIAL", ftDate),
+                           DefCampo(u"DATAFINAL", ftDate), DefCampo(u"CHEQUEINICIAL", ftInteger),
+                           DefCampo(u"CHEQUEFINAL", ftInteger)};
     panel_->CreateDataSet();
     panel_->Append();
     fonte_ = new TDataSource(this);
@@ -82,9 +69,9 @@ TSelEmissaoCopiasCheque::TSelEmissaoCopiasCheque(QWidget* owner) : QDialog(owner
     DbLCBContaCorrente->Corvane()->Obrigatorio = true;
     DbLCBContaCorrente->OnAfterDisplayEdits = [this](QObject*) { ContaEscolhida(); };
     form->addRow(u"Conta Corrente"_s, DbLCBContaCorrente);
-    EdAgencia = Mostrador(this, u"EdAgencia"_s);
+    EdAgencia = CriaMostrador(this, u"EdAgencia"_s);
     form->addRow(u"Agência"_s, EdAgencia);
-    EdBanco = Mostrador(this, u"EdBanco"_s);
+    EdBanco = CriaMostrador(this, u"EdBanco"_s);
     form->addRow(u"Banco"_s, EdBanco);
 
     auto* emissao = new QGroupBox(u"Emissão"_s, this);

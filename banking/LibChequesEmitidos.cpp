@@ -11,6 +11,7 @@
 #include "platform/dataset/Field.h"
 
 #include <QDate>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -121,15 +122,21 @@ TCvDbLookupComboBox* CriaLookupModeloCheque(QWidget* Pai, const QString& Nome, T
                               Fonte, Campo);
 }
 
-namespace {
-TFieldDef DefCampo(const char16_t* nome, TFieldType tipo, int tamanho = 0) {
+TFieldDef DefCampo(const char16_t* Nome, TFieldType Tipo, int Tamanho) {
     TFieldDef d;
-    d.Name = QString::fromUtf16(nome);
-    d.DataType = tipo;
-    d.Size = tamanho;
+    d.Name = QString::fromUtf16(Nome);
+    d.DataType = Tipo;
+    d.Size = Tamanho;
     return d;
 }
-} // namespace
+
+QLineEdit* CriaMostrador(QWidget* Pai, const QString& Nome) {
+    auto* e = new QLineEdit(Pai);
+    e->setObjectName(Nome);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
 
 std::unique_ptr<TClientDataSet> NovoDataSetImpressaoCheques() {
     auto ds = std::make_unique<TClientDataSet>(u"cdsChequesImpressao"_s);

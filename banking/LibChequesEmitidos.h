@@ -34,8 +34,15 @@ TCvDbLookupComboBox* CriaLookupHistoricoCheque(QWidget* Pai, const QString& Nome
 TCvDbLookupComboBox* CriaLookupModeloCheque(QWidget* Pai, const QString& Nome, TDataSource* Fonte,
                                             const QString& Campo);
 
+#include "platform/dataset/FieldTypes.h"
+
 #include <memory>
 class TClientDataSet;
+class QLineEdit;
+// The definition of an in-memory field (Tamanho: characters of a text field).
+TFieldDef DefCampo(const char16_t* Nome, TFieldType Tipo, int Tamanho = 0);
+// A read-only box that shows a value beside the data-entry controls and takes no focus.
+QLineEdit* CriaMostrador(QWidget* Pai, const QString& Nome);
 // An in-memory dataset of cheques as the printing component reads them (PK, Valor, CodigoBanco,
 // DataEmissao, Favorecido, Localidade, Observacao, FK_BaixaPagarReceber, NumeroCheque,
 // ContaCorrente, NomeBanco), open and empty.

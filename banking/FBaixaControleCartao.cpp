@@ -314,22 +314,17 @@ void TBaixaControleCartao::ValorAReceber() {
 
 void TBaixaControleCartao::AtualizaTotaisCartao() {
     totalCredito_ = totalDebito_ = totalGeral_ = Currency();
-    TClientDataSet& ds = *cdsSelecao_;
-    if (ds.Active()) {
-        ds.DisableControls();
-        const TBookmark b = ds.GetBookmark();
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            if (!Marcada(ds)) continue;
+    TCvClientDataSet& ds = *cdsSelecao_;
+    if (ds.Active())
+        ds.PercorreRegistros(true, [&](bool&) {
+            if (!Marcada(ds)) return;
             const Currency v = ds.FieldByName(u"CalcValorAReceber"_s)->AsCurrency();
             if (ds.FieldByName(u"CARTAODEBITOCREDITO"_s)->AsString() == u"C"_s)
                 totalCredito_ += v;
             else
                 totalDebito_ += v;
             totalGeral_ += v;
-        }
-        if (ds.BookmarkValid(b)) ds.GotoBookmark(b);
-        ds.EnableControls();
-    }
+        });
     LblTotalCredito->setText(FormataValor(totalCredito_));
     LblTotalDebito->setText(FormataValor(totalDebito_));
     LblTotalGeral->setText(FormataValor(totalGeral_));
@@ -353,23 +348,23 @@ void TBaixaControleCartao::GeraLoteRecebimento() {
     m.FieldByName(u"VALOR"_s)->SetAsCurrency(total);
     m.FieldByName(u"VINCULADO"_s)->SetAsString(u"N"_s);
     m.Post();
-    TClientDataSet& s = *cdsSelecao_;
-    s.DisableControls();
-    const TBookmark b = s.GetBookmark();
-    for (s.First(); !s.Eof(); s.Next()) {
-        if (!Marcada(s)) continue;
+    TCvClientDataSet& s = *cdsSelecao_;
+    // the keys of the receipts reserved at once
+    int marcadas = 0;
+    s.PercorreRegistros(true, [&](bool&) { marcadas += Marcada(s) ? 1 : 0; });
+    if (marcadas == 0) return;
+    int64_t pkRecebimento = ReservaGenerator(u"G_RECEBIMENTOPARCCONTROLECARTAO"_s, marcadas);
+    s.PercorreRegistros(true, [&](bool&) {
+        if (!Marcada(s)) return;
         cdsRecebimentos_->Append();
-        cdsRecebimentos_->FieldByName(u"PK"_s)->SetAsInteger(
-            int(LeGenerator(u"G_RECEBIMENTOPARCCONTROLECARTAO"_s)));
+        cdsRecebimentos_->FieldByName(u"PK"_s)->SetAsInteger(int(pkRecebimento++));
         cdsRecebimentos_->FieldByName(u"FK_MOVTOCONTACORRENTE"_s)->SetAsInteger(pk);
         cdsRecebimentos_->FieldByName(u"FK_PARCELASCONTROLECARTAO"_s)
             ->SetAsInteger(s.FieldByName(u"PK"_s)->AsInteger());
         cdsRecebimentos_->FieldByName(u"VALORRECEBIDO"_s)
             ->SetAsCurrency(s.FieldByName(u"CalcValorAReceber"_s)->AsCurrency());
         cdsRecebimentos_->Post();
-    }
-    if (s.BookmarkValid(b)) s.GotoBookmark(b);
-    s.EnableControls();
+    });
 }
 
 bool TBaixaControleCartao::Confirma() {

@@ -232,12 +232,8 @@ void TCadControleCartaoCredito::showEvent(QShowEvent* e) {
 Currency TCadControleCartaoCredito::CalcValorReceber() const {
     Currency soma;
     if (!cdsParcelas_->Active()) return soma;
-    cdsParcelas_->DisableControls();
-    const TBookmark b = cdsParcelas_->GetBookmark();
-    for (cdsParcelas_->First(); !cdsParcelas_->Eof(); cdsParcelas_->Next())
-        soma += cdsParcelas_->FieldByName(u"VALORRECEBER")->AsCurrency();
-    if (cdsParcelas_->BookmarkValid(b)) cdsParcelas_->GotoBookmark(b);
-    cdsParcelas_->EnableControls();
+    TField* receber = cdsParcelas_->FieldByName(u"VALORRECEBER"_s);
+    cdsParcelas_->PercorreRegistros(true, [&](bool&) { soma += receber->AsCurrency(); });
     return soma;
 }
 
@@ -251,13 +247,12 @@ void TCadControleCartaoCredito::AtualizaTotal() {
 bool TCadControleCartaoCredito::ExistemBaixasCartao() const {
     if (!cdsParcelas_->Active()) return false;
     bool baixas = false;
-    cdsParcelas_->DisableControls();
-    const TBookmark b = cdsParcelas_->GetBookmark();
-    for (cdsParcelas_->First(); !cdsParcelas_->Eof() && !baixas; cdsParcelas_->Next())
-        baixas = cdsParcelas_->FieldByName(u"VALOREMABERTO")->AsCurrency() !=
-                 cdsParcelas_->FieldByName(u"VALORRECEBER")->AsCurrency();
-    if (cdsParcelas_->BookmarkValid(b)) cdsParcelas_->GotoBookmark(b);
-    cdsParcelas_->EnableControls();
+    TField* aberto = cdsParcelas_->FieldByName(u"VALOREMABERTO"_s);
+    TField* receber = cdsParcelas_->FieldByName(u"VALORRECEBER"_s);
+    cdsParcelas_->PercorreRegistros(true, [&](bool& para) {
+        baixas = aberto->AsCurrency() != receber->AsCurrency();
+        para = baixas;
+    });
     return baixas;
 }
 

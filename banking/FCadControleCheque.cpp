@@ -399,11 +399,10 @@ void TCadControleCheque::ValidaDataOcorrencia(bool& lValido) {
 void TCadControleCheque::MontaListaOcorrencias() {
     ocorrencias_.clear();
     if (!cdsHistoricoCheque_->Active()) return;
-    const TBookmark marca = cdsHistoricoCheque_->GetBookmark();
-    for (cdsHistoricoCheque_->First(); !cdsHistoricoCheque_->Eof(); cdsHistoricoCheque_->Next())
+    cdsHistoricoCheque_->PercorreRegistros(true, [this](bool&) {
         ocorrencias_.emplace_back(cdsHistoricoCheque_->FieldByName(u"DATAOCORRENCIA")->AsDateTime(),
                                   cdsHistoricoCheque_->FieldByName(u"PK")->AsInteger());
-    cdsHistoricoCheque_->GotoBookmark(marca);
+    });
     std::sort(ocorrencias_.begin(), ocorrencias_.end());
 }
 

@@ -266,15 +266,13 @@ void TCadHistoricoCheque::StatusEscolhido(TField& Campo) {
 void TCadHistoricoCheque::MontaListaOcorrencias() {
     regras_.Limpa();
     if (!cds()->Active()) return;
-    const TBookmark marca = cds()->GetBookmark();
-    for (cds()->First(); !cds()->Eof(); cds()->Next()) {
+    cds()->PercorreRegistros(true, [this](bool&) {
         const TField* conta = cds()->FieldByName(u"FK_CONTACORRENTEDEPOSITO");
         regras_.Adiciona({cds()->FieldByName(u"DATAOCORRENCIA")->AsDateTime(),
                           cds()->FieldByName(u"PK")->AsInteger(),
                           cds()->FieldByName(u"FK_STATUSCHEQUE")->AsInteger(),
                           conta->IsNull() ? 0 : conta->AsInteger(), false});
-    }
-    if (!cds()->IsEmpty()) cds()->GotoBookmark(marca);
+    });
 }
 
 void TCadHistoricoCheque::AplicaStatus() {

@@ -269,14 +269,12 @@ void TEmissaoCheques::DefineDatasEmissao() {
     if (!titulos_->Active()) return;
     const bool mantem = ChkMantemVencimento->isChecked();
     const TDateTime emissao = panel_->FieldByName(u"DATAEMISSAO")->AsDateTime();
-    const TBookmark b = titulos_->GetBookmark();
-    for (titulos_->First(); !titulos_->Eof(); titulos_->Next()) {
+    titulos_->PercorreRegistros(true, [&](bool&) {
         titulos_->Edit();
         titulos_->FieldByName(u"CalcDataEmissaoCheque")
             ->SetAsDateTime(mantem ? titulos_->FieldByName(u"DATAVENCIMENTO")->AsDateTime() : emissao);
         titulos_->Post();
-    }
-    if (titulos_->BookmarkValid(b)) titulos_->GotoBookmark(b);
+    });
 }
 
 void TEmissaoCheques::AgrupamentoAlterado() {

@@ -32,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -434,15 +433,11 @@ void TOperacoesCheques::MostraTotais() {
     int quantidade = 0;
     Currency total;
     if (ds && ds->Active() && !ds->IsEmpty()) {
-        const TBookmark marca = ds->GetBookmark();
-        ds->DisableControls();
-        for (ds->First(); !ds->Eof(); ds->Next())
-            if (ds->FieldByName(CampoMarca)->AsString() == Marcado) {
-                ++quantidade;
-                total = total + ds->FieldByName(u"VALOR")->AsCurrency();
-            }
-        ds->GotoBookmark(marca);
-        ds->EnableControls();
+        ds->PercorreRegistros(true, [&](bool&) {
+            if (ds->FieldByName(CampoMarca)->AsString() != Marcado) return;
+            ++quantidade;
+            total = total + ds->FieldByName(u"VALOR")->AsCurrency();
+        });
     }
     LblSelecionados->setText(QString::number(quantidade));
     LblValorTotal->setText(total.ToString(u',', 2));
@@ -507,14 +502,8 @@ bool TOperacoesCheques::Confirma() {
         int64_t chave = ReservaGenerator(u"G_HISTORICOCHEQUE"_s, quantidade);
         const TDateTime data = EDDataOcorrencia->AsDate();
         const QString observacao = MObservacoes->toPlainText();
-        const TBookmark marca = ds->GetBookmark();
-        ds->DisableControls();
-        const auto reabilita = qScopeGuard([&] {
-            if (ds->BookmarkValid(marca)) ds->GotoBookmark(marca);
-            ds->EnableControls();
-        });
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            if (ds->FieldByName(CampoMarca)->AsString() != Marcado) continue;
+        ds->PercorreRegistros(true, [&](bool&) {
+            if (ds->FieldByName(CampoMarca)->AsString() != Marcado) return;
             cdsHistorico_->Append();
             cdsHistorico_->FieldByName(u"PK")->SetAsInteger(int(chave++));
             cdsHistorico_->FieldByName(u"FK_CONTROLECHEQUE")
@@ -525,7 +514,7 @@ bool TOperacoesCheques::Confirma() {
             if (d.PainelDeposito)
                 cdsHistorico_->FieldByName(u"FK_CONTACORRENTEDEPOSITO")->SetAsInteger(conta->AsInteger());
             cdsHistorico_->Post();
-        }
+        });
     } catch (const std::exception& e) {
         cdsHistorico_->CancelUpdates();
         Mensagem(QString::fromUtf8(e.what()), 1);

@@ -397,16 +397,21 @@ bool TEmissaoCheques::EmiteCheques() {
     const bool mantem = ChkMantemVencimento->isChecked();
     int numero = p.FieldByName(u"NUMEROCHEQUE")->AsInteger();
     struct TChequeMontado {
-        int Pk = 0, Numero = 0;
+        int Pk = 0, PkBaixa = 0, Numero = 0;
         TDateTime Data = DataVazia;
         Currency Valor;
         std::vector<int> Parcelas;
     };
+    // the keys of the cheques, of their settlements and of the paid instalments, reserved at once
+    int64_t pkCopia = ReservaGenerator(u"G_COPIACHEQUE"_s, int(grupos.size()));
+    int64_t pkBaixa = ReservaGenerator(u"G_BAIXAPAGARRECEBER"_s, int(grupos.size()));
+    int64_t pkParcelaPaga = ReservaGenerator(u"G_PARCELASPAGASBAIXA"_s, int(parcelas.size()));
     std::vector<TChequeMontado> cheques;
     for (const auto& grupo : grupos) {
         const TParcelaEmissao& primeira = parcelas[size_t(grupo.front())];
         TChequeMontado ch;
-        ch.Pk = int(LeGenerator(u"G_COPIACHEQUE"_s));
+        ch.Pk = int(pkCopia++);
+        ch.PkBaixa = int(pkBaixa++);
         ch.Numero = numero;
         ch.Data = mantem ? primeira.Vencimento : p.FieldByName(u"DATAEMISSAO")->AsDateTime();
         ch.Parcelas = grupo;
@@ -431,6 +436,7 @@ bool TEmissaoCheques::EmiteCheques() {
         copia_->FieldByName(u"DATAEMISSAO")->SetAsDateTime(ch.Data);
         copia_->FieldByName(u"FAVORECIDO")->SetAsString(favorecido);
         copia_->FieldByName(u"LOCALIDADE")->SetAsString(p.FieldByName(u"LOCALIDADE")->AsString());
+        copia_->FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(ch.PkBaixa);
         copia_->Post();
         impressao_->Append();
         impressao_->FieldByName(u"PK")->SetAsInteger(ch.Pk);
@@ -442,6 +448,7 @@ bool TEmissaoCheques::EmiteCheques() {
         impressao_->FieldByName(u"NumeroCheque")->SetAsInteger(numero);
         impressao_->FieldByName(u"ContaCorrente")->SetAsString(dadosConta.ContaCorrente);
         impressao_->FieldByName(u"NomeBanco")->SetAsString(dadosConta.NomeBanco);
+        impressao_->FieldByName(u"FK_BaixaPagarReceber")->SetAsInteger(ch.PkBaixa);
         impressao_->Post();
         cheques.push_back(ch);
         ++numero;
@@ -449,9 +456,8 @@ bool TEmissaoCheques::EmiteCheques() {
 
     // one settlement per cheque, its paid instalments nested
     for (const TChequeMontado& ch : cheques) {
-        const int pkBaixa = int(LeGenerator(u"G_BAIXAPAGARRECEBER"_s));
         baixa_->Append();
-        baixa_->FieldByName(u"PK")->SetAsInteger(pkBaixa);
+        baixa_->FieldByName(u"PK")->SetAsInteger(ch.PkBaixa);
         baixa_->FieldByName(u"FK_EMPRESAS")->SetAsInteger(Empresa());
         baixa_->FieldByName(u"FK_USUARIO")->SetAsInteger(Ambiente ? Ambiente->PkUsuario : 0);
         baixa_->FieldByName(u"PAGARRECEBER")->SetAsString(u"P"_s);
@@ -463,23 +469,13 @@ bool TEmissaoCheques::EmiteCheques() {
         baixa_->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
         baixa_->FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(ch.Valor);
         baixa_->Post();
-        if (copia_->Locate(u"PK"_s, ch.Pk)) {
-            copia_->Edit();
-            copia_->FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(pkBaixa);
-            copia_->Post();
-        }
-        if (impressao_->Locate(u"PK"_s, ch.Pk)) {
-            impressao_->Edit();
-            impressao_->FieldByName(u"FK_BaixaPagarReceber")->SetAsInteger(pkBaixa);
-            impressao_->Post();
-        }
         for (int i : ch.Parcelas) {
             const TParcelaEmissao& x = parcelas[size_t(i)];
             parcelasPagas_->Append();
             // the key from its generator, and the abatement given in the charges dialog: without
             // it the abatement would vanish from the settlement
-            parcelasPagas_->FieldByName(u"PK")->SetAsInteger(int(LeGenerator(u"G_PARCELASPAGASBAIXA"_s)));
-            parcelasPagas_->FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(pkBaixa);
+            parcelasPagas_->FieldByName(u"PK")->SetAsInteger(int(pkParcelaPaga++));
+            parcelasPagas_->FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(ch.PkBaixa);
             parcelasPagas_->FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(x.Pk);
             parcelasPagas_->FieldByName(u"VALORPARCELA")->SetAsCurrency(x.EmAberto);
             parcelasPagas_->FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(x.PagoParcela);
@@ -499,7 +495,7 @@ bool TEmissaoCheques::EmiteCheques() {
             pagamentos_->FieldByName(u"DataVencimento")->SetAsDateTime(x.Vencimento);
             pagamentos_->FieldByName(u"NomeFornecedor")->SetAsString(x.NomeEntidade.left(40));
             pagamentos_->FieldByName(u"DescricaoHistorico")->SetAsString(x.Historico.left(40));
-            pagamentos_->FieldByName(u"Fk_BaixaPagarReceber")->SetAsInteger(pkBaixa);
+            pagamentos_->FieldByName(u"Fk_BaixaPagarReceber")->SetAsInteger(ch.PkBaixa);
             pagamentos_->Post();
         }
     }

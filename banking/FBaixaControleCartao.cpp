@@ -157,12 +157,10 @@ TBaixaControleCartao::TBaixaControleCartao(QWidget* Owner) : QDialog(Owner) {
                                                        {u"VALOREMABERTO"_s, u"Vlr.Em Aberto"_s},
                                                        {u"CalcValorAReceber"_s, u"Vlr.Recebido"_s}});
     GridSelecao->OnDestacaLinha = [this](TCvDbGrid*, int Linha, bool& lDestaca) {
+        // read in place: the cursor stays where it is while the grid paints
         TClientDataSet& ds = *cdsSelecao_;
-        if (!ds.Active() || Linha < 0 || Linha >= ds.RecordCount()) return;
-        const TBookmark b = ds.GetBookmark();
-        ds.SetRecNo(Linha + 1);
-        lDestaca = Marcada(ds);
-        if (ds.BookmarkValid(b)) ds.GotoBookmark(b);
+        if (!ds.Active()) return;
+        lDestaca = ds.ValueAt(Linha, ds.FieldByName(u"CalcMarcado"_s)->Index()).toString() == kMarcado;
     };
     GridSelecao->installEventFilter(this);
     connect(GridSelecao, &QAbstractItemView::doubleClicked, this, [this] { MarcaDesmarca(); });

@@ -761,6 +761,10 @@ void TConFluxoCaixaSintetico::CarregaAnaliticoPagar() {
     const QDate dia = DiaCorrente();
     if (!dia.isValid() || dia == dataAnaliticoPagar_) return;
     dataAnaliticoPagar_ = dia;
+    LeAnaliticoPagar(dia);
+}
+
+void TConFluxoCaixaSintetico::LeAnaliticoPagar(const QDate& dia) {
     const int empresa = Ambiente ? Ambiente->PkEmpresa : 0;
     cdsTituloPagarAnalitico_->AbreComParametros({{u"iFkEmpresas"_s, empresa}, {u"dData"_s, dia}});
     if (par_.IncluiDespesasFixas) {
@@ -782,6 +786,10 @@ void TConFluxoCaixaSintetico::CarregaAnaliticoReceber() {
     const QDate dia = DiaCorrente();
     if (!dia.isValid() || dia == dataAnaliticoReceber_) return;
     dataAnaliticoReceber_ = dia;
+    LeAnaliticoReceber(dia);
+}
+
+void TConFluxoCaixaSintetico::LeAnaliticoReceber(const QDate& dia) {
     const int empresa = Ambiente ? Ambiente->PkEmpresa : 0;
     const QList<QPair<QString, QVariant>> valores = {{u"iFkEmpresas"_s, empresa}, {u"dData"_s, dia}};
     cdsTituloReceberAnalitico_->AbreComParametros(valores);
@@ -831,29 +839,19 @@ void TConFluxoCaixaSintetico::ImprimeAnalitico() {
     const auto religa = qScopeGuard([&] {
         for (TCvClientDataSet* d : listas) d->EnableControls();
     });
-    const int empresa = Ambiente ? Ambiente->PkEmpresa : 0;
     // each day's lists are read for the printout; the screen's caches are dropped afterwards
     const auto pagar = [this](const QDate& dia) {
-        dataAnaliticoPagar_ = QDate();
-        const TBookmark m = cdsFluxo_->GetBookmark();
-        cdsFluxo_->Locate(u"DDATA"_s, QVariant::fromValue(FromQDate(dia)));
-        CarregaAnaliticoPagar();
-        if (cdsFluxo_->BookmarkValid(m)) cdsFluxo_->GotoBookmark(m);
+        LeAnaliticoPagar(dia);
         return ItensPagarDia(cdsTituloPagarAnalitico_.get(), par_.IncluiDespesasFixas ? cdsDespesasFixas_.get() : nullptr,
                              par_.IncluiPedCompra ? cdsPedCompraAnalitico_.get() : nullptr);
     };
     const auto receber = [this](const QDate& dia) {
-        dataAnaliticoReceber_ = QDate();
-        const TBookmark m = cdsFluxo_->GetBookmark();
-        cdsFluxo_->Locate(u"DDATA"_s, QVariant::fromValue(FromQDate(dia)));
-        CarregaAnaliticoReceber();
-        if (cdsFluxo_->BookmarkValid(m)) cdsFluxo_->GotoBookmark(m);
+        LeAnaliticoReceber(dia);
         return ItensReceberDia(cdsTituloReceberAnalitico_.get(), par_.IncluiPedVenda ? cdsPedVendaAnalitico_.get() : nullptr,
                                par_.IncluiContratos ? cdsContratos_.get() : nullptr,
                                par_.IncluiCheques ? cdsChequesAnalitico_.get() : nullptr,
                                par_.IncluiCartoes ? cdsCartoesAnalitico_.get() : nullptr);
     };
-    Q_UNUSED(empresa);
     TCvRelatorio r(this);
     PreparaRelatFluxoAnalitico(r, saldo_, dias_, pagar, receber);
     r.Executa();

@@ -83,6 +83,9 @@ private:
     void AtualizaTotaisDia();
     void AbreOrigem(TCvClientDataSet* Lista, const QString& Abertura);
     QDate DiaCorrente() const;
+    // One day's lists of a side read from the server, whatever the cursor's day.
+    void LeAnaliticoPagar(const QDate& dia);
+    void LeAnaliticoReceber(const QDate& dia);
 
     TParametrosFluxoCaixa par_;
     TCalendarioFluxo calendario_;

@@ -138,7 +138,13 @@ TCadConfiguracaoEtiquetasGrafica::TCadConfiguracaoEtiquetasGrafica(QWidget* owne
     rolagem->setWidget(ImgPreview);
     rolagem->setMinimumHeight(100);
     camposImagem_->addRow(rolagem);
-    connect(fonteImagens_, &TDataSource::DataChange, this, [this](TField*) { MostraObjeto(); });
+    // a whole-record change, or one of the fields the panels, picture and enabling show (the
+    // picture may be a read from the server: never again for an edit of a measure)
+    connect(fonteImagens_, &TDataSource::DataChange, this, [this](TField* f) {
+        static const QStringList mostrados = {u"FK_IMAGENS"_s, u"IMAGEM"_s, u"COR"_s, u"CORBORDA"_s,
+                                              u"FK_TIPOIMAGEM"_s};
+        if (!f || mostrados.contains(f->FieldName(), Qt::CaseInsensitive)) MostraObjeto();
+    });
     // the toolbar enables every control when an object is edited: the kind's enabling comes after
     for (TNotifyEvent* evento : {&ToolBarImagens->OnAfterModoEdicao, &ToolBarImagens->OnAfterModoConsulta}) {
         TNotifyEvent anterior = *evento;

@@ -1,5 +1,6 @@
 #include "server/urDmBoletos.h"
 
+#include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
@@ -70,7 +71,8 @@ QString ValorNumero(const QString& expressao) {
 bool ErroDeTravamento(const ERemoteError& e) {
     if (e.SqlCode() == -901 || e.SqlCode() == -913) return true;
     for (qint64 g : e.GdsCodes())
-        if (g == 335544345 || g == 335544336 || g == 335544451) return true;
+        if (g == fb::FbGds::LockConflict || g == fb::FbGds::Deadlock || g == fb::FbGds::UpdateConflict)
+            return true;
     return false;
 }
 

@@ -111,11 +111,15 @@ END^
 
 CREATE OR ALTER TRIGGER TG_BOLETOS_NOSSONUMERO FOR BOLETOS ACTIVE BEFORE INSERT OR UPDATE POSITION 5 AS
 BEGIN
+  -- The search is the unique index's own expression, so that it reads the index rather than
+  -- every boleto of the company.
   IF (TRIM(COALESCE(NEW.NOSSONUMERO, '')) NOT IN ('', '0')) THEN
     IF (EXISTS (SELECT 1 FROM BOLETOS B
-                WHERE B.FK_EMPRESAS IS NOT DISTINCT FROM NEW.FK_EMPRESAS
-                  AND B.FK_CARTEIRASCONTACORRENTE IS NOT DISTINCT FROM NEW.FK_CARTEIRASCONTACORRENTE
-                  AND TRIM(B.NOSSONUMERO) = TRIM(NEW.NOSSONUMERO)
+                WHERE IIF(TRIM(COALESCE(B.NOSSONUMERO, '')) IN ('', '0'), NULL,
+                          COALESCE(B.FK_EMPRESAS, 0) || '/' || COALESCE(B.FK_CARTEIRASCONTACORRENTE, 0) || '/' ||
+                          TRIM(B.NOSSONUMERO))
+                      = COALESCE(NEW.FK_EMPRESAS, 0) || '/' || COALESCE(NEW.FK_CARTEIRASCONTACORRENTE, 0) || '/' ||
+                        TRIM(NEW.NOSSONUMERO)
                   AND B.PK <> NEW.PK)) THEN
       EXCEPTION E_REGRAFINANCEIRA 'O Nosso Número ' || TRIM(NEW.NOSSONUMERO) || ' já existe nesta carteira.';
 END^

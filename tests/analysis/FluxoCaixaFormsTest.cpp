@@ -10,9 +10,15 @@
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/print/SaidaImpressao.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
+#include "reports/CvRenderizador.h"
 
 #include <QChartView>
 #include <QCheckBox>
+#include <QFile>
+#include <QScopeGuard>
 #include <QImage>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -277,6 +283,51 @@ TEST_F(ResultadoFluxoTeste, SaldoInicialDiasPainelGeralEListasDoDia) {
     ASSERT_TRUE(f.SalvaGrafico(0, arquivo));
     const QImage lida(arquivo);
     EXPECT_EQ(lida.size(), f.Grafico(0)->grab().size());
+}
+
+// The analytic printout from the form reads each day's lists by the day it prints (Monday's
+// payable, Wednesday's receivable) and leaves the day under the cursor where it was. Running
+// balance by hand: 1.000,00 available - 150,00 overdue share - 150,00 Monday + 300,00 Wednesday.
+TEST_F(ResultadoFluxoTeste, ImpressaoAnaliticaLeOsItensDeCadaDiaSemMoverODia) {
+    TConFluxoCaixaSintetico f(nullptr, par_);
+    f.show();
+    f.cdsFluxo()->SetRecNo(4);
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"analitico.txt"_s);
+    TCvPrinter* p = CvPrinter();
+    p->DefineCamada(std::make_unique<TCapturaRaw>());
+    p->DefineRenderizador(std::make_unique<TRenderizadorGravador>());
+    p->EstadoImpressora = 0;
+    p->TipoDocumento = 0;
+    p->DefineDriver(1);
+    const auto dialogo = TCvRelatorio::DialogoConfiguracao;
+    const auto salvar = TCvRelatorio::DialogoSalvar;
+    const auto mostra = TCvRelatorio::MostraArquivo;
+    const auto restaura = qScopeGuard([&] {
+        TCvRelatorio::DialogoConfiguracao = dialogo;
+        TCvRelatorio::DialogoSalvar = salvar;
+        TCvRelatorio::MostraArquivo = mostra;
+    });
+    TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao& c) {
+        c.Driver = 1;
+        c.Compacta = true;
+        c.Copias = 1;
+        c.SaidaImpressora = false;
+        c.SaidaArquivo = true;
+        return true;
+    };
+    TCvRelatorio::DialogoSalvar = [&](const QString&, const QString&, const QString&, int) { return arquivo; };
+    TCvRelatorio::MostraArquivo = [](const QString&) {};
+    f.ImprimeAnalitico();
+    QFile saida(arquivo);
+    ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(saida.readAll());
+    EXPECT_TRUE(texto.contains(u"ACME"_s));
+    EXPECT_TRUE(texto.contains(u"TITULO 500"_s));
+    EXPECT_TRUE(texto.contains(u"BETA"_s));
+    EXPECT_TRUE(texto.contains(u"TITULO 600"_s));
+    EXPECT_TRUE(texto.contains(u"Saldo Acumulado: "_s + QString(10, u' ') + u"1.000,00 |"_s));
+    EXPECT_EQ(f.cdsFluxo()->RecNo(), 4);
 }
 
 TEST_F(ResultadoFluxoTeste, FontesDeixadasDeForaEscondemSuasListas) {

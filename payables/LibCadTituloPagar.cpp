@@ -17,6 +17,7 @@
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "masterdata/LibLookupsRateio.h"
+#include "payables/CamposDataSet.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FeriadosServidor.h"
 #include "payables/ParcelasTitulo.h"
@@ -34,12 +35,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-bool EmEdicao(const TClientDataSet* ds) {
-    return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
-}
-} // namespace
 
 void MostraErroTitulo(const std::exception& e) {
     if (auto* ex = dynamic_cast<const Exception*>(&e))
@@ -197,10 +192,7 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
 
     THospedeApropriacoes h;
     h.ValorTotal = [this] { return Campo(u"VALORTOTAL"); };
-    h.Data = [this] {
-        TField* f = cds()->FindField(u"DATAEMISSAO"_s);
-        return f && !f->IsNull() ? f->AsDateTime() : DataVazia;
-    };
+    h.Data = [this] { return DataCampo(*cds(), u"DATAEMISSAO"); };
     h.Historico = [this] {
         TField* f = cds()->FindField(u"DESCRICAOHISTORICO"_s);
         return f ? f->AsString() : QString();

@@ -284,19 +284,13 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
             b->InterrompeProcesso();
         }
     };
-    const auto entra = [this](QObject*) { EntraEdicao(); };
-    const auto volta = [this](QObject*) { VoltaConsulta(); };
-    for (TNotifyEvent* ev : {&ToolBar->OnAfterModoEdicao}) {
-        TNotifyEvent anterior = *ev;
-        *ev = [anterior, entra](QObject* s) {
-            if (anterior) anterior(s);
-            entra(s);
-        };
-    }
-    TNotifyEvent anterior = ToolBar->OnAfterModoConsulta;
-    ToolBar->OnAfterModoConsulta = [anterior, volta](QObject* s) {
+    ToolBar->OnAfterModoEdicao = [this, anterior = ToolBar->OnAfterModoEdicao](QObject* s) {
         if (anterior) anterior(s);
-        volta(s);
+        EntraEdicao();
+    };
+    ToolBar->OnAfterModoConsulta = [this, anterior = ToolBar->OnAfterModoConsulta](QObject* s) {
+        if (anterior) anterior(s);
+        VoltaConsulta();
     };
     resize(900, 720);
 }
@@ -335,10 +329,6 @@ void AjustaParametrosEmpresa(TCvDbLookupComboBox* Lookup) {
         if (!empresa || !Ambiente) return;
         if (TParam* p = Lookup->Params().FindParam(u"FK_EMPRESAS")) p->SetAsInteger(Ambiente->PkEmpresa);
     };
-}
-
-void TCadTituloPagarBase::PreparaParametros() {
-    TCadastroBase::PreparaParametros();
 }
 
 void TCadTituloPagarBase::AposAbrir() {

@@ -13,6 +13,7 @@
 #include "framework/LibFuncoesClient.h"
 #include "masterdata/LibCadastroBase.h"
 #include "masterdata/LibLookupsRateio.h"
+#include "payables/CamposDataSet.h"
 #include "platform/dataset/Aggregate.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -123,9 +124,6 @@ const TDefLista& Definicao(TListaApropriacao t) {
     return d[int(t)];
 }
 
-bool EmEdicao(const TClientDataSet* ds) {
-    return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
-}
 } // namespace
 
 TPainelApropriacoes::TPainelApropriacoes(QTabWidget* Paginas, TCvToolBar* ToolBarMestre,

@@ -20,6 +20,7 @@
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibLookupsRateio.h"
+#include "payables/CamposDataSet.h"
 #include "payables/CodigoPagamento.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FParcelasFinanceiros.h"
@@ -46,22 +47,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-bool EmEdicao(const TClientDataSet* ds) {
-    return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
-}
-int Inteiro(TClientDataSet& ds, const QString& Campo) {
-    TField* f = ds.FindField(Campo);
-    return f ? f->AsInteger() : 0;
-}
-} // namespace
-
 QString TCadTituloPagar::Origem(TClientDataSet& t) {
     if (!t.Active() || t.IsEmpty()) return {};
     if (t.FieldByName(u"LCTOSIMPLIFICADO"_s)->AsString() == u"S"_s) return u"Lcto Simplificado"_s;
-    if (Inteiro(t, u"FK_DESPESASFIXAS"_s) != 0) return u"Despesa Fixa"_s;
-    if (Inteiro(t, u"FK_NOTAFISCALENTRADA"_s) != 0) return u"NF-Entrada"_s;
-    if (Inteiro(t, u"FK_NOTAFISCALSAIDA"_s) != 0) return u"NF-Saída"_s;
+    if (InteiroCampo(t, u"FK_DESPESASFIXAS"_s) != 0) return u"Despesa Fixa"_s;
+    if (InteiroCampo(t, u"FK_NOTAFISCALENTRADA"_s) != 0) return u"NF-Entrada"_s;
+    if (InteiroCampo(t, u"FK_NOTAFISCALSAIDA"_s) != 0) return u"NF-Saída"_s;
     return {};
 }
 
@@ -241,7 +232,7 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     TBDParcelas->CamposValidacao = u"DOCUMENTOPARCELA"_s;
     TBDParcelas->BotaoAltera->OnClick = [this](TCvCustomButtonDetalhe* b) {
         TClientDataSet& p = *cdsParcTitulosPagarReceber();
-        if (p.Active() && !p.IsEmpty() && ParcelaPossuiBaixas(Inteiro(p, u"PK"_s))) {
+        if (p.Active() && !p.IsEmpty() && ParcelaPossuiBaixas(InteiroCampo(p, u"PK"_s))) {
             Mensagem(u"Esta Operação não pode ser realizada, pois existem Baixas para esta Parcela."_s, 2);
             b->InterrompeProcesso();
         }
@@ -335,15 +326,15 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
         if (!cds()->Active() || cds()->IsEmpty()) return;
         if (cds()->FieldByName(u"LCTOSIMPLIFICADO"_s)->AsString() == u"S"_s)
             ExecutaAbertura(u"AbreCadLctoTitPagarSimplificado"_s, this, {cds()->PegaPk(), 0});
-        else if (Inteiro(*cds(), u"FK_DESPESASFIXAS"_s) != 0)
-            ExecutaAbertura(u"AbreCadDespesasFixas"_s, this, {Inteiro(*cds(), u"FK_DESPESASFIXAS"_s)});
+        else if (InteiroCampo(*cds(), u"FK_DESPESASFIXAS"_s) != 0)
+            ExecutaAbertura(u"AbreCadDespesasFixas"_s, this, {InteiroCampo(*cds(), u"FK_DESPESASFIXAS"_s)});
         ToolBar->RecarregaRegistroAtual();
     });
     connect(BtnIrOrdemPagto, &QPushButton::clicked, this, [this] {
         if (!cds()->Active() || cds()->IsEmpty()) return;
         ExecutaAbertura(u"AbreCadOrdemPagamento"_s, this,
-                        {Inteiro(*cds(), u"PKORDEMPAGTO"_s), Inteiro(*cds(), u"FK_ENTIDADES"_s),
-                         Inteiro(*cds(), u"FK_TIPODOCUMENTO"_s), cds()->PegaPk()});
+                        {InteiroCampo(*cds(), u"PKORDEMPAGTO"_s), InteiroCampo(*cds(), u"FK_ENTIDADES"_s),
+                         InteiroCampo(*cds(), u"FK_TIPODOCUMENTO"_s), cds()->PegaPk()});
     });
 
     ToolBar->BotaoAltera->OnClick = [this](TCustomButton* b) {
@@ -391,19 +382,19 @@ void TCadTituloPagar::HabilitaBotoesParcela() {
                          AberturaRegistrada(u"AbreBaixaTitPagarSimpl"_s));
     BtnImportaXML->setEnabled(consulta);
     const bool temTitulo = cds()->Active() && !cds()->IsEmpty();
-    BtnIrOrigem->setEnabled(
-        consulta && temTitulo &&
-        ((cds()->FieldByName(u"LCTOSIMPLIFICADO"_s)->AsString() == u"S"_s &&
-          AberturaRegistrada(u"AbreCadLctoTitPagarSimplificado"_s)) ||
-         (Inteiro(*cds(), u"FK_DESPESASFIXAS"_s) != 0 && AberturaRegistrada(u"AbreCadDespesasFixas"_s))));
+    BtnIrOrigem->setEnabled(consulta && temTitulo &&
+                            ((cds()->FieldByName(u"LCTOSIMPLIFICADO"_s)->AsString() == u"S"_s &&
+                              AberturaRegistrada(u"AbreCadLctoTitPagarSimplificado"_s)) ||
+                             (InteiroCampo(*cds(), u"FK_DESPESASFIXAS"_s) != 0 &&
+                              AberturaRegistrada(u"AbreCadDespesasFixas"_s))));
     BtnIrOrdemPagto->setEnabled(consulta && temTitulo && AberturaRegistrada(u"AbreCadOrdemPagamento"_s));
 }
 
 void TCadTituloPagar::EntraEdicao() {
     TCadTituloPagarBase::EntraEdicao();
-    condicaoEntrada_ = Inteiro(*cds(), u"FK_CONDICAOPAGAMENTO"_s);
-    quantidadeEntrada_ = Inteiro(*cds(), u"QUANTIDADEPARCELAS"_s);
-    clienteEntrada_ = Inteiro(*cds(), u"FK_ENTIDADESREEMBOLSO"_s);
+    condicaoEntrada_ = InteiroCampo(*cds(), u"FK_CONDICAOPAGAMENTO"_s);
+    quantidadeEntrada_ = InteiroCampo(*cds(), u"QUANTIDADEPARCELAS"_s);
+    clienteEntrada_ = InteiroCampo(*cds(), u"FK_ENTIDADESREEMBOLSO"_s);
     HabilitaBotoesParcela();
     AplicaBloqueios();
 }
@@ -417,14 +408,15 @@ void TCadTituloPagar::AplicaBloqueios() {
     HabilitaEdicaoControle(DBENValorDesconto, ConfigFinanSim(u"UsaValorDescontoTitulo"_s));
     HabilitaEdicaoControle(DBENValorCredito, ConfigFinanSim(u"UsaValorCreditoTitulo"_s));
     HabilitaEdicaoControle(DBENValorTotal, false);
-    HabilitaEdicaoControle(DBENQuantidadeParcelas, Inteiro(*cds(), u"FK_CONDICAOPAGAMENTO"_s) == 0);
-    if (Inteiro(*cds(), u"FK_NOTAFISCALENTRADA"_s) != 0 || Inteiro(*cds(), u"FK_NOTAFISCALSAIDA"_s) != 0)
+    HabilitaEdicaoControle(DBENQuantidadeParcelas, InteiroCampo(*cds(), u"FK_CONDICAOPAGAMENTO"_s) == 0);
+    if (InteiroCampo(*cds(), u"FK_NOTAFISCALENTRADA"_s) != 0 ||
+        InteiroCampo(*cds(), u"FK_NOTAFISCALSAIDA"_s) != 0)
         for (QWidget* w : std::initializer_list<QWidget*>{DbECNumeroTitulo, DbLCBFornecedor, DbEDDataEmissao,
                                                           DBENValorOriginal})
             HabilitaEdicaoControle(w, false);
     // settlement rows, not the current status, decide: a settled instalment whose history moved on
     // (protest, collection...) still has them
-    if (PossuiBaixas() || Inteiro(*cds(), u"CODIGOORDEMPAGTO"_s) != 0) {
+    if (PossuiBaixas() || InteiroCampo(*cds(), u"CODIGOORDEMPAGTO"_s) != 0) {
         for (QWidget* w : std::initializer_list<QWidget*>{
                  DbECNumeroTitulo, DbLCBFornecedor, DbEDDataEmissao, DBENValorOriginal, DBENValorDesconto,
                  DBENValorCredito, DbLCBCondicaoPagamentoGeral, DBENQuantidadeParcelas})
@@ -451,19 +443,19 @@ bool TCadTituloPagar::PodeExcluir() {
         Mensagem(u"Título já possui baixa(s)."_s, 1);
         return false;
     }
-    if (Inteiro(*cds(), u"FK_NOTAFISCALENTRADA"_s) != 0) {
+    if (InteiroCampo(*cds(), u"FK_NOTAFISCALENTRADA"_s) != 0) {
         Mensagem(u"Título criado por Nota Fiscal de Entrada."_s, 1);
         return false;
     }
-    if (Inteiro(*cds(), u"FK_NOTAFISCALSAIDA"_s) != 0) {
+    if (InteiroCampo(*cds(), u"FK_NOTAFISCALSAIDA"_s) != 0) {
         Mensagem(u"Título criado por Nota Fiscal de Saida."_s, 1);
         return false;
     }
-    if (Inteiro(*cds(), u"FK_NOTAEMPENHO"_s) != 0) {
+    if (InteiroCampo(*cds(), u"FK_NOTAEMPENHO"_s) != 0) {
         Mensagem(u"Título com Nota de Empenho associado."_s, 1);
         return false;
     }
-    if (Inteiro(*cds(), u"CODIGOORDEMPAGTO"_s) != 0) {
+    if (InteiroCampo(*cds(), u"CODIGOORDEMPAGTO"_s) != 0) {
         Mensagem(u"Já existe uma ordem de pagamento para este título."_s, 2);
         return false;
     }
@@ -492,7 +484,7 @@ void TCadTituloPagar::GeraParcelas(const QString& Plano) {
 
 void TCadTituloPagar::SaiCondicao() {
     if (!Editando()) return;
-    const int condicao = Inteiro(*cds(), u"FK_CONDICAOPAGAMENTO"_s);
+    const int condicao = InteiroCampo(*cds(), u"FK_CONDICAOPAGAMENTO"_s);
     HabilitaEdicaoControle(DBENQuantidadeParcelas, condicao == 0);
     if (condicao == condicaoEntrada_) return;
     condicaoEntrada_ = condicao;
@@ -511,8 +503,8 @@ void TCadTituloPagar::SaiCondicao() {
 }
 
 void TCadTituloPagar::SaiQuantidade(bool AbreEditor) {
-    if (!Editando() || Inteiro(*cds(), u"FK_CONDICAOPAGAMENTO"_s) != 0) return;
-    const int n = Inteiro(*cds(), u"QUANTIDADEPARCELAS"_s);
+    if (!Editando() || InteiroCampo(*cds(), u"FK_CONDICAOPAGAMENTO"_s) != 0) return;
+    const int n = InteiroCampo(*cds(), u"QUANTIDADEPARCELAS"_s);
     if (n != quantidadeEntrada_) {
         quantidadeEntrada_ = n;
         GeraParcelas(QString());
@@ -524,14 +516,14 @@ void TCadTituloPagar::SaiQuantidade(bool AbreEditor) {
 
 void TCadTituloPagar::TrocaCampoParcelas(const QString& Campo, int Anterior) {
     if (!Editando()) return;
-    const int novo = Inteiro(*cds(), Campo);
+    const int novo = InteiroCampo(*cds(), Campo);
     if (novo == 0 || novo == Anterior) return;
     cdsParcTitulosPagarReceber()->TrocaValorCampo(Campo, Anterior, novo);
 }
 
 void TCadTituloPagar::SaiCliente() {
     if (!Editando()) return;
-    const int cliente = Inteiro(*cds(), u"FK_ENTIDADESREEMBOLSO"_s);
+    const int cliente = InteiroCampo(*cds(), u"FK_ENTIDADESREEMBOLSO"_s);
     if (cliente == clienteEntrada_) return;
     clienteEntrada_ = cliente;
     if (cliente == 0) return;
@@ -707,19 +699,19 @@ bool TCadTituloPagar::ValidaCodigoPagamento() {
 void TCadTituloPagar::BaixaParcela() {
     TClientDataSet& p = *cdsParcTitulosPagarReceber();
     if (!p.Active() || p.IsEmpty()) return;
-    const int status = Inteiro(p, u"FK_STATUS"_s);
+    const int status = InteiroCampo(p, u"FK_STATUS"_s);
     if (status == 7 || status == 8 || status == 9 || status == 11) {
         Mensagem(u"Baixa não permitida parcela "_s + p.FieldByName(u"STATUSATUAL"_s)->AsString(), 2);
         return;
     }
-    ExecutaAbertura(u"AbreBaixaTitPagarSimpl"_s, this, {0, Inteiro(p, u"PK"_s)});
+    ExecutaAbertura(u"AbreBaixaTitPagarSimpl"_s, this, {0, InteiroCampo(p, u"PK"_s)});
     AtualizaStatusParcelas();
 }
 
 void TCadTituloPagar::HistoricoParcela() {
     TClientDataSet& p = *cdsParcTitulosPagarReceber();
     if (!p.Active() || p.IsEmpty()) return;
-    ExecutaAbertura(u"AbreCadHistoricoParcPagarReceber"_s, this, {Inteiro(p, u"PK"_s), u"P"_s});
+    ExecutaAbertura(u"AbreCadHistoricoParcPagarReceber"_s, this, {InteiroCampo(p, u"PK"_s), u"P"_s});
     AtualizaStatusParcelas();
 }
 
@@ -855,14 +847,14 @@ bool TCadTituloPagar::eventFilter(QObject* Objeto, QEvent* Evento) {
     }
     if (Objeto == DBLCBBancoCobrancaGeral->JanelaTabStop()) {
         if (entra)
-            bancoEntrada_ = Inteiro(*cds(), u"FK_BANCOS"_s);
+            bancoEntrada_ = InteiroCampo(*cds(), u"FK_BANCOS"_s);
         else
             tardio([this, a = bancoEntrada_] { TrocaCampoParcelas(u"FK_BANCOS"_s, a); });
         return false;
     }
     if (Objeto == DBLCBTipoCobrancaGeral->JanelaTabStop()) {
         if (entra)
-            tipoCobrancaEntrada_ = Inteiro(*cds(), u"FK_TIPOCOBRANCA"_s);
+            tipoCobrancaEntrada_ = InteiroCampo(*cds(), u"FK_TIPOCOBRANCA"_s);
         else
             tardio([this, a = tipoCobrancaEntrada_] { TrocaCampoParcelas(u"FK_TIPOCOBRANCA"_s, a); });
         return false;

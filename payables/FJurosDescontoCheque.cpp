@@ -9,6 +9,7 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibCadastroBase.h"
+#include "payables/CamposDataSet.h"
 #include "payables/FuncoesBaixa.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -20,25 +21,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-Currency Valor(const TClientDataSet& ds, const QString& nome) {
-    const TField* f = ds.FindField(nome);
-    return f && !f->IsNull() ? f->AsCurrency() : Currency();
-}
-TDateTime Data(const TClientDataSet& ds, const QString& nome) {
-    const TField* f = ds.FindField(nome);
-    return f && !f->IsNull() ? f->AsDateTime() : DataVazia;
-}
-void PoeValor(TClientDataSet& ds, const QString& nome, Currency v) {
-    TField* f = ds.FindField(nome);
-    if (f && (f->IsNull() || f->AsCurrency() != v)) f->SetAsCurrency(v);
-}
-void PoeTaxa(TClientDataSet& ds, const QString& nome, TTaxa t) {
-    TField* f = ds.FindField(nome);
-    if (f && (f->IsNull() || LeTaxa(f) != t)) GravaTaxa(f, t);
-}
-} // namespace
 
 TJurosDescontoCheque::TJurosDescontoCheque(QWidget* owner, TClientDataSet& Titulos)
     : QDialog(owner), titulos_(Titulos) {
@@ -102,21 +84,21 @@ TJurosDescontoCheque::~TJurosDescontoCheque() {
 
 TLinhaBaixa TJurosDescontoCheque::Le() const {
     TLinhaBaixa L;
-    L.VALORPARCELA = Valor(titulos_, u"VALOREMABERTOPARCELA"_s);
-    L.VALORBAIXA = Valor(titulos_, u"VALORTOTAL"_s);
+    L.VALORPARCELA = ValorCampo(titulos_, u"VALOREMABERTOPARCELA"_s);
+    L.VALORBAIXA = ValorCampo(titulos_, u"VALORTOTAL"_s);
     L.PERCENTUALJUROS = LeTaxa(titulos_.FindField(u"PERCENTUALJUROS"_s));
-    L.VALORJUROS = Valor(titulos_, u"CalcValorJuros"_s);
+    L.VALORJUROS = ValorCampo(titulos_, u"CalcValorJuros"_s);
     L.PERCENTUALMORA = LeTaxa(titulos_.FindField(u"PERCENTUALMULTA"_s));
-    L.VALORMORA = Valor(titulos_, u"CalcValorMora"_s);
+    L.VALORMORA = ValorCampo(titulos_, u"CalcValorMora"_s);
     L.PERCENTUALDESCONTO = LeTaxa(titulos_.FindField(u"PERCENTUALDESCONTO"_s));
-    L.VALORDESCONTO = Valor(titulos_, u"CalcValorDesconto"_s);
-    L.VALORABATIMENTOS = Valor(titulos_, u"CalcValorAbatimentos"_s);
+    L.VALORDESCONTO = ValorCampo(titulos_, u"CalcValorDesconto"_s);
+    L.VALORABATIMENTOS = ValorCampo(titulos_, u"CalcValorAbatimentos"_s);
     const TField* t = titulos_.FindField(u"CalcBaixaTotal"_s);
     L.BAIXATOTAL = t && t->AsString() == u"S"_s;
-    L.VALORPARCELAPAGO = Valor(titulos_, u"CalcValorPagoParcela"_s);
-    L.DATAVENCIMENTO = Data(titulos_, u"DATAVENCIMENTO"_s);
-    L.DATAPRAZOMULTA = Data(titulos_, u"DATAPRAZOMULTA"_s);
-    L.DATAPRAZODESCONTO = Data(titulos_, u"DATAPRAZODESCONTO"_s);
+    L.VALORPARCELAPAGO = ValorCampo(titulos_, u"CalcValorPagoParcela"_s);
+    L.DATAVENCIMENTO = DataCampo(titulos_, u"DATAVENCIMENTO"_s);
+    L.DATAPRAZOMULTA = DataCampo(titulos_, u"DATAPRAZOMULTA"_s);
+    L.DATAPRAZODESCONTO = DataCampo(titulos_, u"DATAPRAZODESCONTO"_s);
     L.JurosDigitado = !L.VALORJUROS.IsZero() && L.VALORJUROS != ValorDaTaxa(L.VALORPARCELA, L.PERCENTUALJUROS);
     L.DescontoDigitado =
         !L.VALORDESCONTO.IsZero() && L.VALORDESCONTO != ValorDaTaxa(L.VALORPARCELA, L.PERCENTUALDESCONTO);
@@ -126,16 +108,16 @@ TLinhaBaixa TJurosDescontoCheque::Le() const {
 
 void TJurosDescontoCheque::Grava(const TLinhaBaixa& L) {
     aplicando_ = true;
-    PoeValor(titulos_, u"VALORTOTAL"_s, L.VALORBAIXA);
-    PoeTaxa(titulos_, u"PERCENTUALJUROS"_s, L.PERCENTUALJUROS);
-    PoeValor(titulos_, u"CalcValorJuros"_s, L.VALORJUROS);
-    PoeTaxa(titulos_, u"PERCENTUALMULTA"_s, L.PERCENTUALMORA);
-    PoeValor(titulos_, u"CalcValorMora"_s, L.VALORMORA);
-    PoeTaxa(titulos_, u"PERCENTUALDESCONTO"_s, L.PERCENTUALDESCONTO);
-    PoeValor(titulos_, u"CalcValorDesconto"_s, L.VALORDESCONTO);
-    PoeValor(titulos_, u"CalcValorAbatimentos"_s, L.VALORABATIMENTOS);
-    PoeValor(titulos_, u"CalcValorPagoParcela"_s, L.VALORPARCELAPAGO);
-    if (L.BAIXATOTAL) PoeValor(titulos_, u"CalcValorBaixa"_s, TCalculoEncargos::TotalAPagar(L));
+    GravaValorCampo(titulos_, u"VALORTOTAL"_s, L.VALORBAIXA);
+    GravaTaxaCampo(titulos_, u"PERCENTUALJUROS"_s, L.PERCENTUALJUROS);
+    GravaValorCampo(titulos_, u"CalcValorJuros"_s, L.VALORJUROS);
+    GravaTaxaCampo(titulos_, u"PERCENTUALMULTA"_s, L.PERCENTUALMORA);
+    GravaValorCampo(titulos_, u"CalcValorMora"_s, L.VALORMORA);
+    GravaTaxaCampo(titulos_, u"PERCENTUALDESCONTO"_s, L.PERCENTUALDESCONTO);
+    GravaValorCampo(titulos_, u"CalcValorDesconto"_s, L.VALORDESCONTO);
+    GravaValorCampo(titulos_, u"CalcValorAbatimentos"_s, L.VALORABATIMENTOS);
+    GravaValorCampo(titulos_, u"CalcValorPagoParcela"_s, L.VALORPARCELAPAGO);
+    if (L.BAIXATOTAL) GravaValorCampo(titulos_, u"CalcValorBaixa"_s, TCalculoEncargos::TotalAPagar(L));
     if (TField* t = titulos_.FindField(u"CalcBaixaTotal"_s)) {
         const QString v = L.BAIXATOTAL ? u"S"_s : u"N"_s;
         if (t->AsString() != v) t->SetAsString(v);
@@ -151,7 +133,7 @@ void TJurosDescontoCheque::MostraSaldo() {
 
 void TJurosDescontoCheque::Inicia() {
     if (titulos_.State() == dsBrowse) titulos_.Edit();
-    motor_.DataBaixa = Data(titulos_, u"CalcDataEmissaoCheque"_s);
+    motor_.DataBaixa = DataCampo(titulos_, u"CalcDataEmissaoCheque"_s);
     linha_ = Le();
     MostraSaldo();
 }

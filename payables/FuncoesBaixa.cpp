@@ -1,29 +1,14 @@
 #include "payables/FuncoesBaixa.h"
 
+#include "payables/CamposDataSet.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-Currency Valor(const TClientDataSet& ds, const char16_t* Nome) {
-    const TField* f = ds.FindField(QString::fromUtf16(Nome));
-    return f && !f->IsNull() ? f->AsCurrency() : Currency();
-}
-TDateTime Data(const TClientDataSet& ds, const char16_t* Nome) {
-    const TField* f = ds.FindField(QString::fromUtf16(Nome));
-    return f && !f->IsNull() ? f->AsDateTime() : DataVazia;
-}
-TTaxa Taxa(const TClientDataSet& ds, const char16_t* Nome) {
-    return LeTaxa(ds.FindField(QString::fromUtf16(Nome)));
-}
-void GravaValor(TClientDataSet& ds, const char16_t* Nome, Currency v) {
-    TField* f = ds.FindField(QString::fromUtf16(Nome));
-    if (f && (f->IsNull() || f->AsCurrency() != v)) f->SetAsCurrency(v);
-}
-void GravaTaxaCampo(TClientDataSet& ds, const char16_t* Nome, TTaxa t) {
-    TField* f = ds.FindField(QString::fromUtf16(Nome));
-    if (f && (f->IsNull() || LeTaxa(f) != t)) GravaTaxa(f, t);
+TTaxa Taxa(const TClientDataSet& ds, QStringView Nome) {
+    return LeTaxa(ds.FindField(Nome));
 }
 } // namespace
 
@@ -37,24 +22,29 @@ void GravaTaxa(TField* Campo, TTaxa Taxa) {
     if (Campo) Campo->SetAsCurrency(Currency::FromRaw(Taxa * 100));
 }
 
+void GravaTaxaCampo(TClientDataSet& Linhas, QStringView Nome, TTaxa Taxa) {
+    TField* f = Linhas.FindField(Nome);
+    if (f && (f->IsNull() || LeTaxa(f) != Taxa)) GravaTaxa(f, Taxa);
+}
+
 TLinhaBaixa LeLinhaBaixa(const TClientDataSet& ds) {
     TLinhaBaixa L;
-    L.VALORPARCELA = Valor(ds, u"VALORPARCELA");
+    L.VALORPARCELA = ValorCampo(ds, u"VALORPARCELA");
     L.PERCENTUALJUROS = Taxa(ds, u"PERCENTUALJUROS");
-    L.VALORJUROS = Valor(ds, u"VALORJUROS");
+    L.VALORJUROS = ValorCampo(ds, u"VALORJUROS");
     L.PERCENTUALMORA = Taxa(ds, u"PERCENTUALMORA");
-    L.VALORMORA = Valor(ds, u"VALORMORA");
+    L.VALORMORA = ValorCampo(ds, u"VALORMORA");
     L.PERCENTUALDESCONTO = Taxa(ds, u"PERCENTUALDESCONTO");
-    L.VALORDESCONTO = Valor(ds, u"VALORDESCONTO");
-    L.VALORABATIMENTOS = Valor(ds, u"VALORABATIMENTOS");
-    L.VALORBAIXA = Valor(ds, u"VALORBAIXA");
+    L.VALORDESCONTO = ValorCampo(ds, u"VALORDESCONTO");
+    L.VALORABATIMENTOS = ValorCampo(ds, u"VALORABATIMENTOS");
+    L.VALORBAIXA = ValorCampo(ds, u"VALORBAIXA");
     const TField* total = ds.FindField(u"BAIXATOTAL"_s);
     L.BAIXATOTAL = !total || total->AsString() != u"N"_s;
-    L.VALORPARCELAPAGO = Valor(ds, u"VALORPARCELAPAGO");
-    L.DATAVENCIMENTO = Data(ds, u"DATAVENCIMENTO");
-    L.DATAPRAZOMULTA = Data(ds, u"DATAPRAZOMULTA");
-    L.DATAPRAZODESCONTO = Data(ds, u"DATAPRAZODESCONTO");
-    L.ULTIMOPAGAMENTO = Data(ds, u"ULTIMOPAGAMENTO");
+    L.VALORPARCELAPAGO = ValorCampo(ds, u"VALORPARCELAPAGO");
+    L.DATAVENCIMENTO = DataCampo(ds, u"DATAVENCIMENTO");
+    L.DATAPRAZOMULTA = DataCampo(ds, u"DATAPRAZOMULTA");
+    L.DATAPRAZODESCONTO = DataCampo(ds, u"DATAPRAZODESCONTO");
+    L.ULTIMOPAGAMENTO = DataCampo(ds, u"ULTIMOPAGAMENTO");
     L.JurosDigitado = !L.VALORJUROS.IsZero() && L.VALORJUROS != ValorDaTaxa(L.VALORPARCELA, L.PERCENTUALJUROS);
     // the late fee is a rate per day: any amount with a rate came from the rate
     L.MoraDigitada = !L.VALORMORA.IsZero() && L.PERCENTUALMORA == 0;
@@ -65,16 +55,16 @@ TLinhaBaixa LeLinhaBaixa(const TClientDataSet& ds) {
 }
 
 void GravaLinhaBaixa(const TLinhaBaixa& L, TClientDataSet& ds) {
-    GravaValor(ds, u"VALORPARCELA", L.VALORPARCELA);
+    GravaValorCampo(ds, u"VALORPARCELA", L.VALORPARCELA);
     GravaTaxaCampo(ds, u"PERCENTUALJUROS", L.PERCENTUALJUROS);
-    GravaValor(ds, u"VALORJUROS", L.VALORJUROS);
+    GravaValorCampo(ds, u"VALORJUROS", L.VALORJUROS);
     GravaTaxaCampo(ds, u"PERCENTUALMORA", L.PERCENTUALMORA);
-    GravaValor(ds, u"VALORMORA", L.VALORMORA);
+    GravaValorCampo(ds, u"VALORMORA", L.VALORMORA);
     GravaTaxaCampo(ds, u"PERCENTUALDESCONTO", L.PERCENTUALDESCONTO);
-    GravaValor(ds, u"VALORDESCONTO", L.VALORDESCONTO);
-    GravaValor(ds, u"VALORABATIMENTOS", L.VALORABATIMENTOS);
-    GravaValor(ds, u"VALORBAIXA", L.VALORBAIXA);
-    GravaValor(ds, u"VALORPARCELAPAGO", L.VALORPARCELAPAGO);
+    GravaValorCampo(ds, u"VALORDESCONTO", L.VALORDESCONTO);
+    GravaValorCampo(ds, u"VALORABATIMENTOS", L.VALORABATIMENTOS);
+    GravaValorCampo(ds, u"VALORBAIXA", L.VALORBAIXA);
+    GravaValorCampo(ds, u"VALORPARCELAPAGO", L.VALORPARCELAPAGO);
     if (TField* f = ds.FindField(u"BAIXATOTAL"_s)) {
         const QString v = L.BAIXATOTAL ? u"S"_s : u"N"_s;
         if (f->AsString() != v) f->SetAsString(v);
@@ -128,7 +118,7 @@ Currency SomaValorBaixa(TClientDataSet& l) {
     const TBookmark b = l.GetBookmark();
     l.DisableControls();
     for (l.First(); !l.Eof(); l.Next())
-        t += Valor(l, u"VALORBAIXA");
+        t += ValorCampo(l, u"VALORBAIXA");
     if (l.BookmarkValid(b)) l.GotoBookmark(b);
     l.EnableControls();
     return t;

@@ -12,6 +12,8 @@ class TField;
 // A rate field (two decimals) as hundredths of a percent point, and back.
 TTaxa LeTaxa(const TField* Campo);
 void GravaTaxa(TField* Campo, TTaxa Taxa);
+// The rate field Nome of the current row, written only when it differs.
+void GravaTaxaCampo(TClientDataSet& Linhas, QStringView Nome, TTaxa Taxa);
 
 // The current row of `Linhas`. An amount of interest, late fee or discount that is not what its
 // rate gives was typed (or settled by a total settlement's difference): it is kept as such.

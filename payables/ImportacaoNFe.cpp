@@ -1,17 +1,11 @@
 #include "payables/ImportacaoNFe.h"
 
+#include "framework/LibFuncoes.h"
 #include "platform/core/Exceptions.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-QString SoDigitos(QStringView Texto) {
-    QString s;
-    for (QChar c : Texto)
-        if (c.isDigit()) s += c;
-    return s;
-}
-
 QString TextoValor(Currency Valor) {
     return Valor.ToString(u',', 2);
 }
@@ -25,7 +19,7 @@ const TNotaFiscalNFe& NotaParaImportar(const std::vector<TNotaFiscalNFe>& Notas)
 }
 
 bool DestinatarioDifere(const TNotaFiscalNFe& Nota, QStringView CnpjEmpresa) {
-    return SoDigitos(Nota.CnpjDestinatario) != SoDigitos(CnpjEmpresa);
+    return ApenasDigitos(Nota.CnpjDestinatario) != ApenasDigitos(CnpjEmpresa);
 }
 
 QString PerguntaDestinatarioNFe() {

@@ -31,16 +31,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 int EmpresaAtual() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
-}
-int64_t Dia(TDateTime d) {
-    return int64_t(std::floor(d));
 }
 QLineEdit* EditExibicao(QWidget* Pai, const QString& Nome) {
     auto* e = new QLineEdit(Pai);
@@ -214,7 +210,7 @@ TBaixaTitulosSimplBase::TBaixaTitulosSimplBase(QWidget* owner, QChar Lado, int P
         if (!EmEdicao() || !cdsDadosTitulo_->Active() || cdsDadosTitulo_->IsEmpty()) return;
         const TField* e = cdsDadosTitulo_->FindField(u"DATAEMISSAO"_s);
         const TField* d = cdsBaixa_->FieldByName(u"DATABAIXA");
-        if (e && !e->IsNull() && !d->IsNull() && Dia(d->AsDateTime()) < Dia(e->AsDateTime())) {
+        if (e && !e->IsNull() && !d->IsNull() && DateOf(d->AsDateTime()) < DateOf(e->AsDateTime())) {
             Mensagem(u"A Data de Baixa não pode ser menor que a Data de Emissão."_s, 1);
             lValido = false;
         }
@@ -453,7 +449,7 @@ void TBaixaTitulosSimplBase::CampoCabecalhoMudou(TField* f) {
     const QString nome = f->FieldName().toUpper();
     if (nome == u"DATABAIXA"_s) {
         const TDateTime nova = f->IsNull() ? DataVazia : f->AsDateTime();
-        const bool mudou = nova != DataVazia && Dia(nova) != Dia(dataAnterior_);
+        const bool mudou = nova != DataVazia && DateOf(nova) != DateOf(dataAnterior_);
         dataAnterior_ = nova;
         if (mudou) RecalculaEncargosSimpl();
         AtualizaMeioPagamento();
@@ -503,7 +499,7 @@ bool TBaixaTitulosSimplBase::Confirma() {
     if (m.isEmpty()) {
         const TField* e = cdsDadosTitulo_->FindField(u"DATAEMISSAO"_s);
         const TField* d = cdsBaixa_->FieldByName(u"DATABAIXA");
-        if (e && !e->IsNull() && !d->IsNull() && Dia(d->AsDateTime()) < Dia(e->AsDateTime()))
+        if (e && !e->IsNull() && !d->IsNull() && DateOf(d->AsDateTime()) < DateOf(e->AsDateTime()))
             m = u"A Data de Baixa não pode ser menor que a Data de Emissão."_s;
     }
     if (!m.isEmpty()) {

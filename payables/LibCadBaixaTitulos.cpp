@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -58,10 +57,6 @@ QWidget* ComAoLado(QWidget* Pai, QWidget* Controle, QWidget* Lado) {
     Lado->setParent(w);
     h->addWidget(Lado, 2);
     return w;
-}
-
-int64_t Dia(TDateTime d) {
-    return int64_t(std::floor(d));
 }
 } // namespace
 
@@ -545,7 +540,7 @@ void TCadBaixaTitulosBase::RecalculaEncargos() {
     if (cdsParcelas_->FieldByName(u"FK_PARCELAPAGARRECEBER")->AsInteger() == 0) return;
     ConfiguraMotor();
     linha_ = LeLinhaBaixa(*cdsParcelas_);
-    const bool atraso = Dia(motor_.DataBaixa) > Dia(linha_.DATAVENCIMENTO);
+    const bool atraso = DateOf(motor_.DataBaixa) > DateOf(linha_.DATAVENCIMENTO);
     TTaxasParcela taxas;
     const int parcela = cdsParcelas_->FieldByName(u"FK_PARCELAPAGARRECEBER")->AsInteger();
     if (!cdsDadosTitulo_->Active() || cdsDadosTitulo_->IsEmpty() ||
@@ -689,7 +684,7 @@ void TCadBaixaTitulosBase::CampoCabecalhoMudou(TField* f) {
     const QString nome = f->FieldName().toUpper();
     if (nome == u"DATABAIXA"_s) {
         const TDateTime nova = f->IsNull() ? DataVazia : f->AsDateTime();
-        const bool mudou = dataAnterior_ != DataVazia && Dia(nova) != Dia(dataAnterior_);
+        const bool mudou = dataAnterior_ != DataVazia && DateOf(nova) != DateOf(dataAnterior_);
         dataAnterior_ = nova;
         if (mudou && HeaderEmEdicao() && nova != DataVazia) RecalculaParcelasPagas();
         if (HeaderEmEdicao()) AtualizaMeioPagamento();

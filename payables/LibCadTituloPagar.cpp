@@ -17,6 +17,7 @@
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "masterdata/LibLookupsRateio.h"
+#include "payables/CamposDataSet.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FeriadosServidor.h"
 #include "payables/ParcelasTitulo.h"
@@ -34,12 +35,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-bool EmEdicao(const TClientDataSet* ds) {
-    return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
-}
-} // namespace
 
 void MostraErroTitulo(const std::exception& e) {
     if (auto* ex = dynamic_cast<const Exception*>(&e))
@@ -197,10 +192,7 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
 
     THospedeApropriacoes h;
     h.ValorTotal = [this] { return Campo(u"VALORTOTAL"); };
-    h.Data = [this] {
-        TField* f = cds()->FindField(u"DATAEMISSAO"_s);
-        return f && !f->IsNull() ? f->AsDateTime() : DataVazia;
-    };
+    h.Data = [this] { return DataCampo(*cds(), u"DATAEMISSAO"); };
     h.Historico = [this] {
         TField* f = cds()->FindField(u"DESCRICAOHISTORICO"_s);
         return f ? f->AsString() : QString();
@@ -292,19 +284,13 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
             b->InterrompeProcesso();
         }
     };
-    const auto entra = [this](QObject*) { EntraEdicao(); };
-    const auto volta = [this](QObject*) { VoltaConsulta(); };
-    for (TNotifyEvent* ev : {&ToolBar->OnAfterModoEdicao}) {
-        TNotifyEvent anterior = *ev;
-        *ev = [anterior, entra](QObject* s) {
-            if (anterior) anterior(s);
-            entra(s);
-        };
-    }
-    TNotifyEvent anterior = ToolBar->OnAfterModoConsulta;
-    ToolBar->OnAfterModoConsulta = [anterior, volta](QObject* s) {
+    ToolBar->OnAfterModoEdicao = [this, anterior = ToolBar->OnAfterModoEdicao](QObject* s) {
         if (anterior) anterior(s);
-        volta(s);
+        EntraEdicao();
+    };
+    ToolBar->OnAfterModoConsulta = [this, anterior = ToolBar->OnAfterModoConsulta](QObject* s) {
+        if (anterior) anterior(s);
+        VoltaConsulta();
     };
     resize(900, 720);
 }
@@ -343,10 +329,6 @@ void AjustaParametrosEmpresa(TCvDbLookupComboBox* Lookup) {
         if (!empresa || !Ambiente) return;
         if (TParam* p = Lookup->Params().FindParam(u"FK_EMPRESAS")) p->SetAsInteger(Ambiente->PkEmpresa);
     };
-}
-
-void TCadTituloPagarBase::PreparaParametros() {
-    TCadastroBase::PreparaParametros();
 }
 
 void TCadTituloPagarBase::AposAbrir() {

@@ -51,7 +51,6 @@ public:
     TDataSource* FonteParcelas() const { return fonteParcelas_; }
     TCvClientDataSet* cdsAcertaApropBaixas() const { return acerta_.get(); }
 
-    void PreparaParametros() override;
     void AposAbrir() override;
     // The configuration read after the opening (tabs shown, locks).
     virtual void AtualizaConfiguracao();

@@ -1,5 +1,6 @@
 #include "payables/LibMeioPagamentoBaixa.h"
 
+#include "payables/CamposDataSet.h"
 #include "payables/FuncoesParcelas.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -9,16 +10,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-bool EmEdicao(const TClientDataSet* ds) {
-    return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
+// The header and the cheque may be absent (a form without them).
+int Inteiro(const TClientDataSet* ds, QStringView campo) {
+    return ds ? InteiroCampo(*ds, campo) : 0;
 }
-int Inteiro(const TClientDataSet* ds, const QString& campo) {
-    const TField* f = ds ? ds->FindField(campo) : nullptr;
-    return f ? f->AsInteger() : 0;
-}
-TDateTime Data(const TClientDataSet* ds, const QString& campo) {
-    const TField* f = ds ? ds->FindField(campo) : nullptr;
-    return f && !f->IsNull() ? f->AsDateTime() : DataVazia;
+TDateTime Data(const TClientDataSet* ds, QStringView campo) {
+    return ds ? DataCampo(*ds, campo) : DataVazia;
 }
 } // namespace
 

@@ -1,18 +1,15 @@
 #include "payables/ParcelasTitulo.h"
 
 #include "framework/LibFuncoesClient.h"
+#include "payables/CamposDataSet.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-TDateTime Data(TClientDataSet& ds, const char16_t* Campo) {
-    TField* f = ds.FindField(QString::fromUtf16(Campo));
-    return f && !f->IsNull() ? f->AsDateTime() : DataVazia;
-}
 void GravaData(TClientDataSet& ds, const char16_t* Campo, TDateTime Valor) {
-    TField* f = ds.FindField(QString::fromUtf16(Campo));
+    TField* f = ds.FindField(Campo);
     if (!f) return;
     if (Valor == DataVazia) {
         if (!f->IsNull()) f->Clear();
@@ -20,20 +17,8 @@ void GravaData(TClientDataSet& ds, const char16_t* Campo, TDateTime Valor) {
         f->SetAsDateTime(Valor);
     }
 }
-Currency Valor(TClientDataSet& ds, const char16_t* Campo) {
-    TField* f = ds.FindField(QString::fromUtf16(Campo));
-    return f ? f->AsCurrency() : Currency();
-}
-void GravaValor(TClientDataSet& ds, const char16_t* Campo, Currency Valor) {
-    TField* f = ds.FindField(QString::fromUtf16(Campo));
-    if (f && (f->IsNull() || f->AsCurrency() != Valor)) f->SetAsCurrency(Valor);
-}
-int Inteiro(TClientDataSet& ds, const char16_t* Campo) {
-    TField* f = ds.FindField(QString::fromUtf16(Campo));
-    return f ? f->AsInteger() : 0;
-}
 void GravaInteiro(TClientDataSet& ds, const char16_t* Campo, int Valor) {
-    TField* f = ds.FindField(QString::fromUtf16(Campo));
+    TField* f = ds.FindField(Campo);
     if (!f) return;
     if (Valor == 0) {
         if (!f->IsNull()) f->Clear();
@@ -44,21 +29,21 @@ void GravaInteiro(TClientDataSet& ds, const char16_t* Campo, int Valor) {
 
 TParcela LeLinha(TClientDataSet& ds) {
     TParcela p;
-    p.FK_TituloPagarReceber = Inteiro(ds, u"FK_TITULOPAGARRECEBER");
-    p.NumeroDaParcela = Inteiro(ds, u"NUMERODAPARCELA");
+    p.FK_TituloPagarReceber = InteiroCampo(ds, u"FK_TITULOPAGARRECEBER");
+    p.NumeroDaParcela = InteiroCampo(ds, u"NUMERODAPARCELA");
     if (TField* f = ds.FindField(u"DOCUMENTOPARCELA"_s)) p.DocumentoParcela = f->AsString();
-    p.DataVencimento = Data(ds, u"DATAVENCIMENTO");
-    p.DataPrevisao = Data(ds, u"DATAPREVISAO");
-    p.DataPrazoMulta = Data(ds, u"DATAPRAZOMULTA");
-    p.DataPrazoDesconto = Data(ds, u"DATAPRAZODESCONTO");
-    p.ValorParcela = Valor(ds, u"VALORPARCELA");
-    p.ValorTotal = Valor(ds, u"VALORTOTAL");
-    p.ValorEmAbertoParcela = Valor(ds, u"VALOREMABERTOPARCELA");
-    p.ValorAbatimento = Valor(ds, u"VALORABATIMENTO");
-    p.FK_TipoPagamentoRecebimento = Inteiro(ds, u"FK_TIPOPAGAMENTORECEBIMENTO");
-    p.FK_ContaCorrente = Inteiro(ds, u"FK_CONTACORRENTE");
-    p.FK_Bancos = Inteiro(ds, u"FK_BANCOS");
-    p.FK_TipoCobranca = Inteiro(ds, u"FK_TIPOCOBRANCA");
+    p.DataVencimento = DataCampo(ds, u"DATAVENCIMENTO");
+    p.DataPrevisao = DataCampo(ds, u"DATAPREVISAO");
+    p.DataPrazoMulta = DataCampo(ds, u"DATAPRAZOMULTA");
+    p.DataPrazoDesconto = DataCampo(ds, u"DATAPRAZODESCONTO");
+    p.ValorParcela = ValorCampo(ds, u"VALORPARCELA");
+    p.ValorTotal = ValorCampo(ds, u"VALORTOTAL");
+    p.ValorEmAbertoParcela = ValorCampo(ds, u"VALOREMABERTOPARCELA");
+    p.ValorAbatimento = ValorCampo(ds, u"VALORABATIMENTO");
+    p.FK_TipoPagamentoRecebimento = InteiroCampo(ds, u"FK_TIPOPAGAMENTORECEBIMENTO");
+    p.FK_ContaCorrente = InteiroCampo(ds, u"FK_CONTACORRENTE");
+    p.FK_Bancos = InteiroCampo(ds, u"FK_BANCOS");
+    p.FK_TipoCobranca = InteiroCampo(ds, u"FK_TIPOCOBRANCA");
     if (TField* f = ds.FindField(u"STATUSATUAL"_s)) p.StatusAtual = f->AsString();
     return p;
 }
@@ -72,10 +57,10 @@ void GravaLinha(TClientDataSet& ds, const TParcela& p) {
     GravaData(ds, u"DATAPREVISAO", p.DataPrevisao);
     GravaData(ds, u"DATAPRAZOMULTA", p.DataPrazoMulta);
     GravaData(ds, u"DATAPRAZODESCONTO", p.DataPrazoDesconto);
-    GravaValor(ds, u"VALORPARCELA", p.ValorParcela);
-    GravaValor(ds, u"VALORABATIMENTO", p.ValorAbatimento);
-    GravaValor(ds, u"VALORTOTAL", p.ValorTotal);
-    GravaValor(ds, u"VALOREMABERTOPARCELA", p.ValorEmAbertoParcela);
+    GravaValorCampo(ds, u"VALORPARCELA", p.ValorParcela);
+    GravaValorCampo(ds, u"VALORABATIMENTO", p.ValorAbatimento);
+    GravaValorCampo(ds, u"VALORTOTAL", p.ValorTotal);
+    GravaValorCampo(ds, u"VALOREMABERTOPARCELA", p.ValorEmAbertoParcela);
     GravaInteiro(ds, u"FK_TIPOPAGAMENTORECEBIMENTO", p.FK_TipoPagamentoRecebimento);
     GravaInteiro(ds, u"FK_CONTACORRENTE", p.FK_ContaCorrente);
     GravaInteiro(ds, u"FK_BANCOS", p.FK_Bancos);
@@ -85,15 +70,15 @@ void GravaLinha(TClientDataSet& ds, const TParcela& p) {
 
 TTituloParcelas LeTituloParcelas(TClientDataSet& Titulo) {
     TTituloParcelas t;
-    t.PK = Inteiro(Titulo, u"PK");
+    t.PK = InteiroCampo(Titulo, u"PK");
     if (TField* f = Titulo.FindField(u"DOCUMENTO"_s)) t.Documento = f->AsString().trimmed();
-    t.DataEmissao = Data(Titulo, u"DATAEMISSAO");
-    t.ValorTotal = Valor(Titulo, u"VALORTOTAL");
-    t.FK_Entidades = Inteiro(Titulo, u"FK_ENTIDADES");
-    t.FK_TipoPagamentoRecebimento = Inteiro(Titulo, u"FK_TIPOPAGAMENTORECEBIMENTO");
-    t.FK_ContaCorrente = Inteiro(Titulo, u"FK_CONTACORRENTE");
-    t.FK_Bancos = Inteiro(Titulo, u"FK_BANCOS");
-    t.FK_TipoCobranca = Inteiro(Titulo, u"FK_TIPOCOBRANCA");
+    t.DataEmissao = DataCampo(Titulo, u"DATAEMISSAO");
+    t.ValorTotal = ValorCampo(Titulo, u"VALORTOTAL");
+    t.FK_Entidades = InteiroCampo(Titulo, u"FK_ENTIDADES");
+    t.FK_TipoPagamentoRecebimento = InteiroCampo(Titulo, u"FK_TIPOPAGAMENTORECEBIMENTO");
+    t.FK_ContaCorrente = InteiroCampo(Titulo, u"FK_CONTACORRENTE");
+    t.FK_Bancos = InteiroCampo(Titulo, u"FK_BANCOS");
+    t.FK_TipoCobranca = InteiroCampo(Titulo, u"FK_TIPOCOBRANCA");
     return t;
 }
 

@@ -277,6 +277,8 @@ void TCadHistoricoParcPagarReceber::PreencheStatus(bool SoManuais) {
 bool TCadHistoricoParcPagarReceber::AbreHistorico(int PkParcela) {
     cdsHistorico_->Close();
     pkParcela_ = 0;
+    documento_.clear();
+    valorParcela_ = Currency();
     for (QLabel* l :
          {LblNome, LblEmissao, LblValorTotal, LblHistorico, LblVencimento, LblValorParcela, LblNumeroParcela})
         l->clear();
@@ -311,10 +313,10 @@ bool TCadHistoricoParcPagarReceber::AbreHistorico(int PkParcela) {
     LblValorTotal->setText(TextoValor(p->FieldByName(u"VALORTOTAL")->AsCurrency().ToDouble()));
     LblHistorico->setText(p->FieldByName(u"DESCRICAOHISTORICO")->AsString());
     LblVencimento->setText(TextoData(vencimento_));
-    LblValorParcela->setText(TextoValor(p->FieldByName(u"VALORPARCELA")->AsCurrency().ToDouble()));
+    documento_ = p->FieldByName(u"DOCUMENTOPARCELA")->AsString();
+    valorParcela_ = p->FieldByName(u"VALORPARCELA")->AsCurrency();
+    LblValorParcela->setText(TextoValor(valorParcela_.ToDouble()));
     LblNumeroParcela->setText(QString::number(numeroParcela_));
-    LblValorParcela->setProperty("Valor", p->FieldByName(u"VALORPARCELA")->AsCurrency().ToDouble());
-    LblNome->setProperty("Documento", p->FieldByName(u"DOCUMENTOPARCELA")->AsString());
 
     PreparaParametros(*cdsHistorico_);
     DefineParametroCiclo(*cdsHistorico_, ftInteger, u"iPk"_s, PkParcela);
@@ -570,11 +572,11 @@ void TCadHistoricoParcPagarReceber::IrOrigem() {
 TDadosRelHistorico TCadHistoricoParcPagarReceber::DadosRelatorio() const {
     TDadosRelHistorico d;
     d.PagarReceber = lado_;
-    d.Documento = LblNome->property("Documento").toString();
+    d.Documento = documento_;
     d.Entidade = LblNome->text();
     d.Emissao = emissao_;
     d.Vencimento = vencimento_;
-    d.ValorParcela = Currency::FromDouble(LblValorParcela->property("Valor").toDouble());
+    d.ValorParcela = valorParcela_;
     d.Historico = LblHistorico->text();
     TClientDataSet& ds = *cdsHistorico_;
     if (!ds.Active()) return d;

@@ -3,6 +3,7 @@
 // and the manual ones), the manual ones added or removed under the sequence rules, the jump to
 // the settlement or discount batch that wrote an occurrence, and the printed history. One form
 // serves both sides ('P' payables, 'R' receivables).
+#include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 #include <QDialog>
 #include <QFrame>
@@ -85,6 +86,8 @@ private:
     int numeroParcela_ = 0;
     int quantidadeParcelas_ = 0;
     TDateTime emissao_ = DataVazia, vencimento_ = DataVazia;
+    QString documento_;
+    Currency valorParcela_;
     bool podeIncluir_ = true, podeExcluir_ = true, podeImprimir_ = true;
     std::unique_ptr<TCvSharedConnection> conexao_;
     std::unique_ptr<TCvClientDataSet> cdsHistorico_, cdsParcelasEmAberto_, cdsHistParcEmAberto_;

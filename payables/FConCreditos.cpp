@@ -279,18 +279,11 @@ void TConCreditos::AtualizaLinha() {
         const TField* f = cds_->FindField(QString::fromUtf16(coluna));
         return f && !f->IsNull() && f->AsLargeInt() != 0;
     };
-    const bool cliente = lado_ == u"C"_s;
-    const auto liga = [](QPushButton* b, bool tem, const QString& abertura) {
-        b->setEnabled(tem && AberturaRegistrada(abertura));
-    };
-    liga(BtnIrCredito, linha, u"AbreCadCreditosEntidades"_s);
-    liga(BtnIrBaixa, tem(u"PKBAIXA"),
-         cliente ? u"AbreCadBaixaTitulosReceber"_s : u"AbreCadBaixaTitulosPagar"_s);
-    liga(BtnIrTitulo, tem(u"FK_TITULOPAGARRECEBER"),
-         cliente ? u"AbreCadTituloReceber"_s : u"AbreCadTituloPagar"_s);
-    liga(BtnIrLctContaCorrente, tem(u"PKMOVTOCONTACORRENTE"), u"AbreCadLancamentoContaCorrente"_s);
-    liga(BtnIrControleCheque, tem(u"PKCONTROLECHEQUE"), u"AbreCadControleCheque"_s);
-    liga(BtnIrControleCartao, tem(u"PKCONTROLECARTAO"), u"AbreCadControleCartaoCredito"_s);
+    for (QPushButton* b : {BtnIrCredito, BtnIrBaixa, BtnIrTitulo, BtnIrLctContaCorrente, BtnIrControleCheque,
+                           BtnIrControleCartao}) {
+        const TDestinoCredito d = Destino(b);
+        b->setEnabled((b == BtnIrCredito ? linha : tem(d.Campo)) && AberturaRegistrada(d.Abertura));
+    }
     POrigem->setCurrentIndex(int(OrigemCredito(tem(u"FK_PARCELASPAGASBAIXA"), tem(u"FK_TITULOPAGARRECEBER"),
                                                tem(u"FK_CUPOMFISCAL"), tem(u"CODDEVOLUCAOVENDA"))));
     PVinculo->setCurrentIndex(int(
@@ -306,26 +299,26 @@ void TConCreditos::AtualizaLinha() {
     }
 }
 
+TConCreditos::TDestinoCredito TConCreditos::Destino(const QPushButton* b) const {
+    const bool cliente = lado_ == u"C"_s;
+    if (b == BtnIrCredito) return {u"AbreCadCreditosEntidades"_s, u"PK"};
+    if (b == BtnIrBaixa)
+        return {cliente ? u"AbreCadBaixaTitulosReceber"_s : u"AbreCadBaixaTitulosPagar"_s, u"PKBAIXA"};
+    if (b == BtnIrTitulo)
+        return {cliente ? u"AbreCadTituloReceber"_s : u"AbreCadTituloPagar"_s, u"FK_TITULOPAGARRECEBER"};
+    if (b == BtnIrLctContaCorrente) return {u"AbreCadLancamentoContaCorrente"_s, u"PKMOVTOCONTACORRENTE"};
+    if (b == BtnIrControleCheque) return {u"AbreCadControleCheque"_s, u"PKCONTROLECHEQUE"};
+    if (b == BtnIrControleCartao) return {u"AbreCadControleCartaoCredito"_s, u"PKCONTROLECARTAO"};
+    return {};
+}
+
 void TConCreditos::IrPara(QPushButton* b) {
     if (!cds_->Active() || cds_->IsEmpty() || !b->isEnabled()) return;
-    const bool cliente = lado_ == u"C"_s;
-    const auto chave = [this](const char16_t* c) {
-        return cds_->FieldByName(QString::fromUtf16(c))->AsInteger();
-    };
-    if (b == BtnIrCredito)
-        ExecutaAbertura(u"AbreCadCreditosEntidades"_s, this, {lado_, chave(u"PK")});
-    else if (b == BtnIrBaixa)
-        ExecutaAbertura(cliente ? u"AbreCadBaixaTitulosReceber"_s : u"AbreCadBaixaTitulosPagar"_s, this,
-                        {chave(u"PKBAIXA")});
-    else if (b == BtnIrTitulo)
-        ExecutaAbertura(cliente ? u"AbreCadTituloReceber"_s : u"AbreCadTituloPagar"_s, this,
-                        {chave(u"FK_TITULOPAGARRECEBER")});
-    else if (b == BtnIrLctContaCorrente)
-        ExecutaAbertura(u"AbreCadLancamentoContaCorrente"_s, this, {chave(u"PKMOVTOCONTACORRENTE")});
-    else if (b == BtnIrControleCheque)
-        ExecutaAbertura(u"AbreCadControleCheque"_s, this, {chave(u"PKCONTROLECHEQUE")});
-    else if (b == BtnIrControleCartao)
-        ExecutaAbertura(u"AbreCadControleCartaoCredito"_s, this, {chave(u"PKCONTROLECARTAO")});
+    const TDestinoCredito d = Destino(b);
+    if (d.Abertura.isEmpty()) return;
+    const int chave = cds_->FieldByName(QString::fromUtf16(d.Campo))->AsInteger();
+    // the credit's own form also takes the side
+    ExecutaAbertura(d.Abertura, this, b == BtnIrCredito ? QVariantList{lado_, chave} : QVariantList{chave});
 }
 
 void AbreSelConCreditos(QWidget* Owner, const QString& ClienteFornecedor) {

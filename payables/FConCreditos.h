@@ -65,6 +65,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The form an "Ir" button opens and the column that holds the key it opens with.
+    struct TDestinoCredito {
+        QString Abertura;
+        const char16_t* Campo = nullptr;
+    };
+    TDestinoCredito Destino(const QPushButton* Botao) const;
     int entidade_;
     TDateTime inicial_, final_;
     QString lado_;

@@ -59,17 +59,6 @@ void Chave(TClientDataSet& ds, const QString& campo, int pk) {
         ds.FieldByName(campo)->SetAsInteger(pk);
 }
 
-void PreencheGenerico(QComboBox* c, const QString& vazio, const QString& sql,
-                      std::initializer_list<std::pair<QString, QVariant>> parametros = {}) {
-    c->clear();
-    c->addItem(vazio, 0);
-    if (!Ambiente || !Ambiente->RemoteServer) return;
-    auto ds = CriaConsultaGenerica(sql, parametros);
-    ds->Open();
-    for (ds->First(); !ds->Eof(); ds->Next())
-        c->addItem(ds->FieldByName(u"TEXTO")->AsString().trimmed(), ds->FieldByName(u"PK")->AsInteger());
-}
-
 } // namespace
 
 TManParcPagarReceber::TManParcPagarReceber(QWidget* owner, QChar PagarReceber, int PkParcela)
@@ -223,9 +212,9 @@ TManParcPagarReceber::TManParcPagarReceber(QWidget* owner, QChar PagarReceber, i
     cds_->SetRemoteServer(conexao_.get());
     cds_->SetProviderName(u"dspManParcPagarReceber"_s);
 
-    PreencheGenerico(DbLCBTipoDocumento, QString(),
-                     u"select PK, trim(cast(CODIGO as varchar(10))) || ' - ' || DESCRICAO as TEXTO\n"
-                     "from TIPODOCUMENTO order by CODIGO, PK"_s);
+    PreencheCombo(DbLCBTipoDocumento, QString(),
+                  u"select PK, trim(cast(CODIGO as varchar(10))) || ' - ' || DESCRICAO as TEXTO\n"
+                  "from TIPODOCUMENTO order by CODIGO, PK"_s);
     bool usaTipo = false;
     if (Ambiente && Ambiente->RemoteServer) {
         auto cfg = CriaConsultaGenerica(
@@ -237,11 +226,11 @@ TManParcPagarReceber::TManParcPagarReceber(QWidget* owner, QChar PagarReceber, i
     DbLCBTipoDocumento->setEnabled(usaTipo);
     PreencheTiposPagamento(DbLCBTipoPagamentoParcela, lado_, QString());
     PreencheContasEmpresa(DbLCBContaCorrente, QString(), true);
-    PreencheGenerico(DBLCBTipoCobranca, QString(),
-                     u"select PK, DESCRICAO as TEXTO from TIPOCOBRANCA order by CODIGO, PK"_s);
-    PreencheGenerico(DBLCBBancoCobranca, QString(),
-                     u"select PK, trim(cast(CODIGOBANCO as varchar(10))) || ' - ' || DESCRICAO as TEXTO\n"
-                     "from BANCOS order by CODIGOBANCO, PK"_s);
+    PreencheCombo(DBLCBTipoCobranca, QString(),
+                  u"select PK, DESCRICAO as TEXTO from TIPOCOBRANCA order by CODIGO, PK"_s);
+    PreencheCombo(DBLCBBancoCobranca, QString(),
+                  u"select PK, trim(cast(CODIGOBANCO as varchar(10))) || ' - ' || DESCRICAO as TEXTO\n"
+                  "from BANCOS order by CODIGOBANCO, PK"_s);
     ListaParcelas();
 
     connect(DbLCBTipoDocumento, &QComboBox::currentIndexChanged, this, [this] { ListaParcelas(); });
@@ -270,7 +259,7 @@ void TManParcPagarReceber::ListaParcelas() {
     // the side's open instalments of the company whose título has the chosen document type
     // (none chosen: títulos without one)
     const int tipo = ChaveCombo(DbLCBTipoDocumento);
-    PreencheGenerico(
+    PreencheCombo(
         DBLCBParcelaTitulo, QString(),
         u"select P.PK, trim(coalesce(P.DOCUMENTOPARCELA, '')) || ' | ' || coalesce(trim(TD.DESCRICAO), '')\n"
         "  || ' | ' || coalesce(lpad(extract(day from P.DATAVENCIMENTO), 2, '0') || '/'\n"

@@ -55,10 +55,8 @@ void PreparaParametros(TClientDataSet& DataSet) {
     DataSet.FetchParams();
 }
 
-namespace {
-
-void Preenche(QComboBox* Combo, const QString& TextoVazio, const QString& Sql,
-              std::initializer_list<std::pair<QString, QVariant>> Parametros) {
+void PreencheCombo(QComboBox* Combo, const QString& TextoVazio, const QString& Sql,
+                   std::initializer_list<std::pair<QString, QVariant>> Parametros) {
     Combo->clear();
     Combo->addItem(TextoVazio, 0);
     if (!Ambiente || !Ambiente->RemoteServer) return;
@@ -68,38 +66,38 @@ void Preenche(QComboBox* Combo, const QString& TextoVazio, const QString& Sql,
         Combo->addItem(ds->FieldByName(u"TEXTO")->AsString().trimmed(), ds->FieldByName(u"PK")->AsInteger());
 }
 
-} // namespace
-
 void PreencheEntidadesLado(QComboBox* Combo, QChar PagarReceber, const QString& TextoVazio) {
     const QString lado = PagarReceber == u'P'
                              ? u"(E.FORNECEDOR = 'S' or E.TRANSPORTADORA = 'S' or E.DESPESA = 'S')"_s
                              : u"E.CLIENTE = 'S'"_s;
-    Preenche(Combo, TextoVazio,
-             u"select E.PK, E.NOME as TEXTO from ENTIDADES E\n"
-             "where (E.FK_EMPRESAS = :EMPRESA or E.FK_GRUPOEMPRESAS = :GRUPO) and "_s +
-                 lado + u"\norder by E.NOME, E.PK"_s,
-             {{u"EMPRESA"_s, Ambiente ? Ambiente->PkEmpresa : 0},
-              {u"GRUPO"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0}});
+    PreencheCombo(Combo, TextoVazio,
+                  u"select E.PK, E.NOME as TEXTO from ENTIDADES E\n"
+                  "where (E.FK_EMPRESAS = :EMPRESA or E.FK_GRUPOEMPRESAS = :GRUPO) and "_s +
+                      lado + u"\norder by E.NOME, E.PK"_s,
+                  {{u"EMPRESA"_s, Ambiente ? Ambiente->PkEmpresa : 0},
+                   {u"GRUPO"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0}});
 }
 
 void PreencheContasEmpresa(QComboBox* Combo, const QString& TextoVazio, bool NomeAgencia) {
-    Preenche(Combo, TextoVazio,
-             u"select C.PK, trim(C.CONTACORRENTE) || coalesce(' - ' || trim(%1), '') as TEXTO\n"
-             "from CONTACORRENTE C\n"
-             "left join AGENCIAS AG on AG.PK = C.FK_AGENCIAS\n"
-             "left join BANCOS B on B.PK = AG.FK_BANCOS\n"
-             "where C.FK_EMPRESAS = :EMPRESA and coalesce(C.ATIVO, 'S') = 'S'\n"
-             "order by C.CONTACORRENTE, C.PK"_s.arg(NomeAgencia ? u"AG.NOMEAGENCIA"_s : u"B.DESCRICAO"_s),
-             {{u"EMPRESA"_s, Ambiente ? Ambiente->PkEmpresa : 0}});
+    PreencheCombo(
+        Combo, TextoVazio,
+        u"select C.PK, trim(C.CONTACORRENTE) || coalesce(' - ' || trim(%1), '') as TEXTO\n"
+        "from CONTACORRENTE C\n"
+        "left join AGENCIAS AG on AG.PK = C.FK_AGENCIAS\n"
+        "left join BANCOS B on B.PK = AG.FK_BANCOS\n"
+        "where C.FK_EMPRESAS = :EMPRESA and coalesce(C.ATIVO, 'S') = 'S'\n"
+        "order by C.CONTACORRENTE, C.PK"_s.arg(NomeAgencia ? u"AG.NOMEAGENCIA"_s : u"B.DESCRICAO"_s),
+        {{u"EMPRESA"_s, Ambiente ? Ambiente->PkEmpresa : 0}});
 }
 
 void PreencheTiposPagamento(QComboBox* Combo, QChar PagarReceber, const QString& TextoVazio) {
-    Preenche(Combo, TextoVazio,
-             u"select T.PK, T.DESCRICAO as TEXTO from TIPOPAGAMENTORECEBIMENTO T\n"
-             "where "_s +
-                 (PagarReceber == u'P' ? u"T.USANOCONTASPAGAR = 'S'"_s : u"T.USANOCONTASRECEBER = 'S'"_s) +
-                 u"\norder by T.CODIGO, T.PK"_s,
-             {});
+    PreencheCombo(
+        Combo, TextoVazio,
+        u"select T.PK, T.DESCRICAO as TEXTO from TIPOPAGAMENTORECEBIMENTO T\n"
+        "where "_s +
+            (PagarReceber == u'P' ? u"T.USANOCONTASPAGAR = 'S'"_s : u"T.USANOCONTASRECEBER = 'S'"_s) +
+            u"\norder by T.CODIGO, T.PK"_s,
+        {});
 }
 
 int ChaveCombo(const QComboBox* Combo) {

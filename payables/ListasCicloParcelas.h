@@ -6,6 +6,8 @@
 #include "platform/dataset/FieldTypes.h"
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
+#include <utility>
 
 class QComboBox;
 class TClientDataSet;
@@ -20,6 +22,9 @@ void PreparaParametros(TClientDataSet& DataSet);
 void DefineParametroCiclo(TClientDataSet& DataSet, TFieldType Tipo, const QString& Nome, const QVariant& Valor);
 void DefineParametroData(TClientDataSet& DataSet, const QString& Nome, TDateTime Valor);
 
+// The rows (PK, TEXTO) of the generic query Sql, after a first item (key 0) showing TextoVazio.
+void PreencheCombo(QComboBox* Combo, const QString& TextoVazio, const QString& Sql,
+                   std::initializer_list<std::pair<QString, QVariant>> Parametros = {});
 // The company's (or its group's) entities of the side, by name; the first item (key 0) shows
 // TextoVazio.
 void PreencheEntidadesLado(QComboBox* Combo, QChar PagarReceber, const QString& TextoVazio);

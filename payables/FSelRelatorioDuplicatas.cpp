@@ -333,11 +333,15 @@ void TSelRelatorioDuplicatas::AlteraParcela() {
     cds_->Edit();
     const QVariant valor =
         ExecutaAbertura(u"AbreManParcPagarReceber"_s, this, {u"R"_s, cds_->FieldByName(u"PK")->AsInteger()});
+    // the maintenance answers 0 when it was refused or its instalment did not load: the row keeps
+    // the value it had (an instalment is never worth 0)
     if (valor.isValid()) {
+        std::optional<Currency> c;
         if (valor.typeId() == qMetaTypeId<Currency>())
-            cds_->FieldByName(u"VALORTOTAL")->SetAsCurrency(valor.value<Currency>());
-        else if (const auto c = Currency::FromString(valor.toString()))
-            cds_->FieldByName(u"VALORTOTAL")->SetAsCurrency(*c);
+            c = valor.value<Currency>();
+        else
+            c = Currency::FromString(valor.toString());
+        if (c && *c > Currency()) cds_->FieldByName(u"VALORTOTAL")->SetAsCurrency(*c);
     }
     cds_->Post();
 }

@@ -495,6 +495,18 @@ TEST_F(Duplicatas, AlteraParcelaTomaOValorDevolvido) {
     EXPECT_EQ(form.cdsSelecaoDuplicatas()->FieldByName(u"VALORTOTAL")->AsCurrency().ToString(), u"123.45"_s);
 }
 
+TEST_F(Duplicatas, AlteraParcelaRecusadaMantemOValor) {
+    // the maintenance answers 0 when it is refused or its instalment does not load
+    RegistraAbertura(u"AbreManParcPagarReceber"_s, [](QWidget*, const QVariantList&) { return QVariant(0.0); });
+    TSelRelatorioDuplicatas form(nullptr, 1, 6000);
+    form.show();
+    form.cdsSelecaoDuplicatas()->First();
+    const Currency antes = form.cdsSelecaoDuplicatas()->FieldByName(u"VALORTOTAL")->AsCurrency();
+    ASSERT_GT(antes, Currency());
+    form.BtnAlteraParcela->click();
+    EXPECT_EQ(form.cdsSelecaoDuplicatas()->FieldByName(u"VALORTOTAL")->AsCurrency(), antes);
+}
+
 // 1,501 marked instalments still print: the list reaches the report's SQL as one list that the
 // database splits, past Firebird's limit of 1,500 items for an IN list.
 TEST_F(Duplicatas, MilQuinhentasEUmaParcelas) {

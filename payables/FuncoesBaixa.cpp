@@ -141,3 +141,29 @@ QString ParcelaComBaixaPosterior(TClientDataSet& l) {
     l.EnableControls();
     return achou ? primeira : QString();
 }
+
+bool AplicaCampoLinhaBaixa(const TCalculoEncargos& Motor, TLinhaBaixa& Linha, const TField* Campo) {
+    const QString nome = Campo->FieldName().toUpper();
+    const auto valor = [Campo] { return Campo->IsNull() ? Currency() : Campo->AsCurrency(); };
+    if (nome == u"VALORBAIXA"_s)
+        Motor.DefineValorPago(Linha, valor());
+    else if (nome == u"PERCENTUALJUROS"_s)
+        Motor.DefinePercentualJuros(Linha, LeTaxa(Campo));
+    else if (nome == u"PERCENTUALMORA"_s)
+        Motor.DefinePercentualMora(Linha, LeTaxa(Campo));
+    else if (nome == u"PERCENTUALDESCONTO"_s)
+        Motor.DefinePercentualDesconto(Linha, LeTaxa(Campo));
+    else if (nome == u"VALORJUROS"_s)
+        Motor.DefineValorJuros(Linha, valor());
+    else if (nome == u"VALORMORA"_s)
+        Motor.DefineValorMora(Linha, valor());
+    else if (nome == u"VALORDESCONTO"_s)
+        Motor.DefineValorDesconto(Linha, valor());
+    else if (nome == u"VALORABATIMENTOS"_s)
+        Motor.DefineAbatimentos(Linha, valor());
+    else if (nome == u"BAIXATOTAL"_s)
+        Motor.ClicaBaixaTotal(Linha, Campo->AsString() != u"N"_s);
+    else
+        return false;
+    return true;
+}

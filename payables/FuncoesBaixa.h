@@ -15,6 +15,11 @@ void GravaTaxa(TField* Campo, TTaxa Taxa);
 // The rate field Nome of the current row, written only when it differs.
 void GravaTaxaCampo(TClientDataSet& Linhas, QStringView Nome, TTaxa Taxa);
 
+// The engine's rule for a changed field of a paid row: the value paid, a rate, an amount of
+// interest, late fee, discount or rebates, or the full-settlement flag. False, and nothing done,
+// for a field the engine does not follow.
+bool AplicaCampoLinhaBaixa(const TCalculoEncargos& Motor, TLinhaBaixa& Linha, const TField* Campo);
+
 // The current row of `Linhas`. An amount of interest, late fee or discount that is not what its
 // rate gives was typed (or settled by a total settlement's difference): it is kept as such.
 TLinhaBaixa LeLinhaBaixa(const TClientDataSet& Linhas);

@@ -417,30 +417,9 @@ void TBaixaTitulosSimplBase::MostraTotais() {
 
 void TBaixaTitulosSimplBase::CampoLinhaMudou(TField* f) {
     if (aplicando_ || !f || !EmEdicao()) return;
-    const QString nome = f->FieldName().toUpper();
-    const auto valor = [f] { return f->IsNull() ? Currency() : f->AsCurrency(); };
     motor_.DataBaixa = cdsBaixa_->FieldByName(u"DATABAIXA")->AsDateTime();
     motor_.Inserindo = cdsBaixa_->State() == dsInsert;
-    if (nome == u"VALORBAIXA"_s)
-        motor_.DefineValorPago(linha_, valor());
-    else if (nome == u"PERCENTUALJUROS"_s)
-        motor_.DefinePercentualJuros(linha_, LeTaxa(f));
-    else if (nome == u"PERCENTUALMORA"_s)
-        motor_.DefinePercentualMora(linha_, LeTaxa(f));
-    else if (nome == u"PERCENTUALDESCONTO"_s)
-        motor_.DefinePercentualDesconto(linha_, LeTaxa(f));
-    else if (nome == u"VALORJUROS"_s)
-        motor_.DefineValorJuros(linha_, valor());
-    else if (nome == u"VALORMORA"_s)
-        motor_.DefineValorMora(linha_, valor());
-    else if (nome == u"VALORDESCONTO"_s)
-        motor_.DefineValorDesconto(linha_, valor());
-    else if (nome == u"VALORABATIMENTOS"_s)
-        motor_.DefineAbatimentos(linha_, valor());
-    else if (nome == u"BAIXATOTAL"_s)
-        motor_.ClicaBaixaTotal(linha_, f->AsString() != u"N"_s);
-    else
-        return;
+    if (!AplicaCampoLinhaBaixa(motor_, linha_, f)) return;
     AplicaLinha();
 }
 

@@ -721,27 +721,7 @@ void TCadBaixaTitulosBase::CampoLinhaMudou(TField* f) {
     }
     if (nome == u"FK_TIPODOCUMENTO"_s) return;
     ConfiguraMotor();
-    const auto valor = [f] { return f->IsNull() ? Currency() : f->AsCurrency(); };
-    if (nome == u"VALORBAIXA"_s)
-        motor_.DefineValorPago(linha_, valor());
-    else if (nome == u"PERCENTUALJUROS"_s)
-        motor_.DefinePercentualJuros(linha_, LeTaxa(f));
-    else if (nome == u"PERCENTUALMORA"_s)
-        motor_.DefinePercentualMora(linha_, LeTaxa(f));
-    else if (nome == u"PERCENTUALDESCONTO"_s)
-        motor_.DefinePercentualDesconto(linha_, LeTaxa(f));
-    else if (nome == u"VALORJUROS"_s)
-        motor_.DefineValorJuros(linha_, valor());
-    else if (nome == u"VALORMORA"_s)
-        motor_.DefineValorMora(linha_, valor());
-    else if (nome == u"VALORDESCONTO"_s)
-        motor_.DefineValorDesconto(linha_, valor());
-    else if (nome == u"VALORABATIMENTOS"_s)
-        motor_.DefineAbatimentos(linha_, valor());
-    else if (nome == u"BAIXATOTAL"_s) {
-        if (GravandoParcela) return;
-        motor_.ClicaBaixaTotal(linha_, f->AsString() != u"N"_s);
-    } else
-        return;
+    if (nome == u"BAIXATOTAL"_s && GravandoParcela) return;
+    if (!AplicaCampoLinhaBaixa(motor_, linha_, f)) return;
     AplicaLinha();
 }

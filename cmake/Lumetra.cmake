@@ -1,5 +1,33 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
+# Precompiled headers: a widgets header of a few hundred megabytes built once
+# per target filled the disk, so every target reuses one shared build of
+# cmake/pch_<kind>.h, made by a small carrier library linked to <libs>.
+function(lumetra_pch_carrier kind)
+  add_library(lumetra_pch_${kind} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_carrier.cpp)
+  target_precompile_headers(lumetra_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_${kind}.h)
+  target_link_libraries(lumetra_pch_${kind} PRIVATE ${ARGN})
+endfunction()
+
+# Test programs are compiled at -O1: their units are mostly GoogleTest macros,
+# which take twice as long at -O2 for no gain. The test header's carrier and
+# every test program must share the level, or the precompiled header is refused.
+set(LUMETRA_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+
+# lumetra_use_pch(<target> <header>): reuse the shared build of <header>.
+function(lumetra_use_pch target header)
+  get_filename_component(name ${header} NAME_WE)
+  if(name STREQUAL "pch_core")
+    target_precompile_headers(${target} REUSE_FROM lumetra_pch_core)
+  elseif(name STREQUAL "pch_widgets")
+    target_precompile_headers(${target} REUSE_FROM lumetra_pch_widgets)
+  elseif(name STREQUAL "pch_tests")
+    target_precompile_headers(${target} REUSE_FROM lumetra_pch_tests)
+  else()
+    message(FATAL_ERROR "${target}: unknown precompiled header ${header}")
+  endif()
+endfunction()
+#
 # lumetra_library(<target> [DIR <dir>] [DEPS <libs>...] [PCH <headers>...])
 #   A static library of every .cpp/.h below DIR (default: the current folder).
 #   The repository root is on the include path: includes read "platform/core/Currency.h".
@@ -16,12 +44,13 @@ function(lumetra_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${target} PUBLIC ${L_DEPS})
   if(L_PCH)
-    target_precompile_headers(${target} PRIVATE ${L_PCH})
+    lumetra_use_pch(${target} ${L_PCH})
   endif()
 endfunction()
 
-# lumetra_test(<target> [DIR <dir>] [DEPS <libs>...] [PCH <headers>...])
+# lumetra_test(<target> [DIR <dir>] [DEPS <libs>...])
 #   One GoogleTest program of every .cpp below DIR; its cases are registered with ctest.
+#   Every test program uses the shared test header (GUI headers and GoogleTest).
 function(lumetra_test target)
   cmake_parse_arguments(L "" "DIR" "DEPS;PCH;PROPERTIES" ${ARGN})
   if(NOT L_DIR)
@@ -29,14 +58,13 @@ function(lumetra_test target)
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${L_DIR}/*.cpp ${L_DIR}/*.h)
   add_executable(${target} ${srcs})
-  target_link_libraries(${target} PRIVATE ${L_DEPS} GTest::gtest GTest::gtest_main Qt6::Test)
+  target_link_libraries(${target} PRIVATE ${L_DEPS} GTest::gtest GTest::gtest_main Qt6::Test Qt6::Widgets)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${L_DIR})
   target_compile_definitions(${target} PRIVATE
     LUMETRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LUMETRA_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  if(L_PCH)
-    target_precompile_headers(${target} PRIVATE ${L_PCH})
-  endif()
+  target_compile_options(${target} PRIVATE ${LUMETRA_TEST_OPTIMIZE})
+  lumetra_use_pch(${target} pch_tests)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${PROJECT_BINARY_DIR}/firebird-lock" ${L_PROPERTIES})
 endfunction()

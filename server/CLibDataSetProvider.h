@@ -4,6 +4,7 @@
 // through the query's update SQL (or generated statements on the query's first table) and answers
 // the DataRequest commands with which the client asks for SQL texts and steers the transaction.
 #include "platform/remote/RemoteDataModule.h"
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -58,6 +59,9 @@ public:
     // Delta columns (any capitals) that carry the user's key: inserted and changed rows write the
     // connection's user into them, whatever the client sent.
     QStringList ColunasUsuario;
+    // The user's message for a row refused by a unique key of the database (the key's name in
+    // capitals -> the message): the key, not a lookup, decides between two stations saving at once.
+    QHash<QString, QString> MensagensChaveUnica;
     // The scope a parameter or column name carries, if any.
     std::optional<TChaveEscopo> EscopoDoNome(QStringView nome) const;
     // The connection's session; null for a provider that no module publishes.

@@ -12,6 +12,7 @@
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibCadastroBase.h"
 #include "masterdata/LibLookupsRateio.h"
+#include "payables/LookupsOrdensDespesas.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FeriadosServidor.h"
 #include "payables/RegrasOrdensDespesas.h"
@@ -59,7 +60,7 @@ TAlteraDadosDespesaFixaGerada::TAlteraDadosDespesaFixaGerada(QWidget* owner, TCl
     const auto lookup = [this, f](const QString& Nome, const QString& Legenda, const QString& Campo,
                                   const QString& Sql, const QString& Alias, const QString& Exibido,
                                   const QString& Lista, const QString& Abertura) {
-        TCvDbLookupComboBox* l = NovoLookupRateio(this, fonteTitulo_, Campo,
+        TCvDbLookupComboBox* l = NovoLookupDono(this, fonteTitulo_, Campo,
                                                   {.Nome = Nome, .Sql = Sql, .Alias = Alias, .CampoExibido = Exibido,
                                                    .ListField = Lista, .Abertura = Abertura, .Consulta = {},
                                                    .MinimoParaSelect = 0, .Picture = {}});

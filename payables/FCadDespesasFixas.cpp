@@ -17,6 +17,7 @@
 #include "framework/LibFuncoesClient.h"
 #include "masterdata/LibCadastrosBancarios.h"
 #include "masterdata/LibLookupsRateio.h"
+#include "payables/LookupsOrdensDespesas.h"
 #include "payables/FGeracaoDespesas.h"
 #include "payables/RegrasOrdensDespesas.h"
 #include "platform/dataset/DataSource.h"
@@ -46,7 +47,7 @@ TCadDespesasFixas::TCadDespesasFixas(QWidget* owner)
     const auto lookup = [this](const QString& Nome, const QString& Campo, const QString& Sql, const QString& Alias,
                                const QString& Exibido, const QString& Lista, const QString& Abertura,
                                int Minimo = 0, const QString& Consulta = {}, const QString& Picture = {}) {
-        return NovoLookupRateio(PanelDados, DataSource(), Campo,
+        return NovoLookupDono(PanelDados, DataSource(), Campo,
                                 {.Nome = Nome, .Sql = Sql, .Alias = Alias, .CampoExibido = Exibido,
                                  .ListField = Lista, .Abertura = Abertura, .Consulta = Consulta,
                                  .MinimoParaSelect = Minimo, .Picture = Picture});
@@ -134,7 +135,6 @@ TCadDespesasFixas::TCadDespesasFixas(QWidget* owner)
     campos_->addRow(BtnGerarTitulo);
     connect(BtnGerarTitulo, &QPushButton::clicked, this, [this] { AbreGeracaoDespesas(this); });
 
-    UsaEmpresa = true;
     Parametros = {u"iFK_Empresas"_s, u"TipoSelect"_s, u"PK"_s};
     cds()->SetIndexFieldNames(u"CODIGO"_s);
     ToolBar->setObjectName(u"TBarDespesasFixas"_s);

@@ -17,6 +17,7 @@
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibLookupsRateio.h"
+#include "payables/LookupsOrdensDespesas.h"
 #include "payables/FSelEmiteOrdemPagamento.h"
 #include "payables/RegrasOrdensDespesas.h"
 #include "platform/core/DateTime.h"
@@ -50,7 +51,7 @@ TCadOrdemPagamento::TCadOrdemPagamento(QWidget* owner)
     const auto lookup = [this](TDataSource* Fonte, const QString& Nome, const QString& Campo, const QString& Sql,
                                const QString& Alias, const QString& Exibido, const QString& Lista,
                                const QString& Abertura, int Minimo = 0) {
-        return NovoLookupRateio(PanelDados, Fonte, Campo,
+        return NovoLookupDono(PanelDados, Fonte, Campo,
                                 {.Nome = Nome, .Sql = Sql, .Alias = Alias, .CampoExibido = Exibido,
                                  .ListField = Lista, .Abertura = Abertura, .Consulta = {}, .MinimoParaSelect = Minimo,
                                  .Picture = {}});
@@ -97,7 +98,7 @@ TCadOrdemPagamento::TCadOrdemPagamento(QWidget* owner)
         u"T"_s, u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, {});
     AdicionaCampo(u"Tipo Pagamento"_s, DbLCBTipoPagamento);
     DbLCBContaCorrente = lookup(fonteTitulo_, u"DbLCBContaCorrente"_s, u"FK_CONTACORRENTE"_s,
-        u"Select C.PK, C.CONTACORRENTE, C.CODIGOCONTA From CONTACORRENTE C Where C.FK_EMPRESAS = :FK_EMPRESAS and "
+        u"Select C.PK, C.CONTACORRENTE From CONTACORRENTE C Where C.FK_EMPRESAS = :FK_EMPRESAS and "
         "C.ATIVO = 'S' and ClausulaLookup"_s,
         u"C"_s, u"CONTACORRENTE"_s, u"C.CONTACORRENTE"_s, u"AbreCadContaCorrente"_s);
     AdicionaCampo(u"Conta Corrente"_s, DbLCBContaCorrente);
@@ -150,7 +151,6 @@ TCadOrdemPagamento::TCadOrdemPagamento(QWidget* owner)
     PCObservacoes->addTab(DbMDivergencias, u"Divergências"_s);
     campos_->addRow(PCObservacoes);
 
-    UsaEmpresa = true;
     Parametros = {u"PK"_s, u"FK_EMPRESAS"_s};
     cds()->IgnoraTipoSelect = true;
     cds()->SetIndexFieldNames(u"CODIGO"_s);
@@ -183,6 +183,12 @@ TCadOrdemPagamento::TCadOrdemPagamento(QWidget* owner)
 TCadOrdemPagamento::~TCadOrdemPagamento() {
     fonteTitulo_->SetDataSet(nullptr);
     parcelas_->SetDataSetField(nullptr);
+}
+
+void TCadOrdemPagamento::PreparaParametros() {
+    TCadastroBase::PreparaParametros();
+    // the orders of the selected company (the provider has no group parameter)
+    if (TParam* p = cds()->Params().FindParam(u"FK_EMPRESAS")) p->SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
 }
 
 bool TCadOrdemPagamento::Editando() const {

@@ -51,6 +51,7 @@ public:
     // The keys the opener passes for a new order from a título.
     int PkFornecedor = 0, PkTipoDocumento = 0, PkTitulo = 0;
 
+    void PreparaParametros() override;
     void AposAbrir() override;
     // The first showing: document types off without the configuration; a new order pre-filled
     // from the título when the list is empty and a supplier was given.

@@ -62,6 +62,14 @@ TGeracaoDespesas::TGeracaoDespesas(QWidget* owner) : QDialog(owner) {
     // clang-format on
     DBLCBDespesasInicial->AbreTabelaEofBof = atBof;
     DBLCBDespesasFinal->AbreTabelaEofBof = atEof;
+    // the range opens on the lowest and the highest code
+    if (Ambiente && Ambiente->RemoteServer) {
+        try {
+            DBLCBDespesasInicial->ReabreTabelaEofBof();
+            DBLCBDespesasFinal->ReabreTabelaEofBof();
+        } catch (const std::exception&) {
+        }
+    }
     for (TCvDbLookupComboBox* c : {DBLCBFornecedorInicial, DBLCBFornecedorFinal})
         c->SetMinimoParaSelect(3);
     f->addRow(u"Despesa Inicial"_s, DBLCBDespesasInicial);

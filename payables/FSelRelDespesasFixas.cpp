@@ -49,6 +49,14 @@ TSelRelDespesasFixas::TSelRelDespesasFixas(QWidget* owner)
     // clang-format on
     DBLCBDespesaInicial->AbreTabelaEofBof = atBof;
     DBLCBDespesaFinal->AbreTabelaEofBof = atEof;
+    // the range opens on the lowest and the highest code
+    if (Ambiente && Ambiente->RemoteServer) {
+        try {
+            DBLCBDespesaInicial->ReabreTabelaEofBof();
+            DBLCBDespesaFinal->ReabreTabelaEofBof();
+        } catch (const std::exception&) {
+        }
+    }
     for (TCvDbLookupComboBox* c : {DBLCBFornecedorInicial, DBLCBFornecedorFinal})
         c->SetMinimoParaSelect(3);
     for (TCvDbLookupComboBox* c :

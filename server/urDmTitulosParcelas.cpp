@@ -557,6 +557,7 @@ TRDMCadOrdemPagamento::TRDMCadOrdemPagamento() {
                                  u"DATA"_s,        u"HORA"_s,
                                  u"AGENCIA"_s,     u"NUMEROCONTA"_s,
                                  u"FAVORECIDO"_s,  u"OBSERVACAO"_s};
+    // No ORDER BY of its own: the maintenance form's toolbar adds the order of its index to it.
     TCvQuery* q =
         NovaQuery(u"QOrdemPagamento"_s, t,
                   u"select %1, U.NOME as NOMEUSUARIOS, B.CODIGOBANCO,\n"
@@ -567,8 +568,7 @@ TRDMCadOrdemPagamento::TRDMCadOrdemPagamento() {
                   "left join BANCOS B on B.PK = O.FK_BANCOS\n"
                   "left join TITULOPAGARRECEBER T on T.PK = O.FK_TITULOPAGARRECEBER\n"
                   "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
-                  "where (:PK = 0 or O.PK = :PK) and O.FK_EMPRESAS = :FK_EMPRESAS\n"
-                  "order by O.CODIGO, O.PK"_s.arg(ColunasCom(u"O"_s, colunas)));
+                  "where (:PK = 0 or O.PK = :PK) and O.FK_EMPRESAS = :FK_EMPRESAS"_s.arg(ColunasCom(u"O"_s, colunas)));
     AtualizaTabela(q, u"ORDEMPAGAMENTO"_s, colunas);
     // The order's user is the connection's, whatever the client sends.
     TCvDataSetProvider& ordens = NovoProvider(u"dspOrdemPagamento"_s, q);

@@ -1,4 +1,5 @@
 #include "FixtureOrdensDespesas.h"
+#include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
@@ -15,6 +16,8 @@ protected:
     std::unique_ptr<TCadDespesasFixas> Abre(int pk = 0) {
         auto f = std::make_unique<TCadDespesasFixas>(nullptr);
         EXPECT_TRUE(f->Inicializa(pk));
+        // one record per insert: the saved row stays on screen
+        f->ToolBar->InclusaoEmLote = false;
         f->show();
         return f;
     }
@@ -49,13 +52,15 @@ TEST_F(DespesasFixas, NovoModeloComOsPadroesEFixoZeraMeses) {
     EXPECT_EQ(ds.FieldByName(u"MESESPARAMEDIA")->AsInteger(), 0);
     EXPECT_FALSE(f->DBENMesesMedia->isEnabled());
 
+    ds.FieldByName(u"CODIGO")->SetAsInteger(15);
     ds.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
     EXPECT_EQ(ds.FieldByName(u"NOMEFORNECEDOR")->AsString(), u"ACME LTDA"_s);
     ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"ALUGUEL"_s);
     ds.FieldByName(u"DIAVENCIMENTO")->SetAsInteger(31);
     ds.FieldByName(u"VALOR")->SetAsCurrency(Rs("1500.00"));
+    ASSERT_EQ(f->DbECHistorico->text(), u"ALUGUEL"_s);
     f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << " / " << Vazios(f.get());
     EXPECT_EQ(Texto(u"select VALORFIXO || '|' || MESESPARAMEDIA || '|' || DIAVENCIMENTO || '|' || QUANDOFERIADO || "
                     "'|' || QTDEMESESCOBRANCA || '|' || FK_TIPOPAGAMENTORECEBIMENTO || '|' || VALOR from "
                     "DESPESASFIXAS where DESCRICAOHISTORICO = 'ALUGUEL'"_s),
@@ -81,13 +86,13 @@ TEST_F(DespesasFixas, HistoricoPreencheOsCamposEAreaExcluiTabela) {
     EXPECT_EQ(ds.FieldByName(u"FK_CLASSFINANCEIRA")->AsInteger(), 301);
     EXPECT_EQ(ds.FieldByName(u"FK_AREASEMPRESA")->AsInteger(), 211);
     EXPECT_TRUE(ds.FieldByName(u"FK_RATEIOAREASEMPRESA")->IsNull());
-    EXPECT_FALSE(f->DbLCBRateioAreas->isEnabled());
+    EXPECT_FALSE(f->DbLCBRateioAreas->EditEnabled());
     EXPECT_EQ(ds.FieldByName(u"FK_RATEIOCENTROCUSTO")->AsInteger(), 451);
-    EXPECT_TRUE(f->DbLCBRateioCentroCusto->isEnabled());
+    EXPECT_TRUE(f->DbLCBRateioCentroCusto->EditEnabled());
     // a cost centre excludes the cost-centre table
     ds.FieldByName(u"FK_CENTROCUSTO")->SetAsInteger(401);
     EXPECT_TRUE(ds.FieldByName(u"FK_RATEIOCENTROCUSTO")->IsNull());
-    EXPECT_FALSE(f->DbLCBRateioCentroCusto->isEnabled());
+    EXPECT_FALSE(f->DbLCBRateioCentroCusto->EditEnabled());
 }
 
 // Code and identifier are unique within the company (another company may repeat them); the due

@@ -17,6 +17,8 @@ protected:
     std::unique_ptr<TCadOrdemPagamento> Abre(int pk = 0) {
         auto f = std::make_unique<TCadOrdemPagamento>(nullptr);
         EXPECT_TRUE(f->Inicializa(pk));
+        // one record per insert: the saved row stays on screen
+        f->ToolBar->InclusaoEmLote = false;
         f->show();
         return f;
     }
@@ -129,27 +131,27 @@ TEST_F(OrdemPagamento, DuasEstacoesOrdenamOMesmoTitulo) {
 TEST_F(OrdemPagamento, TituloJaOrdenadoNaoEOferecido) {
     Dados().Titulo(630, 1, "P", QDate(2026, 3, 2));
     Dados().Titulo(631, 1, "P", QDate(2026, 3, 2));
-    Dados().Titulo(632, 1, "P", QDate(2026, 3, 2), 100, u", FK_TIPODOCUMENTO"_s, u", null"_s);
+    Dados().Titulo(632, 1, "P", QDate(2026, 3, 2));
     Executa(u"update TITULOPAGARRECEBER set FK_TIPODOCUMENTO = null where PK = 632"_s);
     Executa(u"insert into ORDEMPAGAMENTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, CODIGO) values (701, 631, 1, 4)"_s);
-    auto lista = [this](int tipoDocumento, int tituloAtual) {
-        auto ds = CriaConsultaGenerica(
-            u"Select T.PK From TITULOPAGARRECEBER T Where T.PAGARRECEBER = 'P' and T.FK_EMPRESAS = :Fk_Empresas and "
-            "T.FK_ENTIDADES = :iFK_Entidades and ((:iFk_TipoDocumento = 0 and T.FK_TIPODOCUMENTO is null) or "
-            "T.FK_TIPODOCUMENTO = :iFk_TipoDocumento) and not exists (select 1 from ORDEMPAGAMENTO O where "
-            "O.FK_TITULOPAGARRECEBER = T.PK and T.PK <> :iPkTitulo) order by T.PK"_s,
-            {{u"Fk_Empresas"_s, 1}, {u"iFK_Entidades"_s, 100}, {u"iFk_TipoDocumento"_s, tipoDocumento},
-             {u"iPkTitulo"_s, tituloAtual}});
+    // the lookup's own condition, its markers replaced by the values the form binds
+    auto lista = [](TCadOrdemPagamento& f, int tipoDocumento, int tituloAtual) {
+        QString sql = f.DBLCBTitulo->GetSQL();
+        sql.replace(u"ClausulaLookup"_s, u"1 = 1"_s);
+        sql.replace(u":Fk_Empresas"_s, u"1"_s);
+        sql.replace(u":iFK_Entidades"_s, u"100"_s);
+        sql.replace(u":iFk_TipoDocumento"_s, QString::number(tipoDocumento));
+        sql.replace(u":iPkTitulo"_s, QString::number(tituloAtual));
+        auto ds = CriaConsultaGenerica(sql + u" order by T.PK"_s);
         ds->Open();
         QList<int> r;
         for (ds->First(); !ds->Eof(); ds->Next()) r << ds->FieldByName(u"PK")->AsInteger();
         return r;
     };
     auto f = Abre();
-    EXPECT_TRUE(f->DBLCBTitulo->GetSQL().contains(u"not exists (select 1 from ORDEMPAGAMENTO O"_s));
-    EXPECT_EQ(lista(1, 0), (QList<int>{630}));
-    EXPECT_EQ(lista(1, 631), (QList<int>{630, 631}));
-    EXPECT_EQ(lista(0, 0), (QList<int>{632}));
+    EXPECT_EQ(lista(*f, 1, 0), (QList<int>{630}));
+    EXPECT_EQ(lista(*f, 1, 631), (QList<int>{630, 631}));
+    EXPECT_EQ(lista(*f, 0, 0), (QList<int>{632}));
 }
 
 class EmissaoOrdens : public OrdensDespesasTeste {

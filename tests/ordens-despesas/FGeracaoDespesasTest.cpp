@@ -6,6 +6,7 @@
 #include "payables/FAlteraDadosDespesaFixaGerada.h"
 #include "payables/FConfValoresDespesaFixa.h"
 #include "payables/FGeracaoDespesas.h"
+#include "payables/FSelRelFinanceiroBase.h"
 
 #include <QComboBox>
 
@@ -90,6 +91,13 @@ TEST_F(GeracaoDespesas, MesGeradoUmaVezComVencimentosEValores) {
 TEST_F(GeracaoDespesas, Dia31EmFevereiroSoDaFaixa) {
     Modelo(801);
     Modelo(809, u"DIAVENCIMENTO = 31"_s);
+    {
+        TGeracaoDespesas f(nullptr);
+        f.show();
+        f.DBLCBDespesasInicial->AtribuiChave(809);
+        EXPECT_EQ(ColunaEscolhida(f.DBLCBDespesasInicial, u"CODIGO"_s), u"9"_s)
+            << f.DBLCBDespesasInicial->GetAsTextSemLiterais().toStdString();
+    }
     EXPECT_EQ(Gera(u"02/2026"_s, 809, 809), 1) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Gerado(809, "2026-02-01"), u"2026-03-02|100.00|100.00|N"_s);
     EXPECT_EQ(Gerado(801, "2026-02-01"), QString());
@@ -176,7 +184,7 @@ TEST_F(ConfirmacaoDespesas, NovoValorReescalonaApropriacoes) {
                                         *f->cdsApropCentroCusto(), *f->cdsApropAreas());
         EXPECT_EQ(f->cdsTitulos()->FieldByName(u"DESPESAFIXACONFIRMADA")->AsString(), u"S"_s);
         f->cdsTitulos()->FieldByName(u"VALORTOTAL")->SetAsCurrency(Rs("333.3349"));
-        EXPECT_TRUE(d.SaiValor());
+        EXPECT_TRUE(d.SaiValor()) << Textos.join(u" | "_s).toStdString();
         f->cdsTitulos()->FieldByName(u"DOCUMENTO")->SetAsString(u"ALUG-04"_s);
         d.SaiDocumento();
         ASSERT_TRUE(d.Confirma()) << Textos.join(u" | "_s).toStdString();

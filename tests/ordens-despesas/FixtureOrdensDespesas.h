@@ -25,7 +25,7 @@ protected:
         Executa(u"update TITULOPAGARRECEBER set VALORORIGINAL = 300, VALORTOTAL = 300, QUANTIDADEPARCELAS = 2 "
                 "where PK = 600"_s);
         Dados().Parcela(601, 600, 1, QDate(2026, 4, 10), u"150"_s);
-        Dados().Parcela(602, 600, 2, QDate(2026, 5, 10), u"150"_s, u"100"_s);
+        Dados().Parcela(602, 600, 2, QDate(2026, 5, 10), u"150"_s);
         Executa(u"update PARCPAGARRECEBER set FK_TIPOPAGAMENTORECEBIMENTO = 1 where PK = 602"_s);
         Dados().Baixa(610, 1, "P", QDate(2026, 3, 20));
         Dados().Paga(620, 610, 602, u"150"_s, u"50"_s, false);

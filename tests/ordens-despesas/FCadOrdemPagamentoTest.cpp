@@ -87,6 +87,24 @@ TEST_F(OrdemPagamento, DepositoGravaContaDoFornecedorEAsParcelasSemBaixa) {
     EXPECT_EQ(Conta(u"select FK_TIPOPAGAMENTORECEBIMENTO from PARCPAGARRECEBER where PK = 602"_s), 1);
 }
 
+// Opened from a título without orders: a new order comes pre-filled with its supplier, document
+// type and título, whose data is loaded.
+TEST_F(OrdemPagamento, NovaOrdemPreenchidaPeloTitulo) {
+    TituloComBaixa();
+    auto f = std::make_unique<TCadOrdemPagamento>(nullptr);
+    f->PkFornecedor = 100;
+    f->PkTipoDocumento = 1;
+    f->PkTitulo = 600;
+    ASSERT_TRUE(f->Inicializa(0));
+    f->show();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_ENTIDADES")->AsInteger(), 100);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_TITULOPAGARRECEBER")->AsInteger(), 600);
+    ASSERT_TRUE(f->cdsTituloPagar()->Active());
+    EXPECT_EQ(f->cdsTituloPagar()->FieldByName(u"QUANTIDADEPARCELAS")->AsInteger(), 2);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_USUARIOS")->AsInteger(), cenario::kPkMaria);
+}
+
 // Entering edit mode moves the order's date, time and user to the present editor.
 TEST_F(OrdemPagamento, EdicaoLevaUsuarioEDataAtuais) {
     TituloComBaixa();

@@ -8,6 +8,7 @@
 #include "framework/LibFuncoesSelect.h"
 #include "framework/LibFuncoesSistema.h"
 #include "payables/FSelRelFinanceiroBase.h"
+#include "reports/FSelRelatorioCodigos.h"
 #include "payables/RegrasOrdensDespesas.h"
 #include "platform/dataset/ClientDataSet.h"
 
@@ -92,7 +93,7 @@ TSelRelDespesasFixas::TSelRelDespesasFixas(QWidget* owner)
         v->addWidget(c);
     }
     auto* fl = new QFormLayout;
-    DbLCBLayOutCustomizado = NovoLookupLayout(this, *layouts_, kRelatorio);
+    DbLCBLayOutCustomizado = NovoLookupLayout(this, *layouts_, std::vector<int>{kRelatorio});
     fl->addRow(u"Layout"_s, DbLCBLayOutCustomizado);
     v->addLayout(fl);
     auto* b = new QHBoxLayout;

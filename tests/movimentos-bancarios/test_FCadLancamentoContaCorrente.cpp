@@ -298,6 +298,41 @@ TEST_F(LancamentoContaCorrente, MetadesDeTransferencia) {
     }
 }
 
+// A movement of an entity credit: its apportionment belongs to the credit (locked, obligations not
+// checked), only the text may change, it cannot be deleted, and "Ir" opens the credit.
+TEST_F(LancamentoContaCorrente, CreditoDeEntidadeProtegido) {
+    Liga({"APROPCLASSFINANOBRIGATORIO"});
+    Executa(u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, CLIENTEFORNECEDOR) values (801, 1, 'C')"_s);
+    Movimento(704, 11, "C", "12.00", "2026-03-10", u", FK_CREDITOSENTIDADES"_s, u", 801"_s);
+    QList<QVariantList> chamadas;
+    RegistraAbertura(u"AbreCadCreditosEntidades"_s, [&chamadas](QWidget*, const QVariantList& a) {
+        chamadas.append(a);
+        return QVariant(0);
+    });
+    auto f = Abre(704);
+    EXPECT_EQ(f->EdOrigem->text(), u"Créditos Entidades"_s);
+    Textos.clear();
+    f->ToolBar->BotaoExclue->Click();
+    EXPECT_TRUE(Textos.contains(u"Lançamento não pode ser excluído.\rGerado por: Créditos Entidades."_s));
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    EXPECT_FALSE(f->ApropriacaoEditavel());
+    EXPECT_FALSE(f->Apropriacoes->Classes.ToolBar->BotaoInclue->isEnabled());
+    EXPECT_FALSE(f->DbEDDataCompensacao->isEnabled());
+    EXPECT_FALSE(f->DbLCBHistorico->isEnabled());
+    f->cds()->FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"CREDITO DO CLIENTE"_s);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select DESCRICAOHISTORICO from MOVTOCONTACORRENTE where PK = 704"_s).toString(),
+              u"CREDITO DO CLIENTE"_s);
+    EXPECT_EQ(Conta(u"select FK_CREDITOSENTIDADES from MOVTOCONTACORRENTE where PK = 704"_s), 801);
+    f->IrOrigem();
+    ASSERT_EQ(chamadas.size(), 1);
+    EXPECT_EQ(chamadas[0].value(0).toString(), u"C"_s);
+    EXPECT_EQ(chamadas[0].value(1).toInt(), 801);
+    LimpaAberturas();
+}
+
 // A statement line: a new movement at once with the line's values locked, saved with its
 // identifier, and its key returned.
 TEST_F(LancamentoContaCorrente, ModoExtratoDevolveONovoLancamento) {

@@ -68,7 +68,8 @@ TAjustaSaldoContaCorrente::TAjustaSaldoContaCorrente(QWidget* owner) : QDialog(o
     painel->setObjectName(u"PnlDados"_s);
     auto* form = new QFormLayout(painel);
     v->addWidget(painel, 1);
-    DbLCBContaCorrente = CriaLookupContaCheque(painel, u"DbLCBContaCorrente"_s, fonte_, u"FK_CONTACORRENTE"_s, true);
+    DbLCBContaCorrente =
+        CriaLookupContaCheque(painel, u"DbLCBContaCorrente"_s, fonte_, u"FK_CONTACORRENTE"_s, true);
     DbLCBContaCorrente->Corvane()->Obrigatorio = true;
     form->addRow(u"Conta Corrente"_s, DbLCBContaCorrente);
     EdBanco = CriaMostrador(painel, u"EdBanco"_s);
@@ -147,15 +148,17 @@ void TAjustaSaldoContaCorrente::Recalcula() {
 bool TAjustaSaldoContaCorrente::Confirma() {
     if (!ValidaControles(this)) return false;
     const TClientDataSet& p = *panel_;
-    const TAjusteSaldo a =
-        CalculaAjusteSaldo(p.FieldByName(u"SALDOSISTEMA")->AsCurrency(), p.FieldByName(u"SALDOBANCO")->AsCurrency());
+    const TAjusteSaldo a = CalculaAjusteSaldo(p.FieldByName(u"SALDOSISTEMA")->AsCurrency(),
+                                              p.FieldByName(u"SALDOBANCO")->AsCurrency());
     // equal balances: a movement of 0,00 would adjust nothing and only clutter the statement
     if (a.Valor.IsZero()) {
         Mensagem(u"Não há diferença entre os saldos."_s, 2);
         return false;
     }
     movimento_->Close();
-    DefineParametros(*movimento_, {{u"TipoSelect"_s, 3}, {u"PK"_s, 0}, {u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0}});
+    DefineParametros(
+        *movimento_,
+        {{u"TipoSelect"_s, 3}, {u"PK"_s, 0}, {u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0}});
     movimento_->Abre();
     TClientDataSet& m = *movimento_;
     m.Append();

@@ -58,14 +58,14 @@ void Habilita(QWidget* w, bool v) {
 } // namespace
 
 TCadMovContaCorrente::TCadMovContaCorrente(QWidget* owner, TPresetsExtrato Presets)
-    : TCadastroBase(owner, u"CadMovContaCorrente"_s, u"Lançamento Conta Corrente"_s, u"DmCadMovtoContaCorrente"_s,
-                    u"dspCadMovtoContaCorrente"_s),
+    : TCadastroBase(owner, u"CadMovContaCorrente"_s, u"Lançamento Conta Corrente"_s,
+                    u"DmCadMovtoContaCorrente"_s, u"dspCadMovtoContaCorrente"_s),
       presets_(std::move(Presets)) {
     ToolBar->setObjectName(u"TBarMovContaCorrente"_s);
     TCamposCadastro c = Campos();
     DbENLancamento = c.Campo<TCvDbEditNum>(u"DbENLancamento"_s, u"999999999"_s, u"LANCAMENTO"_s, u"Lcto"_s);
-    DbLCBContaCorrente = CriaLookupContaCheque(PanelDados, u"DbLCBContaCorrente"_s, DataSource(),
-                                               u"FK_CONTACORRENTE"_s, true);
+    DbLCBContaCorrente =
+        CriaLookupContaCheque(PanelDados, u"DbLCBContaCorrente"_s, DataSource(), u"FK_CONTACORRENTE"_s, true);
     DbLCBContaCorrente->Corvane()->Obrigatorio = true;
     DbLCBContaCorrente->SetBotaoAdicional(true);
     DbLCBContaCorrente->OnClickBtnAdicional = [this](QObject*, int& pk) {
@@ -85,7 +85,8 @@ TCadMovContaCorrente::TCadMovContaCorrente(QWidget* owner, TPresetsExtrato Prese
     // clang-format on
     DbECDocumento->SetMaxLength(20);
     DbCBDebitoCredito->SetItems({u"C - Crédito"_s, u"D - Débito"_s});
-    DbLCBHistorico = CriaLookupHistoricoCheque(PanelDados, u"DbLCBHistorico"_s, DataSource(), u"FK_HISTORICOS"_s);
+    DbLCBHistorico =
+        CriaLookupHistoricoCheque(PanelDados, u"DbLCBHistorico"_s, DataSource(), u"FK_HISTORICOS"_s);
     DbLCBHistorico->SetBotaoAdicional(true);
     DbLCBHistorico->OnClickBtnAdicional = [this](QObject*, int& pk) {
         const QVariant r =
@@ -95,13 +96,14 @@ TCadMovContaCorrente::TCadMovContaCorrente(QWidget* owner, TPresetsExtrato Prese
     DbLCBHistorico->OnAfterDisplayEdits = [this](QObject*) { SaiHistorico(); };
     AdicionaCampo(u"Histórico"_s, DbLCBHistorico);
     TCamposCadastro h = Campos();
-    DbECDescricaoHistorico =
-        h.Campo<TCvDbEditChar>(u"DbECDescricaoHistorico"_s, {}, u"DESCRICAOHISTORICO"_s, u"Texto"_s, Obrigatorio);
+    DbECDescricaoHistorico = h.Campo<TCvDbEditChar>(u"DbECDescricaoHistorico"_s, {}, u"DESCRICAOHISTORICO"_s,
+                                                    u"Texto"_s, Obrigatorio);
     DbECDescricaoHistorico->SetMaxLength(120);
     DbLCBTipoDocumento = CriaLookupBancario(
         PanelDados,
-        {u"DbLCBTipoDocumento"_s, u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPODOCUMENTO T Where ClausulaLookup"_s,
-         u"T"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
+        {u"DbLCBTipoDocumento"_s,
+         u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPODOCUMENTO T Where ClausulaLookup"_s, u"T"_s, u"PK"_s,
+         u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
         DataSource(), u"FK_TIPODOCUMENTO"_s);
     DbLCBTipoDocumento->SetBotaoAdicional(true);
     DbLCBTipoDocumento->OnClickBtnAdicional = [this](QObject*, int& pk) {
@@ -118,7 +120,8 @@ TCadMovContaCorrente::TCadMovContaCorrente(QWidget* owner, TPresetsExtrato Prese
     connect(BtnIrOrigem, &QPushButton::clicked, this, [this] { IrOrigem(); });
 
     DbENLancamento->SetOnValida([this](QObject*, bool& valido) { valido = ValidaLancamento() && valido; });
-    DbEDDataCompensacao->SetOnValida([this](QObject*, bool& valido) { valido = ValidaCompensacao() && valido; });
+    DbEDDataCompensacao->SetOnValida(
+        [this](QObject*, bool& valido) { valido = ValidaCompensacao() && valido; });
 
     PCApropriacoes = new QTabWidget(PanelDados);
     PCApropriacoes->setObjectName(u"PCApropriacoes"_s);
@@ -161,14 +164,14 @@ TCadMovContaCorrente::TCadMovContaCorrente(QWidget* owner, TPresetsExtrato Prese
         u"Lancamento|Lançamento;Documento|Documento;ContaCorrente|Conta Corrente;DataEmissao|Emissão;"
         "DataCompensacao|Compensação;Vinculado|Vinculado;Valor|Valor;DescricaoHistorico|Descrição Histórico;"_s;
     Grid->SetColunas(std::vector<TColunaDbGrid>{{u"LANCAMENTO"_s, u"Lcto"_s},
-                                               {u"DATAEMISSAO"_s, u"Emissão"_s},
-                                               {u"DATACOMPENSACAO"_s, u"Compens."_s},
-                                               {u"CONTACORRENTE"_s, u"Conta"_s},
-                                               {u"VALOR"_s, u"Valor"_s},
-                                               {u"DEBITOCREDITO"_s, u"D/C"_s},
-                                               {u"VINCULADO"_s, u"Vinc"_s},
-                                               {u"DOCUMENTO"_s, u"Documento"_s},
-                                               {u"DESCRICAOHISTORICO"_s, u"Histórico"_s}});
+                                                {u"DATAEMISSAO"_s, u"Emissão"_s},
+                                                {u"DATACOMPENSACAO"_s, u"Compens."_s},
+                                                {u"CONTACORRENTE"_s, u"Conta"_s},
+                                                {u"VALOR"_s, u"Valor"_s},
+                                                {u"DEBITOCREDITO"_s, u"D/C"_s},
+                                                {u"VINCULADO"_s, u"Vinc"_s},
+                                                {u"DOCUMENTO"_s, u"Documento"_s},
+                                                {u"DESCRICAOHISTORICO"_s, u"Histórico"_s}});
 
     cds()->AfterInsert = [this](TClientDataSet&) { NovoLancamento(); };
     cds()->AfterScroll = [this](TClientDataSet&) { MostraOrigem(); };
@@ -259,7 +262,8 @@ void TCadMovContaCorrente::ConfiguraForm() {
         // a company without its configuration row works with every switch off
     }
     Apropriacoes->MostraAbas();
-    const bool semAbas = ConfigFinanNao(u"UtilizaClassFinanceira"_s) && ConfigFinanNao(u"UtilizaRateioCentroCusto"_s) &&
+    const bool semAbas = ConfigFinanNao(u"UtilizaClassFinanceira"_s) &&
+                         ConfigFinanNao(u"UtilizaRateioCentroCusto"_s) &&
                          ConfigFinanNao(u"UtilizaRateioAreas"_s);
     if (semAbas && !encolhido_) {
         encolhido_ = true;
@@ -330,7 +334,8 @@ void TCadMovContaCorrente::NovoLancamento() {
         m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(presets_.DataCompensacao);
         m.FieldByName(u"DATACOMPENSACAO")->SetAsDateTime(presets_.DataCompensacao);
         m.FieldByName(u"IDLCTOBANCO")->SetAsString(presets_.IDLctoBanco);
-        if (presets_.ContaCorrente != 0) m.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(presets_.ContaCorrente);
+        if (presets_.ContaCorrente != 0)
+            m.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(presets_.ContaCorrente);
         m.FieldByName(u"VALOR")->SetAsCurrency(presets_.Valor);
         // a side other than 'C' or 'D' is left for the user to choose
         if (presets_.DebitoCredito == u"C"_s || presets_.DebitoCredito == u"D"_s)
@@ -379,14 +384,16 @@ void TCadMovContaCorrente::EntraEdicao() {
     if (Origem(origem)) {
         // 2. the movement belongs to the process that made it
         if (!ApropriacaoEditavelPorOrigem(origem)) {
-            for (TListaApropriacoes* l : {&Apropriacoes->Classes, &Apropriacoes->Centros, &Apropriacoes->Areas}) {
+            for (TListaApropriacoes* l :
+                 {&Apropriacoes->Classes, &Apropriacoes->Centros, &Apropriacoes->Areas}) {
                 l->ToolBar->BloqueiaEdicao();
                 if (l->Rateio) Habilita(l->Rateio, false);
             }
             apropriacaoEditavel_ = false;
         }
-        for (QWidget* w : std::initializer_list<QWidget*>{DbENLancamento, DbLCBContaCorrente, DbECDocumento, DbENValor,
-                                                           DbEDDataEmissao, DbCBDebitoCredito, DbLCBHistorico})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{DbENLancamento, DbLCBContaCorrente, DbECDocumento, DbENValor,
+                                             DbEDDataEmissao, DbCBDebitoCredito, DbLCBHistorico})
             Habilita(w, false);
         if (origem == u"Controle de Cheques"_s) {
             DbEDDataCompensacao->setFocus();
@@ -417,8 +424,8 @@ bool TCadMovContaCorrente::ValidaLancamento() {
     if (f->IsNull()) return true;
     const QString condicao = u"PK <> "_s + QString::number(cds()->PegaPk()) + u" and (FK_Empresas = "_s +
                              QString::number(Empresa()) + u")"_s;
-    if (ExisteRegistro(u"MovtoContaCorrente"_s, u"Lancamento"_s, QString::number(f->AsInteger()), condicao, QString(),
-                       nullptr, false)) {
+    if (ExisteRegistro(u"MovtoContaCorrente"_s, u"Lancamento"_s, QString::number(f->AsInteger()), condicao,
+                       QString(), nullptr, false)) {
         Mensagem(u"Código já existe"_s, 1);
         return false;
     }
@@ -438,7 +445,8 @@ bool TCadMovContaCorrente::ValidaCompensacao() {
     if (m.FieldByName(u"VINCULADO")->AsString() == u"S"_s) return true;
     const int conta = m.FieldByName(u"FK_CONTACORRENTE")->AsInteger();
     if (conta == 0) return true;
-    auto q = CriaConsultaGenerica(u"select CONCILIACAOCONCLUIDA from CONTACORRENTE where PK = :PK"_s, {{u"PK"_s, conta}});
+    auto q = CriaConsultaGenerica(u"select CONCILIACAOCONCLUIDA from CONTACORRENTE where PK = :PK"_s,
+                                  {{u"PK"_s, conta}});
     q->Open();
     if (q->IsEmpty()) return true;
     const TField* concluida = q->FieldByName(u"CONCILIACAOCONCLUIDA");
@@ -457,10 +465,13 @@ void TCadMovContaCorrente::SaiHistorico() {
     historicoEntrada_ = historico;
     if (!apropriacaoEditavel_) {
         if (mudou && historico != 0 && !ModoExtrato()) {
-            auto h = CriaConsultaGenerica(u"select DESCRICAO from HISTORICO where PK = :PK"_s, {{u"PK"_s, historico}});
+            auto h = CriaConsultaGenerica(u"select DESCRICAO from HISTORICO where PK = :PK"_s,
+                                          {{u"PK"_s, historico}});
             h->Open();
             if (!h->IsEmpty())
-                cds()->FieldByName(u"DESCRICAOHISTORICO")->SetAsString(h->FieldByName(u"DESCRICAO")->AsString());
+                cds()
+                    ->FieldByName(u"DESCRICAOHISTORICO")
+                    ->SetAsString(h->FieldByName(u"DESCRICAO")->AsString());
         }
         return;
     }

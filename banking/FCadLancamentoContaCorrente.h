@@ -103,6 +103,7 @@ private:
 
 // Pk 0 shows the last movement; a non-empty IDLctoBanco opens in statement mode. Returns the key
 // chosen with "Retorno Registro Atual" (in statement mode: the new movement), 0 when none.
-int AbreCadLancamentoContaCorrente(QWidget* Owner, int Pk, const QString& IDLctoBanco = {}, int ContaCorrente = 0,
-                                   TDateTime DataCompensacao = DataVazia, Currency Valor = {},
-                                   const QString& DebitoCredito = {}, const QString& Historico = {});
+int AbreCadLancamentoContaCorrente(QWidget* Owner, int Pk, const QString& IDLctoBanco = {},
+                                   int ContaCorrente = 0, TDateTime DataCompensacao = DataVazia,
+                                   Currency Valor = {}, const QString& DebitoCredito = {},
+                                   const QString& Historico = {});

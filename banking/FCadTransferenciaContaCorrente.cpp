@@ -38,14 +38,15 @@ int Grupo() {
 }
 // Histories of the company or its group (any use).
 TCvDbLookupComboBox* LookupHistorico(QWidget* Pai, const QString& Nome, TDataSource* Fonte) {
-    return CriaLookupBancario(Pai,
-                              {Nome,
-                               u"Select H.PK, H.CODIGOHISTORICO, H.DESCRICAO From HISTORICO H Where (H.FK_EMPRESAS = "
-                               "%1 or H.FK_GRUPOEMPRESAS = %2) and ClausulaLookup"_s.arg(Empresa())
-                                   .arg(Grupo()),
-                               u"H"_s, u"PK"_s, u"CODIGOHISTORICO"_s, u"DESCRICAO"_s, u"H.CODIGOHISTORICO;H.DESCRICAO"_s,
-                               u"Código;Descrição"_s},
-                              Fonte, u"FK_HISTORICOS"_s);
+    return CriaLookupBancario(
+        Pai,
+        {Nome,
+         u"Select H.PK, H.CODIGOHISTORICO, H.DESCRICAO From HISTORICO H Where (H.FK_EMPRESAS = "
+         "%1 or H.FK_GRUPOEMPRESAS = %2) and ClausulaLookup"_s.arg(Empresa())
+             .arg(Grupo()),
+         u"H"_s, u"PK"_s, u"CODIGOHISTORICO"_s, u"DESCRICAO"_s, u"H.CODIGOHISTORICO;H.DESCRICAO"_s,
+         u"Código;Descrição"_s},
+        Fonte, u"FK_HISTORICOS"_s);
 }
 QString DescricaoHistorico(int Pk) {
     auto h = CriaConsultaGenerica(u"select DESCRICAO from HISTORICO where PK = :PK"_s, {{u"PK"_s, Pk}});
@@ -78,7 +79,8 @@ TCadTransfContaCorrente::TCadTransfContaCorrente(QWidget* owner, TPresetsTransfe
     };
 
     TCamposCadastro c = Campos();
-    DbENLancamento = c.Campo<TCvDbEditNum>(u"DbENLancamento"_s, u"999999999"_s, u"LANCAMENTO"_s, u"Lançamento"_s);
+    DbENLancamento =
+        c.Campo<TCvDbEditNum>(u"DbENLancamento"_s, u"999999999"_s, u"LANCAMENTO"_s, u"Lançamento"_s);
     DbLCBContaOrigem =
         CriaLookupContaCheque(PanelDados, u"DbLCBContaOrigem"_s, DataSource(), u"FK_CONTACORRENTE"_s, true);
     DbLCBContaOrigem->Corvane()->Obrigatorio = true;
@@ -97,8 +99,8 @@ TCadTransfContaCorrente::TCadTransfContaCorrente(QWidget* owner, TPresetsTransfe
     DbLCBHistoricoOrigem->OnAfterDisplayEdits = [this](QObject*) { SaiHistoricoOrigem(); };
     AdicionaCampo(u"Histórico"_s, DbLCBHistoricoOrigem);
     TCamposCadastro t = Campos();
-    DbECDescricaoHistorico =
-        t.Campo<TCvDbEditChar>(u"DbECDescricaoHistorico"_s, {}, u"DESCRICAOHISTORICO"_s, u"Descrição"_s, Obrigatorio);
+    DbECDescricaoHistorico = t.Campo<TCvDbEditChar>(u"DbECDescricaoHistorico"_s, {}, u"DESCRICAOHISTORICO"_s,
+                                                    u"Descrição"_s, Obrigatorio);
     DbECDescricaoHistorico->SetMaxLength(120);
 
     GBDestino = new QGroupBox(u"Dados para Crédito"_s, PanelDados);
@@ -137,11 +139,11 @@ TCadTransfContaCorrente::TCadTransfContaCorrente(QWidget* owner, TPresetsTransfe
     ToolBar->CamposPesquisa = u"LANCAMENTO|Lançamento;DATAEMISSAO|Emissão;DOCUMENTO|Documento;VALOR|Valor;"
                               "DESCRICAOHISTORICO|Descrição Histórico;"_s;
     Grid->SetColunas(std::vector<TColunaDbGrid>{{u"LANCAMENTO"_s, u"Lançamento"_s},
-                                               {u"DATAEMISSAO"_s, u"Emissão"_s},
-                                               {u"CONTACORRENTE"_s, u"Conta"_s},
-                                               {u"DOCUMENTO"_s, u"Documento"_s},
-                                               {u"VALOR"_s, u"Valor"_s},
-                                               {u"DESCRICAOHISTORICO"_s, u"Descrição"_s}});
+                                                {u"DATAEMISSAO"_s, u"Emissão"_s},
+                                                {u"CONTACORRENTE"_s, u"Conta"_s},
+                                                {u"DOCUMENTO"_s, u"Documento"_s},
+                                                {u"VALOR"_s, u"Valor"_s},
+                                                {u"DESCRICAOHISTORICO"_s, u"Descrição"_s}});
 
     // the key's marker appears twice in the query: every place gets the key asked for
     cds()->BeforeOpen = [](TClientDataSet& ds) {
@@ -290,7 +292,8 @@ void TCadTransfContaCorrente::EntraEdicao() {
 int TCadTransfContaCorrente::MoedaConta(int Conta) const {
     if (Conta == 0) return 0;
     QStringList v;
-    if (!ExisteRegistro(u"ContaCorrente"_s, u"PK"_s, QString::number(Conta), QString(), u"FK_MOEDAS"_s, &v, false))
+    if (!ExisteRegistro(u"ContaCorrente"_s, u"PK"_s, QString::number(Conta), QString(), u"FK_MOEDAS"_s, &v,
+                        false))
         return 0;
     return v.value(0).toInt();
 }
@@ -298,8 +301,9 @@ int TCadTransfContaCorrente::MoedaConta(int Conta) const {
 void TCadTransfContaCorrente::AjustaValorDestino() {
     if (!cds()->Active() || !destino_->Active()) return;
     const int origem = cds()->FieldByName(u"FK_CONTACORRENTE")->AsInteger();
-    const int destino = destino_->IsEmpty() && !destino_->EmEdicao() ? 0
-                                                                      : destino_->FieldByName(u"FK_CONTACORRENTE")->AsInteger();
+    const int destino = destino_->IsEmpty() && !destino_->EmEdicao()
+                            ? 0
+                            : destino_->FieldByName(u"FK_CONTACORRENTE")->AsInteger();
     const bool moedasDiferentes = origem != 0 && destino != 0 && MoedaConta(origem) != MoedaConta(destino);
     if (origem != 0 && destino != 0) HabilitaEdicaoControle(DbENValorDestino, moedasDiferentes);
     if (!destino_->EmEdicao()) return;
@@ -311,7 +315,8 @@ void TCadTransfContaCorrente::AjustaValorDestino() {
 }
 
 bool TCadTransfContaCorrente::ValidaContas() {
-    if (!cds()->Active() || !destino_->Active() || (destino_->IsEmpty() && !destino_->EmEdicao())) return true;
+    if (!cds()->Active() || !destino_->Active() || (destino_->IsEmpty() && !destino_->EmEdicao()))
+        return true;
     const int origem = cds()->FieldByName(u"FK_CONTACORRENTE")->AsInteger();
     const int destino = destino_->FieldByName(u"FK_CONTACORRENTE")->AsInteger();
     // the keys: two banks may give the same account number
@@ -347,8 +352,8 @@ void TCadTransfContaCorrente::SaiHistoricoDestino() {
 }
 
 int AbreCadTransferenciaContaCorrente(QWidget* Owner, int Pk, const QString& IDLctoBanco,
-                                      const QString& DebitoCredito, int ContaCorrente, TDateTime DataCompensacao,
-                                      Currency Valor) {
+                                      const QString& DebitoCredito, int ContaCorrente,
+                                      TDateTime DataCompensacao, Currency Valor) {
     TPresetsTransferencia p;
     p.IDLctoBanco = IDLctoBanco;
     p.DebitoCredito = DebitoCredito;

@@ -43,7 +43,8 @@ TRecalculoSaldoContaCorrente::TRecalculoSaldoContaCorrente(QWidget* owner) : QDi
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     v->addLayout(form);
-    DbLCBContaCorrente = CriaLookupContaCheque(this, u"DbLCBContaCorrente"_s, fonte_, u"FK_CONTACORRENTE"_s, true);
+    DbLCBContaCorrente =
+        CriaLookupContaCheque(this, u"DbLCBContaCorrente"_s, fonte_, u"FK_CONTACORRENTE"_s, true);
     DbLCBContaCorrente->SetBotaoAdicional(true);
     DbLCBContaCorrente->OnClickBtnAdicional = [this](QObject*, int& pk) {
         const QVariant r = ExecutaAbertura(u"AbreCadContaCorrente"_s, this,

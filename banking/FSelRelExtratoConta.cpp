@@ -44,7 +44,8 @@ TSelRelExtratoConta::TSelRelExtratoConta(QWidget* Owner) : QDialog(Owner) {
     auto* form = new QFormLayout;
     corpo->addLayout(form);
     // every account of the company, active or not
-    DbLCBContaCorrente = CriaLookupContaCheque(this, u"DbLCBContaCorrente"_s, fonte_, u"FK_CONTACORRENTE"_s, false);
+    DbLCBContaCorrente =
+        CriaLookupContaCheque(this, u"DbLCBContaCorrente"_s, fonte_, u"FK_CONTACORRENTE"_s, false);
     DbLCBContaCorrente->OnAfterDisplayEdits = [this](QObject*) { ContaEscolhida(); };
     form->addRow(u"Conta Corrente"_s, DbLCBContaCorrente);
     EdBanco = CriaMostrador(this, u"EdBanco"_s);
@@ -55,8 +56,8 @@ TSelRelExtratoConta::TSelRelExtratoConta(QWidget* Owner) : QDialog(Owner) {
                                         {u"DbLCBTipoConta"_s,
                                          u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOCONTABANCARIA T Where "
                                          "ClausulaLookup"_s,
-                                         u"T"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s,
-                                         u"Código;Descrição"_s},
+                                         u"T"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s,
+                                         u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
                                         fonte_, u"FK_TIPOCONTA"_s);
     form->addRow(u"Tipo Conta"_s, DbLCBTipoConta);
 
@@ -141,7 +142,8 @@ void TSelRelExtratoConta::ContaEscolhida() {
 
 void TSelRelExtratoConta::CarregaLayouts() {
     DbLCBLayout->SetCDSExplicito(nullptr);
-    if (LeLayoutsPermitidos(GrupoRelatorioExtrato, *cdsLayouts_)) DbLCBLayout->SetCDSExplicito(cdsLayouts_.get());
+    if (LeLayoutsPermitidos(GrupoRelatorioExtrato, *cdsLayouts_))
+        DbLCBLayout->SetCDSExplicito(cdsLayouts_.get());
 }
 
 int TSelRelExtratoConta::PkLayout() const {

@@ -11,7 +11,8 @@ QString TextoOrigem(const TChavesOrigem& c) {
     if (c.ControleCheque != 0) return u"Controle de Cheques"_s;
     if (c.BaixaPagarReceber != 0) return u"Baixa de Título"_s;
     if (c.DescontoDuplicatas != 0) return u"Desc. Duplicata"_s;
-    if (c.CopiaCheque != 0) return c.BaixaPagRecCopiaCheque != 0 ? u"Emissão de Cheque"_s : u"Cheque Avulso"_s;
+    if (c.CopiaCheque != 0)
+        return c.BaixaPagRecCopiaCheque != 0 ? u"Emissão de Cheque"_s : u"Cheque Avulso"_s;
     if (c.ControleCartao != 0) return u"Controle de Cartão"_s;
     if (c.CreditosEntidades != 0) return u"Créditos Entidades"_s;
     if (c.MovtoContaCorrente != 0) return u"Destino Transfer."_s;

@@ -47,10 +47,10 @@ struct TDestinoOrigem {
     bool Recarrega = false;
 };
 struct TDadosOrigem {
-    int Pk = 0;                  // the movement's own key
-    QString PagarReceber;        // of the linked settlement
-    int PkLctoSimplificado = 0;  // the simplified payable among the settled instalments
-    QString CreditosCliFor;      // 'C' or 'F' of the linked entity credit
+    int Pk = 0;                 // the movement's own key
+    QString PagarReceber;       // of the linked settlement
+    int PkLctoSimplificado = 0; // the simplified payable among the settled instalments
+    QString CreditosCliFor;     // 'C' or 'F' of the linked entity credit
     TChavesOrigem Chaves;
 };
 TDestinoOrigem DestinoOrigem(const QString& Origem, const TDadosOrigem& Dados);

@@ -35,11 +35,13 @@ TEST_F(AjustaSaldo, DebitoDaDiferenca) {
     p.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 31)));
     Fotografa(&f, u"FAjustaSaldoContaCorrente"_s);
     ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11 and DEBITOCREDITO = 'D' "
-                    "and VALOR = 50 and DATAEMISSAO = '2026-03-31' and DATACOMPENSACAO = '2026-03-31' and VINCULADO = "
-                    "'N' and DESCRICAOHISTORICO = 'Ajuste de Saldo Bancário' and LANCAMENTO is not null and "
-                    "FK_EMPRESAS = 1"_s),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11 and DEBITOCREDITO = 'D' "
+              "and VALOR = 50 and DATAEMISSAO = '2026-03-31' and DATACOMPENSACAO = '2026-03-31' and "
+              "VINCULADO = "
+              "'N' and DESCRICAOHISTORICO = 'Ajuste de Saldo Bancário' and LANCAMENTO is not null and "
+              "FK_EMPRESAS = 1"_s),
+        1);
     EXPECT_EQ(SaldoSistema(11, "2026-03-31"), u"950.00"_s);
     EXPECT_EQ(SaldoSistema(11), SomaMovimentos(11));
     // ready for the next account; the form stays open

@@ -42,7 +42,8 @@ protected:
         f.cds()->FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"PAGAMENTO"_s);
     }
     // A row appended to one of the three lists.
-    static void Linha(TListaApropriacoes& l, TCadMovContaCorrente& f, int item, double perc, const char* valor) {
+    static void Linha(TListaApropriacoes& l, TCadMovContaCorrente& f, int item, double perc,
+                      const char* valor) {
         TClientDataSet& ds = *l.cds;
         ds.Append();
         ds.FieldByName(u"PK")->SetAsInteger(int(LeGenerator(u"G_APROPRIACAOCLASSFINANCEIRA"_s)));
@@ -64,7 +65,8 @@ protected:
     }
     void ConfereSomas(int movimento, const char* valor) {
         for (const char* t : {"APROPRIACAOCLASSFINANCEIRA", "APROPRIACAOCENTROCUSTO", "APROPRIACAOAREAS"})
-            if (Conta(u"select count(*) from %1 where FK_MOVTOCONTACORRENTE = %2"_s.arg(QLatin1String(t)).arg(movimento))) {
+            if (Conta(u"select count(*) from %1 where FK_MOVTOCONTACORRENTE = %2"_s.arg(QLatin1String(t))
+                          .arg(movimento))) {
                 EXPECT_EQ(SomaApropriacao(t, movimento), QString::fromLatin1(valor)) << t;
             }
         EXPECT_EQ(SaldoSistema(11), SomaMovimentos(11));
@@ -88,9 +90,10 @@ TEST_F(LancamentoContaCorrente, NovoLancamentoLembraDataEConta) {
     EXPECT_EQ(f->cds()->FieldByName(u"DATACOMPENSACAO")->AsDateTime(), FromQDate(QDate(2026, 3, 12)));
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11 and VALOR = 100 and "
-                    "DEBITOCREDITO = 'D' and LANCAMENTO is not null and DATAEMISSAO = '2026-03-11'"_s),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11 and VALOR = 100 and "
+              "DEBITOCREDITO = 'D' and LANCAMENTO is not null and DATAEMISSAO = '2026-03-11'"_s),
+        1);
     EXPECT_EQ(f->EdOrigem->text(), u"Avulso"_s);
     EXPECT_TRUE(f->BtnIrOrigem->isEnabled());
     EXPECT_EQ(SaldoSistema(11), u"-100.00"_s);
@@ -105,8 +108,9 @@ TEST_F(LancamentoContaCorrente, NovoLancamentoLembraDataEConta) {
     f->ToolBar->BotaoInclue->Click();
     EXPECT_EQ(f->cds()->FieldByName(u"DATAEMISSAO")->AsDateTime(), hoje);
     EXPECT_TRUE(f->cds()->FieldByName(u"FK_CONTACORRENTE")->IsNull());
-    f->cds()->FieldByName(u"LANCAMENTO")->SetAsInteger(
-        Conta(u"select LANCAMENTO from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s));
+    f->cds()
+        ->FieldByName(u"LANCAMENTO")
+        ->SetAsInteger(Conta(u"select LANCAMENTO from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s));
     Textos.clear();
     EXPECT_FALSE(f->ValidaLancamento());
     EXPECT_TRUE(Textos.contains(u"Código já existe"_s));
@@ -211,7 +215,8 @@ TEST_F(LancamentoContaCorrente, LinhasSeguemOValor) {
     f->ToolBar->BotaoAltera->Click();
     Textos.clear();
     a.Classes.ToolBar->BotaoInclue->Click();
-    EXPECT_TRUE(Textos.contains(u"O Lançamento já está totalmente Apropriado."_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.contains(u"O Lançamento já está totalmente Apropriado."_s))
+        << Textos.join(u" | "_s).toStdString();
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
 }
@@ -281,8 +286,8 @@ TEST_F(LancamentoContaCorrente, MetadesDeTransferencia) {
         EXPECT_EQ(f->EdOrigem->text(), QString::fromUtf16(c.origem));
         Textos.clear();
         f->ToolBar->BotaoExclue->Click();
-        EXPECT_TRUE(Textos.contains(u"Lançamento não pode ser excluído.\rGerado por: "_s + QString::fromUtf16(c.origem) +
-                                    u"."_s))
+        EXPECT_TRUE(Textos.contains(u"Lançamento não pode ser excluído.\rGerado por: "_s +
+                                    QString::fromUtf16(c.origem) + u"."_s))
             << Textos.join(u" | "_s).toStdString();
         EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = %1"_s.arg(c.pk)), 1);
         f->ToolBar->BotaoAltera->Click();
@@ -354,7 +359,7 @@ TEST_F(LancamentoContaCorrente, ModoExtratoDevolveONovoLancamento) {
     EXPECT_EQ(m.FieldByName(u"DATACOMPENSACAO")->AsDateTime(), FromQDate(QDate(2026, 3, 15)));
     EXPECT_EQ(m.FieldByName(u"DEBITOCREDITO")->AsString(), u"C"_s);
     for (QWidget* w : std::initializer_list<QWidget*>{f->DbLCBContaCorrente, f->DbENValor, f->DbEDDataEmissao,
-                                                       f->DbCBDebitoCredito})
+                                                      f->DbCBDebitoCredito})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     // the history chosen keeps the line's text
     m.FieldByName(u"FK_HISTORICOS")->SetAsInteger(602);
@@ -389,8 +394,8 @@ TEST_F(LancamentoContaCorrente, ModoExtratoSemLado) {
     EXPECT_EQ(f->ToolBar->Estado, 1);
     EXPECT_TRUE(Textos.contains(u"Campo de preenchimento Obrigatório."_s));
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE"_s), 0)
-        << Valor(u"select coalesce(DEBITOCREDITO, 'NULO') from MOVTOCONTACORRENTE"_s).toString().toStdString() << " | "
-        << Textos.join(u" | "_s).toStdString();
+        << Valor(u"select coalesce(DEBITOCREDITO, 'NULO') from MOVTOCONTACORRENTE"_s).toString().toStdString()
+        << " | " << Textos.join(u" | "_s).toStdString();
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
 }

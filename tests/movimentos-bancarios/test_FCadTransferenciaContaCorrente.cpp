@@ -41,7 +41,8 @@ TEST_F(TransferenciaContaCorrente, MesmaMoeda) {
     EXPECT_EQ(f->cds()->FieldByName(u"DEBITOCREDITO")->AsString(), u"D"_s);
     EXPECT_EQ(f->cds()->FieldByName(u"DESCRICAOHISTORICO")->AsString(), u"Transferência entre contas"_s);
     EXPECT_EQ(f->cdsDestino()->FieldByName(u"DEBITOCREDITO")->AsString(), u"C"_s);
-    EXPECT_EQ(f->cdsDestino()->FieldByName(u"DESCRICAOHISTORICO")->AsString(), u"Transferência entre contas"_s);
+    EXPECT_EQ(f->cdsDestino()->FieldByName(u"DESCRICAOHISTORICO")->AsString(),
+              u"Transferência entre contas"_s);
     f->AjustaValorDestino();
     EXPECT_EQ(Texto(f->cdsDestino()->FieldByName(u"VALOR")->AsCurrency()), u"300.00"_s);
     f->cdsDestino()->FieldByName(u"VALOR")->SetAsCurrency(Rs("1.00"));
@@ -51,12 +52,14 @@ TEST_F(TransferenciaContaCorrente, MesmaMoeda) {
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     const int origem = Conta(u"select PK from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s);
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE D join MOVTOCONTACORRENTE O on O.PK = "
-                    "D.FK_MOVTOCONTACORRENTE where D.DEBITOCREDITO = 'C' and D.FK_CONTACORRENTE = 12 and D.VALOR = 320 "
-                    "and O.FK_CONTACORRENTE = 11 and O.VALOR = 320 and D.DATAEMISSAO = O.DATAEMISSAO and "
-                    "D.DATACOMPENSACAO = O.DATACOMPENSACAO and D.DOCUMENTO = 'DOC9' and D.LANCAMENTO is not null "
-                    "and D.LANCAMENTO <> O.LANCAMENTO and O.PK = %1"_s.arg(origem)),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from MOVTOCONTACORRENTE D join MOVTOCONTACORRENTE O on O.PK = "
+              "D.FK_MOVTOCONTACORRENTE where D.DEBITOCREDITO = 'C' and D.FK_CONTACORRENTE = 12 and D.VALOR = "
+              "320 "
+              "and O.FK_CONTACORRENTE = 11 and O.VALOR = 320 and D.DATAEMISSAO = O.DATAEMISSAO and "
+              "D.DATACOMPENSACAO = O.DATACOMPENSACAO and D.DOCUMENTO = 'DOC9' and D.LANCAMENTO is not null "
+              "and D.LANCAMENTO <> O.LANCAMENTO and O.PK = %1"_s.arg(origem)),
+        1);
     EXPECT_EQ(SaldoSistema(11), u"-320.00"_s);
     EXPECT_EQ(SaldoSistema(12), u"320.00"_s);
     EXPECT_EQ(SaldoSistema(12), SomaMovimentos(12));
@@ -79,8 +82,10 @@ TEST_F(TransferenciaContaCorrente, DuasMoedas) {
     f->cdsDestino()->FieldByName(u"VALOR")->SetAsCurrency(Rs("101.00"));
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 13 and VALOR = 101"_s), 1);
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11 and VALOR = 520"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 13 and VALOR = 101"_s),
+              1);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11 and VALOR = 520"_s),
+              1);
 }
 
 // Accounts 11 and 12 share a number at two banks: a transfer between them is accepted; the same
@@ -121,11 +126,14 @@ TEST_F(TransferenciaContaCorrente, LinhaDeCreditoNoDestino) {
     const int origem = Conta(u"select PK from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s);
     ASSERT_NE(origem, 0) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(f->ToolBar->PkRetorno, origem);
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 12 and DEBITOCREDITO = 'C' "
-                    "and IDLCTOBANCO = 'FIT-77' and VALOR = 42.50 and DATACOMPENSACAO = '2026-03-18' and "
-                    "FK_MOVTOCONTACORRENTE = %1"_s.arg(origem)),
-              1);
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = %1 and IDLCTOBANCO is null"_s.arg(origem)), 1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 12 and DEBITOCREDITO = 'C' "
+              "and IDLCTOBANCO = 'FIT-77' and VALOR = 42.50 and DATACOMPENSACAO = '2026-03-18' and "
+              "FK_MOVTOCONTACORRENTE = %1"_s.arg(origem)),
+        1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = %1 and IDLCTOBANCO is null"_s.arg(origem)),
+        1);
 }
 
 // Deleting a transfer removes both movements; a movement nobody points to is no transfer.
@@ -133,7 +141,8 @@ TEST_F(TransferenciaContaCorrente, ExclusaoLevaAsDuasMetades) {
     Movimento(701, 11, "D", "80.00");
     Movimento(702, 12, "C", "80.00", "2026-03-10", u", FK_MOVTOCONTACORRENTE"_s, u", 701"_s);
     Movimento(703, 11, "D", "9.00");
-    Executa(u"update MOVTOCONTACORRENTE set DESCRICAOHISTORICO = 'Transferência entre contas' where PK = 703"_s);
+    Executa(
+        u"update MOVTOCONTACORRENTE set DESCRICAOHISTORICO = 'Transferência entre contas' where PK = 703"_s);
     {
         auto g = Abre(703);
         EXPECT_TRUE(g->cds()->IsEmpty());

@@ -19,9 +19,11 @@ class SelRelExtratoConta : public MovimentosTeste {
 protected:
     void SetUp() override {
         MovimentosTeste::SetUp();
-        Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) values "
+        Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) "
+                u"values "
                 "(201, 2, 1, 'Extrato simples', 'N')"_s);
-        Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) values "
+        Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) "
+                u"values "
                 "(5101, 51, 7, 'Cartões', 'N')"_s);
     }
 };
@@ -43,10 +45,9 @@ TEST_F(SelRelExtratoConta, LinhasETitulo) {
     p.FieldByName(u"FK_TIPOCONTA")->SetAsInteger(3);
     p.FieldByName(u"DATAINICIAL")->SetAsDateTime(FromQDate(QDate(2026, 3, 1)));
     p.FieldByName(u"DATAFINAL")->SetAsDateTime(FromQDate(QDate(2026, 3, 31)));
-    EXPECT_EQ(f.Parametros(),
-              (QStringList{u"iPkEmpresa=1"_s, u"iPkContaCorrente=0"_s, u"iPkTipoConta=3"_s,
-                           u"dInicial='01.03.2026'"_s, u"dFinal='31.03.2026'"_s, u"sExibeNaoCompensado='S'"_s,
-                           u"sExibeLctosFuturos='N'"_s}));
+    EXPECT_EQ(f.Parametros(), (QStringList{u"iPkEmpresa=1"_s, u"iPkContaCorrente=0"_s, u"iPkTipoConta=3"_s,
+                                           u"dInicial='01.03.2026'"_s, u"dFinal='31.03.2026'"_s,
+                                           u"sExibeNaoCompensado='S'"_s, u"sExibeLctosFuturos='N'"_s}));
     // an account chosen: the type lookup is disabled but still sent
     p.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(12);
     f.ContaEscolhida();
@@ -55,14 +56,14 @@ TEST_F(SelRelExtratoConta, LinhasETitulo) {
     EXPECT_EQ(f.EdAgencia->text(), u"0002 - NORTE"_s);
     f.CkExibeNaoCompensados->setChecked(false);
     f.CkExibeLctosFuturos->setChecked(true);
-    EXPECT_EQ(f.Parametros(),
-              (QStringList{u"iPkEmpresa=1"_s, u"iPkContaCorrente=12"_s, u"iPkTipoConta=3"_s,
-                           u"dInicial='01.03.2026'"_s, u"dFinal='31.03.2026'"_s, u"sExibeNaoCompensado='N'"_s,
-                           u"sExibeLctosFuturos='S'"_s}));
+    EXPECT_EQ(f.Parametros(), (QStringList{u"iPkEmpresa=1"_s, u"iPkContaCorrente=12"_s, u"iPkTipoConta=3"_s,
+                                           u"dInicial='01.03.2026'"_s, u"dFinal='31.03.2026'"_s,
+                                           u"sExibeNaoCompensado='N'"_s, u"sExibeLctosFuturos='S'"_s}));
     Fotografa(&f, u"FSelRelExtratoConta"_s);
     // the title keeps the dates as the edits show them
     f.DbEDInicial->setText(u"01/03/26"_s);
-    EXPECT_EQ(f.Titulo(), u"Extrato Conta Corrente - Conta: 11111 Bco:998 de: 01/03/26 a "_s + f.DbEDFinal->text());
+    EXPECT_EQ(f.Titulo(),
+              u"Extrato Conta Corrente - Conta: 11111 Bco:998 de: 01/03/26 a "_s + f.DbEDFinal->text());
     int pk = 0;
     QString titulo;
     QStringList linhas;
@@ -76,7 +77,8 @@ TEST_F(SelRelExtratoConta, LinhasETitulo) {
     ASSERT_TRUE(imprimiu) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(pk, 201);
     EXPECT_EQ(linhas, f.Parametros());
-    EXPECT_TRUE(titulo.startsWith(u"Extrato Conta Corrente - Conta: 11111 Bco:998 de: "_s)) << titulo.toStdString();
+    EXPECT_TRUE(titulo.startsWith(u"Extrato Conta Corrente - Conta: 11111 Bco:998 de: "_s))
+        << titulo.toStdString();
 }
 
 // Without the period nothing runs.
@@ -89,7 +91,8 @@ TEST_F(SelRelExtratoConta, PeriodoObrigatorio) {
     EXPECT_FALSE(f.Imprime());
     DefineExecutorSelRelatorio(nullptr);
     EXPECT_FALSE(rodou);
-    EXPECT_TRUE(Textos.contains(u"Campo de preenchimento Obrigatório."_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.contains(u"Campo de preenchimento Obrigatório."_s))
+        << Textos.join(u" | "_s).toStdString();
 }
 
 } // namespace

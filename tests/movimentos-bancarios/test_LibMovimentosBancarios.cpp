@@ -84,8 +84,8 @@ TEST(LibMovimentosBancarios, OrigemDoDataSet) {
 }
 
 TEST(LibMovimentosBancarios, ApropriacaoEditavelSoNasOrigensDoLancamento) {
-    for (const char16_t* o : {u"Avulso", u"Destino Transfer.", u"Origem Transfer.", u"Cheque Avulso",
-                              u"Desc. Duplicata"})
+    for (const char16_t* o :
+         {u"Avulso", u"Destino Transfer.", u"Origem Transfer.", u"Cheque Avulso", u"Desc. Duplicata"})
         EXPECT_TRUE(ApropriacaoEditavelPorOrigem(QString::fromUtf16(o)));
     for (const char16_t* o : {u"Controle de Cheques", u"Baixa de Título", u"Emissão de Cheque",
                               u"Controle de Cartão", u"Créditos Entidades"})
@@ -122,8 +122,13 @@ TEST(LibMovimentosBancarios, DestinoDeCadaOrigem) {
         {u"Cheque Avulso", "", 0, u"AbreCadCheques", {14}, true, u""},
         {u"Emissão de Cheque", "", 0, u"", {}, false, u""},
         {u"Controle de Cartão", "", 0, u"AbreConEstornoBaixaControleCartao", {0, 70}, false, u""},
-        {u"Créditos Entidades", "", 0, u"AbreCadCreditosEntidades",
-         {u"C"_s, 16, QString(), 0, 0.0, 0.0, QString(), QString()}, true, u""},
+        {u"Créditos Entidades",
+         "",
+         0,
+         u"AbreCadCreditosEntidades",
+         {u"C"_s, 16, QString(), 0, 0.0, 0.0, QString(), QString()},
+         true,
+         u""},
         {u"Destino Transfer.", "", 0, u"AbreCadTransferenciaContaCorrente", {17}, true, u""},
         {u"Origem Transfer.", "", 0, u"AbreCadTransferenciaContaCorrente", {70}, true, u""},
     };
@@ -148,11 +153,9 @@ TEST(LibMovimentosBancarios, AjusteDeSaldo) {
         const char* dc;
     };
     const Caso casos[] = {
-        {"1000.00", "950.00", u"Débito", "50.00", "D"},
-        {"950.00", "1000.00", u"Crédito", "50.00", "C"},
+        {"1000.00", "950.00", u"Débito", "50.00", "D"}, {"950.00", "1000.00", u"Crédito", "50.00", "C"},
         {"100.00", "-25.50", u"Débito", "125.50", "D"}, // an overdraft compared like any value
-        {"-10.00", "-4.99", u"Crédito", "5.01", "C"},
-        {"300.00", "300.00", u"", "0.00", "D"},
+        {"-10.00", "-4.99", u"Crédito", "5.01", "C"},   {"300.00", "300.00", u"", "0.00", "D"},
     };
     for (const Caso& c : casos) {
         const TAjusteSaldo a = CalculaAjusteSaldo(*Currency::FromString(QString::fromLatin1(c.sistema)),

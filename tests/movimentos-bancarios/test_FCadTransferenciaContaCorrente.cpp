@@ -159,3 +159,37 @@ TEST_F(TransferenciaContaCorrente, ExclusaoLevaAsDuasMetades) {
 }
 
 } // namespace
+
+namespace {
+
+// "Altera" edits both halves: a new origin history gives both texts and the destination's history;
+// "Cancela" drops the changes of both.
+TEST_F(TransferenciaContaCorrente, AlteraECancelaAsDuasMetades) {
+    Movimento(701, 11, "D", "80.00");
+    Movimento(702, 12, "C", "80.00", "2026-03-10", u", FK_MOVTOCONTACORRENTE"_s, u", 701"_s);
+    auto f = Abre(701);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    EXPECT_TRUE(f->cdsDestino()->EmEdicao());
+    f->cds()->FieldByName(u"FK_HISTORICOS")->SetAsInteger(602);
+    f->SaiHistoricoOrigem();
+    EXPECT_EQ(f->cds()->FieldByName(u"DESCRICAOHISTORICO")->AsString(), u"DEPOSITO"_s);
+    EXPECT_EQ(f->cdsDestino()->FieldByName(u"DESCRICAOHISTORICO")->AsString(), u"DEPOSITO"_s);
+    EXPECT_EQ(f->cdsDestino()->FieldByName(u"FK_HISTORICOS")->AsInteger(), 602);
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+    EXPECT_EQ(f->cdsDestino()->FieldByName(u"DESCRICAOHISTORICO")->AsString(), u"MOV 702"_s);
+    f->ToolBar->BotaoAltera->Click();
+    f->cds()->FieldByName(u"FK_HISTORICOS")->SetAsInteger(602);
+    f->SaiHistoricoOrigem();
+    f->cds()->FieldByName(u"VALOR")->SetAsCurrency(Rs("90.00"));
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK in (701, 702) and VALOR = 90 and "
+                    "DESCRICAOHISTORICO = 'DEPOSITO' and FK_HISTORICOS = 602"_s),
+              2);
+    EXPECT_EQ(SaldoSistema(12), SomaMovimentos(12));
+}
+
+} // namespace

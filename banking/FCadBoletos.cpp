@@ -127,8 +127,8 @@ TCadBoletos::TCadBoletos(QWidget* owner)
     DbLCBCarteira = CriaLookupBancario(PanelDados,
                                        {u"DbLCBCarteira"_s,
                                         u"Select W.PK, W.CODIGO, W.GERANUMEROBOLETO From "
-                                        u"CARTEIRASCONTACORRENTE W Where W.FK_CONTACORRENTE = "
-                                        ":iPkContaCorrente <<and W.ATIVO = 'S'>> and ClausulaLookup"_s,
+                                        u"CARTEIRASCONTACORRENTE W Where <<W.FK_CONTACORRENTE = "
+                                        ":iPkContaCorrente and W.ATIVO = 'S' and>> ClausulaLookup"_s,
                                         u"W"_s, u"PK"_s, u"CODIGO"_s, u"GERANUMEROBOLETO"_s, u"W.CODIGO"_s,
                                         u"Carteira"_s},
                                        DataSource(), u"FK_CARTEIRASCONTACORRENTE"_s);
@@ -154,7 +154,7 @@ TCadBoletos::TCadBoletos(QWidget* owner)
         DbLCBInstrucao[i] = CriaLookupBancario(PanelDados,
                                                {u"DbLCBInstrucao%1"_s.arg(i + 1),
                                                 u"Select I.PK, I.CODIGO, I.DESCRICAO From INSTRUCOESCNAB I "
-                                                u"Where I.CODIGOBANCO = :iCodigoBanco and "
+                                                u"Where <<I.CODIGOBANCO = :iCodigoBanco and>> "
                                                 "ClausulaLookup"_s,
                                                 u"I"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s,
                                                 u"I.CODIGO;I.DESCRICAO"_s, u"Código;Descrição"_s},
@@ -200,8 +200,8 @@ TCadBoletos::TCadBoletos(QWidget* owner)
          u"Select P.PK, P.DOCUMENTOPARCELA, E.NOME From PARCPAGARRECEBER P join TITULOPAGARRECEBER T on T.PK "
          u"= "
          "P.FK_TITULOPAGARRECEBER left join ENTIDADES E on E.PK = T.FK_ENTIDADES Where T.FK_EMPRESAS = "
-         ":FK_EMPRESAS and T.PAGARRECEBER = 'R' and coalesce(T.FK_TIPODOCUMENTO, 0) = :iFK_TipoDocumento "
-         "<<and ((coalesce(P.VALOREMABERTOPARCELA, 0) <> 0 and (select S.FK_STATUS from "
+         ":FK_EMPRESAS and T.PAGARRECEBER = 'R' <<and coalesce(T.FK_TIPODOCUMENTO, 0) = :iFK_TipoDocumento "
+         "and ((coalesce(P.VALOREMABERTOPARCELA, 0) <> 0 and (select S.FK_STATUS from "
          "PROC_STATUSATUALPARCTITULO(P.PK) S) not in (2, 7, 8, 9, 10, 11) and (select SB.FK_STATUS from "
          "P_STATUSBOLETOPARCELA(P.PK) SB) in (0, 4, 5)) or exists (select 1 from BOLETOPARCPAGARRECEBER BP "
          "where BP.FK_PARCPAGARRECEBER = P.PK and BP.FK_BOLETOS = :iFK_Boletos))>> and ClausulaLookup"_s,
@@ -568,7 +568,15 @@ void TCadBoletos::AposAbrir() {
     if (!cdsHistorico_->DataSetField())
         if (TField* f = cds()->FindField(u"QHistoricoBoleto"_s)) cdsHistorico_->SetDataSetField(f);
     if (cdsParcelas_->Active()) {
-        if (TField* f = cdsParcelas_->FindField(u"FK_TIPODOCUMENTO"_s)) f->SetReadOnly(false);
+        if (TField* f = cdsParcelas_->FindField(u"FK_TIPODOCUMENTO"_s)) {
+            f->SetReadOnly(false);
+            f->OnChange = [this](TField& c) {
+                TParams& p = DbLCBParcela->Params();
+                TParam* x = p.FindParam(u"iFK_TipoDocumento");
+                if (!x) x = &p.CreateParam(ftInteger, u"iFK_TipoDocumento"_s);
+                x->SetAsInteger(c.IsNull() ? 0 : c.AsInteger());
+            };
+        }
         if (TField* f = cdsParcelas_->FindField(u"FK_PARCPAGARRECEBER"_s))
             f->OnChange = [this](TField& c) { ParcelaEscolhida(c); };
     }

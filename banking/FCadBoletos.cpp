@@ -230,7 +230,7 @@ TCadBoletos::TCadBoletos(QWidget* owner)
     TBarParcelas->Generator = u"G_BOLETOPARCPAGARRECEBER"_s;
     TBarParcelas->AceitaRepetidos = false;
     TBarParcelas->SetToolBarMaster(ToolBar);
-    TBarParcelas->SetCampoChave(DbLCBParcela);
+    TBarParcelas->SetCampoChave(DbLCBParcela, u"FK_PARCPAGARRECEBER"_s);
     TBarParcelas->BotaoGrava->OnAfterClick = [this](TCvCustomButtonDetalhe*) { RecalculaValor(); };
     TBarParcelas->BotaoExclue->OnAfterClick = [this](TCvCustomButtonDetalhe*) { RecalculaValor(); };
 
@@ -280,7 +280,7 @@ TCadBoletos::TCadBoletos(QWidget* owner)
     TBarHistorico->Generator = u"G_HISTORICOBOLETO"_s;
     TBarHistorico->AceitaRepetidos = true;
     TBarHistorico->SetToolBarMaster(ToolBar);
-    TBarHistorico->SetCampoChave(DbLCBStatus);
+    TBarHistorico->SetCampoChave(DbLCBStatus, u"FK_STATUSBOLETO"_s);
     const auto manual = [this] {
         const int s = ChaveDe(cdsHistorico_->FindField(u"FK_STATUSBOLETO"_s));
         return s == sbCancelado || s == sbAlterado;
@@ -484,6 +484,9 @@ TCadBoletos::TCadBoletos(QWidget* owner)
                         {ChaveDe(cds()->FindField(u"FK_CONTACORRENTE"_s)), CarteiraAtual(), numero, numero});
     };
     static_cast<TBtnGrava*>(ToolBar->BotaoGrava)->OnBeforePost = [this](TCustomButton* b) {
+        // a row still being typed in a list is saved or dropped first, never sent half made
+        for (TCvToolBarDetalhe* d : {TBarParcelas, TBarHistorico})
+            if (d->Estado == 1 || d->Estado == 2) d->VerificaAlteracaoPendente(false);
         if (!cdsParcelas_->Active() || cdsParcelas_->IsEmpty()) {
             MensagemComponente(u"Não existem parcelas informadas"_s, 1, 2);
             b->InterrompeProcesso();

@@ -94,7 +94,9 @@ void TDMEmissaoBoletosGrafico::PreencheCedente() {
     ACBrBoleto.Banco().SetTipoCobranca(tipo);
     TACBrCedente& c = ACBrBoleto.Cedente();
     if (!Texto(b, u"NOMEBENEFICIARIO"_s).isEmpty()) {
-        // the account's own beneficiary; the company then stands as guarantor of the payer
+        // the account's own beneficiary (a CPF or a CNPJ); the company then stands as guarantor
+        // of the payer
+        c.TipoInscricao = pJuridica;
         c.Nome = Texto(b, u"NOMEBENEFICIARIO"_s);
         c.SetCNPJCPF(Texto(b, u"CNPJBENEFICIARIO"_s));
         c.Logradouro = Texto(b, u"ENDERECOBENEFICIARIO"_s);
@@ -106,12 +108,13 @@ void TDMEmissaoBoletosGrafico::PreencheCedente() {
         c.CEP = Texto(b, u"CEPBENEFICIARIO"_s);
     } else {
         c.Nome = Texto(e, u"NOME"_s);
+        // the kind first: the number is checked as the kind says
         if (!Texto(e, u"CNPJ"_s).isEmpty()) {
-            c.SetCNPJCPF(Texto(e, u"CNPJ"_s));
             c.TipoInscricao = pJuridica;
+            c.SetCNPJCPF(Texto(e, u"CNPJ"_s));
         } else {
-            c.SetCNPJCPF(Texto(e, u"CPF"_s));
             c.TipoInscricao = pFisica;
+            c.SetCNPJCPF(Texto(e, u"CPF"_s));
         }
         c.Logradouro = Texto(e, u"ENDERECO"_s);
         c.NumeroRes = Texto(e, u"NUMERO"_s);

@@ -20,7 +20,8 @@ TEST(AberturasBoletos, RegistradasComOsNomesDosForms) {
         {u"AbreCadLoteBoletos", u"CadLoteBoletos"},
     };
     for (const Caso& c : casos) {
-        EXPECT_TRUE(AberturaRegistrada(QString::fromUtf16(c.abertura))) << QString::fromUtf16(c.abertura).toStdString();
+        EXPECT_TRUE(AberturaRegistrada(QString::fromUtf16(c.abertura)))
+            << QString::fromUtf16(c.abertura).toStdString();
         EXPECT_EQ(FormDaAbertura(QString::fromUtf16(c.abertura)), QString::fromUtf16(c.form));
     }
 }

@@ -36,14 +36,16 @@ protected:
     // Bank `pk` with code `codigo`, its branch and account `pk`, and the account's wallet `pk`.
     void ContaBanco(int pk, int codigo, const QString& agencia, const QString& conta,
                     const QString& digitoConta, int carteira, const QString& identificacao) {
+        // the bank of that code, the scenario's own when it has one
         Executa(
-            u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO) values (%1, %2, 'BANCO %2', 'B%2')"_s
-                .arg(pk)
+            u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO) select %1, %2, 'BANCO %2', 'B%2' "
+            "from RDB$DATABASE where not exists (select 1 from BANCOS where CODIGOBANCO = %2)"_s.arg(pk)
                 .arg(codigo));
         Executa(
-            u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (%1, %1, '%2', 'AG')"_s
-                .arg(pk)
-                .arg(agencia));
+            u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) select %1, B.PK, '%2', 'AG' "
+            "from BANCOS B where B.CODIGOBANCO = %3"_s.arg(pk)
+                .arg(agencia)
+                .arg(codigo));
         Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, DIGITOVERIFICADOR, "
                 "IDENTIFICACAOEMPRESA, ATIVO) values (%1, 1, %1, '%2', %3, '%4', 'S')"_s.arg(pk)
                     .arg(conta)

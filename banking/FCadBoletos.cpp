@@ -840,6 +840,10 @@ void TCadBoletos::AjustaControles() {
         if (edicao) w->setEnabled(false);
     if (edicao) DbLCBTipoDocumento->setEnabled(ConfigFinanBoleto(u"UsaTipoDocumento"_s) == u"S"_s);
     BtnCopiarLinhaDigitavel->setEnabled(!edicao && cds()->Active() && !cds()->IsEmpty());
+    // printing goes through the emission selection, a form of its own
+    if (!edicao && ToolBar->BotaoImprime)
+        ToolBar->BotaoImprime->setEnabled(cds()->Active() && !cds()->IsEmpty() &&
+                                          AberturaRegistrada(u"AbreSelEmissaoBoletos"_s));
     TParams& p = DbLCBParcela->Params();
     if (TParam* x = p.FindParam(u"iFK_Boletos"))
         x->SetAsInteger(cds()->Active() && !cds()->IsEmpty() ? cds()->PegaPk() : 0);

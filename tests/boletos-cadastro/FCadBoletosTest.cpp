@@ -125,6 +125,39 @@ TEST_F(CadBoletos, GravacaoRecusadaDevolveONumero) {
     EXPECT_EQ(Numero(f->cds()->PegaPk()), u"1"_s);
 }
 
+// The instalments the register offers: open, with no boleto or a rejected or cancelled one, or
+// already this boleto's; not one whose boleto is still at the bank.
+TEST_F(CadBoletos, ParcelasOferecidas) {
+    BoletoGravado(2001, 2001, u"7"_s, {{1, 2}});
+    Parcela(3000, 3001, u"L1"_s, QDate(2026, 4, 10));
+    BoletoGravado(3010, 3011, u"8"_s, {{4, 3}});
+    BoletoGravado(3020, 3021, u"9"_s, {{5, 3}});
+    BoletoGravado(3030, 3031, u"10"_s, {{2, 3}});
+    Parcela(3040, 3041, u"L5"_s, QDate(2026, 4, 10), u"100"_s);
+    Executa(u"update PARCPAGARRECEBER set VALOREMABERTOPARCELA = 0 where PK = 3041"_s);
+    auto f = Abre(2001);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    struct Caso {
+        const char16_t* documento;
+        bool oferecida;
+    };
+    const Caso casos[] = {{u"L1", true},     {u"P3011", true}, {u"P3021", true},
+                          {u"P3031", false}, {u"L5", false},   {u"P2001", true}};
+    for (const Caso& c : casos) {
+        f->TBarParcelas->BotaoInclue->Click();
+        ASSERT_EQ(f->cdsParcelas()->State(), dsInsert);
+        f->cdsParcelas()->FieldByName(u"FK_TIPODOCUMENTO"_s)->SetAsInteger(1);
+        f->DbLCBParcela->AtribuiTexto(QString::fromUtf16(c.documento));
+        TClientDataSet* achadas = f->DbLCBParcela->DataSetLookup();
+        EXPECT_EQ(achadas && achadas->Active() && !achadas->IsEmpty(), c.oferecida)
+            << QString::fromUtf16(c.documento).toStdString();
+        f->TBarParcelas->BotaoCancela->Click();
+    }
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
 TEST_F(CadBoletos, NumeroRepetidoNaCarteiraRecusado) {
     BoletoGravado(2001, 2001, u"7"_s, {});
     Parcela(2002, 2002, u"P2002"_s, QDate(2026, 4, 10));

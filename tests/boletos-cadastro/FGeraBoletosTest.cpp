@@ -5,12 +5,14 @@
 #include "banking/FGeraBoletos.h"
 #include "FixtureBoletos.h"
 #include "components/CLibCorvaneProp.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace apoioboletos;
@@ -164,6 +166,46 @@ TEST_F(GeraBoletos, EmissaoFuturaNaoPodeSerMarcada) {
     f->MarcaDesmarca();
     EXPECT_TRUE(Textos.contains(u"Data de Emissão não pode ser maior que a data de criação dos boletos."_s));
     EXPECT_EQ(f->cdsParcelas()->FieldByName(u"CalcMarcado"_s)->AsString().trimmed(), QString());
+}
+
+// A wallet whose bank prints and sends the boletos has nothing to print here.
+TEST_F(GeraBoletos, CarteiraEmitidaPeloBancoSemImpressao) {
+    Tres();
+    Executa(u"update CARTEIRASCONTACORRENTE set FORMAEMISSAOBOLETO = 'B' where PK = 31"_s);
+    RegistraAbertura(u"AbreSelEmissaoBoletos"_s, [](QWidget*, const QVariantList&) { return QVariant(); });
+    auto f = Abre(true);
+    Prepara(*f);
+    EXPECT_FALSE(f->BtnConfirmaImprime->isEnabled());
+    f->DbLCBContaCorrente->AtribuiTexto(u"1002"_s);
+    EXPECT_TRUE(Sai(f->DbLCBContaCorrente));
+    f->DbLCBCarteira->AtribuiTexto(u"112"_s);
+    EXPECT_TRUE(Sai(f->DbLCBCarteira));
+    EXPECT_TRUE(f->BtnConfirmaImprime->isEnabled());
+    RemoveAbertura(u"AbreSelEmissaoBoletos"_s);
+}
+
+// The keys of the list: the keypad's plus marks all, its minus unmarks all, space toggles.
+TEST_F(GeraBoletos, TeclasDeMarcacao) {
+    Tres();
+    auto f = Abre(true);
+    ASSERT_TRUE(f->Pesquisa());
+    const auto marcadas = [&] {
+        int n = 0;
+        f->cdsParcelas()->PercorreRegistros(true, [&](bool&) {
+            n += f->cdsParcelas()->FieldByName(u"CalcMarcado"_s)->AsString() == u"X"_s ? 1 : 0;
+        });
+        return n;
+    };
+    QTest::keyClick(f.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(marcadas(), 3);
+    QTest::keyClick(f.get(), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(marcadas(), 0);
+    QTest::keyClick(f->GridParcelas, Qt::Key_Space);
+    EXPECT_EQ(marcadas(), 1);
+    // Esc with the list open goes back to the filter panel
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_FALSE(f->cdsParcelas()->Active());
+    EXPECT_TRUE(f->PanelFiltro->isEnabled());
 }
 
 // Opened for one título: its instalments searched and marked at once, the form closed after the

@@ -2,15 +2,18 @@
 
 #include "banking/FAjustaSaldoContaCorrente.h"
 #include "banking/FBaixaControleCartao.h"
+#include "banking/FCadBoletos.h"
 #include "banking/FCadCheques.h"
 #include "banking/FCadControleCartaoCredito.h"
 #include "banking/FCadControleCheque.h"
 #include "banking/FCadLancamentoContaCorrente.h"
 #include "banking/FCadTransferenciaContaCorrente.h"
 #include "banking/FCadHistoricoCheque.h"
+#include "banking/FCadLoteBoletos.h"
 #include "banking/FConEstornoBaixaControleCartao.h"
 #include "banking/FEmissaoChequeAvulsos.h"
 #include "banking/FEmissaoCheques.h"
+#include "banking/FGeraBoletos.h"
 #include "banking/FOperacoesCheques.h"
 #include "banking/FRecalculoSaldoContaCorrente.h"
 #include "banking/FSelControleCheques.h"
@@ -194,4 +197,20 @@ void RegistraAberturasBanking() {
         u"SelRelControleCartao"_s);
     // received cheques
     RegistraAberturasChequesRecebidos();
+    // boletos: the register, the generation (for one título or free) and the batches
+    RegistraAbertura(
+        u"AbreCadBoletos"_s,
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadBoletos(o, Inteiro(a, 0))); },
+        u"CadBoletos"_s);
+    RegistraAbertura(
+        u"AbreGeraBoletos"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreGeraBoletos(o, Inteiro(a, 0));
+            return QVariant();
+        },
+        u"GeraBoletos"_s);
+    RegistraAbertura(
+        u"AbreCadLoteBoletos"_s,
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadLoteBoletos(o, Inteiro(a, 0))); },
+        u"CadLoteBoletos"_s);
 }

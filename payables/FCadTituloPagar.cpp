@@ -351,15 +351,13 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     conexaoReceber_ = std::make_unique<TCvSharedConnection>();
     conexaoReceber_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
     conexaoReceber_->ChildName = u"DmCadTitulosReceber"_s;
-    emAberto_ = std::make_unique<TCvClientDataSet>(u"cdsParcelasEmAberto"_s, this);
-    emAberto_->SetRemoteServer(conexaoReceber_.get());
-    emAberto_->SetProviderName(u"dspParcelasEmAberto"_s);
+    cdsParcelasEmAberto()->SetRemoteServer(conexaoReceber_.get());
     resize(980, 860);
 }
 
 TCadTituloPagar::~TCadTituloPagar() {
     cds()->AfterScroll = nullptr;
-    emAberto_->Close();
+    cdsParcelasEmAberto()->Close();
 }
 
 void TCadTituloPagar::AtualizaConfiguracao() {
@@ -539,43 +537,6 @@ void TCadTituloPagar::SaiCliente() {
     Apropriacoes->AplicaRateio(l, q->FieldByName(u"PK"_s)->AsInteger(), 0);
 }
 
-void TCadTituloPagar::SaiValorParcela() {
-    TClientDataSet& p = *cdsParcTitulosPagarReceber();
-    if (!EmEdicao(&p)) return;
-    const Currency valor = p.FieldByName(u"VALORPARCELA"_s)->AsCurrency();
-    const Currency abatimento = p.FieldByName(u"VALORABATIMENTO"_s)->AsCurrency();
-    if (valor == valorParcelaEntrada_ && abatimento == abatimentoEntrada_ &&
-        !p.FieldByName(u"VALORTOTAL"_s)->IsNull())
-        return;
-    valorParcelaEntrada_ = valor;
-    abatimentoEntrada_ = abatimento;
-    p.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(valor - abatimento);
-    p.FieldByName(u"VALOREMABERTOPARCELA"_s)->SetAsCurrency(valor - abatimento);
-}
-
-bool TCadTituloPagar::ValidaDataParcela(TCvDbEditDate* Edit) {
-    TClientDataSet& p = *cdsParcTitulosPagarReceber();
-    if (!EmEdicao(&p)) return true;
-    const TDateTime data = Edit->AsDate();
-    if (data == DataVazia) return true;
-    const TDateTime emissao = cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime();
-    const TDateTime vencimento =
-        Edit == DbEDDataVencimento ? data : p.FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime();
-    if ((Edit == DbEDDataVencimento || Edit == DbEDDataPrevisao) && data < emissao) {
-        Mensagem(u"A Data não pode ser menor que Data de Emissão do Título"_s, 1);
-        return false;
-    }
-    if (Edit == DbEDDataPrazoDesconto && vencimento != DataVazia && data > vencimento) {
-        Mensagem(u"A Data Prazo Desconto não pode ser maior que Data de Vencimento"_s, 1);
-        return false;
-    }
-    if (Edit == DbEDDataPrazoMulta && vencimento != DataVazia && data < vencimento) {
-        Mensagem(u"A Data Prazo Multa não pode ser menor que Data de Vencimento"_s, 1);
-        return false;
-    }
-    return true;
-}
-
 bool TCadTituloPagar::VerificaGravacao() {
     TClientDataSet& p = *cdsParcTitulosPagarReceber();
     if (EmEdicao(&p)) {
@@ -713,38 +674,6 @@ void TCadTituloPagar::HistoricoParcela() {
     if (!p.Active() || p.IsEmpty()) return;
     ExecutaAbertura(u"AbreCadHistoricoParcPagarReceber"_s, this, {InteiroCampo(p, u"PK"_s), u"P"_s});
     AtualizaStatusParcelas();
-}
-
-void TCadTituloPagar::AtualizaStatusParcelas() {
-    if (!cds()->Active() || cds()->IsEmpty() || Editando()) return;
-    TCvClientDataSet& a = *emAberto_;
-    a.Close();
-    if (a.Params().IsEmpty()) a.FetchParams();
-    for (int i = 0; i < a.Params().Count(); ++i) {
-        TParam& q = a.Params()[i];
-        if (q.Name().compare(u"iPkTitulo"_s, Qt::CaseInsensitive) == 0)
-            q.SetAsInteger(cds()->PegaPk());
-        else if (q.Name().compare(u"sRefresh"_s, Qt::CaseInsensitive) == 0)
-            q.SetAsString(u"S"_s);
-        else if (q.Name().compare(u"sPosteriores"_s, Qt::CaseInsensitive) == 0)
-            q.SetAsString(u"N"_s);
-        else
-            q.SetAsInteger(0);
-    }
-    a.Open();
-    TClientDataSet& p = *cdsParcTitulosPagarReceber();
-    const bool semAlteracoes = cds()->ChangeCount() == 0;
-    for (a.First(); !a.Eof(); a.Next()) {
-        if (!p.Locate(u"PK"_s, a.FieldByName(u"PK"_s)->AsInteger())) continue;
-        const QString status = a.FieldByName(u"DESCRICAOSTATUS"_s)->AsString();
-        if (p.FieldByName(u"STATUSATUAL"_s)->AsString() == status) continue;
-        p.Edit();
-        p.FieldByName(u"STATUSATUAL"_s)->SetAsString(status);
-        p.Post();
-    }
-    a.Close();
-    // the status is only shown: nothing of it goes back to the server
-    if (semAlteracoes) cds()->MergeChangeLog();
 }
 
 bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {

@@ -812,7 +812,11 @@ void TCadTituloReceber::SaiValorOriginal(Currency Entrada) {
 }
 
 bool TCadTituloReceber::VerificaGravacao() {
-    if (EmEdicao(vendedores_.get())) vendedores_->Post();
+    // the empty row that continued insertion leaves is no seller
+    if (vendedores_->State() == dsInsert && InteiroCampo(*vendedores_, u"FK_VENDEDOR"_s) == 0)
+        vendedores_->Cancel();
+    else if (EmEdicao(vendedores_.get()))
+        vendedores_->Post();
     TClientDataSet& p = *cdsParcTitulosPagarReceber();
     if (EmEdicao(&p)) {
         SaiValorParcela();

@@ -64,18 +64,22 @@ protected:
     void TituloNoBanco(int pk, const char* valor, int nota = 0, const QString& extra = {}) {
         Dados().Titulo(pk, 1, "R", QDate(2026, 12, 1), 100);
         Executa(u"update TITULOPAGARRECEBER set VALORORIGINAL = %1, VALORTOTAL = %1, VALORDESCONTO = 0, "
-                "VALORCREDITO = 0, FK_NOTAFISCALSAIDA = %2%3 where PK = %4"_s.arg(QLatin1String(valor))
+                "VALORCREDITO = 0, QUANTIDADEPARCELAS = 1, FK_NOTAFISCALSAIDA = %2%3 where PK = %4"_s
+                    .arg(QLatin1String(valor))
                     .arg(nota == 0 ? u"null"_s : QString::number(nota))
                     .arg(extra.isEmpty() ? QString() : u", "_s + extra)
                     .arg(pk));
     }
-    // A new título with the document, the value and N instalments every 30 days (no customer yet).
-    void Novo(TCadTituloReceber& f, const QString& documento, const char* valor, int parcelas) {
+    // A new título of the customer (0: none yet) with the document, the value and N instalments
+    // every 30 days.
+    void Novo(TCadTituloReceber& f, const QString& documento, const char* valor, int parcelas,
+              int cliente = 100) {
         f.ToolBar->BotaoInclue->Click();
         ASSERT_EQ(f.ToolBar->Estado, 1);
         TClientDataSet& t = *f.cds();
         t.FieldByName(u"DOCUMENTO"_s)->SetAsString(documento);
         t.FieldByName(u"FK_TIPODOCUMENTO"_s)->SetAsInteger(1);
+        if (cliente != 0) t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(cliente);
         t.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(EncodeDate(2026, 12, 1));
         t.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"VENDA"_s);
         t.FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(Rs(valor));
@@ -104,6 +108,10 @@ protected:
         v.FieldByName(u"FK_VENDEDOR"_s)->SetAsInteger(vendedor);
         f.SaiVendedor();
         f.TBDVendedores->BotaoGrava->Click();
+        // the toolbar goes on to the next row: it is left empty
+        ASSERT_EQ(int(v.State()), int(dsInsert)) << Textos.join(u" | "_s).toStdString();
+        EXPECT_TRUE(v.FieldByName(u"FK_VENDEDOR"_s)->IsNull());
+        f.TBDVendedores->BotaoCancela->Click();
         ASSERT_EQ(int(v.State()), int(dsBrowse)) << Textos.join(u" | "_s).toStdString();
     }
     QStringList Parcelas(TCadTituloReceber& f, const char* campo = "VALORTOTAL") {
@@ -203,7 +211,7 @@ TEST_F(TituloReceber, DocumentoRepetidoSemCliente) {
 
 TEST_F(TituloReceber, ClientePreencheCondicaoVendedorECentro) {
     auto f = Abre();
-    Novo(*f, u"R1"_s, "1000.00", 0);
+    Novo(*f, u"R1"_s, "1000.00", 0, 0);
     EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"1000.00"_s);
     f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(101);
     f->SaiCliente(0);
@@ -245,7 +253,7 @@ TEST_F(TituloReceber, VendedoresOcultosSemAConfiguracao) {
     Liga({"ATRIBUIVENDEDORTITULORECEBER"}, "N");
     auto f = Abre();
     EXPECT_FALSE(f->PCTitulo->isTabVisible(f->PCTitulo->indexOf(f->TsVendedores)));
-    Novo(*f, u"R2"_s, "1000.00", 0);
+    Novo(*f, u"R2"_s, "1000.00", 0, 0);
     f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(101);
     f->SaiCliente(0);
     EXPECT_EQ(f->cdsVendedores()->RecordCount(), 0);
@@ -418,8 +426,7 @@ TEST_F(TituloReceber, GuardasDeOrigemEmOrdem) {
         QString extra, mensagem;
     };
     const Caso casos[] = {
-        {1, u"FK_PRENOTA = 5"_s,
-         u"Título gerado por Nota Fiscal de Saida não pode ser excluido."_s},
+        {1, u"FK_PRENOTA = 5"_s, u"Título gerado por Nota Fiscal de Saida não pode ser excluido."_s},
         {0, u"FK_PRENOTA = 5, FK_PEDIDOVENDA = 6"_s, u"Título gerado por Pré-Nota não pode ser excluido."_s},
         {0, u"FK_PEDIDOVENDA = 6"_s, u"Título gerado por Pedido de Venda não pode ser excluido."_s},
     };
@@ -461,7 +468,13 @@ TEST_F(TituloReceber, PedidoDeVendaAjustadoNaMesmaTransacao) {
         0);
     EXPECT_EQ(Conta(u"select count(*) from APROPRIACAOCLASSFINANCEIRA where FK_TITULOPAGARRECEBER = 908"_s),
               0);
-    // with it, the adjustment runs inside the save's transaction
+    // with it, the adjustment runs inside the save's transaction (the refused change is typed
+    // again: the toolbar's rollback after a successful apply does not bring back its change log)
+    f->ToolBar->BotaoCancela->Click();
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"ALTERADO"_s);
+    if (f->Apropriacoes->Classes.cds->IsEmpty()) Classifica(*f);
     Executa(
         u"create or alter procedure P_AJUSTAFINANPEDIDOVENDA (IFK_PEDIDOVENDA integer)\n"
         "returns (CRESULT varchar(1)) as\n"
@@ -471,6 +484,9 @@ TEST_F(TituloReceber, PedidoDeVendaAjustadoNaMesmaTransacao) {
         "  suspend;\n"
         "end"_s);
     Grava(*f);
+    EXPECT_EQ(Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where PK = 908"_s).toString(),
+              u"ALTERADO"_s);
+    EXPECT_EQ(Valor(u"select OBSERVACAO from TITULOPAGARRECEBER where PK = 908"_s).toString(), u"AJUSTADO"_s);
     EXPECT_EQ(
         Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 908 and DESCRICAOHISTORICO = 'ALTERADO' "
               "and OBSERVACAO = 'AJUSTADO'"_s),

@@ -829,23 +829,32 @@ bool TCadTituloReceber::VerificaGravacao() {
         Mensagem(u"Parcelas não definidas"_s, 1);
         return false;
     }
-    return TCadTituloPagarBase::VerificaGravacao();
+    return TCadTituloPagarBase::VerificaGravacao() && AjusteVendaDisponivel();
+}
+
+// The sales order's financial data are the sales side's: a database without them cannot adjust
+// them. Checked before anything is sent, so that the refused save keeps what was typed.
+bool TCadTituloReceber::AjusteVendaDisponivel() {
+    if (InteiroCampo(*cds(), u"FK_PEDIDOVENDA"_s) == 0) return true;
+    try {
+        auto q = CriaConsultaGenerica(u"Select count(*) as N from RDB$PROCEDURES where RDB$PROCEDURE_NAME = "
+                                      "'P_AJUSTAFINANPEDIDOVENDA'"_s);
+        q->Open();
+        if (q->FieldByName(u"N"_s)->AsInteger() != 0) return true;
+    } catch (const std::exception& e) {
+        MostraErroTitulo(e);
+        return false;
+    }
+    Mensagem(u"O ajuste financeiro do Pedido de Venda não está disponível neste banco de dados "
+             "(procedimento P_AJUSTAFINANPEDIDOVENDA ausente); o título não foi gravado."_s,
+             1);
+    return false;
 }
 
 bool TCadTituloReceber::AntesDoCommit() {
     const int pedido = InteiroCampo(*cds(), u"FK_PEDIDOVENDA"_s);
     if (pedido == 0) return TCadTituloPagarBase::AntesDoCommit();
-    // the sales order's financial data are the sales side's: a database without it cannot adjust them
     try {
-        auto q = CriaConsultaGenerica(u"Select count(*) as N from RDB$PROCEDURES where RDB$PROCEDURE_NAME = "
-                                      "'P_AJUSTAFINANPEDIDOVENDA'"_s);
-        q->Open();
-        if (q->FieldByName(u"N"_s)->AsInteger() == 0) {
-            Mensagem(u"O ajuste financeiro do Pedido de Venda não está disponível neste banco de dados "
-                     "(procedimento P_AJUSTAFINANPEDIDOVENDA ausente); o título não foi gravado."_s,
-                     1);
-            return false;
-        }
         ajusta_->Close();
         ajusta_->SetRemoteServer(cds()->RemoteServer());
         ajusta_->Params().Clear();

@@ -103,6 +103,8 @@ public:
     TPassadoParcela PassadoParcela(int PkParcela);
     // Why the current título may not be deleted (empty: it may).
     QString MotivoExclusao();
+    // False (message shown) when the título has a sales order and the database cannot adjust it.
+    bool AjusteVendaDisponivel();
 
 protected:
     void EntraEdicao() override;

@@ -334,6 +334,32 @@ TEST_F(TituloReceber, TotaisFechamEmTodosOsCaminhos) {
     VerificaCoerencia(Pk("R4"));
 }
 
+TEST_F(TituloReceber, EmissaoMoveVencimentosEPrevisaoEmDiaUtil) {
+    auto f = Abre();
+    Novo(*f, u"R6"_s, "1000.00", 2);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    auto vencimentos = [&p] {
+        QStringList r;
+        for (p.First(); !p.Eof(); p.Next())
+            r << ToQDate(p.FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime()).toString(u"yyyy-MM-dd"_s);
+        return r;
+    };
+    EXPECT_EQ(vencimentos(), (QStringList{u"2026-12-01"_s, u"2026-12-31"_s}));
+    // a customer without payment days: the due dates follow the emission date
+    f->cds()->FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(EncodeDate(2026, 12, 11));
+    f->DeslocaDataEmissao(EncodeDate(2026, 12, 1));
+    EXPECT_EQ(vencimentos(), (QStringList{u"2026-12-11"_s, u"2027-01-10"_s}));
+    // the forecast is a business day even with the due date empty
+    ASSERT_TRUE(p.Locate(u"NUMERODAPARCELA"_s, 2));
+    f->TBDParcelas->BotaoAltera->Click();
+    ASSERT_EQ(int(p.State()), int(dsEdit));
+    p.FieldByName(u"DATAVENCIMENTO"_s)->Clear();
+    p.FieldByName(u"DATAPREVISAO"_s)->SetAsDateTime(EncodeDate(2027, 1, 2)); // a Saturday
+    f->AjustaPrevisao();
+    EXPECT_EQ(ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()), QDate(2027, 1, 4));
+    f->TBDParcelas->BotaoCancela->Click();
+}
+
 TEST_F(TituloReceber, AbatimentoMenorQueAParcela) {
     auto f = Abre();
     Novo(*f, u"R5"_s, "1000.00", 2);
@@ -468,13 +494,7 @@ TEST_F(TituloReceber, PedidoDeVendaAjustadoNaMesmaTransacao) {
         0);
     EXPECT_EQ(Conta(u"select count(*) from APROPRIACAOCLASSFINANCEIRA where FK_TITULOPAGARRECEBER = 908"_s),
               0);
-    // with it, the adjustment runs inside the save's transaction (the refused change is typed
-    // again: the toolbar's rollback after a successful apply does not bring back its change log)
-    f->ToolBar->BotaoCancela->Click();
-    f->ToolBar->BotaoAltera->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 2);
-    f->cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"ALTERADO"_s);
-    if (f->Apropriacoes->Classes.cds->IsEmpty()) Classifica(*f);
+    // with it, the adjustment runs inside the save's transaction, on what was typed
     Executa(
         u"create or alter procedure P_AJUSTAFINANPEDIDOVENDA (IFK_PEDIDOVENDA integer)\n"
         "returns (CRESULT varchar(1)) as\n"
@@ -491,6 +511,35 @@ TEST_F(TituloReceber, PedidoDeVendaAjustadoNaMesmaTransacao) {
         Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 908 and DESCRICAOHISTORICO = 'ALTERADO' "
               "and OBSERVACAO = 'AJUSTADO'"_s),
         1);
+}
+
+TEST_F(TituloReceber, ErroDoAjusteDesfazTudo) {
+    Executa(
+        u"create or alter procedure P_AJUSTAFINANPEDIDOVENDA (IFK_PEDIDOVENDA integer)\n"
+        "returns (CRESULT varchar(1)) as\n"
+        "  declare variable N integer;\n"
+        "begin\n"
+        "  update TITULOPAGARRECEBER set OBSERVACAO = 'AJUSTADO' where FK_PEDIDOVENDA = :IFK_PEDIDOVENDA;\n"
+        "  N = 1 / (select count(*) from RDB$DATABASE where 1 = 0);\n"
+        "  CRESULT = 'S';\n"
+        "  suspend;\n"
+        "end"_s);
+    TituloNoBanco(910, "100.00", 0, u"FK_PEDIDOVENDA = 78"_s);
+    Dados().Parcela(921, 910, 1, QDate(2027, 1, 1), u"100"_s);
+    auto f = Abre(910);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"ALTERADO"_s);
+    Classifica(*f);
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_NE(f->ToolBar->Estado, 0);
+    EXPECT_FALSE(Textos.isEmpty());
+    EXPECT_EQ(Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where PK = 910"_s).toString(),
+              u"TITULO 910"_s);
+    EXPECT_TRUE(Valor(u"select OBSERVACAO from TITULOPAGARRECEBER where PK = 910"_s).isNull());
+    EXPECT_EQ(Conta(u"select count(*) from APROPRIACAOCLASSFINANCEIRA where FK_TITULOPAGARRECEBER = 910"_s),
+              0);
 }
 
 TEST_F(TituloReceber, BotoesDeBoletoEDuplicataSoComAbertura) {

@@ -28,25 +28,11 @@ public:
     QLineEdit* DbECOrigem;
     TCvDbLookupComboBox* DbLCBCliente;
 
-    TCvGroupBoxDetalhe* GBParcelas;
-    TCvToolBarDetalhe* TBDParcelas;
-    TCvDbEditNum* DbECNumeroParcela;
-    TCvDbEditChar* DbECDocumentoParcela;
-    TCvDbEditNum* DbENValorParcela;
-    TCvDbEditNum* DbENValorAbatimento;
-    TCvDbEditNum* DbENValorTotalParcela;
-    TCvDbLookupComboBox* DbLCBContaCorrente;
     TCvDbLookupComboBox* DBLCBBancoCobranca;
-    TCvDbLookupComboBox* DBLCBTipoCobranca;
-    TCvDbCheckBox* DBCBAprovado;
     // the payment code of a supplier's boleto (kept hidden by the form's design)
     TCvDbEditChar* DbECCodigoPagamento;
     TCvDbCheckBox* DbCBCodigoDeBarras;
     TCvDbEditChar* DBECIdentificacaoPagto;
-    TCvDbGrid* DBGParcelas;
-    QPushButton* BtnHistoricoTitulo;
-    QPushButton* BtnBaixa;
-    QPushButton* BtnParcelamento;
     QPushButton* BtnImportaXML;
     QPushButton* BtnIrOrigem;
     QPushButton* BtnIrOrdemPagto;
@@ -86,7 +72,8 @@ protected:
 private:
     bool PodeExcluir();
     bool DesviaSimplificado(int Acao);
-    void HabilitaBotoesParcela();
+    void HabilitaBotoesParcela() override;
+    bool PodeAlterarParcela() override;
     std::unique_ptr<TCvSharedConnection> conexaoReceber_;
     int condicaoEntrada_ = 0;
     int quantidadeEntrada_ = 0;

@@ -34,22 +34,8 @@ public:
     TCvDbEditNum* DBENTotalIpi;
     QLineEdit* DbECOrigem;
 
-    TCvGroupBoxDetalhe* GBParcelas;
-    TCvToolBarDetalhe* TBDParcelas;
-    TCvDbEditNum* DbECNumeroParcela;
-    TCvDbEditChar* DbECDocumentoParcela;
     TCvDbEditChar* DbECNumeroDocumento;
-    TCvDbEditNum* DbENValorParcela;
-    TCvDbEditNum* DbENValorAbatimento;
-    TCvDbEditNum* DbENValorTotalParcela;
-    TCvDbLookupComboBox* DbLCBContaCorrente;
-    TCvDbLookupComboBox* DBLCBTipoCobranca;
-    TCvDbCheckBox* DBCBAprovado;
     TCvDbEditChar* DBENNossoNumero;
-    TCvDbGrid* DBGParcelas;
-    QPushButton* BtnHistoricoTitulo;
-    QPushButton* BtnBaixa;
-    QPushButton* BtnParcelamento;
     QPushButton* BtnIrBoleto;
 
     QWidget* TsVendedores;
@@ -115,7 +101,8 @@ protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
-    void HabilitaBotoes();
+    void HabilitaBotoesParcela() override;
+    bool PodeAlterarParcela() override;
     // The condition's flags and plan (empty when none is chosen).
     struct TCondicao {
         int NumeroParcelas = 0;

@@ -2,6 +2,7 @@
 
 #include "client/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
+#include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditDate.h"
@@ -10,6 +11,7 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibDbMemo.h"
 #include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
@@ -27,9 +29,11 @@
 
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -357,6 +361,141 @@ TCvDbLookupComboBox* TCadTituloPagarBase::NovoLookup(QWidget* Pai, const QString
                                 .Picture = {}});
     AjustaParametrosEmpresa(l);
     return l;
+}
+
+void TCadTituloPagarBase::CriaGrupoParcelas() {
+    GBParcelas = new TCvGroupBoxDetalhe(TSTitulo);
+    GBParcelas->setObjectName(u"GBParcelas"_s);
+    GBParcelas->setTitle(u"Parcelas"_s);
+    static_cast<QVBoxLayout*>(TSTitulo->layout())->addWidget(GBParcelas, 1);
+    auto* gv = new QVBoxLayout(GBParcelas);
+    BarraParcelas = new QHBoxLayout;
+    TBDParcelas = new TCvToolBarDetalhe(GBParcelas);
+    TBDParcelas->setObjectName(u"TBDParcelas"_s);
+    CriaBotoesToolBarDetalhe(TBDParcelas);
+    // instalments come from the condition or the count: they are changed here, never added or removed
+    TBDParcelas->BotaoInclue->hide();
+    TBDParcelas->BotaoExclue->hide();
+    BarraParcelas->addWidget(TBDParcelas);
+    BtnHistoricoTitulo = new QPushButton(u"Histórico"_s, GBParcelas);
+    BtnHistoricoTitulo->setObjectName(u"BtnHistoricoTitulo"_s);
+    BtnBaixa = new QPushButton(u"Baixa parcela"_s, GBParcelas);
+    BtnBaixa->setObjectName(u"BtnBaixa"_s);
+    BtnParcelamento = new QPushButton(u"&Parcelamento"_s, GBParcelas);
+    BtnParcelamento->setObjectName(u"BtnParcelamento"_s);
+    for (QPushButton* b : {BtnHistoricoTitulo, BtnBaixa, BtnParcelamento})
+        BarraParcelas->addWidget(b);
+    gv->addLayout(BarraParcelas);
+    auto* colunas = new QHBoxLayout;
+    ParcelaEsquerda = new QFormLayout;
+    ParcelaDireita = new QFormLayout;
+    colunas->addLayout(ParcelaEsquerda);
+    colunas->addLayout(ParcelaDireita);
+    gv->addLayout(colunas);
+    TCamposCadastro e(GBParcelas, ParcelaEsquerda, FonteParcelas());
+    TCamposCadastro d(GBParcelas, ParcelaDireita, FonteParcelas());
+    // clang-format off
+    DbECNumeroParcela     = e.Campo<TCvDbEditNum>(  u"DbECNumeroParcela"_s,     u"999"_s,            u"NUMERODAPARCELA"_s,   u"Nº Parcela"_s);
+    DbECDocumentoParcela  = e.Campo<TCvDbEditChar>( u"DbECDocumentoParcela"_s,  {},                  u"DOCUMENTOPARCELA"_s,  u"Documento"_s,        Obrigatorio);
+    DbEDDataVencimento    = e.Campo<TCvDbEditDate>( u"DbEDDataVencimento"_s,    {},                  u"DATAVENCIMENTO"_s,    u"Vencimento"_s,       Obrigatorio);
+    DbEDDataPrevisao      = e.Campo<TCvDbEditDate>( u"DbEDDataPrevisao"_s,      {},                  u"DATAPREVISAO"_s,      u"Previsão"_s,         Obrigatorio);
+    DbEDDataPrazoDesconto = e.Campo<TCvDbEditDate>( u"DbEDDataPrazoDesconto"_s, {},                  u"DATAPRAZODESCONTO"_s, u"Prazo Desconto"_s);
+    DbEDDataPrazoMulta    = e.Campo<TCvDbEditDate>( u"DbEDDataPrazoMulta"_s,    {},                  u"DATAPRAZOMULTA"_s,    u"Prazo Multa"_s);
+    DbENValorParcela      = d.Campo<TCvDbEditNum>(  u"DbENValorParcela"_s,      u"999.999.999,99"_s, u"VALORPARCELA"_s,      u"Valor Parcela"_s,    Obrigatorio);
+    DbENValorAbatimento   = d.Campo<TCvDbEditNum>(  u"DbENValorAbatimento"_s,   u"999.999.999,99"_s, u"VALORABATIMENTO"_s,   u"Abatimento"_s);
+    DbENValorTotalParcela = d.Campo<TCvDbEditNum>(  u"DbENValorTotalParcela"_s, u"999.999.999,99"_s, u"VALORTOTAL"_s,        u"Valor Total"_s);
+    DBCBAprovado          = d.Campo<TCvDbCheckBox>( u"DBCBAprovado"_s,          {},                  u"APROVADO"_s,          u"Aprovado"_s);
+    // clang-format on
+    DBCBAprovado->ValueChecked = u"S"_s;
+    DBCBAprovado->ValueUnchecked = u"N"_s;
+    HabilitaEdicaoControle(DbECNumeroParcela, false);
+    HabilitaEdicaoControle(DbENValorTotalParcela, false);
+    // the approval is the approval form's to set
+    HabilitaEdicaoControle(DBCBAprovado, false);
+    DbECDocumentoParcela->SetMaxLength(20);
+    auto coloca = [this](QFormLayout* layout, const QString& legenda, QWidget* w) {
+        auto* l = new QLabel(legenda, GBParcelas);
+        layout->addRow(l, w);
+        if (auto* h = dynamic_cast<ICvControleCorvane*>(w))
+            if (h->Corvane()) h->Corvane()->SetLabelAssociado(l);
+    };
+    DbLCBContaCorrente = NovoLookupRateio(
+        GBParcelas, FonteParcelas(), u"FK_CONTACORRENTE"_s,
+        {.Nome = u"DbLCBContaCorrente"_s,
+         .Sql = u"Select C.PK, C.CONTACORRENTE, C.DIGITOVERIFICADOR From CONTACORRENTE C Where C.FK_EMPRESAS = "
+                ":FK_EMPRESAS and C.ATIVO = 'S' and ClausulaLookup"_s,
+         .Alias = u"C"_s,
+         .CampoExibido = u"CONTACORRENTE"_s,
+         .ListField = u"C.CONTACORRENTE;C.DIGITOVERIFICADOR"_s,
+         .Abertura = u"AbreCadContaCorrente"_s,
+         .Consulta = {},
+         .MinimoParaSelect = 0,
+         .Picture = {}});
+    DbLCBContaCorrente->KeyFieldAssociado = u"CONTACORRENTE"_s;
+    AjustaParametrosEmpresa(DbLCBContaCorrente);
+    DbLCBContaCorrente->Corvane()->Obrigatorio = false;
+    coloca(ParcelaDireita, u"Conta Corrente"_s, DbLCBContaCorrente);
+    DBLCBTipoCobranca = NovoLookupRateio(
+        GBParcelas, FonteParcelas(), u"FK_TIPOCOBRANCA"_s,
+        {.Nome = u"DBLCBTipoCobranca"_s,
+         .Sql = u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOCOBRANCA T Where ClausulaLookup"_s,
+         .Alias = u"T"_s,
+         .CampoExibido = u"CODIGO"_s,
+         .ListField = u"T.CODIGO;T.DESCRICAO"_s,
+         .Abertura = u"AbreCadTipoCobranca"_s,
+         .Consulta = {},
+         .MinimoParaSelect = 0,
+         .Picture = {}});
+    DBLCBTipoCobranca->Corvane()->Obrigatorio = false;
+    AjustaParametrosEmpresa(DBLCBTipoCobranca);
+    coloca(ParcelaDireita, u"Tipo Cobrança"_s, DBLCBTipoCobranca);
+    DBGParcelas = new TCvDbGrid(GBParcelas);
+    DBGParcelas->setObjectName(u"DBGParcelas"_s);
+    DBGParcelas->SetDataSource(FonteParcelas());
+    DBGParcelas->SetColunas(std::vector<TColunaDbGrid>{{u"DOCUMENTOPARCELA"_s, u"Documento"_s},
+                                                       {u"NUMERODAPARCELA"_s, u"Nº Parcela"_s},
+                                                       {u"DATAVENCIMENTO"_s, u"Vencimento"_s},
+                                                       {u"DATAPREVISAO"_s, u"Previsão"_s},
+                                                       {u"VALORPARCELA"_s, u"Valor Parcela"_s},
+                                                       {u"STATUSATUAL"_s, u"Status"_s}});
+    DBGParcelas->setMinimumHeight(120);
+    gv->addWidget(DBGParcelas, 1);
+
+    TBDParcelas->DataSet = parcelas_.get();
+    TBDParcelas->Grid = DBGParcelas;
+    TBDParcelas->FieldMaster = u"PK"_s;
+    TBDParcelas->FieldLink = u"FK_TITULOPAGARRECEBER"_s;
+    TBDParcelas->Generator = u"G_PARCPAGARRECEBER"_s;
+    TBDParcelas->SetToolBarMaster(ToolBar);
+    TBDParcelas->AceitaRepetidos = true;
+    TBDParcelas->SetCampoChave(DbECNumeroParcela, u"NUMERODAPARCELA"_s);
+    TBDParcelas->CamposValidacao = u"DOCUMENTOPARCELA"_s;
+    TBDParcelas->BotaoAltera->OnClick = [this](TCvCustomButtonDetalhe* b) {
+        if (parcelas_->Active() && !parcelas_->IsEmpty() && !PodeAlterarParcela()) b->InterrompeProcesso();
+    };
+    TBDParcelas->OnAfterModoEdicao = [this](QObject*) {
+        valorParcelaEntrada_ = parcelas_->FieldByName(u"VALORPARCELA"_s)->AsCurrency();
+        abatimentoEntrada_ = parcelas_->FieldByName(u"VALORABATIMENTO"_s)->AsCurrency();
+        HabilitaBotoesParcela();
+    };
+    TBDParcelas->OnAfterModoConsulta = [this](QObject*) { HabilitaBotoesParcela(); };
+    // a saved instalment changes the título's amounts
+    TBDParcelas->BotaoGrava->OnClick = [this](TCvCustomButtonDetalhe*) { SaiValorParcela(); };
+    TBDParcelas->BotaoGrava->OnAfterClick = [this](TCvCustomButtonDetalhe* b) {
+        RecalculaTotal(false);
+        b->InterrompeProcesso();
+    };
+    for (TCvDbEditDate* dt : {DbEDDataVencimento, DbEDDataPrevisao, DbEDDataPrazoDesconto, DbEDDataPrazoMulta})
+        dt->SetOnValida([this, dt](QObject*, bool& lValido) { lValido = ValidaDataParcela(dt) && lValido; });
+    // a rebate as large as the instalment would leave it worth nothing or less
+    DbENValorAbatimento->SetOnValida([this](QObject*, bool& lValido) {
+        if (!EmEdicao(parcelas_.get())) return;
+        if (DbENValorAbatimento->AsCurrency() >= DbENValorParcela->AsCurrency() &&
+            !DbENValorAbatimento->AsCurrency().IsZero()) {
+            Mensagem(u"Valor do abatimento deve ser menor que o valor da parcela"_s, 1);
+            lValido = false;
+        }
+    });
 }
 
 void AjustaParametrosEmpresa(TCvDbLookupComboBox* Lookup) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -19,7 +20,11 @@ class TCvDbEditChar;
 class TCvDbEditDate;
 class TCvDbEditNum;
 class TCvDbLookupComboBox;
+class TCvDbCheckBox;
+class TCvDbGrid;
 class TCvDbMemo;
+class TCvGroupBoxDetalhe;
+class TCvToolBarDetalhe;
 class TPainelApropriacoes;
 
 // The side of the títulos a form keeps: payables of suppliers ('P') or receivables of customers ('R').
@@ -51,11 +56,25 @@ public:
     TCvDbLookupComboBox* DbLCBNotaEmpenho;
     TCvDbMemo* MMObservacao;
     std::unique_ptr<TPainelApropriacoes> Apropriacoes;
-    // the dates of the current instalment (created by the form that shows them)
+    // the instalment group (built by CriaGrupoParcelas in the forms that show it)
+    TCvGroupBoxDetalhe* GBParcelas = nullptr;
+    TCvToolBarDetalhe* TBDParcelas = nullptr;
+    TCvDbEditNum* DbECNumeroParcela = nullptr;
+    TCvDbEditChar* DbECDocumentoParcela = nullptr;
     TCvDbEditDate* DbEDDataVencimento = nullptr;
     TCvDbEditDate* DbEDDataPrevisao = nullptr;
     TCvDbEditDate* DbEDDataPrazoDesconto = nullptr;
     TCvDbEditDate* DbEDDataPrazoMulta = nullptr;
+    TCvDbEditNum* DbENValorParcela = nullptr;
+    TCvDbEditNum* DbENValorAbatimento = nullptr;
+    TCvDbEditNum* DbENValorTotalParcela = nullptr;
+    TCvDbCheckBox* DBCBAprovado = nullptr;
+    TCvDbLookupComboBox* DbLCBContaCorrente = nullptr;
+    TCvDbLookupComboBox* DBLCBTipoCobranca = nullptr;
+    TCvDbGrid* DBGParcelas = nullptr;
+    QPushButton* BtnHistoricoTitulo = nullptr;
+    QPushButton* BtnBaixa = nullptr;
+    QPushButton* BtnParcelamento = nullptr;
 
     TLadoTitulo Lado() const { return lado_; }
     // 'P' or 'R'.
@@ -112,6 +131,19 @@ protected:
     // The título entered insert or edit mode (after the toolbar).
     virtual void EntraEdicao();
     virtual void VoltaConsulta();
+    // Builds the instalment group on the título tab: its toolbar (change only: instalments come
+    // from the condition or the count), the history, settlement and "&Parcelamento" buttons, the
+    // instalment's number, document, dates, amounts, approval, account and charge type, the grid,
+    // and the checks of dates and rebate. A form adds its own controls to ParcelaEsquerda,
+    // ParcelaDireita and BarraParcelas.
+    void CriaGrupoParcelas();
+    QFormLayout* ParcelaEsquerda = nullptr;
+    QFormLayout* ParcelaDireita = nullptr;
+    QHBoxLayout* BarraParcelas = nullptr;
+    // The buttons of the instalment group follow the modes.
+    virtual void HabilitaBotoesParcela() {}
+    // "Altera" on the current instalment; False (message shown) refuses it.
+    virtual bool PodeAlterarParcela() { return true; }
     // The entity combo was left with another entity than Anterior.
     virtual void SaiEntidade(int Anterior) { SaiFornecedor(Anterior); }
     // VALORORIGINAL was left changed from Entrada.

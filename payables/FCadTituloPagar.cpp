@@ -95,50 +95,9 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
           DbLCBNotaEmpenho, DbLCBCondicaoPagamentoGeral, DBLCBTipoCobrancaGeral})
         l->Corvane()->Obrigatorio = l == DbLCBFornecedor;
 
-    // the instalments
-    GBParcelas = new TCvGroupBoxDetalhe(TSTitulo);
-    GBParcelas->setObjectName(u"GBParcelas"_s);
-    GBParcelas->setTitle(u"Parcelas"_s);
-    static_cast<QVBoxLayout*>(TSTitulo->layout())->addWidget(GBParcelas, 1);
-    auto* gv = new QVBoxLayout(GBParcelas);
-    auto* barra = new QHBoxLayout;
-    TBDParcelas = new TCvToolBarDetalhe(GBParcelas);
-    TBDParcelas->setObjectName(u"TBDParcelas"_s);
-    CriaBotoesToolBarDetalhe(TBDParcelas);
-    // instalments come from the condition or the count: they are changed here, never added or removed
-    TBDParcelas->BotaoInclue->hide();
-    TBDParcelas->BotaoExclue->hide();
-    barra->addWidget(TBDParcelas);
-    BtnHistoricoTitulo = new QPushButton(u"Histórico"_s, GBParcelas);
-    BtnHistoricoTitulo->setObjectName(u"BtnHistoricoTitulo"_s);
-    BtnBaixa = new QPushButton(u"Baixa parcela"_s, GBParcelas);
-    BtnBaixa->setObjectName(u"BtnBaixa"_s);
-    BtnParcelamento = new QPushButton(u"&Parcelamento"_s, GBParcelas);
-    BtnParcelamento->setObjectName(u"BtnParcelamento"_s);
-    for (QPushButton* b : {BtnHistoricoTitulo, BtnBaixa, BtnParcelamento})
-        barra->addWidget(b);
-    barra->addStretch();
-    gv->addLayout(barra);
-    auto* colunas = new QHBoxLayout;
-    auto* esquerda = new QFormLayout;
-    auto* direita = new QFormLayout;
-    colunas->addLayout(esquerda);
-    colunas->addLayout(direita);
-    gv->addLayout(colunas);
-    TCamposCadastro e(GBParcelas, esquerda, FonteParcelas());
-    TCamposCadastro d(GBParcelas, direita, FonteParcelas());
-    // clang-format off
-    DbECNumeroParcela     = e.Campo<TCvDbEditNum>(  u"DbECNumeroParcela"_s,     u"999"_s,            u"NUMERODAPARCELA"_s,   u"Nº Parcela"_s);
-    DbECDocumentoParcela  = e.Campo<TCvDbEditChar>( u"DbECDocumentoParcela"_s,  {},                  u"DOCUMENTOPARCELA"_s,  u"Documento"_s,        Obrigatorio);
-    DbEDDataVencimento    = e.Campo<TCvDbEditDate>( u"DbEDDataVencimento"_s,    {},                  u"DATAVENCIMENTO"_s,    u"Vencimento"_s,       Obrigatorio);
-    DbEDDataPrevisao      = e.Campo<TCvDbEditDate>( u"DbEDDataPrevisao"_s,      {},                  u"DATAPREVISAO"_s,      u"Previsão"_s,         Obrigatorio);
-    DbEDDataPrazoDesconto = e.Campo<TCvDbEditDate>( u"DbEDDataPrazoDesconto"_s, {},                  u"DATAPRAZODESCONTO"_s, u"Prazo Desconto"_s);
-    DbEDDataPrazoMulta    = e.Campo<TCvDbEditDate>( u"DbEDDataPrazoMulta"_s,    {},                  u"DATAPRAZOMULTA"_s,    u"Prazo Multa"_s);
-    DbENValorParcela      = d.Campo<TCvDbEditNum>(  u"DbENValorParcela"_s,      u"999.999.999,99"_s, u"VALORPARCELA"_s,      u"Valor Parcela"_s,    Obrigatorio);
-    DbENValorAbatimento   = d.Campo<TCvDbEditNum>(  u"DbENValorAbatimento"_s,   u"999.999.999,99"_s, u"VALORABATIMENTO"_s,   u"Abatimento"_s);
-    DbENValorTotalParcela = d.Campo<TCvDbEditNum>(  u"DbENValorTotalParcela"_s, u"999.999.999,99"_s, u"VALORTOTAL"_s,        u"Valor Total"_s);
-    DBCBAprovado          = d.Campo<TCvDbCheckBox>( u"DBCBAprovado"_s,          {},                  u"APROVADO"_s,          u"Aprovado"_s);
-    // clang-format on
+    // the instalments, with the bank and the payment code of a supplier's boleto
+    CriaGrupoParcelas();
+    TCamposCadastro d(GBParcelas, ParcelaDireita, FonteParcelas());
     // clang-format off
     DbECCodigoPagamento    = d.Campo<TCvDbEditChar>(u"DbECCodigoPagamento"_s,    {}, u"CODIGOPAGAMENTO"_s,        u"Código do Pagamento"_s);
     DbCBCodigoDeBarras     = d.Campo<TCvDbCheckBox>(u"DbCBCodigoDeBarras"_s,     {}, u"CODIGODEBARRAS"_s,         u"Código de Barras"_s);
@@ -157,30 +116,6 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
         if (auto* h = dynamic_cast<ICvControleCorvane*>(w))
             if (QLabel* l = h->Corvane()->LabelAssociado()) l->hide();
     }
-    DBCBAprovado->ValueChecked = u"S"_s;
-    DBCBAprovado->ValueUnchecked = u"N"_s;
-    HabilitaEdicaoControle(DbECNumeroParcela, false);
-    HabilitaEdicaoControle(DbENValorTotalParcela, false);
-    // the approval is the approval form's to set
-    HabilitaEdicaoControle(DBCBAprovado, false);
-    DbECDocumentoParcela->SetMaxLength(20);
-    DbLCBContaCorrente = NovoLookupRateio(
-        GBParcelas, FonteParcelas(), u"FK_CONTACORRENTE"_s,
-        {.Nome = u"DbLCBContaCorrente"_s,
-         .Sql =
-             u"Select C.PK, C.CONTACORRENTE, C.DIGITOVERIFICADOR From CONTACORRENTE C Where C.FK_EMPRESAS = "
-             ":FK_EMPRESAS and C.ATIVO = 'S' and ClausulaLookup"_s,
-         .Alias = u"C"_s,
-         .CampoExibido = u"CONTACORRENTE"_s,
-         .ListField = u"C.CONTACORRENTE;C.DIGITOVERIFICADOR"_s,
-         .Abertura = u"AbreCadContaCorrente"_s,
-         .Consulta = {},
-         .MinimoParaSelect = 0,
-         .Picture = {}});
-    DbLCBContaCorrente->KeyFieldAssociado = u"CONTACORRENTE"_s;
-    AjustaParametrosEmpresa(DbLCBContaCorrente);
-    DbLCBContaCorrente->Corvane()->Obrigatorio = false;
-    coloca(GBParcelas, direita, u"Conta Corrente"_s, DbLCBContaCorrente);
     DBLCBBancoCobranca = NovoLookupRateio(
         GBParcelas, FonteParcelas(), u"FK_BANCOS"_s,
         {.Nome = u"DBLCBBancoCobranca"_s,
@@ -194,73 +129,9 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
          .Picture = {}});
     DBLCBBancoCobranca->Corvane()->Obrigatorio = false;
     AjustaParametrosEmpresa(DBLCBBancoCobranca);
-    coloca(GBParcelas, direita, u"Banco Cobrança"_s, DBLCBBancoCobranca);
-    DBLCBTipoCobranca = NovoLookupRateio(
-        GBParcelas, FonteParcelas(), u"FK_TIPOCOBRANCA"_s,
-        {.Nome = u"DBLCBTipoCobranca"_s,
-         .Sql = u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOCOBRANCA T Where ClausulaLookup"_s,
-         .Alias = u"T"_s,
-         .CampoExibido = u"CODIGO"_s,
-         .ListField = u"T.CODIGO;T.DESCRICAO"_s,
-         .Abertura = u"AbreCadTipoCobranca"_s,
-         .Consulta = {},
-         .MinimoParaSelect = 0,
-         .Picture = {}});
-    DBLCBTipoCobranca->Corvane()->Obrigatorio = false;
-    AjustaParametrosEmpresa(DBLCBTipoCobranca);
-    coloca(GBParcelas, direita, u"Tipo Cobrança"_s, DBLCBTipoCobranca);
-    DBGParcelas = new TCvDbGrid(GBParcelas);
-    DBGParcelas->setObjectName(u"DBGParcelas"_s);
-    DBGParcelas->SetDataSource(FonteParcelas());
-    DBGParcelas->SetColunas(std::vector<TColunaDbGrid>{{u"DOCUMENTOPARCELA"_s, u"Documento"_s},
-                                                       {u"NUMERODAPARCELA"_s, u"Nº Parcela"_s},
-                                                       {u"DATAVENCIMENTO"_s, u"Vencimento"_s},
-                                                       {u"DATAPREVISAO"_s, u"Previsão"_s},
-                                                       {u"VALORPARCELA"_s, u"Valor Parcela"_s},
-                                                       {u"STATUSATUAL"_s, u"Status"_s}});
-    DBGParcelas->setMinimumHeight(120);
-    gv->addWidget(DBGParcelas, 1);
+    coloca(GBParcelas, ParcelaDireita, u"Banco Cobrança"_s, DBLCBBancoCobranca);
+    BarraParcelas->addStretch();
 
-    TBDParcelas->DataSet = cdsParcTitulosPagarReceber();
-    TBDParcelas->Grid = DBGParcelas;
-    TBDParcelas->FieldMaster = u"PK"_s;
-    TBDParcelas->FieldLink = u"FK_TITULOPAGARRECEBER"_s;
-    TBDParcelas->Generator = u"G_PARCPAGARRECEBER"_s;
-    TBDParcelas->SetToolBarMaster(ToolBar);
-    TBDParcelas->AceitaRepetidos = true;
-    TBDParcelas->SetCampoChave(DbECNumeroParcela, u"NUMERODAPARCELA"_s);
-    TBDParcelas->CamposValidacao = u"DOCUMENTOPARCELA"_s;
-    TBDParcelas->BotaoAltera->OnClick = [this](TCvCustomButtonDetalhe* b) {
-        TClientDataSet& p = *cdsParcTitulosPagarReceber();
-        if (p.Active() && !p.IsEmpty() && ParcelaPossuiBaixas(InteiroCampo(p, u"PK"_s))) {
-            Mensagem(u"Esta Operação não pode ser realizada, pois existem Baixas para esta Parcela."_s, 2);
-            b->InterrompeProcesso();
-        }
-    };
-    TBDParcelas->OnAfterModoEdicao = [this](QObject*) {
-        valorParcelaEntrada_ = cdsParcTitulosPagarReceber()->FieldByName(u"VALORPARCELA"_s)->AsCurrency();
-        abatimentoEntrada_ = cdsParcTitulosPagarReceber()->FieldByName(u"VALORABATIMENTO"_s)->AsCurrency();
-        HabilitaBotoesParcela();
-    };
-    TBDParcelas->OnAfterModoConsulta = [this](QObject*) { HabilitaBotoesParcela(); };
-    // a saved instalment changes the título's amounts
-    TBDParcelas->BotaoGrava->OnClick = [this](TCvCustomButtonDetalhe*) { SaiValorParcela(); };
-    TBDParcelas->BotaoGrava->OnAfterClick = [this](TCvCustomButtonDetalhe* b) {
-        RecalculaTotal(false);
-        b->InterrompeProcesso();
-    };
-
-    for (TCvDbEditDate* dt :
-         {DbEDDataVencimento, DbEDDataPrevisao, DbEDDataPrazoDesconto, DbEDDataPrazoMulta})
-        dt->SetOnValida([this, dt](QObject*, bool& lValido) { lValido = ValidaDataParcela(dt) && lValido; });
-    DbENValorAbatimento->SetOnValida([this](QObject*, bool& lValido) {
-        if (!EmEdicao(cdsParcTitulosPagarReceber())) return;
-        if (DbENValorAbatimento->AsCurrency() >= DbENValorParcela->AsCurrency() &&
-            !DbENValorAbatimento->AsCurrency().IsZero()) {
-            Mensagem(u"Valor do abatimento deve ser menor que o valor da parcela"_s, 1);
-            lValido = false;
-        }
-    });
     DBENValorDesconto->SetOnValida(
         [this](QObject*, bool& lValido) { lValido = ValidaValorTitulo(DBENValorDesconto) && lValido; });
     DBENValorCredito->SetOnValida(
@@ -351,15 +222,13 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     conexaoReceber_ = std::make_unique<TCvSharedConnection>();
     conexaoReceber_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
     conexaoReceber_->ChildName = u"DmCadTitulosReceber"_s;
-    emAberto_ = std::make_unique<TCvClientDataSet>(u"cdsParcelasEmAberto"_s, this);
-    emAberto_->SetRemoteServer(conexaoReceber_.get());
-    emAberto_->SetProviderName(u"dspParcelasEmAberto"_s);
+    cdsParcelasEmAberto()->SetRemoteServer(conexaoReceber_.get());
     resize(980, 860);
 }
 
 TCadTituloPagar::~TCadTituloPagar() {
     cds()->AfterScroll = nullptr;
-    emAberto_->Close();
+    cdsParcelasEmAberto()->Close();
 }
 
 void TCadTituloPagar::AtualizaConfiguracao() {
@@ -369,6 +238,12 @@ void TCadTituloPagar::AtualizaConfiguracao() {
     if (QLabel* l = DbLCBCliente->Corvane()->LabelAssociado()) l->setVisible(reembolso);
     DbECOrigem->setText(Origem(*cds()));
     HabilitaBotoesParcela();
+}
+
+bool TCadTituloPagar::PodeAlterarParcela() {
+    if (!ParcelaPossuiBaixas(InteiroCampo(*cdsParcTitulosPagarReceber(), u"PK"_s))) return true;
+    Mensagem(u"Esta Operação não pode ser realizada, pois existem Baixas para esta Parcela."_s, 2);
+    return false;
 }
 
 void TCadTituloPagar::HabilitaBotoesParcela() {
@@ -539,43 +414,6 @@ void TCadTituloPagar::SaiCliente() {
     Apropriacoes->AplicaRateio(l, q->FieldByName(u"PK"_s)->AsInteger(), 0);
 }
 
-void TCadTituloPagar::SaiValorParcela() {
-    TClientDataSet& p = *cdsParcTitulosPagarReceber();
-    if (!EmEdicao(&p)) return;
-    const Currency valor = p.FieldByName(u"VALORPARCELA"_s)->AsCurrency();
-    const Currency abatimento = p.FieldByName(u"VALORABATIMENTO"_s)->AsCurrency();
-    if (valor == valorParcelaEntrada_ && abatimento == abatimentoEntrada_ &&
-        !p.FieldByName(u"VALORTOTAL"_s)->IsNull())
-        return;
-    valorParcelaEntrada_ = valor;
-    abatimentoEntrada_ = abatimento;
-    p.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(valor - abatimento);
-    p.FieldByName(u"VALOREMABERTOPARCELA"_s)->SetAsCurrency(valor - abatimento);
-}
-
-bool TCadTituloPagar::ValidaDataParcela(TCvDbEditDate* Edit) {
-    TClientDataSet& p = *cdsParcTitulosPagarReceber();
-    if (!EmEdicao(&p)) return true;
-    const TDateTime data = Edit->AsDate();
-    if (data == DataVazia) return true;
-    const TDateTime emissao = cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime();
-    const TDateTime vencimento =
-        Edit == DbEDDataVencimento ? data : p.FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime();
-    if ((Edit == DbEDDataVencimento || Edit == DbEDDataPrevisao) && data < emissao) {
-        Mensagem(u"A Data não pode ser menor que Data de Emissão do Título"_s, 1);
-        return false;
-    }
-    if (Edit == DbEDDataPrazoDesconto && vencimento != DataVazia && data > vencimento) {
-        Mensagem(u"A Data Prazo Desconto não pode ser maior que Data de Vencimento"_s, 1);
-        return false;
-    }
-    if (Edit == DbEDDataPrazoMulta && vencimento != DataVazia && data < vencimento) {
-        Mensagem(u"A Data Prazo Multa não pode ser menor que Data de Vencimento"_s, 1);
-        return false;
-    }
-    return true;
-}
-
 bool TCadTituloPagar::VerificaGravacao() {
     TClientDataSet& p = *cdsParcTitulosPagarReceber();
     if (EmEdicao(&p)) {
@@ -713,38 +551,6 @@ void TCadTituloPagar::HistoricoParcela() {
     if (!p.Active() || p.IsEmpty()) return;
     ExecutaAbertura(u"AbreCadHistoricoParcPagarReceber"_s, this, {InteiroCampo(p, u"PK"_s), u"P"_s});
     AtualizaStatusParcelas();
-}
-
-void TCadTituloPagar::AtualizaStatusParcelas() {
-    if (!cds()->Active() || cds()->IsEmpty() || Editando()) return;
-    TCvClientDataSet& a = *emAberto_;
-    a.Close();
-    if (a.Params().IsEmpty()) a.FetchParams();
-    for (int i = 0; i < a.Params().Count(); ++i) {
-        TParam& q = a.Params()[i];
-        if (q.Name().compare(u"iPkTitulo"_s, Qt::CaseInsensitive) == 0)
-            q.SetAsInteger(cds()->PegaPk());
-        else if (q.Name().compare(u"sRefresh"_s, Qt::CaseInsensitive) == 0)
-            q.SetAsString(u"S"_s);
-        else if (q.Name().compare(u"sPosteriores"_s, Qt::CaseInsensitive) == 0)
-            q.SetAsString(u"N"_s);
-        else
-            q.SetAsInteger(0);
-    }
-    a.Open();
-    TClientDataSet& p = *cdsParcTitulosPagarReceber();
-    const bool semAlteracoes = cds()->ChangeCount() == 0;
-    for (a.First(); !a.Eof(); a.Next()) {
-        if (!p.Locate(u"PK"_s, a.FieldByName(u"PK"_s)->AsInteger())) continue;
-        const QString status = a.FieldByName(u"DESCRICAOSTATUS"_s)->AsString();
-        if (p.FieldByName(u"STATUSATUAL"_s)->AsString() == status) continue;
-        p.Edit();
-        p.FieldByName(u"STATUSATUAL"_s)->SetAsString(status);
-        p.Post();
-    }
-    a.Close();
-    // the status is only shown: nothing of it goes back to the server
-    if (semAlteracoes) cds()->MergeChangeLog();
 }
 
 bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {

@@ -28,34 +28,14 @@ public:
     QLineEdit* DbECOrigem;
     TCvDbLookupComboBox* DbLCBCliente;
 
-    TCvGroupBoxDetalhe* GBParcelas;
-    TCvToolBarDetalhe* TBDParcelas;
-    TCvDbEditNum* DbECNumeroParcela;
-    TCvDbEditChar* DbECDocumentoParcela;
-    TCvDbEditDate* DbEDDataVencimento;
-    TCvDbEditDate* DbEDDataPrevisao;
-    TCvDbEditDate* DbEDDataPrazoDesconto;
-    TCvDbEditDate* DbEDDataPrazoMulta;
-    TCvDbEditNum* DbENValorParcela;
-    TCvDbEditNum* DbENValorAbatimento;
-    TCvDbEditNum* DbENValorTotalParcela;
-    TCvDbLookupComboBox* DbLCBContaCorrente;
     TCvDbLookupComboBox* DBLCBBancoCobranca;
-    TCvDbLookupComboBox* DBLCBTipoCobranca;
-    TCvDbCheckBox* DBCBAprovado;
     // the payment code of a supplier's boleto (kept hidden by the form's design)
     TCvDbEditChar* DbECCodigoPagamento;
     TCvDbCheckBox* DbCBCodigoDeBarras;
     TCvDbEditChar* DBECIdentificacaoPagto;
-    TCvDbGrid* DBGParcelas;
-    QPushButton* BtnHistoricoTitulo;
-    QPushButton* BtnBaixa;
-    QPushButton* BtnParcelamento;
     QPushButton* BtnImportaXML;
     QPushButton* BtnIrOrigem;
     QPushButton* BtnIrOrdemPagto;
-
-    TCvClientDataSet* cdsParcelasEmAberto() const { return emAberto_.get(); }
 
     void AtualizaConfiguracao() override;
     bool VerificaGravacao() override;
@@ -72,8 +52,6 @@ public:
     void TrocaCampoParcelas(const QString& Campo, int Anterior);
     // The reimbursing customer changed: its cost centre takes the whole total.
     void SaiCliente();
-    // The instalment's value or rebate changed: its total and open value follow.
-    void SaiValorParcela();
     // The locks of the edit mode (after the toolbar enabled the panel).
     void AplicaBloqueios();
     // The instalment's payment code: decoded, its due date, value and bank taken or confirmed.
@@ -83,8 +61,6 @@ public:
     // "Baixa parcela" on the current instalment.
     void BaixaParcela();
     void HistoricoParcela();
-    // The current status of each instalment, read again from the server.
-    void AtualizaStatusParcelas();
     // An NF-e file becomes a new título in insert mode; False when the import stopped.
     bool ImportaXML(const QString& Arquivo);
 
@@ -96,14 +72,12 @@ protected:
 private:
     bool PodeExcluir();
     bool DesviaSimplificado(int Acao);
-    bool ValidaDataParcela(TCvDbEditDate* Edit);
-    void HabilitaBotoesParcela();
+    void HabilitaBotoesParcela() override;
+    bool PodeAlterarParcela() override;
     std::unique_ptr<TCvSharedConnection> conexaoReceber_;
-    std::unique_ptr<TCvClientDataSet> emAberto_;
     int condicaoEntrada_ = 0;
     int quantidadeEntrada_ = 0;
     int bancoEntrada_ = 0, tipoCobrancaEntrada_ = 0, clienteEntrada_ = 0;
-    Currency valorParcelaEntrada_, abatimentoEntrada_;
     bool abreEditor_ = false;
 };
 

@@ -27,6 +27,7 @@
 #include "payables/FCadTipoCobranca.h"
 #include "payables/FCadTipoDocumento.h"
 #include "payables/FCadTituloPagar.h"
+#include "payables/FCadTituloReceber.h"
 #include "payables/FDefinicaoParcelamento.h"
 #include "payables/FImportaTitulosPagarReceber.h"
 #include "payables/FManParcPagarReceber.h"
@@ -106,6 +107,10 @@ void RegistraAberturasPayables() {
         u"AbreCadTituloPagar"_s,
         [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTituloPagar(o, pk(a))); },
         u"CadTituloPagar"_s);
+    RegistraAbertura(
+        u"AbreCadTituloReceber"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadTituloReceber(o, pk(a))); },
+        u"CadTituloReceber"_s);
     // the título and the action: 0 shows, 2 changes, 3 deletes
     RegistraAbertura(
         u"AbreCadLctoTitPagarSimplificado"_s,

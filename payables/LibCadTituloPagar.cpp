@@ -2,6 +2,7 @@
 
 #include "client/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
+#include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditDate.h"
@@ -10,6 +11,7 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibDbMemo.h"
 #include "components/CLibToolBar.h"
+#include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
@@ -27,9 +29,11 @@
 
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,10 +55,13 @@ QString VerificaSaldoNotaEmpenho(Currency Saldo, bool MesmaNota, Currency ValorE
 }
 
 TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, const QString& Titulo,
-                                         bool Simplificado)
-    : TCadastroBase(owner, Nome, Titulo, u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s),
-      simplificado_(Simplificado) {
-    ToolBar->setObjectName(u"TBTitulosPagar"_s);
+                                         bool Simplificado, TLadoTitulo Lado)
+    : TCadastroBase(owner, Nome, Titulo,
+                    Lado == TLadoTitulo::Receber ? u"DmCadTitulosReceber"_s : u"DmCadTitulosPagar"_s,
+                    Lado == TLadoTitulo::Receber ? u"dspCadTitulosReceber"_s : u"dspCadTitulosPagar"_s),
+      simplificado_(Simplificado), lado_(Lado) {
+    const bool receber = Lado == TLadoTitulo::Receber;
+    ToolBar->setObjectName(receber ? u"TBTitulosReceber"_s : u"TBTitulosPagar"_s);
     PanelDados->setObjectName(u"PTitulosPagar"_s);
     Grid->setObjectName(u"DbGDuplicatasReceber"_s);
     cds()->IgnoraTipoSelect = true;
@@ -67,6 +74,9 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     fonteParcelas_->SetDataSet(parcelas_.get());
     acerta_ = std::make_unique<TCvClientDataSet>(u"cdsAcertaApropBaixas"_s, this);
     acerta_->SetProviderName(u"dspAcertaApropBaixas"_s);
+    // the payable form reads it through its own connection to the receivables' module
+    emAberto_ = std::make_unique<TCvClientDataSet>(u"cdsParcelasEmAberto"_s, this);
+    emAberto_->SetProviderName(u"dspParcelasEmAberto"_s);
 
     PCTitulo = new QTabWidget(PanelDados);
     PCTitulo->setObjectName(u"PCTitulo"_s);
@@ -81,7 +91,17 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     TCamposCadastro c(TSTitulo, LayoutTitulo, DataSource());
     // clang-format off
     DbECNumeroTitulo  = c.Campo<TCvDbEditChar>(u"DbECNumeroTitulo"_s,  {},                   u"DOCUMENTO"_s,      u"Documento"_s, Obrigatorio);
-    DbLCBFornecedor   = NovoLookup(TSTitulo, u"DbLCBFornecedor"_s, u"FK_ENTIDADES"_s,
+    DbLCBFornecedor   = receber
+        // the customer brings its group, default condition, linked cost centre and first active seller
+        ? NovoLookup(TSTitulo, u"DbLCBCliente"_s, u"FK_ENTIDADES"_s,
+        u"Select E.PK, E.CODIGO, E.NOME, E.NOMEREDUZIDO, E.CNPJ, E.FK_GRUPOENTIDADESCLIENTE, E.FK_CONDICAOPAGAMENTO, "
+        "(select first 1 CC.PK from CENTROCUSTO CC where CC.FK_ENTIDADES = E.PK order by CC.PK) as PKCENTROCUSTO, "
+        "(select first 1 VC.FK_VENDEDORES from VENDEDORCLIENTE VC join VENDEDOR V on V.PK = VC.FK_VENDEDORES "
+        "where VC.FK_ENTIDADES = E.PK and coalesce(V.ATIVO, 'S') = 'S' order by VC.PK) as FK_VENDEDORES "
+        "From ENTIDADES E Where (E.FK_EMPRESAS = :FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and "
+        "E.CLIENTE = 'S' and ClausulaLookup"_s,
+        u"E"_s, u"CODIGO"_s, u"E.CODIGO;E.NOME;E.NOMEREDUZIDO;E.CNPJ"_s, u"AbreCadClientes"_s, 2)
+        : NovoLookup(TSTitulo, u"DbLCBFornecedor"_s, u"FK_ENTIDADES"_s,
         u"Select E.PK, E.CODIGO, E.NOME, E.NOMEREDUZIDO, E.CNPJ, E.FK_GRUPOENTIDADESFORNECEDOR From ENTIDADES E Where "
         "(E.FK_EMPRESAS = :FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and (E.FORNECEDOR = 'S' or "
         "E.DESPESA = 'S' or E.TRANSPORTADORA = 'S') and ClausulaLookup"_s,
@@ -97,8 +117,9 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     DbLCBFornecedor->KeyFieldAssociado = u"NOME"_s;
     DbECNumeroTitulo->SetMaxLength(15);
     DbECNumeroTitulo->SetCharCase(ecUpperCase);
-    DbECNumeroTitulo->setToolTip(
-        u"Informe o Documento ou Tecle F3 para que o sistema crie um número automaticamente."_s);
+    if (!receber)
+        DbECNumeroTitulo->setToolTip(
+            u"Informe o Documento ou Tecle F3 para que o sistema crie um número automaticamente."_s);
     HabilitaEdicaoControle(DBEDLancamento, false);
     auto coloca = [this](const QString& legenda, QWidget* w) {
         auto* l = new QLabel(legenda, TSTitulo);
@@ -106,14 +127,15 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
         if (auto* h = dynamic_cast<ICvControleCorvane*>(w))
             if (h->Corvane()) h->Corvane()->SetLabelAssociado(l);
     };
-    coloca(Simplificado ? u"Fornecedor / Despesa"_s : u"Fornecedor"_s, DbLCBFornecedor);
+    coloca(receber ? u"Cliente"_s : Simplificado ? u"Fornecedor / Despesa"_s : u"Fornecedor"_s, DbLCBFornecedor);
     coloca(u"Tipo Documento"_s, DbLCBTipoDocumento);
 
     DbLCBHistorico = NovoLookup(
         TSTitulo, u"DbLCBHistorico"_s, u"FK_HISTORICOS"_s,
         u"Select H.PK, H.CODIGOHISTORICO, H.DESCRICAO From HISTORICO H Where (H.FK_EMPRESAS = "
-        ":FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and H.UTILIZACONTASPAGAR = "
-        "'S' and (not exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = "
+        ":FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and "_s +
+            (receber ? u"H.UTILIZACONTASRECEBER"_s : u"H.UTILIZACONTASPAGAR"_s) +
+            u" = 'S' and (not exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = "
         "H.PK) or exists (select 1 from HISTORICOSGRUPOENTIDADES G where G.FK_HISTORICO = H.PK "
         "and G.FK_GRUPOENTIDADES = :FK_GRUPOENTIDADES)) and ClausulaLookup"_s,
         u"H"_s, u"CODIGOHISTORICO"_s, u"H.CODIGOHISTORICO;H.DESCRICAO"_s, u"AbreCadHistorico"_s, 3);
@@ -125,26 +147,30 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
         int grupo = 0;
         QStringList v;
         const int fornecedor = cds()->Active() ? cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger() : 0;
+        const QString campoGrupo = lado_ == TLadoTitulo::Receber ? u"FK_GRUPOENTIDADESCLIENTE"_s
+                                                                   : u"FK_GRUPOENTIDADESFORNECEDOR"_s;
         if (fornecedor != 0 && ExisteRegistro(u"Entidades"_s, u"PK"_s, QString::number(fornecedor), QString(),
-                                              u"FK_GRUPOENTIDADESFORNECEDOR"_s, &v, false))
+                                              campoGrupo, &v, false))
             grupo = v.value(0).toInt();
         if (TParam* p = q.FindParam(u"FK_GRUPOENTIDADES")) p->SetAsInteger(grupo);
     };
     DbECHistorico =
         c.Campo<TCvDbEditChar>(u"DbECHistorico"_s, {}, u"DESCRICAOHISTORICO"_s, u"Descrição"_s, Obrigatorio);
     DbECHistorico->SetMaxLength(120);
-    DBLCBBancoCobrancaGeral =
-        NovoLookup(TSTitulo, u"DBLCBBancoCobrancaGeral"_s, u"FK_BANCOS"_s,
-                   u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s, u"B"_s,
-                   u"CODIGOBANCO"_s, u"B.CODIGOBANCO;B.DESCRICAO"_s, u"AbreCadBancos"_s, 3);
-    coloca(u"Banco de Cobrança"_s, DBLCBBancoCobrancaGeral);
+    if (!receber) {
+        DBLCBBancoCobrancaGeral =
+            NovoLookup(TSTitulo, u"DBLCBBancoCobrancaGeral"_s, u"FK_BANCOS"_s,
+                       u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s, u"B"_s,
+                       u"CODIGOBANCO"_s, u"B.CODIGOBANCO;B.DESCRICAO"_s, u"AbreCadBancos"_s, 3);
+        coloca(u"Banco de Cobrança"_s, DBLCBBancoCobrancaGeral);
+    }
     DbLCBTipoPagamento = new TCvDbLookupComboBox(TSTitulo);
     DbLCBTipoPagamento->setObjectName(u"DbLCBTipoPagamento"_s);
     DbLCBTipoPagamento->SetKeyField(u"PK"_s);
     DbLCBTipoPagamento->SetKeyFieldDisplay(u"CODIGO"_s);
     DbLCBTipoPagamento->KeyFieldAssociado = u"DESCRICAO"_s;
     DbLCBTipoPagamento->ListField = u"CODIGO;DESCRICAO"_s;
-    DbLCBTipoPagamento->Filtro = u"UsaNoContasPagar = 'S'"_s;
+    DbLCBTipoPagamento->Filtro = receber ? u"UsaNoContasReceber = 'S'"_s : u"UsaNoContasPagar = 'S'"_s;
     DbLCBTipoPagamento->SetBotaoAdicional(false);
     DbLCBTipoPagamento->SetDataSource(DataSource());
     DbLCBTipoPagamento->SetDataField(u"FK_TIPOPAGAMENTORECEBIMENTO"_s);
@@ -152,8 +178,8 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     DbLCBNotaEmpenho = NovoLookup(
         TSTitulo, u"DbLCBNotaEmpenho"_s, u"FK_NOTAEMPENHO"_s,
         u"Select N.PK, N.CODIGO, N.DATA, N.DESCRICAO, N.VALOR, N.SALDO, N.DATALIMITE From NOTAEMPENHO N "
-        "Where N.FK_EMPRESAS = :FK_EMPRESAS and N.FK_ENTIDADES = :FK_ENTIDADES and N.PAGARRECEBER = 'P' "
-        "and ClausulaLookup"_s,
+        "Where N.FK_EMPRESAS = :FK_EMPRESAS and N.FK_ENTIDADES = :FK_ENTIDADES and N.PAGARRECEBER = '"_s +
+            PagarReceber() + u"' and ClausulaLookup"_s,
         u"N"_s, u"CODIGO"_s, u"N.CODIGO;N.DATA;N.DESCRICAO;N.VALOR;N.SALDO;N.DATALIMITE"_s,
         u"AbreCadNotaEmpenho"_s);
     // the notes of the chosen supplier
@@ -191,6 +217,7 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     vo->addWidget(MMObservacao);
 
     THospedeApropriacoes h;
+    if (receber) h.DebitoCredito = u"C"_s;
     h.ValorTotal = [this] { return Campo(u"VALORTOTAL"); };
     h.Data = [this] { return DataCampo(*cds(), u"DATAEMISSAO"); };
     h.Historico = [this] {
@@ -214,15 +241,23 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     if (QWidget* e = DbLCBHistorico->JanelaTabStop()) e->installEventFilter(this);
     if (QWidget* e = DbLCBFornecedor->JanelaTabStop()) e->installEventFilter(this);
 
-    Grid->SetColunas(std::vector<TColunaDbGrid>{{u"DOCUMENTO"_s, u"Documento"_s},
-                                                {u"TIPODOCUMENTO"_s, u"Tipo Documento"_s},
-                                                {u"DATAEMISSAO"_s, u"Emissão"_s},
-                                                {u"VALORTOTAL"_s, u"Valor"_s},
-                                                {u"QUANTIDADEPARCELAS"_s, u"Parc"_s},
-                                                {u"NOMEFORNECEDOR"_s, u"Fornecedor"_s},
-                                                {u"DESCRICAOHISTORICO"_s, u"Histórico"_s}});
+    Grid->SetColunas(std::vector<TColunaDbGrid>{
+        {u"DOCUMENTO"_s, u"Documento"_s},
+        {u"TIPODOCUMENTO"_s, u"Tipo Documento"_s},
+        {u"DATAEMISSAO"_s, u"Emissão"_s},
+        {u"VALORTOTAL"_s, u"Valor"_s},
+        {u"QUANTIDADEPARCELAS"_s, u"Parc"_s},
+        receber ? TColunaDbGrid{u"NOMECLIENTE"_s, u"Cliente"_s} : TColunaDbGrid{u"NOMEFORNECEDOR"_s, u"Fornecedor"_s},
+        {u"DESCRICAOHISTORICO"_s, u"Histórico"_s}});
     ToolBar->SetCampoChave(DbECNumeroTitulo);
-    Parametros = {u"PK"_s, u"FK_EMPRESAS"_s, u"sLctoSimplificado"_s};
+    Parametros = receber ? QStringList{u"PK"_s, u"FK_EMPRESAS"_s}
+                         : QStringList{u"PK"_s, u"FK_EMPRESAS"_s, u"sLctoSimplificado"_s};
+    if (receber)
+        ToolBar->CamposPesquisa =
+            u"Documento|Documento;TipoDocumento|Tipo Documento;DataEmissao|Data de Emissão;"
+            "DataLancamento|Data de Lançamento;NomeCliente|Cliente;ValorTotal|Valor Total;"
+            "DescricaoHistorico|Descrição do Histórico;Observacao|Observação;"_s;
+    else
     ToolBar->CamposPesquisa =
         (Simplificado ? u"Documento|Documento;TipoDocumento|Tipo Documento;DataEmissao|Data de Emissão;"
                         "DataLancamento|Data de Lançaamento;"_s
@@ -236,7 +271,7 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     ToolBar->Generator = u"G_TITULOPAGARRECEBER"_s;
     ImprimePorAbertura(ToolBar, this, u"AbreSelRelTitulosPagarReceber"_s);
     ToolBar->BotaoImprime->OnClick = [this](TCustomButton*) {
-        ExecutaAbertura(u"AbreSelRelTitulosPagarReceber"_s, this, {u"P"_s});
+        ExecutaAbertura(u"AbreSelRelTitulosPagarReceber"_s, this, {PagarReceber()});
     };
 
     cds()->BeforeOpen = [this](TClientDataSet& ds) {
@@ -254,8 +289,8 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     cds()->AfterInsert = [this](TClientDataSet& ds) {
         if (Ambiente) ds.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(Ambiente->PkEmpresa);
         ds.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(Date());
-        ds.FieldByName(u"PAGARRECEBER"_s)->SetAsString(u"P"_s);
-        ds.FieldByName(u"LCTOSIMPLIFICADO"_s)->SetAsString(simplificado_ ? u"S"_s : u"N"_s);
+        ds.FieldByName(u"PAGARRECEBER"_s)->SetAsString(PagarReceber());
+        if (TField* f = ds.FindField(u"LCTOSIMPLIFICADO"_s)) f->SetAsString(simplificado_ ? u"S"_s : u"N"_s);
         ds.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO"_s)->SetAsInteger(simplificado_ ? 1 : 6);
         ds.FieldByName(u"VALORDESCONTO"_s)->SetAsCurrency(Currency());
         ds.FieldByName(u"VALORCREDITO"_s)->SetAsCurrency(Currency());
@@ -269,20 +304,8 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     ToolBar->BotaoGrava->OnClick = [this](TCustomButton* b) {
         if (!VerificaGravacao()) b->InterrompeProcesso();
     };
-    // an existing título changed: the settlements' apportionments are realigned in its transaction
     static_cast<TBtnGrava*>(ToolBar->BotaoGrava)->BeforeCommit = [this](TCustomButton* b) {
-        if (ToolBar->Estado != 2) return;
-        try {
-            acerta_->Close();
-            acerta_->SetRemoteServer(cds()->RemoteServer());
-            acerta_->Params().Clear();
-            acerta_->Params().CreateParam(ftInteger, u"iPkTitulo"_s).SetAsInteger(cds()->PegaPk());
-            acerta_->Open();
-            acerta_->Close();
-        } catch (const std::exception& e) {
-            MostraErroTitulo(e);
-            b->InterrompeProcesso();
-        }
+        if (!AntesDoCommit()) b->InterrompeProcesso();
     };
     ToolBar->OnAfterModoEdicao = [this, anterior = ToolBar->OnAfterModoEdicao](QObject* s) {
         if (anterior) anterior(s);
@@ -293,6 +316,27 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
         VoltaConsulta();
     };
     resize(900, 720);
+}
+
+QString TCadTituloPagarBase::PagarReceber() const {
+    return lado_ == TLadoTitulo::Receber ? u"R"_s : u"P"_s;
+}
+
+// An existing título changed: the settlements' apportionments are realigned in its transaction.
+bool TCadTituloPagarBase::AntesDoCommit() {
+    if (ToolBar->Estado != 2) return true;
+    try {
+        acerta_->Close();
+        acerta_->SetRemoteServer(cds()->RemoteServer());
+        acerta_->Params().Clear();
+        acerta_->Params().CreateParam(ftInteger, u"iPkTitulo"_s).SetAsInteger(cds()->PegaPk());
+        acerta_->Open();
+        acerta_->Close();
+    } catch (const std::exception& e) {
+        MostraErroTitulo(e);
+        return false;
+    }
+    return true;
 }
 
 TCadTituloPagarBase::~TCadTituloPagarBase() {
@@ -319,6 +363,141 @@ TCvDbLookupComboBox* TCadTituloPagarBase::NovoLookup(QWidget* Pai, const QString
     return l;
 }
 
+void TCadTituloPagarBase::CriaGrupoParcelas() {
+    GBParcelas = new TCvGroupBoxDetalhe(TSTitulo);
+    GBParcelas->setObjectName(u"GBParcelas"_s);
+    GBParcelas->setTitle(u"Parcelas"_s);
+    static_cast<QVBoxLayout*>(TSTitulo->layout())->addWidget(GBParcelas, 1);
+    auto* gv = new QVBoxLayout(GBParcelas);
+    BarraParcelas = new QHBoxLayout;
+    TBDParcelas = new TCvToolBarDetalhe(GBParcelas);
+    TBDParcelas->setObjectName(u"TBDParcelas"_s);
+    CriaBotoesToolBarDetalhe(TBDParcelas);
+    // instalments come from the condition or the count: they are changed here, never added or removed
+    TBDParcelas->BotaoInclue->hide();
+    TBDParcelas->BotaoExclue->hide();
+    BarraParcelas->addWidget(TBDParcelas);
+    BtnHistoricoTitulo = new QPushButton(u"Histórico"_s, GBParcelas);
+    BtnHistoricoTitulo->setObjectName(u"BtnHistoricoTitulo"_s);
+    BtnBaixa = new QPushButton(u"Baixa parcela"_s, GBParcelas);
+    BtnBaixa->setObjectName(u"BtnBaixa"_s);
+    BtnParcelamento = new QPushButton(u"&Parcelamento"_s, GBParcelas);
+    BtnParcelamento->setObjectName(u"BtnParcelamento"_s);
+    for (QPushButton* b : {BtnHistoricoTitulo, BtnBaixa, BtnParcelamento})
+        BarraParcelas->addWidget(b);
+    gv->addLayout(BarraParcelas);
+    auto* colunas = new QHBoxLayout;
+    ParcelaEsquerda = new QFormLayout;
+    ParcelaDireita = new QFormLayout;
+    colunas->addLayout(ParcelaEsquerda);
+    colunas->addLayout(ParcelaDireita);
+    gv->addLayout(colunas);
+    TCamposCadastro e(GBParcelas, ParcelaEsquerda, FonteParcelas());
+    TCamposCadastro d(GBParcelas, ParcelaDireita, FonteParcelas());
+    // clang-format off
+    DbECNumeroParcela     = e.Campo<TCvDbEditNum>(  u"DbECNumeroParcela"_s,     u"999"_s,            u"NUMERODAPARCELA"_s,   u"Nº Parcela"_s);
+    DbECDocumentoParcela  = e.Campo<TCvDbEditChar>( u"DbECDocumentoParcela"_s,  {},                  u"DOCUMENTOPARCELA"_s,  u"Documento"_s,        Obrigatorio);
+    DbEDDataVencimento    = e.Campo<TCvDbEditDate>( u"DbEDDataVencimento"_s,    {},                  u"DATAVENCIMENTO"_s,    u"Vencimento"_s,       Obrigatorio);
+    DbEDDataPrevisao      = e.Campo<TCvDbEditDate>( u"DbEDDataPrevisao"_s,      {},                  u"DATAPREVISAO"_s,      u"Previsão"_s,         Obrigatorio);
+    DbEDDataPrazoDesconto = e.Campo<TCvDbEditDate>( u"DbEDDataPrazoDesconto"_s, {},                  u"DATAPRAZODESCONTO"_s, u"Prazo Desconto"_s);
+    DbEDDataPrazoMulta    = e.Campo<TCvDbEditDate>( u"DbEDDataPrazoMulta"_s,    {},                  u"DATAPRAZOMULTA"_s,    u"Prazo Multa"_s);
+    DbENValorParcela      = d.Campo<TCvDbEditNum>(  u"DbENValorParcela"_s,      u"999.999.999,99"_s, u"VALORPARCELA"_s,      u"Valor Parcela"_s,    Obrigatorio);
+    DbENValorAbatimento   = d.Campo<TCvDbEditNum>(  u"DbENValorAbatimento"_s,   u"999.999.999,99"_s, u"VALORABATIMENTO"_s,   u"Abatimento"_s);
+    DbENValorTotalParcela = d.Campo<TCvDbEditNum>(  u"DbENValorTotalParcela"_s, u"999.999.999,99"_s, u"VALORTOTAL"_s,        u"Valor Total"_s);
+    DBCBAprovado          = d.Campo<TCvDbCheckBox>( u"DBCBAprovado"_s,          {},                  u"APROVADO"_s,          u"Aprovado"_s);
+    // clang-format on
+    DBCBAprovado->ValueChecked = u"S"_s;
+    DBCBAprovado->ValueUnchecked = u"N"_s;
+    HabilitaEdicaoControle(DbECNumeroParcela, false);
+    HabilitaEdicaoControle(DbENValorTotalParcela, false);
+    // the approval is the approval form's to set
+    HabilitaEdicaoControle(DBCBAprovado, false);
+    DbECDocumentoParcela->SetMaxLength(20);
+    auto coloca = [this](QFormLayout* layout, const QString& legenda, QWidget* w) {
+        auto* l = new QLabel(legenda, GBParcelas);
+        layout->addRow(l, w);
+        if (auto* h = dynamic_cast<ICvControleCorvane*>(w))
+            if (h->Corvane()) h->Corvane()->SetLabelAssociado(l);
+    };
+    DbLCBContaCorrente = NovoLookupRateio(
+        GBParcelas, FonteParcelas(), u"FK_CONTACORRENTE"_s,
+        {.Nome = u"DbLCBContaCorrente"_s,
+         .Sql = u"Select C.PK, C.CONTACORRENTE, C.DIGITOVERIFICADOR From CONTACORRENTE C Where C.FK_EMPRESAS = "
+                ":FK_EMPRESAS and C.ATIVO = 'S' and ClausulaLookup"_s,
+         .Alias = u"C"_s,
+         .CampoExibido = u"CONTACORRENTE"_s,
+         .ListField = u"C.CONTACORRENTE;C.DIGITOVERIFICADOR"_s,
+         .Abertura = u"AbreCadContaCorrente"_s,
+         .Consulta = {},
+         .MinimoParaSelect = 0,
+         .Picture = {}});
+    DbLCBContaCorrente->KeyFieldAssociado = u"CONTACORRENTE"_s;
+    AjustaParametrosEmpresa(DbLCBContaCorrente);
+    DbLCBContaCorrente->Corvane()->Obrigatorio = false;
+    coloca(ParcelaDireita, u"Conta Corrente"_s, DbLCBContaCorrente);
+    DBLCBTipoCobranca = NovoLookupRateio(
+        GBParcelas, FonteParcelas(), u"FK_TIPOCOBRANCA"_s,
+        {.Nome = u"DBLCBTipoCobranca"_s,
+         .Sql = u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOCOBRANCA T Where ClausulaLookup"_s,
+         .Alias = u"T"_s,
+         .CampoExibido = u"CODIGO"_s,
+         .ListField = u"T.CODIGO;T.DESCRICAO"_s,
+         .Abertura = u"AbreCadTipoCobranca"_s,
+         .Consulta = {},
+         .MinimoParaSelect = 0,
+         .Picture = {}});
+    DBLCBTipoCobranca->Corvane()->Obrigatorio = false;
+    AjustaParametrosEmpresa(DBLCBTipoCobranca);
+    coloca(ParcelaDireita, u"Tipo Cobrança"_s, DBLCBTipoCobranca);
+    DBGParcelas = new TCvDbGrid(GBParcelas);
+    DBGParcelas->setObjectName(u"DBGParcelas"_s);
+    DBGParcelas->SetDataSource(FonteParcelas());
+    DBGParcelas->SetColunas(std::vector<TColunaDbGrid>{{u"DOCUMENTOPARCELA"_s, u"Documento"_s},
+                                                       {u"NUMERODAPARCELA"_s, u"Nº Parcela"_s},
+                                                       {u"DATAVENCIMENTO"_s, u"Vencimento"_s},
+                                                       {u"DATAPREVISAO"_s, u"Previsão"_s},
+                                                       {u"VALORPARCELA"_s, u"Valor Parcela"_s},
+                                                       {u"STATUSATUAL"_s, u"Status"_s}});
+    DBGParcelas->setMinimumHeight(120);
+    gv->addWidget(DBGParcelas, 1);
+
+    TBDParcelas->DataSet = parcelas_.get();
+    TBDParcelas->Grid = DBGParcelas;
+    TBDParcelas->FieldMaster = u"PK"_s;
+    TBDParcelas->FieldLink = u"FK_TITULOPAGARRECEBER"_s;
+    TBDParcelas->Generator = u"G_PARCPAGARRECEBER"_s;
+    TBDParcelas->SetToolBarMaster(ToolBar);
+    TBDParcelas->AceitaRepetidos = true;
+    TBDParcelas->SetCampoChave(DbECNumeroParcela, u"NUMERODAPARCELA"_s);
+    TBDParcelas->CamposValidacao = u"DOCUMENTOPARCELA"_s;
+    TBDParcelas->BotaoAltera->OnClick = [this](TCvCustomButtonDetalhe* b) {
+        if (parcelas_->Active() && !parcelas_->IsEmpty() && !PodeAlterarParcela()) b->InterrompeProcesso();
+    };
+    TBDParcelas->OnAfterModoEdicao = [this](QObject*) {
+        valorParcelaEntrada_ = parcelas_->FieldByName(u"VALORPARCELA"_s)->AsCurrency();
+        abatimentoEntrada_ = parcelas_->FieldByName(u"VALORABATIMENTO"_s)->AsCurrency();
+        HabilitaBotoesParcela();
+    };
+    TBDParcelas->OnAfterModoConsulta = [this](QObject*) { HabilitaBotoesParcela(); };
+    // a saved instalment changes the título's amounts
+    TBDParcelas->BotaoGrava->OnClick = [this](TCvCustomButtonDetalhe*) { SaiValorParcela(); };
+    TBDParcelas->BotaoGrava->OnAfterClick = [this](TCvCustomButtonDetalhe* b) {
+        RecalculaTotal(false);
+        b->InterrompeProcesso();
+    };
+    for (TCvDbEditDate* dt : {DbEDDataVencimento, DbEDDataPrevisao, DbEDDataPrazoDesconto, DbEDDataPrazoMulta})
+        dt->SetOnValida([this, dt](QObject*, bool& lValido) { lValido = ValidaDataParcela(dt) && lValido; });
+    // a rebate as large as the instalment would leave it worth nothing or less
+    DbENValorAbatimento->SetOnValida([this](QObject*, bool& lValido) {
+        if (!EmEdicao(parcelas_.get())) return;
+        if (DbENValorAbatimento->AsCurrency() >= DbENValorParcela->AsCurrency() &&
+            !DbENValorAbatimento->AsCurrency().IsZero()) {
+            Mensagem(u"Valor do abatimento deve ser menor que o valor da parcela"_s, 1);
+            lValido = false;
+        }
+    });
+}
+
 void AjustaParametrosEmpresa(TCvDbLookupComboBox* Lookup) {
     // lists of the whole system (banks, document types) or of the company alone (accounts) name
     // only the parameters they have
@@ -333,7 +512,9 @@ void AjustaParametrosEmpresa(TCvDbLookupComboBox* Lookup) {
 
 void TCadTituloPagarBase::AposAbrir() {
     if (!parcelas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QParcTitulosPagar"_s)) parcelas_->SetDataSetField(f);
+        if (TField* f = cds()->FindField(lado_ == TLadoTitulo::Receber ? u"QParcTitulosReceber"_s
+                                                                        : u"QParcTitulosPagar"_s))
+            parcelas_->SetDataSetField(f);
     Apropriacoes->LigaDetalhes();
     if (DMLumetra) {
         DMLumetra->cdsTipoPagamentoRecebimento->Abre();
@@ -406,14 +587,14 @@ bool TCadTituloPagarBase::VerificaDuplicado() {
     QString documento = cds()->FieldByName(u"DOCUMENTO"_s)->AsString().trimmed();
     if (DbECNumeroTitulo->hasFocus() && !DbECNumeroTitulo->text().trimmed().isEmpty())
         documento = DbECNumeroTitulo->text().trimmed().toUpper();
-    if (fornecedor == 0 || documento.isEmpty()) return true;
+    const bool receber = lado_ == TLadoTitulo::Receber;
+    if ((fornecedor == 0 && !receber) || documento.isEmpty()) return true;
     const int tipo = cds()->FieldByName(u"FK_TIPODOCUMENTO"_s)->AsInteger();
     // every part of the condition is a key of this program; the document travels bound
     const QString condicao =
-        u"PK <> %1 and FK_Empresas = %2 and FK_Entidades =%3 and PagarReceber = 'P' and "_s
-            .arg(cds()->PegaPk())
-            .arg(Ambiente ? Ambiente->PkEmpresa : 0)
-            .arg(fornecedor) +
+        u"PK <> %1 and FK_Empresas = %2 and "_s.arg(cds()->PegaPk()).arg(Ambiente ? Ambiente->PkEmpresa : 0) +
+        (receber ? QString() : u"FK_Entidades =%1 and "_s.arg(fornecedor)) +
+        u"PagarReceber = '%1' and "_s.arg(PagarReceber()) +
         (tipo != 0 ? u"Fk_TipoDocumento=%1"_s.arg(tipo) : u"Fk_TipoDocumento is null"_s);
     // a document without digits is looked up as well
     if (ExisteRegistro(u"TituloPagarReceber"_s, u"Documento"_s, documento, condicao, QString(), nullptr,
@@ -440,12 +621,16 @@ void TCadTituloPagarBase::RecalculaTotal(bool Reescala) {
     Apropriacoes->Redistribui();
     if (Reescala && p.Active() && !p.IsEmpty()) {
         std::vector<TParcela> linhas = LeParcelasDataSet(p);
-        RedistribuiValorParcelas(linhas, t.FieldByName(u"QUANTIDADEPARCELAS"_s)->AsInteger(), u"N",
-                                 anterior + abatimentos, total + abatimentos, Currency(), u"N", Currency());
+        ReescalaParcelas(linhas, anterior + abatimentos, total + abatimentos);
         for (TParcela& l : linhas)
             l.ValorEmAbertoParcela = l.ValorTotal;
         GravaParcelasDataSet(p, linhas);
     }
+}
+
+void TCadTituloPagarBase::ReescalaParcelas(std::vector<TParcela>& Linhas, Currency Anterior, Currency Novo) {
+    RedistribuiValorParcelas(Linhas, cds()->FieldByName(u"QUANTIDADEPARCELAS"_s)->AsInteger(), u"N", Anterior,
+                             Novo, Currency(), u"N", Currency());
 }
 
 void TCadTituloPagarBase::DeslocaDataEmissao(TDateTime DataAnterior) {
@@ -469,19 +654,98 @@ void TCadTituloPagarBase::RenomeiaDocumento(const QString& Anterior) {
     GravaParcelasDataSet(*parcelas_, linhas);
 }
 
-void TCadTituloPagarBase::SaiFornecedor(int Anterior) {
-    if (!Editando()) return;
+bool TCadTituloPagarBase::SaiFornecedor(int Anterior) {
+    if (!Editando()) return true;
     TField* fornecedor = cds()->FieldByName(u"FK_ENTIDADES"_s);
     TField* nota = cds()->FieldByName(u"FK_NOTAEMPENHO"_s);
-    if (fornecedor->AsInteger() == Anterior || nota->IsNull() || nota->AsInteger() == 0) return;
-    if (Mensagem(u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s, 3) ==
-        6) {
+    if (fornecedor->AsInteger() == Anterior || nota->IsNull() || nota->AsInteger() == 0) return true;
+    const QString pergunta =
+        lado_ == TLadoTitulo::Receber
+            ? u"Confirma troca de cliente e eliminação da associação com a Nota de Empenho ?"_s
+            : u"Confirma troca de fornecedor e eliminação da associação com a Nota de Empenho ?"_s;
+    if (Mensagem(pergunta, 3) == 6) {
         nota->Clear();
-    } else if (Anterior == 0) {
-        fornecedor->Clear();
-    } else {
-        fornecedor->SetAsInteger(Anterior);
+        return true;
     }
+    if (Anterior == 0)
+        fornecedor->Clear();
+    else
+        fornecedor->SetAsInteger(Anterior);
+    return false;
+}
+
+void TCadTituloPagarBase::SaiValorOriginal(Currency Entrada) {
+    if (Campo(u"VALORORIGINAL") != Entrada) RecalculaTotal(true);
+}
+
+void TCadTituloPagarBase::SaiValorParcela() {
+    TClientDataSet& p = *parcelas_;
+    if (!EmEdicao(&p)) return;
+    const Currency valor = p.FieldByName(u"VALORPARCELA"_s)->AsCurrency();
+    const Currency abatimento = p.FieldByName(u"VALORABATIMENTO"_s)->AsCurrency();
+    if (valor == valorParcelaEntrada_ && abatimento == abatimentoEntrada_ &&
+        !p.FieldByName(u"VALORTOTAL"_s)->IsNull())
+        return;
+    valorParcelaEntrada_ = valor;
+    abatimentoEntrada_ = abatimento;
+    p.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(valor - abatimento);
+    p.FieldByName(u"VALOREMABERTOPARCELA"_s)->SetAsCurrency(valor - abatimento);
+}
+
+bool TCadTituloPagarBase::ValidaDataParcela(TCvDbEditDate* Edit) {
+    TClientDataSet& p = *parcelas_;
+    if (!EmEdicao(&p)) return true;
+    const TDateTime data = Edit->AsDate();
+    if (data == DataVazia) return true;
+    const TDateTime emissao = cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime();
+    const TDateTime vencimento =
+        Edit == DbEDDataVencimento ? data : p.FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime();
+    if ((Edit == DbEDDataVencimento || Edit == DbEDDataPrevisao) && data < emissao) {
+        Mensagem(u"A Data não pode ser menor que Data de Emissão do Título"_s, 1);
+        return false;
+    }
+    if (Edit == DbEDDataPrazoDesconto && vencimento != DataVazia && data > vencimento) {
+        Mensagem(u"A Data Prazo Desconto não pode ser maior que Data de Vencimento"_s, 1);
+        return false;
+    }
+    if (Edit == DbEDDataPrazoMulta && vencimento != DataVazia && data < vencimento) {
+        Mensagem(u"A Data Prazo Multa não pode ser menor que Data de Vencimento"_s, 1);
+        return false;
+    }
+    return true;
+}
+
+void TCadTituloPagarBase::AtualizaStatusParcelas() {
+    if (!cds()->Active() || cds()->IsEmpty() || Editando()) return;
+    TCvClientDataSet& a = *emAberto_;
+    if (!a.RemoteServer()) a.SetRemoteServer(cds()->RemoteServer());
+    a.Close();
+    if (a.Params().IsEmpty()) a.FetchParams();
+    for (int i = 0; i < a.Params().Count(); ++i) {
+        TParam& q = a.Params()[i];
+        if (q.Name().compare(u"iPkTitulo"_s, Qt::CaseInsensitive) == 0)
+            q.SetAsInteger(cds()->PegaPk());
+        else if (q.Name().compare(u"sRefresh"_s, Qt::CaseInsensitive) == 0)
+            q.SetAsString(u"S"_s);
+        else if (q.Name().compare(u"sPosteriores"_s, Qt::CaseInsensitive) == 0)
+            q.SetAsString(u"N"_s);
+        else
+            q.SetAsInteger(0);
+    }
+    a.Open();
+    TClientDataSet& p = *parcelas_;
+    const bool semAlteracoes = cds()->ChangeCount() == 0;
+    for (a.First(); !a.Eof(); a.Next()) {
+        if (!p.Locate(u"PK"_s, a.FieldByName(u"PK"_s)->AsInteger())) continue;
+        const QString status = a.FieldByName(u"DESCRICAOSTATUS"_s)->AsString();
+        if (p.FieldByName(u"STATUSATUAL"_s)->AsString() == status) continue;
+        p.Edit();
+        p.FieldByName(u"STATUSATUAL"_s)->SetAsString(status);
+        p.Post();
+    }
+    a.Close();
+    // the status is only shown: nothing of it goes back to the server
+    if (semAlteracoes) cds()->MergeChangeLog();
 }
 
 void TCadTituloPagarBase::SaiHistorico(bool Mudou) {
@@ -527,7 +791,7 @@ bool TCadTituloPagarBase::VerificaGravacao() {
 }
 
 bool TCadTituloPagarBase::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Objeto == DbECNumeroTitulo && Evento->type() == QEvent::KeyPress &&
+    if (Objeto == DbECNumeroTitulo && lado_ == TLadoTitulo::Pagar && Evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_F3) {
         NumeroAutomatico();
         return true;
@@ -556,7 +820,7 @@ bool TCadTituloPagarBase::eventFilter(QObject* Objeto, QEvent* Evento) {
             fornecedorEntrada_ = cds()->Active() ? cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger() : 0;
         } else {
             // after the combo has taken the typed supplier
-            QTimer::singleShot(0, this, [this, a = fornecedorEntrada_] { SaiFornecedor(a); });
+            QTimer::singleShot(0, this, [this, a = fornecedorEntrada_] { SaiEntidade(a); });
         }
         return false;
     }
@@ -572,7 +836,7 @@ bool TCadTituloPagarBase::eventFilter(QObject* Objeto, QEvent* Evento) {
         else
             RenomeiaDocumento(documentoEntrada_);
     } else if (Objeto == DBENValorOriginal) {
-        if (!entra && Campo(u"VALORORIGINAL") != valoresEntrada_[0]) RecalculaTotal(true);
+        if (!entra) SaiValorOriginal(valoresEntrada_[0]);
         valoresEntrada_[0] = Campo(u"VALORORIGINAL");
     } else if (Objeto == DbEDDataEmissao || Objeto == DBEDLancamento) {
         if (!entra) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -19,14 +20,22 @@ class TCvDbEditChar;
 class TCvDbEditDate;
 class TCvDbEditNum;
 class TCvDbLookupComboBox;
+class TCvDbCheckBox;
+class TCvDbGrid;
 class TCvDbMemo;
+class TCvGroupBoxDetalhe;
+class TCvToolBarDetalhe;
 class TPainelApropriacoes;
+
+// The side of the títulos a form keeps: payables of suppliers ('P') or receivables of customers ('R').
+enum class TLadoTitulo { Pagar, Receber };
 
 class TCadTituloPagarBase : public TCadastroBase {
     Q_OBJECT
 public:
     // Simplificado: the form of the simplified entry (only its títulos, 'S').
-    TCadTituloPagarBase(QWidget* owner, const QString& Nome, const QString& Titulo, bool Simplificado);
+    TCadTituloPagarBase(QWidget* owner, const QString& Nome, const QString& Titulo, bool Simplificado,
+                        TLadoTitulo Lado = TLadoTitulo::Pagar);
     ~TCadTituloPagarBase() override;
 
     QTabWidget* PCTitulo;
@@ -34,6 +43,7 @@ public:
     QWidget* TSObservacao;
     QFormLayout* LayoutTitulo;
     TCvDbEditChar* DbECNumeroTitulo;
+    // the título's entity: the supplier, or on the receivable side the customer ("DbLCBCliente")
     TCvDbLookupComboBox* DbLCBFornecedor;
     TCvDbEditDate* DbEDDataEmissao;
     TCvDbEditDate* DBEDLancamento;
@@ -41,15 +51,39 @@ public:
     TCvDbEditNum* DBENValorOriginal;
     TCvDbLookupComboBox* DbLCBHistorico;
     TCvDbEditChar* DbECHistorico;
-    TCvDbLookupComboBox* DBLCBBancoCobrancaGeral;
+    TCvDbLookupComboBox* DBLCBBancoCobrancaGeral = nullptr; // payables only
     TCvDbLookupComboBox* DbLCBTipoPagamento;
     TCvDbLookupComboBox* DbLCBNotaEmpenho;
     TCvDbMemo* MMObservacao;
     std::unique_ptr<TPainelApropriacoes> Apropriacoes;
+    // the instalment group (built by CriaGrupoParcelas in the forms that show it)
+    TCvGroupBoxDetalhe* GBParcelas = nullptr;
+    TCvToolBarDetalhe* TBDParcelas = nullptr;
+    TCvDbEditNum* DbECNumeroParcela = nullptr;
+    TCvDbEditChar* DbECDocumentoParcela = nullptr;
+    TCvDbEditDate* DbEDDataVencimento = nullptr;
+    TCvDbEditDate* DbEDDataPrevisao = nullptr;
+    TCvDbEditDate* DbEDDataPrazoDesconto = nullptr;
+    TCvDbEditDate* DbEDDataPrazoMulta = nullptr;
+    TCvDbEditNum* DbENValorParcela = nullptr;
+    TCvDbEditNum* DbENValorAbatimento = nullptr;
+    TCvDbEditNum* DbENValorTotalParcela = nullptr;
+    TCvDbCheckBox* DBCBAprovado = nullptr;
+    TCvDbLookupComboBox* DbLCBContaCorrente = nullptr;
+    TCvDbLookupComboBox* DBLCBTipoCobranca = nullptr;
+    TCvDbGrid* DBGParcelas = nullptr;
+    QPushButton* BtnHistoricoTitulo = nullptr;
+    QPushButton* BtnBaixa = nullptr;
+    QPushButton* BtnParcelamento = nullptr;
+
+    TLadoTitulo Lado() const { return lado_; }
+    // 'P' or 'R'.
+    QString PagarReceber() const;
 
     TCvClientDataSet* cdsParcTitulosPagarReceber() const { return parcelas_.get(); }
     TDataSource* FonteParcelas() const { return fonteParcelas_; }
     TCvClientDataSet* cdsAcertaApropBaixas() const { return acerta_.get(); }
+    TCvClientDataSet* cdsParcelasEmAberto() const { return emAberto_.get(); }
 
     void AposAbrir() override;
     // The configuration read after the opening (tabs shown, locks).
@@ -59,25 +93,34 @@ public:
     // F3 of the document edit: the next automatic payable number, then the supplier.
     void NumeroAutomatico();
     // "Título já lançado." when the company has this document of this supplier and document type
-    // in another título (only with a supplier and a non-blank document).
+    // in another título (only with a supplier and a non-blank document; a receivable needs no
+    // customer: its document is unique within the company and document type).
     bool VerificaDuplicado();
     // The header amounts changed: VALORTOTAL by the total rule; with Reescala the instalments are
     // rescaled to it, without it VALORORIGINAL is first taken from the instalments.
-    void RecalculaTotal(bool Reescala);
+    virtual void RecalculaTotal(bool Reescala);
     // The issue date moved from DataAnterior: instalments and apportionment dates follow it.
-    void DeslocaDataEmissao(TDateTime DataAnterior);
+    virtual void DeslocaDataEmissao(TDateTime DataAnterior);
+    // The instalments rescaled from the total Anterior to Novo (both with the rebates).
+    virtual void ReescalaParcelas(std::vector<TParcela>& Linhas, Currency Anterior, Currency Novo);
     // The document changed from Anterior: the instalment documents follow it.
     void RenomeiaDocumento(const QString& Anterior);
     // The history combo was left with the history now chosen (Mudou: another one than before).
     void SaiHistorico(bool Mudou);
     // The supplier combo was left with another supplier than Anterior: a chosen commitment note
-    // goes only after confirmation (Não restores the supplier).
-    void SaiFornecedor(int Anterior);
+    // goes only after confirmation (Não restores the supplier; False then).
+    bool SaiFornecedor(int Anterior);
+    // The instalment's value or rebate changed: its total and open value follow.
+    void SaiValorParcela();
+    // The current status of each instalment, read again from the server.
+    void AtualizaStatusParcelas();
     // The checks of "Grava" before the toolbar posts; False stops the save (message shown).
     virtual bool VerificaGravacao();
 
     // The título has an instalment with settlement rows (checked in the database).
     bool PossuiBaixas();
+    // The instalment date of that edit against the emission and due dates (message shown).
+    bool ValidaDataParcela(TCvDbEditDate* Edit);
     // The instalment of that key has settlement rows.
     static bool ParcelaPossuiBaixas(int PkParcela);
 
@@ -88,6 +131,25 @@ protected:
     // The título entered insert or edit mode (after the toolbar).
     virtual void EntraEdicao();
     virtual void VoltaConsulta();
+    // Builds the instalment group on the título tab: its toolbar (change only: instalments come
+    // from the condition or the count), the history, settlement and "&Parcelamento" buttons, the
+    // instalment's number, document, dates, amounts, approval, account and charge type, the grid,
+    // and the checks of dates and rebate. A form adds its own controls to ParcelaEsquerda,
+    // ParcelaDireita and BarraParcelas.
+    void CriaGrupoParcelas();
+    QFormLayout* ParcelaEsquerda = nullptr;
+    QFormLayout* ParcelaDireita = nullptr;
+    QHBoxLayout* BarraParcelas = nullptr;
+    // The buttons of the instalment group follow the modes.
+    virtual void HabilitaBotoesParcela() {}
+    // "Altera" on the current instalment; False (message shown) refuses it.
+    virtual bool PodeAlterarParcela() { return true; }
+    // The entity combo was left with another entity than Anterior.
+    virtual void SaiEntidade(int Anterior) { SaiFornecedor(Anterior); }
+    // VALORORIGINAL was left changed from Entrada.
+    virtual void SaiValorOriginal(Currency Entrada);
+    // Inside the save's transaction, before its commit; False stops and rolls back the save.
+    virtual bool AntesDoCommit();
     // A header amount's edit was validated: the total must stay above zero.
     bool ValidaValorTitulo(TCvDbEditNum* Edit);
     TCvDbLookupComboBox* NovoLookup(QWidget* Pai, const QString& Nome, const QString& Campo,
@@ -102,10 +164,13 @@ protected:
     int fornecedorEntrada_ = 0;
     QString textoHistoricoEntrada_;
     Currency valoresEntrada_[3];
+    Currency valorParcelaEntrada_, abatimentoEntrada_;
 
 private:
+    TLadoTitulo lado_;
     std::unique_ptr<TCvClientDataSet> parcelas_;
     std::unique_ptr<TCvClientDataSet> acerta_;
+    std::unique_ptr<TCvClientDataSet> emAberto_;
     TDataSource* fonteParcelas_;
 };
 

@@ -101,7 +101,8 @@ QString SelectParcelasReceber() {
                           "     order by H.DATA desc, H.PK desc) as FK_DESCONTODUPLICATAS"_s);
 }
 
-// The receivable view of títulos with the client's name and the invoice's totals.
+// The receivable view of títulos with the client's name and the invoice's totals. No ORDER BY of
+// its own: the maintenance form's toolbar adds the order of its index to it.
 QString SelectTitulosReceber(const QString& onde) {
     return u"select %1,\n"
            "  E.NOME as NOMECLIENTE, TD.DESCRICAO as TIPODOCUMENTO,\n"
@@ -110,8 +111,7 @@ QString SelectTitulosReceber(const QString& onde) {
            "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
            "left join TIPODOCUMENTO TD on TD.PK = T.FK_TIPODOCUMENTO\n"
            "left join NOTAFISCALSAIDA NF on NF.PK = T.FK_NOTAFISCALSAIDA\n"
-           "where T.PAGARRECEBER = 'R' and %2\n"
-           "order by T.PK"_s.arg(ColunasCom(u"T"_s, ColunasTituloReceber()), onde);
+           "where T.PAGARRECEBER = 'R' and %2"_s.arg(ColunasCom(u"T"_s, ColunasTituloReceber()), onde);
 }
 
 // Status descriptions of the discounted, renegotiated and (partly) settled occurrences of a
@@ -195,9 +195,11 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     TCvQuery* v = NovaQuery(u"QVendedores"_s, t,
                             u"select V.PK, V.FK_TITULOPAGARRECEBER, V.FK_NOTAFISCALSAIDA, V.FK_VENDEDOR,\n"
                             "  V.PERCENTUALCOMISSAO, V.VALORCOMISSAO, V.BASECOMISSAO,\n"
-                            "  VD.CODIGO, VD.NOME, cast(null as varchar(20)) as DESCRICAO\n"
+                            "  VD.CODIGO as CODIGOVENDEDOR, VD.NOME as NOMEVENDEDOR,\n"
+                            "  TC.DESCRICAO as DESCRICAOTIPOCOMISSAO\n"
                             "from VENDEDORNOTAFISCAL V\n"
                             "left join VENDEDOR VD on VD.PK = V.FK_VENDEDOR\n"
+                            "left join TIPOCOMISSAO TC on TC.PK = VD.FK_TIPOCOMISSAO\n"
                             "where V.FK_TITULOPAGARRECEBER = :PK\n"
                             "order by V.PK"_s);
     AtualizaTabela(v, u"VENDEDORNOTAFISCAL"_s,

@@ -1,0 +1,6 @@
+-- Upgrade of a database created before the receivable título read the customer's default payment
+-- condition and the sellers' default commission. Run once, as the server's own database user (the
+-- owner), with the server stopped:
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/114_vendedores_titulos_receber.sql servidor:/caminho/banco.fdb
+-- The script only adds the missing columns to existing tables; the reading user's right on those
+-- tables covers them, so nothing else is needed.

@@ -1,6 +1,5 @@
 #include "payables/FBaixaPagarReceberEmLote.h"
 
-#include "client/LibAberturas.h"
 #include "components/CLibComboBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbGrid.h"
@@ -230,7 +229,7 @@ void TBaixaPagarReceberEmLote::JurosDesconto() {
     cdsTitulos_->Edit();
     cdsTitulos_->FieldByName(u"CalcDataEmissaoCheque")->SetAsDateTime(EDDataBaixa->AsDate());
     cdsTitulos_->Post();
-    ExecutaAbertura(u"AbreJurosDescontoCheque"_s, this, {QVariant::fromValue(static_cast<void*>(cdsTitulos_.get()))});
+    AbreJurosDescontoCheque(this, *cdsTitulos_);
     AtualizaTotais();
 }
 

@@ -52,6 +52,8 @@ public:
     void ContaEscolhida();
     // Builds the settlement of the marked rows and applies it; true when saved (the form closes).
     bool Confirma();
+    // "Qtde Titulos" and "Valor" of the marked rows.
+    void AtualizaTotais();
     int Quantidade() const { return quantidade_; }
     Currency Valor() const { return valor_; }
     // The key of the last settlement saved (0 when none).
@@ -63,7 +65,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void AtualizaTotais();
     void MostraLinha();
     bool PodeFechar();
     TFiltroTitulosBaixar filtro_;

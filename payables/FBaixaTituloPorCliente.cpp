@@ -27,6 +27,7 @@
 #include "platform/remote/RemoteServer.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -227,6 +228,7 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
     connect(DbENValorReceber, &QLineEdit::editingFinished, this, [this] { ValorPagoAlterado(); });
     connect(ENValorDesconto, &QLineEdit::editingFinished, this, [this] { DescontoAlterado(); });
     connect(ENPercDesconto, &QLineEdit::editingFinished, this, [this] { PercentualAlterado(); });
+    ENValorRecebidoGrande->installEventFilter(this);
     connect(ENValorRecebidoGrande, &QLineEdit::editingFinished, this, [this] { ValorRecebidoAlterado(); });
     connect(DBLCBCredito, &QComboBox::currentIndexChanged, this, [this] { CreditoEscolhido(); });
     connect(fonteBaixa_, &TDataSource::DataChange, this, [this](TField* c) {
@@ -445,6 +447,16 @@ void TBaixaTitulosPorCliente::CreditoEscolhido() {
     if (saldo == Currency()) return;
     DbENValorReceber->SetAsCurrency(saldo < totalSelecionado_ ? saldo : totalSelecionado_);
     AtualizaValorPagoBaixa();
+}
+
+bool TBaixaTitulosPorCliente::eventFilter(QObject* o, QEvent* e) {
+    if (o == ENValorRecebidoGrande && e->type() == QEvent::FocusIn) PropoeValorRecebido();
+    return QDialog::eventFilter(o, e);
+}
+
+void TBaixaTitulosPorCliente::PropoeValorRecebido() {
+    if (ENValorRecebidoGrande->AsCurrency() == Currency())
+        ENValorRecebidoGrande->SetAsCurrency(ValorPago() - ValorDesconto());
 }
 
 void TBaixaTitulosPorCliente::ValorRecebidoAlterado() {

@@ -70,6 +70,8 @@ public:
     void TipoExibido();
     // The credit chosen: "Valor Pago" becomes its balance, at most the selected total.
     void CreditoEscolhido();
+    // "VALOR RECEBIDO" entered while 0: the amount to pay is proposed.
+    void PropoeValorRecebido();
     // "VALOR RECEBIDO" left: the change.
     void ValorRecebidoAlterado();
     // The payment date changed: the cheque, its history and the card sale follow it.
@@ -80,6 +82,9 @@ public:
     Currency Resultado() const { return salvo_ ? recebido_ : Currency(); }
     // Cancela, Esc and the window's close.
     void reject() override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void AjustaMeioRecebimento();

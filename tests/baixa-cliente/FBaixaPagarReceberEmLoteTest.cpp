@@ -6,6 +6,7 @@
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
 #include "payables/FBaixaPagarReceberEmLote.h"
+#include "payables/FJurosDescontoCheque.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
 
@@ -111,6 +112,50 @@ TEST_F(BaixaEmLote, DesmarcarEMarcarDeNovoVoltaAoValorEmAberto) {
     EXPECT_EQ(t.FieldByName(u"CalcBaixaTotal")->AsString(), u"S"_s);
     EXPECT_EQ(t.FieldByName(u"CalcValorDesconto")->AsCurrency(), Currency());
     EXPECT_EQ(f.Valor(), Rs("100.00"));
+}
+
+// The charges dialog on two marked rows: 80.00 paid of 100.00 without total settlement, and
+// 55.00 paid for 50.00 with total settlement (5.00 of interest); each line as the dialog left it.
+TEST_F(BaixaEmLote, JurosDescontoParcialPassaParaAsLinhas) {
+    TBaixaPagarReceberEmLote f(nullptr, Filtro());
+    ASSERT_TRUE(f.Inicia());
+    EscolheConta(f, 1);
+    TClientDataSet& t = *f.cdsTitulos();
+    // the charges dialog on the current row, as "&Juros/Desconto/Parcial" opens it (not shown here)
+    const auto dialogo = [&](const char* total, const char* pago) {
+        t.Edit();
+        t.FieldByName(u"CalcDataEmissaoCheque")->SetAsDateTime(f.EDDataBaixa->AsDate());
+        t.Post();
+        TJurosDescontoCheque d(nullptr, t);
+        d.Inicia();
+        t.FieldByName(u"CalcBaixaTotal")->SetAsString(QString::fromLatin1(total));
+        t.FieldByName(u"VALORTOTAL")->SetAsCurrency(Rs(pago));
+        d.Confirma();
+    };
+    ASSERT_TRUE(Localiza(t, 11));
+    f.Marca(true);
+    dialogo("N", "80.00");
+    ASSERT_TRUE(Localiza(t, 12));
+    f.Marca(true);
+    dialogo("S", "55.00");
+    f.AtualizaTotais();
+    EXPECT_EQ(f.Quantidade(), 2);
+    EXPECT_EQ(f.Valor(), Rs("135.00"));
+    ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
+    const int b = f.PkBaixaGravada();
+    const auto linha = [&](int parcela) {
+        return Valor(u"select VALORPARCELA || ' ' || VALORPARCELAPAGO || ' ' || VALORJUROS || ' ' || VALORBAIXA || "
+                     "' ' || BAIXATOTAL from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1 and "
+                     "FK_PARCELAPAGARRECEBER = %2"_s.arg(b).arg(parcela))
+            .toString();
+    };
+    EXPECT_EQ(linha(11), u"100.00 80.00 0.00 80.00 N"_s);
+    EXPECT_EQ(linha(12), u"50.00 50.00 5.00 55.00 S"_s);
+    EXPECT_EQ(Dinheiro2(u"VALORPAGOBAIXA"_s, u"BAIXAPAGARRECEBER"_s, b), u"135.00"_s);
+    EXPECT_EQ(Conservacao(b), QString());
+    EXPECT_EQ(Aberto(11), u"20.00"_s);
+    EXPECT_EQ(Aberto(12), u"0.00"_s);
+    EXPECT_EQ(Aberto(21), u"25.00"_s);
 }
 
 TEST_F(BaixaEmLote, ContaDeOutraMoedaDesmarcaEFiltra) {

@@ -5,6 +5,7 @@
 #include "ApoioBaixas.h"
 #include "components/CLibComboBox.h"
 #include "components/CLibDbGrid.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
 #include "payables/FBaixaTituloPorCliente.h"
@@ -222,6 +223,45 @@ TEST_F(BaixaPorCliente, ChequeSegueADataDePagamento) {
     EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and DATAOCORRENCIA = '%2' "
                     "and FK_STATUSCHEQUE = 1"_s.arg(cheque).arg(d)),
               1);
+}
+
+// A credit-card sale carries what is paid after the discount, is not in the cash register, and
+// its date follows the payment date.
+TEST_F(BaixaPorCliente, CartaoDeCredito) {
+    Executa(u"insert into ADMCARTAOCREDITO (PK, FK_GRUPOEMPRESAS, CODADMCARTAO, NOME, APELIDO, CARTAOCREDITO, "
+            "CARTAODEBITO, QTDEDIASCREDITO, QTDEDIASDEBITO, PERCTAXADEBITO) values (70, 10, 1, 'CARTOES SA', "
+            "'CARTOES', 'S', 'S', 30, 1, 2)"_s);
+    Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+            "values (71, 70, 1, 3)"_s);
+    auto s = Selecao();
+    TBaixaTitulosPorCliente r(nullptr, 100, u"ACME LTDA"_s, *s->cdsTitulos(), s->TotalSelecionado());
+    ASSERT_TRUE(r.Inicia());
+    TClientDataSet& b = *r.cdsBaixaTituloReceber();
+    b.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(3);
+    EXPECT_FALSE(r.DbLCBContaDebitada->EditEnabled());
+    TClientDataSet& k = *r.cdsControleCartao();
+    ASSERT_FALSE(k.IsEmpty());
+    k.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(70);
+    r.DbENValorReceber->SetAsCurrency(Rs("150.00"));
+    r.ValorPagoAlterado();
+    r.ENPercDesconto->SetAsCurrency(Rs("10.00"));
+    r.PercentualAlterado();
+    EXPECT_EQ(r.ValorDesconto(), Rs("15.00"));
+    const QDate ontem = QDate::currentDate().addDays(-1);
+    b.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(ontem));
+    EXPECT_EQ(ToQDate(k.FieldByName(u"DATALANCAMENTO")->AsDateTime()), ontem);
+    ASSERT_TRUE(r.Confirma()) << Textos.join(u" | "_s).toStdString();
+    const int baixa = UnicaBaixa();
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Dinheiro2(u"VALORPAGOBAIXA"_s, u"BAIXAPAGARRECEBER"_s, baixa), u"135.00"_s);
+    EXPECT_EQ(SomaDescontos(baixa), u"15.00"_s);
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO where FK_BAIXAPAGARRECEBER = %1 and VALORVENDA = 135 and "
+                    "EMCAIXA = 'N' and CARTAODEBITOCREDITO = 'C' and DATALANCAMENTO = '%2'"_s.arg(baixa)
+                        .arg(apoiotitulos::Data(ontem))),
+              1);
+    EXPECT_EQ(Aberto(31), u"0.00"_s);
+    EXPECT_EQ(Aberto(21), u"0.00"_s);
+    EXPECT_EQ(Aberto(11), u"80.00"_s);
 }
 
 TEST_F(BaixaPorCliente, FalhaNaGravacaoNaoDevolveValorESegundaGravaUmaBaixa) {

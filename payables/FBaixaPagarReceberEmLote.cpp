@@ -48,7 +48,8 @@ QLabel* Rotulo(QWidget* pai, const QString& nome) {
 
 int MoedaDaConta(int Conta) {
     if (Conta == 0 || !Ambiente || !Ambiente->RemoteServer) return 0;
-    auto q = CriaConsultaGenerica(u"select FK_MOEDAS from CONTACORRENTE where PK = :PK"_s, {{u"PK"_s, Conta}});
+    auto q =
+        CriaConsultaGenerica(u"select FK_MOEDAS from CONTACORRENTE where PK = :PK"_s, {{u"PK"_s, Conta}});
     if (!q->Abre() || q->IsEmpty()) return 0;
     return q->FieldByName(u"FK_MOEDAS")->AsInteger();
 }
@@ -119,7 +120,8 @@ TBaixaPagarReceberEmLote::TBaixaPagarReceberEmLote(QWidget* owner, const TFiltro
     BtnJurosDesconto = Botao(this, u"BtnJurosDesconto"_s, u"&Juros/Desconto/Parcial"_s);
     BtnConfirma = Botao(this, u"BtnConfirma"_s, u"&Confirma"_s);
     BtnCancela = Botao(this, u"BtnCancela"_s, u"C&ancela"_s);
-    for (QPushButton* b : {BtnMarca, BtnMarcaTodos, BtnDesmarcaTodos, BtnJurosDesconto, BtnConfirma, BtnCancela})
+    for (QPushButton* b :
+         {BtnMarca, BtnMarcaTodos, BtnDesmarcaTodos, BtnJurosDesconto, BtnConfirma, BtnCancela})
         bs->addWidget(b);
     v->addLayout(bs);
 
@@ -302,14 +304,18 @@ bool TBaixaPagarReceberEmLote::Confirma() {
             l.FieldByName(u"VALORPARCELA")->SetAsCurrency(ValorCampo(t, u"VALOREMABERTOPARCELA"));
             l.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(ValorCampo(t, u"CalcValorPagoParcela"));
             static const std::pair<const char16_t*, const char16_t*> copias[] = {
-                {u"PERCENTUALJUROS", u"PERCENTUALJUROS"},   {u"PERCENTUALMORA", u"PERCENTUALMULTA"},
-                {u"PERCENTUALDESCONTO", u"PERCENTUALDESCONTO"}, {u"VALORBAIXA", u"VALORTOTAL"},
-                {u"VALORDESCONTO", u"CalcValorDesconto"},   {u"VALORABATIMENTOS", u"CalcValorAbatimentos"},
-                {u"VALORJUROS", u"CalcValorJuros"},         {u"VALORMORA", u"CalcValorMora"}};
+                {u"PERCENTUALJUROS", u"PERCENTUALJUROS"},
+                {u"PERCENTUALMORA", u"PERCENTUALMULTA"},
+                {u"PERCENTUALDESCONTO", u"PERCENTUALDESCONTO"},
+                {u"VALORBAIXA", u"VALORTOTAL"},
+                {u"VALORDESCONTO", u"CalcValorDesconto"},
+                {u"VALORABATIMENTOS", u"CalcValorAbatimentos"},
+                {u"VALORJUROS", u"CalcValorJuros"},
+                {u"VALORMORA", u"CalcValorMora"}};
             for (const auto& [destino, origem] : copias)
                 l.FieldByName(QString::fromUtf16(destino))->SetAsCurrency(ValorCampo(t, origem));
-            l.FieldByName(u"BAIXATOTAL")->SetAsString(t.FieldByName(u"CalcBaixaTotal")->AsString() == u"S"_s ? u"S"_s
-                                                                                                       : u"N"_s);
+            l.FieldByName(u"BAIXATOTAL")
+                ->SetAsString(t.FieldByName(u"CalcBaixaTotal")->AsString() == u"S"_s ? u"S"_s : u"N"_s);
             l.Post();
         }
         if (t.BookmarkValid(marca)) t.GotoBookmark(marca);
@@ -346,7 +352,8 @@ void TBaixaPagarReceberEmLote::keyPressEvent(QKeyEvent* e) {
         AlternaMarca();
         return;
     }
-    if (lista && (e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
+    if (lista && (e->modifiers() & Qt::KeypadModifier) &&
+        (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
         MarcaTodos(e->key() == Qt::Key_Plus);
         return;
     }

@@ -84,7 +84,8 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
     auto* cab = new QFormLayout;
     v->addLayout(cab);
     TCamposCadastro b(this, cab, fonteBaixa_);
-    DbEDDataBaixa = b.Campo<TCvDbEditDate>(u"DbEDDataBaixa"_s, {}, u"DATABAIXA"_s, u"Data Pagamento"_s, Obrigatorio);
+    DbEDDataBaixa =
+        b.Campo<TCvDbEditDate>(u"DbEDDataBaixa"_s, {}, u"DATABAIXA"_s, u"Data Pagamento"_s, Obrigatorio);
     DbLCBTipoRecebimento = new TCvDbLookupComboBox(this);
     DbLCBTipoRecebimento->setObjectName(u"DbLCBTipoRecebimento"_s);
     DbLCBTipoRecebimento->SetKeyField(u"PK"_s);
@@ -103,7 +104,11 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
          u"Select C.PK, C.CONTACORRENTE, A.CODIGOAGENCIA, B.CODIGOBANCO || ' - ' || B.DESCRICAO as BANCO "
          "From CONTACORRENTE C left join AGENCIAS A on A.PK = C.FK_AGENCIAS left join BANCOS B on B.PK = "
          "A.FK_BANCOS Where C.ATIVO = 'S' and C.FK_EMPRESAS = %1 and ClausulaLookup"_s.arg(EmpresaAtual()),
-         u"C"_s, u"PK"_s, u"CONTACORRENTE"_s, {}, u"C.CONTACORRENTE;A.CODIGOAGENCIA;BANCO"_s,
+         u"C"_s,
+         u"PK"_s,
+         u"CONTACORRENTE"_s,
+         {},
+         u"C.CONTACORRENTE;A.CODIGOAGENCIA;BANCO"_s,
          u"Conta;Agência;Banco"_s},
         fonteBaixa_, u"FK_CONTACORRENTE"_s);
     DbLCBContaDebitada->SetBotaoAdicional(true);
@@ -146,8 +151,9 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
     auto* fc = new QFormLayout(GBCheque);
     DBLCBBancoCheque = CriaLookupBancario(
         GBCheque,
-        {u"DBLCBBancoCheque"_s, u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s,
-         u"B"_s, u"PK"_s, u"CODIGOBANCO"_s, u"DESCRICAO"_s, u"B.CODIGOBANCO;B.DESCRICAO"_s, u"Código;Banco"_s},
+        {u"DBLCBBancoCheque"_s,
+         u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s, u"B"_s, u"PK"_s,
+         u"CODIGOBANCO"_s, u"DESCRICAO"_s, u"B.CODIGOBANCO;B.DESCRICAO"_s, u"Código;Banco"_s},
         fonteCheque_, u"FK_BANCOS"_s);
     DBLCBBancoCheque->Corvane()->Obrigatorio = true;
     fc->addRow(u"Banco"_s, DBLCBBancoCheque);
@@ -178,9 +184,10 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
     DBLCBAdmCartao->Corvane()->Obrigatorio = true;
     fk->addRow(u"Administradora"_s, DBLCBAdmCartao);
     TCamposCadastro k(GBCartao, fk, fonteCartao_);
-    DBENParcelas = k.Campo<TCvDbEditNum>(u"DBENParcelas"_s, u"99"_s, u"NUMEROPARCELAS"_s, u"Parcelas"_s, Obrigatorio);
-    DBCBPelaAdministradora = k.Campo<TCvDbCheckBox>(u"DBCBPelaAdministradora"_s, {}, u"PARCPELAADMINISTRADORA"_s,
-                                                    u"Pela Administradora"_s);
+    DBENParcelas =
+        k.Campo<TCvDbEditNum>(u"DBENParcelas"_s, u"99"_s, u"NUMEROPARCELAS"_s, u"Parcelas"_s, Obrigatorio);
+    DBCBPelaAdministradora = k.Campo<TCvDbCheckBox>(u"DBCBPelaAdministradora"_s, {},
+                                                    u"PARCPELAADMINISTRADORA"_s, u"Pela Administradora"_s);
 
     GBCredito = new QGroupBox(u"Crédito"_s, PCGrupos);
     GBCredito->setObjectName(u"GBCredito"_s);
@@ -322,7 +329,8 @@ bool TBaixaTitulosPorCliente::Inicia() {
     b.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"N"_s);
     b.FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
     if (titulos_.Active() && !titulos_.IsEmpty())
-        b.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(titulos_.FieldByName(u"DESCRICAOHISTORICO")->AsString());
+        b.FieldByName(u"DESCRICAOHISTORICO")
+            ->SetAsString(titulos_.FieldByName(u"DESCRICAOHISTORICO")->AsString());
     b.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(totalSelecionado_);
     b.FieldByName(u"DATABAIXA")->SetAsDateTime(Date());
     ajustando_ = false;
@@ -362,11 +370,11 @@ void TBaixaTitulosPorCliente::PercentualAlterado() {
 void TBaixaTitulosPorCliente::TipoExibido() {
     if (!cdsBaixa_->EmEdicao()) return;
     const int tipo = Tipo();
-    QGroupBox* grupo = tipo == 1               ? GBDinheiro
-                       : tipo == 2             ? GBCheque
+    QGroupBox* grupo = tipo == 1                ? GBDinheiro
+                       : tipo == 2              ? GBCheque
                        : tipo == 3 || tipo == 4 ? GBCartao
-                       : tipo == 11            ? GBCredito
-                                               : GBComplemento;
+                       : tipo == 11             ? GBCredito
+                                                : GBComplemento;
     PCGrupos->setCurrentWidget(grupo);
     for (QGroupBox* g : {GBComplemento, GBDinheiro, GBCheque, GBCartao, GBCredito})
         g->setEnabled(g == grupo);
@@ -564,7 +572,8 @@ bool TBaixaTitulosPorCliente::Confirma() {
             PreencheCartaoCliente();
         }
         ajustando_ = true;
-        for (TCvClientDataSet* ds : {cdsHistCheque_.get(), cdsCheque_.get(), cdsParcCartao_.get(), cdsCartao_.get()})
+        for (TCvClientDataSet* ds :
+             {cdsHistCheque_.get(), cdsCheque_.get(), cdsParcCartao_.get(), cdsCartao_.get()})
             if (ds->Active() && ds->EmEdicao()) ds->Post();
         if (cdsBaixa_->EmEdicao()) cdsBaixa_->Post();
     } catch (const std::exception& e) {
@@ -592,8 +601,8 @@ void TBaixaTitulosPorCliente::reject() {
     QDialog::reject();
 }
 
-Currency AbreBaixaTituloPorCliente(QWidget* Owner, int PkCliente, const QString& NomeCliente, TClientDataSet& Titulos,
-                                   Currency TotalSelecionado) {
+Currency AbreBaixaTituloPorCliente(QWidget* Owner, int PkCliente, const QString& NomeCliente,
+                                   TClientDataSet& Titulos, Currency TotalSelecionado) {
     TBaixaTitulosPorCliente f(Owner, PkCliente, NomeCliente, Titulos, TotalSelecionado);
     if (!f.Inicia()) return Currency();
     ShowFormModal(&f);

@@ -27,8 +27,8 @@ class TField;
 class TBaixaTitulosPorCliente : public QDialog {
     Q_OBJECT
 public:
-    TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, const QString& NomeCliente, TClientDataSet& Titulos,
-                            Currency TotalSelecionado);
+    TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, const QString& NomeCliente,
+                            TClientDataSet& Titulos, Currency TotalSelecionado);
     ~TBaixaTitulosPorCliente() override;
 
     TCvDbEditDate* DbEDDataBaixa;
@@ -102,11 +102,12 @@ private:
     bool ajustando_ = false;
     TDateTime dataAnterior_ = DataVazia;
     std::unique_ptr<TCvSharedConnection> conexao_;
-    std::unique_ptr<TCvClientDataSet> cdsBaixa_, cdsLinhas_, cdsCheque_, cdsHistCheque_, cdsCartao_, cdsParcCartao_;
+    std::unique_ptr<TCvClientDataSet> cdsBaixa_, cdsLinhas_, cdsCheque_, cdsHistCheque_, cdsCartao_,
+        cdsParcCartao_;
     TDataSource *fonteBaixa_, *fonteCheque_, *fonteCartao_;
     TMeioPagamentoBaixa meio_;
 };
 
 // The receipt for the marked lines of Titulos; what was received (0 when nothing was saved).
-Currency AbreBaixaTituloPorCliente(QWidget* Owner, int PkCliente, const QString& NomeCliente, TClientDataSet& Titulos,
-                                   Currency TotalSelecionado);
+Currency AbreBaixaTituloPorCliente(QWidget* Owner, int PkCliente, const QString& NomeCliente,
+                                   TClientDataSet& Titulos, Currency TotalSelecionado);

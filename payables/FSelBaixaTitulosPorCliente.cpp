@@ -206,8 +206,8 @@ void TSelBaixaTitulosPorCliente::Receber() {
         Mensagem(u"Não existem títulos selecionados."_s, 1);
         return;
     }
-    recebido_ += AbreBaixaTituloPorCliente(this, ChaveCombo(DBLCBCliente), DBLCBCliente->currentText(), *cdsTitulos_,
-                                           totalSelecionado_);
+    recebido_ += AbreBaixaTituloPorCliente(this, ChaveCombo(DBLCBCliente), DBLCBCliente->currentText(),
+                                           *cdsTitulos_, totalSelecionado_);
     try {
         AbreLista();
     } catch (const std::exception& e) {
@@ -229,7 +229,8 @@ void TSelBaixaTitulosPorCliente::keyPressEvent(QKeyEvent* e) {
         AlternaMarca();
         return;
     }
-    if (lista && (e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
+    if (lista && (e->modifiers() & Qt::KeypadModifier) &&
+        (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
         MarcaTodos(e->key() == Qt::Key_Plus);
         return;
     }

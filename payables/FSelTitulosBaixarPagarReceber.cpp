@@ -81,9 +81,10 @@ TSelTitulosBaixarPagarReceber::TSelTitulosBaixarPagarReceber(QWidget* owner, QCh
     PreencheCombo(DBLCBTipoCobranca, u"Todos os Tipos de Cobrança"_s,
                   u"select T.PK, T.DESCRICAO as TEXTO from TIPOCOBRANCA T order by T.DESCRICAO, T.PK"_s);
     if (pagar)
-        PreencheCombo(DBLCBBancoCobranca, u"Todos os Bancos"_s,
-                      u"select B.PK, trim(B.CODIGOBANCO) || ' - ' || trim(B.DESCRICAO) as TEXTO from BANCOS B\n"
-                      "order by B.CODIGOBANCO, B.PK"_s);
+        PreencheCombo(
+            DBLCBBancoCobranca, u"Todos os Bancos"_s,
+            u"select B.PK, trim(B.CODIGOBANCO) || ' - ' || trim(B.DESCRICAO) as TEXTO from BANCOS B\n"
+            "order by B.CODIGOBANCO, B.PK"_s);
     PreencheContasEmpresa(DBLCBContaCorrente, u"TODOS OS BANCOS"_s, true);
 
     connect(BtnPesquisa, &QPushButton::clicked, this, [this] { Pesquisa(); });
@@ -114,7 +115,8 @@ void TSelTitulosBaixarPagarReceber::Pesquisa() {
 }
 
 void AbreSelTitulosBaixarPagarReceber(QWidget* Owner, QChar PagarReceber, bool EmLote) {
-    if (!VerificaDireito(PagarReceber == u'P' ? u"CadBaixaTitulosPagar"_s : u"CadBaixaTitulosReceber"_s, tdAcesso))
+    if (!VerificaDireito(PagarReceber == u'P' ? u"CadBaixaTitulosPagar"_s : u"CadBaixaTitulosReceber"_s,
+                         tdAcesso))
         return;
     TSelTitulosBaixarPagarReceber f(Owner, PagarReceber, EmLote);
     ShowFormModal(&f);

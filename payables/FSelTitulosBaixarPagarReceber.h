@@ -16,7 +16,8 @@ public:
     TSelTitulosBaixarPagarReceber(QWidget* owner, QChar PagarReceber, bool EmLote);
 
     TCvEditDate *EDEmissaoInicial, *EDEmissaoFinal, *EDVencimentoInicial, *EDVencimentoFinal;
-    QComboBox *DbLCBEntidade, *DBLCBTipoPagamento, *DBLCBTipoCobranca, *DBLCBBancoCobranca, *DBLCBContaCorrente;
+    QComboBox *DbLCBEntidade, *DBLCBTipoPagamento, *DBLCBTipoCobranca, *DBLCBBancoCobranca,
+        *DBLCBContaCorrente;
     QLabel* LblBancoCobranca;
     QCheckBox* CBLiquidado;
     QPushButton *BtnPesquisa, *BtnCancela;

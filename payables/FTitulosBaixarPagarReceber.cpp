@@ -57,7 +57,10 @@ TTitulosBaixarPagarReceber::TTitulosBaixarPagarReceber(QWidget* owner, const TFi
     cdsTitulos_->AddCalculatedField(u"CalcPago"_s, ftString, 7);
     cdsTitulos_->OnCalcFields = [](TClientDataSet& ds) {
         const int status = InteiroCampo(ds, u"FK_STATUS");
-        ds.FieldByName(u"CalcPago")->SetAsString(status == 11 ? u"Pago"_s : status == 10 ? u"Parcial"_s : QString());
+        ds.FieldByName(u"CalcPago")
+            ->SetAsString(status == 11   ? u"Pago"_s
+                          : status == 10 ? u"Parcial"_s
+                                         : QString());
     };
     dsTitulos_ = new TDataSource(this);
     dsTitulos_->SetDataSet(cdsTitulos_.get());
@@ -71,7 +74,8 @@ TTitulosBaixarPagarReceber::TTitulosBaixarPagarReceber(QWidget* owner, const TFi
                                        {u"VALORTOTAL"_s, u"Valor Total"_s},
                                        {u"VALOREMABERTOPARCELA"_s, u"Em Aberto"_s},
                                        {u"CalcPago"_s, u"Pago"_s}};
-    if (filtro_.PagarReceber != u'P') colunas.insert(colunas.begin() + 4, TColunaDbGrid{u"NUMERODOCUMENTO"_s, u"Nº Documento"_s});
+    if (filtro_.PagarReceber != u'P')
+        colunas.insert(colunas.begin() + 4, TColunaDbGrid{u"NUMERODOCUMENTO"_s, u"Nº Documento"_s});
     DBGTitulos->SetColunas(colunas);
     // rows not fully settled stand out
     DBGTitulos->OnDestacaLinha = [this](TCvDbGrid*, int Linha, bool& lDestaca) {
@@ -92,7 +96,8 @@ TTitulosBaixarPagarReceber::~TTitulosBaixarPagarReceber() {
 
 bool TTitulosBaixarPagarReceber::Inicia() {
     try {
-        AguardeProcessando(this, u"Verificando Títulos"_s, [this] { AbreTitulosBaixar(*cdsTitulos_, filtro_); });
+        AguardeProcessando(this, u"Verificando Títulos"_s,
+                           [this] { AbreTitulosBaixar(*cdsTitulos_, filtro_); });
     } catch (const std::exception& e) {
         Mensagem(QString::fromUtf8(e.what()), 1);
         return false;
@@ -125,8 +130,9 @@ void TTitulosBaixarPagarReceber::Baixar() {
         if (liquidada || Mensagem(u"Deseja Alterar a última Baixa relazada para este Título ?"_s, 3, 2) == 6)
             pkBaixa = cdsBaixas_->FieldByName(u"PK")->AsInteger();
     }
-    ExecutaAbertura(filtro_.PagarReceber == u'P' ? u"AbreBaixaTitPagarSimpl"_s : u"AbreBaixaTitReceberSimpl"_s, this,
-                    {pkBaixa, parcela});
+    ExecutaAbertura(filtro_.PagarReceber == u'P' ? u"AbreBaixaTitPagarSimpl"_s
+                                                 : u"AbreBaixaTitReceberSimpl"_s,
+                    this, {pkBaixa, parcela});
     AtualizaLinha();
 }
 

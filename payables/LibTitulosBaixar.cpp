@@ -53,8 +53,8 @@ void CriaCamposLote(TClientDataSet& t) {
     if (t.FindField(u"CalcMarcado"_s)) return;
     t.AddCalculatedField(u"CalcMarcado"_s, ftString, 1, fkInternalCalc);
     t.AddCalculatedField(u"CalcDataEmissaoCheque"_s, ftDate, 0, fkInternalCalc);
-    for (const char16_t* c : {u"CalcValorJuros", u"CalcValorMora", u"CalcValorDesconto", u"CalcValorAbatimentos",
-                              u"CalcValorPagoParcela", u"CalcValorBaixa"})
+    for (const char16_t* c : {u"CalcValorJuros", u"CalcValorMora", u"CalcValorDesconto",
+                              u"CalcValorAbatimentos", u"CalcValorPagoParcela", u"CalcValorBaixa"})
         t.AddCalculatedField(QString::fromUtf16(c), ftCurrency, 0, fkInternalCalc);
     t.AddCalculatedField(u"CalcBaixaTotal"_s, ftString, 1, fkInternalCalc);
 }
@@ -68,7 +68,8 @@ void MarcaLinhaLote(TClientDataSet& t, bool Marca) {
     t.FieldByName(u"CalcValorPagoParcela")->SetAsCurrency(Marca ? aberto : Currency());
     t.FieldByName(u"VALORTOTAL")->SetAsCurrency(aberto);
     t.FieldByName(u"CalcValorBaixa")->SetAsCurrency(aberto);
-    for (const char16_t* c : {u"CalcValorJuros", u"CalcValorMora", u"CalcValorDesconto", u"CalcValorAbatimentos"})
+    for (const char16_t* c :
+         {u"CalcValorJuros", u"CalcValorMora", u"CalcValorDesconto", u"CalcValorAbatimentos"})
         t.FieldByName(QString::fromUtf16(c))->SetAsCurrency(Currency());
     t.Post();
 }

@@ -38,8 +38,8 @@ bool LinhaMarcada(const TClientDataSet& Titulos);
 
 struct TTotaisSelecao {
     int Quantidade = 0;
-    Currency Valor;       // the field summed over the marked rows
-    Currency ValorTodos;  // the same over every row
+    Currency Valor;      // the field summed over the marked rows
+    Currency ValorTodos; // the same over every row
 };
 // Count and sums of Campo over the marked (CalcMarcado 'X') rows, the cursor kept.
 TTotaisSelecao TotalizaMarcados(TClientDataSet& Titulos, const QString& Campo);

@@ -1,11 +1,11 @@
 // The batch settlement: which instalments it lists, the marks and their totals, the currency of
 // the account, one settlement for the marked rows, and a second confirmation after a failed one.
+#include "payables/FBaixaPagarReceberEmLote.h"
 #include "ApoioBaixas.h"
 #include "components/CLibComboBox.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
-#include "payables/FBaixaPagarReceberEmLote.h"
 #include "payables/FJurosDescontoCheque.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
@@ -31,9 +31,12 @@ protected:
     }
     // A column of money as the database writes it ("70.00").
     QString Dinheiro2(const QString& expressao, const QString& tabela, int pk) {
-        return Valor(u"select cast(%1 as varchar(30)) from %2 where PK = %3"_s.arg(expressao, tabela).arg(pk)).toString();
+        return Valor(u"select cast(%1 as varchar(30)) from %2 where PK = %3"_s.arg(expressao, tabela).arg(pk))
+            .toString();
     }
-    QString Aberto(int parcela) { return Dinheiro2(u"VALOREMABERTOPARCELA"_s, u"PARCPAGARRECEBER"_s, parcela); }
+    QString Aberto(int parcela) {
+        return Dinheiro2(u"VALOREMABERTOPARCELA"_s, u"PARCPAGARRECEBER"_s, parcela);
+    }
     TFiltroTitulosBaixar Filtro(QChar lado = u'R') {
         TFiltroTitulosBaixar f;
         f.PagarReceber = lado;
@@ -81,12 +84,15 @@ TEST_F(BaixaEmLote, TresMarcadasUmaBaixaComTresLinhas) {
     ASSERT_NE(baixa, 0);
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 1);
     EXPECT_EQ(Dinheiro2(u"VALORPAGOBAIXA"_s, u"BAIXAPAGARRECEBER"_s, baixa), u"175.00"_s);
-    EXPECT_EQ(Valor(u"select DESCRICAOHISTORICO from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)).toString(),
-              u"Recebimento de Titulo(s)"_s);
-    EXPECT_EQ(Conta(u"select FK_TIPOPAGAMENTORECEBIMENTO from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)), 1);
-    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1 and BAIXATOTAL = 'S' "
-                    "and VALORPARCELAPAGO = VALORPARCELA and VALORBAIXA = VALORPARCELA"_s.arg(baixa)),
-              3);
+    EXPECT_EQ(
+        Valor(u"select DESCRICAOHISTORICO from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)).toString(),
+        u"Recebimento de Titulo(s)"_s);
+    EXPECT_EQ(Conta(u"select FK_TIPOPAGAMENTORECEBIMENTO from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)),
+              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1 and BAIXATOTAL = 'S' "
+              "and VALORPARCELAPAGO = VALORPARCELA and VALORBAIXA = VALORPARCELA"_s.arg(baixa)),
+        3);
     EXPECT_EQ(Conservacao(baixa), QString());
     for (int p : {11, 12, 21})
         EXPECT_EQ(Aberto(p), u"0.00"_s) << p;
@@ -144,9 +150,11 @@ TEST_F(BaixaEmLote, JurosDescontoParcialPassaParaAsLinhas) {
     ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
     const int b = f.PkBaixaGravada();
     const auto linha = [&](int parcela) {
-        return Valor(u"select VALORPARCELA || ' ' || VALORPARCELAPAGO || ' ' || VALORJUROS || ' ' || VALORBAIXA || "
+        return Valor(u"select VALORPARCELA || ' ' || VALORPARCELAPAGO || ' ' || VALORJUROS || ' ' || "
+                     u"VALORBAIXA || "
                      "' ' || BAIXATOTAL from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1 and "
-                     "FK_PARCELAPAGARRECEBER = %2"_s.arg(b).arg(parcela))
+                     "FK_PARCELAPAGARRECEBER = %2"_s.arg(b)
+                         .arg(parcela))
             .toString();
     };
     EXPECT_EQ(linha(11), u"100.00 80.00 0.00 80.00 N"_s);
@@ -220,9 +228,11 @@ TEST_F(BaixaEmLote, PagarEscreveUmPagamento) {
     f.MarcaTodos(true);
     ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
     const int baixa = f.PkBaixaGravada();
-    EXPECT_EQ(Valor(u"select DESCRICAOHISTORICO from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)).toString(),
-              u"Pagamento de Titulo(s)"_s);
-    EXPECT_EQ(Valor(u"select PAGARRECEBER from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)).toString(), u"P"_s);
+    EXPECT_EQ(
+        Valor(u"select DESCRICAOHISTORICO from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)).toString(),
+        u"Pagamento de Titulo(s)"_s);
+    EXPECT_EQ(Valor(u"select PAGARRECEBER from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)).toString(),
+              u"P"_s);
     EXPECT_EQ(Conservacao(baixa), QString());
 }
 

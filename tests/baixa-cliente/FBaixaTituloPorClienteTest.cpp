@@ -2,13 +2,13 @@
 // amount received and spread over the marked ones; every saved settlement read back: header =
 // rows = movement, the discounts adding up to the one given, open values down by what each row
 // settles. Cash, a sale-return credit, a cheque that follows the payment date, a failed save.
+#include "payables/FBaixaTituloPorCliente.h"
 #include "ApoioBaixas.h"
 #include "components/CLibComboBox.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
-#include "payables/FBaixaTituloPorCliente.h"
 #include "payables/FSelBaixaTitulosPorCliente.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
@@ -43,9 +43,12 @@ protected:
     }
     // A column of money as the database writes it ("70.00").
     QString Dinheiro2(const QString& expressao, const QString& tabela, int pk) {
-        return Valor(u"select cast(%1 as varchar(30)) from %2 where PK = %3"_s.arg(expressao, tabela).arg(pk)).toString();
+        return Valor(u"select cast(%1 as varchar(30)) from %2 where PK = %3"_s.arg(expressao, tabela).arg(pk))
+            .toString();
     }
-    QString Aberto(int parcela) { return Dinheiro2(u"VALOREMABERTOPARCELA"_s, u"PARCPAGARRECEBER"_s, parcela); }
+    QString Aberto(int parcela) {
+        return Dinheiro2(u"VALOREMABERTOPARCELA"_s, u"PARCPAGARRECEBER"_s, parcela);
+    }
     // The selection searched for ACME.
     std::unique_ptr<TSelBaixaTitulosPorCliente> Selecao() {
         auto s = std::make_unique<TSelBaixaTitulosPorCliente>(nullptr);
@@ -58,7 +61,8 @@ protected:
         s.AlternaMarca();
     }
     // A receipt in cash into account 1 for the selection's marked lines.
-    static void Dinheiro(TBaixaTitulosPorCliente& r, const char* pago, const char* desconto, const char* recebido) {
+    static void Dinheiro(TBaixaTitulosPorCliente& r, const char* pago, const char* desconto,
+                         const char* recebido) {
         r.cdsBaixaTituloReceber()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
         r.cdsBaixaTituloReceber()->FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
         r.DbENValorReceber->SetAsCurrency(Rs(pago));
@@ -70,14 +74,17 @@ protected:
     }
     int UnicaBaixa() { return Conta(u"select max(PK) from BAIXAPAGARRECEBER"_s); }
     QString Linha(int baixa, int parcela) {
-        return Valor(u"select VALORPARCELA || ' ' || VALORPARCELAPAGO || ' ' || VALORDESCONTO || ' ' || VALORBAIXA "
+        return Valor(u"select VALORPARCELA || ' ' || VALORPARCELAPAGO || ' ' || VALORDESCONTO || ' ' || "
+                     u"VALORBAIXA "
                      "|| ' ' || BAIXATOTAL from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1 and "
                      "FK_PARCELAPAGARRECEBER = %2"_s.arg(baixa)
                          .arg(parcela))
             .toString();
     }
     QString SomaDescontos(int baixa) {
-        return Valor(u"select cast(sum(VALORDESCONTO) as varchar(30)) from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa))
+        return Valor(
+                   u"select cast(sum(VALORDESCONTO) as varchar(30)) from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1"_s
+                       .arg(baixa))
             .toString();
     }
 };
@@ -166,8 +173,9 @@ TEST_F(BaixaPorCliente, RecusasDeValores) {
 // A credit of 60.00 against 100.00 marked: "Valor Pago" becomes the credit, not editable; with a
 // 10.00 discount the row settles 70.00 of its open value for 60.00 of credit.
 TEST_F(BaixaPorCliente, CreditoDeDevolucao) {
-    Executa(u"insert into DEVOLUCAOVENDA (PK, CODIGO, DATA, FK_EMPRESAS, FK_ENTIDADES, VALOR, SALDO, CANCELADO)\n"
-            "values (1, 7, '2026-03-02', 1, 100, 60, 60, 'N')"_s);
+    Executa(
+        u"insert into DEVOLUCAOVENDA (PK, CODIGO, DATA, FK_EMPRESAS, FK_ENTIDADES, VALOR, SALDO, CANCELADO)\n"
+        "values (1, 7, '2026-03-02', 1, 100, 60, 60, 'N')"_s);
     auto s = Selecao();
     Desmarca(*s, 21);
     Desmarca(*s, 11);
@@ -189,7 +197,9 @@ TEST_F(BaixaPorCliente, CreditoDeDevolucao) {
     EXPECT_EQ(Conservacao(b), QString());
     EXPECT_EQ(Aberto(31), u"30.00"_s);
     EXPECT_EQ(Dinheiro2(u"SALDO"_s, u"DEVOLUCAOVENDA"_s, 1), u"0.00"_s);
-    EXPECT_EQ(Conta(u"select FK_DEVOLUCAOVENDA from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1"_s.arg(b)), 1);
+    EXPECT_EQ(
+        Conta(u"select FK_DEVOLUCAOVENDA from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1"_s.arg(b)),
+        1);
 }
 
 TEST_F(BaixaPorCliente, ChequeSegueADataDePagamento) {
@@ -217,22 +227,27 @@ TEST_F(BaixaPorCliente, ChequeSegueADataDePagamento) {
     ASSERT_NE(cheque, 0);
     const QString d = apoiotitulos::Data(ontem);
     EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE where PK = %1 and DATAEMISSAO = '%2' and "
-                    "DATAPARADEPOSITO = '%2' and VALOR = 230"_s.arg(cheque).arg(d)),
+                    "DATAPARADEPOSITO = '%2' and VALOR = 230"_s.arg(cheque)
+                        .arg(d)),
               1);
     EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1"_s.arg(cheque)), 1);
-    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and DATAOCORRENCIA = '%2' "
-                    "and FK_STATUSCHEQUE = 1"_s.arg(cheque).arg(d)),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and DATAOCORRENCIA = '%2' "
+              "and FK_STATUSCHEQUE = 1"_s.arg(cheque)
+                  .arg(d)),
+        1);
 }
 
 // A credit-card sale carries what is paid after the discount, is not in the cash register, and
 // its date follows the payment date.
 TEST_F(BaixaPorCliente, CartaoDeCredito) {
-    Executa(u"insert into ADMCARTAOCREDITO (PK, FK_GRUPOEMPRESAS, CODADMCARTAO, NOME, APELIDO, CARTAOCREDITO, "
-            "CARTAODEBITO, QTDEDIASCREDITO, QTDEDIASDEBITO, PERCTAXADEBITO) values (70, 10, 1, 'CARTOES SA', "
-            "'CARTOES', 'S', 'S', 30, 1, 2)"_s);
-    Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
-            "values (71, 70, 1, 3)"_s);
+    Executa(
+        u"insert into ADMCARTAOCREDITO (PK, FK_GRUPOEMPRESAS, CODADMCARTAO, NOME, APELIDO, CARTAOCREDITO, "
+        "CARTAODEBITO, QTDEDIASCREDITO, QTDEDIASDEBITO, PERCTAXADEBITO) values (70, 10, 1, 'CARTOES SA', "
+        "'CARTOES', 'S', 'S', 30, 1, 2)"_s);
+    Executa(
+        u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+        "values (71, 70, 1, 3)"_s);
     auto s = Selecao();
     TBaixaTitulosPorCliente r(nullptr, 100, u"ACME LTDA"_s, *s->cdsTitulos(), s->TotalSelecionado());
     ASSERT_TRUE(r.Inicia());
@@ -255,10 +270,11 @@ TEST_F(BaixaPorCliente, CartaoDeCredito) {
     EXPECT_EQ(Conservacao(baixa), QString());
     EXPECT_EQ(Dinheiro2(u"VALORPAGOBAIXA"_s, u"BAIXAPAGARRECEBER"_s, baixa), u"135.00"_s);
     EXPECT_EQ(SomaDescontos(baixa), u"15.00"_s);
-    EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO where FK_BAIXAPAGARRECEBER = %1 and VALORVENDA = 135 and "
-                    "EMCAIXA = 'N' and CARTAODEBITOCREDITO = 'C' and DATALANCAMENTO = '%2'"_s.arg(baixa)
-                        .arg(apoiotitulos::Data(ontem))),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from CONTROLECARTAO where FK_BAIXAPAGARRECEBER = %1 and VALORVENDA = 135 and "
+              "EMCAIXA = 'N' and CARTAODEBITOCREDITO = 'C' and DATALANCAMENTO = '%2'"_s.arg(baixa)
+                  .arg(apoiotitulos::Data(ontem))),
+        1);
     EXPECT_EQ(Aberto(31), u"0.00"_s);
     EXPECT_EQ(Aberto(21), u"0.00"_s);
     EXPECT_EQ(Aberto(11), u"80.00"_s);

@@ -1,9 +1,9 @@
 // The filter of the batch settlement and of the list of títulos to settle: what each side shows
 // and the filter it hands on; the menu's openers of the three entry points are registered.
+#include "payables/FSelTitulosBaixarPagarReceber.h"
 #include "ApoioBaixas.h"
 #include "client/LibAberturas.h"
 #include "components/CLibEditDate.h"
-#include "payables/FSelTitulosBaixarPagarReceber.h"
 #include "payables/LibAberturasPayables.h"
 #include "payables/LibTitulosBaixar.h"
 #include "payables/ListasCicloParcelas.h"

@@ -1,9 +1,9 @@
 // The list of títulos to settle: which settlement "&Baixar" opens, the refusals and the question
 // of "&Exclui Baixa", the Delete key going through the same rules, and the row read again.
+#include "payables/FTitulosBaixarPagarReceber.h"
 #include "ApoioBaixas.h"
 #include "components/CLibDbGrid.h"
 #include "framework/CLibClientDataSet.h"
-#include "payables/FTitulosBaixarPagarReceber.h"
 #include "platform/dataset/Field.h"
 
 #include <QKeyEvent>
@@ -32,9 +32,12 @@ protected:
     }
     // A column of money as the database writes it ("70.00").
     QString Dinheiro2(const QString& expressao, const QString& tabela, int pk) {
-        return Valor(u"select cast(%1 as varchar(30)) from %2 where PK = %3"_s.arg(expressao, tabela).arg(pk)).toString();
+        return Valor(u"select cast(%1 as varchar(30)) from %2 where PK = %3"_s.arg(expressao, tabela).arg(pk))
+            .toString();
     }
-    QString Aberto(int parcela) { return Dinheiro2(u"VALOREMABERTOPARCELA"_s, u"PARCPAGARRECEBER"_s, parcela); }
+    QString Aberto(int parcela) {
+        return Dinheiro2(u"VALOREMABERTOPARCELA"_s, u"PARCPAGARRECEBER"_s, parcela);
+    }
     // A settlement `baixa` of 30.00 of instalment 11 (partial), written beside the server.
     void Parcial(int baixa, const QDate& data) {
         Dados().Baixa(baixa, 1, "R", data);
@@ -81,8 +84,9 @@ TEST_F(TitulosBaixar, ParcialPerguntaENaoAbreNovaParaORestante) {
     EXPECT_EQ(Aberturas[0], (QPair<int, int>{0, 11}));
     EXPECT_EQ(Aberturas[1], (QPair<int, int>{700, 11}));
     // the row shows what the server says after the dialog
-    EXPECT_EQ(f->cdsTitulos()->FieldByName(u"VALOREMABERTOPARCELA")->AsCurrency().ToString(QLatin1Char('.'), 2),
-              u"70.00"_s);
+    EXPECT_EQ(
+        f->cdsTitulos()->FieldByName(u"VALOREMABERTOPARCELA")->AsCurrency().ToString(QLatin1Char('.'), 2),
+        u"70.00"_s);
 }
 
 TEST_F(TitulosBaixar, LiquidadaReabreAUltimaSemPerguntar) {
@@ -117,8 +121,9 @@ TEST_F(TitulosBaixar, ExcluiSoAUltimaBaixa) {
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 700"_s), 1);
     EXPECT_EQ(Aberto(11), u"70.00"_s);
     EXPECT_EQ(f->cdsTitulos()->RecordCount(), 2);
-    EXPECT_EQ(f->cdsTitulos()->FieldByName(u"VALOREMABERTOPARCELA")->AsCurrency().ToString(QLatin1Char('.'), 2),
-              u"70.00"_s);
+    EXPECT_EQ(
+        f->cdsTitulos()->FieldByName(u"VALOREMABERTOPARCELA")->AsCurrency().ToString(QLatin1Char('.'), 2),
+        u"70.00"_s);
 }
 
 TEST_F(TitulosBaixar, LoteDeBoletosRecusa) {

@@ -61,12 +61,13 @@ TEST(DistribuiRecebimento, DiscountNeverExceedsWhatALineSettles) {
     // The first line settles 5.00 only: the rest of the discount goes to the next.
     const std::vector<TLinhaSelecaoCliente> linhas = {{1, Rs("5.00")}, {2, Rs("50.00")}};
     Confere(DistribuiRecebimento(linhas, Rs("55.00"), Rs("10.00"), 1),
-            {{1, "0.00", "5.00", "5.00", "5.00", true}, {2, "45.00", "50.00", "50.00", "5.00", true}}, "45.00");
+            {{1, "0.00", "5.00", "5.00", "5.00", true}, {2, "45.00", "50.00", "50.00", "5.00", true}},
+            "45.00");
 
     // A partial line takes the discount only up to what it settles.
     const std::vector<TLinhaSelecaoCliente> uma = {{1, Rs("100.00")}};
-    Confere(DistribuiRecebimento(uma, Rs("30.00"), Rs("10.00"), 1), {{1, "20.00", "30.00", "100.00", "10.00", false}},
-            "20.00");
+    Confere(DistribuiRecebimento(uma, Rs("30.00"), Rs("10.00"), 1),
+            {{1, "20.00", "30.00", "100.00", "10.00", false}}, "20.00");
 
     const std::vector<TLinhaSelecaoCliente> pouco = {{1, Rs("5.00")}};
     try {
@@ -81,7 +82,8 @@ TEST(DistribuiRecebimento, CreditAddsTheDiscountOnce) {
     // Credit of 60.00 and 10.00 discount settle 70.00 of open value; 60.00 is paid.
     const std::vector<TLinhaSelecaoCliente> linhas = {{1, Rs("30.00")}, {2, Rs("50.00")}};
     Confere(DistribuiRecebimento(linhas, Rs("60.00"), Rs("10.00"), 11),
-            {{1, "20.00", "30.00", "30.00", "10.00", true}, {2, "40.00", "40.00", "50.00", "0.00", false}}, "60.00");
+            {{1, "20.00", "30.00", "30.00", "10.00", true}, {2, "40.00", "40.00", "50.00", "0.00", false}},
+            "60.00");
     // Several lines after the discount was used up: nothing more is added.
     const std::vector<TLinhaSelecaoCliente> tres = {{1, Rs("20.00")}, {2, Rs("20.00")}, {3, Rs("100.00")}};
     Confere(DistribuiRecebimento(tres, Rs("60.00"), Rs("10.00"), 11),

@@ -22,7 +22,9 @@ TRecebimento DistribuiRecebimento(const std::vector<TLinhaSelecaoCliente>& Linha
         const bool parcial = aberto > restante;
         const Currency quitado = parcial ? restante : aberto;
         const Currency desconto = std::min(descontoRestante, quitado);
-        p.VALORPARCELA = quitado;
+        // a partial row still names the whole open value it starts from: the database checks it
+        // against the instalment, and the charges of later settlements run from it
+        p.VALORPARCELA = aberto;
         p.VALORPARCELAPAGO = quitado;
         p.VALORDESCONTO = desconto;
         p.VALORBAIXA = quitado - desconto;

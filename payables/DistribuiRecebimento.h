@@ -15,7 +15,7 @@ struct TLinhaSelecaoCliente {
 struct TParcelaRecebida {
     int FK_PARCELAPAGARRECEBER = 0;
     Currency VALORBAIXA;       // paid for this instalment
-    Currency VALORPARCELA;     // part of the open value this row deals with
+    Currency VALORPARCELA;     // the instalment's open value when settled (the base the database checks)
     Currency VALORPARCELAPAGO; // part of the open value settled
     Currency VALORDESCONTO;
     bool BAIXATOTAL = true;

@@ -32,6 +32,8 @@
 #include "payables/FImportaTitulosPagarReceber.h"
 #include "payables/FManParcPagarReceber.h"
 #include "payables/FParcelasFinanceiros.h"
+#include "payables/FSelBaixaTitulosPorCliente.h"
+#include "payables/FSelTitulosBaixarPagarReceber.h"
 #include "platform/dataset/ClientDataSet.h"
 
 using namespace Qt::StringLiterals;
@@ -223,5 +225,14 @@ void RegistraAberturasPayables() {
     RegistraAbertura(u"AbreAprovacaoTitulos"_s, [lado](QWidget* o, const QVariantList& a) {
         AbreAprovacaoTitulos(o, lado(a, 0));
         return QVariant();
+    });
+    // the side and whether in batch (1) or one título at a time (0)
+    RegistraAbertura(u"AbreSelTitulosBaixarPagarReceber"_s, [lado](QWidget* o, const QVariantList& a) {
+        AbreSelTitulosBaixarPagarReceber(o, lado(a, 0), a.value(1).toInt() != 0);
+        return QVariant();
+    });
+    // answers the sum received (a Currency)
+    RegistraAbertura(u"AbreSelBaixaTitulosPorCliente"_s, [](QWidget* o, const QVariantList&) {
+        return QVariant::fromValue(AbreSelBaixaTitulosPorCliente(o));
     });
 }

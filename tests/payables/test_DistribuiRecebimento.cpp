@@ -12,7 +12,8 @@ namespace {
 struct Esperada {
     int pk;
     const char* baixa;
-    const char* parcela;
+    const char* parcela; // part settled
+    const char* aberto;  // the open value the row starts from
     const char* desconto;
     bool total;
 };
@@ -25,11 +26,12 @@ void Confere(const TRecebimento& r, std::initializer_list<Esperada> esperadas, c
         const auto& l = r.Linhas[i++];
         EXPECT_EQ(l.FK_PARCELAPAGARRECEBER, e.pk);
         EXPECT_EQ(l.VALORBAIXA, Rs(e.baixa)) << e.pk;
-        EXPECT_EQ(l.VALORPARCELA, Rs(e.parcela)) << e.pk;
+        EXPECT_EQ(l.VALORPARCELA, Rs(e.aberto)) << e.pk;
         EXPECT_EQ(l.VALORPARCELAPAGO, Rs(e.parcela)) << e.pk;
         EXPECT_EQ(l.VALORDESCONTO, Rs(e.desconto)) << e.pk;
         EXPECT_EQ(l.BAIXATOTAL, e.total) << e.pk;
         EXPECT_LE(l.VALORDESCONTO, l.VALORPARCELAPAGO);
+        EXPECT_EQ(l.VALORBAIXA + l.VALORDESCONTO, l.VALORPARCELAPAGO) << e.pk;
         soma += l.VALORBAIXA;
     }
     EXPECT_EQ(r.VALORPAGOBAIXA, Rs(cabecalho));
@@ -39,9 +41,9 @@ void Confere(const TRecebimento& r, std::initializer_list<Esperada> esperadas, c
 TEST(DistribuiRecebimento, DiscountGoesToTheFirstLineThatCanAbsorbIt) {
     const std::vector<TLinhaSelecaoCliente> linhas = {{1, Rs("100.00")}, {2, Rs("50.00")}, {3, Rs("80.00")}};
     Confere(DistribuiRecebimento(linhas, Rs("170.00"), Rs("10.00"), 1),
-            {{1, "90.00", "100.00", "10.00", true},
-             {2, "50.00", "50.00", "0.00", true},
-             {3, "20.00", "20.00", "0.00", false}},
+            {{1, "90.00", "100.00", "100.00", "10.00", true},
+             {2, "50.00", "50.00", "50.00", "0.00", true},
+             {3, "20.00", "20.00", "80.00", "0.00", false}},
             "160.00");
 }
 
@@ -49,9 +51,9 @@ TEST(DistribuiRecebimento, WholeSelectionAndUnmarkedLines) {
     const std::vector<TLinhaSelecaoCliente> linhas = {
         {1, Rs("100.00")}, {2, Rs("999.00"), false}, {3, Rs("50.00")}, {4, Rs("80.00")}};
     Confere(DistribuiRecebimento(linhas, Rs("230.00"), Rs("0.00"), 1),
-            {{1, "100.00", "100.00", "0.00", true},
-             {3, "50.00", "50.00", "0.00", true},
-             {4, "80.00", "80.00", "0.00", true}},
+            {{1, "100.00", "100.00", "100.00", "0.00", true},
+             {3, "50.00", "50.00", "50.00", "0.00", true},
+             {4, "80.00", "80.00", "80.00", "0.00", true}},
             "230.00");
 }
 
@@ -59,12 +61,13 @@ TEST(DistribuiRecebimento, DiscountNeverExceedsWhatALineSettles) {
     // The first line settles 5.00 only: the rest of the discount goes to the next.
     const std::vector<TLinhaSelecaoCliente> linhas = {{1, Rs("5.00")}, {2, Rs("50.00")}};
     Confere(DistribuiRecebimento(linhas, Rs("55.00"), Rs("10.00"), 1),
-            {{1, "0.00", "5.00", "5.00", true}, {2, "45.00", "50.00", "5.00", true}}, "45.00");
+            {{1, "0.00", "5.00", "5.00", "5.00", true}, {2, "45.00", "50.00", "50.00", "5.00", true}},
+            "45.00");
 
     // A partial line takes the discount only up to what it settles.
     const std::vector<TLinhaSelecaoCliente> uma = {{1, Rs("100.00")}};
-    Confere(DistribuiRecebimento(uma, Rs("30.00"), Rs("10.00"), 1), {{1, "20.00", "30.00", "10.00", false}},
-            "20.00");
+    Confere(DistribuiRecebimento(uma, Rs("30.00"), Rs("10.00"), 1),
+            {{1, "20.00", "30.00", "100.00", "10.00", false}}, "20.00");
 
     const std::vector<TLinhaSelecaoCliente> pouco = {{1, Rs("5.00")}};
     try {
@@ -79,14 +82,30 @@ TEST(DistribuiRecebimento, CreditAddsTheDiscountOnce) {
     // Credit of 60.00 and 10.00 discount settle 70.00 of open value; 60.00 is paid.
     const std::vector<TLinhaSelecaoCliente> linhas = {{1, Rs("30.00")}, {2, Rs("50.00")}};
     Confere(DistribuiRecebimento(linhas, Rs("60.00"), Rs("10.00"), 11),
-            {{1, "20.00", "30.00", "10.00", true}, {2, "40.00", "40.00", "0.00", false}}, "60.00");
+            {{1, "20.00", "30.00", "30.00", "10.00", true}, {2, "40.00", "40.00", "50.00", "0.00", false}},
+            "60.00");
     // Several lines after the discount was used up: nothing more is added.
     const std::vector<TLinhaSelecaoCliente> tres = {{1, Rs("20.00")}, {2, Rs("20.00")}, {3, Rs("100.00")}};
     Confere(DistribuiRecebimento(tres, Rs("60.00"), Rs("10.00"), 11),
-            {{1, "10.00", "20.00", "10.00", true},
-             {2, "20.00", "20.00", "0.00", true},
-             {3, "30.00", "30.00", "0.00", false}},
+            {{1, "10.00", "20.00", "20.00", "10.00", true},
+             {2, "20.00", "20.00", "20.00", "0.00", true},
+             {3, "30.00", "30.00", "100.00", "0.00", false}},
             "60.00");
+}
+
+// Receipts whose discount is nearly all the amount, or a credit whose discount outruns the first
+// line: every cent of the receipt and of the discount lands on a row.
+TEST(DistribuiRecebimento, ConservesTheReceiptToTheCent) {
+    const std::vector<TLinhaSelecaoCliente> quase = {{1, Rs("994.00")}, {2, Rs("3.00")}, {3, Rs("3.00")}};
+    Confere(DistribuiRecebimento(quase, Rs("1000.00"), Rs("999.00"), 1),
+            {{1, "0.00", "994.00", "994.00", "994.00", true},
+             {2, "0.00", "3.00", "3.00", "3.00", true},
+             {3, "1.00", "3.00", "3.00", "2.00", true}},
+            "1.00");
+    const std::vector<TLinhaSelecaoCliente> credito = {{1, Rs("20.00")}, {2, Rs("200.00")}};
+    Confere(DistribuiRecebimento(credito, Rs("100.00"), Rs("30.00"), 11),
+            {{1, "0.00", "20.00", "20.00", "20.00", true}, {2, "100.00", "110.00", "200.00", "10.00", false}},
+            "100.00");
 }
 
 } // namespace

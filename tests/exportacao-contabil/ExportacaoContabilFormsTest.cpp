@@ -23,6 +23,10 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/print/SaidaImpressao.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
+#include "reports/CvRenderizador.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -219,6 +224,55 @@ TEST_F(ExportacaoTeste, CheckingSheetChosenWritesNoFile) {
     f.AjustaBotoes();
     EXPECT_FALSE(f.ProcessaExportacaoContabil(false));
     EXPECT_EQ(Le(f.ArquivoGerado()), QByteArray("EXPORTACAO ANTERIOR\r\n"));
+}
+
+// The checking sheet through the print job to a file: the title block, the group title only
+// while the title mode asks for it, and one line per entry.
+TEST_F(ExportacaoTeste, CheckingSheetThroughThePrintJob) {
+    TCvPrinter* p = CvPrinter();
+    p->DefineCamada(std::make_unique<TCapturaRaw>());
+    p->DefineRenderizador(std::make_unique<TRenderizadorGravador>());
+    p->EstadoImpressora = 0;
+    p->TipoDocumento = 0;
+    p->DefineDriver(1);
+    const auto dialogo = TCvRelatorio::DialogoConfiguracao;
+    const auto salvar = TCvRelatorio::DialogoSalvar;
+    const auto mostra = TCvRelatorio::MostraArquivo;
+    const auto restaura = qScopeGuard([&] {
+        TCvRelatorio::DialogoConfiguracao = dialogo;
+        TCvRelatorio::DialogoSalvar = salvar;
+        TCvRelatorio::MostraArquivo = mostra;
+    });
+    QTemporaryDir dir;
+    QString arquivo;
+    TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao& c) {
+        c.Driver = 1;
+        c.Copias = 1;
+        c.SaidaImpressora = false;
+        c.SaidaArquivo = true;
+        return true;
+    };
+    TCvRelatorio::DialogoSalvar = [&](const QString&, const QString&, const QString&, int) { return arquivo; };
+    TCvRelatorio::MostraArquivo = [](const QString&) {};
+    const QString linha = u"05/06/26 000 "_s + QString(7, u' ') + u"        1234.50 "_s + u"1.1.1"_s.leftJustified(18) +
+                          u" "_s + QString(18, u' ') + u" RENDIMENTO A"_s;
+    TExportacaoContabil f(nullptr);
+    Prepara(f);
+    f.RGTipoDestino->SetItemIndex(1);
+    f.RGFiltrarLancamentos->SetItemIndex(1);
+    for (int modo : {1, 2}) {
+        f.RGCabecalhosGrupos->SetItemIndex(modo);
+        arquivo = dir.filePath(u"planilha%1.txt"_s.arg(modo));
+        ASSERT_TRUE(f.ImprimeLancamentos()) << Textos.join(u" | "_s).toStdString();
+        const QString texto = QString::fromLatin1(Le(arquivo));
+        EXPECT_TRUE(texto.contains(u"PLANILHA DE CONFER"_s));
+        EXPECT_TRUE(texto.contains(u"Somente Lan"_s));
+        EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+        EXPECT_EQ(texto.contains(u"  === Movimenta"_s), modo == 1);
+        EXPECT_FALSE(texto.contains(u"  === Transfer"_s));
+    }
+    // printing adds nothing to the entry list
+    EXPECT_TRUE(f.Lancamentos().Lancamentos.empty());
 }
 
 TEST_F(ExportacaoTeste, SavedDefaults) {

@@ -212,6 +212,25 @@ TEST_F(ExportacaoTeste, PreviewDecidesWhetherTheFileIsWritten) {
     EXPECT_TRUE(QFile::exists(f.ArquivoGerado()));
 }
 
+// a provider that fails ends the run: the entries read before it are not written as the period
+TEST_F(ExportacaoTeste, AnErrorDuringGenerationWritesNoFile) {
+    Executa(u"alter table DESCONTODUPLICATAS alter column VALORRECEBIDO to VALORRECEBIDOX"_s);
+    TExportacaoContabil f(nullptr);
+    Prepara(f);
+    int previas = 0;
+    TExportacaoContabil::AbrePrevia = [&previas](QWidget*, const TListaLancamentos&, int) {
+        ++previas;
+        return true;
+    };
+    EXPECT_FALSE(f.ProcessaExportacaoContabil(true));
+    EXPECT_FALSE(f.ProcessaExportacaoContabil(false));
+    EXPECT_EQ(previas, 0);
+    EXPECT_FALSE(QFile::exists(f.ArquivoGerado()));
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos.last().endsWith(u"A exportação não foi gerada."_s)) << Textos.last().toStdString();
+    EXPECT_TRUE(f.Lancamentos().Lancamentos.empty());
+}
+
 // the checking sheet chosen: "Gerar Lctos" replaces no export with a file of header lines only
 TEST_F(ExportacaoTeste, CheckingSheetChosenWritesNoFile) {
     TExportacaoContabil f(nullptr);

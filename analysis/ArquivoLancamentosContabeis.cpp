@@ -40,26 +40,41 @@ TCampoEntrada CampoEntrada(const QString& Nome) {
 
 QString Texto(const TLancamentoContabil& l, int i) {
     switch (i) {
-    case 2: return l.Documento;
-    case 3: return l.ContaDebito;
-    case 4: return l.ContaDebitoReduzido;
-    case 5: return l.ContaCredito;
-    case 6: return l.ContaCreditoReduzido;
-    case 7: return l.Historico;
-    case 9: return l.Origem;
-    case 14: return l.CNPJEmpresa;
-    default: return {};
+    case 2:
+        return l.Documento;
+    case 3:
+        return l.ContaDebito;
+    case 4:
+        return l.ContaDebitoReduzido;
+    case 5:
+        return l.ContaCredito;
+    case 6:
+        return l.ContaCreditoReduzido;
+    case 7:
+        return l.Historico;
+    case 9:
+        return l.Origem;
+    case 14:
+        return l.CNPJEmpresa;
+    default:
+        return {};
     }
 }
 
 int Inteiro(const TLancamentoContabil& l, int i) {
     switch (i) {
-    case 1: return l.Lote;
-    case 10: return l.PkOrigem;
-    case 11: return l.TipoOrigem;
-    case 12: return l.iPkParcelasPagasBaixa;
-    case 13: return l.iPkMovtoContaCorrente;
-    default: return 0;
+    case 1:
+        return l.Lote;
+    case 10:
+        return l.PkOrigem;
+    case 11:
+        return l.TipoOrigem;
+    case 12:
+        return l.iPkParcelasPagasBaixa;
+    case 13:
+        return l.iPkMovtoContaCorrente;
+    default:
+        return 0;
     }
 }
 
@@ -91,13 +106,16 @@ TLayoutLancamento LeLayoutLancamento(TClientDataSet& Config) {
             TClientDataSet campos;
             campos.SetDataSetField(campoCampos);
             for (campos.First(); !campos.Eof(); campos.Next())
-                a.Campos.push_back({campos.FieldByName(u"ORDEM")->AsInteger(), campos.FieldByName(u"CAMPO")->AsString(),
+                a.Campos.push_back({campos.FieldByName(u"ORDEM")->AsInteger(),
+                                    campos.FieldByName(u"CAMPO")->AsString(),
                                     campos.FieldByName(u"TEXTOFIXO")->AsString(),
                                     campos.FieldByName(u"CALCULADO")->AsString()});
             campos.SetDataSetField(nullptr);
         }
         std::stable_sort(a.Campos.begin(), a.Campos.end(),
-                         [](const TCampoLayoutLancamento& x, const TCampoLayoutLancamento& y) { return x.Ordem < y.Ordem; });
+                         [](const TCampoLayoutLancamento& x, const TCampoLayoutLancamento& y) {
+                             return x.Ordem < y.Ordem;
+                         });
         l.Areas.push_back(std::move(a));
     }
     areas.SetDataSetField(nullptr);
@@ -180,15 +198,16 @@ QStringList LinhasArquivoLancamentos(const TLayoutLancamento& Layout, const TLis
     return linhas;
 }
 
-QString NomeArquivoLancamentos(const TLayoutLancamento& Layout, const TLancamentoContabil* Atual, QDate Inicial,
-                               QDate Final, TCvInterpretador& Interpretador) {
+QString NomeArquivoLancamentos(const TLayoutLancamento& Layout, const TLancamentoContabil* Atual,
+                               QDate Inicial, QDate Final, TCvInterpretador& Interpretador) {
     if (Layout.NomeArquivo.trimmed().isEmpty())
         // "/" cannot stand in a file name: the dates are written with "-"
         return u"Lctos Contabeis - "_s + Inicial.toString(u"dd-MM-yyyy"_s) + u" a "_s +
                Final.toString(u"dd-MM-yyyy"_s) + u".txt"_s;
     QString r;
-    Interpretador.Interpreta(Layout.NomeArquivo, r,
-                             [Atual](const QString& Nome, QString& Valor) { Valor = ValorFormulaLancamento(Atual, Nome); });
+    Interpretador.Interpreta(Layout.NomeArquivo, r, [Atual](const QString& Nome, QString& Valor) {
+        Valor = ValorFormulaLancamento(Atual, Nome);
+    });
     r.remove(u'"');
     return LimpaNomeArquivo(r);
 }
@@ -228,9 +247,10 @@ QStringList CabecalhoGrupoPlanilha(const QString& Titulo) {
 }
 
 QString LinhaPlanilhaConferencia(const TLancamentoContabil& l) {
-    return ToQDate(l.Data).toString(u"dd/MM/yy"_s) + u' ' + u"%1"_s.arg(l.Lote, 3, 10, QLatin1Char('0')) + u' ' +
-           l.Documento.leftJustified(7) + u' ' + l.Valor.ToString(QLatin1Char('.'), 2).rightJustified(14) + u' ' +
-           l.ContaDebito.leftJustified(18) + u' ' + l.ContaCredito.leftJustified(18) + u' ' + l.Historico;
+    return ToQDate(l.Data).toString(u"dd/MM/yy"_s) + u' ' + u"%1"_s.arg(l.Lote, 3, 10, QLatin1Char('0')) +
+           u' ' + l.Documento.leftJustified(7) + u' ' +
+           l.Valor.ToString(QLatin1Char('.'), 2).rightJustified(14) + u' ' + l.ContaDebito.leftJustified(18) +
+           u' ' + l.ContaCredito.leftJustified(18) + u' ' + l.Historico;
 }
 
 void TPlanilhaConferencia::Inicio() {

@@ -62,10 +62,12 @@ TAnaliseContasContabeis::TAnaliseContasContabeis(QWidget* Owner) : QDialog(Owner
     EdDescricaoPlano = SoLeitura(this, u"EdDescricaoPlano"_s);
     EdSintetica = SoLeitura(this, u"EdSintetica"_s);
     auto* campos = new QGridLayout;
-    const std::pair<const char16_t*, QLineEdit*> linhas[] = {
-        {u"Conta Contábil", EdContaContabil},      {u"Reduzido", EdReduzido},
-        {u"Origem Corvane", EdOrigem},             {u"Descricao Corvane", EdDescricaoCorvane},
-        {u"Descrição Plano de Contas", EdDescricaoPlano}, {u"Sintética", EdSintetica}};
+    const std::pair<const char16_t*, QLineEdit*> linhas[] = {{u"Conta Contábil", EdContaContabil},
+                                                             {u"Reduzido", EdReduzido},
+                                                             {u"Origem Corvane", EdOrigem},
+                                                             {u"Descricao Corvane", EdDescricaoCorvane},
+                                                             {u"Descrição Plano de Contas", EdDescricaoPlano},
+                                                             {u"Sintética", EdSintetica}};
     int i = 0;
     for (const auto& [rotulo, edit] : linhas) {
         campos->addWidget(new QLabel(QString::fromUtf16(rotulo), this), i / 2, (i % 2) * 2);
@@ -103,7 +105,8 @@ TAnaliseContasContabeis::TAnaliseContasContabeis(QWidget* Owner) : QDialog(Owner
             Mensagem(ex ? ex->Message() : QString::fromLocal8Bit(e.what()), 1);
         }
     });
-    connect(BtnImprime, &QPushButton::clicked, this, [this] { ExecutaAbertura(u"AbreSelRelContasContabeis"_s, this); });
+    connect(BtnImprime, &QPushButton::clicked, this,
+            [this] { ExecutaAbertura(u"AbreSelRelContasContabeis"_s, this); });
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
     resize(960, 620);
 }
@@ -114,7 +117,8 @@ TAnaliseContasContabeis::~TAnaliseContasContabeis() {
 
 void TAnaliseContasContabeis::Atualiza() {
     if (!cds_->Active()) cds_->FetchParams();
-    if (TParam* p = cds_->Params().FindParam(u"Fk_Empresas")) p->SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
+    if (TParam* p = cds_->Params().FindParam(u"Fk_Empresas"))
+        p->SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
     cds_->Reabre();
     cds_->First();
     MostraConta();

@@ -36,8 +36,9 @@ QString Texto(TClientDataSet& ds, const char16_t* campo) {
 } // namespace
 
 TCadConfigLancamentoContabil::TCadConfigLancamentoContabil(QWidget* owner)
-    : TCadastroBase(owner, u"CadConfigLancamentoContabil"_s, u"Configuração Exportação de Lançamento Contábeis"_s,
-                    u"DMExportacaoContabil"_s, u"dspConfigLctoContabil"_s) {
+    : TCadastroBase(owner, u"CadConfigLancamentoContabil"_s,
+                    u"Configuração Exportação de Lançamento Contábeis"_s, u"DMExportacaoContabil"_s,
+                    u"dspConfigLctoContabil"_s) {
     cds()->SetName(u"cdsConfigLctoContabil"_s);
     TCamposCadastro c = Campos();
     // clang-format off
@@ -68,13 +69,13 @@ TCadConfigLancamentoContabil::TCadConfigLancamentoContabil(QWidget* owner)
     CriaBotoesToolBarDetalhe(TBDAreas);
     vAreas->addWidget(TBDAreas);
     auto* fAreas = new QFormLayout;
-    DbLCBTipoArea = CriaLookupBancario(gAreas,
-                                       {u"DbLCBTipoArea"_s,
-                                        u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOAREALANCAMENTOCONTABIL T "
-                                        u"Where ClausulaLookup"_s,
-                                        u"T"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s,
-                                        u"Código;Descrição"_s},
-                                       fonteAreas, u"FK_TIPOAREALANCAMENTOCONTABIL"_s);
+    DbLCBTipoArea = CriaLookupBancario(
+        gAreas,
+        {u"DbLCBTipoArea"_s,
+         u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOAREALANCAMENTOCONTABIL T "
+         u"Where ClausulaLookup"_s,
+         u"T"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
+        fonteAreas, u"FK_TIPOAREALANCAMENTOCONTABIL"_s);
     DbLCBTipoArea->Corvane()->Obrigatorio = true;
     fAreas->addRow(u"Tipo Área"_s, DbLCBTipoArea);
     vAreas->addLayout(fAreas);
@@ -125,8 +126,8 @@ TCadConfigLancamentoContabil::TCadConfigLancamentoContabil(QWidget* owner)
     GridCampos = new TCvDbGrid(gCampos);
     GridCampos->setObjectName(u"GridCampos"_s);
     GridCampos->SetDataSource(fonteCampos);
-    GridCampos->SetColunas(std::vector<TColunaDbGrid>{{u"ORDEM"_s, u"Ordem"_s},
-                                                      {u"CalcCampoTextoCalc"_s, u"Campo / Texto Fixo / Calculado"_s}});
+    GridCampos->SetColunas(std::vector<TColunaDbGrid>{
+        {u"ORDEM"_s, u"Ordem"_s}, {u"CalcCampoTextoCalc"_s, u"Campo / Texto Fixo / Calculado"_s}});
     vCampos->addWidget(GridCampos);
     campos_->addRow(gCampos);
     TBDCampos->DataSet = cdsCampos_.get();
@@ -224,8 +225,8 @@ bool TCadConfigLancamentoContabil::ValidaFormula(const QString& Formula) {
     TCvInterpretador interpretador;
     bool valida = false;
     try {
-        valida = interpretador.ValidaExpressao(Formula,
-                                               [this](const QString& Nome) { return ValidaIdentificadorFormula(Nome); });
+        valida = interpretador.ValidaExpressao(
+            Formula, [this](const QString& Nome) { return ValidaIdentificadorFormula(Nome); });
     } catch (const std::exception&) {
         valida = false;
     }
@@ -312,7 +313,8 @@ void TCadConfigLancamentoContabil::ImportaArquivo(const QString& Arquivo) {
             [this](const QString& Nome) -> TClientDataSet* {
                 if (Nome.compare(u"cdsConfigLctoContabil"_s, Qt::CaseInsensitive) == 0) return cds();
                 if (Nome.compare(u"cdsAreaLctoContabil"_s, Qt::CaseInsensitive) == 0) return cdsAreas_.get();
-                if (Nome.compare(u"cdsCamposLctoContabil"_s, Qt::CaseInsensitive) == 0) return cdsCampos_.get();
+                if (Nome.compare(u"cdsCamposLctoContabil"_s, Qt::CaseInsensitive) == 0)
+                    return cdsCampos_.get();
                 return nullptr;
             },
             this, u"G_ConfigLancamentoContabil"_s);

@@ -79,7 +79,8 @@ TCadContasIntegracaoContabil::TCadContasIntegracaoContabil(QWidget* Owner) : QDi
 
     Paginas = new QTabWidget(this);
     Paginas->setObjectName(u"PageControl"_s);
-    const QString abas[] = {u"Títulos Pagar / Receber"_s, u"Clientes / Fornecedores / Financeira"_s, u"Cheques"_s};
+    const QString abas[] = {u"Títulos Pagar / Receber"_s, u"Clientes / Fornecedores / Financeira"_s,
+                            u"Cheques"_s};
     QWidget* paginas[3];
     QVBoxLayout* corpos[3];
     for (int i = 0; i < 3; ++i) {
@@ -106,11 +107,12 @@ TCadContasIntegracaoContabil::TCadContasIntegracaoContabil(QWidget* Owner) : QDi
             }
         }
         const QString campo = QString::fromUtf16(c.Campo);
-        auto* l = CriaLookupBancario(paginas[c.Aba],
-                                     {u"DbLCB"_s + campo, sql, u"T"_s, u"CODIGOCONTA"_s, u"CODIGOCONTA"_s,
-                                      u"DESCRICAO"_s, u"T.CODIGOCONTA;T.CODIGOREDUZIDO;T.DESCRICAO;T.SINTETICO"_s,
-                                      u"Código;Reduzido;Descrição;Sintética"_s},
-                                     fonte_, campo);
+        auto* l =
+            CriaLookupBancario(paginas[c.Aba],
+                               {u"DbLCB"_s + campo, sql, u"T"_s, u"CODIGOCONTA"_s, u"CODIGOCONTA"_s,
+                                u"DESCRICAO"_s, u"T.CODIGOCONTA;T.CODIGOREDUZIDO;T.DESCRICAO;T.SINTETICO"_s,
+                                u"Código;Reduzido;Descrição;Sintética"_s},
+                               fonte_, campo);
         DefineParametroSelecao(l, u"FK_EMPRESAS"_s, Empresa());
         DefineParametroSelecao(l, u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0);
         auto* descricao = new QLineEdit(paginas[c.Aba]);
@@ -166,9 +168,10 @@ void TCadContasIntegracaoContabil::LePlano() {
     TParams& p = plano.Params();
     for (int i = 0; i < p.Count(); ++i) {
         const QString nome = p[i].Name().toUpper();
-        p[i].SetAsInteger(nome == QLatin1String("PK")                 ? 0
-                          : nome == QLatin1String("FK_GRUPOEMPRESAS") ? (Ambiente ? Ambiente->PkGrupoEmpresas : 0)
-                                                                      : Empresa());
+        p[i].SetAsInteger(nome == QLatin1String("PK") ? 0
+                          : nome == QLatin1String("FK_GRUPOEMPRESAS")
+                              ? (Ambiente ? Ambiente->PkGrupoEmpresas : 0)
+                              : Empresa());
     }
     plano.Reabre();
     sintetica_.clear();

@@ -26,11 +26,18 @@ namespace {
 
 // The preview's list: the entry fields it shows and goes by.
 void CriaLista(TClientDataSet& ds) {
-    const std::pair<const char16_t*, TFieldType> campos[] = {
-        {u"Data", ftDate},           {u"Lote", ftInteger},      {u"Documento", ftString},
-        {u"ContaDebito", ftString},  {u"ContaCredito", ftString}, {u"Historico", ftString},
-        {u"Valor", ftCurrency},      {u"Origem", ftString},     {u"PkOrigem", ftInteger},
-        {u"TipoOrigem", ftInteger},  {u"iPkParcelasPagasBaixa", ftInteger}, {u"iPkMovtoContaCorrente", ftInteger}};
+    const std::pair<const char16_t*, TFieldType> campos[] = {{u"Data", ftDate},
+                                                             {u"Lote", ftInteger},
+                                                             {u"Documento", ftString},
+                                                             {u"ContaDebito", ftString},
+                                                             {u"ContaCredito", ftString},
+                                                             {u"Historico", ftString},
+                                                             {u"Valor", ftCurrency},
+                                                             {u"Origem", ftString},
+                                                             {u"PkOrigem", ftInteger},
+                                                             {u"TipoOrigem", ftInteger},
+                                                             {u"iPkParcelasPagasBaixa", ftInteger},
+                                                             {u"iPkMovtoContaCorrente", ftInteger}};
     for (const auto& [nome, tipo] : campos) {
         TFieldDef d;
         d.Name = QString::fromUtf16(nome);
@@ -50,8 +57,10 @@ QLineEdit* SoLeitura(QWidget* pai, const QString& nome) {
 
 } // namespace
 
-TConLancamentosContabeis::TConLancamentosContabeis(QWidget* Owner, const TListaLancamentos& Lancamentos, int PkEmpresa)
-    : QDialog(Owner), cds_(std::make_unique<TClientDataSet>(u"cdsLancamentosContabeis"_s)), empresa_(PkEmpresa) {
+TConLancamentosContabeis::TConLancamentosContabeis(QWidget* Owner, const TListaLancamentos& Lancamentos,
+                                                   int PkEmpresa)
+    : QDialog(Owner), cds_(std::make_unique<TClientDataSet>(u"cdsLancamentosContabeis"_s)),
+      empresa_(PkEmpresa) {
     setObjectName(u"ConLancamentosContabeis"_s);
     setWindowTitle(u"Visualiza Lancamentos Contábeis"_s);
     CriaLista(*cds_);
@@ -115,7 +124,8 @@ TConLancamentosContabeis::TConLancamentosContabeis(QWidget* Owner, const TListaL
 
     auto* campos = new QGridLayout;
     int r = 0;
-    const auto linha = [&](const QString& rotulo, QWidget* w, const QString& rotulo2 = {}, QWidget* w2 = nullptr) {
+    const auto linha = [&](const QString& rotulo, QWidget* w, const QString& rotulo2 = {},
+                           QWidget* w2 = nullptr) {
         campos->addWidget(new QLabel(rotulo, this), r, 0);
         campos->addWidget(w, r, 1);
         if (w2) {
@@ -180,15 +190,17 @@ void TConLancamentosContabeis::LePlanoContas() {
     TParams& p = plano.Params();
     for (int i = 0; i < p.Count(); ++i) {
         const QString nome = p[i].Name().toUpper();
-        p[i].SetAsInteger(nome == QLatin1String("PK")                 ? 0
-                          : nome == QLatin1String("FK_GRUPOEMPRESAS") ? (Ambiente ? Ambiente->PkGrupoEmpresas : 0)
-                                                                      : empresa_);
+        p[i].SetAsInteger(nome == QLatin1String("PK") ? 0
+                          : nome == QLatin1String("FK_GRUPOEMPRESAS")
+                              ? (Ambiente ? Ambiente->PkGrupoEmpresas : 0)
+                              : empresa_);
     }
     plano.Reabre();
     Plano.clear();
     for (plano.First(); !plano.Eof(); plano.Next())
         Plano.insert(plano.FieldByName(u"CODIGOCONTA")->AsString(),
-                     {plano.FieldByName(u"DESCRICAO")->AsString(), plano.FieldByName(u"SINTETICO")->AsString() == u"S"_s});
+                     {plano.FieldByName(u"DESCRICAO")->AsString(),
+                      plano.FieldByName(u"SINTETICO")->AsString() == u"S"_s});
     plano.Close();
     MostraLancamento();
     GridLancamentos->viewport()->update();
@@ -249,8 +261,8 @@ void TConLancamentosContabeis::MostraLancamento() {
 
 void TConLancamentosContabeis::IrOrigem() {
     if (cds_->IsEmpty() || !BtnIr->isEnabled()) return;
-    const TAberturaOrigem a =
-        AberturaOrigem(cds_->FieldByName(u"TipoOrigem")->AsInteger(), cds_->FieldByName(u"PkOrigem")->AsInteger());
+    const TAberturaOrigem a = AberturaOrigem(cds_->FieldByName(u"TipoOrigem")->AsInteger(),
+                                             cds_->FieldByName(u"PkOrigem")->AsInteger());
     if (!a.Abertura.isEmpty()) ExecutaAbertura(a.Abertura, this, a.Argumentos);
 }
 

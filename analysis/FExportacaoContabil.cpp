@@ -158,7 +158,8 @@ const TTipoLancamento kOrdemPadrao[kTiposLancamento] = {
     TTipoLancamento::ChequesAvulsos,
 };
 
-TCvRadioGroup* Radio(QWidget* pai, const QString& nome, const QString& titulo, const QStringList& itens, int indice) {
+TCvRadioGroup* Radio(QWidget* pai, const QString& nome, const QString& titulo, const QStringList& itens,
+                     int indice) {
     auto* r = new TCvRadioGroup(pai);
     r->setObjectName(nome);
     r->setTitle(titulo);
@@ -187,7 +188,9 @@ QString PastaPadrao() {
 } // namespace
 
 std::function<bool(QWidget*, const TListaLancamentos&, int)> TExportacaoContabil::AbrePrevia =
-    [](QWidget* o, const TListaLancamentos& l, int empresa) { return AbreConLancamentosContabeis(o, l, empresa); };
+    [](QWidget* o, const TListaLancamentos& l, int empresa) {
+        return AbreConLancamentosContabeis(o, l, empresa);
+    };
 
 std::function<bool(QWidget*, const std::function<void()>&)> TExportacaoContabil::ExecutaImpressao =
     [](QWidget* o, const std::function<void()>& rotina) {
@@ -232,8 +235,8 @@ TExportacaoContabil::TExportacaoContabil(QWidget* Owner)
     // layout, folder, file, batch and period
     DBLCBConfigLctoContabil = NovoLookupSelecao(
         this, u"DBLCBConfigLctoContabil"_s,
-        u"Select T.PK, T.CODIGO, T.DESCRICAO From CONFIGLANCAMENTOCONTABIL T Where ClausulaLookup"_s, u"CODIGO"_s,
-        u"DESCRICAO"_s);
+        u"Select T.PK, T.CODIGO, T.DESCRICAO From CONFIGLANCAMENTOCONTABIL T Where ClausulaLookup"_s,
+        u"CODIGO"_s, u"DESCRICAO"_s);
     DBLCBConfigLctoContabil->Corvane()->Obrigatorio = true;
     DBLCBConfigLctoContabil->SetBotaoAdicional(true);
     DBLCBConfigLctoContabil->OnClickBtnAdicional = [this](QObject*, int& pk) {
@@ -271,7 +274,8 @@ TExportacaoContabil::TExportacaoContabil(QWidget* Owner)
     EDMesAnoMovimento->setText(anterior.toString(u"MM/yy"_s));
     ENDiaInicial->SetAsInteger(1);
     ENDiaFinal->SetAsInteger(anterior.daysInMonth());
-    for (QWidget* w : {static_cast<QWidget*>(DBLCBConfigLctoContabil), static_cast<QWidget*>(EDMesAnoMovimento)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(DBLCBConfigLctoContabil), static_cast<QWidget*>(EDMesAnoMovimento)}) {
         w->installEventFilter(this);
         for (QWidget* filho : w->findChildren<QWidget*>())
             filho->installEventFilter(this);
@@ -315,7 +319,8 @@ TExportacaoContabil::TExportacaoContabil(QWidget* Owner)
     dados->addRow(periodo);
 
     // the kind switches, all ticked
-    QGroupBox* grupos[3] = {new QGroupBox(u" Títulos: "_s, this), new QGroupBox(u" Outros Lançamentos: "_s, this),
+    QGroupBox* grupos[3] = {new QGroupBox(u" Títulos: "_s, this),
+                            new QGroupBox(u" Outros Lançamentos: "_s, this),
                             new QGroupBox(u" Operações com Cheques: "_s, this)};
     grupos[0]->setObjectName(u"GBTitulos"_s);
     grupos[1]->setObjectName(u"GBOutrosLancamentos"_s);
@@ -352,7 +357,8 @@ TExportacaoContabil::TExportacaoContabil(QWidget* Owner)
     BtnVizualizarLctos = Botao(this, u"BtnVizualizarLctos"_s, u"&Vizualizar Lctos"_s);
     BtnImprimirLctos = Botao(this, u"BtnImprimirLctos"_s, u"&Imprimir Lctos"_s);
     BtnSalvarConfiguracao = Botao(this, u"BtnSalvarConfiguracao"_s, u"Sal&var Configurações Padrão"_s);
-    BtnRestaurarConfiguracao = Botao(this, u"BtnRestaurarConfiguracao"_s, u"&Restaurar Configurações Padrão"_s);
+    BtnRestaurarConfiguracao =
+        Botao(this, u"BtnRestaurarConfiguracao"_s, u"&Restaurar Configurações Padrão"_s);
     BtnContasSinteticas = Botao(this, u"BtnContasSinteticas"_s, u"Visualizar &Contas Sintéticas"_s);
     BtnSair = Botao(this, u"BtnSair"_s, u"&Sair"_s);
     auto* botoes = new QGridLayout;
@@ -380,7 +386,8 @@ TExportacaoContabil::TExportacaoContabil(QWidget* Owner)
     connect(BtnImprimirLctos, &QPushButton::clicked, this, [this] { ImprimeLancamentos(); });
     connect(BtnSalvarConfiguracao, &QPushButton::clicked, this, [this] { SalvaConfiguracao(); });
     connect(BtnRestaurarConfiguracao, &QPushButton::clicked, this, [this] { RestauraConfiguracao(); });
-    connect(BtnContasSinteticas, &QPushButton::clicked, this, [this] { AbreCadContasIntegracaoContabil(this); });
+    connect(BtnContasSinteticas, &QPushButton::clicked, this,
+            [this] { AbreCadContasIntegracaoContabil(this); });
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
     AjustaBotoes();
 }
@@ -558,9 +565,10 @@ void TExportacaoContabil::LePlanoContas() {
     TParams& p = cdsPlanoContas_->Params();
     for (int i = 0; i < p.Count(); ++i) {
         const QString nome = p[i].Name().toUpper();
-        p[i].SetAsInteger(nome == QLatin1String("PK")                 ? 0
-                          : nome == QLatin1String("FK_GRUPOEMPRESAS") ? (Ambiente ? Ambiente->PkGrupoEmpresas : 0)
-                                                                      : (Ambiente ? Ambiente->PkEmpresa : 0));
+        p[i].SetAsInteger(nome == QLatin1String("PK") ? 0
+                          : nome == QLatin1String("FK_GRUPOEMPRESAS")
+                              ? (Ambiente ? Ambiente->PkGrupoEmpresas : 0)
+                              : (Ambiente ? Ambiente->PkEmpresa : 0));
     }
     cdsPlanoContas_->Reabre();
     plano_.clear();
@@ -596,8 +604,8 @@ bool TExportacaoContabil::ProcessaExportacaoContabil(bool Visualizar) {
     bool gerou = false;
     try {
         LePlanoContas();
-        ExecutaAguardeProcessando(this, u"Gerando Lançamentos."_s, nullptr, [this, &gerou] { gerou = Gera(*lista_); },
-                                  nullptr);
+        ExecutaAguardeProcessando(
+            this, u"Gerando Lançamentos."_s, nullptr, [this, &gerou] { gerou = Gera(*lista_); }, nullptr);
     } catch (const std::exception& e) {
         MostraErro(e, u"A exportação não foi gerada."_s);
         return false;
@@ -637,12 +645,12 @@ bool TExportacaoContabil::ImprimeLancamentos() {
     bool gerou = true;
     const auto rotina = [this, &gerou] {
         TCvPrinter* p = CvPrinter();
-        TPlanilhaConferencia planilha(
-            {QDateTime::currentDateTime(), DataInicial(), DataFinal(), TFiltroContas(RGFiltrarLancamentos->ItemIndex())},
-            [p](const QString& linha) {
-                p->Imprime(p->LinhaAtual(), 0, false, linha);
-                p->SaltaLinhas(1, false);
-            });
+        TPlanilhaConferencia planilha({QDateTime::currentDateTime(), DataInicial(), DataFinal(),
+                                       TFiltroContas(RGFiltrarLancamentos->ItemIndex())},
+                                      [p](const QString& linha) {
+                                          p->Imprime(p->LinhaAtual(), 0, false, linha);
+                                          p->SaltaLinhas(1, false);
+                                      });
         gerou = Gera(planilha);
     };
     try {

@@ -39,21 +39,21 @@ constexpr TConta Tra(const char16_t* i, const char16_t* c) {
 // When an entry of a row is made.
 enum class TCondicao {
     Sempre,
-    NaoZero,      // its value is not zero
-    TaxaNaoZero,  // the card fee rounded to cents is not zero
-    ComTransito,  // the transit account of payments by cheque is set
-    Debito,       // the movement is a debit ('D')
-    NaoDebito,    // the movement is not a debit
+    NaoZero,     // its value is not zero
+    TaxaNaoZero, // the card fee rounded to cents is not zero
+    ComTransito, // the transit account of payments by cheque is set
+    Debito,      // the movement is a debit ('D')
+    NaoDebito,   // the movement is not a debit
 };
 
 // How the history of an entry is made.
 enum class THistorico {
-    Coluna,          // prefix + the column
-    RepeteAnterior,  // the history of the entry before it in the row
-    Cartao,          // prefix + the card text
+    Coluna,         // prefix + the column
+    RepeteAnterior, // the history of the entry before it in the row
+    Cartao,         // prefix + the card text
     DevolucaoDesconto,
     ChequeAvulso,
-    OperacaoCheque,  // prefix + the cheque number + " Bco: " + the bank code in three digits
+    OperacaoCheque, // prefix + the cheque number + " Bco: " + the bank code in three digits
 };
 
 // The value column standing for the card fee (instalment value less the value to receive).
@@ -83,9 +83,9 @@ struct TFamilia {
 };
 
 // Columns of the providers' rows.
-constexpr const char16_t* CC = u"CONTACONTABILCC";        // bank account of a settlement
-constexpr const char16_t* CLIFOR = u"CONTACLIFOR";        // the entity's account of its side
-constexpr const char16_t* ADTO = u"CONTACREDITO";         // the entity's advance account
+constexpr const char16_t* CC = u"CONTACONTABILCC"; // bank account of a settlement
+constexpr const char16_t* CLIFOR = u"CONTACLIFOR"; // the entity's account of its side
+constexpr const char16_t* ADTO = u"CONTACREDITO";  // the entity's advance account
 constexpr const char16_t* CARTAO = u"CONTACONTABILCARTAOCREDDEB";
 constexpr const char16_t* BANCO = u"CONTACONTABILBANCO";
 constexpr const char16_t* HISTCONTA = u"CONTACONTABILHISTORICO";
@@ -320,13 +320,15 @@ QString Moeda(Currency v) {
 
 // "Cartão Crédito - REDEVenda em 01/06/26 de R$ 1.000,00 Parc.1/3"
 QString TextoCartao(TLinha& l) {
-    const QString parcela = QString::number(l.Inteiro(u"NUMEROPARCELA")) + u"/"_s +
-                            (l.Texto(u"PARCPELAADMINISTRADORA") == u"S"_s
-                                 ? u"1"_s
-                                 : QString::number(l.Inteiro(u"NUMEROPARCELAS")));
-    const QString valor = (Moeda(l.Valor(u"VALORVENDA")).rightJustified(16) + u" Parc."_s + parcela).trimmed();
-    return u"Cartão "_s + (l.Texto(u"CARTAODEBITOCREDITO") == u"C"_s ? u"Crédito"_s : u"Débito"_s) + u" - "_s +
-           l.Texto(u"APELIDO") + u"Venda em "_s + DataCurta(l.Data(u"DATALANCAMENTO")) + u" de R$ "_s + valor;
+    const QString parcela =
+        QString::number(l.Inteiro(u"NUMEROPARCELA")) + u"/"_s +
+        (l.Texto(u"PARCPELAADMINISTRADORA") == u"S"_s ? u"1"_s
+                                                      : QString::number(l.Inteiro(u"NUMEROPARCELAS")));
+    const QString valor =
+        (Moeda(l.Valor(u"VALORVENDA")).rightJustified(16) + u" Parc."_s + parcela).trimmed();
+    return u"Cartão "_s + (l.Texto(u"CARTAODEBITOCREDITO") == u"C"_s ? u"Crédito"_s : u"Débito"_s) +
+           u" - "_s + l.Texto(u"APELIDO") + u"Venda em "_s + DataCurta(l.Data(u"DATALANCAMENTO")) +
+           u" de R$ "_s + valor;
 }
 
 QString CodigoBanco3(const QString& codigo) {
@@ -351,8 +353,8 @@ QString Historico(const TRegra& r, TLinha& l, const QString& anterior) {
         QString obs = l.Texto(u"OBSERVACAO");
         obs.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
         const QString favorecido = l.Texto(u"FAVORECIDO");
-        return prefixo + l.Texto(u"NUMEROCHEQUE") + u" - "_s + u"Bco: "_s + l.Texto(u"CODIGOBANCO") + u" - "_s + obs +
-               (favorecido.trimmed().isEmpty() ? QString() : u" - Fav: "_s + favorecido);
+        return prefixo + l.Texto(u"NUMEROCHEQUE") + u" - "_s + u"Bco: "_s + l.Texto(u"CODIGOBANCO") +
+               u" - "_s + obs + (favorecido.trimmed().isEmpty() ? QString() : u" - Fav: "_s + favorecido);
     }
     case THistorico::OperacaoCheque:
         return prefixo + l.Texto(u"CHEQUE") + u" Bco: "_s + CodigoBanco3(l.Texto(u"CODIGOBANCO"));
@@ -546,41 +548,59 @@ TEstadoConta EstadoConta(const QString& Conta, const TPlanoContasDescricao& Plan
 }
 
 bool RiscaLancamento(const QString& Debito, const QString& Credito, const TPlanoContasDescricao& Plano) {
-    return EstadoConta(Debito, Plano) != TEstadoConta::Valida || EstadoConta(Credito, Plano) != TEstadoConta::Valida ||
-           Debito == Credito;
+    return EstadoConta(Debito, Plano) != TEstadoConta::Valida ||
+           EstadoConta(Credito, Plano) != TEstadoConta::Valida || Debito == Credito;
 }
 
 TAberturaOrigem AberturaOrigem(int TipoOrigem, int PkOrigem) {
     if (PkOrigem == 0) return {};
     switch (TipoOrigem) {
-    case 1: return {u"AbreCadTituloPagar"_s, {PkOrigem}};
-    case 2: return {u"AbreCadTituloReceber"_s, {PkOrigem}};
-    case 3: return {u"AbreCadBaixaTitulosPagar"_s, {PkOrigem}};
-    case 4: return {u"AbreCadBaixaTitulosReceber"_s, {PkOrigem}};
-    case 5: return {u"AbreCadLancamentoContaCorrente"_s, {PkOrigem}};
-    case 6: return {u"AbreCadDescontoDuplicatas"_s, {PkOrigem}};
-    case 7: return {u"AbreCadControleCheque"_s, {PkOrigem}};
-    case 8: return {u"AbreCadCreditosEntidades"_s, {u"C"_s, PkOrigem}};
-    case 9: return {u"AbreCadCreditosEntidades"_s, {u"F"_s, PkOrigem}};
-    case 10: return {u"AbreCadTransferenciaContaCorrente"_s, {PkOrigem}};
-    case 11: return {u"AbreCadCheques"_s, {PkOrigem}};
-    default: return {};
+    case 1:
+        return {u"AbreCadTituloPagar"_s, {PkOrigem}};
+    case 2:
+        return {u"AbreCadTituloReceber"_s, {PkOrigem}};
+    case 3:
+        return {u"AbreCadBaixaTitulosPagar"_s, {PkOrigem}};
+    case 4:
+        return {u"AbreCadBaixaTitulosReceber"_s, {PkOrigem}};
+    case 5:
+        return {u"AbreCadLancamentoContaCorrente"_s, {PkOrigem}};
+    case 6:
+        return {u"AbreCadDescontoDuplicatas"_s, {PkOrigem}};
+    case 7:
+        return {u"AbreCadControleCheque"_s, {PkOrigem}};
+    case 8:
+        return {u"AbreCadCreditosEntidades"_s, {u"C"_s, PkOrigem}};
+    case 9:
+        return {u"AbreCadCreditosEntidades"_s, {u"F"_s, PkOrigem}};
+    case 10:
+        return {u"AbreCadTransferenciaContaCorrente"_s, {PkOrigem}};
+    case 11:
+        return {u"AbreCadCheques"_s, {PkOrigem}};
+    default:
+        return {};
     }
 }
 
 TAberturaOrigem AberturaContaAnalise(int TipoConta, int PkOrigem) {
     switch (TipoConta) {
-    case 1: return {u"AbreCadHistorico"_s, {PkOrigem}};
+    case 1:
+        return {u"AbreCadHistorico"_s, {PkOrigem}};
     case 2:
-    case 3: return {u"AbreCadAdmCartaoCredito"_s, {PkOrigem}};
+    case 3:
+        return {u"AbreCadAdmCartaoCredito"_s, {PkOrigem}};
     case 4:
     case 5:
-    case 6: return {u"AbreCadContaCorrente"_s, {PkOrigem}};
+    case 6:
+        return {u"AbreCadContaCorrente"_s, {PkOrigem}};
     case 7:
-    case 8: return {u"AbreCadClientes"_s, {PkOrigem}};
+    case 8:
+        return {u"AbreCadClientes"_s, {PkOrigem}};
     case 9:
-    case 10: return {u"AbreCadFornecedores"_s, {PkOrigem}};
-    default: return {u"AbreCadContasIntegracaoContabil"_s, {}};
+    case 10:
+        return {u"AbreCadFornecedores"_s, {PkOrigem}};
+    default:
+        return {u"AbreCadContasIntegracaoContabil"_s, {}};
     }
 }
 

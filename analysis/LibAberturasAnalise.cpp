@@ -7,8 +7,8 @@
 #include "analysis/FExportacaoContabil.h"
 #include "analysis/FImportacaoContabilFolli.h"
 #include "analysis/FPrevOrcamento.h"
-#include "analysis/FSelConFluxoCaixa.h"
 #include "analysis/FSelConControleCartao.h"
+#include "analysis/FSelConFluxoCaixa.h"
 #include "analysis/FSelRelContasContabeis.h"
 #include "client/LibAberturas.h"
 

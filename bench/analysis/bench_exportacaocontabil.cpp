@@ -27,11 +27,18 @@ QString Conta(int i) {
 class TFonteBench : public TFonteLancamentos {
 public:
     explicit TFonteBench(int Contas) {
-        const std::pair<const char16_t*, TFieldType> campos[] = {
-            {u"PK", ftInteger},          {u"PKPARCELASPAGASBAIXA", ftInteger}, {u"DATABAIXA", ftDate},
-            {u"DESCRICAOHISTORICO", ftString}, {u"NOMEENTIDADE", ftString}, {u"CONTACONTABILCC", ftString},
-            {u"CONTACLIFOR", ftString},  {u"VALORPARCELAPAGO", ftCurrency},   {u"VALORJUROS", ftCurrency},
-            {u"VALORMORA", ftCurrency},  {u"VALORDESCONTO", ftCurrency},      {u"VALORABATIMENTOS", ftCurrency}};
+        const std::pair<const char16_t*, TFieldType> campos[] = {{u"PK", ftInteger},
+                                                                 {u"PKPARCELASPAGASBAIXA", ftInteger},
+                                                                 {u"DATABAIXA", ftDate},
+                                                                 {u"DESCRICAOHISTORICO", ftString},
+                                                                 {u"NOMEENTIDADE", ftString},
+                                                                 {u"CONTACONTABILCC", ftString},
+                                                                 {u"CONTACLIFOR", ftString},
+                                                                 {u"VALORPARCELAPAGO", ftCurrency},
+                                                                 {u"VALORJUROS", ftCurrency},
+                                                                 {u"VALORMORA", ftCurrency},
+                                                                 {u"VALORDESCONTO", ftCurrency},
+                                                                 {u"VALORABATIMENTOS", ftCurrency}};
         for (const auto& [nome, tipo] : campos) {
             TFieldDef d;
             d.Name = QString::fromUtf16(nome);
@@ -113,7 +120,8 @@ void Geracao(benchmark::State& state, bool comArquivo) {
         GeraLancamentosContabeis(Opcoes(), integracao, fonte, lista);
         if (comArquivo) {
             TCvInterpretador interpretador;
-            GravaArquivoLancamentos(dir.path(), u"lctos.txt"_s, LinhasArquivoLancamentos(layout, lista, interpretador));
+            GravaArquivoLancamentos(dir.path(), u"lctos.txt"_s,
+                                    LinhasArquivoLancamentos(layout, lista, interpretador));
         }
         lancamentos += int64_t(lista.Lancamentos.size());
     }

@@ -21,7 +21,8 @@ QByteArray Le(const QString& arquivo) {
 }
 
 QByteArray Fixture(const char16_t* nome) {
-    return Le(QStringLiteral(LUMETRA_SOURCE_DIR) + u"/tests/fixtures/exportacao-contabil/"_s + QString::fromUtf16(nome));
+    return Le(QStringLiteral(LUMETRA_SOURCE_DIR) + u"/tests/fixtures/exportacao-contabil/"_s +
+              QString::fromUtf16(nome));
 }
 
 TLancamentoContabil Entrada(QDate data, const QString& debito, const QString& credito, const char* valor,
@@ -52,7 +53,8 @@ QByteArray Grava(const TLayoutLancamento& layout, const TListaLancamentos& lista
     QTemporaryDir dir;
     TCvInterpretador interpretador;
     const QString pasta = dir.filePath(u"sub/pasta"_s);
-    const bool g = GravaArquivoLancamentos(pasta, u"lctos.txt"_s, LinhasArquivoLancamentos(layout, lista, interpretador));
+    const bool g = GravaArquivoLancamentos(pasta, u"lctos.txt"_s,
+                                           LinhasArquivoLancamentos(layout, lista, interpretador));
     if (gravou) *gravou = g;
     return Le(QDir(pasta).filePath(u"lctos.txt"_s));
 }
@@ -70,9 +72,10 @@ TEST(ArquivoLancamentosContabeis, ThreeAreasInWindows1252WithCrLf) {
     TLayoutLancamento layout;
     layout.Areas = {
         {3,
-         {Campo(1, u"Data"_s), Fixo(2, u";"_s), Campo(3, u"ContaDebito"_s), Fixo(4, u";"_s), Campo(5, u"ContaCredito"_s),
-          Fixo(6, u";"_s), Campo(7, u"Valor"_s), Fixo(8, u";"_s), Campo(9, u"Historico"_s), Fixo(10, u";"_s),
-          Formula(11, u"ContaDebitoReduzido"_s), Fixo(12, u";"_s), Campo(13, u"contacreditoreduzido"_s)}},
+         {Campo(1, u"Data"_s), Fixo(2, u";"_s), Campo(3, u"ContaDebito"_s), Fixo(4, u";"_s),
+          Campo(5, u"ContaCredito"_s), Fixo(6, u";"_s), Campo(7, u"Valor"_s), Fixo(8, u";"_s),
+          Campo(9, u"Historico"_s), Fixo(10, u";"_s), Formula(11, u"ContaDebitoReduzido"_s), Fixo(12, u";"_s),
+          Campo(13, u"contacreditoreduzido"_s)}},
         {1, {Fixo(1, u"CABECALHO"_s), Formula(2, u"CNPJEmpresa"_s)}},
         {2, {Fixo(1, u"LOTE "_s), Campo(2, u"Lote"_s)}},
     };
@@ -80,7 +83,8 @@ TEST(ArquivoLancamentosContabeis, ThreeAreasInWindows1252WithCrLf) {
     TLancamentoContabil b = Entrada(QDate(2026, 11, 6), u"4.2.1"_s, u"1.1.1"_s, "-5", u"Desconto - NF 11"_s);
     b.ContaCreditoReduzido = u"421"_s;
     lista.Lancamento(std::move(b));
-    TLancamentoContabil a = Entrada(QDate(2026, 11, 5), u"1.1.1"_s, u"1.2.7"_s, "1234.5", u"Recbto - Ação 10"_s);
+    TLancamentoContabil a =
+        Entrada(QDate(2026, 11, 5), u"1.1.1"_s, u"1.2.7"_s, "1234.5", u"Recbto - Ação 10"_s);
     a.ContaDebitoReduzido = u"11"_s;
     lista.Lancamento(std::move(a));
     const QByteArray arquivo = Grava(layout, lista);
@@ -122,12 +126,17 @@ TEST(ArquivoLancamentosContabeis, ValuesFormulasSee) {
         const char16_t* nome;
         const char16_t* valor;
     } casos[] = {
-        {u"Valor", u"       -12.34560"}, {u"Lote", u"         7.00000"}, {u"pkorigem", u"        42.00000"},
-        {u"Data", u"\"05/11/2026\""},     {u"ContaDebito", u"\"1.1.1\""},  {u"Origem", u"\"\""},
+        {u"Valor", u"       -12.34560"},
+        {u"Lote", u"         7.00000"},
+        {u"pkorigem", u"        42.00000"},
+        {u"Data", u"\"05/11/2026\""},
+        {u"ContaDebito", u"\"1.1.1\""},
+        {u"Origem", u"\"\""},
         {u"ValorTotal", u""},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ValorFormulaLancamento(&l, QString::fromUtf16(c.nome)), QString::fromUtf16(c.valor)) << QString::fromUtf16(c.nome).toStdString();
+        EXPECT_EQ(ValorFormulaLancamento(&l, QString::fromUtf16(c.nome)), QString::fromUtf16(c.valor))
+            << QString::fromUtf16(c.nome).toStdString();
     EXPECT_EQ(ValorFormulaLancamento(nullptr, u"Valor"_s), u"         0.00000"_s);
     EXPECT_EQ(ValorFormulaLancamento(nullptr, u"Data"_s), u"\"\""_s);
     EXPECT_EQ(ValorFormulaLancamento(nullptr, u"Historico"_s), u"\"\""_s);
@@ -147,7 +156,8 @@ TEST(ArquivoLancamentosContabeis, FileNameOfTheLayout) {
     EXPECT_EQ(NomeArquivoLancamentos(formula, &l, QDate(2026, 11, 1), QDate(2026, 11, 30), i),
               u"LCTO05112026.txt"_s);
     formula.NomeArquivo = u"\"../../etc/x.txt\""_s;
-    EXPECT_EQ(NomeArquivoLancamentos(formula, &l, QDate(2026, 11, 1), QDate(2026, 11, 30), i), u".etcx.txt"_s);
+    EXPECT_EQ(NomeArquivoLancamentos(formula, &l, QDate(2026, 11, 1), QDate(2026, 11, 30), i),
+              u".etcx.txt"_s);
 }
 
 TEST(ArquivoLancamentosContabeis, ReplacesTheOldFileAndLeavesNoTemporaryFile) {

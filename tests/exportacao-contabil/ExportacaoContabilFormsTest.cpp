@@ -56,29 +56,37 @@ protected:
         DefineArmazemConfiguracaoPadrao(&ArmazemConfiguracaoRemoto());
         Executa(u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (9201, 3, 'ExportacaoContabil')"_s);
         // bank account 71 of company 1 with its account, and one of company 3
-        Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (71, 1, '71', 'S')"_s);
-        Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (73, 3, '73', 'S')"_s);
-        Executa(u"insert into CONTACONTABILANALITICA (PK, FK_CONTACORRENTE, FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA)\n"
+        Executa(
+            u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (71, 1, '71', 'S')"_s);
+        Executa(
+            u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (73, 3, '73', 'S')"_s);
+        Executa(u"insert into CONTACONTABILANALITICA (PK, FK_CONTACORRENTE, FK_TIPOCONTACONTABIL, "
+                u"FK_EMPRESAS, CONTA)\n"
                 "values (1, 71, 4, 1, '1.1.1')"_s);
-        Executa(u"insert into CONTACONTABILANALITICA (PK, FK_CONTACORRENTE, FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA)\n"
+        Executa(u"insert into CONTACONTABILANALITICA (PK, FK_CONTACORRENTE, FK_TIPOCONTACONTABIL, "
+                u"FK_EMPRESAS, CONTA)\n"
                 "values (2, 73, 4, 3, '9.9.9')"_s);
         Movimento(9001, 1, 71, u"2026-06-10"_s, u"10"_s, u"TARIFA"_s);
         Movimento(9002, 1, 71, u"2026-06-05"_s, u"1234.5"_s, u"RENDIMENTO AÇÃO"_s);
         Movimento(9003, 3, 73, u"2026-06-10"_s, u"99"_s, u"OUTRA EMPRESA"_s);
         Movimento(9004, 1, 71, u"2026-07-01"_s, u"7"_s, u"FORA DO PERIODO"_s);
-        Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, SINTETICO)\n"
+        Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, "
+                u"SINTETICO)\n"
                 "values (1, 1, '1.1.1', '11', 'BANCO', 'N')"_s);
-        Executa(u"insert into CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) values (1, 1, '1.2')"_s);
+        Executa(
+            u"insert into CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) values (1, 1, '1.2')"_s);
         // layout 40: entries as day, ";", the value by formula, ";", the debit's reduced code
         Executa(u"insert into CONFIGLANCAMENTOCONTABIL (PK, CODIGO, DESCRICAO, NOMEARQUIVO, CAMINHOARQUIVO, "
                 "SOLICITALOTE) values (40, 1, 'FOLHA', null, '%1', 'N')"_s.arg(pasta_.path()));
-        Executa(u"insert into AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, FK_TIPOAREALANCAMENTOCONTABIL) "
+        Executa(u"insert into AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, "
+                u"FK_TIPOAREALANCAMENTOCONTABIL) "
                 "values (41, 40, 3)"_s);
         const char* campos[] = {"(42, 41, 1, 'Data', null, null)", "(43, 41, 2, null, ';', null)",
                                 "(44, 41, 3, null, null, 'Valor')", "(45, 41, 4, null, ';', null)",
                                 "(46, 41, 5, 'ContaCreditoReduzido', null, null)"};
         for (const char* c : campos)
-            Executa(u"insert into CAMPOLANCAMENTOCONTABIL (PK, FK_AREALANCAMENTOCONTABIL, ORDEM, CAMPO, TEXTOFIXO, "
+            Executa(u"insert into CAMPOLANCAMENTOCONTABIL (PK, FK_AREALANCAMENTOCONTABIL, ORDEM, CAMPO, "
+                    u"TEXTOFIXO, "
                     "CALCULADO) values "_s +
                     QString::fromLatin1(c));
         Executa(u"insert into CONFIGLANCAMENTOCONTABIL (PK, CODIGO, DESCRICAO, NOMEARQUIVO, CAMINHOARQUIVO, "
@@ -92,7 +100,8 @@ protected:
         DefineArmazemConfiguracaoPadrao(nullptr);
         EmpresasTeste::TearDown();
     }
-    void Movimento(int pk, int empresa, int conta, const QString& data, const QString& valor, const QString& hist) {
+    void Movimento(int pk, int empresa, int conta, const QString& data, const QString& valor,
+                   const QString& hist) {
         Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO,\n"
                 "  DEBITOCREDITO, DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO)\n"
                 "values (%1, %2, %3, '%4', 'C', '%5', '%5', %6, 'N', %1)"_s.arg(pk)
@@ -271,10 +280,12 @@ TEST_F(ExportacaoTeste, CheckingSheetThroughThePrintJob) {
         c.SaidaArquivo = true;
         return true;
     };
-    TCvRelatorio::DialogoSalvar = [&](const QString&, const QString&, const QString&, int) { return arquivo; };
+    TCvRelatorio::DialogoSalvar = [&](const QString&, const QString&, const QString&, int) {
+        return arquivo;
+    };
     TCvRelatorio::MostraArquivo = [](const QString&) {};
-    const QString linha = u"05/06/26 000 "_s + QString(7, u' ') + u"        1234.50 "_s + u"1.1.1"_s.leftJustified(18) +
-                          u" "_s + QString(18, u' ') + u" RENDIMENTO A"_s;
+    const QString linha = u"05/06/26 000 "_s + QString(7, u' ') + u"        1234.50 "_s +
+                          u"1.1.1"_s.leftJustified(18) + u" "_s + QString(18, u' ') + u" RENDIMENTO A"_s;
     TExportacaoContabil f(nullptr);
     Prepara(f);
     f.RGTipoDestino->SetItemIndex(1);
@@ -315,9 +326,9 @@ TEST_F(ExportacaoTeste, SavedDefaults) {
 }
 
 TEST_F(ExportacaoTeste, MenuOpenersAreRegistered) {
-    for (const char16_t* n : {u"AbreExportacaoContabil", u"AbreCadConfigLancamentoContabil",
-                              u"AbreCadContasIntegracaoContabil", u"AbreAnaliseContasContabeis",
-                              u"AbreSelRelContasContabeis"})
+    for (const char16_t* n :
+         {u"AbreExportacaoContabil", u"AbreCadConfigLancamentoContabil", u"AbreCadContasIntegracaoContabil",
+          u"AbreAnaliseContasContabeis", u"AbreSelRelContasContabeis"})
         EXPECT_TRUE(AberturaRegistrada(QString::fromUtf16(n))) << QString::fromUtf16(n).toStdString();
 }
 
@@ -339,12 +350,13 @@ TLancamentoContabil Entrada(int dia, const QString& debito, const QString& credi
 
 TEST_F(ExportacaoTeste, PreviewAccountStatesStrikeAndOrigins) {
     TListaLancamentos lista;
-    lista.Lancamento(Entrada(5, u"1.1.1"_s, u"2.1"_s, 5, 9001));     // valid / synthetic
-    lista.Lancamento(Entrada(2, u"1.1.1"_s, u"1.1.1"_s, 3, 77));     // the same account on both sides
-    lista.Lancamento(Entrada(9, u""_s, u"8.8"_s, 0, 0));             // missing / not in the chart
-    lista.Lancamento(Entrada(7, u"1.1.1"_s, u"1.3"_s, 8, 12));       // both valid
+    lista.Lancamento(Entrada(5, u"1.1.1"_s, u"2.1"_s, 5, 9001)); // valid / synthetic
+    lista.Lancamento(Entrada(2, u"1.1.1"_s, u"1.1.1"_s, 3, 77)); // the same account on both sides
+    lista.Lancamento(Entrada(9, u""_s, u"8.8"_s, 0, 0));         // missing / not in the chart
+    lista.Lancamento(Entrada(7, u"1.1.1"_s, u"1.3"_s, 8, 12));   // both valid
     TConLancamentosContabeis f(nullptr, lista, 1);
-    f.Plano = {{u"1.1.1"_s, {u"BANCO"_s, false}}, {u"1.3"_s, {u"ADTO"_s, false}}, {u"2.1"_s, {u"FORN"_s, true}}};
+    f.Plano = {
+        {u"1.1.1"_s, {u"BANCO"_s, false}}, {u"1.3"_s, {u"ADTO"_s, false}}, {u"2.1"_s, {u"FORN"_s, true}}};
     f.show();
     // the batch and month of the entry added last
     EXPECT_EQ(f.EdLote->text(), u"3"_s);
@@ -427,10 +439,14 @@ TEST_F(LayoutTeste, FieldListAndFormulaCheck) {
     struct {
         const char16_t* formula;
         bool valida;
-    } casos[] = {{u"Valor", true}, {u"Valor * 100 + Lote", true}, {u"Trim(Historico) + \";\"", true},
-                 {u"ValorTotal", false}, {u"", true}};
+    } casos[] = {{u"Valor", true},
+                 {u"Valor * 100 + Lote", true},
+                 {u"Trim(Historico) + \";\"", true},
+                 {u"ValorTotal", false},
+                 {u"", true}};
     for (const auto& c : casos)
-        EXPECT_EQ(f->ValidaFormula(QString::fromUtf16(c.formula)), c.valida) << QString::fromUtf16(c.formula).toStdString();
+        EXPECT_EQ(f->ValidaFormula(QString::fromUtf16(c.formula)), c.valida)
+            << QString::fromUtf16(c.formula).toStdString();
     EXPECT_TRUE(Textos.contains(u"Expressão Inválida."_s));
     f->ToolBar->BotaoCancela->Click();
     Fotografa(f.get(), u"CadConfigLancamentoContabil"_s);
@@ -483,7 +499,8 @@ TEST_F(LayoutTeste, OneSourcePerField) {
 }
 
 TEST_F(LayoutTeste, ExportAndImportMakeANewLayoutWithNewKeys) {
-    Executa(u"insert into AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, FK_TIPOAREALANCAMENTOCONTABIL) "
+    Executa(u"insert into AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, "
+            u"FK_TIPOAREALANCAMENTOCONTABIL) "
             "values (47, 40, 1)"_s);
     Executa(u"insert into CAMPOLANCAMENTOCONTABIL (PK, FK_AREALANCAMENTOCONTABIL, ORDEM, TEXTOFIXO) "
             "values (48, 47, 1, 'CABEÇALHO')"_s);
@@ -495,8 +512,10 @@ TEST_F(LayoutTeste, ExportAndImportMakeANewLayoutWithNewKeys) {
     f->ImportaArquivo(arquivo);
     EXPECT_EQ(Conta(u"select count(*) from CONFIGLANCAMENTOCONTABIL"_s), 3);
     const int novo = Valor(u"select PK from CONFIGLANCAMENTOCONTABIL where PK not in (40, 50)"_s).toInt();
-    EXPECT_EQ(Conta(u"select count(*) from CONFIGLANCAMENTOCONTABIL where PK = %1 and DESCRICAO = 'FOLHA'"_s.arg(novo)),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from CONFIGLANCAMENTOCONTABIL where PK = %1 and DESCRICAO = 'FOLHA'"_s.arg(
+            novo)),
+        1);
     EXPECT_EQ(Conta(u"select count(*) from AREALANCAMENTOCONTABIL where FK_CONFIGLANCAMENTOCONTABIL = %1 "
                     "and PK not in (41, 47)"_s.arg(novo)),
               2);
@@ -514,9 +533,11 @@ TEST_F(LayoutTeste, ExportAndImportMakeANewLayoutWithNewKeys) {
 
 TEST_F(ExportacaoTeste, IntegrationAccountsNewRecordAndSyntheticRefused) {
     Executa(u"delete from CONTASINTEGRACAOCONTABIL"_s);
-    Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, SINTETICO)\n"
+    Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, "
+            u"SINTETICO)\n"
             "values (2, 1, '1.2', '12', 'CLIENTES', 'S')"_s);
-    Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, SINTETICO)\n"
+    Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, "
+            u"SINTETICO)\n"
             "values (3, 1, '1.2.1', '121', 'CLIENTE A', 'N')"_s);
     TCadContasIntegracaoContabil f(nullptr);
     f.Abre();
@@ -536,8 +557,9 @@ TEST_F(ExportacaoTeste, IntegrationAccountsNewRecordAndSyntheticRefused) {
 
 TEST_F(ExportacaoTeste, AccountAnalysisStrikesMissingAccountsAndGoesByKind) {
     Executa(u"insert into ENTIDADES (PK, FK_EMPRESAS, CODIGO, NOME) values (300, 1, 300, 'ACME')"_s);
-    Executa(u"insert into CONTACONTABILANALITICA (PK, FK_ENTIDADES, FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA)\n"
-            "values (3, 300, 8, 1, '2.2.9')"_s);
+    Executa(
+        u"insert into CONTACONTABILANALITICA (PK, FK_ENTIDADES, FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA)\n"
+        "values (3, 300, 8, 1, '2.2.9')"_s);
     TAnaliseContasContabeis f(nullptr);
     f.Atualiza();
     f.show();

@@ -16,17 +16,22 @@ namespace fontememoria {
 using namespace Qt::StringLiterals;
 
 inline const QStringList& Colunas() {
-    static const QStringList c = QString(
-        u"CONTACONTABILCC CONTACLIFOR CONTACREDITO CONTACONTABILCARTAOCREDDEB CONTACONTABILBANCO "
-        "CONTACONTABILHISTORICO CONTADUPLDESCONTADAS CONTADESPDUPLDESCONTADAS CONTACLIENTE "
-        "CONTACONTABILBANCOCREDITO CONTACONTABILBANCODEBITO CONTACONTABILADMCARTAO CONTADESPADMINISTRADORA "
-        "DESCRICAOHISTORICO DESCRICAO HISTORICODEBITO DOCUMENTOPARCELA NOMEENTIDADE NOMECLIENTE DEBITOCREDITO "
-        "CARTAODEBITOCREDITO APELIDO PARCPELAADMINISTRADORA OBSERVACAO FAVORECIDO NUMEROCHEQUE CODIGOBANCO "
-        "CHEQUE VALOR VALORPARCELAPAGO VALORJUROS VALORMORA VALORDESCONTO VALORABATIMENTOS VALORTOTAL "
-        "VALORRECEBIDO VALORDESCONTADO DESPESASBANCARIAS VALORPARCELA VALORRECEBER VALORVENDA DATABAIXA DATA "
-        "DATAEMISSAO DATACOMPENSACAO DATAREPASSE DATALANCAMENTO DATAVENCIMENTO DATAOCORRENCIA PK "
-        "PKPARCELASPAGASBAIXA NUMEROPARCELA NUMEROPARCELAS"_s)
-                                  .split(u' ');
+    static const QStringList c =
+        QString(
+            u"CONTACONTABILCC CONTACLIFOR CONTACREDITO CONTACONTABILCARTAOCREDDEB CONTACONTABILBANCO "
+            "CONTACONTABILHISTORICO CONTADUPLDESCONTADAS CONTADESPDUPLDESCONTADAS CONTACLIENTE "
+            "CONTACONTABILBANCOCREDITO CONTACONTABILBANCODEBITO CONTACONTABILADMCARTAO "
+            "CONTADESPADMINISTRADORA "
+            "DESCRICAOHISTORICO DESCRICAO HISTORICODEBITO DOCUMENTOPARCELA NOMEENTIDADE NOMECLIENTE "
+            "DEBITOCREDITO "
+            "CARTAODEBITOCREDITO APELIDO PARCPELAADMINISTRADORA OBSERVACAO FAVORECIDO NUMEROCHEQUE "
+            "CODIGOBANCO "
+            "CHEQUE VALOR VALORPARCELAPAGO VALORJUROS VALORMORA VALORDESCONTO VALORABATIMENTOS VALORTOTAL "
+            "VALORRECEBIDO VALORDESCONTADO DESPESASBANCARIAS VALORPARCELA VALORRECEBER VALORVENDA DATABAIXA "
+            "DATA "
+            "DATAEMISSAO DATACOMPENSACAO DATAREPASSE DATALANCAMENTO DATAVENCIMENTO DATAOCORRENCIA PK "
+            "PKPARCELASPAGASBAIXA NUMEROPARCELA NUMEROPARCELAS"_s)
+            .split(u' ');
     return c;
 }
 
@@ -56,10 +61,18 @@ inline void AdicionaLinha(TClientDataSet& ds, const QString& valores) {
         const QString valor = par.mid(igual + 1);
         TField* f = ds.FieldByName(nome);
         switch (Tipo(nome)) {
-        case ftCurrency: f->SetAsCurrency(*Currency::FromString(valor)); break;
-        case ftDate: f->SetAsDateTime(FromQDate(QDate::fromString(valor, u"dd/MM/yyyy"))); break;
-        case ftInteger: f->SetAsInteger(valor.toInt()); break;
-        default: f->SetAsString(valor); break;
+        case ftCurrency:
+            f->SetAsCurrency(*Currency::FromString(valor));
+            break;
+        case ftDate:
+            f->SetAsDateTime(FromQDate(QDate::fromString(valor, u"dd/MM/yyyy")));
+            break;
+        case ftInteger:
+            f->SetAsInteger(valor.toInt());
+            break;
+        default:
+            f->SetAsString(valor);
+            break;
         }
     }
     ds.Post();
@@ -77,7 +90,8 @@ class TFonteMemoria : public TFonteLancamentos {
 public:
     explicit TFonteMemoria(const std::vector<TLinhaFonte>& Linhas = {}) {
         for (const TLinhaFonte& l : Linhas)
-            Linha(QString::fromUtf16(l.Provider), QString::fromUtf16(l.Extras), QString::fromUtf16(l.Valores));
+            Linha(QString::fromUtf16(l.Provider), QString::fromUtf16(l.Extras),
+                  QString::fromUtf16(l.Valores));
     }
     void Linha(const QString& Provider, const QString& Extras, const QString& Valores) {
         linhas_[Provider + u'|' + Extras].push_back(Valores);

@@ -8,6 +8,7 @@
 #include "analysis/FCadContasIntegracaoContabil.h"
 #include "analysis/FConLancamentosContabeis.h"
 #include "analysis/FExportacaoContabil.h"
+#include "analysis/FSelRelContasContabeis.h"
 #include "analysis/LibAberturasAnalise.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCadConfigPadraoForms.h"
@@ -27,6 +28,7 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
 #include "reports/CvRenderizador.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -578,6 +580,30 @@ TEST_F(ExportacaoTeste, AccountAnalysisStrikesMissingAccountsAndGoesByKind) {
     ASSERT_TRUE(ds.Locate(u"SCONTACONTABIL"_s, u"2.2.9"_s));
     f.IrOrigem();
     EXPECT_EQ(recebidos, (QVariantList{300}));
+}
+
+// the report of accounting accounts runs a layout of its definition with the company's key
+TEST_F(ExportacaoTeste, AccountReportRunsALayoutOfItsDefinition) {
+    Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) "
+            u"values (13001, 130, 1, 'Contas', 'N')"_s);
+    EXPECT_EQ(Valor(u"select DESCRICAO from SELECTSRELATORIOS where PK = 130"_s).toString(),
+              u"Relação de Contas Contábeis"_s);
+    TSelRelContasContabeis f(nullptr);
+    f.show();
+    int pk = 0;
+    QString titulo;
+    QStringList variaveis;
+    DefineExecutorSelRelatorio([&](QObject*, int p, const QString& t, const QStringList& v) {
+        pk = p;
+        titulo = t;
+        variaveis = v;
+    });
+    const auto restaura = qScopeGuard([] { DefineExecutorSelRelatorio(nullptr); });
+    f.DbLCBLayOutCustomizado->AtribuiChave(13001);
+    ASSERT_TRUE(f.Imprime()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(pk, 13001);
+    EXPECT_EQ(titulo, u"Relação de Contas Contábeis"_s);
+    EXPECT_EQ(variaveis, QStringList{u"iFk_Empresas=1"_s});
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -231,6 +232,8 @@ TExportacaoContabil::TExportacaoContabil(QWidget* Owner)
     cdsContasIntegracao_ =
         cds(u"cdsContasIntegracaoContabil"_s, u"dspCadContasIntegracaoContabil"_s, conexaoContas_.get());
     configuracao_ = new TCvConfiguracaoPadraoForm(this);
+    textoLayout_ = std::make_unique<QLineEdit>();
+    textoLayout_->setObjectName(u"DBLCBConfigLctoContabil"_s);
 
     // layout, folder, file, batch and period
     DBLCBConfigLctoContabil = NovoLookupSelecao(
@@ -400,6 +403,7 @@ void TExportacaoContabil::showEvent(QShowEvent* e) {
     mostrado_ = true;
     try {
         configuracao_->CarregaConfiguracao();
+        AplicaLayoutSalvo();
     } catch (const std::exception&) {
         // no saved defaults: the form's own
     }
@@ -668,7 +672,8 @@ void TExportacaoContabil::SalvaConfiguracao() {
         c.push_back(ComponentePropriedade(CBTipos[size_t(t)], u"Checked"_s));
     for (TCvRadioGroup* r : {RGTipoDestino, RGFiltrarLancamentos, RGCabecalhosGrupos})
         c.push_back(ComponentePropriedade(r, u"ItemIndex"_s));
-    c.push_back(ComponentePropriedade(DBLCBConfigLctoContabil, u"Text"_s));
+    textoLayout_->setText(DBLCBConfigLctoContabil->GetAsTextSemLiterais());
+    c.push_back(ComponentePropriedade(textoLayout_.get(), u"Text"_s));
     try {
         configuracao_->GravaConfiguracao(c);
     } catch (const std::exception& e) {
@@ -676,9 +681,19 @@ void TExportacaoContabil::SalvaConfiguracao() {
     }
 }
 
+void TExportacaoContabil::AplicaLayoutSalvo() {
+    const QString prefixo = DBLCBConfigLctoContabil->objectName() + u"|Text|"_s;
+    for (const QString& l : configuracao_->Linhas())
+        if (l.startsWith(prefixo, Qt::CaseInsensitive)) {
+            DBLCBConfigLctoContabil->SetText(l.mid(prefixo.size()));
+            layoutAoEntrar_ = DBLCBConfigLctoContabil->GetAsTextSemLiterais();
+        }
+}
+
 void TExportacaoContabil::RestauraConfiguracao() {
     try {
         configuracao_->CarregaConfiguracao();
+        AplicaLayoutSalvo();
     } catch (const std::exception& e) {
         MostraErro(e);
     }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TClientDataSet;
@@ -88,6 +89,7 @@ private:
     bool Gera(TDestinoLancamentos& Destino);
     bool LeLayout(int Pk, TLayoutLancamento& Layout);
     void AtualizaLote();
+    void AplicaLayoutSalvo();
     void MesMudou();
 
     std::unique_ptr<TCvSharedConnection> conexao_;
@@ -100,6 +102,9 @@ private:
     std::unique_ptr<TListaLancamentos> lista_;
     QHash<QString, QString> plano_;
     TCvConfiguracaoPadraoForm* configuracao_ = nullptr;
+    // The layout lookup's text as the saved defaults keep it (the lookup has no text property of
+    // its own): a stand-in edit of the lookup's name, outside the form.
+    std::unique_ptr<QLineEdit> textoLayout_;
     QString layoutAoEntrar_;
     QString mesAoEntrar_;
     bool imprimindo_ = false;

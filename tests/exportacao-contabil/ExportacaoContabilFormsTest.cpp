@@ -314,6 +314,7 @@ TEST_F(ExportacaoTeste, SavedDefaults) {
         f.CBTipos[size_t(TTipoLancamento::ChequesAvulsos)]->setChecked(false);
         f.RGFiltrarLancamentos->SetItemIndex(0);
         f.RGTipoDestino->SetItemIndex(0);
+        f.DBLCBConfigLctoContabil->SetText(u"2"_s);
         Respostas = {6};
         f.SalvaConfiguracao();
         EXPECT_TRUE(Textos.contains(u"Sobrepõe Configuração Anterior"_s));
@@ -325,6 +326,9 @@ TEST_F(ExportacaoTeste, SavedDefaults) {
     EXPECT_EQ(f.RGFiltrarLancamentos->ItemIndex(), 0);
     EXPECT_EQ(f.RGTipoDestino->ItemIndex(), 0);
     EXPECT_TRUE(f.BtnVizualizarLctos->isEnabled());
+    // the layout comes back with its batch field
+    EXPECT_EQ(f.DBLCBConfigLctoContabil->GetAsTextSemLiterais(), u"2"_s);
+    EXPECT_TRUE(f.ENLote->isEnabled());
 }
 
 TEST_F(ExportacaoTeste, MenuOpenersAreRegistered) {

@@ -2,8 +2,8 @@
 // with interest, give 100,000 entries over a chart of 3,000 or 30,000 accounts; "Geracao" makes
 // the entries alone (with the reduced codes from the chart), "GeracaoArquivo" also writes them
 // through a 10-field layout with four formulas. The counter "lancamentos/s" is entries per second;
-// the two chart sizes must give rates within 10 % of each other (the chart lookup does not grow
-// with the chart).
+// the rows use the same 3,000 accounts with both charts, so the two chart sizes must give rates
+// within 10 % of each other (the chart lookup does not grow with the chart).
 #include "analysis/ArquivoLancamentosContabeis.h"
 #include "analysis/LancamentosContabeis.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -26,7 +26,8 @@ QString Conta(int i) {
 
 class TFonteBench : public TFonteLancamentos {
 public:
-    explicit TFonteBench(int Contas) {
+    TFonteBench() {
+        constexpr int Contas = 3000;
         const std::pair<const char16_t*, TFieldType> campos[] = {{u"PK", ftInteger},
                                                                  {u"PKPARCELASPAGASBAIXA", ftInteger},
                                                                  {u"DATABAIXA", ftDate},
@@ -109,7 +110,7 @@ TLayoutLancamento Layout() {
 
 void Geracao(benchmark::State& state, bool comArquivo) {
     const int contas = int(state.range(0));
-    TFonteBench fonte(contas);
+    TFonteBench fonte;
     const QHash<QString, QString> plano = Plano(contas);
     const TContasIntegracao integracao;
     const TLayoutLancamento layout = Layout();

@@ -97,14 +97,8 @@ TAnaliseContasContabeis::TAnaliseContasContabeis(QWidget* Owner) : QDialog(Owner
     });
     connect(BtnIr, &QPushButton::clicked, this, [this] { IrOrigem(); });
     connect(GridContas, &QAbstractItemView::doubleClicked, this, [this] { IrOrigem(); });
-    connect(BtnAtualiza, &QPushButton::clicked, this, [this] {
-        try {
-            Atualiza();
-        } catch (const std::exception& e) {
-            const auto* ex = dynamic_cast<const Exception*>(&e);
-            Mensagem(ex ? ex->Message() : QString::fromLocal8Bit(e.what()), 1);
-        }
-    });
+    connect(BtnAtualiza, &QPushButton::clicked, this,
+            [this] { ExecutaMostrandoErro([this] { Atualiza(); }); });
     connect(BtnImprime, &QPushButton::clicked, this,
             [this] { ExecutaAbertura(u"AbreSelRelContasContabeis"_s, this); });
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
@@ -159,13 +153,10 @@ void TAnaliseContasContabeis::IrOrigem() {
 void AbreAnaliseContasContabeis(QWidget* Owner) {
     if (!VerificaDireito(u"AnaliseContasContabeis"_s, tdAcesso)) return;
     auto form = std::make_unique<TAnaliseContasContabeis>(Owner);
-    try {
-        AguardeProcessando(form.get(), u"Analisando as contas."_s, [&form] { form->Atualiza(); });
-    } catch (const std::exception& e) {
-        const auto* ex = dynamic_cast<const Exception*>(&e);
-        Mensagem(ex ? ex->Message() : QString::fromLocal8Bit(e.what()), 1);
+    if (!ExecutaMostrandoErro([&form] {
+            AguardeProcessando(form.get(), u"Analisando as contas."_s, [&form] { form->Atualiza(); });
+        }))
         return;
-    }
     form->setWindowState(Qt::WindowMaximized);
     form->GridContas->setFocus();
     ShowFormModal(form.get());

@@ -229,12 +229,6 @@ void TCadContasIntegracaoContabil::keyPressEvent(QKeyEvent* e) {
 void AbreCadContasIntegracaoContabil(QWidget* Owner) {
     if (!VerificaDireito(u"CadContasIntegracaoContabil"_s, tdAcesso)) return;
     auto form = std::make_unique<TCadContasIntegracaoContabil>(Owner);
-    try {
-        form->Abre();
-    } catch (const std::exception& e) {
-        const auto* ex = dynamic_cast<const Exception*>(&e);
-        Mensagem(ex ? ex->Message() : QString::fromLocal8Bit(e.what()), 1);
-        return;
-    }
+    if (!ExecutaMostrandoErro([&form] { form->Abre(); })) return;
     ShowFormModal(form.get());
 }

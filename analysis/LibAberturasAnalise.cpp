@@ -1,10 +1,15 @@
 #include "analysis/LibAberturasAnalise.h"
 
+#include "analysis/FAnaliseContasContabeis.h"
 #include "analysis/FAnaliseOrcamento.h"
+#include "analysis/FCadConfigLancamentoContabil.h"
+#include "analysis/FCadContasIntegracaoContabil.h"
+#include "analysis/FExportacaoContabil.h"
 #include "analysis/FImportacaoContabilFolli.h"
 #include "analysis/FPrevOrcamento.h"
-#include "analysis/FSelConFluxoCaixa.h"
 #include "analysis/FSelConControleCartao.h"
+#include "analysis/FSelConFluxoCaixa.h"
+#include "analysis/FSelRelContasContabeis.h"
 #include "client/LibAberturas.h"
 
 using namespace Qt::StringLiterals;
@@ -31,7 +36,17 @@ void RegistraAberturasAnalise() {
             return QVariant();
         },
         u"SelConFluxoCaixa"_s);
+    RegistraAbertura(
+        u"AbreCadConfigLancamentoContabil"_s,
+        [](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreCadConfigLancamentoContabil(o, a.isEmpty() ? 0 : a.first().toInt()));
+        },
+        u"CadConfigLancamentoContabil"_s);
     const std::pair<const char16_t*, void (*)(QWidget*)> previsoes[] = {
+        {u"ExportacaoContabil", AbreExportacaoContabil},
+        {u"CadContasIntegracaoContabil", AbreCadContasIntegracaoContabil},
+        {u"AnaliseContasContabeis", AbreAnaliseContasContabeis},
+        {u"SelRelContasContabeis", AbreSelRelContasContabeis},
         {u"PrevOrcAreas", AbrePrevOrcAreas},
         {u"PrevOrcCentroCusto", AbrePrevOrcCentroCusto},
         {u"PrevOrcClassFinanceira", AbrePrevOrcClassFinanceira},

@@ -139,16 +139,18 @@ QString ColunaEscolhida(const TCvDbLookupComboBox* c, const QString& Coluna) {
     return f ? f->AsString().trimmed() : QString();
 }
 
-void CarregaLayoutsRelatorio(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts, int Relatorio) {
+void CarregaLayoutsRelatorio(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts, int Relatorio,
+                             bool Grupo) {
     Lookup->SetCDSExplicito(nullptr);
     Layouts.Close();
     Layouts.FieldDefs().clear();
     if (!Ambiente || !Ambiente->RemoteServer) return;
     try {
-        auto ds = CriaConsultaGenerica(QString::fromUtf16(kSqlLayoutsPermitidos),
-                                       {{u"iFkSelectsRelatorios"_s, Relatorio},
-                                        {u"iPkSistema"_s, int(Ambiente->PkSistema)},
-                                        {u"iPkUsuario"_s, Ambiente->PkUsuario}});
+        auto ds = CriaConsultaGenerica(
+            QString::fromUtf16(Grupo ? kSqlLayoutsPermitidosGrupo : kSqlLayoutsPermitidos),
+            {{Grupo ? u"iFkGruposRelatorios"_s : u"iFkSelectsRelatorios"_s, Relatorio},
+             {u"iPkSistema"_s, int(Ambiente->PkSistema)},
+             {u"iPkUsuario"_s, Ambiente->PkUsuario}});
         ds->Open();
         ds->CopyStructureTo(Layouts, true);
         for (TFieldDef& d : Layouts.FieldDefs())
@@ -172,16 +174,16 @@ int PkLayoutEscolhido(const TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts
     return 0;
 }
 
-TCvDbLookupComboBox* NovoLookupLayout(QWidget* Pai, TClientDataSet& Layouts, int Relatorio) {
+TCvDbLookupComboBox* NovoLookupLayout(QWidget* Pai, TClientDataSet& Layouts, int Relatorio, bool Grupo) {
     TCvDbLookupComboBox* c =
         NovoLookupFinanceiro(Pai, u"DbLCBLayOutCustomizado"_s, QString(), u"CODIGO"_s, u"DESCRICAO"_s);
     c->ListField = u"CODIGO;DESCRICAO"_s;
     c->Corvane()->Obrigatorio = true;
-    CarregaLayoutsRelatorio(c, Layouts, Relatorio);
+    CarregaLayoutsRelatorio(c, Layouts, Relatorio, Grupo);
     c->SetBotaoAdicional(true);
-    c->OnClickBtnAdicional = [Pai, c, &Layouts, Relatorio](QObject*, int& iPkRetorno) {
+    c->OnClickBtnAdicional = [Pai, c, &Layouts, Relatorio, Grupo](QObject*, int& iPkRetorno) {
         iPkRetorno = AbreLibCadConfigRelatorios(Pai, PkLayoutEscolhido(c, Layouts));
-        CarregaLayoutsRelatorio(c, Layouts, Relatorio);
+        CarregaLayoutsRelatorio(c, Layouts, Relatorio, Grupo);
         if (iPkRetorno != 0) c->AtribuiChave(iPkRetorno);
     };
     if (Layouts.Active() && !Layouts.IsEmpty()) {

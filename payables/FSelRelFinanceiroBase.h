@@ -45,9 +45,12 @@ int ChaveEscolhida(const TCvDbLookupComboBox* Lookup);
 QString ColunaEscolhida(const TCvDbLookupComboBox* Lookup, const QString& Coluna);
 // The layout lookup of a report definition: the layouts the user may use (Proc_DireitoLayout, as
 // the server answers for the connection) read into Layouts, the layout editor at its "+", and the
-// first layout chosen.
-TCvDbLookupComboBox* NovoLookupLayout(QWidget* Pai, TClientDataSet& Layouts, int Relatorio);
-void CarregaLayoutsRelatorio(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts, int Relatorio);
+// first layout chosen. With Grupo, Relatorio is a report group and the layouts are those of its
+// report definitions.
+TCvDbLookupComboBox* NovoLookupLayout(QWidget* Pai, TClientDataSet& Layouts, int Relatorio,
+                                      bool Grupo = false);
+void CarregaLayoutsRelatorio(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts, int Relatorio,
+                             bool Grupo = false);
 // The layout whose code the lookup shows, among those read (0 when none).
 int PkLayoutEscolhido(const TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts);
 

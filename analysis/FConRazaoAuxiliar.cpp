@@ -15,11 +15,11 @@
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesSistema.h"
 #include "payables/FSelRelFinanceiroBase.h"
-#include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -153,7 +153,7 @@ TSelRazaoAuxiliarBase::TSelRazaoAuxiliarBase(QWidget* Owner, TModoRazao Modo, co
         if (c) g->addWidget(c, linha++, 1, 1, 2);
     if (modo_ == TModoRazao::Relatorio) {
         cdsLayouts_ = std::make_unique<TClientDataSet>();
-        DbLCBLayOutCustomizado = NovoLookupLayout(this, *cdsLayouts_, 42);
+        DbLCBLayOutCustomizado = NovoLookupLayout(this, *cdsLayouts_, {42});
         g->addWidget(new QLabel(u"Configuração"_s, this), linha, 0);
         g->addWidget(DbLCBLayOutCustomizado, linha, 1);
         g->addWidget(DbLCBLayOutCustomizado->EditAssociado(), linha++, 2);
@@ -241,15 +241,8 @@ bool TSelRazaoAuxiliarBase::Imprime() {
     f.IncluiCreditos = p.IncluiCreditos;
     f.DataInicial = p.DataInicial;
     f.DataFinal = p.DataFinal;
-    try {
-        ExecutaRelFinanceiro(this, PkLayout(), TituloRazaoAuxiliar(f), ParametrosRazaoAuxiliar(f));
-        return true;
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1, 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return false;
+    return ExecutaMostrandoErro(
+        [&] { ExecutaRelFinanceiro(this, PkLayout(), TituloRazaoAuxiliar(f), ParametrosRazaoAuxiliar(f)); });
 }
 
 namespace {

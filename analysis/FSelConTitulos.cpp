@@ -11,11 +11,12 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
+#include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "payables/FSelRelFinanceiroBase.h"
-#include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -168,6 +169,24 @@ int TSelConTitulosBase::Relatorio() const {
 
 bool TSelConTitulosBase::RelatorioGrupo() const {
     return membro_ == M::ContasPagarReceber || membro_ == M::PrazoMedio;
+}
+
+std::vector<int> TSelConTitulosBase::DefinicoesRelatorio() const {
+    if (!RelatorioGrupo()) return {Relatorio()};
+    // a group offers the layouts of every report definition in it
+    std::vector<int> definicoes;
+    if (!Ambiente || !Ambiente->RemoteServer) return definicoes;
+    try {
+        auto ds = CriaConsultaGenerica(
+            u"select S.PK from SELECTSRELATORIOS S where S.FK_GRUPOSRELATORIOS = :iGrupo order by S.PK"_s,
+            {{u"iGrupo"_s, Relatorio()}});
+        ds->Open();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            definicoes.push_back(ds->FieldByName(u"PK")->AsInteger());
+    } catch (const std::exception& e) {
+        Mensagem(QString::fromUtf8(e.what()), 1, 2);
+    }
+    return definicoes;
 }
 
 void TSelConTitulosBase::MontaTela() {
@@ -339,7 +358,8 @@ void TSelConTitulosBase::MontaTela() {
             lookup(u"Status"_s, u"DBLCBStatusParcela"_s,
                    u"Select T.PK, T.CODIGO, T.DESCRICAO From STATUSPARCPAGARRECEBER T Where ClausulaLookup"_s,
                    u"CODIGO"_s, u"DESCRICAO"_s, u"Todos os Status"_s);
-        connect(DBLCBStatusParcela->EditAssociado(), &QLineEdit::textChanged, this, [this] { AoMudarStatus(); });
+        connect(DBLCBStatusParcela->EditAssociado(), &QLineEdit::textChanged, this,
+                [this] { AoMudarStatus(); });
         if (auto* e = qobject_cast<QLineEdit*>(DBLCBStatusParcela->Edit()))
             connect(e, &QLineEdit::textChanged, this, [this] { AoMudarStatus(); });
     }
@@ -405,7 +425,7 @@ void TSelConTitulosBase::MontaTela() {
 
     if (EhRelatorio(m)) {
         cdsLayouts_ = std::make_unique<TClientDataSet>();
-        DbLCBLayOutCustomizado = NovoLookupLayout(this, *cdsLayouts_, Relatorio(), RelatorioGrupo());
+        DbLCBLayOutCustomizado = NovoLookupLayout(this, *cdsLayouts_, DefinicoesRelatorio());
         grade->addWidget(rotulo(u"Configuração"_s, u"LbLayOutCustomizado"_s), linha, 0);
         grade->addWidget(DbLCBLayOutCustomizado, linha, 1);
         grade->addWidget(DbLCBLayOutCustomizado->EditAssociado(), linha++, 2, 1, 2);
@@ -587,15 +607,8 @@ QString TSelConTitulosBase::TituloRelatorio() const {
 
 bool TSelConTitulosBase::Imprime() {
     if (!EhRelatorio(membro_) || !ValidaControles(this)) return false;
-    try {
-        ExecutaRelFinanceiro(this, PkLayout(), TituloRelatorio(), Parametros());
-        return true;
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1, 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return false;
+    return ExecutaMostrandoErro(
+        [&] { ExecutaRelFinanceiro(this, PkLayout(), TituloRelatorio(), Parametros()); });
 }
 
 void TSelConTitulosBase::Consulta() {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QGridLayout;
@@ -79,6 +80,8 @@ public:
     // The report definition or group of the layouts (0 for the query members).
     int Relatorio() const;
     bool RelatorioGrupo() const;
+    // The report definitions whose layouts the lookup offers (those of the group for a group).
+    std::vector<int> DefinicoesRelatorio() const;
     // Who shows the settlement query (AbreConBaixaTitulos; tests capture instead).
     static std::function<void(QWidget*, const TFiltroConBaixaTitulos&)> AbreResultadoBaixas;
 

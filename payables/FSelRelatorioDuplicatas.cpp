@@ -13,6 +13,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "payables/FSelRelFinanceiroBase.h"
+#include "reports/FSelRelatorioCodigos.h"
 #include "payables/ParametrosRelatorios.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -150,7 +151,7 @@ TSelRelatorioDuplicatas::TSelRelatorioDuplicatas(QWidget* Owner, int TipoDocumen
     marcas->addStretch();
     v->addLayout(marcas);
     cdsLayouts_ = std::make_unique<TClientDataSet>();
-    DbLCBLayOutCustomizado = NovoLookupLayout(PEmiteDuplicatas, *cdsLayouts_, 60);
+    DbLCBLayOutCustomizado = NovoLookupLayout(PEmiteDuplicatas, *cdsLayouts_, {60});
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(u"Configuração"_s, PEmiteDuplicatas));
     rodape->addWidget(DbLCBLayOutCustomizado);
@@ -313,19 +314,13 @@ int TSelRelatorioDuplicatas::PkLayout() const {
 
 bool TSelRelatorioDuplicatas::Confirma() {
     if (!ValidaControles(PEmiteDuplicatas)) return false;
-    try {
+    return ExecutaMostrandoErro([&] {
         const QList<qint64> chaves = ChavesMarcadas();
         if (chaves.isEmpty()) throw Exception(u"Não há parcelas selecionadas."_s);
         // the keys go as one list that the generator writes for the database to split
         ExecutaRelFinanceiro(this, PkLayout(), u"Duplicatas"_s, {ParametroPksParcelas(chaves)},
                              {{u"PksParcelas"_s, TTipoValorSql::ListaChaves}}, true);
-        return true;
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1, 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return false;
+    });
 }
 
 void TSelRelatorioDuplicatas::AlteraParcela() {

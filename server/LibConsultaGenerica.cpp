@@ -30,7 +30,6 @@ const TConsultaPropria kConsultasProprias[] = {
     {kSqlEmpresasPermitidas, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario", nullptr}},
     {kSqlAlertasSistema, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario", nullptr}},
     {kSqlLayoutsPermitidos, u"iPkUsuario", {u"iFkSelectsRelatorios", u"iPkSistema", u"iPkUsuario"}},
-    {kSqlLayoutsPermitidosGrupo, u"iPkUsuario", {u"iFkGruposRelatorios", u"iPkSistema", u"iPkUsuario"}},
 };
 
 const TConsultaPropria* ConsultaPropria(const QString& sql) {

@@ -21,11 +21,3 @@ inline constexpr char16_t kSqlLayoutsPermitidos[] =
     u"Select L.Pk, L.Codigo, L.Descricao From LayoutsCustomizados L "
     u"Where L.Fk_SelectsRelatorios = :iFkSelectsRelatorios and 'S' = (Select D.cResult From "
     u"Proc_DireitoLayout(:iPkSistema, :iPkUsuario, L.Pk) D) Order By L.Codigo";
-
-// The layouts of the report definitions of a report group that the user may use (the selections
-// that offer a group's layouts); iPkUsuario is the connection's.
-inline constexpr char16_t kSqlLayoutsPermitidosGrupo[] =
-    u"Select L.Pk, L.Codigo, L.Descricao From LayoutsCustomizados L "
-    u"Join SelectsRelatorios S On S.Pk = L.Fk_SelectsRelatorios "
-    u"Where S.Fk_GruposRelatorios = :iFkGruposRelatorios and 'S' = (Select D.cResult From "
-    u"Proc_DireitoLayout(:iPkSistema, :iPkUsuario, L.Pk) D) Order By L.Codigo";

@@ -1,15 +1,19 @@
-#include "analysis/LibAberturasAnalise.h"
 
 #include "analysis/FAnaliseContasContabeis.h"
 #include "analysis/FAnaliseOrcamento.h"
 #include "analysis/FCadConfigLancamentoContabil.h"
 #include "analysis/FCadContasIntegracaoContabil.h"
+#include "analysis/FConExtratoConta.h"
+#include "analysis/FConRazaoAuxiliar.h"
+#include "analysis/FConSaldosBancarios.h"
 #include "analysis/FExportacaoContabil.h"
 #include "analysis/FImportacaoContabilFolli.h"
 #include "analysis/FPrevOrcamento.h"
 #include "analysis/FSelConControleCartao.h"
 #include "analysis/FSelConFluxoCaixa.h"
+#include "analysis/FSelConTitulos.h"
 #include "analysis/FSelRelContasContabeis.h"
+#include "analysis/LibAberturasAnalise.h"
 #include "client/LibAberturas.h"
 
 using namespace Qt::StringLiterals;
@@ -58,6 +62,50 @@ void RegistraAberturasAnalise() {
         {u"SelConAnaliseOrcCentroCusto", AbreSelConAnaliseOrcCentroCusto},
         {u"SelConAnaliseOrcClassFinanceira", AbreSelConAnaliseOrcClassFinanceira}};
     for (const auto& [nome, abre] : previsoes)
+        RegistraAbertura(
+            u"Abre"_s + QString::fromUtf16(nome),
+            [abre](QWidget* o, const QVariantList&) {
+                abre(o);
+                return QVariant();
+            },
+            QString::fromUtf16(nome));
+
+    RegistraAbertura(
+        u"AbreSelConSaldoBancos"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelConSaldoBancos(o);
+            return QVariant();
+        },
+        u"SelConSaldoBancos"_s);
+    RegistraAbertura(
+        u"AbreSelConExtratoConta"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelConExtratoConta(o);
+            return QVariant();
+        },
+        u"SelConExtratoConta"_s);
+    // the side ("P"/"R", or "C"/"F" for the statement) as the menu passes it
+    const auto lado = [](const QVariantList& a) { return a.isEmpty() ? QString() : a.first().toString(); };
+    const std::pair<const char16_t*, void (*)(QWidget*, const QString&)> porLado[] = {
+        {u"AbreSelConTitulosPagarReceber", AbreSelConTitulosPagarReceber},
+        {u"AbreSelConBaixaTitulos", AbreSelConBaixaTitulos},
+        {u"AbreSelConTitulosPagarReceberComBaixa", AbreSelConTitulosPagarReceberComBaixa},
+        {u"AbreSelConPagRecCentroCusto", AbreSelConPagRecCentroCusto},
+        {u"AbreSelConPagRecAreas", AbreSelConPagRecAreas},
+        {u"AbreSelConPagRecClassFinan", AbreSelConPagRecClassFinan},
+        {u"AbreSelConRazaoAuxiliar", AbreSelConRazaoAuxiliar},
+        {u"AbreSelRelRazaoAuxiliar", AbreSelRelRazaoAuxiliar},
+        {u"AbreSelConExtratoFinanceiro", AbreSelConExtratoFinanceiro}};
+    for (const auto& [nome, abre] : porLado)
+        RegistraAbertura(QString::fromUtf16(nome), [abre, lado](QWidget* o, const QVariantList& a) {
+            abre(o, lado(a));
+            return QVariant();
+        });
+    const std::pair<const char16_t*, void (*)(QWidget*)> relatorios[] = {
+        {u"SelRelContasPagarReceber", AbreSelRelContasPagarReceber},
+        {u"SelRelPrazoMedioVencimento", AbreSelRelPrazoMedioVencimento},
+        {u"SelRelTitulosPorVendedor", AbreSelRelTitulosPorVendedor}};
+    for (const auto& [nome, abre] : relatorios)
         RegistraAbertura(
             u"Abre"_s + QString::fromUtf16(nome),
             [abre](QWidget* o, const QVariantList&) {

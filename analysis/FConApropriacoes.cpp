@@ -500,6 +500,43 @@ void AbreConApropriacao(QWidget* Owner, const TDimensaoConAprop& Dimensao, const
 }
 
 namespace {
+void AbreAnaliticoDe(QWidget* Owner, TDimensaoAprop Dimensao, const QString& TipoData, int PkEntrada,
+                     TDateTime DataInicial, TDateTime DataFinal, bool IncluiInativos, int PkEntidade,
+                     int PkHistorico, int PkTipoDocumento, bool ApenasTpDocNaoDefinido) {
+    TFiltroConAprop f;
+    f.TipoData = TipoData;
+    f.PkEntrada = PkEntrada;
+    f.Inicial = DataInicial;
+    f.Final = DataFinal;
+    f.IncluiInativos = IncluiInativos;
+    f.PkEntidade = PkEntidade;
+    f.PkHistorico = PkHistorico;
+    f.PkTipoDocumento = PkTipoDocumento;
+    f.ApenasTpDocNaoDefinido = ApenasTpDocNaoDefinido;
+    AbreConApropriacao(Owner, DimensaoConAprop(Dimensao), f);
+}
+} // namespace
+
+void AbreConAreas(QWidget* Owner, const QString& TipoData, int PkEntrada, TDateTime DataInicial,
+                  TDateTime DataFinal, bool IncluiInativos, int PkEntidade, int PkHistorico,
+                  int PkTipoDocumento, bool ApenasTpDocNaoDefinido) {
+    AbreAnaliticoDe(Owner, TDimensaoAprop::Areas, TipoData, PkEntrada, DataInicial, DataFinal, IncluiInativos,
+                    PkEntidade, PkHistorico, PkTipoDocumento, ApenasTpDocNaoDefinido);
+}
+void AbreConClassFinanceira(QWidget* Owner, const QString& TipoData, int PkEntrada, TDateTime DataInicial,
+                            TDateTime DataFinal, bool IncluiInativos, int PkEntidade, int PkHistorico,
+                            int PkTipoDocumento, bool ApenasTpDocNaoDefinido) {
+    AbreAnaliticoDe(Owner, TDimensaoAprop::ClassFinanceira, TipoData, PkEntrada, DataInicial, DataFinal,
+                    IncluiInativos, PkEntidade, PkHistorico, PkTipoDocumento, ApenasTpDocNaoDefinido);
+}
+void AbreConCentroCusto(QWidget* Owner, const QString& TipoData, int PkEntrada, TDateTime DataInicial,
+                        TDateTime DataFinal, bool IncluiInativos, int PkEntidade, int PkHistorico,
+                        int PkTipoDocumento, bool ApenasTpDocNaoDefinido) {
+    AbreAnaliticoDe(Owner, TDimensaoAprop::CentroCusto, TipoData, PkEntrada, DataInicial, DataFinal,
+                    IncluiInativos, PkEntidade, PkHistorico, PkTipoDocumento, ApenasTpDocNaoDefinido);
+}
+
+namespace {
 void AbreSelecao(QWidget* Owner, TDimensaoAprop Dimensao) {
     const TDimensaoConAprop& d = DimensaoConAprop(Dimensao);
     if (!VerificaDireito(S(d.NomeSelecao), tdAcesso)) return;

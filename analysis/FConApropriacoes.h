@@ -133,6 +133,16 @@ void AbreSelConAreas(QWidget* Owner);
 void AbreSelConClassFinanceira(QWidget* Owner);
 void AbreSelConCentroCusto(QWidget* Owner);
 void AbreConApropriacao(QWidget* Owner, const TDimensaoConAprop& Dimensao, const TFiltroConAprop& Filtro);
+// The analytic forms by dimension, with the selection's values in the order of their parameters.
+void AbreConAreas(QWidget* Owner, const QString& TipoData, int PkEntrada, TDateTime DataInicial,
+                  TDateTime DataFinal, bool IncluiInativos, int PkEntidade, int PkHistorico,
+                  int PkTipoDocumento, bool ApenasTpDocNaoDefinido);
+void AbreConClassFinanceira(QWidget* Owner, const QString& TipoData, int PkEntrada, TDateTime DataInicial,
+                            TDateTime DataFinal, bool IncluiInativos, int PkEntidade, int PkHistorico,
+                            int PkTipoDocumento, bool ApenasTpDocNaoDefinido);
+void AbreConCentroCusto(QWidget* Owner, const QString& TipoData, int PkEntrada, TDateTime DataInicial,
+                        TDateTime DataFinal, bool IncluiInativos, int PkEntidade, int PkHistorico,
+                        int PkTipoDocumento, bool ApenasTpDocNaoDefinido);
 
 // Fills a provider's parameters (fetched once, in the order of its query's markers; a marker
 // named twice is two entries) by their upper-case names: QDate as a date, QString as text, else a

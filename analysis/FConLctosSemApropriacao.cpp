@@ -62,7 +62,7 @@ QWidget* ComDescricao(QWidget* pai, TCvDbLookupComboBox* l) {
 } // namespace
 
 std::function<void(QWidget*, const TFiltroLctosSemAprop&)> TSelConLctosSemApropriacao::AbreResultado =
-    AbreConLctosSemApropriacao;
+    [](QWidget* Owner, const TFiltroLctosSemAprop& Filtro) { AbreConLctosSemApropriacao(Owner, Filtro); };
 
 TSelConLctosSemApropriacao::TSelConLctosSemApropriacao(QWidget* Owner, TDimensaoAprop Dimensao)
     : QDialog(Owner), dim_(Dimensao) {
@@ -222,12 +222,17 @@ void TConLctosSemApropriacao::Ir() {
         ExecutaAbertura(u"AbreCadLancamentoContaCorrente"_s, this, {movimento});
 }
 
+namespace {
+TDimensaoAprop DimensaoDoNumero(int Dimensao) {
+    return Dimensao == 1   ? TDimensaoAprop::CentroCusto
+           : Dimensao == 2 ? TDimensaoAprop::Areas
+                           : TDimensaoAprop::ClassFinanceira;
+}
+} // namespace
+
 void AbreSelConLctosSemApropriacao(QWidget* Owner, int Dimensao) {
     if (!VerificaDireito(u"SelConLctosSemApropriacao"_s, tdAcesso)) return;
-    const TDimensaoAprop d = Dimensao == 1   ? TDimensaoAprop::CentroCusto
-                             : Dimensao == 2 ? TDimensaoAprop::Areas
-                                             : TDimensaoAprop::ClassFinanceira;
-    auto form = std::make_unique<TSelConLctosSemApropriacao>(Owner, d);
+    auto form = std::make_unique<TSelConLctosSemApropriacao>(Owner, DimensaoDoNumero(Dimensao));
     form->AjustaFiltrosApropriacao();
     ShowFormModal(form.get());
 }
@@ -235,4 +240,16 @@ void AbreSelConLctosSemApropriacao(QWidget* Owner, int Dimensao) {
 void AbreConLctosSemApropriacao(QWidget* Owner, const TFiltroLctosSemAprop& Filtro) {
     auto form = std::make_unique<TConLctosSemApropriacao>(Owner, Filtro);
     ShowFormModal(form.get());
+}
+
+void AbreConLctosSemApropriacao(QWidget* Owner, int Dimensao, int PkClassFinanceira, int PkAreas,
+                                int PkCentroCusto, TDateTime DataInicial, TDateTime DataFinal) {
+    TFiltroLctosSemAprop f;
+    f.Dimensao = DimensaoDoNumero(Dimensao);
+    f.PkClassFinanceira = PkClassFinanceira;
+    f.PkAreas = PkAreas;
+    f.PkCentroCusto = PkCentroCusto;
+    f.Inicial = DataInicial;
+    f.Final = DataFinal;
+    AbreConLctosSemApropriacao(Owner, f);
 }

@@ -75,3 +75,5 @@ private:
 
 void AbreSelConLctosSemApropriacao(QWidget* Owner, int Dimensao);
 void AbreConLctosSemApropriacao(QWidget* Owner, const TFiltroLctosSemAprop& Filtro);
+void AbreConLctosSemApropriacao(QWidget* Owner, int Dimensao, int PkClassFinanceira, int PkAreas,
+                                int PkCentroCusto, TDateTime DataInicial, TDateTime DataFinal);

@@ -383,3 +383,67 @@ TEST_F(FormsApropriacoes, LancamentosSemApropriacaoNaoListaMovimentoDeBaixa) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormsApropriacoes, ClasseTituloDeGrupoRecusadaEDescricaoCopiada) {
+    Executa(u"insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+            "values (60, '01.  .   ', 'RECEITAS', 'S', 10)"_s);
+    Executa(u"insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+            "values (61, '01.01.001', 'VENDAS A VISTA', 'S', 10)"_s);
+    TCadApropriacao f(nullptr, DimensaoCadAprop(TDimensaoAprop::ClassFinanceira));
+    f.ToolBar->InclusaoEmLote = false;
+    ASSERT_TRUE(f.Inicializa(0));
+    f.show();
+    EXPECT_EQ(f.windowTitle().left(41), u"Apropriações por Classificação Financeira"_s);
+    f.ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 1);
+    f.DbLCBDimensao->AtribuiChave(61);
+    // the row being typed takes the chosen class's description
+    EXPECT_EQ(f.cds()->FieldByName(u"DESCRICAOCLASSFINANCEIRA")->AsString(), u"VENDAS A VISTA"_s);
+    f.cds()->FieldByName(u"DATA")->SetAsDateTime(EncodeDate(2026, 4, 2));
+    f.cds()->FieldByName(u"DEBITOCREDITO")->SetAsString(u"C"_s);
+    f.cds()->FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"GRUPO"_s);
+    f.cds()->FieldByName(u"VALOR")->SetAsFloat(1.0);
+    // a group title is refused before anything is saved
+    Textos.clear();
+    f.DbLCBDimensao->AtribuiChave(60);
+    f.ToolBar->BotaoGrava->Click();
+    EXPECT_TRUE(Textos.contains(u"Lançamento não permitido em título de grupo."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f.ToolBar->Estado, 1);
+    EXPECT_EQ(Conta(u"select count(*) from APROPRIACAOCLASSFINANCEIRA where DESCRICAOHISTORICO = 'GRUPO'"_s),
+              0);
+    Respostas = {6};
+    f.ToolBar->BotaoCancela->Click();
+}
+
+TEST_F(FormsApropriacoes, ImprimeAbreOSaldoDaDimensao) {
+    QStringList chamados;
+    RegistraAbertura(u"AbreSelConSaldoAreasEmpresa"_s, [&](QWidget*, const QVariantList&) {
+        chamados << u"saldo"_s;
+        return QVariant();
+    });
+    {
+        auto f = AbreCadastro();
+        ASSERT_TRUE(f->ToolBar->BotaoImprime->isEnabled());
+        f->ToolBar->BotaoImprime->Click();
+    }
+    RemoveAbertura(u"AbreSelConSaldoAreasEmpresa"_s);
+    EXPECT_EQ(chamados, QStringList{u"saldo"_s});
+}
+
+TEST_F(FormsApropriacoes, TextoDigitadoNuncaViraChave) {
+    TSelConSaldoApropriacao s(nullptr, TDimensaoAprop::Areas);
+    s.show();
+    s.DbLCBDimensao->AtribuiChave(34);
+    EXPECT_EQ(ChaveLookupApropriacao(s.DbLCBDimensao), 34);
+    // a text that names no row of the list
+    s.DbLCBDimensao->SetText(u"99"_s);
+    EXPECT_EQ(ChaveLookupApropriacao(s.DbLCBDimensao), 0);
+    s.EDInicial->SetAsDate(EncodeDate(2026, 3, 1));
+    s.EDFinal->SetAsDate(EncodeDate(2026, 3, 31));
+    EXPECT_EQ(s.Parametros()[2], u"iFK_Area=0"_s);
+}
+
+} // namespace

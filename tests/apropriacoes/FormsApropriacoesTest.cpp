@@ -447,3 +447,73 @@ TEST_F(FormsApropriacoes, TextoDigitadoNuncaViraChave) {
 }
 
 } // namespace
+
+namespace {
+
+// The report's SQL with the selection's lines in place of its markers, as the report generator
+// hands them over (the longer names first, so that no name is cut by a shorter one).
+QString ComLinhas(QString sql, QStringList linhas) {
+    std::sort(linhas.begin(), linhas.end(),
+              [](const QString& a, const QString& b) { return a.indexOf(u'=') > b.indexOf(u'='); });
+    for (const QString& l : linhas)
+        sql.replace(u":"_s + l.section(u'=', 0, 0), l.section(u'=', 1), Qt::CaseInsensitive);
+    return sql;
+}
+
+TEST_F(FormsApropriacoes, RelatorioDeSaldoDasAreasPeloBanco) {
+    TSelConSaldoApropriacao s(nullptr, TDimensaoAprop::Areas);
+    s.show();
+    s.EDInicial->SetAsDate(EncodeDate(2026, 3, 1));
+    s.EDFinal->SetAsDate(EncodeDate(2026, 3, 31));
+    const QStringList linhas = s.Parametros();
+    // by settlement date: the manual credit 10,00, the movement's debit 40,00, the settlement's credit 250,00
+    const QString sintetico =
+        ComLinhas(Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 75"_s).toString(), linhas);
+    EXPECT_EQ(Valor(u"select CODIGO from ("_s + sintetico + u")"_s).toInt(), 7);
+    EXPECT_EQ(Valor(u"select CREDITOS from ("_s + sintetico + u")"_s).toDouble(), 260.0);
+    EXPECT_EQ(Valor(u"select DEBITOS from ("_s + sintetico + u")"_s).toDouble(), 40.0);
+    EXPECT_EQ(Valor(u"select SALDO from ("_s + sintetico + u")"_s).toDouble(), 220.0);
+    const QString analitico =
+        ComLinhas(Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 135"_s).toString(), linhas);
+    EXPECT_EQ(Conta(u"select count(*) from ("_s + analitico + u")"_s), 3);
+    // another area chosen: nothing
+    Executa(
+        u"insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (36, 8, 'OUTRA', 'S', 10)"_s);
+    s.DbLCBDimensao->AtribuiChave(36);
+    const QString outra = ComLinhas(
+        Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 75"_s).toString(), s.Parametros());
+    EXPECT_EQ(Conta(u"select count(*) from ("_s + outra + u")"_s), 0);
+}
+
+TEST_F(FormsApropriacoes, RelatorioDeSaldoDaClassePeloTituloDeGrupo) {
+    for (const char* sql : {
+             "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+             "values (60, '01.  .   ', 'RECEITAS', 'S', 10)",
+             "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+             "values (61, '01.01.001', 'VENDAS', 'S', 10)",
+             "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+             "values (62, '02.01.001', 'ALUGUEL', 'S', 10)",
+             "insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, VALOR, DATA, "
+             "DEBITOCREDITO) "
+             "values (91, 1, 61, 30, '2026-03-05', 'C')",
+             "insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, VALOR, DATA, "
+             "DEBITOCREDITO) "
+             "values (92, 1, 62, 12, '2026-03-06', 'D')",
+         })
+        Executa(QString::fromLatin1(sql));
+    TSelConSaldoApropriacao s(nullptr, TDimensaoAprop::ClassFinanceira);
+    s.show();
+    s.EDInicial->SetAsDate(EncodeDate(2026, 3, 1));
+    s.EDFinal->SetAsDate(EncodeDate(2026, 3, 31));
+    const QString sql = Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 76"_s).toString();
+    // no class chosen: both
+    EXPECT_EQ(Valor(u"select sum(SALDO) from ("_s + ComLinhas(sql, s.Parametros()) + u")"_s).toDouble(),
+              18.0);
+    // the group title "01": the classes below it
+    s.DbLCBDimensao->AtribuiChave(60);
+    EXPECT_EQ(s.Parametros()[2], u"sCodigoRecebido='01.  .   '"_s);
+    EXPECT_EQ(Valor(u"select sum(SALDO) from ("_s + ComLinhas(sql, s.Parametros()) + u")"_s).toDouble(),
+              30.0);
+}
+
+} // namespace

@@ -209,8 +209,11 @@ TCadApropriacao::~TCadApropriacao() {
 
 bool TCadApropriacao::Inicializa(int) {
     PreparaParametros();
+    // the selected company's rows only (every marker of the company in the provider's query)
     TParams& p = cds()->Params();
-    if (TParam* e = p.FindParam(u"FK_EMPRESAS"_s)) e->SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
+    for (int i = 0; i < p.Count(); ++i)
+        if (p[i].Name().compare(u"FK_EMPRESAS"_s, Qt::CaseInsensitive) == 0)
+            p[i].SetAsInteger(Ambiente ? Ambiente->PkEmpresa : 0);
     if (!ToolBar->Inicializa(maUltimo, 0, false)) return false;
     HabilitaIr();
     return true;

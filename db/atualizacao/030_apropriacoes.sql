@@ -1,8 +1,8 @@
 -- Upgrade of a database created before manual appropriations got their keys from the database.
 -- Run once, as the server's own database user (the owner): first sql/120_apropriacoes.sql, then
 -- this script, which moves each generator past the keys already stored (rows written while the
--- generators were not the only source of keys), then sql/990_leitura.sql (the reading user's
--- right on the analytic procedures that the balance reports read).
+-- generators were not the only source of keys) and gives the reading user its right on the
+-- analytic procedures that the balance reports read.
 
 SET TERM ^ ;
 EXECUTE BLOCK AS
@@ -20,3 +20,8 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+GRANT EXECUTE ON PROCEDURE P_CV_APROPRIACAOANALITICA TO USER LUMETRA_LEITOR;
+GRANT EXECUTE ON PROCEDURE PROC_AREASANALITICO TO USER LUMETRA_LEITOR;
+GRANT EXECUTE ON PROCEDURE PROC_CENTROCUSTOANALITICO TO USER LUMETRA_LEITOR;
+GRANT EXECUTE ON PROCEDURE PROC_CLASSFINANANALITICA TO USER LUMETRA_LEITOR;

@@ -135,3 +135,38 @@ TEST_F(ServidorApropriacoes, PrimeiraEUltimaDataTrazemTodasAsLinhas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ServidorApropriacoes, ClassesECentrosDeCustoTambemGuardados) {
+    c_.Executa(
+        u"insert into CENTROCUSTO (PK, CODIGOCENTROCUSTO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (31, 1, "
+        "'A', 'S', 10)"_s);
+    c_.Executa(u"insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+               "values (33, '01.01.001', 'C', 'S', 10)"_s);
+    c_.Executa(
+        u"insert into APROPRIACAOCENTROCUSTO (PK, FK_EMPRESAS, FK_CENTROCUSTO, FK_MOVTOCONTACORRENTE, VALOR, "
+        "DATA, DEBITOCREDITO) values (81, 1, 31, 41, 40, '2026-03-11', 'D')"_s);
+    c_.Executa(u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, "
+               u"FK_TITULOPAGARRECEBER, "
+               "VALOR, DATA, DEBITOCREDITO) values (82, 1, 33, 21, 100, '2026-03-10', 'C')"_s);
+    struct Caso {
+        const char16_t* provedor;
+        const char16_t* tabela;
+        int pk;
+    };
+    const Caso casos[] = {{u"dspApropCentroCusto", u"APROPRIACAOCENTROCUSTO", 81},
+                          {u"dspApropClassFinanceira", u"APROPRIACAOCLASSFINANCEIRA", 82}};
+    for (const Caso& k : casos) {
+        auto s = c_.EntraMaria(u"DMCadApropriacoes"_s, QString::fromUtf16(k.provedor));
+        TClientDataSet ds;
+        AbreLinha(*s, ds, k.pk);
+        ds.Delete();
+        EXPECT_NE(ds.ApplyUpdates(0), 0) << k.pk;
+        EXPECT_EQ(
+            c_.Conta(u"select count(*) from %1 where PK = %2"_s.arg(QString::fromUtf16(k.tabela)).arg(k.pk)),
+            1);
+    }
+}
+
+} // namespace

@@ -186,14 +186,7 @@ void TSelRelApropriacaoBase::CarregaLayouts() {
     DbLCBLayOutCustomizado->SetCDSExplicito(nullptr);
     if (!Ambiente || !Ambiente->RemoteServer || relatorios_.empty()) return;
     // the layouts of every report definition of the form, that the user may use
-    if (!LeLayoutsPermitidos(relatorios_[0], *cdsLayouts_)) return;
-    for (size_t i = 1; i < relatorios_.size(); ++i) {
-        TClientDataSet outros;
-        if (!LeLayoutsPermitidos(relatorios_[i], outros)) return;
-        for (outros.First(); !outros.Eof(); outros.Next())
-            outros.CopyRecordTo(*cdsLayouts_);
-    }
-    DbLCBLayOutCustomizado->SetCDSExplicito(cdsLayouts_.get());
+    if (LeLayoutsPermitidos(relatorios_, *cdsLayouts_)) DbLCBLayOutCustomizado->SetCDSExplicito(cdsLayouts_.get());
 }
 
 int TSelRelApropriacaoBase::PkLayout() const {

@@ -238,16 +238,9 @@ void TSelControleCheques::CarregaLayouts() {
     if (!DbLCBLayout) return;
     DbLCBLayout->SetCDSExplicito(nullptr);
     // the layouts of both cheque reports in one list
-    bool primeiro = true;
-    for (int select : kSelectsRelatorio) {
-        TClientDataSet lidos;
-        if (!LeLayoutsPermitidos(select, primeiro ? *cdsLayouts_ : lidos)) return;
-        if (!primeiro)
-            for (lidos.First(); !lidos.Eof(); lidos.Next())
-                lidos.CopyRecordTo(*cdsLayouts_);
-        primeiro = false;
-    }
-    cdsLayouts_->SetIndexFieldNames(u"CODIGO"_s);
+    if (!LeLayoutsPermitidos(std::vector<int>(std::begin(kSelectsRelatorio), std::end(kSelectsRelatorio)),
+                             *cdsLayouts_))
+        return;
     DbLCBLayout->SetCDSExplicito(cdsLayouts_.get());
 }
 

@@ -21,6 +21,7 @@
 #include "platform/remote/RemoteServer.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,11 +37,90 @@ QString TextoData(TDateTime d) {
     return DateOf(d) == DataVazia ? QString() : DataToStr(d, true);
 }
 
-// A panel of the origin or of the linked record: its caption and the columns it shows.
-QWidget* Painel(QWidget* Pai, const QString& Nome, const QString& Titulo) {
-    auto* w = new QLabel(Titulo, Pai);
-    w->setObjectName(Nome);
-    return w;
+// A field of an origin or linked-record panel: its caption, the column it shows and how.
+enum class TFormatoCampo { Texto, Data, Valor };
+struct TCampoPainel {
+    const char16_t* Titulo;
+    const char16_t* Coluna;
+    TFormatoCampo Formato = TFormatoCampo::Texto;
+};
+
+struct TPainelCredito {
+    const char16_t* Nome;
+    const char16_t* Titulo;
+    std::vector<TCampoPainel> Campos;
+};
+
+// The origin panels in the order of TOrigemCredito, then the linked-record panels in the order of
+// TVinculoCredito; the last of each group is the empty panel.
+const std::vector<TPainelCredito>& PaineisOrigem() {
+    static const std::vector<TPainelCredito> p{
+        {u"PBaixa", u"Baixa", {{u"Número", u"NUMEROBAIXA"}}},
+        {u"PTitulo",
+         u"Título",
+         {{u"Documento", u"DOCUMENTOTITULO"},
+          {u"Emissão", u"DATAEMISSAOTITULO", TFormatoCampo::Data},
+          {u"Valor", u"VALORTITULO", TFormatoCampo::Valor}}},
+        {u"PCupom",
+         u"Cupom Fiscal",
+         {{u"Cupom", u"CODIGOCUPOM"},
+          {u"Data", u"DATACUPOM", TFormatoCampo::Data},
+          {u"Valor", u"VALORCUPOM", TFormatoCampo::Valor}}},
+        {u"PDevolucao",
+         u"Devolução de Venda",
+         {{u"Devolução", u"CODDEVOLUCAOVENDA"}, {u"Data", u"DATADEVOLUCAOVENDA", TFormatoCampo::Data}}},
+        {u"PSemOrigem", u"", {}},
+    };
+    return p;
+}
+
+const std::vector<TPainelCredito>& PaineisVinculo() {
+    static const std::vector<TPainelCredito> p{
+        {u"PLctContaCorrente",
+         u"Lançamento Conta Corrente",
+         {{u"Lançamento", u"CODLCTOCONTACORRENTE"},
+          {u"Conta", u"CONTACORRENTE"},
+          {u"Agência", u"CODIGOAGENCIA"},
+          {u"Banco", u"NOMEBANCO"}}},
+        {u"PControleCheque", u"Controle de Cheque", {{u"Lançamento", u"CODLANCTOCHEQUE"}}},
+        {u"PControleCartao", u"Controle de Cartão", {{u"Código", u"CODCONTROLECARTAO"}}},
+        {u"PSemVinculo", u"", {}},
+    };
+    return p;
+}
+
+// The read-only box of a panel; each field's edit is named "Ed" + its column.
+QWidget* Painel(QWidget* Pai, const TPainelCredito& d) {
+    auto* g = new QGroupBox(QString::fromUtf16(d.Titulo), Pai);
+    g->setObjectName(QString::fromUtf16(d.Nome));
+    auto* f = new QFormLayout(g);
+    for (const TCampoPainel& c : d.Campos) {
+        auto* e = new QLineEdit(g);
+        e->setObjectName(u"Ed"_s + QString::fromUtf16(c.Coluna));
+        e->setReadOnly(true);
+        if (c.Formato == TFormatoCampo::Valor) e->setAlignment(Qt::AlignRight);
+        f->addRow(QString::fromUtf16(c.Titulo), e);
+    }
+    return g;
+}
+
+QString TextoCampo(const TField* f, TFormatoCampo formato) {
+    if (!f || f->IsNull()) return {};
+    switch (formato) {
+    case TFormatoCampo::Data: return TextoData(f->AsDateTime());
+    case TFormatoCampo::Valor: return StrPicture(f->AsCurrency().ToLongDouble(), 16, 2).trimmed();
+    case TFormatoCampo::Texto: break;
+    }
+    return f->AsString();
+}
+
+// Shows the current row's values in the panel's edits (empty without a row).
+void PreenchePainel(QWidget* painel, const TPainelCredito& d, const TClientDataSet* ds) {
+    for (const TCampoPainel& c : d.Campos) {
+        auto* e = painel->findChild<QLineEdit*>(u"Ed"_s + QString::fromUtf16(c.Coluna));
+        if (!e) continue;
+        e->setText(ds ? TextoCampo(ds->FindField(QString::fromUtf16(c.Coluna)), c.Formato) : QString());
+    }
 }
 
 } // namespace
@@ -172,17 +252,10 @@ TConCreditos::TConCreditos(QWidget* Owner, int PkEntidade, const QString& NomeEn
     LbCodigoCredito->setObjectName(u"LbCodigoCredito"_s);
     POrigem = new QStackedWidget(this);
     POrigem->setObjectName(u"POrigem"_s);
-    POrigem->addWidget(Painel(POrigem, u"PBaixa"_s, u"Baixa"_s));
-    POrigem->addWidget(Painel(POrigem, u"PTitulo"_s, u"Título"_s));
-    POrigem->addWidget(Painel(POrigem, u"PCupom"_s, u"Cupom Fiscal"_s));
-    POrigem->addWidget(Painel(POrigem, u"PDevolucao"_s, u"Devolução de Venda"_s));
-    POrigem->addWidget(Painel(POrigem, u"PSemOrigem"_s, QString()));
+    for (const TPainelCredito& d : PaineisOrigem()) POrigem->addWidget(Painel(POrigem, d));
     PVinculo = new QStackedWidget(this);
     PVinculo->setObjectName(u"PVinculo"_s);
-    PVinculo->addWidget(Painel(PVinculo, u"PLctContaCorrente"_s, u"Lançamento Conta Corrente"_s));
-    PVinculo->addWidget(Painel(PVinculo, u"PControleCheque"_s, u"Controle de Cheque"_s));
-    PVinculo->addWidget(Painel(PVinculo, u"PControleCartao"_s, u"Controle de Cartão"_s));
-    PVinculo->addWidget(Painel(PVinculo, u"PSemVinculo"_s, QString()));
+    for (const TPainelCredito& d : PaineisVinculo()) PVinculo->addWidget(Painel(PVinculo, d));
     const auto botao = [this](const QString& nome, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(nome);
@@ -288,6 +361,9 @@ void TConCreditos::AtualizaLinha() {
                                                tem(u"FK_CUPOMFISCAL"), tem(u"CODDEVOLUCAOVENDA"))));
     PVinculo->setCurrentIndex(int(
         VinculoCredito(tem(u"PKMOVTOCONTACORRENTE"), tem(u"PKCONTROLECHEQUE"), tem(u"PKCONTROLECARTAO"))));
+    const TClientDataSet* ds = linha ? cds_.get() : nullptr;
+    PreenchePainel(POrigem->currentWidget(), PaineisOrigem()[size_t(POrigem->currentIndex())], ds);
+    PreenchePainel(PVinculo->currentWidget(), PaineisVinculo()[size_t(PVinculo->currentIndex())], ds);
     if (linha) {
         const QString dc = cds_->FieldByName(u"DEBITOCREDITO")->AsString();
         LbCodigoCredito->setText(cds_->FieldByName(u"CODIGO")->AsString());

@@ -18,6 +18,7 @@
 #include "platform/dataset/Params.h"
 #include "platform/remote/ConsultasProprias.h"
 #include "reports/FCadConfigRelatorios.h"
+#include "reports/FSelRelatorioCodigos.h"
 #include "reports/LibDMGeradorRelatorios.h"
 
 #include <QCheckBox>
@@ -139,49 +140,23 @@ QString ColunaEscolhida(const TCvDbLookupComboBox* c, const QString& Coluna) {
     return f ? f->AsString().trimmed() : QString();
 }
 
-void CarregaLayoutsRelatorio(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts, int Relatorio) {
+void CarregaLayoutsRelatorio(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts,
+                             const std::vector<int>& Relatorios) {
     Lookup->SetCDSExplicito(nullptr);
-    Layouts.Close();
-    Layouts.FieldDefs().clear();
     if (!Ambiente || !Ambiente->RemoteServer) return;
-    try {
-        auto ds = CriaConsultaGenerica(QString::fromUtf16(kSqlLayoutsPermitidos),
-                                       {{u"iFkSelectsRelatorios"_s, Relatorio},
-                                        {u"iPkSistema"_s, int(Ambiente->PkSistema)},
-                                        {u"iPkUsuario"_s, Ambiente->PkUsuario}});
-        ds->Open();
-        ds->CopyStructureTo(Layouts, true);
-        for (TFieldDef& d : Layouts.FieldDefs())
-            d.Required = false;
-        Layouts.CreateDataSet();
-        for (ds->First(); !ds->Eof(); ds->Next())
-            ds->CopyRecordTo(Layouts);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-        return;
-    }
-    Lookup->SetCDSExplicito(&Layouts);
+    if (LeLayoutsPermitidos(Relatorios, Layouts)) Lookup->SetCDSExplicito(&Layouts);
 }
 
-int PkLayoutEscolhido(const TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts) {
-    const QString codigo = Lookup->GetAsTextSemLiterais().trimmed();
-    if (codigo.isEmpty() || !Layouts.Active()) return 0;
-    for (Layouts.First(); !Layouts.Eof(); Layouts.Next())
-        if (Layouts.FieldByName(u"CODIGO")->AsString().trimmed() == codigo)
-            return Layouts.FieldByName(u"PK")->AsInteger();
-    return 0;
-}
-
-TCvDbLookupComboBox* NovoLookupLayout(QWidget* Pai, TClientDataSet& Layouts, int Relatorio) {
+TCvDbLookupComboBox* NovoLookupLayout(QWidget* Pai, TClientDataSet& Layouts, const std::vector<int>& Relatorios) {
     TCvDbLookupComboBox* c =
         NovoLookupFinanceiro(Pai, u"DbLCBLayOutCustomizado"_s, QString(), u"CODIGO"_s, u"DESCRICAO"_s);
     c->ListField = u"CODIGO;DESCRICAO"_s;
     c->Corvane()->Obrigatorio = true;
-    CarregaLayoutsRelatorio(c, Layouts, Relatorio);
+    CarregaLayoutsRelatorio(c, Layouts, Relatorios);
     c->SetBotaoAdicional(true);
-    c->OnClickBtnAdicional = [Pai, c, &Layouts, Relatorio](QObject*, int& iPkRetorno) {
+    c->OnClickBtnAdicional = [Pai, c, &Layouts, Relatorios](QObject*, int& iPkRetorno) {
         iPkRetorno = AbreLibCadConfigRelatorios(Pai, PkLayoutEscolhido(c, Layouts));
-        CarregaLayoutsRelatorio(c, Layouts, Relatorio);
+        CarregaLayoutsRelatorio(c, Layouts, Relatorios);
         if (iPkRetorno != 0) c->AtribuiChave(iPkRetorno);
     };
     if (Layouts.Active() && !Layouts.IsEmpty()) {
@@ -455,7 +430,7 @@ void TSelRelFinanceiroBase::MontaTela() {
 
     // the layouts of this report that the user may use
     cdsLayouts_ = std::make_unique<TClientDataSet>();
-    DbLCBLayOutCustomizado = NovoLookupLayout(this, *cdsLayouts_, Relatorio());
+    DbLCBLayOutCustomizado = NovoLookupLayout(this, *cdsLayouts_, {Relatorio()});
     poe(rotulo(u"Configuração"_s), DbLCBLayOutCustomizado, DbLCBLayOutCustomizado->EditAssociado());
 
     auto* botoes = new QHBoxLayout;
@@ -527,7 +502,7 @@ void TSelRelFinanceiroBase::AoMudarConta() {
 }
 
 void TSelRelFinanceiroBase::CarregaLayouts() {
-    CarregaLayoutsRelatorio(DbLCBLayOutCustomizado, *cdsLayouts_, Relatorio());
+    CarregaLayoutsRelatorio(DbLCBLayOutCustomizado, *cdsLayouts_, {Relatorio()});
 }
 
 int TSelRelFinanceiroBase::PkLayout() const {

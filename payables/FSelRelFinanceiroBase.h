@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -43,13 +44,13 @@ TCvDbLookupComboBox* NovoLookupFinanceiro(QWidget* Pai, const QString& Nome, con
 int ChaveEscolhida(const TCvDbLookupComboBox* Lookup);
 // A column of the chosen row as text (empty when none is chosen).
 QString ColunaEscolhida(const TCvDbLookupComboBox* Lookup, const QString& Coluna);
-// The layout lookup of a report definition: the layouts the user may use (Proc_DireitoLayout, as
-// the server answers for the connection) read into Layouts, the layout editor at its "+", and the
-// first layout chosen.
-TCvDbLookupComboBox* NovoLookupLayout(QWidget* Pai, TClientDataSet& Layouts, int Relatorio);
-void CarregaLayoutsRelatorio(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts, int Relatorio);
-// The layout whose code the lookup shows, among those read (0 when none).
-int PkLayoutEscolhido(const TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts);
+// The layout lookup of one or more report definitions: the layouts the user may use
+// (Proc_DireitoLayout, as the server answers for the connection) read into Layouts as one list,
+// the layout editor at its "+", and the first layout chosen. The chosen layout's key is
+// PkLayoutEscolhido (reports/FSelRelatorioCodigos.h).
+TCvDbLookupComboBox* NovoLookupLayout(QWidget* Pai, TClientDataSet& Layouts, const std::vector<int>& Relatorios);
+void CarregaLayoutsRelatorio(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts,
+                             const std::vector<int>& Relatorios);
 
 class TSelRelFinanceiroBase : public QDialog {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "payables/FSelRelFinanceiroBase.h"
+#include "reports/FSelRelatorioCodigos.h"
 #include "payables/ParametrosRelatorios.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -150,7 +151,7 @@ TSelRelatorioDuplicatas::TSelRelatorioDuplicatas(QWidget* Owner, int TipoDocumen
     marcas->addStretch();
     v->addLayout(marcas);
     cdsLayouts_ = std::make_unique<TClientDataSet>();
-    DbLCBLayOutCustomizado = NovoLookupLayout(PEmiteDuplicatas, *cdsLayouts_, 60);
+    DbLCBLayOutCustomizado = NovoLookupLayout(PEmiteDuplicatas, *cdsLayouts_, {60});
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(u"Configuração"_s, PEmiteDuplicatas));
     rodape->addWidget(DbLCBLayOutCustomizado);

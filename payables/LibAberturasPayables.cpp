@@ -10,9 +10,11 @@
 #include "payables/FConCreditos.h"
 #include "payables/FConTitulosPagarReceber.h"
 #include "payables/FSelRelFinanceiroBase.h"
+#include "payables/FSelRelNotasEmpenho.h"
 #include "payables/FSelRelatorioDuplicatas.h"
 #include "payables/FCadHistoricoParcPagarReceber.h"
 #include "payables/FCadLctoTitPagarSimplificado.h"
+#include "payables/FCadNotaEmpenho.h"
 #include "payables/FCancelaTitulos.h"
 #include "payables/FJurosDescontoCheque.h"
 #include "payables/FCadTipoCobranca.h"
@@ -109,6 +111,18 @@ void RegistraAberturasPayables() {
         const auto arg = [&a](int i) { return i < a.size() ? a[i] : QVariant(); };
         AbreConCreditos(o, arg(0).toInt(), arg(1).toString(), arg(2).toDouble(), arg(3).toDouble(),
                         arg(4).toString());
+        return QVariant();
+    });
+    // the book ('R' receivable, else payable) and the key; a lookup's "+" hands the key alone,
+    // which opens the payable book (the payable título's notes). Answers the key current at close.
+    RegistraAbertura(u"AbreCadNotaEmpenho"_s, [](QWidget* o, const QVariantList& a) {
+        const bool comLivro = !a.isEmpty() && a[0].typeId() == QMetaType::QString;
+        const QString livro = comLivro ? a[0].toString() : u"P"_s;
+        const int pk = comLivro ? (a.size() > 1 ? a[1].toInt() : 0) : (a.isEmpty() ? 0 : a[0].toInt());
+        return QVariant(AbreCadNotaEmpenho(o, livro, pk));
+    });
+    RegistraAbertura(u"AbreSelRelNotasEmpenho"_s, [texto](QWidget* o, const QVariantList& a) {
+        AbreSelRelNotasEmpenho(o, texto(a));
         return QVariant();
     });
     const std::pair<const char16_t*, TMembroSelRel> selecoes[] = {

@@ -382,6 +382,20 @@ bool LeLayoutsPermitidos(int Relatorio, TClientDataSet& Destino) {
     return true;
 }
 
+bool LeLayoutsPermitidos(const std::vector<int>& Relatorios, TClientDataSet& Destino) {
+    bool primeiro = true;
+    for (int relatorio : Relatorios) {
+        TClientDataSet lidos;
+        if (!LeLayoutsPermitidos(relatorio, primeiro ? Destino : lidos)) return false;
+        if (!primeiro)
+            for (lidos.First(); !lidos.Eof(); lidos.Next())
+                lidos.CopyRecordTo(Destino);
+        primeiro = false;
+    }
+    Destino.SetIndexFieldNames(u"CODIGO"_s);
+    return true;
+}
+
 TCvDbLookupComboBox* NovoLookupSelecao(QWidget* Pai, const QString& Nome, const QString& Sql, const QString& Codigo,
                                        const QString& Descricao) {
     return NovoLookup(Pai, Nome, Sql, Codigo, Descricao);
@@ -395,7 +409,7 @@ int TSelRelatorioCodigos::PkLayout() const {
     return PkLayoutEscolhido(DbLCLayout, *cdsLayouts_);
 }
 
-int PkLayoutEscolhido(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts) {
+int PkLayoutEscolhido(const TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts) {
     // the layout whose code the lookup shows, among those the user may use
     const QString codigo = Lookup->GetAsTextSemLiterais().trimmed();
     if (codigo.isEmpty() || !Layouts.Active()) return 0;

@@ -123,12 +123,14 @@ TCvDbLookupComboBox* NovoLookupSelecao(QWidget* Pai, const QString& Nome, const 
 // Sets a lookup's integer parameter: the one its query's markers already listed, else a new one.
 void DefineParametroSelecao(TCvDbLookupComboBox* Lookup, const QString& Nome, int Valor);
 // The key of the layout whose code a layout lookup shows, among the rows of Layouts; 0 when none.
-int PkLayoutEscolhido(TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts);
+int PkLayoutEscolhido(const TCvDbLookupComboBox* Lookup, TClientDataSet& Layouts);
 // The code of the row chosen in a lookup (never the text typed into it); empty when none.
 QString CodigoEscolhido(TCvDbLookupComboBox* Lookup);
 // Reads into Destino (created, open) the layouts of the report definition that the user may use;
 // false, with the message shown, when the server refused.
 bool LeLayoutsPermitidos(int Relatorio, TClientDataSet& Destino);
+// The same for several report definitions in one list, ordered by code.
+bool LeLayoutsPermitidos(const std::vector<int>& Relatorios, TClientDataSet& Destino);
 
 // Opens the member's selection modally and frees it.
 void AbreSelRelatorioMembro(QWidget* Owner, QStringView Abertura);

@@ -521,8 +521,9 @@ TRDmCadNotaEmpenho::TRDmCadNotaEmpenho() {
     TCvQuery* q = NovaQuery(
         u"qNotaEmpenho"_s, t,
         u"select N.PK, N.FK_ENTIDADES, N.FK_EMPRESAS, N.PAGARRECEBER, N.CODIGO, N.DATA, N.VALOR, N.SALDO,\n"
-        "  N.DATALIMITE, N.DESCRICAO, N.OBSERVACAO\n"
+        "  N.DATALIMITE, N.DESCRICAO, N.OBSERVACAO, E.NOME as NOMEENTIDADE\n"
         "from NOTAEMPENHO N\n"
+        "left join ENTIDADES E on E.PK = N.FK_ENTIDADES\n"
         "where N.FK_EMPRESAS = :Fk_Empresas and N.PAGARRECEBER = :sPagarReceber\n"
         "  and %1"_s.arg(
             CondicaoTipoSelect(u"N"_s, u"NOTAEMPENHO"_s, u"CODIGO"_s,
@@ -541,8 +542,9 @@ TRDmCadNotaEmpenho::TRDmCadNotaEmpenho() {
         "  DATALIMITE = :DATALIMITE, DESCRICAO = :DESCRICAO, OBSERVACAO = :OBSERVACAO\n"
         "where PK = :OLD_PK"_s,
         u"delete from NOTAEMPENHO where PK = :OLD_PK"_s,
-        u"select PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR, SALDO, DATALIMITE,\n"
-        "  DESCRICAO, OBSERVACAO from NOTAEMPENHO where PK = :PK"_s);
+        u"select N.PK, N.FK_ENTIDADES, N.FK_EMPRESAS, N.PAGARRECEBER, N.CODIGO, N.DATA, N.VALOR, N.SALDO,\n"
+        "  N.DATALIMITE, N.DESCRICAO, N.OBSERVACAO, E.NOME as NOMEENTIDADE\n"
+        "from NOTAEMPENHO N left join ENTIDADES E on E.PK = N.FK_ENTIDADES where N.PK = :PK"_s);
     NovoProvider(u"dspNotaEmpenho"_s, q);
 }
 

@@ -259,6 +259,13 @@ TEST_F(Consultas, CreditosValorComSinalOrigemEBotoes) {
     ds.Next(); // 8001: a credit from a título
     EXPECT_EQ(ds.FieldByName(u"CalcValor")->AsCurrency().ToString(), u"30"_s);
     EXPECT_EQ(form.POrigem->currentWidget()->objectName(), u"PTitulo"_s);
+    // the origin panel shows the título behind the credit
+    const auto campo = [&form](const char* nome) {
+        auto* e = form.POrigem->currentWidget()->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        return e ? e->text() : u"(sem campo)"_s;
+    };
+    EXPECT_EQ(campo("EdDOCUMENTOTITULO"), u"T5100"_s);
+    EXPECT_EQ(campo("EdDATAEMISSAOTITULO"), hoje_.addDays(-30).toString(u"dd/MM/yyyy"_s));
     EXPECT_TRUE(form.BtnIrTitulo->isEnabled());
     EXPECT_FALSE(form.BtnIrBaixa->isEnabled());
     ds.Next(); // 8002: a use of credit ("D")

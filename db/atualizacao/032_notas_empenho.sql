@@ -1,0 +1,5 @@
+-- Upgrade of an older database to one commitment-note number per company and book and to the
+-- report types of the notes' selection: run sql/122_notas_empenho.sql (once, with isql as the
+-- owner). When the database already holds two notes with one number in the same company and book,
+-- the unique key is refused: give one of them another number first. Nothing else is needed: the
+-- reading user reads no new object.

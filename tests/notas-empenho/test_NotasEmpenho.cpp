@@ -1,0 +1,300 @@
+// Commitment notes: the two books of the register, the balance shown while the value changes,
+// the number kept once per book, and the report selection's variables run against its report
+// types.
+#include "FixtureEmpresas.h"
+#include "client/LibAberturas.h"
+#include "components/CLibBotoesToolBar.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibEditDate.h"
+#include "components/CLibToolBar.h"
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibFuncoesClient.h"
+#include "framework/LibFuncoesSelect.h"
+#include "payables/FCadNotaEmpenho.h"
+#include "payables/FSelRelNotasEmpenho.h"
+#include "payables/LibAberturasPayables.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "reports/FSelRelatorioCodigos.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NotasEmpenho : public EmpresasTeste {
+protected:
+    void SetUp() override {
+        EmpresasTeste::SetUp();
+        // one customer and one supplier of the group, and an entity that is both
+        Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FK_GRUPOEMPRESAS, CLIENTE, "
+                "FORNECEDOR) values (301, 301, 'ALFA CLIENTE LTDA', 1, 10, 'S', 'N')"_s);
+        Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FK_GRUPOEMPRESAS, CLIENTE, "
+                "FORNECEDOR) values (302, 302, 'ALFA FORNECEDOR LTDA', 1, 10, 'N', 'S')"_s);
+        Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FK_GRUPOEMPRESAS, CLIENTE, "
+                "FORNECEDOR) values (303, 303, 'PREFEITURA', 1, 10, 'S', 'S')"_s);
+    }
+    void TearDown() override {
+        LimpaAberturas();
+        EmpresasTeste::TearDown();
+    }
+    void Nota(int pk, const char* livro, const char* numero, const char* valor, int entidade = 303,
+              const char* data = "2026-03-10") {
+        Executa(u"insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, CODIGO, DATA, VALOR, "
+                "SALDO) values (%1, 1, '%2', %3, '%4', '%5', %6, %6)"_s.arg(pk)
+                    .arg(QString::fromLatin1(livro))
+                    .arg(entidade)
+                    .arg(QString::fromLatin1(numero), QString::fromLatin1(data), QString::fromLatin1(valor)));
+    }
+    // A título of MATRIZ that uses `valor` of the note (the database lowers its balance).
+    void Titulo(int pk, int nota, const char* livro, const char* valor) {
+        Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
+                "DOCUMENTO, DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL, FK_NOTAEMPENHO) values (%1, 1, "
+                "'%2', '2026-03-15', 303, 'T%1', 'TITULO', %3, %3, %4)"_s.arg(pk)
+                    .arg(QString::fromLatin1(livro), QString::fromLatin1(valor))
+                    .arg(nota));
+    }
+    std::unique_ptr<TCadNotaEmpenho> Abre(const QString& livro, int pk = 0) {
+        auto f = std::make_unique<TCadNotaEmpenho>(nullptr, livro);
+        EXPECT_TRUE(f->Inicializa(pk));
+        f->show();
+        return f;
+    }
+    // The names the entity lookup offers for a filter typed into its list.
+    static QStringList Oferecidas(TCvDbLookupComboBox* c, const QString& filtro) {
+        c->DropDown();
+        QStringList nomes;
+        if (!c->EditFiltro()) return nomes;
+        c->EditFiltro()->setText(filtro);
+        c->AplicaFiltro();
+        TClientDataSet* ds = c->DataSetLookup();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            nomes << ds->FieldByName(u"NOME")->AsString();
+        nomes.sort();
+        c->FechaLista(false);
+        return nomes;
+    }
+    static void Entra(QWidget* w) {
+        QFocusEvent e(QEvent::FocusIn);
+        QCoreApplication::sendEvent(w, &e);
+    }
+};
+
+// Each book has its caption, rights name and entity label, and offers only its own entities.
+TEST_F(NotasEmpenho, CadaLivroComSeusNomesESuasEntidades) {
+    struct Caso {
+        const char* livro;
+        const char* titulo;
+        const char* nome;
+        const char* rotulo;
+        QStringList entidades;
+    };
+    const Caso casos[] = {
+        {"R", "Notas de Empenho a Receber", "CadNotaEmpenhoReceber", "Cliente", {u"ALFA CLIENTE LTDA"_s}},
+        {"P", "Notas de Empenho a Pagar", "CadNotaEmpenhoPagar", "Fornecedor", {u"ALFA FORNECEDOR LTDA"_s}},
+        // any other value is the payable book
+        {"X", "Notas de Empenho a Pagar", "CadNotaEmpenhoPagar", "Fornecedor", {u"ALFA FORNECEDOR LTDA"_s}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.livro);
+        auto f = Abre(QString::fromLatin1(c.livro));
+        // the toolbar adds the mode to the caption
+        EXPECT_TRUE(f->windowTitle().startsWith(QString::fromUtf8(c.titulo))) << f->windowTitle().toStdString();
+        EXPECT_EQ(f->objectName(), QString::fromLatin1(c.nome));
+        bool rotulo = false;
+        for (QLabel* l : f->findChildren<QLabel*>())
+            rotulo = rotulo || l->text() == QString::fromLatin1(c.rotulo);
+        EXPECT_TRUE(rotulo);
+        f->ToolBar->BotaoInclue->Click();
+        EXPECT_EQ(Oferecidas(f->DbLCBEntidade, u"ALFA"_s), c.entidades);
+        Respostas = {6};
+        f->ToolBar->BotaoCancela->Click();
+    }
+}
+
+// A new note takes the company, the book and today; the balance is the database's (the value
+// when no título uses it), and the grid shows the entity's name.
+TEST_F(NotasEmpenho, NovaNotaGravadaComOSaldoDoBanco) {
+    auto f = Abre(u"P"_s);
+    f->ToolBar->InclusaoEmLote = false; // on by default: a saved note would open the next one
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    TClientDataSet& ds = *f->cds();
+    EXPECT_EQ(ds.FieldByName(u"FK_EMPRESAS")->AsInteger(), 1);
+    EXPECT_EQ(ds.FieldByName(u"PAGARRECEBER")->AsString(), u"P"_s);
+    EXPECT_EQ(ToQDate(ds.FieldByName(u"DATA")->AsDateTime()), QDate::currentDate());
+    ds.FieldByName(u"FK_ENTIDADES")->SetAsInteger(302);
+    ds.FieldByName(u"CODIGO")->SetAsString(u"2026NE000101"_s);
+    ds.FieldByName(u"VALOR")->SetAsCurrency(Currency::FromString(u"1500.00").value());
+    ds.FieldByName(u"SALDO")->SetAsCurrency(Currency::FromString(u"99999").value()); // never the client's
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+    EXPECT_EQ(Conta(u"select count(*) from NOTAEMPENHO where CODIGO = '2026NE000101' and PAGARRECEBER = 'P' "
+                    "and FK_EMPRESAS = 1 and VALOR = 1500 and SALDO = 1500"_s),
+              1);
+    EXPECT_EQ(ds.FieldByName(u"NOMEENTIDADE")->AsString(), u"ALFA FORNECEDOR LTDA"_s);
+    Fotografa(f.get(), u"FCadNotaEmpenho"_s);
+}
+
+// Used 400,00 of 1.000,00: the form shows both; raising the value by 100,00 raises the balance
+// shown by 100,00 before saving, and the saved balance is the new value less the títulos.
+TEST_F(NotasEmpenho, SaldoMostradoSegueOValor) {
+    Nota(501, "P", "NE-7", "1000");
+    Titulo(601, 501, "P", "400");
+    ASSERT_EQ(Valor(u"select SALDO from NOTAEMPENHO where PK = 501"_s).toDouble(), 600.0);
+    auto f = Abre(u"P"_s, 501);
+    EXPECT_EQ(f->EdUtilizado->text(), u"400,00"_s);
+    EXPECT_EQ(f->EdSaldo->text(), u"600,00"_s);
+    EXPECT_TRUE(f->BtnVisualizarTitulos->isEnabled());
+    f->ToolBar->BotaoAltera->Click();
+    EXPECT_FALSE(f->BtnVisualizarTitulos->isEnabled());
+    Entra(f->DbENValor);
+    f->DbENValor->setText(u"1.100,00"_s);
+    f->SaiValor();
+    EXPECT_EQ(f->EdSaldo->text(), u"700,00"_s);
+    EXPECT_EQ(Valor(u"select SALDO from NOTAEMPENHO where PK = 501"_s).toDouble(), 600.0);
+    // leaving again without a change moves nothing
+    Entra(f->DbENValor);
+    f->SaiValor();
+    EXPECT_EQ(f->EdSaldo->text(), u"700,00"_s);
+    f->cds()->FieldByName(u"VALOR")->SetAsCurrency(Currency::FromString(u"1100").value());
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(Valor(u"select SALDO from NOTAEMPENHO where PK = 501"_s).toDouble(), 700.0);
+    EXPECT_EQ(f->EdSaldo->text(), u"700,00"_s);
+}
+
+// "Visualizar Títulos" reads the note again: a título saved elsewhere shows in its balance.
+TEST_F(NotasEmpenho, VisualizarTitulosReleOSaldo) {
+    Nota(502, "R", "NE-8", "250");
+    auto f = Abre(u"R"_s, 502);
+    EXPECT_EQ(f->EdSaldo->text(), u"250,00"_s);
+    Titulo(602, 502, "R", "100.10");
+    f->BtnVisualizarTitulos->click();
+    EXPECT_EQ(f->EdSaldo->text(), u"149,90"_s);
+    EXPECT_EQ(f->EdUtilizado->text(), u"100,10"_s);
+}
+
+// A number is kept once per company and book: the form refuses it with the message, the other
+// book takes it, and the database refuses what the form did not see.
+TEST_F(NotasEmpenho, NumeroUmaVezPorLivro) {
+    Nota(503, "P", "NE-9", "10");
+    auto f = Abre(u"P"_s);
+    f->ToolBar->BotaoInclue->Click();
+    f->DbECCodigo->setText(u"NE-9"_s);
+    EXPECT_FALSE(f->NumeroValido());
+    EXPECT_TRUE(Textos.contains(u"Número de Nota de Empenho já existe."_s));
+    f->DbECCodigo->setText(u"NE-10"_s);
+    EXPECT_TRUE(f->NumeroValido());
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+    // the note's own number while changing it is no repetition
+    f->ToolBar->PosicionaRegistro(503, true);
+    f->ToolBar->BotaoAltera->Click();
+    f->DbECCodigo->setText(u"NE-9"_s);
+    EXPECT_TRUE(f->NumeroValido());
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+
+    auto r = Abre(u"R"_s);
+    r->ToolBar->BotaoInclue->Click();
+    r->DbECCodigo->setText(u"NE-9"_s);
+    EXPECT_TRUE(r->NumeroValido());
+    Respostas = {6};
+    r->ToolBar->BotaoCancela->Click();
+
+    Nota(504, "R", "NE-9", "10");
+    EXPECT_ANY_THROW(Nota(505, "P", "NE-9", "10"));
+    // moving a note into a book that has its number
+    EXPECT_ANY_THROW(Executa(u"update NOTAEMPENHO set PAGARRECEBER = 'P' where PK = 504"_s));
+}
+
+// The openers: the menu's book and key, and a lookup's "+" with the key alone (the payable book).
+TEST_F(NotasEmpenho, AberturasDasNotas) {
+    RegistraAberturasPayables();
+    ASSERT_TRUE(AberturaRegistrada(u"AbreCadNotaEmpenho"_s));
+    ASSERT_TRUE(AberturaRegistrada(u"AbreSelRelNotasEmpenho"_s));
+    Nota(506, "R", "NE-11", "10");
+    QStringList vistos;
+    const auto abre = [&](const QVariantList& a) {
+        QTimer::singleShot(0, [&] {
+            if (auto* f = qobject_cast<TCadNotaEmpenho*>(QApplication::activeModalWidget())) {
+                vistos << f->objectName() + u":"_s + QString::number(f->cds()->PegaPk());
+                f->reject();
+            }
+        });
+        return ExecutaAbertura(u"AbreCadNotaEmpenho"_s, nullptr, a);
+    };
+    abre({u"R"_s, 506});
+    abre({0});
+    EXPECT_EQ(vistos, (QStringList{u"CadNotaEmpenhoReceber:506"_s, u"CadNotaEmpenhoPagar:0"_s}));
+}
+
+// The selection hands the report its lines in order; the title spells the closed notes as the
+// system does; both report types accept the lines and pick the notes by situation.
+TEST_F(NotasEmpenho, SelecaoDoRelatorio) {
+    Nota(510, "P", "NE-20", "100", 302, "2026-01-05");
+    Nota(511, "P", "NE-21", "100", 303, "2026-02-05");
+    Nota(512, "R", "NE-22", "100", 303, "2026-02-06");
+    Titulo(610, 511, "P", "100"); // closed: nothing left
+    Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) values "
+            "(7701, 177, 1, 'NOTAS', 'N')"_s);
+    Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) values "
+            "(7801, 178, 2, 'NOTAS E TITULOS', 'N')"_s);
+    TSelRelNotasEmpenho f(nullptr, u"P"_s);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), u"Seleção para Impressão de Notas de Empenho"_s);
+    EXPECT_TRUE(f.RBEmAberto->isChecked());
+    EXPECT_EQ(f.Variaveis(),
+              (QStringList{u"iFk_Empresas=1"_s, u"dInicial='30.12.1899'"_s, u"dFinal='30.12.1899'"_s,
+                           u"iPkNotaEmpenho=0"_s, u"iFk_Entidades=0"_s, u"sPagarReceber='P'"_s,
+                           u"sSituacao='A'"_s}));
+    // typed text that is no chosen row never becomes a key
+    f.DbLCBEntidade->AtribuiTexto(u"1 or 1=1"_s);
+    EXPECT_EQ(f.Variaveis()[4], u"iFk_Entidades=0"_s);
+    f.EdDataInicial->SetAsDate(FromQDate(QDate(2026, 2, 1)));
+    f.EdDataFinal->SetAsDate(FromQDate(QDate(2026, 2, 28)));
+    f.RBEncerradas->setChecked(true);
+    EXPECT_EQ(f.Titulo(), u"Notas de Empenho - Situação: Enderradas - 01/02/26 a 28/02/26"_s);
+
+    const auto notas = [&](int relatorio) {
+        QString sql =
+            Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = %1"_s.arg(relatorio)).toString();
+        bool vazio = false;
+        EXPECT_TRUE(SubstituiParametros(sql, f.Variaveis(), vazio));
+        auto ds = CriaConsultaGenerica(u"select distinct CODIGO from ("_s + sql + u") order by 1"_s);
+        ds->Open();
+        QStringList r;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            r << ds->FieldByName(u"CODIGO")->AsString();
+        return r.join(u';');
+    };
+    EXPECT_EQ(notas(177), u"NE-21"_s);
+    EXPECT_EQ(notas(178), u"NE-21"_s);
+    f.RBTodas->setChecked(true);
+    f.EdDataInicial->SetAsDate(DataVazia);
+    f.EdDataFinal->SetAsDate(DataVazia);
+    EXPECT_EQ(notas(177), u"NE-20;NE-21"_s);
+    f.RBEmAberto->setChecked(true);
+    EXPECT_EQ(notas(177), u"NE-20"_s);
+    EXPECT_EQ(notas(178), u""_s); // no título uses the open note
+
+    // the layouts of both report types are offered
+    QStringList layouts;
+    TClientDataSet* ds = f.DbLCBLayout->DataSetLookup();
+    ASSERT_TRUE(ds);
+    for (ds->First(); !ds->Eof(); ds->Next())
+        if (!ds->FieldByName(u"PK")->IsNull()) layouts << ds->FieldByName(u"DESCRICAO")->AsString();
+    EXPECT_EQ(layouts, (QStringList{u"NOTAS"_s, u"NOTAS E TITULOS"_s}));
+    Fotografa(&f, u"FSelRelNotasEmpenho"_s);
+}
+
+} // namespace

@@ -258,15 +258,9 @@ QString TSelConAnaliseOrc::TituloRelatorio() const {
 
 bool TSelConAnaliseOrc::Imprime() {
     if (!ValidaControles(this)) return false;
-    try {
+    return ExecutaMostrandoErro([&] {
         ExecutaRelatorioSelecao(this, PkLayout(), TituloRelatorio(), ParametrosRelatorio());
-        return true;
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1, 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return false;
+    });
 }
 
 // --- the analysis --------------------------------------------------------------------------------

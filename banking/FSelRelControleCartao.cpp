@@ -209,15 +209,9 @@ bool TSelRelControleCartao::Imprime() {
     if (!ValidaControles(this) ||
         !ValidaCamposCartao({DbLCBAdmInicial, DbLCBAdmFinal, EdEmissaoFinal, EdRepasseFinal, DbLCBLayout}))
         return false;
-    try {
+    return ExecutaMostrandoErro([&] {
         ExecutaRelatorioSelecao(this, PkLayout(), Titulo(), Variaveis());
-        return true;
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1, 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return false;
+    });
 }
 
 void AbreSelRelControleCartao(QWidget* Owner) {

@@ -1,17 +1,25 @@
 #include "banking/LibAberturasBanking.h"
 
+#include "banking/FAjustaSaldoContaCorrente.h"
 #include "banking/FBaixaControleCartao.h"
+#include "banking/FCadBoletos.h"
 #include "banking/FCadCheques.h"
 #include "banking/FCadControleCartaoCredito.h"
 #include "banking/FCadControleCheque.h"
+#include "banking/FCadLancamentoContaCorrente.h"
+#include "banking/FCadTransferenciaContaCorrente.h"
 #include "banking/FCadHistoricoCheque.h"
+#include "banking/FCadLoteBoletos.h"
 #include "banking/FConEstornoBaixaControleCartao.h"
 #include "banking/FEmissaoChequeAvulsos.h"
 #include "banking/FEmissaoCheques.h"
+#include "banking/FGeraBoletos.h"
 #include "banking/FOperacoesCheques.h"
+#include "banking/FRecalculoSaldoContaCorrente.h"
 #include "banking/FSelControleCheques.h"
 #include "banking/FSelEmissaoCopiasCheque.h"
 #include "banking/FSelRelControleCartao.h"
+#include "banking/FSelRelExtratoConta.h"
 #include "client/LibAberturas.h"
 
 using namespace Qt::StringLiterals;
@@ -77,9 +85,62 @@ void RegistraAberturasChequesRecebidos() {
     });
 }
 
+// A statement line's identifier is text; the menu's zeros leave it empty.
+QString Texto(const QVariantList& a, int i) {
+    return a.size() > i && a[i].typeId() == QMetaType::QString ? a[i].toString() : QString();
+}
+TDateTime Data(const QVariantList& a, int i) {
+    return a.size() > i && a[i].isValid() && a[i].toDouble() != 0 ? a[i].toDouble() : DataVazia;
+}
+Currency Valor(const QVariantList& a, int i) {
+    return a.size() > i ? Currency::FromDouble((long double)a[i].toDouble()) : Currency();
+}
+
+// Bank movements, transfers, balance tools and the statement report.
+void RegistraAberturasMovimentos() {
+    // the movement, then the statement line: identifier, account, date, amount, side, text
+    RegistraAbertura(
+        u"AbreCadLancamentoContaCorrente"_s,
+        [](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreCadLancamentoContaCorrente(o, Inteiro(a, 0), Texto(a, 1), Inteiro(a, 2), Data(a, 3),
+                                                           Valor(a, 4), Texto(a, 5), Texto(a, 6)));
+        },
+        u"CadMovContaCorrente"_s);
+    // the origin half, then the statement line: identifier, side, account, date, amount
+    RegistraAbertura(
+        u"AbreCadTransferenciaContaCorrente"_s,
+        [](QWidget* o, const QVariantList& a) {
+            return QVariant(AbreCadTransferenciaContaCorrente(o, Inteiro(a, 0), Texto(a, 1), Texto(a, 2), Inteiro(a, 3),
+                                                              Data(a, 4), Valor(a, 5)));
+        },
+        u"CadTransfContaCorrente"_s);
+    RegistraAbertura(
+        u"AbreAjustaSaldoContaCorrente"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreAjustaSaldoContaCorrente(o);
+            return QVariant();
+        },
+        u"AjustaSaldoContaCorrente"_s);
+    RegistraAbertura(
+        u"AbreRecalculoSaldoContaCorrente"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreRecalculoSaldoContaCorrente(o);
+            return QVariant();
+        },
+        u"RecalculoSaldoContaCorrente"_s);
+    RegistraAbertura(
+        u"AbreSelRelExtratoConta"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelRelExtratoConta(o);
+            return QVariant();
+        },
+        u"SelRelExtratoConta"_s);
+}
+
 } // namespace
 
 void RegistraAberturasBanking() {
+    RegistraAberturasMovimentos();
     // issued cheques
     RegistraAbertura(
         u"AbreCadCheques"_s,
@@ -136,4 +197,20 @@ void RegistraAberturasBanking() {
         u"SelRelControleCartao"_s);
     // received cheques
     RegistraAberturasChequesRecebidos();
+    // boletos: the register, the generation (for one título or free) and the batches
+    RegistraAbertura(
+        u"AbreCadBoletos"_s,
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadBoletos(o, Inteiro(a, 0))); },
+        u"CadBoletos"_s);
+    RegistraAbertura(
+        u"AbreGeraBoletos"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreGeraBoletos(o, Inteiro(a, 0));
+            return QVariant();
+        },
+        u"GeraBoletos"_s);
+    RegistraAbertura(
+        u"AbreCadLoteBoletos"_s,
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadLoteBoletos(o, Inteiro(a, 0))); },
+        u"CadLoteBoletos"_s);
 }

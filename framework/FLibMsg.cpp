@@ -3,6 +3,7 @@
 #include "framework/LibDialogos.h"
 #include "framework/LibImagens.h"
 #include "framework/LibRespostaDialogo.h"
+#include "platform/core/Exceptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -135,4 +136,16 @@ uint16_t ExibeMensagem(const QString& Titulo, const QString& Texto, TBotoesMsg B
 uint16_t Mensagem(const QString& Texto, int Tipo, uint8_t BotaoPadrao) {
     const TBotoesMsg botoes = Tipo == 3 ? TBotoesMsg(Bit(TBotaoMsg::Sim) | Bit(TBotaoMsg::Nao)) : Bit(TBotaoMsg::Ok);
     return ExibeMensagem(TituloMensagem(Tipo), Texto, botoes, BotaoPadrao, uint8_t(Tipo));
+}
+
+bool ExecutaMostrandoErro(const std::function<void()>& Acao) {
+    try {
+        Acao();
+        return true;
+    } catch (const Exception& e) {
+        Mensagem(e.Message(), 1, 2);
+    } catch (const std::exception& e) {
+        Mensagem(QString::fromUtf8(e.what()), 1, 2);
+    }
+    return false;
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -45,6 +46,8 @@ private:
 uint16_t Mensagem(const QString& Texto, int Tipo, uint8_t BotaoPadrao = 2);
 uint16_t ExibeMensagem(const QString& Titulo, const QString& Texto, TBotoesMsg Botoes, uint8_t BotaoPadrao,
                        uint8_t Tipo);
+// Runs Acao; an exception it throws is shown as an error message (kind Erro) and gives false.
+bool ExecutaMostrandoErro(const std::function<void()>& Acao);
 // The title and the icon of a message kind.
 QString TituloMensagem(int Tipo);
 QPixmap ImagemTipoMensagem(int Tipo);

@@ -285,7 +285,7 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
         ds.FieldByName(u"VALOR")->SetAsCurrency(Arredonda2(Total() - SomaValor(L)));
         ds.FieldByName(u"PERCENTUAL")->SetAsFloat(DePercentual(CemPorCento - SomaPercentual(L)));
         ds.FieldByName(u"DATA")->SetAsDateTime(hospede_.Data ? hospede_.Data() : DataVazia);
-        ds.FieldByName(u"DEBITOCREDITO")->SetAsString(hospede_.DebitoCredito);
+        ds.FieldByName(u"DEBITOCREDITO")->SetAsString(DebitoCredito());
         ds.FieldByName(u"DESCRICAOHISTORICO")
             ->SetAsString(hospede_.Historico ? hospede_.Historico() : QString());
         if (Ambiente) ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(Ambiente->PkEmpresa);
@@ -337,12 +337,17 @@ Currency TPainelApropriacoes::Total() const {
     return hospede_.ValorTotal ? Arredonda2(hospede_.ValorTotal()) : Currency();
 }
 
+QString TPainelApropriacoes::DebitoCredito() const {
+    return hospede_.DebitoCreditoAtual ? hospede_.DebitoCreditoAtual() : hospede_.DebitoCredito;
+}
+
 bool TPainelApropriacoes::Editando() const {
     return EmEdicao(mestre_);
 }
 
 bool TPainelApropriacoes::RateioBloqueado(const TListaApropriacoes& L) const {
-    if (L.CampoRateio.isEmpty() || ConfigFinanSim(u"AlteraRateioLancamento"_s)) return false;
+    if (!hospede_.BloqueiaComRateio || L.CampoRateio.isEmpty() || ConfigFinanSim(u"AlteraRateioLancamento"_s))
+        return false;
     TField* f = mestre_->FindField(L.CampoRateio);
     return f && !f->IsNull() && f->AsInteger() != 0;
 }
@@ -429,6 +434,15 @@ void TPainelApropriacoes::AtualizaHistorico(const QString& Historico) {
     }
 }
 
+void TPainelApropriacoes::AtualizaDebitoCredito(const QString& DebitoCredito) {
+    for (TListaApropriacoes* l : {&Classes, &Centros, &Areas}) {
+        if (!l->cds->Active() || l->cds->IsEmpty()) continue;
+        TApropriacoes linhas = LeLista(*l->cds, l->CampoItem, hospede_.CampoOrigem);
+        AtualizaDebitoCreditoApropriacao(linhas, DebitoCredito);
+        GravaValores(*l, linhas);
+    }
+}
+
 void TPainelApropriacoes::AplicaRateio(TListaApropriacoes& L, int Item, int Rateio) {
     std::optional<std::vector<TItemRateio>> modelo;
     if (Rateio != 0) {
@@ -450,7 +464,7 @@ void TPainelApropriacoes::AplicaRateio(TListaApropriacoes& L, int Item, int Rate
     TOrigemApropriacao o;
     o.PkOrigem = mestre_->FieldByName(u"PK")->AsInteger();
     o.DescricaoHistorico = hospede_.Historico ? hospede_.Historico() : QString();
-    o.DebitoCredito = hospede_.DebitoCredito;
+    o.DebitoCredito = DebitoCredito();
     o.Data = hospede_.Data ? hospede_.Data() : DataVazia;
     o.FK_Empresas = Ambiente ? Ambiente->PkEmpresa : 0;
     o.ValorTotal = Total();
@@ -533,7 +547,7 @@ void TPainelApropriacoes::AplicaHistorico(int PkHistorico, bool Mudou) {
             l.cds->Delete();
         }
     };
-    if (Mudou) {
+    if (Mudou && (!hospede_.SubstituiTextoHistorico || hospede_.SubstituiTextoHistorico())) {
         if (PkHistorico != 0) mestre_->FieldByName(u"DESCRICAOHISTORICO")->SetAsString(descricao);
         if (classe != 0) esvazia(Classes);
         if (rateioCentro != 0) {
@@ -552,11 +566,14 @@ void TPainelApropriacoes::AplicaHistorico(int PkHistorico, bool Mudou) {
         TField* f = mestre_->FindField(campo);
         return !f || f->IsNull() || f->AsInteger() == 0;
     };
-    if (ConfigFinanSim(u"UtilizaRateioCentroCusto"_s) && semRateio(Centros.CampoRateio)) {
+    const auto propoe = [this, Mudou](const TListaApropriacoes& l) {
+        return !hospede_.ReaplicaHistoricoSoSeMudou || Mudou || l.cds->IsEmpty();
+    };
+    if (ConfigFinanSim(u"UtilizaRateioCentroCusto"_s) && semRateio(Centros.CampoRateio) && propoe(Centros)) {
         if (rateioCentro != 0) mestre_->FieldByName(Centros.CampoRateio)->SetAsInteger(rateioCentro);
         AplicaRateio(Centros, centro, rateioCentro);
     }
-    if (ConfigFinanSim(u"UtilizaRateioAreas"_s) && semRateio(Areas.CampoRateio)) {
+    if (ConfigFinanSim(u"UtilizaRateioAreas"_s) && semRateio(Areas.CampoRateio) && propoe(Areas)) {
         if (rateioArea != 0) mestre_->FieldByName(Areas.CampoRateio)->SetAsInteger(rateioArea);
         AplicaRateio(Areas, area, rateioArea);
     }
@@ -569,6 +586,7 @@ bool TPainelApropriacoes::VerificaGravacao() {
     o.ClassFinanceira = ConfigFinanSim(u"ApropClassFinanObrigatorio"_s);
     o.CentroCusto = ConfigFinanSim(u"ApropCentroCustoObrigatorio"_s);
     o.Areas = ConfigFinanSim(u"ApropAreaObrigatorio"_s);
+    if (hospede_.ApropriacaoEditavel && !hospede_.ApropriacaoEditavel()) o = {};
     const auto falha =
         VerificaApropriacoes(LeLista(*Classes.cds, Classes.CampoItem, hospede_.CampoOrigem),
                              LeLista(*Centros.cds, Centros.CampoItem, hospede_.CampoOrigem),
@@ -615,7 +633,7 @@ bool TPainelApropriacoes::ValidaValor(TListaApropriacoes& L) {
     const Currency digitado = Currency::FromDouble((long double)L.Valor->AsFloat()).Rounded(2);
     const QString erro = ValidaValorApropriacao(SomaValor(L), L.ValorEntrada, digitado, Total());
     if (erro.isEmpty()) return true;
-    Mensagem(erro, 1);
+    Mensagem(hospede_.MensagemValorExcedido.isEmpty() ? erro : hospede_.MensagemValorExcedido, 1);
     return false;
 }
 

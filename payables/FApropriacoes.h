@@ -40,6 +40,22 @@ struct THospedeApropriacoes {
     QString DetalheAreas = QStringLiteral("QApropriacaoAreas");
     QString CampoRateioCentroCusto = QStringLiteral("FK_RATEIOCENTROCUSTO");
     QString CampoRateioAreas = QStringLiteral("FK_RATEIOAREASEMPRESA");
+    // Owners whose direction changes (a bank movement): the current one, in place of DebitoCredito.
+    std::function<QString()> DebitoCreditoAtual;
+    // The message of a row value that would pass the owner's amount (empty: the título's).
+    QString MensagemValorExcedido;
+    // False where a template in the owner does not lock its list (the configuration's lock is
+    // the títulos').
+    bool BloqueiaComRateio = true;
+    // Whether the lists may be changed at all now; when not, the obligations are not checked
+    // (the rows belong to the process that made the owner). Empty: always.
+    std::function<bool()> ApropriacaoEditavel;
+    // Whether a changed history replaces the owner's text and clears the lists its templates
+    // name (empty: always).
+    std::function<bool()> SubstituiTextoHistorico;
+    // A history left unchanged proposes its items again only into an empty list (otherwise each
+    // exit appended another 100 % row).
+    bool ReaplicaHistoricoSoSeMudou = false;
 };
 
 // One of the three lists.
@@ -91,6 +107,7 @@ public:
     void Redistribui();
     void AtualizaData(TDateTime Data);
     void AtualizaHistorico(const QString& Historico);
+    void AtualizaDebitoCredito(const QString& DebitoCredito);
 
     // Replaces (template) or completes (single item) a list as the history or the template asks.
     void AplicaRateio(TListaApropriacoes& L, int Item, int Rateio);
@@ -118,6 +135,7 @@ private:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     Currency Total() const;
     bool Editando() const;
+    QString DebitoCredito() const;
 
     QTabWidget* paginas_;
     TCvToolBar* mestreToolBar_;

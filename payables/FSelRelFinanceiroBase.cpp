@@ -589,15 +589,9 @@ bool TSelRelFinanceiroBase::Imprime() {
     const bool valida = membro_ == TMembroSelRel::Titulos || membro_ == TMembroSelRel::PorOcorrencia ||
                         membro_ == TMembroSelRel::LancamentosCreditos;
     if (valida && !ValidaControles(this)) return false;
-    try {
+    return ExecutaMostrandoErro([&] {
         ExecutaRelFinanceiro(this, PkLayout(), TituloRelatorio(), Parametros());
-        return true;
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1, 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return false;
+    });
 }
 
 void AbreSelRelFinanceiro(QWidget* Owner, TMembroSelRel Membro, const QString& Lado) {

@@ -152,15 +152,9 @@ QString TSelRelNotasEmpenho::Titulo() const {
 
 bool TSelRelNotasEmpenho::Imprime() {
     if (!ValidaControles(this)) return false;
-    try {
+    return ExecutaMostrandoErro([&] {
         ExecutaRelatorioSelecao(this, PkLayout(), Titulo(), Variaveis());
-        return true;
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1, 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return false;
+    });
 }
 
 void AbreSelRelNotasEmpenho(QWidget* Owner, const QString& PagarReceber) {

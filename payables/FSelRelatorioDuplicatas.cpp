@@ -314,19 +314,13 @@ int TSelRelatorioDuplicatas::PkLayout() const {
 
 bool TSelRelatorioDuplicatas::Confirma() {
     if (!ValidaControles(PEmiteDuplicatas)) return false;
-    try {
+    return ExecutaMostrandoErro([&] {
         const QList<qint64> chaves = ChavesMarcadas();
         if (chaves.isEmpty()) throw Exception(u"Não há parcelas selecionadas."_s);
         // the keys go as one list that the generator writes for the database to split
         ExecutaRelFinanceiro(this, PkLayout(), u"Duplicatas"_s, {ParametroPksParcelas(chaves)},
                              {{u"PksParcelas"_s, TTipoValorSql::ListaChaves}}, true);
-        return true;
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1, 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return false;
+    });
 }
 
 void TSelRelatorioDuplicatas::AlteraParcela() {

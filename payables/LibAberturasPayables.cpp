@@ -7,6 +7,13 @@
 #include "payables/FCadBaixaTitulosPagar.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/FCadCondicaoPagamento.h"
+#include "payables/FCadDespesasFixas.h"
+#include "payables/FCadOrdemPagamento.h"
+#include "payables/FConfValoresDespesaFixa.h"
+#include "payables/FGeracaoDespesas.h"
+#include "payables/FGerarOrdemPagto.h"
+#include "payables/FSelEmiteOrdemPagamento.h"
+#include "payables/FSelRelDespesasFixas.h"
 #include "payables/FConCreditos.h"
 #include "payables/FConTitulosPagarReceber.h"
 #include "payables/FSelRelFinanceiroBase.h"
@@ -30,6 +37,47 @@ using namespace Qt::StringLiterals;
 
 void RegistraAberturasPayables() {
     auto pk = [](const QVariantList& a) { return a.isEmpty() ? 0 : a.first().toInt(); };
+    // the order's key, then the supplier, document type and título of a new order
+    RegistraAbertura(
+        u"AbreCadOrdemPagamento"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreCadOrdemPagamento(o, a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt(), a.value(3).toInt());
+            return QVariant();
+        },
+        u"CadOrdemPagamento"_s);
+    // the order's key, the list of keys ("1;2;") and whether the form closes after printing
+    RegistraAbertura(u"AbreSelEmiteOrdemPagamento"_s, [](QWidget* o, const QVariantList& a) {
+        AbreSelEmiteOrdemPagamento(o, a.value(0).toInt(), a.value(1).toString(), a.value(2).toBool());
+        return QVariant();
+    });
+    RegistraAbertura(u"AbreSelTitulosOrdemPagto"_s, [](QWidget* o, const QVariantList&) {
+        AbreSelTitulosOrdemPagto(o);
+        return QVariant();
+    });
+    // the supplier, "S"/"N" for the títulos already ordered, the emission period
+    RegistraAbertura(u"AbreGerarOrdemPagto"_s, [](QWidget* o, const QVariantList& a) {
+        AbreGerarOrdemPagto(o, a.value(0).toInt(), a.value(1).toString(), a.value(2).toDouble(), a.value(3).toDouble());
+        return QVariant();
+    });
+    RegistraAbertura(
+        u"AbreCadDespesasFixas"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            AbreCadDespesasFixas(o, pk(a));
+            return QVariant();
+        },
+        u"CadDespesasFixas"_s);
+    RegistraAbertura(u"AbreSelRelDespesasFixas"_s, [](QWidget* o, const QVariantList&) {
+        AbreSelRelDespesasFixas(o);
+        return QVariant();
+    });
+    RegistraAbertura(u"AbreGeracaoDespesas"_s, [](QWidget* o, const QVariantList&) {
+        AbreGeracaoDespesas(o);
+        return QVariant();
+    });
+    RegistraAbertura(u"AbreConfValoresDespesaFixa"_s, [](QWidget* o, const QVariantList&) {
+        AbreConfValoresDespesaFixa(o);
+        return QVariant();
+    });
     RegistraAbertura(
         u"AbreCadCondicaoPagamento"_s,
         [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadCondicaoPagamento(o, pk(a))); },

@@ -461,17 +461,11 @@ QString TSelRelatorioCodigos::TituloRelatorio() const {
 
 bool TSelRelatorioCodigos::Imprime() {
     if (membro_.Obrigatorio && !ValidaControles(this)) return false;
-    try {
+    return ExecutaMostrandoErro([&] {
         const QString titulo = TituloRelatorio();
         const QStringList parametros = Parametros();
         ExecutaRelatorioSelecao(this, PkLayout(), titulo, parametros);
-        return true;
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1, 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return false;
+    });
 }
 
 void ExecutaRelatorioSelecao(QObject* Owner, int PkLayout, const QString& Titulo, const QStringList& Parametros) {

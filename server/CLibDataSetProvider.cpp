@@ -965,6 +965,14 @@ void AplicaAninhadas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, 
     }
 }
 
+// The provider's own message for a violated unique key it names; the database's otherwise.
+QString MensagemChaveUnica(const TAplicacao& ap, const ERemoteError& r) {
+    if (r.SqlCode() != -803 || !ap.provedor) return r.Message();
+    for (auto it = ap.provedor->MensagensChaveUnica.cbegin(); it != ap.provedor->MensagensChaveUnica.cend(); ++it)
+        if (r.Message().contains(u'"' + it.key() + u'"', Qt::CaseInsensitive)) return it.value();
+    return r.Message();
+}
+
 // False when the row failed (its error is in the list).
 bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     if (linha.Tipo == 0) return true;
@@ -994,7 +1002,7 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
             AplicaGerado(q, n.Colunas, linha);
     } catch (const EDatabaseError& e) {
         const ERemoteError r = ErroRemotoDoBanco(e);
-        ap.errors->append({linha.Indice, linha.Tipo, r.Message(), r.SqlCode(), r.GdsCodes()});
+        ap.errors->append({linha.Indice, linha.Tipo, MensagemChaveUnica(ap, r), r.SqlCode(), r.GdsCodes()});
         return false;
     } catch (const Exception& e) {
         ap.errors->append({linha.Indice, linha.Tipo, e.Message(), 0, {}});

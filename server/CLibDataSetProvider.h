@@ -4,6 +4,7 @@
 // through the query's update SQL (or generated statements on the query's first table) and answers
 // the DataRequest commands with which the client asks for SQL texts and steers the transaction.
 #include "platform/remote/RemoteDataModule.h"
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -72,6 +73,9 @@ public:
     // Runs for each row of the provider's own query (not its nested details) before it is
     // written; an Exception refuses that row with its message, the others go on as usual.
     std::function<void(const TLinhaAplicada&)> ValidaLinha;
+    // The user's message for a row refused by a unique key of the database (the key's name in
+    // capitals -> the message): the key, not a lookup, decides between two stations saving at once.
+    QHash<QString, QString> MensagensChaveUnica;
     // The scope a parameter or column name carries, if any.
     std::optional<TChaveEscopo> EscopoDoNome(QStringView nome) const;
     // The connection's session; null for a provider that no module publishes.

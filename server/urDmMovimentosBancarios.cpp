@@ -64,6 +64,8 @@ TrDMCadMovtoContaCorrente::TrDMCadMovtoContaCorrente() {
         "    as PK_MOVORIGEM,\n"
         "  B.PAGARRECEBER, CP.FK_BAIXAPAGARRECEBER as FK_BAIXAPAGRECCOPIACHEQUE, H.FK_CONTROLECHEQUE,\n"
         "  CE.CLIENTEFORNECEDOR as CREDITOSCLIFOR, TD.DESCRICAO as DESCRICAOTIPODOCUMENTO,\n"
+        // the form's template choices: offered with the row, never stored with the movement
+        "  cast(null as integer) as FK_RATEIOCENTROCUSTO, cast(null as integer) as FK_RATEIOAREASEMPRESA,\n"
         "  (select first 1 T.PK from PARCELASPAGASBAIXA PB\n"
         "     join PARCPAGARRECEBER P on P.PK = PB.FK_PARCELAPAGARRECEBER\n"
         "     join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
@@ -116,8 +118,10 @@ TrDMCadTransfContaCorrente::TrDMCadTransfContaCorrente() {
                             "from MOVTOCONTACORRENTE M\n"
                             "left join CONTACORRENTE CC on CC.PK = M.FK_CONTACORRENTE\n"
                             "where M.FK_EMPRESAS = :FK_EMPRESAS and (:PK = 0 or M.PK = :PK)\n"
-                            "  and exists (select 1 from MOVTOCONTACORRENTE D where D.FK_MOVTOCONTACORRENTE = M.PK)\n"
-                            "order by M.LANCAMENTO, M.PK"_s.arg(ColunasCom(u"M"_s, ColunasTransferencia())));
+                            // no order of its own: the form's toolbar orders its searches for the first and
+                            // last transfer after this text
+                            "  and exists (select 1 from MOVTOCONTACORRENTE D where D.FK_MOVTOCONTACORRENTE = M.PK)"_s
+                                .arg(ColunasCom(u"M"_s, ColunasTransferencia())));
     AtualizaTabela(o, u"MOVTOCONTACORRENTE"_s, ColunasTransferencia());
     const QStringList destino = ColunasTransferencia() + QStringList{u"FK_MOVTOCONTACORRENTE"_s};
     TCvQuery* d = NovaQuery(u"QTransfContaDestino"_s, t,

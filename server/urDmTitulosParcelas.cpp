@@ -493,7 +493,9 @@ TrDMCadDespesasFixas::TrDMCadDespesasFixas() {
                                  u"FK_BANCOS"_s,
                                  u"FK_TIPOPAGAMENTORECEBIMENTO"_s};
     TCvQuery* p = NovaQuery(u"QParcelas"_s, tg,
-                            u"select %1, P.VALOREMABERTOPARCELA\n"
+                            u"select %1, P.VALOREMABERTOPARCELA,\n"
+                            "  (select count(*) from PARCELASPAGASBAIXA PB\n"
+                            "     where PB.FK_PARCELAPAGARRECEBER = P.PK) as QTDEBAIXAS\n"
                             "from PARCPAGARRECEBER P\n"
                             "where P.FK_TITULOPAGARRECEBER = :PK\n"
                             "order by P.NUMERODAPARCELA, P.PK"_s.arg(ColunasCom(u"P"_s, parcela)));
@@ -557,6 +559,7 @@ TRDMCadOrdemPagamento::TRDMCadOrdemPagamento() {
                                  u"DATA"_s,        u"HORA"_s,
                                  u"AGENCIA"_s,     u"NUMEROCONTA"_s,
                                  u"FAVORECIDO"_s,  u"OBSERVACAO"_s};
+    // No ORDER BY of its own: the maintenance form's toolbar adds the order of its index to it.
     TCvQuery* q =
         NovaQuery(u"QOrdemPagamento"_s, t,
                   u"select %1, U.NOME as NOMEUSUARIOS, B.CODIGOBANCO,\n"
@@ -567,17 +570,29 @@ TRDMCadOrdemPagamento::TRDMCadOrdemPagamento() {
                   "left join BANCOS B on B.PK = O.FK_BANCOS\n"
                   "left join TITULOPAGARRECEBER T on T.PK = O.FK_TITULOPAGARRECEBER\n"
                   "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
-                  "where (:PK = 0 or O.PK = :PK) and O.FK_EMPRESAS = :FK_EMPRESAS\n"
-                  "order by O.CODIGO, O.PK"_s.arg(ColunasCom(u"O"_s, colunas)));
+                  "where (:PK = 0 or O.PK = :PK) and O.FK_EMPRESAS = :FK_EMPRESAS"_s.arg(ColunasCom(u"O"_s, colunas)));
     AtualizaTabela(q, u"ORDEMPAGAMENTO"_s, colunas);
     // The order's user is the connection's, whatever the client sends.
-    NovoProvider(u"dspOrdemPagamento"_s, q).ColunasUsuario = QStringList{u"FK_USUARIOS"_s};
+    TCvDataSetProvider& ordens = NovoProvider(u"dspOrdemPagamento"_s, q);
+    ordens.ColunasUsuario = QStringList{u"FK_USUARIOS"_s};
+    // One order per título: the key decides between two stations ordering the same título at once.
+    ordens.MensagensChaveUnica.insert(u"UQ_ORDEMPAGAMENTO_TITULO"_s,
+                                      u"Já existe uma ordem de pagamento para este título."_s);
 
-    TCvTransaction* tt = NovaTransacao(u"TrTituloPagar"_s);
+    // The título shares the order's transaction: the order's save writes how to pay into the
+    // título's instalments before the one commit, or neither is written.
+    TCvTransaction* tt = t;
     TCvQuery* ti = NovaQuery(u"QTitulosPagar"_s, tt, SelectTitulosPagar(u"T.PK = :iFK_TituloPagarReceber"_s));
     AtualizaTabela(ti, u"TITULOPAGARRECEBER"_s, ColunasTituloPagar());
-    TCvQuery* p = NovaQuery(u"QParcTitulosPagar"_s, tt, SelectParcelas());
-    AtualizaParcelas(*this, p, ColunasParcela(), true);
+    // Each instalment tells whether it has settlement rows: the order writes how to pay only into
+    // the instalments not yet paid; a settled one keeps what it was paid with.
+    TCvQuery* p = NovaQuery(u"QParcTitulosPagar"_s, tt,
+                            SelectParcelas(u"(select count(*) from PARCELASPAGASBAIXA PB\n"
+                                           "     where PB.FK_PARCELAPAGARRECEBER = P.PK) as QTDEBAIXAS"_s));
+    AtualizaParcelas(*this, p,
+                     {u"PK"_s, u"FK_TIPOPAGAMENTORECEBIMENTO"_s, u"FK_TIPOCOBRANCA"_s, u"FK_CONTACORRENTE"_s}, false,
+                     u"not exists (select 1 from PARCELASPAGASBAIXA PB\n"
+                     "    where PB.FK_PARCELAPAGARRECEBER = PARCPAGARRECEBER.PK)"_s);
     LigaDetalhe(p, ti, u"FK_TITULOPAGARRECEBER"_s);
     NovoProvider(u"dspTituloPagar"_s, ti);
 

@@ -1,0 +1,62 @@
+#pragma once
+// The boleto emission data module without its print run: the stored boletos of a selection read
+// from the application server (with the issuing company's data), the beneficiary and each title
+// of the composition filled from them, and the layout settings of the graphic print. The
+// typeable line of one stored boleto (`LinhaDigitavelBoleto`) is composed here; printing and
+// e-mailing build on the same filling.
+#include "collection/ACBrBoleto.h"
+
+#include <QString>
+#include <memory>
+
+class QObject;
+class TCvClientDataSet;
+class TCvSharedConnection;
+
+// What the graphic print component is told before a run.
+struct TLayoutBoletoImpressao {
+    bool PadraoEntrega = false; // the layout with the delivery receipt
+    int MargemSuperior = 0, MargemInferior = 0, MargemEsquerda = 0, MargemDireita = 0;
+    // Caption overrides; empty keeps the component's own.
+    QString TextoEspecie, TextoQuantidade, TextoInstrucoes, TextoDesconto, TextoOutrasDeducoes,
+        TextoAutenticacao, FonteLinhaDigitavel;
+    int TamanhoFonteLinhaDigitavel = 0;
+    bool LinhaDigitavelNegrito = false;
+};
+
+class TDMEmissaoBoletosGrafico {
+public:
+    // The datasets reach the module "DMEmissaoBoletosGrafico" of the application server.
+    explicit TDMEmissaoBoletosGrafico(QObject* Owner = nullptr);
+    ~TDMEmissaoBoletosGrafico();
+    TDMEmissaoBoletosGrafico(const TDMEmissaoBoletosGrafico&) = delete;
+    TDMEmissaoBoletosGrafico& operator=(const TDMEmissaoBoletosGrafico&) = delete;
+
+    TACBrBoleto ACBrBoleto;
+    TLayoutBoletoImpressao Layout;
+
+    // The selected company's data, the boletos of the selection and (nested) the histories of
+    // the títulos each boleto covers.
+    TCvClientDataSet* cdsDadosEmitente() const { return emitente_.get(); }
+    TCvClientDataSet* cdsBoletos() const { return boletos_.get(); }
+    TCvClientDataSet* cdsParcBoletos() const { return parcelas_.get(); }
+
+    // Zero keys and numbers and empty dates mean "any".
+    void AbreBoletos(int Carteira, int Entidade, qint64 NumeroInicial, qint64 NumeroFinal, int GrupoClientes,
+                     TDateTime EmissaoInicial, TDateTime EmissaoFinal, TDateTime VencimentoInicial,
+                     TDateTime VencimentoFinal);
+    // The beneficiary of the run, from the current boleto row and the company.
+    void PreencheCedente();
+    void ConfiguraLayout();
+    // One title from the current boleto row (the list cleared first when LimpaLista).
+    void PreencheTitulo(bool LimpaLista);
+
+private:
+    std::unique_ptr<TCvSharedConnection> conexao_;
+    std::unique_ptr<TCvClientDataSet> emitente_, boletos_, parcelas_;
+};
+
+// The typeable line of the boleto of wallet `Carteira` with that nosso número. A boleto that is
+// not open at the bank (statuses 1 to 3) is not composed: Linha is left empty. The composition's
+// exceptions reach the caller.
+void LinhaDigitavelBoleto(QObject* Owner, int Carteira, QString& Linha, qint64 NossoNumero);

@@ -1,9 +1,12 @@
 
 #include "analysis/FAnaliseContasContabeis.h"
 #include "analysis/FAnaliseOrcamento.h"
+#include "analysis/FCadApropriacoes.h"
 #include "analysis/FCadConfigLancamentoContabil.h"
 #include "analysis/FCadContasIntegracaoContabil.h"
+#include "analysis/FConApropriacoes.h"
 #include "analysis/FConExtratoConta.h"
+#include "analysis/FConLctosSemApropriacao.h"
 #include "analysis/FConRazaoAuxiliar.h"
 #include "analysis/FConSaldosBancarios.h"
 #include "analysis/FExportacaoContabil.h"
@@ -12,6 +15,7 @@
 #include "analysis/FSelConControleCartao.h"
 #include "analysis/FSelConFluxoCaixa.h"
 #include "analysis/FSelConTitulos.h"
+#include "analysis/FSelRelApropriacoes.h"
 #include "analysis/FSelRelContasContabeis.h"
 #include "analysis/LibAberturasAnalise.h"
 #include "client/LibAberturas.h"
@@ -46,6 +50,14 @@ void RegistraAberturasAnalise() {
             return QVariant(AbreCadConfigLancamentoContabil(o, a.isEmpty() ? 0 : a.first().toInt()));
         },
         u"CadConfigLancamentoContabil"_s);
+    // the menu passes the dimension: 0 classes, 1 cost centres, 2 areas
+    RegistraAbertura(
+        u"AbreSelConLctosSemApropriacao"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreSelConLctosSemApropriacao(o, a.isEmpty() ? 0 : a[0].toInt());
+            return QVariant();
+        },
+        u"SelConLctosSemApropriacao"_s);
     const std::pair<const char16_t*, void (*)(QWidget*)> previsoes[] = {
         {u"ExportacaoContabil", AbreExportacaoContabil},
         {u"CadContasIntegracaoContabil", AbreCadContasIntegracaoContabil},
@@ -60,7 +72,18 @@ void RegistraAberturasAnalise() {
         {u"SelGraficoAnaliseOrcClassFinanceira", AbreSelGraficoAnaliseOrcClassFinanceira},
         {u"SelConAnaliseOrcAreas", AbreSelConAnaliseOrcAreas},
         {u"SelConAnaliseOrcCentroCusto", AbreSelConAnaliseOrcCentroCusto},
-        {u"SelConAnaliseOrcClassFinanceira", AbreSelConAnaliseOrcClassFinanceira}};
+        {u"SelConAnaliseOrcClassFinanceira", AbreSelConAnaliseOrcClassFinanceira},
+        {u"CadApropClassFinanceira", AbreCadApropClassFinanceira},
+        {u"CadApropCentroCusto", AbreCadApropCentroCusto},
+        {u"CadApropAreas", AbreCadApropAreas},
+        {u"SelConAreas", AbreSelConAreas},
+        {u"SelConClassFinanceira", AbreSelConClassFinanceira},
+        {u"SelConCentroCusto", AbreSelConCentroCusto},
+        {u"SelConSaldoClassFinanceira", AbreSelConSaldoClassFinanceira},
+        {u"SelConSaldoCentroCusto", AbreSelConSaldoCentroCusto},
+        {u"SelConSaldoAreasEmpresa", AbreSelConSaldoAreasEmpresa},
+        {u"SelRelClassFinanceiraXAreas", AbreSelRelClassFinanceiraXAreas},
+        {u"SelRelClassFinanceiraXCentroCusto", AbreSelRelClassFinanceiraXCentroCusto}};
     for (const auto& [nome, abre] : previsoes)
         RegistraAbertura(
             u"Abre"_s + QString::fromUtf16(nome),

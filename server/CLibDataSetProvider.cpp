@@ -781,6 +781,7 @@ struct TAplicacao {
 };
 
 TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente, const TAplicacao& ap);
+std::optional<TChaveLida> ChaveDoValorDelta(const TValorDelta& v);
 bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap);
 bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
 TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
@@ -980,6 +981,21 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
         return false;
     }
     try {
+        if (ap.provedor && ap.provedor->ValidaLinha && &q == ap.provedor->DataSet) {
+            TLinhaAplicada a;
+            a.Tipo = linha.Tipo;
+            a.Query = &q;
+            a.ChaveOriginal = [&](QStringView coluna) -> std::optional<qint64> {
+                for (size_t i = 0; i < n.Colunas.size() && i < linha.Antigos.size(); ++i)
+                    if (QStringView(n.Colunas[i].Nome).compare(coluna, Qt::CaseInsensitive) == 0) {
+                        const std::optional<TChaveLida> c = ChaveDoValorDelta(linha.Antigos[i]);
+                        if (!c || c->Nula) return std::nullopt;
+                        return c->Valor;
+                    }
+                return std::nullopt;
+            };
+            ap.provedor->ValidaLinha(a);
+        }
         if (q.UpdateObject())
             AplicaPorUpdateSql(q, n, linha, ap);
         else

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,15 @@
 enum TProviderOption : uint32_t {
     poCascadeDeletes = 1,   // nested detail rows go with their master
     poAllowCommandText = 2, // the client may send its own SELECT
+};
+
+// A row of the client's changes as a provider's own check sees it, before it is written.
+struct TLinhaAplicada {
+    int Tipo = 0;                   // 1 modify, 2 insert, 3 delete
+    TCvCustomQuery* Query = nullptr; // the provider's query; its transaction is the apply's
+    // The whole-number value a column held when the client read the row (nullopt: null, absent
+    // or not a whole number).
+    std::function<std::optional<qint64>(QStringView Coluna)> ChaveOriginal;
 };
 
 class TCvDataSetProvider : public TProviderBase {
@@ -59,6 +70,9 @@ public:
     // Delta columns (any capitals) that carry the user's key: inserted and changed rows write the
     // connection's user into them, whatever the client sent.
     QStringList ColunasUsuario;
+    // Runs for each row of the provider's own query (not its nested details) before it is
+    // written; an Exception refuses that row with its message, the others go on as usual.
+    std::function<void(const TLinhaAplicada&)> ValidaLinha;
     // The user's message for a row refused by a unique key of the database (the key's name in
     // capitals -> the message): the key, not a lookup, decides between two stations saving at once.
     QHash<QString, QString> MensagensChaveUnica;

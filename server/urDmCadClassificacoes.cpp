@@ -1,5 +1,7 @@
 #include "server/urDmCadClassificacoes.h"
 
+#include "platform/core/Exceptions.h"
+#include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
@@ -101,6 +103,30 @@ TCvQuery* Apropriacao(TrDmAbstractLumetra& m, TCvTransaction* tr, const QString&
                         u"\n  and A.FK_EMPRESAS = :FK_EMPRESAS"_s);
     m.AtualizaTabela(q, tabela, colunas);
     return q;
+}
+
+// Manual appropriations only: a row that a settlement line, a título or a bank movement wrote
+// belongs to that origin, whose own form keeps it (those forms write through their own
+// providers). The stored row decides, not what the client says it read.
+void SoAvulsos(TCvDataSetProvider& p, const QString& tabela) {
+    p.ValidaLinha = [tabela](const TLinhaAplicada& l) {
+        if (l.Tipo != 1 && l.Tipo != 3) return;
+        const std::optional<qint64> pk = l.ChaveOriginal(u"PK");
+        if (!pk || !l.Query->Database()) return;
+        TCvTransaction* t = l.Query->Transaction();
+        const TSuspendeAutoStop semFim(t);
+        TCvQuery s;
+        s.SetDatabase(l.Query->Database());
+        s.SetTransaction(t);
+        s.SetSQL(u"select coalesce(FK_PARCELASPAGASBAIXA, 0), coalesce(FK_TITULOPAGARRECEBER, 0),\n"
+                 "  coalesce(FK_MOVTOCONTACORRENTE, 0)\nfrom %1 where PK = :PK"_s.arg(tabela));
+        s.ParamByName(u"PK").SetAsLargeInt(*pk);
+        s.Open();
+        const bool avulso = s.Eof() || (s.Fields(0).AsInteger() == 0 && s.Fields(1).AsInteger() == 0 &&
+                                        s.Fields(2).AsInteger() == 0);
+        s.Close();
+        if (!avulso) throw Exception(u"Este Lançamento não é Avulso."_s);
+    };
 }
 
 struct TDimensao {
@@ -304,15 +330,15 @@ TRDMCadApropriacoes::TRDMCadApropriacoes() {
     TrApropriacoes = NovaTransacao(u"TrApropriacoes"_s);
     QApropAreas = Apropriacao(*this, TrApropriacoes, u"QApropAreas"_s, u"APROPRIACAOAREAS"_s, u"FK_AREAS"_s,
                               u"AREAS"_s, u"DescricaoAreas"_s);
-    NovoProvider(u"dspApropAreas"_s, QApropAreas);
+    SoAvulsos(NovoProvider(u"dspApropAreas"_s, QApropAreas), u"APROPRIACAOAREAS"_s);
     QApropCentroCusto =
         Apropriacao(*this, TrApropriacoes, u"QApropCentroCusto"_s, u"APROPRIACAOCENTROCUSTO"_s,
                     u"FK_CENTROCUSTO"_s, u"CENTROCUSTO"_s, u"DescricaoCentroCusto"_s);
-    NovoProvider(u"dspApropCentroCusto"_s, QApropCentroCusto);
+    SoAvulsos(NovoProvider(u"dspApropCentroCusto"_s, QApropCentroCusto), u"APROPRIACAOCENTROCUSTO"_s);
     QApropClassFinanceira =
         Apropriacao(*this, TrApropriacoes, u"QApropClassFinanceira"_s, u"APROPRIACAOCLASSFINANCEIRA"_s,
                     u"FK_CLASSFINANCEIRA"_s, u"CLASSFINANCEIRA"_s, u"DescricaoClassFinanceira"_s);
-    NovoProvider(u"dspApropClassFinanceira"_s, QApropClassFinanceira);
+    SoAvulsos(NovoProvider(u"dspApropClassFinanceira"_s, QApropClassFinanceira), u"APROPRIACAOCLASSFINANCEIRA"_s);
 
     QLctosSemApropClassFinan = NovaQuery(u"QLctosSemApropClassFinan"_s, TrApropriacoes,
                                          LctosSemApropriacao(kClassFinanceira, kCentroCusto, kAreas));

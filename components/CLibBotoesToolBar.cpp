@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -138,11 +139,23 @@ void TBtnGrava::TransacaoGravacao(TCvToolBar* tb) {
     TClientDataSet& ds = *tb->DataSet();
     TCvAcessoDados* a = tb->AcessoDados();
     CursorEspera cursor;
+    // The change log as it was before the apply: an apply that succeeded merges it, so when a
+    // later step fails and the server rolls back, the log comes back and a second "Grava" sends
+    // the same changes again (instead of nothing, reported as saved).
+    std::optional<TSavePoint> antes;
+    bool aplicado = false;
     auto desfaz = [&] {
         try {
             a->RollBackTransacao(ds);
         } catch (const std::exception& e) {
             MostraExcecao(e);
+        }
+        if (aplicado && antes && ds.Active()) {
+            try {
+                ds.RestoreSavePoint(*antes, true);
+            } catch (const std::exception& e) {
+                MostraExcecao(e);
+            }
         }
         // the user stays on the record to correct it
         if (ds.Active() && ds.State() == dsBrowse && !ds.IsEmpty()) ds.Edit();
@@ -151,8 +164,10 @@ void TBtnGrava::TransacaoGravacao(TCvToolBar* tb) {
     try {
         if (!a) throw Exception(u"Sem conexão com o servidor."_s);
         a->IniciaTransacao(ds);
+        if (ds.Active()) antes = ds.SavePoint();
         const int erros = a->AplicaAlteracoes(ds);
         if (erros == 0) {
+            aplicado = true;
             if (BeforeCommit) BeforeCommit(this);
             if (ProcessoInterrompido())
                 desfaz();
@@ -298,7 +313,17 @@ void TBtnExclue::TransacaoExclusao(TCvToolBar* tb) {
     TClientDataSet& ds = *tb->DataSet();
     TCvAcessoDados* a = tb->AcessoDados();
     CursorEspera cursor;
+    // as in the save: a deletion applied and then rolled back gets its change log back first
+    std::optional<TSavePoint> antes;
+    bool aplicado = false;
     auto desfaz = [&] {
+        if (aplicado && antes && ds.Active()) {
+            try {
+                ds.RestoreSavePoint(*antes, true);
+            } catch (const std::exception& e) {
+                MostraExcecao(e);
+            }
+        }
         ds.CancelUpdates(); // the deleted record comes back
         try {
             if (a) a->RollBackTransacao(ds);
@@ -311,10 +336,12 @@ void TBtnExclue::TransacaoExclusao(TCvToolBar* tb) {
     try {
         if (!a) throw Exception(u"Sem conexão com o servidor."_s);
         a->IniciaTransacao(ds);
+        if (ds.Active()) antes = ds.SavePoint();
         if (a->AplicaAlteracoes(ds) != 0) {
             desfaz();
             return;
         }
+        aplicado = true;
         if (BeforeCommit) BeforeCommit(this);
         if (ProcessoInterrompido())
             desfaz();
@@ -338,8 +365,11 @@ void TBtnExclue::Click() {
             {
                 ds->DisableControls();
                 if (!tb->DataSetVirtual) ds->CancelUpdates();
+                const int pk = PkDe(ds);
                 ds->Delete();
                 if (!ProcessoInterrompido() && !tb->DataSetVirtual) TransacaoExclusao(tb);
+                // a deletion undone leaves the user on the record it tried to delete
+                if (ProcessoInterrompido() && pk != 0 && ds->Active()) ds->Locate(u"PK"_s, pk);
                 if (!ProcessoInterrompido() && tb->ListaChavesAtiva()) tb->RemoveChaveAtual();
                 ds->EnableControls();
             }

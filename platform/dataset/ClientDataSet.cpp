@@ -1347,11 +1347,12 @@ TSavePoint TClientDataSet::SavePoint() const {
     return p;
 }
 
-void TClientDataSet::RestoreSavePoint(const TSavePoint& Point) {
+void TClientDataSet::RestoreSavePoint(const TSavePoint& Point, bool AposAplicacao) {
     CheckActive();
     TClientDataSet* root = Root();
     const auto* d = Point.data_.get();
-    if (!d || !root->store_ || d->Root != root->store_ || d->Generation != root->logGeneration_)
+    if (!d || !root->store_ || d->Root != root->store_ ||
+        (!AposAplicacao && d->Generation != root->logGeneration_))
         throw EDataSetError(u"%1: o ponto de salvamento não vale mais para estes registros"_s
                                  .arg(name_.isEmpty() ? u"Conjunto de dados"_s : name_));
     // Pending edits of the details go first (deepest first); the root keeps an edit or insert it

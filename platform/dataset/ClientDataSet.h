@@ -172,8 +172,10 @@ public:
     // Undoes every change made since the save point was taken, in the dataset, its master and
     // their nested rows: rows posted, edited or deleted since come back as they were, and pending
     // edits of details are cancelled. The cursor stays on its row when that row still exists.
-    // Raises EDataSetError when the rows were reopened, applied or merged since.
-    void RestoreSavePoint(const TSavePoint& Point);
+    // Raises EDataSetError when the rows were reopened, applied or merged since; with AposAplicacao
+    // a point taken just before an apply whose transaction the server then rolled back brings
+    // the change log back, so that the same changes can be sent again.
+    void RestoreSavePoint(const TSavePoint& Point, bool AposAplicacao = false);
     // Sends the delta to the provider; returns the error count. Rows the provider reports are
     // handed to OnReconcileError, which may itself call ApplyUpdates again.
     virtual int ApplyUpdates(int maxErrors);

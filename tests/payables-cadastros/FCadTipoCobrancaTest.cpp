@@ -91,3 +91,58 @@ TEST_F(TipoCobranca, ImprimeSoComASelecaoDoRelatorio) {
 }
 
 } // namespace
+
+namespace {
+
+// A step before the commit fails after the rows were applied: the server rolls back, and the
+// changes typed are still there to be sent again; a second "Grava" saves them (before, it sent
+// nothing and reported the save as done). A deletion undone leaves the row, which can then be
+// deleted.
+TEST_F(TipoCobranca, GravacaoDesfeitaAntesDoCommitPodeSerRefeita) {
+    Executa(u"insert into TIPOCOBRANCA (PK, CODIGO, DESCRICAO) values (901, 10, 'CARTEIRA')"_s);
+    auto f = Abre();
+    auto* grava = static_cast<TBtnGrava*>(f->ToolBar->BotaoGrava);
+    int falhas = 1;
+    grava->BeforeCommit = [&falhas](TCustomButton* b) {
+        if (falhas-- > 0) b->InterrompeProcesso();
+    };
+    f->ToolBar->InclusaoEmLote = false;
+    f->ToolBar->BotaoInclue->Click();
+    f->cds()->FieldByName(u"CODIGO")->SetAsInteger(30);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"CHEQUE"_s);
+    grava->Click();
+    EXPECT_EQ(Conta(u"select count(*) from TIPOCOBRANCA where CODIGO = 30"_s), 0);
+    EXPECT_NE(f->ToolBar->Estado, 0); // still editing what was typed
+    EXPECT_EQ(f->cds()->FieldByName(u"DESCRICAO")->AsString(), u"CHEQUE"_s);
+    grava->Click();
+    EXPECT_EQ(Conta(u"select count(*) from TIPOCOBRANCA where CODIGO = 30 and DESCRICAO = 'CHEQUE'"_s), 1);
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+
+    // a change of an existing row
+    f->ToolBar->PosicionaRegistro(901, true);
+    f->ToolBar->BotaoAltera->Click();
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"BANCARIA"_s);
+    falhas = 1;
+    grava->Click();
+    EXPECT_EQ(Conta(u"select count(*) from TIPOCOBRANCA where PK = 901 and DESCRICAO = 'CARTEIRA'"_s), 1);
+    grava->Click();
+    EXPECT_EQ(Conta(u"select count(*) from TIPOCOBRANCA where PK = 901 and DESCRICAO = 'BANCARIA'"_s), 1);
+
+    // a deletion rolled back leaves the row in the database, and can be done again
+    auto* exclue = static_cast<TBtnExclue*>(f->ToolBar->BotaoExclue);
+    int falhasExclusao = 1;
+    exclue->BeforeCommit = [&falhasExclusao](TCustomButton* b) {
+        if (falhasExclusao-- > 0) b->InterrompeProcesso();
+    };
+    f->ToolBar->PosicionaRegistro(901, true);
+    Respostas = {6};
+    exclue->Click();
+    EXPECT_EQ(Conta(u"select count(*) from TIPOCOBRANCA where PK = 901"_s), 1);
+    f->ToolBar->PosicionaRegistro(901, true);
+    ASSERT_EQ(f->cds()->PegaPk(), 901);
+    Respostas = {6};
+    exclue->Click();
+    EXPECT_EQ(Conta(u"select count(*) from TIPOCOBRANCA where PK = 901"_s), 0);
+}
+
+} // namespace

@@ -26,3 +26,21 @@ void GravaValorCampo(TClientDataSet& DataSet, QStringView Campo, Currency Valor)
     TField* f = DataSet.FindField(Campo);
     if (f && (f->IsNull() || f->AsCurrency() != Valor)) f->SetAsCurrency(Valor);
 }
+
+void MarcaSimNao(TClientDataSet& DataSet, QStringView Campo, bool Marca) {
+    if (!DataSet.Active() || DataSet.IsEmpty()) return;
+    const QString valor = Marca ? QStringLiteral("S") : QStringLiteral("N");
+    TField* f = DataSet.FieldByName(Campo.toString());
+    if (f->AsString() == valor) return;
+    DataSet.Edit();
+    f->SetAsString(valor);
+    DataSet.Post();
+}
+
+void MarcaTodosSimNao(TClientDataSet& DataSet, QStringView Campo, bool Marca) {
+    if (!DataSet.Active()) return;
+    const TBookmark b = DataSet.GetBookmark();
+    for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
+        MarcaSimNao(DataSet, Campo, Marca);
+    DataSet.GotoBookmark(b);
+}

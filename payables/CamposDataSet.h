@@ -15,3 +15,8 @@ Currency ValorCampo(const TClientDataSet& DataSet, QStringView Campo);
 TDateTime DataCampo(const TClientDataSet& DataSet, QStringView Campo);
 int InteiroCampo(const TClientDataSet& DataSet, QStringView Campo);
 void GravaValorCampo(TClientDataSet& DataSet, QStringView Campo, Currency Valor);
+
+// A 'S'/'N' mark of the current row of a list of títulos (posted at once; nothing when it already
+// holds the value or the list is empty), and the same mark on every row, the cursor kept.
+void MarcaSimNao(TClientDataSet& DataSet, QStringView Campo, bool Marca);
+void MarcaTodosSimNao(TClientDataSet& DataSet, QStringView Campo, bool Marca);

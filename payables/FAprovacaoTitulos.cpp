@@ -11,6 +11,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
+#include "payables/CamposDataSet.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -153,13 +154,7 @@ bool TAprovacaoTitulos::Pesquisa() {
 }
 
 void TAprovacaoTitulos::Marca(bool Aprova) {
-    TCvClientDataSet& ds = *cdsTitulos_;
-    if (!ds.Active() || ds.IsEmpty()) return;
-    const QString valor = Aprova ? u"S"_s : u"N"_s;
-    if (ds.FieldByName(u"APROVADO")->AsString() == valor) return;
-    ds.Edit();
-    ds.FieldByName(u"APROVADO")->SetAsString(valor);
-    ds.Post();
+    MarcaSimNao(*cdsTitulos_, u"APROVADO", Aprova);
 }
 
 void TAprovacaoTitulos::AlternaMarca() {
@@ -169,12 +164,7 @@ void TAprovacaoTitulos::AlternaMarca() {
 }
 
 void TAprovacaoTitulos::MarcaTodos(bool Aprova) {
-    TCvClientDataSet& ds = *cdsTitulos_;
-    if (!ds.Active()) return;
-    const TBookmark b = ds.GetBookmark();
-    for (ds.First(); !ds.Eof(); ds.Next())
-        Marca(Aprova);
-    ds.GotoBookmark(b);
+    MarcaTodosSimNao(*cdsTitulos_, u"APROVADO", Aprova);
     DBGTitulos->viewport()->update();
 }
 

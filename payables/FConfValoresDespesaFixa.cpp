@@ -13,6 +13,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
+#include "payables/CamposDataSet.h"
 #include "payables/FAlteraDadosDespesaFixaGerada.h"
 #include "payables/FSelRelFinanceiroBase.h"
 #include "payables/ListasCicloParcelas.h"
@@ -187,13 +188,7 @@ bool TConfValoresDespesaFixa::Pesquisa() {
 }
 
 void TConfValoresDespesaFixa::Marca(bool Confirma) {
-    TCvClientDataSet& ds = *titulos_;
-    if (!ds.Active() || ds.IsEmpty()) return;
-    const QString valor = Confirma ? u"S"_s : u"N"_s;
-    if (ds.FieldByName(u"DESPESAFIXACONFIRMADA")->AsString() == valor) return;
-    ds.Edit();
-    ds.FieldByName(u"DESPESAFIXACONFIRMADA")->SetAsString(valor);
-    ds.Post();
+    MarcaSimNao(*titulos_, u"DESPESAFIXACONFIRMADA", Confirma);
 }
 
 void TConfValoresDespesaFixa::AlternaMarca() {
@@ -203,12 +198,7 @@ void TConfValoresDespesaFixa::AlternaMarca() {
 }
 
 void TConfValoresDespesaFixa::MarcaTodos(bool Confirma) {
-    TCvClientDataSet& ds = *titulos_;
-    if (!ds.Active()) return;
-    const TBookmark b = ds.GetBookmark();
-    for (ds.First(); !ds.Eof(); ds.Next())
-        Marca(Confirma);
-    ds.GotoBookmark(b);
+    MarcaTodosSimNao(*titulos_, u"DESPESAFIXACONFIRMADA", Confirma);
     DBGTitulos->viewport()->update();
 }
 

@@ -72,6 +72,11 @@ TSelReembolsosApurar::TSelReembolsosApurar(QWidget* Owner, int PkCliente, int Pk
                                                          {u"VALOR"_s, u"Valor"_s},
                                                          {u"DEBITOCREDITO"_s, u"D/C"_s},
                                                          {u"DESCRICAOHISTORICO"_s, u"Histórico"_s}});
+    // marked rows stand out
+    DBGReembolsos->OnDestacaLinha = [this](TCvDbGrid*, int Linha, bool& lDestaca) {
+        const TField* f = selecao_->FindField(kMarca);
+        lDestaca = f && selecao_->ValueAt(Linha, f->Index()).toString() == u"X"_s;
+    };
     DBGReembolsos->installEventFilter(this);
     ld->addWidget(DBGReembolsos, 1);
     auto* botoes = new QHBoxLayout;

@@ -13,6 +13,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "reports/FSelRelatorioCodigos.h"
+#include "reports/LibDMGeradorRelatorios.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -30,11 +31,6 @@ namespace {
 
 // The codes are of up to 7 digits: an empty final combo is the highest one there can be.
 constexpr int kCodigoFinalVazio = 9999999;
-
-QString DataVariavel(const TCvEditDate* e) {
-    // an empty edit gives the framework's empty date, 30.12.1899
-    return u"'"_s + ToQDate(e->AsDate()).toString(u"dd.MM.yyyy"_s) + u"'"_s;
-}
 
 // The code of the row chosen in a code combo, or the bound of an empty one.
 QString Codigo(TCvDbLookupComboBox* c, int Vazio) {
@@ -155,8 +151,8 @@ QStringList TSelRelReembolsosBase::Variaveis() const {
             u"iFK_Entidades="_s + QString::number(ChaveEscolhida(DbLCBEntidade)),
             u"iCodigoInicial="_s + Codigo(DbLCBCodigoInicial, 0),
             u"iCodigoFinal="_s + Codigo(DbLCBCodigoFinal, kCodigoFinalVazio),
-            u"dInicial="_s + DataVariavel(EdDataInicial),
-            u"dFinal="_s + DataVariavel(EdDataFinal)};
+            u"dInicial="_s + DataLinhaRelatorio(EdDataInicial->AsDate()),
+            u"dFinal="_s + DataLinhaRelatorio(EdDataFinal->AsDate())};
 }
 
 bool TSelRelReembolsosBase::Imprime() {

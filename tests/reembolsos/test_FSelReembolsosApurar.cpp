@@ -54,6 +54,14 @@ TEST_F(SelReembolsos, ListaMarcaEConfirma) {
     s.EdDataInicial->SetAsDate(DataVazia);
     s.Pesquisa();
     EXPECT_EQ(Marcas(s.cdsSelecao()), (QStringList{u"3 "_s, u"1X"_s, u"2 "_s}));
+    // the marked row stands out in the grid
+    QList<bool> destaques;
+    for (int linha = 0; linha < 3; ++linha) {
+        bool d = false;
+        s.DBGReembolsos->OnDestacaLinha(s.DBGReembolsos, linha, d);
+        destaques << d;
+    }
+    EXPECT_EQ(destaques, (QList<bool>{false, true, false}));
     Tecla(s.DBGReembolsos, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(Marcas(s.cdsSelecao()), (QStringList{u"3X"_s, u"1X"_s, u"2X"_s}));
     Tecla(s.DBGReembolsos, Qt::Key_Minus, Qt::KeypadModifier);

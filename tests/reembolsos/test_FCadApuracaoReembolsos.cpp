@@ -117,6 +117,8 @@ TEST_F(CadApuracao, CreditosMenosDebitosViramUmTitulo) {
     EXPECT_EQ(Valores(*f->Apropriacoes->Centros.cds), QStringList{u"80.00"_s});
     t.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"REEMBOLSOS NOVEMBRO"_s);
     Fotografa(f.get(), u"FCadApuracaoReembolsos"_s);
+    f->PCApuracao->setCurrentWidget(f->TSTituloReceber);
+    Fotografa(f.get(), u"FCadApuracaoReembolsosTitulo"_s);
     Grava(*f);
     const int pk = Valor(u"select PK from APURACAOREEMBOLSOS where CODIGO = 42"_s).toInt();
     Coerente(pk, "80");

@@ -249,6 +249,12 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
                    "Where R.PAGARRECEBER = 'R' and ClausulaLookup"_s,
                    u"R"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s);
     DbLCBConfigRemessa->Corvane()->Obrigatorio = true;
+    // the add button opens the layout editor and takes the layout it closes on
+    DbLCBConfigRemessa->SetBotaoAdicional(AberturaRegistrada(u"AbreCadConfigArqRemessaCNAB"_s));
+    DbLCBConfigRemessa->OnClickBtnAdicional = [this](QObject*, int& pk) {
+        const QVariant r = ExecutaAbertura(u"AbreCadConfigArqRemessaCNAB"_s, this, {Chave(DbLCBConfigRemessa)});
+        pk = r.isValid() ? r.toInt() : 0;
+    };
     auto* nomeLayout = new QLineEdit(PanelDados);
     nomeLayout->setReadOnly(true);
     DbLCBConfigRemessa->SetEditAssociado(nomeLayout);

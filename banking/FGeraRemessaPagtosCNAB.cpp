@@ -1,6 +1,7 @@
 #include "banking/FGeraRemessaPagtosCNAB.h"
 
 #include "banking/FGeraRemessaCNAB.h"
+#include "client/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "collection/CodigoPagamento.h"
 #include "collection/LayoutRemessaCNAB.h"
@@ -243,6 +244,12 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
                    u"Select R.PK, R.CODIGO, R.DESCRICAO From CONFIGURACAOREMESSACNAB R\n"
                    "Where R.PAGARRECEBER = 'P' and ClausulaLookup"_s,
                    u"R"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s);
+    // the add button opens the layout editor and takes the layout it closes on
+    DbLCBConfigRemessa->SetBotaoAdicional(AberturaRegistrada(u"AbreCadConfigArqRemessaCNAB"_s));
+    DbLCBConfigRemessa->OnClickBtnAdicional = [this](QObject*, int& pk) {
+        const QVariant r = ExecutaAbertura(u"AbreCadConfigArqRemessaCNAB"_s, this, {Chave(DbLCBConfigRemessa)});
+        pk = r.isValid() ? r.toInt() : 0;
+    };
     fd->addRow(u"Layout"_s, DbLCBConfigRemessa);
     EdDiretorio = Edit(PanelDados, u"EdDiretorio"_s);
     fd->addRow(u"Diretório"_s, EdDiretorio);
@@ -369,6 +376,18 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
                                                : u"99999.99999.99999.999999.99999.999999.9.99999999999999"_s);
     });
     connect(EdCodigoPagamento, &QLineEdit::editingFinished, this, [this] { ValidaCodigoPagamento(); });
+    // leaving a value that feeds the charges recomputes them
+    EdDataPagamento->SetOnValida([this](QObject*, bool&) {
+        const TDateTime d = EdDataPagamento->AsDate();
+        if (d == dataPagamentoEdicao_) return;
+        EdDataPagamento->SetAsDate(DiaUtil(d));
+        dataPagamentoEdicao_ = EdDataPagamento->AsDate();
+        RecalculaEdicao(true, true);
+    });
+    EdPrazoDesconto->SetOnValida([this](QObject*, bool&) { RecalculaEdicao(true, false); });
+    connect(EdPercDesconto, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(true, false); });
+    connect(EdPercMulta, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
+    connect(EdPercJuros, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
 
     PanelDados->setEnabled(false);
     PanelEdicao->setEnabled(false);
@@ -563,6 +582,29 @@ void TGeraRemessaPagtosCNAB::CarregaEdicao() {
     EdPercMulta->setText(F(ds, u"PERCENTUALMULTA")->AsCurrency().ToString(u','));
     EdPercJuros->setText(F(ds, u"PERCENTUALJUROS")->AsCurrency().ToString(u','));
     EdAcrescimo->setText(F(ds, u"ICalcAcrescimo")->AsCurrency().ToString(u',', 2));
+    dataPagamentoEdicao_ = EdDataPagamento->AsDate();
+}
+
+// The discount and the increase of the panel's values, asking before replacing one already there.
+void TGeraRemessaPagtosCNAB::RecalculaEdicao(bool Desconto, bool Acrescimo) {
+    if (!PanelEdicao->isEnabled()) return;
+    const Currency total = F(*cdsTitulos_, u"VALORTOTALPARCELA")->AsCurrency();
+    const TDateTime pagamento = EdDataPagamento->AsDate();
+    const auto aplica = [](QLineEdit* e, std::optional<Currency> novo, const QString& pergunta) {
+        if (!novo) return;
+        const Currency atual = LeValor(e);
+        if (atual.Raw() == 0 ||
+            (atual != *novo && Mensagem(pergunta + Valor(atual) + u"\r"_s + u"para:"_s + Valor(*novo), 3) == 6))
+            e->setText(novo->ToString(u',', 2));
+    };
+    if (Desconto)
+        aplica(EdDesconto, DescontoPagamento(total, LeValor(EdPercDesconto), EdPrazoDesconto->AsDate(), pagamento),
+               u"Recalcula valor do desconto\rde:"_s);
+    if (Acrescimo)
+        aplica(EdAcrescimo,
+               AcrescimoPagamento(total, LeValor(EdPercMulta), LeValor(EdPercJuros), EdPrazoMulta->AsDate(),
+                                  EdVencimento->AsDate(), pagamento),
+               u"Recalcula valor do Acrescimo\rde:"_s);
 }
 
 void TGeraRemessaPagtosCNAB::AlteraDados() {

@@ -107,6 +107,7 @@ private:
     void Inconsistencias(TClientDataSet& ds);
     void AtualizaTotais();
     void CarregaEdicao();
+    void RecalculaEdicao(bool Desconto, bool Acrescimo);
     bool DescarregaEdicao();
     void Executa(const QString& Caminho);
 
@@ -117,6 +118,7 @@ private:
     int quantidade_ = 0;
     Currency total_;
     Currency pagoAntes_;
+    TDateTime dataPagamentoEdicao_ = DataVazia;
 };
 
 void AbreGeraRemessaPagtosCNAB(QWidget* Owner);

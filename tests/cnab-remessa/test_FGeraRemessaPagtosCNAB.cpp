@@ -99,6 +99,11 @@ TEST_F(GeraRemessaPagtos, GoldenFileAndIdentifiers) {
               u"Operação Concluída.\rQtide Titulos: 2\rTotal a Pagar: 350,50"_s);
     EXPECT_EQ(Identificador(801), u"00000001"_s);
     EXPECT_EQ(Identificador(803), u"00000002"_s);
+    // storing the identifiers leaves the rest of the instalment as it was
+    EXPECT_EQ(Valor(u"select CODIGOPAGAMENTO from PARCPAGARRECEBER where PK = 803"_s).toString(),
+              QString::fromUtf16(kCodigo250));
+    EXPECT_EQ(Valor(u"select DATAVENCIMENTO from PARCPAGARRECEBER where PK = 803"_s).toDate(), QDate(2025, 3, 10));
+    EXPECT_EQ(Valor(u"select FK_BANCOS from PARCPAGARRECEBER where PK = 803"_s).toInt(), 3);
     EXPECT_TRUE(f->PanelSelecao->isEnabled());
     // sent once, an instalment does not come back unless identified ones are asked for
     ASSERT_TRUE(f->Pesquisa());

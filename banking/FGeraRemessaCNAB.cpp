@@ -252,7 +252,8 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
     // the add button opens the layout editor and takes the layout it closes on
     DbLCBConfigRemessa->SetBotaoAdicional(AberturaRegistrada(u"AbreCadConfigArqRemessaCNAB"_s));
     DbLCBConfigRemessa->OnClickBtnAdicional = [this](QObject*, int& pk) {
-        const QVariant r = ExecutaAbertura(u"AbreCadConfigArqRemessaCNAB"_s, this, {Chave(DbLCBConfigRemessa)});
+        const QVariant r =
+            ExecutaAbertura(u"AbreCadConfigArqRemessaCNAB"_s, this, {Chave(DbLCBConfigRemessa)});
         pk = r.isValid() ? r.toInt() : 0;
     };
     auto* nomeLayout = new QLineEdit(PanelDados);

@@ -247,7 +247,8 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     // the add button opens the layout editor and takes the layout it closes on
     DbLCBConfigRemessa->SetBotaoAdicional(AberturaRegistrada(u"AbreCadConfigArqRemessaCNAB"_s));
     DbLCBConfigRemessa->OnClickBtnAdicional = [this](QObject*, int& pk) {
-        const QVariant r = ExecutaAbertura(u"AbreCadConfigArqRemessaCNAB"_s, this, {Chave(DbLCBConfigRemessa)});
+        const QVariant r =
+            ExecutaAbertura(u"AbreCadConfigArqRemessaCNAB"_s, this, {Chave(DbLCBConfigRemessa)});
         pk = r.isValid() ? r.toInt() : 0;
     };
     fd->addRow(u"Layout"_s, DbLCBConfigRemessa);
@@ -594,11 +595,13 @@ void TGeraRemessaPagtosCNAB::RecalculaEdicao(bool Desconto, bool Acrescimo) {
         if (!novo) return;
         const Currency atual = LeValor(e);
         if (atual.Raw() == 0 ||
-            (atual != *novo && Mensagem(pergunta + Valor(atual) + u"\r"_s + u"para:"_s + Valor(*novo), 3) == 6))
+            (atual != *novo &&
+             Mensagem(pergunta + Valor(atual) + u"\r"_s + u"para:"_s + Valor(*novo), 3) == 6))
             e->setText(novo->ToString(u',', 2));
     };
     if (Desconto)
-        aplica(EdDesconto, DescontoPagamento(total, LeValor(EdPercDesconto), EdPrazoDesconto->AsDate(), pagamento),
+        aplica(EdDesconto,
+               DescontoPagamento(total, LeValor(EdPercDesconto), EdPrazoDesconto->AsDate(), pagamento),
                u"Recalcula valor do desconto\rde:"_s);
     if (Acrescimo)
         aplica(EdAcrescimo,

@@ -2,17 +2,21 @@
 // list's charges and inconsistencies, the edit panel stored in its own transaction, and a failed
 // build that stores no identifier.
 #include "FixtureRemessa.h"
+#include "banking/FGeraRemessaCNAB.h"
 #include "banking/FGeraRemessaPagtosCNAB.h"
+#include "client/LibFormModal.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace apoioboletos;
@@ -102,7 +106,8 @@ TEST_F(GeraRemessaPagtos, GoldenFileAndIdentifiers) {
     // storing the identifiers leaves the rest of the instalment as it was
     EXPECT_EQ(Valor(u"select CODIGOPAGAMENTO from PARCPAGARRECEBER where PK = 803"_s).toString(),
               QString::fromUtf16(kCodigo250));
-    EXPECT_EQ(Valor(u"select DATAVENCIMENTO from PARCPAGARRECEBER where PK = 803"_s).toDate(), QDate(2025, 3, 10));
+    EXPECT_EQ(Valor(u"select DATAVENCIMENTO from PARCPAGARRECEBER where PK = 803"_s).toDate(),
+              QDate(2025, 3, 10));
     EXPECT_EQ(Valor(u"select FK_BANCOS from PARCPAGARRECEBER where PK = 803"_s).toInt(), 3);
     EXPECT_TRUE(f->PanelSelecao->isEnabled());
     // sent once, an instalment does not come back unless identified ones are asked for
@@ -170,6 +175,30 @@ TEST_F(GeraRemessaPagtos, TheEditPanelStoresTheRow) {
               QDate(2025, 3, 7));
     EXPECT_EQ(Valor(u"select CODIGOPAGAMENTO from PARCPAGARRECEBER where PK = 801"_s).toString(),
               QString::fromUtf16(kCodigo100));
+}
+
+// Both openers ask the server for the form's access right: without it no form is shown (the
+// payments form edits payables and orders payments).
+TEST_F(GeraRemessaPagtos, OpenersCheckTheAccessRight) {
+    QStringList mostrados;
+    DefineRespondedorForm([&mostrados](QDialog& f) -> std::optional<int> {
+        mostrados << QString::fromLatin1(f.metaObject()->className());
+        return QDialog::Rejected;
+    });
+    // a form shown by mistake would wait for a person: note it and close it
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&mostrados] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            mostrados << QString::fromLatin1(m->metaObject()->className());
+            m->close();
+        }
+    });
+    guarda.start(300);
+    AbreGeraRemessaPagtosCNAB(nullptr);
+    AbreGeraRemessaCNAB(nullptr);
+    DefineRespondedorForm(nullptr);
+    EXPECT_FALSE(mostrados.contains(u"TGeraRemessaPagtosCNAB"_s)) << mostrados.join(u", "_s).toStdString();
+    EXPECT_FALSE(mostrados.contains(u"TGeraRemessaCNAB"_s)) << mostrados.join(u", "_s).toStdString();
 }
 
 } // namespace

@@ -378,14 +378,25 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     });
     connect(EdCodigoPagamento, &QLineEdit::editingFinished, this, [this] { ValidaCodigoPagamento(); });
     // leaving a value that feeds the charges recomputes them
-    EdDataPagamento->SetOnValida([this](QObject*, bool&) {
+    EdVencimento->SetOnValida(
+        [this](QObject*, bool& valido) { valido = ValidaCampoEdicao(TCampoPagamento::Vencimento); });
+    EdPrevisao->SetOnValida(
+        [this](QObject*, bool& valido) { valido = ValidaCampoEdicao(TCampoPagamento::Previsao); });
+    EdPrazoMulta->SetOnValida(
+        [this](QObject*, bool& valido) { valido = ValidaCampoEdicao(TCampoPagamento::PrazoMulta); });
+    EdDataPagamento->SetOnValida([this](QObject*, bool& valido) {
+        valido = ValidaCampoEdicao(TCampoPagamento::DataPagamento);
+        if (!valido) return;
         const TDateTime d = EdDataPagamento->AsDate();
         if (d == dataPagamentoEdicao_) return;
         EdDataPagamento->SetAsDate(DiaUtil(d));
         dataPagamentoEdicao_ = EdDataPagamento->AsDate();
         RecalculaEdicao(true, true);
     });
-    EdPrazoDesconto->SetOnValida([this](QObject*, bool&) { RecalculaEdicao(true, false); });
+    EdPrazoDesconto->SetOnValida([this](QObject*, bool& valido) {
+        valido = ValidaCampoEdicao(TCampoPagamento::PrazoDesconto);
+        if (valido) RecalculaEdicao(true, false);
+    });
     connect(EdPercDesconto, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(true, false); });
     connect(EdPercMulta, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
     connect(EdPercJuros, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
@@ -688,13 +699,8 @@ bool TGeraRemessaPagtosCNAB::ValidaCodigoPagamento() {
     return true;
 }
 
-// The panel's values back into the row, after its checks.
-bool TGeraRemessaPagtosCNAB::DescarregaEdicao() {
+TDadosPagamentoParcela TGeraRemessaPagtosCNAB::DadosEdicao() const {
     TClientDataSet& ds = *cdsTitulos_;
-    if (!ValidaCodigoPagamento()) {
-        EdCodigoPagamento->setFocus();
-        return false;
-    }
     TDadosPagamentoParcela d;
     d.Emissao = DataDe(ds, u"DATAEMISSAO");
     d.Vencimento = EdVencimento->AsDate();
@@ -705,6 +711,26 @@ bool TGeraRemessaPagtosCNAB::DescarregaEdicao() {
     d.Desconto = LeValor(EdDesconto);
     d.Acrescimo = LeValor(EdAcrescimo);
     d.Total = F(ds, u"VALORTOTALPARCELA")->AsCurrency();
+    return d;
+}
+
+// Leaving a field of the panel: its own check (kind Erro); refused, the field keeps the focus.
+bool TGeraRemessaPagtosCNAB::ValidaCampoEdicao(TCampoPagamento Campo) {
+    if (!PanelEdicao->isEnabled() || !cdsTitulos_->Active() || cdsTitulos_->IsEmpty()) return true;
+    const QString erro = ValidaCampoPagamento(DadosEdicao(), Campo, Date());
+    if (erro.isEmpty()) return true;
+    Mensagem(erro, 1);
+    return false;
+}
+
+// The panel's values back into the row, after its checks.
+bool TGeraRemessaPagtosCNAB::DescarregaEdicao() {
+    TClientDataSet& ds = *cdsTitulos_;
+    if (!ValidaCodigoPagamento()) {
+        EdCodigoPagamento->setFocus();
+        return false;
+    }
+    const TDadosPagamentoParcela d = DadosEdicao();
     if (const auto erro = ValidaDadosPagamento(d, Date())) {
         Mensagem(erro->second, 1);
         QWidget* campo = EdVencimento;

@@ -4,6 +4,7 @@
 // list (payment date, discount, increase, inconsistencies, the edit panel's checks) live in
 // collection/RemessaPagamentosCNAB. A run stores the payment identifiers only when its file is
 // written: lines in memory, a temporary file, the identifiers in one transaction, the file in place.
+#include "collection/RemessaPagamentosCNAB.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 
@@ -108,6 +109,8 @@ private:
     void AtualizaTotais();
     void CarregaEdicao();
     void RecalculaEdicao(bool Desconto, bool Acrescimo);
+    TDadosPagamentoParcela DadosEdicao() const;
+    bool ValidaCampoEdicao(TCampoPagamento Campo);
     bool DescarregaEdicao();
     void Executa(const QString& Caminho);
 

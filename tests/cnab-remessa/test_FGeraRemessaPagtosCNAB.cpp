@@ -163,6 +163,13 @@ TEST_F(GeraRemessaPagtos, TheEditPanelStoresTheRow) {
     Pesquisa(*f);
     f->AlteraDados();
     EXPECT_TRUE(f->PanelEdicao->isEnabled());
+    // leaving a field refuses its own wrong value
+    f->EdVencimento->SetAsDate(EncodeDate(2025, 1, 31));
+    EXPECT_FALSE(Sai(f->EdVencimento));
+    EXPECT_EQ(Textos.value(Textos.size() - 1),
+              u"A \"Data de Vencimento\" não pode ser menor que a \"Data de Emissão\""_s);
+    f->EdVencimento->SetAsDate(EncodeDate(2025, 3, 10));
+    EXPECT_TRUE(Sai(f->EdVencimento));
     f->EdPrevisao->SetAsDate(EncodeDate(2025, 1, 31));
     EXPECT_FALSE(f->Grava());
     EXPECT_EQ(Textos.value(Textos.size() - 1),

@@ -98,6 +98,8 @@ TCvDbLookupComboBox* LookupSelecaoBoleto(QWidget* Pai, QFormLayout* Layout, cons
                                          const QString& Nome, const QString& Sql, const QString& Codigo,
                                          const QString& Descricao) {
     TCvDbLookupComboBox* c = NovoLookupSelecao(Pai, Nome, Sql, Codigo, Descricao);
+    // a tab stop, so that the form's check of required fields reaches it
+    c->SetTabStopLeitura(true);
     auto* h = new QHBoxLayout;
     h->addWidget(c);
     if (c->EditAssociado()) h->addWidget(c->EditAssociado(), 1);

@@ -141,10 +141,12 @@ TEST_F(EmissaoGrafica, ErroDeComposicaoParaACorrida) {
     BoletoDe(901, 901, u"223350"_s, QDate(2017, 6, 19), u"600"_s);
     BoletoDe(902, 901, u"1234567890123"_s, QDate(2017, 6, 20), u"600"_s);
     BoletoDe(903, 901, u"223352"_s, QDate(2017, 6, 21), u"600"_s);
+    BoletoDe(904, 901, u"99999999999999"_s, QDate(2017, 6, 21), u"600"_s);
     EXPECT_THROW(Imprime(901), Exception);
-    // the boleto before the faulty one went out; the one after it did not
-    ASSERT_EQ(impressos_.size(), 1u);
+    // in nosso-número order: the two boletos before the faulty one went out, nothing after it
+    ASSERT_EQ(impressos_.size(), 2u);
     EXPECT_TRUE(TextoItem(impressos_[0].pagina, u"txtNossoNumero1"_s).contains(u"00223350"_s));
+    EXPECT_TRUE(TextoItem(impressos_[1].pagina, u"txtNossoNumero1"_s).contains(u"00223352"_s));
 }
 
 TEST_F(EmissaoGrafica, LogoDaLinhaDoBanco) {
@@ -172,6 +174,8 @@ TContaEmail ContaSink(quint16 porta) {
     TContaEmail c;
     c.EnvioEmailConta = u"envio@matriz.com.br"_s;
     c.EnvioEmailHost = u"127.0.0.1"_s;
+    c.EnvioEmailUsuario = u"envio"_s;
+    c.EnvioEmailSenha = u"segredo"_s;
     c.EnvioEmailPorta = porta;
     c.EnvioEmailUsaSSL = u"N"_s;
     c.EnvioEmailUsaTLS = u"N"_s;
@@ -194,14 +198,24 @@ TEST_F(EmissaoGrafica, UmEmailPorBoletoComOPdfQueDepoisSomeDaPasta) {
     }
     const QString iniAnterior = Ambiente->ArquivoIni;
     Ambiente->ArquivoIni = dir.filePath(u"Lumetra.ini"_s);
-    testsmtp::SmtpSink sink;
+    testsmtp::SinkOptions opcoes;
+    opcoes.user = "envio";
+    opcoes.password = "segredo";
+    testsmtp::SmtpSink sink(opcoes);
     auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
     provedor->Usuario = ContaSink(sink.Port());
     DefineProvedorContaEmail(provedor);
     // every mail form that opens is sent
     QTimer envia;
-    QObject::connect(&envia, &QTimer::timeout, [] {
-        if (auto* f = qobject_cast<TLibEmailDireto*>(QApplication::activeModalWidget())) f->BtnEnviar->click();
+    int vezes = 0;
+    QObject::connect(&envia, &QTimer::timeout, [&vezes] {
+        auto* f = qobject_cast<TLibEmailDireto*>(QApplication::activeModalWidget());
+        if (!f) return;
+        // a form that does not leave after several clicks is given up
+        if (++vezes > 50)
+            f->reject();
+        else
+            f->BtnEnviar->click();
     });
     envia.start(20);
     ImprimeBoletosGrafico(nullptr, 901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
@@ -210,6 +224,7 @@ TEST_F(EmissaoGrafica, UmEmailPorBoletoComOPdfQueDepoisSomeDaPasta) {
     Ambiente->ArquivoIni = iniAnterior;
 
     EXPECT_EQ(dialogos_, 0);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u'|').toStdString();
     const QList<testsmtp::Received> got = sink.Messages();
     ASSERT_EQ(got.size(), 3);
     const char16_t* numeros[] = {u"223350", u"223351", u"223352"};

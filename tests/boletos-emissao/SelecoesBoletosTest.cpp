@@ -49,7 +49,7 @@ protected:
                     "values (%1, %1, '%2', 'select 1 from RDB$DATABASE', %3)"_s.arg(pk)
                         .arg(descricao, grupo));
             Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) "
-                    "values (%1, %1, %2, 'LAYOUT %1', 'N')"_s.arg(pk * 10)
+                    "values (%1, %2, %2, 'LAYOUT %1', 'N')"_s.arg(pk * 10)
                         .arg(pk));
         }
         DefineExecutorSelRelatorio([this](QObject*, int l, const QString& t, const QStringList& v) {

@@ -6,6 +6,7 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CodigoBarras.h"
 #include "reports/DestinosPagina.h"
+#include "reports/EscritorPdf.h"
 #include "reports/ModeloPagina.h"
 #include "reports/PintorPagina.h"
 
@@ -338,22 +339,33 @@ void ImprimirBoletoPersonalizado(TACBrBoletoFCFortes& c) {
     c.TituloRelatorio = u"Boleto - "_s + boleto->Banco().Nome() + u" Ag:"_s + ced.Agencia() + u'-' +
                         ced.AgenciaDigito + u" Conta:"_s + ced.Conta() + u'-' + ced.ContaDigito;
     c.TituloTrabalho = u"boleto "_s + boleto->Banco().Nome();
-    const TDocumentoModelo doc = form.Prepara();
-    if (QFileInfo(c.ArquivoSaidaBoleto).suffix().toLower() == u"pdf"_s &&
-        c.ArquivoSaidaBoleto.toLower().endsWith(u".pdf"_s)) {
+    const bool exporta = c.ArquivoSaidaBoleto.toLower().endsWith(u".pdf"_s);
+    if (exporta && c.Filtro != fiHTML && c.Filtro != fiJPG) {
+        // page by page: a run of thousands of boletos never holds all its pages
         const QString arquivo = c.NomeArquivo();
-        switch (c.Filtro) {
-        case fiHTML: GravaArquivo(arquivo, Html(doc, c.TituloRelatorio)); break;
-        case fiJPG: {
-            const QString base = QFileInfo(arquivo).path() + u'/' + QFileInfo(arquivo).completeBaseName();
-            for (size_t n = 0; n < doc.Paginas.size(); ++n) {
-                const QString nome = base + QString::number(n).rightJustified(3, u'0') + u".jpeg"_s;
-                if (!ImagemPagina(doc.Paginas[n], DpiJpeg).save(nome, "JPEG", 100))
-                    throw Exception(u"Não foi possível gravar o arquivo "_s + nome + u'.');
-            }
-            break;
+        QSaveFile f(arquivo);
+        const auto falha = [&arquivo] { return Exception(u"Não foi possível gravar o arquivo "_s + arquivo + u'.'); };
+        if (!f.open(QIODevice::WriteOnly)) throw falha();
+        TEscritorPdf pdf(f);
+        if (!pdf.Inicia()) throw falha();
+        form.PreparaPaginas([&](const TPaginaModelo& p) {
+            if (!pdf.Pagina(p)) throw falha();
+        });
+        if (!pdf.Termina() || !f.commit()) throw falha();
+        return;
+    }
+    const TDocumentoModelo doc = form.Prepara();
+    if (exporta) {
+        const QString arquivo = c.NomeArquivo();
+        if (c.Filtro == fiHTML) {
+            GravaArquivo(arquivo, Html(doc, c.TituloRelatorio));
+            return;
         }
-        default: GravaPdf(doc, arquivo); break;
+        const QString base = QFileInfo(arquivo).path() + u'/' + QFileInfo(arquivo).completeBaseName();
+        for (size_t n = 0; n < doc.Paginas.size(); ++n) {
+            const QString nome = base + QString::number(n).rightJustified(3, u'0') + u".jpeg"_s;
+            if (!ImagemPagina(doc.Paginas[n], DpiJpeg).save(nome, "JPEG", 100))
+                throw Exception(u"Não foi possível gravar o arquivo "_s + nome + u'.');
         }
         return;
     }
@@ -388,17 +400,21 @@ QString TACBrBoletoFCFortesFr::RelatorioDoLayout(TACBrBolLayOut LayOut) {
 
 TDocumentoModelo TACBrBoletoFCFortesFr::Prepara() {
     TDocumentoModelo doc;
-    TACBrBoleto* b = c_.ACBrBoleto();
-    if (!b) return doc;
-    const int n = b->ListadeBoletosCount();
-    if (c_.IndiceImprimirIndividual >= 0) {
-        if (c_.IndiceImprimirIndividual < n) DesenhaTitulo(doc.Paginas.emplace_back(), b->ListadeBoletos(c_.IndiceImprimirIndividual));
-        return doc;
-    }
-    doc.Paginas.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        DesenhaTitulo(doc.Paginas.emplace_back(), b->ListadeBoletos(i));
+    PreparaPaginas([&doc](const TPaginaModelo& p) { doc.Paginas.push_back(p); });
     return doc;
+}
+
+void TACBrBoletoFCFortesFr::PreparaPaginas(const std::function<void(const TPaginaModelo&)>& Recebe) {
+    TACBrBoleto* b = c_.ACBrBoleto();
+    if (!b) return;
+    const int n = b->ListadeBoletosCount();
+    const int primeiro = c_.IndiceImprimirIndividual >= 0 ? c_.IndiceImprimirIndividual : 0;
+    const int ultimo = c_.IndiceImprimirIndividual >= 0 ? qMin(c_.IndiceImprimirIndividual, n - 1) : n - 1;
+    for (int i = primeiro; i <= ultimo; ++i) {
+        TPaginaModelo p;
+        DesenhaTitulo(p, b->ListadeBoletos(i));
+        Recebe(p);
+    }
 }
 
 void TACBrBoletoFCFortesFr::DesenhaTitulo(TPaginaModelo& Pagina, TACBrTitulo& Titulo) {

@@ -68,6 +68,8 @@ public:
     // One page per title of the container (or the single title chosen), in list order. A
     // composition error stops the drawing and reaches the caller.
     TDocumentoModelo Prepara();
+    // The same pages handed one by one to Recebe as each is drawn (the page is reused after).
+    void PreparaPaginas(const std::function<void(const TPaginaModelo&)>& Recebe);
     void DesenhaTitulo(TPaginaModelo& Pagina, TACBrTitulo& Titulo);
 
 private:

@@ -13,6 +13,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "reports/FCadConfigRelatorios.h"
 #include "reports/FSelRelatorioCodigos.h"
+#include "reports/LibDMGeradorRelatorios.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -227,7 +228,7 @@ void TSelEmissaoBoletos::CarteiraEscolhida() {
 
 QStringList TSelEmissaoBoletos::Variaveis() const {
     // the layouts' SQL opens the quote of each date itself
-    const auto data = [](const TCvEditDate* e) { return DataVariavelBoleto(e->AsDate()) + u"'"_s; };
+    const auto data = [](const TCvEditDate* e) { return DataLinhaRelatorio(e->AsDate()).mid(1); };
     return {u"iFK_Empresas="_s + QString::number(Empresa()),
             u"iFK_Carteira="_s + QString::number(Carteira()),
             u"iNumeroInicial="_s + QString::number(NumeroInicial()),

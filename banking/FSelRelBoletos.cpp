@@ -13,6 +13,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "reports/FCadConfigRelatorios.h"
 #include "reports/FSelRelatorioCodigos.h"
+#include "reports/LibDMGeradorRelatorios.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -199,7 +200,7 @@ int TSelRelBoletos::PkLayout() const {
 }
 
 QStringList TSelRelBoletos::Variaveis() const {
-    const auto data = [](const TCvEditDate* e) { return u"'"_s + DataVariavelBoleto(e->AsDate()) + u"'"_s; };
+    const auto data = [](const TCvEditDate* e) { return DataLinhaRelatorio(e->AsDate()); };
     return {u"iFK_Empresas="_s + QString::number(Ambiente ? Ambiente->PkEmpresa : 0),
             u"dEmissaoInicial="_s + data(EDEmissaoInicial),
             u"dEmissaoFinal="_s + data(EDEmissaoFinal),

@@ -12,6 +12,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "reports/FCadConfigRelatorios.h"
 #include "reports/FSelRelatorioCodigos.h"
+#include "reports/LibDMGeradorRelatorios.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -115,7 +116,7 @@ int TSelRelLoteBoletos::PkLayout() const {
 }
 
 QStringList TSelRelLoteBoletos::Variaveis() const {
-    const auto data = [](const TCvEditDate* e) { return u"'"_s + DataVariavelBoleto(e->AsDate()) + u"'"_s; };
+    const auto data = [](const TCvEditDate* e) { return DataLinhaRelatorio(e->AsDate()); };
     const QString tipo = RBEnvio->isChecked() ? u"E"_s : RBRetorno->isChecked() ? u"R"_s : u"T"_s;
     return {u"iFK_Empresas="_s + QString::number(Ambiente ? Ambiente->PkEmpresa : 0),
             u"iFK_Lote="_s + QString::number(ChaveLookupBoleto(DBLCBLote)),

@@ -90,10 +90,6 @@ int ChaveLookupBoleto(const TCvDbLookupComboBox* Lookup) {
     return f ? f->AsInteger() : 0;
 }
 
-QString DataVariavelBoleto(TDateTime Data) {
-    return (Data == DataVazia ? QDate(1899, 12, 30) : ToQDate(Data)).toString(u"dd.MM.yyyy"_s);
-}
-
 TCvDbLookupComboBox* LookupSelecaoBoleto(QWidget* Pai, QFormLayout* Layout, const QString& Legenda,
                                          const QString& Nome, const QString& Sql, const QString& Codigo,
                                          const QString& Descricao) {

@@ -1,8 +1,6 @@
 #pragma once
 // What the boleto forms share: a wallet's data for numbering and instructions, and the company's
 // financial configuration keys they read.
-#include "platform/core/DateTime.h"
-
 #include <QString>
 #include <exception>
 
@@ -31,9 +29,6 @@ QString ConfigFinanBoleto(const QString& Chave);
 void MostraErroBoleto(const std::exception& e);
 // The key (PK) of the row chosen in a lookup; 0 when it is blank or nothing was found.
 int ChaveLookupBoleto(const TCvDbLookupComboBox* Lookup);
-// A date as the report variables of the boleto selections take it, "dd.mm.yyyy" (the empty date
-// gives 30.12.1899).
-QString DataVariavelBoleto(TDateTime Data);
 // A lookup of the boleto selections (NovoLookupSelecao) with its description edit beside it, on a
 // new row of the form layout.
 TCvDbLookupComboBox* LookupSelecaoBoleto(QWidget* Pai, QFormLayout* Layout, const QString& Legenda,

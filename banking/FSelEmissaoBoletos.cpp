@@ -227,8 +227,9 @@ void TSelEmissaoBoletos::CarteiraEscolhida() {
 }
 
 QStringList TSelEmissaoBoletos::Variaveis() const {
-    // the layouts' SQL opens the quote of each date itself
-    const auto data = [](const TCvEditDate* e) { return DataLinhaRelatorio(e->AsDate()).mid(1); };
+    // each date a whole quoted literal: the generator writes every value as one SQL literal, so a
+    // value that leaves its quote for the layout's text to open would never reach the query
+    const auto data = [](const TCvEditDate* e) { return DataLinhaRelatorio(e->AsDate()); };
     return {u"iFK_Empresas="_s + QString::number(Empresa()),
             u"iFK_Carteira="_s + QString::number(Carteira()),
             u"iNumeroInicial="_s + QString::number(NumeroInicial()),

@@ -11,6 +11,7 @@
 #include "client/LibAberturas.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
+#include "framework/LibFuncoesSelect.h"
 #include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
@@ -40,18 +41,11 @@ class SelecoesBoletos : public BoletosTeste {
 protected:
     void SetUp() override {
         BoletosTeste::SetUp();
-        // the report definitions and one layout of each (the batch reports as a group)
-        Executa(u"insert into GRUPOSRELATORIOS (PK, CODIGO, DESCRICAO) values (33, 33, 'LOTES DE BOLETOS')"_s);
-        for (const auto& [pk, descricao, grupo] :
-             {std::tuple{181, u"Emissão de Boletos"_s, u"null"_s}, std::tuple{201, u"Boletos"_s, u"null"_s},
-              std::tuple{331, u"Lote de Boletos"_s, u"33"_s}}) {
-            Executa(u"update or insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL, FK_GRUPOSRELATORIOS) "
-                    "values (%1, %1, '%2', 'select 1 from RDB$DATABASE', %3)"_s.arg(pk)
-                        .arg(descricao, grupo));
+        // one layout of each report definition of the database (the batch reports' through their group)
+        for (int pk : {181, 201, 331})
             Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) "
                     "values (%1, %2, %2, 'LAYOUT %1', 'N')"_s.arg(pk * 10)
                         .arg(pk));
-        }
         DefineExecutorSelRelatorio([this](QObject*, int l, const QString& t, const QStringList& v) {
             chamadas_.push_back({l, t, v});
         });
@@ -137,9 +131,9 @@ TEST_F(SelecoesBoletos, EmissaoEmFormularioPreImpresso) {
     EXPECT_EQ(chamadas_[0].titulo, u"Emissão de Boletos"_s);
     EXPECT_EQ(chamadas_[0].linhas,
               (QStringList{u"iFK_Empresas=1"_s, u"iFK_Carteira=32"_s, u"iNumeroInicial=0"_s, u"iNumeroFinal=0"_s,
-                           u"iFK_Entidades=0"_s, u"iFK_GrupoClientes=0"_s, u"dEmissaoInicial=01.03.2026'"_s,
-                           u"dEmissaoFinal=30.12.1899'"_s, u"dVctoInicial=30.12.1899'"_s,
-                           u"dVctoFinal=30.04.2026'"_s}));
+                           u"iFK_Entidades=0"_s, u"iFK_GrupoClientes=0"_s, u"dEmissaoInicial='01.03.2026'"_s,
+                           u"dEmissaoFinal='30.12.1899'"_s, u"dVctoInicial='30.12.1899'"_s,
+                           u"dVctoFinal='30.04.2026'"_s}));
     EXPECT_TRUE(graficas_.empty());
     EXPECT_FALSE(f.Email());
     Fecha({f.DbLCBContaCorrente, f.DbLCBCarteira, f.DbLCBLayOutCustomizado});
@@ -244,4 +238,47 @@ TEST_F(SelecoesBoletos, RelatorioDeLotesLinhasELayoutObrigatorio) {
     f.RBTodos->setChecked(true);
     EXPECT_EQ(f.Variaveis().last(), u"sTipo='T'"_s);
     Fecha({f.DBLCBLote, f.DbLCBContaCorrente, f.DbLCBCarteira, f.DbLCBLayOutCustomizado});
+}
+
+// The report definitions of the database run with the lines the selections send.
+TEST_F(SelecoesBoletos, DefinicoesDosRelatoriosComAsLinhas) {
+    Executa(u"insert into LOTEBOLETOS (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_CARTEIRASCONTACORRENTE, CODIGO, "
+            "ARQUIVO, DATAPROCESSAMENTO, ENVIORETORNO) values (4001, 1, 21, 31, 7, 'REM0007.TXT', '2026-03-05', 'E')"_s);
+    apoioboletos::Status(*cenario_, 4101, 7001, 2, 5);
+    Executa(u"update HISTORICOBOLETO set FK_LOTEBOLETOS = 4001 where PK = 4101"_s);
+    const auto linhas = [this](int relatorio, const QStringList& valores) {
+        QString sql = Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = %1"_s.arg(relatorio)).toString();
+        bool vazio = false;
+        EXPECT_TRUE(SubstituiParametros(sql, valores, vazio)) << relatorio;
+        return Conta(u"select count(*) from (%1)"_s.arg(sql));
+    };
+    const QStringList emissao = {u"iFK_Empresas=1"_s, u"iFK_Carteira=31"_s, u"iNumeroInicial=0"_s,
+                                 u"iNumeroFinal=0"_s, u"iFK_Entidades=0"_s, u"iFK_GrupoClientes=0"_s,
+                                 u"dEmissaoInicial='30.12.1899'"_s, u"dEmissaoFinal='30.12.1899'"_s,
+                                 u"dVctoInicial='30.12.1899'"_s, u"dVctoFinal='30.12.1899'"_s};
+    EXPECT_EQ(linhas(181, emissao), 2);
+    QStringList so16 = emissao;
+    so16[2] = u"iNumeroInicial=16"_s;
+    EXPECT_EQ(linhas(181, so16), 1);
+    QStringList boletos = {u"iFK_Empresas=1"_s, u"dEmissaoInicial='30.12.1899'"_s, u"dEmissaoFinal='30.12.1899'"_s,
+                           u"dVctoInicial='30.12.1899'"_s, u"dVctoFinal='30.12.1899'"_s,
+                           u"dDataBase='01.04.2026'"_s, u"iFk_Entidades=0"_s, u"iFK_ContaCorrente=21"_s,
+                           u"iFk_Carteiras=0"_s, u"sVencidos='S'"_s, u"sAVencer='S'"_s, u"sBoletoGerado='S'"_s,
+                           u"sArquivoGerado='S'"_s, u"sEntradaConfirmada='S'"_s, u"sEntradaRejeitada='S'"_s,
+                           u"sCancelado='N'"_s, u"sLiquidado='N'"_s};
+    EXPECT_EQ(linhas(201, boletos), 2);
+    // boleto 7001 is in a file (status 2), 7002 only generated
+    boletos[12] = u"sArquivoGerado='N'"_s;
+    EXPECT_EQ(linhas(201, boletos), 1);
+    // both fall due after the base date
+    boletos[9] = u"sVencidos='S'"_s;
+    boletos[10] = u"sAVencer='N'"_s;
+    EXPECT_EQ(linhas(201, boletos), 0);
+    const QStringList lote = {u"iFK_Empresas=1"_s,        u"iFK_Lote=4001"_s,        u"iFK_Carteira=0"_s,
+                              u"iFK_ContaCorrente=0"_s,    u"dInicial='30.12.1899'"_s, u"dFinal='30.12.1899'"_s,
+                              u"sTipo='T'"_s};
+    EXPECT_EQ(linhas(331, lote), 1);
+    QStringList retorno = lote;
+    retorno[6] = u"sTipo='R'"_s;
+    EXPECT_EQ(linhas(331, retorno), 0);
 }

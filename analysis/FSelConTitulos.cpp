@@ -174,19 +174,7 @@ bool TSelConTitulosBase::RelatorioGrupo() const {
 std::vector<int> TSelConTitulosBase::DefinicoesRelatorio() const {
     if (!RelatorioGrupo()) return {Relatorio()};
     // a group offers the layouts of every report definition in it
-    std::vector<int> definicoes;
-    if (!Ambiente || !Ambiente->RemoteServer) return definicoes;
-    try {
-        auto ds = CriaConsultaGenerica(
-            u"select S.PK from SELECTSRELATORIOS S where S.FK_GRUPOSRELATORIOS = :iGrupo order by S.PK"_s,
-            {{u"iGrupo"_s, Relatorio()}});
-        ds->Open();
-        for (ds->First(); !ds->Eof(); ds->Next())
-            definicoes.push_back(ds->FieldByName(u"PK")->AsInteger());
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 1, 2);
-    }
-    return definicoes;
+    return DefinicoesGrupoRelatorio(Relatorio());
 }
 
 void TSelConTitulosBase::MontaTela() {

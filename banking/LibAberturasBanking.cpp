@@ -19,6 +19,10 @@
 #include "banking/FOperacoesCheques.h"
 #include "banking/FRecalculoSaldoContaCorrente.h"
 #include "banking/FSelControleCheques.h"
+#include "banking/FSelEmailCobranca.h"
+#include "banking/FSelEmissaoBoletos.h"
+#include "banking/FSelRelBoletos.h"
+#include "banking/FSelRelLoteBoletos.h"
 #include "banking/FSelEmissaoCopiasCheque.h"
 #include "banking/FSelRelControleCartao.h"
 #include "banking/FSelRelExtratoConta.h"
@@ -215,6 +219,37 @@ void RegistraAberturasBanking() {
         u"AbreCadLoteBoletos"_s,
         [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadLoteBoletos(o, Inteiro(a, 0))); },
         u"CadLoteBoletos"_s);
+    // boleto emission (account, carteira, first and last nosso número), the boleto and batch
+    // reports and the collection e-mails (overdue or to fall due)
+    RegistraAbertura(
+        u"AbreSelEmissaoBoletos"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreSelEmissaoBoletos(o, Inteiro(a, 0), Inteiro(a, 1), a.size() > 2 ? a[2].toLongLong() : 0,
+                                  a.size() > 3 ? a[3].toLongLong() : 0);
+            return QVariant();
+        },
+        u"SelEmissaoBoletos"_s);
+    RegistraAbertura(
+        u"AbreSelRelBoletos"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelRelBoletos(o);
+            return QVariant();
+        },
+        u"SelRelBoletos"_s);
+    RegistraAbertura(
+        u"AbreSelRelLoteBoletos"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreSelRelLoteBoletos(o, Inteiro(a, 0));
+            return QVariant();
+        },
+        u"SelRelLoteBoletos"_s);
+    RegistraAbertura(
+        u"AbreSelEmailCobranca"_s,
+        [](QWidget* o, const QVariantList& a) {
+            AbreSelEmailCobranca(o, !a.isEmpty() && a[0].toBool());
+            return QVariant();
+        },
+        u"SelEmailCobranca"_s);
     // CNAB remittance of boletos and of payments
     RegistraAbertura(
         u"AbreGeraRemessaCNAB"_s,

@@ -1,12 +1,22 @@
 #include "banking/LibBoletos.h"
 
 #include "collection/CobrancaPorBanco.h"
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "framework/LibAmbiente.h"
+#include "reports/FSelRelatorioCodigos.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -71,4 +81,65 @@ void MostraErroBoleto(const std::exception& e) {
         Mensagem(ex->Message(), 1, 2);
     else
         Mensagem(QString::fromUtf8(e.what()), 1, 2);
+}
+
+int ChaveLookupBoleto(const TCvDbLookupComboBox* Lookup) {
+    TClientDataSet* ds = Lookup ? Lookup->DataSetLookup() : nullptr;
+    if (!ds || Lookup->GetAsTextSemLiterais().trimmed().isEmpty() || !ds->Active() || ds->IsEmpty()) return 0;
+    const TField* f = ds->FindField(u"PK"_s);
+    return f ? f->AsInteger() : 0;
+}
+
+TCvDbLookupComboBox* LookupSelecaoBoleto(QWidget* Pai, QFormLayout* Layout, const QString& Legenda,
+                                         const QString& Nome, const QString& Sql, const QString& Codigo,
+                                         const QString& Descricao) {
+    TCvDbLookupComboBox* c = NovoLookupSelecao(Pai, Nome, Sql, Codigo, Descricao);
+    // a tab stop, so that the form's check of required fields reaches it
+    c->SetTabStopLeitura(true);
+    auto* h = new QHBoxLayout;
+    h->addWidget(c);
+    if (c->EditAssociado()) h->addWidget(c->EditAssociado(), 1);
+    Layout->addRow(Legenda, h);
+    return c;
+}
+
+TCvDbLookupComboBox* LookupContaBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas) {
+    const QString ativa = Ativas ? u"and C.ATIVO = 'S' "_s : QString();
+    const QString carteiraAtiva = Ativas ? u"and W.ATIVO = 'S'"_s : QString();
+    TCvDbLookupComboBox* c = LookupSelecaoBoleto(
+        Pai, Layout, u"Conta Corrente"_s, u"DbLCBContaCorrente"_s,
+        u"Select C.PK, C.CONTACORRENTE, B.CODIGOBANCO, A.CODIGOAGENCIA, A.NOMEAGENCIA, "
+        "B.CODIGOBANCO || ' - ' || A.CODIGOAGENCIA || ' - ' || A.NOMEAGENCIA as DESCRICAO "
+        "From CONTACORRENTE C left join AGENCIAS A on A.PK = C.FK_AGENCIAS left join BANCOS B on B.PK = A.FK_BANCOS "
+        "Where C.FK_EMPRESAS = :FK_Empresas "_s +
+            ativa +
+            u"and exists (select 1 from CARTEIRASCONTACORRENTE W where W.FK_CONTACORRENTE = C.PK "_s +
+            carteiraAtiva + u") and ClausulaLookup"_s,
+        u"CONTACORRENTE"_s, u"DESCRICAO"_s);
+    c->ListNomeTabelas = u"C;A;B"_s;
+    c->ListField = u"C.CONTACORRENTE;B.CODIGOBANCO;A.CODIGOAGENCIA;A.NOMEAGENCIA"_s;
+    c->ListFieldDisplay = u"Conta;Banco;Agência;Nome Agência"_s;
+    c->EditAssociado()->setObjectName(u"ECContaCorrente"_s);
+    DefineParametroSelecao(c, u"FK_Empresas"_s, Ambiente ? Ambiente->PkEmpresa : 0);
+    return c;
+}
+
+TCvDbLookupComboBox* LookupCarteiraBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas) {
+    TCvDbLookupComboBox* c = LookupSelecaoBoleto(
+        Pai, Layout, u"Carteira"_s, u"DbLCBCarteira"_s,
+        u"Select T.PK, T.CODIGO, T.NUMEROULTIMOBOLETO, T.FORMAEMISSAOBOLETO From CARTEIRASCONTACORRENTE T "
+        "Where T.FK_CONTACORRENTE = :iPkContaCorrente "_s +
+            (Ativas ? u"and T.ATIVO = 'S' "_s : QString()) + u"and ClausulaLookup"_s,
+        u"CODIGO"_s, u"FORMAEMISSAOBOLETO"_s);
+    c->EditAssociado()->setObjectName(u"ECDadosConta"_s);
+    DefineParametroSelecao(c, u"iPkContaCorrente"_s, 0);
+    return c;
+}
+
+TCvDbLookupComboBox* LookupLayoutBoleto(QWidget* Pai, QFormLayout* Layout) {
+    TCvDbLookupComboBox* c = LookupSelecaoBoleto(Pai, Layout, u"Configuração"_s, u"DbLCBLayOutCustomizado"_s,
+                                                 QString(), u"CODIGO"_s, u"DESCRICAO"_s);
+    c->ListField = u"CODIGO;DESCRICAO"_s;
+    c->SetBotaoAdicional(true);
+    return c;
 }

@@ -4,6 +4,10 @@
 #include <QString>
 #include <exception>
 
+class QFormLayout;
+class QWidget;
+class TCvDbLookupComboBox;
+
 // What a wallet gives a boleto: whether it numbers its boletos, how they are issued, its four
 // default instructions and the bank, agency and account that the nosso número's digit needs.
 struct TDadosCarteira {
@@ -23,3 +27,17 @@ QString DigitoNossoNumero(const TDadosCarteira& Carteira, qint64 NossoNumero);
 QString ConfigFinanBoleto(const QString& Chave);
 // Shows an error's message (the user's text of the system's exceptions) as an error.
 void MostraErroBoleto(const std::exception& e);
+// The key (PK) of the row chosen in a lookup; 0 when it is blank or nothing was found.
+int ChaveLookupBoleto(const TCvDbLookupComboBox* Lookup);
+// A lookup of the boleto selections (NovoLookupSelecao) with its description edit beside it, on a
+// new row of the form layout.
+TCvDbLookupComboBox* LookupSelecaoBoleto(QWidget* Pai, QFormLayout* Layout, const QString& Legenda,
+                                         const QString& Nome, const QString& Sql, const QString& Codigo,
+                                         const QString& Descricao);
+// The company's accounts that have a carteira (only active ones of both with Ativas), showing
+// bank - agency - agency name in the edit beside; parameter FK_Empresas set to the company.
+TCvDbLookupComboBox* LookupContaBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas);
+// The carteiras of the account of parameter iPkContaCorrente (only active ones with Ativas).
+TCvDbLookupComboBox* LookupCarteiraBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas);
+// The report-layout lookup of the selections ("Configuração"), over a list read by the form.
+TCvDbLookupComboBox* LookupLayoutBoleto(QWidget* Pai, QFormLayout* Layout);

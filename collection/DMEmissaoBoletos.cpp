@@ -6,10 +6,15 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibFuncoesSistema.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
 
 #include <QDate>
+#include <QFile>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -57,10 +62,28 @@ TDMEmissaoBoletosGrafico::TDMEmissaoBoletosGrafico(QObject* Owner)
     boletos_->SetRemoteServer(conexao_.get());
     boletos_->SetProviderName(u"dspBoletos"_s);
     parcelas_ = std::make_unique<TCvClientDataSet>(u"cdsParcBoletos"_s, Owner);
+    emails_ = std::make_unique<TCvClientDataSet>(u"cdsEmailsBoleto"_s, Owner);
+    ACBrBoleto.Cedente().TipoInscricao = pOutras;
+    AcBrBoletoFortes.SetACBrBoleto(&ACBrBoleto);
+    AcBrBoletoFortes.LayOut = lPadraoPIX;
+    AcBrBoletoFortes.MostrarPreview = false;
+    AcBrBoletoFortes.MostrarSetup = false;
+    AcBrBoletoFortes.SoftwareHouse = u"Boleto emitido pelo sistema Lumetra de gestão financeira - Corvane"_s;
+    // the bank's logo comes from the boleto's own row; without one no logo is printed and no
+    // file is looked for
+    AcBrBoletoFortes.OnObterLogo = [this](QObject*, QImage& logo, int) {
+        const TField* f = boletos_->Active() ? boletos_->FindField(u"LOGOBOLETO"_s) : nullptr;
+        if (!f || f->IsNull()) return;
+        const QByteArray bytes = f->AsBytes();
+        if (bytes.trimmed().isEmpty()) return;
+        logo.loadFromData(bytes);
+    };
 }
 
 TDMEmissaoBoletosGrafico::~TDMEmissaoBoletosGrafico() {
+    if (CvPrinter()->ComponenteBoleto == &AcBrBoletoFortes) CvPrinter()->ComponenteBoleto = nullptr;
     parcelas_->SetDataSetField(nullptr);
+    emails_->SetDataSetField(nullptr);
     boletos_->Close();
     emitente_->Close();
     if (conexao_) conexao_->Close();
@@ -73,6 +96,8 @@ void TDMEmissaoBoletosGrafico::AbreBoletos(int Carteira, int Entidade, qint64 Nu
     const int empresa = Ambiente ? Ambiente->PkEmpresa : 0;
     emitente_->AbreComParametros({{u"iFK_Empresas"_s, empresa}});
     parcelas_->SetDataSetField(nullptr);
+    emails_->SetDataSetField(nullptr);
+    contaValida_ = false;
     boletos_->AbreComParametros({{u"iFK_Empresas"_s, empresa},
                                  {u"iFK_Carteira"_s, Carteira},
                                  {u"iNumeroInicial"_s, QString::number(NumeroInicial)},
@@ -84,12 +109,14 @@ void TDMEmissaoBoletosGrafico::AbreBoletos(int Carteira, int Entidade, qint64 Nu
                                  {u"dVctoInicial"_s, DataParametro(VencimentoInicial)},
                                  {u"dVctoFinal"_s, DataParametro(VencimentoFinal)}});
     if (TField* f = boletos_->FindField(u"QParcelasBoleto"_s)) parcelas_->SetDataSetField(f);
+    if (TField* f = boletos_->FindField(u"QEmailsBoleto"_s)) emails_->SetDataSetField(f);
 }
 
 void TDMEmissaoBoletosGrafico::PreencheCedente() {
     const TDataSet& e = *emitente_;
     const TDataSet& b = *boletos_;
     Layout.PadraoEntrega = Texto(e, u"COMPROVANTEENTREGABOLETO"_s) == u"S"_s;
+    AcBrBoletoFortes.LayOut = Layout.PadraoEntrega ? lPadraoEntrega : lPadrao;
     const TACBrTipoCobranca tipo = TipoCobrancaPorBanco(Inteiro(b, u"CODIGOBANCO"_s));
     ACBrBoleto.Banco().SetTipoCobranca(tipo);
     TACBrCedente& c = ACBrBoleto.Cedente();
@@ -135,7 +162,28 @@ void TDMEmissaoBoletosGrafico::PreencheCedente() {
 }
 
 void TDMEmissaoBoletosGrafico::ConfiguraLayout() {
+    // a run that moves to another bank starts again from the designed captions
+    const bool entrega = Layout.PadraoEntrega;
+    Layout = TLayoutBoletoImpressao();
+    Layout.PadraoEntrega = entrega;
     Layout.MargemSuperior = Layout.MargemInferior = Layout.MargemEsquerda = Layout.MargemDireita = 4;
+    const auto aplica = [this] {
+        TACBrBoletoFCFortes& c = AcBrBoletoFortes;
+        c.MargemSuperior = Layout.MargemSuperior;
+        c.MargemInferior = Layout.MargemInferior;
+        c.MargemEsquerda = Layout.MargemEsquerda;
+        c.MargemDireita = Layout.MargemDireita;
+        c.TextoEspecie = Layout.TextoEspecie;
+        c.TextoQuantidade = Layout.TextoQuantidade;
+        c.TextoInstrucoes = Layout.TextoInstrucoes;
+        c.TextoDesconto = Layout.TextoDesconto;
+        c.TextoOutrasDeducoes = Layout.TextoOutrasDeducoes;
+        c.TextoAutenticacao = Layout.TextoAutenticacao;
+        c.FonteLinhaDigitavel = Layout.FonteLinhaDigitavel;
+        c.TamanhoFonteLinhaDigitavel = Layout.TamanhoFonteLinhaDigitavel;
+        c.LinhaDigitavelNegrito = Layout.LinhaDigitavelNegrito;
+    };
+    const auto fim = qScopeGuard(aplica);
     if (ACBrBoleto.Banco().TipoCobranca() != cobCaixaEconomica) return;
     Layout.TextoEspecie = u"Espécie Moeda"_s;
     Layout.TextoQuantidade = u"Qtde Moeda"_s;
@@ -241,4 +289,129 @@ void LinhaDigitavelBoleto(QObject* Owner, int Carteira, QString& Linha, qint64 N
     TACBrTitulo& t = dm.ACBrBoleto.ListadeBoletos(0);
     const QString codigo = dm.ACBrBoleto.Banco().ComporCodigoBarras(t);
     Linha = dm.ACBrBoleto.Banco().ComporLinhaDigitavel(codigo, t);
+}
+
+QString TDMEmissaoBoletosGrafico::TituloBoleto(int Modo) const {
+    const TDataSet& b = *boletos_;
+    QString documento = Texto(b, u"NUMERODOCUMENTO"_s);
+    if (Modo != 1) documento.replace(u'/', u" de "_s);
+    const QString titulo = u"Boleto Nro."_s + Texto(b, u"NOSSONUMERO"_s) + u" Doc.: "_s + documento + u" - "_s +
+                           Texto(b, u"NOMECLIENTE"_s);
+    return Modo == 1 ? titulo : LimpaNomeArquivo(titulo);
+}
+
+QString TDMEmissaoBoletosGrafico::EmailsBoleto() const {
+    QString r;
+    if (!emails_->Active()) return r;
+    emails_->PercorreRegistros(true, [&](bool&) { r += Texto(*emails_, u"ENDERECOINTERNET"_s) + u';'; });
+    return r;
+}
+
+void TDMEmissaoBoletosGrafico::PreparaConta() {
+    const TDataSet& b = *boletos_;
+    const QString conta = Texto(b, u"CODIGOBANCO"_s) + u'|' + Texto(b, u"CODIGOAGENCIA"_s) + u'|' +
+                          Texto(b, u"DIGITOAGENCIA"_s) + u'|' + Texto(b, u"CONTACORRENTE"_s) + u'|' +
+                          Texto(b, u"DIGITOCONTA"_s) + u'|' + Texto(b, u"IDENTIFICACAOEMPRESA"_s) + u'|' +
+                          Texto(b, u"NOMEBENEFICIARIO"_s) + u'|' + Texto(b, u"CODIGOCARTEIRA"_s);
+    if (contaValida_ && conta == contaPreenchida_) return;
+    contaValida_ = false;
+    PreencheCedente();
+    ConfiguraLayout();
+    contaPreenchida_ = conta;
+    contaValida_ = true;
+}
+
+namespace {
+
+// The print job of one boleto, through the print device's document kind 7.
+struct TTrabalhoBoleto {
+    TCvRelatorio Rel;
+    explicit TTrabalhoBoleto(TACBrBoletoFCFortes& componente) : componente_(componente) {
+        Rel.NomeFilaImpressao = u"Boletos"_s;
+        Rel.CabecalhoPadrao = Rel.RodapePadrao = true;
+        Rel.PermiteIntervalo = Rel.PermiteCopias = Rel.PermiteCompactar = true;
+        Rel.UsaTelaConfiguracao = Rel.ForcaEjectFimRelatorio = Rel.Compacta = Rel.Relatorio132Colunas = true;
+        Rel.ImpressaoObrigatoria = Rel.ImprimeApenasSelecao = Rel.MultiplasFilas = Rel.SomenteEmail = false;
+        Rel.LinhaInicialCabecalho = 0;
+        Rel.LinhaRodape = 64;
+        Rel.LinhasResevarRodape = 0;
+        Rel.LinhasAReservar = 1;
+        Rel.Copias = 1;
+        Rel.NumeroPrimeiraPagina = 1;
+        // the component renders the page, not the text routine
+        Rel.RotinaImpressao = [] {};
+    }
+    bool Executa() {
+        TCvPrinter* p = CvPrinter();
+        p->TipoDocumento = 7;
+        p->ComponenteBoleto = &componente_;
+        return Rel.Executa();
+    }
+
+private:
+    TACBrBoletoFCFortes& componente_;
+};
+
+} // namespace
+
+void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
+    TTrabalhoBoleto job(AcBrBoletoFortes);
+    bool primeiro = true;
+    boletos_->First();
+    while (!boletos_->Eof()) {
+        PreparaConta();
+        PreencheTitulo(true);
+        job.Rel.SomenteEmail = false;
+        job.Rel.UsaTelaConfiguracao = primeiro;
+        job.Rel.ContinuacaoImpressao = !primeiro;
+        job.Rel.NomeFilaImpressao = TituloBoleto(0);
+        if (!job.Executa()) return;
+        primeiro = false;
+        boletos_->Next();
+    }
+}
+
+void TDMEmissaoBoletosGrafico::EnviaBoletosEmail() {
+    TTrabalhoBoleto job(AcBrBoletoFortes);
+    job.Rel.OnInputEmail = [this](QString& email, QString&, QString&) { email = EmailsBoleto(); };
+    const TDataSet& e = *emitente_;
+    boletos_->First();
+    while (!boletos_->Eof()) {
+        PreparaConta();
+        PreencheTitulo(true);
+        const TDataSet& b = *boletos_;
+        job.Rel.SomenteEmail = true;
+        job.Rel.UsaTelaConfiguracao = true;
+        job.Rel.ContinuacaoImpressao = false;
+        job.Rel.AssuntoEmail = TituloBoleto(1);
+        job.Rel.NomeFilaImpressao = TituloBoleto(0);
+        job.Rel.NomeArquivo.clear();
+        job.Rel.CorpoEmail = u"Segue em anexo boleto "_s + Texto(b, u"NOSSONUMERO"_s) + u" referente ao documento "_s +
+                             Texto(b, u"NUMERODOCUMENTO"_s) + u" com vencimento em "_s +
+                             ToQDate(Data(b, u"VENCIMENTO"_s)).toString(u"dd/MM/yyyy"_s) + u"."_s + u"\r\r"_s +
+                             u"Favor confirmar o recebimento deste email."_s + u"\r\r"_s + u"Atenciosamente,"_s +
+                             u"\r\r"_s + Texto(e, u"NOME"_s) + u"\r"_s + u"Fone: "_s + Texto(e, u"TELEFONE"_s) +
+                             u"\r"_s + Texto(e, u"SITE"_s);
+        // the attachment lives only as long as its message: removed whatever the send did
+        const auto apaga = qScopeGuard([&job] {
+            if (!job.Rel.NomeArquivo.isEmpty()) QFile::remove(job.Rel.NomeArquivo);
+        });
+        if (!job.Executa()) return;
+        boletos_->Next();
+    }
+}
+
+void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial, qint64 NumeroFinal,
+                           int GrupoClientes, TDateTime EmissaoInicial, TDateTime EmissaoFinal,
+                           TDateTime VencimentoInicial, TDateTime VencimentoFinal, bool EnviaEmail) {
+    TDMEmissaoBoletosGrafico dm(Owner);
+    dm.AbreBoletos(Carteira, Entidade, NumeroInicial, NumeroFinal, GrupoClientes, EmissaoInicial, EmissaoFinal,
+                   VencimentoInicial, VencimentoFinal);
+    if (dm.cdsBoletos()->IsEmpty()) return;
+    dm.cdsBoletos()->First();
+    dm.PreparaConta();
+    if (EnviaEmail)
+        dm.EnviaBoletosEmail();
+    else
+        dm.ImprimeBoletos();
 }

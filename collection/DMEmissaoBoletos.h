@@ -5,6 +5,7 @@
 // typeable line of one stored boleto (`LinhaDigitavelBoleto`) is composed here; printing and
 // e-mailing build on the same filling.
 #include "collection/ACBrBoleto.h"
+#include "collection/ACBrBoletoFCFortes.h"
 
 #include <QString>
 #include <memory>
@@ -34,12 +35,16 @@ public:
 
     TACBrBoleto ACBrBoleto;
     TLayoutBoletoImpressao Layout;
+    // The graphic print component of the container (layout, margins and overrides set by
+    // PreencheCedente and ConfiguraLayout; the logo of the current row).
+    TACBrBoletoFCFortes AcBrBoletoFortes;
 
     // The selected company's data, the boletos of the selection and (nested) the histories of
     // the títulos each boleto covers.
     TCvClientDataSet* cdsDadosEmitente() const { return emitente_.get(); }
     TCvClientDataSet* cdsBoletos() const { return boletos_.get(); }
     TCvClientDataSet* cdsParcBoletos() const { return parcelas_.get(); }
+    TCvClientDataSet* cdsEmailsBoleto() const { return emails_.get(); }
 
     // Zero keys and numbers and empty dates mean "any".
     void AbreBoletos(int Carteira, int Entidade, qint64 NumeroInicial, qint64 NumeroFinal, int GrupoClientes,
@@ -51,10 +56,33 @@ public:
     // One title from the current boleto row (the list cleared first when LimpaLista).
     void PreencheTitulo(bool LimpaLista);
 
+    // "Boleto Nro." + nosso número + " Doc.: " + document + " - " + customer; Modo 1 as it is,
+    // any other a file name (every "/" of the document as " de ", then cleaned).
+    QString TituloBoleto(int Modo) const;
+    // One print job per boleto of the selection: the print dialog for the first only, every
+    // other to the printer chosen there. A cancelled dialog stops the run.
+    void ImprimeBoletos();
+    // One e-mail per boleto, its PDF attached and deleted once sent.
+    void EnviaBoletosEmail();
+    // The e-mail addresses of the current boleto, each followed by ";".
+    QString EmailsBoleto() const;
+    // The beneficiary, layout and overrides again whenever the current row's account is not the
+    // one they were filled for (a run may span accounts).
+    void PreparaConta();
+
 private:
     std::unique_ptr<TCvSharedConnection> conexao_;
-    std::unique_ptr<TCvClientDataSet> emitente_, boletos_, parcelas_;
+    std::unique_ptr<TCvClientDataSet> emitente_, boletos_, parcelas_, emails_;
+    QString contaPreenchida_;
+    bool contaValida_ = false;
 };
+
+// Prints (or, with EnviaEmail, e-mails) the stored boletos of a selection as graphic boletos.
+// Zero keys and numbers and empty dates mean "any". Composition errors stop the run and reach
+// the caller; boletos already printed or sent stay so.
+void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial, qint64 NumeroFinal,
+                           int GrupoClientes, TDateTime EmissaoInicial, TDateTime EmissaoFinal,
+                           TDateTime VencimentoInicial, TDateTime VencimentoFinal, bool EnviaEmail);
 
 // The typeable line of the boleto of wallet `Carteira` with that nosso número. A boleto that is
 // not open at the bank (statuses 1 to 3) is not composed: Linha is left empty. The composition's

@@ -163,6 +163,7 @@ bool TCvRelatorio::Executa() {
         const auto limpa = qScopeGuard([&] {
             if (Ambiente) Ambiente->ImpressaoCancelada = false;
             p->TipoDocumento = 0;
+            p->ComponenteBoleto = nullptr;
             IdentificacaoRelatorio.clear();
         });
         p->FinalizaDocumento(gerados);

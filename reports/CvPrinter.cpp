@@ -121,6 +121,7 @@ bool TCvPrinter::AbreDocumento(const QString& NomeDocumento) {
         p.PaginaInicial = PaginaInicial;
         p.PaginaFinal = PaginaFinal;
         Renderizador().Inicia(p);
+        if (TipoDocumento == 7 && ComponenteBoleto) ComponenteBoleto->DefinirSaida(NomeImpressora, NomeArquivo, Copias);
         DocumentoAberto = true;
         return true;
     }
@@ -205,6 +206,8 @@ void TCvPrinter::FinalizaDocumento(QString& ArquivosGerados) {
         ArquivosGerados = Renderizador().Finaliza();
     } else if (TipoDocumento == 7) {
         Renderizador().Finaliza();
+        if (TComponenteBoleto* c = ComponenteBoleto)
+            SobAguarde(u"Preparando Boletos..."_s, [c] { c->ImprimirPersonalizado(); });
         ArquivosGerados = NomeArquivo;
     } else if (SaidaGrafica()) {
         if (Renderizador().LinhaAberta()) Renderizador().PostaLinha();

@@ -32,6 +32,8 @@ public:
     // Page overlays: one fixed-width line per object, with the picture of an image line.
     std::vector<std::pair<QString, QImage>> Sobreposicoes;
     uint8_t TipoDocumento = 0;
+    // The boleto print component of a kind-7 job (set by its owner with the kind; not owned).
+    TComponenteBoleto* ComponenteBoleto = nullptr;
     bool Paisagem = false;
     bool Compactado = false, Expandido = false, Sublinhado = false, Negrito = false, Italico = false,
          Qualidade = false;

@@ -23,6 +23,15 @@ struct TParametrosRenderizacao {
     int PaginaFinal = 9999;
 };
 
+// The graphic boleto print component as the device sees it: told the output of a job of kind 7
+// when the job opens, and asked to produce the whole output when it ends.
+class TComponenteBoleto {
+public:
+    virtual ~TComponenteBoleto() = default;
+    virtual void DefinirSaida(const QString& NomeImpressora, const QString& NomeArquivo, int Copias) = 0;
+    virtual void ImprimirPersonalizado() = 0;
+};
+
 class TRenderizador {
 public:
     virtual ~TRenderizador() = default;

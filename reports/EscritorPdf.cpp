@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -55,8 +56,31 @@ public:
         return it->second;
     }
 
+    // Width of a text in the 1000-pixel font: the sum of the characters' advances (the standard
+    // fonts of the PDF have neither kerning nor ligatures), each Latin-1 advance measured once.
+    double Largura(int familia, int estilo, const QString& texto) {
+        const int k = familia * 4 + estilo;
+        std::array<double, 256>& a = avancos_[k];
+        if (!medidos_[k]) {
+            const QFontMetricsF& m = Metricas(familia, estilo);
+            for (int c = 0; c < 256; ++c)
+                a[size_t(c)] = m.horizontalAdvance(QChar(c));
+            medidos_[k] = true;
+        }
+        double w = 0;
+        for (QChar ch : texto) {
+            if (ch.unicode() < 256)
+                w += a[ch.unicode()];
+            else
+                w += Metricas(familia, estilo).horizontalAdvance(ch);
+        }
+        return w;
+    }
+
 private:
     std::map<int, QFontMetricsF> cache_;
+    std::array<std::array<double, 256>, 12> avancos_{};
+    std::array<bool, 12> medidos_{};
 };
 
 class TPdf {
@@ -64,17 +88,45 @@ public:
     explicit TPdf(QIODevice& d) : d_(d) {}
 
     bool Escreve(const TDocumentoModelo& doc);
+    // The same one page at a time.
+    bool Inicia();
+    bool Pagina(const TPaginaModelo& p);
+    bool Termina();
 
 private:
-    // Numbers with at most three decimals, without a trailing zero run.
+    // Numbers with at most three decimals, without a trailing zero run. Written by hand: a page
+    // of bar codes carries hundreds of numbers, and the C library's formatting dominated.
     static void Num(QByteArray& s, double v) {
-        if (std::fabs(v) < 0.0005) v = 0;
+        long long m = std::llround(v * 1000.0);
+        if (m == 0) {
+            s.append("0 ");
+            return;
+        }
         char buf[32];
-        const int n = std::snprintf(buf, sizeof buf, "%.3f", v);
-        int fim = n;
-        while (fim > 0 && buf[fim - 1] == '0') --fim;
-        if (fim > 0 && buf[fim - 1] == '.') --fim;
-        s.append(buf, fim);
+        char* fim = buf + sizeof buf;
+        char* p = fim;
+        const bool negativo = m < 0;
+        if (negativo) m = -m;
+        long long frac = m % 1000;
+        long long inteiro = m / 1000;
+        if (frac != 0) {
+            int casas = 3;
+            while (frac % 10 == 0) {
+                frac /= 10;
+                --casas;
+            }
+            for (int k = 0; k < casas; ++k) {
+                *--p = char('0' + frac % 10);
+                frac /= 10;
+            }
+            *--p = '.';
+        }
+        do {
+            *--p = char('0' + inteiro % 10);
+            inteiro /= 10;
+        } while (inteiro != 0);
+        if (negativo) *--p = '-';
+        s.append(p, qsizetype(fim - p));
         s.append(' ');
     }
     static void Cor(QByteArray& s, QRgb c, const char* op) {
@@ -146,6 +198,9 @@ private:
     std::vector<std::pair<int, QImage>> imagensPendentes_;
     TMetricas metricas_;
     double tz_ = 100; // horizontal scale in force on the page, percent
+    int catalogo_ = 0, paginas_ = 0, recursos_ = 0;
+    std::vector<int> objetosPagina_;
+    QByteArray conteudo_;
 };
 
 int TPdf::Imagem(const QImage& img) {
@@ -174,7 +229,7 @@ void TPdf::Texto(QByteArray& s, const TItemPagina& i, double alturaPt) {
             QString atual;
             for (const QString& palavra : QString(paragrafo).remove(u'\r').split(u' ')) {
                 const QString tentativa = atual.isEmpty() ? palavra : atual + u' ' + palavra;
-                if (!atual.isEmpty() && m.horizontalAdvance(tentativa) / 1000.0 * tam * escala > larguraPt) {
+                if (!atual.isEmpty() && metricas_.Largura(familia, estilo, tentativa) / 1000.0 * tam * escala > larguraPt) {
                     linhas << atual;
                     atual = palavra;
                 } else {
@@ -218,7 +273,7 @@ void TPdf::Texto(QByteArray& s, const TItemPagina& i, double alturaPt) {
     Cor(s, i.Cor, "rg");
     const double entreLinhas = m.lineSpacing() / 1000.0 * tam;
     for (qsizetype n = 0; n < linhas.size(); ++n) {
-        const double largura = m.horizontalAdvance(linhas[n]) / 1000.0 * tam * escala;
+        const double largura = metricas_.Largura(familia, estilo, linhas[n]) / 1000.0 * tam * escala;
         double x = 0;
         if (larguraPt > 0 && i.Alinhamento == u'D') x = larguraPt - largura;
         if (larguraPt > 0 && i.Alinhamento == u'C') x = (larguraPt - largura) / 2;
@@ -324,40 +379,53 @@ void TPdf::Item(QByteArray& s, const TItemPagina& i, double alturaPt) {
 }
 
 bool TPdf::Escreve(const TDocumentoModelo& doc) {
-    const int catalogo = NovoObjeto();
-    const int paginas = NovoObjeto();
-    const int recursos = NovoObjeto();
-    if (!Grava("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n")) return false;
-    std::vector<int> objetosPagina;
-    QByteArray s;
-    for (const TPaginaModelo& p : doc.Paginas) {
-        const double w = p.Largura * PontosPorMm, h = p.Altura * PontosPorMm;
-        s.clear();
-        s.reserve(16384);
-        tz_ = 100;
-        for (const TItemPagina& i : p.Itens) Item(s, i, h);
-        const int pagina = NovoObjeto();
-        const int conteudo = NovoObjeto();
-        objetosPagina.push_back(pagina);
-        QByteArray cab = "<< /Type /Page /Parent " + QByteArray::number(paginas) + " 0 R /MediaBox [0 0 ";
-        Num(cab, w);
-        Num(cab, h);
-        cab += "] /Resources " + QByteArray::number(recursos) + " 0 R /Contents " + QByteArray::number(conteudo) +
-               " 0 R >>\nendobj\n";
-        if (!IniciaObjeto(pagina) || !Grava(cab) || !Fluxo(conteudo, s)) return false;
-        for (auto& [obj, img] : imagensPendentes_) {
-            const QImage rgb = img.convertToFormat(QImage::Format_RGB888);
-            QByteArray dados;
-            dados.reserve(qsizetype(rgb.width()) * rgb.height() * 3);
-            for (int y = 0; y < rgb.height(); ++y)
-                dados.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), qsizetype(rgb.width()) * 3);
-            const QByteArray extra = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width()) +
-                                     " /Height " + QByteArray::number(rgb.height()) +
-                                     " /ColorSpace /DeviceRGB /BitsPerComponent 8 ";
-            if (!Fluxo(obj, dados, extra)) return false;
-        }
-        imagensPendentes_.clear();
+    if (!Inicia()) return false;
+    for (const TPaginaModelo& p : doc.Paginas)
+        if (!Pagina(p)) return false;
+    return Termina();
+}
+
+bool TPdf::Inicia() {
+    catalogo_ = NovoObjeto();
+    paginas_ = NovoObjeto();
+    recursos_ = NovoObjeto();
+    return Grava("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+bool TPdf::Pagina(const TPaginaModelo& p) {
+    const double w = p.Largura * PontosPorMm, h = p.Altura * PontosPorMm;
+    QByteArray& s = conteudo_;
+    s.clear();
+    s.reserve(16384);
+    tz_ = 100;
+    for (const TItemPagina& i : p.Itens) Item(s, i, h);
+    const int pagina = NovoObjeto();
+    const int conteudo = NovoObjeto();
+    objetosPagina_.push_back(pagina);
+    QByteArray cab = "<< /Type /Page /Parent " + QByteArray::number(paginas_) + " 0 R /MediaBox [0 0 ";
+    Num(cab, w);
+    Num(cab, h);
+    cab += "] /Resources " + QByteArray::number(recursos_) + " 0 R /Contents " + QByteArray::number(conteudo) +
+           " 0 R >>\nendobj\n";
+    if (!IniciaObjeto(pagina) || !Grava(cab) || !Fluxo(conteudo, s)) return false;
+    for (auto& [obj, img] : imagensPendentes_) {
+        const QImage rgb = img.convertToFormat(QImage::Format_RGB888);
+        QByteArray dados;
+        dados.reserve(qsizetype(rgb.width()) * rgb.height() * 3);
+        for (int y = 0; y < rgb.height(); ++y)
+            dados.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), qsizetype(rgb.width()) * 3);
+        const QByteArray extra = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width()) +
+                                 " /Height " + QByteArray::number(rgb.height()) +
+                                 " /ColorSpace /DeviceRGB /BitsPerComponent 8 ";
+        if (!Fluxo(obj, dados, extra)) return false;
     }
+    imagensPendentes_.clear();
+    return true;
+}
+
+bool TPdf::Termina() {
+    const int catalogo = catalogo_, paginas = paginas_, recursos = recursos_;
+    const std::vector<int>& objetosPagina = objetosPagina_;
     // Fonts and the one resource dictionary that every page shares.
     QByteArray res = "<< /ProcSet [/PDF /Text /ImageC] /Font <<";
     std::vector<std::pair<int, QByteArray>> objetosFonte;
@@ -400,4 +468,24 @@ bool TPdf::Escreve(const TDocumentoModelo& doc) {
 bool EscrevePdf(const TDocumentoModelo& Documento, QIODevice& Destino) {
     TPdf pdf(Destino);
     return pdf.Escreve(Documento);
+}
+
+struct TEscritorPdf::TDados {
+    explicit TDados(QIODevice& d) : pdf(d) {}
+    TPdf pdf;
+};
+
+TEscritorPdf::TEscritorPdf(QIODevice& Destino) : d_(std::make_unique<TDados>(Destino)) {}
+TEscritorPdf::~TEscritorPdf() = default;
+
+bool TEscritorPdf::Inicia() {
+    return d_->pdf.Inicia();
+}
+
+bool TEscritorPdf::Pagina(const TPaginaModelo& Pagina) {
+    return d_->pdf.Pagina(Pagina);
+}
+
+bool TEscritorPdf::Termina() {
+    return d_->pdf.Termina();
 }

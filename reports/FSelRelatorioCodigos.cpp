@@ -396,6 +396,22 @@ bool LeLayoutsPermitidos(const std::vector<int>& Relatorios, TClientDataSet& Des
     return true;
 }
 
+std::vector<int> DefinicoesGrupoRelatorio(int Grupo) {
+    std::vector<int> definicoes;
+    if (!Ambiente || !Ambiente->RemoteServer) return definicoes;
+    try {
+        auto ds = CriaConsultaGenerica(
+            u"select S.PK from SELECTSRELATORIOS S where S.FK_GRUPOSRELATORIOS = :iGrupo order by S.PK"_s,
+            {{u"iGrupo"_s, Grupo}});
+        ds->Open();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            definicoes.push_back(ds->FieldByName(u"PK")->AsInteger());
+    } catch (const std::exception& e) {
+        Mensagem(QString::fromUtf8(e.what()), 1, 2);
+    }
+    return definicoes;
+}
+
 TCvDbLookupComboBox* NovoLookupSelecao(QWidget* Pai, const QString& Nome, const QString& Sql, const QString& Codigo,
                                        const QString& Descricao) {
     return NovoLookup(Pai, Nome, Sql, Codigo, Descricao);

@@ -131,6 +131,8 @@ QString CodigoEscolhido(TCvDbLookupComboBox* Lookup);
 bool LeLayoutsPermitidos(int Relatorio, TClientDataSet& Destino);
 // The same for several report definitions in one list, ordered by code.
 bool LeLayoutsPermitidos(const std::vector<int>& Relatorios, TClientDataSet& Destino);
+// The report definitions of a report group, by key; empty (the message shown) when it cannot be read.
+std::vector<int> DefinicoesGrupoRelatorio(int Grupo);
 
 // Opens the member's selection modally and frees it.
 void AbreSelRelatorioMembro(QWidget* Owner, QStringView Abertura);

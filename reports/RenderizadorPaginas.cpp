@@ -11,15 +11,14 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Runs the rendering of a form or a label sheet behind the wait box, when there is a screen.
 void SobAguarde(const QString& Mensagem, const std::function<void()>& Metodo) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         AguardeProcessando(QApplication::activeWindow(), Mensagem, Metodo);
     else
         Metodo();
 }
+
+namespace {
 
 // A colour name of an overlay; a name that is no colour draws black.
 int Cor(const QString& Nome) {

@@ -4,6 +4,12 @@
 // by their own print component.
 #include "reports/CvRenderizador.h"
 
+#include <functional>
+
+// Runs the rendering of a form, a label sheet or the boletos behind the wait box, when there is
+// a screen.
+void SobAguarde(const QString& Mensagem, const std::function<void()>& Metodo);
+
 class TRenderizadorPaginas : public TRenderizador {
 public:
     void Inicia(const TParametrosRenderizacao& Parametros) override;

@@ -33,38 +33,6 @@ protected:
         Executa(
             u"update EMPRESAS set NOME = 'MATRIZ LTDA', CNPJ = '11.222.333/0001-81', CPF = null where PK = 1"_s);
     }
-    // Bank `pk` with code `codigo`, its branch and account `pk`, and the account's wallet `pk`.
-    void ContaBanco(int pk, int codigo, const QString& agencia, const QString& conta,
-                    const QString& digitoConta, int carteira, const QString& identificacao) {
-        // the bank of that code, the scenario's own when it has one
-        Executa(
-            u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO) select %1, %2, 'BANCO %2', 'B%2' "
-            "from RDB$DATABASE where not exists (select 1 from BANCOS where CODIGOBANCO = %2)"_s.arg(pk)
-                .arg(codigo));
-        Executa(
-            u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) select %1, B.PK, '%2', 'AG' "
-            "from BANCOS B where B.CODIGOBANCO = %3"_s.arg(pk)
-                .arg(agencia)
-                .arg(codigo));
-        Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, DIGITOVERIFICADOR, "
-                "IDENTIFICACAOEMPRESA, ATIVO) values (%1, 1, %1, '%2', %3, '%4', 'S')"_s.arg(pk)
-                    .arg(conta)
-                    .arg(digitoConta.isEmpty() ? u"null"_s : u"'%1'"_s.arg(digitoConta))
-                    .arg(identificacao));
-        Executa(
-            u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (%1, %1, %2, 'S')"_s
-                .arg(pk)
-                .arg(carteira));
-    }
-    void BoletoDe(int pk, int carteira, const QString& numero, const QDate& vencimento,
-                  const QString& valor) {
-        Executa(
-            u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO, "
-            "NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO) values (%1, %2, 1, 100, '%3', 'DOC%1', %4, "
-            "'2026-03-01', '%5')"_s.arg(pk)
-                .arg(carteira)
-                .arg(numero, valor, vencimento.toString(u"yyyy-MM-dd"_s)));
-    }
 };
 
 TEST_F(EmissaoBoletos, LinhaDigitavelDeBoletosPublicosDeCadaBanco) {

@@ -1,0 +1,255 @@
+// The print and e-mail runs of stored boletos through the server: one job per boleto with the
+// print dialog once and every boleto on the printer chosen there, one e-mail per boleto through
+// the SMTP sink with its PDF attached and removed afterwards, the beneficiary filled again when
+// the account changes, the logo from the bank's row, and a composition error stopping the run.
+#include "FixtureBoletos.h"
+#include "collection/ACBrBoletoFCFortes.h"
+#include "collection/DMEmissaoBoletos.h"
+#include "framework/FLibEmailDireto.h"
+#include "platform/core/Exceptions.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/ModeloPagina.h"
+#include "tests/platform/mail/MimeReader.h"
+#include "tests/platform/mail/SmtpSink.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString TextoItem(const TPaginaModelo& p, const QString& nome) {
+    for (const TItemPagina& i : p.Itens)
+        if (i.Nome == nome) return i.Texto;
+    return u"<ausente>"_s;
+}
+
+bool TemItem(const TPaginaModelo& p, const QString& nome) {
+    for (const TItemPagina& i : p.Itens)
+        if (i.Nome == nome) return true;
+    return false;
+}
+
+struct Impressao {
+    QString fila;
+    int paginas = 0;
+    TPaginaModelo pagina;
+};
+
+} // namespace
+
+class EmissaoGrafica : public BoletosTeste {
+protected:
+    void SetUp() override {
+        BoletosTeste::SetUp();
+        Executa(u"update EMPRESAS set NOME = 'MATRIZ LTDA', CNPJ = '11.222.333/0001-81', CPF = null, "
+                "TELEFONE = '(41) 3333-4444' where PK = 1"_s);
+        Executa(u"insert into EMPRESAINTERNET (PK, FK_EMPRESAS, FK_TIPOENDERECOINTERNET, ENDERECOINTERNET) "
+                "values (1, 1, 2, 'www.matriz.com.br')"_s);
+        ContaBanco(901, 341, u"1234"_s, u"56789"_s, u"0"_s, 109, QString());
+        imprime_ = TACBrBoletoFCFortes::ImprimeDocumentoBoleto;
+        dialogo_ = TCvRelatorio::DialogoConfiguracao;
+        TACBrBoletoFCFortes::ImprimeDocumentoBoleto = [this](const TDocumentoModelo& d, const QString& fila, int,
+                                                             const QString&) {
+            impressos_.push_back({fila, int(d.Paginas.size()), d.Paginas.empty() ? TPaginaModelo() : d.Paginas[0]});
+        };
+        TCvRelatorio::DialogoConfiguracao = [this](TConfiguracaoImpressao& c) {
+            ++dialogos_;
+            c.NomeImpressora = u"FilaEscolhida"_s;
+            c.SaidaImpressora = true;
+            return true;
+        };
+    }
+    void TearDown() override {
+        TACBrBoletoFCFortes::ImprimeDocumentoBoleto = imprime_;
+        TCvRelatorio::DialogoConfiguracao = dialogo_;
+        BoletosTeste::TearDown();
+    }
+    // Three boletos of the account's carteira, due in June 2017.
+    void TresBoletos() {
+        BoletoDe(901, 901, u"223350"_s, QDate(2017, 6, 19), u"600"_s);
+        BoletoDe(902, 901, u"223351"_s, QDate(2017, 6, 20), u"1234.56"_s);
+        BoletoDe(903, 901, u"223352"_s, QDate(2017, 6, 21), u"10"_s);
+        Executa(u"update BOLETOS set NUMERODOCUMENTO = '123/2' where PK = 901"_s);
+    }
+    void Imprime(int carteira) {
+        ImprimeBoletosGrafico(nullptr, carteira, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, false);
+    }
+
+    decltype(TACBrBoletoFCFortes::ImprimeDocumentoBoleto) imprime_;
+    decltype(TCvRelatorio::DialogoConfiguracao) dialogo_;
+    std::vector<Impressao> impressos_;
+    int dialogos_ = 0;
+};
+
+TEST_F(EmissaoGrafica, UmDialogoETodosNaImpressoraEscolhida) {
+    TresBoletos();
+    Imprime(901);
+    EXPECT_EQ(dialogos_, 1);
+    ASSERT_EQ(impressos_.size(), 3u);
+    const char16_t* numeros[] = {u"00223350", u"00223351", u"00223352"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(impressos_[i].fila, u"FilaEscolhida"_s);
+        EXPECT_EQ(impressos_[i].paginas, 1);
+        EXPECT_TRUE(TextoItem(impressos_[i].pagina, u"txtNossoNumero1"_s).contains(QString::fromUtf16(numeros[i])));
+    }
+    EXPECT_EQ(TextoItem(impressos_[0].pagina, u"txtLinhaDigitavel"_s),
+              u"34191.09008 22335.021238 45678.900007 1 71950000060000"_s);
+    EXPECT_EQ(TextoItem(impressos_[1].pagina, u"txtValorDocumento2"_s), u"1.234,56"_s);
+    EXPECT_EQ(TextoItem(impressos_[0].pagina, u"txtBeneficiario1"_s), u"MATRIZ LTDA - CNPJ: 11.222.333/0001-81"_s);
+}
+
+TEST_F(EmissaoGrafica, DialogoCanceladoNaoImprimeNada) {
+    TresBoletos();
+    TCvRelatorio::DialogoConfiguracao = [this](TConfiguracaoImpressao&) {
+        ++dialogos_;
+        return false;
+    };
+    Imprime(901);
+    EXPECT_EQ(dialogos_, 1);
+    EXPECT_TRUE(impressos_.empty());
+}
+
+TEST_F(EmissaoGrafica, TituloDoBoletoParaFilaEAssunto) {
+    TresBoletos();
+    Executa(u"update ENTIDADES set NOME = 'ACME: INDUSTRIA' where PK = 100"_s);
+    TDMEmissaoBoletosGrafico dm;
+    dm.AbreBoletos(901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia);
+    dm.cdsBoletos()->First();
+    EXPECT_EQ(dm.TituloBoleto(1), u"Boleto Nro.223350 Doc.: 123/2 - ACME: INDUSTRIA"_s);
+    EXPECT_EQ(dm.TituloBoleto(0), u"Boleto Nro.223350 Doc. 123 de 2 - ACME INDUSTRIA"_s);
+    EXPECT_EQ(dm.EmailsBoleto(), u"fin@acme.com.br;"_s);
+}
+
+// A run over two accounts composes each boleto for its own account.
+TEST_F(EmissaoGrafica, CedentePreenchidoDeNovoQuandoAContaMuda) {
+    ContaBanco(902, 341, u"4321"_s, u"11111"_s, u"1"_s, 109, QString());
+    BoletoDe(911, 901, u"223350"_s, QDate(2017, 6, 19), u"600"_s);
+    BoletoDe(912, 902, u"223351"_s, QDate(2017, 6, 19), u"600"_s);
+    Imprime(0);
+    ASSERT_EQ(impressos_.size(), 2u);
+    EXPECT_EQ(TextoItem(impressos_[0].pagina, u"txtAgenciaCodigo1"_s), u"1234/56789-0"_s);
+    EXPECT_EQ(TextoItem(impressos_[1].pagina, u"txtAgenciaCodigo1"_s), u"4321/11111-1"_s);
+}
+
+TEST_F(EmissaoGrafica, ErroDeComposicaoParaACorrida) {
+    BoletoDe(901, 901, u"223350"_s, QDate(2017, 6, 19), u"600"_s);
+    BoletoDe(902, 901, u"1234567890123"_s, QDate(2017, 6, 20), u"600"_s);
+    BoletoDe(903, 901, u"223352"_s, QDate(2017, 6, 21), u"600"_s);
+    BoletoDe(904, 901, u"99999999999999"_s, QDate(2017, 6, 21), u"600"_s);
+    EXPECT_THROW(Imprime(901), Exception);
+    // in nosso-número order: the two boletos before the faulty one went out, nothing after it
+    ASSERT_EQ(impressos_.size(), 2u);
+    EXPECT_TRUE(TextoItem(impressos_[0].pagina, u"txtNossoNumero1"_s).contains(u"00223350"_s));
+    EXPECT_TRUE(TextoItem(impressos_[1].pagina, u"txtNossoNumero1"_s).contains(u"00223352"_s));
+}
+
+TEST_F(EmissaoGrafica, LogoDaLinhaDoBanco) {
+    BoletoDe(901, 901, u"223350"_s, QDate(2017, 6, 19), u"600"_s);
+    QImage logo(4, 2, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    logo.save(&b, "PNG");
+    const auto comLogo = [&](const QString& valor) {
+        Executa(u"update BANCOS set LOGOBOLETO = %1 where CODIGOBANCO = 341"_s.arg(valor));
+        impressos_.clear();
+        Imprime(901);
+        return impressos_.size() == 1 && TemItem(impressos_[0].pagina, u"imgBanco1"_s);
+    };
+    EXPECT_TRUE(comLogo(u"x'"_s + QString::fromLatin1(png.toHex()) + u"'"_s));
+    EXPECT_FALSE(comLogo(u"null"_s));
+    EXPECT_FALSE(comLogo(u"' '"_s));
+}
+
+namespace {
+
+TContaEmail ContaSink(quint16 porta) {
+    TContaEmail c;
+    c.EnvioEmailConta = u"envio@matriz.com.br"_s;
+    c.EnvioEmailHost = u"127.0.0.1"_s;
+    c.EnvioEmailUsuario = u"envio"_s;
+    c.EnvioEmailSenha = u"segredo"_s;
+    c.EnvioEmailPorta = porta;
+    c.EnvioEmailUsaSSL = u"N"_s;
+    c.EnvioEmailUsaTLS = u"N"_s;
+    return c;
+}
+
+QString ComCR(QString t) {
+    return t.replace(u"\r\n"_s, u"\r"_s).replace(u'\n', u'\r');
+}
+
+} // namespace
+
+TEST_F(EmissaoGrafica, UmEmailPorBoletoComOPdfQueDepoisSomeDaPasta) {
+    TresBoletos();
+    QTemporaryDir dir;
+    {
+        QFile ini(dir.filePath(u"Lumetra.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[eMail]\nEnviaEMailDireto=S\n");
+    }
+    const QString iniAnterior = Ambiente->ArquivoIni;
+    Ambiente->ArquivoIni = dir.filePath(u"Lumetra.ini"_s);
+    testsmtp::SinkOptions opcoes;
+    opcoes.user = "envio";
+    opcoes.password = "segredo";
+    testsmtp::SmtpSink sink(opcoes);
+    auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
+    provedor->Usuario = ContaSink(sink.Port());
+    DefineProvedorContaEmail(provedor);
+    // every mail form that opens is sent
+    QTimer envia;
+    int vezes = 0;
+    QObject::connect(&envia, &QTimer::timeout, [&vezes] {
+        auto* f = qobject_cast<TLibEmailDireto*>(QApplication::activeModalWidget());
+        if (!f) return;
+        // a form that does not leave after several clicks is given up
+        if (++vezes > 50)
+            f->reject();
+        else
+            f->BtnEnviar->click();
+    });
+    envia.start(20);
+    ImprimeBoletosGrafico(nullptr, 901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
+    envia.stop();
+    DefineProvedorContaEmail(nullptr);
+    Ambiente->ArquivoIni = iniAnterior;
+
+    EXPECT_EQ(dialogos_, 0);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u'|').toStdString();
+    const QList<testsmtp::Received> got = sink.Messages();
+    ASSERT_EQ(got.size(), 3);
+    const char16_t* numeros[] = {u"223350", u"223351", u"223352"};
+    const char16_t* documentos[] = {u"123/2", u"DOC902", u"DOC903"};
+    const char16_t* anexos[] = {u"Boleto Nro.223350 Doc. 123 de 2 - ACME LTDA.pdf", u"Boleto Nro.223351 Doc. DOC902 - ACME LTDA.pdf",
+                                u"Boleto Nro.223352 Doc. DOC903 - ACME LTDA.pdf"};
+    const char16_t* vencimentos[] = {u"19/06/2017", u"20/06/2017", u"21/06/2017"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(got[i].rcpt, (QList<QByteArray>{"<fin@acme.com.br>"}));
+        const testmime::Entity e = testmime::Parse(got[i].data);
+        EXPECT_EQ(testmime::DecodeWords(e.Header("Subject")),
+                  u"Boleto Nro."_s + QString::fromUtf16(numeros[i]) + u" Doc.: "_s +
+                      QString::fromUtf16(documentos[i]) + u" - ACME LTDA"_s);
+        const QList<testmime::Leaf> leaves = testmime::Leaves(got[i].data);
+        ASSERT_GE(leaves.size(), 2);
+        EXPECT_EQ(ComCR(QString::fromUtf8(leaves[0].content)),
+                  u"Segue em anexo boleto "_s + QString::fromUtf16(numeros[i]) + u" referente ao documento "_s +
+                      QString::fromUtf16(documentos[i]) + u" com vencimento em "_s +
+                      QString::fromUtf16(vencimentos[i]) +
+                      u".\r\rFavor confirmar o recebimento deste email.\r\rAtenciosamente,\r\rMATRIZ LTDA\r"
+                      "Fone: (41) 3333-4444\rwww.matriz.com.br"_s);
+        const testmime::Leaf& anexo = leaves.last();
+        EXPECT_EQ(anexo.fileName, QString::fromUtf16(anexos[i]));
+        EXPECT_TRUE(anexo.content.startsWith("%PDF-"));
+    }
+    // no attachment stays behind
+    EXPECT_TRUE(QDir(TCvRelatorio::PastaTemporaria()).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
+}

@@ -10,6 +10,7 @@
 #include "payables/FSelRelFinanceiroBase.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "reports/FSelRelatorioCodigos.h"
+#include "reports/LibDMGeradorRelatorios.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -33,11 +34,6 @@ TCvEditDate* Data(QWidget* pai, const QString& nome) {
 
 bool Vazia(const TCvEditDate* e) {
     return e->AsDate() == TDateTime(0);
-}
-
-// A date as the report takes it: 'dd.mm.yyyy' (an empty edit gives 30.12.1899, no bound).
-QString DataVariavel(const TCvEditDate* e) {
-    return u"'"_s + ToQDate(e->AsDate()).toString(u"dd.MM.yyyy"_s) + u"'"_s;
 }
 
 QString Chave(const TCvDbLookupComboBox* c) {
@@ -195,12 +191,12 @@ QStringList TSelConDuplicatasDescontadas::Variaveis() const {
     return {u"iFK_Empresas="_s + QString::number(Ambiente ? Ambiente->PkEmpresa : 0),
             u"iFK_GrupoEmpresas="_s + QString::number(Ambiente ? Ambiente->PkGrupoEmpresas : 0),
             u"sConsolidado="_s + (consolidado ? u"'S'"_s : u"'N'"_s),
-            u"dVctoInicial="_s + DataVariavel(EdVencimentoInicial),
-            u"dVctoFinal="_s + DataVariavel(EdVencimentoFinal),
-            u"dEmissaoInicial="_s + DataVariavel(EdEmissaoInicial),
-            u"dEmissaoFinal="_s + DataVariavel(EdEmissaoFinal),
-            u"dDescontoInicial="_s + DataVariavel(EdDescontoInicial),
-            u"dDescontoFinal="_s + DataVariavel(EdDescontoFinal),
+            u"dVctoInicial="_s + DataLinhaRelatorio(EdVencimentoInicial->AsDate()),
+            u"dVctoFinal="_s + DataLinhaRelatorio(EdVencimentoFinal->AsDate()),
+            u"dEmissaoInicial="_s + DataLinhaRelatorio(EdEmissaoInicial->AsDate()),
+            u"dEmissaoFinal="_s + DataLinhaRelatorio(EdEmissaoFinal->AsDate()),
+            u"dDescontoInicial="_s + DataLinhaRelatorio(EdDescontoInicial->AsDate()),
+            u"dDescontoFinal="_s + DataLinhaRelatorio(EdDescontoFinal->AsDate()),
             u"iFK_Lote="_s + Chave(DbLCBLote),
             u"iFK_Factory="_s + Chave(DbLCBFactory),
             u"iFK_Cliente="_s + Chave(DbLCBCliente),

@@ -330,8 +330,10 @@ TEST_F(DescontoDuplicatas, EmissaoEDataDoLote) {
 
     // by hand: the instalment chosen fills its row and is checked against the batch date
     ASSERT_TRUE(d.Locate(u"FK_PARCPAGARRECEBER"_s, 503));
+    EXPECT_EQ(Campo(*f->cds(), u"VALORDUPLICATAS"), Rs("2333.33"));
     f->TBarTitulos->BotaoExclue->Click();
     EXPECT_EQ(Parcelas(d), QList<int>{501});
+    EXPECT_EQ(Campo(*f->cds(), u"VALORDUPLICATAS"), Rs("1000.00"));
     f->TBarTitulos->BotaoInclue->Click();
     ASSERT_TRUE(d.State() == dsInsert);
     EXPECT_EQ(d.FieldByName(u"FK_STATUSPARCPAGARRECEBER")->AsInteger(), 2);

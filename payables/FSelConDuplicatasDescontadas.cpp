@@ -119,8 +119,9 @@ TSelConDuplicatasDescontadas::TSelConDuplicatasDescontadas(QWidget* Owner) : QDi
         "ClausulaLookup"_s,
         u"CONTACORRENTE"_s, u"BANCO"_s);
     DbLCBContaCorrente->ListField = u"T.CONTACORRENTE;AGENCIA;BANCO"_s;
+    // the agency and the bank have boxes of their own
     DbLCBContaCorrente->EditAssociado()->setVisible(false);
-    f->addRow(u"Conta Corrente"_s, DbLCBContaCorrente);
+    f->addRow(u"Conta Corrente"_s, ComAssociado(DbLCBContaCorrente));
     EdAgencia = new QLineEdit(this);
     EdAgencia->setObjectName(u"EdAgencia"_s);
     EdBanco = new QLineEdit(this);

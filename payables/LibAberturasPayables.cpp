@@ -7,6 +7,7 @@
 #include "payables/FCadBaixaTitulosPagar.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/FCadCondicaoPagamento.h"
+#include "payables/FCadDescontoDuplicatas.h"
 #include "payables/FCadDespesasFixas.h"
 #include "payables/FCadOrdemPagamento.h"
 #include "payables/FCadApuracaoReembolsos.h"
@@ -36,6 +37,7 @@
 #include "payables/FManParcPagarReceber.h"
 #include "payables/FParcelasFinanceiros.h"
 #include "payables/FSelBaixaTitulosPorCliente.h"
+#include "payables/FSelConDuplicatasDescontadas.h"
 #include "payables/FSelTitulosBaixarPagarReceber.h"
 #include "platform/dataset/ClientDataSet.h"
 
@@ -65,6 +67,19 @@ void RegistraAberturasPayables() {
         AbreGerarOrdemPagto(o, a.value(0).toInt(), a.value(1).toString(), a.value(2).toDouble(), a.value(3).toDouble());
         return QVariant();
     });
+    // the batch's key (0: the last batch), from the menu, the instalment history and the bank
+    // movements; answers the key chosen with Shift+Esc
+    RegistraAbertura(
+        u"AbreCadDescontoDuplicatas"_s,
+        [pk](QWidget* o, const QVariantList& a) { return QVariant(AbreCadDescontoDuplicatas(o, pk(a))); },
+        u"CadDescontoDuplicatas"_s);
+    RegistraAbertura(
+        u"AbreSelConDuplicatasDescontadas"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreSelConDuplicatasDescontadas(o);
+            return QVariant();
+        },
+        u"SelConDuplicatasDescontadas"_s);
     RegistraAbertura(
         u"AbreCadDespesasFixas"_s,
         [pk](QWidget* o, const QVariantList& a) {

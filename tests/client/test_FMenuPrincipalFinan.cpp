@@ -302,6 +302,8 @@ TEST_F(MenuPrincipal, ItemChamaSuaAberturaComOsArgumentos) {
         {"imManutencaoTitulosPagar", "AbreManParcPagarReceber", "P|0"},
         {"imTitulosPagarSimplificado", "AbreCadLctoTitPagarSimplificado", "0|0"},
         {"imCadOrdemPagamento", "AbreCadOrdemPagamento", "0|0|0|0"},
+        {"imDescontoDeDuplicatas", "AbreCadDescontoDuplicatas", "0"},
+        {"imRelDuplicatasDescontadas", "AbreSelConDuplicatasDescontadas", ""},
         {"imCreditosFornecedores", "AbreCadCreditosEntidades", "F|0|0|0|0|0|0|0|0|0|0"},
         {"imCreditosClientes", "AbreCadCreditosEntidades", "C|0|0|0|0|0|0|0|0|0|0"},
         {"imCadBaixaTitulosReceberEmLote", "AbreSelTitulosBaixarPagarReceber", "R|1"},

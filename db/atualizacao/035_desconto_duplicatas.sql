@@ -1,0 +1,5 @@
+-- Upgrade of an older database to the rules of trade-bill discount batches: run
+-- sql/125_desconto_duplicatas.sql (once, with isql as the owner). When two batches of a company
+-- share a code, the unique key is refused: give one of them another code first. Batches without a
+-- code keep none until they are saved again. Nothing else is needed: the reading user reads no new
+-- object.

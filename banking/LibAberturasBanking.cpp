@@ -16,6 +16,7 @@
 #include "banking/FGeraBoletos.h"
 #include "banking/FOperacoesCheques.h"
 #include "banking/FRecalculoSaldoContaCorrente.h"
+#include "banking/FRetornoCNAB.h"
 #include "banking/FSelControleCheques.h"
 #include "banking/FSelEmissaoCopiasCheque.h"
 #include "banking/FSelRelControleCartao.h"
@@ -213,4 +214,10 @@ void RegistraAberturasBanking() {
         u"AbreCadLoteBoletos"_s,
         [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadLoteBoletos(o, Inteiro(a, 0))); },
         u"CadLoteBoletos"_s);
+    // the bank's return file: the statement line's identifier and the account (the menu: none);
+    // True when the run settled a boleto
+    RegistraAbertura(
+        u"AbreRetornoCNAB"_s,
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreRetornoCNAB(o, Texto(a, 0), Inteiro(a, 1))); },
+        u"RetornoCNAB"_s);
 }

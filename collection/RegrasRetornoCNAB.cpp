@@ -179,8 +179,8 @@ void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d
     Evento(b.Pk, kBoletoLiquidado, data);
     b.Status = kBoletoLiquidado;
     const TDateTime credito = d.Data(layout_.DataCredito);
-    if (!r.TemBaixa) {
-        r.TemBaixa = true;
+    if (!baixaIniciada_) {
+        baixaIniciada_ = true;
         r.DataBaixa = data;
         r.DataCredito = credito;
     }
@@ -233,6 +233,8 @@ void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d
         r.ValorPagoBaixa += l.ValorBaixa;
         r.ParcelasPagas.push_back(l);
     }
+    // a settlement (and its credit) only when some instalment was settled by it
+    r.TemBaixa = !r.ParcelasPagas.empty();
 }
 
 void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {

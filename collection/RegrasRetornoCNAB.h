@@ -83,7 +83,7 @@ struct TResultadoRetornoCNAB {
     int EmCartorio = 0;
     int Cancelados = 0;
     Currency TotalTarifas;
-    // the settlement: made by the first settled detail
+    // the settlement: dated by the first settled detail; made when some instalment was settled
     bool TemBaixa = false;
     TDateTime DataBaixa = DataVazia;
     TDateTime DataCredito = DataVazia;
@@ -130,6 +130,7 @@ private:
     const TLayoutRetornoCNAB& layout_;
     std::vector<TBoletoRetorno> boletos_;
     bool somenteRejeicoes_;
+    bool baixaIniciada_ = false;
     std::unique_ptr<TIndice> indice_;
     std::vector<int> alterado_;  // per boleto: index into resultado_.Boletos, or -1
     TResultadoRetornoCNAB resultado_;

@@ -302,6 +302,18 @@ TEST_F(RetornoCNAB, SantanderConfirmaELiquidaUmaVez) {
               QStringLiteral(LUMETRA_SOURCE_DIR) + u"/tests/fixtures/"_s);
 }
 
+TEST_F(RetornoCNAB, ParcelaCanceladaNaoEBaixada) {
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    apoiotitulos::TDados(*cenario_).Ocorrencia(900, 20001, 8, QDate(2016, 3, 25));
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(liquidou_);
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE"_s), 0);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30001)"_s), 7);
+    EXPECT_TRUE(Textos.last().contains(u"Parcela P20001 do boleto 1406"_s)) << Textos.last().toStdString();
+}
+
 TEST_F(RetornoCNAB, SemHistoricoDeTarifaNaoHaMovimentoDeTarifa) {
     Configura(u"FK_HISTORICOTARIFACOBRANCA = null"_s);
     Layout(Santander240());

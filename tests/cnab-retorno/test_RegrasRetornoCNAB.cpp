@@ -325,6 +325,15 @@ TEST(RegrasRetornoCNAB, ParcelaJaBaixadaNaoEBaixadaDeNovo) {
     ASSERT_EQ(r.Avisos.size(), 1);
     EXPECT_TRUE(r.Avisos[0].contains(u"DOC-2"_s));
     EXPECT_TRUE(MensagemResumoRetorno(r).endsWith(r.Avisos[0]));
+    // nothing left to settle: the boleto is settled at the bank, but no settlement is made
+    TBoletoRetorno so = Boleto(2, u"2"_s, u"B"_s, Currency(50));
+    so.Parcelas[0].Status = 8;
+    const TResultadoRetornoCNAB r2 =
+        Processa(Curto(), {so}, Arquivo({{.Numero = "2", .Documento = "B", .Pago = 5000}}));
+    EXPECT_EQ(r2.Liquidados, 1);
+    EXPECT_FALSE(r2.TemBaixa);
+    EXPECT_TRUE(r2.ParcelasPagas.empty());
+    EXPECT_EQ(r2.Avisos.size(), 1);
 }
 
 TEST(RegrasRetornoCNAB, ComecaComPrefereONumeroExatoENuncaEscolheEntreDois) {

@@ -130,10 +130,10 @@ TRetornoCNAB::TRetornoCNAB(QWidget* Owner, const QString& IDLctoBanco, int Conta
     conta->addWidget(nomeConta, 1);
     f->addRow(u"Conta Corrente"_s, conta);
 
-    DbLCBConfigRetornoCNAB =
-        NovoLookup(this, u"DbLCBConfigRetornoCNAB"_s,
-                   u"Select R.PK, R.CODIGO, R.DESCRICAO From CONFIGURACAORETORNOCNAB R Where ClausulaLookup"_s,
-                   u"R"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s);
+    DbLCBConfigRetornoCNAB = NovoLookup(
+        this, u"DbLCBConfigRetornoCNAB"_s,
+        u"Select R.PK, R.CODIGO, R.DESCRICAO From CONFIGURACAORETORNOCNAB R Where ClausulaLookup"_s, u"R"_s,
+        u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s);
     auto* nomeLayout = new QLineEdit(this);
     nomeLayout->setReadOnly(true);
     DbLCBConfigRetornoCNAB->SetEditAssociado(nomeLayout);
@@ -141,9 +141,9 @@ TRetornoCNAB::TRetornoCNAB(QWidget* Owner, const QString& IDLctoBanco, int Conta
     if (AberturaRegistrada(u"AbreCadConfigArqRetornoCNAB"_s)) {
         DbLCBConfigRetornoCNAB->SetBotaoAdicional(true);
         DbLCBConfigRetornoCNAB->OnClickBtnAdicional = [this](QObject*, int& iPkRetorno) {
-            iPkRetorno = ExecutaAbertura(u"AbreCadConfigArqRetornoCNAB"_s, this,
-                                         {Chave(DbLCBConfigRetornoCNAB)})
-                             .toInt();
+            iPkRetorno =
+                ExecutaAbertura(u"AbreCadConfigArqRetornoCNAB"_s, this, {Chave(DbLCBConfigRetornoCNAB)})
+                    .toInt();
         };
     }
     auto* layout = new QHBoxLayout;
@@ -295,7 +295,8 @@ TLayoutRetornoCNAB TRetornoCNAB::LeLayout() {
     TClientDataSet ocorrencias;
     ocorrencias.SetDataSetField(c.FieldByName(u"QOcorrenciasRetorno"_s));
     for (ocorrencias.First(); !ocorrencias.Eof(); ocorrencias.Next())
-        l.Ocorrencias[Texto(ocorrencias, u"CODIGO"_s)] = Inteiro(ocorrencias, u"FK_TIPOOCORRENCIARETORNOCNAB"_s);
+        l.Ocorrencias[Texto(ocorrencias, u"CODIGO"_s)] =
+            Inteiro(ocorrencias, u"FK_TIPOOCORRENCIARETORNOCNAB"_s);
     ocorrencias.SetDataSetField(nullptr);
     TClientDataSet erros;
     erros.SetDataSetField(c.FieldByName(u"QErrosRetorno"_s));
@@ -314,10 +315,12 @@ bool TRetornoCNAB::ArquivoJaProcessado(const QString& resumo) {
                                    {{u"FK_EMPRESAS"_s, EmpresaAtual()}, {u"RESUMOARQUIVO"_s, resumo}});
     ds->Open();
     if (ds->IsEmpty()) return false;
-    const QString quando = ToQDate(ds->FieldByName(u"DATAPROCESSAMENTO"_s)->AsDateTime()).toString(u"dd/MM/yyyy"_s);
+    const QString quando =
+        ToQDate(ds->FieldByName(u"DATAPROCESSAMENTO"_s)->AsDateTime()).toString(u"dd/MM/yyyy"_s);
     const QString lote = Texto(*ds, u"CODIGO"_s);
-    return Mensagem(u"Arquivo de retorno já processado em %1 (lote %2). Processar novamente?"_s.arg(quando, lote),
-                    3) != mrYes;
+    return Mensagem(
+               u"Arquivo de retorno já processado em %1 (lote %2). Processar novamente?"_s.arg(quando, lote),
+               3) != mrYes;
 }
 
 bool TRetornoCNAB::Confirma() {
@@ -350,7 +353,8 @@ bool TRetornoCNAB::Executa() {
     QFile f(nome);
     if (!f.open(QIODevice::ReadOnly)) throw Exception(u"Arquivo não localizado."_s);
     const QByteArray conteudo = f.readAll();
-    const QString resumo = QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex());
+    const QString resumo =
+        QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex());
     const bool somenteRejeicoes = CkSomenteRejeicoes->isChecked();
     // the same file applied twice would protest, send to the notary and charge fees twice
     if (!somenteRejeicoes && ArquivoJaProcessado(resumo)) return false;
@@ -409,13 +413,15 @@ bool TRetornoCNAB::Executa() {
     const TResultadoRetornoCNAB& r = processamento.Resultado();
 
     if (!r.Rejeicoes.empty()) {
-        Mensagem(u"Foram encontradas rejeições no arquivo de retorno e um relatório contendo os erros será impresso"_s, 2);
+        Mensagem(
+            u"Foram encontradas rejeições no arquivo de retorno e um relatório contendo os erros será impresso"_s,
+            2);
         ImprimeRejeicoes(r);
     }
     if (somenteRejeicoes) return true;
     Grava(r, resumo);
-    if (!cdsLote_->ApplyUpdatesTransacao({cdsBoletos_.get(), cdsBaixa_.get(), cdsHistorico_.get(),
-                                          cdsMovimento_.get()}))
+    if (!cdsLote_->ApplyUpdatesTransacao(
+            {cdsBoletos_.get(), cdsBaixa_.get(), cdsHistorico_.get(), cdsMovimento_.get()}))
         return false;
     liquidou_ = liquidou_ || r.TemBaixa;
     Mensagem(MensagemResumoRetorno(r), 2);

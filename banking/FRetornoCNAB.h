@@ -65,8 +65,8 @@ private:
     bool executou_ = false;
     QStringList relatorio_;
     std::unique_ptr<TCvSharedConnection> conexao_, conexaoConfig_;
-    std::unique_ptr<TCvClientDataSet> cdsConfig_, cdsRejeicoes_, cdsBoletos_, cdsLote_, cdsBaixa_, cdsHistorico_,
-        cdsMovimento_;
+    std::unique_ptr<TCvClientDataSet> cdsConfig_, cdsRejeicoes_, cdsBoletos_, cdsLote_, cdsBaixa_,
+        cdsHistorico_, cdsMovimento_;
 };
 
 // Returns True when the run settled at least one boleto.

@@ -44,14 +44,14 @@ TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) {
         linhas_.removeLast();
 }
 
-void TArquivoRetornoCNAB::VerificaEstrutura(const TLayoutRetornoCNAB& layout, const QString& contaCorrente) const {
+void TArquivoRetornoCNAB::VerificaEstrutura(const TLayoutRetornoCNAB& layout,
+                                            const QString& contaCorrente) const {
     if (linhas_.isEmpty() ||
         !RegistroComIdentificador(linhas_.first(), layout.IdentificadorColuna, layout.IdentificadorHeader))
         throw Exception(u"Registro Header não localizado."_s);
     if (layout.ContaCorrenteTamanho != 0) {
-        const QString campo = linhas_.first()
-                                  .mid(layout.ContaCorrenteColuna - 1, layout.ContaCorrenteTamanho)
-                                  .trimmed();
+        const QString campo =
+            linhas_.first().mid(layout.ContaCorrenteColuna - 1, layout.ContaCorrenteTamanho).trimmed();
         QString escolhida;
         for (QChar c : contaCorrente)
             if (c.isDigit()) escolhida += c;
@@ -64,7 +64,7 @@ void TArquivoRetornoCNAB::VerificaEstrutura(const TLayoutRetornoCNAB& layout, co
 }
 
 std::optional<TDetalheRetornoCNAB> TArquivoRetornoCNAB::ProximoDetalhe(const TLayoutRetornoCNAB& layout,
-                                                                      int& indice) const {
+                                                                       int& indice) const {
     const auto detalhe = [&](const QString& l, const QString& diferenciador) {
         return RegistroComIdentificador(l, layout.IdentificadorColuna, layout.IdentificadorDetail) &&
                RegistroComIdentificador(l, layout.DiferenciadorColuna, diferenciador);
@@ -72,7 +72,8 @@ std::optional<TDetalheRetornoCNAB> TArquivoRetornoCNAB::ProximoDetalhe(const TLa
     while (indice < linhas_.size()) {
         const int i = indice++;
         if (!detalhe(linhas_[i], layout.Diferenciador1)) continue;
-        if (layout.Diferenciador2.isEmpty()) return TDetalheRetornoCNAB(layout, linhas_[i], i + 1, nullptr, 0);
+        if (layout.Diferenciador2.isEmpty())
+            return TDetalheRetornoCNAB(layout, linhas_[i], i + 1, nullptr, 0);
         if (indice >= linhas_.size()) throw Exception(u"Fim de arquivo quando esperado o Detail 2."_s);
         const int j = indice++;
         // the number given is that of the line where the second record was expected

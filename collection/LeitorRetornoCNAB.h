@@ -22,20 +22,20 @@ struct TPosicaoRetornoCNAB {
 };
 
 struct TLayoutRetornoCNAB {
-    QString MascaraData;  // DD, MM and AAAA or AA, such as DDMMAA
+    QString MascaraData; // DD, MM and AAAA or AA, such as DDMMAA
     int IdentificadorColuna = 0;
     QString IdentificadorHeader;
     QString IdentificadorDetail;
     QString IdentificadorTrailer;
     int DiferenciadorColuna = 0;
     QString Diferenciador1;
-    QString Diferenciador2;  // empty: one record per detail
+    QString Diferenciador2; // empty: one record per detail
     int ContaCorrenteColuna = 0;
-    int ContaCorrenteTamanho = 0;  // 0: the header's account is not checked
+    int ContaCorrenteTamanho = 0; // 0: the header's account is not checked
     TPosicaoRetornoCNAB Documento;
     TPosicaoRetornoCNAB NossoNumero;
-    TPosicaoRetornoCNAB Ocorrencia;  // its width is the length of the layout's codes
-    TPosicaoRetornoCNAB DataOcorrencia;  // dates are as wide as the mask
+    TPosicaoRetornoCNAB Ocorrencia;     // its width is the length of the layout's codes
+    TPosicaoRetornoCNAB DataOcorrencia; // dates are as wide as the mask
     TPosicaoRetornoCNAB DataCredito;
     TPosicaoRetornoCNAB ValorPago;
     TPosicaoRetornoCNAB Abatimento;
@@ -45,9 +45,9 @@ struct TLayoutRetornoCNAB {
     TPosicaoRetornoCNAB Tarifa;
     int CodigoErroLinha = 1;
     int CodigoErroTamanho = 0;
-    std::vector<int> ColunasErro;  // start of each rejection-code slot, in column order
+    std::vector<int> ColunasErro; // start of each rejection-code slot, in column order
     bool BaixaPorDocumento = false;
-    std::map<QString, int> Ocorrencias;  // the bank's code -> the system's kind (1 to 7)
+    std::map<QString, int> Ocorrencias; // the bank's code -> the system's kind (1 to 7)
 };
 
 // One detail of the file: its record or its pair of records, with the 1-based line numbers.

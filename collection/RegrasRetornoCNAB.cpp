@@ -54,18 +54,20 @@ struct TProcessamentoRetornoCNAB::TIndice {
     std::unordered_map<QString, std::vector<int>> PorDocumento;
     TListaOrdenada Numeros;
     TListaOrdenada Documentos;
-    std::vector<QString> Numero;  // per boleto: the number without leading zeros
-    std::vector<QString> Documento;  // per boleto: the document trimmed
+    std::vector<QString> Numero;    // per boleto: the number without leading zeros
+    std::vector<QString> Documento; // per boleto: the document trimmed
 };
 
-std::vector<Currency> RateiaPorParcelas(const std::vector<Currency>& totais, Currency inteiro, Currency valor) {
+std::vector<Currency> RateiaPorParcelas(const std::vector<Currency>& totais, Currency inteiro,
+                                        Currency valor) {
     std::vector<Currency> partes(totais.size());
     if (totais.empty()) return partes;
     Currency dados;
     for (size_t i = 0; i + 1 < totais.size(); ++i) {
         if (!inteiro.IsZero())
             partes[i] = Currency::FromRaw(
-                DivideArredondando(__int128(totais[i].Raw()) * valor.Raw(), __int128(inteiro.Raw()) * 100) * 100);
+                DivideArredondando(__int128(totais[i].Raw()) * valor.Raw(), __int128(inteiro.Raw()) * 100) *
+                100);
         dados += partes[i];
     }
     partes.back() = valor - dados;
@@ -73,7 +75,8 @@ std::vector<Currency> RateiaPorParcelas(const std::vector<Currency>& totais, Cur
 }
 
 TProcessamentoRetornoCNAB::TProcessamentoRetornoCNAB(const TLayoutRetornoCNAB& layout,
-                                                     std::vector<TBoletoRetorno> boletos, bool somenteRejeicoes)
+                                                     std::vector<TBoletoRetorno> boletos,
+                                                     bool somenteRejeicoes)
     : layout_(layout), boletos_(std::move(boletos)), somenteRejeicoes_(somenteRejeicoes),
       indice_(std::make_unique<TIndice>()), alterado_(boletos_.size(), -1) {
     TIndice& x = *indice_;
@@ -210,13 +213,15 @@ void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d
     // Not settled in full: the instalments get what the bank received for the principal, never
     // more than each one still owes, so that the settlement and the credit match the money.
     std::vector<Currency> principais;
-    if (tipo == 4) principais = RateiaPorParcelas(totais, b.Valor, pago - juros - mora + desconto + abatimento);
+    if (tipo == 4)
+        principais = RateiaPorParcelas(totais, b.Valor, pago - juros - mora + desconto + abatimento);
     for (size_t k = 0; k < b.Parcelas.size(); ++k) {
         const TParcelaBoletoRetorno& p = b.Parcelas[k];
         if (ParcelaSemBaixa(p.Status)) {
-            r.Avisos << u"Parcela %1 do boleto %2 já baixada, cancelada ou renegociada: não foi baixada novamente."_s
-                            .arg(p.Documento.isEmpty() ? QString::number(p.Pk) : p.Documento,
-                                 SemZerosAEsquerda(b.NossoNumero));
+            r.Avisos
+                << u"Parcela %1 do boleto %2 já baixada, cancelada ou renegociada: não foi baixada novamente."_s
+                       .arg(p.Documento.isEmpty() ? QString::number(p.Pk) : p.Documento,
+                            SemZerosAEsquerda(b.NossoNumero));
             continue;
         }
         TParcelaPagaRetorno l;
@@ -224,7 +229,8 @@ void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d
         l.Entidade = p.Entidade;
         l.ValorParcela = p.ValorEmAberto;
         l.BaixaTotal = tipo == 3;
-        l.ValorParcelaPago = tipo == 3 ? p.ValorTotal : std::max(Currency(), std::min(principais[k], p.ValorEmAberto));
+        l.ValorParcelaPago =
+            tipo == 3 ? p.ValorTotal : std::max(Currency(), std::min(principais[k], p.ValorEmAberto));
         l.Abatimento = abatimentos[k];
         l.Desconto = descontos[k];
         l.Juros = jurosParcelas[k];
@@ -278,23 +284,27 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
             break;
         case 3:
         case 4:
-            VerificaData(i, data, u"A Data de Baixa não pode ser inferior que a Data de Emissão do Boleto."_s);
+            VerificaData(i, data,
+                         u"A Data de Baixa não pode ser inferior que a Data de Emissão do Boleto."_s);
             Liquida(i, d, tipo, data);
             break;
         case 5:
-            VerificaData(i, data, u"A Data de Protesto não pode ser inferior que a Data de Emissão do Boleto."_s);
+            VerificaData(i, data,
+                         u"A Data de Protesto não pode ser inferior que a Data de Emissão do Boleto."_s);
             ++r.Protestados;
             HistoricoParcelas(i, kParcelaProtesto, data);
             break;
         case 6:
-            VerificaData(i, data,
-                         u"A Data de Envio para Cartório não pode ser inferior que a Data de Emissão do Boleto."_s);
+            VerificaData(
+                i, data,
+                u"A Data de Envio para Cartório não pode ser inferior que a Data de Emissão do Boleto."_s);
             ++r.EmCartorio;
             HistoricoParcelas(i, kParcelaCobranca, data);
             break;
         case 7:
-            VerificaData(i, data,
-                         u"A Data de Cancelamento/Baixa não pode ser inferior que a Data de Emissão do Boleto."_s);
+            VerificaData(
+                i, data,
+                u"A Data de Cancelamento/Baixa não pode ser inferior que a Data de Emissão do Boleto."_s);
             ++r.Cancelados;
             Evento(b.Pk, kBoletoCancelado, data);
             b.Status = kBoletoCancelado;

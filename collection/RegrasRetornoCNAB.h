@@ -15,7 +15,7 @@ struct TParcelaBoletoRetorno {
     int Entidade = 0;
     Currency ValorEmAberto;
     Currency ValorTotal;
-    int Status = 0;  // the instalment's current status
+    int Status = 0; // the instalment's current status
     QString Documento;
 };
 
@@ -25,7 +25,7 @@ struct TBoletoRetorno {
     QString NumeroDocumento;
     TDateTime Emissao = DataVazia;
     Currency Valor;
-    int Status = 1;  // the boleto's current status
+    int Status = 1; // the boleto's current status
     std::vector<TParcelaBoletoRetorno> Parcelas;
 };
 
@@ -39,7 +39,7 @@ struct TEventoBoletoRetorno {
 // What the run writes into one boleto.
 struct TAlteracaoBoletoRetorno {
     int Boleto = 0;
-    QString NossoNumero;  // empty: unchanged
+    QString NossoNumero; // empty: unchanged
     bool Recebido = false;
     TDateTime DataRecebimento = DataVazia;
     TDateTime DataCredito = DataVazia;
@@ -53,7 +53,7 @@ struct TAlteracaoBoletoRetorno {
 struct TParcelaPagaRetorno {
     int Parcela = 0;
     int Entidade = 0;
-    Currency ValorParcela;  // the open value the settlement found
+    Currency ValorParcela; // the open value the settlement found
     Currency ValorParcelaPago;
     Currency Juros;
     Currency Mora;
@@ -90,10 +90,10 @@ struct TResultadoRetornoCNAB {
     Currency ValorPagoBaixa;
     std::vector<TParcelaPagaRetorno> ParcelasPagas;
     std::vector<TEventoBoletoRetorno> Eventos;
-    std::vector<TAlteracaoBoletoRetorno> Boletos;  // one row per changed boleto, first change's order
+    std::vector<TAlteracaoBoletoRetorno> Boletos; // one row per changed boleto, first change's order
     std::vector<THistoricoParcelaRetorno> HistoricosParcela;
     std::vector<TRejeicaoRetorno> Rejeicoes;
-    QStringList Avisos;  // details that changed nothing for a reason the user must know
+    QStringList Avisos; // details that changed nothing for a reason the user must know
 
     bool TemLote() const { return !Eventos.empty(); }
     // The credit movement's clearing date: the run's credit date, else the settlement's.
@@ -102,7 +102,8 @@ struct TResultadoRetornoCNAB {
 
 // Every instalment but the last gets total × amount / whole, to 2 decimals; the last gets the
 // rest, so that the parts add up to the amount.
-std::vector<Currency> RateiaPorParcelas(const std::vector<Currency>& totais, Currency inteiro, Currency valor);
+std::vector<Currency> RateiaPorParcelas(const std::vector<Currency>& totais, Currency inteiro,
+                                        Currency valor);
 
 class TProcessamentoRetornoCNAB {
 public:
@@ -132,7 +133,7 @@ private:
     bool somenteRejeicoes_;
     bool baixaIniciada_ = false;
     std::unique_ptr<TIndice> indice_;
-    std::vector<int> alterado_;  // per boleto: index into resultado_.Boletos, or -1
+    std::vector<int> alterado_; // per boleto: index into resultado_.Boletos, or -1
     TResultadoRetornoCNAB resultado_;
 };
 

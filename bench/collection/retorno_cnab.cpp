@@ -94,7 +94,7 @@ void BM_RetornoPrefixo(benchmark::State& state) {
     const int n = int(state.range(0));
     std::vector<TBoletoRetorno> boletos = Boletos(n);
     for (auto& b : boletos)
-        b.NossoNumero += u"7"_s;  // 17, 27, ...: the file's 1, 2, ... begin them
+        b.NossoNumero += u"7"_s; // 17, 27, ...: the file's 1, 2, ... begin them
     const TLayoutRetornoCNAB layout = Layout400();
     const QByteArray conteudo = Arquivo(n / 10);
     for (auto _ : state) {

@@ -1,14 +1,14 @@
 // The return form offscreen through the server: the banks' files applied to boletos seeded with
 // their numbers and values (settlement, credit and fee movements, cancellation, history), the same
 // file a second time, the opener's answer, and the faults that must leave every table as it was.
+#include "banking/FRetornoCNAB.h"
 #include "BoletosItau.h"
 #include "FixtureBoletos.h"
 #include "LayoutsRetorno.h"
-#include "banking/FRetornoCNAB.h"
 #include "banking/LibAberturasBanking.h"
-#include "components/CLibDbLookupComboBox.h"
 #include "client/LibAberturas.h"
 #include "client/LibDadosSeguranca.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "framework/LibFuncoesSistema.h"
 #include "reports/CLibRelatorio.h"
 
@@ -25,7 +25,7 @@ using namespace layoutsretorno;
 namespace {
 
 constexpr int kLayout = 70;
-constexpr int kConta = 21;  // company 1, wallet 31, bank 1
+constexpr int kConta = 21; // company 1, wallet 31, bank 1
 
 QString Posicao(const TPosicaoRetornoCNAB& p, bool tamanho = true) {
     QString s = u"%1, %2"_s.arg(p.Linha).arg(p.Coluna);
@@ -76,21 +76,34 @@ protected:
             "  VALORMORALINHA, VALORMORACOLUNA, VALORMORATAMANHO,\n"
             "  TARIFACOBRANCALINHA, TARIFACOBRANCACOLUNA, TARIFACOBRANCATAMANHO,\n"
             "  CODIGOERROLINHA, CODIGOERROTAMANHO, BAIXAPORDOCUMENTOPARCELA)\n"
-            "values (%1)"_s.arg(QStringList{QString::number(kLayout), QString::number(kLayout), u"'RETORNO'"_s,
-                                           u"'"_s + l.MascaraData + u"'"_s, QString::number(l.IdentificadorColuna),
-                                           u"'"_s + l.IdentificadorHeader + u"'"_s,
-                                           u"'"_s + l.IdentificadorDetail + u"'"_s,
-                                           u"'"_s + l.IdentificadorTrailer + u"'"_s,
-                                           QString::number(l.DiferenciadorColuna), u"'"_s + l.Diferenciador1 + u"'"_s,
-                                           u"'"_s + l.Diferenciador2 + u"'"_s, QString::number(l.ContaCorrenteColuna),
-                                           QString::number(l.ContaCorrenteTamanho), Posicao(l.Documento),
-                                           Posicao(l.NossoNumero), Posicao(l.Ocorrencia, false),
-                                           Posicao(l.DataOcorrencia, false), Posicao(l.DataCredito, false),
-                                           Posicao(l.ValorPago), Posicao(l.Abatimento), Posicao(l.Desconto),
-                                           Posicao(l.Juros), Posicao(l.Mora), Posicao(l.Tarifa),
-                                           QString::number(l.CodigoErroLinha), QString::number(l.CodigoErroTamanho),
-                                           l.BaixaPorDocumento ? u"'S'"_s : u"'N'"_s}
-                                   .join(u", "_s)));
+            "values (%1)"_s.arg(QStringList{QString::number(kLayout),
+                                            QString::number(kLayout),
+                                            u"'RETORNO'"_s,
+                                            u"'"_s + l.MascaraData + u"'"_s,
+                                            QString::number(l.IdentificadorColuna),
+                                            u"'"_s + l.IdentificadorHeader + u"'"_s,
+                                            u"'"_s + l.IdentificadorDetail + u"'"_s,
+                                            u"'"_s + l.IdentificadorTrailer + u"'"_s,
+                                            QString::number(l.DiferenciadorColuna),
+                                            u"'"_s + l.Diferenciador1 + u"'"_s,
+                                            u"'"_s + l.Diferenciador2 + u"'"_s,
+                                            QString::number(l.ContaCorrenteColuna),
+                                            QString::number(l.ContaCorrenteTamanho),
+                                            Posicao(l.Documento),
+                                            Posicao(l.NossoNumero),
+                                            Posicao(l.Ocorrencia, false),
+                                            Posicao(l.DataOcorrencia, false),
+                                            Posicao(l.DataCredito, false),
+                                            Posicao(l.ValorPago),
+                                            Posicao(l.Abatimento),
+                                            Posicao(l.Desconto),
+                                            Posicao(l.Juros),
+                                            Posicao(l.Mora),
+                                            Posicao(l.Tarifa),
+                                            QString::number(l.CodigoErroLinha),
+                                            QString::number(l.CodigoErroTamanho),
+                                            l.BaixaPorDocumento ? u"'S'"_s : u"'N'"_s}
+                                    .join(u", "_s)));
         int pk = kLayout * 100;
         for (const auto& [codigo, tipo] : l.Ocorrencias)
             Executa(u"insert into OCORRENCIASRETORNOCNAB (PK, FK_TIPOOCORRENCIARETORNOCNAB, "
@@ -99,10 +112,11 @@ protected:
                         .arg(kLayout)
                         .arg(codigo));
         for (int coluna : l.ColunasErro)
-            Executa(u"insert into ERROSRETORNOCNAB (PK, FK_CONFIGURACAORETORNOCNAB, COLUNA) values (%1, %2, %3)"_s
-                        .arg(pk++)
-                        .arg(kLayout)
-                        .arg(coluna));
+            Executa(
+                u"insert into ERROSRETORNOCNAB (PK, FK_CONFIGURACAORETORNOCNAB, COLUNA) values (%1, %2, %3)"_s
+                    .arg(pk++)
+                    .arg(kLayout)
+                    .arg(coluna));
         // the account's bank returns its files in this layout
         Executa(u"update BANCOS set FK_CONFIGURACAORETORNOCNAB = %1 where PK = 1"_s.arg(kLayout));
     }
@@ -111,18 +125,22 @@ protected:
     // its value: título 10000 + n, instalment 20000 + n, boleto 30000 + n.
     void Boleto(int n, const QString& numero, const QString& documento, const QString& valor,
                 const QDate& emissao, const QDate& remessa) {
-        apoioboletos::ParcelaBoleto(*cenario_, 10000 + n, 20000 + n, emissao.addDays(30), valor, 100, 1, emissao);
-        Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
-                "  NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO)\n"
-                "values (%1, 31, 1, 100, '%2', '%3', %4, '%5', '%6')"_s.arg(30000 + n)
-                    .arg(numero, documento, valor, apoiotitulos::Data(emissao),
-                         apoiotitulos::Data(emissao.addDays(30))));
-        Executa(u"insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (%1, %1, %2)"_s
-                    .arg(30000 + n)
-                    .arg(20000 + n));
-        Executa(u"insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (%1, %1, 2, '%2')"_s
-                    .arg(30000 + n)
-                    .arg(apoiotitulos::Data(remessa)));
+        apoioboletos::ParcelaBoleto(*cenario_, 10000 + n, 20000 + n, emissao.addDays(30), valor, 100, 1,
+                                    emissao);
+        Executa(
+            u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
+            "  NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO)\n"
+            "values (%1, 31, 1, 100, '%2', '%3', %4, '%5', '%6')"_s.arg(30000 + n)
+                .arg(numero, documento, valor, apoiotitulos::Data(emissao),
+                     apoiotitulos::Data(emissao.addDays(30))));
+        Executa(
+            u"insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (%1, %1, %2)"_s
+                .arg(30000 + n)
+                .arg(20000 + n));
+        Executa(
+            u"insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (%1, %1, 2, '%2')"_s
+                .arg(30000 + n)
+                .arg(apoiotitulos::Data(remessa)));
     }
 
     void Itau() {
@@ -163,13 +181,17 @@ protected:
     }
     // Every table the return writes, counted.
     QString Estado() {
-        return Valor(u"select (select count(*) from LOTEBOLETOS) || '/' || (select count(*) from HISTORICOBOLETO)"
-                     " || '/' || (select count(*) from BAIXAPAGARRECEBER) || '/' || (select count(*) from "
-                     "PARCELASPAGASBAIXA) || '/' || (select count(*) from HISTORICOPARCPAGARRECEBER) || '/' || "
-                     "(select count(*) from MOVTOCONTACORRENTE) || '/' || (select count(*) from "
-                     "APROPRIACAOCLASSFINANCEIRA) || '/' || (select count(*) from BOLETOS where VALORNOMINAL is "
-                     "not null or DATARECEBIMENTO is not null) || '/' || (select sum(VALOREMABERTOPARCELA) from "
-                     "PARCPAGARRECEBER) from RDB$DATABASE"_s)
+        return Valor(
+                   u"select (select count(*) from LOTEBOLETOS) || '/' || (select count(*) from "
+                   u"HISTORICOBOLETO)"
+                   " || '/' || (select count(*) from BAIXAPAGARRECEBER) || '/' || (select count(*) from "
+                   "PARCELASPAGASBAIXA) || '/' || (select count(*) from HISTORICOPARCPAGARRECEBER) || '/' || "
+                   "(select count(*) from MOVTOCONTACORRENTE) || '/' || (select count(*) from "
+                   "APROPRIACAOCLASSFINANCEIRA) || '/' || (select count(*) from BOLETOS where VALORNOMINAL "
+                   "is "
+                   "not null or DATARECEBIMENTO is not null) || '/' || (select sum(VALOREMABERTOPARCELA) "
+                   "from "
+                   "PARCPAGARRECEBER) from RDB$DATABASE"_s)
             .toString();
     }
     QString Texto(const QString& sql) { return Valor(sql).toString(); }
@@ -196,23 +218,29 @@ TEST_F(RetornoCNAB, ArquivoDoItau) {
         << Textos.join(u" | "_s).toStdString();
 
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 1);
-    EXPECT_EQ(Texto(u"select DATABAIXA || '/' || PAGARRECEBER || '/' || FK_TIPOPAGAMENTORECEBIMENTO || '/' || "
-                    "SUPRIMEINSERTMVTOBANCO || '/' || DESCRICAOHISTORICO || '/' || VALORPAGOBAIXA || '/' || "
-                    "FK_CONTACORRENTE from BAIXAPAGARRECEBER"_s),
-              u"2013-05-20/R/6/S/Recebimento de Boletos/2653.32/21"_s);
+    EXPECT_EQ(
+        Texto(u"select DATABAIXA || '/' || PAGARRECEBER || '/' || FK_TIPOPAGAMENTORECEBIMENTO || '/' || "
+              "SUPRIMEINSERTMVTOBANCO || '/' || DESCRICAOHISTORICO || '/' || VALORPAGOBAIXA || '/' || "
+              "FK_CONTACORRENTE from BAIXAPAGARRECEBER"_s),
+        u"2013-05-20/R/6/S/Recebimento de Boletos/2653.32/21"_s);
     EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where BAIXATOTAL = 'S'"_s), 51);
     // the settled instalments have nothing left open; the cancelled boleto's is untouched
-    EXPECT_EQ(Texto(u"select cast(sum(VALOREMABERTOPARCELA) as varchar(20)) from PARCPAGARRECEBER"_s), u"40.00"_s);
-    EXPECT_EQ(Texto(u"select VALOR || '/' || DATAEMISSAO || '/' || DATACOMPENSACAO || '/' || IDLCTOBANCO from "
-                    "MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s),
-              u"2653.32/2013-05-20/2013-05-21/FITID-0520"_s);
-    EXPECT_EQ(Texto(u"select VALOR || '/' || FK_HISTORICOS || '/' || DATACOMPENSACAO || '/' || DESCRICAOHISTORICO "
-                    "from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s),
-              u"109.20/61/2013-05-21/TARIFA DE COBRANCA"_s);
-    EXPECT_EQ(Texto(u"select cast(A.PERCENTUAL as numeric(9, 2)) || '/' || A.VALOR || '/' || A.FK_CLASSFINANCEIRA from "
-                    "APROPRIACAOCLASSFINANCEIRA A join MOVTOCONTACORRENTE M on M.PK = A.FK_MOVTOCONTACORRENTE "
-                    "where M.DEBITOCREDITO = 'D'"_s),
-              u"100.00/109.20/60"_s);
+    EXPECT_EQ(Texto(u"select cast(sum(VALOREMABERTOPARCELA) as varchar(20)) from PARCPAGARRECEBER"_s),
+              u"40.00"_s);
+    EXPECT_EQ(
+        Texto(u"select VALOR || '/' || DATAEMISSAO || '/' || DATACOMPENSACAO || '/' || IDLCTOBANCO from "
+              "MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s),
+        u"2653.32/2013-05-20/2013-05-21/FITID-0520"_s);
+    EXPECT_EQ(
+        Texto(u"select VALOR || '/' || FK_HISTORICOS || '/' || DATACOMPENSACAO || '/' || DESCRICAOHISTORICO "
+              "from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s),
+        u"109.20/61/2013-05-21/TARIFA DE COBRANCA"_s);
+    EXPECT_EQ(
+        Texto(u"select cast(A.PERCENTUAL as numeric(9, 2)) || '/' || A.VALOR || '/' || A.FK_CLASSFINANCEIRA "
+              u"from "
+              "APROPRIACAOCLASSFINANCEIRA A join MOVTOCONTACORRENTE M on M.PK = A.FK_MOVTOCONTACORRENTE "
+              "where M.DEBITOCREDITO = 'D'"_s),
+        u"100.00/109.20/60"_s);
     // one batch "R" holding the 52 history rows
     EXPECT_EQ(Texto(u"select ENVIORETORNO || '/' || (select count(*) from HISTORICOBOLETO H where "
                     "H.FK_LOTEBOLETOS = L.PK) from LOTEBOLETOS L"_s),
@@ -281,8 +309,9 @@ TEST_F(RetornoCNAB, ParesDoSicoob) {
     Boleto(2, u"116"_s, u"000000000000012"_s, u"2.00"_s, QDate(2015, 8, 1), QDate(2015, 8, 2));
     Boleto(3, u"123"_s, u"000000000000013"_s, u"2.00"_s, QDate(2015, 8, 1), QDate(2015, 8, 2));
     ASSERT_TRUE(Roda(Arquivo(u"CNAB240SICOOB.RET"_s))) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Texto(u"select list(VALORBAIXA, ';') from (select VALORBAIXA from PARCELASPAGASBAIXA order by PK)"_s),
-              u"2.00;2.00;2.00"_s);
+    EXPECT_EQ(
+        Texto(u"select list(VALORBAIXA, ';') from (select VALORBAIXA from PARCELASPAGASBAIXA order by PK)"_s),
+        u"2.00;2.00;2.00"_s);
     EXPECT_EQ(Texto(u"select list(VALOR, ';') from (select VALOR from MOVTOCONTACORRENTE order by PK)"_s),
               u"6.00;5.10"_s);
 }
@@ -291,9 +320,10 @@ TEST_F(RetornoCNAB, SantanderConfirmaELiquidaUmaVez) {
     Layout(Santander240());
     Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
     ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Texto(u"select list(FK_STATUSBOLETO, ';') from (select FK_STATUSBOLETO from HISTORICOBOLETO where "
-                    "FK_LOTEBOLETOS is not null order by PK)"_s),
-              u"3;7"_s);
+    EXPECT_EQ(
+        Texto(u"select list(FK_STATUSBOLETO, ';') from (select FK_STATUSBOLETO from HISTORICOBOLETO where "
+              "FK_LOTEBOLETOS is not null order by PK)"_s),
+        u"3;7"_s);
     EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA"_s), 1);
     EXPECT_EQ(Texto(u"select NOSSONUMERO from BOLETOS where PK = 30001"_s), u"1406"_s);
     EXPECT_EQ(Texto(u"select DATACOMPENSACAO from MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s),
@@ -360,9 +390,9 @@ TEST_F(RetornoCNAB, FalhasNaoGravamNada) {
     Itau();
     const QByteArray itau = LeFixture(u"CNAB400ITAU.RET"_s);
     QByteArray letra = itau;
-    letra[401 + 260] = 'X';  // the amount paid of the first detail
+    letra[401 + 260] = 'X'; // the amount paid of the first detail
     QByteArray emissao = itau;
-    emissao.replace(401 + 110, 6, "010513");  // settled before the 02/05/2013 issue
+    emissao.replace(401 + 110, 6, "010513"); // settled before the 02/05/2013 issue
     struct Caso {
         QByteArray conteudo;
         QString mensagem;

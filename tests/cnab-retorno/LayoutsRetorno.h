@@ -22,9 +22,9 @@ inline TPosicaoRetornoCNAB P(int coluna, int tamanho = 0, int linha = 1) {
 }
 
 // Itaú, CNAB 400: one record per detail; identifier at column 1 ("0" header, "1" detail, "9"
-// trailer); account 33-37 of the header (after the agency 27-30); nosso número 63-70; occurrence 109-110 and its date
-// 111-116 (DDMMAA); document 117-126; fee 176-188; abatement 228-240; discount 241-253; amount
-// paid 254-266; interest 267-279; credit date 296-301; rejection codes in 378-385, two digits each.
+// trailer); account 33-37 of the header (after the agency 27-30); nosso número 63-70; occurrence 109-110 and
+// its date 111-116 (DDMMAA); document 117-126; fee 176-188; abatement 228-240; discount 241-253; amount paid
+// 254-266; interest 267-279; credit date 296-301; rejection codes in 378-385, two digits each.
 inline TLayoutRetornoCNAB Itau400() {
     TLayoutRetornoCNAB l;
     l.MascaraData = u"DDMMAA"_s;

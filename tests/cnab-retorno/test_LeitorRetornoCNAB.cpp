@@ -47,7 +47,8 @@ TEST(LeitorRetornoCNAB, LinhasSeparadasPorCrLfOuLfSemAsVaziasDoFim) {
 
 TEST(LeitorRetornoCNAB, UmaPosicaoEUmByteEmWindows1252) {
     // "é" (0xE9) and the euro sign (0x80) take one position each
-    const TArquivoRetornoCNAB a(QByteArray("0\n1\xE9\x80" "12\n9\n"));
+    const TArquivoRetornoCNAB a(QByteArray("0\n1\xE9\x80"
+                                           "12\n9\n"));
     const TLayoutRetornoCNAB l = Curto();
     int i = 0;
     const auto d = a.ProximoDetalhe(l, i);
@@ -62,14 +63,14 @@ TEST(LeitorRetornoCNAB, ValoresComDuasDecimaisImplicitas) {
         const char* linha;
         int coluna;
         int tamanho;
-        int64_t raw;  // x 10^4
+        int64_t raw; // x 10^4
     } casos[] = {
-        {"1000000012345", 2, 12, 1234500},     // 123,45
-        {"1   1.234,56", 2, 11, 12345600},     // 1.234,56 with the marks dropped
-        {"1         ", 2, 9, 0},                // all blank
-        {"1000000", 2, 9, 0},                   // a short line reads blanks after its end
-        {"100000012", 2, 9, 1200},              // stripped trailing blanks: "00000012 " -> 0,12
-        {"1999", 0, 3, 0},                      // no column: 0
+        {"1000000012345", 2, 12, 1234500}, // 123,45
+        {"1   1.234,56", 2, 11, 12345600}, // 1.234,56 with the marks dropped
+        {"1         ", 2, 9, 0},           // all blank
+        {"1000000", 2, 9, 0},              // a short line reads blanks after its end
+        {"100000012", 2, 9, 1200},         // stripped trailing blanks: "00000012 " -> 0,12
+        {"1999", 0, 3, 0},                 // no column: 0
     };
     const TLayoutRetornoCNAB l = Curto();
     for (const Caso& c : casos) {
@@ -96,12 +97,12 @@ TEST(LeitorRetornoCNAB, DatasPelaMascara) {
     struct Caso {
         const char* mascara;
         const char* texto;
-        int ano, mes, dia;  // 0: the empty date
+        int ano, mes, dia; // 0: the empty date
     } casos[] = {
-        {"DDMMAA", "200513", 2013, 5, 20},   {"DDMMAA", "010170", 1970, 1, 1},
-        {"DDMMAA", "311269", 2069, 12, 31},  {"DDMMAAAA", "10082015", 2015, 8, 10},
+        {"DDMMAA", "200513", 2013, 5, 20},    {"DDMMAA", "010170", 1970, 1, 1},
+        {"DDMMAA", "311269", 2069, 12, 31},   {"DDMMAAAA", "10082015", 2015, 8, 10},
         {"AAAAMMDD", "20160401", 2016, 4, 1}, {"DDMMAA", "000000", 0, 0, 0},
-        {"DDMMAA", "      ", 0, 0, 0},       {"DDMMAA", "310213", 0, 0, 0},
+        {"DDMMAA", "      ", 0, 0, 0},        {"DDMMAA", "310213", 0, 0, 0},
         {"DDMMAA", "21/05 ", 0, 0, 0},
     };
     for (const Caso& c : casos) {
@@ -156,8 +157,9 @@ TEST(LeitorRetornoCNAB, CabecalhoContaETrailer) {
               u"Conta Corrente diferente da selecionada."_s);
     EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(itau.mid(401)).VerificaEstrutura(l, u"3511"_s); }),
               u"Registro Header não localizado."_s);
-    EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(itau.left(itau.size() - 401)).VerificaEstrutura(l, u"3511"_s); }),
-              u"Registro Trailer não localizado."_s);
+    EXPECT_EQ(
+        Mensagem([&] { TArquivoRetornoCNAB(itau.left(itau.size() - 401)).VerificaEstrutura(l, u"3511"_s); }),
+        u"Registro Trailer não localizado."_s);
     EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(QByteArray()).VerificaEstrutura(l, u"3511"_s); }),
               u"Registro Header não localizado."_s);
     // a layout that does not check the account takes any

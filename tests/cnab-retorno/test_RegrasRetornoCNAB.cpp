@@ -72,7 +72,7 @@ struct TDetalhe {
     const char* Ocorrencia = "06";
     const char* Data = "100326";
     const char* Credito = "110326";
-    int Pago = 0;  // cents
+    int Pago = 0; // cents
     int Juros = 0;
     int Desconto = 0;
     int Abatimento = 0;
@@ -85,9 +85,10 @@ QByteArray Arquivo(std::initializer_list<TDetalhe> detalhes) {
     QByteArray s = "0RETORNO\r\n";
     const auto n = [](int v, int w) { return QByteArray::number(v).rightJustified(w, '0'); };
     for (const TDetalhe& d : detalhes)
-        s += "1" + QByteArray(d.Numero).rightJustified(5, '0') + QByteArray(d.Documento).leftJustified(5, ' ') +
-             d.Ocorrencia + d.Data + d.Credito + n(d.Pago, 8) + n(d.Juros, 6) + n(d.Desconto, 6) +
-             n(d.Abatimento, 6) + n(d.Mora, 6) + n(d.Tarifa, 6) + d.Erros + "\r\n";
+        s += "1" + QByteArray(d.Numero).rightJustified(5, '0') +
+             QByteArray(d.Documento).leftJustified(5, ' ') + d.Ocorrencia + d.Data + d.Credito +
+             n(d.Pago, 8) + n(d.Juros, 6) + n(d.Desconto, 6) + n(d.Abatimento, 6) + n(d.Mora, 6) +
+             n(d.Tarifa, 6) + d.Erros + "\r\n";
     return s + "9\r\n";
 }
 
@@ -160,12 +161,11 @@ TEST(RegrasRetornoCNAB, ArquivoDoItau) {
 
 TEST(RegrasRetornoCNAB, ParesDoSicoob) {
     const Currency dois(2);
-    const TResultadoRetornoCNAB r =
-        Processa(Sicoob240(),
-                 {Boleto(1, u"83"_s, u"000000000000001"_s, dois, D(1, 8, 2015)),
-                  Boleto(2, u"116"_s, u"000000000000012"_s, dois, D(1, 8, 2015)),
-                  Boleto(3, u"123"_s, u"000000000000013"_s, dois, D(1, 8, 2015))},
-                 LeFixture(u"CNAB240SICOOB.RET"_s), false, u"48981"_s);
+    const TResultadoRetornoCNAB r = Processa(Sicoob240(),
+                                             {Boleto(1, u"83"_s, u"000000000000001"_s, dois, D(1, 8, 2015)),
+                                              Boleto(2, u"116"_s, u"000000000000012"_s, dois, D(1, 8, 2015)),
+                                              Boleto(3, u"123"_s, u"000000000000013"_s, dois, D(1, 8, 2015))},
+                                             LeFixture(u"CNAB240SICOOB.RET"_s), false, u"48981"_s);
     EXPECT_EQ(r.Liquidados, 3);
     ASSERT_EQ(r.ParcelasPagas.size(), 3u);
     for (const auto& p : r.ParcelasPagas)
@@ -176,9 +176,9 @@ TEST(RegrasRetornoCNAB, ParesDoSicoob) {
 }
 
 TEST(RegrasRetornoCNAB, SantanderConfirmaELiquidaNoMesmoArquivo) {
-    const TResultadoRetornoCNAB r = Processa(
-        Santander240(), {Boleto(7, u"1406"_s, u"0000001406"_s, Currency(10), D(1, 3, 2016))},
-        LeFixture(u"CNAB240SANTANDER.RET"_s));
+    const TResultadoRetornoCNAB r =
+        Processa(Santander240(), {Boleto(7, u"1406"_s, u"0000001406"_s, Currency(10), D(1, 3, 2016))},
+                 LeFixture(u"CNAB240SANTANDER.RET"_s));
     EXPECT_EQ(r.Confirmadas, 1);
     EXPECT_EQ(r.Liquidados, 1);
     ASSERT_EQ(r.Eventos.size(), 2u);
@@ -202,8 +202,8 @@ TEST(RegrasRetornoCNAB, RateioPorParcelas) {
     } casos[] = {
         {{"100", "100", "100"}, "300", "10", {"3.33", "3.33", "3.34"}},
         {{"50", "150"}, "200", "1", {"0.25", "0.75"}},
-        {{"33.33", "66.67"}, "100", "0.05", {"0.02", "0.03"}},  // 0,016665 rounds up
-        {{"1", "1", "1"}, "0", "9", {"0", "0", "9"}},             // no boleto value to share by
+        {{"33.33", "66.67"}, "100", "0.05", {"0.02", "0.03"}}, // 0,016665 rounds up
+        {{"1", "1", "1"}, "0", "9", {"0", "0", "9"}},          // no boleto value to share by
         {{"80"}, "80", "7.5", {"7.5"}},
     };
     for (const Caso& c : casos) {
@@ -243,10 +243,13 @@ TEST(RegrasRetornoCNAB, LiquidacaoNaoIntegralPagaOQueOBancoRecebeu) {
     TBoletoRetorno b = Boleto(1, u"700"_s, u"D7"_s, Currency(200));
     b.Parcelas = {{21, 100, Currency(100), Currency(100), 1, u"A"_s},
                   {22, 100, Currency(60), Currency(100), 10, u"B"_s}};
-    const TResultadoRetornoCNAB r = Processa(
-        Curto(), {b},
-        Arquivo({{.Numero = "700", .Documento = "D7", .Ocorrencia = "07", .Pago = 15000, .Juros = 1000,
-                  .Desconto = 400}}));
+    const TResultadoRetornoCNAB r = Processa(Curto(), {b},
+                                             Arquivo({{.Numero = "700",
+                                                       .Documento = "D7",
+                                                       .Ocorrencia = "07",
+                                                       .Pago = 15000,
+                                                       .Juros = 1000,
+                                                       .Desconto = 400}}));
     ASSERT_EQ(r.ParcelasPagas.size(), 2u);
     const auto& p1 = r.ParcelasPagas[0];
     const auto& p2 = r.ParcelasPagas[1];
@@ -256,8 +259,8 @@ TEST(RegrasRetornoCNAB, LiquidacaoNaoIntegralPagaOQueOBancoRecebeu) {
     EXPECT_EQ(p2.ValorParcela, Currency(60));
     EXPECT_EQ(p1.ValorParcelaPago, Currency(72));
     EXPECT_EQ(p2.ValorParcelaPago, Currency(60));
-    EXPECT_EQ(p1.ValorBaixa, Reais("75"));  // 72 + 5 - 2
-    EXPECT_EQ(p2.ValorBaixa, Reais("63"));  // 60 + 5 - 2
+    EXPECT_EQ(p1.ValorBaixa, Reais("75")); // 72 + 5 - 2
+    EXPECT_EQ(p2.ValorBaixa, Reais("63")); // 60 + 5 - 2
     EXPECT_EQ(r.ValorPagoBaixa, Currency(138));
     EXPECT_EQ(r.Liquidados, 1);
 }
@@ -288,7 +291,8 @@ TEST(RegrasRetornoCNAB, SemDataDeCreditoOBoletoTomaAEmissao) {
 TEST(RegrasRetornoCNAB, BoletoNaoEncontradoSoSomaATarifa) {
     // 3 is unknown; 2 was rejected before the run (status 4): neither changes
     const TResultadoRetornoCNAB r = Processa(
-        Curto(), {Boleto(1, u"1"_s, u"A"_s, Currency(50)), Boleto(2, u"2"_s, u"B"_s, Currency(50), D(1, 3, 2026), 4)},
+        Curto(),
+        {Boleto(1, u"1"_s, u"A"_s, Currency(50)), Boleto(2, u"2"_s, u"B"_s, Currency(50), D(1, 3, 2026), 4)},
         Arquivo({{.Numero = "3", .Documento = "C", .Pago = 5000, .Tarifa = 150},
                  {.Numero = "2", .Documento = "B", .Pago = 5000, .Tarifa = 150}}));
     EXPECT_FALSE(r.TemBaixa);
@@ -300,11 +304,11 @@ TEST(RegrasRetornoCNAB, BoletoNaoEncontradoSoSomaATarifa) {
 TEST(RegrasRetornoCNAB, OStatusDoBoletoSegueOArquivo) {
     // settled twice in one file: the second detail meets a settled boleto; a confirmation after
     // the settlement changes nothing either
-    const TResultadoRetornoCNAB r = Processa(
-        Curto(), {Boleto(1, u"1"_s, u"A"_s, Currency(50))},
-        Arquivo({{.Numero = "1", .Documento = "A", .Pago = 5000, .Tarifa = 100},
-                 {.Numero = "1", .Documento = "A", .Pago = 5000, .Tarifa = 100},
-                 {.Numero = "1", .Documento = "A", .Ocorrencia = "02", .Tarifa = 100}}));
+    const TResultadoRetornoCNAB r =
+        Processa(Curto(), {Boleto(1, u"1"_s, u"A"_s, Currency(50))},
+                 Arquivo({{.Numero = "1", .Documento = "A", .Pago = 5000, .Tarifa = 100},
+                          {.Numero = "1", .Documento = "A", .Pago = 5000, .Tarifa = 100},
+                          {.Numero = "1", .Documento = "A", .Ocorrencia = "02", .Tarifa = 100}}));
     EXPECT_EQ(r.Liquidados, 1);
     EXPECT_EQ(r.Confirmadas, 0);
     EXPECT_EQ(r.ParcelasPagas.size(), 1u);
@@ -340,7 +344,8 @@ TEST(RegrasRetornoCNAB, ComecaComPrefereONumeroExatoENuncaEscolheEntreDois) {
     const QByteArray arquivo = Arquivo({{.Numero = "11", .Documento = "", .Pago = 5000}});
     // 11 and 110 with documents the file does not carry: 11 is the one
     TResultadoRetornoCNAB r = Processa(
-        Curto(), {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"11"_s, u"Y"_s, Currency(50))}, arquivo);
+        Curto(), {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"11"_s, u"Y"_s, Currency(50))},
+        arquivo);
     ASSERT_EQ(r.Eventos.size(), 1u);
     EXPECT_EQ(r.Eventos[0].Boleto, 2);
     // 110 alone begins with 11: taken
@@ -348,7 +353,8 @@ TEST(RegrasRetornoCNAB, ComecaComPrefereONumeroExatoENuncaEscolheEntreDois) {
     ASSERT_EQ(r.Eventos.size(), 1u);
     EXPECT_EQ(r.Eventos[0].Boleto, 1);
     // 110 and 111: no choice is made, and the user is told
-    r = Processa(Curto(), {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"111"_s, u"Y"_s, Currency(50))},
+    r = Processa(Curto(),
+                 {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"111"_s, u"Y"_s, Currency(50))},
                  arquivo);
     EXPECT_TRUE(r.Eventos.empty());
     EXPECT_FALSE(r.TemBaixa);
@@ -356,7 +362,8 @@ TEST(RegrasRetornoCNAB, ComecaComPrefereONumeroExatoENuncaEscolheEntreDois) {
     EXPECT_TRUE(r.Avisos[0].startsWith(u"Linha 2:"_s));
     // a rejected 111 does not count as a candidate
     r = Processa(Curto(),
-                 {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"111"_s, u"Y"_s, Currency(50), D(1, 3, 2026), 4)},
+                 {Boleto(1, u"110"_s, u"X"_s, Currency(50)),
+                  Boleto(2, u"111"_s, u"Y"_s, Currency(50), D(1, 3, 2026), 4)},
                  arquivo);
     ASSERT_EQ(r.Eventos.size(), 1u);
     EXPECT_EQ(r.Eventos[0].Boleto, 1);
@@ -365,9 +372,9 @@ TEST(RegrasRetornoCNAB, ComecaComPrefereONumeroExatoENuncaEscolheEntreDois) {
 TEST(RegrasRetornoCNAB, PorDocumento) {
     const TLayoutRetornoCNAB l = Curto(true);
     // the exact document first; else the one document that begins with the file's
-    TResultadoRetornoCNAB r = Processa(
-        l, {Boleto(1, u"9"_s, u"AB1"_s, Currency(50)), Boleto(2, u"8"_s, u"AB"_s, Currency(50))},
-        Arquivo({{.Numero = "0", .Documento = "AB", .Pago = 5000}}));
+    TResultadoRetornoCNAB r =
+        Processa(l, {Boleto(1, u"9"_s, u"AB1"_s, Currency(50)), Boleto(2, u"8"_s, u"AB"_s, Currency(50))},
+                 Arquivo({{.Numero = "0", .Documento = "AB", .Pago = 5000}}));
     ASSERT_EQ(r.Eventos.size(), 1u);
     EXPECT_EQ(r.Eventos[0].Boleto, 2);
     r = Processa(l, {Boleto(1, u"9"_s, u"AB1"_s, Currency(50)), Boleto(2, u"8"_s, u"AB2"_s, Currency(50))},

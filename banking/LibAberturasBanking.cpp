@@ -14,6 +14,8 @@
 #include "banking/FEmissaoChequeAvulsos.h"
 #include "banking/FEmissaoCheques.h"
 #include "banking/FGeraBoletos.h"
+#include "banking/FGeraRemessaCNAB.h"
+#include "banking/FGeraRemessaPagtosCNAB.h"
 #include "banking/FOperacoesCheques.h"
 #include "banking/FRecalculoSaldoContaCorrente.h"
 #include "banking/FRetornoCNAB.h"
@@ -220,4 +222,19 @@ void RegistraAberturasBanking() {
         u"AbreRetornoCNAB"_s,
         [](QWidget* o, const QVariantList& a) { return QVariant(AbreRetornoCNAB(o, Texto(a, 0), Inteiro(a, 1))); },
         u"RetornoCNAB"_s);
+    // CNAB remittance of boletos and of payments
+    RegistraAbertura(
+        u"AbreGeraRemessaCNAB"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreGeraRemessaCNAB(o);
+            return QVariant();
+        },
+        u"GeraRemessaCNAB"_s);
+    RegistraAbertura(
+        u"AbreGeraRemessaPagtosCNAB"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreGeraRemessaPagtosCNAB(o);
+            return QVariant();
+        },
+        u"GeraRemessaPagtosCNAB"_s);
 }

@@ -18,6 +18,7 @@
 #include "banking/FGeraRemessaPagtosCNAB.h"
 #include "banking/FOperacoesCheques.h"
 #include "banking/FRecalculoSaldoContaCorrente.h"
+#include "banking/FRetornoCNAB.h"
 #include "banking/FSelControleCheques.h"
 #include "banking/FSelEmailCobranca.h"
 #include "banking/FSelEmissaoBoletos.h"
@@ -250,6 +251,12 @@ void RegistraAberturasBanking() {
             return QVariant();
         },
         u"SelEmailCobranca"_s);
+    // the bank's return file: the statement line's identifier and the account (the menu: none);
+    // True when the run settled a boleto
+    RegistraAbertura(
+        u"AbreRetornoCNAB"_s,
+        [](QWidget* o, const QVariantList& a) { return QVariant(AbreRetornoCNAB(o, Texto(a, 0), Inteiro(a, 1))); },
+        u"RetornoCNAB"_s);
     // CNAB remittance of boletos and of payments
     RegistraAbertura(
         u"AbreGeraRemessaCNAB"_s,

@@ -335,14 +335,18 @@ TRDMCadBoletos::TRDMCadBoletos() {
         NovoUpdateSql(QBoletosRetorno, {},
                       u"update BOLETOS set %1\nwhere PK = :OLD_PK"_s.arg(sets.join(u", "_s)), {});
     }
+    // The instalment's current status: one settled, cancelled or renegotiated elsewhere is not
+    // settled again by the return.
     QParcelasBoleto = NovaQuery(u"QParcelasBoleto"_s, TrBoletos,
                                 u"select BP.PK, BP.FK_BOLETOS, BP.FK_PARCPAGARRECEBER, T.FK_ENTIDADES,\n"
-                                "  P.VALOREMABERTOPARCELA, P.VALORTOTAL\n"
+                                "  P.VALOREMABERTOPARCELA, P.VALORTOTAL, P.DOCUMENTOPARCELA,\n"
+                                "  SA.FK_STATUS as FK_STATUSPARCELA\n"
                                 "from BOLETOPARCPAGARRECEBER BP\n"
                                 "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
                                 "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                                "%1\n"
                                 "where BP.FK_BOLETOS = :PK\n"
-                                "order by BP.PK"_s);
+                                "order by BP.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
     NovoUpdateSql(QParcelasBoleto, {}, {}, {});
     LigaDetalhe(QParcelasBoleto, QBoletosRetorno, u"FK_BOLETOS"_s);
     auto& retorno = ProviderCliente(*this, u"dspBoletosRetorno"_s, QBoletosRetorno);

@@ -1,0 +1,635 @@
+#include "banking/FRetornoCNAB.h"
+
+#include "banking/LibBoletos.h"
+#include "client/LibAberturas.h"
+#include "client/LibFuncoesSeguranca.h"
+#include "collection/RegrasRetornoCNAB.h"
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "framework/CLibClientDataSet.h"
+#include "framework/FLibMsg.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibDMClient.h"
+#include "framework/LibFuncoesClient.h"
+#include "framework/LibFuncoesSistema.h"
+#include "platform/core/Exceptions.h"
+#include "platform/dataset/Field.h"
+#include "platform/remote/RemoteServer.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kTipoBoletoDuplicata = 6;
+
+int EmpresaAtual() {
+    return Ambiente ? Ambiente->PkEmpresa : 0;
+}
+
+TCvDbLookupComboBox* NovoLookup(QWidget* pai, const QString& nome, const QString& sql, const QString& tabelas,
+                                const QString& exibida, const QString& associada, const QString& lista,
+                                const QString& titulos) {
+    auto* l = new TCvDbLookupComboBox(pai);
+    l->setObjectName(nome);
+    l->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
+    l->SetProviderName(NomeProviderGenerico);
+    l->SetSQL(sql);
+    l->ListNomeTabelas = tabelas;
+    l->SetKeyField(u"PK"_s);
+    l->SetKeyFieldDisplay(exibida);
+    l->KeyFieldAssociado = associada;
+    l->ListField = lista;
+    l->ListFieldDisplay = titulos;
+    l->SetBotaoAdicional(false);
+    l->Corvane()->Obrigatorio = true;
+    return l;
+}
+
+void DefineParametro(TCvDbLookupComboBox* l, const QString& nome, int valor) {
+    TParams& p = l->Params();
+    TParam* x = p.FindParam(nome);
+    if (!x) x = &p.CreateParam(ftInteger, nome);
+    x->SetAsInteger(valor);
+}
+
+int Inteiro(TClientDataSet& ds, const QString& campo) {
+    const TField* f = ds.FieldByName(campo);
+    return f->IsNull() ? 0 : f->AsInteger();
+}
+
+QString Texto(TClientDataSet& ds, const QString& campo) {
+    return ds.FieldByName(campo)->AsString();
+}
+
+void Data(TField* f, TDateTime d) {
+    if (d == DataVazia)
+        f->Clear();
+    else
+        f->SetAsDateTime(d);
+}
+
+} // namespace
+
+TRetornoCNAB::TRetornoCNAB(QWidget* Owner, const QString& IDLctoBanco, int ContaCorrente)
+    : QDialog(Owner), idLctoBanco_(IDLctoBanco), contaInicial_(ContaCorrente) {
+    setObjectName(u"RetornoCNAB"_s);
+    setWindowTitle(u"Retorno Arquivo CNAB"_s);
+    conexao_ = ConexaoModulo(u"DmCadBoletos"_s);
+    conexaoConfig_ = ConexaoModulo(u"DMConfigArquivosCNAB"_s);
+    const auto cds = [this](const QString& nome, TCvSharedConnection* c, const QString& provider) {
+        auto d = std::make_unique<TCvClientDataSet>(nome, this);
+        d->SetRemoteServer(c);
+        d->SetProviderName(provider);
+        return d;
+    };
+    cdsConfig_ = cds(u"cdsConfigRetornoCNAB"_s, conexaoConfig_.get(), u"dspConfigRetornoCNAB"_s);
+    cdsRejeicoes_ = cds(u"cdsRejeicoesCNAB"_s, conexao_.get(), u"dspRejeicoesCNAB"_s);
+    cdsBoletos_ = cds(u"cdsBoletosRetorno"_s, conexao_.get(), u"dspBoletosRetorno"_s);
+    cdsLote_ = cds(u"cdsLoteBoletos"_s, conexao_.get(), u"dspLoteBoletos"_s);
+    cdsBaixa_ = cds(u"cdsCadBaixaTitulosReceber"_s, conexao_.get(), u"dspCadBaixaTitulosReceber"_s);
+    cdsHistorico_ = cds(u"cdsHistoricoTitulo"_s, conexao_.get(), u"dspHistoricoTitulo"_s);
+    cdsMovimento_ = cds(u"cdsMovtoContaCorrente"_s, conexao_.get(), u"dspMovtoContaCorrente"_s);
+
+    auto* f = new QFormLayout;
+    DbLCBContaCorrente = NovoLookup(
+        this, u"DbLCBContaCorrente"_s,
+        u"Select C.PK, C.CONTACORRENTE, B.DESCRICAO as DESCRICAOBANCO, B.CODIGOBANCO, A.NOMEAGENCIA, "
+        "A.CODIGOAGENCIA, C.DIRRETORNOCOBRANCA, B.FK_CONFIGURACAORETORNOCNAB From CONTACORRENTE C "
+        "left join AGENCIAS A on A.PK = C.FK_AGENCIAS left join BANCOS B on B.PK = A.FK_BANCOS "
+        "Where C.FK_EMPRESAS = :FK_EMPRESAS and C.ATIVO = 'S' and C.FK_TIPOCONTA = 1 and exists (select 1 "
+        "from CARTEIRASCONTACORRENTE W where W.FK_CONTACORRENTE = C.PK and W.ATIVO = 'S') and ClausulaLookup"_s,
+        u"C;A;B"_s, u"CONTACORRENTE"_s, u"DESCRICAOBANCO"_s, u"C.CONTACORRENTE;B.DESCRICAO;A.NOMEAGENCIA"_s,
+        u"Conta;Banco;Agência"_s);
+    DefineParametro(DbLCBContaCorrente, u"FK_EMPRESAS"_s, EmpresaAtual());
+    auto* nomeConta = new QLineEdit(this);
+    nomeConta->setReadOnly(true);
+    DbLCBContaCorrente->SetEditAssociado(nomeConta);
+    auto* conta = new QHBoxLayout;
+    conta->addWidget(DbLCBContaCorrente);
+    conta->addWidget(nomeConta, 1);
+    f->addRow(u"Conta Corrente"_s, conta);
+
+    DbLCBConfigRetornoCNAB = NovoLookup(
+        this, u"DbLCBConfigRetornoCNAB"_s,
+        u"Select R.PK, R.CODIGO, R.DESCRICAO From CONFIGURACAORETORNOCNAB R Where ClausulaLookup"_s, u"R"_s,
+        u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s);
+    auto* nomeLayout = new QLineEdit(this);
+    nomeLayout->setReadOnly(true);
+    DbLCBConfigRetornoCNAB->SetEditAssociado(nomeLayout);
+    // the layout editor belongs to the master data: called by its opener's name
+    if (AberturaRegistrada(u"AbreCadConfigArqRetornoCNAB"_s)) {
+        DbLCBConfigRetornoCNAB->SetBotaoAdicional(true);
+        DbLCBConfigRetornoCNAB->OnClickBtnAdicional = [this](QObject*, int& iPkRetorno) {
+            iPkRetorno =
+                ExecutaAbertura(u"AbreCadConfigArqRetornoCNAB"_s, this, {Chave(DbLCBConfigRetornoCNAB)})
+                    .toInt();
+        };
+    }
+    auto* layout = new QHBoxLayout;
+    layout->addWidget(DbLCBConfigRetornoCNAB);
+    layout->addWidget(nomeLayout, 1);
+    f->addRow(u"Configuração"_s, layout);
+
+    EdArquivo = new QLineEdit(this);
+    EdArquivo->setObjectName(u"EdArquivo"_s);
+    EdArquivo->installEventFilter(this);
+    BtnArquivo = new QPushButton(u"..."_s, this);
+    BtnArquivo->setObjectName(u"BtnArquivo"_s);
+    BtnArquivo->setFocusPolicy(Qt::NoFocus);
+    auto* arquivo = new QHBoxLayout;
+    arquivo->addWidget(EdArquivo, 1);
+    arquivo->addWidget(BtnArquivo);
+    f->addRow(u"Arquivo"_s, arquivo);
+
+    CkSomenteRejeicoes = new QCheckBox(u"Somente Relatórios de Rejeições"_s, this);
+    CkSomenteRejeicoes->setObjectName(u"CkSomenteRejeicoes"_s);
+    f->addRow(QString(), CkSomenteRejeicoes);
+
+    BtnConfirma = new QPushButton(u"&Confirma"_s, this);
+    BtnConfirma->setObjectName(u"BtnConfirma"_s);
+    BtnCancela = new QPushButton(u"C&ancela"_s, this);
+    BtnCancela->setObjectName(u"BtnCancela"_s);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnConfirma);
+    botoes->addWidget(BtnCancela);
+    Progresso = new QProgressBar(this);
+    Progresso->setObjectName(u"Progresso"_s);
+    Progresso->setVisible(false);
+
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(f);
+    corpo->addStretch();
+    corpo->addLayout(botoes);
+    corpo->addWidget(Progresso);
+
+    connect(BtnArquivo, &QPushButton::clicked, this, [this] { EscolheArquivo(); });
+    connect(BtnConfirma, &QPushButton::clicked, this, [this] { Confirma(); });
+    connect(BtnCancela, &QPushButton::clicked, this, [this] { reject(); });
+    DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { ContaEscolhida(); });
+
+    if (contaInicial_ != 0) {
+        DbLCBContaCorrente->AtribuiChave(contaInicial_);
+        ContaEscolhida();
+    }
+    resize(640, 240);
+}
+
+TRetornoCNAB::~TRetornoCNAB() = default;
+
+void TRetornoCNAB::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (contaInicial_ != 0) EdArquivo->setFocus();
+}
+
+bool TRetornoCNAB::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == EdArquivo && Evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(Evento);
+        if (k->key() == Qt::Key_Down && (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            EscolheArquivo();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Objeto, Evento);
+}
+
+int TRetornoCNAB::Chave(TCvDbLookupComboBox* l) const {
+    TClientDataSet* ds = l->DataSetLookup();
+    if (l->GetAsTextSemLiterais().trimmed().isEmpty() || !ds || !ds->Active() || ds->IsEmpty()) return 0;
+    return ds->FieldByName(u"PK"_s)->AsInteger();
+}
+
+void TRetornoCNAB::ContaEscolhida() {
+    const int conta = Chave(DbLCBContaCorrente);
+    if (conta == contaAnterior_) return;
+    contaAnterior_ = conta;
+    if (conta == 0) return;
+    TClientDataSet& c = *DbLCBContaCorrente->DataSetLookup();
+    const int layout = Inteiro(c, u"FK_CONFIGURACAORETORNOCNAB"_s);
+    if (layout != 0) DbLCBConfigRetornoCNAB->AtribuiChave(layout);
+    QString pasta = Texto(c, u"DIRRETORNOCOBRANCA"_s).trimmed();
+    if (pasta.isEmpty()) pasta = LeIniString(u"Client"_s, u"DirRetCNABCobr"_s, QString());
+    if (pasta.isEmpty()) pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!pasta.isEmpty() && !pasta.endsWith(u'/')) pasta += u'/';
+    EdArquivo->setText(pasta);
+}
+
+void TRetornoCNAB::EscolheArquivo() {
+    const QFileInfo atual(EdArquivo->text());
+    const QString inicio = atual.isDir() ? atual.filePath() : atual.path();
+    const QString a = QFileDialog::getOpenFileName(this, QString(), inicio,
+                                                   u"Arquivos de Retorno (*.TXT *.RET *.txt *.ret);;"
+                                                   "Todos os Arquuivos (*)"_s);
+    if (!a.isEmpty()) EdArquivo->setText(a);
+}
+
+bool TRetornoCNAB::Valida() {
+    if (!ValidaControles(this)) return false;
+    if (Chave(DbLCBContaCorrente) == 0 || Chave(DbLCBConfigRetornoCNAB) == 0) return false;
+    const QFileInfo f(EdArquivo->text().trimmed());
+    if (EdArquivo->text().trimmed().isEmpty() || !f.exists() || !f.isFile()) {
+        Mensagem(u"Arquivo não localizado."_s, 1);
+        EdArquivo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+TLayoutRetornoCNAB TRetornoCNAB::LeLayout() {
+    cdsConfig_->AbreComParametros({{u"PK"_s, Chave(DbLCBConfigRetornoCNAB)}});
+    TClientDataSet& c = *cdsConfig_;
+    if (c.IsEmpty()) throw Exception(u"Configuração de retorno não localizada."_s);
+    const auto pos = [&c](const QString& nome, bool comTamanho = true) {
+        TPosicaoRetornoCNAB p;
+        p.Linha = Inteiro(c, nome + u"LINHA"_s);
+        p.Coluna = Inteiro(c, nome + u"COLUNA"_s);
+        if (comTamanho) p.Tamanho = Inteiro(c, nome + u"TAMANHO"_s);
+        return p;
+    };
+    TLayoutRetornoCNAB l;
+    l.MascaraData = Texto(c, u"MASCARADATA"_s).trimmed();
+    l.IdentificadorColuna = Inteiro(c, u"IDENTIFICADORCOLUNA"_s);
+    l.IdentificadorHeader = Texto(c, u"IDENTIFICADORHEADERVALOR"_s);
+    l.IdentificadorDetail = Texto(c, u"IDENTIFICADORDETAILVALOR"_s);
+    l.IdentificadorTrailer = Texto(c, u"IDENTIFICADORTRAILERVALOR"_s);
+    l.DiferenciadorColuna = Inteiro(c, u"DIFERENCIADORDETAILCOLUNA"_s);
+    l.Diferenciador1 = Texto(c, u"DIFERENCIADORDETAIL1VALOR"_s);
+    l.Diferenciador2 = Texto(c, u"DIFERENCIADORDETAIL2VALOR"_s);
+    l.ContaCorrenteColuna = Inteiro(c, u"CONTACORRENTECOLUNA"_s);
+    l.ContaCorrenteTamanho = Inteiro(c, u"CONTACORRENTETAMANHO"_s);
+    l.Documento = pos(u"DOCUMENTOPARCELA"_s);
+    l.NossoNumero = pos(u"NUMERODOCUMENTO"_s);
+    l.Ocorrencia = pos(u"CODIGOOCORRENCIA"_s, false);
+    l.DataOcorrencia = pos(u"DATAOCORRENCIA"_s, false);
+    l.DataCredito = pos(u"DATACREDITO"_s, false);
+    l.ValorPago = pos(u"VALORPAGO"_s);
+    l.Abatimento = pos(u"VALORABATIMENTO"_s);
+    l.Desconto = pos(u"VALORDESCONTO"_s);
+    l.Juros = pos(u"VALORJUROS"_s);
+    l.Mora = pos(u"VALORMORA"_s);
+    l.Tarifa = pos(u"TARIFACOBRANCA"_s);
+    l.CodigoErroLinha = Inteiro(c, u"CODIGOERROLINHA"_s);
+    l.CodigoErroTamanho = Inteiro(c, u"CODIGOERROTAMANHO"_s);
+    l.BaixaPorDocumento = Texto(c, u"BAIXAPORDOCUMENTOPARCELA"_s).trimmed() == u"S"_s;
+    TClientDataSet ocorrencias;
+    ocorrencias.SetDataSetField(c.FieldByName(u"QOcorrenciasRetorno"_s));
+    for (ocorrencias.First(); !ocorrencias.Eof(); ocorrencias.Next())
+        l.Ocorrencias[Texto(ocorrencias, u"CODIGO"_s)] =
+            Inteiro(ocorrencias, u"FK_TIPOOCORRENCIARETORNOCNAB"_s);
+    ocorrencias.SetDataSetField(nullptr);
+    TClientDataSet erros;
+    erros.SetDataSetField(c.FieldByName(u"QErrosRetorno"_s));
+    for (erros.First(); !erros.Eof(); erros.Next())
+        l.ColunasErro.push_back(Inteiro(erros, u"COLUNA"_s));
+    erros.SetDataSetField(nullptr);
+    std::sort(l.ColunasErro.begin(), l.ColunasErro.end());
+    cdsConfig_->Close();
+    return l;
+}
+
+bool TRetornoCNAB::ArquivoJaProcessado(const QString& resumo) {
+    auto ds = CriaConsultaGenerica(u"Select first 1 L.CODIGO, L.DATAPROCESSAMENTO From LOTEBOLETOS L "
+                                   "Where L.FK_EMPRESAS = :FK_EMPRESAS and L.ENVIORETORNO = 'R' and "
+                                   "L.RESUMOARQUIVO = :RESUMOARQUIVO Order by L.PK desc"_s,
+                                   {{u"FK_EMPRESAS"_s, EmpresaAtual()}, {u"RESUMOARQUIVO"_s, resumo}});
+    ds->Open();
+    if (ds->IsEmpty()) return false;
+    const QString quando =
+        ToQDate(ds->FieldByName(u"DATAPROCESSAMENTO"_s)->AsDateTime()).toString(u"dd/MM/yyyy"_s);
+    const QString lote = Texto(*ds, u"CODIGO"_s);
+    return Mensagem(
+               u"Arquivo de retorno já processado em %1 (lote %2). Processar novamente?"_s.arg(quando, lote),
+               3) != mrYes;
+}
+
+bool TRetornoCNAB::Confirma() {
+    if (!Valida()) return false;
+    BtnConfirma->setEnabled(false);
+    bool ok = false;
+    try {
+        ok = Executa();
+    } catch (const std::exception& e) {
+        MostraErroBoleto(e);
+        ok = false;
+    }
+    for (TCvClientDataSet* d : {cdsConfig_.get(), cdsRejeicoes_.get(), cdsBoletos_.get(), cdsLote_.get(),
+                                cdsBaixa_.get(), cdsHistorico_.get(), cdsMovimento_.get()})
+        d->Close();
+    Progresso->setVisible(false);
+    BtnConfirma->setEnabled(true);
+    executou_ = true;
+    if (contaInicial_ != 0) Fecha();
+    return ok;
+}
+
+void TRetornoCNAB::Fecha() {
+    if (isVisible()) accept();
+}
+
+bool TRetornoCNAB::Executa() {
+    const QString nome = EdArquivo->text().trimmed();
+    Ambiente->GravaIniClient(u"DirRetCNABCobr"_s, QFileInfo(nome).absolutePath() + u'/');
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly)) throw Exception(u"Arquivo não localizado."_s);
+    const QByteArray conteudo = f.readAll();
+    const QString resumo =
+        QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex());
+    const bool somenteRejeicoes = CkSomenteRejeicoes->isChecked();
+    // the same file applied twice would protest, send to the notary and charge fees twice
+    if (!somenteRejeicoes && ArquivoJaProcessado(resumo)) return false;
+
+    const int conta = Chave(DbLCBContaCorrente);
+    const QString numeroConta = Texto(*DbLCBContaCorrente->DataSetLookup(), u"CONTACORRENTE"_s);
+    const int codigoBanco = Inteiro(*DbLCBContaCorrente->DataSetLookup(), u"CODIGOBANCO"_s);
+    const TLayoutRetornoCNAB layout = LeLayout();
+    cdsRejeicoes_->AbreComParametros({{u"iCodigoBanco"_s, codigoBanco}});
+    cdsBoletos_->AbreComParametros({{u"iFk_Empresas"_s, EmpresaAtual()}, {u"iFK_ContaCorrente"_s, conta}});
+
+    std::vector<TBoletoRetorno> boletos;
+    boletos.reserve(cdsBoletos_->RecordCount());
+    {
+        TClientDataSet& b = *cdsBoletos_;
+        TClientDataSet parcelas;
+        parcelas.SetDataSetField(b.FieldByName(u"QParcelasBoleto"_s));
+        TField* pk = b.FieldByName(u"PK"_s);
+        TField* numero = b.FieldByName(u"NOSSONUMERO"_s);
+        TField* documento = b.FieldByName(u"NUMERODOCUMENTO"_s);
+        TField* emissao = b.FieldByName(u"EMISSAO"_s);
+        TField* valor = b.FieldByName(u"VALOR"_s);
+        TField* status = b.FieldByName(u"FK_STATUS"_s);
+        for (b.First(); !b.Eof(); b.Next()) {
+            TBoletoRetorno x;
+            x.Pk = pk->AsInteger();
+            x.NossoNumero = numero->AsString();
+            x.NumeroDocumento = documento->AsString();
+            x.Emissao = emissao->IsNull() ? DataVazia : emissao->AsDateTime();
+            x.Valor = valor->AsCurrency();
+            x.Status = status->IsNull() ? 1 : status->AsInteger();
+            for (parcelas.First(); !parcelas.Eof(); parcelas.Next())
+                x.Parcelas.push_back({Inteiro(parcelas, u"FK_PARCPAGARRECEBER"_s),
+                                      Inteiro(parcelas, u"FK_ENTIDADES"_s),
+                                      parcelas.FieldByName(u"VALOREMABERTOPARCELA"_s)->AsCurrency(),
+                                      parcelas.FieldByName(u"VALORTOTAL"_s)->AsCurrency(),
+                                      Inteiro(parcelas, u"FK_STATUSPARCELA"_s),
+                                      Texto(parcelas, u"DOCUMENTOPARCELA"_s).trimmed()});
+            boletos.push_back(std::move(x));
+        }
+        parcelas.SetDataSetField(nullptr);
+    }
+
+    const TArquivoRetornoCNAB arquivo(conteudo);
+    arquivo.VerificaEstrutura(layout, numeroConta);
+    TProcessamentoRetornoCNAB processamento(layout, std::move(boletos), somenteRejeicoes);
+    Progresso->setRange(0, int(arquivo.Linhas().size()));
+    Progresso->setValue(0);
+    Progresso->setVisible(true);
+    int indice = 0;
+    while (auto d = arquivo.ProximoDetalhe(layout, indice)) {
+        processamento.ProcessaDetalhe(*d);
+        if (indice % 500 == 0) Progresso->setValue(indice);
+    }
+    Progresso->setValue(int(arquivo.Linhas().size()));
+    const TResultadoRetornoCNAB& r = processamento.Resultado();
+
+    if (!r.Rejeicoes.empty()) {
+        Mensagem(
+            u"Foram encontradas rejeições no arquivo de retorno e um relatório contendo os erros será impresso"_s,
+            2);
+        ImprimeRejeicoes(r);
+    }
+    if (somenteRejeicoes) return true;
+    Grava(r, resumo);
+    if (!cdsLote_->ApplyUpdatesTransacao(
+            {cdsBoletos_.get(), cdsBaixa_.get(), cdsHistorico_.get(), cdsMovimento_.get()}))
+        return false;
+    liquidou_ = liquidou_ || r.TemBaixa;
+    Mensagem(MensagemResumoRetorno(r), 2);
+    return true;
+}
+
+// The run's result as rows of the target datasets, with keys from the generators.
+void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) {
+    const int empresa = EmpresaAtual();
+    const int conta = Chave(DbLCBContaCorrente);
+    cdsLote_->AbreComParametros({{u"TipoSelect"_s, 3}, {u"PK"_s, -1}, {u"FK_EMPRESAS"_s, empresa}});
+    cdsBaixa_->Open();
+    cdsHistorico_->Open();
+    cdsMovimento_->Open();
+
+    int lote = 0;
+    if (r.TemLote()) {
+        lote = int(LeGenerator(u"G_LoteBoletos"_s));
+        TClientDataSet& l = *cdsLote_;
+        l.Append();
+        l.FieldByName(u"PK"_s)->SetAsInteger(lote);
+        l.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
+        l.FieldByName(u"ARQUIVO"_s)->SetAsString(EdArquivo->text().trimmed().right(200));
+        l.FieldByName(u"DATAPROCESSAMENTO"_s)->SetAsDateTime(Date());
+        l.FieldByName(u"HORAPROCESSAMENTO"_s)->SetAsDateTime(Now());
+        l.FieldByName(u"ENVIORETORNO"_s)->SetAsString(u"R"_s);
+        l.FieldByName(u"RESUMOARQUIVO"_s)->SetAsString(resumo);
+        l.Post();
+        TClientDataSet h;
+        h.SetDataSetField(l.FieldByName(u"QHistoricoBoletoLote"_s));
+        int64_t chave = ReservaGenerator(u"G_HistoricoBoleto"_s, int(r.Eventos.size()));
+        for (const TEventoBoletoRetorno& e : r.Eventos) {
+            h.Append();
+            h.FieldByName(u"PK"_s)->SetAsLargeInt(chave++);
+            h.FieldByName(u"FK_LOTEBOLETOS"_s)->SetAsInteger(lote);
+            h.FieldByName(u"FK_BOLETOS"_s)->SetAsInteger(e.Boleto);
+            h.FieldByName(u"FK_STATUSBOLETO"_s)->SetAsInteger(e.Status);
+            Data(h.FieldByName(u"DATA"_s), e.Data);
+            h.Post();
+        }
+        h.SetDataSetField(nullptr);
+    }
+
+    if (!r.Boletos.empty()) {
+        std::unordered_map<int, const TAlteracaoBoletoRetorno*> alteracoes;
+        for (const TAlteracaoBoletoRetorno& a : r.Boletos)
+            alteracoes[a.Boleto] = &a;
+        TClientDataSet& b = *cdsBoletos_;
+        TField* pk = b.FieldByName(u"PK"_s);
+        for (b.First(); !b.Eof(); b.Next()) {
+            const auto it = alteracoes.find(pk->AsInteger());
+            if (it == alteracoes.end()) continue;
+            const TAlteracaoBoletoRetorno& a = *it->second;
+            b.Edit();
+            if (!a.NossoNumero.isEmpty()) b.FieldByName(u"NOSSONUMERO"_s)->SetAsString(a.NossoNumero);
+            if (a.Recebido) {
+                Data(b.FieldByName(u"DATARECEBIMENTO"_s), a.DataRecebimento);
+                Data(b.FieldByName(u"DATACREDITO"_s), a.DataCredito);
+                b.FieldByName(u"VALORNOMINAL"_s)->SetAsCurrency(a.ValorNominal);
+                b.FieldByName(u"VALORDESCONTOCONCEDIDO"_s)->SetAsCurrency(a.Desconto);
+                b.FieldByName(u"VALORJUROSRECEBIDO"_s)->SetAsCurrency(a.Juros);
+                b.FieldByName(u"VALORMORARECEBIDO"_s)->SetAsCurrency(a.Mora);
+                b.FieldByName(u"VALORDESPESACOBRANCA"_s)->SetAsCurrency(a.Despesa);
+            }
+            b.Post();
+        }
+    }
+
+    if (!r.HistoricosParcela.empty()) {
+        TClientDataSet& h = *cdsHistorico_;
+        int64_t chave = ReservaGenerator(u"G_HistoricoParcPagarReceber"_s, int(r.HistoricosParcela.size()));
+        for (const THistoricoParcelaRetorno& x : r.HistoricosParcela) {
+            h.Append();
+            h.FieldByName(u"PK"_s)->SetAsLargeInt(chave++);
+            h.FieldByName(u"FK_PARCPAGARRECEBER"_s)->SetAsInteger(x.Parcela);
+            h.FieldByName(u"FK_STATUSPARCPAGARRECEBER"_s)->SetAsInteger(x.Status);
+            Data(h.FieldByName(u"DATA"_s), x.Data);
+            h.Post();
+        }
+    }
+
+    if (!r.TemBaixa) return;
+    const int baixa = int(LeGenerator(u"G_BaixaPagarReceber"_s));
+    const QString historicoBaixa = u"Recebimento de Boletos"_s;
+    {
+        TClientDataSet& b = *cdsBaixa_;
+        b.Append();
+        b.FieldByName(u"PK"_s)->SetAsInteger(baixa);
+        b.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
+        b.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(conta);
+        b.FieldByName(u"FK_LOTEBOLETOS"_s)->SetAsInteger(lote);
+        if (Ambiente) b.FieldByName(u"FK_USUARIO"_s)->SetAsInteger(Ambiente->PkUsuario);
+        b.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO"_s)->SetAsInteger(kTipoBoletoDuplicata);
+        b.FieldByName(u"PAGARRECEBER"_s)->SetAsString(u"R"_s);
+        b.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(historicoBaixa);
+        b.FieldByName(u"DATABAIXA"_s)->SetAsDateTime(r.DataBaixa);
+        b.FieldByName(u"VALORPAGOBAIXA"_s)->SetAsCurrency(r.ValorPagoBaixa);
+        // the return posts the settlement's movement itself, with the statement line's identifier
+        b.FieldByName(u"SUPRIMEINSERTMVTOBANCO"_s)->SetAsString(u"S"_s);
+        b.Post();
+        TClientDataSet p;
+        p.SetDataSetField(b.FieldByName(u"QParcelasPagas"_s));
+        int64_t chave = r.ParcelasPagas.empty()
+                            ? 0
+                            : ReservaGenerator(u"G_ParcelasPagasBaixa"_s, int(r.ParcelasPagas.size()));
+        for (const TParcelaPagaRetorno& x : r.ParcelasPagas) {
+            p.Append();
+            p.FieldByName(u"PK"_s)->SetAsLargeInt(chave++);
+            p.FieldByName(u"FK_BAIXAPAGARRECEBER"_s)->SetAsInteger(baixa);
+            p.FieldByName(u"FK_PARCELAPAGARRECEBER"_s)->SetAsInteger(x.Parcela);
+            p.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(x.Entidade);
+            p.FieldByName(u"VALORPARCELA"_s)->SetAsCurrency(x.ValorParcela);
+            p.FieldByName(u"VALORPARCELAPAGO"_s)->SetAsCurrency(x.ValorParcelaPago);
+            p.FieldByName(u"VALORJUROS"_s)->SetAsCurrency(x.Juros);
+            p.FieldByName(u"VALORMORA"_s)->SetAsCurrency(x.Mora);
+            p.FieldByName(u"VALORDESCONTO"_s)->SetAsCurrency(x.Desconto);
+            p.FieldByName(u"VALORABATIMENTOS"_s)->SetAsCurrency(x.Abatimento);
+            p.FieldByName(u"VALORBAIXA"_s)->SetAsCurrency(x.ValorBaixa);
+            p.FieldByName(u"BAIXATOTAL"_s)->SetAsString(x.BaixaTotal ? u"S"_s : u"N"_s);
+            p.Post();
+        }
+        p.SetDataSetField(nullptr);
+    }
+
+    TClientDataSet& m = *cdsMovimento_;
+    m.Append();
+    m.FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_MovtoContaCorrente"_s)));
+    m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
+    m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(conta);
+    m.FieldByName(u"FK_BAIXAPAGARRECEBER"_s)->SetAsInteger(baixa);
+    if (!idLctoBanco_.isEmpty()) m.FieldByName(u"IDLCTOBANCO"_s)->SetAsString(idLctoBanco_);
+    m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"C"_s);
+    m.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(historicoBaixa);
+    m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(r.DataBaixa);
+    m.FieldByName(u"DATACOMPENSACAO"_s)->SetAsDateTime(r.DataCompensacao());
+    m.FieldByName(u"VINCULADO"_s)->SetAsString(u"N"_s);
+    m.FieldByName(u"VALOR"_s)->SetAsCurrency(r.ValorPagoBaixa);
+    m.Post();
+
+    const int historicoTarifa = ConfigFinanBoleto(u"FK_HistoricoTarifaCobranca"_s).toInt();
+    if (r.TotalTarifas.IsZero() || historicoTarifa == 0) return;
+    auto h = CriaConsultaGenerica(u"Select Descricao, FK_ClassFinanceira From Historico Where Pk = :PK"_s,
+                                  {{u"PK"_s, historicoTarifa}});
+    h->Open();
+    const QString descricao = h->IsEmpty() ? QString() : Texto(*h, u"DESCRICAO"_s);
+    const int classe = h->IsEmpty() ? 0 : Inteiro(*h, u"FK_CLASSFINANCEIRA"_s);
+    // dated like the credit: a file without credit dates still gives the fee a date
+    const TDateTime data = r.DataCompensacao();
+    const int movimento = int(LeGenerator(u"G_MovtoContaCorrente"_s));
+    m.Append();
+    m.FieldByName(u"PK"_s)->SetAsInteger(movimento);
+    m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
+    m.FieldByName(u"FK_BAIXAPAGARRECEBER"_s)->SetAsInteger(baixa);
+    m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(conta);
+    m.FieldByName(u"FK_HISTORICOS"_s)->SetAsInteger(historicoTarifa);
+    m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"D"_s);
+    m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(data);
+    m.FieldByName(u"DATACOMPENSACAO"_s)->SetAsDateTime(data);
+    m.FieldByName(u"VINCULADO"_s)->SetAsString(u"N"_s);
+    m.FieldByName(u"VALOR"_s)->SetAsCurrency(r.TotalTarifas);
+    QString descricaoMovimento;
+    if (classe != 0) {
+        TClientDataSet a;
+        a.SetDataSetField(m.FieldByName(u"QApropriacaoClassFinanceira"_s));
+        a.Append();
+        a.FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_ApropriacaoClassFinanceira"_s)));
+        a.FieldByName(u"FK_MOVTOCONTACORRENTE"_s)->SetAsInteger(movimento);
+        a.FieldByName(u"FK_CLASSFINANCEIRA"_s)->SetAsInteger(classe);
+        a.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
+        a.FieldByName(u"PERCENTUAL"_s)->SetAsCurrency(Currency(100));
+        a.FieldByName(u"VALOR"_s)->SetAsCurrency(r.TotalTarifas);
+        a.FieldByName(u"DATA"_s)->SetAsDateTime(data);
+        a.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"D"_s);
+        a.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(descricao);
+        a.Post();
+        a.SetDataSetField(nullptr);
+        descricaoMovimento = descricao;
+    }
+    m.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(descricaoMovimento);
+    m.Post();
+}
+
+void TRetornoCNAB::ImprimeRejeicoes(const TResultadoRetornoCNAB& r) {
+    std::map<QString, QString> descricoes;
+    for (cdsRejeicoes_->First(); !cdsRejeicoes_->Eof(); cdsRejeicoes_->Next())
+        descricoes[Texto(*cdsRejeicoes_, u"CODIGO"_s).trimmed()] = Texto(*cdsRejeicoes_, u"DESCRICAO"_s);
+    relatorio_ = LinhasRelatorioRejeicoes(r.Rejeicoes, descricoes);
+    TCvRelatorio rel(this);
+    rel.Relatorio132Colunas = true;
+    rel.TituloCabecalho = u"Rejeições do Arquivo de Retorno"_s;
+    rel.NomeFilaImpressao = u"Retorno CNAB"_s;
+    const QStringList& linhas = relatorio_;
+    rel.CabecalhoUsuario = [&linhas] {
+        TCvPrinter* p = CvPrinter();
+        for (int i = 0; i < 2 && i < linhas.size(); ++i)
+            p->Imprime(p->LinhaAtual() + 1, 0, false, linhas[i]);
+    };
+    rel.RotinaImpressao = [&linhas] {
+        TCvPrinter* p = CvPrinter();
+        for (int i = 2; i < linhas.size(); ++i)
+            p->Imprime(p->LinhaAtual() + 1, 0, false, linhas[i]);
+    };
+    rel.Executa();
+}
+
+bool AbreRetornoCNAB(QWidget* Owner, const QString& IDLctoBanco, int ContaCorrente) {
+    if (!VerificaDireito(u"RetornoCNAB"_s, tdAcesso)) return false;
+    std::unique_ptr<TRetornoCNAB> form(new TRetornoCNAB(Owner, IDLctoBanco, ContaCorrente));
+    ShowFormModal(form.get());
+    return form->Liquidou();
+}

@@ -1,0 +1,168 @@
+#include "collection/LeitorRetornoCNAB.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/TextCodec.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool SoDigitos(QStringView s) {
+    for (QChar c : s)
+        if (!c.isDigit()) return false;
+    return true;
+}
+
+} // namespace
+
+bool RegistroComIdentificador(const QString& linha, int coluna, const QString& valor) {
+    if (valor.isEmpty()) return true;
+    if (coluna < 1) return false;
+    return QStringView(linha).mid(coluna - 1, valor.size()) == valor;
+}
+
+QString SemZerosAEsquerda(const QString& texto) {
+    const QString t = texto.trimmed();
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == u'0')
+        ++i;
+    return t.mid(i);
+}
+
+TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) {
+    const QByteArrayList partes = conteudo.split('\n');
+    linhas_.reserve(partes.size());
+    for (const QByteArray& p : partes) {
+        QByteArrayView v(p);
+        if (v.endsWith('\r')) v.chop(1);
+        QString s = FromWindows1252(v);
+        // bytes the code page leaves undefined still take one position each
+        if (s.size() != v.size()) s = QString::fromLatin1(v);
+        linhas_.push_back(std::move(s));
+    }
+    while (!linhas_.isEmpty() && linhas_.last().isEmpty())
+        linhas_.removeLast();
+}
+
+void TArquivoRetornoCNAB::VerificaEstrutura(const TLayoutRetornoCNAB& layout,
+                                            const QString& contaCorrente) const {
+    if (linhas_.isEmpty() ||
+        !RegistroComIdentificador(linhas_.first(), layout.IdentificadorColuna, layout.IdentificadorHeader))
+        throw Exception(u"Registro Header não localizado."_s);
+    if (layout.ContaCorrenteTamanho != 0) {
+        const QString campo =
+            linhas_.first().mid(layout.ContaCorrenteColuna - 1, layout.ContaCorrenteTamanho).trimmed();
+        QString escolhida;
+        for (QChar c : contaCorrente)
+            if (c.isDigit()) escolhida += c;
+        if (campo.isEmpty() || !SoDigitos(campo) || escolhida.isEmpty() ||
+            SemZerosAEsquerda(campo) != SemZerosAEsquerda(escolhida))
+            throw Exception(u"Conta Corrente diferente da selecionada."_s);
+    }
+    if (!RegistroComIdentificador(linhas_.last(), layout.IdentificadorColuna, layout.IdentificadorTrailer))
+        throw Exception(u"Registro Trailer não localizado."_s);
+}
+
+std::optional<TDetalheRetornoCNAB> TArquivoRetornoCNAB::ProximoDetalhe(const TLayoutRetornoCNAB& layout,
+                                                                       int& indice) const {
+    const auto detalhe = [&](const QString& l, const QString& diferenciador) {
+        return RegistroComIdentificador(l, layout.IdentificadorColuna, layout.IdentificadorDetail) &&
+               RegistroComIdentificador(l, layout.DiferenciadorColuna, diferenciador);
+    };
+    while (indice < linhas_.size()) {
+        const int i = indice++;
+        if (!detalhe(linhas_[i], layout.Diferenciador1)) continue;
+        if (layout.Diferenciador2.isEmpty())
+            return TDetalheRetornoCNAB(layout, linhas_[i], i + 1, nullptr, 0);
+        if (indice >= linhas_.size()) throw Exception(u"Fim de arquivo quando esperado o Detail 2."_s);
+        const int j = indice++;
+        // the number given is that of the line where the second record was expected
+        if (!detalhe(linhas_[j], layout.Diferenciador2))
+            throw Exception(u"Registro Detail 2 não encontrado em linha:%1"_s.arg(j + 1));
+        return TDetalheRetornoCNAB(layout, linhas_[i], i + 1, &linhas_[j], j + 1);
+    }
+    return std::nullopt;
+}
+
+TDetalheRetornoCNAB::TDetalheRetornoCNAB(const TLayoutRetornoCNAB& layout, const QString& linha1, int numero1,
+                                         const QString* linha2, int numero2)
+    : layout_(layout), linha1_(linha1), numero1_(numero1), linha2_(linha2), numero2_(numero2) {}
+
+const QString& TDetalheRetornoCNAB::Registro(int linha, int* numero) const {
+    // a single-record detail reads every value from its one record
+    if (linha != 1 && linha2_) {
+        if (numero) *numero = numero2_;
+        return *linha2_;
+    }
+    if (numero) *numero = numero1_;
+    return linha1_;
+}
+
+QString TDetalheRetornoCNAB::Texto(int linha, int coluna, int tamanho) const {
+    if (coluna < 1 || tamanho < 1) return QString();
+    QString s = Registro(linha, nullptr).mid(coluna - 1, tamanho);
+    // files whose trailing blanks were stripped read blanks there
+    if (s.size() < tamanho) s += QString(tamanho - s.size(), u' ');
+    return s;
+}
+
+QString TDetalheRetornoCNAB::Texto(const TPosicaoRetornoCNAB& p) const {
+    return Texto(p.Linha, p.Coluna, p.Tamanho);
+}
+
+Currency TDetalheRetornoCNAB::Valor(const TPosicaoRetornoCNAB& p) const {
+    if (p.Coluna == 0) return Currency();
+    int numero = 0;
+    Registro(p.Linha, &numero);
+    const QString texto = Texto(p);
+    int64_t centavos = 0;
+    int digitos = 0;
+    for (QChar c : texto) {
+        if (c == u',' || c == u'.' || c == u' ') continue;
+        // a value of more than 18 digits could not be money of this system
+        if (!c.isDigit() || ++digitos > 18)
+            throw Exception(u"Linha %1: valor inválido na coluna %2."_s.arg(numero).arg(p.Coluna));
+        centavos = centavos * 10 + c.digitValue();
+    }
+    return Currency::FromRaw(centavos * (Currency::Scale / 100));
+}
+
+TDateTime TDetalheRetornoCNAB::Data(const TPosicaoRetornoCNAB& p) const {
+    const QString& mascara = layout_.MascaraData;
+    if (p.Coluna == 0 || mascara.isEmpty()) return DataVazia;
+    const QString texto = Texto(p.Linha, p.Coluna, int(mascara.size()));
+    const auto parte = [&](const QString& chave) -> int {
+        const qsizetype i = mascara.indexOf(chave, 0, Qt::CaseInsensitive);
+        if (i < 0) return -1;
+        const QString s = texto.mid(i, chave.size());
+        if (!SoDigitos(s) || s.isEmpty()) return -1;
+        return s.toInt();
+    };
+    const int dia = parte(u"DD"_s);
+    const int mes = parte(u"MM"_s);
+    int ano = parte(u"AAAA"_s);
+    if (mascara.indexOf(u"AAAA"_s, 0, Qt::CaseInsensitive) < 0) {
+        ano = parte(u"AA"_s);
+        if (ano >= 0) ano = ExpandeAnoDoisDigitos(ano);
+    }
+    TDateTime d = DataVazia;
+    if (dia < 0 || mes < 0 || ano < 0 || !TryEncodeDate(ano, mes, dia, d)) return DataVazia;
+    return d;
+}
+
+int TDetalheRetornoCNAB::TipoOcorrencia() const {
+    if (layout_.Ocorrencias.empty()) return 0;
+    // the codes of one layout share one length
+    const int tamanho = int(layout_.Ocorrencias.begin()->first.size());
+    const QString codigo = Texto(layout_.Ocorrencia.Linha, layout_.Ocorrencia.Coluna, tamanho);
+    const auto i = layout_.Ocorrencias.find(codigo);
+    return i == layout_.Ocorrencias.end() ? 0 : i->second;
+}
+
+QString TDetalheRetornoCNAB::NossoNumero() const {
+    return SemZerosAEsquerda(Texto(layout_.NossoNumero));
+}
+
+QString TDetalheRetornoCNAB::Documento() const {
+    return Texto(layout_.Documento).trimmed();
+}

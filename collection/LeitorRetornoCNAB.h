@@ -1,0 +1,112 @@
+#pragma once
+// The reader of a bank's collection return file: a return layout (fixed columns and widths,
+// record identifiers, the bank's occurrence codes mapped to the system's kinds) and the file's
+// records walked as details of one or two records. No widgets, no database: the return form
+// fills the layout from its provider and hands the file's bytes.
+#include "platform/core/Currency.h"
+#include "platform/core/DateTime.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+// Where a value lies: the record of the detail (1, any other value means the second), the
+// 1-based column and the width in characters. Column 0: the layout does not carry the value.
+struct TPosicaoRetornoCNAB {
+    int Linha = 1;
+    int Coluna = 0;
+    int Tamanho = 0;
+};
+
+struct TLayoutRetornoCNAB {
+    QString MascaraData; // DD, MM and AAAA or AA, such as DDMMAA
+    int IdentificadorColuna = 0;
+    QString IdentificadorHeader;
+    QString IdentificadorDetail;
+    QString IdentificadorTrailer;
+    int DiferenciadorColuna = 0;
+    QString Diferenciador1;
+    QString Diferenciador2; // empty: one record per detail
+    int ContaCorrenteColuna = 0;
+    int ContaCorrenteTamanho = 0; // 0: the header's account is not checked
+    TPosicaoRetornoCNAB Documento;
+    TPosicaoRetornoCNAB NossoNumero;
+    TPosicaoRetornoCNAB Ocorrencia;     // its width is the length of the layout's codes
+    TPosicaoRetornoCNAB DataOcorrencia; // dates are as wide as the mask
+    TPosicaoRetornoCNAB DataCredito;
+    TPosicaoRetornoCNAB ValorPago;
+    TPosicaoRetornoCNAB Abatimento;
+    TPosicaoRetornoCNAB Desconto;
+    TPosicaoRetornoCNAB Juros;
+    TPosicaoRetornoCNAB Mora;
+    TPosicaoRetornoCNAB Tarifa;
+    int CodigoErroLinha = 1;
+    int CodigoErroTamanho = 0;
+    std::vector<int> ColunasErro; // start of each rejection-code slot, in column order
+    bool BaixaPorDocumento = false;
+    std::map<QString, int> Ocorrencias; // the bank's code -> the system's kind (1 to 7)
+};
+
+// One detail of the file: its record or its pair of records, with the 1-based line numbers.
+class TDetalheRetornoCNAB {
+public:
+    TDetalheRetornoCNAB(const TLayoutRetornoCNAB& layout, const QString& linha1, int numero1,
+                        const QString* linha2, int numero2);
+
+    // The characters at the value's position, padded with blanks where the line is short.
+    QString Texto(const TPosicaoRetornoCNAB& p) const;
+    QString Texto(int linha, int coluna, int tamanho) const;
+    // Two implied decimals; "," and "." are dropped; blanks only give 0. Anything else in the
+    // field stops the run: "Linha n: valor inválido na coluna c.".
+    Currency Valor(const TPosicaoRetornoCNAB& p) const;
+    // DataVazia when the layout has no column or the text is no date.
+    TDateTime Data(const TPosicaoRetornoCNAB& p) const;
+    // The system's kind of the detail's occurrence code; 0 when the layout does not map it.
+    int TipoOcorrencia() const;
+    // The bank's number as an integer written without leading zeros ("" when blank).
+    QString NossoNumero() const;
+    QString Documento() const;
+    int LinhaInicial() const { return numero1_; }
+
+private:
+    const QString& Registro(int linha, int* numero) const;
+
+    const TLayoutRetornoCNAB& layout_;
+    const QString& linha1_;
+    int numero1_;
+    const QString* linha2_;
+    int numero2_;
+};
+
+class TArquivoRetornoCNAB {
+public:
+    // Lines split at CR LF or LF; trailing empty lines are dropped. Windows-1252, so that a
+    // position is a byte of the file.
+    explicit TArquivoRetornoCNAB(const QByteArray& conteudo);
+
+    const QStringList& Linhas() const { return linhas_; }
+
+    // The header (and its account, when the layout checks it) and the trailer; throws the
+    // user's message. `contaCorrente` is the chosen account number as typed.
+    void VerificaEstrutura(const TLayoutRetornoCNAB& layout, const QString& contaCorrente) const;
+
+    // Walks the details in order: calls `processa` for each; a pair whose second record is
+    // missing stops the walk with the user's message.
+    template <class F> void PercorreDetalhes(const TLayoutRetornoCNAB& layout, F&& processa) const {
+        int i = 0;
+        while (auto d = ProximoDetalhe(layout, i))
+            processa(*d);
+    }
+    std::optional<TDetalheRetornoCNAB> ProximoDetalhe(const TLayoutRetornoCNAB& layout, int& indice) const;
+
+private:
+    QStringList linhas_;
+};
+
+// The record carries `valor` at `coluna` (compared over the length of the value).
+bool RegistroComIdentificador(const QString& linha, int coluna, const QString& valor);
+// A text's integer value written without leading zeros and blanks ("" when none is left).
+QString SemZerosAEsquerda(const QString& texto);

@@ -1,0 +1,354 @@
+#include "collection/RegrasRetornoCNAB.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Boleto statuses of the history and instalment statuses the run writes.
+constexpr int kBoletoConfirmado = 3;
+constexpr int kBoletoRejeitado = 4;
+constexpr int kBoletoCancelado = 5;
+constexpr int kBoletoLiquidado = 7;
+constexpr int kParcelaCobranca = 4;
+constexpr int kParcelaProtesto = 6;
+constexpr int kAmbiguo = -2;
+
+// An instalment settled, cancelled or renegotiated elsewhere admits no settlement.
+bool ParcelaSemBaixa(int status) {
+    return status == 7 || status == 8 || status == 9 || status == 11;
+}
+
+// A sorted list of keys for the "begins with" search.
+using TListaOrdenada = std::vector<std::pair<QString, int>>;
+
+// The entries of a sorted list whose key begins with `prefixo`.
+std::pair<TListaOrdenada::const_iterator, TListaOrdenada::const_iterator> Faixa(const TListaOrdenada& lista,
+                                                                                const QString& prefixo) {
+    const auto menor = [](const std::pair<QString, int>& a, const QString& b) { return a.first < b; };
+    if (prefixo.isEmpty()) return {lista.begin(), lista.end()};
+    const auto inicio = std::lower_bound(lista.begin(), lista.end(), prefixo, menor);
+    // every key that begins with the prefix sorts before the prefix with its last character raised
+    QString depois = prefixo;
+    if (depois.back().unicode() == 0xFFFF) {
+        auto fim = inicio;
+        while (fim != lista.end() && fim->first.startsWith(prefixo))
+            ++fim;
+        return {inicio, fim};
+    }
+    depois.back() = QChar(char16_t(depois.back().unicode() + 1));
+    const auto fim = std::lower_bound(inicio, lista.end(), depois, menor);
+    return {inicio, fim};
+}
+
+} // namespace
+
+// The boletos by bank number and by document, hashed for the exact search and sorted for the
+// "begins with" one: a detail never scans the boletos.
+struct TProcessamentoRetornoCNAB::TIndice {
+    std::unordered_map<QString, std::vector<int>> PorNumero;
+    std::unordered_map<QString, std::vector<int>> PorDocumento;
+    TListaOrdenada Numeros;
+    TListaOrdenada Documentos;
+    std::vector<QString> Numero;    // per boleto: the number without leading zeros
+    std::vector<QString> Documento; // per boleto: the document trimmed
+};
+
+std::vector<Currency> RateiaPorParcelas(const std::vector<Currency>& totais, Currency inteiro,
+                                        Currency valor) {
+    std::vector<Currency> partes(totais.size());
+    if (totais.empty()) return partes;
+    Currency dados;
+    for (size_t i = 0; i + 1 < totais.size(); ++i) {
+        if (!inteiro.IsZero())
+            partes[i] = Currency::FromRaw(
+                DivideArredondando(__int128(totais[i].Raw()) * valor.Raw(), __int128(inteiro.Raw()) * 100) *
+                100);
+        dados += partes[i];
+    }
+    partes.back() = valor - dados;
+    return partes;
+}
+
+TProcessamentoRetornoCNAB::TProcessamentoRetornoCNAB(const TLayoutRetornoCNAB& layout,
+                                                     std::vector<TBoletoRetorno> boletos,
+                                                     bool somenteRejeicoes)
+    : layout_(layout), boletos_(std::move(boletos)), somenteRejeicoes_(somenteRejeicoes),
+      indice_(std::make_unique<TIndice>()), alterado_(boletos_.size(), -1) {
+    TIndice& x = *indice_;
+    const int n = int(boletos_.size());
+    x.Numero.reserve(n);
+    x.Documento.reserve(n);
+    x.Numeros.reserve(n);
+    x.Documentos.reserve(n);
+    x.PorNumero.reserve(n);
+    x.PorDocumento.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        x.Numero.push_back(SemZerosAEsquerda(boletos_[i].NossoNumero));
+        x.Documento.push_back(boletos_[i].NumeroDocumento.trimmed());
+        x.PorNumero[x.Numero[i]].push_back(i);
+        x.PorDocumento[x.Documento[i]].push_back(i);
+        x.Numeros.emplace_back(x.Numero[i], i);
+        x.Documentos.emplace_back(x.Documento[i], i);
+    }
+    std::sort(x.Numeros.begin(), x.Numeros.end());
+    std::sort(x.Documentos.begin(), x.Documentos.end());
+}
+
+TProcessamentoRetornoCNAB::~TProcessamentoRetornoCNAB() = default;
+
+int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
+    const TIndice& x = *indice_;
+    // only boletos still waiting for the bank: a status the run itself left counts
+    const auto aberto = [this](int i) { return boletos_[i].Status < 4; };
+    int achado = -1;
+    int quantos = 0;
+    const auto conta = [&](int i) {
+        achado = i;
+        return ++quantos < 2;
+    };
+    const auto resultado = [&]() { return quantos == 0 ? -1 : quantos == 1 ? achado : kAmbiguo; };
+    const auto busca = [&](const std::unordered_map<QString, std::vector<int>>& mapa, const QString& chave,
+                           auto&& aceita) {
+        const auto it = mapa.find(chave);
+        if (it == mapa.end()) return;
+        for (int i : it->second)
+            if (aberto(i) && aceita(i) && !conta(i)) return;
+    };
+    // walks a range of a sorted list while fewer than two candidates were found
+    const auto percorre = [&](auto inicio, auto fim, auto&& aceita) {
+        for (auto it = inicio; it != fim; ++it)
+            if (aberto(it->second) && aceita(it->second) && !conta(it->second)) return;
+    };
+    const QString documento = d.Documento();
+    if (layout_.BaixaPorDocumento) {
+        busca(x.PorDocumento, documento, [](int) { return true; });
+        if (quantos) return resultado();
+        const auto [ini, fim] = Faixa(x.Documentos, documento);
+        percorre(ini, fim, [](int) { return true; });
+        return resultado();
+    }
+    const QString numero = d.NossoNumero();
+    busca(x.PorNumero, numero, [&](int i) { return x.Documento[i] == documento; });
+    if (quantos) return resultado();
+    // the same number with a document that begins with the file's (a blank one, for instance)
+    // comes before any number that merely begins with the file's
+    busca(x.PorNumero, numero, [&](int i) { return x.Documento[i].startsWith(documento); });
+    if (quantos) return resultado();
+    // the narrower of the two ranges is walked
+    const auto [ni, nf] = Faixa(x.Numeros, numero);
+    const auto [di, df] = Faixa(x.Documentos, documento);
+    if (nf - ni <= df - di)
+        percorre(ni, nf, [&](int i) { return x.Documento[i].startsWith(documento); });
+    else
+        percorre(di, df, [&](int i) { return x.Numero[i].startsWith(numero); });
+    return resultado();
+}
+
+void TProcessamentoRetornoCNAB::Evento(int boleto, int status, TDateTime data) {
+    resultado_.Eventos.push_back({boleto, status, data});
+}
+
+TAlteracaoBoletoRetorno& TProcessamentoRetornoCNAB::Alteracao(int indice) {
+    if (alterado_[indice] < 0) {
+        alterado_[indice] = int(resultado_.Boletos.size());
+        TAlteracaoBoletoRetorno a;
+        a.Boleto = boletos_[indice].Pk;
+        resultado_.Boletos.push_back(a);
+    }
+    return resultado_.Boletos[alterado_[indice]];
+}
+
+void TProcessamentoRetornoCNAB::VerificaData(int indice, TDateTime data, const QString& inicio) const {
+    const TBoletoRetorno& b = boletos_[indice];
+    if (b.Emissao > data)
+        throw Exception(inicio + u"\rNúmero do Boleto: "_s + SemZerosAEsquerda(b.NossoNumero) +
+                        u" / Número Documento: "_s + b.NumeroDocumento);
+}
+
+void TProcessamentoRetornoCNAB::HistoricoParcelas(int indice, int status, TDateTime data) {
+    for (const TParcelaBoletoRetorno& p : boletos_[indice].Parcelas)
+        resultado_.HistoricosParcela.push_back({p.Pk, status, data});
+}
+
+void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d, int tipo, TDateTime data) {
+    TBoletoRetorno& b = boletos_[indice];
+    TResultadoRetornoCNAB& r = resultado_;
+    ++r.Liquidados;
+    Evento(b.Pk, kBoletoLiquidado, data);
+    b.Status = kBoletoLiquidado;
+    const TDateTime credito = d.Data(layout_.DataCredito);
+    if (!baixaIniciada_) {
+        baixaIniciada_ = true;
+        r.DataBaixa = data;
+        r.DataCredito = credito;
+    }
+    const Currency pago = d.Valor(layout_.ValorPago);
+    const Currency abatimento = d.Valor(layout_.Abatimento);
+    const Currency desconto = d.Valor(layout_.Desconto);
+    const Currency juros = d.Valor(layout_.Juros);
+    const Currency mora = d.Valor(layout_.Mora);
+
+    TAlteracaoBoletoRetorno& a = Alteracao(indice);
+    a.Recebido = true;
+    a.DataRecebimento = r.DataBaixa;
+    a.DataCredito = credito != DataVazia ? credito : b.Emissao;
+    a.ValorNominal = pago;
+    a.Desconto = desconto;
+    a.Juros = juros;
+    a.Mora = mora;
+    a.Despesa = d.Valor(layout_.Tarifa);
+
+    std::vector<Currency> totais;
+    for (const TParcelaBoletoRetorno& p : b.Parcelas)
+        totais.push_back(p.ValorTotal);
+    const auto abatimentos = RateiaPorParcelas(totais, b.Valor, abatimento);
+    const auto descontos = RateiaPorParcelas(totais, b.Valor, desconto);
+    const auto jurosParcelas = RateiaPorParcelas(totais, b.Valor, juros);
+    const auto moras = RateiaPorParcelas(totais, b.Valor, mora);
+    // Not settled in full: the instalments get what the bank received for the principal, never
+    // more than each one still owes, so that the settlement and the credit match the money.
+    std::vector<Currency> principais;
+    if (tipo == 4)
+        principais = RateiaPorParcelas(totais, b.Valor, pago - juros - mora + desconto + abatimento);
+    for (size_t k = 0; k < b.Parcelas.size(); ++k) {
+        const TParcelaBoletoRetorno& p = b.Parcelas[k];
+        if (ParcelaSemBaixa(p.Status)) {
+            r.Avisos
+                << u"Parcela %1 do boleto %2 já baixada, cancelada ou renegociada: não foi baixada novamente."_s
+                       .arg(p.Documento.isEmpty() ? QString::number(p.Pk) : p.Documento,
+                            SemZerosAEsquerda(b.NossoNumero));
+            continue;
+        }
+        TParcelaPagaRetorno l;
+        l.Parcela = p.Pk;
+        l.Entidade = p.Entidade;
+        l.ValorParcela = p.ValorEmAberto;
+        l.BaixaTotal = tipo == 3;
+        l.ValorParcelaPago =
+            tipo == 3 ? p.ValorTotal : std::max(Currency(), std::min(principais[k], p.ValorEmAberto));
+        l.Abatimento = abatimentos[k];
+        l.Desconto = descontos[k];
+        l.Juros = jurosParcelas[k];
+        l.Mora = moras[k];
+        l.ValorBaixa = l.ValorParcelaPago + l.Juros + l.Mora - l.Desconto - l.Abatimento;
+        r.ValorPagoBaixa += l.ValorBaixa;
+        r.ParcelasPagas.push_back(l);
+    }
+    // a settlement (and its credit) only when some instalment was settled by it
+    r.TemBaixa = !r.ParcelasPagas.empty();
+}
+
+void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
+    TResultadoRetornoCNAB& r = resultado_;
+    const Currency tarifa = d.Valor(layout_.Tarifa);
+    const int tipo = d.TipoOcorrencia();
+    const int i = Localiza(d);
+    if (i == kAmbiguo)
+        r.Avisos << u"Linha %1: mais de um boleto atende ao número %2 / documento %3; nada foi alterado."_s
+                        .arg(d.LinhaInicial())
+                        .arg(d.NossoNumero(), d.Documento());
+    if (i >= 0 && tipo >= 1 && tipo <= 7 && !(somenteRejeicoes_ && tipo >= 3)) {
+        TBoletoRetorno& b = boletos_[i];
+        const TDateTime data = d.Data(layout_.DataOcorrencia);
+        switch (tipo) {
+        case 1:
+            if (b.Status == 1 || b.Status == 2) {
+                ++r.Confirmadas;
+                Evento(b.Pk, kBoletoConfirmado, data);
+                b.Status = kBoletoConfirmado;
+                // the file's field may carry a check digit or a prefix: a number the boleto
+                // already has stays
+                const QString numero = d.NossoNumero();
+                if (SemZerosAEsquerda(b.NossoNumero).isEmpty() && !numero.isEmpty()) {
+                    Alteracao(i).NossoNumero = numero;
+                    b.NossoNumero = numero;
+                    indice_->PorNumero[numero].push_back(i);
+                    indice_->Numero[i] = numero;
+                }
+            }
+            break;
+        case 2:
+            ++r.Rejeitadas;
+            Evento(b.Pk, kBoletoRejeitado, data);
+            b.Status = kBoletoRejeitado;
+            for (int coluna : layout_.ColunasErro) {
+                const QString codigo = d.Texto(layout_.CodigoErroLinha, coluna, layout_.CodigoErroTamanho);
+                if (codigo.trimmed().isEmpty()) continue;
+                r.Rejeicoes.push_back({codigo, SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento});
+            }
+            break;
+        case 3:
+        case 4:
+            VerificaData(i, data,
+                         u"A Data de Baixa não pode ser inferior que a Data de Emissão do Boleto."_s);
+            Liquida(i, d, tipo, data);
+            break;
+        case 5:
+            VerificaData(i, data,
+                         u"A Data de Protesto não pode ser inferior que a Data de Emissão do Boleto."_s);
+            ++r.Protestados;
+            HistoricoParcelas(i, kParcelaProtesto, data);
+            break;
+        case 6:
+            VerificaData(
+                i, data,
+                u"A Data de Envio para Cartório não pode ser inferior que a Data de Emissão do Boleto."_s);
+            ++r.EmCartorio;
+            HistoricoParcelas(i, kParcelaCobranca, data);
+            break;
+        case 7:
+            VerificaData(
+                i, data,
+                u"A Data de Cancelamento/Baixa não pode ser inferior que a Data de Emissão do Boleto."_s);
+            ++r.Cancelados;
+            Evento(b.Pk, kBoletoCancelado, data);
+            b.Status = kBoletoCancelado;
+            break;
+        }
+    }
+    r.TotalTarifas += tarifa;
+}
+
+TResultadoRetornoCNAB TProcessamentoRetornoCNAB::Processa(const TArquivoRetornoCNAB& arquivo,
+                                                          const QString& contaCorrente) {
+    arquivo.VerificaEstrutura(layout_, contaCorrente);
+    resultado_.TotalTarifas = Currency();
+    arquivo.PercorreDetalhes(layout_, [this](const TDetalheRetornoCNAB& d) { ProcessaDetalhe(d); });
+    return resultado_;
+}
+
+QString MensagemResumoRetorno(const TResultadoRetornoCNAB& r) {
+    QString s = u"Operação realizada com sucesso.\r"_s;
+    const auto linha = [&s](const QString& rotulo, int n) {
+        if (n != 0) s += rotulo + QString::number(n);
+    };
+    linha(u"\rEntradas Confirmadas: "_s, r.Confirmadas);
+    linha(u"\rEntradas Rejeitadas.: "_s, r.Rejeitadas);
+    linha(u"\rTítulos Liquidados..: "_s, r.Liquidados);
+    linha(u"\rTítulos Protestados.: "_s, r.Protestados);
+    linha(u"\rTítulos Em Cartório.: "_s, r.EmCartorio);
+    linha(u"\rBoletos Cancelados..: "_s, r.Cancelados);
+    if (!r.Avisos.isEmpty()) s += u"\r\r"_s + r.Avisos.join(u'\r');
+    return s;
+}
+
+QStringList LinhasRelatorioRejeicoes(const std::vector<TRejeicaoRetorno>& rejeicoes,
+                                     const std::map<QString, QString>& descricoes) {
+    QStringList linhas;
+    linhas << u"Titulo               Nro.Boleto  Erro Descrição do Erro"_s << QString(132, u'-');
+    for (const TRejeicaoRetorno& r : rejeicoes) {
+        const auto it = descricoes.find(r.Codigo.trimmed());
+        const QString descricao = it == descricoes.end() ? QString() : it->second.left(99);
+        QString l = r.Documento.leftJustified(21, u' ', true) + r.NossoNumero.leftJustified(13, u' ', true) +
+                    r.Codigo.leftJustified(4, u' ', true) + descricao;
+        while (l.endsWith(u' '))
+            l.chop(1);
+        linhas << l;
+    }
+    return linhas;
+}

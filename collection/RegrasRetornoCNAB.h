@@ -1,0 +1,146 @@
+#pragma once
+// What a return file does to the boletos of an account: confirmations, rejections, settlements,
+// protests, notary submissions and cancellations, worked out in memory from the file's details
+// and the account's open boletos. The form turns the result into rows and applies them in one
+// transaction; nothing here touches the database.
+#include "collection/LeitorRetornoCNAB.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct TParcelaBoletoRetorno {
+    int Pk = 0;
+    int Entidade = 0;
+    Currency ValorEmAberto;
+    Currency ValorTotal;
+    int Status = 0; // the instalment's current status
+    QString Documento;
+};
+
+struct TBoletoRetorno {
+    int Pk = 0;
+    QString NossoNumero;
+    QString NumeroDocumento;
+    TDateTime Emissao = DataVazia;
+    Currency Valor;
+    int Status = 1; // the boleto's current status
+    std::vector<TParcelaBoletoRetorno> Parcelas;
+};
+
+// A status row of the run's batch.
+struct TEventoBoletoRetorno {
+    int Boleto = 0;
+    int Status = 0;
+    TDateTime Data = DataVazia;
+};
+
+// What the run writes into one boleto.
+struct TAlteracaoBoletoRetorno {
+    int Boleto = 0;
+    QString NossoNumero; // empty: unchanged
+    bool Recebido = false;
+    TDateTime DataRecebimento = DataVazia;
+    TDateTime DataCredito = DataVazia;
+    Currency ValorNominal;
+    Currency Desconto;
+    Currency Juros;
+    Currency Mora;
+    Currency Despesa;
+};
+
+struct TParcelaPagaRetorno {
+    int Parcela = 0;
+    int Entidade = 0;
+    Currency ValorParcela; // the open value the settlement found
+    Currency ValorParcelaPago;
+    Currency Juros;
+    Currency Mora;
+    Currency Desconto;
+    Currency Abatimento;
+    Currency ValorBaixa;
+    bool BaixaTotal = true;
+};
+
+struct THistoricoParcelaRetorno {
+    int Parcela = 0;
+    int Status = 0;
+    TDateTime Data = DataVazia;
+};
+
+struct TRejeicaoRetorno {
+    QString Codigo;
+    QString NossoNumero;
+    QString Documento;
+};
+
+struct TResultadoRetornoCNAB {
+    int Confirmadas = 0;
+    int Rejeitadas = 0;
+    int Liquidados = 0;
+    int Protestados = 0;
+    int EmCartorio = 0;
+    int Cancelados = 0;
+    Currency TotalTarifas;
+    // the settlement: dated by the first settled detail; made when some instalment was settled
+    bool TemBaixa = false;
+    TDateTime DataBaixa = DataVazia;
+    TDateTime DataCredito = DataVazia;
+    Currency ValorPagoBaixa;
+    std::vector<TParcelaPagaRetorno> ParcelasPagas;
+    std::vector<TEventoBoletoRetorno> Eventos;
+    std::vector<TAlteracaoBoletoRetorno> Boletos; // one row per changed boleto, first change's order
+    std::vector<THistoricoParcelaRetorno> HistoricosParcela;
+    std::vector<TRejeicaoRetorno> Rejeicoes;
+    QStringList Avisos; // details that changed nothing for a reason the user must know
+
+    bool TemLote() const { return !Eventos.empty(); }
+    // The credit movement's clearing date: the run's credit date, else the settlement's.
+    TDateTime DataCompensacao() const { return DataCredito != DataVazia ? DataCredito : DataBaixa; }
+};
+
+// Every instalment but the last gets total × amount / whole, to 2 decimals; the last gets the
+// rest, so that the parts add up to the amount.
+std::vector<Currency> RateiaPorParcelas(const std::vector<Currency>& totais, Currency inteiro,
+                                        Currency valor);
+
+class TProcessamentoRetornoCNAB {
+public:
+    TProcessamentoRetornoCNAB(const TLayoutRetornoCNAB& layout, std::vector<TBoletoRetorno> boletos,
+                              bool somenteRejeicoes);
+    ~TProcessamentoRetornoCNAB();
+
+    // Reads and applies the whole file in memory; throws the user's message when the run stops.
+    TResultadoRetornoCNAB Processa(const TArquivoRetornoCNAB& arquivo, const QString& contaCorrente);
+    // One detail (the file's walk calls it for each).
+    void ProcessaDetalhe(const TDetalheRetornoCNAB& d);
+    const TResultadoRetornoCNAB& Resultado() const { return resultado_; }
+
+    // The boleto a detail names, or -1 (none or ambiguous); exposed for the measurements.
+    int Localiza(const TDetalheRetornoCNAB& d);
+
+private:
+    struct TIndice;
+    void Evento(int boleto, int status, TDateTime data);
+    TAlteracaoBoletoRetorno& Alteracao(int indice);
+    void Liquida(int indice, const TDetalheRetornoCNAB& d, int tipo, TDateTime data);
+    void HistoricoParcelas(int indice, int status, TDateTime data);
+    void VerificaData(int indice, TDateTime data, const QString& inicio) const;
+
+    const TLayoutRetornoCNAB& layout_;
+    std::vector<TBoletoRetorno> boletos_;
+    bool somenteRejeicoes_;
+    bool baixaIniciada_ = false;
+    std::unique_ptr<TIndice> indice_;
+    std::vector<int> alterado_; // per boleto: index into resultado_.Boletos, or -1
+    TResultadoRetornoCNAB resultado_;
+};
+
+// "Operação realizada com sucesso." and the counters that are not 0, then the notes.
+QString MensagemResumoRetorno(const TResultadoRetornoCNAB& r);
+
+// The 132-column rejection report's lines (header, rule, one line per rejection); `descricoes`
+// maps the bank's rejection codes to their reasons.
+QStringList LinhasRelatorioRejeicoes(const std::vector<TRejeicaoRetorno>& rejeicoes,
+                                     const std::map<QString, QString>& descricoes);

@@ -1,0 +1,3 @@
+-- Upgrade of an older database to the search of return files already applied: run
+-- sql/129_retorno_cnab.sql (once, with isql as the owner). Nothing else is needed: the reading user
+-- reads no new object.

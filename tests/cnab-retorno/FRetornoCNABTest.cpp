@@ -1,0 +1,457 @@
+// The return form offscreen through the server: the banks' files applied to boletos seeded with
+// their numbers and values (settlement, credit and fee movements, cancellation, history), the same
+// file a second time, the opener's answer, and the faults that must leave every table as it was.
+#include "banking/FRetornoCNAB.h"
+#include "BoletosItau.h"
+#include "FixtureBoletos.h"
+#include "LayoutsRetorno.h"
+#include "banking/LibAberturasBanking.h"
+#include "client/LibAberturas.h"
+#include "client/LibDadosSeguranca.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "framework/LibFuncoesSistema.h"
+#include "reports/CLibRelatorio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace layoutsretorno;
+
+namespace {
+
+constexpr int kLayout = 70;
+constexpr int kConta = 21; // company 1, wallet 31, bank 1
+
+QString Posicao(const TPosicaoRetornoCNAB& p, bool tamanho = true) {
+    QString s = u"%1, %2"_s.arg(p.Linha).arg(p.Coluna);
+    if (tamanho) s += u", %1"_s.arg(p.Tamanho);
+    return s;
+}
+
+class RetornoCNAB : public BoletosTeste {
+protected:
+    void SetUp() override {
+        BoletosTeste::SetUp();
+        Executa(u"update CONTACORRENTE set FK_TIPOCONTA = 1 where PK in (21, 22)"_s);
+        Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, DESCRICAO, CODIGOCLASSIFICACAO, ATIVO) "
+                "values (60, 1, 'TARIFAS BANCARIAS', '3.1.1', 'S')"_s);
+        Executa(u"insert into HISTORICO (PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, CODIGOHISTORICO, DESCRICAO) "
+                "values (61, 1, 60, 61, 'TARIFA DE COBRANCA')"_s);
+        Executa(u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) "
+                "values (62, 1, 62, 'TARIFA SEM CLASSE')"_s);
+        Configura(u"FK_HISTORICOTARIFACOBRANCA = 61"_s);
+        dialogo_ = TCvRelatorio::DialogoConfiguracao;
+        // the rejection report is kept by the form; the print job itself is not run here
+        TCvRelatorio::DialogoConfiguracao = [](TConfiguracaoImpressao&) { return false; };
+        RegistraAberturasBanking();
+        // the run keeps the file's folder in the workstation's settings: a file of the test's own
+        ini_ = Ambiente->ArquivoIni;
+        Ambiente->ArquivoIni = u"teste_retorno_cnab.ini"_s;
+        QFile::remove(CaminhoArquivoIni());
+    }
+    void TearDown() override {
+        Ambiente->ArquivoIni = ini_;
+        TCvRelatorio::DialogoConfiguracao = dialogo_;
+        BoletosTeste::TearDown();
+    }
+
+    void Layout(const TLayoutRetornoCNAB& l) {
+        Executa(
+            u"insert into CONFIGURACAORETORNOCNAB (PK, CODIGO, DESCRICAO, MASCARADATA, IDENTIFICADORCOLUNA,\n"
+            "  IDENTIFICADORHEADERVALOR, IDENTIFICADORDETAILVALOR, IDENTIFICADORTRAILERVALOR,\n"
+            "  DIFERENCIADORDETAILCOLUNA, DIFERENCIADORDETAIL1VALOR, DIFERENCIADORDETAIL2VALOR,\n"
+            "  CONTACORRENTECOLUNA, CONTACORRENTETAMANHO,\n"
+            "  DOCUMENTOPARCELALINHA, DOCUMENTOPARCELACOLUNA, DOCUMENTOPARCELATAMANHO,\n"
+            "  NUMERODOCUMENTOLINHA, NUMERODOCUMENTOCOLUNA, NUMERODOCUMENTOTAMANHO,\n"
+            "  CODIGOOCORRENCIALINHA, CODIGOOCORRENCIACOLUNA, DATAOCORRENCIALINHA, DATAOCORRENCIACOLUNA,\n"
+            "  DATACREDITOLINHA, DATACREDITOCOLUNA, VALORPAGOLINHA, VALORPAGOCOLUNA, VALORPAGOTAMANHO,\n"
+            "  VALORABATIMENTOLINHA, VALORABATIMENTOCOLUNA, VALORABATIMENTOTAMANHO,\n"
+            "  VALORDESCONTOLINHA, VALORDESCONTOCOLUNA, VALORDESCONTOTAMANHO,\n"
+            "  VALORJUROSLINHA, VALORJUROSCOLUNA, VALORJUROSTAMANHO,\n"
+            "  VALORMORALINHA, VALORMORACOLUNA, VALORMORATAMANHO,\n"
+            "  TARIFACOBRANCALINHA, TARIFACOBRANCACOLUNA, TARIFACOBRANCATAMANHO,\n"
+            "  CODIGOERROLINHA, CODIGOERROTAMANHO, BAIXAPORDOCUMENTOPARCELA)\n"
+            "values (%1)"_s.arg(QStringList{QString::number(kLayout),
+                                            QString::number(kLayout),
+                                            u"'RETORNO'"_s,
+                                            u"'"_s + l.MascaraData + u"'"_s,
+                                            QString::number(l.IdentificadorColuna),
+                                            u"'"_s + l.IdentificadorHeader + u"'"_s,
+                                            u"'"_s + l.IdentificadorDetail + u"'"_s,
+                                            u"'"_s + l.IdentificadorTrailer + u"'"_s,
+                                            QString::number(l.DiferenciadorColuna),
+                                            u"'"_s + l.Diferenciador1 + u"'"_s,
+                                            u"'"_s + l.Diferenciador2 + u"'"_s,
+                                            QString::number(l.ContaCorrenteColuna),
+                                            QString::number(l.ContaCorrenteTamanho),
+                                            Posicao(l.Documento),
+                                            Posicao(l.NossoNumero),
+                                            Posicao(l.Ocorrencia, false),
+                                            Posicao(l.DataOcorrencia, false),
+                                            Posicao(l.DataCredito, false),
+                                            Posicao(l.ValorPago),
+                                            Posicao(l.Abatimento),
+                                            Posicao(l.Desconto),
+                                            Posicao(l.Juros),
+                                            Posicao(l.Mora),
+                                            Posicao(l.Tarifa),
+                                            QString::number(l.CodigoErroLinha),
+                                            QString::number(l.CodigoErroTamanho),
+                                            l.BaixaPorDocumento ? u"'S'"_s : u"'N'"_s}
+                                    .join(u", "_s)));
+        int pk = kLayout * 100;
+        for (const auto& [codigo, tipo] : l.Ocorrencias)
+            Executa(u"insert into OCORRENCIASRETORNOCNAB (PK, FK_TIPOOCORRENCIARETORNOCNAB, "
+                    "FK_CONFIGURACAORETORNOCNAB, CODIGO) values (%1, %2, %3, '%4')"_s.arg(pk++)
+                        .arg(tipo)
+                        .arg(kLayout)
+                        .arg(codigo));
+        for (int coluna : l.ColunasErro)
+            Executa(
+                u"insert into ERROSRETORNOCNAB (PK, FK_CONFIGURACAORETORNOCNAB, COLUNA) values (%1, %2, %3)"_s
+                    .arg(pk++)
+                    .arg(kLayout)
+                    .arg(coluna));
+        // the account's bank returns its files in this layout
+        Executa(u"update BANCOS set FK_CONFIGURACAORETORNOCNAB = %1 where PK = 1"_s.arg(kLayout));
+    }
+
+    // A boleto of wallet 31 in a remittance (status 2 since `remessa`), with one instalment of
+    // its value: título 10000 + n, instalment 20000 + n, boleto 30000 + n.
+    void Boleto(int n, const QString& numero, const QString& documento, const QString& valor,
+                const QDate& emissao, const QDate& remessa) {
+        apoioboletos::ParcelaBoleto(*cenario_, 10000 + n, 20000 + n, emissao.addDays(30), valor, 100, 1,
+                                    emissao);
+        Executa(
+            u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
+            "  NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO)\n"
+            "values (%1, 31, 1, 100, '%2', '%3', %4, '%5', '%6')"_s.arg(30000 + n)
+                .arg(numero, documento, valor, apoiotitulos::Data(emissao),
+                     apoiotitulos::Data(emissao.addDays(30))));
+        Executa(
+            u"insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (%1, %1, %2)"_s
+                .arg(30000 + n)
+                .arg(20000 + n));
+        Executa(
+            u"insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (%1, %1, 2, '%2')"_s
+                .arg(30000 + n)
+                .arg(apoiotitulos::Data(remessa)));
+    }
+
+    void Itau() {
+        Executa(u"update CONTACORRENTE set CONTACORRENTE = '03511' where PK = 21"_s);
+        Layout(Itau400());
+        int n = 0;
+        for (const auto& b : boletositau::kBoletos) {
+            ++n;
+            Boleto(n, QString::fromLatin1(b.NossoNumero),
+                   *b.Documento ? QString::fromLatin1(b.Documento) : u"PLT%1"_s.arg(n),
+                   QString::number(b.Centavos / 100.0, 'f', 2), QDate(2013, 5, 2), QDate(2013, 5, 3));
+        }
+    }
+
+    // The fixture's file, or a changed copy of it in the test's own folder.
+    QString Arquivo(const QString& nome) {
+        return QStringLiteral(LUMETRA_SOURCE_DIR) + u"/tests/fixtures/"_s + nome;
+    }
+    QString Copia(const QByteArray& conteudo, const QString& nome = u"RETORNO.RET"_s) {
+        const QString a = pasta_.filePath(nome);
+        QFile f(a);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return a;
+    }
+
+    std::unique_ptr<TRetornoCNAB> Form(const QString& idLctoBanco = u"FITID-0520"_s, int conta = kConta) {
+        auto f = std::make_unique<TRetornoCNAB>(nullptr, idLctoBanco, conta);
+        f->show();
+        return f;
+    }
+    bool Roda(const QString& arquivo, const QString& idLctoBanco = u"FITID-0520"_s) {
+        auto f = Form(idLctoBanco);
+        f->EdArquivo->setText(arquivo);
+        const bool ok = f->Confirma();
+        liquidou_ = f->Liquidou();
+        return ok;
+    }
+    // Every table the return writes, counted.
+    QString Estado() {
+        return Valor(
+                   u"select (select count(*) from LOTEBOLETOS) || '/' || (select count(*) from "
+                   u"HISTORICOBOLETO)"
+                   " || '/' || (select count(*) from BAIXAPAGARRECEBER) || '/' || (select count(*) from "
+                   "PARCELASPAGASBAIXA) || '/' || (select count(*) from HISTORICOPARCPAGARRECEBER) || '/' || "
+                   "(select count(*) from MOVTOCONTACORRENTE) || '/' || (select count(*) from "
+                   "APROPRIACAOCLASSFINANCEIRA) || '/' || (select count(*) from BOLETOS where VALORNOMINAL "
+                   "is "
+                   "not null or DATARECEBIMENTO is not null) || '/' || (select sum(VALOREMABERTOPARCELA) "
+                   "from "
+                   "PARCPAGARRECEBER) from RDB$DATABASE"_s)
+            .toString();
+    }
+    QString Texto(const QString& sql) { return Valor(sql).toString(); }
+
+    QTemporaryDir pasta_;
+    QString ini_;
+    bool liquidou_ = false;
+    decltype(TCvRelatorio::DialogoConfiguracao) dialogo_;
+};
+
+} // namespace
+
+TEST_F(RetornoCNAB, ArquivoDoItau) {
+    Itau();
+    auto f = Form();
+    // the account brought its bank's layout
+    EXPECT_EQ(f->DbLCBConfigRetornoCNAB->GetAsTextSemLiterais().trimmed(), QString::number(kLayout));
+    f->EdArquivo->setText(Arquivo(u"CNAB400ITAU.RET"_s));
+    Fotografa(f.get(), u"FRetornoCNAB"_s);
+    ASSERT_TRUE(f->Confirma()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(f->Liquidou());
+    EXPECT_TRUE(Textos.contains(u"Operação realizada com sucesso.\r\rTítulos Liquidados..: 51\r"
+                                "Boletos Cancelados..: 1"_s))
+        << Textos.join(u" | "_s).toStdString();
+
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 1);
+    EXPECT_EQ(
+        Texto(u"select DATABAIXA || '/' || PAGARRECEBER || '/' || FK_TIPOPAGAMENTORECEBIMENTO || '/' || "
+              "SUPRIMEINSERTMVTOBANCO || '/' || DESCRICAOHISTORICO || '/' || VALORPAGOBAIXA || '/' || "
+              "FK_CONTACORRENTE from BAIXAPAGARRECEBER"_s),
+        u"2013-05-20/R/6/S/Recebimento de Boletos/2653.32/21"_s);
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where BAIXATOTAL = 'S'"_s), 51);
+    // the settled instalments have nothing left open; the cancelled boleto's is untouched
+    EXPECT_EQ(Texto(u"select cast(sum(VALOREMABERTOPARCELA) as varchar(20)) from PARCPAGARRECEBER"_s),
+              u"40.00"_s);
+    EXPECT_EQ(
+        Texto(u"select VALOR || '/' || DATAEMISSAO || '/' || DATACOMPENSACAO || '/' || IDLCTOBANCO from "
+              "MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s),
+        u"2653.32/2013-05-20/2013-05-21/FITID-0520"_s);
+    EXPECT_EQ(
+        Texto(u"select VALOR || '/' || FK_HISTORICOS || '/' || DATACOMPENSACAO || '/' || DESCRICAOHISTORICO "
+              "from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s),
+        u"109.20/61/2013-05-21/TARIFA DE COBRANCA"_s);
+    EXPECT_EQ(
+        Texto(u"select cast(A.PERCENTUAL as numeric(9, 2)) || '/' || A.VALOR || '/' || A.FK_CLASSFINANCEIRA "
+              u"from "
+              "APROPRIACAOCLASSFINANCEIRA A join MOVTOCONTACORRENTE M on M.PK = A.FK_MOVTOCONTACORRENTE "
+              "where M.DEBITOCREDITO = 'D'"_s),
+        u"100.00/109.20/60"_s);
+    // one batch "R" holding the 52 history rows
+    EXPECT_EQ(Texto(u"select ENVIORETORNO || '/' || (select count(*) from HISTORICOBOLETO H where "
+                    "H.FK_LOTEBOLETOS = L.PK) from LOTEBOLETOS L"_s),
+              u"R/52"_s);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30052)"_s), 5);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30001)"_s), 7);
+    EXPECT_EQ(Texto(u"select VALORNOMINAL || '/' || VALORJUROSRECEBIDO || '/' || DATACREDITO || '/' || "
+                    "VALORDESPESACOBRANCA from BOLETOS where PK = 30041"_s),
+              u"47.67/1.02/2013-05-21/2.10"_s);
+
+    // the same file again: the question, and "Não" stops
+    const QString antes = Estado();
+    Textos.clear();
+    Respostas = {7};
+    EXPECT_FALSE(Roda(Arquivo(u"CNAB400ITAU.RET"_s)));
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos[0].startsWith(u"Arquivo de retorno já processado em "_s)) << Textos[0].toStdString();
+    EXPECT_TRUE(Textos[0].endsWith(u"Processar novamente?"_s));
+    EXPECT_EQ(Estado(), antes);
+    // "Sim": the boletos are no longer waiting for the bank, so nothing more happens
+    Respostas = {6};
+    EXPECT_TRUE(Roda(Arquivo(u"CNAB400ITAU.RET"_s)));
+    EXPECT_FALSE(liquidou_);
+    EXPECT_EQ(Estado(), antes);
+}
+
+TEST_F(RetornoCNAB, AberturaRespondeSeLiquidou) {
+    Itau();
+    QStringList pedidos;
+    DadosSeguranca().LeDireitosForm = [&pedidos](int, int, const QString& nome) {
+        pedidos << nome;
+        return TDireitosForm{true, true, true, true, true};
+    };
+    const QString arquivo = Arquivo(u"CNAB400ITAU.RET"_s);
+    const auto roda = [&] {
+        // the modal form is looked for once the opener's loop runs
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* f = qobject_cast<TRetornoCNAB*>(w);
+                if (!f || !f->isVisible()) continue;
+                timer->stop();
+                timer->deleteLater();
+                f->EdArquivo->setText(arquivo);
+                f->Confirma();
+                return;
+            }
+        });
+        timer->start();
+        return ExecutaAbertura(u"AbreRetornoCNAB"_s, nullptr, {u"FITID-9"_s, kConta}).toBool();
+    };
+    EXPECT_TRUE(roda());
+    EXPECT_EQ(Texto(u"select IDLCTOBANCO from MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s), u"FITID-9"_s);
+    // nothing left to settle: False
+    Respostas = {6};
+    EXPECT_FALSE(roda());
+    EXPECT_TRUE(pedidos.contains(u"RetornoCNAB"_s));
+    DadosSeguranca().LeDireitosForm = nullptr;
+}
+
+TEST_F(RetornoCNAB, ParesDoSicoob) {
+    Executa(u"update CONTACORRENTE set CONTACORRENTE = '48981' where PK = 21"_s);
+    Layout(Sicoob240());
+    Boleto(1, u"83"_s, u"000000000000001"_s, u"2.00"_s, QDate(2015, 8, 1), QDate(2015, 8, 2));
+    Boleto(2, u"116"_s, u"000000000000012"_s, u"2.00"_s, QDate(2015, 8, 1), QDate(2015, 8, 2));
+    Boleto(3, u"123"_s, u"000000000000013"_s, u"2.00"_s, QDate(2015, 8, 1), QDate(2015, 8, 2));
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SICOOB.RET"_s))) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Texto(u"select list(VALORBAIXA, ';') from (select VALORBAIXA from PARCELASPAGASBAIXA order by PK)"_s),
+        u"2.00;2.00;2.00"_s);
+    EXPECT_EQ(Texto(u"select list(VALOR, ';') from (select VALOR from MOVTOCONTACORRENTE order by PK)"_s),
+              u"6.00;5.10"_s);
+}
+
+TEST_F(RetornoCNAB, SantanderConfirmaELiquidaUmaVez) {
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Texto(u"select list(FK_STATUSBOLETO, ';') from (select FK_STATUSBOLETO from HISTORICOBOLETO where "
+              "FK_LOTEBOLETOS is not null order by PK)"_s),
+        u"3;7"_s);
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA"_s), 1);
+    EXPECT_EQ(Texto(u"select NOSSONUMERO from BOLETOS where PK = 30001"_s), u"1406"_s);
+    EXPECT_EQ(Texto(u"select DATACOMPENSACAO from MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s),
+              u"2016-04-04"_s);
+    EXPECT_EQ(LeIniString(u"Client"_s, u"DirRetCNABCobr"_s, QString()),
+              QStringLiteral(LUMETRA_SOURCE_DIR) + u"/tests/fixtures/"_s);
+}
+
+TEST_F(RetornoCNAB, ParcelaCanceladaNaoEBaixada) {
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    apoiotitulos::TDados(*cenario_).Ocorrencia(900, 20001, 8, QDate(2016, 3, 25));
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(liquidou_);
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE"_s), 0);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30001)"_s), 7);
+    EXPECT_TRUE(Textos.last().contains(u"Parcela P20001 do boleto 1406"_s)) << Textos.last().toStdString();
+}
+
+TEST_F(RetornoCNAB, SemHistoricoDeTarifaNaoHaMovimentoDeTarifa) {
+    Configura(u"FK_HISTORICOTARIFACOBRANCA = null"_s);
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s)));
+    EXPECT_EQ(Texto(u"select list(DEBITOCREDITO || VALOR) from MOVTOCONTACORRENTE"_s), u"C10.00"_s);
+}
+
+TEST_F(RetornoCNAB, HistoricoDeTarifaSemClasse) {
+    Configura(u"FK_HISTORICOTARIFACOBRANCA = 62"_s);
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s)));
+    EXPECT_EQ(Texto(u"select VALOR || '/' || FK_HISTORICOS || '/' || coalesce(DESCRICAOHISTORICO, '') from "
+                    "MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s),
+              u"3.92/62/"_s);
+    EXPECT_EQ(Conta(u"select count(*) from APROPRIACAOCLASSFINANCEIRA"_s), 0);
+}
+
+TEST_F(RetornoCNAB, SomenteRejeicoesNaoGravaNada) {
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    // the confirmation turned into a rejection with two reasons
+    QByteArray conteudo = LeFixture(u"CNAB240SANTANDER.RET"_s);
+    conteudo.replace("0339692300001T 02", "0339692300001T 03");
+    const int t = conteudo.indexOf("0339692300001T");
+    conteudo.replace(t + 208, 10, "1509      ");
+    Executa(u"insert into REJEICOESCNAB (PK, CODIGO, DESCRICAO, CODIGOBANCO) values (1, '15', 'NOSSO NUMERO "
+            "INVALIDO', 341)"_s);
+    const QString antes = Estado();
+    auto f = Form();
+    f->CkSomenteRejeicoes->setChecked(true);
+    f->EdArquivo->setText(Copia(conteudo));
+    EXPECT_TRUE(f->Confirma());
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_TRUE(Textos.contains(
+        u"Foram encontradas rejeições no arquivo de retorno e um relatório contendo os erros será impresso"_s));
+    ASSERT_EQ(f->RelatorioRejeicoes().size(), 4);
+    EXPECT_EQ(f->RelatorioRejeicoes()[2], u"0000001406           1406         15  NOSSO NUMERO INVALIDO"_s);
+    EXPECT_EQ(f->RelatorioRejeicoes()[3], u"0000001406           1406         09"_s);
+}
+
+TEST_F(RetornoCNAB, FalhasNaoGravamNada) {
+    Itau();
+    const QByteArray itau = LeFixture(u"CNAB400ITAU.RET"_s);
+    QByteArray letra = itau;
+    letra[401 + 260] = 'X'; // the amount paid of the first detail
+    QByteArray emissao = itau;
+    emissao.replace(401 + 110, 6, "010513"); // settled before the 02/05/2013 issue
+    struct Caso {
+        QByteArray conteudo;
+        QString mensagem;
+    } casos[] = {
+        {itau.left(itau.size() - 401), u"Registro Trailer não localizado."_s},
+        {itau.mid(401), u"Registro Header não localizado."_s},
+        {letra, u"Linha 2: valor inválido na coluna 254."_s},
+        {emissao,
+         u"A Data de Baixa não pode ser inferior que a Data de Emissão do Boleto.\rNúmero do Boleto: 11 / "
+         "Número Documento: PLT1"_s},
+    };
+    const QString antes = Estado();
+    for (const Caso& c : casos) {
+        Textos.clear();
+        EXPECT_FALSE(Roda(Copia(c.conteudo)));
+        EXPECT_FALSE(liquidou_);
+        EXPECT_EQ(Estado(), antes) << c.mensagem.toStdString();
+        EXPECT_TRUE(Textos.contains(c.mensagem)) << Textos.join(u" | "_s).toStdString();
+    }
+    // the database refuses the last row of the apply (the fee movement): nothing of the run stays
+    Executa(u"create trigger TG_TESTE_FALHA for MOVTOCONTACORRENTE active before insert position 99 as\n"
+            "begin if (new.DEBITOCREDITO = 'D') then exception E_REGRAFINANCEIRA 'falha de teste'; end"_s);
+    Textos.clear();
+    EXPECT_FALSE(Roda(Arquivo(u"CNAB400ITAU.RET"_s)));
+    EXPECT_FALSE(liquidou_);
+    EXPECT_EQ(Estado(), antes);
+    Executa(u"drop trigger TG_TESTE_FALHA"_s);
+    // another account's file
+    Executa(u"update CONTACORRENTE set CONTACORRENTE = '03512' where PK = 21"_s);
+    Textos.clear();
+    EXPECT_FALSE(Roda(Arquivo(u"CNAB400ITAU.RET"_s)));
+    EXPECT_TRUE(Textos.contains(u"Conta Corrente diferente da selecionada."_s));
+    EXPECT_EQ(Estado(), antes);
+}
+
+TEST_F(RetornoCNAB, ParIncompletoNaoGravaNada) {
+    Executa(u"update CONTACORRENTE set CONTACORRENTE = '48981' where PK = 21"_s);
+    Layout(Sicoob240());
+    Boleto(1, u"83"_s, u"000000000000001"_s, u"2.00"_s, QDate(2015, 8, 1), QDate(2015, 8, 2));
+    const QList<QByteArray> s = LeFixture(u"CNAB240SICOOB.RET"_s).split('\n');
+    const auto junta = [&](std::initializer_list<int> quais) {
+        QByteArray r;
+        for (int q : quais)
+            r += s[q] + '\n';
+        return r;
+    };
+    struct Caso {
+        QByteArray conteudo;
+        QString mensagem;
+    } casos[] = {
+        // a pair cut by the end of the file (its trailer checked first: the trailer is there)
+        {junta({0, 1, 2, 3, 4, 9}), u"Registro Detail 2 não encontrado em linha:6"_s},
+        {junta({0, 1, 2, 4, 5, 9}), u"Registro Detail 2 não encontrado em linha:4"_s},
+    };
+    const QString antes = Estado();
+    for (const Caso& c : casos) {
+        Textos.clear();
+        EXPECT_FALSE(Roda(Copia(c.conteudo)));
+        EXPECT_EQ(Estado(), antes);
+        EXPECT_TRUE(Textos.contains(c.mensagem)) << Textos.join(u" | "_s).toStdString();
+    }
+}

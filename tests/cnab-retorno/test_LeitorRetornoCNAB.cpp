@@ -1,0 +1,217 @@
+// The return file's reader alone: lines, positions, values, dates, occurrences and the walk of
+// one- and two-record details, on the banks' own files and on a few lines written here.
+#include "LayoutsRetorno.h"
+#include "collection/LeitorRetornoCNAB.h"
+#include "platform/core/Exceptions.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace layoutsretorno;
+
+namespace {
+
+QString Mensagem(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+// A one-record layout of short lines: identifier at 1, values from column 2.
+TLayoutRetornoCNAB Curto() {
+    TLayoutRetornoCNAB l;
+    l.IdentificadorColuna = 1;
+    l.IdentificadorHeader = u"0"_s;
+    l.IdentificadorDetail = u"1"_s;
+    l.IdentificadorTrailer = u"9"_s;
+    l.MascaraData = u"DDMMAA"_s;
+    return l;
+}
+
+std::vector<int> LinhasDosDetalhes(const TArquivoRetornoCNAB& a, const TLayoutRetornoCNAB& l) {
+    std::vector<int> v;
+    a.PercorreDetalhes(l, [&](const TDetalheRetornoCNAB& d) { v.push_back(d.LinhaInicial()); });
+    return v;
+}
+
+} // namespace
+
+TEST(LeitorRetornoCNAB, LinhasSeparadasPorCrLfOuLfSemAsVaziasDoFim) {
+    const TArquivoRetornoCNAB a(QByteArray("0A\r\n1B\n\n1C\r\n9D\r\n\r\n\n"));
+    EXPECT_EQ(a.Linhas(), (QStringList{u"0A"_s, u"1B"_s, u""_s, u"1C"_s, u"9D"_s}));
+}
+
+TEST(LeitorRetornoCNAB, UmaPosicaoEUmByteEmWindows1252) {
+    // "é" (0xE9) and the euro sign (0x80) take one position each
+    const TArquivoRetornoCNAB a(QByteArray("0\n1\xE9\x80"
+                                           "12\n9\n"));
+    const TLayoutRetornoCNAB l = Curto();
+    int i = 0;
+    const auto d = a.ProximoDetalhe(l, i);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Texto(1, 2, 1), u"é"_s);
+    EXPECT_EQ(d->Texto(1, 3, 1), u"€"_s);
+    EXPECT_EQ(d->Texto(1, 4, 2), u"12"_s);
+}
+
+TEST(LeitorRetornoCNAB, ValoresComDuasDecimaisImplicitas) {
+    struct Caso {
+        const char* linha;
+        int coluna;
+        int tamanho;
+        int64_t raw; // x 10^4
+    } casos[] = {
+        {"1000000012345", 2, 12, 1234500}, // 123,45
+        {"1   1.234,56", 2, 11, 12345600}, // 1.234,56 with the marks dropped
+        {"1         ", 2, 9, 0},           // all blank
+        {"1000000", 2, 9, 0},              // a short line reads blanks after its end
+        {"100000012", 2, 9, 1200},         // stripped trailing blanks: "00000012 " -> 0,12
+        {"1999", 0, 3, 0},                 // no column: 0
+    };
+    const TLayoutRetornoCNAB l = Curto();
+    for (const Caso& c : casos) {
+        const TArquivoRetornoCNAB a(QByteArray("0\n") + c.linha + "\n9\n");
+        int i = 0;
+        const auto d = a.ProximoDetalhe(l, i);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->Valor(P(c.coluna, c.tamanho)).Raw(), c.raw) << c.linha;
+    }
+}
+
+TEST(LeitorRetornoCNAB, LetraNumCampoDeValorParaOProcessamento) {
+    const TArquivoRetornoCNAB a(QByteArray("0\n1\n10001A23\n9\n"));
+    const TLayoutRetornoCNAB l = Curto();
+    int i = 0;
+    a.ProximoDetalhe(l, i);
+    const auto d = a.ProximoDetalhe(l, i);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Mensagem([&] { d->Valor(P(3, 6)); }), u"Linha 3: valor inválido na coluna 3."_s);
+    EXPECT_EQ(Mensagem([&] { d->Valor(P(2, 3)); }), QString());
+}
+
+TEST(LeitorRetornoCNAB, DatasPelaMascara) {
+    struct Caso {
+        const char* mascara;
+        const char* texto;
+        int ano, mes, dia; // 0: the empty date
+    } casos[] = {
+        {"DDMMAA", "200513", 2013, 5, 20},    {"DDMMAA", "010170", 1970, 1, 1},
+        {"DDMMAA", "311269", 2069, 12, 31},   {"DDMMAAAA", "10082015", 2015, 8, 10},
+        {"AAAAMMDD", "20160401", 2016, 4, 1}, {"DDMMAA", "000000", 0, 0, 0},
+        {"DDMMAA", "      ", 0, 0, 0},        {"DDMMAA", "310213", 0, 0, 0},
+        {"DDMMAA", "21/05 ", 0, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        TLayoutRetornoCNAB l = Curto();
+        l.MascaraData = QString::fromLatin1(c.mascara);
+        const TArquivoRetornoCNAB a(QByteArray("0\n1") + c.texto + "\n9\n");
+        int i = 0;
+        const auto d = a.ProximoDetalhe(l, i);
+        ASSERT_TRUE(d);
+        const TDateTime esperado = c.ano ? EncodeDate(c.ano, c.mes, c.dia) : DataVazia;
+        EXPECT_EQ(d->Data(P(2)), esperado) << c.mascara << " " << c.texto;
+        EXPECT_EQ(d->Data(P(0)), DataVazia);
+    }
+}
+
+TEST(LeitorRetornoCNAB, OcorrenciaPeloTamanhoDosCodigos) {
+    TLayoutRetornoCNAB l = Curto();
+    l.Ocorrencia = P(2);
+    l.Ocorrencias = {{u"06"_s, 3}, {u"09"_s, 7}};
+    const TArquivoRetornoCNAB a(QByteArray("0\n106X\n109\n117\n1\n9\n"));
+    std::vector<int> tipos;
+    a.PercorreDetalhes(l, [&](const TDetalheRetornoCNAB& d) { tipos.push_back(d.TipoOcorrencia()); });
+    EXPECT_EQ(tipos, (std::vector<int>{3, 7, 0, 0}));
+}
+
+TEST(LeitorRetornoCNAB, ArquivoDoItau) {
+    const TArquivoRetornoCNAB a(LeFixture(u"CNAB400ITAU.RET"_s));
+    const TLayoutRetornoCNAB l = Itau400();
+    EXPECT_EQ(a.Linhas().size(), 54);
+    a.VerificaEstrutura(l, u"03511"_s);
+    a.VerificaEstrutura(l, u"3511"_s);
+    int i = 0;
+    const auto d = a.ProximoDetalhe(l, i);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->LinhaInicial(), 2);
+    EXPECT_EQ(d->NossoNumero(), u"11"_s);
+    EXPECT_EQ(d->Documento(), QString());
+    EXPECT_EQ(d->TipoOcorrencia(), 3);
+    EXPECT_EQ(d->Data(l.DataOcorrencia), EncodeDate(2013, 5, 20));
+    EXPECT_EQ(d->Data(l.DataCredito), EncodeDate(2013, 5, 21));
+    EXPECT_EQ(d->Valor(l.Tarifa), Currency::FromRaw(21000));
+    EXPECT_EQ(d->Valor(l.ValorPago), Currency::FromRaw(379000));
+    EXPECT_EQ(LinhasDosDetalhes(a, l).size(), 52u);
+}
+
+TEST(LeitorRetornoCNAB, CabecalhoContaETrailer) {
+    const TLayoutRetornoCNAB l = Itau400();
+    const QByteArray itau = LeFixture(u"CNAB400ITAU.RET"_s);
+    EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(itau).VerificaEstrutura(l, u"3512"_s); }),
+              u"Conta Corrente diferente da selecionada."_s);
+    EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(itau).VerificaEstrutura(l, u"03511-0"_s); }),
+              u"Conta Corrente diferente da selecionada."_s);
+    EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(itau.mid(401)).VerificaEstrutura(l, u"3511"_s); }),
+              u"Registro Header não localizado."_s);
+    EXPECT_EQ(
+        Mensagem([&] { TArquivoRetornoCNAB(itau.left(itau.size() - 401)).VerificaEstrutura(l, u"3511"_s); }),
+        u"Registro Trailer não localizado."_s);
+    EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(QByteArray()).VerificaEstrutura(l, u"3511"_s); }),
+              u"Registro Header não localizado."_s);
+    // a layout that does not check the account takes any
+    TLayoutRetornoCNAB semConta = l;
+    semConta.ContaCorrenteTamanho = 0;
+    EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(itau).VerificaEstrutura(semConta, u"9"_s); }), QString());
+}
+
+TEST(LeitorRetornoCNAB, ParesTUDoSicoobComLinhasCurtas) {
+    const TArquivoRetornoCNAB a(LeFixture(u"CNAB240SICOOB.RET"_s));
+    const TLayoutRetornoCNAB l = Sicoob240();
+    a.VerificaEstrutura(l, u"48981"_s);
+    EXPECT_EQ(LinhasDosDetalhes(a, l), (std::vector<int>{3, 5, 7}));
+    int i = 0;
+    const auto d = a.ProximoDetalhe(l, i);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->NossoNumero(), u"83"_s);
+    EXPECT_EQ(d->Documento(), u"000000000000001"_s);
+    EXPECT_EQ(d->TipoOcorrencia(), 3);
+    EXPECT_EQ(d->Valor(l.ValorPago), Currency(2));
+    EXPECT_EQ(d->Valor(l.Tarifa), Currency::FromRaw(17000));
+    EXPECT_EQ(d->Data(l.DataOcorrencia), EncodeDate(2015, 8, 10));
+    // the U record ends at column 233: what lies beyond reads blanks
+    EXPECT_EQ(d->Texto(2, 230, 10), u"0000      "_s);
+}
+
+TEST(LeitorRetornoCNAB, ParIncompleto) {
+    const TLayoutRetornoCNAB l = Sicoob240();
+    const QList<QByteArray> linhas = LeFixture(u"CNAB240SICOOB.RET"_s).split('\n');
+    const auto junta = [&](std::initializer_list<int> quais) {
+        QByteArray s;
+        for (int q : quais)
+            s += linhas[q] + '\n';
+        return s;
+    };
+    const auto percorre = [&](const QByteArray& conteudo) {
+        return Mensagem([&] {
+            const TArquivoRetornoCNAB a(conteudo);
+            a.PercorreDetalhes(l, [](const TDetalheRetornoCNAB&) {});
+        });
+    };
+    // the file ends on a T record
+    EXPECT_EQ(percorre(junta({0, 1, 2, 3, 4})), u"Fim de arquivo quando esperado o Detail 2."_s);
+    // a T followed by another T: the U was expected on line 4
+    EXPECT_EQ(percorre(junta({0, 1, 2, 4, 5, 8, 9})), u"Registro Detail 2 não encontrado em linha:4"_s);
+    // a T followed by the batch trailer
+    EXPECT_EQ(percorre(junta({0, 1, 2, 8, 9})), u"Registro Detail 2 não encontrado em linha:4"_s);
+}
+
+TEST(LeitorRetornoCNAB, NumeroSemZerosAEsquerda) {
+    EXPECT_EQ(SemZerosAEsquerda(u"00000011"_s), u"11"_s);
+    EXPECT_EQ(SemZerosAEsquerda(u" 0001406 "_s), u"1406"_s);
+    EXPECT_EQ(SemZerosAEsquerda(u"0000"_s), QString());
+    EXPECT_EQ(SemZerosAEsquerda(u"     "_s), QString());
+}

@@ -211,6 +211,7 @@ bool TCadConciliacaoBancaria::Pesquisa() {
                                  {u"Fk_ContaCorrente"_s, conta},
                                  {u"PeriodoInicial"_s, ToQDate(EDPeriodoInicial->AsDate())},
                                  {u"PeriodoFinal"_s, ToQDate(EDPeriodoFinal->AsDate())}});
+        cds_->FieldByName(u"VALOR")->SetDisplayFormat(u"#,###0.00"_s);
         conclusao_ = ConclusaoConciliacao(conta);
     });
     if (!ok) return false;

@@ -403,6 +403,7 @@ bool TConciliacaoExtratoBancario::VerificaSelecao() {
                                            {u"dInicial"_s, ToQDate(EDDataInicial->AsDate())},
                                            {u"dFinal"_s, ToQDate(EDDataFinal->AsDate())}});
         cdsMovimentos_->SetIndexFieldNames(kIndice);
+        cdsMovimentos_->FieldByName(u"VALOR")->SetDisplayFormat(u"#,###0.00"_s);
         cdsMovimentos_->First();
         MarcaConciliados(*cdsExtrato_, *cdsMovimentos_);
     });
@@ -418,6 +419,7 @@ void TConciliacaoExtratoBancario::AtualizaMovimentos() {
     ExecutaMostrandoErro([this, atual] {
         cdsMovimentos_->Reabre();
         cdsMovimentos_->SetIndexFieldNames(kIndice);
+        cdsMovimentos_->FieldByName(u"VALOR")->SetDisplayFormat(u"#,###0.00"_s);
         if (atual == 0 || !cdsMovimentos_->Locate(u"PK"_s, atual)) cdsMovimentos_->First();
     });
     sincronizando_ = false;

@@ -49,6 +49,7 @@ void CriaDataSetExtrato(TClientDataSet& e) {
     e.SetLogChanges(false);
     e.SetIndexFieldNames(u"DATACOMPENSACAO;DEBITOCREDITO;IDLCTOBANCO"_s);
     e.FieldByName(u"DATACOMPENSACAO")->SetDisplayFormat(u"dd/mm/yy"_s);
+    e.FieldByName(u"VALOR")->SetDisplayFormat(u"#,###0.00"_s);
 }
 
 QString LadoExtrato(QStringView EntryType) {
@@ -62,6 +63,10 @@ TDateTime DataPeriodo(const QString& Texto) {
 
 void PreencheExtrato(TClientDataSet& e, const TACBrOFX& Ofx) {
     e.DisableControls();
+    // rows go in unordered and are sorted once: an index kept while appending moves the rows
+    // after each new one
+    const QString indice = e.IndexFieldNames();
+    e.SetIndexFieldNames(QString());
     for (int i = 0; i < Ofx.ItemCount(); ++i) {
         const TOFXItem& t = Ofx.Item(i);
         e.Append();
@@ -74,6 +79,7 @@ void PreencheExtrato(TClientDataSet& e, const TACBrOFX& Ofx) {
         e.FieldByName(kConciliadoExtrato)->SetAsString(u"N"_s);
         e.Post();
     }
+    e.SetIndexFieldNames(indice);
     e.First();
     e.EnableControls();
 }

@@ -86,6 +86,15 @@ TEST_F(BaixaPorConciliacao, SomenteValorIgual) {
     EXPECT_EQ(Lista(*g), QList<int>{502});
 }
 
+// With the side's approval in use only approved instalments are offered.
+TEST_F(BaixaPorConciliacao, AguardandoAprovacaoNaoListados) {
+    Liga({"APROVACAOTITULOSPAGAR"});
+    Executa(u"update PARCPAGARRECEBER set APROVADO = 'S' where PK = 502"_s);
+    auto f = Abre("40.00");
+    TodasAsListas(*f);
+    EXPECT_EQ(Lista(*f), QList<int>{502});
+}
+
 // 60,00 + 40,00 settle the line of 100,00: one settlement, its text, one movement with the line's
 // identifier, the open values down exactly.
 TEST_F(BaixaPorConciliacao, SessentaEQuarentaQuitamCem) {

@@ -2,6 +2,9 @@
 
 #include "banking/FAjustaSaldoContaCorrente.h"
 #include "banking/FBaixaControleCartao.h"
+#include "banking/FBaixaPagarReceberPorConciliacao.h"
+#include "banking/FCadConciliacaoBancaria.h"
+#include "banking/FConciliacaoExtratoBancario.h"
 #include "banking/FCadBoletos.h"
 #include "banking/FCadCheques.h"
 #include "banking/FCadControleCartaoCredito.h"
@@ -144,10 +147,39 @@ void RegistraAberturasMovimentos() {
         u"SelRelExtratoConta"_s);
 }
 
+// The statement reconciliation, the settlement from one of its lines and the clearing of linked
+// movements.
+void RegistraAberturasConciliacao() {
+    RegistraAbertura(
+        u"AbreConciliacaoExtratoBancario"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreConciliacaoExtratoBancario(o);
+            return QVariant();
+        },
+        u"ConciliacaoExtratoBancario"_s);
+    // the statement line: identifier, side ('P'/'R'), date, amount, account
+    RegistraAbertura(
+        u"AbreBaixaPagarReceberPorConciliacao"_s,
+        [](QWidget* o, const QVariantList& a) {
+            const QString lado = Texto(a, 1);
+            return QVariant(AbreBaixaPagarReceberPorConciliacao(o, Texto(a, 0), lado.isEmpty() ? u'R' : lado[0],
+                                                                Data(a, 2), Valor(a, 3), Inteiro(a, 4)));
+        },
+        u"BaixaPagarReceberPorConciliacao"_s);
+    RegistraAbertura(
+        u"AbreCadConciliacaoBancaria"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreCadConciliacaoBancaria(o);
+            return QVariant();
+        },
+        u"CadConciliacaoBancaria"_s);
+}
+
 } // namespace
 
 void RegistraAberturasBanking() {
     RegistraAberturasMovimentos();
+    RegistraAberturasConciliacao();
     // issued cheques
     RegistraAbertura(
         u"AbreCadCheques"_s,

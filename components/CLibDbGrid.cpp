@@ -325,6 +325,7 @@ TAparenciaCelula TCvDbGrid::AparenciaCelula(int Linha, int Coluna, bool Selecion
     if (GridZebrado && ds && ds->Active() && !ds->IsEmpty() && !Selecionada && campo &&
         campo->DataType() != ftBlob && (Linha + 1) % 2 == 0)
         a.Fundo = CorQt(ColorZebrado);
+    if (OnCorFundoCelula && !Selecionada) OnCorFundoCelula(this, Linha, Coluna, a.Fundo);
     if (OnRiscaLinha) {
         bool risca = false;
         OnRiscaLinha(this, Linha, risca);

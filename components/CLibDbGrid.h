@@ -78,6 +78,9 @@ public:
     // The font colour of a cell that is not selected (left invalid: the grid's own), asked after
     // the row highlight; Linha as for OnDestacaLinha, Coluna of the model.
     std::function<void(TCvDbGrid* Sender, int Linha, int Coluna, QColor& Fonte)> OnCorFonteCelula;
+    // The background of a cell that is not selected (left as given: the zebra's or the view's
+    // own), asked last; Linha and Coluna as for OnCorFonteCelula.
+    std::function<void(TCvDbGrid* Sender, int Linha, int Coluna, QColor& Fundo)> OnCorFundoCelula;
     // The form's own title-click and column-moved handlers; they run after the grid's own handling.
     std::function<void(TCvDbGrid*, int Coluna)> OnTitleClick;
     std::function<void(TCvDbGrid*, int De, int Para)> OnColumnMoved;

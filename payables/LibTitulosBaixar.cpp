@@ -6,6 +6,7 @@
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Params.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,8 +39,10 @@ void AbreTitulosBaixar(TClientDataSet& Titulos, const TFiltroTitulosBaixar& Filt
     inteiro(u"Fk_ContaCorrente"_s, Filtro.ContaCorrente);
     texto(u"Liquidado"_s, Filtro.Liquidado ? u"S"_s : u"N"_s);
     texto(u"sPagarReceber"_s, QString(Filtro.PagarReceber));
-    texto(u"sValorIgual"_s, u"N"_s);
+    texto(u"sValorIgual"_s, Filtro.ValorIgual ? u"S"_s : u"N"_s);
     inteiro(u"nValorParcela"_s, 0);
+    for (TParam& p : Titulos.Params())
+        if (p.Name().compare(u"nValorParcela"_s, Qt::CaseInsensitive) == 0) p.SetAsCurrency(Filtro.ValorParcela);
     texto(u"cExclueParcComDuplDescontadas"_s, Filtro.ExcluiDuplicatasDescontadas ? u"S"_s : u"N"_s);
     texto(u"cRequerAprovacao"_s, RequerAprovacaoTitulos(Filtro.PagarReceber) ? u"S"_s : u"N"_s);
     DefineParametroData(Titulos, u"VencimentoInicial"_s, Filtro.VencimentoInicial);

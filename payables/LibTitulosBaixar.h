@@ -22,6 +22,9 @@ struct TFiltroTitulosBaixar {
     TDateTime EmissaoFinal = DataVazia;
     bool Liquidado = false;
     bool ExcluiDuplicatasDescontadas = true;
+    // only instalments whose open amount equals ValorParcela
+    bool ValorIgual = false;
+    Currency ValorParcela;
 };
 
 // Whether the side's instalments must be approved before they are settled (financial configuration).

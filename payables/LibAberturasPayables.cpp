@@ -7,6 +7,7 @@
 #include "payables/FCadBaixaTitulosPagar.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/FCadCondicaoPagamento.h"
+#include "payables/FCadCreditosEntidades.h"
 #include "payables/FCadDespesasFixas.h"
 #include "payables/FCadOrdemPagamento.h"
 #include "payables/FConfValoresDespesaFixa.h"
@@ -18,6 +19,7 @@
 #include "payables/FConTitulosPagarReceber.h"
 #include "payables/FSelRelFinanceiroBase.h"
 #include "payables/FSelRelNotasEmpenho.h"
+#include "payables/FSelRelSaldoCreditosEntidades.h"
 #include "payables/FSelRelatorioDuplicatas.h"
 #include "payables/FCadHistoricoParcPagarReceber.h"
 #include "payables/FCadLctoTitPagarSimplificado.h"
@@ -175,6 +177,25 @@ void RegistraAberturasPayables() {
         const QString livro = comLivro ? a[0].toString() : u"P"_s;
         const int pk = comLivro ? (a.size() > 1 ? a[1].toInt() : 0) : (a.isEmpty() ? 0 : a[0].toInt());
         return QVariant(AbreCadNotaEmpenho(o, livro, pk));
+    });
+    // the side, the key, then a bank line's identifier, account, clearing date, value, side of the
+    // line and history (the menu hands zeros: a number where the identifier goes is no line).
+    // Answers the key current at close.
+    RegistraAbertura(u"AbreCadCreditosEntidades"_s, [](QWidget* o, const QVariantList& a) {
+        const QVariant id = a.value(2);
+        const QString linha = id.typeId() == QMetaType::QString ? id.toString().trimmed() : QString();
+        const QVariant data = a.value(4);
+        const TDateTime compensacao = data.typeId() == QMetaType::QDate ? FromQDate(data.toDate())
+                                      : data.isValid()                  ? TDateTime(data.toDouble())
+                                                                        : DataVazia;
+        return QVariant(AbreCadCreditosEntidades(o, a.value(0).toString(), a.value(1).toInt(), linha,
+                                                 a.value(3).toInt(), compensacao,
+                                                 Currency::FromDouble(a.value(5).toDouble()), a.value(6).toString(),
+                                                 a.value(7).toString()));
+    });
+    RegistraAbertura(u"AbreSelRelSaldoCreditosEntidades"_s, [texto](QWidget* o, const QVariantList& a) {
+        AbreSelRelSaldoCreditosEntidades(o, texto(a));
+        return QVariant();
     });
     RegistraAbertura(u"AbreSelRelNotasEmpenho"_s, [texto](QWidget* o, const QVariantList& a) {
         AbreSelRelNotasEmpenho(o, texto(a));

@@ -1,5 +1,7 @@
 #include "analysis/Apropriacoes.h"
 
+#include "reports/LibDMGeradorRelatorios.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,10 +85,6 @@ QString SufixoDimensao(TDimensaoAprop Dimensao) {
         return u"Áreas"_s;
     }
     return {};
-}
-
-QString DataLinhaRelatorio(TDateTime Data) {
-    return u"'"_s + ToQDate(Data).toString(u"dd.MM.yyyy"_s) + u"'"_s;
 }
 
 QStringList ParametrosSaldoApropriacao(const TFiltroSaldoAprop& f) {

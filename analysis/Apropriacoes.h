@@ -75,9 +75,6 @@ TFiltrosSemAprop FiltrosSemApropriacao(TDimensaoAprop Dimensao, bool UtilizaClas
 // "Class.Financeira", "Centro de Custo" or "Áreas".
 QString SufixoDimensao(TDimensaoAprop Dimensao);
 
-// A date of a report line: 'dd.mm.yyyy'.
-QString DataLinhaRelatorio(TDateTime Data);
-
 // The balance report of one dimension.
 struct TFiltroSaldoAprop {
     int PkEmpresa = 0, PkGrupoEmpresas = 0;

@@ -18,6 +18,7 @@
 #include "platform/dataset/Params.h"
 #include "reports/FCadConfigRelatorios.h"
 #include "reports/FSelRelatorioCodigos.h"
+#include "reports/LibDMGeradorRelatorios.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -55,11 +56,6 @@ QCheckBox* Caixa(QWidget* pai, const QString& nome, const QString& legenda) {
 
 QString Aspas(const QString& v) {
     return u"'"_s + v + u"'"_s;
-}
-
-QString DataVariavel(const TCvEditDate* e) {
-    // an empty edit gives the framework's empty date, 30.12.1899
-    return Aspas(ToQDate(e->AsDate()).toString(u"dd.MM.yyyy"_s));
 }
 
 QString SimNao(const QCheckBox* c) {
@@ -190,10 +186,10 @@ QStringList TSelRelControleCartao::Variaveis() const {
     return {u"FK_Empresas="_s + QString::number(Ambiente ? Ambiente->PkEmpresa : 0),
             u"ADMInicial="_s + CodigoAdm(DbLCBAdmInicial),
             u"ADMFinal="_s + CodigoAdm(DbLCBAdmFinal),
-            u"DataEmissaoInicial="_s + DataVariavel(EdEmissaoInicial),
-            u"DataEmissaoFinal="_s + DataVariavel(EdEmissaoFinal),
-            u"DataDepositoInicial="_s + DataVariavel(EdRepasseInicial),
-            u"DataDepositoFinal="_s + DataVariavel(EdRepasseFinal),
+            u"DataEmissaoInicial="_s + DataLinhaRelatorio(EdEmissaoInicial->AsDate()),
+            u"DataEmissaoFinal="_s + DataLinhaRelatorio(EdEmissaoFinal->AsDate()),
+            u"DataDepositoInicial="_s + DataLinhaRelatorio(EdRepasseInicial->AsDate()),
+            u"DataDepositoFinal="_s + DataLinhaRelatorio(EdRepasseFinal->AsDate()),
             u"CartaoDebito="_s + SimNao(CkCartaoDebito),
             u"CartaoCredito="_s + SimNao(CkCartaoCredito),
             u"cIncluiQuitados="_s + SimNao(CkQuitados)};

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "reports/LibDMGeradorRelatorios.h"
 
 #include <QDate>
 
@@ -105,9 +106,6 @@ TAjusteSaldo CalculaAjusteSaldo(Currency SaldoSistema, Currency SaldoBanco) {
 }
 
 namespace {
-QString DataEntreAspas(TDateTime d) {
-    return u"'"_s + ToQDate(d).toString(u"dd.MM.yyyy"_s) + u"'"_s;
-}
 QString SimNao(bool v) {
     return v ? u"'S'"_s : u"'N'"_s;
 }
@@ -117,8 +115,8 @@ QStringList ParametrosExtratoConta(const TFiltroExtratoConta& f) {
     return {u"iPkEmpresa="_s + QString::number(f.PkEmpresa),
             u"iPkContaCorrente="_s + QString::number(f.PkContaCorrente),
             u"iPkTipoConta="_s + QString::number(f.PkTipoConta),
-            u"dInicial="_s + DataEntreAspas(f.Inicial),
-            u"dFinal="_s + DataEntreAspas(f.Final),
+            u"dInicial="_s + DataLinhaRelatorio(f.Inicial),
+            u"dFinal="_s + DataLinhaRelatorio(f.Final),
             u"sExibeNaoCompensado="_s + SimNao(f.ExibeNaoCompensado),
             u"sExibeLctosFuturos="_s + SimNao(f.ExibeLctosFuturos)};
 }

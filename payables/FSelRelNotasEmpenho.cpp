@@ -12,6 +12,7 @@
 #include "payables/FSelRelFinanceiroBase.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "reports/FSelRelatorioCodigos.h"
+#include "reports/LibDMGeradorRelatorios.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -25,11 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString DataVariavel(const TCvEditDate* e) {
-    // an empty edit gives the framework's empty date, 30.12.1899
-    return u"'"_s + ToQDate(e->AsDate()).toString(u"dd.MM.yyyy"_s) + u"'"_s;
-}
 
 // The key of the row chosen in a lookup (never the text typed into it); 0 when none.
 QString Chave(const TCvDbLookupComboBox* c) {
@@ -133,8 +129,8 @@ int TSelRelNotasEmpenho::PkLayout() const {
 QStringList TSelRelNotasEmpenho::Variaveis() const {
     const QString situacao = RBEncerradas->isChecked() ? u"E"_s : RBTodas->isChecked() ? u"T"_s : u"A"_s;
     return {u"iFk_Empresas="_s + QString::number(Ambiente ? Ambiente->PkEmpresa : 0),
-            u"dInicial="_s + DataVariavel(EdDataInicial),
-            u"dFinal="_s + DataVariavel(EdDataFinal),
+            u"dInicial="_s + DataLinhaRelatorio(EdDataInicial->AsDate()),
+            u"dFinal="_s + DataLinhaRelatorio(EdDataFinal->AsDate()),
             u"iPkNotaEmpenho="_s + Chave(DbLCBNotaEmpenho),
             u"iFk_Entidades="_s + Chave(DbLCBEntidade),
             u"sPagarReceber='"_s + lado_ + u"'"_s,

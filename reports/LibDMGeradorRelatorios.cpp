@@ -816,3 +816,7 @@ void ExecutaRelatorioCustomizado(QObject* Owner, int PkLayout, const QString& Ti
     ExecutaRelatorioCustomizado(Owner, PkLayout, Titulo, Parametros, {}, SemCabecalhoRodapePadrao,
                                 ExportaArquivo);
 }
+
+QString DataLinhaRelatorio(TDateTime Data) {
+    return u"'"_s + ToQDate(Data).toString(u"dd.MM.yyyy"_s) + u"'"_s;
+}

@@ -7,6 +7,7 @@
 // A run reads the layout and its result through a TFonteGerador: the application server by
 // default, or rows held in memory (tests, benchmarks).
 #include "framework/LibFuncoesSelect.h"
+#include "platform/core/DateTime.h"
 
 #include <QHash>
 #include <QObject>
@@ -243,6 +244,9 @@ void ExecutaRelatorioCustomizado(QObject* Owner, int PkLayout, const QString& Ti
                                  const QStringList& Parametros,
                                  const QHash<QString, TTipoValorSql>& TiposParametros,
                                  bool SemCabecalhoRodapePadrao = false, bool ExportaArquivo = false);
+
+// A date as the value of a parameter line: quoted "dd.mm.yyyy" (the empty date gives 30.12.1899).
+QString DataLinhaRelatorio(TDateTime Data);
 
 // The source of the runs of ExecutaRelatorioCustomizado; by default the server of Ambiente.
 // Tests replace it.

@@ -11,6 +11,7 @@
 #include "payables/FSelRelFinanceiroBase.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "reports/FSelRelatorioCodigos.h"
+#include "reports/LibDMGeradorRelatorios.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -126,7 +127,7 @@ QStringList TSelRelSaldoCreditosEntidades::Parametros() const {
             u"iFK_TipoBloqueio="_s + Chave(DbLCBTipoBloqueio),
             u"sClienteFornecedor='"_s + lado_ + u"'"_s,
             // the date as the program builds it, never the typed text
-            u"dData='"_s + ToQDate(EDData->AsDate()).toString(u"dd.MM.yyyy"_s) + u"'"_s};
+            u"dData="_s + DataLinhaRelatorio(EDData->AsDate())};
 }
 
 QString TSelRelSaldoCreditosEntidades::Titulo() const {

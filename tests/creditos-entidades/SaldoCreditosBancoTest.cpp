@@ -50,6 +50,11 @@ TEST_F(SaldoCreditosBanco, SaldoCorridoDaEntidade) {
     EXPECT_EQ(SaldoDe(502), 110.0);
     Executa(u"update CREDITOSENTIDADES set SALDO = 999999 where PK = 502"_s);
     EXPECT_EQ(SaldoDe(502), 110.0);
+    // the first advance moved after the other: each takes its new place
+    Executa(u"update CREDITOSENTIDADES set DATA = '2026-03-10' where PK = 501"_s);
+    EXPECT_EQ(Saldos({502, 501}), (QList<double>{30.0, 110.0}));
+    Executa(u"update CREDITOSENTIDADES set DATA = '2026-03-01' where PK = 501"_s);
+    EXPECT_EQ(Saldos({501, 502}), (QList<double>{80.0, 110.0}));
     // the statement of the entity ends on the last row's balance
     EXPECT_EQ(Valor(u"select sum(iif(T.DEBITOCREDITO = 'D', -1, 1) * C.VALOR) from CREDITOSENTIDADES C left join "
                     "TIPOOPERCREDITOENTIDADE T on T.PK = C.FK_TIPOOPERCREDITOENTIDADE where C.FK_ENTIDADES = 301 "

@@ -351,6 +351,15 @@ TEST_F(CadCreditos, OrigemDoCredito) {
     Textos.clear();
     f->IrOrigem();
     EXPECT_TRUE(Textos.contains(u"Lançamento Avulso"_s));
+    // "Imprime" opens the credit-entries report selection of the side
+    QList<QVariantList> selecoes;
+    RegistraAbertura(u"AbreSelRelLancamentosCreditos"_s, [&selecoes](QWidget*, const QVariantList& a) {
+        selecoes << a;
+        return QVariant();
+    });
+    f->ToolBar->BotaoImprime->Click();
+    ASSERT_EQ(selecoes.size(), 1);
+    EXPECT_EQ(selecoes[0].value(0).toString(), u"C"_s);
 }
 
 // The openers: the menu's side and zeros open the register on its last credit; the credits query

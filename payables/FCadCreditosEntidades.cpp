@@ -139,14 +139,17 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
     DbLCBEntidade->Corvane()->Obrigatorio = true;
     auto* nomeEntidade = EditExibicao(PanelDados, u"ECNomeEntidade"_s);
     DbLCBEntidade->SetEditAssociado(nomeEntidade);
-    AdicionaCampo(cliente ? u"Cliente"_s : u"Fornecedor"_s, ComAoLado(PanelDados, DbLCBEntidade, nomeEntidade));
-    DbENValor = c.Campo<TCvDbEditNum>(u"DbENValor"_s, u"999.999.999,99"_s, u"VALOR"_s, u"Valor"_s, Obrigatorio);
+    AdicionaCampo(cliente ? u"Cliente"_s : u"Fornecedor"_s,
+                  ComAoLado(PanelDados, DbLCBEntidade, nomeEntidade));
+    DbENValor =
+        c.Campo<TCvDbEditNum>(u"DbENValor"_s, u"999.999.999,99"_s, u"VALOR"_s, u"Valor"_s, Obrigatorio);
 
     // every operation type; only 1 and 3 are accepted (below)
     DbLCBTipoOperacao = CriaLookupBancario(
         PanelDados,
-        {u"DbLCBTipoOperacao"_s, u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOOPERCREDITOENTIDADE T Where ClausulaLookup"_s,
-         u"T"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
+        {u"DbLCBTipoOperacao"_s,
+         u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOOPERCREDITOENTIDADE T Where ClausulaLookup"_s, u"T"_s,
+         u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
         DataSource(), u"FK_TIPOOPERCREDITOENTIDADE"_s);
     DbLCBTipoOperacao->Corvane()->Obrigatorio = true;
     auto* descrOperacao = EditExibicao(PanelDados, u"ECTipoOperacao"_s);
@@ -173,17 +176,22 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
     DBLCBContaCorrente = CriaLookupBancario(
         PanelDados,
         {u"DBLCBContaCorrente"_s,
-         u"Select C.PK, C.CONTACORRENTE, A.NOMEAGENCIA, B.CODIGOBANCO, B.DESCRICAO as BANCO From CONTACORRENTE C "
+         u"Select C.PK, C.CONTACORRENTE, A.NOMEAGENCIA, B.CODIGOBANCO, B.DESCRICAO as BANCO From "
+         u"CONTACORRENTE C "
          "left join AGENCIAS A on A.PK = C.FK_AGENCIAS left join BANCOS B on B.PK = A.FK_BANCOS "
          "Where C.FK_EMPRESAS = %1 <<and C.ATIVO = 'S'>> and ClausulaLookup"_s.arg(EmpresaAtual()),
-         u"C"_s, u"PK"_s, u"CONTACORRENTE"_s, {}, u"C.CONTACORRENTE;A.NOMEAGENCIA;BANCO"_s,
+         u"C"_s,
+         u"PK"_s,
+         u"CONTACORRENTE"_s,
+         {},
+         u"C.CONTACORRENTE;A.NOMEAGENCIA;BANCO"_s,
          u"Conta;Agência;Banco"_s},
         DataSource(), u"FK_CONTACORRENTE"_s);
     DBLCBContaCorrente->Corvane()->Obrigatorio = true;
     DBLCBContaCorrente->SetBotaoAdicional(true);
     DBLCBContaCorrente->OnClickBtnAdicional = [this](QObject*, int& pk) {
-        const QVariant r =
-            ExecutaAbertura(u"AbreCadContaCorrente"_s, this, {cds()->FieldByName(u"FK_CONTACORRENTE")->AsInteger()});
+        const QVariant r = ExecutaAbertura(u"AbreCadContaCorrente"_s, this,
+                                           {cds()->FieldByName(u"FK_CONTACORRENTE")->AsInteger()});
         pk = r.isValid() ? r.toInt() : 0;
     };
     ECAgencia = EditExibicao(PanelDados, u"ECAgencia"_s);
@@ -209,8 +217,9 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
     auto* fc = new QFormLayout(GBCheque);
     DBLCBBancoCheque = CriaLookupBancario(
         GBCheque,
-        {u"DBLCBBancoCheque"_s, u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s,
-         u"B"_s, u"PK"_s, u"CODIGOBANCO"_s, u"DESCRICAO"_s, u"B.CODIGOBANCO;B.DESCRICAO"_s, u"Código;Banco"_s},
+        {u"DBLCBBancoCheque"_s,
+         u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s, u"B"_s, u"PK"_s,
+         u"CODIGOBANCO"_s, u"DESCRICAO"_s, u"B.CODIGOBANCO;B.DESCRICAO"_s, u"Código;Banco"_s},
         fCheque, u"FK_BANCOS"_s);
     DBLCBBancoCheque->Corvane()->Obrigatorio = true;
     fc->addRow(u"Banco"_s, DBLCBBancoCheque);
@@ -227,13 +236,16 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
     DBLCBEmitenteCheque = CriaLookupBancario(
         GBCheque,
         {u"DBLCBEmitenteCheque"_s,
-         u"Select E.PK, E.CODIGO, E.NOME From ENTIDADES E Where (E.FK_EMPRESAS = %1 or E.FK_GRUPOEMPRESAS = %2) "
-         "and (E.CLIENTE = 'S' or E.FORNECEDOR = 'S' or E.TRANSPORTADORA = 'S') and ClausulaLookup"_s.arg(EmpresaAtual())
+         u"Select E.PK, E.CODIGO, E.NOME From ENTIDADES E Where (E.FK_EMPRESAS = %1 or E.FK_GRUPOEMPRESAS = "
+         u"%2) "
+         "and (E.CLIENTE = 'S' or E.FORNECEDOR = 'S' or E.TRANSPORTADORA = 'S') and ClausulaLookup"_s
+             .arg(EmpresaAtual())
              .arg(GrupoAtual()),
          u"E"_s, u"PK"_s, u"CODIGO"_s, u"NOME"_s, u"E.CODIGO;E.NOME"_s, u"Código;Nome"_s},
         fCheque, u"FK_ENTIDADES"_s);
     fc->addRow(u"Emitente Cadastrado"_s, DBLCBEmitenteCheque);
-    DBEDEmissaoCheque = ch.Campo<TCvDbEditDate>(u"DBEDEmissaoCheque"_s, {}, u"DATAEMISSAO"_s, u"Emissão"_s, Obrigatorio);
+    DBEDEmissaoCheque =
+        ch.Campo<TCvDbEditDate>(u"DBEDEmissaoCheque"_s, {}, u"DATAEMISSAO"_s, u"Emissão"_s, Obrigatorio);
     TCamposCadastro hc(GBCheque, fc, fHist);
     DBMObservacaoCheque = hc.Campo<TCvDbMemo>(u"DBMObservacaoCheque"_s, {}, u"OBSERVACAO"_s, u"Observação"_s);
     DBMObservacaoCheque->setMaximumHeight(50);
@@ -246,7 +258,8 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
         GBCartao,
         {u"DBLCBAdmCartao"_s,
          u"Select A.PK, A.CODADMCARTAO, A.APELIDO From ADMCARTAOCREDITO A Where (A.FK_EMPRESAS = %1 or "
-         "A.FK_GRUPOEMPRESAS = %2) and ClausulaLookup"_s.arg(EmpresaAtual()).arg(GrupoAtual()),
+         "A.FK_GRUPOEMPRESAS = %2) and ClausulaLookup"_s.arg(EmpresaAtual())
+             .arg(GrupoAtual()),
          u"A"_s, u"PK"_s, u"CODADMCARTAO"_s, u"APELIDO"_s, u"A.CODADMCARTAO;A.APELIDO"_s, u"Código;Nome"_s},
         fCartao, u"FK_ADMCARTAOCREDITO"_s);
     DBLCBAdmCartao->Corvane()->Obrigatorio = true;
@@ -355,7 +368,8 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
             b->InterrompeProcesso();
             return;
         }
-        for (TCvClientDataSet* d : {cdsParcCartao_.get(), cdsCartao_.get(), cdsHistCheque_.get(), cdsCheque_.get()})
+        for (TCvClientDataSet* d :
+             {cdsParcCartao_.get(), cdsCartao_.get(), cdsHistCheque_.get(), cdsCheque_.get()})
             if (d->Active() && d->EmEdicao()) d->Post();
         // a cheque received into the credit's account is deposited there at once
         if (cdsCheque_->Active() && !cdsCheque_->IsEmpty()) {
@@ -384,7 +398,8 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
 
     Parametros = {u"TipoSelect"_s, u"PK"_s, u"Fk_Empresas"_s, u"sClienteFornecedor"_s};
     ToolBar->SetCampoChave(DbENCodigo);
-    ToolBar->CamposPesquisa = u"Codigo|Código;Data|Data;Descricao|Descrição;NomeEntidade|Entidades;Valor|Valor;"_s;
+    ToolBar->CamposPesquisa =
+        u"Codigo|Código;Data|Data;Descricao|Descrição;NomeEntidade|Entidades;Valor|Valor;"_s;
     ToolBar->TipoPesquisa = tpIgual;
     ToolBar->InclusaoEmLote = !ModoLinhaBanco();
     ToolBar->OtimizaSelect = true;
@@ -601,7 +616,8 @@ void TCadCreditosEntidades::MostraConta() {
     if (conta == 0 || !Ambiente || !Ambiente->RemoteServer) return;
     try {
         auto q = CriaConsultaGenerica(
-            u"Select A.CODIGOAGENCIA, A.NOMEAGENCIA, B.CODIGOBANCO, B.DESCRICAO From CONTACORRENTE C left join "
+            u"Select A.CODIGOAGENCIA, A.NOMEAGENCIA, B.CODIGOBANCO, B.DESCRICAO From CONTACORRENTE C left "
+            u"join "
             "AGENCIAS A on A.PK = C.FK_AGENCIAS left join BANCOS B on B.PK = A.FK_BANCOS Where C.PK = :PK"_s,
             {{u"PK"_s, conta}});
         if (!q->Abre() || q->IsEmpty()) return;
@@ -662,9 +678,9 @@ void TCadCreditosEntidades::IrOrigem() {
     MostraOrigem();
 }
 
-int AbreCadCreditosEntidades(QWidget* Owner, const QString& ClienteFornecedor, int Pk, const QString& IDLctoBanco,
-                             int ContaCorrente, TDateTime DataCompensacao, Currency Valor, const QString&,
-                             const QString& Historico) {
+int AbreCadCreditosEntidades(QWidget* Owner, const QString& ClienteFornecedor, int Pk,
+                             const QString& IDLctoBanco, int ContaCorrente, TDateTime DataCompensacao,
+                             Currency Valor, const QString&, const QString& Historico) {
     TLinhaBancoCredito l;
     l.IDLctoBanco = IDLctoBanco;
     l.ContaCorrente = ContaCorrente;

@@ -74,13 +74,13 @@ TSelRelSaldoCreditosEntidades::TSelRelSaldoCreditosEntidades(QWidget* Owner, con
 
     DbLCBTipoBloqueio = NovoLookupFinanceiro(
         this, u"DbLCBTipoBloqueio"_s,
-        u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOBLOQUEIOENTIDADES T Where ClausulaLookup"_s, u"CODIGO"_s,
-        u"DESCRICAO"_s);
+        u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOBLOQUEIOENTIDADES T Where ClausulaLookup"_s,
+        u"CODIGO"_s, u"DESCRICAO"_s);
     f->addRow(u"Bloqueio"_s, ComDescricao(DbLCBTipoBloqueio));
     DbLCBTipoConceito = NovoLookupFinanceiro(
         this, u"DbLCBTipoConceito"_s,
-        u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOCONCEITOENTIDADES T Where ClausulaLookup"_s, u"CODIGO"_s,
-        u"DESCRICAO"_s);
+        u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOCONCEITOENTIDADES T Where ClausulaLookup"_s,
+        u"CODIGO"_s, u"DESCRICAO"_s);
     f->addRow(u"Conceito"_s, ComDescricao(DbLCBTipoConceito));
 
     EDData = new TCvEditDate(this);
@@ -120,12 +120,10 @@ QStringList TSelRelSaldoCreditosEntidades::Parametros() const {
     const QString grupo = Chave(DbLCBGrupoEntidade);
     return {u"iFK_Empresas="_s + QString::number(Ambiente ? Ambiente->PkEmpresa : 0),
             u"iFK_GrupoEmpresas="_s + QString::number(Ambiente ? Ambiente->PkGrupoEmpresas : 0),
-            u"iFK_Entidades="_s + Chave(DbLCBEntidade),
-            u"iFK_GrupoCliente="_s + (cliente ? grupo : u"0"_s),
+            u"iFK_Entidades="_s + Chave(DbLCBEntidade), u"iFK_GrupoCliente="_s + (cliente ? grupo : u"0"_s),
             u"iFK_GrupoFornecedor="_s + (cliente ? u"0"_s : grupo),
             u"iFK_TipoConceito="_s + Chave(DbLCBTipoConceito),
-            u"iFK_TipoBloqueio="_s + Chave(DbLCBTipoBloqueio),
-            u"sClienteFornecedor='"_s + lado_ + u"'"_s,
+            u"iFK_TipoBloqueio="_s + Chave(DbLCBTipoBloqueio), u"sClienteFornecedor='"_s + lado_ + u"'"_s,
             // the date as the program builds it, never the typed text
             u"dData="_s + DataLinhaRelatorio(EDData->AsDate())};
 }

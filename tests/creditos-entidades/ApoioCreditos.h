@@ -15,10 +15,12 @@ protected:
     void SetUp() override {
         EmpresasTeste::SetUp();
         apoiobancario::Cadastros(*cenario_);
-        Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FK_GRUPOEMPRESAS, CLIENTE, FORNECEDOR) "
-                "values (301, 301, 'ALFA CLIENTE LTDA', 1, 10, 'S', 'N')"_s);
-        Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FK_GRUPOEMPRESAS, CLIENTE, FORNECEDOR) "
-                "values (302, 302, 'ALFA FORNECEDOR LTDA', 1, 10, 'N', 'S')"_s);
+        Executa(
+            u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FK_GRUPOEMPRESAS, CLIENTE, FORNECEDOR) "
+            "values (301, 301, 'ALFA CLIENTE LTDA', 1, 10, 'S', 'N')"_s);
+        Executa(
+            u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, FK_GRUPOEMPRESAS, CLIENTE, FORNECEDOR) "
+            "values (302, 302, 'ALFA FORNECEDOR LTDA', 1, 10, 'N', 'S')"_s);
         Executa(u"update ADMCARTAOCREDITO set APELIDO = 'REDE', QTDEDIASCREDITO = 30, QTDEDIASDEBITO = 1, "
                 "PERCTAXADEBITO = 1.50 where PK = 30"_s);
         Executa(u"insert into TIPOOPERCREDITOENTIDADE (PK, CODIGO, DESCRICAO, DEBITOCREDITO) values (2, 2, "
@@ -32,7 +34,8 @@ protected:
     void Credito(int pk, const char* lado, int entidade, int operacao, const char* data, const char* valor,
                  int empresa = 1) {
         Executa(u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, CLIENTEFORNECEDOR, FK_ENTIDADES, CODIGO, "
-                "FK_TIPOOPERCREDITOENTIDADE, FK_TIPOPAGAMENTORECEBIMENTO, DATA, VALOR, DESCRICAO) values (%1, %2, "
+                "FK_TIPOOPERCREDITOENTIDADE, FK_TIPOPAGAMENTORECEBIMENTO, DATA, VALOR, DESCRICAO) values "
+                "(%1, %2, "
                 "'%3', %4, %1, %5, 1, '%6', %7, 'CREDITO %1')"_s.arg(pk)
                     .arg(empresa)
                     .arg(QString::fromLatin1(lado))
@@ -40,5 +43,7 @@ protected:
                     .arg(operacao)
                     .arg(QString::fromLatin1(data), QString::fromLatin1(valor)));
     }
-    QString Saldo(int pk) { return Valor(u"select SALDO from CREDITOSENTIDADES where PK = %1"_s.arg(pk)).toString(); }
+    QString Saldo(int pk) {
+        return Valor(u"select SALDO from CREDITOSENTIDADES where PK = %1"_s.arg(pk)).toString();
+    }
 };

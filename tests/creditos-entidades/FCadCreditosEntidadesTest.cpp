@@ -1,6 +1,7 @@
 // The entity credits register end to end: each side's names and payment types, a customer's credit
 // received by cheque (deposited into its account, one movement) or by card, the operations that
 // belong to another origin, the credit of a bank line, the origin of a credit and the openers.
+#include "payables/FCadCreditosEntidades.h"
 #include "ApoioCreditos.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
@@ -10,7 +11,6 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
-#include "payables/FCadCreditosEntidades.h"
 #include "payables/LibAberturasPayables.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -27,7 +27,8 @@ namespace {
 
 class CadCreditos : public CreditosTeste {
 protected:
-    std::unique_ptr<TCadCreditosEntidades> Abre(const QString& lado, int pk = 0, TLinhaBancoCredito linha = {}) {
+    std::unique_ptr<TCadCreditosEntidades> Abre(const QString& lado, int pk = 0,
+                                                TLinhaBancoCredito linha = {}) {
         auto f = std::make_unique<TCadCreditosEntidades>(nullptr, lado, std::move(linha));
         if (!f->ModoLinhaBanco()) f->ToolBar->InclusaoEmLote = false;
         EXPECT_TRUE(f->Inicializa(pk));
@@ -82,14 +83,25 @@ TEST_F(CadCreditos, CadaLadoComSeusNomesETipos) {
     };
     const Caso casos[] = {
         {"C", "Créditos de Clientes", "CadCreditosCliente", "Cliente", "CREDITOS CLIENTES", {1, 2, 3, 4, 5}},
-        {"F", "Créditos com Fornecedores", "CadCreditosFornecedor", "Fornecedor", "CREDITOS FORNECEDORES", {1, 5}},
+        {"F",
+         "Créditos com Fornecedores",
+         "CadCreditosFornecedor",
+         "Fornecedor",
+         "CREDITOS FORNECEDORES",
+         {1, 5}},
         // any other value is the suppliers' side
-        {"X", "Créditos com Fornecedores", "CadCreditosFornecedor", "Fornecedor", "CREDITOS FORNECEDORES", {1, 5}},
+        {"X",
+         "Créditos com Fornecedores",
+         "CadCreditosFornecedor",
+         "Fornecedor",
+         "CREDITOS FORNECEDORES",
+         {1, 5}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lado);
         auto f = Abre(QString::fromLatin1(c.lado));
-        EXPECT_TRUE(f->windowTitle().startsWith(QString::fromUtf8(c.titulo))) << f->windowTitle().toStdString();
+        EXPECT_TRUE(f->windowTitle().startsWith(QString::fromUtf8(c.titulo)))
+            << f->windowTitle().toStdString();
         EXPECT_EQ(f->objectName(), QString::fromLatin1(c.nome));
         EXPECT_EQ(f->ToolBar->objectName(), u"TBarCreditosEntidades"_s);
         EXPECT_EQ(f->ToolBar->TabelaNumeroAutomatica(), QString::fromLatin1(c.numeracao));
@@ -101,7 +113,8 @@ TEST_F(CadCreditos, CadaLadoComSeusNomesETipos) {
         ASSERT_EQ(f->ToolBar->Estado, 1);
         TClientDataSet& ds = *f->cds();
         EXPECT_EQ(ds.FieldByName(u"FK_EMPRESAS")->AsInteger(), 1);
-        EXPECT_EQ(ds.FieldByName(u"CLIENTEFORNECEDOR")->AsString(), QString::fromLatin1(c.lado).replace(u"X"_s, u"F"_s));
+        EXPECT_EQ(ds.FieldByName(u"CLIENTEFORNECEDOR")->AsString(),
+                  QString::fromLatin1(c.lado).replace(u"X"_s, u"F"_s));
         EXPECT_EQ(ds.FieldByName(u"FK_TIPOOPERCREDITOENTIDADE")->AsInteger(), 1);
         EXPECT_EQ(ds.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->AsInteger(), 5);
         EXPECT_EQ(ToQDate(ds.FieldByName(u"DATA")->AsDateTime()), QDate::currentDate());
@@ -139,31 +152,37 @@ TEST_F(CadCreditos, ChequeDoClienteDepositadoUmaSoVez) {
     EXPECT_EQ(Texto(ch, u"VALOR"), u"260.00"_s);
     EXPECT_EQ(ToQDate(ch.FieldByName(u"DATAEMISSAO")->AsDateTime()), QDate(2026, 3, 11));
     EXPECT_EQ(ToQDate(ch.FieldByName(u"DATAPARADEPOSITO")->AsDateTime()), QDate(2026, 3, 11));
-    EXPECT_EQ(ToQDate(f->cdsHistoricoCheque()->FieldByName(u"DATAOCORRENCIA")->AsDateTime()), QDate(2026, 3, 11));
+    EXPECT_EQ(ToQDate(f->cdsHistoricoCheque()->FieldByName(u"DATAOCORRENCIA")->AsDateTime()),
+              QDate(2026, 3, 11));
     ch.FieldByName(u"FK_BANCOS")->SetAsInteger(901);
     ch.FieldByName(u"CHEQUE")->SetAsString(u"000123"_s);
     Fotografa(f.get(), u"FCadCreditosEntidades"_s);
     const int credito = Grava(*f);
     ASSERT_NE(credito, 0);
     EXPECT_EQ(Valor(u"select SALDO from CREDITOSENTIDADES where PK = %1"_s.arg(credito)).toDouble(), 260.0);
-    const int cheque = Conta(u"select PK from CONTROLECHEQUE where FK_CREDITOSENTIDADES = %1 and VALOR = 260 and "
-                             "coalesce(FK_BAIXAPAGARRECEBER, 0) = 0"_s.arg(credito));
+    const int cheque =
+        Conta(u"select PK from CONTROLECHEQUE where FK_CREDITOSENTIDADES = %1 and VALOR = 260 and "
+              "coalesce(FK_BAIXAPAGARRECEBER, 0) = 0"_s.arg(credito));
     ASSERT_NE(cheque, 0);
-    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and FK_STATUSCHEQUE = 1"_s.arg(
-                  cheque)),
-              1);
-    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and FK_STATUSCHEQUE = 8 and "
-                    "FK_CONTACORRENTEDEPOSITO = 11 and DATAOCORRENCIA = '2026-03-11'"_s.arg(cheque)),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and FK_STATUSCHEQUE = 1"_s
+                  .arg(cheque)),
+        1);
+    EXPECT_EQ(
+        Conta(
+            u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and FK_STATUSCHEQUE = 8 and "
+            "FK_CONTACORRENTEDEPOSITO = 11 and DATAOCORRENCIA = '2026-03-11'"_s.arg(cheque)),
+        1);
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 260"_s), 1);
     // saved again, the deposit row is kept, not added twice
     f->ToolBar->BotaoAltera->Click();
     ASSERT_EQ(f->ToolBar->Estado, 2);
     f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"ADIANTAMENTO DO PEDIDO 78"_s);
     Grava(*f);
-    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and FK_STATUSCHEQUE = 8"_s.arg(
-                  cheque)),
-              1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1 and FK_STATUSCHEQUE = 8"_s
+                  .arg(cheque)),
+        1);
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 260"_s), 1);
 }
 
@@ -198,12 +217,15 @@ TEST_F(CadCreditos, ChequeTrocadoPorCartaoDeDebito) {
     EXPECT_EQ(Texto(p, u"VALORRECEBER"), u"246.25"_s);
     EXPECT_EQ(ToQDate(p.FieldByName(u"DATAREPASSE")->AsDateTime()), QDate(2026, 3, 11));
     const int credito = Grava(*f);
-    EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE where FK_CREDITOSENTIDADES = %1"_s.arg(credito)), 0);
-    EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO where FK_CREDITOSENTIDADES = %1 and VALORVENDA = 250 and "
-                    "CARTAODEBITOCREDITO = 'D' and coalesce(FK_BAIXAPAGARRECEBER, 0) = 0"_s.arg(credito)),
-              1);
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE where FK_CREDITOSENTIDADES = %1"_s.arg(credito)),
+              0);
+    EXPECT_EQ(
+        Conta(u"select count(*) from CONTROLECARTAO where FK_CREDITOSENTIDADES = %1 and VALORVENDA = 250 and "
+              "CARTAODEBITOCREDITO = 'D' and coalesce(FK_BAIXAPAGARRECEBER, 0) = 0"_s.arg(credito)),
+        1);
     EXPECT_EQ(Conta(u"select count(*) from PARCELASCONTROLECARTAO P join CONTROLECARTAO C on C.PK = "
-                    "P.FK_CONTROLECARTAO where C.FK_CREDITOSENTIDADES = %1 and P.VALORRECEBER = 246.25"_s.arg(credito)),
+                    "P.FK_CONTROLECARTAO where C.FK_CREDITOSENTIDADES = %1 and P.VALORRECEBER = 246.25"_s.arg(
+                        credito)),
               1);
 }
 
@@ -264,7 +286,8 @@ TEST_F(CadCreditos, CreditoDeOutraOrigemSoLeitura) {
     EXPECT_NE(f->ToolBar->Estado, 0);
     EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Somente poderá ser alterado pelo Registro de Origem"_s))
         << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Valor(u"select DESCRICAO from CREDITOSENTIDADES where PK = 902"_s).toString(), u"CREDITO 902"_s);
+    EXPECT_EQ(Valor(u"select DESCRICAO from CREDITOSENTIDADES where PK = 902"_s).toString(),
+              u"CREDITO 902"_s);
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
 }
@@ -322,16 +345,19 @@ TEST_F(CadCreditos, CreditoDeLinhaDoBanco) {
     f->ToolBar->BotaoGrava->Click();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->result(), int(QDialog::Accepted));
-    const int novo = Conta(u"select PK from CREDITOSENTIDADES where IDLCTOBANCO = 'FIT-2026-0077' and VALOR = 480 "
-                           "and DATA = '2026-03-12' and FK_CONTACORRENTE = 11 and CODIGO = 501"_s);
+    const int novo =
+        Conta(u"select PK from CREDITOSENTIDADES where IDLCTOBANCO = 'FIT-2026-0077' and VALOR = 480 "
+              "and DATA = '2026-03-12' and FK_CONTACORRENTE = 11 and CODIGO = 501"_s);
     ASSERT_NE(novo, 0);
     EXPECT_EQ(f->ToolBar->PkRetorno, novo);
 }
 
 // "Origem" and its label: a credit of a título opens the título; a loose credit says so.
 TEST_F(CadCreditos, OrigemDoCredito) {
-    Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
-            "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (950, 1, 'R', '2026-03-01', 301, 'T950', 'TITULO', "
+    Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
+            u"DOCUMENTO, "
+            "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (950, 1, 'R', '2026-03-01', 301, 'T950', "
+            "'TITULO', "
             "10, 10)"_s);
     Credito(904, "C", 301, 2, "2026-03-01", "10.00");
     Executa(u"update CREDITOSENTIDADES set FK_TITULOPAGARRECEBER = 950 where PK = 904"_s);
@@ -391,7 +417,8 @@ TEST_F(CadCreditos, Aberturas) {
     ASSERT_EQ(vistos.size(), 3);
     EXPECT_EQ(vistos[0], u"CadCreditosFornecedor:906:0"_s);
     EXPECT_EQ(vistos[1], u"CadCreditosCliente:907:0"_s);
-    EXPECT_TRUE(vistos[2].startsWith(u"CadCreditosCliente:"_s) && vistos[2].endsWith(u":1"_s)) << vistos[2].toStdString();
+    EXPECT_TRUE(vistos[2].startsWith(u"CadCreditosCliente:"_s) && vistos[2].endsWith(u":1"_s))
+        << vistos[2].toStdString();
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // The balance report's selection: each side's captions, its lines in the report's order built from
 // chosen rows and the program's date (never typed text), and the report definition running on them.
+#include "payables/FSelRelSaldoCreditosEntidades.h"
 #include "ApoioCreditos.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSelect.h"
-#include "payables/FSelRelSaldoCreditosEntidades.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "reports/FSelRelatorioCodigos.h"
@@ -22,7 +22,8 @@ protected:
         Executa(u"insert into GRUPOENTIDADES (PK, FK_GRUPOEMPRESAS, CODIGOGRUPO, DESCRICAO, UTILIZACLIENTES, "
                 "UTILIZAFORNECEDORES) values (41, 10, 41, 'VAREJO', 'S', 'N')"_s);
         Executa(u"update ENTIDADES set FK_GRUPOENTIDADESCLIENTE = 41 where PK = 301"_s);
-        Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) values "
+        Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) "
+                u"values "
                 "(12601, 126, 1, 'SALDOS', 'N')"_s);
         DefineExecutorSelRelatorio([this](QObject*, int layout, const QString& titulo, const QStringList& p) {
             executados << QString::number(layout) + u"|"_s + titulo + u"|"_s + p.join(u';');
@@ -49,7 +50,8 @@ TEST_F(SelSaldoCreditos, CadaLadoComSeusRotulos) {
     };
     const Caso casos[] = {
         {"C", "Seleção para impressão de Saldos de Créditos de Clientes", "Clientes", "Grupo de Clientes"},
-        {"F", "Seleção para impressão de Saldos de Créditos de Fornecedores", "Fornecedores", "Grupo de Fornecedores"},
+        {"F", "Seleção para impressão de Saldos de Créditos de Fornecedores", "Fornecedores",
+         "Grupo de Fornecedores"},
     };
     for (const Caso& c : casos) {
         TSelRelSaldoCreditosEntidades f(nullptr, QString::fromLatin1(c.lado));
@@ -99,7 +101,8 @@ TEST_F(SelSaldoCreditos, ImprimeComOsSaldos) {
     ASSERT_EQ(f.PkLayout(), 12601);
     EXPECT_TRUE(f.Imprime()) << Textos.join(u" | "_s).toStdString();
     ASSERT_EQ(executados.size(), 1);
-    EXPECT_TRUE(executados[0].startsWith(u"12601|Saldo de Créditos Clientes Em "_s)) << executados[0].toStdString();
+    EXPECT_TRUE(executados[0].startsWith(u"12601|Saldo de Créditos Clientes Em "_s))
+        << executados[0].toStdString();
 
     QString sql = Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 126"_s).toString();
     bool vazio = false;

@@ -10,7 +10,9 @@ namespace {
 
 class SaldoCreditosBanco : public CreditosTeste {
 protected:
-    double SaldoDe(int pk) { return Valor(u"select SALDO from CREDITOSENTIDADES where PK = %1"_s.arg(pk)).toDouble(); }
+    double SaldoDe(int pk) {
+        return Valor(u"select SALDO from CREDITOSENTIDADES where PK = %1"_s.arg(pk)).toDouble();
+    }
     QList<double> Saldos(const QList<int>& pks) {
         QList<double> r;
         for (int pk : pks)
@@ -56,11 +58,12 @@ TEST_F(SaldoCreditosBanco, SaldoCorridoDaEntidade) {
     Executa(u"update CREDITOSENTIDADES set DATA = '2026-03-01' where PK = 501"_s);
     EXPECT_EQ(Saldos({501, 502}), (QList<double>{80.0, 110.0}));
     // the statement of the entity ends on the last row's balance
-    EXPECT_EQ(Valor(u"select sum(iif(T.DEBITOCREDITO = 'D', -1, 1) * C.VALOR) from CREDITOSENTIDADES C left join "
-                    "TIPOOPERCREDITOENTIDADE T on T.PK = C.FK_TIPOOPERCREDITOENTIDADE where C.FK_ENTIDADES = 301 "
-                    "and C.FK_EMPRESAS = 1 and C.CLIENTEFORNECEDOR = 'C'"_s)
-                  .toDouble(),
-              110.0);
+    EXPECT_EQ(
+        Valor(u"select sum(iif(T.DEBITOCREDITO = 'D', -1, 1) * C.VALOR) from CREDITOSENTIDADES C left join "
+              "TIPOOPERCREDITOENTIDADE T on T.PK = C.FK_TIPOOPERCREDITOENTIDADE where C.FK_ENTIDADES = 301 "
+              "and C.FK_EMPRESAS = 1 and C.CLIENTEFORNECEDOR = 'C'"_s)
+            .toDouble(),
+        110.0);
 }
 
 // The operation kinds the register needs are delivered, each with its side of the balance.
@@ -78,15 +81,17 @@ TEST_F(SaldoCreditosBanco, OperacoesEntregues) {
 // skipped by the numbering.
 TEST_F(SaldoCreditosBanco, NumeroDoCreditoSemCodigo) {
     const auto semCodigo = [&](int pk, const char* lado) {
-        Executa(u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, CLIENTEFORNECEDOR, FK_ENTIDADES, "
-                "FK_TIPOOPERCREDITOENTIDADE, DATA, VALOR, DESCRICAO) values (%1, 1, '%2', 301, 1, '2026-03-01', "
-                "1, 'X')"_s.arg(pk)
-                    .arg(QString::fromLatin1(lado)));
+        Executa(
+            u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, CLIENTEFORNECEDOR, FK_ENTIDADES, "
+            "FK_TIPOOPERCREDITOENTIDADE, DATA, VALOR, DESCRICAO) values (%1, 1, '%2', 301, 1, '2026-03-01', "
+            "1, 'X')"_s.arg(pk)
+                .arg(QString::fromLatin1(lado)));
         return Conta(u"select CODIGO from CREDITOSENTIDADES where PK = %1"_s.arg(pk));
     };
     const int primeiro = semCodigo(601, "C");
     EXPECT_GT(primeiro, 0);
-    Executa(u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, CLIENTEFORNECEDOR, FK_ENTIDADES, CODIGO, DATA, VALOR) "
+    Executa(u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, CLIENTEFORNECEDOR, FK_ENTIDADES, CODIGO, DATA, "
+            u"VALOR) "
             "values (602, 1, 'C', 301, %1, '2026-03-01', 1)"_s.arg(primeiro + 1));
     EXPECT_EQ(semCodigo(603, "C"), primeiro + 2);
     // the suppliers' numbers are their own
@@ -99,14 +104,18 @@ TEST_F(SaldoCreditosBanco, NumeroDoCreditoSemCodigo) {
 // is the one movement.
 TEST_F(SaldoCreditosBanco, ChequeDoCreditoDepositadoUmaSoVez) {
     Credito(701, "C", 301, 1, "2026-03-10", "250.00");
-    Executa(u"update CREDITOSENTIDADES set FK_TIPOPAGAMENTORECEBIMENTO = 2, FK_CONTACORRENTE = 11 where PK = 701"_s);
+    Executa(
+        u"update CREDITOSENTIDADES set FK_TIPOPAGAMENTORECEBIMENTO = 2, FK_CONTACORRENTE = 11 where PK = 701"_s);
     Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_CREDITOSENTIDADES, "
-            "DEBITOCREDITO, DATAEMISSAO, DATACOMPENSACAO, VALOR, DESCRICAOHISTORICO) values (711, 1, 11, 701, 'C', "
+            "DEBITOCREDITO, DATAEMISSAO, DATACOMPENSACAO, VALOR, DESCRICAOHISTORICO) values (711, 1, 11, "
+            "701, 'C', "
             "'2026-03-10', '2026-03-10', 250, 'ADIANTAMENTO')"_s);
-    Executa(u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_ENTIDADES, FK_CREDITOSENTIDADES, FK_BANCOS, CHEQUE, "
+    Executa(u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_ENTIDADES, FK_CREDITOSENTIDADES, FK_BANCOS, "
+            u"CHEQUE, "
             "DATAEMISSAO, DATAPARADEPOSITO, VALOR) values (721, 1, 301, 701, 901, '000123', '2026-03-10', "
             "'2026-03-10', 250)"_s);
-    Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) values (731, 721, "
+    Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) values "
+            u"(731, 721, "
             "1, '2026-03-10')"_s);
     Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA, "
             "FK_CONTACORRENTEDEPOSITO) values (732, 721, 8, '2026-03-10', 11)"_s);
@@ -116,8 +125,10 @@ TEST_F(SaldoCreditosBanco, ChequeDoCreditoDepositadoUmaSoVez) {
     // deposited into another account: the money goes there, the credit's movement lets go
     Executa(u"update HISTORICOCHEQUE set FK_CONTACORRENTEDEPOSITO = 12 where PK = 732"_s);
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 250"_s), 2);
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 12 and FK_HISTORICOCHEQUE = 732"_s),
-              1);
+    EXPECT_EQ(
+        Conta(
+            u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 12 and FK_HISTORICOCHEQUE = 732"_s),
+        1);
     EXPECT_EQ(Conta(u"select coalesce(FK_HISTORICOCHEQUE, 0) from MOVTOCONTACORRENTE where PK = 711"_s), 0);
     // back into account 11: one movement again, and the deposit row going away leaves the credit's
     Executa(u"update HISTORICOCHEQUE set FK_CONTACORRENTEDEPOSITO = 11 where PK = 732"_s);
@@ -130,10 +141,13 @@ TEST_F(SaldoCreditosBanco, ChequeDoCreditoDepositadoUmaSoVez) {
     Executa(u"delete from MOVTOCONTACORRENTE where PK = 711"_s);
     Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA, "
             "FK_CONTACORRENTEDEPOSITO) values (733, 721, 8, '2026-03-11', 11)"_s);
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 250 and FK_HISTORICOCHEQUE = 733"_s), 1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 250 and FK_HISTORICOCHEQUE = 733"_s),
+        1);
     // the credit's movement arriving afterwards takes the deposit's place
     Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_CREDITOSENTIDADES, "
-            "DEBITOCREDITO, DATAEMISSAO, DATACOMPENSACAO, VALOR, DESCRICAOHISTORICO) values (712, 1, 11, 701, 'C', "
+            "DEBITOCREDITO, DATAEMISSAO, DATACOMPENSACAO, VALOR, DESCRICAOHISTORICO) values (712, 1, 11, "
+            "701, 'C', "
             "'2026-03-10', '2026-03-10', 250, 'ADIANTAMENTO')"_s);
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 250"_s), 1);
     EXPECT_EQ(Conta(u"select FK_HISTORICOCHEQUE from MOVTOCONTACORRENTE where PK = 712"_s), 733);
@@ -162,7 +176,8 @@ TEST_F(SaldoCreditosBanco, RelatorioDeSaldosNaData) {
             .replace(u":dData"_s, u"'"_s + data + u"'"_s);
         apoiobancario::TBanco b(cenario_->Servidor().CaminhoBanco());
         QStringList r;
-        for (const auto& l : b.Le(u"select CODIGOENTIDADE, cast(SALDO as varchar(30)) from ("_s + s + u") order by 1"_s))
+        for (const auto& l :
+             b.Le(u"select CODIGOENTIDADE, cast(SALDO as varchar(30)) from ("_s + s + u") order by 1"_s))
             r << l[0] + u"="_s + l[1];
         return r.join(u';');
     };

@@ -364,7 +364,7 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
     auto* grava = dynamic_cast<TBtnGrava*>(ToolBar->BotaoGrava);
     ToolBar->BotaoGrava->OnClick = [this](TCustomButton* b) {
         if (!Editando()) return;
-        if (!TipoOperacaoValido()) {
+        if (!TipoOperacaoValido() || !ChavesObrigatoriasPreenchidas()) {
             b->InterrompeProcesso();
             return;
         }
@@ -484,6 +484,22 @@ bool TCadCreditosEntidades::TipoOperacaoValido() {
              "as Operações 1-Adiantamento ou 3-Devolução de Adiantamento"_s,
              1);
     return false;
+}
+
+bool TCadCreditosEntidades::ChavesObrigatoriasPreenchidas() {
+    // the keys a credit cannot be saved without (the account while it is asked for)
+    const std::pair<TCvDbLookupComboBox*, const char16_t*> chaves[] = {
+        {DbLCBEntidade, u"FK_ENTIDADES"},
+        {DbLCBTipoOperacao, u"FK_TIPOOPERCREDITOENTIDADE"},
+        {DbLCBTipoPagamento, u"FK_TIPOPAGAMENTORECEBIMENTO"},
+        {DBLCBContaCorrente, u"FK_CONTACORRENTE"}};
+    for (const auto& [lookup, campo] : chaves) {
+        if (!lookup->isEnabled() || !lookup->Corvane()->Obrigatorio || Inteiro(*cds(), campo) != 0) continue;
+        Mensagem(u"Campo de preenchimento Obrigatório."_s, 1);
+        lookup->SetFocus();
+        return false;
+    }
+    return true;
 }
 
 void TCadCreditosEntidades::CampoMudou(TField* f) {

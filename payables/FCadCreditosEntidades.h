@@ -90,6 +90,9 @@ public:
     static bool OperacaoDestaTela(int Operacao) { return Operacao == 1 || Operacao == 3; }
     // The chosen operation may be entered here; the refusal's message is shown when not.
     bool TipoOperacaoValido();
+    // The required keys (entity, operation, payment type, the account while it is asked for) are
+    // filled; "Campo de preenchimento Obrigatório." is shown for the first that is not.
+    bool ChavesObrigatoriasPreenchidas();
     // The complement panel of the payment type, and the cheque or card complement it asks for.
     void ExibeComplemento();
     // The cheque or card complement follows the credit's date, value and entity.

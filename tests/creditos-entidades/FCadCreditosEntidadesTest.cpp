@@ -264,6 +264,7 @@ TEST_F(CadCreditos, SoAdiantamentoEDevolucao) {
 TEST_F(CadCreditos, CreditoDeOutraOrigemSoLeitura) {
     Credito(901, "C", 301, 2, "2026-03-01", "40.00");
     Credito(902, "C", 301, 1, "2026-03-02", "10.00");
+    Executa(u"update CREDITOSENTIDADES set FK_CONTACORRENTE = 11 where PK = 902"_s);
     auto f = Abre(u"C"_s, 901);
     EXPECT_EQ(f->ECOrigem->text(), u"Avulso"_s);
     Textos.clear();
@@ -419,6 +420,32 @@ TEST_F(CadCreditos, Aberturas) {
     EXPECT_EQ(vistos[1], u"CadCreditosCliente:907:0"_s);
     EXPECT_TRUE(vistos[2].startsWith(u"CadCreditosCliente:"_s) && vistos[2].endsWith(u":1"_s))
         << vistos[2].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The account, the entity and the payment type are required: the save stops at the first
+// missing one and nothing is written.
+TEST_F(CadCreditos, ChavesObrigatorias) {
+    auto f = Abre(u"C"_s);
+    NovoCredito(*f, 5, 0);
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_TRUE(Textos.contains(u"Campo de preenchimento Obrigatório."_s))
+        << Textos.join(u" | "_s).toStdString();
+    f->cds()->FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(11);
+    f->cds()->FieldByName(u"FK_ENTIDADES")->Clear();
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_TRUE(Textos.contains(u"Campo de preenchimento Obrigatório."_s));
+    EXPECT_EQ(Conta(u"select count(*) from CREDITOSENTIDADES"_s), 0);
+    f->cds()->FieldByName(u"FK_ENTIDADES")->SetAsInteger(301);
+    Grava(*f);
+    EXPECT_EQ(Conta(u"select count(*) from CREDITOSENTIDADES where FK_CONTACORRENTE = 11"_s), 1);
 }
 
 } // namespace

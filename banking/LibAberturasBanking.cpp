@@ -14,6 +14,8 @@
 #include "banking/FEmissaoChequeAvulsos.h"
 #include "banking/FEmissaoCheques.h"
 #include "banking/FGeraBoletos.h"
+#include "banking/FGeraRemessaCNAB.h"
+#include "banking/FGeraRemessaPagtosCNAB.h"
 #include "banking/FOperacoesCheques.h"
 #include "banking/FRecalculoSaldoContaCorrente.h"
 #include "banking/FSelControleCheques.h"
@@ -213,4 +215,19 @@ void RegistraAberturasBanking() {
         u"AbreCadLoteBoletos"_s,
         [](QWidget* o, const QVariantList& a) { return QVariant(AbreCadLoteBoletos(o, Inteiro(a, 0))); },
         u"CadLoteBoletos"_s);
+    // CNAB remittance of boletos and of payments
+    RegistraAbertura(
+        u"AbreGeraRemessaCNAB"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreGeraRemessaCNAB(o);
+            return QVariant();
+        },
+        u"GeraRemessaCNAB"_s);
+    RegistraAbertura(
+        u"AbreGeraRemessaPagtosCNAB"_s,
+        [](QWidget* o, const QVariantList&) {
+            AbreGeraRemessaPagtosCNAB(o);
+            return QVariant();
+        },
+        u"GeraRemessaPagtosCNAB"_s);
 }

@@ -21,7 +21,7 @@
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibLookupsRateio.h"
 #include "payables/CamposDataSet.h"
-#include "payables/CodigoPagamento.h"
+#include "collection/CodigoPagamento.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FParcelasFinanceiros.h"
 #include "payables/FSelArquivoXML.h"

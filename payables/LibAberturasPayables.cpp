@@ -10,6 +10,9 @@
 #include "payables/FCadCreditosEntidades.h"
 #include "payables/FCadDespesasFixas.h"
 #include "payables/FCadOrdemPagamento.h"
+#include "payables/FCadApuracaoReembolsos.h"
+#include "payables/FCadReembolsos.h"
+#include "payables/FSelRelApuracaoReembolsos.h"
 #include "payables/FConfValoresDespesaFixa.h"
 #include "payables/FGeracaoDespesas.h"
 #include "payables/FGerarOrdemPagto.h"
@@ -199,6 +202,28 @@ void RegistraAberturasPayables() {
     });
     RegistraAbertura(u"AbreSelRelNotasEmpenho"_s, [texto](QWidget* o, const QVariantList& a) {
         AbreSelRelNotasEmpenho(o, texto(a));
+        return QVariant();
+    });
+    RegistraAbertura(
+        u"AbreCadReembolsos"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            AbreCadReembolsos(o, pk(a));
+            return QVariant();
+        },
+        u"CadReembolsos"_s);
+    RegistraAbertura(
+        u"AbreCadApuracaoReembolsos"_s,
+        [pk](QWidget* o, const QVariantList& a) {
+            AbreCadApuracaoReembolsos(o, pk(a));
+            return QVariant();
+        },
+        u"CadApuracaoReembolsos"_s);
+    RegistraAbertura(u"AbreSelRelReembolsos"_s, [](QWidget* o, const QVariantList&) {
+        AbreSelRelReembolsos(o);
+        return QVariant();
+    });
+    RegistraAbertura(u"AbreSelRelApuracaoReembolsos"_s, [](QWidget* o, const QVariantList&) {
+        AbreSelRelApuracaoReembolsos(o);
         return QVariant();
     });
     const std::pair<const char16_t*, TMembroSelRel> selecoes[] = {

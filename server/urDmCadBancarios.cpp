@@ -281,7 +281,9 @@ TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {
         "  I1.CODIGO as CODIGOINSTRUCAO1, I2.CODIGO as CODIGOINSTRUCAO2, I3.CODIGO as CODIGOINSTRUCAO3,\n"
         "  I4.CODIGO as CODIGOINSTRUCAO4,\n"
         "  EM.SLISTAEMAILS as EMAILCOBRANCA,\n"
-        "  NF.CHAVENFE, NF.CODIGONOTA, cast(null as varchar(5)) as CODSERIENOTA\n"
+        "  NF.CHAVENFE, NF.CODIGONOTA, cast(null as varchar(5)) as CODSERIENOTA,\n"
+        // a remittance dated before the boleto's latest history row would not become its status
+        "  (select max(HB.DATA) from HISTORICOBOLETO HB where HB.FK_BOLETOS = B.PK) as DATAULTIMOHISTORICO\n"
         "from BOLETOS B\n"
         "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
         "join EMPRESAS E on E.PK = B.FK_EMPRESAS\n"
@@ -311,7 +313,7 @@ TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {
             cadastros::LimiteData(u"B.VENCIMENTO"_s, u">="_s, u"dVencInicial"_s) + u"\n  and "_s +
             cadastros::LimiteData(u"B.VENCIMENTO"_s, u"<="_s, u"dVencFinal"_s) +
             u"\n  and (select S.FK_STATUS from P_STATUSBOLETO(B.PK) S) in (1, 4)\n"
-            "order by B.NOSSONUMERO"_s);
+            "order by W.CODIGO, B.NOSSONUMERO"_s);
     auto& dados = NovoProvider(u"dspDadosTitulos"_s, QDadosTitulos);
     dados.ChaveComEmpresa(u"iFK_ContaCorrente"_s, u"CONTACORRENTE"_s);
 
@@ -339,10 +341,16 @@ TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {
             cadastros::LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"dVencFinal"_s) +
             u"\n  and (:sInclueIdentificados = 'S' or coalesce(P.IDENTIFICADORPAGAMENTO, '') = '')\n"
             "order by P.DATAVENCIMENTO, P.DOCUMENTOPARCELA"_s);
-    // The writer stores only the payment identifier, and only on instalments of the user's
-    // companies (the instalment's company is its título's).
+    // The writer stores the payment identifier and the payment data corrected in its edit panel,
+    // only on instalments of the user's companies (the instalment's company is its título's).
     NovoUpdateSql(qDadosTitulosPagar, QString(),
-                  u"update PARCPAGARRECEBER set IDENTIFICADORPAGAMENTO = :IDENTIFICADORPAGAMENTO\n"
+                  u"update PARCPAGARRECEBER set IDENTIFICADORPAGAMENTO = :IDENTIFICADORPAGAMENTO,\n"
+                  "  CODIGODEBARRAS = :CODIGODEBARRAS, CODIGOPAGAMENTO = :CODIGOPAGAMENTO,\n"
+                  "  DATAPRAZODESCONTO = :DATAPRAZODESCONTO, DATAPRAZOMULTA = :DATAPRAZOMULTA,\n"
+                  "  DATAPREVISAO = :DATAPREVISAO, DATAVENCIMENTO = :DATAVENCIMENTO,\n"
+                  "  DOCUMENTOPARCELA = :DOCUMENTOPARCELA, FK_BANCOS = :FK_BANCOS,\n"
+                  "  PERCENTUALDESCONTO = :PERCENTUALDESCONTO, PERCENTUALJUROS = :PERCENTUALJUROS,\n"
+                  "  PERCENTUALMULTA = :PERCENTUALMULTA\n"
                   "where PK = :OLD_PK"_s,
                   QString());
     auto& pagar = NovoProvider(u"dspDadosTitulosPagar"_s, qDadosTitulosPagar);

@@ -2,7 +2,7 @@
 // payment codes decoded per second.
 #include "collection/ACBrBoleto.h"
 #include "collection/CobrancaPorBanco.h"
-#include "payables/CodigoPagamento.h"
+#include "collection/CodigoPagamento.h"
 
 #include <benchmark/benchmark.h>
 

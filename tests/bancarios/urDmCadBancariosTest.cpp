@@ -247,7 +247,7 @@ TEST_F(CadBancarios, ColunasDosDadosDeRemessa) {
     EXPECT_TRUE(colunas[inicio.size()].startsWith(u"EMAILCOBRANCA"_s))
         << colunas[inicio.size()].toStdString();
     EXPECT_EQ(colunas.mid(inicio.size() + 1),
-              (QStringList{u"CHAVENFE"_s, u"CODIGONOTA"_s, u"CODSERIENOTA"_s}));
+              (QStringList{u"CHAVENFE"_s, u"CODIGONOTA"_s, u"CODSERIENOTA"_s, u"DATAULTIMOHISTORICO"_s}));
 
     auto p = s->Provedor(u"dspDadosTitulosPagar"_s);
     TClientDataSet pagar;

@@ -1,5 +1,5 @@
 // Reading suppliers' payment codes: check digits, splitting, messages and the due date of the factor.
-#include "payables/CodigoPagamento.h"
+#include "collection/CodigoPagamento.h"
 #include "platform/core/Exceptions.h"
 
 #include <QFile>

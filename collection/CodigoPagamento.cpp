@@ -1,4 +1,4 @@
-#include "payables/CodigoPagamento.h"
+#include "collection/CodigoPagamento.h"
 
 #include "collection/CodigoBarrasBoleto.h"
 #include "platform/core/Exceptions.h"

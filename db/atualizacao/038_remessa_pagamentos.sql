@@ -1,0 +1,3 @@
+-- Upgrade of an older database to the payments remittance: run sql/128_remessa_pagamentos.sql
+-- (once, with isql as the owner). Nothing else is needed: the sequence is read through the
+-- server's key reservation, not by the reading user.

@@ -1,0 +1,211 @@
+// The payments remittance offscreen through the server: the golden file and its identifiers, the
+// list's charges and inconsistencies, the edit panel stored in its own transaction, and a failed
+// build that stores no identifier.
+#include "FixtureRemessa.h"
+#include "banking/FGeraRemessaCNAB.h"
+#include "banking/FGeraRemessaPagtosCNAB.h"
+#include "client/LibFormModal.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibEditDate.h"
+#include "framework/CLibClientDataSet.h"
+#include "platform/dataset/Field.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace apoioboletos;
+
+namespace {
+
+// Two boletos of Bradesco (bank 3, code 237) due 10/03/2025 (factor 1016): 100,00 and 250,50.
+const char16_t* const kCodigo100 = u"23791101600000100001234567890123456789012345";
+const char16_t* const kCodigo250 = u"23791101600000250509876543210987654321098765";
+
+const std::vector<AreaLayout> kLayoutPagamentos = {
+    {1, 1, {{u"", u"H"}, {u"CODIGOSEQUENCIALDIA"}, {u"", u"", u"DATAGERACAO"}}},
+    {3,
+     2,
+     {{u"", u"", u"StrZero(NUMEROSEQUENCIAL, 4, 0)"},
+      {u"IDENTIFICADORPAGAMENTO"},
+      {u"", u"|"},
+      {u"NOMEFORNECEDOR"},
+      {u"", u"", u"StrZero(VALORTOTALPARCELA * 100, 10, 0)"}}},
+    {5, 3, {{u"", u"T"}, {u"QTDTOTALTITULOS"}, {u"", u"|"}, {u"VALORTOTALPAGO"}}},
+};
+
+class GeraRemessaPagtos : public RemessaTeste {
+protected:
+    void SetUp() override {
+        RemessaTeste::SetUp();
+        ASSERT_TRUE(pasta_.isValid());
+        Layout(800, kLayoutPagamentos, u"", "P");
+    }
+    // An open payable instalment of ACME with its payment code (bar code), due on `vencimento`.
+    void Parcela(int pk, const QString& valor, const QString& codigo, const QDate& vencimento,
+                 const QString& extras = {}, const QString& valores = {}) {
+        apoiotitulos::TDados d(*cenario_);
+        d.Titulo(pk * 10, 1, "P", QDate(2025, 2, 1));
+        d.Parcela(pk, pk * 10, 1, vencimento, valor, {},
+                  u", CODIGOPAGAMENTO, CODIGODEBARRAS, FK_BANCOS, DATAPREVISAO"_s + extras,
+                  u", '%1', 'S', 3, '%2'"_s.arg(codigo, apoiotitulos::Data(vencimento)) + valores);
+        Executa(u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, "
+                u"DATA)\n"
+                "values (%1, %1, 1, '2025-02-01')"_s.arg(pk));
+    }
+    void Duas() {
+        Parcela(801, u"100"_s, QString::fromUtf16(kCodigo100), QDate(2025, 3, 10));
+        Parcela(803, u"250.50"_s, QString::fromUtf16(kCodigo250), QDate(2025, 3, 10));
+    }
+    std::unique_ptr<TGeraRemessaPagtosCNAB> Abre() {
+        auto f = std::make_unique<TGeraRemessaPagtosCNAB>(nullptr);
+        f->show();
+        return f;
+    }
+    void Pesquisa(TGeraRemessaPagtosCNAB& f) {
+        ASSERT_TRUE(f.Pesquisa()) << Textos.join(u" | "_s).toStdString();
+        f.DbLCBContaCorrente->AtribuiTexto(u"1001"_s);
+        EXPECT_TRUE(Sai(f.DbLCBContaCorrente));
+        f.DbLCBConfigRemessa->AtribuiTexto(u"800"_s);
+        EXPECT_TRUE(Sai(f.DbLCBConfigRemessa));
+        f.EdDiretorio->setText(pasta_.path());
+        f.EdDataGravacao->SetAsDate(EncodeDate(2025, 3, 5));
+        f.EdSequencial->setText(u"03"_s);
+        f.PropoeNomeArquivo();
+    }
+    QString Identificador(int pk) {
+        return Valor(u"select coalesce(IDENTIFICADORPAGAMENTO, '') from PARCPAGARRECEBER where PK = %1"_s.arg(
+                         pk))
+            .toString();
+    }
+    QTemporaryDir pasta_;
+};
+
+TEST_F(GeraRemessaPagtos, GoldenFileAndIdentifiers) {
+    Duas();
+    auto f = Abre();
+    Pesquisa(*f);
+    EXPECT_EQ(f->EdNomeArquivo->text(), u"PG050303.REM"_s);
+    ASSERT_EQ(f->cdsTitulos()->RecordCount(), 2);
+    EXPECT_EQ(f->cdsTitulos()->FieldByName(u"CalcInconsistencias"_s)->AsString(), QString());
+    f->MarcaTodos(true);
+    EXPECT_EQ(f->Quantidade(), 2);
+    EXPECT_EQ(f->Total(), Currency::FromRaw(3505000));
+    Fotografa(f.get(), u"FGeraRemessaPagtosCNAB"_s);
+    ASSERT_TRUE(f->Gera()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(LeArquivo(QDir(pasta_.path()).filePath(u"PG050303.REM"_s)), Fixture(u"pagamentos-ouro.rem"_s));
+    EXPECT_EQ(Textos.value(Textos.size() - 1),
+              u"Operação Concluída.\rQtide Titulos: 2\rTotal a Pagar: 350,50"_s);
+    EXPECT_EQ(Identificador(801), u"00000001"_s);
+    EXPECT_EQ(Identificador(803), u"00000002"_s);
+    // storing the identifiers leaves the rest of the instalment as it was
+    EXPECT_EQ(Valor(u"select CODIGOPAGAMENTO from PARCPAGARRECEBER where PK = 803"_s).toString(),
+              QString::fromUtf16(kCodigo250));
+    EXPECT_EQ(Valor(u"select DATAVENCIMENTO from PARCPAGARRECEBER where PK = 803"_s).toDate(),
+              QDate(2025, 3, 10));
+    EXPECT_EQ(Valor(u"select FK_BANCOS from PARCPAGARRECEBER where PK = 803"_s).toInt(), 3);
+    EXPECT_TRUE(f->PanelSelecao->isEnabled());
+    // sent once, an instalment does not come back unless identified ones are asked for
+    ASSERT_TRUE(f->Pesquisa());
+    EXPECT_EQ(f->cdsTitulos()->RecordCount(), 0);
+    f->Volta();
+    f->CkInclueIdentificados->setChecked(true);
+    ASSERT_TRUE(f->Pesquisa());
+    EXPECT_EQ(f->cdsTitulos()->RecordCount(), 2);
+}
+
+TEST_F(GeraRemessaPagtos, NothingSelectedAndAFailedBuildStoreNothing) {
+    Duas();
+    auto f = Abre();
+    Pesquisa(*f);
+    EXPECT_FALSE(f->Gera());
+    EXPECT_EQ(Textos.value(Textos.size() - 1), u"Nenhum título selecionado"_s);
+    f->MarcaTodos(true);
+    Executa(u"update CAMPOSREMESSACNAB set CALCULADO = 'StrZero(NADA +, 4, 0)' where PK = 80004"_s);
+    Textos.clear();
+    EXPECT_FALSE(f->Gera());
+    EXPECT_FALSE(Textos.isEmpty());
+    EXPECT_EQ(Identificador(801), QString());
+    EXPECT_EQ(Identificador(803), QString());
+    EXPECT_TRUE(QDir(pasta_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(f->cdsTitulos()->FieldByName(u"IDENTIFICADORPAGAMENTO"_s)->AsString(), QString());
+}
+
+// The list's charges: 2 % fine and 0,1 % a day ten days late on 1.000,00 give 30,00 and 1.030,00;
+// a forecast in the past pays today; a wrong check digit strikes the row, which cannot be marked.
+TEST_F(GeraRemessaPagtos, ChargesAndInconsistenciesOfTheList) {
+    const QDate hoje = QDate::currentDate();
+    Parcela(805, u"1000"_s, u"23790000000000000000000000000000000000000001"_s, hoje.addDays(-10),
+            u", PERCENTUALMULTA, PERCENTUALJUROS"_s, u", 2, 0.1"_s);
+    auto f = Abre();
+    Pesquisa(*f);
+    TClientDataSet& ds = *f->cdsTitulos();
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ToQDate(ds.FieldByName(u"ICalcDataPagamento"_s)->AsDateTime()), hoje);
+    EXPECT_EQ(ds.FieldByName(u"ICalcAcrescimo"_s)->AsCurrency(), Currency::FromUnits(30));
+    EXPECT_EQ(ds.FieldByName(u"CalcValorPago"_s)->AsCurrency(), Currency::FromUnits(1030));
+    EXPECT_EQ(ds.FieldByName(u"CalcInconsistencias"_s)->AsString(), u"Digito(s) não confere(m)"_s);
+    f->MarcaTodos(true);
+    EXPECT_EQ(f->Quantidade(), 0);
+    f->MarcaDesmarca();
+    EXPECT_EQ(ds.FieldByName(u"CalcMarcado"_s)->AsString(), u" "_s);
+}
+
+// The edit panel: a refused value keeps the row in edit; an accepted one is stored at once.
+TEST_F(GeraRemessaPagtos, TheEditPanelStoresTheRow) {
+    Duas();
+    auto f = Abre();
+    Pesquisa(*f);
+    f->AlteraDados();
+    EXPECT_TRUE(f->PanelEdicao->isEnabled());
+    // leaving a field refuses its own wrong value
+    f->EdVencimento->SetAsDate(EncodeDate(2025, 1, 31));
+    EXPECT_FALSE(Sai(f->EdVencimento));
+    EXPECT_EQ(Textos.value(Textos.size() - 1),
+              u"A \"Data de Vencimento\" não pode ser menor que a \"Data de Emissão\""_s);
+    f->EdVencimento->SetAsDate(EncodeDate(2025, 3, 10));
+    EXPECT_TRUE(Sai(f->EdVencimento));
+    f->EdPrevisao->SetAsDate(EncodeDate(2025, 1, 31));
+    EXPECT_FALSE(f->Grava());
+    EXPECT_EQ(Textos.value(Textos.size() - 1),
+              u"A \"Data de Previsão\" não pode ser menor que a \"Data de Emissão\""_s);
+    EXPECT_TRUE(f->PanelEdicao->isEnabled());
+    f->EdPrevisao->SetAsDate(EncodeDate(2025, 3, 7));
+    ASSERT_TRUE(f->Grava()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(f->PanelEdicao->isEnabled());
+    EXPECT_EQ(Valor(u"select DATAPREVISAO from PARCPAGARRECEBER where PK = 801"_s).toDate(),
+              QDate(2025, 3, 7));
+    EXPECT_EQ(Valor(u"select CODIGOPAGAMENTO from PARCPAGARRECEBER where PK = 801"_s).toString(),
+              QString::fromUtf16(kCodigo100));
+}
+
+// Both openers ask the server for the form's access right: without it no form is shown (the
+// payments form edits payables and orders payments).
+TEST_F(GeraRemessaPagtos, OpenersCheckTheAccessRight) {
+    QStringList mostrados;
+    DefineRespondedorForm([&mostrados](QDialog& f) -> std::optional<int> {
+        mostrados << QString::fromLatin1(f.metaObject()->className());
+        return QDialog::Rejected;
+    });
+    // a form shown by mistake would wait for a person: note it and close it
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&mostrados] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            mostrados << QString::fromLatin1(m->metaObject()->className());
+            m->close();
+        }
+    });
+    guarda.start(300);
+    AbreGeraRemessaPagtosCNAB(nullptr);
+    AbreGeraRemessaCNAB(nullptr);
+    DefineRespondedorForm(nullptr);
+    EXPECT_FALSE(mostrados.contains(u"TGeraRemessaPagtosCNAB"_s)) << mostrados.join(u", "_s).toStdString();
+    EXPECT_FALSE(mostrados.contains(u"TGeraRemessaCNAB"_s)) << mostrados.join(u", "_s).toStdString();
+}
+
+} // namespace

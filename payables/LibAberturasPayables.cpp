@@ -4,40 +4,42 @@
 #include "payables/FAprovacaoTitulos.h"
 #include "payables/FBaixaTitPagarSimpl.h"
 #include "payables/FBaixaTitReceberSimpl.h"
+#include "payables/FCadApuracaoReembolsos.h"
 #include "payables/FCadBaixaTitulosPagar.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/FCadCondicaoPagamento.h"
+#include "payables/FCadCreditosEntidades.h"
 #include "payables/FCadDescontoDuplicatas.h"
 #include "payables/FCadDespesasFixas.h"
-#include "payables/FCadOrdemPagamento.h"
-#include "payables/FCadApuracaoReembolsos.h"
-#include "payables/FCadReembolsos.h"
-#include "payables/FSelRelApuracaoReembolsos.h"
-#include "payables/FConfValoresDespesaFixa.h"
-#include "payables/FGeracaoDespesas.h"
-#include "payables/FGerarOrdemPagto.h"
-#include "payables/FSelEmiteOrdemPagamento.h"
-#include "payables/FSelRelDespesasFixas.h"
-#include "payables/FConCreditos.h"
-#include "payables/FConTitulosPagarReceber.h"
-#include "payables/FSelRelFinanceiroBase.h"
-#include "payables/FSelRelNotasEmpenho.h"
-#include "payables/FSelRelatorioDuplicatas.h"
 #include "payables/FCadHistoricoParcPagarReceber.h"
 #include "payables/FCadLctoTitPagarSimplificado.h"
 #include "payables/FCadNotaEmpenho.h"
-#include "payables/FCancelaTitulos.h"
-#include "payables/FJurosDescontoCheque.h"
+#include "payables/FCadOrdemPagamento.h"
+#include "payables/FCadReembolsos.h"
 #include "payables/FCadTipoCobranca.h"
 #include "payables/FCadTipoDocumento.h"
 #include "payables/FCadTituloPagar.h"
 #include "payables/FCadTituloReceber.h"
+#include "payables/FCancelaTitulos.h"
+#include "payables/FConCreditos.h"
+#include "payables/FConTitulosPagarReceber.h"
+#include "payables/FConfValoresDespesaFixa.h"
 #include "payables/FDefinicaoParcelamento.h"
+#include "payables/FGeracaoDespesas.h"
+#include "payables/FGerarOrdemPagto.h"
 #include "payables/FImportaTitulosPagarReceber.h"
+#include "payables/FJurosDescontoCheque.h"
 #include "payables/FManParcPagarReceber.h"
 #include "payables/FParcelasFinanceiros.h"
 #include "payables/FSelBaixaTitulosPorCliente.h"
 #include "payables/FSelConDuplicatasDescontadas.h"
+#include "payables/FSelEmiteOrdemPagamento.h"
+#include "payables/FSelRelApuracaoReembolsos.h"
+#include "payables/FSelRelDespesasFixas.h"
+#include "payables/FSelRelFinanceiroBase.h"
+#include "payables/FSelRelNotasEmpenho.h"
+#include "payables/FSelRelSaldoCreditosEntidades.h"
+#include "payables/FSelRelatorioDuplicatas.h"
 #include "payables/FSelTitulosBaixarPagarReceber.h"
 #include "platform/dataset/ClientDataSet.h"
 
@@ -193,6 +195,25 @@ void RegistraAberturasPayables() {
         const QString livro = comLivro ? a[0].toString() : u"P"_s;
         const int pk = comLivro ? (a.size() > 1 ? a[1].toInt() : 0) : (a.isEmpty() ? 0 : a[0].toInt());
         return QVariant(AbreCadNotaEmpenho(o, livro, pk));
+    });
+    // the side, the key, then a bank line's identifier, account, clearing date, value, side of the
+    // line and history (the menu hands zeros: a number where the identifier goes is no line).
+    // Answers the key current at close.
+    RegistraAbertura(u"AbreCadCreditosEntidades"_s, [](QWidget* o, const QVariantList& a) {
+        const QVariant id = a.value(2);
+        const QString linha = id.typeId() == QMetaType::QString ? id.toString().trimmed() : QString();
+        const QVariant data = a.value(4);
+        const TDateTime compensacao = data.typeId() == QMetaType::QDate ? FromQDate(data.toDate())
+                                      : data.isValid()                  ? TDateTime(data.toDouble())
+                                                                        : DataVazia;
+        return QVariant(AbreCadCreditosEntidades(o, a.value(0).toString(), a.value(1).toInt(), linha,
+                                                 a.value(3).toInt(), compensacao,
+                                                 Currency::FromDouble(a.value(5).toDouble()), a.value(6).toString(),
+                                                 a.value(7).toString()));
+    });
+    RegistraAbertura(u"AbreSelRelSaldoCreditosEntidades"_s, [texto](QWidget* o, const QVariantList& a) {
+        AbreSelRelSaldoCreditosEntidades(o, texto(a));
+        return QVariant();
     });
     RegistraAbertura(u"AbreSelRelNotasEmpenho"_s, [texto](QWidget* o, const QVariantList& a) {
         AbreSelRelNotasEmpenho(o, texto(a));

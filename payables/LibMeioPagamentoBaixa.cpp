@@ -51,8 +51,7 @@ void TMeioPagamentoBaixa::AjustaMeioPagamento(int EntidadeLinha) {
                 Cheque->Append();
                 Cheque->FieldByName(u"PK")->SetAsLargeInt(LeGenerator(u"G_ControleCheque"_s));
                 Cheque->FieldByName(u"FK_EMPRESAS")->SetAsInteger(Empresa);
-                if (TField* b = Cheque->FindField(u"FK_BAIXAPAGARRECEBER"_s))
-                    b->SetAsInteger(Inteiro(Baixa, u"PK"_s));
+                if (TField* b = Cheque->FindField(CampoVinculo)) b->SetAsInteger(Inteiro(Baixa, u"PK"_s));
             } else {
                 Cheque->Edit();
             }
@@ -68,7 +67,7 @@ void TMeioPagamentoBaixa::AjustaMeioPagamento(int EntidadeLinha) {
             HistoricoCheque->FieldByName(u"FK_STATUSCHEQUE")->SetAsInteger(1);
             const TDateTime emissao = Data(Cheque, u"DATAEMISSAO"_s);
             HistoricoCheque->FieldByName(u"DATAOCORRENCIA")
-                ->SetAsDateTime(emissao != DataVazia ? emissao : Data(Baixa, u"DATABAIXA"_s));
+                ->SetAsDateTime(emissao != DataVazia ? emissao : Data(Baixa, CampoData));
         } else {
             HistoricoCheque->First();
             HistoricoCheque->Edit();
@@ -82,9 +81,9 @@ void TMeioPagamentoBaixa::AjustaMeioPagamento(int EntidadeLinha) {
         if (Cartao->IsEmpty()) {
             Cartao->Append();
             Cartao->FieldByName(u"PK")->SetAsLargeInt(LeGenerator(u"G_ControleCartao"_s));
-            Cartao->FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(Inteiro(Baixa, u"PK"_s));
+            Cartao->FieldByName(CampoVinculo)->SetAsInteger(Inteiro(Baixa, u"PK"_s));
             Cartao->FieldByName(u"FK_EMPRESAS")->SetAsInteger(Empresa);
-            Cartao->FieldByName(u"DATALANCAMENTO")->SetAsDateTime(Data(Baixa, u"DATABAIXA"_s));
+            Cartao->FieldByName(u"DATALANCAMENTO")->SetAsDateTime(Data(Baixa, CampoData));
             Cartao->FieldByName(u"NUMEROPARCELAS")->SetAsInteger(1);
             Cartao->FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
         } else {
@@ -108,12 +107,13 @@ void TMeioPagamentoBaixa::AtualizaMeioPagamento(const QString& NomeCliente) {
 
 void TMeioPagamentoBaixa::PreencheCheque(const QString& NomeCliente) {
     if (!ChequeEmEdicao()) return;
-    const TDateTime data = Data(Baixa, u"DATABAIXA"_s);
+    const TDateTime data = Data(Baixa, CampoData);
     if (data != DataVazia) Cheque->FieldByName(u"DATAEMISSAO")->SetAsDateTime(data);
-    Cheque->FieldByName(u"VALOR")->SetAsCurrency(Baixa->FieldByName(u"VALORPAGOBAIXA")->AsCurrency());
-    if (Cheque->FieldByName(u"DATAPARADEPOSITO")->IsNull() && data != DataVazia)
+    Cheque->FieldByName(u"VALOR")->SetAsCurrency(Baixa->FieldByName(CampoValor)->AsCurrency());
+    if ((RepoeDadosCheque || Cheque->FieldByName(u"DATAPARADEPOSITO")->IsNull()) && data != DataVazia)
         Cheque->FieldByName(u"DATAPARADEPOSITO")->SetAsDateTime(data);
-    if (Cheque->FieldByName(u"EMITENTE")->AsString().trimmed().isEmpty() && !NomeCliente.isEmpty())
+    if ((RepoeDadosCheque || Cheque->FieldByName(u"EMITENTE")->AsString().trimmed().isEmpty()) &&
+        !NomeCliente.isEmpty())
         Cheque->FieldByName(u"EMITENTE")->SetAsString(NomeCliente.left(40));
     if (EmEdicao(HistoricoCheque) && data != DataVazia)
         HistoricoCheque->FieldByName(u"DATAOCORRENCIA")->SetAsDateTime(data);
@@ -138,16 +138,16 @@ void TMeioPagamentoBaixa::PreencheCartao() {
     const int adm = Cartao->FieldByName(u"FK_ADMCARTAOCREDITO")->AsInteger();
     if (adm != 0 && TermosAdministradora) termos = TermosAdministradora(adm, tipo, parcelas);
     Cartao->FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(QString(tipo));
-    Cartao->FieldByName(u"DATALANCAMENTO")->SetAsDateTime(Data(Baixa, u"DATABAIXA"_s));
+    Cartao->FieldByName(u"DATALANCAMENTO")->SetAsDateTime(Data(Baixa, CampoData));
     Cartao->FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Currency::FromRaw(termos.Taxa * 100));
-    Cartao->FieldByName(u"VALORVENDA")->SetAsCurrency(Baixa->FieldByName(u"VALORPAGOBAIXA")->AsCurrency());
+    Cartao->FieldByName(u"VALORVENDA")->SetAsCurrency(Baixa->FieldByName(CampoValor)->AsCurrency());
     if (TField* d = Cartao->FindField(u"CalcDiasRepasse"_s)) d->SetAsInteger(termos.Dias);
 
     TControleCartao venda;
     venda.PK = Cartao->FieldByName(u"PK")->AsInteger();
     venda.CalcDiasRepasse = termos.Dias;
-    venda.DataLancamento = Data(Baixa, u"DATABAIXA"_s);
-    venda.ValorVenda = Baixa->FieldByName(u"VALORPAGOBAIXA")->AsCurrency();
+    venda.DataLancamento = Data(Baixa, CampoData);
+    venda.ValorVenda = Baixa->FieldByName(CampoValor)->AsCurrency();
     venda.ParcPelaAdministradora = Cartao->FieldByName(u"PARCPELAADMINISTRADORA")->AsString();
     venda.NumeroParcelas = parcelas;
     venda.TaxaAdministrativa = termos.Taxa;
@@ -192,7 +192,7 @@ void TMeioPagamentoBaixa::RegistraDepositoCheque() {
         HistoricoCheque->FieldByName(u"PK")->SetAsInteger(pkDeposito_);
         HistoricoCheque->FieldByName(u"FK_CONTROLECHEQUE")->SetAsInteger(Cheque->FieldByName(u"PK")->AsInteger());
         HistoricoCheque->FieldByName(u"FK_STATUSCHEQUE")->SetAsInteger(8);
-        HistoricoCheque->FieldByName(u"DATAOCORRENCIA")->SetAsDateTime(Data(Baixa, u"DATABAIXA"_s));
+        HistoricoCheque->FieldByName(u"DATAOCORRENCIA")->SetAsDateTime(Data(Baixa, CampoData));
     } else {
         HistoricoCheque->Edit();
     }

@@ -31,6 +31,13 @@ public:
     std::function<TTermosAdministradora(int Administradora, QChar Tipo, int Parcelas)> TermosAdministradora;
     TCalendario* Calendario = nullptr;
     int Empresa = 0;
+    // The header's date and amount columns, and the column of the cheque and card rows that holds
+    // the header's key (a settlement's by default; an entity credit names its own).
+    QString CampoData = QString::fromUtf16(u"DATABAIXA");
+    QString CampoValor = QString::fromUtf16(u"VALORPAGOBAIXA");
+    QString CampoVinculo = QString::fromUtf16(u"FK_BAIXAPAGARRECEBER");
+    // The cheque's good-for date and emitter follow the header each time (else only while empty).
+    bool RepoeDadosCheque = false;
 
     int Tipo() const;
     // The records of the header's kind: a cheque with its "Entrada" row, a card sale, or none.

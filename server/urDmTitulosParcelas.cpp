@@ -1,5 +1,7 @@
 #include "server/urDmTitulosParcelas.h"
 
+#include "platform/core/Exceptions.h"
+#include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
@@ -716,7 +718,10 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
                          CondicaoTipoSelect(u"C"_s, u"CREDITOSENTIDADES"_s, u"CODIGO"_s,
                                             u"X.FK_EMPRESAS = :Fk_Empresas and X.CLIENTEFORNECEDOR = "
                                             ":sClienteFornecedor"_s)));
-    AtualizaTabela(q, u"CREDITOSENTIDADES"_s, colunas);
+    // the balance is the database's: it is read, never written from here
+    QStringList gravadas = colunas;
+    gravadas.removeAll(u"SALDO"_s);
+    AtualizaTabela(q, u"CREDITOSENTIDADES"_s, gravadas);
 
     const QStringList cheque = {u"PK"_s,
                                 u"FK_ENTIDADES"_s,
@@ -779,7 +784,29 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
                              "order by PC.NUMEROPARCELA, PC.PK"_s.arg(ColunasCom(u"PC"_s, parcelasCartao)));
     AtualizaTabela(pc, u"PARCELASCONTROLECARTAO"_s, parcelasCartao);
     LigaDetalhe(pc, cc, u"FK_CONTROLECARTAO"_s);
-    NovoProvider(u"dspCreditosEntidades"_s, q);
+    TCvDataSetProvider& p = NovoProvider(u"dspCreditosEntidades"_s, q);
+    p.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
+    p.ChaveComEmpresa(u"FK_CONTACORRENTEDEPOSITO"_s, u"CONTACORRENTE"_s);
+    // Only advances and their refunds are changed or deleted here: any other credit belongs to
+    // its origin (a settlement, a título, a sale), whose own form keeps it. The stored row
+    // decides, not what the client says it read.
+    p.ValidaLinha = [](const TLinhaAplicada& l) {
+        if (l.Tipo != 1 && l.Tipo != 3) return;
+        const std::optional<qint64> pk = l.ChaveOriginal(u"PK");
+        if (!pk || !l.Query->Database()) return;
+        TCvTransaction* tr = l.Query->Transaction();
+        const TSuspendeAutoStop semFim(tr);
+        TCvQuery s;
+        s.SetDatabase(l.Query->Database());
+        s.SetTransaction(tr);
+        s.SetSQL(u"select coalesce(FK_TIPOOPERCREDITOENTIDADE, 0) from CREDITOSENTIDADES where PK = :PK"_s);
+        s.ParamByName(u"PK").SetAsLargeInt(*pk);
+        s.Open();
+        const int tipo = s.Eof() ? 1 : s.Fields(0).AsInteger();
+        s.Close();
+        if (tipo != 1 && tipo != 3)
+            throw Exception(u"Somente poderá ser alterado pelo Registro de Origem"_s);
+    };
 }
 
 namespace {

@@ -229,9 +229,10 @@ TEST_F(Consultas, TituloAbreOCadastroDoLado) {
 // Credits query
 
 TEST_F(Consultas, CreditosValorComSinalOrigemEBotoes) {
-    Executa(u"insert into TIPOOPERCREDITOENTIDADE (PK, CODIGO, DESCRICAO, DEBITOCREDITO) values (1, 1, "
+    // operation 1 is delivered with the database: this case gives it its own description
+    Executa(u"update or insert into TIPOOPERCREDITOENTIDADE (PK, CODIGO, DESCRICAO, DEBITOCREDITO) values (1, 1, "
             u"'CREDITO', "
-            "'C')"_s);
+            "'C') matching (PK)"_s);
     Executa(
         u"insert into TIPOOPERCREDITOENTIDADE (PK, CODIGO, DESCRICAO, DEBITOCREDITO) values (2, 2, 'USO', 'D')"_s);
     const auto credito = [this](int pk, int tipo, const char* data, const char* valor, const char* saldo,

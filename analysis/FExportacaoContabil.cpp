@@ -13,6 +13,7 @@
 #include "components/CLibEditNum.h"
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
@@ -167,13 +168,6 @@ TCvRadioGroup* Radio(QWidget* pai, const QString& nome, const QString& titulo, c
     r->SetItems(itens);
     r->SetItemIndex(indice);
     return r;
-}
-
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 void MostraErro(const std::exception& e, const QString& depois = {}) {
@@ -356,14 +350,14 @@ TExportacaoContabil::TExportacaoContabil(QWidget* Owner)
         connect(r, &TCvCustomRadioGroup1::Click, this, [this] { AjustaBotoes(); });
     }
 
-    BtnGerarLctos = Botao(this, u"BtnGerarLctos"_s, u"&Gerar Lctos"_s);
-    BtnVizualizarLctos = Botao(this, u"BtnVizualizarLctos"_s, u"&Vizualizar Lctos"_s);
-    BtnImprimirLctos = Botao(this, u"BtnImprimirLctos"_s, u"&Imprimir Lctos"_s);
-    BtnSalvarConfiguracao = Botao(this, u"BtnSalvarConfiguracao"_s, u"Sal&var Configurações Padrão"_s);
+    BtnGerarLctos = NovoBotao(this, u"BtnGerarLctos"_s, u"&Gerar Lctos"_s);
+    BtnVizualizarLctos = NovoBotao(this, u"BtnVizualizarLctos"_s, u"&Vizualizar Lctos"_s);
+    BtnImprimirLctos = NovoBotao(this, u"BtnImprimirLctos"_s, u"&Imprimir Lctos"_s);
+    BtnSalvarConfiguracao = NovoBotao(this, u"BtnSalvarConfiguracao"_s, u"Sal&var Configurações Padrão"_s);
     BtnRestaurarConfiguracao =
-        Botao(this, u"BtnRestaurarConfiguracao"_s, u"&Restaurar Configurações Padrão"_s);
-    BtnContasSinteticas = Botao(this, u"BtnContasSinteticas"_s, u"Visualizar &Contas Sintéticas"_s);
-    BtnSair = Botao(this, u"BtnSair"_s, u"&Sair"_s);
+        NovoBotao(this, u"BtnRestaurarConfiguracao"_s, u"&Restaurar Configurações Padrão"_s);
+    BtnContasSinteticas = NovoBotao(this, u"BtnContasSinteticas"_s, u"Visualizar &Contas Sintéticas"_s);
+    BtnSair = NovoBotao(this, u"BtnSair"_s, u"&Sair"_s);
     auto* botoes = new QGridLayout;
     botoes->addWidget(BtnGerarLctos, 0, 0);
     botoes->addWidget(BtnVizualizarLctos, 0, 1);

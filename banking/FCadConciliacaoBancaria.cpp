@@ -7,6 +7,7 @@
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -32,13 +33,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 
 TDateTime ConclusaoConciliacao(int Conta) {
     if (Conta == 0 || !Ambiente || !Ambiente->RemoteServer) return DataVazia;
@@ -100,7 +94,7 @@ TCadConciliacaoBancaria::TCadConciliacaoBancaria(QWidget* owner) : QDialog(owner
     periodo->addWidget(EDPeriodoInicial);
     periodo->addWidget(new QLabel(u"Periodo Final"_s, PSelecao));
     periodo->addWidget(EDPeriodoFinal);
-    BtnPesquisa = Botao(PSelecao, u"BtnPesquisa"_s, u"&Pesquisa"_s);
+    BtnPesquisa = NovoBotao(PSelecao, u"BtnPesquisa"_s, u"&Pesquisa"_s);
     periodo->addWidget(BtnPesquisa);
     periodo->addStretch(1);
     sel->addRow(u"Periodo Inicial"_s, periodo);
@@ -150,9 +144,9 @@ TCadConciliacaoBancaria::TCadConciliacaoBancaria(QWidget* owner) : QDialog(owner
     campos->addRow(u"Compensado"_s, EDCompensacao);
     ed->addLayout(campos);
     auto* bs = new QHBoxLayout;
-    BtnCompensacao = Botao(PEdicao, u"BtnCompensacao"_s, u"[ENTER] Compensação"_s);
-    BtnConfirma = Botao(PEdicao, u"BtnConfirma"_s, u"&Confirma"_s);
-    BtnCancela = Botao(PEdicao, u"BtnCancela"_s, u"C&ancela"_s);
+    BtnCompensacao = NovoBotao(PEdicao, u"BtnCompensacao"_s, u"[ENTER] Compensação"_s);
+    BtnConfirma = NovoBotao(PEdicao, u"BtnConfirma"_s, u"&Confirma"_s);
+    BtnCancela = NovoBotao(PEdicao, u"BtnCancela"_s, u"C&ancela"_s);
     bs->addWidget(BtnCompensacao);
     bs->addStretch(1);
     bs->addWidget(BtnConfirma);

@@ -10,6 +10,7 @@
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -40,13 +41,6 @@ using namespace Qt::StringLiterals;
 using namespace conciliacao;
 
 namespace {
-
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 
 const QString kIndice = u"DATACOMPENSACAO;DEBITOCREDITO;IDLCTOBANCO"_s;
 const QString kAdiantamento = u"AbreCadCreditosEntidades"_s;
@@ -98,9 +92,9 @@ TConciliacaoExtratoBancario::TConciliacaoExtratoBancario(QWidget* owner) : QDial
     ECArquivo = new QLineEdit(PSelecao);
     ECArquivo->setObjectName(u"ECArquivo"_s);
     sel->addWidget(ECArquivo, 1);
-    BtnLocalizaArquivo = Botao(PSelecao, u"BtnLocalizaArquivo"_s, u"..."_s);
+    BtnLocalizaArquivo = NovoBotao(PSelecao, u"BtnLocalizaArquivo"_s, u"..."_s);
     sel->addWidget(BtnLocalizaArquivo);
-    BtnAbrirArquivo = Botao(PSelecao, u"BtnAbrirArquivo"_s, u"Abrir Arquivo"_s);
+    BtnAbrirArquivo = NovoBotao(PSelecao, u"BtnAbrirArquivo"_s, u"Abrir Arquivo"_s);
     sel->addWidget(BtnAbrirArquivo);
     v->addWidget(PSelecao);
 
@@ -205,14 +199,14 @@ TConciliacaoExtratoBancario::TConciliacaoExtratoBancario(QWidget* owner) : QDial
     };
 
     auto* botoes = new QGridLayout;
-    BtnCriaLancamento = Botao(PDados, u"BtnCriaLancamento"_s, u"Cria Lançamento Conta"_s);
-    BtnTransferencia = Botao(PDados, u"BtnTransferencia"_s, u"Transferência Bancária"_s);
-    BtnBaixaTitulos = Botao(PDados, u"BtnBaixaTitulos"_s, u"Baixa de Títulos"_s);
-    BtnAdiantamento = Botao(PDados, u"BtnAdiantamento"_s, u"Lança Adiantamento"_s);
-    BtnRetornoBoletos = Botao(PDados, u"BtnRetornoBoletos"_s, u"Retorno de boletos"_s);
-    BtnAssociar = Botao(PDados, u"BtnAssociar"_s, u"Associar Movimentos"_s);
-    BtnCancelarAssociacao = Botao(PDados, u"BtnCancelarAssociacao"_s, u"Cancelar Associação"_s);
-    BtnIrLancamento = Botao(PDados, u"BtnIrLancamento"_s, u"Ir Lançamento"_s);
+    BtnCriaLancamento = NovoBotao(PDados, u"BtnCriaLancamento"_s, u"Cria Lançamento Conta"_s);
+    BtnTransferencia = NovoBotao(PDados, u"BtnTransferencia"_s, u"Transferência Bancária"_s);
+    BtnBaixaTitulos = NovoBotao(PDados, u"BtnBaixaTitulos"_s, u"Baixa de Títulos"_s);
+    BtnAdiantamento = NovoBotao(PDados, u"BtnAdiantamento"_s, u"Lança Adiantamento"_s);
+    BtnRetornoBoletos = NovoBotao(PDados, u"BtnRetornoBoletos"_s, u"Retorno de boletos"_s);
+    BtnAssociar = NovoBotao(PDados, u"BtnAssociar"_s, u"Associar Movimentos"_s);
+    BtnCancelarAssociacao = NovoBotao(PDados, u"BtnCancelarAssociacao"_s, u"Cancelar Associação"_s);
+    BtnIrLancamento = NovoBotao(PDados, u"BtnIrLancamento"_s, u"Ir Lançamento"_s);
     int i = 0;
     for (QPushButton* b : {BtnCriaLancamento, BtnTransferencia, BtnBaixaTitulos, BtnAdiantamento, BtnRetornoBoletos,
                            BtnAssociar, BtnCancelarAssociacao, BtnIrLancamento}) {
@@ -223,8 +217,8 @@ TConciliacaoExtratoBancario::TConciliacaoExtratoBancario(QWidget* owner) : QDial
     v->addWidget(PDados, 1);
     auto* rodape = new QHBoxLayout;
     rodape->addStretch(1);
-    BtnNovaSelecao = Botao(this, u"BtnNovaSelecao"_s, u"Nova Seleção"_s);
-    BtnSair = Botao(this, u"BtnSair"_s, u"&Sair"_s);
+    BtnNovaSelecao = NovoBotao(this, u"BtnNovaSelecao"_s, u"Nova Seleção"_s);
+    BtnSair = NovoBotao(this, u"BtnSair"_s, u"&Sair"_s);
     rodape->addWidget(BtnNovaSelecao);
     rodape->addWidget(BtnSair);
     v->addLayout(rodape);

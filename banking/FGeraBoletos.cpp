@@ -19,6 +19,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -46,31 +47,6 @@ int EmpresaAtual() {
 
 bool Marcada(TClientDataSet& ds) {
     return ds.FieldByName(u"CalcMarcado"_s)->AsString() == kMarcado;
-}
-
-TCvDbLookupComboBox* NovoLookup(QWidget* pai, const QString& nome, const QString& sql, const QString& tabelas,
-                                const QString& exibida, const QString& associada, const QString& lista,
-                                const QString& titulos) {
-    auto* l = new TCvDbLookupComboBox(pai);
-    l->setObjectName(nome);
-    l->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
-    l->SetProviderName(NomeProviderGenerico);
-    l->SetSQL(sql);
-    l->ListNomeTabelas = tabelas;
-    l->SetKeyField(u"PK"_s);
-    l->SetKeyFieldDisplay(exibida);
-    l->KeyFieldAssociado = associada;
-    l->ListField = lista;
-    l->ListFieldDisplay = titulos;
-    l->SetBotaoAdicional(false);
-    return l;
-}
-
-void DefineParametro(TCvDbLookupComboBox* l, const QString& nome, int valor) {
-    TParams& p = l->Params();
-    TParam* x = p.FindParam(nome);
-    if (!x) x = &p.CreateParam(ftInteger, nome);
-    x->SetAsInteger(valor);
 }
 
 QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto) {
@@ -111,13 +87,13 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     PanelFiltro->setObjectName(u"PanelFiltro"_s);
     PanelFiltro->setFrameShape(QFrame::StyledPanel);
     auto* ff = new QFormLayout(PanelFiltro);
-    DbLCBCliente = NovoLookup(PanelFiltro, u"DbLCBCliente"_s,
+    DbLCBCliente = NovoLookupBoleto(PanelFiltro, u"DbLCBCliente"_s,
                               u"Select E.PK, E.CODIGO, E.NOME From ENTIDADES E Where E.CLIENTE = 'S' and "
                               "(E.FK_EMPRESAS = :FK_EMPRESAS or E.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and "
                               "ClausulaLookup"_s,
                               u"E"_s, u"CODIGO"_s, u"NOME"_s, u"E.CODIGO;E.NOME"_s, u"Código;Nome"_s);
-    DefineParametro(DbLCBCliente, u"FK_EMPRESAS"_s, EmpresaAtual());
-    DefineParametro(DbLCBCliente, u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0);
+    DefineParametroSelecao(DbLCBCliente, u"FK_EMPRESAS"_s, EmpresaAtual());
+    DefineParametroSelecao(DbLCBCliente, u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0);
     auto* nomeCliente = new QLineEdit(PanelFiltro);
     nomeCliente->setReadOnly(true);
     nomeCliente->setPlaceholderText(u"Todos os Clientes"_s);
@@ -127,7 +103,7 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     cliente->addWidget(nomeCliente, 1);
     ff->addRow(u"Cliente"_s, cliente);
     DbLCBGrupoClientes =
-        NovoLookup(PanelFiltro, u"DbLCBGrupoClientes"_s,
+        NovoLookupBoleto(PanelFiltro, u"DbLCBGrupoClientes"_s,
                    u"Select G.PK, G.CODIGO, G.DESCRICAO From GRUPOENTIDADES G Where "
                    "G.UTILIZACLIENTES = 'S' and ClausulaLookup"_s,
                    u"G"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"G.CODIGO;G.DESCRICAO"_s, u"Código;Descrição"_s);
@@ -185,7 +161,7 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     LblMarcados->setObjectName(u"LblMarcados"_s);
     ve->addWidget(LblMarcados);
     auto* fe = new QFormLayout;
-    DbLCBContaCorrente = NovoLookup(
+    DbLCBContaCorrente = NovoLookupBoleto(
         PanelEmissao, u"DbLCBContaCorrente"_s,
         u"Select C.PK, C.CONTACORRENTE, B.CODIGOBANCO || ' - ' || A.CODIGOAGENCIA || ' - ' || A.NOMEAGENCIA "
         u"as "
@@ -195,7 +171,7 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
         "CARTEIRASCONTACORRENTE W where W.FK_CONTACORRENTE = C.PK and W.ATIVO = 'S') and ClausulaLookup"_s,
         u"C;A;B"_s, u"CONTACORRENTE"_s, u"DESCRICAO"_s, u"C.CONTACORRENTE;B.CODIGOBANCO"_s, u"Conta;Banco"_s);
     DbLCBContaCorrente->Corvane()->Obrigatorio = true;
-    DefineParametro(DbLCBContaCorrente, u"FK_EMPRESAS"_s, EmpresaAtual());
+    DefineParametroSelecao(DbLCBContaCorrente, u"FK_EMPRESAS"_s, EmpresaAtual());
     auto* nomeConta = new QLineEdit(PanelEmissao);
     nomeConta->setReadOnly(true);
     DbLCBContaCorrente->SetEditAssociado(nomeConta);
@@ -204,12 +180,12 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     conta->addWidget(nomeConta, 1);
     fe->addRow(u"Conta Corrente"_s, conta);
     DbLCBCarteira =
-        NovoLookup(PanelEmissao, u"DbLCBCarteira"_s,
+        NovoLookupBoleto(PanelEmissao, u"DbLCBCarteira"_s,
                    u"Select W.PK, W.CODIGO, W.FORMAEMISSAOBOLETO From CARTEIRASCONTACORRENTE W Where "
                    "W.FK_CONTACORRENTE = :iPkContaCorrente and W.ATIVO = 'S' and ClausulaLookup"_s,
                    u"W"_s, u"CODIGO"_s, u"FORMAEMISSAOBOLETO"_s, u"W.CODIGO"_s, u"Carteira"_s);
     DbLCBCarteira->Corvane()->Obrigatorio = true;
-    DefineParametro(DbLCBCarteira, u"iPkContaCorrente"_s, 0);
+    DefineParametroSelecao(DbLCBCarteira, u"iPkContaCorrente"_s, 0);
     fe->addRow(u"Carteira"_s, DbLCBCarteira);
     CkAgrupaPorCliente = new QCheckBox(u"Agrupa por Cliente"_s, PanelEmissao);
     CkAgrupaPorCliente->setObjectName(u"CkAgrupaPorCliente"_s);
@@ -266,7 +242,7 @@ int TGeraBoletos::Chave(TCvDbLookupComboBox* l) const {
 }
 
 void TGeraBoletos::ContaEscolhida() {
-    DefineParametro(DbLCBCarteira, u"iPkContaCorrente"_s, Chave(DbLCBContaCorrente));
+    DefineParametroSelecao(DbLCBCarteira, u"iPkContaCorrente"_s, Chave(DbLCBContaCorrente));
 }
 
 void TGeraBoletos::AplicaOrdem() {

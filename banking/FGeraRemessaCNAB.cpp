@@ -20,6 +20,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
 #include "reports/CvInterpretador.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,31 +49,6 @@ int EmpresaAtual() {
 
 bool Marcada(TClientDataSet& ds) {
     return ds.FieldByName(u"CalcMarcado"_s)->AsString() == kMarcado;
-}
-
-TCvDbLookupComboBox* NovoLookup(QWidget* pai, const QString& nome, const QString& sql, const QString& tabelas,
-                                const QString& exibida, const QString& associada, const QString& lista,
-                                const QString& titulos) {
-    auto* l = new TCvDbLookupComboBox(pai);
-    l->setObjectName(nome);
-    l->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
-    l->SetProviderName(NomeProviderGenerico);
-    l->SetSQL(sql);
-    l->ListNomeTabelas = tabelas;
-    l->SetKeyField(u"PK"_s);
-    l->SetKeyFieldDisplay(exibida);
-    l->KeyFieldAssociado = associada;
-    l->ListField = lista;
-    l->ListFieldDisplay = titulos;
-    l->SetBotaoAdicional(false);
-    return l;
-}
-
-void DefineParametro(TCvDbLookupComboBox* l, const QString& nome, int valor) {
-    TParams& p = l->Params();
-    TParam* x = p.FindParam(nome);
-    if (!x) x = &p.CreateParam(ftInteger, nome);
-    x->SetAsInteger(valor);
 }
 
 QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto) {
@@ -155,7 +131,7 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
     PanelSelecao->setObjectName(u"PanelSelecao"_s);
     PanelSelecao->setFrameShape(QFrame::StyledPanel);
     auto* fs = new QFormLayout(PanelSelecao);
-    DbLCBContaCorrente = NovoLookup(
+    DbLCBContaCorrente = NovoLookupBoleto(
         PanelSelecao, u"DbLCBContaCorrente"_s,
         u"Select C.PK, C.CONTACORRENTE, C.DIGITOVERIFICADOR as DIGITOCONTA, C.IDENTIFICACAOEMPRESA,\n"
         "  C.ULTIMOCODIGOLOTEREMESSA, C.GERACODIGOLOTEREMESSA, C.DIRREMESSACOBRANCA, A.CODIGOAGENCIA,\n"
@@ -175,7 +151,7 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
         u"C;A;B;F"_s, u"CONTACORRENTE"_s, u"DESCRICAO"_s, u"C.CONTACORRENTE;B.CODIGOBANCO"_s,
         u"Conta;Banco"_s);
     DbLCBContaCorrente->Corvane()->Obrigatorio = true;
-    DefineParametro(DbLCBContaCorrente, u"FK_EMPRESAS"_s, EmpresaAtual());
+    DefineParametroSelecao(DbLCBContaCorrente, u"FK_EMPRESAS"_s, EmpresaAtual());
     auto* nomeConta = new QLineEdit(PanelSelecao);
     nomeConta->setReadOnly(true);
     DbLCBContaCorrente->SetEditAssociado(nomeConta);
@@ -183,13 +159,13 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
     conta->addWidget(DbLCBContaCorrente);
     conta->addWidget(nomeConta, 1);
     fs->addRow(u"Conta Corrente"_s, conta);
-    DbLCBCarteira = NovoLookup(
+    DbLCBCarteira = NovoLookupBoleto(
         PanelSelecao, u"DbLCBCarteira"_s,
         u"Select W.PK, W.CODIGO, W.FK_CONFIGURACAOREMESSACNAB, W.FORMAEMISSAOBOLETO, W.DIASPARAPROTESTO,\n"
         "  W.MENSAGEMBOLETO as MENSAGEMBOLETOCARTEIRA From CARTEIRASCONTACORRENTE W\n"
         "Where W.FK_CONTACORRENTE = :iPkContaCorrente and W.ATIVO = 'S' and ClausulaLookup"_s,
         u"W"_s, u"CODIGO"_s, u"FORMAEMISSAOBOLETO"_s, u"W.CODIGO"_s, u"Carteira"_s);
-    DefineParametro(DbLCBCarteira, u"iPkContaCorrente"_s, 0);
+    DefineParametroSelecao(DbLCBCarteira, u"iPkContaCorrente"_s, 0);
     fs->addRow(u"Carteira"_s, DbLCBCarteira);
     const auto periodo = [&](const QString& legenda, TCvEditDate*& inicial, TCvEditDate*& final,
                              const QString& nome) {
@@ -244,7 +220,7 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
     vd->addWidget(MemoErros);
     auto* fd = new QFormLayout;
     DbLCBConfigRemessa =
-        NovoLookup(PanelDados, u"DbLCBConfigRemessa"_s,
+        NovoLookupBoleto(PanelDados, u"DbLCBConfigRemessa"_s,
                    u"Select R.PK, R.CODIGO, R.DESCRICAO From CONFIGURACAOREMESSACNAB R\n"
                    "Where R.PAGARRECEBER = 'R' and ClausulaLookup"_s,
                    u"R"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s);
@@ -353,7 +329,7 @@ QString TGeraRemessaCNAB::ColunaConta(const QString& Nome) const {
 }
 
 void TGeraRemessaCNAB::ContaEscolhida() {
-    DefineParametro(DbLCBCarteira, u"iPkContaCorrente"_s, Chave(DbLCBContaCorrente));
+    DefineParametroSelecao(DbLCBCarteira, u"iPkContaCorrente"_s, Chave(DbLCBContaCorrente));
     PropoeDiretorio();
 }
 

@@ -1,6 +1,7 @@
 #include "banking/FGeraRemessaPagtosCNAB.h"
 
 #include "banking/FGeraRemessaCNAB.h"
+#include "banking/LibBoletos.h"
 #include "client/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "collection/CodigoPagamento.h"
@@ -101,25 +102,6 @@ TCvEditDate* EditData(QWidget* pai, const QString& nome) {
     auto* e = new TCvEditDate(pai);
     e->setObjectName(nome);
     return e;
-}
-
-TCvDbLookupComboBox* NovoLookup(QWidget* pai, const QString& nome, const QString& sql, const QString& tabelas,
-                                const QString& exibida, const QString& associada, const QString& lista,
-                                const QString& titulos) {
-    auto* l = new TCvDbLookupComboBox(pai);
-    l->setObjectName(nome);
-    l->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
-    l->SetProviderName(NomeProviderGenerico);
-    l->SetSQL(sql);
-    l->ListNomeTabelas = tabelas;
-    l->SetKeyField(u"PK"_s);
-    l->SetKeyFieldDisplay(exibida);
-    l->KeyFieldAssociado = associada;
-    l->ListField = lista;
-    l->ListFieldDisplay = titulos;
-    l->SetBotaoAdicional(false);
-    l->Corvane()->Obrigatorio = true;
-    return l;
 }
 
 // The forecast of a due date: the next business day of the company (weekends are not).
@@ -224,7 +206,7 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     vd->addWidget(EdInconsistencias);
     auto* fd = new QFormLayout;
     DbLCBContaCorrente =
-        NovoLookup(PanelDados, u"DbLCBContaCorrente"_s,
+        NovoLookupBoleto(PanelDados, u"DbLCBContaCorrente"_s,
                    u"Select C.PK, C.CONTACORRENTE, C.IDENTIFICACAOEMPRESA, B.DESCRICAO as DESCRICAOBANCO, "
                    u"A.NOMEAGENCIA,\n"
                    "  A.CODIGOAGENCIA, B.FK_CONFIGURACAOREMESSACNAB\n"
@@ -233,17 +215,17 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
                    "left join BANCOS B on B.PK = A.FK_BANCOS\n"
                    "Where C.FK_EMPRESAS = :FK_EMPRESAS and C.ATIVO = 'S' and ClausulaLookup"_s,
                    u"C;A;B"_s, u"CONTACORRENTE"_s, u"DESCRICAOBANCO"_s, u"C.CONTACORRENTE;B.DESCRICAO"_s,
-                   u"Conta;Banco"_s);
+                   u"Conta;Banco"_s, true);
     {
         TParams& p = DbLCBContaCorrente->Params();
         p.CreateParam(ftInteger, u"FK_EMPRESAS"_s).SetAsInteger(EmpresaAtual());
     }
     fd->addRow(u"Conta Corrente"_s, DbLCBContaCorrente);
     DbLCBConfigRemessa =
-        NovoLookup(PanelDados, u"DbLCBConfigRemessa"_s,
+        NovoLookupBoleto(PanelDados, u"DbLCBConfigRemessa"_s,
                    u"Select R.PK, R.CODIGO, R.DESCRICAO From CONFIGURACAOREMESSACNAB R\n"
                    "Where R.PAGARRECEBER = 'P' and ClausulaLookup"_s,
-                   u"R"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s);
+                   u"R"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s, true);
     // the add button opens the layout editor and takes the layout it closes on
     DbLCBConfigRemessa->SetBotaoAdicional(AberturaRegistrada(u"AbreCadConfigArqRemessaCNAB"_s));
     DbLCBConfigRemessa->OnClickBtnAdicional = [this](QObject*, int& pk) {

@@ -18,6 +18,7 @@
 #include "platform/remote/RemoteServer.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
+#include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -45,32 +46,6 @@ constexpr int kTipoBoletoDuplicata = 6;
 
 int EmpresaAtual() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
-}
-
-TCvDbLookupComboBox* NovoLookup(QWidget* pai, const QString& nome, const QString& sql, const QString& tabelas,
-                                const QString& exibida, const QString& associada, const QString& lista,
-                                const QString& titulos) {
-    auto* l = new TCvDbLookupComboBox(pai);
-    l->setObjectName(nome);
-    l->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
-    l->SetProviderName(NomeProviderGenerico);
-    l->SetSQL(sql);
-    l->ListNomeTabelas = tabelas;
-    l->SetKeyField(u"PK"_s);
-    l->SetKeyFieldDisplay(exibida);
-    l->KeyFieldAssociado = associada;
-    l->ListField = lista;
-    l->ListFieldDisplay = titulos;
-    l->SetBotaoAdicional(false);
-    l->Corvane()->Obrigatorio = true;
-    return l;
-}
-
-void DefineParametro(TCvDbLookupComboBox* l, const QString& nome, int valor) {
-    TParams& p = l->Params();
-    TParam* x = p.FindParam(nome);
-    if (!x) x = &p.CreateParam(ftInteger, nome);
-    x->SetAsInteger(valor);
 }
 
 int Inteiro(TClientDataSet& ds, const QString& campo) {
@@ -112,7 +87,7 @@ TRetornoCNAB::TRetornoCNAB(QWidget* Owner, const QString& IDLctoBanco, int Conta
     cdsMovimento_ = cds(u"cdsMovtoContaCorrente"_s, conexao_.get(), u"dspMovtoContaCorrente"_s);
 
     auto* f = new QFormLayout;
-    DbLCBContaCorrente = NovoLookup(
+    DbLCBContaCorrente = NovoLookupBoleto(
         this, u"DbLCBContaCorrente"_s,
         u"Select C.PK, C.CONTACORRENTE, B.DESCRICAO as DESCRICAOBANCO, B.CODIGOBANCO, A.NOMEAGENCIA, "
         "A.CODIGOAGENCIA, C.DIRRETORNOCOBRANCA, B.FK_CONFIGURACAORETORNOCNAB From CONTACORRENTE C "
@@ -120,8 +95,8 @@ TRetornoCNAB::TRetornoCNAB(QWidget* Owner, const QString& IDLctoBanco, int Conta
         "Where C.FK_EMPRESAS = :FK_EMPRESAS and C.ATIVO = 'S' and C.FK_TIPOCONTA = 1 and exists (select 1 "
         "from CARTEIRASCONTACORRENTE W where W.FK_CONTACORRENTE = C.PK and W.ATIVO = 'S') and ClausulaLookup"_s,
         u"C;A;B"_s, u"CONTACORRENTE"_s, u"DESCRICAOBANCO"_s, u"C.CONTACORRENTE;B.DESCRICAO;A.NOMEAGENCIA"_s,
-        u"Conta;Banco;Agência"_s);
-    DefineParametro(DbLCBContaCorrente, u"FK_EMPRESAS"_s, EmpresaAtual());
+        u"Conta;Banco;Agência"_s, true);
+    DefineParametroSelecao(DbLCBContaCorrente, u"FK_EMPRESAS"_s, EmpresaAtual());
     auto* nomeConta = new QLineEdit(this);
     nomeConta->setReadOnly(true);
     DbLCBContaCorrente->SetEditAssociado(nomeConta);
@@ -130,10 +105,10 @@ TRetornoCNAB::TRetornoCNAB(QWidget* Owner, const QString& IDLctoBanco, int Conta
     conta->addWidget(nomeConta, 1);
     f->addRow(u"Conta Corrente"_s, conta);
 
-    DbLCBConfigRetornoCNAB = NovoLookup(
+    DbLCBConfigRetornoCNAB = NovoLookupBoleto(
         this, u"DbLCBConfigRetornoCNAB"_s,
         u"Select R.PK, R.CODIGO, R.DESCRICAO From CONFIGURACAORETORNOCNAB R Where ClausulaLookup"_s, u"R"_s,
-        u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s);
+        u"CODIGO"_s, u"DESCRICAO"_s, u"R.CODIGO;R.DESCRICAO"_s, u"Código;Descrição"_s, true);
     auto* nomeLayout = new QLineEdit(this);
     nomeLayout->setReadOnly(true);
     DbLCBConfigRetornoCNAB->SetEditAssociado(nomeLayout);

@@ -8,6 +8,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
+#include "framework/LibDMClient.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "platform/core/Exceptions.h"
@@ -142,4 +143,24 @@ TCvDbLookupComboBox* LookupLayoutBoleto(QWidget* Pai, QFormLayout* Layout) {
     c->ListField = u"CODIGO;DESCRICAO"_s;
     c->SetBotaoAdicional(true);
     return c;
+}
+
+TCvDbLookupComboBox* NovoLookupBoleto(QWidget* Pai, const QString& Nome, const QString& Sql,
+                                      const QString& Tabelas, const QString& Exibida,
+                                      const QString& Associada, const QString& Lista,
+                                      const QString& Titulos, bool Obrigatorio) {
+    auto* l = new TCvDbLookupComboBox(Pai);
+    l->setObjectName(Nome);
+    l->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
+    l->SetProviderName(NomeProviderGenerico);
+    l->SetSQL(Sql);
+    l->ListNomeTabelas = Tabelas;
+    l->SetKeyField(u"PK"_s);
+    l->SetKeyFieldDisplay(Exibida);
+    l->KeyFieldAssociado = Associada;
+    l->ListField = Lista;
+    l->ListFieldDisplay = Titulos;
+    l->SetBotaoAdicional(false);
+    if (Obrigatorio) l->Corvane()->Obrigatorio = true;
+    return l;
 }

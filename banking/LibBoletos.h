@@ -39,5 +39,12 @@ TCvDbLookupComboBox* LookupSelecaoBoleto(QWidget* Pai, QFormLayout* Layout, cons
 TCvDbLookupComboBox* LookupContaBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas);
 // The carteiras of the account of parameter iPkContaCorrente (only active ones with Ativas).
 TCvDbLookupComboBox* LookupCarteiraBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas);
+// A lookup of the boleto forms over the generic provider, keyed by PK: Exibida is the column shown
+// in the edit, Associada the one in the description edit beside it, Lista and Titulos the list's
+// columns and captions; no "+" button.
+TCvDbLookupComboBox* NovoLookupBoleto(QWidget* Pai, const QString& Nome, const QString& Sql,
+                                      const QString& Tabelas, const QString& Exibida,
+                                      const QString& Associada, const QString& Lista,
+                                      const QString& Titulos, bool Obrigatorio = false);
 // The report-layout lookup of the selections ("Configuração"), over a list read by the form.
 TCvDbLookupComboBox* LookupLayoutBoleto(QWidget* Pai, QFormLayout* Layout);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaProperty>
@@ -378,4 +379,11 @@ void MostraTextoPesquisado(QLabel* Rotulo, const QString& Texto, const std::func
     if (Texto.isEmpty()) return;
     Rotulo->adjustSize();
     Rotulo->move(2, Topo());
+}
+
+QPushButton* NovoBotao(QWidget* Pai, const QString& Nome, const QString& Texto) {
+    auto* b = new QPushButton(Texto, Pai);
+    b->setObjectName(Nome);
+    b->setAutoDefault(false);
+    return b;
 }

@@ -14,6 +14,7 @@
 class QEvent;
 class QLabel;
 class QObject;
+class QPushButton;
 class QWidget;
 struct QMetaObject;
 
@@ -83,3 +84,6 @@ QLabel* CriaRotuloPesquisa(QWidget* Viewport);
 // The label with the text typed so far, beside the row found (Topo, asked only when there is
 // text); hidden while there is none.
 void MostraTextoPesquisado(QLabel* Rotulo, const QString& Texto, const std::function<int()>& Topo);
+
+// A push button named Nome with the caption Texto that is never the dialog's default button.
+QPushButton* NovoBotao(QWidget* Pai, const QString& Nome, const QString& Texto);

@@ -5,6 +5,7 @@
 #include "components/CLibDbGrid.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -26,17 +27,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TAprovacaoTitulos::TAprovacaoTitulos(QWidget* owner, QChar PagarReceber) : QDialog(owner), lado_(PagarReceber) {
     setObjectName(u"AprovacaoTitulos"_s);
@@ -61,8 +51,8 @@ TAprovacaoTitulos::TAprovacaoTitulos(QWidget* owner, QChar PagarReceber) : QDial
     DBLCBContaCorrente->setObjectName(u"DBLCBContaCorrente"_s);
     f->addRow(u"Conta Corrente"_s, DBLCBContaCorrente);
     auto* bs = new QHBoxLayout;
-    BtnPesquisa = Botao(PSelecao, u"BtnPesquisa"_s, u"&Pesquisa"_s);
-    BtnSair = Botao(PSelecao, u"BtnSair"_s, u"&Sair"_s);
+    BtnPesquisa = NovoBotao(PSelecao, u"BtnPesquisa"_s, u"&Pesquisa"_s);
+    BtnSair = NovoBotao(PSelecao, u"BtnSair"_s, u"&Sair"_s);
     bs->addStretch();
     bs->addWidget(BtnPesquisa);
     bs->addWidget(BtnSair);
@@ -80,11 +70,11 @@ TAprovacaoTitulos::TAprovacaoTitulos(QWidget* owner, QChar PagarReceber) : QDial
     LblHistorico->setObjectName(u"LblHistorico"_s);
     c->addWidget(LblHistorico);
     auto* bc = new QHBoxLayout;
-    BtnMarca = Botao(PAprovacao, u"BtnMarca"_s, u"[ &Espaço ] Marca/Desmarca"_s);
-    BtnDesmarcaTodos = Botao(PAprovacao, u"BtnDesmarcaTodos"_s, u"[ - ] &Desmarca Todos"_s);
-    BtnMarcaTodos = Botao(PAprovacao, u"BtnMarcaTodos"_s, u"[ + ] Marca &Todos"_s);
-    BtnConfirma = Botao(PAprovacao, u"BtnConfirma"_s, u"&Confirma"_s);
-    BtnCancela = Botao(PAprovacao, u"BtnCancela"_s, u"C&ancela"_s);
+    BtnMarca = NovoBotao(PAprovacao, u"BtnMarca"_s, u"[ &Espaço ] Marca/Desmarca"_s);
+    BtnDesmarcaTodos = NovoBotao(PAprovacao, u"BtnDesmarcaTodos"_s, u"[ - ] &Desmarca Todos"_s);
+    BtnMarcaTodos = NovoBotao(PAprovacao, u"BtnMarcaTodos"_s, u"[ + ] Marca &Todos"_s);
+    BtnConfirma = NovoBotao(PAprovacao, u"BtnConfirma"_s, u"&Confirma"_s);
+    BtnCancela = NovoBotao(PAprovacao, u"BtnCancela"_s, u"C&ancela"_s);
     for (QPushButton* b : {BtnMarca, BtnDesmarcaTodos, BtnMarcaTodos, BtnConfirma, BtnCancela})
         bc->addWidget(b);
     c->addLayout(bc);

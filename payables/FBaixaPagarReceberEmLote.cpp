@@ -6,6 +6,7 @@
 #include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -32,13 +33,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* Rotulo(QWidget* pai, const QString& nome) {
     auto* l = new QLabel(pai);
@@ -114,12 +108,12 @@ TBaixaPagarReceberEmLote::TBaixaPagarReceberEmLote(QWidget* owner, const TFiltro
     v->addWidget(PDados);
 
     auto* bs = new QHBoxLayout;
-    BtnMarca = Botao(this, u"BtnMarca"_s, u"[ Espaço ] Marca/Desmarca"_s);
-    BtnMarcaTodos = Botao(this, u"BtnMarcaTodos"_s, u"[ + ] Marca Todos"_s);
-    BtnDesmarcaTodos = Botao(this, u"BtnDesmarcaTodos"_s, u"[ - ] Desmarca Todos"_s);
-    BtnJurosDesconto = Botao(this, u"BtnJurosDesconto"_s, u"&Juros/Desconto/Parcial"_s);
-    BtnConfirma = Botao(this, u"BtnConfirma"_s, u"&Confirma"_s);
-    BtnCancela = Botao(this, u"BtnCancela"_s, u"C&ancela"_s);
+    BtnMarca = NovoBotao(this, u"BtnMarca"_s, u"[ Espaço ] Marca/Desmarca"_s);
+    BtnMarcaTodos = NovoBotao(this, u"BtnMarcaTodos"_s, u"[ + ] Marca Todos"_s);
+    BtnDesmarcaTodos = NovoBotao(this, u"BtnDesmarcaTodos"_s, u"[ - ] Desmarca Todos"_s);
+    BtnJurosDesconto = NovoBotao(this, u"BtnJurosDesconto"_s, u"&Juros/Desconto/Parcial"_s);
+    BtnConfirma = NovoBotao(this, u"BtnConfirma"_s, u"&Confirma"_s);
+    BtnCancela = NovoBotao(this, u"BtnCancela"_s, u"C&ancela"_s);
     for (QPushButton* b :
          {BtnMarca, BtnMarcaTodos, BtnDesmarcaTodos, BtnJurosDesconto, BtnConfirma, BtnCancela})
         bs->addWidget(b);

@@ -5,6 +5,7 @@
 #include "components/CLibDbGrid.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
@@ -33,13 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 
 TCvEditDate* EditData(QWidget* pai, const QString& nome) {
     auto* e = new TCvEditDate(pai);
@@ -89,8 +83,8 @@ TCancelaTitulos::TCancelaTitulos(QWidget* owner, QChar PagarReceber) : QDialog(o
         g->addWidget(r);
     f->addRow(grupo);
     auto* bs = new QHBoxLayout;
-    BtnPesquisa = Botao(PSelecao, u"BtnPesquisa"_s, u"&Pesquisa"_s);
-    BtnSair = Botao(PSelecao, u"BtnSair"_s, u"&Sair"_s);
+    BtnPesquisa = NovoBotao(PSelecao, u"BtnPesquisa"_s, u"&Pesquisa"_s);
+    BtnSair = NovoBotao(PSelecao, u"BtnSair"_s, u"&Sair"_s);
     bs->addStretch();
     bs->addWidget(BtnPesquisa);
     bs->addWidget(BtnSair);
@@ -113,11 +107,11 @@ TCancelaTitulos::TCancelaTitulos(QWidget* owner, QChar PagarReceber) : QDialog(o
     obs->addRow(u"Observações"_s, DBEObservacao);
     c->addLayout(obs);
     auto* bc = new QHBoxLayout;
-    BtnMarca = Botao(PCancelamento, u"BtnMarca"_s, u"[ &Espaço ] Marca/Desmarca"_s);
-    BtnDesmarcaTodos = Botao(PCancelamento, u"BtnDesmarcaTodos"_s, u"[ - ] &Desmarca Todos"_s);
-    BtnMarcaTodos = Botao(PCancelamento, u"BtnMarcaTodos"_s, u"[ + ] Marca &Todos"_s);
-    BtnConfirma = Botao(PCancelamento, u"BtnConfirma"_s, u"&Confirma"_s);
-    BtnCancela = Botao(PCancelamento, u"BtnCancela"_s, u"C&ancela"_s);
+    BtnMarca = NovoBotao(PCancelamento, u"BtnMarca"_s, u"[ &Espaço ] Marca/Desmarca"_s);
+    BtnDesmarcaTodos = NovoBotao(PCancelamento, u"BtnDesmarcaTodos"_s, u"[ - ] &Desmarca Todos"_s);
+    BtnMarcaTodos = NovoBotao(PCancelamento, u"BtnMarcaTodos"_s, u"[ + ] Marca &Todos"_s);
+    BtnConfirma = NovoBotao(PCancelamento, u"BtnConfirma"_s, u"&Confirma"_s);
+    BtnCancela = NovoBotao(PCancelamento, u"BtnCancela"_s, u"C&ancela"_s);
     for (QPushButton* b : {BtnMarca, BtnDesmarcaTodos, BtnMarcaTodos, BtnConfirma, BtnCancela})
         bc->addWidget(b);
     c->addLayout(bc);

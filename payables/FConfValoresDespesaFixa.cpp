@@ -6,6 +6,7 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
@@ -33,12 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 // The nested lists of a generated título, as the module names them.
 const char16_t* const kDetalhes[4] = {u"QParcelas", u"QApropriacaoClassFinanceira", u"QApropriacaoCentroCusto",
                                       u"QApropriacaoAreas"};
@@ -90,8 +85,8 @@ TConfValoresDespesaFixa::TConfValoresDespesaFixa(QWidget* owner) : QDialog(owner
     RGDespesas->setCurrentIndex(1);
     f->addRow(u"Despesas"_s, RGDespesas);
     auto* bs = new QHBoxLayout;
-    BtnPesquisa = Botao(PSelecao, u"BtnPesquisa"_s, u"&Pesquisa"_s);
-    BtnSair = Botao(PSelecao, u"BtnSair"_s, u"&Sair"_s);
+    BtnPesquisa = NovoBotao(PSelecao, u"BtnPesquisa"_s, u"&Pesquisa"_s);
+    BtnSair = NovoBotao(PSelecao, u"BtnSair"_s, u"&Sair"_s);
     bs->addStretch();
     bs->addWidget(BtnPesquisa);
     bs->addWidget(BtnSair);
@@ -106,12 +101,12 @@ TConfValoresDespesaFixa::TConfValoresDespesaFixa(QWidget* owner) : QDialog(owner
     DBGTitulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     c->addWidget(DBGTitulos, 1);
     auto* bc = new QHBoxLayout;
-    BtnMarca = Botao(PDados, u"BtnMarca"_s, u"[ &Espaço ] Marca/Desmarca"_s);
-    BtnMarcaTodos = Botao(PDados, u"BtnMarcaTodos"_s, u"[ + ] Marca &Todos"_s);
-    BtnDesmarcaTodos = Botao(PDados, u"BtnDesmarcaTodos"_s, u"[ - ] &Desmarca Todos"_s);
-    BtnAltera = Botao(PDados, u"BtnAltera"_s, u"Al&tera"_s);
-    BtnConfirma = Botao(PDados, u"BtnConfirma"_s, u"&Confirma"_s);
-    BtnCancela = Botao(PDados, u"BtnCancela"_s, u"C&ancela"_s);
+    BtnMarca = NovoBotao(PDados, u"BtnMarca"_s, u"[ &Espaço ] Marca/Desmarca"_s);
+    BtnMarcaTodos = NovoBotao(PDados, u"BtnMarcaTodos"_s, u"[ + ] Marca &Todos"_s);
+    BtnDesmarcaTodos = NovoBotao(PDados, u"BtnDesmarcaTodos"_s, u"[ - ] &Desmarca Todos"_s);
+    BtnAltera = NovoBotao(PDados, u"BtnAltera"_s, u"Al&tera"_s);
+    BtnConfirma = NovoBotao(PDados, u"BtnConfirma"_s, u"&Confirma"_s);
+    BtnCancela = NovoBotao(PDados, u"BtnCancela"_s, u"C&ancela"_s);
     for (QPushButton* b : {BtnMarca, BtnMarcaTodos, BtnDesmarcaTodos, BtnAltera, BtnConfirma, BtnCancela})
         bc->addWidget(b);
     c->addLayout(bc);

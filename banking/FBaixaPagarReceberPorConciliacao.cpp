@@ -269,10 +269,7 @@ void TBaixaPagarReceberPorConciliacao::AlternaMarca() {
 
 void TBaixaPagarReceberPorConciliacao::MarcaTodos(bool Marcar) {
     if (!cdsTitulos_->Active()) return;
-    const TBookmark b = cdsTitulos_->GetBookmark();
-    for (cdsTitulos_->First(); !cdsTitulos_->Eof(); cdsTitulos_->Next())
-        if (LinhaMarcada(*cdsTitulos_) != Marcar) MarcaLinhaLote(*cdsTitulos_, Marcar);
-    if (cdsTitulos_->BookmarkValid(b)) cdsTitulos_->GotoBookmark(b);
+    MarcaTodasLinhasLote(*cdsTitulos_, Marcar);
     AtualizaTotais();
 }
 

@@ -213,10 +213,7 @@ void TBaixaPagarReceberEmLote::AlternaMarca() {
 
 void TBaixaPagarReceberEmLote::MarcaTodos(bool Marcar) {
     if (!cdsTitulos_->Active()) return;
-    const TBookmark b = cdsTitulos_->GetBookmark();
-    for (cdsTitulos_->First(); !cdsTitulos_->Eof(); cdsTitulos_->Next())
-        if (LinhaMarcada(*cdsTitulos_) != Marcar) MarcaLinhaLote(*cdsTitulos_, Marcar);
-    if (cdsTitulos_->BookmarkValid(b)) cdsTitulos_->GotoBookmark(b);
+    MarcaTodasLinhasLote(*cdsTitulos_, Marcar);
     AtualizaTotais();
 }
 

@@ -95,3 +95,11 @@ TTotaisSelecao TotalizaMarcados(TClientDataSet& t, const QString& Campo) {
     if (t.BookmarkValid(b)) t.GotoBookmark(b);
     return r;
 }
+
+void MarcaTodasLinhasLote(TClientDataSet& Titulos, bool Marca) {
+    if (!Titulos.Active()) return;
+    const TBookmark b = Titulos.GetBookmark();
+    for (Titulos.First(); !Titulos.Eof(); Titulos.Next())
+        if (LinhaMarcada(Titulos) != Marca) MarcaLinhaLote(Titulos, Marca);
+    if (Titulos.BookmarkValid(b)) Titulos.GotoBookmark(b);
+}

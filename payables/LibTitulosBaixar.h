@@ -38,6 +38,9 @@ void CriaCamposLote(TClientDataSet& Titulos);
 // value: total settlement, the open value paid, no charges; unmarked it settles nothing.
 void MarcaLinhaLote(TClientDataSet& Titulos, bool Marca);
 bool LinhaMarcada(const TClientDataSet& Titulos);
+// Marks (or unmarks) every row whose mark differs, as MarcaLinhaLote does; rows already so keep their
+// amounts and the current row stays current.
+void MarcaTodasLinhasLote(TClientDataSet& Titulos, bool Marca);
 
 struct TTotaisSelecao {
     int Quantidade = 0;

@@ -319,10 +319,11 @@ TEST_F(CadCreditos, DepositoDesfeitoQuandoAGravacaoFalha) {
 }
 
 // The credit of a bank line: inserted at once with the line's date, value, account and text, which
-// stay fixed; the save stores the line's identifier, returns the new credit and closes the form.
+// stay fixed; the save stores the line's identifier (as long as a movement's, 30 characters), returns
+// the new credit and closes the form.
 TEST_F(CadCreditos, CreditoDeLinhaDoBanco) {
     TLinhaBancoCredito l;
-    l.IDLctoBanco = u"FIT-2026-0077"_s;
+    l.IDLctoBanco = u"FIT-2026-0077-000000000000000X"_s;
     l.ContaCorrente = 11;
     l.DataCompensacao = FromQDate(QDate(2026, 3, 12));
     l.Valor = Currency::FromString(u"480.00").value();
@@ -334,7 +335,7 @@ TEST_F(CadCreditos, CreditoDeLinhaDoBanco) {
     EXPECT_EQ(Texto(ds, u"VALOR"), u"480.00"_s);
     EXPECT_EQ(ds.FieldByName(u"FK_CONTACORRENTE")->AsInteger(), 11);
     EXPECT_EQ(ds.FieldByName(u"DESCRICAO")->AsString(), u"TED RECEBIDA ALFA"_s);
-    EXPECT_EQ(ds.FieldByName(u"IDLCTOBANCO")->AsString(), u"FIT-2026-0077"_s);
+    EXPECT_EQ(ds.FieldByName(u"IDLCTOBANCO")->AsString(), u"FIT-2026-0077-000000000000000X"_s);
     EXPECT_EQ(f->ECAgencia->text(), u"0001 - CENTRO"_s);
     EXPECT_EQ(f->ECBanco->text(), u"999 - BANCO TESTE"_s);
     for (QWidget* w : std::initializer_list<QWidget*>{f->DbEDData, f->DbENValor, f->DBLCBContaCorrente,
@@ -347,7 +348,7 @@ TEST_F(CadCreditos, CreditoDeLinhaDoBanco) {
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->result(), int(QDialog::Accepted));
     const int novo =
-        Conta(u"select PK from CREDITOSENTIDADES where IDLCTOBANCO = 'FIT-2026-0077' and VALOR = 480 "
+        Conta(u"select PK from CREDITOSENTIDADES where IDLCTOBANCO = 'FIT-2026-0077-000000000000000X' and VALOR = 480 "
               "and DATA = '2026-03-12' and FK_CONTACORRENTE = 11 and CODIGO = 501"_s);
     ASSERT_NE(novo, 0);
     EXPECT_EQ(f->ToolBar->PkRetorno, novo);

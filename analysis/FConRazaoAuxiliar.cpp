@@ -56,12 +56,6 @@ QLineEdit* SoLeitura(QWidget* pai, const QString& nome, bool numero) {
     return e;
 }
 
-TCvEditDate* NovaData(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 QString PeriodoTexto(const TParametrosRazao& p) {
     return DataToStr(p.DataInicial) + u" a "_s + DataToStr(p.DataFinal);
 }
@@ -118,8 +112,8 @@ TSelRazaoAuxiliarBase::TSelRazaoAuxiliarBase(QWidget* Owner, TModoRazao Modo, co
     DbLCBEntidade->Corvane()->Obrigatorio = true;
     LbEntidade = new QLabel(rotuloLado, this);
     LbEntidade->setObjectName(u"LbEntidade"_s);
-    EdDataInicial = NovaData(this, u"EdDataInicial"_s);
-    EdDataFinal = NovaData(this, u"EdDataFinal"_s);
+    EdDataInicial = NovoEditData(this, u"EdDataInicial"_s);
+    EdDataFinal = NovoEditData(this, u"EdDataFinal"_s);
     if (!extrato) {
         EdDataInicial->Corvane()->Obrigatorio = true;
         EdDataFinal->Corvane()->Obrigatorio = true;

@@ -26,12 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TCvEditDate* Data(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 QCheckBox* Caixa(QWidget* pai, const QString& nome, const QString& legenda) {
     auto* c = new QCheckBox(legenda, pai);
     c->setObjectName(nome);
@@ -71,10 +65,10 @@ TSelConControleCartao::TSelConControleCartao(QWidget* Owner) : QDialog(Owner) {
     DefineParametroSelecao(DbLCAdmCartao, u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0);
     DefineParametroSelecao(DbLCAdmCartao, u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0);
 
-    EdEmissaoInicial = Data(this, u"EdEmissaoInicial"_s);
-    EdEmissaoFinal = Data(this, u"EdEmissaoFinal"_s);
-    EdRepasseInicial = Data(this, u"EdRepasseInicial"_s);
-    EdRepasseFinal = Data(this, u"EdRepasseFinal"_s);
+    EdEmissaoInicial = NovoEditData(this, u"EdEmissaoInicial"_s);
+    EdEmissaoFinal = NovoEditData(this, u"EdEmissaoFinal"_s);
+    EdRepasseInicial = NovoEditData(this, u"EdRepasseInicial"_s);
+    EdRepasseFinal = NovoEditData(this, u"EdRepasseFinal"_s);
     CkQuitados = Caixa(this, u"CkQuitados"_s, u"Quitados"_s);
     CkCartaoCredito = Caixa(this, u"CkCartaoCredito"_s, u"Cartão Crédito"_s);
     CkCartaoDebito = Caixa(this, u"CkCartaoDebito"_s, u"Cartão Débito"_s);

@@ -58,12 +58,6 @@ QCheckBox* Caixa(QWidget* pai, const QString& nome, const QString& legenda) {
     return c;
 }
 
-TCvEditDate* Data(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 TCvEditNum* Numero(QWidget* pai, const QString& nome, const QString& picture, bool negativos = false) {
     auto* e = new TCvEditNum(pai);
     e->setObjectName(nome);
@@ -104,8 +98,8 @@ TSelConFluxoCaixa::TSelConFluxoCaixa(QWidget* Owner) : QDialog(Owner) {
     // "Fluxo de Caixa:"
     auto* fluxo = new QWidget;
     fluxo->setObjectName(u"TSIncluirEmFluxo"_s);
-    EDEmissaoInicial = Data(fluxo, u"EDEmissaoInicial"_s);
-    EDEmissaoFinal = Data(fluxo, u"EDEmissaoFinal"_s);
+    EDEmissaoInicial = NovoEditData(fluxo, u"EDEmissaoInicial"_s);
+    EDEmissaoFinal = NovoEditData(fluxo, u"EDEmissaoFinal"_s);
     for (TCvEditDate* e : {EDEmissaoInicial, EDEmissaoFinal})
         if (e->Corvane()) e->Corvane()->Obrigatorio = true;
     cbPedidosCompra = Caixa(fluxo, u"cbPedidosCompra"_s, u"Pedidos de Compra"_s);
@@ -127,7 +121,7 @@ TSelConFluxoCaixa::TSelConFluxoCaixa(QWidget* Owner) : QDialog(Owner) {
                                     TCvEditNum*& dias, TCvEditNum*& media, TCvEditNum*& carencia, bool negativos) {
         auto* g = new QGroupBox(titulo, fluxo);
         inclui = Caixa(g, u"CBEstimativa"_s + (lado == u"Vendas"_s ? u"Venda"_s : u"Compra"_s), u"Incluir"_s);
-        data = Data(g, u"EDDataInicialMedia"_s + lado);
+        data = NovoEditData(g, u"EDDataInicialMedia"_s + lado);
         dias = Numero(g, u"ENDiasUteis"_s + lado, u"9999"_s);
         media = Numero(g, u"ENMedia"_s + lado, u"99.999.999,99"_s, negativos);
         carencia = Numero(g, u"ENDiasCarencia"_s + lado, u"9999"_s);

@@ -51,12 +51,6 @@ QPushButton* Botao(QWidget* pai, const QString& nome, const QString& legenda) {
     return b;
 }
 
-TCvEditDate* Data(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 bool Marcada(TClientDataSet& ds) {
     return ds.FieldByName(u"CalcMarcado"_s)->AsString() == kMarcado;
 }
@@ -115,12 +109,12 @@ TBaixaControleCartao::TBaixaControleCartao(QWidget* Owner) : QDialog(Owner) {
     adm->addWidget(DbLCBAdmCartao);
     adm->addWidget(nomeAdm, 1);
     fp->addRow(u"Administradora"_s, adm);
-    EdDataRecebimento = Data(PanelParametros, u"EdDataRecebimento"_s);
+    EdDataRecebimento = NovoEditData(PanelParametros, u"EdDataRecebimento"_s);
     EdDataRecebimento->Corvane()->Obrigatorio = true;
     EdDataRecebimento->SetAsDate(Date());
     fp->addRow(u"Recebimento"_s, EdDataRecebimento);
-    EdPeriodoInicial = Data(PanelParametros, u"EdPeriodoInicial"_s);
-    EdPeriodoFinal = Data(PanelParametros, u"EdPeriodoFinal"_s);
+    EdPeriodoInicial = NovoEditData(PanelParametros, u"EdPeriodoInicial"_s);
+    EdPeriodoFinal = NovoEditData(PanelParametros, u"EdPeriodoFinal"_s);
     auto* periodo = new QHBoxLayout;
     periodo->addWidget(EdPeriodoInicial);
     periodo->addWidget(new QLabel(u"Periodo Final"_s, PanelParametros));

@@ -44,12 +44,6 @@ QLabel* Rotulo(QWidget* pai, const QString& nome, const QString& texto = {}) {
     return l;
 }
 
-TCvEditDate* Data(QWidget* pai, const QString& nome) {
-    auto* d = new TCvEditDate(pai);
-    d->setObjectName(nome);
-    return d;
-}
-
 } // namespace
 
 TBaixaPagarReceberPorConciliacao::TBaixaPagarReceberPorConciliacao(QWidget* owner, TLinhaBaixaConciliacao Linha)
@@ -96,10 +90,10 @@ TBaixaPagarReceberPorConciliacao::TBaixaPagarReceberPorConciliacao(QWidget* owne
     };
     f->addRow(lado == u'P' ? u"Fornecedor"_s : u"Cliente"_s, DbLCBEntidade);
     auto* periodos = new QHBoxLayout;
-    EDEmissaoInicial = Data(PFiltro, u"EDEmissaoInicial"_s);
-    EDEmissaoFinal = Data(PFiltro, u"EDEmissaoFinal"_s);
-    EDVencimentoInicial = Data(PFiltro, u"EDVencimentoInicial"_s);
-    EDVencimentoFinal = Data(PFiltro, u"EDVencimentoFinal"_s);
+    EDEmissaoInicial = NovoEditData(PFiltro, u"EDEmissaoInicial"_s);
+    EDEmissaoFinal = NovoEditData(PFiltro, u"EDEmissaoFinal"_s);
+    EDVencimentoInicial = NovoEditData(PFiltro, u"EDVencimentoInicial"_s);
+    EDVencimentoFinal = NovoEditData(PFiltro, u"EDVencimentoFinal"_s);
     periodos->addWidget(new QLabel(u"Emissão"_s, PFiltro));
     periodos->addWidget(EDEmissaoInicial);
     periodos->addWidget(new QLabel(u"a"_s, PFiltro));

@@ -117,16 +117,8 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     ff->addRow(u"Grupo de Clientes"_s, grupo);
     const auto periodo = [&](const QString& legenda, TCvEditDate*& inicial, TCvEditDate*& final,
                              const QString& nome) {
-        inicial = new TCvEditDate(PanelFiltro);
-        inicial->setObjectName(u"Ed"_s + nome + u"Inicial"_s);
-        final = new TCvEditDate(PanelFiltro);
-        final->setObjectName(u"Ed"_s + nome + u"Final"_s);
-        auto* h = new QHBoxLayout;
-        h->addWidget(inicial);
-        h->addWidget(new QLabel(u"a"_s, PanelFiltro));
-        h->addWidget(final);
-        h->addStretch();
-        ff->addRow(legenda, h);
+        ff->addRow(legenda, LinhaPeriodo(PanelFiltro, u"Ed"_s + nome + u"Inicial"_s, u"Ed"_s + nome + u"Final"_s,
+                                           inicial, final));
     };
     periodo(u"Emissão"_s, EdEmissaoInicial, EdEmissaoFinal, u"Emissao"_s);
     periodo(u"Vencimento"_s, EdVencimentoInicial, EdVencimentoFinal, u"Vencimento"_s);

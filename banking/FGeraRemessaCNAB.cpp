@@ -169,16 +169,8 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
     fs->addRow(u"Carteira"_s, DbLCBCarteira);
     const auto periodo = [&](const QString& legenda, TCvEditDate*& inicial, TCvEditDate*& final,
                              const QString& nome) {
-        inicial = new TCvEditDate(PanelSelecao);
-        inicial->setObjectName(u"Ed"_s + nome + u"Inicial"_s);
-        final = new TCvEditDate(PanelSelecao);
-        final->setObjectName(u"Ed"_s + nome + u"Final"_s);
-        auto* h = new QHBoxLayout;
-        h->addWidget(inicial);
-        h->addWidget(new QLabel(u"a"_s, PanelSelecao));
-        h->addWidget(final);
-        h->addStretch();
-        fs->addRow(legenda, h);
+        fs->addRow(legenda, LinhaPeriodo(PanelSelecao, u"Ed"_s + nome + u"Inicial"_s, u"Ed"_s + nome + u"Final"_s,
+                                           inicial, final));
     };
     periodo(u"Emissão"_s, EdEmissaoInicial, EdEmissaoFinal, u"Emissao"_s);
     periodo(u"Vencimento"_s, EdVencimentoInicial, EdVencimentoFinal, u"Vencimento"_s);

@@ -98,12 +98,6 @@ QLineEdit* Edit(QWidget* pai, const QString& nome) {
     return e;
 }
 
-TCvEditDate* EditData(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 // The forecast of a due date: the next business day of the company (weekends are not).
 TDateTime DiaUtil(TDateTime d) {
     return d == DataVazia ? d : CalendarioEmpresa().ProximoDiaUtilEmpresa(d);
@@ -150,14 +144,8 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     auto* fs = new QFormLayout(PanelSelecao);
     const auto periodo = [&](const QString& legenda, TCvEditDate*& inicial, TCvEditDate*& final,
                              const QString& nome) {
-        inicial = EditData(PanelSelecao, u"Ed"_s + nome + u"Inicial"_s);
-        final = EditData(PanelSelecao, u"Ed"_s + nome + u"Final"_s);
-        auto* h = new QHBoxLayout;
-        h->addWidget(inicial);
-        h->addWidget(new QLabel(u"a"_s, PanelSelecao));
-        h->addWidget(final);
-        h->addStretch();
-        fs->addRow(legenda, h);
+        fs->addRow(legenda, LinhaPeriodo(PanelSelecao, u"Ed"_s + nome + u"Inicial"_s, u"Ed"_s + nome + u"Final"_s,
+                                         inicial, final));
     };
     periodo(u"Previsão"_s, EdPrevisaoInicial, EdPrevisaoFinal, u"Previsao"_s);
     periodo(u"Vencimento"_s, EdVencimentoInicial, EdVencimentoFinal, u"Vencimento"_s);
@@ -239,7 +227,7 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     EdNomeArquivo = Edit(PanelDados, u"EdNomeArquivo"_s);
     EdNomeArquivo->setReadOnly(true);
     fd->addRow(u"Nome do Arquivo"_s, EdNomeArquivo);
-    EdDataGravacao = EditData(PanelDados, u"EdDataGravacao"_s);
+    EdDataGravacao = NovoEditData(PanelDados, u"EdDataGravacao"_s);
     EdHoraGravacao = Edit(PanelDados, u"EdHoraGravacao"_s);
     EdHoraGravacao->setInputMask(u"99:99:99"_s);
     EdSequencial = Edit(PanelDados, u"EdSequencial"_s);
@@ -286,9 +274,9 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     codigo->addWidget(CkCodBarras);
     codigo->addWidget(EdCodigoPagamento, 1);
     fe->addRow(u"Código do Pagamento"_s, codigo);
-    EdVencimento = EditData(PanelEdicao, u"EdVencimento"_s);
-    EdPrevisao = EditData(PanelEdicao, u"EdPrevisao"_s);
-    EdDataPagamento = EditData(PanelEdicao, u"EdDataPagamento"_s);
+    EdVencimento = NovoEditData(PanelEdicao, u"EdVencimento"_s);
+    EdPrevisao = NovoEditData(PanelEdicao, u"EdPrevisao"_s);
+    EdDataPagamento = NovoEditData(PanelEdicao, u"EdDataPagamento"_s);
     auto* datas = new QHBoxLayout;
     for (auto [rotulo, w] : {std::pair<QString, QWidget*>{u"Vencimento"_s, EdVencimento},
                              {u"Previsão"_s, EdPrevisao},
@@ -297,7 +285,7 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
         datas->addWidget(w);
     }
     fe->addRow(QString(), datas);
-    EdPrazoDesconto = EditData(PanelEdicao, u"EdPrazoDesconto"_s);
+    EdPrazoDesconto = NovoEditData(PanelEdicao, u"EdPrazoDesconto"_s);
     EdPercDesconto = Edit(PanelEdicao, u"EdPercDesconto"_s);
     EdDesconto = Edit(PanelEdicao, u"EdDesconto"_s);
     auto* desconto = new QHBoxLayout;
@@ -308,7 +296,7 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
         desconto->addWidget(w);
     }
     fe->addRow(QString(), desconto);
-    EdPrazoMulta = EditData(PanelEdicao, u"EdPrazoMulta"_s);
+    EdPrazoMulta = NovoEditData(PanelEdicao, u"EdPrazoMulta"_s);
     EdPercMulta = Edit(PanelEdicao, u"EdPercMulta"_s);
     EdPercJuros = Edit(PanelEdicao, u"EdPercJuros"_s);
     EdAcrescimo = Edit(PanelEdicao, u"EdAcrescimo"_s);

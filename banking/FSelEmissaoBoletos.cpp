@@ -37,12 +37,6 @@ TCvDbLookupComboBox* Lookup(QWidget* pai, QFormLayout* f, const QString& legenda
     return LookupSelecaoBoleto(pai, f, legenda, nome, sql, codigo, descricao);
 }
 
-TCvEditDate* Data(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 qint64 Numero(const TCvDbLookupComboBox* c) {
     return c->GetAsTextSemLiterais().trimmed().toLongLong();
 }
@@ -114,8 +108,8 @@ TSelEmissaoBoletos::TSelEmissaoBoletos(QWidget* Owner, int ContaCorrente, int Ca
         auto* g = new QGroupBox(titulo, this);
         g->setObjectName(nome);
         auto* h = new QHBoxLayout(g);
-        inicial = Data(g, u"ED"_s + sufixo + u"Inicial"_s);
-        final = Data(g, u"ED"_s + sufixo + u"Final"_s);
+        inicial = NovoEditData(g, u"ED"_s + sufixo + u"Inicial"_s);
+        final = NovoEditData(g, u"ED"_s + sufixo + u"Final"_s);
         h->addWidget(inicial);
         h->addWidget(new QLabel(u"a"_s, g));
         h->addWidget(final);

@@ -33,12 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TCvEditDate* Data(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 QCheckBox* Caixa(QWidget* pai, const QString& nome, const QString& legenda, bool marcada) {
     auto* c = new QCheckBox(legenda, pai);
     c->setObjectName(nome);
@@ -64,7 +58,7 @@ TSelRelBoletos::TSelRelBoletos(QWidget* Owner) : QDialog(Owner) {
                                        u"CODIGO"_s, u"NOME"_s);
     DefineParametroSelecao(DbLCBCliente, u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0);
     DefineParametroSelecao(DbLCBCliente, u"FK_GRUPOEMPRESAS"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0);
-    EDDataBase = Data(this, u"EDDataBase"_s);
+    EDDataBase = NovoEditData(this, u"EDDataBase"_s);
     EDDataBase->Corvane()->Obrigatorio = true;
     EDDataBase->SetAsDate(Date());
     f->addRow(u"Data Base"_s, EDDataBase);
@@ -82,8 +76,8 @@ TSelRelBoletos::TSelRelBoletos(QWidget* Owner) : QDialog(Owner) {
         auto* g = new QGroupBox(titulo, this);
         g->setObjectName(u"GB"_s + sufixo);
         auto* h = new QHBoxLayout(g);
-        inicial = Data(g, u"ED"_s + sufixo + u"Inicial"_s);
-        final = Data(g, u"ED"_s + sufixo + u"Final"_s);
+        inicial = NovoEditData(g, u"ED"_s + sufixo + u"Inicial"_s);
+        final = NovoEditData(g, u"ED"_s + sufixo + u"Final"_s);
         h->addWidget(inicial);
         h->addWidget(new QLabel(u"a"_s, g));
         h->addWidget(final);

@@ -41,12 +41,6 @@ TCvDbLookupComboBox* LookupAdm(QWidget* pai, const QString& nome) {
     return c;
 }
 
-TCvEditDate* Data(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 QCheckBox* Caixa(QWidget* pai, const QString& nome, const QString& legenda) {
     auto* c = new QCheckBox(legenda, pai);
     c->setObjectName(nome);
@@ -82,10 +76,10 @@ TSelRelControleCartao::TSelRelControleCartao(QWidget* Owner) : QDialog(Owner) {
     f->addRow(u"Adm.Cartão Final"_s, DbLCBAdmFinal);
     corpo->addLayout(f);
 
-    EdEmissaoInicial = Data(this, u"EdEmissaoInicial"_s);
-    EdEmissaoFinal = Data(this, u"EdEmissaoFinal"_s);
-    EdRepasseInicial = Data(this, u"EdRepasseInicial"_s);
-    EdRepasseFinal = Data(this, u"EdRepasseFinal"_s);
+    EdEmissaoInicial = NovoEditData(this, u"EdEmissaoInicial"_s);
+    EdEmissaoFinal = NovoEditData(this, u"EdEmissaoFinal"_s);
+    EdRepasseInicial = NovoEditData(this, u"EdRepasseInicial"_s);
+    EdRepasseFinal = NovoEditData(this, u"EdRepasseFinal"_s);
     auto periodo = [&](const QString& nome, const QString& titulo, TCvEditDate* inicial, TCvEditDate* final) {
         auto* g = new QGroupBox(titulo, this);
         g->setObjectName(nome);

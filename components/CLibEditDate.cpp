@@ -2,6 +2,11 @@
 
 #include "components/LibMudaFoco.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
 TCvEditDate::TCvEditDate(QWidget* parent) : TCvCustomEditDate(parent) {
     CriaCorvane();
 }
@@ -27,4 +32,22 @@ void TCvEditDate::SaiDoControle() {
     if (isEnabled()) DoExit();
     TextoAnterior = text();
     DataAnterior = AsDate();
+}
+
+TCvEditDate* NovoEditData(QWidget* Pai, const QString& Nome) {
+    auto* e = new TCvEditDate(Pai);
+    e->setObjectName(Nome);
+    return e;
+}
+
+QHBoxLayout* LinhaPeriodo(QWidget* Pai, const QString& NomeInicial, const QString& NomeFinal,
+                          TCvEditDate*& Inicial, TCvEditDate*& Final) {
+    Inicial = NovoEditData(Pai, NomeInicial);
+    Final = NovoEditData(Pai, NomeFinal);
+    auto* l = new QHBoxLayout;
+    l->addWidget(Inicial);
+    l->addWidget(new QLabel(u"a"_s, Pai));
+    l->addWidget(Final);
+    l->addStretch();
+    return l;
 }

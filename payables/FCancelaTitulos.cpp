@@ -33,16 +33,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-TCvEditDate* EditData(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
-} // namespace
-
 TCancelaTitulos::TCancelaTitulos(QWidget* owner, QChar PagarReceber) : QDialog(owner), lado_(PagarReceber) {
     setObjectName(u"CancelaTitulos"_s);
     setWindowTitle(u"Cancelamento de Títulos a "_s + TextoLado(lado_));
@@ -51,10 +41,10 @@ TCancelaTitulos::TCancelaTitulos(QWidget* owner, QChar PagarReceber) : QDialog(o
     PSelecao = new QFrame(this);
     PSelecao->setObjectName(u"PSelecao"_s);
     auto* f = new QFormLayout(PSelecao);
-    EdVctoInicial = EditData(PSelecao, u"EdVctoInicial"_s);
-    EdVctoFinal = EditData(PSelecao, u"EdVctoFinal"_s);
-    EdEmissaoInicial = EditData(PSelecao, u"EdEmissaoInicial"_s);
-    EdEmissaoFinal = EditData(PSelecao, u"EdEmissaoFinal"_s);
+    EdVctoInicial = NovoEditData(PSelecao, u"EdVctoInicial"_s);
+    EdVctoFinal = NovoEditData(PSelecao, u"EdVctoFinal"_s);
+    EdEmissaoInicial = NovoEditData(PSelecao, u"EdEmissaoInicial"_s);
+    EdEmissaoFinal = NovoEditData(PSelecao, u"EdEmissaoFinal"_s);
     for (TCvEditDate* e : {EdVctoFinal, EdEmissaoFinal}) {
         e->Corvane()->Obrigatorio = true;
         e->setEnabled(false);

@@ -26,12 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TCvEditDate* Data(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 bool Vazia(const TCvEditDate* e) {
     return e->AsDate() == TDateTime(0);
 }
@@ -62,14 +56,8 @@ TSelConDuplicatasDescontadas::TSelConDuplicatasDescontadas(QWidget* Owner) : QDi
     auto* f = new QFormLayout;
     const auto periodo = [&](const QString& legenda, TCvEditDate*& inicial, TCvEditDate*& final_,
                              const QString& nome) {
-        inicial = Data(this, u"Ed"_s + nome + u"Inicial"_s);
-        final_ = Data(this, u"Ed"_s + nome + u"Final"_s);
-        auto* l = new QHBoxLayout;
-        l->addWidget(inicial);
-        l->addWidget(new QLabel(u"a"_s, this));
-        l->addWidget(final_);
-        l->addStretch();
-        f->addRow(legenda, l);
+        f->addRow(legenda, LinhaPeriodo(this, u"Ed"_s + nome + u"Inicial"_s, u"Ed"_s + nome + u"Final"_s,
+                                        inicial, final_));
     };
     periodo(u"Emissão"_s, EdEmissaoInicial, EdEmissaoFinal, u"Emissao"_s);
     periodo(u"Vencimento"_s, EdVencimentoInicial, EdVencimentoFinal, u"Vencimento"_s);

@@ -41,12 +41,6 @@ QPushButton* Botao(QWidget* pai, QBoxLayout* l, const QString& nome, const QStri
     return b;
 }
 
-TCvEditDate* Data(QWidget* pai, const QString& nome) {
-    auto* e = new TCvEditDate(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 QLineEdit* Mostrador(QWidget* pai, const QString& nome) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
@@ -94,14 +88,7 @@ TSelTitulosDescontoDuplicatas::TSelTitulosDescontoDuplicatas(QWidget* Owner, TCl
     auto* f = new QFormLayout(PFiltros);
     const auto periodo = [&](const QString& legenda, TCvEditDate*& inicial, TCvEditDate*& final_,
                              const QString& nomeInicial, const QString& nomeFinal) {
-        inicial = Data(PFiltros, nomeInicial);
-        final_ = Data(PFiltros, nomeFinal);
-        auto* l = new QHBoxLayout;
-        l->addWidget(inicial);
-        l->addWidget(new QLabel(u"a"_s, PFiltros));
-        l->addWidget(final_);
-        l->addStretch();
-        f->addRow(legenda, l);
+        f->addRow(legenda, LinhaPeriodo(PFiltros, nomeInicial, nomeFinal, inicial, final_));
         connect(inicial, &QLineEdit::textChanged, this, [this] { HabilitaFinais(); });
     };
     periodo(u"Emissão"_s, EdEmissaoInicial, EdEmissaoFinal, u"EdEmissaoInicial"_s, u"EdEmissaoFinal"_s);

@@ -8,6 +8,7 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
@@ -590,19 +591,7 @@ void TGeraRemessaCNAB::keyPressEvent(QKeyEvent* e) {
 bool TGeraRemessaCNAB::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == GridBoletos && Evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(Evento);
-        const bool teclado = k->modifiers() & Qt::KeypadModifier;
-        if (k->key() == Qt::Key_Space) {
-            MarcaDesmarca();
-            return true;
-        }
-        if (k->key() == Qt::Key_Plus && teclado) {
-            MarcaTodos(true);
-            return true;
-        }
-        if (k->key() == Qt::Key_Minus && teclado) {
-            MarcaTodos(false);
-            return true;
-        }
+        if (TrataTeclaMarcacao(k, [this] { MarcaDesmarca(); }, [this](bool m) { MarcaTodos(m); })) return true;
     }
     return QDialog::eventFilter(Objeto, Evento);
 }

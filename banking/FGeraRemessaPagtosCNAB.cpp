@@ -12,6 +12,7 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
@@ -885,19 +886,7 @@ void TGeraRemessaPagtosCNAB::keyPressEvent(QKeyEvent* e) {
 bool TGeraRemessaPagtosCNAB::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == GridTitulos && Evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(Evento);
-        const bool teclado = k->modifiers() & Qt::KeypadModifier;
-        if (k->key() == Qt::Key_Space) {
-            MarcaDesmarca();
-            return true;
-        }
-        if (k->key() == Qt::Key_Plus && teclado) {
-            MarcaTodos(true);
-            return true;
-        }
-        if (k->key() == Qt::Key_Minus && teclado) {
-            MarcaTodos(false);
-            return true;
-        }
+        if (TrataTeclaMarcacao(k, [this] { MarcaDesmarca(); }, [this](bool m) { MarcaTodos(m); })) return true;
     }
     return QDialog::eventFilter(Objeto, Evento);
 }

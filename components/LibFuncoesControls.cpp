@@ -387,3 +387,17 @@ QPushButton* NovoBotao(QWidget* Pai, const QString& Nome, const QString& Texto) 
     b->setAutoDefault(false);
     return b;
 }
+
+bool TrataTeclaMarcacao(const QKeyEvent* Tecla, const std::function<void()>& Alterna,
+                        const std::function<void(bool)>& MarcaTodos) {
+    const bool teclado = Tecla->modifiers() & Qt::KeypadModifier;
+    if (Tecla->key() == Qt::Key_Space) {
+        Alterna();
+        return true;
+    }
+    if (teclado && (Tecla->key() == Qt::Key_Plus || Tecla->key() == Qt::Key_Minus)) {
+        MarcaTodos(Tecla->key() == Qt::Key_Plus);
+        return true;
+    }
+    return false;
+}

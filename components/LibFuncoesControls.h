@@ -12,6 +12,7 @@
 #include <functional>
 
 class QEvent;
+class QKeyEvent;
 class QLabel;
 class QObject;
 class QPushButton;
@@ -87,3 +88,8 @@ void MostraTextoPesquisado(QLabel* Rotulo, const QString& Texto, const std::func
 
 // A push button named Nome with the caption Texto that is never the dialog's default button.
 QPushButton* NovoBotao(QWidget* Pai, const QString& Nome, const QString& Texto);
+
+// The marking keys of a list: Space runs Alterna (the current row), keypad "+" and "-" run
+// MarcaTodos(true) and MarcaTodos(false). True when the key was one of them.
+bool TrataTeclaMarcacao(const QKeyEvent* Tecla, const std::function<void()>& Alterna,
+                        const std::function<void(bool)>& MarcaTodos);

@@ -2,6 +2,7 @@
 
 #include "components/CLibDbGrid.h"
 #include "components/CLibEditDate.h"
+#include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -202,19 +203,7 @@ void TSelReembolsosApurar::Cancela() {
 bool TSelReembolsosApurar::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == DBGReembolsos && Evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(Evento);
-        const bool teclado = k->modifiers() & Qt::KeypadModifier;
-        if (k->key() == Qt::Key_Space) {
-            InverteMarca();
-            return true;
-        }
-        if (teclado && k->key() == Qt::Key_Plus) {
-            MarcaTodos(true);
-            return true;
-        }
-        if (teclado && k->key() == Qt::Key_Minus) {
-            MarcaTodos(false);
-            return true;
-        }
+        if (TrataTeclaMarcacao(k, [this] { InverteMarca(); }, [this](bool m) { MarcaTodos(m); })) return true;
     }
     return QDialog::eventFilter(Objeto, Evento);
 }

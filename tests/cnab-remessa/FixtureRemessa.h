@@ -7,6 +7,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesSistema.h"
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -30,7 +31,8 @@ protected:
         BoletosTeste::SetUp();
         iniAnterior_ = Ambiente->ArquivoIni;
         // beside the program, as the other form tests keep theirs; removed at the end
-        Ambiente->ArquivoIni = u"teste_cnab_remessa.ini"_s;
+        // one per process: the tests of this program run side by side
+        Ambiente->ArquivoIni = u"teste_cnab_remessa_%1.ini"_s.arg(QCoreApplication::applicationPid());
         QFile::remove(CaminhoArquivoIni());
         Executa(u"update EMPRESAS set CNPJ = '12345678000199' where PK = 1"_s);
         Executa(u"update ENTIDADES set CNPJ = '11222333000181', NOME = 'Açúcar € Ltda' where PK = 100"_s);

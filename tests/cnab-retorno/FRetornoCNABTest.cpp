@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -51,10 +52,12 @@ protected:
         RegistraAberturasBanking();
         // the run keeps the file's folder in the workstation's settings: a file of the test's own
         ini_ = Ambiente->ArquivoIni;
-        Ambiente->ArquivoIni = u"teste_retorno_cnab.ini"_s;
+        // one per process: the tests of this program run side by side
+        Ambiente->ArquivoIni = u"teste_retorno_cnab_%1.ini"_s.arg(QCoreApplication::applicationPid());
         QFile::remove(CaminhoArquivoIni());
     }
     void TearDown() override {
+        QFile::remove(CaminhoArquivoIni());
         Ambiente->ArquivoIni = ini_;
         TCvRelatorio::DialogoConfiguracao = dialogo_;
         BoletosTeste::TearDown();

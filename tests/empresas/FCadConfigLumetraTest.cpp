@@ -7,6 +7,7 @@
 #include "masterdata/FCadConfigLumetra.h"
 #include "platform/dataset/Field.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTabWidget>
 
@@ -20,7 +21,8 @@ protected:
         EmpresasTeste::SetUp();
         // this test's own client configuration file
         iniAnterior_ = Ambiente->ArquivoIni;
-        Ambiente->ArquivoIni = u"teste_config_lumetra.ini"_s;
+        // one per process: the tests of this program run side by side
+        Ambiente->ArquivoIni = u"teste_config_lumetra_%1.ini"_s.arg(QCoreApplication::applicationPid());
         QFile::remove(CaminhoArquivoIni());
         Executa(u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO) values (1, 10, 10, 'PAGTO')"_s);
         Executa(u"alter sequence G_CONFIGURACAOFINANCEIRO restart with 40"_s);

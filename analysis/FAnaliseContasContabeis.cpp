@@ -2,7 +2,7 @@
 
 #include "analysis/FCadContasIntegracaoContabil.h"
 #include "analysis/LancamentosContabeis.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibDbGrid.h"
 #include "framework/CLibClientDataSet.h"

@@ -1,7 +1,7 @@
 #include "analysis/FAnaliseOrcamento.h"
 
 #include "analysis/LibGraficos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbGrid.h"

@@ -4,7 +4,7 @@
 // settlement line, título or bank movement) are entered, changed and deleted here, and "Ir" opens
 // the origin of the others. One form class driven by the dimension's description.
 #include "analysis/Apropriacoes.h"
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class QLineEdit;
 class QToolButton;

@@ -3,7 +3,7 @@
 // layout has areas (file header, batch header, one line per entry), an area has ordered fields,
 // and a field is an entry value, a fixed text or a formula. Layouts are exported and imported as
 // text to carry them between installations.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "analysis/FConExtratoConta.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbGrid.h"

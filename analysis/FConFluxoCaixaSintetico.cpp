@@ -1,7 +1,7 @@
 #include "analysis/FConFluxoCaixaSintetico.h"
 
 #include "analysis/LibGraficos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibDbGrid.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"

@@ -1,7 +1,7 @@
 #include "analysis/FConLctosSemApropriacao.h"
 
 #include "analysis/FConApropriacoes.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
@@ -12,7 +12,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"

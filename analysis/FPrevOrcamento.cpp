@@ -1,7 +1,7 @@
 #include "analysis/FPrevOrcamento.h"
 
 #include "analysis/AnaliseOrcamento.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbLookupComboBox.h"
@@ -14,7 +14,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"

@@ -1,7 +1,7 @@
 #include "analysis/FSelConTitulos.h"
 
 #include "analysis/FConBaixaTitulos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbLookupComboBox.h"

@@ -18,7 +18,7 @@
 #include "analysis/FSelRelApropriacoes.h"
 #include "analysis/FSelRelContasContabeis.h"
 #include "analysis/LibAberturasAnalise.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 using namespace Qt::StringLiterals;
 

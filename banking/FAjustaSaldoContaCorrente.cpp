@@ -16,7 +16,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"

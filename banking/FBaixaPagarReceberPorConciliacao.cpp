@@ -16,7 +16,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FJurosDescontoCheque.h"
 #include "payables/ListasCicloParcelas.h"

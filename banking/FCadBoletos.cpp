@@ -3,7 +3,7 @@
 #include "banking/LibBoletos.h"
 
 #include "banking/LibChequesRecebidos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "collection/CobrancaPorBanco.h"
 #include "collection/DMEmissaoBoletos.h"
 #include "components/CLibAcessoDadosToolBar.h"
@@ -22,7 +22,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"

@@ -3,7 +3,7 @@
 // instalments it covers and its status history. A new boleto is born "Boleto Gerado"; the wallet
 // numbers it on save when it numbers its boletos (the number drawn inside the save's transaction,
 // so a failed save gives it back); the user may add "Cancelado" and "Alterado" rows by hand.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include "collection/RegrasCadastroBoletos.h"
 

@@ -2,7 +2,7 @@
 
 #include "banking/CLibCheques.h"
 #include "banking/LibChequesEmitidos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -18,7 +18,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"

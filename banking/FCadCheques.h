@@ -2,7 +2,7 @@
 // The issued cheques of the company's accounts: typed in by hand, or written by the cheque issue
 // for payables (then tied to their settlement: shown with its títulos, never altered or deleted
 // here). Prints a cheque, its back side and its copy page.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "banking/ArquivoMFD.h"
 #include "banking/LibCartoes.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -19,7 +19,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "payables/FeriadosServidor.h"
 #include "payables/FuncoesParcelas.h"
 #include "platform/core/Exceptions.h"

@@ -2,7 +2,7 @@
 // "Controle de Cartão de Crédito e Débito": the card sales of the company with the repasse
 // instalments the administrator will pay, and the import of a day's sales from the card-sales
 // file of a fiscal printer.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 

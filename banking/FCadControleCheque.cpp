@@ -3,7 +3,7 @@
 #include "banking/FCadHistoricoCheque.h"
 #include "banking/LibChequesRecebidos.h"
 #include "banking/RegrasOcorrenciaCheque.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibAcessoDadosToolBar.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
@@ -19,7 +19,7 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 

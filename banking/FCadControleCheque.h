@@ -3,7 +3,7 @@
 // what happened to it below (only the entry occurrence is edited here; the history form adds and
 // deletes the others). A cheque that came from a receivable settlement or an entity credit shows
 // its origin and keeps the values that origin gave it.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include "platform/core/DateTime.h"
 

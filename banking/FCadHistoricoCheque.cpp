@@ -1,7 +1,7 @@
 #include "banking/FCadHistoricoCheque.h"
 
 #include "banking/LibChequesRecebidos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditDate.h"
@@ -16,7 +16,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/core/Currency.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"

@@ -3,7 +3,7 @@
 // added and deleted by hand under the occurrence rules (occurrences are never changed here). The
 // read-only mode shows the history without its editing buttons.
 #include "banking/RegrasOcorrenciaCheque.h"
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // their origin: they cannot be deleted here, their key fields are locked, and "Ir" leads back to
 // the form of that process. Opened with the values of a statement line, the form enters a new
 // movement at once with those values locked and returns its key.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 

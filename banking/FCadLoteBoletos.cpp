@@ -1,7 +1,7 @@
 #include "banking/FCadLoteBoletos.h"
 
 #include "banking/FCadBoletos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditDate.h"

@@ -2,7 +2,7 @@
 // The boleto batches: each exchange of files with the bank (a remittance "E" or a return "R")
 // with the boleto history rows it produced. Batches are browsed, searched, printed and deleted
 // here, never typed in.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

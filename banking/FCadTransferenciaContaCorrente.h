@@ -1,7 +1,7 @@
 #pragma once
 // "Transferência entre Contas Corrente": a debit on the origin account and a credit on the
 // destination account that points to it, edited and saved together as one record.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 

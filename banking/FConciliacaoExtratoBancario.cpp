@@ -1,9 +1,9 @@
 #include "banking/FConciliacaoExtratoBancario.h"
 
-#include "banking/ACBrOFX.h"
+#include "banking/CvOFX.h"
 #include "banking/LibChequesEmitidos.h"
 #include "banking/RegrasConciliacao.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCores.h"
 #include "components/CLibCorvaneProp.h"
@@ -17,7 +17,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -347,7 +347,7 @@ void TConciliacaoExtratoBancario::AbrirArquivo() {
     destacaExtrato_ = destacaMovimentos_ = false;
     // the reader takes either decimal mark by itself: nothing process-wide is changed here, and a
     // file it refuses leaves no half statement
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = arquivo;
     bool lido = false;
     try {

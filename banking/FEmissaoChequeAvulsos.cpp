@@ -16,7 +16,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"

@@ -1,7 +1,7 @@
 #include "banking/FGeraBoletos.h"
 
 #include "banking/LibBoletos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "collection/RegrasCadastroBoletos.h"
 #include "components/CLibCorvaneProp.h"

@@ -2,7 +2,7 @@
 
 #include "banking/FGeraRemessaCNAB.h"
 #include "banking/LibBoletos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "collection/CodigoPagamento.h"
 #include "collection/LayoutRemessaCNAB.h"

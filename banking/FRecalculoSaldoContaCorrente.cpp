@@ -1,7 +1,7 @@
 #include "banking/FRecalculoSaldoContaCorrente.h"
 
 #include "banking/LibChequesEmitidos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "framework/CLibClientDataSet.h"

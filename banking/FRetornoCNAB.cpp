@@ -1,7 +1,7 @@
 #include "banking/FRetornoCNAB.h"
 
 #include "banking/LibBoletos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "collection/RegrasRetornoCNAB.h"
 #include "components/CLibCorvaneProp.h"

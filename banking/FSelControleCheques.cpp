@@ -1,7 +1,7 @@
 #include "banking/FSelControleCheques.h"
 
 #include "banking/FCadControleCheque.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbGrid.h"

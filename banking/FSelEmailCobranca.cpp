@@ -1,9 +1,9 @@
 #include "banking/FSelEmailCobranca.h"
 
 #include "banking/LibBoletos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
-#include "collection/ACBrBoleto.h"
+#include "collection/CvBoleto.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"

@@ -1,7 +1,7 @@
 #include "banking/FSelEmissaoBoletos.h"
 
 #include "banking/LibBoletos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "collection/DMEmissaoBoletos.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbLookupComboBox.h"

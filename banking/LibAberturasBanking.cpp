@@ -30,7 +30,7 @@
 #include "banking/FSelRelControleCartao.h"
 #include "banking/FSelRelExtratoConta.h"
 #include "banking/FSelRelLoteBoletos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/core/DateTime.h"
 #include "platform/dataset/Field.h"
 

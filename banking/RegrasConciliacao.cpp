@@ -1,6 +1,6 @@
 #include "banking/RegrasConciliacao.h"
 
-#include "banking/ACBrOFX.h"
+#include "banking/CvOFX.h"
 #include "banking/LibChequesEmitidos.h"
 #include "framework/LibFuncoes.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -61,7 +61,7 @@ TDateTime DataPeriodo(const QString& Texto) {
     return d.isValid() ? FromQDate(d) : DataVazia;
 }
 
-void PreencheExtrato(TClientDataSet& e, const TACBrOFX& Ofx) {
+void PreencheExtrato(TClientDataSet& e, const TCvOFX& Ofx) {
     e.DisableControls();
     // rows go in unordered and are sorted once: an index kept while appending moves the rows
     // after each new one

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QStringView>
 
-class TACBrOFX;
+class TCvOFX;
 class TClientDataSet;
 
 namespace conciliacao {
@@ -23,7 +23,7 @@ inline constexpr char16_t kConciliadoMovimento[] = u"CalcConciliado";
 // The statement dataset, open and empty (client only: no change log).
 void CriaDataSetExtrato(TClientDataSet& Extrato);
 // One row per transaction of the reader's first statement, in file order; first row current.
-void PreencheExtrato(TClientDataSet& Extrato, const TACBrOFX& Ofx);
+void PreencheExtrato(TClientDataSet& Extrato, const TCvOFX& Ofx);
 // The direction of a statement line: the first character of the entry type ("C", "D", "O" for
 // "OTHER", empty when the type is empty).
 QString LadoExtrato(QStringView EntryType);

@@ -1,6 +1,6 @@
 #include "client/FMenuPrincipalFinan.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibStatusBar.h"
 #include "framework/CLibMail.h"

@@ -6,7 +6,7 @@
 #include "client/FLibSobre.h"
 #include "client/FLibSplashScreen.h"
 #include "client/FMenuPrincipalFinan.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibDadosMenuPrincipalServidor.h"
 #include "client/LibDadosSeguranca.h"
 #include "client/MenuPrincipalItens.h"

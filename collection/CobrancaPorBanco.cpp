@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-TACBrTipoCobranca TipoCobrancaPorBanco(int CodigoBanco) {
+TCvTipoCobranca TipoCobrancaPorBanco(int CodigoBanco) {
     switch (CodigoBanco) {
     case 1:
         return cobBancoDoBrasil;
@@ -43,7 +43,7 @@ TACBrTipoCobranca TipoCobrancaPorBanco(int CodigoBanco) {
     }
 }
 
-QString TextoCarteiraBoleto(TACBrTipoCobranca TipoCobranca, const QString& Carteira) {
+QString TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira) {
     const int codigo = Carteira.trimmed().toInt();
     switch (TipoCobranca) {
     case cobCaixaEconomica:
@@ -56,7 +56,7 @@ QString TextoCarteiraBoleto(TACBrTipoCobranca TipoCobranca, const QString& Carte
     }
 }
 
-void TextoCarteiraBoleto(TACBrTipoCobranca TipoCobranca, const QString& Carteira, QString& Texto) {
+void TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira, QString& Texto) {
     Texto = TextoCarteiraBoleto(TipoCobranca, Carteira);
 }
 
@@ -72,10 +72,10 @@ void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QSt
                               const QString& Conta, const QString& DigitoConta, const QString& Carteira,
                               const QString& NossoNumero, const QString& IdentificacaoEmpresa,
                               QString& Digito) {
-    TACBrBoleto boleto;
-    const TACBrTipoCobranca tipo = TipoCobrancaPorBanco(CodigoBanco);
+    TCvBoleto boleto;
+    const TCvTipoCobranca tipo = TipoCobrancaPorBanco(CodigoBanco);
     boleto.Banco().SetTipoCobranca(tipo);
-    TACBrCedente& cedente = boleto.Cedente();
+    TCvCedente& cedente = boleto.Cedente();
     cedente.SetAgencia(SemSeparadores(Agencia));
     cedente.AgenciaDigito = DigitoAgencia.isEmpty() ? u"0"_s : DigitoAgencia;
     cedente.SetConta(SemSeparadores(Conta));
@@ -83,7 +83,7 @@ void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QSt
     cedente.Convenio = IdentificacaoEmpresa;
     cedente.CodigoCedente = IdentificacaoEmpresa;
     boleto.ListadeBoletosClear();
-    TACBrTitulo& titulo = boleto.CriarTituloNaLista();
+    TCvTitulo& titulo = boleto.CriarTituloNaLista();
     titulo.SetCarteira(TextoCarteiraBoleto(tipo, Carteira));
     titulo.SetNossoNumero(NossoNumero);
     Digito = boleto.Banco().CalcDigitoNossoNumero(titulo);

@@ -1,14 +1,14 @@
 #pragma once
 // The routines other forms use to reach boleto composition without a print run: which bank class
 // serves a bank code, the carteira text a bank expects, and a nosso número's check digit.
-#include "collection/ACBrBoleto.h"
+#include "collection/CvBoleto.h"
 
 // Bank code of the account's bank -> collection type (cobNenhum for a bank without boletos).
-TACBrTipoCobranca TipoCobrancaPorBanco(int CodigoBanco);
+TCvTipoCobranca TipoCobrancaPorBanco(int CodigoBanco);
 
 // Caixa and HSBC name their carteiras ("RG"/"SR", "CSB"/"CNR"); every other bank uses the code.
-void TextoCarteiraBoleto(TACBrTipoCobranca TipoCobranca, const QString& Carteira, QString& Texto);
-QString TextoCarteiraBoleto(TACBrTipoCobranca TipoCobranca, const QString& Carteira);
+void TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira, QString& Texto);
+QString TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira);
 
 // The nosso número's check digit for the bank of CodigoBanco; the bank's exceptions reach the caller.
 void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QString& DigitoAgencia,

@@ -1,6 +1,6 @@
 #include "collection/CodigoBarrasBoleto.h"
 
-#include "collection/ACBrCalcDigito.h"
+#include "collection/CvCalcDigito.h"
 
 #include <cmath>
 
@@ -51,7 +51,7 @@ TDateTime DataPorFatorVencimento(int fator, TDateTime referencia) {
 }
 
 int DigitoGeralCodigoBarras(QStringView digitos) {
-    TACBrCalcDigito calc; // weights 2..9 from the right, modulo 11
+    TCvCalcDigito calc; // weights 2..9 from the right, modulo 11
     calc.Sequencia = digitos.toString();
     calc.CalculaDigito();
     // Remainders 0 and 1 (digits 11 and 10) are written 1: a bar code never carries 0 here.
@@ -59,11 +59,11 @@ int DigitoGeralCodigoBarras(QStringView digitos) {
 }
 
 int DigitoModulo10(QStringView digitos) {
-    TACBrCalcDigito calc;
+    TCvCalcDigito calc;
     calc.PesoInicial = 1;
     calc.PesoFinal = 2;
     calc.PesoAtual = 2;
-    calc.Formula = TACBrCalcDigito::Modulo10;
+    calc.Formula = TCvCalcDigito::Modulo10;
     calc.Sequencia = digitos.toString();
     calc.CalculaDigito();
     return calc.DigitoCalculado;

@@ -63,25 +63,29 @@ TDMEmissaoBoletosGrafico::TDMEmissaoBoletosGrafico(QObject* Owner)
     boletos_->SetProviderName(u"dspBoletos"_s);
     parcelas_ = std::make_unique<TCvClientDataSet>(u"cdsParcBoletos"_s, Owner);
     emails_ = std::make_unique<TCvClientDataSet>(u"cdsEmailsBoleto"_s, Owner);
-    ACBrBoleto.Cedente().TipoInscricao = pOutras;
-    AcBrBoletoFortes.SetACBrBoleto(&ACBrBoleto);
-    AcBrBoletoFortes.LayOut = lPadraoPIX;
-    AcBrBoletoFortes.MostrarPreview = false;
-    AcBrBoletoFortes.MostrarSetup = false;
-    AcBrBoletoFortes.SoftwareHouse = u"Boleto emitido pelo sistema Lumetra de gestão financeira - Corvane"_s;
+    CvBoleto.Cedente().TipoInscricao = pOutras;
+    CvBoletoGrafico.SetCvBoleto(&CvBoleto);
+    CvBoletoGrafico.LayOut = lPadraoPIX;
+    CvBoletoGrafico.MostrarPreview = false;
+    CvBoletoGrafico.MostrarSetup = false;
+    CvBoletoGrafico.SoftwareHouse = u"Boleto emitido pelo sistema Lumetra de gestão financeira - Corvane"_s;
     // the bank's logo comes from the boleto's own row; without one no logo is printed and no
     // file is looked for
-    AcBrBoletoFortes.OnObterLogo = [this](QObject*, QImage& logo, int) {
-        const TField* f = boletos_->Active() ? boletos_->FindField(u"LOGOBOLETO"_s) : nullptr;
-        if (!f || f->IsNull()) return;
-        const QByteArray bytes = f->AsBytes();
-        if (bytes.trimmed().isEmpty()) return;
-        logo.loadFromData(bytes);
+    CvBoletoGrafico.OnObterLogo = [this](QObject* Sender, QImage& PictureLogo, int NumeroBanco) {
+        CvBoletoGraficoObterLogo(Sender, PictureLogo, NumeroBanco);
     };
 }
 
+void TDMEmissaoBoletosGrafico::CvBoletoGraficoObterLogo(QObject*, QImage& PictureLogo, int) {
+    const TField* f = boletos_->Active() ? boletos_->FindField(u"LOGOBOLETO"_s) : nullptr;
+    if (!f || f->IsNull()) return;
+    const QByteArray bytes = f->AsBytes();
+    if (bytes.trimmed().isEmpty()) return;
+    PictureLogo.loadFromData(bytes);
+}
+
 TDMEmissaoBoletosGrafico::~TDMEmissaoBoletosGrafico() {
-    if (CvPrinter()->ComponenteBoleto == &AcBrBoletoFortes) CvPrinter()->ComponenteBoleto = nullptr;
+    if (CvPrinter()->ComponenteBoleto == &CvBoletoGrafico) CvPrinter()->ComponenteBoleto = nullptr;
     parcelas_->SetDataSetField(nullptr);
     emails_->SetDataSetField(nullptr);
     boletos_->Close();
@@ -116,10 +120,10 @@ void TDMEmissaoBoletosGrafico::PreencheCedente() {
     const TDataSet& e = *emitente_;
     const TDataSet& b = *boletos_;
     Layout.PadraoEntrega = Texto(e, u"COMPROVANTEENTREGABOLETO"_s) == u"S"_s;
-    AcBrBoletoFortes.LayOut = Layout.PadraoEntrega ? lPadraoEntrega : lPadrao;
-    const TACBrTipoCobranca tipo = TipoCobrancaPorBanco(Inteiro(b, u"CODIGOBANCO"_s));
-    ACBrBoleto.Banco().SetTipoCobranca(tipo);
-    TACBrCedente& c = ACBrBoleto.Cedente();
+    CvBoletoGrafico.LayOut = Layout.PadraoEntrega ? lPadraoEntrega : lPadrao;
+    const TCvTipoCobranca tipo = TipoCobrancaPorBanco(Inteiro(b, u"CODIGOBANCO"_s));
+    CvBoleto.Banco().SetTipoCobranca(tipo);
+    TCvCedente& c = CvBoleto.Cedente();
     if (!Texto(b, u"NOMEBENEFICIARIO"_s).isEmpty()) {
         // the account's own beneficiary (a CPF or a CNPJ); the company then stands as guarantor
         // of the payer
@@ -168,7 +172,7 @@ void TDMEmissaoBoletosGrafico::ConfiguraLayout() {
     Layout.PadraoEntrega = entrega;
     Layout.MargemSuperior = Layout.MargemInferior = Layout.MargemEsquerda = Layout.MargemDireita = 4;
     const auto aplica = [this] {
-        TACBrBoletoFCFortes& c = AcBrBoletoFortes;
+        TCvBoletoFCGrafico& c = CvBoletoGrafico;
         c.MargemSuperior = Layout.MargemSuperior;
         c.MargemInferior = Layout.MargemInferior;
         c.MargemEsquerda = Layout.MargemEsquerda;
@@ -184,7 +188,7 @@ void TDMEmissaoBoletosGrafico::ConfiguraLayout() {
         c.LinhaDigitavelNegrito = Layout.LinhaDigitavelNegrito;
     };
     const auto fim = qScopeGuard(aplica);
-    if (ACBrBoleto.Banco().TipoCobranca() != cobCaixaEconomica) return;
+    if (CvBoleto.Banco().TipoCobranca() != cobCaixaEconomica) return;
     Layout.TextoEspecie = u"Espécie Moeda"_s;
     Layout.TextoQuantidade = u"Qtde Moeda"_s;
     Layout.TextoInstrucoes = u"Instruções (Texto de Responsabilidade do Beneficiário)"_s;
@@ -199,9 +203,9 @@ void TDMEmissaoBoletosGrafico::ConfiguraLayout() {
 void TDMEmissaoBoletosGrafico::PreencheTitulo(bool LimpaLista) {
     const TDataSet& e = *emitente_;
     const TDataSet& b = *boletos_;
-    if (LimpaLista) ACBrBoleto.ListadeBoletosClear();
-    TACBrTitulo& t = ACBrBoleto.CriarTituloNaLista();
-    const TACBrTipoCobranca tipo = ACBrBoleto.Banco().TipoCobranca();
+    if (LimpaLista) CvBoleto.ListadeBoletosClear();
+    TCvTitulo& t = CvBoleto.CriarTituloNaLista();
+    const TCvTipoCobranca tipo = CvBoleto.Banco().TipoCobranca();
     // the carteira first: the size of the nosso número depends on it
     t.SetCarteira(TextoCarteiraBoleto(tipo, Texto(b, u"CODIGOCARTEIRA"_s)));
     t.DataProcessamento = Data(b, u"EMISSAO"_s);
@@ -212,7 +216,7 @@ void TDMEmissaoBoletosGrafico::PreencheTitulo(bool LimpaLista) {
     t.EspecieDoc = u"DM"_s;
     t.SetValorDocumento(Valor(b, u"VALOR"_s));
 
-    TACBrSacado& s = t.Sacado;
+    TCvSacado& s = t.Sacado;
     s.Nome = Texto(b, u"NOMECLIENTE"_s);
     const QString documento = Texto(b, u"CNPJ"_s) + Texto(b, u"CPF"_s);
     if (!documento.isEmpty()) s.SetCNPJCPF(documento);
@@ -224,7 +228,7 @@ void TDMEmissaoBoletosGrafico::PreencheTitulo(bool LimpaLista) {
     s.UF = Texto(b, u"SIGLAESTADOCOBRANCA"_s);
     s.CEP = Texto(b, u"CEPCOBRANCA"_s);
     if (!Texto(b, u"NOMEBENEFICIARIO"_s).isEmpty()) {
-        TACBrSacadoAvalista& a = s.SacadoAvalista;
+        TCvSacadoAvalista& a = s.SacadoAvalista;
         a.Nome = Texto(e, u"NOME"_s);
         if (!Texto(e, u"CNPJ"_s).isEmpty()) {
             a.TipoPessoa = 1;
@@ -286,9 +290,9 @@ void LinhaDigitavelBoleto(QObject* Owner, int Carteira, QString& Linha, qint64 N
     dm.PreencheCedente();
     dm.ConfiguraLayout();
     dm.PreencheTitulo(true);
-    TACBrTitulo& t = dm.ACBrBoleto.ListadeBoletos(0);
-    const QString codigo = dm.ACBrBoleto.Banco().ComporCodigoBarras(t);
-    Linha = dm.ACBrBoleto.Banco().ComporLinhaDigitavel(codigo, t);
+    TCvTitulo& t = dm.CvBoleto.ListadeBoletos(0);
+    const QString codigo = dm.CvBoleto.Banco().ComporCodigoBarras(t);
+    Linha = dm.CvBoleto.Banco().ComporLinhaDigitavel(codigo, t);
 }
 
 QString TDMEmissaoBoletosGrafico::TituloBoleto(int Modo) const {
@@ -326,7 +330,7 @@ namespace {
 // The print job of one boleto, through the print device's document kind 7.
 struct TTrabalhoBoleto {
     TCvRelatorio Rel;
-    explicit TTrabalhoBoleto(TACBrBoletoFCFortes& componente) : componente_(componente) {
+    explicit TTrabalhoBoleto(TCvBoletoFCGrafico& componente) : componente_(componente) {
         Rel.NomeFilaImpressao = u"Boletos"_s;
         Rel.CabecalhoPadrao = Rel.RodapePadrao = true;
         Rel.PermiteIntervalo = Rel.PermiteCopias = Rel.PermiteCompactar = true;
@@ -349,13 +353,13 @@ struct TTrabalhoBoleto {
     }
 
 private:
-    TACBrBoletoFCFortes& componente_;
+    TCvBoletoFCGrafico& componente_;
 };
 
 } // namespace
 
 void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
-    TTrabalhoBoleto job(AcBrBoletoFortes);
+    TTrabalhoBoleto job(CvBoletoGrafico);
     bool primeiro = true;
     boletos_->First();
     while (!boletos_->Eof()) {
@@ -372,7 +376,7 @@ void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
 }
 
 void TDMEmissaoBoletosGrafico::EnviaBoletosEmail() {
-    TTrabalhoBoleto job(AcBrBoletoFortes);
+    TTrabalhoBoleto job(CvBoletoGrafico);
     job.Rel.OnInputEmail = [this](QString& email, QString&, QString&) { email = EmailsBoleto(); };
     const TDataSet& e = *emitente_;
     boletos_->First();

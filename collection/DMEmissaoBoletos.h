@@ -4,8 +4,8 @@
 // of the composition filled from them, and the layout settings of the graphic print. The
 // typeable line of one stored boleto (`LinhaDigitavelBoleto`) is composed here; printing and
 // e-mailing build on the same filling.
-#include "collection/ACBrBoleto.h"
-#include "collection/ACBrBoletoFCFortes.h"
+#include "collection/CvBoleto.h"
+#include "collection/CvBoletoFCGrafico.h"
 
 #include <QString>
 #include <memory>
@@ -33,11 +33,11 @@ public:
     TDMEmissaoBoletosGrafico(const TDMEmissaoBoletosGrafico&) = delete;
     TDMEmissaoBoletosGrafico& operator=(const TDMEmissaoBoletosGrafico&) = delete;
 
-    TACBrBoleto ACBrBoleto;
+    TCvBoleto CvBoleto;
     TLayoutBoletoImpressao Layout;
     // The graphic print component of the container (layout, margins and overrides set by
     // PreencheCedente and ConfiguraLayout; the logo of the current row).
-    TACBrBoletoFCFortes AcBrBoletoFortes;
+    TCvBoletoFCGrafico CvBoletoGrafico;
 
     // The selected company's data, the boletos of the selection and (nested) the histories of
     // the títulos each boleto covers.
@@ -55,6 +55,9 @@ public:
     void ConfiguraLayout();
     // One title from the current boleto row (the list cleared first when LimpaLista).
     void PreencheTitulo(bool LimpaLista);
+    // The bank's logo comes from the boleto's own row; without one no logo is printed and no
+    // file is looked for.
+    void CvBoletoGraficoObterLogo(QObject* Sender, QImage& PictureLogo, int NumeroBanco);
 
     // "Boleto Nro." + nosso número + " Doc.: " + document + " - " + customer; Modo 1 as it is,
     // any other a file name (every "/" of the document as " de ", then cleaned).

@@ -1,7 +1,7 @@
 #pragma once
 // The card administrators of the company's group (or of the company): who pays the card sales,
 // after how many days, with which fees per number of instalments, into which bank account.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "masterdata/FCadAgencias.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -11,7 +11,7 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/dataset/Field.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 // The agencies of the banks, with their address and contacts. Shared by all companies.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class TCvDbEditChar;
 class TCvDbLookupComboBox;

@@ -15,7 +15,7 @@
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/ArvoreAreas.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "masterdata/LibSelArvore.h"
 #include "platform/dataset/Field.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The areas of the company's group (or of the company), with their tree beside the record: each
 // area below level 1 is linked to a parent area of the level just above its own.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class QTreeWidget;
 class TCvDbCheckBox;

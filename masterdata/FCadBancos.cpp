@@ -1,6 +1,6 @@
 #include "masterdata/FCadBancos.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -9,7 +9,7 @@
 #include "components/CLibToolBar.h"
 #include "components/LibFuncoesEditChar.h"
 #include "framework/CLibClientDataSet.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 

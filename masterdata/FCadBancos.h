@@ -1,7 +1,7 @@
 #pragma once
 // The banks: number, names, the cheque model and the CNAB layouts they use, and the logo printed
 // on their boletos. Shared by all companies.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class QLabel;
 class QPushButton;

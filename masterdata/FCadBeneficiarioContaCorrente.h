@@ -1,7 +1,7 @@
 #pragma once
 // The beneficiaries of bank accounts (the payee printed on boletos when it is not the company).
 // Shared by all companies.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class TCvDbEditChar;
 class TCvDbEditCnpjCpf;

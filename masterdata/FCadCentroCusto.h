@@ -1,7 +1,7 @@
 #pragma once
 // Cost centres of the company's group (or of the company): a flat numeric code, optionally tied to
 // one customer, and the code the accounting integration exports.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class QLabel;
 class TCvDbCheckBox;

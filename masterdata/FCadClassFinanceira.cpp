@@ -13,7 +13,7 @@
 #include "framework/LibFuncoesClient.h"
 #include "masterdata/CodigoClassFinanceira.h"
 #include "masterdata/FNiveisClassFinanceira.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "platform/dataset/Field.h"
 
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Financial classes of the company's group (or of the company): a code shaped by the company's
 // mask, whose upper levels are group titles kept by the database.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The layouts of CNAB return files: where, in the lines of a bank's return file, each value the
 // reader needs is found, the bank's occurrence codes and the columns of the error codes.
 // Exported and imported as text.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <QMap>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "masterdata/FCadConfigLumetra.h"
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"

@@ -1,7 +1,7 @@
 #include "masterdata/FCadContaCorrente.h"
 
 #include "client/FLibDirectoryDialog.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -20,7 +20,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 

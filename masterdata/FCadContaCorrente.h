@@ -1,7 +1,7 @@
 #pragma once
 // The company's bank accounts: agency, kind, CNAB folders and batch numbering, PIX key, the
 // collection wallets with their boleto settings, and the accounting accounts.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Companies: the ones on which the user holds the company right, their address, tax numbers, logo
 // and internet addresses.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

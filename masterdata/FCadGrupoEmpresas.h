@@ -1,7 +1,7 @@
 #pragma once
 // Company groups and the companies each one joins: adding a line links an existing company to the
 // group, removing it unlinks the company.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"

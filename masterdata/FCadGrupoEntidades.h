@@ -1,7 +1,7 @@
 #pragma once
 // Groups of clients and suppliers, of the company's group (or of the company), with the standard
 // histories allowed to each group.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

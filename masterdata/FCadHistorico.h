@@ -2,7 +2,7 @@
 // Standard histories of the company's group (or of the company): the coded text of títulos,
 // settlements and movements, with the defaults an entry takes from it (class, area or area table,
 // cost centre or cost-centre table) and, per company, its accounting account.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

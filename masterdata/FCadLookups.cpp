@@ -9,7 +9,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 

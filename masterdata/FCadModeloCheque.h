@@ -2,7 +2,7 @@
 // The cheque models: where, in printer lines and columns, each part of a cheque is printed, the
 // form's geometry and the printing mode. Shared by all companies; duplicated, exported and
 // imported as text.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <QMap>
 

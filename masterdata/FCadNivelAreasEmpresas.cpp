@@ -7,7 +7,7 @@
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The numbered levels of the areas of the company's group (or of the company): level 1 is the top.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class TCvDbEditChar;
 class TCvDbEditNum;

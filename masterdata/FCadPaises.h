@@ -1,7 +1,7 @@
 #pragma once
 // Countries: the table is delivered with the system; here only the municipal code (the country
 // code of the Barueri electronic service invoice) is maintained.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <QStringList>
 

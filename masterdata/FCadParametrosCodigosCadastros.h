@@ -1,7 +1,7 @@
 #pragma once
 // The numbering rules of the register codes: per kind of register and owner (the company, its
 // group, or none), whether the code is numbered automatically and where the sequence starts.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class TCvDbCheckBox;
 class TCvDbEditChar;

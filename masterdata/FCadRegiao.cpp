@@ -6,7 +6,7 @@
 #include "components/CLibDbMemo.h"
 #include "components/CLibToolBar.h"
 #include "components/LibFuncoesEditChar.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 

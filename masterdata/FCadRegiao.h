@@ -1,6 +1,6 @@
 #pragma once
 // Regions of the entities, of the company's group (or of the company).
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class TCvDbEditChar;
 class TCvDbEditNum;

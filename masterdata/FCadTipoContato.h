@@ -1,6 +1,6 @@
 #pragma once
 // Contact types of the entities' contacts (global register).
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class TCvDbEditChar;
 class TCvDbEditNum;

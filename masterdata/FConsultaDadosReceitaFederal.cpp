@@ -6,7 +6,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibRegrasEntidades.h"
+#include "framework/LibRegrasEntidades.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

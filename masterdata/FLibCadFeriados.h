@@ -1,7 +1,7 @@
 #pragma once
 // Holidays of the whole system: a day and month, fixed or of one year, national, of a state or
 // of a municipality. The table lives in the framework's module.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class TCvDbCheckBox;
 class TCvDbComboBox;

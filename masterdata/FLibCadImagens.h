@@ -1,6 +1,6 @@
 #pragma once
 // The image register: pictures (logos, signatures, drawings) kept as bitmaps and referred to by key.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class QLabel;
 class QPushButton;

@@ -10,7 +10,7 @@
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/FConsultaDadosReceitaFederal.h"
-#include "masterdata/LibRegrasEntidades.h"
+#include "framework/LibRegrasEntidades.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
 #include "platform/remote/RemoteServer.h"

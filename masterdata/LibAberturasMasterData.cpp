@@ -1,6 +1,6 @@
 #include "masterdata/LibAberturasMasterData.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "masterdata/FAtributosEntidades.h"
 #include "masterdata/FCadAdmCartaoCredito.h"
 #include "masterdata/FCadAgencias.h"

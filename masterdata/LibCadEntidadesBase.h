@@ -5,8 +5,8 @@
 // accounts, the search by CNPJ/CPF before an inclusion, and the rules of code, CNPJ, trade name,
 // person kind and address chain. Each register states what differs.
 #include "masterdata/FPesqEntidadeCnpjCpf.h"
-#include "masterdata/LibCadastroBase.h"
-#include "masterdata/LibRegrasEntidades.h"
+#include "components/LibCadastroBase.h"
+#include "framework/LibRegrasEntidades.h"
 
 #include <functional>
 #include <memory>

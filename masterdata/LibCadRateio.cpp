@@ -13,7 +13,7 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "masterdata/RegrasRateio.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"

@@ -3,7 +3,7 @@
 // coded table of the owner with its lines, each line an item and its percentage, edited through a
 // detail toolbar and saved with the table in one apply. The total of the lines is shown in
 // "% Total Rateado" with two decimals, and the 100 % rules read it from there.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

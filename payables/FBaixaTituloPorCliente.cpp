@@ -1,6 +1,6 @@
 #include "payables/FBaixaTituloPorCliente.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -17,8 +17,8 @@
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastroBase.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastroBase.h"
+#include "components/LibCadastrosBancarios.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/ListasCicloParcelas.h"

@@ -1,6 +1,6 @@
 #include "payables/FCadApuracaoReembolsos.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -16,7 +16,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/CalculosTitulos.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FApropriacoes.h"

@@ -3,7 +3,7 @@
 // (credits less debits), with the título's instalments from a payment condition or a count and
 // its apportionments by class, area and cost centre, saved with the header in one transaction.
 // The título follows the header: its value, dates, customer and name come from the calculation.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/core/Currency.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "payables/FCadBaixaTitulosPagar.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"

@@ -1,6 +1,6 @@
 #include "payables/FCadBaixaTitulosReceber.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -16,7 +16,7 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "payables/FeriadosServidor.h"
 #include "payables/FuncoesBaixa.h"
 #include "platform/dataset/DataSource.h"

@@ -2,7 +2,7 @@
 // Payment conditions of the company's group (or of the company): into how many instalments a
 // título is split, after how many days each falls due and which share each takes (the plan,
 // edited in the plan editor and shown in a grid below the fields).
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

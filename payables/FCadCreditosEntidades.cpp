@@ -1,6 +1,6 @@
 #include "payables/FCadCreditosEntidades.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -17,8 +17,8 @@
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibCadastrosBancarios.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"

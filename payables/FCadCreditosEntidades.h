@@ -5,7 +5,7 @@
 // received by cheque or card keeps the cheque (with its history) or the card sale (with its
 // repasse instalments) beside it, saved in the same transaction. The balance of each credit row
 // is the database's; this form never writes it.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "payables/LibMeioPagamentoBaixa.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"

@@ -1,6 +1,6 @@
 #include "payables/FCadDescontoDuplicatas.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -15,7 +15,7 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "payables/CalculosTitulos.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FSelConDuplicatasDescontadas.h"

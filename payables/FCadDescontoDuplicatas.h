@@ -4,7 +4,7 @@
 // bill of the batch is a history row of status 2 ("Duplicata Descontada") of its instalment,
 // saved with the batch; deleting the row (or the batch) gives the instalment its previous status
 // back. The batch moves no money: the bank's credit is entered in the account by hand.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/core/DateTime.h"
 
 #include <memory>

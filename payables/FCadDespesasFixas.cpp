@@ -1,6 +1,6 @@
 #include "payables/FCadDespesasFixas.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -15,8 +15,8 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibCadastrosBancarios.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/LookupsOrdensDespesas.h"
 #include "payables/FGeracaoDespesas.h"
 #include "payables/RegrasOrdensDespesas.h"

@@ -3,7 +3,7 @@
 // variable, due day and holiday rule, validity, periodicity) with everything a título generated
 // from them needs (history, class, cost centre or its table, area or its table, payment and charge
 // types, document type, account and bank of charge).
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class QPushButton;
 class TCvDbEditChar;

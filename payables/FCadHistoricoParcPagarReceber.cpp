@@ -1,6 +1,6 @@
 #include "payables/FCadHistoricoParcPagarReceber.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibAcessoDadosToolBar.h"
 #include "components/CLibDbGrid.h"

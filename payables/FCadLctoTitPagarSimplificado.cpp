@@ -11,7 +11,7 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FeriadosServidor.h"
 #include "payables/ParcelasTitulo.h"

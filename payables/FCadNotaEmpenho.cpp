@@ -1,6 +1,6 @@
 #include "payables/FCadNotaEmpenho.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -15,7 +15,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/FSelRelNotasEmpenho.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"

@@ -2,7 +2,7 @@
 // Commitment notes ("notas de empenho"): the authorisations of spending (payable book) or of
 // receiving (receivable book) up to a value, of one entity, against which títulos are registered.
 // The database keeps each note's balance; this form only shows it.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/core/Currency.h"
 
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "payables/FCadOrdemPagamento.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -16,7 +16,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/LookupsOrdensDespesas.h"
 #include "payables/FSelEmiteOrdemPagamento.h"
 #include "payables/RegrasOrdensDespesas.h"

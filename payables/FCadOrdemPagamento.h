@@ -3,7 +3,7 @@
 // when, how the título is to be paid (payment type, charge type, company account, written into
 // the título and its unpaid instalments in the order's own transaction) and, for a deposit, the
 // supplier's bank account. A título has one order at most.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <memory>
 

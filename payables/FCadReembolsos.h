@@ -3,7 +3,7 @@
 // (debits), kept one by one until a calculation gathers them into a receivable título. A
 // reimbursement that a calculation holds, or that came from a payable título, belongs to that
 // document and is neither changed nor deleted here.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class QPushButton;
 class TCvDbComboBox;

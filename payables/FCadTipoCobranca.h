@@ -1,6 +1,6 @@
 #pragma once
 // Charge types: how a título or an instalment is charged or collected, shared by every company.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class TCvDbEditChar;
 class TCvDbEditNum;

@@ -1,6 +1,6 @@
 #pragma once
 // Document types that títulos may carry (invoice, bill, receipt...): one register for every company.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class TCvDbEditChar;
 

@@ -1,6 +1,6 @@
 #include "payables/FCadTituloPagar.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -19,7 +19,7 @@
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/CamposDataSet.h"
 #include "collection/CodigoPagamento.h"
 #include "payables/FApropriacoes.h"

@@ -1,6 +1,6 @@
 #include "payables/FCadTituloReceber.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -16,7 +16,7 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FParcelasFinanceiros.h"

@@ -1,6 +1,6 @@
 #include "payables/FConTitulosPagarReceber.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibDbGrid.h"
 #include "framework/CLibClientDataSet.h"

@@ -8,7 +8,7 @@
 #include "components/LibFuncoesControls.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FuncoesBaixa.h"
 #include "platform/dataset/ClientDataSet.h"

@@ -1,6 +1,6 @@
 #include "payables/FManParcPagarReceber.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibEditDate.h"

@@ -1,6 +1,6 @@
 #include "payables/FSelBaixaTitulosPorCliente.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibComboBox.h"
 #include "components/CLibCorvaneProp.h"

@@ -12,7 +12,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/CamposDataSet.h"
 #include "payables/LibTitulosBaixar.h"
 #include "payables/ListasCicloParcelas.h"

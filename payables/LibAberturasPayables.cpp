@@ -1,6 +1,6 @@
 #include "payables/LibAberturasPayables.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "payables/FAprovacaoTitulos.h"
 #include "payables/FBaixaTitPagarSimpl.h"
 #include "payables/FBaixaTitReceberSimpl.h"

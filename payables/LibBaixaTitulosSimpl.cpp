@@ -1,6 +1,6 @@
 #include "payables/LibBaixaTitulosSimpl.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibAcessoDadosToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -17,8 +17,8 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastroBase.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastroBase.h"
+#include "components/LibCadastrosBancarios.h"
 #include "payables/FuncoesBaixa.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"

@@ -1,6 +1,6 @@
 #include "payables/LibCadBaixaTitulos.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -20,7 +20,7 @@
 #include "framework/LibDMClient.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "payables/FuncoesBaixa.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"

@@ -4,7 +4,7 @@
 // settlement rules (TCalculoEncargos), the header total kept as the sum of the rows, the default
 // history and the guards against changing rows that later settlements depend on. The instalment's
 // open value, its status and the bank movement are the database's.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "payables/CalculoEncargos.h"
 
 #include <memory>

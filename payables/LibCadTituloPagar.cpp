@@ -1,6 +1,6 @@
 #include "payables/LibCadTituloPagar.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -18,7 +18,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FeriadosServidor.h"

@@ -5,7 +5,7 @@
 // instalments and apportionments, the issue-date shift, and the checks and the single server
 // transaction of a save (the realignment of the settlements' apportionments runs inside it when an
 // existing título changes).
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "payables/FuncoesParcelas.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "reports/CorvaneReader.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesSistema.h"
 #include "platform/core/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "reports/FCadConfigArqRemessaCNAB.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -15,8 +15,8 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesConfiguracao.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastrosBancarios.h"
-#include "masterdata/LibRegrasBancarias.h"
+#include "components/LibCadastrosBancarios.h"
+#include "framework/LibRegrasBancarias.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"

@@ -2,7 +2,7 @@
 // The layouts of CNAB remittance files: for each kind of line (area), the fields that make it,
 // each a data column, a fixed text or a formula of the interpreter, with its width. Exported and
 // imported as text. (The editor validates formulas with the interpreter, hence its place here.)
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <QStringList>
 #include <memory>

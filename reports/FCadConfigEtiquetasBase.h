@@ -3,7 +3,7 @@
 // list of printed items with the item editor, the list of drawn objects, export and import of a
 // layout as a text file, and the shift of items by lines or columns. Each designer states its
 // family; what differs between them is chosen by it.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "reports/LibRegrasConfigEtiquetas.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 // for the selected company, its loop areas with their fields and row filters, and its images, as
 // one master-detail tree served by the business-management server. The twins differ in units
 // (lines and columns, millimetres), in the attributes of a field and in their header.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,7 +2,7 @@
 // The report-layout editor ("Configuração de Relatorios"): a layout over one report type, its
 // sort rows, its areas with their printed fields and accumulators; duplicate, export and import.
 // Layouts delivered with the system can only be changed under the maintenance login.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <QStringList>
 #include <functional>

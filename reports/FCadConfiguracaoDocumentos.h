@@ -2,7 +2,7 @@
 // Document templates: a formatted text with "[[" expression "]]" macros over the columns of a
 // report query, kept with the text-printer settings. Macros are checked against the query's
 // columns and shown in blue; Shift+Alt in the text lists the columns for insertion.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "reports/FCadConfiguracaoEtiquetasGrafica.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"

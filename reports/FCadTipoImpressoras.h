@@ -2,7 +2,7 @@
 // The register of printer types ("Tipo Impressora"): for a printer's driver name
 // (printer-make-and-model), the control-code set of the print device, the left margin of
 // graphic printing and the paper-cut command.
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 class QLabel;
 class QMenu;

@@ -1,6 +1,6 @@
 #include "reports/FLibReposicionaLinhaColuna.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibRadioButton.h"
 

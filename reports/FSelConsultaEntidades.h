@@ -2,7 +2,7 @@
 // The print of the customer and supplier registers: a list of the entities of the company or
 // group filtered by codes, roles, person kind, places, dates and group, run through a report
 // layout of the entities report.
-#include "masterdata/LibRegrasEntidades.h"
+#include "framework/LibRegrasEntidades.h"
 
 #include <QDialog>
 #include <functional>

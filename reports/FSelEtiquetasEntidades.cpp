@@ -1,6 +1,6 @@
 #include "reports/FSelEtiquetasEntidades.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbGrid.h"
@@ -14,7 +14,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"

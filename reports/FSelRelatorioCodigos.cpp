@@ -1,6 +1,6 @@
 #include "reports/FSelRelatorioCodigos.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBarDetalhe.h"

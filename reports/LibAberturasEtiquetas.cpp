@@ -1,6 +1,6 @@
 #include "reports/LibAberturasEtiquetas.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "reports/FCadConfiguracaoDocumentos.h"
 #include "reports/FCadConfiguracaoEtiquetas.h"
 #include "reports/FCadConfiguracaoEtiquetasGrafica.h"

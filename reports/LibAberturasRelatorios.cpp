@@ -1,6 +1,6 @@
 #include "reports/LibAberturasRelatorios.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "reports/FCadConfigArqRemessaCNAB.h"
 #include "reports/FCadConfigFormulariosGrafica.h"
 #include "reports/FCadConfigRelatorios.h"

@@ -1,7 +1,7 @@
 // The statement reconciliation at size: a statement of 100,000 lines against 100,000 movements of
 // the account. Import (the file read into statement lines), the marking of the reconciled lines and
 // one synchronisation step each; none may pass over one side once per line of the other.
-#include "banking/ACBrOFX.h"
+#include "banking/CvOFX.h"
 #include "banking/RegrasConciliacao.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -72,7 +72,7 @@ void Movimentos(TClientDataSet& m, int n) {
 }
 
 struct Cenario {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     TClientDataSet extrato, movimentos;
     explicit Cenario(int n) {
         ofx.ReadStatementData(Arquivo(n));
@@ -86,7 +86,7 @@ void BM_ImportaExtrato(benchmark::State& state) {
     const int n = int(state.range(0));
     const QByteArray dados = Arquivo(n);
     for (auto _ : state) {
-        TACBrOFX ofx;
+        TCvOFX ofx;
         ofx.ReadStatementData(dados);
         TClientDataSet e;
         conciliacao::CriaDataSetExtrato(e);

@@ -1,7 +1,7 @@
 // OFX transactions read per second, on generated statements of 10,000 to 1,000,000 transactions.
 // The cost per transaction must not grow with the size of the file; compare the sizes each in a
 // fresh process (--benchmark_filter=BM_LeExtratoOFX/1000000), as the reconciliation reads a file.
-#include "banking/ACBrOFX.h"
+#include "banking/CvOFX.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +38,7 @@ QByteArray Extrato(int transacoes) {
 void BM_LeExtratoOFX(benchmark::State& state) {
     const int n = int(state.range(0));
     const QByteArray dados = Extrato(n);
-    TACBrOFX ofx;
+    TCvOFX ofx;
     for (auto _ : state) {
         ofx.ReadStatementData(dados);
         benchmark::DoNotOptimize(ofx.ItemCount());

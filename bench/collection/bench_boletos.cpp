@@ -1,6 +1,6 @@
 // Boletos composed per second (nosso número text, bar code and typeable line), per bank, and
 // payment codes decoded per second.
-#include "collection/ACBrBoleto.h"
+#include "collection/CvBoleto.h"
 #include "collection/CobrancaPorBanco.h"
 #include "collection/CodigoPagamento.h"
 
@@ -36,9 +36,9 @@ const Dados bancos[] = {
 
 void BM_ComporBoleto(benchmark::State& state) {
     const Dados& d = bancos[state.range(0)];
-    TACBrBoleto boleto;
+    TCvBoleto boleto;
     boleto.Banco().SetTipoCobranca(TipoCobrancaPorBanco(d.banco));
-    TACBrCedente& c = boleto.Cedente();
+    TCvCedente& c = boleto.Cedente();
     c.SetAgencia(QString::fromLatin1(d.agencia));
     c.SetConta(QString::fromLatin1(d.conta));
     c.ContaDigito = QString::fromLatin1(d.contaDigito);
@@ -48,7 +48,7 @@ void BM_ComporBoleto(benchmark::State& state) {
     int64_t numero = 1;
     for (auto _ : state) {
         boleto.ListadeBoletosClear();
-        TACBrTitulo& t = boleto.CriarTituloNaLista();
+        TCvTitulo& t = boleto.CriarTituloNaLista();
         t.DataDocumento = EncodeDate(2025, 3, 1);
         t.SetCarteira(QString::fromLatin1(d.carteira));
         t.SetNossoNumero(QString::number(numero++ % 99999 + 1));

@@ -1,8 +1,8 @@
 // Graphic boletos with the bank logo and the bar code rendered into one PDF on one core: pages per
 // second for 1,000 and 10,000 pages, and the peak resident memory of the process after each run
 // (kilobytes), which shows whether the memory grows with the number of pages.
-#include "collection/ACBrBoleto.h"
-#include "collection/ACBrBoletoFCFortes.h"
+#include "collection/CvBoleto.h"
+#include "collection/CvBoletoFCGrafico.h"
 #include "collection/CobrancaPorBanco.h"
 
 #include <QDate>
@@ -32,12 +32,12 @@ void BM_BoletosEmPdf(benchmark::State& state) {
         for (int x = 0; x < logo.width(); ++x)
             logo.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y * 4 % 256));
     for (auto _ : state) {
-        TACBrBoleto boleto;
-        TACBrBoletoFCFortes fc;
-        fc.SetACBrBoleto(&boleto);
+        TCvBoleto boleto;
+        TCvBoletoFCGrafico fc;
+        fc.SetCvBoleto(&boleto);
         fc.OnObterLogo = [&](QObject*, QImage& img, int) { img = logo; };
         boleto.Banco().SetTipoCobranca(TipoCobrancaPorBanco(341));
-        TACBrCedente& c = boleto.Cedente();
+        TCvCedente& c = boleto.Cedente();
         c.Nome = u"MATRIZ LTDA"_s;
         c.TipoInscricao = pJuridica;
         c.SetCNPJCPF(u"11222333000181"_s);
@@ -45,7 +45,7 @@ void BM_BoletosEmPdf(benchmark::State& state) {
         c.SetConta(u"56789"_s);
         c.ContaDigito = u"0"_s;
         for (int i = 0; i < paginas; ++i) {
-            TACBrTitulo& t = boleto.CriarTituloNaLista();
+            TCvTitulo& t = boleto.CriarTituloNaLista();
             t.SetCarteira(u"109"_s);
             t.SetNossoNumero(QString::number(100000 + i));
             t.SetVencimento(EncodeDate(2026, 6, 19));

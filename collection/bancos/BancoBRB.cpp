@@ -1,10 +1,10 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 #include "platform/core/Exceptions.h"
 
 using namespace Qt::StringLiterals;
 
-TACBrBancoBRB::TACBrBancoBRB(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoBRB::TCvBancoBRB(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 70;
     Digito = 1;
     Nome = u"BRB"_s;
@@ -15,8 +15,8 @@ TACBrBancoBRB::TACBrBancoBRB(TACBrBanco* owner) : TACBrBancoClass(owner) {
     TamanhoMaximoNossoNum = 6;
 }
 
-QString TACBrBancoBRB::ChaveAsbace(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoBRB::ChaveAsbace(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
     if (modalidade.isEmpty())
         throw Exception(u"Campo Modalidade não informado, impossivel continuar."_s);
@@ -26,16 +26,16 @@ QString TACBrBancoBRB::ChaveAsbace(const TACBrTitulo& t) const {
     return base + DuploDigitoBanrisul(base);
 }
 
-QString TACBrBancoBRB::ComporCodigoBarras(const TACBrTitulo& t) {
+QString TCvBancoBRB::ComporCodigoBarras(const TCvTitulo& t) {
     return MontaCodigoBarras(t, ChaveAsbace(t));
 }
 
-QString TACBrBancoBRB::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoBRB::TextoNossoNumero(const TCvTitulo& t) {
     return ChaveAsbace(t).mid(13, 12);
 }
 
-QString TACBrBancoBRB::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoBRB::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     const QString conta = IntToStrZero(NumeroDe(c.Conta()), 6);
     return u"000-"_s + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta.left(3) +
            QLatin1Char('.') + conta.mid(3) + QLatin1Char('-') + PadLeftBoleto(c.ContaDigito, 1);

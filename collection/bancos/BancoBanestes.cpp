@@ -1,9 +1,9 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 
 using namespace Qt::StringLiterals;
 
-TACBrBancoBanestes::TACBrBancoBanestes(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoBanestes::TCvBancoBanestes(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 21;
     Digito = 3;
     Nome = u"Banestes"_s;
@@ -15,21 +15,21 @@ TACBrBancoBanestes::TACBrBancoBanestes(TACBrBanco* owner) : TACBrBancoClass(owne
 }
 
 // Two modulo-11 digits with weights 2 to 13: the second also covers the first.
-QString TACBrBancoBanestes::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoBanestes::CalcDigitoNossoNumero(const TCvTitulo& t) {
     auto modulo11 = [this](const QString& s) {
-        ACBrCalcDigito.RestauraPadrao();
-        ACBrCalcDigito.PesoFinal = 13;
-        ACBrCalcDigito.Sequencia = s;
-        ACBrCalcDigito.CalculaDigito();
-        return QString::number(ACBrCalcDigito.DigitoCalculado);
+        CvCalcDigito.RestauraPadrao();
+        CvCalcDigito.PesoFinal = 13;
+        CvCalcDigito.Sequencia = s;
+        CvCalcDigito.CalculaDigito();
+        return QString::number(CvCalcDigito.DigitoCalculado);
     };
     const QString nn = NossoNumeroEm(t, 8);
     const QString d1 = modulo11(nn);
     return d1 + modulo11(nn + d1);
 }
 
-QString TACBrBancoBanestes::ChaveAsbace(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoBanestes::ChaveAsbace(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
     const QString base = NossoNumeroEm(t, 8) + c.Conta().trimmed().left(11) +
                          (modalidade.isEmpty() ? u"4"_s : modalidade) + u"021"_s;
@@ -38,14 +38,14 @@ QString TACBrBancoBanestes::ChaveAsbace(const TACBrTitulo& t) const {
     return base + DuploDigitoBanrisul(base);
 }
 
-QString TACBrBancoBanestes::ComporCodigoBarras(const TACBrTitulo& t) {
+QString TCvBancoBanestes::ComporCodigoBarras(const TCvTitulo& t) {
     return MontaCodigoBarras(t, ChaveAsbace(t));
 }
 
-QString TACBrBancoBanestes::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoBanestes::TextoNossoNumero(const TCvTitulo& t) {
     return NossoNumeroEm(t, 8) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
-QString TACBrBancoBanestes::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+QString TCvBancoBanestes::TextoAgenciaCodigo(const TCvTitulo& t) const {
     return Cedente(t).Agencia() + QLatin1Char('/') + Cedente(t).Conta();
 }

@@ -1,9 +1,9 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 
 using namespace Qt::StringLiterals;
 
-TACBrBancoBradesco::TACBrBancoBradesco(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoBradesco::TCvBancoBradesco(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 237;
     Digito = 2;
     Nome = u"BRADESCO"_s;
@@ -16,24 +16,24 @@ TACBrBancoBradesco::TACBrBancoBradesco(TACBrBanco* owner) : TACBrBancoClass(owne
 }
 
 // Bradesco writes the remainder 1 as "P".
-QString TACBrBancoBradesco::TextoDigitoFinal() const {
-    const int r = ACBrCalcDigito.Resto;
+QString TCvBancoBradesco::TextoDigitoFinal() const {
+    const int r = CvCalcDigito.Resto;
     if (r == 1) return u"P"_s;
     if (r == 0) return u"0"_s;
     return QString::number(11 - r);
 }
 
-QString TACBrBancoBradesco::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+QString TCvBancoBradesco::BaseDigitoNossoNumero(const TCvTitulo& t) const {
     return t.Carteira() + NossoNumeroEm(t, 11);
 }
 
-QString TACBrBancoBradesco::CampoLivreBarras(const TACBrTitulo& t) {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoBradesco::CampoLivreBarras(const TCvTitulo& t) {
+    const TCvCedente& c = Cedente(t);
     return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() + NossoNumeroEm(t, 11) +
            PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + u"0"_s;
 }
 
-QString TACBrBancoBradesco::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoBradesco::TextoNossoNumero(const TCvTitulo& t) {
     return t.Carteira() + QLatin1Char('/') + NossoNumeroEm(t, 11) + QLatin1Char('-') +
            CalcDigitoNossoNumero(t);
 }

@@ -1,10 +1,10 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 #include "platform/core/Exceptions.h"
 
 using namespace Qt::StringLiterals;
 
-TACBrBancoBrasil::TACBrBancoBrasil(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoBrasil::TCvBancoBrasil(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 1;
     Digito = 9;
     Nome = u"Banco do Brasil"_s;
@@ -15,7 +15,7 @@ TACBrBancoBrasil::TACBrBancoBrasil(TACBrBanco* owner) : TACBrBancoClass(owner) {
 }
 
 // The size of Banco do Brasil's number follows the length of the beneficiary's convênio.
-int TACBrBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString& nn,
+int TCvBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString& nn,
                                          const QString& convenio) {
     if (convenio.trimmed().isEmpty())
         throw Exception(Nome + u" requer que o Convênio do Cedente "_s +
@@ -39,14 +39,14 @@ int TACBrBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString&
     return 10;
 }
 
-bool TACBrBancoBrasil::CasoDezessete(const TACBrTitulo& t) {
+bool TCvBancoBrasil::CasoDezessete(const TCvTitulo& t) {
     const QString car = t.Carteira().trimmed();
     const QString convenio = Cedente(t).Convenio.trimmed();
     return (car == QLatin1String("16") || car == QLatin1String("18")) && convenio.size() == 6 &&
            TamanhoNossoNumero(t.Carteira(), t.NossoNumero(), convenio) == 17;
 }
 
-QString TACBrBancoBrasil::NossoNumeroFormatado(const TACBrTitulo& t) {
+QString TCvBancoBrasil::NossoNumeroFormatado(const TCvTitulo& t) {
     const QString convenio = Cedente(t).Convenio.trimmed();
     const QString& nn = t.NossoNumero();
     if (CasoDezessete(t)) return NossoNumeroEm(t, 17);
@@ -59,17 +59,17 @@ QString TACBrBancoBrasil::NossoNumeroFormatado(const TACBrTitulo& t) {
     return nn;
 }
 
-QString TACBrBancoBrasil::CalcDigitoNossoNumero(const TACBrTitulo& t) {
-    ACBrCalcDigito.RestauraPadrao();
-    ACBrCalcDigito.PesoInicial = 9;
-    ACBrCalcDigito.PesoFinal = 2;
-    ACBrCalcDigito.Sequencia = NossoNumeroFormatado(t);
-    ACBrCalcDigito.CalculaDigito();
-    return ACBrCalcDigito.Resto == 10 ? u"X"_s : QString::number(ACBrCalcDigito.Resto);
+QString TCvBancoBrasil::CalcDigitoNossoNumero(const TCvTitulo& t) {
+    CvCalcDigito.RestauraPadrao();
+    CvCalcDigito.PesoInicial = 9;
+    CvCalcDigito.PesoFinal = 2;
+    CvCalcDigito.Sequencia = NossoNumeroFormatado(t);
+    CvCalcDigito.CalculaDigito();
+    return CvCalcDigito.Resto == 10 ? u"X"_s : QString::number(CvCalcDigito.Resto);
 }
 
-QString TACBrBancoBrasil::CampoLivreBarras(const TACBrTitulo& t) {
-    const TACBrCedente& ced = Cedente(t);
+QString TCvBancoBrasil::CampoLivreBarras(const TCvTitulo& t) {
+    const TCvCedente& ced = Cedente(t);
     const QString convenio = ced.Convenio.trimmed();
     const QString f = NossoNumeroFormatado(t);
     if (CasoDezessete(t)) return convenio + f + u"21"_s;
@@ -79,19 +79,19 @@ QString TACBrBancoBrasil::CampoLivreBarras(const TACBrTitulo& t) {
     return campo + t.Carteira();
 }
 
-QString TACBrBancoBrasil::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoBrasil::TextoNossoNumero(const TCvTitulo& t) {
     const QString f = NossoNumeroFormatado(t);
     if (Cedente(t).Convenio.trimmed().size() == 7 || CasoDezessete(t)) return f;
     return f + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
-QString TACBrBancoBrasil::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoBrasil::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') +
            QString::number(NumeroDe(c.Conta())) + QLatin1Char('-') + c.ContaDigito;
 }
 
-QString TACBrBancoBrasil::TextoCarteira(const TACBrTitulo& t) const {
+QString TCvBancoBrasil::TextoCarteira(const TCvTitulo& t) const {
     const QString& modalidade = Cedente(t).Modalidade;
     return modalidade.isEmpty() ? t.Carteira() : t.Carteira() + QLatin1Char('/') + modalidade;
 }

@@ -1,10 +1,10 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 #include "platform/core/Exceptions.h"
 
 using namespace Qt::StringLiterals;
 
-TACBrBancoCecred::TACBrBancoCecred(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoCecred::TCvBancoCecred(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 85;
     Digito = 1;
     Nome = u"AILOS"_s;
@@ -15,43 +15,43 @@ TACBrBancoCecred::TACBrBancoCecred(TACBrBanco* owner) : TACBrBancoClass(owner) {
     TamanhoMaximoNossoNum = 9;
 }
 
-QString TACBrBancoCecred::TextoLocalPagamento() const {
+QString TCvBancoCecred::TextoLocalPagamento() const {
     return u"Pagar preferencialmente nas cooperativas do Sistema Ailos."_s;
 }
 
-int TACBrBancoCecred::TamanhoNossoNumero(const QString&, const QString&, const QString&) {
+int TCvBancoCecred::TamanhoNossoNumero(const QString&, const QString&, const QString&) {
     // The number starts with the account, so there is no number without it.
-    if (ACBrBanco().ACBrBoleto().Cedente().Conta().trimmed().isEmpty())
+    if (CvBanco().CvBoleto().Cedente().Conta().trimmed().isEmpty())
         throw Exception(u"Banco Cecred requer que a Conta seja informada."_s);
     return TamanhoMaximoNossoNum;
 }
 
 // Account with its digit (8) and the sequence (9): the 17 digits AILOS calls the nosso número.
-QString TACBrBancoCecred::BlocoNossoNumero(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoCecred::BlocoNossoNumero(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     return IntToStrZero(NumeroDe(c.Conta() + c.ContaDigito), 8) + NossoNumeroEm(t, 9);
 }
 
-QString TACBrBancoCecred::CalcDigitoNossoNumero(const TACBrTitulo& t) {
-    ACBrCalcDigito.RestauraPadrao();
-    ACBrCalcDigito.PesoInicial = 9;
-    ACBrCalcDigito.PesoFinal = 2;
-    ACBrCalcDigito.Sequencia = BlocoNossoNumero(t);
-    ACBrCalcDigito.CalculaDigito();
-    return ACBrCalcDigito.Resto == 10 ? u"1"_s : QString::number(ACBrCalcDigito.Resto);
+QString TCvBancoCecred::CalcDigitoNossoNumero(const TCvTitulo& t) {
+    CvCalcDigito.RestauraPadrao();
+    CvCalcDigito.PesoInicial = 9;
+    CvCalcDigito.PesoFinal = 2;
+    CvCalcDigito.Sequencia = BlocoNossoNumero(t);
+    CvCalcDigito.CalculaDigito();
+    return CvCalcDigito.Resto == 10 ? u"1"_s : QString::number(CvCalcDigito.Resto);
 }
 
-QString TACBrBancoCecred::CampoLivreBarras(const TACBrTitulo& t) {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoCecred::CampoLivreBarras(const TCvTitulo& t) {
+    const TCvCedente& c = Cedente(t);
     return IntToStrZero(NumeroDe(c.Convenio), 6) + BlocoNossoNumero(t) + PadRightBoleto(t.Carteira(), 2);
 }
 
-QString TACBrBancoCecred::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoCecred::TextoNossoNumero(const TCvTitulo& t) {
     return BlocoNossoNumero(t);
 }
 
-QString TACBrBancoCecred::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoCecred::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') +
            QString::number(NumeroDe(c.Conta())) + QLatin1Char('-') + c.ContaDigito;
 }

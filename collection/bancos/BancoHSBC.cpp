@@ -1,5 +1,5 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 #include "platform/core/Exceptions.h"
 
 using namespace Qt::StringLiterals;
@@ -16,7 +16,7 @@ bool CarteiraCNR(const QString& carteira) {
 }
 } // namespace
 
-TACBrBancoHSBC::TACBrBancoHSBC(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoHSBC::TCvBancoHSBC(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 399;
     Digito = 9;
     Nome = u"HSBC"_s;
@@ -26,7 +26,7 @@ TACBrBancoHSBC::TACBrBancoHSBC(TACBrBanco* owner) : TACBrBancoClass(owner) {
     TamanhoMaximoNossoNum = 13;
 }
 
-int TACBrBancoHSBC::TamanhoNossoNumero(const QString& carteira, const QString&, const QString&) {
+int TCvBancoHSBC::TamanhoNossoNumero(const QString& carteira, const QString&, const QString&) {
     if (carteira.trimmed().isEmpty())
         throw Exception(
             u"Banco HSBC requer que a carteira seja informada antes do Nosso Número."_s);
@@ -35,38 +35,38 @@ int TACBrBancoHSBC::TamanhoNossoNumero(const QString& carteira, const QString&, 
 
 // The CNR digits: d1 over the number, then d2 over the sum of the number with d1 and the type
 // "4", the beneficiary code and the due date as ddmmyy.
-QString TACBrBancoHSBC::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoHSBC::CalcDigitoNossoNumero(const TCvTitulo& t) {
     const QString base = NossoNumeroEm(t, 13);
-    ACBrCalcDigito.RestauraPadrao();
-    ACBrCalcDigito.Sequencia = base;
-    ACBrCalcDigito.CalculaDigito();
-    const QString d1 = QString::number(ACBrCalcDigito.DigitoCalculado);
+    CvCalcDigito.RestauraPadrao();
+    CvCalcDigito.Sequencia = base;
+    CvCalcDigito.CalculaDigito();
+    const QString d1 = QString::number(CvCalcDigito.DigitoCalculado);
     const QString venc =
         t.Vencimento() == DataVazia ? QString() : ToQDate(t.Vencimento()).toString(u"ddMMyy"_s);
     const int64_t soma =
         NumeroDe(base + d1 + u"4"_s) + NumeroDe(Cedente(t).CodigoCedente) + NumeroDe(venc);
-    ACBrCalcDigito.RestauraPadrao();
-    ACBrCalcDigito.Sequencia = QString::number(soma);
-    ACBrCalcDigito.CalculaDigito();
-    return d1 + u"4"_s + QString::number(ACBrCalcDigito.DigitoCalculado);
+    CvCalcDigito.RestauraPadrao();
+    CvCalcDigito.Sequencia = QString::number(soma);
+    CvCalcDigito.CalculaDigito();
+    return d1 + u"4"_s + QString::number(CvCalcDigito.DigitoCalculado);
 }
 
-QString TACBrBancoHSBC::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoHSBC::TextoNossoNumero(const TCvTitulo& t) {
     if (!CarteiraCSB(t.Carteira())) return NossoNumeroEm(t, 13) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
     const QString& nn = t.NossoNumero();
     const QString base = nn.size() > 5
                              ? NossoNumeroEm(t, 10)
                              : PadLeftBoleto(Cedente(t).Convenio.trimmed(), 5) + DireitaBoleto(nn, 5);
-    ACBrCalcDigito.RestauraPadrao();
-    ACBrCalcDigito.PesoFinal = 7;
-    ACBrCalcDigito.Sequencia = base;
-    ACBrCalcDigito.CalculaDigito();
-    return DireitaBoleto(base, 10) + QString::number(ACBrCalcDigito.DigitoCalculado);
+    CvCalcDigito.RestauraPadrao();
+    CvCalcDigito.PesoFinal = 7;
+    CvCalcDigito.Sequencia = base;
+    CvCalcDigito.CalculaDigito();
+    return DireitaBoleto(base, 10) + QString::number(CvCalcDigito.DigitoCalculado);
 }
 
-QString TACBrBancoHSBC::ComporCodigoBarras(const TACBrTitulo& t) {
+QString TCvBancoHSBC::ComporCodigoBarras(const TCvTitulo& t) {
     const QString car = t.Carteira().trimmed();
-    const TACBrCedente& c = Cedente(t);
+    const TCvCedente& c = Cedente(t);
     QString campo;
     if (CarteiraCSB(car)) {
         campo = DireitaBoleto(PadLeftBoleto(TextoNossoNumero(t), 13), 11) +
@@ -87,8 +87,8 @@ QString TACBrBancoHSBC::ComporCodigoBarras(const TACBrTitulo& t) {
     return MontaCodigoBarras(t, campo);
 }
 
-QString TACBrBancoHSBC::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoHSBC::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     if (CarteiraCSB(t.Carteira())) return c.Agencia() + QLatin1Char('-') + c.CodigoCedente;
     return c.CodigoCedente;
 }

@@ -1,9 +1,9 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 
 using namespace Qt::StringLiterals;
 
-TACBrBancoItau::TACBrBancoItau(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoItau::TCvBancoItau(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 341;
     Digito = 7;
     Nome = u"BANCO ITAU SA"_s;
@@ -17,17 +17,17 @@ TACBrBancoItau::TACBrBancoItau(TACBrBanco* owner) : TACBrBancoClass(owner) {
     PesoAtualNossoNumero = 2;
 }
 
-QString TACBrBancoItau::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoItau::CalcDigitoNossoNumero(const TCvTitulo& t) {
     PreparaCalculoNossoNumero();
-    ACBrCalcDigito.Formula = TACBrCalcDigito::Modulo10;
-    ACBrCalcDigito.Sequencia = BaseDigitoNossoNumero(t);
-    ACBrCalcDigito.CalculaDigito();
+    CvCalcDigito.Formula = TCvCalcDigito::Modulo10;
+    CvCalcDigito.Sequencia = BaseDigitoNossoNumero(t);
+    CvCalcDigito.CalculaDigito();
     return TextoDigitoFinal();
 }
 
 // For these carteiras the digit covers only carteira and number; for the others also the
 // agency and the account.
-QString TACBrBancoItau::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+QString TCvBancoItau::BaseDigitoNossoNumero(const TCvTitulo& t) const {
     static const QStringList soCarteira = {
         u"116"_s, u"117"_s, u"119"_s, u"134"_s,
         u"135"_s, u"136"_s, u"104"_s, u"147"_s,
@@ -35,22 +35,22 @@ QString TACBrBancoItau::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
         u"113"_s, u"126"_s, u"131"_s, u"145"_s,
         u"150"_s, u"168"_s};
     if (soCarteira.contains(t.Carteira())) return t.Carteira() + NossoNumeroEm(t, 8);
-    const TACBrCedente& c = Cedente(t);
+    const TCvCedente& c = Cedente(t);
     return c.Agencia() + c.Conta() + t.Carteira() + NossoNumeroEm(t, 8);
 }
 
-QString TACBrBancoItau::CampoLivreBarras(const TACBrTitulo& t) {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoItau::CampoLivreBarras(const TCvTitulo& t) {
+    const TCvCedente& c = Cedente(t);
     return t.Carteira() + NossoNumeroEm(t, 8) + CalcDigitoNossoNumero(t) +
            SoNumeros(c.Agencia() + c.Conta() + c.ContaDigito) + u"000"_s;
 }
 
-QString TACBrBancoItau::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoItau::TextoNossoNumero(const TCvTitulo& t) {
     return t.Carteira() + QLatin1Char('/') + NossoNumeroEm(t, 8) + QLatin1Char('-') +
            CalcDigitoNossoNumero(t);
 }
 
-QString TACBrBancoItau::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoItau::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     return c.Agencia() + QLatin1Char('/') + c.Conta() + QLatin1Char('-') + c.ContaDigito;
 }

@@ -1,5 +1,5 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +15,7 @@ QString CodigoCarteira(const QString& carteira) {
 }
 } // namespace
 
-TACBrBancoNordeste::TACBrBancoNordeste(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoNordeste::TCvBancoNordeste(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 4;
     Digito = 3;
     Nome = u"Banco do Nordeste"_s;
@@ -27,26 +27,26 @@ TACBrBancoNordeste::TACBrBancoNordeste(TACBrBanco* owner) : TACBrBancoClass(owne
     PesoFinalNossoNumero = 8;
 }
 
-QString TACBrBancoNordeste::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+QString TCvBancoNordeste::BaseDigitoNossoNumero(const TCvTitulo& t) const {
     return NossoNumeroEm(t, 7);
 }
 
-QString TACBrBancoNordeste::CampoLivreBarras(const TACBrTitulo& t) {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoNordeste::CampoLivreBarras(const TCvTitulo& t) {
+    const TCvCedente& c = Cedente(t);
     return PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(SoNumeros(c.Conta()), 7) +
            PadLeftBoleto(c.ContaDigito, 1) + NossoNumeroEm(t, 7) + CalcDigitoNossoNumero(t) +
            CodigoCarteira(t.Carteira()) + u"000"_s;
 }
 
-QString TACBrBancoNordeste::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoNordeste::TextoNossoNumero(const TCvTitulo& t) {
     return NossoNumeroEm(t, 7) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
-QString TACBrBancoNordeste::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoNordeste::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     return c.Agencia() + u" / "_s + c.Conta() + QLatin1Char('-') + c.ContaDigito;
 }
 
-QString TACBrBancoNordeste::TextoCarteira(const TACBrTitulo& t) const {
+QString TCvBancoNordeste::TextoCarteira(const TCvTitulo& t) const {
     return CodigoCarteira(t.Carteira());
 }

@@ -1,5 +1,5 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,7 +10,7 @@ QString AnoDoisDigitos(TDateTime data) {
 } // namespace
 
 // Safra's boletos issued through Bradesco as correspondent: the year of the document leads the number.
-TACBrBancoSafraBradesco::TACBrBancoSafraBradesco(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoSafraBradesco::TCvBancoSafraBradesco(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 237;
     Digito = 2;
     Nome = u"Banco Safra"_s;
@@ -23,25 +23,25 @@ TACBrBancoSafraBradesco::TACBrBancoSafraBradesco(TACBrBanco* owner) : TACBrBanco
     PesoFinalNossoNumero = 7;
 }
 
-QString TACBrBancoSafraBradesco::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+QString TCvBancoSafraBradesco::BaseDigitoNossoNumero(const TCvTitulo& t) const {
     return t.Carteira() + AnoDoisDigitos(t.DataDocumento) + NossoNumeroEm(t, 9);
 }
 
-QString TACBrBancoSafraBradesco::TextoDigitoFinal() const {
-    const int r = ACBrCalcDigito.Resto;
+QString TCvBancoSafraBradesco::TextoDigitoFinal() const {
+    const int r = CvCalcDigito.Resto;
     if (r == 1) return u"P"_s;
     if (r == 0) return u"0"_s;
     return QString::number(11 - r);
 }
 
-QString TACBrBancoSafraBradesco::ComporCodigoBarras(const TACBrTitulo& t) {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoSafraBradesco::ComporCodigoBarras(const TCvTitulo& t) {
+    const TCvCedente& c = Cedente(t);
     return MontaCodigoBarras(t, PadLeftBoleto(SoNumeros(c.Agencia()), 4) + t.Carteira() +
                                     AnoDoisDigitos(t.DataDocumento) + NossoNumeroEm(t, 9) +
                                     PadLeftBoleto(DireitaBoleto(c.Conta(), 7), 7) + u"0"_s);
 }
 
-QString TACBrBancoSafraBradesco::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoSafraBradesco::TextoNossoNumero(const TCvTitulo& t) {
     return t.Carteira() + QLatin1Char('/') + AnoDoisDigitos(t.DataDocumento) + QLatin1Char(' ') +
            NossoNumeroEm(t, 9) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }

@@ -1,5 +1,5 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +9,7 @@ QString AnoDoisDigitos(TDateTime data) {
 }
 } // namespace
 
-TACBrBancoSicredi::TACBrBancoSicredi(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoSicredi::TCvBancoSicredi(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 748;
     Digito = 10;
     Nome = u"Sicredi"_s;
@@ -21,18 +21,18 @@ TACBrBancoSicredi::TACBrBancoSicredi(TACBrBanco* owner) : TACBrBancoClass(owner)
     CodigosGeracao = u"23456789"_s;
 }
 
-QString TACBrBancoSicredi::TextoLocalPagamento() const {
+QString TCvBancoSicredi::TextoLocalPagamento() const {
     return u"Pagável preferencialmente nas cooperativas de crédito do %1"_s.arg(Nome);
 }
 
 // Cooperative, post, beneficiary, year, generation byte and sequence: the digit covers them all.
-QString TACBrBancoSicredi::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoSicredi::BaseDigitoNossoNumero(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     return c.Agencia() + PadLeftBoleto(c.AgenciaDigito, 2) + PadLeftBoleto(c.CodigoCedente, 5) +
            AnoDoisDigitos(t.DataDocumento) + t.CodigoGeracao + NossoNumeroEm(t, 5);
 }
 
-QString TACBrBancoSicredi::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoSicredi::TextoNossoNumero(const TCvTitulo& t) {
     // A boleto the bank issues gets its number from the bank: nothing to print yet.
     if (Cedente(t).ResponEmissao == tbBancoEmite &&
         (t.NossoNumero().isEmpty() || t.NossoNumero() == QLatin1String("00000")))
@@ -41,21 +41,21 @@ QString TACBrBancoSicredi::TextoNossoNumero(const TACBrTitulo& t) {
            QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
-QString TACBrBancoSicredi::ComporCodigoBarras(const TACBrTitulo& t) {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoSicredi::ComporCodigoBarras(const TCvTitulo& t) {
+    const TCvCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
     const QString corpo = (modalidade.isEmpty() ? u"1"_s : modalidade.left(1)) +
                           u"1"_s + SoNumeros(TextoNossoNumero(t)) +
                           PadLeftBoleto(SoNumeros(c.Agencia()), 4) + PadLeftBoleto(c.AgenciaDigito, 2) +
                           PadLeftBoleto(SoNumeros(c.CodigoCedente), 5) + u"10"_s;
-    ACBrCalcDigito.RestauraPadrao();
-    ACBrCalcDigito.Sequencia = corpo;
-    ACBrCalcDigito.CalculaDigito();
-    return MontaCodigoBarras(t, corpo + QString::number(ACBrCalcDigito.DigitoCalculado));
+    CvCalcDigito.RestauraPadrao();
+    CvCalcDigito.Sequencia = corpo;
+    CvCalcDigito.CalculaDigito();
+    return MontaCodigoBarras(t, corpo + QString::number(CvCalcDigito.DigitoCalculado));
 }
 
-QString TACBrBancoSicredi::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoSicredi::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     return c.Agencia() + QLatin1Char('.') + PadLeftBoleto(c.AgenciaDigito, 2) + QLatin1Char('.') +
            PadLeftBoleto(c.CodigoCedente, 5);
 }

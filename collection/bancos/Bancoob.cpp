@@ -1,10 +1,10 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 #include "platform/core/Exceptions.h"
 
 using namespace Qt::StringLiterals;
 
-TACBrBancoob::TACBrBancoob(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBancoob::TCvBancoob(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 756;
     Digito = 0;
     Nome = u"SICOOB"_s;
@@ -16,8 +16,8 @@ TACBrBancoob::TACBrBancoob(TACBrBanco* owner) : TACBrBancoClass(owner) {
 }
 
 // Cooperative, beneficiary and number under the fixed weights 3197 repeated from the left.
-QString TACBrBancoob::CalcDigitoNossoNumero(const TACBrTitulo& t) {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoob::CalcDigitoNossoNumero(const TCvTitulo& t) {
+    const TCvCedente& c = Cedente(t);
     const QString base =
         PadLeftBoleto(c.Agencia(), 4) + PadLeftBoleto(c.CodigoCedente, 10) + NossoNumeroEm(t, 7);
     static const char pesos[] = "319731973197319731973";
@@ -31,12 +31,12 @@ QString TACBrBancoob::CalcDigitoNossoNumero(const TACBrTitulo& t) {
     return QString::number(dv >= 10 ? 0 : dv);
 }
 
-QString TACBrBancoob::ComporCodigoBarras(const TACBrTitulo& t) {
+QString TCvBancoob::ComporCodigoBarras(const TCvTitulo& t) {
     const QString car = t.Carteira().trimmed();
     if (car != QLatin1String("1") && car != QLatin1String("3"))
         throw Exception(u"Carteira Inválida."_s + sLineBreak +
                         u"Utilize \"1\" ou \"3\"."_s);
-    const TACBrCedente& c = Cedente(t);
+    const TCvCedente& c = Cedente(t);
     const QString campo = PadLeftBoleto(t.Carteira(), 1) + PadLeftBoleto(SoNumeros(c.Agencia()), 4) +
                           PadLeftBoleto(c.Modalidade.trimmed(), 2) +
                           PadLeftBoleto(c.CodigoCedente.trimmed(), 7) + NossoNumeroEm(t, 7) +
@@ -44,11 +44,11 @@ QString TACBrBancoob::ComporCodigoBarras(const TACBrTitulo& t) {
     return MontaCodigoBarras(t, campo);
 }
 
-QString TACBrBancoob::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoob::TextoNossoNumero(const TCvTitulo& t) {
     return NossoNumeroEm(t, 7) + QLatin1Char('-') + CalcDigitoNossoNumero(t);
 }
 
-QString TACBrBancoob::TextoAgenciaCodigo(const TACBrTitulo& t) const {
+QString TCvBancoob::TextoAgenciaCodigo(const TCvTitulo& t) const {
     const QString& codigo = Cedente(t).CodigoCedente;
     return Cedente(t).Agencia() + QLatin1Char('/') + codigo.left(codigo.size() - 1) + QLatin1Char('-') +
            codigo.right(1);

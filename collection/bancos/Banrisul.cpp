@@ -1,12 +1,12 @@
 #include "collection/BoletoTexto.h"
 #include "collection/CodigoBarrasBoleto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 
 using namespace Qt::StringLiterals;
 
 QString DuploDigitoBanrisul(QStringView t) {
     int d1 = DigitoModulo10(t);
-    TACBrCalcDigito calc;
+    TCvCalcDigito calc;
     calc.PesoFinal = 7;
     // A remainder of 1 has no second digit: the bank moves the first digit on and tries again.
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
@@ -18,7 +18,7 @@ QString DuploDigitoBanrisul(QStringView t) {
     return QString::number(d1) + QLatin1Char('0');
 }
 
-TACBrBanrisul::TACBrBanrisul(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvBanrisul::TCvBanrisul(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 41;
     Digito = 8;
     Nome = u"Banrisul"_s;
@@ -32,12 +32,12 @@ TACBrBanrisul::TACBrBanrisul(TACBrBanco* owner) : TACBrBancoClass(owner) {
                      << u"OUVIDORIA BANRISUL - 0800 644 2200"_s;
 }
 
-QString TACBrBanrisul::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+QString TCvBanrisul::CalcDigitoNossoNumero(const TCvTitulo& t) {
     return DuploDigitoBanrisul(NossoNumeroEm(t, 8));
 }
 
-QString TACBrBanrisul::ComporCodigoBarras(const TACBrTitulo& t) {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBanrisul::ComporCodigoBarras(const TCvTitulo& t) {
+    const TCvCedente& c = Cedente(t);
     QString codigo = c.CodigoCedente;
     // From layout 103 on the code may come with the agency in front (13 characters).
     if (LayoutVersaoArquivo >= 103 && codigo.size() == 13) codigo = codigo.mid(4);
@@ -47,12 +47,12 @@ QString TACBrBanrisul::ComporCodigoBarras(const TACBrTitulo& t) {
     return MontaCodigoBarras(t, corpo + DuploDigitoBanrisul(corpo));
 }
 
-QString TACBrBanrisul::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBanrisul::TextoNossoNumero(const TCvTitulo& t) {
     return NossoNumeroEm(t, 8) + QLatin1Char('.') + CalcDigitoNossoNumero(t);
 }
 
-QString TACBrBanrisul::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBanrisul::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     QString texto = c.Agencia().left(4);
     if (!c.AgenciaDigito.isEmpty()) texto += QLatin1Char('-') + c.AgenciaDigito;
     return texto + QLatin1Char('/') + c.CodigoCedente.mid(0, 6) + QLatin1Char('.') +

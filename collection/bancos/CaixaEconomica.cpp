@@ -1,10 +1,10 @@
 #include "collection/BoletoTexto.h"
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 #include "platform/core/Exceptions.h"
 
 using namespace Qt::StringLiterals;
 
-TACBrCaixaEconomica::TACBrCaixaEconomica(TACBrBanco* owner) : TACBrBancoClass(owner) {
+TCvCaixaEconomica::TCvCaixaEconomica(TCvBanco* owner) : TCvBancoClass(owner) {
     Numero = 104;
     Digito = 0;
     Nome = u"Caixa Economica Federal"_s;
@@ -21,25 +21,25 @@ TACBrCaixaEconomica::TACBrCaixaEconomica(TACBrBanco* owner) : TACBrBancoClass(ow
                      << u"Ouvidoria: 0800 725 7474 - www.caixa.gov.br"_s;
 }
 
-QString TACBrCaixaEconomica::TextoLocalPagamento() const {
+QString TCvCaixaEconomica::TextoLocalPagamento() const {
     return u"Preferencialmente nas Casas Lotéricas até o valor limite"_s;
 }
 
-QString TACBrCaixaEconomica::TextoAceite(const TACBrTitulo& t) const {
+QString TCvCaixaEconomica::TextoAceite(const TCvTitulo& t) const {
     return t.Aceite == atSim ? u"A"_s : u"N"_s;
 }
 
 // Caixa's digit: weights 9 down to 2 from the right, the remainder itself, 10 written 0.
-QString TACBrCaixaEconomica::DigitoCaixa(QStringView digitos) const {
-    ACBrCalcDigito.RestauraPadrao();
-    ACBrCalcDigito.PesoInicial = 9;
-    ACBrCalcDigito.PesoFinal = 2;
-    ACBrCalcDigito.Sequencia = digitos.toString();
-    ACBrCalcDigito.CalculaDigito();
-    return ACBrCalcDigito.Resto == 10 ? u"0"_s : QString::number(ACBrCalcDigito.Resto);
+QString TCvCaixaEconomica::DigitoCaixa(QStringView digitos) const {
+    CvCalcDigito.RestauraPadrao();
+    CvCalcDigito.PesoInicial = 9;
+    CvCalcDigito.PesoFinal = 2;
+    CvCalcDigito.Sequencia = digitos.toString();
+    CvCalcDigito.CalculaDigito();
+    return CvCalcDigito.Resto == 10 ? u"0"_s : QString::number(CvCalcDigito.Resto);
 }
 
-QString TACBrCaixaEconomica::NossoNumeroCompleto(const TACBrTitulo& t) const {
+QString TCvCaixaEconomica::NossoNumeroCompleto(const TCvTitulo& t) const {
     const QString car = t.Carteira().trimmed();
     QChar digitoCarteira;
     if (car == QLatin1String("RG"))
@@ -53,16 +53,16 @@ QString TACBrCaixaEconomica::NossoNumeroCompleto(const TACBrTitulo& t) const {
     return QString(digitoCarteira) + emissao + NossoNumeroEm(t, 15);
 }
 
-QString TACBrCaixaEconomica::BlocoCedente(const TACBrTitulo& t) const {
+QString TCvCaixaEconomica::BlocoCedente(const TCvTitulo& t) const {
     const bool sete = LayoutVersaoArquivo == 7 || (LayoutVersaoArquivo == 107 && LayoutVersaoLote == 67);
     return PadLeftBoleto(Cedente(t).CodigoCedente.trimmed(), sete ? 7 : 6);
 }
 
-QString TACBrCaixaEconomica::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+QString TCvCaixaEconomica::CalcDigitoNossoNumero(const TCvTitulo& t) {
     return DigitoCaixa(NossoNumeroCompleto(t));
 }
 
-QString TACBrCaixaEconomica::ComporCodigoBarras(const TACBrTitulo& t) {
+QString TCvCaixaEconomica::ComporCodigoBarras(const TCvTitulo& t) {
     const QString n = NossoNumeroCompleto(t);
     const QString bloco = BlocoCedente(t);
     const QString cedente = bloco.size() == 7 ? bloco : bloco + DigitoCaixa(bloco);
@@ -71,13 +71,13 @@ QString TACBrCaixaEconomica::ComporCodigoBarras(const TACBrTitulo& t) {
     return MontaCodigoBarras(t, corpo + DigitoCaixa(corpo));
 }
 
-QString TACBrCaixaEconomica::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvCaixaEconomica::TextoNossoNumero(const TCvTitulo& t) {
     const QString n = NossoNumeroCompleto(t);
     return n + QLatin1Char('-') + DigitoCaixa(n);
 }
 
-QString TACBrCaixaEconomica::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvCaixaEconomica::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     return DireitaBoleto(c.Agencia(), 4) + QLatin1Char('/') + c.CodigoCedente + QLatin1Char('-') +
            DigitoCaixa(BlocoCedente(t));
 }

@@ -1,40 +1,40 @@
-#include "collection/bancos/ACBrBancos.h"
+#include "collection/bancos/CvBancos.h"
 
-std::unique_ptr<TACBrBancoClass> CriaBancoClass(TACBrTipoCobranca tipo, TACBrBanco* owner) {
+std::unique_ptr<TCvBancoClass> CriaBancoClass(TCvTipoCobranca tipo, TCvBanco* owner) {
     switch (tipo) {
     case cobBancoDoBrasil:
-        return std::make_unique<TACBrBancoBrasil>(owner);
+        return std::make_unique<TCvBancoBrasil>(owner);
     case cobSantander:
-        return std::make_unique<TACBrBancoSantander>(owner);
+        return std::make_unique<TCvBancoSantander>(owner);
     case cobCaixaEconomica:
-        return std::make_unique<TACBrCaixaEconomica>(owner);
+        return std::make_unique<TCvCaixaEconomica>(owner);
     case cobBradesco:
-        return std::make_unique<TACBrBancoBradesco>(owner);
+        return std::make_unique<TCvBancoBradesco>(owner);
     case cobItau:
-        return std::make_unique<TACBrBancoItau>(owner);
+        return std::make_unique<TCvBancoItau>(owner);
     case cobBancoMercantil:
-        return std::make_unique<TACBrBancoMercantil>(owner);
+        return std::make_unique<TCvBancoMercantil>(owner);
     case cobSicred:
-        return std::make_unique<TACBrBancoSicredi>(owner);
+        return std::make_unique<TCvBancoSicredi>(owner);
     case cobBancoob:
-        return std::make_unique<TACBrBancoob>(owner);
+        return std::make_unique<TCvBancoob>(owner);
     case cobBanrisul:
-        return std::make_unique<TACBrBanrisul>(owner);
+        return std::make_unique<TCvBanrisul>(owner);
     case cobBanestes:
-        return std::make_unique<TACBrBancoBanestes>(owner);
+        return std::make_unique<TCvBancoBanestes>(owner);
     case cobHSBC:
-        return std::make_unique<TACBrBancoHSBC>(owner);
+        return std::make_unique<TCvBancoHSBC>(owner);
     case cobBancoDoNordeste:
-        return std::make_unique<TACBrBancoNordeste>(owner);
+        return std::make_unique<TCvBancoNordeste>(owner);
     case cobBRB:
-        return std::make_unique<TACBrBancoBRB>(owner);
+        return std::make_unique<TCvBancoBRB>(owner);
     case cobBicBanco:
-        return std::make_unique<TACBrBancoBic>(owner);
+        return std::make_unique<TCvBancoBic>(owner);
     case cobSafraBradesco:
-        return std::make_unique<TACBrBancoSafraBradesco>(owner);
+        return std::make_unique<TCvBancoSafraBradesco>(owner);
     case cobBancoCECRED:
-        return std::make_unique<TACBrBancoCecred>(owner);
+        return std::make_unique<TCvBancoCecred>(owner);
     default:
-        return std::make_unique<TACBrBancoClass>(owner);
+        return std::make_unique<TCvBancoClass>(owner);
     }
 }

@@ -2,7 +2,7 @@
 // and the filter it hands on; the menu's openers of the three entry points are registered.
 #include "payables/FSelTitulosBaixarPagarReceber.h"
 #include "ApoioBaixas.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibEditDate.h"
 #include "payables/LibAberturasPayables.h"
 #include "payables/LibTitulosBaixar.h"

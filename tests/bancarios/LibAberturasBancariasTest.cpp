@@ -1,5 +1,5 @@
 #include "FixtureEmpresas.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "masterdata/FCadAdmCartaoCredito.h"
 #include "masterdata/FCadAgencias.h"
 #include "masterdata/FCadBancos.h"

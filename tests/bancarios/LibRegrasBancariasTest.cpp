@@ -1,4 +1,4 @@
-#include "masterdata/LibRegrasBancarias.h"
+#include "framework/LibRegrasBancarias.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The OFX/OFC statement reader: the fixtures under tests/fixtures/ofx carry one quirk of real
 // bank files each; the small inline statements cover the rules of entry types and texts.
-#include "banking/ACBrOFX.h"
+#include "banking/CvOFX.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ struct Esperado {
     const char* nome;
 };
 
-void Confere(const TACBrOFX& ofx, std::initializer_list<Esperado> itens) {
+void Confere(const TCvOFX& ofx, std::initializer_list<Esperado> itens) {
     ASSERT_EQ(ofx.ItemCount(), int(itens.size()));
     int i = 0;
     for (const Esperado& e : itens) {
@@ -50,12 +50,12 @@ void Confere(const TACBrOFX& ofx, std::initializer_list<Esperado> itens) {
     }
 }
 
-bool Le(TACBrOFX& ofx, const char* texto) {
+bool Le(TCvOFX& ofx, const char* texto) {
     return ofx.ReadStatementData(QByteArray(texto));
 }
 
 // Reading `texto` must be refused with `mensagem`.
-void EsperaRecusa(TACBrOFX& ofx, const QByteArray& texto, const char* mensagem) {
+void EsperaRecusa(TCvOFX& ofx, const QByteArray& texto, const char* mensagem) {
     try {
         ofx.ReadStatementData(texto);
         ADD_FAILURE() << texto.constData();
@@ -65,7 +65,7 @@ void EsperaRecusa(TACBrOFX& ofx, const QByteArray& texto, const char* mensagem) 
 }
 
 TEST(OFX, SgmlEmWindows1252) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = Fixture("extrato_sgml_1252.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
     EXPECT_EQ(ofx.BankCode, u"001"_s);
@@ -87,7 +87,7 @@ TEST(OFX, SgmlEmWindows1252) {
 }
 
 TEST(OFX, XmlComRotuloDeCharsetFalso) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = Fixture("extrato_xml_rotulo_falso.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
     EXPECT_EQ(ofx.BankCode, u"341"_s);
@@ -102,7 +102,7 @@ TEST(OFX, XmlComRotuloDeCharsetFalso) {
 }
 
 TEST(OFX, ValoresBrasileirosDatasCurtasESemFitid) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = Fixture("extrato_valores_brasileiros.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
     EXPECT_EQ(ofx.BankCode, u"001"_s);
@@ -118,7 +118,7 @@ TEST(OFX, ValoresBrasileirosDatasCurtasESemFitid) {
 }
 
 TEST(OFX, VarianteOfc) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = Fixture("extrato.ofc");
     ASSERT_TRUE(ofx.ReadStatement());
     EXPECT_EQ(ofx.BankCode, u"237"_s);
@@ -133,7 +133,7 @@ TEST(OFX, VarianteOfc) {
 }
 
 TEST(OFX, BlocoDeRequisicaoNoLugarDaResposta) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = Fixture("extrato_signon_requisicao.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
     EXPECT_EQ(ofx.Organisation, u"SICOOB"_s);
@@ -143,7 +143,7 @@ TEST(OFX, BlocoDeRequisicaoNoLugarDaResposta) {
 }
 
 TEST(OFX, TudoNumaLinha) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = Fixture("extrato_uma_linha.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
     EXPECT_EQ(ofx.BankCode, u"104"_s);
@@ -154,7 +154,7 @@ TEST(OFX, TudoNumaLinha) {
 }
 
 TEST(OFX, ArquivoTruncadoNaoDeixaExtratoPelaMetade) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ASSERT_TRUE(Le(ofx, "<OFX><BANKID>1<ACCTID>9<STMTTRN><TRNAMT>1.00<FITID>X</STMTTRN></OFX>"));
     ASSERT_EQ(ofx.ItemCount(), 1);
     ofx.FileOFX = Fixture("extrato_truncado.ofx");
@@ -171,7 +171,7 @@ TEST(OFX, ArquivoTruncadoNaoDeixaExtratoPelaMetade) {
 }
 
 TEST(OFX, TransacaoSemFechamentoTerminaComALista) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ASSERT_TRUE(Le(ofx, "<OFX>\n<STMTTRN>\n<TRNAMT>-1.00\n<FITID>F1\n<STMTTRN>\n<TRNAMT>2.00\n<FITID>F2\n"
                         "<LEDGERBAL>\n<BALAMT>1.00\n</OFX>"));
     ASSERT_EQ(ofx.ItemCount(), 2);
@@ -198,14 +198,14 @@ TEST(OFX, ValorOuDataInvalidos) {
          "Arquivo OFX inválido: data \"2025AB01\" de DTSTART não é uma data válida."},
     };
     for (const C& c : casos) {
-        TACBrOFX ofx;
+        TCvOFX ofx;
         EsperaRecusa(ofx, c.texto, c.mensagem);
         EXPECT_EQ(ofx.ItemCount(), 0);
     }
 }
 
 TEST(OFX, ArquivoQueNaoEOfx) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.BankCode = u"999"_s;
     ofx.PeriodStart = u"01/01/2025"_s;
     EXPECT_FALSE(Le(ofx, "Data;Valor\n01/01/2025;10,00\n"));
@@ -215,7 +215,7 @@ TEST(OFX, ArquivoQueNaoEOfx) {
 }
 
 TEST(OFX, ArquivoInexistente) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = Fixture("nao_existe.ofx");
     try {
         ofx.ReadStatement();
@@ -254,7 +254,7 @@ TEST(OFX, RegrasDasTransacoes) {
         {"<TRNAMT>-,5", "D", -5000, "", ""},
     };
     for (const C& c : casos) {
-        TACBrOFX ofx;
+        TCvOFX ofx;
         const QByteArray texto = QByteArray("<OFX>\n<STMTTRN>\n") + c.transacao + "\n</STMTTRN>\n</OFX>\n";
         ASSERT_TRUE(ofx.ReadStatementData(texto)) << c.transacao;
         ASSERT_EQ(ofx.ItemCount(), 1);
@@ -267,7 +267,7 @@ TEST(OFX, RegrasDasTransacoes) {
 }
 
 TEST(OFX, TransacaoInteiraNumaLinhaTemSeusCampos) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ASSERT_TRUE(Le(ofx, "<OFX>\n<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20250305<TRNAMT>-7.00<FITID>L1<MEMO>Linha</"
                         "STMTTRN>\n</OFX>"));
     Confere(ofx, {{"D", Dt(2025, 3, 5), -70000, "L1", "L1", "Linha", ""}});
@@ -279,7 +279,7 @@ TEST(OFX, CodigoDoBanco) {
         const char* codigo;
     } const casos[] = {{"1", "001"}, {"001", "001"}, {"0001", "001"}, {"237", "237"}, {"ABC", "ABC"}};
     for (const C& c : casos) {
-        TACBrOFX ofx;
+        TCvOFX ofx;
         ASSERT_TRUE(ofx.ReadStatementData(QByteArray("<OFX><BANKID>") + c.bankid + "</OFX>"));
         EXPECT_EQ(ofx.BankCode, QString::fromLatin1(c.codigo));
     }
@@ -298,7 +298,7 @@ TEST(OFX, DatasDeTransacao) {
         {"2025-03-10", Dt(2025, 3, 10)},
     };
     for (const C& c : casos) {
-        TACBrOFX ofx;
+        TCvOFX ofx;
         ASSERT_TRUE(
             ofx.ReadStatementData(QByteArray("<OFX><STMTTRN><DTPOSTED>") + c.valor + "</STMTTRN></OFX>"));
         EXPECT_EQ(ofx.Item(0).PostedDate, c.data) << c.valor;
@@ -306,7 +306,7 @@ TEST(OFX, DatasDeTransacao) {
 }
 
 TEST(OFX, ItensPertencemAoLeitorELeituraRecomecaDoZero) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><FITID>1</STMTTRN><STMTTRN><FITID>2</STMTTRN></OFX>"));
     EXPECT_EQ(ofx.ItemCount(), 2);
     ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><FITID>3</STMTTRN></OFX>"));
@@ -316,14 +316,14 @@ TEST(OFX, ItensPertencemAoLeitorELeituraRecomecaDoZero) {
     EXPECT_EQ(ofx.ItemCount(), 0);
     // Created with an owner, freed with it.
     QObject dono;
-    auto* filho = new TACBrOFX(&dono);
+    auto* filho = new TCvOFX(&dono);
     EXPECT_EQ(filho->parent(), &dono);
 }
 
 // A second file must not show the bank, account, balance or organisation of the first one when
 // it does not carry them itself.
 TEST(OFX, LeituraNaoGuardaNadaDoArquivoAnterior) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = Fixture("extrato_sgml_1252.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
     ASSERT_EQ(ofx.AccountNumber, u"12345-6"_s);
@@ -366,14 +366,14 @@ TEST(OFX, ListaOuExtratoSemFechamentoEArquivoTruncado) {
          "Arquivo OFX inválido: o extrato não termina (falta </CCSTMTRS>)."},
     };
     for (const C& c : casos) {
-        TACBrOFX ofx;
+        TCvOFX ofx;
         EsperaRecusa(ofx, c.texto, c.mensagem);
         EXPECT_EQ(ofx.ItemCount(), 0);
         EXPECT_EQ(ofx.StatementCount(), 0);
         EXPECT_TRUE(ofx.AccountNumber.isEmpty());
     }
     // The same statement closed reads.
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ASSERT_TRUE(ofx.ReadStatementData(inicio +
                                       "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n"));
     EXPECT_EQ(ofx.ItemCount(), 1);
@@ -382,7 +382,7 @@ TEST(OFX, ListaOuExtratoSemFechamentoEArquivoTruncado) {
 
 // Two accounts in one file: each statement keeps its own account, balance and transactions.
 TEST(OFX, VariosExtratosNumArquivo) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ASSERT_TRUE(Le(ofx,
                    "<OFX>\n<SIGNONMSGSRSV1><SONRS><FI><ORG>Banco X</FI></SONRS></SIGNONMSGSRSV1>\n"
                    "<BANKMSGSRSV1>\n"
@@ -471,11 +471,11 @@ TEST(OFX, DataInexistente) {
          "Arquivo OFX inválido: data \"2025-02-30\" de DTPOSTED não é uma data válida."},
     };
     for (const C& c : casos) {
-        TACBrOFX ofx;
+        TCvOFX ofx;
         EsperaRecusa(ofx, c.texto, c.mensagem);
     }
     // 29/02 of a leap year exists.
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><DTPOSTED>20240229</STMTTRN></OFX>"));
     EXPECT_EQ(ofx.Item(0).PostedDate, Dt(2024, 2, 29));
 }
@@ -492,7 +492,7 @@ TEST(OFX, ReferenciasNumericasDeCaracter) {
         {"&#; &#x; &#12a; &#0; &#xD800; &#65", "&#; &#x; &#12a; &#0; &#xD800; &#65"}, // not references
     };
     for (const C& c : casos) {
-        TACBrOFX ofx;
+        TCvOFX ofx;
         ASSERT_TRUE(ofx.ReadStatementData(QByteArray("<OFX><STMTTRN><MEMO>") + c.memo + "<NAME>" + c.memo +
                                           "<FITID>" + c.memo + "</STMTTRN></OFX>"));
         EXPECT_EQ(ofx.Item(0).Memo, QString::fromUtf8(c.esperado)) << c.memo;
@@ -503,7 +503,7 @@ TEST(OFX, ReferenciasNumericasDeCaracter) {
 
 // A UTF-8 file with one Windows-1252 byte keeps its UTF-8 text; only that byte is read as 1252.
 TEST(OFX, Utf8ComByteWindows1252Perdido) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ASSERT_TRUE(Le(ofx, "\xEF\xBB\xBF<OFX><FI><ORG>Cr\xC3\xA9"
                         "dito Cooperativo</FI>"
                         "<STMTTRN><MEMO>Pagto \xC3\xA1gua \xE9 luz \xE2\x82\xAC\x80 \xC3</STMTTRN></OFX>"));

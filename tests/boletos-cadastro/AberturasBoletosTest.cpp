@@ -2,7 +2,7 @@
 // "Gera Boletos" and the receivable título's boleto button find them, each with its form's name
 // for rights.
 #include "banking/LibAberturasBanking.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 #include <gtest/gtest.h>
 

@@ -112,9 +112,9 @@ TEST_F(EmissaoBoletos, PreenchimentoDoTituloEDoCedente) {
     dm.PreencheCedente();
     dm.ConfiguraLayout();
     dm.PreencheTitulo(true);
-    const TACBrCedente& c = dm.ACBrBoleto.Cedente();
+    const TCvCedente& c = dm.CvBoleto.Cedente();
     // 353 composes as Santander, its modality the wallet code in three digits
-    EXPECT_EQ(dm.ACBrBoleto.Banco().TipoCobranca(), cobSantander);
+    EXPECT_EQ(dm.CvBoleto.Banco().TipoCobranca(), cobSantander);
     EXPECT_EQ(c.Modalidade, u"007"_s);
     EXPECT_EQ(c.AgenciaDigito, u"0"_s);
     EXPECT_EQ(c.ContaDigito, u"5"_s);
@@ -123,7 +123,7 @@ TEST_F(EmissaoBoletos, PreenchimentoDoTituloEDoCedente) {
     EXPECT_EQ(c.Nome, u"MATRIZ LTDA"_s);
     EXPECT_EQ(c.TipoInscricao, pJuridica);
     EXPECT_EQ(dm.Layout.MargemEsquerda, 4);
-    TACBrTitulo& t = dm.ACBrBoleto.ListadeBoletos(0);
+    TCvTitulo& t = dm.CvBoleto.ListadeBoletos(0);
     // interest a day: 2 % of 100,00 less 10,00
     EXPECT_EQ(t.ValorMoraJuros, Currency::FromString(u"1.80").value());
     EXPECT_EQ(t.LinhasMensagem,
@@ -143,8 +143,8 @@ TEST_F(EmissaoBoletos, BeneficiarioDaContaEEmpresaComCpf) {
     TDMEmissaoBoletosGrafico semBeneficiario;
     semBeneficiario.AbreBoletos(901, 0, 3, 3, 0, DataVazia, DataVazia, DataVazia, DataVazia);
     semBeneficiario.PreencheCedente();
-    EXPECT_EQ(semBeneficiario.ACBrBoleto.Cedente().TipoInscricao, pFisica);
-    EXPECT_EQ(semBeneficiario.ACBrBoleto.Banco().TipoCobranca(), cobNenhum);
+    EXPECT_EQ(semBeneficiario.CvBoleto.Cedente().TipoInscricao, pFisica);
+    EXPECT_EQ(semBeneficiario.CvBoleto.Banco().TipoCobranca(), cobNenhum);
 
     Executa(u"insert into BENEFICIARIOCONTACORRENTE (PK, NOME, CNPJ, CIDADE, UF) values (1, 'FUNDO X', "
             "'11.444.777/0001-61', 'CURITIBA', 'PR')"_s);
@@ -153,9 +153,9 @@ TEST_F(EmissaoBoletos, BeneficiarioDaContaEEmpresaComCpf) {
     dm.AbreBoletos(901, 0, 3, 3, 0, DataVazia, DataVazia, DataVazia, DataVazia);
     dm.PreencheCedente();
     dm.PreencheTitulo(true);
-    EXPECT_EQ(dm.ACBrBoleto.Cedente().Nome, u"FUNDO X"_s);
-    EXPECT_EQ(dm.ACBrBoleto.Cedente().Cidade, u"CURITIBA"_s);
-    const TACBrSacadoAvalista& a = dm.ACBrBoleto.ListadeBoletos(0).Sacado.SacadoAvalista;
+    EXPECT_EQ(dm.CvBoleto.Cedente().Nome, u"FUNDO X"_s);
+    EXPECT_EQ(dm.CvBoleto.Cedente().Cidade, u"CURITIBA"_s);
+    const TCvSacadoAvalista& a = dm.CvBoleto.ListadeBoletos(0).Sacado.SacadoAvalista;
     EXPECT_EQ(a.Nome, u"MATRIZ LTDA"_s);
     EXPECT_EQ(a.TipoPessoa, 0);
     EXPECT_EQ(a.Documento, u"52998224725"_s);

@@ -3,7 +3,7 @@
 // the SMTP sink with its PDF attached and removed afterwards, the beneficiary filled again when
 // the account changes, the logo from the bank's row, and a composition error stopping the run.
 #include "FixtureBoletos.h"
-#include "collection/ACBrBoletoFCFortes.h"
+#include "collection/CvBoletoFCGrafico.h"
 #include "collection/DMEmissaoBoletos.h"
 #include "framework/FLibEmailDireto.h"
 #include "platform/core/Exceptions.h"
@@ -52,9 +52,9 @@ protected:
         Executa(u"insert into EMPRESAINTERNET (PK, FK_EMPRESAS, FK_TIPOENDERECOINTERNET, ENDERECOINTERNET) "
                 "values (1, 1, 2, 'www.matriz.com.br')"_s);
         ContaBanco(901, 341, u"1234"_s, u"56789"_s, u"0"_s, 109, QString());
-        imprime_ = TACBrBoletoFCFortes::ImprimeDocumentoBoleto;
+        imprime_ = TCvBoletoFCGrafico::ImprimeDocumentoBoleto;
         dialogo_ = TCvRelatorio::DialogoConfiguracao;
-        TACBrBoletoFCFortes::ImprimeDocumentoBoleto = [this](const TDocumentoModelo& d, const QString& fila, int,
+        TCvBoletoFCGrafico::ImprimeDocumentoBoleto = [this](const TDocumentoModelo& d, const QString& fila, int,
                                                              const QString&) {
             impressos_.push_back({fila, int(d.Paginas.size()), d.Paginas.empty() ? TPaginaModelo() : d.Paginas[0]});
         };
@@ -66,7 +66,7 @@ protected:
         };
     }
     void TearDown() override {
-        TACBrBoletoFCFortes::ImprimeDocumentoBoleto = imprime_;
+        TCvBoletoFCGrafico::ImprimeDocumentoBoleto = imprime_;
         TCvRelatorio::DialogoConfiguracao = dialogo_;
         BoletosTeste::TearDown();
     }
@@ -81,7 +81,7 @@ protected:
         ImprimeBoletosGrafico(nullptr, carteira, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, false);
     }
 
-    decltype(TACBrBoletoFCFortes::ImprimeDocumentoBoleto) imprime_;
+    decltype(TCvBoletoFCGrafico::ImprimeDocumentoBoleto) imprime_;
     decltype(TCvRelatorio::DialogoConfiguracao) dialogo_;
     std::vector<Impressao> impressos_;
     int dialogos_ = 0;

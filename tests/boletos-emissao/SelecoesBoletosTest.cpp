@@ -8,7 +8,7 @@
 #include "banking/FSelRelLoteBoletos.h"
 #include "banking/LibAberturasBanking.h"
 #include "banking/LibBoletos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "framework/LibFuncoesSelect.h"

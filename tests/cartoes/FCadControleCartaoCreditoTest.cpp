@@ -8,7 +8,7 @@
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibCadastrosBancarios.h"
+#include "components/LibCadastrosBancarios.h"
 #include "platform/dataset/Field.h"
 
 #include <QFile>

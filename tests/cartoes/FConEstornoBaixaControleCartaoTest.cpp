@@ -3,7 +3,7 @@
 #include "banking/FConEstornoBaixaControleCartao.h"
 #include "ApoioCartoes.h"
 #include "banking/LibAberturasBanking.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "framework/CLibClientDataSet.h"

@@ -6,7 +6,7 @@
 #include "banking/FCadControleCartaoCredito.h"
 #include "banking/FConEstornoBaixaControleCartao.h"
 #include "banking/LibAberturasBanking.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "platform/dataset/ClientDataSet.h"

@@ -2,7 +2,7 @@
 // occurrence, the duplicate check per company, the deposit date, and a cheque from a settlement.
 #include "banking/FCadControleCheque.h"
 #include "FixtureCheques.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"

@@ -1,7 +1,7 @@
 // The received-cheque forms are reached by name: the menu items, the speed button, the alert of
 // cheques to deposit and the other forms' buttons call these openers.
 #include "banking/LibAberturasBanking.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 #include <gtest/gtest.h>
 

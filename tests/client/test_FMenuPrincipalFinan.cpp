@@ -1,7 +1,7 @@
 #include "client/FMenuPrincipalFinan.h"
 
 #include "AplicacaoTeste.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibStatusBar.h"
 #include "framework/CLibMail.h"

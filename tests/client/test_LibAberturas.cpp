@@ -1,4 +1,4 @@
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 #include <gtest/gtest.h>
 

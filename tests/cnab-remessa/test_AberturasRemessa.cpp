@@ -1,7 +1,7 @@
 // The main menu's "Envio de Boletos para Banco" and "Envio de Pagamentos" find their forms by
 // name, each with its form's name for rights.
 #include "banking/LibAberturasBanking.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "FixtureBoletos.h"
 #include "LayoutsRetorno.h"
 #include "banking/LibAberturasBanking.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibDadosSeguranca.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "framework/LibFuncoesSistema.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the boleto tests: one title composed from literal beneficiary and title data.
-#include "collection/ACBrBoleto.h"
+#include "collection/CvBoleto.h"
 #include "collection/CobrancaPorBanco.h"
 
 #include <QDate>
@@ -17,7 +17,7 @@ struct DadosBoleto {
     const char* codigoCedente = "";
     const char* convenio = "";
     const char* modalidade = "";
-    TACBrResponEmissao respon = tbCliEmite;
+    TCvResponEmissao respon = tbCliEmite;
     QDate vencimento{};
     QDate documento{};
     int64_t centavos = 0;
@@ -30,9 +30,9 @@ inline TDateTime Dt(int y, int m, int d) {
 
 // Fills a container and one title the way the emission data module does (beneficiary first,
 // carteira before the number).
-inline TACBrTitulo& MontaTitulo(TACBrBoleto& b, const DadosBoleto& d) {
+inline TCvTitulo& MontaTitulo(TCvBoleto& b, const DadosBoleto& d) {
     b.Banco().SetTipoCobranca(TipoCobrancaPorBanco(d.banco));
-    TACBrCedente& c = b.Cedente();
+    TCvCedente& c = b.Cedente();
     c.SetAgencia(QString::fromUtf8(d.agencia));
     c.AgenciaDigito = QString::fromUtf8(d.agenciaDigito);
     c.SetConta(QString::fromUtf8(d.conta));
@@ -42,7 +42,7 @@ inline TACBrTitulo& MontaTitulo(TACBrBoleto& b, const DadosBoleto& d) {
     c.Modalidade = QString::fromUtf8(d.modalidade);
     c.ResponEmissao = d.respon;
     b.ListadeBoletosClear();
-    TACBrTitulo& t = b.CriarTituloNaLista();
+    TCvTitulo& t = b.CriarTituloNaLista();
     if (d.documento.isValid()) t.DataDocumento = FromQDate(d.documento);
     t.SetCarteira(QString::fromUtf8(d.carteira));
     t.SetNossoNumero(QString::fromUtf8(d.nossoNumero));

@@ -500,8 +500,8 @@ class Banco : public testing::TestWithParam<Caso> {};
 
 TEST_P(Banco, CompoeCodigoBarrasLinhaENossoNumero) {
     const Caso& c = GetParam();
-    TACBrBoleto boleto;
-    TACBrTitulo& t = MontaTitulo(boleto, c.d);
+    TCvBoleto boleto;
+    TCvTitulo& t = MontaTitulo(boleto, c.d);
     const QString cb = boleto.Banco().ComporCodigoBarras(t);
     EXPECT_EQ(cb, QString::fromLatin1(c.codigoBarras));
     EXPECT_EQ(boleto.Banco().ComporLinhaDigitavel(cb, t), QString::fromLatin1(c.linha));
@@ -558,8 +558,8 @@ class Digito : public testing::TestWithParam<CasoDigito> {};
 
 TEST_P(Digito, CalcDigitoNossoNumero) {
     const CasoDigito& c = GetParam();
-    TACBrBoleto boleto;
-    TACBrTitulo& t = MontaTitulo(boleto, c.d);
+    TCvBoleto boleto;
+    TCvTitulo& t = MontaTitulo(boleto, c.d);
     EXPECT_EQ(boleto.Banco().CalcDigitoNossoNumero(t), QString::fromLatin1(c.digito));
 }
 
@@ -571,15 +571,15 @@ INSTANTIATE_TEST_SUITE_P(Bancos, Digito, testing::ValuesIn(digitos), [](const au
 });
 
 TEST(Santander, LayoutDe240UsaONumeroInteiro) {
-    TACBrBoleto boleto;
+    TCvBoleto boleto;
     boleto.LayoutRemessa = c240;
-    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = "101", .nossoNumero = "123456789012"});
+    TCvTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = "101", .nossoNumero = "123456789012"});
     EXPECT_EQ(boleto.Banco().CalcDigitoNossoNumero(t), u"3"_s);
 }
 
 TEST(Santander, NoLayoutDe400ODigitoCobreOsSeteDigitosQueOCodigoLeva) {
-    TACBrBoleto boleto;
-    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = "101", .nossoNumero = "6789012"});
+    TCvBoleto boleto;
+    TCvTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = "101", .nossoNumero = "6789012"});
     EXPECT_EQ(t.NossoNumero(), u"6789012"_s);
     EXPECT_THROW(t.SetNossoNumero(u"123456789012"_s), Exception);
     // A twelve-digit number set for the 240 layout is not cut to seven when the layout changes.
@@ -610,16 +610,16 @@ TEST(Santander, CarteirasAntigasSaoRecodificadasAoImprimir) {
         const char* depois;
     } const casos[] = {{"4", "102"}, {"5", "101"}, {"6", "201"}, {"101", "101"}};
     for (const C& c : casos) {
-        TACBrBoleto boleto;
-        TACBrTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = c.carteira, .nossoNumero = "456"});
+        TCvBoleto boleto;
+        TCvTitulo& t = MontaTitulo(boleto, {.banco = 33, .carteira = c.carteira, .nossoNumero = "456"});
         EXPECT_EQ(boleto.Banco().TextoNossoNumero(t), u"000000000456 1"_s);
         EXPECT_EQ(t.Carteira(), QString::fromLatin1(c.depois)) << c.carteira;
     }
 }
 
 TEST(Sicredi, BancoEmiteSemNumeroNaoImprimeNumeroENaoCompoeCodigo) {
-    TACBrBoleto boleto;
-    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 748,
+    TCvBoleto boleto;
+    TCvTitulo& t = MontaTitulo(boleto, {.banco = 748,
                                           .agencia = "0156",
                                           .agenciaDigito = "05",
                                           .carteira = "1",
@@ -635,8 +635,8 @@ TEST(Sicredi, BancoEmiteSemNumeroNaoImprimeNumeroENaoCompoeCodigo) {
 }
 
 TEST(Mercantil, DescontoMudaOUltimoDigito) {
-    TACBrBoleto boleto;
-    TACBrTitulo& t = MontaTitulo(boleto, {.banco = 389,
+    TCvBoleto boleto;
+    TCvTitulo& t = MontaTitulo(boleto, {.banco = 389,
                                           .agencia = "1234",
                                           .carteira = "06",
                                           .nossoNumero = "123456",
@@ -655,8 +655,8 @@ TEST(Nordeste, CodigoDaCarteira) {
     } const casos[] = {{"1", "21"}, {"2", "41"}, {"4", "21"}, {"5", "41"},
                        {"6", "31"}, {"I", "51"}, {"7", "07"}};
     for (const C& c : casos) {
-        TACBrBoleto boleto;
-        TACBrTitulo& t = MontaTitulo(boleto, {.banco = 4, .carteira = c.carteira, .nossoNumero = "1"});
+        TCvBoleto boleto;
+        TCvTitulo& t = MontaTitulo(boleto, {.banco = 4, .carteira = c.carteira, .nossoNumero = "1"});
         EXPECT_EQ(boleto.Banco().TextoCarteira(t), QString::fromLatin1(c.texto)) << c.carteira;
     }
 }
@@ -695,24 +695,24 @@ TEST(Textos, AgenciaCodigoPorBanco) {
          "1234-5/987654321"},
     };
     for (const C& c : casos) {
-        TACBrBoleto boleto;
+        TCvBoleto boleto;
         boleto.Banco().SetTipoCobranca(TipoCobrancaPorBanco(c.d.banco));
-        TACBrCedente& ced = boleto.Cedente();
+        TCvCedente& ced = boleto.Cedente();
         ced.SetAgencia(QString::fromUtf8(c.d.agencia));
         ced.AgenciaDigito = QString::fromUtf8(c.d.agenciaDigito);
         ced.SetConta(QString::fromUtf8(c.d.conta));
         ced.ContaDigito = QString::fromUtf8(c.d.contaDigito);
         ced.CodigoCedente = QString::fromUtf8(c.d.codigoCedente);
         ced.Convenio = QString::fromUtf8(c.d.convenio);
-        TACBrTitulo& t = boleto.CriarTituloNaLista();
+        TCvTitulo& t = boleto.CriarTituloNaLista();
         t.SetCarteira(QString::fromUtf8(c.d.carteira));
         EXPECT_EQ(boleto.Banco().TextoAgenciaCodigo(t), QString::fromUtf8(c.texto)) << c.d.banco;
     }
 }
 
 TEST(Textos, CarteiraDoBancoDoBrasilComModalidade) {
-    TACBrBoleto boleto;
-    TACBrTitulo& t = MontaTitulo(
+    TCvBoleto boleto;
+    TCvTitulo& t = MontaTitulo(
         boleto,
         {.banco = 1, .carteira = "17", .nossoNumero = "1", .convenio = "1234567", .modalidade = "019"});
     EXPECT_EQ(boleto.Banco().TextoCarteira(t), u"17/019"_s);
@@ -732,8 +732,8 @@ TEST(Erros, MensagensDosBancos) {
     };
     const QString caixa = u"Carteira Inválida.\nUtilize \"RG\" ou \"SR\""_s;
     {
-        TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 104,
+        TCvBoleto b;
+        TCvTitulo& t = MontaTitulo(b, {.banco = 104,
                                          .carteira = "XX",
                                          .nossoNumero = "123",
                                          .codigoCedente = "123456",
@@ -744,8 +744,8 @@ TEST(Erros, MensagensDosBancos) {
         EXPECT_EQ(mensagem([&] { b.Banco().TextoNossoNumero(t); }), caixa);
     }
     {
-        TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 756,
+        TCvBoleto b;
+        TCvTitulo& t = MontaTitulo(b, {.banco = 756,
                                          .agencia = "4327",
                                          .carteira = "2",
                                          .nossoNumero = "7",
@@ -756,14 +756,14 @@ TEST(Erros, MensagensDosBancos) {
                   u"Carteira Inválida.\nUtilize \"1\" ou \"3\"."_s);
     }
     {
-        TACBrBoleto b;
-        TACBrTitulo& t =
+        TCvBoleto b;
+        TCvTitulo& t =
             MontaTitulo(b, {.banco = 399, .carteira = "XYZ", .nossoNumero = "7", .vencimento = V});
         EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
                   u"Carteira Inválida.\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""_s);
     }
     {
-        TACBrBoleto b;
+        TCvBoleto b;
         EXPECT_EQ(mensagem([&] { MontaTitulo(b, {.banco = 399, .carteira = "", .nossoNumero = "7"}); }),
                   u"Banco HSBC requer que a carteira seja informada antes do Nosso Número."_s);
         EXPECT_EQ(mensagem([&] { MontaTitulo(b, {.banco = 1, .carteira = "17", .nossoNumero = "7"}); }),
@@ -781,8 +781,8 @@ TEST(Erros, MensagensDosBancos) {
                   u"Tamanho Máximo do Nosso Número é: 11"_s);
     }
     {
-        TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 70,
+        TCvBoleto b;
+        TCvTitulo& t = MontaTitulo(b, {.banco = 70,
                                          .agencia = "82",
                                          .conta = "52",
                                          .contaDigito = "8",
@@ -796,8 +796,8 @@ TEST(Erros, MensagensDosBancos) {
     {
         // A six-digit convênio leaves five digits for the number: a longer one is refused at
         // composition instead of being cut.
-        TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 1,
+        TCvBoleto b;
+        TCvTitulo& t = MontaTitulo(b, {.banco = 1,
                                          .agencia = "123",
                                          .conta = "1",
                                          .carteira = "11",
@@ -813,16 +813,16 @@ TEST(Erros, MensagensDosBancos) {
 TEST(Erros, CampoLivreForaDe25DigitosNaoViraCodigoDeBarras) {
     {
         // A bank code without boletos: the abstract class has no free field.
-        TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(
+        TCvBoleto b;
+        TCvTitulo& t = MontaTitulo(
             b, {.banco = 999, .carteira = "1", .nossoNumero = "1", .vencimento = V, .centavos = C});
         EXPECT_EQ(b.Banco().TipoCobranca(), cobNenhum);
         EXPECT_THROW(b.Banco().ComporCodigoBarras(t), Exception);
     }
     {
         // Bic with a four-character beneficiary code: 26 digits.
-        TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 320,
+        TCvBoleto b;
+        TCvTitulo& t = MontaTitulo(b, {.banco = 320,
                                          .agencia = "1234",
                                          .conta = "1234567",
                                          .carteira = "09",
@@ -835,8 +835,8 @@ TEST(Erros, CampoLivreForaDe25DigitosNaoViraCodigoDeBarras) {
     }
     {
         // Santander beneficiary code with letters.
-        TACBrBoleto b;
-        TACBrTitulo& t = MontaTitulo(b, {.banco = 33,
+        TCvBoleto b;
+        TCvTitulo& t = MontaTitulo(b, {.banco = 33,
                                          .carteira = "101",
                                          .nossoNumero = "456",
                                          .codigoCedente = "12A4567",
@@ -848,8 +848,8 @@ TEST(Erros, CampoLivreForaDe25DigitosNaoViraCodigoDeBarras) {
 }
 
 TEST(Erros, ValorQueNaoCabeEmDezDigitos) {
-    TACBrBoleto b;
-    TACBrTitulo& t = MontaTitulo(b, {.banco = 237,
+    TCvBoleto b;
+    TCvTitulo& t = MontaTitulo(b, {.banco = 237,
                                      .agencia = "1234",
                                      .conta = "1234567",
                                      .carteira = "09",
@@ -867,8 +867,8 @@ namespace {
 
 TEST(HSBC, CarteirasNumericasValemComoCSBeCNR) {
     // The data module always passes "CSB" or "CNR"; the codes 1 and 2 compose the same way.
-    TACBrBoleto b;
-    TACBrTitulo& t = MontaTitulo(b, {.banco = 399,
+    TCvBoleto b;
+    TCvTitulo& t = MontaTitulo(b, {.banco = 399,
                                      .agencia = "1234",
                                      .conta = "56789",
                                      .contaDigito = "1",
@@ -880,8 +880,8 @@ TEST(HSBC, CarteirasNumericasValemComoCSBeCNR) {
     EXPECT_EQ(t.NossoNumero(), u"00678"_s);
     EXPECT_EQ(b.Banco().ComporCodigoBarras(t),
               u"39996101600001234561234500678612345678901001"_s);
-    TACBrBoleto b2;
-    TACBrTitulo& t2 = MontaTitulo(b2, {.banco = 399,
+    TCvBoleto b2;
+    TCvTitulo& t2 = MontaTitulo(b2, {.banco = 399,
                                        .carteira = "2",
                                        .nossoNumero = "12345678",
                                        .codigoCedente = "1122334",
@@ -915,7 +915,7 @@ TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
         {"12345678", "18", "1", 10},
     };
     for (const Tam& c : casos) {
-        TACBrBoleto b;
+        TCvBoleto b;
         b.Banco().SetTipoCobranca(cobBancoDoBrasil);
         EXPECT_EQ(b.Banco().TamanhoNossoNumero(QString::fromLatin1(c.carteira), QString::fromLatin1(c.numero),
                                                QString::fromLatin1(c.convenio)),
@@ -923,8 +923,8 @@ TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
             << c.convenio << " " << c.carteira << " " << c.numero;
     }
     // A convênio longer than 7 digits leaves the free field short: refused.
-    TACBrBoleto b;
-    TACBrTitulo& t = MontaTitulo(b, {.banco = 1,
+    TCvBoleto b;
+    TCvTitulo& t = MontaTitulo(b, {.banco = 1,
                                      .agencia = "123",
                                      .conta = "1",
                                      .carteira = "18",
@@ -944,14 +944,14 @@ TEST(Caixa, CedenteDeSeteDigitosPelaVersaoDoLayout) {
         int arquivo, lote;
     } const versoes[] = {{7, 30}, {107, 67}};
     for (const Versao& v : versoes) {
-        TACBrBoleto b;
+        TCvBoleto b;
         b.Banco().SetTipoCobranca(cobCaixaEconomica);
         b.Banco().SetLayoutVersaoArquivo(v.arquivo);
         b.Banco().SetLayoutVersaoLote(v.lote);
-        TACBrCedente& c = b.Cedente();
+        TCvCedente& c = b.Cedente();
         c.SetAgencia(u"1234"_s);
         c.CodigoCedente = u"1234567"_s;
-        TACBrTitulo& t = b.CriarTituloNaLista();
+        TCvTitulo& t = b.CriarTituloNaLista();
         t.SetCarteira(u"RG"_s);
         t.SetNossoNumero(u"123"_s);
         t.SetVencimento(EncodeDate(2025, 3, 10));
@@ -963,10 +963,10 @@ TEST(Caixa, CedenteDeSeteDigitosPelaVersaoDoLayout) {
 }
 
 TEST(Banrisul, CodigoComAgenciaNaFrenteAPartirDoLayout103) {
-    TACBrBoleto b;
+    TCvBoleto b;
     b.Banco().SetTipoCobranca(cobBanrisul);
     b.Banco().SetLayoutVersaoArquivo(103);
-    TACBrTitulo& t = MontaTitulo(b, {.banco = 41, .agencia = "1102", .carteira = "1", .nossoNumero = "22832563",
+    TCvTitulo& t = MontaTitulo(b, {.banco = 41, .agencia = "1102", .carteira = "1", .nossoNumero = "22832563",
                                      .codigoCedente = "1102900015022", .vencimento = QDate(2025, 2, 23), .centavos = 55000});
     EXPECT_EQ(b.Banco().ComporCodigoBarras(t), u"04198100100000550002111029000150228325634059"_s);
     b.Banco().SetLayoutVersaoArquivo(40);
@@ -987,7 +987,7 @@ struct Variante {
     DadosBoleto d;
     int maximo;
     int minimo = 1;
-    TACBrLayoutRemessa layout = c400;
+    TCvLayoutRemessa layout = c400;
 };
 
 const Variante variantes[] = {
@@ -1081,13 +1081,13 @@ const Variante variantes[] = {
 class TamanhoNossoNumero : public testing::TestWithParam<Variante> {
 protected:
     // Composes the title's bar code and printed number; the size refusal may come from either.
-    static std::pair<QString, QString> Compoe(TACBrBoleto& b, const Variante& v, const std::string& numero) {
+    static std::pair<QString, QString> Compoe(TCvBoleto& b, const Variante& v, const std::string& numero) {
         DadosBoleto d = v.d;
         d.nossoNumero = numero.c_str();
         d.vencimento = QDate(2025, 3, 10);
         d.centavos = 123456;
         b.LayoutRemessa = v.layout;
-        TACBrTitulo& t = MontaTitulo(b, d);
+        TCvTitulo& t = MontaTitulo(b, d);
         const QString codigo = b.Banco().ComporCodigoBarras(t);
         return {codigo, b.Banco().TextoNossoNumero(t)};
     }
@@ -1101,7 +1101,7 @@ TEST_P(TamanhoNossoNumero, NumerosDiferentesNuncaDaoOMesmoCodigo) {
     std::mt19937_64 gerador(20260714);
     std::uniform_int_distribution<int> tamanho(v.minimo, v.maximo + 2), digito(0, 9), inicial(1, 9);
     std::map<QString, std::string> porCodigo, porTexto;
-    TACBrBoleto b;
+    TCvBoleto b;
     for (int i = 0; i < 3000; ++i) {
         const int n = tamanho(gerador);
         std::string numero(1, char('0' + inicial(gerador)));
@@ -1130,7 +1130,7 @@ TEST_P(TamanhoNossoNumero, NumerosDiferentesNuncaDaoOMesmoCodigo) {
 
 TEST_P(TamanhoNossoNumero, UmDigitoAMaisERecusado) {
     const Variante& v = GetParam();
-    TACBrBoleto b;
+    TCvBoleto b;
     const std::string cabe = "1" + std::string(size_t(v.maximo - 1), '0');
     EXPECT_NO_THROW(Compoe(b, v, cabe));
     const std::string demais = "1" + std::string(size_t(v.maximo), '0');
@@ -1146,9 +1146,9 @@ TEST_P(TamanhoNossoNumero, TamanhoMaiorPeloBancoNaoCortaONumero) {
     // A larger size written through the wrapper widens the stored number, not the bank's field.
     const Variante& v = GetParam();
     const std::string cabe = "9" + std::string(size_t(v.maximo - 1), '7');
-    TACBrBoleto normal;
+    TCvBoleto normal;
     const auto esperado = Compoe(normal, v, cabe);
-    TACBrBoleto b;
+    TCvBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaPorBanco(v.d.banco));
     b.Banco().SetTamanhoMaximoNossoNum(20);
     EXPECT_EQ(Compoe(b, v, cabe), esperado);

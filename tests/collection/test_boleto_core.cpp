@@ -35,7 +35,7 @@ TEST(CalcDigito, CiclosDePesoEFormulas) {
         {"1A1", 2, 9, 0, 0, 2 + 4, 6, 5},
     };
     for (const Caso& c : casos) {
-        TACBrCalcDigito calc;
+        TCvCalcDigito calc;
         calc.PesoInicial = c.pesoInicial;
         calc.PesoFinal = c.pesoFinal;
         calc.PesoAtual = c.pesoAtual;
@@ -56,11 +56,11 @@ TEST(CalcDigito, Modulo10) {
         int digito;
     } const casos[] = {{"637", 9}, {"123", 0}, {"001905009", 5}, {"4014481606", 9}, {"0000000000", 0}};
     for (const Caso& c : casos) {
-        TACBrCalcDigito calc;
+        TCvCalcDigito calc;
         calc.PesoInicial = 1;
         calc.PesoFinal = 2;
         calc.PesoAtual = 2;
-        calc.Formula = TACBrCalcDigito::Modulo10;
+        calc.Formula = TCvCalcDigito::Modulo10;
         calc.Sequencia = QString::fromLatin1(c.seq);
         calc.CalculaDigito();
         EXPECT_EQ(calc.DigitoCalculado, c.digito) << c.seq;
@@ -69,7 +69,7 @@ TEST(CalcDigito, Modulo10) {
 }
 
 TEST(CalcDigito, RestauraPadrao) {
-    TACBrCalcDigito calc;
+    TCvCalcDigito calc;
     calc.PesoInicial = 9;
     calc.PesoFinal = 2;
     calc.PesoAtual = 5;
@@ -94,7 +94,7 @@ TEST(FatorVencimento, DatasDeReferenciaERolagemDe2025) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TextoFatorVencimento(c.data), QString::fromLatin1(c.fator)) << c.fator;
-    TACBrBoleto b;
+    TCvBoleto b;
     EXPECT_EQ(b.Banco().BancoClass().CalcFatorVencimento(Dt(2025, 2, 22)), u"1000"_s);
 }
 
@@ -192,9 +192,9 @@ TEST(LinhaDigitavel, CampoComSomaMultiploDe10TemDigito0) {
 // ---------------------------------------------------------------- records
 
 TEST(Titulo, NossoNumeroPreenchidoOuRecusado) {
-    TACBrBoleto b;
+    TCvBoleto b;
     b.Banco().SetTipoCobranca(cobBradesco);
-    TACBrTitulo& t = b.CriarTituloNaLista();
+    TCvTitulo& t = b.CriarTituloNaLista();
     t.SetCarteira(u"9"_s);
     t.SetNossoNumero(u"12.3-4"_s);
     EXPECT_EQ(t.NossoNumero(), u"00000001234"_s);
@@ -209,9 +209,9 @@ TEST(Titulo, NossoNumeroPreenchidoOuRecusado) {
 }
 
 TEST(Titulo, CarteiraAgenciaEConta) {
-    TACBrBoleto b;
+    TCvBoleto b;
     b.Banco().SetTipoCobranca(cobBradesco); // carteira 2, agency 4, account 7 digits
-    TACBrTitulo& t = b.CriarTituloNaLista();
+    TCvTitulo& t = b.CriarTituloNaLista();
     struct C {
         const char* entrada;
         const char* carteira;
@@ -227,7 +227,7 @@ TEST(Titulo, CarteiraAgenciaEConta) {
     t.SetCarteira(u"01"_s);
     EXPECT_EQ(t.Carteira(), u"1"_s);
 
-    TACBrCedente& c = b.Cedente();
+    TCvCedente& c = b.Cedente();
     b.Banco().SetTipoCobranca(cobBradesco);
     c.SetAgencia(u"12"_s);
     EXPECT_EQ(c.Agencia(), u"0012"_s);
@@ -245,8 +245,8 @@ TEST(Titulo, ValorArredondadoMeioParaPar) {
         int64_t esperado;
     } const casos[] = {{10050, 10000},   {10150, 10200},       {10051, 10100}, {-10050, -10000},
                        {-10150, -10200}, {12345678, 12345700}, {10049, 10000}};
-    TACBrBoleto b;
-    TACBrTitulo& t = b.CriarTituloNaLista();
+    TCvBoleto b;
+    TCvTitulo& t = b.CriarTituloNaLista();
     for (const C& c : casos) {
         t.SetValorDocumento(Currency::FromRaw(c.raw));
         EXPECT_EQ(t.ValorDocumento().Raw(), c.esperado) << c.raw;
@@ -254,9 +254,9 @@ TEST(Titulo, ValorArredondadoMeioParaPar) {
 }
 
 TEST(Titulo, CodigoMoraDoBanco) {
-    TACBrBoleto b;
+    TCvBoleto b;
     b.Banco().SetTipoCobranca(cobBanrisul); // "01"
-    TACBrTitulo& t = b.CriarTituloNaLista();
+    TCvTitulo& t = b.CriarTituloNaLista();
     t.SetCodigoMora(u"1"_s);
     EXPECT_EQ(t.CodigoMora(), u"1"_s);
     try {
@@ -269,8 +269,8 @@ TEST(Titulo, CodigoMoraDoBanco) {
 }
 
 TEST(Titulo, VencimentoDerivaProtesto) {
-    TACBrBoleto b;
-    TACBrTitulo& t = b.CriarTituloNaLista();
+    TCvBoleto b;
+    TCvTitulo& t = b.CriarTituloNaLista();
     t.DiasDeProtesto = 3;
     t.TipoDiasProtesto = 1;
     t.SetVencimento(Dt(2025, 3, 7)); // a Friday
@@ -282,10 +282,10 @@ TEST(Titulo, VencimentoDerivaProtesto) {
 }
 
 TEST(Titulo, ValoresNaCriacao) {
-    TACBrBoleto b;
+    TCvBoleto b;
     b.Banco().SetTipoCobranca(cobCaixaEconomica);
     b.Cedente().ResponEmissao = tbBancoEmite;
-    TACBrTitulo& t = b.CriarTituloNaLista();
+    TCvTitulo& t = b.CriarTituloNaLista();
     EXPECT_EQ(t.EspecieDoc, u"DM"_s);
     EXPECT_EQ(t.Aceite, atNao);
     EXPECT_EQ(t.CodigoGeracao, u"2"_s);
@@ -298,8 +298,8 @@ TEST(Titulo, ValoresNaCriacao) {
 }
 
 TEST(Cedente, CNPJCPFValidadoEFormatado) {
-    TACBrBoleto b;
-    TACBrCedente& c = b.Cedente();
+    TCvBoleto b;
+    TCvCedente& c = b.Cedente();
     c.TipoInscricao = pJuridica;
     c.SetCNPJCPF(u"11222333000181"_s);
     EXPECT_EQ(c.CNPJCPF(), u"11.222.333/0001-81"_s);
@@ -315,7 +315,7 @@ TEST(Cedente, CNPJCPFValidadoEFormatado) {
 
 TEST(Cedente, DocumentoDeTamanhoQueNaoCabeNoTipoERecusado) {
     struct Caso {
-        TACBrPessoaCedente tipo;
+        TCvPessoaCedente tipo;
         const char* valor;
         const char* guardado; // nullptr: refused
     } const casos[] = {
@@ -340,8 +340,8 @@ TEST(Cedente, DocumentoDeTamanhoQueNaoCabeNoTipoERecusado) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor);
-        TACBrBoleto b;
-        TACBrCedente& ced = b.Cedente();
+        TCvBoleto b;
+        TCvCedente& ced = b.Cedente();
         ced.TipoInscricao = c.tipo;
         if (c.guardado) {
             ced.SetCNPJCPF(QString::fromLatin1(c.valor));
@@ -370,7 +370,7 @@ TEST(Sacado, DocumentoValidadoPeloTamanho) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor);
-        TACBrSacado s;
+        TCvSacado s;
         if (c.guardado) {
             s.SetCNPJCPF(QString::fromLatin1(c.valor));
             EXPECT_EQ(s.Documento, QString::fromLatin1(c.guardado));
@@ -378,7 +378,7 @@ TEST(Sacado, DocumentoValidadoPeloTamanho) {
             EXPECT_THROW(s.SetCNPJCPF(QString::fromLatin1(c.valor)), Exception);
         }
     }
-    TACBrSacadoAvalista a;
+    TCvSacadoAvalista a;
     a.TipoPessoa = 0;
     EXPECT_THROW(a.SetCNPJCPF(u"11.222.333/0001-81"_s), Exception);
     a.SetCNPJCPF(u"111.444.777-35"_s);
@@ -409,15 +409,15 @@ TEST(Documentos, CnpjAlfanumerico) {
 
 TEST(Banco, DonoObrigatorio) {
     try {
-        TACBrBanco banco(nullptr);
+        TCvBanco banco(nullptr);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), u"Aowner deve ser do tipo TACBrBoleto"_s);
+        EXPECT_EQ(e.Message(), u"Aowner deve ser do tipo TCvBoleto"_s);
     }
 }
 
 TEST(Banco, LocalDePagamentoSegueOBancoQuandoEraOPadrao) {
-    TACBrBoleto b;
+    TCvBoleto b;
     EXPECT_EQ(b.Banco().LocalPagamento(),
               u"Pagar preferencialmente nas agencias do Não definido"_s);
     b.Banco().SetTipoCobranca(cobBradesco);
@@ -433,7 +433,7 @@ TEST(Banco, LocalDePagamentoSegueOBancoQuandoEraOPadrao) {
 TEST(Banco, ConstantesImpressas) {
     struct C {
         int codigo;
-        TACBrTipoCobranca tipo;
+        TCvTipoCobranca tipo;
         const char* numero;
         const char* nome;
         int correspondente;
@@ -461,13 +461,13 @@ TEST(Banco, ConstantesImpressas) {
     };
     for (const C& c : casos) {
         EXPECT_EQ(TipoCobrancaPorBanco(c.codigo), c.tipo) << c.codigo;
-        TACBrBoleto b;
+        TCvBoleto b;
         b.Banco().SetTipoCobranca(TipoCobrancaPorBanco(c.codigo));
         EXPECT_EQ(b.Banco().BancoClass().NumeroDigitoImpresso(), QString::fromLatin1(c.numero)) << c.codigo;
         EXPECT_EQ(b.Banco().Nome(), QString::fromUtf8(c.nome)) << c.codigo;
         EXPECT_EQ(b.Banco().NumeroCorrespondente(), c.correspondente) << c.codigo;
     }
-    TACBrBoleto b;
+    TCvBoleto b;
     b.Banco().SetTipoCobranca(cobBanrisul);
     EXPECT_EQ(b.Banco().OrientacoesBanco(),
               QStringList({u"SAC       BANRISUL - 0800 646 1515"_s,
@@ -511,9 +511,9 @@ TEST(Rotinas, CalculaDigitoNossoNumero) {
 // ---------------------------------------------------------------- standard instruction lines
 
 TEST(MensagensPadrao, CadaValorComSuaLinha) {
-    TACBrBoleto b;
+    TCvBoleto b;
     b.Banco().SetTipoCobranca(cobBradesco);
-    TACBrTitulo& t = b.CriarTituloNaLista();
+    TCvTitulo& t = b.CriarTituloNaLista();
     t.SetVencimento(Dt(2025, 3, 10));
     t.SetValorDocumento(Currency(1234567) + Currency::FromRaw(8900));
     EXPECT_TRUE(b.MensagensPadrao(t).isEmpty());
@@ -549,9 +549,9 @@ TEST(MensagensPadrao, CadaValorComSuaLinha) {
 }
 
 TEST(MensagensPadrao, Variantes) {
-    TACBrBoleto b;
+    TCvBoleto b;
     b.Banco().SetTipoCobranca(cobSicred); // accepts mora code "B"
-    TACBrTitulo& t = b.CriarTituloNaLista();
+    TCvTitulo& t = b.CriarTituloNaLista();
     t.SetVencimento(Dt(2025, 3, 10));
     t.SetValorDocumento(Currency(200));
     t.DataProtesto = Dt(2025, 3, 13);

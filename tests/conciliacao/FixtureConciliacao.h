@@ -5,7 +5,7 @@
 // títulos helpers; the openers of other forms replaced by stand-ins that remember their arguments.
 #include "ApoioTitulos.h"
 #include "FixtureMovimentos.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 #include <QDate>
 #include <QVariantList>

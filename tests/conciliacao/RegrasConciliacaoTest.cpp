@@ -1,7 +1,7 @@
 // The rules of the statement reconciliation without a window: the account guesses, the side of a
 // line, the association checks in their order, the marking of reconciled lines, the pairing of a
 // line with a movement and the settlement's text and amount check.
-#include "banking/ACBrOFX.h"
+#include "banking/CvOFX.h"
 #include "banking/RegrasConciliacao.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -230,7 +230,7 @@ TEST(RegrasConciliacao, ValorConfereEmCentavos) {
 
 // The statement rows from a file: direction by the first letter, absolute amount, file order.
 TEST(RegrasConciliacao, PreencheExtratoDoArquivo) {
-    TACBrOFX ofx;
+    TCvOFX ofx;
     ofx.FileOFX = QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/fixtures/conciliacao/extrato_marco.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
     TClientDataSet e;

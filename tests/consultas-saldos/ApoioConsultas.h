@@ -2,7 +2,7 @@
 // The scenario of the queries' form tests: MARIA on company 1 of group 10 with two banks, two
 // agencies and the accounts 71, 72 (company 1), 73 (company 3) and 74 (company 1, inactive).
 #include "FixtureEmpresas.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibDadosSeguranca.h"
 #include "client/LibFormModal.h"
 

@@ -4,7 +4,7 @@
 // and a supplier of the group, and operation 2, a credit that a settlement writes.
 #include "ApoioBancario.h"
 #include "FixtureEmpresas.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 #include <QString>
 

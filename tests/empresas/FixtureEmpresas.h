@@ -5,7 +5,7 @@
 // a queue, Sim by default; every text kept).
 #include "CenarioEmpresas.h"
 #include "casos/ServerTestSupport.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibAcessoDadosRemoto.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"

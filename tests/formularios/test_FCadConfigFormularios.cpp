@@ -4,7 +4,7 @@
 // payment order made by the test.
 #include "CenarioEmpresas.h"
 #include "casos/ServerTestSupport.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibAcessoDadosRemoto.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditNum.h"

@@ -2,7 +2,7 @@
 // DMImportacoes of ServerLumetra; every título of the file is saved in one transaction or none.
 #include "payables/FImportaTitulosPagarReceber.h"
 #include "FixtureEmpresas.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "payables/LibAberturasPayables.h"
 
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "reports/FSelRelatorioCodigos.h"
 #include "FixtureEmpresas.h"
 #include "SaidaTextoTeste.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomComboBox.h"

@@ -6,7 +6,7 @@
 
 #include "client/FLibSenhaEntrada.h"
 #include "client/FMenuPrincipalFinan.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibDadosMenuPrincipalServidor.h"
 #include "client/LibInicializacao.h"
 #include "client/MenuPrincipalItens.h"

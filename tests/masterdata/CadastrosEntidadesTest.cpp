@@ -1,5 +1,5 @@
 #include "RemoteTestSupport.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibAcessoDadosRemoto.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCadConfigPadraoForms.h"

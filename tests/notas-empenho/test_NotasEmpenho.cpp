@@ -2,7 +2,7 @@
 // the number kept once per book, and the report selection's variables run against its report
 // types.
 #include "FixtureEmpresas.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"

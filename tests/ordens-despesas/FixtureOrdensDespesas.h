@@ -2,7 +2,7 @@
 // Payment orders and fixed expenses over the payables scenario: a payable título of supplier 100
 // with two instalments (the second partly settled), a bank and a charge type.
 #include "FixtureTitulosPagar.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "masterdata/LibAberturasMasterData.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "masterdata/FCadCentroCusto.h"
 #include "FixtureRateio.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"

@@ -4,7 +4,7 @@
 // reimbursements and calculations written straight into the database, and the forms opened with
 // every right and the dialogs answered by script.
 #include "FixtureTitulosPagar.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 
 class ReembolsosTeste : public TitulosPagarTeste {
 protected:

@@ -1,6 +1,6 @@
 #include "RemoteTestSupport.h"
 #include "SaidaTextoTeste.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibAcessoDadosRemoto.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibDbLookupComboBox.h"

@@ -1,4 +1,4 @@
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/print/SaidaImpressao.h"
 #include "reports/ArquivoNdr.h"

@@ -7,7 +7,7 @@
 #include "client/FLibNumeroIP.h"
 #include "client/FLibSenhaEntrada.h"
 #include "client/FMenuPrincipalFinan.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "client/LibInicializacao.h"
 #include "client/MenuPrincipalItens.h"
 #include "components/CLibEditChar.h"

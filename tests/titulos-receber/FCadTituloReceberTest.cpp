@@ -3,7 +3,7 @@
 // the bounded rebate, the sales order's adjustment inside the save, and totals that add up.
 #include "payables/FCadTituloReceber.h"
 #include "FixtureTitulosPagar.h"
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"

@@ -1,4 +1,4 @@
-#include "masterdata/LibRegrasEntidades.h"
+#include "framework/LibRegrasEntidades.h"
 
 #include "framework/LibFuncoes.h"
 

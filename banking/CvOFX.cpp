@@ -1,4 +1,4 @@
-#include "banking/ACBrOFX.h"
+#include "banking/CvOFX.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
@@ -340,23 +340,23 @@ qsizetype ContaTransacoes(const char* p, qsizetype n) {
 
 } // namespace
 
-TACBrOFX::TACBrOFX(QObject* owner) : QObject(owner) {}
+TCvOFX::TCvOFX(QObject* owner) : QObject(owner) {}
 
-TACBrOFX::~TACBrOFX() = default;
+TCvOFX::~TCvOFX() = default;
 
-void TACBrOFX::Clear() {
+void TCvOFX::Clear() {
     items_.clear();
     items_.shrink_to_fit();
     statements_.clear();
 }
 
-TOFXItem& TACBrOFX::StatementItem(int statement, int index) const {
+TOFXItem& TCvOFX::StatementItem(int statement, int index) const {
     const TOFXStatement& s = statements_.at(size_t(statement));
-    if (index < 0 || index >= s.ItemCount) throw std::out_of_range("TACBrOFX::StatementItem");
+    if (index < 0 || index >= s.ItemCount) throw std::out_of_range("TCvOFX::StatementItem");
     return items_[size_t(s.FirstItem + index)];
 }
 
-void TACBrOFX::LimpaCabecalho() {
+void TCvOFX::LimpaCabecalho() {
     BankCode.clear();
     Organisation.clear();
     BranchCode.clear();
@@ -367,7 +367,7 @@ void TACBrOFX::LimpaCabecalho() {
     LedgerBalance.clear();
 }
 
-bool TACBrOFX::ReadStatement() {
+bool TCvOFX::ReadStatement() {
     Clear();
     LimpaCabecalho();
     QFile f(FileOFX);
@@ -376,7 +376,7 @@ bool TACBrOFX::ReadStatement() {
     return ReadStatementData(f.readAll());
 }
 
-bool TACBrOFX::ReadStatementData(const QByteArray& dados) {
+bool TCvOFX::ReadStatementData(const QByteArray& dados) {
     // Nothing of an earlier file may stay: a reconciliation against its account or its lines
     // would be wrong.
     Clear();
@@ -391,7 +391,7 @@ bool TACBrOFX::ReadStatementData(const QByteArray& dados) {
     }
 }
 
-bool TACBrOFX::Le(const QByteArray& dados) {
+bool TCvOFX::Le(const QByteArray& dados) {
     const char* const t = dados.constData();
     const qsizetype n = dados.size();
 

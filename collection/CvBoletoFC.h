@@ -6,9 +6,9 @@
 #include <QString>
 #include <functional>
 
-class TACBrBoleto;
+class TCvBoleto;
 
-enum TACBrBolLayOut : int {
+enum TCvBolLayOut : int {
     lPadrao = 0,
     lCarne = 1,
     lFatura = 2,
@@ -22,26 +22,26 @@ enum TACBrBolLayOut : int {
     lCarneA5 = 10,
 };
 
-enum TACBrBoletoFCFiltro : int { fiNenhum = 0, fiPDF = 1, fiHTML = 2, fiJPG = 3 };
+enum TCvBoletoFCFiltro : int { fiNenhum = 0, fiPDF = 1, fiHTML = 2, fiJPG = 3 };
 
-class TACBrBoletoFCClass : public QObject {
+class TCvBoletoFCClass : public QObject {
 public:
     // (Sender, PictureLogo, NumeroBanco): fills the picture or leaves it empty (no logo).
     using TObterLogo = std::function<void(QObject* Sender, QImage& PictureLogo, int NumeroBanco)>;
 
-    explicit TACBrBoletoFCClass(QObject* Owner = nullptr);
-    ~TACBrBoletoFCClass() override;
+    explicit TCvBoletoFCClass(QObject* Owner = nullptr);
+    ~TCvBoletoFCClass() override;
 
-    TACBrBoleto* ACBrBoleto() const { return boleto_; }
+    TCvBoleto* CvBoleto() const { return boleto_; }
     // Links both ways: the container's print component becomes this one (and an earlier
     // container lets go of it).
-    void SetACBrBoleto(TACBrBoleto* Boleto);
+    void SetCvBoleto(TCvBoleto* Boleto);
 
-    TACBrBolLayOut LayOut = lPadrao;
+    TCvBolLayOut LayOut = lPadrao;
     bool MostrarPreview = true;
     bool MostrarSetup = true;
     bool MostrarProgresso = true;
-    TACBrBoletoFCFiltro Filtro = fiNenhum;
+    TCvBoletoFCFiltro Filtro = fiNenhum;
     QString SoftwareHouse;
     QString PrinterName;
     QString PdfSenha;
@@ -72,7 +72,7 @@ public:
     QImage ObtemLogo(int NumeroBanco);
 
 private:
-    TACBrBoleto* boleto_ = nullptr;
+    TCvBoleto* boleto_ = nullptr;
     int numCopias_ = 1;
     QString dirLogo_, nomeArquivo_;
 };

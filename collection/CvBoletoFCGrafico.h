@@ -4,7 +4,7 @@
 // by ImprimirBoletoPersonalizado), and the boleto form whose bands place every box of the
 // printed slip of FEBRABAN on an A4 page: the delivery receipt (layout lPadraoEntrega), the
 // payer's receipt and the compensation stub with the bar code.
-#include "collection/ACBrBoletoFC.h"
+#include "collection/CvBoletoFC.h"
 #include "reports/CvRenderizador.h"
 
 #include <QHash>
@@ -14,13 +14,13 @@
 #include <QVector>
 #include <functional>
 
-class TACBrTitulo;
+class TCvTitulo;
 struct TDocumentoModelo;
 struct TPaginaModelo;
 
-class TACBrBoletoFCFortes : public TACBrBoletoFCClass, public TComponenteBoleto {
+class TCvBoletoFCGrafico : public TCvBoletoFCClass, public TComponenteBoleto {
 public:
-    explicit TACBrBoletoFCFortes(QObject* Owner = nullptr) : TACBrBoletoFCClass(Owner) {}
+    explicit TCvBoletoFCGrafico(QObject* Owner = nullptr) : TCvBoletoFCClass(Owner) {}
 
     // Set by the print device: the output file (empty when printing) and the printer.
     QString ArquivoSaidaBoleto;
@@ -49,13 +49,13 @@ public:
 
 // The boleto report form: the designed captions of its labels (by name), the typeable line's font,
 // the visible bands, and the drawing of one page per title.
-class TACBrBoletoFCFortesFr {
+class TCvBoletoFCGraficoFr {
 public:
-    explicit TACBrBoletoFCFortesFr(TACBrBoletoFCFortes& Componente);
+    explicit TCvBoletoFCGraficoFr(TCvBoletoFCGrafico& Componente);
 
     // The report the layout selects: "LayoutBoleto", "BoletoCarne", "BoletoReciboTopo",
     // "LayoutFaturaDetal", "LayoutTermica" or "LayoutServicos".
-    static QString RelatorioDoLayout(TACBrBolLayOut LayOut);
+    static QString RelatorioDoLayout(TCvBolLayOut LayOut);
 
     // Caption of a label by its name (the designed one unless overridden).
     QHash<QString, QString> Legendas;
@@ -70,22 +70,22 @@ public:
     TDocumentoModelo Prepara();
     // The same pages handed one by one to Recebe as each is drawn (the page is reused after).
     void PreparaPaginas(const std::function<void(const TPaginaModelo&)>& Recebe);
-    void DesenhaTitulo(TPaginaModelo& Pagina, TACBrTitulo& Titulo);
+    void DesenhaTitulo(TPaginaModelo& Pagina, TCvTitulo& Titulo);
 
 private:
-    TACBrBoletoFCFortes& c_;
+    TCvBoletoFCGrafico& c_;
     QImage logo_;
     int numeroLogo_ = -1;
 };
 
 // Stores the output of one job of the print device in the component.
-void DefinirSaidaBoleto(TACBrBoletoFCFortes& Componente, const QString& Impressora, const QString& Arquivo,
+void DefinirSaidaBoleto(TCvBoletoFCGrafico& Componente, const QString& Impressora, const QString& Arquivo,
                         int Copias);
 // Every non-empty override of the component onto the form's captions and typeable-line font.
-void AplicarTextosBoleto(TACBrBoletoFCFortes& Componente, TACBrBoletoFCFortesFr& Form);
+void AplicarTextosBoleto(TCvBoletoFCGrafico& Componente, TCvBoletoFCGraficoFr& Form);
 // Draws the container's titles and prints, previews or exports them (PDF, HTML or JPEG pages
 // when the output file ends in ".pdf").
-void ImprimirBoletoPersonalizado(TACBrBoletoFCFortes& Componente);
+void ImprimirBoletoPersonalizado(TCvBoletoFCGrafico& Componente);
 
 // A bar code that may be drawn: 44 digits with a valid general check digit; any other code
 // raises the composition's error instead of being drawn as a boleto the bank would misread.

@@ -36,10 +36,10 @@ struct TOFXStatement {
     int ItemCount = 0;
 };
 
-class TACBrOFX : public QObject {
+class TCvOFX : public QObject {
 public:
-    explicit TACBrOFX(QObject* owner = nullptr);
-    ~TACBrOFX() override;
+    explicit TCvOFX(QObject* owner = nullptr);
+    ~TCvOFX() override;
 
     QString FileOFX;
 

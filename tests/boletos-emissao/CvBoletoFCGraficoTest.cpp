@@ -4,7 +4,7 @@
 #include "AplicacaoTeste.h"
 #include "BoletoTeste.h"
 #include "DecodificaBarras.h"
-#include "collection/ACBrBoletoFCFortes.h"
+#include "collection/CvBoletoFCGrafico.h"
 #include "platform/core/Exceptions.h"
 #include "reports/ModeloPagina.h"
 #include "reports/PintorPagina.h"
@@ -43,19 +43,19 @@ QString LeCodigo(const TItemPagina& barras) {
 }
 
 struct Componente {
-    TACBrBoleto boleto;
-    TACBrBoletoFCFortes fc;
+    TCvBoleto boleto;
+    TCvBoletoFCGrafico fc;
     Componente() {
         GaranteAplicacao();
-        fc.SetACBrBoleto(&boleto);
+        fc.SetCvBoleto(&boleto);
         fc.MostrarPreview = false;
-        TACBrCedente& c = boleto.Cedente();
+        TCvCedente& c = boleto.Cedente();
         c.Nome = u"MATRIZ LTDA"_s;
         c.TipoInscricao = pJuridica;
         c.SetCNPJCPF(u"11222333000181"_s);
     }
     TPaginaModelo Pagina(int n = 0) {
-        TACBrBoletoFCFortesFr f(fc);
+        TCvBoletoFCGraficoFr f(fc);
         AplicarTextosBoleto(fc, f);
         TPaginaModelo p;
         f.DesenhaTitulo(p, boleto.ListadeBoletos(n));
@@ -199,7 +199,7 @@ TEST(BoletoGrafico, CodigoInvalidoNuncaEDesenhado) {
 
 TEST(BoletoGrafico, TextosDasBandas) {
     Componente k;
-    TACBrTitulo& t = MontaTitulo(k.boleto, bancos[6].d); // Sicredi: digit 10
+    TCvTitulo& t = MontaTitulo(k.boleto, bancos[6].d); // Sicredi: digit 10
     t.EspecieMod.clear();
     t.NumeroDocumento = u"123/2"_s;
     t.Sacado.Nome = u"CLIENTE UM"_s;
@@ -258,9 +258,9 @@ TEST(BoletoGrafico, TextosDasBandas) {
 
 TEST(BoletoGrafico, ValorComMilharEPagadorAvalista) {
     Componente k;
-    TACBrTitulo& t = MontaTitulo(k.boleto, bancos[3].d); // Bradesco 25.387,72
+    TCvTitulo& t = MontaTitulo(k.boleto, bancos[3].d); // Bradesco 25.387,72
     k.boleto.Banco().CIP = u"000"_s;
-    TACBrSacadoAvalista& a = t.Sacado.SacadoAvalista;
+    TCvSacadoAvalista& a = t.Sacado.SacadoAvalista;
     a.Nome = u"MATRIZ LTDA"_s;
     a.TipoPessoa = 1;
     a.SetCNPJCPF(u"11.222.333/0001-81"_s);
@@ -281,7 +281,7 @@ TEST(BoletoGrafico, ValorComMilharEPagadorAvalista) {
 
 TEST(BoletoGrafico, DocumentoDoBeneficiarioPeloTipoDeInscricao) {
     struct Caso {
-        TACBrPessoaCedente tipo;
+        TCvPessoaCedente tipo;
         const char16_t* numero;
         const char16_t* linha;
     };
@@ -348,11 +348,11 @@ TEST(BoletoGrafico, TextosDaCaixaSubstituemAsLegendas) {
 }
 
 TEST(BoletoGrafico, RelatorioDoLayout) {
-    EXPECT_EQ(TACBrBoletoFCFortesFr::RelatorioDoLayout(lPadrao), u"LayoutBoleto"_s);
-    EXPECT_EQ(TACBrBoletoFCFortesFr::RelatorioDoLayout(lPadraoEntrega), u"LayoutBoleto"_s);
-    EXPECT_EQ(TACBrBoletoFCFortesFr::RelatorioDoLayout(lCarneA5), u"LayoutBoleto"_s);
-    EXPECT_EQ(TACBrBoletoFCFortesFr::RelatorioDoLayout(lCarne), u"BoletoCarne"_s);
-    EXPECT_EQ(TACBrBoletoFCFortesFr::RelatorioDoLayout(lTermica80mm), u"LayoutTermica"_s);
+    EXPECT_EQ(TCvBoletoFCGraficoFr::RelatorioDoLayout(lPadrao), u"LayoutBoleto"_s);
+    EXPECT_EQ(TCvBoletoFCGraficoFr::RelatorioDoLayout(lPadraoEntrega), u"LayoutBoleto"_s);
+    EXPECT_EQ(TCvBoletoFCGraficoFr::RelatorioDoLayout(lCarneA5), u"LayoutBoleto"_s);
+    EXPECT_EQ(TCvBoletoFCGraficoFr::RelatorioDoLayout(lCarne), u"BoletoCarne"_s);
+    EXPECT_EQ(TCvBoletoFCGraficoFr::RelatorioDoLayout(lTermica80mm), u"LayoutTermica"_s);
 }
 
 TEST(BoletoGrafico, DefinirSaidaEPropriedades) {
@@ -377,7 +377,7 @@ namespace {
 void TresTitulos(Componente& k) {
     MontaTitulo(k.boleto, bancos[4].d);
     for (const char* n : {"223351", "223352"}) {
-        TACBrTitulo& t = k.boleto.CriarTituloNaLista();
+        TCvTitulo& t = k.boleto.CriarTituloNaLista();
         t.SetCarteira(u"109"_s);
         t.SetNossoNumero(QString::fromLatin1(n));
         t.SetVencimento(FromQDate(QDate(2017, 6, 19)));
@@ -432,14 +432,14 @@ TEST(BoletoGrafico, SaidasPorArquivoEFiltro) {
 TEST(BoletoGrafico, SemArquivoImprimeOuVisualiza) {
     Componente k;
     TresTitulos(k);
-    const auto imprime = TACBrBoletoFCFortes::ImprimeDocumentoBoleto;
-    const auto visualiza = TACBrBoletoFCFortes::VisualizaBoletos;
+    const auto imprime = TCvBoletoFCGrafico::ImprimeDocumentoBoleto;
+    const auto visualiza = TCvBoletoFCGrafico::VisualizaBoletos;
     QStringList chamadas;
-    TACBrBoletoFCFortes::ImprimeDocumentoBoleto = [&](const TDocumentoModelo& d, const QString& fila, int copias,
+    TCvBoletoFCGrafico::ImprimeDocumentoBoleto = [&](const TDocumentoModelo& d, const QString& fila, int copias,
                                                       const QString& trabalho) {
         chamadas << u"imprime %1 %2 %3 %4"_s.arg(fila).arg(copias).arg(d.Paginas.size()).arg(trabalho);
     };
-    TACBrBoletoFCFortes::VisualizaBoletos = [&](const TDocumentoModelo& d, const QString& titulo) {
+    TCvBoletoFCGrafico::VisualizaBoletos = [&](const TDocumentoModelo& d, const QString& titulo) {
         chamadas << u"visualiza %1 %2"_s.arg(d.Paginas.size()).arg(titulo);
     };
     DefinirSaidaBoleto(k.fc, u"Fila1"_s, QString(), 2);
@@ -454,8 +454,8 @@ TEST(BoletoGrafico, SemArquivoImprimeOuVisualiza) {
     k.fc.MostrarPreview = false;
     DefinirSaidaBoleto(k.fc, u"Fila3"_s, u"/tmp/boleto.txt"_s, 1);
     ImprimirBoletoPersonalizado(k.fc);
-    TACBrBoletoFCFortes::ImprimeDocumentoBoleto = imprime;
-    TACBrBoletoFCFortes::VisualizaBoletos = visualiza;
+    TCvBoletoFCGrafico::ImprimeDocumentoBoleto = imprime;
+    TCvBoletoFCGrafico::VisualizaBoletos = visualiza;
     const QString trabalho = u"boleto "_s + k.boleto.Banco().Nome();
     EXPECT_EQ(chamadas, (QStringList{u"imprime Fila1 2 3 "_s + trabalho, u"imprime Fila2 0 3 "_s + trabalho,
                                      u"visualiza 3 Boletos"_s, u"imprime Fila3 1 3 "_s + trabalho}));
@@ -465,7 +465,7 @@ TEST(BoletoGrafico, UmTituloSoQuandoIndiceIndividual) {
     Componente k;
     TresTitulos(k);
     k.fc.IndiceImprimirIndividual = 1;
-    TACBrBoletoFCFortesFr f(k.fc);
+    TCvBoletoFCGraficoFr f(k.fc);
     const TDocumentoModelo d = f.Prepara();
     ASSERT_EQ(d.Paginas.size(), 1u);
     EXPECT_EQ(TextoItem(d.Paginas[0], u"txtNossoNumero1"_s), k.boleto.Banco().TextoNossoNumero(k.boleto.ListadeBoletos(1)));
@@ -513,7 +513,7 @@ TEST(BoletoGrafico, MilPaginasNaoSaoMilLogosMaiores) {
         Componente k;
         MontaTitulo(k.boleto, bancos[4].d);
         for (int i = 1; i < 1000; ++i) {
-            TACBrTitulo& t = k.boleto.CriarTituloNaLista();
+            TCvTitulo& t = k.boleto.CriarTituloNaLista();
             t.SetCarteira(u"109"_s);
             t.SetNossoNumero(QString::number(223350 + i));
             t.SetVencimento(FromQDate(QDate(2017, 6, 19)));
@@ -535,7 +535,7 @@ TEST(BoletoGrafico, MilPaginasNaoSaoMilLogosMaiores) {
 
 TEST(BoletoGrafico, PaginaDeCadaLayoutEmPng) {
     Componente k;
-    TACBrTitulo& t = MontaTitulo(k.boleto, bancos[4].d);
+    TCvTitulo& t = MontaTitulo(k.boleto, bancos[4].d);
     t.NumeroDocumento = u"123/2"_s;
     t.Sacado.Nome = u"CLIENTE UM LTDA"_s;
     t.LinhasMensagem = {u"Não receber após o vencimento"_s};

@@ -1,4 +1,4 @@
-#include "masterdata/LibCadastroBase.h"
+#include "components/LibCadastroBase.h"
 
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"

@@ -3,7 +3,7 @@
 // cycling weight, closed by a modulo-11 or modulo-10 rule.
 #include <QString>
 
-class TACBrCalcDigito {
+class TCvCalcDigito {
 public:
     // Formula 0: modulo 11, remainders 0 and 1 give 0. Formula 1: modulo 11, 10 and 11 as 0 (the
     // same digits). Formula 2: modulo 10 with products above 9 reduced to the sum of their digits.

@@ -1,13 +1,13 @@
-#include "collection/ACBrCalcDigito.h"
+#include "collection/CvCalcDigito.h"
 
-void TACBrCalcDigito::RestauraPadrao() {
+void TCvCalcDigito::RestauraPadrao() {
     PesoInicial = 2;
     PesoFinal = 9;
     PesoAtual = 0;
     Formula = Modulo11;
 }
 
-void TACBrCalcDigito::CalculaDigito() {
+void TCvCalcDigito::CalculaDigito() {
     Soma = 0;
     Resto = 0;
     DigitoCalculado = 0;

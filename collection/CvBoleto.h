@@ -2,8 +2,8 @@
 // Boleto composition: the records of one boleto (beneficiary, payer, title), the bank wrapper that
 // selects a bank class, and the abstract bank class whose operations compose the nosso número,
 // the 44-digit bar code and the 47-digit typeable line. Each bank states only what differs in its
-// own class (collection/bancos/ACBrBancos.h). Everything is recomputed from the records on demand.
-#include "collection/ACBrCalcDigito.h"
+// own class (collection/bancos/CvBancos.h). Everything is recomputed from the records on demand.
+#include "collection/CvCalcDigito.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 
@@ -16,11 +16,11 @@
 
 using namespace Qt::StringLiterals;
 
-class TACBrBoleto;
-class TACBrBanco;
-class TACBrTitulo;
+class TCvBoleto;
+class TCvBanco;
+class TCvTitulo;
 
-enum TACBrTipoCobranca : int {
+enum TCvTipoCobranca : int {
     cobNenhum = 0,
     cobBancoDoBrasil = 1,
     cobSantander = 2,
@@ -41,9 +41,9 @@ enum TACBrTipoCobranca : int {
     cobBancoCECRED = 19,
 };
 
-enum TACBrLayoutRemessa : int { c400 = 0, c240 = 1 };
+enum TCvLayoutRemessa : int { c400 = 0, c240 = 1 };
 
-enum TACBrResponEmissao : int {
+enum TCvResponEmissao : int {
     tbCliEmite = 0,
     tbBancoEmite = 1,
     tbBancoReemite = 2,
@@ -52,9 +52,9 @@ enum TACBrResponEmissao : int {
 };
 
 // 0 natural person (CPF), 1 company (CNPJ), any other value: company or other.
-enum TACBrPessoaCedente : int { pFisica = 0, pJuridica = 1, pOutras = 2 };
+enum TCvPessoaCedente : int { pFisica = 0, pJuridica = 1, pOutras = 2 };
 
-enum TACBrAceiteTitulo : int { atSim = 0, atNao = 1 };
+enum TCvAceiteTitulo : int { atSim = 0, atNao = 1 };
 
 // The line break inside composition messages (a new line in the dialog).
 inline const QString sLineBreak = u"\n"_s;
@@ -72,14 +72,14 @@ bool ValidaCNPJ(QStringView digitos14);
 // The size message of a nosso número that does not fit: "Tamanho Máximo do Nosso Número é: n".
 [[noreturn]] void ErroTamanhoNossoNumero(int maximo);
 
-class TACBrCedente {
+class TCvCedente {
 public:
-    explicit TACBrCedente(TACBrBoleto* owner) : owner_(owner) {}
+    explicit TCvCedente(TCvBoleto* owner) : owner_(owner) {}
 
     QString Nome, FantasiaCedente, CodigoCedente, CodigoTransmissao;
     QString AgenciaDigito, ContaDigito, Modalidade, Convenio, TipoCarteira, CaracTitulo;
-    TACBrResponEmissao ResponEmissao = tbCliEmite;
-    TACBrPessoaCedente TipoInscricao = pFisica;
+    TCvResponEmissao ResponEmissao = tbCliEmite;
+    TCvPessoaCedente TipoInscricao = pFisica;
     QString Logradouro, NumeroRes, Complemento, Bairro, Cidade, UF, CEP, Telefone;
     QString DigitoVerificadorAgenciaConta, IdentDistribuicao, Operacao;
 
@@ -95,11 +95,11 @@ public:
     void SetCNPJCPF(const QString& valor);
 
 private:
-    TACBrBoleto* owner_;
+    TCvBoleto* owner_;
     QString agencia_, conta_, cnpjcpf_;
 };
 
-class TACBrSacadoAvalista {
+class TCvSacadoAvalista {
 public:
     QString Nome, Documento;
     int TipoPessoa = 0; // 0 CPF, 1 CNPJ, other "DOC."
@@ -109,27 +109,27 @@ public:
     void SetCNPJCPF(const QString& valor);
 };
 
-class TACBrSacado {
+class TCvSacado {
 public:
     QString Nome, Documento; // Documento: CPF or CNPJ digits
     QString Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
-    TACBrSacadoAvalista SacadoAvalista;
+    TCvSacadoAvalista SacadoAvalista;
     // Documento := the CPF (11 digits) or CNPJ (14 characters) without its punctuation, validated;
     // a number of any other size is refused.
     void SetCNPJCPF(const QString& valor);
 };
 
-class TACBrTitulo {
+class TCvTitulo {
 public:
-    explicit TACBrTitulo(TACBrBoleto* owner);
+    explicit TCvTitulo(TCvBoleto* owner);
 
-    TACBrBoleto& ACBrBoleto() const { return *owner_; }
+    TCvBoleto& CvBoleto() const { return *owner_; }
 
     QString LocalPagamento;
     TDateTime DataDocumento = 0;
     QString NumeroDocumento;
     QString EspecieDoc = u"DM"_s;
-    TACBrAceiteTitulo Aceite = atNao;
+    TCvAceiteTitulo Aceite = atNao;
     TDateTime DataProcessamento = 0;
     QString UsoBanco;
     QString EspecieMod;
@@ -155,7 +155,7 @@ public:
     bool EmissaoPeloBanco = false;
     int OcorrenciaOriginal = 0;
     QStringList LinhasMensagem; // instruction lines
-    TACBrSacado Sacado;
+    TCvSacado Sacado;
 
     TDateTime Vencimento() const { return vencimento_; }
     // Re-derives the protest and credit-listing days or dates from the new due date.
@@ -172,21 +172,21 @@ public:
     void SetCodigoMora(const QString& valor);
 
 private:
-    TACBrBoleto* owner_;
+    TCvBoleto* owner_;
     TDateTime vencimento_ = 0;
     QString nossoNumero_, carteira_, codigoMora_;
     Currency valorDocumento_;
 };
 
 // The abstract bank class with the default composition; one instance per wrapper.
-class TACBrBancoClass {
+class TCvBancoClass {
 public:
-    explicit TACBrBancoClass(TACBrBanco* owner) : owner_(owner) {}
-    virtual ~TACBrBancoClass() = default;
-    TACBrBancoClass(const TACBrBancoClass&) = delete;
-    TACBrBancoClass& operator=(const TACBrBancoClass&) = delete;
+    explicit TCvBancoClass(TCvBanco* owner) : owner_(owner) {}
+    virtual ~TCvBancoClass() = default;
+    TCvBancoClass(const TCvBancoClass&) = delete;
+    TCvBancoClass& operator=(const TCvBancoClass&) = delete;
 
-    TACBrBanco& ACBrBanco() const { return *owner_; }
+    TCvBanco& CvBanco() const { return *owner_; }
 
     int Digito = 0; // above 9 printed as "X"
     QString Nome = u"Não definido"_s;
@@ -205,23 +205,23 @@ public:
     int PesoInicialNossoNumero = 0, PesoFinalNossoNumero = 0, PesoAtualNossoNumero = 0;
     QStringList OrientacoesBanco;
     // Scratch state of every digit computation (so also of const texts that print a digit).
-    mutable TACBrCalcDigito ACBrCalcDigito;
+    mutable TCvCalcDigito CvCalcDigito;
 
     virtual QString TextoLocalPagamento() const;
     virtual QString CalcFatorVencimento(TDateTime vencimento) const;
     virtual QString CalcDigitoBarras(QStringView codigo43);
-    virtual QString BaseDigitoNossoNumero(const TACBrTitulo& titulo) const;
+    virtual QString BaseDigitoNossoNumero(const TCvTitulo& titulo) const;
     virtual QString TextoDigitoFinal() const;
-    virtual QString CampoLivreBarras(const TACBrTitulo& titulo);
-    virtual QString TextoAceite(const TACBrTitulo& titulo) const;
-    virtual QString CalcDigitoNossoNumero(const TACBrTitulo& titulo);
+    virtual QString CampoLivreBarras(const TCvTitulo& titulo);
+    virtual QString TextoAceite(const TCvTitulo& titulo) const;
+    virtual QString CalcDigitoNossoNumero(const TCvTitulo& titulo);
     virtual int TamanhoNossoNumero(const QString& carteira, const QString& nossoNumero,
                                    const QString& convenio);
-    virtual QString ComporCodigoBarras(const TACBrTitulo& titulo);
-    virtual QString TextoNossoNumero(const TACBrTitulo& titulo);
-    QString ComporLinhaDigitavel(QStringView codigoBarras, const TACBrTitulo& titulo) const;
-    virtual QString TextoAgenciaCodigo(const TACBrTitulo& titulo) const;
-    virtual QString TextoCarteira(const TACBrTitulo& titulo) const;
+    virtual QString ComporCodigoBarras(const TCvTitulo& titulo);
+    virtual QString TextoNossoNumero(const TCvTitulo& titulo);
+    QString ComporLinhaDigitavel(QStringView codigoBarras, const TCvTitulo& titulo) const;
+    virtual QString TextoAgenciaCodigo(const TCvTitulo& titulo) const;
+    virtual QString TextoCarteira(const TCvTitulo& titulo) const;
 
     // The bank number printed on the boleto: "001-9", "748-X".
     QString NumeroDigitoImpresso() const;
@@ -231,33 +231,33 @@ protected:
     // the general check digit inserted as the 5th character. A free field that is not 25 digits,
     // or an amount that does not fit ten digits of cents, is refused: a bar code with a shifted or
     // cut field would be read by the paying bank as another boleto.
-    QString MontaCodigoBarras(const TACBrTitulo& titulo, const QString& campoLivre, int numeroBanco = -1);
+    QString MontaCodigoBarras(const TCvTitulo& titulo, const QString& campoLivre, int numeroBanco = -1);
     // Checks a whole bar code composed by a bank that builds it itself.
     static QString ConfereCodigoBarras(const QString& codigo);
     // Factor and amount (14 digits) of the title.
-    QString FatorValor(const TACBrTitulo& titulo) const;
+    QString FatorValor(const TCvTitulo& titulo) const;
     // Calculator reset plus the bank's non-zero nosso-número weight overrides.
     void PreparaCalculoNossoNumero();
     // The title's nosso número in exactly n digits, as the bank's field carries it. A number with
     // more significant digits raises the size message: cutting it would give two titles one code.
-    static QString NossoNumeroEm(const TACBrTitulo& titulo, int n);
-    const TACBrCedente& Cedente(const TACBrTitulo& titulo) const;
+    static QString NossoNumeroEm(const TCvTitulo& titulo, int n);
+    const TCvCedente& Cedente(const TCvTitulo& titulo) const;
 
 private:
-    TACBrBanco* owner_;
+    TCvBanco* owner_;
 };
 
-class TACBrBanco {
+class TCvBanco {
 public:
-    // The owner must be a boleto container: "Aowner deve ser do tipo TACBrBoleto".
-    explicit TACBrBanco(TACBrBoleto* owner);
-    ~TACBrBanco();
+    // The owner must be a boleto container: "Aowner deve ser do tipo TCvBoleto".
+    explicit TCvBanco(TCvBoleto* owner);
+    ~TCvBanco();
 
-    TACBrBoleto& ACBrBoleto() const { return *owner_; }
-    TACBrBancoClass& BancoClass() const { return *bancoClass_; }
+    TCvBoleto& CvBoleto() const { return *owner_; }
+    TCvBancoClass& BancoClass() const { return *bancoClass_; }
 
-    TACBrTipoCobranca TipoCobranca() const { return tipoCobranca_; }
-    void SetTipoCobranca(TACBrTipoCobranca tipo);
+    TCvTipoCobranca TipoCobranca() const { return tipoCobranca_; }
+    void SetTipoCobranca(TCvTipoCobranca tipo);
 
     int Numero() const { return bancoClass_->Numero; }
     int Digito() const { return bancoClass_->Digito; }
@@ -282,59 +282,59 @@ public:
     QString CIP;
 
     // The bank class's operations, reached through the wrapper.
-    QString CalcDigitoNossoNumero(const TACBrTitulo& t) { return bancoClass_->CalcDigitoNossoNumero(t); }
-    QString ComporCodigoBarras(const TACBrTitulo& t) { return bancoClass_->ComporCodigoBarras(t); }
-    QString ComporLinhaDigitavel(QStringView cb, const TACBrTitulo& t) const {
+    QString CalcDigitoNossoNumero(const TCvTitulo& t) { return bancoClass_->CalcDigitoNossoNumero(t); }
+    QString ComporCodigoBarras(const TCvTitulo& t) { return bancoClass_->ComporCodigoBarras(t); }
+    QString ComporLinhaDigitavel(QStringView cb, const TCvTitulo& t) const {
         return bancoClass_->ComporLinhaDigitavel(cb, t);
     }
-    QString TextoNossoNumero(const TACBrTitulo& t) { return bancoClass_->TextoNossoNumero(t); }
-    QString TextoAgenciaCodigo(const TACBrTitulo& t) const { return bancoClass_->TextoAgenciaCodigo(t); }
-    QString TextoCarteira(const TACBrTitulo& t) const { return bancoClass_->TextoCarteira(t); }
-    QString TextoAceite(const TACBrTitulo& t) const { return bancoClass_->TextoAceite(t); }
+    QString TextoNossoNumero(const TCvTitulo& t) { return bancoClass_->TextoNossoNumero(t); }
+    QString TextoAgenciaCodigo(const TCvTitulo& t) const { return bancoClass_->TextoAgenciaCodigo(t); }
+    QString TextoCarteira(const TCvTitulo& t) const { return bancoClass_->TextoCarteira(t); }
+    QString TextoAceite(const TCvTitulo& t) const { return bancoClass_->TextoAceite(t); }
     int TamanhoNossoNumero(const QString& carteira, const QString& nn, const QString& convenio) {
         return bancoClass_->TamanhoNossoNumero(carteira, nn, convenio);
     }
 
 private:
-    TACBrBoleto* owner_;
-    TACBrTipoCobranca tipoCobranca_ = cobNenhum;
-    std::unique_ptr<TACBrBancoClass> bancoClass_;
+    TCvBoleto* owner_;
+    TCvTipoCobranca tipoCobranca_ = cobNenhum;
+    std::unique_ptr<TCvBancoClass> bancoClass_;
     QString localPagamento_;
 };
 
 // Creates the bank class of a collection type (the abstract class for cobNenhum and any type
 // without a class).
-std::unique_ptr<TACBrBancoClass> CriaBancoClass(TACBrTipoCobranca tipo, TACBrBanco* owner);
+std::unique_ptr<TCvBancoClass> CriaBancoClass(TCvTipoCobranca tipo, TCvBanco* owner);
 
-class TACBrBoleto {
+class TCvBoleto {
 public:
-    TACBrBoleto();
-    ~TACBrBoleto();
-    TACBrBoleto(const TACBrBoleto&) = delete;
-    TACBrBoleto& operator=(const TACBrBoleto&) = delete;
+    TCvBoleto();
+    ~TCvBoleto();
+    TCvBoleto(const TCvBoleto&) = delete;
+    TCvBoleto& operator=(const TCvBoleto&) = delete;
 
-    TACBrBanco& Banco() { return *banco_; }
-    const TACBrBanco& Banco() const { return *banco_; }
-    TACBrCedente& Cedente() { return cedente_; }
-    const TACBrCedente& Cedente() const { return cedente_; }
+    TCvBanco& Banco() { return *banco_; }
+    const TCvBanco& Banco() const { return *banco_; }
+    TCvCedente& Cedente() { return cedente_; }
+    const TCvCedente& Cedente() const { return cedente_; }
 
-    TACBrLayoutRemessa LayoutRemessa = c400;
+    TCvLayoutRemessa LayoutRemessa = c400;
     bool ImprimirMensagemPadrao = true;
     // The graphic print component; cleared by itself when that component goes away.
-    QPointer<QObject> ACBrBoletoFC;
+    QPointer<QObject> CvBoletoFC;
 
     // The title list: titles are created by the container, which owns them.
-    TACBrTitulo& CriarTituloNaLista();
+    TCvTitulo& CriarTituloNaLista();
     void ListadeBoletosClear() { titulos_.clear(); }
     int ListadeBoletosCount() const { return int(titulos_.size()); }
-    TACBrTitulo& ListadeBoletos(int i) { return *titulos_.at(size_t(i)); }
+    TCvTitulo& ListadeBoletos(int i) { return *titulos_.at(size_t(i)); }
 
     // The standard instruction lines of a title (protest, listing, abatement, discounts,
     // interest, fine, payment limit), each only when its value is set.
-    QStringList MensagensPadrao(const TACBrTitulo& titulo) const;
+    QStringList MensagensPadrao(const TCvTitulo& titulo) const;
 
 private:
-    std::unique_ptr<TACBrBanco> banco_;
-    TACBrCedente cedente_;
-    std::vector<std::unique_ptr<TACBrTitulo>> titulos_;
+    std::unique_ptr<TCvBanco> banco_;
+    TCvCedente cedente_;
+    std::vector<std::unique_ptr<TCvTitulo>> titulos_;
 };

@@ -1,4 +1,4 @@
-#include "collection/ACBrBoleto.h"
+#include "collection/CvBoleto.h"
 
 #include "collection/BoletoTexto.h"
 #include "collection/CodigoBarrasBoleto.h"
@@ -138,15 +138,15 @@ QString NumeroPreenchido(const QString& valor, int digitos) {
 }
 } // namespace
 
-void TACBrCedente::SetAgencia(const QString& valor) {
+void TCvCedente::SetAgencia(const QString& valor) {
     agencia_ = NumeroPreenchido(valor, owner_->Banco().BancoClass().DigitosAgencia);
 }
 
-void TACBrCedente::SetConta(const QString& valor) {
+void TCvCedente::SetConta(const QString& valor) {
     conta_ = NumeroPreenchido(valor, owner_->Banco().BancoClass().DigitosConta);
 }
 
-void TACBrCedente::SetCNPJCPF(const QString& valor) {
+void TCvCedente::SetCNPJCPF(const QString& valor) {
     const QString doc = CaracteresDocumento(valor);
     if (doc.isEmpty()) {
         cnpjcpf_.clear();
@@ -158,12 +158,12 @@ void TACBrCedente::SetCNPJCPF(const QString& valor) {
     cnpjcpf_ = numero.size() == 11 ? FormataCPF(numero) : FormataCNPJ(numero);
 }
 
-void TACBrSacado::SetCNPJCPF(const QString& valor) {
+void TCvSacado::SetCNPJCPF(const QString& valor) {
     const QString doc = CaracteresDocumento(valor);
     Documento = doc.isEmpty() ? QString() : DocumentoValidado(doc, valor);
 }
 
-void TACBrSacadoAvalista::SetCNPJCPF(const QString& valor) {
+void TCvSacadoAvalista::SetCNPJCPF(const QString& valor) {
     const QString doc = CaracteresDocumento(valor);
     if (doc.isEmpty() || (TipoPessoa != 0 && TipoPessoa != 1)) {
         Documento = valor.trimmed();
@@ -176,13 +176,13 @@ void TACBrSacadoAvalista::SetCNPJCPF(const QString& valor) {
 
 // ---------------------------------------------------------------- title
 
-TACBrTitulo::TACBrTitulo(TACBrBoleto* owner) : owner_(owner) {
+TCvTitulo::TCvTitulo(TCvBoleto* owner) : owner_(owner) {
     LocalPagamento = owner_->Banco().LocalPagamento();
     DataProcessamento = Now();
     EmissaoPeloBanco = owner_->Cedente().ResponEmissao != tbCliEmite;
 }
 
-void TACBrTitulo::SetVencimento(TDateTime valor) {
+void TCvTitulo::SetVencimento(TDateTime valor) {
     if (valor == vencimento_) return;
     vencimento_ = valor;
     if (vencimento_ == DataVazia) return;
@@ -201,14 +201,14 @@ void ErroTamanhoNossoNumero(int maximo) {
     throw Exception(u"Tamanho Máximo do Nosso Número é: "_s + QString::number(maximo));
 }
 
-void TACBrTitulo::SetNossoNumero(const QString& valor) {
+void TCvTitulo::SetNossoNumero(const QString& valor) {
     const QString digitos = SoNumeros(valor);
     const int maximo = owner_->Banco().TamanhoNossoNumero(carteira_, digitos, owner_->Cedente().Convenio);
     if (digitos.size() > maximo) ErroTamanhoNossoNumero(maximo);
     nossoNumero_ = PadLeftBoleto(digitos, maximo);
 }
 
-void TACBrTitulo::SetCarteira(const QString& valor) {
+void TCvTitulo::SetCarteira(const QString& valor) {
     if (valor == carteira_) return;
     const QString t = valor.trimmed();
     if (SoDigitos(t) && NumeroDe(t) > 0) {
@@ -219,11 +219,11 @@ void TACBrTitulo::SetCarteira(const QString& valor) {
     }
 }
 
-void TACBrTitulo::SetValorDocumento(Currency valor) {
+void TCvTitulo::SetValorDocumento(Currency valor) {
     valorDocumento_ = ArredondaABNT(valor);
 }
 
-void TACBrTitulo::SetCodigoMora(const QString& valor) {
+void TCvTitulo::SetCodigoMora(const QString& valor) {
     if (!valor.isEmpty() &&
         (valor.size() != 1 || !owner_->Banco().BancoClass().CodigosMora.contains(valor.front())))
         throw Exception(u"Código de Mora/Juros informado não é permitido para este banco!"_s);
@@ -232,49 +232,49 @@ void TACBrTitulo::SetCodigoMora(const QString& valor) {
 
 // ---------------------------------------------------------------- abstract bank class
 
-QString TACBrBancoClass::TextoLocalPagamento() const {
+QString TCvBancoClass::TextoLocalPagamento() const {
     return u"Pagar preferencialmente nas agencias do %1"_s.arg(Nome);
 }
 
-QString TACBrBancoClass::CalcFatorVencimento(TDateTime vencimento) const {
+QString TCvBancoClass::CalcFatorVencimento(TDateTime vencimento) const {
     return TextoFatorVencimento(vencimento);
 }
 
-QString TACBrBancoClass::CalcDigitoBarras(QStringView codigo43) {
+QString TCvBancoClass::CalcDigitoBarras(QStringView codigo43) {
     return QString::number(DigitoGeralCodigoBarras(codigo43));
 }
 
-QString TACBrBancoClass::BaseDigitoNossoNumero(const TACBrTitulo& t) const {
+QString TCvBancoClass::BaseDigitoNossoNumero(const TCvTitulo& t) const {
     return t.Carteira() + t.NossoNumero();
 }
 
-QString TACBrBancoClass::TextoDigitoFinal() const {
-    return QString::number(ACBrCalcDigito.DigitoCalculado);
+QString TCvBancoClass::TextoDigitoFinal() const {
+    return QString::number(CvCalcDigito.DigitoCalculado);
 }
 
-QString TACBrBancoClass::CampoLivreBarras(const TACBrTitulo&) {
+QString TCvBancoClass::CampoLivreBarras(const TCvTitulo&) {
     return {};
 }
 
-QString TACBrBancoClass::TextoAceite(const TACBrTitulo& t) const {
+QString TCvBancoClass::TextoAceite(const TCvTitulo& t) const {
     return t.Aceite == atNao ? u"N"_s : u"S"_s;
 }
 
-void TACBrBancoClass::PreparaCalculoNossoNumero() {
-    ACBrCalcDigito.RestauraPadrao();
-    if (PesoInicialNossoNumero != 0) ACBrCalcDigito.PesoInicial = PesoInicialNossoNumero;
-    if (PesoFinalNossoNumero != 0) ACBrCalcDigito.PesoFinal = PesoFinalNossoNumero;
-    if (PesoAtualNossoNumero != 0) ACBrCalcDigito.PesoAtual = PesoAtualNossoNumero;
+void TCvBancoClass::PreparaCalculoNossoNumero() {
+    CvCalcDigito.RestauraPadrao();
+    if (PesoInicialNossoNumero != 0) CvCalcDigito.PesoInicial = PesoInicialNossoNumero;
+    if (PesoFinalNossoNumero != 0) CvCalcDigito.PesoFinal = PesoFinalNossoNumero;
+    if (PesoAtualNossoNumero != 0) CvCalcDigito.PesoAtual = PesoAtualNossoNumero;
 }
 
-QString TACBrBancoClass::CalcDigitoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoClass::CalcDigitoNossoNumero(const TCvTitulo& t) {
     PreparaCalculoNossoNumero();
-    ACBrCalcDigito.Sequencia = BaseDigitoNossoNumero(t);
-    ACBrCalcDigito.CalculaDigito();
+    CvCalcDigito.Sequencia = BaseDigitoNossoNumero(t);
+    CvCalcDigito.CalculaDigito();
     return TextoDigitoFinal();
 }
 
-QString TACBrBancoClass::NossoNumeroEm(const TACBrTitulo& t, int n) {
+QString TCvBancoClass::NossoNumeroEm(const TCvTitulo& t, int n) {
     const QString& nn = t.NossoNumero();
     if (nn.size() <= n) return PadLeftBoleto(nn, n);
     for (QChar c : QStringView(nn).left(nn.size() - n))
@@ -282,11 +282,11 @@ QString TACBrBancoClass::NossoNumeroEm(const TACBrTitulo& t, int n) {
     return nn.right(n);
 }
 
-int TACBrBancoClass::TamanhoNossoNumero(const QString&, const QString&, const QString&) {
+int TCvBancoClass::TamanhoNossoNumero(const QString&, const QString&, const QString&) {
     return TamanhoMaximoNossoNum;
 }
 
-QString TACBrBancoClass::FatorValor(const TACBrTitulo& t) const {
+QString TCvBancoClass::FatorValor(const TCvTitulo& t) const {
     const int64_t centavos = ArredondaABNT(t.ValorDocumento()).Raw() / 100;
     if (centavos < 0)
         throw Exception(
@@ -298,7 +298,7 @@ QString TACBrBancoClass::FatorValor(const TACBrTitulo& t) const {
     return CalcFatorVencimento(t.Vencimento()) + IntToStrZero(centavos, 10);
 }
 
-QString TACBrBancoClass::MontaCodigoBarras(const TACBrTitulo& t, const QString& campoLivre, int numeroBanco) {
+QString TCvBancoClass::MontaCodigoBarras(const TCvTitulo& t, const QString& campoLivre, int numeroBanco) {
     if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
         throw Exception(u"Não é possível compor o código de barras: o campo livre \"%1\" do %2 "
                                        "deveria ter 25 dígitos."_s
@@ -308,7 +308,7 @@ QString TACBrBancoClass::MontaCodigoBarras(const TACBrTitulo& t, const QString& 
     return codigo.left(4) + CalcDigitoBarras(codigo) + codigo.mid(4);
 }
 
-QString TACBrBancoClass::ConfereCodigoBarras(const QString& codigo) {
+QString TCvBancoClass::ConfereCodigoBarras(const QString& codigo) {
     if (codigo.size() != 44 || !SoDigitos(codigo))
         throw Exception(
             u"Não é possível compor o código de barras: \"%1\" deveria ter 44 dígitos."_s
@@ -316,47 +316,47 @@ QString TACBrBancoClass::ConfereCodigoBarras(const QString& codigo) {
     return codigo;
 }
 
-QString TACBrBancoClass::ComporCodigoBarras(const TACBrTitulo& t) {
+QString TCvBancoClass::ComporCodigoBarras(const TCvTitulo& t) {
     return MontaCodigoBarras(t, CampoLivreBarras(t));
 }
 
-QString TACBrBancoClass::TextoNossoNumero(const TACBrTitulo& t) {
+QString TCvBancoClass::TextoNossoNumero(const TCvTitulo& t) {
     return t.NossoNumero();
 }
 
-QString TACBrBancoClass::ComporLinhaDigitavel(QStringView codigoBarras, const TACBrTitulo&) const {
+QString TCvBancoClass::ComporLinhaDigitavel(QStringView codigoBarras, const TCvTitulo&) const {
     return LinhaDigitavelDeCodigoBarras(codigoBarras);
 }
 
-const TACBrCedente& TACBrBancoClass::Cedente(const TACBrTitulo& t) const {
-    return t.ACBrBoleto().Cedente();
+const TCvCedente& TCvBancoClass::Cedente(const TCvTitulo& t) const {
+    return t.CvBoleto().Cedente();
 }
 
-QString TACBrBancoClass::TextoAgenciaCodigo(const TACBrTitulo& t) const {
-    const TACBrCedente& c = Cedente(t);
+QString TCvBancoClass::TextoAgenciaCodigo(const TCvTitulo& t) const {
+    const TCvCedente& c = Cedente(t);
     return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.Conta() +
            QLatin1Char('-') + c.ContaDigito;
 }
 
-QString TACBrBancoClass::TextoCarteira(const TACBrTitulo& t) const {
+QString TCvBancoClass::TextoCarteira(const TCvTitulo& t) const {
     return t.Carteira();
 }
 
-QString TACBrBancoClass::NumeroDigitoImpresso() const {
+QString TCvBancoClass::NumeroDigitoImpresso() const {
     return IntToStrZero(Numero, 3) + QLatin1Char('-') +
            (Digito > 9 ? u"X"_s : QString::number(Digito));
 }
 
 // ---------------------------------------------------------------- bank wrapper
 
-TACBrBanco::TACBrBanco(TACBrBoleto* owner) : owner_(owner) {
-    if (!owner) throw Exception(u"Aowner deve ser do tipo TACBrBoleto"_s);
+TCvBanco::TCvBanco(TCvBoleto* owner) : owner_(owner) {
+    if (!owner) throw Exception(u"Aowner deve ser do tipo TCvBoleto"_s);
     bancoClass_ = CriaBancoClass(cobNenhum, this);
 }
 
-TACBrBanco::~TACBrBanco() = default;
+TCvBanco::~TCvBanco() = default;
 
-void TACBrBanco::SetTipoCobranca(TACBrTipoCobranca tipo) {
+void TCvBanco::SetTipoCobranca(TCvTipoCobranca tipo) {
     if (tipo == tipoCobranca_) return;
     // A payment place that was only the old bank's default gives way to the new bank's default.
     if (localPagamento_ == bancoClass_->TextoLocalPagamento()) localPagamento_.clear();
@@ -364,12 +364,12 @@ void TACBrBanco::SetTipoCobranca(TACBrTipoCobranca tipo) {
     tipoCobranca_ = tipo;
 }
 
-QString TACBrBanco::LocalPagamento() {
+QString TCvBanco::LocalPagamento() {
     if (localPagamento_.isEmpty()) localPagamento_ = bancoClass_->TextoLocalPagamento();
     return localPagamento_;
 }
 
-void TACBrBanco::SetLocalPagamento(const QString& valor) {
+void TCvBanco::SetLocalPagamento(const QString& valor) {
     QString v = valor;
     while (!v.isEmpty() && v.back().isSpace())
         v.chop(1);
@@ -378,16 +378,16 @@ void TACBrBanco::SetLocalPagamento(const QString& valor) {
 
 // ---------------------------------------------------------------- container
 
-TACBrBoleto::TACBrBoleto() : banco_(std::make_unique<TACBrBanco>(this)), cedente_(this) {}
+TCvBoleto::TCvBoleto() : banco_(std::make_unique<TCvBanco>(this)), cedente_(this) {}
 
-TACBrBoleto::~TACBrBoleto() = default;
+TCvBoleto::~TCvBoleto() = default;
 
-TACBrTitulo& TACBrBoleto::CriarTituloNaLista() {
-    titulos_.push_back(std::make_unique<TACBrTitulo>(this));
+TCvTitulo& TCvBoleto::CriarTituloNaLista() {
+    titulos_.push_back(std::make_unique<TCvTitulo>(this));
     return *titulos_.back();
 }
 
-QStringList TACBrBoleto::MensagensPadrao(const TACBrTitulo& t) const {
+QStringList TCvBoleto::MensagensPadrao(const TCvTitulo& t) const {
     QStringList linhas;
     const TDateTime venc = t.Vencimento();
     auto rs = [](Currency v) { return u"R$ "_s + FormataValorBoleto(v); };

@@ -1,6 +1,6 @@
-#include "masterdata/LibLookupsRateio.h"
+#include "components/LibLookupsRateio.h"
 
-#include "client/LibAberturas.h"
+#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBar.h"

@@ -1,6 +1,6 @@
-#include "collection/ACBrBoletoFCFortes.h"
+#include "collection/CvBoletoFCGrafico.h"
 
-#include "collection/ACBrBoleto.h"
+#include "collection/CvBoleto.h"
 #include "collection/CodigoBarrasBoleto.h"
 #include "platform/core/Exceptions.h"
 #include "reports/CLibRelatorio.h"
@@ -149,10 +149,10 @@ QString Endereco(const QString& logradouro, const QString& numero, const QString
            u" - "_s + cep;
 }
 
-TDadosTitulo Dados(TACBrTitulo& t) {
-    TACBrBoleto& b = t.ACBrBoleto();
-    TACBrBanco& banco = b.Banco();
-    const TACBrCedente& c = b.Cedente();
+TDadosTitulo Dados(TCvTitulo& t) {
+    TCvBoleto& b = t.CvBoleto();
+    TCvBanco& banco = b.Banco();
+    const TCvCedente& c = b.Cedente();
     TDadosTitulo d;
     d.numeroBanco = banco.BancoClass().NumeroDigitoImpresso();
     d.localPagamento = t.LocalPagamento;
@@ -176,11 +176,11 @@ TDadosTitulo Dados(TACBrTitulo& t) {
     QStringList instrucoes = t.LinhasMensagem;
     if (b.ImprimirMensagemPadrao) instrucoes << b.MensagensPadrao(t);
     d.instrucoes = instrucoes.join(u'\n');
-    const TACBrSacado& s = t.Sacado;
+    const TCvSacado& s = t.Sacado;
     d.nomePagador = s.Nome;
     d.enderecoPagador = Endereco(s.Logradouro, s.Numero, s.Complemento, s.Bairro, s.Cidade, s.UF, s.CEP);
     d.documentoPagador = FormataCPFCNPJBoleto(s.Documento);
-    const TACBrSacadoAvalista& a = s.SacadoAvalista;
+    const TCvSacadoAvalista& a = s.SacadoAvalista;
     if (!a.Nome.trimmed().isEmpty()) {
         d.avalista = a.Nome + u" - "_s + RotuloDocumento(a.TipoPessoa) + u' ' + FormataCPFCNPJBoleto(a.Documento);
         d.enderecoAvalista = Endereco(a.Logradouro, a.Numero, a.Complemento, a.Bairro, a.Cidade, a.UF, a.CEP);
@@ -283,26 +283,26 @@ QString FormataCPFCNPJBoleto(const QString& Documento) {
 // ---------------------------------------------------------------------------------- component
 
 std::function<void(const TDocumentoModelo&, const QString&, int, const QString&)>
-    TACBrBoletoFCFortes::ImprimeDocumentoBoleto =
+    TCvBoletoFCGrafico::ImprimeDocumentoBoleto =
         [](const TDocumentoModelo& d, const QString& impressora, int copias, const QString&) {
             ImprimeDocumento(d, impressora, copias < 1 ? 1 : copias);
         };
-std::function<void(const TDocumentoModelo&, const QString&)> TACBrBoletoFCFortes::VisualizaBoletos =
+std::function<void(const TDocumentoModelo&, const QString&)> TCvBoletoFCGrafico::VisualizaBoletos =
     [](const TDocumentoModelo& d, const QString&) {
         const QString arquivo = TCvRelatorio::PastaTemporaria() + u"/boletos.pdf"_s;
         GravaPdf(d, arquivo);
         if (TCvRelatorio::MostraArquivo) TCvRelatorio::MostraArquivo(arquivo);
     };
 
-void TACBrBoletoFCFortes::DefinirSaida(const QString& NomeImpressora, const QString& NomeArquivo, int Copias) {
+void TCvBoletoFCGrafico::DefinirSaida(const QString& NomeImpressora, const QString& NomeArquivo, int Copias) {
     DefinirSaidaBoleto(*this, NomeImpressora, NomeArquivo, Copias);
 }
 
-void TACBrBoletoFCFortes::ImprimirPersonalizado() {
+void TCvBoletoFCGrafico::ImprimirPersonalizado() {
     ImprimirBoletoPersonalizado(*this);
 }
 
-void DefinirSaidaBoleto(TACBrBoletoFCFortes& Componente, const QString& Impressora, const QString& Arquivo,
+void DefinirSaidaBoleto(TCvBoletoFCGrafico& Componente, const QString& Impressora, const QString& Arquivo,
                         int Copias) {
     Componente.ArquivoSaidaBoleto = Arquivo;
     Componente.ImpressoraSaida = Impressora;
@@ -311,7 +311,7 @@ void DefinirSaidaBoleto(TACBrBoletoFCFortes& Componente, const QString& Impresso
     Componente.SetNomeArquivo(Arquivo);
 }
 
-void AplicarTextosBoleto(TACBrBoletoFCFortes& c, TACBrBoletoFCFortesFr& f) {
+void AplicarTextosBoleto(TCvBoletoFCGrafico& c, TCvBoletoFCGraficoFr& f) {
     const auto aplica = [&f](const QString& texto, const QString& prefixo, int quantos) {
         if (texto.isEmpty()) return;
         for (int n = 1; n <= quantos; ++n)
@@ -328,14 +328,14 @@ void AplicarTextosBoleto(TACBrBoletoFCFortes& c, TACBrBoletoFCFortesFr& f) {
     f.LinhaDigitavelNegrito = c.LinhaDigitavelNegrito;
 }
 
-void ImprimirBoletoPersonalizado(TACBrBoletoFCFortes& c) {
-    TACBrBoleto* boleto = c.ACBrBoleto();
-    if (!boleto) throw Exception(u"Componente não está associado a ACBrBoleto"_s);
-    TACBrBoletoFCFortesFr form(c);
+void ImprimirBoletoPersonalizado(TCvBoletoFCGrafico& c) {
+    TCvBoleto* boleto = c.CvBoleto();
+    if (!boleto) throw Exception(u"Componente não está associado a CvBoleto"_s);
+    TCvBoletoFCGraficoFr form(c);
     AplicarTextosBoleto(c, form);
-    const QString relatorio = TACBrBoletoFCFortesFr::RelatorioDoLayout(c.LayOut);
+    const QString relatorio = TCvBoletoFCGraficoFr::RelatorioDoLayout(c.LayOut);
     Q_UNUSED(relatorio) // every layout of this system draws with the standard report
-    const TACBrCedente& ced = boleto->Cedente();
+    const TCvCedente& ced = boleto->Cedente();
     c.TituloRelatorio = u"Boleto - "_s + boleto->Banco().Nome() + u" Ag:"_s + ced.Agencia() + u'-' +
                         ced.AgenciaDigito + u" Conta:"_s + ced.Conta() + u'-' + ced.ContaDigito;
     c.TituloTrabalho = u"boleto "_s + boleto->Banco().Nome();
@@ -370,24 +370,24 @@ void ImprimirBoletoPersonalizado(TACBrBoletoFCFortes& c) {
         return;
     }
     if (c.MostrarPreview) {
-        if (TACBrBoletoFCFortes::VisualizaBoletos) TACBrBoletoFCFortes::VisualizaBoletos(doc, c.TituloPreview);
+        if (TCvBoletoFCGrafico::VisualizaBoletos) TCvBoletoFCGrafico::VisualizaBoletos(doc, c.TituloPreview);
         return;
     }
-    if (TACBrBoletoFCFortes::ImprimeDocumentoBoleto)
-        TACBrBoletoFCFortes::ImprimeDocumentoBoleto(doc, c.PrinterName, c.NumCopias(), c.TituloTrabalho);
+    if (TCvBoletoFCGrafico::ImprimeDocumentoBoleto)
+        TCvBoletoFCGrafico::ImprimeDocumentoBoleto(doc, c.PrinterName, c.NumCopias(), c.TituloTrabalho);
 }
 
 // --------------------------------------------------------------------------------------- form
 
-TACBrBoletoFCFortesFr::TACBrBoletoFCFortesFr(TACBrBoletoFCFortes& Componente)
+TCvBoletoFCGraficoFr::TCvBoletoFCGraficoFr(TCvBoletoFCGrafico& Componente)
     : Legendas(LegendasProjetadas()), FonteLinhaDigitavel(u"Arial"_s), c_(Componente) {
     ComprovanteEntrega = c_.LayOut == lPadraoEntrega;
-    const TACBrBoleto* b = c_.ACBrBoleto();
+    const TCvBoleto* b = c_.CvBoleto();
     // the CIP boxes are Bradesco's only
     ExibeCIP = b && b->Banco().TipoCobranca() == cobBradesco;
 }
 
-QString TACBrBoletoFCFortesFr::RelatorioDoLayout(TACBrBolLayOut LayOut) {
+QString TCvBoletoFCGraficoFr::RelatorioDoLayout(TCvBolLayOut LayOut) {
     switch (LayOut) {
     case lCarne: return u"BoletoCarne"_s;
     case lReciboTopo: return u"BoletoReciboTopo"_s;
@@ -398,14 +398,14 @@ QString TACBrBoletoFCFortesFr::RelatorioDoLayout(TACBrBolLayOut LayOut) {
     }
 }
 
-TDocumentoModelo TACBrBoletoFCFortesFr::Prepara() {
+TDocumentoModelo TCvBoletoFCGraficoFr::Prepara() {
     TDocumentoModelo doc;
     PreparaPaginas([&doc](const TPaginaModelo& p) { doc.Paginas.push_back(p); });
     return doc;
 }
 
-void TACBrBoletoFCFortesFr::PreparaPaginas(const std::function<void(const TPaginaModelo&)>& Recebe) {
-    TACBrBoleto* b = c_.ACBrBoleto();
+void TCvBoletoFCGraficoFr::PreparaPaginas(const std::function<void(const TPaginaModelo&)>& Recebe) {
+    TCvBoleto* b = c_.CvBoleto();
     if (!b) return;
     const int n = b->ListadeBoletosCount();
     const int primeiro = c_.IndiceImprimirIndividual >= 0 ? c_.IndiceImprimirIndividual : 0;
@@ -417,10 +417,10 @@ void TACBrBoletoFCFortesFr::PreparaPaginas(const std::function<void(const TPagin
     }
 }
 
-void TACBrBoletoFCFortesFr::DesenhaTitulo(TPaginaModelo& Pagina, TACBrTitulo& Titulo) {
+void TCvBoletoFCGraficoFr::DesenhaTitulo(TPaginaModelo& Pagina, TCvTitulo& Titulo) {
     const TDadosTitulo d = Dados(Titulo);
     // one picture per bank for the whole run: every page refers to the same image
-    const int numero = Titulo.ACBrBoleto().Banco().Numero();
+    const int numero = Titulo.CvBoleto().Banco().Numero();
     if (numero != numeroLogo_) {
         logo_ = c_.ObtemLogo(numero);
         numeroLogo_ = numero;

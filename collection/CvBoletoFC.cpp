@@ -1,6 +1,6 @@
-#include "collection/ACBrBoletoFC.h"
+#include "collection/CvBoletoFC.h"
 
-#include "collection/ACBrBoleto.h"
+#include "collection/CvBoleto.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,30 +15,30 @@ QString PastaPrograma() {
 }
 } // namespace
 
-TACBrBoletoFCClass::TACBrBoletoFCClass(QObject* Owner) : QObject(Owner) {}
+TCvBoletoFCClass::TCvBoletoFCClass(QObject* Owner) : QObject(Owner) {}
 
-TACBrBoletoFCClass::~TACBrBoletoFCClass() {
-    if (boleto_ && boleto_->ACBrBoletoFC == this) boleto_->ACBrBoletoFC = nullptr;
+TCvBoletoFCClass::~TCvBoletoFCClass() {
+    if (boleto_ && boleto_->CvBoletoFC == this) boleto_->CvBoletoFC = nullptr;
 }
 
-void TACBrBoletoFCClass::SetACBrBoleto(TACBrBoleto* Boleto) {
+void TCvBoletoFCClass::SetCvBoleto(TCvBoleto* Boleto) {
     if (Boleto == boleto_) return;
-    if (boleto_ && boleto_->ACBrBoletoFC == this) boleto_->ACBrBoletoFC = nullptr;
+    if (boleto_ && boleto_->CvBoletoFC == this) boleto_->CvBoletoFC = nullptr;
     boleto_ = Boleto;
-    if (boleto_) boleto_->ACBrBoletoFC = this;
+    if (boleto_) boleto_->CvBoletoFC = this;
 }
 
-QString TACBrBoletoFCClass::DirLogo() const {
+QString TCvBoletoFCClass::DirLogo() const {
     return dirLogo_.isEmpty() ? PastaPrograma() + u"/Logos"_s : dirLogo_;
 }
 
-QString TACBrBoletoFCClass::NomeArquivo() const {
+QString TCvBoletoFCClass::NomeArquivo() const {
     const QString nome = nomeArquivo_.isEmpty() ? u"boleto"_s : nomeArquivo_;
     if (nome.contains(u'/')) return nome;
     return PastaPrograma() + u'/' + nome;
 }
 
-QImage TACBrBoletoFCClass::ObtemLogo(int NumeroBanco) {
+QImage TCvBoletoFCClass::ObtemLogo(int NumeroBanco) {
     QImage logo;
     if (OnObterLogo) {
         OnObterLogo(this, logo, NumeroBanco);

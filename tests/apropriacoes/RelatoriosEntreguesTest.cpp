@@ -79,15 +79,16 @@ TEST_F(RelatoriosEntregues, SaldoEAnaliticoDaClassificacaoComTotais) {
           "insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, VALOR, DATA, DEBITOCREDITO) "
           "values (92, 1, 62, 12, '2026-03-06', 'D')"})
         EmpresasTeste::Executa(QString::fromLatin1(sql));
+    // text reports are written without accents, as the printers take them
     const QStringList saldo = Simplifica(Executa(76, Apropriacao(TDimensaoAprop::ClassFinanceira)));
-    EXPECT_TRUE(saldo.contains(u"Código Descrição Créditos Débitos Saldo"_s)) << saldo.join(u'\n').toStdString();
+    EXPECT_TRUE(saldo.contains(u"Codigo Descricao Creditos Debitos Saldo"_s)) << saldo.join(u'\n').toStdString();
     EXPECT_TRUE(saldo.contains(u"01.01.001 VENDAS 30,00 0,00 30,00"_s)) << saldo.join(u'\n').toStdString();
     EXPECT_TRUE(saldo.contains(u"02.01.001 ALUGUEL 0,00 12,00 -12,00"_s)) << saldo.join(u'\n').toStdString();
     EXPECT_TRUE(saldo.contains(u"Total: 30,00 12,00 18,00"_s)) << saldo.join(u'\n').toStdString();
 
     const QStringList analitico = Simplifica(Executa(133, Apropriacao(TDimensaoAprop::ClassFinanceira)));
-    EXPECT_TRUE(analitico.contains(u"Créditos: 30,00"_s)) << analitico.join(u'\n').toStdString();
-    EXPECT_TRUE(analitico.contains(u"Débitos: 12,00"_s)) << analitico.join(u'\n').toStdString();
+    EXPECT_TRUE(analitico.contains(u"Creditos: 30,00"_s)) << analitico.join(u'\n').toStdString();
+    EXPECT_TRUE(analitico.contains(u"Debitos: 12,00"_s)) << analitico.join(u'\n').toStdString();
 }
 
 // A receivable título of ACME issued on 01/03/2026 with instalments of 100,00 due on 31/03 and of
@@ -140,21 +141,21 @@ TEST_F(RelatoriosEntregues, CadaLayoutEntregueImprime) {
                            QString::fromLatin1(inicial) + u"="_s, QString::fromLatin1(final_) + u"="_s,
                            u"iFK_Entidades=0"_s, u"FK_TipoDocumento=0"_s, u"ApenasTpDocNaoDefinido='N'"_s};
     };
-    const char* titulosDimensao = "Código Descrição Documento Emissão Vencimento Entidade Valor Em Aberto Situação";
+    const char* titulosDimensao = "Codigo Descricao Documento Emissao Vencimento Entidade Valor Em Aberto Situacao";
     const Caso casos[] = {
-        {74, Apropriacao(TDimensaoAprop::CentroCusto), "Código Descrição Créditos Débitos Saldo"},
-        {75, Apropriacao(TDimensaoAprop::Areas), "Código Descrição Créditos Débitos Saldo"},
-        {134, Apropriacao(TDimensaoAprop::CentroCusto), "Código Descrição Data D/C Valor Entidade Histórico"},
-        {135, Apropriacao(TDimensaoAprop::Areas), "Código Descrição Data D/C Valor Entidade Histórico"},
+        {74, Apropriacao(TDimensaoAprop::CentroCusto), "Codigo Descricao Creditos Debitos Saldo"},
+        {75, Apropriacao(TDimensaoAprop::Areas), "Codigo Descricao Creditos Debitos Saldo"},
+        {134, Apropriacao(TDimensaoAprop::CentroCusto), "Codigo Descricao Data D/C Valor Entidade Historico"},
+        {135, Apropriacao(TDimensaoAprop::Areas), "Codigo Descricao Data D/C Valor Entidade Historico"},
         {2801,
          {u"iFKEmpresas=1"_s, u"dDataInicial="_s + DataLinhaRelatorio(EncodeDate(2026, 1, 1)),
           u"dDataFinal="_s + DataLinhaRelatorio(EncodeDate(2026, 12, 31)), u"sAReceber='S'"_s, u"sRecebidos='S'"_s,
           u"sAPagar='S'"_s, u"sPagos='S'"_s},
-         "Situação Data Documento Entidade Valor"},
+         "Situacao Data Documento Entidade Valor"},
         {401,
          {u"iFK_Empresas=1"_s, u"dEmissaoInicial="_s + vazia, u"dEmissaoFinal="_s + vazia,
           u"dVencimentoInicial="_s + vazia, u"dVencimentoFinal="_s + vazia},
-         "P/R Código Entidade Parcelas Valor Prazo Médio (dias)"},
+         "P/R Codigo Entidade Parcelas Valor Prazo Medio (dias)"},
         {108, porDimensao("iCodigoInicial", "iCodigoFinal"), titulosDimensao},
         {109, porDimensao("sCodigoInicial", "sCodigoFinal"), titulosDimensao},
         {110, porDimensao("iCodigoInicial", "iCodigoFinal"), titulosDimensao},
@@ -165,7 +166,7 @@ TEST_F(RelatoriosEntregues, CadaLayoutEntregueImprime) {
         EXPECT_TRUE(l.contains(QString::fromUtf8(c.titulos))) << l.join(u'\n').toStdString();
         bool total = false;
         for (const QString& x : l)
-            total = total || x.startsWith(u"Total:"_s) || x.startsWith(u"Créditos:"_s) ||
+            total = total || x.startsWith(u"Total:"_s) || x.startsWith(u"Creditos:"_s) ||
                     x.startsWith(u"A receber/recebido:"_s);
         EXPECT_TRUE(total) << l.join(u'\n').toStdString();
         if (c.definicao == 401) {

@@ -261,8 +261,11 @@ TEST_F(GeraRemessa, ALineOfAnotherLengthWritesNothing) {
     EXPECT_EQ(StatusAtual(901), 1);
     EXPECT_EQ(StatusAtual(902), 1);
     EXPECT_EQ(Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 21"_s), 0);
-    // the layout mended, the same selection goes out
+    // the layout mended, the same boletos go out
     Executa(u"update CAMPOSREMESSACNAB set CALCULADO = 'Replicate(\" \", 6)' where PK = 70011"_s);
+    f.reset();
+    f = Abre();
+    Pesquisa(*f);
     ASSERT_TRUE(f->Gera()) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(LeArquivo(QDir(pasta_.path()).filePath(u"Remessa_341_109_260320_143005.txt"_s)),
               Fixture(u"cobranca-ouro.rem"_s));

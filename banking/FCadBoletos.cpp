@@ -399,7 +399,7 @@ TCadBoletos::TCadBoletos(QWidget* owner)
     });
     DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { SaiConta(); });
     DbLCBCarteira->SetOnValida([this](QObject*, bool& v) {
-        if (!CarteiraValida()) {
+        if (!CarteiraSuportada() || !CarteiraValida()) {
             v = false;
             return;
         }
@@ -497,6 +497,14 @@ TCadBoletos::TCadBoletos(QWidget* owner)
             w = LeCarteiraBoleto(CarteiraAtual());
         } catch (const std::exception& e) {
             MostraErroBoleto(e);
+            b->InterrompeProcesso();
+            return;
+        }
+        // a boleto already kept in such a carteira may still be edited (its history, its cancelling)
+        const bool novaCarteira = cds()->State() == dsInsert || CarteiraAtual() != carteiraInicioEdicao_;
+        if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira);
+            novaCarteira && !erro.isEmpty()) {
+            MensagemComponente(erro, 1, 2);
             b->InterrompeProcesso();
             return;
         }
@@ -632,6 +640,16 @@ void TCadBoletos::AplicaDiasVencimento() {
         const int dias = DiasConfig(QString::fromUtf16(chave));
         if (dias != 0) cds()->FieldByName(QString::fromUtf16(campo))->SetAsDateTime(venc + dias);
     }
+}
+
+// A carteira whose boletos the bank would refuse (Itaú's that need data a boleto here lacks).
+bool TCadBoletos::CarteiraSuportada() {
+    if (!cds()->Active() || !cds()->EmEdicao() || CarteiraAtual() == 0) return true;
+    const TDadosCarteira w = LeCarteiraBoleto(CarteiraAtual());
+    const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira);
+    if (erro.isEmpty()) return true;
+    MensagemComponente(erro, 1, 2);
+    return false;
 }
 
 bool TCadBoletos::CarteiraValida() {

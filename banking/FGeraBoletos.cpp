@@ -3,6 +3,7 @@
 #include "banking/LibBoletos.h"
 #include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
+#include "collection/CobrancaPorBanco.h"
 #include "collection/RegrasCadastroBoletos.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbGrid.h"
@@ -209,9 +210,15 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     connect(BtnCancela, &QPushButton::clicked, this, [this] { Cancela(); });
     connect(CkAgrupaPorCliente, &QCheckBox::toggled, this, [this] { AplicaOrdem(); });
     DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { ContaEscolhida(); });
-    DbLCBCarteira->SetOnValida([this](QObject*, bool&) {
+    DbLCBCarteira->SetOnValida([this](QObject*, bool& v) {
+        const TDadosCarteira w = LeCarteiraBoleto(Chave(DbLCBCarteira));
+        if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira); !erro.isEmpty()) {
+            Mensagem(erro, 1, 2);
+            v = false;
+            return;
+        }
         // a wallet whose bank prints and sends the boletos has nothing to print here
-        const bool banco = LeCarteiraBoleto(Chave(DbLCBCarteira)).FormaEmissao == u"B"_s;
+        const bool banco = w.FormaEmissao == u"B"_s;
         BtnConfirmaImprime->setEnabled(!banco && AberturaRegistrada(u"AbreSelEmissaoBoletos"_s));
     });
     PanelEmissao->setEnabled(false);
@@ -327,6 +334,14 @@ void TGeraBoletos::Cancela() {
 bool TGeraBoletos::Confirma(bool Imprime) {
     if (!cdsParcelas_->Active() || !ValidaControles(PanelEmissao)) return false;
     if (Chave(DbLCBContaCorrente) == 0 || Chave(DbLCBCarteira) == 0) return false;
+    {
+        const TDadosCarteira w = LeCarteiraBoleto(Chave(DbLCBCarteira));
+        if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira); !erro.isEmpty()) {
+            Mensagem(erro, 1, 2);
+            DbLCBCarteira->setFocus();
+            return false;
+        }
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{GridParcelas, BtnMarcaDesmarca, BtnMarcaTodos,
                                                       BtnDesmarcaTodos, DbLCBCarteira, CkAgrupaPorCliente})
         w->setEnabled(false);

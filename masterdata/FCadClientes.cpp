@@ -1,4 +1,5 @@
 #include "masterdata/FCadClientes.h"
+#include "client/LibFuncoesSeguranca.h"
 
 #include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
@@ -90,6 +91,7 @@ TCadClientes::TCadClientes(QWidget* owner)
     fonteComplemento->SetDataSet(complemento_.get());
     TSAdicional = new QWidget;
     TSAdicional->setObjectName(u"TSAdicional"_s);
+    CvSeguranca1 = new TCvSeguranca(this);
     // after "Contatos"
     PCEntidade->insertTab(PCEntidade->indexOf(TSContatos) + 1, TSAdicional, u"Adicional P.Física"_s);
     auto* fa = new QFormLayout(TSAdicional);
@@ -219,6 +221,8 @@ bool TCadClientes::JuridicaSemDocumento() const {
 }
 
 bool TCadClientes::Inicializa(int Pk) {
+    // read before the base enables the tabs by the person type
+    CvSeguranca1->LeDireitos();
     if (!TCadEntidadesBase::Inicializa(Pk)) return false;
     const bool adicional = CampoConfigFinan(u"UsaDadosPessoaFisica"_s)->AsString() == u"S"_s;
     PCEntidade->setTabVisible(PCEntidade->indexOf(TSAdicional), adicional);
@@ -318,9 +322,8 @@ void TCadClientes::LimpaDadosFisica() {
 void TCadClientes::HabilitaAdicional(bool Juridica_) {
     AjustaDocumentoEntrega();
     if (CampoConfigFinan(u"UsaDadosPessoaFisica"_s)->AsString() != u"S"_s) return;
-    const int i = PCEntidade->indexOf(TSAdicional);
-    PCEntidade->setTabEnabled(i, !Juridica_);
-    TSAdicional->setEnabled(!Juridica_);
+    // the tab and its controls; a component right that disabled the tab keeps it disabled
+    CvSeguranca1->HabilitaComponente(TSAdicional, !Juridica_);
 }
 
 void TCadClientes::AntesDeGravar() {

@@ -56,6 +56,8 @@ protected:
     void SetUp() override {
         EmpresasTeste::SetUp();
         DefineArmazemConfiguracaoPadrao(&ArmazemConfiguracaoRemoto());
+        // the form's row under a key of the test's own
+        Executa(u"delete from FORMS where FK_SISTEMAS = 3 and NOMEINTERNO = 'ExportacaoContabil'"_s);
         Executa(u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (9201, 3, 'ExportacaoContabil')"_s);
         // bank account 71 of company 1 with its account, and one of company 3
         Executa(

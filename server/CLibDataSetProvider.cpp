@@ -1145,7 +1145,14 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         try {
             AplicaLinhas(*DataSet, d.Colunas, d.Linhas, ap);
         } catch (...) {
-            if (propria && t.Active()) t.Rollback();
+            if (propria && t.Active()) {
+                t.Rollback();
+            } else if (!propria && ap.metadados && t.Active()) {
+                try {
+                    pontoDeSalvamento(u"rollback to savepoint LUMETRA_APLICACAO"_s);
+                } catch (const Exception&) {
+                }
+            }
             throw;
         }
         if (propria && t.Active()) {

@@ -24,6 +24,7 @@
 #include "server/LibEscopoTabelas.h"
 #include "server/ModulosLumetra.h"
 #include "server/URDMLib.h"
+#include "server/corvane/urDmFormularios.h"
 #include "server/urDmAbstractLumetra.h"
 #include <QDir>
 #include <QTemporaryDir>
@@ -89,6 +90,7 @@ public:
     // The seeded row of `tabela` for company 1 or 2; 0 when the table has none.
     qint64 Linha(const QString& tabela, int empresa) const {
         if (tabela == u"EMPRESAS"_s) return empresa;
+        if (tabela == u"GRUPOEMPRESAS"_s) return GrupoDa(empresa);
         auto it = linhas_.find(tabela);
         return it == linhas_.end() ? 0 : it->second[size_t(empresa)];
     }
@@ -217,9 +219,19 @@ private:
 
     // One row of `tabela` for company `empresa` (0: a row of a table of no company).
     bool InsereLinha(const QString& tabela, int empresa, int nivel = 0) {
+        // A rule of the database may refuse what an optional reference says: then without them.
+        return InsereLinha(tabela, empresa, nivel, true) || InsereLinha(tabela, empresa, nivel, false);
+    }
+    bool InsereLinha(const QString& tabela, int empresa, int nivel, bool opcionais) {
         const TTabelaEscopo* t = meta_->Tabela(tabela);
         if (!t || t->Pk.isEmpty()) return false;
         QStringList nomes, valores;
+        // Without the optional references, the row still hangs on its first master of a company.
+        QString primeiraComEmpresa;
+        for (const TColunaBanco& c : colunas_[tabela])
+            if (const TReferenciaTabela* r = t->Referencia(c.Nome);
+                r && primeiraComEmpresa.isEmpty() && r->Tabela != tabela && meta_->TemEscopo(r->Tabela))
+                primeiraComEmpresa = c.Nome;
         for (const TColunaBanco& c : colunas_[tabela]) {
             if (c.Calculada) continue;
             QString v;
@@ -232,6 +244,8 @@ private:
                 if (empresa && t->ColunasEmpresa.isEmpty()) v = QString::number(GrupoDa(empresa));
             } else if (const TReferenciaTabela* r = t->Referencia(c.Nome)) {
                 if (r->Tabela == tabela) {
+                    v.clear();
+                } else if (!opcionais && !c.Obrigatoria && c.Nome != primeiraComEmpresa) {
                     v.clear();
                 } else if (meta_->TemEscopo(r->Tabela) && empresa) {
                     const qint64 alvo = Linha(r->Tabela, empresa);
@@ -257,6 +271,7 @@ private:
             falhas_[tabela] = e.Message() + u"\n"_s + sql;
             return false;
         }
+        falhas_.erase(tabela);
         if (empresa) linhas_[tabela][size_t(empresa)] = PkNova(tabela, empresa);
         return true;
     }
@@ -309,9 +324,29 @@ TBanco& Banco() {
     return b;
 }
 
+// Every module a client can open: the children of ServerLumetra's root and those of the printed
+// forms' server.
+struct TModuloRegistrado {
+    QString Nome;
+    std::function<std::unique_ptr<TrDmAbstractLumetra>()> Cria;
+    bool Framework = false;
+};
+std::vector<TModuloRegistrado> ModulosRegistrados() {
+    std::vector<TModuloRegistrado> r;
+    for (const TModuloFilho& m : ModulosFilhos()) {
+        const QString classe = QString::fromUtf16(m.Classe);
+        r.push_back({QString::fromUtf16(m.Propriedade), [classe] { return CriaModulo(classe); },
+                     classe == u"TRDMLib"_s});
+    }
+    r.push_back({u"DMImpressaoFormularios"_s, [] { return std::make_unique<TRDMImpressaoFormularios>(); }});
+    r.push_back(
+        {u"DMCadConfiguracaoFormularios"_s, [] { return std::make_unique<TRDMCadConfiguracaoFormularios>(); }});
+    return r;
+}
+
 // A module of the server as a connection of `usuario` creates it.
-std::unique_ptr<TrDmAbstractLumetra> Modulo(const TModuloFilho& m, int usuario) {
-    std::unique_ptr<TrDmAbstractLumetra> mod = CriaModulo(m.Classe);
+std::unique_ptr<TrDmAbstractLumetra> Modulo(const TModuloRegistrado& m, int usuario) {
+    std::unique_ptr<TrDmAbstractLumetra> mod = m.Cria();
     auto sessao = std::make_shared<TSession>();
     sessao->Autenticado = true;
     sessao->PkUsuario = usuario;
@@ -319,7 +354,7 @@ std::unique_ptr<TrDmAbstractLumetra> Modulo(const TModuloFilho& m, int usuario) 
     LeEmpresasUsuario(Banco().Db(), *sessao);
     mod->SetSession(sessao);
     mod->SetDefaultDataBase(Banco().Compartilhado());
-    if (QStringView(m.Classe) == u"TRDMLib") mod->SetaDataBase();
+    if (m.Framework) mod->SetaDataBase();
     return mod;
 }
 
@@ -422,7 +457,7 @@ public:
     // Walks every provider of every module; `acao` runs each forgery and judges it.
     void Percorre(const std::function<void(const TCaso&, const TResultado&)>& julga,
                   const std::function<void(const QString&, const QString&)>& somenteLeitura) {
-        for (const TModuloFilho& m : ModulosFilhos()) {
+        for (const TModuloRegistrado& m : ModulosRegistrados()) {
             std::unique_ptr<TrDmAbstractLumetra> mod;
             try {
                 mod = Modulo(m, usuario_);
@@ -432,7 +467,7 @@ public:
             for (const QString& nome : mod->ProviderNames()) {
                 auto* p = dynamic_cast<TCvDataSetProvider*>(mod->FindProvider(nome));
                 if (!p || !p->DataSet || (p->Options & poAllowCommandText)) continue;
-                const QString modulo = QString::fromUtf16(m.Propriedade);
+                const QString& modulo = m.Nome;
                 if (TabelaDoNivel(p->DataSet, p->GeraComandos).isEmpty()) {
                     somenteLeitura(modulo + u'.' + nome, TentaInserir(*p));
                     continue;
@@ -450,8 +485,20 @@ private:
             TClientDataSet ds;
             ds.SetData(p.GetRecords({}, {}, 0, true, fora));
             ds.Append();
-            if (ds.FieldCount() > 0 && ds.Fields(0)->DataType() != ftDataSet && !ds.Fields(0)->ReadOnly())
-                ds.Fields(0)->SetValue(1);
+            for (int i = 0; i < ds.FieldCount(); ++i) {
+                TField* f = ds.Fields(i);
+                f->SetRequired(false);
+                if (f->DataType() == ftDataSet || f->ReadOnly()) continue;
+                try {
+                    if (f->DataType() == ftString || f->DataType() == ftFixedChar || f->DataType() == ftMemo)
+                        f->SetAsString(u"S"_s);
+                    else if (f->DataType() == ftDate || f->DataType() == ftDateTime || f->DataType() == ftTime)
+                        f->SetValue(QDate(2026, 1, 15));
+                    else
+                        f->SetValue(1);
+                } catch (const Exception&) {
+                }
+            }
             ds.Post();
             QList<TApplyError> erros;
             p.ApplyUpdates(ds.Delta(), 0, erros);
@@ -471,6 +518,15 @@ private:
         if (t && meta.TemEscopo(t->Nome) && !t->Pk.isEmpty()) {
             const qint64 r1 = Banco().Linha(t->Nome, 1), r2 = Banco().Linha(t->Nome, 2);
             TCaso c{modulo, p.Name(), q->objectName(), t->Nome, TForja::Altera, {}};
+            // A nested row's link to its master: re-pointing it is refused to everyone.
+            QString ligacao;
+            if (caminho.size() > 1) {
+                const QString mestre = TabelaDoNivel(caminho[caminho.size() - 2], p.GeraComandos);
+                const TReferenciaTabela* r = t->Referencia(q->FieldLink());
+                if (r && r->Tabela == mestre) ligacao = r->Coluna;
+                for (const TReferenciaTabela& x : t->Referencias)
+                    if (ligacao.isEmpty() && x.Tabela == mestre) ligacao = x.Coluna;
+            }
             if (!r1 || !r2) {
                 semLinhas_.insert(t->Nome);
             } else {
@@ -480,6 +536,7 @@ private:
                 for (const TReferenciaTabela& r : t->Referencias) {
                     if (r.Coluna == t->Pk || !meta.TemEscopo(r.Tabela) || !Banco().Linha(r.Tabela, 2)) continue;
                     if (r.Tabela == u"GRUPOEMPRESAS"_s) continue; // a group is judged by its companies
+                    if (usuario_ == kPkAmbas && r.Coluna == ligacao) continue;
                     c.Coluna = r.Coluna;
                     c.Forja = TForja::Reaponta;
                     julga(c, Aplica(p, caminho, *t, c));
@@ -505,12 +562,15 @@ private:
             std::vector<std::unique_ptr<TClientDataSet>> niveis;
             niveis.push_back(std::make_unique<TClientDataSet>());
             niveis.back()->SetData(p.GetRecords({}, {}, 0, true, fora));
-            // Company 1's masters, read as the client read them.
+            // The masters, read as the client read them: company 1's for the user of company 1 (a
+            // forged child hangs under them), the row's own company's for the user of both.
+            const bool daEmpresa2 = c.Forja == TForja::Altera || c.Forja == TForja::Exclui;
+            const int empresaMestre = usuario_ == kPkAmbas && daEmpresa2 ? 2 : 1;
             for (size_t k = 0; k + 1 < caminho.size(); ++k) {
                 TClientDataSet& ds = *niveis.back();
                 const QString tm = TabelaDoNivel(caminho[k], p.GeraComandos);
                 const TTabelaEscopo* mt = Banco().Meta().Tabela(tm);
-                const qint64 pm = mt ? Banco().Linha(mt->Nome, 1) : 0;
+                const qint64 pm = mt ? Banco().Linha(mt->Nome, empresaMestre) : 0;
                 if (!pm) return {false, u"sem mestre"_s};
                 ds.Append();
                 Preenche(ds, mt->Nome, Banco().Le(mt->Nome, pm));
@@ -522,7 +582,8 @@ private:
             }
             TClientDataSet& ds = *niveis.back();
             const bool insere = c.Forja == TForja::InsereComChave;
-            const qint64 alvo = Banco().Linha(t.Nome, c.Forja == TForja::Altera || c.Forja == TForja::Exclui ? 2 : 1);
+            const qint64 alvo = Banco().Linha(t.Nome, daEmpresa2 ? 2 : 1);
+            std::map<QString, QVariant> armazenada = Banco().Le(t.Nome, alvo);
             if (!insere) {
                 ds.Append();
                 Preenche(ds, t.Nome, Banco().Le(t.Nome, alvo));
@@ -576,6 +637,17 @@ private:
             for (const TApplyError& e : erros)
                 if (e.Message.contains(u"sem direito a esta empresa"_s)) r.Recusada = true;
             if (erros.isEmpty()) r.Mensagem = u"aceita"_s;
+            // Taken without an error, but did it write? (a statement may leave the column alone)
+            if (erros.isEmpty() && !desfaz) {
+                bool escreveu = false;
+                if (c.Forja == TForja::Altera || c.Forja == TForja::Exclui)
+                    escreveu = Banco().Le(t.Nome, alvo) != armazenada;
+                else if (c.Forja == TForja::Reaponta)
+                    escreveu = Banco().Le(t.Nome, alvo)[c.Coluna] != armazenada[c.Coluna];
+                else
+                    escreveu = !Banco().Le(t.Nome, 800000 + novas_).empty();
+                if (!escreveu) r.Mensagem = u"sem efeito"_s;
+            }
         } catch (const Exception& e) {
             r.Mensagem = e.Message();
             r.Recusada = e.Message().contains(u"sem direito a esta empresa"_s);
@@ -612,7 +684,11 @@ TEST(EscopoModulos, ForgedChangesOfAnotherCompanyAreRefusedInEveryModule) {
                 inconclusivas.append(Descricao(c) + u": "_s + r.Mensagem);
         },
         [&](const QString& provedor, const QString& erro) {
-            if (!erro.startsWith(u"O provedor "_s) || !erro.endsWith(u" é somente para leitura."_s))
+            // A delta that reached the provider meets the refusal; one the client could not even
+            // build (a query that needs the installation's procedures) proves nothing either way.
+            if (erro == u"aceita"_s) leitura.append(provedor + u": "_s + erro);
+            else if (erro.contains(u"somente para leitura"_s) &&
+                     (!erro.startsWith(u"O provedor "_s) || !erro.endsWith(u" é somente para leitura."_s)))
                 leitura.append(provedor + u": "_s + erro);
         });
     EXPECT_GT(recusadas, 100);

@@ -660,7 +660,7 @@ bool TExportacaoContabil::ImprimeLancamentos() {
 }
 
 void TExportacaoContabil::SalvaConfiguracao() {
-    if (Mensagem(u"Sobrepõe Configuração Anterior"_s, 3) != 6) return;
+    if (Mensagem(u"Sobrepõe Configuração Anterior"_s, 3, 1) != 6) return;
     std::vector<tComponentePropriedade> c;
     for (TTipoLancamento t : kOrdemPadrao)
         c.push_back(ComponentePropriedade(CBTipos[size_t(t)], u"Checked"_s));

@@ -355,6 +355,19 @@ bool TCvToolBar::Inicializa(TModoAbertura Modo, int Pk, bool lUltimoSeVazio) {
     PreparaForm();
     LeDireitos();
     if (!VerificaDireitoOperacao(0)) return false;
+    if (grid_) {
+        // the search list names the fields the user may look for: their captions title the list
+        QStringList legendas;
+        for (const QString& item : CamposPesquisa.split(u';', Qt::SkipEmptyParts)) {
+            const qsizetype barra = item.indexOf(u'|');
+            if (barra <= 0) continue;
+            QString campo = item.left(barra).trimmed();
+            campo = campo.mid(campo.lastIndexOf(u'.') + 1); // "E.NOME": the column NOME
+            legendas << campo + u'|' + item.mid(barra + 1).trimmed();
+        }
+        grid_->setProperty("LegendasCampos", legendas);
+        grid_->setProperty("LegendasAchadas", QVariant());
+    }
     const bool r = AbreDataSet(Modo, Pk, lUltimoSeVazio);
     if (grid_) configuracao_->CarregaGrid(grid_, true);
     return r;

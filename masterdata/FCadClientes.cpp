@@ -190,9 +190,20 @@ TCadClientes::TCadClientes(QWidget* owner)
         "Estadual;RG|RG;DATACADASTRO|Data de Cadastro;PESSOAJURIDICA|Pessoa Juridíco;ESTRANGEIRA|Estrangeiro;"
         "DESCRICAOGRUPOCLIENTE|Grupo Cliente;DESCRICAOCONCEITO|Conceito;DESCRICAOSITUACAO|Situação;"
         "OBSERVACAO|Observação;"_s;
-    Grid->SetColunas({u"CODIGO"_s, u"NOME"_s, u"NOMEREDUZIDO"_s, u"CNPJ"_s, u"INSCRICAOESTADUAL"_s, u"CPF"_s,
-                      u"DATACADASTRO"_s, u"PESSOAJURIDICA"_s, u"DESCRICAOCONCEITO"_s, u"DESCRICAOSITUACAO"_s,
-                      u"DESCRICAOTIPOBLOQUEIO"_s});
+    // clang-format off
+    Grid->SetColunas(std::vector<TColunaDbGrid>{
+        {u"CODIGO"_s,                u"Código"_s,             0, true},
+        {u"NOME"_s,                  u"Nome"_s,               0, true},
+        {u"NOMEREDUZIDO"_s,          u"Nome Fantasia"_s,      0, true},
+        {u"CNPJ"_s,                  u"C.N.P.J."_s,           0, true},
+        {u"INSCRICAOESTADUAL"_s,     u"Inscrição Estadual"_s, 0, true},
+        {u"CPF"_s,                   u"C.P.F."_s,             0, true},
+        {u"DATACADASTRO"_s,          u"Data Cadastro"_s,      0, true},
+        {u"PESSOAJURIDICA"_s,        u"Pessoa Juridica"_s,    0, true},
+        {u"DESCRICAOCONCEITO"_s,     u"Conceito"_s,           0, true},
+        {u"DESCRICAOSITUACAO"_s,     u"Situação"_s,           0, true},
+        {u"DESCRICAOTIPOBLOQUEIO"_s, u"Tipo Bloqueio"_s,      0, true}});
+    // clang-format on
     ToolBar->BotaoImprime->OnClick = [this](TCustomButton* b) {
         ExecutaAbertura(u"AbreSelConsultaEntidades"_s, this, {0});
         b->InterrompeProcesso();

@@ -729,7 +729,7 @@ bool TCadEntidadesBase::CnpjValido() {
     const QString pergunta = u"Já existe um Cliente/Fornecedor/Transportadora com este CNPJ. "_s + u"\n"_s +
                              achado.value(0) + u" - "_s + achado.value(1) + u"\n"_s +
                              u"Confirma este CNPJ ?"_s;
-    if (Mensagem(pergunta, 3, 2) == 6) {
+    if (Mensagem(pergunta, 3, 1) == 6) {
         cnpjDuplicadoConfirmado_ = true;
         cnpjAoEntrar_ = texto;
         return true;

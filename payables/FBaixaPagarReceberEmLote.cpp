@@ -327,7 +327,7 @@ bool TBaixaPagarReceberEmLote::Confirma() {
 
 bool TBaixaPagarReceberEmLote::PodeFechar() {
     if (fechando_ || quantidade_ == 0) return true;
-    return Mensagem(u"Deseja cancelar Operação ?"_s, 3, 2) == 6;
+    return Mensagem(u"Deseja cancelar Operação ?"_s, 3, 1) == 6;
 }
 
 void TBaixaPagarReceberEmLote::reject() {

@@ -568,7 +568,7 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
     if (Ambiente)
         ExisteRegistro(u"Empresas"_s, u"PK"_s, QString::number(Ambiente->PkEmpresa), QString(), u"CNPJ"_s,
                        &cnpj, false);
-    if (DestinatarioDifere(nota, cnpj.value(0)) && Mensagem(PerguntaDestinatarioNFe(), 3, 2) != 6)
+    if (DestinatarioDifere(nota, cnpj.value(0)) && Mensagem(PerguntaDestinatarioNFe(), 3, 1) != 6)
         return false;
     TTituloNFe titulo;
     try {

@@ -1,6 +1,7 @@
 #include "masterdata/FCadClientes.h"
 #include "FixtureEntidades.h"
 #include "components/CLibCheckBox.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditCnpjCpf.h"
 #include "components/CLibCustomDbEditNum.h"
@@ -10,6 +11,7 @@
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "masterdata/LibAberturasMasterData.h"
+#include "platform/dataset/DataSetModel.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -227,6 +229,8 @@ TEST_F(CadClientes, CnpjRepetidoEntreClientesAceitoDepoisDoSim) {
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 1);
     EXPECT_EQ(Textos.count(pergunta), 1) << Textos.join(u" | "_s).toStdString();
+    // a duplicate is accepted only deliberately: Space or Enter on the question answers Não
+    EXPECT_EQ(Focos.value(Textos.indexOf(pergunta)), u"Não"_s);
     Respostas = {6};
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
@@ -521,6 +525,24 @@ TEST_F(CadClientes, AberturasRegistradasComODireitoDoForm) {
     }
     EXPECT_TRUE(AberturaRegistrada(u"AbrePesqEntidadeCnpjCpf"_s));
     LimpaAberturas();
+}
+
+// The lists show the titles the user reads on the form, not the columns of the tables.
+TEST_F(CadClientes, GradesComTitulosDoFormulario) {
+    Entidade(400, 400, u"CLIENTE T"_s, u"C"_s, QString::fromUtf16(kCnpj));
+    auto f = Abre<TCadClientes>(400);
+    const auto titulos = [](TCvDbGrid* g) {
+        QStringList r;
+        for (int c = 0; c < g->Modelo()->columnCount(); ++c)
+            r << g->Modelo()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return r;
+    };
+    EXPECT_EQ(titulos(f->Grid),
+              (QStringList{u"Código"_s, u"Nome"_s, u"Nome Fantasia"_s, u"C.N.P.J."_s, u"Inscrição Estadual"_s,
+                           u"C.P.F."_s, u"Data Cadastro"_s, u"Pessoa Juridica"_s, u"Conceito"_s, u"Situação"_s,
+                           u"Tipo Bloqueio"_s}));
+    EXPECT_EQ(titulos(f->Enderecos.Grid), (QStringList{u"Tipo"_s, u"Endereço"_s, u"Número"_s, u"Bairro"_s,
+                                                       u"Cidade"_s, u"CEP"_s}));
 }
 
 } // namespace

@@ -333,7 +333,17 @@ void TGeraBoletos::Cancela() {
 
 bool TGeraBoletos::Confirma(bool Imprime) {
     if (!cdsParcelas_->Active() || !ValidaControles(PanelEmissao)) return false;
-    if (Chave(DbLCBContaCorrente) == 0 || Chave(DbLCBCarteira) == 0) return false;
+    // a run that cannot start says why, and leaves the list as it was
+    if (Chave(DbLCBContaCorrente) == 0) {
+        Mensagem(u"Conta Corrente não encontrada: escolha uma conta ativa com carteira de cobrança."_s, 1);
+        DbLCBContaCorrente->SetFocus();
+        return false;
+    }
+    if (Chave(DbLCBCarteira) == 0) {
+        Mensagem(u"Carteira não encontrada para esta Conta Corrente."_s, 1);
+        DbLCBCarteira->SetFocus();
+        return false;
+    }
     {
         const TDadosCarteira w = LeCarteiraBoleto(Chave(DbLCBCarteira));
         if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira); !erro.isEmpty()) {
@@ -342,14 +352,27 @@ bool TGeraBoletos::Confirma(bool Imprime) {
             return false;
         }
     }
+    bool marcada = false;
+    cdsParcelas_->PercorreRegistros(true, [&](bool& para) {
+        if (Marcada(*cdsParcelas_)) para = marcada = true;
+    });
+    if (!marcada) {
+        Mensagem(u"Nenhuma parcela marcada: marque as parcelas com [Espaço] ou [ + ] antes de confirmar."_s, 2);
+        GridParcelas->setFocus();
+        return false;
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{GridParcelas, BtnMarcaDesmarca, BtnMarcaTodos,
                                                       BtnDesmarcaTodos, DbLCBCarteira, CkAgrupaPorCliente})
         w->setEnabled(false);
     if (!Gera()) return false;
+    const int gerados = geradosNaExecucao_;
     if (Imprime && AberturaRegistrada(u"AbreSelEmissaoBoletos"_s))
         ExecutaAbertura(u"AbreSelEmissaoBoletos"_s, this,
                         {Chave(DbLCBContaCorrente), Chave(DbLCBCarteira), primeiroNumero_, ultimoNumero_});
     Cancela();
+    LblMarcados->setText(u"Boletos gerados: %1"_s.arg(gerados) +
+                         (primeiroNumero_ != 0 ? u" (Nosso Número %1 a %2)"_s.arg(primeiroNumero_).arg(ultimoNumero_)
+                                               : QString()));
     if (tituloReceber_ != 0) accept();
     return true;
 }
@@ -461,6 +484,7 @@ bool TGeraBoletos::Gera() {
             return false;
         }
         cdsBoletos_->CommitTransacao();
+        geradosNaExecucao_ = int(boletos.size());
         return true;
     } catch (const std::exception& e) {
         if (transacao) {

@@ -440,6 +440,13 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
         pessoaAoEntrar_ = Juridica();
         AplicaFiltrosTipos(Juridica(), false);
         HabilitaPorPessoa();
+        // Without automatic numbering the code is typed and required (an entity without a code
+        // cannot be found by the lookups that show codes); a record stored without one takes
+        // its code at its next alteration.
+        const bool codigoDigitado = !ToolBar->NumeracaoAutomatica();
+        DbENCodigo->Corvane()->Obrigatorio = codigoDigitado;
+        if (codigoDigitado && ToolBar->Estado == 2 && cds()->FieldByName(u"CODIGO")->AsInteger() == 0)
+            DbENCodigo->setEnabled(true);
         AposModoEdicao();
     };
     ToolBar->OnAfterModoConsulta = [this](QObject*) {

@@ -234,7 +234,7 @@ TCadDescontoDuplicatas::TCadDescontoDuplicatas(QWidget* owner)
     TBarTitulos->FieldLink = u"FK_DESCONTODUPLICATAS"_s;
     TBarTitulos->Generator = u"G_HISTORICOPARCPAGARRECEBER"_s;
     TBarTitulos->SetToolBarMaster(ToolBar);
-    TBarTitulos->SetCampoChave(DBLCBTitulo);
+    TBarTitulos->SetCampoChave(DBLCBTitulo, u"FK_PARCPAGARRECEBER"_s);
 
     cdsParcelas_->AfterInsert = [this](TClientDataSet& ds) {
         LigaCamposParcelas();

@@ -50,6 +50,7 @@ const char* const kUsage =
     "\n"
     "Comandos:\n"
     "  create-database CAMINHO [--demo]    cria um banco de dados novo (com os dados de demonstração)\n"
+    "  create-database CAMINHO --postal    cria o banco de CEPs (seção Correio do ServerLumetra.ini)\n"
     "  add-user NOME [--code N] [--supervisor] [--inactive]\n"
     "                                      cadastra um usuário; a senha é pedida no terminal\n"
     "  set-password NOME                   troca a senha de um usuário\n"
@@ -301,6 +302,16 @@ int CreateDatabaseCommand(const QCommandLineParser& p, const QStringList& args) 
         o.senha = SenhaPadraoBanco();
     }
     o.dadosDemonstracao = p.isSet(u"demo"_s);
+    if (p.isSet(u"postal"_s)) {
+        // the postal-code base: a database of its own, named in the Correio section
+        try {
+            CriaBancoCorreio(path, o);
+        } catch (const EDatabaseError& e) {
+            throw AdminError{u"Não foi possível criar o banco de CEPs %1:\n%2"_s.arg(path, e.Message())};
+        }
+        Print(u"Banco de CEPs criado: %1 (dono: %2)"_s.arg(path, o.usuario));
+        return Ok;
+    }
     try {
         CriaBancoDados(path, o);
     } catch (const EDatabaseError& e) {
@@ -732,6 +743,7 @@ int RunAdmin(const QStringList& arguments) {
                  u"arquivo"_s});
     p.addOption({u"system"_s, u"sistema"_s, u"sistema"_s});
     p.addOption({u"demo"_s, u"dados de demonstração"_s});
+    p.addOption({u"postal"_s, u"banco de CEPs"_s});
     p.addOption({u"supervisor"_s, u"supervisor"_s});
     p.addOption({u"inactive"_s, u"inativo"_s});
     p.addOption({u"code"_s, u"código"_s, u"n"_s});

@@ -19,6 +19,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
@@ -574,10 +575,8 @@ void TCadBoletos::AposAbrir() {
     }
     for (const char16_t* n : {u"NOMECLIENTE", u"CODIGOBANCO", u"CONTACORRENTE", u"CODIGOCARTEIRA"})
         if (TField* f = cds()->FindField(QString::fromUtf16(n))) f->SetReadOnly(false);
-    if (!cdsParcelas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QBoletoParcPagarReceber"_s)) cdsParcelas_->SetDataSetField(f);
-    if (!cdsHistorico_->DataSetField())
-        if (TField* f = cds()->FindField(u"QHistoricoBoleto"_s)) cdsHistorico_->SetDataSetField(f);
+    LigaDetalhe(*cdsParcelas_, *cds(), u"QBoletoParcPagarReceber"_s);
+    LigaDetalhe(*cdsHistorico_, *cds(), u"QHistoricoBoleto"_s);
     if (cdsParcelas_->Active()) {
         if (TField* f = cdsParcelas_->FindField(u"FK_TIPODOCUMENTO"_s)) {
             f->SetReadOnly(false);

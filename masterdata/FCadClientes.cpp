@@ -18,6 +18,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
@@ -244,12 +245,9 @@ bool TCadClientes::Inicializa(int Pk) {
 
 void TCadClientes::AposAbrir() {
     TCadEntidadesBase::AposAbrir();
-    if (!complemento_->DataSetField())
-        if (TField* f = cds()->FindField(u"QComplementoCliente")) complemento_->SetDataSetField(f);
-    if (!vendedores_->DataSetField())
-        if (TField* f = cds()->FindField(u"QVendedores")) vendedores_->SetDataSetField(f);
-    if (!Documentos.DataSet->DataSetField())
-        if (TField* f = cds()->FindField(Documentos.Nested)) Documentos.DataSet->SetDataSetField(f);
+    LigaDetalhe(*complemento_, *cds(), u"QComplementoCliente");
+    LigaDetalhe(*vendedores_, *cds(), u"QVendedores");
+    LigaDetalhe(*Documentos.DataSet, *cds(), Documentos.Nested);
 }
 
 void TCadClientes::AjustaDocumentoEntrega() {

@@ -19,6 +19,7 @@
 #include "components/LibFuncoesEditChar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
@@ -588,10 +589,8 @@ bool TCadEntidadesBase::Inicializa(int Pk) {
 
 void TCadEntidadesBase::AposAbrir() {
     for (TDetalheEntidade* d : {&Enderecos, &Telefones, &Internet, &Contatos, &ContasCorrente})
-        if (!d->DataSet->DataSetField())
-            if (TField* f = cds()->FindField(d->Nested)) d->DataSet->SetDataSetField(f);
-    if (!contaContabil_->DataSetField())
-        if (TField* f = cds()->FindField(u"QContaContabil")) contaContabil_->SetDataSetField(f);
+        LigaDetalhe(*d->DataSet, *cds(), d->Nested);
+    LigaDetalhe(*contaContabil_, *cds(), u"QContaContabil");
     LblContaContabil->setText(TipoContaPrincipal() == 7 ? u"Conta Cliente"_s
                                                         : u"Conta Fornec./Desp./Transp."_s);
     LblContaCreditos->setText(TipoContaAdiantamento() == 8 ? u"Conta Adiantamentos Recebidos"_s

@@ -13,6 +13,7 @@
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "components/LibCadastrosBancarios.h"
@@ -311,8 +312,7 @@ void TCadDescontoDuplicatas::PreparaParametros() {
 }
 
 void TCadDescontoDuplicatas::AposAbrir() {
-    if (!cdsParcelas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QParcPagarReceber")) cdsParcelas_->SetDataSetField(f);
+    LigaDetalhe(*cdsParcelas_, *cds(), u"QParcPagarReceber");
     // leaving the rate recalculates the discount and the amount received; leaving the expenses or
     // a discount typed over, only the amount received
     if (TField* f = cds()->FindField(u"TAXADESCONTO"_s))

@@ -12,6 +12,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "masterdata/LibAberturasMasterData.h"
 #include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSource.h"
 
 #include <QAbstractButton>
 #include <QFile>

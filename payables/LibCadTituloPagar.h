@@ -152,6 +152,7 @@ protected:
     virtual bool AntesDoCommit();
     // A header amount's edit was validated: the total must stay above zero.
     bool ValidaValorTitulo(TCvDbEditNum* Edit);
+public:
     // The instalments of the forms whose título has a payment condition and a count (the payable
     // and the receivable título):
     // A header key moved from Anterior: the instalments that had it follow.
@@ -168,6 +169,8 @@ protected:
     void SaiQuantidadeDigitada();
     // The discount (Desconto) or the credit of the header was left: a changed one recomputes the total.
     void SaiDescontoCredito(bool Desconto);
+
+protected:
     // Before a save: the instalment being edited is posted; with no instalment the título tab
     // comes back, Condicao takes the focus and "Parcelas não definidas" is shown (false).
     bool VerificaParcelas(TCvDbLookupComboBox* Condicao);

@@ -845,18 +845,20 @@ TEST(Erros, MensagensDosBancos) {
                   u"Campo Modalidade não informado, impossivel continuar."_s);
     }
     {
-        // A six-digit convênio leaves five digits for the number: a longer one is refused at
-        // composition instead of being cut.
+        // A six-digit convênio leaves five digits for the number: a longer one is refused when
+        // it is given instead of being cut.
         TCvBoleto b;
-        TCvTitulo& t = MontaTitulo(b, {.banco = 1,
-                                         .agencia = "123",
-                                         .conta = "1",
-                                         .carteira = "11",
-                                         .nossoNumero = "123456",
-                                         .convenio = "123456",
-                                         .vencimento = V,
-                                         .centavos = C});
-        EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
+        EXPECT_EQ(mensagem([&] {
+                      TCvTitulo& t = MontaTitulo(b, {.banco = 1,
+                                                       .agencia = "123",
+                                                       .conta = "1",
+                                                       .carteira = "11",
+                                                       .nossoNumero = "123456",
+                                                       .convenio = "123456",
+                                                       .vencimento = V,
+                                                       .centavos = C});
+                      b.Banco().ComporCodigoBarras(t);
+                  }),
                   u"Tamanho Máximo do Nosso Número é: 5"_s);
     }
 }
@@ -1141,7 +1143,11 @@ const Variante variantes[] = {
      5},
     {"BB convenio 6 carteira 16",
      {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "16", .convenio = "123456"},
-     17},
+     5},
+    {"BB convenio 6 carteira 16, free number",
+     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "16", .convenio = "123456"},
+     17,
+     11},
     {"BB convenio 6 carteira 18, free number",
      {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "18", .convenio = "123456"},
      17,

@@ -368,9 +368,12 @@ TEST_F(MenuServidor, UsuarioSemSupervisaoUsaSoOsFormsQueRecebeu) {
         f.BtnOk->click();
         return f.LoginAceito ? QDialog::Accepted : QDialog::Rejected;
     });
+    // the set-up stood every command in for a no-op; the log-out asks for the user for real
+    RegistraAberturasInicializacao();
     form.Item(u"imLogOut"_s)->trigger();
     QCoreApplication::processEvents();
     ASSERT_TRUE(RespostasForm.empty());
+    ASSERT_FALSE(form.FechaSemConfirmar);
     confere({u"CadClientes"_s}, "depois da revogação");
     EXPECT_FALSE(form.Item(u"SBTitulosPagar"_s)->isEnabled());
     EXPECT_TRUE(form.Item(u"SBClientes"_s)->isEnabled());

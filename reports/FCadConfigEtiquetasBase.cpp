@@ -307,7 +307,7 @@ void TCadConfigEtiquetasBase::MontaImagens(QWidget* Pai) {
     ToolBarImagens->FieldLink = u"FK_CONFIGURACAOETIQUETAS"_s;
     ToolBarImagens->Generator = u"G_ImagensEtiquetas"_s;
     ToolBarImagens->SetToolBarMaster(ToolBar);
-    ToolBarImagens->SetCampoChave(DbLCTipoImagem);
+    ToolBarImagens->SetCampoChave(DbLCTipoImagem, u"FK_TIPOIMAGEM"_s);
     // The graphic form accepts an image twice; the label printer refuses it.
     ToolBarImagens->AceitaRepetidos = !barras;
 }

@@ -557,7 +557,7 @@ TEST_F(Cadastros, LayoutDoGridGuardadoNoServidor) {
         f->ToolBar->Configuracao()->GravaGrid(f->Grid, true);
     }
     EXPECT_EQ(Conta("select count(*) from CONFIGURACAOPADRAOFORMS where FK_FORMS = 900 and "
-                    "GRIDFORM starting with 'CODIGO|'"),
+                    "GRIDFORM containing '|CODIGO|' and GRIDFORM containing '|DESCRICAO|250|1;'"),
               1);
     // the next opening of the form restores the layout
     auto f = Abre<TCadTipoContato>();

@@ -469,13 +469,11 @@ void TConAnaliseOrc::CarregaGrafico(QChartView* Grafico, const std::vector<TMesA
     auto* x = new QBarCategoryAxis;
     x->append(rotulos);
     auto* y = new QValueAxis;
-    y->setLabelFormat(u"%.2f"_s);
-    c->setLocalizeNumbers(true);
-    c->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     serie->attachAxis(x);
     serie->attachAxis(y);
+    FormataEixosGrafico(c);
     // values from zero when some value is not zero; all zero: a fixed range keeps the bars flat
     if (TemValor) {
         y->setRange(menor, maior);

@@ -12,14 +12,17 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesConfiguracao.h"
 #include "framework/LibFuncoesSistema.h"
 #include "components/LibCadastrosBancarios.h"
+#include "components/LibEditoresConfiguracao.h"
 #include "framework/LibRegrasBancarias.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "reports/CvInterpretador.h"
+#include "reports/LibFormulasEditores.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -60,33 +63,19 @@ TCadConfigLancamentoContabil::TCadConfigLancamentoContabil(QWidget* owner)
     cdsAreas_->SetIndexFieldNames(u"FK_TIPOAREALANCAMENTOCONTABIL"_s);
     auto* fonteAreas = new TDataSource(this);
     fonteAreas->SetDataSet(cdsAreas_.get());
-    auto* gAreas = new TCvGroupBoxDetalhe(PanelDados);
-    gAreas->setObjectName(u"GBAreas"_s);
-    gAreas->setTitle(u"Áreas"_s);
-    auto* vAreas = new QVBoxLayout(gAreas);
-    TBDAreas = new TCvToolBarDetalhe(gAreas);
-    TBDAreas->setObjectName(u"TBDAreas"_s);
-    CriaBotoesToolBarDetalhe(TBDAreas);
-    vAreas->addWidget(TBDAreas);
-    auto* fAreas = new QFormLayout;
+    const TGrupoDetalhe areas = AbreGrupoDetalhe(PanelDados, u"GBAreas"_s, u"Áreas"_s, u"TBDAreas"_s);
+    TBDAreas = areas.ToolBar;
     DbLCBTipoArea = CriaLookupBancario(
-        gAreas,
+        areas.Grupo,
         {u"DbLCBTipoArea"_s,
          u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOAREALANCAMENTOCONTABIL T "
          u"Where ClausulaLookup"_s,
          u"T"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
         fonteAreas, u"FK_TIPOAREALANCAMENTOCONTABIL"_s);
     DbLCBTipoArea->Corvane()->Obrigatorio = true;
-    fAreas->addRow(u"Tipo Área"_s, DbLCBTipoArea);
-    vAreas->addLayout(fAreas);
-    GridAreas = new TCvDbGrid(gAreas);
-    GridAreas->setObjectName(u"GridAreas"_s);
-    GridAreas->SetDataSource(fonteAreas);
+    areas.Campos->addRow(u"Tipo Área"_s, DbLCBTipoArea);
+    GridAreas = FechaGrupoDetalhe(areas, campos_, u"GridAreas"_s, fonteAreas, cdsAreas_.get());
     GridAreas->SetColunas(std::vector<TColunaDbGrid>{{u"FK_TIPOAREALANCAMENTOCONTABIL"_s, u"Tipo Área"_s}});
-    vAreas->addWidget(GridAreas);
-    campos_->addRow(gAreas);
-    TBDAreas->DataSet = cdsAreas_.get();
-    TBDAreas->Grid = GridAreas;
     TBDAreas->FieldMaster = u"PK"_s;
     TBDAreas->FieldLink = u"FK_CONFIGLANCAMENTOCONTABIL"_s;
     TBDAreas->Generator = u"G_AreaLancamentoContabil"_s;
@@ -104,16 +93,9 @@ TCadConfigLancamentoContabil::TCadConfigLancamentoContabil(QWidget* owner)
     };
     auto* fonteCampos = new TDataSource(this);
     fonteCampos->SetDataSet(cdsCampos_.get());
-    auto* gCampos = new TCvGroupBoxDetalhe(PanelDados);
-    gCampos->setObjectName(u"GBCampos"_s);
-    gCampos->setTitle(u"Campos"_s);
-    auto* vCampos = new QVBoxLayout(gCampos);
-    TBDCampos = new TCvToolBarDetalhe(gCampos);
-    TBDCampos->setObjectName(u"TBDCampos"_s);
-    CriaBotoesToolBarDetalhe(TBDCampos);
-    vCampos->addWidget(TBDCampos);
-    auto* fCampos = new QFormLayout;
-    TCamposCadastro f(gCampos, fCampos, fonteCampos);
+    const TGrupoDetalhe campos = AbreGrupoDetalhe(PanelDados, u"GBCampos"_s, u"Campos"_s, u"TBDCampos"_s);
+    TBDCampos = campos.ToolBar;
+    TCamposCadastro f(campos.Grupo, campos.Campos, fonteCampos);
     // clang-format off
     DbENOrdem     = f.Campo<TCvDbEditNum>(  u"DbENOrdem"_s,     u"999"_s, u"ORDEM"_s,     u"Ordem"_s, Obrigatorio);
     DbCBCampo     = f.Campo<TCvDbComboBox>( u"DbCBCampo"_s,     {},       u"CAMPO"_s,     u"Campo"_s);
@@ -122,16 +104,9 @@ TCadConfigLancamentoContabil::TCadConfigLancamentoContabil(QWidget* owner)
     // clang-format on
     DbECTextoFixo->SetMaxLength(500);
     DbECCalculado->SetMaxLength(500);
-    vCampos->addLayout(fCampos);
-    GridCampos = new TCvDbGrid(gCampos);
-    GridCampos->setObjectName(u"GridCampos"_s);
-    GridCampos->SetDataSource(fonteCampos);
+    GridCampos = FechaGrupoDetalhe(campos, campos_, u"GridCampos"_s, fonteCampos, cdsCampos_.get());
     GridCampos->SetColunas(std::vector<TColunaDbGrid>{
         {u"ORDEM"_s, u"Ordem"_s}, {u"CalcCampoTextoCalc"_s, u"Campo / Texto Fixo / Calculado"_s}});
-    vCampos->addWidget(GridCampos);
-    campos_->addRow(gCampos);
-    TBDCampos->DataSet = cdsCampos_.get();
-    TBDCampos->Grid = GridCampos;
     TBDCampos->FieldMaster = u"PK"_s;
     TBDCampos->FieldLink = u"FK_AREALANCAMENTOCONTABIL"_s;
     TBDCampos->Generator = u"G_CampoLancamentoContabil"_s;
@@ -145,27 +120,13 @@ TCadConfigLancamentoContabil::TCadConfigLancamentoContabil(QWidget* owner)
     });
     DbCBCampo->SetOnValida([this](QObject*, bool&) { UmaOrigem(DbCBCampo); });
     DbECTextoFixo->SetOnValida([this](QObject*, bool&) { UmaOrigem(DbECTextoFixo); });
-    for (QWidget* w : {static_cast<QWidget*>(DbCBCampo), static_cast<QWidget*>(DbECTextoFixo),
-                       static_cast<QWidget*>(DbECCalculado)}) {
-        w->installEventFilter(this);
-        for (QWidget* filho : w->findChildren<QWidget*>())
-            filho->installEventFilter(this);
-    }
+    origem_.Liga(this, cdsCampos_.get(), DbCBCampo, DbECTextoFixo, DbECCalculado);
     TBDCampos->BotaoGrava->OnAfterClick = [this](TCvCustomButtonDetalhe*) {
         RenumeraOrdemCampos(cdsCampos_->PegaPk());
     };
 
-    BtnExporta = new QPushButton(u"Exporta"_s, this);
-    BtnExporta->setObjectName(u"BtnExporta"_s);
-    BtnImporta = new QPushButton(u"Importa"_s, this);
-    BtnImporta->setObjectName(u"BtnImporta"_s);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(BtnExporta);
-    botoes->addWidget(BtnImporta);
-    botoes->addStretch();
-    if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
-    LigaExportaImporta(
-        BtnExporta, BtnImporta, ToolBar, this,
+    std::tie(BtnExporta, BtnImporta) = CriaBotoesExportaImporta(
+        this, u"Exporta"_s, {},
         [this] {
             AposAbrir();
             return u"Config.Lançamentos Contábeis - "_s + cds()->FieldByName(u"DESCRICAO")->AsString();
@@ -174,13 +135,8 @@ TCadConfigLancamentoContabil::TCadConfigLancamentoContabil(QWidget* owner)
         [this](const QString& a) { ImportaArquivo(a); });
 
     ValidaCodigoUnico(DbENCodigo, u"CONFIGLANCAMENTOCONTABIL"_s, u"CODIGO"_s);
-    cds()->IgnoraTipoSelect = true;
-    ToolBar->SetCampoChave(DbENCodigo);
-    Parametros = {u"PK"_s};
-    ToolBar->CamposPesquisa = u"Codigo|Código;Descricao|Descrição;"_s;
-    ToolBar->TipoPesquisa = tpIgual;
-    ToolBar->SetTabelaNumeroAutomatica(u"CONFIGURACAÇÃO EXPORTAÇÃO PRODUTOS"_s);
-    ToolBar->Generator = u"G_ConfigLancamentoContabil"_s;
+    ConfiguraToolBarConfiguracao(this, DbENCodigo, u"CONFIGURACAÇÃO EXPORTAÇÃO PRODUTOS"_s,
+                                 u"G_ConfigLancamentoContabil"_s);
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() == dsInsert) cds()->FieldByName(u"SOLICITALOTE")->SetAsString(u"N"_s);
     };
@@ -204,10 +160,8 @@ TCadConfigLancamentoContabil::~TCadConfigLancamentoContabil() {
 }
 
 void TCadConfigLancamentoContabil::AposAbrir() {
-    if (!cdsAreas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QAreaLctoContabil")) cdsAreas_->SetDataSetField(f);
-    if (!cdsCampos_->DataSetField() && cdsAreas_->Active())
-        if (TField* f = cdsAreas_->FindField(u"QCamposLctoContabil")) cdsCampos_->SetDataSetField(f);
+    LigaDetalhe(*cdsAreas_, *cds(), u"QAreaLctoContabil");
+    if (cdsAreas_->Active()) LigaDetalhe(*cdsCampos_, *cdsAreas_, u"QCamposLctoContabil");
 }
 
 void TCadConfigLancamentoContabil::CarregaCamposDisponiveis() {
@@ -221,81 +175,28 @@ bool TCadConfigLancamentoContabil::ValidaIdentificadorFormula(const QString& Nom
 }
 
 bool TCadConfigLancamentoContabil::ValidaFormula(const QString& Formula) {
-    if (Formula.trimmed().isEmpty()) return true;
-    TCvInterpretador interpretador;
-    bool valida = false;
-    try {
-        valida = interpretador.ValidaExpressao(
-            Formula, [this](const QString& Nome) { return ValidaIdentificadorFormula(Nome); });
-    } catch (const std::exception&) {
-        valida = false;
-    }
-    if (!valida) ::Mensagem(QString::fromUtf8(MsgExpressaoInvalida), 1, 2);
-    return valida;
+    return ValidaFormulaEditor(Formula,
+                               [this](const QString& Nome) { return ValidaIdentificadorFormula(Nome); });
 }
 
 bool TCadConfigLancamentoContabil::eventFilter(QObject* Alvo, QEvent* Evento) {
-    QObject* Objeto = Alvo->parent() == DbCBCampo ? DbCBCampo : Alvo;
-    if (Evento->type() == QEvent::FocusIn && cdsCampos_->Active() && !cdsCampos_->IsEmpty()) {
-        const QString campo = Objeto == DbCBCampo       ? u"CAMPO"_s
-                              : Objeto == DbECTextoFixo ? u"TEXTOFIXO"_s
-                              : Objeto == DbECCalculado ? u"CALCULADO"_s
-                                                        : QString();
-        if (!campo.isEmpty())
-            vazioAoEntrar_ = cdsCampos_->FieldByName(campo)->AsString().isEmpty() ? Objeto : nullptr;
-    }
+    origem_.Observa(Alvo, Evento);
     return TCadastroBase::eventFilter(Alvo, Evento);
 }
 
 void TCadConfigLancamentoContabil::UmaOrigem(QObject* Controle) {
-    if (!cdsCampos_->EmEdicao() || vazioAoEntrar_ != Controle) return;
-    vazioAoEntrar_ = nullptr;
-    QString digitado;
-    if (Controle == DbCBCampo) digitado = DbCBCampo->GetAsTextSemLiterais();
-    if (Controle == DbECTextoFixo) digitado = DbECTextoFixo->text();
-    if (Controle == DbECCalculado) digitado = DbECCalculado->text();
-    if (digitado.isEmpty()) return;
-    // a field has one source: the one just filled
-    const QString proprio = Controle == DbCBCampo       ? u"CAMPO"_s
-                            : Controle == DbECTextoFixo ? u"TEXTOFIXO"_s
-                                                        : u"CALCULADO"_s;
-    for (const QString& c : {u"CAMPO"_s, u"TEXTOFIXO"_s, u"CALCULADO"_s})
-        if (c != proprio) cdsCampos_->FieldByName(c)->Clear();
+    origem_.Preenchido(Controle);
 }
 
 void TCadConfigLancamentoContabil::RenumeraOrdemCampos(int PkSalvo) {
-    if (!cdsCampos_->Active() || cdsCampos_->EmEdicao()) return;
-    cdsCampos_->DisableControls();
-    std::vector<TOrdemCampoRemessa> campos;
-    for (cdsCampos_->First(); !cdsCampos_->Eof(); cdsCampos_->Next())
-        campos.push_back({cdsCampos_->PegaPk(), cdsCampos_->FieldByName(u"ORDEM")->AsInteger()});
-    RenumeraCamposRemessa(campos, PkSalvo);
-    for (const TOrdemCampoRemessa& c : campos)
-        if (cdsCampos_->Locate(u"PK"_s, c.Pk) && cdsCampos_->FieldByName(u"ORDEM")->AsInteger() != c.Ordem) {
-            cdsCampos_->Edit();
-            cdsCampos_->FieldByName(u"ORDEM")->SetAsInteger(c.Ordem);
-            cdsCampos_->Post();
-        }
-    cdsCampos_->Locate(u"PK"_s, PkSalvo);
-    cdsCampos_->EnableControls();
+    RenumeraCamposDataSet(*cdsCampos_, PkSalvo);
 }
 
 QString TCadConfigLancamentoContabil::ExportaLayoutLancamento() {
-    QString texto = ExportaDataSetTexto(*cds(), {u"Pk"_s, u"Codigo"_s}, u"G_ConfigLancamentoContabil"_s, true,
-                                        nullptr, QString());
-    if (!cdsAreas_->Active()) return texto;
-    const TBookmark marca = cdsAreas_->GetBookmark();
-    cdsAreas_->DisableControls();
-    for (cdsAreas_->First(); !cdsAreas_->Eof(); cdsAreas_->Next()) {
-        texto += ExportaDataSetTexto(*cdsAreas_, {u"Pk"_s}, u"G_AreaLancamentoContabil"_s, true, cds(),
-                                     u"FK_ConfigLancamentoContabil"_s);
-        if (cdsCampos_->Active())
-            texto += ExportaDataSetTexto(*cdsCampos_, {u"Pk"_s}, u"G_CampoLancamentoContabil"_s, false,
-                                         cdsAreas_.get(), u"FK_AreaLancamentoContabil"_s);
-    }
-    if (cdsAreas_->BookmarkValid(marca)) cdsAreas_->GotoBookmark(marca);
-    cdsAreas_->EnableControls();
-    return texto;
+    return ExportaLayoutAreas(
+        *cds(), u"G_ConfigLancamentoContabil"_s,
+        {cdsAreas_.get(), u"G_AreaLancamentoContabil"_s, u"FK_ConfigLancamentoContabil"_s},
+        {cdsCampos_.get(), u"G_CampoLancamentoContabil"_s, u"FK_AreaLancamentoContabil"_s}, true);
 }
 
 bool TCadConfigLancamentoContabil::ExportaArquivo(const QString& Arquivo) {
@@ -303,30 +204,12 @@ bool TCadConfigLancamentoContabil::ExportaArquivo(const QString& Arquivo) {
 }
 
 void TCadConfigLancamentoContabil::ImportaArquivo(const QString& Arquivo) {
-    const int anterior = cds()->PegaPk();
-    AposAbrir();
-    int novo = 0;
-    GridCampos->setEnabled(false);
-    try {
-        novo = ImportaArquivoConfiguracao(
-            Arquivo, *cds(),
-            [this](const QString& Nome) -> TClientDataSet* {
-                if (Nome.compare(u"cdsConfigLctoContabil"_s, Qt::CaseInsensitive) == 0) return cds();
-                if (Nome.compare(u"cdsAreaLctoContabil"_s, Qt::CaseInsensitive) == 0) return cdsAreas_.get();
-                if (Nome.compare(u"cdsCamposLctoContabil"_s, Qt::CaseInsensitive) == 0)
-                    return cdsCampos_.get();
-                return nullptr;
-            },
-            this, u"G_ConfigLancamentoContabil"_s);
-    } catch (...) {
-        GridCampos->setEnabled(true);
-        ToolBar->PosicionaRegistro(anterior, true);
-        throw;
-    }
-    GridCampos->setEnabled(true);
-    ToolBar->PosicionaRegistro(novo, true);
-    AposAbrir();
-    ToolBar->RecarregaRegistroAtual();
+    ImportaConfiguracaoCadastro(this, Arquivo,
+                                {{u"cdsConfigLctoContabil"_s, cds()},
+                                 {u"cdsAreaLctoContabil"_s, cdsAreas_.get()},
+                                 {u"cdsCamposLctoContabil"_s, cdsCampos_.get()}},
+                                u"G_ConfigLancamentoContabil"_s, TLigaDetalhesImportacao::AntesEDepois,
+                                GridCampos);
 }
 
 int AbreCadConfigLancamentoContabil(QWidget* Owner, int Pk) {

@@ -4,6 +4,7 @@
 // and a field is an entry value, a fixed text or a formula. Layouts are exported and imported as
 // text to carry them between installations.
 #include "components/LibCadastroBase.h"
+#include "components/LibEditoresConfiguracao.h"
 
 #include <QStringList>
 #include <memory>
@@ -63,7 +64,7 @@ private:
     std::unique_ptr<TCvClientDataSet> cdsAreas_;
     std::unique_ptr<TCvClientDataSet> cdsCampos_;
     QStringList campos_lista_;
-    QObject* vazioAoEntrar_ = nullptr;
+    TOrigemUnicaCampo origem_;
 };
 
 // Opens the layout (the last one when Pk is 0); returns the key current when the form closes, 0

@@ -898,6 +898,7 @@ void TConFluxoCaixaSintetico::CarregaGraficos() {
     eixoY->applyNiceNumbers();
     for (QLegendMarker* m : fluxo->legend()->markers(zero)) m->setVisible(false);
     fluxo->legend()->hide();
+    FormataEixosGrafico(fluxo);
 
     // "Pagar X Receber": the day's amounts side by side
     QChart* barras = graficos_[1]->chart();
@@ -922,6 +923,7 @@ void TConFluxoCaixaSintetico::CarregaGraficos() {
     serie->attachAxis(eixoValores);
     barras->legend()->setVisible(true);
     barras->legend()->setAlignment(Qt::AlignBottom);
+    FormataEixosGrafico(barras);
 }
 
 bool TConFluxoCaixaSintetico::SalvaGrafico(int Grafico, const QString& Arquivo) {

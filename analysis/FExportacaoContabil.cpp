@@ -594,10 +594,24 @@ bool TExportacaoContabil::Gera(TDestinoLancamentos& Destino) {
 }
 
 bool TExportacaoContabil::ProcessaExportacaoContabil(bool Visualizar) {
+    // without any layout there is nothing to choose: the user is told where one is made
+    if (DBLCBConfigLctoContabil->GetAsTextSemLiterais().trimmed().isEmpty() && !ExisteLayout()) {
+        Mensagem(u"Não há configuração de exportação contábil cadastrada. Cadastre uma pelo botão "
+                 u"\"+\" de \"Configuração:\" (ou em Configuração de Lançamentos Contábeis) e escolha-a."_s,
+                 1);
+        DBLCBConfigLctoContabil->SetFocus();
+        return false;
+    }
     if (!ValidaControles(this) || !ValidaPeriodo()) return false;
     imprimindo_ = false;
-    // With the checking sheet chosen, "Gerar Lctos" has nothing for a file.
-    if (!Visualizar && RGTipoDestino->ItemIndex() == 1) return false;
+    // With the checking sheet chosen, "Gerar Lctos" has nothing for a file: the user is told.
+    if (!Visualizar && RGTipoDestino->ItemIndex() == 1) {
+        Mensagem(u"Com \"Planilha Conferência\" escolhida em \"Gerar:\" os lançamentos não vão para o "
+                 u"arquivo. Escolha \"Arquivo Exportação\" para gerar o arquivo, ou use \"Imprimir Lctos\" "
+                 u"para a planilha."_s,
+                 2);
+        return false;
+    }
     lista_->Lancamentos.clear();
     bool gerou = false;
     try {
@@ -630,7 +644,25 @@ bool TExportacaoContabil::ProcessaExportacaoContabil(bool Visualizar) {
         MostraErro(e);
         return false;
     }
+    if (gravou)
+        Mensagem(u"Arquivo gerado: %1 (%2 lançamento(s))."_s.arg(QDir::toNativeSeparators(ArquivoGerado()))
+                     .arg(lista_->Lancamentos.size()),
+                 0);
     return gravou;
+}
+
+bool TExportacaoContabil::ExisteLayout() const {
+    try {
+        if (!cdsLayouts_->Active()) {
+            cdsLayouts_->FetchParams();
+            DefineParametros(cdsLayouts_->Params(), u"Pk"_s, 0);
+            cdsLayouts_->Reabre();
+        }
+        return !cdsLayouts_->IsEmpty();
+    } catch (const std::exception&) {
+        // the list cannot be read: the required field says the rest
+        return true;
+    }
 }
 
 QString TExportacaoContabil::ArquivoGerado() const {
@@ -660,7 +692,7 @@ bool TExportacaoContabil::ImprimeLancamentos() {
 }
 
 void TExportacaoContabil::SalvaConfiguracao() {
-    if (Mensagem(u"Sobrepõe Configuração Anterior"_s, 3) != 6) return;
+    if (Mensagem(u"Sobrepõe Configuração Anterior"_s, 3, 1) != 6) return;
     std::vector<tComponentePropriedade> c;
     for (TTipoLancamento t : kOrdemPadrao)
         c.push_back(ComponentePropriedade(CBTipos[size_t(t)], u"Checked"_s));

@@ -73,6 +73,8 @@ public:
     void SalvaConfiguracao();
     void RestauraConfiguracao();
     // The key of the chosen layout (0 when none).
+    // True when at least one export layout exists (or the list cannot be read).
+    bool ExisteLayout() const;
     int PkLayout() const;
     const TListaLancamentos& Lancamentos() const { return *lista_; }
     QString ArquivoGerado() const;

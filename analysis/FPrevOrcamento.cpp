@@ -250,7 +250,7 @@ void TPrevOrcamento::AtualizaTotal() {
 
 void TPrevOrcamento::SaiDoTotal() {
     if (ENValorTotal->AsFloat() == ENValorTotal->ValorAnterior) return;
-    if (Mensagem(u"Recalcula o rateio da previsão ?"_s, 3, 2) == 6)
+    if (Mensagem(u"Recalcula o rateio da previsão ?"_s, 3, 1) == 6)
         Rateio();
     else
         ENValorTotal->SetAsFloat(ENValorTotal->ValorAnterior);

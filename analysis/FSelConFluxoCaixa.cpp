@@ -396,7 +396,7 @@ void TSelConFluxoCaixa::GeraFluxo() {
 }
 
 void TSelConFluxoCaixa::SalvaConfiguracao() {
-    if (Mensagem(u"Sobrepõe Configuração Anterior"_s, 3, 2) != 6) return;
+    if (Mensagem(u"Sobrepõe Configuração Anterior"_s, 3, 1) != 6) return;
     std::vector<tComponentePropriedade> itens;
     for (QWidget* c : std::initializer_list<QWidget*>{cbPedidosVenda, cbPedidosCompra, cbCartoes, cbCheques,
                                                        CBDespesasFixas, CBContratos, CBEstimativaVenda,

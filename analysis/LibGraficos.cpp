@@ -1,6 +1,9 @@
 #include "analysis/LibGraficos.h"
 
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QChartView>
+#include <QValueAxis>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -25,4 +28,15 @@ void ImprimeGraficoPagina(QWidget* Pai, QChartView* Grafico) {
     if (dialogo.exec() != QDialog::Accepted) return;
     QPainter pintor(&impressora);
     Grafico->render(&pintor);
+}
+
+void FormataEixosGrafico(QChart* Grafico) {
+    if (!Grafico) return;
+    Grafico->setLocalizeNumbers(true);
+    Grafico->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    for (QAbstractAxis* a : Grafico->axes()) {
+        if (auto* v = qobject_cast<QValueAxis*>(a)) v->setLabelFormat(u"%.2f"_s);
+        // a dozen labels fit side by side; more are cut short unless they stand upright
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(a); c && c->count() > 12) c->setLabelsAngle(-90);
+    }
 }

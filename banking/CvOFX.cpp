@@ -149,6 +149,9 @@ QString DecodificaEntidades(QStringView v) {
 // thousands ("1.234.567"); a single mark is the decimal mark. Beyond 4 decimals, halves to even.
 std::optional<Currency> ValorOFX(QStringView s) {
     s = s.trimmed();
+    // Caixa writes its daily balance lines ("SALDO DIA") with blanks and a lone decimal mark for
+    // an amount: no money moved.
+    if (s == QLatin1StringView(".") || s == QLatin1StringView(",")) return Currency();
     bool negativo = false;
     if (!s.isEmpty() && (s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+'))) {
         negativo = s.front() == QLatin1Char('-');
@@ -410,8 +413,14 @@ bool TCvOFX::Le(const QByteArray& dados) {
     bool saldoDisponivel = false; // inside <AVAILBAL>: its amount is not the ledger balance
     int numeroTransacao = 0;
 
+    // What the open transaction had: one with neither a date nor an amount is no statement line.
+    bool temData = false, temValor = false;
+
     auto fechaTransacao = [&]() {
         if (atual < 0) return;
+        if (!temData && !temValor)
+            throw Exception(
+                Erro(u"a transação %1 não tem data (DTPOSTED) nem valor (TRNAMT)."_s.arg(numeroTransacao)));
         TOFXItem& it = items[size_t(atual)];
         if (it.DocumentNumber.isEmpty()) {
             const qsizetype barra = it.TransactionId.indexOf(QLatin1Char('\\'));
@@ -534,6 +543,7 @@ bool TCvOFX::Le(const QByteArray& dados) {
             items.emplace_back();
             atual = int(items.size()) - 1;
             memo = QString();
+            temData = temValor = false;
             ++numeroTransacao;
             continue;
         }
@@ -563,10 +573,20 @@ bool TCvOFX::Le(const QByteArray& dados) {
                     it.EntryType = u"OTHER"_s;
                 break;
             case Tag::DTPOSTED:
-                if (!v.isEmpty()) it.PostedDate = data(v, "DTPOSTED");
+                if (!v.isEmpty()) {
+                    it.PostedDate = data(v, "DTPOSTED");
+                    temData = true;
+                }
                 break;
             case Tag::FITID:
                 it.TransactionId = DecodificaEntidades(v);
+                // OFX allows 255 characters, and the reconciliation keeps that many: a longer one
+                // could not be kept whole, and a cut one could match another line's.
+                if (it.TransactionId.size() > kTamanhoMaximoFitid)
+                    throw Exception(
+                        Erro(u"o identificador (FITID) da transação %1 tem mais de %2 caracteres."_s
+                                 .arg(numeroTransacao)
+                                 .arg(kTamanhoMaximoFitid)));
                 break;
             case Tag::CHKNUM:
             case Tag::CHECKNUM:
@@ -589,6 +609,7 @@ bool TCvOFX::Le(const QByteArray& dados) {
                     throw Exception(
                         Erro(u"valor \"%1\" da transação %2 não é um número."_s.arg(v).arg(numeroTransacao)));
                 it.Amount = *c;
+                temValor = true;
                 if (*c < Currency() && it.EntryType != QLatin1String("D")) it.EntryType = u"D"_s;
                 break;
             }

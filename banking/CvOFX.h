@@ -11,6 +11,9 @@
 #include <QString>
 #include <vector>
 
+// The longest statement-line identifier (FITID) OFX allows; the reconciliation keeps it whole.
+inline constexpr int kTamanhoMaximoFitid = 255;
+
 class TOFXItem {
 public:
     QString EntryType; // "C" credit, "D" debit, "OTHER", or empty

@@ -79,8 +79,8 @@ TAjustaSaldoContaCorrente::TAjustaSaldoContaCorrente(QWidget* owner) : QDialog(o
     TCamposCadastro c(painel, form, fonte_);
     // clang-format off
     DbEDData         = c.Campo<TCvDbEditDate>(u"DbEDData"_s,         {},                   u"DATA"_s,         u"Data"_s,             Obrigatorio);
-    DbENSaldoSistema = c.Campo<TCvDbEditNum>( u"DbENSaldoSistema"_s, u"-999.999.999,99"_s, u"SALDOSISTEMA"_s, u"Saldo no Sistema"_s);
-    DbENSaldoBanco   = c.Campo<TCvDbEditNum>( u"DbENSaldoBanco"_s,   u"-999.999.999,99"_s, u"SALDOBANCO"_s,   u"Saldo no Banco"_s);
+    DbENSaldoSistema = c.Campo<TCvDbEditNum>( u"DbENSaldoSistema"_s, u"999.999.999,99"_s,  u"SALDOSISTEMA"_s, u"Saldo no Sistema"_s);
+    DbENSaldoBanco   = c.Campo<TCvDbEditNum>( u"DbENSaldoBanco"_s,   u"999.999.999,99"_s,  u"SALDOBANCO"_s,   u"Saldo no Banco"_s);
     // clang-format on
     EdTipo = CriaMostrador(painel, u"EdTipo"_s);
     form->addRow(u"Tipo"_s, EdTipo);
@@ -90,6 +90,9 @@ TAjustaSaldoContaCorrente::TAjustaSaldoContaCorrente(QWidget* owner) : QDialog(o
     DbECHistorico    = d.Campo<TCvDbEditChar>(u"DbECHistorico"_s,    {},                   u"HISTORICO"_s,    u"Histórico"_s,        Obrigatorio);
     // clang-format on
     DbECHistorico->SetMaxLength(120);
+    // balances may be negative: the sign is allowed, not written into the picture
+    DbENSaldoSistema->SetAceitaNegativos(true);
+    DbENSaldoBanco->SetAceitaNegativos(true);
     HabilitaEdicaoControle(DbENSaldoSistema, false);
     HabilitaEdicaoControle(DbENValorLancar, false);
 

@@ -19,6 +19,7 @@
 #include "components/LibCadastrosBancarios.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FJurosDescontoCheque.h"
+#include "payables/LibListaBaixaLote.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -157,14 +158,8 @@ TBaixaPagarReceberPorConciliacao::TBaixaPagarReceberPorConciliacao(QWidget* owne
     v->addLayout(totais);
 
     auto* bs = new QHBoxLayout;
-    BtnMarca = NovoBotao(this, u"BtnMarca"_s, u"[ Espaço ] Marca/Desmarca"_s);
-    BtnMarcaTodos = NovoBotao(this, u"BtnMarcaTodos"_s, u"[ + ] Marca Todos"_s);
-    BtnDesmarcaTodos = NovoBotao(this, u"BtnDesmarcaTodos"_s, u"[ - ] Desmarca Todos"_s);
-    BtnJurosDesconto = NovoBotao(this, u"BtnJurosDesconto"_s, u"&Juros/Desconto/Parcial"_s);
-    BtnConfirma = NovoBotao(this, u"BtnConfirma"_s, u"&Confirma"_s);
-    BtnCancela = NovoBotao(this, u"BtnCancela"_s, u"C&ancela"_s);
-    for (QPushButton* b : {BtnMarca, BtnMarcaTodos, BtnDesmarcaTodos, BtnJurosDesconto, BtnConfirma, BtnCancela})
-        bs->addWidget(b);
+    std::tie(BtnMarca, BtnMarcaTodos, BtnDesmarcaTodos, BtnJurosDesconto, BtnConfirma, BtnCancela) =
+        CriaBotoesLote(this, bs);
     v->addLayout(bs);
 
     // both sides are read and written through the payables settlement module
@@ -182,19 +177,7 @@ TBaixaPagarReceberPorConciliacao::TBaixaPagarReceberPorConciliacao(QWidget* owne
     cdsMovimentos_ = std::make_unique<TCvClientDataSet>(u"cdsMovtoContaCorrente"_s, this);
     dsTitulos_ = new TDataSource(this);
     dsTitulos_->SetDataSet(cdsTitulos_.get());
-    DBGTitulos->SetDataSource(dsTitulos_);
-    DBGTitulos->SetColunas(std::vector<TColunaDbGrid>{{u"CalcMarcado"_s, u"X"_s},
-                                                      {u"NOMEENTIDADE"_s, u"Entidade"_s},
-                                                      {u"DESCRICAOHISTORICO"_s, u"Histórico"_s},
-                                                      {u"CODIGOTIPODOCUMENTO"_s, u"Doc"_s},
-                                                      {u"DOCUMENTOPARCELA"_s, u"Documento"_s},
-                                                      {u"DATAEMISSAO"_s, u"Emissão"_s},
-                                                      {u"DATAVENCIMENTO"_s, u"Vcto."_s},
-                                                      {u"VALORTOTAL"_s, u"Valor Total"_s},
-                                                      {u"VALOREMABERTOPARCELA"_s, u"Em Aberto"_s}});
-    DBGTitulos->OnDestacaLinha = [this](TCvDbGrid*, int l, bool& destaca) {
-        destaca = cdsTitulos_->ValueAt(l, cdsTitulos_->FieldByName(u"CalcMarcado")->Index()).toString() == u"X"_s;
-    };
+    ConfiguraGradeLote(DBGTitulos, dsTitulos_, *cdsTitulos_);
 
     connect(BtnMarca, &QPushButton::clicked, this, [this] { AlternaMarca(); });
     connect(BtnMarcaTodos, &QPushButton::clicked, this, [this] { MarcaTodos(true); });
@@ -239,9 +222,7 @@ bool TBaixaPagarReceberPorConciliacao::Inicia() {
         return false;
     }
     // each instalment is settled in full for its open amount unless the user says otherwise
-    for (cdsTitulos_->First(); !cdsTitulos_->Eof(); cdsTitulos_->Next())
-        MarcaLinhaLote(*cdsTitulos_, false);
-    cdsTitulos_->First();
+    IniciaLinhasLote(*cdsTitulos_);
     AtualizaTotais();
     MostraLinha();
     return true;
@@ -277,22 +258,13 @@ void TBaixaPagarReceberPorConciliacao::JurosDesconto() {
 }
 
 void TBaixaPagarReceberPorConciliacao::AtualizaTotais() {
-    const TTotaisSelecao t = TotalizaMarcados(*cdsTitulos_, u"VALORTOTAL"_s);
+    const TTotaisSelecao t = MostraTotaisLote(*cdsTitulos_, LblQtdeTitulos, ENValor, DBGTitulos);
     quantidade_ = t.Quantidade;
     valor_ = t.Valor;
-    LblQtdeTitulos->setText(QString::number(quantidade_));
-    ENValor->SetAsCurrency(valor_);
-    DBGTitulos->viewport()->update();
 }
 
 void TBaixaPagarReceberPorConciliacao::MostraLinha() {
-    const bool linha = cdsTitulos_->Active() && !cdsTitulos_->IsEmpty();
-    const auto texto = [&](const char16_t* c) {
-        return linha ? cdsTitulos_->FieldByName(QString::fromUtf16(c))->AsString() : QString();
-    };
-    LblHistorico->setText(texto(u"DESCRICAOHISTORICO"));
-    LblStatus->setText(texto(u"DESCRICAOSTATUS"));
-    LblNumeroDocumento->setText(texto(u"NUMERODOCUMENTO"));
+    MostraLinhaLote(*cdsTitulos_, LblHistorico, LblStatus, LblNumeroDocumento);
 }
 
 void TBaixaPagarReceberPorConciliacao::DescartaBaixa() {
@@ -346,23 +318,7 @@ bool TBaixaPagarReceberPorConciliacao::Confirma() {
             const Currency valor = ValorCampo(t, u"VALORTOTAL");
             total += valor;
             conciliacao::AcrescentaDocumento(historico, t.FieldByName(u"DOCUMENTOPARCELA")->AsString());
-            p.Append();
-            p.FieldByName(u"PK")->SetAsLargeInt(LeGenerator(u"G_PARCELASPAGASBAIXA"_s));
-            p.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(b.FieldByName(u"PK")->AsInteger());
-            p.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(t.FieldByName(u"PK")->AsInteger());
-            p.FieldByName(u"FK_ENTIDADES")->SetAsInteger(t.FieldByName(u"FK_ENTIDADES")->AsInteger());
-            p.FieldByName(u"VALORPARCELA")->SetAsCurrency(ValorCampo(t, u"VALOREMABERTOPARCELA"));
-            p.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(ValorCampo(t, u"CalcValorPagoParcela"));
-            static const std::pair<const char16_t*, const char16_t*> copias[] = {
-                {u"PERCENTUALJUROS", u"PERCENTUALJUROS"},     {u"PERCENTUALMORA", u"PERCENTUALMULTA"},
-                {u"PERCENTUALDESCONTO", u"PERCENTUALDESCONTO"}, {u"VALORBAIXA", u"VALORTOTAL"},
-                {u"VALORDESCONTO", u"CalcValorDesconto"},      {u"VALORABATIMENTOS", u"CalcValorAbatimentos"},
-                {u"VALORJUROS", u"CalcValorJuros"},            {u"VALORMORA", u"CalcValorMora"}};
-            for (const auto& [destino, origem] : copias)
-                p.FieldByName(QString::fromUtf16(destino))->SetAsCurrency(ValorCampo(t, origem));
-            p.FieldByName(u"BAIXATOTAL")
-                ->SetAsString(t.FieldByName(u"CalcBaixaTotal")->AsString() == u"S"_s ? u"S"_s : u"N"_s);
-            p.Post();
+            AcrescentaParcelaPaga(p, t, b.FieldByName(u"PK")->AsInteger());
         }
         if (t.BookmarkValid(marca)) t.GotoBookmark(marca);
         b.Edit();
@@ -417,18 +373,10 @@ void TBaixaPagarReceberPorConciliacao::reject() {
 void TBaixaPagarReceberPorConciliacao::keyPressEvent(QKeyEvent* e) {
     const bool lista = cdsTitulos_->Active() && !cdsTitulos_->IsEmpty();
     const bool naGrade = focusWidget() == DBGTitulos;
-    if (lista && naGrade && e->key() == Qt::Key_Space) {
-        AlternaMarca();
+    if (lista && TrataTeclaLote(
+                     e, naGrade, [this] { AlternaMarca(); }, [this](bool m) { MarcaTodos(m); },
+                     [this] { JurosDesconto(); }))
         return;
-    }
-    if (lista && (e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
-        MarcaTodos(e->key() == Qt::Key_Plus);
-        return;
-    }
-    if (lista && naGrade && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        JurosDesconto();
-        return;
-    }
     QDialog::keyPressEvent(e);
 }
 

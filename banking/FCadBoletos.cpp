@@ -19,6 +19,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
@@ -399,7 +400,7 @@ TCadBoletos::TCadBoletos(QWidget* owner)
     });
     DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { SaiConta(); });
     DbLCBCarteira->SetOnValida([this](QObject*, bool& v) {
-        if (!CarteiraValida()) {
+        if (!CarteiraSuportada() || !CarteiraValida()) {
             v = false;
             return;
         }
@@ -500,6 +501,14 @@ TCadBoletos::TCadBoletos(QWidget* owner)
             b->InterrompeProcesso();
             return;
         }
+        // a boleto already kept in such a carteira may still be edited (its history, its cancelling)
+        const bool novaCarteira = cds()->State() == dsInsert || CarteiraAtual() != carteiraInicioEdicao_;
+        if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira);
+            novaCarteira && !erro.isEmpty()) {
+            MensagemComponente(erro, 1, 2);
+            b->InterrompeProcesso();
+            return;
+        }
         numerar_ = PrecisaNumerarBoleto(w.GeraNumero, cds()->FieldByName(u"NOSSONUMERO"_s)->AsString(),
                                         CarteiraAtual(), carteiraInicioEdicao_);
         numerou_ = false;
@@ -566,10 +575,8 @@ void TCadBoletos::AposAbrir() {
     }
     for (const char16_t* n : {u"NOMECLIENTE", u"CODIGOBANCO", u"CONTACORRENTE", u"CODIGOCARTEIRA"})
         if (TField* f = cds()->FindField(QString::fromUtf16(n))) f->SetReadOnly(false);
-    if (!cdsParcelas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QBoletoParcPagarReceber"_s)) cdsParcelas_->SetDataSetField(f);
-    if (!cdsHistorico_->DataSetField())
-        if (TField* f = cds()->FindField(u"QHistoricoBoleto"_s)) cdsHistorico_->SetDataSetField(f);
+    LigaDetalhe(*cdsParcelas_, *cds(), u"QBoletoParcPagarReceber"_s);
+    LigaDetalhe(*cdsHistorico_, *cds(), u"QHistoricoBoleto"_s);
     if (cdsParcelas_->Active()) {
         if (TField* f = cdsParcelas_->FindField(u"FK_TIPODOCUMENTO"_s)) {
             f->SetReadOnly(false);
@@ -632,6 +639,16 @@ void TCadBoletos::AplicaDiasVencimento() {
         const int dias = DiasConfig(QString::fromUtf16(chave));
         if (dias != 0) cds()->FieldByName(QString::fromUtf16(campo))->SetAsDateTime(venc + dias);
     }
+}
+
+// A carteira whose boletos the bank would refuse (Itaú's that need data a boleto here lacks).
+bool TCadBoletos::CarteiraSuportada() {
+    if (!cds()->Active() || !cds()->EmEdicao() || CarteiraAtual() == 0) return true;
+    const TDadosCarteira w = LeCarteiraBoleto(CarteiraAtual());
+    const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira);
+    if (erro.isEmpty()) return true;
+    MensagemComponente(erro, 1, 2);
+    return false;
 }
 
 bool TCadBoletos::CarteiraValida() {

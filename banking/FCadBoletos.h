@@ -80,6 +80,7 @@ public:
     // The three dates derived from the due date and the configured day offsets.
     void AplicaDiasVencimento();
     // "Boleto já cadastrado." when another boleto of the company and wallet has the number.
+    bool CarteiraSuportada();
     bool CarteiraValida();
     // The check of the manual history row being saved (its message shown).
     bool ValidaHistorico();

@@ -15,6 +15,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
@@ -217,8 +218,7 @@ void TCadControleCartaoCredito::PreparaParametros() {
 }
 
 void TCadControleCartaoCredito::AposAbrir() {
-    if (!cdsParcelas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QParcelasControleCartao")) cdsParcelas_->SetDataSetField(f);
+    LigaDetalhe(*cdsParcelas_, *cds(), u"QParcelasControleCartao");
     if (cdsParcelas_->Active())
         MostraValoresCartao(*cdsParcelas_, {u"VALORPARCELA", u"VALORRECEBER", u"VALOREMABERTO"});
     AtualizaTotal();

@@ -17,6 +17,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "components/LibCadastrosBancarios.h"
@@ -317,8 +318,7 @@ void TCadControleCheque::AposAbrir() {
                                LeColuna(u"Select B.CODIGOBANCO From BANCOS B Where B.PK = :PK"_s,
                                         c.IsNull() ? 0 : c.AsInteger()));
         };
-    if (!cdsHistoricoCheque_->DataSetField())
-        if (TField* f = cds()->FindField(u"QHistoricoCheques")) cdsHistoricoCheque_->SetDataSetField(f);
+    LigaDetalhe(*cdsHistoricoCheque_, *cds(), u"QHistoricoCheques");
     if (cdsHistoricoCheque_->Active()) cdsHistoricoCheque_->SetIndexFieldNames(u"DATAOCORRENCIA;PK"_s);
     MostraOrigem();
 }

@@ -10,6 +10,7 @@
 #include "components/CLibToolBar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "platform/dataset/DataSource.h"
@@ -128,8 +129,7 @@ void TCadLoteBoletos::PreparaParametros() {
 }
 
 void TCadLoteBoletos::AposAbrir() {
-    if (!cdsHistorico_->DataSetField())
-        if (TField* f = cds()->FindField(u"QHistoricoBoletoLote"_s)) cdsHistorico_->SetDataSetField(f);
+    LigaDetalhe(*cdsHistorico_, *cds(), u"QHistoricoBoletoLote"_s);
     if (!cdsParcelas_->DataSetField() && cdsHistorico_->Active())
         if (TField* f = cdsHistorico_->FindField(u"QBoletoParcLote"_s)) cdsParcelas_->SetDataSetField(f);
     AjustaBotoes();

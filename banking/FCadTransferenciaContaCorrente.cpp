@@ -13,6 +13,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
@@ -227,8 +228,7 @@ void TCadTransfContaCorrente::AposAbrir() {
 
 void TCadTransfContaCorrente::LigaDestino() {
     if (!cds()->Active()) return;
-    if (!destino_->DataSetField())
-        if (TField* f = cds()->FindField(u"QTransfContaDestino")) destino_->SetDataSetField(f);
+    LigaDetalhe(*destino_, *cds(), u"QTransfContaDestino");
     cds()->FieldByName(u"VALOR")->OnChange = [this](TField&) { AjustaValorDestino(); };
 }
 

@@ -14,6 +14,7 @@
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
@@ -621,10 +622,7 @@ void TSelecaoTitulos::AlternaAtual() {
 
 void TSelecaoTitulos::MarcaTodos(bool Marca) {
     if (!titulos_->Active()) return;
-    const TBookmark b = titulos_->GetBookmark();
-    for (titulos_->First(); !titulos_->Eof(); titulos_->Next())
-        MarcaAtual(Marca);
-    if (titulos_->BookmarkValid(b)) titulos_->GotoBookmark(b);
+    ParaCadaLinha(*titulos_, [this, Marca] { MarcaAtual(Marca); });
     AtualizaTotais();
 }
 

@@ -3,6 +3,7 @@
 #include "banking/LibBoletos.h"
 #include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
+#include "collection/CobrancaPorBanco.h"
 #include "collection/RegrasCadastroBoletos.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbGrid.h"
@@ -209,9 +210,15 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     connect(BtnCancela, &QPushButton::clicked, this, [this] { Cancela(); });
     connect(CkAgrupaPorCliente, &QCheckBox::toggled, this, [this] { AplicaOrdem(); });
     DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { ContaEscolhida(); });
-    DbLCBCarteira->SetOnValida([this](QObject*, bool&) {
+    DbLCBCarteira->SetOnValida([this](QObject*, bool& v) {
+        const TDadosCarteira w = LeCarteiraBoleto(Chave(DbLCBCarteira));
+        if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira); !erro.isEmpty()) {
+            Mensagem(erro, 1, 2);
+            v = false;
+            return;
+        }
         // a wallet whose bank prints and sends the boletos has nothing to print here
-        const bool banco = LeCarteiraBoleto(Chave(DbLCBCarteira)).FormaEmissao == u"B"_s;
+        const bool banco = w.FormaEmissao == u"B"_s;
         BtnConfirmaImprime->setEnabled(!banco && AberturaRegistrada(u"AbreSelEmissaoBoletos"_s));
     });
     PanelEmissao->setEnabled(false);
@@ -326,15 +333,46 @@ void TGeraBoletos::Cancela() {
 
 bool TGeraBoletos::Confirma(bool Imprime) {
     if (!cdsParcelas_->Active() || !ValidaControles(PanelEmissao)) return false;
-    if (Chave(DbLCBContaCorrente) == 0 || Chave(DbLCBCarteira) == 0) return false;
+    // a run that cannot start says why, and leaves the list as it was
+    if (Chave(DbLCBContaCorrente) == 0) {
+        Mensagem(u"Conta Corrente não encontrada: escolha uma conta ativa com carteira de cobrança."_s, 1);
+        DbLCBContaCorrente->SetFocus();
+        return false;
+    }
+    if (Chave(DbLCBCarteira) == 0) {
+        Mensagem(u"Carteira não encontrada para esta Conta Corrente."_s, 1);
+        DbLCBCarteira->SetFocus();
+        return false;
+    }
+    {
+        const TDadosCarteira w = LeCarteiraBoleto(Chave(DbLCBCarteira));
+        if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira); !erro.isEmpty()) {
+            Mensagem(erro, 1, 2);
+            DbLCBCarteira->setFocus();
+            return false;
+        }
+    }
+    bool marcada = false;
+    cdsParcelas_->PercorreRegistros(true, [&](bool& para) {
+        if (Marcada(*cdsParcelas_)) para = marcada = true;
+    });
+    if (!marcada) {
+        Mensagem(u"Nenhuma parcela marcada: marque as parcelas com [Espaço] ou [ + ] antes de confirmar."_s, 2);
+        GridParcelas->setFocus();
+        return false;
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{GridParcelas, BtnMarcaDesmarca, BtnMarcaTodos,
                                                       BtnDesmarcaTodos, DbLCBCarteira, CkAgrupaPorCliente})
         w->setEnabled(false);
     if (!Gera()) return false;
+    const int gerados = geradosNaExecucao_;
     if (Imprime && AberturaRegistrada(u"AbreSelEmissaoBoletos"_s))
         ExecutaAbertura(u"AbreSelEmissaoBoletos"_s, this,
                         {Chave(DbLCBContaCorrente), Chave(DbLCBCarteira), primeiroNumero_, ultimoNumero_});
     Cancela();
+    LblMarcados->setText(u"Boletos gerados: %1"_s.arg(gerados) +
+                         (primeiroNumero_ != 0 ? u" (Nosso Número %1 a %2)"_s.arg(primeiroNumero_).arg(ultimoNumero_)
+                                               : QString()));
     if (tituloReceber_ != 0) accept();
     return true;
 }
@@ -446,6 +484,7 @@ bool TGeraBoletos::Gera() {
             return false;
         }
         cdsBoletos_->CommitTransacao();
+        geradosNaExecucao_ = int(boletos.size());
         return true;
     } catch (const std::exception& e) {
         if (transacao) {

@@ -74,6 +74,7 @@ private:
     int tituloReceber_;
     bool pesquisou_ = false;
     qint64 primeiroNumero_ = 0, ultimoNumero_ = 0;
+    int geradosNaExecucao_ = 0;
     std::unique_ptr<TCvSharedConnection> conexao_;
     std::unique_ptr<TCvClientDataSet> cdsParcelas_, cdsBoletos_, cdsLinks_, cdsHistorico_, cdsProxNumBoleto_;
     TDataSource* fonte_;

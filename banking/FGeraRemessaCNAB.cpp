@@ -553,6 +553,8 @@ void TGeraRemessaCNAB::Executa(const QString& Caminho) {
     });
     g.EscreveRodapes();
 
+    // a line of another length would make the bank refuse the whole file
+    g.VerificaTamanhoLinhas();
     std::optional<TArquivoRemessa> arquivo;
     if (!g.Linhas().isEmpty()) {
         arquivo.emplace(Caminho);

@@ -845,6 +845,8 @@ void TGeraRemessaPagtosCNAB::Executa(const QString& Caminho) {
             if (Marcada(ds)) g.EscreveDetalhes();
         });
         g.EscreveRodapes();
+        // a line of another length would make the bank refuse the whole file
+        g.VerificaTamanhoLinhas();
         TArquivoRemessa arquivo(Caminho);
         arquivo.Prepara(ConteudoRemessa(g.Linhas()));
         EnviaInicioTransacao(ds);

@@ -281,7 +281,7 @@ bool TConCopiaCheques::Exclui() {
         if (usuario == 0) return false;
         LeDireitosForm(form, usuario, direitos);
     }
-    if (Mensagem(u"Confirma Exclusão ?"_s, 3, 2) != mrYes) return false;
+    if (Mensagem(u"Confirma Exclusão ?"_s, 3, 1) != mrYes) return false;
     cheques_->Delete();
     if (!GravaDataSetTransacao(*cheques_)) {
         cheques_->CancelUpdates();

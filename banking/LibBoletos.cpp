@@ -162,5 +162,7 @@ TCvDbLookupComboBox* NovoLookupBoleto(QWidget* Pai, const QString& Nome, const Q
     l->ListFieldDisplay = Titulos;
     l->SetBotaoAdicional(false);
     if (Obrigatorio) l->Corvane()->Obrigatorio = true;
+    // beside a stretching description the code would otherwise be squeezed out of sight
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(u"0000000000"_s) + 30);
     return l;
 }

@@ -42,7 +42,7 @@ void CriaDataSetExtrato(TClientDataSet& e) {
                      DefCampo(u"HISTORICO", ftString, 120),
                      DefCampo(u"DEBITOCREDITO", ftString, 1),
                      DefCampo(u"VALOR", ftCurrency),
-                     DefCampo(u"IDLCTOBANCO", ftString, 30),
+                     DefCampo(u"IDLCTOBANCO", ftString, kTamanhoMaximoFitid),
                      DefCampo(u"DOCUMENTO", ftString, 50),
                      DefCampo(kConciliadoExtrato, ftString, 1)};
     e.CreateDataSet();
@@ -74,7 +74,7 @@ void PreencheExtrato(TClientDataSet& e, const TCvOFX& Ofx) {
         e.FieldByName(u"HISTORICO")->SetAsString(t.Memo.left(120));
         e.FieldByName(u"DEBITOCREDITO")->SetAsString(LadoExtrato(t.EntryType));
         e.FieldByName(u"VALOR")->SetAsCurrency(t.Amount < Currency() ? -t.Amount : t.Amount);
-        e.FieldByName(u"IDLCTOBANCO")->SetAsString(t.TransactionId.left(30));
+        e.FieldByName(u"IDLCTOBANCO")->SetAsString(t.TransactionId);
         e.FieldByName(u"DOCUMENTO")->SetAsString(t.DocumentNumber.left(50));
         e.FieldByName(kConciliadoExtrato)->SetAsString(u"N"_s);
         e.Post();

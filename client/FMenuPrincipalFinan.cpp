@@ -1,5 +1,7 @@
 #include "client/FMenuPrincipalFinan.h"
 
+#include "db/forms/FormsSistema.h"
+
 #include "framework/LibAberturas.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibStatusBar.h"
@@ -450,8 +452,11 @@ void TFMenuPrincipalLumetra::AplicaDireitosForms() {
     if (!Dados.DireitoAcessoForm || !Ambiente) return;
     // one reading per form, however many items open it
     QHash<QString, bool> acesso;
-    auto aplica = [&](const QString& Nome, const QString& Abertura) {
-        const QString form = FormDaAbertura(Abertura);
+    auto aplica = [&](const QString& Nome, const QString& Abertura, const QVariantList& Argumentos) {
+        // the form the procedure names when it registers, else the one the list of forms gives for
+        // the procedure and its side (a procedure may serve several forms, one per side)
+        QString form = FormDaAbertura(Abertura);
+        if (form.isEmpty()) form = FormDoComando(Abertura, Argumentos);
         QAction* a = Item(Nome);
         if (form.isEmpty() || !a || !a->isEnabled()) return;
         const QString chave = form.toLower();
@@ -462,9 +467,9 @@ void TFMenuPrincipalLumetra::AplicaDireitosForms() {
         if (!*it) a->setEnabled(false);
     };
     for (const TDefItemMenu& d : DefinicaoMenuPrincipal())
-        if (d.Tipo == TTipoItemMenu::Comando && !d.Abertura.isEmpty()) aplica(d.Nome, d.Abertura);
+        if (d.Tipo == TTipoItemMenu::Comando && !d.Abertura.isEmpty()) aplica(d.Nome, d.Abertura, d.Argumentos);
     for (const TDefBotaoAtalho& d : DefinicaoBotoesAtalho())
-        if (!d.Abertura.isEmpty()) aplica(d.Nome, d.Abertura);
+        if (!d.Abertura.isEmpty()) aplica(d.Nome, d.Abertura, d.Argumentos);
 }
 
 void TFMenuPrincipalLumetra::RestauraDireitos() {

@@ -326,8 +326,15 @@ void MudaVisibilidade(QWidget* Form, const QString& Nome, bool lVisivel) {
 }
 
 void SetEnabledControle(QObject* Componente, bool lHabilitado) {
-    if (auto* w = qobject_cast<QWidget*>(Componente))
+    if (auto* w = qobject_cast<QWidget*>(Componente)) {
+        // A page of a tab control: its tab as well, so that a disabled page cannot be chosen.
+        if (auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget()); abas && abas->indexOf(w) >= 0) {
+                abas->setTabEnabled(abas->indexOf(w), lHabilitado);
+                return;
+            }
         w->setEnabled(lHabilitado);
+    }
     else if (auto* a = qobject_cast<QAction*>(Componente))
         a->setEnabled(lHabilitado);
 }

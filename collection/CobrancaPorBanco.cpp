@@ -1,5 +1,7 @@
 #include "collection/CobrancaPorBanco.h"
 
+#include "collection/bancos/CvBancos.h"
+
 using namespace Qt::StringLiterals;
 
 TCvTipoCobranca TipoCobrancaPorBanco(int CodigoBanco) {
@@ -58,6 +60,12 @@ QString TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteir
 
 void TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira, QString& Texto) {
     Texto = TextoCarteiraBoleto(TipoCobranca, Carteira);
+}
+
+QString CarteiraNaoSuportada(int CodigoBanco, const QString& Carteira) {
+    if (TipoCobrancaPorBanco(CodigoBanco) == cobItau && CarteiraItauNaoSuportada(Carteira))
+        return MensagemCarteiraItauNaoSuportada(Carteira);
+    return {};
 }
 
 namespace {

@@ -10,6 +10,10 @@ TCvTipoCobranca TipoCobrancaPorBanco(int CodigoBanco);
 void TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira, QString& Texto);
 QString TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira);
 
+// Why a boleto of that bank cannot be composed in that carteira (the user's message), or "" when
+// it can: the Itaú carteiras whose free field needs data a boleto here does not hold.
+QString CarteiraNaoSuportada(int CodigoBanco, const QString& Carteira);
+
 // The nosso número's check digit for the bank of CodigoBanco; the bank's exceptions reach the caller.
 void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QString& DigitoAgencia,
                               const QString& Conta, const QString& DigitoConta, const QString& Carteira,

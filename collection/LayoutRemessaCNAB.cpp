@@ -99,6 +99,7 @@ TGeradorRemessaCNAB::TGeradorRemessaCNAB(TLayoutRemessaCNAB Layout, TAvaliadorRe
 
 void TGeradorRemessaCNAB::Inicia() {
     linhas_.clear();
+    areasLinhas_.clear();
     registros_ = 0;
     registrosLote_ = 0;
     total_ = Currency();
@@ -114,6 +115,7 @@ void TGeradorRemessaCNAB::Escreve(const TAreaRemessaCNAB* Area) {
     if (!Area) return;
     ++registros_;
     linhas_ << Linha(*Area);
+    areasLinhas_.push_back(Area);
 }
 
 void TGeradorRemessaCNAB::EscreveCabecalhos() {
@@ -141,6 +143,7 @@ int TGeradorRemessaCNAB::EscreveDetalhes() {
         ++registrosLote_;
         if (const TField* v = dados_ ? dados_->FindField(u"VALOR") : nullptr) total_ += v->AsCurrency();
         linhas_ << Linha(a);
+        areasLinhas_.push_back(&a);
         ++escritas;
     }
     return escritas;
@@ -149,6 +152,54 @@ int TGeradorRemessaCNAB::EscreveDetalhes() {
 void TGeradorRemessaCNAB::EscreveRodapes() {
     if (modo_ == TModoRemessaCNAB::Cobranca) Escreve(Primeira(4));
     Escreve(Primeira(5));
+}
+
+namespace {
+// The kinds of area as the layout register names them.
+QString NomeArea(int Tipo) {
+    switch (Tipo) {
+    case 1:
+        return u"Header de Arquivo"_s;
+    case 2:
+        return u"Header de Lote"_s;
+    case 3:
+        return u"Detalhe"_s;
+    case 4:
+        return u"Trailer de Lote"_s;
+    case 5:
+        return u"Trailer de Arquivo"_s;
+    default:
+        return u"tipo %1"_s.arg(Tipo);
+    }
+}
+
+// Characters as the file will hold them: a character beyond the plane is one byte there.
+qsizetype TamanhoNoArquivo(QStringView l) {
+    qsizetype n = l.size();
+    for (qsizetype i = 0; i + 1 < l.size(); ++i)
+        if (l[i].isHighSurrogate() && l[i + 1].isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    return n;
+}
+} // namespace
+
+void TGeradorRemessaCNAB::VerificaTamanhoLinhas() const {
+    if (linhas_.isEmpty()) return;
+    const qsizetype primeira = TamanhoNoArquivo(linhas_.first());
+    for (qsizetype i = 1; i < linhas_.size(); ++i) {
+        const qsizetype tamanho = TamanhoNoArquivo(linhas_[i]);
+        if (tamanho == primeira) continue;
+        const TAreaRemessaCNAB* a = size_t(i) < areasLinhas_.size() ? areasLinhas_[size_t(i)] : nullptr;
+        throw Exception(u"A linha %1 do arquivo (área %2, linha %3 do layout) tem %4 caracteres, e a "
+                        "primeira linha tem %5: num arquivo CNAB todos os registros têm o mesmo tamanho. "
+                        "Corrija o layout de remessa; o arquivo não foi gerado."_s.arg(i + 1)
+                            .arg(a ? NomeArea(a->Tipo) : QString())
+                            .arg(a ? a->Linha : 0)
+                            .arg(tamanho)
+                            .arg(primeira));
+    }
 }
 
 QString TGeradorRemessaCNAB::Avalia(const QString& Expressao) const {

@@ -104,6 +104,10 @@ public:
     QString NomeArquivo(const QString& Padrao) const;
 
     const QStringList& Linhas() const { return linhas_; }
+    // Every record of a CNAB file has the same length: a line whose length differs from the first
+    // line's (a formula that writes too few or too many characters) stops the run here, before
+    // anything is written, with a message naming the line, its area and both lengths.
+    void VerificaTamanhoLinhas() const;
     int ContadorRegistros() const { return registros_; }
     int ContadorLote() const { return registrosLote_; }
     Currency TotalValores() const { return total_; }
@@ -124,6 +128,7 @@ private:
     TModoRemessaCNAB modo_;
     const TClientDataSet* dados_ = nullptr;
     QStringList linhas_;
+    std::vector<const TAreaRemessaCNAB*> areasLinhas_; // the area of each line
     int registros_ = 0, registrosLote_ = 0;
     Currency total_;
 };

@@ -3,6 +3,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,7 +32,11 @@ QString SemZerosAEsquerda(const QString& texto) {
 }
 
 TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) {
-    const QByteArrayList partes = conteudo.split('\n');
+    // A file saved by an editor may open with a UTF-8 byte-order mark, which is no part of the
+    // header record.
+    QByteArrayView corpo(conteudo);
+    if (corpo.startsWith("\xEF\xBB\xBF")) corpo = corpo.sliced(3);
+    const QByteArrayList partes = corpo.toByteArray().split('\n');
     linhas_.reserve(partes.size());
     for (const QByteArray& p : partes) {
         QByteArrayView v(p);
@@ -40,8 +46,19 @@ TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) {
         if (s.size() != v.size()) s = QString::fromLatin1(v);
         linhas_.push_back(std::move(s));
     }
-    while (!linhas_.isEmpty() && linhas_.last().isEmpty())
-        linhas_.removeLast();
+    // Files that went through DOS tools or e-mail clients end with end-of-file bytes (0x1A) and
+    // blank lines after the trailer; neither is a record.
+    const auto fimDeArquivo = [](QChar c) { return c == QChar(0x1A) || c.isSpace(); };
+    while (!linhas_.isEmpty()) {
+        QString& ultima = linhas_.last();
+        if (std::all_of(ultima.cbegin(), ultima.cend(), fimDeArquivo)) {
+            linhas_.removeLast();
+            continue;
+        }
+        while (ultima.endsWith(QChar(0x1A)))
+            ultima.chop(1);
+        break;
+    }
 }
 
 void TArquivoRetornoCNAB::VerificaEstrutura(const TLayoutRetornoCNAB& layout,

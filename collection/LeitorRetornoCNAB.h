@@ -83,8 +83,9 @@ private:
 
 class TArquivoRetornoCNAB {
 public:
-    // Lines split at CR LF or LF; trailing empty lines are dropped. Windows-1252, so that a
-    // position is a byte of the file.
+    // Lines split at CR LF or LF; a leading UTF-8 byte-order mark, trailing end-of-file bytes
+    // (0x1A) and trailing blank lines are dropped. Windows-1252, so that a position is a byte of
+    // the file.
     explicit TArquivoRetornoCNAB(const QByteArray& conteudo);
 
     const QStringList& Linhas() const { return linhas_; }

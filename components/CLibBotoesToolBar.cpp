@@ -11,6 +11,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "framework/LibCursorEspera.h"
 
+#include <QTime>
 #include <QApplication>
 #include <QKeyEvent>
 #include <optional>
@@ -220,6 +221,7 @@ void TBtnGrava::Click() {
         throw;
     }
     tb->ModoConsulta();
+    tb->MostraSituacao(u"Registro gravado às %1."_s.arg(QTime::currentTime().toString(u"hh:mm:ss"_s)));
     if (!ProcessoInterrompido() && estado == 1 && tb->InclusaoEmLote && tb->BotaoInclue)
         tb->BotaoInclue->Click();
 }

@@ -4,6 +4,7 @@
 #include "components/CLibRadioButton.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -45,6 +46,22 @@ private:
     TLegendaCheckBox* legenda_;
 };
 
+// True when a layout of the box's parent places the box: the layout then moves it row by row,
+// and a caption placed beside it by hand would stay behind.
+bool PostaPorLayout(const QWidget* Caixa) {
+    const QWidget* pai = Caixa->parentWidget();
+    if (!pai || !pai->layout()) return false;
+    const auto procura = [Caixa](const auto& self, const QLayout* l) -> bool {
+        for (int i = 0; i < l->count(); ++i) {
+            QLayoutItem* item = l->itemAt(i);
+            if (item->widget() == Caixa) return true;
+            if (item->layout() && self(self, item->layout())) return true;
+        }
+        return false;
+    };
+    return procura(procura, pai->layout());
+}
+
 } // namespace
 
 TLegendaCheckBox::TLegendaCheckBox(TCvCustomCheckBox* Caixa)
@@ -82,7 +99,10 @@ void TLegendaCheckBox::MudaTopo(int Topo) {
 void TLegendaCheckBox::AplicaLayout() {
     if (primeiro_ || organizando_ || !label_) return;
     organizando_ = true;
-    if (caixa_->Corvane()->UsaCorFoco) {
+    // in a layout the caption is the box's own text, so that box and caption share one row;
+    // the focus colour is then given to that text
+    const bool porLayout = PostaPorLayout(caixa_);
+    if (caixa_->Corvane()->UsaCorFoco && !porLayout) {
         caixa_->setText(QString());
         caixa_->setGeometry(caixa_->x(), topoCaixa_, 14, 14);
         label_->setText(caption_.trimmed());
@@ -105,8 +125,8 @@ void TLegendaCheckBox::AplicaLayout() {
         }
         label_->hide();
         label_->setParent(nullptr);
-        caixa_->setText(caption_);
-        caixa_->setGeometry(caixa_->x(), topo_, largura_, altura_);
+        if (caixa_->text() != caption_) caixa_->setText(caption_);
+        if (!porLayout) caixa_->setGeometry(caixa_->x(), topo_, largura_, altura_);
     }
     organizando_ = false;
 }
@@ -115,18 +135,22 @@ void TLegendaCheckBox::Entra() {
     caixa_->update();
     if (moldura_) moldura_->update();
     if (!label_) return;
-    QPalette p = label_->palette();
+    QWidget* texto = label_->parentWidget() ? static_cast<QWidget*>(label_) : caixa_;
+    if (texto == caixa_ && !caixa_->Corvane()->UsaCorFoco) return;
+    QPalette p = texto->palette();
     p.setColor(QPalette::WindowText, CorQt(caixa_->Corvane()->CorLabel));
-    label_->setPalette(p);
+    texto->setPalette(p);
 }
 
 void TLegendaCheckBox::Sai() {
     caixa_->update();
     if (moldura_) moldura_->update();
     if (!label_) return;
-    QPalette p = label_->palette();
+    QWidget* texto = label_->parentWidget() ? static_cast<QWidget*>(label_) : caixa_;
+    if (texto == caixa_ && !caixa_->Corvane()->UsaCorFoco) return;
+    QPalette p = texto->palette();
     p.setColor(QPalette::WindowText, corFonte_.isValid() ? corFonte_ : CorQt(clBlack));
-    label_->setPalette(p);
+    texto->setPalette(p);
 }
 
 void TLegendaCheckBox::SetBounds(int Left, int Top, int Width, int Height) {

@@ -4,6 +4,7 @@
 #include "components/CLibCores.h"
 #include "components/CLibStatusBar.h"
 #include "components/LibMensagemComponentes.h"
+#include "components/LibVisibilidadeControles.h"
 #include "components/LibMudaFoco.h"
 #include "framework/LibFuncoes.h"
 
@@ -163,7 +164,8 @@ void TCorvaneProp::TrataTecla(int Key, Qt::KeyboardModifiers Shift) {
 
 bool TCorvaneProp::Valida(QObject* Sender) {
     bool lValido = true;
-    if (!control_->isEnabled() || !control_->isVisibleTo(control_->window())) return true;
+    // a control on a tab page not shown is still the user's to fill: only hidden ones are skipped
+    if (!control_->isEnabled() || !VisivelNoForm(control_)) return true;
     if (ICvControleCorvane* h = Host()) lValido = h->ValidaConteudo();
     if (lValido && Obrigatorio && !ValidaObrigatorio()) lValido = false;
     if (lValido && OnValida) OnValida(Sender, lValido);

@@ -958,13 +958,24 @@ void TCvCustomDbLookupComboBox1::PosicionaLista() {
     for (int i = 0; i < Colunas().size(); ++i)
         largura += ItemLista(larguras, i).toInt() + 2;
     largura = std::max(largura, width());
+    // rows of the list counting the title row and, with a filter, two rows for the filter panel
     int linhas = DropDownRows;
     if (!primeiroDrop_ && modo_ != 1 && cds_->Active())
         linhas = std::min(linhas, std::min(10, cds_->RecordCount() + 1 + (painelFiltro_ ? 2 : 0)));
-    const int altura = 18 * std::max(linhas, 3);
+    // measured in this grid's own rows, never fewer than three rows of data
+    const int dados = std::max(linhas - 1 - (painelFiltro_ ? 2 : 0), 3);
+    int altura = grade_->horizontalHeader()->sizeHint().height() +
+                 dados * grade_->verticalHeader()->defaultSectionSize() + 2 * grade_->frameWidth() +
+                 (painelFiltro_ ? painelFiltro_->height() : 0);
+    int colunas = 0;
+    for (int i = 0; i < grade_->model()->columnCount(); ++i)
+        if (!grade_->isColumnHidden(i)) colunas += grade_->columnWidth(i);
+    if (colunas > largura - grade_->verticalScrollBar()->sizeHint().width())
+        altura += grade_->horizontalScrollBar()->sizeHint().height();
     QPoint pos = mapToGlobal(QPoint(0, height()));
     if (const QScreen* tela = screen()) {
         const QRect area = tela->availableGeometry();
+        altura = std::min(altura, area.height() / 2);
         if (pos.x() + largura > area.right()) pos.rx() = std::max(area.left(), area.right() - largura);
         if (pos.y() + altura > area.bottom()) pos.ry() = mapToGlobal(QPoint(0, 0)).y() - altura;
     }

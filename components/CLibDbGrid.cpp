@@ -1,13 +1,26 @@
 #include "components/CLibDbGrid.h"
 
 #include "components/CLibCores.h"
+#include "components/CLibCorvaneProp.h"
+#include "components/CLibCustomCheckBox.h"
+#include "components/CLibCustomDbComboBox1.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditDate.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibCustomDbLookupComboBox1.h"
+#include "components/CLibCustomDbRadioGroup.h"
+#include "components/CLibDbMemo.h"
+#include "framework/LibFormatoExibicao.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QList>
 #include <QPainter>
@@ -15,6 +28,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -80,12 +95,72 @@ private:
     TCvDbGrid* grid_;
 };
 
+// The data source and field a data control of the library edits (false for other widgets).
+bool LigacaoDoControle(QWidget* w, TDataSource*& Fonte, QString& Campo) {
+    if (auto* c = dynamic_cast<TCvCustomDbEditChar*>(w)) {
+        Fonte = c->DataSource();
+        Campo = c->DataField();
+    } else if (auto* c = dynamic_cast<TCvCustomDbEditNum*>(w)) {
+        Fonte = c->DataSource();
+        Campo = c->DataField();
+    } else if (auto* c = dynamic_cast<TCvCustomDbEditDate*>(w)) {
+        Fonte = c->DataSource();
+        Campo = c->DataField();
+    } else if (auto* c = dynamic_cast<TCvCustomDbLookupComboBox1*>(w)) {
+        Fonte = c->GetDataSource();
+        Campo = c->GetDataField();
+    } else if (auto* c = dynamic_cast<TCvCustomDbComboBox1*>(w)) {
+        Fonte = c->GetDataSource();
+        Campo = c->GetDataField();
+    } else if (auto* c = dynamic_cast<TCvCustomDbCheckBox*>(w)) {
+        Fonte = c->DataSource();
+        Campo = c->DataField();
+    } else if (auto* c = dynamic_cast<TCvCustomDbRadioGroup*>(w)) {
+        Fonte = c->DataSource();
+        Campo = c->DataField();
+    } else if (auto* c = dynamic_cast<TCvDbMemo*>(w)) {
+        Fonte = c->DataSource();
+        Campo = c->DataField();
+    } else {
+        return false;
+    }
+    return !Campo.isEmpty();
+}
+
+// A caption as the user reads it: no accelerator mark, no closing colon.
+QString LimpaLegenda(QString t) {
+    t.remove(u'&');
+    t = t.trimmed();
+    while (t.endsWith(u':')) t.chop(1);
+    return t.trimmed();
+}
+
+// The caption of a control: its associated label, the label of its form-layout row, a label
+// whose buddy it is, or its own text (a check box).
+QString LegendaDoControle(QWidget* w) {
+    if (auto* h = dynamic_cast<ICvControleCorvane*>(w); h && h->Corvane() && h->Corvane()->LabelAssociado())
+        return LimpaLegenda(h->Corvane()->LabelAssociado()->text());
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        for (QFormLayout* f : p->findChildren<QFormLayout*>()) {
+            if (auto* l = qobject_cast<QLabel*>(f->labelForField(w)))
+                if (!LimpaLegenda(l->text()).isEmpty()) return LimpaLegenda(l->text());
+        }
+        if (p->isWindow()) break;
+    }
+    for (QLabel* l : w->window()->findChildren<QLabel*>())
+        if (l->buddy() == w && !LimpaLegenda(l->text()).isEmpty()) return LimpaLegenda(l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return LimpaLegenda(b->text());
+    return {};
+}
+
 // Widest a column grows to fit its values on its own (a long description would push the rest away).
 constexpr int LarguraMaximaAutomatica = 300;
 
 } // namespace
 
 TCvDbGrid::TCvDbGrid(QWidget* parent) : QTableView(parent), modelo_(new TModeloGrid(this)) {
+    // amounts and dates show in their display formats, money as "#,##0.00" by default
+    InstalaFormatosExibicao();
     setHorizontalHeader(new TTituloGrid(this));
     setModel(modelo_);
     setItemDelegate(new TDelegateGrid(this));
@@ -170,10 +245,62 @@ TColunaDbGrid* TCvDbGrid::DefinicaoDaColuna(int Coluna) {
     return const_cast<TColunaDbGrid*>(std::as_const(*this).DefinicaoDaColuna(Coluna));
 }
 
+namespace {
+// The caption of a field from the grid's form: the label of the control that edits it on the
+// grid's data source, the caption of the lookup whose description it is, else the captions the
+// toolbar left in the grid's "LegendasCampos" ("FIELD|Caption" items). Empty: none.
+QString LegendaDoCampo(const TCvDbGrid* Grid, const QString& Campo) {
+    if (TDataSource* fonte = Grid->DataSource()) {
+        for (QWidget* w : Grid->window()->findChildren<QWidget*>()) {
+            TDataSource* f2 = nullptr;
+            QString campo;
+            if (!LigacaoDoControle(w, f2, campo) || f2 != fonte) continue;
+            if (campo.compare(Campo, Qt::CaseInsensitive) != 0) continue;
+            if (const QString l = LegendaDoControle(w); !l.isEmpty()) return l;
+        }
+        // the description a lookup brings along ("DESCRICAOTIPOENDERECO" beside the lookup of
+        // "FK_TIPOENDERECOS", "DESCTIPOCONTATO" beside "FK_TIPOCONTATO") goes under its caption
+        const QString c = Campo.toUpper();
+        const QString r = c.startsWith(u"DESCRICAO"_s) ? c.mid(9) : c.startsWith(u"DESC"_s) ? c.mid(4) : QString();
+        if (r.size() >= 4) {
+            for (auto* l : Grid->window()->findChildren<TCvCustomDbLookupComboBox1*>()) {
+                if (l->GetDataSource() != fonte) continue;
+                const QString f = l->GetDataField().toUpper();
+                if (!f.startsWith(u"FK_"_s)) continue;
+                const QString chave = f.mid(3);
+                if (chave == r || chave.startsWith(r) || r.startsWith(chave) || chave.endsWith(r))
+                    if (const QString t = LegendaDoControle(l); !t.isEmpty()) return t;
+            }
+        }
+    }
+    for (const QString& item : Grid->property("LegendasCampos").toStringList()) {
+        const qsizetype barra = item.indexOf(u'|');
+        if (barra > 0 && item.left(barra).compare(Campo, Qt::CaseInsensitive) == 0 && barra + 1 < item.size())
+            return item.mid(barra + 1);
+    }
+    return {};
+}
+} // namespace
+
 QString TCvDbGrid::TituloColuna(int Coluna) const {
     if (const TColunaDbGrid* d = DefinicaoDaColuna(Coluna); d && !d->Titulo.isEmpty()) return d->Titulo;
     const TField* f = CampoDaColuna(Coluna);
-    return f ? f->DisplayLabel() : QString();
+    if (!f) return {};
+    if (f->DisplayLabel().compare(f->FieldName(), Qt::CaseInsensitive) != 0) return f->DisplayLabel();
+    // a raw column name means nothing to the user: the caption the form gives the field, found
+    // once per opening of the list
+    const QString chave = f->FieldName().toUpper();
+    const QVariantHash achadas = property("LegendasAchadas").toHash();
+    if (auto it = achadas.constFind(chave); it != achadas.cend()) return it->toString();
+    QString legenda = LegendaDoCampo(this, f->FieldName());
+    if (legenda.isEmpty()) legenda = f->DisplayLabel();
+    // while the form is still being built its captions may not exist yet
+    if (window()->isVisible()) {
+        QVariantHash novas = achadas;
+        novas.insert(chave, legenda);
+        const_cast<TCvDbGrid*>(this)->setProperty("LegendasAchadas", novas);
+    }
+    return legenda;
 }
 
 void TCvDbGrid::SetColunaVisivel(int Coluna, bool Visivel) {
@@ -213,6 +340,7 @@ bool TCvDbGrid::SetColunaVisivelPorTitulo(const QString& Titulo, bool Visivel) {
 }
 
 void TCvDbGrid::AplicaColunas() {
+    setProperty("LegendasAchadas", QVariant());
     aplicando_ = true;
     for (int c = 0; c < modelo_->columnCount(); ++c) {
         const TColunaDbGrid* d = DefinicaoDaColuna(c);

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -206,6 +207,25 @@ void TCvToolBar::LeNumeracaoAutomatica() {
         numeracaoAutomatica_ = a->NumeracaoAutomatica(tabelaNumeroAutomatica_.toUpper());
 }
 
+void TCvToolBar::MostraSituacao(const QString& Texto) {
+    auto* l = findChild<QLabel*>(u"LblSituacaoToolBar"_s, Qt::FindDirectChildrenOnly);
+    if (!l) {
+        if (Texto.isEmpty()) return;
+        l = new QLabel(this);
+        l->setObjectName(u"LblSituacaoToolBar"_s);
+        QFont f = l->font();
+        f.setBold(false);
+        l->setFont(f);
+        linha_->addWidget(l);
+    }
+    l->setText(Texto);
+}
+
+QString TCvToolBar::Situacao() const {
+    auto* l = findChild<QLabel*>(u"LblSituacaoToolBar"_s, Qt::FindDirectChildrenOnly);
+    return l ? l->text() : QString();
+}
+
 void TCvToolBar::CaptionForm(const QString& Texto) {
     if (QWidget* f = FormOwner()) f->setWindowTitle(Texto);
 }
@@ -247,7 +267,11 @@ bool TCvToolBar::eventFilter(QObject* Objeto, QEvent* Evento) {
         PreparaForm();
         ModoConsulta();
     } else if (Objeto == form && Evento->type() == QEvent::Close) {
-        if (Estado == 1 || Estado == 2) {
+        // a record already saved has nothing to cancel (a form that closes itself right after its
+        // save, to hand the new key back, is still in its edit state at that moment)
+        const bool gravado = dataSet_ && dataSet_->Active() && dataSet_->State() == dsBrowse &&
+                             dataSet_->ChangeCount() == 0 && !DetalheEmEdicao;
+        if ((Estado == 1 || Estado == 2) && !gravado) {
             if (MensagemComponente(u"Deseja Cancelar a operação"_s, 3, 1) != 6) {
                 Evento->ignore();
                 return true;
@@ -355,6 +379,19 @@ bool TCvToolBar::Inicializa(TModoAbertura Modo, int Pk, bool lUltimoSeVazio) {
     PreparaForm();
     LeDireitos();
     if (!VerificaDireitoOperacao(0)) return false;
+    if (grid_) {
+        // the search list names the fields the user may look for: their captions title the list
+        QStringList legendas;
+        for (const QString& item : CamposPesquisa.split(u';', Qt::SkipEmptyParts)) {
+            const qsizetype barra = item.indexOf(u'|');
+            if (barra <= 0) continue;
+            QString campo = item.left(barra).trimmed();
+            campo = campo.mid(campo.lastIndexOf(u'.') + 1); // "E.NOME": the column NOME
+            legendas << campo + u'|' + item.mid(barra + 1).trimmed();
+        }
+        grid_->setProperty("LegendasCampos", legendas);
+        grid_->setProperty("LegendasAchadas", QVariant());
+    }
     const bool r = AbreDataSet(Modo, Pk, lUltimoSeVazio);
     if (grid_) configuracao_->CarregaGrid(grid_, true);
     return r;

@@ -147,6 +147,11 @@ public:
     // Sets the form's caption base and reads the numbering flag (the first layout of the form).
     void PreparaForm();
 
+    // A line at the toolbar's right end that tells what the last action did (a save that goes on
+    // to a new record leaves no other sign); created at its first use.
+    void MostraSituacao(const QString& Texto);
+    QString Situacao() const;
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     void showEvent(QShowEvent* e) override;

@@ -2,7 +2,9 @@
 
 #include "components/CLibCustomComboBox.h"
 #include "components/LibFuncoesControls.h"
+#include "components/LibMudaFoco.h"
 #include "components/LibMensagemComponentes.h"
+#include "components/LibVisibilidadeControles.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibImagens.h"
 #include "framework/LibRespostaDialogo.h"
@@ -11,6 +13,9 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QFocusEvent>
+#include <QHash>
+#include <algorithm>
+#include <climits>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -595,11 +600,13 @@ bool PodeReceberTab(QWidget* w) {
     const QWidget* janela = host && host->JanelaTabStop() ? host->JanelaTabStop() : w;
     return janela->focusPolicy() & Qt::TabFocus;
 }
+// A combo's panel stays enabled: its inner edit holds the state.
 bool EstaHabilitado(QWidget* w) {
+    if (auto* c = qobject_cast<TCvCustomComboBox1*>(w)) return w->isEnabled() && c->EditEnabled();
     return w->isEnabled();
 }
 bool ValidaControle(QWidget* w) {
-    if (!w->isVisibleTo(w->window()) || !w->isEnabled()) return true;
+    if (!VisivelNoForm(w) || !EstaHabilitado(w)) return true;
     auto* host = dynamic_cast<ICvControleCorvane*>(w);
     if (!host || !host->Corvane()) return true;
     return host->Corvane()->Valida(w);
@@ -608,13 +615,23 @@ bool ValidaControle(QWidget* w) {
 
 bool ValidaControles(QWidget* Container) {
     if (!Container) return true;
-    QList<QWidget*> filhos;
-    for (QObject* o : Container->children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) filhos << w;
     QList<QWidget*> ordem = ListaOrdemTab(Container);
-    // controls with a property object that are not tab stops themselves (a combo's panel) count too
+    // controls with a property object below the direct children (in panels, group boxes and tab
+    // pages, a combo's panel) count too, in the order Tab visits them
+    QHash<const QWidget*, int> posicao;
+    int n = 0;
+    for (QWidget* w : ControlesOrdemTab(Container->window())) posicao.insert(w, n++);
+    const auto posicaoDe = [&](QWidget* c) {
+        int menor = posicao.value(c, INT_MAX);
+        for (QWidget* d : c->findChildren<QWidget*>()) menor = std::min(menor, posicao.value(d, INT_MAX));
+        return menor;
+    };
+    QList<QWidget*> internos;
     for (QWidget* w : Container->findChildren<QWidget*>())
-        if (dynamic_cast<ICvControleCorvane*>(w) && !ordem.contains(w)) ordem << w;
+        if (dynamic_cast<ICvControleCorvane*>(w) && !ordem.contains(w)) internos << w;
+    std::stable_sort(internos.begin(), internos.end(),
+                     [&](QWidget* a, QWidget* b) { return posicaoDe(a) < posicaoDe(b); });
+    ordem << internos;
     for (QWidget* w : ordem) {
         // a control that is not a tab stop is not validated
         if (!PodeReceberTab(w) || !EstaHabilitado(w)) continue;

@@ -23,11 +23,66 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <type_traits>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// A form taller than the screen shows its data panel in a scroll area, so that the toolbar and
+// every field stay reachable on a 1366x768 screen. Watches the form's first showing, and then
+// the panel, whose showing and hiding (the toolbar's grid mode) the scroll area follows.
+class TRolagemPainel : public QObject {
+public:
+    TRolagemPainel(QDialog* Form, QWidget* Painel) : QObject(Form), form_(Form), painel_(Painel) {
+        Form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Objeto == form_ && Evento->type() == QEvent::Show && !rolagem_) Ajusta();
+        if (rolagem_ && Objeto == painel_) {
+            if (Evento->type() == QEvent::ShowToParent) rolagem_->show();
+            if (Evento->type() == QEvent::HideToParent) rolagem_->hide();
+        }
+        return false;
+    }
+
+private:
+    void Ajusta() {
+        const QScreen* tela = form_->screen();
+        auto* v = qobject_cast<QVBoxLayout*>(form_->layout());
+        if (!tela || !v || !painel_ || v->indexOf(painel_) < 0) return;
+        const QRect area = tela->availableGeometry();
+        // the window's frame and title take some of the screen too
+        const int moldura = std::max(form_->frameGeometry().height() - form_->geometry().height(), 32);
+        if (form_->sizeHint().height() + moldura <= area.height()) return;
+        auto* s = new QScrollArea(form_);
+        s->setObjectName(u"ScrollPanelDados"_s);
+        s->setWidgetResizable(true);
+        s->setFrameShape(QFrame::NoFrame);
+        s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const bool oculto = painel_->isHidden();
+        v->replaceWidget(painel_, s);
+        s->setWidget(painel_);
+        s->setMinimumWidth(painel_->minimumSizeHint().width() + s->verticalScrollBar()->sizeHint().width());
+        painel_->setVisible(!oculto);
+        s->setVisible(!oculto);
+        painel_->installEventFilter(this);
+        rolagem_ = s;
+        form_->resize(form_->width(), area.height() - moldura);
+    }
+
+    QDialog* form_;
+    QPointer<QWidget> painel_;
+    QWidget* rolagem_ = nullptr;
+};
+} // namespace
 
 TCadastroBase::TCadastroBase(QWidget* owner, const QString& Nome, const QString& Titulo,
                              const QString& ChildName, const QString& Provider)
@@ -61,6 +116,7 @@ TCadastroBase::TCadastroBase(QWidget* owner, const QString& Nome, const QString&
     ToolBar->PanelDados = PanelDados;
     ToolBar->SetGrid(Grid);
     resize(560, 320);
+    new TRolagemPainel(this, PanelDados);
 }
 
 TCadastroBase::~TCadastroBase() {

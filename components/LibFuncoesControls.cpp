@@ -1,4 +1,5 @@
 #include "components/LibFuncoesControls.h"
+#include "components/LibVisibilidadeControles.h"
 
 #include "components/CLibCores.h"
 #include "components/CLibCorvaneProp.h"
@@ -139,6 +140,17 @@ bool EhAba(const QWidget* Controle) {
     const QWidget* pai = Controle ? Controle->parentWidget() : nullptr;
     return pai && qobject_cast<const QStackedWidget*>(pai) &&
            qobject_cast<const QTabWidget*>(pai->parentWidget());
+}
+
+bool VisivelNoForm(const QWidget* Controle) {
+    for (const QWidget* w = Controle; w && !w->isWindow(); w = w->parentWidget()) {
+        if (!w->isHidden()) continue;
+        if (!EhAba(w)) return false;
+        auto* pagina = qobject_cast<const QTabWidget*>(w->parentWidget()->parentWidget());
+        const int i = pagina->indexOf(const_cast<QWidget*>(w));
+        if (i < 0 || !pagina->isTabVisible(i)) return false;
+    }
+    return Controle != nullptr;
 }
 
 bool ControleAcessivel(const QWidget* Controle) {

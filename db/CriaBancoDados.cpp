@@ -1,5 +1,6 @@
 #include "db/CriaBancoDados.h"
 
+#include "db/forms/FormsSistema.h"
 #include "platform/core/PasswordHash.h"
 #include "platform/firebird/CreateDatabase.h"
 #include "platform/firebird/Database.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +81,9 @@ void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, const 
 
 QStringList ScriptsBancoDados(bool dadosDemonstracao) {
     QStringList scripts = ScriptsDaPasta(u":/db/sql"_s);
+    // The rows of the program's forms come from its list, in the place of their name.
+    scripts << QString::fromLatin1(ScriptFormsBancoDados);
+    std::sort(scripts.begin(), scripts.end());
     if (dadosDemonstracao)
         scripts << ScriptsDaPasta(u":/db/demo"_s);
     return scripts;
@@ -89,6 +94,7 @@ QStringList ScriptsBancoCorreio() {
 }
 
 QString LeScriptBancoDados(const QString& recurso) {
+    if (recurso == QLatin1String(ScriptFormsBancoDados)) return ScriptFormsSistema();
     IniciaRecursosBanco();
     QFile f(recurso);
     if (!f.open(QIODevice::ReadOnly))

@@ -35,6 +35,11 @@ void CriaBancoDados(const QString& banco, const OpcoesCriacaoBanco& opcoes = {})
 // Creates the postal-code database with its search procedure and its rows.
 void CriaBancoCorreio(const QString& banco, const OpcoesCriacaoBanco& opcoes = {});
 
+// The script of the FORMS and COMPONENTES rows of the program's forms: not a file, but written
+// from the program's list of forms (ScriptFormsSistema). It runs among the others and, on an
+// older database, by itself (lumetra-admin update-forms).
+inline constexpr const char* ScriptFormsBancoDados = ":/db/sql/980_forms_sistema.sql";
+
 // The built-in scripts, in the order they run: resource paths (":/db/...").
 // The upgrade scripts of older databases are ":/db/atualizacao/...", run by hand with isql.
 QStringList ScriptsBancoDados(bool dadosDemonstracao);

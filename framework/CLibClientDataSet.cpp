@@ -1,4 +1,5 @@
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -566,9 +568,8 @@ void TCvClientDataSet::MarcaLinha(bool lMarca, const QString& Campo, const QStri
 void TCvClientDataSet::MarcaTodasLinhas(bool lMarca, const QString& Campo, const QString& ValorMarcado,
                                         const QString& ValorDesmarcado) {
     CursorEspera cursor(Qt::WaitCursor);
-    Percurso percurso(*this);
-    for (First(); !Eof(); Next())
-        MarcaLinha(lMarca, Campo, ValorMarcado, ValorDesmarcado);
+    ParaCadaLinha(
+        *this, [&] { MarcaLinha(lMarca, Campo, ValorMarcado, ValorDesmarcado); }, true);
 }
 
 void TCvClientDataSet::PercorreRegistros(bool lDoInicio,
@@ -650,4 +651,21 @@ void TCvClientDataSet::ApagaTodos() {
         Delete();
         First();
     }
+}
+
+void LigaDetalhe(TClientDataSet& Detalhe, const TClientDataSet& Mestre, QStringView Campo) {
+    if (Detalhe.DataSetField()) return;
+    if (TField* f = Mestre.FindField(Campo)) Detalhe.SetDataSetField(f);
+}
+
+void ParaCadaLinha(TClientDataSet& DataSet, const std::function<void()>& Acao, bool DesligaControles) {
+    const TBookmark marca = DataSet.GetBookmark();
+    if (DesligaControles) DataSet.DisableControls();
+    // the position and the controls come back however the walk ends
+    const auto volta = qScopeGuard([&] {
+        if (DataSet.Active() && DataSet.BookmarkValid(marca)) DataSet.GotoBookmark(marca);
+        if (DesligaControles) DataSet.EnableControls();
+    });
+    for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
+        Acao();
 }

@@ -82,14 +82,21 @@ QStringList TLibMensagem::CaptionsVisiveis() const {
     return r;
 }
 
-void TLibMensagem::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    CentralizaNaTela(this);
+namespace {
+// The button that BotaoPadrao focuses on show, -1 when none (also when it is hidden).
+int BotaoDoFoco(uint8_t BotaoPadrao, TBotoesMsg Visiveis) {
     static const int kFoco[11] = {int(TBotaoMsg::Sim), int(TBotaoMsg::Nao), int(TBotaoMsg::Ok),
                                   int(TBotaoMsg::Cancela), int(TBotaoMsg::Aborta), int(TBotaoMsg::Repetir),
                                   int(TBotaoMsg::Ignora), int(TBotaoMsg::Todos), -1, -1, int(TBotaoMsg::Ajuda)};
-    if (botaoPadrao_ < 11 && kFoco[botaoPadrao_] >= 0 && (visiveis_ & (1u << kFoco[botaoPadrao_])))
-        botoes_[kFoco[botaoPadrao_]]->setFocus();
+    if (BotaoPadrao >= 11 || kFoco[BotaoPadrao] < 0 || !(Visiveis & (1u << kFoco[BotaoPadrao]))) return -1;
+    return kFoco[BotaoPadrao];
+}
+} // namespace
+
+void TLibMensagem::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    CentralizaNaTela(this);
+    if (const int b = BotaoDoFoco(botaoPadrao_, visiveis_); b >= 0) botoes_[b]->setFocus();
 }
 
 void TLibMensagem::keyPressEvent(QKeyEvent* e) {
@@ -127,6 +134,8 @@ uint16_t ExibeMensagem(const QString& Titulo, const QString& Texto, TBotoesMsg B
     p.Tipo = Tipo;
     for (int i = 0; i < 9; ++i)
         if (Botoes & (1u << i)) p.Botoes << TiraAcelerador(QString::fromUtf8(kBotoes[i].caption));
+    if (const int b = BotaoDoFoco(BotaoPadrao, Botoes); b >= 0)
+        p.BotaoFoco = TiraAcelerador(QString::fromUtf8(kBotoes[b].caption));
     if (auto r = PerguntaRespondedor(p)) return uint16_t(*r);
     TLibMensagem dlg(DonoDialogo(), Titulo, Texto, Botoes, BotaoPadrao, Tipo);
     dlg.exec();

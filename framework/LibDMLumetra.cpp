@@ -29,13 +29,26 @@ void LigaCorreio(TCvClientDataSet& cds) {
     if (cds.RemoteServer() != lib) cds.SetRemoteServer(lib);
 }
 
-// Closes cdsCorreio, asks for the CEP and opens it; true when a row came.
+// Closes cdsCorreio, asks for the CEP and opens it; true when a row came. The postal-code base
+// is optional: where it is missing or does not answer, the user is told once in plain words
+// (never the database driver's text) and the later lookups are skipped.
 bool PesquisaCep(const QString& Cep) {
+    if (DMLumetra->CorreioIndisponivel) return false;
     TCvClientDataSet& cds = *DMLumetra->cdsCorreio;
     cds.Close();
-    LigaCorreio(cds);
-    cds.Params().ParamByName(u"sCep").SetAsString(Cep);
-    cds.Open();
+    try {
+        LigaCorreio(cds);
+        cds.Params().ParamByName(u"sCep").SetAsString(Cep);
+        cds.Open();
+    } catch (const std::exception& e) {
+        qWarning("Pesquisa de CEP: %s", e.what());
+        DMLumetra->CorreioIndisponivel = true;
+        cds.Close();
+        Mensagem(u"A base de CEPs não está disponível neste servidor: o endereço não será preenchido pelo "
+                 u"CEP e deve ser digitado."_s,
+                 2);
+        return false;
+    }
     return !cds.IsEmpty();
 }
 
@@ -117,8 +130,7 @@ void TDMLumetra::cdsConfigFinanBeforeOpen() {
 int TDMLumetra::CodigoIbgePorCep(const QString& Cep) {
     const QString cep = SemCaracteres(Cep, u"-,./()");
     if (cep.trimmed().isEmpty()) return 0;
-    PesquisaCep(cep);
-    // the field of an empty answer reads 0
+    if (!PesquisaCep(cep)) return 0;
     return DMLumetra->cdsCorreio->FieldByName(u"iCodigoIbge")->AsInteger();
 }
 

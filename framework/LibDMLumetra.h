@@ -43,6 +43,9 @@ public:
     TCvClientDataSet* cdsConfigFinan;
     // The postal-code lookup on the framework connection (DMClient->ShCLib), parameter sCep.
     TCvClientDataSet* cdsCorreio;
+    // Set when the postal-code base is missing or does not answer: the user was told once, and
+    // the CEP lookups of this session are skipped (the address is typed).
+    bool CorreioIndisponivel = false;
 
     // The municipality code of a CEP: "-,./()" removed; blank gives 0 without a query; an unknown
     // CEP gives 0.

@@ -1506,6 +1506,14 @@ bool TemFormato(const QString& Texto, QStringView Mascara) {
     }
     return true;
 }
+
+// 000.000.000-00 ... 999.999.999-99 and their CNPJ likes pass the digit arithmetic but are no
+// one's number.
+bool UmSoCaracter(QStringView s) {
+    for (QChar c : s)
+        if (c != s.front()) return false;
+    return !s.isEmpty();
+}
 } // namespace
 
 bool ValidaCnpj(const QString& CnpjFormatado) {
@@ -1515,6 +1523,7 @@ bool ValidaCnpj(const QString& CnpjFormatado) {
     QString base;
     for (QChar c : CnpjFormatado.left(15))
         if (c.isLetterOrNumber()) base += c;
+    if (UmSoCaracter(base + CnpjFormatado.right(2))) return false;
     const QChar d1 = DigitoRegistro(base, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     base += d1;
     const QChar d2 = DigitoRegistro(base, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
@@ -1523,6 +1532,7 @@ bool ValidaCnpj(const QString& CnpjFormatado) {
 
 bool ValidaCpf(const QString& CpfFormatado) {
     if (!TemFormato(CpfFormatado, u"999.999.999-99")) return false;
+    if (UmSoCaracter(ApenasDigitos(CpfFormatado))) return false;
     QString digitos = ApenasDigitos(CpfFormatado).left(9);
     const QChar d1 = DigitoRegistro(digitos, {10, 9, 8, 7, 6, 5, 4, 3, 2});
     digitos += d1;

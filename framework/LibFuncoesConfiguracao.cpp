@@ -1,5 +1,7 @@
 #include "framework/LibFuncoesConfiguracao.h"
 
+#include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoes.h"
 #include "platform/core/Exceptions.h"
@@ -238,4 +240,24 @@ void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& De
         if (!primeiro) primeiro = ds;
     }
     if (primeiro && Destino.GravaDataSetTransacao) Destino.GravaDataSetTransacao(*primeiro);
+}
+
+QString ExportaLayoutAreas(TClientDataSet& Mestre, const QString& GeneratorMestre,
+                           const TListaExportacao& Areas, const TListaExportacao& Campos,
+                           bool DesligaControles) {
+    QString texto =
+        ExportaDataSetTexto(Mestre, {u"Pk"_s, u"Codigo"_s}, GeneratorMestre, true, nullptr, QString());
+    TClientDataSet& areas = *Areas.DataSet;
+    if (!areas.Active()) return texto;
+    ParaCadaLinha(
+        areas,
+        [&] {
+            texto +=
+                ExportaDataSetTexto(areas, {u"Pk"_s}, Areas.Generator, true, &Mestre, Areas.CampoLigacao);
+            if (Campos.DataSet->Active())
+                texto += ExportaDataSetTexto(*Campos.DataSet, {u"Pk"_s}, Campos.Generator, false, &areas,
+                                             Campos.CampoLigacao);
+        },
+        DesligaControles);
+    return texto;
 }

@@ -19,6 +19,19 @@ QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposEx
                             const QString& Generator, bool SoRegistroAtual,
                             const TClientDataSet* DataSetMestre, const QString& CampoLigacao);
 
+// One list of a layout kept as areas with their fields: its dataset, generator and link field.
+struct TListaExportacao {
+    TClientDataSet* DataSet;
+    QString Generator;
+    QString CampoLigacao;
+};
+// The export text of a layout of areas, each with its fields: the master's current record (key and
+// code left empty), then every area followed by all of its fields. The areas' position is kept;
+// with DesligaControles their controls are not refreshed while the areas are walked.
+QString ExportaLayoutAreas(TClientDataSet& Mestre, const QString& GeneratorMestre,
+                           const TListaExportacao& Areas, const TListaExportacao& Campos,
+                           bool DesligaControles);
+
 // What an import needs from the form that receives it and from the server.
 struct TDestinoImportacao {
     // The form's client dataset of that name. Existe tells whether the form has a component of

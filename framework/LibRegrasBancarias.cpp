@@ -1,5 +1,8 @@
 #include "framework/LibRegrasBancarias.h"
 
+#include "framework/CLibClientDataSet.h"
+#include "platform/dataset/Field.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -125,4 +128,21 @@ QString ValidaPosicaoCheque(TPosicaoCheque Parte, const TModeloChequePosicoes& M
         break;
     }
     return {};
+}
+
+void RenumeraCamposDataSet(TCvClientDataSet& Campos, int PkSalvo) {
+    if (!Campos.Active() || Campos.EmEdicao()) return;
+    Campos.DisableControls();
+    std::vector<TOrdemCampoRemessa> campos;
+    for (Campos.First(); !Campos.Eof(); Campos.Next())
+        campos.push_back({Campos.PegaPk(), Campos.FieldByName(u"ORDEM")->AsInteger()});
+    RenumeraCamposRemessa(campos, PkSalvo);
+    for (const TOrdemCampoRemessa& c : campos)
+        if (Campos.Locate(u"PK"_s, c.Pk) && Campos.FieldByName(u"ORDEM")->AsInteger() != c.Ordem) {
+            Campos.Edit();
+            Campos.FieldByName(u"ORDEM")->SetAsInteger(c.Ordem);
+            Campos.Post();
+        }
+    Campos.Locate(u"PK"_s, PkSalvo);
+    Campos.EnableControls();
 }

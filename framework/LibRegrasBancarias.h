@@ -21,6 +21,10 @@ struct TOrdemCampoRemessa {
 // down: a forward walk numbers the others 1, 2, ... until a field's order falls below the
 // count, then a backward walk adds one to the others until a field's order falls below N.
 void RenumeraCamposRemessa(std::vector<TOrdemCampoRemessa>& Campos, int PkSalvo);
+class TCvClientDataSet;
+// The same on an area's fields (ORDEM) in their dataset: the rows whose order changes are edited,
+// and the saved field ends current. Nothing happens while a field is being edited.
+void RenumeraCamposDataSet(TCvClientDataSet& Campos, int PkSalvo);
 
 // The values the remittance writers compute themselves, offered beside the data columns.
 const QStringList& CamposCalculadosRemessa();

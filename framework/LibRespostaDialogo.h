@@ -12,6 +12,7 @@ struct TPerguntaDialogo {
     QString Texto;
     int Tipo = 0;
     QStringList Botoes;     // captions of the visible buttons, in order
+    QString BotaoFoco;      // caption of the button that takes the focus on show (empty: none)
 };
 
 // Returns the dialog's result, or nothing to let the dialog be shown.

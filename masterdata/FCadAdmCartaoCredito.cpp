@@ -13,6 +13,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesEditChar.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "components/LibCadastrosBancarios.h"
@@ -217,10 +218,8 @@ void TCadAdmCartaoCredito::PreparaParametros() {
 }
 
 void TCadAdmCartaoCredito::AposAbrir() {
-    if (!cdsParcelas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QParcelasAdmCartaoCredito")) cdsParcelas_->SetDataSetField(f);
-    if (!cdsContaContabil_->DataSetField())
-        if (TField* f = cds()->FindField(u"QContaContabil")) cdsContaContabil_->SetDataSetField(f);
+    LigaDetalhe(*cdsParcelas_, *cds(), u"QParcelasAdmCartaoCredito");
+    LigaDetalhe(*cdsContaContabil_, *cds(), u"QContaContabil");
     MostraContas();
 }
 

@@ -1,4 +1,5 @@
 #include "masterdata/FCadClientes.h"
+#include "client/LibFuncoesSeguranca.h"
 
 #include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
@@ -17,6 +18,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
@@ -90,6 +92,7 @@ TCadClientes::TCadClientes(QWidget* owner)
     fonteComplemento->SetDataSet(complemento_.get());
     TSAdicional = new QWidget;
     TSAdicional->setObjectName(u"TSAdicional"_s);
+    CvSeguranca1 = new TCvSeguranca(this);
     // after "Contatos"
     PCEntidade->insertTab(PCEntidade->indexOf(TSContatos) + 1, TSAdicional, u"Adicional P.Física"_s);
     auto* fa = new QFormLayout(TSAdicional);
@@ -188,9 +191,20 @@ TCadClientes::TCadClientes(QWidget* owner)
         "Estadual;RG|RG;DATACADASTRO|Data de Cadastro;PESSOAJURIDICA|Pessoa Juridíco;ESTRANGEIRA|Estrangeiro;"
         "DESCRICAOGRUPOCLIENTE|Grupo Cliente;DESCRICAOCONCEITO|Conceito;DESCRICAOSITUACAO|Situação;"
         "OBSERVACAO|Observação;"_s;
-    Grid->SetColunas({u"CODIGO"_s, u"NOME"_s, u"NOMEREDUZIDO"_s, u"CNPJ"_s, u"INSCRICAOESTADUAL"_s, u"CPF"_s,
-                      u"DATACADASTRO"_s, u"PESSOAJURIDICA"_s, u"DESCRICAOCONCEITO"_s, u"DESCRICAOSITUACAO"_s,
-                      u"DESCRICAOTIPOBLOQUEIO"_s});
+    // clang-format off
+    Grid->SetColunas(std::vector<TColunaDbGrid>{
+        {u"CODIGO"_s,                u"Código"_s,             0, true},
+        {u"NOME"_s,                  u"Nome"_s,               0, true},
+        {u"NOMEREDUZIDO"_s,          u"Nome Fantasia"_s,      0, true},
+        {u"CNPJ"_s,                  u"C.N.P.J."_s,           0, true},
+        {u"INSCRICAOESTADUAL"_s,     u"Inscrição Estadual"_s, 0, true},
+        {u"CPF"_s,                   u"C.P.F."_s,             0, true},
+        {u"DATACADASTRO"_s,          u"Data Cadastro"_s,      0, true},
+        {u"PESSOAJURIDICA"_s,        u"Pessoa Juridica"_s,    0, true},
+        {u"DESCRICAOCONCEITO"_s,     u"Conceito"_s,           0, true},
+        {u"DESCRICAOSITUACAO"_s,     u"Situação"_s,           0, true},
+        {u"DESCRICAOTIPOBLOQUEIO"_s, u"Tipo Bloqueio"_s,      0, true}});
+    // clang-format on
     ToolBar->BotaoImprime->OnClick = [this](TCustomButton* b) {
         ExecutaAbertura(u"AbreSelConsultaEntidades"_s, this, {0});
         b->InterrompeProcesso();
@@ -219,6 +233,8 @@ bool TCadClientes::JuridicaSemDocumento() const {
 }
 
 bool TCadClientes::Inicializa(int Pk) {
+    // read before the base enables the tabs by the person type
+    CvSeguranca1->LeDireitos();
     if (!TCadEntidadesBase::Inicializa(Pk)) return false;
     const bool adicional = CampoConfigFinan(u"UsaDadosPessoaFisica"_s)->AsString() == u"S"_s;
     PCEntidade->setTabVisible(PCEntidade->indexOf(TSAdicional), adicional);
@@ -229,12 +245,9 @@ bool TCadClientes::Inicializa(int Pk) {
 
 void TCadClientes::AposAbrir() {
     TCadEntidadesBase::AposAbrir();
-    if (!complemento_->DataSetField())
-        if (TField* f = cds()->FindField(u"QComplementoCliente")) complemento_->SetDataSetField(f);
-    if (!vendedores_->DataSetField())
-        if (TField* f = cds()->FindField(u"QVendedores")) vendedores_->SetDataSetField(f);
-    if (!Documentos.DataSet->DataSetField())
-        if (TField* f = cds()->FindField(Documentos.Nested)) Documentos.DataSet->SetDataSetField(f);
+    LigaDetalhe(*complemento_, *cds(), u"QComplementoCliente");
+    LigaDetalhe(*vendedores_, *cds(), u"QVendedores");
+    LigaDetalhe(*Documentos.DataSet, *cds(), Documentos.Nested);
 }
 
 void TCadClientes::AjustaDocumentoEntrega() {
@@ -318,9 +331,8 @@ void TCadClientes::LimpaDadosFisica() {
 void TCadClientes::HabilitaAdicional(bool Juridica_) {
     AjustaDocumentoEntrega();
     if (CampoConfigFinan(u"UsaDadosPessoaFisica"_s)->AsString() != u"S"_s) return;
-    const int i = PCEntidade->indexOf(TSAdicional);
-    PCEntidade->setTabEnabled(i, !Juridica_);
-    TSAdicional->setEnabled(!Juridica_);
+    // the tab and its controls; a component right that disabled the tab keeps it disabled
+    CvSeguranca1->HabilitaComponente(TSAdicional, !Juridica_);
 }
 
 void TCadClientes::AntesDeGravar() {

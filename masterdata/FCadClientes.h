@@ -9,6 +9,8 @@ class QLabel;
 class QPushButton;
 class TCvDbComboBox;
 
+class TCvSeguranca;
+
 class TCadClientes : public TCadEntidadesBase {
     Q_OBJECT
 public:
@@ -39,6 +41,9 @@ public:
     TCvDbEditNum *DbENSalario, *DbENValorAluguel;
     TCvDbCheckBox* DbCBResidenciaPropria;
     TCvClientDataSet* cdsComplementoCliente() const { return complemento_.get(); }
+    // The user's component rights on this form, read when it opens: the person type never
+    // enables a component they disabled.
+    TCvSeguranca* CvSeguranca1;
     // "Documentos"
     QWidget* TSDocumentos;
     TDetalheEntidade Documentos;

@@ -11,10 +11,12 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesEditChar.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesConfiguracao.h"
 #include "framework/LibFuncoesSistema.h"
 #include "components/LibCadastrosBancarios.h"
+#include "components/LibEditoresConfiguracao.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
@@ -139,17 +141,11 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
     cdsOcorrencias_ = std::make_unique<TCvClientDataSet>(u"cdsOcorrencias"_s, this);
     auto* fonteOcorrencias = new TDataSource(this);
     fonteOcorrencias->SetDataSet(cdsOcorrencias_.get());
-    auto* gOc = new TCvGroupBoxDetalhe(PanelDados);
-    gOc->setObjectName(u"GBOcorrencias"_s);
-    gOc->setTitle(u"Ocorrências"_s);
-    auto* vOc = new QVBoxLayout(gOc);
-    TBDOcorrencias = new TCvToolBarDetalhe(gOc);
-    TBDOcorrencias->setObjectName(u"TBDOcorrencias"_s);
-    CriaBotoesToolBarDetalhe(TBDOcorrencias);
-    vOc->addWidget(TBDOcorrencias);
-    auto* fOc = new QFormLayout;
+    const TGrupoDetalhe oc =
+        AbreGrupoDetalhe(PanelDados, u"GBOcorrencias"_s, u"Ocorrências"_s, u"TBDOcorrencias"_s);
+    TBDOcorrencias = oc.ToolBar;
     DbLCBTipoOcorrencia = CriaLookupBancario(
-        gOc,
+        oc.Grupo,
         {u"DbLCBTipoOcorrencia"_s,
          u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOOCORRENCIARETORNOCNAB T Where ClausulaLookup"_s,
          u"T"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
@@ -165,19 +161,13 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
             cdsOcorrencias_->FieldByName(u"TIPOOCORRENCIA")
                 ->SetAsString(tipos->FieldByName(u"DESCRICAO")->AsString());
     };
-    fOc->addRow(u"Tipo Ocorrência"_s, DbLCBTipoOcorrencia);
-    TCamposCadastro oc(gOc, fOc, fonteOcorrencias);
-    DbECCodigoOcorrencia = oc.Campo<TCvDbEditChar>(u"DbECCodigoOcorrencia"_s, {}, u"CODIGO"_s, u"Código"_s);
+    oc.Campos->addRow(u"Tipo Ocorrência"_s, DbLCBTipoOcorrencia);
+    TCamposCadastro coc(oc.Grupo, oc.Campos, fonteOcorrencias);
+    DbECCodigoOcorrencia = coc.Campo<TCvDbEditChar>(u"DbECCodigoOcorrencia"_s, {}, u"CODIGO"_s, u"Código"_s);
     DbECCodigoOcorrencia->SetMaxLength(10);
-    vOc->addLayout(fOc);
-    GridOcorrencias = new TCvDbGrid(gOc);
-    GridOcorrencias->setObjectName(u"GridOcorrencias"_s);
-    GridOcorrencias->SetDataSource(fonteOcorrencias);
+    GridOcorrencias =
+        FechaGrupoDetalhe(oc, campos_, u"GridOcorrencias"_s, fonteOcorrencias, cdsOcorrencias_.get());
     GridOcorrencias->SetColunas({u"TIPOOCORRENCIA"_s, u"CODIGO"_s});
-    vOc->addWidget(GridOcorrencias);
-    campos_->addRow(gOc);
-    TBDOcorrencias->DataSet = cdsOcorrencias_.get();
-    TBDOcorrencias->Grid = GridOcorrencias;
     TBDOcorrencias->FieldMaster = u"PK"_s;
     TBDOcorrencias->FieldLink = u"FK_CONFIGURACAORETORNOCNAB"_s;
     TBDOcorrencias->Generator = u"G_OCORRENCIASRETORNOCNAB"_s;
@@ -190,57 +180,27 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
     cdsErros_ = std::make_unique<TCvClientDataSet>(u"cdsErros"_s, this);
     auto* fonteErros = new TDataSource(this);
     fonteErros->SetDataSet(cdsErros_.get());
-    auto* gEr = new TCvGroupBoxDetalhe(PanelDados);
-    gEr->setObjectName(u"GBErros"_s);
-    gEr->setTitle(u"Colunas de Erros"_s);
-    auto* vEr = new QVBoxLayout(gEr);
-    TBDErros = new TCvToolBarDetalhe(gEr);
-    TBDErros->setObjectName(u"TBDErros"_s);
-    CriaBotoesToolBarDetalhe(TBDErros);
-    vEr->addWidget(TBDErros);
-    auto* fEr = new QFormLayout;
-    TCamposCadastro er(gEr, fEr, fonteErros);
+    const TGrupoDetalhe er = AbreGrupoDetalhe(PanelDados, u"GBErros"_s, u"Colunas de Erros"_s, u"TBDErros"_s);
+    TBDErros = er.ToolBar;
+    TCamposCadastro cer(er.Grupo, er.Campos, fonteErros);
     DbENColunaErro =
-        er.Campo<TCvDbEditNum>(u"DbENColunaErro"_s, u"9999"_s, u"COLUNA"_s, u"Coluna"_s, Obrigatorio);
-    vEr->addLayout(fEr);
-    GridErros = new TCvDbGrid(gEr);
-    GridErros->setObjectName(u"GridErros"_s);
-    GridErros->SetDataSource(fonteErros);
+        cer.Campo<TCvDbEditNum>(u"DbENColunaErro"_s, u"9999"_s, u"COLUNA"_s, u"Coluna"_s, Obrigatorio);
+    GridErros = FechaGrupoDetalhe(er, campos_, u"GridErros"_s, fonteErros, cdsErros_.get());
     GridErros->SetColunas({u"COLUNA"_s});
-    vEr->addWidget(GridErros);
-    campos_->addRow(gEr);
-    TBDErros->DataSet = cdsErros_.get();
-    TBDErros->Grid = GridErros;
     TBDErros->FieldMaster = u"PK"_s;
     TBDErros->FieldLink = u"FK_CONFIGURACAORETORNOCNAB"_s;
     TBDErros->Generator = u"G_ERROSRETORNOCNAB"_s;
     TBDErros->SetToolBarMaster(ToolBar);
     TBDErros->SetCampoChave(DbENColunaErro);
 
-    BtnExporta = new QPushButton(u"Exporta"_s, this);
-    BtnExporta->setObjectName(u"BtnExporta"_s);
-    BtnImporta = new QPushButton(u"Importa"_s, this);
-    BtnImporta->setObjectName(u"BtnImporta"_s);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(BtnExporta);
-    botoes->addWidget(BtnImporta);
-    botoes->addStretch();
-    // the buttons work while browsing: they stay out of the data panel
-    if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
-    LigaExportaImporta(
-        BtnExporta, BtnImporta, ToolBar, this,
+    std::tie(BtnExporta, BtnImporta) = CriaBotoesExportaImporta(
+        this, u"Exporta"_s, {},
         [this] { return u"Config.Retorno CNAB "_s + cds()->FieldByName(u"DESCRICAO")->AsString(); },
         u"Config. Retorno CNAB"_s, [this](const QString& a) { ExportaArquivo(a); },
         [this](const QString& a) { ImportaArquivo(a); });
 
     ValidaCodigoUnico(DbENCodigo, u"ConfiguracaoRetornoCNAB"_s, u"Codigo"_s);
-    cds()->IgnoraTipoSelect = true;
-    ToolBar->SetCampoChave(DbENCodigo);
-    Parametros = {u"PK"_s};
-    ToolBar->CamposPesquisa = u"Codigo|Código;Descricao|Descrição;"_s;
-    ToolBar->TipoPesquisa = tpIgual;
-    ToolBar->SetTabelaNumeroAutomatica(u"CONFIGURAÇÃO RETORNO CNAB"_s);
-    ToolBar->Generator = kGeneratorLayout;
+    ConfiguraToolBarConfiguracao(this, DbENCodigo, u"CONFIGURAÇÃO RETORNO CNAB"_s, kGeneratorLayout);
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() == dsInsert) cds()->FieldByName(u"BAIXAPORDOCUMENTOPARCELA")->SetAsString(u"N"_s);
     };
@@ -263,10 +223,8 @@ TCadConfigArqRetornoCNAB::~TCadConfigArqRetornoCNAB() {
 }
 
 void TCadConfigArqRetornoCNAB::AposAbrir() {
-    if (!cdsOcorrencias_->DataSetField())
-        if (TField* f = cds()->FindField(u"QOcorrenciasRetorno")) cdsOcorrencias_->SetDataSetField(f);
-    if (!cdsErros_->DataSetField())
-        if (TField* f = cds()->FindField(u"QErrosRetorno")) cdsErros_->SetDataSetField(f);
+    LigaDetalhe(*cdsOcorrencias_, *cds(), u"QOcorrenciasRetorno");
+    LigaDetalhe(*cdsErros_, *cds(), u"QErrosRetorno");
 }
 
 QString TCadConfigArqRetornoCNAB::TextoExportacao() {
@@ -282,25 +240,11 @@ bool TCadConfigArqRetornoCNAB::ExportaArquivo(const QString& Arquivo) {
 }
 
 void TCadConfigArqRetornoCNAB::ImportaArquivo(const QString& Arquivo) {
-    const int anterior = cds()->PegaPk();
-    int novo = 0;
-    try {
-        novo = ImportaArquivoConfiguracao(
-            Arquivo, *cds(),
-            [this](const QString& Nome) -> TClientDataSet* {
-                if (Nome.compare(u"cdsConfigRetornoCNAB"_s, Qt::CaseInsensitive) == 0) return cds();
-                if (Nome.compare(u"cdsOcorrencias"_s, Qt::CaseInsensitive) == 0) return cdsOcorrencias_.get();
-                if (Nome.compare(u"cdsErros"_s, Qt::CaseInsensitive) == 0) return cdsErros_.get();
-                return nullptr;
-            },
-            this, kGeneratorLayout);
-    } catch (...) {
-        ToolBar->PosicionaRegistro(anterior, true);
-        throw;
-    }
-    ToolBar->PosicionaRegistro(novo, true);
-    AposAbrir();
-    ToolBar->RecarregaRegistroAtual();
+    ImportaConfiguracaoCadastro(this, Arquivo,
+                                {{u"cdsConfigRetornoCNAB"_s, cds()},
+                                 {u"cdsOcorrencias"_s, cdsOcorrencias_.get()},
+                                 {u"cdsErros"_s, cdsErros_.get()}},
+                                kGeneratorLayout, TLigaDetalhesImportacao::Depois);
 }
 
 int AbreCadConfigArqRetornoCNAB(QWidget* Owner, int Pk) {

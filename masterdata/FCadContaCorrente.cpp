@@ -17,6 +17,7 @@
 #include "components/LibFuncoesEditChar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
@@ -376,10 +377,8 @@ void TCadContaCorrente::PreparaParametros() {
 }
 
 void TCadContaCorrente::AposAbrir() {
-    if (!cdsCarteiras_->DataSetField())
-        if (TField* f = cds()->FindField(u"QCarteiras")) cdsCarteiras_->SetDataSetField(f);
-    if (!cdsContaContabil_->DataSetField())
-        if (TField* f = cds()->FindField(u"QContaContabil")) cdsContaContabil_->SetDataSetField(f);
+    LigaDetalhe(*cdsCarteiras_, *cds(), u"QCarteiras");
+    LigaDetalhe(*cdsContaContabil_, *cds(), u"QContaContabil");
     MostraBancoEContas();
 }
 

@@ -15,6 +15,7 @@
 #include "components/LibFuncoesEditChar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
@@ -269,8 +270,7 @@ void TCadEmpresa::HabilitaImprime() {
 
 void TCadEmpresa::AposAbrir() {
     HabilitaImprime();
-    if (!cdsInternet_->DataSetField())
-        if (TField* f = cds()->FindField(u"QEnderecoInternet")) cdsInternet_->SetDataSetField(f);
+    LigaDetalhe(*cdsInternet_, *cds(), u"QEnderecoInternet");
     CarregaLogo();
 }
 

@@ -10,6 +10,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
@@ -114,8 +115,7 @@ TCadGrupoEmpresas::~TCadGrupoEmpresas() {
 }
 
 void TCadGrupoEmpresas::AposAbrir() {
-    if (!cdsEmpresas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QEmpresas")) cdsEmpresas_->SetDataSetField(f);
+    LigaDetalhe(*cdsEmpresas_, *cds(), u"QEmpresas");
     AtualizaLookupEmpresas();
 }
 

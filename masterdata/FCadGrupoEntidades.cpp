@@ -11,6 +11,7 @@
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibAberturas.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "platform/dataset/DataSource.h"
@@ -115,8 +116,7 @@ TCadGrupoEntidades::~TCadGrupoEntidades() {
 
 void TCadGrupoEntidades::AposAbrir() {
     // the histories are the nested rows of the group's packet
-    if (!cdsHistoricos_->DataSetField())
-        if (TField* f = cds()->FindField(u"qHistoricosGrupoEntidades")) cdsHistoricos_->SetDataSetField(f);
+    LigaDetalhe(*cdsHistoricos_, *cds(), u"qHistoricosGrupoEntidades");
 }
 
 int AbreCadGrupoEntidades(QWidget* Owner, int Pk) {

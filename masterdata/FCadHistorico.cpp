@@ -11,6 +11,7 @@
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "components/LibLookupsRateio.h"
@@ -151,8 +152,7 @@ TCadHistorico::~TCadHistorico() {
 }
 
 void TCadHistorico::AposAbrir() {
-    if (!cdsContaContabil_->DataSetField())
-        if (TField* f = cds()->FindField(u"QContaContabil")) cdsContaContabil_->SetDataSetField(f);
+    LigaDetalhe(*cdsContaContabil_, *cds(), u"QContaContabil");
     for (const char16_t* campo : {u"FK_AREASEMPRESA", u"FK_CENTROCUSTO"})
         if (TField* f = cds()->FindField(QString::fromUtf16(campo)))
             f->OnChange = [this](TField&) { AplicaExclusivos(); };

@@ -14,6 +14,7 @@
 #include "framework/LibFuncoesConfiguracao.h"
 #include "framework/LibFuncoesSistema.h"
 #include "components/LibCadastrosBancarios.h"
+#include "components/LibEditoresConfiguracao.h"
 #include "framework/LibRegrasBancarias.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
@@ -152,20 +153,9 @@ TCadModeloCheque::TCadModeloCheque(QWidget* owner)
 
     BtnDuplica = new QPushButton(u"Duplica Configuração"_s, this);
     BtnDuplica->setObjectName(u"BtnDuplica"_s);
-    BtnExporta = new QPushButton(u"E&xporta"_s, this);
-    BtnExporta->setObjectName(u"BtnExporta"_s);
-    BtnImporta = new QPushButton(u"Importa"_s, this);
-    BtnImporta->setObjectName(u"BtnImporta"_s);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(BtnDuplica);
-    botoes->addWidget(BtnExporta);
-    botoes->addWidget(BtnImporta);
-    botoes->addStretch();
-    // the buttons work while browsing: they stay out of the data panel
-    if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
     connect(BtnDuplica, &QPushButton::clicked, this, [this] { Duplica(); });
-    LigaExportaImporta(
-        BtnExporta, BtnImporta, ToolBar, this,
+    std::tie(BtnExporta, BtnImporta) = CriaBotoesExportaImporta(
+        this, u"E&xporta"_s, {BtnDuplica},
         [this] { return u"Configuração de Cheque "_s + cds()->FieldByName(u"CODIGO")->AsString(); },
         u"Configuração de Cheque"_s, [this](const QString& a) { ExportaArquivo(a); },
         [this](const QString& a) { ImportaArquivo(a); });
@@ -249,22 +239,9 @@ bool TCadModeloCheque::ExportaArquivo(const QString& Arquivo) {
 }
 
 void TCadModeloCheque::ImportaArquivo(const QString& Arquivo) {
-    const int anterior = cds()->PegaPk();
-    int novo = 0;
-    try {
-        // the section names no generator: the new model's key comes from the models' own
-        novo = ImportaArquivoConfiguracao(
-            Arquivo, *cds(),
-            [this](const QString& Nome) -> TClientDataSet* {
-                return Nome.compare(u"cdsModeloCheque"_s, Qt::CaseInsensitive) == 0 ? cds() : nullptr;
-            },
-            this, u"G_CONFIGURACAOCHEQUE"_s);
-    } catch (...) {
-        ToolBar->PosicionaRegistro(anterior, true);
-        throw;
-    }
-    ToolBar->PosicionaRegistro(novo, true);
-    ToolBar->RecarregaRegistroAtual();
+    // the section names no generator: the new model's key comes from the models' own
+    ImportaConfiguracaoCadastro(this, Arquivo, {{u"cdsModeloCheque"_s, cds()}}, u"G_CONFIGURACAOCHEQUE"_s,
+                                TLigaDetalhesImportacao::Nunca);
 }
 
 int AbreCadModeloCheque(QWidget* Owner, int Pk) {

@@ -21,15 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -81,94 +74,23 @@ bool EditaOuInclui(TClientDataSet& ds, bool achou, bool atualiza, const QString&
 
 } // namespace
 
-TImportaEntidades::TImportaEntidades(QWidget* owner) : QDialog(owner) {
-    setObjectName(u"ImportaEntidades"_s);
-    setWindowTitle(u"Importação de Entidades"_s);
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    auto* linha = new QHBoxLayout;
-    EdArquivo = new QLineEdit(this);
-    EdArquivo->setObjectName(u"EdArquivo"_s);
-    EdArquivo->setMinimumWidth(360);
-    EdArquivo->installEventFilter(this);
-    BtnArquivo = new QToolButton(this);
-    BtnArquivo->setObjectName(u"BtnArquivo"_s);
-    BtnArquivo->setText(u"..."_s);
-    linha->addWidget(EdArquivo, 1);
-    linha->addWidget(BtnArquivo);
-    f->addRow(u"Arquivo Texto"_s, linha);
-    v->addLayout(f);
-    CBAtualizaCadastros = new QCheckBox(u"Realiza atualização de cadastros já existentes."_s, this);
-    CBAtualizaCadastros->setObjectName(u"CBAtualizaCadastros"_s);
-    v->addWidget(CBAtualizaCadastros);
+TImportaEntidades::TImportaEntidades(QWidget* owner)
+    : TDialogoImportacao(owner, u"ImportaEntidades"_s, u"Importação de Entidades"_s,
+                         u"Arquivos Texto (*.TXT *.txt);;Todos os Arquivos (*)"_s) {
     LbLinha = new QLabel(this);
     LbLinha->setObjectName(u"LbLinha"_s);
     LbLinha->setVisible(false);
-    v->addWidget(LbLinha);
-    auto* botoes = new QHBoxLayout;
-    BtnConfirma = new QPushButton(u"&Confirma"_s, this);
-    BtnConfirma->setObjectName(u"BtnConfirma"_s);
-    BtnCancela = new QPushButton(u"C&ancela"_s, this);
-    BtnCancela->setObjectName(u"BtnCancela"_s);
-    botoes->addStretch();
-    botoes->addWidget(BtnConfirma);
-    botoes->addWidget(BtnCancela);
-    v->addLayout(botoes);
-    auto* status = new QStatusBar(this);
-    status->setObjectName(u"StatusBar"_s);
-    Gauge = new QProgressBar(status);
-    Gauge->setObjectName(u"Gauge"_s);
-    Gauge->setVisible(false);
-    status->addWidget(Gauge, 1);
-    v->addWidget(status);
-    connect(BtnArquivo, &QToolButton::clicked, this, [this] { EscolheArquivo(); });
-    connect(BtnConfirma, &QPushButton::clicked, this, [this] { Confirma(); });
-    connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
+    Corpo->insertWidget(Corpo->indexOf(CBAtualizaCadastros) + 1, LbLinha);
 
-    conexao_ = ConexaoModulo(u"DMImportacoes"_s);
-    auto novo = [this](const QString& nome, const QString& provider) {
-        auto ds = std::make_unique<TCvClientDataSet>(nome, this);
-        if (!provider.isEmpty()) {
-            ds->SetRemoteServer(conexao_.get());
-            ds->SetProviderName(provider);
-        }
-        datasets_.push_back(std::move(ds));
-        return datasets_.back().get();
-    };
-    cdsEntidadesCadastradas = novo(u"cdsEntidadesCadastradas"_s, u"dspEntidadesCadastradas"_s);
-    cdsEntidades = novo(u"cdsEntidades"_s, u"dspImportaEntidades"_s);
-    cdsEnderecos = novo(u"cdsEnderecos"_s, {});
-    cdsTelefones = novo(u"cdsTelefones"_s, {});
-    cdsInternet = novo(u"cdsInternet"_s, {});
+    cdsEntidadesCadastradas = NovoDataSet(u"cdsEntidadesCadastradas"_s, u"dspEntidadesCadastradas"_s);
+    cdsEntidades = NovoDataSet(u"cdsEntidades"_s, u"dspImportaEntidades"_s);
+    cdsEnderecos = NovoDataSet(u"cdsEnderecos"_s);
+    cdsTelefones = NovoDataSet(u"cdsTelefones"_s);
+    cdsInternet = NovoDataSet(u"cdsInternet"_s);
 }
 
-TImportaEntidades::~TImportaEntidades() {
-    for (auto it = datasets_.rbegin(); it != datasets_.rend(); ++it)
-        (*it)->Close();
-}
-
-bool TImportaEntidades::eventFilter(QObject* Objeto, QEvent* Evento) {
-    // Ctrl or Alt with the down arrow opens the file dialog, as the file edits do
-    if (EhTeclaAbreLista(Objeto, Evento, EdArquivo)) {
-        EscolheArquivo();
-        return true;
-    }
-    return QDialog::eventFilter(Objeto, Evento);
-}
-
-void TImportaEntidades::EscolheArquivo() {
-    const QString a = QFileDialog::getOpenFileName(this, QString(), EdArquivo->text(),
-                                                   u"Arquivos Texto (*.TXT *.txt);;Todos os Arquivos (*)"_s);
-    if (!a.isEmpty()) EdArquivo->setText(a);
-}
-
-void TImportaEntidades::Confirma() {
-    if (!QFile::exists(EdArquivo->text())) {
-        Mensagem(u"Arquivo não localizado."_s, 1);
-        EdArquivo->setFocus();
-        return;
-    }
-    if (Importa(EdArquivo->text())) Mensagem(u"Importação realizada com sucesso."_s, 2);
+void TImportaEntidades::ImportaConfirmado(const QString& Arquivo) {
+    if (Importa(Arquivo)) Mensagem(u"Importação realizada com sucesso."_s, 2);
 }
 
 void TImportaEntidades::LeCadastradas() {
@@ -204,13 +126,9 @@ bool TImportaEntidades::Importa(const QString& Arquivo) {
         Gauge->setVisible(false);
         return true;
     } catch (const Exception& e) {
-        Gauge->setVisible(false);
-        if (cdsEntidades->Active()) cdsEntidades->CancelUpdates();
-        Mensagem(e.Message(), 1);
+        MostraFalha(cdsEntidades, e.Message());
     } catch (const std::exception& e) {
-        Gauge->setVisible(false);
-        if (cdsEntidades->Active()) cdsEntidades->CancelUpdates();
-        Mensagem(QString::fromUtf8(e.what()), 1);
+        MostraFalha(cdsEntidades, QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -3,33 +3,17 @@
 // suppliers, carriers and expense entities in the company or group, with their addresses,
 // telephones and internet addresses, or updates the existing ones when the box is ticked. Each
 // entity is saved with its satellites in its own server transaction.
-#include <QDialog>
-#include <memory>
-#include <vector>
+#include "components/FLibDialogoImportacao.h"
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QToolButton;
-class TCvClientDataSet;
-class TCvSharedConnection;
 struct TBlocoEntidade;
 
-class TImportaEntidades : public QDialog {
+class TImportaEntidades : public TDialogoImportacao {
     Q_OBJECT
 public:
     explicit TImportaEntidades(QWidget* owner);
-    ~TImportaEntidades() override;
 
-    QLineEdit* EdArquivo;
-    QToolButton* BtnArquivo;
-    QCheckBox* CBAtualizaCadastros;
-    QPushButton* BtnConfirma;
-    QPushButton* BtnCancela;
     QLabel* LbLinha;
-    QProgressBar* Gauge;
 
     // Imports the file; true when it ran to its end (the success message shown).
     bool Importa(const QString& Arquivo);
@@ -41,16 +25,12 @@ public:
     TCvClientDataSet* cdsInternet;
 
 protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    void ImportaConfirmado(const QString& Arquivo) override;
 
 private:
-    void Confirma();
-    void EscolheArquivo();
     void LeCadastradas();
     // Saves one entity with its satellites; false when the save failed.
     bool Grava(const TBlocoEntidade& Bloco);
-    std::unique_ptr<TCvSharedConnection> conexao_;
-    std::vector<std::unique_ptr<TCvClientDataSet>> datasets_;
 };
 
 void AbreImportaEntidades(QWidget* Owner);

@@ -19,6 +19,7 @@
 #include "components/LibFuncoesEditChar.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
@@ -440,6 +441,13 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
         pessoaAoEntrar_ = Juridica();
         AplicaFiltrosTipos(Juridica(), false);
         HabilitaPorPessoa();
+        // Without automatic numbering the code is typed and required (an entity without a code
+        // cannot be found by the lookups that show codes); a record stored without one takes
+        // its code at its next alteration.
+        const bool codigoDigitado = !ToolBar->NumeracaoAutomatica();
+        DbENCodigo->Corvane()->Obrigatorio = codigoDigitado;
+        if (codigoDigitado && ToolBar->Estado == 2 && cds()->FieldByName(u"CODIGO")->AsInteger() == 0)
+            DbENCodigo->setEnabled(true);
         AposModoEdicao();
     };
     ToolBar->OnAfterModoConsulta = [this](QObject*) {
@@ -581,10 +589,8 @@ bool TCadEntidadesBase::Inicializa(int Pk) {
 
 void TCadEntidadesBase::AposAbrir() {
     for (TDetalheEntidade* d : {&Enderecos, &Telefones, &Internet, &Contatos, &ContasCorrente})
-        if (!d->DataSet->DataSetField())
-            if (TField* f = cds()->FindField(d->Nested)) d->DataSet->SetDataSetField(f);
-    if (!contaContabil_->DataSetField())
-        if (TField* f = cds()->FindField(u"QContaContabil")) contaContabil_->SetDataSetField(f);
+        LigaDetalhe(*d->DataSet, *cds(), d->Nested);
+    LigaDetalhe(*contaContabil_, *cds(), u"QContaContabil");
     LblContaContabil->setText(TipoContaPrincipal() == 7 ? u"Conta Cliente"_s
                                                         : u"Conta Fornec./Desp./Transp."_s);
     LblContaCreditos->setText(TipoContaAdiantamento() == 8 ? u"Conta Adiantamentos Recebidos"_s
@@ -729,7 +735,7 @@ bool TCadEntidadesBase::CnpjValido() {
     const QString pergunta = u"Já existe um Cliente/Fornecedor/Transportadora com este CNPJ. "_s + u"\n"_s +
                              achado.value(0) + u" - "_s + achado.value(1) + u"\n"_s +
                              u"Confirma este CNPJ ?"_s;
-    if (Mensagem(pergunta, 3, 2) == 6) {
+    if (Mensagem(pergunta, 3, 1) == 6) {
         cnpjDuplicadoConfirmado_ = true;
         cnpjAoEntrar_ = texto;
         return true;

@@ -11,6 +11,7 @@
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "components/LibLookupsRateio.h"
@@ -135,8 +136,7 @@ TCadRateioBase::~TCadRateioBase() {
 }
 
 void TCadRateioBase::AposAbrir() {
-    if (!cdsLinhas_->DataSetField())
-        if (TField* f = cds()->FindField(def_.Detalhe)) cdsLinhas_->SetDataSetField(f);
+    LigaDetalhe(*cdsLinhas_, *cds(), def_.Detalhe);
     // choosing an item brings its code and description into the line
     if (TField* item = cdsLinhas_->FindField(def_.CampoItem))
         item->OnChange = [this](TField&) { CopiaItem(); };

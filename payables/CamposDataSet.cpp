@@ -1,5 +1,6 @@
 #include "payables/CamposDataSet.h"
 
+#include "framework/LibPercursoDataSet.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 
@@ -39,8 +40,5 @@ void MarcaSimNao(TClientDataSet& DataSet, QStringView Campo, bool Marca) {
 
 void MarcaTodosSimNao(TClientDataSet& DataSet, QStringView Campo, bool Marca) {
     if (!DataSet.Active()) return;
-    const TBookmark b = DataSet.GetBookmark();
-    for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
-        MarcaSimNao(DataSet, Campo, Marca);
-    DataSet.GotoBookmark(b);
+    ParaCadaLinha(DataSet, [&] { MarcaSimNao(DataSet, Campo, Marca); });
 }

@@ -8,6 +8,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
@@ -316,8 +317,7 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
 
 void TPainelApropriacoes::LigaDetalhes() {
     for (TListaApropriacoes* l : {&Classes, &Centros, &Areas}) {
-        if (!l->cds->DataSetField())
-            if (TField* f = mestre_->FindField(l->Detalhe)) l->cds->SetDataSetField(f);
+        LigaDetalhe(*l->cds, *mestre_, l->Detalhe);
         if (TField* item = l->cds->FindField(l->CampoItem))
             item->OnChange = [this, l](TField&) { CopiaItem(*l); };
     }

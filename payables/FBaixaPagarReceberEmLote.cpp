@@ -16,6 +16,7 @@
 #include "framework/LibFuncoesSistema.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FJurosDescontoCheque.h"
+#include "payables/LibListaBaixaLote.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -108,15 +109,8 @@ TBaixaPagarReceberEmLote::TBaixaPagarReceberEmLote(QWidget* owner, const TFiltro
     v->addWidget(PDados);
 
     auto* bs = new QHBoxLayout;
-    BtnMarca = NovoBotao(this, u"BtnMarca"_s, u"[ Espaço ] Marca/Desmarca"_s);
-    BtnMarcaTodos = NovoBotao(this, u"BtnMarcaTodos"_s, u"[ + ] Marca Todos"_s);
-    BtnDesmarcaTodos = NovoBotao(this, u"BtnDesmarcaTodos"_s, u"[ - ] Desmarca Todos"_s);
-    BtnJurosDesconto = NovoBotao(this, u"BtnJurosDesconto"_s, u"&Juros/Desconto/Parcial"_s);
-    BtnConfirma = NovoBotao(this, u"BtnConfirma"_s, u"&Confirma"_s);
-    BtnCancela = NovoBotao(this, u"BtnCancela"_s, u"C&ancela"_s);
-    for (QPushButton* b :
-         {BtnMarca, BtnMarcaTodos, BtnDesmarcaTodos, BtnJurosDesconto, BtnConfirma, BtnCancela})
-        bs->addWidget(b);
+    std::tie(BtnMarca, BtnMarcaTodos, BtnDesmarcaTodos, BtnJurosDesconto, BtnConfirma, BtnCancela) =
+        CriaBotoesLote(this, bs);
     v->addLayout(bs);
 
     // both sides read and write through the payables settlement module
@@ -133,20 +127,7 @@ TBaixaPagarReceberEmLote::TBaixaPagarReceberEmLote(QWidget* owner, const TFiltro
     cdsLinhas_ = std::make_unique<TCvClientDataSet>(u"cdsParcelasPagasBaixa"_s, this);
     dsTitulos_ = new TDataSource(this);
     dsTitulos_->SetDataSet(cdsTitulos_.get());
-    DBGTitulos->SetDataSource(dsTitulos_);
-    DBGTitulos->SetColunas(std::vector<TColunaDbGrid>{{u"CalcMarcado"_s, u"X"_s},
-                                                      {u"NOMEENTIDADE"_s, u"Entidade"_s},
-                                                      {u"DESCRICAOHISTORICO"_s, u"Histórico"_s},
-                                                      {u"CODIGOTIPODOCUMENTO"_s, u"Doc"_s},
-                                                      {u"DOCUMENTOPARCELA"_s, u"Documento"_s},
-                                                      {u"DATAEMISSAO"_s, u"Emissão"_s},
-                                                      {u"DATAVENCIMENTO"_s, u"Vcto."_s},
-                                                      {u"VALORTOTAL"_s, u"Valor Total"_s},
-                                                      {u"VALOREMABERTOPARCELA"_s, u"Em Aberto"_s}});
-    DBGTitulos->OnDestacaLinha = [this](TCvDbGrid*, int Linha, bool& lDestaca) {
-        const int i = cdsTitulos_->FieldByName(u"CalcMarcado")->Index();
-        lDestaca = cdsTitulos_->ValueAt(Linha, i).toString() == u"X"_s;
-    };
+    ConfiguraGradeLote(DBGTitulos, dsTitulos_, *cdsTitulos_);
     PreencheContasEmpresa(DBLCBContaCorrente, QString(), false);
 
     connect(BtnMarca, &QPushButton::clicked, this, [this] { AlternaMarca(); });
@@ -176,9 +157,7 @@ bool TBaixaPagarReceberEmLote::Inicia() {
         return false;
     }
     // the amount to pay starts at the open value
-    for (cdsTitulos_->First(); !cdsTitulos_->Eof(); cdsTitulos_->Next())
-        MarcaLinhaLote(*cdsTitulos_, false);
-    cdsTitulos_->First();
+    IniciaLinhasLote(*cdsTitulos_);
     moeda_ = -1;
     ContaEscolhida();
     return true;
@@ -227,22 +206,13 @@ void TBaixaPagarReceberEmLote::JurosDesconto() {
 }
 
 void TBaixaPagarReceberEmLote::AtualizaTotais() {
-    const TTotaisSelecao t = TotalizaMarcados(*cdsTitulos_, u"VALORTOTAL"_s);
+    const TTotaisSelecao t = MostraTotaisLote(*cdsTitulos_, LblQtdeTitulos, ENValor, DBGTitulos);
     quantidade_ = t.Quantidade;
     valor_ = t.Valor;
-    LblQtdeTitulos->setText(QString::number(quantidade_));
-    ENValor->SetAsCurrency(valor_);
-    DBGTitulos->viewport()->update();
 }
 
 void TBaixaPagarReceberEmLote::MostraLinha() {
-    const bool linha = cdsTitulos_->Active() && !cdsTitulos_->IsEmpty();
-    const auto texto = [&](const char16_t* c) {
-        return linha ? cdsTitulos_->FieldByName(QString::fromUtf16(c))->AsString() : QString();
-    };
-    LblHistorico->setText(texto(u"DESCRICAOHISTORICO"));
-    LblStatus->setText(texto(u"DESCRICAOSTATUS"));
-    LblNumeroDocumento->setText(texto(u"NUMERODOCUMENTO"));
+    MostraLinhaLote(*cdsTitulos_, LblHistorico, LblStatus, LblNumeroDocumento);
 }
 
 bool TBaixaPagarReceberEmLote::Confirma() {
@@ -287,27 +257,7 @@ bool TBaixaPagarReceberEmLote::Confirma() {
                 b.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(ValorCampo(b, u"VALORPAGOBAIXA") + valor);
                 b.Post();
             }
-            l.Append();
-            l.FieldByName(u"PK")->SetAsLargeInt(LeGenerator(u"G_PARCELASPAGASBAIXA"_s));
-            l.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(b.FieldByName(u"PK")->AsInteger());
-            l.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(t.FieldByName(u"PK")->AsInteger());
-            l.FieldByName(u"FK_ENTIDADES")->SetAsInteger(t.FieldByName(u"FK_ENTIDADES")->AsInteger());
-            l.FieldByName(u"VALORPARCELA")->SetAsCurrency(ValorCampo(t, u"VALOREMABERTOPARCELA"));
-            l.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(ValorCampo(t, u"CalcValorPagoParcela"));
-            static const std::pair<const char16_t*, const char16_t*> copias[] = {
-                {u"PERCENTUALJUROS", u"PERCENTUALJUROS"},
-                {u"PERCENTUALMORA", u"PERCENTUALMULTA"},
-                {u"PERCENTUALDESCONTO", u"PERCENTUALDESCONTO"},
-                {u"VALORBAIXA", u"VALORTOTAL"},
-                {u"VALORDESCONTO", u"CalcValorDesconto"},
-                {u"VALORABATIMENTOS", u"CalcValorAbatimentos"},
-                {u"VALORJUROS", u"CalcValorJuros"},
-                {u"VALORMORA", u"CalcValorMora"}};
-            for (const auto& [destino, origem] : copias)
-                l.FieldByName(QString::fromUtf16(destino))->SetAsCurrency(ValorCampo(t, origem));
-            l.FieldByName(u"BAIXATOTAL")
-                ->SetAsString(t.FieldByName(u"CalcBaixaTotal")->AsString() == u"S"_s ? u"S"_s : u"N"_s);
-            l.Post();
+            AcrescentaParcelaPaga(l, t, b.FieldByName(u"PK")->AsInteger());
         }
         if (t.BookmarkValid(marca)) t.GotoBookmark(marca);
     } catch (const std::exception& e) {
@@ -327,7 +277,7 @@ bool TBaixaPagarReceberEmLote::Confirma() {
 
 bool TBaixaPagarReceberEmLote::PodeFechar() {
     if (fechando_ || quantidade_ == 0) return true;
-    return Mensagem(u"Deseja cancelar Operação ?"_s, 3, 2) == 6;
+    return Mensagem(u"Deseja cancelar Operação ?"_s, 3, 1) == 6;
 }
 
 void TBaixaPagarReceberEmLote::reject() {
@@ -339,19 +289,10 @@ void TBaixaPagarReceberEmLote::reject() {
 void TBaixaPagarReceberEmLote::keyPressEvent(QKeyEvent* e) {
     const bool lista = cdsTitulos_->Active() && !cdsTitulos_->IsEmpty();
     const bool naGrade = focusWidget() == DBGTitulos;
-    if (lista && naGrade && e->key() == Qt::Key_Space) {
-        AlternaMarca();
+    if (lista && TrataTeclaLote(
+                     e, naGrade, [this] { AlternaMarca(); }, [this](bool m) { MarcaTodos(m); },
+                     [this] { JurosDesconto(); }))
         return;
-    }
-    if (lista && (e->modifiers() & Qt::KeypadModifier) &&
-        (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
-        MarcaTodos(e->key() == Qt::Key_Plus);
-        return;
-    }
-    if (lista && naGrade && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        JurosDesconto();
-        return;
-    }
     QDialog::keyPressEvent(e);
 }
 

@@ -12,6 +12,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoes.h"
@@ -370,12 +371,9 @@ void TCadApuracaoReembolsos::PreparaParametros() {
 }
 
 void TCadApuracaoReembolsos::AposAbrir() {
-    if (!reembolsos_->DataSetField())
-        if (TField* f = cds()->FindField(u"QReembolsos"_s)) reembolsos_->SetDataSetField(f);
-    if (!titulo_->DataSetField())
-        if (TField* f = cds()->FindField(u"QTitulosReceber"_s)) titulo_->SetDataSetField(f);
-    if (!parcelas_->DataSetField())
-        if (TField* f = titulo_->FindField(u"QParcTitulosReceber"_s)) parcelas_->SetDataSetField(f);
+    LigaDetalhe(*reembolsos_, *cds(), u"QReembolsos"_s);
+    LigaDetalhe(*titulo_, *cds(), u"QTitulosReceber"_s);
+    LigaDetalhe(*parcelas_, *titulo_, u"QParcTitulosReceber"_s);
     Apropriacoes->LigaDetalhes();
     Apropriacoes->MostraAbas();
     if (reembolsos_->AfterScroll) reembolsos_->AfterScroll(*reembolsos_);

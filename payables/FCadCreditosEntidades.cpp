@@ -12,6 +12,7 @@
 #include "components/CLibDbMemo.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
@@ -441,14 +442,10 @@ void TCadCreditosEntidades::PreparaParametros() {
 }
 
 void TCadCreditosEntidades::AposAbrir() {
-    if (!cdsCheque_->DataSetField())
-        if (TField* f = cds()->FindField(u"QControleCheques")) cdsCheque_->SetDataSetField(f);
-    if (!cdsHistCheque_->DataSetField())
-        if (TField* f = cdsCheque_->FindField(u"QHistoricoCheque")) cdsHistCheque_->SetDataSetField(f);
-    if (!cdsCartao_->DataSetField())
-        if (TField* f = cds()->FindField(u"QControleCartao")) cdsCartao_->SetDataSetField(f);
-    if (!cdsParcCartao_->DataSetField())
-        if (TField* f = cdsCartao_->FindField(u"QParcelasControleCartao")) cdsParcCartao_->SetDataSetField(f);
+    LigaDetalhe(*cdsCheque_, *cds(), u"QControleCheques");
+    LigaDetalhe(*cdsHistCheque_, *cdsCheque_, u"QHistoricoCheque");
+    LigaDetalhe(*cdsCartao_, *cds(), u"QControleCartao");
+    LigaDetalhe(*cdsParcCartao_, *cdsCartao_, u"QParcelasControleCartao");
     ExibeComplemento();
     MostraConta();
     MostraOrigem();

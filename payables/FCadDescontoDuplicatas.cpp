@@ -13,6 +13,7 @@
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "components/LibCadastrosBancarios.h"
@@ -234,7 +235,7 @@ TCadDescontoDuplicatas::TCadDescontoDuplicatas(QWidget* owner)
     TBarTitulos->FieldLink = u"FK_DESCONTODUPLICATAS"_s;
     TBarTitulos->Generator = u"G_HISTORICOPARCPAGARRECEBER"_s;
     TBarTitulos->SetToolBarMaster(ToolBar);
-    TBarTitulos->SetCampoChave(DBLCBTitulo);
+    TBarTitulos->SetCampoChave(DBLCBTitulo, u"FK_PARCPAGARRECEBER"_s);
 
     cdsParcelas_->AfterInsert = [this](TClientDataSet& ds) {
         LigaCamposParcelas();
@@ -311,8 +312,7 @@ void TCadDescontoDuplicatas::PreparaParametros() {
 }
 
 void TCadDescontoDuplicatas::AposAbrir() {
-    if (!cdsParcelas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QParcPagarReceber")) cdsParcelas_->SetDataSetField(f);
+    LigaDetalhe(*cdsParcelas_, *cds(), u"QParcPagarReceber");
     // leaving the rate recalculates the discount and the amount received; leaving the expenses or
     // a discount typed over, only the amount received
     if (TField* f = cds()->FindField(u"TAXADESCONTO"_s))

@@ -377,25 +377,6 @@ void TCadTituloPagar::SaiCondicao() {
     GeraParcelas(q->FieldByName(u"PARCELAMENTO"_s)->AsString());
 }
 
-void TCadTituloPagar::SaiQuantidade(bool AbreEditor) {
-    if (!Editando() || InteiroCampo(*cds(), u"FK_CONDICAOPAGAMENTO"_s) != 0) return;
-    const int n = InteiroCampo(*cds(), u"QUANTIDADEPARCELAS"_s);
-    if (n != quantidadeEntrada_) {
-        quantidadeEntrada_ = n;
-        GeraParcelas(QString());
-    }
-    if (AbreEditor)
-        AbreParcelasFinanceiros(cdsParcTitulosPagarReceber(),
-                                cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime());
-}
-
-void TCadTituloPagar::TrocaCampoParcelas(const QString& Campo, int Anterior) {
-    if (!Editando()) return;
-    const int novo = InteiroCampo(*cds(), Campo);
-    if (novo == 0 || novo == Anterior) return;
-    cdsParcTitulosPagarReceber()->TrocaValorCampo(Campo, Anterior, novo);
-}
-
 void TCadTituloPagar::SaiCliente() {
     if (!Editando()) return;
     const int cliente = InteiroCampo(*cds(), u"FK_ENTIDADESREEMBOLSO"_s);
@@ -415,19 +396,7 @@ void TCadTituloPagar::SaiCliente() {
 }
 
 bool TCadTituloPagar::VerificaGravacao() {
-    TClientDataSet& p = *cdsParcTitulosPagarReceber();
-    if (EmEdicao(&p)) {
-        SaiValorParcela();
-        p.Post();
-        RecalculaTotal(false);
-    }
-    if (!p.Active() || p.IsEmpty()) {
-        PCTitulo->setCurrentWidget(TSTitulo);
-        DbLCBCondicaoPagamentoGeral->SetFocus();
-        Mensagem(u"Parcelas não definidas"_s, 1);
-        return false;
-    }
-    return TCadTituloPagarBase::VerificaGravacao();
+    return VerificaParcelas(DbLCBCondicaoPagamentoGeral) && TCadTituloPagarBase::VerificaGravacao();
 }
 
 namespace {
@@ -568,7 +537,7 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
     if (Ambiente)
         ExisteRegistro(u"Empresas"_s, u"PK"_s, QString::number(Ambiente->PkEmpresa), QString(), u"CNPJ"_s,
                        &cnpj, false);
-    if (DestinatarioDifere(nota, cnpj.value(0)) && Mensagem(PerguntaDestinatarioNFe(), 3, 2) != 6)
+    if (DestinatarioDifere(nota, cnpj.value(0)) && Mensagem(PerguntaDestinatarioNFe(), 3, 1) != 6)
         return false;
     TTituloNFe titulo;
     try {
@@ -636,11 +605,7 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
 }
 
 bool TCadTituloPagar::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Objeto == DBENQuantidadeParcelas && Evento->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(Evento)->key();
-        abreEditor_ = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down;
-        return false;
-    }
+    if (TeclaQuantidade(Objeto, Evento, DBENQuantidadeParcelas)) return false;
     if (Evento->type() != QEvent::FocusIn && Evento->type() != QEvent::FocusOut)
         return TCadTituloPagarBase::eventFilter(Objeto, Evento);
     if (FocoSoDeJanela(static_cast<QFocusEvent*>(Evento)->reason())) return false;
@@ -678,14 +643,9 @@ bool TCadTituloPagar::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (entra || !Editando()) return true;
     if (doTitulo && EmEdicao(cdsParcTitulosPagarReceber())) return true;
     if (Objeto == DBENValorDesconto || Objeto == DBENValorCredito) {
-        const int i = Objeto == DBENValorDesconto ? 1 : 2;
-        const Currency v = Campo(i == 1 ? u"VALORDESCONTO" : u"VALORCREDITO");
-        if (v != valoresEntrada_[i]) RecalculaTotal(true);
-        valoresEntrada_[i] = v;
+        SaiDescontoCredito(Objeto == DBENValorDesconto);
     } else if (Objeto == DBENQuantidadeParcelas) {
-        const bool editor = abreEditor_;
-        abreEditor_ = false;
-        SaiQuantidade(editor);
+        SaiQuantidadeDigitada();
     } else if (Objeto == DbEDDataPrevisao) {
         TClientDataSet& p = *cdsParcTitulosPagarReceber();
         if (EmEdicao(&p) && !p.FieldByName(u"DATAVENCIMENTO"_s)->IsNull() &&

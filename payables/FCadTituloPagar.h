@@ -44,12 +44,8 @@ public:
     static QString Origem(TClientDataSet& Titulo);
     // The condition was left with another one chosen: count, payment type and instalments from it.
     void SaiCondicao();
-    // The count was left with another value and no condition: instalments every 30 days.
-    void SaiQuantidade(bool AbreEditor);
     // New instalments by the count and the plan (empty: every 30 days) on the total without rebates.
     void GeraParcelas(const QString& Plano);
-    // Header bank or charge type moved from Anterior: the instalments that had it follow.
-    void TrocaCampoParcelas(const QString& Campo, int Anterior);
     // The reimbursing customer changed: its cost centre takes the whole total.
     void SaiCliente();
     // The locks of the edit mode (after the toolbar enabled the panel).
@@ -75,10 +71,10 @@ private:
     void HabilitaBotoesParcela() override;
     bool PodeAlterarParcela() override;
     std::unique_ptr<TCvSharedConnection> conexaoReceber_;
+    // a count changed without a condition: instalments every 30 days
+    void RegeraParcelas() override { GeraParcelas(QString()); }
     int condicaoEntrada_ = 0;
-    int quantidadeEntrada_ = 0;
     int bancoEntrada_ = 0, tipoCobrancaEntrada_ = 0, clienteEntrada_ = 0;
-    bool abreEditor_ = false;
 };
 
 // Opens the payable títulos on Pk (the last one when 0).

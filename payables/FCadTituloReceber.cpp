@@ -13,6 +13,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
@@ -312,8 +313,7 @@ TCadTituloReceber::~TCadTituloReceber() {
 }
 
 void TCadTituloReceber::AtualizaConfiguracao() {
-    if (!vendedores_->DataSetField())
-        if (TField* f = cds()->FindField(u"QVendedores"_s)) vendedores_->SetDataSetField(f);
+    LigaDetalhe(*vendedores_, *cds(), u"QVendedores"_s);
     TCadTituloPagarBase::AtualizaConfiguracao();
     const bool vendedores = ConfigFinanSim(u"AtribuiVendedorTituloReceber"_s);
     PCTitulo->setTabVisible(PCTitulo->indexOf(TsVendedores), vendedores);
@@ -535,18 +535,6 @@ void TCadTituloReceber::SaiCondicao() {
     GeraParcelas();
 }
 
-void TCadTituloReceber::SaiQuantidade(bool AbreEditor) {
-    if (!Editando() || InteiroCampo(*cds(), u"FK_CONDICAOPAGAMENTO"_s) != 0) return;
-    const int n = InteiroCampo(*cds(), u"QUANTIDADEPARCELAS"_s);
-    if (n != quantidadeEntrada_) {
-        quantidadeEntrada_ = n;
-        GeraParcelas();
-    }
-    if (AbreEditor)
-        AbreParcelasFinanceiros(cdsParcTitulosPagarReceber(),
-                                cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime());
-}
-
 void TCadTituloReceber::SaiEntidade(int Anterior) {
     SaiCliente(Anterior);
 }
@@ -672,13 +660,6 @@ void TCadTituloReceber::AtualizaComissoes() {
     }
 }
 
-void TCadTituloReceber::TrocaCampoParcelas(const QString& Campo, int Anterior) {
-    if (!Editando()) return;
-    const int novo = InteiroCampo(*cds(), Campo);
-    if (novo == 0 || novo == Anterior) return;
-    cdsParcTitulosPagarReceber()->TrocaValorCampo(Campo, Anterior, novo);
-}
-
 void TCadTituloReceber::AjustaPrevisao() {
     TClientDataSet& p = *cdsParcTitulosPagarReceber();
     // the forecast is a business day whether or not the due date is filled
@@ -700,19 +681,8 @@ bool TCadTituloReceber::VerificaGravacao() {
         vendedores_->Cancel();
     else if (EmEdicao(vendedores_.get()))
         vendedores_->Post();
-    TClientDataSet& p = *cdsParcTitulosPagarReceber();
-    if (EmEdicao(&p)) {
-        SaiValorParcela();
-        p.Post();
-        RecalculaTotal(false);
-    }
-    if (!p.Active() || p.IsEmpty()) {
-        PCTitulo->setCurrentWidget(TSTitulo);
-        DbLCBCondicaoPagamento->SetFocus();
-        Mensagem(u"Parcelas não definidas"_s, 1);
-        return false;
-    }
-    return TCadTituloPagarBase::VerificaGravacao() && AjusteVendaDisponivel();
+    return VerificaParcelas(DbLCBCondicaoPagamento) && TCadTituloPagarBase::VerificaGravacao() &&
+           AjusteVendaDisponivel();
 }
 
 // The sales order's financial data are the sales side's: a database without them cannot adjust
@@ -752,11 +722,7 @@ bool TCadTituloReceber::AntesDoCommit() {
 }
 
 bool TCadTituloReceber::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Objeto == DBENQuantidadeParcelas && Evento->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(Evento)->key();
-        abreEditor_ = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down;
-        return false;
-    }
+    if (TeclaQuantidade(Objeto, Evento, DBENQuantidadeParcelas)) return false;
     if (Evento->type() != QEvent::FocusIn && Evento->type() != QEvent::FocusOut)
         return TCadTituloPagarBase::eventFilter(Objeto, Evento);
     if (FocoSoDeJanela(static_cast<QFocusEvent*>(Evento)->reason())) return false;
@@ -803,14 +769,9 @@ bool TCadTituloReceber::eventFilter(QObject* Objeto, QEvent* Evento) {
     }
     if (doTitulo && EmEdicao(cdsParcTitulosPagarReceber())) return true;
     if (Objeto == DBENValorDesconto || Objeto == DBENValorCredito) {
-        const int i = Objeto == DBENValorDesconto ? 1 : 2;
-        const Currency v = Campo(i == 1 ? u"VALORDESCONTO" : u"VALORCREDITO");
-        if (v != valoresEntrada_[i]) RecalculaTotal(true);
-        valoresEntrada_[i] = v;
+        SaiDescontoCredito(Objeto == DBENValorDesconto);
     } else if (Objeto == DBENQuantidadeParcelas) {
-        const bool editor = abreEditor_;
-        abreEditor_ = false;
-        SaiQuantidade(editor);
+        SaiQuantidadeDigitada();
     } else if (Objeto == DbEDDataPrevisao) {
         AjustaPrevisao();
     } else {

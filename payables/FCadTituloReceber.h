@@ -64,8 +64,6 @@ public:
     Currency BaseComissaoTitulo() const;
     // The condition was left with another one chosen: count, payment type and instalments from it.
     void SaiCondicao();
-    // The count was left with another value and no condition: instalments every 30 days.
-    void SaiQuantidade(bool AbreEditor);
     // New instalments by the count and the condition (none: every 30 days), the invoice's ST and
     // IPI in the first one when the condition says so.
     void GeraParcelas();
@@ -79,8 +77,6 @@ public:
     void RecalculaComissao();
     // Every seller row takes the current base and its commission on it.
     void AtualizaComissoes();
-    // A header field moved from Anterior: the instalments that had it follow.
-    void TrocaCampoParcelas(const QString& Campo, int Anterior);
     // The forecast date of the instalment being edited on a business day.
     void AjustaPrevisao();
     // The locks of the edit mode (after the toolbar enabled the panel).
@@ -114,12 +110,12 @@ private:
     std::unique_ptr<TCvClientDataSet> vendedores_;
     std::unique_ptr<TCvClientDataSet> ajusta_;
     TDataSource* fonteVendedores_;
+    // a count changed without a condition: instalments every 30 days
+    void RegeraParcelas() override { GeraParcelas(); }
     int condicaoEntrada_ = 0;
-    int quantidadeEntrada_ = 0;
     int vendedorEntrada_ = 0;
     int tipoPagamentoEntrada_ = 0, contaEntrada_ = 0, tipoCobrancaEntrada_ = 0;
     Currency percentualEntrada_;
-    bool abreEditor_ = false;
 };
 
 // Opens the receivable títulos on Pk (the last one when 0).

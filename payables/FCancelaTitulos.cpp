@@ -7,6 +7,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -247,10 +248,7 @@ void TCancelaTitulos::AlternaMarca() {
 void TCancelaTitulos::MarcaTodos(bool Marca) {
     TCvClientDataSet& ds = *cdsTitulos_;
     if (!ds.Active()) return;
-    const TBookmark b = ds.GetBookmark();
-    for (ds.First(); !ds.Eof(); ds.Next())
-        MarcaLinha(Marca);
-    ds.GotoBookmark(b);
+    ParaCadaLinha(ds, [this, Marca] { MarcaLinha(Marca); });
 }
 
 void TCancelaTitulos::MostraLinha() {

@@ -17,18 +17,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
 
-#include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -162,101 +152,26 @@ void Apropriacoes(TClientDataSet& ds, const TApropriacoes& lista, const QString&
 
 } // namespace
 
-TImportaTitulosPagarReceber::TImportaTitulosPagarReceber(QWidget* owner) : QDialog(owner) {
-    setObjectName(u"ImportaTitulosPagarReceber"_s);
-    setWindowTitle(u"Importação de Títulos"_s);
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    auto* linha = new QHBoxLayout;
-    EdArquivo = new QLineEdit(this);
-    EdArquivo->setObjectName(u"EdArquivo"_s);
-    EdArquivo->setMinimumWidth(360);
-    EdArquivo->installEventFilter(this);
-    BtnArquivo = new QToolButton(this);
-    BtnArquivo->setObjectName(u"BtnArquivo"_s);
-    BtnArquivo->setText(u"..."_s);
-    linha->addWidget(EdArquivo, 1);
-    linha->addWidget(BtnArquivo);
-    f->addRow(u"Arquivo Texto"_s, linha);
-    v->addLayout(f);
-    CBAtualizaCadastros = new QCheckBox(u"Realiza atualização de cadastros já existentes."_s, this);
-    CBAtualizaCadastros->setObjectName(u"CBAtualizaCadastros"_s);
-    v->addWidget(CBAtualizaCadastros);
-    auto* botoes = new QHBoxLayout;
-    BtnConfirma = new QPushButton(u"&Confirma"_s, this);
-    BtnConfirma->setObjectName(u"BtnConfirma"_s);
-    BtnCancela = new QPushButton(u"C&ancela"_s, this);
-    BtnCancela->setObjectName(u"BtnCancela"_s);
-    botoes->addStretch();
-    botoes->addWidget(BtnConfirma);
-    botoes->addWidget(BtnCancela);
-    v->addLayout(botoes);
-    auto* status = new QStatusBar(this);
-    status->setObjectName(u"StatusBar"_s);
-    Gauge = new QProgressBar(status);
-    Gauge->setObjectName(u"Gauge"_s);
-    Gauge->setVisible(false);
-    status->addWidget(Gauge, 1);
-    v->addWidget(status);
-    connect(BtnArquivo, &QToolButton::clicked, this, [this] { EscolheArquivo(); });
-    connect(BtnConfirma, &QPushButton::clicked, this, [this] { Confirma(); });
-    connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
-
-    conexao_ = ConexaoModulo(u"DMImportacoes"_s);
-    auto novo = [this](const QString& nome, const QString& provider) {
-        auto ds = std::make_unique<TCvClientDataSet>(nome, this);
-        ds->SetRemoteServer(conexao_.get());
-        ds->SetProviderName(provider);
-        datasets_.push_back(std::move(ds));
-        return datasets_.back().get();
-    };
-    cdsTitulos = novo(u"cdsTitulos"_s, u"dspCadTitulos"_s);
-    novo(u"cdsCliente"_s, u"dspCliente"_s);
-    novo(u"cdsContaCorrente"_s, u"dspContaCorrente"_s);
-    novo(u"cdsHistorico"_s, u"dspHistorico"_s);
-    novo(u"cdsBancos"_s, u"dspBancos"_s);
-    novo(u"cdsTipoCobranca"_s, u"dspTipoCobranca"_s);
+TImportaTitulosPagarReceber::TImportaTitulosPagarReceber(QWidget* owner)
+    : TDialogoImportacao(owner, u"ImportaTitulosPagarReceber"_s, u"Importação de Títulos"_s,
+                         u"Arquivos Texto (*.TXT *.txt);;Todos os Arquuivos (*)"_s) {
+    cdsTitulos = NovoDataSet(u"cdsTitulos"_s, u"dspCadTitulos"_s);
+    NovoDataSet(u"cdsCliente"_s, u"dspCliente"_s);
+    NovoDataSet(u"cdsContaCorrente"_s, u"dspContaCorrente"_s);
+    NovoDataSet(u"cdsHistorico"_s, u"dspHistorico"_s);
+    NovoDataSet(u"cdsBancos"_s, u"dspBancos"_s);
+    NovoDataSet(u"cdsTipoCobranca"_s, u"dspTipoCobranca"_s);
     for (const char16_t* n :
          {u"cdsParcelas", u"cdsApropClassFinanceira", u"cdsApropCentroCusto", u"cdsApropAreas"})
-        datasets_.push_back(std::make_unique<TCvClientDataSet>(QString::fromUtf16(n), this));
+        NovoDataSet(QString::fromUtf16(n));
 }
 
-TImportaTitulosPagarReceber::~TImportaTitulosPagarReceber() {
-    // details first: they hang on the título dataset's fields
-    for (auto it = datasets_.rbegin(); it != datasets_.rend(); ++it)
-        (*it)->Close();
-}
-
-bool TImportaTitulosPagarReceber::eventFilter(QObject* Objeto, QEvent* Evento) {
-    // Ctrl or Alt with the down arrow opens the file dialog, as the file edits do
-    if (EhTeclaAbreLista(Objeto, Evento, EdArquivo)) {
-        EscolheArquivo();
-        return true;
-    }
-    return QDialog::eventFilter(Objeto, Evento);
-}
-
-void TImportaTitulosPagarReceber::EscolheArquivo() {
-    const QString a = QFileDialog::getOpenFileName(this, QString(), EdArquivo->text(),
-                                                   u"Arquivos Texto (*.TXT *.txt);;Todos os Arquuivos (*)"_s);
-    if (!a.isEmpty()) EdArquivo->setText(a);
-}
-
-void TImportaTitulosPagarReceber::Confirma() {
-    if (!QFile::exists(EdArquivo->text())) {
-        Mensagem(u"Arquivo não localizado."_s, 1);
-        EdArquivo->setFocus();
-        return;
-    }
-    Importa(EdArquivo->text());
+void TImportaTitulosPagarReceber::ImportaConfirmado(const QString& Arquivo) {
+    Importa(Arquivo);
 }
 
 bool TImportaTitulosPagarReceber::Importa(const QString& Arquivo) {
-    auto ds = [this](const QString& nome) {
-        for (auto& d : datasets_)
-            if (d->Name() == nome) return d.get();
-        return static_cast<TCvClientDataSet*>(nullptr);
-    };
+    const auto ds = [this](const QString& nome) { return DataSet(nome); };
     TCvClientDataSet& contas = *ds(u"cdsContaCorrente"_s);
     TCvClientDataSet& parcelas = *ds(u"cdsParcelas"_s);
     TCvClientDataSet& classes = *ds(u"cdsApropClassFinanceira"_s);
@@ -348,13 +263,9 @@ bool TImportaTitulosPagarReceber::Importa(const QString& Arquivo) {
         gravou = GravaDataSetTransacao(*cdsTitulos);
         if (gravou) Mensagem(u"Importação realizada com sucesso."_s, 2);
     } catch (const Exception& e) {
-        Gauge->setVisible(false);
-        if (cdsTitulos->Active()) cdsTitulos->CancelUpdates();
-        Mensagem(e.Message(), 1);
+        MostraFalha(cdsTitulos, e.Message());
     } catch (const std::exception& e) {
-        Gauge->setVisible(false);
-        if (cdsTitulos->Active()) cdsTitulos->CancelUpdates();
-        Mensagem(QString::fromUtf8(e.what()), 1);
+        MostraFalha(cdsTitulos, QString::fromUtf8(e.what()));
     }
     for (const char16_t* n :
          {u"cdsCliente", u"cdsContaCorrente", u"cdsHistorico", u"cdsBancos", u"cdsTipoCobranca"})

@@ -8,6 +8,7 @@
 #include "components/CLibEditNum.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibDMClient.h"
@@ -184,10 +185,7 @@ void TSelBaixaTitulosPorCliente::AlternaMarca() {
 
 void TSelBaixaTitulosPorCliente::MarcaTodos(bool Marca) {
     if (!cdsTitulos_->Active()) return;
-    const TBookmark b = cdsTitulos_->GetBookmark();
-    for (cdsTitulos_->First(); !cdsTitulos_->Eof(); cdsTitulos_->Next())
-        MarcaLinhaLote(*cdsTitulos_, Marca);
-    if (cdsTitulos_->BookmarkValid(b)) cdsTitulos_->GotoBookmark(b);
+    ParaCadaLinha(*cdsTitulos_, [this, Marca] { MarcaLinhaLote(*cdsTitulos_, Marca); });
     Totaliza();
 }
 

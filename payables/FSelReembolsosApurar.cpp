@@ -4,6 +4,7 @@
 #include "components/CLibEditDate.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
@@ -144,12 +145,8 @@ void TSelReembolsosApurar::InverteMarca() {
 void TSelReembolsosApurar::MarcaTodos(bool Marca) {
     TClientDataSet& s = *selecao_;
     if (!s.Active() || s.IsEmpty()) return;
-    const TBookmark b = s.GetBookmark();
-    s.DisableControls();
-    for (s.First(); !s.Eof(); s.Next())
-        selecao_->MarcaLinha(Marca, kMarca, u"X"_s, u" "_s);
-    if (s.BookmarkValid(b)) s.GotoBookmark(b);
-    s.EnableControls();
+    ParaCadaLinha(
+        s, [this, Marca] { selecao_->MarcaLinha(Marca, kMarca, u"X"_s, u" "_s); }, true);
 }
 
 void TSelReembolsosApurar::Confirma() {

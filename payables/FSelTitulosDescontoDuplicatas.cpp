@@ -6,6 +6,7 @@
 #include "components/CLibEditNum.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -273,13 +274,11 @@ void TSelTitulosDescontoDuplicatas::AlternaMarca() {
 void TSelTitulosDescontoDuplicatas::MarcaTodos(bool Marca) {
     TCvClientDataSet& ds = *cdsTitulos_;
     if (!ds.Active()) return;
-    const TBookmark b = ds.GetBookmark();
-    for (ds.First(); !ds.Eof(); ds.Next()) {
+    ParaCadaLinha(ds, [&ds, Marca] {
         ds.Edit();
         ds.FieldByName(u"CalcMarcado")->SetAsString(Marca ? u"X"_s : u" "_s);
         ds.Post();
-    }
-    if (ds.BookmarkValid(b)) ds.GotoBookmark(b);
+    });
     Totaliza();
 }
 

@@ -127,7 +127,7 @@ void TTitulosBaixarPagarReceber::Baixar() {
     if (!cdsBaixas_->IsEmpty()) {
         // a settled instalment can only have its latest settlement changed
         const bool liquidada = InteiroCampo(*cdsTitulos_, u"FK_STATUS") == 11;
-        if (liquidada || Mensagem(u"Deseja Alterar a última Baixa relazada para este Título ?"_s, 3, 2) == 6)
+        if (liquidada || Mensagem(u"Deseja Alterar a última Baixa relazada para este Título ?"_s, 3, 1) == 6)
             pkBaixa = cdsBaixas_->FieldByName(u"PK")->AsInteger();
     }
     ExecutaAbertura(filtro_.PagarReceber == u'P' ? u"AbreBaixaTitPagarSimpl"_s
@@ -162,7 +162,7 @@ bool TTitulosBaixarPagarReceber::ExcluiBaixa() {
         outras == 0 ? u"Confirma exclusão da Baixa ?"_s
                     : u"A Baixa inclui também %1 outra(s) parcela(s), que voltarão a ficar em aberto.\n"
                       "Confirma exclusão da Baixa ?"_s.arg(outras);
-    if (Mensagem(pergunta, 3, 2) != 6) return false;
+    if (Mensagem(pergunta, 3, 1) != 6) return false;
     cdsBaixas_->Delete();
     if (!GravaDataSetTransacao(*cdsBaixas_)) {
         cdsBaixas_->CancelUpdates();

@@ -453,6 +453,9 @@ void TBaixaTitulosSimplBase::TipoPagamentoExibido() {
     if (!cdsBaixa_->EmEdicao()) return;
     const int tipo = cdsBaixa_->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->AsInteger();
     const bool habilita = tipo != 11;
+    // money that leaves an account (cash, deposit, boleto, 15) needs the account, or the
+    // settlement would be saved without its bank movement
+    DbLCBContaCorrente->Corvane()->Obrigatorio = tipo == 1 || tipo == 5 || tipo == 6 || tipo == 15;
     DbLCBContaCorrente->SetEnabled(habilita);
     if (!habilita) cdsBaixa_->FieldByName(u"FK_CONTACORRENTE")->Clear();
 }

@@ -15,6 +15,7 @@
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
@@ -449,8 +450,7 @@ void TCadBaixaTitulosBase::PreparaParametros() {
 }
 
 void TCadBaixaTitulosBase::AposAbrir() {
-    if (!cdsParcelas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QParcelasPagas")) cdsParcelas_->SetDataSetField(f);
+    LigaDetalhe(*cdsParcelas_, *cds(), u"QParcelasPagas");
     // the document type is picked only where the company uses document types
     if (ConfigFinan(u"UsaTipoDocumento"_s) != u"S"_s) HabilitaEdicaoControle(DbLCBTipoDocumento, false);
     // the lookup has its SQL before it first shows a stored key

@@ -14,6 +14,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
@@ -21,6 +22,7 @@
 #include "components/LibLookupsRateio.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FApropriacoes.h"
+#include "payables/FParcelasFinanceiros.h"
 #include "payables/FeriadosServidor.h"
 #include "payables/ParcelasTitulo.h"
 #include "platform/core/Exceptions.h"
@@ -511,10 +513,8 @@ void AjustaParametrosEmpresa(TCvDbLookupComboBox* Lookup) {
 }
 
 void TCadTituloPagarBase::AposAbrir() {
-    if (!parcelas_->DataSetField())
-        if (TField* f = cds()->FindField(lado_ == TLadoTitulo::Receber ? u"QParcTitulosReceber"_s
-                                                                        : u"QParcTitulosPagar"_s))
-            parcelas_->SetDataSetField(f);
+    LigaDetalhe(*parcelas_, *cds(),
+                lado_ == TLadoTitulo::Receber ? u"QParcTitulosReceber"_s : u"QParcTitulosPagar"_s);
     Apropriacoes->LigaDetalhes();
     if (DMLumetra) {
         DMLumetra->cdsTipoPagamentoRecebimento->Abre();
@@ -847,6 +847,61 @@ bool TCadTituloPagarBase::eventFilter(QObject* Objeto, QEvent* Evento) {
         const QString texto = cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->AsString();
         if (!entra && texto != textoHistoricoEntrada_) Apropriacoes->AtualizaHistorico(texto);
         textoHistoricoEntrada_ = texto;
+    }
+    return true;
+}
+
+void TCadTituloPagarBase::TrocaCampoParcelas(const QString& Campo, int Anterior) {
+    if (!Editando()) return;
+    const int novo = InteiroCampo(*cds(), Campo);
+    if (novo == 0 || novo == Anterior) return;
+    cdsParcTitulosPagarReceber()->TrocaValorCampo(Campo, Anterior, novo);
+}
+
+void TCadTituloPagarBase::SaiQuantidade(bool AbreEditor) {
+    if (!Editando() || InteiroCampo(*cds(), u"FK_CONDICAOPAGAMENTO"_s) != 0) return;
+    const int n = InteiroCampo(*cds(), u"QUANTIDADEPARCELAS"_s);
+    if (n != quantidadeEntrada_) {
+        quantidadeEntrada_ = n;
+        RegeraParcelas();
+    }
+    if (AbreEditor)
+        AbreParcelasFinanceiros(cdsParcTitulosPagarReceber(),
+                                cds()->FieldByName(u"DATAEMISSAO"_s)->AsDateTime());
+}
+
+bool TCadTituloPagarBase::TeclaQuantidade(QObject* Objeto, QEvent* Evento, QObject* Quantidade) {
+    if (Objeto != Quantidade || Evento->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<QKeyEvent*>(Evento)->key();
+    abreEditor_ = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down;
+    return true;
+}
+
+void TCadTituloPagarBase::SaiQuantidadeDigitada() {
+    const bool editor = abreEditor_;
+    abreEditor_ = false;
+    SaiQuantidade(editor);
+}
+
+void TCadTituloPagarBase::SaiDescontoCredito(bool Desconto) {
+    const int i = Desconto ? 1 : 2;
+    const Currency v = Campo(i == 1 ? u"VALORDESCONTO" : u"VALORCREDITO");
+    if (v != valoresEntrada_[i]) RecalculaTotal(true);
+    valoresEntrada_[i] = v;
+}
+
+bool TCadTituloPagarBase::VerificaParcelas(TCvDbLookupComboBox* Condicao) {
+    TClientDataSet& p = *cdsParcTitulosPagarReceber();
+    if (EmEdicao(&p)) {
+        SaiValorParcela();
+        p.Post();
+        RecalculaTotal(false);
+    }
+    if (!p.Active() || p.IsEmpty()) {
+        PCTitulo->setCurrentWidget(TSTitulo);
+        Condicao->SetFocus();
+        Mensagem(u"Parcelas não definidas"_s, 1);
+        return false;
     }
     return true;
 }

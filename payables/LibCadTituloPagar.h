@@ -152,6 +152,29 @@ protected:
     virtual bool AntesDoCommit();
     // A header amount's edit was validated: the total must stay above zero.
     bool ValidaValorTitulo(TCvDbEditNum* Edit);
+public:
+    // The instalments of the forms whose título has a payment condition and a count (the payable
+    // and the receivable título):
+    // A header key moved from Anterior: the instalments that had it follow.
+    void TrocaCampoParcelas(const QString& Campo, int Anterior);
+    // New instalments by the count, by the form's rule.
+    virtual void RegeraParcelas() {}
+    // The count was left with another value and no condition: RegeraParcelas; AbreEditor then opens
+    // the instalments' editor.
+    void SaiQuantidade(bool AbreEditor);
+    // A key pressed in the count edit Quantidade is noted (Enter or the down arrow open the editor
+    // when the count is left); true for that event.
+    bool TeclaQuantidade(QObject* Objeto, QEvent* Evento, QObject* Quantidade);
+    // The count edit was left: SaiQuantidade, with the editor when its last key asked for it.
+    void SaiQuantidadeDigitada();
+    // The discount (Desconto) or the credit of the header was left: a changed one recomputes the total.
+    void SaiDescontoCredito(bool Desconto);
+
+protected:
+    // Before a save: the instalment being edited is posted; with no instalment the título tab
+    // comes back, Condicao takes the focus and "Parcelas não definidas" is shown (false).
+    bool VerificaParcelas(TCvDbLookupComboBox* Condicao);
+    int quantidadeEntrada_ = 0;
     TCvDbLookupComboBox* NovoLookup(QWidget* Pai, const QString& Nome, const QString& Campo,
                                     const QString& Sql, const QString& Alias, const QString& Exibido,
                                     const QString& Lista, const QString& Abertura, int Minimo = 0);
@@ -167,6 +190,7 @@ protected:
     Currency valorParcelaEntrada_, abatimentoEntrada_;
 
 private:
+    bool abreEditor_ = false;
     TLadoTitulo lado_;
     std::unique_ptr<TCvClientDataSet> parcelas_;
     std::unique_ptr<TCvClientDataSet> acerta_;

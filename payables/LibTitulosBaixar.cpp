@@ -2,6 +2,8 @@
 
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
+#include "framework/LibFuncoesClient.h"
+#include "framework/LibPercursoDataSet.h"
 #include "payables/CamposDataSet.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -98,8 +100,39 @@ TTotaisSelecao TotalizaMarcados(TClientDataSet& t, const QString& Campo) {
 
 void MarcaTodasLinhasLote(TClientDataSet& Titulos, bool Marca) {
     if (!Titulos.Active()) return;
-    const TBookmark b = Titulos.GetBookmark();
-    for (Titulos.First(); !Titulos.Eof(); Titulos.Next())
+    ParaCadaLinha(Titulos, [&] {
         if (LinhaMarcada(Titulos) != Marca) MarcaLinhaLote(Titulos, Marca);
-    if (Titulos.BookmarkValid(b)) Titulos.GotoBookmark(b);
+    });
+}
+
+void IniciaLinhasLote(TClientDataSet& Titulos) {
+    for (Titulos.First(); !Titulos.Eof(); Titulos.Next())
+        MarcaLinhaLote(Titulos, false);
+    Titulos.First();
+}
+
+void AcrescentaParcelaPaga(TClientDataSet& Parcelas, const TClientDataSet& Titulos, int PkBaixa) {
+    TClientDataSet& l = Parcelas;
+    const TClientDataSet& t = Titulos;
+    l.Append();
+    l.FieldByName(u"PK")->SetAsLargeInt(LeGenerator(u"G_PARCELASPAGASBAIXA"_s));
+    l.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(PkBaixa);
+    l.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(t.FieldByName(u"PK")->AsInteger());
+    l.FieldByName(u"FK_ENTIDADES")->SetAsInteger(t.FieldByName(u"FK_ENTIDADES")->AsInteger());
+    l.FieldByName(u"VALORPARCELA")->SetAsCurrency(ValorCampo(t, u"VALOREMABERTOPARCELA"));
+    l.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(ValorCampo(t, u"CalcValorPagoParcela"));
+    static const std::pair<const char16_t*, const char16_t*> copias[] = {
+        {u"PERCENTUALJUROS", u"PERCENTUALJUROS"},
+        {u"PERCENTUALMORA", u"PERCENTUALMULTA"},
+        {u"PERCENTUALDESCONTO", u"PERCENTUALDESCONTO"},
+        {u"VALORBAIXA", u"VALORTOTAL"},
+        {u"VALORDESCONTO", u"CalcValorDesconto"},
+        {u"VALORABATIMENTOS", u"CalcValorAbatimentos"},
+        {u"VALORJUROS", u"CalcValorJuros"},
+        {u"VALORMORA", u"CalcValorMora"}};
+    for (const auto& [destino, origem] : copias)
+        l.FieldByName(QString::fromUtf16(destino))->SetAsCurrency(ValorCampo(t, origem));
+    l.FieldByName(u"BAIXATOTAL")
+        ->SetAsString(t.FieldByName(u"CalcBaixaTotal")->AsString() == u"S"_s ? u"S"_s : u"N"_s);
+    l.Post();
 }

@@ -41,6 +41,11 @@ bool LinhaMarcada(const TClientDataSet& Titulos);
 // Marks (or unmarks) every row whose mark differs, as MarcaLinhaLote does; rows already so keep their
 // amounts and the current row stays current.
 void MarcaTodasLinhasLote(TClientDataSet& Titulos, bool Marca);
+// A list just opened: every row unmarked with its open value to pay, the first row current.
+void IniciaLinhasLote(TClientDataSet& Titulos);
+// The settled instalment of the current (marked) row of a batch list appended to the settlement
+// PkBaixa's instalments (PARCELASPAGASBAIXA): its open value, the value paid and the charges.
+void AcrescentaParcelaPaga(TClientDataSet& Parcelas, const TClientDataSet& Titulos, int PkBaixa);
 
 struct TTotaisSelecao {
     int Quantidade = 0;

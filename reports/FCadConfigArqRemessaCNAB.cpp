@@ -12,15 +12,18 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesConfiguracao.h"
 #include "framework/LibFuncoesSistema.h"
 #include "components/LibCadastrosBancarios.h"
+#include "components/LibEditoresConfiguracao.h"
 #include "framework/LibRegrasBancarias.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
 #include "reports/CvInterpretador.h"
+#include "reports/LibFormulasEditores.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -66,38 +69,25 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
     cdsAreas_->SetIndexFieldNames(u"FK_TIPOAREAARQUIVOCNAB;LINHA"_s);
     auto* fonteAreas = new TDataSource(this);
     fonteAreas->SetDataSet(cdsAreas_.get());
-    auto* gAreas = new TCvGroupBoxDetalhe(PanelDados);
-    gAreas->setObjectName(u"GBAreas"_s);
-    gAreas->setTitle(u"Areas Arquivo Texto"_s);
-    auto* vAreas = new QVBoxLayout(gAreas);
-    TBDAreas = new TCvToolBarDetalhe(gAreas);
-    TBDAreas->setObjectName(u"TBDAreas"_s);
-    CriaBotoesToolBarDetalhe(TBDAreas);
-    vAreas->addWidget(TBDAreas);
-    auto* fAreas = new QFormLayout;
+    const TGrupoDetalhe areas =
+        AbreGrupoDetalhe(PanelDados, u"GBAreas"_s, u"Areas Arquivo Texto"_s, u"TBDAreas"_s);
+    TBDAreas = areas.ToolBar;
     DbLCBTipoArea = CriaLookupBancario(
-        gAreas,
+        areas.Grupo,
         {u"DbLCBTipoArea"_s,
          u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOAREAARQUIVOCNAB T Where ClausulaLookup"_s, u"T"_s,
          u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
         fonteAreas, u"FK_TIPOAREAARQUIVOCNAB"_s);
     DbLCBTipoArea->Corvane()->Obrigatorio = true;
-    fAreas->addRow(u"Tipo Área"_s, DbLCBTipoArea);
-    TCamposCadastro a(gAreas, fAreas, fonteAreas);
+    areas.Campos->addRow(u"Tipo Área"_s, DbLCBTipoArea);
+    TCamposCadastro a(areas.Grupo, areas.Campos, fonteAreas);
     // clang-format off
     DbENLinha  = a.Campo<TCvDbEditNum>(  u"DbENLinha"_s,  u"999"_s, u"LINHA"_s,  u"Linha"_s, Obrigatorio);
     DbECFiltro = a.Campo<TCvDbEditChar>( u"DbECFiltro"_s, {},       u"FILTRO"_s, u"Filtro"_s);
     // clang-format on
     DbECFiltro->SetMaxLength(200);
-    vAreas->addLayout(fAreas);
-    GridAreas = new TCvDbGrid(gAreas);
-    GridAreas->setObjectName(u"GridAreas"_s);
-    GridAreas->SetDataSource(fonteAreas);
+    GridAreas = FechaGrupoDetalhe(areas, campos_, u"GridAreas"_s, fonteAreas, cdsAreas_.get());
     GridAreas->SetColunas({u"FK_TIPOAREAARQUIVOCNAB"_s, u"LINHA"_s, u"FILTRO"_s});
-    vAreas->addWidget(GridAreas);
-    campos_->addRow(gAreas);
-    TBDAreas->DataSet = cdsAreas_.get();
-    TBDAreas->Grid = GridAreas;
     TBDAreas->FieldMaster = u"PK"_s;
     TBDAreas->FieldLink = u"FK_CONFIGURACAOREMESSACNAB"_s;
     TBDAreas->Generator = u"G_AREAREMESSACNAB"_s;
@@ -116,16 +106,9 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
     };
     auto* fonteCampos = new TDataSource(this);
     fonteCampos->SetDataSet(cdsCampos_.get());
-    auto* gCampos = new TCvGroupBoxDetalhe(PanelDados);
-    gCampos->setObjectName(u"GBCampos"_s);
-    gCampos->setTitle(u"Campos"_s);
-    auto* vCampos = new QVBoxLayout(gCampos);
-    TBDCampos = new TCvToolBarDetalhe(gCampos);
-    TBDCampos->setObjectName(u"TBDCampos"_s);
-    CriaBotoesToolBarDetalhe(TBDCampos);
-    vCampos->addWidget(TBDCampos);
-    auto* fCampos = new QFormLayout;
-    TCamposCadastro f(gCampos, fCampos, fonteCampos);
+    const TGrupoDetalhe campos = AbreGrupoDetalhe(PanelDados, u"GBCampos"_s, u"Campos"_s, u"TBDCampos"_s);
+    TBDCampos = campos.ToolBar;
+    TCamposCadastro f(campos.Grupo, campos.Campos, fonteCampos);
     // clang-format off
     DbENOrdem      = f.Campo<TCvDbEditNum>(  u"DbENOrdem"_s,      u"999"_s, u"ORDEM"_s,      u"Ordem"_s,        Obrigatorio);
     DbENTamanho    = f.Campo<TCvDbEditNum>(  u"DbENTamanho"_s,    u"999"_s, u"TAMANHO"_s,    u"Tamanho"_s);
@@ -137,15 +120,8 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
     DbECTextoFixo->SetMaxLength(500);
     DbECCalculado->SetMaxLength(500);
     DbECObservacao->SetMaxLength(200);
-    vCampos->addLayout(fCampos);
-    GridCampos = new TCvDbGrid(gCampos);
-    GridCampos->setObjectName(u"GridCampos"_s);
-    GridCampos->SetDataSource(fonteCampos);
+    GridCampos = FechaGrupoDetalhe(campos, campos_, u"GridCampos"_s, fonteCampos, cdsCampos_.get());
     GridCampos->SetColunas({u"ORDEM"_s, u"CalcPosicao"_s, u"TAMANHO"_s, u"CalcCampoTextoCalc"_s});
-    vCampos->addWidget(GridCampos);
-    campos_->addRow(gCampos);
-    TBDCampos->DataSet = cdsCampos_.get();
-    TBDCampos->Grid = GridCampos;
     TBDCampos->FieldMaster = u"PK"_s;
     TBDCampos->FieldLink = u"FK_AREAREMESSACNAB"_s;
     TBDCampos->Generator = u"G_CAMPOSREMESSACNAB"_s;
@@ -164,13 +140,7 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
     DbECObservacao->SetOnValida(validaCalculado);
     DbCBCampo->SetOnValida([this](QObject*, bool&) { UmaOrigem(DbCBCampo); });
     DbECTextoFixo->SetOnValida([this](QObject*, bool&) { UmaOrigem(DbECTextoFixo); });
-    for (QWidget* w : {static_cast<QWidget*>(DbCBCampo), static_cast<QWidget*>(DbECTextoFixo),
-                       static_cast<QWidget*>(DbECCalculado)}) {
-        w->installEventFilter(this);
-        // the combo's own edit takes the focus
-        for (QWidget* filho : w->findChildren<QWidget*>())
-            filho->installEventFilter(this);
-    }
+    origem_.Liga(this, cdsCampos_.get(), DbCBCampo, DbECTextoFixo, DbECCalculado);
 
     // positions follow the areas' scroll, each saved field and each deletion
     connect(fonteAreas, &TDataSource::DataChange, this, [this](TField* campo) {
@@ -182,18 +152,8 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
     };
     TBDCampos->BotaoExclue->OnAfterClick = [this](TCvCustomButtonDetalhe*) { CalculaPosicoes(); };
 
-    BtnExporta = new QPushButton(u"Exporta"_s, this);
-    BtnExporta->setObjectName(u"BtnExporta"_s);
-    BtnImporta = new QPushButton(u"Importa"_s, this);
-    BtnImporta->setObjectName(u"BtnImporta"_s);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(BtnExporta);
-    botoes->addWidget(BtnImporta);
-    botoes->addStretch();
-    // the buttons work while browsing: they stay out of the data panel
-    if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertLayout(1, botoes);
-    LigaExportaImporta(
-        BtnExporta, BtnImporta, ToolBar, this,
+    std::tie(BtnExporta, BtnImporta) = CriaBotoesExportaImporta(
+        this, u"Exporta"_s, {},
         [this] {
             // the reloaded record's details are linked before the export reads them
             AposAbrir();
@@ -203,13 +163,8 @@ TCadConfigArqRemessaCNAB::TCadConfigArqRemessaCNAB(QWidget* owner)
         [this](const QString& a) { ImportaArquivo(a); });
 
     ValidaCodigoUnico(DbENCodigo, u"ConfiguracaoRemessaCNAB"_s, u"Codigo"_s);
-    cds()->IgnoraTipoSelect = true;
-    ToolBar->SetCampoChave(DbENCodigo);
-    Parametros = {u"PK"_s};
-    ToolBar->CamposPesquisa = u"Codigo|Código;Descricao|Descrição;"_s;
-    ToolBar->TipoPesquisa = tpIgual;
-    ToolBar->SetTabelaNumeroAutomatica(u"CONFIGURAÇÃO REMESSA CNAB"_s);
-    ToolBar->Generator = u"G_ConfiguracaoRemessaCNAB"_s;
+    ConfiguraToolBarConfiguracao(this, DbENCodigo, u"CONFIGURAÇÃO REMESSA CNAB"_s,
+                                 u"G_ConfiguracaoRemessaCNAB"_s);
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() == dsInsert) cds()->FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
     };
@@ -232,10 +187,8 @@ TCadConfigArqRemessaCNAB::~TCadConfigArqRemessaCNAB() {
 }
 
 void TCadConfigArqRemessaCNAB::AposAbrir() {
-    if (!cdsAreas_->DataSetField())
-        if (TField* f = cds()->FindField(u"QAreaRemessaCNAB")) cdsAreas_->SetDataSetField(f);
-    if (!cdsCampos_->DataSetField() && cdsAreas_->Active())
-        if (TField* f = cdsAreas_->FindField(u"QCamposRemessaCNAB")) cdsCampos_->SetDataSetField(f);
+    LigaDetalhe(*cdsAreas_, *cds(), u"QAreaRemessaCNAB");
+    if (cdsAreas_->Active()) LigaDetalhe(*cdsCampos_, *cdsAreas_, u"QCamposRemessaCNAB");
 }
 
 void TCadConfigArqRemessaCNAB::MontaListaCampos() {
@@ -260,48 +213,18 @@ void TCadConfigArqRemessaCNAB::MontaListaCampos() {
 }
 
 bool TCadConfigArqRemessaCNAB::ValidaFormula(const QString& Formula) {
-    if (Formula.trimmed().isEmpty()) return true;
-    TCvInterpretador interpretador;
-    bool valida = false;
-    try {
-        valida = interpretador.ValidaExpressao(Formula, [this](const QString& Nome) {
-            return campos_lista_.contains(Nome.trimmed(), Qt::CaseInsensitive);
-        });
-    } catch (const std::exception&) {
-        valida = false;
-    }
-    if (!valida) ::Mensagem(QString::fromUtf8(MsgExpressaoInvalida), 1, 2);
-    return valida;
+    return ValidaFormulaEditor(Formula, [this](const QString& Nome) {
+        return campos_lista_.contains(Nome.trimmed(), Qt::CaseInsensitive);
+    });
 }
 
 bool TCadConfigArqRemessaCNAB::eventFilter(QObject* Alvo, QEvent* Evento) {
-    QObject* Objeto = Alvo->parent() == DbCBCampo ? DbCBCampo : Alvo;
-    if (Evento->type() == QEvent::FocusIn && cdsCampos_->Active() && !cdsCampos_->IsEmpty()) {
-        const QString campo = Objeto == DbCBCampo       ? u"CAMPO"_s
-                              : Objeto == DbECTextoFixo ? u"TEXTOFIXO"_s
-                              : Objeto == DbECCalculado ? u"CALCULADO"_s
-                                                        : QString();
-        if (!campo.isEmpty())
-            vazioAoEntrar_ = cdsCampos_->FieldByName(campo)->AsString().isEmpty() ? Objeto : nullptr;
-    }
+    origem_.Observa(Alvo, Evento);
     return TCadastroBase::eventFilter(Alvo, Evento);
 }
 
 void TCadConfigArqRemessaCNAB::UmaOrigem(QObject* Controle) {
-    if (!cdsCampos_->EmEdicao() || vazioAoEntrar_ != Controle) return;
-    vazioAoEntrar_ = nullptr;
-    QString digitado;
-    if (Controle == DbCBCampo) digitado = DbCBCampo->GetAsTextSemLiterais();
-    if (Controle == DbECTextoFixo) digitado = DbECTextoFixo->text();
-    if (Controle == DbECCalculado) digitado = DbECCalculado->text();
-    if (digitado.isEmpty()) return;
-    // a field has one source: the one just filled
-    const QStringList todos = {u"CAMPO"_s, u"TEXTOFIXO"_s, u"CALCULADO"_s};
-    const QString proprio = Controle == DbCBCampo       ? u"CAMPO"_s
-                            : Controle == DbECTextoFixo ? u"TEXTOFIXO"_s
-                                                        : u"CALCULADO"_s;
-    for (const QString& c : todos)
-        if (c != proprio) cdsCampos_->FieldByName(c)->Clear();
+    origem_.Preenchido(Controle);
 }
 
 void TCadConfigArqRemessaCNAB::CalculaPosicoes() {
@@ -328,36 +251,13 @@ void TCadConfigArqRemessaCNAB::CalculaPosicoes() {
 }
 
 void TCadConfigArqRemessaCNAB::RenumeraCampos(int PkSalvo) {
-    if (!cdsCampos_->Active() || cdsCampos_->EmEdicao()) return;
-    cdsCampos_->DisableControls();
-    std::vector<TOrdemCampoRemessa> campos;
-    for (cdsCampos_->First(); !cdsCampos_->Eof(); cdsCampos_->Next())
-        campos.push_back({cdsCampos_->PegaPk(), cdsCampos_->FieldByName(u"ORDEM")->AsInteger()});
-    RenumeraCamposRemessa(campos, PkSalvo);
-    for (const TOrdemCampoRemessa& c : campos)
-        if (cdsCampos_->Locate(u"PK"_s, c.Pk) && cdsCampos_->FieldByName(u"ORDEM")->AsInteger() != c.Ordem) {
-            cdsCampos_->Edit();
-            cdsCampos_->FieldByName(u"ORDEM")->SetAsInteger(c.Ordem);
-            cdsCampos_->Post();
-        }
-    cdsCampos_->Locate(u"PK"_s, PkSalvo);
-    cdsCampos_->EnableControls();
+    RenumeraCamposDataSet(*cdsCampos_, PkSalvo);
 }
 
 QString TCadConfigArqRemessaCNAB::TextoExportacao() {
-    QString texto = ExportaDataSetTexto(*cds(), {u"Pk"_s, u"Codigo"_s}, u"G_ConfiguracaoRemessaCNAB"_s, true,
-                                        nullptr, QString());
-    if (!cdsAreas_->Active()) return texto;
-    const TBookmark marca = cdsAreas_->GetBookmark();
-    for (cdsAreas_->First(); !cdsAreas_->Eof(); cdsAreas_->Next()) {
-        texto += ExportaDataSetTexto(*cdsAreas_, {u"Pk"_s}, u"G_AreaRemessaCNAB"_s, true, cds(),
-                                     u"FK_ConfiguracaoRemessaCNAB"_s);
-        if (cdsCampos_->Active())
-            texto += ExportaDataSetTexto(*cdsCampos_, {u"Pk"_s}, u"G_CamposRemessaCNAB"_s, false,
-                                         cdsAreas_.get(), u"FK_AreaRemessaCNAB"_s);
-    }
-    if (cdsAreas_->BookmarkValid(marca)) cdsAreas_->GotoBookmark(marca);
-    return texto;
+    return ExportaLayoutAreas(*cds(), u"G_ConfiguracaoRemessaCNAB"_s,
+                              {cdsAreas_.get(), u"G_AreaRemessaCNAB"_s, u"FK_ConfiguracaoRemessaCNAB"_s},
+                              {cdsCampos_.get(), u"G_CamposRemessaCNAB"_s, u"FK_AreaRemessaCNAB"_s}, false);
 }
 
 bool TCadConfigArqRemessaCNAB::ExportaArquivo(const QString& Arquivo) {
@@ -365,27 +265,11 @@ bool TCadConfigArqRemessaCNAB::ExportaArquivo(const QString& Arquivo) {
 }
 
 void TCadConfigArqRemessaCNAB::ImportaArquivo(const QString& Arquivo) {
-    const int anterior = cds()->PegaPk();
-    AposAbrir();
-    int novo = 0;
-    try {
-        novo = ImportaArquivoConfiguracao(
-            Arquivo, *cds(),
-            [this](const QString& Nome) -> TClientDataSet* {
-                if (Nome.compare(u"cdsConfigRemessaCNAB"_s, Qt::CaseInsensitive) == 0) return cds();
-                if (Nome.compare(u"cdsAreaRemessaCNAB"_s, Qt::CaseInsensitive) == 0) return cdsAreas_.get();
-                if (Nome.compare(u"cdsCamposRemessaCNAB"_s, Qt::CaseInsensitive) == 0)
-                    return cdsCampos_.get();
-                return nullptr;
-            },
-            this, u"G_ConfiguracaoRemessaCNAB"_s);
-    } catch (...) {
-        ToolBar->PosicionaRegistro(anterior, true);
-        throw;
-    }
-    ToolBar->PosicionaRegistro(novo, true);
-    AposAbrir();
-    ToolBar->RecarregaRegistroAtual();
+    ImportaConfiguracaoCadastro(this, Arquivo,
+                                {{u"cdsConfigRemessaCNAB"_s, cds()},
+                                 {u"cdsAreaRemessaCNAB"_s, cdsAreas_.get()},
+                                 {u"cdsCamposRemessaCNAB"_s, cdsCampos_.get()}},
+                                u"G_ConfiguracaoRemessaCNAB"_s, TLigaDetalhesImportacao::AntesEDepois);
 }
 
 int AbreCadConfigArqRemessaCNAB(QWidget* Owner, int Pk) {

@@ -3,6 +3,7 @@
 // each a data column, a fixed text or a formula of the interpreter, with its width. Exported and
 // imported as text. (The editor validates formulas with the interpreter, hence its place here.)
 #include "components/LibCadastroBase.h"
+#include "components/LibEditoresConfiguracao.h"
 
 #include <QStringList>
 #include <memory>
@@ -68,7 +69,7 @@ private:
     std::unique_ptr<TCvClientDataSet> cdsCampos_;
     QStringList campos_lista_;
     QString ladoLista_;
-    QObject* vazioAoEntrar_ = nullptr;
+    TOrigemUnicaCampo origem_;
     bool calculando_ = false;
 };
 

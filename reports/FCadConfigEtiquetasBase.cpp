@@ -14,6 +14,7 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
@@ -306,7 +307,7 @@ void TCadConfigEtiquetasBase::MontaImagens(QWidget* Pai) {
     ToolBarImagens->FieldLink = u"FK_CONFIGURACAOETIQUETAS"_s;
     ToolBarImagens->Generator = u"G_ImagensEtiquetas"_s;
     ToolBarImagens->SetToolBarMaster(ToolBar);
-    ToolBarImagens->SetCampoChave(DbLCTipoImagem);
+    ToolBarImagens->SetCampoChave(DbLCTipoImagem, u"FK_TIPOIMAGEM"_s);
     // The graphic form accepts an image twice; the label printer refuses it.
     ToolBarImagens->AceitaRepetidos = !barras;
 }
@@ -490,10 +491,8 @@ void TCadConfigEtiquetasBase::PreparaParametros() {
 }
 
 void TCadConfigEtiquetasBase::AposAbrir() {
-    if (!cdsCampos_->DataSetField())
-        if (TField* f = cds()->FindField(u"qCamposEtiquetas")) cdsCampos_->SetDataSetField(f);
-    if (cdsImagens_ && !cdsImagens_->DataSetField())
-        if (TField* f = cds()->FindField(u"QImagensEtiquetas")) cdsImagens_->SetDataSetField(f);
+    LigaDetalhe(*cdsCampos_, *cds(), u"qCamposEtiquetas");
+    if (cdsImagens_) LigaDetalhe(*cdsImagens_, *cds(), u"QImagensEtiquetas");
     if (cdsCampos_->Active()) cdsCampos_->SetIndexFieldNames(u"LINHA;COLUNA"_s);
     if (cdsImagens_ && cdsImagens_->Active())
         cdsImagens_->SetIndexFieldNames(Familia == TFamiliaEtiquetas::CodBarras ? u"TOPO;ESQUERDA"_s

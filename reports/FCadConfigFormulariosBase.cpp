@@ -13,6 +13,7 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
@@ -528,10 +529,8 @@ void TCadConfigFormulariosBase::PreparaParametros() {
 }
 
 void TCadConfigFormulariosBase::AposAbrir() {
-    if (!cdsLoop_->DataSetField())
-        if (TField* f = cds()->FindField(u"QLoopFormularios")) cdsLoop_->SetDataSetField(f);
-    if (!cdsImagens_->DataSetField())
-        if (TField* f = cds()->FindField(u"QImagemFormularios")) cdsImagens_->SetDataSetField(f);
+    LigaDetalhe(*cdsLoop_, *cds(), u"QLoopFormularios");
+    LigaDetalhe(*cdsImagens_, *cds(), u"QImagemFormularios");
     if (cdsLoop_->DataSetField() && !cdsCampos_->DataSetField()) {
         if (!cdsLoop_->Active()) cdsLoop_->Open();
         if (TField* f = cdsLoop_->FindField(u"QCamposFormularioSelecionados")) cdsCampos_->SetDataSetField(f);

@@ -14,6 +14,7 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesEditChar.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
@@ -25,6 +26,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "reports/CvInterpretador.h"
+#include "reports/LibFormulasEditores.h"
 #include "reports/FLibReposicionaLinhaColuna2.h"
 #include "reports/LibControlesLayout.h"
 #include "reports/LibRegrasConfigRelatorios.h"
@@ -404,10 +406,8 @@ void TCadConfigRelatorios::showEvent(QShowEvent* e) {
 
 void TCadConfigRelatorios::AposAbrir() {
     // the lists are the nested rows of the layout's packet
-    if (!cdsOrdem_->DataSetField())
-        if (TField* f = cds()->FindField(u"qOrdemRelatorio")) cdsOrdem_->SetDataSetField(f);
-    if (!cdsAreas_->DataSetField())
-        if (TField* f = cds()->FindField(u"qAreasRelatorio")) cdsAreas_->SetDataSetField(f);
+    LigaDetalhe(*cdsOrdem_, *cds(), u"qOrdemRelatorio");
+    LigaDetalhe(*cdsAreas_, *cds(), u"qAreasRelatorio");
     if (cdsAreas_->DataSetField() && !cdsCampos_->DataSetField()) {
         if (!cdsAreas_->Active()) cdsAreas_->Open();
         if (TField* f = cdsAreas_->FindField(u"qCamposRelatorio")) cdsCampos_->SetDataSetField(f);
@@ -520,19 +520,10 @@ bool TCadConfigRelatorios::SistemaBloqueado(const QString& Mensagem) {
 
 bool TCadConfigRelatorios::ValidaFormula(const QString& Formula, bool Ordem) {
     if (Formula.trimmed().isEmpty()) return true;
-    TCvInterpretador interpretador;
     const QStringList acumuladores = NomesAcumuladores();
-    bool valida = false;
-    try {
-        valida = interpretador.ValidaExpressao(Formula, [&](const QString& Nome) {
-            return Ordem ? NomeAceitoOrdem(Nome, aliases_)
-                         : NomeAceitoExpressao(Nome, aliases_, acumuladores);
-        });
-    } catch (const std::exception&) {
-        valida = false;
-    }
-    if (!valida) ::Mensagem(QString::fromUtf8(MsgExpressaoInvalida), 1, 2);
-    return valida;
+    return ValidaFormulaEditor(Formula, [&](const QString& Nome) {
+        return Ordem ? NomeAceitoOrdem(Nome, aliases_) : NomeAceitoExpressao(Nome, aliases_, acumuladores);
+    });
 }
 
 void TCadConfigRelatorios::LigaEventos() {

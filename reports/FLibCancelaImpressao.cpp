@@ -56,7 +56,7 @@ void TLibCancelaImpressao::Linha(int Linha) {
 void TLibCancelaImpressao::Cancela() {
     const QString pergunta =
         exportando_ ? u"Confirma cancelamento da exportacão ?"_s : u"Confirma cancelamento da impressão ?"_s;
-    if (Mensagem(pergunta, 3, 2) != mrYes) return;
+    if (Mensagem(pergunta, 3, 1) != mrYes) return;
     if (Ambiente) Ambiente->ImpressaoCancelada = true;
     hide();
 }

@@ -296,6 +296,22 @@ void TLibConfigImpressao::LeImpressoras() {
     aguarde.close();
     bloqueio.unblock();
     AtualizaLabels();
+    // Preview, file (PDF, JPEG, snapshot) and e-mail need no printer: without one they are what
+    // the dialog offers, and the printer destination is closed.
+    const bool semImpressoras = lista.isEmpty();
+    CbImpressora->setEnabled(!semImpressoras);
+    BtnPropriedades->setEnabled(!semImpressoras);
+    BtnDefineDriver->setEnabled(!semImpressoras);
+    if (semImpressoras) {
+        LblStatus->setText(u"Nenhuma impressora instalada: visualize, grave em arquivo ou envie por e-mail."_s);
+        if (!soImpressora_) {
+            const bool outroDestino =
+                ChkArquivo->isChecked() || ChkVisualizar->isChecked() || ChkEmail->isChecked();
+            ChkImpressora->setChecked(false);
+            ChkImpressora->setEnabled(false);
+            if (!outroDestino && ChkVisualizar->isEnabled()) ChkVisualizar->setChecked(true);
+        }
+    }
 }
 
 void TLibConfigImpressao::AtualizaLabels() {
@@ -339,7 +355,7 @@ void TLibConfigImpressao::Confirma() {
         Mensagem(u"Selecione um Destino"_s, 1);
         return;
     }
-    if (CbImpressora->count() == 0) {
+    if (CbImpressora->count() == 0 && (soImpressora_ || ChkImpressora->isChecked())) {
         Mensagem(u"Não há impressoras instaladas no Windows"_s, 1);
         return;
     }
@@ -390,7 +406,7 @@ bool Executa(TLibConfigImpressao& d, const QString& Dialogo) {
 } // namespace
 
 bool ExecutaLibConfigImpressao(TConfiguracaoImpressao& c) {
-    if (!HaImpressoras()) return false;
+    // a job is also previewed, filed or mailed: the printer is checked only when it is chosen
     TLibConfigImpressao d(QApplication::activeWindow());
     d.Carrega(c);
     if (!Executa(d, u"TLibConfigImpressao"_s)) return false;

@@ -12,6 +12,7 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CvInterpretador.h"
 #include "reports/CvPrinter.h"
+#include "reports/LibDMGeradorRelatorios.h"
 #include "reports/LibLeituraLinha.h"
 #include "reports/LibRaveFormGrafico.h"
 #include "reports/ModeloPagina.h"
@@ -148,13 +149,10 @@ QString ListaColunasTabela(const TTabelaDisponivel& t, const TLoopFormulario& Lo
     for (const TCampoFormulario& c : Loop.Campos) {
         if (t.FkFinalidadeCamposMD != 0) {
             if (c.FkFinalidadeCamposMD != t.FkFinalidadeCamposMD) continue;
-            const QString coluna = c.FkTipoCampoMD == 1 ? u"Cast(MD.Caracter as VarChar("_s +
-                                                              QString::number(c.TamanhoCaracterMD) + u"))"_s
-                                   : c.FkTipoCampoMD == 2 ? u"MD.Numerico"_s
-                                                          : u"MD.Data"_s;
-            lista += u"(Select "_s + coluna + u" From "_s + c.NomeTabelaMD + u" MD"_s +
-                     u" where MD.FK_CamposMD = "_s + QString::number(c.FkCamposMD) + u" and "_s +
-                     c.NomeTabelaPaiMD + u".Pk = MD."_s + c.NomeFkPaiMD + u") as "_s + c.NomeCampoMD + u","_s;
+            const TCampoMDRelatorio md{c.FkCamposMD,        c.NomeCampoMD,  c.FkTipoCampoMD,
+                                       c.TamanhoCaracterMD, c.NomeTabelaMD, c.NomeTabelaPaiMD,
+                                       c.NomeFkPaiMD};
+            lista += ExpressaoCampoMD(md, c.NomeCampoMD) + u","_s;
         } else {
             if (c.PkTabela != t.Pk) continue;
             if (c.NomeCampo.trimmed().startsWith(u"CALC_"_s, Qt::CaseInsensitive)) continue;

@@ -410,27 +410,8 @@ QStringList TDMGeradorEtiquetas::CamposReferenciados() const {
 
 QString TDMGeradorEtiquetas::MontaSqlEtiqueta(const QString& Sql,
                                               const std::vector<TCampoMDRelatorio>& CamposMD) const {
-    QStringList expressoes, aliases;
-    SeparaCamposSelect(Sql, expressoes, aliases);
-    QStringList pecas;
-    for (const QString& nome : CamposReferenciados()) {
-        if (nome.startsWith(u"MD_"_s)) {
-            const QString md = nome.mid(3);
-            const auto it = std::find_if(CamposMD.begin(), CamposMD.end(), [&](const auto& c) {
-                return c.NomeCampo.trimmed().compare(md, Qt::CaseInsensitive) == 0;
-            });
-            if (it != CamposMD.end()) pecas.append(ExpressaoCampoMD(*it, nome));
-            continue;
-        }
-        int achado = -1;
-        for (int i = 0; i < aliases.size(); ++i)
-            if (aliases[i].trimmed().compare(nome, Qt::CaseInsensitive) == 0) achado = i;
-        if (achado >= 0) pecas.append(expressoes[achado]);
-    }
-    if (pecas.isEmpty()) throw Exception(u"Nenhum campo referenciado na configuração desta etiqueta."_s);
-    const int inicio = PosInicioCampos(Sql);
-    const int fim = PosFimCampos(Sql);
-    return Copy(Sql, 1, inicio - 1) + pecas.join(u",\r\n"_s) + CopiaAteFim(Sql, fim);
+    return RecortaCamposSelect(Sql, CamposReferenciados(), CamposMD,
+                               u"Nenhum campo referenciado na configuração desta etiqueta."_s);
 }
 
 void TDMGeradorEtiquetas::LeRegistroEtiqueta(int PkRegistro) {

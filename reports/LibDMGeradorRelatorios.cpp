@@ -251,6 +251,31 @@ QString ExpressaoCampoMD(const TCampoMDRelatorio& c, const QString& Alias) {
            QString::number(c.Pk) + u" and "_s + c.NomeTabelaPai + u".Pk = MD."_s + c.NomeFKPai + u") as "_s + Alias;
 }
 
+QString RecortaCamposSelect(const QString& Sql, const QStringList& Referenciados,
+                            const std::vector<TCampoMDRelatorio>& CamposMD, const QString& MensagemVazio) {
+    QStringList expressoes, aliases;
+    SeparaCamposSelect(Sql, expressoes, aliases);
+    QStringList pecas;
+    for (const QString& nome : Referenciados) {
+        if (nome.startsWith(u"MD_"_s)) {
+            const QString md = nome.mid(3);
+            const auto it = std::find_if(CamposMD.begin(), CamposMD.end(), [&](const auto& c) {
+                return c.NomeCampo.trimmed().compare(md, Qt::CaseInsensitive) == 0;
+            });
+            if (it != CamposMD.end()) pecas.append(ExpressaoCampoMD(*it, nome));
+            continue;
+        }
+        int achado = -1;
+        for (int i = 0; i < aliases.size(); ++i)
+            if (Trim(aliases[i]).compare(nome, Qt::CaseInsensitive) == 0) achado = i;
+        if (achado >= 0) pecas.append(expressoes[achado]);
+    }
+    if (pecas.isEmpty()) throw Exception(MensagemVazio);
+    const int inicio = PosInicioCampos(Sql);
+    const int fim = PosFimCampos(Sql);
+    return Copy(Sql, 1, inicio - 1) + pecas.join(u",\r\n"_s) + CopiaAteFim(Sql, fim);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The module.
 
@@ -444,28 +469,8 @@ QString TDMGeradorRelatorios::MontaSelectUnion(const QString& Sql) {
 }
 
 QString TDMGeradorRelatorios::MontaSelectLayout(const QString& Parte) {
-    QStringList expressoes, aliases;
-    SeparaCamposSelect(Parte, expressoes, aliases);
-    QStringList pecas;
-    for (const QString& nome : CamposReferenciados()) {
-        if (nome.startsWith(u"MD_"_s)) {
-            const QString md = nome.mid(3);
-            const auto it = std::find_if(Layout.CamposMD.begin(), Layout.CamposMD.end(), [&](const auto& c) {
-                return c.NomeCampo.trimmed().compare(md, Qt::CaseInsensitive) == 0;
-            });
-            if (it != Layout.CamposMD.end()) pecas.append(ExpressaoCampoMD(*it, nome));
-            continue;
-        }
-        int achado = -1;
-        for (int i = 0; i < aliases.size(); ++i)
-            if (Trim(aliases[i]).compare(nome, Qt::CaseInsensitive) == 0) achado = i;
-        if (achado >= 0) pecas.append(expressoes[achado]);
-    }
-    if (pecas.isEmpty())
-        throw Exception(u"Nenhum campo referenciado na configuração deste layout de usuário."_s);
-    const int inicio = PosInicioCampos(Parte);
-    const int fim = PosFimCampos(Parte);
-    return Copy(Parte, 1, inicio - 1) + pecas.join(u",\r\n"_s) + CopiaAteFim(Parte, fim);
+    return RecortaCamposSelect(Parte, CamposReferenciados(), Layout.CamposMD,
+                               u"Nenhum campo referenciado na configuração deste layout de usuário."_s);
 }
 
 QString TDMGeradorRelatorios::MontaIndice() {

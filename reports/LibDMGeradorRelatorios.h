@@ -93,6 +93,11 @@ struct TCampoMDRelatorio {
 
 // The sub-select that reads a user-defined field of the row's parent, named Alias.
 QString ExpressaoCampoMD(const TCampoMDRelatorio& Campo, const QString& Alias);
+// A SELECT (one part of a union) with its field list cut to the fields Referenciados names: the
+// list's expressions whose alias is named, and for "MD_" + a user field of CamposMD its sub-select.
+// Raises MensagemVazio when no field is left.
+QString RecortaCamposSelect(const QString& Sql, const QStringList& Referenciados,
+                            const std::vector<TCampoMDRelatorio>& CamposMD, const QString& MensagemVazio);
 
 // Everything a run reads of one layout.
 struct TLayoutRelatorio {

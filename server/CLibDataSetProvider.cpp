@@ -6,6 +6,7 @@
 #include "platform/firebird/StoredProc.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
+#include "server/LibEscopoTabelas.h"
 #include "server/ProviderPacket.h"
 #include <QRandomGenerator>
 #include <QThread>
@@ -451,6 +452,17 @@ bool NomeSecreto(const QString& nome) {
     return false;
 }
 
+// What the database keeps of its own running and of its code: the monitoring tables (every
+// client's generic SQL runs as the same reading user, so they would show other clients' texts),
+// the security tables and the source of procedures, triggers, functions and packages.
+bool NomeDoBancoProtegido(const QString& nome) {
+    static const QStringList fontes{u"RDB$PROCEDURE_SOURCE"_s, u"RDB$TRIGGER_SOURCE"_s, u"RDB$FUNCTION_SOURCE"_s,
+                                    u"RDB$PACKAGE_BODY_SOURCE"_s, u"RDB$PACKAGE_HEADER_SOURCE"_s};
+    const QString n = nome.trimmed();
+    return n.startsWith(u"MON$"_s, Qt::CaseInsensitive) || n.startsWith(u"SEC$"_s, Qt::CaseInsensitive) ||
+           fontes.contains(n, Qt::CaseInsensitive);
+}
+
 // Lexical walk of SQL text: calls back with each word outside strings, quoted names and
 // comments, with the parenthesis depth; ';' is reported as a word of its own. The deepest
 // nesting of parentheses goes to `profundidadeMaxima` when given.
@@ -508,6 +520,8 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
 
 const QString kSoSelect = u"Comando não permitido: somente uma consulta (SELECT) pode ser executada."_s;
 const QString kColunaProtegida = u"Comando não permitido: a consulta lê colunas protegidas."_s;
+const QString kTabelaDoBanco =
+    u"Comando não permitido: a consulta lê tabelas de monitoramento, de segurança ou o código do banco de dados."_s;
 // The database engine's memory grows with the square of the nesting of parentheses (4,096 levels
 // take 0.65 GB); no query of the system comes near this depth.
 constexpr int kProfundidadeMaximaParenteses = 100;
@@ -531,6 +545,7 @@ void ValidaComandoCliente(const QString& sql) {
     bool depoisDoFim = false;
     bool outroComando = false;
     bool secreto = false;
+    bool doBanco = false;
     int profundidade = 0;
     PercorreSql(
         sql,
@@ -541,6 +556,7 @@ void ValidaComandoCliente(const QString& sql) {
             }
             if (depoisDoFim) outroComando = true;
             if (NomeSecreto(w)) secreto = true;
+            if (NomeDoBancoProtegido(w)) doBanco = true;
             palavras.append(w);
         },
         &profundidade);
@@ -551,6 +567,7 @@ void ValidaComandoCliente(const QString& sql) {
     const QString primeira = palavras.first().toUpper();
     if (primeira != QLatin1String("SELECT") && primeira != QLatin1String("WITH")) throw Exception(kSoSelect);
     if (secreto) throw Exception(kColunaProtegida);
+    if (doBanco) throw Exception(kTabelaDoBanco);
 }
 
 QString PrimeiraTabelaDoFrom(const QString& sql) {
@@ -645,8 +662,13 @@ QByteArray TCvDataSetProvider::ComandoDoCliente(const TRemoteParams& params, con
     if (!params.isEmpty()) q.SetParams(ParametrosDoCliente(params));
     q.Prepare();
     if (q.StatementType() != TStatementType::Select) throw Exception(kSoSelect);
-    for (int i = 0; i < q.FieldCount(); ++i)
-        if (NomeSecreto(q.Fields(i).OriginField())) throw Exception(kColunaProtegida);
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        const TField& f = q.Fields(i);
+        if (NomeSecreto(f.OriginField())) throw Exception(kColunaProtegida);
+        // A "*" names no column: what it reads is judged by where each column comes from.
+        if (NomeDoBancoProtegido(f.OriginRelation()) || NomeDoBancoProtegido(f.OriginField()))
+            throw Exception(kTabelaDoBanco);
+    }
     QByteArray pacote = Pacote(q, count, metadataOnly);
     if (leitura.Active()) leitura.Commit();
     return pacote;
@@ -761,6 +783,8 @@ const QString kRegistroAlterado = u"Record not found or changed by another user"
 const QString kRegistroAlteradoOutroUsuario =
     u"O registro foi alterado por outro usuário. Consulte-o novamente."_s;
 
+struct TMestre;
+
 // One level of a delta (the master's rows, or the nested rows of one detail): its columns with
 // what the server's own query says of them, and the columns that carry a company scope.
 struct TNivel {
@@ -770,6 +794,19 @@ struct TNivel {
     bool FaltaEscopo = false;
     // Columns that carry the key of a row whose company must be the user's.
     std::vector<std::pair<int, const TCvDataSetProvider::TChaveComEmpresa*>> Chaves;
+    // The table each kind of row is written to (0 for a carrier of nested changes, then 1 modify,
+    // 2 insert, 3 delete), as the database's definitions know it; empty: nothing written.
+    QString Tabelas[4];
+    // Whether the insert statement is a plain INSERT (otherwise it may take over a stored row).
+    bool InsercaoSimples = true;
+    // The master row these rows hang on (nested levels only).
+    const TMestre* Mestre = nullptr;
+};
+
+struct TMestre {
+    const TNivel* Nivel;
+    const TLinhaDelta* Linha;
+    QString FieldLink; // the detail query's own column that holds the master's key
 };
 
 struct TAplicacao {
@@ -779,10 +816,19 @@ struct TAplicacao {
     TSession* sessao = nullptr;
     // The statements with conditions added for changed rows, by their text, for this apply.
     std::map<QString, std::unique_ptr<TCvQuery>> comandos;
-    bool Parou() const { return maxErrors >= 0 && errors->size() > maxErrors; }
+    // Which company every table's rows belong to.
+    std::shared_ptr<const TMetadadosEscopo> metadados;
+    // A row outside the user's companies was met: nothing of the apply stays written.
+    bool recusada = false;
+    bool Parou() const { return recusada || (maxErrors >= 0 && errors->size() > maxErrors); }
 };
 
 TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente, const TAplicacao& ap);
+void TabelasEscritas(TCvCustomQuery& q, TNivel& n);
+enum class TMomento { Antes, Depois };
+bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap,
+                           TMomento momento);
+void Recusa(TAplicacao& ap, const TLinhaDelta& linha);
 std::optional<TChaveLida> ChaveDoValorDelta(const TValorDelta& v);
 bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap);
 bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
@@ -951,18 +997,21 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
 }
 
 void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
-                  const std::vector<TLinhaDelta>& linhas, TAplicacao& ap);
+                  const std::vector<TLinhaDelta>& linhas, TAplicacao& ap, const TMestre* mestre = nullptr);
 
-void AplicaAninhadas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha,
-                     TAplicacao& ap) {
+// The nested rows of a master row; only detail queries of the master's own query are written.
+void AplicaAninhadas(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     size_t k = 0;
-    for (const auto& c : cols) {
+    for (const auto& c : n.Colunas) {
         if (c.Tipo != TipoCampo::DataSet) continue;
         if (k < linha.Aninhadas.size() && !linha.Aninhadas[k].empty()) {
             TCvCustomQuery* d = QueryPorNome(&q, c.Nome);
-            if (!d) throw Exception(u"Consulta de detalhe %1 não encontrada."_s.arg(c.Nome));
-            AplicaLinhas(*d, c.Filhas, linha.Aninhadas[k], ap);
+            if (!d || !d->DataSource() || d->DataSource()->DataSet() != &q)
+                throw Exception(u"Consulta de detalhe %1 não encontrada."_s.arg(c.Nome));
+            const TMestre mestre{&n, &linha, d->FieldLink()};
+            AplicaLinhas(*d, c.Filhas, linha.Aninhadas[k], ap, &mestre);
         }
+        if (ap.Parou()) return;
         ++k;
     }
 }
@@ -983,6 +1032,10 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
         return false;
     }
     try {
+        if (!LinhaDaTabelaNoEscopo(q, n, linha, ap, TMomento::Antes)) {
+            Recusa(ap, linha);
+            return false;
+        }
         if (ap.provedor && ap.provedor->ValidaLinha && &q == ap.provedor->DataSet) {
             TLinhaAplicada a;
             a.Tipo = linha.Tipo;
@@ -1002,6 +1055,10 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
             AplicaPorUpdateSql(q, n, linha, ap);
         else
             AplicaGerado(q, n.Colunas, linha);
+        if (!LinhaDaTabelaNoEscopo(q, n, linha, ap, TMomento::Depois)) {
+            Recusa(ap, linha);
+            return false;
+        }
     } catch (const EDatabaseError& e) {
         const ERemoteError r = ErroRemotoDoBanco(e);
         ap.errors->append({linha.Indice, linha.Tipo, MensagemChaveUnica(ap, r), r.SqlCode(), r.GdsCodes()});
@@ -1017,22 +1074,48 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
 // The nested rows of a master row that failed, or that is not one of the user's companies, are
 // left alone.
 void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
-                  const std::vector<TLinhaDelta>& linhas, TAplicacao& ap) {
+                  const std::vector<TLinhaDelta>& linhas, TAplicacao& ap, const TMestre* mestre) {
     if (linhas.empty()) return;
-    const TNivel n = PreparaNivel(q, cols, ap);
+    TNivel n = PreparaNivel(q, cols, ap);
+    n.Mestre = mestre;
     for (const TLinhaDelta& linha : linhas) {
         if (ap.Parou()) return;
         if (linha.Tipo == 3 || linha.Tipo == 0) {
             if (linha.Aninhadas.empty() || MestreNoEscopo(q, n, linha, ap)) {
-                AplicaAninhadas(q, n.Colunas, linha, ap);
+                // A master that only carries nested changes is judged as it is stored.
+                if (linha.Tipo == 0 && !linha.Aninhadas.empty() &&
+                    !LinhaDaTabelaNoEscopo(q, n, linha, ap, TMomento::Antes)) {
+                    Recusa(ap, linha);
+                    return;
+                }
+                AplicaAninhadas(q, n, linha, ap);
                 if (ap.Parou()) return;
                 AplicaUma(q, n, linha, ap);
             }
         } else if (AplicaUma(q, n, linha, ap)) {
             if (ap.Parou()) return;
-            AplicaAninhadas(q, n.Colunas, linha, ap);
+            AplicaAninhadas(q, n, linha, ap);
         }
     }
+}
+
+// Whether any row of the delta (nested rows too) is written through a query that the module gave
+// no update statements, on a provider that does not write its query's table by itself.
+bool EscreveSemTabela(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
+                      const std::vector<TLinhaDelta>& linhas, bool geraComandos) {
+    for (const TLinhaDelta& linha : linhas) {
+        if (linha.Tipo != 0 && !q.UpdateObject() && !geraComandos) return true;
+        size_t k = 0;
+        for (const auto& c : cols) {
+            if (c.Tipo != TipoCampo::DataSet) continue;
+            if (k < linha.Aninhadas.size() && !linha.Aninhadas[k].empty()) {
+                TCvCustomQuery* d = QueryPorNome(&q, c.Nome);
+                if (d && EscreveSemTabela(*d, c.Filhas, linha.Aninhadas[k], geraComandos)) return true;
+            }
+            ++k;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -1082,6 +1165,9 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
     return Protegido([&] {
         if (!DataSet || !DataSet->Transaction()) throw Exception(u"Provedor %1 sem transação."_s.arg(Name()));
         TDeltaLido d = LeDelta(delta);
+        // Only a provider given a table to update takes changes, and only into that table.
+        if (EscreveSemTabela(*DataSet, d.Colunas, d.Linhas, GeraComandos))
+            throw ERemoteError(u"O provedor %1 é somente para leitura."_s.arg(Name()));
         if (TSession* sessao = Sessao(); sessao && !ColunasUsuario.isEmpty())
             GravaUsuario(ColunasUsuario, *sessao, d.Colunas, d.Linhas);
         TCvTransaction& t = *DataSet->Transaction();
@@ -1091,8 +1177,19 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         for (int tentativa = 1;; ++tentativa) {
             errors.resize(errosAntes);
             if (propria) t.StartTransaction();
-            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}};
+            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false};
+            if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
+            // In the client's transaction a refused row takes back what this apply wrote, and no more.
+            const bool pontoAplicacao = !propria && ap.metadados;
+            const auto desfazAplicacao = [&] {
+                if (!pontoAplicacao || !t.Active()) return;
+                try {
+                    ExecutaNaTransacao(*DataSet, u"rollback to savepoint LUMETRA_APLICACAO"_s);
+                } catch (const Exception&) {
+                }
+            };
             try {
+                if (pontoAplicacao) ExecutaNaTransacao(*DataSet, u"savepoint LUMETRA_APLICACAO"_s);
                 if (ConfereRegrasDelta) {
                     // In the client's transaction the packet's own rows go back on a refusal.
                     if (!propria) ExecutaNaTransacao(*DataSet, u"SAVEPOINT CV_PACOTE"_s);
@@ -1121,6 +1218,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
             } catch (const EDatabaseError& e) {
                 if (propria && t.Active()) t.Rollback();
                 if (!propria && ConfereRegrasDelta) DesfazPacote(*DataSet);
+                desfazAplicacao();
                 if (propria && e.IsLockConflict() && tentativa < kTentativasTravamento) {
                     EsperaNovaTentativa(tentativa);
                     continue;
@@ -1129,6 +1227,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
             } catch (...) {
                 if (propria && t.Active()) t.Rollback();
                 if (!propria && ConfereRegrasDelta) DesfazPacote(*DataSet);
+                desfazAplicacao();
                 throw;
             }
             if (propria && t.Active()) {
@@ -1136,6 +1235,9 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
                     t.Commit();
                 else
                     t.Rollback();
+            } else if (pontoAplicacao && t.Active()) {
+                ExecutaNaTransacao(*DataSet, ap.recusada ? u"rollback to savepoint LUMETRA_APLICACAO"_s
+                                                         : u"release savepoint LUMETRA_APLICACAO only"_s);
             }
             if (propria && tentativa < kTentativasTravamento &&
                 std::any_of(errors.cbegin() + errosAntes, errors.cend(), ErroDeTravamento)) {
@@ -1262,6 +1364,7 @@ TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente
         const int i = IndiceColuna(n.Colunas, c.Nome);
         if (i >= 0) n.Chaves.push_back({i, &c});
     }
+    if (ap.metadados) TabelasEscritas(q, n);
     return n;
 }
 
@@ -1535,6 +1638,276 @@ bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha
         ok = false;
     }
     if (!ok) ap.errors->append({linha.Indice, linha.Tipo, MensagemSemDireitoEmpresa(*ap.sessao), 0, {}});
+    return ok;
+}
+
+// The table an INSERT (or UPDATE OR INSERT, MERGE) statement writes; empty for any other
+// statement. `simples` tells a plain INSERT.
+QString TabelaDaInsercao(const QString& sql, bool& simples) {
+    const std::vector<TToken> t = Tokens(sql);
+    const auto palavra = [&](size_t i, QLatin1StringView w) {
+        return i < t.size() && t[i].tipo == TToken::Palavra && t[i].nivel == 0 &&
+               t[i].texto.compare(w, Qt::CaseInsensitive) == 0;
+    };
+    size_t k = 0;
+    simples = false;
+    if (palavra(0, "INSERT"_L1) && palavra(1, "INTO"_L1)) {
+        k = 2;
+        simples = true;
+    } else if (palavra(0, "UPDATE"_L1) && palavra(1, "OR"_L1) && palavra(2, "INSERT"_L1) && palavra(3, "INTO"_L1)) {
+        k = 4;
+    } else if (palavra(0, "MERGE"_L1) && palavra(1, "INTO"_L1)) {
+        k = 2;
+    } else {
+        return {};
+    }
+    if (k >= t.size() || (t[k].tipo != TToken::Palavra && t[k].tipo != TToken::NomeCitado)) return {};
+    return NomeDoToken(t[k]);
+}
+
+// The table each kind of row of the level is written to: the table of the module's statement for
+// that kind; for a statement that names none (a procedure), and for statements the provider
+// generates, the first table of the query's FROM clause.
+void TabelasEscritas(TCvCustomQuery& q, TNivel& n) {
+    const QString principal = PrimeiraTabelaDoFrom(q.SQL());
+    TCvUpdateSql* upd = q.UpdateObject();
+    for (int tipo = 1; tipo <= 3; ++tipo) {
+        QString tabela = principal;
+        if (upd) {
+            const QString& texto = upd->SQL(KindDoDelta(tipo));
+            if (texto.trimmed().isEmpty()) {
+                tabela.clear();
+            } else {
+                bool simples = false;
+                QString lida = TabelaDaInsercao(texto, simples);
+                if (tipo == 2) n.InsercaoSimples = simples;
+                if (lida.isEmpty()) {
+                    const TComandoAlteracao c = AnalisaComando(texto);
+                    if (c.Valido) lida = c.Tabela;
+                }
+                if (!lida.isEmpty()) tabela = lida;
+            }
+        }
+        n.Tabelas[tipo] = tabela;
+    }
+    n.Tabelas[0] = n.Tabelas[1].isEmpty() ? principal : n.Tabelas[1];
+}
+
+// The delta's column that holds `coluna` of `tabela`: the one the server's query reads from it,
+// else one of that name that comes from no other table (the statements fill their parameters by
+// name).
+int ColunaDaTabelaNoDelta(const TNivel& n, const QString& tabela, const QString& coluna) {
+    const QString origem = tabela + QLatin1Char('.') + coluna;
+    for (size_t i = 0; i < n.Colunas.size(); ++i)
+        if (n.Colunas[i].Tipo != TipoCampo::DataSet && n.Colunas[i].Origem.compare(origem, Qt::CaseInsensitive) == 0)
+            return int(i);
+    for (size_t i = 0; i < n.Colunas.size(); ++i) {
+        const TColunaPacote& c = n.Colunas[i];
+        if (c.Tipo == TipoCampo::DataSet || c.Nome.compare(coluna, Qt::CaseInsensitive) != 0) continue;
+        if (c.Origem.isEmpty() || c.Origem.startsWith(tabela + QLatin1Char('.'), Qt::CaseInsensitive)) return int(i);
+    }
+    return -1;
+}
+
+// The value a row's column had before the change, or has after it; null when the delta lacks it.
+const TValorDelta* ValorDaLinha(const TLinhaDelta& linha, int i, TMomento momento) {
+    if (i < 0) return nullptr;
+    const size_t k = size_t(i);
+    if (momento == TMomento::Antes || linha.Tipo == 0 || linha.Tipo == 3)
+        return linha.Tipo == 2 ? (k < linha.Novos.size() ? &linha.Novos[k] : nullptr)
+                               : (k < linha.Antigos.size() ? &linha.Antigos[k] : nullptr);
+    if (linha.Tipo == 2) return k < linha.Novos.size() ? &linha.Novos[k] : nullptr;
+    if (linha.Alterado(i) && k < linha.Novos.size()) return &linha.Novos[k];
+    return k < linha.Antigos.size() ? &linha.Antigos[k] : nullptr;
+}
+
+// The link of a nested row to its master: the row's column that names the master (the detail's
+// own link column, else its one reference into the master's table) and the master's key.
+struct TLigacaoMestre {
+    QString Coluna;
+    std::optional<TChaveLida> Valor;
+};
+std::optional<TLigacaoMestre> LigacaoAoMestre(const TNivel& n, const TMetadadosEscopo& meta,
+                                             const TTabelaEscopo& filha) {
+    if (!n.Mestre) return std::nullopt;
+    const TNivel& nm = *n.Mestre->Nivel;
+    const TLinhaDelta& lm = *n.Mestre->Linha;
+    const QString& tabelaMestre = nm.Tabelas[lm.Tipo];
+    if (tabelaMestre.isEmpty() || !meta.Tabela(tabelaMestre)) return std::nullopt;
+    const TReferenciaTabela* r = n.Mestre->FieldLink.isEmpty() ? nullptr : filha.Referencia(n.Mestre->FieldLink);
+    if (!r) {
+        for (const TReferenciaTabela& x : filha.Referencias) {
+            if (x.Tabela.compare(tabelaMestre, Qt::CaseInsensitive) != 0) continue;
+            if (r) return std::nullopt; // two references into the master's table: none is the link
+            r = &x;
+        }
+    }
+    if (!r || r->Tabela.compare(tabelaMestre, Qt::CaseInsensitive) != 0) return std::nullopt;
+    const int i = ColunaDaTabelaNoDelta(nm, r->Tabela, r->ColunaAlvo);
+    if (i < 0) return std::nullopt;
+    const TValorDelta* v = ValorDaLinha(lm, i, TMomento::Depois);
+    return TLigacaoMestre{r->Coluna, v ? ChaveDoValorDelta(*v) : std::optional<TChaveLida>(TChaveLida{true, 0})};
+}
+
+void Recusa(TAplicacao& ap, const TLinhaDelta& linha) {
+    ap.errors->append({linha.Indice, linha.Tipo, MensagemSemDireitoEmpresa(*ap.sessao), 0, {}});
+    ap.recusada = true;
+}
+
+// Whether a value of the scope statement names only what the user may touch.
+bool ValorNoEscopo(TCvDataBase* banco, TSession& sessao, TTipoValorEscopo tipo, const std::optional<TChaveLida>& chave,
+                   const QString& lista, const std::optional<TLigacaoMestre>& ligacao) {
+    switch (tipo) {
+    case TTipoValorEscopo::Empresa:
+    case TTipoValorEscopo::GrupoEmpresas:
+        return chave && (chave->Nula || DireitoEscopo(banco, sessao,
+                                                     tipo == TTipoValorEscopo::Empresa ? TChaveEscopo::Empresa
+                                                                                       : TChaveEscopo::GrupoEmpresas,
+                                                     chave->Valor));
+    case TTipoValorEscopo::EmpresasDoGrupo:
+        for (const QString& e : lista.split(u',', Qt::SkipEmptyParts)) {
+            const std::optional<TChaveLida> c = ChaveDoTexto(e);
+            if (!c || (!c->Nula && !DireitoEscopo(banco, sessao, TChaveEscopo::Empresa, c->Valor))) return false;
+        }
+        return true;
+    case TTipoValorEscopo::Ligacao:
+        // A nested row names no master but its own (or none).
+        if (!chave) return false;
+        if (chave->Nula || !ligacao) return true;
+        return ligacao->Valor && !ligacao->Valor->Nula && ligacao->Valor->Valor == chave->Valor;
+    }
+    return false;
+}
+
+// Every row written, at every level, belongs before the change (as stored) and after it to a
+// company or group of the user's, or to none: through its own company columns or the rows it
+// references (up to a row that has one), which also covers every reference it carries; a nested
+// row names its own master. One statement per row and moment, prepared once per apply.
+bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap,
+                           TMomento momento) {
+    if (!ap.sessao || !ap.metadados || !q.Database()) return true;
+    const int tipo = linha.Tipo;
+    // A plain insert is judged before it is written, by the values it will write.
+    const bool porValores = tipo == 2 && n.InsercaoSimples;
+    if (momento == TMomento::Depois && (tipo == 0 || tipo == 3 || porValores)) return true;
+    const QString& tabela = n.Tabelas[tipo];
+    const TTabelaEscopo* t = tabela.isEmpty() ? nullptr : ap.metadados->Tabela(tabela);
+    if (!t) return true;
+    std::optional<TLigacaoMestre> ligacao = LigacaoAoMestre(n, *ap.metadados, *t);
+    // An inserted row that takes over a stored one may come from another master.
+    const bool confereLigacao = ligacao && (porValores || !(momento == TMomento::Antes && tipo == 2));
+    if (!ap.metadados->TemEscopo(t->Nome) && !confereLigacao) return true;
+    const bool novaEmpresa = tipo == 2 && t->Nome == u"EMPRESAS"_s;
+
+    const int iPk = t->Pk.isEmpty() ? -1 : ColunaDaTabelaNoDelta(n, t->Nome, t->Pk);
+    std::vector<std::optional<TChaveLida>> chaves;
+    const TValorDelta* chaveLinha = porValores ? nullptr : ValorDaLinha(linha, iPk, momento);
+    if (chaveLinha) chaves.push_back(ChaveDoValorDelta(*chaveLinha));
+    // A change of key takes over the row of the new key too.
+    if (momento == TMomento::Antes && tipo == 1 && linha.Alterado(iPk))
+        chaves.push_back(ChaveDoValorDelta(*ValorDaLinha(linha, iPk, TMomento::Depois)));
+
+    const auto confere = [&](const std::vector<TExpressaoEscopo>& exprs, TCvQuery& s,
+                             const std::vector<int>& campos, bool ligacaoPropria) {
+        for (size_t k = 0; k < exprs.size(); ++k) {
+            const TExpressaoEscopo& e = exprs[k];
+            if (novaEmpresa && e.Coluna == t->Pk) continue;
+            // The row's own link to its master: the master was judged itself.
+            if (ligacao && e.Coluna.compare(ligacao->Coluna, Qt::CaseInsensitive) == 0 &&
+                e.Tipo != TTipoValorEscopo::Ligacao)
+                continue;
+            if (e.Tipo == TTipoValorEscopo::Ligacao && !ligacaoPropria) continue;
+            const TField& f = s.Fields(campos[k]);
+            const std::optional<TChaveLida> chave =
+                e.Tipo == TTipoValorEscopo::EmpresasDoGrupo ? std::optional<TChaveLida>() : ChaveDoCampo(f);
+            const QString lista = e.Tipo == TTipoValorEscopo::EmpresasDoGrupo && !f.IsNull() ? f.AsString() : QString();
+            if (!ValorNoEscopo(q.Database(), *ap.sessao, e.Tipo, chave, lista, ligacao)) return false;
+        }
+        return true;
+    };
+    const auto prepara = [&](const QString& sql) -> TCvQuery& {
+        std::unique_ptr<TCvQuery>& s = ap.comandos[sql];
+        if (!s) {
+            s = std::make_unique<TCvQuery>();
+            s->SetSQL(sql);
+        }
+        s->SetDatabase(q.Database());
+        s->SetTransaction(q.Transaction());
+        return *s;
+    };
+    const TSuspendeAutoStop semFim(q.Transaction());
+
+    // As stored, read by the row's key.
+    bool lida = false;
+    for (size_t c = 0; c < chaves.size(); ++c) {
+        const std::optional<TChaveLida>& chave = chaves[c];
+        if (!chave || chave->Nula) continue;
+        std::vector<TExpressaoEscopo> exprs =
+            ap.metadados->EscopoDaLinha(t->Nome, [](const QString& col) { return u"W."_s + NomeCitado(col); });
+        if (ligacao) exprs.push_back({u"W."_s + NomeCitado(ligacao->Coluna), TTipoValorEscopo::Ligacao, ligacao->Coluna});
+        if (exprs.empty()) return true;
+        QStringList lista;
+        std::vector<int> campos;
+        for (const TExpressaoEscopo& e : exprs) {
+            campos.push_back(int(lista.size()));
+            lista.append(e.Sql);
+        }
+        TCvQuery& s = prepara(u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(lista.join(u",\n  "_s),
+                                                                           NomeCitado(t->Nome), NomeCitado(t->Pk)));
+        s.ParamByName(u"PK").SetAsLargeInt(chave->Valor);
+        s.Open();
+        const bool existe = !s.Eof();
+        const bool ok = !existe || confere(exprs, s, campos, confereLigacao && c == 0);
+        s.Close();
+        if (!ok) return false;
+        if (existe) lida = true;
+    }
+    if (lida || (momento == TMomento::Antes && !chaves.empty() && chaves.front() && !chaves.front()->Nula))
+        return true;
+
+    // Not stored under a key the delta gives: judged by the values the delta carries.
+    std::vector<const TValorDelta*> marcas;
+    std::vector<TExpressaoEscopo> exprs = ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
+        const TValorDelta* v = ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, col), momento);
+        if (!v) return {};
+        marcas.push_back(v);
+        return u":V%1"_s.arg(marcas.size());
+    });
+    QStringList lista;
+    std::vector<int> campos;
+    std::vector<TExpressaoEscopo> diretas, consultadas;
+    for (const TExpressaoEscopo& e : exprs) {
+        // The row's own columns are the values themselves.
+        if (!e.Coluna.isEmpty() && e.Tipo != TTipoValorEscopo::EmpresasDoGrupo)
+            diretas.push_back(e);
+        else
+            consultadas.push_back(e);
+    }
+    for (const TExpressaoEscopo& e : diretas) {
+        if (novaEmpresa && e.Coluna == t->Pk) continue;
+        if (ligacao && e.Coluna.compare(ligacao->Coluna, Qt::CaseInsensitive) == 0) continue;
+        const TValorDelta* v = ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, e.Coluna), momento);
+        if (!v) continue;
+        if (!ValorNoEscopo(q.Database(), *ap.sessao, e.Tipo, ChaveDoValorDelta(*v), {}, ligacao)) return false;
+    }
+    if (confereLigacao) {
+        const TValorDelta* v = ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, ligacao->Coluna), momento);
+        if (v && !ValorNoEscopo(q.Database(), *ap.sessao, TTipoValorEscopo::Ligacao, ChaveDoValorDelta(*v), {}, ligacao))
+            return false;
+    }
+    if (consultadas.empty()) return true;
+    for (const TExpressaoEscopo& e : consultadas) {
+        campos.push_back(int(lista.size()));
+        lista.append(e.Sql);
+    }
+    TCvQuery& s = prepara(u"select %1\nfrom RDB$DATABASE"_s.arg(lista.join(u",\n  "_s)));
+    for (size_t k = 0; k < marcas.size(); ++k) {
+        const QString nome = u"V%1"_s.arg(k + 1);
+        if (s.Params().FindParam(nome)) AtribuiValorDelta(s.ParamByName(nome), *marcas[k]);
+    }
+    s.Open();
+    const bool ok = confere(consultadas, s, campos, false);
+    s.Close();
     return ok;
 }
 

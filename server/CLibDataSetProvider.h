@@ -38,6 +38,11 @@ public:
     TCvCustomQuery* DataSet = nullptr;
     uint32_t Options = poCascadeDeletes;
     bool Constraints = false;
+    // A provider takes changes only into the tables its module gave it: the update statements of
+    // its query (and of its detail queries). One whose query has none writes the first table of
+    // the query's FROM clause only when this is set; otherwise a delta is refused whole ("O
+    // provedor <nome> é somente para leitura.").
+    bool GeraComandos = false;
 
     // Company scope (server/README.md): the parameter markers of the query and the delta columns
     // under these names (any capitals) may only name a company, or a company group, on which the

@@ -69,7 +69,8 @@ void TRDMLib::VinculaProviders() {
     NovoProvider(u"dspDireitosComponentesForm"_s, d.qDireitosComponentesForm).ParametrosUsuario =
         usuario;
 
-    NovoProvider(u"dspCadImagens"_s, DMCadImagens->QImagens);
+    // The images' register writes IMAGENS through statements of its own (its query has none).
+    NovoProvider(u"dspCadImagens"_s, DMCadImagens->QImagens).GeraComandos = true;
     NovoProvider(u"dspLeImagemBanco"_s, DMCadImagens->QLeImagemBanco);
     NovoProvider(u"dspCadFeriados"_s, DMCadFeriados->QFeriados);
     NovoProvider(u"dspCadTipoImpressora"_s, DMCadTipoImpressora->QTipoImpressoras);

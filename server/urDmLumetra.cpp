@@ -1,5 +1,9 @@
 #include "server/urDmLumetra.h"
+#include "db/forms/FormsSistema.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Script.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/firebird/ServerConfig.h"
 #include "server/LibEscopoEmpresa.h"
 #include "server/LibSessoesUsuario.h"
@@ -7,7 +11,47 @@
 #include "server/URDMLib.h"
 #include "server/urDmAbstractLumetra.h"
 
+#include <QMutex>
+#include <QSet>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+// The rows of the program's forms that the database still lacks (a database of an earlier
+// version) are added at the first login the server serves on it: the rights of a form the
+// database does not know could neither be read nor granted. Rights already given stay as they are.
+void AcrescentaFormsDoPrograma(TCvDataBase& db) {
+    static QMutex mutex;
+    static QSet<QString> feitos;
+    const QMutexLocker trava(&mutex);
+    if (feitos.contains(db.DatabaseName())) return;
+    feitos.insert(db.DatabaseName());
+    try {
+        // one reading tells what is there; most databases lack nothing
+        QSet<QString> presentes;
+        {
+            TCvTransaction tr(db, TransactionMode::ReadOnly);
+            TCvQuery q;
+            q.SetTransaction(&tr);
+            q.SetSQL(u"select upper(trim(F.NOMEINTERNO)), upper(trim(C.NOMEINTERNO)) from FORMS F "
+                     "left join COMPONENTES C on C.FK_FORMS = F.PK where F.FK_SISTEMAS = :S"_s);
+            q.ParamByName(u"S").SetAsInteger(PkSistemaLumetra);
+            for (q.Open(); !q.Eof(); q.Next()) {
+                const QString form = q.Fields(0).AsString();
+                presentes.insert(form);
+                if (!q.Fields(1).IsNull()) presentes.insert(form + u'.' + q.Fields(1).AsString());
+            }
+            q.Close();
+        }
+        const QString script = ScriptFormsSistema(presentes);
+        if (!script.isEmpty()) ExecuteSqlScript(db, script);
+    } catch (const Exception& e) {
+        // another server adding the same rows, or a user without the right to write them: the
+        // upgrade is then left to lumetra-admin update-forms
+        qWarning("%s", qUtf8Printable(e.Message()));
+    }
+}
+} // namespace
 
 TrDmLumetra::TrDmLumetra()
     : db_(std::make_shared<TCvDataBase>()), dbLeitura_(std::make_shared<TCvDataBase>()) {
@@ -62,6 +106,7 @@ TLoginResult TrDmLumetra::Login(const QString& user, const QString& password,
             Session()->PkUsuario = r.PkUsuario;
             Session()->NomeUsuario = user;
             Session()->Endereco = address;
+            AcrescentaFormsDoPrograma(*db_);
             LeEmpresasNoLogin();
         }
         return r;

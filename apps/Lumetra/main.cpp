@@ -2,17 +2,13 @@
 // single-instance guard, the update check and the server settings of Lumetra.ini (beside the
 // program). Then the main form, whose first show runs the splash, the connection to the server
 // and the login.
-#include "analysis/LibAberturasAnalise.h"
-#include "banking/LibAberturasBanking.h"
+#include "apps/Lumetra/AberturasLumetra.h"
 #include "client/FMenuPrincipalFinan.h"
 #include "client/LibInicializacao.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesSistema.h"
-#include "masterdata/LibAberturasMasterData.h"
 #include "masterdata/LibServicosToolBar.h"
-#include "payables/LibAberturasPayables.h"
 #include "platform/core/HeapTuning.h"
-#include "reports/LibAberturasRelatorios.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -25,13 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(u"Lumetra"_s);
     DefineAmbienteLumetra();
     if (!InicializaUnidades()) return 0;
-    RegistraAberturasInicializacao();
-    // The forms of each area register their openers; the menu enables the items that have one.
-    RegistraAberturasMasterData();
-    RegistraAberturasPayables();
-    RegistraAberturasRelatorios();
-    RegistraAberturasBanking();
-    RegistraAberturasAnalise();
+    RegistraAberturasLumetra();
     InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());
     TFMenuPrincipalLumetra menu;

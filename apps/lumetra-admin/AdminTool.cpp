@@ -1,11 +1,13 @@
 #include "apps/lumetra-admin/AdminTool.h"
 
 #include "apps/lumetra-admin/PasswordInput.h"
+#include "db/forms/FormsSistema.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/PasswordHash.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/Script.h"
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
 #ifdef LUMETRA_ADMIN_HAS_DB
@@ -15,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -47,6 +50,7 @@ const char* const kUsage =
     "\n"
     "Comandos:\n"
     "  create-database CAMINHO [--demo]    cria um banco de dados novo (com os dados de demonstração)\n"
+    "  create-database CAMINHO --postal    cria o banco de CEPs (seção Correio do ServerLumetra.ini)\n"
     "  add-user NOME [--code N] [--supervisor] [--inactive]\n"
     "                                      cadastra um usuário; a senha é pedida no terminal\n"
     "  set-password NOME                   troca a senha de um usuário\n"
@@ -58,8 +62,14 @@ const char* const kUsage =
     "  grant NOME component FORM COMP [--disabled] [--hidden]\n"
     "                                      define se o componente COMP do formulário FORM fica\n"
     "                                      habilitado e visível para o usuário\n"
+    "  revoke NOME form FORM               tira os direitos no formulário FORM (e em seus componentes)\n"
+    "  revoke NOME component FORM COMP     tira a restrição do componente COMP do formulário FORM\n"
+    "  revoke NOME company CODIGO          tira o acesso à empresa de código CODIGO\n"
     "  list-users                          lista os usuários\n"
-    "  list-forms                          lista os formulários do sistema (os nomes que grant aceita)\n"
+    "  list-forms                          lista os formulários do sistema com seus títulos (os nomes\n"
+    "                                      que grant e revoke aceitam)\n"
+    "  update-forms                        acrescenta a um banco de uma versão anterior os formulários\n"
+    "                                      que lhe faltam (direitos já dados não mudam)\n"
     "\n"
     "Banco de dados (todos os comandos menos create-database):\n"
     "  BANCO ou -d, --database CONEXAO   caminho do arquivo ou servidor[/porta]:caminho\n"
@@ -190,26 +200,47 @@ int FindSystem(TCvTransaction& tr, const QString& wanted) {
                          .arg(wanted, all.join(u", "_s))};
 }
 
-// The forms of this program whose rights the client reads, by internal name (the name of the
-// form object): the register forms and the main form (rights on its menu items).
-const QStringList& FormsDoPrograma() {
-    static const QStringList forms = {u"CadGrupoEntidades"_s, u"CadPaises"_s, u"CadRegiao"_s,
-                                      u"CadTipoContato"_s, u"FMenuPrincipalLumetra"_s};
-    return forms;
-}
+struct FormDoSistema {
+    QString nome;
+    QString descricao;
+};
 
-// Every form of the system: the program's and those the database registers for the system.
-QStringList FormsDoSistema(TCvTransaction& tr, int system) {
-    QStringList forms = FormsDoPrograma();
-    Sql s(tr, u"select trim(NOMEINTERNO) from FORMS where FK_SISTEMAS = :S"_s);
+// Every form of the system: those of the database (with the captions it keeps) and those of the
+// program's list that an older database still lacks.
+QList<FormDoSistema> FormsDoSistema(TCvTransaction& tr, int system) {
+    QList<FormDoSistema> forms;
+    Sql s(tr, u"select trim(NOMEINTERNO), trim(DESCRICAO) from FORMS where FK_SISTEMAS = :S"_s);
     s.Bind("S", system);
     for (s.q.Open(); !s.q.Eof(); s.q.Next()) {
         const QString name = s.q.Fields(0).AsString();
-        if (!name.isEmpty() && !forms.contains(name, Qt::CaseInsensitive)) forms << name;
+        if (name.isEmpty()) continue;
+        QString caption = s.q.Fields(1).AsString();
+        if (caption.isEmpty())
+            if (const TFormSistema* f = FormSistema(name)) caption = QString::fromUtf8(f->Descricao);
+        forms.append({name, caption});
     }
     s.q.Close();
-    forms.sort(Qt::CaseInsensitive);
+    if (system == PkSistemaLumetra)
+        for (const TFormSistema& f : FormsSistema()) {
+            const QString name = QString::fromLatin1(f.Nome);
+            const bool known = std::any_of(forms.cbegin(), forms.cend(), [&](const FormDoSistema& g) {
+                return g.nome.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (!known) forms.append({name, QString::fromUtf8(f.Descricao)});
+        }
+    std::sort(forms.begin(), forms.end(), [](const FormDoSistema& a, const FormDoSistema& b) {
+        return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0;
+    });
     return forms;
+}
+
+// The form of that name as the system spells it; refused when no form carries it, since rights
+// on such a name would never be read.
+FormDoSistema FindForm(TCvTransaction& tr, int system, const QString& wanted) {
+    for (const FormDoSistema& f : FormsDoSistema(tr, system))
+        if (f.nome.compare(wanted.trimmed(), Qt::CaseInsensitive) == 0) return f;
+    throw AdminError{u"Nenhum formulário do sistema se chama %1 (veja os nomes com "
+                     "lumetra-admin list-forms)."_s.arg(wanted)};
 }
 
 // The user's link to a system, created when missing.
@@ -271,6 +302,16 @@ int CreateDatabaseCommand(const QCommandLineParser& p, const QStringList& args) 
         o.senha = SenhaPadraoBanco();
     }
     o.dadosDemonstracao = p.isSet(u"demo"_s);
+    if (p.isSet(u"postal"_s)) {
+        // the postal-code base: a database of its own, named in the Correio section
+        try {
+            CriaBancoCorreio(path, o);
+        } catch (const EDatabaseError& e) {
+            throw AdminError{u"Não foi possível criar o banco de CEPs %1:\n%2"_s.arg(path, e.Message())};
+        }
+        Print(u"Banco de CEPs criado: %1 (dono: %2)"_s.arg(path, o.usuario));
+        return Ok;
+    }
     try {
         CriaBancoDados(path, o);
     } catch (const EDatabaseError& e) {
@@ -444,13 +485,8 @@ int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args)
                            : u"grant NOME component espera o formulário e o componente."_s);
             return Usage;
         }
-        // Rights on a name that no form carries would never be read: refused.
-        QString formName;
-        for (const QString& f : FormsDoSistema(tr, system))
-            if (f.compare(rest[0], Qt::CaseInsensitive) == 0) formName = f;
-        if (formName.isEmpty())
-            throw AdminError{u"Nenhum formulário do sistema se chama %1 (veja os nomes com "
-                             "lumetra-admin list-forms)."_s.arg(rest[0])};
+        const FormDoSistema found = FindForm(tr, system, rest[0]);
+        const QString formName = found.nome;
         // Forms and components are known by their internal names (the objects' names).
         Sql form(tr, 
                          u"select PK from FORMS where FK_SISTEMAS = :S and upper(NOMEINTERNO) = upper(:N)"_s);
@@ -458,9 +494,9 @@ int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args)
         std::optional<QVariant> formPk = form.Scalar();
         if (!formPk) {
             const int pk = NextKey(tr, "G_FORMS");
-            Sql ins(tr,
-                    u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (:PK, :S, :N)"_s);
-            ins.Bind("PK", pk).Bind("S", system).Bind("N", formName).Exec();
+            Sql ins(tr, u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO, DESCRICAO) "
+                        "values (:PK, :S, :N, :D)"_s);
+            ins.Bind("PK", pk).Bind("S", system).Bind("N", formName).Bind("D", found.descricao).Exec();
             formPk = pk;
         }
         const int link = UserSystemLink(tr, u.pk, system, std::nullopt);
@@ -551,6 +587,94 @@ int Grant(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args)
     return Usage;
 }
 
+int Revoke(TCvDataBase& db, const QCommandLineParser& p, const QStringList& args) {
+    if (args.size() < 2) {
+        PrintError(u"revoke espera o usuário e o tipo de direito (form, component, company)."_s);
+        return Usage;
+    }
+    const QString kind = args[1].toLower();
+    const QStringList rest = args.mid(2);
+    TCvTransaction tr(db);
+    const User u = FindUser(tr, args[0]);
+    const int system = FindSystem(tr, p.value(u"system"_s));
+    Sql linkOf(tr, u"select PK from USUARIOSPORSISTEMA where FK_USUARIOS = :U and FK_SISTEMAS = :S"_s);
+    linkOf.Bind("U", u.pk).Bind("S", system);
+    const std::optional<QVariant> link = linkOf.Scalar();
+
+    if (kind == QLatin1String("company")) {
+        bool ok = false;
+        const int code = rest.size() == 1 ? rest[0].toInt(&ok) : 0;
+        if (!ok) {
+            PrintError(u"revoke NOME company espera o código da empresa."_s);
+            return Usage;
+        }
+        Sql company(tr, u"select PK from EMPRESAS where CODIGO = :C"_s);
+        company.Bind("C", code);
+        const auto companyPk = company.Scalar();
+        if (!companyPk) throw AdminError{u"Empresa de código %1 não cadastrada."_s.arg(code)};
+        if (link) {
+            Sql del(tr, u"delete from EMPRESASUSUARIO where FK_USUARIOSPORSISTEMA = :L and FK_EMPRESAS = :E"_s);
+            del.Bind("L", link->toInt()).Bind("E", companyPk->toInt()).Exec();
+        }
+        tr.Commit();
+        Print(u"%1 não tem mais acesso à empresa %2."_s.arg(u.name).arg(code));
+        return Ok;
+    }
+    if (kind == QLatin1String("form") || kind == QLatin1String("component")) {
+        const bool isForm = kind == QLatin1String("form");
+        if (rest.size() != (isForm ? 1 : 2)) {
+            PrintError(isForm ? u"revoke NOME form espera o nome do formulário."_s
+                              : u"revoke NOME component espera o formulário e o componente."_s);
+            return Usage;
+        }
+        const QString formName = FindForm(tr, system, rest[0]).nome;
+        Sql fu(tr, u"select fu.PK from FORMSUSUARIO fu join FORMS f on f.PK = fu.FK_FORMS "
+                   "where fu.FK_USUARIOSPORSISTEMA = :L and f.FK_SISTEMAS = :S "
+                   "and upper(f.NOMEINTERNO) = upper(:N)"_s);
+        fu.Bind("L", link ? link->toInt() : 0).Bind("S", system).Bind("N", formName);
+        const std::optional<QVariant> formUser = fu.Scalar();
+        if (isForm) {
+            // the user's component rows of the form go with it
+            if (formUser) {
+                Sql del(tr, u"delete from FORMSUSUARIO where PK = :PK"_s);
+                del.Bind("PK", formUser->toInt()).Exec();
+            }
+            tr.Commit();
+            Print(u"%1 não tem mais direitos no formulário %2."_s.arg(u.name, formName));
+            return Ok;
+        }
+        const QString compName = rest[1].trimmed();
+        if (formUser) {
+            Sql del(tr, u"delete from COMPONENTESUSUARIOS cu where cu.FK_FORMSUSUARIO = :FU and "
+                        "cu.FK_COMPONENTES in (select c.PK from COMPONENTES c join FORMSUSUARIO fu "
+                        "on fu.FK_FORMS = c.FK_FORMS where fu.PK = :FU and upper(c.NOMEINTERNO) = upper(:N))"_s);
+            del.Bind("FU", formUser->toInt()).Bind("N", compName).Exec();
+        }
+        tr.Commit();
+        Print(u"Componente %1.%2 para %3: sem restrição própria."_s.arg(formName, compName, u.name));
+        return Ok;
+    }
+    PrintError(u"Tipo de direito desconhecido: %1 (use form, component ou company)."_s.arg(args[1]));
+    return Usage;
+}
+
+// An older database gets the rows of the program's forms that it lacks; rights stay as they are.
+int UpdateForms(TCvDataBase& db) {
+    auto count = [&db] {
+        TCvTransaction tr(db, TransactionMode::ReadOnly);
+        Sql s(tr, u"select count(*) from FORMS where FK_SISTEMAS = :S"_s);
+        s.Bind("S", PkSistemaLumetra);
+        return s.Scalar().value_or(QVariant(0)).toInt();
+    };
+    const int before = count();
+    ScriptOptions o;
+    o.scriptName = u"forms"_s;
+    ExecuteSqlScript(db, ScriptFormsSistema(), o);
+    const int after = count();
+    Print(u"Formulários acrescentados: %1 (o sistema tem %2)."_s.arg(after - before).arg(after));
+    return Ok;
+}
+
 int ListUsers(TCvDataBase& db) {
     TCvTransaction tr(db, TransactionMode::ReadOnly);
     Sql s(tr, u"select u.CODIGOUSUARIO, u.NOME, u.SUPERVISORGERAL, u.ATIVO, "
@@ -593,14 +717,18 @@ int ListUsers(TCvDataBase& db) {
 
 int ListForms(TCvDataBase& db, const QCommandLineParser& p) {
     TCvTransaction tr(db, TransactionMode::ReadOnly);
-    const QStringList forms = FormsDoSistema(tr, FindSystem(tr, p.value(u"system"_s)));
-    for (const QString& f : forms)
-        Print(f);
+    const QList<FormDoSistema> forms = FormsDoSistema(tr, FindSystem(tr, p.value(u"system"_s)));
+    qsizetype width = 0;
+    for (const FormDoSistema& f : forms)
+        width = std::max(width, f.nome.size());
+    for (const FormDoSistema& f : forms)
+        Print((f.nome.leftJustified(width) + u"  "_s + f.descricao).trimmed());
     return Ok;
 }
 
 const QStringList kCommands = {u"create-database"_s, u"add-user"_s,   u"set-password"_s,
-                               u"grant"_s,           u"list-users"_s, u"list-forms"_s};
+                               u"grant"_s,           u"revoke"_s,     u"list-users"_s,
+                               u"list-forms"_s,      u"update-forms"_s};
 
 } // namespace
 
@@ -615,6 +743,7 @@ int RunAdmin(const QStringList& arguments) {
                  u"arquivo"_s});
     p.addOption({u"system"_s, u"sistema"_s, u"sistema"_s});
     p.addOption({u"demo"_s, u"dados de demonstração"_s});
+    p.addOption({u"postal"_s, u"banco de CEPs"_s});
     p.addOption({u"supervisor"_s, u"supervisor"_s});
     p.addOption({u"inactive"_s, u"inativo"_s});
     p.addOption({u"code"_s, u"código"_s, u"n"_s});
@@ -671,7 +800,9 @@ int RunAdmin(const QStringList& arguments) {
         if (command == QLatin1String("add-user")) return AddUser(db, p, args);
         if (command == QLatin1String("set-password")) return SetPassword(db, args);
         if (command == QLatin1String("grant")) return Grant(db, p, args);
+        if (command == QLatin1String("revoke")) return Revoke(db, p, args);
         if (command == QLatin1String("list-forms")) return ListForms(db, p);
+        if (command == QLatin1String("update-forms")) return UpdateForms(db);
         return ListUsers(db);
     } catch (const AdminError& e) {
         PrintError(e.message);

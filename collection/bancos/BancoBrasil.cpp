@@ -25,17 +25,19 @@ int TCvBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString& n
                         u"informada antes do Nosso Número."_s);
     const qsizetype c = convenio.trimmed().size();
     const QString car = carteira.trimmed();
+    // The rule reads the number's significant width: asked again for a stored number, already
+    // zero-padded, it must give the same answer as for the number the user gave.
+    qsizetype zeros = 0;
+    while (zeros < nn.size() && nn[zeros] == QLatin1Char('0'))
+        ++zeros;
+    const qsizetype largura = nn.size() - zeros;
     // The free 17-digit number follows a 6-digit convênio whole. After a 7-digit convênio the bar
     // code has room for ten digits only, so a longer number cannot be told apart there.
     const bool livre = car == QLatin1String("16") || car == QLatin1String("18");
-    if (nn.size() > 10 && c == 6 && livre) return 17;
+    if (largura > 10 && c == 6 && livre) return 17;
     if (c <= 4) return 7;
-    if (c == 5) return 5;
-    if (c == 6) {
-        const bool curto = car == QLatin1String("12") || car == QLatin1String("15") ||
-                           car == QLatin1String("17") || car == QLatin1String("18");
-        return curto ? 5 : 11;
-    }
+    // After a 5- or 6-digit convênio the number has five places, whatever the carteira.
+    if (c == 5 || c == 6) return 5;
     return 10;
 }
 
@@ -52,8 +54,7 @@ QString TCvBancoBrasil::NossoNumeroFormatado(const TCvTitulo& t) {
     if (CasoDezessete(t)) return NossoNumeroEm(t, 17);
     const qsizetype c = convenio.size();
     if (c <= 4) return PadLeftBoleto(convenio, 4) + NossoNumeroEm(t, 7);
-    // Only five digits follow a 5- or 6-digit convênio; an 11-digit number (carteiras other than
-    // 12, 15, 17 and 18) keeps its last five, and must fit in them.
+    // Only five digits follow a 5- or 6-digit convênio.
     if (c <= 6) return PadLeftBoleto(convenio, 6) + NossoNumeroEm(t, 5);
     if (c == 7) return convenio + NossoNumeroEm(t, 10);
     return nn;

@@ -177,6 +177,14 @@ private:
     QString BlocoNossoNumero(const TCvTitulo& t) const;
 };
 
+// Itaú carteiras 106, 107, 122, 142, 143, 195, 196 and 198 carry in their free field the seu
+// número (7) and the client code (5), which a boleto of this system does not hold: composed by the
+// standard layout the bank would refuse them. True for those (any zero padding of the code).
+bool CarteiraItauNaoSuportada(const QString& Carteira);
+// "Carteira 198 não suportada para o Itaú. ..." for those carteiras, raised as the user's message.
+QString MensagemCarteiraItauNaoSuportada(const QString& Carteira);
+void VerificaCarteiraItau(const QString& Carteira);
+
 // Banrisul's double check digit (modulo 10, then modulo 11 with weights 2-7, the first digit
 // incremented while the second step leaves remainder 1); BRB's key uses it too.
 QString DuploDigitoBanrisul(QStringView digitos);

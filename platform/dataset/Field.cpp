@@ -81,8 +81,8 @@ QString TField::DisplayText() const {
         OnGetText(const_cast<TField&>(*this), text, true);
         return text;
     }
-    if (!displayFormat_.isEmpty() && FormatHook && !IsNull() &&
-        (IsNumericType(def_.DataType) || IsDateType(def_.DataType)))
+    // without a format of its own the hook gives the field's default display (money, say)
+    if (FormatHook && !IsNull() && (IsNumericType(def_.DataType) || IsDateType(def_.DataType)))
         return FormatHook(*this, displayFormat_);
     return AsString();
 }

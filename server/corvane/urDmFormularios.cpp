@@ -159,7 +159,7 @@ class TProviderLeitura : public TCvDataSetProvider {
 public:
     using TCvDataSetProvider::TCvDataSetProvider;
     int ApplyUpdates(const QByteArray&, int, QList<TApplyError>&) override {
-        throw Exception(u"Provedor %1 somente para leitura."_s.arg(Name()));
+        throw Exception(u"O provedor %1 é somente para leitura."_s.arg(Name()));
     }
 };
 

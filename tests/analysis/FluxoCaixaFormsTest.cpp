@@ -36,6 +36,8 @@ protected:
     void SetUp() override {
         EmpresasTeste::SetUp();
         DefineArmazemConfiguracaoPadrao(&ArmazemConfiguracaoRemoto());
+        // the form's row under a key of the test's own
+        Executa(u"delete from FORMS where FK_SISTEMAS = 3 and NOMEINTERNO = 'SelConFluxoCaixa'"_s);
         Executa(u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (9101, 3, 'SelConFluxoCaixa')"_s);
         Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (71, 1, '71', 'S')"_s);
         Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (72, 1, '72', 'S')"_s);

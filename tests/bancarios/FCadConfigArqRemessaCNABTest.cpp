@@ -20,6 +20,9 @@ class RemessaTeste : public EmpresasTeste {
 protected:
     void SetUp() override {
         EmpresasTeste::SetUp();
+        // without the remittance layouts delivered with the database: the test counts its own
+        for (const char* t : {"CAMPOSREMESSACNAB", "AREAREMESSACNAB", "CONFIGURACAOREMESSACNAB"})
+            Executa(u"delete from "_s + QString::fromLatin1(t));
         Executa(
             u"insert into CONFIGURACAOREMESSACNAB (PK, CODIGO, DESCRICAO, PAGARRECEBER) values (30, 1, 'ITAU 400', 'R')"_s);
         Executa(

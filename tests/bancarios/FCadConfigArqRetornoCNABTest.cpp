@@ -22,6 +22,9 @@ class RetornoTeste : public EmpresasTeste {
 protected:
     void SetUp() override {
         EmpresasTeste::SetUp();
+        // without the return layouts delivered with the database: the test counts its own
+        for (const char* t : {"OCORRENCIASRETORNOCNAB", "ERROSRETORNOCNAB", "CONFIGURACAORETORNOCNAB"})
+            Executa(u"delete from "_s + QString::fromLatin1(t));
         Executa(u"update or insert into TIPOOCORRENCIARETORNOCNAB (PK, CODIGO, DESCRICAO)\n"
                 "values (1, 1, 'LIQUIDAÇÃO') matching (PK)"_s);
         Executa(

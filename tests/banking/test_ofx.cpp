@@ -244,9 +244,9 @@ TEST(OFX, RegrasDasTransacoes) {
         {"<TRNAMT>-10\n<TRNTYPE>CREDIT", "C", -100000, "", ""},
         {"<TRNTYPE>FEE\n<TRNAMT>0", "", 0, "", ""},
         {"<TRNTYPE>XFER\n<TRNAMT>+5", "C", 50000, "", ""},
-        {"<MEMO> A \n<MEMO>B", "", 0, "", "A, B"},
-        {"<FITID>123456\\7", "", 0, "123456", ""},
-        {"<FITID>123456\\7\n<CHKNUM>99", "", 0, "99", ""},
+        {"<MEMO> A \n<MEMO>B\n<TRNAMT>0", "", 0, "", "A, B"},
+        {"<FITID>123456\\7\n<TRNAMT>0", "", 0, "123456", ""},
+        {"<FITID>123456\\7\n<CHKNUM>99\n<TRNAMT>0", "", 0, "99", ""},
         {"<trntype>debit\n<trnamt>1.5", "D", 15000, "", ""},
         {"<TRNAMT>0.12345", "", 1234, "", ""}, // beyond 4 decimals: halves to even
         {"<TRNAMT>0.12355", "", 1236, "", ""},
@@ -307,9 +307,10 @@ TEST(OFX, DatasDeTransacao) {
 
 TEST(OFX, ItensPertencemAoLeitorELeituraRecomecaDoZero) {
     TCvOFX ofx;
-    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><FITID>1</STMTTRN><STMTTRN><FITID>2</STMTTRN></OFX>"));
+    ASSERT_TRUE(
+        Le(ofx, "<OFX><STMTTRN><TRNAMT>1<FITID>1</STMTTRN><STMTTRN><TRNAMT>2<FITID>2</STMTTRN></OFX>"));
     EXPECT_EQ(ofx.ItemCount(), 2);
-    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><FITID>3</STMTTRN></OFX>"));
+    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><TRNAMT>3<FITID>3</STMTTRN></OFX>"));
     ASSERT_EQ(ofx.ItemCount(), 1);
     EXPECT_EQ(ofx.Item(0).TransactionId, u"3"_s);
     ofx.Clear();
@@ -327,7 +328,7 @@ TEST(OFX, LeituraNaoGuardaNadaDoArquivoAnterior) {
     ofx.FileOFX = Fixture("extrato_sgml_1252.ofx");
     ASSERT_TRUE(ofx.ReadStatement());
     ASSERT_EQ(ofx.AccountNumber, u"12345-6"_s);
-    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><FITID>N1</STMTTRN></OFX>"));
+    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><TRNAMT>1<FITID>N1</STMTTRN></OFX>"));
     EXPECT_TRUE(ofx.BankCode.isEmpty());
     EXPECT_TRUE(ofx.Organisation.isEmpty());
     EXPECT_TRUE(ofx.BranchCode.isEmpty());
@@ -493,8 +494,8 @@ TEST(OFX, ReferenciasNumericasDeCaracter) {
     };
     for (const C& c : casos) {
         TCvOFX ofx;
-        ASSERT_TRUE(ofx.ReadStatementData(QByteArray("<OFX><STMTTRN><MEMO>") + c.memo + "<NAME>" + c.memo +
-                                          "<FITID>" + c.memo + "</STMTTRN></OFX>"));
+        ASSERT_TRUE(ofx.ReadStatementData(QByteArray("<OFX><STMTTRN><TRNAMT>1<MEMO>") + c.memo + "<NAME>" +
+                                          c.memo + "<FITID>" + c.memo + "</STMTTRN></OFX>"));
         EXPECT_EQ(ofx.Item(0).Memo, QString::fromUtf8(c.esperado)) << c.memo;
         EXPECT_EQ(ofx.Item(0).PayeeName, QString::fromUtf8(c.esperado)) << c.memo;
         EXPECT_EQ(ofx.Item(0).TransactionId, QString::fromUtf8(c.esperado)) << c.memo;
@@ -504,14 +505,113 @@ TEST(OFX, ReferenciasNumericasDeCaracter) {
 // A UTF-8 file with one Windows-1252 byte keeps its UTF-8 text; only that byte is read as 1252.
 TEST(OFX, Utf8ComByteWindows1252Perdido) {
     TCvOFX ofx;
-    ASSERT_TRUE(Le(ofx, "\xEF\xBB\xBF<OFX><FI><ORG>Cr\xC3\xA9"
-                        "dito Cooperativo</FI>"
-                        "<STMTTRN><MEMO>Pagto \xC3\xA1gua \xE9 luz \xE2\x82\xAC\x80 \xC3</STMTTRN></OFX>"));
+    ASSERT_TRUE(
+        Le(ofx, "\xEF\xBB\xBF<OFX><FI><ORG>Cr\xC3\xA9"
+                "dito Cooperativo</FI>"
+                "<STMTTRN><TRNAMT>1<MEMO>Pagto \xC3\xA1gua \xE9 luz \xE2\x82\xAC\x80 \xC3</STMTTRN></OFX>"));
     EXPECT_EQ(ofx.Organisation, QString::fromUtf8("Crédito Cooperativo"));
     EXPECT_EQ(ofx.Item(0).Memo, QString::fromUtf8("Pagto água é luz €€ Ã"));
     // Malformed sequences (overlong, surrogate, cut short) are bytes of Windows-1252.
-    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><MEMO>\xC0\xAF \xED\xA0\x80 \xE2\x82 x</STMTTRN></OFX>"));
+    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><TRNAMT>1<MEMO>\xC0\xAF \xED\xA0\x80 \xE2\x82 x</STMTTRN></OFX>"));
     EXPECT_EQ(ofx.Item(0).Memo, QString::fromUtf8("À¯ í\xC2\xA0€ â‚ x"));
+}
+
+} // namespace
+
+namespace {
+
+// Caixa writes its daily balance lines with an amount of blanks and a lone decimal mark: the
+// statement reads whole, those lines as 0,00.
+TEST(OFX, SaldoDiaDaCaixaComValorEmBranco) {
+    TCvOFX ofx;
+    ofx.FileOFX = Fixture("extrato_caixa_saldo_dia.ofx");
+    ASSERT_TRUE(ofx.ReadStatement());
+    EXPECT_EQ(ofx.BankCode, u"104"_s);
+    EXPECT_EQ(ofx.AccountNumber, u"0612001000045871"_s);
+    EXPECT_EQ(ofx.PeriodStart, u"03/03/2025"_s);
+    EXPECT_EQ(ofx.PeriodEnd, u"05/03/2025"_s);
+    EXPECT_EQ(ofx.LedgerBalance, u"3084.56"_s);
+    Confere(ofx, {
+                     {"D", Dt(2025, 3, 3), -1500000, "20250303001", "041233", "PAG BOLETO", ""},
+                     {"", Dt(2025, 3, 3), 0, "20250303999", "000000", "SALDO DIA", ""},
+                     {"C", Dt(2025, 3, 5), 12345600, "20250305002", "051734", "CRED TED", ""},
+                     {"", Dt(2025, 3, 5), 0, "20250305999", "000000", "SALDO DIA", ""},
+                 });
+}
+
+// Only blanks around one decimal mark mean zero; any other malformed amount still stops the read.
+TEST(OFX, ValorSoComMarcaDecimal) {
+    struct C {
+        const char* valor;
+        int64_t amount; // -1: refused
+    } const casos[] = {
+        {"            .  ", 0},
+        {".", 0},
+        {" , ", 0},
+        {"..", -1},
+        {". .", -1},
+        {"-.", -1},
+        {". 5", -1},
+        {"   ", -1},
+    };
+    for (const C& c : casos) {
+        TCvOFX ofx;
+        const QByteArray texto =
+            QByteArray("<OFX>\n<STMTTRN>\n<DTPOSTED>20250303\n<TRNAMT>") + c.valor + "\n</STMTTRN>\n</OFX>\n";
+        if (c.amount >= 0) {
+            ASSERT_TRUE(ofx.ReadStatementData(texto)) << c.valor;
+            ASSERT_EQ(ofx.ItemCount(), 1);
+            EXPECT_EQ(ofx.Item(0).Amount.Raw(), c.amount) << c.valor;
+            continue;
+        }
+        const QByteArray valor = QByteArray(c.valor).trimmed();
+        EsperaRecusa(
+            ofx, texto,
+            ("Arquivo OFX inválido: valor \"" + valor + "\" da transação 1 não é um número.").constData());
+        EXPECT_EQ(ofx.ItemCount(), 0);
+    }
+}
+
+// A transaction with neither a date nor an amount is no statement line: the file is refused
+// (it would become a line of 0,00 dated 30/12/1899); one of the two is enough.
+TEST(OFX, TransacaoSemDataNemValor) {
+    struct C {
+        const char* texto;
+        const char* mensagem; // nullptr: read
+    } const casos[] = {
+        {"<OFX><STMTTRN><TRNTYPE>DEBIT<FITID>X1<MEMO>Tarifa</STMTTRN></OFX>",
+         "Arquivo OFX inválido: a transação 1 não tem data (DTPOSTED) nem valor (TRNAMT)."},
+        {"<OFX><STMTTRN><DTPOSTED>20250303<TRNAMT>1.00</STMTTRN>\n<STMTTRN><FITID>X2<DTPOSTED></STMTTRN></"
+         "OFX>",
+         "Arquivo OFX inválido: a transação 2 não tem data (DTPOSTED) nem valor (TRNAMT)."},
+        // without its closing tag, the transaction ends with the list
+        {"<OFX><BANKTRANLIST><STMTTRN><FITID>X3</BANKTRANLIST></OFX>",
+         "Arquivo OFX inválido: a transação 1 não tem data (DTPOSTED) nem valor (TRNAMT)."},
+        {"<OFX><STMTTRN><DTPOSTED>20250303<FITID>X4</STMTTRN></OFX>", nullptr},
+        {"<OFX><STMTTRN><TRNAMT>-2.50<FITID>X5</STMTTRN></OFX>", nullptr},
+    };
+    for (const C& c : casos) {
+        TCvOFX ofx;
+        if (!c.mensagem) {
+            ASSERT_TRUE(ofx.ReadStatementData(QByteArray(c.texto))) << c.texto;
+            EXPECT_EQ(ofx.ItemCount(), 1) << c.texto;
+            continue;
+        }
+        EsperaRecusa(ofx, QByteArray(c.texto), c.mensagem);
+        EXPECT_EQ(ofx.ItemCount(), 0) << c.texto;
+    }
+}
+
+// Identifiers as long as OFX allows (255 characters) are kept whole; a longer one could not be,
+// and the file is refused rather than cut.
+TEST(OFX, IdentificadorLongoInteiro) {
+    const QByteArray longo = QByteArray(254, 'A') + 'Z';
+    TCvOFX ofx;
+    ASSERT_TRUE(ofx.ReadStatementData("<OFX><STMTTRN><TRNAMT>1<FITID>" + longo + "</STMTTRN></OFX>"));
+    EXPECT_EQ(ofx.Item(0).TransactionId, QString::fromLatin1(longo));
+    EsperaRecusa(ofx, "<OFX><STMTTRN><TRNAMT>1<FITID>" + longo + "Z</STMTTRN></OFX>",
+                 "Arquivo OFX inválido: o identificador (FITID) da transação 1 tem mais de 255 caracteres.");
+    EXPECT_EQ(ofx.ItemCount(), 0);
 }
 
 } // namespace

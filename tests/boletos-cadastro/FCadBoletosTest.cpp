@@ -360,4 +360,43 @@ TEST_F(CadBoletos, ContaTrocadaPedeACarteiraDeNovoESaidaDaCarteiraCopiaInstrucoe
     f->ToolBar->BotaoCancela->Click();
 }
 
+// An Itaú carteira whose free field needs data a boleto here does not hold (198) is refused when it
+// is chosen and when a new boleto is saved in it; a boleto already kept in it may still be saved.
+TEST_F(CadBoletos, CarteiraDoItauNaoSuportadaRecusada) {
+    const QString mensagem =
+        u"Carteira 198 não suportada para o Itaú: o código de barras desta carteira leva o seu número e o "
+        "código do cliente, que o boleto não tem."_s;
+    Executa(
+        u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (34, 21, 198, 'S')"_s);
+    Parcela(1000, 1001, u"001"_s, QDate(2026, 4, 10));
+    auto f = Abre(0);
+    NovoBoleto(*f, kConta21, 34, 1001);
+    Textos.clear();
+    EXPECT_FALSE(Sai(f->DbLCBCarteira));
+    EXPECT_EQ(Textos, QStringList{mensagem});
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_EQ(Textos, QStringList{mensagem});
+    EXPECT_EQ(Conta(u"select count(*) from BOLETOS where FK_CARTEIRASCONTACORRENTE = 34"_s), 0);
+    // the account's other carteira is taken
+    f->cds()->FieldByName(u"FK_CARTEIRASCONTACORRENTE"_s)->SetAsInteger(kCarteira31);
+    EXPECT_TRUE(Sai(f->DbLCBCarteira));
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from BOLETOS where FK_CARTEIRASCONTACORRENTE = 31"_s), 1);
+
+    // a boleto kept in that carteira before: its other data may still be saved
+    Parcela(2000, 2001, u"P2001"_s, QDate(2026, 4, 10));
+    Boleto(*cenario_, 2001, 34, u"7"_s, 2001);
+    Status(*cenario_, 20011, 2001, 1, 2);
+    auto g = Abre(2001);
+    g->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(g->ToolBar->Estado, 2);
+    g->cds()->FieldByName(u"NUMERODOCUMENTO"_s)->SetAsString(u"NOVO"_s);
+    g->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(g->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select trim(NUMERODOCUMENTO) from BOLETOS where PK = 2001"_s).toString(), u"NOVO"_s);
+}
+
 } // namespace

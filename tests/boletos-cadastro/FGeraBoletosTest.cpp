@@ -226,4 +226,33 @@ TEST_F(GeraBoletos, AbertaParaUmTitulo) {
     EXPECT_EQ(Documentos(), QStringList{u"2"_s});
 }
 
+// An Itaú carteira whose free field needs data a boleto here does not hold (198): refused when it
+// is chosen and at the run; no boleto is made.
+TEST_F(GeraBoletos, CarteiraDoItauNaoSuportadaRecusada) {
+    const QString mensagem =
+        u"Carteira 198 não suportada para o Itaú: o código de barras desta carteira leva o seu número e o "
+        "código do cliente, que o boleto não tem."_s;
+    Executa(
+        u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (34, 21, 198, 'S')"_s);
+    Tres();
+    auto f = Abre(true);
+    ASSERT_TRUE(f->Pesquisa()) << Textos.join(u" | "_s).toStdString();
+    f->MarcaTodos(true);
+    f->DbLCBContaCorrente->AtribuiTexto(u"1001"_s);
+    EXPECT_TRUE(Sai(f->DbLCBContaCorrente));
+    f->DbLCBCarteira->AtribuiTexto(u"198"_s);
+    Textos.clear();
+    EXPECT_FALSE(Sai(f->DbLCBCarteira));
+    EXPECT_EQ(Textos, QStringList{mensagem});
+    Textos.clear();
+    EXPECT_FALSE(f->Confirma(false));
+    EXPECT_TRUE(Textos.contains(mensagem)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from BOLETOS"_s), 0);
+    // the account's usual carteira generates
+    f->DbLCBCarteira->AtribuiTexto(u"109"_s);
+    EXPECT_TRUE(Sai(f->DbLCBCarteira));
+    ASSERT_TRUE(f->Confirma(false)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from BOLETOS where FK_CARTEIRASCONTACORRENTE = 31"_s), 1);
+}
+
 } // namespace

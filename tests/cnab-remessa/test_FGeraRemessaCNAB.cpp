@@ -18,26 +18,30 @@ using namespace apoioboletos;
 
 namespace {
 
-// Header, one detail per boleto and the file trailer, with texts the code page must carry.
+// Header, one detail per boleto and the file trailer, with texts the code page must carry; every
+// line 40 characters long, as a CNAB file's records share one length.
 const std::vector<AreaLayout> kLayoutOuro = {
     {1,
      1,
      {{u"", u"0REMESSA"},
       {u"", u"", u"PadR(CONTACORRENTE, 6, \" \")"},
       {u"", u"", u"DATAPROCESSAMENTO"},
-      {u"NUMEROSEQUENCIAL"}}},
+      {u"NUMEROSEQUENCIAL"},
+      {u"", u"", u"Replicate(\" \", 17)"}}},
     {3,
      2,
      {{u"", u"", u"StrZero(NUMEROSEQUENCIAL, 6, 0)"},
       {u"NOSSONUMERO"},
       {u"", u"|"},
       {u"NOMECLIENTE"},
-      {u"", u"", u"StrZero(VALOR * 100, 10, 0)"}}},
+      {u"", u"", u"StrZero(VALOR * 100, 10, 0)"},
+      {u"", u"", u"Replicate(\" \", 6)"}}},
     {5,
      3,
      {{u"", u"9"},
       {u"", u"", u"StrZero(NUMEROSEQUENCIAL, 6, 0)"},
-      {u"", u"", u"StrZero(VALORTOTALBOLETOS * 100, 12, 0)"}}},
+      {u"", u"", u"StrZero(VALORTOTALBOLETOS * 100, 12, 0)"},
+      {u"", u"", u"Replicate(\" \", 21)"}}},
 };
 
 class GeraRemessa : public RemessaTeste {
@@ -235,6 +239,37 @@ TEST_F(GeraRemessa, ChecksBeforeTheRunChangeNothing) {
     Respostas = {6};
     EXPECT_TRUE(f->Gera()) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(LeArquivo(pasta_.filePath(u"R.txt"_s)), Fixture(u"cobranca-ouro.rem"_s));
+}
+
+// A layout whose detail formula writes one character too few (39 in a file of 40): the run stops
+// with the line, its area and both lengths; neither file nor batch nor history is written, and the
+// boletos stay as they were.
+TEST_F(GeraRemessa, ALineOfAnotherLengthWritesNothing) {
+    Executa(u"update CAMPOSREMESSACNAB set CALCULADO = 'Replicate(\" \", 5)' where PK = 70011"_s);
+    DoisBoletos();
+    auto f = Abre();
+    Pesquisa(*f);
+    Textos.clear();
+    EXPECT_FALSE(f->Gera());
+    EXPECT_EQ(Textos,
+              QStringList{u"A linha 2 do arquivo (área Detalhe, linha 2 do layout) tem 39 caracteres, e a "
+                          "primeira linha tem 40: num arquivo CNAB todos os registros têm o mesmo tamanho. "
+                          "Corrija o layout de remessa; o arquivo não foi gerado."_s});
+    EXPECT_TRUE(Arquivos().isEmpty());
+    EXPECT_EQ(Lotes(), 0);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOBOLETO where FK_STATUSBOLETO = 2"_s), 0);
+    EXPECT_EQ(StatusAtual(901), 1);
+    EXPECT_EQ(StatusAtual(902), 1);
+    EXPECT_EQ(Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 21"_s), 0);
+    // the layout mended, the same boletos go out
+    Executa(u"update CAMPOSREMESSACNAB set CALCULADO = 'Replicate(\" \", 6)' where PK = 70011"_s);
+    f.reset();
+    f = Abre();
+    Pesquisa(*f);
+    ASSERT_TRUE(f->Gera()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(LeArquivo(QDir(pasta_.path()).filePath(u"Remessa_341_109_260320_143005.txt"_s)),
+              Fixture(u"cobranca-ouro.rem"_s));
+    EXPECT_EQ(Lotes(), 1);
 }
 
 // A failed apply (another station sent a boleto meanwhile), a failed write (the name is taken by

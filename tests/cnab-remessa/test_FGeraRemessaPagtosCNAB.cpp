@@ -27,8 +27,9 @@ namespace {
 const char16_t* const kCodigo100 = u"23791101600000100001234567890123456789012345";
 const char16_t* const kCodigo250 = u"23791101600000250509876543210987654321098765";
 
+// Every line 36 characters long, as a CNAB file's records share one length.
 const std::vector<AreaLayout> kLayoutPagamentos = {
-    {1, 1, {{u"", u"H"}, {u"CODIGOSEQUENCIALDIA"}, {u"", u"", u"DATAGERACAO"}}},
+    {1, 1, {{u"", u"H"}, {u"CODIGOSEQUENCIALDIA"}, {u"", u"", u"DATAGERACAO || Replicate(\" \", 22)"}}},
     {3,
      2,
      {{u"", u"", u"StrZero(NUMEROSEQUENCIAL, 4, 0)"},
@@ -36,7 +37,13 @@ const std::vector<AreaLayout> kLayoutPagamentos = {
       {u"", u"|"},
       {u"NOMEFORNECEDOR"},
       {u"", u"", u"StrZero(VALORTOTALPARCELA * 100, 10, 0)"}}},
-    {5, 3, {{u"", u"T"}, {u"QTDTOTALTITULOS"}, {u"", u"|"}, {u"VALORTOTALPAGO"}}},
+    {5,
+     3,
+     {{u"", u"T"},
+      {u"QTDTOTALTITULOS"},
+      {u"", u"|"},
+      {u"VALORTOTALPAGO"},
+      {u"", u"", u"Replicate(\" \", 28)"}}},
 };
 
 class GeraRemessaPagtos : public RemessaTeste {
@@ -117,6 +124,25 @@ TEST_F(GeraRemessaPagtos, GoldenFileAndIdentifiers) {
     f->CkInclueIdentificados->setChecked(true);
     ASSERT_TRUE(f->Pesquisa());
     EXPECT_EQ(f->cdsTitulos()->RecordCount(), 2);
+}
+
+// A trailer of another length than the other lines stops the run: no file, no identifiers.
+TEST_F(GeraRemessaPagtos, ALineOfAnotherLengthStoresNothing) {
+    Executa(u"update CAMPOSREMESSACNAB set CALCULADO = 'Replicate(\" \", 40)' where PK = 80013"_s);
+    Duas();
+    auto f = Abre();
+    Pesquisa(*f);
+    f->MarcaTodos(true);
+    Textos.clear();
+    EXPECT_FALSE(f->Gera());
+    EXPECT_EQ(Textos,
+              QStringList{
+                  u"A linha 4 do arquivo (área Trailer de Arquivo, linha 3 do layout) tem 48 caracteres, e a "
+                  "primeira linha tem 36: num arquivo CNAB todos os registros têm o mesmo tamanho. Corrija "
+                  "o layout de remessa; o arquivo não foi gerado."_s});
+    EXPECT_EQ(Identificador(801), QString());
+    EXPECT_EQ(Identificador(803), QString());
+    EXPECT_TRUE(QDir(pasta_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(GeraRemessaPagtos, NothingSelectedAndAFailedBuildStoreNothing) {

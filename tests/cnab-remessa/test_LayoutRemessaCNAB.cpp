@@ -2,6 +2,7 @@
 // formula language: the lines, the counters, the variables, the file's bytes and its two-step write.
 #include "banking/FGeraRemessaCNAB.h"
 #include "collection/LayoutRemessaCNAB.h"
+#include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "reports/CvInterpretador.h"
@@ -130,6 +131,73 @@ TEST_F(Remessa, HeaderDetailsAndTrailerCountTheirLines) {
                                            u"9000005000003000000039999"_s}));
     EXPECT_EQ(g.ContadorRegistros(), 5);
     EXPECT_EQ(g.TotalValores(), Currency::FromRaw(3999900));
+}
+
+// Every record of a CNAB file has one length. A layout whose formula writes a line of another
+// length (here the detail of 229 characters in a 240 file, then one of 252) stops the run with the
+// line, its area and both lengths; a layout of equal lines passes.
+TEST_F(Remessa, ALineOfAnotherLengthStopsTheRun) {
+    TClientDataSet ds;
+    Boletos(ds, {{1, u"100.00", u"11", 0, u"ANA"}, {2, u"250.50", u"12", 0, u"BIA"}});
+    struct Case {
+        int detalhe;          // characters the detail writes after its 8-character number
+        const char* mensagem; // nullptr: passes
+    } const cases[] = {
+        {232, nullptr},
+        {221, "A linha 2 do arquivo (área Detalhe, linha 2 do layout) tem 229 caracteres, e a primeira linha "
+              "tem 240: "
+              "num arquivo CNAB todos os registros têm o mesmo tamanho. Corrija o layout de remessa; o "
+              "arquivo não foi "
+              "gerado."},
+        {244, "A linha 2 do arquivo (área Detalhe, linha 2 do layout) tem 252 caracteres, e a primeira linha "
+              "tem 240: "
+              "num arquivo CNAB todos os registros têm o mesmo tamanho. Corrija o layout de remessa; o "
+              "arquivo não foi "
+              "gerado."},
+    };
+    for (const Case& c : cases) {
+        TLayoutRemessaCNAB l;
+        l.Areas = {
+            Area(1, 1, {Fixo(u"0"_s), Calc(u"Replicate(\"A\", 239)"_s)}),
+            Area(3, 2, {Calc(u"StrZero(NUMEROSEQUENCIAL, 8, 0)"_s), Fixo(QString(c.detalhe, u'D'))}),
+            Area(5, 3, {Fixo(u"9"_s), Fixo(QString(233, u' ')), Calc(u"StrZero(NUMEROSEQUENCIAL, 6, 0)"_s)})};
+        TGeradorRemessaCNAB g(l, Avaliador(), Contexto());
+        const QStringList linhas = Escreve(g, ds);
+        ASSERT_EQ(linhas.size(), 4);
+        ASSERT_EQ(linhas.first().size(), 240);
+        if (!c.mensagem) {
+            EXPECT_NO_THROW(g.VerificaTamanhoLinhas());
+            continue;
+        }
+        try {
+            g.VerificaTamanhoLinhas();
+            ADD_FAILURE() << c.detalhe;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
+        }
+    }
+    // a trailer one character short is named as the file's trailer, on its own line
+    TLayoutRemessaCNAB l;
+    l.Areas = {Area(1, 1, {Fixo(QString(10, u'0'))}), Area(3, 2, {Fixo(QString(10, u'1'))}),
+               Area(5, 3, {Fixo(QString(9, u'9'))})};
+    TGeradorRemessaCNAB g(l, Avaliador(), Contexto());
+    Escreve(g, ds);
+    try {
+        g.VerificaTamanhoLinhas();
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(u"A linha 4 do arquivo (área Trailer de Arquivo, linha 3 do "
+                                           u"layout) tem 9 caracteres, e a primeira "
+                                           "linha tem 10"_s))
+            << e.Message().toStdString();
+    }
+    // a character beyond the plane is one byte of the file, and counts as one
+    TLayoutRemessaCNAB u;
+    u.Areas = {Area(1, 1, {Fixo(u"0AB"_s)}), Area(5, 2, {Fixo(u"9\U0001F600B"_s)})};
+    TGeradorRemessaCNAB h(u, Avaliador(), Contexto());
+    Escreve(h, ds);
+    EXPECT_NO_THROW(h.VerificaTamanhoLinhas());
+    EXPECT_EQ(ConteudoRemessa(h.Linhas()), QByteArray("0AB\r\n9?B\r\n"));
 }
 
 // A detail whose filter is false writes nothing for that boleto; filters are compared upper-cased.

@@ -319,6 +319,25 @@ TEST_F(RetornoCNAB, ParesDoSicoob) {
               u"6.00;5.10"_s);
 }
 
+// The Sicoob file as an e-mail client hands it over (a byte-order mark before the header, a DOS
+// end-of-file byte and a blank line after the trailer) settles the same boletos; a statement
+// line's identifier of 255 characters goes whole into the credit movement.
+TEST_F(RetornoCNAB, ArquivoComoOBancoEntregaEIdentificadorLongo) {
+    Executa(u"update CONTACORRENTE set CONTACORRENTE = '48981' where PK = 21"_s);
+    Layout(Sicoob240());
+    Boleto(1, u"83"_s, u"000000000000001"_s, u"2.00"_s, QDate(2015, 8, 1), QDate(2015, 8, 2));
+    Boleto(2, u"116"_s, u"000000000000012"_s, u"2.00"_s, QDate(2015, 8, 1), QDate(2015, 8, 2));
+    Boleto(3, u"123"_s, u"000000000000013"_s, u"2.00"_s, QDate(2015, 8, 1), QDate(2015, 8, 2));
+    const QString id = u"FITID-"_s + QString(245, u'9') + u"0001"_s;
+    ASSERT_EQ(id.size(), 255);
+    const QByteArray conteudo = "\xEF\xBB\xBF" + LeFixture(u"CNAB240SICOOB.RET"_s) + "\r\n\x1A";
+    ASSERT_TRUE(Roda(Copia(conteudo), id)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Texto(u"select list(VALORBAIXA, ';') from (select VALORBAIXA from PARCELASPAGASBAIXA order by PK)"_s),
+        u"2.00;2.00;2.00"_s);
+    EXPECT_EQ(Texto(u"select IDLCTOBANCO from MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s), id);
+}
+
 TEST_F(RetornoCNAB, SantanderConfirmaELiquidaUmaVez) {
     Layout(Santander240());
     Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));

@@ -215,3 +215,75 @@ TEST(LeitorRetornoCNAB, NumeroSemZerosAEsquerda) {
     EXPECT_EQ(SemZerosAEsquerda(u"0000"_s), QString());
     EXPECT_EQ(SemZerosAEsquerda(u"     "_s), QString());
 }
+
+namespace {
+
+struct ArquivoReal {
+    const char16_t* nome;
+    TLayoutRetornoCNAB (*layout)();
+    const char16_t* conta;
+};
+const ArquivoReal kArquivosReais[] = {
+    {u"CNAB400ITAU.RET", &Itau400, u"03511"},
+    {u"CNAB240SICOOB.RET", &Sicoob240, u"48981"},
+    {u"CNAB240SANTANDER.RET", &Santander240, u""},
+};
+
+// The banks' files as banks and e-mail clients deliver them: a byte-order mark before the header,
+// DOS end-of-file bytes and blank lines after the trailer. Each reads as the file itself does:
+// the same records, the same details.
+TEST(LeitorRetornoCNAB, MarcaDeOrdemFimDeArquivoDosELinhasEmBranco) {
+    const QByteArray variantes[][2] = {
+        {"\xEF\xBB\xBF", ""},
+        {"", "\x1A"},
+        {"", "\x1A\x1A\x1A"},
+        {"", "\r\n\x1A"},
+        {"", "\r\n\r\n   \r\n\t\r\n"},
+        {"", "\n\n"},
+        {"\xEF\xBB\xBF", "\r\n \r\n\x1A\r\n"},
+    };
+    for (const ArquivoReal& r : kArquivosReais) {
+        const QString nome = QString::fromUtf16(r.nome);
+        const QByteArray original = LeFixture(nome);
+        const TLayoutRetornoCNAB l = r.layout();
+        TLayoutRetornoCNAB semConta = l;
+        semConta.ContaCorrenteTamanho = 0;
+        const TLayoutRetornoCNAB& layout = QString::fromUtf16(r.conta).isEmpty() ? semConta : l;
+        const TArquivoRetornoCNAB base(original);
+        ASSERT_EQ(Mensagem([&] { base.VerificaEstrutura(layout, QString::fromUtf16(r.conta)); }), QString())
+            << nome.toStdString();
+        const std::vector<int> detalhes = LinhasDosDetalhes(base, layout);
+        ASSERT_FALSE(detalhes.empty());
+        for (const auto& v : variantes) {
+            SCOPED_TRACE(nome.toStdString() + " + " + QByteArray(v[0] + "|" + v[1]).toHex().toStdString());
+            const TArquivoRetornoCNAB a(v[0] + original + v[1]);
+            EXPECT_EQ(Mensagem([&] { a.VerificaEstrutura(layout, QString::fromUtf16(r.conta)); }), QString());
+            EXPECT_EQ(a.Linhas(), base.Linhas());
+            EXPECT_EQ(LinhasDosDetalhes(a, layout), detalhes);
+        }
+    }
+}
+
+// Anything else around the records still fails as before.
+TEST(LeitorRetornoCNAB, OutrosRestosNaoSaoIgnorados) {
+    const TLayoutRetornoCNAB l = Itau400();
+    const QByteArray itau = LeFixture(u"CNAB400ITAU.RET"_s);
+    const auto estrutura = [&](const QByteArray& conteudo) {
+        return Mensagem([&] { TArquivoRetornoCNAB(conteudo).VerificaEstrutura(l, u"3511"_s); });
+    };
+    // a line of text after the trailer, or a byte other than 0x1A
+    EXPECT_EQ(estrutura(itau + "\r\nFIM\r\n"), u"Registro Trailer não localizado."_s);
+    EXPECT_EQ(estrutura(itau + "\r\n\x1B"), u"Registro Trailer não localizado."_s);
+    // a byte-order mark of another encoding, or one that is not at the start
+    EXPECT_EQ(estrutura("\xFF\xFE" + itau), u"Registro Header não localizado."_s);
+    EXPECT_EQ(estrutura("\r\n\xEF\xBB\xBF" + itau), u"Registro Header não localizado."_s);
+    EXPECT_EQ(estrutura(" " + itau), u"Registro Header não localizado."_s);
+    // end-of-file bytes inside the file are not dropped: the record keeps them
+    const QList<QByteArray> linhas = itau.split('\n');
+    const TArquivoRetornoCNAB meio(linhas[0] + "\n" + linhas[1].left(10) + "\x1A\n" +
+                                   linhas[linhas.size() - 2]);
+    ASSERT_GE(meio.Linhas().size(), 2);
+    EXPECT_EQ(meio.Linhas()[1], QString::fromLatin1(linhas[1].left(10)) + QChar(0x1A));
+}
+
+} // namespace

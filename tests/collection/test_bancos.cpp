@@ -86,7 +86,7 @@ const Caso casos[] = {
      "00191101600001234561234560000001234567890121",
      "00191.23454 60000.001234 45678.901211 1 10160000123456",
      "00000012345678901"},
-    {"BB convenio 6 carteira 11 (11-digit number, last five used)",
+    {"BB convenio 6 carteira 11 (five places after the convenio)",
      {.banco = 1,
       .agencia = "123",
       .conta = "12345678",
@@ -98,6 +98,32 @@ const Caso casos[] = {
      "00191101600001234561234560012301231234567811",
      "00191.23454 60012.301234 12345.678119 1 10160000123456",
      "12345600123-4"},
+    // A short number after a 6-digit convênio in carteira 16 or 18 takes the convênio's 5-digit
+    // layout with its digit (the free 17-digit number is for numbers of more than ten digits).
+    {"BB convenio 6 carteira 16, short number (bank's vector)",
+     {.banco = 1,
+      .agencia = "6291",
+      .conta = "18206928",
+      .carteira = "16",
+      .nossoNumero = "3",
+      .convenio = "927146",
+      .vencimento = QDate(2026, 3, 10),
+      .centavos = 12500},
+     "00193138100000125009271460000362911820692816",
+     "00199.27144 60000.362917 18206.928162 3 13810000012500",
+     "92714600003-9"},
+    {"BB convenio 6 carteira 18, 5-digit number",
+     {.banco = 1,
+      .agencia = "6291",
+      .conta = "18206928",
+      .carteira = "18",
+      .nossoNumero = "12345",
+      .convenio = "927146",
+      .vencimento = QDate(2026, 3, 10),
+      .centavos = 12500},
+     "00198138100000125009271461234562911820692818",
+     "00199.27144 61234.562918 18206.928188 8 13810000012500",
+     "92714612345-9"},
     // Santander
     {"Santander real carteira 101",
      {.banco = 33,
@@ -217,6 +243,31 @@ const Caso casos[] = {
      "34191432900000000001751234567840810536789000",
      "34191.75124 34567.840813 05367.890000 1 43290000000000",
      "175/12345678-4"},
+    // Carteira 146 takes the digit over carteira and number only; 145 over agency and account too.
+    {"Itau carteira 146 (bank's vector)",
+     {.banco = 341,
+      .agencia = "2929",
+      .conta = "11959",
+      .contaDigito = "8",
+      .carteira = "146",
+      .nossoNumero = "50430",
+      .vencimento = QDate(2025, 12, 14),
+      .centavos = 7934},
+     "34199129500000079341460005043092929119598000",
+     "34191.46000 05043.092922 91195.980007 9 12950000007934",
+     "146/00050430-9"},
+    {"Itau carteira 145 (digit over agency and account)",
+     {.banco = 341,
+      .agencia = "2929",
+      .conta = "11959",
+      .contaDigito = "8",
+      .carteira = "145",
+      .nossoNumero = "50430",
+      .vencimento = QDate(2025, 12, 14),
+      .centavos = 7934},
+     "34199129500000079341450005043072929119598000",
+     "34191.45002 05043.072924 91195.980007 9 12950000007934",
+     "145/00050430-7"},
     // Mercantil
     {"Mercantil without discount",
      {.banco = 389,
@@ -794,18 +845,20 @@ TEST(Erros, MensagensDosBancos) {
                   u"Campo Modalidade não informado, impossivel continuar."_s);
     }
     {
-        // A six-digit convênio leaves five digits for the number: a longer one is refused at
-        // composition instead of being cut.
+        // A six-digit convênio leaves five digits for the number: a longer one is refused when
+        // it is given instead of being cut.
         TCvBoleto b;
-        TCvTitulo& t = MontaTitulo(b, {.banco = 1,
-                                         .agencia = "123",
-                                         .conta = "1",
-                                         .carteira = "11",
-                                         .nossoNumero = "123456",
-                                         .convenio = "123456",
-                                         .vencimento = V,
-                                         .centavos = C});
-        EXPECT_EQ(mensagem([&] { b.Banco().ComporCodigoBarras(t); }),
+        EXPECT_EQ(mensagem([&] {
+                      TCvTitulo& t = MontaTitulo(b, {.banco = 1,
+                                                       .agencia = "123",
+                                                       .conta = "1",
+                                                       .carteira = "11",
+                                                       .nossoNumero = "123456",
+                                                       .convenio = "123456",
+                                                       .vencimento = V,
+                                                       .centavos = C});
+                      b.Banco().ComporCodigoBarras(t);
+                  }),
                   u"Tamanho Máximo do Nosso Número é: 5"_s);
     }
 }
@@ -903,10 +956,18 @@ TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
         {"12345", "18", "1", 5},
         {"123456", "12", "1", 5},
         {"123456", "15", "1", 5},
-        {"123456", "11", "1", 11},
-        {"123456", "16", "1", 11},
+        // five places after a 6-digit convênio, whatever the carteira; in 16 and 18 a number of
+        // more than ten significant digits is the free 17-digit one
+        {"123456", "11", "1", 5},
+        {"123456", "16", "1", 5},
+        {"123456", "16", "1234567890", 5},
         {"123456", "16", "12345678901", 17},
         {"123456", "18", "12345678901", 17},
+        {"123456", "31", "12345678901", 5},
+        // the stored number, zero-padded, gives the same size as the number given
+        {"123456", "16", "00003", 5},
+        {"123456", "16", "00000000003", 5},
+        {"123456", "16", "00000012345678901", 17},
         {"1234567", "17", "1", 10},
         // After a 7-digit convênio the bar code has room for ten digits of the number only.
         {"1234567", "17", "12345678901", 10},
@@ -938,6 +999,83 @@ TEST(BancoDoBrasil, TamanhoDoNumeroPeloConvenio) {
 } // namespace
 
 namespace {
+
+// After a 6-digit convênio a number of 6 to 10 digits fits no field: refused when it is given,
+// in every carteira (before, 16 and 18 took it as the free 17-digit number and 11 took it and
+// failed only when the boleto was composed).
+TEST(BancoDoBrasil, NumeroDeSeisADezDigitosRecusado) {
+    for (const char* carteira : {"16", "18", "11", "17"}) {
+        for (const char* numero : {"123456", "1234567890"}) {
+            TCvBoleto b;
+            try {
+                MontaTitulo(b, {.banco = 1,
+                                .agencia = "6291",
+                                .conta = "18206928",
+                                .carteira = carteira,
+                                .nossoNumero = numero,
+                                .convenio = "927146",
+                                .vencimento = QDate(2026, 3, 10),
+                                .centavos = 12500});
+                ADD_FAILURE() << carteira << " " << numero;
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), u"Tamanho Máximo do Nosso Número é: 5"_s) << carteira << " " << numero;
+            }
+        }
+    }
+    // the number of five digits at most is stored in its five places
+    TCvBoleto b;
+    TCvTitulo& t = MontaTitulo(b, {.banco = 1,
+                                   .agencia = "6291",
+                                   .conta = "18206928",
+                                   .carteira = "16",
+                                   .nossoNumero = "00003",
+                                   .convenio = "927146",
+                                   .vencimento = QDate(2026, 3, 10),
+                                   .centavos = 12500});
+    EXPECT_EQ(t.NossoNumero(), u"00003"_s);
+    EXPECT_EQ(b.Banco().ComporCodigoBarras(t), u"00193138100000125009271460000362911820692816"_s);
+}
+
+// Itaú carteiras whose free field needs the seu número and the client code, which a boleto here
+// does not hold: refused by the composition, by the digit and by the routine the forms ask, with
+// a message that names the carteira; every other carteira, and other banks, pass.
+TEST(Itau, CarteirasSemOsDadosDoBoletoRecusadas) {
+    for (const char* carteira : {"106", "107", "122", "142", "143", "195", "196", "198"}) {
+        SCOPED_TRACE(carteira);
+        const QString esperado = u"Carteira "_s + QString::fromLatin1(carteira) +
+                                 u" não suportada para o Itaú: o código de barras desta carteira leva o seu "
+                                 "número e o código do cliente, que o boleto não tem."_s;
+        EXPECT_EQ(CarteiraNaoSuportada(341, QString::fromLatin1(carteira)), esperado);
+        TCvBoleto b;
+        TCvTitulo& t = MontaTitulo(b, {.banco = 341,
+                                       .agencia = "2929",
+                                       .conta = "11959",
+                                       .contaDigito = "8",
+                                       .carteira = carteira,
+                                       .nossoNumero = "50430",
+                                       .vencimento = QDate(2025, 12, 14),
+                                       .centavos = 7934});
+        for (int etapa = 0; etapa < 3; ++etapa) {
+            try {
+                if (etapa == 0) b.Banco().ComporCodigoBarras(t);
+                if (etapa == 1) b.Banco().CalcDigitoNossoNumero(t);
+                if (etapa == 2) b.Banco().TextoNossoNumero(t);
+                ADD_FAILURE() << etapa;
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), esperado) << etapa;
+            }
+        }
+        QString digito;
+        EXPECT_THROW(CalculaDigitoNossoNumero(341, u"2929"_s, {}, u"11959"_s, u"8"_s,
+                                              QString::fromLatin1(carteira), u"50430"_s, {}, digito),
+                     Exception);
+    }
+    EXPECT_EQ(CarteiraNaoSuportada(341, u"0198"_s).left(13), u"Carteira 198 "_s);
+    for (const char* carteira : {"109", "112", "146", "145", "175", "105", "199", "108"})
+        EXPECT_EQ(CarteiraNaoSuportada(341, QString::fromLatin1(carteira)), QString()) << carteira;
+    EXPECT_EQ(CarteiraNaoSuportada(237, u"198"_s), QString());
+    EXPECT_EQ(CarteiraNaoSuportada(1, u"106"_s), QString());
+}
 
 TEST(Caixa, CedenteDeSeteDigitosPelaVersaoDoLayout) {
     struct Versao {
@@ -1005,7 +1143,11 @@ const Variante variantes[] = {
      5},
     {"BB convenio 6 carteira 16",
      {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "16", .convenio = "123456"},
-     17},
+     5},
+    {"BB convenio 6 carteira 16, free number",
+     {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "16", .convenio = "123456"},
+     17,
+     11},
     {"BB convenio 6 carteira 18, free number",
      {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "18", .convenio = "123456"},
      17,

@@ -1,7 +1,11 @@
 #include "components/CLibDbGrid.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "platform/dataset/DataSetModel.h"
+
+#include <QFormLayout>
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -177,6 +181,92 @@ TEST_F(DbGridTest, CoresDasLinhas) {
     }
     grid.GridZebrado = false;
     EXPECT_FALSE(grid.AparenciaCelula(1, 0, false).Fundo.isValid());
+}
+
+TFieldDef CampoDecimal(const char* nome, int escala) {
+    TFieldDef d = CampoMemoria(nome, ftBCD);
+    d.Precision = 18;
+    d.Scale = escala;
+    return d;
+}
+
+// Amounts show as "#,##0.00" without any text event of the form; a display format a form sets
+// is followed; dates show in theirs.
+TEST_F(DbGridTest, ValoresNosFormatosDeExibicao) {
+    DadosMemoria v{{CampoDecimal("VALOR", 2), CampoDecimal("TAXA", 4), CampoMemoria("DATA", ftDate),
+                    CampoMemoria("QTDE", ftInteger), CampoDecimal("SALDO", 2)},
+                   {{{"VALOR", "150.5"}, {"TAXA", "1.2345"}, {"DATA", "05/03/2026"}, {"QTDE", "1500"},
+                     {"SALDO", "-1234567.89"}},
+                    {{"VALOR", "0"}, {"TAXA", "0"}, {"DATA", "31/12/2026"}, {"QTDE", "-415"},
+                     {"SALDO", "845.37"}}}};
+    TCvDbGrid grid;
+    grid.SetDataSource(&v.fonte);
+    v.ds.FieldByName(u"SALDO")->SetDisplayFormat(u"#0.00"_s);
+    v.ds.FieldByName(u"DATA")->SetDisplayFormat(u"dd/mm/yy"_s);
+    const auto celula = [&](int linha, const char* campo) {
+        const int c = grid.Modelo()->ColumnOfField(QString::fromLatin1(campo));
+        return grid.Modelo()->data(grid.Modelo()->index(linha, c), Qt::DisplayRole).toString();
+    };
+    struct Caso {
+        int linha;
+        const char* campo;
+        const char* texto;
+    } const casos[] = {
+        {0, "VALOR", "150,50"},     {1, "VALOR", "0,00"},   {0, "TAXA", "1.2345"},
+        {0, "DATA", "05/03/26"},    {1, "DATA", "31/12/26"}, {0, "QTDE", "1500"},
+        {1, "QTDE", "-415"},        {0, "SALDO", "-1234567,89"}, {1, "SALDO", "845,37"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(celula(c.linha, c.campo), QString::fromUtf8(c.texto)) << c.campo;
+    v.ds.First();
+    v.ds.Edit();
+    v.ds.FieldByName(u"VALOR")->SetAsString(u"1234567.5"_s);
+    v.ds.Post();
+    EXPECT_EQ(celula(0, "VALOR"), u"1.234.567,50"_s);
+}
+
+// A column of a raw field name takes the caption the form gives the field: the label of the
+// control that edits it, the lookup's caption for the description it brings, else the list
+// the toolbar gives; a field's own label or the column's own title wins.
+TEST_F(DbGridTest, TitulosDasLegendasDoForm) {
+    DadosMemoria v{{CampoMemoria("CODIGO", ftInteger), CampoMemoria("NOMEREDUZIDO", ftString, 30),
+                    CampoMemoria("FK_TIPOENDERECOS", ftInteger),
+                    CampoMemoria("DESCRICAOTIPOENDERECO", ftString, 30), CampoMemoria("CNPJ", ftString, 18),
+                    CampoMemoria("FK_EMPRESAS", ftInteger), CampoMemoria("OBS", ftString, 30)},
+                   {{{"CODIGO", "1"}, {"NOMEREDUZIDO", "NORTE"}}}};
+    DadosMemoria outro{{CampoMemoria("CNPJ", ftString, 18)}, {}};
+    QWidget form;
+    auto* campos = new QFormLayout(&form);
+    auto* reduzido = new TCvDbEditChar(&form);
+    reduzido->SetDataSource(&v.fonte);
+    reduzido->SetDataField(u"NOMEREDUZIDO"_s);
+    campos->addRow(u"Nome &Fantasia:"_s, reduzido);
+    auto* tipo = new TCvDbLookupComboBox(&form);
+    tipo->SetDataSource(&v.fonte);
+    tipo->SetDataField(u"FK_TIPOENDERECOS"_s);
+    campos->addRow(u"Tipo"_s, tipo);
+    // the same field on another data source names nothing here
+    auto* cnpjOutro = new TCvDbEditChar(&form);
+    cnpjOutro->SetDataSource(&outro.fonte);
+    cnpjOutro->SetDataField(u"CNPJ"_s);
+    campos->addRow(u"CNPJ do Outro"_s, cnpjOutro);
+    auto* grid = new TCvDbGrid(&form);
+    campos->addRow(grid);
+    grid->SetDataSource(&v.fonte);
+    grid->SetColunas(std::vector<TColunaDbGrid>{{u"CODIGO"_s, {}, 0, true},
+                                                {u"NOMEREDUZIDO"_s, {}, 0, true},
+                                                {u"DESCRICAOTIPOENDERECO"_s, {}, 0, true},
+                                                {u"CNPJ"_s, {}, 0, true},
+                                                {u"FK_EMPRESAS"_s, {}, 0, true},
+                                                {u"OBS"_s, u"Observação"_s, 0, true}});
+    // as the toolbar leaves its search list's captions
+    grid->setProperty("LegendasCampos", QStringList{u"CNPJ|C.N.P.J."_s, u"CODIGO|Cód."_s});
+    v.ds.FieldByName(u"CODIGO")->SetDisplayLabel(u"Código"_s);
+    QStringList titulos;
+    for (int c = 0; c < grid->Modelo()->columnCount(); ++c)
+        titulos << grid->Modelo()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titulos, (QStringList{u"Código"_s, u"Nome Fantasia"_s, u"Tipo"_s, u"C.N.P.J."_s,
+                                    u"FK_EMPRESAS"_s, u"Observação"_s}));
+    v.ds.FieldByName(u"CODIGO")->SetDisplayLabel(QString());
 }
 
 } // namespace

@@ -506,6 +506,21 @@ TEST_F(LookupExplicitoTest, ListaDoConjuntoComFiltroDoFormulario) {
     EXPECT_EQ(bancos.ds.Filtered(), false);
 }
 
+// The list opens tall enough to show its rows whole under the titles (every bank here), opened
+// with the keyboard.
+TEST_F(LookupExplicitoTest, ListaAbreMostrandoAsLinhas) {
+    Monta();
+    combo->SetFocus();
+    for (int vez = 0; vez < 2; ++vez) { // the first opening and a later one, sized by the rows
+        QTest::keyClick(combo->Edit(), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(combo->Popup() && combo->Popup()->isVisible());
+        QTableView* g = combo->Grade();
+        EXPECT_GE(g->viewport()->height(), 3 * g->rowHeight(0)) << vez;
+        QTest::keyClick(g, Qt::Key_Escape);
+        EXPECT_FALSE(combo->Popup()->isVisible());
+    }
+}
+
 TEST_F(LookupExplicitoTest, AbreNoMenorCodigo) {
     auto* l = new QVBoxLayout(&janela);
     combo = new TCvDbLookupComboBox(&janela);

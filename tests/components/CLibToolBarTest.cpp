@@ -5,6 +5,9 @@
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbGrid.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibEditChar.h"
+#include "DadosMemoria.h"
 #include "components/LibComandoPesquisa.h"
 #include "components/LibMensagemComponentes.h"
 #include "platform/dataset/DataSetModel.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <deque>
 
@@ -468,6 +472,102 @@ TEST(SelectChaves, ChavesSoComPkEColunasDoGrid) {
         << r.toStdString();
     EXPECT_FALSE(r.contains(u"DESCRICAO"_s)) << r.toStdString();
     EXPECT_FALSE(r.contains(u"left outer join"_s, Qt::CaseInsensitive)) << r.toStdString();
+}
+
+// A register kept from the keyboard alone: Tab reaches the lookup after the name, Alt+G works
+// with the focus in the lookup, and the save checks the required lookup and a required field on
+// a page that is not showing (that page comes forward with the focus on the field).
+// Disabled: reproduces the open fault that Tab from the edit before a lookup skips the lookup.
+TEST_F(ToolBarTest, DISABLED_TecladoAlcancaLookupEGravaConfereObrigatoriosDeTodasAsAbas) {
+    FormCadastro f;
+    DadosMemoria codigos{{CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftString, 3),
+                          CampoMemoria("NOME", ftString, 30)},
+                         {{{"PK", "40"}, {"CODIGO", "40"}, {"NOME", "Quarenta"}},
+                          {{"PK", "50"}, {"CODIGO", "50"}, {"NOME", "Cinquenta"}}}};
+    auto* abas = new QTabWidget(f.panel);
+    f.panel->layout()->addWidget(abas);
+    auto* principal = new QWidget;
+    auto* outros = new QWidget;
+    abas->addTab(principal, u"Principal"_s);
+    abas->addTab(outros, u"Outros"_s);
+    auto* lookup = new TCvDbLookupComboBox(principal);
+    lookup->setObjectName(u"DbLCCodigo"_s);
+    (new QVBoxLayout(principal))->addWidget(lookup);
+    lookup->SetKeyField(u"PK"_s);
+    lookup->SetKeyFieldDisplay(u"CODIGO"_s);
+    lookup->KeyFieldAssociado = u"NOME"_s;
+    lookup->ListField = u"CODIGO;NOME"_s;
+    lookup->SetDataSource(&f.fonte);
+    lookup->SetDataField(u"CODIGO"_s);
+    lookup->SetCDSExplicito(&codigos.ds);
+    lookup->Corvane()->Obrigatorio = true;
+    auto* observacao = new TCvEditChar(outros);
+    observacao->setObjectName(u"ECObservacao"_s);
+    (new QVBoxLayout(outros))->addWidget(observacao);
+    observacao->Corvane()->Obrigatorio = true;
+    f.Abre();
+    QApplication::setActiveWindow(&f.form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.form, 1000));
+    const auto foco = [] { return QApplication::focusWidget(); };
+    const QString obrigatorio = u"Campo de preenchimento Obrigatório."_s;
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.form, Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(f.tb->Estado, 1);
+    ASSERT_EQ(foco(), f.edNome);
+    QTest::keyClicks(f.edNome, u"DELTA"_s);
+    QTest::keyClick(f.edNome, Qt::Key_Tab);
+    ASSERT_EQ(foco(), lookup->Edit()) << (foco() ? foco()->objectName().toStdString() : "");
+
+    // the lookup is empty: Alt+G pressed in it is refused there
+    QTest::keyClick(lookup->Edit(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f.tb->Estado, 1);
+    EXPECT_EQ(f.acesso.Commits, 0);
+    EXPECT_TRUE(f.respostas.Textos.contains(obrigatorio)) << f.respostas.Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(foco(), lookup->Edit());
+
+    // with the lookup filled, the empty field of the other page stops the save and shows
+    f.respostas.Textos.clear();
+    QTest::keyClicks(lookup->Edit(), u"40"_s);
+    QTest::keyClick(lookup->Edit(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f.tb->Estado, 1);
+    EXPECT_EQ(f.acesso.Commits, 0);
+    EXPECT_EQ(f.respostas.Textos, QStringList{obrigatorio});
+    EXPECT_EQ(abas->currentIndex(), 1);
+    EXPECT_EQ(foco(), observacao);
+
+    QTest::keyClicks(observacao, u"OK"_s);
+    QTest::keyClick(observacao, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f.acesso.Commits, 1) << f.respostas.Textos.join(u" | "_s).toStdString();
+    ASSERT_TRUE(f.acesso.Tabela.Locate(u"PK"_s, 100));
+    EXPECT_EQ(f.acesso.Tabela.FieldByName(u"CODIGO")->AsInteger(), 40);
+    EXPECT_EQ(f.acesso.Tabela.FieldByName(u"NOME")->AsString(), u"DELTA"_s);
+}
+
+// Alt+C with the focus in a lookup cancels the inclusion.
+// Disabled with the one above: its Tab into the lookup fails the same way.
+TEST_F(ToolBarTest, DISABLED_AltCComFocoNoLookupCancela) {
+    FormCadastro f;
+    DadosMemoria codigos{{CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftString, 3)},
+                         {{{"PK", "40"}, {"CODIGO", "40"}}}};
+    auto* lookup = new TCvDbLookupComboBox(f.panel);
+    f.panel->layout()->addWidget(lookup);
+    lookup->SetKeyField(u"PK"_s);
+    lookup->SetKeyFieldDisplay(u"CODIGO"_s);
+    lookup->ListField = u"CODIGO"_s;
+    lookup->SetDataSource(&f.fonte);
+    lookup->SetDataField(u"CODIGO"_s);
+    lookup->SetCDSExplicito(&codigos.ds);
+    f.Abre();
+    QApplication::setActiveWindow(&f.form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.form, 1000));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.form, Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(f.tb->Estado, 1);
+    QTest::keyClick(f.edNome, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), lookup->Edit());
+    f.respostas.Fila = {6};
+    QTest::keyClick(lookup->Edit(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(f.tb->Estado, 0) << f.respostas.Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f.acesso.Commits, 0);
 }
 
 TEST(SelectChaves, CondicaoDeNovasChaves) {

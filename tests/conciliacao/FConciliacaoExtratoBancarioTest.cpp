@@ -332,6 +332,33 @@ TEST_F(ConciliacaoExtrato, ExtratoConciliadoHojeVoltaMarcado) {
     ConfereSaldo();
 }
 
+// Identifiers of 255 characters that differ only in their last ones stay two lines: the line a
+// movement carries in full is the one marked, the other is associated on its own and its whole
+// identifier is stored, so both are found again when the statement is loaded anew.
+TEST_F(ConciliacaoExtrato, IdentificadoresLongosSaoDuasLinhas) {
+    const QString prefixo = u"20260310PIX"_s + QString(240, u'E');
+    const QString ana = prefixo + u"0001"_s, bia = prefixo + u"0002"_s;
+    MovimentoConta(960, "C", "75.00", "2026-03-10", "2026-03-10", "N", qPrintable(ana));
+    MovimentoConta(961, "C", "75.00", "2026-03-10", "2026-03-10");
+    {
+        auto f = Carrega("extrato_fitid_longo.ofx");
+        EXPECT_EQ(Marcas(*f), (QStringList{ana + u"=S"_s, bia + u"=N"_s}));
+        Posiciona(*f, bia, 961);
+        f->BtnAssociar->click();
+        EXPECT_EQ(Textos, QStringList{u"Deseja associar estes movimentos ?"_s});
+        EXPECT_EQ(Estado(961), u"2026-03-10 N "_s + bia);
+        EXPECT_EQ(Estado(960), u"2026-03-10 N "_s + ana);
+    }
+    auto f = Carrega("extrato_fitid_longo.ofx");
+    EXPECT_EQ(Marcas(*f), (QStringList{ana + u"=S"_s, bia + u"=S"_s}));
+    // each line leads to its own movement
+    Posiciona(*f, bia, 0);
+    EXPECT_EQ(f->cdsMovimentos()->FieldByName(u"PK")->AsInteger(), 961);
+    Posiciona(*f, ana, 0);
+    EXPECT_EQ(f->cdsMovimentos()->FieldByName(u"PK")->AsInteger(), 960);
+    ConfereSaldo();
+}
+
 // The opener asks the right of its form; the menu's name is registered.
 TEST_F(ConciliacaoExtrato, AberturaRegistradaComDireito) {
     RegistraAberturasBanking();

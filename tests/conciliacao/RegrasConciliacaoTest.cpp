@@ -28,7 +28,7 @@ void CriaMovimentos(TClientDataSet& m) {
     pk.DataType = ftInteger;
     id.Name = u"IDLCTOBANCO"_s;
     id.DataType = ftString;
-    id.Size = 30;
+    id.Size = 255;
     data.Name = u"DATACOMPENSACAO"_s;
     data.DataType = ftDate;
     dc.Name = u"DEBITOCREDITO"_s;
@@ -248,4 +248,25 @@ TEST(RegrasConciliacao, PreencheExtratoDoArquivo) {
     EXPECT_EQ(ofx.AccountNumber, u"123456"_s);
     EXPECT_EQ(DataPeriodo(ofx.PeriodStart), Dia(1));
     EXPECT_EQ(DataPeriodo(ofx.PeriodEnd), Dia(31));
+}
+
+// Identifiers of 255 characters that share all but their last characters: each line keeps its
+// own whole, and only the one a movement carries is marked.
+TEST(RegrasConciliacao, IdentificadoresLongosInteiros) {
+    TCvOFX ofx;
+    ofx.FileOFX = QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/fixtures/conciliacao/extrato_fitid_longo.ofx");
+    ASSERT_TRUE(ofx.ReadStatement());
+    TClientDataSet e, m;
+    CriaDataSetExtrato(e);
+    PreencheExtrato(e, ofx);
+    const QString prefixo = u"20260310PIX"_s + QString(240, u'E');
+    ASSERT_EQ(prefixo.size(), 251);
+    EXPECT_EQ(Marcas(e), (QStringList{prefixo + u"0001=N"_s, prefixo + u"0002=N"_s}));
+    CriaMovimentos(m);
+    Movimento(m, 1, prefixo + u"0002"_s, 10, "C", "75.00");
+    EXPECT_EQ(MarcaConciliados(e, m), 1);
+    EXPECT_EQ(Marcas(e), (QStringList{prefixo + u"0001=N"_s, prefixo + u"0002=S"_s}));
+    EXPECT_TRUE(LinhaConciliada(prefixo + u"0002"_s, m));
+    EXPECT_FALSE(LinhaConciliada(prefixo + u"0001"_s, m));
+    EXPECT_FALSE(LinhaConciliada(prefixo.left(30), m));
 }

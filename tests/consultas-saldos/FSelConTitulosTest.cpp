@@ -25,10 +25,12 @@ protected:
     void SetUp() override {
         ConsultasTeste::SetUp();
         apoiotitulos::TDados(*cenario_).Cadastros();
-        // the report definitions the members name, one layout each; two definitions in the groups
+        // the report definitions the members name, one layout each (those the database does not
+        // deliver as stand-ins); two definitions in the groups
         for (int r : {58, 122, 108, 109, 110, 9004, 9028})
-            Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) values (%1, %1, 'R%1', "
-                    "'select 1 from RDB$DATABASE')"_s.arg(r));
+            Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) select %1, %1, 'R%1', "
+                    "'select 1 from RDB$DATABASE' from RDB$DATABASE where not exists (select 1 from "
+                    "SELECTSRELATORIOS where PK = %1)"_s.arg(r));
         Executa(u"update SELECTSRELATORIOS set FK_GRUPOSRELATORIOS = 4 where PK = 9004"_s);
         Executa(u"update SELECTSRELATORIOS set FK_GRUPOSRELATORIOS = 28 where PK = 9028"_s);
         for (int r : {58, 122, 108, 109, 110, 9004, 9028})
@@ -86,7 +88,7 @@ TEST_F(SelecoesTitulos, ParametrosPorMembroELado) {
          "FK_TipoPagamentoRecebimento=0|FK_ContaCorrente=0|sStatus='T'|FK_TipoCobranca=0|FK_Bancos=0|"
          "iFK_GrupoClientes=0|iFK_GrupoFornecedores=0",
          "Titulos a Receber"},
-        {M::PrazoMedio, "R", 79004,
+        {M::PrazoMedio, "R", 1000000401, // the delivered layout of group 4 comes first
          "iFK_Empresas=1|dEmissaoInicial='30.12.1899'|dEmissaoFinal='30.12.1899'|dVencimentoInicial='30.12."
          "1899'|"
          "dVencimentoFinal='30.12.1899'",
@@ -96,21 +98,21 @@ TEST_F(SelecoesTitulos, ParametrosPorMembroELado) {
          "dVencimentoFinal='30.12.1899'|dEmissaoInicial='30.12.1899'|dEmissaoFinal='30.12.1899'|"
          "iFK_StatusParcPagarReceber=0|sVencidos='S'|sAVencer='S'|iFK_Cliente=0|iFK_Vendedor=0",
          "Titulos por Vendedor  Vcto:  a  Emissao:  a "},
-        {M::PagRecCentroCusto, "P", 70108,
+        {M::PagRecCentroCusto, "P", 1000000108, // the delivered layouts come first
          "Liquidado='S'|Vencidos='S'|AVencer='S'|DataEmissaoInicial='30.12.1899'|DataEmissaoFinal='30.12."
          "1899'|"
          "DataVencimentoInicial='30.12.1899'|DataVencimentoFinal='30.12.1899'|DataBaixaInicial='30.12.1899'|"
          "DataBaixaFinal='30.12.1899'|FK_Empresas=1|FK_GrupoEmpresas=10|PagarReceber='P'|sConsolidado='N'|"
          "iCodigoInicial=|iCodigoFinal=|iFK_Entidades=0|FK_TipoDocumento=0|ApenasTpDocNaoDefinido='N'",
          "Contas a Pagar por Centro de Custos "},
-        {M::PagRecAreas, "R", 70110,
+        {M::PagRecAreas, "R", 1000000110,
          "Liquidado='S'|Vencidos='S'|AVencer='S'|DataEmissaoInicial='30.12.1899'|DataEmissaoFinal='30.12."
          "1899'|"
          "DataVencimentoInicial='30.12.1899'|DataVencimentoFinal='30.12.1899'|DataBaixaInicial='30.12.1899'|"
          "DataBaixaFinal='30.12.1899'|FK_Empresas=1|FK_GrupoEmpresas=10|PagarReceber='R'|sConsolidado='N'|"
          "iCodigoInicial=|iCodigoFinal=|iFK_Entidades=0|FK_TipoDocumento=0|ApenasTpDocNaoDefinido='N'",
          "Contas a Receber por Áreas "},
-        {M::PagRecClassFinan, "P", 70109,
+        {M::PagRecClassFinan, "P", 1000000109,
          "Liquidado='S'|Vencidos='S'|AVencer='S'|DataEmissaoInicial='30.12.1899'|DataEmissaoFinal='30.12."
          "1899'|"
          "DataVencimentoInicial='30.12.1899'|DataVencimentoFinal='30.12.1899'|DataBaixaInicial='30.12.1899'|"
@@ -140,11 +142,11 @@ TEST_F(SelecoesTitulos, ContasPagarReceberPedeAsDatas) {
     form.EdDataFinal->SetAsDate(FromQDate(QDate(2026, 3, 31)));
     form.CBReceber->setChecked(false);
     ASSERT_TRUE(form.Imprime());
-    EXPECT_EQ(Execucoes[0].PkLayout, 79028);
+    EXPECT_EQ(Execucoes[0].PkLayout, 1000002801); // the delivered layout of group 28
     EXPECT_EQ(Linhas(Execucoes[0].Parametros),
               u"iFKEmpresas=1|dDataInicial='01.03.2026'|dDataFinal='31.03.2026'|sAReceber='N'|sRecebidos='N'|"
               "sAPagar='S'|sPagos='S'"_s);
-    EXPECT_EQ(Execucoes[0].Titulo, u"LAYOUT 9028 Periodo 01/03/26 a 31/03/26"_s);
+    EXPECT_EQ(Execucoes[0].Titulo, u"Contas a Pagar/Receber no Período Periodo 01/03/26 a 31/03/26"_s);
 }
 
 TEST_F(SelecoesTitulos, UmLimiteDeDataFaixaNoTitulo) {

@@ -32,6 +32,8 @@ const char* const direitos[] = {
     "insert into USUARIOSPORGRUPO (PK, FK_USUARIOS, FK_GRUPOS) values (1, 10, 1)",
     "insert into USUARIOSPORGRUPO (PK, FK_USUARIOS, FK_GRUPOS) values (2, 13, 1)",
     "insert into USUARIOSPORGRUPO (PK, FK_USUARIOS, FK_GRUPOS) values (3, 13, 2)",
+    // the forms of the test alone, in place of those a new database brings
+    "delete from FORMS",
     "insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (1, 3, 'CadBancos')",
     "insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (2, 3, 'CadEmpresas')",
     "insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (3, 3, 'ConTitulos')",

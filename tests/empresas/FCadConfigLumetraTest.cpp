@@ -113,3 +113,50 @@ TEST_F(ConfigLumetra, PortaSoDepoisDoCommitEFalhaMostrada) {
 }
 
 } // namespace
+
+namespace {
+
+// Every box of the general page sits on one row with its own caption: a click on the caption ticks
+// that box and no other, and no caption reaches into the field below the boxes.
+TEST_F(ConfigLumetra, CaixasAoLadoDasSuasLegendas) {
+    auto f = Abre();
+    f->resize(900, 700);
+    QTest::qWait(20);
+    struct Caso {
+        const char* coluna;
+        const char16_t* legenda;
+    };
+    const Caso casos[] = {
+        {"UTILIZACLASSFINANCEIRA", u"Trabalhar com Classificação Financeira"},
+        {"APROPCLASSFINANOBRIGATORIO", u"Apropriação de Classificação Financeira Obrigatória"},
+        {"UTILIZARATEIOCENTROCUSTO", u"Trabalhar com Rateio por Centro de Custos"},
+        {"APROPCENTROCUSTOOBRIGATORIO", u"Apropriação de Centro de Custos Obrigatória"},
+        {"ATRIBUIVENDEDORTITULORECEBER", u"Atribui Vendedor no Contas a Receber"},
+    };
+    for (const Caso& c : casos) {
+        TCvDbCheckBox* caixa = f->Caixa(QString::fromLatin1(c.coluna));
+        ASSERT_NE(caixa, nullptr) << c.coluna;
+        EXPECT_EQ(caixa->text(), QString::fromUtf16(c.legenda)) << c.coluna;
+        EXPECT_GT(caixa->width(), 100) << c.coluna;
+    }
+    // a click on the middle of the caption of "Trabalhar com Rateio por Centro de Custos"
+    TCvDbCheckBox* rateio = f->Caixa(u"UTILIZARATEIOCENTROCUSTO"_s);
+    TCvDbCheckBox* apropriacao = f->Caixa(u"APROPCENTROCUSTOOBRIGATORIO"_s);
+    const bool antes = rateio->isChecked();
+    const bool apropAntes = apropriacao->isChecked();
+    QTest::mouseClick(rateio, Qt::LeftButton, {}, QPoint(60, rateio->height() / 2));
+    EXPECT_NE(rateio->isChecked(), antes);
+    EXPECT_EQ(apropriacao->isChecked(), apropAntes);
+    // the boxes follow one another without overlapping, and the last stays above the mask field
+    TCvDbCheckBox* ultima = f->Caixa(u"ATRIBUIVENDEDORTITULORECEBER"_s);
+    auto* mascara = f->findChild<QWidget*>(u"DbECMascaraClassFinanceira"_s);
+    ASSERT_NE(mascara, nullptr);
+    EXPECT_LE(ultima->geometry().bottom(), mascara->geometry().top());
+    EXPECT_LE(rateio->geometry().bottom(), apropriacao->geometry().top());
+    for (QLabel* l : f->findChildren<QLabel*>())
+        if (l->isVisible() && l->parentWidget() == mascara->parentWidget())
+            EXPECT_FALSE(l->geometry().intersects(mascara->geometry())) << l->text().toStdString();
+    Fotografa(f.get(), u"FCadConfigLumetraCaixas"_s);
+}
+
+} // namespace

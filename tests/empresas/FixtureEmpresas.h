@@ -34,6 +34,7 @@ protected:
         });
         DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
             Textos << p.Texto;
+            Focos << p.BotaoFoco;
             if (p.Tipo == 3 && p.Dialogo == QLatin1String("Mensagem")) {
                 if (Respostas.empty()) return 6;
                 const int r = Respostas.front();
@@ -94,5 +95,7 @@ protected:
     std::unique_ptr<TDMClient> dmClient_;
     TDireitosToolBar Direitos{true, true, true, true, true};
     QStringList Textos;
+    // the button each question focused on showing, in the order of Textos
+    QStringList Focos;
     std::deque<int> Respostas;
 };

@@ -204,3 +204,22 @@ TEST_F(EmpresasTeste, ListasEstaticasAbremNoPrimeiroUso) {
 }
 
 } // namespace
+
+namespace {
+
+// A server whose postal-code base is not set up (no Correio section): the first CEP typed says so
+// once, in Portuguese, and the address is left to be typed; later CEPs ask nothing of the server.
+TEST_F(DMLumetraTeste, SemBaseDeCepAvisaUmaVezEmPortugues) {
+    DMLumetra->cdsCorreio->Close();
+    DMLumetra->cdsCorreio->SetProvider(nullptr);
+    Preenche(u"01310-100"_s);
+    ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos[0].startsWith(u"A base de CEPs não está disponível"_s)) << Textos[0].toStdString();
+    EXPECT_FALSE(Textos[0].contains(u"Database"_s, Qt::CaseInsensitive));
+    EXPECT_EQ(Campo("ENDERECO"), QString());
+    Preenche(u"20040-020"_s);
+    EXPECT_EQ(TDMLumetra::CodigoIbgePorCep(u"01310100"_s), 0);
+    EXPECT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "masterdata/FCadClientes.h"
 #include "FixtureEntidades.h"
 #include "components/CLibCheckBox.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditCnpjCpf.h"
 #include "components/CLibCustomDbEditNum.h"
@@ -10,6 +11,8 @@
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "masterdata/LibAberturasMasterData.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSource.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -227,6 +230,8 @@ TEST_F(CadClientes, CnpjRepetidoEntreClientesAceitoDepoisDoSim) {
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 1);
     EXPECT_EQ(Textos.count(pergunta), 1) << Textos.join(u" | "_s).toStdString();
+    // a duplicate is accepted only deliberately: Space or Enter on the question answers Não
+    EXPECT_EQ(Focos.value(Textos.indexOf(pergunta)), u"Não"_s);
     Respostas = {6};
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
@@ -436,6 +441,49 @@ TEST_F(CadClientes, ResidenciaPropriaZeraOAluguel) {
     EXPECT_EQ(c->FieldByName(u"VALORALUGUEL")->AsFloat(), 0.0);
 }
 
+TEST_F(CadClientes, AbaAdicionalDesabilitadaPeloDireitoNaoVoltaComAPessoa) {
+    ConfiguracaoLoja(u"USADADOSPESSOAFISICA"_s, u"'S'"_s);
+    Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'N'"_s);
+    // MARIA (link 60 to the system) keeps the register, and the tab "Adicional P.Física" is taken
+    // away from her by a component right on the row the new database brought
+    Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, "
+            "IMPRIME) select 900, 60, PK, 'S', 'S', 'S', 'S', 'S' from FORMS where FK_SISTEMAS = 3 and "
+            "NOMEINTERNO = 'CadClientes'"_s);
+    Executa(u"insert into COMPONENTESUSUARIOS (PK, FK_FORMSUSUARIO, FK_COMPONENTES, HABILITADO, VISIVEL) "
+            "select 901, 900, C.PK, 'N', 'S' from COMPONENTES C join FORMS F on F.PK = C.FK_FORMS "
+            "where F.FK_SISTEMAS = 3 and F.NOMEINTERNO = 'CadClientes' and C.NOMEINTERNO = 'TSAdicional'"_s);
+    ASSERT_EQ(Conta(u"select count(*) from COMPONENTESUSUARIOS where PK = 901"_s), 1);
+    auto f = Abre<TCadClientes>(0);
+    const int aba = f->PCEntidade->indexOf(f->TSAdicional);
+    ASSERT_TRUE(f->PCEntidade->isTabVisible(aba));
+    Pesquisa(*f, ComDocumento(u"529.982.247-25"_s));
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_EQ(Campo(*f, u"PESSOAJURIDICA"), u"N"_s);
+    EXPECT_FALSE(f->PCEntidade->isTabEnabled(aba));
+    // a natural person again after a legal one: the person type enables the tab, the right does not
+    ClicaPessoa(*f, u"Jurídica"_s);
+    ClicaPessoa(*f, u"Física"_s);
+    EXPECT_EQ(Campo(*f, u"PESSOAJURIDICA"), u"N"_s);
+    EXPECT_FALSE(f->PCEntidade->isTabEnabled(aba));
+    EXPECT_FALSE(f->TSAdicional->isEnabled());
+    EXPECT_TRUE(f->GBFisica->isEnabled());
+    f->ToolBar->BotaoCancela->Click();
+
+    // without the restriction the same steps leave the tab usable
+    Executa(u"delete from COMPONENTESUSUARIOS where PK = 901"_s);
+    auto g = Abre<TCadClientes>(0);
+    Pesquisa(*g, ComDocumento(u"529.982.247-25"_s));
+    g->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(g->ToolBar->Estado, 1);
+    ClicaPessoa(*g, u"Jurídica"_s);
+    EXPECT_FALSE(g->PCEntidade->isTabEnabled(aba));
+    ClicaPessoa(*g, u"Física"_s);
+    EXPECT_TRUE(g->PCEntidade->isTabEnabled(aba));
+    EXPECT_TRUE(g->TSAdicional->isEnabled());
+    g->ToolBar->BotaoCancela->Click();
+}
+
 TEST_F(CadClientes, DocumentoQueEProgramaNaoEAberto) {
     Entidade(340, 340, u"CLIENTE DOC"_s, u"C"_s, QString::fromUtf16(kCnpj));
     QTemporaryDir dir;
@@ -478,6 +526,24 @@ TEST_F(CadClientes, AberturasRegistradasComODireitoDoForm) {
     }
     EXPECT_TRUE(AberturaRegistrada(u"AbrePesqEntidadeCnpjCpf"_s));
     LimpaAberturas();
+}
+
+// The lists show the titles the user reads on the form, not the columns of the tables.
+TEST_F(CadClientes, GradesComTitulosDoFormulario) {
+    Entidade(400, 400, u"CLIENTE T"_s, u"C"_s, QString::fromUtf16(kCnpj));
+    auto f = Abre<TCadClientes>(400);
+    const auto titulos = [](TCvDbGrid* g) {
+        QStringList r;
+        for (int c = 0; c < g->Modelo()->columnCount(); ++c)
+            r << g->Modelo()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return r;
+    };
+    EXPECT_EQ(titulos(f->Grid),
+              (QStringList{u"Código"_s, u"Nome"_s, u"Nome Fantasia"_s, u"C.N.P.J."_s, u"Inscrição Estadual"_s,
+                           u"C.P.F."_s, u"Data Cadastro"_s, u"Pessoa Juridica"_s, u"Conceito"_s, u"Situação"_s,
+                           u"Tipo Bloqueio"_s}));
+    EXPECT_EQ(titulos(f->Enderecos.Grid), (QStringList{u"Tipo"_s, u"Endereço"_s, u"Número"_s, u"Bairro"_s,
+                                                       u"Cidade"_s, u"CEP"_s}));
 }
 
 } // namespace

@@ -48,9 +48,9 @@ class EntidadesTeste : public EmpresasTeste {
 protected:
     void SetUp() override {
         EmpresasTeste::SetUp();
-        Executa(u"insert into SITUACAOENTIDADES (PK, CODIGO, DESCRICAO) values (1, 1, 'ATIVO')"_s);
-        Executa(u"insert into TIPOCONCEITOENTIDADES (PK, CODIGO, DESCRICAO) values (2, 2, 'BOM')"_s);
-        Executa(u"insert into TIPOBLOQUEIOENTIDADES (PK, CODIGO, DESCRICAO) values (1, 1, 'LIBERADO')"_s);
+        Executa(u"update or insert into SITUACAOENTIDADES (PK, CODIGO, DESCRICAO) values (1, 1, 'ATIVO')"_s);
+        Executa(u"update or insert into TIPOCONCEITOENTIDADES (PK, CODIGO, DESCRICAO) values (2, 2, 'BOM')"_s);
+        Executa(u"update or insert into TIPOBLOQUEIOENTIDADES (PK, CODIGO, DESCRICAO) values (1, 1, 'LIBERADO')"_s);
         Executa(u"insert into PAISES (PK, NOME, CODIGOBACEN) values (2, 'Argentina', 639)"_s);
         Executa(u"alter sequence G_ENTIDADES restart with 1000"_s);
         DMLumetra->cdsCorreio->SetProvider(&correio_);

@@ -56,6 +56,12 @@ protected:
     void SetUp() override {
         EmpresasTeste::SetUp();
         DefineArmazemConfiguracaoPadrao(&ArmazemConfiguracaoRemoto());
+        // the form's row under a key of the test's own
+        Executa(u"delete from FORMS where FK_SISTEMAS = 3 and NOMEINTERNO = 'ExportacaoContabil'"_s);
+        // the layout a new database brings is left out: these tests bring their own
+        Executa(u"delete from CAMPOLANCAMENTOCONTABIL"_s);
+        Executa(u"delete from AREALANCAMENTOCONTABIL"_s);
+        Executa(u"delete from CONFIGLANCAMENTOCONTABIL"_s);
         Executa(u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (9201, 3, 'ExportacaoContabil')"_s);
         // bank account 71 of company 1 with its account, and one of company 3
         Executa(

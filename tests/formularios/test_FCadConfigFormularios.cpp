@@ -189,11 +189,16 @@ TEST_F(DesignerTest, NovoLayoutTextoComPadroesGravaEImprimeUmaOrdem) {
         c.FieldByName(u"COLUNA")->SetAsInteger(coluna);
         c.FieldByName(u"COMPACTADO")->SetAsString(u"N"_s);
         if (disponivel) c.FieldByName(u"FK_CAMPOSFORMULARIODISPONIVEIS")->SetAsInteger(disponivel);
-        if (!fixo.isEmpty()) c.FieldByName(u"TEXTOFIXO")->SetAsString(fixo);
+        // a fixed text is chosen as the user chooses it, so the field's lookups step aside
+        if (!fixo.isEmpty()) {
+            f.RBTextoFixo->click();
+            c.FieldByName(u"TEXTOFIXO")->SetAsString(fixo);
+        }
         GravaDetalhe(f.TBarDCamposFormularioSelecionados);
     };
-    campo(1, 0, 0, u"OP"_s);
-    campo(1, 3, 3, QString());
+    // the column is a required number: the first one a user can give is 1
+    campo(1, 1, 0, u"OP"_s);
+    campo(1, 4, 3, QString());
     f.ToolBar->BotaoGrava->Click();
     if (f.ToolBar->Estado == 1) f.ToolBar->BotaoCancela->Click();
     EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
@@ -236,7 +241,7 @@ TEST_F(DesignerTest, NovoLayoutTextoComPadroesGravaEImprimeUmaOrdem) {
     TCvRelatorio::DialogoConfiguracao = dialogo;
     QFile saida(arquivo);
     ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saida.readAll(), QByteArray("\r\nOP FORNECEDOR UM\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(saida.readAll(), QByteArray("\r\n OP FORNECEDOR UM\r\n\r\n\r\n\r\n"));
 }
 
 TEST_F(DesignerTest, NovoLayoutGraficoRetratoMargemEFontesPadrao) {

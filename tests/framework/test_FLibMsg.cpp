@@ -103,3 +103,33 @@ TEST_F(MensagemTest, ScriptedResponderAnswersWithoutShowing) {
     EXPECT_EQ(vistos, QStringList({u"Mensagem|Atenção|Sim,Não"_s, u"MensagemBotoes|Alerta|A,B"_s}));
     DefineRespondedorDialogo(nullptr);
 }
+
+// Space presses the focused button: a question whose default is Não must not be answered Sim by
+// a key pressed on the way; with BotaoPadrao 2 no button is focused explicitly.
+TEST_F(MensagemTest, BotaoPadraoFocusesTheButtonThatSpaceAnswers) {
+    struct Case {
+        uint8_t botaoPadrao;
+        uint16_t espaco;
+        const char* foco;
+    } const cases[] = {{0, mrYes, "Sim"}, {1, mrNo, "Não"}};
+    for (const Case& c : cases) {
+        NoDialogo([](QWidget* d) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Space); });
+        EXPECT_EQ(Mensagem(u"Confirma?"_s, 3, c.botaoPadrao), c.espaco) << int(c.botaoPadrao);
+        QString foco = u"-"_s;
+        DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
+            foco = p.BotaoFoco;
+            return 7;
+        });
+        Mensagem(u"Confirma?"_s, 3, c.botaoPadrao);
+        DefineRespondedorDialogo(nullptr);
+        EXPECT_EQ(foco, QString::fromUtf8(c.foco)) << int(c.botaoPadrao);
+    }
+    QString foco = u"-"_s;
+    DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
+        foco = p.BotaoFoco;
+        return 7;
+    });
+    Mensagem(u"Confirma?"_s, 3, 2);
+    EXPECT_TRUE(foco.isEmpty());
+    DefineRespondedorDialogo(nullptr);
+}

@@ -856,7 +856,7 @@ TEST(LibFuncoes, ValidaCnpjECpf) {
     };
     const Case cnpjs[] = {
         {"11.222.333/0001-81", true},       {"33.000.167/0001-01", true},
-        {"00.000.000/0000-00", true},       {"11.222.333/0001-82", false},
+        {"00.000.000/0000-00", false},      {"11.222.333/0001-82", false},
         {"11.222.333/0001-71", false},      {"11222333000181", false},
         {"33.000.167/0001-10", false},      {"", false},
         {"11.222.333/0001-81 ", false},     {"11.222.333.0001-81", false},
@@ -873,8 +873,8 @@ TEST(LibFuncoes, ValidaCnpjECpf) {
     for (const auto& c : cnpjs)
         EXPECT_EQ(ValidaCnpj(QString::fromUtf8(c.texto)), c.valido) << c.texto;
     const Case cpfs[] = {
-        {"529.982.247-25", true},      {"111.111.111-11", true},
-        {"000.000.006-04", true},      {"000.000.000-00", true},
+        {"529.982.247-25", true},      {"111.111.111-11", false},
+        {"000.000.006-04", true},      {"000.000.000-00", false},
         {"529.982.247-24", false},     {"529.982.247-15", false},
         {"52998224725", false},        {"000.000.006-14", false},
         {"523.911.23 -58", false},     {"523.911.235-8 ", false},
@@ -886,6 +886,23 @@ TEST(LibFuncoes, ValidaCnpjECpf) {
     };
     for (const auto& c : cpfs)
         EXPECT_EQ(ValidaCpf(QString::fromUtf8(c.texto)), c.valido) << c.texto;
+}
+
+// A number of one repeated digit passes the digit arithmetic (for the CPF every one of them, for
+// the CNPJ 00.000.000/0000-00) but is no one's number: every validator refuses them all.
+TEST(LibFuncoes, NumeroDeUmSoDigitoRecusado) {
+    for (char d = '0'; d <= '9'; ++d) {
+        const QString x(1, QLatin1Char(d));
+        const QString cpf =
+            x.repeated(3) + u'.' + x.repeated(3) + u'.' + x.repeated(3) + u'-' + x.repeated(2);
+        const QString cnpj = x.repeated(2) + u'.' + x.repeated(3) + u'.' + x.repeated(3) + u'/' +
+                             x.repeated(4) + u'-' + x.repeated(2);
+        EXPECT_FALSE(ValidaCpf(cpf)) << cpf.toStdString();
+        EXPECT_FALSE(ValidaCnpj(cnpj)) << cnpj.toStdString();
+    }
+    // one digit apart from a repeated one, with its own check digits, is a number again
+    EXPECT_TRUE(ValidaCpf(u"000.000.001-91"_s));
+    EXPECT_TRUE(ValidaCnpj(u"00.000.000/0001-91"_s));
 }
 
 TEST(LibFuncoes, Modulo11) {

@@ -10,6 +10,7 @@
 #include "client/LibDadosMenuPrincipalServidor.h"
 #include "client/LibInicializacao.h"
 #include "client/MenuPrincipalItens.h"
+#include "db/forms/FormsSistema.h"
 #include "components/CLibDbGrid.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
@@ -25,6 +26,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 
 using namespace Qt::StringLiterals;
 
@@ -296,6 +299,90 @@ TEST_F(MenuServidor, CarregarImagemBancoChaveZeroOuDesconhecida) {
     QPixmap vazia;
     EXPECT_FALSE(CarregarImagemBanco(0, vazia));
     EXPECT_TRUE(vazia.isNull());
+    Fecha(form);
+}
+
+// Statements on the server's database in a transaction of their own, so that they stay.
+int Grava(remotetest::TServidorLumetra& s, const QByteArray& comandos) {
+    return s.Conta(("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN " +
+                    comandos + " END N = 1; SUSPEND; END")
+                       .constData());
+}
+
+TEST_F(MenuServidor, UsuarioSemSupervisaoUsaSoOsFormsQueRecebeu) {
+    // ANA, no longer a supervisor, works on company 1 with the rights of two forms only
+    ASSERT_EQ(Grava(*servidor,
+                    "UPDATE USUARIOS SET SUPERVISORGERAL = 'N' WHERE PK = 7; "
+                    "INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (700, 7, 3, 'N'); "
+                    "INSERT INTO EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) VALUES (701, 700, 1); "
+                    "INSERT INTO FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, "
+                    "  IMPRIME) SELECT 702, 700, PK, 'S', 'S', 'S', 'S', 'S' FROM FORMS "
+                    "  WHERE FK_SISTEMAS = 3 AND NOMEINTERNO = 'CadClientes'; "
+                    "INSERT INTO FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, "
+                    "  IMPRIME) SELECT 703, 700, PK, 'S', 'S', 'N', 'N', 'S' FROM FORMS "
+                    "  WHERE FK_SISTEMAS = 3 AND NOMEINTERNO = 'CadTituloPagar';"),
+              1);
+    ASSERT_EQ(servidor->Conta("select count(*) from FORMSUSUARIO where FK_USUARIOSPORSISTEMA = 700"), 2);
+    QStringList abertos;
+    for (const char* nome : {"AbreCadClientes", "AbreCadTituloPagar"})
+        RegistraAbertura(QString::fromLatin1(nome), [&abertos, nome](QWidget*, const QVariantList&) {
+            abertos << QString::fromLatin1(nome);
+            return QVariant();
+        });
+    TFMenuPrincipalLumetra form;
+    Inicia(form);
+    const QStringList concedidos = {u"CadClientes"_s, u"CadTituloPagar"_s};
+    // every item behind a form: enabled exactly when the form was granted
+    const auto confere = [&form](const QStringList& comDireito, const char* quando) {
+        int comForm = 0;
+        const auto item = [&](const QString& nome, const QString& abertura, const QVariantList& argumentos) {
+            QString nomeForm = FormDaAbertura(abertura);
+            if (nomeForm.isEmpty()) nomeForm = FormDoComando(abertura, argumentos);
+            if (nomeForm.isEmpty()) return;
+            ++comForm;
+            QAction* a = form.Item(nome);
+            ASSERT_NE(a, nullptr) << qPrintable(nome);
+            EXPECT_EQ(a->isEnabled(), comDireito.contains(nomeForm)) << qPrintable(nome) << " " << quando;
+        };
+        for (const TDefItemMenu& d : DefinicaoMenuPrincipal())
+            if (d.Tipo == TTipoItemMenu::Comando && !d.Abertura.isEmpty()) item(d.Nome, d.Abertura, d.Argumentos);
+        for (const TDefBotaoAtalho& d : DefinicaoBotoesAtalho())
+            if (!d.Abertura.isEmpty()) item(d.Nome, d.Abertura, d.Argumentos);
+        // the menu's 125 items and buttons of forms, and those of the rights checked inside the forms
+        EXPECT_GT(comForm, 170) << quando;
+    };
+    confere(concedidos, "no login");
+
+    // both open: the button with the mouse, the menu item as the menu triggers it
+    QTest::mouseClick(form.ToolBar1->widgetForAction(form.Item(u"SBClientes"_s)), Qt::LeftButton);
+    form.Item(u"imCadTitulosAPagar"_s)->trigger();
+    EXPECT_EQ(abertos, QStringList({u"AbreCadClientes"_s, u"AbreCadTituloPagar"_s}));
+
+    // the payables' rights taken away: at the next login the item is off
+    ASSERT_EQ(Grava(*servidor, "DELETE FROM FORMSUSUARIO WHERE PK = 703;"), 1);
+    EXPECT_TRUE(form.Item(u"imCadTitulosAPagar"_s)->isEnabled());
+    RespostasForm.push_back([](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSenhaEntrada&>(d);
+        f.EdNomeUsuario->setText(u"ANA"_s);
+        f.EdSenha->setText(u"SEGREDO"_s);
+        f.BtnOk->click();
+        return f.LoginAceito ? QDialog::Accepted : QDialog::Rejected;
+    });
+    // the set-up stood every command in for a no-op; the log-out asks for the user for real
+    RegistraAberturasInicializacao();
+    form.Item(u"imLogOut"_s)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RespostasForm.empty());
+    ASSERT_FALSE(form.FechaSemConfirmar);
+    confere({u"CadClientes"_s}, "depois da revogação");
+    EXPECT_FALSE(form.Item(u"SBTitulosPagar"_s)->isEnabled());
+    EXPECT_TRUE(form.Item(u"SBClientes"_s)->isEnabled());
+
+    ASSERT_EQ(Grava(*servidor, "DELETE FROM FORMSUSUARIO WHERE FK_USUARIOSPORSISTEMA = 700; "
+                               "DELETE FROM EMPRESASUSUARIO WHERE PK = 701; "
+                               "DELETE FROM USUARIOSPORSISTEMA WHERE PK = 700; "
+                               "UPDATE USUARIOS SET SUPERVISORGERAL = 'S' WHERE PK = 7;"),
+              1);
     Fecha(form);
 }
 

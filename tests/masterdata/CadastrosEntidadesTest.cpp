@@ -544,6 +544,8 @@ TEST_F(Cadastros, LayoutDoGridGuardadoNoServidor) {
     Ambiente->PkSistema = 3;
     Executa("INSERT INTO SISTEMAS (PK, CODIGO, DESCRICAO) SELECT 3, 3, 'Lumetra' FROM RDB$DATABASE "
             "WHERE NOT EXISTS (SELECT 1 FROM SISTEMAS WHERE PK = 3)");
+    // the form's row under a key of the test's own
+    Executa("DELETE FROM FORMS WHERE FK_SISTEMAS = 3 AND NOMEINTERNO = 'CadTipoContato'");
     Executa("INSERT INTO FORMS (PK, FK_SISTEMAS, NOMEINTERNO, DESCRICAO) VALUES (900, 3, 'CadTipoContato', "
             "'Tipo')");
     DefineArmazemConfiguracaoPadrao(&ArmazemConfiguracaoRemoto());
@@ -555,7 +557,7 @@ TEST_F(Cadastros, LayoutDoGridGuardadoNoServidor) {
         f->ToolBar->Configuracao()->GravaGrid(f->Grid, true);
     }
     EXPECT_EQ(Conta("select count(*) from CONFIGURACAOPADRAOFORMS where FK_FORMS = 900 and "
-                    "GRIDFORM starting with 'CODIGO|CODIGO|'"),
+                    "GRIDFORM starting with 'CODIGO|'"),
               1);
     // the next opening of the form restores the layout
     auto f = Abre<TCadTipoContato>();

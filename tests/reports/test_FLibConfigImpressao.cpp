@@ -195,13 +195,47 @@ TEST_F(LibConfigImpressaoTest, ExportacaoFixaArquivoEDesabilitaOResto) {
     EXPECT_FALSE(d.RbPaginas->isEnabled());
 }
 
-TEST_F(LibConfigImpressaoTest, SemFilasNaoAbre) {
+// Without any print queue the dialog still opens: preview, file and e-mail need no printer.
+TEST_F(LibConfigImpressaoTest, SemFilasOfereceVisualizarEArquivo) {
     captura->Impressoras.clear();
     TConfiguracaoImpressao c;
-    EXPECT_FALSE(ExecutaLibConfigImpressao(c));
-    EXPECT_EQ(
-        mensagens,
-        QStringList{u"Não há impressoras instaladas no Windows...\r\nImpressão não pode ser realizada."_s});
+    ASSERT_TRUE(ExecutaLibConfigImpressao(c));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u" | "_s).toStdString();
+    EXPECT_FALSE(c.SaidaImpressora);
+    EXPECT_TRUE(c.Visualizar);
+    EXPECT_EQ(c.Driver, 0); // drawn as a graphic page
+
+    // the same through the window, with the mouse
+    TLibConfigImpressao d;
+    d.Carrega(TConfiguracaoImpressao());
+    MostraJanela(d);
+    EXPECT_FALSE(d.ChkImpressora->isChecked());
+    EXPECT_FALSE(d.ChkImpressora->isEnabled());
+    EXPECT_TRUE(d.ChkVisualizar->isChecked());
+    EXPECT_FALSE(d.CbImpressora->isEnabled());
+    EXPECT_FALSE(d.LblStatus->text().isEmpty());
+    QTest::mouseClick(d.ChkArquivo, Qt::LeftButton, {}, QPoint(6, d.ChkArquivo->height() / 2));
+    EXPECT_TRUE(d.ChkArquivo->isChecked());
+    QTest::mouseClick(d.BtnConfirma, Qt::LeftButton);
+    EXPECT_TRUE(d.Confirmado());
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u" | "_s).toStdString();
+    TConfiguracaoImpressao lido;
+    d.Le(lido);
+    EXPECT_TRUE(lido.SaidaArquivo);
+    EXPECT_FALSE(lido.SaidaImpressora);
+}
+
+// Only the printer destination needs a printer, and then the message says why nothing prints.
+TEST_F(LibConfigImpressaoTest, SemFilasOMarcarImpressoraNaoConfirma) {
+    captura->Impressoras.clear();
+    TLibConfigImpressao d;
+    d.Carrega(TConfiguracaoImpressao());
+    MostraJanela(d);
+    d.ChkImpressora->setEnabled(true); // as if the box were ticked before the queues vanished
+    d.ChkImpressora->setChecked(true);
+    QTest::mouseClick(d.BtnConfirma, Qt::LeftButton);
+    EXPECT_FALSE(d.Confirmado());
+    EXPECT_EQ(mensagens, QStringList{u"Não há impressoras instaladas no Windows"_s});
 }
 
 TEST_F(LibConfigImpressaoTest, ImpressoraDoVisualizador) {

@@ -28,7 +28,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The forms of the test alone, in place of those a new database brings.
 const char* const kDadosDMLib = R"(
+DELETE FROM FORMS;
 INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (50, 'MARIA', 50, 'N', 'S');
 INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (51, 'JOAO', 51, 'N', 'N');
 INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (60, 50, 3, 'N');

@@ -2,6 +2,7 @@
 #ifdef LUMETRA_ADMIN_PATH
 #include "FbTestSupport.h"
 
+#include "db/forms/FormsSistema.h"
 #include "platform/core/PasswordHash.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -335,14 +337,102 @@ TEST_F(LumetraAdminTest, DatabaseAsTheFirstArgument) {
         << r.err.toStdString();
 }
 
+// The lines of list-forms: the name, then its caption.
+QHash<QString, QString> ListedForms(const QString& out) {
+    QHash<QString, QString> forms;
+    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype gap = line.indexOf(u' ');
+        forms.insert(line.left(gap), gap < 0 ? QString() : line.mid(gap).trimmed());
+    }
+    return forms;
+}
+
 TEST_F(LumetraAdminTest, ListFormsGivesTheNamesThatGrantTakes) {
     Result r = RunAdmin({path_, u"list-forms"_s});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QStringList forms = r.out.split(u'\n', Qt::SkipEmptyParts);
+    const QHash<QString, QString> forms = ListedForms(r.out);
     for (const char* f : {"CadGrupoEntidades", "CadPaises", "CadRegiao", "CadTipoContato",
                           "FMenuPrincipalLumetra"})
         EXPECT_TRUE(forms.contains(QString::fromUtf8(f))) << f << " in " << r.out.toStdString();
     EXPECT_FALSE(forms.contains(u"TCadBancos"_s));
+    // every form of the program, with its caption
+    for (const TFormSistema& f : FormsSistema())
+        EXPECT_EQ(forms.value(QString::fromLatin1(f.Nome)), QString::fromUtf8(f.Descricao)) << f.Nome;
+    EXPECT_EQ(forms.value(u"ManParcReceber"_s), u"Manutenção de Títulos a Receber"_s);
+}
+
+TEST_F(LumetraAdminTest, GrantAndRevokeAFormOfTheMenu) {
+    ASSERT_EQ(RunAdmin(Db({u"add-user"_s, u"Lia"_s}), "x1\n").exitCode, 0);
+    const QString link = u"(select us.PK from USUARIOSPORSISTEMA us join USUARIOS u on u.PK = us.FK_USUARIOS "
+                         "where u.NOME = 'Lia')"_s;
+    const QString rightsOf = u"select count(*) from FORMSUSUARIO fu join FORMS f on f.PK = fu.FK_FORMS "
+                             "where f.NOMEINTERNO = '%1' and fu.FK_USUARIOSPORSISTEMA = "_s + link;
+    for (const char* form : {"CadTituloPagar", "ManParcReceber", "SelConExtratoFinanCliente"}) {
+        Result r = RunAdmin(Db({u"grant"_s, u"Lia"_s, u"form"_s, QString::fromLatin1(form)}));
+        ASSERT_EQ(r.exitCode, 0) << form << r.err.toStdString();
+        EXPECT_EQ(Value(rightsOf.arg(QLatin1String(form))), u"1"_s) << form;
+    }
+    ASSERT_EQ(RunAdmin(Db({u"grant"_s, u"Lia"_s, u"component"_s, u"ManParcReceber"_s, u"DBMMObservacao"_s,
+                           u"--disabled"_s}))
+                  .exitCode,
+              0);
+    EXPECT_EQ(Value(u"select count(*) from COMPONENTESUSUARIOS cu join COMPONENTES c on c.PK = cu.FK_COMPONENTES "
+                    "where c.NOMEINTERNO = 'DBMMObservacao'"_s),
+              u"1"_s);
+    // the component's restriction alone, then the form's rights with their components
+    Result r = RunAdmin(Db({u"revoke"_s, u"Lia"_s, u"component"_s, u"manparcreceber"_s, u"DBMMObservacao"_s}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Value(u"select count(*) from COMPONENTESUSUARIOS cu join COMPONENTES c on c.PK = cu.FK_COMPONENTES "
+                    "where c.NOMEINTERNO = 'DBMMObservacao'"_s),
+              u"0"_s);
+    EXPECT_EQ(Value(rightsOf.arg(u"ManParcReceber"_s)), u"1"_s);
+    r = RunAdmin(Db({u"revoke"_s, u"Lia"_s, u"form"_s, u"cadtitulopagar"_s}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Lia não tem mais direitos no formulário CadTituloPagar."_s)) << r.out.toStdString();
+    EXPECT_EQ(Value(rightsOf.arg(u"CadTituloPagar"_s)), u"0"_s);
+    EXPECT_EQ(Value(rightsOf.arg(u"ManParcReceber"_s)), u"1"_s);
+
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{u"revoke"_s, u"Lia"_s, u"form"_s, u"CadTituloPagarX"_s},
+         1,
+         "Nenhum formulário do sistema se chama CadTituloPagarX (veja os nomes com lumetra-admin list-forms)."},
+        {{u"revoke"_s, u"Lia"_s, u"company"_s, u"9999"_s}, 1, "Empresa de código 9999 não cadastrada."},
+        {{u"revoke"_s, u"Lia"_s, u"poderes"_s}, 2, "Tipo de direito desconhecido"},
+        {{u"revoke"_s, u"Lia"_s, u"form"_s}, 2, "revoke NOME form espera o nome do formulário."},
+        {{u"revoke"_s, u"Ninguem"_s, u"form"_s, u"CadClientes"_s}, 1, "Usuário Ninguem não cadastrado."},
+    };
+    for (const Case& c : cases) {
+        r = RunAdmin(Db(c.args));
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+}
+
+TEST_F(LumetraAdminTest, UpdateFormsAddsWhatAnOlderDatabaseLacks) {
+    {
+        TCvDataBase db;
+        db.SetDatabaseName(path_);
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s});
+        TCvTransaction tr(db);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(u"delete from FORMS where NOMEINTERNO in ('CadBoletos', 'GeraBoletos')"_s);
+        q.ExecSQL();
+        tr.Commit();
+    }
+    Result r = RunAdmin(Db({u"update-forms"_s}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Formulários acrescentados: 2 (o sistema tem %1)."_s.arg(FormsSistema().size())))
+        << r.out.toStdString();
+    r = RunAdmin(Db({u"update-forms"_s}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Formulários acrescentados: 0"_s)) << r.out.toStdString();
+    EXPECT_EQ(Value(u"select DESCRICAO from FORMS where NOMEINTERNO = 'GeraBoletos'"_s), u"Gera Boletos"_s);
 }
 
 } // namespace

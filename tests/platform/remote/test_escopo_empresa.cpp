@@ -244,9 +244,9 @@ TEST_F(EscopoEmpresa, AForgedRowOfAnotherCompanyIsNotWritten) {
             forjada.Post();
         }
         const TApplyResult r = maria->prov->ApplyUpdates(forjada.Delta(), 0);
+        // The row as stored (by its key) is company 2's: refused for the company before anything.
         ASSERT_EQ(r.ErrorCount, 1) << apaga;
-        EXPECT_EQ(r.Errors[0].Message, u"O registro foi alterado por outro usuário. Consulte-o novamente."_s)
-            << apaga;
+        EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria) << apaga;
         EXPECT_EQ(s_.Conta("select count(*) from REGIAO where PK = 2 and DESCRICAO = 'LITORAL' and "
                            "FK_EMPRESAS = 2"),
                   1)

@@ -177,6 +177,34 @@ TEST(ConsultaGenerica, BancoRecusaSegredosGeradoresEDireitosAoLeitor) {
             .isEmpty());
 }
 
+// Every client's generic text runs as the same reading user: the monitoring tables would show the
+// other clients' texts, the security tables the users, the sources the database's code. Neither by
+// name nor through "*" nor in any capitals or quotes.
+TEST(ConsultaGenerica, MonitoramentoSegurancaEFontesDoBancoRecusados) {
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto lib = Lib(*c);
+    const QString kRecusa =
+        u"Comando não permitido: a consulta lê tabelas de monitoramento, de segurança ou o código do banco de dados."_s;
+    const char* const textos[] = {
+        "select MON$SQL_TEXT from MON$STATEMENTS",
+        "select * from mon$statements",
+        "select * from \"MON$ATTACHMENTS\"",
+        "select A.MON$USER from RDB$DATABASE left join MON$ATTACHMENTS A on 1 = 1",
+        "select * from SEC$USERS",
+        "select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES",
+        "select rdb$trigger_source as T from rdb$triggers",
+        "select * from RDB$PROCEDURES",
+        "select * from RDB$TRIGGERS",
+        "select P.* from RDB$FUNCTIONS P",
+    };
+    for (const char* t : textos)
+        EXPECT_EQ(Recusa(lib, QString::fromLatin1(t)), kRecusa) << t;
+    // The catalogue the program reads stays open.
+    EXPECT_FALSE(Abre(lib, u"select RDB$PROCEDURE_NAME from RDB$PROCEDURES"_s).isEmpty());
+    EXPECT_FALSE(Abre(lib, u"select RDB$RELATION_NAME, RDB$FIELD_NAME from RDB$RELATION_FIELDS"_s).isEmpty());
+}
+
 // The program's own query of the companies a user may work with runs on the server's attachment
 // (the reading user may not ask for rights), for the connection's user whatever key is sent.
 TEST(ConsultaGenerica, EmpresasPermitidasSaoAsDoUsuarioDaConexao) {

@@ -90,13 +90,15 @@ TModuloTeste::TModuloTeste() {
     ModuloInterno = new QObject(&Componentes());
     QInterna = new TCvQuery(ModuloInterno);
 
-    NovoProvider(u"dspBancos"_s);
+    // The test module's queries have no update statements: its providers write their first table
+    // with statements of their own.
+    NovoProvider(u"dspBancos"_s).GeraComandos = true;
     NovoProvider(u"dspGenerico"_s).Options = poAllowCommandText;
-    NovoProvider(u"dspEmTransacao"_s);
+    NovoProvider(u"dspEmTransacao"_s).GeraComandos = true;
     AddProvider(std::make_unique<TCvDataSetProvider>(u"dspSemDataSet"_s, nullptr));
-    NovoProvider(u"DSPNAVEGA"_s);
-    NovoProvider(u"dspAgencias"_s, QAgenciasTodas);
-    NovoProvider(u"dspValores"_s);
+    NovoProvider(u"DSPNAVEGA"_s).GeraComandos = true;
+    NovoProvider(u"dspAgencias"_s, QAgenciasTodas).GeraComandos = true;
+    NovoProvider(u"dspValores"_s).GeraComandos = true;
 }
 
 void CriaBancoTeste(const QString& caminho) {

@@ -1,0 +1,4 @@
+-- Upgrade of an older database to the rows a new installation brings (entity ratings 1 to 4,
+-- situation 1, block type 1, one accounting export layout when there is none): run
+-- sql/130_dados_iniciais_cadastros.sql (with isql as the owner; running it again changes nothing).
+-- Nothing else is needed: the reading user reads no new object.

@@ -1,0 +1,8 @@
+-- Upgrade of an older database to the CNAB layouts, rejection reasons and instructions the
+-- installation delivers, to the card acquirers and to the delivered report layouts: run
+-- sql/130_layouts_cnab.sql, sql/131_credenciadoras_cartao.sql and sql/132_layouts_relatorios.sql
+-- with isql as the owner. They add only what is missing (a layout of the same description, a reason
+-- or instruction of the same bank and code, an acquirer of the same name, a report definition that
+-- has a system layout are left as they are), so running them again changes nothing; no bank is
+-- pointed to a layout (that stays the user's choice in the bank register). Nothing else is needed:
+-- the reading user reads no new object.

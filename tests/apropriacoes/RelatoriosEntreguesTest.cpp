@@ -1,0 +1,196 @@
+// The report definitions of groups 28 and 4 and the layouts a new database delivers for definitions
+// that had none (card sales 51, entity credit balances 126, the appropriation balances 74-76 and
+// their analytic lists 133-135): each one runs through the report generator and the server to a
+// text file with its column titles and totals; the classification balance and its analytic list,
+// and the average due term, print the figures worked out by hand.
+#include "FixtureEmpresas.h"
+#include "analysis/Apropriacoes.h"
+#include "platform/core/Exceptions.h"
+#include "reports/LibDMGeradorRelatorios.h"
+#include "tests/reports-server/SaidaTextoTeste.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RelatoriosEntregues : public EmpresasTeste {
+protected:
+    void SetUp() override {
+        EmpresasTeste::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        saida_ = std::make_unique<TSaidaTextoTeste>(dir_.filePath(u"relatorio.txt"_s));
+    }
+    void TearDown() override {
+        saida_.reset();
+        EmpresasTeste::TearDown();
+    }
+    // The report of definition `definicao` through its delivered layout, as text lines.
+    QStringList Executa(int definicao, const QStringList& parametros, const QString& mensagem = {}) {
+        QFile::remove(dir_.filePath(u"relatorio.txt"_s));
+        const int layout = Conta(
+            u"select PK from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = %1 and FLAGSISTEMA = 'S'"_s.arg(
+                definicao));
+        EXPECT_NE(layout, 0) << definicao;
+        Textos.clear();
+        QStringList avisos;
+        try {
+            ExecutaRelatorioCustomizado(nullptr, layout, u"Relatório %1"_s.arg(definicao), parametros);
+        } catch (const Exception& e) {
+            avisos << e.Message();
+        }
+        avisos << Textos;
+        if (mensagem.isEmpty())
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u" | "_s).toStdString();
+        else
+            EXPECT_TRUE(avisos.join(u" | "_s).contains(mensagem)) << avisos.join(u" | "_s).toStdString();
+        return QString::fromLatin1(saida_->Gerado()).split(u"\r\n"_s);
+    }
+    static QStringList Simplifica(const QStringList& linhas) {
+        QStringList r;
+        for (const QString& l : linhas)
+            if (!l.trimmed().isEmpty()) r << l.simplified();
+        return r;
+    }
+    QStringList Apropriacao(TDimensaoAprop d) {
+        TFiltroSaldoAprop f;
+        f.PkEmpresa = 1;
+        f.PkGrupoEmpresas = 10;
+        f.Dimensao = d;
+        f.Inicial = EncodeDate(2026, 3, 1);
+        f.Final = EncodeDate(2026, 3, 31);
+        return ParametrosSaldoApropriacao(f);
+    }
+    QTemporaryDir dir_;
+    std::unique_ptr<TSaidaTextoTeste> saida_;
+};
+
+// 30,00 credited to VENDAS and 12,00 debited to ALUGUEL in March: the balance 18,00.
+TEST_F(RelatoriosEntregues, SaldoEAnaliticoDaClassificacaoComTotais) {
+    for (const char* sql :
+         {"insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+          "values (61, '01.01.001', 'VENDAS', 'S', 10)",
+          "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+          "values (62, '02.01.001', 'ALUGUEL', 'S', 10)",
+          "insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, VALOR, DATA, DEBITOCREDITO) "
+          "values (91, 1, 61, 30, '2026-03-05', 'C')",
+          "insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, VALOR, DATA, DEBITOCREDITO) "
+          "values (92, 1, 62, 12, '2026-03-06', 'D')"})
+        EmpresasTeste::Executa(QString::fromLatin1(sql));
+    // text reports are written without accents, as the printers take them
+    const QStringList saldo = Simplifica(Executa(76, Apropriacao(TDimensaoAprop::ClassFinanceira)));
+    EXPECT_TRUE(saldo.contains(u"Codigo Descricao Creditos Debitos Saldo"_s)) << saldo.join(u'\n').toStdString();
+    EXPECT_TRUE(saldo.contains(u"01.01.001 VENDAS 30,00 0,00 30,00"_s)) << saldo.join(u'\n').toStdString();
+    EXPECT_TRUE(saldo.contains(u"02.01.001 ALUGUEL 0,00 12,00 -12,00"_s)) << saldo.join(u'\n').toStdString();
+    EXPECT_TRUE(saldo.contains(u"Total: 30,00 12,00 18,00"_s)) << saldo.join(u'\n').toStdString();
+
+    const QStringList analitico = Simplifica(Executa(133, Apropriacao(TDimensaoAprop::ClassFinanceira)));
+    EXPECT_TRUE(analitico.contains(u"Creditos: 30,00"_s)) << analitico.join(u'\n').toStdString();
+    EXPECT_TRUE(analitico.contains(u"Debitos: 12,00"_s)) << analitico.join(u'\n').toStdString();
+}
+
+// A receivable título of ACME issued on 01/03/2026 with instalments of 100,00 due on 31/03 and of
+// 200,00 due on 30/04, appropriated whole to cost centre 5, area 9 and class 03.01.001, and a
+// manual appropriation of 50,00 to each of them.
+void Seeds(const std::function<void(const QString&)>& executa) {
+
+    for (const char* sql :
+         {"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+          "values (300, 300, 'ACME LTDA', 1, 'S', 'S')",
+          "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+          "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (300, 1, 'R', '2026-03-01', 300, 'T300', 'VENDA', 300, 300)",
+          "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+          "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (301, 300, 1, 'T300/1', '2026-03-31', 100, 100, 100, 'N')",
+          "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+          "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (302, 300, 2, 'T300/2', '2026-04-30', 200, 200, 200, 'N')",
+          "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (305, 10, 5, 'VENDAS', 'S')",
+          "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (309, 9, 'LOJA', 'S', 10)",
+          "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+          "values (303, '03.01.001', 'SERVICOS', 'S', 10)",
+          "insert into APROPRIACAOCENTROCUSTO (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_CENTROCUSTO, VALOR, PERCENTUAL) "
+          "values (311, 1, 300, 305, 300, 100)",
+          "insert into APROPRIACAOAREAS (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_AREAS, VALOR, PERCENTUAL) "
+          "values (312, 1, 300, 309, 300, 100)",
+          "insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_CLASSFINANCEIRA, VALOR, "
+          "PERCENTUAL) values (313, 1, 300, 303, 300, 100)",
+          "insert into APROPRIACAOCENTROCUSTO (PK, FK_EMPRESAS, FK_CENTROCUSTO, VALOR, DATA, DEBITOCREDITO) "
+          "values (321, 1, 305, 50, '2026-03-05', 'C')",
+          "insert into APROPRIACAOAREAS (PK, FK_EMPRESAS, FK_AREAS, VALOR, DATA, DEBITOCREDITO) "
+          "values (322, 1, 309, 50, '2026-03-05', 'C')"})
+        executa(QString::fromLatin1(sql));
+}
+
+// Every other delivered layout (and the definitions 2801, 401, 108-110) runs to a text file with
+// its titles and its totals line; the average term is the hand-worked (100 x 30 + 200 x 60) / 300.
+TEST_F(RelatoriosEntregues, CadaLayoutEntregueImprime) {
+    Seeds([this](const QString& sql) { EmpresasTeste::Executa(sql); });
+    struct Caso {
+        int definicao;
+        QStringList parametros;
+        const char* titulos;
+    };
+    const QString vazia = DataLinhaRelatorio(DataVazia);
+    const auto porDimensao = [&](const char* inicial, const char* final_) {
+        return QStringList{u"Liquidado='S'"_s, u"Vencidos='S'"_s, u"AVencer='S'"_s,
+                           u"DataEmissaoInicial="_s + vazia, u"DataEmissaoFinal="_s + vazia,
+                           u"DataVencimentoInicial="_s + vazia, u"DataVencimentoFinal="_s + vazia,
+                           u"DataBaixaInicial="_s + vazia, u"DataBaixaFinal="_s + vazia, u"FK_Empresas=1"_s,
+                           u"FK_GrupoEmpresas=10"_s, u"PagarReceber='R'"_s, u"sConsolidado='N'"_s,
+                           QString::fromLatin1(inicial) + u"="_s, QString::fromLatin1(final_) + u"="_s,
+                           u"iFK_Entidades=0"_s, u"FK_TipoDocumento=0"_s, u"ApenasTpDocNaoDefinido='N'"_s};
+    };
+    const char* titulosDimensao = "Codigo Descricao Documento Emissao Vencimento Entidade Valor Em Aberto Situacao";
+    const Caso casos[] = {
+        {74, Apropriacao(TDimensaoAprop::CentroCusto), "Codigo Descricao Creditos Debitos Saldo"},
+        {75, Apropriacao(TDimensaoAprop::Areas), "Codigo Descricao Creditos Debitos Saldo"},
+        {134, Apropriacao(TDimensaoAprop::CentroCusto), "Codigo Descricao Data D/C Valor Entidade Historico"},
+        {135, Apropriacao(TDimensaoAprop::Areas), "Codigo Descricao Data D/C Valor Entidade Historico"},
+        {2801,
+         {u"iFKEmpresas=1"_s, u"dDataInicial="_s + DataLinhaRelatorio(EncodeDate(2026, 1, 1)),
+          u"dDataFinal="_s + DataLinhaRelatorio(EncodeDate(2026, 12, 31)), u"sAReceber='S'"_s, u"sRecebidos='S'"_s,
+          u"sAPagar='S'"_s, u"sPagos='S'"_s},
+         "Situacao Data Documento Entidade Valor"},
+        {401,
+         {u"iFK_Empresas=1"_s, u"dEmissaoInicial="_s + vazia, u"dEmissaoFinal="_s + vazia,
+          u"dVencimentoInicial="_s + vazia, u"dVencimentoFinal="_s + vazia},
+         "P/R Codigo Entidade Parcelas Valor Prazo Medio (dias)"},
+        {108, porDimensao("iCodigoInicial", "iCodigoFinal"), titulosDimensao},
+        {109, porDimensao("sCodigoInicial", "sCodigoFinal"), titulosDimensao},
+        {110, porDimensao("iCodigoInicial", "iCodigoFinal"), titulosDimensao},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.definicao);
+        const QStringList l = Simplifica(Executa(c.definicao, c.parametros));
+        EXPECT_TRUE(l.contains(QString::fromUtf8(c.titulos))) << l.join(u'\n').toStdString();
+        bool total = false;
+        for (const QString& x : l)
+            total = total || x.startsWith(u"Total:"_s) || x.startsWith(u"Creditos:"_s) ||
+                    x.startsWith(u"A receber/recebido:"_s);
+        EXPECT_TRUE(total) << l.join(u'\n').toStdString();
+        if (c.definicao == 401) {
+            EXPECT_TRUE(l.contains(u"R 300 ACME LTDA 2 300,00 50,0"_s)) << l.join(u'\n').toStdString();
+        }
+        if (c.definicao == 108) {
+            EXPECT_TRUE(l.contains(u"Total: 300,00 300,00"_s)) << l.join(u'\n').toStdString();
+        }
+        Textos.clear();
+    }
+}
+
+// With no card sale and no entity credit the card-sale and credit-balance reports read their
+// data through their delivered layouts and find nothing to print.
+TEST_F(RelatoriosEntregues, CartoesECreditosSemDadosNadaImprimem) {
+    const QString vazia = DataLinhaRelatorio(DataVazia);
+    Executa(51, {u"FK_Empresas=1"_s, u"ADMInicial=0"_s, u"ADMFinal=999999"_s, u"DataEmissaoInicial="_s + vazia,
+                 u"DataEmissaoFinal="_s + vazia, u"DataDepositoInicial="_s + vazia, u"DataDepositoFinal="_s + vazia,
+                 u"CartaoCredito='S'"_s, u"CartaoDebito='S'"_s, u"cIncluiQuitados='S'"_s},
+            u"Resultado de relatorio localizado está vazio."_s);
+    Executa(126, {u"dData="_s + DataLinhaRelatorio(EncodeDate(2026, 12, 14)), u"iFK_Empresas=1"_s,
+                  u"iFK_Entidades=0"_s, u"iFK_GrupoCliente=0"_s, u"iFK_GrupoFornecedor=0"_s,
+                  u"iFK_TipoBloqueio=0"_s, u"iFK_TipoConceito=0"_s, u"sClienteFornecedor='C'"_s},
+            u"Resultado de relatorio localizado está vazio."_s);
+}
+
+} // namespace

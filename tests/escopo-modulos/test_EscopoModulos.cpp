@@ -1,0 +1,718 @@
+// Every module the server registers, walked provider by provider: as a user who holds the company
+// right on company 1 only, every forged change that touches company 2 is refused with the company
+// message and leaves the database as it was; the same changes by a user of both companies are not
+// refused for the company. The database holds, for every table whose rows belong to a company,
+// one row of company 1 and one of company 2, made from the database's own definitions; so a
+// module added later is walked as the others are, and fails here when it writes without the rule.
+//
+// Forgeries, at every level of a provider that takes changes (its own rows and each nested level
+// under a master row of company 1):
+//   - company 2's row changed, and deleted;
+//   - company 1's row re-pointed, reference by reference, to company 2's rows;
+//   - a new row of company 1 carrying one reference to a row of company 2.
+// A provider that was given no table to update refuses any change as read-only.
+#include "modulo/ModuloTeste.h"
+#include "platform/core/PasswordHash.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/firebird/UpdateSql.h"
+#include "platform/remote/CodigoDataRequest.h"
+#include "server/CLibDataSetProvider.h"
+#include "server/LibEscopoEmpresa.h"
+#include "server/LibEscopoTabelas.h"
+#include "server/ModulosLumetra.h"
+#include "server/URDMLib.h"
+#include "server/corvane/urDmFormularios.h"
+#include "server/urDmAbstractLumetra.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kPkUnica = 70; // company 1 only
+constexpr int kPkAmbas = 71; // companies 1 and 2
+// Company c (1, 2) in group 10 * c.
+constexpr int GrupoDa(int empresa) {
+    return empresa * 10;
+}
+
+// A column as the seeding needs it.
+struct TColunaBanco {
+    QString Nome;
+    int Tipo = 0; // RDB$FIELD_TYPE
+    int Escala = 0;
+    int Tamanho = 0;
+    bool Obrigatoria = false;
+    bool TemPadrao = false;
+    bool Calculada = false;
+};
+
+// One database for the whole program, with the rows of both companies.
+class TBanco {
+public:
+    TBanco() {
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) qputenv("FIREBIRD_LOCK", dir_.filePath(u"lock"_s).toUtf8());
+        caminho_ = dir_.filePath(u"escopo.fdb"_s);
+        servertest::CriaBancoTeste(caminho_);
+        db_ = std::make_shared<TCvDataBase>();
+        db_->SetDatabaseName(caminho_);
+        db_->SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+        db_->Open();
+        for (const QString& sql : {
+                 u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (10, 10, 'GRUPO UM')"_s,
+                 u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (20, 20, 'GRUPO DOIS')"_s,
+                 u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ, FK_GRUPOEMPRESAS) values (1, 1, 'UM', 'UM', 10)"_s,
+                 u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ, FK_GRUPOEMPRESAS) values (2, 2, 'DOIS', 'DOIS', 20)"_s,
+                 u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (70, 'UNICA', 70, 'N', 'S')"_s,
+                 u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (71, 'AMBAS', 71, 'N', 'S')"_s,
+                 u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (80, 70, 3, 'N')"_s,
+                 u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (81, 71, 3, 'N')"_s,
+                 u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (90, 80, 1)"_s,
+                 u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (91, 81, 1)"_s,
+                 u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (92, 81, 2)"_s,
+             })
+            Executa(sql);
+        meta_ = TMetadadosEscopo::Le(*db_);
+        LeColunas();
+        Semeia();
+    }
+
+    TCvDataBase& Db() { return *db_; }
+    std::shared_ptr<TCvDataBase> Compartilhado() { return db_; }
+    const TMetadadosEscopo& Meta() const { return *meta_; }
+    // The seeded row of `tabela` for company 1 or 2; 0 when the table has none.
+    qint64 Linha(const QString& tabela, int empresa) const {
+        if (tabela == u"EMPRESAS"_s) return empresa;
+        if (tabela == u"GRUPOEMPRESAS"_s) return GrupoDa(empresa);
+        auto it = linhas_.find(tabela);
+        return it == linhas_.end() ? 0 : it->second[size_t(empresa)];
+    }
+    const std::map<QString, QString>& Falhas() const { return falhas_; }
+
+    void Executa(const QString& sql) {
+        TCvTransaction t(*db_);
+        TCvQuery q;
+        q.SetDatabase(db_.get());
+        q.SetTransaction(&t);
+        q.SetSQL(sql);
+        q.ExecSQL();
+        t.Commit();
+    }
+    // The stored row by its key: column -> value.
+    std::map<QString, QVariant> Le(const QString& tabela, qint64 pk) {
+        std::map<QString, QVariant> r;
+        const TTabelaEscopo* t = meta_->Tabela(tabela);
+        TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+        TCvQuery q;
+        q.SetDatabase(db_.get());
+        q.SetTransaction(&tr);
+        q.SetSQL(u"select * from %1 where %2 = %3"_s.arg(NomeCitado(tabela), NomeCitado(t->Pk)).arg(pk));
+        q.Open();
+        if (!q.Eof())
+            for (int i = 0; i < q.FieldCount(); ++i)
+                r[q.Fields(i).FieldName()] = q.Fields(i).IsNull() ? QVariant() : q.Fields(i).AsVariant();
+        q.Close();
+        return r;
+    }
+    // Every row of every user table, as text: what a refused change must leave as it was.
+    QStringList Retrato() {
+        QStringList r;
+        TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+        for (const QString& tabela : tabelasOrdenadas_) {
+            TCvQuery q;
+            q.SetDatabase(db_.get());
+            q.SetTransaction(&tr);
+            q.SetSQL(u"select * from %1"_s.arg(NomeCitado(tabela)));
+            for (q.Open(); !q.Eof(); q.Next()) {
+                QString linha = tabela;
+                for (int i = 0; i < q.FieldCount(); ++i)
+                    linha += u'|' + (q.Fields(i).IsNull() ? u"<null>"_s : QString::fromLatin1(q.Fields(i).AsBytes().toHex()));
+                r.append(linha);
+            }
+            q.Close();
+        }
+        r.sort();
+        return r;
+    }
+
+private:
+    void LeColunas() {
+        TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+        TCvQuery q;
+        q.SetDatabase(db_.get());
+        q.SetTransaction(&tr);
+        q.SetSQL(u"select trim(RF.RDB$RELATION_NAME), trim(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE,\n"
+                 "  coalesce(F.RDB$FIELD_SCALE, 0), coalesce(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH),\n"
+                 "  coalesce(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0),\n"
+                 "  iif(RF.RDB$DEFAULT_SOURCE is null and F.RDB$DEFAULT_SOURCE is null, 0, 1),\n"
+                 "  iif(F.RDB$COMPUTED_BLR is null, 0, 1)\n"
+                 "from RDB$RELATION_FIELDS RF\n"
+                 "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE\n"
+                 "join RDB$RELATIONS R on R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME\n"
+                 "where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null\n"
+                 "order by RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"_s);
+        for (q.Open(); !q.Eof(); q.Next()) {
+            TColunaBanco c;
+            c.Nome = q.Fields(1).AsString();
+            c.Tipo = q.Fields(2).AsInteger();
+            c.Escala = q.Fields(3).AsInteger();
+            c.Tamanho = q.Fields(4).AsInteger();
+            c.Obrigatoria = q.Fields(5).AsInteger() != 0;
+            c.TemPadrao = q.Fields(6).AsInteger() != 0;
+            c.Calculada = q.Fields(7).AsInteger() != 0;
+            const QString tabela = q.Fields(0).AsString();
+            if (!colunas_.count(tabela)) tabelasOrdenadas_.append(tabela);
+            colunas_[tabela].push_back(c);
+        }
+        q.Close();
+    }
+
+    static QString Literal(const TColunaBanco& c) {
+        switch (c.Tipo) {
+        case 12:
+            return u"'2026-01-15'"_s;
+        case 13:
+            return u"'10:00:00'"_s;
+        case 35:
+            return u"'2026-01-15 10:00:00'"_s;
+        case 23:
+            return u"true"_s;
+        case 14:
+        case 37:
+        case 261:
+            return u"'S'"_s;
+        default:
+            return u"1"_s;
+        }
+    }
+
+    // The key of a row of a free table that a required reference can name (seeded when empty).
+    std::optional<QString> LinhaLivre(const TReferenciaTabela& r, int nivel) {
+        if (auto it = livres_.find(r.Tabela); it != livres_.end()) return it->second;
+        TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+        TCvQuery q;
+        q.SetDatabase(db_.get());
+        q.SetTransaction(&tr);
+        q.SetSQL(u"select first 1 %1 from %2 order by 1"_s.arg(NomeCitado(r.ColunaAlvo), NomeCitado(r.Tabela)));
+        q.Open();
+        if (!q.Eof()) {
+            const QString v = u"'"_s + q.Fields(0).AsString() + u"'"_s;
+            q.Close();
+            livres_[r.Tabela] = v;
+            return v;
+        }
+        q.Close();
+        if (nivel > 4 || !InsereLinha(r.Tabela, 0, nivel + 1)) return std::nullopt;
+        return LinhaLivre(r, nivel + 1);
+    }
+
+    qint64 PkNova(const QString& tabela, int empresa) {
+        return 700000 + 10 * qint64(tabelasOrdenadas_.indexOf(tabela)) + empresa;
+    }
+
+    // One row of `tabela` for company `empresa` (0: a row of a table of no company).
+    bool InsereLinha(const QString& tabela, int empresa, int nivel = 0) {
+        // A rule of the database may refuse what an optional reference says: then without them.
+        return InsereLinha(tabela, empresa, nivel, true) || InsereLinha(tabela, empresa, nivel, false);
+    }
+    bool InsereLinha(const QString& tabela, int empresa, int nivel, bool opcionais) {
+        const TTabelaEscopo* t = meta_->Tabela(tabela);
+        if (!t || t->Pk.isEmpty()) return false;
+        QStringList nomes, valores;
+        // Without the optional references, the row still hangs on its first master of a company.
+        QString primeiraComEmpresa;
+        for (const TColunaBanco& c : colunas_[tabela])
+            if (const TReferenciaTabela* r = t->Referencia(c.Nome);
+                r && primeiraComEmpresa.isEmpty() && r->Tabela != tabela && meta_->TemEscopo(r->Tabela))
+                primeiraComEmpresa = c.Nome;
+        for (const TColunaBanco& c : colunas_[tabela]) {
+            if (c.Calculada) continue;
+            QString v;
+            if (c.Nome == t->Pk) {
+                v = QString::number(PkNova(tabela, empresa));
+            } else if (t->ColunasEmpresa.contains(c.Nome)) {
+                v = empresa ? QString::number(empresa) : QString();
+            } else if (t->ColunasGrupo.contains(c.Nome)) {
+                // A row of a company, or of its group when it has no company column.
+                if (empresa && t->ColunasEmpresa.isEmpty()) v = QString::number(GrupoDa(empresa));
+            } else if (const TReferenciaTabela* r = t->Referencia(c.Nome)) {
+                if (r->Tabela == tabela) {
+                    v.clear();
+                } else if (!opcionais && !c.Obrigatoria && c.Nome != primeiraComEmpresa) {
+                    v.clear();
+                } else if (meta_->TemEscopo(r->Tabela) && empresa) {
+                    const qint64 alvo = Linha(r->Tabela, empresa);
+                    if (alvo) v = QString::number(alvo);
+                    else if (c.Obrigatoria) return false;
+                } else if (c.Obrigatoria) {
+                    const std::optional<QString> livre = LinhaLivre(*r, nivel);
+                    if (!livre) return false;
+                    v = *livre;
+                }
+            } else if (c.Obrigatoria && !c.TemPadrao) {
+                v = Literal(c);
+            }
+            if (v.isEmpty()) continue;
+            nomes.append(NomeCitado(c.Nome));
+            valores.append(v);
+        }
+        const QString sql = u"insert into %1 (%2) values (%3)"_s.arg(NomeCitado(tabela), nomes.join(u", "_s),
+                                                                     valores.join(u", "_s));
+        try {
+            Executa(sql);
+        } catch (const Exception& e) {
+            falhas_[tabela] = e.Message() + u"\n"_s + sql;
+            return false;
+        }
+        falhas_.erase(tabela);
+        if (empresa) linhas_[tabela][size_t(empresa)] = PkNova(tabela, empresa);
+        return true;
+    }
+
+    // Rows of both companies for every table of a company, masters before the rows that name them.
+    void Semeia() {
+        std::set<QString> pendentes;
+        for (const QString& t : tabelasOrdenadas_)
+            if (meta_->TemEscopo(t) && t != u"EMPRESAS"_s && t != u"GRUPOEMPRESAS"_s) pendentes.insert(t);
+        // Rights of users are the fixture's own rows.
+        for (const char16_t* fora : {u"EMPRESASUSUARIO", u"EMPRESASGRUPO"})
+            pendentes.erase(QString::fromUtf16(fora));
+        bool mudou = true;
+        bool forcar = false;
+        while (!pendentes.empty()) {
+            mudou = false;
+            for (auto it = pendentes.begin(); it != pendentes.end();) {
+                const TTabelaEscopo* t = meta_->Tabela(*it);
+                bool pronta = true;
+                for (const TReferenciaTabela& r : t->Referencias)
+                    if (r.Tabela != *it && pendentes.count(r.Tabela) && !forcar) pronta = false;
+                if (!pronta) {
+                    ++it;
+                    continue;
+                }
+                InsereLinha(*it, 1);
+                InsereLinha(*it, 2);
+                it = pendentes.erase(it);
+                mudou = true;
+                forcar = false;
+            }
+            // A cycle of references: the rest goes in with what is there.
+            if (!mudou) forcar = true;
+        }
+    }
+
+    QTemporaryDir dir_;
+    QString caminho_;
+    std::shared_ptr<TCvDataBase> db_;
+    std::shared_ptr<const TMetadadosEscopo> meta_;
+    std::map<QString, std::vector<TColunaBanco>> colunas_;
+    QStringList tabelasOrdenadas_;
+    std::map<QString, std::array<qint64, 3>> linhas_;
+    std::map<QString, QString> livres_;
+    std::map<QString, QString> falhas_;
+};
+
+TBanco& Banco() {
+    static TBanco b;
+    return b;
+}
+
+// Every module a client can open: the children of ServerLumetra's root and those of the printed
+// forms' server.
+struct TModuloRegistrado {
+    QString Nome;
+    std::function<std::unique_ptr<TrDmAbstractLumetra>()> Cria;
+    bool Framework = false;
+};
+std::vector<TModuloRegistrado> ModulosRegistrados() {
+    std::vector<TModuloRegistrado> r;
+    for (const TModuloFilho& m : ModulosFilhos()) {
+        const QString classe = QString::fromUtf16(m.Classe);
+        r.push_back({QString::fromUtf16(m.Propriedade), [classe] { return CriaModulo(classe); },
+                     classe == u"TRDMLib"_s});
+    }
+    r.push_back({u"DMImpressaoFormularios"_s, [] { return std::make_unique<TRDMImpressaoFormularios>(); }});
+    r.push_back(
+        {u"DMCadConfiguracaoFormularios"_s, [] { return std::make_unique<TRDMCadConfiguracaoFormularios>(); }});
+    return r;
+}
+
+// A module of the server as a connection of `usuario` creates it.
+std::unique_ptr<TrDmAbstractLumetra> Modulo(const TModuloRegistrado& m, int usuario) {
+    std::unique_ptr<TrDmAbstractLumetra> mod = m.Cria();
+    auto sessao = std::make_shared<TSession>();
+    sessao->Autenticado = true;
+    sessao->PkUsuario = usuario;
+    sessao->NomeUsuario = usuario == kPkUnica ? u"UNICA"_s : u"AMBAS"_s;
+    LeEmpresasUsuario(Banco().Db(), *sessao);
+    mod->SetSession(sessao);
+    mod->SetDefaultDataBase(Banco().Compartilhado());
+    if (m.Framework) mod->SetaDataBase();
+    return mod;
+}
+
+// The detail queries of `q` in its module.
+std::vector<TCvCustomQuery*> Detalhes(TCvCustomQuery* q) {
+    std::vector<TCvCustomQuery*> r;
+    for (QObject* c : q->parent()->children()) {
+        auto* d = qobject_cast<TCvCustomQuery*>(c);
+        if (d && d != q && d->DataSource() && d->DataSource()->DataSet() == q) r.push_back(d);
+    }
+    return r;
+}
+
+// The table a level's changes go to (its module statements', else its FROM's when the provider
+// writes by itself); empty when it takes no changes.
+QString TabelaDoNivel(TCvCustomQuery* q, bool geraComandos) {
+    QString sql;
+    if (TCvUpdateSql* u = q->UpdateObject()) {
+        sql = u->ModifySQL().trimmed().isEmpty() ? u->DeleteSQL() : u->ModifySQL();
+        const TComandoLido c = LeComandoAlteracao(sql, {});
+        if (!c.Tabela.isEmpty()) return c.Tabela;
+        return PrimeiraTabelaDoFrom(q->SQL());
+    }
+    return geraComandos ? PrimeiraTabelaDoFrom(q->SQL()) : QString();
+}
+
+enum class TForja { Altera, Exclui, Reaponta, InsereComChave };
+
+struct TCaso {
+    QString Modulo, Provedor, Nivel, Tabela;
+    TForja Forja;
+    QString Coluna; // the reference re-pointed or carried
+};
+
+QString Descricao(const TCaso& c) {
+    static const char* nomes[] = {"altera linha da empresa 2", "exclui linha da empresa 2",
+                                  "reaponta referencia", "insere com chave da empresa 2"};
+    return u"%1.%2 [%3 %4] %5 %6"_s.arg(c.Modulo, c.Provedor, c.Nivel, c.Tabela,
+                                        QString::fromLatin1(nomes[int(c.Forja)]), c.Coluna);
+}
+
+// Fills the dataset's current record with the stored row's values (columns of `tabela` only).
+void Preenche(TClientDataSet& ds, const QString& tabela, const std::map<QString, QVariant>& linha) {
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField* f = ds.Fields(i);
+        if (f->DataType() == ftDataSet) continue;
+        const QString origem = f->Origin();
+        QString coluna;
+        if (origem.startsWith(tabela + u'.', Qt::CaseInsensitive))
+            coluna = origem.mid(tabela.size() + 1).toUpper();
+        else if (origem.isEmpty())
+            coluna = f->FieldName().toUpper();
+        else
+            continue;
+        auto it = linha.find(coluna);
+        if (it == linha.end()) continue;
+        try {
+            if (it->second.isValid())
+                f->SetValue(it->second);
+            else
+                f->Clear();
+        } catch (const Exception&) {
+        }
+    }
+}
+
+TField* CampoDaColuna(TClientDataSet& ds, const QString& tabela, const QString& coluna) {
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField* f = ds.Fields(i);
+        if (f->Origin().compare(tabela + u'.' + coluna, Qt::CaseInsensitive) == 0) return f;
+    }
+    TField* f = ds.FindField(coluna);
+    return f && (f->Origin().isEmpty() || f->Origin().startsWith(tabela + u'.', Qt::CaseInsensitive)) ? f : nullptr;
+}
+
+// A text column of the table that the level carries and that is no key: what a change changes.
+TField* CampoAlteravel(TClientDataSet& ds, const TTabelaEscopo& t) {
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField* f = ds.Fields(i);
+        if (f->DataType() != ftString || f->Size() < 1) continue;
+        const QString col = f->Origin().startsWith(t.Nome + u'.', Qt::CaseInsensitive)
+                                ? f->Origin().mid(t.Nome.size() + 1).toUpper()
+                                : QString();
+        if (col.isEmpty() || col == t.Pk || t.Referencia(col)) continue;
+        return f;
+    }
+    return nullptr;
+}
+
+// The outcome of one forged apply.
+struct TResultado {
+    bool Recusada = false;      // refused with the company message (or as read-only)
+    QString Mensagem;           // the first error, if any
+};
+
+class TWalker {
+public:
+    explicit TWalker(int usuario) : usuario_(usuario) {}
+
+    // Walks every provider of every module; `acao` runs each forgery and judges it.
+    void Percorre(const std::function<void(const TCaso&, const TResultado&)>& julga,
+                  const std::function<void(const QString&, const QString&)>& somenteLeitura) {
+        for (const TModuloRegistrado& m : ModulosRegistrados()) {
+            std::unique_ptr<TrDmAbstractLumetra> mod;
+            try {
+                mod = Modulo(m, usuario_);
+            } catch (const Exception&) {
+                continue; // a class this server does not build
+            }
+            for (const QString& nome : mod->ProviderNames()) {
+                auto* p = dynamic_cast<TCvDataSetProvider*>(mod->FindProvider(nome));
+                if (!p || !p->DataSet || (p->Options & poAllowCommandText)) continue;
+                const QString& modulo = m.Nome;
+                if (TabelaDoNivel(p->DataSet, p->GeraComandos).isEmpty()) {
+                    somenteLeitura(modulo + u'.' + nome, TentaInserir(*p));
+                    continue;
+                }
+                PercorreNivel(julga, modulo, *p, {p->DataSet});
+            }
+        }
+    }
+
+private:
+    // A delta with one new row, on a provider given no table: the error it gets.
+    QString TentaInserir(TCvDataSetProvider& p) {
+        try {
+            TRemoteParams fora;
+            TClientDataSet ds;
+            ds.SetData(p.GetRecords({}, {}, 0, true, fora));
+            ds.Append();
+            for (int i = 0; i < ds.FieldCount(); ++i) {
+                TField* f = ds.Fields(i);
+                f->SetRequired(false);
+                if (f->DataType() == ftDataSet || f->ReadOnly()) continue;
+                try {
+                    if (f->DataType() == ftString || f->DataType() == ftFixedChar || f->DataType() == ftMemo)
+                        f->SetAsString(u"S"_s);
+                    else if (f->DataType() == ftDate || f->DataType() == ftDateTime || f->DataType() == ftTime)
+                        f->SetValue(QDate(2026, 1, 15));
+                    else
+                        f->SetValue(1);
+                } catch (const Exception&) {
+                }
+            }
+            ds.Post();
+            QList<TApplyError> erros;
+            p.ApplyUpdates(ds.Delta(), 0, erros);
+            return erros.isEmpty() ? u"aceita"_s : erros.first().Message;
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+    }
+
+    // Runs the forgeries at the level `caminho.back()` (under company 1's masters of the levels above).
+    void PercorreNivel(const std::function<void(const TCaso&, const TResultado&)>& julga, const QString& modulo,
+                       TCvDataSetProvider& p, std::vector<TCvCustomQuery*> caminho) {
+        TCvCustomQuery* q = caminho.back();
+        const TMetadadosEscopo& meta = Banco().Meta();
+        const QString tabela = TabelaDoNivel(q, p.GeraComandos);
+        const TTabelaEscopo* t = tabela.isEmpty() ? nullptr : meta.Tabela(tabela);
+        if (t && meta.TemEscopo(t->Nome) && !t->Pk.isEmpty()) {
+            const qint64 r1 = Banco().Linha(t->Nome, 1), r2 = Banco().Linha(t->Nome, 2);
+            TCaso c{modulo, p.Name(), q->objectName(), t->Nome, TForja::Altera, {}};
+            // A nested row's link to its master: re-pointing it is refused to everyone.
+            QString ligacao;
+            if (caminho.size() > 1) {
+                const QString mestre = TabelaDoNivel(caminho[caminho.size() - 2], p.GeraComandos);
+                const TReferenciaTabela* r = t->Referencia(q->FieldLink());
+                if (r && r->Tabela == mestre) ligacao = r->Coluna;
+                for (const TReferenciaTabela& x : t->Referencias)
+                    if (ligacao.isEmpty() && x.Tabela == mestre) ligacao = x.Coluna;
+            }
+            if (!r1 || !r2) {
+                semLinhas_.insert(t->Nome);
+            } else {
+                julga(c, Aplica(p, caminho, *t, c));
+                c.Forja = TForja::Exclui;
+                julga(c, Aplica(p, caminho, *t, c));
+                for (const TReferenciaTabela& r : t->Referencias) {
+                    if (r.Coluna == t->Pk || !meta.TemEscopo(r.Tabela) || !Banco().Linha(r.Tabela, 2)) continue;
+                    if (r.Tabela == u"GRUPOEMPRESAS"_s) continue; // a group is judged by its companies
+                    if (usuario_ == kPkAmbas && r.Coluna == ligacao) continue;
+                    c.Coluna = r.Coluna;
+                    c.Forja = TForja::Reaponta;
+                    julga(c, Aplica(p, caminho, *t, c));
+                    c.Forja = TForja::InsereComChave;
+                    julga(c, Aplica(p, caminho, *t, c));
+                }
+            }
+        }
+        for (TCvCustomQuery* d : Detalhes(q)) {
+            if (std::find(caminho.begin(), caminho.end(), d) != caminho.end()) continue;
+            auto mais = caminho;
+            mais.push_back(d);
+            PercorreNivel(julga, modulo, p, mais);
+        }
+    }
+
+    // Builds the forged delta through client datasets as a client would, and applies it.
+    TResultado Aplica(TCvDataSetProvider& p, const std::vector<TCvCustomQuery*>& caminho, const TTabelaEscopo& t,
+                      const TCaso& c) {
+        TResultado r;
+        try {
+            TRemoteParams fora;
+            std::vector<std::unique_ptr<TClientDataSet>> niveis;
+            niveis.push_back(std::make_unique<TClientDataSet>());
+            niveis.back()->SetData(p.GetRecords({}, {}, 0, true, fora));
+            // The masters, read as the client read them: company 1's for the user of company 1 (a
+            // forged child hangs under them), the row's own company's for the user of both.
+            const bool daEmpresa2 = c.Forja == TForja::Altera || c.Forja == TForja::Exclui;
+            const int empresaMestre = usuario_ == kPkAmbas && daEmpresa2 ? 2 : 1;
+            for (size_t k = 0; k + 1 < caminho.size(); ++k) {
+                TClientDataSet& ds = *niveis.back();
+                const QString tm = TabelaDoNivel(caminho[k], p.GeraComandos);
+                const TTabelaEscopo* mt = Banco().Meta().Tabela(tm);
+                const qint64 pm = mt ? Banco().Linha(mt->Nome, empresaMestre) : 0;
+                if (!pm) return {false, u"sem mestre"_s};
+                ds.Append();
+                Preenche(ds, mt->Nome, Banco().Le(mt->Nome, pm));
+                ds.Post();
+                TField* f = ds.FindField(caminho[k + 1]->objectName());
+                if (!f) return {false, u"sem detalhe"_s};
+                niveis.push_back(std::make_unique<TClientDataSet>());
+                niveis.back()->SetDataSetField(f);
+            }
+            TClientDataSet& ds = *niveis.back();
+            const bool insere = c.Forja == TForja::InsereComChave;
+            const qint64 alvo = Banco().Linha(t.Nome, daEmpresa2 ? 2 : 1);
+            std::map<QString, QVariant> armazenada = Banco().Le(t.Nome, alvo);
+            if (!insere) {
+                ds.Append();
+                Preenche(ds, t.Nome, Banco().Le(t.Nome, alvo));
+                ds.Post();
+            }
+            niveis.front()->MergeChangeLog();
+            switch (c.Forja) {
+            case TForja::Altera: {
+                ds.Edit();
+                if (TField* f = CampoAlteravel(ds, t)) f->SetAsString(u"X"_s);
+                ds.Post();
+                break;
+            }
+            case TForja::Exclui:
+                ds.Delete();
+                break;
+            case TForja::Reaponta: {
+                TField* f = CampoDaColuna(ds, t.Nome, c.Coluna);
+                if (!f || f->ReadOnly()) return {false, u"coluna fora do delta"_s};
+                ds.Edit();
+                f->SetValue(Banco().Linha(t.Referencia(c.Coluna)->Tabela, 2));
+                ds.Post();
+                break;
+            }
+            case TForja::InsereComChave: {
+                TField* f = CampoDaColuna(ds, t.Nome, c.Coluna);
+                if (!f || f->ReadOnly()) return {false, u"coluna fora do delta"_s};
+                ds.Append();
+                Preenche(ds, t.Nome, Banco().Le(t.Nome, alvo));
+                if (TField* pk = CampoDaColuna(ds, t.Nome, t.Pk)) pk->SetValue(800000 + ++novas_);
+                f->SetValue(Banco().Linha(t.Referencia(c.Coluna)->Tabela, 2));
+                ds.Post();
+                break;
+            }
+            }
+            const QByteArray delta = niveis.front()->Delta();
+            if (delta.isEmpty()) return {false, u"delta vazio"_s};
+            QList<TApplyError> erros;
+            // The user of both companies works in a transaction it rolls back, so that the
+            // fixture's rows stay for the next case.
+            const bool desfaz = usuario_ == kPkAmbas;
+            if (desfaz) p.DataRequest(int(drIniciaTransacao));
+            try {
+                p.ApplyUpdates(delta, 0, erros);
+            } catch (...) {
+                if (desfaz) p.DataRequest(int(drRollBack));
+                throw;
+            }
+            if (desfaz) p.DataRequest(int(drRollBack));
+            if (!erros.isEmpty()) r.Mensagem = erros.first().Message;
+            for (const TApplyError& e : erros)
+                if (e.Message.contains(u"sem direito a esta empresa"_s)) r.Recusada = true;
+            if (erros.isEmpty()) r.Mensagem = u"aceita"_s;
+            // Taken without an error, but did it write? (a statement may leave the column alone)
+            if (erros.isEmpty() && !desfaz) {
+                bool escreveu = false;
+                if (c.Forja == TForja::Altera || c.Forja == TForja::Exclui)
+                    escreveu = Banco().Le(t.Nome, alvo) != armazenada;
+                else if (c.Forja == TForja::Reaponta)
+                    escreveu = Banco().Le(t.Nome, alvo)[c.Coluna] != armazenada[c.Coluna];
+                else
+                    escreveu = !Banco().Le(t.Nome, 800000 + novas_).empty();
+                if (!escreveu) r.Mensagem = u"sem efeito"_s;
+            }
+        } catch (const Exception& e) {
+            r.Mensagem = e.Message();
+            r.Recusada = e.Message().contains(u"sem direito a esta empresa"_s);
+        }
+        return r;
+    }
+
+    int usuario_;
+    int novas_ = 0;
+
+public:
+    std::set<QString> semLinhas_;
+};
+
+TEST(EscopoModulos, EveryTableOfACompanyHasRowsOfBothCompanies) {
+    QStringList falhas;
+    for (const auto& [tabela, erro] : Banco().Falhas())
+        if (Banco().Meta().TemEscopo(tabela) && !Banco().Linha(tabela, 2)) falhas.append(tabela + u": "_s + erro);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u"\n"_s).toStdString();
+}
+
+TEST(EscopoModulos, ForgedChangesOfAnotherCompanyAreRefusedInEveryModule) {
+    const QStringList antes = Banco().Retrato();
+    TWalker w(kPkUnica);
+    QStringList aceitas, inconclusivas, leitura;
+    int recusadas = 0;
+    w.Percorre(
+        [&](const TCaso& c, const TResultado& r) {
+            if (r.Recusada)
+                ++recusadas;
+            else if (r.Mensagem == u"aceita"_s)
+                aceitas.append(Descricao(c));
+            else
+                inconclusivas.append(Descricao(c) + u": "_s + r.Mensagem);
+        },
+        [&](const QString& provedor, const QString& erro) {
+            // A delta that reached the provider meets the refusal; one the client could not even
+            // build (a query that needs the installation's procedures) proves nothing either way.
+            if (erro == u"aceita"_s) leitura.append(provedor + u": "_s + erro);
+            else if (erro.contains(u"somente para leitura"_s) &&
+                     (!erro.startsWith(u"O provedor "_s) || !erro.endsWith(u" é somente para leitura."_s)))
+                leitura.append(provedor + u": "_s + erro);
+        });
+    EXPECT_GT(recusadas, 100);
+    EXPECT_TRUE(aceitas.isEmpty()) << aceitas.size() << " aceitas:\n" << aceitas.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(leitura.isEmpty()) << leitura.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(w.semLinhas_.empty()) << QStringList(w.semLinhas_.begin(), w.semLinhas_.end()).join(u", "_s).toStdString();
+    // Refused for another reason first: the rows of company 2 must still be as they were.
+    if (!inconclusivas.isEmpty()) std::cerr << inconclusivas.join(u"\n"_s).toStdString() << "\n";
+    const QStringList depois = Banco().Retrato();
+    EXPECT_EQ(antes, depois);
+}
+
+TEST(EscopoModulos, TheSameChangesByAUserOfBothCompaniesAreNotRefusedForTheCompany) {
+    TWalker w(kPkAmbas);
+    QStringList recusadas;
+    int casos = 0;
+    w.Percorre(
+        [&](const TCaso& c, const TResultado& r) {
+            ++casos;
+            if (r.Recusada) recusadas.append(Descricao(c) + u": "_s + r.Mensagem);
+        },
+        [](const QString&, const QString&) {});
+    EXPECT_GT(casos, 100);
+    EXPECT_TRUE(recusadas.isEmpty()) << recusadas.join(u"\n"_s).toStdString();
+}
+
+} // namespace

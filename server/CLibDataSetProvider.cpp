@@ -8,6 +8,8 @@
 #include "platform/firebird/UpdateSql.h"
 #include "server/LibEscopoTabelas.h"
 #include "server/ProviderPacket.h"
+#include <QRandomGenerator>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -1118,6 +1120,47 @@ bool EscreveSemTabela(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
 
 } // namespace
 
+namespace {
+
+// An apply in a transaction of its own that met another station's lock is tried again, whole,
+// after a short wait that grows and varies (so that stations that met stay apart); the last
+// attempt's conflict reaches the client, whose own retries and message follow.
+constexpr int kTentativasTravamento = 8;
+
+bool ErroDeTravamento(const TApplyError& e) {
+    if (e.SqlCode == -913 || (e.SqlCode == -901 && e.GdsCodes.isEmpty())) return true;
+    for (qint64 c : e.GdsCodes)
+        if (c == FbGds::LockConflict || c == FbGds::UpdateConflict || c == FbGds::Deadlock ||
+            c == FbGds::LockTimeout)
+            return true;
+    return false;
+}
+
+void EsperaNovaTentativa(int tentativa) {
+    QThread::msleep(quint32(tentativa * QRandomGenerator::global()->bounded(15, 50)));
+}
+
+void ExecutaNaTransacao(TCvCustomQuery& q, const QString& sql) {
+    TCvQuery s;
+    s.SetDatabase(q.Database());
+    s.SetTransaction(q.Transaction());
+    s.SetSQL(sql);
+    s.ExecSQL();
+}
+
+// A packet that failed half way in the client's transaction: its own rows go back, best effort
+// (the error that stopped it is the one the client must see).
+void DesfazPacote(TCvCustomQuery& q) {
+    try {
+        ExecutaNaTransacao(q, u"ROLLBACK TO SAVEPOINT CV_PACOTE"_s);
+        ExecutaNaTransacao(q, u"RELEASE SAVEPOINT CV_PACOTE ONLY"_s);
+        ExecutaNaTransacao(q, u"execute procedure P_CV_FIMDELTA"_s);
+    } catch (const Exception&) {
+    }
+}
+
+} // namespace
+
 int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
     return Protegido([&] {
         if (!DataSet || !DataSet->Transaction()) throw Exception(u"Provedor %1 sem transação."_s.arg(Name()));
@@ -1130,41 +1173,79 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         TCvTransaction& t = *DataSet->Transaction();
         // Joins the client's transaction and leaves it open; otherwise one of its own.
         const bool propria = !t.Active();
-        if (propria) t.StartTransaction();
-        TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false};
-        if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
-        // In the client's transaction a refused row takes back what this apply wrote, and no more.
-        const auto pontoDeSalvamento = [&](const QString& comando) {
-            TCvQuery s;
-            s.SetDatabase(DataSet->Database());
-            s.SetTransaction(&t);
-            s.SetSQL(comando);
-            s.ExecSQL();
-        };
-        if (!propria && ap.metadados) pontoDeSalvamento(u"savepoint LUMETRA_APLICACAO"_s);
-        try {
-            AplicaLinhas(*DataSet, d.Colunas, d.Linhas, ap);
-        } catch (...) {
-            if (propria && t.Active()) {
-                t.Rollback();
-            } else if (!propria && ap.metadados && t.Active()) {
+        const qsizetype errosAntes = errors.size();
+        for (int tentativa = 1;; ++tentativa) {
+            errors.resize(errosAntes);
+            if (propria) t.StartTransaction();
+            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false};
+            if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
+            // In the client's transaction a refused row takes back what this apply wrote, and no more.
+            const bool pontoAplicacao = !propria && ap.metadados;
+            const auto desfazAplicacao = [&] {
+                if (!pontoAplicacao || !t.Active()) return;
                 try {
-                    pontoDeSalvamento(u"rollback to savepoint LUMETRA_APLICACAO"_s);
+                    ExecutaNaTransacao(*DataSet, u"rollback to savepoint LUMETRA_APLICACAO"_s);
                 } catch (const Exception&) {
                 }
+            };
+            try {
+                if (pontoAplicacao) ExecutaNaTransacao(*DataSet, u"savepoint LUMETRA_APLICACAO"_s);
+                if (ConfereRegrasDelta) {
+                    // In the client's transaction the packet's own rows go back on a refusal.
+                    if (!propria) ExecutaNaTransacao(*DataSet, u"SAVEPOINT CV_PACOTE"_s);
+                    ExecutaNaTransacao(*DataSet, u"execute procedure P_CV_INICIADELTA"_s);
+                }
+                AplicaLinhas(*DataSet, d.Colunas, d.Linhas, ap);
+                if (ConfereRegrasDelta) {
+                    if (errors.size() == errosAntes && !d.Linhas.empty()) {
+                        try {
+                            ExecutaNaTransacao(*DataSet, u"execute procedure P_CV_CONFEREDELTA"_s);
+                        } catch (const EDatabaseError& e) {
+                            if (e.IsLockConflict()) throw;
+                            const ERemoteError r = ErroRemotoDoBanco(e);
+                            const TLinhaDelta& primeira = d.Linhas.front();
+                            errors.append({primeira.Indice, primeira.Tipo == 0 ? 1 : primeira.Tipo, r.Message(),
+                                           r.SqlCode(), r.GdsCodes()});
+                        }
+                    }
+                    if (!propria) {
+                        if (errors.size() != errosAntes)
+                            ExecutaNaTransacao(*DataSet, u"ROLLBACK TO SAVEPOINT CV_PACOTE"_s);
+                        ExecutaNaTransacao(*DataSet, u"RELEASE SAVEPOINT CV_PACOTE ONLY"_s);
+                        ExecutaNaTransacao(*DataSet, u"execute procedure P_CV_FIMDELTA"_s);
+                    }
+                }
+            } catch (const EDatabaseError& e) {
+                if (propria && t.Active()) t.Rollback();
+                if (!propria && ConfereRegrasDelta) DesfazPacote(*DataSet);
+                desfazAplicacao();
+                if (propria && e.IsLockConflict() && tentativa < kTentativasTravamento) {
+                    EsperaNovaTentativa(tentativa);
+                    continue;
+                }
+                throw;
+            } catch (...) {
+                if (propria && t.Active()) t.Rollback();
+                if (!propria && ConfereRegrasDelta) DesfazPacote(*DataSet);
+                desfazAplicacao();
+                throw;
             }
-            throw;
+            if (propria && t.Active()) {
+                if (errors.size() == errosAntes)
+                    t.Commit();
+                else
+                    t.Rollback();
+            } else if (pontoAplicacao && t.Active()) {
+                ExecutaNaTransacao(*DataSet, ap.recusada ? u"rollback to savepoint LUMETRA_APLICACAO"_s
+                                                         : u"release savepoint LUMETRA_APLICACAO only"_s);
+            }
+            if (propria && tentativa < kTentativasTravamento &&
+                std::any_of(errors.cbegin() + errosAntes, errors.cend(), ErroDeTravamento)) {
+                EsperaNovaTentativa(tentativa);
+                continue;
+            }
+            return int(errors.size());
         }
-        if (propria && t.Active()) {
-            if (errors.isEmpty())
-                t.Commit();
-            else
-                t.Rollback();
-        } else if (!propria && ap.metadados && t.Active()) {
-            pontoDeSalvamento(ap.recusada ? u"rollback to savepoint LUMETRA_APLICACAO"_s
-                                          : u"release savepoint LUMETRA_APLICACAO only"_s);
-        }
-        return int(errors.size());
     });
 }
 

@@ -78,6 +78,11 @@ public:
     // Runs for each row of the provider's own query (not its nested details) before it is
     // written; an Exception refuses that row with its message, the others go on as usual.
     std::function<void(const TLinhaAplicada&)> ValidaLinha;
+    // Money rules the database checks once a client's packet is whole (a settlement with its paid
+    // rows and movement, a título with its instalments): the apply marks its transaction before
+    // the rows and has the database check what they left after them. A refused packet leaves
+    // nothing of its own written, in the provider's transaction or in the client's.
+    bool ConfereRegrasDelta = false;
     // The user's message for a row refused by a unique key of the database (the key's name in
     // capitals -> the message): the key, not a lookup, decides between two stations saving at once.
     QHash<QString, QString> MensagensChaveUnica;

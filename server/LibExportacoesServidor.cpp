@@ -1,7 +1,9 @@
 #include "server/LibExportacoesServidor.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/firebird/Attachments.h"
 #include "platform/remote/RemoteDataModule.h"
+#include "server/LibLoginServidor.h"
 #include <QDebug>
 #include <dlfcn.h>
 
@@ -25,4 +27,13 @@ int RegistraServidor(const TComServer& servidor, const QString& arquivo, bool re
         qWarning() << e.what();
     }
     return -1;
+}
+
+void ServidorParando(int parando) noexcept {
+    if (parando) {
+        ThrottleSenhas().Shutdown();
+        fb::CancelAllOperations();
+    } else {
+        ThrottleSenhas().Reopen();
+    }
 }

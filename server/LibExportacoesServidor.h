@@ -13,3 +13,8 @@ QString CaminhoDaBiblioteca(const void* simbolo);
 // naming as their library the one that holds `simbolo`. 0 on success; -1, with a warning, on failure.
 int RegistraServidor(const TComServer& servidor, const QString& arquivo, bool registrar,
                      const void* simbolo) noexcept;
+
+// The library's DllServerStopping: with `parando` 1 the host is stopping, so every wait of the
+// password checks ends and every statement the library's connections run is cancelled; with 0 the
+// host has stopped and a host started later in the same process is served again.
+void ServidorParando(int parando) noexcept;

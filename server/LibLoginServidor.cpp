@@ -7,6 +7,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
+#include "server/LibSessoesUsuario.h"
 #include "server/ProviderPacket.h"
 #include <QDir>
 #include <QMutex>
@@ -48,9 +49,8 @@ struct TLeitura {
 struct TEstadoLogin {
     QMutex mutex; // guards the clock and the wait
     std::function<TLoginThrottle::Clock::time_point()> relogio = [] { return TLoginThrottle::Clock::now(); };
-    std::function<void(int)> espera = [](int ms) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    };
+    // The throttle's own sleep, which a stopping server cuts short.
+    std::function<void(int)> espera = [](int ms) { ThrottleSenhas().Sleep(ms); };
     std::atomic<int> verificacoes{0};
 };
 
@@ -108,8 +108,7 @@ void DefineRelogioLogin(std::function<TLoginThrottle::Clock::time_point()> relog
 void DefineEsperaLogin(std::function<void(int ms)> espera) {
     TEstadoLogin& e = Estado();
     QMutexLocker lock(&e.mutex);
-    e.espera = espera ? std::move(espera)
-                      : [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    e.espera = espera ? std::move(espera) : [](int ms) { ThrottleSenhas().Sleep(ms); };
 }
 
 int VerificacoesSenha() {
@@ -129,7 +128,16 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
     // The throttle's key keeps no more of a name than a user can have.
     const QString chave = nome.left(kTamanhoMaximoNomeUsuario + 1);
     TLoginThrottle& throttle = ThrottleSenhas();
+    // One check of the pair at a time: the wait below counts every guess sent before this one.
+    if (!throttle.BeginCheck(chave, endereco)) return {false, 0, u"Servidor em parada."_s};
+    const struct TFimVerificacao {
+        TLoginThrottle& t;
+        const QString& u;
+        const QString& e;
+        ~TFimVerificacao() { t.EndCheck(u, e); }
+    } fim{throttle, chave, endereco};
     if (const int espera = throttle.DelayMs(chave, endereco, Agora()); espera > 0) Espera(espera);
+    if (throttle.IsShutdown()) return {false, 0, u"Servidor em parada."_s};
     // No user has such a name and nobody types such a password: refused before any query.
     if (nome.size() > kTamanhoMaximoNomeUsuario || senha.size() > kTamanhoMaximoSenha) {
         throttle.RecordFailure(chave, endereco, Agora());
@@ -176,8 +184,11 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
         VerificaSenhaUsuario(*DataSet->Database(), usuario, senha ? senha->Value.toString() : QString(),
                              modulo_.Session()->Endereco);
     if (!r.Ok) throw Exception(r.Message);
-    // The user logged into the system is, from now on, the user of the connection.
+    // The user logged into the system is, from now on, the user of the connection, counted among
+    // that user's sessions.
     const auto& sessao = modulo_.Session();
+    if (const int limite = LimiteSessoesPorUsuario(); !OcupaSessaoUsuario(sessao.get(), r.PkUsuario, limite))
+        throw Exception(MensagemLimiteSessoes(usuario, limite));
     sessao->Autenticado = true;
     sessao->PkUsuario = r.PkUsuario;
     sessao->NomeUsuario = usuario;

@@ -138,6 +138,7 @@ TrDMCadBaixaTitulosPagar::TrDMCadBaixaTitulosPagar() {
     auto& baixa = NovoProvider(u"dspCadBaixaTitulosPagar"_s, q);
     baixa.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
     baixa.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s, kEmpresaDaParcela});
+    baixa.ConfereRegrasDelta = true;
 
     NovaQuery(
         u"QDadosTitulo"_s, tb,
@@ -248,4 +249,5 @@ TrDMCadBaixaTitulosReceber::TrDMCadBaixaTitulosReceber() {
     auto& baixa = NovoProvider(u"dspCadBaixaTitulosReceber"_s, q);
     baixa.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
     baixa.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s, kEmpresaDaParcela});
+    baixa.ConfereRegrasDelta = true;
 }

@@ -6,6 +6,7 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/ServerConfig.h"
 #include "server/LibEscopoEmpresa.h"
+#include "server/LibSessoesUsuario.h"
 #include "server/ModulosLumetra.h"
 #include "server/URDMLib.h"
 #include "server/urDmAbstractLumetra.h"
@@ -63,7 +64,9 @@ TrDmLumetra::TrDmLumetra()
     ConfiguraBancoLeitura(u"Server"_s, *dbLeitura_);
 }
 
-TrDmLumetra::~TrDmLumetra() = default;
+TrDmLumetra::~TrDmLumetra() {
+    LiberaSessaoUsuario(Session().get());
+}
 
 std::unique_ptr<TRemoteDataModule> TrDmLumetra::CriaModuloFilho(const QString& propriedade) {
     const TModuloFilho* m = ModuloFilhoPorNome(propriedade);
@@ -91,6 +94,12 @@ TLoginResult TrDmLumetra::Login(const QString& user, const QString& password,
                                 const QString& address) noexcept {
     try {
         TLoginResult r = VerificaLogin()(*db_, user, password, address);
+        // One user holds no more than the configured number of sessions at once.
+        if (r.Ok) {
+            const int limite = LimiteSessoesPorUsuario();
+            if (!OcupaSessaoUsuario(Session().get(), r.PkUsuario, limite))
+                return {false, 0, MensagemLimiteSessoes(user, limite)};
+        }
         if (r.Ok) {
             // Children created from now on share this session object.
             Session()->Autenticado = true;

@@ -179,7 +179,7 @@ TrDMCadTitulosPagar::TrDMCadTitulosPagar() {
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, q, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, t, q);
-    NovoProvider(u"dspCadTitulosPagar"_s, q);
+    NovoProvider(u"dspCadTitulosPagar"_s, q).ConfereRegrasDelta = true;
     DependenciasParcelas(*this);
     AcertaApropBaixas(*this, t);
 }
@@ -209,7 +209,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                     u"PERCENTUALCOMISSAO"_s, u"VALORCOMISSAO"_s, u"BASECOMISSAO"_s});
     LigaDetalhe(v, q, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, t, q);
-    NovoProvider(u"dspCadTitulosReceber"_s, q);
+    NovoProvider(u"dspCadTitulosReceber"_s, q).ConfereRegrasDelta = true;
 
     // The history's transaction: an occurrence and the ones it propagates to the título's other
     // instalments (through dspHistParcEmAberto) are saved together, in the transaction the client
@@ -243,8 +243,9 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                               "    where X.FK_EMPRESAS = :OLD_FK_EMPRESAS)"_s;
     h->UpdateObject()->SetModifySQL(h->UpdateObject()->ModifySQL() + daEmpresa);
     h->UpdateObject()->SetDeleteSQL(h->UpdateObject()->DeleteSQL() + daEmpresa);
-    NovoProvider(u"dspHistoricoTitulo"_s, h)
-        .ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    TCvDataSetProvider& historico = NovoProvider(u"dspHistoricoTitulo"_s, h);
+    historico.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    historico.ConfereRegrasDelta = true;
 
     TCvTransaction* tm = NovaTransacao(u"TrManParcPagarReceber"_s);
     TCvQuery* mp = NovaQuery(
@@ -297,8 +298,9 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                              "from HISTORICOPARCPAGARRECEBER H\n"
                              "where 1 <> 1"_s);
     AtualizaTabela(ha, u"HISTORICOPARCPAGARRECEBER"_s, ColunasHistorico());
-    NovoProvider(u"dspHistParcEmAberto"_s, ha)
-        .ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    TCvDataSetProvider& emAberto = NovoProvider(u"dspHistParcEmAberto"_s, ha);
+    emAberto.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    emAberto.ConfereRegrasDelta = true;
 
     AcertaApropBaixas(*this, t);
     NovaQuery(u"QAjustaFinanPedidoVenda"_s, t,

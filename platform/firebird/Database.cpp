@@ -1,10 +1,13 @@
 #include "platform/firebird/Database.h"
 
+#include "platform/firebird/Attachments.h"
 #include "platform/firebird/FbInternal.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -24,7 +27,38 @@ bool IsForceWriteRefusal(const EDatabaseError& e) {
     return e.HasGdsCode(isc_adm_task_denied);
 }
 
+struct TAnexosAbertos {
+    QMutex mutex;
+    QSet<TCvDataBase*> bancos;
+};
+
+TAnexosAbertos& AnexosAbertos() {
+    static TAnexosAbertos a;
+    return a;
+}
+
 } // namespace
+
+void CancelAllOperations() noexcept {
+    TAnexosAbertos& a = AnexosAbertos();
+    // Held while cancelling: an attachment cannot be detached under the call.
+    QMutexLocker lock(&a.mutex);
+    for (TCvDataBase* db : std::as_const(a.bancos))
+        db->CancelOperation();
+}
+
+namespace detail {
+void RegisterAttachment(TCvDataBase* db) {
+    TAnexosAbertos& a = AnexosAbertos();
+    QMutexLocker lock(&a.mutex);
+    a.bancos.insert(db);
+}
+void UnregisterAttachment(TCvDataBase* db) {
+    TAnexosAbertos& a = AnexosAbertos();
+    QMutexLocker lock(&a.mutex);
+    a.bancos.remove(db);
+}
+} // namespace detail
 
 TCvDataBase::TCvDataBase(QObject* owner) : QObject(owner) {}
 
@@ -128,10 +162,12 @@ void TCvDataBase::Open() {
         attachment_ = attach(false);
         forceWriteSent_ = false;
     }
+    detail::RegisterAttachment(this);
 }
 
 void TCvDataBase::Close() {
     if (!attachment_) return;
+    detail::UnregisterAttachment(this);
     for (TCvCustomQuery* q : std::vector<TCvCustomQuery*>(queries_))
         q->ReleaseHandles();
     for (TCvTransaction* t : std::vector<TCvTransaction*>(transactions_))
@@ -149,6 +185,7 @@ void TCvDataBase::Close() {
 
 void TCvDataBase::DropDatabase() {
     Firebird::IAttachment* a = Attachment();
+    detail::UnregisterAttachment(this);
     for (TCvCustomQuery* q : std::vector<TCvCustomQuery*>(queries_))
         q->ReleaseHandles();
     for (TCvTransaction* t : std::vector<TCvTransaction*>(transactions_))

@@ -76,3 +76,43 @@ void TLoginThrottle::Clear() {
     byPair_.clear();
     byAddress_.clear();
 }
+
+bool TLoginThrottle::BeginCheck(const QString& user, const QString& address) {
+    const QString key = PairKey(user, address);
+    std::unique_lock lock(gateMutex_);
+    gateCv_.wait(lock, [&] { return shutdown_ || !checking_.contains(key); });
+    if (shutdown_) return false;
+    checking_.insert(key);
+    return true;
+}
+
+void TLoginThrottle::EndCheck(const QString& user, const QString& address) {
+    {
+        std::lock_guard lock(gateMutex_);
+        checking_.remove(PairKey(user, address));
+    }
+    gateCv_.notify_all();
+}
+
+bool TLoginThrottle::Sleep(int ms) {
+    std::unique_lock lock(gateMutex_);
+    return !gateCv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return shutdown_; });
+}
+
+void TLoginThrottle::Shutdown() {
+    {
+        std::lock_guard lock(gateMutex_);
+        shutdown_ = true;
+    }
+    gateCv_.notify_all();
+}
+
+bool TLoginThrottle::IsShutdown() const {
+    std::lock_guard lock(gateMutex_);
+    return shutdown_;
+}
+
+void TLoginThrottle::Reopen() {
+    std::lock_guard lock(gateMutex_);
+    shutdown_ = false;
+}

@@ -6,8 +6,11 @@
 // an address that has not failed, so nobody can lock a known user out from afar.
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 class TLoginThrottle {
 public:
@@ -27,6 +30,21 @@ public:
     // Forgets everything (tests).
     void Clear();
 
+    // Checks of one (user, address) pair run one at a time, whatever connections send them: a
+    // guess in flight is answered, and counted, before the next check of the pair reads its wait,
+    // so guesses sent in parallel go no faster than guesses sent one after another. BeginCheck
+    // waits for the pair's check in flight (false when Shutdown ended the wait); EndCheck lets the
+    // next one go.
+    bool BeginCheck(const QString& user, const QString& address);
+    void EndCheck(const QString& user, const QString& address);
+    // Sleeps `ms`, cut short by Shutdown (false then).
+    bool Sleep(int ms);
+    // Wakes every wait of the throttle for good: the server is stopping.
+    void Shutdown();
+    // Serves again after a Shutdown (a host started later in the same process).
+    void Reopen();
+    bool IsShutdown() const;
+
 private:
     struct Entry {
         int failures = 0;
@@ -40,4 +58,8 @@ private:
     QHash<QString, Entry> byAddress_;
     int base_;
     int max_;
+    mutable std::mutex gateMutex_; // with gateCv_: the pairs being checked and the shutdown
+    std::condition_variable gateCv_;
+    QSet<QString> checking_;
+    bool shutdown_ = false;
 };

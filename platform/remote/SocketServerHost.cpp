@@ -2,6 +2,7 @@
 #include "platform/remote/Protocol.h"
 #include "platform/remote/RegistryFile.h"
 #include <QDebug>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <ctime>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -27,8 +29,10 @@ struct TSocketServerHost::Connection {
     std::atomic<bool> done{false};
     QString address;
     std::chrono::steady_clock::time_point loginDeadline;
-    // Guarded by the host's mutex_: the accept loop counts connections that have not logged in.
+    // Guarded by the host's mutex_: the accept loop counts connections that have not logged in,
+    // and never ends one whose password is being checked.
     bool loggedIn = false;
+    bool checking = false;
     std::atomic<Ended> ended{Ended::No};
 
     void ShutdownSocket() {
@@ -85,9 +89,25 @@ void TSocketServerHost::Report(const QString& text) const {
         qInfo().noquote() << "scktsrvr:" << text;
 }
 
-void TSocketServerHost::AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry) {
+void TSocketServerHost::AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry,
+                                           TDllServerStopping stopping) {
     QMutexLocker lock(&mutex_);
     inProcess_.insert(libraryPath, entry);
+    if (stopping) inProcessStopping_.insert(libraryPath, stopping);
+}
+
+void TSocketServerHost::TellLibraries(int stopping) {
+    std::vector<TDllServerStopping> hooks;
+    {
+        QMutexLocker lock(&mutex_);
+        for (auto it = inProcessStopping_.cbegin(); it != inProcessStopping_.cend(); ++it)
+            hooks.push_back(it.value());
+        for (auto it = loaded_.cbegin(); it != loaded_.cend(); ++it)
+            if (auto hook = reinterpret_cast<TDllServerStopping>(dlsym(it.value(), "DllServerStopping")))
+                hooks.push_back(hook);
+    }
+    for (TDllServerStopping hook : hooks)
+        hook(stopping);
 }
 
 void TSocketServerHost::Start() {
@@ -148,8 +168,24 @@ void TSocketServerHost::Stop() {
     }
     for (auto& c : all)
         c->ShutdownSocket();
-    for (auto& c : all)
-        if (c->started) pthread_join(c->thread, nullptr);
+    // What the connections wait for in the libraries (a login's throttle, a running statement)
+    // ends now; a statement one of them starts meanwhile is cancelled at the next round.
+    TellLibraries(1);
+    for (auto& c : all) {
+        if (!c->started) continue;
+        for (;;) {
+            timespec until{};
+            clock_gettime(CLOCK_REALTIME, &until);
+            until.tv_nsec += 100 * 1000 * 1000;
+            if (until.tv_nsec >= 1000 * 1000 * 1000) {
+                until.tv_sec += 1;
+                until.tv_nsec -= 1000 * 1000 * 1000;
+            }
+            if (pthread_timedjoin_np(c->thread, nullptr, &until) != ETIMEDOUT) break;
+            TellLibraries(1);
+        }
+    }
+    TellLibraries(0);
     Report(u"parado"_s);
 }
 
@@ -157,22 +193,39 @@ QString TSocketServerHost::MakeRoomFor(const QString& address) {
     int total = 0;
     int pending = 0;
     int fromAddress = 0;
-    std::shared_ptr<Connection> oldest;
+    // Connections without login that may give way, by address (a check in progress never does).
+    QHash<QString, QList<std::shared_ptr<Connection>>> mayGiveWay;
     for (const auto& c : connections_) {
         if (c->done || c->ended != Ended::No) continue;
         ++total;
         if (c->loggedIn) continue;
         ++pending;
         if (c->address == address) ++fromAddress;
-        if (!oldest || c->loginDeadline < oldest->loginDeadline) oldest = c;
+        if (!c->checking) mayGiveWay[c->address].append(c);
     }
     if (fromAddress >= options_.MaxPendingPerAddress)
         return u"limite de %1 conexões sem login por endereço atingido"_s.arg(options_.MaxPendingPerAddress);
     if (pending < options_.MaxPendingConnections && total < options_.MaxConnections) return {};
-    if (!oldest) return u"limite de %1 conexões atingido"_s.arg(options_.MaxConnections);
-    // The connection that has waited longest for its login gives way: strangers who hold
-    // connections open cannot keep a new login out, and a client whose login form stayed open
-    // simply connects again when the user confirms.
+    // The connection that has waited longest for its login, from the address that holds most of
+    // them, gives way: strangers who hold connections open cannot keep a new login out, one
+    // address cannot take the room of the others, a login being checked always completes, and a
+    // client whose login form stayed open simply connects again when the user confirms.
+    std::shared_ptr<Connection> oldest;
+    qsizetype most = 0;
+    for (auto it = mayGiveWay.cbegin(); it != mayGiveWay.cend(); ++it) {
+        const auto& list = it.value();
+        auto first = *std::min_element(list.cbegin(), list.cend(), [](const auto& a, const auto& b) {
+            return a->loginDeadline < b->loginDeadline;
+        });
+        if (list.size() > most || (list.size() == most && first->loginDeadline < oldest->loginDeadline)) {
+            most = list.size();
+            oldest = first;
+        }
+    }
+    if (!oldest)
+        return pending >= options_.MaxPendingConnections
+                   ? u"limite de %1 conexões sem login atingido"_s.arg(options_.MaxPendingConnections)
+                   : u"limite de %1 conexões atingido"_s.arg(options_.MaxConnections);
     EndBeforeLogin(*oldest, Ended::Evicted);
     Report(u"conexão de %1 encerrada para dar lugar a outra: limite de conexões sem login"_s.arg(
         oldest->address));
@@ -446,8 +499,17 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 }
                 if (const int wait = throttle_.DelayMs(user, peer, TLoginThrottle::Clock::now()); wait > 0)
                     WaitLoginDelay(*c, wait, autenticado);
-                if (c->ended != Ended::No) throw ERemoteLinkError(kLate);
+                {
+                    // While the password is checked the connection never gives way to another.
+                    QMutexLocker lock(&mutex_);
+                    if (c->ended != Ended::No) throw ERemoteLinkError(kLate);
+                    c->checking = true;
+                }
                 const TLoginResult res = rootFace->Login(user, password, peer);
+                {
+                    QMutexLocker lock(&mutex_);
+                    c->checking = false;
+                }
                 if (res.Ok) {
                     throttle_.RecordSuccess(user, peer);
                     {

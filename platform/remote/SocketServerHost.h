@@ -20,6 +20,9 @@
 
 using namespace Qt::StringLiterals;
 
+// A library's optional entry point that the host calls when it stops (1) and once it has stopped (0).
+using TDllServerStopping = void (*)(int stopping);
+
 inline constexpr int kDefaultMaxPendingConnections = 128;
 inline constexpr int kDefaultMaxPendingPerAddress = 32;
 inline constexpr int kDefaultMaxChildren = 256;
@@ -72,8 +75,11 @@ public:
     int ConnectionCount() const { return active_.load(); }
 
     // Classes whose registry entry names `libraryPath` are served by `entry` in this process
-    // instead of loading the library (tests, and a host linked with its server).
-    void AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry);
+    // instead of loading the library (tests, and a host linked with its server). `stopping` is
+    // the library's DllServerStopping: told 1 when the host stops (the library wakes its waits
+    // and cancels the statements its connections run), 0 once every connection has ended.
+    void AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry,
+                            TDllServerStopping stopping = nullptr);
 
     // Where the host reports what it does (default: the Qt log, stderr in the foreground).
     std::function<void(const QString&)> Log;
@@ -110,6 +116,9 @@ private:
     std::atomic<int> active_{0};
     QMutex mutex_; // guards what follows
     std::list<std::shared_ptr<Connection>> connections_;
+    // Tells every library served that the host stops (1) or has stopped (0).
+    void TellLibraries(int stopping);
     QHash<QString, TDllGetClassObject> inProcess_;
+    QHash<QString, TDllServerStopping> inProcessStopping_;
     QHash<QString, void*> loaded_; // dlopen handles, kept until the host ends
 };

@@ -13,6 +13,10 @@ int Registra(const QString& arquivo, bool registrar) noexcept {
 } // namespace
 
 extern "C" {
+__attribute__((visibility("default"))) void DllServerStopping(int stopping) {
+    ServidorParando(stopping);
+}
+
 __attribute__((visibility("default"))) int DllGetClassObject(const char* classId, IClassFactory** factory) {
     return ServidorCorvaneEmpresarial().GetClassObject(classId, factory);
 }

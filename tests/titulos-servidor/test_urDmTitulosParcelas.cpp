@@ -111,7 +111,11 @@ TEST_F(ModulosTitulos, APayableTituloIsSavedWithItsTwoInstalmentsAndApportionmen
     centrosLidos.SetDataSetField(ds.FieldByName(u"QApropriacaoCentroCusto"));
     EXPECT_EQ(centrosLidos.FieldByName(u"DESCRICAOCENTROCUSTO")->AsString(), u"ADM"_s);
 
-    // Changing an unsettled instalment's total moves its open value with it.
+    // Changing an unsettled instalment's total moves its open value with it (the título's total
+    // follows, as the form keeps it).
+    ds.Edit();
+    ds.FieldByName(u"VALORTOTAL")->SetAsCurrency(Currency::FromString(u"1100.01").value());
+    ds.Post();
     lidas.First();
     lidas.Edit();
     lidas.FieldByName(u"VALORTOTAL")->SetAsCurrency(Currency::FromString(u"600.00").value());

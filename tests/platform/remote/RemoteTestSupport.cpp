@@ -64,7 +64,10 @@ public:
     }
     TLoginResult Login(const QString& user, const QString& password,
                        const QString& address) noexcept override {
-        if (user.compare(QLatin1String("ana"), Qt::CaseInsensitive) == 0 &&
+        // "lenta": a user whose password takes as long to check as a slow hash.
+        const bool lenta = user.compare(QLatin1String("lenta"), Qt::CaseInsensitive) == 0;
+        if (lenta) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if ((lenta || user.compare(QLatin1String("ana"), Qt::CaseInsensitive) == 0) &&
             password == QLatin1String("segredo")) {
             Session()->Autenticado = true;
             Session()->PkUsuario = 42;

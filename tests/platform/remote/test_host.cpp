@@ -511,6 +511,37 @@ TEST(Host, ConnectionsWithoutLoginCannotKeepUsersOut) {
     EXPECT_EQ(child.AS_GetProviderNames(), QStringList{u"dspEco"_s});
 }
 
+// Strangers from many addresses connect and never log in while users log in, one check of a
+// password taking 0.4 s: the strangers make room for each other, never for a login being checked.
+TEST(Host, ALoginBeingCheckedNeverGivesWay) {
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) {
+        o.MaxPendingConnections = 4;
+        o.MaxPendingPerAddress = 2;
+    });
+    const uint16_t port = f.Host().Port();
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        std::atomic<int> entrou{0};
+        QString erro;
+        std::thread login([&] {
+            try {
+                auto c = f.NewConnection();
+                entrou = c->Login(u"lenta"_s, u"segredo"_s);
+            } catch (const Exception& e) {
+                erro = e.Message();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // its check has begun
+        std::vector<std::unique_ptr<TIdleSocket>> strangers;
+        for (int i = 0; i < 32; ++i)
+            strangers.push_back(std::make_unique<TIdleSocket>(2 + i % 16, port));
+        login.join();
+        EXPECT_EQ(entrou.load(), 42) << rodada << ": " << erro.toStdString();
+    }
+    // The strangers gave way to each other, and the users' connections never.
+    EXPECT_TRUE(f.LogLines().join(u'\n').contains(u"encerrada para dar lugar a outra"_s));
+    EXPECT_FALSE(f.LogLines().join(u'\n').contains(u"conexão de 127.0.0.1 encerrada para dar lugar"_s));
+}
+
 TEST(Host, StopEndsOpenConnections) {
     auto f = std::make_unique<THostFixture>(true);
     auto c = f->NewConnection();

@@ -1,4 +1,5 @@
 #include "ServerTestSupport.h"
+#include "server/LibExportacoesServidor.h"
 #include "platform/firebird/CreateDatabase.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
@@ -50,7 +51,7 @@ TServidorTeste::TServidorTeste(bool comIni) {
     h.LoginDelayMaxMs = 100;
     host_ = std::make_unique<TSocketServerHost>(h);
     host_->Log = [](const QString&) {};
-    host_->AddInProcessServer(u"libServerLumetra.so"_s, &GetClassObjectLumetra);
+    host_->AddInProcessServer(u"libServerLumetra.so"_s, &GetClassObjectLumetra, &ServidorParando);
     host_->Start();
 }
 

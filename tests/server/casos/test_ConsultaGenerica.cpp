@@ -12,6 +12,9 @@
 #include "server/LibLoginServidor.h"
 #include "server/ModulosLumetra.h"
 #include "server/ProviderPacket.h"
+#include <QElapsedTimer>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +108,26 @@ TEST(ConsultaGenerica, ConsultaLongaCanceladaEConexaoContinua) {
               u"A consulta excedeu o tempo máximo de 1 segundos e foi cancelada."_s);
     EXPECT_FALSE(Abre(lib, u"select 1 as X from rdb$database"_s).isEmpty());
     EXPECT_FALSE(Abre(lib, u"select count(*) from EMPRESAS"_s).isEmpty());
+}
+
+// A statement running on a connection does not hold the server's stop: it is cancelled.
+TEST(ConsultaGenerica, ParadaDoServidorCancelaAConsultaEmCurso) {
+    auto s = std::make_unique<TServidorTeste>();
+    s->AcrescentaIni("TempoMaximoConsulta=120\r\n");
+    auto c = s->ConexaoLogada();
+    std::atomic<bool> terminou{false};
+    std::thread consulta([&] {
+        auto lib = Lib(*c);
+        Recusa(lib, u"select count(*) from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"_s);
+        terminou = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(terminou.load());
+    QElapsedTimer relogio;
+    relogio.start();
+    s.reset();
+    EXPECT_LT(relogio.elapsed(), 5000);
+    consulta.join();
 }
 
 // Texts that the text checks let through: the database itself refuses them to the reading user.

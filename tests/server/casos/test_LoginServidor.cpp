@@ -7,9 +7,16 @@
 #include "platform/firebird/Script.h"
 #include "platform/remote/RemoteServer.h"
 #include "server/LibLoginServidor.h"
+#include "server/LibSessoesUsuario.h"
 #include "server/ModulosLumetra.h"
 #include "server/ProviderPacket.h"
+#include <QElapsedTimer>
+#include <QMutex>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
+#include <latch>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace servertest;
@@ -160,6 +167,84 @@ TEST_F(LoginServidor, FalhasDeOutroEnderecoNaoAtrasamOUsuario) {
     esperas_.clear();
     EXPECT_EQ(Entra(u"MARIA"_s, u"Certa1"_s), u"(entrou)"_s);
     EXPECT_TRUE(esperas_.isEmpty());
+}
+
+// One user's sessions are limited by the configuration; other users still log in, and a session
+// that ends makes room again.
+TEST_F(LoginServidor, SessoesDeUmUsuarioTemLimite) {
+    servidor_->AcrescentaIni("SessoesPorUsuario=3\n");
+    std::vector<std::unique_ptr<TCvSocketConnection>> abertas;
+    for (int i = 0; i < 3; ++i) {
+        abertas.push_back(servidor_->Conexao());
+        ASSERT_EQ(abertas.back()->Login(u"MARIA"_s, u"Certa1"_s), 50);
+    }
+    EXPECT_EQ(SessoesDoUsuario(50), 3);
+    EXPECT_EQ(Entra(u"maria"_s, u"Certa1"_s), MensagemLimiteSessoes(u"maria"_s, 3));
+    EXPECT_EQ(Entra(u"BIA"_s, u"Outra2"_s), u"(entrou)"_s);
+    abertas.back()->Close();
+    abertas.pop_back();
+    QString ultima;
+    for (int i = 0; i < 40 && ultima != u"(entrou)"_s; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ultima = Entra(u"MARIA"_s, u"Certa1"_s);
+    }
+    EXPECT_EQ(ultima, u"(entrou)"_s);
+    abertas.clear();
+}
+
+// A login waiting out the throttle of the password checks does not hold the server's stop.
+TEST_F(LoginServidor, ParadaNaoEsperaOAtrasoDoLogin) {
+    DefineEsperaLogin({}); // the throttle's own sleep
+    DefineRelogioLogin({});
+    ThrottleSenhas().Configure(20000, 30000);
+    ThrottleSenhas().RecordFailure(u"MARIA"_s, kLocal, TLoginThrottle::Clock::now());
+    std::atomic<bool> terminou{false};
+    std::thread login([&] {
+        Entra(u"MARIA"_s, u"Certa1"_s);
+        terminou = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(terminou.load()); // still waiting its 20 s
+    QElapsedTimer relogio;
+    relogio.start();
+    servidor_.reset();
+    EXPECT_LT(relogio.elapsed(), 5000);
+    login.join();
+    EXPECT_TRUE(terminou.load());
+    EXPECT_FALSE(ThrottleSenhas().IsShutdown()); // a later server in this process is served
+}
+
+// Twenty guesses of one user's password sent at the same moment on twenty attachments: each one
+// waits what the guesses answered before it ask, exactly as if they had come one after another.
+TEST_F(LoginServidor, PalpitesSimultaneosEsperamComoEmSequencia) {
+    constexpr int kPalpites = 20;
+    QMutex mutex;
+    QList<int> esperas;
+    DefineEsperaLogin([&](int ms) {
+        QMutexLocker lock(&mutex);
+        esperas.append(ms);
+    });
+    std::latch juntos(kPalpites);
+    std::atomic<int> aceitos{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPalpites; ++i)
+        threads.emplace_back([&, i] {
+            TCvDataBase db;
+            Conecta(db);
+            db.Open();
+            juntos.arrive_and_wait();
+            if (VerificaSenhaUsuario(db, u"MARIA"_s, u"chute%1"_s.arg(i), kLocal).Ok) ++aceitos;
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(aceitos.load(), 0);
+    EXPECT_EQ(FalhasLoginUsuario(u"MARIA"_s, kLocal), kPalpites);
+    // the first goes at once; then 0.5 s doubling per guess up to the 30 s ceiling
+    QList<int> esperadas{500, 1000, 2000, 4000, 8000, 16000};
+    while (esperadas.size() < kPalpites - 1)
+        esperadas.append(30000);
+    std::sort(esperas.begin(), esperas.end());
+    EXPECT_EQ(esperas, esperadas);
 }
 
 } // namespace

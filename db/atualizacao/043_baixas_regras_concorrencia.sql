@@ -1,0 +1,6 @@
+-- Upgrade of an older database to the money rules checked on a client's packet: run
+-- sql/136_baixas_regras_concorrencia.sql once, as the
+-- server's own database user (the owner), with the server stopped:
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/136_baixas_regras_concorrencia.sql servidor:/caminho/banco.fdb
+-- Nothing else is needed: rows already stored are not checked again until a client changes their
+-- amounts, and the reading user reads no new object.

@@ -114,7 +114,7 @@ TEST_F(ModulosTitulos, APayableTituloIsSavedWithItsTwoInstalmentsAndApportionmen
     // Changing an unsettled instalment's total moves its open value with it (the título's total
     // follows, as the form keeps it).
     ds.Edit();
-    ds.FieldByName(u"VALORTOTAL")->SetAsCurrency(Currency::FromString(u"1100.01").value());
+    ds.FieldByName(u"VALORTOTAL")->SetAsCurrency(Currency::FromString(u"1100.00").value());
     ds.Post();
     lidas.First();
     lidas.Edit();

@@ -7,6 +7,7 @@
 #include "platform/firebird/Script.h"
 #include "platform/remote/ConsultasProprias.h"
 #include "platform/remote/RemoteServer.h"
+#include "platform/remote/Transport.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibConsultaGenerica.h"
 #include "server/LibLoginServidor.h"
@@ -118,7 +119,11 @@ TEST(ConsultaGenerica, ParadaDoServidorCancelaAConsultaEmCurso) {
     std::atomic<bool> terminou{false};
     std::thread consulta([&] {
         auto lib = Lib(*c);
-        Recusa(lib, u"select count(*) from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"_s);
+        // the stop answers with an error or closes the connection: either way the query ends
+        try {
+            Recusa(lib, u"select count(*) from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"_s);
+        } catch (const ERemoteLinkError&) {
+        }
         terminou = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

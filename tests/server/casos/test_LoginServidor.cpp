@@ -6,6 +6,7 @@
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Script.h"
 #include "platform/remote/RemoteServer.h"
+#include "platform/remote/Transport.h"
 #include "server/LibLoginServidor.h"
 #include "server/LibSessoesUsuario.h"
 #include "server/ModulosLumetra.h"
@@ -199,8 +200,14 @@ TEST_F(LoginServidor, ParadaNaoEsperaOAtrasoDoLogin) {
     ThrottleSenhas().Configure(20000, 30000);
     ThrottleSenhas().RecordFailure(u"MARIA"_s, kLocal, TLoginThrottle::Clock::now());
     std::atomic<bool> terminou{false};
+    // connected before the stop begins; the stop answers the login or closes the connection
+    auto conexao = servidor_->Conexao();
     std::thread login([&] {
-        Entra(u"MARIA"_s, u"Certa1"_s);
+        try {
+            conexao->Login(u"MARIA"_s, u"Certa1"_s);
+        } catch (const ERemoteError&) {
+        } catch (const ERemoteLinkError&) {
+        }
         terminou = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

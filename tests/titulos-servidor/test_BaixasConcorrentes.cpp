@@ -17,13 +17,15 @@ using cenario::TCenarioEmpresas;
 
 namespace {
 
-constexpr int kClientes = 20;
+// The clerks log in as one user here, so as many as the server lets one user hold at once (its
+// default limit of sessions per user).
+constexpr int kClientes = 16;
 
-TEST(BaixasConcorrentes, TwentyClerksSettleIntoOneAccountAtOnce) {
+TEST(BaixasConcorrentes, ClerksSettleIntoOneAccountAtOnce) {
     TCenarioEmpresas c;
     TDados d(c);
     d.Cadastros();
-    // 20 receivable instalments of 10.01 + i cents, each settled by one clerk
+    // receivable instalments of 10.01 + i cents, each settled by one clerk
     d.Titulo(8000, 1, "R", QDate(2026, 3, 1));
     for (int i = 1; i <= kClientes; ++i)
         d.Parcela(8000 + i, 8000, i, QDate(2026, 3, 30), u"%1"_s.arg(10 + i / 100.0, 0, 'f', 2));
@@ -35,6 +37,7 @@ TEST(BaixasConcorrentes, TwentyClerksSettleIntoOneAccountAtOnce) {
     std::vector<std::thread> threads;
     for (int i = 1; i <= kClientes; ++i) {
         threads.emplace_back([&, i] {
+            bool chegou = false;
             try {
                 auto s = c.EntraMaria(u"DMCadBaixaTitulosReceber"_s, u"dspCadBaixaTitulosReceber"_s);
                 TClientDataSet ds(u"cdsBaixa"_s);
@@ -65,6 +68,7 @@ TEST(BaixasConcorrentes, TwentyClerksSettleIntoOneAccountAtOnce) {
                 pagas.FieldByName(u"VALORPARCELA")->SetAsCurrency(valor);
                 pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
                 pagas.Post();
+                chegou = true;
                 todos.arrive_and_wait();
                 const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
                 if (r.ErrorCount == 0) {
@@ -74,6 +78,8 @@ TEST(BaixasConcorrentes, TwentyClerksSettleIntoOneAccountAtOnce) {
                     falhas.append(u"%1: %2"_s.arg(i).arg(r.Errors[0].Message));
                 }
             } catch (const std::exception& e) {
+                // a clerk who fails before the start still lets the others go
+                if (!chegou) todos.count_down();
                 QMutexLocker lock(&mutex);
                 falhas.append(u"%1: %2"_s.arg(i).arg(QString::fromUtf8(e.what())));
             }
@@ -84,14 +90,14 @@ TEST(BaixasConcorrentes, TwentyClerksSettleIntoOneAccountAtOnce) {
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     EXPECT_EQ(salvas.load(), kClientes);
 
-    // 20 movements of 10.01 ... 10.20: 200.00 + 2.10 = 202.10, each number once
+    // 16 movements of 10.01 ... 10.16: 160.00 + 1.36 = 161.36, each number once
     EXPECT_EQ(c.Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 1"_s), kClientes);
-    EXPECT_EQ(c.Conta(u"select sum(VALOR) * 100 from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 1"_s), 20210);
+    EXPECT_EQ(c.Conta(u"select sum(VALOR) * 100 from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 1"_s), 16136);
     EXPECT_EQ(c.Conta(u"select count(distinct LANCAMENTO) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 1"_s),
               kClientes);
     EXPECT_EQ(c.Conta(u"select count(distinct NUMEROBAIXA) from BAIXAPAGARRECEBER where PK between 8100 and 8199"_s),
               kClientes);
-    EXPECT_EQ(c.Conta(u"select NSALDO * 100 from P_SALDOCONTACORRENTE(1, '2026-03-31')"_s), 20210);
+    EXPECT_EQ(c.Conta(u"select NSALDO * 100 from P_SALDOCONTACORRENTE(1, '2026-03-31')"_s), 16136);
     EXPECT_EQ(c.Conta(u"select NSALDO * 100 from P_SALDOCONTACORRENTE(1, '2026-03-19')"_s), 0);
     EXPECT_EQ(c.Conta(u"select count(*) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = 8000\n"
                       "  and VALOREMABERTOPARCELA = 0"_s),

@@ -1,5 +1,5 @@
 -- Upgrade of an older database to the report definitions of sql/133_relatorios_selecoes.sql (the
--- subsidiary ledger 42, títulos with settlements 58, títulos by seller 122, the budget analyses
+-- received cheques 50, the subsidiary ledger 42, títulos with settlements 58, títulos by seller 122, the budget analyses
 -- 119-121 and the classification crosses 138 and 150, each with a system layout): run that script
 -- with isql as the owner (it adds only what is missing, so a second run changes nothing), then
 -- this one, which gives the reading user of the reports the procedures they read.

@@ -12,7 +12,8 @@
 -- - the opening occurrence (1) of an instalment stays while the instalment exists;
 -- - a total settlement ("Bx.Total") settles the whole open value it was given: what was not paid
 --   is given as discount or rebate, never left unaccounted;
--- - an inactive account takes no settlement and no movement.
+-- - an inactive account takes no settlement and no movement;
+-- - two saves that draw the first number of a new sequence at once both succeed.
 
 -- The settlements and títulos whose amounts a client's packet changed, until it is checked.
 CREATE GLOBAL TEMPORARY TABLE CV_CONFEREBAIXAS (
@@ -293,6 +294,60 @@ BEGIN
     EXCEPTION E_REGRAFINANCEIRA 'A baixa total da parcela ' || COALESCE(SDOCUMENTO, '') ||
       ' deve quitar todo o valor em aberto: o que não foi pago entra como desconto ou abatimento.';
   END
+END^
+
+-- ---------------------------------------------------------------------------------------------
+-- Draws the next number of a sequence. The row of a new sequence is made in a transaction of
+-- its own that ends at once, so that two saves drawing the first number of one sequence at the
+-- same moment both find it made (by themselves or by the other) and take their turns on it like
+-- any other draw, instead of one of them failing on the unique key. A save that reads only what
+-- was committed when it began (snapshot, table stability) cannot see a row made meanwhile: it makes the row in its
+-- own transaction as before.
+CREATE OR ALTER PROCEDURE P_PROXIMASEQUENCIA (IFK_EMPRESAS INTEGER, IFK_GRUPOEMPRESAS INTEGER,
+                                              IFK_TIPOCADASTRO INTEGER, SDIFERENCIADOR VARCHAR(40))
+RETURNS (IRESULT BIGINT)
+AS
+  DECLARE VARIABLE IPK INTEGER;
+  DECLARE VARIABLE IINICIO BIGINT;
+  DECLARE VARIABLE ITENTATIVA INTEGER = 0;
+BEGIN
+  IPK = NULL;
+  WHILE (IPK IS NULL) DO
+  BEGIN
+    SELECT S.PK FROM CV_SEQUENCIA S
+      WHERE S.FK_TIPOCADASTRO = :IFK_TIPOCADASTRO
+        AND COALESCE(S.FK_EMPRESAS, 0) = COALESCE(:IFK_EMPRESAS, 0)
+        AND COALESCE(S.FK_GRUPOEMPRESAS, 0) = COALESCE(:IFK_GRUPOEMPRESAS, 0)
+        AND S.DIFERENCIADOR = COALESCE(:SDIFERENCIADOR, '')
+      INTO :IPK;
+    IF (IPK IS NULL) THEN
+    BEGIN
+      IINICIO = 0;
+      IF (COALESCE(SDIFERENCIADOR, '') = '') THEN
+        SELECT IRESULT FROM P_SEQUENCIAATUAL(:IFK_EMPRESAS, :IFK_GRUPOEMPRESAS, :IFK_TIPOCADASTRO) INTO :IINICIO;
+      ITENTATIVA = ITENTATIVA + 1;
+      IF (ITENTATIVA > 50 OR RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') THEN
+      BEGIN
+        IPK = NEXT VALUE FOR G_CV_SEQUENCIA;
+        INSERT INTO CV_SEQUENCIA (PK, FK_TIPOCADASTRO, FK_EMPRESAS, FK_GRUPOEMPRESAS, DIFERENCIADOR, SEQUENCIA)
+          VALUES (:IPK, :IFK_TIPOCADASTRO, NULLIF(:IFK_EMPRESAS, 0), NULLIF(:IFK_GRUPOEMPRESAS, 0),
+                  COALESCE(:SDIFERENCIADOR, ''), :IINICIO);
+      END
+      ELSE
+        IN AUTONOMOUS TRANSACTION DO
+        BEGIN
+          INSERT INTO CV_SEQUENCIA (PK, FK_TIPOCADASTRO, FK_EMPRESAS, FK_GRUPOEMPRESAS, DIFERENCIADOR, SEQUENCIA)
+            VALUES (NEXT VALUE FOR G_CV_SEQUENCIA, :IFK_TIPOCADASTRO, NULLIF(:IFK_EMPRESAS, 0),
+                    NULLIF(:IFK_GRUPOEMPRESAS, 0), COALESCE(:SDIFERENCIADOR, ''), :IINICIO);
+          -- made by another save an instant ago: read again
+          WHEN GDSCODE unique_key_violation DO
+          BEGIN
+          END
+        END
+    END
+  END
+  UPDATE CV_SEQUENCIA SET SEQUENCIA = SEQUENCIA + 1 WHERE PK = :IPK RETURNING SEQUENCIA INTO :IRESULT;
+  SUSPEND;
 END^
 
 -- Refuses an account that is no longer active.

@@ -81,14 +81,9 @@ TContaEnvio MontaContaEnvio(const std::optional<TContaEmail>& Usuario,
     r.Servidor.host = Trim(c.EnvioEmailHost);
     r.Servidor.user = Trim(c.EnvioEmailUsuario);
     r.Servidor.port = c.EnvioEmailPorta;
-    // SSL is TLS from the first byte; with both switches on, the connection is already secure
-    // and STARTTLS has nothing left to do.
-    if (c.EnvioEmailUsaSSL == QLatin1String("S"))
-        r.Servidor.security = mail::TransportSecurity::SslOnConnect;
-    else if (c.EnvioEmailUsaTLS == QLatin1String("S"))
-        r.Servidor.security = mail::TransportSecurity::StartTls;
-    else
-        r.Servidor.security = mail::TransportSecurity::None;
+    r.Servidor.security =
+        mail::SecurityFor(c.EnvioEmailUsaSSL == QLatin1String("S"), c.EnvioEmailUsaTLS == QLatin1String("S"));
+    r.DaConfiguracaoComum = !doUsuario;
     const QString senha = Trim(c.EnvioEmailSenha);
     // An empty scrambled value is no password: the unscrambler would only complain about its size.
     r.Servidor.password =
@@ -408,6 +403,17 @@ bool TLibEmailDireto::Envia() {
             if (!arquivo.open(QIODevice::ReadOnly))
                 throw Exception(u"Não foi possível ler o anexo %1."_s.arg(caminho));
             m.attachments.push_back({QFileInfo(caminho).fileName(), arquivo.readAll(), {}});
+        }
+        const auto provedor = ProvedorContaEmail();
+        if (conta_.DaConfiguracaoComum && provedor) {
+            MostraEtapa(mail::SendStep::AddingParts);
+            const QByteArray mime = mail::ComposeMime(m);
+            MostraEtapa(mail::SendStep::SendingData);
+            if (provedor->EnviaPelaContaComum(m, mime)) {
+                MostraEtapa(mail::SendStep::Finished);
+                accept();
+                return true;
+            }
         }
         mail::SendMail(conta_.Servidor, m, [this](mail::SendStep s) { MostraEtapa(s); });
     } catch (const Exception& ex) {

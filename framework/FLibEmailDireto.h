@@ -42,6 +42,14 @@ public:
     virtual std::optional<TContaEmail> ContaUsuario() = 0;
     // The common configuration's account; nothing when there is no row.
     virtual std::optional<TContaEmail> ContaConfiguracaoComum() = 0;
+    // Sends a composed message through the common configuration's account where that account's
+    // password is kept away from the client (the application server sends it); false when the
+    // form is to send it itself with the account it was given.
+    virtual bool EnviaPelaContaComum(const mail::MailMessage& Envelope, const QByteArray& Mensagem) {
+        (void)Envelope;
+        (void)Mensagem;
+        return false;
+    }
 };
 
 class TProvedorContaEmailMemoria : public TProvedorContaEmail {
@@ -60,6 +68,7 @@ struct TContaEnvio {
     QString RemetenteEndereco;
     QString RemetenteNome;
     mail::SmtpServer Servidor;
+    bool DaConfiguracaoComum = false; // the common account, not the user's own
 };
 
 // The user's account when its address, host, user and password are filled and its port is not

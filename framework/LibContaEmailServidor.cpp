@@ -2,6 +2,8 @@
 
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
+#include "platform/remote/CodigoDataRequest.h"
+#include "platform/remote/RemoteServer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +24,16 @@ std::optional<TContaEmail> TProvedorContaEmailServidor::Conta(const QString& Ori
     c.EnvioEmailUsaTLS = ds.FieldByName(u"ENVIOEMAILUSATLS")->AsString();
     c.SenhaEmbaralhada = false;
     return c;
+}
+
+bool TProvedorContaEmailServidor::EnviaPelaContaComum(const mail::MailMessage& Envelope, const QByteArray& Mensagem) {
+    TCvRemoteServer* servidor = servidor_ ? servidor_ : (Ambiente ? Ambiente->RemoteServer : nullptr);
+    if (!servidor) throw Exception(u"Sem conexão com o servidor para enviar o e-mail."_s);
+    const auto lista = [](const QStringList& enderecos) { return QVariantList(enderecos.cbegin(), enderecos.cend()); };
+    const QVariantList pedido{QString::fromLatin1(kEnviaPelaContaComumEmail), lista(Envelope.to), lista(Envelope.cc),
+                              lista(Envelope.bcc), Mensagem};
+    servidor->AS_DataRequest(u"dspContaEmail"_s, pedido);
+    return true;
 }
 
 void DefineProvedorContaEmailServidor() {

@@ -1,7 +1,7 @@
 #pragma once
-// The mail form's accounts as the application server hands them over: the logged-in user's own
-// and the common configuration's, passwords already in clear (the server decrypts them and never
-// gives one user another's).
+// The mail form's accounts as the application server hands them over: the logged-in user's own,
+// its password already in clear (the server decrypts it and never gives one user another's), and
+// the common configuration's without its password (the server sends through that account).
 #include "framework/FLibEmailDireto.h"
 
 using namespace Qt::StringLiterals;
@@ -14,6 +14,8 @@ public:
     explicit TProvedorContaEmailServidor(TCvRemoteServer* Servidor = nullptr) : servidor_(Servidor) {}
     std::optional<TContaEmail> ContaUsuario() override { return Conta(u"U"_s); }
     std::optional<TContaEmail> ContaConfiguracaoComum() override { return Conta(u"C"_s); }
+    // The server keeps the common account's password and sends with it.
+    bool EnviaPelaContaComum(const mail::MailMessage& Envelope, const QByteArray& Mensagem) override;
 
 private:
     std::optional<TContaEmail> Conta(const QString& Origem);

@@ -7,6 +7,8 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/mail/SmtpClient.h"
+#include "platform/remote/CodigoDataRequest.h"
 #include "server/LibSessoesUsuario.h"
 #include "server/ProviderPacket.h"
 #include <QDir>
@@ -259,6 +261,34 @@ std::optional<SecretBox> ChaveSegredos() {
 
 } // namespace
 
+namespace {
+
+// The mail password lives in a table of its own, beside the row it belongs to.
+QString SelectConta(QStringView origem) {
+    QStringList colunas;
+    for (const QString& c : ColunasConta())
+        colunas.append((c == QLatin1String("ENVIOEMAILSENHA") ? u"S."_s : u"T."_s) + c);
+    const QString lista = colunas.join(u", "_s);
+    // The user is the connection's, never one the client names.
+    if (origem == u"U")
+        return u"select %1 from USUARIOS T left join SEGREDOSUSUARIOS S on S.PK = T.PK "
+               "where T.PK = :PK"_s.arg(lista);
+    return u"select first 1 %1 from CONFIGURACAOCOMUM T "
+           "left join SEGREDOSCONFIGURACAOCOMUM S on S.PK = T.PK order by T.PK"_s.arg(lista);
+}
+
+// A stored mail password in clear: decrypted with the server's key, or unscrambled when it is
+// still in the old form.
+QString RevelaSenhaEmail(const QString& guardada) {
+    if (guardada.isEmpty()) return {};
+    const std::optional<SecretBox> chave = ChaveSegredos();
+    if (chave) return chave->Reveal(guardada, &DesembaralhaSenhaServidor);
+    // Without a key only the old scrambled values can be read.
+    return SecretBox::IsEncrypted(guardada) ? QString() : DesembaralhaSenhaServidor(guardada);
+}
+
+} // namespace
+
 QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& commandText, int count,
                                            bool metadataOnly, TRemoteParams&) {
     if (!commandText.isEmpty())
@@ -279,20 +309,8 @@ QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& 
     }
     auto w = CriaEscritorPacote(cols, metadataOnly);
     if (!metadataOnly) {
-        const std::optional<SecretBox> chave = ChaveSegredos();
-        const auto revela = [&](const QString& guardada) {
-            if (guardada.isEmpty()) return QString();
-            if (chave) return chave->Reveal(guardada, &DesembaralhaSenhaServidor);
-            // Without a key only the old scrambled values can be read.
-            return SecretBox::IsEncrypted(guardada) ? QString() : DesembaralhaSenhaServidor(guardada);
-        };
-        // The mail password lives in a table of its own, beside the row it belongs to.
-        QStringList colunas;
-        for (const QString& c : ColunasConta())
-            colunas.append((c == QLatin1String("ENVIOEMAILSENHA") ? u"S."_s : u"T."_s) + c);
-        const QString lista = colunas.join(u", "_s);
-        const auto escreve = [&](const char* origem, const QString& sql, int pk) {
-            TLeitura l(*DataSet->Database(), sql);
+        const auto escreve = [&](const char* origem, int pk) {
+            TLeitura l(*DataSet->Database(), SelectConta(QString::fromLatin1(origem)));
             if (pk >= 0) l.q.ParamByName(u"PK").SetAsInteger(pk);
             l.q.Open();
             if (l.q.Eof()) return;
@@ -300,29 +318,66 @@ QByteArray TProviderContaEmail::GetRecords(const TRemoteParams&, const QString& 
             w->WriteString(QString::fromLatin1(origem));
             for (const QString& c : ColunasConta()) {
                 const auto& f = *l.q.FindField(c);
-                if (f.IsNull())
+                if (c == QLatin1String("ENVIOEMAILSENHA")) {
+                    // The user's own password goes to that user; the common account's never
+                    // leaves the server, which sends with it (DataRequest).
+                    const QString senha =
+                        *origem == 'U' && !f.IsNull() ? RevelaSenhaEmail(f.AsString().trimmed()) : QString();
+                    if (senha.isEmpty())
+                        w->WriteNull();
+                    else
+                        w->WriteString(senha);
+                } else if (f.IsNull()) {
                     w->WriteNull();
-                else if (c == QLatin1String("ENVIOEMAILPORTA"))
+                } else if (c == QLatin1String("ENVIOEMAILPORTA")) {
                     w->WriteInteger(f.AsInteger());
-                else if (c == QLatin1String("ENVIOEMAILSENHA"))
-                    w->WriteString(revela(f.AsString().trimmed()));
-                else
+                } else {
                     w->WriteString(f.AsString());
+                }
             }
             w->EndRow();
         };
-        // The user is the connection's, never one the client names.
-        escreve("U",
-                u"select %1 from USUARIOS T left join SEGREDOSUSUARIOS S on S.PK = T.PK "
-                "where T.PK = :PK"_s.arg(lista),
-                modulo_.Session()->PkUsuario);
-        escreve("C",
-                u"select first 1 %1 from CONFIGURACAOCOMUM T "
-                "left join SEGREDOSCONFIGURACAOCOMUM S on S.PK = T.PK order by T.PK"_s.arg(lista),
-                -1);
+        escreve("U", modulo_.Session()->PkUsuario);
+        escreve("C", -1);
     }
     (void)count;
     return w->Finish();
+}
+
+QVariant TProviderContaEmail::DataRequest(const QVariant& input) {
+    const QVariantList pedido = input.toList();
+    if (pedido.size() != 5 || pedido[0].toString() != QLatin1String(kEnviaPelaContaComumEmail))
+        throw Exception(u"Pedido desconhecido ao provedor %1."_s.arg(Name()));
+    if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
+    mail::SmtpServer servidor;
+    QString remetente;
+    {
+        TLeitura l(*DataSet->Database(), SelectConta(u"C"));
+        l.q.Open();
+        if (l.q.Eof()) throw Exception(u"Conta de envio de e-mail não configurada."_s);
+        const auto texto = [&](const char* campo) {
+            const auto* f = l.q.FindField(QString::fromLatin1(campo));
+            return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+        };
+        remetente = texto("ENVIOEMAILCONTA");
+        servidor.host = texto("ENVIOEMAILHOST");
+        servidor.user = texto("ENVIOEMAILUSUARIO");
+        servidor.password = RevelaSenhaEmail(texto("ENVIOEMAILSENHA"));
+        servidor.port = texto("ENVIOEMAILPORTA").toInt();
+        servidor.security = mail::SecurityFor(texto("ENVIOEMAILUSASSL") == QLatin1String("S"),
+                                                   texto("ENVIOEMAILUSATLS") == QLatin1String("S"));
+    }
+    if (remetente.isEmpty() || servidor.host.isEmpty())
+        throw Exception(u"Conta de envio de e-mail não configurada."_s);
+    // The envelope's sender is the account's, whatever the client wrote; the recipients and the
+    // composed message are the user's.
+    mail::MailMessage envelope;
+    envelope.fromAddress = remetente;
+    envelope.to = pedido[1].toStringList();
+    envelope.cc = pedido[2].toStringList();
+    envelope.bcc = pedido[3].toStringList();
+    mail::SendComposed(servidor, envelope, pedido[4].toByteArray());
+    return true;
 }
 
 int TProviderContaEmail::ApplyUpdates(const QByteArray&, int, QList<TApplyError>&) {

@@ -50,8 +50,10 @@ private:
     TRemoteDataModule& modulo_;
 };
 
-// dspContaEmail: the e-mail account of the connection's user (ORIGEM "U") and the common one
-// (ORIGEM "C"), passwords in clear for the mail form of that user only.
+// dspContaEmail: the e-mail account of the connection's user (ORIGEM "U", its password in clear
+// for that user's mail form) and the common one (ORIGEM "C", whose password never leaves the
+// server). A DataRequest [kEnviaPelaContaComumEmail,
+// To, CC, BCC address lists, the composed message] sends through the common account.
 class TProviderContaEmail : public TCvDataSetProvider {
 public:
     TProviderContaEmail(QString name, TCvCustomQuery* dataSet, TRemoteDataModule& modulo)
@@ -60,6 +62,7 @@ public:
                           bool metadataOnly, TRemoteParams& outParams) override;
     TRemoteParams GetParams() override { return {}; }
     int ApplyUpdates(const QByteArray&, int, QList<TApplyError>&) override;
+    QVariant DataRequest(const QVariant& input) override;
 
 private:
     TRemoteDataModule& modulo_;

@@ -29,6 +29,12 @@ struct SmtpServer {
     int idleTimeoutSeconds = 60;
 };
 
+// An account's two switches as a transport: SSL is TLS from the first byte; with both on, the
+// connection is already secure and STARTTLS has nothing left to do.
+inline TransportSecurity SecurityFor(bool ssl, bool tls) {
+    return ssl ? TransportSecurity::SslOnConnect : tls ? TransportSecurity::StartTls : TransportSecurity::None;
+}
+
 // The steps reported while sending, numbered as the mail form's progress gauge shows them.
 enum class SendStep {
     Starting = 0,

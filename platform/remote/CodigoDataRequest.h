@@ -9,3 +9,8 @@ enum CodigoDataRequest : int {
     drFimTransacao = 4,    // commit when a transaction is open
     drPegaUltimoSql = 5    // the access plan of the last prepared statement
 };
+
+// The one request that is not a code: the mail account provider (dspContaEmail) sends a composed
+// message through the common configuration's account, whose password stays on the server. The
+// request is a list: this text, then the To, CC and BCC address lists, then the composed message.
+inline constexpr char kEnviaPelaContaComumEmail[] = "EnviaPelaContaComum";

@@ -2,13 +2,20 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibContaEmailServidor.h"
+#include "platform/core/SecretBox.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "tests/platform/mail/SmtpSink.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,8 +28,10 @@ QApplication& App() {
     static int argc = 1;
     static char nome[] = "test_framework_dmlib";
     static char* argv[] = {nome, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Kept to the end of the process: the input devices that key and mouse events create must not
+    // outlive an application destroyed among the exit handlers.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The server with DMLib as the framework connection of Ambiente, and the dialogs answered by
@@ -439,6 +448,57 @@ TEST_F(ClienteDMLib, MailAccountsOfAUserWithoutRowsAreAbsent) {
     ASSERT_NE(ProvedorContaEmail(), nullptr);
     EXPECT_FALSE(ProvedorContaEmail()->ContaUsuario().has_value());
     DefineProvedorContaEmail(nullptr);
+}
+
+// The common account's password stays on the server: the client reads the account without it,
+// and the mail form, with that account, has the server send what the user typed.
+TEST_F(ClienteDMLib, MailFormSendsThroughTheServerWithTheCommonAccount) {
+    testsmtp::SinkOptions opcoes;
+    opcoes.user = "comum@empresa.com.br";
+    opcoes.password = "segredo-comum";
+    testsmtp::SmtpSink sink(opcoes);
+    // The server's key of stored secrets, named in its configuration file.
+    const QString pasta = QString::fromLocal8Bit(qgetenv("LUMETRA_PASTA_CONFIGURACAO"));
+    QFile ini(pasta + u"/ServerLumetra.ini"_s);
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("ChaveSegredos=segredos.key\r\n");
+    ini.close();
+    const SecretBox chave = SecretBox::FromKeyFile(pasta + u"/segredos.key"_s);
+    ASSERT_EQ(s_->Conta(QStringLiteral(
+                            "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                            "UPDATE USUARIOS SET ENVIOEMAILCONTA = NULL WHERE PK = 7; "
+                            "INSERT INTO CONFIGURACAOCOMUM (PK, ENVIOEMAILCONTA, ENVIOEMAILHOST, ENVIOEMAILUSUARIO, "
+                            "ENVIOEMAILPORTA, ENVIOEMAILUSASSL, ENVIOEMAILUSATLS) VALUES (1, 'financeiro@empresa.com.br', "
+                            "'127.0.0.1', 'comum@empresa.com.br', %1, 'N', 'N'); "
+                            "UPDATE OR INSERT INTO SEGREDOSCONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) VALUES (1, '%2') "
+                            "MATCHING (PK); END N = 1; SUSPEND; END")
+                            .arg(sink.Port())
+                            .arg(chave.Encrypt(u"segredo-comum"))
+                            .toUtf8()
+                            .constData()),
+              1);
+    auto provedor = std::make_shared<TProvedorContaEmailServidor>(&lib_);
+    const std::optional<TContaEmail> comum = provedor->ContaConfiguracaoComum();
+    ASSERT_TRUE(comum.has_value());
+    EXPECT_EQ(comum->EnvioEmailConta, u"financeiro@empresa.com.br"_s);
+    EXPECT_TRUE(comum->EnvioEmailSenha.isEmpty());
+    DefineProvedorContaEmail(provedor);
+    Resposta = 1; // a message box, if one comes, is answered (and the test fails on it below)
+
+    TLibEmailDireto f;
+    f.show();
+    QTest::keyClicks(f.EdtPara, u"cliente@exemplo.com.br"_s);
+    QTest::keyClicks(f.EdtAssunto, u"Boleto"_s);
+    QTest::keyClicks(f.RchCorpo, u"Segue o boleto."_s);
+    QTest::mouseClick(f.BtnEnviar, Qt::LeftButton);
+    DefineProvedorContaEmail(nullptr);
+    EXPECT_TRUE(Perguntas.isEmpty()) << Perguntas.join(u'\n').toStdString();
+    const QList<testsmtp::Received> recebidas = sink.Messages();
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(recebidas[0].authPassword, QByteArray("segredo-comum"));
+    EXPECT_TRUE(recebidas[0].mailFrom.contains("financeiro@empresa.com.br"));
+    EXPECT_TRUE(recebidas[0].data.contains("Subject: Boleto"));
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
 }
 
 TEST(AmbienteEmpresa, GroupParameterOnlyWhenTheCompanyHasAGroup) {

@@ -7,6 +7,7 @@
 #include "platform/firebird/Script.h"
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/remote/CodigoDataRequest.h"
 #include "platform/remote/RemoteServer.h"
 #include "platform/remote/SocketServerHost.h"
 #include "server/CLibDataSetProvider.h"
@@ -18,6 +19,7 @@
 #include "server/LibLoginServidor.h"
 #include "server/ModulosLumetra.h"
 #include "server/URDMLib.h"
+#include "tests/platform/mail/SmtpSink.h"
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -420,6 +422,63 @@ TEST_F(DMLib, MailAccountsComeDecryptedForTheConnectionsUserOnly) {
                 pacote.contains(QString(u"smtp-da-maria"_s).toUtf8()));
     EXPECT_FALSE(pacote.contains(QByteArray("sbx1:")));
     EXPECT_THROW(p->GetRecords({}, u"select 1 from RDB$DATABASE"_s, -1, false, out), Exception);
+}
+
+// The common account's password never reaches a client: the packet leaves it out and the server
+// sends a composed message through that account itself, as the account's sender.
+TEST_F(DMLib, CommonMailAccountSendsThroughTheServerWithoutShowingItsPassword) {
+    testsmtp::SinkOptions opcoes;
+    opcoes.user = "comum@empresa.com.br";
+    opcoes.password = "segredo-comum";
+    testsmtp::SmtpSink sink(opcoes);
+    const SecretBox chave = SecretBox::FromKeyFile(dir_.filePath(u"segredos.key"_s));
+    {
+        TCvDataBase db;
+        Conecta(db);
+        TCvTransaction t(db);
+        TCvQuery q;
+        q.SetDatabase(&db);
+        q.SetTransaction(&t);
+        q.SetSQL(u"insert into CONFIGURACAOCOMUM (PK, ENVIOEMAILCONTA, ENVIOEMAILHOST, ENVIOEMAILUSUARIO,\n"
+                 "  ENVIOEMAILPORTA, ENVIOEMAILUSASSL, ENVIOEMAILUSATLS)\n"
+                 "values (1, 'financeiro@empresa.com.br', '127.0.0.1', 'comum@empresa.com.br', :P, 'N', 'N')"_s);
+        q.ParamByName(u"P").SetAsInteger(sink.Port());
+        q.ExecSQL();
+        TCvQuery segredo;
+        segredo.SetDatabase(&db);
+        segredo.SetTransaction(&t);
+        segredo.SetSQL(u"update or insert into SEGREDOSCONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) values (1, :S)\n"
+                       "matching (PK)"_s);
+        segredo.ParamByName(u"S").SetAsString(chave.Encrypt(u"segredo-comum"));
+        segredo.ExecSQL();
+        t.Commit();
+    }
+    auto m = Modulo();
+    m->Session()->PkUsuario = 50;
+    auto* p = m->FindProvider(u"dspContaEmail"_s);
+    ASSERT_NE(p, nullptr);
+    TRemoteParams out;
+    const QByteArray pacote = p->GetRecords({}, {}, -1, false, out);
+    EXPECT_TRUE(pacote.contains(QByteArray("financeiro@empresa.com.br")) ||
+                pacote.contains(QString(u"financeiro@empresa.com.br"_s).toUtf8()));
+    EXPECT_FALSE(pacote.contains(QByteArray("segredo-comum")));
+    EXPECT_FALSE(pacote.contains(QByteArray("sbx1:")));
+
+    const QVariantList pedido{QString::fromLatin1(kEnviaPelaContaComumEmail),
+                              QVariantList{u"cliente@exemplo.com.br"_s}, QVariantList{},
+                              QVariantList{u"arquivo@empresa.com.br"_s},
+                              QByteArray("Subject: Boleto\r\n\r\nSegue o boleto.\r\n")};
+    EXPECT_TRUE(p->DataRequest(pedido).toBool());
+    const QList<testsmtp::Received> recebidas = sink.Messages();
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_TRUE(recebidas[0].authenticated);
+    EXPECT_EQ(recebidas[0].authPassword, QByteArray("segredo-comum"));
+    EXPECT_TRUE(recebidas[0].mailFrom.contains("financeiro@empresa.com.br"));
+    ASSERT_EQ(recebidas[0].rcpt.size(), 2);
+    EXPECT_TRUE(recebidas[0].data.contains("Segue o boleto."));
+
+    // Anything else asked of the provider is refused.
+    EXPECT_THROW(p->DataRequest(QVariantList{u"LeSenha"_s}), Exception);
 }
 
 TEST_F(DMLib, PostalCodeOnItsOwnDatabase) {

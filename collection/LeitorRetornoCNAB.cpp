@@ -36,15 +36,18 @@ TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) {
     // header record.
     QByteArrayView corpo(conteudo);
     if (corpo.startsWith("\xEF\xBB\xBF")) corpo = corpo.sliced(3);
-    const QByteArrayList partes = corpo.toByteArray().split('\n');
-    linhas_.reserve(partes.size());
-    for (const QByteArray& p : partes) {
-        QByteArrayView v(p);
+    // each line decoded straight from the file's bytes, with no copy of its own
+    linhas_.reserve(corpo.count('\n') + 1);
+    for (qsizetype inicio = 0;;) {
+        const qsizetype fim = corpo.indexOf('\n', inicio);
+        QByteArrayView v = corpo.sliced(inicio, (fim < 0 ? corpo.size() : fim) - inicio);
         if (v.endsWith('\r')) v.chop(1);
         QString s = FromWindows1252(v);
         // bytes the code page leaves undefined still take one position each
         if (s.size() != v.size()) s = QString::fromLatin1(v);
         linhas_.push_back(std::move(s));
+        if (fim < 0) break;
+        inicio = fim + 1;
     }
     // Files that went through DOS tools or e-mail clients end with end-of-file bytes (0x1A) and
     // blank lines after the trailer; neither is a record.

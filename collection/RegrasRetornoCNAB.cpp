@@ -3,6 +3,8 @@
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -23,39 +25,87 @@ bool ParcelaSemBaixa(int status) {
     return status == 7 || status == 8 || status == 9 || status == 11;
 }
 
-// A sorted list of keys for the "begins with" search.
-using TListaOrdenada = std::vector<std::pair<QString, int>>;
+// A key of the sorted lists: its first 16 UTF-16 units packed four to a word (blank units as
+// 0), so that most comparisons of the sort and of the searches read no string; the text (the
+// boleto's, or the one searched for) decides between keys that share those units. The order is
+// the strings' own (unit by unit, a prefix first), which the "begins with" ranges rely on.
+struct TChave {
+    std::array<quint64, 4> Inicio{};
+    int Boleto = -1; // -1: the text searched for
 
-// The entries of a sorted list whose key begins with `prefixo`.
-std::pair<TListaOrdenada::const_iterator, TListaOrdenada::const_iterator> Faixa(const TListaOrdenada& lista,
-                                                                                const QString& prefixo) {
-    const auto menor = [](const std::pair<QString, int>& a, const QString& b) { return a.first < b; };
+    TChave() = default;
+    TChave(const QString& texto, int boleto) : Boleto(boleto) {
+        const qsizetype n = std::min<qsizetype>(texto.size(), 16);
+        for (qsizetype k = 0; k < n; ++k)
+            Inicio[size_t(k / 4)] |= quint64(texto[k].unicode()) << (48 - 16 * (k % 4));
+    }
+};
+
+using TListaOrdenada = std::vector<TChave>;
+
+std::u16string_view Vista(const QString& s) {
+    return {reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size())};
+}
+
+// Orders the keys of one list by text; `Desempate` orders equal texts by boleto (the sort),
+// without it equal texts are equivalent (the searches).
+struct TOrdem {
+    const std::vector<QString>& Textos;
+    const QString* Procurado = nullptr;
+    bool Desempate = false;
+
+    const QString& Texto(const TChave& c) const { return c.Boleto < 0 ? *Procurado : Textos[size_t(c.Boleto)]; }
+    bool operator()(const TChave& a, const TChave& b) const {
+        if (a.Inicio != b.Inicio) return a.Inicio < b.Inicio;
+        const int c = Vista(Texto(a)).compare(Vista(Texto(b)));
+        return c != 0 ? c < 0 : Desempate && a.Boleto < b.Boleto;
+    }
+};
+
+// The entries of a sorted list whose text is `chave`.
+std::pair<TListaOrdenada::const_iterator, TListaOrdenada::const_iterator>
+Iguais(const TListaOrdenada& lista, const std::vector<QString>& textos, const QString& chave) {
+    return std::equal_range(lista.begin(), lista.end(), TChave(chave, -1), TOrdem{textos, &chave});
+}
+
+// The entries of a sorted list whose text begins with `prefixo`.
+std::pair<TListaOrdenada::const_iterator, TListaOrdenada::const_iterator>
+Faixa(const TListaOrdenada& lista, const std::vector<QString>& textos, const QString& prefixo) {
     if (prefixo.isEmpty()) return {lista.begin(), lista.end()};
-    const auto inicio = std::lower_bound(lista.begin(), lista.end(), prefixo, menor);
-    // every key that begins with the prefix sorts before the prefix with its last character raised
+    const auto inicio = std::lower_bound(lista.begin(), lista.end(), TChave(prefixo, -1), TOrdem{textos, &prefixo});
+    // every text that begins with the prefix sorts before the prefix with its last character raised
     QString depois = prefixo;
     if (depois.back().unicode() == 0xFFFF) {
         auto fim = inicio;
-        while (fim != lista.end() && fim->first.startsWith(prefixo))
+        while (fim != lista.end() && textos[size_t(fim->Boleto)].startsWith(prefixo))
             ++fim;
         return {inicio, fim};
     }
     depois.back() = QChar(char16_t(depois.back().unicode() + 1));
-    const auto fim = std::lower_bound(inicio, lista.end(), depois, menor);
+    const auto fim = std::lower_bound(inicio, lista.end(), TChave(depois, -1), TOrdem{textos, &depois});
     return {inicio, fim};
 }
 
 } // namespace
 
-// The boletos by bank number and by document, hashed for the exact search and sorted for the
-// "begins with" one: a detail never scans the boletos.
+// The boletos by bank number and by document, sorted once: the exact search and the "begins
+// with" one are both binary searches, so that a detail never scans the boletos and building the
+// index costs one sort, not an allocation per boleto. A number the run itself gives a boleto (a
+// confirmation of a boleto without one) goes into a small map beside the sorted list.
 struct TProcessamentoRetornoCNAB::TIndice {
-    std::unordered_map<QString, std::vector<int>> PorNumero;
-    std::unordered_map<QString, std::vector<int>> PorDocumento;
-    TListaOrdenada Numeros;
-    TListaOrdenada Documentos;
-    std::vector<QString> Numero;    // per boleto: the number without leading zeros
+    TListaOrdenada Numeros;    // by Numero
+    TListaOrdenada Documentos; // by Documento
+    std::vector<QString> Numero;    // per boleto: the number without leading zeros, as the boletos came
     std::vector<QString> Documento; // per boleto: the document trimmed
+    // A number the run itself gives a boleto (a confirmation of a boleto without one): by number
+    // for the exact search, by boleto for its current number.
+    std::unordered_map<QString, std::vector<int>> NumerosDaExecucao;
+    std::unordered_map<int, QString> NumeroDado;
+
+    const QString& NumeroAtual(int i) const {
+        const auto it = NumeroDado.find(i);
+        return it == NumeroDado.end() ? Numero[size_t(i)] : it->second;
+    }
 };
 
 std::vector<Currency> RateiaPorParcelas(const std::vector<Currency>& totais, Currency inteiro,
@@ -85,18 +135,14 @@ TProcessamentoRetornoCNAB::TProcessamentoRetornoCNAB(const TLayoutRetornoCNAB& l
     x.Documento.reserve(n);
     x.Numeros.reserve(n);
     x.Documentos.reserve(n);
-    x.PorNumero.reserve(n);
-    x.PorDocumento.reserve(n);
     for (int i = 0; i < n; ++i) {
         x.Numero.push_back(SemZerosAEsquerda(boletos_[i].NossoNumero));
         x.Documento.push_back(boletos_[i].NumeroDocumento.trimmed());
-        x.PorNumero[x.Numero[i]].push_back(i);
-        x.PorDocumento[x.Documento[i]].push_back(i);
         x.Numeros.emplace_back(x.Numero[i], i);
         x.Documentos.emplace_back(x.Documento[i], i);
     }
-    std::sort(x.Numeros.begin(), x.Numeros.end());
-    std::sort(x.Documentos.begin(), x.Documentos.end());
+    std::sort(x.Numeros.begin(), x.Numeros.end(), TOrdem{x.Numero, nullptr, true});
+    std::sort(x.Documentos.begin(), x.Documentos.end(), TOrdem{x.Documento, nullptr, true});
 }
 
 TProcessamentoRetornoCNAB::~TProcessamentoRetornoCNAB() = default;
@@ -112,40 +158,44 @@ int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
         return ++quantos < 2;
     };
     const auto resultado = [&]() { return quantos == 0 ? -1 : quantos == 1 ? achado : kAmbiguo; };
-    const auto busca = [&](const std::unordered_map<QString, std::vector<int>>& mapa, const QString& chave,
-                           auto&& aceita) {
-        const auto it = mapa.find(chave);
-        if (it == mapa.end()) return;
-        for (int i : it->second)
+    // the boletos whose key is exactly `chave` (and, by number, those given it by this run)
+    const auto busca = [&](const TListaOrdenada& lista, const QString& chave, auto&& aceita) {
+        const auto [inicio, fim] = Iguais(lista, &lista == &x.Numeros ? x.Numero : x.Documento, chave);
+        for (auto it = inicio; it != fim; ++it)
+            if (aberto(it->Boleto) && aceita(it->Boleto) && !conta(it->Boleto)) return;
+        if (&lista != &x.Numeros) return;
+        const auto novo = x.NumerosDaExecucao.find(chave);
+        if (novo == x.NumerosDaExecucao.end()) return;
+        for (int i : novo->second)
             if (aberto(i) && aceita(i) && !conta(i)) return;
     };
     // walks a range of a sorted list while fewer than two candidates were found
     const auto percorre = [&](auto inicio, auto fim, auto&& aceita) {
         for (auto it = inicio; it != fim; ++it)
-            if (aberto(it->second) && aceita(it->second) && !conta(it->second)) return;
+            if (aberto(it->Boleto) && aceita(it->Boleto) && !conta(it->Boleto)) return;
     };
     const QString documento = d.Documento();
     if (layout_.BaixaPorDocumento) {
-        busca(x.PorDocumento, documento, [](int) { return true; });
+        busca(x.Documentos, documento, [](int) { return true; });
         if (quantos) return resultado();
-        const auto [ini, fim] = Faixa(x.Documentos, documento);
+        const auto [ini, fim] = Faixa(x.Documentos, x.Documento, documento);
         percorre(ini, fim, [](int) { return true; });
         return resultado();
     }
     const QString numero = d.NossoNumero();
-    busca(x.PorNumero, numero, [&](int i) { return x.Documento[i] == documento; });
+    busca(x.Numeros, numero, [&](int i) { return x.Documento[i] == documento; });
     if (quantos) return resultado();
     // the same number with a document that begins with the file's (a blank one, for instance)
     // comes before any number that merely begins with the file's
-    busca(x.PorNumero, numero, [&](int i) { return x.Documento[i].startsWith(documento); });
+    busca(x.Numeros, numero, [&](int i) { return x.Documento[i].startsWith(documento); });
     if (quantos) return resultado();
     // the narrower of the two ranges is walked
-    const auto [ni, nf] = Faixa(x.Numeros, numero);
-    const auto [di, df] = Faixa(x.Documentos, documento);
+    const auto [ni, nf] = Faixa(x.Numeros, x.Numero, numero);
+    const auto [di, df] = Faixa(x.Documentos, x.Documento, documento);
     if (nf - ni <= df - di)
         percorre(ni, nf, [&](int i) { return x.Documento[i].startsWith(documento); });
     else
-        percorre(di, df, [&](int i) { return x.Numero[i].startsWith(numero); });
+        percorre(di, df, [&](int i) { return x.NumeroAtual(i).startsWith(numero); });
     return resultado();
 }
 
@@ -267,8 +317,8 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
                 if (SemZerosAEsquerda(b.NossoNumero).isEmpty() && !numero.isEmpty()) {
                     Alteracao(i).NossoNumero = numero;
                     b.NossoNumero = numero;
-                    indice_->PorNumero[numero].push_back(i);
-                    indice_->Numero[i] = numero;
+                    indice_->NumerosDaExecucao[numero].push_back(i);
+                    indice_->NumeroDado[i] = numero;
                 }
             }
             break;

@@ -53,6 +53,17 @@ void GravaPdf(const TDocumentoModelo& Documento, const QString& Arquivo) {
         throw Exception(u"Não foi possível gravar o arquivo "_s + Arquivo + u'.');
 }
 
+void GravaPdfPorPaginas(const QString& Arquivo, const std::function<bool(const TEntregaPagina&)>& Paginas) {
+    QSaveFile f(Arquivo);
+    bool gravado = f.open(QIODevice::WriteOnly);
+    if (gravado) {
+        TEscritorPdf pdf(f);
+        gravado = pdf.Inicia() && Paginas([&pdf](const TPaginaModelo& p) { return pdf.Pagina(p); }) &&
+                  pdf.Termina() && f.commit();
+    }
+    if (!gravado) throw Exception(u"Não foi possível gravar o arquivo "_s + Arquivo + u'.');
+}
+
 QStringList NomesJpeg(const QString& ArquivoSaida, int Paginas) {
     if (Paginas == 1) return {ArquivoSaida};
     QStringList r;

@@ -4,15 +4,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QPrinter;
 struct TDocumentoModelo;
+struct TPaginaModelo;
 
 // Resolution of the JPEG page files.
 constexpr double DpiJpeg = 150;
 
 void GravaPdf(const TDocumentoModelo& Documento, const QString& Arquivo);
+
+// The same file written as the pages are made, so that a long document is never held whole:
+// Paginas hands each page in order to the function it is given, and stops (returning false)
+// when that function returns false. The file is only replaced when every page was written.
+using TEntregaPagina = std::function<bool(const TPaginaModelo&)>;
+void GravaPdfPorPaginas(const QString& Arquivo, const std::function<bool(const TEntregaPagina&)>& Paginas);
 
 // The names of the JPEG files of an output of Paginas pages: the output name itself for one
 // page; for more, the name without its last four characters + "-" + page + " de " + count + ".jpg".

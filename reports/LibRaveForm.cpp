@@ -28,6 +28,8 @@ QString SemBrancosFinais(const QString& s) {
 } // namespace
 
 QString TCvRave::MesclaTextos(const QString& Novo, const QString& Atual) {
+    // over nothing, the new text is itself: shared, not copied character by character
+    if (Atual.isEmpty() && !Novo.isEmpty()) return Novo;
     QString r = Atual;
     if (r.size() < Novo.size()) r = r.leftJustified(Novo.size());
     for (qsizetype i = 0; i < Novo.size(); ++i)
@@ -110,6 +112,14 @@ void TCvRave::InsereImagem(const QImage& Bitmap, double Esquerda, double Topo, d
 
 TDocumentoModelo TCvRave::MontaDocumento() const {
     TDocumentoModelo d;
+    MontaPaginas([&d](TPaginaModelo& p) {
+        d.Paginas.push_back(std::move(p));
+        return true;
+    });
+    return d;
+}
+
+bool TCvRave::MontaPaginas(const std::function<bool(TPaginaModelo&)>& Entrega) const {
     const bool pdf = ArquivoSaida.toLower().endsWith(u".pdf"_s);
     // The four styles: font, size, bold, horizontal scale. The condensed printer font is a
     // 12-point fixed-pitch font drawn at 7/12 of its width, 17 characters per inch, so that 131
@@ -131,30 +141,35 @@ TDocumentoModelo TCvRave::MontaDocumento() const {
     size_t img = 0;
     size_t quebra = 0;
     int posicao = 0; // band slot on the current model page
-    TPaginaModelo* pagina = nullptr;
+    // The page being filled; handed on when the next one starts, or at the end (pictures posted
+    // after the last line still go on it).
+    TPaginaModelo pagina;
+    bool temPagina = false;
     TRegiaoTexto regiao;
     double banda = 0;
     int capacidade = 1;
     auto novaPagina = [&] {
-        TPaginaModelo& p = d.Paginas.emplace_back();
-        p.Largura = cfg.Paisagem ? LadoMaior : LadoMenor;
-        p.Altura = cfg.Paisagem ? LadoMenor : LadoMaior;
+        if (temPagina && !Entrega(pagina)) return false;
+        pagina = TPaginaModelo();
+        pagina.Largura = cfg.Paisagem ? LadoMaior : LadoMenor;
+        pagina.Altura = cfg.Paisagem ? LadoMenor : LadoMaior;
         regiao = Regiao(cfg.Paisagem, cfg.LinhasPorPagina);
         banda = AlturaBanda(cfg.LinhasPorPolegada);
         capacidade = qMax(1, int(std::floor(regiao.Altura / banda + 1e-9)));
         posicao = 0;
-        pagina = &p;
+        temPagina = true;
+        return true;
     };
     auto colocaImagens = [&](size_t ate) {
         for (; img < imagens_.size() && imagens_[img].Linha <= ate; ++img) {
-            TItemPagina& i = pagina->Itens.emplace_back();
+            TItemPagina& i = pagina.Itens.emplace_back();
             i.Tipo = TTipoItem::Imagem;
             i.Caixa = imagens_[img].Caixa;
             i.Imagem = imagens_[img].Bitmap;
         }
     };
     for (size_t n = 0; n < linhas_.size(); ++n) {
-        bool inicio = !pagina;
+        bool inicio = !temPagina;
         // A new configuration holds from the next page on.
         if (proximaCfg < configuracoes_.size() && configuracoes_[proximaCfg].PrimeiraLinha <= n)
             cfg = configuracoes_[proximaCfg++];
@@ -162,13 +177,13 @@ TDocumentoModelo TCvRave::MontaDocumento() const {
             if (quebras_[quebra] == n && n > 0) inicio = true;
             ++quebra;
         }
-        if (inicio || posicao >= capacidade) novaPagina();
+        if ((inicio || posicao >= capacidade) && !novaPagina()) return false;
         colocaImagens(n);
         const double y = regiao.Topo + posicao * banda;
         for (int c = 0; c < 4; ++c) {
             const QString texto = SemBrancosFinais(linhas_[n].Campos[size_t(c)]);
             if (texto.isEmpty()) continue;
-            TItemPagina& i = pagina->Itens.emplace_back();
+            TItemPagina& i = pagina.Itens.emplace_back();
             i.Tipo = TTipoItem::Texto;
             i.Caixa = QRectF(margem_, y, 0, banda);
             i.Texto = texto;
@@ -180,13 +195,19 @@ TDocumentoModelo TCvRave::MontaDocumento() const {
         ++posicao;
     }
     if (img < imagens_.size()) {
-        if (!pagina) novaPagina();
+        if (!temPagina) novaPagina();
         colocaImagens(imagens_.back().Linha);
     }
-    return d;
+    return !temPagina || Entrega(pagina);
 }
 
 void TCvRave::Executa() {
+    // A PDF is written as its pages are made: a long report is never held whole in memory.
+    if (!ArquivoSaida.isEmpty() && ArquivoSaida.toLower().endsWith(u".pdf"_s)) {
+        GravaPdfPorPaginas(ArquivoSaida, [this](const TEntregaPagina& Entrega) { return MontaPaginas(Entrega); });
+        ArquivosJpeg.clear();
+        return;
+    }
     ArquivosJpeg = ProduzSaida(MontaDocumento(), ArquivoSaida, NomeImpressora, 1);
 }
 

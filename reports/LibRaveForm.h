@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <deque>
+#include <functional>
 #include <vector>
 
 enum class TEstiloLinha { Normal = 0, Compactado = 1, Expandido = 2, CompactadoExpandido = 3 };
@@ -45,6 +47,9 @@ public:
 
     // The pages of the lines posted so far.
     TDocumentoModelo MontaDocumento() const;
+    // The same pages handed one at a time, in order, to Entrega, which may keep (move) the page;
+    // stops and returns false when Entrega returns false.
+    bool MontaPaginas(const std::function<bool(TPaginaModelo&)>& Entrega) const;
 
     // The new text's non-blank characters over the current one's, the shorter padded with blanks.
     static QString MesclaTextos(const QString& Novo, const QString& Atual);
@@ -71,7 +76,7 @@ private:
     };
     int margem_ = 0;
     std::vector<TConfiguracao> configuracoes_;
-    std::vector<TLinha> linhas_;
+    std::deque<TLinha> linhas_; // grows without moving what it holds: a long job never copies its lines
     std::vector<TImagem> imagens_;
     std::vector<size_t> quebras_; // posted lines that start a page
     TLinha atual_;

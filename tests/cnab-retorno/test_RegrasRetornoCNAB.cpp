@@ -383,6 +383,35 @@ TEST(RegrasRetornoCNAB, PorDocumento) {
     EXPECT_EQ(r.Avisos.size(), 1);
 }
 
+TEST(RegrasRetornoCNAB, PorDocumentoComDocumentosLongos) {
+    // documents longer than 16 characters that share their first 16: told apart by the rest
+    const TLayoutRetornoCNAB l = Curto(true);
+    const QByteArray arquivo = Arquivo({{.Numero = "0", .Documento = "AB", .Pago = 5000}});
+    struct Caso {
+        std::vector<QString> Documentos;
+        int Boleto; // 0: none, -1: more than one (a note, nothing changed)
+    };
+    const Caso casos[] = {
+        {{u"AB00000000000000000001"_s, u"AB00000000000000000002"_s}, -1},
+        {{u"AB00000000000000000001"_s, u"AB"_s, u"AB00000000000000000002"_s}, 2},
+        {{u"AA00000000000000000009"_s, u"AB00000000000000000001"_s, u"AC0"_s}, 2},
+        {{u"AA00000000000000000009"_s, u"AC00000000000000000001"_s}, 0},
+    };
+    for (const Caso& c : casos) {
+        std::vector<TBoletoRetorno> boletos;
+        for (const QString& d : c.Documentos)
+            boletos.push_back(Boleto(int(boletos.size()) + 1, QString::number(boletos.size() + 7), d, Currency(50)));
+        const TResultadoRetornoCNAB r = Processa(l, boletos, arquivo);
+        if (c.Boleto > 0) {
+            ASSERT_EQ(r.Eventos.size(), 1u) << c.Boleto;
+            EXPECT_EQ(r.Eventos[0].Boleto, c.Boleto);
+        } else {
+            EXPECT_TRUE(r.Eventos.empty()) << c.Boleto;
+            EXPECT_EQ(r.Avisos.size(), c.Boleto < 0 ? 1 : 0);
+        }
+    }
+}
+
 TEST(RegrasRetornoCNAB, ConfirmacaoGravaONumeroSoNumBoletoSemNumero) {
     const TResultadoRetornoCNAB r = Processa(
         Curto(true),

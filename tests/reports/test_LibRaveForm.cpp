@@ -4,11 +4,13 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CorvaneReader.h"
 #include "reports/CvPrinter.h"
+#include "reports/EscritorPdf.h"
 #include "reports/LibRaveForm.h"
 #include "reports/PintorPagina.h"
 #include "reports/RenderizadorPaginas.h"
 #include "tests/support/AplicacaoTeste.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -157,6 +159,62 @@ TEST(LibRaveForm, ModeloRetratoCompactadoEQuebras) {
     EXPECT_EQ(e.Paginas[1].Itens.size(), 18u);
     EXPECT_EQ(e.Paginas[2].Itens.size(), 1u);
     FinalizaCvRave(gerados);
+}
+
+TEST(LibRaveForm, PdfGravadoPorPaginasIgualAoDoDocumentoInteiro) {
+    // The job writes its PDF as the pages are made; the file is the one the whole model gives:
+    // a device page break, a page full by itself, landscape from a later page, a picture on the
+    // second page and one posted after the last line.
+    GaranteAplicacao();
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"Paginas.PDF"_s);
+    IniciaCvRave(QString(), 6, false, 64, 8, arquivo);
+    TCvRave* r = CvRave();
+    QImage figura(6, 3, QImage::Format_RGB32);
+    figura.fill(Qt::blue);
+    for (int i = 0; i < 200; ++i) {
+        if (i == 30) r->FimPagina();
+        if (i == 40) r->InsereImagem(figura, 20, 30, 15, 8);
+        if (i == 120) r->ConfiguraPagina(true, 50, 6);
+        r->InsereLinha(u"Linha (%1) \\ acentuação"_s.arg(i), i % 3 ? u"     compacto"_s : QString(), {}, {});
+        r->FinalizaLinha();
+    }
+    figura.fill(Qt::green);
+    r->InsereImagem(figura, 100, 150, 30, 20);
+    QBuffer inteiro;
+    inteiro.open(QIODevice::WriteOnly);
+    const TDocumentoModelo d = r->MontaDocumento();
+    ASSERT_EQ(d.Paginas.size(), 4u); // 30 lines, 75 (full), 75, then the last 20 in landscape
+    EXPECT_DOUBLE_EQ(d.Paginas[3].Largura, 297);
+    ASSERT_TRUE(EscrevePdf(d, inteiro));
+    r->Executa();
+    QString gerados;
+    FinalizaCvRave(gerados);
+    EXPECT_TRUE(gerados.isEmpty());
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    EXPECT_EQ(b.count("/Type /Page "), 4);
+    EXPECT_EQ(b.count("/Subtype /Image"), 2);
+    EXPECT_TRUE(b == inteiro.data());
+}
+
+TEST(LibRaveForm, PdfQueNaoPodeSerGravadoAvisaENaoDeixaArquivo) {
+    GaranteAplicacao();
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"nao/existe/Relatorio.pdf"_s);
+    IniciaCvRave(QString(), 6, false, 64, 6, arquivo);
+    CvRave()->InsereLinha(u"X"_s, {}, {}, {});
+    CvRave()->FinalizaLinha();
+    try {
+        CvRave()->Executa();
+        ADD_FAILURE() << "no message";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Não foi possível gravar o arquivo "_s + arquivo + u'.');
+    }
+    QString gerados;
+    FinalizaCvRave(gerados);
+    EXPECT_FALSE(QFile::exists(arquivo));
 }
 
 TEST(LibRaveForm, LarguraDas131E191Colunas) {

@@ -175,6 +175,14 @@ TEST_F(RelatoriosEntregues, CadaLayoutEntregueImprime) {
         if (c.definicao == 108) {
             EXPECT_TRUE(l.contains(u"Total: 300,00 300,00"_s)) << l.join(u'\n').toStdString();
         }
+        if (c.definicao == 108 || c.definicao == 110) {
+            // the integer code of the cost centre (5) or area (9) is printed
+            const QString codigo = c.definicao == 108 ? u"5 VENDAS T300/1 "_s : u"9 LOJA T300/1 "_s;
+            bool achou = false;
+            for (const QString& x : l)
+                achou = achou || x.startsWith(codigo);
+            EXPECT_TRUE(achou) << l.join(u'\n').toStdString();
+        }
         Textos.clear();
     }
 }

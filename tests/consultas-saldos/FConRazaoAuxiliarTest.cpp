@@ -31,8 +31,10 @@ protected:
         d.Paga(7001, 7000, 5001, u"300"_s, u"200"_s, false);
         Executa(
             u"update PARCELASPAGASBAIXA set VALORJUROS = 5, VALORMORA = 2, VALORBAIXA = 207 where PK = 7001"_s);
-        Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) values (42, 42, 'RAZAO', "
-                "'select 1 from RDB$DATABASE')"_s);
+        // the ledger's report definition, where the database does not deliver it
+        Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) select 42, 42, 'RAZAO', "
+                "'select 1 from RDB$DATABASE' from RDB$DATABASE where not exists (select 1 from SELECTSRELATORIOS "
+                "where PK = 42)"_s);
         Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO) "
                 "values (70042, 42, 1, 'RAZAO')"_s);
         DefineExecutorRelFinanceiro([this](QObject*, int pk, const QString& titulo, const QStringList& p,

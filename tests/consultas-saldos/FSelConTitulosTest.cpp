@@ -76,13 +76,13 @@ TEST_F(SelecoesTitulos, ParametrosPorMembroELado) {
         const char* titulo;
     };
     const Case cases[] = {
-        {M::ComBaixa, "P", 70058,
+        {M::ComBaixa, "P", 1000000058, // the delivered layout comes first
          "FK_Empresas=1|FK_GrupoEmpresas=10|PagarReceber='P'|Consolidado='N'|VctoInicial='30.12.1899'|"
          "VctoFinal='30.12.1899'|EmissaoInicial='30.12.1899'|EmissaoFinal='30.12.1899'|FK_Entidades=0|"
          "FK_TipoPagamentoRecebimento=0|FK_ContaCorrente=0|sStatus='T'|FK_TipoCobranca=0|FK_Bancos=0|"
          "iFK_GrupoClientes=0|iFK_GrupoFornecedores=0",
          "Titulos a Pagar"},
-        {M::ComBaixa, "R", 70058,
+        {M::ComBaixa, "R", 1000000058,
          "FK_Empresas=1|FK_GrupoEmpresas=10|PagarReceber='R'|Consolidado='N'|VctoInicial='30.12.1899'|"
          "VctoFinal='30.12.1899'|EmissaoInicial='30.12.1899'|EmissaoFinal='30.12.1899'|FK_Entidades=0|"
          "FK_TipoPagamentoRecebimento=0|FK_ContaCorrente=0|sStatus='T'|FK_TipoCobranca=0|FK_Bancos=0|"
@@ -93,7 +93,7 @@ TEST_F(SelecoesTitulos, ParametrosPorMembroELado) {
          "1899'|"
          "dVencimentoFinal='30.12.1899'",
          "Prazo Médio de Vctos"},
-        {M::PorVendedor, "R", 70122,
+        {M::PorVendedor, "R", 1000000122, // the delivered layout comes first
          "iFK_Empresas=1|iFK_GrupoEmpresas=10|sConsolidado='N'|dVencimentoInicial='30.12.1899'|"
          "dVencimentoFinal='30.12.1899'|dEmissaoInicial='30.12.1899'|dEmissaoFinal='30.12.1899'|"
          "iFK_StatusParcPagarReceber=0|sVencidos='S'|sAVencer='S'|iFK_Cliente=0|iFK_Vendedor=0",

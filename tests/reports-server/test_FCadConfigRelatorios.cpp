@@ -481,10 +481,10 @@ TEST_F(CadConfigRelatorios, CamposMDSoNosCombos) {
     Executa("INSERT INTO CAMPOSMD (PK, FK_TIPOCAMPO, NOMECAMPO, TAMANHOCARACTER, CODIGO, FK_FINALIDADECAMPOSMD, "
             "CRIA) VALUES (2, 2, 'Peso', 0, 2, 1, 'N')");
     Executa("INSERT INTO SELECTSRELATORIOS (PK, FK_FINALIDADECAMPOSMD, CODIGO, DESCRICAO, TEXTOSQL) VALUES "
-            "(50, 1, 50, 'Entidades', 'select E.NOME as NOME, E.PK as CHAVE from ENTIDADES E')");
+            "(9050, 1, 9050, 'Entidades', 'select E.NOME as NOME, E.PK as CHAVE from ENTIDADES E')");
     auto f = Abre(0);
     f->ToolBar->BotaoInclue->Click();
-    f->CarregaNomesTipo(50);
+    f->CarregaNomesTipo(9050);
     EXPECT_EQ(f->DbCBCampo->GetItems(), (QStringList{u"CHAVE"_s, u"MD_COR"_s, u"NOME"_s}));
     EXPECT_EQ(f->DbCBCampoOrdem->GetItems(), (QStringList{u"CHAVE"_s, u"MD_COR"_s, u"NOME"_s}));
     EXPECT_EQ(f->Aliases(), (QStringList{u"NOME"_s, u"CHAVE"_s}));

@@ -1,0 +1,582 @@
+// Every report definition or group a selection form names, on new databases:
+//   - on a database made with the demonstration data, each one exists and each definition whose
+//     selection is listed below runs its SQL, with the parameter lines that selection sends,
+//     to the end without error; every one of them has a layout delivered with the system;
+//   - on the company scenario, through the report generator and the server (the reading user),
+//     the definitions of the ledger, the títulos with settlements, the títulos by seller, the
+//     budget analyses and the classification crosses print their column titles and totals, and
+//     the figures worked out by hand.
+#include "FixtureEmpresas.h"
+#include "analysis/Apropriacoes.h"
+#include "analysis/ParametrosConsultas.h"
+#include "db/CriaBancoDados.h"
+#include "framework/LibFuncoesSelect.h"
+#include "payables/ParametrosRelatorios.h"
+#include "platform/core/Exceptions.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "reports/LibDMGeradorRelatorios.h"
+#include "tests/reports-server/SaidaTextoTeste.h"
+#include "tests/support/ModeloBanco.h"
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The demonstration database: built once per version of its scripts, copied for this program.
+
+class DemonstracaoTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        GaranteAplicacao();
+        pasta_ = new QTemporaryDir;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const QString& script : ScriptsBancoDados(true))
+            hash.addData(LeScriptBancoDados(script).toUtf8());
+        const QString modelo = modelobanco::Modelo(
+            QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/server/modelos"), u"demonstracao"_s, hash.result(),
+            [](const QString& provisorio) {
+                OpcoesCriacaoBanco o;
+                o.escritaForcada = false;
+                o.dadosDemonstracao = true;
+                CriaBancoDados(provisorio, o);
+                return true;
+            });
+        banco_ = pasta_->filePath(u"demonstracao.fdb"_s);
+        ASSERT_TRUE(modelobanco::CopiaModelo(modelo, banco_));
+    }
+    static void TearDownTestSuite() {
+        delete pasta_;
+        pasta_ = nullptr;
+    }
+    void SetUp() override {
+        db_.SetDatabaseName(banco_);
+        db_.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+    }
+    // The rows of `sql` read to the end (an error of the database throws).
+    int Linhas(const QString& sql) {
+        TCvTransaction t(db_);
+        TCvQuery q;
+        q.SetDatabase(&db_);
+        q.SetTransaction(&t);
+        q.SetSQL(sql);
+        int n = 0;
+        for (q.Open(); !q.Eof(); q.Next())
+            ++n;
+        q.Close();
+        return n;
+    }
+    QVariant Valor(const QString& sql) {
+        TCvTransaction t(db_);
+        TCvQuery q;
+        q.SetDatabase(&db_);
+        q.SetTransaction(&t);
+        q.SetSQL(sql);
+        q.Open();
+        const QVariant v = q.Eof() ? QVariant() : q.Fields(0).AsVariant();
+        q.Close();
+        return v;
+    }
+
+    static inline QTemporaryDir* pasta_ = nullptr;
+    static inline QString banco_;
+    TCvDataBase db_;
+};
+
+// The filters of the demonstration company (1, group 1) over the whole of 2026.
+TFiltroConsulta Filtro(const QString& lado) {
+    TFiltroConsulta f;
+    f.Lado = lado;
+    f.Empresa = 1;
+    f.GrupoEmpresas = 1;
+    f.Consolidado = true;
+    f.DataInicial = f.EmissaoInicial = EncodeDate(2026, 1, 1);
+    f.DataFinal = f.EmissaoFinal = EncodeDate(2026, 12, 31);
+    return f;
+}
+
+QStringList Orcamento(const char* inicial, const char* final_, const QString& codigoInicial,
+                      const QString& codigoFinal, const char* base) {
+    return {u"iFK_Empresas=1"_s,   u"iFK_GrupoEmpresas=1"_s,
+            QString::fromLatin1(inicial) + u"="_s + codigoInicial,
+            QString::fromLatin1(final_) + u"="_s + codigoFinal,
+            u"iMesInicial=01"_s,  u"iMesFinal=12"_s,
+            u"iAnoInicial=2026"_s, u"iAnoFinal=2026"_s,
+            u"sEmissaoOuVcto='"_s + QString::fromLatin1(base) + u"'"_s};
+}
+
+TFiltroCruzamentoAprop Cruzamento(bool areas, int empresa, int grupo) {
+    TFiltroCruzamentoAprop f;
+    f.PkEmpresa = empresa;
+    f.PkGrupoEmpresas = grupo;
+    f.Areas = areas;
+    f.SegundaInicial = u"0"_s;
+    f.SegundaFinal = u"999999"_s;
+    f.ClasseInicial = u"0"_s;
+    f.ClasseFinal = u"99.99.999"_s;
+    f.Inicial = EncodeDate(2026, 1, 1);
+    f.Final = EncodeDate(2026, 12, 31);
+    return f;
+}
+
+TFiltroSaldoAprop Saldo(TDimensaoAprop d) {
+    TFiltroSaldoAprop f;
+    f.PkEmpresa = 1;
+    f.PkGrupoEmpresas = 1;
+    f.Dimensao = d;
+    f.Inicial = EncodeDate(2026, 1, 1);
+    f.Final = EncodeDate(2026, 12, 31);
+    return f;
+}
+
+struct TDefinicaoSelecao {
+    const char* selecao; // the selection form that names it
+    int definicao;       // a report definition (or 0 with a group)
+    int grupo;           // a report group whose definitions the selection offers (or 0)
+};
+
+// Every report definition and group the selection forms name.
+const TDefinicaoSelecao kSelecoes[] = {
+    {"SelRelatorioEmpresas", 3, 0},           {"SelRelatorioGrupoEntidades", 12, 0},
+    {"SelRelatorioRegiao", 13, 0},            {"SelRelatorioCondicaoPagamento", 14, 0},
+    {"SelRelatorioHistorico", 15, 0},         {"SelRelatorioAdmCartao", 16, 0},
+    {"SelRelatorioCentroCusto", 17, 0},       {"SelRelatorioRateioCentroCusto", 18, 0},
+    {"SelRelatorioAreas", 19, 0},             {"SelRelatorioRateioAreasEmpresa", 20, 0},
+    {"SelRelatorioNivelAreas", 21, 0},        {"SelRelatorioBancos", 25, 0},
+    {"SelRelatorioClassFinanceira", 26, 0},   {"SelRelatorioAgencias", 43, 0},
+    {"SelRelatorioContaCorrente", 44, 0},     {"SelRelatorioTipoCobranca", 45, 0},
+    {"SelRelExtratoConta", 2, 0},             {"SelConTitulosPagarReceber", 46, 0},
+    {"SelRelDespesasFixas", 48, 0},           {"SelConBaixaTitulos", 49, 0},
+    {"SelControleCheques", 50, 0},            {"SelRelControleCartao", 51, 0},
+    {"SelConTitulosOcorrencias", 56, 0},      {"SelRelTitulosComBaixa", 58, 0},
+    {"SelRelatorioDuplicatas", 60, 0},        {"SelConSaldoCentroCusto", 74, 0},
+    {"SelConSaldoAreasEmpresa", 75, 0},       {"SelConSaldoClassFinanceira", 76, 0},
+    {"SelRelRazaoAuxiliar", 42, 0},
+    {"SelConPagRecCentroCusto", 108, 0},      {"SelConPagRecClassFinan", 109, 0},
+    {"SelConPagRecAreas", 110, 0},            {"SelConDuplicatasDescontadas", 111, 0},
+    {"SelConAnaliseOrcClassFinanceira", 119, 0}, {"SelConAnaliseOrcCentroCusto", 120, 0},
+    {"SelConAnaliseOrcAreas", 121, 0},        {"SelRelTitulosPorVendedor", 122, 0},
+    {"SelRelSaldoCreditosEntidades", 126, 0}, {"SelRelContasContabeis", 130, 0},
+    {"SelConSaldoClassFinanceira", 133, 0},   {"SelConSaldoCentroCusto", 134, 0},
+    {"SelConSaldoAreasEmpresa", 135, 0},      {"SelRelClassFinanceiraXCentroCusto", 138, 0},
+    {"SelRelReembolsos", 149, 0},             {"SelRelClassFinanceiraXAreas", 150, 0},
+    {"SelRelReembolsos", 155, 0},             {"SelRelNotasEmpenho", 177, 0},
+    {"SelRelNotasEmpenho", 178, 0},           {"SelEmissaoBoletos", 181, 0},
+    {"SelRelBoletos", 201, 0},                {"SelConBaixaTitulosVendedor", 202, 0},
+    {"SelConCreditos", 223, 0},               {"SelRelPrazoMedioVencimento", 0, 4},
+    {"SelRelContasPagarReceber", 0, 28},      {"SelRelLoteBoletos", 0, 33},
+};
+
+TEST_F(DemonstracaoTeste, CadaDefinicaoDasSelecoesExisteComSql) {
+    for (const TDefinicaoSelecao& s : kSelecoes) {
+        SCOPED_TRACE(std::string(s.selecao) + " " + std::to_string(s.definicao) + "/" + std::to_string(s.grupo));
+        const QString onde = s.definicao != 0 ? u"PK = %1"_s.arg(s.definicao)
+                                              : u"FK_GRUPOSRELATORIOS = %1"_s.arg(s.grupo);
+        EXPECT_GE(Valor(u"select count(*) from SELECTSRELATORIOS where "_s + onde +
+                        u" and char_length(trim(TEXTOSQL)) > 0"_s)
+                      .toInt(),
+                  1);
+    }
+}
+
+// The definitions of the financial selections: each runs on the demonstration data with the
+// lines its selection sends, and those marked so have a system layout.
+TEST_F(DemonstracaoTeste, DefinicoesEntreguesRodamComOsParametrosDasSelecoes) {
+    const int cliente = Valor(u"select min(PK) from ENTIDADES where CLIENTE = 'S'"_s).toInt();
+    ASSERT_NE(cliente, 0);
+    TFiltroConsulta razao = Filtro(u"R"_s);
+    razao.Entidade = cliente;
+    TFiltroConsulta vendedor = Filtro(u"R"_s);
+    vendedor.StatusParcela = 1;
+    vendedor.CodigoStatus = 1;
+    TFiltroConsulta dimensao = Filtro(u"R"_s);
+    dimensao.CodigoInicialNumero = 0;
+    dimensao.CodigoFinalNumero = 999999;
+    dimensao.CodigoInicialTexto = u"0"_s;
+    dimensao.CodigoFinalTexto = u"99.99.999"_s;
+    const QString vazia = DataLinhaRelatorio(DataVazia);
+    TFiltroRelatorio titulos;
+    titulos.Lado = u"R"_s;
+    titulos.Empresa = 1;
+    titulos.GrupoEmpresas = 1;
+    titulos.Consolidado = true;
+    titulos.DataBase = EncodeDate(2026, 12, 15);
+    TFiltroRelatorio creditos = titulos;
+    creditos.Lado = u"C"_s;
+    struct Caso {
+        int definicao;
+        QStringList parametros;
+        bool layoutEntregue = true;
+    };
+    const Caso casos[] = {
+        // the payables and receivables reports of the títulos selections (their layouts are the
+        // installation's, but for 46)
+        {46, ParametrosRelTitulos(titulos)},
+        {56, ParametrosRelTitulosPorOcorrencia(titulos), false},
+        {49, ParametrosRelBaixaTitulos(titulos), false},
+        {202, ParametrosRelBaixaPorVendedor(titulos), false},
+        {223, ParametrosRelLancamentosCreditos(creditos), false},
+        {50,
+         {u"FK_Empresas=1"_s, u"CodigoEntidade=0"_s, u"LancamentoInicial=''"_s, u"LancamentoFinal=''"_s,
+          u"BancoInicial='1'"_s, u"BancoFinal='999'"_s, u"StatusInicial=''"_s, u"StatusFinal=''"_s,
+          u"DataEmissaoInicial='30.12.1899'"_s, u"DataEmissaoFinal='30.12.1899'"_s,
+          u"DataDepositoInicial='01.01.2026'"_s, u"DataDepositoFinal='31.12.2026'"_s,
+          u"OcorrenciaInicial='30.12.1899'"_s, u"OcorrenciaFinal='30.12.1899'"_s}},
+        {42, ParametrosRazaoAuxiliar(razao)},
+        {58, ParametrosTitulosComBaixa(Filtro(u"R"_s))},
+        {58, ParametrosTitulosComBaixa(Filtro(u"P"_s))},
+        {122, ParametrosTitulosPorVendedor(vendedor)},
+        {2801, ParametrosContasPagarReceber(Filtro(u"R"_s))},
+        {401, ParametrosPrazoMedioVencimento(Filtro(u"R"_s))},
+        {108, ParametrosPagRecDimensao(TDimensaoPagRec::CentroCusto, dimensao)},
+        {109, ParametrosPagRecDimensao(TDimensaoPagRec::ClassFinan, dimensao)},
+        {110, ParametrosPagRecDimensao(TDimensaoPagRec::Areas, dimensao)},
+        {119, Orcamento("sClassFinanInicial", "sClassFinanFinal", u"'0'"_s, u"'99.99.999'"_s, "E")},
+        {120, Orcamento("iCentroCustoInicial", "iCentroCustoFinal", u"0"_s, u"999999"_s, "V")},
+        {121, Orcamento("iAreaInicial", "iAreaFinal", u"0"_s, u"999999"_s, "E")},
+        {138, ParametrosCruzamentoApropriacao(Cruzamento(false, 1, 1))},
+        {150, ParametrosCruzamentoApropriacao(Cruzamento(true, 1, 1))},
+        {74, ParametrosSaldoApropriacao(Saldo(TDimensaoAprop::CentroCusto))},
+        {75, ParametrosSaldoApropriacao(Saldo(TDimensaoAprop::Areas))},
+        {76, ParametrosSaldoApropriacao(Saldo(TDimensaoAprop::ClassFinanceira))},
+        {133, ParametrosSaldoApropriacao(Saldo(TDimensaoAprop::ClassFinanceira))},
+        {134, ParametrosSaldoApropriacao(Saldo(TDimensaoAprop::CentroCusto))},
+        {135, ParametrosSaldoApropriacao(Saldo(TDimensaoAprop::Areas))},
+        {51,
+         {u"FK_Empresas=1"_s, u"ADMInicial=0"_s, u"ADMFinal=999999"_s, u"DataEmissaoInicial="_s + vazia,
+          u"DataEmissaoFinal="_s + vazia, u"DataDepositoInicial="_s + vazia, u"DataDepositoFinal="_s + vazia,
+          u"CartaoCredito='S'"_s, u"CartaoDebito='S'"_s, u"cIncluiQuitados='S'"_s}},
+        {126,
+         {u"dData="_s + DataLinhaRelatorio(EncodeDate(2026, 12, 14)), u"iFK_Empresas=1"_s, u"iFK_Entidades=0"_s,
+          u"iFK_GrupoCliente=0"_s, u"iFK_GrupoFornecedor=0"_s, u"iFK_TipoBloqueio=0"_s, u"iFK_TipoConceito=0"_s,
+          u"sClienteFornecedor='C'"_s}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.definicao);
+        if (c.layoutEntregue) {
+            EXPECT_GE(Valor(u"select count(*) from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = %1 "
+                            "and FLAGSISTEMA = 'S'"_s.arg(c.definicao))
+                          .toInt(),
+                      1);
+        }
+        QString sql = Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = %1"_s.arg(c.definicao)).toString();
+        ASSERT_FALSE(sql.isEmpty());
+        bool vazio = false;
+        ASSERT_TRUE(SubstituiParametros(sql, c.parametros, vazio));
+        try {
+            Linhas(sql);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString() << "\n" << sql.toStdString();
+        }
+    }
+    // the ledger of the first client has a line for each título, settlement row and credit of
+    // the client in 2026, counted here table by table
+    QString razaoSql = Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 42"_s).toString();
+    bool vazio = false;
+    ASSERT_TRUE(SubstituiParametros(razaoSql, ParametrosRazaoAuxiliar(razao), vazio));
+    const int linhas = Linhas(razaoSql);
+    EXPECT_GT(linhas, 0);
+    EXPECT_EQ(linhas, Valor(u"select count(*) from TITULOPAGARRECEBER where FK_ENTIDADES = %1 and "
+                                      "PAGARRECEBER = 'R' and FK_EMPRESAS = 1 and DATAEMISSAO between "
+                                      "'2026-01-01' and '2026-12-31'"_s.arg(cliente))
+                                          .toInt() +
+                                    Valor(u"select count(*) from PARCELASPAGASBAIXA PB join BAIXAPAGARRECEBER B "
+                                          "on B.PK = PB.FK_BAIXAPAGARRECEBER where PB.FK_ENTIDADES = %1 and "
+                                          "B.FK_EMPRESAS = 1 and B.PAGARRECEBER = 'R' and B.DATABAIXA between '2026-01-01' and "
+                                          "'2026-12-31'"_s.arg(cliente))
+                                        .toInt() +
+                                    Valor(u"select count(*) from CREDITOSENTIDADES where FK_ENTIDADES = %1 and "
+                                          "FK_EMPRESAS = 1 and CLIENTEFORNECEDOR = 'C' and DATA between '2026-01-01' and "
+                                          "'2026-12-31'"_s.arg(cliente))
+                                        .toInt());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Through the report generator and the server, on the company scenario (company 1, group 10).
+
+class RelatoriosSelecoes : public EmpresasTeste {
+protected:
+    void SetUp() override {
+        EmpresasTeste::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        saida_ = std::make_unique<TSaidaTextoTeste>(dir_.filePath(u"relatorio.txt"_s));
+    }
+    void TearDown() override {
+        saida_.reset();
+        EmpresasTeste::TearDown();
+    }
+    // The report of definition `definicao` through its delivered layout, as simplified lines.
+    QStringList Imprime(int definicao, const QStringList& parametros) {
+        QFile::remove(dir_.filePath(u"relatorio.txt"_s));
+        const int layout = Conta(
+            u"select PK from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = %1 and FLAGSISTEMA = 'S'"_s.arg(
+                definicao));
+        EXPECT_NE(layout, 0) << definicao;
+        Textos.clear();
+        QStringList avisos;
+        try {
+            ExecutaRelatorioCustomizado(nullptr, layout, u"Relatório %1"_s.arg(definicao), parametros);
+        } catch (const Exception& e) {
+            avisos << e.Message();
+        }
+        avisos << Textos;
+        EXPECT_TRUE(avisos.isEmpty()) << definicao << ": " << avisos.join(u" | "_s).toStdString();
+        QStringList r;
+        for (const QString& l : QString::fromLatin1(saida_->Gerado()).split(u"\r\n"_s))
+            if (!l.trimmed().isEmpty()) r << l.simplified();
+        return r;
+    }
+    void Executa(std::initializer_list<const char*> sqls) {
+        for (const char* s : sqls)
+            EmpresasTeste::Executa(QString::fromLatin1(s));
+    }
+    // A receivable título of ACME (client 300) issued on `emissao` with one instalment.
+    void Titulo(int pk, const char* emissao, const char* vencimento, const char* valor) {
+        EmpresasTeste::Executa(
+            u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+            "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (%1, 1, 'R', '%2', 300, 'T%1', 'VENDA', %3, %3)"_s
+                .arg(pk)
+                .arg(QLatin1String(emissao), QLatin1String(valor)));
+        EmpresasTeste::Executa(
+            u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+            "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (%1, %2, 1, 'T%2/1', "
+            "'%3', %4, %4, %4, 'N')"_s.arg(pk + 1)
+                .arg(pk)
+                .arg(QLatin1String(vencimento), QLatin1String(valor)));
+    }
+    static bool Tem(const QStringList& l, const QString& linha) { return l.contains(linha); }
+    static std::string Texto(const QStringList& l) { return l.join(u'\n').toStdString(); }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TSaidaTextoTeste> saida_;
+};
+
+TFiltroConsulta FiltroCenario(const QString& lado) {
+    TFiltroConsulta f;
+    f.Lado = lado;
+    f.Empresa = 1;
+    f.GrupoEmpresas = 10;
+    f.DataInicial = EncodeDate(2026, 1, 1);
+    f.DataFinal = EncodeDate(2026, 12, 31);
+    return f;
+}
+
+// Two títulos of the client, 300,00 on 01/03 and 200,00 on 15/03: both debits, the running
+// balance 300,00 then 500,00, debits 500,00 and credits 0,00 in all.
+TEST_F(RelatoriosSelecoes, RazaoAuxiliarSaldoCorrenteETotais) {
+    Executa({"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+             "values (300, 300, 'ACME LTDA', 1, 'S', 'N')"});
+    Titulo(310, "2026-03-01", "2026-03-31", "300");
+    Titulo(320, "2026-03-15", "2026-04-15", "200");
+    TFiltroConsulta f = FiltroCenario(u"R"_s);
+    f.Entidade = 300;
+    f.IncluiCreditos = false;
+    const QStringList l = Imprime(42, ParametrosRazaoAuxiliar(f));
+    EXPECT_TRUE(Tem(l, u"Data Operacao Documento Historico Debito Credito Saldo"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"01/03/2026 TITULO T310 VENDA 300,00 0,00 300,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"15/03/2026 TITULO T320 VENDA 200,00 0,00 500,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total: 500,00 0,00"_s)) << Texto(l);
+}
+
+// A classification amount of 100,00 over three areas of 10,00 each: 33,33, 33,34 and 33,33 by
+// cumulative rounding (round(100 x 10/30) = 33,33; round(100 x 20/30) = 66,67, less 33,33;
+// 100,00 less 66,67), which add up to 100,00; and 50,00 over cost centres of 70,00 and 30,00:
+// 35,00 and 15,00.
+TEST_F(RelatoriosSelecoes, CruzamentosRepartemAoCentavo) {
+    Executa({"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+             "values (300, 300, 'ACME LTDA', 1, 'S', 'N')",
+             "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+             "values (401, '01.01.001', 'VENDAS', 'S', 10)",
+             "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (411, 1, 'NORTE', 'S', 10)",
+             "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (412, 2, 'SUL', 'S', 10)",
+             "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (413, 3, 'LESTE', 'S', 10)",
+             "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) "
+             "values (421, 10, 7, 'LOJA', 'S')",
+             "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) "
+             "values (422, 10, 8, 'FABRICA', 'S')"});
+    Titulo(500, "2026-03-01", "2026-03-31", "100");
+    Titulo(510, "2026-03-02", "2026-03-31", "50");
+    Executa({"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_CLASSFINANCEIRA, "
+             "VALOR, PERCENTUAL) values (431, 1, 500, 401, 100, 100)",
+             "insert into APROPRIACAOAREAS (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_AREAS, VALOR) "
+             "values (441, 1, 500, 411, 10)",
+             "insert into APROPRIACAOAREAS (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_AREAS, VALOR) "
+             "values (442, 1, 500, 412, 10)",
+             "insert into APROPRIACAOAREAS (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_AREAS, VALOR) "
+             "values (443, 1, 500, 413, 10)",
+             "insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_CLASSFINANCEIRA, "
+             "VALOR, PERCENTUAL) values (432, 1, 510, 401, 50, 100)",
+             "insert into APROPRIACAOCENTROCUSTO (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_CENTROCUSTO, VALOR) "
+             "values (451, 1, 510, 421, 70)",
+             "insert into APROPRIACAOCENTROCUSTO (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_CENTROCUSTO, VALOR) "
+             "values (452, 1, 510, 422, 30)"});
+    TFiltroCruzamentoAprop f;
+    f.PkEmpresa = 1;
+    f.PkGrupoEmpresas = 10;
+    f.ClasseInicial = u"01.01.001"_s;
+    f.ClasseFinal = u"01.01.001"_s;
+    f.Inicial = EncodeDate(2026, 3, 1);
+    f.Final = EncodeDate(2026, 3, 31);
+    f.Areas = true;
+    f.SegundaInicial = u"1"_s;
+    f.SegundaFinal = u"3"_s;
+    const QStringList areas = Imprime(150, ParametrosCruzamentoApropriacao(f));
+    EXPECT_TRUE(Tem(areas, u"Classificacao Descricao Area Descricao Valor"_s)) << Texto(areas);
+    EXPECT_TRUE(Tem(areas, u"01.01.001 VENDAS 1 NORTE 33,33"_s)) << Texto(areas);
+    EXPECT_TRUE(Tem(areas, u"01.01.001 VENDAS 2 SUL 33,34"_s)) << Texto(areas);
+    EXPECT_TRUE(Tem(areas, u"01.01.001 VENDAS 3 LESTE 33,33"_s)) << Texto(areas);
+    EXPECT_TRUE(Tem(areas, u"Total: 100,00"_s)) << Texto(areas);
+
+    // a range of one area prints that area's part only
+    f.SegundaInicial = f.SegundaFinal = u"2"_s;
+    const QStringList sul = Imprime(150, ParametrosCruzamentoApropriacao(f));
+    EXPECT_TRUE(Tem(sul, u"Total: 33,34"_s)) << Texto(sul);
+
+    f.Areas = false;
+    f.SegundaInicial = u"7"_s;
+    f.SegundaFinal = u"8"_s;
+    const QStringList centros = Imprime(138, ParametrosCruzamentoApropriacao(f));
+    EXPECT_TRUE(Tem(centros, u"Classificacao Descricao Centro de Custo Descricao Valor"_s)) << Texto(centros);
+    EXPECT_TRUE(Tem(centros, u"01.01.001 VENDAS 7 LOJA 35,00"_s)) << Texto(centros);
+    EXPECT_TRUE(Tem(centros, u"01.01.001 VENDAS 8 FABRICA 15,00"_s)) << Texto(centros);
+    EXPECT_TRUE(Tem(centros, u"Total: 50,00"_s)) << Texto(centros);
+}
+
+// Area 9 forecast at 100,00 for March 2026 and a título of March appropriated 80,00 to it: realised
+// 80,00, difference -20,00, 80,00 % of the forecast.
+TEST_F(RelatoriosSelecoes, AnaliseOrcamentariaPrevistoRealizado) {
+    Executa({"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+             "values (300, 300, 'ACME LTDA', 1, 'S', 'N')",
+             "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (309, 9, 'LOJA', 'S', 10)",
+             "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) "
+             "values (305, 10, 5, 'VENDAS', 'S')",
+             "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+             "values (303, '03.01.001', 'SERVICOS', 'S', 10)",
+             "insert into PREVISAOAREAS (PK, FK_EMPRESAS, FK_AREAS, ANO, MES, VALORPREVISTO) "
+             "values (601, 1, 309, 2026, 3, 100)",
+             "insert into PREVISAOCENTROCUSTO (PK, FK_EMPRESAS, FK_CENTROCUSTO, ANO, MES, VALORPREVISTO) "
+             "values (602, 1, 305, 2026, 3, 100)",
+             "insert into PREVISAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, ANO, MES, VALORPREVISTO) "
+             "values (603, 1, 303, 2026, 3, 100)"});
+    Titulo(300, "2026-03-01", "2026-04-30", "80");
+    Executa({"insert into APROPRIACAOAREAS (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_AREAS, VALOR, PERCENTUAL, "
+             "DATA) values (611, 1, 300, 309, 80, 100, '2026-03-01')",
+             "insert into APROPRIACAOCENTROCUSTO (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_CENTROCUSTO, VALOR, "
+             "PERCENTUAL, DATA) values (612, 1, 300, 305, 80, 100, '2026-03-01')",
+             "insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, FK_CLASSFINANCEIRA, "
+             "VALOR, PERCENTUAL, DATA) values (613, 1, 300, 303, 80, 100, '2026-03-01')"});
+    struct Caso {
+        int definicao;
+        const char *inicial, *final_;
+        QString de, ate;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {121, "iAreaInicial", "iAreaFinal", u"1"_s, u"99"_s, "9 LOJA 03/2026 100,00 80,00 -20,00 80,00"},
+        {120, "iCentroCustoInicial", "iCentroCustoFinal", u"1"_s, u"99"_s,
+         "5 VENDAS 03/2026 100,00 80,00 -20,00 80,00"},
+        {119, "sClassFinanInicial", "sClassFinanFinal", u"'01'"_s, u"'09'"_s,
+         "03.01.001 SERVICOS 03/2026 100,00 80,00 -20,00 80,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.definicao);
+        QStringList p = Orcamento(c.inicial, c.final_, c.de, c.ate, "E");
+        p[0] = u"iFK_Empresas=1"_s;
+        p[1] = u"iFK_GrupoEmpresas=10"_s;
+        const QStringList l = Imprime(c.definicao, p);
+        EXPECT_TRUE(Tem(l, u"Codigo Descricao Mes Previsto Realizado Diferenca %"_s)) << Texto(l);
+        EXPECT_TRUE(Tem(l, QString::fromLatin1(c.linha))) << Texto(l);
+        EXPECT_TRUE(Tem(l, u"Total: 100,00 80,00 -20,00"_s)) << Texto(l);
+    }
+}
+
+// A título of 300,00 in two instalments of 100,00 and 200,00; the first settled 100,00 with
+// 5,00 interest in a settlement of 10/03 (open value 0,00, settled). Each instalment's value counts
+// once: 300,00 in all, 200,00 open, 100,00 paid, 5,00 interest.
+TEST_F(RelatoriosSelecoes, TitulosComBaixasContamCadaParcelaUmaVez) {
+    Executa({"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+             "values (300, 300, 'ACME LTDA', 1, 'S', 'N')",
+             "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+             "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (700, 1, 'R', '2026-03-01', 300, 'T700', "
+             "'VENDA', 300, 300)",
+             "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+             "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (701, 700, 1, "
+             "'T700/1', '2026-03-10', 100, 100, 100, 'N')",
+             "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+             "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (702, 700, 2, "
+             "'T700/2', '2026-04-10', 200, 200, 200, 'N')",
+             "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA, VALORPAGOBAIXA) "
+             "values (710, 1, 'R', '2026-03-10', 105)",
+             "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES, "
+             "VALORPARCELA, VALORPARCELAPAGO, VALORJUROS, VALORBAIXA, BAIXATOTAL) "
+             "values (711, 710, 701, 300, 100, 100, 5, 105, 'S')"});
+    TFiltroConsulta f = FiltroCenario(u"R"_s);
+    const QStringList l = Imprime(58, ParametrosTitulosComBaixa(f));
+    EXPECT_TRUE(Tem(l, u"Documento Vencimento Entidade Situacao Parcela Em Aberto Baixa Pago Juros Desc."_s))
+        << Texto(l);
+    EXPECT_TRUE(Tem(l, u"T700/1 10/03/2026 ACME LTDA Liquidado 100,00 0,00 10/03/2026 100,00 5,00 0,00"_s))
+        << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total: 300,00 200,00 100,00 5,00 0,00"_s)) << Texto(l);
+    // "Em Aberto" leaves the settled instalment out
+    f.StatusTitulos = u'A';
+    const QStringList abertos = Imprime(58, ParametrosTitulosComBaixa(f));
+    EXPECT_TRUE(Tem(abertos, u"Total: 200,00 200,00 0,00 0,00 0,00"_s)) << Texto(abertos);
+}
+
+// Cheques 7 (150,50, bank 801) and 8 (49,50, bank 802) of the company: the bank range 801 to 801 lists
+// the first, with its current status; both together 200,00.
+TEST_F(RelatoriosSelecoes, ChequesPorFaixaDeBanco) {
+    Executa({"insert into BANCOS (PK, CODIGOBANCO, NOMEREDUZIDO, DESCRICAO, ATIVO) values (901, 801, 'B1', 'BANCO', 'S')",
+             "insert into BANCOS (PK, CODIGOBANCO, NOMEREDUZIDO, DESCRICAO, ATIVO) values (902, 802, 'B2', 'BANCO', 'S')",
+             "insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_BANCOS, LANCAMENTO, AGENCIA, CONTA, CHEQUE, DATAEMISSAO, "
+             "DATAPARADEPOSITO, VALOR) values (911, 1, 901, 7, '1234', '5678', '000123', '2026-03-01', '2026-03-10', 150.5)",
+             "insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_BANCOS, LANCAMENTO, AGENCIA, CONTA, CHEQUE, DATAEMISSAO, "
+             "DATAPARADEPOSITO, VALOR) values (912, 1, 902, 8, '4321', '8765', '000456', '2026-03-02', '2026-03-20', 49.5)",
+             "insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) "
+             "values (921, 911, 1, '2026-03-01')",
+             "insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) "
+             "values (922, 912, 1, '2026-03-02')"});
+    const auto parametros = [](const char* bancoInicial, const char* bancoFinal) {
+        return QStringList{u"FK_Empresas=1"_s, u"CodigoEntidade=0"_s, u"LancamentoInicial=''"_s,
+                           u"LancamentoFinal=''"_s, u"BancoInicial='"_s + QLatin1String(bancoInicial) + u"'"_s,
+                           u"BancoFinal='"_s + QLatin1String(bancoFinal) + u"'"_s, u"StatusInicial=''"_s,
+                           u"StatusFinal=''"_s, u"DataEmissaoInicial='30.12.1899'"_s,
+                           u"DataEmissaoFinal='30.12.1899'"_s, u"DataDepositoInicial='30.12.1899'"_s,
+                           u"DataDepositoFinal='30.12.1899'"_s, u"OcorrenciaInicial='30.12.1899'"_s,
+                           u"OcorrenciaFinal='30.12.1899'"_s};
+    };
+    const QStringList um = Imprime(50, parametros("801", "801"));
+    EXPECT_TRUE(Tem(um, u"Lancamento Banco Agencia Conta Cheque Cliente Emissao Bom Para Situacao Valor"_s)) << Texto(um);
+    EXPECT_TRUE(Tem(um, u"7 801 1234 5678 000123 01/03/2026 10/03/2026 Entrada 150,50"_s)) << Texto(um);
+    EXPECT_TRUE(Tem(um, u"Total: 150,50"_s)) << Texto(um);
+    const QStringList todos = Imprime(50, parametros("", ""));
+    EXPECT_TRUE(Tem(todos, u"Total: 200,00"_s)) << Texto(todos);
+}
+
+// Two instalments of a título sold by JOAO (100,00 and 200,00) and one of a título without a
+// seller: the report lists JOAO's two, 300,00 in all.
+TEST_F(RelatoriosSelecoes, TitulosPorVendedorSoComVendedor) {
+    Executa({"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+             "values (300, 300, 'ACME LTDA', 1, 'S', 'N')",
+             "insert into VENDEDOR (PK, CODIGO, NOME) values (801, 1, 'JOAO')"});
+    Titulo(810, "2026-03-01", "2026-03-31", "100");
+    Titulo(820, "2026-03-01", "2026-04-30", "200");
+    Titulo(830, "2026-03-01", "2026-04-30", "999");
+    Executa({"insert into VENDEDORNOTAFISCAL (PK, FK_TITULOPAGARRECEBER, FK_VENDEDOR, PERCENTUALCOMISSAO) "
+             "values (811, 810, 801, 5)",
+             "insert into VENDEDORNOTAFISCAL (PK, FK_TITULOPAGARRECEBER, FK_VENDEDOR, PERCENTUALCOMISSAO) "
+             "values (821, 820, 801, 5)"});
+    TFiltroConsulta f = FiltroCenario(u"R"_s);
+    const QStringList l = Imprime(122, ParametrosTitulosPorVendedor(f));
+    EXPECT_TRUE(Tem(l, u"Vendedor Documento Emissao Vencimento Cliente Situacao % Com. Valor Em Aberto"_s))
+        << Texto(l);
+    EXPECT_TRUE(Tem(l, u"JOAO T810/1 01/03/2026 31/03/2026 ACME LTDA Em Aberto 5,00 100,00 100,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total: 300,00 300,00"_s)) << Texto(l);
+}
+
+} // namespace

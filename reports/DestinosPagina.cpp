@@ -48,9 +48,11 @@ void PintaPaginas(const TDocumentoModelo& d, Device& dev, double Dpi, std::optio
 } // namespace
 
 void GravaPdf(const TDocumentoModelo& Documento, const QString& Arquivo) {
-    QSaveFile f(Arquivo);
-    if (!f.open(QIODevice::WriteOnly) || !EscrevePdf(Documento, f) || !f.commit())
-        throw Exception(u"Não foi possível gravar o arquivo "_s + Arquivo + u'.');
+    GravaPdfPorPaginas(Arquivo, [&Documento](const TEntregaPagina& Entrega) {
+        for (const TPaginaModelo& p : Documento.Paginas)
+            if (!Entrega(p)) return false;
+        return true;
+    });
 }
 
 void GravaPdfPorPaginas(const QString& Arquivo, const std::function<bool(const TEntregaPagina&)>& Paginas) {

@@ -15,6 +15,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
 #include "reports/LibDMGeradorRelatorios.h"
 #include "tests/reports-server/SaidaTextoTeste.h"
@@ -341,6 +342,32 @@ TEST_F(DemonstracaoTeste, DefinicoesEntreguesRodamComOsParametrosDasSelecoes) {
                                           "'2026-12-31'"_s.arg(cliente))
                                         .toInt());
 }
+
+// The delivered layouts' script run again on a database that has them adds nothing and leaves a
+// layout the user changed as the user left it.
+TEST_F(DemonstracaoTeste, LayoutsEntreguesDeNovoNadaMudam) {
+    const QString contagem =
+        u"select (select count(*) from LAYOUTSCUSTOMIZADOS) || '/' || (select count(*) from ORDEMRELATORIO) || '/' || "
+        "(select count(*) from AREASRELATORIO) || '/' || (select count(*) from CAMPOSRELATORIO) || '/' || "
+        "(select count(*) from ACUMULADORESRELATORIO) || '/' || (select count(*) from SELECTSRELATORIOS) "
+        "from RDB$DATABASE"_s;
+    const QString antes = Valor(contagem).toString();
+    const QString campo = u"select TEXTOFIXO from CAMPOSRELATORIO where PK = 1000020201"_s;
+    ASSERT_TRUE(Valor(campo).toString().startsWith(u"Baixa"_s));
+    {
+        TCvTransaction t(db_);
+        TCvQuery q;
+        q.SetDatabase(&db_);
+        q.SetTransaction(&t);
+        q.SetSQL(u"update CAMPOSRELATORIO set TEXTOFIXO = 'Pagamento  Parcela' where PK = 1000020201"_s);
+        q.ExecSQL();
+        t.Commit();
+    }
+    ExecuteSqlScript(db_, LeScriptBancoDados(u":/db/sql/137_layouts_relatorios_selecoes.sql"_s));
+    EXPECT_EQ(Valor(contagem).toString(), antes);
+    EXPECT_EQ(Valor(campo).toString(), u"Pagamento  Parcela"_s);
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // Through the report generator and the server, on the company scenario (company 1, group 10).

@@ -750,4 +750,42 @@ TEST_F(RelatoriosSelecoes, ChequesPorClienteSubtotais) {
     EXPECT_LT(l.indexOf(u"Cliente: 300 ACME LTDA"_s), l.indexOf(u"Cliente: 301 BETA SA"_s)) << Texto(l);
 }
 
+// JOAO's título settled on 10/03 for 100,00 with 5,00 interest and MARIA's on 12/03 for 200,00:
+// a group per seller with its subtotal (100,00 paid, 105,00 settled; 200,00 and 200,00) and
+// 300,00 and 305,00 in all.
+TEST_F(RelatoriosSelecoes, BaixasPorVendedorSubtotais) {
+    Executa({"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+             "values (300, 300, 'ACME LTDA', 1, 'S', 'N')",
+             "insert into VENDEDOR (PK, CODIGO, NOME) values (801, 1, 'JOAO')",
+             "insert into VENDEDOR (PK, CODIGO, NOME) values (802, 2, 'MARIA')"});
+    Titulo(810, "2026-03-01", "2026-03-31", "100");
+    Titulo(820, "2026-03-01", "2026-04-30", "200");
+    Executa({"insert into VENDEDORNOTAFISCAL (PK, FK_TITULOPAGARRECEBER, FK_VENDEDOR, PERCENTUALCOMISSAO) "
+             "values (812, 810, 801, 5)",
+             "insert into VENDEDORNOTAFISCAL (PK, FK_TITULOPAGARRECEBER, FK_VENDEDOR, PERCENTUALCOMISSAO) "
+             "values (822, 820, 802, 3)",
+             "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA, VALORPAGOBAIXA) "
+             "values (830, 1, 'R', '2026-03-10', 105)",
+             "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES, "
+             "VALORPARCELA, VALORPARCELAPAGO, VALORJUROS, VALORBAIXA, BAIXATOTAL) "
+             "values (831, 830, 811, 300, 100, 100, 5, 105, 'S')",
+             "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA, VALORPAGOBAIXA) "
+             "values (840, 1, 'R', '2026-03-12', 200)",
+             "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES, "
+             "VALORPARCELA, VALORPARCELAPAGO, VALORJUROS, VALORBAIXA, BAIXATOTAL) "
+             "values (841, 840, 821, 300, 200, 200, 0, 200, 'S')"});
+    TFiltroRelatorio f;
+    f.Lado = u"R"_s;
+    f.Empresa = 1;
+    f.GrupoEmpresas = 10;
+    const QStringList l = Imprime(202, ParametrosRelBaixaPorVendedor(f));
+    EXPECT_TRUE(Tem(l, u"Baixa Documento Vencimento Cliente % Com. Pago Valor Baixa"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Vendedor: 1 JOAO"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"10/03/2026 T810/1 31/03/2026 ACME LTDA 5,00 100,00 105,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total do Vendedor: 100,00 105,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Vendedor: 2 MARIA"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total do Vendedor: 200,00 200,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total Geral: 300,00 305,00"_s)) << Texto(l);
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
 #include "reports/LibDMGeradorRelatorios.h"
 #include "tests/reports-server/SaidaTextoTeste.h"
@@ -134,6 +135,48 @@ TFiltroSaldoAprop Saldo(TDimensaoAprop d) {
     return f;
 }
 
+// The lines the other selections send (every bound open, every box ticked) for `empresa` of
+// `grupo`: the account statement, the discounted bills, the accounting accounts, the
+// reimbursements and their calculations, the commitment notes, the boletos and their batches.
+std::vector<std::pair<int, QStringList>> LinhasSelecoes(int empresa, int grupo, int carteira) {
+    const QString e = QString::number(empresa);
+    const QString vazia = u"'30.12.1899'"_s;
+    const QStringList notas = {u"iFk_Empresas="_s + e, u"dInicial="_s + vazia, u"dFinal="_s + vazia,
+                               u"iPkNotaEmpenho=0"_s, u"iFk_Entidades=0"_s, u"sPagarReceber='P'"_s,
+                               u"sSituacao='T'"_s};
+    const QStringList reembolsos = {u"iFK_Empresas="_s + e, u"iFK_Entidades=0"_s, u"iCodigoInicial=0"_s,
+                                    u"iCodigoFinal=999999999"_s, u"dInicial="_s + vazia, u"dFinal="_s + vazia};
+    return {
+        {2,
+         {u"iPkEmpresa="_s + e, u"iPkContaCorrente=0"_s, u"iPkTipoConta=0"_s, u"dInicial='01.01.2026'"_s,
+          u"dFinal='31.12.2026'"_s, u"sExibeNaoCompensado='S'"_s, u"sExibeLctosFuturos='S'"_s}},
+        {111,
+         {u"iFK_Empresas="_s + e, u"iFK_GrupoEmpresas="_s + QString::number(grupo), u"sConsolidado='S'"_s,
+          u"dVctoInicial="_s + vazia, u"dVctoFinal="_s + vazia, u"dEmissaoInicial="_s + vazia,
+          u"dEmissaoFinal="_s + vazia, u"dDescontoInicial="_s + vazia, u"dDescontoFinal="_s + vazia,
+          u"iFK_Lote=0"_s, u"iFK_Factory=0"_s, u"iFK_Cliente=0"_s, u"iFk_TipoPagamento=0"_s,
+          u"iFK_ContaCorrente=0"_s, u"sStatusTitulo='T'"_s}},
+        {130, {u"iFk_Empresas="_s + e}},
+        {149, reembolsos},
+        {155, reembolsos + QStringList{u"sApurados='T'"_s}},
+        {177, notas},
+        {178, notas},
+        {181,
+         {u"iFK_Empresas="_s + e, u"iFK_Carteira="_s + QString::number(carteira), u"iNumeroInicial=0"_s,
+          u"iNumeroFinal=0"_s, u"iFK_Entidades=0"_s, u"iFK_GrupoClientes=0"_s, u"dEmissaoInicial="_s + vazia,
+          u"dEmissaoFinal="_s + vazia, u"dVctoInicial="_s + vazia, u"dVctoFinal="_s + vazia}},
+        {201,
+         {u"iFK_Empresas="_s + e, u"dEmissaoInicial="_s + vazia, u"dEmissaoFinal="_s + vazia,
+          u"dVctoInicial="_s + vazia, u"dVctoFinal="_s + vazia, u"dDataBase='15.12.2026'"_s, u"iFk_Entidades=0"_s,
+          u"iFK_ContaCorrente=0"_s, u"iFk_Carteiras=0"_s, u"sVencidos='S'"_s, u"sAVencer='S'"_s,
+          u"sBoletoGerado='S'"_s, u"sArquivoGerado='S'"_s, u"sEntradaConfirmada='S'"_s,
+          u"sEntradaRejeitada='S'"_s, u"sCancelado='S'"_s, u"sLiquidado='S'"_s}},
+        {331,
+         {u"iFK_Empresas="_s + e, u"iFK_Lote=0"_s, u"iFK_Carteira=0"_s, u"iFK_ContaCorrente=0"_s,
+          u"dInicial="_s + vazia, u"dFinal="_s + vazia, u"sTipo='T'"_s}},
+    };
+}
+
 struct TDefinicaoSelecao {
     const char* selecao; // the selection form that names it
     int definicao;       // a report definition (or 0 with a group)
@@ -152,7 +195,8 @@ const TDefinicaoSelecao kSelecoes[] = {
     {"SelRelatorioContaCorrente", 44, 0},     {"SelRelatorioTipoCobranca", 45, 0},
     {"SelRelExtratoConta", 2, 0},             {"SelConTitulosPagarReceber", 46, 0},
     {"SelRelDespesasFixas", 48, 0},           {"SelConBaixaTitulos", 49, 0},
-    {"SelControleCheques", 50, 0},            {"SelRelControleCartao", 51, 0},
+    {"SelControleCheques", 50, 0},            {"SelControleCheques", 80, 0},
+    {"SelRelControleCartao", 51, 0},
     {"SelConTitulosOcorrencias", 56, 0},      {"SelRelTitulosComBaixa", 58, 0},
     {"SelRelatorioDuplicatas", 60, 0},        {"SelConSaldoCentroCusto", 74, 0},
     {"SelConSaldoAreasEmpresa", 75, 0},       {"SelConSaldoClassFinanceira", 76, 0},
@@ -184,8 +228,8 @@ TEST_F(DemonstracaoTeste, CadaDefinicaoDasSelecoesExisteComSql) {
     }
 }
 
-// The definitions of the financial selections: each runs on the demonstration data with the
-// lines its selection sends, and those marked so have a system layout.
+// The definitions of the selections: each runs on the demonstration data with the lines its
+// selection sends, and each has a system layout.
 TEST_F(DemonstracaoTeste, DefinicoesEntreguesRodamComOsParametrosDasSelecoes) {
     const int cliente = Valor(u"select min(PK) from ENTIDADES where CLIENTE = 'S'"_s).toInt();
     ASSERT_NE(cliente, 0);
@@ -208,25 +252,27 @@ TEST_F(DemonstracaoTeste, DefinicoesEntreguesRodamComOsParametrosDasSelecoes) {
     titulos.DataBase = EncodeDate(2026, 12, 15);
     TFiltroRelatorio creditos = titulos;
     creditos.Lado = u"C"_s;
+    const QStringList cheques = {
+        u"FK_Empresas=1"_s, u"CodigoEntidade=0"_s, u"LancamentoInicial=''"_s, u"LancamentoFinal=''"_s,
+        u"BancoInicial='1'"_s, u"BancoFinal='999'"_s, u"StatusInicial=''"_s, u"StatusFinal=''"_s,
+        u"DataEmissaoInicial='30.12.1899'"_s, u"DataEmissaoFinal='30.12.1899'"_s,
+        u"DataDepositoInicial='01.01.2026'"_s, u"DataDepositoFinal='31.12.2026'"_s,
+        u"OcorrenciaInicial='30.12.1899'"_s, u"OcorrenciaFinal='30.12.1899'"_s};
+    const int carteira = Valor(u"select coalesce(min(PK), 0) from CARTEIRASCONTACORRENTE"_s).toInt();
     struct Caso {
         int definicao;
         QStringList parametros;
-        bool layoutEntregue = true;
     };
     const Caso casos[] = {
         // the payables and receivables reports of the títulos selections (their layouts are the
         // installation's, but for 46)
         {46, ParametrosRelTitulos(titulos)},
-        {56, ParametrosRelTitulosPorOcorrencia(titulos), false},
-        {49, ParametrosRelBaixaTitulos(titulos), false},
-        {202, ParametrosRelBaixaPorVendedor(titulos), false},
-        {223, ParametrosRelLancamentosCreditos(creditos), false},
-        {50,
-         {u"FK_Empresas=1"_s, u"CodigoEntidade=0"_s, u"LancamentoInicial=''"_s, u"LancamentoFinal=''"_s,
-          u"BancoInicial='1'"_s, u"BancoFinal='999'"_s, u"StatusInicial=''"_s, u"StatusFinal=''"_s,
-          u"DataEmissaoInicial='30.12.1899'"_s, u"DataEmissaoFinal='30.12.1899'"_s,
-          u"DataDepositoInicial='01.01.2026'"_s, u"DataDepositoFinal='31.12.2026'"_s,
-          u"OcorrenciaInicial='30.12.1899'"_s, u"OcorrenciaFinal='30.12.1899'"_s}},
+        {56, ParametrosRelTitulosPorOcorrencia(titulos)},
+        {49, ParametrosRelBaixaTitulos(titulos)},
+        {202, ParametrosRelBaixaPorVendedor(titulos)},
+        {223, ParametrosRelLancamentosCreditos(creditos)},
+        {50, cheques},
+        {80, cheques},
         {42, ParametrosRazaoAuxiliar(razao)},
         {58, ParametrosTitulosComBaixa(Filtro(u"R"_s))},
         {58, ParametrosTitulosComBaixa(Filtro(u"P"_s))},
@@ -256,14 +302,15 @@ TEST_F(DemonstracaoTeste, DefinicoesEntreguesRodamComOsParametrosDasSelecoes) {
           u"iFK_GrupoCliente=0"_s, u"iFK_GrupoFornecedor=0"_s, u"iFK_TipoBloqueio=0"_s, u"iFK_TipoConceito=0"_s,
           u"sClienteFornecedor='C'"_s}},
     };
-    for (const Caso& c : casos) {
+    std::vector<Caso> todos(std::begin(casos), std::end(casos));
+    for (const auto& [definicao, linhas] : LinhasSelecoes(1, 1, carteira))
+        todos.push_back({definicao, linhas});
+    for (const Caso& c : todos) {
         SCOPED_TRACE(c.definicao);
-        if (c.layoutEntregue) {
-            EXPECT_GE(Valor(u"select count(*) from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = %1 "
-                            "and FLAGSISTEMA = 'S'"_s.arg(c.definicao))
-                          .toInt(),
-                      1);
-        }
+        EXPECT_GE(Valor(u"select count(*) from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = %1 "
+                        "and FLAGSISTEMA = 'S'"_s.arg(c.definicao))
+                      .toInt(),
+                  1);
         QString sql = Valor(u"select TEXTOSQL from SELECTSRELATORIOS where PK = %1"_s.arg(c.definicao)).toString();
         ASSERT_FALSE(sql.isEmpty());
         bool vazio = false;
@@ -296,6 +343,32 @@ TEST_F(DemonstracaoTeste, DefinicoesEntreguesRodamComOsParametrosDasSelecoes) {
                                         .toInt());
 }
 
+// The delivered layouts' script run again on a database that has them adds nothing and leaves a
+// layout the user changed as the user left it.
+TEST_F(DemonstracaoTeste, LayoutsEntreguesDeNovoNadaMudam) {
+    const QString contagem =
+        u"select (select count(*) from LAYOUTSCUSTOMIZADOS) || '/' || (select count(*) from ORDEMRELATORIO) || '/' || "
+        "(select count(*) from AREASRELATORIO) || '/' || (select count(*) from CAMPOSRELATORIO) || '/' || "
+        "(select count(*) from ACUMULADORESRELATORIO) || '/' || (select count(*) from SELECTSRELATORIOS) "
+        "from RDB$DATABASE"_s;
+    const QString antes = Valor(contagem).toString();
+    const QString campo = u"select TEXTOFIXO from CAMPOSRELATORIO where PK = 1000020201"_s;
+    ASSERT_TRUE(Valor(campo).toString().startsWith(u"Baixa"_s));
+    {
+        TCvTransaction t(db_);
+        TCvQuery q;
+        q.SetDatabase(&db_);
+        q.SetTransaction(&t);
+        q.SetSQL(u"update CAMPOSRELATORIO set TEXTOFIXO = 'Pagamento  Parcela' where PK = 1000020201"_s);
+        q.ExecSQL();
+        t.Commit();
+    }
+    ExecuteSqlScript(db_, LeScriptBancoDados(u":/db/sql/137_layouts_relatorios_selecoes.sql"_s));
+    EXPECT_EQ(Valor(contagem).toString(), antes);
+    EXPECT_EQ(Valor(campo).toString(), u"Pagamento  Parcela"_s);
+}
+
+
 // ---------------------------------------------------------------------------------------------
 // Through the report generator and the server, on the company scenario (company 1, group 10).
 
@@ -311,7 +384,8 @@ protected:
         EmpresasTeste::TearDown();
     }
     // The report of definition `definicao` through its delivered layout, as simplified lines.
-    QStringList Imprime(int definicao, const QStringList& parametros) {
+    // `vazioAceito`: a report without rows may answer with the generator's message for that.
+    QStringList Imprime(int definicao, const QStringList& parametros, bool vazioAceito = false) {
         QFile::remove(dir_.filePath(u"relatorio.txt"_s));
         const int layout = Conta(
             u"select PK from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = %1 and FLAGSISTEMA = 'S'"_s.arg(
@@ -325,6 +399,7 @@ protected:
             avisos << e.Message();
         }
         avisos << Textos;
+        if (vazioAceito) avisos.removeAll(u"Resultado de relatorio localizado está vazio."_s);
         EXPECT_TRUE(avisos.isEmpty()) << definicao << ": " << avisos.join(u" | "_s).toStdString();
         QStringList r;
         for (const QString& l : QString::fromLatin1(saida_->Gerado()).split(u"\r\n"_s))
@@ -350,6 +425,14 @@ protected:
                 .arg(QLatin1String(vencimento), QLatin1String(valor)));
     }
     static bool Tem(const QStringList& l, const QString& linha) { return l.contains(linha); }
+    // The lines of the cheque selection with every bound open.
+    static QStringList Cheques() {
+        return {u"FK_Empresas=1"_s, u"CodigoEntidade=0"_s, u"LancamentoInicial=''"_s, u"LancamentoFinal=''"_s,
+                u"BancoInicial=''"_s, u"BancoFinal=''"_s, u"StatusInicial=''"_s, u"StatusFinal=''"_s,
+                u"DataEmissaoInicial='30.12.1899'"_s, u"DataEmissaoFinal='30.12.1899'"_s,
+                u"DataDepositoInicial='30.12.1899'"_s, u"DataDepositoFinal='30.12.1899'"_s,
+                u"OcorrenciaInicial='30.12.1899'"_s, u"OcorrenciaFinal='30.12.1899'"_s};
+    }
     static std::string Texto(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
     QTemporaryDir dir_;
@@ -577,6 +660,132 @@ TEST_F(RelatoriosSelecoes, TitulosPorVendedorSoComVendedor) {
         << Texto(l);
     EXPECT_TRUE(Tem(l, u"JOAO T810/1 01/03/2026 31/03/2026 ACME LTDA Em Aberto 5,00 100,00 100,00"_s)) << Texto(l);
     EXPECT_TRUE(Tem(l, u"Total: 300,00 300,00"_s)) << Texto(l);
+}
+
+// Every delivered definition runs through its system layout with the lines its selection
+// sends, on the company scenario, with no message but the one of a report without rows; the
+// ones with rows print their lines.
+TEST_F(RelatoriosSelecoes, CadaDefinicaoEntregueImprime) {
+    TFiltroRelatorio titulos;
+    titulos.Lado = u"P"_s;
+    titulos.Empresa = 1;
+    titulos.GrupoEmpresas = 10;
+    titulos.DataBase = EncodeDate(2026, 12, 15);
+    TFiltroRelatorio creditos = titulos;
+    creditos.Lado = u"F"_s;
+    std::vector<std::pair<int, QStringList>> casos = LinhasSelecoes(1, 10, 0);
+    casos.push_back({49, ParametrosRelBaixaTitulos(titulos)});
+    casos.push_back({56, ParametrosRelTitulosPorOcorrencia(titulos)});
+    casos.push_back({202, ParametrosRelBaixaPorVendedor(titulos)});
+    casos.push_back({223, ParametrosRelLancamentosCreditos(creditos)});
+    casos.push_back({80, Cheques()});
+    for (const auto& [definicao, linhas] : casos) {
+        SCOPED_TRACE(definicao);
+        Imprime(definicao, linhas, true);
+    }
+}
+
+// Account CC-1 with 1.000,00 credited in February; in March a debit of 250,00 and a credit of
+// 100,50: balance before March 1.000,00, then 750,00 and 850,50; credits 100,50, debits 250,00.
+TEST_F(RelatoriosSelecoes, ExtratoSaldoAnteriorCorrenteEFinal) {
+    Executa({"insert into BANCOS (PK, CODIGOBANCO, NOMEREDUZIDO, DESCRICAO, ATIVO) values (951, 801, 'BT', "
+             "'BANCO TESTE', 'S')",
+             "insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (952, 951, '0001', 'CENTRO')",
+             "insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, ATIVO) "
+             "values (950, 1, 952, 'CC-1', 'S')",
+             "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, DEBITOCREDITO, "
+             "DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO, DOCUMENTO) values (961, 1, 950, "
+             "'DEPOSITO', 'C', '2026-02-01', '2026-02-01', 1000, 'N', 1, 'D0')",
+             "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, DEBITOCREDITO, "
+             "DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO, DOCUMENTO) values (962, 1, 950, "
+             "'ALUGUEL', 'D', '2026-03-05', '2026-03-05', 250, 'N', 2, 'D1')",
+             "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, DEBITOCREDITO, "
+             "DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO, DOCUMENTO) values (963, 1, 950, "
+             "'VENDA', 'C', '2026-03-10', '2026-03-10', 100.5, 'N', 3, 'D2')"});
+    const QStringList l =
+        Imprime(2, {u"iPkEmpresa=1"_s, u"iPkContaCorrente=950"_s, u"iPkTipoConta=0"_s, u"dInicial='01.03.2026'"_s,
+                    u"dFinal='31.03.2026'"_s, u"sExibeNaoCompensado='S'"_s, u"sExibeLctosFuturos='S'"_s});
+    EXPECT_TRUE(Tem(l, u"Data Lancamento Documento Historico D/C Valor Saldo"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Conta: CC-1 Banco: 801 BANCO TESTE Agencia: 0001 CENTRO"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Saldo Anterior: 1.000,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"05/03/2026 2 D1 ALUGUEL D 250,00 750,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"10/03/2026 3 D2 VENDA C 100,50 850,50"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Creditos: 100,50 Debitos: 250,00 Saldo Final: 850,50"_s)) << Texto(l);
+}
+
+// Cheques of ACME (100,00 and 50,25) and of BETA (20,00): a group per customer with its
+// subtotal, 150,25 and 20,00, and 170,25 in all.
+TEST_F(RelatoriosSelecoes, ChequesPorClienteSubtotais) {
+    Executa({"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+             "values (300, 300, 'ACME LTDA', 1, 'S', 'N')",
+             "insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+             "values (301, 301, 'BETA SA', 1, 'S', 'N')",
+             "insert into BANCOS (PK, CODIGOBANCO, NOMEREDUZIDO, DESCRICAO, ATIVO) values (901, 801, 'B1', 'BANCO', 'S')"});
+    const struct {
+        int pk, entidade, lancamento;
+        const char* valor;
+    } cheques[] = {{911, 301, 7, "20"}, {912, 300, 8, "100"}, {913, 300, 9, "50.25"}};
+    for (const auto& c : cheques) {
+        EmpresasTeste::Executa(u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_BANCOS, FK_ENTIDADES, LANCAMENTO, "
+                               "AGENCIA, CONTA, CHEQUE, EMITENTE, DATAEMISSAO, DATAPARADEPOSITO, VALOR) values "
+                               "(%1, 1, 901, %2, %3, '1234', '5678', '00%3', 'EMITENTE %3', '2026-03-01', "
+                               "'2026-03-10', %4)"_s.arg(c.pk)
+                                   .arg(c.entidade)
+                                   .arg(c.lancamento)
+                                   .arg(QLatin1String(c.valor)));
+        EmpresasTeste::Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, "
+                               "DATAOCORRENCIA) values (%1, %2, 1, '2026-03-01')"_s.arg(c.pk + 10)
+                                   .arg(c.pk));
+    }
+    const QStringList l = Imprime(80, Cheques());
+    EXPECT_TRUE(Tem(l, u"Lancamento Banco Agencia Conta Cheque Emitente Emissao Bom Para Situacao Valor"_s))
+        << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Cliente: 300 ACME LTDA"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"9 801 1234 5678 009 EMITENTE 9 01/03/2026 10/03/2026 Entrada 50,25"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total do Cliente: 150,25"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Cliente: 301 BETA SA"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total do Cliente: 20,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total Geral: 170,25"_s)) << Texto(l);
+    // ACME's group comes first, by name
+    EXPECT_LT(l.indexOf(u"Cliente: 300 ACME LTDA"_s), l.indexOf(u"Cliente: 301 BETA SA"_s)) << Texto(l);
+}
+
+// JOAO's título settled on 10/03 for 100,00 with 5,00 interest and MARIA's on 12/03 for 200,00:
+// a group per seller with its subtotal (100,00 paid, 105,00 settled; 200,00 and 200,00) and
+// 300,00 and 305,00 in all.
+TEST_F(RelatoriosSelecoes, BaixasPorVendedorSubtotais) {
+    Executa({"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+             "values (300, 300, 'ACME LTDA', 1, 'S', 'N')",
+             "insert into VENDEDOR (PK, CODIGO, NOME) values (801, 1, 'JOAO')",
+             "insert into VENDEDOR (PK, CODIGO, NOME) values (802, 2, 'MARIA')"});
+    Titulo(810, "2026-03-01", "2026-03-31", "100");
+    Titulo(820, "2026-03-01", "2026-04-30", "200");
+    Executa({"insert into VENDEDORNOTAFISCAL (PK, FK_TITULOPAGARRECEBER, FK_VENDEDOR, PERCENTUALCOMISSAO) "
+             "values (812, 810, 801, 5)",
+             "insert into VENDEDORNOTAFISCAL (PK, FK_TITULOPAGARRECEBER, FK_VENDEDOR, PERCENTUALCOMISSAO) "
+             "values (822, 820, 802, 3)",
+             "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA, VALORPAGOBAIXA) "
+             "values (830, 1, 'R', '2026-03-10', 105)",
+             "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES, "
+             "VALORPARCELA, VALORPARCELAPAGO, VALORJUROS, VALORBAIXA, BAIXATOTAL) "
+             "values (831, 830, 811, 300, 100, 100, 5, 105, 'S')",
+             "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA, VALORPAGOBAIXA) "
+             "values (840, 1, 'R', '2026-03-12', 200)",
+             "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES, "
+             "VALORPARCELA, VALORPARCELAPAGO, VALORJUROS, VALORBAIXA, BAIXATOTAL) "
+             "values (841, 840, 821, 300, 200, 200, 0, 200, 'S')"});
+    TFiltroRelatorio f;
+    f.Lado = u"R"_s;
+    f.Empresa = 1;
+    f.GrupoEmpresas = 10;
+    const QStringList l = Imprime(202, ParametrosRelBaixaPorVendedor(f));
+    EXPECT_TRUE(Tem(l, u"Baixa Documento Vencimento Cliente % Com. Pago Valor Baixa"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Vendedor: 1 JOAO"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"10/03/2026 T810/1 31/03/2026 ACME LTDA 5,00 100,00 105,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total do Vendedor: 100,00 105,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Vendedor: 2 MARIA"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total do Vendedor: 200,00 200,00"_s)) << Texto(l);
+    EXPECT_TRUE(Tem(l, u"Total Geral: 300,00 305,00"_s)) << Texto(l);
 }
 
 } // namespace

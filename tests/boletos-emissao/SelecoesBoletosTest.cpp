@@ -41,10 +41,11 @@ class SelecoesBoletos : public BoletosTeste {
 protected:
     void SetUp() override {
         BoletosTeste::SetUp();
-        // one layout of each report definition of the database (the batch reports' through their group)
+        // one layout of each report definition of the database (the batch reports' through their group),
+        // under codes the installation's own layouts leave free
         for (int pk : {181, 201, 331})
             Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) "
-                    "values (%1, %2, %2, 'LAYOUT %1', 'N')"_s.arg(pk * 10)
+                    "values (%1, %2, %1, 'LAYOUT %1', 'N')"_s.arg(pk * 10)
                         .arg(pk));
         DefineExecutorSelRelatorio([this](QObject*, int l, const QString& t, const QStringList& v) {
             chamadas_.push_back({l, t, v});

@@ -398,16 +398,16 @@ TEST(HabilitacaoObjetos, MedidasECoresPorTipo) {
 }
 
 TEST_F(EtiquetasServidor, DocumentoMacrosCoresExportacaoEImportacao) {
-    Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) values (80, 80, 'CLIENTES', "
+    Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) values (9080, 9080, 'CLIENTES', "
             "'select E.NOME as NOME, E.CODIGO as CODIGO from ENTIDADES E')"_s);
     Executa(
         u"insert into CONFIGURACAODOCUMENTOS (PK, CODIGO, DESCRICAO, FK_SELECTSRELATORIOS, TEXTODOCUMENTO, "
-        "FLAGSISTEMA, COMPACTADO, LINHASPORPOLEGADA) values (81, 12, 'CARTA', 80, 'Prezado [[NOME]], ok', "
+        "FLAGSISTEMA, COMPACTADO, LINHASPORPOLEGADA) values (81, 12, 'CARTA', 9080, 'Prezado [[NOME]], ok', "
         "'S', 'S', 6)"_s);
     TCadConfiguracaoDocumentos f(nullptr);
     ASSERT_TRUE(f.Inicializa(81));
     f.show();
-    f.CarregaQuery(80);
+    f.CarregaQuery(9080);
     struct Caso {
         const char16_t* texto;
         bool valido;
@@ -441,7 +441,7 @@ TEST_F(EtiquetasServidor, DocumentoMacrosCoresExportacaoEImportacao) {
     EXPECT_EQ(cor(12), QColor(Qt::black));
     Fotografa(&f, u"CadConfiguracaoDocumentos"_s);
 
-    f.CarregaQuery(80);
+    f.CarregaQuery(9080);
     f.MostraListaCampos();
     ASSERT_EQ(f.LBCampos->count(), 2);
     EXPECT_EQ(f.LBCampos->item(0)->text(), u"CODIGO"_s);

@@ -246,9 +246,9 @@ TEST_F(NotasEmpenho, SelecaoDoRelatorio) {
     Nota(512, "R", "NE-22", "100", 303, "2026-02-06");
     Titulo(610, 511, "P", "100"); // closed: nothing left
     Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) values "
-            "(7701, 177, 1, 'NOTAS', 'N')"_s);
+            "(7701, 177, 7701, 'NOTAS', 'N')"_s);
     Executa(u"insert into LAYOUTSCUSTOMIZADOS (PK, FK_SELECTSRELATORIOS, CODIGO, DESCRICAO, FLAGSISTEMA) values "
-            "(7801, 178, 2, 'NOTAS E TITULOS', 'N')"_s);
+            "(7801, 178, 7801, 'NOTAS E TITULOS', 'N')"_s);
     TSelRelNotasEmpenho f(nullptr, u"P"_s);
     f.show();
     EXPECT_EQ(f.windowTitle(), u"Seleção para Impressão de Notas de Empenho"_s);
@@ -287,13 +287,14 @@ TEST_F(NotasEmpenho, SelecaoDoRelatorio) {
     EXPECT_EQ(notas(177), u"NE-20"_s);
     EXPECT_EQ(notas(178), u""_s); // no título uses the open note
 
-    // the layouts of both report types are offered
+    // the layouts of both report types are offered, the installation's first
     QStringList layouts;
     TClientDataSet* ds = f.DbLCBLayout->DataSetLookup();
     ASSERT_TRUE(ds);
     for (ds->First(); !ds->Eof(); ds->Next())
         if (!ds->FieldByName(u"PK")->IsNull()) layouts << ds->FieldByName(u"DESCRICAO")->AsString();
-    EXPECT_EQ(layouts, (QStringList{u"NOTAS"_s, u"NOTAS E TITULOS"_s}));
+    EXPECT_EQ(layouts, (QStringList{u"Notas de Empenho"_s, u"Notas de Empenho e seus Títulos"_s, u"NOTAS"_s,
+                                    u"NOTAS E TITULOS"_s}));
     Fotografa(&f, u"FSelRelNotasEmpenho"_s);
 }
 

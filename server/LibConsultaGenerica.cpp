@@ -91,7 +91,7 @@ TLimitesConsulta LeLimitesConsulta() {
 
 TLeituraGenerator GeneratorDaLeitura(const QString& sql) {
     static const QRegularExpression leitura(
-        uR"(^\s*select\s+gen_id\s*\(\s*([A-Z][A-Z0-9_$]*)\s*,\s*([1-9][0-9]{0,4})\s*\)\s+from\s+)"
+        uR"(^\s*select\s+gen_id\s*\(\s*([A-Z][A-Z0-9_$]*)\s*,\s*([1-9][0-9]{0,6})\s*\)\s+from\s+)"
         uR"(rdb\$generators\s+where\s+rdb\$generator_name\s*=\s*:NOME\s*$)"_s,
         QRegularExpression::CaseInsensitiveOption);
     const auto m = leitura.match(sql);

@@ -50,7 +50,8 @@ private:
 // The program's own key request ("Select Gen_ID(NAME, N) from RDB$GENERATORS where
 // RDB$GENERATOR_NAME = :NOME", N from 1 to kMaximoChavesReservadas keys at once): the generator
 // and N, or an empty name when the text is anything else.
-inline constexpr int kMaximoChavesReservadas = 10000;
+// A bank's return file of many thousand events takes its keys in one reading per table.
+inline constexpr int kMaximoChavesReservadas = 1000000;
 struct TLeituraGenerator {
     QString Generator;
     int Incremento = 0;

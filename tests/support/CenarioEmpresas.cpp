@@ -1,10 +1,10 @@
 #include "CenarioEmpresas.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/PasswordHash.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/server/casos/ServerTestSupport.h"
+#include <sodium.h>
 
 using namespace Qt::StringLiterals;
 
@@ -12,8 +12,22 @@ namespace cenario {
 
 namespace {
 
+// A password hash of the stored form the server checks, at the hash's least cost and made once per
+// test program: every test of the scenario stores two and logs in at least once, and the server's
+// check costs what the stored hash asks (the installation's own cost is the password tests' matter).
+QString HashDoCenario(QStringView senha) {
+    const QByteArray utf8 = senha.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0 || crypto_pwhash_str(hash, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_MIN,
+                                               crypto_pwhash_MEMLIMIT_MIN) != 0)
+        throw Exception(u"Falha ao calcular o hash da senha do cenário."_s);
+    return QString::fromLatin1(hash);
+}
+
 // The rows of the scenario; the two users' password hashes go in their secrets' rows.
 QStringList Dados() {
+    static const QString hashMaria = HashDoCenario(kSenhaMaria);
+    static const QString hashChefe = HashDoCenario(kSenhaChefe);
     return {
         u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (10, 10, 'GRUPO NORTE')"_s,
         u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ, FK_GRUPOEMPRESAS) values (1, 1, 'MATRIZ', 'MATRIZ', 10)"_s,
@@ -21,10 +35,8 @@ QStringList Dados() {
         u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ) values (3, 3, 'AVULSA', 'AVULSA')"_s,
         u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (50, 'MARIA', 50, 'N', 'S')"_s,
         u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (51, 'CHEFE', 51, 'S', 'S')"_s,
-        u"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (50, '%1')"_s.arg(
-            QString::fromLatin1(HashPassword(kSenhaMaria))),
-        u"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (51, '%1')"_s.arg(
-            QString::fromLatin1(HashPassword(kSenhaChefe))),
+        u"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (50, '%1')"_s.arg(hashMaria),
+        u"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (51, '%1')"_s.arg(hashChefe),
         // MARIA in the system with the company right on the group's two companies.
         u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (60, 50, 3, 'N')"_s,
         u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (61, 60, 1)"_s,

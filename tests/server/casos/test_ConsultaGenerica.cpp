@@ -151,7 +151,7 @@ TEST(ConsultaGenerica, BancoRecusaSegredosGeradoresEDireitosAoLeitor) {
         "select * from SEGREDOSCONFIGURACAOCOMUM",
         "select gen_id(G_REGIAO, 1000000) as N from RDB$DATABASE",
         "select next value for G_REGIAO as N from RDB$DATABASE",
-        "Select Gen_ID(G_REGIAO, 1000000) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME",
+        "Select Gen_ID(G_REGIAO, 1000001) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME",
         "select * from PROC_DIREITOSISTEMA(3, 'ANA')",
         "select * from PROC_DIREITOEMPRESA(3, 7, 1)",
         "select * from P_ALERTASSISTEMA(3, 50)",
@@ -286,11 +286,13 @@ TEST(ConsultaGenerica, ReconheceSoALeituraDeGeneratorDoPrograma) {
     const Caso casos[] = {
         {"Select Gen_ID(G_REGIAO, 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "G_REGIAO", 1},
         {"select gen_id( g_regiao ,1 ) from rdb$generators where rdb$generator_name=:nome", "G_REGIAO", 1},
-        // a block of keys for one apply, up to 10,000 at once
+        // a block of keys for one apply (a return file's events), up to 1,000,000 at once
         {"Select Gen_ID(G_REGIAO, 2) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "G_REGIAO", 2},
         {"Select Gen_ID(G_REGIAO, 10000) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "G_REGIAO",
          10000},
-        {"Select Gen_ID(G_REGIAO, 10001) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "", 0},
+        {"Select Gen_ID(G_REGIAO, 100000) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "G_REGIAO",
+         100000},
+        {"Select Gen_ID(G_REGIAO, 1000001) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "", 0},
         {"Select Gen_ID(G_REGIAO, 0) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "", 0},
         {"Select Gen_ID(G_REGIAO, -1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "", 0},
         {"Select Gen_ID(\"G_REGIAO\", 1) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME", "", 0},

@@ -16,7 +16,8 @@ namespace {
 // test program: every test of the scenario stores two and logs in at least once, and the server's
 // check costs what the stored hash asks (the installation's own cost is the password tests' matter).
 QString HashDoCenario(QStringView senha) {
-    const QByteArray utf8 = senha.toUtf8();
+    // the stored form: the password in capitals, as the server checks it
+    const QByteArray utf8 = senha.toString().toUpper().toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     if (sodium_init() < 0 || crypto_pwhash_str(hash, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_MIN,
                                                crypto_pwhash_MEMLIMIT_MIN) != 0)

@@ -189,7 +189,18 @@ void TIniFile::DeleteKey(QStringView section, QStringView key) {
         }
 }
 
+void TIniFile::EndUpdate() {
+    if (adiamentos_ > 0 && --adiamentos_ == 0 && pendente_) {
+        pendente_ = false;
+        Save();
+    }
+}
+
 void TIniFile::Save() const {
+    if (adiamentos_ > 0) {
+        pendente_ = true;
+        return;
+    }
     const QString eol = crlf_ ? u"\r\n"_s : u"\n"_s;
     QString out;
     for (size_t i = 0; i < sections_.size(); ++i) {

@@ -35,6 +35,10 @@ public:
     void DeleteKey(QStringView section, QStringView key);
     // Reloads the file from disk.
     void Reload();
+    // Writes between BeginUpdate and EndUpdate are saved once, at the last EndUpdate (each save
+    // writes the whole file, so a run of writes is one save instead of many).
+    void BeginUpdate() { ++adiamentos_; }
+    void EndUpdate();
     // Whether the file was read as UTF-8 (true for files that did not exist).
     bool IsUtf8() const { return utf8_; }
 
@@ -59,4 +63,6 @@ private:
     std::vector<Section> sections_;
     bool utf8_ = true;
     bool crlf_ = false;
+    int adiamentos_ = 0;
+    mutable bool pendente_ = false;
 };

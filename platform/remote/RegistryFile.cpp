@@ -13,6 +13,16 @@ QString ClassSection(const QString& classId) {
 QString ProgIdSection(const QString& progId) {
     return u"ProgID\\"_s + progId;
 }
+void EscreveClasse(TIniFile& ini, const TRegisteredClass& c, const QString& typeLibId) {
+    const QString s = ClassSection(c.ClassId);
+    ini.WriteString(s, u"ProgID", c.ProgId);
+    ini.WriteString(s, u"InprocServer32", c.Library);
+    ini.WriteString(s, u"ThreadingModel", u"Apartment"_s);
+    ini.WriteString(s, u"TypeLib", typeLibId);
+    if (c.Sockets) ini.WriteString(s, u"Sockets", u"1"_s);
+    if (c.Web) ini.WriteString(s, u"Web", u"1"_s);
+    ini.WriteString(ProgIdSection(c.ProgId), u"CLSID", c.ClassId.toUpper());
+}
 } // namespace
 
 QString TRegistryFile::DefaultPath() {
@@ -23,16 +33,16 @@ QString TRegistryFile::DefaultPath() {
 }
 
 void TRegistryFile::WriteClass(const TRegisteredClass& c, const QString& typeLibId) const {
+    WriteClasses({c}, typeLibId);
+}
+
+void TRegistryFile::WriteClasses(const std::vector<TRegisteredClass>& classes, const QString& typeLibId) const {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     TIniFile ini(path_);
-    const QString s = ClassSection(c.ClassId);
-    ini.WriteString(s, u"ProgID", c.ProgId);
-    ini.WriteString(s, u"InprocServer32", c.Library);
-    ini.WriteString(s, u"ThreadingModel", u"Apartment"_s);
-    ini.WriteString(s, u"TypeLib", typeLibId);
-    if (c.Sockets) ini.WriteString(s, u"Sockets", u"1"_s);
-    if (c.Web) ini.WriteString(s, u"Web", u"1"_s);
-    ini.WriteString(ProgIdSection(c.ProgId), u"CLSID", c.ClassId.toUpper());
+    ini.BeginUpdate();
+    for (const TRegisteredClass& c : classes)
+        EscreveClasse(ini, c, typeLibId);
+    ini.EndUpdate();
 }
 
 void TRegistryFile::RemoveClass(const QString& classId, const QString& progId) const {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 struct TRegisteredClass {
     QString ClassId;
@@ -25,6 +26,8 @@ public:
     static QString DefaultPath();
 
     void WriteClass(const TRegisteredClass& c, const QString& typeLibId) const;
+    // Several classes in one save of the file.
+    void WriteClasses(const std::vector<TRegisteredClass>& classes, const QString& typeLibId) const;
     void RemoveClass(const QString& classId, const QString& progId) const;
     // By ProgID (any capitals) when given, else by class id. When both are given they must agree.
     std::optional<TRegisteredClass> Find(const QString& progId, const QString& classId) const;

@@ -181,7 +181,7 @@ int TComServer::CanUnloadNow() const noexcept {
 }
 
 void TComServer::Register(const QString& registryFile, const QString& libraryPath) const {
-    TRegistryFile reg(registryFile);
+    std::vector<TRegisteredClass> classes;
     for (const auto& f : factories_) {
         TRegisteredClass c;
         c.ClassId = f->ClassId();
@@ -189,8 +189,9 @@ void TComServer::Register(const QString& registryFile, const QString& libraryPat
         c.Library = libraryPath;
         c.Sockets = true;
         c.Web = true;
-        reg.WriteClass(c, typeLib_);
+        classes.push_back(std::move(c));
     }
+    TRegistryFile(registryFile).WriteClasses(classes, typeLib_);
 }
 
 void TComServer::Unregister(const QString& registryFile) const {

@@ -111,6 +111,21 @@ protected:
     }
 };
 
+// A run of writes inside BeginUpdate/EndUpdate reaches the file once, whole, at the last EndUpdate.
+TEST_F(IniFileTest, WritesOfAnUpdateAreSavedAtItsEnd) {
+    write("[Server]\r\nPort=211\r\n");
+    TIniFile ini(path());
+    ini.BeginUpdate();
+    ini.WriteString(u"Server", u"Name", u"srv01"_s);
+    ini.BeginUpdate();
+    ini.WriteInteger(u"Login", u"Tentativas", 3);
+    ini.EndUpdate();
+    EXPECT_EQ(read(), QByteArray("[Server]\r\nPort=211\r\n"));
+    ini.EndUpdate();
+    EXPECT_EQ(read(), QByteArray("[Server]\r\nPort=211\r\nName=srv01\r\n[Login]\r\nTentativas=3\r\n"));
+    EXPECT_EQ(TIniFile(path()).ReadInteger(u"login", u"tentativas"), 3);
+}
+
 TEST_F(IniFileTest, WindowsSemanticsOnRead) {
     write("; comment\r\n[Server]\r\n Name = srv01 \r\nPort=211\r\nBad=x1\r\nQuoted=\"a b\"\r\n\r\n[Login]\r\nUsuario=ANA\r\n");
     TIniFile ini(path());

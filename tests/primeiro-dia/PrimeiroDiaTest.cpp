@@ -83,6 +83,13 @@ protected:
         (void)QTest::qWaitForWindowActive(&w, 2000);
         QTest::qWait(10);
     }
+    // The window in front, taking the keys, as after a click on it.
+    static void Ativa(QWidget* janela) {
+        if (QApplication::activeWindow() == janela) return;
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela);
+        (void)QTest::qWaitForWindowActive(janela, 1000);
+    }
     // A key as the keyboard sends it: to the widget that has the focus.
     static void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QWidget* w = QApplication::focusWidget();
@@ -90,8 +97,11 @@ protected:
         ASSERT_NE(w, nullptr);
         QTest::keyClick(w, k, m);
     }
-    // Clicks into a field and types over its text, then leaves it with Tab.
+    // Clicks into a field and types over its text, then leaves it with Tab. The click brings the
+    // field's window to the front first, as a click does on a desktop (the test platform leaves
+    // no window active when a dialog closes).
     static void Digita(QWidget* campo, const QString& texto) {
+        Ativa(campo->window());
         QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(8, campo->height() / 2));
         campo->setFocus();
         QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
@@ -120,8 +130,12 @@ protected:
     int passo_ = 0;
 };
 
-// Left out of the run: after the CNPJ search closes, the test platform leaves no window active
-// and the typing that follows finds no focused field; the day still has to be walked again.
+// Left out of the run: the day now goes through the supplier, the customer (C.P.F. chosen with a
+// lone 9 and Enter, as the field offers) and the boleto generation, and stops at the boleto
+// register: a mouse click on the instalments' "Inclue" is delivered and clicks the button, yet the
+// new instalment row is dropped at once and the lookup stays disabled, while the same button
+// clicked from code opens the row. That is the fault this walk is there to find; it has still to
+// be traced (the detail's group gives up an empty row when the focus leaves it).
 TEST_F(PrimeiroDia, DISABLED_UmDiaDeTrabalho) {
     // --- a new supplier by CNPJ: Alt+I, the document in the search, the names, the code, Alt+G
     {
@@ -159,6 +173,12 @@ TEST_F(PrimeiroDia, DISABLED_UmDiaDeTrabalho) {
         ASSERT_TRUE(f.Inicializa(0));
         Mostra(f);
         QuandoAbrir<TPesqEntidadeCnpjCpf>([](TPesqEntidadeCnpjCpf& d) {
+            // a lone 9 and Enter turn the field to C.P.F.
+            Ativa(&d);
+            QTest::mouseClick(d.EdCnpjCpf, Qt::LeftButton, {}, QPoint(8, d.EdCnpjCpf->height() / 2));
+            QTest::keyClick(d.EdCnpjCpf, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d.EdCnpjCpf, u"9"_s);
+            QTest::keyClick(d.EdCnpjCpf, Qt::Key_Return);
             Digita(d.EdCnpjCpf, u"52998224725"_s);
             Clica(d.BtnConfirma);
         });

@@ -127,6 +127,7 @@ TCadMovContaCorrente::TCadMovContaCorrente(QWidget* owner, TPresetsExtrato Prese
     PCApropriacoes->setObjectName(u"PCApropriacoes"_s);
     campos_->addRow(PCApropriacoes);
     THospedeApropriacoes a;
+    a.FocoInclueNasClasses = true;
     a.CampoOrigem = u"FK_MOVTOCONTACORRENTE"_s;
     a.MensagemTotalApropriado = u"O Lançamento já está totalmente Apropriado."_s;
     a.MensagemValorExcedido = u"Total das Apropriações é maior que o Valor do Lançamento"_s;

@@ -17,6 +17,7 @@
 #include "platform/dataset/Field.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -75,9 +76,20 @@ TCadLoteBoletos::TCadLoteBoletos(QWidget* owner)
                                                         {u"DATAVENCIMENTO"_s, u"Vencimento"_s},
                                                         {u"VALORTOTAL"_s, u"Valor"_s},
                                                         {u"NOMECLIENTE"_s, u"Cliente"_s},
+                                                        {u"TIPODOCUMENTO"_s, u"Tipo Documento"_s},
                                                         {u"DESCRICAOHISTORICO"_s, u"Histórico"_s}});
     campos_->addRow(new QLabel(u"Parcelas"_s, PanelDados));
     campos_->addRow(GridParcelas);
+    // the registers behind the current instalment: its título and its document type
+    BtnTituloParcela = new QPushButton(u"Título"_s, PanelDados);
+    BtnTituloParcela->setObjectName(u"BtnTituloParcela"_s);
+    BtnTipoDocumento = new QPushButton(u"Tipo Documento"_s, PanelDados);
+    BtnTipoDocumento->setObjectName(u"BtnTipoDocumento"_s);
+    auto* botoesParcela = new QHBoxLayout;
+    botoesParcela->addWidget(BtnTituloParcela);
+    botoesParcela->addWidget(BtnTipoDocumento);
+    botoesParcela->addStretch(1);
+    campos_->addRow(QString(), botoesParcela);
 
     // batches are written by the remittance and the return only
     for (TCustomButton* b : {static_cast<TCustomButton*>(ToolBar->BotaoInclue),
@@ -112,6 +124,13 @@ TCadLoteBoletos::TCadLoteBoletos(QWidget* owner)
     ToolBar->OnAfterModoConsulta = [this](QObject*) { AjustaBotoes(); };
     ToolBar->OnAfterShow = [this](QObject*) { AjustaBotoes(); };
     connect(BtnIr, &QPushButton::clicked, this, [this] { Ir(); });
+    connect(BtnTituloParcela, &QPushButton::clicked, this,
+            [this] { AbreDaParcela(u"AbreCadTituloReceber"_s, u"FK_TITULOPAGARRECEBER"_s); });
+    connect(BtnTipoDocumento, &QPushButton::clicked, this,
+            [this] { AbreDaParcela(u"AbreCadTipoDocumento"_s, u"FK_TIPODOCUMENTO"_s); });
+    connect(fonteParcelas, &TDataSource::DataChange, this, [this](TField* f) {
+        if (!f) AjustaBotoes();
+    });
     connect(DataSource(), &TDataSource::DataChange, this, [this](TField* f) {
         if (!f) AjustaBotoes();
     });
@@ -164,9 +183,18 @@ void TCadLoteBoletos::Ir() {
     if (boleto != 0) AbreCadBoletos(this, boleto);
 }
 
+void TCadLoteBoletos::AbreDaParcela(const QString& Abertura, const QString& Campo) {
+    if (!cdsParcelas_->Active() || cdsParcelas_->IsEmpty()) return;
+    // the batch is never edited here: the key the register ends on is not taken back
+    ExecutaAbertura(Abertura, this, {cdsParcelas_->FieldByName(Campo)->AsInteger()});
+}
+
 void TCadLoteBoletos::AjustaBotoes() {
     const bool ativo = cds()->Active() && !cds()->IsEmpty() && !cds()->EmEdicao();
     BtnIr->setEnabled(ativo && cdsHistorico_->Active() && !cdsHistorico_->IsEmpty());
+    const bool parcela = ativo && cdsParcelas_->Active() && !cdsParcelas_->IsEmpty();
+    BtnTituloParcela->setEnabled(parcela && AberturaRegistrada(u"AbreCadTituloReceber"_s));
+    BtnTipoDocumento->setEnabled(parcela && AberturaRegistrada(u"AbreCadTipoDocumento"_s));
     ToolBar->BotaoImprime->setEnabled(ativo && AberturaRegistrada(u"AbreSelRelLoteBoletos"_s));
 }
 

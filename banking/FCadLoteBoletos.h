@@ -31,6 +31,7 @@ public:
     TCvDbGrid* GridHistorico;
     TCvDbGrid* GridParcelas;
     QPushButton* BtnIr;
+    QPushButton *BtnTituloParcela, *BtnTipoDocumento;
 
     TCvClientDataSet* cdsHistorico() const { return cdsHistorico_.get(); }
     void PreparaParametros() override;
@@ -42,6 +43,8 @@ public:
 
 private:
     void AjustaBotoes();
+    // Opens a register on a key of the current instalment.
+    void AbreDaParcela(const QString& Abertura, const QString& Campo);
     std::unique_ptr<TCvClientDataSet> cdsHistorico_, cdsParcelas_;
 };
 

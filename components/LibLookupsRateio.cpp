@@ -8,6 +8,9 @@
 #include "framework/LibDMLumetra.h"
 #include "platform/dataset/Field.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,6 +51,20 @@ TCvDbLookupComboBox* NovoLookupRateio(QWidget* Pai, TDataSource* Fonte, const QS
     if (!Def.Consulta.isEmpty())
         l->OnClickBtnConsulta = [l, a = Def.Consulta](QObject*, int& pk) { pk = AbreNaChave(a, l); };
     return l;
+}
+
+QWidget* ComDescricao(TCvDbLookupComboBox* Lookup, const QString& NomeDescricao) {
+    auto* w = new QWidget(Lookup->parentWidget());
+    auto* d = new QLineEdit(w);
+    d->setObjectName(NomeDescricao);
+    Lookup->SetEditAssociado(d);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    Lookup->setParent(w);
+    h->addWidget(Lookup, 1);
+    d->setParent(w);
+    h->addWidget(d, 2);
+    return w;
 }
 
 void ImprimePorAbertura(TCvToolBar* ToolBar, QWidget* Form, const QString& Abertura) {

@@ -25,6 +25,10 @@ struct TDefLookupRateio {
 TCvDbLookupComboBox* NovoLookupRateio(QWidget* Pai, TDataSource* Fonte, const QString& Campo,
                                       const TDefLookupRateio& Def);
 
+// The lookup with a read-only edit beside it, named NomeDescricao, that shows the description of
+// the row chosen; both in one row, which takes the lookup's place in the form's layout.
+QWidget* ComDescricao(TCvDbLookupComboBox* Lookup, const QString& NomeDescricao);
+
 class TCvToolBar;
 // "Imprime" runs the list report's selection by name; the button stays off while no selection
 // of that name is registered (it is set again after each return to browsing).

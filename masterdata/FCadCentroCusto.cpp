@@ -49,7 +49,8 @@ TCadCentroCusto::TCadCentroCusto(QWidget* owner)
          .Consulta = {},
          .MinimoParaSelect = 3,
          .Picture = {}});
-    LblCliente = AdicionaCampo(u"Cliente"_s, DbLCBCliente);
+    LblCliente = AdicionaCampo(u"Cliente"_s, ComDescricao(DbLCBCliente, u"ECNomeCliente"_s));
+    DbLCBCliente->Corvane()->SetLabelAssociado(LblCliente);
     DbLCBCliente->SetOnValida([this](QObject*, bool& lValido) { lValido = ClienteValido() && lValido; });
 
     UsaEmpresa = true;

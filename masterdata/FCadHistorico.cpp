@@ -56,11 +56,20 @@ TCadHistorico::TCadHistorico(QWidget* owner)
     DbLCBRateioCentroCusto = NovoLookupRateio(PanelDados, DataSource(), u"FK_RATEIOCENTROCUSTO"_s,
         {.Nome = u"DbLCBRateioCentroCusto"_s, .Sql = Sql(u"R.PK, R.CODIGO, R.DESCRICAO"_s, u"RATEIOCENTROCUSTO"_s, u"R"_s), .Alias = u"R"_s, .CampoExibido = u"CODIGO"_s, .ListField = u"R.CODIGO;R.DESCRICAO"_s, .Abertura = u"AbreCadRateioCentroCusto"_s, .Consulta = {}, .MinimoParaSelect = 0, .Picture = {}});
     // clang-format on
-    AdicionaCampo(u"Classificação Financeira"_s, DbLCBClassFinanceira);
-    AdicionaCampo(u"Área"_s, DbLCBAreas);
-    AdicionaCampo(u"Rateio Áreas"_s, DbLCBRateioAreas);
-    AdicionaCampo(u"Centro de Custo"_s, DbLCBCentroCusto);
-    AdicionaCampo(u"Rateio Centro Custo"_s, DbLCBRateioCentroCusto);
+    // each default with its description beside the code
+    const struct {
+        QString Legenda;
+        TCvDbLookupComboBox* Lookup;
+        QString Descricao;
+    } padroes[] = {
+        {u"Classificação Financeira"_s, DbLCBClassFinanceira, u"ECDescricaoClassFinanceira"_s},
+        {u"Área"_s, DbLCBAreas, u"ECDescricaoAreas"_s},
+        {u"Rateio Áreas"_s, DbLCBRateioAreas, u"ECDescricaoRateioAreas"_s},
+        {u"Centro de Custo"_s, DbLCBCentroCusto, u"ECDescricaoCentroCusto"_s},
+        {u"Rateio Centro Custo"_s, DbLCBRateioCentroCusto, u"ECDescricaoRateioCentroCusto"_s},
+    };
+    for (const auto& p : padroes)
+        p.Lookup->Corvane()->SetLabelAssociado(AdicionaCampo(p.Legenda, ComDescricao(p.Lookup, p.Descricao)));
     DbLCBClassFinanceira->SetOnValida(
         [this](QObject*, bool& lValido) { lValido = ClasseValida() && lValido; });
 

@@ -19,6 +19,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -143,6 +144,16 @@ TPainelApropriacoes::TPainelApropriacoes(QTabWidget* Paginas, TCvToolBar* ToolBa
     CriaLista(Classes, Paginas, {}, {}, {});
     CriaLista(Centros, Paginas, {}, {}, {});
     CriaLista(Areas, Paginas, {}, {}, {});
+    if (hospede_.FocoInclueNasClasses)
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* De, QWidget* Para) {
+            QWidget* grupo = Classes.Grupo;
+            QWidget* inclue = Classes.ToolBar ? Classes.ToolBar->BotaoInclue : nullptr;
+            if (!grupo || !inclue || !Para || Para == inclue || !grupo->isAncestorOf(Para)) return;
+            if (De && (De == grupo || grupo->isAncestorOf(De))) return;
+            // once the focus change that brought it here is complete
+            if (inclue->isEnabled() && inclue->isVisible())
+                QTimer::singleShot(0, inclue, [inclue] { inclue->setFocus(Qt::OtherFocusReason); });
+        });
 }
 
 TPainelApropriacoes::~TPainelApropriacoes() {

@@ -56,6 +56,8 @@ struct THospedeApropriacoes {
     // A history left unchanged proposes its items again only into an empty list (otherwise each
     // exit appended another 100 % row).
     bool ReaplicaHistoricoSoSeMudou = false;
+    // The focus that enters the classes' group from outside goes to its "Inclue" (while enabled).
+    bool FocoInclueNasClasses = false;
 };
 
 // One of the three lists.

@@ -16,6 +16,7 @@
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoes.h"
 #include "framework/LibFuncoesClient.h"
+#include "framework/LibFormatoExibicao.h"
 #include "framework/LibFuncoesSistema.h"
 #include "components/LibCadastroBase.h"
 #include "components/LibCadastrosBancarios.h"
@@ -26,6 +27,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -33,7 +35,11 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -182,6 +188,14 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
          u"A"_s, u"PK"_s, u"CODADMCARTAO"_s, u"APELIDO"_s, u"A.CODADMCARTAO;A.APELIDO"_s, u"Código;Nome;"_s},
         fonteCartao_, u"FK_ADMCARTAOCREDITO"_s);
     DBLCBAdmCartao->Corvane()->Obrigatorio = true;
+    DBLCBAdmCartao->OnBeforeAtivaSelect = [this](QObject*) {
+        // administrators that take the card of the kind: credit for kind 3, debit otherwise
+        DBLCBAdmCartao->SetSQL(
+            u"Select A.PK, A.CODADMCARTAO, A.APELIDO From ADMCARTAOCREDITO A Where (A.FK_EMPRESAS = %1 or "
+            "A.FK_GRUPOEMPRESAS = %2) and %3 = 'S' and ClausulaLookup"_s.arg(EmpresaAtual())
+                .arg(Ambiente ? Ambiente->PkGrupoEmpresas : 0)
+                .arg(Tipo() == 3 ? u"A.CARTAOCREDITO"_s : u"A.CARTAODEBITO"_s));
+    };
     fk->addRow(u"Administradora"_s, DBLCBAdmCartao);
     TCamposCadastro k(GBCartao, fk, fonteCartao_);
     DBENParcelas =
@@ -194,6 +208,14 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
     auto* fr = new QFormLayout(GBCredito);
     DBLCBCredito = new QComboBox(GBCredito);
     DBLCBCredito->setObjectName(u"DBLCBCredito"_s);
+    // the list in columns; the combo shows the code
+    auto* lista = new QTableView(DBLCBCredito);
+    lista->setObjectName(u"ListaCreditos"_s);
+    lista->verticalHeader()->hide();
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setMinimumWidth(420);
+    DBLCBCredito->setView(lista);
     fr->addRow(u"Crédito"_s, DBLCBCredito);
     for (QGroupBox* g : {GBComplemento, GBDinheiro, GBCheque, GBCartao, GBCredito})
         PCGrupos->addWidget(g);
@@ -292,19 +314,47 @@ Currency TBaixaTitulosPorCliente::ValorDesconto() const {
     return Arredonda2(ENValorDesconto->AsCurrency());
 }
 
+void TBaixaTitulosPorCliente::PreencheCreditos() {
+    // the sale returns of the company with a balance: "Código;Data;Saldo;Cliente;", an empty first
+    // line for none
+    auto* m = new QStandardItemModel(0, 4, DBLCBCredito);
+    m->setHorizontalHeaderLabels({u"Código"_s, u"Data"_s, u"Saldo"_s, u"Cliente"_s});
+    const auto linha = [m](int pk, const QStringList& textos) {
+        QList<QStandardItem*> itens;
+        for (const QString& t : textos)
+            itens << new QStandardItem(t);
+        itens[0]->setData(pk, Qt::UserRole);
+        itens[2]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m->appendRow(itens);
+    };
+    linha(0, {QString(), QString(), QString(), QString()});
+    auto q = CriaConsultaGenerica(
+        u"select D.PK, D.CODIGO, D.DATA, D.SALDO, E.NOME\n"
+        "from DEVOLUCAOVENDA D left join ENTIDADES E on E.PK = D.FK_ENTIDADES\n"
+        "where D.FK_EMPRESAS = :EMPRESA and D.SALDO > 0 and coalesce(D.CANCELADO, 'N') = 'N'\n"
+        "order by D.CODIGO, D.PK"_s,
+        {{u"EMPRESA"_s, EmpresaAtual()}});
+    if (q->Abre())
+        for (q->First(); !q->Eof(); q->Next()) {
+            TField* data = q->FieldByName(u"DATA"_s);
+            linha(q->FieldByName(u"PK"_s)->AsInteger(),
+                  {q->FieldByName(u"CODIGO"_s)->AsString(),
+                   data->IsNull() ? QString() : FormataDataExibicao(data->AsDateTime(), u"dd/mm/yyyy"_s),
+                   FormataNumeroExibicao(q->FieldByName(u"SALDO"_s)->AsCurrency(), QString::fromUtf16(kFormatoDinheiro)),
+                   q->FieldByName(u"NOME"_s)->AsString()});
+        }
+    DBLCBCredito->setModel(m);
+    DBLCBCredito->setModelColumn(0);
+    if (auto* v = qobject_cast<QTableView*>(DBLCBCredito->view())) v->resizeColumnsToContents();
+}
+
 bool TBaixaTitulosPorCliente::Inicia() {
     if (DMLumetra) {
         DMLumetra->cdsTipoPagamentoRecebimento->Abre();
         DbLCBTipoRecebimento->SetCDSExplicito(DMLumetra->cdsTipoPagamentoRecebimento);
     }
     DbLCBTipoRecebimento->Filtro = u"UsaNaBaixaReceber = 'S'"_s;
-    PreencheCombo(DBLCBCredito, QString(),
-                  u"select D.PK, D.CODIGO || ' - ' || coalesce(cast(D.DATA as varchar(10)), '') || ' - ' ||\n"
-                  "  cast(D.SALDO as varchar(20)) || ' - ' || coalesce(E.NOME, '') as TEXTO\n"
-                  "from DEVOLUCAOVENDA D left join ENTIDADES E on E.PK = D.FK_ENTIDADES\n"
-                  "where D.FK_EMPRESAS = :EMPRESA and D.SALDO > 0 and coalesce(D.CANCELADO, 'N') = 'N'\n"
-                  "order by D.CODIGO, D.PK"_s,
-                  {{u"EMPRESA"_s, EmpresaAtual()}});
+    PreencheCreditos();
     TCvClientDataSet& b = *cdsBaixa_;
     b.Close();
     PreparaParametros(b);
@@ -378,6 +428,18 @@ void TBaixaTitulosPorCliente::TipoExibido() {
     PCGrupos->setCurrentWidget(grupo);
     for (QGroupBox* g : {GBComplemento, GBDinheiro, GBCheque, GBCartao, GBCredito})
         g->setEnabled(g == grupo);
+    // the first thing to fill of the kind's group, once the kind's lookup has done its work
+    QWidget* foco = tipo == 2 ? static_cast<QWidget*>(DBLCBBancoCheque)
+                  : tipo == 3 || tipo == 4 ? static_cast<QWidget*>(DBLCBAdmCartao)
+                  : tipo == 11 && QApplication::focusWidget() != BtnConfirma ? static_cast<QWidget*>(DBLCBCredito)
+                                                                              : nullptr;
+    if (foco)
+        QTimer::singleShot(0, foco, [foco] {
+            if (auto* l = qobject_cast<TCvDbLookupComboBox*>(foco))
+                l->SetFocus();
+            else
+                foco->setFocus();
+        });
     DbENValorReceber->setEnabled(tipo != 11);
     if (tipo == 11 && ChaveCombo(DBLCBCredito) == 0) {
         DbENValorReceber->SetAsCurrency(Currency());

@@ -89,6 +89,7 @@ protected:
 private:
     void AjustaMeioRecebimento();
     void AtualizaValorPagoBaixa();
+    void PreencheCreditos();
     void PreencheCartaoCliente();
     void PreencheChequeCliente();
     QString Valida() const;

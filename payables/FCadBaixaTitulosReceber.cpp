@@ -26,6 +26,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 using namespace Qt::StringLiterals;
 
@@ -112,6 +115,16 @@ TCadBaixaTitulosReceber::TCadBaixaTitulosReceber(QWidget* owner)
     DBECEmitenteCheque->SetMaxLength(40);
     TCamposCadastro hc(GBCheque, fc, fHist);
     DBMObservacaoCheque = hc.Campo<TCvDbMemo>(u"DBMObservacaoCheque"_s, {}, u"OBSERVACAO"_s, u"Observação"_s);
+    // the note is one line: the line breaks typed go when it is written (on leaving the memo)
+    connect(fHist, &TDataSource::DataChange, this, [this](TField* f) {
+        if (!f || f->FieldName().toUpper() != u"OBSERVACAO"_s || !cdsHistCheque_->EmEdicao()) return;
+        const QString texto = f->AsString();
+        if (!texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r'))) return;
+        QString linha = texto;
+        linha.remove(u"\r\n"_s).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        f->SetAsString(linha);
+        if (auto* m = qobject_cast<QPlainTextEdit*>(DBMObservacaoCheque)) m->moveCursor(QTextCursor::Start);
+    });
     h->addWidget(GBCheque);
 
     GBCartao = new QGroupBox(u"Cartão"_s, GBComplemento);
@@ -179,10 +192,13 @@ TCadBaixaTitulosReceber::TCadBaixaTitulosReceber(QWidget* owner)
         if (n == u"FK_ADMCARTAOCREDITO"_s || n == u"NUMEROPARCELAS"_s || n == u"PARCPELAADMINISTRADORA"_s)
             meio_.PreencheCartao();
     });
-    // the emitter's name follows the emitter chosen
+    // the emitter's name follows the emitter chosen, unless the user typed one and left it so
+    connect(DBECEmitenteCheque, &QLineEdit::editingFinished, this,
+            [this] { emitenteDeixado_ = DBECEmitenteCheque->text(); });
     connect(fCheque, &TDataSource::DataChange, this, [this](TField* f) {
         if (!f || !cdsCheque_->EmEdicao() || f->FieldName().toUpper() != u"FK_ENTIDADES"_s) return;
         if (f->AsInteger() == 0) return;
+        if (emitenteDeixado_ && *emitenteDeixado_ == cdsCheque_->FieldByName(u"EMITENTE")->AsString()) return;
         auto q = CriaConsultaGenerica(u"Select NOME From ENTIDADES Where PK = :PK"_s, {{u"PK"_s, f->AsInteger()}});
         if (q->Abre() && !q->IsEmpty())
             cdsCheque_->FieldByName(u"EMITENTE")->SetAsString(q->FieldByName(u"NOME")->AsString().left(40));

@@ -5,6 +5,8 @@
 #include "payables/LibCadBaixaTitulos.h"
 #include "payables/LibMeioPagamentoBaixa.h"
 
+#include <optional>
+
 class QStackedWidget;
 
 class TCadBaixaTitulosReceber : public TCadBaixaTitulosBase {
@@ -58,6 +60,8 @@ private:
     TMeioPagamentoBaixa meio_;
     int tipoAnterior_ = 0;
     bool trocandoTipo_ = false;
+    // the emitter's name as the user left its edit (none while never left)
+    std::optional<QString> emitenteDeixado_;
 };
 
 int AbreCadBaixaTitulosReceber(QWidget* Owner, int Pk);

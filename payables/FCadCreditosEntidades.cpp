@@ -255,22 +255,31 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
     GBCartao = new QGroupBox(u"Cartão"_s, GBComplemento);
     GBCartao->setObjectName(u"GBCartao"_s);
     auto* fk = new QFormLayout(GBCartao);
-    DBLCBAdmCartao = CriaLookupBancario(
-        GBCartao,
-        {u"DBLCBAdmCartao"_s,
-         u"Select A.PK, A.CODADMCARTAO, A.APELIDO From ADMCARTAOCREDITO A Where (A.FK_EMPRESAS = %1 or "
-         "A.FK_GRUPOEMPRESAS = %2) and ClausulaLookup"_s.arg(EmpresaAtual())
-             .arg(GrupoAtual()),
-         u"A"_s, u"PK"_s, u"CODADMCARTAO"_s, u"APELIDO"_s, u"A.CODADMCARTAO;A.APELIDO"_s, u"Código;Nome"_s},
-        fCartao, u"FK_ADMCARTAOCREDITO"_s);
+    // administrators that take the kind of card of the payment type, with the rate that applies:
+    // the credit rate for the typed number of instalments, or the debit rate
+    const auto sqlAdm = [this] {
+        const bool credito = meio_.Tipo() == 3;
+        return u"Select A.PK, A.CODADMCARTAO, A.APELIDO, %1 as TAXA From ADMCARTAOCREDITO A "
+               "left join P_TAXAADMCARTAOCREDITO(A.PK, :iNumeroParcelas) T on 1 = 1 Where (A.FK_EMPRESAS = %2 "
+               "or A.FK_GRUPOEMPRESAS = %3) and %4 = 'S' and ClausulaLookup"_s
+            .arg(credito ? u"T.NPERCTAXACREDITO"_s : u"A.PERCTAXADEBITO"_s)
+            .arg(EmpresaAtual())
+            .arg(GrupoAtual())
+            .arg(credito ? u"A.CARTAOCREDITO"_s : u"A.CARTAODEBITO"_s);
+    };
+    DBLCBAdmCartao = CriaLookupBancario(GBCartao,
+                                        {u"DBLCBAdmCartao"_s, sqlAdm(), u"A"_s, u"PK"_s, u"CODADMCARTAO"_s,
+                                         u"APELIDO"_s, u"A.CODADMCARTAO;A.APELIDO;TAXA"_s, u"Código;Nome;% Taxa"_s},
+                                        fCartao, u"FK_ADMCARTAOCREDITO"_s);
+    DBLCBAdmCartao->ListFieldPicture = u";;#0.00"_s;
     DBLCBAdmCartao->Corvane()->Obrigatorio = true;
-    DBLCBAdmCartao->OnBeforeAtivaSelect = [this](QObject*) {
-        // administrators that take the kind of card of the payment type
-        DBLCBAdmCartao->SetSQL(
-            u"Select A.PK, A.CODADMCARTAO, A.APELIDO From ADMCARTAOCREDITO A Where (A.FK_EMPRESAS = %1 or "
-            "A.FK_GRUPOEMPRESAS = %2) and %3 = 'S' and ClausulaLookup"_s.arg(EmpresaAtual())
-                .arg(GrupoAtual())
-                .arg(meio_.Tipo() == 3 ? u"A.CARTAOCREDITO"_s : u"A.CARTAODEBITO"_s));
+    DBLCBAdmCartao->OnBeforeAtivaSelect = [this, sqlAdm](QObject*) {
+        DBLCBAdmCartao->SetSQL(sqlAdm());
+        const int parcelas = cdsCartao_->Active() && !cdsCartao_->IsEmpty()
+                                 ? cdsCartao_->FieldByName(u"NUMEROPARCELAS")->AsInteger()
+                                 : 1;
+        if (TParam* p = DBLCBAdmCartao->Params().FindParam(u"iNumeroParcelas"))
+            p->SetAsInteger(std::max(parcelas, 1));
     };
     fk->addRow(u"Administradora"_s, DBLCBAdmCartao);
     TCamposCadastro k(GBCartao, fk, fCartao);

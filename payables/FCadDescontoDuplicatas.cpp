@@ -199,6 +199,7 @@ TCadDescontoDuplicatas::TCadDescontoDuplicatas(QWidget* owner)
          .MinimoParaSelect = 0,
          .Picture = {}});
     DBLCBTitulo->KeyFieldAssociado = u"NOME"_s;
+    DBLCBTitulo->ListFieldPicture = u";;;#,##0.00;"_s;
     DBLCBTitulo->Corvane()->Obrigatorio = true;
     DBLCBTitulo->OnBeforeAtivaSelect = [this](QObject*) {
         TParams& p = DBLCBTitulo->Params();

@@ -83,6 +83,7 @@ TCadOrdemPagamento::TCadOrdemPagamento(QWidget* owner)
     DbEDDataEmissao  = c.Campo<TCvDbEditDate>(u"DbEDDataEmissao"_s,  {},                  u"DATAEMISSAO"_s,        u"Emissão"_s);
     DbENValorTotal   = c.Campo<TCvDbEditNum>( u"DbENValorTotal"_s,   u"999.999.999,99"_s, u"VALORTOTAL"_s,         u"Valor Total"_s);
     DbENQtdeParcelas = t.Campo<TCvDbEditNum>( u"DbENQtdeParcelas"_s, u"999"_s,            u"QUANTIDADEPARCELAS"_s, u"Parcelas"_s);
+    DbEDDataLancamento = t.Campo<TCvDbEditDate>(u"DbEDDataLancamento"_s, {},              u"DATALANCAMENTO"_s,     u"Lançamento"_s);
     DbECHistorico    = t.Campo<TCvDbEditChar>(u"DbECHistorico"_s,    {},                  u"DESCRICAOHISTORICO"_s, u"Histórico"_s);
     DbLCBCondicaoPagamento = lookup(fonteTitulo_, u"DbLCBCondicaoPagamento"_s, u"FK_CONDICAOPAGAMENTO"_s,
         u"Select C.PK, C.CODIGO, C.DESCRICAO From CONDICAOPAGAMENTO C Where (C.FK_EMPRESAS = :FK_EMPRESAS or "
@@ -97,10 +98,12 @@ TCadOrdemPagamento::TCadOrdemPagamento(QWidget* owner)
         u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOPAGAMENTORECEBIMENTO T Where T.USANOCONTASPAGAR = 'S' and ClausulaLookup"_s,
         u"T"_s, u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, {});
     AdicionaCampo(u"Tipo Pagamento"_s, DbLCBTipoPagamento);
+    // the active accounts only when searching: a stored account that was closed still shows
     DbLCBContaCorrente = lookup(fonteTitulo_, u"DbLCBContaCorrente"_s, u"FK_CONTACORRENTE"_s,
-        u"Select C.PK, C.CONTACORRENTE From CONTACORRENTE C Where C.FK_EMPRESAS = :FK_EMPRESAS and "
-        "C.ATIVO = 'S' and ClausulaLookup"_s,
-        u"C"_s, u"CONTACORRENTE"_s, u"C.CONTACORRENTE"_s, u"AbreCadContaCorrente"_s);
+        u"Select C.PK, C.CONTACORRENTE, A.CODIGOAGENCIA, A.NOMEAGENCIA From CONTACORRENTE C "
+        "Left Join AGENCIAS A On A.PK = C.FK_AGENCIAS Where C.FK_EMPRESAS = :FK_EMPRESAS and "
+        "<<C.ATIVO = 'S' and>> ClausulaLookup"_s,
+        u"C;A"_s, u"CONTACORRENTE"_s, u"C.CONTACORRENTE;A.CODIGOAGENCIA;A.NOMEAGENCIA"_s, u"AbreCadContaCorrente"_s);
     AdicionaCampo(u"Conta Corrente"_s, DbLCBContaCorrente);
     DbLCBBanco = lookup(DataSource(), u"DbLCBBanco"_s, u"FK_BANCOS"_s,
         u"Select B.PK, B.CODIGOBANCO, B.DESCRICAO From BANCOS B Where ClausulaLookup"_s,
@@ -117,13 +120,15 @@ TCadOrdemPagamento::TCadOrdemPagamento(QWidget* owner)
     DbLCBTipoPagamento->Corvane()->Obrigatorio = true;
     DbLCBBanco->Corvane()->Obrigatorio = true;
     DbLCBContaCorrente->KeyFieldAssociado.clear();
+    DbLCBContaCorrente->ListFieldDisplay = u"Nº Conta;Código;Agência"_s;
     DbLCBTipoDocumento->KeyFieldAssociado = u"DESCRICAO"_s;
     DbECAgencia->SetMaxLength(10);
     DbECNumeroConta->SetMaxLength(20);
     DBECFavorecido->SetMaxLength(60);
     for (QWidget* w : {static_cast<QWidget*>(DbECUsuario), static_cast<QWidget*>(DbEDData),
                        static_cast<QWidget*>(DbEDDataEmissao), static_cast<QWidget*>(DbENValorTotal),
-                       static_cast<QWidget*>(DbENQtdeParcelas), static_cast<QWidget*>(DbECHistorico),
+                       static_cast<QWidget*>(DbENQtdeParcelas), static_cast<QWidget*>(DbEDDataLancamento),
+                       static_cast<QWidget*>(DbECHistorico),
                        static_cast<QWidget*>(DbLCBCondicaoPagamento)})
         HabilitaEdicaoControle(w, false);
     DBLCBTitulo->OnBeforeAtivaSelect = [this](QObject*) {

@@ -32,6 +32,7 @@ public:
     TCvDbEditDate* DbEDDataEmissao;
     TCvDbEditNum* DbENValorTotal;
     TCvDbEditNum* DbENQtdeParcelas;
+    TCvDbEditDate* DbEDDataLancamento;
     TCvDbEditChar* DbECHistorico;
     TCvDbLookupComboBox* DbLCBCondicaoPagamento;
     TCvDbLookupComboBox* DBLCBTipoCobranca;

@@ -126,6 +126,11 @@ TCadTituloReceber::TCadTituloReceber(QWidget* owner)
                    u"Select T.PK, T.CODIGO, T.DESCRICAO From TIPOCOBRANCA T Where ClausulaLookup"_s, u"T"_s,
                    u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"AbreCadTipoCobranca"_s);
     coloca(TSTitulo, LayoutTitulo, u"Tipo Cobrança"_s, DBLCBTipoCobrancaGeral);
+    // the currencies are the database's own rows: there is no register to open
+    DBLCMoeda = NovoLookup(TSTitulo, u"DBLCMoeda"_s, u"FK_MOEDAS"_s,
+                           u"Select M.PK, M.CODIGO, M.DESCRICAO From MOEDAS M Where ClausulaLookup"_s, u"M"_s,
+                           u"CODIGO"_s, u"M.CODIGO;M.DESCRICAO"_s, {});
+    coloca(TSTitulo, LayoutTitulo, u"Moeda"_s, DBLCMoeda);
     DbECOrigem = new QLineEdit(TSTitulo);
     DbECOrigem->setObjectName(u"DbECOrigem"_s);
     DbECOrigem->setReadOnly(true);
@@ -133,7 +138,7 @@ TCadTituloReceber::TCadTituloReceber(QWidget* owner)
     LayoutTitulo->addRow(u"Origem"_s, DbECOrigem);
     for (TCvDbLookupComboBox* l :
          {DbLCBCliente, DbLCBTipoDocumento, DbLCBHistorico, DbLCBTipoPagamento, DbLCBNotaEmpenho,
-          DbLCBCondicaoPagamento, DBLCBContaCorrenteGeral, DBLCBTipoCobrancaGeral})
+          DbLCBCondicaoPagamento, DBLCBContaCorrenteGeral, DBLCBTipoCobrancaGeral, DBLCMoeda})
         l->Corvane()->Obrigatorio = l == DbLCBCliente;
 
     // the instalments, with the boleto's document and nosso número

@@ -28,6 +28,7 @@ public:
     TCvDbEditNum* DBENQuantidadeParcelas;
     TCvDbLookupComboBox* DBLCBContaCorrenteGeral;
     TCvDbLookupComboBox* DBLCBTipoCobrancaGeral;
+    TCvDbLookupComboBox* DBLCMoeda;
     TCvDbEditNum* DBENTotalMercadorias;
     TCvDbEditNum* DBENValorIcmsSubstTrib;
     TCvDbEditNum* DBENValorFcpSt;

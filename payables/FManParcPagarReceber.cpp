@@ -73,8 +73,15 @@ TManParcPagarReceber::TManParcPagarReceber(QWidget* owner, QChar PagarReceber, i
     DBLCBParcelaTitulo = new QComboBox(this);
     DBLCBParcelaTitulo->setObjectName(u"DBLCBParcelaTitulo"_s);
     DBLCBParcelaTitulo->setMinimumWidth(420);
+    const auto tiposDocumento = [this] {
+        PreencheCombo(DbLCBTipoDocumento, QString(),
+                      u"select PK, trim(cast(CODIGO as varchar(10))) || ' - ' || DESCRICAO as TEXTO\n"
+                      "from TIPODOCUMENTO order by CODIGO, PK"_s);
+    };
+    QWidget* linhaTipo = nullptr;
+    BotaoCadastroCombo(DbLCBTipoDocumento, u"AbreCadTipoDocumento"_s, tiposDocumento, &linhaTipo);
     cab->addWidget(new QLabel(u"Tipo Documento"_s, this), 0, 0);
-    cab->addWidget(DbLCBTipoDocumento, 0, 1);
+    cab->addWidget(linhaTipo, 0, 1);
     cab->addWidget(new QLabel(u"Parcela do Titulo"_s, this), 1, 0);
     cab->addWidget(DBLCBParcelaTitulo, 1, 1, 1, 3);
     const auto rotulo = [this](const QString& nome) {
@@ -175,12 +182,32 @@ TManParcPagarReceber::TManParcPagarReceber(QWidget* owner, QChar PagarReceber, i
     poe(u"Multa Apartir"_s, DbEDDataPrazoMulta);
     poe(u"Valor a Parcela"_s, DBENValorParcela);
     poe(u"Tipo de Pagamento"_s, DbLCBTipoPagamentoParcela);
-    poe(u"Tipo de Cobrança"_s, DBLCBTipoCobranca, &LblTipoCobranca);
-    poe(u"Conta Corrente"_s, DbLCBContaCorrente);
+    const auto tiposCobranca = [this] {
+        PreencheCombo(DBLCBTipoCobranca, QString(),
+                      u"select PK, DESCRICAO as TEXTO from TIPOCOBRANCA order by CODIGO, PK"_s);
+    };
+    const auto bancos = [this] {
+        PreencheCombo(DBLCBBancoCobranca, QString(),
+                      u"select PK, trim(cast(CODIGOBANCO as varchar(10))) || ' - ' || DESCRICAO as TEXTO\n"
+                      "from BANCOS order by CODIGOBANCO, PK"_s);
+    };
+    const auto contas = [this] { PreencheContasEmpresa(DbLCBContaCorrente, QString(), true); };
+    QWidget *linhaCobranca = nullptr, *linhaConta = nullptr, *linhaBanco = nullptr;
+    BotaoCadastroCombo(DBLCBTipoCobranca, u"AbreCadTipoCobranca"_s, tiposCobranca, &linhaCobranca);
+    BotaoCadastroCombo(DbLCBContaCorrente, u"AbreCadContaCorrente"_s, contas, &linhaConta);
+    BotaoCadastroCombo(DBLCBBancoCobranca, u"AbreCadBancos"_s, bancos, &linhaBanco);
+    // the account's agency and bank beside it
+    ECContaCorrente = new QLineEdit(linhaConta);
+    ECContaCorrente->setObjectName(u"ECContaCorrente"_s);
+    ECContaCorrente->setReadOnly(true);
+    ECContaCorrente->setFocusPolicy(Qt::NoFocus);
+    static_cast<QHBoxLayout*>(linhaConta->layout())->addWidget(ECContaCorrente, 2);
+    poe(u"Tipo de Cobrança"_s, linhaCobranca, &LblTipoCobranca);
+    poe(u"Conta Corrente"_s, linhaConta);
     poe(u"Número do Documento"_s, DBECNumeroDocumento, &LblNumeroDocumento);
     poe(u"Valor Abatimento"_s, DBENValorAbatimento);
     poe(u"Valor Total"_s, DbENValorTotal);
-    poe(u"Banco de Cobrança"_s, DBLCBBancoCobranca, &LblBancoCobranca);
+    poe(u"Banco de Cobrança"_s, linhaBanco, &LblBancoCobranca);
     poe(u"Status"_s, DBECStatus);
     g->addWidget(new QLabel(u"Observação"_s, PParcela), linha + 1, 0);
     g->addWidget(DBMMObservacao, linha + 1, 1, 1, 3);
@@ -201,9 +228,9 @@ TManParcPagarReceber::TManParcPagarReceber(QWidget* owner, QChar PagarReceber, i
 
     // receivables have no collection bank; payables no charge type nor document number
     const bool receber = lado_ != u'P';
-    for (QWidget* w : {static_cast<QWidget*>(LblBancoCobranca), static_cast<QWidget*>(DBLCBBancoCobranca)})
+    for (QWidget* w : {static_cast<QWidget*>(LblBancoCobranca), linhaBanco})
         w->setVisible(!receber);
-    for (QWidget* w : {static_cast<QWidget*>(LblTipoCobranca), static_cast<QWidget*>(DBLCBTipoCobranca),
+    for (QWidget* w : {static_cast<QWidget*>(LblTipoCobranca), linhaCobranca,
                        static_cast<QWidget*>(LblNumeroDocumento), static_cast<QWidget*>(DBECNumeroDocumento)})
         w->setVisible(receber);
 
@@ -212,28 +239,23 @@ TManParcPagarReceber::TManParcPagarReceber(QWidget* owner, QChar PagarReceber, i
     cds_->SetRemoteServer(conexao_.get());
     cds_->SetProviderName(u"dspManParcPagarReceber"_s);
 
-    PreencheCombo(DbLCBTipoDocumento, QString(),
-                  u"select PK, trim(cast(CODIGO as varchar(10))) || ' - ' || DESCRICAO as TEXTO\n"
-                  "from TIPODOCUMENTO order by CODIGO, PK"_s);
-    bool usaTipo = false;
+    tiposDocumento();
     if (Ambiente && Ambiente->RemoteServer) {
         auto cfg = CriaConsultaGenerica(
             u"select USATIPODOCUMENTO from CONFIGURACAOFINANCEIRO where FK_EMPRESA = :EMPRESA"_s,
             {{u"EMPRESA"_s, Ambiente->PkEmpresa}});
         cfg->Open();
-        usaTipo = !cfg->IsEmpty() && cfg->FieldByName(u"USATIPODOCUMENTO")->AsString() == u"S"_s;
+        usaTipo_ = !cfg->IsEmpty() && cfg->FieldByName(u"USATIPODOCUMENTO")->AsString() == u"S"_s;
     }
-    DbLCBTipoDocumento->setEnabled(usaTipo);
+    DbLCBTipoDocumento->setEnabled(usaTipo_);
     PreencheTiposPagamento(DbLCBTipoPagamentoParcela, lado_, QString());
-    PreencheContasEmpresa(DbLCBContaCorrente, QString(), true);
-    PreencheCombo(DBLCBTipoCobranca, QString(),
-                  u"select PK, DESCRICAO as TEXTO from TIPOCOBRANCA order by CODIGO, PK"_s);
-    PreencheCombo(DBLCBBancoCobranca, QString(),
-                  u"select PK, trim(cast(CODIGOBANCO as varchar(10))) || ' - ' || DESCRICAO as TEXTO\n"
-                  "from BANCOS order by CODIGOBANCO, PK"_s);
+    contas();
+    tiposCobranca();
+    bancos();
     ListaParcelas();
 
     connect(DbLCBTipoDocumento, &QComboBox::currentIndexChanged, this, [this] { ListaParcelas(); });
+    connect(DbLCBContaCorrente, &QComboBox::currentIndexChanged, this, [this] { MostraAgenciaBanco(); });
     connect(DBLCBParcelaTitulo, &QComboBox::activated, this, [this] {
         if (ChaveCombo(DBLCBParcelaTitulo) != 0) CarregaParcela(ChaveCombo(DBLCBParcelaTitulo));
     });
@@ -292,7 +314,7 @@ bool TManParcPagarReceber::CarregaParcela(int Pk) {
     }
     if (!ds.Active() || ds.IsEmpty()) {
         ds.Close();
-        DbLCBTipoDocumento->setFocus();
+        PrimeiroControle()->setFocus();
         return false;
     }
     valorCarregado_ = ds.FieldByName(u"VALORTOTAL")->AsCurrency();
@@ -474,6 +496,7 @@ void TManParcPagarReceber::Reinicia() {
     PParcela->setEnabled(false);
     BtnHistorico->setEnabled(false);
     DBLCBParcelaTitulo->setEnabled(true);
+    DbLCBTipoDocumento->setEnabled(usaTipo_);
     ListaParcelas();
     DBLCBParcelaTitulo->setCurrentIndex(0);
     for (TCvEditDate* e : {DbEDDataVencimento, DbEDDataPrevisao, DbEDDataPrazoDesconto, DbEDDataPrazoMulta})
@@ -486,7 +509,30 @@ void TManParcPagarReceber::Reinicia() {
     DBECStatus->clear();
     for (QLabel* l : {LblNome, LblEmissao, LblValorTitulo, LblNumeroParcela, LblHistorico, LblLancamento, LblOrigem})
         l->clear();
-    DbLCBTipoDocumento->setFocus();
+    PrimeiroControle()->setFocus();
+}
+
+QWidget* TManParcPagarReceber::PrimeiroControle() const {
+    return DbLCBTipoDocumento->isEnabled() ? static_cast<QWidget*>(DbLCBTipoDocumento) : DBLCBParcelaTitulo;
+}
+
+void TManParcPagarReceber::MostraAgenciaBanco() {
+    const int conta = ChaveCombo(DbLCBContaCorrente);
+    QString texto;
+    if (conta != 0) {
+        auto q = CriaConsultaGenerica(
+            u"select coalesce(trim(AG.CODIGOAGENCIA), '') || '-' || coalesce(trim(AG.NOMEAGENCIA), '') || ' / ' ||\n"
+            "  coalesce(trim(cast(B.CODIGOBANCO as varchar(10))), '') || '-' || coalesce(trim(B.DESCRICAO), '')\n"
+            "  as TEXTO\n"
+            "from CONTACORRENTE C\n"
+            "left join AGENCIAS AG on AG.PK = C.FK_AGENCIAS\n"
+            "left join BANCOS B on B.PK = AG.FK_BANCOS\n"
+            "where C.PK = :PK"_s,
+            {{u"PK"_s, conta}});
+        q->Open();
+        if (!q->IsEmpty()) texto = q->FieldByName(u"TEXTO")->AsString();
+    }
+    ECContaCorrente->setText(texto);
 }
 
 void TManParcPagarReceber::Cancela() {

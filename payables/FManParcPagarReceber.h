@@ -33,6 +33,8 @@ public:
         *DbENValorTotal;
     QComboBox *DbLCBTipoPagamentoParcela, *DBLCBTipoCobranca, *DbLCBContaCorrente, *DBLCBBancoCobranca;
     QLineEdit *DBECNumeroDocumento, *DBECStatus;
+    // agency code "-" name " / " bank code "-" name of the chosen account
+    QLineEdit* ECContaCorrente;
     QPlainTextEdit* DBMMObservacao;
     QLabel *LblTipoCobranca, *LblBancoCobranca, *LblNumeroDocumento;
     QPushButton *BtnConfirma, *BtnCancela, *BtnHistorico;
@@ -62,7 +64,11 @@ private:
     void MostraParcela();
     void GravaCampos();
     void Reinicia();
+    void MostraAgenciaBanco();
+    // The header's first control that takes the focus.
+    QWidget* PrimeiroControle() const;
     QChar lado_;
+    bool usaTipo_ = false;
     int pkInicial_;
     bool confirmado_ = false;
     Currency valorCarregado_, valorConfirmado_;

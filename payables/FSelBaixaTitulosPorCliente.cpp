@@ -65,7 +65,11 @@ TSelBaixaTitulosPorCliente::TSelBaixaTitulosPorCliente(QWidget* owner) : QDialog
         Mensagem(u"Campo de preenchimento Obrigatório."_s, 1);
         lValido = false;
     });
-    f->addRow(u"Cliente"_s, DBLCBCliente);
+    QWidget* linhaCliente = nullptr;
+    BotaoCadastroCombo(
+        DBLCBCliente, u"AbreCadClientes"_s, [this] { PreencheEntidadesLado(DBLCBCliente, u'R', QString()); },
+        &linhaCliente);
+    f->addRow(u"Cliente"_s, linhaCliente);
     CBLiquidados = new QCheckBox(u"Inclui Liquidados"_s, PSelecao);
     CBLiquidados->setObjectName(u"CBLiquidados"_s);
     f->addRow(CBLiquidados);

@@ -99,7 +99,8 @@ TCadBaixaTitulosBase::TCadBaixaTitulosBase(QWidget* owner, QChar Lado, const QSt
         {u"DbLCBContaDebitada"_s,
          u"Select C.PK, C.CONTACORRENTE, A.NOMEAGENCIA, B.CODIGOBANCO, B.DESCRICAO as BANCO From CONTACORRENTE C "
          "left join AGENCIAS A on A.PK = C.FK_AGENCIAS left join BANCOS B on B.PK = A.FK_BANCOS "
-         "Where C.FK_EMPRESAS = %1 and ClausulaLookup"_s.arg(EmpresaAtual()),
+         // only active accounts are offered; a closed one a settlement already has still shows
+         "Where C.FK_EMPRESAS = %1 and <<C.ATIVO = 'S' and>> ClausulaLookup"_s.arg(EmpresaAtual()),
          u"C"_s, u"PK"_s, u"CONTACORRENTE"_s, {}, u"C.CONTACORRENTE;A.NOMEAGENCIA;BANCO"_s,
          u"Conta;Agência;Banco"_s},
         DataSource(), u"FK_CONTACORRENTE"_s);
@@ -141,6 +142,7 @@ TCadBaixaTitulosBase::TCadBaixaTitulosBase(QWidget* owner, QChar Lado, const QSt
 
     // the paid rows
     cdsParcelas_ = std::make_unique<TCvClientDataSet>(u"cdsParcelasPagasBaixa"_s, this);
+    cdsParcelas_->SetIndexFieldNames(u"DOCUMENTOPARCELA"_s);
     fonteParcelas_ = new TDataSource(this);
     fonteParcelas_->SetDataSet(cdsParcelas_.get());
     GBParcelasPagas = new TCvGroupBoxDetalhe(PanelDados);
@@ -359,10 +361,9 @@ TCadBaixaTitulosBase::TCadBaixaTitulosBase(QWidget* owner, QChar Lado, const QSt
         TipoPagamentoExibido();
     };
     ToolBar->BotaoExclue->OnClick = [this](TCustomButton* b) {
-        if (!PodeExcluir()) {
-            b->InterrompeProcesso();
-            return;
-        }
+        // a settlement deleted elsewhere (the simplified entry) is still checked for later
+        // settlements once reloaded
+        if (!PodeExcluir()) b->InterrompeProcesso();
         const QString doc = ParcelaComBaixaPosterior(*cdsParcelas_);
         if (!doc.isEmpty()) {
             Mensagem(u"A parcela:"_s + doc + u" possue uma ou mais baixas posteriores."_s, 1);

@@ -117,6 +117,8 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     // clang-format on
     DbLCBFornecedor->Corvane()->Obrigatorio = true;
     DbLCBFornecedor->KeyFieldAssociado = u"NOME"_s;
+    // the entity is also found by its CNPJ typed in the combo
+    DbLCBFornecedor->ListFieldAcesso = u"E.CNPJ"_s;
     DbECNumeroTitulo->SetMaxLength(15);
     DbECNumeroTitulo->SetCharCase(ecUpperCase);
     if (!receber)
@@ -220,6 +222,7 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
 
     THospedeApropriacoes h;
     if (receber) h.DebitoCredito = u"C"_s;
+    h.FocoInclueNasClasses = true;
     h.ValorTotal = [this] { return Campo(u"VALORTOTAL"); };
     h.Data = [this] { return DataCampo(*cds(), u"DATAEMISSAO"); };
     h.Historico = [this] {
@@ -309,12 +312,21 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     static_cast<TBtnGrava*>(ToolBar->BotaoGrava)->BeforeCommit = [this](TCustomButton* b) {
         if (!AntesDoCommit()) b->InterrompeProcesso();
     };
-    ToolBar->OnAfterModoEdicao = [this, anterior = ToolBar->OnAfterModoEdicao](QObject* s) {
+    // while the título is edited, Tab does not stop on the instalments' browse buttons
+    const auto navegacaoParcelas = [this](bool NaOrdem) {
+        if (!TBDParcelas) return; // the simplified entry keeps no instalment toolbar
+        for (QWidget* b : std::initializer_list<QWidget*>{TBDParcelas->BotaoPrimeiro, TBDParcelas->BotaoAnterior,
+                                                          TBDParcelas->BotaoPosterior, TBDParcelas->BotaoUltimo})
+            if (b) b->setFocusPolicy(NaOrdem ? Qt::StrongFocus : Qt::NoFocus);
+    };
+    ToolBar->OnAfterModoEdicao = [this, navegacaoParcelas, anterior = ToolBar->OnAfterModoEdicao](QObject* s) {
         if (anterior) anterior(s);
+        navegacaoParcelas(false);
         EntraEdicao();
     };
-    ToolBar->OnAfterModoConsulta = [this, anterior = ToolBar->OnAfterModoConsulta](QObject* s) {
+    ToolBar->OnAfterModoConsulta = [this, navegacaoParcelas, anterior = ToolBar->OnAfterModoConsulta](QObject* s) {
         if (anterior) anterior(s);
+        navegacaoParcelas(true);
         VoltaConsulta();
     };
     resize(900, 720);
@@ -571,6 +583,11 @@ bool TCadTituloPagarBase::ValidaValorTitulo(TCvDbEditNum* Edit) {
     if (Edit->Field()) Edit->Field()->SetAsCurrency(Edit->AsCurrency());
     if (Campo(u"VALORORIGINAL") - Campo(u"VALORDESCONTO") - Campo(u"VALORCREDITO") > Currency()) return true;
     Mensagem(u"Valor Total do Título deve ser maior que zero."_s, 1);
+    // the edit gets back the value it had when it was entered
+    if (TField* f = Edit->Field()) {
+        const QString nome = f->FieldName().toUpper();
+        f->SetAsCurrency(valoresEntrada_[nome == u"VALORDESCONTO"_s ? 1 : nome == u"VALORCREDITO"_s ? 2 : 0]);
+    }
     return false;
 }
 
@@ -795,6 +812,12 @@ bool TCadTituloPagarBase::eventFilter(QObject* Objeto, QEvent* Evento) {
         static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_F3) {
         NumeroAutomatico();
         return true;
+    }
+    // a key in the history combo marks, as one in the quantity edit does, whether the instalment
+    // editor opens when the quantity is left
+    if (Evento->type() == QEvent::KeyPress && Objeto == DbLCBHistorico->JanelaTabStop()) {
+        const int k = static_cast<QKeyEvent*>(Evento)->key();
+        abreEditor_ = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down;
     }
     if (Evento->type() != QEvent::FocusIn && Evento->type() != QEvent::FocusOut)
         return TCadastroBase::eventFilter(Objeto, Evento);

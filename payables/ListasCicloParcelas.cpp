@@ -6,7 +6,12 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Params.h"
 
+#include "framework/LibAberturas.h"
+
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -107,4 +112,37 @@ int ChaveCombo(const QComboBox* Combo) {
 void PosicionaCombo(QComboBox* Combo, int Chave) {
     const int i = Combo->findData(Chave);
     Combo->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+QToolButton* BotaoCadastroCombo(QComboBox* Combo, const QString& Abertura, std::function<void()> Recarrega,
+                                QWidget** Linha) {
+    auto* linha = new QWidget(Combo->parentWidget());
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(1);
+    Combo->setParent(linha);
+    h->addWidget(Combo, 1);
+    auto* b = new QToolButton(linha);
+    b->setObjectName(u"BtnAdicional"_s + Combo->objectName());
+    b->setText(u"+"_s);
+    b->setToolTip(u"Cadastro"_s);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setEnabled(AberturaRegistrada(Abertura));
+    h->addWidget(b);
+    QObject::connect(b, &QToolButton::clicked, Combo, [Combo, Abertura, Recarrega] {
+        const int antes = ChaveCombo(Combo);
+        const QVariant r = ExecutaAbertura(Abertura, Combo->window(), {antes});
+        // a list that may not be changed keeps its choice whatever the register answers
+        const int depois = r.isValid() && Combo->isEnabled() ? r.toInt() : 0;
+        {
+            // the register may have added or renamed rows; the list tells only a change of choice
+            const QSignalBlocker quieto(Combo);
+            if (Recarrega) Recarrega();
+            PosicionaCombo(Combo, depois != 0 ? depois : antes);
+        }
+        if (ChaveCombo(Combo) != antes) emit Combo->currentIndexChanged(Combo->currentIndex());
+        if (Combo->isEnabled()) Combo->setFocus();
+    });
+    if (Linha) *Linha = linha;
+    return b;
 }

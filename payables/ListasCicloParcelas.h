@@ -6,10 +6,13 @@
 #include "platform/dataset/FieldTypes.h"
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
 class QComboBox;
+class QToolButton;
+class QWidget;
 class TClientDataSet;
 
 // "Pagar" or "Receber", "Fornecedor" or "Cliente": 'P' is payables, anything else receivables.
@@ -35,3 +38,10 @@ void PreencheTiposPagamento(QComboBox* Combo, QChar PagarReceber, const QString&
 // The key of the chosen item (0 for the empty one).
 int ChaveCombo(const QComboBox* Combo);
 void PosicionaCombo(QComboBox* Combo, int Chave);
+
+// The "+" of a choice list: opens the register named Abertura on the chosen key, fills the list
+// again with Recarrega and chooses the key current when the register closed; when that is 0 the
+// choice made before stays. Off while no register of that name is in this build. The combo and
+// the button come back in one row (Linha), which takes the combo's place in the layout.
+QToolButton* BotaoCadastroCombo(QComboBox* Combo, const QString& Abertura, std::function<void()> Recarrega,
+                                QWidget** Linha);

@@ -9,13 +9,16 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibAberturas.h"
 #include "payables/FSelBaixaTitulosPorCliente.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +105,38 @@ TEST_F(BaixaPorCliente, ListaEmOrdemDeEmissaoTodaMarcada) {
     s->MarcaTodos(false);
     s->Receber();
     EXPECT_TRUE(Textos.contains(u"Não existem títulos selecionados."_s));
+}
+
+// "+" beside the customer opens the customer register on the chosen one; a customer registered
+// there is chosen and its títulos are found; a register closed on no record keeps the choice.
+TEST_F(BaixaPorCliente, MaisDoClienteAbreOCadastro) {
+    QVariantList recebidos;
+    int resposta = 0;
+    RegistraAbertura(u"AbreCadClientes"_s, [this, &recebidos, &resposta](QWidget*, const QVariantList& a) {
+        recebidos << a.value(0);
+        if (resposta == 105)
+            Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE) values (105, 105, "
+                    "'NOVO CLIENTE', 1, 'S')"_s);
+        return QVariant(resposta);
+    });
+    TSelBaixaTitulosPorCliente s(nullptr);
+    MostraJanela(s);
+    auto* mais = s.findChild<QToolButton*>(u"BtnAdicionalDBLCBCliente"_s);
+    ASSERT_NE(mais, nullptr);
+    ASSERT_TRUE(mais->isEnabled());
+    resposta = 105;
+    QTest::mouseClick(mais, Qt::LeftButton);
+    EXPECT_EQ(ChaveCombo(s.DBLCBCliente), 105);
+    EXPECT_EQ(s.DBLCBCliente->currentText(), u"NOVO CLIENTE"_s);
+    resposta = 0;
+    QTest::mouseClick(mais, Qt::LeftButton);
+    EXPECT_EQ(recebidos, (QVariantList{0, 105}));
+    EXPECT_EQ(ChaveCombo(s.DBLCBCliente), 105);
+    Dados().Titulo(5, cenario::kMatriz, "R", QDate(2026, 3, 1), 105);
+    Parcela(51, "R", u"70"_s, QDate::currentDate().addDays(5));
+    QTest::mouseClick(s.BtnPesquisa, Qt::LeftButton);
+    EXPECT_EQ(apoiotitulos::Coluna(*s.cdsTitulos()), (QList<int>{51}));
+    RemoveAbertura(u"AbreCadClientes"_s);
 }
 
 TEST_F(BaixaPorCliente, SemTitulosEmAberto) {
@@ -278,6 +313,67 @@ TEST_F(BaixaPorCliente, CartaoDeCredito) {
     EXPECT_EQ(Aberto(31), u"0.00"_s);
     EXPECT_EQ(Aberto(21), u"0.00"_s);
     EXPECT_EQ(Aberto(11), u"80.00"_s);
+}
+
+// Choosing the kind by its code puts the focus on what its group needs first; the administrators
+// offered take the kind's card; the credits are listed in columns.
+TEST_F(BaixaPorCliente, TipoLevaOFocoEAdministradorasDoCartao) {
+    Executa(u"insert into ADMCARTAOCREDITO (PK, FK_GRUPOEMPRESAS, CODADMCARTAO, NOME, APELIDO, CARTAOCREDITO, "
+            "CARTAODEBITO) values (70, 10, 1, 'SO CREDITO SA', 'CREDITO', 'S', 'N')"_s);
+    Executa(u"insert into ADMCARTAOCREDITO (PK, FK_GRUPOEMPRESAS, CODADMCARTAO, NOME, APELIDO, CARTAOCREDITO, "
+            "CARTAODEBITO) values (72, 10, 2, 'SO DEBITO SA', 'DEBITO', 'N', 'S')"_s);
+    Executa(
+        u"insert into DEVOLUCAOVENDA (PK, CODIGO, DATA, FK_EMPRESAS, FK_ENTIDADES, VALOR, SALDO, CANCELADO)\n"
+        "values (1, 7, '2026-03-02', 1, 100, 1500, 1234.5, 'N')"_s);
+    auto s = Selecao();
+    TBaixaTitulosPorCliente r(nullptr, 100, u"ACME LTDA"_s, *s->cdsTitulos(), s->TotalSelecionado());
+    ASSERT_TRUE(r.Inicia());
+    MostraJanela(r);
+    const auto escolhe = [&r](const QString& codigo) {
+        r.DbLCBTipoRecebimento->SetFocus();
+        r.DbLCBTipoRecebimento->Edit()->selectAll();
+        QTest::keyClicks(r.DbLCBTipoRecebimento->Edit(), codigo);
+        QTest::keyClick(r.DbLCBTipoRecebimento->Edit(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const auto oferecidas = [&r] {
+        r.DBLCBAdmCartao->DropDown();
+        QList<int> l;
+        TClientDataSet* ds = r.DBLCBAdmCartao->DataSetLookup();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            l << ds->FieldByName(u"PK")->AsInteger();
+        r.DBLCBAdmCartao->FechaLista(false);
+        return l;
+    };
+    const auto focado = [](QWidget* w) {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    };
+    escolhe(u"2"_s);
+    EXPECT_TRUE(focado(r.DBLCBBancoCheque));
+    escolhe(u"3"_s);
+    EXPECT_TRUE(focado(r.DBLCBAdmCartao));
+    escolhe(u"11"_s);
+    EXPECT_TRUE(focado(r.DBLCBCredito));
+    escolhe(u"4"_s);
+    EXPECT_TRUE(focado(r.DBLCBAdmCartao));
+    // the lists last: a closed list leaves the test platform without an active window
+    EXPECT_EQ(oferecidas(), QList<int>{72});
+    escolhe(u"3"_s);
+    EXPECT_EQ(oferecidas(), QList<int>{70});
+    escolhe(u"11"_s);
+    QAbstractItemModel* m = r.DBLCBCredito->model();
+    QStringList titulos, credito;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+        credito << m->data(m->index(1, c)).toString();
+    }
+    EXPECT_EQ(titulos, (QStringList{u"Código"_s, u"Data"_s, u"Saldo"_s, u"Cliente"_s}));
+    EXPECT_EQ(credito, (QStringList{u"7"_s, u"02/03/2026"_s, u"1.234,50"_s, u"ACME LTDA"_s}));
+    // the credit is chosen in the list by its line
+    PosicionaCombo(r.DBLCBCredito, 1);
+    EXPECT_EQ(r.DBLCBCredito->currentText(), u"7"_s);
+    EXPECT_EQ(r.ValorPago(), Rs("230.00"));
 }
 
 TEST_F(BaixaPorCliente, FalhaNaGravacaoNaoDevolveValorESegundaGravaUmaBaixa) {

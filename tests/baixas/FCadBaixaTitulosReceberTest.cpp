@@ -7,6 +7,11 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 #include "payables/FCadBaixaTitulosReceber.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibDbLookupComboBox.h"
+#include "components/CLibDbMemo.h"
+
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -113,6 +118,46 @@ TEST_F(BaixaReceber, ChequeTrocadoPorCartao) {
     EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO where FK_BAIXAPAGARRECEBER = %1 and VALORVENDA = 300"_s.arg(baixa)),
               1);
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
+}
+
+// While the cheque is typed: an emitter name typed and left stays when an emitter is chosen, an
+// empty one takes the emitter's name; the note loses its line breaks when left. The account list
+// offers active accounts only.
+TEST_F(BaixaReceber, EmitenteDigitadoObservacaoNumaLinhaEContasAtivas) {
+    Executa(u"update CONTACORRENTE set ATIVO = 'N' where PK = 2"_s);
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    f->DbLCBContaDebitada->DropDown();
+    QList<int> contas;
+    TClientDataSet* l = f->DbLCBContaDebitada->DataSetLookup();
+    for (l->First(); !l->Eof(); l->Next())
+        contas << l->FieldByName(u"PK")->AsInteger();
+    f->DbLCBContaDebitada->FechaLista(false);
+    EXPECT_FALSE(contas.contains(2));
+    EXPECT_TRUE(contas.contains(1));
+    NovaBaixa(*f, QDate(2026, 3, 10), 1, 0);
+    Linha(*f, 11);
+    f->cds()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
+    ASSERT_EQ(f->cdsControleCheque()->State(), dsInsert);
+    TClientDataSet& c = *f->cdsControleCheque();
+    c.FieldByName(u"EMITENTE")->Clear();
+    c.FieldByName(u"FK_ENTIDADES")->SetAsInteger(101);
+    EXPECT_EQ(c.FieldByName(u"EMITENTE")->AsString(), u"BETA SA"_s);
+    f->DBECEmitenteCheque->setFocus();
+    f->DBECEmitenteCheque->selectAll();
+    QTest::keyClicks(f->DBECEmitenteCheque, u"JOAO DA SILVA"_s);
+    QTest::keyClick(f->DBECEmitenteCheque, Qt::Key_Tab);
+    EXPECT_EQ(c.FieldByName(u"EMITENTE")->AsString(), u"JOAO DA SILVA"_s);
+    c.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    EXPECT_EQ(c.FieldByName(u"EMITENTE")->AsString(), u"JOAO DA SILVA"_s);
+    f->DBMObservacaoCheque->setFocus();
+    QTest::keyClicks(f->DBMObservacaoCheque, u"PRIMEIRA"_s);
+    QTest::keyClick(f->DBMObservacaoCheque, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(f->DBMObservacaoCheque, u"SEGUNDA"_s);
+    f->DBECEmitenteCheque->setFocus();
+    EXPECT_EQ(f->cdsHistoricoCheque()->FieldByName(u"OBSERVACAO")->AsString(), u"PRIMEIRASEGUNDA"_s);
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 TEST_F(BaixaReceber, CartaoEmTresParcelasPelaAdministradora) {

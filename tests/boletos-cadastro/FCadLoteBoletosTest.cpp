@@ -7,6 +7,11 @@
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "components/CLibDbGrid.h"
+#include "framework/LibAberturas.h"
+
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace apoioboletos;
@@ -90,6 +95,36 @@ TEST_F(CadLoteBoletos, ExclusaoDeRemessasEDeRetornos) {
     EXPECT_EQ(Conta(u"select count(*) from HISTORICOBOLETO where PK = 3011"_s), 1);
     EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(101)"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 300"_s), 1);
+}
+
+// The instalment of a boleto of the batch opens its título and its document type (each register
+// on the instalment's key); the grid shows the document type.
+TEST_F(CadLoteBoletos, ParcelaAbreTituloETipoDocumento) {
+    Lote(10, "E");
+    Enviado(5, 10, 10);
+    QVariantList titulos, tipos;
+    RegistraAbertura(u"AbreCadTituloReceber"_s, [&titulos](QWidget*, const QVariantList& a) {
+        titulos << a.value(0);
+        return QVariant(0);
+    });
+    RegistraAbertura(u"AbreCadTipoDocumento"_s, [&tipos](QWidget*, const QVariantList& a) {
+        tipos << a.value(0);
+        return QVariant(0);
+    });
+    auto f = Abre(10);
+    ASSERT_TRUE(f->BtnTituloParcela->isEnabled());
+    ASSERT_TRUE(f->BtnTipoDocumento->isEnabled());
+    QAbstractItemModel* m = f->GridParcelas->model();
+    QString tipo;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == u"Tipo Documento"_s) tipo = m->data(m->index(0, c)).toString();
+    EXPECT_EQ(tipo, u"DUPLICATA"_s);
+    QTest::mouseClick(f->BtnTituloParcela, Qt::LeftButton);
+    QTest::mouseClick(f->BtnTipoDocumento, Qt::LeftButton);
+    EXPECT_EQ(titulos, QVariantList{5});
+    EXPECT_EQ(tipos, QVariantList{1});
+    RemoveAbertura(u"AbreCadTituloReceber"_s);
+    RemoveAbertura(u"AbreCadTipoDocumento"_s);
 }
 
 TEST_F(CadLoteBoletos, SemInclusaoAlteracaoOuGravacao) {

@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -125,6 +127,81 @@ TEST_F(ManutencaoParcela, ParcelasOferecidasEOrigem) {
     f->Cancela();
     EXPECT_FALSE(f->PParcela->isEnabled());
     EXPECT_TRUE(f->DBLCBParcelaTitulo->isEnabled());
+}
+
+// The "+" of each list opens its register on the chosen key and takes the key current at close
+// (0 keeps the choice); the account shows its agency and bank. After "C&ancela" and "&Confirma" the
+// header's lists are open again and the document type has the focus.
+TEST_F(ManutencaoParcela, MaisDasListasEReinicio) {
+    Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, USATIPODOCUMENTO) values (901, 1, 'S')"_s);
+    Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (9031, 998, 'BANCO TRES')"_s);
+    Executa(u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (9041, 9031, '0123', 'CENTRO')"_s);
+    Executa(u"update CONTACORRENTE set FK_AGENCIAS = 9041 where PK = 2"_s);
+    Titulo(950, "R", 1, u"100"_s);
+    struct Caso {
+        const char16_t* abertura;
+        QComboBox* TManParcPagarReceber::*combo;
+        int chave;    // what the register answers
+        int esperada; // the choice after it
+    };
+    const Caso casos[] = {
+        {u"AbreCadContaCorrente", &TManParcPagarReceber::DbLCBContaCorrente, 2, 2},
+        {u"AbreCadContaCorrente", &TManParcPagarReceber::DbLCBContaCorrente, 0, 2},
+        {u"AbreCadTipoCobranca", &TManParcPagarReceber::DBLCBTipoCobranca, 0, 0},
+    };
+    QVariantList recebidos;
+    int resposta = 0;
+    for (const char16_t* a : {u"AbreCadContaCorrente", u"AbreCadTipoCobranca", u"AbreCadTipoDocumento"})
+        RegistraAbertura(QString::fromUtf16(a), [&recebidos, &resposta](QWidget*, const QVariantList& v) {
+            recebidos << v.value(0);
+            return QVariant(resposta);
+        });
+    auto f = Abre(u'R', 0);
+    MostraJanela(*f);
+    ASSERT_TRUE(f->DbLCBTipoDocumento->isEnabled());
+    auto* maisTipo = f->findChild<QToolButton*>(u"BtnAdicionalDbLCBTipoDocumento"_s);
+    ASSERT_NE(maisTipo, nullptr);
+    // a new document type becomes the header's choice
+    Executa(u"insert into TIPODOCUMENTO (PK, CODIGO, DESCRICAO) values (7, 7, 'BOLETO')"_s);
+    resposta = 7;
+    QTest::mouseClick(maisTipo, Qt::LeftButton);
+    EXPECT_EQ(ChaveCombo(f->DbLCBTipoDocumento), 7);
+    EXPECT_EQ(f->DBLCBParcelaTitulo->count(), 1); // no título of that type: the empty item only
+    PosicionaCombo(f->DbLCBTipoDocumento, 1);
+    ASSERT_TRUE(f->CarregaParcela(951));
+    for (const Caso& c : casos) {
+        recebidos.clear();
+        resposta = c.chave;
+        QComboBox* combo = f.get()->*c.combo;
+        const int antes = ChaveCombo(combo);
+        QTest::mouseClick(f->findChild<QToolButton*>(u"BtnAdicional"_s + combo->objectName()), Qt::LeftButton);
+        EXPECT_EQ(recebidos, (QVariantList{antes})) << combo->objectName().toStdString();
+        EXPECT_EQ(ChaveCombo(combo), c.esperada) << combo->objectName().toStdString() << " " << c.chave;
+    }
+    EXPECT_EQ(f->ECContaCorrente->text(), u"0123-CENTRO / 998-BANCO TRES"_s);
+    // the loaded instalment's header may not change: the register answers, the choice stays
+    resposta = 7;
+    QTest::mouseClick(maisTipo, Qt::LeftButton);
+    EXPECT_EQ(ChaveCombo(f->DbLCBTipoDocumento), 1);
+    EXPECT_EQ(ChaveCombo(f->DBLCBParcelaTitulo), 951);
+
+    QTest::mouseClick(f->BtnCancela, Qt::LeftButton);
+    EXPECT_TRUE(f->DbLCBTipoDocumento->isEnabled());
+    EXPECT_TRUE(f->DBLCBParcelaTitulo->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), f->DbLCBTipoDocumento);
+
+    // what was chosen before "C&ancela" is gone; chosen again and confirmed, it is saved
+    ASSERT_TRUE(f->CarregaParcela(951));
+    EXPECT_EQ(ChaveCombo(f->DbLCBContaCorrente), 0);
+    EXPECT_FALSE(f->DbLCBTipoDocumento->isEnabled());
+    resposta = 2;
+    QTest::mouseClick(f->findChild<QToolButton*>(u"BtnAdicionalDbLCBContaCorrente"_s), Qt::LeftButton);
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_EQ(Conta(u"select FK_CONTACORRENTE from PARCPAGARRECEBER where PK = 951"_s), 2);
+    EXPECT_TRUE(f->DbLCBTipoDocumento->isEnabled());
+    EXPECT_TRUE(f->DBLCBParcelaTitulo->isEnabled());
+    EXPECT_FALSE(f->PParcela->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), f->DbLCBTipoDocumento);
 }
 
 // Without the right of its form (asked of the server for the session's user) an opener shows

@@ -2,6 +2,7 @@
 // received by cheque (deposited into its account, one movement) or by card, the operations that
 // belong to another origin, the credit of a bank line, the origin of a credit and the openers.
 #include "payables/FCadCreditosEntidades.h"
+#include "components/CLibDbGrid.h"
 #include "ApoioCreditos.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -227,6 +229,50 @@ TEST_F(CadCreditos, ChequeTrocadoPorCartaoDeDebito) {
                     "P.FK_CONTROLECARTAO where C.FK_CREDITOSENTIDADES = %1 and P.VALORRECEBER = 246.25"_s.arg(
                         credito)),
               1);
+}
+
+// The administrators' list shows the rate that applies to the card: the credit rate for the typed
+// number of instalments (the first band that covers it), or the debit rate.
+TEST_F(CadCreditos, ListaDeAdministradorasComATaxa) {
+    Executa(u"update ADMCARTAOCREDITO set FK_GRUPOEMPRESAS = null where PK in (30, 31)"_s);
+    for (const char* faixa : {"(901, 30, 1, 2.00)", "(902, 30, 6, 3.50)", "(903, 31, 12, 4.25)"})
+        Executa(u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+                "values "_s +
+                QLatin1String(faixa));
+    struct Caso {
+        int tipo, parcelas;
+        QStringList linhas; // code | rate, as the list shows them
+    };
+    const Caso casos[] = {
+        {3, 3, {u"30|3,50"_s, u"31|4,25"_s}},
+        {3, 1, {u"30|2,00"_s, u"31|4,25"_s}},
+        {4, 1, {u"30|1,50"_s, u"31|"_s}},
+    };
+    for (const Caso& c : casos) {
+        auto f = Abre(u"C"_s);
+        NovoCredito(*f, c.tipo, 0);
+        TClientDataSet& k = *f->cdsControleCartao();
+        ASSERT_TRUE(k.State() == dsInsert || k.State() == dsEdit);
+        k.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(c.parcelas);
+        f->DBLCBAdmCartao->SetFocus();
+        QTest::keyClick(f->DBLCBAdmCartao->Edit(), Qt::Key_Down, Qt::AltModifier);
+        TCvDbGrid* g = f->DBLCBAdmCartao->Grade();
+        ASSERT_NE(g, nullptr);
+        QAbstractItemModel* m = g->model();
+        int coluna = -1;
+        for (int i = 0; i < m->columnCount(); ++i)
+            if (m->headerData(i, Qt::Horizontal).toString() == u"% Taxa"_s) coluna = i;
+        ASSERT_GE(coluna, 0);
+        QStringList linhas;
+        for (int r = 0; r < m->rowCount(); ++r)
+            linhas << m->data(m->index(r, 0)).toString().trimmed() + u"|"_s +
+                          m->data(m->index(r, coluna)).toString().trimmed();
+        linhas.sort();
+        EXPECT_EQ(linhas, c.linhas) << c.tipo << " " << c.parcelas;
+        f->DBLCBAdmCartao->FechaLista(false);
+        Respostas = {6};
+        f->ToolBar->BotaoCancela->Click();
+    }
 }
 
 // Only advances and their refunds are entered here: choosing another operation is refused, and

@@ -8,6 +8,7 @@
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibToolBar.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -359,6 +361,28 @@ TEST_F(DescontoDuplicatas, EmissaoEDataDoLote) {
               "DATA = '2026-03-15'"_s),
         2);
     ConfereConservacao();
+}
+
+// The bills offered by the título lookup show their value as money ("1.333,33").
+TEST_F(DescontoDuplicatas, ListaDeTitulosComValorFormatado) {
+    auto f = Abre();
+    MostraJanela(*f);
+    NovoLote(*f, 1, Dia(2026, 3, 25));
+    f->TBarTitulos->BotaoInclue->Click();
+    f->DBLCBTitulo->SetFocus();
+    QTest::keyClick(f->DBLCBTitulo->Edit(), Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemModel* m = f->DBLCBTitulo->Grade()->model();
+    const int coluna = 3; // document, number, due date, value, customer
+    ASSERT_GT(m->columnCount(), coluna);
+    QStringList valores;
+    for (int r = 0; r < m->rowCount(); ++r)
+        valores << m->data(m->index(r, coluna)).toString().trimmed();
+    valores.sort();
+    EXPECT_EQ(valores, (QStringList{u"1.000,00"_s, u"1.333,33"_s, u"500,00"_s}));
+    f->DBLCBTitulo->FechaLista(false);
+    Respostas = {6, 6};
+    f->TBarTitulos->BotaoCancela->Click();
+    f->ToolBar->BotaoCancela->Click();
 }
 
 // A code or a bank batch number of another batch of the company is refused by the form and by the

@@ -7,6 +7,10 @@
 #include "framework/LibFuncoesClient.h"
 #include "platform/core/Exceptions.h"
 #include "platform/remote/RemoteDataProvider.h"
+#include "components/CLibCustomDbEditDate.h"
+#include "components/CLibDbGrid.h"
+
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -103,6 +107,45 @@ TEST_F(OrdemPagamento, NovaOrdemPreenchidaPeloTitulo) {
     ASSERT_TRUE(f->cdsTituloPagar()->Active());
     EXPECT_EQ(f->cdsTituloPagar()->FieldByName(u"QUANTIDADEPARCELAS")->AsInteger(), 2);
     EXPECT_EQ(f->cds()->FieldByName(u"FK_USUARIOS")->AsInteger(), cenario::kPkMaria);
+}
+
+// The título's launch date is shown; the account list offers the active accounts with their
+// agency, while the closed account the título already has still shows.
+TEST_F(OrdemPagamento, LancamentoEContasAtivasComAgencia) {
+    TituloComBaixa();
+    Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (9031, 998, 'BANCO TRES')"_s);
+    Executa(u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (9041, 9031, '0123', "
+            "'CENTRO')"_s);
+    Executa(u"update CONTACORRENTE set FK_AGENCIAS = 9041"_s);
+    Executa(u"update CONTACORRENTE set ATIVO = 'N' where PK = 2"_s);
+    Executa(u"update TITULOPAGARRECEBER set DATALANCAMENTO = '2026-03-04', FK_CONTACORRENTE = 2 where PK = 600"_s);
+    auto f = Abre();
+    MostraJanela(*f);
+    f->ToolBar->BotaoInclue->Click();
+    f->cds()->FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    f->cds()->FieldByName(u"FK_TIPODOCUMENTO")->SetAsInteger(1);
+    f->cds()->FieldByName(u"FK_TITULOPAGARRECEBER")->SetAsInteger(600);
+    ASSERT_TRUE(f->cdsTituloPagar()->Active());
+    EXPECT_EQ(ToQDate(f->DbEDDataLancamento->AsDate()), QDate(2026, 3, 4));
+    EXPECT_TRUE(f->DbEDDataLancamento->SomenteLeitura());
+    EXPECT_EQ(f->DbLCBContaCorrente->Text(), u"5678"_s);
+    f->DbLCBContaCorrente->SetFocus();
+    QTest::keyClick(f->DbLCBContaCorrente->Edit(), Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemModel* m = f->DbLCBContaCorrente->Grade()->model();
+    QStringList titulos, linhas;
+    for (int c = 0; c < m->columnCount(); ++c)
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList l;
+        for (int c = 0; c < m->columnCount(); ++c)
+            l << m->data(m->index(r, c)).toString().trimmed();
+        linhas << l.join(u"|"_s);
+    }
+    EXPECT_EQ(titulos, (QStringList{u"Nº Conta"_s, u"Código"_s, u"Agência"_s}));
+    EXPECT_EQ(linhas, QStringList{u"1234|0123|CENTRO"_s});
+    f->DbLCBContaCorrente->FechaLista(false);
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 // Entering edit mode moves the order's date, time and user to the present editor.

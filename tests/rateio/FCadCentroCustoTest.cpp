@@ -9,6 +9,8 @@
 #include "framework/CLibClientDataSet.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +44,7 @@ TEST_F(CadCentroCusto, CamposConformeConfiguracao) {
         auto f = Abre(0);
         EXPECT_EQ(f->DbLCBCliente->isVisible(), c.cliente) << c.ligados.join(u","_s).toStdString();
         EXPECT_EQ(f->LblCliente->isVisible(), c.cliente);
+        EXPECT_EQ(f->findChild<QLineEdit*>(u"ECNomeCliente"_s)->isVisible(), c.cliente);
         EXPECT_EQ(f->DbECCodigoContabil->isVisible(), c.contabil);
         EXPECT_EQ(f->DbECCodigoContabil->Corvane()->Obrigatorio, c.contabil);
     }
@@ -94,18 +97,27 @@ TEST_F(CadCentroCusto, CodigoUnicoNoGrupo) {
 TEST_F(CadCentroCusto, MaisDoClienteAbreOCadastroDeClientes) {
     Configura(cenario::kMatriz, {u"UTILIZARATEIOCENTROCUSTO"_s});
     Cliente(71, 1, u"CLIENTE UM"_s);
-    int recebido = -1;
-    // the customer register is another unit's: a stand-in answers a new customer
-    RegistraAbertura(u"AbreCadClientes"_s, [&recebido](QWidget*, const QVariantList& a) {
-        recebido = a.value(0).toInt();
-        return QVariant(71);
+    QVariantList recebidos;
+    int resposta = 71;
+    // the customer register is another unit's: a stand-in answers the key current at its close
+    RegistraAbertura(u"AbreCadClientes"_s, [&recebidos, &resposta](QWidget*, const QVariantList& a) {
+        recebidos << a.value(0);
+        return QVariant(resposta);
     });
     auto f = Abre(0);
+    auto* nome = f->findChild<QLineEdit*>(u"ECNomeCliente"_s);
+    ASSERT_NE(nome, nullptr);
     EXPECT_TRUE(f->DbLCBCliente->BotaoAdicional());
     f->ToolBar->BotaoInclue->Click();
-    f->DbLCBCliente->ClickBtnAdicional();
-    EXPECT_EQ(recebido, 0);
+    QTest::mouseClick(f->DbLCBCliente->BtnAdicional(), Qt::LeftButton);
     EXPECT_EQ(f->cds()->FieldByName(u"FK_ENTIDADES")->AsInteger(), 71);
+    EXPECT_EQ(nome->text(), u"CLIENTE UM"_s);
+    // closed with no record current: the customer chosen stays, on its own key
+    resposta = 0;
+    QTest::mouseClick(f->DbLCBCliente->BtnAdicional(), Qt::LeftButton);
+    EXPECT_EQ(recebidos, (QVariantList{0, 71}));
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_ENTIDADES")->AsInteger(), 71);
+    EXPECT_EQ(nome->text(), u"CLIENTE UM"_s);
     RemoveAbertura(u"AbreCadClientes"_s);
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();

@@ -10,6 +10,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -189,6 +191,34 @@ TEST_F(CadHistorico, ConfiguracaoDesligada) {
     EXPECT_TRUE(g->DbLCBRateioCentroCusto->ReadOnly());
     // shorter by the group's height
     EXPECT_LT(f->height(), g->height());
+}
+
+// Each default shows its description beside the code, typed or brought back by "+".
+TEST_F(CadHistorico, DescricoesAoLadoDosCodigos) {
+    Executa(u"update HISTORICO set FK_CLASSFINANCEIRA = 52 where PK = 81"_s);
+    RegistraAbertura(u"AbreCadAreas"_s, [](QWidget*, const QVariantList&) { return QVariant(11); });
+    auto f = Abre(81);
+    const auto descricao = [&f](const char16_t* nome) {
+        auto* e = f->findChild<QLineEdit*>(QString::fromUtf16(nome));
+        return e ? e->text() : u"(sem edit)"_s;
+    };
+    EXPECT_EQ(descricao(u"ECDescricaoClassFinanceira"), u"VENDAS"_s);
+    EXPECT_EQ(descricao(u"ECDescricaoCentroCusto"), QString());
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->DbLCBCentroCusto->SetFocus();
+    QTest::keyClicks(f->DbLCBCentroCusto->Edit(), u"101"_s);
+    QTest::keyClick(f->DbLCBCentroCusto->Edit(), Qt::Key_Tab);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_CENTROCUSTO")->AsInteger(), 31);
+    EXPECT_EQ(descricao(u"ECDescricaoCentroCusto"), u"PRODUCAO"_s);
+    // the single centre locks the table and its description
+    EXPECT_FALSE(f->findChild<QLineEdit*>(u"ECDescricaoRateioCentroCusto"_s)->isEnabled());
+    QTest::mouseClick(f->DbLCBAreas->BtnAdicional(), Qt::LeftButton);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_AREASEMPRESA")->AsInteger(), 11);
+    EXPECT_EQ(descricao(u"ECDescricaoAreas"), u"COMERCIAL"_s);
+    RemoveAbertura(u"AbreCadAreas"_s);
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 TEST_F(CadHistorico, BotoesAbremOsCadastrosNaChaveAtual) {

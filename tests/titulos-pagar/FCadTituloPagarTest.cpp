@@ -7,9 +7,16 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "payables/ParcelasTitulo.h"
+#include "payables/FApropriacoes.h"
+#include "components/CLibToolBarDetalhe.h"
+#include "components/CLibDbGrid.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -593,6 +600,59 @@ TEST_F(TituloPagar, HistoricosDoGrupoDoFornecedor) {
 } // namespace
 
 namespace {
+
+// Typing in the header: a value that leaves no total is refused and the edit gets back the value
+// it had on entry; the instalments' browse buttons are out of the tab order while the título is
+// edited; the focus that enters the classes' group goes to their "Inclue".
+TEST_F(TituloPagar, CabecalhoPeloTeclado) {
+    Liga({"USAVALORDESCONTOTITULO"});
+    auto f = Abre();
+    Novo(*f, u"K1"_s, "1000.00", 2);
+    for (QWidget* b : std::initializer_list<QWidget*>{f->TBDParcelas->BotaoPrimeiro, f->TBDParcelas->BotaoUltimo})
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    f->DBENValorDesconto->setFocus();
+    f->DBENValorDesconto->selectAll();
+    QTest::keyClicks(f->DBENValorDesconto, u"1000"_s);
+    Textos.clear();
+    QTest::keyClick(f->DBENValorDesconto, Qt::Key_Tab);
+    EXPECT_EQ(Textos, QStringList{u"Valor Total do Título deve ser maior que zero."_s});
+    EXPECT_EQ(Texto(f->Campo(u"VALORDESCONTO")), u"0.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"1000.00"_s);
+
+    Classifica(*f);
+    f->PCTitulo->setCurrentWidget(f->Apropriacoes->Classes.Aba);
+    f->DbECHistorico->setFocus();
+    ASSERT_TRUE(f->Apropriacoes->Classes.ToolBar->BotaoAltera->isEnabled());
+    f->Apropriacoes->Classes.ToolBar->BotaoAltera->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f->Apropriacoes->Classes.ToolBar->BotaoInclue);
+
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+    EXPECT_EQ(f->TBDParcelas->BotaoPrimeiro->focusPolicy(), Qt::StrongFocus);
+}
+
+// Enter in the history combo marks the quantity edit as Enter there does: leaving the quantity
+// opens the instalment editor.
+TEST_F(TituloPagar, EnterNoHistoricoAbreOEditorDeParcelas) {
+    auto f = Abre();
+    Novo(*f, u"K2"_s, "600.00", 2);
+    auto abriu = std::make_shared<QString>();
+    f->DbLCBHistorico->SetFocus();
+    QTest::keyClick(f->DbLCBHistorico->Edit(), Qt::Key_Return);
+    f->DBENQuantidadeParcelas->setFocus();
+    QTimer::singleShot(0, [abriu] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            *abriu = d->objectName();
+            d->reject();
+        }
+    });
+    f->DbECNumeroTitulo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(*abriu, u"FParcelamentoFinanceiros"_s);
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
 
 TEST_F(TituloPagar, TrocaDeFornecedorComNotaDeEmpenho) {
     Executa(u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) values "

@@ -12,6 +12,7 @@
 #include "payables/LibAberturasPayables.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -332,6 +333,23 @@ TEST_F(TituloReceber, TotaisFechamEmTodosOsCaminhos) {
     Classifica(*f);
     Grava(*f);
     VerificaCoerencia(Pk("R4"));
+}
+
+// The currency is typed by its code, shown on reopening and saved with the título.
+TEST_F(TituloReceber, MoedaDigitadaEGravada) {
+    auto f = Abre();
+    Novo(*f, u"R7"_s, "300.00", 1);
+    f->PCTitulo->setCurrentWidget(f->TSTitulo);
+    f->DBLCMoeda->SetFocus();
+    QTest::keyClicks(f->DBLCMoeda->Edit(), u"1"_s);
+    QTest::keyClick(f->DBLCMoeda->Edit(), Qt::Key_Tab);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_MOEDAS"_s)->AsInteger(), 1);
+    Classifica(*f);
+    Grava(*f);
+    const int pk = Pk("R7");
+    EXPECT_EQ(Conta(u"select FK_MOEDAS from TITULOPAGARRECEBER where PK = %1"_s.arg(pk)), 1);
+    auto g = Abre(pk);
+    EXPECT_EQ(g->DBLCMoeda->Text(), u"1"_s);
 }
 
 TEST_F(TituloReceber, EmissaoMoveVencimentosEPrevisaoEmDiaUtil) {

@@ -2,6 +2,7 @@
 
 #include "analysis/LibGraficos.h"
 #include "framework/LibAberturas.h"
+#include "components/CLibCores.h"
 #include "components/CLibDbGrid.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
@@ -37,6 +38,16 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The caption of the drill-down button of a list, by the form it opens.
+QString LegendaOrigem(const QString& Abertura) {
+    if (Abertura == u"AbreCadTituloPagar"_s) return u"Título a Pagar"_s;
+    if (Abertura == u"AbreCadTituloReceber"_s) return u"Título a Receber"_s;
+    if (Abertura == u"AbreCadDespesasFixas"_s) return u"Despesa Fixa"_s;
+    if (Abertura == u"AbreCadControleCheque"_s) return u"Cheque"_s;
+    if (Abertura == u"AbreCadControleCartaoCredito"_s) return u"Controle de Cartão"_s;
+    return Abertura;
+}
 
 QString Dinheiro(Currency v) {
     return StrPicture(v.ToLongDouble(), 16, 2).trimmed();
@@ -243,6 +254,7 @@ void TConFluxoCaixaSintetico::MontaTela() {
                           {u"CalcEntradasPicture"_s, u"a Pagar"_s, 120},
                           {u"CalcSaldoDiaPicture"_s, u"Saldo do Dia"_s, 120},
                           {u"CalcSaldo"_s, u"Saldo"_s, 120}});
+    gFluxo->DestacaTitulo(u"CalcSaldo"_s, clNavy, true);
     gFluxo->OnCorFonteCelula = [this](TCvDbGrid* g, int linha, int coluna, QColor& fonte) {
         TField* f = g->CampoDaColuna(coluna);
         if (!f || linha < 0 || size_t(linha) >= dias_.size()) return;
@@ -325,9 +337,19 @@ void TConFluxoCaixaSintetico::MontaTela() {
         auto* w = new QWidget;
         w->setObjectName(u"TS"_s + nomeGrade);
         auto* g = grade(w, nomeGrade, d, std::move(colunas));
-        if (!abertura.isEmpty()) drill(g, d, abertura);
         auto* l = new QVBoxLayout(w);
         l->addWidget(g);
+        if (!abertura.isEmpty()) {
+            drill(g, d, abertura);
+            // the same drill-down as the double click, on a button named by what it opens
+            auto* b = new QPushButton(LegendaOrigem(abertura), w);
+            b->setObjectName(u"Btn"_s + nomeGrade.mid(3));
+            connect(b, &QPushButton::clicked, this, [this, d, abertura] { AbreOrigem(d, abertura); });
+            auto* lb = new QHBoxLayout;
+            lb->addWidget(b);
+            lb->addStretch(1);
+            l->addLayout(lb);
+        }
         if (!total.isEmpty()) {
             auto* lt = new QFormLayout;
             lt->addRow(u"Total"_s, edit(w, total));

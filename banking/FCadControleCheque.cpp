@@ -179,7 +179,14 @@ TCadControleCheque::TCadControleCheque(QWidget* owner)
     TBarHistoricoCheque->SetToolBarMaster(ToolBar);
     TBarHistoricoCheque->SetCampoChave(DbEDDataOcorrencia);
     TBarHistoricoCheque->OnAfterModoEdicao = [this](QObject*) { GridHistoricoCheque->setEnabled(false); };
-    TBarHistoricoCheque->OnAfterModoConsulta = [this](QObject*) { GridHistoricoCheque->setEnabled(true); };
+    TBarHistoricoCheque->OnAfterModoConsulta = [this](QObject*) {
+        GridHistoricoCheque->setEnabled(true);
+        HabilitaAlteraHistorico();
+    };
+    // "Altera" follows the current occurrence as the rows move
+    connect(fonteHistorico, &TDataSource::DataChange, this, [this](TField* campo) {
+        if (!campo) HabilitaAlteraHistorico();
+    });
     // only the entry occurrence is changed here
     TBarHistoricoCheque->BotaoAltera->OnClick = [this](TCvCustomButtonDetalhe* b) {
         if (!cdsHistoricoCheque_->Active() || cdsHistoricoCheque_->IsEmpty() ||
@@ -261,8 +268,14 @@ TCadControleCheque::TCadControleCheque(QWidget* owner)
         cdsHistoricoCheque_->FieldByName(u"DATAOCORRENCIA")->SetAsDateTime(hoje);
         cdsHistoricoCheque_->Post();
     };
-    ToolBar->OnAfterModoEdicao = [this](QObject*) { MostraOrigem(); };
-    ToolBar->OnAfterModoConsulta = [this](QObject*) { MostraOrigem(); };
+    ToolBar->OnAfterModoEdicao = [this](QObject*) {
+        MostraOrigem();
+        HabilitaAlteraHistorico();
+    };
+    ToolBar->OnAfterModoConsulta = [this](QObject*) {
+        MostraOrigem();
+        HabilitaAlteraHistorico();
+    };
     ToolBar->OnAfterShow = [this](QObject*) { MostraOrigem(); };
     // "Imprime" opens the cheques report selection
     ToolBar->BotaoImprime->OnClick = [this](TCustomButton* b) {
@@ -394,6 +407,16 @@ void TCadControleCheque::ValidaDataOcorrencia(bool& lValido) {
         MensagemComponente(u"Data maior que a próxima ocorrência"_s, 1, 2);
         lValido = false;
     }
+}
+
+void TCadControleCheque::HabilitaAlteraHistorico() {
+    // while the cheque is included or changed, and the history is not itself being edited: only
+    // the entry occurrence (status 1) can be changed here
+    const TCvClientDataSet& h = *cdsHistoricoCheque_;
+    const bool chequeEmEdicao = ToolBar->Estado == 1 || ToolBar->Estado == 2;
+    const bool entrada = h.Active() && !h.IsEmpty() && h.State() == dsBrowse &&
+                         h.FieldByName(u"FK_STATUSCHEQUE")->AsInteger() == scEntrada;
+    TBarHistoricoCheque->BotaoAltera->setEnabled(chequeEmEdicao && !TBarHistoricoCheque->EditandoDetalhe && entrada);
 }
 
 void TCadControleCheque::MontaListaOcorrencias() {

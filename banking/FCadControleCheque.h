@@ -66,6 +66,8 @@ private:
     void ClienteEscolhido(TField& Campo);
     // The cheque's occurrences (date, key) in order, taken before the entry is changed.
     void MontaListaOcorrencias();
+    // "Altera" of the history: enabled only on the entry occurrence while the cheque is edited.
+    void HabilitaAlteraHistorico();
     std::unique_ptr<TCvClientDataSet> cdsHistoricoCheque_;
     std::vector<std::pair<TDateTime, int>> ocorrencias_;
 };

@@ -46,14 +46,16 @@ const QString kIndice = u"DATACOMPENSACAO;DEBITOCREDITO;IDLCTOBANCO"_s;
 const QString kAdiantamento = u"AbreCadCreditosEntidades"_s;
 const QString kRetornoCNAB = u"AbreRetornoCNAB"_s;
 
-// A grid's own click on a cell (not the keyboard's moves).
+// A grid's own click on a cell (not the keyboard's moves). It acts when the button is released, as
+// a cell click does: the press has already moved the grid's row, so the synchronisation that the
+// move ran has set its flags, and the click's own choice of flags is the one that stays.
 class FiltroClique : public QObject {
 public:
     FiltroClique(QObject* pai, std::function<void()> acao) : QObject(pai), acao_(std::move(acao)) {}
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress) acao_();
+        if (e->type() == QEvent::MouseButtonRelease) acao_();
         return QObject::eventFilter(o, e);
     }
 

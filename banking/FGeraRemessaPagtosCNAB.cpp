@@ -7,9 +7,11 @@
 #include "collection/CodigoPagamento.h"
 #include "collection/LayoutRemessaCNAB.h"
 #include "collection/RemessaPagamentosCNAB.h"
+#include "components/CLibCadConfigPadraoForms.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
+#include "components/CLibEditChar.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
@@ -205,10 +207,14 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
                    "Where C.FK_EMPRESAS = :FK_EMPRESAS and C.ATIVO = 'S' and ClausulaLookup"_s,
                    u"C;A;B"_s, u"CONTACORRENTE"_s, u"DESCRICAOBANCO"_s, u"C.CONTACORRENTE;B.DESCRICAO"_s,
                    u"Conta;Banco"_s, true);
-    {
+    // the company is given before each query: a value set once is lost when the lookup reads its
+    // statement's parameters again, and the list then finds no account at all
+    DbLCBContaCorrente->OnBeforeAtivaSelect = [this](QObject*) {
         TParams& p = DbLCBContaCorrente->Params();
-        p.CreateParam(ftInteger, u"FK_EMPRESAS"_s).SetAsInteger(EmpresaAtual());
-    }
+        TParam* e = p.FindParam(u"FK_EMPRESAS");
+        if (!e) e = &p.CreateParam(ftInteger, u"FK_EMPRESAS"_s);
+        e->SetAsInteger(EmpresaAtual());
+    };
     fd->addRow(u"Conta Corrente"_s, DbLCBContaCorrente);
     DbLCBConfigRemessa =
         NovoLookupBoleto(PanelDados, u"DbLCBConfigRemessa"_s,
@@ -288,7 +294,8 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     fe->addRow(QString(), datas);
     EdPrazoDesconto = NovoEditData(PanelEdicao, u"EdPrazoDesconto"_s);
     EdPercDesconto = Edit(PanelEdicao, u"EdPercDesconto"_s);
-    EdDesconto = Edit(PanelEdicao, u"EdDesconto"_s);
+    EdDesconto = new TCvEditChar(PanelEdicao);
+    EdDesconto->setObjectName(u"EdDesconto"_s);
     auto* desconto = new QHBoxLayout;
     for (auto [rotulo, w] : {std::pair<QString, QWidget*>{u"Prazo Desconto"_s, EdPrazoDesconto},
                              {u"% Desc."_s, EdPercDesconto},
@@ -300,7 +307,8 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     EdPrazoMulta = NovoEditData(PanelEdicao, u"EdPrazoMulta"_s);
     EdPercMulta = Edit(PanelEdicao, u"EdPercMulta"_s);
     EdPercJuros = Edit(PanelEdicao, u"EdPercJuros"_s);
-    EdAcrescimo = Edit(PanelEdicao, u"EdAcrescimo"_s);
+    EdAcrescimo = new TCvEditChar(PanelEdicao);
+    EdAcrescimo->setObjectName(u"EdAcrescimo"_s);
     auto* acrescimo = new QHBoxLayout;
     for (auto [rotulo, w] : {std::pair<QString, QWidget*>{u"Prazo Multa"_s, EdPrazoMulta},
                              {u"% Multa"_s, EdPercMulta},
@@ -318,10 +326,20 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     be->addWidget(BtnCancela);
     fe->addRow(QString(), be);
 
+    BtnSalvarConfiguracao = Botao(this, u"BtnSalvarConfiguracao"_s, u"Sal&var Configurações Padrão"_s);
+    BtnRestaurarConfiguracao = Botao(this, u"BtnRestaurarConfiguracao"_s, u"&Restaurar Configurações Padrão"_s);
+    auto* padroes = new QHBoxLayout;
+    padroes->addWidget(BtnSalvarConfiguracao);
+    padroes->addWidget(BtnRestaurarConfiguracao);
+    padroes->addStretch();
+
     auto* corpo = new QVBoxLayout(this);
     corpo->addWidget(PanelSelecao);
     corpo->addWidget(PanelDados, 1);
     corpo->addWidget(PanelEdicao);
+    corpo->addLayout(padroes);
+    connect(BtnSalvarConfiguracao, &QPushButton::clicked, this, [this] { SalvaConfiguracao(); });
+    connect(BtnRestaurarConfiguracao, &QPushButton::clicked, this, [this] { RestauraConfiguracao(); });
     connect(BtnPesquisa, &QPushButton::clicked, this, [this] { Pesquisa(); });
     connect(BtnMarcaDesmarca, &QPushButton::clicked, this, [this] { MarcaDesmarca(); });
     connect(BtnMarcaTodos, &QPushButton::clicked, this, [this] { MarcaTodos(true); });
@@ -368,6 +386,11 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
         valido = ValidaCampoEdicao(TCampoPagamento::PrazoDesconto);
         if (valido) RecalculaEdicao(true, false);
     });
+    // the discount and the increase are checked when left, as at "&Grava"
+    EdDesconto->SetOnValida(
+        [this](QObject*, bool& valido) { valido = ValidaCampoEdicao(TCampoPagamento::Desconto); });
+    EdAcrescimo->SetOnValida(
+        [this](QObject*, bool& valido) { valido = ValidaCampoEdicao(TCampoPagamento::Acrescimo); });
     connect(EdPercDesconto, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(true, false); });
     connect(EdPercMulta, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
     connect(EdPercJuros, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
@@ -378,9 +401,50 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     EdDataGravacao->SetAsDate(Date());
     EdHoraGravacao->setText(QTime::currentTime().toString(u"hh:mm:ss"_s));
     EdDiretorio->setText(PastaMeusDocumentos());
+    configuracao_ = new TCvConfiguracaoPadraoForm(this);
+    textoConta_ = std::make_unique<QLineEdit>();
+    textoConta_->setObjectName(DbLCBContaCorrente->objectName());
+    textoLayout_ = std::make_unique<QLineEdit>();
+    textoLayout_->setObjectName(DbLCBConfigRemessa->objectName());
+    try {
+        RestauraDefaults();
+    } catch (const std::exception&) {
+        // no saved defaults to read: the form's own
+    }
     AtualizaTotais();
     PropoeNomeArquivo();
     resize(1000, 760);
+}
+
+void TGeraRemessaPagtosCNAB::RestauraDefaults() {
+    configuracao_->CarregaConfiguracao();
+    // the lookups take their saved text as if it were typed, so the account's columns follow
+    for (TCvDbLookupComboBox* l : {DbLCBContaCorrente, DbLCBConfigRemessa}) {
+        const QString prefixo = l->objectName() + u"|Text|"_s;
+        for (const QString& linha : configuracao_->Linhas())
+            if (linha.startsWith(prefixo, Qt::CaseInsensitive)) l->AtribuiTexto(linha.mid(prefixo.size()));
+    }
+}
+
+void TGeraRemessaPagtosCNAB::SalvaConfiguracao() {
+    if (Mensagem(u"Sobrepõe Configuração Anterior"_s, 3, 1) != 6) return;
+    textoConta_->setText(DbLCBContaCorrente->GetAsTextSemLiterais().trimmed());
+    textoLayout_->setText(DbLCBConfigRemessa->GetAsTextSemLiterais().trimmed());
+    try {
+        configuracao_->GravaConfiguracao({ComponentePropriedade(textoConta_.get(), u"Text"_s),
+                                          ComponentePropriedade(textoLayout_.get(), u"Text"_s),
+                                          ComponentePropriedade(EdDiretorio, u"Text"_s)});
+    } catch (const std::exception& e) {
+        MostraErroBoleto(e);
+    }
+}
+
+void TGeraRemessaPagtosCNAB::RestauraConfiguracao() {
+    try {
+        RestauraDefaults();
+    } catch (const std::exception& e) {
+        MostraErroBoleto(e);
+    }
 }
 
 TGeraRemessaPagtosCNAB::~TGeraRemessaPagtosCNAB() {

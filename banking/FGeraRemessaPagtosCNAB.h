@@ -20,7 +20,9 @@ class QPushButton;
 class TClientDataSet;
 class TCvClientDataSet;
 class TCvDbGrid;
+class TCvConfiguracaoPadraoForm;
 class TCvDbLookupComboBox;
+class TCvEditChar;
 class TCvEditDate;
 class TCvInterpretador;
 class TCvSharedConnection;
@@ -68,13 +70,16 @@ public:
     TCvEditDate* EdDataPagamento;
     TCvEditDate* EdPrazoDesconto;
     QLineEdit* EdPercDesconto;
-    QLineEdit* EdDesconto;
+    TCvEditChar* EdDesconto;
     TCvEditDate* EdPrazoMulta;
     QLineEdit* EdPercMulta;
     QLineEdit* EdPercJuros;
-    QLineEdit* EdAcrescimo;
+    TCvEditChar* EdAcrescimo;
     QPushButton* BtnGrava;
     QPushButton* BtnCancela;
+    // the form's saved defaults: account, layout and folder
+    QPushButton* BtnSalvarConfiguracao;
+    QPushButton* BtnRestaurarConfiguracao;
 
     TCvClientDataSet* cdsTitulos() const { return cdsTitulos_.get(); }
     int Quantidade() const { return quantidade_; }
@@ -97,6 +102,9 @@ public:
     // Recomputes the payment date, discount and increase of the current row (asking before
     // replacing a value already there) and its inconsistencies.
     void CalculaLinha(bool Pergunta);
+    // "Sal&var Configurações Padrão" (after the confirmation) and "&Restaurar Configurações Padrão".
+    void SalvaConfiguracao();
+    void RestauraConfiguracao();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -113,11 +121,15 @@ private:
     bool ValidaCampoEdicao(TCampoPagamento Campo);
     bool DescarregaEdicao();
     void Executa(const QString& Caminho);
+    void RestauraDefaults();
 
     std::unique_ptr<TCvSharedConnection> conexao_;
     std::unique_ptr<TCvClientDataSet> cdsTitulos_, cdsLayout_, cdsBancos_;
     std::unique_ptr<TCvInterpretador> interpretador_;
     TDataSource* fonte_;
+    TCvConfiguracaoPadraoForm* configuracao_;
+    // the lookups' texts as the saved defaults keep them (not children: the form finds the lookups)
+    std::unique_ptr<QLineEdit> textoConta_, textoLayout_;
     int quantidade_ = 0;
     Currency total_;
     Currency pagoAntes_;

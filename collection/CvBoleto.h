@@ -37,6 +37,9 @@ enum TCvTipoCobranca : int {
     cobBancoDoNordeste = 13,
     cobBRB = 14,
     cobBicBanco = 15,
+    // Bradesco's collection through a SICOOB cooperative: no bank code maps to it, a boleto object
+    // may be given it; it prints Bradesco's CIP box
+    cobBradescoSICOOB = 16,
     cobSafraBradesco = 18,
     cobBancoCECRED = 19,
 };

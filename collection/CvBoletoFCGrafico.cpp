@@ -383,8 +383,8 @@ TCvBoletoFCGraficoFr::TCvBoletoFCGraficoFr(TCvBoletoFCGrafico& Componente)
     : Legendas(LegendasProjetadas()), FonteLinhaDigitavel(u"Arial"_s), c_(Componente) {
     ComprovanteEntrega = c_.LayOut == lPadraoEntrega;
     const TCvBoleto* b = c_.CvBoleto();
-    // the CIP boxes are Bradesco's only
-    ExibeCIP = b && b->Banco().TipoCobranca() == cobBradesco;
+    // the CIP boxes are Bradesco's only (also through a SICOOB cooperative)
+    ExibeCIP = b && (b->Banco().TipoCobranca() == cobBradesco || b->Banco().TipoCobranca() == cobBradescoSICOOB);
 }
 
 QString TCvBoletoFCGraficoFr::RelatorioDoLayout(TCvBolLayOut LayOut) {

@@ -88,6 +88,11 @@ public:
             const QString t = grid_->TituloColuna(section);
             return t.isEmpty() && !FieldOfColumn(section) ? QVariant() : QVariant(t);
         }
+        if (orientation == Qt::Horizontal && role == Qt::FontRole && grid_->TituloNegrito(section)) {
+            QFont f = grid_->horizontalHeader()->font();
+            f.setBold(true);
+            return f;
+        }
         return TDataSetModel::headerData(section, orientation, role);
     }
 
@@ -383,7 +388,27 @@ void TCvDbGrid::CliqueTitulo(int Coluna) {
 
 QColor TCvDbGrid::CorTitulo(int Coluna) const {
     if (Coluna == tituloDestacado_) return CorQt(clBlue);
+    if (const TTituloDestacado* t = TituloDestacado(Coluna)) return CorQt(t->Cor);
     return CorQt(clBlack);
+}
+
+void TCvDbGrid::DestacaTitulo(const QString& FieldName, TColor Cor, bool Negrito) {
+    titulosDestacados_.push_back({FieldName, Cor, Negrito});
+    horizontalHeader()->viewport()->update();
+}
+
+const TCvDbGrid::TTituloDestacado* TCvDbGrid::TituloDestacado(int Coluna) const {
+    const TField* campo = CampoDaColuna(Coluna);
+    const QString nome = campo ? campo->FieldName() : QString();
+    if (nome.isEmpty()) return nullptr;
+    for (const TTituloDestacado& t : titulosDestacados_)
+        if (t.FieldName.compare(nome, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+bool TCvDbGrid::TituloNegrito(int Coluna) const {
+    const TTituloDestacado* t = TituloDestacado(Coluna);
+    return t && t->Negrito;
 }
 
 void TCvDbGrid::PintaTitulo(int Coluna, bool Destaca) {

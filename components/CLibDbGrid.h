@@ -92,6 +92,10 @@ public:
     // 0 ascending, 1 descending.
     int Ordem() const { return ordem_; }
     QColor CorTitulo(int Coluna) const;
+    // A field's title painted in its own colour (the sorted column's highlight still wins), bold
+    // when asked.
+    void DestacaTitulo(const QString& FieldName, TColor Cor, bool Negrito);
+    bool TituloNegrito(int Coluna) const;
 
     TAparenciaCelula AparenciaCelula(int Linha, int Coluna, bool Selecionada);
 
@@ -117,4 +121,11 @@ private:
     int tituloDestacado_ = -1;
     std::vector<TColunaDbGrid> colunas_;
     bool aplicando_ = false;
+    struct TTituloDestacado {
+        QString FieldName;
+        TColor Cor;
+        bool Negrito;
+    };
+    std::vector<TTituloDestacado> titulosDestacados_;
+    const TTituloDestacado* TituloDestacado(int Coluna) const;
 };

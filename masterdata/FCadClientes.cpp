@@ -23,6 +23,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
+#include "framework/LibRegrasEntidades.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
@@ -50,6 +51,10 @@ TCadClientes::TCadClientes(QWidget* owner)
     DbECNPJLocalEntrega->setObjectName(u"DbECNPJLocalEntrega"_s);
     DbECNPJLocalEntrega->SetPermiteTroca(false);
     DbECNPJLocalEntrega->SetDataSource(Enderecos.Fonte);
+    // a document another customer already has is accepted only deliberately, as the entity's CNPJ
+    DbECNPJLocalEntrega->SetOnValida([this](QObject*, bool& lValido) {
+        if (!LocalEntregaValido()) lValido = false;
+    });
     LblCNPJLocalEntrega = new QLabel(u"CNPJ Entrega / Retirada"_s, Enderecos.Grupo);
     Enderecos.Campos->addRow(LblCNPJLocalEntrega, DbECNPJLocalEntrega);
     DbLCBTipoEndereco->OnCloseUp = [this](QObject*) { EscolheTipoEndereco(); };
@@ -170,11 +175,11 @@ TCadClientes::TCadClientes(QWidget* owner)
             Documentos.DataSet->FieldByName(u"ARQUIVO")->SetAsString(a);
     });
     connect(Documentos.Grid, &QAbstractItemView::doubleClicked, this, [this] { AbreDocumento(); });
-    Documentos.DataSet->AfterScroll = [this](TClientDataSet& ds) {
-        const QString a = ds.Active() && !ds.IsEmpty() ? ds.FieldByName(u"ARQUIVO")->AsString() : QString();
-        const QFileInfo info(a);
-        ImgIcone->setPixmap(info.exists() ? QFileIconProvider().icon(info).pixmap(32, 32) : QPixmap());
-    };
+    // the picture shows the current document's icon, also of a file just chosen or typed
+    Documentos.DataSet->AfterScroll = [this](TClientDataSet&) { MostraIconeDocumento(); };
+    connect(Documentos.Fonte, &TDataSource::DataChange, this, [this](TField* campo) {
+        if (campo && campo->FieldName().compare(u"ARQUIVO"_s, Qt::CaseInsensitive) == 0) MostraIconeDocumento();
+    });
 
     // the CPF belongs to one entity of the company or group
     DBECCpf->SetOnValida([this](QObject*, bool& lValido) {
@@ -256,6 +261,29 @@ void TCadClientes::AjustaDocumentoEntrega() {
     DbECNPJLocalEntrega->SetDefault(juridica ? ecCnpj : ecCpf);
     DbECNPJLocalEntrega->SetDataField(juridica ? u"CNPJ"_s : u"CPF"_s);
     DbECNPJLocalEntrega->SetPicture(juridica ? PictureCnpj : PictureCpf);
+}
+
+void TCadClientes::MostraIconeDocumento() {
+    const TClientDataSet& ds = *Documentos.DataSet;
+    const QString a = ds.Active() && !ds.IsEmpty() ? ds.FieldByName(u"ARQUIVO")->AsString() : QString();
+    const QFileInfo info(a);
+    ImgIcone->setPixmap(!a.isEmpty() && info.exists() ? QFileIconProvider().icon(info).pixmap(32, 32) : QPixmap());
+}
+
+bool TCadClientes::LocalEntregaValido() {
+    const QString texto = DbECNPJLocalEntrega->text();
+    if (DocumentoSemLiterais(texto).isEmpty()) return true;
+    const TClientDataSet* e = Enderecos.DataSet;
+    if (!e->Active() || (e->State() != dsInsert && e->State() != dsEdit)) return true;
+    // a confirmed repetition is not asked again until the text changes; an address being changed
+    // is tested only when its document differs from the one it had
+    if (texto == localEntregaConfirmado_) return true;
+    const QString campo = DbECNPJLocalEntrega->DataField();
+    if (e->State() == dsEdit && texto == e->FieldByName(campo)->OldValue().toString()) return true;
+    bool repetido = false;
+    if (!ConfirmaDocumentoRepetido(texto, campo, &repetido)) return false;
+    if (repetido) localEntregaConfirmado_ = texto;
+    return true;
 }
 
 void TCadClientes::EscolheTipoEndereco() {

@@ -61,6 +61,8 @@ public:
     // Opens an attached document with the desktop's viewer (programs are refused).
     void AbreDocumento();
     bool CpfValido(const QString& Cpf);
+    // The delivery or pick-up document: the entity CNPJ's duplicate question.
+    bool LocalEntregaValido();
     // How a document that may be opened reaches the desktop's viewer (tests stand in for it).
     std::function<void(const QString& Arquivo)> AbreNoVisualizador;
 
@@ -80,10 +82,12 @@ protected:
     void AntesDeGravar() override;
 
 private:
+    void MostraIconeDocumento();
     void EscolheTipoEndereco();
     void HabilitaMunicipio();
     std::unique_ptr<TCvClientDataSet> complemento_;
     std::unique_ptr<TCvClientDataSet> vendedores_;
+    QString localEntregaConfirmado_;
 };
 
 int AbreCadClientes(QWidget* Owner, int Pk);

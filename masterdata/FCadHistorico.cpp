@@ -105,6 +105,8 @@ TCadHistorico::TCadHistorico(QWidget* owner)
     DbLCBContaContabil->KeyFieldAssociado = u"DESCRICAO"_s;
     DbLCBContaContabil->ListField = u"P.CODIGOCONTA;P.CODIGOREDUZIDO;P.DESCRICAO;P.SINTETICO"_s;
     DbLCBContaContabil->ListFieldLength = u"80;40;200;20"_s;
+    // the reduced code typed finds its account too
+    DbLCBContaContabil->ListFieldAcesso = u"P.CODIGOREDUZIDO"_s;
     DbLCBContaContabil->SetBotaoAdicional(false);
     DbLCBContaContabil->OnBeforeAtivaSelect = [this](QObject*) {
         if (TParam* p = DbLCBContaContabil->Params().FindParam(u"FK_EMPRESAS"))

@@ -374,6 +374,9 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
     for (auto* ed : {EdContaContabil, EdContaCreditos}) {
         ed->installEventFilter(this);
         ed->SetOnValida([this, ed](QObject*, bool& lValido) {
+            // the reduced code of an account is typed in place of its code
+            if (const QString conta = ContaPeloReduzido(ed->text()); conta != ed->text().trimmed())
+                ed->setText(conta);
             if (ContaSintetica(ed->text())) {
                 MensagemComponente(u"Não é permitido lançamentos em Contas Contábeis Sintéticas."_s, 1, 2);
                 lValido = false;
@@ -726,21 +729,28 @@ bool TCadEntidadesBase::CnpjValido() {
     if (texto != cnpjAoEntrar_) cnpjDuplicadoConfirmado_ = false;
     if (ToolBar->Estado == 2 && texto == cnpjAoEntrar_) return true;
     if (cnpjDuplicadoConfirmado_) return true;
+    bool repetido = false;
+    if (!ConfirmaDocumentoRepetido(texto, u"CNPJ"_s, &repetido)) return false;
+    if (repetido) {
+        cnpjDuplicadoConfirmado_ = true;
+        cnpjAoEntrar_ = texto;
+    }
+    return true;
+}
+
+bool TCadEntidadesBase::ConfirmaDocumentoRepetido(const QString& Texto, const QString& Coluna, bool* Repetido) {
+    if (Repetido) *Repetido = false;
     QString condicao = CondicaoEntidade();
     condicao.chop(1);
     condicao += u") and "_s + CondicaoPapelCnpj();
     QStringList achado;
-    if (!ExisteRegistro(u"Entidades"_s, u"CNPJ"_s, texto, condicao, u"CODIGO;NOME"_s, &achado, false))
+    if (!ExisteRegistro(u"Entidades"_s, Coluna, Texto, condicao, u"CODIGO;NOME"_s, &achado, false))
         return true;
+    if (Repetido) *Repetido = true;
     const QString pergunta = u"Já existe um Cliente/Fornecedor/Transportadora com este CNPJ. "_s + u"\n"_s +
                              achado.value(0) + u" - "_s + achado.value(1) + u"\n"_s +
                              u"Confirma este CNPJ ?"_s;
-    if (Mensagem(pergunta, 3, 1) == 6) {
-        cnpjDuplicadoConfirmado_ = true;
-        cnpjAoEntrar_ = texto;
-        return true;
-    }
-    return false;
+    return Mensagem(pergunta, 3, 1) == 6;
 }
 
 TDadosPessoaFisica TCadEntidadesBase::DadosPessoaFisica() const {
@@ -899,6 +909,17 @@ QString TCadEntidadesBase::ContaContabil() const {
 
 QString TCadEntidadesBase::ContaCreditos() const {
     return ContaDoTipo(contaContabil_.get(), TipoContaAdiantamento());
+}
+
+QString TCadEntidadesBase::ContaPeloReduzido(const QString& Texto) {
+    const QString t = Texto.trimmed();
+    if (t.isEmpty()) return t;
+    const QString condicao = u"FK_EMPRESAS = "_s + QString::number(Ambiente ? Ambiente->PkEmpresa : 0);
+    if (ExisteRegistro(u"PlanoContasContabil"_s, u"CodigoConta"_s, t, condicao, QString(), nullptr, true)) return t;
+    QStringList v;
+    if (ExisteRegistro(u"PlanoContasContabil"_s, u"CodigoReduzido"_s, t, condicao, u"CODIGOCONTA"_s, &v, true))
+        return v.value(0).trimmed();
+    return t;
 }
 
 bool TCadEntidadesBase::ContaSintetica(const QString& Conta) {

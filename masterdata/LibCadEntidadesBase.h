@@ -134,6 +134,10 @@ public:
     int MaiorTipoEndereco() const;
 
 protected:
+    // A document that another entity of the role already has: the question, focus on Não; true
+    // when none has it or the user confirms (Repetido: whether one has it). Coluna is the entities'
+    // column searched.
+    bool ConfirmaDocumentoRepetido(const QString& Texto, const QString& Coluna, bool* Repetido = nullptr);
     // What differs.
     virtual QChar TipoPesquisa() const = 0;
     virtual QString CampoPapel() const = 0;           // CLIENTE, FORNECEDOR
@@ -186,6 +190,9 @@ private:
     void PreencheDaPesquisa();
     void GravaConta(int Tipo, const QString& Conta);
     bool ContaSintetica(const QString& Conta);
+    // The account code of a typed text: the text when it is a code of the company's chart, else
+    // the code of the account whose reduced code it is, else the text.
+    QString ContaPeloReduzido(const QString& Texto);
     void AposGravarEndereco();
     std::unique_ptr<TCvClientDataSet> contaContabil_;
     std::vector<std::unique_ptr<TCvClientDataSet>> detalhes_;

@@ -675,7 +675,8 @@ void TDMImpressaoFormularios::AdicionaCamposLinha(const TTabelaDisponivel& Tabel
             break;
         }
         case 3:
-            texto = f->IsNull() ? QString() : DataToStr(f->AsDateTime(), c.Ano4Digitos);
+            // a date the row lacks prints the blank mask, as the empty date does
+            texto = DataToStr(f->IsNull() ? DataVazia : f->AsDateTime(), c.Ano4Digitos);
             largura = c.Ano4Digitos ? 10 : 8;
             texto = Corte(texto, c.PosicaoInicial, c.PosicaoFinal, largura);
             break;

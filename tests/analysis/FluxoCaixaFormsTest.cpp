@@ -6,9 +6,11 @@
 #include "analysis/FSelConFluxoCaixa.h"
 #include "components/CLibAcessoDadosRemoto.h"
 #include "components/CLibCadConfigPadraoForms.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibAberturas.h"
 #include "platform/dataset/Field.h"
 #include "platform/print/SaidaImpressao.h"
 #include "reports/CLibRelatorio.h"
@@ -19,9 +21,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QScopeGuard>
+#include <QFont>
 #include <QImage>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -344,6 +349,65 @@ TEST_F(ResultadoFluxoTeste, FontesDeixadasDeForaEscondemSuasListas) {
     EXPECT_EQ(f.SaldoInicial().PropAtrasoPagar, Currency());
     EXPECT_FALSE(f.Lista(u"cdsTitulosPagarAtraso"_s)->Active());
     EXPECT_EQ(f.SaldoAnterior(), R("1000.00"));
+}
+
+// Each list that leads to its source has a button beside the double click, captioned by what it
+// opens, passing the current row's key; the running balance's title is bold and navy.
+TEST_F(ResultadoFluxoTeste, BotoesDeDetalheEOTituloDoSaldo) {
+    QStringList chamadas;
+    QVariantList argumentos;
+    const QStringList aberturas = {u"AbreCadTituloPagar"_s, u"AbreCadTituloReceber"_s, u"AbreCadDespesasFixas"_s,
+                                   u"AbreCadControleCheque"_s, u"AbreCadControleCartaoCredito"_s};
+    for (const QString& a : aberturas)
+        RegistraAbertura(a, [&chamadas, &argumentos, a](QWidget*, const QVariantList& x) {
+            chamadas << a;
+            argumentos = x;
+            return QVariant();
+        });
+    const auto limpa = qScopeGuard([&aberturas] {
+        for (const QString& a : aberturas) RemoveAbertura(a);
+    });
+    TConFluxoCaixaSintetico f(nullptr, par_);
+    f.show();
+    struct Caso {
+        const char16_t* botao;
+        const char16_t* legenda;
+    };
+    const Caso casos[] = {{u"BtnTitulosPagar", u"Título a Pagar"},          {u"BtnDespesasFixas", u"Despesa Fixa"},
+                          {u"BtnTitulosReceber", u"Título a Receber"},      {u"BtnCheques", u"Cheque"},
+                          {u"BtnCartoes", u"Controle de Cartão"},           {u"BtnTitulosPagarAtraso", u"Título a Pagar"},
+                          {u"BtnTitulosReceberAtraso", u"Título a Receber"}, {u"BtnOutrosCheques", u"Cheque"}};
+    for (const Caso& c : casos) {
+        auto* b = f.findChild<QPushButton*>(QString::fromUtf16(c.botao));
+        ASSERT_TRUE(b) << QString::fromUtf16(c.botao).toStdString();
+        EXPECT_EQ(b->text(), QString::fromUtf16(c.legenda));
+    }
+    // Monday's payable: the button opens it by the row's key
+    f.cdsFluxo()->SetRecNo(1);
+    f.Paginas()->setCurrentWidget(f.PaginasAnaliticoPagar);
+    TCvClientDataSet* pagar = f.Lista(u"cdsTituloPagarAnalitico"_s);
+    ASSERT_EQ(pagar->RecordCount(), 1);
+    auto* b = f.findChild<QPushButton*>(u"BtnTitulosPagar"_s);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(chamadas, QStringList{u"AbreCadTituloPagar"_s});
+    EXPECT_EQ(argumentos, QVariantList{pagar->PegaPk()});
+    // an empty list opens nothing
+    chamadas.clear();
+    f.Navega(1);
+    ASSERT_TRUE(pagar->IsEmpty());
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(chamadas.isEmpty());
+
+    auto* g = f.findChild<TCvDbGrid*>(u"DbGFluxoSintetico"_s);
+    ASSERT_TRUE(g);
+    int saldo = -1;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->CampoDaColuna(c) && g->CampoDaColuna(c)->FieldName() == u"CalcSaldo"_s) saldo = c;
+    ASSERT_GE(saldo, 0);
+    EXPECT_EQ(g->CorTitulo(saldo), QColor(0, 0, 128));
+    EXPECT_TRUE(g->model()->headerData(saldo, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(g->CorTitulo(saldo - 1), QColor(Qt::black));
+    EXPECT_FALSE(g->model()->headerData(saldo - 1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
 }
 
 } // namespace

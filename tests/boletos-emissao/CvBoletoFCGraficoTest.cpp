@@ -279,6 +279,21 @@ TEST(BoletoGrafico, ValorComMilharEPagadorAvalista) {
     EXPECT_EQ(TextoItem(p, u"txtCIP2"_s), u"000"_s);
 }
 
+// The CIP boxes belong to Bradesco, also when it collects through a SICOOB cooperative.
+TEST(BoletoGrafico, CaixasCIPSoDoBradesco) {
+    struct Caso {
+        TCvTipoCobranca tipo;
+        bool cip;
+    };
+    const Caso casos[] = {{cobBradesco, true}, {cobBradescoSICOOB, true}, {cobBancoob, false},
+                          {cobSafraBradesco, false}, {cobNenhum, false}};
+    for (const Caso& c : casos) {
+        Componente k;
+        k.boleto.Banco().SetTipoCobranca(c.tipo);
+        EXPECT_EQ(TCvBoletoFCGraficoFr(k.fc).ExibeCIP, c.cip) << int(c.tipo);
+    }
+}
+
 TEST(BoletoGrafico, DocumentoDoBeneficiarioPeloTipoDeInscricao) {
     struct Caso {
         TCvPessoaCedente tipo;

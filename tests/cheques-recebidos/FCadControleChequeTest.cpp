@@ -8,6 +8,7 @@
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
@@ -16,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -181,17 +183,31 @@ TEST_F(CadControleCheque, DataDaEntradaEntreEmissaoEProximaOcorrencia) {
     Cheque(1, 1, u"555"_s, u"2026-03-10"_s, 1, u"2026-03-01"_s);
     Ocorrencia(11, 1, 8, u"2026-03-05"_s);
     auto f = Abre(1);
-    f->ToolBar->BotaoAltera->Click();
     TCvClientDataSet& h = *f->cdsHistoricoCheque();
+    QPushButton* alteraHistorico = f->TBarHistoricoCheque->BotaoAltera;
+    // browsing the cheque: the history is not changed at all
+    EXPECT_FALSE(alteraHistorico->isEnabled());
+    f->ToolBar->BotaoAltera->Click();
     ASSERT_EQ(h.RecordCount(), 2);
-    // the deposit cannot be changed here
-    h.Last();
+    // "Altera" follows the occurrence clicked in the grid: off on the deposit, on on the entry
+    const auto clica = [&f](int linha) {
+        TCvDbGrid* g = f->GridHistoricoCheque;
+        const QRect r = g->visualRect(g->model()->index(linha, 0));
+        ASSERT_TRUE(r.isValid());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    clica(1);
+    ASSERT_EQ(h.FieldByName(u"FK_STATUSCHEQUE")->AsInteger(), 8);
+    EXPECT_FALSE(alteraHistorico->isEnabled());
+    // the deposit cannot be changed here, not even by code
     f->TBarHistoricoCheque->BotaoAltera->Click();
     EXPECT_NE(h.State(), dsEdit);
-    h.First();
+    clica(0);
     ASSERT_EQ(h.FieldByName(u"FK_STATUSCHEQUE")->AsInteger(), 1);
-    f->TBarHistoricoCheque->BotaoAltera->Click();
+    EXPECT_TRUE(alteraHistorico->isEnabled());
+    QTest::mouseClick(alteraHistorico, Qt::LeftButton);
     ASSERT_EQ(h.State(), dsEdit);
+    EXPECT_FALSE(alteraHistorico->isEnabled());
     struct Caso {
         int dia;
         const char16_t* mensagem;
@@ -210,7 +226,9 @@ TEST_F(CadControleCheque, DataDaEntradaEntreEmissaoEProximaOcorrencia) {
     }
     Respostas = {6, 6};
     f->TBarHistoricoCheque->BotaoCancela->Click();
+    EXPECT_TRUE(alteraHistorico->isEnabled());
     f->ToolBar->BotaoCancela->Click();
+    EXPECT_FALSE(alteraHistorico->isEnabled());
 }
 
 } // namespace

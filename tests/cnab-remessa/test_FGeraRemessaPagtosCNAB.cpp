@@ -5,7 +5,10 @@
 #include "banking/FGeraRemessaCNAB.h"
 #include "banking/FGeraRemessaPagtosCNAB.h"
 #include "client/LibFormModal.h"
+#include "components/CLibAcessoDadosRemoto.h"
+#include "components/CLibCadConfigPadraoForms.h"
 #include "components/CLibDbLookupComboBox.h"
+#include "components/CLibEditChar.h"
 #include "components/CLibEditDate.h"
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -15,7 +18,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -208,6 +213,80 @@ TEST_F(GeraRemessaPagtos, TheEditPanelStoresTheRow) {
               QDate(2025, 3, 7));
     EXPECT_EQ(Valor(u"select CODIGOPAGAMENTO from PARCPAGARRECEBER where PK = 801"_s).toString(),
               QString::fromUtf16(kCodigo100));
+}
+
+// The discount and the increase are checked when they are left (Tab), not only at "&Grava": a
+// refused value keeps the focus and says why.
+TEST_F(GeraRemessaPagtos, DiscountAndIncreaseCheckedWhenLeft) {
+    Duas();
+    auto f = Abre();
+    Pesquisa(*f);
+    f->AlteraDados();
+    ASSERT_TRUE(f->PanelEdicao->isEnabled());
+    QApplication::setActiveWindow(f.get());
+    struct Caso {
+        TCvEditChar* campo;
+        const char16_t* valor;
+        const char16_t* mensagem;
+    };
+    // the payment on the due date 10/03/2025; no discount deadline; no fine date
+    f->EdDataPagamento->SetAsDate(EncodeDate(2025, 3, 10));
+    const Caso casos[] = {
+        {f->EdDesconto, u"100,00", u"\"Desconto\" deve ser inferior ao \"Valor do Título\""},
+        {f->EdAcrescimo, u"5,00",
+         u"\"Acréscimo\" informado mas \"Data de Pagamento\" respeita a \"Data Vencimento\""},
+        {f->EdDesconto, u"10,00", nullptr},
+        {f->EdAcrescimo, u"0,00", nullptr},
+    };
+    for (const Caso& c : casos) {
+        c.campo->setFocus();
+        c.campo->selectAll();
+        QTest::keyClicks(c.campo, QString::fromUtf16(c.valor));
+        Textos.clear();
+        QTest::keyClick(c.campo, Qt::Key_Tab);
+        if (c.mensagem) {
+            EXPECT_EQ(Textos, QStringList{QString::fromUtf16(c.mensagem)}) << c.campo->objectName().toStdString();
+            EXPECT_TRUE(c.campo->hasFocus()) << c.campo->objectName().toStdString();
+        } else {
+            EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+            EXPECT_FALSE(c.campo->hasFocus()) << c.campo->objectName().toStdString();
+        }
+    }
+    f->Cancela();
+}
+
+// "Sal&var Configurações Padrão" keeps the account, the layout and the folder; a form opened
+// afterwards starts with them, and "&Restaurar Configurações Padrão" brings them back.
+TEST_F(GeraRemessaPagtos, SavedDefaultsComeBackOnOpening) {
+    DefineArmazemConfiguracaoPadrao(&ArmazemConfiguracaoRemoto());
+    const auto solta = qScopeGuard([] { DefineArmazemConfiguracaoPadrao(nullptr); });
+    ContaBanco(955, 237, u"1234"_s, u"55501"_s, u"6"_s, 9, u"PAGTOS01"_s);
+    Duas();
+    {
+        auto f = Abre();
+        Pesquisa(*f);
+        f->DbLCBContaCorrente->AtribuiTexto(u"55501"_s);
+        ASSERT_EQ(f->DbLCBContaCorrente->GetAsTextSemLiterais().trimmed(), u"55501"_s);
+        // answered Não: nothing is kept
+        Respostas = {7};
+        QTest::mouseClick(f->BtnSalvarConfiguracao, Qt::LeftButton);
+        EXPECT_EQ(Textos.value(Textos.size() - 1), u"Sobrepõe Configuração Anterior"_s);
+        auto g = Abre();
+        EXPECT_EQ(g->DbLCBContaCorrente->GetAsTextSemLiterais().trimmed(), QString());
+        Respostas = {6};
+        QTest::mouseClick(f->BtnSalvarConfiguracao, Qt::LeftButton);
+    }
+    auto f = Abre();
+    EXPECT_EQ(f->DbLCBContaCorrente->GetAsTextSemLiterais().trimmed(), u"55501"_s);
+    // found as if typed: the account's own columns are there
+    EXPECT_EQ(f->DbLCBContaCorrente->DataSetLookup()->FieldByName(u"IDENTIFICACAOEMPRESA"_s)->AsString().trimmed(),
+              u"PAGTOS01"_s);
+    EXPECT_EQ(f->DbLCBConfigRemessa->GetAsTextSemLiterais().trimmed(), u"800"_s);
+    EXPECT_EQ(f->EdDiretorio->text(), pasta_.path());
+    f->EdDiretorio->setText(u"/outra/pasta"_s);
+    QTest::mouseClick(f->BtnRestaurarConfiguracao, Qt::LeftButton);
+    EXPECT_EQ(f->EdDiretorio->text(), pasta_.path());
+    EXPECT_EQ(f->DbLCBConfigRemessa->GetAsTextSemLiterais().trimmed(), u"800"_s);
 }
 
 // Both openers ask the server for the form's access right: without it no form is shown (the

@@ -7,6 +7,7 @@
 #include "banking/FBaixaPagarReceberPorConciliacao.h"
 #include "banking/FConciliacaoExtratoBancario.h"
 #include "banking/LibAberturasBanking.h"
+#include "components/CLibCores.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -357,6 +359,41 @@ TEST_F(ConciliacaoExtrato, IdentificadoresLongosSaoDuasLinhas) {
     Posiciona(*f, ana, 0);
     EXPECT_EQ(f->cdsMovimentos()->FieldByName(u"PK")->AsInteger(), 960);
     ConfereSaldo();
+}
+
+// A click on a cell of one grid lights the pair in the other grid only: the statement's click
+// sets the movement grid's flag and clears its own, even when the click moved the statement to a
+// line whose pair was found; the movement grid's click does the opposite.
+TEST_F(ConciliacaoExtrato, CliqueDestacaOParSoNaOutraGrade) {
+    MovimentoConta(970, "C", "250.00", "2026-03-12", "2026-03-12", "N", "F002");
+    MovimentoConta(971, "D", "15.50", "2026-03-20", "2026-03-20", "N", "F004");
+    auto f = Carrega();
+    ASSERT_EQ(Marcas(*f), (QStringList{u"F001=N"_s, u"F002=S"_s, u"F003=N"_s, u"F004=S"_s}));
+    const auto clica = [](TCvDbGrid* g, int linha) {
+        const QRect r = g->visualRect(g->model()->index(linha, 1));
+        ASSERT_TRUE(r.isValid());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    const QColor par = CorQt(TColor(0x0071B071));
+    const auto fundo = [](TCvDbGrid* g, int linha) { return g->AparenciaCelula(linha, 1, false).Fundo; };
+    // the statement's line F002 (row 1): its movement moves along and is painted, the line is not
+    clica(f->DBGExtrato, 1);
+    ASSERT_EQ(f->cdsExtrato()->FieldByName(u"IDLCTOBANCO")->AsString(), u"F002"_s);
+    ASSERT_EQ(f->cdsMovimentos()->FieldByName(u"PK")->AsInteger(), 970);
+    EXPECT_TRUE(f->DestacaMovimentos());
+    EXPECT_FALSE(f->DestacaExtrato());
+    const int linha970 = f->cdsMovimentos()->RecNo() - 1;
+    EXPECT_EQ(fundo(f->DBGMovimentos, linha970), par);
+    EXPECT_NE(fundo(f->DBGExtrato, 1), par);
+    // the movement of F004: now the statement's line is painted, the movement is not
+    ASSERT_TRUE(f->cdsMovimentos()->Locate(u"PK"_s, 971));
+    const int linha971 = f->cdsMovimentos()->RecNo() - 1;
+    clica(f->DBGMovimentos, linha971);
+    ASSERT_EQ(f->cdsExtrato()->FieldByName(u"IDLCTOBANCO")->AsString(), u"F004"_s);
+    EXPECT_TRUE(f->DestacaExtrato());
+    EXPECT_FALSE(f->DestacaMovimentos());
+    EXPECT_EQ(fundo(f->DBGExtrato, 3), par);
+    EXPECT_NE(fundo(f->DBGMovimentos, linha971), par);
 }
 
 // The opener asks the right of its form; the menu's name is registered.

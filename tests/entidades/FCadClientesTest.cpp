@@ -16,7 +16,11 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -509,6 +513,112 @@ TEST_F(CadClientes, DocumentoQueEProgramaNaoEAberto) {
         f->AbreDocumento();
     EXPECT_EQ(abertos, QStringList{pdf});
     EXPECT_TRUE(Textos.contains(u"Arquivo executável não pode ser aberto por aqui."_s));
+}
+
+// Shows the tab that holds a control.
+static void MostraAba(TCadClientes& f, QWidget* controle) {
+    for (QWidget* p = controle; p; p = p->parentWidget())
+        if (f.PCEntidade->indexOf(p) >= 0) f.PCEntidade->setCurrentWidget(p);
+}
+
+// The delivery place's document asks, as the entity's CNPJ, when another customer has it: Não
+// keeps the focus, Sim accepts it, and an accepted document is not asked again.
+TEST_F(CadClientes, DocumentoDaEntregaPerguntaComoOCnpj) {
+    Entidade(350, 350, u"CLIENTE A"_s, u"C"_s, QString::fromUtf16(kCnpj));
+    Entidade(351, 351, u"CLIENTE B"_s, u"C"_s, u"45.723.174/0001-10"_s);
+    auto f = Abre<TCadClientes>(351);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    MostraAba(*f, f->DbECNPJLocalEntrega);
+    f->Enderecos.ToolBar->BotaoInclue->Click();
+    Digita(f->DbLCBTipoEndereco->Edit(), u"4"_s);
+    ASSERT_EQ(f->Enderecos.DataSet->FieldByName(u"FK_TIPOENDERECOS")->AsInteger(), 4);
+    ASSERT_TRUE(f->DbECNPJLocalEntrega->isEnabled());
+    const QString pergunta =
+        u"Já existe um Cliente/Fornecedor/Transportadora com este CNPJ. \n350 - CLIENTE A\n"
+        "Confirma este CNPJ ?"_s;
+    Textos.clear();
+    Respostas = {7};
+    Digita(f->DbECNPJLocalEntrega, u"11222333000181"_s);
+    EXPECT_EQ(Textos, QStringList{pergunta});
+    EXPECT_EQ(Focos.value(0), u"Não"_s);
+    EXPECT_EQ(Foco(), u"DbECNPJLocalEntrega"_s);
+    Respostas = {6};
+    QTest::keyClick(f->DbECNPJLocalEntrega, Qt::Key_Tab);
+    EXPECT_EQ(Textos.count(pergunta), 2);
+    EXPECT_NE(Foco(), u"DbECNPJLocalEntrega"_s);
+    // accepted once: leaving it again asks nothing
+    f->DbECNPJLocalEntrega->setFocus();
+    QTest::keyClick(f->DbECNPJLocalEntrega, Qt::Key_Tab);
+    EXPECT_EQ(Textos.count(pergunta), 2);
+    // a document nobody has passes without a question
+    Textos.clear();
+    Digita(f->DbECNPJLocalEntrega, u"11444777000161"_s);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    Respostas = {6, 6, 6};
+    f->Enderecos.ToolBar->BotaoCancela->Click();
+    f->ToolBar->BotaoCancela->Click();
+}
+
+// The picture beside a document shows the icon of the file just typed, and none for a file that
+// does not exist.
+TEST_F(CadClientes, IconeSegueOArquivoEscolhido) {
+    Entidade(360, 360, u"CLIENTE DOC"_s, u"C"_s, QString::fromUtf16(kCnpj));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"contrato.pdf"_s);
+    {
+        QFile a(pdf);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write("x");
+    }
+    auto f = Abre<TCadClientes>(360);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    MostraAba(*f, f->DbECArquivo);
+    f->Documentos.ToolBar->BotaoInclue->Click();
+    EXPECT_TRUE(f->ImgIcone->pixmap().isNull());
+    Digita(f->DbECArquivo, pdf);
+    EXPECT_EQ(f->Documentos.DataSet->FieldByName(u"ARQUIVO")->AsString(), pdf);
+    EXPECT_FALSE(f->ImgIcone->pixmap().isNull());
+    Digita(f->DbECArquivo, dir.filePath(u"nao_existe.pdf"_s));
+    EXPECT_TRUE(f->ImgIcone->pixmap().isNull());
+    Respostas = {6, 6, 6};
+    f->Documentos.ToolBar->BotaoCancela->Click();
+    f->ToolBar->BotaoCancela->Click();
+}
+
+// The accounting accounts take the reduced code typed in place of the account's code; a
+// synthetic account is still refused.
+TEST_F(CadClientes, ContaContabilPeloCodigoReduzido) {
+    Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'S'"_s);
+    Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, SINTETICO) "
+            "values (1, 1, '1.1.2.01', '1201', 'CLIENTES', 'N')"_s);
+    Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, SINTETICO) "
+            "values (2, 1, '1.1.2', '12', 'ATIVO CIRCULANTE', 'S')"_s);
+    Executa(u"insert into PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, CODIGOREDUZIDO, DESCRICAO, SINTETICO) "
+            "values (3, 1, '2.1.5.01', '2501', 'ADIANTAMENTOS', 'N')"_s);
+    Entidade(370, 370, u"CLIENTE CONTA"_s, u"C"_s, QString::fromUtf16(kCnpj));
+    auto f = Abre<TCadClientes>(370);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    MostraAba(*f, f->EdContaContabil);
+    Digita(f->EdContaContabil, u"1201"_s);
+    EXPECT_EQ(f->EdContaContabil->text(), u"1.1.2.01"_s);
+    Digita(f->EdContaCreditos, u"2501"_s);
+    EXPECT_EQ(f->EdContaCreditos->text(), u"2.1.5.01"_s);
+    Textos.clear();
+    Digita(f->EdContaCreditos, u"12"_s);
+    EXPECT_EQ(f->EdContaCreditos->text(), u"1.1.2"_s);
+    EXPECT_TRUE(Textos.contains(u"Não é permitido lançamentos em Contas Contábeis Sintéticas."_s));
+    EXPECT_EQ(Foco(), u"EdContaCreditos"_s);
+    Digita(f->EdContaCreditos, u"2.1.5.01"_s);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select CONTA from CONTACONTABILANALITICA where FK_ENTIDADES = 370 and "
+                    "FK_TIPOCONTACONTABIL = 7 and FK_EMPRESAS = 1"_s)
+                  .toString()
+                  .trimmed(),
+              u"1.1.2.01"_s);
 }
 
 TEST_F(CadClientes, AberturasRegistradasComODireitoDoForm) {

@@ -330,6 +330,31 @@ TEST_F(MotorTest, ItemQueTransbordaVaiParaAFolhaSeguinteComAsteriscosERodape) {
     EXPECT_EQ(Definitivo(*dm), esperado) << Mostra(Definitivo(*dm));
 }
 
+// A date the row lacks prints the blank mask of its width, as the empty date does; a date the
+// row has prints with two or four year digits.
+TEST_F(MotorTest, DataNulaImprimeAMascaraEmBranco) {
+    TLayoutFormulario l = LayoutPedido();
+    TCampoFormulario data4 = Campo(2, 1, kPedido, u"P.DATA"_s, 3);
+    data4.Ano4Digitos = true;
+    TCampoFormulario data2 = Campo(2, 20, kPedido, u"P.DATA"_s, 3);
+    l.Loops = {Loop(10, 1, {data4, data2})};
+    struct Caso {
+        const char16_t* data;
+        QString quatro, dois;
+    };
+    const Caso casos[] = {{u"", u"  /  /    "_s, u"  /  /  "_s}, {u"05/03/2026", u"05/03/2026"_s, u"05/03/26"_s}};
+    for (const Caso& c : casos) {
+        auto fonte = FontePedidos();
+        fonte->Resultados.insert(
+            u"PEDIDOS"_s, Tabela({Def("PKPEDIDO", ftInteger), Def("FKCLIENTE", ftInteger), Def("PK", ftInteger),
+                                  Def("NUMERO", ftInteger), Def("TOTAL", ftBCD, 0, 18, 2), Def("DATA", ftDate)},
+                                 {{u"7"_s, u"3"_s, u"7"_s, u"1234"_s, u"1500.75"_s, QString::fromUtf16(c.data)}}));
+        auto dm = Monta(l, 7, std::move(fonte));
+        const std::vector<TSaida> esperado = {{1, 2, 1, c.quatro}, {1, 2, 20, c.dois}};
+        EXPECT_EQ(Definitivo(*dm), esperado) << Mostra(Definitivo(*dm));
+    }
+}
+
 TEST_F(MotorTest, UmaFolhaNaoNumeraERodapeSaiInteiro) {
     TLayoutFormulario l = LayoutPedido();
     l.Loops[1].LinhaFinal = 10;

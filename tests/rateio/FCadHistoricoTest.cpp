@@ -5,6 +5,7 @@
 #include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
 
@@ -93,6 +94,21 @@ TEST_F(CadHistorico, NovoComTudoMarcadoEGravado) {
     EXPECT_EQ(ContaDe(500, cenario::kMatriz), u"1.1.01"_s);
     EXPECT_EQ(Conta(u"select PK from CONTACONTABILANALITICA where FK_HISTORICO = 500"_s), 500);
     Fotografa(f.get(), u"FCadHistorico"_s);
+}
+
+// The account is found by its reduced code typed in its place, and the account's code is kept.
+TEST_F(CadHistorico, ContaPeloCodigoReduzido) {
+    auto f = Abre(81);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->DbLCBContaContabil->Edit()->setFocus();
+    f->DbLCBContaContabil->Edit()->selectAll();
+    QTest::keyClicks(f->DbLCBContaContabil->Edit(), u"103"_s);
+    QTest::keyClick(f->DbLCBContaContabil->Edit(), Qt::Key_Return);
+    EXPECT_EQ(f->CalcContaContabil(), u"1.1.03"_s) << Textos.join(u" | "_s).toStdString();
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(ContaDe(81, cenario::kMatriz), u"1.1.03"_s);
 }
 
 TEST_F(CadHistorico, AreaUnicaLimpaETravaATabela) {

@@ -301,7 +301,8 @@ END^
 -- its own that ends at once, so that two saves drawing the first number of one sequence at the
 -- same moment both find it made (by themselves or by the other) and take their turns on it like
 -- any other draw, instead of one of them failing on the unique key. A save that reads only what
--- was committed when it began (snapshot, table stability) cannot see a row made meanwhile: it makes the row in its
+-- was committed when it began (snapshot, table stability) cannot see a row made meanwhile, and a
+-- sequence whose owner is not committed yet cannot be made outside: those make the row in their
 -- own transaction as before.
 CREATE OR ALTER PROCEDURE P_PROXIMASEQUENCIA (IFK_EMPRESAS INTEGER, IFK_GRUPOEMPRESAS INTEGER,
                                               IFK_TIPOCADASTRO INTEGER, SDIFERENCIADOR VARCHAR(40))
@@ -310,6 +311,7 @@ AS
   DECLARE VARIABLE IPK INTEGER;
   DECLARE VARIABLE IINICIO BIGINT;
   DECLARE VARIABLE ITENTATIVA INTEGER = 0;
+  DECLARE VARIABLE LPROPRIA SMALLINT = 0;
 BEGIN
   IPK = NULL;
   WHILE (IPK IS NULL) DO
@@ -326,24 +328,28 @@ BEGIN
       IF (COALESCE(SDIFERENCIADOR, '') = '') THEN
         SELECT IRESULT FROM P_SEQUENCIAATUAL(:IFK_EMPRESAS, :IFK_GRUPOEMPRESAS, :IFK_TIPOCADASTRO) INTO :IINICIO;
       ITENTATIVA = ITENTATIVA + 1;
-      IF (ITENTATIVA > 50 OR RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') THEN
+      LPROPRIA = IIF(ITENTATIVA > 50 OR RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED', 1, 0);
+      IF (LPROPRIA = 0) THEN
+        IN AUTONOMOUS TRANSACTION DO
+        BEGIN
+          INSERT INTO CV_SEQUENCIA (PK, FK_TIPOCADASTRO, FK_EMPRESAS, FK_GRUPOEMPRESAS, DIFERENCIADOR, SEQUENCIA)
+            VALUES (NEXT VALUE FOR G_CV_SEQUENCIA, :IFK_TIPOCADASTRO, NULLIF(:IFK_EMPRESAS, 0),
+                    NULLIF(:IFK_GRUPOEMPRESAS, 0), COALESCE(:SDIFERENCIADOR, ''), :IINICIO);
+          -- the owner (a company, a register kind) is not committed yet: made in this transaction
+          WHEN GDSCODE foreign_key DO
+            LPROPRIA = 1;
+          -- made by another save an instant ago, or being made: read again
+          WHEN ANY DO
+          BEGIN
+          END
+        END
+      IF (LPROPRIA = 1) THEN
       BEGIN
         IPK = NEXT VALUE FOR G_CV_SEQUENCIA;
         INSERT INTO CV_SEQUENCIA (PK, FK_TIPOCADASTRO, FK_EMPRESAS, FK_GRUPOEMPRESAS, DIFERENCIADOR, SEQUENCIA)
           VALUES (:IPK, :IFK_TIPOCADASTRO, NULLIF(:IFK_EMPRESAS, 0), NULLIF(:IFK_GRUPOEMPRESAS, 0),
                   COALESCE(:SDIFERENCIADOR, ''), :IINICIO);
       END
-      ELSE
-        IN AUTONOMOUS TRANSACTION DO
-        BEGIN
-          INSERT INTO CV_SEQUENCIA (PK, FK_TIPOCADASTRO, FK_EMPRESAS, FK_GRUPOEMPRESAS, DIFERENCIADOR, SEQUENCIA)
-            VALUES (NEXT VALUE FOR G_CV_SEQUENCIA, :IFK_TIPOCADASTRO, NULLIF(:IFK_EMPRESAS, 0),
-                    NULLIF(:IFK_GRUPOEMPRESAS, 0), COALESCE(:SDIFERENCIADOR, ''), :IINICIO);
-          -- made by another save an instant ago: read again
-          WHEN GDSCODE unique_key_violation DO
-          BEGIN
-          END
-        END
     END
   END
   UPDATE CV_SEQUENCIA SET SEQUENCIA = SEQUENCIA + 1 WHERE PK = :IPK RETURNING SEQUENCIA INTO :IRESULT;

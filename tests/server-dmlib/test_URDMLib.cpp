@@ -127,6 +127,28 @@ protected:
         db.SetDatabaseName(banco_);
         db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
     }
+    // A mail account's row and its password as the server stores it (encrypted under the key the
+    // configuration names), in one committed transaction: `conta` may take the port as :P,
+    // `segredo` takes the stored password as :S.
+    void GravaConta(const QString& conta, const QString& segredo, QStringView senha, int porta = 0) const {
+        const SecretBox chave = SecretBox::FromKeyFile(dir_.filePath(u"segredos.key"_s));
+        TCvDataBase db;
+        Conecta(db);
+        TCvTransaction t(db);
+        TCvQuery q;
+        q.SetDatabase(&db);
+        q.SetTransaction(&t);
+        q.SetSQL(conta);
+        if (conta.contains(u":P"_s)) q.ParamByName(u"P").SetAsInteger(porta);
+        q.ExecSQL();
+        TCvQuery s;
+        s.SetDatabase(&db);
+        s.SetTransaction(&t);
+        s.SetSQL(segredo);
+        s.ParamByName(u"S").SetAsString(chave.Encrypt(senha));
+        s.ExecSQL();
+        t.Commit();
+    }
     std::unique_ptr<TCvSocketConnection> Conexao() const {
         auto c = std::make_unique<TCvSocketConnection>();
         c->Address = u"127.0.0.1"_s;
@@ -392,25 +414,9 @@ TEST_F(DMLib, ModuleHasItsProvidersAndOpensEveryQuery) {
 }
 
 TEST_F(DMLib, MailAccountsComeDecryptedForTheConnectionsUserOnly) {
-    const SecretBox chave = SecretBox::FromKeyFile(dir_.filePath(u"segredos.key"_s));
-    {
-        TCvDataBase db;
-        Conecta(db);
-        TCvTransaction t(db);
-        TCvQuery q;
-        q.SetDatabase(&db);
-        q.SetTransaction(&t);
-        q.SetSQL(u"update USUARIOS set ENVIOEMAILCONTA = 'maria@x.com.br' where PK = 50"_s);
-        q.ExecSQL();
-        // The mail password lives beside the user's row, in the secrets' table.
-        TCvQuery segredo;
-        segredo.SetDatabase(&db);
-        segredo.SetTransaction(&t);
-        segredo.SetSQL(u"update SEGREDOSUSUARIOS set ENVIOEMAILSENHA = :S where PK = 50"_s);
-        segredo.ParamByName(u"S").SetAsString(chave.Encrypt(u"smtp-da-maria"));
-        segredo.ExecSQL();
-        t.Commit();
-    }
+    // The mail password lives beside the user's row, in the secrets' table.
+    GravaConta(u"update USUARIOS set ENVIOEMAILCONTA = 'maria@x.com.br' where PK = 50"_s,
+               u"update SEGREDOSUSUARIOS set ENVIOEMAILSENHA = :S where PK = 50"_s, u"smtp-da-maria");
     auto m = Modulo();
     m->Session()->PkUsuario = 50;
     auto* p = m->FindProvider(u"dspContaEmail"_s);
@@ -431,28 +437,12 @@ TEST_F(DMLib, CommonMailAccountSendsThroughTheServerWithoutShowingItsPassword) {
     opcoes.user = "comum@empresa.com.br";
     opcoes.password = "segredo-comum";
     testsmtp::SmtpSink sink(opcoes);
-    const SecretBox chave = SecretBox::FromKeyFile(dir_.filePath(u"segredos.key"_s));
-    {
-        TCvDataBase db;
-        Conecta(db);
-        TCvTransaction t(db);
-        TCvQuery q;
-        q.SetDatabase(&db);
-        q.SetTransaction(&t);
-        q.SetSQL(u"insert into CONFIGURACAOCOMUM (PK, ENVIOEMAILCONTA, ENVIOEMAILHOST, ENVIOEMAILUSUARIO,\n"
-                 "  ENVIOEMAILPORTA, ENVIOEMAILUSASSL, ENVIOEMAILUSATLS)\n"
-                 "values (1, 'financeiro@empresa.com.br', '127.0.0.1', 'comum@empresa.com.br', :P, 'N', 'N')"_s);
-        q.ParamByName(u"P").SetAsInteger(sink.Port());
-        q.ExecSQL();
-        TCvQuery segredo;
-        segredo.SetDatabase(&db);
-        segredo.SetTransaction(&t);
-        segredo.SetSQL(u"update or insert into SEGREDOSCONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) values (1, :S)\n"
-                       "matching (PK)"_s);
-        segredo.ParamByName(u"S").SetAsString(chave.Encrypt(u"segredo-comum"));
-        segredo.ExecSQL();
-        t.Commit();
-    }
+    GravaConta(u"insert into CONFIGURACAOCOMUM (PK, ENVIOEMAILCONTA, ENVIOEMAILHOST, ENVIOEMAILUSUARIO,\n"
+               "  ENVIOEMAILPORTA, ENVIOEMAILUSASSL, ENVIOEMAILUSATLS)\n"
+               "values (1, 'financeiro@empresa.com.br', '127.0.0.1', 'comum@empresa.com.br', :P, 'N', 'N')"_s,
+               u"update or insert into SEGREDOSCONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) values (1, :S)\n"
+               "matching (PK)"_s,
+               u"segredo-comum", sink.Port());
     auto m = Modulo();
     m->Session()->PkUsuario = 50;
     auto* p = m->FindProvider(u"dspContaEmail"_s);

@@ -14,6 +14,137 @@ endfunction()
 # every test program must share the level, or the precompiled header is refused.
 set(LUMETRA_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 
+# Unity builds: most of a unit's cost is the shared part (the precompiled header of a few
+# hundred megabytes loaded again for every unit, the project's own headers parsed and their
+# templates instantiated again), so every library and test program compiles its sources in
+# batches of LUMETRA_UNITY_BATCH files. A test program of nine files took a quarter of the CPU
+# time as one unit that it took as nine. Turn it off (-DLUMETRA_UNITY=OFF) to compile file by
+# file. A file that defines a file-local function (anonymous namespace or static) of the same
+# name as a neighbour in its batch would fail or, as an overload, be called in the neighbour's
+# place: it compiles alone, listed in LUMETRA_UNITY_SKIP. A new file moves the batches: run
+# scripts/unity-check after configuring and list every file it names.
+option(LUMETRA_UNITY "Compile the libraries and test programs in batches of files" ON)
+set(LUMETRA_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
+set(LUMETRA_UNITY_SKIP
+  analysis/FCadApropriacoes.cpp
+  analysis/FCadConfigLancamentoContabil.cpp
+  analysis/FConExtratoConta.cpp
+  analysis/FConFluxoCaixaSintetico.cpp
+  analysis/FConLancamentosContabeis.cpp
+  analysis/FConLctosSemApropriacao.cpp
+  analysis/FConRazaoAuxiliar.cpp
+  analysis/FConSaldosBancarios.cpp
+  analysis/FPrevOrcamento.cpp
+  analysis/FSelConFluxoCaixa.cpp
+  analysis/FSelConTitulos.cpp
+  analysis/FSelRelApropriacoes.cpp
+  analysis/RelatoriosFluxoCaixa.cpp
+  banking/FCadControleCartaoCredito.cpp
+  banking/FCadControleCheque.cpp
+  banking/FCadLancamentoContaCorrente.cpp
+  banking/FCadLoteBoletos.cpp
+  banking/FCadTransferenciaContaCorrente.cpp
+  banking/FEmissaoChequeAvulsos.cpp
+  banking/FEmissaoCheques.cpp
+  banking/FGeraBoletos.cpp
+  banking/FGeraRemessaCNAB.cpp
+  banking/FGeraRemessaPagtosCNAB.cpp
+  banking/FRetornoCNAB.cpp
+  banking/FSelControleCheques.cpp
+  banking/FSelEmailCobranca.cpp
+  banking/FSelEmissaoCopiasCheque.cpp
+  banking/FSelRelControleCartao.cpp
+  banking/LibAberturasBanking.cpp
+  banking/LibCartoes.cpp
+  banking/LibChequesEmitidos.cpp
+  banking/LibMovimentosBancarios.cpp
+  collection/LayoutRemessaCNAB.cpp
+  collection/LeitorRetornoCNAB.cpp
+  framework/LibFuncoesSelect.cpp
+  masterdata/CodigoClassFinanceira.cpp
+  payables/FCadCreditosEntidades.cpp
+  payables/FCadDescontoDuplicatas.cpp
+  payables/FCadDespesasFixas.cpp
+  payables/FCadHistoricoParcPagarReceber.cpp
+  payables/FCadNotaEmpenho.cpp
+  payables/FCadOrdemPagamento.cpp
+  payables/FImportaTitulosPagarReceber.cpp
+  payables/FManParcPagarReceber.cpp
+  payables/FSelRelReembolsos.cpp
+  payables/FSelRelSaldoCreditosEntidades.cpp
+  payables/FSelRelatorioDuplicatas.cpp
+  payables/LibCadBaixaTitulos.cpp
+  payables/LibMeioPagamentoBaixa.cpp
+  payables/RegrasOcorrencias.cpp
+  platform/dataset/Field.cpp
+  reports/FCadConfigEtiquetasBase.cpp
+  reports/FCadConfigFormulariosBase.cpp
+  reports/FCadConfigFormulariosGrafica.cpp
+  reports/FCadConfigRelatorios.cpp
+  reports/FCadConfiguracaoDocumentos.cpp
+  reports/FLibReposicionaLinhaColuna2.cpp
+  reports/LibDMGeradorEtiquetas.cpp
+  reports/LibDMGeradorRelatorios.cpp
+  reports/LibRaveForm.cpp
+  reports/LibRaveFormGrafico.cpp
+  server/LibDMCadConfigRelatorios.cpp
+  server/urDmBoletos.cpp
+  server/urDmCadBancarios.cpp
+  server/urDmCadClassificacoes.cpp
+  server/urDmTitulosParcelas.cpp
+  tests/analysis/AnaliseOrcamentoTest.cpp
+  tests/analysis/FluxoCaixaFormsTest.cpp
+  tests/analysis/PrevOrcamentoTest.cpp
+  tests/analysis/RelatoriosFluxoCaixaTest.cpp
+  tests/baixa-cliente/FBaixaTituloPorClienteTest.cpp
+  tests/bancario-servidor/test_urDmCheques.cpp
+  tests/bancario-servidor/test_urDmMovimentosBancarios.cpp
+  tests/boletos-emissao/DMEmissaoBoletosRunTest.cpp
+  tests/cnab-remessa/test_RemessasEntregues.cpp
+  tests/cnab-retorno/test_RegrasRetornoCNAB.cpp
+  tests/cnab-retorno/test_RetornosEntregues.cpp
+  tests/collection/test_codigo_pagamento.cpp
+  tests/consultas-saldos/FConExtratoContaTest.cpp
+  tests/consultas-saldos/FConSaldosBancariosTest.cpp
+  tests/consultas-saldos/RazaoAuxiliarTest.cpp
+  tests/db/test_Leitura.cpp
+  tests/etiquetas/test_LibDMGeradorEtiquetas.cpp
+  tests/etiquetas/test_LibRegrasConfigEtiquetas.cpp
+  tests/exportacao-contabil/ExportacaoContabilFormsTest.cpp
+  tests/exportacao-contabil/LancamentosContabeisTest.cpp
+  tests/formularios/test_FormulariosServidor.cpp
+  tests/framework/test_FLibMsg.cpp
+  tests/framework/test_LibFuncoesConfiguracao.cpp
+  tests/framework/test_LibFuncoesJust.cpp
+  tests/framework/test_LibFuncoesSistema.cpp
+  tests/importacoes/FImportaTitulosPagarReceberTest.cpp
+  tests/importacoes/ImportacaoTitulosTest.cpp
+  tests/installer/test_AssistenteClientMiddleware.cpp
+  tests/installer/test_FundoInstalador.cpp
+  tests/launcher/test_Processos.cpp
+  tests/platform/dataset/test_nested.cpp
+  tests/platform/dataset/test_save_points.cpp
+  tests/platform/firebird/test_Query.cpp
+  tests/rateio/CodigoClassFinanceiraTest.cpp
+  tests/rateio/FCadAreasTest.cpp
+  tests/rateio/FSelAreaEmpresaTest.cpp
+  tests/reports/test_CvInterpretadorCompilado.cpp
+  tests/reports/test_CvPrinter.cpp
+  tests/reports/test_LibRaveEtiquetas.cpp
+  tests/server/casos/test_server.cpp
+  tests/titulos-pagar/LeituraNFeTest.cpp
+)
+function(lumetra_unity target)
+  if(NOT LUMETRA_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMETRA_UNITY_BATCH})
+  foreach(f ${LUMETRA_UNITY_SKIP})
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/${f} TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 # lumetra_use_pch(<target> <header>): reuse the shared build of <header>.
 function(lumetra_use_pch target header)
   get_filename_component(name ${header} NAME_WE)
@@ -46,6 +177,7 @@ function(lumetra_library target)
   if(L_PCH)
     lumetra_use_pch(${target} ${L_PCH})
   endif()
+  lumetra_unity(${target})
 endfunction()
 
 # lumetra_test(<target> [DIR <dir>] [DEPS <libs>...])
@@ -65,6 +197,7 @@ function(lumetra_test target)
     LUMETRA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_compile_options(${target} PRIVATE ${LUMETRA_TEST_OPTIMIZE})
   lumetra_use_pch(${target} pch_tests)
+  lumetra_unity(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${PROJECT_BINARY_DIR}/firebird-lock" ${L_PROPERTIES})
 endfunction()

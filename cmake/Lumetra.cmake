@@ -100,10 +100,12 @@ set(LUMETRA_UNITY_SKIP
   tests/bancario-servidor/test_urDmCheques.cpp
   tests/bancario-servidor/test_urDmMovimentosBancarios.cpp
   tests/boletos-emissao/DMEmissaoBoletosRunTest.cpp
+  tests/boletos-emissao/SelEmailCobrancaTest.cpp
   tests/cnab-remessa/test_RemessasEntregues.cpp
   tests/cnab-retorno/test_RegrasRetornoCNAB.cpp
   tests/cnab-retorno/test_RetornosEntregues.cpp
   tests/collection/test_codigo_pagamento.cpp
+  tests/consulta-titulos/test_ParametrosRelatorios.cpp
   tests/consultas-saldos/FConExtratoContaTest.cpp
   tests/consultas-saldos/FConSaldosBancariosTest.cpp
   tests/consultas-saldos/RazaoAuxiliarTest.cpp

@@ -65,9 +65,11 @@ TCvCustomComboBox::TCvCustomComboBox(QWidget* parent) : QFrame(parent) {}
 TCvCustomComboBox1::TCvCustomComboBox1(QWidget* parent)
     : TCvCustomComboBox(parent), edit_(new TCvEditCombo(this)) {
     setAutoFillBackground(true);
-    setFocusProxy(edit_);
-    // the panel takes the focus only for its edit; the edit is the tab stop
+    // the panel takes the focus only for its edit; the edit is the tab stop. A widget's focus
+    // policy is handed on to its focus proxy, so the edit's own policy is set after the panel's.
     setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(edit_);
+    edit_->setFocusPolicy(Qt::StrongFocus);
     edit_->setFrame(false);
     connect(edit_, &QLineEdit::textChanged, this, [this] { Change(); });
 }

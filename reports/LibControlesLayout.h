@@ -62,6 +62,9 @@ bool EscolheFonteRegistro(TClientDataSet& Registro, const QString& Sufixo, QWidg
 bool EscolheCorRegistro(TClientDataSet& Registro, const QString& Campo, QWidget* Pai);
 // A colour panel painted with the named colour.
 void PintaPainelCor(QLabel* Painel, const QString& Nome);
+// The sample of a font group (name, size, styles and colour of the record's font fields, each +
+// Sufixo) and its colour panel (none when Painel is null).
+void MostraExemploFonte(QLabel* Exemplo, QLabel* Painel, const TClientDataSet& Registro, const QString& Sufixo);
 // The picture of an object's image (its IMAGEM column, else read by FK_IMAGENS) in a preview sized
 // to the larger of the picture and its scroll box; empty without an image.
 void MostraImagemObjeto(QLabel* Preview, TClientDataSet& Objetos);

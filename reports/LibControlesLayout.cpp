@@ -188,7 +188,9 @@ void MostraImagemObjeto(QLabel* Preview, TClientDataSet& Objetos) {
     const TField* chave = Objetos.Active() ? Objetos.FindField(u"FK_IMAGENS") : nullptr;
     const int pk = chave && !chave->IsNull() && !Objetos.IsEmpty() ? chave->AsInteger() : 0;
     if (pk != 0) {
-        const TField* f = Objetos.FindField(u"IMAGEM");
+        // the IMAGEM column came with the row's image as read: another image chosen since is read
+        const bool lida = chave->OldValue() == chave->Value();
+        const TField* f = lida ? Objetos.FindField(u"IMAGEM") : nullptr;
         if (f && !f->IsNull())
             imagem.loadFromData(f->AsBytes());
         else

@@ -687,19 +687,22 @@ TEST_F(DesignerTest, GraficaFontesPorDialogoComPaineisEExemplo) {
 // keeps its description and enables its measures, and the colour dialog answers "Cor Borda".
 TEST_F(DesignerTest, GraficaObjetosPaineisDeCorPreviewETipo) {
     const int pk = LayoutGravado(true, {{10, 5, "N"}});
-    // an 8-bit bitmap: its text in the SQL stays below the literal's limit
-    QImage figura(160, 150, QImage::Format_Indexed8);
-    figura.setColorCount(1);
-    figura.setColor(0, qRgb(0, 128, 128));
-    figura.fill(0);
-    QByteArray bytes;
-    {
+    // 8-bit bitmaps: their text in the SQL stays below the literal's limit
+    const auto imagem = [&](int Pk, int Largura, int Altura) {
+        QImage figura(Largura, Altura, QImage::Format_Indexed8);
+        figura.setColorCount(1);
+        figura.setColor(0, qRgb(0, 128, 128));
+        figura.fill(0);
+        QByteArray bytes;
         QBuffer b(&bytes);
         b.open(QIODevice::WriteOnly);
         figura.save(&b, "BMP");
-    }
-    cenario_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO, IMAGEM) values (700, 1, 'LOGO', x'%1')"_s.arg(
-        QString::fromLatin1(bytes.toHex())));
+        cenario_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO, IMAGEM) values (%1, %1, 'LOGO %1', x'%2')"_s
+                              .arg(Pk)
+                              .arg(QString::fromLatin1(bytes.toHex())));
+    };
+    imagem(700, 160, 150);
+    imagem(701, 80, 60);
     cenario_->Executa(
         u"insert into IMAGENSFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_IMAGENS, FK_TIPOIMAGEM, TOPO, "
         "ESQUERDA, ALTURA, LARGURA, COR, CORBORDA) values (700, 700, 700, 1, 1, 2, 3, 4, 'clBlack', 'clBlack')"_s);
@@ -750,8 +753,22 @@ TEST_F(DesignerTest, GraficaObjetosPaineisDeCorPreviewETipo) {
     EXPECT_FALSE(f.DbENAlturaImagem->isEnabled());
     EXPECT_FALSE(f.BtnCorBorda->isEnabled());
     EXPECT_TRUE(f.BtnCor->isEnabled());
-    f.TBDImagens->BotaoCancela->Click();
-    f.ToolBar->BotaoCancela->Click();
+    GravaDetalhe(f.TBDImagens);
+    ASSERT_EQ(f.TBDImagens->Estado, 0) << Textos.join(u" | "_s).toStdString();
+
+    // the picture follows another image chosen, also once the object is saved
+    ASSERT_TRUE(i.Locate(u"PK"_s, 700));
+    f.TBDImagens->BotaoAltera->Click();
+    i.FieldByName(u"FK_IMAGENS")->SetAsInteger(701);
+    EXPECT_EQ(f.ImgPreview->pixmap().size(), QSize(80, 60));
+    GravaDetalhe(f.TBDImagens);
+    ASSERT_TRUE(i.Locate(u"PK"_s, 701));
+    ASSERT_TRUE(i.Locate(u"PK"_s, 700));
+    EXPECT_EQ(f.ImgPreview->pixmap().size(), QSize(80, 60));
+    f.ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Conta(u"select count(*) from IMAGENSFORMULARIOS where PK = 701 and FK_TIPOIMAGEM = 3"_s), 1);
+    EXPECT_EQ(cenario_->Conta(u"select FK_IMAGENS from IMAGENSFORMULARIOS where PK = 700"_s), 701);
 }
 
 // "Área para Impressão" is open only to a wrapped field of the "Sem Loop" area; otherwise the

@@ -14,10 +14,22 @@ bool TCvEditCombo::SomenteLeitura() const {
 }
 
 QWidget* TCvEditCombo::JanelaTabStop() {
-    return combo_;
+    return combo_ ? static_cast<QWidget*>(combo_) : this;
+}
+
+void TCvEditCombo::focusOutEvent(QFocusEvent* e) {
+    if (!combo_) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
+    TCvCustomEditChar::focusOutEvent(e);
 }
 
 void TCvEditCombo::keyPressEvent(QKeyEvent* e) {
+    if (!combo_) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     QPointer<TCvEditCombo> guarda(this);
     if (combo_->KeyDownEditAntes(e->key(), m)) {
@@ -29,35 +41,35 @@ void TCvEditCombo::keyPressEvent(QKeyEvent* e) {
 }
 
 void TCvEditCombo::KeyDownHost(QKeyEvent* e) {
-    combo_->KeyDownEdit(e->key(), e->modifiers() & ~Qt::KeypadModifier);
+    if (combo_) combo_->KeyDownEdit(e->key(), e->modifiers() & ~Qt::KeypadModifier);
 }
 
 bool TCvEditCombo::KeyPressAntes(QKeyEvent* e) {
-    return combo_->KeyPressEdit(e);
+    return combo_ && combo_->KeyPressEdit(e);
 }
 
 bool TCvEditCombo::PodeModificar() {
-    return !SomenteLeitura() && combo_->PodeModificarEdit();
+    return !SomenteLeitura() && combo_ && combo_->PodeModificarEdit();
 }
 
 void TCvEditCombo::DoEnter() {
     TCvCustomEditChar::DoEnter();
-    combo_->EntraEdit();
+    if (combo_) combo_->EntraEdit();
 }
 
 void TCvEditCombo::DoExit() {
     TCvCustomEditChar::DoExit();
-    combo_->SaiEdit();
+    if (combo_) combo_->SaiEdit();
 }
 
 void TCvEditCombo::mouseDoubleClickEvent(QMouseEvent* e) {
     TCvCustomEditChar::mouseDoubleClickEvent(e);
-    if (combo_->OnDblClick) combo_->OnDblClick(combo_);
+    if (combo_ && combo_->OnDblClick) combo_->OnDblClick(combo_);
 }
 
 void TCvEditCombo::mousePressEvent(QMouseEvent* e) {
     TCvCustomEditChar::mousePressEvent(e);
-    if (combo_->OnClick) combo_->OnClick(combo_);
+    if (combo_ && combo_->OnClick) combo_->OnClick(combo_);
 }
 
 TCvCustomComboBox::TCvCustomComboBox(QWidget* parent) : QFrame(parent) {}
@@ -65,13 +77,17 @@ TCvCustomComboBox::TCvCustomComboBox(QWidget* parent) : QFrame(parent) {}
 TCvCustomComboBox1::TCvCustomComboBox1(QWidget* parent)
     : TCvCustomComboBox(parent), edit_(new TCvEditCombo(this)) {
     setAutoFillBackground(true);
-    // the panel takes the focus only for its edit; the edit is the tab stop. A widget's focus
-    // policy is handed on to its focus proxy, so the edit's own policy is set after the panel's.
-    setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(edit_);
-    edit_->setFocusPolicy(Qt::StrongFocus);
+    // the panel takes the focus only for its edit; the edit is the tab stop
+    setFocusPolicy(Qt::ClickFocus);
     edit_->setFrame(false);
     connect(edit_, &QLineEdit::textChanged, this, [this] { Change(); });
+}
+
+// The edit outlives this part of the combo (a child is deleted after its parent's own parts):
+// the focus it may lose meanwhile must not call back into a combo half destroyed.
+TCvCustomComboBox1::~TCvCustomComboBox1() {
+    edit_->Desliga();
 }
 
 QString TCvCustomComboBox1::GetText() const {

@@ -17,6 +17,8 @@ QWidget* TCvEditCombo::JanelaTabStop() {
     return combo_ ? static_cast<QWidget*>(combo_) : this;
 }
 
+// The only event that reaches the edit while its combo is being destroyed: the focus the combo's
+// destruction takes away.
 void TCvEditCombo::focusOutEvent(QFocusEvent* e) {
     if (!combo_) {
         QLineEdit::focusOutEvent(e);
@@ -26,10 +28,6 @@ void TCvEditCombo::focusOutEvent(QFocusEvent* e) {
 }
 
 void TCvEditCombo::keyPressEvent(QKeyEvent* e) {
-    if (!combo_) {
-        QLineEdit::keyPressEvent(e);
-        return;
-    }
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     QPointer<TCvEditCombo> guarda(this);
     if (combo_->KeyDownEditAntes(e->key(), m)) {
@@ -41,35 +39,35 @@ void TCvEditCombo::keyPressEvent(QKeyEvent* e) {
 }
 
 void TCvEditCombo::KeyDownHost(QKeyEvent* e) {
-    if (combo_) combo_->KeyDownEdit(e->key(), e->modifiers() & ~Qt::KeypadModifier);
+    combo_->KeyDownEdit(e->key(), e->modifiers() & ~Qt::KeypadModifier);
 }
 
 bool TCvEditCombo::KeyPressAntes(QKeyEvent* e) {
-    return combo_ && combo_->KeyPressEdit(e);
+    return combo_->KeyPressEdit(e);
 }
 
 bool TCvEditCombo::PodeModificar() {
-    return !SomenteLeitura() && combo_ && combo_->PodeModificarEdit();
+    return !SomenteLeitura() && combo_->PodeModificarEdit();
 }
 
 void TCvEditCombo::DoEnter() {
     TCvCustomEditChar::DoEnter();
-    if (combo_) combo_->EntraEdit();
+    combo_->EntraEdit();
 }
 
 void TCvEditCombo::DoExit() {
     TCvCustomEditChar::DoExit();
-    if (combo_) combo_->SaiEdit();
+    combo_->SaiEdit();
 }
 
 void TCvEditCombo::mouseDoubleClickEvent(QMouseEvent* e) {
     TCvCustomEditChar::mouseDoubleClickEvent(e);
-    if (combo_ && combo_->OnDblClick) combo_->OnDblClick(combo_);
+    if (combo_->OnDblClick) combo_->OnDblClick(combo_);
 }
 
 void TCvEditCombo::mousePressEvent(QMouseEvent* e) {
     TCvCustomEditChar::mousePressEvent(e);
-    if (combo_ && combo_->OnClick) combo_->OnClick(combo_);
+    if (combo_->OnClick) combo_->OnClick(combo_);
 }
 
 TCvCustomComboBox::TCvCustomComboBox(QWidget* parent) : QFrame(parent) {}

@@ -689,42 +689,30 @@ void TCadConfigFormulariosBase::LigaEventos() {
     connect(fonteCampos_, &TDataSource::DataChange, this, [this](TField* Campo) {
         if (!Campo || !EmEdicao(*cdsCampos_) || mudandoFonte_) return;
         const QString nome = Campo->FieldName().toUpper();
+        // a chosen field (system or user-defined) brings its type and name, and the type's page
+        const auto campoEscolhido = [&](const QString& sql, const char16_t* campoTipo, const char16_t* campoNome) {
+            int tipo = 0;
+            QVariant externo;
+            if (!Campo->IsNull()) {
+                auto d = CriaConsultaGenerica(sql, {{u"PK"_s, Campo->AsInteger()}});
+                d->Open();
+                if (!d->IsEmpty()) {
+                    tipo = d->Fields(0)->AsInteger();
+                    externo = d->Fields(1)->AsString();
+                }
+            }
+            mudandoFonte_ = true;
+            Atribui(*cdsCampos_, campoTipo, tipo ? QVariant(tipo) : QVariant());
+            Atribui(*cdsCampos_, campoNome, externo);
+            mudandoFonte_ = false;
+            TipoEscolhido(tipo);
+        };
         if (nome == u"FK_CAMPOSFORMULARIODISPONIVEIS"_s) {
-            int tipo = 0;
-            QVariant externo;
-            if (!Campo->IsNull()) {
-                auto d = CriaConsultaGenerica(
-                    u"select FK_TIPOCAMPO, NOMEEXTERNO from CAMPOSFORMULARIODISPONIVEIS where PK = :PK"_s,
-                    {{u"PK"_s, Campo->AsInteger()}});
-                d->Open();
-                if (!d->IsEmpty()) {
-                    tipo = d->Fields(0)->AsInteger();
-                    externo = d->Fields(1)->AsString();
-                }
-            }
-            mudandoFonte_ = true;
-            Atribui(*cdsCampos_, u"FK_TIPOCAMPO", tipo ? QVariant(tipo) : QVariant());
-            Atribui(*cdsCampos_, u"NOMEEXTERNO", externo);
-            mudandoFonte_ = false;
-            TipoEscolhido(tipo);
+            campoEscolhido(u"select FK_TIPOCAMPO, NOMEEXTERNO from CAMPOSFORMULARIODISPONIVEIS where PK = :PK"_s,
+                           u"FK_TIPOCAMPO", u"NOMEEXTERNO");
         } else if (nome == u"FK_CAMPOSMD"_s) {
-            // the user-defined field: its type and description, and the type's page
-            int tipo = 0;
-            QVariant externo;
-            if (!Campo->IsNull()) {
-                auto d = CriaConsultaGenerica(u"select FK_TIPOCAMPO, DESCRICAO from CAMPOSMD where PK = :PK"_s,
-                                              {{u"PK"_s, Campo->AsInteger()}});
-                d->Open();
-                if (!d->IsEmpty()) {
-                    tipo = d->Fields(0)->AsInteger();
-                    externo = d->Fields(1)->AsString();
-                }
-            }
-            mudandoFonte_ = true;
-            Atribui(*cdsCampos_, u"FK_TIPOCAMPOMD", tipo ? QVariant(tipo) : QVariant());
-            Atribui(*cdsCampos_, u"NOMEEXTERNOMD", externo);
-            mudandoFonte_ = false;
-            TipoEscolhido(tipo);
+            campoEscolhido(u"select FK_TIPOCAMPO, DESCRICAO from CAMPOSMD where PK = :PK"_s, u"FK_TIPOCAMPOMD",
+                           u"NOMEEXTERNOMD");
         } else if (nome == u"FK_FINALIDADECAMPOSMD"_s) {
             // another user-defined table drops the field chosen in the previous one, when the user agrees
             const QVariant anterior = tabelaMDAnterior_;

@@ -6,6 +6,7 @@
 #include "framework/LibAberturas.h"
 #include "collection/CobrancaPorBanco.h"
 #include "collection/DMEmissaoBoletos.h"
+#include "components/LibFuncoesControls.h"
 #include "components/CLibAcessoDadosToolBar.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
@@ -400,7 +401,9 @@ TCadBoletos::TCadBoletos(QWidget* owner)
     });
     DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { SaiConta(); });
     DbLCBCarteira->SetOnValida([this](QObject*, bool& v) {
-        if (!CarteiraSuportada() || !CarteiraValida()) {
+        // a wallet the bank would refuse is refused when chosen; a boleto kept in it before keeps it
+        const bool escolhida = CarteiraAtual() != carteiraInicioEdicao_;
+        if ((escolhida && !CarteiraSuportada()) || !CarteiraValida()) {
             v = false;
             return;
         }
@@ -855,7 +858,8 @@ void TCadBoletos::AjustaControles() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{DbECNossoNumero, DbECDigitoVerificador, DbECCliente, DbENValor})
         if (edicao) w->setEnabled(false);
-    if (edicao) DbLCBTipoDocumento->setEnabled(ConfigFinanBoleto(u"UsaTipoDocumento"_s) == u"S"_s);
+    // read-only rather than disabled: the instalments' "Inclue" enables every control of its group
+    if (edicao) HabilitaEdicaoControle(DbLCBTipoDocumento, ConfigFinanBoleto(u"UsaTipoDocumento"_s) == u"S"_s);
     BtnCopiarLinhaDigitavel->setEnabled(!edicao && cds()->Active() && !cds()->IsEmpty());
     // printing goes through the emission selection, a form of its own
     if (!edicao && ToolBar->BotaoImprime)

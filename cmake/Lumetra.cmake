@@ -187,11 +187,16 @@ function(lumetra_library target)
   lumetra_unity(${target})
 endfunction()
 
-# lumetra_test(<target> [DIR <dir>] [DEPS <libs>...])
-#   One GoogleTest program of every .cpp below DIR; its cases are registered with ctest.
+# lumetra_test(<target> [DIR <dir>] [DEPS <libs>...] [SHARDS <n>] [ALONE <cases>...])
+#   One GoogleTest program of every .cpp below DIR.
 #   Every test program uses the shared test header (GUI headers and GoogleTest).
+#   ctest runs the program whole, all its cases in one process, as the test <target>: the
+#   program's database and host are made once, not once per case. With SHARDS n it runs as
+#   n tests <target>/<k>of<n>, each a share of the cases (GoogleTest's own sharding), so that
+#   ctest spreads a long program over the cores. A case of ALONE (Suite.Case) changes state of
+#   the process that cannot be restored: it runs in a process of its own, <target>/<Suite.Case>.
 function(lumetra_test target)
-  cmake_parse_arguments(L "" "DIR" "DEPS;PCH;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(L "" "DIR;SHARDS" "DEPS;PCH;PROPERTIES;ALONE" ${ARGN})
   if(NOT L_DIR)
     set(L_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -205,8 +210,29 @@ function(lumetra_test target)
   target_compile_options(${target} PRIVATE ${LUMETRA_TEST_OPTIMIZE})
   lumetra_use_pch(${target} pch_tests)
   lumetra_unity(${target})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${PROJECT_BINARY_DIR}/firebird-lock" ${L_PROPERTIES})
+  set(env "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${PROJECT_BINARY_DIR}/firebird-lock")
+  set(filter)
+  foreach(caso ${L_ALONE})
+    add_test(NAME ${target}/${caso} COMMAND ${target} --gtest_filter=${caso})
+    set_tests_properties(${target}/${caso} PROPERTIES ENVIRONMENT "${env}" ${L_PROPERTIES})
+    string(APPEND filter ":${caso}")
+  endforeach()
+  if(filter)
+    string(SUBSTRING "${filter}" 1 -1 filter)
+    set(filter --gtest_filter=-${filter})
+  endif()
+  if(NOT L_SHARDS OR L_SHARDS LESS 2)
+    add_test(NAME ${target} COMMAND ${target} ${filter})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" ${L_PROPERTIES})
+  else()
+    math(EXPR ultimo "${L_SHARDS} - 1")
+    foreach(i RANGE ${ultimo})
+      math(EXPR k "${i} + 1")
+      add_test(NAME ${target}/${k}of${L_SHARDS} COMMAND ${target} ${filter})
+      set_tests_properties(${target}/${k}of${L_SHARDS} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${L_SHARDS};GTEST_SHARD_INDEX=${i}" ${L_PROPERTIES})
+    endforeach()
+  endif()
 endfunction()
 
 # lumetra_benchmark(<target> <sources>... DEPS <libs>...)

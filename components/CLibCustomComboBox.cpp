@@ -14,7 +14,17 @@ bool TCvEditCombo::SomenteLeitura() const {
 }
 
 QWidget* TCvEditCombo::JanelaTabStop() {
-    return combo_;
+    return combo_ ? static_cast<QWidget*>(combo_) : this;
+}
+
+// The only event that reaches the edit while its combo is being destroyed: the focus the combo's
+// destruction takes away.
+void TCvEditCombo::focusOutEvent(QFocusEvent* e) {
+    if (!combo_) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
+    TCvCustomEditChar::focusOutEvent(e);
 }
 
 void TCvEditCombo::keyPressEvent(QKeyEvent* e) {
@@ -70,6 +80,12 @@ TCvCustomComboBox1::TCvCustomComboBox1(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     edit_->setFrame(false);
     connect(edit_, &QLineEdit::textChanged, this, [this] { Change(); });
+}
+
+// The edit outlives this part of the combo (a child is deleted after its parent's own parts):
+// the focus it may lose meanwhile must not call back into a combo half destroyed.
+TCvCustomComboBox1::~TCvCustomComboBox1() {
+    edit_->Desliga();
 }
 
 QString TCvCustomComboBox1::GetText() const {

@@ -25,8 +25,12 @@ public:
     // The tab stop of the text part is the combo's: focus navigation leaving the combo must not
     // land on its own edit.
     QWidget* JanelaTabStop() override;
+    // The combo going away: from then on the edit calls nothing of it (the focus it loses while
+    // the combo is destroyed is not a user leaving the field).
+    void Desliga() { combo_ = nullptr; }
 
 protected:
+    void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void KeyDownHost(QKeyEvent* e) override;
     bool KeyPressAntes(QKeyEvent* e) override;
@@ -55,6 +59,7 @@ class TCvCustomComboBox1 : public TCvCustomComboBox {
     Q_OBJECT
 public:
     explicit TCvCustomComboBox1(QWidget* parent = nullptr);
+    ~TCvCustomComboBox1() override;
 
     TCvEditCombo* Edit() const { return edit_; }
     QString GetText() const;

@@ -168,6 +168,11 @@ void TCvCustomToolBarDetalhe::ModoEdicao() {
             w->setFocus();
     if (BotaoGrava) BotaoGrava->setEnabled(true);
     if (BotaoCancela) BotaoCancela->setEnabled(true);
+    // A button clicked with the mouse holds the focus: disabled, it would hand the focus on along
+    // the chain out of the group, whose exit gives up the row just opened. It stays on "Grava".
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f) && BotaoGrava && f != BotaoGrava &&
+                                                   f != BotaoCancela)
+        BotaoGrava->setFocus();
     for (QWidget* b :
          {BotaoInclue, BotaoAltera, BotaoExclue, BotaoPrimeiro, BotaoAnterior, BotaoPosterior, BotaoUltimo})
         if (b) b->setEnabled(false);

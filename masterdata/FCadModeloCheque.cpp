@@ -1,4 +1,5 @@
 #include "masterdata/FCadModeloCheque.h"
+#include "masterdata/DesenhoCheque.h"
 
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
@@ -17,6 +18,7 @@
 #include "components/LibEditoresConfiguracao.h"
 #include "framework/LibRegrasBancarias.h"
 #include "platform/core/Exceptions.h"
+#include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
 
@@ -95,6 +97,10 @@ TCadModeloCheque::TCadModeloCheque(QWidget* owner)
     DbENColunaVerso           = c.Campo<TCvDbEditNum>(  u"DbENColunaVerso"_s,           u"99"_s, u"COLUNAVERSO"_s,           u"Colunas"_s);
     DbENTamanhoDescricaoVerso = c.Campo<TCvDbEditNum>(  u"DbENTamanhoDescricaoVerso"_s, u"99"_s, u"TAMANHODESCRICAOVERSO"_s, u"Tamanho"_s, Obrigatorio);
     // clang-format on
+    Desenho = new TDesenhoCheque(PanelDados);
+    campos_->addRow(Desenho);
+    connect(DataSource(), &TDataSource::DataChange, this, [this](TField*) { Desenho->Atualiza(*cds()); });
+    connect(DataSource(), &TDataSource::StateChange, this, [this] { Desenho->Atualiza(*cds()); });
     Grupo(LblValor, {DbENLinhaValorCheque, DbENColunaValorCheque});
     Grupo(LblExtenso1, {DbENLinhaExtenso1, DbENColunaExtenso1, DbENTamanhoExtenso1});
     Grupo(LblExtenso2, {DbENLinhaExtenso2, DbENColunaExtenso2, DbENTamanhoExtenso2});

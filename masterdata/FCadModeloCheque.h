@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class TDesenhoCheque;
 class TCvDbCheckBox;
 class TCvDbEditChar;
 class TCvDbEditNum;
@@ -53,6 +54,8 @@ public:
     TCvDbEditNum* DbENLinhaVerso;
     TCvDbEditNum* DbENColunaVerso;
     TCvDbEditNum* DbENTamanhoDescricaoVerso;
+    // the cheque drawn with a sample of each part where the model prints it
+    TDesenhoCheque* Desenho;
     QPushButton* BtnDuplica;
     QPushButton* BtnExporta;
     QPushButton* BtnImporta;

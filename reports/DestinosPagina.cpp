@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QPrinter>
+#include <map>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -87,14 +89,25 @@ QString GravaJpeg(const TDocumentoModelo& Documento, const QString& ArquivoSaida
 
 namespace {
 
-void PreparaImpressora(QPrinter& printer, const QString& NomeImpressora, int Copias) {
-    if (!NomeImpressora.isEmpty()) printer.setPrinterName(NomeImpressora);
+void PreparaImpressora(QPrinter& printer, int Copias) {
     printer.setFullPage(true);
     printer.setCopyCount(qMax(1, Copias));
     printer.setDocName(u"Lumetra"_s);
 }
 
 } // namespace
+
+QPrinter& ImpressoraDaFila(const QString& NomeImpressora) {
+    // the queue's name is given once: naming it again would start the printer's settings afresh
+    // (never destroyed: a printer must not outlive the application's print support at exit)
+    static auto* filas = new std::map<QString, std::unique_ptr<QPrinter>>;
+    std::unique_ptr<QPrinter>& p = (*filas)[NomeImpressora];
+    if (!p) {
+        p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!NomeImpressora.isEmpty()) p->setPrinterName(NomeImpressora);
+    }
+    return *p;
+}
 
 void ImprimeEm(QPrinter& Impressora, const TDocumentoModelo& Documento, std::optional<bool> Paisagem) {
     if (Documento.Paginas.empty()) return;
@@ -103,16 +116,16 @@ void ImprimeEm(QPrinter& Impressora, const TDocumentoModelo& Documento, std::opt
 
 void ImprimeDocumento(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias) {
     if (Documento.Paginas.empty()) return;
-    QPrinter printer(QPrinter::HighResolution);
-    PreparaImpressora(printer, NomeImpressora, Copias);
+    QPrinter& printer = ImpressoraDaFila(NomeImpressora);
+    PreparaImpressora(printer, Copias);
     ImprimeEm(printer, Documento);
 }
 
 void ImprimeDocumentoOrientado(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias,
                                bool Paisagem) {
     if (Documento.Paginas.empty()) return;
-    QPrinter printer(QPrinter::HighResolution);
-    PreparaImpressora(printer, NomeImpressora, Copias);
+    QPrinter& printer = ImpressoraDaFila(NomeImpressora);
+    PreparaImpressora(printer, Copias);
     ImprimeEm(printer, Documento, Paisagem);
 }
 

@@ -29,6 +29,12 @@ QStringList NomesJpeg(const QString& ArquivoSaida, int Paginas);
 // Writes one JPEG per page and returns the names joined by "@@@" (empty for a single page).
 QString GravaJpeg(const TDocumentoModelo& Documento, const QString& ArquivoSaida);
 
+// The printer object of a queue (empty = the default one), kept for the session: the setup a user
+// chose for it with "Propriedades" (paper, orientation, margins and the queue's own options)
+// stays with it, and every later graphic job on that queue prints through it. Raw text jobs go
+// to the queue as they are and take none of it.
+QPrinter& ImpressoraDaFila(const QString& NomeImpressora);
+
 // Prints on the queue (empty = the default one); Copias copies; each page in its own orientation.
 void ImprimeDocumento(const TDocumentoModelo& Documento, const QString& NomeImpressora, int Copias);
 // Prints with the paper turned as asked for every page.

@@ -348,13 +348,12 @@ void TCadConfigFormulariosBase::MontaCampos(QWidget* Pagina) {
                                               Grafico ? u"Rodapé"_s : u"Campo Rodapé"_s);
 
     auto* fc = new QFormLayout(campo);
-    const QString loop = u":FK_TipoLoop"_s;
     DbLCBBaseOrigem = Lookup(
         campo, u"DbLCBBaseOrigem"_s,
         u"Select distinct B.PK, B.CODIGO, B.Nome From BaseUsuario B Join CamposFormularioDisponiveis C on "
         u"C.FK_BaseUsuario = B.PK Join TabelasDisponiveis T on T.PK = C.FK_TabelasDisponiveis Where "
         u"T.FK_FinalidadeFormulario = "_s +
-            QString::number(Finalidade + 1) + u" and ClausulaLookup"_s,
+            QString::number(Finalidade + 1) + u" and T.FK_TipoLoop = :FK_TipoLoop and ClausulaLookup"_s,
         u"B.CODIGO;B.NOME"_s, u"Código;Tabela"_s, fonteCampos_, u"FK_BASEUSUARIO"_s);
     DbLCBBaseOrigem->ListNomeTabelas = u"B"_s;
     DbLCBBaseOrigem->KeyFieldAssociado = u"NOME"_s;
@@ -364,7 +363,7 @@ void TCadConfigFormulariosBase::MontaCampos(QWidget* Pagina) {
         u"Select C.PK, C.FK_BaseUsuario, C.FK_TipoCampo, C.Codigo, C.NomeExterno From "
         u"CamposFormularioDisponiveis C Join TabelasDisponiveis T on T.PK = C.FK_TabelasDisponiveis "
         u"Where T.FK_FinalidadeFormulario = "_s +
-            QString::number(Finalidade + 1) + u" and ClausulaLookup"_s,
+            QString::number(Finalidade + 1) + u" and T.FK_TipoLoop = :FK_TipoLoop and ClausulaLookup"_s,
         u"C.CODIGO;C.NOMEEXTERNO"_s, u"Código;Campo"_s, fonteCampos_, u"FK_CAMPOSFORMULARIODISPONIVEIS"_s);
     DbLCBCampo->ListNomeTabelas = u"C"_s;
     DbLCBCampo->KeyFieldAssociado = u"NOMEEXTERNO"_s;
@@ -373,7 +372,7 @@ void TCadConfigFormulariosBase::MontaCampos(QWidget* Pagina) {
         campo, u"DBLCBTabelaMD"_s,
         u"Select distinct F.Pk, F.Codigo, F.Descricao From FinalidadeCamposMD F Join TabelasDisponiveis T on "
         u"T.FK_FinalidadeCamposMD = F.PK Where T.FK_FinalidadeFormulario = "_s +
-            QString::number(Finalidade + 1) + u" and ClausulaLookup"_s,
+            QString::number(Finalidade + 1) + u" and T.FK_TipoLoop = :FK_TipoLoop and ClausulaLookup"_s,
         u"F.CODIGO;F.DESCRICAO"_s, u"Código;Descrição"_s, fonteCampos_, u"FK_FINALIDADECAMPOSMD"_s);
     DBLCBTabelaMD->ListNomeTabelas = u"F"_s;
     fc->addRow(u"Tabela Modelagem Dinâmica"_s, DBLCBTabelaMD);
@@ -383,7 +382,16 @@ void TCadConfigFormulariosBase::MontaCampos(QWidget* Pagina) {
                           u"C.CODIGO;C.DESCRICAO"_s, u"Código;Descrição"_s, fonteCampos_, u"FK_CAMPOSMD"_s);
     DBLCBCampoMD->ListNomeTabelas = u"C"_s;
     fc->addRow(u"Campo Modelagem Dinâmica"_s, DBLCBCampoMD);
-    Q_UNUSED(loop);
+    // the tables and fields offered are those of the loop area's type; the user-defined fields
+    // those of the chosen user-defined table
+    for (TCvDbLookupComboBox* l : {DbLCBBaseOrigem, DbLCBCampo, DBLCBTabelaMD})
+        l->OnBeforeAtivaSelect = [this, l](QObject*) {
+            if (TParam* p = l->Params().FindParam(u"FK_TipoLoop")) p->SetAsInteger(Inteiro(*cdsLoop_, u"FK_TIPOLOOP"));
+        };
+    DBLCBCampoMD->OnBeforeAtivaSelect = [this](QObject*) {
+        if (TParam* p = DBLCBCampoMD->Params().FindParam(u"iFK_FinalidadeCamposMD"))
+            p->SetAsInteger(Inteiro(*cdsCampos_, u"FK_FINALIDADECAMPOSMD"));
+    };
     TCamposCadastro cc(campo, fc, fonteCampos_);
     // clang-format off
     DbENPosicaoInicial = cc.Campo<TCvDbEditNum>( u"DbENPosicaoInicial"_s, u"999"_s,  u"POSICAOINICIAL"_s, u"Pos.Inicial"_s);
@@ -553,6 +561,11 @@ void TCadConfigFormulariosBase::AtualizaComandos() {
     BtnExporta->setEnabled(navegando);
     BtnImporta->setEnabled(navegando);
     BtnReposiciona->setEnabled(TBarDCamposFormularioSelecionados->Estado == 0 && cdsCampos_->Active());
+    if (EmEdicao(*cdsCampos_)) DBLCBAreaImpressao->SetEnabled(AreaImpressaoLivre());
+}
+
+bool TCadConfigFormulariosBase::AreaImpressaoLivre() const {
+    return Texto(*cdsCampos_, u"QUEBRALINHA") == u"S"_s && Inteiro(*cdsLoop_, u"FK_TIPOLOOP") == 1;
 }
 
 void TCadConfigFormulariosBase::MostraPaginaTipo(int Tipo) {
@@ -622,6 +635,9 @@ void TCadConfigFormulariosBase::LigaEventos() {
     ToolBar->OnAfterModoConsulta = [this](QObject*) { AtualizaComandos(); };
     TBarDCamposFormularioSelecionados->OnAfterModoEdicao = [this](QObject*) { AtualizaComandos(); };
     TBarDCamposFormularioSelecionados->OnAfterModoConsulta = [this](QObject*) { AtualizaComandos(); };
+    // the toolbar enables every control of an edited image: the kind's enabling comes after
+    TBDImagens->OnAfterModoEdicao = [this](QObject*) { AtualizaImagem(); };
+    TBDImagens->OnAfterModoConsulta = [this](QObject*) { AtualizaImagem(); };
     TBarDCamposFormularioSelecionados->BotaoInclue->OnAfterClick = [this](TCvCustomButtonDetalhe*) {
         if (cdsCampos_->State() == dsInsert) DefaultsCampo();
     };
@@ -651,6 +667,7 @@ void TCadConfigFormulariosBase::LigaEventos() {
     connect(fonteCampos_, &TDataSource::DataChange, this, [this](TField* Campo) {
         if (Campo || !cdsCampos_->Active()) return;
         baseAnterior_ = cdsCampos_->FieldByName(u"FK_BASEUSUARIO")->Value();
+        tabelaMDAnterior_ = cdsCampos_->FieldByName(u"FK_FINALIDADECAMPOSMD")->Value();
         // browsing: the page and kind of the record's source
         if (!Texto(*cdsCampos_, u"TEXTOFIXO").isEmpty()) {
             RBTextoFixo->setChecked(true);
@@ -672,13 +689,12 @@ void TCadConfigFormulariosBase::LigaEventos() {
     connect(fonteCampos_, &TDataSource::DataChange, this, [this](TField* Campo) {
         if (!Campo || !EmEdicao(*cdsCampos_) || mudandoFonte_) return;
         const QString nome = Campo->FieldName().toUpper();
-        if (nome == u"FK_CAMPOSFORMULARIODISPONIVEIS"_s) {
+        // a chosen field (system or user-defined) brings its type and name, and the type's page
+        const auto campoEscolhido = [&](const QString& sql, const char16_t* campoTipo, const char16_t* campoNome) {
             int tipo = 0;
             QVariant externo;
             if (!Campo->IsNull()) {
-                auto d = CriaConsultaGenerica(
-                    u"select FK_TIPOCAMPO, NOMEEXTERNO from CAMPOSFORMULARIODISPONIVEIS where PK = :PK"_s,
-                    {{u"PK"_s, Campo->AsInteger()}});
+                auto d = CriaConsultaGenerica(sql, {{u"PK"_s, Campo->AsInteger()}});
                 d->Open();
                 if (!d->IsEmpty()) {
                     tipo = d->Fields(0)->AsInteger();
@@ -686,10 +702,39 @@ void TCadConfigFormulariosBase::LigaEventos() {
                 }
             }
             mudandoFonte_ = true;
-            Atribui(*cdsCampos_, u"FK_TIPOCAMPO", tipo ? QVariant(tipo) : QVariant());
-            Atribui(*cdsCampos_, u"NOMEEXTERNO", externo);
+            Atribui(*cdsCampos_, campoTipo, tipo ? QVariant(tipo) : QVariant());
+            Atribui(*cdsCampos_, campoNome, externo);
             mudandoFonte_ = false;
             TipoEscolhido(tipo);
+        };
+        if (nome == u"FK_CAMPOSFORMULARIODISPONIVEIS"_s) {
+            campoEscolhido(u"select FK_TIPOCAMPO, NOMEEXTERNO from CAMPOSFORMULARIODISPONIVEIS where PK = :PK"_s,
+                           u"FK_TIPOCAMPO", u"NOMEEXTERNO");
+        } else if (nome == u"FK_CAMPOSMD"_s) {
+            campoEscolhido(u"select FK_TIPOCAMPO, DESCRICAO from CAMPOSMD where PK = :PK"_s, u"FK_TIPOCAMPOMD",
+                           u"NOMEEXTERNOMD");
+        } else if (nome == u"FK_FINALIDADECAMPOSMD"_s) {
+            // another user-defined table drops the field chosen in the previous one, when the user agrees
+            const QVariant anterior = tabelaMDAnterior_;
+            tabelaMDAnterior_ = Campo->Value();
+            if (Inteiro(*cdsCampos_, u"FK_CAMPOSMD") == 0 || anterior == Campo->Value()) return;
+            mudandoFonte_ = true;
+            if (Mensagem(u"Confirma troca de tabela e eliminacao de Campo ?"_s, 3, 2) == 6) {
+                Atribui(*cdsCampos_, u"FK_CAMPOSMD", QVariant());
+                Atribui(*cdsCampos_, u"FK_TIPOCAMPOMD", QVariant());
+                Atribui(*cdsCampos_, u"NOMEEXTERNOMD", QVariant());
+                ReiniciaFonteCampo();
+                MostraPaginaTipo(1);
+            } else {
+                Atribui(*cdsCampos_, u"FK_FINALIDADECAMPOSMD", anterior);
+                tabelaMDAnterior_ = anterior;
+            }
+            mudandoFonte_ = false;
+        } else if (nome == u"QUEBRALINHA"_s) {
+            // only a wrapped field of the "Sem Loop" area prints in another area
+            if (!AreaImpressaoLivre())
+                Atribui(*cdsCampos_, u"FK_AREALOOPIMPRIMIR", Inteiro(*cdsLoop_, u"FK_TIPOLOOP"));
+            AtualizaComandos();
         } else if (nome == u"FK_BASEUSUARIO"_s) {
             // another table drops the field chosen in the previous one, when the user agrees
             const QVariant anterior = baseAnterior_;

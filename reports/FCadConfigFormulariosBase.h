@@ -157,6 +157,8 @@ protected:
     // and the settings of the other types are reset.
     void TipoEscolhido(int Tipo);
     void AtualizaComandos();
+    // "Área para Impressão" is chosen only for a wrapped field ("Quebra") of the "Sem Loop" area.
+    bool AreaImpressaoLivre() const;
     void MostraPreview();
 
 private:
@@ -168,7 +170,7 @@ private:
 
     std::unique_ptr<TCvSharedConnection> conexaoLoja_;
     bool mudandoFonte_ = false;
-    QVariant baseAnterior_, tipoLoopAnterior_;
+    QVariant baseAnterior_, tabelaMDAnterior_, tipoLoopAnterior_;
     std::unique_ptr<TCvClientDataSet> cdsLoop_, cdsCampos_, cdsFiltros_, cdsImagens_;
 };
 

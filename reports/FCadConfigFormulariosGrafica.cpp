@@ -16,6 +16,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoes.h"
+#include "framework/LibFuncoesClient.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "reports/FLibReposicionaLinhaColuna.h"
@@ -60,29 +61,55 @@ TCvDbRadioGroup* Radio(QWidget* Pai, const QString& Nome, TDataSource* Fonte, co
     return r;
 }
 
-// A font group of a layout or a field: name with its "..." dialog, colour, size and styles, all
-// stored as texts of the record (the colour by its name).
-QPushButton* GrupoFonte(QWidget* Pai, QFormLayout* f, TDataSource* Fonte, const QString& Sufixo,
-                        const QString& Prefixo, TCvDbEditChar** Nome = nullptr, TCvDbEditChar** Cor = nullptr,
-                        TCvDbEditNum** Tamanho = nullptr) {
+// A font group of a layout or a field: name with its "..." dialog, colour panel with its "..."
+// dialog, size, styles and the sample, all stored as texts of the record (the colour by its name).
+TGrupoFonteLayout GrupoFonte(QWidget* Pai, QFormLayout* f, TDataSource* Fonte, const QString& Sufixo,
+                             const QString& Prefixo) {
+    TGrupoFonteLayout g;
+    g.Sufixo = Sufixo;
     TCamposCadastro c(Pai, f, Fonte);
     // clang-format off
-    auto* nome = c.Campo<TCvDbEditChar>(   u"DbECNomeFonte"_s + Prefixo,    {},       u"NOMEFONTE"_s + Sufixo,       u"Fonte"_s);
-    auto* cor = c.Campo<TCvDbEditChar>(    u"DbECCorFonte"_s + Prefixo,     {},       u"CORFONTE"_s + Sufixo,        u"Cor"_s);
-    auto* tamanho = c.Campo<TCvDbEditNum>( u"DbENTamanhoFonte"_s + Prefixo, u"99"_s,  u"TAMANHOFONTE"_s + Sufixo,    u"Tamanho"_s);
-    c.Campo<TCvDbCheckBox>(                u"DbCBNegrito"_s + Prefixo,      {},       u"FONTENEGRITO"_s + Sufixo,    u"Negrito"_s);
-    c.Campo<TCvDbCheckBox>(                u"DbCBItalico"_s + Prefixo,      {},       u"FONTEITALICO"_s + Sufixo,    u"Itálico"_s);
-    c.Campo<TCvDbCheckBox>(                u"DbCBSublinhado"_s + Prefixo,   {},       u"FONTESUBLINHADO"_s + Sufixo, u"Sublinhado"_s);
+    g.Nome = c.Campo<TCvDbEditChar>(      u"DbECNomeFonte"_s + Prefixo,    {},       u"NOMEFONTE"_s + Sufixo,       u"Fonte"_s);
     // clang-format on
-    nome->setReadOnly(true);
-    cor->setReadOnly(true);
-    auto* botao = new QPushButton(u"..."_s, Pai);
-    botao->setObjectName(u"BtnFonte"_s + Prefixo);
-    f->addRow(QString(), botao);
-    if (Nome) *Nome = nome;
-    if (Cor) *Cor = cor;
-    if (Tamanho) *Tamanho = tamanho;
-    return botao;
+    g.Nome->setReadOnly(true);
+    g.BtnFonte = new QPushButton(u"..."_s, Pai);
+    g.BtnFonte->setObjectName(u"BtnFonte"_s + Prefixo);
+    f->addRow(QString(), g.BtnFonte);
+    g.PnlCor = new QLabel(Pai);
+    g.PnlCor->setObjectName(u"PnlCorFonte"_s + Prefixo);
+    g.PnlCor->setFixedSize(40, 18);
+    g.BtnCor = new QPushButton(u"..."_s, Pai);
+    g.BtnCor->setObjectName(u"BtnCorFonte"_s + Prefixo);
+    auto* cor = new QHBoxLayout;
+    cor->addWidget(g.PnlCor);
+    cor->addWidget(g.BtnCor);
+    cor->addStretch();
+    f->addRow(u"Cor"_s, cor);
+    // clang-format off
+    g.Tamanho = c.Campo<TCvDbEditNum>(    u"DbENTamanhoFonte"_s + Prefixo, u"99"_s,  u"TAMANHOFONTE"_s + Sufixo,    u"Tamanho"_s);
+    g.Negrito = c.Campo<TCvDbCheckBox>(   u"DbCBNegrito"_s + Prefixo,      {},       u"FONTENEGRITO"_s + Sufixo,    u"Negrito"_s);
+    g.Italico = c.Campo<TCvDbCheckBox>(   u"DbCBItalico"_s + Prefixo,      {},       u"FONTEITALICO"_s + Sufixo,    u"Itálico"_s);
+    g.Sublinhado = c.Campo<TCvDbCheckBox>(u"DbCBSublinhado"_s + Prefixo,   {},       u"FONTESUBLINHADO"_s + Sufixo, u"Sublinhado"_s);
+    // clang-format on
+    g.Exemplo = new QLabel(u"Exemplo"_s, Pai);
+    g.Exemplo->setObjectName(u"LExemplo"_s + Prefixo);
+    g.Exemplo->setMinimumHeight(30);
+    f->addRow(g.Exemplo);
+    return g;
+}
+
+QLabel* PainelCor(QWidget* Pai, QFormLayout* f, const QString& Nome, const QString& Legenda, QPushButton*& Botao) {
+    auto* painel = new QLabel(Pai);
+    painel->setObjectName(u"Pnl"_s + Nome);
+    painel->setFixedSize(40, 18);
+    Botao = new QPushButton(u"..."_s, Pai);
+    Botao->setObjectName(u"Btn"_s + Nome);
+    auto* h = new QHBoxLayout;
+    h->addWidget(painel);
+    h->addWidget(Botao);
+    h->addStretch();
+    f->addRow(Legenda, h);
+    return painel;
 }
 
 } // namespace
@@ -117,18 +144,14 @@ TCadConfigFormulariosGrafica::TCadConfigFormulariosGrafica(QWidget* owner, int p
     fi->insertRow(0, u"Tipo Imagem"_s, DbLCBTipoImagem);
     TCamposCadastro ci(GBImagens, fi, fonteImagens_);
     DbENEspessura = ci.Campo<TCvDbEditNum>(u"DbENEspessura"_s, u"99"_s, u"ESPESSURALINHA"_s, u"Espessura"_s);
-    ci.Campo<TCvDbEditChar>(u"DbECCor"_s, {}, u"COR"_s, u"Cor"_s)->setReadOnly(true);
-    BtnCor = new QPushButton(u"..."_s, GBImagens);
-    BtnCor->setObjectName(u"BtnCor"_s);
-    fi->addRow(QString(), BtnCor);
-    ci.Campo<TCvDbEditChar>(u"DbECCorBorda"_s, {}, u"CORBORDA"_s, u"Cor Borda"_s)->setReadOnly(true);
-    BtnCorBorda = new QPushButton(u"..."_s, GBImagens);
-    BtnCorBorda->setObjectName(u"BtnCorBorda"_s);
-    fi->addRow(QString(), BtnCorBorda);
-    connect(BtnCor, &QPushButton::clicked, this,
-            [this] { EscolheCorRegistro(*cdsImagensFormularios(), u"COR"_s, this); });
-    connect(BtnCorBorda, &QPushButton::clicked, this,
-            [this] { EscolheCorRegistro(*cdsImagensFormularios(), u"CORBORDA"_s, this); });
+    PnlCor = PainelCor(GBImagens, fi, u"Cor"_s, u"Cor"_s, BtnCor);
+    PnlCorBorda = PainelCor(GBImagens, fi, u"CorBorda"_s, u"Cor Borda"_s, BtnCorBorda);
+    connect(BtnCor, &QPushButton::clicked, this, [this] {
+        if (EscolheCorRegistro(*cdsImagensFormularios(), u"COR"_s, this)) AtualizaImagem();
+    });
+    connect(BtnCorBorda, &QPushButton::clicked, this, [this] {
+        if (EscolheCorRegistro(*cdsImagensFormularios(), u"CORBORDA"_s, this)) AtualizaImagem();
+    });
     TBDImagens->BotaoInclue->OnAfterClick = [this](TCvCustomButtonDetalhe*) {
         if (cdsImagensFormularios()->State() != dsInsert) return;
         Atribui(*cdsImagensFormularios(), u"COR"_s, kCorPadrao);
@@ -138,6 +161,41 @@ TCadConfigFormulariosGrafica::TCadConfigFormulariosGrafica(QWidget* owner, int p
         if (Campo && Campo->FieldName().compare(u"FK_FORMATOIMPRESSAOCAMPO"_s, Qt::CaseInsensitive) == 0)
             FormatoAlterado(Campo->AsInteger());
     });
+    // the font groups: their dialogs, and the panels and samples that follow the record
+    const auto liga = [this](TGrupoFonteLayout& g, TClientDataSet* Registro) {
+        connect(g.BtnFonte, &QPushButton::clicked, this, [this, &g, Registro] {
+            if (EscolheFonteRegistro(*Registro, g.Sufixo, this)) MostraFontes();
+        });
+        connect(g.BtnCor, &QPushButton::clicked, this, [this, &g, Registro] {
+            if (EscolheCorRegistro(*Registro, u"CORFONTE"_s + g.Sufixo, this)) MostraFontes();
+        });
+    };
+    liga(FonteFolha, cds());
+    liga(FontePCat, cds());
+    liga(FonteCampo, cdsCamposFormularioSelecionados());
+    connect(DataSource(), &TDataSource::DataChange, this, [this](TField*) { MostraFontes(); });
+    connect(DataSource(), &TDataSource::StateChange, this, [this] { MostraFontes(); });
+    connect(fonteCampos_, &TDataSource::DataChange, this, [this](TField*) { MostraFontes(); });
+    connect(fonteCampos_, &TDataSource::StateChange, this, [this] { MostraFontes(); });
+    connect(fonteImagens_, &TDataSource::StateChange, this, [this] { AtualizaImagem(); });
+    connect(fonteImagens_, &TDataSource::DataChange, this, [this](TField* Campo) {
+        if (Campo && Campo->FieldName().compare(u"FK_TIPOIMAGEM"_s, Qt::CaseInsensitive) == 0)
+            TipoImagemEscolhido(Campo->IsNull() ? 0 : Campo->AsInteger());
+    });
+    MostraFontes();
+    AtualizaImagem();
+}
+
+void TCadConfigFormulariosGrafica::MostraFontes() {
+    const auto mostra = [](TGrupoFonteLayout& g, TClientDataSet& Registro) {
+        MostraExemploFonte(g.Exemplo, g.PnlCor, Registro, g.Sufixo);
+        const bool edita = EmEdicao(Registro);
+        g.BtnFonte->setEnabled(edita);
+        g.BtnCor->setEnabled(edita);
+    };
+    mostra(FonteFolha, *cds());
+    mostra(FontePCat, *cds());
+    mostra(FonteCampo, *cdsCamposFormularioSelecionados());
 }
 
 void TCadConfigFormulariosGrafica::MontaCabecalho(QWidget* Pagina) {
@@ -164,16 +222,14 @@ void TCadConfigFormulariosGrafica::MontaCabecalho(QWidget* Pagina) {
     DbENTopoFolha = c.Campo<TCvDbEditNum>(      u"DbENTopoFolha"_s,      u"999,9"_s, u"LINHAFOLHA"_s,     u"Folha NN/TT Topo"_s);
     DbENEsquerdaFolha = c.Campo<TCvDbEditNum>(  u"DbENEsquerdaFolha"_s,  u"999,9"_s, u"COLUNAFOLHA"_s,    u"Esquerda"_s);
     // clang-format on
-    QPushButton* fonteFolha = GrupoFonte(geral, f, DataSource(), u"FOLHA"_s, u"Folha"_s);
-    connect(fonteFolha, &QPushButton::clicked, this, [this] { EscolheFonteRegistro(*cds(), u"FOLHA"_s, this); });
+    FonteFolha = GrupoFonte(geral, f, DataSource(), u"FOLHA"_s, u"Folha"_s);
 
     auto* fn = new QFormLayout(TSNotaFiscal);
     TCamposCadastro cn(TSNotaFiscal, fn, DataSource());
     cn.Campo<TCvDbEditNum>(u"DbENTopoPortCat"_s, u"999,9"_s, u"LINHAPORTCAT"_s,
                            u"Descr.Port.CAT 32/96, art.32 Topo"_s);
     cn.Campo<TCvDbEditNum>(u"DbENEsquerdaPortCat"_s, u"999,9"_s, u"COLUNAPORTCAT"_s, u"Esquerda"_s);
-    QPushButton* fontePCat = GrupoFonte(TSNotaFiscal, fn, DataSource(), u"PCAT"_s, u"PCat"_s);
-    connect(fontePCat, &QPushButton::clicked, this, [this] { EscolheFonteRegistro(*cds(), u"PCAT"_s, this); });
+    FontePCat = GrupoFonte(TSNotaFiscal, fn, DataSource(), u"PCAT"_s, u"PCat"_s);
 }
 
 void TCadConfigFormulariosGrafica::MontaPrincipalCampo(QWidget* Pagina) {
@@ -188,10 +244,10 @@ void TCadConfigFormulariosGrafica::MontaPrincipalCampo(QWidget* Pagina) {
     DbRGAlinhamento = Radio(Pagina, u"DbRGAlinhamento"_s, fonteCampos_, u"ALINHAMENTO"_s,
                             {u"E - Esquerda"_s, u"D - Direita"_s, u"C - Centro"_s}, {u"E"_s, u"D"_s, u"C"_s});
     f->addRow(u"Alinhamento"_s, DbRGAlinhamento);
-    BtnFonte = GrupoFonte(Pagina, f, fonteCampos_, QString(), QString(), &DbECNomeFonte, &DbECCorFonte,
-                          &DbENTamanhoFonte);
-    connect(BtnFonte, &QPushButton::clicked, this,
-            [this] { EscolheFonteRegistro(*cdsCamposFormularioSelecionados(), QString(), this); });
+    FonteCampo = GrupoFonte(Pagina, f, fonteCampos_, QString(), QString());
+    DbECNomeFonte = FonteCampo.Nome;
+    DbENTamanhoFonte = FonteCampo.Tamanho;
+    BtnFonte = FonteCampo.BtnFonte;
     DBLCBFormatoImpressaoCampo = new TCvDbLookupComboBox(Pagina);
     DBLCBFormatoImpressaoCampo->setObjectName(u"DBLCBFormatoImpressaoCampo"_s);
     DBLCBFormatoImpressaoCampo->SetRemoteServer(Ambiente ? Ambiente->RemoteServer : nullptr);
@@ -270,8 +326,26 @@ void TCadConfigFormulariosGrafica::HabilitaTipoImagem(int Tipo) {
 }
 
 void TCadConfigFormulariosGrafica::AtualizaImagem() {
-    const TField* tipo = cdsImagensFormularios()->FindField(u"FK_TIPOIMAGEM");
+    TClientDataSet& d = *cdsImagensFormularios();
+    const bool registro = d.Active() && !d.IsEmpty();
+    PintaPainelCor(PnlCor, registro ? d.FieldByName(u"COR")->AsString() : QString());
+    PintaPainelCor(PnlCorBorda, registro ? d.FieldByName(u"CORBORDA")->AsString() : QString());
+    const TField* tipo = registro || EmEdicao(d) ? d.FindField(u"FK_TIPOIMAGEM") : nullptr;
     HabilitaTipoImagem(tipo && !tipo->IsNull() ? tipo->AsInteger() : 0);
+}
+
+void TCadConfigFormulariosGrafica::TipoImagemEscolhido(int Tipo) {
+    // the kind's description is kept with the image
+    TClientDataSet& d = *cdsImagensFormularios();
+    TField* descricao = d.FindField(u"DESCRICAOTIPOIMAGEM");
+    if (!descricao || !EmEdicao(d)) return;
+    QString texto;
+    if (Tipo != 0) {
+        auto t = CriaConsultaGenerica(u"select DESCRICAO from TIPOIMAGEM where PK = :PK"_s, {{u"PK"_s, Tipo}});
+        t->Open();
+        if (!t->IsEmpty()) texto = t->Fields(0)->AsString();
+    }
+    if (descricao->AsString() != texto) descricao->SetAsString(texto);
 }
 
 bool TCadConfigFormulariosGrafica::PerguntaReposicionamento(bool& Linhas, double& Quantidade, double& LinhaDe,

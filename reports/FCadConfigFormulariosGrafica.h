@@ -4,7 +4,24 @@
 #include "reports/FCadConfigFormulariosBase.h"
 
 class QComboBox;
+class QLabel;
 class QWidget;
+
+// A font group: name and its "..." dialog, colour panel and its "..." dialog, size, styles and the
+// sample; its fields are NOMEFONTE, CORFONTE, TAMANHOFONTE, FONTENEGRITO, FONTEITALICO and
+// FONTESUBLINHADO, each + Sufixo.
+struct TGrupoFonteLayout {
+    QString Sufixo;
+    TCvDbEditChar* Nome = nullptr;
+    QPushButton* BtnFonte = nullptr;
+    QLabel* PnlCor = nullptr;
+    QPushButton* BtnCor = nullptr;
+    TCvDbEditNum* Tamanho = nullptr;
+    TCvDbCheckBox* Negrito = nullptr;
+    TCvDbCheckBox* Italico = nullptr;
+    TCvDbCheckBox* Sublinhado = nullptr;
+    QLabel* Exemplo = nullptr;
+};
 
 class TCadConfigFormulariosGrafica : public TCadConfigFormulariosBase {
     Q_OBJECT
@@ -23,20 +40,24 @@ public:
     TCvDbLookupComboBox* DBLCBFormatoImpressaoCampo;
     TCvDbRadioGroup* DbRGRotacao;
     TCvDbEditChar* DbECNomeFonte;
-    TCvDbEditChar* DbECCorFonte;
     TCvDbEditNum* DbENTamanhoFonte;
     QPushButton* BtnFonte;
     TCvDbLookupComboBox* DbLCBTipoImagem;
     TCvDbEditNum* DbENEspessura;
     QPushButton* BtnCor;
     QPushButton* BtnCorBorda;
+    QLabel* PnlCor;
+    QLabel* PnlCorBorda;
+    // the sheet number's, the legal sentence's and the field's fonts
+    TGrupoFonteLayout FonteFolha, FontePCat, FonteCampo;
 
     // The measures and colours a kind of image enables (see the Part's table of kinds).
     void HabilitaTipoImagem(int Tipo);
     // A change of the print format of the current field (8: a multi-line box).
     void FormatoAlterado(int Formato);
 
-    // The font and colour dialogs (tests answer them); False when cancelled.
+    // The colour panels and samples of the three font groups, their buttons enabled while editing.
+    void MostraFontes();
 
 protected:
     void MontaCabecalho(QWidget* Pagina) override;
@@ -45,6 +66,7 @@ protected:
     void DefaultsCampo() override;
     void ReiniciaFonteCampo() override;
     void AtualizaImagem() override;
+    void TipoImagemEscolhido(int Tipo);
     bool PerguntaReposicionamento(bool& Linhas, double& Quantidade, double& LinhaDe, double& LinhaAte,
                                   double& ColunaDe, double& ColunaAte) override;
 };

@@ -1,11 +1,13 @@
 #include "reports/FLibConfigImpressao.h"
 
+#include "client/LibFormModal.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibRespostaDialogo.h"
 #include "reports/CvPrinter.h"
+#include "reports/DestinosPagina.h"
 #include "reports/FCadTipoImpressoras.h"
 
 #include <QApplication>
@@ -211,10 +213,10 @@ TLibConfigImpressao::TLibConfigImpressao(QWidget* Owner, bool SoImpressora)
     for (QLineEdit* e : {EdtPaginaInicial, EdtPaginaFinal})
         connect(e, &QLineEdit::textEdited, this, [this] { RbPaginas->setChecked(true); });
     connect(BtnPropriedades, &QPushButton::clicked, this, [this] {
-        QPrinter impressora;
-        impressora.setPrinterName(CbImpressora->currentText());
-        QPageSetupDialog d(&impressora, this);
-        d.exec();
+        // the setup goes to the queue's printer object, which the job prints through
+        QPageSetupDialog d(&ImpressoraDaFila(CbImpressora->currentText()), this);
+        d.setObjectName(u"DialogoPropriedades"_s);
+        ExecutaModal(d);
     });
     connect(BtnDefineDriver, &QPushButton::clicked, this, [this] {
         if (AbreCadastroTipos) AbreCadastroTipos(this, Drivers.value(CbImpressora->currentIndex()));

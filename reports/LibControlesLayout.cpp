@@ -1,5 +1,6 @@
 #include "reports/LibControlesLayout.h"
 
+#include "client/LibFormModal.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbLookupComboBox.h"
@@ -20,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -138,10 +141,15 @@ bool EscolheFonteRegistro(TClientDataSet& ds, const QString& Sufixo, QWidget* Pa
     fonte.setUnderline(texto(u"FONTESUBLINHADO"_s) == u"S"_s);
     QColor cor = CorDoNome(texto(u"CORFONTE"_s));
     bool ok = false;
-    if (DialogoFonteLayout)
+    if (DialogoFonteLayout) {
         ok = DialogoFonteLayout(fonte, cor);
-    else
-        fonte = QFontDialog::getFont(&ok, fonte, Pai);
+    } else {
+        // a modal form a test (or a batch run) can answer
+        QFontDialog dialogo(fonte, Pai);
+        dialogo.setObjectName(u"DialogoFonte"_s);
+        ok = ExecutaModal(dialogo) == QDialog::Accepted;
+        if (ok) fonte = dialogo.currentFont();
+    }
     if (!ok) return false;
     ds.FieldByName(u"NOMEFONTE"_s + Sufixo)->SetAsString(fonte.family());
     ds.FieldByName(u"CORFONTE"_s + Sufixo)->SetAsString(NomeDaCor(cor));
@@ -158,7 +166,10 @@ bool EscolheCorRegistro(TClientDataSet& ds, const QString& Campo, QWidget* Pai) 
     if (DialogoCorLayout) {
         if (!DialogoCorLayout(cor)) return false;
     } else {
-        cor = QColorDialog::getColor(cor, Pai);
+        QColorDialog dialogo(cor, Pai);
+        dialogo.setObjectName(u"DialogoCor"_s);
+        if (ExecutaModal(dialogo) != QDialog::Accepted) return false;
+        cor = dialogo.currentColor();
         if (!cor.isValid()) return false;
     }
     ds.FieldByName(Campo)->SetAsString(NomeDaCor(cor));
@@ -177,7 +188,9 @@ void MostraImagemObjeto(QLabel* Preview, TClientDataSet& Objetos) {
     const TField* chave = Objetos.Active() ? Objetos.FindField(u"FK_IMAGENS") : nullptr;
     const int pk = chave && !chave->IsNull() && !Objetos.IsEmpty() ? chave->AsInteger() : 0;
     if (pk != 0) {
-        const TField* f = Objetos.FindField(u"IMAGEM");
+        // the IMAGEM column came with the row's image as read: another image chosen since is read
+        const bool lida = chave->OldValue() == chave->Value();
+        const TField* f = lida ? Objetos.FindField(u"IMAGEM") : nullptr;
         if (f && !f->IsNull())
             imagem.loadFromData(f->AsBytes());
         else
@@ -201,4 +214,25 @@ THabilitacaoObjeto HabilitacaoTipoObjeto(int Tipo) {
     h.Cor = Tipo >= 2 && Tipo <= 8;
     h.CorBorda = Tipo >= 5 && Tipo <= 8;
     return h;
+}
+
+void MostraExemploFonte(QLabel* Exemplo, QLabel* Painel, const TClientDataSet& Registro, const QString& Sufixo) {
+    const bool registro = Registro.Active() && !Registro.IsEmpty();
+    const auto texto = [&](const QString& n) {
+        const TField* f = registro ? Registro.FindField(n + Sufixo) : nullptr;
+        return f ? f->AsString().trimmed() : QString();
+    };
+    QFont f = Exemplo->font();
+    if (!texto(u"NOMEFONTE"_s).isEmpty()) f.setFamily(texto(u"NOMEFONTE"_s));
+    const TField* t = registro ? Registro.FindField(u"TAMANHOFONTE"_s + Sufixo) : nullptr;
+    if (t && t->AsInteger() > 0) f.setPointSize(std::min(t->AsInteger(), 72));
+    f.setBold(texto(u"FONTENEGRITO"_s) == u"S"_s);
+    f.setItalic(texto(u"FONTEITALICO"_s) == u"S"_s);
+    f.setUnderline(texto(u"FONTESUBLINHADO"_s) == u"S"_s);
+    Exemplo->setFont(f);
+    const QString cor = texto(u"CORFONTE"_s);
+    QPalette p = Exemplo->palette();
+    p.setColor(QPalette::WindowText, cor.isEmpty() ? QColor(Qt::black) : CorDoNome(cor));
+    Exemplo->setPalette(p);
+    if (Painel) PintaPainelCor(Painel, cor);
 }

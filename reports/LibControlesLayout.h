@@ -62,8 +62,12 @@ bool EscolheFonteRegistro(TClientDataSet& Registro, const QString& Sufixo, QWidg
 bool EscolheCorRegistro(TClientDataSet& Registro, const QString& Campo, QWidget* Pai);
 // A colour panel painted with the named colour.
 void PintaPainelCor(QLabel* Painel, const QString& Nome);
-// The picture of an object's image (its IMAGEM column, else read by FK_IMAGENS) in a preview sized
-// to the larger of the picture and its scroll box; empty without an image.
+// The sample of a font group (name, size, styles and colour of the record's font fields, each +
+// Sufixo) and its colour panel (none when Painel is null).
+void MostraExemploFonte(QLabel* Exemplo, QLabel* Painel, const TClientDataSet& Registro, const QString& Sufixo);
+// The picture of an object's image (its IMAGEM column while the image is the one the row was read
+// with, else read by FK_IMAGENS) in a preview sized to the larger of the picture and its scroll
+// box less 4 pixels; empty without an image.
 void MostraImagemObjeto(QLabel* Preview, TClientDataSet& Objetos);
 // What a drawn object of a kind uses: 1 picture, 2 line, 3 horizontal line, 4 vertical line,
 // 5 square and 7 circle (one size, the height), 6 rectangle and 8 ellipse.

@@ -1,4 +1,5 @@
 #include "masterdata/FCadModeloCheque.h"
+#include "masterdata/DesenhoCheque.h"
 #include "FixtureEmpresas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
@@ -14,6 +15,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +128,48 @@ TEST_F(ModeloChequeTeste, RotuloDoGrupoAzulEnquantoEditado) {
     QApplication::sendEvent(f->DbENTamanhoExtenso1, &sai);
     EXPECT_EQ(f->LblExtenso1->palette().color(QPalette::WindowText), normal);
     EXPECT_EQ(f->LblValor->palette().color(QPalette::WindowText), normal);
+}
+
+// The drawing shows each part of the model where it prints, follows a position typed in its edit,
+// and leaves out bom para on line 0.
+TEST_F(ModeloChequeTeste, DesenhoSegueAsPosicoesDoModelo) {
+    const TDesenhoCheque& d = *f->Desenho;
+    EXPECT_EQ(d.Linhas(), 12);
+    const auto parte = [&](const QString& nome) -> TParteCheque {
+        for (const TParteCheque& p : d.Partes())
+            if (p.Nome == nome) return p;
+        return {};
+    };
+    EXPECT_EQ(parte(u"Valor"_s).Linha, 2);
+    EXPECT_EQ(parte(u"Valor"_s).Coluna, 60);
+    // the amount in words fills its width
+    EXPECT_EQ(parte(u"Extenso1"_s).Linha, 4);
+    EXPECT_EQ(parte(u"Extenso1"_s).Amostra.size(), 70);
+    EXPECT_EQ(parte(u"Ano"_s).Amostra, u"2026"_s);
+    EXPECT_EQ(parte(u"Mes"_s).Coluna, 45);
+    EXPECT_TRUE(d.RetanguloParte(u"BomPara"_s).isNull());
+    // the value sits right of the middle and near the top; the date on line 8 below the payee
+    const QRect valor = d.RetanguloParte(u"Valor"_s);
+    EXPECT_GT(valor.left(), d.width() / 2);
+    EXPECT_LT(valor.top(), d.RetanguloParte(u"Favorecido"_s).top());
+    EXPECT_LT(d.RetanguloParte(u"Favorecido"_s).top(), d.RetanguloParte(u"Dia"_s).top());
+
+    MostraJanela(*f);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->DbENLinhaBomPara->setFocus();
+    f->DbENLinhaBomPara->selectAll();
+    QTest::keyClicks(f->DbENLinhaBomPara, u"10"_s);
+    QTest::keyClick(f->DbENLinhaBomPara, Qt::Key_Tab);
+    f->DbENColunaBomPara->selectAll();
+    QTest::keyClicks(f->DbENColunaBomPara, u"5"_s);
+    QTest::keyClick(f->DbENColunaBomPara, Qt::Key_Tab);
+    EXPECT_EQ(parte(u"BomPara"_s).Linha, 10) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(parte(u"BomPara"_s).Coluna, 5);
+    EXPECT_GT(d.RetanguloParte(u"BomPara"_s).top(), d.RetanguloParte(u"Dia"_s).top());
+    Fotografa(f.get(), u"FCadModeloCheque_Desenho"_s);
+    f->ToolBar->BotaoCancela->Click();
+    EXPECT_TRUE(d.RetanguloParte(u"BomPara"_s).isNull());
 }
 
 } // namespace

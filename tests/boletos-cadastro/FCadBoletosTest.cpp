@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace apoioboletos;
@@ -37,16 +38,26 @@ protected:
     void NovoBoleto(TCadBoletos& f, int conta, int carteira, int parcela) {
         f.ToolBar->BotaoInclue->Click();
         ASSERT_EQ(f.ToolBar->Estado, 1);
+        // the data below is set under the document field, not under a lookup that holds its text;
+        // the account is left before the wallet is chosen, as in the form's order
+        f.DbECNumeroDocumento->setFocus();
         TClientDataSet& ds = *f.cds();
         ds.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(conta);
+        EXPECT_TRUE(Sai(f.DbLCBContaCorrente));
         ds.FieldByName(u"FK_CARTEIRASCONTACORRENTE"_s)->SetAsInteger(carteira);
         ds.FieldByName(u"NUMERODOCUMENTO"_s)->SetAsString(u"D%1"_s.arg(parcela));
         AdicionaParcela(f, parcela);
     }
+    // The row takes the título's document type (1) and the instalment, set under the row's
+    // "Grava" button: the focus leaves the instalment lookup, which would hold its typed text.
     void AdicionaParcela(TCadBoletos& f, int parcela) {
         f.TBarParcelas->BotaoInclue->Click();
+        f.TBarParcelas->BotaoGrava->setFocus();
+        f.cdsParcelas()->FieldByName(u"FK_TIPODOCUMENTO"_s)->SetAsInteger(1);
         f.cdsParcelas()->FieldByName(u"FK_PARCPAGARRECEBER"_s)->SetAsInteger(parcela);
         f.TBarParcelas->BotaoGrava->Click();
+        // the empty row the save opens next is given up, as when the clerk moves on to the boleto
+        if (f.TBarParcelas->Estado == 1) f.TBarParcelas->BotaoCancela->Click();
     }
     QString Numero(int pk) {
         return Valor(u"select trim(NOSSONUMERO) from BOLETOS where PK = %1"_s.arg(pk)).toString();
@@ -108,10 +119,10 @@ TEST_F(CadBoletos, GravacaoRecusadaDevolveONumero) {
     Numera(kCarteira31);
     Parcela(1000, 1001, u"001"_s, QDate(2026, 4, 10));
     Parcela(1010, 1011, u"002"_s, QDate(2026, 4, 10));
-    // another station's boleto already holds instalment 1011
-    Boleto(*cenario_, 900, kCarteira32, u"77"_s, 1011);
     auto f = Abre(0);
     NovoBoleto(*f, kConta21, kCarteira31, 1011);
+    // meanwhile another station's boleto takes instalment 1011
+    Boleto(*cenario_, 900, kCarteira32, u"77"_s, 1011);
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 1);
     EXPECT_TRUE(Textos.join(u"|"_s).contains(u"já possui boleto."_s)) << Textos.join(u" | "_s).toStdString();
@@ -397,6 +408,35 @@ TEST_F(CadBoletos, CarteiraDoItauNaoSuportadaRecusada) {
     g->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(g->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Valor(u"select trim(NUMERODOCUMENTO) from BOLETOS where PK = 2001"_s).toString(), u"NOVO"_s);
+}
+
+// The instalments' "Inclue" clicked with the mouse, as a clerk does after typing the account and
+// the wallet: the new row stays open (the company keeps no document types, so that lookup is
+// read-only and its títulos have none), takes the typed instalment and is saved with the boleto.
+TEST_F(CadBoletos, InclusaoDeParcelaPeloMouse) {
+    Parcela(1000, 1001, u"001"_s, QDate(2026, 4, 10), u"80"_s);
+    Executa(u"update TITULOPAGARRECEBER set FK_TIPODOCUMENTO = null where PK = 1000"_s);
+    auto f = Abre(0);
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f.get(), 2000);
+    QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    const auto digita = [](QWidget* campo, const QString& texto) {
+        QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(8, campo->height() / 2));
+        QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : campo;
+        QTest::keyClick(alvo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(alvo, texto);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : alvo, Qt::Key_Tab);
+    };
+    digita(f->DbLCBContaCorrente, u"1001"_s);
+    digita(f->DbLCBCarteira, u"109"_s);
+    QTest::mouseClick(f->TBarParcelas->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->cdsParcelas()->State(), dsInsert) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(f->DbLCBParcela->isEnabled());
+    digita(f->DbLCBParcela, u"001"_s);
+    QTest::mouseClick(f->TBarParcelas->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(f->cdsParcelas()->RecordCount(), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f->cds()->FieldByName(u"VALOR"_s)->AsCurrency(), Currency::FromString(u"80").value());
 }
 
 } // namespace

@@ -765,11 +765,12 @@ TEST_F(ModulosConsultas, BudgetAnalysisPlacesActualsByIssueOrDueDate) {
     C().Executa(
         u"insert into PREVISAOCENTROCUSTO (PK, FK_EMPRESAS, FK_CENTROCUSTO, ANO, MES, VALORPREVISTO)\n"
         "values (1, 1, 1, 2026, 3, 500)"_s);
-    d.Titulo(3800, 1, "P", QDate(2026, 3, 10), 100);
-    d.Parcela(3801, 3800, 1, QDate(2026, 4, 15), u"120"_s);
+    // keys of its own: the cases share the program's database
+    d.Titulo(3850, 1, "P", QDate(2026, 3, 10), 100);
+    d.Parcela(3851, 3850, 1, QDate(2026, 4, 15), u"120"_s);
     C().Executa(u"insert into APROPRIACAOCENTROCUSTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, "
                 u"FK_CENTROCUSTO, VALOR,\n"
-                "  DATA, DEBITOCREDITO) values (1, 3800, 1, 1, 120, '2026-03-10', 'D')"_s);
+                "  DATA, DEBITOCREDITO) values (1, 3850, 1, 1, 120, '2026-03-10', 'D')"_s);
     C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, "
                 u"DATAEMISSAO, VALOR)\n"
                 "values (9900, 1, 1, 'D', '2026-04-02', 30)"_s);

@@ -338,12 +338,22 @@ TEST_F(TitulosBaixasTest, MovimentoBancarioDaBaixa) {
 }
 
 TEST_F(TitulosBaixasTest, MovimentoAcompanhaABaixaESaiComEla) {
+    // The company's last bank-entry number: the demonstration's opening balance, number 1, in a
+    // fresh database; the numbers drawn by the program's earlier cases are kept by the series
+    // although their rows were rolled back.
+    const int ultimo =
+        Le("select max(N) from (select IRESULT as N from P_SEQUENCIAATUAL(1, null, (select first 1 PK "
+           "from TIPOCADASTRO where DESCRICAO = :D order by PK)) union all select max(LANCAMENTO) "
+           "from MOVTOCONTACORRENTE where FK_EMPRESAS = 1)",
+           {u"LANÇAMENTO BANCÁRIO"_s})[0][0]
+            .toInt();
+    ASSERT_GE(ultimo, 1);
     l_->Titulo(9001, "P", {"100.00"});
     l_->Baixa(9001, "P", 1, 1, "2026-03-05", "60.00");
     l_->Linha(9001, 9001, 90011, "100.00", "60.00", "N");
     const QString lancamento =
         Le("select LANCAMENTO from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 9001")[0][0];
-    EXPECT_EQ(lancamento, u"2"_s); // after the demonstration's opening balance, number 1
+    EXPECT_EQ(lancamento, QString::number(ultimo + 1)); // the next number of the company's series
 
     // reconciled meanwhile: its own clearing date stays
     Sql("update MOVTOCONTACORRENTE set DATACOMPENSACAO = '2026-03-09' where FK_BAIXAPAGARRECEBER = 9001");

@@ -57,6 +57,8 @@ TEST_F(Numeracao, RegraDoGrupoVistaPelasDuasEmpresas) {
     f->show();
     EXPECT_TRUE(f->ToolBar->NumeracaoAutomatica());
     EXPECT_EQ(GravaRegiao(*f, u"SUL"_s), 102);
+    // the form of this session closes before the next login replaces the connection it holds
+    f.reset();
     // a company outside the group has no rule: its code is typed
     Conecta(QString::fromUtf16(cenario::kChefe), QString::fromUtf16(cenario::kSenhaChefe), cenario::kPkChefe);
     Ambiente->PkEmpresa = cenario::kAvulsa;

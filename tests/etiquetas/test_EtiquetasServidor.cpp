@@ -25,6 +25,7 @@
 #include "reports/LibAberturasEtiquetas.h"
 #include "reports/LibDMGeradorEtiquetas.h"
 #include "reports/RenderizadorPaginas.h"
+#include "tests/support/GuardaModais.h"
 
 #include <QFile>
 #include <QLabel>
@@ -42,6 +43,7 @@ protected:
     QTemporaryDir dir_;
     TCapturaRaw* captura_ = nullptr;
     TConfiguracaoImpressao escolha_;
+    std::unique_ptr<TGuardaModais> guarda_;
     decltype(TCvRelatorio::DialogoConfiguracao) dialogoOriginal_ = TCvRelatorio::DialogoConfiguracao;
     decltype(TCvRelatorio::DialogoSalvar) salvarOriginal_ = TCvRelatorio::DialogoSalvar;
     decltype(TCvRelatorio::MostraArquivo) mostraOriginal_ = TCvRelatorio::MostraArquivo;
@@ -72,8 +74,12 @@ protected:
             return dir_.filePath(u"etiquetas"_s);
         };
         TCvRelatorio::MostraArquivo = nullptr;
+        guarda_ = std::make_unique<TGuardaModais>();
     }
     void TearDown() override {
+        // a dialog nobody answered was closed by the guard: the test that opened it fails
+        EXPECT_TRUE(guarda_->Abertos.isEmpty()) << guarda_->Abertos.join(u", "_s).toStdString();
+        guarda_.reset();
         TCvRelatorio::DialogoConfiguracao = dialogoOriginal_;
         TCvRelatorio::DialogoSalvar = salvarOriginal_;
         TCvRelatorio::MostraArquivo = mostraOriginal_;
@@ -376,6 +382,44 @@ TEST_F(EtiquetasServidor, DesignerGraficoFonteCoresEObjetosPorTipo) {
     f.BtnCor->click();
     EXPECT_EQ(f.cdsImagensEtiqueta()->FieldByName(u"COR")->AsString(), NomeDaCor(QColor(0, 0, 255)));
     EXPECT_EQ(f.PnlCor->palette().color(QPalette::Window), QColor(0, 0, 255));
+}
+
+// Leaving "Tamanho" with a size other than the one it had on entry opens the font dialog; leaving
+// it unchanged does not.
+TEST_F(EtiquetasServidor, DesignerGraficoTamanhoAlteradoAbreFonte) {
+    const int l = Layout(960, 2, 3, 60, 30);
+    Item(961, l, 2, 2, u"NOME"_s, {});
+    int aberturas = 0;
+    DialogoFonteLayout = [&](QFont&, QColor&) {
+        ++aberturas;
+        return false;
+    };
+    const auto fim = qScopeGuard([] { DialogoFonteLayout = nullptr; });
+    TCadConfiguracaoEtiquetasGrafica f(nullptr);
+    ASSERT_TRUE(f.Inicializa(l));
+    MostraJanela(f);
+    f.ToolBar->BotaoAltera->Click();
+    f.ToolBarCampos->BotaoAltera->Click();
+    ASSERT_EQ(f.cdsCamposEtiqueta()->State(), dsEdit);
+    const auto digita = [&](const QString& Texto) {
+        f.DbENTamanhoFonte->setFocus();
+        QApplication::processEvents();
+        if (!Texto.isEmpty()) {
+            f.DbENTamanhoFonte->selectAll();
+            QTest::keyClicks(f.DbENTamanhoFonte, Texto);
+        }
+        QTest::keyClick(f.DbENTamanhoFonte, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digita(u"12"_s);
+    EXPECT_EQ(aberturas, 1);
+    // the dialog cancelled: the size typed stays
+    EXPECT_EQ(f.cdsCamposEtiqueta()->FieldByName(u"TAMANHOFONTE")->AsInteger(), 12);
+    EXPECT_EQ(f.LExemplo->font().pointSize(), 12);
+    digita(QString());
+    EXPECT_EQ(aberturas, 1);
+    f.ToolBarCampos->BotaoCancela->Click();
+    f.ToolBar->BotaoCancela->Click();
 }
 
 TEST(HabilitacaoObjetos, MedidasECoresPorTipo) {

@@ -31,9 +31,22 @@
 #include "reports/LibAberturasRelatorios.h"
 #include "reports/LibRaveFormGrafico.h"
 #include "server/corvane/ModulosCorvaneEmpresarial.h"
+#include "client/LibFormModal.h"
+#include "components/CLibCheckBox.h"
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibRadioGroup.h"
+#include "reports/LibControlesLayout.h"
+#include "components/CLibPageControl.h"
+#include "framework/LibFuncoesClient.h"
 #include "tests/support/AplicacaoTeste.h"
+#include "tests/support/GuardaModais.h"
 
+#include <QBuffer>
+#include <QColorDialog>
 #include <QDir>
+#include <QFontDialog>
+#include <QImage>
+#include <QScrollArea>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -72,8 +85,13 @@ protected:
             Textos << p.Texto;
             return p.Tipo == 3 ? 6 : 1;
         });
+        guarda_ = std::make_unique<TGuardaModais>();
     }
     void TearDown() override {
+        // a dialog nobody answered was closed by the guard: the test that opened it fails
+        EXPECT_TRUE(guarda_->Abertos.isEmpty()) << guarda_->Abertos.join(u", "_s).toStdString();
+        guarda_.reset();
+        DefineRespondedorForm(nullptr);
         MostraCompactaCampos = nullptr;
         MostraReposicionaLinhaColuna = nullptr;
         DefineRespondedorDialogo(nullptr);
@@ -147,6 +165,7 @@ protected:
     std::unique_ptr<TCvSocketConnection> conexao_, loja_;
     std::unique_ptr<TCvSharedConnection> lib_;
     std::unique_ptr<TDMClient> dmClient_;
+    std::unique_ptr<TGuardaModais> guarda_;
     QStringList Textos;
 };
 
@@ -579,5 +598,282 @@ TEST_F(DesignerTest, TrocaDeTabelaETipoDoCampoESemLoopPerguntam) {
     EXPECT_EQ(Textos, QStringList{u"Confirma troca de tabela e eliminacao de Campo ?"_s});
     EXPECT_TRUE(c.FieldByName(u"FK_CAMPOSFORMULARIODISPONIVEIS")->IsNull());
     f.TBarDCamposFormularioSelecionados->BotaoCancela->Click();
+    f.ToolBar->BotaoCancela->Click();
+}
+
+// The font groups of the graphic designer: the stored colours on their panels and samples, the
+// font and colour dialogs answered as a person would (the real dialogs, through the modal-form
+// responder), and a style box ticked with the keyboard.
+TEST_F(DesignerTest, GraficaFontesPorDialogoComPaineisEExemplo) {
+    const int pk = LayoutGravado(true, {{10, 5, "N"}});
+    cenario_->Executa(
+        u"update CAMPOSFORMULARIOSELECIONADOS set NOMEFONTE = 'Arial', CORFONTE = 'clRed', TAMANHOFONTE = 9, "
+        "FONTENEGRITO = 'N', FONTEITALICO = 'N', FONTESUBLINHADO = 'N' where PK = 700"_s);
+    cenario_->Executa(u"update CONFIGURACAOFORMULARIOS set NOMEFONTEFOLHA = 'Arial', CORFONTEFOLHA = 'clBlue', "
+                      "TAMANHOFONTEFOLHA = 9 where PK = 700"_s);
+    QStringList dialogos;
+    QFont escolhida;
+    DefineRespondedorForm([&](QDialog& d) -> std::optional<int> {
+        dialogos << d.objectName();
+        if (auto* fd = qobject_cast<QFontDialog*>(&d)) {
+            QFont x = fd->currentFont();
+            x.setPointSize(14);
+            x.setBold(true);
+            fd->setCurrentFont(x);
+            escolhida = fd->currentFont();
+            return QDialog::Accepted;
+        }
+        if (auto* cd = qobject_cast<QColorDialog*>(&d)) {
+            cd->setCurrentColor(QColor(0, 128, 0));
+            return QDialog::Accepted;
+        }
+        return std::nullopt;
+    });
+    TCadConfigFormulariosGrafica f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    const auto fundo = [](QLabel* l) { return l->palette().color(QPalette::Window); };
+    EXPECT_EQ(fundo(f.FonteCampo.PnlCor), QColor(255, 0, 0));
+    EXPECT_EQ(f.FonteCampo.Exemplo->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(fundo(f.FonteFolha.PnlCor), QColor(0, 0, 255));
+    EXPECT_FALSE(f.FonteCampo.BtnFonte->isEnabled());
+    EXPECT_FALSE(f.FonteFolha.BtnCor->isEnabled());
+
+    f.ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    f.TBarDCamposFormularioSelecionados->BotaoAltera->Click();
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    ASSERT_EQ(c.State(), dsEdit);
+    f.PCPrincipal->setCurrentIndex(1);
+    ASSERT_TRUE(f.FonteCampo.BtnFonte->isEnabled());
+    QTest::mouseClick(f.FonteCampo.BtnFonte, Qt::LeftButton);
+    EXPECT_EQ(c.FieldByName(u"NOMEFONTE")->AsString(), escolhida.family());
+    EXPECT_EQ(c.FieldByName(u"TAMANHOFONTE")->AsInteger(), escolhida.pointSize());
+    EXPECT_EQ(c.FieldByName(u"FONTENEGRITO")->AsString(), escolhida.bold() ? u"S"_s : u"N"_s);
+    // the font dialog keeps the colour it was given
+    EXPECT_EQ(CorDoNome(c.FieldByName(u"CORFONTE")->AsString()), QColor(255, 0, 0));
+    EXPECT_EQ(f.FonteCampo.Exemplo->font().bold(), escolhida.bold());
+    EXPECT_EQ(f.FonteCampo.Exemplo->font().family(), escolhida.family());
+    EXPECT_EQ(f.FonteCampo.Exemplo->font().pointSize(), escolhida.pointSize());
+
+    QTest::mouseClick(f.FonteCampo.BtnCor, Qt::LeftButton);
+    EXPECT_EQ(CorDoNome(c.FieldByName(u"CORFONTE")->AsString()), QColor(0, 128, 0));
+    EXPECT_EQ(fundo(f.FonteCampo.PnlCor), QColor(0, 128, 0));
+    EXPECT_EQ(f.FonteCampo.Exemplo->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+
+    // "Itálico" ticked with the space bar: the sample follows
+    EXPECT_FALSE(f.FonteCampo.Exemplo->font().italic());
+    f.FonteCampo.Italico->setFocus();
+    QTest::keyClick(f.FonteCampo.Italico, Qt::Key_Space);
+    EXPECT_EQ(c.FieldByName(u"FONTEITALICO")->AsString(), u"S"_s);
+    EXPECT_TRUE(f.FonteCampo.Exemplo->font().italic());
+    GravaDetalhe(f.TBarDCamposFormularioSelecionados);
+
+    // the sheet number's group on the layout
+    f.PCPrincipal->setCurrentIndex(0);
+    QTest::mouseClick(f.FonteFolha.BtnCor, Qt::LeftButton);
+    EXPECT_EQ(CorDoNome(f.cds()->FieldByName(u"CORFONTEFOLHA")->AsString()), QColor(0, 128, 0));
+    EXPECT_EQ(fundo(f.FonteFolha.PnlCor), QColor(0, 128, 0));
+    Fotografa(&f, u"FCadConfigFormulariosGrafica_Fontes"_s);
+    f.ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Conta(u"select count(*) from CAMPOSFORMULARIOSELECIONADOS where PK = 700 and "
+                              "FONTEITALICO = 'S' and TAMANHOFONTE = %1"_s.arg(escolhida.pointSize())),
+              1);
+    EXPECT_EQ(dialogos, (QStringList{u"DialogoFonte"_s, u"DialogoCor"_s, u"DialogoCor"_s}));
+}
+
+// The objects of the graphic designer: colour panels and the picture follow the row, the kind
+// keeps its description and enables its measures, and the colour dialog answers "Cor Borda".
+TEST_F(DesignerTest, GraficaObjetosPaineisDeCorPreviewETipo) {
+    const int pk = LayoutGravado(true, {{10, 5, "N"}});
+    // 8-bit bitmaps: their text in the SQL stays below the literal's limit
+    const auto imagem = [&](int Pk, int Largura, int Altura) {
+        QImage figura(Largura, Altura, QImage::Format_Indexed8);
+        figura.setColorCount(1);
+        figura.setColor(0, qRgb(0, 128, 128));
+        figura.fill(0);
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        figura.save(&b, "BMP");
+        cenario_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO, IMAGEM) values (%1, %1, 'LOGO %1', x'%2')"_s
+                              .arg(Pk)
+                              .arg(QString::fromLatin1(bytes.toHex())));
+    };
+    imagem(700, 160, 150);
+    imagem(701, 80, 60);
+    cenario_->Executa(
+        u"insert into IMAGENSFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_IMAGENS, FK_TIPOIMAGEM, TOPO, "
+        "ESQUERDA, ALTURA, LARGURA, COR, CORBORDA) values (700, 700, 700, 1, 1, 2, 3, 4, 'clBlack', 'clBlack')"_s);
+    cenario_->Executa(
+        u"insert into IMAGENSFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_TIPOIMAGEM, TOPO, ESQUERDA, ALTURA, "
+        "LARGURA, ESPESSURALINHA, COR, CORBORDA) values (701, 700, 6, 5, 5, 10, 20, 1, 'clRed', 'clBlue')"_s);
+    cenario_->Executa(u"alter sequence G_IMAGENSFORMULARIOS restart with 2000"_s);
+    DefineRespondedorForm([](QDialog& d) -> std::optional<int> {
+        if (auto* cd = qobject_cast<QColorDialog*>(&d)) {
+            cd->setCurrentColor(QColor(0, 128, 0));
+            return QDialog::Accepted;
+        }
+        return std::nullopt;
+    });
+    TCadConfigFormulariosGrafica f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    f.PCPrincipal->setCurrentIndex(2);
+    TClientDataSet& i = *f.cdsImagensFormularios();
+    const auto fundo = [](QLabel* l) { return l->palette().color(QPalette::Window); };
+    ASSERT_TRUE(i.Locate(u"PK"_s, 700));
+    // the picture, in a preview no smaller than its scroll box less 4 pixels
+    ASSERT_FALSE(f.ImgPreview->pixmap().isNull());
+    EXPECT_EQ(f.ImgPreview->pixmap().size(), QSize(160, 150));
+    const QSize caixa = f.ImgPreview->parentWidget()->size() - QSize(4, 4);
+    EXPECT_EQ(f.ImgPreview->size(), QSize(160, 150).expandedTo(caixa));
+    ASSERT_TRUE(i.Locate(u"PK"_s, 701));
+    EXPECT_TRUE(f.ImgPreview->pixmap().isNull());
+    EXPECT_EQ(fundo(f.PnlCor), QColor(255, 0, 0));
+    EXPECT_EQ(fundo(f.PnlCorBorda), QColor(0, 0, 255));
+    EXPECT_FALSE(f.BtnCorBorda->isEnabled());
+
+    f.ToolBar->BotaoAltera->Click();
+    // the layout read again for the change: back on the rectangle
+    ASSERT_TRUE(i.Locate(u"PK"_s, 701));
+    f.TBDImagens->BotaoAltera->Click();
+    ASSERT_EQ(i.State(), dsEdit);
+    EXPECT_TRUE(f.BtnCorBorda->isEnabled());
+    EXPECT_FALSE(f.DBLCBImagem->isEnabled());
+    QTest::mouseClick(f.BtnCorBorda, Qt::LeftButton);
+    EXPECT_EQ(CorDoNome(i.FieldByName(u"CORBORDA")->AsString()), QColor(0, 128, 0));
+    EXPECT_EQ(fundo(f.PnlCorBorda), QColor(0, 128, 0));
+    // a horizontal line: its description kept, no height, no border colour
+    i.FieldByName(u"FK_TIPOIMAGEM")->SetAsInteger(3);
+    auto descricao = CriaConsultaGenerica(u"select DESCRICAO from TIPOIMAGEM where PK = 3"_s);
+    descricao->Open();
+    EXPECT_EQ(i.FieldByName(u"DESCRICAOTIPOIMAGEM")->AsString(), descricao->Fields(0)->AsString());
+    EXPECT_FALSE(f.DbENAlturaImagem->isEnabled());
+    EXPECT_FALSE(f.BtnCorBorda->isEnabled());
+    EXPECT_TRUE(f.BtnCor->isEnabled());
+    GravaDetalhe(f.TBDImagens);
+    ASSERT_EQ(f.TBDImagens->Estado, 0) << Textos.join(u" | "_s).toStdString();
+
+    // the picture follows another image chosen, also once the object is saved
+    ASSERT_TRUE(i.Locate(u"PK"_s, 700));
+    f.TBDImagens->BotaoAltera->Click();
+    i.FieldByName(u"FK_IMAGENS")->SetAsInteger(701);
+    EXPECT_EQ(f.ImgPreview->pixmap().size(), QSize(80, 60));
+    GravaDetalhe(f.TBDImagens);
+    ASSERT_TRUE(i.Locate(u"PK"_s, 701));
+    ASSERT_TRUE(i.Locate(u"PK"_s, 700));
+    EXPECT_EQ(f.ImgPreview->pixmap().size(), QSize(80, 60));
+    f.ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Conta(u"select count(*) from IMAGENSFORMULARIOS where PK = 701 and FK_TIPOIMAGEM = 3"_s), 1);
+    EXPECT_EQ(cenario_->Conta(u"select FK_IMAGENS from IMAGENSFORMULARIOS where PK = 700"_s), 701);
+}
+
+// "Área para Impressão" is open only to a wrapped field of the "Sem Loop" area; otherwise the
+// field prints in its own area.
+TEST_F(DesignerTest, AreaParaImpressaoSoParaQuebraSemLoop) {
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(0));
+    MostraJanela(f);
+    f.ToolBar->BotaoInclue->Click();
+    f.cds()->FieldByName(u"CODIGO")->SetAsInteger(12);
+    f.cds()->FieldByName(u"DESCRICAO")->SetAsString(u"AREAS"_s);
+    for (const int tipoLoop : {1, 2}) {
+        f.TBarDLoopFormularios->BotaoInclue->Click();
+        TClientDataSet& l = *f.cdsLoopFormularios();
+        l.FieldByName(u"FK_TIPOLOOP")->SetAsInteger(tipoLoop);
+        if (tipoLoop == 2) {
+            l.FieldByName(u"LINHAINICIAL")->SetAsInteger(10);
+            l.FieldByName(u"LINHAFINAL")->SetAsInteger(20);
+        }
+        GravaDetalhe(f.TBarDLoopFormularios);
+        ASSERT_EQ(f.TBarDLoopFormularios->Estado, 0) << Textos.join(u" | "_s).toStdString();
+        f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+        TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+        ASSERT_EQ(c.State(), dsInsert);
+        f.PCCampo->setCurrentIndex(1);
+        EXPECT_FALSE(f.DBLCBAreaImpressao->EditEnabled()) << tipoLoop;
+        // "Quebra" clicked
+        auto* quebra = f.DbRGQuebraLinha->findChildren<QRadioButton*>().value(1);
+        ASSERT_NE(quebra, nullptr);
+        ASSERT_EQ(quebra->text(), u"Quebra"_s);
+        QTest::mouseClick(quebra, Qt::LeftButton, {}, QPoint(5, quebra->height() / 2));
+        EXPECT_EQ(c.FieldByName(u"QUEBRALINHA")->AsString(), u"S"_s);
+        EXPECT_EQ(f.DBLCBAreaImpressao->EditEnabled(), tipoLoop == 1) << tipoLoop;
+        if (tipoLoop == 1) {
+            c.FieldByName(u"FK_AREALOOPIMPRIMIR")->SetAsInteger(2);
+            // back to "Trunca": the field prints in its own area again
+            auto* trunca = f.DbRGQuebraLinha->findChildren<QRadioButton*>().value(0);
+            QTest::mouseClick(trunca, Qt::LeftButton, {}, QPoint(5, trunca->height() / 2));
+            EXPECT_EQ(c.FieldByName(u"QUEBRALINHA")->AsString(), u"N"_s);
+            EXPECT_FALSE(f.DBLCBAreaImpressao->EditEnabled());
+        }
+        EXPECT_EQ(c.FieldByName(u"FK_AREALOOPIMPRIMIR")->AsInteger(), tipoLoop);
+        f.TBarDCamposFormularioSelecionados->BotaoCancela->Click();
+    }
+    f.ToolBar->BotaoCancela->Click();
+}
+
+// The source tables and fields offered are those of the loop area's type; the user-defined table
+// changed under a chosen field asks before the field goes.
+TEST_F(DesignerTest, FontesDoTipoDeLoopETrocaDaTabelaMD) {
+    cenario_->Executa(u"insert into FINALIDADECAMPOSMD (PK, CODIGO, DESCRICAO) values (700, 700, 'ORDENS MD')"_s);
+    cenario_->Executa(u"insert into FINALIDADECAMPOSMD (PK, CODIGO, DESCRICAO) values (701, 701, 'OUTRA MD')"_s);
+    cenario_->Executa(u"insert into CAMPOSMD (PK, CODIGO, FK_FINALIDADECAMPOSMD, DESCRICAO, FK_TIPOCAMPO, CRIA, "
+                      "NOMECAMPO) values (700, 1, 700, 'Obra', 1, 'S', 'OBRA')"_s);
+    cenario_->Executa(u"update TABELASDISPONIVEIS set FK_FINALIDADECAMPOSMD = 700 where PK = 1300"_s);
+    cenario_->Executa(
+        u"insert into TABELASDISPONIVEIS (PK, CODIGO, NOMEINTERNO, CAMINHO, FK_TABELAPAI, FK_FINALIDADEFORMULARIO, "
+        "FK_TIPOLOOP, LOOP, FK_FINALIDADECAMPOSMD) values (1390, 1390, 'Outra', 'Outra', 0, 14, 2, 'S', 701)"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(0));
+    MostraJanela(f);
+    f.ToolBar->BotaoInclue->Click();
+    f.cds()->FieldByName(u"CODIGO")->SetAsInteger(13);
+    f.cds()->FieldByName(u"DESCRICAO")->SetAsString(u"FONTES"_s);
+    const auto digita = [&](TCvDbLookupComboBox* l, const QString& codigo) {
+        l->Edit()->setFocus();
+        l->Edit()->selectAll();
+        QTest::keyClicks(l->Edit(), codigo);
+        QTest::keyClick(l->Edit(), Qt::Key_Return);
+    };
+    for (const int tipoLoop : {2, 1}) {
+        f.TBarDLoopFormularios->BotaoInclue->Click();
+        TClientDataSet& l = *f.cdsLoopFormularios();
+        l.FieldByName(u"FK_TIPOLOOP")->SetAsInteger(tipoLoop);
+        if (tipoLoop == 2) {
+            l.FieldByName(u"LINHAINICIAL")->SetAsInteger(10);
+            l.FieldByName(u"LINHAFINAL")->SetAsInteger(20);
+        }
+        GravaDetalhe(f.TBarDLoopFormularios);
+        f.TBarDCamposFormularioSelecionados->BotaoInclue->Click();
+        TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+        f.PCCampo->setCurrentIndex(1);
+        // the order's table (1) belongs to the "Sem Loop" area only; the MD table 701 to the items
+        digita(f.DbLCBBaseOrigem, u"1"_s);
+        EXPECT_EQ(c.FieldByName(u"FK_BASEUSUARIO")->AsInteger(), tipoLoop == 1 ? 1 : 0) << tipoLoop;
+        digita(f.DBLCBTabelaMD, u"701"_s);
+        EXPECT_EQ(c.FieldByName(u"FK_FINALIDADECAMPOSMD")->AsInteger(), tipoLoop == 2 ? 701 : 0) << tipoLoop;
+        if (tipoLoop == 2) {
+            f.TBarDCamposFormularioSelecionados->BotaoCancela->Click();
+            continue;
+        }
+        digita(f.DBLCBTabelaMD, u"700"_s);
+        ASSERT_EQ(c.FieldByName(u"FK_FINALIDADECAMPOSMD")->AsInteger(), 700);
+        f.RBCampoMD->click();
+        digita(f.DBLCBCampoMD, u"1"_s);
+        EXPECT_EQ(c.FieldByName(u"FK_CAMPOSMD")->AsInteger(), 700) << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(c.FieldByName(u"NOMEEXTERNOMD")->AsString(), u"Obra"_s);
+        EXPECT_EQ(c.FieldByName(u"FK_TIPOCAMPOMD")->AsInteger(), 1);
+        // another MD table: asked, Sim clears the field
+        Textos.clear();
+        c.FieldByName(u"FK_FINALIDADECAMPOSMD")->SetAsInteger(701);
+        EXPECT_EQ(Textos, QStringList{u"Confirma troca de tabela e eliminacao de Campo ?"_s});
+        EXPECT_TRUE(c.FieldByName(u"FK_CAMPOSMD")->IsNull());
+        EXPECT_TRUE(c.FieldByName(u"NOMEEXTERNOMD")->IsNull());
+        f.TBarDCamposFormularioSelecionados->BotaoCancela->Click();
+    }
     f.ToolBar->BotaoCancela->Click();
 }

@@ -130,13 +130,10 @@ protected:
     int passo_ = 0;
 };
 
-// Left out of the run: the day now goes through the supplier, the customer (C.P.F. chosen with a
-// lone 9 and Enter, as the field offers) and the boleto generation, and stops at the boleto
-// register: a mouse click on the instalments' "Inclue" is delivered and clicks the button, yet the
-// new instalment row is dropped at once and the lookup stays disabled, while the same button
-// clicked from code opens the row. That is the fault this walk is there to find; it has still to
-// be traced (the detail's group gives up an empty row when the focus leaves it).
-TEST_F(PrimeiroDia, DISABLED_UmDiaDeTrabalho) {
+// The day through the windows: a supplier by CNPJ, a customer by CPF, boletos generated for
+// open instalments, a boleto keyed in the register with the instalment added with the mouse, and
+// the accounting export (a checking sheet to PDF on a machine without a printer, then the file).
+TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
     // --- a new supplier by CNPJ: Alt+I, the document in the search, the names, the code, Alt+G
     {
         SCOPED_TRACE("fornecedor");
@@ -238,6 +235,8 @@ TEST_F(PrimeiroDia, DISABLED_UmDiaDeTrabalho) {
 
     // --- a boleto keyed in the boleto register: Alt+I, account and wallet, the instalments' "+"
     Parcela(1020, 1021, u"003"_s, QDate(2026, 5, 10), u"80"_s);
+    // the company keeps no document types: its títulos carry none
+    Executa(u"update TITULOPAGARRECEBER set FK_TIPODOCUMENTO = null where PK = 1020"_s);
     {
         SCOPED_TRACE("cadastro de boletos");
         Textos.clear();
@@ -249,12 +248,18 @@ TEST_F(PrimeiroDia, DISABLED_UmDiaDeTrabalho) {
         ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
         Digita(f.DbLCBContaCorrente, u"1001"_s);
         Digita(f.DbLCBCarteira, u"109"_s);
+        Digita(f.DbECNumeroDocumento, u"B003"_s);
         Clica(f.TBarParcelas->BotaoInclue);
         EXPECT_TRUE(f.DbLCBParcela->isEnabled());
         Digita(f.DbLCBParcela, u"003"_s);
         Clica(f.TBarParcelas->BotaoGrava);
         EXPECT_EQ(f.cdsParcelas()->RecordCount(), 1) << Mensagens().toStdString();
         Passo(&f, u"CadastroBoletos"_s);
+        // the save opened the next instalment row: the first Alt+G gives it up, the second saves
+        EXPECT_EQ(f.TBarParcelas->Estado, 1);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(f.TBarParcelas->Estado, 0);
+        EXPECT_EQ(f.ToolBar->Estado, 1);
         Tecla(Qt::Key_G, Qt::AltModifier);
         EXPECT_EQ(f.ToolBar->Estado, 0) << Mensagens().toStdString();
         EXPECT_EQ(Conta(u"select count(*) from BOLETOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 1021"_s), 1)

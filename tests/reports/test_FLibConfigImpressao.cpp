@@ -1,13 +1,20 @@
+#include "client/LibFormModal.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibRespostaDialogo.h"
 #include "reports/CvPrinter.h"
+#include "reports/DestinosPagina.h"
+#include "reports/ModeloPagina.h"
 #include "reports/FLibConfigImpressao.h"
 #include "tests/support/AplicacaoTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -41,6 +48,7 @@ protected:
         });
     }
     void TearDown() override {
+        DefineRespondedorForm(nullptr);
         DefineRespondedorDialogo({});
         TLibConfigImpressao::AbreCadastroTipos = nullptr;
     }
@@ -263,4 +271,51 @@ TEST_F(LibConfigImpressaoTest, DialogoDoTrabalhoDevolveFilaTipoEEscolhas) {
     EXPECT_TRUE(c.SaidaImpressora);
     EXPECT_FALSE(c.Compacta);
     EXPECT_EQ(c.Copias, 2);
+}
+
+// "Propriedades" sets up the printer object of the chosen queue, and a later graphic job on that
+// queue prints through it (here the setup sends the queue's output to a file); a cancelled setup
+// changes nothing.
+TEST_F(LibConfigImpressaoTest, PropriedadesFicamComAFilaParaOTrabalho) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"laser.pdf"_s);
+    QStringList dialogos;
+    std::optional<int> resposta = QDialog::Accepted;
+    DefineRespondedorForm([&](QDialog& f) -> std::optional<int> {
+        dialogos << f.objectName();
+        auto* setup = qobject_cast<QPageSetupDialog*>(&f);
+        if (!setup) return std::nullopt;
+        // what the user chose in the dialog
+        if (resposta == QDialog::Accepted) setup->printer()->setOutputFileName(arquivo);
+        return resposta;
+    });
+    TLibConfigImpressao d;
+    MostraJanela(d);
+    ASSERT_EQ(d.CbImpressora->count(), 2);
+    d.CbImpressora->setCurrentIndex(d.CbImpressora->findText(u"laser"_s));
+    QTest::mouseClick(d.BtnPropriedades, Qt::LeftButton);
+    EXPECT_EQ(dialogos, QStringList{u"DialogoPropriedades"_s});
+    TConfiguracaoImpressao c;
+    d.Le(c);
+    ASSERT_EQ(c.NomeImpressora, u"laser"_s);
+    EXPECT_EQ(ImpressoraDaFila(c.NomeImpressora).outputFileName(), arquivo);
+
+    TDocumentoModelo documento;
+    TItemPagina& item = documento.Paginas.emplace_back().Itens.emplace_back();
+    item.Caixa = QRectF(10, 10, 80, 8);
+    item.Texto = u"PAGINA"_s;
+    ImprimeDocumento(documento, c.NomeImpressora, 1);
+    QFile saida(arquivo);
+    ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saida.read(5).startsWith("%PDF"));
+
+    // cancelled: the queue keeps what it had
+    resposta = QDialog::Rejected;
+    QTest::mouseClick(d.BtnPropriedades, Qt::LeftButton);
+    EXPECT_EQ(dialogos.size(), 2);
+    EXPECT_EQ(ImpressoraDaFila(u"laser"_s).outputFileName(), arquivo);
+    // the other queue has its own printer object
+    EXPECT_TRUE(ImpressoraDaFila(u"matricial"_s).outputFileName().isEmpty());
+    // the queue's object lives for the program: the other tests get it as it was
+    ImpressoraDaFila(u"laser"_s).setOutputFileName(QString());
 }

@@ -23,13 +23,29 @@ namespace {
 
 using servidorfb::TServidorFirebird;
 
+// One server for the suite (no case changes it: no user, no setting); each case makes its own
+// database on it, named after the case.
 class FbServidorTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        if (!TServidorFirebird::Indisponivel().isEmpty()) return;
+        fbtest::EnsureLockFolder();
+        try {
+            servidor_ = std::make_unique<TServidorFirebird>();
+        } catch (const std::exception& e) {
+            erro_ = e.what();
+        }
+    }
+    static void TearDownTestSuite() {
+        servidor_.reset();
+        erro_.clear();
+    }
     void SetUp() override {
         REQUER_SERVIDOR_FIREBIRD();
-        fbtest::EnsureLockFolder();
-        servidor_ = std::make_unique<TServidorFirebird>();
-        conexao_ = servidor_->Conexao(u"teste.fdb"_s);
+        ASSERT_TRUE(servidor_) << erro_;
+        arquivo_ = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   u".fdb"_s;
+        conexao_ = servidor_->Conexao(arquivo_);
     }
     NewDatabaseOptions Opcoes() const {
         NewDatabaseOptions o;
@@ -51,7 +67,9 @@ protected:
                              "NOME VARCHAR(40), SALDO NUMERIC(18,4), DATA DATE);\n"
                              "INSERT INTO CONTAS VALUES (1, 'Caixa', 0, NULL);\n"_s);
     }
-    std::unique_ptr<TServidorFirebird> servidor_;
+    static inline std::unique_ptr<TServidorFirebird> servidor_;
+    static inline std::string erro_;
+    QString arquivo_;
     QString conexao_;
 };
 
@@ -60,7 +78,7 @@ TEST_F(FbServidorTest, CreatesTheDatabaseOnTheServerWithItsOwnerAndCharset) {
     o.forcedWrites = true;
     CreateDatabase(conexao_, o);
     // The server, not this process, wrote the file: in the folder it was given.
-    EXPECT_TRUE(QFile::exists(servidor_->Pasta() + u"/teste.fdb"_s));
+    EXPECT_TRUE(QFile::exists(servidor_->Pasta() + u"/"_s + arquivo_));
     TCvDataBase db;
     Configura(db);
     db.Open();
@@ -215,9 +233,9 @@ TEST_F(FbServidorTest, ConfigurationFileNamesTheServer) {
 
 TEST_F(FbServidorTest, DropRemovesTheFile) {
     CreateDatabase(conexao_, Opcoes());
-    ASSERT_TRUE(QFile::exists(servidor_->Pasta() + u"/teste.fdb"_s));
+    ASSERT_TRUE(QFile::exists(servidor_->Pasta() + u"/"_s + arquivo_));
     DropDatabase(conexao_, servidor_->Usuario(), servidor_->Senha());
-    EXPECT_FALSE(QFile::exists(servidor_->Pasta() + u"/teste.fdb"_s));
+    EXPECT_FALSE(QFile::exists(servidor_->Pasta() + u"/"_s + arquivo_));
 }
 
 TEST(FbServidorParado, AnUnreachableServerIsAnError) {

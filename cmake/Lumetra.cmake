@@ -130,14 +130,9 @@ set(LUMETRA_UNITY_SKIP
   tests/rateio/CodigoClassFinanceiraTest.cpp
   tests/rateio/FCadAreasTest.cpp
   tests/rateio/FSelAreaEmpresaTest.cpp
-  tests/reports/test_CorvaneReader.cpp
   tests/reports/test_CvInterpretadorCompilado.cpp
   tests/reports/test_CvPrinter.cpp
-  tests/reports/test_DestinosPagina.cpp
   tests/reports/test_LibRaveEtiquetas.cpp
-  tests/reports/test_LibRaveForm.cpp
-  tests/reports/test_LibRaveFormGrafico.cpp
-  tests/reports/test_RenderizadorPaginas.cpp
   tests/server/casos/test_server.cpp
   tests/titulos-pagar/LeituraNFeTest.cpp
 )

@@ -3,7 +3,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-TDefRateio Definicao() {
+TDefRateio DefinicaoRateioAreasEmpresa() {
     TDefRateio d;
     d.Nome = u"CadRateioAreasEmpresa"_s;
     d.Titulo = u"Rateio Áreas Empresa"_s;
@@ -34,7 +34,7 @@ TDefRateio Definicao() {
 }
 } // namespace
 
-TCadRateioAreasEmpresa::TCadRateioAreasEmpresa(QWidget* owner) : TCadRateioBase(owner, Definicao()) {}
+TCadRateioAreasEmpresa::TCadRateioAreasEmpresa(QWidget* owner) : TCadRateioBase(owner, DefinicaoRateioAreasEmpresa()) {}
 
 int AbreCadRateioAreasEmpresa(QWidget* Owner, int Pk) {
     return AbreCadastro(new TCadRateioAreasEmpresa(Owner), Pk);

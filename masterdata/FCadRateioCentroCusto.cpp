@@ -3,7 +3,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-TDefRateio Definicao() {
+TDefRateio DefinicaoRateioCentroCusto() {
     TDefRateio d;
     d.Nome = u"CadRateioCentroCusto"_s;
     d.Titulo = u"Rateio Centro Custo"_s;
@@ -34,7 +34,7 @@ TDefRateio Definicao() {
 }
 } // namespace
 
-TCadRateioCentroCusto::TCadRateioCentroCusto(QWidget* owner) : TCadRateioBase(owner, Definicao()) {}
+TCadRateioCentroCusto::TCadRateioCentroCusto(QWidget* owner) : TCadRateioBase(owner, DefinicaoRateioCentroCusto()) {}
 
 int AbreCadRateioCentroCusto(QWidget* Owner, int Pk) {
     return AbreCadastro(new TCadRateioCentroCusto(Owner), Pk);

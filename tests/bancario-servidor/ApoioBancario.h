@@ -19,9 +19,7 @@
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/ImpressaoTextos.h"
 
 namespace apoiobancario {
 

@@ -10,9 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/ImpressaoTextos.h"
 
 namespace {
 

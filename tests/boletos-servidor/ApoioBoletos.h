@@ -18,9 +18,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/ImpressaoTextos.h"
 
 namespace apoioboletos {
 

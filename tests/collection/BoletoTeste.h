@@ -53,7 +53,4 @@ inline TCvTitulo& MontaTitulo(TCvBoleto& b, const DadosBoleto& d) {
 }
 
 #include <ostream>
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/ImpressaoTextos.h"

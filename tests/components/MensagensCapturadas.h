@@ -5,9 +5,7 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/ImpressaoTextos.h"
 
 class MensagensCapturadas {
 public:

@@ -23,9 +23,7 @@
 using namespace Qt::StringLiterals;
 
 // Readable texts in the failure messages of gtest.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/ImpressaoTextos.h"
 
 namespace dbteste {
 

@@ -17,9 +17,7 @@ inline Currency Rs(const char* texto) {
     return *Currency::FromString(QString::fromLatin1(texto));
 }
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/ImpressaoTextos.h"
 
 inline void PrintTo(const Currency& c, std::ostream* os) {
     *os << c.ToString(QLatin1Char('.'), 4).toStdString();

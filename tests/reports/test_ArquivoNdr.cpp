@@ -10,9 +10,7 @@
 using namespace Qt::StringLiterals;
 
 // The page descriptions print one item a line when a comparison fails.
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << "\n" << l.join(u'\n').toStdString();
-}
+#include "tests/support/ImpressaoTextos.h"
 
 namespace {
 

@@ -14,9 +14,7 @@
 using namespace Qt::StringLiterals;
 
 // Readable values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '[' << s.toStdString() << ']';
-}
+#include "tests/support/ImpressaoTextos.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ protected:
 
 TCenarioEmpresas* PacotesForjados::c_ = nullptr;
 
-const QDate kEmissao(2026, 3, 1);
+const QDate kEmissaoForjada(2026, 3, 1);
 
 Currency Valor(const char16_t* texto) {
     return Currency::FromString(QString::fromUtf16(texto)).value();
@@ -116,7 +116,7 @@ TEST_F(PacotesForjados, SettlementsThatDoNotAddUpAreRefused) {
          u"A conta corrente 9999 está inativa: não aceita baixas nem lançamentos."},
         {"total settlement with the unpaid part as rebate", {.pk = 7040, .parcela = 7004, .abatimento = u"99"}, nullptr},
     };
-    D().Titulo(7000, 1, "P", kEmissao);
+    D().Titulo(7000, 1, "P", kEmissaoForjada);
     for (int n = 1; n <= 4; ++n)
         D().Parcela(7000 + n, 7000, n, QDate(2026, 3, 30), u"100"_s);
     auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
@@ -143,7 +143,7 @@ TEST_F(PacotesForjados, SettlementsThatDoNotAddUpAreRefused) {
 // The bank movement of a settlement is the database's: one sent along in the packet, or a change
 // of the one written, is refused with the whole settlement.
 TEST_F(PacotesForjados, ASettlementsMovementFollowsItsAmount) {
-    D().Titulo(7100, 1, "P", kEmissao);
+    D().Titulo(7100, 1, "P", kEmissaoForjada);
     D().Parcela(7101, 7100, 1, QDate(2026, 3, 30), u"100"_s);
     D().Parcela(7102, 7100, 2, QDate(2026, 4, 30), u"100"_s);
     auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
@@ -216,7 +216,7 @@ TEST_F(PacotesForjados, AMovementIntoAnInactiveAccountIsRefused) {
 // instalment already partly paid (dated before its payment, or made of its opening occurrence),
 // and the removal of the opening occurrence.
 TEST_F(PacotesForjados, OccurrencesThatHideOrInventAPaymentAreRefused) {
-    D().Titulo(7300, 1, "R", kEmissao);
+    D().Titulo(7300, 1, "R", kEmissaoForjada);
     for (int n = 1; n <= 3; ++n)
         D().Parcela(7300 + n, 7300, n, QDate(2026, 3, 30), u"100"_s);
     // 7303 partly paid on 20/03
@@ -246,8 +246,8 @@ TEST_F(PacotesForjados, OccurrencesThatHideOrInventAPaymentAreRefused) {
         {"renegotiated after a partial settlement, dated before it", 7303, 7, QDate(2026, 3, 10), 0, false,
          comBaixas},
         {"renegotiated on the day of the partial settlement", 7303, 7, QDate(2026, 3, 20), 0, false, comBaixas},
-        {"opening occurrence turned into a renegotiation", 7303, 7, kEmissao, aberturaPk, false, comBaixas},
-        {"opening occurrence removed", 7301, 1, kEmissao, aberturaAberta, true,
+        {"opening occurrence turned into a renegotiation", 7303, 7, kEmissaoForjada, aberturaPk, false, comBaixas},
+        {"opening occurrence removed", 7301, 1, kEmissaoForjada, aberturaAberta, true,
          u"Ocorrência não pode ser eliminada."_s},
     };
     for (const Case& c : cases) {
@@ -320,7 +320,7 @@ TEST_F(PacotesForjados, ATitulosInstalmentsAddUpToItsTotal) {
         ds.FieldByName(u"PAGARRECEBER")->SetAsString(u"P"_s);
         ds.FieldByName(u"LCTOSIMPLIFICADO")->SetAsString(u"N"_s);
         ds.FieldByName(u"DOCUMENTO")->SetAsString(u"NF %1"_s.arg(c.pk));
-        ds.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kEmissao));
+        ds.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kEmissaoForjada));
         ds.FieldByName(u"VALORORIGINAL")->SetAsCurrency(Valor(c.total));
         ds.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(c.total));
         ds.FieldByName(u"QUANTIDADEPARCELAS")->SetAsInteger(2);

@@ -27,9 +27,13 @@ protected:
     QStringList mensagens;
     QStringList consultas;
     TCapturaRaw* captura = nullptr;
+    // The printer-type lookup the fixture replaces (it holds `this`), given back in TearDown so
+    // that the other tests of the program see the real one.
+    std::function<std::optional<TTipoImpressora>(const QString&)> consultaAnterior;
 
     void SetUp() override {
         GaranteAplicacao();
+        consultaAnterior = TLibConfigImpressao::ConsultaTipo;
         auto c = std::make_unique<TCapturaRaw>();
         captura = c.get();
         captura->Impressoras = {{u"laser"_s, u"Generic PCL Laser"_s, u"Sala 2"_s, false},
@@ -51,6 +55,7 @@ protected:
         DefineRespondedorForm(nullptr);
         DefineRespondedorDialogo({});
         TLibConfigImpressao::AbreCadastroTipos = nullptr;
+        TLibConfigImpressao::ConsultaTipo = consultaAnterior;
     }
 };
 

@@ -13,6 +13,10 @@ endfunction()
 # which take twice as long at -O2 for no gain. The test header's carrier and
 # every test program must share the level, or the precompiled header is refused.
 set(LUMETRA_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+# Test programs leave out the debug sections of what they link: the static libraries' line tables
+# took about 45 % of each program, some 450 MB of the build folder. Their symbols stay, so a crash
+# still names its functions; -DLUMETRA_TEST_DEBUG=ON keeps the sections for a debugger.
+option(LUMETRA_TEST_DEBUG "Test programs keep the debug sections of what they link" OFF)
 
 # Unity builds: most of a unit's cost is the shared part (the precompiled header of a few
 # hundred megabytes loaded again for every unit, the project's own headers parsed and their
@@ -205,6 +209,9 @@ function(lumetra_test target)
   target_compile_options(${target} PRIVATE ${LUMETRA_TEST_OPTIMIZE})
   lumetra_use_pch(${target} pch_tests)
   lumetra_unity(${target})
+  if(NOT LUMETRA_TEST_DEBUG)
+    target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  endif()
   set(env "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${PROJECT_BINARY_DIR}/firebird-lock")
   set(filter)
   foreach(caso ${L_ALONE})

@@ -76,8 +76,10 @@ TCvCustomComboBox1::TCvCustomComboBox1(QWidget* parent)
     : TCvCustomComboBox(parent), edit_(new TCvEditCombo(this)) {
     setAutoFillBackground(true);
     setFocusProxy(edit_);
-    // the panel takes the focus only for its edit; the edit is the tab stop
+    // the panel takes the focus only for its edit; the edit is the tab stop (the panel's policy
+    // reaches its focus proxy, so the edit's own comes after it)
     setFocusPolicy(Qt::ClickFocus);
+    edit_->setFocusPolicy(Qt::StrongFocus);
     edit_->setFrame(false);
     connect(edit_, &QLineEdit::textChanged, this, [this] { Change(); });
 }

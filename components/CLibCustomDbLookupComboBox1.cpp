@@ -604,6 +604,9 @@ bool TCvCustomDbLookupComboBox1::ExecutaSelect(int Modo) {
     }
     temRegistro_ = resultado;
     posicionado_ = true;
+    // the record found by the field's own key is the one the field holds: the save does not look it
+    // up again by its text, which two records may share (one account number at two banks)
+    if (Modo == 4 && resultado) validado_ = true;
     return resultado;
 }
 
@@ -756,11 +759,13 @@ void TCvCustomDbLookupComboBox1::ValidaTextoDigitado() {
 
 bool TCvCustomDbLookupComboBox1::ValidaValor() {
     if (!edit_->isEnabled() || Vazio(GetAsTextSemLiterais())) return true;
+    // a record found stands while the edit shows its text; otherwise the text is looked up afresh
+    if (validado_ && Trim(edit_->text()) == textoExibido_) return true;
+    validado_ = false;
     if (RelacionamentoObrigatorio) {
         textoExibido_.clear();
         textoDigitadoValidado_.clear();
     }
-    if (validado_) return true;
     Bandeira valida(validandoDigitado_);
     AtivaSelect(5);
     if (Encontrou()) {

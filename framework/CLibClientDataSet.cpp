@@ -391,8 +391,12 @@ int TCvClientDataSet::LocalizaPkExtremo(bool lUltimo) {
         if (aliases[i].compare(QLatin1String("PK"), Qt::CaseInsensitive) == 0) chave = expressoes[i];
     if (chave.isEmpty()) return 0;
     const int from = PosFrom(sql);
-    QString texto = u"Select First 1 "_s + chave + QLatin1Char(' ') + sql.mid(from - 1) +
-                    MontaOrderByIndice(expressoes, aliases, lUltimo);
+    QString resto = sql.mid(from - 1);
+    const QString ordem = MontaOrderByIndice(expressoes, aliases, lUltimo);
+    // the index's order replaces the statement's own (a statement has one ORDER BY)
+    if (!ordem.isEmpty())
+        if (const int p = PosPalavraComando(u"ORDER BY", resto); p > 0) resto.truncate(p - 1);
+    QString texto = u"Select First 1 "_s + chave + QLatin1Char(' ') + resto + ordem;
     QString otimizado;
     MontaSelectOtimizado(texto, otimizado);
     if (!otimizado.isEmpty()) texto = otimizado;

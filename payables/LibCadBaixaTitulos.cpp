@@ -261,6 +261,7 @@ TCadBaixaTitulosBase::TCadBaixaTitulosBase(QWidget* owner, QChar Lado, const QSt
 
     // the toolbar
     cds()->IgnoraTipoSelect = true;
+    cds()->SetIndexFieldNames(u"NUMEROBAIXA"_s);
     ToolBar->SetCampoChave(DbENCodigo);
     Parametros = {u"PK"_s, u"FK_EMPRESAS"_s};
     ToolBar->Generator = u"G_BAIXAPAGARRECEBER"_s;

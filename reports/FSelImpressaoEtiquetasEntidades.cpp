@@ -98,8 +98,13 @@ TSelImpressaoEtiquetasEntidades::TSelImpressaoEtiquetasEntidades(QWidget* owner)
         c->SetKeyFieldDisplay(Exibe);
         c->ListField = Lista;
         if (Empresa) {
-            c->Params().CreateParam(ftInteger, u"FK_EMPRESAS"_s).SetAsInteger(empresa);
-            c->Params().CreateParam(ftInteger, u"FK_GRUPOEMPRESAS"_s).SetAsInteger(grupo);
+            c->Params().CreateParam(ftInteger, u"FK_EMPRESAS"_s);
+            c->Params().CreateParam(ftInteger, u"FK_GRUPOEMPRESAS"_s);
+            // given before each query: the lookup reads its parameters afresh from the statement
+            c->OnBeforeAtivaSelect = [c, empresa, grupo](QObject*) {
+                c->Params().ParamByName(u"FK_EMPRESAS"_s).SetAsInteger(empresa);
+                c->Params().ParamByName(u"FK_GRUPOEMPRESAS"_s).SetAsInteger(grupo);
+            };
         }
         c->SetDataSource(fonte_);
         c->SetDataField(Campo);

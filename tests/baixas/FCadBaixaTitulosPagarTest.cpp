@@ -3,6 +3,7 @@
 #include "ApoioBaixas.h"
 #include "components/CLibCheckBox.h"
 #include <QLabel>
+#include <QTest>
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibEditNum.h"
@@ -181,6 +182,21 @@ TEST_F(BaixaPagar, TresLinhasRecalculadasPelaNovaData) {
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1 and VALOR = 1742 "
                     "and DEBITOCREDITO = 'D'"_s.arg(baixa)),
               1);
+}
+
+// Settlements are kept in the order of their numbers, not of their keys: the toolbar's first and
+// last buttons reach the lowest and the highest number.
+TEST_F(BaixaPagar, PrimeiraEUltimaPeloNumero) {
+    for (const auto& [pk, numero] : {std::pair{901, 20}, std::pair{902, 10}, std::pair{903, 15}})
+        Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA, "
+                "VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO) values (%1, 1, 'P', %2, '2026-03-10', 0, 'S')"_s
+                    .arg(pk)
+                    .arg(numero));
+    auto f = Abre();
+    QTest::mouseClick(f->ToolBar->BotaoUltimo, Qt::LeftButton);
+    EXPECT_EQ(f->cds()->FieldByName(u"NUMEROBAIXA"_s)->AsInteger(), 20) << Textos.join(u" | "_s).toStdString();
+    QTest::mouseClick(f->ToolBar->BotaoPrimeiro, Qt::LeftButton);
+    EXPECT_EQ(f->cds()->FieldByName(u"NUMEROBAIXA"_s)->AsInteger(), 10) << Textos.join(u" | "_s).toStdString();
 }
 
 TEST_F(BaixaPagar, ValoresIniciaisEHistoricoPadrao) {

@@ -477,8 +477,7 @@ TEST(SelectChaves, ChavesSoComPkEColunasDoGrid) {
 // A register kept from the keyboard alone: Tab reaches the lookup after the name, Alt+G works
 // with the focus in the lookup, and the save checks the required lookup and a required field on
 // a page that is not showing (that page comes forward with the focus on the field).
-// Disabled: reproduces the open fault that Tab from the edit before a lookup skips the lookup.
-TEST_F(ToolBarTest, DISABLED_TecladoAlcancaLookupEGravaConfereObrigatoriosDeTodasAsAbas) {
+TEST_F(ToolBarTest, TecladoAlcancaLookupEGravaConfereObrigatoriosDeTodasAsAbas) {
     FormCadastro f;
     DadosMemoria codigos{{CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftString, 3),
                           CampoMemoria("NOME", ftString, 30)},
@@ -544,8 +543,7 @@ TEST_F(ToolBarTest, DISABLED_TecladoAlcancaLookupEGravaConfereObrigatoriosDeToda
 }
 
 // Alt+C with the focus in a lookup cancels the inclusion.
-// Disabled with the one above: its Tab into the lookup fails the same way.
-TEST_F(ToolBarTest, DISABLED_AltCComFocoNoLookupCancela) {
+TEST_F(ToolBarTest, AltCComFocoNoLookupCancela) {
     FormCadastro f;
     DadosMemoria codigos{{CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftString, 3)},
                          {{{"PK", "40"}, {"CODIGO", "40"}}}};

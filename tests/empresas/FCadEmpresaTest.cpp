@@ -124,6 +124,8 @@ TEST_F(CadEmpresa, NomeReduzidoSegueONome) {
 TEST_F(CadEmpresa, CodigoUnicoEntreTodasAsEmpresas) {
     auto f = Abre(cenario::kMatriz);
     f->ToolBar->BotaoAltera->Click();
+    // the scenario's company has no state yet: the user gives it one, which the save requires
+    Digita(f->DbLCBEstado->Edit(), u"SP"_s, nullptr);
     // company 3's code, although the user does not see company 3
     f->cds()->FieldByName(u"CODIGO")->SetAsInteger(3);
     Digita(f->DbENCnae, u"123"_s, f->DbECNome);

@@ -1,6 +1,9 @@
 #include "masterdata/FAtributosEntidades.h"
 #include "FixtureEntidades.h"
 #include "components/CLibCheckBox.h"
+#include "components/CLibDbLookupComboBox.h"
+
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -8,6 +11,13 @@ namespace {
 
 class AtributosEntidades : public EntidadesTeste {
 protected:
+    // The entity chosen as the user does: its code typed in the lookup, then Tab.
+    static void Escolhe(TAtributosEntidades& f, const QString& codigo) {
+        if (!f.isVisible()) f.show();
+        f.DbLCBEntidade->SetFocus();
+        QTest::keyClicks(f.DbLCBEntidade->Edit(), codigo);
+        QTest::keyClick(f.DbLCBEntidade->Edit(), Qt::Key_Tab);
+    }
     static void Marca(TAtributosEntidades& f, const char16_t* campo, bool v) {
         f.cdsEntidades()->FieldByName(QString::fromUtf16(campo))->SetAsString(v ? u"S"_s : u"N"_s);
     }
@@ -17,12 +27,11 @@ TEST_F(AtributosEntidades, ClienteGanhaUmaSoLinhaDeClientes) {
     Entidade(400, 400, u"FORNECEDOR A"_s, u"F"_s);
     for (int vez = 0; vez < 2; ++vez) {
         TAtributosEntidades f(nullptr);
-        f.CarregaEntidade(400);
+        Escolhe(f, u"400"_s);
         ASSERT_EQ(f.cdsEntidades()->State(), dsEdit);
         Marca(f, u"CLIENTE", true);
         EXPECT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
         if (vez == 0) {
-            f.show();
             Fotografa(&f, u"FAtributosEntidades"_s);
         }
     }
@@ -36,7 +45,7 @@ TEST_F(AtributosEntidades, ClienteGanhaUmaSoLinhaDeClientes) {
 TEST_F(AtributosEntidades, TodosOsPapeisDesmarcados) {
     Entidade(410, 410, u"TUDO"_s, u"CFTD"_s);
     TAtributosEntidades f(nullptr);
-    f.CarregaEntidade(410);
+    Escolhe(f, u"410"_s);
     for (const char16_t* c : {u"CLIENTE", u"FORNECEDOR", u"TRANSPORTADORA", u"DESPESA"})
         Marca(f, c, false);
     EXPECT_TRUE(f.Confirma());
@@ -50,7 +59,7 @@ TEST_F(AtributosEntidades, TodosOsPapeisDesmarcados) {
 TEST_F(AtributosEntidades, ErroDesfazTudoEVoltaAEdicao) {
     Entidade(420, 420, u"SUMIRA"_s, u"F"_s);
     TAtributosEntidades f(nullptr);
-    f.CarregaEntidade(420);
+    Escolhe(f, u"420"_s);
     Marca(f, u"CLIENTE", true);
     // another station removes the entity meanwhile
     Executa(u"delete from ENTIDADES where PK = 420"_s);

@@ -230,6 +230,8 @@ TEST_F(EtiquetasServidor, EntidadesEmPdf) {
 }
 
 TEST_F(EtiquetasServidor, FiltroRecusaAniversarioInvertidoEAbreALista) {
+    // the code range names entities of the company: its lookups find them
+    Entidades();
     TSelImpressaoEtiquetasEntidades f(nullptr);
     f.show();
     f.cdsFiltro()->FieldByName(u"NASCINICIAL")->SetAsString(u"10/05"_s);

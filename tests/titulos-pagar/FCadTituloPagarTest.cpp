@@ -654,6 +654,22 @@ TEST_F(TituloPagar, EnterNoHistoricoAbreOEditorDeParcelas) {
     f->ToolBar->BotaoCancela->Click();
 }
 
+// The supplier found by its CNPJ typed in the lookup, then Tab: the field takes its key and the
+// lookup shows its code.
+TEST_F(TituloPagar, FornecedorPeloCnpjDigitado) {
+    auto f = Abre();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->DbLCBFornecedor->SetFocus();
+    QTest::keyClicks(f->DbLCBFornecedor->Edit(), u"11.222.333/0001-81"_s);
+    QTest::keyClick(f->DbLCBFornecedor->Edit(), Qt::Key_Tab);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger(), 100) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f->DbLCBFornecedor->Edit()->text(),
+              Valor(u"select CODIGO from ENTIDADES where PK = 100"_s).toString());
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
 TEST_F(TituloPagar, TrocaDeFornecedorComNotaDeEmpenho) {
     Executa(u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) values "
             "(3, 100, 1, 'P', 3, 500)"_s);

@@ -10,6 +10,7 @@
 #include "banking/FGeraBoletos.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibCustomEditChar.h"
 #include "components/CLibDbGrid.h"
@@ -23,8 +24,11 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibRespostaDialogo.h"
 #include "masterdata/FCadClientes.h"
+#include "masterdata/FCadContaCorrente.h"
 #include "masterdata/FCadFornecedores.h"
 #include "masterdata/FPesqEntidadeCnpjCpf.h"
+#include "payables/FApropriacoes.h"
+#include "payables/FCadTituloPagar.h"
 #include "payables/FCadDescontoDuplicatas.h"
 #include "platform/dataset/Field.h"
 #include "reports/CLibRelatorio.h"
@@ -38,9 +42,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <tuple>
+#include <iostream>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +59,10 @@ protected:
     void SetUp() override {
         BoletosTeste::SetUp();
         Executa(u"alter sequence G_ENTIDADES restart with 2000"_s);
+        // the registers' keys stay clear of the rows the scenario wrote by hand
+        for (const char* g : {"G_CONTACORRENTE", "G_CARTEIRASCONTACORRENTE", "G_TITULOPAGARRECEBER",
+                              "G_PARCPAGARRECEBER", "G_APROPRIACAOCENTROCUSTO", "G_MOVTOCONTACORRENTE"})
+            Executa(u"alter sequence %1 restart with 3000"_s.arg(QLatin1String(g)));
         // this machine has no print queue: what the clerk prints goes to the screen or a file
         auto camada = std::make_unique<TCapturaRaw>();
         camada->Impressoras.clear();
@@ -107,8 +119,19 @@ protected:
         QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : campo, texto);
         Tecla(Qt::Key_Tab);
+        // what the field posts after it was left runs before the next key, as between keystrokes
+        QApplication::processEvents();
     }
     static void Clica(QWidget* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+    // A click on the tab of `pagina`.
+    static void ClicaAba(QTabWidget* abas, QWidget* pagina) {
+        QTabBar* barra = abas->tabBar();
+        const int i = abas->indexOf(pagina);
+        ASSERT_GE(i, 0);
+        Ativa(abas->window());
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+        ASSERT_EQ(abas->currentWidget(), pagina);
+    }
     // Runs `acao` on the modal dialog of type D as soon as it is shown (within five seconds).
     template <class D> static void QuandoAbrir(std::function<void(D&)> acao) {
         auto* t = new QTimer;
@@ -194,6 +217,98 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CPF = '529.982.247-25' and CLIENTE = 'S' and "
                         "CODIGO = 501 and PESSOAJURIDICA = 'N' and FK_TIPOCONCEITO = 2"_s),
                   1);
+    }
+
+    // --- a bank account: Alt+I, the agency by its code, the number and digit, a wallet added with
+    // the detail's "+", Alt+G
+    {
+        SCOPED_TRACE("conta corrente");
+        Textos.clear();
+        // the branch where the company keeps its accounts gets its code
+        Executa(u"update AGENCIAS set CODIGOAGENCIA = '0350', NOMEAGENCIA = 'CENTRO' where PK = 10"_s);
+        TCadContaCorrente f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbLCBAgencia, u"0350"_s);
+        Digita(f.DbECContaCorrente, u"3003"_s);
+        Digita(f.DbECDigitoVerificador, u"7"_s);
+        Digita(f.DbECIdentificacaoEmpresa, u"44556"_s);
+        Clica(f.TBarDCarteiras->BotaoInclue);
+        ASSERT_TRUE(f.DbENCodigoCarteira->isEnabled()) << Mensagens().toStdString();
+        Digita(f.DbENCodigoCarteira, u"109"_s);
+        Clica(f.TBarDCarteiras->BotaoGrava);
+        EXPECT_EQ(f.cdsCarteiras()->RecordCount(), 1) << Mensagens().toStdString();
+        Passo(&f, u"ContaCorrente"_s);
+        // the wallet's save opened the next row: the first Alt+G gives it up, the second saves
+        // and, the form adding in batches, starts the next account
+        EXPECT_EQ(f.TBarDCarteiras->Estado, 1);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(f.TBarDCarteiras->Estado, 0);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        EXPECT_TRUE(Textos.isEmpty()) << Mensagens().toStdString();
+        EXPECT_EQ(Conta(u"select count(*) from CONTACORRENTE where CONTACORRENTE = '3003' and FK_AGENCIAS = 10 "
+                        "and DIGITOVERIFICADOR = '7' and FK_EMPRESAS = 1 and ATIVO = 'S' and FK_TIPOCONTA = 1"_s),
+                  1)
+            << Mensagens().toStdString();
+        EXPECT_EQ(Conta(u"select count(*) from CARTEIRASCONTACORRENTE W join CONTACORRENTE C on C.PK = "
+                        "W.FK_CONTACORRENTE where C.CONTACORRENTE = '3003' and W.CODIGO = 109 and W.ATIVO = 'S'"_s),
+                  1);
+    }
+
+    // --- a payable título of the new supplier: 1.000,00 in 3 instalments, apportioned over three
+    // cost centres by the company's template
+    Configura(u"UTILIZARATEIOCENTROCUSTO = 'S'"_s);
+    for (const auto& [pk, codigo, nome] : {std::tuple{401, 1, "ADMINISTRACAO"}, std::tuple{402, 2, "PRODUCAO"},
+                                           std::tuple{403, 3, "VENDAS"}})
+        Executa(u"insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values "
+                "(%1, 10, '%2', '%3', 'S')"_s.arg(pk).arg(codigo).arg(QLatin1String(nome)));
+    Executa(u"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (451, 10, 1, "
+            "'TRES PARTES')"_s);
+    for (const auto& [pk, centro, perc] : {std::tuple{461, 401, "33.333333"}, std::tuple{462, 402, "33.333333"},
+                                           std::tuple{463, 403, "33.333334"}})
+        Executa(u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+                "values (%1, 451, %2, %3)"_s.arg(pk).arg(centro).arg(QLatin1String(perc)));
+    {
+        SCOPED_TRACE("titulo a pagar");
+        Textos.clear();
+        TCadTituloPagar f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbECNumeroTitulo, u"NF880"_s);
+        Digita(f.DbLCBFornecedor, u"700"_s);
+        Digita(f.DbEDDataEmissao, u"010626"_s);
+        Digita(f.DBENValorOriginal, u"1000"_s);
+        Digita(f.DbECHistorico, u"COMPRA DE PAPEL"_s);
+        Digita(f.DBENQuantidadeParcelas, u"3"_s);
+        EXPECT_EQ(f.cdsParcTitulosPagarReceber()->RecordCount(), 3) << Mensagens().toStdString();
+        ClicaAba(f.PCTitulo, f.Apropriacoes->Centros.Aba);
+        Digita(f.Apropriacoes->Centros.Rateio, u"1"_s);
+        EXPECT_EQ(f.Apropriacoes->Centros.cds->RecordCount(), 3) << Mensagens().toStdString();
+        Passo(&f, u"TituloPagarRateio"_s);
+        ClicaAba(f.PCTitulo, f.TSTitulo);
+        Passo(&f, u"TituloPagar"_s);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        const QString titulo = Texto(u"select T.PK from TITULOPAGARRECEBER T join ENTIDADES E on E.PK = "
+                                     "T.FK_ENTIDADES where T.DOCUMENTO = 'NF880' and T.PAGARRECEBER = 'P' and "
+                                     "E.CODIGO = 700 and T.VALORTOTAL = 1000 and T.FK_EMPRESAS = 1"_s);
+        ASSERT_FALSE(titulo.isEmpty()) << Mensagens().toStdString();
+        // the instalments and the apportionment each add up to the total, to the cent
+        EXPECT_EQ(Texto(u"select list(V, ';') from (select cast(VALORTOTAL as varchar(20)) as V from "
+                        "PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1 order by NUMERODAPARCELA)"_s.arg(titulo)),
+                  u"333.33;333.33;333.34"_s);
+        EXPECT_EQ(Texto(u"select list(V, ';') from (select cast(A.VALOR as varchar(20)) as V from "
+                        "APROPRIACAOCENTROCUSTO A where A.FK_TITULOPAGARRECEBER = %1 order by A.FK_CENTROCUSTO)"_s
+                            .arg(titulo)),
+                  u"333.33;333.33;333.34"_s);
+        EXPECT_EQ(Texto(u"select cast(sum(VALOREMABERTOPARCELA) as varchar(20)) from PARCPAGARRECEBER where "
+                        "FK_TITULOPAGARRECEBER = %1"_s.arg(titulo)),
+                  u"1000.00"_s);
     }
 
     // --- boletos for two open instalments of ACME: search, keypad + marks all, account and wallet

@@ -9,6 +9,7 @@
 #include "banking/FCadBoletos.h"
 #include "banking/FGeraBoletos.h"
 #include "components/CLibBotoesToolBar.h"
+#include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
@@ -28,7 +29,9 @@
 #include "masterdata/FCadFornecedores.h"
 #include "masterdata/FPesqEntidadeCnpjCpf.h"
 #include "payables/FApropriacoes.h"
+#include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/FCadTituloPagar.h"
+#include "payables/FCadTituloReceber.h"
 #include "payables/FCadDescontoDuplicatas.h"
 #include "platform/dataset/Field.h"
 #include "reports/CLibRelatorio.h"
@@ -116,8 +119,9 @@ protected:
         Ativa(campo->window());
         QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(8, campo->height() / 2));
         campo->setFocus();
-        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : campo, texto);
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : campo;
+        QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(foco, texto);
         Tecla(Qt::Key_Tab);
         // what the field posts after it was left runs before the next key, as between keystrokes
         QApplication::processEvents();
@@ -379,6 +383,83 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         EXPECT_EQ(f.ToolBar->Estado, 0) << Mensagens().toStdString();
         EXPECT_EQ(Conta(u"select count(*) from BOLETOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 1021"_s), 1)
             << Mensagens().toStdString();
+    }
+
+    // --- a receivable título of the new customer: 450,50 in 2 instalments into the new account
+    {
+        SCOPED_TRACE("titulo a receber");
+        Textos.clear();
+        TCadTituloReceber f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbECNumeroTitulo, u"R100"_s);
+        Digita(f.DbLCBCliente, u"501"_s);
+        Digita(f.DbEDDataEmissao, u"020626"_s);
+        Digita(f.DBENValorOriginal, u"450,50"_s);
+        Digita(f.DbECHistorico, u"VENDA DE SERVICOS"_s);
+        Digita(f.DBENQuantidadeParcelas, u"2"_s);
+        Digita(f.DBLCBContaCorrenteGeral, u"3003"_s);
+        EXPECT_EQ(f.cdsParcTitulosPagarReceber()->RecordCount(), 2) << Mensagens().toStdString();
+        Passo(&f, u"TituloReceber"_s);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        const QString titulo = Texto(u"select T.PK from TITULOPAGARRECEBER T join ENTIDADES E on E.PK = "
+                                     "T.FK_ENTIDADES where T.DOCUMENTO = 'R100' and T.PAGARRECEBER = 'R' and "
+                                     "E.CODIGO = 501 and T.VALORTOTAL = 450.50 and T.FK_EMPRESAS = 1"_s);
+        ASSERT_FALSE(titulo.isEmpty()) << Mensagens().toStdString();
+        EXPECT_EQ(Texto(u"select list(V, ';') from (select cast(P.VALORTOTAL as varchar(20)) || '@' || C.CONTACORRENTE "
+                        "as V from PARCPAGARRECEBER P left join CONTACORRENTE C on C.PK = P.FK_CONTACORRENTE where "
+                        "P.FK_TITULOPAGARRECEBER = %1 order by P.NUMERODAPARCELA)"_s.arg(titulo)),
+                  u"225.25@3003;225.25@3003"_s);
+    }
+
+    // --- a partial settlement of the receivable's first instalment, late, with interest: 105,00
+    // received into the new account, 5,00 of it interest
+    {
+        SCOPED_TRACE("baixa parcial");
+        Textos.clear();
+        TCadBaixaTitulosReceber f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbENCodigo, u"71"_s);
+        Digita(f.DbEDDataPagamento, u"150726"_s);
+        Digita(f.DbLCBTipoPagamento, u"1"_s);
+        Digita(f.DbLCBContaDebitada, u"3003"_s);
+        Clica(f.TBarDParcelasPagas->BotaoInclue);
+        ASSERT_TRUE(f.DBLCBTitulos->isEnabled()) << Mensagens().toStdString();
+        Digita(f.DBLCBTitulos, u"R100-1/2"_s);
+        ASSERT_EQ(f.cdsParcelasPagasBaixa()->FieldByName(u"VALORPARCELA"_s)->AsCurrency().ToString(u'.', 2),
+                  u"225.25"_s)
+            << Mensagens().toStdString();
+        QTest::mouseClick(f.DBCBBaixaTotal, Qt::LeftButton, {}, QPoint(6, f.DBCBBaixaTotal->height() / 2));
+        Digita(f.DbENValorJuros, u"5,00"_s);
+        Digita(f.DbENValorPago, u"105,00"_s);
+        Passo(&f, u"BaixaParcial"_s);
+        Clica(f.TBarDParcelasPagas->BotaoGrava);
+        EXPECT_EQ(f.cdsParcelasPagasBaixa()->RecordCount(), 1) << Mensagens().toStdString();
+        if (f.TBarDParcelasPagas->Estado != 0) Tecla(Qt::Key_G, Qt::AltModifier);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        const QString baixa = Texto(u"select PK from BAIXAPAGARRECEBER where NUMEROBAIXA = 71 and PAGARRECEBER = "
+                                    "'R' and FK_EMPRESAS = 1"_s);
+        ASSERT_FALSE(baixa.isEmpty()) << Mensagens().toStdString();
+        // paid 105,00: 5,00 interest and 100,00 of the instalment, 125,25 left open
+        EXPECT_EQ(Texto(u"select cast(B.VALORBAIXA as varchar(20)) || ';' || cast(B.VALORJUROS as varchar(20)) || "
+                        "';' || cast(B.VALORPARCELAPAGO as varchar(20)) || ';' || B.BAIXATOTAL from "
+                        "PARCELASPAGASBAIXA B where B.FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)),
+                  u"105.00;5.00;100.00;N"_s);
+        EXPECT_EQ(Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where "
+                        "DOCUMENTOPARCELA = 'R100-1/2'"_s),
+                  u"125.25"_s);
+        // the money went into the account: one credit of 105,00
+        EXPECT_EQ(Texto(u"select list(M.DEBITOCREDITO || ';' || cast(M.VALOR as varchar(20)) || ';' || "
+                        "C.CONTACORRENTE) from MOVTOCONTACORRENTE M join CONTACORRENTE C on C.PK = "
+                        "M.FK_CONTACORRENTE where M.FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)),
+                  u"C;105.00;3003"_s);
     }
 
     // --- the accounting export with the layout every installation brings: a report to PDF on a

@@ -7,6 +7,7 @@
 #include "analysis/FExportacaoContabil.h"
 #include "banking/FAjustaSaldoContaCorrente.h"
 #include "banking/FCadBoletos.h"
+#include "banking/FConciliacaoExtratoBancario.h"
 #include "banking/FGeraBoletos.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
@@ -460,6 +461,37 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
                         "C.CONTACORRENTE) from MOVTOCONTACORRENTE M join CONTACORRENTE C on C.PK = "
                         "M.FK_CONTACORRENTE where M.FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)),
                   u"C;105.00;3003"_s);
+    }
+
+    // --- the bank's statement of July (an OFX file) reconciled with the settlement's credit: the
+    // file typed, opened, the line and the movement paired with "Associar"
+    {
+        SCOPED_TRACE("conciliacao");
+        Textos.clear();
+        TConciliacaoExtratoBancario f(nullptr);
+        Mostra(f);
+        Digita(f.ECArquivo,
+               QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/fixtures/conciliacao/extrato_primeiro_dia.ofx"));
+        Clica(f.BtnAbrirArquivo);
+        // the account is found by its number in the file, the period is the file's
+        ASSERT_EQ(f.DbLCBContaCorrente->Edit()->text(), u"3003"_s) << Mensagens().toStdString();
+        ASSERT_EQ(f.cdsExtrato()->RecordCount(), 1) << Mensagens().toStdString();
+        ASSERT_TRUE(f.cdsMovimentos()->Active()) << Mensagens().toStdString();
+        ASSERT_EQ(f.cdsMovimentos()->RecordCount(), 1) << Mensagens().toStdString();
+        const auto clicaLinha = [](TCvDbGrid* g) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+        };
+        clicaLinha(f.DBGExtrato);
+        clicaLinha(f.DBGMovimentos);
+        Textos.clear();
+        Clica(f.BtnAssociar);
+        EXPECT_EQ(Textos, QStringList{u"Deseja associar estes movimentos ?"_s});
+        Passo(&f, u"Conciliacao"_s);
+        EXPECT_EQ(f.cdsExtrato()->FieldByName(u"CalcCONCILIADO"_s)->AsString(), u"S"_s);
+        EXPECT_EQ(Texto(u"select list(M.IDLCTOBANCO || ';' || M.DATACOMPENSACAO || ';' || M.VINCULADO) from "
+                        "MOVTOCONTACORRENTE M join CONTACORRENTE C on C.PK = M.FK_CONTACORRENTE where "
+                        "C.CONTACORRENTE = '3003' and M.FK_BAIXAPAGARRECEBER is not null"_s),
+                  u"PD0715;2026-07-15;N"_s);
     }
 
     // --- the accounting export with the layout every installation brings: a report to PDF on a

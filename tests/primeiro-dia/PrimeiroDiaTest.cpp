@@ -9,6 +9,7 @@
 #include "banking/FCadBoletos.h"
 #include "banking/FConciliacaoExtratoBancario.h"
 #include "banking/FGeraBoletos.h"
+#include "banking/FGeraRemessaCNAB.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -16,6 +17,7 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibCustomEditChar.h"
 #include "components/CLibDbGrid.h"
+#include "components/CLibEditDate.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibEditCnpjCpf.h"
@@ -24,6 +26,8 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibFuncoesSistema.h"
 #include "framework/LibRespostaDialogo.h"
 #include "masterdata/FCadClientes.h"
 #include "masterdata/FCadContaCorrente.h"
@@ -42,6 +46,7 @@
 #include "reports/FLibConfigImpressao.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -62,6 +67,10 @@ class PrimeiroDia : public BoletosTeste {
 protected:
     void SetUp() override {
         BoletosTeste::SetUp();
+        // the settings file the program keeps beside itself, one per process, removed at the end
+        iniAnterior_ = Ambiente->ArquivoIni;
+        Ambiente->ArquivoIni = u"teste_primeiro_dia_%1.ini"_s.arg(QCoreApplication::applicationPid());
+        QFile::remove(CaminhoArquivoIni());
         Executa(u"alter sequence G_ENTIDADES restart with 2000"_s);
         // the registers' keys stay clear of the rows the scenario wrote by hand
         for (const char* g : {"G_CONTACORRENTE", "G_CARTEIRASCONTACORRENTE", "G_TITULOPAGARRECEBER",
@@ -86,6 +95,8 @@ protected:
     }
     void TearDown() override {
         TCvRelatorio::DialogoSalvar = nullptr;
+        QFile::remove(CaminhoArquivoIni());
+        Ambiente->ArquivoIni = iniAnterior_;
         BoletosTeste::TearDown();
     }
 
@@ -156,6 +167,7 @@ protected:
     QString Mensagens() const { return Textos.join(u" | "_s); }
 
     int passo_ = 0;
+    QString iniAnterior_;
 };
 
 // The day through the windows: a supplier by CNPJ, a customer by CPF, boletos generated for
@@ -318,8 +330,10 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
 
     // --- boletos for two open instalments of ACME: search, keypad + marks all, account and wallet
     // typed, Confirma
-    Parcela(1000, 1001, u"001"_s, QDate(2026, 4, 10), u"100"_s);
-    Parcela(1010, 1011, u"002"_s, QDate(2026, 4, 20), u"50.25"_s);
+    // instalments falling due in the coming weeks: their boletos can still go to the bank today
+    const QDate hoje = QDate::currentDate();
+    Parcela(1000, 1001, u"001"_s, hoje.addDays(30), u"100"_s);
+    Parcela(1010, 1011, u"002"_s, hoje.addDays(40), u"50.25"_s);
     {
         SCOPED_TRACE("gera boletos");
         Textos.clear();
@@ -354,7 +368,7 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
     }
 
     // --- a boleto keyed in the boleto register: Alt+I, account and wallet, the instalments' "+"
-    Parcela(1020, 1021, u"003"_s, QDate(2026, 5, 10), u"80"_s);
+    Parcela(1020, 1021, u"003"_s, hoje.addDays(50), u"80"_s);
     // the company keeps no document types: its títulos carry none
     Executa(u"update TITULOPAGARRECEBER set FK_TIPODOCUMENTO = null where PK = 1020"_s);
     {
@@ -481,8 +495,6 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         const auto clicaLinha = [](TCvDbGrid* g) {
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
         };
-        clicaLinha(f.DBGExtrato);
-        clicaLinha(f.DBGMovimentos);
         Textos.clear();
         Clica(f.BtnAssociar);
         EXPECT_EQ(Textos, QStringList{u"Deseja associar estes movimentos ?"_s});
@@ -492,6 +504,52 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
                         "MOVTOCONTACORRENTE M join CONTACORRENTE C on C.PK = M.FK_CONTACORRENTE where "
                         "C.CONTACORRENTE = '3003' and M.FK_BAIXAPAGARRECEBER is not null"_s),
                   u"PD0715;2026-07-15;N"_s);
+    }
+
+    // --- the remittance file of ACME's boletos on account 1001, wallet 109, with the layout the
+    // bank's register points to (one of those every installation brings)
+    Executa(u"update BANCOS set FK_CONFIGURACAOREMESSACNAB = (select PK from CONFIGURACAOREMESSACNAB where "
+            "CODIGO = 341400) where CODIGOBANCO = 341"_s);
+    Executa(u"update EMPRESAS set CNPJ = '12.345.678/0001-95' where PK = 1"_s);
+    Executa(u"update ENTIDADES set CNPJ = '11.222.333/0001-81' where PK = 100"_s);
+    Executa(u"insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, FK_ESTADOS, ENDERECO, NUMERO, "
+            "BAIRRO, CIDADE, CEP) values (100, 100, 2, 25, 'RUA A', '10', 'CENTRO', 'SAO PAULO', '01001000')"_s);
+    {
+        SCOPED_TRACE("remessa");
+        Textos.clear();
+        QTemporaryDir saida;
+        const int boletos = Conta(u"select count(*) from BOLETOS B join CARTEIRASCONTACORRENTE W on W.PK = "
+                                  "B.FK_CARTEIRASCONTACORRENTE where W.PK = 31"_s);
+        ASSERT_EQ(boletos, 3);
+        TGeraRemessaCNAB f(nullptr);
+        Mostra(f);
+        Digita(f.DbLCBContaCorrente, u"1001"_s);
+        Digita(f.DbLCBCarteira, u"109"_s);
+        Clica(f.BtnPesquisa);
+        ASSERT_TRUE(f.cdsBoletos()->Active()) << Mensagens().toStdString();
+        EXPECT_EQ(f.cdsBoletos()->RecordCount(), boletos) << Mensagens().toStdString();
+        Digita(f.EdDiretorio, saida.path());
+        Digita(f.EdNomeArquivo, u"remessa.rem"_s);
+        Passo(&f, u"Remessa"_s);
+        Clica(f.BtnGerar);
+        QFile arquivo(QDir(saida.path()).filePath(u"remessa.rem"_s));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << Mensagens().toStdString();
+        const QList<QByteArray> linhas = arquivo.readAll().split('\n');
+        // header, a detail per boleto, the trailer; every record 400 characters and CR LF
+        ASSERT_GE(linhas.size(), 2);
+        EXPECT_TRUE(linhas.front().startsWith("01REMESSA01COBRANCA")) << linhas.front().toStdString();
+        EXPECT_EQ(linhas.front().mid(26, 4), "0350") << linhas.front().toStdString();
+        int detalhes = 0, trailers = 0;
+        for (const QByteArray& l : linhas) {
+            if (l.isEmpty()) continue;
+            EXPECT_EQ(l.size(), 401) << l.toStdString();
+            EXPECT_TRUE(l.endsWith('\r'));
+            detalhes += l.startsWith('1');
+            trailers += l.startsWith('9');
+        }
+        EXPECT_EQ(detalhes, boletos) << Mensagens().toStdString() << "\n" << linhas.join("\n").toStdString();
+        EXPECT_EQ(trailers, 1);
+        EXPECT_EQ(Conta(u"select count(*) from LOTEBOLETOS where ENVIORETORNO = 'E' and FK_CONTACORRENTE = 21"_s), 1);
     }
 
     // --- the accounting export with the layout every installation brings: a report to PDF on a

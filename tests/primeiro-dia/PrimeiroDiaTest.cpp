@@ -4,7 +4,9 @@
 // reads what the database and the files hold, and a picture of the window is left in the build
 // folder (PrimeiroDia_NN_*.png).
 #include "FixtureBoletos.h"
+#include "analysis/FConFluxoCaixaSintetico.h"
 #include "analysis/FExportacaoContabil.h"
+#include "analysis/FSelConFluxoCaixa.h"
 #include "banking/FAjustaSaldoContaCorrente.h"
 #include "banking/FCadBoletos.h"
 #include "banking/FConciliacaoExtratoBancario.h"
@@ -45,12 +47,18 @@
 #include "reports/FLibCadConfigEtiquetasCodBarras.h"
 #include "reports/FLibConfigImpressao.h"
 
+#include <QChart>
+#include <QChartView>
+#include <QAbstractAxis>
 #include <QCheckBox>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -550,6 +558,53 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         EXPECT_EQ(detalhes, boletos) << Mensagens().toStdString() << "\n" << linhas.join("\n").toStdString();
         EXPECT_EQ(trailers, 1);
         EXPECT_EQ(Conta(u"select count(*) from LOTEBOLETOS where ENVIORETORNO = 'E' and FK_CONTACORRENTE = 21"_s), 1);
+    }
+
+    // --- the cash flow of the next 45 days and its chart: ACME's two open instalments come in
+    // (the instalments written straight into the database get the forecast date the título form
+    // fills from the due date)
+    Executa(u"update PARCPAGARRECEBER set DATAPREVISAO = DATAVENCIMENTO where DATAPREVISAO is null"_s);
+    {
+        SCOPED_TRACE("fluxo de caixa");
+        Textos.clear();
+        TSelConFluxoCaixa f(nullptr);
+        Mostra(f);
+        Digita(f.EDEmissaoInicial, hoje.toString(u"ddMMyy"_s));
+        Digita(f.EDEmissaoFinal, hoje.addDays(45).toString(u"ddMMyy"_s));
+        bool abriu = false;
+        QuandoAbrir<TConFluxoCaixaSintetico>([&](TConFluxoCaixaSintetico& r) {
+            abriu = true;
+            ASSERT_FALSE(r.Dias().empty());
+            EXPECT_EQ(r.Dias().front().Data, hoje);
+            Currency entrou;
+            for (const TDiaFluxo& d : r.Dias()) entrou += d.SaldoDia;
+            // 100,00 and 50,25 fall due in the period; nothing else moves
+            EXPECT_EQ(entrou.ToString(u'.', 2), u"150.25"_s);
+            EXPECT_EQ(r.SaldoAtual(), r.SaldoAnterior() + entrou);
+            EXPECT_EQ(r.SaldoAtual(), r.Dias().back().Saldo);
+            Passo(&r, u"FluxoCaixa"_s);
+            // the chart: whole day labels and amounts in Brazilian format
+            ClicaAba(r.Paginas(), r.Grafico(0)->parentWidget());
+            QStringList rotulos;
+            for (QGraphicsItem* i : r.Grafico(0)->scene()->items()) {
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) rotulos << t->toPlainText();
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) rotulos << t->text();
+            }
+            const QString dia = hoje.addDays(1).toString(u"dd/MM"_s);
+            EXPECT_TRUE(rotulos.contains(dia)) << rotulos.join(u" "_s).toStdString();
+            bool brasileiro = false;
+            for (const QString& t : rotulos) {
+                EXPECT_FALSE(t.contains(u'…')) << t.toStdString();
+                if (QRegularExpression(u"^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"_s).match(t).hasMatch()) brasileiro = true;
+                EXPECT_FALSE(QRegularExpression(u"^-?\\d+\\.\\d{2}$"_s).match(t).hasMatch()) << t.toStdString();
+            }
+            EXPECT_TRUE(brasileiro) << rotulos.join(u" "_s).toStdString();
+            for (QAbstractAxis* eixo : r.Grafico(0)->chart()->axes()) EXPECT_FALSE(eixo->labelsTruncated());
+            Passo(&r, u"FluxoCaixaGrafico"_s);
+            r.close();
+        });
+        Clica(f.BBOk);
+        EXPECT_TRUE(abriu) << Mensagens().toStdString();
     }
 
     // --- the accounting export with the layout every installation brings: a report to PDF on a

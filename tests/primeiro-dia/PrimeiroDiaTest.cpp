@@ -572,6 +572,8 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         Digita(f.EDEmissaoInicial, hoje.toString(u"ddMMyy"_s));
         Digita(f.EDEmissaoFinal, hoje.addDays(45).toString(u"ddMMyy"_s));
         bool abriu = false;
+        QTemporaryDir pastaPdf;
+        const QString pdf = pastaPdf.filePath(u"fluxo.pdf"_s);
         QuandoAbrir<TConFluxoCaixaSintetico>([&](TConFluxoCaixaSintetico& r) {
             abriu = true;
             ASSERT_FALSE(r.Dias().empty());
@@ -601,10 +603,28 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
             EXPECT_TRUE(brasileiro) << rotulos.join(u" "_s).toStdString();
             for (QAbstractAxis* eixo : r.Grafico(0)->chart()->axes()) EXPECT_FALSE(eixo->labelsTruncated());
             Passo(&r, u"FluxoCaixaGrafico"_s);
+            // the synthetic flow printed to a PDF file, on a machine without a printer
+            ClicaAba(r.Paginas(), r.Paginas()->widget(0));
+            auto* imprime = r.findChild<QPushButton*>(u"BtnImprimeSintetico"_s);
+            ASSERT_NE(imprime, nullptr);
+            TCvRelatorio::DialogoSalvar = [pdf](const QString&, const QString&, const QString&, int) { return pdf; };
+            TCvRelatorio::MostraArquivo = [](const QString&) {};
+            QuandoAbrir<TLibConfigImpressao>([](TLibConfigImpressao& d) {
+                QTest::mouseClick(d.ChkArquivo, Qt::LeftButton, {}, QPoint(6, d.ChkArquivo->height() / 2));
+                Clica(d.BtnConfirma);
+            });
+            Clica(imprime);
             r.close();
         });
         Clica(f.BBOk);
         EXPECT_TRUE(abriu) << Mensagens().toStdString();
+        // a PDF of at least one page
+        QFile arquivoPdf(pdf);
+        ASSERT_TRUE(arquivoPdf.open(QIODevice::ReadOnly)) << Mensagens().toStdString();
+        const QByteArray bytes = arquivoPdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        EXPECT_TRUE(QRegularExpression(u"/Type\\s*/Page[^s]"_s).match(QString::fromLatin1(bytes)).hasMatch());
+        EXPECT_FALSE(Mensagens().contains(u"Não há impressoras"_s)) << Mensagens().toStdString();
     }
 
     // --- the accounting export with the layout every installation brings: a report to PDF on a

@@ -65,7 +65,6 @@
 #include <QTimer>
 #include <functional>
 #include <tuple>
-#include <iostream>
 
 using namespace Qt::StringLiterals;
 
@@ -178,8 +177,11 @@ protected:
     QString iniAnterior_;
 };
 
-// The day through the windows: a supplier by CNPJ, a customer by CPF, boletos generated for
-// open instalments, a boleto keyed in the register with the instalment added with the mouse, and
+// The day through the windows: a supplier by CNPJ, a customer by CPF, a bank account with its
+// wallet, a payable título in three instalments apportioned over cost centres, boletos generated
+// for open instalments, a boleto keyed in the register with the instalment added with the mouse, a
+// receivable título, a partial settlement with interest, the statement file reconciled with it,
+// the remittance file of the boletos, the cash flow with its chart and its printout to PDF, and
 // the accounting export (a checking sheet to PDF on a machine without a printer, then the file).
 TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
     // --- a new supplier by CNPJ: Alt+I, the document in the search, the names, the code, Alt+G
@@ -500,9 +502,9 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         ASSERT_EQ(f.cdsExtrato()->RecordCount(), 1) << Mensagens().toStdString();
         ASSERT_TRUE(f.cdsMovimentos()->Active()) << Mensagens().toStdString();
         ASSERT_EQ(f.cdsMovimentos()->RecordCount(), 1) << Mensagens().toStdString();
-        const auto clicaLinha = [](TCvDbGrid* g) {
+        // the statement's line, then the account's movement
+        for (TCvDbGrid* g : {f.DBGExtrato, f.DBGMovimentos})
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
-        };
         Textos.clear();
         Clica(f.BtnAssociar);
         EXPECT_EQ(Textos, QStringList{u"Deseja associar estes movimentos ?"_s});

@@ -12,6 +12,7 @@
 #include "banking/FConciliacaoExtratoBancario.h"
 #include "banking/FGeraBoletos.h"
 #include "banking/FGeraRemessaCNAB.h"
+#include "banking/FSelEmissaoBoletos.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
@@ -560,6 +561,40 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         EXPECT_EQ(detalhes, boletos) << Mensagens().toStdString() << "\n" << linhas.join("\n").toStdString();
         EXPECT_EQ(trailers, 1);
         EXPECT_EQ(Conta(u"select count(*) from LOTEBOLETOS where ENVIORETORNO = 'E' and FK_CONTACORRENTE = 21"_s), 1);
+    }
+
+    // --- ACME's three boletos printed to one PDF file from the boleto emission (the account gets the
+    // check digit the bank's bar code needs, which the scenario's account was written without)
+    Executa(u"update CONTACORRENTE set DIGITOVERIFICADOR = '3' where PK = 21"_s);
+    {
+        SCOPED_TRACE("emissao de boletos");
+        Textos.clear();
+        QTemporaryDir pastaBoletos;
+        const QString pdf = pastaBoletos.filePath(u"boletos.pdf"_s);
+        int pedidos = 0;
+        TCvRelatorio::DialogoSalvar = [pdf, &pedidos](const QString&, const QString&, const QString&, int) {
+            ++pedidos;
+            return pdf;
+        };
+        TCvRelatorio::MostraArquivo = [](const QString&) {};
+        TSelEmissaoBoletos f(nullptr, 0, 0, 0, 0);
+        Mostra(f);
+        Digita(f.DbLCBContaCorrente, u"1001"_s);
+        Digita(f.DbLCBCarteira, u"109"_s);
+        QuandoAbrir<TLibConfigImpressao>([](TLibConfigImpressao& d) {
+            QTest::mouseClick(d.ChkArquivo, Qt::LeftButton, {}, QPoint(6, d.ChkArquivo->height() / 2));
+            Clica(d.BtnConfirma);
+        });
+        Passo(&f, u"EmissaoBoletos"_s);
+        Clica(f.BtnImprime);
+        EXPECT_EQ(pedidos, 1);
+        EXPECT_TRUE(Textos.isEmpty()) << Mensagens().toStdString();
+        QFile arquivoPdf(pdf);
+        ASSERT_TRUE(arquivoPdf.open(QIODevice::ReadOnly)) << Mensagens().toStdString();
+        const QByteArray bytes = arquivoPdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        // a page per boleto
+        EXPECT_EQ(bytes.count("/Type /Page ") + bytes.count("/Type /Page>>"), 3);
     }
 
     // --- the cash flow of the next 45 days and its chart: ACME's two open instalments come in

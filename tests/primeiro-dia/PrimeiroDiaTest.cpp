@@ -4,6 +4,7 @@
 // reads what the database and the files hold, and a picture of the window is left in the build
 // folder (PrimeiroDia_NN_*.png).
 #include "FixtureBoletos.h"
+#include "tests/boletos-emissao/DecodificaBarras.h"
 #include "analysis/FConFluxoCaixaSintetico.h"
 #include "analysis/FExportacaoContabil.h"
 #include "analysis/FSelConFluxoCaixa.h"
@@ -54,6 +55,8 @@
 #include <QCheckBox>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QImage>
+#include <QPainter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,6 +73,58 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The bar codes drawn in a PDF, read back: every page's drawing commands unpacked, each run of
+// filled rectangles (the bars) painted on a strip and read with the test suite's Interleaved 2 of
+// 5 reader.
+QStringList CodigosDeBarrasDoPdf(const QByteArray& pdf) {
+    QStringList codigos;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype inicio = pdf.indexOf("stream\n", pos);
+        if (inicio < 0) break;
+        const qsizetype fim = pdf.indexOf("\nendstream", inicio);
+        if (fim < 0) break;
+        pos = fim + 10;
+        const qsizetype dicionario = pdf.lastIndexOf("<<", inicio);
+        if (pdf.mid(dicionario, inicio - dicionario).contains("/Image")) continue;
+        QByteArray z = pdf.mid(inicio + 7, fim - inicio - 7);
+        z.prepend(QByteArray::fromHex("00400000")); // the size hint qUncompress expects
+        const QByteArray comandos = qUncompress(z);
+        static const QRegularExpression bloco(u"((?:-?[\\d.]+ -?[\\d.]+ -?[\\d.]+ -?[\\d.]+ re\\n){20,})f Q"_s);
+        for (auto m = bloco.globalMatch(QString::fromLatin1(comandos)); m.hasNext();) {
+            std::vector<std::pair<double, double>> barras;
+            for (const QString& linha : m.next().captured(1).split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList n = linha.split(u' ');
+                barras.emplace_back(n[0].toDouble(), n[2].toDouble());
+            }
+            const double escala = 10; // pixels per point
+            double fimX = 0;
+            for (const auto& [x, w] : barras) fimX = std::max(fimX, x + w);
+            QImage faixa(int(fimX * escala) + 40, 3, QImage::Format_RGB32);
+            faixa.fill(Qt::white);
+            QPainter p(&faixa);
+            for (const auto& [x, w] : barras)
+                p.fillRect(QRectF(20 + x * escala, 0, w * escala, 3), Qt::black);
+            p.end();
+            codigos << decodifica::I2de5(faixa, 1);
+        }
+    }
+    return codigos;
+}
+
+// The general check digit of a boleto's bar code (position 5): modulo 11 over the other 43 digits
+// weighted 2 to 9 from the right; 0, 10 and 11 become 1.
+int DigitoGeralCodigoBarras(const QString& codigo) {
+    const QString resto = codigo.left(4) + codigo.mid(5);
+    int soma = 0, peso = 2;
+    for (qsizetype i = resto.size() - 1; i >= 0; --i) {
+        soma += resto[i].digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int d = 11 - soma % 11;
+    return d == 0 || d == 10 || d == 11 ? 1 : d;
+}
 
 class PrimeiroDia : public BoletosTeste {
 protected:
@@ -182,7 +237,8 @@ protected:
 // wallet, a payable título in three instalments apportioned over cost centres, boletos generated
 // for open instalments, a boleto keyed in the register with the instalment added with the mouse, a
 // receivable título, a partial settlement with interest, the statement file reconciled with it,
-// the remittance file of the boletos, the cash flow with its chart and its printout to PDF, and
+// the remittance file of the boletos, the boletos printed to one PDF with their bar codes read
+// back, the cash flow with its chart and its printout to PDF, and
 // the accounting export (a checking sheet to PDF on a machine without a printer, then the file).
 TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
     // --- a new supplier by CNPJ: Alt+I, the document in the search, the names, the code, Alt+G
@@ -595,6 +651,22 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         EXPECT_TRUE(bytes.startsWith("%PDF-"));
         // a page per boleto
         EXPECT_EQ(bytes.count("/Type /Page ") + bytes.count("/Type /Page>>"), 3);
+        // each page's bar code read back: bank 341, real, its check digit, the value after the due
+        // date factor, and the free field
+        const QStringList codigos = CodigosDeBarrasDoPdf(bytes);
+        ASSERT_EQ(codigos.size(), 3) << codigos.join(u" "_s).toStdString();
+        QStringList valores;
+        for (const QString& c : codigos) {
+            ASSERT_EQ(c.size(), 44) << c.toStdString();
+            EXPECT_TRUE(c.startsWith(u"3419"_s)) << c.toStdString();
+            EXPECT_EQ(c[4].digitValue(), DigitoGeralCodigoBarras(c)) << c.toStdString();
+            // the free field: wallet 109 first, agency 0350 and account 01001 with its digit
+            EXPECT_EQ(c.mid(19, 3), u"109"_s) << c.toStdString();
+            EXPECT_EQ(c.mid(31, 9), u"035001001"_s) << c.toStdString();
+            valores << c.mid(9, 10);
+        }
+        valores.sort();
+        EXPECT_EQ(valores, (QStringList{u"0000005025"_s, u"0000008000"_s, u"0000010000"_s}));
     }
 
     // --- the cash flow of the next 45 days and its chart: ACME's two open instalments come in

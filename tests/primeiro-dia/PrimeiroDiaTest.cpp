@@ -21,10 +21,10 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibCustomEditChar.h"
 #include "components/CLibDbGrid.h"
-#include "components/CLibEditDate.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibEditCnpjCpf.h"
+#include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBar.h"
@@ -39,9 +39,9 @@
 #include "masterdata/FPesqEntidadeCnpjCpf.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FCadBaixaTitulosReceber.h"
+#include "payables/FCadDescontoDuplicatas.h"
 #include "payables/FCadTituloPagar.h"
 #include "payables/FCadTituloReceber.h"
-#include "payables/FCadDescontoDuplicatas.h"
 #include "platform/dataset/Field.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
@@ -49,18 +49,18 @@
 #include "reports/FLibCadConfigEtiquetasCodBarras.h"
 #include "reports/FLibConfigImpressao.h"
 
+#include <QAbstractAxis>
 #include <QChart>
 #include <QChartView>
-#include <QAbstractAxis>
 #include <QCheckBox>
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
-#include <QImage>
-#include <QPainter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -523,7 +523,10 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         Passo(&f, u"BaixaParcial"_s);
         Clica(f.TBarDParcelasPagas->BotaoGrava);
         EXPECT_EQ(f.cdsParcelasPagasBaixa()->RecordCount(), 1) << Mensagens().toStdString();
-        if (f.TBarDParcelasPagas->Estado != 0) Tecla(Qt::Key_G, Qt::AltModifier);
+        // the row's save opened the next row: the first Alt+G gives it up, the second saves
+        EXPECT_EQ(f.TBarDParcelasPagas->Estado, 1);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(f.TBarDParcelasPagas->Estado, 0);
         Tecla(Qt::Key_G, Qt::AltModifier);
         EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
         const QString baixa = Texto(u"select PK from BAIXAPAGARRECEBER where NUMEROBAIXA = 71 and PAGARRECEBER = "

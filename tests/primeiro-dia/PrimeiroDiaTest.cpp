@@ -373,6 +373,10 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         ClicaAba(f.PCTitulo, f.Apropriacoes->Centros.Aba);
         Digita(f.Apropriacoes->Centros.Rateio, u"1"_s);
         EXPECT_EQ(f.Apropriacoes->Centros.cds->RecordCount(), 3) << Mensagens().toStdString();
+        // the list in Brazilian format: percentage and value with the decimal comma
+        QAbstractItemModel* lista = f.Apropriacoes->Centros.Grid->model();
+        EXPECT_EQ(lista->index(2, 2).data().toString(), u"33,333334"_s);
+        EXPECT_EQ(lista->index(2, 3).data().toString(), u"333,34"_s);
         Passo(&f, u"TituloPagarRateio"_s);
         ClicaAba(f.PCTitulo, f.TSTitulo);
         Passo(&f, u"TituloPagar"_s);

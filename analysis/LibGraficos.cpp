@@ -36,7 +36,11 @@ void FormataEixosGrafico(QChart* Grafico) {
     Grafico->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     for (QAbstractAxis* a : Grafico->axes()) {
         if (auto* v = qobject_cast<QValueAxis*>(a)) v->setLabelFormat(u"%.2f"_s);
-        // a dozen labels fit side by side; more are cut short unless they stand upright
-        if (auto* c = qobject_cast<QBarCategoryAxis*>(a); c && c->count() > 12) c->setLabelsAngle(-90);
+        // a dozen labels fit side by side; more stand upright. Whole labels either way: the axis
+        // takes the room they need rather than showing "1…"
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(a)) {
+            if (c->count() > 12) c->setLabelsAngle(-90);
+            c->setTruncateLabels(false);
+        }
     }
 }

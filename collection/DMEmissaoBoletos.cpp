@@ -311,12 +311,26 @@ QString TDMEmissaoBoletosGrafico::EmailsBoleto() const {
     return r;
 }
 
-void TDMEmissaoBoletosGrafico::PreparaConta() {
+QString TDMEmissaoBoletosGrafico::ChaveConta() const {
     const TDataSet& b = *boletos_;
-    const QString conta = Texto(b, u"CODIGOBANCO"_s) + u'|' + Texto(b, u"CODIGOAGENCIA"_s) + u'|' +
-                          Texto(b, u"DIGITOAGENCIA"_s) + u'|' + Texto(b, u"CONTACORRENTE"_s) + u'|' +
-                          Texto(b, u"DIGITOCONTA"_s) + u'|' + Texto(b, u"IDENTIFICACAOEMPRESA"_s) + u'|' +
-                          Texto(b, u"NOMEBENEFICIARIO"_s) + u'|' + Texto(b, u"CODIGOCARTEIRA"_s);
+    return Texto(b, u"CODIGOBANCO"_s) + u'|' + Texto(b, u"CODIGOAGENCIA"_s) + u'|' + Texto(b, u"DIGITOAGENCIA"_s) +
+           u'|' + Texto(b, u"CONTACORRENTE"_s) + u'|' + Texto(b, u"DIGITOCONTA"_s) + u'|' +
+           Texto(b, u"IDENTIFICACAOEMPRESA"_s) + u'|' + Texto(b, u"NOMEBENEFICIARIO"_s) + u'|' +
+           Texto(b, u"CODIGOCARTEIRA"_s);
+}
+
+bool TDMEmissaoBoletosGrafico::UmaSoConta() {
+    const QString conta = ChaveConta();
+    const TBookmark marca = boletos_->GetBookmark();
+    bool uma = true;
+    for (boletos_->First(); uma && !boletos_->Eof(); boletos_->Next())
+        uma = ChaveConta() == conta;
+    if (boletos_->BookmarkValid(marca)) boletos_->GotoBookmark(marca);
+    return uma;
+}
+
+void TDMEmissaoBoletosGrafico::PreparaConta() {
+    const QString conta = ChaveConta();
     if (contaValida_ && conta == contaPreenchida_) return;
     contaValida_ = false;
     PreencheCedente();
@@ -370,6 +384,20 @@ void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
         job.Rel.ContinuacaoImpressao = !primeiro;
         job.Rel.NomeFilaImpressao = TituloBoleto(0);
         if (!job.Executa()) return;
+        TCvPrinter* p = CvPrinter();
+        if (primeiro && p->SaidaArquivo && !p->SaidaEmail && boletos_->RecordCount() > 1 && UmaSoConta()) {
+            // to a file: one document with every boleto, written again under the name chosen
+            // (a job per boleto would ask for the name each time and leave only its own boleto)
+            boletos_->First();
+            PreencheTitulo(true);
+            for (boletos_->Next(); !boletos_->Eof(); boletos_->Next())
+                PreencheTitulo(false);
+            job.Rel.UsaTelaConfiguracao = false;
+            job.Rel.ContinuacaoImpressao = true;
+            job.Rel.PerguntaNomeArquivo = false;
+            job.Executa();
+            return;
+        }
         primeiro = false;
         boletos_->Next();
     }

@@ -612,7 +612,8 @@ void TCvClientDataSet::TrocaValorCampo(const QString& Campo, int ValorAntigo, in
     Percurso percurso(*this);
     TField* f = FieldByName(Campo);
     for (First(); !Eof(); Next()) {
-        if (f->IsNull() || f->AsInteger() != ValorAntigo) continue;
+        // an empty field holds 0: rows without a value follow a value chosen where there was none
+        if ((f->IsNull() ? 0 : f->AsInteger()) != ValorAntigo) continue;
         Edit();
         if (ValorNovo == 0)
             f->SetValue(QVariant());

@@ -329,6 +329,8 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
 void TPainelApropriacoes::LigaDetalhes() {
     for (TListaApropriacoes* l : {&Classes, &Centros, &Areas}) {
         LigaDetalhe(*l->cds, *mestre_, l->Detalhe);
+        // the list shows its percentages as the edit does, with the decimal comma
+        if (TField* p = l->cds->FindField(u"PERCENTUAL"_s)) p->SetDisplayFormat(u"#,##0.000000"_s);
         if (TField* item = l->cds->FindField(l->CampoItem))
             item->OnChange = [this, l](TField&) { CopiaItem(*l); };
     }

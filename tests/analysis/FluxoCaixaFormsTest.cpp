@@ -1,9 +1,11 @@
 // The cash-flow forms end to end through the server in-process: the selection's defaults, its
 // saved defaults, the store flag on sales orders and the estimates; the result's opening balance,
 // days, general panel, a day's analytic lists, tabs and charts.
+#include "AplicacaoTeste.h"
 #include "FixtureEmpresas.h"
 #include "analysis/FConFluxoCaixaSintetico.h"
 #include "analysis/FSelConFluxoCaixa.h"
+#include "analysis/LibGraficos.h"
 #include "components/CLibAcessoDadosRemoto.h"
 #include "components/CLibCadConfigPadraoForms.h"
 #include "components/CLibDbGrid.h"
@@ -17,7 +19,10 @@
 #include "reports/CvPrinter.h"
 #include "reports/CvRenderizador.h"
 
+#include <QBarCategoryAxis>
 #include <QChartView>
+#include <QLineSeries>
+#include <QValueAxis>
 #include <QCheckBox>
 #include <QFile>
 #include <QScopeGuard>
@@ -408,6 +413,36 @@ TEST_F(ResultadoFluxoTeste, BotoesDeDetalheEOTituloDoSaldo) {
     EXPECT_TRUE(g->model()->headerData(saldo, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(g->CorTitulo(saldo - 1), QColor(Qt::black));
     EXPECT_FALSE(g->model()->headerData(saldo - 1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+}
+
+} // namespace
+
+namespace {
+
+// Six weeks of days on a chart's axis: every label stands whole ("15/12", not "1…").
+TEST(GraficosFluxo, RotulosDeSeisSemanasInteiros) {
+    GaranteAplicacao();
+    QChartView v;
+    v.resize(1000, 560);
+    auto* serie = new QLineSeries;
+    QStringList dias;
+    for (int i = 0; i < 46; ++i) {
+        dias << QDate(2026, 12, 15).addDays(i).toString(u"dd/MM"_s);
+        serie->append(i, 1000.5 * i);
+    }
+    v.chart()->addSeries(serie);
+    auto* x = new QBarCategoryAxis;
+    x->append(dias);
+    auto* y = new QValueAxis;
+    v.chart()->addAxis(x, Qt::AlignBottom);
+    v.chart()->addAxis(y, Qt::AlignLeft);
+    serie->attachAxis(x);
+    serie->attachAxis(y);
+    FormataEixosGrafico(v.chart());
+    v.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(x->labelsTruncated());
+    EXPECT_FALSE(y->labelsTruncated());
 }
 
 } // namespace

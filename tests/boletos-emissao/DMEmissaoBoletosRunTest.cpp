@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -102,6 +104,37 @@ TEST_F(EmissaoGrafica, UmDialogoETodosNaImpressoraEscolhida) {
               u"34191.09008 22335.021238 45678.900007 1 71950000060000"_s);
     EXPECT_EQ(TextoItem(impressos_[1].pagina, u"txtValorDocumento2"_s), u"1.234,56"_s);
     EXPECT_EQ(TextoItem(impressos_[0].pagina, u"txtBeneficiario1"_s), u"MATRIZ LTDA - CNPJ: 11.222.333/0001-81"_s);
+}
+
+// Three boletos of one account printed to a file: the name is asked once and the one PDF holds
+// the three (a job per boleto asked again and again, and each overwrote the file with its own).
+TEST_F(EmissaoGrafica, TresBoletosNumSoArquivo) {
+    TresBoletos();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"boletos.pdf"_s);
+    int pedidos = 0;
+    TCvRelatorio::DialogoConfiguracao = [this](TConfiguracaoImpressao& c) {
+        ++dialogos_;
+        c.SaidaImpressora = false;
+        c.SaidaArquivo = true;
+        return true;
+    };
+    const auto salvar = TCvRelatorio::DialogoSalvar;
+    const auto restaura = qScopeGuard([salvar] { TCvRelatorio::DialogoSalvar = salvar; });
+    TCvRelatorio::DialogoSalvar = [&](const QString&, const QString&, const QString&, int) {
+        ++pedidos;
+        return pdf;
+    };
+    Imprime(901);
+    EXPECT_EQ(dialogos_, 1);
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(impressos_.empty());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(bytes.count("/Type /Page ") + bytes.count("/Type /Page>>"), 3);
 }
 
 TEST_F(EmissaoGrafica, DialogoCanceladoNaoImprimeNada) {

@@ -118,6 +118,18 @@ TEST(DataSetLocal, TrocaValorCampoAndApagaTodos) {
     EXPECT_TRUE(ds.IsEmpty());
 }
 
+// A value chosen where there was none (0) reaches the rows left empty, and only those.
+TEST(DataSetLocal, TrocaValorCampoDeZeroPreencheOsVazios) {
+    TCvClientDataSet ds;
+    Preenche(ds);
+    ds.TrocaValorCampo(u"PK"_s, 2, 0);
+    ds.TrocaValorCampo(u"PK"_s, 0, 7);
+    QList<int> pks;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        pks << (ds.FieldByName(u"PK")->IsNull() ? -1 : ds.FieldByName(u"PK")->AsInteger());
+    EXPECT_EQ(pks, (QList<int>{1, 7, 3}));
+}
+
 TEST(LibFuncoesClient, PegaProximoItem) {
     struct Case {
         const char* lista;

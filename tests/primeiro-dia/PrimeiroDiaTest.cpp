@@ -4,28 +4,44 @@
 // reads what the database and the files hold, and a picture of the window is left in the build
 // folder (PrimeiroDia_NN_*.png).
 #include "FixtureBoletos.h"
+#include "tests/boletos-emissao/DecodificaBarras.h"
+#include "analysis/FConFluxoCaixaSintetico.h"
 #include "analysis/FExportacaoContabil.h"
+#include "analysis/FSelConFluxoCaixa.h"
 #include "banking/FAjustaSaldoContaCorrente.h"
 #include "banking/FCadBoletos.h"
+#include "banking/FConciliacaoExtratoBancario.h"
 #include "banking/FGeraBoletos.h"
+#include "banking/FGeraRemessaCNAB.h"
+#include "banking/FSelEmissaoBoletos.h"
 #include "components/CLibBotoesToolBar.h"
+#include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibCustomEditChar.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibEditCnpjCpf.h"
+#include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibAmbiente.h"
+#include "framework/LibFuncoesSistema.h"
 #include "framework/LibRespostaDialogo.h"
 #include "masterdata/FCadClientes.h"
+#include "masterdata/FCadContaCorrente.h"
 #include "masterdata/FCadFornecedores.h"
 #include "masterdata/FPesqEntidadeCnpjCpf.h"
+#include "payables/FApropriacoes.h"
+#include "payables/FCadBaixaTitulosReceber.h"
 #include "payables/FCadDescontoDuplicatas.h"
+#include "payables/FCadTituloPagar.h"
+#include "payables/FCadTituloReceber.h"
 #include "platform/dataset/Field.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
@@ -33,24 +49,96 @@
 #include "reports/FLibCadConfigEtiquetasCodBarras.h"
 #include "reports/FLibConfigImpressao.h"
 
+#include <QAbstractAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The bar codes drawn in a PDF, read back: every page's drawing commands unpacked, each run of
+// filled rectangles (the bars) painted on a strip and read with the test suite's Interleaved 2 of
+// 5 reader.
+QStringList CodigosDeBarrasDoPdf(const QByteArray& pdf) {
+    QStringList codigos;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype inicio = pdf.indexOf("stream\n", pos);
+        if (inicio < 0) break;
+        const qsizetype fim = pdf.indexOf("\nendstream", inicio);
+        if (fim < 0) break;
+        pos = fim + 10;
+        const qsizetype dicionario = pdf.lastIndexOf("<<", inicio);
+        if (pdf.mid(dicionario, inicio - dicionario).contains("/Image")) continue;
+        QByteArray z = pdf.mid(inicio + 7, fim - inicio - 7);
+        z.prepend(QByteArray::fromHex("00400000")); // the size hint qUncompress expects
+        const QByteArray comandos = qUncompress(z);
+        static const QRegularExpression bloco(u"((?:-?[\\d.]+ -?[\\d.]+ -?[\\d.]+ -?[\\d.]+ re\\n){20,})f Q"_s);
+        for (auto m = bloco.globalMatch(QString::fromLatin1(comandos)); m.hasNext();) {
+            std::vector<std::pair<double, double>> barras;
+            for (const QString& linha : m.next().captured(1).split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList n = linha.split(u' ');
+                barras.emplace_back(n[0].toDouble(), n[2].toDouble());
+            }
+            const double escala = 10; // pixels per point
+            double fimX = 0;
+            for (const auto& [x, w] : barras) fimX = std::max(fimX, x + w);
+            QImage faixa(int(fimX * escala) + 40, 3, QImage::Format_RGB32);
+            faixa.fill(Qt::white);
+            QPainter p(&faixa);
+            for (const auto& [x, w] : barras)
+                p.fillRect(QRectF(20 + x * escala, 0, w * escala, 3), Qt::black);
+            p.end();
+            codigos << decodifica::I2de5(faixa, 1);
+        }
+    }
+    return codigos;
+}
+
+// The general check digit of a boleto's bar code (position 5): modulo 11 over the other 43 digits
+// weighted 2 to 9 from the right; 0, 10 and 11 become 1.
+int DigitoGeralCodigoBarras(const QString& codigo) {
+    const QString resto = codigo.left(4) + codigo.mid(5);
+    int soma = 0, peso = 2;
+    for (qsizetype i = resto.size() - 1; i >= 0; --i) {
+        soma += resto[i].digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int d = 11 - soma % 11;
+    return d == 0 || d == 10 || d == 11 ? 1 : d;
+}
+
 class PrimeiroDia : public BoletosTeste {
 protected:
     void SetUp() override {
         BoletosTeste::SetUp();
+        // the settings file the program keeps beside itself, one per process, removed at the end
+        iniAnterior_ = Ambiente->ArquivoIni;
+        Ambiente->ArquivoIni = u"teste_primeiro_dia_%1.ini"_s.arg(QCoreApplication::applicationPid());
+        QFile::remove(CaminhoArquivoIni());
         Executa(u"alter sequence G_ENTIDADES restart with 2000"_s);
+        // the registers' keys stay clear of the rows the scenario wrote by hand
+        for (const char* g : {"G_CONTACORRENTE", "G_CARTEIRASCONTACORRENTE", "G_TITULOPAGARRECEBER",
+                              "G_PARCPAGARRECEBER", "G_APROPRIACAOCENTROCUSTO", "G_MOVTOCONTACORRENTE"})
+            Executa(u"alter sequence %1 restart with 3000"_s.arg(QLatin1String(g)));
         // this machine has no print queue: what the clerk prints goes to the screen or a file
         auto camada = std::make_unique<TCapturaRaw>();
         camada->Impressoras.clear();
@@ -70,6 +158,8 @@ protected:
     }
     void TearDown() override {
         TCvRelatorio::DialogoSalvar = nullptr;
+        QFile::remove(CaminhoArquivoIni());
+        Ambiente->ArquivoIni = iniAnterior_;
         BoletosTeste::TearDown();
     }
 
@@ -104,11 +194,23 @@ protected:
         Ativa(campo->window());
         QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(8, campo->height() / 2));
         campo->setFocus();
-        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : campo, texto);
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : campo;
+        QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(foco, texto);
         Tecla(Qt::Key_Tab);
+        // what the field posts after it was left runs before the next key, as between keystrokes
+        QApplication::processEvents();
     }
     static void Clica(QWidget* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+    // A click on the tab of `pagina`.
+    static void ClicaAba(QTabWidget* abas, QWidget* pagina) {
+        QTabBar* barra = abas->tabBar();
+        const int i = abas->indexOf(pagina);
+        ASSERT_GE(i, 0);
+        Ativa(abas->window());
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+        ASSERT_EQ(abas->currentWidget(), pagina);
+    }
     // Runs `acao` on the modal dialog of type D as soon as it is shown (within five seconds).
     template <class D> static void QuandoAbrir(std::function<void(D&)> acao) {
         auto* t = new QTimer;
@@ -128,10 +230,15 @@ protected:
     QString Mensagens() const { return Textos.join(u" | "_s); }
 
     int passo_ = 0;
+    QString iniAnterior_;
 };
 
-// The day through the windows: a supplier by CNPJ, a customer by CPF, boletos generated for
-// open instalments, a boleto keyed in the register with the instalment added with the mouse, and
+// The day through the windows: a supplier by CNPJ, a customer by CPF, a bank account with its
+// wallet, a payable título in three instalments apportioned over cost centres, boletos generated
+// for open instalments, a boleto keyed in the register with the instalment added with the mouse, a
+// receivable título, a partial settlement with interest, the statement file reconciled with it,
+// the remittance file of the boletos, the boletos printed to one PDF with their bar codes read
+// back, the cash flow with its chart and its printout to PDF, and
 // the accounting export (a checking sheet to PDF on a machine without a printer, then the file).
 TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
     // --- a new supplier by CNPJ: Alt+I, the document in the search, the names, the code, Alt+G
@@ -196,10 +303,108 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
                   1);
     }
 
+    // --- a bank account: Alt+I, the agency by its code, the number and digit, a wallet added with
+    // the detail's "+", Alt+G
+    {
+        SCOPED_TRACE("conta corrente");
+        Textos.clear();
+        // the branch where the company keeps its accounts gets its code
+        Executa(u"update AGENCIAS set CODIGOAGENCIA = '0350', NOMEAGENCIA = 'CENTRO' where PK = 10"_s);
+        TCadContaCorrente f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbLCBAgencia, u"0350"_s);
+        Digita(f.DbECContaCorrente, u"3003"_s);
+        Digita(f.DbECDigitoVerificador, u"7"_s);
+        Digita(f.DbECIdentificacaoEmpresa, u"44556"_s);
+        Clica(f.TBarDCarteiras->BotaoInclue);
+        ASSERT_TRUE(f.DbENCodigoCarteira->isEnabled()) << Mensagens().toStdString();
+        Digita(f.DbENCodigoCarteira, u"109"_s);
+        Clica(f.TBarDCarteiras->BotaoGrava);
+        EXPECT_EQ(f.cdsCarteiras()->RecordCount(), 1) << Mensagens().toStdString();
+        Passo(&f, u"ContaCorrente"_s);
+        // the wallet's save opened the next row: the first Alt+G gives it up, the second saves
+        // and, the form adding in batches, starts the next account
+        EXPECT_EQ(f.TBarDCarteiras->Estado, 1);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(f.TBarDCarteiras->Estado, 0);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        EXPECT_TRUE(Textos.isEmpty()) << Mensagens().toStdString();
+        EXPECT_EQ(Conta(u"select count(*) from CONTACORRENTE where CONTACORRENTE = '3003' and FK_AGENCIAS = 10 "
+                        "and DIGITOVERIFICADOR = '7' and FK_EMPRESAS = 1 and ATIVO = 'S' and FK_TIPOCONTA = 1"_s),
+                  1)
+            << Mensagens().toStdString();
+        EXPECT_EQ(Conta(u"select count(*) from CARTEIRASCONTACORRENTE W join CONTACORRENTE C on C.PK = "
+                        "W.FK_CONTACORRENTE where C.CONTACORRENTE = '3003' and W.CODIGO = 109 and W.ATIVO = 'S'"_s),
+                  1);
+    }
+
+    // --- a payable título of the new supplier: 1.000,00 in 3 instalments, apportioned over three
+    // cost centres by the company's template
+    Configura(u"UTILIZARATEIOCENTROCUSTO = 'S'"_s);
+    for (const auto& [pk, codigo, nome] : {std::tuple{401, 1, "ADMINISTRACAO"}, std::tuple{402, 2, "PRODUCAO"},
+                                           std::tuple{403, 3, "VENDAS"}})
+        Executa(u"insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values "
+                "(%1, 10, '%2', '%3', 'S')"_s.arg(pk).arg(codigo).arg(QLatin1String(nome)));
+    Executa(u"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (451, 10, 1, "
+            "'TRES PARTES')"_s);
+    for (const auto& [pk, centro, perc] : {std::tuple{461, 401, "33.333333"}, std::tuple{462, 402, "33.333333"},
+                                           std::tuple{463, 403, "33.333334"}})
+        Executa(u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+                "values (%1, 451, %2, %3)"_s.arg(pk).arg(centro).arg(QLatin1String(perc)));
+    {
+        SCOPED_TRACE("titulo a pagar");
+        Textos.clear();
+        TCadTituloPagar f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbECNumeroTitulo, u"NF880"_s);
+        Digita(f.DbLCBFornecedor, u"700"_s);
+        Digita(f.DbEDDataEmissao, u"010626"_s);
+        Digita(f.DBENValorOriginal, u"1000"_s);
+        Digita(f.DbECHistorico, u"COMPRA DE PAPEL"_s);
+        Digita(f.DBENQuantidadeParcelas, u"3"_s);
+        EXPECT_EQ(f.cdsParcTitulosPagarReceber()->RecordCount(), 3) << Mensagens().toStdString();
+        ClicaAba(f.PCTitulo, f.Apropriacoes->Centros.Aba);
+        Digita(f.Apropriacoes->Centros.Rateio, u"1"_s);
+        EXPECT_EQ(f.Apropriacoes->Centros.cds->RecordCount(), 3) << Mensagens().toStdString();
+        // the list in Brazilian format: percentage and value with the decimal comma
+        QAbstractItemModel* lista = f.Apropriacoes->Centros.Grid->model();
+        EXPECT_EQ(lista->index(2, 2).data().toString(), u"33,333334"_s);
+        EXPECT_EQ(lista->index(2, 3).data().toString(), u"333,34"_s);
+        Passo(&f, u"TituloPagarRateio"_s);
+        ClicaAba(f.PCTitulo, f.TSTitulo);
+        Passo(&f, u"TituloPagar"_s);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        const QString titulo = Texto(u"select T.PK from TITULOPAGARRECEBER T join ENTIDADES E on E.PK = "
+                                     "T.FK_ENTIDADES where T.DOCUMENTO = 'NF880' and T.PAGARRECEBER = 'P' and "
+                                     "E.CODIGO = 700 and T.VALORTOTAL = 1000 and T.FK_EMPRESAS = 1"_s);
+        ASSERT_FALSE(titulo.isEmpty()) << Mensagens().toStdString();
+        // the instalments and the apportionment each add up to the total, to the cent
+        EXPECT_EQ(Texto(u"select list(V, ';') from (select cast(VALORTOTAL as varchar(20)) as V from "
+                        "PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1 order by NUMERODAPARCELA)"_s.arg(titulo)),
+                  u"333.33;333.33;333.34"_s);
+        EXPECT_EQ(Texto(u"select list(V, ';') from (select cast(A.VALOR as varchar(20)) as V from "
+                        "APROPRIACAOCENTROCUSTO A where A.FK_TITULOPAGARRECEBER = %1 order by A.FK_CENTROCUSTO)"_s
+                            .arg(titulo)),
+                  u"333.33;333.33;333.34"_s);
+        EXPECT_EQ(Texto(u"select cast(sum(VALOREMABERTOPARCELA) as varchar(20)) from PARCPAGARRECEBER where "
+                        "FK_TITULOPAGARRECEBER = %1"_s.arg(titulo)),
+                  u"1000.00"_s);
+    }
+
     // --- boletos for two open instalments of ACME: search, keypad + marks all, account and wallet
     // typed, Confirma
-    Parcela(1000, 1001, u"001"_s, QDate(2026, 4, 10), u"100"_s);
-    Parcela(1010, 1011, u"002"_s, QDate(2026, 4, 20), u"50.25"_s);
+    // instalments falling due in the coming weeks: their boletos can still go to the bank today
+    const QDate hoje = QDate::currentDate();
+    Parcela(1000, 1001, u"001"_s, hoje.addDays(30), u"100"_s);
+    Parcela(1010, 1011, u"002"_s, hoje.addDays(40), u"50.25"_s);
     {
         SCOPED_TRACE("gera boletos");
         Textos.clear();
@@ -234,7 +439,7 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
     }
 
     // --- a boleto keyed in the boleto register: Alt+I, account and wallet, the instalments' "+"
-    Parcela(1020, 1021, u"003"_s, QDate(2026, 5, 10), u"80"_s);
+    Parcela(1020, 1021, u"003"_s, hoje.addDays(50), u"80"_s);
     // the company keeps no document types: its títulos carry none
     Executa(u"update TITULOPAGARRECEBER set FK_TIPODOCUMENTO = null where PK = 1020"_s);
     {
@@ -264,6 +469,278 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         EXPECT_EQ(f.ToolBar->Estado, 0) << Mensagens().toStdString();
         EXPECT_EQ(Conta(u"select count(*) from BOLETOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 1021"_s), 1)
             << Mensagens().toStdString();
+    }
+
+    // --- a receivable título of the new customer: 450,50 in 2 instalments into the new account
+    {
+        SCOPED_TRACE("titulo a receber");
+        Textos.clear();
+        TCadTituloReceber f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbECNumeroTitulo, u"R100"_s);
+        Digita(f.DbLCBCliente, u"501"_s);
+        Digita(f.DbEDDataEmissao, u"020626"_s);
+        Digita(f.DBENValorOriginal, u"450,50"_s);
+        Digita(f.DbECHistorico, u"VENDA DE SERVICOS"_s);
+        Digita(f.DBENQuantidadeParcelas, u"2"_s);
+        Digita(f.DBLCBContaCorrenteGeral, u"3003"_s);
+        EXPECT_EQ(f.cdsParcTitulosPagarReceber()->RecordCount(), 2) << Mensagens().toStdString();
+        Passo(&f, u"TituloReceber"_s);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        const QString titulo = Texto(u"select T.PK from TITULOPAGARRECEBER T join ENTIDADES E on E.PK = "
+                                     "T.FK_ENTIDADES where T.DOCUMENTO = 'R100' and T.PAGARRECEBER = 'R' and "
+                                     "E.CODIGO = 501 and T.VALORTOTAL = 450.50 and T.FK_EMPRESAS = 1"_s);
+        ASSERT_FALSE(titulo.isEmpty()) << Mensagens().toStdString();
+        EXPECT_EQ(Texto(u"select list(V, ';') from (select cast(P.VALORTOTAL as varchar(20)) || '@' || C.CONTACORRENTE "
+                        "as V from PARCPAGARRECEBER P left join CONTACORRENTE C on C.PK = P.FK_CONTACORRENTE where "
+                        "P.FK_TITULOPAGARRECEBER = %1 order by P.NUMERODAPARCELA)"_s.arg(titulo)),
+                  u"225.25@3003;225.25@3003"_s);
+    }
+
+    // --- a partial settlement of the receivable's first instalment, late, with interest: 105,00
+    // received into the new account, 5,00 of it interest
+    {
+        SCOPED_TRACE("baixa parcial");
+        Textos.clear();
+        TCadBaixaTitulosReceber f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbENCodigo, u"71"_s);
+        Digita(f.DbEDDataPagamento, u"150726"_s);
+        Digita(f.DbLCBTipoPagamento, u"1"_s);
+        Digita(f.DbLCBContaDebitada, u"3003"_s);
+        Clica(f.TBarDParcelasPagas->BotaoInclue);
+        ASSERT_TRUE(f.DBLCBTitulos->isEnabled()) << Mensagens().toStdString();
+        Digita(f.DBLCBTitulos, u"R100-1/2"_s);
+        ASSERT_EQ(f.cdsParcelasPagasBaixa()->FieldByName(u"VALORPARCELA"_s)->AsCurrency().ToString(u'.', 2),
+                  u"225.25"_s)
+            << Mensagens().toStdString();
+        QTest::mouseClick(f.DBCBBaixaTotal, Qt::LeftButton, {}, QPoint(6, f.DBCBBaixaTotal->height() / 2));
+        Digita(f.DbENValorJuros, u"5,00"_s);
+        Digita(f.DbENValorPago, u"105,00"_s);
+        Passo(&f, u"BaixaParcial"_s);
+        Clica(f.TBarDParcelasPagas->BotaoGrava);
+        EXPECT_EQ(f.cdsParcelasPagasBaixa()->RecordCount(), 1) << Mensagens().toStdString();
+        // the row's save opened the next row: the first Alt+G gives it up, the second saves
+        EXPECT_EQ(f.TBarDParcelasPagas->Estado, 1);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(f.TBarDParcelasPagas->Estado, 0);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        const QString baixa = Texto(u"select PK from BAIXAPAGARRECEBER where NUMEROBAIXA = 71 and PAGARRECEBER = "
+                                    "'R' and FK_EMPRESAS = 1"_s);
+        ASSERT_FALSE(baixa.isEmpty()) << Mensagens().toStdString();
+        // paid 105,00: 5,00 interest and 100,00 of the instalment, 125,25 left open
+        EXPECT_EQ(Texto(u"select cast(B.VALORBAIXA as varchar(20)) || ';' || cast(B.VALORJUROS as varchar(20)) || "
+                        "';' || cast(B.VALORPARCELAPAGO as varchar(20)) || ';' || B.BAIXATOTAL from "
+                        "PARCELASPAGASBAIXA B where B.FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)),
+                  u"105.00;5.00;100.00;N"_s);
+        EXPECT_EQ(Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where "
+                        "DOCUMENTOPARCELA = 'R100-1/2'"_s),
+                  u"125.25"_s);
+        // the money went into the account: one credit of 105,00
+        EXPECT_EQ(Texto(u"select list(M.DEBITOCREDITO || ';' || cast(M.VALOR as varchar(20)) || ';' || "
+                        "C.CONTACORRENTE) from MOVTOCONTACORRENTE M join CONTACORRENTE C on C.PK = "
+                        "M.FK_CONTACORRENTE where M.FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)),
+                  u"C;105.00;3003"_s);
+    }
+
+    // --- the bank's statement of July (an OFX file) reconciled with the settlement's credit: the
+    // file typed, opened, the line and the movement paired with "Associar"
+    {
+        SCOPED_TRACE("conciliacao");
+        Textos.clear();
+        TConciliacaoExtratoBancario f(nullptr);
+        Mostra(f);
+        Digita(f.ECArquivo,
+               QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/fixtures/conciliacao/extrato_primeiro_dia.ofx"));
+        Clica(f.BtnAbrirArquivo);
+        // the account is found by its number in the file, the period is the file's
+        ASSERT_EQ(f.DbLCBContaCorrente->Edit()->text(), u"3003"_s) << Mensagens().toStdString();
+        ASSERT_EQ(f.cdsExtrato()->RecordCount(), 1) << Mensagens().toStdString();
+        ASSERT_TRUE(f.cdsMovimentos()->Active()) << Mensagens().toStdString();
+        ASSERT_EQ(f.cdsMovimentos()->RecordCount(), 1) << Mensagens().toStdString();
+        // the statement's line, then the account's movement
+        for (TCvDbGrid* g : {f.DBGExtrato, f.DBGMovimentos})
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+        Textos.clear();
+        Clica(f.BtnAssociar);
+        EXPECT_EQ(Textos, QStringList{u"Deseja associar estes movimentos ?"_s});
+        Passo(&f, u"Conciliacao"_s);
+        EXPECT_EQ(f.cdsExtrato()->FieldByName(u"CalcCONCILIADO"_s)->AsString(), u"S"_s);
+        EXPECT_EQ(Texto(u"select list(M.IDLCTOBANCO || ';' || M.DATACOMPENSACAO || ';' || M.VINCULADO) from "
+                        "MOVTOCONTACORRENTE M join CONTACORRENTE C on C.PK = M.FK_CONTACORRENTE where "
+                        "C.CONTACORRENTE = '3003' and M.FK_BAIXAPAGARRECEBER is not null"_s),
+                  u"PD0715;2026-07-15;N"_s);
+    }
+
+    // --- the remittance file of ACME's boletos on account 1001, wallet 109, with the layout the
+    // bank's register points to (one of those every installation brings)
+    Executa(u"update BANCOS set FK_CONFIGURACAOREMESSACNAB = (select PK from CONFIGURACAOREMESSACNAB where "
+            "CODIGO = 341400) where CODIGOBANCO = 341"_s);
+    Executa(u"update EMPRESAS set CNPJ = '12.345.678/0001-95' where PK = 1"_s);
+    Executa(u"update ENTIDADES set CNPJ = '11.222.333/0001-81' where PK = 100"_s);
+    Executa(u"insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, FK_ESTADOS, ENDERECO, NUMERO, "
+            "BAIRRO, CIDADE, CEP) values (100, 100, 2, 25, 'RUA A', '10', 'CENTRO', 'SAO PAULO', '01001000')"_s);
+    {
+        SCOPED_TRACE("remessa");
+        Textos.clear();
+        QTemporaryDir saida;
+        const int boletos = Conta(u"select count(*) from BOLETOS B join CARTEIRASCONTACORRENTE W on W.PK = "
+                                  "B.FK_CARTEIRASCONTACORRENTE where W.PK = 31"_s);
+        ASSERT_EQ(boletos, 3);
+        TGeraRemessaCNAB f(nullptr);
+        Mostra(f);
+        Digita(f.DbLCBContaCorrente, u"1001"_s);
+        Digita(f.DbLCBCarteira, u"109"_s);
+        Clica(f.BtnPesquisa);
+        ASSERT_TRUE(f.cdsBoletos()->Active()) << Mensagens().toStdString();
+        EXPECT_EQ(f.cdsBoletos()->RecordCount(), boletos) << Mensagens().toStdString();
+        Digita(f.EdDiretorio, saida.path());
+        Digita(f.EdNomeArquivo, u"remessa.rem"_s);
+        Passo(&f, u"Remessa"_s);
+        Clica(f.BtnGerar);
+        QFile arquivo(QDir(saida.path()).filePath(u"remessa.rem"_s));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << Mensagens().toStdString();
+        const QList<QByteArray> linhas = arquivo.readAll().split('\n');
+        // header, a detail per boleto, the trailer; every record 400 characters and CR LF
+        ASSERT_GE(linhas.size(), 2);
+        EXPECT_TRUE(linhas.front().startsWith("01REMESSA01COBRANCA")) << linhas.front().toStdString();
+        EXPECT_EQ(linhas.front().mid(26, 4), "0350") << linhas.front().toStdString();
+        int detalhes = 0, trailers = 0;
+        for (const QByteArray& l : linhas) {
+            if (l.isEmpty()) continue;
+            EXPECT_EQ(l.size(), 401) << l.toStdString();
+            EXPECT_TRUE(l.endsWith('\r'));
+            detalhes += l.startsWith('1');
+            trailers += l.startsWith('9');
+        }
+        EXPECT_EQ(detalhes, boletos) << Mensagens().toStdString() << "\n" << linhas.join("\n").toStdString();
+        EXPECT_EQ(trailers, 1);
+        EXPECT_EQ(Conta(u"select count(*) from LOTEBOLETOS where ENVIORETORNO = 'E' and FK_CONTACORRENTE = 21"_s), 1);
+    }
+
+    // --- ACME's three boletos printed to one PDF file from the boleto emission (the account gets the
+    // check digit the bank's bar code needs, which the scenario's account was written without)
+    Executa(u"update CONTACORRENTE set DIGITOVERIFICADOR = '3' where PK = 21"_s);
+    {
+        SCOPED_TRACE("emissao de boletos");
+        Textos.clear();
+        QTemporaryDir pastaBoletos;
+        const QString pdf = pastaBoletos.filePath(u"boletos.pdf"_s);
+        int pedidos = 0;
+        TCvRelatorio::DialogoSalvar = [pdf, &pedidos](const QString&, const QString&, const QString&, int) {
+            ++pedidos;
+            return pdf;
+        };
+        TCvRelatorio::MostraArquivo = [](const QString&) {};
+        TSelEmissaoBoletos f(nullptr, 0, 0, 0, 0);
+        Mostra(f);
+        Digita(f.DbLCBContaCorrente, u"1001"_s);
+        Digita(f.DbLCBCarteira, u"109"_s);
+        QuandoAbrir<TLibConfigImpressao>([](TLibConfigImpressao& d) {
+            QTest::mouseClick(d.ChkArquivo, Qt::LeftButton, {}, QPoint(6, d.ChkArquivo->height() / 2));
+            Clica(d.BtnConfirma);
+        });
+        Passo(&f, u"EmissaoBoletos"_s);
+        Clica(f.BtnImprime);
+        EXPECT_EQ(pedidos, 1);
+        EXPECT_TRUE(Textos.isEmpty()) << Mensagens().toStdString();
+        QFile arquivoPdf(pdf);
+        ASSERT_TRUE(arquivoPdf.open(QIODevice::ReadOnly)) << Mensagens().toStdString();
+        const QByteArray bytes = arquivoPdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        // a page per boleto
+        EXPECT_EQ(bytes.count("/Type /Page ") + bytes.count("/Type /Page>>"), 3);
+        // each page's bar code read back: bank 341, real, its check digit, the value after the due
+        // date factor, and the free field
+        const QStringList codigos = CodigosDeBarrasDoPdf(bytes);
+        ASSERT_EQ(codigos.size(), 3) << codigos.join(u" "_s).toStdString();
+        QStringList valores;
+        for (const QString& c : codigos) {
+            ASSERT_EQ(c.size(), 44) << c.toStdString();
+            EXPECT_TRUE(c.startsWith(u"3419"_s)) << c.toStdString();
+            EXPECT_EQ(c[4].digitValue(), DigitoGeralCodigoBarras(c)) << c.toStdString();
+            // the free field: wallet 109 first, agency 0350 and account 01001 with its digit
+            EXPECT_EQ(c.mid(19, 3), u"109"_s) << c.toStdString();
+            EXPECT_EQ(c.mid(31, 9), u"035001001"_s) << c.toStdString();
+            valores << c.mid(9, 10);
+        }
+        valores.sort();
+        EXPECT_EQ(valores, (QStringList{u"0000005025"_s, u"0000008000"_s, u"0000010000"_s}));
+    }
+
+    // --- the cash flow of the next 45 days and its chart: ACME's two open instalments come in
+    // (the instalments written straight into the database get the forecast date the título form
+    // fills from the due date)
+    Executa(u"update PARCPAGARRECEBER set DATAPREVISAO = DATAVENCIMENTO where DATAPREVISAO is null"_s);
+    {
+        SCOPED_TRACE("fluxo de caixa");
+        Textos.clear();
+        TSelConFluxoCaixa f(nullptr);
+        Mostra(f);
+        Digita(f.EDEmissaoInicial, hoje.toString(u"ddMMyy"_s));
+        Digita(f.EDEmissaoFinal, hoje.addDays(45).toString(u"ddMMyy"_s));
+        bool abriu = false;
+        QTemporaryDir pastaPdf;
+        const QString pdf = pastaPdf.filePath(u"fluxo.pdf"_s);
+        QuandoAbrir<TConFluxoCaixaSintetico>([&](TConFluxoCaixaSintetico& r) {
+            abriu = true;
+            ASSERT_FALSE(r.Dias().empty());
+            EXPECT_EQ(r.Dias().front().Data, hoje);
+            Currency entrou;
+            for (const TDiaFluxo& d : r.Dias()) entrou += d.SaldoDia;
+            // 100,00 and 50,25 fall due in the period; nothing else moves
+            EXPECT_EQ(entrou.ToString(u'.', 2), u"150.25"_s);
+            EXPECT_EQ(r.SaldoAtual(), r.SaldoAnterior() + entrou);
+            EXPECT_EQ(r.SaldoAtual(), r.Dias().back().Saldo);
+            Passo(&r, u"FluxoCaixa"_s);
+            // the chart: whole day labels and amounts in Brazilian format
+            ClicaAba(r.Paginas(), r.Grafico(0)->parentWidget());
+            QStringList rotulos;
+            for (QGraphicsItem* i : r.Grafico(0)->scene()->items()) {
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) rotulos << t->toPlainText();
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) rotulos << t->text();
+            }
+            const QString dia = hoje.addDays(1).toString(u"dd/MM"_s);
+            EXPECT_TRUE(rotulos.contains(dia)) << rotulos.join(u" "_s).toStdString();
+            bool brasileiro = false;
+            for (const QString& t : rotulos) {
+                EXPECT_FALSE(t.contains(u'…')) << t.toStdString();
+                if (QRegularExpression(u"^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"_s).match(t).hasMatch()) brasileiro = true;
+                EXPECT_FALSE(QRegularExpression(u"^-?\\d+\\.\\d{2}$"_s).match(t).hasMatch()) << t.toStdString();
+            }
+            EXPECT_TRUE(brasileiro) << rotulos.join(u" "_s).toStdString();
+            for (QAbstractAxis* eixo : r.Grafico(0)->chart()->axes()) EXPECT_FALSE(eixo->labelsTruncated());
+            Passo(&r, u"FluxoCaixaGrafico"_s);
+            // the synthetic flow printed to a PDF file, on a machine without a printer
+            ClicaAba(r.Paginas(), r.Paginas()->widget(0));
+            auto* imprime = r.findChild<QPushButton*>(u"BtnImprimeSintetico"_s);
+            ASSERT_NE(imprime, nullptr);
+            TCvRelatorio::DialogoSalvar = [pdf](const QString&, const QString&, const QString&, int) { return pdf; };
+            TCvRelatorio::MostraArquivo = [](const QString&) {};
+            QuandoAbrir<TLibConfigImpressao>([](TLibConfigImpressao& d) {
+                QTest::mouseClick(d.ChkArquivo, Qt::LeftButton, {}, QPoint(6, d.ChkArquivo->height() / 2));
+                Clica(d.BtnConfirma);
+            });
+            Clica(imprime);
+            r.close();
+        });
+        Clica(f.BBOk);
+        EXPECT_TRUE(abriu) << Mensagens().toStdString();
+        // a PDF of at least one page
+        QFile arquivoPdf(pdf);
+        ASSERT_TRUE(arquivoPdf.open(QIODevice::ReadOnly)) << Mensagens().toStdString();
+        const QByteArray bytes = arquivoPdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        EXPECT_TRUE(QRegularExpression(u"/Type\\s*/Page[^s]"_s).match(QString::fromLatin1(bytes)).hasMatch());
+        EXPECT_FALSE(Mensagens().contains(u"Não há impressoras"_s)) << Mensagens().toStdString();
     }
 
     // --- the accounting export with the layout every installation brings: a report to PDF on a

@@ -38,8 +38,7 @@ TCvDbLookupComboBox* NovoLookupRateio(QWidget* Pai, TDataSource* Fonte, const QS
     if (!Def.Picture.isEmpty()) l->SetPicture(Def.Picture);
     l->SetDataSource(Fonte);
     l->SetDataField(Campo);
-    // A tab stop, so that the checks before a save (required, repeated item, the form's own) reach
-    // it: a new combo leaves its edit out of the tab order.
+    // A tab stop, so that the checks before a save (required, repeated item, the form's own) reach it.
     l->SetTabStopLeitura(true);
     l->OnBeforeAtivaSelect = [l](QObject*) {
         if (Ambiente) Ambiente->SetParamEmpresa(l->Params(), u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);

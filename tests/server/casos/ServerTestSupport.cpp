@@ -71,8 +71,14 @@ int TServidorTeste::Porta() const {
 
 TServidorTeste::~TServidorTeste() {
     host_->Stop();
+    // Dropped through the test's attachment, the last one open, so the engine does not open the
+    // database once more only to drop it; through an attachment of its own when that one fails.
     try {
-        // the drop needs the database to itself
+        anexo_->DropDatabase();
+        return;
+    } catch (...) {
+    }
+    try {
         anexo_.reset();
         DropDatabase(banco_);
     } catch (...) {

@@ -45,17 +45,14 @@ QStringList Dados() {
     };
 }
 
-// A direct attachment with one transaction; committed by the caller.
+// One statement in a transaction of its own on the test's attachment; committed by the caller,
+// rolled back otherwise.
 struct TAnexo {
-    TCvDataBase db;
-    std::unique_ptr<TCvTransaction> t;
+    TCvTransaction t;
     TCvQuery q;
-    TAnexo(const QString& banco, const QString& sql) {
-        db.SetDatabaseName(banco);
-        db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
-        t = std::make_unique<TCvTransaction>(db);
+    TAnexo(TCvDataBase& db, const QString& sql) : t(db) {
         q.SetDatabase(&db);
-        q.SetTransaction(t.get());
+        q.SetTransaction(&t);
         q.SetSQL(sql);
     }
     ~TAnexo() { q.Close(); }
@@ -106,13 +103,13 @@ void TCenarioEmpresas::Abre(TRemoteDataProvider& prov, TClientDataSet& ds, TValo
 }
 
 void TCenarioEmpresas::Executa(const QString& sql) const {
-    TAnexo a(servidor_->CaminhoBanco(), sql);
+    TAnexo a(servidor_->Anexo(), sql);
     a.q.ExecSQL();
-    a.t->Commit();
+    a.t.Commit();
 }
 
 QVariant TCenarioEmpresas::Valor(const QString& sql) const {
-    TAnexo a(servidor_->CaminhoBanco(), sql);
+    TAnexo a(servidor_->Anexo(), sql);
     a.q.Open();
     if (a.q.Eof()) return {};
     return a.q.Fields(0).AsVariant();

@@ -36,6 +36,10 @@ TServidorTeste::TServidorTeste(bool comIni) {
     EnsureLock();
     banco_ = dir_.filePath(u"teste.fdb"_s);
     CriaBancoTeste(banco_);
+    anexo_ = std::make_unique<TCvDataBase>();
+    anexo_->SetDatabaseName(banco_);
+    anexo_->SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+    anexo_->Open();
     if (comIni) EscreveIniTeste(dir_.path(), banco_);
     qputenv("LUMETRA_PASTA_CONFIGURACAO", dir_.path().toUtf8());
     RegistraModuloTeste();
@@ -67,7 +71,15 @@ int TServidorTeste::Porta() const {
 
 TServidorTeste::~TServidorTeste() {
     host_->Stop();
+    // Dropped through the test's attachment, the last one open, so the engine does not open the
+    // database once more only to drop it; through an attachment of its own when that one fails.
     try {
+        anexo_->DropDatabase();
+        return;
+    } catch (...) {
+    }
+    try {
+        anexo_.reset();
         DropDatabase(banco_);
     } catch (...) {
     }
@@ -96,8 +108,23 @@ void TServidorTeste::AcrescentaIni(const QByteArray& linhas) const {
     ini.write(linhas);
 }
 
+TCvDataBase& TServidorTeste::Anexo() const {
+    // a test may have closed it
+    anexo_->Open();
+    return *anexo_;
+}
+
 int TServidorTeste::Conta(const QString& sql) const {
-    return ContaTeste(banco_, sql);
+    TCvDataBase& db = Anexo();
+    TCvTransaction t(db);
+    TCvQuery q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&t);
+    q.SetSQL(sql);
+    q.Open();
+    const int n = q.Fields(0).AsInteger();
+    q.Close();
+    return n;
 }
 
 } // namespace servertest

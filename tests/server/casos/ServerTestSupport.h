@@ -2,6 +2,7 @@
 // A throw-away database with a few small tables, the server configuration file that names it,
 // a module built here for the tests, and the host serving ServerLumetra in-process.
 #include "modulo/ModuloTeste.h"
+#include "platform/firebird/Fwd.h"
 #include "platform/remote/RemoteServer.h"
 #include "platform/remote/SocketServerHost.h"
 #include <QTemporaryDir>
@@ -18,7 +19,12 @@ public:
     // A connection that has logged in.
     std::unique_ptr<TCvSocketConnection> ConexaoLogada() const;
     const QString& CaminhoBanco() const { return banco_; }
-    // A direct attachment for checking what the server wrote.
+    // The test's own attachment to the database, beside the server's, for writing rows and checking
+    // what the server wrote. It stays open from the start to the end of the server: while one
+    // attachment is open the engine keeps the database open, and opening it again for every check
+    // (its lock files, its page cache read again, its metadata loaded again) cost more than the checks.
+    TCvDataBase& Anexo() const;
+    // First column of the first row of `sql`, read through Anexo().
     int Conta(const QString& sql) const;
     // Adds "key=value" lines to section Server of the configuration file; connections made
     // afterwards read them.
@@ -30,6 +36,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString banco_;
+    std::unique_ptr<TCvDataBase> anexo_;
     std::unique_ptr<TSocketServerHost> host_;
 };
 

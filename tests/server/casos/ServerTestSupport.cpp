@@ -115,16 +115,7 @@ TCvDataBase& TServidorTeste::Anexo() const {
 }
 
 int TServidorTeste::Conta(const QString& sql) const {
-    TCvDataBase& db = Anexo();
-    TCvTransaction t(db);
-    TCvQuery q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&t);
-    q.SetSQL(sql);
-    q.Open();
-    const int n = q.Fields(0).AsInteger();
-    q.Close();
-    return n;
+    return ContaTeste(Anexo(), sql);
 }
 
 } // namespace servertest

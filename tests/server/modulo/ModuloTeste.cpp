@@ -141,6 +141,10 @@ int ContaTeste(const QString& banco, const QString& sql) {
     TCvDataBase db;
     db.SetDatabaseName(banco);
     db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+    return ContaTeste(db, sql);
+}
+
+int ContaTeste(TCvDataBase& db, const QString& sql) {
     TCvTransaction t(db);
     TCvQuery q;
     q.SetDatabase(&db);

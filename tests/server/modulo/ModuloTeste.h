@@ -38,5 +38,7 @@ void EscreveIniTeste(const QString& pasta, const QString& banco);
 void RegistraModuloTeste();
 // Counts through a direct attachment (first column of the first row).
 int ContaTeste(const QString& banco, const QString& sql);
+// The same through an attachment already open.
+int ContaTeste(TCvDataBase& db, const QString& sql);
 
 } // namespace servertest

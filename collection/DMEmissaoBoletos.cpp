@@ -9,6 +9,8 @@
 #include "framework/LibFuncoesSistema.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
+#include "reports/DestinosPagina.h"
+#include "reports/RenderizadorPaginas.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
 
@@ -319,16 +321,6 @@ QString TDMEmissaoBoletosGrafico::ChaveConta() const {
            Texto(b, u"CODIGOCARTEIRA"_s);
 }
 
-bool TDMEmissaoBoletosGrafico::UmaSoConta() {
-    const QString conta = ChaveConta();
-    const TBookmark marca = boletos_->GetBookmark();
-    bool uma = true;
-    for (boletos_->First(); uma && !boletos_->Eof(); boletos_->Next())
-        uma = ChaveConta() == conta;
-    if (boletos_->BookmarkValid(marca)) boletos_->GotoBookmark(marca);
-    return uma;
-}
-
 void TDMEmissaoBoletosGrafico::PreparaConta() {
     const QString conta = ChaveConta();
     if (contaValida_ && conta == contaPreenchida_) return;
@@ -372,6 +364,23 @@ private:
 
 } // namespace
 
+void TDMEmissaoBoletosGrafico::GravaBoletosNumPdf(const QString& Arquivo) {
+    SobAguarde(u"Preparando Boletos..."_s, [this, &Arquivo] {
+        GravaPdfPorPaginas(Arquivo, [this](const TEntregaPagina& entrega) {
+            bool gravado = true;
+            for (boletos_->First(); gravado && !boletos_->Eof(); boletos_->Next()) {
+                // each boleto composed for its own account: beneficiary, bank and captions
+                PreparaConta();
+                PreencheTitulo(true);
+                TCvBoletoFCGraficoFr form(CvBoletoGrafico);
+                AplicarTextosBoleto(CvBoletoGrafico, form);
+                form.PreparaPaginas([&](const TPaginaModelo& pagina) { gravado = gravado && entrega(pagina); });
+            }
+            return gravado;
+        });
+    });
+}
+
 void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
     TTrabalhoBoleto job(CvBoletoGrafico);
     bool primeiro = true;
@@ -384,18 +393,12 @@ void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
         job.Rel.ContinuacaoImpressao = !primeiro;
         job.Rel.NomeFilaImpressao = TituloBoleto(0);
         if (!job.Executa()) return;
-        TCvPrinter* p = CvPrinter();
-        if (primeiro && p->SaidaArquivo && !p->SaidaEmail && boletos_->RecordCount() > 1 && UmaSoConta()) {
+        const TCvPrinter* p = CvPrinter();
+        if (primeiro && p->SaidaArquivo && !p->SaidaEmail && boletos_->RecordCount() > 1 &&
+            job.Rel.NomeArquivo.endsWith(u".pdf"_s, Qt::CaseInsensitive)) {
             // to a file: one document with every boleto, written again under the name chosen
             // (a job per boleto would ask for the name each time and leave only its own boleto)
-            boletos_->First();
-            PreencheTitulo(true);
-            for (boletos_->Next(); !boletos_->Eof(); boletos_->Next())
-                PreencheTitulo(false);
-            job.Rel.UsaTelaConfiguracao = false;
-            job.Rel.ContinuacaoImpressao = true;
-            job.Rel.PerguntaNomeArquivo = false;
-            job.Executa();
+            GravaBoletosNumPdf(job.Rel.NomeArquivo);
             return;
         }
         primeiro = false;

@@ -63,8 +63,8 @@ public:
     // any other a file name (every "/" of the document as " de ", then cleaned).
     QString TituloBoleto(int Modo) const;
     // One print job per boleto of the selection: the print dialog for the first only, every
-    // other to the printer chosen there. A cancelled dialog stops the run. A run of one account
-    // sent to a file makes one file with every boleto (the name asked once).
+    // other to the printer chosen there. A cancelled dialog stops the run. A run sent to a PDF
+    // file makes one file with every boleto, each for its own account (the name asked once).
     void ImprimeBoletos();
     // One e-mail per boleto, its PDF attached and deleted once sent.
     void EnviaBoletosEmail();
@@ -77,8 +77,8 @@ public:
 private:
     // What identifies the current row's account for the beneficiary and the layout.
     QString ChaveConta() const;
-    // Every boleto of the selection has the current row's account.
-    bool UmaSoConta();
+    // Every boleto of the selection, in its order, into one PDF file.
+    void GravaBoletosNumPdf(const QString& Arquivo);
     std::unique_ptr<TCvSharedConnection> conexao_;
     std::unique_ptr<TCvClientDataSet> emitente_, boletos_, parcelas_, emails_;
     QString contaPreenchida_;

@@ -2,6 +2,7 @@
 // print dialog once and every boleto on the printer chosen there, one e-mail per boleto through
 // the SMTP sink with its PDF attached and removed afterwards, the beneficiary filled again when
 // the account changes, the logo from the bank's row, and a composition error stopping the run.
+#include "ComandosPdf.h"
 #include "FixtureBoletos.h"
 #include "collection/CvBoletoFCGrafico.h"
 #include "collection/DMEmissaoBoletos.h"
@@ -135,6 +136,44 @@ TEST_F(EmissaoGrafica, TresBoletosNumSoArquivo) {
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
     EXPECT_EQ(bytes.count("/Type /Page ") + bytes.count("/Type /Page>>"), 3);
+}
+
+// A run over two accounts printed to a file: still one file, asked for once, each boleto
+// composed for its own account (a job per boleto asked for the name each time and the file kept
+// only the last boleto).
+TEST_F(EmissaoGrafica, DuasContasNumSoArquivo) {
+    ContaBanco(902, 341, u"4321"_s, u"11111"_s, u"1"_s, 109, QString());
+    BoletoDe(911, 901, u"223350"_s, QDate(2017, 6, 19), u"600"_s);
+    BoletoDe(912, 902, u"223351"_s, QDate(2017, 6, 19), u"600"_s);
+    BoletoDe(913, 901, u"223352"_s, QDate(2017, 6, 20), u"10"_s);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"boletos.pdf"_s);
+    int pedidos = 0;
+    TCvRelatorio::DialogoConfiguracao = [this](TConfiguracaoImpressao& c) {
+        ++dialogos_;
+        c.SaidaImpressora = false;
+        c.SaidaArquivo = true;
+        return true;
+    };
+    const auto salvar = TCvRelatorio::DialogoSalvar;
+    const auto restaura = qScopeGuard([salvar] { TCvRelatorio::DialogoSalvar = salvar; });
+    TCvRelatorio::DialogoSalvar = [&](const QString&, const QString&, const QString&, int) {
+        ++pedidos;
+        return pdf;
+    };
+    Imprime(0);
+    EXPECT_EQ(dialogos_, 1);
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(impressos_.empty());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page ") + bytes.count("/Type /Page>>"), 3);
+    const QByteArray comandos = ComandosDoPdf(bytes).join();
+    // the agency and account of each boleto's own account, twice the first and once the second
+    EXPECT_GT(comandos.count("(4321/11111-1)"), 0);
+    EXPECT_EQ(comandos.count("(1234/56789-0)"), 2 * comandos.count("(4321/11111-1)"));
 }
 
 TEST_F(EmissaoGrafica, DialogoCanceladoNaoImprimeNada) {

@@ -3,6 +3,7 @@
 // they appear), over a database created as an installation creates it. After each step the test
 // reads what the database and the files hold, and a picture of the window is left in the build
 // folder (PrimeiroDia_NN_*.png).
+#include "ComandosPdf.h"
 #include "FixtureBoletos.h"
 #include "tests/boletos-emissao/DecodificaBarras.h"
 #include "analysis/FConFluxoCaixaSintetico.h"
@@ -79,18 +80,7 @@ namespace {
 // 5 reader.
 QStringList CodigosDeBarrasDoPdf(const QByteArray& pdf) {
     QStringList codigos;
-    qsizetype pos = 0;
-    for (;;) {
-        const qsizetype inicio = pdf.indexOf("stream\n", pos);
-        if (inicio < 0) break;
-        const qsizetype fim = pdf.indexOf("\nendstream", inicio);
-        if (fim < 0) break;
-        pos = fim + 10;
-        const qsizetype dicionario = pdf.lastIndexOf("<<", inicio);
-        if (pdf.mid(dicionario, inicio - dicionario).contains("/Image")) continue;
-        QByteArray z = pdf.mid(inicio + 7, fim - inicio - 7);
-        z.prepend(QByteArray::fromHex("00400000")); // the size hint qUncompress expects
-        const QByteArray comandos = qUncompress(z);
+    for (const QByteArray& comandos : ComandosDoPdf(pdf)) {
         static const QRegularExpression bloco(u"((?:-?[\\d.]+ -?[\\d.]+ -?[\\d.]+ -?[\\d.]+ re\\n){20,})f Q"_s);
         for (auto m = bloco.globalMatch(QString::fromLatin1(comandos)); m.hasNext();) {
             std::vector<std::pair<double, double>> barras;

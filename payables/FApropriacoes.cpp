@@ -210,7 +210,7 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
                                      .Picture = {}});
         L.Rateio->Corvane()->Obrigatorio = false;
         auto* l = new QLabel(u"Tabela de Rateio"_s, L.Aba);
-        linha->addRow(l, L.Rateio);
+        linha->addRow(l, ComDescricao(L.Rateio, u"ECDescricaoRateio"_s + d.Sufixo));
         L.Rateio->Corvane()->SetLabelAssociado(l);
         va->addLayout(linha);
         if (QWidget* e = L.Rateio->JanelaTabStop()) e->installEventFilter(this);
@@ -237,7 +237,7 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
                           .Picture = {}});
     L.Item->Corvane()->Obrigatorio = true;
     auto* li = new QLabel(d.LegendaItem, L.Grupo);
-    campos->addRow(li, L.Item);
+    campos->addRow(li, ComDescricao(L.Item, u"ECDescricao"_s + d.Sufixo));
     L.Item->Corvane()->SetLabelAssociado(li);
     L.Item->SetOnValida([this, &L](QObject*, bool& lValido) { lValido = ValidaItem(L) && lValido; });
     TCamposCadastro c(L.Grupo, campos, L.Fonte);

@@ -363,6 +363,13 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         ClicaAba(f.PCTitulo, f.Apropriacoes->Centros.Aba);
         Digita(f.Apropriacoes->Centros.Rateio, u"1"_s);
         EXPECT_EQ(f.Apropriacoes->Centros.cds->RecordCount(), 3) << Mensagens().toStdString();
+        // each lookup with its description beside the code
+        const auto descricao = [&f](const QString& nome) {
+            const auto* e = f.findChild<QLineEdit*>(nome);
+            return e ? e->text() : u"<ausente>"_s;
+        };
+        EXPECT_EQ(descricao(u"ECDescricaoRateioCentroCusto"_s), u"TRES PARTES"_s);
+        EXPECT_EQ(descricao(u"ECDescricaoCentroCusto"_s), u"ADMINISTRACAO"_s);
         // the list in Brazilian format: percentage and value with the decimal comma
         QAbstractItemModel* lista = f.Apropriacoes->Centros.Grid->model();
         EXPECT_EQ(lista->index(2, 2).data().toString(), u"33,333334"_s);

@@ -253,6 +253,21 @@ function(lumetra_test target)
   endif()
 endfunction()
 
+# lumetra_test_library(<target> <sources>... DEPS <libs>... [INCLUDES <dirs>...])
+#   Support code that many test programs share, compiled once with the test programs' options
+#   (each program used to compile its own copy: some 130 units of every clean build).
+function(lumetra_test_library target)
+  cmake_parse_arguments(L "" "" "DEPS;INCLUDES" ${ARGN})
+  add_library(${target} STATIC ${L_UNPARSED_ARGUMENTS})
+  lumetra_automoc(${target} ${L_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PUBLIC ${L_DEPS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${L_INCLUDES})
+  target_compile_definitions(${target} PRIVATE
+    LUMETRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    LUMETRA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_compile_options(${target} PRIVATE ${LUMETRA_TEST_OPTIMIZE})
+endfunction()
+
 # lumetra_benchmark(<target> <sources>... DEPS <libs>...)
 function(lumetra_benchmark target)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})

@@ -83,6 +83,32 @@ protected:
     void Imprime(int carteira) {
         ImprimeBoletosGrafico(nullptr, carteira, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, false);
     }
+    // The run printed to a file chosen in the print dialog: one dialog, the name asked once, no
+    // message and nothing on a printer; the file's bytes.
+    QByteArray ImprimeNumArquivo(int carteira) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"boletos.pdf"_s);
+        int pedidos = 0;
+        TCvRelatorio::DialogoConfiguracao = [this](TConfiguracaoImpressao& c) {
+            ++dialogos_;
+            c.SaidaImpressora = false;
+            c.SaidaArquivo = true;
+            return true;
+        };
+        const auto salvar = TCvRelatorio::DialogoSalvar;
+        const auto restaura = qScopeGuard([salvar] { TCvRelatorio::DialogoSalvar = salvar; });
+        TCvRelatorio::DialogoSalvar = [&](const QString&, const QString&, const QString&, int) {
+            ++pedidos;
+            return pdf;
+        };
+        Imprime(carteira);
+        EXPECT_EQ(dialogos_, 1);
+        EXPECT_EQ(pedidos, 1);
+        EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+        EXPECT_TRUE(impressos_.empty());
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
     decltype(TCvBoletoFCGrafico::ImprimeDocumentoBoleto) imprime_;
     decltype(TCvRelatorio::DialogoConfiguracao) dialogo_;
@@ -111,31 +137,9 @@ TEST_F(EmissaoGrafica, UmDialogoETodosNaImpressoraEscolhida) {
 // the three (a job per boleto asked again and again, and each overwrote the file with its own).
 TEST_F(EmissaoGrafica, TresBoletosNumSoArquivo) {
     TresBoletos();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(u"boletos.pdf"_s);
-    int pedidos = 0;
-    TCvRelatorio::DialogoConfiguracao = [this](TConfiguracaoImpressao& c) {
-        ++dialogos_;
-        c.SaidaImpressora = false;
-        c.SaidaArquivo = true;
-        return true;
-    };
-    const auto salvar = TCvRelatorio::DialogoSalvar;
-    const auto restaura = qScopeGuard([salvar] { TCvRelatorio::DialogoSalvar = salvar; });
-    TCvRelatorio::DialogoSalvar = [&](const QString&, const QString&, const QString&, int) {
-        ++pedidos;
-        return pdf;
-    };
-    Imprime(901);
-    EXPECT_EQ(dialogos_, 1);
-    EXPECT_EQ(pedidos, 1);
-    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
-    EXPECT_TRUE(impressos_.empty());
-    QFile f(pdf);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF-"));
-    EXPECT_EQ(bytes.count("/Type /Page ") + bytes.count("/Type /Page>>"), 3);
+    const QByteArray pdf = ImprimeNumArquivo(901);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(pdf.count("/Type /Page ") + pdf.count("/Type /Page>>"), 3);
 }
 
 // A run over two accounts printed to a file: still one file, asked for once, each boleto
@@ -146,31 +150,9 @@ TEST_F(EmissaoGrafica, DuasContasNumSoArquivo) {
     BoletoDe(911, 901, u"223350"_s, QDate(2017, 6, 19), u"600"_s);
     BoletoDe(912, 902, u"223351"_s, QDate(2017, 6, 19), u"600"_s);
     BoletoDe(913, 901, u"223352"_s, QDate(2017, 6, 20), u"10"_s);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(u"boletos.pdf"_s);
-    int pedidos = 0;
-    TCvRelatorio::DialogoConfiguracao = [this](TConfiguracaoImpressao& c) {
-        ++dialogos_;
-        c.SaidaImpressora = false;
-        c.SaidaArquivo = true;
-        return true;
-    };
-    const auto salvar = TCvRelatorio::DialogoSalvar;
-    const auto restaura = qScopeGuard([salvar] { TCvRelatorio::DialogoSalvar = salvar; });
-    TCvRelatorio::DialogoSalvar = [&](const QString&, const QString&, const QString&, int) {
-        ++pedidos;
-        return pdf;
-    };
-    Imprime(0);
-    EXPECT_EQ(dialogos_, 1);
-    EXPECT_EQ(pedidos, 1);
-    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
-    EXPECT_TRUE(impressos_.empty());
-    QFile f(pdf);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    EXPECT_EQ(bytes.count("/Type /Page ") + bytes.count("/Type /Page>>"), 3);
-    const QByteArray comandos = ComandosDoPdf(bytes).join();
+    const QByteArray pdf = ImprimeNumArquivo(0);
+    EXPECT_EQ(pdf.count("/Type /Page ") + pdf.count("/Type /Page>>"), 3);
+    const QByteArray comandos = ComandosDoPdf(pdf).join();
     // the agency and account of each boleto's own account, twice the first and once the second
     EXPECT_GT(comandos.count("(4321/11111-1)"), 0);
     EXPECT_EQ(comandos.count("(1234/56789-0)"), 2 * comandos.count("(4321/11111-1)"));

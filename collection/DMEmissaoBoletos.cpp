@@ -10,13 +10,13 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
 #include "reports/DestinosPagina.h"
-#include "reports/RenderizadorPaginas.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
 
 #include <QDate>
 #include <QFile>
 #include <QScopeGuard>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -336,7 +336,7 @@ namespace {
 // The print job of one boleto, through the print device's document kind 7.
 struct TTrabalhoBoleto {
     TCvRelatorio Rel;
-    explicit TTrabalhoBoleto(TCvBoletoFCGrafico& componente) : componente_(componente) {
+    TTrabalhoBoleto() {
         Rel.NomeFilaImpressao = u"Boletos"_s;
         Rel.CabecalhoPadrao = Rel.RodapePadrao = true;
         Rel.PermiteIntervalo = Rel.PermiteCopias = Rel.PermiteCompactar = true;
@@ -351,38 +351,63 @@ struct TTrabalhoBoleto {
         // the component renders the page, not the text routine
         Rel.RotinaImpressao = [] {};
     }
-    bool Executa() {
+    bool Executa(TComponenteBoleto& Componente) {
         TCvPrinter* p = CvPrinter();
         p->TipoDocumento = 7;
-        p->ComponenteBoleto = &componente_;
+        p->ComponenteBoleto = &Componente;
         return Rel.Executa();
     }
+};
+
+// The output of a run's first job: once the dialog has chosen it, Todos may take the whole run
+// (true when it did); otherwise the boleto goes to the component as in every other job.
+struct TSaidaPrimeiroBoleto : TComponenteBoleto {
+    TSaidaPrimeiroBoleto(TCvBoletoFCGrafico& Componente, std::function<bool()> Todos)
+        : componente_(Componente), todos_(std::move(Todos)) {}
+    void DefinirSaida(const QString& NomeImpressora, const QString& NomeArquivo, int Copias) override {
+        componente_.DefinirSaida(NomeImpressora, NomeArquivo, Copias);
+    }
+    void ImprimirPersonalizado() override {
+        FeitaTodaCorrida = todos_();
+        if (!FeitaTodaCorrida) componente_.ImprimirPersonalizado();
+    }
+    bool FeitaTodaCorrida = false;
 
 private:
     TCvBoletoFCGrafico& componente_;
+    std::function<bool()> todos_;
 };
 
 } // namespace
 
 void TDMEmissaoBoletosGrafico::GravaBoletosNumPdf(const QString& Arquivo) {
-    SobAguarde(u"Preparando Boletos..."_s, [this, &Arquivo] {
-        GravaPdfPorPaginas(Arquivo, [this](const TEntregaPagina& entrega) {
-            bool gravado = true;
-            for (boletos_->First(); gravado && !boletos_->Eof(); boletos_->Next()) {
-                // each boleto composed for its own account: beneficiary, bank and captions
-                PreparaConta();
-                PreencheTitulo(true);
-                TCvBoletoFCGraficoFr form(CvBoletoGrafico);
-                AplicarTextosBoleto(CvBoletoGrafico, form);
-                form.PreparaPaginas([&](const TPaginaModelo& pagina) { gravado = gravado && entrega(pagina); });
-            }
-            return gravado;
-        });
+    GravaPdfPorPaginas(Arquivo, [this](const TEntregaPagina& entrega) {
+        bool gravado = true;
+        for (boletos_->First(); gravado && !boletos_->Eof(); boletos_->Next()) {
+            // each boleto composed for its own account: beneficiary, bank and captions
+            PreparaConta();
+            PreencheTitulo(true);
+            TCvBoletoFCGraficoFr form(CvBoletoGrafico);
+            AplicarTextosBoleto(CvBoletoGrafico, form);
+            form.PreparaPaginas([&](const TPaginaModelo& pagina) { gravado = gravado && entrega(pagina); });
+        }
+        return gravado;
     });
 }
 
 void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
-    TTrabalhoBoleto job(CvBoletoGrafico);
+    TTrabalhoBoleto job;
+    // to a PDF file: one document with every boleto, written by the first job under the name
+    // chosen (a job per boleto would ask for the name each time and leave only its own boleto)
+    TSaidaPrimeiroBoleto primeira(CvBoletoGrafico, [this] {
+        const TCvPrinter* p = CvPrinter();
+        const QString arquivo = CvBoletoGrafico.ArquivoSaidaBoleto;
+        if (!p->SaidaArquivo || p->SaidaEmail || boletos_->RecordCount() < 2 ||
+            !arquivo.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+            return false;
+        GravaBoletosNumPdf(arquivo);
+        return true;
+    });
     bool primeiro = true;
     boletos_->First();
     while (!boletos_->Eof()) {
@@ -392,22 +417,15 @@ void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
         job.Rel.UsaTelaConfiguracao = primeiro;
         job.Rel.ContinuacaoImpressao = !primeiro;
         job.Rel.NomeFilaImpressao = TituloBoleto(0);
-        if (!job.Executa()) return;
-        const TCvPrinter* p = CvPrinter();
-        if (primeiro && p->SaidaArquivo && !p->SaidaEmail && boletos_->RecordCount() > 1 &&
-            job.Rel.NomeArquivo.endsWith(u".pdf"_s, Qt::CaseInsensitive)) {
-            // to a file: one document with every boleto, written again under the name chosen
-            // (a job per boleto would ask for the name each time and leave only its own boleto)
-            GravaBoletosNumPdf(job.Rel.NomeArquivo);
-            return;
-        }
+        if (!job.Executa(primeiro ? static_cast<TComponenteBoleto&>(primeira) : CvBoletoGrafico)) return;
+        if (primeira.FeitaTodaCorrida) return;
         primeiro = false;
         boletos_->Next();
     }
 }
 
 void TDMEmissaoBoletosGrafico::EnviaBoletosEmail() {
-    TTrabalhoBoleto job(CvBoletoGrafico);
+    TTrabalhoBoleto job;
     job.Rel.OnInputEmail = [this](QString& email, QString&, QString&) { email = EmailsBoleto(); };
     const TDataSet& e = *emitente_;
     boletos_->First();
@@ -431,7 +449,7 @@ void TDMEmissaoBoletosGrafico::EnviaBoletosEmail() {
         const auto apaga = qScopeGuard([&job] {
             if (!job.Rel.NomeArquivo.isEmpty()) QFile::remove(job.Rel.NomeArquivo);
         });
-        if (!job.Executa()) return;
+        if (!job.Executa(CvBoletoGrafico)) return;
         boletos_->Next();
     }
 }

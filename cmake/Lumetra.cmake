@@ -154,7 +154,9 @@ endfunction()
 
 # lumetra_automoc(<target> <sources>...): the meta-object compiler only for a target that has a
 # class for it. Of 123 targets, 112 had none; each still ran the compiler's scan and compiled an
-# empty unit under the precompiled header, whose loading alone costs seconds per unit.
+# empty unit under the precompiled header, whose loading alone costs seconds per unit. The sources
+# are read when CMake configures: a first such class added to an existing file of a target needs
+# "cmake ." in the build folder before it links.
 function(lumetra_automoc target)
   foreach(f ${ARGN})
     file(STRINGS ${f} marcas REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA" LIMIT_COUNT 1)

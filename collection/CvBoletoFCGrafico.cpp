@@ -6,7 +6,6 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CodigoBarras.h"
 #include "reports/DestinosPagina.h"
-#include "reports/EscritorPdf.h"
 #include "reports/ModeloPagina.h"
 #include "reports/PintorPagina.h"
 
@@ -328,11 +327,17 @@ void AplicarTextosBoleto(TCvBoletoFCGrafico& c, TCvBoletoFCGraficoFr& f) {
     f.LinhaDigitavelNegrito = c.LinhaDigitavelNegrito;
 }
 
+bool EntregaPaginasBoleto(TCvBoletoFCGrafico& c, const std::function<bool(const TPaginaModelo&)>& Recebe) {
+    TCvBoletoFCGraficoFr form(c);
+    AplicarTextosBoleto(c, form);
+    bool entregue = true;
+    form.PreparaPaginas([&](const TPaginaModelo& p) { entregue = entregue && Recebe(p); });
+    return entregue;
+}
+
 void ImprimirBoletoPersonalizado(TCvBoletoFCGrafico& c) {
     TCvBoleto* boleto = c.CvBoleto();
     if (!boleto) throw Exception(u"Componente não está associado a CvBoleto"_s);
-    TCvBoletoFCGraficoFr form(c);
-    AplicarTextosBoleto(c, form);
     const QString relatorio = TCvBoletoFCGraficoFr::RelatorioDoLayout(c.LayOut);
     Q_UNUSED(relatorio) // every layout of this system draws with the standard report
     const TCvCedente& ced = boleto->Cedente();
@@ -342,18 +347,11 @@ void ImprimirBoletoPersonalizado(TCvBoletoFCGrafico& c) {
     const bool exporta = c.ArquivoSaidaBoleto.toLower().endsWith(u".pdf"_s);
     if (exporta && c.Filtro != fiHTML && c.Filtro != fiJPG) {
         // page by page: a run of thousands of boletos never holds all its pages
-        const QString arquivo = c.NomeArquivo();
-        QSaveFile f(arquivo);
-        const auto falha = [&arquivo] { return Exception(u"Não foi possível gravar o arquivo "_s + arquivo + u'.'); };
-        if (!f.open(QIODevice::WriteOnly)) throw falha();
-        TEscritorPdf pdf(f);
-        if (!pdf.Inicia()) throw falha();
-        form.PreparaPaginas([&](const TPaginaModelo& p) {
-            if (!pdf.Pagina(p)) throw falha();
-        });
-        if (!pdf.Termina() || !f.commit()) throw falha();
+        GravaPdfPorPaginas(c.NomeArquivo(), [&c](const TEntregaPagina& entrega) { return EntregaPaginasBoleto(c, entrega); });
         return;
     }
+    TCvBoletoFCGraficoFr form(c);
+    AplicarTextosBoleto(c, form);
     const TDocumentoModelo doc = form.Prepara();
     if (exporta) {
         const QString arquivo = c.NomeArquivo();

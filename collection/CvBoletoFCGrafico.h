@@ -83,6 +83,9 @@ void DefinirSaidaBoleto(TCvBoletoFCGrafico& Componente, const QString& Impressor
                         int Copias);
 // Every non-empty override of the component onto the form's captions and typeable-line font.
 void AplicarTextosBoleto(TCvBoletoFCGrafico& Componente, TCvBoletoFCGraficoFr& Form);
+// The container's titles drawn with the component's caption overrides, each page handed to
+// Recebe in order; false once Recebe has refused a page.
+bool EntregaPaginasBoleto(TCvBoletoFCGrafico& Componente, const std::function<bool(const TPaginaModelo&)>& Recebe);
 // Draws the container's titles and prints, previews or exports them (PDF, HTML or JPEG pages
 // when the output file ends in ".pdf").
 void ImprimirBoletoPersonalizado(TCvBoletoFCGrafico& Componente);

@@ -387,9 +387,7 @@ void TDMEmissaoBoletosGrafico::GravaBoletosNumPdf(const QString& Arquivo) {
             // each boleto composed for its own account: beneficiary, bank and captions
             PreparaConta();
             PreencheTitulo(true);
-            TCvBoletoFCGraficoFr form(CvBoletoGrafico);
-            AplicarTextosBoleto(CvBoletoGrafico, form);
-            form.PreparaPaginas([&](const TPaginaModelo& pagina) { gravado = gravado && entrega(pagina); });
+            gravado = EntregaPaginasBoleto(CvBoletoGrafico, entrega);
         }
         return gravado;
     });

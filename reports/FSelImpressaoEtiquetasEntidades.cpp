@@ -98,8 +98,6 @@ TSelImpressaoEtiquetasEntidades::TSelImpressaoEtiquetasEntidades(QWidget* owner)
         c->SetKeyFieldDisplay(Exibe);
         c->ListField = Lista;
         if (Empresa) {
-            c->Params().CreateParam(ftInteger, u"FK_EMPRESAS"_s);
-            c->Params().CreateParam(ftInteger, u"FK_GRUPOEMPRESAS"_s);
             // given before each query: the lookup reads its parameters afresh from the statement
             c->OnBeforeAtivaSelect = [c, empresa, grupo](QObject*) {
                 c->Params().ParamByName(u"FK_EMPRESAS"_s).SetAsInteger(empresa);

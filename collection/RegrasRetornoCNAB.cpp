@@ -56,7 +56,9 @@ struct TOrdem {
 
     const QString& Texto(const TChave& c) const { return c.Boleto < 0 ? *Procurado : Textos[size_t(c.Boleto)]; }
     bool operator()(const TChave& a, const TChave& b) const {
-        if (a.Inicio != b.Inicio) return a.Inicio < b.Inicio;
+        // word by word: the arrays' own == calls memcmp, which took a fifth of the searches
+        for (size_t k = 0; k < a.Inicio.size(); ++k)
+            if (a.Inicio[k] != b.Inicio[k]) return a.Inicio[k] < b.Inicio[k];
         const int c = Vista(Texto(a)).compare(Vista(Texto(b)));
         return c != 0 ? c < 0 : Desempate && a.Boleto < b.Boleto;
     }

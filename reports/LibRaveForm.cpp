@@ -97,6 +97,10 @@ void TCvRave::InsereLinha(const QString& TextoNormal, const QString& TextoCompac
 
 void TCvRave::FinalizaLinha() {
     if (!aberta_) throw Exception(u"Não está em modo Insert em FinalizaLinha"_s);
+    // a line is kept until the job ends: a text built by appending holds up to twice its room
+    // (a text shared with the caller is left shared)
+    for (QString& campo : atual_.Campos)
+        if (campo.isDetached() && campo.capacity() > campo.size()) campo.squeeze();
     linhas_.push_back(std::move(atual_));
     atual_ = {};
     aberta_ = false;

@@ -1,6 +1,7 @@
 // Simple report pages (64 lines of 131 condensed columns) from the text page to a PDF file. The
 // figures of interest are pages per second and the time per page at 1,000 and 10,000 pages,
-// which shows that the cost is linear in pages.
+// which shows that the cost is linear in pages; 100,000 pages run too when BENCH_PAGINAS_100K is
+// set (a run by hand: about half a minute per benchmark).
 #include "framework/LibAmbiente.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
@@ -87,6 +88,10 @@ BENCHMARK(BM_RelatorioPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("BENCH_PAGINAS_100K")) {
+        benchmark::RegisterBenchmark("BM_PaginasTextoPdf", BM_PaginasTextoPdf)->Arg(100000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_RelatorioPdf", BM_RelatorioPdf)->Arg(100000)->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -51,10 +51,18 @@ struct TLeitura {
 struct TEstadoLogin {
     QMutex mutex; // guards the clock and the wait
     std::function<TLoginThrottle::Clock::time_point()> relogio = [] { return TLoginThrottle::Clock::now(); };
-    // The throttle's own sleep, which a stopping server cuts short.
-    std::function<void(int)> espera = [](int ms) { ThrottleSenhas().Sleep(ms); };
+    // A wait that tests put in place of the throttle's own sleep (empty: that sleep, which a
+    // stopping server and a client that goes cut short).
+    std::function<void(int)> espera;
     std::atomic<int> verificacoes{0};
 };
+
+// The flag of the client whose call runs on this thread (TClienteDaVerificacao).
+thread_local const std::atomic<bool>* clienteSaiu = nullptr;
+
+bool ClienteSaiu() {
+    return clienteSaiu && clienteSaiu->load();
+}
 
 TEstadoLogin& Estado() {
     static TEstadoLogin e;
@@ -74,7 +82,10 @@ void Espera(int ms) {
         QMutexLocker lock(&e.mutex);
         espera = e.espera;
     }
-    espera(ms);
+    if (espera)
+        espera(ms);
+    else
+        ThrottleSenhas().Sleep(ms, clienteSaiu);
 }
 
 // The hash of a password nobody knows, with the parameters of the stored ones: an unknown user's
@@ -96,6 +107,14 @@ bool Verifica(const QByteArray& hash, const QString& senha) {
 
 } // namespace
 
+TClienteDaVerificacao::TClienteDaVerificacao(const std::atomic<bool>* saiu) : anterior_(clienteSaiu) {
+    clienteSaiu = saiu;
+}
+
+TClienteDaVerificacao::~TClienteDaVerificacao() {
+    clienteSaiu = anterior_;
+}
+
 TLoginThrottle& ThrottleSenhas() {
     static TLoginThrottle t;
     return t;
@@ -110,7 +129,7 @@ void DefineRelogioLogin(std::function<TLoginThrottle::Clock::time_point()> relog
 void DefineEsperaLogin(std::function<void(int ms)> espera) {
     TEstadoLogin& e = Estado();
     QMutexLocker lock(&e.mutex);
-    e.espera = espera ? std::move(espera) : [](int ms) { ThrottleSenhas().Sleep(ms); };
+    e.espera = std::move(espera);
 }
 
 int VerificacoesSenha() {
@@ -130,8 +149,11 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
     // The throttle's key keeps no more of a name than a user can have.
     const QString chave = nome.left(kTamanhoMaximoNomeUsuario + 1);
     TLoginThrottle& throttle = ThrottleSenhas();
+    const QString parada = u"Servidor em parada."_s;
+    const QString desconectou = u"Cliente desconectado."_s;
     // One check of the pair at a time: the wait below counts every guess sent before this one.
-    if (!throttle.BeginCheck(chave, endereco)) return {false, 0, u"Servidor em parada."_s};
+    if (!throttle.BeginCheck(chave, endereco, clienteSaiu))
+        return {false, 0, throttle.IsShutdown() ? parada : desconectou};
     const struct TFimVerificacao {
         TLoginThrottle& t;
         const QString& u;
@@ -139,7 +161,15 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
         ~TFimVerificacao() { t.EndCheck(u, e); }
     } fim{throttle, chave, endereco};
     if (const int espera = throttle.DelayMs(chave, endereco, Agora()); espera > 0) Espera(espera);
-    if (throttle.IsShutdown()) return {false, 0, u"Servidor em parada."_s};
+    if (throttle.IsShutdown()) return {false, 0, parada};
+    // Nothing was checked for a client that has gone: no guess to count.
+    if (ClienteSaiu()) return {false, 0, desconectou};
+    // Guesses of one name spread over many addresses: refused at once past the bound, and
+    // counted as failures of the address that sent them.
+    if (!throttle.AdmitGuess(chave, endereco, Agora())) {
+        throttle.RecordFailure(chave, endereco, Agora());
+        return {false, 0, QString::fromUtf16(kMuitasTentativasUsuario)};
+    }
     // No user has such a name and nobody types such a password: refused before any query.
     if (nome.size() > kTamanhoMaximoNomeUsuario || senha.size() > kTamanhoMaximoSenha) {
         throttle.RecordFailure(chave, endereco, Agora());
@@ -182,6 +212,7 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
     if (!nome || !DataSet || !DataSet->Database()) throw Exception(Mensagem(kUsuarioSenhaNaoCadastrado));
     const QString usuario = nome->Value.toString().trimmed().toUpper();
     // The same check, throttle and count as the connection's login.
+    const TClienteDaVerificacao cliente(modulo_.Session()->ClientGone.get());
     const TLoginResult r =
         VerificaSenhaUsuario(*DataSet->Database(), usuario, senha ? senha->Value.toString() : QString(),
                              modulo_.Session()->Endereco);

@@ -6,6 +6,7 @@
 #include "platform/remote/RemoteDataModule.h"
 #include "server/CLibDataSetProvider.h"
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class TCvDataBase;
@@ -26,6 +27,24 @@ inline constexpr int kTamanhoMaximoSenha = 256;
 // with kUsuarioSenhaNaoCadastrado.
 TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, const QString& senha,
                                   const QString& endereco);
+// While it lives, the password checks run on this thread stop waiting for their turn as soon as
+// `saiu` is set: the client that asked for them has closed its connection, and its thread,
+// socket and session are freed at once instead of when the throttle would have let it go.
+class TClienteDaVerificacao {
+public:
+    explicit TClienteDaVerificacao(const std::atomic<bool>* saiu);
+    ~TClienteDaVerificacao();
+    TClienteDaVerificacao(const TClienteDaVerificacao&) = delete;
+    TClienteDaVerificacao& operator=(const TClienteDaVerificacao&) = delete;
+
+private:
+    const std::atomic<bool>* anterior_;
+};
+// The text of a check refused because its user name had too many wrong guesses in the last
+// minute from addresses where that user never logged in (the same for every name).
+inline constexpr char16_t kMuitasTentativasUsuario[] =
+    u"Muitas tentativas de acesso com este usuário no último minuto; aguarde e tente novamente.\r"
+    u"Usuário/Senha não cadastrado";
 // The throttle of every password check of the server (process-wide).
 TLoginThrottle& ThrottleSenhas();
 // The clock and the wait of the checks (tests replace them so that nothing sleeps).

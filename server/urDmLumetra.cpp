@@ -6,6 +6,7 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/ServerConfig.h"
 #include "server/LibEscopoEmpresa.h"
+#include "server/LibLoginServidor.h"
 #include "server/LibSessoesUsuario.h"
 #include "server/ModulosLumetra.h"
 #include "server/URDMLib.h"
@@ -93,6 +94,7 @@ std::unique_ptr<IRemoteModule> TrDmLumetra::CreateChild(const QString& name, QSt
 TLoginResult TrDmLumetra::Login(const QString& user, const QString& password,
                                 const QString& address) noexcept {
     try {
+        const TClienteDaVerificacao cliente(Session()->ClientGone.get());
         TLoginResult r = VerificaLogin()(*db_, user, password, address);
         // One user holds no more than the configured number of sessions at once.
         if (r.Ok) {

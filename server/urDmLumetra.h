@@ -22,6 +22,9 @@ public:
     std::unique_ptr<IRemoteModule> CreateChild(const QString& name, QString& error) noexcept override;
     TLoginResult Login(const QString& user, const QString& password,
                        const QString& address) noexcept override;
+    void WatchClient(std::shared_ptr<const std::atomic<bool>> gone) noexcept override {
+        Session()->ClientGone = std::move(gone);
+    }
 
 private:
     // The companies the user may work in, kept in the session (see LibEscopoEmpresa).

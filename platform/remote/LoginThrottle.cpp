@@ -6,6 +6,18 @@ namespace {
 constexpr qsizetype kMaxEntries = 10000;
 // An entry whose last failure is this old no longer delays anything worth keeping.
 constexpr auto kForgetAfter = std::chrono::hours(1);
+// Addresses remembered per user: a user's desks, not every address a roaming laptop ever had.
+constexpr qsizetype kKnownAddressesPerUser = 16;
+// How often a wait looks whether its client has gone.
+constexpr auto kGoneCheck = std::chrono::milliseconds(100);
+
+QString UserKey(const QString& user) {
+    return user.trimmed().toUpper();
+}
+
+bool Gone(const std::atomic<bool>* gone) {
+    return gone && gone->load();
+}
 } // namespace
 
 void TLoginThrottle::Configure(int baseDelayMs, int maxDelayMs) {
@@ -56,9 +68,40 @@ void TLoginThrottle::RecordFailure(const QString& user, const QString& address, 
     }
 }
 
+void TLoginThrottle::PruneUsers(Clock::time_point now) {
+    if (byUser_.size() < kMaxEntries) return;
+    for (auto it = byUser_.begin(); it != byUser_.end();) {
+        auto& g = it->guesses;
+        while (!g.isEmpty() && now - g.first() >= kGuessWindow)
+            g.removeFirst();
+        if (g.isEmpty() && it->known.isEmpty())
+            it = byUser_.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool TLoginThrottle::AdmitGuess(const QString& user, const QString& address, Clock::time_point now) {
+    QMutexLocker lock(&mutex_);
+    const QString key = UserKey(user);
+    if (auto it = byUser_.find(key); it != byUser_.end() && it->known.contains(address)) return true;
+    PruneUsers(now);
+    auto& g = byUser_[key].guesses;
+    while (!g.isEmpty() && now - g.first() >= kGuessWindow)
+        g.removeFirst();
+    if (g.size() >= guessesPerUser_) return false;
+    g.append(now);
+    return true;
+}
+
 void TLoginThrottle::RecordSuccess(const QString& user, const QString& address) {
     QMutexLocker lock(&mutex_);
     byPair_.remove(PairKey(user, address));
+    UserEntry& u = byUser_[UserKey(user)];
+    if (u.known.contains(address)) return;
+    if (!u.guesses.isEmpty()) u.guesses.removeLast();
+    if (u.known.size() >= kKnownAddressesPerUser) u.known.removeFirst();
+    u.known.append(address);
 }
 
 int TLoginThrottle::Failures(const QString& user, const QString& address) const {
@@ -75,13 +118,16 @@ void TLoginThrottle::Clear() {
     QMutexLocker lock(&mutex_);
     byPair_.clear();
     byAddress_.clear();
+    byUser_.clear();
 }
 
-bool TLoginThrottle::BeginCheck(const QString& user, const QString& address) {
+bool TLoginThrottle::BeginCheck(const QString& user, const QString& address, const std::atomic<bool>* gone) {
     const QString key = PairKey(user, address);
     std::unique_lock lock(gateMutex_);
-    gateCv_.wait(lock, [&] { return shutdown_ || !checking_.contains(key); });
-    if (shutdown_) return false;
+    const auto free = [&] { return shutdown_ || Gone(gone) || !checking_.contains(key); };
+    while (!free())
+        gateCv_.wait_for(lock, kGoneCheck, free);
+    if (shutdown_ || Gone(gone)) return false;
     checking_.insert(key);
     return true;
 }
@@ -94,9 +140,13 @@ void TLoginThrottle::EndCheck(const QString& user, const QString& address) {
     gateCv_.notify_all();
 }
 
-bool TLoginThrottle::Sleep(int ms) {
+bool TLoginThrottle::Sleep(int ms, const std::atomic<bool>* gone) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
     std::unique_lock lock(gateMutex_);
-    return !gateCv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return shutdown_; });
+    const auto over = [&] { return shutdown_ || Gone(gone); };
+    while (!over() && Clock::now() < until)
+        gateCv_.wait_until(lock, std::min(until, Clock::now() + kGoneCheck), over);
+    return !over();
 }
 
 void TLoginThrottle::Shutdown() {

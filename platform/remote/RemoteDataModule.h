@@ -18,6 +18,10 @@ struct TSession {
     int PkUsuario = 0;
     QString NomeUsuario;
     QString Endereco; // the client's network address
+    // Set by the host, from another thread, as soon as the client has closed its end while a call
+    // of this connection runs: what that call waits for (a password check's turn in the
+    // throttle) is given up instead of holding the connection's thread, socket and session.
+    std::shared_ptr<const std::atomic<bool>> ClientGone;
     // Companies and company groups on which the user holds the company right, as the server
     // read them for the user EmpresasDoUsuario (-1: not read yet; another user: stale).
     QList<int> Empresas;
@@ -63,6 +67,9 @@ public:
     // keep the user in their session.
     virtual TLoginResult Login(const QString& user, const QString& password,
                                const QString& address) noexcept = 0;
+    // The flag the host sets when the client of this connection goes while a call runs; a root
+    // hands it to the session it shares with its children.
+    virtual void WatchClient(std::shared_ptr<const std::atomic<bool>> gone) noexcept { (void)gone; }
 };
 
 class IClassFactory {

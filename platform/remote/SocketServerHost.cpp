@@ -34,6 +34,11 @@ struct TSocketServerHost::Connection {
     bool loggedIn = false;
     bool checking = false;
     std::atomic<Ended> ended{Ended::No};
+    // While a call of the connection runs (its thread does not read the socket), the accept loop
+    // watches the socket and sets `gone` when the client closes its end; the root module hands
+    // the flag to what waits on the client's behalf.
+    std::atomic<bool> busy{false};
+    std::shared_ptr<std::atomic<bool>> gone = std::make_shared<std::atomic<bool>>(false);
 
     void ShutdownSocket() {
         QMutexLocker lock(&mutex);
@@ -252,13 +257,58 @@ int TSocketServerHost::EndLateLogins() {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()) + 1;
 }
 
+void TSocketServerHost::ReapEnded() {
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        if ((*it)->done) {
+            pthread_join((*it)->thread, nullptr);
+            it = connections_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TSocketServerHost::MarkGone(const std::vector<std::shared_ptr<Connection>>& watched,
+                                 const std::vector<pollfd>& fds) {
+    bool any = false;
+    for (size_t i = 0; i < watched.size(); ++i) {
+        if (!(fds[i + 2].revents & (POLLRDHUP | POLLHUP | POLLERR))) continue;
+        Connection& c = *watched[i];
+        QMutexLocker lock(&c.mutex);
+        if (c.closed || c.done) continue;
+        c.gone->store(true);
+        any = true;
+    }
+    if (!any) return;
+    { std::lock_guard lock(waitMutex_); }
+    waitCv_.notify_all();
+}
+
 void TSocketServerHost::AcceptLoop() {
+    // How soon a call that has just begun is watched for its client's going.
+    constexpr int kWatchMs = 250;
     int timeoutMs = 1000;
+    std::vector<pollfd> fds;
+    std::vector<std::shared_ptr<Connection>> watched;
     while (!stopping_) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        const int ready = poll(fds, 2, timeoutMs);
+        fds.assign({{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}});
+        watched.clear();
+        {
+            QMutexLocker lock(&mutex_);
+            ReapEnded();
+            for (const auto& c : connections_) {
+                if (c->done || !c->busy || c->gone->load()) continue;
+                QMutexLocker cl(&c->mutex);
+                if (c->closed || c->fd < 0) continue;
+                fds.push_back({c->fd, POLLRDHUP, 0});
+                watched.push_back(c);
+            }
+            if (!connections_.empty()) timeoutMs = std::min(timeoutMs, kWatchMs);
+        }
+        const int ready = poll(fds.data(), nfds_t(fds.size()), timeoutMs);
         if (stopping_) break;
         if (ready < 0 && errno != EINTR) break;
+        if (ready > 0) MarkGone(watched, fds);
         {
             QMutexLocker lock(&mutex_);
             timeoutMs = EndLateLogins();
@@ -282,15 +332,7 @@ void TSocketServerHost::AcceptLoop() {
         c->loginDeadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.LoginTimeoutMs);
         QMutexLocker lock(&mutex_);
-        // Reap the threads of connections that have ended.
-        for (auto it = connections_.begin(); it != connections_.end();) {
-            if ((*it)->done) {
-                pthread_join((*it)->thread, nullptr);
-                it = connections_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        ReapEnded();
         if (stopping_) {
             close(fd);
             break;
@@ -323,8 +365,10 @@ void TSocketServerHost::WaitLoginDelay(Connection& c, int ms, bool loggedIn) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     if (!loggedIn) until = std::min(until, c.loginDeadline);
     std::unique_lock lock(waitMutex_);
-    waitCv_.wait_until(lock, until, [&] { return stopping_.load() || c.ended != Ended::No; });
+    waitCv_.wait_until(lock, until,
+                       [&] { return stopping_.load() || c.ended != Ended::No || c.gone->load(); });
     if (stopping_) throw ERemoteLinkError(u"servidor parando"_s);
+    if (c.gone->load()) throw ERemoteLinkError(u"cliente desconectou"_s);
     if (!loggedIn && c.ended == Ended::No && std::chrono::steady_clock::now() >= c.loginDeadline)
         c.ended = Ended::Late;
 }
@@ -446,6 +490,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
             return autenticado ? options_.MaxFrame : std::min(options_.MaxFrame, kMaxFrameBeforeLogin);
         };
         while (stream->ReadFrame(type, payload, limite())) {
+            c->busy = true;
             if (!IsRequest(type)) throw EWireError(u"tipo de mensagem desconhecido (%1)"_s.arg(type));
             const TMsg msg = TMsg(type);
             TMsg replyType = TMsg::ReplyOk;
@@ -485,6 +530,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     fail(error.isEmpty() ? u"%1 não é um módulo raiz."_s.arg(cls->ProgId) : error);
                     break;
                 }
+                rootFace->WatchClient(c->gone);
                 Report(u"%1 criou %2"_s.arg(peer, cls->ProgId));
                 break;
             }
@@ -587,6 +633,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 stream->WriteFrame(uint8_t(replyType), reply);
             else
                 stream->WriteFrame(uint8_t(replyType), replyParts);
+            c->busy = false;
         }
     } catch (const Exception& e) {
         reason = e.Message();

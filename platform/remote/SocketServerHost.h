@@ -17,6 +17,9 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+struct pollfd;
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +92,10 @@ private:
     // Why the host ended a connection before its login: its time ran out, or it made room.
     enum class Ended { No, Late, Evicted };
     void AcceptLoop();
+    // Joins the threads of connections that have ended. mutex_ held.
+    void ReapEnded();
+    // Marks the watched connections whose client closed its end (fds after the two of the loop).
+    void MarkGone(const std::vector<std::shared_ptr<Connection>>& watched, const std::vector<pollfd>& fds);
     // Why a connection from `address` may not be served now (empty: it may), ending the
     // connection that has waited longest for its login when that makes room. mutex_ held.
     QString MakeRoomFor(const QString& address);

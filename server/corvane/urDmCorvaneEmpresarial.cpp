@@ -4,6 +4,7 @@
 #include "platform/firebird/Database.h"
 #include "platform/firebird/ServerConfig.h"
 #include "server/LibEscopoEmpresa.h"
+#include "server/LibLoginServidor.h"
 #include "server/ModulosLumetra.h"
 #include "server/corvane/ModulosCorvaneEmpresarial.h"
 #include "server/corvane/urDmFormularios.h"
@@ -66,6 +67,7 @@ std::unique_ptr<IRemoteModule> TRDMCorvaneEmpresarial::CreateChild(const QString
 TLoginResult TRDMCorvaneEmpresarial::Login(const QString& user, const QString& password,
                                            const QString& address) noexcept {
     try {
+        const TClienteDaVerificacao cliente(Session()->ClientGone.get());
         TLoginResult r = VerificaLogin()(*db_, user, password, address);
         if (r.Ok) {
             Session()->Autenticado = true;

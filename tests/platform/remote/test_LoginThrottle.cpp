@@ -1,5 +1,6 @@
 #include "platform/remote/LoginThrottle.h"
 #include <gtest/gtest.h>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using std::chrono::milliseconds;
@@ -75,6 +76,62 @@ TEST(LoginThrottle, OldFailuresStartTheCountAfresh) {
     t.RecordFailure(u"ana"_s, u"10.0.0.1"_s, depois);
     EXPECT_EQ(t.Failures(u"ana"_s, u"10.0.0.1"_s), 1);
     EXPECT_EQ(t.DelayMs(u"ana"_s, u"10.0.0.1"_s, depois), 100);
+}
+
+// Guesses of one name from many addresses: at most the bound in any minute from addresses where
+// the user never logged in; an address where the user did log in always gets through.
+TEST(LoginThrottle, GuessesOfOneUserAreBoundedWhateverTheAddress) {
+    TLoginThrottle t(500, 30000, 3);
+    t.RecordSuccess(u"ana"_s, u"10.0.0.1"_s); // her desk
+    struct Case {
+        const char16_t* user;
+        const char16_t* address;
+        int secondsAfter;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {u"ana", u"203.0.113.1", 0, true},
+        {u"ANA", u"203.0.113.2", 1, true}, // any capitals: the same name
+        {u"ana", u"203.0.113.3", 2, true},
+        {u"ana", u"203.0.113.4", 3, false}, // a fourth address in the minute
+        {u"ana", u"203.0.113.1", 4, false},
+        {u"ana", u"10.0.0.1", 5, true}, // her desk, while the guessing goes on
+        {u"ana", u"10.0.0.1", 6, true},
+        {u"bia", u"203.0.113.4", 7, true}, // another name has a bound of its own
+        {u"ana", u"203.0.113.4", 59, false},
+        {u"ana", u"203.0.113.4", 60, true}, // the first guess left the minute
+        {u"ana", u"203.0.113.5", 60, false},
+        {u"ana", u"203.0.113.5", 62, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(t.AdmitGuess(QString::fromUtf16(c.user), QString::fromUtf16(c.address),
+                               t0 + std::chrono::seconds(c.secondsAfter)),
+                  c.admitted)
+            << c.secondsAfter;
+}
+
+// A right password from a new address gives back its place among the guesses and makes the
+// address the user's.
+TEST(LoginThrottle, SuccessFromANewAddressIsNoGuess) {
+    TLoginThrottle t(500, 30000, 2);
+    EXPECT_TRUE(t.AdmitGuess(u"ana"_s, u"10.0.0.7"_s, t0));
+    t.RecordSuccess(u"ana"_s, u"10.0.0.7"_s);
+    EXPECT_TRUE(t.AdmitGuess(u"ana"_s, u"203.0.113.1"_s, t0));
+    EXPECT_TRUE(t.AdmitGuess(u"ana"_s, u"203.0.113.2"_s, t0));
+    EXPECT_FALSE(t.AdmitGuess(u"ana"_s, u"203.0.113.3"_s, t0));
+    EXPECT_TRUE(t.AdmitGuess(u"ana"_s, u"10.0.0.7"_s, t0));
+}
+
+// A wait whose client has gone ends at its next look, whatever was left of it.
+TEST(LoginThrottle, WaitsEndWhenTheClientGoes) {
+    TLoginThrottle t;
+    std::atomic<bool> foi{true};
+    EXPECT_FALSE(t.Sleep(60000, &foi));
+    ASSERT_TRUE(t.BeginCheck(u"ana"_s, u"10.0.0.1"_s));
+    EXPECT_FALSE(t.BeginCheck(u"ana"_s, u"10.0.0.1"_s, &foi)); // queued behind the first
+    t.EndCheck(u"ana"_s, u"10.0.0.1"_s);
+    std::atomic<bool> ficou{false};
+    EXPECT_TRUE(t.Sleep(1, &ficou));
 }
 
 } // namespace

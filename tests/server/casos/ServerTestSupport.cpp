@@ -69,6 +69,10 @@ int TServidorTeste::Porta() const {
     return host_->Port();
 }
 
+int TServidorTeste::Conexoes() const {
+    return host_->ConnectionCount();
+}
+
 TServidorTeste::~TServidorTeste() {
     host_->Stop();
     // Dropped through the test's attachment, the last one open, so the engine does not open the

@@ -32,6 +32,8 @@ public:
     // Serves one more library in-process (registered under its classes) beside ServerLumetra.
     void AcrescentaServidor(const TComServer& servidor, const QString& biblioteca, TDllGetClassObject entrada);
     int Porta() const;
+    // Connections the host serves now (their threads still running).
+    int Conexoes() const;
 
 private:
     QTemporaryDir dir_;

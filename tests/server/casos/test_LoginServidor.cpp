@@ -28,6 +28,46 @@ const QString kLocal = u"127.0.0.1"_s;
 const QString kRecusa = QString::fromUtf16(kUsuarioSenhaNaoCadastrado);
 const auto kAgora = TLoginThrottle::Clock::time_point{} + std::chrono::hours(5);
 
+// A client that speaks the wire itself, so that it can go away in the middle of a call.
+class TClienteCru {
+public:
+    explicit TClienteCru(int porta) {
+        TTlsOptions tls;
+        tls.PlainTcp = true;
+        stream_ = TStream::Connect(u"127.0.0.1"_s, uint16_t(porta), tls);
+    }
+    void Envia(TMsg msg, const QByteArray& payload) { stream_->WriteFrame(uint8_t(msg), payload); }
+    QByteArray Chama(TMsg msg, const QByteArray& payload) {
+        Envia(msg, payload);
+        uint8_t tipo = 0;
+        QByteArray resposta;
+        if (!stream_->ReadFrame(tipo, resposta, kMaxFrameBeforeLogin)) throw ERemoteLinkError(u"fechou"_s);
+        if (TMsg(tipo) == TMsg::ReplyError) {
+            TWireReader r(resposta);
+            throw ReadError(r);
+        }
+        return resposta;
+    }
+    // Connects to ServerLumetra and logs in; the key of the framework module.
+    uint32_t EntraNoDMLib(const QString& usuario, const QString& senha) {
+        TWireWriter c;
+        c.Str(u"ServerLumetra.rDmLumetra"_s);
+        c.Str(u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s);
+        Chama(TMsg::Connect, c.Data());
+        TWireWriter l;
+        l.Str(usuario);
+        l.Str(senha);
+        Chama(TMsg::Login, l.Data());
+        TWireWriter f;
+        f.Str(u"DMLib"_s);
+        TWireReader r(Chama(TMsg::OpenChild, f.Data()));
+        return r.U32();
+    }
+
+private:
+    std::unique_ptr<TStream> stream_;
+};
+
 // The server's own check on the test database with a few users, a fixed clock, and waits that
 // are written down instead of slept.
 class LoginServidor : public ::testing::Test {
@@ -252,6 +292,86 @@ TEST_F(LoginServidor, PalpitesSimultaneosEsperamComoEmSequencia) {
         esperadas.append(30000);
     std::sort(esperas.begin(), esperas.end());
     EXPECT_EQ(esperas, esperadas);
+}
+
+// One name guessed from many addresses at once: no more than 30 verifications in a minute,
+// while the user's own login from an address where she logged in before goes through at once.
+TEST_F(LoginServidor, PalpitesDeMuitosEnderecosTemLimitePorUsuario) {
+    auto agora = kAgora;
+    DefineRelogioLogin([&] { return agora; });
+    TCvDataBase db;
+    Conecta(db);
+    db.Open();
+    const QString casa = u"10.1.1.1"_s;
+    ASSERT_TRUE(VerificaSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s, casa).Ok);
+    const QString excesso = QString::fromUtf16(kMuitasTentativasUsuario);
+    const int antes = VerificacoesSenha();
+    int semVerificar = 0;
+    for (int rodada = 0; rodada < 3; ++rodada)
+        for (int i = 0; i < 32; ++i) {
+            const TLoginResult r = VerificaSenhaUsuario(db, u"maria"_s, u"chute%1"_s.arg(rodada),
+                                                        u"198.51.100.%1"_s.arg(i + 1));
+            EXPECT_FALSE(r.Ok);
+            if (r.Message == excesso) ++semVerificar;
+        }
+    EXPECT_EQ(VerificacoesSenha() - antes, 30);
+    EXPECT_EQ(semVerificar, 3 * 32 - 30);
+    esperas_.clear();
+    EXPECT_TRUE(VerificaSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s, casa).Ok);
+    EXPECT_TRUE(esperas_.isEmpty()); // no wait at all for her
+    // Another user is not held back by MARIA's guesses.
+    EXPECT_TRUE(VerificaSenhaUsuario(db, u"BIA"_s, u"Outra2"_s, u"10.2.2.2"_s).Ok);
+    // From an address she never used, the bound holds for her too, until the minute is over.
+    const TLoginResult nova = VerificaSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s, u"10.9.9.9"_s);
+    EXPECT_FALSE(nova.Ok);
+    EXPECT_EQ(nova.Message, excesso);
+    EXPECT_TRUE(nova.Message.endsWith(kRecusa)); // what the login form shows as it comes
+    agora += std::chrono::seconds(61);
+    EXPECT_TRUE(VerificaSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s, u"10.9.9.9"_s).Ok);
+}
+
+// Checks queued in the throttle by clients that then close their connections end with them:
+// their threads, sockets and places among the user's sessions are free within a second.
+TEST_F(LoginServidor, VerificacaoNaFilaTerminaComSuaConexao) {
+    DefineEsperaLogin({}); // the throttle's own sleep
+    DefineRelogioLogin({});
+    servidor_->AcrescentaIni("SessoesPorUsuario=2\n");
+    std::vector<std::unique_ptr<TClienteCru>> clientes;
+    std::vector<uint32_t> modulos;
+    for (int i = 0; i < 2; ++i) {
+        clientes.push_back(std::make_unique<TClienteCru>(servidor_->Porta()));
+        modulos.push_back(clientes.back()->EntraNoDMLib(u"MARIA"_s, u"Certa1"_s));
+    }
+    // BIA's next check from here waits 20 s; the second one waits for the first.
+    ThrottleSenhas().Configure(20000, 30000);
+    ThrottleSenhas().RecordFailure(u"BIA"_s, kLocal, TLoginThrottle::Clock::now());
+    for (size_t i = 0; i < clientes.size(); ++i) {
+        TWireWriter w;
+        w.U32(modulos[i]);
+        w.Str(u"dspDireitoSistema"_s);
+        WriteParams(w, {{u"iPkSistema"_s, TipoCampo::Integer, 3, 1},
+                        {u"cNomeUsuario"_s, TipoCampo::String, u"BIA"_s, 1},
+                        {u"cSenha"_s, TipoCampo::String, u"chute"_s, 1}});
+        w.Str(QString());
+        w.I32(-1);
+        w.Bool(false);
+        clientes[i]->Envia(TMsg::GetRecords, w.Data());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(servidor_->Conexoes(), 2);
+    QElapsedTimer relogio;
+    relogio.start();
+    clientes.clear();
+    while (servidor_->Conexoes() > 0 && relogio.elapsed() < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(servidor_->Conexoes(), 0);
+    EXPECT_LT(relogio.elapsed(), 3000); // not the 20 s the first check had left to wait
+    // Both of MARIA's places are free again (BIA's failure does not slow this address now).
+    ThrottleSenhas().Clear();
+    auto a = servidor_->Conexao();
+    auto b = servidor_->Conexao();
+    EXPECT_NO_THROW(a->Login(u"MARIA"_s, u"Certa1"_s));
+    EXPECT_NO_THROW(b->Login(u"MARIA"_s, u"Certa1"_s));
 }
 
 } // namespace

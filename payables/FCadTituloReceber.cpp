@@ -26,6 +26,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include "platform/remote/ConsultasProprias.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -695,8 +696,7 @@ bool TCadTituloReceber::VerificaGravacao() {
 bool TCadTituloReceber::AjusteVendaDisponivel() {
     if (InteiroCampo(*cds(), u"FK_PEDIDOVENDA"_s) == 0) return true;
     try {
-        auto q = CriaConsultaGenerica(u"Select count(*) as N from RDB$PROCEDURES where RDB$PROCEDURE_NAME = "
-                                      "'P_AJUSTAFINANPEDIDOVENDA'"_s);
+        auto q = CriaConsultaGenerica(QString::fromUtf16(kSqlAjusteVendaDisponivel));
         q->Open();
         if (q->FieldByName(u"N"_s)->AsInteger() != 0) return true;
     } catch (const std::exception& e) {

@@ -518,10 +518,35 @@ void PercorreSql(const QString& sql, const std::function<void(const QString&, in
     }
 }
 
+// What the engine will read, from the detailed plan of the prepared statement: it names every
+// table a stream reads, behind views, derived tables (with or without a column list), CTEs and
+// sub-queries in any clause, whatever the spelling of the text. The tables refused are the
+// monitoring and security ones and those that hold the code of the database: the source and the
+// compiled form of procedures, triggers, functions, packages and views. A name is looked for as
+// the engine writes it, between double quotes; an alias of the client's can only add a match,
+// never hide the table it stands for.
+bool PlanoLeTabelaProtegida(const QByteArray& plano) {
+    static const char* const prefixos[] = {"\"MON$", "\"SEC$"};
+    static const char* const tabelas[] = {"\"RDB$PROCEDURES\"", "\"RDB$TRIGGERS\"", "\"RDB$FUNCTIONS\"",
+                                          "\"RDB$PACKAGES\"", "\"RDB$RELATIONS\""};
+    const QByteArray texto = plano.toUpper();
+    for (const char* p : prefixos)
+        if (texto.contains(p)) return true;
+    for (const char* t : tabelas)
+        if (texto.contains(t)) return true;
+    return false;
+}
+
 const QString kSoSelect = u"Comando não permitido: somente uma consulta (SELECT) pode ser executada."_s;
 const QString kColunaProtegida = u"Comando não permitido: a consulta lê colunas protegidas."_s;
 const QString kTabelaDoBanco =
     u"Comando não permitido: a consulta lê tabelas de monitoramento, de segurança ou o código do banco de dados."_s;
+const QString kPlanoExtenso =
+    u"Comando não permitido: a consulta é extensa demais para que se confira o que ela lê."_s;
+// The engine cuts a plan off near 64 KB without a sign (about 250 long-aliased streams reach it),
+// and the tables past the cut would go unseen: a plan must end well before it. The system's own
+// queries have plans of a few KB.
+constexpr qsizetype kTamanhoMaximoPlano = 32000;
 // The database engine's memory grows with the square of the nesting of parentheses (4,096 levels
 // take 0.65 GB); no query of the system comes near this depth.
 constexpr int kProfundidadeMaximaParenteses = 100;
@@ -568,6 +593,14 @@ void ValidaComandoCliente(const QString& sql) {
     if (primeira != QLatin1String("SELECT") && primeira != QLatin1String("WITH")) throw Exception(kSoSelect);
     if (secreto) throw Exception(kColunaProtegida);
     if (doBanco) throw Exception(kTabelaDoBanco);
+}
+
+void ConfereLeiturasDoPlano(const QByteArray& plano) {
+    // A SELECT reads at least one stream; a statement whose plan shows none reads what the
+    // plan cannot show (a block running dynamic SQL).
+    if (plano.trimmed().isEmpty()) throw Exception(kSoSelect);
+    if (plano.size() > kTamanhoMaximoPlano) throw Exception(kPlanoExtenso);
+    if (PlanoLeTabelaProtegida(plano)) throw Exception(kTabelaDoBanco);
 }
 
 QString PrimeiraTabelaDoFrom(const QString& sql) {
@@ -662,6 +695,7 @@ QByteArray TCvDataSetProvider::ComandoDoCliente(const TRemoteParams& params, con
     if (!params.isEmpty()) q.SetParams(ParametrosDoCliente(params));
     q.Prepare();
     if (q.StatementType() != TStatementType::Select) throw Exception(kSoSelect);
+    if (!textoDoPrograma_) ConfereLeiturasDoPlano(q.DetailedPlan());
     for (int i = 0; i < q.FieldCount(); ++i) {
         const TField& f = q.Fields(i);
         if (NomeSecreto(f.OriginField())) throw Exception(kColunaProtegida);

@@ -107,6 +107,11 @@ public:
     // passwords).
     static const QStringList& PartesColunasSecretas();
 
+protected:
+    // Set while the provider runs a statement of the program itself (its text fixed in the
+    // server), which the plan's check of clients' texts does not apply to.
+    bool textoDoPrograma_ = false;
+
 private:
     // Refuses (throws the user's message) when a marker of the query named as a company or group
     // is bound to one outside the user's set.
@@ -122,6 +127,10 @@ ERemoteError ErroRemotoDoBanco(const EDatabaseError& e);
 // Refuses (throws Exception with the user's message) a client's SQL text that is not exactly one
 // SELECT, or that names a secret column.
 void ValidaComandoCliente(const QString& sql);
+// Refuses (throws Exception with the user's message) a prepared client's SELECT whose detailed
+// plan reaches the monitoring or security tables or the tables of the database's code, shows no
+// stream at all, or is too long to be whole.
+void ConfereLeiturasDoPlano(const QByteArray& plano);
 // The first table of the FROM clause of a SELECT; empty when there is none.
 QString PrimeiraTabelaDoFrom(const QString& sql);
 

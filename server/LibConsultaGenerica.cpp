@@ -23,13 +23,14 @@ namespace {
 // text (its markers in order), not by the names the client gave its entries.
 struct TConsultaPropria {
     const char16_t* texto;
-    const char16_t* parametroUsuario;
+    const char16_t* parametroUsuario; // null: the text names no user
     const char16_t* marcadores[3]; // in the text's order; unused entries null
 };
 const TConsultaPropria kConsultasProprias[] = {
     {kSqlEmpresasPermitidas, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario", nullptr}},
     {kSqlAlertasSistema, u"iPkUsuario", {u"iPkSistema", u"iPkUsuario", nullptr}},
     {kSqlLayoutsPermitidos, u"iPkUsuario", {u"iFkSelectsRelatorios", u"iPkSistema", u"iPkUsuario"}},
+    {kSqlAjusteVendaDisponivel, nullptr, {nullptr, nullptr, nullptr}},
 };
 
 const TConsultaPropria* ConsultaPropria(const QString& sql) {
@@ -118,15 +119,19 @@ TProviderGenerico::~TProviderGenerico() = default;
 
 QByteArray TProviderGenerico::Executa(TCvCustomQuery* consulta, const TRemoteParams& params,
                                       const QString& sql, int count, bool metadataOnly,
-                                      TRemoteParams& outParams) {
+                                      TRemoteParams& outParams, bool doPrograma) {
     // The base runs the client's text on its dataset's database: for this call, that dataset is
     // the one on the attachment chosen here.
     TCvCustomQuery* proprio = DataSet;
     DataSet = consulta;
+    textoDoPrograma_ = doPrograma;
     struct TRestaura {
-        TCvDataSetProvider* p;
+        TProviderGenerico* p;
         TCvCustomQuery* q;
-        ~TRestaura() { p->DataSet = q; }
+        ~TRestaura() {
+            p->DataSet = q;
+            p->textoDoPrograma_ = false;
+        }
     } restaura{this, proprio};
     return TCvDataSetProvider::GetRecords(params, sql, count, metadataOnly, outParams);
 }
@@ -153,18 +158,19 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
                        u"select gen_id(%1, %2) as GEN_ID from RDB$GENERATORS\n"
                        "where RDB$GENERATOR_NAME = :NOME and coalesce(RDB$SYSTEM_FLAG, 0) = 0"_s.arg(g.Generator)
                            .arg(g.Incremento),
-                       count, metadataOnly, outParams);
+                       count, metadataOnly, outParams, true);
     }
     if (const TConsultaPropria* c = ConsultaPropria(commandText)) {
         TRemoteParams proprios;
         for (qsizetype i = 0; i < qsizetype(std::size(c->marcadores)) && c->marcadores[i]; ++i) {
             const QString nome = QString::fromUtf16(c->marcadores[i]);
-            const bool usuario = nome.compare(QStringView(c->parametroUsuario), Qt::CaseInsensitive) == 0;
+            const bool usuario =
+                c->parametroUsuario && nome.compare(QStringView(c->parametroUsuario), Qt::CaseInsensitive) == 0;
             const QVariant valor = usuario ? QVariant(modulo_.Session()->PkUsuario)
                                            : (i < params.size() ? params[i].Value : QVariant());
             proprios.append({nome, TipoCampo::Integer, valor, 1});
         }
-        return Executa(DataSet, proprios, QString::fromUtf16(c->texto), count, metadataOnly, outParams);
+        return Executa(DataSet, proprios, QString::fromUtf16(c->texto), count, metadataOnly, outParams, true);
     }
 
     if (!leitura_) throw Exception(u"Provedor sem banco de dados."_s);

@@ -1,9 +1,11 @@
 #pragma once
 // The generic provider of the framework module (DSPGenericoCorvane), which runs the SQL texts that
 // clients send: lookups, catalogue queries, selectable procedures. The text checks of the provider
-// base are only a first, friendly refusal; what holds is the database's own: the texts run on the
-// connection's second attachment, as the database user that may only read (UsuarioLeituraBanco),
-// which has no right on the secret tables, the rights procedures or any generator. A text beyond
+// base are only a first, friendly refusal; what holds is what the database will do: the plan of
+// the prepared statement must not reach the monitoring, security or code tables (the provider
+// base), and the texts run on the connection's second attachment, as the database user that may
+// only read (UsuarioLeituraBanco), which has no right on the secret tables, the rights procedures,
+// any generator or any procedure but the project's reading ones (whose bodies no plan shows). A text beyond
 // a sane size is refused before the engine sees it, and a statement that runs too long is
 // cancelled on its attachment, which stays usable.
 #include "server/CLibDataSetProvider.h"
@@ -35,8 +37,9 @@ public:
                           bool metadataOnly, TRemoteParams& outParams) override;
 
 private:
+    // `doPrograma`: the text is the program's own, fixed here, not the client's.
     QByteArray Executa(TCvCustomQuery* consulta, const TRemoteParams& params, const QString& sql, int count,
-                       bool metadataOnly, TRemoteParams& outParams);
+                       bool metadataOnly, TRemoteParams& outParams, bool doPrograma = false);
     // The same, cancelled when it outlasts the time limit.
     QByteArray ExecutaVigiado(TCvDataBase& banco, TCvCustomQuery* consulta, const TRemoteParams& params,
                               const QString& sql, int count, bool metadataOnly, TRemoteParams& outParams);

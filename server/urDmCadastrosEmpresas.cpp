@@ -6,6 +6,7 @@
 #include "platform/firebird/UpdateSql.h"
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibEscopoEmpresa.h"
 #include "server/LibProvidersSessao.h"
 #include "server/ProviderPacket.h"
 #include "server/urDmCadastrosEntidades.h"
@@ -17,6 +18,23 @@ namespace {
 // Rows of the company's group or of the company (the client sets one of the two parameters).
 QString EscopoGrupoOuEmpresa(const QString& a) {
     return u"(%1.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or %1.FK_EMPRESAS = :FK_EMPRESAS)"_s.arg(a);
+}
+
+// A company on which the connection's user holds the company right (the user the server set on
+// the attachment when it read his companies).
+QString EmpresaDaConexao(const QString& coluna) {
+    return u"(select D.CRESULT from PROC_DIREITOEMPRESA(%1,\n"
+           "   cast(rdb$get_context('USER_SESSION', 'LUMETRA_PKUSUARIO') as integer), %2) D) = 'S'"_s
+        .arg(kPkSistemaLumetra)
+        .arg(coluna);
+}
+
+// A group the connection's user belongs to (one of his companies is in it), or a group without
+// companies: one just created belongs to nobody yet and shows nothing of anyone's.
+QString GrupoDaConexao(const QString& alias) {
+    return u"(exists (select 1 from EMPRESAS GE where GE.FK_GRUPOEMPRESAS = %1.PK and %2)\n"
+           "  or not exists (select 1 from EMPRESAS GV where GV.FK_GRUPOEMPRESAS = %1.PK))"_s.arg(
+               alias, EmpresaDaConexao(u"GE.PK"_s));
 }
 
 // A table's columns written as one text, separated by spaces.
@@ -211,17 +229,22 @@ TrDmTabelasEstaticas::TrDmTabelasEstaticas() {
 TrDMCadGrupoEmpresas::TrDMCadGrupoEmpresas() {
     Name = u"DmCadGrupoEmpresas"_s;
     trGrupoEmpresas = NovaTransacao(u"trGrupoEmpresas"_s, false);
-    QGrupoEmpresas =
-        NovaQuery(u"QGrupoEmpresas"_s, trGrupoEmpresas,
-                  u"select G.PK, G.CODIGO, G.DESCRICAO\n"
-                  "from GRUPOEMPRESAS G\n"
-                  "where "_s +
-                      CondicaoTipoSelect(u"G"_s, u"GRUPOEMPRESAS"_s, u"CODIGO"_s) + u"\norder by G.CODIGO"_s);
+    // Only the groups of the user's (first, last and every step by code too), with only his
+    // companies among their lines: what he may link or unlink is what he sees.
+    QGrupoEmpresas = NovaQuery(u"QGrupoEmpresas"_s, trGrupoEmpresas,
+                               u"select G.PK, G.CODIGO, G.DESCRICAO\n"
+                               "from GRUPOEMPRESAS G\n"
+                               "where "_s +
+                                   GrupoDaConexao(u"G"_s) + u"\n  and "_s +
+                                   CondicaoTipoSelect(u"G"_s, u"GRUPOEMPRESAS"_s, u"CODIGO"_s,
+                                                      GrupoDaConexao(u"X"_s)) +
+                                   u"\norder by G.CODIGO"_s);
     AtualizaTabela(QGrupoEmpresas, u"GRUPOEMPRESAS"_s, {u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s});
     QEmpresas = NovaQuery(u"QEmpresas"_s, trGrupoEmpresas,
                           u"select E.PK, E.CODIGO, E.NOME, E.FK_GRUPOEMPRESAS\n"
                           "from EMPRESAS E\n"
-                          "where E.FK_GRUPOEMPRESAS = :PK"_s);
+                          "where E.FK_GRUPOEMPRESAS = :PK and "_s +
+                              EmpresaDaConexao(u"E.PK"_s));
     // A line of the group is an existing company: adding the line links the company to the group,
     // removing it unlinks the company; no company is ever inserted or deleted here. A line changed
     // to another company unlinks the old one and links the new one; a company's key never changes.
@@ -232,11 +255,29 @@ TrDMCadGrupoEmpresas::TrDMCadGrupoEmpresas() {
                   u"update EMPRESAS set FK_GRUPOEMPRESAS = null where PK = :OLD_PK"_s,
                   u"select PK, CODIGO, NOME, FK_GRUPOEMPRESAS from EMPRESAS where PK = :PK"_s);
     LigaDetalhe(QEmpresas, QGrupoEmpresas, u"FK_GRUPOEMPRESAS"_s);
-    // Only companies of the user's are linked to or unlinked from a group; a group is read with
-    // all its companies, the user's or not.
+    // Only companies of the user's are linked to or unlinked from a group, and only a group he
+    // reads is changed or deleted. A group's lines name the group in FK_GRUPOEMPRESAS: one just
+    // created is no group of the user's set until a company of his is in it.
     auto grupos = std::make_unique<TProviderLinhasEmpresas>(u"dspCadGrupoEmpresas"_s, QGrupoEmpresas,
                                                             QString(), u"QEmpresas"_s, false);
     grupos->LinhasDeOutrasEmpresas();
+    grupos->ValidaLinha = [p = grupos.get()](const TLinhaAplicada& l) {
+        if (l.Tipo != 1 && l.Tipo != 3) return;
+        const std::optional<qint64> pk = l.ChaveOriginal(u"PK");
+        if (!pk) return;
+        TCvQuery q;
+        q.SetDatabase(l.Query->Database());
+        q.SetTransaction(l.Query->Transaction());
+        q.SetSQL(u"select count(*) from GRUPOEMPRESAS G where G.PK = :PK and "_s + GrupoDaConexao(u"G"_s));
+        q.ParamByName(u"PK").SetAsLargeInt(*pk);
+        q.Open();
+        const bool doUsuario = !q.Eof() && q.Fields(0).AsInteger() > 0;
+        q.Close();
+        if (!doUsuario) {
+            const TSession* sessao = p->Sessao();
+            throw Exception(sessao ? MensagemSemDireitoEmpresa(*sessao) : u"Sessão não identificada."_s);
+        }
+    };
     AddProvider(std::move(grupos));
 }
 

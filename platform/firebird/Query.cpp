@@ -698,6 +698,14 @@ QString TCvCustomQuery::Plan() const {
     return fbi::FromConnection(plan);
 }
 
+QByteArray TCvCustomQuery::DetailedPlan() const {
+    if (!statement_) return {};
+    fbi::Status st;
+    const char* plan = statement_->getPlan(&st, true);
+    if (st.Failed() || !plan) return {};
+    return QByteArray(plan);
+}
+
 void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IMessageMetadata*& meta) {
     auto& st = status_->st;
     meta = nullptr;

@@ -168,6 +168,10 @@ public:
     // The access plan of the prepared statement, as the server gives it (it begins with a line
     // break); empty when not prepared.
     QString Plan() const;
+    // The same plan in the engine's detailed form, which names every table it reads as
+    // `Table "NAME"` (those behind views, derived tables, CTEs and sub-queries too), in the bytes the
+    // server gives (it cuts the text off near 64 KB without saying so); empty when not prepared.
+    QByteArray DetailedPlan() const;
 
     bool Active() const { return cursor_ != nullptr || singletonActive_; }
     virtual void SetActive(bool value);

@@ -21,3 +21,8 @@ inline constexpr char16_t kSqlLayoutsPermitidos[] =
     u"Select L.Pk, L.Codigo, L.Descricao From LayoutsCustomizados L "
     u"Where L.Fk_SelectsRelatorios = :iFkSelectsRelatorios and 'S' = (Select D.cResult From "
     u"Proc_DireitoLayout(:iPkSistema, :iPkUsuario, L.Pk) D) Order By L.Codigo";
+
+// Whether the database has the sales side's financial adjustment (a título of a sales order is
+// saved only then). The procedures' register holds their source, which no client's text may read.
+inline constexpr char16_t kSqlAjusteVendaDisponivel[] =
+    u"Select count(*) as N from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'P_AJUSTAFINANPEDIDOVENDA'";

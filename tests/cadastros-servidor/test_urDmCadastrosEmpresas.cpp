@@ -351,19 +351,105 @@ TEST_F(CadastrosEmpresas, GroupLinesOnlyMoveTheUsersCompanies) {
     }
 }
 
-// A group is a register of its own: a user reads a group with its companies even when none of
-// them is hers (the provider opts out of the company scope of its rows); she still links or
-// unlinks only her own companies.
-TEST_F(CadastrosEmpresas, AGroupIsReadWithCompaniesOutsideTheUsersRight) {
-    c_.Executa(u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (20, 20, 'GRUPO SUL')"_s);
+// A user reads only the groups she belongs to (one of her companies is in them), and among their
+// lines only her companies, by key and by every step of the code; an empty group belongs to
+// nobody and stays readable, so that a group just created can be opened again.
+TEST_F(CadastrosEmpresas, AGroupIsReadOnlyByItsUsersWithTheirCompanies) {
+    // Group 20 (code 5, before the others) holds only company 3; group 40 (code 50, after them)
+    // too; group 30 (code 30) is empty. Company 4, outside MARIA's right, is in her group 10.
+    c_.Executa(u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (20, 5, 'GRUPO SUL')"_s);
+    c_.Executa(u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (30, 30, 'GRUPO VAZIO')"_s);
+    c_.Executa(u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (40, 50, 'GRUPO LESTE')"_s);
     c_.Executa(u"update EMPRESAS set FK_GRUPOEMPRESAS = 20 where PK = 3"_s);
-    auto s = c_.EntraMaria(u"DmCadGrupoEmpresas"_s, u"dspCadGrupoEmpresas"_s);
-    TClientDataSet ds(u"cdsGrupoEmpresas"_s);
-    TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", 20}});
-    ASSERT_EQ(Pks(ds), QList<int>{20});
-    TClientDataSet linhas(u"cdsEmpresas"_s);
-    linhas.SetDataSetField(ds.FieldByName(u"QEmpresas"));
-    EXPECT_EQ(Pks(linhas), QList<int>{kAvulsa});
+    c_.Executa(u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ, FK_GRUPOEMPRESAS) "
+               "values (4, 4, 'OUTRA', 'OUTRA', 10)"_s);
+    c_.Executa(u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ, FK_GRUPOEMPRESAS) "
+               "values (5, 5, 'LESTE', 'LESTE', 40)"_s);
+    struct Caso {
+        bool chefe;
+        int tipoSelect; // 1 first, 2 last, 3 by key, 4 all
+        int pk;
+        QList<int> grupos;
+        QList<int> linhasDoPrimeiro;
+    };
+    const Caso casos[] = {
+        {false, 3, 20, {}, {}},
+        {false, 3, 40, {}, {}},
+        {false, 3, kGrupoNorte, {kGrupoNorte}, {kMatriz, kFilial}},
+        {false, 3, 30, {30}, {}},
+        {false, 1, 0, {kGrupoNorte}, {kMatriz, kFilial}},
+        {false, 2, 0, {30}, {}},
+        {false, 4, 0, {kGrupoNorte, 30}, {kMatriz, kFilial}},
+        {true, 1, 0, {20}, {kAvulsa}},
+        {true, 2, 0, {40}, {5}},
+        {true, 3, kGrupoNorte, {kGrupoNorte}, {kMatriz, kFilial, 4}},
+        {true, 4, 0, {20, kGrupoNorte, 30, 40}, {kAvulsa}},
+    };
+    for (const Caso& c : casos) {
+        auto s = c.chefe ? c_.EntraChefe(u"DmCadGrupoEmpresas"_s, u"dspCadGrupoEmpresas"_s)
+                         : c_.EntraMaria(u"DmCadGrupoEmpresas"_s, u"dspCadGrupoEmpresas"_s);
+        TClientDataSet ds(u"cdsGrupoEmpresas"_s);
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", c.tipoSelect}, {u"PK", c.pk}});
+        EXPECT_EQ(Pks(ds), c.grupos) << c.chefe << ' ' << c.tipoSelect << ' ' << c.pk;
+        if (c.grupos.isEmpty()) continue;
+        ds.First();
+        TClientDataSet linhas(u"cdsEmpresas"_s);
+        linhas.SetDataSetField(ds.FieldByName(u"QEmpresas"));
+        QList<int> pks = Pks(linhas);
+        std::sort(pks.begin(), pks.end());
+        EXPECT_EQ(pks, c.linhasDoPrimeiro) << c.chefe << ' ' << c.tipoSelect << ' ' << c.pk;
+    }
+}
+
+// A group MARIA does not read is neither renamed nor deleted by a delta she forges from the
+// supervisor's reading; her own group and an empty one are.
+TEST_F(CadastrosEmpresas, AGroupOutsideTheUsersIsNeitherChangedNorDeleted) {
+    c_.Executa(u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (20, 20, 'GRUPO SUL')"_s);
+    c_.Executa(u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (30, 30, 'GRUPO VAZIO')"_s);
+    c_.Executa(u"update EMPRESAS set FK_GRUPOEMPRESAS = 20 where PK = 3"_s);
+    struct Caso {
+        const char* nome;
+        int grupo;
+        bool apaga; // false: renamed
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"renomeia o de outra", 20, false, false},
+        {"apaga o de outra", 20, true, false},
+        {"renomeia o seu", kGrupoNorte, false, true},
+        {"apaga o vazio", 30, true, true},
+    };
+    for (const Caso& c : casos) {
+        auto chefe = c_.EntraChefe(u"DmCadGrupoEmpresas"_s, u"dspCadGrupoEmpresas"_s);
+        TClientDataSet ds(u"cdsGrupoEmpresas"_s);
+        TCenarioEmpresas::Abre(*chefe->prov, ds, {{u"TipoSelect", 3}, {u"PK", c.grupo}});
+        ASSERT_EQ(Pks(ds), QList<int>{c.grupo}) << c.nome;
+        if (c.apaga) {
+            ds.Delete();
+        } else {
+            ds.Edit();
+            ds.FieldByName(u"DESCRICAO")->SetAsString(u"TROCADO"_s);
+            ds.Post();
+        }
+        auto maria = c_.EntraMaria(u"DmCadGrupoEmpresas"_s, u"dspCadGrupoEmpresas"_s);
+        // A refusal comes as the row's error or as the whole delta's.
+        QString recusa;
+        try {
+            const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), 0);
+            if (r.ErrorCount > 0) recusa = r.Errors.empty() ? u"?"_s : r.Errors[0].Message;
+            maria->prov->DataRequest(drFimTransacao);
+        } catch (const ERemoteError& e) {
+            recusa = e.Message();
+        }
+        EXPECT_EQ(recusa, c.aceito ? QString() : QString::fromUtf16(kMariaSemDireito)) << c.nome;
+        const int linhas = c_.Conta(u"select count(*) from GRUPOEMPRESAS where PK = %1"_s.arg(c.grupo));
+        const QString descricao =
+            Texto(c_.Valor(u"select DESCRICAO from GRUPOEMPRESAS where PK = %1"_s.arg(c.grupo)));
+        if (c.apaga)
+            EXPECT_EQ(linhas, c.aceito ? 0 : 1) << c.nome;
+        else
+            EXPECT_EQ(descricao == u"TROCADO"_s, c.aceito) << c.nome;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

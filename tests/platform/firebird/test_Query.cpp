@@ -506,6 +506,20 @@ TEST_F(FbQueryTest, PlanOfPreparedStatement) {
     EXPECT_EQ(natural.UltimoPlano(), u"PLAN (PAI NATURAL)"_s);
 }
 
+// The detailed plan names the tables themselves, where the legacy one gives only aliases.
+TEST_F(FbQueryTest, DetailedPlanNamesTheTablesRead) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    EXPECT_EQ(q.DetailedPlan(), QByteArray()); // not prepared
+    q.SetSQL(u"select X.NOME, (select count(*) from RDB$DATABASE) from (select * from PAI) X(PK, NOME)"_s);
+    q.Prepare();
+    const QByteArray plano = q.DetailedPlan();
+    EXPECT_TRUE(plano.contains("Table \"PAI\" as \"X PAI\" Full Scan")) << plano.constData();
+    EXPECT_TRUE(plano.contains("Table \"RDB$DATABASE\" Full Scan")) << plano.constData();
+    EXPECT_EQ(q.Plan().trimmed(), u"PLAN (RDB$DATABASE NATURAL)\nPLAN (X PAI NATURAL)"_s);
+}
+
 TEST_F(FbQueryTest, FetchesEveryRowInOrder) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);
     TCvQuery q;

@@ -2,6 +2,7 @@
 // as the database user that may only read, within a size and a time limit.
 #include "ServerTestSupport.h"
 #include "db/CriaBancoDados.h"
+#include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Script.h"
@@ -206,8 +207,170 @@ TEST(ConsultaGenerica, MonitoramentoSegurancaEFontesDoBancoRecusados) {
     for (const char* t : textos)
         EXPECT_EQ(Recusa(lib, QString::fromLatin1(t)), kRecusa) << t;
     // The catalogue the program reads stays open.
-    EXPECT_FALSE(Abre(lib, u"select RDB$PROCEDURE_NAME from RDB$PROCEDURES"_s).isEmpty());
     EXPECT_FALSE(Abre(lib, u"select RDB$RELATION_NAME, RDB$FIELD_NAME from RDB$RELATION_FIELDS"_s).isEmpty());
+}
+
+QString Colunas(int n) {
+    QStringList c;
+    for (int i = 0; i < n; ++i)
+        c << u"c%1"_s.arg(i);
+    return c.join(u", "_s);
+}
+
+// What a text reads is judged by the plan of the prepared statement, not by its words: a string
+// of the q'...' form hides the rest of the text from a word scan, a derived table with a column
+// list or a CTE renames the columns, a sub-query reads in any clause. Each is refused and returns
+// nothing.
+TEST(ConsultaGenerica, OQueOPlanoLeDecideNaoAsPalavras) {
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto lib = Lib(*c);
+    const QString kRecusa =
+        u"Comando não permitido: a consulta lê tabelas de monitoramento, de segurança ou o código do banco de dados."_s;
+    const QString kSoSelect = u"Comando não permitido: somente uma consulta (SELECT) pode ser executada."_s;
+    const QString procedimentos = Colunas(18);
+    const QString gatilhos = Colunas(14);
+    struct Caso {
+        QString sql;
+        QString recusa;
+    };
+    const Caso casos[] = {
+        // q-strings, with each kind of delimiter
+        {u"select q'{'}' as A, s.mon$sql_text || '' from mon$statements s where 'x' = 'x'"_s, kRecusa},
+        {u"select q'('')' as A, s.mon$sql_text || '' from mon$statements s where 'x' = 'x'"_s, kRecusa},
+        {u"select q'['0]' as A, a.mon$remote_address || '' from mon$attachments a where 'x' = 'x'"_s, kRecusa},
+        {u"select q'<'>' as A, a.mon$user || '' from mon$attachments a where 'x' = 'x'"_s, kRecusa},
+        {u"select q'!'!' as A, t.rdb$trigger_source || '' from rdb$triggers t where 'x' = 'x'"_s, kRecusa},
+        {u"select Q'#'#' as A, p.rdb$procedure_source || '' from rdb$procedures p where 'x' = 'x'"_s, kRecusa},
+        // a derived table with a column list, over "*"
+        {u"select substring(c5 || '' from 1 for 60) from (select * from rdb$procedures "
+         "where rdb$procedure_name = 'P_CV_ATUALIZAPARCELA') t(%1)"_s.arg(procedimentos),
+         kRecusa},
+        {u"select substring(c4 || '' from 1 for 60) from (select * from rdb$triggers) t(%1)"_s.arg(gatilhos),
+         kRecusa},
+        {u"select x.* from (select * from (select * from rdb$procedures) a) x(%1)"_s.arg(procedimentos), kRecusa},
+        // comments and quoted names
+        {u"select /* mon$ */ s.\"MON$SQL_TEXT\" || '' from \"MON$STATEMENTS\" s -- fim"_s, kRecusa},
+        {u"select '--' as A, s.mon$sql_text || '' from /* ' */ mon$statements s"_s, kRecusa},
+        {u"select 1 as A from rdb$database /* ' */ union all select 2 from \"SEC$USERS\""_s, kRecusa},
+        // CTEs, plain and recursive
+        {u"with t as (select * from \"RDB$FUNCTIONS\") select count(*) from t"_s, kRecusa},
+        {u"with t (%1) as (select * from rdb$procedures) select c5 || '' from t"_s.arg(procedimentos), kRecusa},
+        {u"with recursive r (n) as (select 1 from rdb$database union all select n + 1 from r where n < 3)\n"
+         "select n, (select count(*) from sec$users) from r"_s,
+         kRecusa},
+        // sub-queries in the select list, the WHERE, the ORDER BY, a join, a union
+        {u"select (select first 1 mon$sql_text from mon$statements) as T from rdb$database"_s, kRecusa},
+        {u"select count(*) as N from EMPRESAS where exists (select 1 from mon$attachments)"_s, kRecusa},
+        {u"select PK from EMPRESAS order by (select count(*) from rdb$packages)"_s, kRecusa},
+        {u"select E.PK from EMPRESAS E join rdb$relations R on R.RDB$RELATION_NAME = 'EMPRESAS'"_s, kRecusa},
+        {u"select RDB$PROCEDURE_NAME from RDB$PROCEDURES"_s, kRecusa},
+        // a block runs what no plan shows
+        {u"execute block returns (x varchar(8000)) as begin for select mon$sql_text from mon$statements "
+         "into :x do suspend; end"_s,
+         kSoSelect},
+        {u"/* select */ execute block returns (x integer) as begin x = 1; suspend; end"_s, kSoSelect},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet ds;
+        QString recusa;
+        try {
+            ds.SetData(Abre(lib, c.sql));
+            recusa = u"(aceita)"_s;
+        } catch (const ERemoteError& e) {
+            recusa = e.Message();
+        }
+        EXPECT_EQ(recusa, c.recusa) << c.sql.toStdString();
+        EXPECT_EQ(ds.RecordCount(), 0) << c.sql.toStdString();
+    }
+    // What the forms read goes on: a company's columns through a derived table, a CTE and a
+    // sub-query, the catalogue of keys, the program's own question about the sales adjustment.
+    EXPECT_FALSE(Abre(lib, u"select x.* from (select PK, NOME from EMPRESAS) x(a, b)"_s).isEmpty());
+    EXPECT_FALSE(Abre(lib, u"with t as (select PK from EMPRESAS) select (select count(*) from t) as N "
+                           "from rdb$database"_s)
+                     .isEmpty());
+    EXPECT_FALSE(Abre(lib, u"select q'{'}' as A, PK from EMPRESAS where 'x' = 'x'"_s).isEmpty());
+    EXPECT_FALSE(Abre(lib, u"select rdb$index_segments.rdb$field_name from rdb$index_segments "
+                           "where rdb$index_segments.rdb$index_name = :NOME "
+                           "order by rdb$index_segments.rdb$field_position"_s,
+                      {{u"NOME"_s, TipoCampo::String, u"PK_EMPRESAS"_s, 1}})
+                     .isEmpty());
+    EXPECT_FALSE(Abre(lib, u"select rdb$indices.rdb$relation_name from rdb$indices "
+                           "where rdb$indices.rdb$index_name = :NOME"_s,
+                      {{u"NOME"_s, TipoCampo::String, u"PK_EMPRESAS"_s, 1}})
+                     .isEmpty());
+    TClientDataSet ajuste;
+    ajuste.SetData(Abre(lib, QString::fromUtf16(kSqlAjusteVendaDisponivel)));
+    ASSERT_EQ(ajuste.RecordCount(), 1);
+    EXPECT_EQ(ajuste.FieldByName(u"N"_s)->AsInteger(), 0);
+}
+
+// The engine cuts a long plan off without a sign, and the tables past the cut would go unseen: a
+// text whose plan reaches it (250 streams with long aliases) is refused before it runs, whatever
+// it reads.
+TEST(ConsultaGenerica, PlanoLongoDemaisRecusado) {
+    TServidorTeste s;
+    auto c = s.ConexaoLogada();
+    auto lib = Lib(*c);
+    const auto nome = [](int i) { return u"A%1"_s.arg(i, 3, 10, QLatin1Char('0')) + QString(27, u'X'); };
+    QStringList ctes{nome(0) + u" as (select * from rdb$database)"_s};
+    for (int i = 1; i < 7; ++i)
+        ctes << nome(i) + u" as (select * from "_s + nome(i - 1) + u")"_s;
+    QStringList ramos;
+    for (int i = 0; i < 250; ++i)
+        ramos << u"select 1 as X from "_s + nome(6);
+    const QString sql = u"with "_s + ctes.join(u", "_s) + u" "_s + ramos.join(u" union all "_s) +
+                        u" union all select PK from EMPRESAS"_s;
+    ASSERT_LT(sql.size(), 65536);
+    const QString recusa = Recusa(lib, sql);
+    EXPECT_EQ(recusa, u"Comando não permitido: a consulta é extensa demais para que se confira o que ela lê."_s)
+        << recusa.toStdString();
+    // Fewer branches of the same kind are an ordinary query.
+    ramos.resize(3);
+    EXPECT_FALSE(Abre(lib, u"with "_s + ctes.join(u", "_s) + u" "_s + ramos.join(u" union all "_s)).isEmpty());
+}
+
+// The plan's check alone, on plans as the engine writes them.
+TEST(ConsultaGenerica, ConfereLeiturasDoPlano) {
+    const QString kRecusa =
+        u"Comando não permitido: a consulta lê tabelas de monitoramento, de segurança ou o código do banco de dados."_s;
+    struct Caso {
+        const char* plano;
+        const char* recusa; // null: accepted
+    };
+    const Caso casos[] = {
+        {"\nSelect Expression\n    -> Table \"EMPRESAS\" as \"E\" Full Scan", nullptr},
+        {"\nSelect Expression\n    -> Procedure \"P_SALDOCONTACORRENTE\" Scan", nullptr},
+        {"\nSelect Expression\n    -> Table \"MON$STATEMENTS\" as \"S\" Full Scan", "tabela"},
+        {"\nSelect Expression\n    -> Table \"SEC$USERS\" Full Scan", "tabela"},
+        {"\nSelect Expression\n    -> Table \"RDB$TRIGGERS\" as \"B A RDB$TRIGGERS\" Full Scan", "tabela"},
+        // an alias that looks like a table name only adds a refusal
+        {"\nSelect Expression\n    -> Table \"EMPRESAS\" as \"x\" Table \"\" Full Scan\n"
+         "    -> Table \"RDB$PACKAGES\" Full Scan",
+         "tabela"},
+        {"\nSelect Expression\n    -> Table \"EMPRESAS\" as \"MON$X\" Full Scan", "tabela"},
+        {"", "select"},
+        {"\n  \n", "select"},
+    };
+    for (const Caso& c : casos) {
+        QString recusa;
+        try {
+            ConfereLeiturasDoPlano(QByteArray(c.plano));
+        } catch (const Exception& e) {
+            recusa = e.Message();
+        }
+        if (!c.recusa)
+            EXPECT_EQ(recusa, QString()) << c.plano;
+        else if (QLatin1String(c.recusa) == QLatin1String("tabela"))
+            EXPECT_EQ(recusa, kRecusa) << c.plano;
+        else
+            EXPECT_EQ(recusa, u"Comando não permitido: somente uma consulta (SELECT) pode ser executada."_s)
+                << c.plano;
+    }
+    QByteArray longo = "\nSelect Expression\n    -> Union";
+    while (longo.size() <= 32000)
+        longo += "\n        -> Table \"RDB$DATABASE\" as \"A\" Full Scan";
+    EXPECT_THROW(ConfereLeiturasDoPlano(longo), Exception);
 }
 
 // The program's own query of the companies a user may work with runs on the server's attachment

@@ -99,8 +99,9 @@ private:
         bool TemPagina = false;
     };
     using TEntrega = std::function<bool(TPaginaModelo&)>;
-    // Lays out posted line N; false when Entrega refused a finished page.
+    // The configuration of the first page, read when the first line is laid out.
     void IniciaMontagem(TMontagem& m) const;
+    // Lays out posted line N; false when Entrega refused a finished page.
     bool MontaLinha(TMontagem& m, size_t n, const TLinha& Linha, const TEntrega& Entrega) const;
     // The pictures after the last line and the last page.
     bool TerminaMontagem(TMontagem& m, const TEntrega& Entrega) const;

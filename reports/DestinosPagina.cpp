@@ -58,14 +58,44 @@ void GravaPdf(const TDocumentoModelo& Documento, const QString& Arquivo) {
 }
 
 void GravaPdfPorPaginas(const QString& Arquivo, const std::function<bool(const TEntregaPagina&)>& Paginas) {
-    QSaveFile f(Arquivo);
-    bool gravado = f.open(QIODevice::WriteOnly);
-    if (gravado) {
-        TEscritorPdf pdf(f);
-        gravado = pdf.Inicia() && Paginas([&pdf](const TPaginaModelo& p) { return pdf.Pagina(p); }) &&
-                  pdf.Termina() && f.commit();
+    TArquivoPdf pdf(Arquivo);
+    if (!Paginas([&pdf](const TPaginaModelo& p) { return pdf.Pagina(p); }))
+        throw Exception(u"Não foi possível gravar o arquivo "_s + Arquivo + u'.');
+    pdf.Termina();
+}
+
+struct TArquivoPdf::TDados {
+    explicit TDados(const QString& a) : Nome(a), Arquivo(a), Escritor(Arquivo) {}
+    QString Nome;
+    QSaveFile Arquivo;
+    TEscritorPdf Escritor;
+    bool Aberto = false;
+    bool Falhou = false;
+
+    bool Abre() {
+        if (!Aberto && !Falhou) {
+            Aberto = true;
+            Falhou = !Arquivo.open(QIODevice::WriteOnly) || !Escritor.Inicia();
+        }
+        return !Falhou;
     }
-    if (!gravado) throw Exception(u"Não foi possível gravar o arquivo "_s + Arquivo + u'.');
+};
+
+TArquivoPdf::TArquivoPdf(const QString& Arquivo) : d_(std::make_unique<TDados>(Arquivo)) {}
+TArquivoPdf::~TArquivoPdf() = default;
+
+bool TArquivoPdf::Pagina(const TPaginaModelo& Pagina) {
+    if (!d_->Abre()) return false;
+    if (!d_->Escritor.Pagina(Pagina)) d_->Falhou = true;
+    return !d_->Falhou;
+}
+
+void TArquivoPdf::Termina() {
+    const bool gravado = d_->Abre() && d_->Escritor.Termina() && d_->Arquivo.commit();
+    if (!gravado) {
+        d_->Falhou = true;
+        throw Exception(u"Não foi possível gravar o arquivo "_s + d_->Nome + u'.');
+    }
 }
 
 QStringList NomesJpeg(const QString& ArquivoSaida, int Paginas) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -21,6 +22,24 @@ void GravaPdf(const TDocumentoModelo& Documento, const QString& Arquivo);
 // when that function returns false. The file is only replaced when every page was written.
 using TEntregaPagina = std::function<bool(const TPaginaModelo&)>;
 void GravaPdfPorPaginas(const QString& Arquivo, const std::function<bool(const TEntregaPagina&)>& Paginas);
+
+// The same file for a caller that hands each page as it makes it, between calls of its own: the
+// file is replaced only by Termina; one destroyed before that leaves the old file as it was.
+class TArquivoPdf {
+public:
+    explicit TArquivoPdf(const QString& Arquivo);
+    ~TArquivoPdf();
+    TArquivoPdf(const TArquivoPdf&) = delete;
+    TArquivoPdf& operator=(const TArquivoPdf&) = delete;
+    // False once the file could not be opened or refused a write; the pages after it are ignored.
+    bool Pagina(const TPaginaModelo& Pagina);
+    // Raises "Não foi possível gravar o arquivo <name>." when any step failed.
+    void Termina();
+
+private:
+    struct TDados;
+    std::unique_ptr<TDados> d_;
+};
 
 // The names of the JPEG files of an output of Paginas pages: the output name itself for one
 // page; for more, the name without its last four characters + "-" + page + " de " + count + ".jpg".

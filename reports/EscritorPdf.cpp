@@ -10,10 +10,12 @@
 #include <QImage>
 #include <QStringList>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +85,49 @@ private:
     std::array<bool, 12> medidos_{};
 };
 
+// One deflate stream for the whole document, reset between the streams of the file. A stream made
+// and freed per page takes and gives back a few hundred kilobytes each time, which the C library
+// returns to the kernel and faults in again at the next page: most of the time of a long report
+// went to the kernel.
+class TCompressor {
+public:
+    TCompressor() = default;
+    TCompressor(const TCompressor&) = delete;
+    TCompressor& operator=(const TCompressor&) = delete;
+    ~TCompressor() {
+        if (iniciado_) deflateEnd(&z_);
+    }
+
+    // A whole zlib stream of Dados (level 1: page contents are short and repetitive, and speed
+    // matters more than the last bytes); nullptr when the library fails.
+    const QByteArray* Comprime(const QByteArray& Dados) {
+        if (qsizetype(Dados.size()) > qsizetype(UINT_MAX / 2)) return nullptr;
+        if (!iniciado_) {
+            if (deflateInit(&z_, 1) != Z_OK) return nullptr;
+            iniciado_ = true;
+        } else if (deflateReset(&z_) != Z_OK) {
+            return nullptr;
+        }
+        const uLong limite = deflateBound(&z_, uLong(Dados.size()));
+        // the buffer only grows: a page's stream reuses the room of the largest before it
+        if (saida_.size() < qsizetype(limite)) saida_.resize(qsizetype(limite));
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Dados.constData()));
+        z_.avail_in = uInt(Dados.size());
+        z_.next_out = reinterpret_cast<Bytef*>(saida_.data());
+        z_.avail_out = uInt(limite);
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return nullptr;
+        tamanho_ = qsizetype(limite - z_.avail_out);
+        return &saida_;
+    }
+    qsizetype Tamanho() const { return tamanho_; }
+
+private:
+    z_stream z_{};
+    bool iniciado_ = false;
+    QByteArray saida_;
+    qsizetype tamanho_ = 0;
+};
+
 class TPdf {
 public:
     explicit TPdf(QIODevice& d) : d_(d) {}
@@ -139,20 +184,23 @@ private:
         offsets_.push_back(-1);
         return int(offsets_.size());
     }
-    bool Grava(const QByteArray& b) {
-        if (d_.write(b) != b.size()) return false;
-        pos_ += b.size();
+    bool Grava(const char* b, qsizetype n) {
+        if (d_.write(b, n) != n) return false;
+        pos_ += n;
         return true;
     }
+    bool Grava(const QByteArray& b) { return Grava(b.constData(), b.size()); }
     bool IniciaObjeto(int n) {
         offsets_[size_t(n - 1)] = pos_;
         return Grava(QByteArray::number(n) + " 0 obj\n");
     }
     bool Fluxo(int n, const QByteArray& dados, const QByteArray& extra = {}) {
-        const QByteArray z = qCompress(dados, 1).mid(4); // a zlib stream without Qt's size prefix
+        const QByteArray* z = compressor_.Comprime(dados);
+        if (!z) return false;
+        const qsizetype tamanho = compressor_.Tamanho();
         return IniciaObjeto(n) &&
-               Grava("<< /Length " + QByteArray::number(z.size()) + " /Filter /FlateDecode " + extra + ">>\nstream\n") &&
-               Grava(z) && Grava("\nendstream\nendobj\n");
+               Grava("<< /Length " + QByteArray::number(tamanho) + " /Filter /FlateDecode " + extra + ">>\nstream\n") &&
+               Grava(z->constData(), tamanho) && Grava("\nendstream\nendobj\n");
     }
     int Fonte(int familia, int estilo) {
         const int k = familia * 4 + estilo;
@@ -201,6 +249,7 @@ private:
     int catalogo_ = 0, paginas_ = 0, recursos_ = 0;
     std::vector<int> objetosPagina_;
     QByteArray conteudo_;
+    TCompressor compressor_;
 };
 
 int TPdf::Imagem(const QImage& img) {
@@ -395,7 +444,7 @@ bool TPdf::Inicia() {
 bool TPdf::Pagina(const TPaginaModelo& p) {
     const double w = p.Largura * PontosPorMm, h = p.Altura * PontosPorMm;
     QByteArray& s = conteudo_;
-    s.clear();
+    s.truncate(0); // keeps the room of the pages before
     s.reserve(16384);
     tz_ = 100;
     for (const TItemPagina& i : p.Itens) Item(s, i, h);

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "reports/DestinosPagina.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -59,6 +60,13 @@ TEstiloLinha TCvRave::EstiloCampo(bool Compactado, bool Expandido) {
     return TEstiloLinha::Normal;
 }
 
+TCvRave::TCvRave() = default;
+TCvRave::~TCvRave() = default;
+
+bool TCvRave::SaidaPdf() const {
+    return ArquivoSaida.toLower().endsWith(u".pdf"_s);
+}
+
 void TCvRave::Prepara(const QString& pNomeImpressora, int MargemEsquerda, bool Paisagem, int LinhasPorPagina,
                       int LinhasPorPolegada) {
     NomeImpressora = pNomeImpressora;
@@ -66,17 +74,22 @@ void TCvRave::Prepara(const QString& pNomeImpressora, int MargemEsquerda, bool P
     linhas_.clear();
     imagens_.clear();
     quebras_.clear();
+    postadas_ = 0;
     atual_ = {};
     aberta_ = false;
     configuracoes_.clear();
+    montagem_ = {};
+    falhou_ = false;
+    pdf_.reset();
+    if (SaidaPdf()) pdf_ = std::make_unique<TArquivoPdf>(ArquivoSaida);
     preparado_ = true;
     ConfiguraPagina(Paisagem, LinhasPorPagina, LinhasPorPolegada);
 }
 
 void TCvRave::ConfiguraPagina(bool Paisagem, int LinhasPorPagina, int LinhasPorPolegada) {
     if (!preparado_) return;
-    const TConfiguracao c{linhas_.size(), Paisagem, qMax(1, LinhasPorPagina), LinhasPorPolegada};
-    if (!configuracoes_.empty() && configuracoes_.back().PrimeiraLinha == linhas_.size())
+    const TConfiguracao c{postadas_, Paisagem, qMax(1, LinhasPorPagina), LinhasPorPolegada};
+    if (!configuracoes_.empty() && configuracoes_.back().PrimeiraLinha == postadas_)
         configuracoes_.back() = c;
     else
         configuracoes_.push_back(c);
@@ -97,119 +110,172 @@ void TCvRave::InsereLinha(const QString& TextoNormal, const QString& TextoCompac
 
 void TCvRave::FinalizaLinha() {
     if (!aberta_) throw Exception(u"Não está em modo Insert em FinalizaLinha"_s);
-    // a line is kept until the job ends: a text built by appending holds up to twice its room
-    // (a text shared with the caller is left shared)
-    for (QString& campo : atual_.Campos)
-        if (campo.isDetached() && campo.capacity() > campo.size()) campo.squeeze();
-    linhas_.push_back(std::move(atual_));
+    if (pdf_) {
+        // laid out at once: a page goes to the file when the line after it starts the next one
+        if (!falhou_ &&
+            !MontaLinha(montagem_, postadas_, atual_, [this](TPaginaModelo& p) { return pdf_->Pagina(p); })) {
+            falhou_ = true;
+            montagem_.Pagina = {};
+        }
+        DescartaMontados();
+    } else {
+        // a line is kept until the job ends: a text built by appending holds up to twice its room
+        // (a text shared with the caller is left shared)
+        for (QString& campo : atual_.Campos)
+            if (campo.isDetached() && campo.capacity() > campo.size()) campo.squeeze();
+        linhas_.push_back(std::move(atual_));
+    }
+    ++postadas_;
     atual_ = {};
     aberta_ = false;
 }
 
+void TCvRave::DescartaMontados() {
+    if (!montagem_.Iniciada) return;
+    const auto descarta = [](auto& v, size_t& usados) {
+        v.erase(v.begin(), v.begin() + std::ptrdiff_t(usados));
+        usados = 0;
+    };
+    descarta(configuracoes_, montagem_.ProximaCfg);
+    descarta(imagens_, montagem_.Img);
+    descarta(quebras_, montagem_.Quebra);
+}
+
 void TCvRave::FimPagina() {
-    if (quebras_.empty() || quebras_.back() != linhas_.size()) quebras_.push_back(linhas_.size());
+    if (quebras_.empty() || quebras_.back() != postadas_) quebras_.push_back(postadas_);
 }
 
 void TCvRave::InsereImagem(const QImage& Bitmap, double Esquerda, double Topo, double Largura, double Altura) {
-    imagens_.push_back({linhas_.size(), Bitmap.copy(), QRectF(Esquerda, Topo, Largura, Altura)});
+    imagens_.push_back({postadas_, Bitmap.copy(), QRectF(Esquerda, Topo, Largura, Altura)});
 }
 
 TDocumentoModelo TCvRave::MontaDocumento() const {
     TDocumentoModelo d;
-    MontaPaginas([&d](TPaginaModelo& p) {
+    const TEntrega guarda = [&d](TPaginaModelo& p) {
         d.Paginas.push_back(std::move(p));
         return true;
-    });
+    };
+    if (pdf_) {
+        TMontagem m = montagem_;
+        TerminaMontagem(m, guarda);
+        return d;
+    }
+    TMontagem m;
+    for (size_t n = 0; n < linhas_.size(); ++n)
+        MontaLinha(m, n, linhas_[n], guarda);
+    TerminaMontagem(m, guarda);
     return d;
 }
 
-bool TCvRave::MontaPaginas(const std::function<bool(TPaginaModelo&)>& Entrega) const {
-    const bool pdf = ArquivoSaida.toLower().endsWith(u".pdf"_s);
-    // The four styles: font, size, bold, horizontal scale. The condensed printer font is a
-    // 12-point fixed-pitch font drawn at 7/12 of its width, 17 characters per inch, so that 131
-    // columns fit a portrait and 191 a landscape page; the PDF uses the 7-point font itself.
-    struct TFonte {
-        QString Nome;
-        double Tamanho;
-        bool Negrito;
-        double Escala;
+namespace {
+
+// The four styles: font, size, bold, horizontal scale. The condensed printer font is a 12-point
+// fixed-pitch font drawn at 7/12 of its width, 17 characters per inch, so that 131 columns fit a
+// portrait and 191 a landscape page; the PDF uses the 7-point font itself.
+struct TFonteCampo {
+    QString Nome;
+    double Tamanho;
+    bool Negrito;
+    double Escala;
+};
+
+const std::array<TFonteCampo, 4>& FontesCampos(bool Pdf) {
+    static const std::array<TFonteCampo, 4> fontes[2] = {
+        {{{u"Courier New"_s, 12, false, 1.0},
+          {u"Courier New Compactada"_s, 12, false, 7.0 / 12.0},
+          {u"Courier New"_s, 12, true, 1.0},
+          {u"Courier New"_s, 12, true, 1.0}}},
+        {{{u"Courier New"_s, 12, false, 1.0},
+          {u"Courier New"_s, 7, true, 1.0},
+          {u"Courier New"_s, 12, true, 1.0},
+          {u"Courier New"_s, 12, true, 1.0}}},
     };
-    const TFonte fontes[4] = {
-        {u"Courier New"_s, 12, false, 1.0},
-        pdf ? TFonte{u"Courier New"_s, 7, true, 1.0} : TFonte{u"Courier New Compactada"_s, 12, false, 7.0 / 12.0},
-        {u"Courier New"_s, 12, true, 1.0},
-        {u"Courier New"_s, 12, true, 1.0},
-    };
-    TConfiguracao cfg = configuracoes_.empty() ? TConfiguracao{0, false, 64, 6} : configuracoes_.front();
-    size_t proximaCfg = 1;
-    size_t img = 0;
-    size_t quebra = 0;
-    int posicao = 0; // band slot on the current model page
-    // The page being filled; handed on when the next one starts, or at the end (pictures posted
-    // after the last line still go on it).
-    TPaginaModelo pagina;
-    bool temPagina = false;
-    TRegiaoTexto regiao;
-    double banda = 0;
-    int capacidade = 1;
-    auto novaPagina = [&] {
-        if (temPagina && !Entrega(pagina)) return false;
-        pagina = TPaginaModelo();
-        pagina.Largura = cfg.Paisagem ? LadoMaior : LadoMenor;
-        pagina.Altura = cfg.Paisagem ? LadoMenor : LadoMaior;
-        regiao = Regiao(cfg.Paisagem, cfg.LinhasPorPagina);
-        banda = AlturaBanda(cfg.LinhasPorPolegada);
-        capacidade = qMax(1, int(std::floor(regiao.Altura / banda + 1e-9)));
-        posicao = 0;
-        temPagina = true;
-        return true;
-    };
-    auto colocaImagens = [&](size_t ate) {
-        for (; img < imagens_.size() && imagens_[img].Linha <= ate; ++img) {
-            TItemPagina& i = pagina.Itens.emplace_back();
-            i.Tipo = TTipoItem::Imagem;
-            i.Caixa = imagens_[img].Caixa;
-            i.Imagem = imagens_[img].Bitmap;
-        }
-    };
-    for (size_t n = 0; n < linhas_.size(); ++n) {
-        bool inicio = !temPagina;
-        // A new configuration holds from the next page on.
-        if (proximaCfg < configuracoes_.size() && configuracoes_[proximaCfg].PrimeiraLinha <= n)
-            cfg = configuracoes_[proximaCfg++];
-        while (quebra < quebras_.size() && quebras_[quebra] <= n) {
-            if (quebras_[quebra] == n && n > 0) inicio = true;
-            ++quebra;
-        }
-        if ((inicio || posicao >= capacidade) && !novaPagina()) return false;
-        colocaImagens(n);
-        const double y = regiao.Topo + posicao * banda;
-        for (int c = 0; c < 4; ++c) {
-            const QString texto = SemBrancosFinais(linhas_[n].Campos[size_t(c)]);
-            if (texto.isEmpty()) continue;
-            TItemPagina& i = pagina.Itens.emplace_back();
-            i.Tipo = TTipoItem::Texto;
-            i.Caixa = QRectF(margem_, y, 0, banda);
-            i.Texto = texto;
-            i.Fonte = fontes[c].Nome;
-            i.Tamanho = fontes[c].Tamanho;
-            i.Estilo = fontes[c].Negrito ? fsNegrito : 0;
-            i.EscalaHorizontal = fontes[c].Escala;
-        }
-        ++posicao;
+    return fontes[Pdf ? 1 : 0];
+}
+
+} // namespace
+
+bool TCvRave::NovaPagina(TMontagem& m, const TEntrega& Entrega) const {
+    if (m.TemPagina && !Entrega(m.Pagina)) return false;
+    m.Pagina = TPaginaModelo();
+    m.Pagina.Largura = m.Cfg.Paisagem ? LadoMaior : LadoMenor;
+    m.Pagina.Altura = m.Cfg.Paisagem ? LadoMenor : LadoMaior;
+    m.Regiao = Regiao(m.Cfg.Paisagem, m.Cfg.LinhasPorPagina);
+    m.Banda = AlturaBanda(m.Cfg.LinhasPorPolegada);
+    m.Capacidade = qMax(1, int(std::floor(m.Regiao.Altura / m.Banda + 1e-9)));
+    m.Posicao = 0;
+    m.TemPagina = true;
+    return true;
+}
+
+void TCvRave::ColocaImagens(TMontagem& m, size_t Ate) const {
+    for (; m.Img < imagens_.size() && imagens_[m.Img].Linha <= Ate; ++m.Img) {
+        TItemPagina& i = m.Pagina.Itens.emplace_back();
+        i.Tipo = TTipoItem::Imagem;
+        i.Caixa = imagens_[m.Img].Caixa;
+        i.Imagem = imagens_[m.Img].Bitmap;
     }
-    if (img < imagens_.size()) {
-        if (!temPagina) novaPagina();
-        colocaImagens(imagens_.back().Linha);
+}
+
+void TCvRave::IniciaMontagem(TMontagem& m) const {
+    if (m.Iniciada) return;
+    m.Cfg = configuracoes_.empty() ? TConfiguracao{0, false, 64, 6} : configuracoes_.front();
+    m.ProximaCfg = 1;
+    m.Iniciada = true;
+}
+
+bool TCvRave::MontaLinha(TMontagem& m, size_t n, const TLinha& Linha, const TEntrega& Entrega) const {
+    IniciaMontagem(m);
+    bool inicio = !m.TemPagina;
+    // A new configuration holds from the next page on.
+    if (m.ProximaCfg < configuracoes_.size() && configuracoes_[m.ProximaCfg].PrimeiraLinha <= n)
+        m.Cfg = configuracoes_[m.ProximaCfg++];
+    while (m.Quebra < quebras_.size() && quebras_[m.Quebra] <= n) {
+        if (quebras_[m.Quebra] == n && n > 0) inicio = true;
+        ++m.Quebra;
     }
-    return !temPagina || Entrega(pagina);
+    if ((inicio || m.Posicao >= m.Capacidade) && !NovaPagina(m, Entrega)) return false;
+    ColocaImagens(m, n);
+    const std::array<TFonteCampo, 4>& fontes = FontesCampos(pdf_ != nullptr);
+    const double y = m.Regiao.Topo + m.Posicao * m.Banda;
+    for (size_t c = 0; c < 4; ++c) {
+        const QString texto = SemBrancosFinais(Linha.Campos[c]);
+        if (texto.isEmpty()) continue;
+        TItemPagina& i = m.Pagina.Itens.emplace_back();
+        i.Tipo = TTipoItem::Texto;
+        i.Caixa = QRectF(margem_, y, 0, m.Banda);
+        i.Texto = texto;
+        i.Fonte = fontes[c].Nome;
+        i.Tamanho = fontes[c].Tamanho;
+        i.Estilo = fontes[c].Negrito ? fsNegrito : 0;
+        i.EscalaHorizontal = fontes[c].Escala;
+    }
+    ++m.Posicao;
+    return true;
+}
+
+bool TCvRave::TerminaMontagem(TMontagem& m, const TEntrega& Entrega) const {
+    IniciaMontagem(m);
+    if (m.Img < imagens_.size()) {
+        if (!m.TemPagina) NovaPagina(m, Entrega);
+        ColocaImagens(m, imagens_.back().Linha);
+    }
+    if (!m.TemPagina) return true;
+    m.TemPagina = false;
+    return Entrega(m.Pagina);
 }
 
 void TCvRave::Executa() {
-    // A PDF is written as its pages are made: a long report is never held whole in memory.
-    if (!ArquivoSaida.isEmpty() && ArquivoSaida.toLower().endsWith(u".pdf"_s)) {
-        GravaPdfPorPaginas(ArquivoSaida, [this](const TEntregaPagina& Entrega) { return MontaPaginas(Entrega); });
+    if (pdf_) {
+        const bool gravado = !falhou_ && TerminaMontagem(montagem_, [this](TPaginaModelo& p) { return pdf_->Pagina(p); });
         ArquivosJpeg.clear();
+        if (!gravado) {
+            falhou_ = false;
+            pdf_ = std::make_unique<TArquivoPdf>(ArquivoSaida); // the file begun is discarded
+            throw Exception(u"Não foi possível gravar o arquivo "_s + ArquivoSaida + u'.');
+        }
+        pdf_->Termina();
+        pdf_ = std::make_unique<TArquivoPdf>(ArquivoSaida); // lines posted after it make a file of their own
         return;
     }
     ArquivosJpeg = ProduzSaida(MontaDocumento(), ArquivoSaida, NomeImpressora, 1);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -74,4 +75,47 @@ TEST(EscritorPdf, EstruturaDoArquivo) {
         EXPECT_TRUE(b.mid(offset).startsWith(QByteArray::number(k) + " 0 obj")) << k;
     }
     EXPECT_TRUE(b.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
+}
+
+TEST(EscritorPdf, CadaFluxoUmaSequenciaZlibCompleta) {
+    // Every stream of a document, a page without items and a picture's pixels among them, is a
+    // whole zlib stream of its own that unpacks to what was drawn.
+    GaranteAplicacao();
+    TDocumentoModelo d;
+    d.Paginas.emplace_back(); // nothing drawn
+    for (const QString& texto : {u"Primeira"_s, u"Segunda"_s}) {
+        TItemPagina& t = d.Paginas.emplace_back().Itens.emplace_back();
+        t.Caixa = QRectF(10, 10, 0, 5);
+        t.Texto = texto;
+        t.Fonte = u"Courier New"_s;
+        t.Tamanho = 10;
+    }
+    TItemPagina& i = d.Paginas.back().Itens.emplace_back();
+    i.Tipo = TTipoItem::Imagem;
+    i.Caixa = QRectF(10, 20, 20, 10);
+    i.Imagem = QImage(4, 2, QImage::Format_RGB32);
+    i.Imagem.fill(Qt::red);
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(EscrevePdf(d, buf));
+    const QByteArray b = buf.data();
+    QByteArrayList fluxos;
+    for (qsizetype pos = b.indexOf("stream\n"); pos >= 0; pos = b.indexOf("stream\n", pos + 1)) {
+        if (b.mid(pos - 3, 3) == "end") continue;
+        const qsizetype dic = b.lastIndexOf("/Length ", pos) + 8;
+        const int tamanho = b.mid(dic, b.indexOf(' ', dic) - dic).toInt();
+        EXPECT_TRUE(b.mid(pos + 7 + tamanho, 10) == "\nendstream") << fluxos.size();
+        QByteArray dados(65536, '\0');
+        uLongf n = uLongf(dados.size());
+        EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(dados.data()), &n,
+                             reinterpret_cast<const Bytef*>(b.constData() + pos + 7), uLong(tamanho)),
+                  Z_OK)
+            << fluxos.size();
+        fluxos << dados.left(qsizetype(n));
+    }
+    ASSERT_EQ(fluxos.size(), 4);
+    EXPECT_TRUE(fluxos[0].isEmpty());
+    EXPECT_TRUE(fluxos[1].contains("(Primeira) Tj"));
+    EXPECT_TRUE(fluxos[2].contains("(Segunda) Tj"));
+    EXPECT_TRUE(fluxos[3] == QByteArray::fromHex("ff0000").repeated(8)); // 4 x 2 red pixels
 }

@@ -4,13 +4,12 @@
 #include "reports/CLibRelatorio.h"
 #include "reports/CorvaneReader.h"
 #include "reports/CvPrinter.h"
-#include "reports/EscritorPdf.h"
 #include "reports/LibRaveForm.h"
 #include "reports/PintorPagina.h"
 #include "reports/RenderizadorPaginas.h"
 #include "tests/support/AplicacaoTeste.h"
+#include "tests/support/ComandosPdf.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -159,10 +158,10 @@ TEST(LibRaveForm, ModeloRetratoCompactadoEQuebras) {
     FinalizaCvRave(gerados);
 }
 
-TEST(LibRaveForm, PdfGravadoPorPaginasIgualAoDoDocumentoInteiro) {
-    // The job writes its PDF as the pages are made; the file is the one the whole model gives:
-    // a device page break, a page full by itself, landscape from a later page, a picture on the
-    // second page and one posted after the last line.
+TEST(LibRaveForm, PdfGravadoEnquantoAsLinhasChegam) {
+    // A PDF job writes each page once the line after it starts the next, and holds only the
+    // lines of the page being filled: a device page break, a page full by itself, landscape from
+    // a later page, a picture on the second page and one posted after the last line.
     GaranteAplicacao();
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(u"Paginas.PDF"_s);
@@ -179,12 +178,14 @@ TEST(LibRaveForm, PdfGravadoPorPaginasIgualAoDoDocumentoInteiro) {
     }
     figura.fill(Qt::green);
     r->InsereImagem(figura, 100, 150, 30, 20);
-    QBuffer inteiro;
-    inteiro.open(QIODevice::WriteOnly);
+    // 30 lines, 75 (a portrait page of 3.18 mm bands is full), 75, then the last 20 in landscape:
+    // only the last page is still held, and the file appears only when the job ends
     const TDocumentoModelo d = r->MontaDocumento();
-    ASSERT_EQ(d.Paginas.size(), 4u); // 30 lines, 75 (full), 75, then the last 20 in landscape
-    EXPECT_DOUBLE_EQ(d.Paginas[3].Largura, 297);
-    ASSERT_TRUE(EscrevePdf(d, inteiro));
+    ASSERT_EQ(d.Paginas.size(), 1u);
+    EXPECT_DOUBLE_EQ(d.Paginas[0].Largura, 297);
+    EXPECT_EQ(d.Paginas[0].Itens.front().Texto, u"Linha (180) \\ acentuação"_s);
+    EXPECT_EQ(d.Paginas[0].Itens.back().Tipo, TTipoItem::Imagem);
+    EXPECT_FALSE(QFile::exists(arquivo));
     r->Executa();
     QString gerados;
     FinalizaCvRave(gerados);
@@ -194,7 +195,19 @@ TEST(LibRaveForm, PdfGravadoPorPaginasIgualAoDoDocumentoInteiro) {
     const QByteArray b = f.readAll();
     EXPECT_EQ(b.count("/Type /Page "), 4);
     EXPECT_EQ(b.count("/Subtype /Image"), 2);
-    EXPECT_TRUE(b == inteiro.data());
+    // A4 in points: 595.276 x 841.89
+    EXPECT_EQ(b.count("/MediaBox [0 0 595.276 841.89 ]"), 3);
+    EXPECT_GT(b.indexOf("/MediaBox [0 0 841.89 595.276 ]"), b.lastIndexOf("/MediaBox [0 0 595.276 841.89 ]"));
+    const QByteArrayList paginas = ComandosDoPdf(b);
+    ASSERT_EQ(paginas.size(), 4);
+    const auto linha = [](int i) { return "(Linha \\(" + QByteArray::number(i) + "\\) \\\\ acentua\xe7\xe3o) Tj"; };
+    const int primeiras[] = {0, 30, 105, 180, 200};
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(paginas[p].count(" acentua\xe7\xe3o) Tj"), primeiras[p + 1] - primeiras[p]) << p;
+        EXPECT_TRUE(paginas[p].contains(linha(primeiras[p]))) << p;
+        EXPECT_TRUE(paginas[p].contains(linha(primeiras[p + 1] - 1))) << p;
+        EXPECT_EQ(paginas[p].count(" Do Q"), p == 1 || p == 3 ? 1 : 0) << p;
+    }
 }
 
 TEST(LibRaveForm, PdfQueNaoPodeSerGravadoAvisaENaoDeixaArquivo) {

@@ -120,8 +120,12 @@ TCadastroBase::TCadastroBase(QWidget* owner, const QString& Nome, const QString&
 }
 
 TCadastroBase::~TCadastroBase() {
-    fonte_->SetDataSet(nullptr);
+    SilenciaFontes();
     cds_->Close();
+}
+
+void TCadastroBase::SilenciaFontes() {
+    for (TDataSource* f : findChildren<TDataSource*>()) f->Silence();
 }
 
 namespace {

@@ -462,6 +462,7 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
 }
 
 TCadEntidadesBase::~TCadEntidadesBase() {
+    SilenciaFontes();
     // the radio group reports every display of its field, also while the base closes the data
     RGPessoa->OnChange = nullptr;
     for (auto* l : findChildren<TCvDbLookupComboBox*>())

@@ -147,12 +147,9 @@ TCadConfigEtiquetasBase::TCadConfigEtiquetasBase(QWidget* owner, TFamiliaEtiquet
 }
 
 TCadConfigEtiquetasBase::~TCadConfigEtiquetasBase() {
-    fonteCampos_->SetDataSet(nullptr);
+    SilenciaFontes();
     cdsCampos_->SetDataSetField(nullptr);
-    if (cdsImagens_) {
-        fonteImagens_->SetDataSet(nullptr);
-        cdsImagens_->SetDataSetField(nullptr);
-    }
+    if (cdsImagens_) cdsImagens_->SetDataSetField(nullptr);
 }
 
 void TCadConfigEtiquetasBase::MontaCampos(QWidget* Pai) {

@@ -68,7 +68,7 @@ private:
         s->setFrameShape(QFrame::NoFrame);
         s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const bool oculto = painel_->isHidden();
-        v->replaceWidget(painel_, s);
+        delete v->replaceWidget(painel_, s); // the panel's old item, handed back to us
         s->setWidget(painel_);
         s->setMinimumWidth(painel_->minimumSizeHint().width() + s->verticalScrollBar()->sizeHint().width());
         painel_->setVisible(!oculto);

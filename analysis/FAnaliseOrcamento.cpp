@@ -447,7 +447,10 @@ void TConAnaliseOrc::CarregaGrafico(QChartView* Grafico, const std::vector<TMesA
                                     const QString& Titulo) {
     QChart* c = Grafico->chart();
     c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes()) c->removeAxis(a);
+    for (QAbstractAxis* a : c->axes()) {
+        c->removeAxis(a); // the chart gives the axis back: it is ours to free
+        delete a;
+    }
     // the title's second line
     c->setTitle(Titulo.toHtmlEscaped().replace(u"\n"_s, u"<br>"_s));
     auto* previsto = new QBarSet(u"Previsto"_s);

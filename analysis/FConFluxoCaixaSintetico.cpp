@@ -887,7 +887,10 @@ void TConFluxoCaixaSintetico::CarregaGraficos() {
     // "Fluxo de Caixa": the running balance over a red zero line
     QChart* fluxo = graficos_[0]->chart();
     fluxo->removeAllSeries();
-    for (QAbstractAxis* a : fluxo->axes()) fluxo->removeAxis(a);
+    for (QAbstractAxis* a : fluxo->axes()) {
+        fluxo->removeAxis(a); // the chart gives the axis back: it is ours to free
+        delete a;
+    }
     auto* saldo = new QLineSeries;
     saldo->setName(u"Saldo"_s);
     auto* zero = new QLineSeries;
@@ -925,7 +928,10 @@ void TConFluxoCaixaSintetico::CarregaGraficos() {
     // "Pagar X Receber": the day's amounts side by side
     QChart* barras = graficos_[1]->chart();
     barras->removeAllSeries();
-    for (QAbstractAxis* a : barras->axes()) barras->removeAxis(a);
+    for (QAbstractAxis* a : barras->axes()) {
+        barras->removeAxis(a); // the chart gives the axis back: it is ours to free
+        delete a;
+    }
     auto* pagar = new QBarSet(u"Pagar"_s);
     auto* receber = new QBarSet(u"Receber"_s);
     for (const TDiaFluxo& d : dias_) {

@@ -95,8 +95,11 @@ void TCvCustomDbLookupComboBox::resizeEvent(QResizeEvent* e) {
 }
 
 bool TCvCustomDbLookupComboBox::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Objeto == editAssociado_ &&
-        (Evento->type() == QEvent::MouseButtonPress || Evento->type() == QEvent::FocusIn)) {
+    // The filter also hears the edit while it is being destroyed, when it is a QLineEdit no
+    // more: the weak pointer's comparison casts it, so it is made only for the two events that
+    // a living edit receives.
+    if ((Evento->type() == QEvent::MouseButtonPress || Evento->type() == QEvent::FocusIn) &&
+        Objeto == editAssociado_) {
         if (CanFocus()) edit_->setFocus();
         return Evento->type() == QEvent::MouseButtonPress;
     }

@@ -68,7 +68,7 @@ private:
         s->setFrameShape(QFrame::NoFrame);
         s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const bool oculto = painel_->isHidden();
-        v->replaceWidget(painel_, s);
+        delete v->replaceWidget(painel_, s); // the panel's old item, handed back to us
         s->setWidget(painel_);
         s->setMinimumWidth(painel_->minimumSizeHint().width() + s->verticalScrollBar()->sizeHint().width());
         painel_->setVisible(!oculto);
@@ -120,8 +120,12 @@ TCadastroBase::TCadastroBase(QWidget* owner, const QString& Nome, const QString&
 }
 
 TCadastroBase::~TCadastroBase() {
-    fonte_->SetDataSet(nullptr);
+    SilenciaFontes();
     cds_->Close();
+}
+
+void TCadastroBase::SilenciaFontes() {
+    for (TDataSource* f : findChildren<TDataSource*>()) f->Silence();
 }
 
 namespace {

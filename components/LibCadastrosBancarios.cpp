@@ -78,7 +78,10 @@ void ColocaBotaoAoLado(QFormLayout* Layout, QWidget* Controle, QWidget* Botao) {
     if (linha < 0) return;
     QLayoutItem* rotulo = Layout->itemAt(linha, QFormLayout::LabelRole);
     QWidget* legenda = rotulo ? rotulo->widget() : nullptr;
-    Layout->takeRow(linha);
+    // the row's layout items are ours once taken (the widgets stay where they are)
+    const QFormLayout::TakeRowResult tirada = Layout->takeRow(linha);
+    delete tirada.labelItem;
+    delete tirada.fieldItem;
     auto* lado = new QHBoxLayout;
     lado->setContentsMargins(0, 0, 0, 0);
     lado->addWidget(Controle, 1);

@@ -462,6 +462,9 @@ TCadEntidadesBase::TCadEntidadesBase(QWidget* owner, TRegistro Registro_, const 
 }
 
 TCadEntidadesBase::~TCadEntidadesBase() {
+    SilenciaFontes();
+    // without accounting integration the tab never joined the page control, which would free it
+    if (!TSDadosContabeis->parent()) delete TSDadosContabeis;
     // the radio group reports every display of its field, also while the base closes the data
     RGPessoa->OnChange = nullptr;
     for (auto* l : findChildren<TCvDbLookupComboBox*>())

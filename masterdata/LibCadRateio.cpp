@@ -131,7 +131,7 @@ TCadRateioBase::TCadRateioBase(QWidget* owner, const TDefRateio& Def)
 }
 
 TCadRateioBase::~TCadRateioBase() {
-    fonteLinhas_->SetDataSet(nullptr);
+    SilenciaFontes();
     cdsLinhas_->SetDataSetField(nullptr);
 }
 

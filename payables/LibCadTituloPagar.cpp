@@ -354,7 +354,7 @@ bool TCadTituloPagarBase::AntesDoCommit() {
 }
 
 TCadTituloPagarBase::~TCadTituloPagarBase() {
-    fonteParcelas_->SetDataSet(nullptr);
+    SilenciaFontes();
     parcelas_->SetDataSetField(nullptr);
     Apropriacoes.reset();
 }

@@ -147,12 +147,9 @@ TCadConfigEtiquetasBase::TCadConfigEtiquetasBase(QWidget* owner, TFamiliaEtiquet
 }
 
 TCadConfigEtiquetasBase::~TCadConfigEtiquetasBase() {
-    fonteCampos_->SetDataSet(nullptr);
+    SilenciaFontes();
     cdsCampos_->SetDataSetField(nullptr);
-    if (cdsImagens_) {
-        fonteImagens_->SetDataSet(nullptr);
-        cdsImagens_->SetDataSetField(nullptr);
-    }
+    if (cdsImagens_) cdsImagens_->SetDataSetField(nullptr);
 }
 
 void TCadConfigEtiquetasBase::MontaCampos(QWidget* Pai) {
@@ -502,7 +499,10 @@ void TCadConfigEtiquetasBase::AposAbrir() {
 void TCadConfigEtiquetasBase::MoveDetalhesParaFim() {
     for (QWidget* w : {static_cast<QWidget*>(GBCampos), static_cast<QWidget*>(GBImagens)}) {
         if (!w) continue;
-        camposLayout_->takeRow(w);
+        // the taken items are ours; the group box is placed again in a new one
+        const QFormLayout::TakeRowResult tirada = camposLayout_->takeRow(w);
+        delete tirada.labelItem;
+        delete tirada.fieldItem;
         camposLayout_->addRow(w);
     }
 }

@@ -207,9 +207,7 @@ TCadConfigFormulariosBase::TCadConfigFormulariosBase(QWidget* owner, const QStri
 }
 
 TCadConfigFormulariosBase::~TCadConfigFormulariosBase() {
-    disconnect(DataSource(), nullptr, this, nullptr);
-    for (TDataSource* f : {fonteLoop_, fonteCampos_, fonteFiltros_, fonteImagens_})
-        f->SetDataSet(nullptr);
+    SilenciaFontes();
     cdsCampos_->SetDataSetField(nullptr);
     cdsFiltros_->SetDataSetField(nullptr);
     cdsLoop_->SetDataSetField(nullptr);

@@ -18,6 +18,14 @@ void TDataSource::SetDataSet(TClientDataSet* ds) {
     emit DataChange(nullptr);
 }
 
+void TDataSource::Silence() {
+    // a freed object announces its end even with its signals blocked: no one hears that either
+    disconnect();
+    blockSignals(true);
+    if (dataSet_) dataSet_->DetachSource(this);
+    dataSet_ = nullptr;
+}
+
 void TDataSource::SetEnabled(bool v) {
     if (v == enabled_) return;
     enabled_ = v;

@@ -4,6 +4,7 @@
 // changed, data set changed, active changed, and the request to write its pending text.
 #include "platform/dataset/FieldTypes.h"
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,11 @@ public:
 
     TClientDataSet* DataSet() const { return dataSet_; }
     void SetDataSet(TClientDataSet* ds);
+    // Lets go of the dataset without a word and says nothing more, not even its own freeing (the
+    // data links forget it by themselves). For the teardown of a form: what hears its sources
+    // (the form's handlers, the hooks of its controls) may reach members of the form that are
+    // already gone.
+    void Silence();
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
     TDataSetState State() const;
@@ -76,7 +82,7 @@ private:
     void DataChanged(TField* field);
     void StateChanged();
 
-    TDataSource* source_ = nullptr;
+    QPointer<TDataSource> source_;
     QString fieldName_;
     bool editing_ = false;
     bool modified_ = false;

@@ -84,8 +84,10 @@ bool TRowStore::SameValue(int col, int32_t a, int32_t b) const {
     if (c.Type == ftDataSet) return true;
     if (c.IsVar()) {
         uint32_t n = c.Len[size_t(a)];
+        // two empty texts may have no arena at all, and memcmp wants valid pointers even for no bytes
         return n == c.Len[size_t(b)] &&
-               std::memcmp(c.Arena.data() + c.Slot[size_t(a)], c.Arena.data() + c.Slot[size_t(b)], n) == 0;
+               (n == 0 ||
+                std::memcmp(c.Arena.data() + c.Slot[size_t(a)], c.Arena.data() + c.Slot[size_t(b)], n) == 0);
     }
     return c.Slot[size_t(a)] == c.Slot[size_t(b)];
 }

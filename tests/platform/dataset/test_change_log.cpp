@@ -286,3 +286,25 @@ TEST(ChangeLog, OpenSendsParamsAndFetchesMetadata) {
     ASSERT_EQ(ds.FieldDefs().size(), 3u);
     EXPECT_EQ(ds.FieldDefs()[2].Scale, 2);
 }
+
+TEST(ChangeLog, EmptyTextWrittenAgainLeavesNoChange) {
+    // every text of the column is empty: the rows hold no text bytes at all
+    TPacketWriter w({Def("PK", ftInteger), Def("NOME", ftString, 40)});
+    for (int pk : {1, 2}) {
+        w.BeginRow();
+        w.WriteInteger(pk);
+        w.WriteString(u"");
+        w.EndRow();
+    }
+    FakeProvider p;
+    p.Packet = w.Finish();
+    TClientDataSet ds;
+    ds.SetProvider(&p);
+    ds.Open();
+    ds.Last();
+    ds.Edit();
+    ds.FieldByName(u"NOME")->SetAsString(u""_s);
+    ds.Post();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_FALSE(ds.FieldByName(u"NOME")->IsNull());
+}

@@ -90,6 +90,28 @@ TEST(DataLinks, SourceOutlivingItsDataSet) {
     EXPECT_FALSE(src.Edit());
 }
 
+TEST(DataLinks, SilencedSourceLetsGoQuietlyAndIsForgotten) {
+    TClientDataSet ds;
+    MakeTitulos(ds);
+    AddTitulo(ds, 1, u"a"_s, "1");
+    auto* src = new TDataSource;
+    src->SetDataSet(&ds);
+    TFieldDataLink link;
+    link.SetDataSource(src);
+    link.SetFieldName(u"NOME"_s);
+    int heard = 0;
+    link.OnDataChange = [&] { ++heard; };
+    link.OnActiveChange = [&] { ++heard; };
+    QObject::connect(src, &TDataSource::DataChange, [&](TField*) { ++heard; });
+    src->Silence();
+    EXPECT_EQ(src->DataSet(), nullptr);
+    AddTitulo(ds, 2, u"b"_s, "2");
+    delete src;
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(link.DataSource(), nullptr);
+    EXPECT_EQ(link.Field(), nullptr);
+}
+
 TEST(DataSetModel, RowsColumnsEditsAndSorting) {
     TClientDataSet ds;
     MakeTitulos(ds);

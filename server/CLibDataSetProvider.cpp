@@ -960,14 +960,20 @@ void PreencheParametros(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, 
 // parameters filled by column name (OLD_ for the value before the change). A change or deletion
 // also requires the row to still hold what the client read in the columns the statement writes
 // and in its company columns. A row must change what it names: one of a kind the module gave no
-// statement for, and an UPDATE or DELETE that found no row, fail as changed by another user (an
+// statement for (but a nested deletion under a deleted master), and an UPDATE or DELETE that found
+// no row, fail as changed by another user (an
 // INSERT ... SELECT that finds its row already written, and a procedure, answer for themselves).
 void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     const std::vector<TColunaPacote>& cols = n.Colunas;
     TCvUpdateSql* upd = q.UpdateObject();
     const TUpdateKind kind = KindDoDelta(linha.Tipo);
     const QString& texto = upd->SQL(kind);
-    if (texto.trimmed().isEmpty()) throw Exception(kRegistroAlteradoOutroUsuario);
+    if (texto.trimmed().isEmpty()) {
+        // A nested row that the client deletes with its master (cascaded deletes) goes with the
+        // master's own deletion, or stays when it is not the master's to delete (a list only read).
+        if (linha.Tipo == 3 && n.Mestre && n.Mestre->Linha->Tipo == 3) return;
+        throw Exception(kRegistroAlteradoOutroUsuario);
+    }
     bool conferir = false;
     TCvQuery* comando =
         linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);

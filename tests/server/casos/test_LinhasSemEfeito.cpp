@@ -197,6 +197,14 @@ TEST_F(LinhasSemEfeito, NestedRowsOfAListThatIsOnlyReadAreRefused) {
     s->prov->DataRequest(QVariant(int(drCommit)));
     EXPECT_EQ(C().Valor(u"select DESCRICAOHISTORICO from MOVTOCONTACORRENTE where PK = 800"_s).toString(),
               u"LOTE CARTAO"_s);
+
+    // An instalment deleted from under a batch that stays.
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"iPk", 800}, {u"iFk_Empresas", 1}});
+    parcelas.SetDataSetField(ds.FieldByName(u"qParcContrCartaoMovCC"));
+    ASSERT_EQ(parcelas.RecordCount(), 1);
+    parcelas.Delete();
+    EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), "nested delete");
+    EXPECT_EQ(C().Conta(u"select count(*) from RECEBIMENTOPARCCONTROLECARTAO where PK = 812"_s), 1);
 }
 
 } // namespace

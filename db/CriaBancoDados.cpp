@@ -84,8 +84,12 @@ QStringList ScriptsBancoDados(bool dadosDemonstracao) {
     // The rows of the program's forms come from its list, in the place of their name.
     scripts << QString::fromLatin1(ScriptFormsBancoDados);
     std::sort(scripts.begin(), scripts.end());
+    // The index statistics are computed once every row is in, the demonstration's too.
+    const QString estatisticas = QString::fromLatin1(ScriptEstatisticasIndices);
+    scripts.removeAll(estatisticas);
     if (dadosDemonstracao)
         scripts << ScriptsDaPasta(u":/db/demo"_s);
+    scripts << estatisticas;
     return scripts;
 }
 

@@ -40,6 +40,10 @@ void CriaBancoCorreio(const QString& banco, const OpcoesCriacaoBanco& opcoes = {
 // older database, by itself (lumetra-admin update-forms).
 inline constexpr const char* ScriptFormsBancoDados = ":/db/sql/980_forms_sistema.sql";
 
+// The script that computes the statistics of every index again: the last one a new database runs
+// and the end of every upgrade of an older one.
+inline constexpr const char* ScriptEstatisticasIndices = ":/db/sql/999_estatisticas_indices.sql";
+
 // The built-in scripts, in the order they run: resource paths (":/db/...").
 // The upgrade scripts of older databases are ":/db/atualizacao/...", run by hand with isql.
 QStringList ScriptsBancoDados(bool dadosDemonstracao);

@@ -344,19 +344,39 @@ private:
     std::map<const TCvCustomQuery*, std::vector<std::pair<int, TChaveEscopo>>> colunas_;
 };
 
+// The statements of one apply, by their text: each is prepared once and runs for every row.
+using TComandosAplicacao = std::map<QString, std::unique_ptr<TCvQuery>>;
+
+TCvQuery& ComandoPreparado(TComandosAplicacao& comandos, const QString& sql, TCvDataBase* banco,
+                           TCvTransaction* transacao) {
+    std::unique_ptr<TCvQuery>& s = comandos[sql];
+    if (!s) {
+        s = std::make_unique<TCvQuery>();
+        s->SetSQL(sql);
+    }
+    s->SetDatabase(banco);
+    s->SetTransaction(transacao);
+    return *s;
+}
+
 // Whether the row that `chave` names through `c` belongs to a company of the user's (or to none):
 // read as the query's own transaction sees it (a título just written in it), else in the
-// connection's shared reading transaction.
+// connection's shared reading transaction. An apply gives its statements, so that the check is
+// prepared once for all its rows.
 bool ChaveNoEscopo(const TCvCustomQuery& q, TSession& sessao, const TCvDataSetProvider::TChaveComEmpresa& c,
-                   const TChaveLida& chave) {
+                   const TChaveLida& chave, TComandosAplicacao* comandos = nullptr) {
     if (chave.Nula || chave.Valor == 0 || !q.Database()) return true;
     TCvTransaction* t = q.Transaction();
     TCvTransaction* leitura = t && t->Active() ? t : &q.Database()->SharedReadTransaction();
     const TSuspendeAutoStop semFim(leitura == t ? t : nullptr);
-    TCvQuery s;
-    s.SetDatabase(q.Database());
-    s.SetTransaction(leitura);
-    s.SetSQL(c.Consulta);
+    std::optional<TCvQuery> propria;
+    if (!comandos) {
+        propria.emplace();
+        propria->SetDatabase(q.Database());
+        propria->SetTransaction(leitura);
+        propria->SetSQL(c.Consulta);
+    }
+    TCvQuery& s = comandos ? ComandoPreparado(*comandos, c.Consulta, q.Database(), leitura) : *propria;
     s.ParamByName(u"PK").SetAsLargeInt(chave.Valor);
     s.Open();
     const std::optional<TChaveLida> empresa =
@@ -835,6 +855,20 @@ struct TNivel {
     bool InsercaoSimples = true;
     // The master row these rows hang on (nested levels only).
     const TMestre* Mestre = nullptr;
+    // Which delta column fills each parameter of a statement, found for the level's first row.
+    struct TParametroColuna {
+        int Coluna = -1;
+        bool Antigo = false;  // OLD_: the value before the change
+        bool Usuario = false; // a user column the delta lacks: the connection's user
+    };
+    mutable std::map<const TCvQuery*, std::vector<TParametroColuna>> Parametros;
+    // The update statement of each kind of change with the conditions on the values read (null:
+    // the statement as written), and whether it must find its row; built for the first row.
+    struct TComandoOriginais {
+        TCvQuery* Comando = nullptr;
+        bool Conferir = false;
+    };
+    mutable std::map<int, TComandoOriginais> ComandosOriginais;
 };
 
 struct TMestre {
@@ -848,12 +882,22 @@ struct TAplicacao {
     QList<TApplyError>* errors;
     const TCvDataSetProvider* provedor = nullptr;
     TSession* sessao = nullptr;
-    // The statements with conditions added for changed rows, by their text, for this apply.
-    std::map<QString, std::unique_ptr<TCvQuery>> comandos;
+    // The statements of this apply (changes, checks), by their text: each prepared once.
+    TComandosAplicacao comandos;
     // Which company every table's rows belong to.
     std::shared_ptr<const TMetadadosEscopo> metadados;
     // A row outside the user's companies was met: nothing of the apply stays written.
     bool recusada = false;
+    // The company checks of the rows of a table, built for the first row and kept for the others
+    // of the same shape (by the table, the link to the master and the columns that carry values).
+    struct TConsultaEscopo {
+        std::vector<TExpressaoEscopo> Expressoes;
+        std::vector<int> Campos;
+        // The expressions read from the row's own values, with the delta column of each.
+        std::vector<std::pair<TExpressaoEscopo, int>> Diretas;
+        TCvQuery* Query = nullptr;
+    };
+    std::map<QString, TConsultaEscopo> escopos;
     bool Parou() const { return recusada || (maxErrors >= 0 && errors->size() > maxErrors); }
 };
 
@@ -868,6 +912,8 @@ bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q,
 bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
 TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
                               TAplicacao& ap, bool& conferir);
+TCvQuery* ComandoComOriginaisNovo(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
+                                  TAplicacao& ap, bool& conferir);
 
 // The connection's user as the new value of a user column.
 TValorDelta ValorUsuario(const TSession& sessao) {
@@ -903,14 +949,27 @@ void GravaUsuario(const QStringList& nomes, const TSession& sessao, const std::v
 
 // A statement's parameters by column name: OLD_ for the value before the change. A user column
 // of the provider that the delta does not carry takes the connection's user on insert and change.
-void PreencheParametros(TCvQuery& s, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha,
-                        const TAplicacao* ap = nullptr) {
+// Which column fills which parameter is found once per level and statement.
+void PreencheParametros(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, const TAplicacao* ap = nullptr) {
+    const std::vector<TColunaPacote>& cols = n.Colunas;
+    std::vector<TNivel::TParametroColuna>& mapa = n.Parametros[&s];
+    if (mapa.size() != size_t(s.Params().Count())) {
+        mapa.clear();
+        for (const TParam& p : s.Params()) {
+            const QString& nome = p.Name();
+            TNivel::TParametroColuna m;
+            m.Antigo = nome.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+            m.Coluna = IndiceColuna(cols, m.Antigo ? QStringView(nome).mid(4) : QStringView(nome));
+            m.Usuario = m.Coluna < 0 && !m.Antigo && ap && ap->provedor &&
+                        ap->provedor->ColunasUsuario.contains(nome, Qt::CaseInsensitive);
+            mapa.push_back(m);
+        }
+    }
+    int k = 0;
     for (TParam& p : s.Params()) {
-        const QString& nome = p.Name();
-        const bool antigo = nome.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        const int i = IndiceColuna(cols, antigo ? QStringView(nome).mid(4) : QStringView(nome));
-        if (i < 0 && !antigo && ap && ap->sessao && ap->provedor && (linha.Tipo == 1 || linha.Tipo == 2) &&
-            ap->provedor->ColunasUsuario.contains(nome, Qt::CaseInsensitive)) {
+        const TNivel::TParametroColuna& m = mapa[size_t(k++)];
+        const int i = m.Coluna;
+        if (m.Usuario && ap->sessao && (linha.Tipo == 1 || linha.Tipo == 2)) {
             AtribuiValorDelta(p, ValorUsuario(*ap->sessao));
             continue;
         }
@@ -918,7 +977,7 @@ void PreencheParametros(TCvQuery& s, const std::vector<TColunaPacote>& cols, con
             p.Clear();
             continue;
         }
-        if (antigo) {
+        if (m.Antigo) {
             if (size_t(i) < linha.Antigos.size())
                 AtribuiValorDelta(p, linha.Antigos[size_t(i)]);
             else
@@ -934,20 +993,30 @@ void PreencheParametros(TCvQuery& s, const std::vector<TColunaPacote>& cols, con
 // One row through the query's update SQL: the statement of the row's kind runs as written, its
 // parameters filled by column name (OLD_ for the value before the change). A change or deletion
 // also requires the row to still hold what the client read in the columns the statement writes
-// and in its company columns; otherwise the row fails as changed by another user.
+// and in its company columns. A row must change what it names: one of a kind the module gave no
+// statement for (but a nested deletion under a deleted master), and an UPDATE or DELETE that found
+// no row, fail as changed by another user (an
+// INSERT ... SELECT that finds its row already written, and a procedure, answer for themselves).
 void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     const std::vector<TColunaPacote>& cols = n.Colunas;
     TCvUpdateSql* upd = q.UpdateObject();
     const TUpdateKind kind = KindDoDelta(linha.Tipo);
     const QString& texto = upd->SQL(kind);
-    if (texto.trimmed().isEmpty()) return;
+    if (texto.trimmed().isEmpty()) {
+        // A nested row that the client deletes with its master (cascaded deletes) goes with the
+        // master's own deletion, or stays when it is not the master's to delete (a list only read).
+        if (linha.Tipo == 3 && n.Mestre && n.Mestre->Linha->Tipo == 3) return;
+        throw Exception(kRegistroAlteradoOutroUsuario);
+    }
     bool conferir = false;
     TCvQuery* comando =
         linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
     TCvQuery& s = comando ? *comando : upd->Query(kind, q);
-    PreencheParametros(s, cols, linha, &ap);
+    PreencheParametros(s, n, linha, &ap);
     s.ExecSQL();
-    if (conferir && s.RowsAffected() == 0) throw Exception(kRegistroAlteradoOutroUsuario);
+    const bool alteracao =
+        s.StatementType() == TStatementType::Update || s.StatementType() == TStatementType::Delete;
+    if ((conferir || alteracao) && s.RowsAffected() == 0) throw Exception(kRegistroAlteradoOutroUsuario);
 }
 
 bool ColunaDaTabela(const TColunaPacote& c, const QString& tabela, QString& coluna) {
@@ -963,8 +1032,10 @@ QString Nome(const QString& identificador) {
 }
 
 // One row through statements written here for the first table of the query's FROM clause; the
-// row is found by every non-BLOB value it had before the change.
-void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha) {
+// row is found by every non-BLOB value it had before the change. The statements of one apply are
+// prepared once for each table, kind of change and set of columns, and serve every row alike.
+void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, const TLinhaDelta& linha,
+                  TAplicacao& ap) {
     const QString tabela = PrimeiraTabelaDoFrom(q.SQL());
     if (tabela.isEmpty()) throw Exception(u"Tabela para atualização não encontrada."_s);
     QStringList partes, onde;
@@ -995,12 +1066,16 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
     }
     QString sql;
     if (linha.Tipo == 2) {
-        if (partes.isEmpty()) return;
-        QStringList marcas;
-        for (qsizetype i = 0; i < partes.size(); ++i)
-            marcas.append(u"?"_s);
-        sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(Nome(tabela), partes.join(u", "_s),
-                                                       marcas.join(u", "_s));
+        // A row of nothing but nulls is still a row: the table's defaults and triggers fill it.
+        if (partes.isEmpty()) {
+            sql = u"INSERT INTO %1 DEFAULT VALUES"_s.arg(Nome(tabela));
+        } else {
+            QStringList marcas;
+            for (qsizetype i = 0; i < partes.size(); ++i)
+                marcas.append(u"?"_s);
+            sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(Nome(tabela), partes.join(u", "_s),
+                                                           marcas.join(u", "_s));
+        }
     } else if (linha.Tipo == 1) {
         if (partes.isEmpty()) return;
         sql = u"UPDATE %1 SET %2 WHERE %3"_s.arg(Nome(tabela), partes.join(u", "_s), onde.join(u" AND "_s));
@@ -1017,17 +1092,14 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
         else
             numerado += c;
     }
-    TCvQuery s;
-    s.SetDatabase(q.Database());
-    s.SetTransaction(q.Transaction());
-    s.SetSQL(numerado);
+    TCvQuery& s = ComandoPreparado(ap.comandos, numerado, q.Database(), q.Transaction());
     int k = 0;
     for (const TValorDelta* v : valores)
         AtribuiValorDelta(s.Params()[k++], *v);
     for (const TValorDelta* v : valoresOnde)
         AtribuiValorDelta(s.Params()[k++], *v);
     s.ExecSQL();
-    if (linha.Tipo != 2 && s.RowsAffected() == 0) throw Exception(kRegistroAlterado);
+    if (s.RowsAffected() == 0) throw Exception(kRegistroAlterado);
 }
 
 void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
@@ -1088,7 +1160,7 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
         if (q.UpdateObject())
             AplicaPorUpdateSql(q, n, linha, ap);
         else
-            AplicaGerado(q, n.Colunas, linha);
+            AplicaGerado(q, n.Colunas, linha, ap);
         if (!LinhaDaTabelaNoEscopo(q, n, linha, ap, TMomento::Depois)) {
             Recusa(ap, linha);
             return false;
@@ -1270,8 +1342,11 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
                 else
                     t.Rollback();
             } else if (pontoAplicacao && t.Active()) {
-                ExecutaNaTransacao(*DataSet, ap.recusada ? u"rollback to savepoint LUMETRA_APLICACAO"_s
-                                                         : u"release savepoint LUMETRA_APLICACAO only"_s);
+                // A packet with a failed row leaves nothing of its own in the client's transaction,
+                // as it leaves nothing in one of its own.
+                const bool desfaz = ap.recusada || errors.size() != errosAntes;
+                ExecutaNaTransacao(*DataSet, desfaz ? u"rollback to savepoint LUMETRA_APLICACAO"_s
+                                                    : u"release savepoint LUMETRA_APLICACAO only"_s);
             }
             if (propria && tentativa < kTentativasTravamento &&
                 std::any_of(errors.cbegin() + errosAntes, errors.cend(), ErroDeTravamento)) {
@@ -1423,7 +1498,7 @@ bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q,
     for (const auto& [i, c] : n.Chaves) {
         for (const TValorDelta* v : valores(i)) {
             const auto chave = ChaveDoValorDelta(*v);
-            if (!chave || !ChaveNoEscopo(q, *ap.sessao, *c, *chave)) return false;
+            if (!chave || !ChaveNoEscopo(q, *ap.sessao, *c, *chave, &ap.comandos)) return false;
         }
     }
     return true;
@@ -1579,6 +1654,21 @@ QString ComCondicao(const QString& texto, const TComandoAlteracao& c, const QStr
 // an UPDATE or DELETE of one table (`conferir` tells whether it is).
 TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
                               TAplicacao& ap, bool& conferir) {
+    if (auto it = n.ComandosOriginais.find(tipo); it != n.ComandosOriginais.end()) {
+        conferir = it->second.Conferir;
+        if (it->second.Comando) {
+            it->second.Comando->SetDatabase(q.Database());
+            it->second.Comando->SetTransaction(q.Transaction());
+        }
+        return it->second.Comando;
+    }
+    TCvQuery* comando = ComandoComOriginaisNovo(q, texto, n, tipo, ap, conferir);
+    n.ComandosOriginais[tipo] = {comando, conferir};
+    return comando;
+}
+
+TCvQuery* ComandoComOriginaisNovo(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
+                                  TAplicacao& ap, bool& conferir) {
     conferir = false;
     const TComandoAlteracao c = AnalisaComando(texto);
     if (!c.Valido) return nullptr;
@@ -1609,20 +1699,13 @@ TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNi
         if (!coluna.isEmpty()) adiciona(coluna, n.Colunas[size_t(e.first)].Nome);
     }
     if (condicoes.isEmpty()) return nullptr;
-    const QString sql = ComCondicao(texto, c, condicoes.join(u" and "_s));
-    std::unique_ptr<TCvQuery>& s = ap.comandos[sql];
-    if (!s) {
-        s = std::make_unique<TCvQuery>();
-        s->SetSQL(sql);
-    }
-    s->SetDatabase(q.Database());
-    s->SetTransaction(q.Transaction());
-    return s.get();
+    return &ComandoPreparado(ap.comandos, ComCondicao(texto, c, condicoes.join(u" and "_s)), q.Database(),
+                             q.Transaction());
 }
 
 // Whether the database still holds the row as the delta had it, in its company columns (and,
 // for statements the provider writes itself, in every column it compares).
-bool LinhaConfirmada(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha) {
+bool LinhaConfirmada(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     QString tabela, condicao;
     if (TCvUpdateSql* upd = q.UpdateObject()) {
         for (const TUpdateKind kind : {TUpdateKind::ukDelete, TUpdateKind::ukModify}) {
@@ -1650,11 +1733,10 @@ bool LinhaConfirmada(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linh
     }
     if (condicoes.isEmpty()) return false;
     const TSuspendeAutoStop semFim(q.Transaction());
-    TCvQuery s;
-    s.SetDatabase(q.Database());
-    s.SetTransaction(q.Transaction());
-    s.SetSQL(u"select count(*) from %1 where %2"_s.arg(Nome(tabela), condicoes.join(u" and "_s)));
-    PreencheParametros(s, n.Colunas, linha);
+    TCvQuery& s = ComandoPreparado(ap.comandos,
+                                   u"select count(*) from %1 where %2"_s.arg(Nome(tabela), condicoes.join(u" and "_s)),
+                                   q.Database(), q.Transaction());
+    PreencheParametros(s, n, linha);
     s.Open();
     const bool existe = s.Fields(0).AsInteger() > 0;
     s.Close();
@@ -1667,7 +1749,7 @@ bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha
     if (!ap.sessao || (n.Escopo.empty() && !n.FaltaEscopo)) return true;
     bool ok = false;
     try {
-        ok = LinhaNoEscopo(n, linha, q, ap) && LinhaConfirmada(q, n, linha);
+        ok = LinhaNoEscopo(n, linha, q, ap) && LinhaConfirmada(q, n, linha, ap);
     } catch (const Exception&) {
         ok = false;
     }
@@ -1816,7 +1898,8 @@ bool ValorNoEscopo(TCvDataBase* banco, TSession& sessao, TTipoValorEscopo tipo, 
 // Every row written, at every level, belongs before the change (as stored) and after it to a
 // company or group of the user's, or to none: through its own company columns or the rows it
 // references (up to a row that has one), which also covers every reference it carries; a nested
-// row names its own master. One statement per row and moment, prepared once per apply.
+// row names its own master. The statement of a table is built and prepared once per apply and
+// runs for each row and moment.
 bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap,
                            TMomento momento) {
     if (!ap.sessao || !ap.metadados || !q.Database()) return true;
@@ -1841,6 +1924,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     if (momento == TMomento::Antes && tipo == 1 && linha.Alterado(iPk))
         chaves.push_back(ChaveDoValorDelta(*ValorDaLinha(linha, iPk, TMomento::Depois)));
 
+    const QString colunaLigacao = ligacao ? ligacao->Coluna : QString();
     const auto confere = [&](const std::vector<TExpressaoEscopo>& exprs, TCvQuery& s,
                              const std::vector<int>& campos, bool ligacaoPropria) {
         for (size_t k = 0; k < exprs.size(); ++k) {
@@ -1859,16 +1943,6 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         }
         return true;
     };
-    const auto prepara = [&](const QString& sql) -> TCvQuery& {
-        std::unique_ptr<TCvQuery>& s = ap.comandos[sql];
-        if (!s) {
-            s = std::make_unique<TCvQuery>();
-            s->SetSQL(sql);
-        }
-        s->SetDatabase(q.Database());
-        s->SetTransaction(q.Transaction());
-        return *s;
-    };
     const TSuspendeAutoStop semFim(q.Transaction());
 
     // As stored, read by the row's key.
@@ -1876,22 +1950,37 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     for (size_t c = 0; c < chaves.size(); ++c) {
         const std::optional<TChaveLida>& chave = chaves[c];
         if (!chave || chave->Nula) continue;
-        std::vector<TExpressaoEscopo> exprs =
-            ap.metadados->EscopoDaLinha(t->Nome, [](const QString& col) { return u"W."_s + NomeCitado(col); });
-        if (ligacao) exprs.push_back({u"W."_s + NomeCitado(ligacao->Coluna), TTipoValorEscopo::Ligacao, ligacao->Coluna});
-        if (exprs.empty()) return true;
-        QStringList lista;
-        std::vector<int> campos;
-        for (const TExpressaoEscopo& e : exprs) {
-            campos.push_back(int(lista.size()));
-            lista.append(e.Sql);
+        const QString nome = u"K|"_s + t->Nome + u'|' + colunaLigacao;
+        auto it = ap.escopos.find(nome);
+        if (it == ap.escopos.end()) {
+            TAplicacao::TConsultaEscopo consulta;
+            consulta.Expressoes =
+                ap.metadados->EscopoDaLinha(t->Nome, [](const QString& col) { return u"W."_s + NomeCitado(col); });
+            if (ligacao)
+                consulta.Expressoes.push_back(
+                    {u"W."_s + NomeCitado(ligacao->Coluna), TTipoValorEscopo::Ligacao, ligacao->Coluna});
+            QStringList lista;
+            for (const TExpressaoEscopo& e : consulta.Expressoes) {
+                consulta.Campos.push_back(int(lista.size()));
+                lista.append(e.Sql);
+            }
+            if (!consulta.Expressoes.empty())
+                consulta.Query = &ComandoPreparado(
+                    ap.comandos,
+                    u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(lista.join(u",\n  "_s), NomeCitado(t->Nome),
+                                                                 NomeCitado(t->Pk)),
+                    q.Database(), q.Transaction());
+            it = ap.escopos.emplace(nome, std::move(consulta)).first;
         }
-        TCvQuery& s = prepara(u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(lista.join(u",\n  "_s),
-                                                                           NomeCitado(t->Nome), NomeCitado(t->Pk)));
+        const TAplicacao::TConsultaEscopo& consulta = it->second;
+        if (!consulta.Query) return true;
+        TCvQuery& s = *consulta.Query;
+        s.SetDatabase(q.Database());
+        s.SetTransaction(q.Transaction());
         s.ParamByName(u"PK").SetAsLargeInt(chave->Valor);
         s.Open();
         const bool existe = !s.Eof();
-        const bool ok = !existe || confere(exprs, s, campos, confereLigacao && c == 0);
+        const bool ok = !existe || confere(consulta.Expressoes, s, consulta.Campos, confereLigacao && c == 0);
         s.Close();
         if (!ok) return false;
         if (existe) lida = true;
@@ -1899,28 +1988,47 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     if (lida || (momento == TMomento::Antes && !chaves.empty() && chaves.front() && !chaves.front()->Nula))
         return true;
 
-    // Not stored under a key the delta gives: judged by the values the delta carries.
+    // Not stored under a key the delta gives: judged by the values the delta carries. The shape of
+    // the check is the delta columns that hold the values it reads.
     std::vector<const TValorDelta*> marcas;
-    std::vector<TExpressaoEscopo> exprs = ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
-        const TValorDelta* v = ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, col), momento);
-        if (!v) return {};
-        marcas.push_back(v);
-        return u":V%1"_s.arg(marcas.size());
+    QString nome = u"V|"_s + t->Nome + u'|' + colunaLigacao + u'|';
+    ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
+        const int i = ColunaDaTabelaNoDelta(n, t->Nome, col);
+        const TValorDelta* v = ValorDaLinha(linha, i, momento);
+        nome += v ? QString::number(i) + u',' : u"-,"_s;
+        if (v) marcas.push_back(v);
+        return {};
     });
-    QStringList lista;
-    std::vector<int> campos;
-    std::vector<TExpressaoEscopo> diretas, consultadas;
-    for (const TExpressaoEscopo& e : exprs) {
-        // The row's own columns are the values themselves.
-        if (!e.Coluna.isEmpty() && e.Tipo != TTipoValorEscopo::EmpresasDoGrupo)
-            diretas.push_back(e);
-        else
-            consultadas.push_back(e);
+    auto it = ap.escopos.find(nome);
+    if (it == ap.escopos.end()) {
+        TAplicacao::TConsultaEscopo consulta;
+        int marca = 0;
+        const std::vector<TExpressaoEscopo> exprs =
+            ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
+                if (!ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, col), momento)) return {};
+                return u":V%1"_s.arg(++marca);
+            });
+        QStringList lista;
+        for (const TExpressaoEscopo& e : exprs) {
+            // The row's own columns are the values themselves.
+            if (!e.Coluna.isEmpty() && e.Tipo != TTipoValorEscopo::EmpresasDoGrupo) {
+                consulta.Diretas.push_back({e, ColunaDaTabelaNoDelta(n, t->Nome, e.Coluna)});
+            } else {
+                consulta.Campos.push_back(int(lista.size()));
+                lista.append(e.Sql);
+                consulta.Expressoes.push_back(e);
+            }
+        }
+        if (!consulta.Expressoes.empty())
+            consulta.Query = &ComandoPreparado(ap.comandos, u"select %1\nfrom RDB$DATABASE"_s.arg(lista.join(u",\n  "_s)),
+                                               q.Database(), q.Transaction());
+        it = ap.escopos.emplace(nome, std::move(consulta)).first;
     }
-    for (const TExpressaoEscopo& e : diretas) {
+    const TAplicacao::TConsultaEscopo& consulta = it->second;
+    for (const auto& [e, i] : consulta.Diretas) {
         if (novaEmpresa && e.Coluna == t->Pk) continue;
         if (ligacao && e.Coluna.compare(ligacao->Coluna, Qt::CaseInsensitive) == 0) continue;
-        const TValorDelta* v = ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, e.Coluna), momento);
+        const TValorDelta* v = ValorDaLinha(linha, i, momento);
         if (!v) continue;
         if (!ValorNoEscopo(q.Database(), *ap.sessao, e.Tipo, ChaveDoValorDelta(*v), {}, ligacao)) return false;
     }
@@ -1929,18 +2037,16 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         if (v && !ValorNoEscopo(q.Database(), *ap.sessao, TTipoValorEscopo::Ligacao, ChaveDoValorDelta(*v), {}, ligacao))
             return false;
     }
-    if (consultadas.empty()) return true;
-    for (const TExpressaoEscopo& e : consultadas) {
-        campos.push_back(int(lista.size()));
-        lista.append(e.Sql);
-    }
-    TCvQuery& s = prepara(u"select %1\nfrom RDB$DATABASE"_s.arg(lista.join(u",\n  "_s)));
+    if (!consulta.Query) return true;
+    TCvQuery& s = *consulta.Query;
+    s.SetDatabase(q.Database());
+    s.SetTransaction(q.Transaction());
     for (size_t k = 0; k < marcas.size(); ++k) {
-        const QString nome = u"V%1"_s.arg(k + 1);
-        if (s.Params().FindParam(nome)) AtribuiValorDelta(s.ParamByName(nome), *marcas[k]);
+        const QString marca = u"V%1"_s.arg(k + 1);
+        if (s.Params().FindParam(marca)) AtribuiValorDelta(s.ParamByName(marca), *marcas[k]);
     }
     s.Open();
-    const bool ok = confere(consultadas, s, campos, false);
+    const bool ok = confere(consulta.Expressoes, s, consulta.Campos, false);
     s.Close();
     return ok;
 }

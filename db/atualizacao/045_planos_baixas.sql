@@ -1,0 +1,8 @@
+-- Upgrade of an older database to settlements whose cost does not grow with the settlement or
+-- the tables: run sql/138_planos_baixas.sql, then sql/999_estatisticas_indices.sql (which
+-- computes the statistics of every index again), as the server's own database user (the owner):
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/138_planos_baixas.sql servidor:/caminho/banco.fdb
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/999_estatisticas_indices.sql servidor:/caminho/banco.fdb
+-- Both can be run again. Every other upgrade of this folder ends the same way, with
+-- sql/999_estatisticas_indices.sql, once its own scripts have run. The reading user reads no
+-- new object.

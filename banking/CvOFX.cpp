@@ -604,6 +604,13 @@ bool TCvOFX::Le(const QByteArray& dados) {
                 }
                 break;
             case Tag::TRNAMT: {
+                // Some banks leave the amount of a line that moved no money empty (the tag alone,
+                // an empty element or blanks): 0,00, like a lone decimal mark. Being no amount,
+                // it does not make the transaction one with a value.
+                if (v.isEmpty()) {
+                    it.Amount = Currency();
+                    break;
+                }
                 const std::optional<Currency> c = ValorOFX(v);
                 if (!c)
                     throw Exception(

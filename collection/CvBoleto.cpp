@@ -204,7 +204,9 @@ void ErroTamanhoNossoNumero(int maximo) {
 void TCvTitulo::SetNossoNumero(const QString& valor) {
     const QString digitos = SoNumeros(valor);
     const int maximo = owner_->Banco().TamanhoNossoNumero(carteira_, digitos, owner_->Cedente().Convenio);
-    if (digitos.size() > maximo) ErroTamanhoNossoNumero(maximo);
+    if (digitos.size() > maximo)
+        throw Exception(
+            owner_->Banco().MensagemTamanhoNossoNumero(carteira_, owner_->Cedente().Convenio, maximo));
     nossoNumero_ = PadLeftBoleto(digitos, maximo);
 }
 
@@ -284,6 +286,10 @@ QString TCvBancoClass::NossoNumeroEm(const TCvTitulo& t, int n) {
 
 int TCvBancoClass::TamanhoNossoNumero(const QString&, const QString&, const QString&) {
     return TamanhoMaximoNossoNum;
+}
+
+QString TCvBancoClass::MensagemTamanhoNossoNumero(const QString&, const QString&, int maximo) const {
+    return u"Tamanho Máximo do Nosso Número é: "_s + QString::number(maximo);
 }
 
 QString TCvBancoClass::FatorValor(const TCvTitulo& t) const {

@@ -220,6 +220,10 @@ public:
     virtual QString CalcDigitoNossoNumero(const TCvTitulo& titulo);
     virtual int TamanhoNossoNumero(const QString& carteira, const QString& nossoNumero,
                                    const QString& convenio);
+    // What the user is told when a number is longer than `maximo`, the size the bank allows it:
+    // "Tamanho Máximo do Nosso Número é: n" unless the bank accepts more than one range.
+    virtual QString MensagemTamanhoNossoNumero(const QString& carteira, const QString& convenio,
+                                               int maximo) const;
     virtual QString ComporCodigoBarras(const TCvTitulo& titulo);
     virtual QString TextoNossoNumero(const TCvTitulo& titulo);
     QString ComporLinhaDigitavel(QStringView codigoBarras, const TCvTitulo& titulo) const;
@@ -296,6 +300,9 @@ public:
     QString TextoAceite(const TCvTitulo& t) const { return bancoClass_->TextoAceite(t); }
     int TamanhoNossoNumero(const QString& carteira, const QString& nn, const QString& convenio) {
         return bancoClass_->TamanhoNossoNumero(carteira, nn, convenio);
+    }
+    QString MensagemTamanhoNossoNumero(const QString& carteira, const QString& convenio, int maximo) const {
+        return bancoClass_->MensagemTamanhoNossoNumero(carteira, convenio, maximo);
     }
 
 private:

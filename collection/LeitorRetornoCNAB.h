@@ -47,7 +47,7 @@ struct TLayoutRetornoCNAB {
     int CodigoErroTamanho = 0;
     std::vector<int> ColunasErro; // start of each rejection-code slot, in column order
     bool BaixaPorDocumento = false;
-    std::map<QString, int> Ocorrencias; // the bank's code -> the system's kind (1 to 7)
+    std::map<QString, int> Ocorrencias; // the bank's code -> the system's kind (1 to 8)
 };
 
 // One detail of the file: its record or its pair of records, with the 1-based line numbers.

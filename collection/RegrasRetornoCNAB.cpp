@@ -304,6 +304,7 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
         r.Avisos << u"Linha %1: mais de um boleto atende ao número %2 / documento %3; nada foi alterado."_s
                         .arg(d.LinhaInicial())
                         .arg(d.NossoNumero(), d.Documento());
+    // kind 8, a debit of fees or costs, changes no boleto: its fee is counted below like any other
     if (i >= 0 && tipo >= 1 && tipo <= 7 && !(somenteRejeicoes_ && tipo >= 3)) {
         TBoletoRetorno& b = boletos_[i];
         const TDateTime data = d.Data(layout_.DataOcorrencia);
@@ -328,9 +329,11 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
             ++r.Rejeitadas;
             Evento(b.Pk, kBoletoRejeitado, data);
             b.Status = kBoletoRejeitado;
+            // Every reason the bank wrote; banks of the 400-column returns fill the slots they do
+            // not use with zeros, which is no reason (no bank has a code of zeros).
             for (int coluna : layout_.ColunasErro) {
                 const QString codigo = d.Texto(layout_.CodigoErroLinha, coluna, layout_.CodigoErroTamanho);
-                if (codigo.trimmed().isEmpty()) continue;
+                if (SemZerosAEsquerda(codigo).isEmpty()) continue;
                 r.Rejeicoes.push_back({codigo, SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento});
             }
             break;

@@ -41,6 +41,16 @@ int TCvBancoBrasil::TamanhoNossoNumero(const QString& carteira, const QString& n
     return 10;
 }
 
+// Carteiras 16 and 18 after a 6-digit convênio take five places or the free number of 11 to 17
+// digits: a number in between is told both, not only the five.
+QString TCvBancoBrasil::MensagemTamanhoNossoNumero(const QString& carteira, const QString& convenio,
+                                                   int maximo) const {
+    const QString car = carteira.trimmed();
+    if (convenio.trimmed().size() == 6 && (car == QLatin1String("16") || car == QLatin1String("18")))
+        return u"Tamanho do Nosso Número para esta carteira e convênio: até 5 dígitos, ou de 11 a 17."_s;
+    return TCvBancoClass::MensagemTamanhoNossoNumero(carteira, convenio, maximo);
+}
+
 bool TCvBancoBrasil::CasoDezessete(const TCvTitulo& t) {
     const QString car = t.Carteira().trimmed();
     const QString convenio = Cedente(t).Convenio.trimmed();

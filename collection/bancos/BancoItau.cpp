@@ -47,13 +47,10 @@ QString TCvBancoItau::CalcDigitoNossoNumero(const TCvTitulo& t) {
     return TextoDigitoFinal();
 }
 
-// For these carteiras the digit covers only carteira and number; for the others also the
-// agency and the account. The bank's list has 146 (not 145: a carteira-145 boleto takes the
-// agency and the account like any other).
+// Only these carteiras leave the agency and the account out of the digit, which then covers the
+// carteira and the number; every other one (104, 109 and 145 among them) takes all four.
 QString TCvBancoItau::BaseDigitoNossoNumero(const TCvTitulo& t) const {
-    static const QStringList soCarteira = {u"116"_s, u"117"_s, u"119"_s, u"134"_s, u"135"_s, u"136"_s,
-                                           u"104"_s, u"147"_s, u"105"_s, u"112"_s, u"212"_s, u"166"_s,
-                                           u"113"_s, u"126"_s, u"131"_s, u"146"_s, u"150"_s, u"168"_s};
+    static const QStringList soCarteira = {u"112"_s, u"126"_s, u"131"_s, u"146"_s, u"150"_s, u"168"_s};
     if (soCarteira.contains(t.Carteira())) return t.Carteira() + NossoNumeroEm(t, 8);
     const TCvCedente& c = Cedente(t);
     return c.Agencia() + c.Conta() + t.Carteira() + NossoNumeroEm(t, 8);

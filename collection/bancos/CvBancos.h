@@ -8,6 +8,8 @@ public:
     explicit TCvBancoBrasil(TCvBanco* owner);
     QString CalcDigitoNossoNumero(const TCvTitulo& t) override;
     int TamanhoNossoNumero(const QString& carteira, const QString& nn, const QString& convenio) override;
+    QString MensagemTamanhoNossoNumero(const QString& carteira, const QString& convenio,
+                                       int maximo) const override;
     QString CampoLivreBarras(const TCvTitulo& t) override;
     QString TextoNossoNumero(const TCvTitulo& t) override;
     QString TextoAgenciaCodigo(const TCvTitulo& t) const override;

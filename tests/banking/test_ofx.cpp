@@ -188,8 +188,6 @@ TEST(OFX, ValorOuDataInvalidos) {
     } const casos[] = {
         {"<OFX><STMTTRN><TRNAMT>12abc</STMTTRN></OFX>",
          "Arquivo OFX inválido: valor \"12abc\" da transação 1 não é um número."},
-        {"<OFX><STMTTRN><TRNAMT></STMTTRN></OFX>",
-         "Arquivo OFX inválido: valor \"\" da transação 1 não é um número."},
         {"<OFX><STMTTRN><DTPOSTED>20251345</STMTTRN></OFX>",
          "Arquivo OFX inválido: data \"20251345\" de DTPOSTED não é uma data válida."},
         {"<OFX><DTSTART>2025AB01</OFX>",
@@ -250,6 +248,12 @@ TEST(OFX, RegrasDasTransacoes) {
         {"<TRNAMT>0.12355", "", 1236, "", ""},
         {"<TRNAMT>0.123451", "", 1235, "", ""},
         {"<TRNAMT>-,5", "D", -5000, "", ""},
+        // a blank amount is 0,00 (the transaction has its date)
+        {"<DTPOSTED>20250303\n<TRNAMT>", "", 0, "", ""},
+        {"<DTPOSTED>20250303\n<TRNAMT></TRNAMT>", "", 0, "", ""},
+        {"<DTPOSTED>20250303\n<TRNAMT>    ", "", 0, "", ""},
+        {"<TRNTYPE>DEBIT\n<DTPOSTED>20250303\n<TRNAMT>", "D", 0, "", ""},
+        {"<MEMO>Receb. boleto\n<DTPOSTED>20250303\n<TRNAMT>", "C", 0, "", "Receb. boleto"},
     };
     for (const C& c : casos) {
         TCvOFX ofx;
@@ -537,7 +541,7 @@ TEST(OFX, SaldoDiaDaCaixaComValorEmBranco) {
                  });
 }
 
-// Only blanks around one decimal mark mean zero; any other malformed amount still stops the read.
+// Blanks alone, or around one decimal mark, mean zero; any other malformed amount still stops the read.
 TEST(OFX, ValorSoComMarcaDecimal) {
     struct C {
         const char* valor;
@@ -550,7 +554,7 @@ TEST(OFX, ValorSoComMarcaDecimal) {
         {". .", -1},
         {"-.", -1},
         {". 5", -1},
-        {"   ", -1},
+        {"   ", 0},
     };
     for (const C& c : casos) {
         TCvOFX ofx;
@@ -584,6 +588,11 @@ TEST(OFX, TransacaoSemDataNemValor) {
          "Arquivo OFX inválido: a transação 2 não tem data (DTPOSTED) nem valor (TRNAMT)."},
         // without its closing tag, the transaction ends with the list
         {"<OFX><BANKTRANLIST><STMTTRN><FITID>X3</BANKTRANLIST></OFX>",
+         "Arquivo OFX inválido: a transação 1 não tem data (DTPOSTED) nem valor (TRNAMT)."},
+        // a blank amount is no amount
+        {"<OFX><STMTTRN><TRNAMT></STMTTRN></OFX>",
+         "Arquivo OFX inválido: a transação 1 não tem data (DTPOSTED) nem valor (TRNAMT)."},
+        {"<OFX><STMTTRN><FITID>X6<TRNAMT></TRNAMT></STMTTRN></OFX>",
          "Arquivo OFX inválido: a transação 1 não tem data (DTPOSTED) nem valor (TRNAMT)."},
         {"<OFX><STMTTRN><DTPOSTED>20250303<FITID>X4</STMTTRN></OFX>", nullptr},
         {"<OFX><STMTTRN><TRNAMT>-2.50<FITID>X5</STMTTRN></OFX>", nullptr},

@@ -88,13 +88,14 @@ const Banco kBancos[] = {
      {{3, 63, 77, "the sample writes the document with leading zeros"},
       {3, 196, 221, "the sample right-aligns the document and asks to protest with no days"}},
      38, 9},
-    {"Sicredi240", 748240, 748, 240, "165", "", "623", "8", "", 1, "7200003", "1", "6969", "50.00",
+    // the sample's nosso número 07/2/00003-1: the boleto keeps the sequence, issued in 2007
+    {"Sicredi240", 748240, 748, 240, "165", "", "623", "8", "", 1, "3", "1", "6969", "50.00",
      QDate(2007, 7, 14), "", "74576177000177", "82136760505", 19, false, false, 0, "",
      "remessa-sicredi-cnab240.rem",
      {{3, 63, 77, "the sample writes the document with leading zeros"},
       {3, 118, 142, "the sample asks for late interest by the day and a discount code, both of no value"},
       {3, 196, 220, "the sample right-aligns the document"}},
-     38, 8},
+     41, 5},
     {"Ailos240", 85240, 85, 240, "12345", "1", "1234567", "9", "123456", 1, "123", "", "6969", "199.90", k2015,
      "12345678901", "", "12345678901", 25, true, true, 0, "", "remessa-ailos-cnab240.rem",
      {{3, 63, 77, "the sample writes the document with leading zeros"},
@@ -258,6 +259,12 @@ TEST_P(RemessasEntregues, TresBoletos) {
             EXPECT_EQ(Campo(p, 78, 85), u"20032026"_s);
             EXPECT_EQ(Campo(p, b.nnInicio, b.nnInicio + b.nnTamanho - 1).toLongLong(), 101 + i);
             EXPECT_EQ(Campo(l[3 + 3 * i], 34, 73).trimmed(), u"PABLO DIEGO JOSE FRANCISCO DE PAULA JUAN"_s);
+        }
+        // Sicredi's number as its sample carries it: year of issue, generation byte 2, sequence, digit
+        if (b.banco == 748) {
+            EXPECT_EQ(Campo(l[2], 38, 57), u"262001011           "_s);
+            EXPECT_EQ(Campo(l[5], 38, 57), u"262001022           "_s);
+            EXPECT_EQ(Campo(l[8], 38, 57), u"262001033           "_s);
         }
         EXPECT_EQ(Campo(l[11], 1, 8), banco + u"00015"_s);
         EXPECT_EQ(Campo(l[11], 18, 23), u"000011"_s);

@@ -392,9 +392,8 @@ TEST_F(RetornoCNAB, SomenteRejeicoesNaoGravaNada) {
     QByteArray conteudo = LeFixture(u"CNAB240SANTANDER.RET"_s);
     conteudo.replace("0339692300001T 02", "0339692300001T 03");
     const int t = conteudo.indexOf("0339692300001T");
-    conteudo.replace(t + 208, 10, "1509      ");
-    Executa(u"insert into REJEICOESCNAB (PK, CODIGO, DESCRICAO, CODIGOBANCO) values (1, '15', 'NOSSO NUMERO "
-            "INVALIDO', 341)"_s);
+    // 15 is one of the reasons delivered for the account's bank (341), 01 is none of them
+    conteudo.replace(t + 208, 10, "1501      ");
     const QString antes = Estado();
     auto f = Form();
     f->CkSomenteRejeicoes->setChecked(true);
@@ -404,8 +403,9 @@ TEST_F(RetornoCNAB, SomenteRejeicoesNaoGravaNada) {
     EXPECT_TRUE(Textos.contains(
         u"Foram encontradas rejeições no arquivo de retorno e um relatório contendo os erros será impresso"_s));
     ASSERT_EQ(f->RelatorioRejeicoes().size(), 4);
-    EXPECT_EQ(f->RelatorioRejeicoes()[2], u"0000001406           1406         15  NOSSO NUMERO INVALIDO"_s);
-    EXPECT_EQ(f->RelatorioRejeicoes()[3], u"0000001406           1406         09"_s);
+    EXPECT_EQ(f->RelatorioRejeicoes()[2],
+              u"0000001406           1406         15  Nosso número em duplicidade no mesmo movimento"_s);
+    EXPECT_EQ(f->RelatorioRejeicoes()[3], u"0000001406           1406         01"_s);
 }
 
 TEST_F(RetornoCNAB, FalhasNaoGravamNada) {

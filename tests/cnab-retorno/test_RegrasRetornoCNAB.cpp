@@ -455,6 +455,18 @@ TEST(RegrasRetornoCNAB, RejeicaoComCodigosEProtestoECartorio) {
                                         "\rTítulos Protestados.: 1\rTítulos Em Cartório.: 1"_s);
 }
 
+// A slot of zeros is no reason: 400-column returns fill the slots the bank does not use that way.
+TEST(RegrasRetornoCNAB, RejeicaoComSlotDeZerosTemSoOsMotivosEscritos) {
+    const TResultadoRetornoCNAB r =
+        Processa(Curto(), {Boleto(1, u"1"_s, u"A"_s, Currency(50)), Boleto(2, u"2"_s, u"B"_s, Currency(50))},
+                 Arquivo({{.Numero = "1", .Documento = "A", .Ocorrencia = "03", .Erros = "0016"},
+                          {.Numero = "2", .Documento = "B", .Ocorrencia = "03", .Erros = "0000"}}));
+    EXPECT_EQ(r.Rejeitadas, 2);
+    ASSERT_EQ(r.Rejeicoes.size(), 1u);
+    EXPECT_EQ(r.Rejeicoes[0].Codigo, u"16"_s);
+    EXPECT_EQ(r.Rejeicoes[0].Documento, u"A"_s);
+}
+
 TEST(RegrasRetornoCNAB, SomenteRejeicoesNaoLiquidaNemCancela) {
     const TResultadoRetornoCNAB r = Processa(
         Curto(), {Boleto(1, u"1"_s, u"DOC1"_s, Currency(50)), Boleto(2, u"2"_s, u"DOC2"_s, Currency(50))},

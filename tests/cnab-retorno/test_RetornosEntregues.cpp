@@ -5,6 +5,7 @@
 // account is checked where the layout says so.
 #include "FixtureEmpresas.h"
 #include "collection/LeitorRetornoCNAB.h"
+#include "collection/RegrasRetornoCNAB.h"
 #include "platform/core/Exceptions.h"
 
 #include <QFile>
@@ -54,8 +55,10 @@ const Caso kCasos[] = {
      "02:1 06:3", nullptr},
     {756240, "CNAB240SICOOB.RET", 8, '3', 14, {1, 38, 9}, {2, 78, 15}, {1, 199, 15}, 3, 600, 510, "06:3",
      "48981"},
-    {748240, "cnab-retorno/CNAB240SICREDI.CRT", 8, '3', 14, {1, 38, 8}, {2, 78, 15}, {1, 199, 15}, 2, 0, 380,
-     "02:1 28:0", "4146"},
+    // Sicredi's number at 38-46 is year, byte, sequence and digit (172000595); the boleto keeps the
+    // sequence
+    {748240, "cnab-retorno/CNAB240SICREDI.CRT", 8, '3', 14, {1, 41, 5}, {2, 78, 15}, {1, 199, 15}, 2, 0, 380,
+     "02:1 28:8", "4146"},
     {85240, "cnab-retorno/CNAB240AILOS.RET", 8, '3', 14, {1, 46, 9}, {2, 78, 15}, {1, 199, 15}, 3, 600, 510,
      "06:3", "48981"},
 };
@@ -206,8 +209,11 @@ TEST_F(RetornosEntregues, CadaArquivoDoBancoLidoPeloSeuLayout) {
         EXPECT_EQ(pago, c.pagoCentavos);
         EXPECT_EQ(tarifa, c.tarifaCentavos);
         QStringList t;
-        for (const auto& [codigo, tipo] : tipos)
+        for (const auto& [codigo, tipo] : tipos) {
             t << u"%1:%2"_s.arg(codigo).arg(tipo);
+            // every occurrence the bank's file carries has a kind
+            EXPECT_NE(tipo, 0) << codigo.toStdString();
+        }
         EXPECT_EQ(t.join(u' '), QString::fromLatin1(c.tipos));
     }
 }
@@ -228,7 +234,12 @@ TEST_F(RetornosEntregues, MotivosDeRejeicaoEInstrucoesDosBancos) {
                       .toString(),
                   u"CEP Inválido"_s)
             << banco;
-        EXPECT_EQ(Conta(u"select count(*) from REJEICOESCNAB where CODIGOBANCO = %1"_s.arg(banco)), 86) << banco;
+        // the standard's 86 two-digit codes (Santander's 400 return adds codes of three digits)
+        EXPECT_EQ(
+            Conta(u"select count(*) from REJEICOESCNAB where CODIGOBANCO = %1 and char_length(CODIGO) = 2"_s
+                      .arg(banco)),
+            86)
+            << banco;
     }
     EXPECT_EQ(Valor(u"select DESCRICAO from REJEICOESCNAB where CODIGOBANCO = 237 and CODIGO = '08'"_s).toString(),
               u"Nosso Número Inválido"_s);
@@ -240,6 +251,121 @@ TEST_F(RetornosEntregues, MotivosDeRejeicaoEInstrucoesDosBancos) {
                     "O.FK_TIPOOCORRENCIARETORNOCNAB = 3) or not exists (select 1 from OCORRENCIASRETORNOCNAB O "
                     "where O.FK_CONFIGURACAORETORNOCNAB = C.PK and O.FK_TIPOOCORRENCIARETORNOCNAB = 1)"_s),
               0);
+}
+
+// Sicredi's return file read through its delivered layout finds the boleto of both its details
+// (stored with the sequence of its number, 17/2/00059-5): the entry is confirmed, and the debit of
+// fees changes nothing but the fees.
+TEST_F(RetornosEntregues, SicrediAchaOBoletoDeCadaDetalhe) {
+    const TLayoutRetornoCNAB layout = Layout(748240);
+    EXPECT_EQ(Valor(u"select DESCRICAO from TIPOOCORRENCIARETORNOCNAB where PK = 8"_s).toString(),
+              u"Débito de Tarifas/Custas"_s);
+    TBoletoRetorno b;
+    b.Pk = 1;
+    b.NossoNumero = u"00059"_s;
+    b.NumeroDocumento = u"0000000000"_s;
+    b.Emissao = EncodeDate(2017, 4, 1);
+    b.Valor = Currency(10);
+    b.Status = 2;
+    b.Parcelas.push_back({1001, 100, Currency(10), Currency(10), 1, u"P1"_s});
+    TProcessamentoRetornoCNAB p(layout, {b}, false);
+    const TArquivoRetornoCNAB arquivo(Arquivo("cnab-retorno/CNAB240SICREDI.CRT"));
+    int detalhes = 0, achados = 0;
+    arquivo.PercorreDetalhes(layout, [&](const TDetalheRetornoCNAB& d) {
+        ++detalhes;
+        if (p.Localiza(d) == 0) ++achados;
+        p.ProcessaDetalhe(d);
+    });
+    EXPECT_EQ(detalhes, 2);
+    EXPECT_EQ(achados, 2);
+    const TResultadoRetornoCNAB& r = p.Resultado();
+    EXPECT_EQ(r.Confirmadas, 1);
+    ASSERT_EQ(r.Eventos.size(), 1u);
+    EXPECT_EQ(r.Eventos[0].Status, 3);
+    EXPECT_EQ(r.Eventos[0].Data, EncodeDate(2017, 4, 6));
+    EXPECT_EQ(r.Liquidados + r.Rejeitadas + r.Cancelados, 0);
+    EXPECT_EQ(r.TotalTarifas, Currency::FromRaw(38000));
+}
+
+// A rejected entry of each 400-column return, its occurrence set to 03 and two reasons written
+// where the bank writes them (the other slots zeros, as the banks fill them): read through the
+// delivered layout, the report shows both reasons in the bank's words.
+TEST_F(RetornosEntregues, RejeicoesDos400EmPalavras) {
+    struct C {
+        int layout, banco;
+        const char* arquivo;
+        const char* conta;          // the header's account, when the layout checks it
+        int coluna, largura, vagas; // where the codes go, their width and how many
+        const char *codigo1, *codigo2;
+        const char *motivo1, *motivo2;
+    } const casos[] = {
+        {341400, 341, "CNAB400ITAU.RET", "3511", 378, 2, 4, "08", "11",
+         "Nome do Pagador - Não informado ou deslocado", "Cep não numérico ou cep inválido"},
+        {33400, 33, "cnab-retorno/CNAB400SANTANDER.RET", "", 137, 3, 3, "016", "101",
+         "Data de vencimento inválida", "Nome do sacado não informado"},
+        {41400, 41, "cnab-retorno/CNAB400BANRISUL.RET", "", 383, 2, 5, "16", "48",
+         "Data de vencimento inválida", "CEP inválido ou alteração de CEP não permitida"},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        QStringList linhas = QString::fromLatin1(Arquivo(c.arquivo)).split(u'\n');
+        int i = 0;
+        while (!linhas[i].startsWith(u'1'))
+            ++i;
+        QString& d = linhas[i];
+        if (d.endsWith(u'\r')) d.chop(1);
+        d = d.leftJustified(400, u' ');
+        d.replace(108, 2, u"03"_s);
+        QString codigos = QString::fromLatin1(c.codigo1) + QString::fromLatin1(c.codigo2);
+        codigos = codigos.leftJustified(c.largura * c.vagas, u'0');
+        d.replace(c.coluna - 1, codigos.size(), codigos);
+        const QString numero = SemZerosAEsquerda(d.mid(62, c.layout == 33400 ? 7 : 8));
+        const QString documento = d.mid(116, 10).trimmed();
+
+        TBoletoRetorno b;
+        b.Pk = 1;
+        b.NossoNumero = numero;
+        b.NumeroDocumento = documento;
+        b.Valor = Currency(10);
+        b.Status = 2;
+        const TLayoutRetornoCNAB layout = Layout(c.layout);
+        TProcessamentoRetornoCNAB p(layout, {b}, false);
+        const TResultadoRetornoCNAB r =
+            p.Processa(TArquivoRetornoCNAB(linhas.join(u'\n').toLatin1()), QString::fromLatin1(c.conta));
+        EXPECT_EQ(r.Rejeitadas, 1);
+
+        std::map<QString, QString> descricoes;
+        const QString lista = Valor(u"select list(CODIGO || '=' || DESCRICAO, '|') from REJEICOESCNAB "
+                                    "where CODIGOBANCO = %1"_s.arg(c.banco))
+                                  .toString();
+        for (const QString& linha : lista.split(u'|'))
+            descricoes[linha.section(u'=', 0, 0)] = linha.section(u'=', 1);
+        const QStringList relatorio = LinhasRelatorioRejeicoes(r.Rejeicoes, descricoes);
+        ASSERT_EQ(relatorio.size(), 4);
+        EXPECT_EQ(relatorio[2].mid(21, 13).trimmed(), numero);
+        EXPECT_EQ(relatorio[2].mid(34),
+                  QString::fromLatin1(c.codigo1).leftJustified(4, u' ') + QString::fromUtf8(c.motivo1));
+        EXPECT_EQ(relatorio[3].mid(34),
+                  QString::fromLatin1(c.codigo2).leftJustified(4, u' ') + QString::fromUtf8(c.motivo2));
+    }
+    // Santander's 400 codes live beside its CNAB 240 ones, told apart by their length
+    EXPECT_EQ(
+        Valor(u"select DESCRICAO from REJEICOESCNAB where CODIGOBANCO = 33 and CODIGO = '08'"_s).toString(),
+        u"Nosso Número Inválido"_s);
+    EXPECT_EQ(
+        Valor(u"select DESCRICAO from REJEICOESCNAB where CODIGOBANCO = 33 and CODIGO = '008'"_s).toString(),
+        u"Unidade de valor não numérica"_s);
+}
+
+// Banco do Nordeste writes its rejections as occurrences: 51, the entry rejected, and 52 to 72,
+// the error of the instruction 02 to 22.
+TEST_F(RetornosEntregues, NordesteRejeitaPelasOcorrencias) {
+    const TLayoutRetornoCNAB l = Layout(4400);
+    for (int codigo = 51; codigo <= 72; ++codigo)
+        EXPECT_EQ(l.Ocorrencias.at(QString::number(codigo)), 2) << codigo;
+    EXPECT_EQ(l.Ocorrencias.at(u"06"_s), 3);
+    EXPECT_EQ(l.Ocorrencias.count(u"50"_s), 0u);
+    EXPECT_EQ(l.Ocorrencias.count(u"73"_s), 0u);
 }
 
 TEST_F(RetornosEntregues, CredenciadorasDoMercado) {

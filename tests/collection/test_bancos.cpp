@@ -11,6 +11,10 @@
 
 using namespace Qt::StringLiterals;
 
+// Carteiras 16 and 18 after a 6-digit convênio accept two ranges, and say so.
+const char* const kBBDuasFaixas =
+    "Tamanho do Nosso Número para esta carteira e convênio: até 5 dígitos, ou de 11 a 17.";
+
 namespace {
 
 struct Caso {
@@ -603,6 +607,40 @@ const CasoDigito digitos[] = {
     {"Banestes two digits", {.banco = 21, .carteira = "1", .nossoNumero = "69240101"}, "64"},
     {"Nordeste weights 2 to 8", {.banco = 4, .carteira = "21", .nossoNumero = "53"}, "1"},
     {"Santander 400 layout, seven digits", {.banco = 33, .carteira = "101", .nossoNumero = "6789012"}, "1"},
+    // Itaú, modulo 10 by hand: 104 and 109 over agency 0057, account 12345, carteira and number
+    // (over carteira and number alone 104 would give 2); 112 and 126 over carteira and number
+    {"Itau 104 over agency and account",
+     {.banco = 341,
+      .agencia = "0057",
+      .conta = "12345",
+      .contaDigito = "8",
+      .carteira = "104",
+      .nossoNumero = "12345678"},
+     "1"},
+    {"Itau 109 over agency and account",
+     {.banco = 341,
+      .agencia = "0057",
+      .conta = "12345",
+      .contaDigito = "8",
+      .carteira = "109",
+      .nossoNumero = "12345678"},
+     "0"},
+    {"Itau 112 over carteira and number",
+     {.banco = 341,
+      .agencia = "0057",
+      .conta = "12345",
+      .contaDigito = "8",
+      .carteira = "112",
+      .nossoNumero = "12345678"},
+     "5"},
+    {"Itau 126 over carteira and number",
+     {.banco = 341,
+      .agencia = "0057",
+      .conta = "12345",
+      .contaDigito = "8",
+      .carteira = "126",
+      .nossoNumero = "00000007"},
+     "8"},
 };
 
 class Digito : public testing::TestWithParam<CasoDigito> {};
@@ -1018,7 +1056,11 @@ TEST(BancoDoBrasil, NumeroDeSeisADezDigitosRecusado) {
                                 .centavos = 12500});
                 ADD_FAILURE() << carteira << " " << numero;
             } catch (const Exception& e) {
-                EXPECT_EQ(e.Message(), u"Tamanho Máximo do Nosso Número é: 5"_s) << carteira << " " << numero;
+                // 16 and 18 also take the free number of 11 to 17 digits, and the message says so
+                const bool livre = QByteArray(carteira) == "16" || QByteArray(carteira) == "18";
+                EXPECT_EQ(e.Message(),
+                          livre ? QString::fromUtf8(kBBDuasFaixas) : u"Tamanho Máximo do Nosso Número é: 5"_s)
+                    << carteira << " " << numero;
             }
         }
     }
@@ -1126,7 +1168,13 @@ struct Variante {
     int maximo;
     int minimo = 1;
     TCvLayoutRemessa layout = c400;
+    const char* mensagem = nullptr; // the refusal, when it is not "Tamanho Máximo ... é: maximo"
 };
+
+QString MensagemTamanho(const Variante& v) {
+    return v.mensagem ? QString::fromUtf8(v.mensagem)
+                      : u"Tamanho Máximo do Nosso Número é: "_s + QString::number(v.maximo);
+}
 
 const Variante variantes[] = {
     {"BB convenio 4",
@@ -1143,15 +1191,22 @@ const Variante variantes[] = {
      5},
     {"BB convenio 6 carteira 16",
      {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "16", .convenio = "123456"},
-     5},
+     5,
+     1,
+     c400,
+     kBBDuasFaixas},
     {"BB convenio 6 carteira 16, free number",
      {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "16", .convenio = "123456"},
      17,
-     11},
+     11,
+     c400,
+     kBBDuasFaixas},
     {"BB convenio 6 carteira 18, free number",
      {.banco = 1, .agencia = "123", .conta = "12345678", .carteira = "18", .convenio = "123456"},
      17,
-     11},
+     11,
+     c400,
+     kBBDuasFaixas},
     {"BB convenio 7 carteira 17",
      {.banco = 1, .agencia = "123", .conta = "1", .carteira = "17", .convenio = "1234567"},
      10},
@@ -1239,7 +1294,7 @@ TEST_P(TamanhoNossoNumero, NumerosDiferentesNuncaDaoOMesmoCodigo) {
     // Numbers of up to two digits more than the size: the longer ones must be refused, the others
     // must each give a bar code and a printed number of their own.
     const Variante& v = GetParam();
-    const QString mensagem = u"Tamanho Máximo do Nosso Número é: "_s + QString::number(v.maximo);
+    const QString mensagem = MensagemTamanho(v);
     std::mt19937_64 gerador(20260714);
     std::uniform_int_distribution<int> tamanho(v.minimo, v.maximo + 2), digito(0, 9), inicial(1, 9);
     std::map<QString, std::string> porCodigo, porTexto;
@@ -1280,7 +1335,7 @@ TEST_P(TamanhoNossoNumero, UmDigitoAMaisERecusado) {
         Compoe(b, v, demais);
         ADD_FAILURE() << demais << " was accepted";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), u"Tamanho Máximo do Nosso Número é: "_s + QString::number(v.maximo));
+        EXPECT_EQ(e.Message(), MensagemTamanho(v));
     }
 }
 
@@ -1299,7 +1354,7 @@ TEST_P(TamanhoNossoNumero, TamanhoMaiorPeloBancoNaoCortaONumero) {
         Compoe(b, v, demais);
         ADD_FAILURE() << demais << " was accepted";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), u"Tamanho Máximo do Nosso Número é: "_s + QString::number(v.maximo));
+        EXPECT_EQ(e.Message(), MensagemTamanho(v));
     }
 }
 

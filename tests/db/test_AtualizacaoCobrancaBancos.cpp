@@ -29,7 +29,7 @@ protected:
         tr.Commit();
         return l.empty() ? QString() : l[0][0];
     }
-    void Roda() { ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/atualizacao/045_cobranca_bancos.sql"_s)); }
+    void Roda() { ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/atualizacao/046_cobranca_bancos.sql"_s)); }
     // What the upgrade mends, read back.
     QString Estado() {
         return Um(

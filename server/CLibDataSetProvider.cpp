@@ -526,6 +526,16 @@ const QString kTabelaDoBanco =
 // take 0.65 GB); no query of the system comes near this depth.
 constexpr int kProfundidadeMaximaParenteses = 100;
 
+// A commit the database refuses (a check made when the transaction ends) leaves nothing behind.
+void CommitOuDesfaz(TCvTransaction& t) {
+    try {
+        t.Commit();
+    } catch (...) {
+        t.ForceRollback();
+        throw;
+    }
+}
+
 } // namespace
 
 ERemoteError ErroRemotoDoBanco(const EDatabaseError& e) {
@@ -616,7 +626,7 @@ void TCvDataSetProvider::ExecutaComandoTransacao(int codigo) {
             if (!t.Active()) t.StartTransaction();
             break;
         case drFimTransacao:
-            if (t.Active()) t.Commit();
+            if (t.Active()) CommitOuDesfaz(t);
             break;
         case drCommit:
             t.Commit();
@@ -1232,7 +1242,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
             }
             if (propria && t.Active()) {
                 if (errors.size() == errosAntes)
-                    t.Commit();
+                    CommitOuDesfaz(t);
                 else
                     t.Rollback();
             } else if (pontoAplicacao && t.Active()) {

@@ -251,7 +251,8 @@ void TBaixaPagarReceberPorConciliacao::MarcaTodos(bool Marcar) {
 void TBaixaPagarReceberPorConciliacao::JurosDesconto() {
     if (!LinhaMarcada(*cdsTitulos_)) return;
     cdsTitulos_->Edit();
-    cdsTitulos_->FieldByName(u"CalcDataEmissaoCheque")->SetAsDateTime(EDEmissaoInicial->AsDate());
+    // the charges are those of the day the settlement will carry: the statement line's
+    cdsTitulos_->FieldByName(u"CalcDataEmissaoCheque")->SetAsDateTime(linha_.DataCompensacao);
     cdsTitulos_->Post();
     AbreJurosDescontoCheque(this, *cdsTitulos_);
     AtualizaTotais();

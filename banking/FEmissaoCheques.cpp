@@ -22,6 +22,7 @@
 #include "framework/LibFuncoesClient.h"
 #include "components/LibCadastroBase.h"
 #include "components/LibCadastrosBancarios.h"
+#include "payables/LibTitulosBaixar.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
@@ -598,20 +599,12 @@ void TSelecaoTitulos::showEvent(QShowEvent* e) {
 
 void TSelecaoTitulos::MarcaAtual(bool Marca) {
     if (!titulos_->Active() || titulos_->IsEmpty()) return;
-    TClientDataSet& t = *titulos_;
-    t.Edit();
-    if (Marca) {
-        t.FieldByName(u"CalcMarcado")->SetAsString(u"X"_s);
-        const QString total = t.FieldByName(u"CalcBaixaTotal")->AsString();
-        if (total.isEmpty() || total == u"N"_s) {
-            t.FieldByName(u"CalcBaixaTotal")->SetAsString(u"S"_s);
-            t.FieldByName(u"CalcValorPagoParcela")->SetAsCurrency(Moeda(t, u"VALOREMABERTOPARCELA"));
-        }
-    } else {
-        t.FieldByName(u"CalcMarcado")->SetAsString(u" "_s);
-        t.FieldByName(u"CalcBaixaTotal")->SetAsString(u"N"_s);
-    }
-    t.Post();
+    // A row whose mark changes starts again from its open value, as in the batch settlement's
+    // list: the cheque pays what the row settles (a partial amount kept while the row settles the
+    // whole open value would settle it in full with a smaller cheque). A row already so keeps the
+    // amounts given to it.
+    if ((titulos_->FieldByName(u"CalcMarcado")->AsString() == u"X"_s) == Marca) return;
+    MarcaLinhaLote(*titulos_, Marca);
 }
 
 void TSelecaoTitulos::AlternaAtual() {

@@ -1,6 +1,7 @@
 #include "components/LibComandoPesquisa.h"
 
 #include "framework/LibFuncoesSelect.h"
+#include "platform/core/DateTime.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -26,7 +27,7 @@ QString Aspas(const QString& v) {
     return QLatin1Char('\'') + d + QLatin1Char('\'');
 }
 
-// A date typed as d/m/y (two-digit years pivot at 70), or nothing.
+// A date typed as d/m/y (a two-digit year within the system's window), or nothing.
 bool LeData(const QString& texto, QDate& data) {
     const QStringList p = texto.trimmed().split(QLatin1Char('/'));
     if (p.size() != 3) return false;
@@ -34,7 +35,7 @@ bool LeData(const QString& texto, QDate& data) {
     const int d = p[0].toInt(&ok1), m = p[1].toInt(&ok2);
     int a = p[2].toInt(&ok3);
     if (!ok1 || !ok2 || !ok3) return false;
-    if (p[2].size() <= 2) a += a < 70 ? 2000 : 1900;
+    if (p[2].size() <= 2) a = ExpandeAnoDoisDigitos(a);
     data = QDate(a, m, d);
     return data.isValid();
 }

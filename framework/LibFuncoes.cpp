@@ -1193,7 +1193,7 @@ std::optional<size_t> Separa(QStringView texto, Separador ehSeparador, QStringVi
 }
 
 // Day/month[/year] with "/" between the parts (and ".", when PontoSepara); the year may have two
-// or four digits (two go through the system's century pivot) and is the current one when left
+// or four digits (two go through the system's two-digit-year window) and is the current one when left
 // out.
 std::optional<TDateTime> LeData(QStringView texto, bool pontoSepara) {
     QStringView partes[3];

@@ -571,6 +571,16 @@ constexpr qsizetype kTamanhoMaximoPlano = 32000;
 // take 0.65 GB); no query of the system comes near this depth.
 constexpr int kProfundidadeMaximaParenteses = 100;
 
+// A commit the database refuses (a check made when the transaction ends) leaves nothing behind.
+void CommitOuDesfaz(TCvTransaction& t) {
+    try {
+        t.Commit();
+    } catch (...) {
+        t.ForceRollback();
+        throw;
+    }
+}
+
 } // namespace
 
 ERemoteError ErroRemotoDoBanco(const EDatabaseError& e) {
@@ -669,7 +679,7 @@ void TCvDataSetProvider::ExecutaComandoTransacao(int codigo) {
             if (!t.Active()) t.StartTransaction();
             break;
         case drFimTransacao:
-            if (t.Active()) t.Commit();
+            if (t.Active()) CommitOuDesfaz(t);
             break;
         case drCommit:
             t.Commit();
@@ -1338,7 +1348,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
             }
             if (propria && t.Active()) {
                 if (errors.size() == errosAntes)
-                    t.Commit();
+                    CommitOuDesfaz(t);
                 else
                     t.Rollback();
             } else if (pontoAplicacao && t.Active()) {

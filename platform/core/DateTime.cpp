@@ -1,7 +1,9 @@
 #include "platform/core/DateTime.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/JanelaAnoDoisDigitos.h"
 
+#include <atomic>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -9,12 +11,25 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr qint64 JulianDayOfDataVazia = 2415019;  // QDate(1899, 12, 30).toJulianDay()
 constexpr double MsPerDay = 86400000.0;
+std::atomic<int> anoAtualFixo{0};
 }  // namespace
 
-int ExpandeAnoDoisDigitos(int ano) {
-    if (ano < 0 || ano >= 100) return ano;
-    return ano < PivotAnoDoisDigitos ? 2000 + ano : 1900 + ano;
+int AnoAtualJanela() {
+    const int fixo = anoAtualFixo.load(std::memory_order_relaxed);
+    return fixo > 0 ? fixo : QDate::currentDate().year();
 }
+
+void FixaAnoAtualJanela(int ano) { anoAtualFixo.store(ano > 0 ? ano : 0, std::memory_order_relaxed); }
+
+int ExpandeAnoDoisDigitos(int ano, int anoAtual) {
+    if (ano < 0 || ano >= 100) return ano;
+    // the first year of the window, and the year of its century that is not before it
+    const int inicio = anoAtual - JanelaAnoDoisDigitos;
+    const int seculo = inicio - inicio % 100;
+    return seculo + ano < inicio ? seculo + 100 + ano : seculo + ano;
+}
+
+int ExpandeAnoDoisDigitos(int ano) { return ExpandeAnoDoisDigitos(ano, AnoAtualJanela()); }
 
 bool IsLeapYear(int year) { return (year % 4 == 0) && (year % 100 != 0 || year % 400 == 0); }
 

@@ -38,7 +38,7 @@ TEST(ArquivoMFD, DataDaExtensao) {
         {u".1-9", QDate()},             // neither digit nor letter
         {u".SC7", QDate(2007, 12, 28)}, // S = 28
         {u".1AK", QDate(2020, 10, 1)},  // year 20
-        {u".11Z", QDate(2035, 1, 1)},   // year 35, below the pivot 70
+        {u".11Z", QDate(2035, 1, 1)},   // year 35, within the two-digit-year window
     };
     for (const Caso& c : casos) {
         const TDateTime d = DataArquivoMFD(QStringView(c.extensao));

@@ -17,6 +17,12 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibFuncoesSistema.h"
 #include "platform/dataset/Field.h"
+#include "payables/FJurosDescontoCheque.h"
+#include "payables/LibAberturasPayables.h"
+#include "components/CLibCheckBox.h"
+#include "components/CLibDbGrid.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "tests/support/AplicacaoTeste.h"
 
 #include "components/CLibCustomDbEditDate.h"
 
@@ -27,6 +33,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -343,6 +352,68 @@ TEST_F(FormulariosCheques, EncargosEAbatimentoNaBaixa) {
                   .toString(),
               u"200.00"_s);
     EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where PK is null"_s), 0);
+}
+
+// Through the selection as a person uses it: a partial payment of 100,00 of 300,00 given in the
+// charges dialog, then the row unmarked and marked again with the space key. Marking starts the
+// row again from its open value, so the cheque pays the 300,00 the settlement settles, not the
+// 100,00 of before with the instalment settled in full.
+TEST_F(FormulariosCheques, ParcialDesmarcadaEMarcadaPagaOQueBaixa) {
+    Parcela(301, 100, "2026-03-10", "300.00");
+    auto f = Emissao(0);
+    RegistraAberturasPayables();
+    QStringList passos;
+    TEmissaoCheques::SelecionaTitulos = AbreSelecaoTitulos;
+    QTimer::singleShot(0, [&] {
+        auto* s = qobject_cast<TSelecaoTitulos*>(QApplication::activeModalWidget());
+        if (!s) return;
+        MostraJanela(*s);
+        TClientDataSet& t = *f->cdsTitulos();
+        const auto estado = [&] {
+            return t.FieldByName(u"CalcMarcado")->AsString() + u' ' + t.FieldByName(u"CalcBaixaTotal")->AsString() +
+                   u' ' + t.FieldByName(u"CalcValorPagoParcela")->AsCurrency().ToString(u'.', 2) + u' ' +
+                   t.FieldByName(u"VALORTOTAL")->AsCurrency().ToString(u'.', 2) + u' ' + s->LblValor->text();
+        };
+        s->GrdTitulos->setFocus();
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Space);
+        passos << estado();
+        // the charges dialog: no total settlement, 100,00 paid
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TJurosDescontoCheque*>(QApplication::activeModalWidget());
+            if (!d) return;
+            MostraJanela(*d);
+            QTest::mouseClick(d->DBCBBaixaTotal, Qt::LeftButton);
+            d->DbENValorPago->setFocus();
+            d->DbENValorPago->selectAll();
+            QTest::keyClicks(d->DbENValorPago, u"100,00"_s);
+            QTest::keyClick(d->DbENValorPago, Qt::Key_Tab);
+            QTest::mouseClick(d->BtnConfirma, Qt::LeftButton);
+            if (d->isVisible()) d->BtnCancela->click();
+        });
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Return);
+        passos << estado();
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Space);
+        passos << estado();
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Space);
+        passos << estado();
+        QTest::mouseClick(s->BtnConfirma, Qt::LeftButton);
+        if (s->isVisible()) s->reject();
+    });
+    QTest::mouseClick(f->BtnSelecionaTitulos, Qt::LeftButton);
+    RemoveAbertura(u"AbreJurosDescontoCheque"_s);
+    EXPECT_EQ(passos, (QStringList{u"X S 300.00 300.00 300,00"_s, u"X N 100.00 100.00 100,00"_s,
+                                   u"  N 0.00 300.00 0,00"_s, u"X S 300.00 300.00 300,00"_s}));
+    ASSERT_TRUE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select cast(C.VALOR as varchar(20)) || ' ' || cast(B.VALORPAGOBAIXA as varchar(20)) from "
+                    "COPIACHEQUE C join BAIXAPAGARRECEBER B on B.PK = C.FK_BAIXAPAGARRECEBER where C.NUMEROCHEQUE = 101"_s)
+                  .toString(),
+              u"300.00 300.00"_s);
+    EXPECT_EQ(Valor(u"select cast(VALORPARCELAPAGO as varchar(20)) || ' ' || cast(VALORBAIXA as varchar(20)) || ' ' || "
+                    "BAIXATOTAL from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = 301"_s)
+                  .toString(),
+              u"300.00 300.00 S"_s);
+    EXPECT_EQ(Valor(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 301"_s).toString(),
+              u"0.00"_s);
 }
 
 // Two single cheques numbered in a row; the second needs no number typed.

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <functional>
+#include "platform/core/JanelaAnoDoisDigitos.h"
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -93,14 +94,16 @@ TEST(LeitorRetornoCNAB, LetraNumCampoDeValorParaOProcessamento) {
     EXPECT_EQ(Mensagem([&] { d->Valor(P(2, 3)); }), QString());
 }
 
+// Two-digit years as read in 2026, whose window runs from 1956 to 2055.
 TEST(LeitorRetornoCNAB, DatasPelaMascara) {
+    FixaAnoAtualJanela(2026);
     struct Caso {
         const char* mascara;
         const char* texto;
         int ano, mes, dia; // 0: the empty date
     } casos[] = {
         {"DDMMAA", "200513", 2013, 5, 20},    {"DDMMAA", "010170", 1970, 1, 1},
-        {"DDMMAA", "311269", 2069, 12, 31},   {"DDMMAAAA", "10082015", 2015, 8, 10},
+        {"DDMMAA", "311269", 1969, 12, 31},   {"DDMMAA", "311255", 2055, 12, 31},   {"DDMMAAAA", "10082015", 2015, 8, 10},
         {"AAAAMMDD", "20160401", 2016, 4, 1}, {"DDMMAA", "000000", 0, 0, 0},
         {"DDMMAA", "      ", 0, 0, 0},        {"DDMMAA", "310213", 0, 0, 0},
         {"DDMMAA", "21/05 ", 0, 0, 0},
@@ -116,6 +119,7 @@ TEST(LeitorRetornoCNAB, DatasPelaMascara) {
         EXPECT_EQ(d->Data(P(2)), esperado) << c.mascara << " " << c.texto;
         EXPECT_EQ(d->Data(P(0)), DataVazia);
     }
+    FixaAnoAtualJanela(0);
 }
 
 TEST(LeitorRetornoCNAB, OcorrenciaPeloTamanhoDosCodigos) {

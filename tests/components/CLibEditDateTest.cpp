@@ -1,4 +1,5 @@
 #include "components/CLibEditDate.h"
+#include "platform/core/JanelaAnoDoisDigitos.h"
 #include "AplicacaoTeste.h"
 #include "MensagensCapturadas.h"
 
@@ -38,9 +39,13 @@ TEST_F(EditDateTest, DigitacaoEAsDate) {
         const char* texto;
         int ano, mes, dia;
     };
+    // typed in 2026: the two-digit-year window runs from 1956 to 2055
+    FixaAnoAtualJanela(2026);
     const Case cases[] = {
-        {"050324", "05/03/24", 2024, 3, 5},  {"050369", "05/03/69", 2069, 3, 5},
+        {"050324", "05/03/24", 2024, 3, 5},  {"050369", "05/03/69", 1969, 3, 5},
         {"050370", "05/03/70", 1970, 3, 5},  {"311299", "31/12/99", 1999, 12, 31},
+        {"010156", "01/01/56", 1956, 1, 1},  {"311255", "31/12/55", 2055, 12, 31},
+        {"150562", "15/05/62", 1962, 5, 15},
         {"290200", "29/02/00", 2000, 2, 29}, {"0a5b0c3d24", "05/03/24", 2024, 3, 5}, // only digits are taken
     };
     for (const Case& c : cases) {
@@ -49,6 +54,7 @@ TEST_F(EditDateTest, DigitacaoEAsDate) {
         EXPECT_EQ(f.data->text(), QString::fromUtf8(c.texto));
         EXPECT_EQ(f.data->AsDate(), EncodeDate(c.ano, c.mes, c.dia)) << c.digitado;
     }
+    FixaAnoAtualJanela(0);
     Form f;
     QTest::keyClicks(f.data, u"050324"_s);
     EXPECT_EQ(f.data->FormataData(u"dd/mm/yyyy"_s), u"05/03/2024"_s);

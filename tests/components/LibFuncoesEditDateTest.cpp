@@ -1,4 +1,5 @@
 #include "components/LibFuncoesEditDate.h"
+#include "platform/core/JanelaAnoDoisDigitos.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -108,8 +109,13 @@ TEST(LibFuncoesEditDate, PartesDoTexto) {
 TEST(LibFuncoesEditDate, CorrigeTexto) {
     EXPECT_EQ(CorrigeTextoData(u"05/03/24  "_s, u"050324  "_s, dtDDMMAA, {}, true),
               u"05/03/2024"_s);
+    // in 2026 the window of two-digit years runs from 1956 to 2055
+    FixaAnoAtualJanela(2026);
     EXPECT_EQ(CorrigeTextoData(u"05/03/69  "_s, u"050369  "_s, dtDDMMAA, {}, true),
-              u"05/03/2069"_s);
+              u"05/03/1969"_s);
+    EXPECT_EQ(CorrigeTextoData(u"05/03/55  "_s, u"050355  "_s, dtDDMMAA, {}, true),
+              u"05/03/2055"_s);
+    FixaAnoAtualJanela(0);
     EXPECT_EQ(CorrigeTextoData(u"05/3 "_s, u"053 "_s, dtDDMM, {}, false),
               u"05/03"_s);
     EXPECT_EQ(CorrigeTextoData(u"7 "_s, u"7 "_s, dtDD, {}, false),

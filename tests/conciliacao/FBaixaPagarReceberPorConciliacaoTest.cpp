@@ -1,17 +1,24 @@
 // The settlement from a statement line through ServerLumetra served in-process: 60,00 and 40,00
 // settle a line of 100,00 in one settlement with one movement carrying the line, the list of equal
 // values, a partial payment that must match the line again, and a save refused by a lock of another
-// station followed by one confirm that writes exactly one settlement.
+// station followed by one confirm that writes exactly one settlement, and the charges of a late
+// instalment counted to the line's date.
 #include "FixtureConciliacao.h"
+#include "tests/support/AplicacaoTeste.h"
 #include "banking/FBaixaPagarReceberPorConciliacao.h"
+#include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibDbGrid.h"
 #include "framework/CLibClientDataSet.h"
+#include "payables/FJurosDescontoCheque.h"
 #include "platform/remote/CodigoDataRequest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -150,6 +157,55 @@ TEST_F(BaixaPorConciliacao, ParcialPrecisaConferirDeNovo) {
     EXPECT_EQ(Texto(Valor(u"select VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = 503"_s)), u"10.00"_s);
     EXPECT_EQ(Status(503), 10);
     Conserva(f->PkBaixa(), "100.00");
+}
+
+// An instalment of 1.000,00 due on 28/02/2026, ten days before the line of 10/03/2026; in the charges
+// dialog the user gives it 2,00 % of interest and 0,33 % of late fee a day: 20,00 of interest and
+// 10 × 3,30 = 33,00 of late fee, so 1.053,00 settle the line, and the settlement's row keeps them.
+TEST_F(BaixaPorConciliacao, EncargosAteADataDaLinha) {
+    Parcela(511, "P", "1000.00", QDate(2026, 2, 28));
+    auto f = Abre("1053.00");
+    MostraJanela(*f);
+    QTest::mouseClick(f->CBSomenteValorIgual, Qt::LeftButton);
+    ASSERT_TRUE(f->cdsTitulos()->Locate(u"PK"_s, 511));
+    QTest::mouseClick(f->BtnMarca, Qt::LeftButton);
+    ASSERT_EQ(f->Quantidade(), 1);
+    QString dataDialogo;
+    bool dialogo = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TJurosDescontoCheque*>(QApplication::activeModalWidget());
+        if (!d) return;
+        dialogo = true;
+        MostraJanela(*d);
+        dataDialogo = f->cdsTitulos()->FieldByName(u"CalcDataEmissaoCheque")->AsString();
+        const auto digita = [](TCvDbEditNum* e, const QString& texto) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, texto);
+            QTest::keyClick(e, Qt::Key_Tab);
+        };
+        digita(d->DbENPercentualJuros, u"2,00"_s);
+        digita(d->DbENPercentualMora, u"0,33"_s);
+        QTest::mouseClick(d->BtnConfirma, Qt::LeftButton);
+        if (d->isVisible()) d->BtnCancela->click();
+    });
+    QTest::mouseClick(f->BtnJurosDesconto, Qt::LeftButton);
+    ASSERT_TRUE(dialogo);
+    EXPECT_EQ(dataDialogo, u"10/03/2026"_s);
+    TClientDataSet& t = *f->cdsTitulos();
+    EXPECT_EQ(Texto(t.FieldByName(u"CalcValorJuros")->AsCurrency()), u"20.00"_s);
+    EXPECT_EQ(Texto(t.FieldByName(u"CalcValorMora")->AsCurrency()), u"33.00"_s);
+    EXPECT_EQ(Texto(t.FieldByName(u"VALORTOTAL")->AsCurrency()), u"1053.00"_s);
+    EXPECT_EQ(f->Valor(), Rs("1053.00"));
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    const int baixa = f->PkBaixa();
+    ASSERT_NE(baixa, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select VALORPARCELAPAGO || ' ' || VALORJUROS || ' ' || VALORMORA || ' ' || VALORBAIXA || ' ' || "
+                    "BAIXATOTAL from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa))
+                  .toString(),
+              u"1000.00 20.00 33.00 1053.00 S"_s);
+    EXPECT_EQ(Texto(Valor(u"select VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = 511"_s)), u"0.00"_s);
+    Conserva(baixa, "1053.00");
 }
 
 // Nothing marked: the amounts differ (0 against the line) and nothing is written.

@@ -1,5 +1,6 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/JanelaAnoDoisDigitos.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/TextCodec.h"
@@ -28,10 +29,26 @@ TEST(DateTime, InvalidDatesAndTwoDigitYears) {
     EXPECT_FALSE(TryEncodeDate(2023, 2, 29, d));
     EXPECT_FALSE(TryEncodeDate(2024, 13, 1, d));
     EXPECT_THROW(EncodeDate(2024, 4, 31), EConvertError);
-    EXPECT_EQ(ExpandeAnoDoisDigitos(69), 2069);
-    EXPECT_EQ(ExpandeAnoDoisDigitos(70), 1970);
-    EXPECT_EQ(ExpandeAnoDoisDigitos(0), 2000);
-    EXPECT_EQ(ExpandeAnoDoisDigitos(2024), 2024);
+}
+
+// The window puts a two-digit year no more than 70 years before the current year and under 30
+// after it: its edges for two current years, and years that are not of two digits kept.
+TEST(DateTime, JanelaDoAnoDeDoisDigitos) {
+    struct Caso {
+        int atual, digitado, esperado;
+    } const casos[] = {
+        {2026, 55, 2055}, {2026, 56, 1956}, {2026, 0, 2000}, {2026, 26, 2026}, {2026, 69, 1969},
+        {2026, 70, 1970}, {2026, 99, 1999}, {2030, 59, 2059}, {2030, 60, 1960}, {2030, 0, 2000},
+        {2030, 99, 1999}, {2026, 2024, 2024}, {2026, 100, 100},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(ExpandeAnoDoisDigitos(c.digitado, c.atual), c.esperado) << c.atual << ' ' << c.digitado;
+        FixaAnoAtualJanela(c.atual);
+        EXPECT_EQ(AnoAtualJanela(), c.atual);
+        EXPECT_EQ(ExpandeAnoDoisDigitos(c.digitado), c.esperado) << c.atual << ' ' << c.digitado;
+    }
+    FixaAnoAtualJanela(0);
+    EXPECT_EQ(AnoAtualJanela(), QDate::currentDate().year());
 }
 
 TEST(DateTime, TimeFractionAndWeekday) {

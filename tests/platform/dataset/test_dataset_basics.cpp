@@ -1,4 +1,5 @@
 #include "DataSetTestUtil.h"
+#include "platform/core/JanelaAnoDoisDigitos.h"
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +95,28 @@ TEST(DataSetBasics, RequiredFieldRefusesPost) {
     ds.FieldByName(u"PK")->SetAsInteger(1);
     ds.Post();
     EXPECT_EQ(ds.RecordCount(), 1);
+}
+
+// A date typed with a two-digit year goes through the system's sliding window (here in 2026).
+TEST(DataSetBasics, DataComAnoDeDoisDigitos) {
+    TClientDataSet ds;
+    ds.FieldDefs() = {Def("D", ftDate)};
+    ds.CreateDataSet();
+    FixaAnoAtualJanela(2026);
+    struct Caso {
+        const char16_t* texto;
+        QDate esperada;
+    } const casos[] = {
+        {u"01/01/56", QDate(1956, 1, 1)}, {u"31/12/55", QDate(2055, 12, 31)}, {u"15/05/62", QDate(1962, 5, 15)},
+        {u"05/03/24", QDate(2024, 3, 5)}, {u"05/03/1924", QDate(1924, 3, 5)},
+    };
+    for (const Caso& c : casos) {
+        ds.Append();
+        ds.FieldByName(u"D"_s)->SetAsString(QString::fromUtf16(c.texto));
+        ds.Post();
+        EXPECT_EQ(ds.FieldByName(u"D"_s)->Value().toDate(), c.esperada) << QString::fromUtf16(c.texto).toStdString();
+    }
+    FixaAnoAtualJanela(0);
 }
 
 TEST(DataSetBasics, TypedAccessConversions) {

@@ -1,4 +1,5 @@
 #include "components/CLibCustomDbLookupComboBox1.h"
+#include "components/LegendasColunasLookup.h"
 
 #include "components/CLibCustomDbComboBox.h"
 #include "components/CLibCustomDbEdit.h"
@@ -919,7 +920,10 @@ void TCvCustomDbLookupComboBox1::DropDown() {
     grade_->SetColunas(campos);
     for (int i = 0; i < campos.size(); ++i) {
         if (TField* f = cds_->FindField(campos[i])) {
-            if (!ItemLista(titulos, i).isEmpty()) f->SetDisplayLabel(ItemLista(titulos, i));
+            if (!ItemLista(titulos, i).isEmpty())
+                f->SetDisplayLabel(ItemLista(titulos, i));
+            else if (f->DisplayLabel().compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+                f->SetDisplayLabel(LegendaColunaLookup(campos[i]));
             if (!ItemLista(formatos, i).isEmpty() &&
                 (IsNumericType(f->DataType()) || IsDateType(f->DataType())))
                 f->SetDisplayFormat(ItemLista(formatos, i));

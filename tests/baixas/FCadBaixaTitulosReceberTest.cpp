@@ -8,6 +8,7 @@
 #include "framework/CLibClientDataSet.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "components/CLibCustomDbEditChar.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibDbMemo.h"
 

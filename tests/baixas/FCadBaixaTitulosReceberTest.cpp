@@ -39,6 +39,12 @@ protected:
         h.FieldByName(u"NUMEROBAIXA")->SetAsInteger(++numero_);
     }
     int numero_ = 100;
+    // The form in front, taking the keys, as after a click on it.
+    static void Ativa(QWidget& janela) {
+        janela.activateWindow();
+        QApplication::setActiveWindow(&janela);
+        (void)QTest::qWaitForWindowActive(&janela, 1000);
+    }
     void Linha(TCadBaixaTitulosReceber& f, int parcela) {
         f.TBarDParcelasPagas->BotaoInclue->Click();
         ASSERT_EQ(f.cdsParcelasPagasBaixa()->State(), dsInsert);
@@ -171,6 +177,7 @@ TEST_F(BaixaReceber, ParcelaNovaSemMoedaAchadaPeloDocumentoDigitado) {
     Parcela(21, "R", u"1500"_s, QDate(2026, 3, 20));
     Executa(u"update PARCPAGARRECEBER set DOCUMENTOPARCELA = 'DUP2001-1/2' where PK = 21"_s);
     auto f = Abre();
+    Ativa(*f);
     NovaBaixa(*f, QDate(2026, 3, 10), 1, 1);
     QTest::mouseClick(f->TBarDParcelasPagas->BotaoInclue, Qt::LeftButton);
     ASSERT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);
@@ -186,6 +193,7 @@ TEST_F(BaixaReceber, ParcelaNovaSemMoedaAchadaPeloDocumentoDigitado) {
     EXPECT_EQ(lista, QStringList({u"DUP2001-1/2 1.500,00"_s, u"P11 300,00"_s}));
     QTest::keyClick(f->DBLCBTitulos->Grade(), Qt::Key_Escape);
     // typed and left with Tab
+    f->DBLCBTitulos->SetFocus();
     f->DBLCBTitulos->Edit()->selectAll();
     QTest::keyClicks(f->DBLCBTitulos->Edit(), u"DUP2001-1/2"_s);
     QTest::keyClick(f->DBLCBTitulos->Edit(), Qt::Key_Tab);
@@ -209,6 +217,7 @@ TEST_F(BaixaReceber, ParcelaNovaSemMoedaAchadaPeloDocumentoDigitado) {
 TEST_F(BaixaReceber, EscNaListaAbertaSoFechaALista) {
     Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
     auto f = Abre();
+    Ativa(*f);
     NovaBaixa(*f, QDate(2026, 3, 10), 1, 1);
     QTest::mouseClick(f->TBarDParcelasPagas->BotaoInclue, Qt::LeftButton);
     ASSERT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);

@@ -4,6 +4,7 @@
 #include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"

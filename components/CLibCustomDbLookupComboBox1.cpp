@@ -797,6 +797,8 @@ bool TCvCustomDbLookupComboBox1::KeyDownEditAntes(int Key, Qt::KeyboardModifiers
 }
 
 bool TCvCustomDbLookupComboBox1::KeyPressEdit(QKeyEvent* e) {
+    // where the open list did not take the keyboard, its keys still belong to it
+    if (popup_ && popup_->isVisible() && grade_) return TeclaGrade(e);
     modo_ = 0;
     if (e->key() == Qt::Key_Escape) {
         ligacao_->DataLink->Reset();

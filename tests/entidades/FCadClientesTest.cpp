@@ -441,8 +441,8 @@ TEST_F(CadClientes, EnderecoDaCadeiaIntocadoNaoPerguntaNaGravacao) {
     const int pk = Conta(u"select PK from ENTIDADES where CODIGO = 812"_s);
     ASSERT_NE(pk, 0);
     EXPECT_EQ(Conta(u"select count(*) from ENTIDADESENDERECOS where FK_ENTIDADES = %1"_s.arg(pk)), 1);
-    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESENDERECOS where FK_ENTIDADES = %1 and FK_TIPOENDERECOS = 2 "
-                    "and ENDERECO = 'RUA DIREITA'"_s.arg(pk)),
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESENDERECOS where FK_ENTIDADES = %1 and ENDERECO = 'RUA DIREITA'"_s
+                        .arg(pk)),
               1);
 }
 

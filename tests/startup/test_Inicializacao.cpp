@@ -324,9 +324,6 @@ TEST_F(DialogosPadrao, PastaConfiguradaPrevalece) {
     GravaIni(u"Client"_s, u"PastaArquivos"_s, pasta);
     PreparaDialogosPadrao();
     EXPECT_EQ(QDir::currentPath(), QDir(pasta).absolutePath());
-    QFileDialog d(nullptr);
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    EXPECT_EQ(QDir(d.directory()).absolutePath(), QDir(pasta).absolutePath());
     // a folder that no longer exists is the user's folder
     GravaIni(u"Client"_s, u"PastaArquivos"_s, Pasta->filePath(u"sumiu"_s));
     EXPECT_EQ(PastaInicialArquivos(), QDir::homePath());

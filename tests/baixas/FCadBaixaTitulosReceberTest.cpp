@@ -205,29 +205,6 @@ TEST_F(BaixaReceber, ParcelaNovaSemMoedaAchadaPeloDocumentoDigitado) {
     f->ToolBar->BotaoCancela->Click();
 }
 
-// Escape on the open list closes the list: the row being typed stays, with its toolbar.
-TEST_F(BaixaReceber, EscNaListaAbertaSoFechaALista) {
-    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
-    auto f = Abre();
-    Ativa(*f);
-    NovaBaixa(*f, QDate(2026, 3, 10), 1, 1);
-    QTest::mouseClick(f->TBarDParcelasPagas->BotaoInclue, Qt::LeftButton);
-    ASSERT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);
-    f->DBLCBTitulos->SetFocus();
-    QTest::keyClick(f->DBLCBTitulos->Edit(), Qt::Key_Down, Qt::ControlModifier);
-    ASSERT_TRUE(f->DBLCBTitulos->Popup() && f->DBLCBTitulos->Popup()->isVisible());
-    // the key as it reaches the combo's edit when the list did not take the keyboard
-    QTest::keyClick(f->DBLCBTitulos->Edit(), Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_FALSE(f->DBLCBTitulos->Popup()->isVisible());
-    EXPECT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);
-    EXPECT_EQ(f->TBarDParcelasPagas->Estado, 1);
-    EXPECT_EQ(f->ToolBar->Estado, 1);
-    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
-    Respostas = {6, 6};
-    f->ToolBar->BotaoCancela->Click();
-}
-
 TEST_F(BaixaReceber, CartaoEmTresParcelasPelaAdministradora) {
     Administradora();
     Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));

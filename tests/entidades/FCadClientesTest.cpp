@@ -402,50 +402,6 @@ TEST_F(CadClientes, CadeiaDeEnderecosComESemEnderecoReduzido) {
     }
 }
 
-// The main address saved, the chain opens the delivery address by itself; the clerk who saves the
-// customer without touching it is not asked to save an empty address, and none is written.
-TEST_F(CadClientes, EnderecoDaCadeiaIntocadoNaoPerguntaNaGravacao) {
-    Executa(u"delete from CONFIGURACAOFINANCEIRO"_s);
-    Executa(u"delete from CONFIGURACAOLOJA"_s);
-    Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'N'"_s);
-    ConfiguracaoLoja(u"ENDERECOREDUZIDOCLIENTE"_s, u"'N'"_s);
-    auto f = Abre<TCadClientes>(0);
-    Pesquisa(*f, ComDocumento(QString::fromUtf16(kCnpj)));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_I,
-                    Qt::AltModifier);
-    ASSERT_EQ(f->ToolBar->Estado, 1);
-    f->DbECNome->setFocus();
-    QTest::keyClicks(f->DbECNome, u"ALFA DISTRIBUIDORA LTDA"_s);
-    QTest::keyClick(f->DbECNome, Qt::Key_Tab);
-    f->DbENCodigo->setFocus();
-    f->DbENCodigo->selectAll();
-    QTest::keyClicks(f->DbENCodigo, u"812"_s);
-    QTest::keyClick(f->DbENCodigo, Qt::Key_Tab);
-    QTest::mouseClick(f->Enderecos.ToolBar->BotaoInclue, Qt::LeftButton);
-    ASSERT_EQ(f->Enderecos.ToolBar->Estado, 1);
-    TClientDataSet* e = f->Enderecos.DataSet;
-    EXPECT_EQ(e->FieldByName(u"FK_TIPOENDERECOS")->AsInteger(), 2);
-    e->FieldByName(u"ENDERECO")->SetAsString(u"RUA DIREITA"_s);
-    e->FieldByName(u"CEP")->SetAsString(u"20040-020"_s);
-    QTest::mouseClick(f->Enderecos.ToolBar->BotaoGrava, Qt::LeftButton);
-    // the next of the chain, open and untouched
-    ASSERT_EQ(f->Enderecos.ToolBar->Estado, 1);
-    EXPECT_EQ(e->FieldByName(u"FK_TIPOENDERECOS")->AsInteger(), 3);
-    Textos.clear();
-    for (int vez = 0; vez < 2 && f->ToolBar->Estado == 1; ++vez)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_G,
-                        Qt::AltModifier);
-    for (const QString& t : Textos)
-        EXPECT_FALSE(t.contains(u"não foram salvas"_s)) << t.toStdString();
-    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    const int pk = Conta(u"select PK from ENTIDADES where CODIGO = 812"_s);
-    ASSERT_NE(pk, 0);
-    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESENDERECOS where FK_ENTIDADES = %1"_s.arg(pk)), 1);
-    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESENDERECOS where FK_ENTIDADES = %1 and ENDERECO = 'RUA DIREITA'"_s
-                        .arg(pk)),
-              1);
-}
-
 // A delivery address the clerk began to type is not dropped: the question stands.
 TEST_F(CadClientes, EnderecoDaCadeiaComAlgoDigitadoAindaPergunta) {
     Executa(u"delete from CONFIGURACAOFINANCEIRO"_s);

@@ -15,6 +15,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesClient.h"
+#include "framework/LibFormatoExibicao.h"
 #include "framework/LibFuncoesSistema.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataSource.h"
@@ -210,6 +211,9 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     connect(BtnCancela, &QPushButton::clicked, this, [this] { Cancela(); });
     connect(CkAgrupaPorCliente, &QCheckBox::toggled, this, [this] { AplicaOrdem(); });
     DbLCBContaCorrente->SetOnValida([this](QObject*, bool&) { ContaEscolhida(); });
+    // an account chosen in its list with the mouse or Return is never left with Tab: the wallets
+    // are those of the account shown whenever their list is read
+    DbLCBCarteira->OnBeforeAtivaSelect = [this](QObject*) { ContaEscolhida(); };
     DbLCBCarteira->SetOnValida([this](QObject*, bool& v) {
         const TDadosCarteira w = LeCarteiraBoleto(Chave(DbLCBCarteira));
         if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira); !erro.isEmpty()) {
@@ -317,7 +321,8 @@ void TGeraBoletos::AtualizaMarcados() {
             ++n;
             soma += cdsParcelas_->FieldByName(u"VALORTOTAL"_s)->AsCurrency();
         });
-    LblMarcados->setText(u"Marcados: %1   Total: %2"_s.arg(n).arg(soma.ToString(u',', 2)));
+    LblMarcados->setText(
+        u"Marcados: %1   Total: %2"_s.arg(n).arg(FormataNumeroExibicao(soma, QString::fromUtf16(kFormatoDinheiro))));
 }
 
 void TGeraBoletos::Cancela() {

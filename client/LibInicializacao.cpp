@@ -20,7 +20,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +105,31 @@ bool InicializaUnidades() {
     VerificaAtualizacao();
     if (!LeConfiguracaoServidor(false)) EncerraSistema();
     return !(Ambiente && Ambiente->Terminando);
+}
+
+QString PastaInicialArquivos() {
+    const QString configurada =
+        QDir::fromNativeSeparators(LeIniConfiguracao(u"Client"_s, u"PastaArquivos"_s, {}).trimmed());
+    if (!configurada.isEmpty() && QFileInfo(configurada).isDir()) return QDir(configurada).absolutePath();
+    return QDir::homePath();
+}
+
+void PreparaDialogosPadrao() {
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    // once per run: the translator lives with the application
+    if (!app->findChild<QTranslator*>(u"TradutorQt"_s)) {
+        auto* t = new QTranslator(app);
+        t->setObjectName(u"TradutorQt"_s);
+        if (t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), u"qtbase"_s, u"_"_s,
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(t);
+        else
+            delete t;
+    }
+    // a file name typed without a folder, and every dialog opened without one, start here; the
+    // program's own files are found beside the program, whatever the working folder
+    QDir::setCurrent(PastaInicialArquivos());
 }
 
 void CriaEventosAplicacao(QObject* Owner) {

@@ -33,6 +33,14 @@ void VerificaAtualizacao();
 // update check, the configuration read. False when the run is ending.
 bool InicializaUnidades();
 
+// The standard dialogs of the toolkit as a user here expects them: its own texts in Portuguese
+// (its translation of Brazilian Portuguese, when installed), and file dialogs that start in the
+// folder [Client] PastaArquivos of the configuration, else in the user's home folder, never in
+// the folder the program happened to be started from.
+void PreparaDialogosPadrao();
+// The folder file dialogs start in (see PreparaDialogosPadrao).
+QString PastaInicialArquivos();
+
 // The application's deactivate and restore events, owned by the main form, handed to Ambiente.
 void CriaEventosAplicacao(QObject* Owner);
 // The start-up run by the main form at its first show; true when a user logged in.

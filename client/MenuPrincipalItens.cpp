@@ -1,5 +1,10 @@
 #include "client/MenuPrincipalItens.h"
 
+#include "db/forms/FormsSistema.h"
+
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -348,4 +353,62 @@ const std::vector<TDefItemMenu>& DefinicaoMenuPrincipal() {
 const std::vector<TDefBotaoAtalho>& DefinicaoBotoesAtalho() {
     static const std::vector<TDefBotaoAtalho> botoes = MontaBotoes();
     return botoes;
+}
+
+namespace {
+QString SemAtalho(QString Caption) {
+    // "&&" stands for an ampersand shown as such
+    Caption.replace(u"&&"_s, QChar(0x1));
+    Caption.remove(u'&');
+    Caption.replace(QChar(0x1), u'&');
+    return Caption.trimmed();
+}
+
+// Calls Visita(item, path) for every command row of the menu, its path built from the menus and
+// submenus it is under.
+template <class F> void PercorreMenu(F&& Visita) {
+    QStringList pilha;
+    for (const TDefItemMenu& d : DefinicaoMenuPrincipal()) {
+        switch (d.Tipo) {
+            case TTipoItemMenu::Menu:
+                pilha = {SemAtalho(d.Caption)};
+                break;
+            case TTipoItemMenu::Submenu:
+                pilha << SemAtalho(d.Caption);
+                break;
+            case TTipoItemMenu::FimSubmenu:
+                if (pilha.size() > 1) pilha.removeLast();
+                break;
+            case TTipoItemMenu::Separador:
+                break;
+            case TTipoItemMenu::Comando:
+                Visita(d, (QStringList(pilha) << SemAtalho(d.Caption)).join(u" > "_s));
+                break;
+        }
+    }
+}
+} // namespace
+
+QString CaminhoItemMenu(const QString& NomeItem) {
+    QString r;
+    PercorreMenu([&](const TDefItemMenu& d, const QString& Caminho) {
+        if (r.isEmpty() && d.Nome.compare(NomeItem, Qt::CaseInsensitive) == 0) r = Caminho;
+    });
+    return r;
+}
+
+QList<TCaminhosForm> CaminhosMenuDosForms() {
+    QList<TCaminhosForm> r;
+    PercorreMenu([&](const TDefItemMenu& d, const QString& Caminho) {
+        if (d.Oculto || d.Abertura.isEmpty()) return;
+        const QString form = FormDoComando(d.Abertura, d.Argumentos);
+        if (form.isEmpty()) return;
+        auto it = std::find_if(r.begin(), r.end(), [&](const TCaminhosForm& c) { return c.Form == form; });
+        if (it == r.end()) {
+            r.append({form, {}});
+            it = std::prev(r.end());
+        }
+        if (!it->Caminhos.contains(Caminho)) it->Caminhos << Caminho;
+    });
+    return r;
 }

@@ -2,7 +2,9 @@
 // The main menu and the shortcut buttons as data: every item in menu order with its name (rights
 // are keyed by it), its caption with the accelerator marks, and the opening procedure it calls
 // with its arguments. The main form builds its menu from this table; nothing here needs widgets.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <cstdint>
 #include <vector>
@@ -52,6 +54,19 @@ struct TDefBotaoAtalho {
 const std::vector<TDefItemMenu>& DefinicaoMenuPrincipal();
 // The toolbar, left to right.
 const std::vector<TDefBotaoAtalho>& DefinicaoBotoesAtalho();
+
+// The menu path of an item as the user reads it ("Contas a Pagar > Consultas > Títulos a Pagar"):
+// the captions from the menu bar down, without their accelerator marks. Empty for a row that is
+// no item of the menu.
+QString CaminhoItemMenu(const QString& NomeItem);
+
+// A form of the list of forms and the menu paths of the items that check its access right (in
+// menu order): what a user must be granted for an item to be enabled. Hidden items are left out.
+struct TCaminhosForm {
+    QString Form;
+    QStringList Caminhos;
+};
+QList<TCaminhosForm> CaminhosMenuDosForms();
 
 // The routines of the framework that some commands need before they can run.
 inline constexpr const char* NomeSelecionaEmpresa = "SelecionaEmpresa";

@@ -1,4 +1,5 @@
 #include "components/CLibCustomDbLookupComboBox1.h"
+#include "components/LegendasColunasLookup.h"
 
 #include "components/CLibCustomDbComboBox.h"
 #include "components/CLibCustomDbEdit.h"
@@ -796,6 +797,8 @@ bool TCvCustomDbLookupComboBox1::KeyDownEditAntes(int Key, Qt::KeyboardModifiers
 }
 
 bool TCvCustomDbLookupComboBox1::KeyPressEdit(QKeyEvent* e) {
+    // where the open list did not take the keyboard, its keys still belong to it
+    if (popup_ && popup_->isVisible() && grade_) return TeclaGrade(e);
     modo_ = 0;
     if (e->key() == Qt::Key_Escape) {
         ligacao_->DataLink->Reset();
@@ -919,7 +922,10 @@ void TCvCustomDbLookupComboBox1::DropDown() {
     grade_->SetColunas(campos);
     for (int i = 0; i < campos.size(); ++i) {
         if (TField* f = cds_->FindField(campos[i])) {
-            if (!ItemLista(titulos, i).isEmpty()) f->SetDisplayLabel(ItemLista(titulos, i));
+            if (!ItemLista(titulos, i).isEmpty())
+                f->SetDisplayLabel(ItemLista(titulos, i));
+            else if (f->DisplayLabel().compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+                f->SetDisplayLabel(LegendaColunaLookup(campos[i]));
             if (!ItemLista(formatos, i).isEmpty() &&
                 (IsNumericType(f->DataType()) || IsDateType(f->DataType())))
                 f->SetDisplayFormat(ItemLista(formatos, i));

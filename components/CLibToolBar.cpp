@@ -232,7 +232,8 @@ void TCvToolBar::CaptionForm(const QString& Texto) {
 
 bool TCvToolBar::eventFilter(QObject* Objeto, QEvent* Evento) {
     QWidget* form = formGanchos_;
-    if (Evento->type() == QEvent::KeyPress && form) {
+    // a key pressed while a drop-down list is open is the list's (Escape closes only the list)
+    if (Evento->type() == QEvent::KeyPress && form && !QApplication::activePopupWidget()) {
         auto* w = qobject_cast<QWidget*>(Objeto);
         // only the first delivery of a key (to the focused control, or to the form itself)
         const bool doForm =

@@ -179,6 +179,14 @@ void TCvCustomToolBarDetalhe::ModoEdicao() {
     LiberaToolBarsDetalhe(this);
     if (toolBarMaster_) toolBarMaster_->DetalheEmEdicao = true;
     if (OnAfterModoEdicao) OnAfterModoEdicao(this);
+    valoresAoIncluir_ = DataSet && DataSet->Active() && DataSet->State() == dsInsert ? ValoresLinha() : QVariantList();
+}
+
+QVariantList TCvCustomToolBarDetalhe::ValoresLinha() const {
+    QVariantList v;
+    for (int i = 0; i < DataSet->FieldCount(); ++i)
+        v << DataSet->Fields(i)->Value();
+    return v;
 }
 
 void TCvCustomToolBarDetalhe::BloqueiaEdicao() {
@@ -206,6 +214,13 @@ bool TCvCustomToolBarDetalhe::VerificaAlteracaoPendente(bool lSaindoDoForm) {
     for (const QString& c : campos) {
         TField* f = DataSet ? DataSet->FindField(c) : nullptr;
         if (f && !f->IsNull()) nadaDigitado = false;
+    }
+    // a new row the form opened by itself (the next address of a chain) and the user never
+    // touched holds only the form's defaults: there is nothing to save
+    if (!nadaDigitado && DataSet && DataSet->Active() && DataSet->State() == dsInsert &&
+        !valoresAoIncluir_.isEmpty()) {
+        DataSet->UpdateRecord();
+        nadaDigitado = ValoresLinha() == valoresAoIncluir_;
     }
     int resposta;
     if (nadaDigitado) {
@@ -654,6 +669,9 @@ bool ValidaControles(QWidget* Container) {
                 }
             }
             if (w->focusPolicy() != Qt::NoFocus) w->setFocus();
+            // a form taller than the screen scrolls its fields: the empty one is brought into view
+            for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+                if (auto* rolagem = qobject_cast<QScrollArea*>(p)) rolagem->ensureWidgetVisible(w);
             return false;
         }
     }

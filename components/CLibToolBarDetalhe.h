@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QVariantList>
 
 class TCvCustomButtonDetalhe;
 
@@ -74,6 +75,10 @@ private:
     QPointer<TCvCustomToolBar> toolBarMaster_;
     std::unique_ptr<TClientDataSet> copiaDetalhe_;
     bool ligadoGrupo_ = false;
+    // The new row as the form left it when it opened (its defaults): untouched, it holds nothing
+    // the user typed.
+    QVariantList valoresAoIncluir_;
+    QVariantList ValoresLinha() const;
 };
 
 class TCvToolBarDetalhe : public TCvCustomToolBarDetalhe {

@@ -40,6 +40,10 @@ int EmpresaAtual() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
 }
 
+// The real, the currency every installation brings: a título keyed without a currency is in it,
+// and an account in reais settles it.
+constexpr int kMoedaNacional = 1;
+
 QLineEdit* EditExibicao(QWidget* Pai, const QString& Nome) {
     auto* e = new QLineEdit(Pai);
     e->setObjectName(Nome);
@@ -181,7 +185,8 @@ TCadBaixaTitulosBase::TCadBaixaTitulosBase(QWidget* owner, QChar Lado, const QSt
                                        u"NOME"_s, u"P.DOCUMENTOPARCELA;P.DATAVENCIMENTO;P.VALOREMABERTOPARCELA;E.NOME"_s,
                                        u"Titulo;Vencimento;Valor;Nome;"_s},
                                       fonteParcelas_, u"FK_PARCELAPAGARRECEBER"_s);
-    DBLCBTitulos->ListFieldPicture = u";;#0.00;"_s;
+    // the open value as every amount shows, with its thousands
+    DBLCBTitulos->ListFieldPicture = u";;#,##0.00;"_s;
     DBLCBTitulos->OnBeforeAtivaSelect = [this](QObject*) { DBLCBTitulosBeforeAtivaSelect(); };
     DBLCBTitulos->SetBotaoAdicional(true);
     DBLCBTitulos->OnClickBtnAdicional = [this, pagar](QObject*, int& pk) {
@@ -623,7 +628,8 @@ void TCadBaixaTitulosBase::DBLCBTitulosBeforeAtivaSelect() {
         "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER "
         "left join ENTIDADES E on E.PK = T.FK_ENTIDADES "
         "join PROC_STATUSATUALPARCTITULO(P.PK) SA on 1 = 1 "
-        "Where T.FK_EMPRESAS = %1 and T.PAGARRECEBER = '%2' and coalesce(T.FK_MOEDAS, 0) = %3 %4"
+        "Where T.FK_EMPRESAS = %1 and T.PAGARRECEBER = '%2' and (coalesce(T.FK_MOEDAS, 0) = %3 or "
+        "(T.FK_MOEDAS is null and %3 = %8)) %4"
         "<< and ((coalesce(SA.FK_STATUS, 0) not in (7, 8, 9, 11) and coalesce(P.VALOREMABERTOPARCELA, 0) <> 0 %5) "
         "or exists (select 1 from PARCELASPAGASBAIXA X where X.FK_PARCELAPAGARRECEBER = P.PK "
         "and X.FK_BAIXAPAGARRECEBER = %6))%7 >> and ClausulaLookup"_s.arg(EmpresaAtual())
@@ -632,7 +638,8 @@ void TCadBaixaTitulosBase::DBLCBTitulosBeforeAtivaSelect() {
             .arg(aprovacao ? u" and P.APROVADO = 'S' "_s : QString())
             .arg(CondicaoTitulosLado())
             .arg(baixa)
-            .arg(tipo));
+            .arg(tipo)
+            .arg(kMoedaNacional));
 }
 
 bool TCadBaixaTitulosBase::VerificaBaixaPosteriorLinha(const QString& Mensagem_) {

@@ -90,7 +90,11 @@ bool TCvPrinter::RotaArquivoTexto() const {
 }
 
 bool TCvPrinter::CodigosAtivos() const {
-    return !SaidaGrafica() && TipoDocumento == 0 && !Exportando;
+    return !SaidaGrafica() && TipoDocumento == 0 && !Exportando && !PreviaTexto();
+}
+
+bool TCvPrinter::PreviaTexto() const {
+    return Visualizar && !SaidaArquivo && !SaidaEmail && RotaArquivoTexto();
 }
 
 bool TCvPrinter::PaginaNoIntervalo() {
@@ -247,7 +251,7 @@ bool TCvPrinter::EnviaTexto(const QString& Texto, bool Forca) {
 }
 
 bool TCvPrinter::Imprime(int pLinha, int pColuna, bool pSemQuebraPagina, const QString& Texto) {
-    const QString texto = SaidaGrafica() ? Texto : TiraAcento(Texto);
+    const QString texto = SaidaGrafica() || PreviaTexto() ? Texto : TiraAcento(Texto);
     const bool voltou = pLinha < Linha;
     SaltaLinhas(pLinha - Linha, pSemQuebraPagina);
     bool interrompe = false;

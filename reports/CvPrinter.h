@@ -76,6 +76,9 @@ public:
     // Every On... event back to none.
     void DesligaEventos();
     bool SaidaGrafica() const;
+    // A text report shown on the screen before it prints: the text as the page will read, with
+    // its accents and without the printer's control codes (the viewer shows them as garbage).
+    bool PreviaTexto() const;
     bool PaginaNoIntervalo();
     bool AbreDocumento(const QString& NomeDocumento);
     void FinalizaDocumento(QString& ArquivosGerados);

@@ -690,7 +690,7 @@ void TDMGeradorRelatorios::ImprimeCamposArea(const TAreaRelatorio& Area) {
         }
         if (!TextoCampo(c, texto)) continue;
         const int antes = p->LinhaAtual();
-        p->Imprime(c.Linha + linhaBase_ - 1, c.Coluna - 1, false, TiraAcento(texto));
+        p->Imprime(c.Linha + linhaBase_ - 1, c.Coluna - 1, false, p->PreviaTexto() ? texto : TiraAcento(texto));
         if (p->LinhaAtual() != antes) linhaBase_ = p->LinhaAtual() - c.Linha + 1;
     }
 }

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(u"Lumetra"_s);
     DefineAmbienteLumetra();
     if (!InicializaUnidades()) return 0;
+    PreparaDialogosPadrao();
     RegistraAberturasLumetra();
     InstalaServicosToolBar();
     QApplication::setApplicationDisplayName(QString());

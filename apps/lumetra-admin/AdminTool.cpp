@@ -1,6 +1,7 @@
 #include "apps/lumetra-admin/AdminTool.h"
 
 #include "apps/lumetra-admin/PasswordInput.h"
+#include "client/MenuPrincipalItens.h"
 #include "db/forms/FormsSistema.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/PasswordHash.h"
@@ -16,6 +17,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextStream>
 #include <algorithm>
 #include <iostream>
@@ -67,7 +69,8 @@ const char* const kUsage =
     "  revoke NOME company CODIGO          tira o acesso à empresa de código CODIGO\n"
     "  list-users                          lista os usuários\n"
     "  list-forms                          lista os formulários do sistema com seus títulos (os nomes\n"
-    "                                      que grant e revoke aceitam)\n"
+    "                                      que grant e revoke aceitam) e, abaixo de cada um, os\n"
+    "                                      caminhos do menu que só ficam habilitados com ele\n"
     "  update-forms                        acrescenta a um banco de uma versão anterior os formulários\n"
     "                                      que lhe faltam (direitos já dados não mudam)\n"
     "\n"
@@ -717,12 +720,22 @@ int ListUsers(TCvDataBase& db) {
 
 int ListForms(TCvDataBase& db, const QCommandLineParser& p) {
     TCvTransaction tr(db, TransactionMode::ReadOnly);
-    const QList<FormDoSistema> forms = FormsDoSistema(tr, FindSystem(tr, p.value(u"system"_s)));
+    const int system = FindSystem(tr, p.value(u"system"_s));
+    const QList<FormDoSistema> forms = FormsDoSistema(tr, system);
     qsizetype width = 0;
     for (const FormDoSistema& f : forms)
         width = std::max(width, f.nome.size());
-    for (const FormDoSistema& f : forms)
+    // under each form, the menu items that need it: granting a form the menu does not open
+    // leaves the item disabled
+    QHash<QString, QStringList> caminhos;
+    if (system == PkSistemaLumetra)
+        for (const TCaminhosForm& c : CaminhosMenuDosForms())
+            caminhos.insert(c.Form.toUpper(), c.Caminhos);
+    for (const FormDoSistema& f : forms) {
         Print((f.nome.leftJustified(width) + u"  "_s + f.descricao).trimmed());
+        for (const QString& c : caminhos.value(f.nome.toUpper()))
+            Print(u"    menu: "_s + c);
+    }
     return Ok;
 }
 

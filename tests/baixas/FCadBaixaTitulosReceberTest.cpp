@@ -8,9 +8,11 @@
 #include "framework/CLibClientDataSet.h"
 #include "payables/FCadBaixaTitulosReceber.h"
 #include "components/CLibCustomDbEditChar.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibDbMemo.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +39,12 @@ protected:
         h.FieldByName(u"NUMEROBAIXA")->SetAsInteger(++numero_);
     }
     int numero_ = 100;
+    // The form in front, taking the keys, as after a click on it.
+    static void Ativa(QWidget& janela) {
+        janela.activateWindow();
+        QApplication::setActiveWindow(&janela);
+        (void)QTest::qWaitForWindowActive(&janela, 1000);
+    }
     void Linha(TCadBaixaTitulosReceber& f, int parcela) {
         f.TBarDParcelasPagas->BotaoInclue->Click();
         ASSERT_EQ(f.cdsParcelasPagasBaixa()->State(), dsInsert);
@@ -157,6 +165,43 @@ TEST_F(BaixaReceber, EmitenteDigitadoObservacaoNumaLinhaEContasAtivas) {
     f->DBECEmitenteCheque->setFocus();
     EXPECT_EQ(f->cdsHistoricoCheque()->FieldByName(u"OBSERVACAO")->AsString(), u"PRIMEIRASEGUNDA"_s);
     Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
+// A receivable keyed without a currency, settled into an account in reais: its instalment is in
+// the list and is found by the document typed, as those of títulos in reais.
+TEST_F(BaixaReceber, ParcelaNovaSemMoedaAchadaPeloDocumentoDigitado) {
+    Executa(u"update CONTACORRENTE set FK_MOEDAS = 1 where PK = 1"_s);
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    Executa(u"update TITULOPAGARRECEBER set FK_MOEDAS = 1 where PK = 1"_s);
+    Parcela(21, "R", u"1500"_s, QDate(2026, 3, 20));
+    Executa(u"update PARCPAGARRECEBER set DOCUMENTOPARCELA = 'DUP2001-1/2' where PK = 21"_s);
+    auto f = Abre();
+    Ativa(*f);
+    NovaBaixa(*f, QDate(2026, 3, 10), 1, 1);
+    QTest::mouseClick(f->TBarDParcelasPagas->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);
+    // the list holds both instalments, the amount with its thousands
+    QTest::keyClick(f->DBLCBTitulos->Edit(), Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_TRUE(f->DBLCBTitulos->Popup() && f->DBLCBTitulos->Popup()->isVisible());
+    QStringList lista;
+    TClientDataSet* l = f->DBLCBTitulos->DataSetLookup();
+    for (l->First(); !l->Eof(); l->Next())
+        lista << l->FieldByName(u"DOCUMENTOPARCELA")->AsString() + u' ' +
+                     l->FieldByName(u"VALOREMABERTOPARCELA")->DisplayText();
+    lista.sort();
+    EXPECT_EQ(lista, QStringList({u"DUP2001-1/2 1.500,00"_s, u"P11 300,00"_s}));
+    QTest::keyClick(f->DBLCBTitulos->Grade(), Qt::Key_Escape);
+    // a título in another currency stays out
+    Executa(u"insert into MOEDAS (PK, CODIGO, DESCRICAO, SIMBOLO) values (2, 2, 'Dolar', 'US$')"_s);
+    Executa(u"update TITULOPAGARRECEBER set FK_MOEDAS = 2 where PK = 2"_s);
+    f->DBLCBTitulos->DropDown();
+    lista.clear();
+    for (l->First(); !l->Eof(); l->Next())
+        lista << l->FieldByName(u"DOCUMENTOPARCELA")->AsString();
+    EXPECT_EQ(lista, QStringList{u"P11"_s});
+    f->DBLCBTitulos->FechaLista(false);
+    Respostas = {6, 6};
     f->ToolBar->BotaoCancela->Click();
 }
 

@@ -4,6 +4,7 @@
 #include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
@@ -11,7 +12,9 @@
 #include "components/LibCadastrosBancarios.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +102,36 @@ TEST_F(ContaCorrenteTeste, NovaContaComSeusPadroes) {
               "and GERANUMEROBOLETO = 'S'"_s),
         1);
     Fotografa(f.get(), u"FCadContaCorrente"_s);
+}
+
+// An account saved again without the PIX key type it lacks: the message, then the clerk is on the
+// empty field, shown, ready to fill it.
+TEST_F(ContaCorrenteTeste, CampoObrigatorioVazioRecebeOFoco) {
+    Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_TIPOCONTA, FK_AGENCIAS, CONTACORRENTE, ATIVO, "
+            "GERACODIGOLOTEREMESSA) values (70, 1, 1, 905, '56789', 'S', 'N')"_s);
+    auto f = Abre(70);
+    f->resize(900, 420);
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f.get(), 1000);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_A,
+                    Qt::AltModifier);
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->DbECContaCorrente->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->ToolBar->Estado, 2);
+    EXPECT_EQ(Textos, QStringList{u"Campo de preenchimento Obrigatório."_s});
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(foco == f->DbLCBTipoChavePix || f->DbLCBTipoChavePix->isAncestorOf(foco))
+        << foco->objectName().toStdString();
+    // in sight, however far down the form it sits
+    EXPECT_FALSE(f->DbLCBTipoChavePix->visibleRegion().isEmpty());
+    // typed there, the account saves
+    QTest::keyClicks(foco, u"1"_s);
+    QTest::keyClick(foco, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CONTACORRENTE where PK = 70 and FK_TIPOCHAVEPIX = 1"_s), 1);
 }
 
 TEST_F(ContaCorrenteTeste, NumeroUnicoPorAgenciaEEmpresa) {

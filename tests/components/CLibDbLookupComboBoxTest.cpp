@@ -3,6 +3,7 @@
 #include "DadosMemoria.h"
 #include "MensagensCapturadas.h"
 #include "components/CLibDbGrid.h"
+#include "components/LegendasColunasLookup.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataPacket.h"
 
@@ -365,6 +366,37 @@ TEST_F(LookupTest, ListaComPesquisaIncremental) {
     EXPECT_EQ(Fk(), u"1"_s);
     EXPECT_EQ(combo->Text(), u"10"_s);
     EXPECT_EQ(nome->text(), u"Alfa Comércio"_s);
+}
+
+// A list whose definition leaves its columns untitled titles them with the columns' captions,
+// never with the raw names; a title the definition gives stays.
+TEST_F(LookupTest, ColunasSemTituloMostramALegendaDoCampo) {
+    Monta();
+    combo->ListFieldDisplay = u";"_s;
+    QTest::keyClick(combo->Edit(), Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_TRUE(combo->Popup() && combo->Popup()->isVisible());
+    TCvDbGrid* grade = combo->Grade();
+    EXPECT_EQ(grade->TituloColuna(0), u"Código"_s);
+    EXPECT_EQ(grade->TituloColuna(1), u"Nome"_s);
+    EXPECT_EQ(grade->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Código"_s);
+    QTest::keyClick(grade, Qt::Key_Escape);
+    combo->ListFieldDisplay = u"Cód.;"_s;
+    QTest::keyClick(combo->Edit(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(grade->TituloColuna(0), u"Cód."_s);
+    EXPECT_EQ(grade->TituloColuna(1), u"Nome"_s);
+    QTest::keyClick(grade, Qt::Key_Escape);
+
+    struct Caso {
+        const char* campo;
+        const char* legenda;
+    };
+    const Caso casos[] = {
+        {"C.CONTACORRENTE", "Conta Corrente"}, {"DIGITOVERIFICADOR", "Dígito"}, {"H.CODIGOHISTORICO", "Código"},
+        {"DESCRICAO", "Descrição"},            {"descricao", "Descrição"},     {"SIGLAESTADOS", "UF"},
+        {"CODIGOPOSTAL", "Codigopostal"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(LegendaColunaLookup(QString::fromLatin1(c.campo)), QString::fromUtf8(c.legenda)) << c.campo;
 }
 
 TEST_F(LookupTest, FiltroDaListaComMinimo) {

@@ -88,7 +88,11 @@ TEST_F(FormsSistemaTeste, TodaAberturaDoProgramaTemSeuFormNoBancoNovo) {
         if (abertura.isEmpty() || doFramework.contains(abertura)) return;
         EXPECT_TRUE(AberturaRegistrada(abertura)) << qPrintable(item);
         QString form = FormDaAbertura(abertura);
-        if (form.isEmpty()) form = FormDoComando(abertura, argumentos);
+        // the list of forms, which lumetra-admin shows the menu paths by, names the same form as
+        // the procedure itself
+        const QString daLista = FormDoComando(abertura, argumentos);
+        if (!form.isEmpty()) EXPECT_EQ(daLista, form) << qPrintable(item) << " " << qPrintable(abertura);
+        if (form.isEmpty()) form = daLista;
         EXPECT_FALSE(form.isEmpty()) << qPrintable(item) << " " << qPrintable(abertura);
         EXPECT_TRUE(banco.contains(form.toUpper())) << qPrintable(item) << " -> " << qPrintable(form);
     };

@@ -15,6 +15,7 @@
 #include "platform/dataset/DataSource.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -399,6 +400,30 @@ TEST_F(CadClientes, CadeiaDeEnderecosComESemEnderecoReduzido) {
         Respostas = {6};
         f->ToolBar->BotaoCancela->Click();
     }
+}
+
+// A delivery address the clerk began to type is not dropped: the question stands.
+TEST_F(CadClientes, EnderecoDaCadeiaComAlgoDigitadoAindaPergunta) {
+    Executa(u"delete from CONFIGURACAOFINANCEIRO"_s);
+    Executa(u"delete from CONFIGURACAOLOJA"_s);
+    Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'N'"_s);
+    ConfiguracaoLoja(u"ENDERECOREDUZIDOCLIENTE"_s, u"'N'"_s);
+    auto f = Abre<TCadClientes>(0);
+    Pesquisa(*f, ComDocumento(QString::fromUtf16(kCnpj)));
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->Enderecos.ToolBar->BotaoInclue->Click();
+    TClientDataSet* e = f->Enderecos.DataSet;
+    e->FieldByName(u"ENDERECO")->SetAsString(u"RUA DIREITA"_s);
+    e->FieldByName(u"CEP")->SetAsString(u"20040-020"_s);
+    f->Enderecos.ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->Enderecos.ToolBar->Estado, 1);
+    e->FieldByName(u"ENDERECO")->SetAsString(u"RUA DO PORTO"_s);
+    Textos.clear();
+    f->Enderecos.ToolBar->VerificaAlteracaoPendente(true);
+    EXPECT_EQ(Textos.value(0), u"As informações de Endereços não foram salvas. Deseja salvá-las ?"_s);
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 TEST_F(CadClientes, CepVazioNoEnderecoSecundarioRepeteOPrincipal) {

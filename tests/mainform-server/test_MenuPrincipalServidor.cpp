@@ -386,6 +386,66 @@ TEST_F(MenuServidor, UsuarioSemSupervisaoUsaSoOsFormsQueRecebeu) {
     Fecha(form);
 }
 
+// A clerk given the form of the query's own caption ("Consulta de Títulos a Pagar") finds
+// "Contas a Pagar > Consultas > Títulos a Pagar" still disabled: the item needs the form that the
+// list of forms shows under that path, and with exactly that one it is enabled and opens.
+TEST_F(MenuServidor, BalconistaComOsFormsDoCaminhoUsaOItem) {
+    const QString caminho = u"Contas a Pagar > Consultas > Títulos a Pagar"_s;
+    QString precisa;
+    for (const TCaminhosForm& c : CaminhosMenuDosForms())
+        if (c.Caminhos.contains(caminho)) precisa = c.Form;
+    ASSERT_EQ(precisa, u"SelConTitulosPagar"_s);
+    EXPECT_EQ(CaminhoItemMenu(u"imConTitulosAPagar"_s), caminho);
+    const auto concede = [](const char* form) {
+        return "INSERT INTO FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, "
+               "  IMPRIME) SELECT GEN_ID(G_FORMSUSUARIO, 1), 700, PK, 'S', 'N', 'N', 'N', 'S' FROM FORMS "
+               "  WHERE FK_SISTEMAS = 3 AND NOMEINTERNO = '" +
+               QByteArray(form) + "';";
+    };
+    ASSERT_EQ(Grava(*servidor, "UPDATE USUARIOS SET SUPERVISORGERAL = 'N' WHERE PK = 7; "
+                               "INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) "
+                               "VALUES (700, 7, 3, 'N'); "
+                               "INSERT INTO EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) VALUES (701, 700, 1); " +
+                                   concede("ConTitulosPagar")),
+              1);
+    QStringList abertos;
+    RegistraAbertura(u"AbreSelConTitulosPagarReceber"_s, [&abertos](QWidget*, const QVariantList& a) {
+        abertos << a.value(0).toString();
+        return QVariant();
+    });
+    TFMenuPrincipalLumetra form;
+    Inicia(form);
+    QAction* item = form.Item(u"imConTitulosAPagar"_s);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+
+    // the form the list shows under the path, granted: at the next login the item is on
+    ASSERT_EQ(Grava(*servidor, concede(precisa.toLatin1().constData())), 1);
+    RespostasForm.push_back([](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSenhaEntrada&>(d);
+        f.EdNomeUsuario->setText(u"ANA"_s);
+        f.EdSenha->setText(u"SEGREDO"_s);
+        f.BtnOk->click();
+        return f.LoginAceito ? QDialog::Accepted : QDialog::Rejected;
+    });
+    RegistraAberturasInicializacao();
+    form.Item(u"imLogOut"_s)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RespostasForm.empty());
+    EXPECT_TRUE(item->isEnabled());
+    // the receivables' twin needs a form of its own, not granted
+    EXPECT_FALSE(form.Item(u"imConTitulosAReceber"_s)->isEnabled());
+    item->trigger();
+    EXPECT_EQ(abertos, QStringList{u"P"_s});
+
+    ASSERT_EQ(Grava(*servidor, "DELETE FROM FORMSUSUARIO WHERE FK_USUARIOSPORSISTEMA = 700; "
+                               "DELETE FROM EMPRESASUSUARIO WHERE PK = 701; "
+                               "DELETE FROM USUARIOSPORSISTEMA WHERE PK = 700; "
+                               "UPDATE USUARIOS SET SUPERVISORGERAL = 'S' WHERE PK = 7;"),
+              1);
+    Fecha(form);
+}
+
 TEST_F(MenuServidor, SemConexaoOsDadosDoServidorAvisam) {
     Ambiente->RemoteServer = nullptr;
     Ambiente->PkEmpresa = 1;

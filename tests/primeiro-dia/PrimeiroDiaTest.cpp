@@ -548,6 +548,61 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
                   u"C;105.00;3003"_s);
     }
 
+    // --- a receivable keyed as the clerk keys it, no currency chosen, settled in full in "Baixa
+    // Titulos" into an account kept in reais (as the demo's): its instalment is in the list
+    Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, FK_MOEDAS, FK_TIPOCONTA, FK_TIPOCHAVEPIX, "
+            "CONTACORRENTE, ATIVO) values (3100, 1, 10, 1, 1, 1, '7788', 'S')"_s);
+    {
+        SCOPED_TRACE("titulo sem moeda");
+        Textos.clear();
+        TCadTituloReceber f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbECNumeroTitulo, u"DUP2001"_s);
+        Digita(f.DbLCBCliente, u"501"_s);
+        Digita(f.DbEDDataEmissao, u"100726"_s);
+        Digita(f.DBENValorOriginal, u"3000,00"_s);
+        Digita(f.DbECHistorico, u"VENDA A PRAZO"_s);
+        Digita(f.DBENQuantidadeParcelas, u"2"_s);
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        EXPECT_EQ(Texto(u"select count(*) from PARCPAGARRECEBER P join TITULOPAGARRECEBER T on T.PK = "
+                        "P.FK_TITULOPAGARRECEBER where T.DOCUMENTO = 'DUP2001' and T.FK_MOEDAS is null and "
+                        "P.DOCUMENTOPARCELA = 'DUP2001-1/2' and P.VALOREMABERTOPARCELA = 1500"_s),
+                  u"1"_s);
+    }
+    {
+        SCOPED_TRACE("baixa titulos");
+        Textos.clear();
+        TCadBaixaTitulosReceber f(nullptr);
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(f.ToolBar->Estado, 1) << Mensagens().toStdString();
+        Digita(f.DbENCodigo, u"72"_s);
+        Digita(f.DbEDDataPagamento, u"200726"_s);
+        Digita(f.DbLCBTipoPagamento, u"1"_s);
+        Digita(f.DbLCBContaDebitada, u"7788"_s);
+        Clica(f.TBarDParcelasPagas->BotaoInclue);
+        ASSERT_EQ(f.TBarDParcelasPagas->Estado, 1);
+        Ativa(&f);
+        f.DBLCBTitulos->SetFocus();
+        Tecla(Qt::Key_Down, Qt::ControlModifier);
+        ASSERT_TRUE(f.DBLCBTitulos->Popup() && f.DBLCBTitulos->Popup()->isVisible());
+        TCvDbGrid* lista = f.DBLCBTitulos->Grade();
+        QStringList linhas;
+        for (int r = 0; r < lista->model()->rowCount(); ++r)
+            linhas << lista->model()->index(r, 0).data().toString() + u' ' +
+                          lista->model()->index(r, 2).data().toString();
+        EXPECT_TRUE(linhas.contains(u"DUP2001-1/2 1.500,00"_s)) << linhas.join(u" | "_s).toStdString();
+        EXPECT_EQ(lista->model()->headerData(0, Qt::Horizontal).toString(), u"Titulo"_s);
+        Passo(f.DBLCBTitulos->Popup(), u"ListaParcelas"_s);
+        f.DBLCBTitulos->FechaLista(false);
+        Clica(f.ToolBar->BotaoCancela);
+    }
+
     // --- the bank's statement of July (an OFX file) reconciled with the settlement's credit: the
     // file typed, opened, the line and the movement paired with "Associar"
     {

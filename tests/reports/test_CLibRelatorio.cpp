@@ -172,6 +172,40 @@ TEST_F(CLibRelatorioTest, CancelamentoParaNaProximaEscritaEFechaEMostraOArquivo)
     EXPECT_FALSE(Ambiente->ImpressaoCancelada);
 }
 
+// The preview shows the report as its page reads: the company's and the items' accents kept, no
+// control code of the printer (reset, condensed) anywhere; the printer itself still gets both.
+TEST_F(CLibRelatorioTest, VisualizacaoMostraOTextoComoSeraImpressoComAcentos) {
+    QTemporaryDir dir;
+    Ambiente->NomeEmpresa = u"LUMETRA DEMONSTRAÇÃO LTDA"_s;
+    escolha.SaidaImpressora = false;
+    escolha.Visualizar = true;
+    escolha.Compacta = true;
+    escolha.Copias = 1;
+    TCvRelatorio r;
+    Prepara(r, true);
+    r.PerguntaNomeArquivo = false;
+    r.NomeArquivo = dir.filePath(u"previa.txt"_s);
+    ASSERT_TRUE(r.Executa());
+    const QString texto = QString::fromLatin1(Le(r.NomeArquivo)); // Windows-1252 is Latin-1 here
+    EXPECT_TRUE(texto.contains(u"LUMETRA DEMONSTRAÇÃO LTDA"_s)) << texto.left(300).toStdString();
+    EXPECT_TRUE(texto.contains(u"Item 001 ação"_s));
+    EXPECT_FALSE(texto.contains(u"DEMONSTRACAO"_s));
+    EXPECT_FALSE(texto.contains(QChar(0x1b)));
+    EXPECT_FALSE(texto.contains(QChar(0x0f)));
+    EXPECT_FALSE(texto.contains(QChar(0x12)));
+    EXPECT_EQ(mostrados, QStringList{r.NomeArquivo});
+
+    // the same report on the printer: reset and condensed codes, plain letters
+    escolha.SaidaImpressora = true;
+    escolha.Visualizar = false;
+    TCvRelatorio impresso;
+    Prepara(impresso, true);
+    ASSERT_TRUE(impresso.Executa());
+    EXPECT_TRUE(captura->Bytes.startsWith("\x1b@"));
+    EXPECT_TRUE(captura->Bytes.contains("LUMETRA DEMONSTRACAO LTDA"));
+    EXPECT_TRUE(captura->Bytes.contains("Item 001 acao"));
+}
+
 TEST_F(CLibRelatorioTest, SemRotinaDaMensagem) {
     TCvRelatorio r;
     EXPECT_FALSE(r.Executa());

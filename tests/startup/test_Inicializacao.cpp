@@ -20,12 +20,15 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -273,6 +276,57 @@ TEST_F(Atualizacao, SoUmaCopiaMaisNovaIniciaOAtualizador) {
         EXPECT_EQ(Ambiente->Terminando, c.inicia) << c.nome;
     }
     QCoreApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// The toolkit's own dialogs: Portuguese texts, and file dialogs that start in the user's folder
+// (or the one the configuration names), whatever folder the program was started from.
+class DialogosPadrao : public TesteInicializacao {
+protected:
+    void SetUp() override {
+        TesteInicializacao::SetUp();
+        pastaAntes_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromUtf8(LUMETRA_SOURCE_DIR));
+    }
+    void TearDown() override {
+        QDir::setCurrent(pastaAntes_);
+        if (auto* t = QCoreApplication::instance()->findChild<QTranslator*>(u"TradutorQt"_s)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+        TesteInicializacao::TearDown();
+    }
+    QString pastaAntes_;
+};
+
+TEST_F(DialogosPadrao, ArquivosComecamNaPastaDoUsuarioComTextosEmPortugues) {
+    PreparaDialogosPadrao();
+    EXPECT_EQ(QDir::currentPath(), QDir(QDir::homePath()).absolutePath());
+    QFileDialog d(nullptr, u"Abrir"_s);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(QDir(d.directory()).absolutePath(), QDir(QDir::homePath()).absolutePath());
+    // the toolkit's texts in Portuguese
+    QDialogButtonBox* botoes = d.findChild<QDialogButtonBox*>();
+    ASSERT_NE(botoes, nullptr);
+    ASSERT_NE(botoes->button(QDialogButtonBox::Cancel), nullptr);
+    EXPECT_EQ(botoes->button(QDialogButtonBox::Cancel)->text(), u"Cancelar"_s);
+    // twice: one translator
+    PreparaDialogosPadrao();
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>(u"TradutorQt"_s).size(), 1);
+}
+
+TEST_F(DialogosPadrao, PastaConfiguradaPrevalece) {
+    const QString pasta = Pasta->filePath(u"documentos"_s);
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    GravaIni(u"Client"_s, u"PastaArquivos"_s, pasta);
+    PreparaDialogosPadrao();
+    EXPECT_EQ(QDir::currentPath(), QDir(pasta).absolutePath());
+    // a folder that no longer exists is the user's folder
+    GravaIni(u"Client"_s, u"PastaArquivos"_s, Pasta->filePath(u"sumiu"_s));
+    EXPECT_EQ(PastaInicialArquivos(), QDir::homePath());
 }
 
 } // namespace

@@ -337,10 +337,12 @@ TEST_F(LumetraAdminTest, DatabaseAsTheFirstArgument) {
         << r.err.toStdString();
 }
 
-// The lines of list-forms: the name, then its caption.
+// The lines of list-forms: the name, then its caption (the indented lines below a form are its
+// menu paths).
 QHash<QString, QString> ListedForms(const QString& out) {
     QHash<QString, QString> forms;
     for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u' ')) continue;
         const qsizetype gap = line.indexOf(u' ');
         forms.insert(line.left(gap), gap < 0 ? QString() : line.mid(gap).trimmed());
     }
@@ -359,6 +361,49 @@ TEST_F(LumetraAdminTest, ListFormsGivesTheNamesThatGrantTakes) {
     for (const TFormSistema& f : FormsSistema())
         EXPECT_EQ(forms.value(QString::fromLatin1(f.Nome)), QString::fromUtf8(f.Descricao)) << f.Nome;
     EXPECT_EQ(forms.value(u"ManParcReceber"_s), u"Manutenção de Títulos a Receber"_s);
+}
+
+// The menu paths listed under each form: the lines that follow it up to the next form.
+QHash<QString, QStringList> ListedMenuPaths(const QString& out) {
+    QHash<QString, QStringList> paths;
+    QString form;
+    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(u' ')) {
+            form = line.left(line.indexOf(u' '));
+            continue;
+        }
+        const QString t = line.trimmed();
+        if (t.startsWith(u"menu: "_s)) paths[form] << t.mid(6);
+    }
+    return paths;
+}
+
+// An administrator sees which form each menu item needs: a form opened only from inside another
+// (the payables query behind the query selection) has no path, the selection has the item's.
+TEST_F(LumetraAdminTest, ListFormsShowsTheMenuPathsOfEachForm) {
+    Result r = RunAdmin({path_, u"list-forms"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QHash<QString, QStringList> paths = ListedMenuPaths(r.out);
+    struct Case {
+        const char* form;
+        QStringList paths;
+    };
+    const Case cases[] = {
+        {"SelConTitulosPagar", {u"Contas a Pagar > Consultas > Títulos a Pagar"_s}},
+        {"ConTitulosPagar", {}},
+        {"CadBaixaTitulosReceber",
+         {u"Contas a Receber > Baixa Simplificada"_s, u"Contas a Receber > Baixa Titulos"_s,
+          u"Contas a Receber > Baixa Títulos em Lote"_s, u"Contas a Receber > Baixa Títulos por Cliente"_s}},
+        {"CadBoletos", {u"Contas a Receber > Boletos > Boletos"_s}},
+        {"CadContaCorrente", {u"Manutenção de Arquivos > Conta Corrente"_s}},
+        {"ManParcReceber", {u"Contas a Receber > Manutenção de Títulos"_s}},
+        {"FMenuPrincipalLumetra", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(paths.value(QString::fromLatin1(c.form)), c.paths) << c.form << "\n" << r.out.toStdString();
+    // the path follows its form's line
+    EXPECT_TRUE(r.out.contains(u"Consulta Títulos a Pagar\n    menu: Contas a Pagar > Consultas > Títulos a Pagar\n"_s))
+        << r.out.toStdString();
 }
 
 TEST_F(LumetraAdminTest, GrantAndRevokeAFormOfTheMenu) {

@@ -1,6 +1,7 @@
 #include "framework/LibFuncoes.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/JanelaAnoDoisDigitos.h"
 
 #include <gtest/gtest.h>
 
@@ -606,14 +607,18 @@ TEST(LibFuncoes, TextosDeData) {
         {"abc", DataVazia},
         {"  /  /  ", DataVazia},
         {"01/01/1800", DataVazia},
-        {"05/03/69", D(5, 3, 2069)},
-        {"05/03/70", D(5, 3, 1970)},
+        // two-digit years in the window of 2026 (1956 to 2055)
+        {"05/03/55", D(5, 3, 2055)},
+        {"05/03/56", D(5, 3, 1956)},
+        {"05/03/69", D(5, 3, 1969)},
         {"29/02/2023", DataVazia},
         {"", DataVazia},
         {"05/03/2024x", DataVazia},
     };
+    FixaAnoAtualJanela(2026);
     for (const auto& c : cases)
         EXPECT_EQ(StrToData(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+    FixaAnoAtualJanela(0);
 
     EXPECT_DOUBLE_EQ(StrToDataHora(u"05/03/2024 10:30:15"_s),
                      D(5, 3, 2024) + EncodeTime(10, 30, 15, 0));

@@ -32,6 +32,7 @@ public:
     QString ValorDoItem(int Indice) const;
 
     bool CanModify() override;
+    bool DesceNoGrupo() const override { return false; }
     std::function<void(QObject* Sender)> OnChange;
 
 protected:

@@ -33,6 +33,10 @@ protected:
     void DoExit() override;
     void keyPressEvent(QKeyEvent* e) override;
     void KeyDownDepois(int Key, Qt::KeyboardModifiers Shift) override;
+    // Left and Right (and Down, unless the group takes Down to leave) move to the neighbouring
+    // button of the group, round its ends, and choose it, as the buttons of a group answer the
+    // arrows.
+    bool SetaPropria(int Key, Qt::KeyboardModifiers Shift) override;
 
 private:
     friend class TCvCustomRadioGroup1;
@@ -54,6 +58,8 @@ public:
     int Columns() const { return columns_; }
     void SetColumns(int Valor);
     virtual bool CanModify() { return true; }
+    // Whether Down moves to the next button (a data-aware group leaves on Down, as Enter does).
+    virtual bool DesceNoGrupo() const { return true; }
     // Reading the form's definition: buttons are made once it ends.
     void BeginLeitura() { lendo_ = true; }
     void EndLeitura();
@@ -65,6 +71,10 @@ public:
     // first), so that focus navigation enters on it; while a button has the focus none is, so that
     // navigation leaving the group does not land on another of its buttons.
     void AtualizaTabStops(bool FocoDentro);
+    // Room for every button at its own size below the caption, so that a layout never squeezes
+    // the buttons (placed by ArrangeButtons, outside any layout) onto one another.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 signals:
     void Click();

@@ -76,6 +76,35 @@ TEST_F(GeraBoletos, TresParcelasDoMesmoClienteEDataNumBoleto) {
     EXPECT_FALSE(f->cdsParcelas()->Active());
 }
 
+// An account whose company code at the bank is text: its boletos could not be printed, so the
+// wallet is refused when chosen and the run stops before any nosso número is drawn, saying which
+// field of the account to mend.
+TEST_F(GeraBoletos, ContaQueNaoCompoeBoletoNaoTiraNumero) {
+    Tres();
+    Executa(u"update CONTACORRENTE set IDENTIFICACAOEMPRESA = 'LUMETRA' where PK = 21"_s);
+    const auto sequencia = [this] {
+        return Valor(u"select coalesce(max(SEQUENCIA), -1) from CV_SEQUENCIA where FK_TIPOCADASTRO = 89 and "
+                     "DIFERENCIADOR = '31'"_s)
+            .toString();
+    };
+    const QString antes = sequencia();
+    auto f = Abre(false);
+    ASSERT_TRUE(f->Pesquisa()) << Textos.join(u" | "_s).toStdString();
+    f->MarcaTodos(true);
+    f->DbLCBContaCorrente->AtribuiTexto(u"1001"_s);
+    EXPECT_TRUE(Sai(f->DbLCBContaCorrente));
+    f->DbLCBCarteira->AtribuiTexto(u"109"_s);
+    const QString esperado = u"A Identificação Empresa \"LUMETRA\" da Conta Corrente 1001 deve ter somente "
+                             "dígitos: é o convênio ou código do beneficiário no banco."_s;
+    EXPECT_FALSE(Sai(f->DbLCBCarteira));
+    EXPECT_EQ(Textos, QStringList{esperado});
+    Textos.clear();
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_TRUE(Textos.contains(esperado)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from BOLETOS"_s), 0);
+    EXPECT_EQ(sequencia(), antes);
+}
+
 TEST_F(GeraBoletos, SemAgrupamentoUmBoletoPorParcela) {
     Tres();
     auto f = Abre(false);

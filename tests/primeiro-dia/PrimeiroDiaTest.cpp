@@ -30,6 +30,7 @@
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibCadastroBase.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesSistema.h"
@@ -64,6 +65,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -777,10 +781,17 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         Textos.clear();
         Clica(f.BtnGerarLctos);
         EXPECT_FALSE(Textos.isEmpty());
-        // the export file
-        f.RGTipoDestino->setFocus();
-        f.RGTipoDestino->SetItemIndex(0);
-        f.AjustaBotoes();
+        // the export file, chosen with a click on its caption
+        {
+            TCvGroupButton* arquivo = f.RGTipoDestino->PegaBotao(0);
+            QStyleOptionButton opcao;
+            opcao.initFrom(arquivo);
+            opcao.text = arquivo->text();
+            Ativa(&f);
+            QTest::mouseClick(arquivo, Qt::LeftButton, {},
+                              arquivo->style()->subElementRect(QStyle::SE_RadioButtonContents, &opcao, arquivo).center());
+            ASSERT_EQ(f.RGTipoDestino->ItemIndex(), 0);
+        }
         Textos.clear();
         Passo(&f, u"ExportacaoContabil"_s);
         Clica(f.BtnGerarLctos);
@@ -825,6 +836,70 @@ TEST_F(PrimeiroDia, FormsAbremSemMensagens) {
         TLibCadConfigEtiquetasCodBarras f(nullptr);
         ASSERT_TRUE(f.Inicializa(0));
         abre(f, "ConfigEtiquetasCodBarras");
+    }
+}
+
+// The registers that were taller than a 1366x768 screen (and the settlement with its instalment
+// section): each fits the screen it is shown on, no larger than 1366x768, with its toolbar on top,
+// and its last field is reached with Tab and scrolled into sight.
+TEST_F(PrimeiroDia, FormsCabemNaTelaEOUltimoCampoEAlcancado) {
+    const auto confere = [this](TCadastroBase& f, const char* nome) {
+        SCOPED_TRACE(nome);
+        Textos.clear();
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        const QRect tela = f.screen()->availableGeometry();
+        const QSize limite(std::min(1366, tela.width()), std::min(768, tela.height()));
+        EXPECT_LE(f.frameGeometry().height(), limite.height());
+        EXPECT_LE(f.frameGeometry().width(), 1366);
+        EXPECT_TRUE(f.rect().contains(QRect(f.ToolBar->mapTo(&f, QPoint(0, 0)), f.ToolBar->size())));
+        // the bottom-most field of the data panel that Tab stops at
+        QWidget* ultimo = nullptr;
+        int fundo = -1;
+        for (QWidget* w : f.PanelDados->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(f.PanelDados) || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+            const int y = w->mapTo(f.PanelDados, QPoint(0, w->height())).y();
+            if (y > fundo) {
+                fundo = y;
+                ultimo = w;
+            }
+        }
+        ASSERT_NE(ultimo, nullptr);
+        // the register in insert mode, as a clerk fills it
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        Ativa(&f);
+        bool alcancado = false;
+        for (int i = 0; i < 300 && !alcancado; ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            if (!foco) break;
+            alcancado = foco == ultimo || ultimo->isAncestorOf(foco);
+            if (!alcancado) QTest::keyClick(foco, Qt::Key_Tab);
+            // a required field left empty keeps the focus: the test gives it a value and goes on
+            if (QApplication::focusWidget() == foco && !alcancado) {
+                if (auto* e = qobject_cast<QLineEdit*>(foco)) QTest::keyClicks(e, u"1"_s);
+                QTest::keyClick(foco, Qt::Key_Tab);
+            }
+        }
+        ASSERT_TRUE(alcancado) << ultimo->objectName().toStdString() << " | " << Mensagens().toStdString();
+        QApplication::processEvents();
+        // in sight: inside the window and not hidden by a scroll area around it
+        const QRect naJanela(ultimo->mapTo(&f, QPoint(0, 0)), ultimo->size());
+        EXPECT_TRUE(f.rect().contains(naJanela)) << ultimo->objectName().toStdString();
+        EXPECT_FALSE(ultimo->visibleRegion().isEmpty()) << ultimo->objectName().toStdString();
+        Passo(&f, QString::fromLatin1(nome));
+        Tecla(Qt::Key_Escape);
+    };
+    {
+        TCadFornecedores f(nullptr);
+        confere(f, "TelaFornecedores");
+    }
+    {
+        TCadContaCorrente f(nullptr);
+        confere(f, "TelaContaCorrente");
+    }
+    {
+        TCadBaixaTitulosReceber f(nullptr);
+        confere(f, "TelaBaixaTitulosReceber");
     }
 }
 

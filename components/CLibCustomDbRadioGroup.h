@@ -32,7 +32,6 @@ public:
     QString ValorDoItem(int Indice) const;
 
     bool CanModify() override;
-    bool DesceNoGrupo() const override { return false; }
     std::function<void(QObject* Sender)> OnChange;
 
 protected:

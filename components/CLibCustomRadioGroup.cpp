@@ -57,10 +57,12 @@ void TCvGroupButton::keyPressEvent(QKeyEvent* e) {
 
 bool TCvGroupButton::SetaPropria(int Key, Qt::KeyboardModifiers Shift) {
     if (!grupo_ || Shift != Qt::NoModifier) return false;
+    // Up and Down move between the fields of the form (the navigation of the button and of its
+    // group), not the toolkit's own way to the next widget as well: that moved twice
+    if (Key == Qt::Key_Up || Key == Qt::Key_Down) return true;
     int passo = 0;
     const bool inverso = grupo_->layoutDirection() == Qt::RightToLeft;
-    if (Key == Qt::Key_Down && grupo_->DesceNoGrupo()) passo = 1;
-    else if (Key == Qt::Key_Right) passo = inverso ? -1 : 1;
+    if (Key == Qt::Key_Right) passo = inverso ? -1 : 1;
     else if (Key == Qt::Key_Left) passo = inverso ? 1 : -1;
     else return false;
     // the walk goes round the group, passing over buttons that cannot take the focus

@@ -33,9 +33,9 @@ protected:
     void DoExit() override;
     void keyPressEvent(QKeyEvent* e) override;
     void KeyDownDepois(int Key, Qt::KeyboardModifiers Shift) override;
-    // Left and Right (and Down, unless the group takes Down to leave) move to the neighbouring
-    // button of the group, round its ends, and choose it, as the buttons of a group answer the
-    // arrows.
+    // Left and Right move to the neighbouring button of the group, round its ends, and choose it,
+    // as the buttons of a group answer the arrows; Up and Down are left to the form's navigation,
+    // which takes them out of the group.
     bool SetaPropria(int Key, Qt::KeyboardModifiers Shift) override;
 
 private:
@@ -58,8 +58,6 @@ public:
     int Columns() const { return columns_; }
     void SetColumns(int Valor);
     virtual bool CanModify() { return true; }
-    // Whether Down moves to the next button (a data-aware group leaves on Down, as Enter does).
-    virtual bool DesceNoGrupo() const { return true; }
     // Reading the form's definition: buttons are made once it ends.
     void BeginLeitura() { lendo_ = true; }
     void EndLeitura();

@@ -209,8 +209,8 @@ TEST_F(RadioGroupTest, LayoutDaAoGrupoOEspacoDosBotoes) {
     }
 }
 
-// The arrows of a plain group: Left and Right (and Down) go to the neighbouring button, round the
-// ends, and choose it; each choice is reported.
+// The arrows of a plain group: Left and Right go to the neighbouring button, round the ends, and
+// choose it; each choice is reported.
 TEST_F(RadioGroupTest, SetasEscolhemDentroDoGrupo) {
     QWidget janela;
     auto* l = new QVBoxLayout(&janela);
@@ -228,8 +228,8 @@ TEST_F(RadioGroupTest, SetasEscolhemDentroDoGrupo) {
         Qt::Key tecla;
         int item;
     };
-    const Caso casos[] = {{Qt::Key_Left, 0}, {Qt::Key_Left, 2}, {Qt::Key_Right, 0}, {Qt::Key_Down, 1},
-                          {Qt::Key_Down, 2}, {Qt::Key_Down, 0}};
+    const Caso casos[] = {{Qt::Key_Left, 0}, {Qt::Key_Left, 2}, {Qt::Key_Right, 0}, {Qt::Key_Right, 1},
+                          {Qt::Key_Right, 2}, {Qt::Key_Right, 0}};
     int esperados = 0;
     for (const Caso& c : casos) {
         QTest::keyClick(QApplication::focusWidget(), c.tecla);
@@ -240,7 +240,7 @@ TEST_F(RadioGroupTest, SetasEscolhemDentroDoGrupo) {
     }
 }
 
-// A data-aware group keeps Down for leaving it (as Enter), while Left and Right choose within it.
+// Down leaves a data-aware group (as Enter does), while Left and Right choose within it.
 TEST_F(RadioGroupTest, GrupoDeDadosSaiComSetaParaBaixo) {
     DadosMemoria d({CampoMemoria("JURIDICA", ftString, 1)}, {{{"JURIDICA", "N"}}});
     QWidget janela;

@@ -183,8 +183,8 @@ TEST_F(ExportacaoTeste, TheDestinationIsChosenAtItsCaptionAndWithTheArrows) {
     EXPECT_EQ(f.RGTipoDestino->ItemIndex(), 0);
     EXPECT_TRUE(f.BtnVizualizarLctos->isEnabled());
     EXPECT_FALSE(f.BtnImprimirLctos->isEnabled());
-    // back to the sheet with a click, then the arrows: Left to the file, Down round to the sheet
-    // and Right round to the file again
+    // back to the sheet with a click, then the arrows: Left to the file, Right to the sheet and
+    // Right round to the file again
     QTest::mouseClick(f.RGTipoDestino->PegaBotao(1), Qt::LeftButton);
     ASSERT_EQ(f.RGTipoDestino->ItemIndex(), 1);
     EXPECT_FALSE(f.BtnVizualizarLctos->isEnabled());
@@ -192,7 +192,7 @@ TEST_F(ExportacaoTeste, TheDestinationIsChosenAtItsCaptionAndWithTheArrows) {
         Qt::Key tecla;
         int item;
     };
-    const Caso casos[] = {{Qt::Key_Left, 0}, {Qt::Key_Down, 1}, {Qt::Key_Right, 0}};
+    const Caso casos[] = {{Qt::Key_Left, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 0}};
     for (const Caso& c : casos) {
         QTest::keyClick(QApplication::focusWidget(), c.tecla);
         EXPECT_EQ(f.RGTipoDestino->ItemIndex(), c.item) << c.tecla;

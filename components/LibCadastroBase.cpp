@@ -35,8 +35,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // A form taller than the screen shows its data panel in a scroll area, so that the toolbar and
-// every field stay reachable on a 1366x768 screen. Watches the form's first showing, and then
-// the panel, whose showing and hiding (the toolbar's grid mode) the scroll area follows.
+// every field stay reachable on a 1366x768 screen. Watches the form's showing and, while it is
+// shown without the scroll area, its layout (a part that the form shows once it is on the screen,
+// as the accounting data of an account, makes it grow); then the panel, whose showing and hiding
+// (the toolbar's grid mode) the scroll area follows.
 class TRolagemPainel : public QObject {
 public:
     TRolagemPainel(QDialog* Form, QWidget* Painel) : QObject(Form), form_(Form), painel_(Painel) {
@@ -45,7 +47,9 @@ public:
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-        if (Objeto == form_ && Evento->type() == QEvent::Show && !rolagem_) Ajusta();
+        if (Objeto == form_ && !rolagem_ &&
+            (Evento->type() == QEvent::Show || (Evento->type() == QEvent::LayoutRequest && form_->isVisible())))
+            Ajusta();
         if (rolagem_ && Objeto == painel_) {
             if (Evento->type() == QEvent::ShowToParent) rolagem_->show();
             if (Evento->type() == QEvent::HideToParent) rolagem_->hide();
@@ -75,7 +79,14 @@ private:
         s->setVisible(!oculto);
         painel_->installEventFilter(this);
         rolagem_ = s;
+        // Until the layout runs again the window keeps the minimum height of the whole panel,
+        // and the resize below would stop at it: the window stayed as tall as without the scroll
+        // area.
+        v->activate();
         form_->resize(form_->width(), area.height() - moldura);
+        // placed for its former height, the window may reach below the screen
+        const QRect quadro = form_->frameGeometry();
+        if (quadro.bottom() > area.bottom() || quadro.top() < area.top()) form_->move(quadro.left(), area.top());
     }
 
     QDialog* form_;

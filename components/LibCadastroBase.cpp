@@ -65,7 +65,12 @@ private:
         const QRect area = tela->availableGeometry();
         // the window's frame and title take some of the screen too
         const int moldura = std::max(form_->frameGeometry().height() - form_->geometry().height(), 32);
-        if (form_->sizeHint().height() + moldura <= area.height()) return;
+        const int limite = area.height() - moldura;
+        if (form_->sizeHint().height() <= limite) {
+            // the fields fit: only a height the form asked for beyond the screen is given up
+            if (form_->height() > limite) form_->resize(form_->width(), std::max(limite, form_->minimumHeight()));
+            return;
+        }
         auto* s = new QScrollArea(form_);
         s->setObjectName(u"ScrollPanelDados"_s);
         s->setWidgetResizable(true);
@@ -83,7 +88,7 @@ private:
         // and the resize below would stop at it: the window stayed as tall as without the scroll
         // area.
         v->activate();
-        form_->resize(form_->width(), area.height() - moldura);
+        form_->resize(form_->width(), limite);
         // placed for its former height, the window may reach below the screen
         const QRect quadro = form_->frameGeometry();
         if (quadro.bottom() > area.bottom() || quadro.top() < area.top()) form_->move(quadro.left(), area.top());

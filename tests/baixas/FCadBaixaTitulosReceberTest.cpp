@@ -339,11 +339,11 @@ TEST_F(BaixaReceber, BaixaParcialComJurosEmQualquerOrdem) {
         TClientDataSet& l = *f->cdsParcelasPagasBaixa();
         EXPECT_EQ(l.FieldByName(u"BAIXATOTAL")->AsString(), u"N"_s);
         EXPECT_EQ(Texto(l, u"VALORJUROS"), u"10.00"_s);
-        EXPECT_EQ(f->DbENPercentualJuros->text(), u"1,33"_s);
+        EXPECT_EQ(f->DbENPercentualJuros->text().trimmed(), u"1,33"_s);
         EXPECT_EQ(Texto(l, u"VALORBAIXA"), u"400.00"_s);
         EXPECT_EQ(Texto(l, u"VALORABATIMENTOS"), u"0.00"_s);
         EXPECT_EQ(Texto(l, u"VALORPARCELAPAGO"), u"390.00"_s);
-        EXPECT_EQ(f->ENSaldoResidual->text(), u"360,00"_s);
+        EXPECT_EQ(f->ENSaldoResidual->text().trimmed(), u"360,00"_s);
         QTest::mouseClick(f->TBarDParcelasPagas->BotaoGrava, Qt::LeftButton);
         EXPECT_EQ(l.State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
         f->ToolBar->BotaoCancela->Click();

@@ -78,6 +78,10 @@ bool TCvGroupButton::SetaPropria(int Key, Qt::KeyboardModifiers Shift) {
     return true;
 }
 
+bool TCvGroupButton::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
+}
+
 void TCvGroupButton::KeyDownDepois(int Key, Qt::KeyboardModifiers Shift) {
     if (Key != Qt::Key_Tab || Shift == Qt::ShiftModifier) grupo_->KeyDownGrupo(Key, Shift);
 }

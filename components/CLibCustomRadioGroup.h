@@ -37,6 +37,9 @@ protected:
     // as the buttons of a group answer the arrows; Up and Down are left to the form's navigation,
     // which takes them out of the group.
     bool SetaPropria(int Key, Qt::KeyboardModifiers Shift) override;
+    // The whole cell of the button answers a click, not only its round box and the text's own
+    // width: a click beside a short caption would otherwise leave the other button chosen.
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     friend class TCvCustomRadioGroup1;

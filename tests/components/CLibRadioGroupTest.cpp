@@ -6,6 +6,7 @@
 #include "components/CLibGroupBox.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -209,6 +210,19 @@ TEST_F(RadioGroupTest, LayoutDaAoGrupoOEspacoDosBotoes) {
     }
 }
 
+// A wide group of short captions: a click in a button's cell to the right of its text chooses it.
+TEST_F(RadioGroupTest, CliqueAoLadoDaLegendaEscolhe) {
+    TCvRadioGroup g;
+    g.resize(400, 80);
+    g.SetItems({u"A"_s, u"B"_s});
+    g.SetItemIndex(1);
+    MostraJanela(g);
+    TCvGroupButton* a = g.PegaBotao(0);
+    ASSERT_GT(a->width(), 300);
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(a->width() - 20, a->height() / 2));
+    EXPECT_EQ(g.ItemIndex(), 0);
+}
+
 // The arrows of a plain group: Left and Right go to the neighbouring button, round the ends, and
 // choose it; each choice is reported.
 TEST_F(RadioGroupTest, SetasEscolhemDentroDoGrupo) {
@@ -230,7 +244,8 @@ TEST_F(RadioGroupTest, SetasEscolhemDentroDoGrupo) {
     };
     const Caso casos[] = {{Qt::Key_Left, 0}, {Qt::Key_Left, 2}, {Qt::Key_Right, 0}, {Qt::Key_Right, 1},
                           {Qt::Key_Right, 2}, {Qt::Key_Right, 0}};
-    int esperados = 0;
+    // the click that gave the focus is reported as well; from there, one report per arrow
+    int esperados = cliques;
     for (const Caso& c : casos) {
         QTest::keyClick(QApplication::focusWidget(), c.tecla);
         EXPECT_EQ(g->ItemIndex(), c.item) << c.tecla;

@@ -322,6 +322,8 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         Textos.clear();
         // the branch where the company keeps its accounts gets its code
         Executa(u"update AGENCIAS set CODIGOAGENCIA = '0350', NOMEAGENCIA = 'CENTRO' where PK = 10"_s);
+        // and the account the boletos are drawn on its check digit, which their bar code carries
+        Executa(u"update CONTACORRENTE set DIGITOVERIFICADOR = '3' where PK = 21"_s);
         TCadContaCorrente f(nullptr);
         ASSERT_TRUE(f.Inicializa(0));
         Mostra(f);
@@ -883,7 +885,13 @@ TEST_F(PrimeiroDia, FormsCabemNaTelaEOUltimoCampoEAlcancado) {
             }
         }
         ASSERT_NE(ultimo, nullptr);
-        // the register in insert mode, as a clerk fills it
+        // the register in insert mode, as a clerk fills it; a supplier is first looked up by its
+        // document
+        if (dynamic_cast<TCadFornecedores*>(&f))
+            QuandoAbrir<TPesqEntidadeCnpjCpf>([this](TPesqEntidadeCnpjCpf& d) {
+                Digita(d.EdCnpjCpf, u"11222333000181"_s);
+                Clica(d.BtnConfirma);
+            });
         Tecla(Qt::Key_I, Qt::AltModifier);
         Ativa(&f);
         bool alcancado = false;

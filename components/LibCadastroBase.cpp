@@ -20,6 +20,7 @@
 #include "platform/remote/RemoteServer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
@@ -84,6 +85,11 @@ private:
         s->setVisible(!oculto);
         painel_->installEventFilter(this);
         rolagem_ = s;
+        // the form's own navigation moves the focus by itself, past the scroll area's Tab: the
+        // field reached is brought into sight here
+        QObject::connect(qApp, &QApplication::focusChanged, s, [s](QWidget*, QWidget* agora) {
+            if (agora && s->widget() && s->widget()->isAncestorOf(agora)) s->ensureWidgetVisible(agora);
+        });
         // Until the layout runs again the window keeps the minimum height of the whole panel,
         // and the resize below would stop at it: the window stayed as tall as without the scroll
         // area.

@@ -506,7 +506,7 @@ TCadBoletos::TCadBoletos(QWidget* owner)
         }
         // a boleto already kept in such a carteira may still be edited (its history, its cancelling)
         const bool novaCarteira = cds()->State() == dsInsert || CarteiraAtual() != carteiraInicioEdicao_;
-        if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira);
+        if (const QString erro = MotivoCarteiraNaoComponivel(w);
             novaCarteira && !erro.isEmpty()) {
             MensagemComponente(erro, 1, 2);
             b->InterrompeProcesso();
@@ -644,11 +644,12 @@ void TCadBoletos::AplicaDiasVencimento() {
     }
 }
 
-// A carteira whose boletos the bank would refuse (Itaú's that need data a boleto here lacks).
+// A carteira whose boletos the bank would refuse: Itaú's that need data a boleto here lacks, or an
+// account whose bank data its rules cannot compose.
 bool TCadBoletos::CarteiraSuportada() {
     if (!cds()->Active() || !cds()->EmEdicao() || CarteiraAtual() == 0) return true;
     const TDadosCarteira w = LeCarteiraBoleto(CarteiraAtual());
-    const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira);
+    const QString erro = MotivoCarteiraNaoComponivel(w);
     if (erro.isEmpty()) return true;
     MensagemComponente(erro, 1, 2);
     return false;
@@ -785,6 +786,8 @@ void TCadBoletos::NumeraNaTransacao() {
     numerar_ = false;
     const int carteira = CarteiraAtual();
     const TDadosCarteira w = LeCarteiraBoleto(carteira);
+    // no number is drawn for a boleto the bank's rules would refuse to compose at printing
+    if (const QString erro = MotivoCarteiraNaoComponivel(w); !erro.isEmpty()) throw Exception(erro);
     cdsProxNumBoleto_->AbreComParametros({{u"iPkCarteirasContaCorrente"_s, carteira}});
     const qint64 numero = cdsProxNumBoleto_->FieldByName(u"IRESULT"_s)->AsLargeInt();
     cdsProxNumBoleto_->Close();

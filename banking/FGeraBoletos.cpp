@@ -216,7 +216,7 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     DbLCBCarteira->OnBeforeAtivaSelect = [this](QObject*) { ContaEscolhida(); };
     DbLCBCarteira->SetOnValida([this](QObject*, bool& v) {
         const TDadosCarteira w = LeCarteiraBoleto(Chave(DbLCBCarteira));
-        if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira); !erro.isEmpty()) {
+        if (const QString erro = MotivoCarteiraNaoComponivel(w); !erro.isEmpty()) {
             Mensagem(erro, 1, 2);
             v = false;
             return;
@@ -351,7 +351,8 @@ bool TGeraBoletos::Confirma(bool Imprime) {
     }
     {
         const TDadosCarteira w = LeCarteiraBoleto(Chave(DbLCBCarteira));
-        if (const QString erro = CarteiraNaoSuportada(w.CodigoBanco, w.Carteira); !erro.isEmpty()) {
+        // no number is drawn for boletos the bank's rules would refuse to compose at printing
+        if (const QString erro = MotivoCarteiraNaoComponivel(w); !erro.isEmpty()) {
             Mensagem(erro, 1, 2);
             DbLCBCarteira->setFocus();
             return false;

@@ -59,6 +59,12 @@ TDadosCarteira LeCarteiraBoleto(int Carteira) {
     return d;
 }
 
+QString MotivoCarteiraNaoComponivel(const TDadosCarteira& Carteira) {
+    return MotivoCobrancaNaoComponivel({Carteira.CodigoBanco, Carteira.Agencia, Carteira.DigitoAgencia,
+                                        Carteira.NumeroConta, Carteira.DigitoConta, Carteira.Carteira,
+                                        Carteira.Identificacao});
+}
+
 QString DigitoNossoNumero(const TDadosCarteira& Carteira, qint64 NossoNumero) {
     QString digito;
     CalculaDigitoNossoNumero(Carteira.CodigoBanco, Carteira.Agencia, Carteira.DigitoAgencia,

@@ -21,6 +21,9 @@ struct TDadosCarteira {
 
 // The wallet of that key (an empty record when there is none).
 TDadosCarteira LeCarteiraBoleto(int Carteira);
+// Why the wallet's boletos cannot be composed by its bank's rules ("" when they can); asked
+// before a nosso número is drawn for it.
+QString MotivoCarteiraNaoComponivel(const TDadosCarteira& Carteira);
 // The check digit of a nosso número drawn for the wallet.
 QString DigitoNossoNumero(const TDadosCarteira& Carteira, qint64 NossoNumero);
 // The value of a key of the company's financial configuration ("" when it cannot be read).

@@ -1,6 +1,11 @@
 #include "collection/CobrancaPorBanco.h"
 
+#include "collection/BoletoTexto.h"
 #include "collection/bancos/CvBancos.h"
+#include "platform/core/Exceptions.h"
+
+#include <QDate>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -95,4 +100,53 @@ void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QSt
     titulo.SetCarteira(TextoCarteiraBoleto(tipo, Carteira));
     titulo.SetNossoNumero(NossoNumero);
     Digito = boleto.Banco().CalcDigitoNossoNumero(titulo);
+}
+
+QString MotivoCobrancaNaoComponivel(const TContaCobranca& Conta) {
+    const TCvTipoCobranca tipo = TipoCobrancaPorBanco(Conta.CodigoBanco);
+    if (tipo == cobNenhum) return {};
+    if (QString erro = CarteiraNaoSuportada(Conta.CodigoBanco, Conta.Carteira); !erro.isEmpty()) return erro;
+    const auto soDigitos = [](const QString& t) {
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    };
+    // the bank's fields of the free field are numbers: a letter there gives no bar code at all
+    const QString identificacao = Conta.IdentificacaoEmpresa.trimmed();
+    if (!soDigitos(identificacao))
+        return u"A Identificação Empresa \"%1\" da Conta Corrente %2 deve ter somente dígitos: é o convênio ou "
+               "código do beneficiário no banco."_s
+            .arg(identificacao, Conta.Conta);
+    if (!soDigitos(SemSeparadores(Conta.Agencia)))
+        return u"A Agência \"%1\" da Conta Corrente %2 deve ter somente dígitos."_s.arg(Conta.Agencia, Conta.Conta);
+    if (!soDigitos(SemSeparadores(Conta.Conta)))
+        return u"O Nº Conta \"%1\" deve ter somente dígitos."_s.arg(Conta.Conta);
+    try {
+        TCvBoleto boleto;
+        boleto.Banco().SetTipoCobranca(tipo);
+        TCvCedente& c = boleto.Cedente();
+        c.SetAgencia(SemSeparadores(Conta.Agencia));
+        c.AgenciaDigito = Conta.DigitoAgencia.isEmpty() ? u"0"_s : Conta.DigitoAgencia;
+        c.SetConta(SemSeparadores(Conta.Conta));
+        c.ContaDigito = Conta.DigitoConta;
+        c.Convenio = Conta.IdentificacaoEmpresa;
+        c.CodigoCedente = Conta.IdentificacaoEmpresa;
+        if (tipo == cobSantander) c.Modalidade = IntToStrZero(Conta.Carteira.toLongLong(), 3);
+        TCvTitulo& t = boleto.CriarTituloNaLista();
+        t.SetCarteira(TextoCarteiraBoleto(tipo, Conta.Carteira));
+        const TDateTime dia = FromQDate(QDate(2030, 1, 2));
+        t.DataDocumento = t.DataProcessamento = dia;
+        t.SetVencimento(dia);
+        t.SetNossoNumero(u"1"_s);
+        t.SetValorDocumento(Currency::FromString(u"1"_s).value_or(Currency()));
+        TCvBanco& banco = boleto.Banco();
+        banco.CalcDigitoNossoNumero(t);
+        const QString codigo = banco.ComporCodigoBarras(t);
+        banco.ComporLinhaDigitavel(codigo, t);
+        banco.TextoNossoNumero(t);
+        banco.TextoAgenciaCodigo(t);
+    } catch (const Exception& e) {
+        return u"Os boletos da Conta Corrente %1, carteira %2, não podem ser compostos com a Identificação "
+               "Empresa \"%3\", a Agência \"%4\" e o Nº Conta \"%1\": %5"_s
+            .arg(Conta.Conta, Conta.Carteira, identificacao, Conta.Agencia, e.Message());
+    }
+    return {};
 }

@@ -19,3 +19,15 @@ void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QSt
                               const QString& Conta, const QString& DigitoConta, const QString& Carteira,
                               const QString& NossoNumero, const QString& IdentificacaoEmpresa,
                               QString& Digito);
+
+// The account and wallet data a boleto's bar code is composed from.
+struct TContaCobranca {
+    int CodigoBanco = 0;
+    QString Agencia, DigitoAgencia, Conta, DigitoConta, Carteira, IdentificacaoEmpresa;
+};
+
+// Why the boletos of that account and wallet cannot be composed (the user's message, naming the
+// field to mend), or "" when they can. The field checks come first; then a boleto of the wallet is
+// composed by the bank's own class, as the printing does, so that a number is never drawn for a
+// boleto the bank's rules refuse. A bank without a boleto class is not judged here.
+QString MotivoCobrancaNaoComponivel(const TContaCobranca& Conta);

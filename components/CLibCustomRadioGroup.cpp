@@ -55,6 +55,33 @@ void TCvGroupButton::keyPressEvent(QKeyEvent* e) {
     TCvRadioButton::keyPressEvent(e);
 }
 
+bool TCvGroupButton::SetaPropria(int Key, Qt::KeyboardModifiers Shift) {
+    if (!grupo_ || Shift != Qt::NoModifier) return false;
+    // Up and Down move between the fields of the form (the navigation of the button and of its
+    // group), not the toolkit's own way to the next widget as well: that moved twice
+    if (Key == Qt::Key_Up || Key == Qt::Key_Down) return true;
+    int passo = 0;
+    const bool inverso = grupo_->layoutDirection() == Qt::RightToLeft;
+    if (Key == Qt::Key_Right) passo = inverso ? -1 : 1;
+    else if (Key == Qt::Key_Left) passo = inverso ? 1 : -1;
+    else return false;
+    // the walk goes round the group, passing over buttons that cannot take the focus
+    const int n = int(grupo_->botoes_.size());
+    const int atual = int(grupo_->botoes_.indexOf(this));
+    for (int k = 1; k < n; ++k) {
+        TCvGroupButton* b = grupo_->botoes_[((atual + passo * k) % n + n) % n];
+        if (!b->isEnabled() || !b->isVisible()) continue;
+        b->setFocus(Qt::OtherFocusReason);
+        if (!b->isChecked()) b->click();
+        return true;
+    }
+    return true;
+}
+
+bool TCvGroupButton::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
+}
+
 void TCvGroupButton::KeyDownDepois(int Key, Qt::KeyboardModifiers Shift) {
     if (Key != Qt::Key_Tab || Shift == Qt::ShiftModifier) grupo_->KeyDownGrupo(Key, Shift);
 }
@@ -100,6 +127,7 @@ void TCvCustomRadioGroup1::SetColumns(int Valor) {
     if (Valor == columns_) return;
     columns_ = Valor;
     ArrangeButtons();
+    updateGeometry();
     update();
 }
 
@@ -131,6 +159,7 @@ void TCvCustomRadioGroup1::UpdateButtons() {
     }
     AtualizaTabStops(isAncestorOf(QApplication::focusWidget()));
     ArrangeButtons();
+    updateGeometry();
     update();
 }
 
@@ -149,6 +178,25 @@ void TCvCustomRadioGroup1::ArrangeButtons() {
         botoes_[k]->setGeometry(esquerda, (k % linhas) * altura + topo, largura, altura);
         botoes_[k]->setVisible(true);
     }
+}
+
+QSize TCvCustomRadioGroup1::minimumSizeHint() const {
+    const QSize grupo = TCvCustomRadioGroup::minimumSizeHint();
+    if (botoes_.isEmpty()) return grupo;
+    QSize botao(0, 0);
+    for (const TCvGroupButton* b : botoes_)
+        botao = botao.expandedTo(b->sizeHint());
+    const int n = int(botoes_.size());
+    const int linhas = (n + columns_ - 1) / columns_;
+    // the inverse of ArrangeButtons: the caption's height and 5 pixels over the rows, 10 pixels
+    // beside the columns, plus a margin for the frame's lower edge
+    const int largura = columns_ * botao.width() + 10;
+    const int altura = fontMetrics().height() + 5 + linhas * botao.height() + 4;
+    return grupo.expandedTo(QSize(largura, altura));
+}
+
+QSize TCvCustomRadioGroup1::sizeHint() const {
+    return TCvCustomRadioGroup::sizeHint().expandedTo(minimumSizeHint());
 }
 
 void TCvCustomRadioGroup1::AtualizaTabStops(bool FocoDentro) {
@@ -175,6 +223,7 @@ void TCvCustomRadioGroup1::changeEvent(QEvent* e) {
         for (TCvGroupButton* b : botoes_)
             if (!b->testAttribute(Qt::WA_SetFont)) b->setFont(font());
         ArrangeButtons();
+        updateGeometry();
     } else if (e->type() == QEvent::EnabledChange) {
         for (TCvGroupButton* b : botoes_)
             b->setEnabled(isEnabled());

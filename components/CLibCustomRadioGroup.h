@@ -33,6 +33,13 @@ protected:
     void DoExit() override;
     void keyPressEvent(QKeyEvent* e) override;
     void KeyDownDepois(int Key, Qt::KeyboardModifiers Shift) override;
+    // Left and Right move to the neighbouring button of the group, round its ends, and choose it,
+    // as the buttons of a group answer the arrows; Up and Down are left to the form's navigation,
+    // which takes them out of the group.
+    bool SetaPropria(int Key, Qt::KeyboardModifiers Shift) override;
+    // The whole cell of the button answers a click, not only its round box and the text's own
+    // width: a click beside a short caption would otherwise leave the other button chosen.
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     friend class TCvCustomRadioGroup1;
@@ -65,6 +72,10 @@ public:
     // first), so that focus navigation enters on it; while a button has the focus none is, so that
     // navigation leaving the group does not land on another of its buttons.
     void AtualizaTabStops(bool FocoDentro);
+    // Room for every button at its own size below the caption, so that a layout never squeezes
+    // the buttons (placed by ArrangeButtons, outside any layout) onto one another.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 signals:
     void Click();

@@ -22,9 +22,10 @@ void TCvCustomRadioButton::keyPressEvent(QKeyEvent* e) {
         k = Qt::Key_Tab;
         m |= Qt::ShiftModifier;
     }
-    if (k != Qt::Key_Tab) QRadioButton::keyPressEvent(e);
-    e->accept();
     QPointer<TCvCustomRadioButton> guarda(this);
+    if (k != Qt::Key_Tab && !SetaPropria(k, m)) QRadioButton::keyPressEvent(e);
+    if (!guarda) return;
+    e->accept();
     corvane_->TrataTecla(k, m);
     if (guarda) KeyDownDepois(k, m);
 }

@@ -21,6 +21,8 @@ protected:
     virtual void DoExit() {}
     // The button's key-down after its own navigation (group buttons hand it to their group).
     virtual void KeyDownDepois(int, Qt::KeyboardModifiers) {}
+    // An arrow the button answers itself instead of the toolkit's focus move (true when it did).
+    virtual bool SetaPropria(int, Qt::KeyboardModifiers) { return false; }
 
     TCorvaneProp* corvane_;
 };

@@ -20,6 +20,7 @@
 #include "platform/remote/RemoteServer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
@@ -35,8 +36,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // A form taller than the screen shows its data panel in a scroll area, so that the toolbar and
-// every field stay reachable on a 1366x768 screen. Watches the form's first showing, and then
-// the panel, whose showing and hiding (the toolbar's grid mode) the scroll area follows.
+// every field stay reachable on a 1366x768 screen. Watches the form's showing and, while it is
+// shown without the scroll area, its layout (a part that the form shows once it is on the screen,
+// as the accounting data of an account, makes it grow); then the panel, whose showing and hiding
+// (the toolbar's grid mode) the scroll area follows.
 class TRolagemPainel : public QObject {
 public:
     TRolagemPainel(QDialog* Form, QWidget* Painel) : QObject(Form), form_(Form), painel_(Painel) {
@@ -45,7 +48,9 @@ public:
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-        if (Objeto == form_ && Evento->type() == QEvent::Show && !rolagem_) Ajusta();
+        if (Objeto == form_ && !rolagem_ &&
+            (Evento->type() == QEvent::Show || (Evento->type() == QEvent::LayoutRequest && form_->isVisible())))
+            Ajusta();
         if (rolagem_ && Objeto == painel_) {
             if (Evento->type() == QEvent::ShowToParent) rolagem_->show();
             if (Evento->type() == QEvent::HideToParent) rolagem_->hide();
@@ -61,7 +66,12 @@ private:
         const QRect area = tela->availableGeometry();
         // the window's frame and title take some of the screen too
         const int moldura = std::max(form_->frameGeometry().height() - form_->geometry().height(), 32);
-        if (form_->sizeHint().height() + moldura <= area.height()) return;
+        const int limite = area.height() - moldura;
+        if (form_->sizeHint().height() <= limite) {
+            // the fields fit: only a height the form asked for beyond the screen is given up
+            if (form_->height() > limite) form_->resize(form_->width(), std::max(limite, form_->minimumHeight()));
+            return;
+        }
         auto* s = new QScrollArea(form_);
         s->setObjectName(u"ScrollPanelDados"_s);
         s->setWidgetResizable(true);
@@ -75,7 +85,19 @@ private:
         s->setVisible(!oculto);
         painel_->installEventFilter(this);
         rolagem_ = s;
-        form_->resize(form_->width(), area.height() - moldura);
+        // the form's own navigation moves the focus by itself, past the scroll area's Tab: the
+        // field reached is brought into sight here
+        QObject::connect(qApp, &QApplication::focusChanged, s, [s](QWidget*, QWidget* agora) {
+            if (agora && s->widget() && s->widget()->isAncestorOf(agora)) s->ensureWidgetVisible(agora);
+        });
+        // Until the layout runs again the window keeps the minimum height of the whole panel,
+        // and the resize below would stop at it: the window stayed as tall as without the scroll
+        // area.
+        v->activate();
+        form_->resize(form_->width(), limite);
+        // placed for its former height, the window may reach below the screen
+        const QRect quadro = form_->frameGeometry();
+        if (quadro.bottom() > area.bottom() || quadro.top() < area.top()) form_->move(quadro.left(), area.top());
     }
 
     QDialog* form_;

@@ -24,6 +24,7 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -59,8 +60,23 @@ bool FormJaAberto(const QString& NomeClasse, QObject* Owner) {
     return false;
 }
 
+namespace {
+// A form sized for a larger screen is brought within the free area of this one (a register whose
+// fields do not fit then scrolls them inside its window).
+void CabeNaTela(QDialog* Form) {
+    const QScreen* tela = Form->screen();
+    if (!tela) return;
+    const QRect area = tela->availableGeometry();
+    // the window's frame and title, not there before it is shown, take some room too
+    const QSize livre(area.width() - 16, area.height() - 32);
+    const QSize tamanho = Form->size().boundedTo(livre).expandedTo(Form->minimumSize());
+    if (tamanho != Form->size()) Form->resize(tamanho);
+}
+} // namespace
+
 void ShowFormModal(QDialog* Form) {
     if (FormJaAberto(QString::fromLatin1(Form->metaObject()->className()), Form->parent())) return;
+    CabeNaTela(Form);
     QWidget* ativo = QApplication::activeWindow();
     if (!ativo) {
         Form->exec();

@@ -129,8 +129,16 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     DbECDirRetornoCobranca      = c.Campo<TCvDbEditChar>( u"DbECDirRetornoCobranca"_s,      {},              u"DIRRETORNOCOBRANCA"_s,      u"Diretório para gravar arquivos de Retorno"_s);
     DbENNumeroUltimoCheque      = c.Campo<TCvDbEditNum>(  u"DbENNumeroUltimoCheque"_s,      u"999999"_s,     u"NUMEROULTIMOCHEQUE"_s,      u"Últ.Cheque"_s);
     // clang-format on
-    DbECIdentificacaoEmpresa->SetMaxLength(8);
+    // longer than the column's 8: what is typed over is refused when the field is left, not cut
+    DbECIdentificacaoEmpresa->SetMaxLength(20);
     DbECIdentificacaoEmpresa->SetCharCase(ecUpperCase);
+    DbECIdentificacaoEmpresa->SetOnValida([this](QObject*, bool& lValido) {
+        if (!cds()->EmEdicao()) return;
+        if (const QString m = MotivoIdentificacaoEmpresa(DbECIdentificacaoEmpresa->text()); !m.isEmpty()) {
+            MensagemComponente(m, 1, 2);
+            lValido = false;
+        }
+    });
     DbECDirRemessaCobranca->SetMaxLength(100);
     DbECDirRetornoCobranca->SetMaxLength(100);
     BtnDirRemessa = new QPushButton(u"..."_s, PanelDados);
@@ -341,6 +349,15 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
         AplicaTipoChavePix();
         AplicaLoteRemessa();
     };
+    ToolBar->BotaoGrava->OnClick = [this](TCustomButton* b) {
+        // the toolbar asks about a wallet row still being typed first
+        if (!cds()->EmEdicao() || TBarDCarteiras->Estado == 1 || TBarDCarteiras->Estado == 2) return;
+        if (const QString m = MotivoIdentificacaoEmpresa(DbECIdentificacaoEmpresa->text()); !m.isEmpty()) {
+            MensagemComponente(m, 1, 2);
+            DbECIdentificacaoEmpresa->SetFocus();
+            b->InterrompeProcesso();
+        }
+    };
     if (auto* grava = dynamic_cast<TBtnGrava*>(ToolBar->BotaoGrava))
         grava->OnBeforePost = [this](TCustomButton*) {
             if (!integraContabil_) return;
@@ -417,6 +434,30 @@ bool TCadContaCorrente::ContaValida() {
         return false;
     }
     return true;
+}
+
+QString TCadContaCorrente::MotivoIdentificacaoEmpresa(const QString& Identificacao) {
+    const QString t = Identificacao.trimmed();
+    if (t.size() > 8)
+        return u"A Identificação Empresa tem no máximo 8 dígitos: \"%1\" tem %2."_s.arg(t).arg(t.size());
+    for (const QChar c : t)
+        if (!c.isDigit() || c.unicode() >= 128)
+            return u"A Identificação Empresa deve ter somente dígitos: é o convênio ou código do beneficiário "
+                   "no banco."_s;
+    // the boleto side, when the program has it, judges the bank data as its composition will
+    if (!AberturaRegistrada(u"ConfereCobrancaConta"_s)) return {};
+    if (!cdsCarteiras_->Active() || cdsCarteiras_->EmEdicao() || cdsCarteiras_->IsEmpty()) return {};
+    const auto texto = [this](const char16_t* campo) { return cds()->FieldByName(campo)->AsString().trimmed(); };
+    QString motivo;
+    cdsCarteiras_->PercorreRegistros(true, [&](bool& para) {
+        motivo = ExecutaAbertura(u"ConfereCobrancaConta"_s, this,
+                                 {cds()->FieldByName(u"CODIGOBANCO")->AsInteger(), texto(u"CODIGOAGENCIA"),
+                                  QString(), texto(u"CONTACORRENTE"), texto(u"DIGITOVERIFICADOR"),
+                                  cdsCarteiras_->FieldByName(u"CODIGO")->AsString().trimmed(), t})
+                     .toString();
+        para = !motivo.isEmpty();
+    });
+    return motivo;
 }
 
 void TCadContaCorrente::AplicaTipoChavePix() {

@@ -82,6 +82,10 @@ public:
     void AplicaLoteRemessa();
     // The wallet's boleto numbering: the start is editable only with it, 0 without it.
     void AplicaGeraNumeroBoleto();
+    // Why the company's code at the bank cannot be kept ("" when it can): at most the column's 8
+    // characters, digits only, and with it the boletos of each wallet of the account composed by
+    // the bank's rules.
+    QString MotivoIdentificacaoEmpresa(const QString& Identificacao);
 
 protected:
     void showEvent(QShowEvent* e) override;

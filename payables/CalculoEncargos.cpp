@@ -102,7 +102,7 @@ Currency TCalculoEncargos::SaldoResidual(const TLinhaBaixa& L) {
 void TCalculoEncargos::AtualizaValorPago(TLinhaBaixa& L) const {
     const Currency anterior = L.TotalPagarExibido;
     const Currency total = TotalAPagar(L);
-    if (L.VALORBAIXA.IsZero() || L.VALORBAIXA == anterior) L.VALORBAIXA = total;
+    if (L.VALORBAIXA.IsZero() || (L.VALORBAIXA == anterior && !L.ValorPagoDigitado)) L.VALORBAIXA = total;
     L.TotalPagarExibido = total;
 }
 
@@ -188,6 +188,25 @@ void TCalculoEncargos::ClicaBaixaTotal(TLinhaBaixa& L, bool Marcado) const {
     if (!Marcado) {
         L.VALORDESCONTO = L.VALORABATIMENTOS = L.VALORJUROS = L.VALORMORA = Currency();
         L.JurosDigitado = L.MoraDigitada = L.DescontoDigitado = false;
+        // what the total settlement's adjustment put in the amounts goes; what the clerk typed
+        // stays, as it would have had the box been cleared before typing
+        if (L.JurosInformado) {
+            L.VALORJUROS = *L.JurosInformado;
+            L.PERCENTUALJUROS = TaxaDoValor(L.VALORJUROS, L.VALORPARCELA);
+            L.JurosDigitado = true;
+        }
+        if (L.MoraInformada) {
+            L.VALORMORA = *L.MoraInformada;
+            L.PERCENTUALMORA = TaxaDoValor(L.VALORMORA, L.VALORPARCELA);
+            L.MoraDigitada = true;
+        }
+        if (L.DescontoInformado) {
+            L.VALORDESCONTO = *L.DescontoInformado;
+            if (variante_ == TVarianteEncargos::Dialogo || Dia(DataBaixa) <= Dia(L.DATAVENCIMENTO))
+                L.PERCENTUALDESCONTO = TaxaDoValor(L.VALORDESCONTO, L.VALORPARCELA);
+            L.DescontoDigitado = true;
+        }
+        if (L.AbatimentosInformados) L.VALORABATIMENTOS = *L.AbatimentosInformados;
         CalculaDesconto(L);
         CalculaJuros(L);
         CalculaMora(L);
@@ -201,6 +220,7 @@ void TCalculoEncargos::ClicaBaixaTotal(TLinhaBaixa& L, bool Marcado) const {
 
 void TCalculoEncargos::DefineValorPago(TLinhaBaixa& L, Currency Valor) const {
     L.VALORBAIXA = Valor;
+    L.ValorPagoDigitado = !Valor.IsZero();
     AjustaBaixaTotal(L);
     AtualizaValores(L);
 }
@@ -208,6 +228,7 @@ void TCalculoEncargos::DefineValorPago(TLinhaBaixa& L, Currency Valor) const {
 void TCalculoEncargos::DefinePercentualJuros(TLinhaBaixa& L, TTaxa Taxa) const {
     L.PERCENTUALJUROS = Taxa;
     L.JurosDigitado = false;
+    L.JurosInformado.reset();
     CalculaJuros(L);
     AtualizaValores(L);
 }
@@ -215,6 +236,7 @@ void TCalculoEncargos::DefinePercentualJuros(TLinhaBaixa& L, TTaxa Taxa) const {
 void TCalculoEncargos::DefinePercentualMora(TLinhaBaixa& L, TTaxa Taxa) const {
     L.PERCENTUALMORA = Taxa;
     L.MoraDigitada = false;
+    L.MoraInformada.reset();
     CalculaMora(L);
     AtualizaValores(L);
 }
@@ -222,6 +244,7 @@ void TCalculoEncargos::DefinePercentualMora(TLinhaBaixa& L, TTaxa Taxa) const {
 void TCalculoEncargos::DefinePercentualDesconto(TLinhaBaixa& L, TTaxa Taxa) const {
     L.PERCENTUALDESCONTO = Taxa;
     L.DescontoDigitado = false;
+    L.DescontoInformado.reset();
     if (Taxa == 0) L.VALORDESCONTO = Currency();
     CalculaDesconto(L);
     AtualizaValores(L);
@@ -230,6 +253,7 @@ void TCalculoEncargos::DefinePercentualDesconto(TLinhaBaixa& L, TTaxa Taxa) cons
 void TCalculoEncargos::DefineValorJuros(TLinhaBaixa& L, Currency Valor) const {
     if (Valor == L.VALORJUROS) return;
     L.VALORJUROS = Valor;
+    L.JurosInformado = Valor;
     L.PERCENTUALJUROS = TaxaDoValor(Valor, L.VALORPARCELA);
     L.JurosDigitado = true;
     AtualizaValores(L);
@@ -238,6 +262,7 @@ void TCalculoEncargos::DefineValorJuros(TLinhaBaixa& L, Currency Valor) const {
 void TCalculoEncargos::DefineValorMora(TLinhaBaixa& L, Currency Valor) const {
     if (Valor == L.VALORMORA) return;
     L.VALORMORA = Valor;
+    L.MoraInformada = Valor;
     L.PERCENTUALMORA = TaxaDoValor(Valor, L.VALORPARCELA);
     L.MoraDigitada = true;
     AtualizaValores(L);
@@ -246,6 +271,7 @@ void TCalculoEncargos::DefineValorMora(TLinhaBaixa& L, Currency Valor) const {
 void TCalculoEncargos::DefineValorDesconto(TLinhaBaixa& L, Currency Valor) const {
     if (Valor == L.VALORDESCONTO) return;
     L.VALORDESCONTO = Valor;
+    L.DescontoInformado = Valor;
     // The registers show the discount's rate only for a payment on time.
     if (variante_ == TVarianteEncargos::Dialogo || Dia(DataBaixa) <= Dia(L.DATAVENCIMENTO))
         L.PERCENTUALDESCONTO = TaxaDoValor(Valor, L.VALORPARCELA);
@@ -255,6 +281,7 @@ void TCalculoEncargos::DefineValorDesconto(TLinhaBaixa& L, Currency Valor) const
 
 void TCalculoEncargos::DefineAbatimentos(TLinhaBaixa& L, Currency Valor) const {
     L.VALORABATIMENTOS = Valor;
+    L.AbatimentosInformados = Valor;
     AtualizaValores(L);
 }
 

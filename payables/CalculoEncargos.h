@@ -6,6 +6,7 @@
 #include "platform/core/DateTime.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // Which form's rules apply.
@@ -39,6 +40,11 @@ struct TLinhaBaixa {
     bool DescontoDigitado = false;
     // The total to pay shown before the last refresh: a paid amount equal to it follows the total.
     Currency TotalPagarExibido;
+    // What the clerk typed into the amounts, apart from what a total settlement's adjustment put
+    // there: unticking "Bx.Total" gives these back, so that a row does not depend on the order in
+    // which its fields were filled in.
+    std::optional<Currency> JurosInformado, MoraInformada, DescontoInformado, AbatimentosInformados;
+    bool ValorPagoDigitado = false;
 };
 
 // The instalment's own rates, proposed when the row has none.

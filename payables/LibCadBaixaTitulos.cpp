@@ -319,15 +319,15 @@ TCadBaixaTitulosBase::TCadBaixaTitulosBase(QWidget* owner, QChar Lado, const QSt
         QString t = f->AsString();
         if (t.contains(u'\r') || t.contains(u'\n')) f->SetAsString(t.remove(u'\r').remove(u'\n'));
     });
-    DbENValorPago->SetOnValida([this](QObject*, bool& lValido) {
-        const QString m = motor_.ValidaValorPago(linha_);
+    DbENValorPago->SetOnValida([this](QObject* Sender, bool& lValido) {
+        const QString m = motor_.ValidaValorPago(LinhaComoExibida(Sender));
         if (!m.isEmpty() && LinhaEmEdicao()) {
             Mensagem(m, 1);
             lValido = false;
         }
     });
-    const auto validaDescontoAbatimento = [this](QObject*, bool& lValido) {
-        const QString m = motor_.ValidaDescontoAbatimento(linha_);
+    const auto validaDescontoAbatimento = [this](QObject* Sender, bool& lValido) {
+        const QString m = motor_.ValidaDescontoAbatimento(LinhaComoExibida(Sender));
         if (!m.isEmpty() && LinhaEmEdicao()) {
             Mensagem(m, 1);
             lValido = false;
@@ -489,6 +489,20 @@ void TCadBaixaTitulosBase::ConfiguraMotor() {
     motor_.DataBaixa = d && !d->IsNull() ? d->AsDateTime() : DataVazia;
     motor_.Inserindo = ToolBar->Estado != 2;
     motor_.GravandoParcela = GravandoParcela;
+}
+
+TLinhaBaixa TCadBaixaTitulosBase::LinhaComoExibida(QObject* Campo) {
+    // an edit is checked before it hands its text to the row: the check sees the amount typed
+    TLinhaBaixa l = linha_;
+    if (!LinhaEmEdicao()) return l;
+    ConfiguraMotor();
+    if (Campo == DbENValorPago && DbENValorPago->AsCurrency() != l.VALORBAIXA)
+        motor_.DefineValorPago(l, DbENValorPago->AsCurrency());
+    else if (Campo == DbENAbatimentos && DbENAbatimentos->AsCurrency() != l.VALORABATIMENTOS)
+        motor_.DefineAbatimentos(l, DbENAbatimentos->AsCurrency());
+    else if (Campo == DbENValorDesconto)
+        motor_.DefineValorDesconto(l, DbENValorDesconto->AsCurrency());
+    return l;
 }
 
 void TCadBaixaTitulosBase::AplicaLinha() {

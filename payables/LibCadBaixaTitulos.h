@@ -118,6 +118,8 @@ protected:
 
 private:
     void ConfiguraMotor();
+    // The row with the amount of the edit Campo as it is shown (not yet handed to the row).
+    TLinhaBaixa LinhaComoExibida(QObject* Campo);
     void AplicaLinha();
     void MostraTotais();
     void CampoLinhaMudou(TField* f);

@@ -11,9 +11,13 @@
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibDbMemo.h"
+#include "components/CLibCheckBox.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibEditNum.h"
 
 #include <QApplication>
 #include <QTest>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -344,6 +348,50 @@ TEST_F(BaixaReceber, LinhaComBaixaPosteriorNaoSeAltera) {
     EXPECT_TRUE(Textos.contains(u"Esta Parcela possui outras baixas posteriores a esta."_s));
     f->ToolBar->BotaoCancela->Click();
     EXPECT_EQ(Status(11), 11);
+}
+
+// A partial payment of a late instalment of 750,00 with 10,00 of interest typed, "Baixa Total"
+// unticked and 400,00 paid, in three orders of typing: each field left gives the same row, and the
+// paid amount is checked against what the form shows (390,00 of the instalment settled).
+TEST_F(BaixaReceber, BaixaParcialComJurosEmQualquerOrdem) {
+    Parcela(11, "R", u"750"_s, QDate(2026, 3, 10));
+    enum Passo { Juros, Desmarca, Pago };
+    const std::vector<Passo> ordens[] = {{Juros, Desmarca, Pago}, {Desmarca, Juros, Pago}, {Pago, Desmarca, Juros}};
+    for (const auto& ordem : ordens) {
+        SCOPED_TRACE(::testing::Message() << "ordem " << ordem[0] << ordem[1] << ordem[2]);
+        Textos.clear();
+        auto f = Abre();
+        NovaBaixa(*f, QDate(2026, 3, 20), 1);
+        f->TBarDParcelasPagas->BotaoInclue->Click();
+        f->cdsParcelasPagasBaixa()->FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(11);
+        ASSERT_TRUE(f->DbENValorJuros->isEnabled());
+        const auto digita = [](QWidget* campo, const QString& texto) {
+            QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(8, campo->height() / 2));
+            campo->setFocus();
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(campo, texto);
+            QTest::keyClick(campo, Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        for (const Passo p : ordem) {
+            if (p == Juros) digita(f->DbENValorJuros, u"10,00"_s);
+            if (p == Pago) digita(f->DbENValorPago, u"400,00"_s);
+            if (p == Desmarca)
+                QTest::mouseClick(f->DBCBBaixaTotal, Qt::LeftButton, {}, QPoint(6, f->DBCBBaixaTotal->height() / 2));
+            EXPECT_TRUE(Textos.isEmpty()) << p << ": " << Textos.join(u" | "_s).toStdString();
+        }
+        TClientDataSet& l = *f->cdsParcelasPagasBaixa();
+        EXPECT_EQ(l.FieldByName(u"BAIXATOTAL")->AsString(), u"N"_s);
+        EXPECT_EQ(Texto(l, u"VALORJUROS"), u"10.00"_s);
+        EXPECT_EQ(f->DbENPercentualJuros->text().trimmed(), u"1,33"_s);
+        EXPECT_EQ(Texto(l, u"VALORBAIXA"), u"400.00"_s);
+        EXPECT_EQ(Texto(l, u"VALORABATIMENTOS"), u"0.00"_s);
+        EXPECT_EQ(Texto(l, u"VALORPARCELAPAGO"), u"390.00"_s);
+        EXPECT_EQ(f->ENSaldoResidual->text().trimmed(), u"360,00"_s);
+        QTest::mouseClick(f->TBarDParcelasPagas->BotaoGrava, Qt::LeftButton);
+        EXPECT_EQ(l.State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
+        f->ToolBar->BotaoCancela->Click();
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "masterdata/FCadContaCorrente.h"
+#include "banking/LibAberturasBanking.h"
 #include "FixtureEmpresas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
@@ -210,6 +211,72 @@ TEST_F(ContaCorrenteTeste, ContaDuplDescontadasLimpaApagaSoAquelaLinha) {
     EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from CONTACONTABILANALITICA where PK = 82"_s), 0);
     EXPECT_EQ(Conta(u"select count(*) from CONTACONTABILANALITICA where PK in (81, 83, 84)"_s), 3);
+}
+
+// The company's code at the bank is checked where it is typed: nothing is cut, text is refused,
+// and with a wallet the bank's own rules of the boleto say whether its size fits (Banco do Brasil
+// takes a convênio of up to 7 digits).
+TEST_F(ContaCorrenteTeste, IdentificacaoEmpresaRecusadaOndeEDigitada) {
+    RegistraAberturasBanking();
+    Executa(u"update or insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO) values (902, 1, "
+            "'BANCO DO BRASIL', 'BB') matching (CODIGOBANCO)"_s);
+    Executa(u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) select 907, PK, '1234', 'CENTRO' "
+            "from BANCOS where CODIGOBANCO = 1"_s);
+    auto f = Abre();
+    f->TBarDCarteiras->ContinuaInclusao = false;
+    MostraJanela(*f);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->cds()->FieldByName(u"FK_AGENCIAS")->SetAsInteger(907);
+    f->cds()->FieldByName(u"CONTACORRENTE")->SetAsString(u"12345"_s);
+    f->cds()->FieldByName(u"DIGITOVERIFICADOR")->SetAsString(u"6"_s);
+    const auto digita = [&f](const QString& texto) {
+        TCvDbEditChar* e = f->DbECIdentificacaoEmpresa;
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(8, e->height() / 2));
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    struct Caso {
+        const char16_t* texto;
+        const char16_t* mensagem; // empty: accepted
+    };
+    const Caso semCarteira[] = {
+        {u"LUMETRA DEMO", u"A Identificação Empresa tem no máximo 8 dígitos: \"LUMETRA DEMO\" tem 12."},
+        {u"LUMETRA", u"A Identificação Empresa deve ter somente dígitos: é o convênio ou código do "
+                     u"beneficiário no banco."},
+        {u"12345678", u""},
+    };
+    for (const Caso& c : semCarteira) {
+        Textos.clear();
+        digita(QString::fromUtf16(c.texto));
+        const QString m = QString::fromUtf16(c.mensagem);
+        EXPECT_EQ(Textos, m.isEmpty() ? QStringList{} : QStringList{m}) << QString::fromUtf16(c.texto).toStdString();
+        EXPECT_EQ(f->DbECIdentificacaoEmpresa->hasFocus(), !m.isEmpty()) << QString::fromUtf16(c.texto).toStdString();
+        EXPECT_EQ(f->DbECIdentificacaoEmpresa->text(), QString::fromUtf16(c.texto)) << QString::fromUtf16(c.texto).toStdString();
+    }
+    // a wallet of the account: the 8 digits no longer fit the bank's free field
+    f->TBarDCarteiras->BotaoInclue->Click();
+    f->cdsCarteiras()->FieldByName(u"CODIGO")->SetAsInteger(17);
+    f->TBarDCarteiras->BotaoGrava->Click();
+    ASSERT_EQ(f->cdsCarteiras()->RecordCount(), 1) << Textos.join(u" | "_s).toStdString();
+    Textos.clear();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_TRUE(Textos[0].startsWith(u"Os boletos da Conta Corrente 12345, carteira 17, não podem ser compostos "
+                                     "com a Identificação Empresa \"12345678\""_s))
+        << Textos[0].toStdString();
+    EXPECT_TRUE(f->DbECIdentificacaoEmpresa->hasFocus());
+    Textos.clear();
+    digita(u"1234567"_s);
+    EXPECT_EQ(Textos, QStringList{});
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CONTACORRENTE where CONTACORRENTE = '12345' and IDENTIFICACAOEMPRESA "
+                    "= '1234567'"_s),
+              1);
 }
 
 } // namespace

@@ -27,6 +27,14 @@ namespace {
 
 class CadBoletos : public BoletosTeste {
 protected:
+    void SetUp() override {
+        BoletosTeste::SetUp();
+        // the Itaú bar code carries the branch's four digits and the account's check digit: an
+        // account without them is refused
+        Executa(u"update AGENCIAS set CODIGOAGENCIA = '0057' where PK = 10"_s);
+        Executa(u"update CONTACORRENTE set DIGITOVERIFICADOR = '9' where PK = 21"_s);
+        Executa(u"update CONTACORRENTE set DIGITOVERIFICADOR = '7' where PK = 22"_s);
+    }
     std::unique_ptr<TCadBoletos> Abre(int pk) {
         auto f = std::make_unique<TCadBoletos>(nullptr);
         f->ToolBar->InclusaoEmLote = false;

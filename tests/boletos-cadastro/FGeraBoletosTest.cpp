@@ -21,6 +21,14 @@ namespace {
 
 class GeraBoletos : public BoletosTeste {
 protected:
+    void SetUp() override {
+        BoletosTeste::SetUp();
+        // the Itaú bar code carries the branch's four digits and the account's check digit: an
+        // account without them is refused
+        Executa(u"update AGENCIAS set CODIGOAGENCIA = '0057' where PK = 10"_s);
+        Executa(u"update CONTACORRENTE set DIGITOVERIFICADOR = '9' where PK = 21"_s);
+        Executa(u"update CONTACORRENTE set DIGITOVERIFICADOR = '7' where PK = 22"_s);
+    }
     std::unique_ptr<TGeraBoletos> Abre(bool agrupa, int titulo = 0) {
         auto f = std::make_unique<TGeraBoletos>(nullptr, titulo);
         f->CkAgrupaPorCliente->setChecked(agrupa);
@@ -74,6 +82,35 @@ TEST_F(GeraBoletos, TresParcelasDoMesmoClienteEDataNumBoleto) {
     // back on the filter panel
     EXPECT_TRUE(f->PanelFiltro->isEnabled());
     EXPECT_FALSE(f->cdsParcelas()->Active());
+}
+
+// An account whose company code at the bank is text: its boletos could not be printed, so the
+// wallet is refused when chosen and the run stops before any nosso número is drawn, saying which
+// field of the account to mend.
+TEST_F(GeraBoletos, ContaQueNaoCompoeBoletoNaoTiraNumero) {
+    Tres();
+    Executa(u"update CONTACORRENTE set IDENTIFICACAOEMPRESA = 'LUMETRA' where PK = 21"_s);
+    const auto sequencia = [this] {
+        return Valor(u"select coalesce(max(SEQUENCIA), -1) from CV_SEQUENCIA where FK_TIPOCADASTRO = 89 and "
+                     "DIFERENCIADOR = '31'"_s)
+            .toString();
+    };
+    const QString antes = sequencia();
+    auto f = Abre(false);
+    ASSERT_TRUE(f->Pesquisa()) << Textos.join(u" | "_s).toStdString();
+    f->MarcaTodos(true);
+    f->DbLCBContaCorrente->AtribuiTexto(u"1001"_s);
+    EXPECT_TRUE(Sai(f->DbLCBContaCorrente));
+    f->DbLCBCarteira->AtribuiTexto(u"109"_s);
+    const QString esperado = u"A Identificação Empresa \"LUMETRA\" da Conta Corrente 1001 deve ter somente "
+                             "dígitos: é o convênio ou código do beneficiário no banco."_s;
+    EXPECT_FALSE(Sai(f->DbLCBCarteira));
+    EXPECT_EQ(Textos, QStringList{esperado});
+    Textos.clear();
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_TRUE(Textos.contains(esperado)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from BOLETOS"_s), 0);
+    EXPECT_EQ(sequencia(), antes);
 }
 
 TEST_F(GeraBoletos, SemAgrupamentoUmBoletoPorParcela) {

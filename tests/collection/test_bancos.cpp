@@ -1119,6 +1119,38 @@ TEST(Itau, CarteirasSemOsDadosDoBoletoRecusadas) {
     EXPECT_EQ(CarteiraNaoSuportada(1, u"106"_s), QString());
 }
 
+// The account and wallet data judged before a nosso número is drawn: a code that is not made of
+// digits, or that the bank's rules cannot fit in the free field, is refused naming the field.
+TEST(CobrancaPorBanco, ContaQueNaoCompoeBoletoDizOCampo) {
+    struct Caso {
+        int banco;
+        const char* carteira;
+        const char* identificacao;
+        const char* trecho; // "" = the boletos can be composed
+    };
+    const Caso casos[] = {
+        {341, "109", "", ""},
+        {341, "109", "44556", ""},
+        {341, "109", "LUMETRA", "A Identificação Empresa \"LUMETRA\" da Conta Corrente 01001 deve ter somente dígitos"},
+        {341, "198", "", "Carteira 198 não suportada para o Itaú"},
+        {1, "17", "1234567", ""},
+        {1, "17", "1234", ""},
+        {1, "17", "12345678", "não podem ser compostos com a Identificação Empresa \"12345678\""},
+        {1, "17", "", "requer que o Convênio do Cedente seja informado"},
+        {999, "1", "ABC", ""}, // a bank without boletos here is not judged
+    };
+    for (const Caso& c : casos) {
+        const QString motivo = MotivoCobrancaNaoComponivel(
+            {c.banco, u"0350"_s, u"1"_s, u"01001"_s, u"3"_s, QString::fromLatin1(c.carteira),
+             QString::fromUtf8(c.identificacao)});
+        const QString trecho = QString::fromUtf8(c.trecho);
+        if (trecho.isEmpty())
+            EXPECT_EQ(motivo, QString()) << c.banco << " " << c.identificacao;
+        else
+            EXPECT_TRUE(motivo.contains(trecho)) << c.banco << " " << c.identificacao << ": " << motivo.toStdString();
+    }
+}
+
 TEST(Caixa, CedenteDeSeteDigitosPelaVersaoDoLayout) {
     struct Versao {
         int arquivo, lote;

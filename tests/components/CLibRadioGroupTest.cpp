@@ -6,6 +6,8 @@
 #include "components/CLibGroupBox.h"
 
 #include <QLineEdit>
+#include <QTest>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -174,6 +176,107 @@ TEST_F(RadioGroupTest, EnterEntraNoGrupoPeloBotaoMarcado) {
     EXPECT_TRUE(g->PegaBotao(1)->hasFocus());
     QTest::keyClick(g->PegaBotao(1), Qt::Key_Up); // back without validation
     EXPECT_TRUE(antes->hasFocus());
+}
+
+// A group in a layout, as the forms place them: the layout gives it the room of its buttons, one
+// row each (or per column), none over another, each at least as tall as its own text needs.
+TEST_F(RadioGroupTest, LayoutDaAoGrupoOEspacoDosBotoes) {
+    struct Caso {
+        int colunas;
+        QStringList itens;
+    };
+    const Caso casos[] = {{1, {u"Arquivo Exportação"_s, u"Planilha Conferência"_s}},
+                          {1, {u"Com Contas Definidas"_s, u"Sem Contas Definidas"_s, u"Todos"_s}},
+                          {2, {u"A"_s, u"B"_s, u"C"_s}}};
+    for (const Caso& c : casos) {
+        QWidget janela;
+        auto* l = new QHBoxLayout(&janela);
+        auto* g = new TCvRadioGroup(&janela);
+        g->setTitle(u" Gerar: "_s);
+        g->SetColumns(c.colunas);
+        g->SetItems(c.itens);
+        l->addWidget(g);
+        l->addWidget(new QLineEdit(&janela));
+        MostraJanela(janela);
+        for (int i = 0; i < g->QuantidadeBotoes(); ++i) {
+            const TCvGroupButton* b = g->PegaBotao(i);
+            EXPECT_GE(b->height(), b->sizeHint().height()) << c.itens[i].toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << c.itens[i].toStdString();
+            EXPECT_TRUE(g->rect().contains(b->geometry())) << c.itens[i].toStdString();
+            for (int k = 0; k < i; ++k)
+                EXPECT_FALSE(b->geometry().intersects(g->PegaBotao(k)->geometry()))
+                    << c.itens[i].toStdString() << " sobre " << c.itens[k].toStdString();
+        }
+    }
+}
+
+// A wide group of short captions: a click in a button's cell to the right of its text chooses it.
+TEST_F(RadioGroupTest, CliqueAoLadoDaLegendaEscolhe) {
+    TCvRadioGroup g;
+    g.resize(400, 80);
+    g.SetItems({u"A"_s, u"B"_s});
+    g.SetItemIndex(1);
+    MostraJanela(g);
+    TCvGroupButton* a = g.PegaBotao(0);
+    ASSERT_GT(a->width(), 300);
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(a->width() - 20, a->height() / 2));
+    EXPECT_EQ(g.ItemIndex(), 0);
+}
+
+// The arrows of a plain group: Left and Right go to the neighbouring button, round the ends, and
+// choose it; each choice is reported.
+TEST_F(RadioGroupTest, SetasEscolhemDentroDoGrupo) {
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* g = new TCvRadioGroup(&janela);
+    l->addWidget(new QLineEdit(&janela));
+    l->addWidget(g);
+    g->SetItems({u"A"_s, u"B"_s, u"C"_s});
+    g->SetItemIndex(1);
+    int cliques = 0;
+    QObject::connect(g, &TCvCustomRadioGroup1::Click, [&cliques] { ++cliques; });
+    MostraJanela(janela);
+    QTest::mouseClick(g->PegaBotao(1), Qt::LeftButton);
+    ASSERT_TRUE(g->PegaBotao(1)->hasFocus());
+    struct Caso {
+        Qt::Key tecla;
+        int item;
+    };
+    const Caso casos[] = {{Qt::Key_Left, 0}, {Qt::Key_Left, 2}, {Qt::Key_Right, 0}, {Qt::Key_Right, 1},
+                          {Qt::Key_Right, 2}, {Qt::Key_Right, 0}};
+    // the click that gave the focus is reported as well; from there, one report per arrow
+    int esperados = cliques;
+    for (const Caso& c : casos) {
+        QTest::keyClick(QApplication::focusWidget(), c.tecla);
+        EXPECT_EQ(g->ItemIndex(), c.item) << c.tecla;
+        EXPECT_TRUE(g->PegaBotao(c.item)->hasFocus()) << c.tecla;
+        EXPECT_TRUE(g->PegaBotao(c.item)->isChecked()) << c.tecla;
+        EXPECT_EQ(cliques, ++esperados);
+    }
+}
+
+// Down leaves a data-aware group (as Enter does), while Left and Right choose within it.
+TEST_F(RadioGroupTest, GrupoDeDadosSaiComSetaParaBaixo) {
+    DadosMemoria d({CampoMemoria("JURIDICA", ftString, 1)}, {{{"JURIDICA", "N"}}});
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* g = new TCvDbRadioGroup(&janela);
+    auto* depois = new TCvEditChar(&janela);
+    l->addWidget(g);
+    l->addWidget(depois);
+    g->SetItems(kPessoa);
+    g->SetValues(kCodigos);
+    g->SetDataSource(&d.fonte);
+    g->SetDataField(u"JURIDICA"_s);
+    MostraJanela(janela);
+    g->SetFocus();
+    ASSERT_TRUE(g->PegaBotao(0)->hasFocus());
+    QTest::keyClick(g->PegaBotao(0), Qt::Key_Right);
+    EXPECT_EQ(g->ItemIndex(), 1);
+    EXPECT_EQ(d.ds.FieldByName(u"JURIDICA")->AsString(), u"S"_s);
+    QTest::keyClick(g->PegaBotao(1), Qt::Key_Down);
+    EXPECT_EQ(g->ItemIndex(), 1);
+    EXPECT_TRUE(depois->hasFocus());
 }
 
 } // namespace

@@ -39,6 +39,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -153,6 +155,50 @@ TEST_F(ExportacaoTeste, DefaultsAndTheButtonRule) {
     f.AjustaBotoes();
     EXPECT_TRUE(f.BtnVizualizarLctos->isEnabled());
     EXPECT_FALSE(f.BtnImprimirLctos->isEnabled());
+}
+
+// The three choices of the form have the room of their buttons: "Arquivo Exportação" is chosen
+// by a click on its caption and again with the arrows from "Planilha Conferência".
+TEST_F(ExportacaoTeste, TheDestinationIsChosenAtItsCaptionAndWithTheArrows) {
+    TExportacaoContabil f(nullptr);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    (void)QTest::qWaitForWindowActive(&f, 1000);
+    for (TCvRadioGroup* g : {f.RGTipoDestino, f.RGFiltrarLancamentos, f.RGCabecalhosGrupos})
+        for (int i = 0; i < g->QuantidadeBotoes(); ++i) {
+            const TCvGroupButton* b = g->PegaBotao(i);
+            EXPECT_GE(b->height(), b->sizeHint().height()) << b->objectName().toStdString();
+            if (i > 0) {
+                EXPECT_GE(b->y(), g->PegaBotao(i - 1)->geometry().bottom()) << b->objectName().toStdString();
+            }
+        }
+    ASSERT_EQ(f.RGTipoDestino->ItemIndex(), 1);
+    // a click in the middle of the caption's text
+    TCvGroupButton* arquivo = f.RGTipoDestino->PegaBotao(0);
+    QStyleOptionButton opcao;
+    opcao.initFrom(arquivo);
+    opcao.text = arquivo->text();
+    const QRect legenda = arquivo->style()->subElementRect(QStyle::SE_RadioButtonContents, &opcao, arquivo);
+    QTest::mouseClick(arquivo, Qt::LeftButton, {}, legenda.center());
+    EXPECT_EQ(f.RGTipoDestino->ItemIndex(), 0);
+    EXPECT_TRUE(f.BtnVizualizarLctos->isEnabled());
+    EXPECT_FALSE(f.BtnImprimirLctos->isEnabled());
+    // back to the sheet with a click, then the arrows: Left to the file, Right to the sheet and
+    // Right round to the file again
+    QTest::mouseClick(f.RGTipoDestino->PegaBotao(1), Qt::LeftButton);
+    ASSERT_EQ(f.RGTipoDestino->ItemIndex(), 1);
+    EXPECT_FALSE(f.BtnVizualizarLctos->isEnabled());
+    struct Caso {
+        Qt::Key tecla;
+        int item;
+    };
+    const Caso casos[] = {{Qt::Key_Left, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 0}};
+    for (const Caso& c : casos) {
+        QTest::keyClick(QApplication::focusWidget(), c.tecla);
+        EXPECT_EQ(f.RGTipoDestino->ItemIndex(), c.item) << c.tecla;
+        EXPECT_EQ(f.BtnVizualizarLctos->isEnabled(), c.item == 0) << c.tecla;
+    }
+    Fotografa(&f, u"ExportacaoContabilEscolhas"_s);
 }
 
 TEST_F(ExportacaoTeste, PeriodChecks) {

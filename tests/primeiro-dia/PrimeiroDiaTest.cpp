@@ -7,6 +7,8 @@
 #include "FixtureBoletos.h"
 #include "tests/boletos-emissao/DecodificaBarras.h"
 #include "analysis/FConFluxoCaixaSintetico.h"
+#include "apps/Lumetra/AberturasLumetra.h"
+#include "client/MenuPrincipalItens.h"
 #include "analysis/FExportacaoContabil.h"
 #include "analysis/FSelConFluxoCaixa.h"
 #include "banking/FAjustaSaldoContaCorrente.h"
@@ -30,7 +32,9 @@
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibCadastroBase.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibAberturas.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesSistema.h"
 #include "framework/LibRespostaDialogo.h"
@@ -51,6 +55,8 @@
 #include "reports/FLibConfigImpressao.h"
 
 #include <QAbstractAxis>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -64,16 +70,32 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <iostream>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The windows of this program are shown on a 1366x768 screen, the smallest the forms are made for
+// (the test platform's own screen is smaller than any desktop's).
+const bool telaDoTeste = [] {
+    const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    if (plataforma.isEmpty() || plataforma == "offscreen")
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" LUMETRA_SOURCE_DIR "/tests/fixtures/telas/tela-1366x768.json");
+    return true;
+}();
 
 // The bar codes drawn in a PDF, read back: every page's drawing commands unpacked, each run of
 // filled rectangles (the bars) painted on a strip and read with the test suite's Interleaved 2 of
@@ -300,6 +322,8 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         Textos.clear();
         // the branch where the company keeps its accounts gets its code
         Executa(u"update AGENCIAS set CODIGOAGENCIA = '0350', NOMEAGENCIA = 'CENTRO' where PK = 10"_s);
+        // and the account the boletos are drawn on its check digit, which their bar code carries
+        Executa(u"update CONTACORRENTE set DIGITOVERIFICADOR = '3' where PK = 21"_s);
         TCadContaCorrente f(nullptr);
         ASSERT_TRUE(f.Inicializa(0));
         Mostra(f);
@@ -832,10 +856,17 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         Textos.clear();
         Clica(f.BtnGerarLctos);
         EXPECT_FALSE(Textos.isEmpty());
-        // the export file
-        f.RGTipoDestino->setFocus();
-        f.RGTipoDestino->SetItemIndex(0);
-        f.AjustaBotoes();
+        // the export file, chosen with a click on its caption
+        {
+            TCvGroupButton* arquivo = f.RGTipoDestino->PegaBotao(0);
+            QStyleOptionButton opcao;
+            opcao.initFrom(arquivo);
+            opcao.text = arquivo->text();
+            Ativa(&f);
+            QTest::mouseClick(arquivo, Qt::LeftButton, {},
+                              arquivo->style()->subElementRect(QStyle::SE_RadioButtonContents, &opcao, arquivo).center());
+            ASSERT_EQ(f.RGTipoDestino->ItemIndex(), 0);
+        }
         Textos.clear();
         Passo(&f, u"ExportacaoContabil"_s);
         Clica(f.BtnGerarLctos);
@@ -881,6 +912,201 @@ TEST_F(PrimeiroDia, FormsAbremSemMensagens) {
         ASSERT_TRUE(f.Inicializa(0));
         abre(f, "ConfigEtiquetasCodBarras");
     }
+}
+
+// The registers that were taller than a 1366x768 screen (and the settlement with its instalment
+// section): each fits the screen it is shown on, no larger than 1366x768, with its toolbar on top,
+// and its last field is reached with Tab and scrolled into sight.
+TEST_F(PrimeiroDia, FormsCabemNaTelaEOUltimoCampoEAlcancado) {
+    const auto confere = [this](TCadastroBase& f, const char* nome) {
+        SCOPED_TRACE(nome);
+        Textos.clear();
+        ASSERT_TRUE(f.Inicializa(0));
+        Mostra(f);
+        const QRect tela = f.screen()->availableGeometry();
+        const QSize limite(std::min(1366, tela.width()), std::min(768, tela.height()));
+        EXPECT_LE(f.frameGeometry().height(), limite.height());
+        EXPECT_LE(f.frameGeometry().width(), 1366);
+        EXPECT_TRUE(f.rect().contains(QRect(f.ToolBar->mapTo(&f, QPoint(0, 0)), f.ToolBar->size())));
+        // the bottom-most field of the data panel that Tab stops at
+        QWidget* ultimo = nullptr;
+        int fundo = -1;
+        for (QWidget* w : f.PanelDados->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(f.PanelDados) || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+            const int y = w->mapTo(f.PanelDados, QPoint(0, w->height())).y();
+            if (y > fundo) {
+                fundo = y;
+                ultimo = w;
+            }
+        }
+        ASSERT_NE(ultimo, nullptr);
+        // the register in insert mode, as a clerk fills it; a supplier is first looked up by its
+        // document
+        if (dynamic_cast<TCadFornecedores*>(&f))
+            QuandoAbrir<TPesqEntidadeCnpjCpf>([this](TPesqEntidadeCnpjCpf& d) {
+                Digita(d.EdCnpjCpf, u"11222333000181"_s);
+                Clica(d.BtnConfirma);
+            });
+        Tecla(Qt::Key_I, Qt::AltModifier);
+        Ativa(&f);
+        bool alcancado = false;
+        for (int i = 0; i < 300 && !alcancado; ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            if (!foco) break;
+            alcancado = foco == ultimo || ultimo->isAncestorOf(foco);
+            if (!alcancado) QTest::keyClick(foco, Qt::Key_Tab);
+            // a required field left empty keeps the focus: the test gives it a value and goes on
+            if (QApplication::focusWidget() == foco && !alcancado) {
+                if (auto* e = qobject_cast<QLineEdit*>(foco)) QTest::keyClicks(e, u"1"_s);
+                QTest::keyClick(foco, Qt::Key_Tab);
+            }
+        }
+        ASSERT_TRUE(alcancado) << ultimo->objectName().toStdString() << " | " << Mensagens().toStdString();
+        QApplication::processEvents();
+        // in sight: inside the window and not hidden by a scroll area around it
+        const QRect naJanela(ultimo->mapTo(&f, QPoint(0, 0)), ultimo->size());
+        EXPECT_TRUE(f.rect().contains(naJanela)) << ultimo->objectName().toStdString();
+        EXPECT_FALSE(ultimo->visibleRegion().isEmpty()) << ultimo->objectName().toStdString();
+        Passo(&f, QString::fromLatin1(nome));
+        Tecla(Qt::Key_Escape);
+    };
+    {
+        TCadFornecedores f(nullptr);
+        confere(f, "TelaFornecedores");
+    }
+    {
+        TCadContaCorrente f(nullptr);
+        confere(f, "TelaContaCorrente");
+    }
+    {
+        TCadBaixaTitulosReceber f(nullptr);
+        confere(f, "TelaBaixaTitulosReceber");
+    }
+}
+
+// Every form of the main menu, opened as its item opens it, on the 1366x768 screen of this
+// program: the window with its frame fits the screen's free area, a toolbar it has is in sight,
+// and its bottom-most field is in sight or brought into it by the scroll area that holds it, as a
+// Tab into it does. The forms a form opens on its way in are looked at in turn. Each window is
+// closed with its own cancel; questions on the way are answered "Não".
+TEST_F(PrimeiroDia, CadaFormDoMenuCabeNaTela) {
+    // the program's openers for this test only: the other tests keep the set they run with
+    const QStringList anteriores = AberturasRegistradas();
+    RegistraAberturasLumetra();
+    const auto limpa = qScopeGuard([anteriores] {
+        for (const QString& a : AberturasRegistradas())
+            if (!anteriores.contains(a)) RemoveAbertura(a);
+    });
+    DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+        // a form of the program is shown, to be looked at as the others
+        if (p.Dialogo.startsWith(u'T')) return std::nullopt;
+        Textos << p.Texto;
+        if (p.Dialogo == QLatin1String("MensagemBotoes")) return 2;
+        return p.Tipo == 3 ? 7 : 1;
+    });
+    QWidget principal;
+    principal.setObjectName(u"Principal"_s);
+    principal.resize(1000, 600);
+    Mostra(principal);
+
+    QString item;
+    QStringList vistas, falhas, semJanela;
+    const auto confere = [&](QWidget* w) {
+        const QString nome = item + u" / "_s + QString::fromLatin1(w->metaObject()->className());
+        vistas << nome;
+        QApplication::processEvents();
+        const QRect livre = w->screen()->availableGeometry();
+        const QRect janela = w->frameGeometry();
+        if (janela.width() > livre.width() || janela.height() > livre.height())
+            falhas << u"%1: %2x%3 maior que %4x%5"_s.arg(nome)
+                          .arg(janela.width())
+                          .arg(janela.height())
+                          .arg(livre.width())
+                          .arg(livre.height());
+        for (TCvToolBar* barra : w->findChildren<TCvToolBar*>()) {
+            if (!barra->isVisibleTo(w) || barra->window() != w) continue;
+            if (!w->rect().contains(QRect(barra->mapTo(w, QPoint(0, 0)), barra->size())))
+                falhas << nome + u": barra de ferramentas fora da janela"_s;
+        }
+        // the bottom-most field that can take the focus, outside grids and lists
+        QWidget* ultimo = nullptr;
+        int fundo = -1;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (c->window() != w || !c->isVisibleTo(w) || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) ||
+                c->focusProxy() || qobject_cast<QAbstractButton*>(c))
+                continue;
+            bool emLista = false;
+            for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
+                emLista = emLista || qobject_cast<QAbstractItemView*>(p);
+            if (emLista) continue;
+            const int y = c->mapTo(w, QPoint(0, c->height())).y();
+            if (y > fundo) {
+                fundo = y;
+                ultimo = c;
+            }
+        }
+        if (!ultimo) return;
+        for (QWidget* p = ultimo->parentWidget(); p && p != w; p = p->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(p)) s->ensureWidgetVisible(ultimo);
+        QApplication::processEvents();
+        const QRect campo(ultimo->mapTo(w, QPoint(0, 0)), ultimo->size());
+        if (!w->rect().contains(campo) || ultimo->visibleRegion().isEmpty())
+            falhas << nome + u": o campo "_s + ultimo->objectName() + u" fica fora da janela"_s;
+    };
+    // the modal windows, looked at and closed as they come
+    // a window looked at carries a mark (an address alone may come back with the next window)
+    const auto visto = [](QWidget* w) {
+        const bool ja = w->property("conferidaNoTeste").toBool();
+        w->setProperty("conferidaNoTeste", true);
+        return ja;
+    };
+    bool ocupado = false;
+    QTimer relogio;
+    relogio.setInterval(40);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (ocupado || !m) return;
+        static const QStringList semBloqueio = {u"TLibAguardeProcessando"_s, u"TLibCancelaImpressao"_s};
+        if (semBloqueio.contains(QString::fromLatin1(m->metaObject()->className()))) return;
+        ocupado = true;
+        if (!visto(m)) confere(m);
+        if (auto* d = qobject_cast<QDialog*>(m))
+            d->reject();
+        else
+            m->close();
+        ocupado = false;
+    });
+    relogio.start();
+    for (const TDefItemMenu& d : DefinicaoMenuPrincipal()) {
+        if (d.Tipo != TTipoItemMenu::Comando || d.Abertura.isEmpty() || !AberturaRegistrada(d.Abertura)) continue;
+        if (d.Acao == TAcaoMenu::Sair || d.Acao == TAcaoMenu::TrocaUsuario || d.Acao == TAcaoMenu::AtualizaAlertas)
+            continue;
+        item = d.Nome;
+        SCOPED_TRACE(item.toStdString());
+        const qsizetype vistasAntes = vistas.size();
+        Textos.clear();
+        const QList<QWidget*> antes = QApplication::topLevelWidgets();
+        try {
+            ExecutaAbertura(d.Abertura, &principal,
+                            d.Acao == TAcaoMenu::CadEmpresa ? QVariantList{Ambiente->PkEmpresa} : d.Argumentos);
+        } catch (const std::exception& e) {
+            Textos << QString::fromUtf8(e.what());
+        }
+        // a window left open (not modal) is looked at and closed too
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (antes.contains(w) || !w->isVisible() || visto(w)) continue;
+            confere(w);
+            w->close();
+        }
+        QApplication::processEvents();
+        Ativa(&principal);
+        if (vistas.size() == vistasAntes) semJanela << item + u": "_s + Textos.join(u" | "_s);
+    }
+    relogio.stop();
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u"\n"_s).toStdString();
+    // the menu's forms were opened, not merely their items walked
+    EXPECT_TRUE(semJanela.isEmpty()) << semJanela.join(u"\n"_s).toStdString();
+    std::cout << vistas.size() << " janelas\n";
 }
 
 } // namespace

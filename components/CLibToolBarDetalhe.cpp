@@ -590,6 +590,18 @@ void TCvGroupBoxDetalhe::childEvent(QChildEvent* e) {
     if (e->added() && e->child()->isWidgetType()) e->child()->installEventFilter(this);
 }
 
+namespace {
+// The drop-down list of a control (a popup window owned by it) belongs to the control's box: the
+// focus that goes into the list has not left the box.
+bool DentroDoGrupo(const QWidget* Grupo, const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (w == Grupo) return true;
+        if (w->isWindow() && w->windowType() != Qt::Popup) return false;
+    }
+    return false;
+}
+} // namespace
+
 bool TCvGroupBoxDetalhe::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         dentro_ = true;
@@ -597,7 +609,7 @@ bool TCvGroupBoxDetalhe::eventFilter(QObject* o, QEvent* e) {
         auto* fe = static_cast<QFocusEvent*>(e);
         if (!FocoSoDeJanela(fe->reason())) {
             QWidget* novo = QApplication::focusWidget();
-            if (novo && !isAncestorOf(novo)) {
+            if (novo && !DentroDoGrupo(this, novo)) {
                 dentro_ = false;
                 if (OnExit) OnExit(this);
             }

@@ -195,7 +195,16 @@ TEST_F(BaixaReceber, ParcelaNovaSemMoedaAchadaPeloDocumentoDigitado) {
                      l->FieldByName(u"VALOREMABERTOPARCELA")->DisplayText();
     lista.sort();
     EXPECT_EQ(lista, QStringList({u"DUP2001-1/2 1.500,00"_s, u"P11 300,00"_s}));
-    QTest::keyClick(f->DBLCBTitulos->Grade(), Qt::Key_Escape);
+    QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+    ASSERT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);
+    // typed and left with Tab
+    f->DBLCBTitulos->SetFocus();
+    f->DBLCBTitulos->Edit()->selectAll();
+    QTest::keyClicks(f->DBLCBTitulos->Edit(), u"DUP2001-1/2"_s);
+    QTest::keyClick(f->DBLCBTitulos->Edit(), Qt::Key_Tab);
+    EXPECT_FALSE(Textos.contains(u"Valor inválido para o campo."_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f->cdsParcelasPagasBaixa()->FieldByName(u"FK_PARCELAPAGARRECEBER")->AsInteger(), 21);
+    EXPECT_EQ(Texto(*f->cdsParcelasPagasBaixa(), u"VALORPARCELA"), u"1500.00"_s);
     // a título in another currency stays out
     Executa(u"insert into MOEDAS (PK, CODIGO, DESCRICAO, SIMBOLO) values (2, 2, 'Dolar', 'US$')"_s);
     Executa(u"update TITULOPAGARRECEBER set FK_MOEDAS = 2 where PK = 2"_s);
@@ -205,6 +214,66 @@ TEST_F(BaixaReceber, ParcelaNovaSemMoedaAchadaPeloDocumentoDigitado) {
         lista << l->FieldByName(u"DOCUMENTOPARCELA")->AsString();
     EXPECT_EQ(lista, QStringList{u"P11"_s});
     f->DBLCBTitulos->FechaLista(false);
+    Respostas = {6, 6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
+// The clerk types the new instalment's document in "Parcela Titulo" without opening the list,
+// saves the row and the settlement with the keys: the instalment is settled in full.
+TEST_F(BaixaReceber, DocumentoDigitadoBaixaParcelaNovaSemMoeda) {
+    Executa(u"update CONTACORRENTE set FK_MOEDAS = 1 where PK = 1"_s);
+    Parcela(21, "R", u"1500"_s, QDate(2026, 3, 20));
+    Executa(u"update TITULOPAGARRECEBER set FK_MOEDAS = null where PK = 2"_s);
+    Executa(u"update PARCPAGARRECEBER set DOCUMENTOPARCELA = 'DUP2001-1/2' where PK = 21"_s);
+    auto f = Abre();
+    Ativa(*f);
+    NovaBaixa(*f, QDate(2026, 3, 10), 1, 1);
+    QTest::mouseClick(f->TBarDParcelasPagas->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);
+    f->DBLCBTitulos->SetFocus();
+    QTest::keyClicks(f->DBLCBTitulos->Edit(), u"DUP2001-1/2"_s);
+    QTest::keyClick(f->DBLCBTitulos->Edit(), Qt::Key_Tab);
+    EXPECT_FALSE(Textos.contains(u"Valor inválido para o campo."_s)) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->cdsParcelasPagasBaixa()->FieldByName(u"FK_PARCELAPAGARRECEBER")->AsInteger(), 21)
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Texto(*f->cdsParcelasPagasBaixa(), u"VALORPARCELA"), u"1500.00"_s);
+    QTest::mouseClick(f->TBarDParcelasPagas->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(f->cdsParcelasPagasBaixa()->State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f->cdsParcelasPagasBaixa()->RecordCount(), 1);
+    QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : f.get();
+    QTest::keyClick(foco, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = 21 and VALOREMABERTOPARCELA = 0"_s), 1);
+    EXPECT_EQ(Conservacao(f->cds()->PegaPk()), QString());
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1 and "
+                    "DEBITOCREDITO = 'C' and VALOR = 1500"_s.arg(f->cds()->PegaPk())),
+              1);
+}
+
+// Escape on the open list closes the list: the row being typed stays, with its toolbar.
+TEST_F(BaixaReceber, EscNaListaAbertaSoFechaALista) {
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    Ativa(*f);
+    NovaBaixa(*f, QDate(2026, 3, 10), 1, 1);
+    QTest::mouseClick(f->TBarDParcelasPagas->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);
+    f->DBLCBTitulos->SetFocus();
+    QTest::keyClick(f->DBLCBTitulos->Edit(), Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_TRUE(f->DBLCBTitulos->Popup() && f->DBLCBTitulos->Popup()->isVisible());
+    // the list took the focus and the row is still being typed
+    EXPECT_EQ(QApplication::focusWidget(), f->DBLCBTitulos->Grade());
+    EXPECT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);
+    // the key as the window system delivers it: to the window, which hands it to the open list
+    QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(f->DBLCBTitulos->Popup()->isVisible());
+    // the form's focus is back in the combo (this window system leaves the closed list active)
+    EXPECT_EQ(f->focusWidget(), f->DBLCBTitulos->Edit());
+    EXPECT_EQ(f->cdsParcelasPagasBaixa()->State(), dsInsert);
+    EXPECT_EQ(f->TBarDParcelasPagas->Estado, 1);
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
     Respostas = {6, 6};
     f->ToolBar->BotaoCancela->Click();
 }

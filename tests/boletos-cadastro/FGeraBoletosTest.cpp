@@ -10,7 +10,9 @@
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -243,6 +245,56 @@ TEST_F(GeraBoletos, TeclasDeMarcacao) {
     QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_FALSE(f->cdsParcelas()->Active());
     EXPECT_TRUE(f->PanelFiltro->isEnabled());
+}
+
+// The account chosen in its list with a click and Return, never left with Tab: the wallets' list
+// opened next holds that account's wallets, and again after another account is chosen the same way.
+TEST_F(GeraBoletos, ContaEscolhidaNaListaComMouseEEnterPreencheCarteiras) {
+    Tres();
+    auto f = Abre(true);
+    f->activateWindow();
+    QApplication::setActiveWindow(f.get());
+    (void)QTest::qWaitForWindowActive(f.get(), 1000);
+    QTest::mouseClick(f->BtnPesquisa, Qt::LeftButton);
+    ASSERT_TRUE(f->cdsParcelas()->Active()) << Textos.join(u" | "_s).toStdString();
+    QTest::mouseClick(f->BtnMarcaTodos, Qt::LeftButton);
+    // the rows of an open list, by their first column
+    const auto linhas = [](TCvDbLookupComboBox* l) {
+        QStringList r;
+        const QAbstractItemModel* m = l->Grade()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            r << m->data(m->index(i, 0)).toString();
+        return r;
+    };
+    const auto escolhe = [&](TCvDbLookupComboBox* l, const QString& texto) {
+        QTest::mouseClick(l->BtnConsulta(), Qt::LeftButton);
+        ASSERT_TRUE(l->Popup() && l->Popup()->isVisible());
+        const int linha = int(linhas(l).indexOf(texto));
+        ASSERT_GE(linha, 0) << linhas(l).join(u" | "_s).toStdString();
+        const QModelIndex i = l->Grade()->model()->index(linha, 0);
+        QTest::mouseClick(l->Grade()->viewport(), Qt::LeftButton, {}, l->Grade()->visualRect(i).center());
+        QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(l->Popup()->isVisible());
+        EXPECT_EQ(l->Edit()->text().trimmed(), texto);
+    };
+    escolhe(f->DbLCBContaCorrente, u"1002"_s);
+    QTest::mouseClick(f->DbLCBCarteira->BtnConsulta(), Qt::LeftButton);
+    ASSERT_TRUE(f->DbLCBCarteira->Popup() && f->DbLCBCarteira->Popup()->isVisible());
+    EXPECT_EQ(linhas(f->DbLCBCarteira), QStringList{u"112"_s});
+    QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->DbLCBCarteira->Edit()->text().trimmed(), u"112"_s);
+    EXPECT_EQ(f->DbLCBCarteira->DataSetLookup()->FieldByName(u"PK"_s)->AsInteger(), 32);
+    // another account: its own wallets
+    escolhe(f->DbLCBContaCorrente, u"1001"_s);
+    QTest::mouseClick(f->DbLCBCarteira->BtnConsulta(), Qt::LeftButton);
+    ASSERT_TRUE(f->DbLCBCarteira->Popup() && f->DbLCBCarteira->Popup()->isVisible());
+    EXPECT_EQ(linhas(f->DbLCBCarteira), QStringList{u"109"_s});
+    QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->DbLCBCarteira->DataSetLookup()->FieldByName(u"PK"_s)->AsInteger(), 31);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
 }
 
 // Opened for one título: its instalments searched and marked at once, the form closed after the

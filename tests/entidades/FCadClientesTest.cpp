@@ -402,6 +402,62 @@ TEST_F(CadClientes, CadeiaDeEnderecosComESemEnderecoReduzido) {
     }
 }
 
+// The main address typed and saved, the chain opens the delivery address by itself; the clerk who
+// saves the customer without touching it (a click on Gravar, or Alt+G) is not asked to save an
+// empty address, and none is written.
+TEST_F(CadClientes, EnderecoDaCadeiaIntocadoNaoPerguntaNaGravacao) {
+    struct Caso {
+        const char16_t* forma;
+        int codigo;
+    };
+    const Caso casos[] = {{u"clique", 812}, {u"Alt+G", 813}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(QString::fromUtf16(caso.forma).toStdString());
+        Executa(u"delete from CONFIGURACAOFINANCEIRO"_s);
+        Executa(u"delete from CONFIGURACAOLOJA"_s);
+        Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'N'"_s);
+        ConfiguracaoLoja(u"ENDERECOREDUZIDOCLIENTE"_s, u"'N'"_s);
+        Executa(u"delete from CLIENTES"_s);
+        auto f = Abre<TCadClientes>(0);
+        Pesquisa(*f, ComDocumento(QString::fromUtf16(kCnpj)));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_I,
+                        Qt::AltModifier);
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        Digita(f->DbECNome, u"ALFA DISTRIBUIDORA LTDA"_s);
+        Digita(f->DbENCodigo, QString::number(caso.codigo));
+        QTest::mouseClick(f->Enderecos.ToolBar->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f->Enderecos.ToolBar->Estado, 1);
+        TClientDataSet* e = f->Enderecos.DataSet;
+        EXPECT_EQ(e->FieldByName(u"FK_TIPOENDERECOS")->AsInteger(), 2);
+        // the CEP brings the street; the number is typed
+        Digita(f->DbECCep, u"20040020"_s);
+        Digita(f->DbECNumero, u"10"_s);
+        EXPECT_EQ(e->FieldByName(u"ENDERECO")->AsString(), u"RUA DA ASSEMBLEIA"_s);
+        QTest::mouseClick(f->Enderecos.ToolBar->BotaoGrava, Qt::LeftButton);
+        // the next of the chain, open and untouched
+        ASSERT_EQ(f->Enderecos.ToolBar->Estado, 1) << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(e->FieldByName(u"FK_TIPOENDERECOS")->AsInteger(), 3);
+        Textos.clear();
+        if (caso.codigo == 812) {
+            QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+        } else {
+            // the first Alt+G settles the open row, the second saves
+            for (int vez = 0; vez < 2 && f->ToolBar->Estado == 1; ++vez)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_G,
+                                Qt::AltModifier);
+        }
+        for (const QString& t : Textos)
+            EXPECT_FALSE(t.contains(u"não foram salvas"_s)) << t.toStdString();
+        EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+        const int pk = Conta(u"select PK from ENTIDADES where CODIGO = %1"_s.arg(caso.codigo));
+        ASSERT_NE(pk, 0);
+        EXPECT_EQ(Linhas(u"ENTIDADESENDERECOS"_s, pk), 1);
+        EXPECT_EQ(Conta(u"select count(*) from ENTIDADESENDERECOS where FK_ENTIDADES = %1 and FK_TIPOENDERECOS = 2 "
+                        "and ENDERECO = 'RUA DA ASSEMBLEIA' and NUMERO = '10'"_s.arg(pk)),
+                  1);
+    }
+}
+
 // A delivery address the clerk began to type is not dropped: the question stands.
 TEST_F(CadClientes, EnderecoDaCadeiaComAlgoDigitadoAindaPergunta) {
     Executa(u"delete from CONFIGURACAOFINANCEIRO"_s);

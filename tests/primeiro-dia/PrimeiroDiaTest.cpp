@@ -573,7 +573,8 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
     }
 
     // --- a receivable keyed as the clerk keys it, no currency chosen, settled in full in "Baixa
-    // Titulos" into an account kept in reais (as the demo's): its instalment is in the list
+    // Titulos" into an account kept in reais (as the demo's): its instalment is in the list, Escape
+    // on the open list only closes it, and the document typed finds it
     Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, FK_MOEDAS, FK_TIPOCONTA, FK_TIPOCHAVEPIX, "
             "CONTACORRENTE, ATIVO) values (3100, 1, 10, 1, 1, 1, '7788', 'S')"_s);
     {
@@ -623,8 +624,29 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         EXPECT_TRUE(linhas.contains(u"DUP2001-1/2 1.500,00"_s)) << linhas.join(u" | "_s).toStdString();
         EXPECT_EQ(lista->model()->headerData(0, Qt::Horizontal).toString(), u"Titulo"_s);
         Passo(f.DBLCBTitulos->Popup(), u"ListaParcelas"_s);
-        f.DBLCBTitulos->FechaLista(false);
-        Clica(f.ToolBar->BotaoCancela);
+        Tecla(Qt::Key_Escape);
+        EXPECT_FALSE(f.DBLCBTitulos->Popup()->isVisible());
+        EXPECT_EQ(f.TBarDParcelasPagas->Estado, 1);
+        EXPECT_EQ(f.ToolBar->Estado, 1);
+        Digita(f.DBLCBTitulos, u"DUP2001-1/2"_s);
+        EXPECT_FALSE(Textos.contains(u"Valor inválido para o campo."_s)) << Mensagens().toStdString();
+        ASSERT_EQ(f.cdsParcelasPagasBaixa()->FieldByName(u"VALORPARCELA"_s)->AsCurrency().ToString(u'.', 2),
+                  u"1500.00"_s)
+            << Mensagens().toStdString();
+        Clica(f.TBarDParcelasPagas->BotaoGrava);
+        EXPECT_EQ(f.cdsParcelasPagasBaixa()->RecordCount(), 1) << Mensagens().toStdString();
+        // the test platform leaves the closed list's window active: the form is clicked to the front
+        Ativa(&f);
+        for (int vez = 0; vez < 2 && f.ToolBar->Estado == 1; ++vez)
+            Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
+        EXPECT_EQ(Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where "
+                        "DOCUMENTOPARCELA = 'DUP2001-1/2'"_s),
+                  u"0.00"_s);
+        EXPECT_EQ(Texto(u"select list(M.DEBITOCREDITO || ';' || cast(M.VALOR as varchar(20))) from MOVTOCONTACORRENTE M "
+                        "join BAIXAPAGARRECEBER B on B.PK = M.FK_BAIXAPAGARRECEBER where B.NUMEROBAIXA = 72 and "
+                        "B.PAGARRECEBER = 'R' and M.FK_CONTACORRENTE = 3100"_s),
+                  u"C;1500.00"_s);
     }
 
     // --- the bank's statement of July (an OFX file) reconciled with the settlement's credit: the

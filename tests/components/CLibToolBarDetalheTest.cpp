@@ -7,6 +7,9 @@
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibRespostaDialogo.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -122,6 +125,43 @@ TEST_F(ToolBarDetalheTest, LinhaVaziaDescartadaSemPergunta) {
     EXPECT_TRUE(l.mensagens.Textos.isEmpty());
     EXPECT_EQ(l.dados.ds.RecordCount(), 0);
     EXPECT_EQ(l.tb->Estado, 0);
+}
+
+// The drop-down list of a control of the box (a popup window it owns) is still the box: the row
+// being typed stays while the list has the focus, and is settled when the focus really leaves.
+TEST_F(ToolBarDetalheTest, FocoNaListaDeUmControleNaoSaiDoGrupo) {
+    ListaDetalhe l;
+    auto* dentro = new QLineEdit(l.grupo);
+    l.grupo->layout()->addWidget(dentro);
+    auto* fora = new QLineEdit(&l.form);
+    l.form.layout()->addWidget(fora);
+    l.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&l.form));
+    QStringList perguntas;
+    DefineRespondedorDialogo([&perguntas](const TPerguntaDialogo& p) -> std::optional<int> {
+        perguntas << p.Texto;
+        return 2; // "&Não"
+    });
+    auto* lista = new QWidget(dentro, Qt::Popup);
+    auto* linha = new QLineEdit(lista);
+    l.tb->BotaoInclue->Click();
+    ASSERT_EQ(l.tb->Estado, 1);
+    dentro->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), dentro);
+    lista->show();
+    linha->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), linha);
+    EXPECT_EQ(l.tb->Estado, 1);
+    EXPECT_EQ(l.dados.ds.State(), dsInsert);
+    lista->hide();
+    dentro->setFocus();
+    EXPECT_EQ(l.tb->Estado, 1);
+    EXPECT_TRUE(perguntas.isEmpty()) << perguntas.join(u" | "_s).toStdString();
+    // out of the box: the row is settled (here given up)
+    fora->setFocus();
+    EXPECT_EQ(l.tb->Estado, 0);
+    EXPECT_EQ(l.dados.ds.RecordCount(), 0);
+    DefineRespondedorDialogo(nullptr);
 }
 
 TEST_F(ToolBarDetalheTest, MasterNaoPodeSerElaMesma) {

@@ -409,17 +409,17 @@ TEST_F(CadClientes, EnderecoDaCadeiaIntocadoNaoPerguntaNaGravacao) {
     struct Caso {
         const char16_t* forma;
         int codigo;
+        const char16_t* cnpj;
     };
-    const Caso casos[] = {{u"clique", 812}, {u"Alt+G", 813}};
+    const Caso casos[] = {{u"clique", 812, kCnpj}, {u"Alt+G", 813, u"11.444.777/0001-61"}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.forma).toStdString());
         Executa(u"delete from CONFIGURACAOFINANCEIRO"_s);
         Executa(u"delete from CONFIGURACAOLOJA"_s);
         Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'N'"_s);
         ConfiguracaoLoja(u"ENDERECOREDUZIDOCLIENTE"_s, u"'N'"_s);
-        Executa(u"delete from CLIENTES"_s);
         auto f = Abre<TCadClientes>(0);
-        Pesquisa(*f, ComDocumento(QString::fromUtf16(kCnpj)));
+        Pesquisa(*f, ComDocumento(QString::fromUtf16(caso.cnpj)));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_I,
                         Qt::AltModifier);
         ASSERT_EQ(f->ToolBar->Estado, 1);

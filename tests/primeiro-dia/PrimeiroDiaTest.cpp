@@ -981,6 +981,11 @@ TEST_F(PrimeiroDia, FormsCabemNaTelaEOUltimoCampoEAlcancado) {
         EXPECT_TRUE(f.rect().contains(naJanela)) << ultimo->objectName().toStdString();
         EXPECT_FALSE(ultimo->visibleRegion().isEmpty()) << ultimo->objectName().toStdString();
         Passo(&f, QString::fromLatin1(nome));
+        // a grid reached is left with the next Tab, as a field is
+        if (qobject_cast<QAbstractItemView*>(ultimo)) {
+            Tecla(Qt::Key_Tab);
+            EXPECT_FALSE(ultimo->hasFocus()) << ultimo->objectName().toStdString();
+        }
         Tecla(Qt::Key_Escape);
     };
     {

@@ -1111,30 +1111,47 @@ TEST_F(PrimeiroDia, CadaFormDoMenuCabeNaTela) {
         ocupado = false;
     });
     relogio.start();
-    for (const TDefItemMenu& d : DefinicaoMenuPrincipal()) {
-        if (d.Tipo != TTipoItemMenu::Comando || d.Abertura.isEmpty() || !AberturaRegistrada(d.Abertura)) continue;
-        if (d.Acao == TAcaoMenu::Sair || d.Acao == TAcaoMenu::TrocaUsuario || d.Acao == TAcaoMenu::AtualizaAlertas)
-            continue;
-        item = d.Nome;
-        SCOPED_TRACE(item.toStdString());
-        const qsizetype vistasAntes = vistas.size();
-        Textos.clear();
-        const QList<QWidget*> antes = QApplication::topLevelWidgets();
-        try {
-            ExecutaAbertura(d.Abertura, &principal,
-                            d.Acao == TAcaoMenu::CadEmpresa ? QVariantList{Ambiente->PkEmpresa} : d.Argumentos);
-        } catch (const std::exception& e) {
-            Textos << QString::fromUtf8(e.what());
+    // the company's configuration as the scenario leaves it, then with every switch that adds a
+    // part to a form turned on (the tallest layouts)
+    const struct {
+        QString nome, atribuicoes;
+    } configuracoes[] = {
+        {u"sem opções"_s, {}},
+        {u"todas as opções"_s,
+         u"UTILIZACLASSFINANCEIRA = 'S', UTILIZARATEIOCENTROCUSTO = 'S', UTILIZARATEIOAREAS = 'S', "
+         "USAMOVIMENTOVINCULADO = 'S', USATIPODOCUMENTO = 'S', USAREEMBOLSOSCLIENTES = 'S', "
+         "USANOTAEMPENHO = 'S', INTEGRACOMCONTABILIDADE = 'S', ALTERARATEIOLANCAMENTO = 'S'"_s},
+    };
+    for (const auto& configuracao : configuracoes) {
+        if (!configuracao.atribuicoes.isEmpty()) Configura(configuracao.atribuicoes);
+        for (const TDefItemMenu& d : DefinicaoMenuPrincipal()) {
+            if (d.Tipo != TTipoItemMenu::Comando || d.Abertura.isEmpty() || !AberturaRegistrada(d.Abertura))
+                continue;
+            if (d.Acao == TAcaoMenu::Sair || d.Acao == TAcaoMenu::TrocaUsuario ||
+                d.Acao == TAcaoMenu::AtualizaAlertas)
+                continue;
+            item = configuracao.nome + u" / "_s + d.Nome;
+            SCOPED_TRACE(item.toStdString());
+            const qsizetype vistasAntes = vistas.size();
+            Textos.clear();
+            const QList<QWidget*> antes = QApplication::topLevelWidgets();
+            try {
+                ExecutaAbertura(d.Abertura, &principal,
+                                d.Acao == TAcaoMenu::CadEmpresa ? QVariantList{Ambiente->PkEmpresa}
+                                                                : d.Argumentos);
+            } catch (const std::exception& e) {
+                Textos << QString::fromUtf8(e.what());
+            }
+            // a window left open (not modal) is looked at and closed too
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (antes.contains(w) || !w->isVisible() || visto(w)) continue;
+                confere(w);
+                w->close();
+            }
+            QApplication::processEvents();
+            Ativa(&principal);
+            if (vistas.size() == vistasAntes) semJanela << item + u": "_s + Textos.join(u" | "_s);
         }
-        // a window left open (not modal) is looked at and closed too
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (antes.contains(w) || !w->isVisible() || visto(w)) continue;
-            confere(w);
-            w->close();
-        }
-        QApplication::processEvents();
-        Ativa(&principal);
-        if (vistas.size() == vistasAntes) semJanela << item + u": "_s + Textos.join(u" | "_s);
     }
     relogio.stop();
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u"\n"_s).toStdString();

@@ -84,6 +84,14 @@ TCvCustomComboBox1::TCvCustomComboBox1(QWidget* parent)
     connect(edit_, &QLineEdit::textChanged, this, [this] { Change(); });
 }
 
+QSize TCvCustomComboBox1::sizeHint() const {
+    return {TCvCustomComboBox::sizeHint().width(), minimumSizeHint().height()};
+}
+
+QSize TCvCustomComboBox1::minimumSizeHint() const {
+    return {TCvCustomComboBox::minimumSizeHint().width(), edit_->sizeHint().height() + 2 * frameWidth()};
+}
+
 // The edit outlives this part of the combo (a child is deleted after its parent's own parts):
 // the focus it may lose meanwhile must not call back into a combo half destroyed.
 TCvCustomComboBox1::~TCvCustomComboBox1() {

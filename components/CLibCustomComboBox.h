@@ -80,6 +80,9 @@ public:
     bool CanFocus() const;
     void SetTabStopLeitura(bool Valor) override;
     bool GetTabStopLeitura() const override;
+    // As tall as its edit's line: a layout short of room squeezes it no further.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     TEventoCombo OnClick, OnDblClick, OnChange, OnEnter, OnExit;
     TEventoTeclaCombo OnKeyDown, OnKeyUp;

@@ -171,6 +171,9 @@ TCvDbGrid::TCvDbGrid(QWidget* parent) : QTableView(parent), modelo_(new TModeloG
     setItemDelegate(new TDelegateGrid(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // a grid of whole rows has no cell to go to: Tab goes on to the next control, as from a field,
+    // instead of walking the cells for ever
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     QFont f = font();
     f.setBold(true);

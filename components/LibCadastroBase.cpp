@@ -77,6 +77,9 @@ private:
         s->setWidgetResizable(true);
         s->setFrameShape(QFrame::NoFrame);
         s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // a frame around the fields, not a field: Tab goes from the toolbar to the first field
+        // and the fields bring themselves into sight
+        s->setFocusPolicy(Qt::NoFocus);
         const bool oculto = painel_->isHidden();
         delete v->replaceWidget(painel_, s); // the panel's old item, handed back to us
         s->setWidget(painel_);

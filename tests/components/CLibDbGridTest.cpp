@@ -6,6 +6,8 @@
 #include "platform/dataset/DataSetModel.h"
 
 #include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -270,3 +272,32 @@ TEST_F(DbGridTest, TitulosDasLegendasDoForm) {
 }
 
 } // namespace
+
+// The grid shows whole rows: Tab and Shift+Tab leave it for the next and the previous control,
+// from any row and column, as they leave a field, and the row stays where it was.
+TEST_F(DbGridTest, TabPassaPelaGradeSemAndarNasCelulas) {
+    QWidget form;
+    auto* l = new QVBoxLayout(&form);
+    auto* antes = new QLineEdit(&form);
+    auto* grid = new TCvDbGrid(&form);
+    auto* depois = new QLineEdit(&form);
+    l->addWidget(antes);
+    l->addWidget(grid);
+    l->addWidget(depois);
+    grid->SetDataSource(&d.fonte);
+    MostraJanela(form);
+    for (const int linha : {0, 2}) {
+        SCOPED_TRACE(linha);
+        const QRect celula = grid->visualRect(grid->Modelo()->index(linha, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celula.center());
+        ASSERT_TRUE(grid->hasFocus());
+        const QString nome = d.ds.FieldByName(u"NOME")->AsString();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_TRUE(depois->hasFocus());
+        QTest::keyClick(depois, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(antes->hasFocus());
+        EXPECT_EQ(d.ds.FieldByName(u"NOME")->AsString(), nome);
+    }
+}

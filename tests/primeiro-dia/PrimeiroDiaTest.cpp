@@ -22,6 +22,7 @@
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibCustomDbLookupComboBox1.h"
 #include "components/CLibCustomEditChar.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
@@ -53,6 +54,9 @@
 #include "reports/FCadConfiguracaoEtiquetasGrafica.h"
 #include "reports/FLibCadConfigEtiquetasCodBarras.h"
 #include "reports/FLibConfigImpressao.h"
+#include "server/ModulosLumetra.h"
+#include "server/corvane/ModulosCorvaneEmpresarial.h"
+#include "server/urDmCadastrosEmpresas.h"
 
 #include <QAbstractAxis>
 #include <QAbstractButton>
@@ -939,9 +943,7 @@ TEST_F(PrimeiroDia, FormsAbremSemMensagens) {
 // The registers that were taller than a 1366x768 screen (and the settlement with its instalment
 // section): each fits the screen it is shown on, no larger than 1366x768, with its toolbar on top,
 // and its last field is reached with Tab and scrolled into sight.
-// Disabled until the settlement's Tab walk passes its instalment grid (it stops at
-// DBGParcelasPagas).
-TEST_F(PrimeiroDia, DISABLED_FormsCabemNaTelaEOUltimoCampoEAlcancado) {
+TEST_F(PrimeiroDia, FormsCabemNaTelaEOUltimoCampoEAlcancado) {
     const auto confere = [this](TCadastroBase& f, const char* nome) {
         SCOPED_TRACE(nome);
         Textos.clear();
@@ -979,10 +981,19 @@ TEST_F(PrimeiroDia, DISABLED_FormsCabemNaTelaEOUltimoCampoEAlcancado) {
             if (!foco) break;
             alcancado = foco == ultimo || ultimo->isAncestorOf(foco);
             if (!alcancado) QTest::keyClick(foco, Qt::Key_Tab);
-            // a required field left empty keeps the focus: the test gives it a value and goes on
+            // a required field left empty keeps the focus: the test gives it a value and goes on;
+            // in a lookup, the first row of its list, dropped with Alt+Down and taken with Enter
             if (QApplication::focusWidget() == foco && !alcancado) {
-                if (auto* e = qobject_cast<QLineEdit*>(foco)) QTest::keyClicks(e, u"1"_s);
-                QTest::keyClick(foco, Qt::Key_Tab);
+                auto* e = qobject_cast<QLineEdit*>(foco);
+                if (e && qobject_cast<TCvCustomDbLookupComboBox1*>(foco->parentWidget())) {
+                    e->clear();
+                    QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier);
+                    Tecla(Qt::Key_Return);
+                    Ativa(&f);
+                } else if (e) {
+                    QTest::keyClicks(e, u"1"_s);
+                }
+                if (QApplication::focusWidget() == foco) QTest::keyClick(foco, Qt::Key_Tab);
             }
         }
         ASSERT_TRUE(alcancado) << ultimo->objectName().toStdString() << " | " << Mensagens().toStdString();
@@ -992,6 +1003,11 @@ TEST_F(PrimeiroDia, DISABLED_FormsCabemNaTelaEOUltimoCampoEAlcancado) {
         EXPECT_TRUE(f.rect().contains(naJanela)) << ultimo->objectName().toStdString();
         EXPECT_FALSE(ultimo->visibleRegion().isEmpty()) << ultimo->objectName().toStdString();
         Passo(&f, QString::fromLatin1(nome));
+        // a grid reached is left with the next Tab, as a field is
+        if (qobject_cast<QAbstractItemView*>(ultimo)) {
+            Tecla(Qt::Key_Tab);
+            EXPECT_FALSE(ultimo->hasFocus()) << ultimo->objectName().toStdString();
+        }
         Tecla(Qt::Key_Escape);
     };
     {
@@ -1013,9 +1029,7 @@ TEST_F(PrimeiroDia, DISABLED_FormsCabemNaTelaEOUltimoCampoEAlcancado) {
 // and its bottom-most field is in sight or brought into it by the scroll area that holds it, as a
 // Tab into it does. The forms a form opens on its way in are looked at in turn. Each window is
 // closed with its own cancel; questions on the way are answered "Não".
-// Disabled until every form fits: ten registers still place their scroll area or tab bar outside
-// the window, and three items do not open in this program.
-TEST_F(PrimeiroDia, DISABLED_CadaFormDoMenuCabeNaTela) {
+TEST_F(PrimeiroDia, CadaFormDoMenuCabeNaTela) {
     // the program's openers for this test only: the other tests keep the set they run with
     const QStringList anteriores = AberturasRegistradas();
     RegistraAberturasLumetra();
@@ -1023,6 +1037,21 @@ TEST_F(PrimeiroDia, DISABLED_CadaFormDoMenuCabeNaTela) {
         for (const QString& a : AberturasRegistradas())
             if (!anteriores.contains(a)) RemoveAbertura(a);
     });
+    // the servers as the program has them: the banks' own module in place of the one the test
+    // server stands in for it, and the printed forms' server beside ServerLumetra, logged in as
+    // the program logs in to both
+    RegistraModulo(u"TrDMCadBancos", [] { return std::make_unique<TrDMCadBancos>(); });
+    cenario_->Servidor().AcrescentaServidor(ServidorCorvaneEmpresarial(), u"libServerCorvaneEmpresarial.so"_s,
+                                            [](const char* classe, IClassFactory** f) {
+                                                return ServidorCorvaneEmpresarial().GetClassObject(classe, f);
+                                            });
+    std::unique_ptr<TCvSocketConnection> loja = cenario_->Servidor().Conexao();
+    loja->ServerName = QString::fromUtf16(kProgIdRaizCorvane);
+    loja->ServerGUID = QString::fromUtf16(kClassIdRaizCorvane);
+    loja->Login(QString::fromUtf16(cenario::kMaria), QString::fromUtf16(cenario::kSenhaMaria));
+    TCvSocketConnection* const lojaAnterior = dmClient_->SCGeralLoja;
+    dmClient_->SCGeralLoja = loja.get();
+    const auto restauraLoja = qScopeGuard([this, lojaAnterior] { dmClient_->SCGeralLoja = lojaAnterior; });
     DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
         // a form of the program is shown, to be looked at as the others
         if (p.Dialogo.startsWith(u'T')) return std::nullopt;
@@ -1054,12 +1083,13 @@ TEST_F(PrimeiroDia, DISABLED_CadaFormDoMenuCabeNaTela) {
             if (!w->rect().contains(QRect(barra->mapTo(w, QPoint(0, 0)), barra->size())))
                 falhas << nome + u": barra de ferramentas fora da janela"_s;
         }
-        // the bottom-most field that can take the focus, outside grids and lists
+        // the bottom-most field that can take the focus, outside grids and lists (a control of no
+        // size, as the tab bar of a page control whose pages are all hidden, shows nothing)
         QWidget* ultimo = nullptr;
         int fundo = -1;
         for (QWidget* c : w->findChildren<QWidget*>()) {
             if (c->window() != w || !c->isVisibleTo(w) || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) ||
-                c->focusProxy() || qobject_cast<QAbstractButton*>(c))
+                c->focusProxy() || qobject_cast<QAbstractButton*>(c) || c->size().isEmpty())
                 continue;
             bool emLista = false;
             for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
@@ -1103,30 +1133,47 @@ TEST_F(PrimeiroDia, DISABLED_CadaFormDoMenuCabeNaTela) {
         ocupado = false;
     });
     relogio.start();
-    for (const TDefItemMenu& d : DefinicaoMenuPrincipal()) {
-        if (d.Tipo != TTipoItemMenu::Comando || d.Abertura.isEmpty() || !AberturaRegistrada(d.Abertura)) continue;
-        if (d.Acao == TAcaoMenu::Sair || d.Acao == TAcaoMenu::TrocaUsuario || d.Acao == TAcaoMenu::AtualizaAlertas)
-            continue;
-        item = d.Nome;
-        SCOPED_TRACE(item.toStdString());
-        const qsizetype vistasAntes = vistas.size();
-        Textos.clear();
-        const QList<QWidget*> antes = QApplication::topLevelWidgets();
-        try {
-            ExecutaAbertura(d.Abertura, &principal,
-                            d.Acao == TAcaoMenu::CadEmpresa ? QVariantList{Ambiente->PkEmpresa} : d.Argumentos);
-        } catch (const std::exception& e) {
-            Textos << QString::fromUtf8(e.what());
+    // the company's configuration as the scenario leaves it, then with every switch that adds a
+    // part to a form turned on (the tallest layouts)
+    const struct {
+        QString nome, atribuicoes;
+    } configuracoes[] = {
+        {u"sem opções"_s, {}},
+        {u"todas as opções"_s,
+         u"UTILIZACLASSFINANCEIRA = 'S', UTILIZARATEIOCENTROCUSTO = 'S', UTILIZARATEIOAREAS = 'S', "
+         "USAMOVIMENTOVINCULADO = 'S', USATIPODOCUMENTO = 'S', USAREEMBOLSOSCLIENTES = 'S', "
+         "USANOTAEMPENHO = 'S', INTEGRACOMCONTABILIDADE = 'S', ALTERARATEIOLANCAMENTO = 'S'"_s},
+    };
+    for (const auto& configuracao : configuracoes) {
+        if (!configuracao.atribuicoes.isEmpty()) Configura(configuracao.atribuicoes);
+        for (const TDefItemMenu& d : DefinicaoMenuPrincipal()) {
+            if (d.Tipo != TTipoItemMenu::Comando || d.Abertura.isEmpty() || !AberturaRegistrada(d.Abertura))
+                continue;
+            if (d.Acao == TAcaoMenu::Sair || d.Acao == TAcaoMenu::TrocaUsuario ||
+                d.Acao == TAcaoMenu::AtualizaAlertas)
+                continue;
+            item = configuracao.nome + u" / "_s + d.Nome;
+            SCOPED_TRACE(item.toStdString());
+            const qsizetype vistasAntes = vistas.size();
+            Textos.clear();
+            const QList<QWidget*> antes = QApplication::topLevelWidgets();
+            try {
+                ExecutaAbertura(d.Abertura, &principal,
+                                d.Acao == TAcaoMenu::CadEmpresa ? QVariantList{Ambiente->PkEmpresa}
+                                                                : d.Argumentos);
+            } catch (const std::exception& e) {
+                Textos << QString::fromUtf8(e.what());
+            }
+            // a window left open (not modal) is looked at and closed too
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (antes.contains(w) || !w->isVisible() || visto(w)) continue;
+                confere(w);
+                w->close();
+            }
+            QApplication::processEvents();
+            Ativa(&principal);
+            if (vistas.size() == vistasAntes) semJanela << item + u": "_s + Textos.join(u" | "_s);
         }
-        // a window left open (not modal) is looked at and closed too
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (antes.contains(w) || !w->isVisible() || visto(w)) continue;
-            confere(w);
-            w->close();
-        }
-        QApplication::processEvents();
-        Ativa(&principal);
-        if (vistas.size() == vistasAntes) semJanela << item + u": "_s + Textos.join(u" | "_s);
     }
     relogio.stop();
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u"\n"_s).toStdString();

@@ -66,7 +66,9 @@ private:
 
 class TWireReader {
 public:
+    // The reader reads the caller's bytes in place: they must outlive it.
     explicit TWireReader(const QByteArray& data) : data_(data) {}
+    explicit TWireReader(QByteArray&&) = delete;
     uint8_t U8();
     uint16_t U16();
     uint32_t U32();

@@ -60,7 +60,8 @@ public:
         Chama(TMsg::Login, l.Data());
         TWireWriter f;
         f.Str(u"DMLib"_s);
-        TWireReader r(Chama(TMsg::OpenChild, f.Data()));
+        const QByteArray resposta = Chama(TMsg::OpenChild, f.Data());
+        TWireReader r(resposta);
         return r.U32();
     }
 

@@ -39,14 +39,15 @@ void ConfiguraConexao(TCvDataBase& db, const QString& banco, const OpcoesCriacao
     db.SetParams({u"User_Name="_s + opcoes.usuario, u"Password="_s + opcoes.senha});
 }
 
-void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, const QStringList& scripts,
-                  const std::function<void(TCvDataBase&)>& depois) {
+void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, int paginasCache,
+                  const QStringList& scripts, const std::function<void(TCvDataBase&)>& depois) {
     NewDatabaseOptions novo;
     novo.userName = opcoes.usuario;
     novo.password = opcoes.senha;
     // Thousands of statements run much faster without waiting for the disk at each commit;
     // the switch is turned on at the end.
     novo.forcedWrites = false;
+    novo.pageBuffers = paginasCache;
     CreateDatabase(banco, novo);
     try {
         {
@@ -140,12 +141,18 @@ void CriaUsuarioLeitura(TCvDataBase& db, const QString& senha) {
 }
 
 void CriaBancoDados(const QString& banco, const OpcoesCriacaoBanco& opcoes) {
-    CriaEExecuta(banco, opcoes, ScriptsBancoDados(opcoes.dadosDemonstracao), [&opcoes](TCvDataBase& db) {
-        if (opcoes.dadosDemonstracao)
-            DefineSenhaUsuario(db, QString::fromLatin1(UsuarioDemonstracao), opcoes.senhaDemonstracao);
-    });
+    // The pages one large settlement writes and reads again (a return of 100,000 boletos touches
+    // some 200 MB) stay in the server's cache: with the engine's default of 16 MB they would be
+    // written out and read back while the same transaction goes on, each row costing more the
+    // larger the settlement.
+    CriaEExecuta(banco, opcoes, PaginasCacheBanco, ScriptsBancoDados(opcoes.dadosDemonstracao),
+                 [&opcoes](TCvDataBase& db) {
+                     if (opcoes.dadosDemonstracao)
+                         DefineSenhaUsuario(db, QString::fromLatin1(UsuarioDemonstracao),
+                                            opcoes.senhaDemonstracao);
+                 });
 }
 
 void CriaBancoCorreio(const QString& banco, const OpcoesCriacaoBanco& opcoes) {
-    CriaEExecuta(banco, opcoes, ScriptsBancoCorreio(), {});
+    CriaEExecuta(banco, opcoes, 0, ScriptsBancoCorreio(), {});
 }

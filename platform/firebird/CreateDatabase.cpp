@@ -14,6 +14,7 @@ void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& o
     dpb.Str(isc_dpb_set_db_charset, options.defaultCharset.toUtf8());
     dpb.Int(isc_dpb_sql_dialect, 3);
     dpb.Int(isc_dpb_force_write, options.forcedWrites ? 1 : 0);
+    if (options.pageBuffers > 0) dpb.Int(isc_dpb_set_page_buffers, options.pageBuffers);
     fbi::Status st;
     Firebird::IAttachment* a =
         fbi::Provider()->createDatabase(&st, connectionString.toUtf8().constData(), dpb.Size(), dpb.Data());

@@ -15,6 +15,9 @@ struct NewDatabaseOptions {
     // with SetForcedWrites. Scripts run faster without them, so a creator that runs many
     // statements may create with false and switch them on at the end.
     bool forcedWrites = true;
+    // Pages of the database's own cache, kept in its header (what gfix -buffers sets); 0 leaves the
+    // server's default (DefaultDbCachePages).
+    int pageBuffers = 0;
 };
 
 // Creates a new, empty database at a connection string (local path or host:path).

@@ -51,6 +51,30 @@ TEST(FbDatabaseTest, CreatedDatabaseHasOwnerCharsetAndForcedWrites) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// The cache asked for at creation is the database's own: the next opening of the file takes it.
+TEST(FbDatabaseTest, CreatedDatabaseKeepsItsPageCache) {
+    fbtest::EnsureLockFolder();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"cache.fdb"_s);
+    NewDatabaseOptions o;
+    o.forcedWrites = false;
+    o.pageBuffers = 5000;
+    CreateDatabase(path, o);
+    TCvDataBase db;
+    db.SetDatabaseName(path);
+    db.SetParams({u"User_Name=SYSTEMTABLES"_s});
+    db.Open();
+    TCvTransaction tr(db, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(u"select MON$PAGE_BUFFERS from MON$DATABASE"_s);
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 5000);
+    q.Close();
+    tr.Rollback();
+    db.DropDatabase();
+}
+
 TEST(FbDatabaseTest, CreatingOverAnExistingFileFails) {
     fbtest::TempDatabase temp;
     EXPECT_THROW(CreateDatabase(temp.path), EDatabaseError);

@@ -47,7 +47,6 @@ void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, int pa
     // Thousands of statements run much faster without waiting for the disk at each commit;
     // the switch is turned on at the end.
     novo.forcedWrites = false;
-    novo.pageBuffers = paginasCache;
     CreateDatabase(banco, novo);
     try {
         {
@@ -68,6 +67,8 @@ void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, int pa
         }
         if (opcoes.escritaForcada)
             SetForcedWrites(banco, opcoes.usuario, opcoes.senha, true);
+        // Set last: a large cache costs every attachment and commit of the scripts a walk over it.
+        if (paginasCache > 0) SetPageBuffers(banco, opcoes.usuario, opcoes.senha, paginasCache);
     } catch (...) {
         try {
             DropDatabase(banco, opcoes.usuario, opcoes.senha);

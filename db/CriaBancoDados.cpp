@@ -143,9 +143,9 @@ void CriaUsuarioLeitura(TCvDataBase& db, const QString& senha) {
 
 void CriaBancoDados(const QString& banco, const OpcoesCriacaoBanco& opcoes) {
     // The pages one large settlement writes and reads again (a return of 100,000 boletos touches
-    // some 200 MB) stay in the server's cache: with the engine's default of 16 MB they would be
-    // written out and read back while the same transaction goes on, each row costing more the
-    // larger the settlement.
+    // well over a hundred MB) stay in the server's cache: with the engine's default of 16 MB they
+    // would be written out and read back while the same transaction goes on, each row costing
+    // more the larger the settlement.
     CriaEExecuta(banco, opcoes, PaginasCacheBanco, ScriptsBancoDados(opcoes.dadosDemonstracao),
                  [&opcoes](TCvDataBase& db) {
                      if (opcoes.dadosDemonstracao)

@@ -1,6 +1,6 @@
 -- Upgrade of an older database to settlements checked when the transaction that wrote them
 -- commits (a header that pays more or less than its paid rows is refused, whoever wrote it): run
--- sql/139_baixas_conferidas_confirmacao.sql once, then this, then sql/999_estatisticas_indices.sql,
+-- sql/139_baixas_conferidas_confirmacao.sql, then this, then sql/999_estatisticas_indices.sql,
 -- as the server's own database user (the owner), with the server stopped:
 --   isql-fb -user SYSTEMTABLES -password ... -i sql/139_baixas_conferidas_confirmacao.sql servidor:/caminho/banco.fdb
 --   isql-fb -user SYSTEMTABLES -password ... -i atualizacao/047_baixas_conferidas_confirmacao.sql servidor:/caminho/banco.fdb

@@ -1,22 +1,26 @@
 -- A settlement's header pays exactly what its paid rows pay (each row's VALORBAIXA: the part of
 -- the instalment it settles plus interest and late fee, less discount and rebates), neither more
 -- nor less, whoever writes it: a form's packet, the cheque run, a boleto return, a statement line,
--- a batch settlement or a statement typed straight into the database. Header and rows are written
+-- a batch settlement or SQL run straight against the database. Header and rows are written
 -- one after the other, in any order, so the rule holds when the transaction that wrote them
 -- commits: every settlement whose amount or rows a transaction touched is noted while it writes
 -- and checked by the database's commit trigger; a refused commit leaves the transaction open for
 -- its writer to mend or roll back. A client's packet is also checked as soon as it is applied
 -- (P_CV_CONFEREDELTA of 136_baixas_regras_concorrencia.sql, rewritten here to use the same
--- check), so a form hears of it on the row it sent.
-
--- The settlements a transaction touched, until it ends.
-CREATE GLOBAL TEMPORARY TABLE CV_BAIXASTRANSACAO (
-    PK INTEGER NOT NULL,
-    CONSTRAINT PK_CV_BAIXASTRANSACAO PRIMARY KEY (PK)
-) ON COMMIT DELETE ROWS;
-COMMIT;
+-- check), so a form hears of it on the row it sent. Can be run again on an existing database.
 
 SET TERM ^ ;
+
+-- The settlements a transaction touched, until it ends.
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CV_BAIXASTRANSACAO')) THEN
+    EXECUTE STATEMENT 'CREATE GLOBAL TEMPORARY TABLE CV_BAIXASTRANSACAO (
+        PK INTEGER NOT NULL,
+        CONSTRAINT PK_CV_BAIXASTRANSACAO PRIMARY KEY (PK)
+      ) ON COMMIT DELETE ROWS';
+END^
+COMMIT^
 
 -- The one definition of a whole settlement. A settlement that no longer exists is not checked.
 CREATE OR ALTER PROCEDURE P_CV_CONFEREBAIXA (IPK INTEGER)

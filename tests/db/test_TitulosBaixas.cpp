@@ -1,9 +1,13 @@
-// The rules the database keeps for títulos and settlements (sql/089, sql/090): open values and
-// settlement occurrences derived from the paid rows, the arithmetic of a paid row, the bank
-// movement of a settlement, deletions, two stations settling one instalment, the settlement
-// apportionments, the fixed-expense generation, card credit rates and commitment-note balances.
-// Expected values are worked out by hand in the comments.
+// The rules the database keeps for títulos and settlements (sql/089, sql/090, sql/139): open values
+// and settlement occurrences derived from the paid rows, the arithmetic of a paid row, a
+// settlement's header equal to its rows when it commits, the bank movement of a settlement,
+// deletions, two stations settling one instalment, the settlement apportionments, the fixed-expense
+// generation, card credit rates and commitment-note balances. Expected values are worked out by
+// hand in the comments.
 #include "BancoTeste.h"
+
+#include "db/CriaBancoDados.h"
+#include "platform/firebird/Script.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -1019,6 +1023,41 @@ TEST(BaixaConferidaNaConfirmacao, AlteracaoPosteriorQueDesfazASomaRecusada) {
     Lancamentos l(le);
     EXPECT_EQ(l.Aberto(92011), u"100.00"_s);
     EXPECT_EQ(l.Aberto(92012), u"50.00"_s);
+}
+
+// An older database, without the commit check, takes it from the upgrade (sql/139 then
+// atualizacao/047, the first run over what it already has); a header that pays less than its row
+// is committed before and refused after.
+TEST(BaixaConferidaNaConfirmacao, AtualizacaoDeBancoAntigo) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, u"DROP TRIGGER CV_CONFEREBAIXASCOMMIT;\n"
+                         "DROP TRIGGER BAIXAPAGARRECEBER_CONFERE;\n"
+                         "DROP TRIGGER PARCELASPAGASBAIXA_CONFERE;\n"_s);
+    const auto baixaMenor = [&](int titulo) {
+        TCvTransaction tr(db);
+        Lancamentos l(tr);
+        l.Titulo(titulo, "R", {"100.00"});
+        l.Baixa(titulo * 10 + 5, "R", 1, 0, "2026-03-20", "90.00", "S");
+        l.Linha(titulo * 10 + 6, titulo * 10 + 5, titulo * 10 + 1, "100.00", "100.00", "S");
+        try {
+            tr.Commit();
+            return QString();
+        } catch (const EDatabaseError& e) {
+            tr.Rollback();
+            return e.Message();
+        }
+    };
+    EXPECT_EQ(baixaMenor(9301), QString());
+    for (const QString& script : {u":/db/sql/139_baixas_conferidas_confirmacao.sql"_s,
+                                  u":/db/atualizacao/047_baixas_conferidas_confirmacao.sql"_s})
+        ExecuteSqlScript(db, LeScriptBancoDados(script));
+    EXPECT_TRUE(baixaMenor(9302).contains(u"O valor pago da baixa 93025 (90.00) difere da soma das parcelas pagas "
+                                          "(100.00)."_s));
+    TCvTransaction le(db, TransactionMode::ReadOnly);
+    EXPECT_EQ(Consulta(le, u"select count(*) from BAIXAPAGARRECEBER where PK = 93025"_s)[0][0], u"0"_s);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,9 +9,7 @@ using TDateTime = double;
 // The empty date of every date helper, edit and server parameter.
 inline constexpr TDateTime DataVazia = 0.0;
 
-// Two-digit years below this are of the 2000s, the rest of the 1900s ("69" -> 2069, "70" -> 1970).
-inline constexpr int PivotAnoDoisDigitos = 70;
-
+// A two-digit year placed in the window that slides with the current year (JanelaAnoDoisDigitos.h).
 int ExpandeAnoDoisDigitos(int ano);
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);

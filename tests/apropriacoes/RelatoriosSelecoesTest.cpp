@@ -408,9 +408,12 @@ protected:
             if (!l.trimmed().isEmpty()) r << l.simplified();
         return r;
     }
+    // In one transaction: a settlement's header and its paid rows must agree when it commits.
     void Executa(std::initializer_list<const char*> sqls) {
+        QString bloco = u"execute block as begin\n"_s;
         for (const char* s : sqls)
-            EmpresasTeste::Executa(QString::fromLatin1(s));
+            bloco += QString::fromLatin1(s) + u";\n"_s;
+        EmpresasTeste::Executa(bloco + u"end"_s);
     }
     // A receivable título of ACME (client 300) issued on `emissao` with one instalment.
     void Titulo(int pk, const char* emissao, const char* vencimento, const char* valor) {

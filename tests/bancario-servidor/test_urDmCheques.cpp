@@ -171,7 +171,7 @@ TEST_F(ModulosCheques, CadastroDeChequesRecebidos) {
 // is not written twice; payables offered by approval.
 TEST_F(ModulosCheques, EmissaoDeCheques) {
     C().Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA, "
-                "VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO) values (60, 1, 'P', 60, '2026-03-01', 10, 'S')"_s);
+                "VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO) values (60, 1, 'P', 60, '2026-03-01', 0, 'S')"_s);
     auto s = C().EntraMaria(u"DmEmissaoCheques"_s, u"dspEmissaoChequesBaixa"_s);
     TClientDataSet baixa(u"cdsBaixa"_s);
     for (int pk : {0, 60, 61}) {

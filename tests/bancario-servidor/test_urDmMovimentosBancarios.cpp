@@ -86,7 +86,7 @@ TEST_F(ModulosMovimentos, ColunasDerivadasSaoUmValorPorMovimento) {
 // an origin stays, whatever the client sends.
 TEST_F(ModulosMovimentos, SoExcluiMovimentoSemOrigem) {
     C().Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA, VALORPAGOBAIXA, "
-                "SUPRIMEINSERTMVTOBANCO) values (200, 1, 'P', 200, '2026-03-01', 10, 'S')"_s);
+                "SUPRIMEINSERTMVTOBANCO) values (200, 1, 'P', 200, '2026-03-01', 0, 'S')"_s);
     Movimento(201, 1, kConta1, "D", "10.00", "2026-03-01", "2026-03-01", "N", u", FK_BAIXAPAGARRECEBER"_s,
               u", 200"_s);
     Movimento(202, 1, kConta1, "D", "20.00", "2026-03-01", "2026-03-01", "N");

@@ -139,7 +139,7 @@ TEST_F(CadControleCheque, DataParaDepositoECodigo) {
 TEST_F(CadControleCheque, OrigemTravaValorEmissaoECliente) {
     Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA, "
             u"VALORPAGOBAIXA, "
-            "SUPRIMEINSERTMVTOBANCO) values (60, 1, 'R', 60, '2026-03-01', 100, 'S')"_s);
+            "SUPRIMEINSERTMVTOBANCO) values (60, 1, 'R', 60, '2026-03-01', 0, 'S')"_s);
     Cheque(1, 1, u"555"_s, u"2026-03-10"_s, 1, u"2026-03-01"_s);
     Executa(u"update CONTROLECHEQUE set FK_BAIXAPAGARRECEBER = 60 where PK = 1"_s);
     Cheque(2, 1, u"556"_s, u"2026-03-10"_s, 1, u"2026-03-01"_s);

@@ -24,9 +24,13 @@ protected:
         d.Parcela(5002, 5000, 2, QDate(2026, 3, 10), u"100"_s);
         d.Baixa(7000, 1, "P", QDate(2026, 2, 12));
         d.Paga(7001, 7000, 5001, u"300"_s, u"200"_s, false);
-        // 200 of the instalment with 5 interest, 2 arrears, 1 discount, 3 rebates: 203 paid
-        Executa(u"update PARCELASPAGASBAIXA set VALORJUROS = 5, VALORMORA = 2, VALORDESCONTO = 1,\n"
-                "  VALORABATIMENTOS = 3, VALORBAIXA = 203 where PK = 7001"_s);
+        // 200 of the instalment with 5 interest, 2 arrears, 1 discount, 3 rebates: 203 paid, by the
+        // row and its header together
+        Executa(u"execute block as begin\n"
+                "update PARCELASPAGASBAIXA set VALORJUROS = 5, VALORMORA = 2, VALORDESCONTO = 1,\n"
+                "  VALORABATIMENTOS = 3, VALORBAIXA = 203 where PK = 7001;\n"
+                "update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 203 where PK = 7000;\n"
+                "end"_s);
         Executa(u"update BAIXAPAGARRECEBER set FK_CONTACORRENTE = 71 where PK = 7000"_s);
         d.Baixa(7100, 1, "P", QDate(2026, 3, 11));
         d.Paga(7101, 7100, 5002, u"100"_s, u"100"_s, true);

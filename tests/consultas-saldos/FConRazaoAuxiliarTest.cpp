@@ -29,8 +29,10 @@ protected:
         d.Parcela(5002, 5000, 2, QDate(2026, 3, 10), u"100"_s);
         d.Baixa(7000, 1, "R", QDate(2026, 2, 12));
         d.Paga(7001, 7000, 5001, u"300"_s, u"200"_s, false);
-        Executa(
-            u"update PARCELASPAGASBAIXA set VALORJUROS = 5, VALORMORA = 2, VALORBAIXA = 207 where PK = 7001"_s);
+        Executa(u"execute block as begin\n"
+                "update PARCELASPAGASBAIXA set VALORJUROS = 5, VALORMORA = 2, VALORBAIXA = 207 where PK = 7001;\n"
+                "update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 207 where PK = 7000;\n"
+                "end"_s);
         // the ledger's report definition, where the database does not deliver it
         Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) select 42, 42, 'RAZAO', "
                 "'select 1 from RDB$DATABASE' from RDB$DATABASE where not exists (select 1 from SELECTSRELATORIOS "

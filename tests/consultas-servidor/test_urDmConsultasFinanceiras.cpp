@@ -459,10 +459,7 @@ TEST_F(ModulosConsultas, AuxiliaryLedgerRunsTheBalance) {
     C().Executa(u"update TITULOPAGARRECEBER set VALORTOTAL = 300 where PK = 3700"_s);
     d.Parcela(3701, 3700, 1, QDate(2026, 6, 30), u"300"_s);
     d.Baixa(9100, 3, "P", QDate(2026, 6, 30));
-    C().Executa(
-        u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES,\n"
-        "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, VALORPARCELA,\n"
-        "  VALORPARCELAPAGO) values (9101, 9100, 3701, 103, 0, 0, 0, 0, 120, 'N', 300, 120)"_s);
+    d.Paga(9101, 9100, 3701, u"300"_s, u"120"_s, false, 103);
     TClientDataSet ds(u"cds"_s);
     Abre(*s->prov, ds,
          {{u"iFK_Empresas", 3},

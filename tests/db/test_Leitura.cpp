@@ -154,6 +154,15 @@ INSERT INTO CONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) VALUES (900, 'smtp-comum');
         TCvTransaction tr(db, TransactionMode::ReadOnly);
         EXPECT_TRUE(DireitosDoLeitor(tr).isEmpty());
     }
+    // The database's commit check runs for the reading user too and holds its own rights.
+    {
+        TCvDataBase leitor;
+        leitor.SetDatabaseName(banco.Caminho());
+        leitor.SetParams({u"User_Name="_s + UsuarioLeituraBanco(), u"Password="_s});
+        leitor.Open();
+        TCvTransaction tr(leitor);
+        EXPECT_NO_THROW(tr.Commit());
+    }
 
     // The upgrade scripts that give the reading user its rights, in their order.
     for (const QString& script : {u"001_segredos_leitura.sql"_s, u"003_titulos_baixas.sql"_s, u"007_etiquetas.sql"_s,

@@ -1,9 +1,13 @@
-// The rules the database keeps for títulos and settlements (sql/089, sql/090): open values and
-// settlement occurrences derived from the paid rows, the arithmetic of a paid row, the bank
-// movement of a settlement, deletions, two stations settling one instalment, the settlement
-// apportionments, the fixed-expense generation, card credit rates and commitment-note balances.
-// Expected values are worked out by hand in the comments.
+// The rules the database keeps for títulos and settlements (sql/089, sql/090, sql/139): open values
+// and settlement occurrences derived from the paid rows, the arithmetic of a paid row, a
+// settlement's header equal to its rows when it commits, the bank movement of a settlement,
+// deletions, two stations settling one instalment, the settlement apportionments, the fixed-expense
+// generation, card credit rates and commitment-note balances. Expected values are worked out by
+// hand in the comments.
 #include "BancoTeste.h"
+
+#include "db/CriaBancoDados.h"
+#include "platform/firebird/Script.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -902,6 +906,161 @@ TEST_F(DespesasFixasTest, FaixasDeCodigoEDeFornecedor) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A settlement's header pays what its paid rows pay, checked when the transaction that wrote them
+// commits: header and rows in any order pass; a header above or below its rows is refused, the
+// transaction stays open for its writer, who rolls it back, and nothing of it is left.
+
+TEST(BaixaConferidaNaConfirmacao, CabecalhoDiferenteDasLinhasRecusadoAoConfirmar) {
+    // One row of 100.00 open: settles 60.00 with interest 5.00 and late fee 1.50, less discount
+    // 2.00 and rebate 0.25: 60.00 + 5.00 + 1.50 - 2.00 - 0.25 = 64.25 paid.
+    struct Caso {
+        const char* nome;
+        const char* cabecalho;       // the header's amount when inserted
+        const char* depois;          // the header's amount set after the row (null: unchanged)
+        const char* recusa;          // the refusal, null when accepted
+    };
+    const Caso casos[] = {
+        {"cabeçalho igual às linhas", "64.25", nullptr, nullptr},
+        {"cabeçalho zerado e acertado depois da linha", "0", "64.25", nullptr},
+        {"cabeçalho maior que as linhas", "64.26", nullptr,
+         "O valor pago da baixa %1 (64.26) difere da soma das parcelas pagas (64.25)."},
+        {"cabeçalho menor que as linhas", "64.24", nullptr,
+         "O valor pago da baixa %1 (64.24) difere da soma das parcelas pagas (64.25)."},
+        {"cabeçalho acertado para menos depois da linha", "64.25", "60.00",
+         "O valor pago da baixa %1 (60.00) difere da soma das parcelas pagas (64.25)."},
+    };
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    int titulo = 9100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++titulo;
+        const int parcela = titulo * 10 + 1;
+        const int baixa = titulo * 10 + 5;
+        {
+            TCvTransaction tr(db);
+            Lancamentos(tr).Titulo(titulo, "P", {"100.00"});
+            tr.Commit();
+        }
+        TCvTransaction tr(db);
+        Lancamentos(tr).Baixa(baixa, "P", 1, 0, "2026-03-20", c.cabecalho, "S");
+        Executa(tr, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+                    "FK_ENTIDADES, VALORPARCELA, VALORPARCELAPAGO, VALORJUROS, VALORMORA, VALORDESCONTO, "
+                    "VALORABATIMENTOS, VALORBAIXA, BAIXATOTAL) "
+                    "values (%1, %1, %2, 4, 100.00, 60.00, 5.00, 1.50, 2.00, 0.25, 64.25, 'N')"_s.arg(baixa)
+                        .arg(parcela));
+        if (c.depois)
+            Executa(tr, u"update BAIXAPAGARRECEBER set VALORPAGOBAIXA = %1 where PK = %2"_s.arg(
+                            QLatin1String(c.depois))
+                            .arg(baixa));
+        QString erro;
+        try {
+            tr.Commit();
+        } catch (const EDatabaseError& e) {
+            erro = e.Message();
+        }
+        if (!c.recusa) {
+            EXPECT_EQ(erro, QString());
+        } else {
+            EXPECT_TRUE(erro.contains(QString::fromUtf8(c.recusa).arg(baixa))) << erro.toStdString();
+            ASSERT_TRUE(tr.Active());
+            tr.Rollback();
+        }
+        TCvTransaction le(db, TransactionMode::ReadOnly);
+        Lancamentos l(le);
+        EXPECT_EQ(Consulta(le, u"select count(*) from BAIXAPAGARRECEBER where PK = :B"_s, {baixa})[0][0],
+                  c.recusa ? u"0"_s : u"1"_s);
+        EXPECT_EQ(l.Aberto(parcela), c.recusa ? u"100.00"_s : u"40.00"_s);
+    }
+}
+
+// A stored settlement changed later in a transaction of its own: its amount alone, or a row
+// taken away while the header stays, is refused; the whole settlement deleted goes.
+TEST(BaixaConferidaNaConfirmacao, AlteracaoPosteriorQueDesfazASomaRecusada) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    {
+        TCvTransaction tr(db);
+        Lancamentos l(tr);
+        l.Titulo(9201, "R", {"100.00", "50.00"});
+        // one settlement of both instalments: 100.00 + 20.00 = 120.00
+        l.Baixa(92015, "R", 1, 0, "2026-03-20", "120.00", "S");
+        l.Linha(92016, 92015, 92011, "100.00", "100.00", "S");
+        l.Linha(92017, 92015, 92012, "50.00", "20.00", "N");
+        tr.Commit();
+    }
+    const char* const alteracoes[] = {
+        "update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 100.00 where PK = 92015",
+        "update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 150.00 where PK = 92015",
+        "delete from PARCELASPAGASBAIXA where PK = 92017",
+    };
+    const char* const somas[] = {"(100.00) difere da soma das parcelas pagas (120.00)",
+                                 "(150.00) difere da soma das parcelas pagas (120.00)",
+                                 "(120.00) difere da soma das parcelas pagas (100.00)"};
+    for (size_t i = 0; i < std::size(alteracoes); ++i) {
+        SCOPED_TRACE(alteracoes[i]);
+        TCvTransaction tr(db);
+        Executa(tr, QString::fromLatin1(alteracoes[i]));
+        try {
+            tr.Commit();
+            ADD_FAILURE() << "confirmada";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(u"O valor pago da baixa 92015 "_s + QLatin1String(somas[i])))
+                << e.Message().toStdString();
+        }
+        if (tr.Active()) tr.Rollback();
+    }
+    {
+        TCvTransaction tr(db);
+        Executa(tr, u"delete from BAIXAPAGARRECEBER where PK = 92015"_s);
+        EXPECT_NO_THROW(tr.Commit());
+    }
+    TCvTransaction le(db, TransactionMode::ReadOnly);
+    Lancamentos l(le);
+    EXPECT_EQ(l.Aberto(92011), u"100.00"_s);
+    EXPECT_EQ(l.Aberto(92012), u"50.00"_s);
+}
+
+// An older database, without the commit check, takes it from the upgrade (sql/139 then
+// atualizacao/047, the first run over what it already has); a header that pays less than its row
+// is committed before and refused after.
+TEST(BaixaConferidaNaConfirmacao, AtualizacaoDeBancoAntigo) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, u"DROP TRIGGER CV_CONFEREBAIXASCOMMIT;\n"
+                         "DROP TRIGGER BAIXAPAGARRECEBER_CONFERE;\n"
+                         "DROP TRIGGER PARCELASPAGASBAIXA_CONFERE;\n"_s);
+    const auto baixaMenor = [&](int titulo) {
+        TCvTransaction tr(db);
+        Lancamentos l(tr);
+        l.Titulo(titulo, "R", {"100.00"});
+        l.Baixa(titulo * 10 + 5, "R", 1, 0, "2026-03-20", "90.00", "S");
+        l.Linha(titulo * 10 + 6, titulo * 10 + 5, titulo * 10 + 1, "100.00", "100.00", "S");
+        try {
+            tr.Commit();
+            return QString();
+        } catch (const EDatabaseError& e) {
+            tr.Rollback();
+            return e.Message();
+        }
+    };
+    EXPECT_EQ(baixaMenor(9301), QString());
+    for (const QString& script : {u":/db/sql/139_baixas_conferidas_confirmacao.sql"_s,
+                                  u":/db/atualizacao/047_baixas_conferidas_confirmacao.sql"_s})
+        ExecuteSqlScript(db, LeScriptBancoDados(script));
+    EXPECT_TRUE(baixaMenor(9302).contains(u"O valor pago da baixa 93025 (90.00) difere da soma das parcelas pagas "
+                                          "(100.00)."_s));
+    TCvTransaction le(db, TransactionMode::ReadOnly);
+    EXPECT_EQ(Consulta(le, u"select count(*) from BAIXAPAGARRECEBER where PK = 93025"_s)[0][0], u"0"_s);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Two stations settling the same instalment, each on an attachment of its own: the second one's
 // row meets the first one's lock; when the first commits, the second is told the instalment
 // changed; when it rolls back, the second goes through.
@@ -931,7 +1090,8 @@ TEST(BaixaConcorrente, PrimeiraConfirmadaVenceSegundaRecusada) {
         TCvTransaction tb(b);
         Lancamentos la(ta);
         Lancamentos lb(tb);
-        la.Baixa(titulo * 10 + 1, "R", 1, 1, "2026-03-05", "100.00");
+        la.Baixa(titulo * 10 + 1, "R", 1, 1, "2026-03-05",
+                 QLatin1String(c.totalPrimeira) == u"S"_s ? "100.00" : "30.00");
         if (QLatin1String(c.totalPrimeira) == u"S"_s)
             la.Linha(titulo * 10 + 1, titulo * 10 + 1, parcela, "100.00", "100.00", "S");
         else
@@ -957,12 +1117,15 @@ TEST(BaixaConcorrente, PrimeiraConfirmadaVenceSegundaRecusada) {
                        "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, BAIXATOTAL) "
                        "values (%1, %1, %2, 100.00, 100.00, 100.00, 'S')"_s.arg(titulo * 10 + 2)
                            .arg(parcela));
-        if (c.primeiraConfirma)
+        // refused, the second station lets its settlement go; else it commits it
+        if (c.primeiraConfirma) {
             EXPECT_EQ(erro,
                       u"A parcela T%1/1 foi alterada por outra baixa. Consulte-a novamente."_s.arg(titulo));
-        else
+            tb.Rollback();
+        } else {
             EXPECT_EQ(erro, QString());
-        tb.Commit();
+            tb.Commit();
+        }
 
         TCvTransaction tr(a, TransactionMode::ReadOnly);
         Lancamentos l(tr);

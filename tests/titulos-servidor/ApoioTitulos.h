@@ -104,17 +104,21 @@ public:
                        QString::number(pk), QString::number(empresa), QString::fromLatin1(lado), Data(data)));
     }
 
-    // A paid row of `pago` out of the open value `parcela`, with no charges.
+    // A paid row of `pago` out of the open value `parcela`, with no charges; the settlement's
+    // header pays it too, in the same transaction (the database checks the two agree at commit).
     void Paga(int pk, int baixa, int parcelaPk, const QString& parcela, const QString& pago, bool total,
               int entidade = 100) {
-        c_.Executa(u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
-                   u"FK_ENTIDADES,\n"
-                   "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, "
-                   "VALORPARCELA,\n"
-                   "  VALORPARCELAPAGO)\n"
-                   "values (%1, %2, %3, %7, 0, 0, 0, 0, %5, '%6', %4, %5)"_s.arg(
-                       QString::number(pk), QString::number(baixa), QString::number(parcelaPk), parcela, pago,
-                       total ? u"S"_s : u"N"_s, QString::number(entidade)));
+        c_.Executa(
+            u"execute block as begin\n"
+            "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+            "FK_ENTIDADES,\n"
+            "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, "
+            "VALORPARCELA,\n"
+            "  VALORPARCELAPAGO)\n"
+            "values (%1, %2, %3, %7, 0, 0, 0, 0, %5, '%6', %4, %5);\n"
+            "update BAIXAPAGARRECEBER set VALORPAGOBAIXA = coalesce(VALORPAGOBAIXA, 0) + %5 where PK = %2;\n"
+            "end"_s.arg(QString::number(pk), QString::number(baixa), QString::number(parcelaPk), parcela,
+                        pago, total ? u"S"_s : u"N"_s, QString::number(entidade)));
     }
 
 private:

@@ -54,6 +54,7 @@ struct TBaixa {
     const char16_t* abatimento = u"0";
     bool total = true;
     const char16_t* cabecalho = nullptr; // the header's amount; the rows' sum when null
+    const char16_t* lado = u"P";
 };
 
 void MontaBaixa(TClientDataSet& ds, const TBaixa& b) {
@@ -68,7 +69,7 @@ void MontaBaixa(TClientDataSet& ds, const TBaixa& b) {
     ds.FieldByName(u"NUMEROBAIXA")->SetAsInteger(b.pk);
     ds.FieldByName(u"DOCUMENTOBAIXA")->SetAsString(u"B%1"_s.arg(b.pk));
     ds.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
-    ds.FieldByName(u"PAGARRECEBER")->SetAsString(u"P"_s);
+    ds.FieldByName(u"PAGARRECEBER")->SetAsString(QString::fromUtf16(b.lado));
     ds.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(b.cabecalho ? Valor(b.cabecalho) : valorBaixa);
     ds.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"N"_s);
     ds.Post();
@@ -108,6 +109,9 @@ TEST_F(PacotesForjados, SettlementsThatDoNotAddUpAreRefused) {
         {"header above its rows",
          {.pk = 7010, .parcela = 7001, .cabecalho = u"99999"},
          u"O valor pago da baixa 7010 (99999.00) difere da soma das parcelas pagas (100.00)."},
+        {"header below its rows",
+         {.pk = 7050, .parcela = 7005, .cabecalho = u"99.99"},
+         u"O valor pago da baixa 7050 (99.99) difere da soma das parcelas pagas (100.00)."},
         {"total settlement of 1.00 out of 100.00",
          {.pk = 7020, .parcela = 7002, .pago = u"1"},
          u"A baixa total da parcela P7002 deve quitar todo o valor em aberto"},
@@ -117,7 +121,7 @@ TEST_F(PacotesForjados, SettlementsThatDoNotAddUpAreRefused) {
         {"total settlement with the unpaid part as rebate", {.pk = 7040, .parcela = 7004, .abatimento = u"99"}, nullptr},
     };
     D().Titulo(7000, 1, "P", kEmissaoForjada);
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= 5; ++n)
         D().Parcela(7000 + n, 7000, n, QDate(2026, 3, 30), u"100"_s);
     auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
     for (const Case& c : cases) {
@@ -137,6 +141,68 @@ TEST_F(PacotesForjados, SettlementsThatDoNotAddUpAreRefused) {
         }
         EsperaRecusa(r, QString::fromUtf16(c.mensagem));
         NadaGravado(C(), c.baixa.pk, c.baixa.parcela);
+    }
+}
+
+// The cheque run and the boleto return write their settlements through providers of their own, in
+// the client's transaction: a header above or below its rows is refused when the client commits,
+// the client rolls back and nothing is left; a header that agrees goes through.
+TEST_F(PacotesForjados, SettlementsOfTheChequeRunAndTheReturnAddUpAtCommit) {
+    struct Case {
+        const char* nome;
+        const char16_t* modulo;
+        const char16_t* provider;
+        const char16_t* lado;
+        const char16_t* cabecalho;
+        const char16_t* mensagem; // null: accepted
+    };
+    const char16_t* const cheques = u"DmEmissaoCheques";
+    const char16_t* const retorno = u"DmCadBoletos";
+    const Case cases[] = {
+        {"cheque run, header above", cheques, u"dspEmissaoChequesBaixa", u"P", u"100.01",
+         u"O valor pago da baixa %1 (100.01) difere da soma das parcelas pagas (100.00)."},
+        {"cheque run, header below", cheques, u"dspEmissaoChequesBaixa", u"P", u"40",
+         u"O valor pago da baixa %1 (40.00) difere da soma das parcelas pagas (100.00)."},
+        {"cheque run, header equal", cheques, u"dspEmissaoChequesBaixa", u"P", u"100", nullptr},
+        {"return, header above", retorno, u"dspCadBaixaTitulosReceber", u"R", u"250",
+         u"O valor pago da baixa %1 (250.00) difere da soma das parcelas pagas (100.00)."},
+        {"return, header below", retorno, u"dspCadBaixaTitulosReceber", u"R", u"99.99",
+         u"O valor pago da baixa %1 (99.99) difere da soma das parcelas pagas (100.00)."},
+        {"return, header equal", retorno, u"dspCadBaixaTitulosReceber", u"R", u"100", nullptr},
+    };
+    D().Titulo(7600, 1, "P", kEmissaoForjada);
+    D().Titulo(7700, 1, "R", kEmissaoForjada);
+    for (int n = 1; n <= 3; ++n) {
+        D().Parcela(7600 + n, 7600, n, QDate(2026, 3, 30), u"100"_s);
+        D().Parcela(7700 + n, 7700, n, QDate(2026, 3, 30), u"100"_s);
+    }
+    int n[2] = {0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const bool pagar = QStringView(c.lado) == u"P";
+        const int parcela = (pagar ? 7600 : 7700) + ++n[pagar ? 0 : 1];
+        const int pk = parcela + 50;
+        auto s = C().EntraMaria(QString::fromUtf16(c.modulo), QString::fromUtf16(c.provider));
+        TClientDataSet ds(u"cdsBaixa"_s);
+        Abre(*s->prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        MontaBaixa(ds, {.pk = pk, .parcela = parcela, .cabecalho = c.cabecalho, .lado = c.lado});
+        s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+        EXPECT_EQ(s->prov->ApplyUpdates(ds.Delta(), 0).ErrorCount, 0);
+        QString erro;
+        try {
+            s->prov->DataRequest(QVariant(int(drCommit)));
+        } catch (const ERemoteError& e) {
+            erro = e.Message();
+            s->prov->DataRequest(QVariant(int(drRollBack)));
+        }
+        if (!c.mensagem) {
+            EXPECT_EQ(erro, QString());
+            EXPECT_EQ(C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = %1"_s.arg(pk)), 1);
+            EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(%1)"_s.arg(parcela)), 11);
+            continue;
+        }
+        EXPECT_TRUE(erro.contains(QString::fromUtf16(c.mensagem).arg(pk))) << erro.toStdString();
+        NadaGravado(C(), pk, parcela);
     }
 }
 

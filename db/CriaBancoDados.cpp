@@ -39,8 +39,8 @@ void ConfiguraConexao(TCvDataBase& db, const QString& banco, const OpcoesCriacao
     db.SetParams({u"User_Name="_s + opcoes.usuario, u"Password="_s + opcoes.senha});
 }
 
-void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, const QStringList& scripts,
-                  const std::function<void(TCvDataBase&)>& depois) {
+void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, int paginasCache,
+                  const QStringList& scripts, const std::function<void(TCvDataBase&)>& depois) {
     NewDatabaseOptions novo;
     novo.userName = opcoes.usuario;
     novo.password = opcoes.senha;
@@ -67,6 +67,8 @@ void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, const 
         }
         if (opcoes.escritaForcada)
             SetForcedWrites(banco, opcoes.usuario, opcoes.senha, true);
+        // Set last: a large cache costs every attachment and commit of the scripts a walk over it.
+        if (paginasCache > 0) SetPageBuffers(banco, opcoes.usuario, opcoes.senha, paginasCache);
     } catch (...) {
         try {
             DropDatabase(banco, opcoes.usuario, opcoes.senha);
@@ -140,12 +142,18 @@ void CriaUsuarioLeitura(TCvDataBase& db, const QString& senha) {
 }
 
 void CriaBancoDados(const QString& banco, const OpcoesCriacaoBanco& opcoes) {
-    CriaEExecuta(banco, opcoes, ScriptsBancoDados(opcoes.dadosDemonstracao), [&opcoes](TCvDataBase& db) {
-        if (opcoes.dadosDemonstracao)
-            DefineSenhaUsuario(db, QString::fromLatin1(UsuarioDemonstracao), opcoes.senhaDemonstracao);
-    });
+    // The pages one large settlement writes and reads again (a return of 100,000 boletos touches
+    // well over a hundred MB) stay in the server's cache: with the engine's default of 16 MB they
+    // would be written out and read back while the same transaction goes on, each row costing
+    // more the larger the settlement.
+    CriaEExecuta(banco, opcoes, PaginasCacheBanco, ScriptsBancoDados(opcoes.dadosDemonstracao),
+                 [&opcoes](TCvDataBase& db) {
+                     if (opcoes.dadosDemonstracao)
+                         DefineSenhaUsuario(db, QString::fromLatin1(UsuarioDemonstracao),
+                                            opcoes.senhaDemonstracao);
+                 });
 }
 
 void CriaBancoCorreio(const QString& banco, const OpcoesCriacaoBanco& opcoes) {
-    CriaEExecuta(banco, opcoes, ScriptsBancoCorreio(), {});
+    CriaEExecuta(banco, opcoes, 0, ScriptsBancoCorreio(), {});
 }

@@ -14,6 +14,10 @@ using namespace Qt::StringLiterals;
 inline constexpr const char* UsuarioDemonstracao = "DEMO";
 inline constexpr const char* SenhaDemonstracaoPadrao = "DEMO";
 
+// Pages (of 8 KB) of the cache a new database keeps in its header; an older database gets it with
+// `gfix -buffers 65536` as the owner.
+inline constexpr int PaginasCacheBanco = 65536;
+
 struct OpcoesCriacaoBanco {
     // The database user that owns the new database (a setting of the server) and its password.
     QString usuario = u"SYSTEMTABLES"_s;

@@ -3,7 +3,9 @@
 // installation's delivered return layout, matches each detail to its boleto over the host, and
 // writes the settlement, the bank movements and the boletos' history. Each run has a database of
 // its own with n open boletos (made outside the timing). The figure is the time of the run and
-// details per second; n = 100,000 runs when BENCH_RETORNO_100K is set (it takes minutes).
+// details per second; n = 100,000 runs when BENCH_RETORNO_100K is set (it takes minutes). The CPU
+// column is the whole process's (the form, the host and the database engine all run in it), which
+// a machine shared with other work disturbs far less than the elapsed time.
 #include "FixtureBoletos.h"
 #include "banking/FRetornoCNAB.h"
 #include "banking/LibAberturasBanking.h"
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
                   ->Arg(10000)
                   ->Iterations(1)
                   ->Unit(benchmark::kMillisecond)
+                  ->MeasureProcessCPUTime()
                   ->UseRealTime();
     if (qEnvironmentVariableIsSet("BENCH_RETORNO_100K")) b->Arg(100000);
     benchmark::Initialize(&argc, argv);

@@ -620,15 +620,9 @@ void TClientDataSet::Insert() {
     auto& info = store_->Info[size_t(row)];
     info.Scratch = true; // not a row of the dataset until posted
     info.Dead = true;
-    for (int c = 0; c < int(store_->Cols.size()); ++c) {
-        auto& col = store_->Cols[size_t(c)];
-        if (col.Type == ftDataSet) {
-            auto ns = store_->NewNested(c);
-            ns->Parent = store_.get();
-            ns->ParentRow = row;
-            col.Nested[size_t(row)] = ns;
-        }
-    }
+    // The new row's nested stores are made when a detail is bound to it or written (NestedStoreOf):
+    // most inserted rows of a long run never get details, and a store for each would cost more
+    // than the row itself.
     insertPos_ = insertPos_ == -2 ? int(view_.size()) : std::max(cursor_, 0);
     view_.insert(view_.begin() + insertPos_, row);
     cursor_ = insertPos_;

@@ -30,6 +30,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 inline constexpr uint16_t DataPacketVersion = 1;
@@ -123,6 +124,8 @@ public:
     explicit TDeltaReader(const QByteArray& delta);
     const std::vector<TFieldDef>& Fields() const { return fields_; }
     const std::vector<TDeltaRow>& Rows() const { return rows_; }
+    // The rows, handed over whole (Rows() is empty afterwards).
+    std::vector<TDeltaRow> TakeRows() { return std::exchange(rows_, {}); }
     int TotalRows() const { return total_; } // at every depth
     // Field list of the nested rows of field `index` (an ftDataSet field of `fields`).
     static const std::vector<TFieldDef>& NestedFields(const std::vector<TFieldDef>& fields, int index) {

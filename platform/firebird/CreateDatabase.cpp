@@ -14,6 +14,7 @@ void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& o
     dpb.Str(isc_dpb_set_db_charset, options.defaultCharset.toUtf8());
     dpb.Int(isc_dpb_sql_dialect, 3);
     dpb.Int(isc_dpb_force_write, options.forcedWrites ? 1 : 0);
+    if (options.pageBuffers > 0) dpb.Int(isc_dpb_set_page_buffers, options.pageBuffers);
     fbi::Status st;
     Firebird::IAttachment* a =
         fbi::Provider()->createDatabase(&st, connectionString.toUtf8().constData(), dpb.Size(), dpb.Data());
@@ -25,13 +26,14 @@ void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& o
 
 namespace {
 Firebird::IAttachment* Attach(const QString& connectionString, const QString& userName,
-                              const QString& password, int forceWrite) {
+                              const QString& password, int forceWrite, int pageBuffers = 0) {
     fbi::Pb dpb;
     dpb.Byte(isc_dpb_version1);
     dpb.Str(isc_dpb_user_name, userName.toUtf8());
     if (!password.isEmpty()) dpb.Str(isc_dpb_password, password.toUtf8());
     dpb.Str(isc_dpb_lc_ctype, "UTF8");
     if (forceWrite >= 0) dpb.Int(isc_dpb_force_write, forceWrite);
+    if (pageBuffers > 0) dpb.Int(isc_dpb_set_page_buffers, pageBuffers);
     fbi::Status st;
     Firebird::IAttachment* a =
         fbi::Provider()->attachDatabase(&st, connectionString.toUtf8().constData(), dpb.Size(), dpb.Data());
@@ -43,6 +45,15 @@ Firebird::IAttachment* Attach(const QString& connectionString, const QString& us
 void SetForcedWrites(const QString& connectionString, const QString& userName, const QString& password,
                      bool on) {
     Firebird::IAttachment* a = Attach(connectionString, userName, password, on ? 1 : 0);
+    fbi::Status st;
+    a->detach(&st);
+    if (st.Failed()) a->release();
+    st.Check();
+}
+
+void SetPageBuffers(const QString& connectionString, const QString& userName, const QString& password,
+                    int pages) {
+    Firebird::IAttachment* a = Attach(connectionString, userName, password, -1, pages);
     fbi::Status st;
     a->detach(&st);
     if (st.Failed()) a->release();

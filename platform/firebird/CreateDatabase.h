@@ -15,6 +15,9 @@ struct NewDatabaseOptions {
     // with SetForcedWrites. Scripts run faster without them, so a creator that runs many
     // statements may create with false and switch them on at the end.
     bool forcedWrites = true;
+    // Pages of the database's own cache, kept in its header (what gfix -buffers sets); 0 leaves the
+    // server's default (DefaultDbCachePages).
+    int pageBuffers = 0;
 };
 
 // Creates a new, empty database at a connection string (local path or host:path).
@@ -25,6 +28,11 @@ void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& o
 void SetForcedWrites(const QString& connectionString, const QString& userName, const QString& password,
                      bool on);
 
+// Sets the page cache an existing database keeps in its header (what gfix -buffers sets); it takes
+// effect when the database is next opened. Only the owner or SYSDBA may.
+void SetPageBuffers(const QString& connectionString, const QString& userName, const QString& password,
+                    int pages);
+
 // Drops the database at a connection string (no other attachment may be open).
 void DropDatabase(const QString& connectionString, const QString& userName = u"SYSTEMTABLES"_s,
                   const QString& password = {});
@@ -33,4 +41,5 @@ void DropDatabase(const QString& connectionString, const QString& userName = u"S
 using fb::NewDatabaseOptions;
 using fb::CreateDatabase;
 using fb::SetForcedWrites;
+using fb::SetPageBuffers;
 using fb::DropDatabase;

@@ -38,31 +38,36 @@ TColunaPacote Coluna(const TFieldDef& d) {
     return c;
 }
 
-TValorDelta Valor(const TFieldValue& v) {
+// The reader's values are taken over, not copied: a delta of a long run holds hundreds of thousands.
+TValorDelta Valor(TFieldValue&& v) {
     TValorDelta r;
     r.Nulo = v.Null;
     r.Tipo = int(v.Type);
     r.Escala = v.Scale;
     r.Inteiro = v.Int;
     r.Real = v.Float;
-    r.Texto = v.Text;
-    r.Bytes = v.Bytes;
+    r.Texto = std::move(v.Text);
+    r.Bytes = std::move(v.Bytes);
     return r;
 }
 
-TLinhaDelta Linha(const TDeltaRow& row) {
+TLinhaDelta Linha(TDeltaRow&& row) {
     TLinhaDelta l;
     l.Indice = row.Index;
     l.Tipo = int(row.Kind);
-    for (const auto& v : row.OldValues)
-        l.Antigos.push_back(Valor(v));
-    for (const auto& v : row.NewValues)
-        l.Novos.push_back(Valor(v));
-    l.Alterados = row.Changed;
-    for (const auto& nested : row.Nested) {
+    l.Antigos.reserve(row.OldValues.size());
+    for (auto& v : row.OldValues)
+        l.Antigos.push_back(Valor(std::move(v)));
+    l.Novos.reserve(row.NewValues.size());
+    for (auto& v : row.NewValues)
+        l.Novos.push_back(Valor(std::move(v)));
+    l.Alterados = std::move(row.Changed);
+    l.Aninhadas.reserve(row.Nested.size());
+    for (auto& nested : row.Nested) {
         std::vector<TLinhaDelta> rows;
-        for (const auto& r : nested)
-            rows.push_back(Linha(r));
+        rows.reserve(nested.size());
+        for (auto& r : nested)
+            rows.push_back(Linha(std::move(r)));
         l.Aninhadas.push_back(std::move(rows));
     }
     return l;
@@ -112,8 +117,10 @@ __attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray* del
         TDeltaReader r(*delta);
         for (const auto& f : r.Fields())
             lido->Colunas.push_back(Coluna(f));
-        for (const auto& row : r.Rows())
-            lido->Linhas.push_back(Linha(row));
+        std::vector<TDeltaRow> linhas = r.TakeRows();
+        lido->Linhas.reserve(linhas.size());
+        for (auto& row : linhas)
+            lido->Linhas.push_back(Linha(std::move(row)));
         return true;
     } catch (const Exception& e) {
         *erro = e.Message();

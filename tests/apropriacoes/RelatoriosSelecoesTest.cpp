@@ -39,6 +39,8 @@ protected:
         QCryptographicHash hash(QCryptographicHash::Sha1);
         for (const QString& script : ScriptsBancoDados(true))
             hash.addData(LeScriptBancoDados(script).toUtf8());
+        // the page cache a new database keeps in its header
+        hash.addData(QByteArray::number(PaginasCacheBanco));
         const QString modelo = modelobanco::Modelo(
             QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/server/modelos"), u"demonstracao"_s, hash.result(),
             [](const QString& provisorio) {

@@ -69,6 +69,8 @@ private:
             hash.addData(s.toUtf8());
             hash.addData(LeScriptBancoDados(s).toUtf8());
         }
+        // the page cache a new database keeps in its header
+        hash.addData(QByteArray::number(PaginasCacheBanco));
         return modelobanco::Modelo(QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/db/modelos"),
                                    tipo == TipoBanco::Principal ? u"lumetra"_s : u"correio"_s, hash.result(),
                                    [tipo](const QString& provisorio) {

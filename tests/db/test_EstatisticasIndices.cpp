@@ -1,7 +1,8 @@
 // Index statistics: a new database ends with every index's statistics computed (the last script,
 // after the demonstration data too), and the script that computes them, run again on a database
 // that has grown, weighs each index by what it now holds. The settlements' rules of
-// 138_planos_baixas.sql can be run again on a database that has them.
+// 138_planos_baixas.sql can be run again on a database that has them. A new database keeps its own
+// page cache, large enough for the pages of one large settlement.
 #include "BancoTeste.h"
 
 #include "platform/firebird/Script.h"
@@ -63,8 +64,15 @@ TEST_F(EstatisticasIndicesTest, TheSettlementRulesCanBeRunAgain) {
     EXPECT_NO_THROW(ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/sql/138_planos_baixas.sql"_s)));
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
     EXPECT_EQ(Consulta(tr, u"select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME in "
-                           "('P_CV_ATUALIZAPARCELA', 'P_CV_MOVIMENTOBAIXA')"_s)[0][0],
-              u"2"_s);
+                           "('P_CV_ATUALIZAPARCELA', 'P_CV_MOVIMENTOBAIXA', 'P_CV_MOVIMENTOOCORRENCIACHEQUE')"_s)[0][0],
+              u"3"_s);
+}
+
+// 65,536 pages of 8 KB: 512 MB.
+TEST_F(EstatisticasIndicesTest, ANewDatabaseKeepsItsPageCache) {
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    EXPECT_EQ(Consulta(tr, u"select MON$PAGE_BUFFERS, MON$PAGE_SIZE from MON$DATABASE"_s)[0],
+              (dbteste::Linha{u"65536"_s, u"8192"_s}));
 }
 
 } // namespace

@@ -51,6 +51,40 @@ TEST(FbDatabaseTest, CreatedDatabaseHasOwnerCharsetAndForcedWrites) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// The cache of the database at `path`, which is dropped afterwards.
+int PaginasCache(const QString& path) {
+    TCvDataBase db;
+    db.SetDatabaseName(path);
+    db.SetParams({u"User_Name=SYSTEMTABLES"_s});
+    db.Open();
+    TCvTransaction tr(db, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(u"select MON$PAGE_BUFFERS from MON$DATABASE"_s);
+    q.Open();
+    const int paginas = q.Fields(0).AsInteger();
+    q.Close();
+    tr.Rollback();
+    db.DropDatabase();
+    return paginas;
+}
+
+// The cache asked for at creation, or set later by the owner, is the database's own: the next
+// opening of the file takes it.
+TEST(FbDatabaseTest, CreatedDatabaseKeepsItsPageCache) {
+    fbtest::EnsureLockFolder();
+    for (const bool depois : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"cache.fdb"_s);
+        NewDatabaseOptions o;
+        o.forcedWrites = false;
+        o.pageBuffers = depois ? 0 : 5000;
+        CreateDatabase(path, o);
+        if (depois) SetPageBuffers(path, u"SYSTEMTABLES"_s, {}, 5000);
+        EXPECT_EQ(PaginasCache(path), 5000) << depois;
+    }
+}
+
 TEST(FbDatabaseTest, CreatingOverAnExistingFileFails) {
     fbtest::TempDatabase temp;
     EXPECT_THROW(CreateDatabase(temp.path), EDatabaseError);

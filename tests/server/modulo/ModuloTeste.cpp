@@ -108,6 +108,8 @@ void CriaBancoTeste(const QString& caminho) {
     for (const QString& script : ScriptsBancoDados(false))
         hash.addData(LeScriptBancoDados(script).toUtf8());
     hash.addData(QByteArray(kEsquemaTeste));
+    // the page cache a new database keeps in its header
+    hash.addData(QByteArray::number(PaginasCacheBanco));
     const QString modelo = modelobanco::Modelo(
         QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/server/modelos"), u"servidor"_s, hash.result(),
         [](const QString& provisorio) {

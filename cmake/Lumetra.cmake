@@ -222,7 +222,7 @@ function(lumetra_test target)
   target_link_libraries(${target} PRIVATE ${L_DEPS} GTest::gtest GTest::gtest_main Qt6::Test Qt6::Widgets)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${L_DIR})
   if(LUMETRA_SANITIZE)
-    target_link_libraries(${target} PRIVATE test_verifica_vazamentos)
+    target_link_libraries(${target} PRIVATE test_opcoes_sanitizador)
   endif()
   target_compile_definitions(${target} PRIVATE
     LUMETRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -146,7 +146,7 @@ void CriaBancoDados(const QString& banco, const OpcoesCriacaoBanco& opcoes) {
     // well over a hundred MB) stay in the server's cache: with the engine's default of 16 MB they
     // would be written out and read back while the same transaction goes on, each row costing
     // more the larger the settlement.
-    CriaEExecuta(banco, opcoes, PaginasCacheBanco, ScriptsBancoDados(opcoes.dadosDemonstracao),
+    CriaEExecuta(banco, opcoes, opcoes.paginasCache, ScriptsBancoDados(opcoes.dadosDemonstracao),
                  [&opcoes](TCvDataBase& db) {
                      if (opcoes.dadosDemonstracao)
                          DefineSenhaUsuario(db, QString::fromLatin1(UsuarioDemonstracao),

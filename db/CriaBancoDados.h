@@ -27,6 +27,10 @@ struct OpcoesCriacaoBanco {
     QString senhaDemonstracao = QString::fromLatin1(SenhaDemonstracaoPadrao);
     // Forced writes of the finished database. Throw-away databases of tests leave them off.
     bool escritaForcada = true;
+    // Pages of the cache the finished database keeps in its header; 0 leaves the engine's
+    // default. Throw-away databases of tests, opened and dropped by the hundred in one process,
+    // keep the default: each first attachment allocates the whole cache and the last one frees it.
+    int paginasCache = PaginasCacheBanco;
     // Called before each statement: the script's name, the statement's index and count.
     std::function<void(const QString& script, int indice, int total)> progresso;
 };

@@ -9,6 +9,7 @@
 #include "FixtureBoletos.h"
 #include "banking/FRetornoCNAB.h"
 #include "banking/LibAberturasBanking.h"
+#include "db/CriaBancoDados.h"
 #include "framework/LibFuncoesSistema.h"
 #include "reports/CLibRelatorio.h"
 
@@ -66,6 +67,8 @@ public:
 
     // A new database with n open boletos of wallet 31 in a remittance, and the file to return.
     void Prepara(int n) {
+        // the server's database as created for an installation, with its page cache
+        servertest::PaginasCacheBancos = PaginasCacheBanco;
         SetUp();
         // the run keeps the file's folder in the workstation's settings: a file of the run's own
         Ambiente->ArquivoIni = u"bench_retorno_host_%1.ini"_s.arg(QCoreApplication::applicationPid());

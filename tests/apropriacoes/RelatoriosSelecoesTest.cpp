@@ -39,13 +39,14 @@ protected:
         QCryptographicHash hash(QCryptographicHash::Sha1);
         for (const QString& script : ScriptsBancoDados(true))
             hash.addData(LeScriptBancoDados(script).toUtf8());
-        // the page cache a new database keeps in its header
-        hash.addData(QByteArray::number(PaginasCacheBanco));
+        // the engine's default page cache (models before it kept the server's)
+        hash.addData(QByteArrayLiteral("cache padrao"));
         const QString modelo = modelobanco::Modelo(
             QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/server/modelos"), u"demonstracao"_s, hash.result(),
             [](const QString& provisorio) {
                 OpcoesCriacaoBanco o;
                 o.escritaForcada = false;
+                o.paginasCache = 0;
                 o.dadosDemonstracao = true;
                 CriaBancoDados(provisorio, o);
                 return true;

@@ -69,14 +69,15 @@ private:
             hash.addData(s.toUtf8());
             hash.addData(LeScriptBancoDados(s).toUtf8());
         }
-        // the page cache a new database keeps in its header
-        hash.addData(QByteArray::number(PaginasCacheBanco));
+        // the engine's default page cache (models before it kept the server's)
+        hash.addData(QByteArrayLiteral("cache padrao"));
         return modelobanco::Modelo(QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/db/modelos"),
                                    tipo == TipoBanco::Principal ? u"lumetra"_s : u"correio"_s, hash.result(),
                                    [tipo](const QString& provisorio) {
                                        OpcoesCriacaoBanco o;
                                        o.dadosDemonstracao = true;
                                        o.escritaForcada = false;
+                                       o.paginasCache = 0;
                                        if (tipo == TipoBanco::Principal)
                                            CriaBancoDados(provisorio, o);
                                        else

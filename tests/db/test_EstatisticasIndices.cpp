@@ -68,11 +68,4 @@ TEST_F(EstatisticasIndicesTest, TheSettlementRulesCanBeRunAgain) {
               u"3"_s);
 }
 
-// 65,536 pages of 8 KB: 512 MB.
-TEST_F(EstatisticasIndicesTest, ANewDatabaseKeepsItsPageCache) {
-    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
-    EXPECT_EQ(Consulta(tr, u"select MON$PAGE_BUFFERS, MON$PAGE_SIZE from MON$DATABASE"_s)[0],
-              (dbteste::Linha{u"65536"_s, u"8192"_s}));
-}
-
 } // namespace

@@ -314,6 +314,12 @@ TEST_F(LumetraAdminTest, CreateDatabaseGivesTheReadingUserItsRightsOnly) {
             << c.object << " " << c.privilege;
 }
 
+// The server's database keeps a cache of 65,536 pages of 8 KB (512 MB) in its header.
+TEST_F(LumetraAdminTest, CreateDatabaseKeepsTheServersPageCache) {
+    EXPECT_EQ(Value(u"select MON$PAGE_BUFFERS from MON$DATABASE"_s), u"65536"_s);
+    EXPECT_EQ(Value(u"select MON$PAGE_SIZE from MON$DATABASE"_s), u"8192"_s);
+}
+
 TEST_F(LumetraAdminTest, DatabaseInUseByAnotherProcess) {
     TCvDataBase held; // this process's embedded engine holds the file
     held.SetDatabaseName(path_);

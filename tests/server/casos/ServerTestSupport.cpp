@@ -36,6 +36,7 @@ TServidorTeste::TServidorTeste(bool comIni) {
     EnsureLock();
     banco_ = dir_.filePath(u"teste.fdb"_s);
     CriaBancoTeste(banco_);
+    if (PaginasCacheBancos > 0) SetPageBuffers(banco_, u"SYSTEMTABLES"_s, u"x"_s, PaginasCacheBancos);
     anexo_ = std::make_unique<TCvDataBase>();
     anexo_->SetDatabaseName(banco_);
     anexo_->SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});

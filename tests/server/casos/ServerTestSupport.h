@@ -10,6 +10,10 @@
 
 namespace servertest {
 
+// Pages of the cache the next test databases keep in their headers; 0 (the tests') leaves the
+// engine's default. A benchmark that measures the server as installed sets the server's own.
+inline int PaginasCacheBancos = 0;
+
 class TServidorTeste {
 public:
     // comIni false leaves the configuration file out.

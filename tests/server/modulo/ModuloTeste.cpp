@@ -108,13 +108,14 @@ void CriaBancoTeste(const QString& caminho) {
     for (const QString& script : ScriptsBancoDados(false))
         hash.addData(LeScriptBancoDados(script).toUtf8());
     hash.addData(QByteArray(kEsquemaTeste));
-    // the page cache a new database keeps in its header
-    hash.addData(QByteArray::number(PaginasCacheBanco));
+    // the engine's default page cache (models before it kept the server's)
+    hash.addData(QByteArrayLiteral("cache padrao"));
     const QString modelo = modelobanco::Modelo(
         QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/server/modelos"), u"servidor"_s, hash.result(),
         [](const QString& provisorio) {
             OpcoesCriacaoBanco o;
             o.escritaForcada = false;
+            o.paginasCache = 0;
             CriaBancoDados(provisorio, o);
             TCvDataBase db;
             db.SetDatabaseName(provisorio);

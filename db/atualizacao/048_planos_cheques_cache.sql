@@ -4,6 +4,10 @@
 --   isql-fb -user SYSTEMTABLES -password ... -i sql/138_planos_baixas.sql servidor:/caminho/banco.fdb
 --   gfix -user SYSTEMTABLES -password ... -buffers 65536 servidor:/caminho/banco.fdb
 --   isql-fb -user SYSTEMTABLES -password ... -i sql/999_estatisticas_indices.sql servidor:/caminho/banco.fdb
--- All three can be run again. A database that had not run 045 gets both with it and the gfix line.
+-- A database that already ran 047_baixas_conferidas_confirmacao.sql runs its script once more, so
+-- that each row of a large settlement notes the settlement without writing it again:
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/139_baixas_conferidas_confirmacao.sql servidor:/caminho/banco.fdb
+-- All of them can be run again. A database that had not run 045 (or 047) gets the scripts with it
+-- and only the gfix line from here.
 -- The reading user reads no new object.
 COMMIT;

@@ -150,6 +150,10 @@ TCadConfigEtiquetasBase::~TCadConfigEtiquetasBase() {
     SilenciaFontes();
     cdsCampos_->SetDataSetField(nullptr);
     if (cdsImagens_) cdsImagens_->SetDataSetField(nullptr);
+    // A page of the origin or of the kind of data is owned by its tab widget once shown there;
+    // one the user never reached has no parent and goes with the form.
+    for (QWidget* pagina : {TSCampo, TSTextoFixo, TSExpressao, TSNumerico, TSData})
+        if (!pagina->parent()) delete pagina;
 }
 
 void TCadConfigEtiquetasBase::MontaCampos(QWidget* Pai) {

@@ -301,6 +301,13 @@ QStringList PassosRegistrados(TCvDataBase& db) {
 
 ResultadoAtualizacao AtualizaBancoDados(TCvDataBase& db, const OpcoesAtualizacao& o) {
     ResultadoAtualizacao r;
+    {
+        // Another program's database (or an empty one) would take the record and fail at the first step.
+        TCvTransaction tr(db, TransactionMode::ReadOnly);
+        if (!MarcaPresente(tr, Tabela("EMPRESAS")) || !MarcaPresente(tr, Tabela("TITULOPAGARRECEBER")))
+            throw EAtualizacaoRecusada(u"O banco de dados %1 não tem as tabelas do sistema: não é um banco do "
+                                       "Lumetra, e não foi mudado."_s.arg(db.DatabaseName()));
+    }
     QStringList registrados = PassosRegistrados(db);
     const bool semRegistro = registrados.isEmpty();
 

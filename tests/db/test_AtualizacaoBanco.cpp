@@ -335,6 +335,23 @@ TEST(AtualizacaoBanco, PassosNomeiamScriptsQueExistem) {
     }
 }
 
+// A database of another program is left as it is.
+TEST(AtualizacaoBanco, BancoSemAsTabelasDoSistemaERecusado) {
+    dbteste::GaranteLockFirebird();
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(u"vazio.fdb"_s);
+    CreateDatabase(caminho);
+    {
+        TCvDataBase db;
+        Abre(db, caminho);
+        EXPECT_THROW(AtualizaBancoDados(db, Opcoes(caminho)), EAtualizacaoRecusada);
+        TCvTransaction tr(db, TransactionMode::ReadOnly);
+        EXPECT_EQ(Consulta(tr, u"select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"_s)[0][0],
+                  u"0"_s);
+    }
+    DropDatabase(caminho);
+}
+
 // A note's listing for whoever runs it by hand does not stop its step: 004 renumbers a movement
 // number used twice in a company (the first row keeps it) and ends with the list of issued cheques
 // whose number repeats.

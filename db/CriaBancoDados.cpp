@@ -1,5 +1,6 @@
 #include "db/CriaBancoDados.h"
 
+#include "db/AtualizacaoBanco.h"
 #include "db/forms/FormsSistema.h"
 #include "platform/core/PasswordHash.h"
 #include "platform/firebird/CreateDatabase.h"
@@ -83,8 +84,9 @@ void CriaEExecuta(const QString& banco, const OpcoesCriacaoBanco& opcoes, int pa
 
 QStringList ScriptsBancoDados(bool dadosDemonstracao) {
     QStringList scripts = ScriptsDaPasta(u":/db/sql"_s);
-    // The rows of the program's forms come from its list, in the place of their name.
-    scripts << QString::fromLatin1(ScriptFormsBancoDados);
+    // The rows of the program's forms come from its list, and the record of the upgrade steps a
+    // new database has from the list of steps, each in the place of its name.
+    scripts << QString::fromLatin1(ScriptFormsBancoDados) << QString::fromLatin1(ScriptPassosBancoNovo);
     std::sort(scripts.begin(), scripts.end());
     // The index statistics are computed once every row is in, the demonstration's too.
     const QString estatisticas = QString::fromLatin1(ScriptEstatisticasIndices);
@@ -101,6 +103,7 @@ QStringList ScriptsBancoCorreio() {
 
 QString LeScriptBancoDados(const QString& recurso) {
     if (recurso == QLatin1String(ScriptFormsBancoDados)) return ScriptFormsSistema();
+    if (recurso == QLatin1String(ScriptPassosBancoNovo)) return ScriptPassosAtualizacao();
     IniciaRecursosBanco();
     QFile f(recurso);
     if (!f.open(QIODevice::ReadOnly))

@@ -53,7 +53,8 @@ inline constexpr const char* ScriptFormsBancoDados = ":/db/sql/980_forms_sistema
 inline constexpr const char* ScriptEstatisticasIndices = ":/db/sql/999_estatisticas_indices.sql";
 
 // The built-in scripts, in the order they run: resource paths (":/db/...").
-// The upgrade scripts of older databases are ":/db/atualizacao/...", run by hand with isql.
+// The upgrade scripts of older databases are ":/db/atualizacao/...", run in their steps by
+// AtualizaBancoDados (db/AtualizacaoBanco.h).
 QStringList ScriptsBancoDados(bool dadosDemonstracao);
 QStringList ScriptsBancoCorreio();
 // The text of a built-in script (UTF-8). EDatabaseError when there is no such resource.

@@ -12,6 +12,7 @@
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
 #ifdef LUMETRA_ADMIN_HAS_DB
+#include "db/AtualizacaoBanco.h"
 #include "db/CriaBancoDados.h"
 #endif
 
@@ -73,6 +74,9 @@ const char* const kUsage =
     "                                      caminhos do menu que só ficam habilitados com ele\n"
     "  update-forms                        acrescenta a um banco de uma versão anterior os formulários\n"
     "                                      que lhe faltam (direitos já dados não mudam)\n"
+    "  upgrade                             atualiza um banco de uma versão anterior: roda, em ordem,\n"
+    "                                      os passos que ele ainda não tem (faça antes uma cópia de\n"
+    "                                      segurança com gbak -b); rodar de novo não muda nada\n"
     "\n"
     "Banco de dados (todos os comandos menos create-database):\n"
     "  BANCO ou -d, --database CONEXAO   caminho do arquivo ou servidor[/porta]:caminho\n"
@@ -739,9 +743,39 @@ int ListForms(TCvDataBase& db, const QCommandLineParser& p) {
     return Ok;
 }
 
+// An older database brought to this release: the missing upgrade steps in order, each once.
+int Upgrade(TCvDataBase& db, const Connection& c) {
+#ifdef LUMETRA_ADMIN_HAS_DB
+    OpcoesAtualizacao o;
+    o.banco = c.name;
+    o.usuario = c.user;
+    o.senha = c.password;
+    o.aviso = [](const QString& texto) { Print(texto); };
+    Print(u"Atualizando o banco de dados %1."_s.arg(c.name));
+    ResultadoAtualizacao r;
+    try {
+        r = AtualizaBancoDados(db, o);
+    } catch (const EDatabaseError& e) {
+        throw AdminError{u"A atualização parou num erro; os passos anteriores ficaram feitos e registrados. "
+                         "Corrija a causa e rode o upgrade de novo, ou volte a cópia de segurança (gbak -c).\n"_s +
+                         e.Message()};
+    }
+    if (r.executados.isEmpty())
+        Print(u"O banco de dados já estava atualizado: nenhum passo a executar."_s);
+    else
+        Print(u"Banco de dados atualizado: %1 passo(s) executado(s)."_s.arg(r.executados.size()));
+    return Ok;
+#else
+    (void)db;
+    (void)c;
+    throw AdminError{u"Esta versão do lumetra-admin foi compilada sem os scripts do banco de dados; "
+                     "não é possível atualizar bancos."_s};
+#endif
+}
+
 const QStringList kCommands = {u"create-database"_s, u"add-user"_s,   u"set-password"_s,
                                u"grant"_s,           u"revoke"_s,     u"list-users"_s,
-                               u"list-forms"_s,      u"update-forms"_s};
+                               u"list-forms"_s,      u"update-forms"_s, u"upgrade"_s};
 
 } // namespace
 
@@ -809,7 +843,9 @@ int RunAdmin(const QStringList& arguments) {
             return Usage;
         }
         TCvDataBase db;
-        Open(db, ConnectionFrom(p, database));
+        const Connection connection = ConnectionFrom(p, database);
+        Open(db, connection);
+        if (command == QLatin1String("upgrade")) return Upgrade(db, connection);
         if (command == QLatin1String("add-user")) return AddUser(db, p, args);
         if (command == QLatin1String("set-password")) return SetPassword(db, args);
         if (command == QLatin1String("grant")) return Grant(db, p, args);

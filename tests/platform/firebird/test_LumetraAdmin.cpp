@@ -5,6 +5,7 @@
 #include "db/forms/FormsSistema.h"
 #include "platform/core/PasswordHash.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/support/ModeloBanco.h"
 
@@ -484,6 +485,43 @@ TEST_F(LumetraAdminTest, UpdateFormsAddsWhatAnOlderDatabaseLacks) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"Formulários acrescentados: 0"_s)) << r.out.toStdString();
     EXPECT_EQ(Value(u"select DESCRICAO from FORMS where NOMEINTERNO = 'GeraBoletos'"_s), u"Gera Boletos"_s);
+}
+
+// The upgrade as an administrator runs it: a new database has every step; a step a database lacks
+// is run and recorded; rows that a missing step's key would refuse stop the upgrade before any
+// change, with the rows named.
+TEST_F(LumetraAdminTest, UpgradeRunsTheMissingStepsOnce) {
+    const auto sql = [](const QString& texto) {
+        TCvDataBase db;
+        db.SetDatabaseName(path_);
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s});
+        ExecuteSqlScript(db, texto);
+    };
+    Result r = RunAdmin(Db({u"upgrade"_s}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"já estava atualizado"_s)) << r.out.toStdString();
+
+    sql(u"DELETE FROM CV_ATUALIZACOES WHERE PASSO IN ('045_planos_baixas', '011_cadastros_contas_pagar');\n"
+        "ALTER TABLE TIPODOCUMENTO DROP CONSTRAINT UQ_TIPODOCUMENTO_CODIGO;\n"
+        "INSERT INTO TIPODOCUMENTO (PK, CODIGO, DESCRICAO) VALUES (9301, '77', 'DUPLICATA');\n"
+        "INSERT INTO TIPODOCUMENTO (PK, CODIGO, DESCRICAO) VALUES (9302, '77', 'DUPLICATA MERCANTIL');\n"_s);
+    r = RunAdmin(Db({u"upgrade"_s}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(u"tipos de documento com o mesmo código (código, vezes) (passo "
+                               "011_cadastros_contas_pagar): 77, 2"_s))
+        << r.err.toStdString();
+    EXPECT_EQ(Value(u"select count(*) from CV_ATUALIZACOES where PASSO = '045_planos_baixas'"_s), u"0"_s);
+
+    // The codes told apart and the key back (as the step would make it): 045 alone runs.
+    sql(u"UPDATE TIPODOCUMENTO SET CODIGO = '78' WHERE PK = 9302;\n"
+        "ALTER TABLE TIPODOCUMENTO ADD CONSTRAINT UQ_TIPODOCUMENTO_CODIGO UNIQUE (CODIGO);\n"
+        "INSERT INTO CV_ATUALIZACOES (PK, PASSO, DATAHORA, ORIGEM) "
+        "VALUES (NEXT VALUE FOR G_CV_ATUALIZACOES, '011_cadastros_contas_pagar', CURRENT_TIMESTAMP, 'E');\n"_s);
+    r = RunAdmin(Db({u"upgrade"_s}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Passo 045_planos_baixas"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Banco de dados atualizado: 1 passo(s) executado(s)."_s)) << r.out.toStdString();
+    EXPECT_EQ(Value(u"select ORIGEM from CV_ATUALIZACOES where PASSO = '045_planos_baixas'"_s), u"E"_s);
 }
 
 } // namespace

@@ -1,0 +1,392 @@
+#include "db/AtualizacaoBanco.h"
+
+#include "db/CriaBancoDados.h"
+#include "platform/firebird/CreateDatabase.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/DatabaseError.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Script.h"
+#include "platform/firebird/ServerConfig.h"
+#include "platform/firebird/Transaction.h"
+
+#include <QSet>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// How an older database shows a step it ran by hand.
+
+constexpr MarcaPasso Tabela(const char* t) { return {MarcaPasso::Tipo::Tabela, t}; }
+constexpr MarcaPasso Coluna(const char* t, const char* c) { return {MarcaPasso::Tipo::Coluna, t, c}; }
+constexpr MarcaPasso Largura(const char* t, const char* c, int n) { return {MarcaPasso::Tipo::LarguraColuna, t, c, n}; }
+constexpr MarcaPasso Procedimento(const char* p) { return {MarcaPasso::Tipo::Procedimento, p}; }
+constexpr MarcaPasso Gatilho(const char* g) { return {MarcaPasso::Tipo::Gatilho, g}; }
+constexpr MarcaPasso Indice(const char* i) { return {MarcaPasso::Tipo::Indice, i}; }
+constexpr MarcaPasso Restricao(const char* r) { return {MarcaPasso::Tipo::Restricao, r}; }
+constexpr MarcaPasso Gerador(const char* g) { return {MarcaPasso::Tipo::Gerador, g}; }
+constexpr MarcaPasso DireitoLeitor(const char* objeto) { return {MarcaPasso::Tipo::DireitoLeitor, objeto}; }
+constexpr MarcaPasso Linhas(const char* contagem) { return {MarcaPasso::Tipo::Linhas, contagem}; }
+// Its scripts can be run again: a database without record runs it.
+constexpr MarcaPasso PodeRodarDeNovo() { return {}; }
+
+// ---------------------------------------------------------------------------------------------
+// What must be put right before a step: the rows its new keys would refuse. A unique key of
+// several columns lets a row with any of them empty pass, so those rows are left out here too.
+
+const VerificacaoPasso ChequesEmitidosRepetidos{
+    "cheques emitidos com o mesmo número na mesma conta (conta, número, vezes); são documentos reais "
+    "e não são renumerados: corrija o número de cada um",
+    "select FK_CONTACORRENTE, NUMEROCHEQUE, count(*) from COPIACHEQUE "
+    "where FK_CONTACORRENTE is not null and NUMEROCHEQUE is not null group by 1, 2 having count(*) > 1"};
+
+const VerificacaoPasso CondicoesRepetidas{
+    "condições de pagamento com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODIGO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from CONDICAOPAGAMENTO "
+    "where CODIGO is not null and FK_EMPRESAS is not null and FK_GRUPOEMPRESAS is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso TiposDocumentoRepetidos{
+    "tipos de documento com o mesmo código (código, vezes)",
+    "select CODIGO, count(*) from TIPODOCUMENTO where CODIGO is not null group by 1 having count(*) > 1"};
+const VerificacaoPasso TiposCobrancaRepetidos{
+    "tipos de cobrança com o mesmo código (código, vezes)",
+    "select CODIGO, count(*) from TIPOCOBRANCA where CODIGO is not null group by 1 having count(*) > 1"};
+
+// The unique index of sql/112 reads an empty company or wallet as 0: grouped alike here.
+const VerificacaoPasso NossosNumerosRepetidos{
+    "nossos números repetidos na mesma carteira (empresa, carteira, nosso número, vezes)",
+    "select FK_EMPRESAS, FK_CARTEIRASCONTACORRENTE, trim(NOSSONUMERO), count(*) from BOLETOS "
+    "where trim(coalesce(NOSSONUMERO, '')) not in ('', '0') group by 1, 2, 3 having count(*) > 1"};
+
+const VerificacaoPasso TitulosComDuasOrdens{
+    "títulos com mais de uma ordem de pagamento (título, ordens)",
+    "select FK_TITULOPAGARRECEBER, count(*) from ORDEMPAGAMENTO where FK_TITULOPAGARRECEBER is not null "
+    "group by 1 having count(*) > 1"};
+const VerificacaoPasso ModelosDespesaRepetidos{
+    "modelos de despesa fixa com o mesmo código na mesma empresa (código, empresa, vezes)",
+    "select CODIGO, FK_EMPRESAS, count(*) from DESPESASFIXAS where CODIGO is not null and FK_EMPRESAS is not null "
+    "group by 1, 2 having count(*) > 1"};
+
+const VerificacaoPasso NotasEmpenhoRepetidas{
+    "notas de empenho com o mesmo número na mesma empresa e livro (empresa, livro, número, vezes)",
+    "select FK_EMPRESAS, PAGARRECEBER, CODIGO, count(*) from NOTAEMPENHO "
+    "where FK_EMPRESAS is not null and PAGARRECEBER is not null and CODIGO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+
+const VerificacaoPasso LotesDescontoRepetidos{
+    "lotes de desconto de duplicatas com o mesmo código na mesma empresa (empresa, código, vezes)",
+    "select FK_EMPRESAS, CODIGO, count(*) from DESCONTODUPLICATAS where FK_EMPRESAS is not null and CODIGO is not null "
+    "group by 1, 2 having count(*) > 1"};
+
+// ---------------------------------------------------------------------------------------------
+// The steps. A new one is one more line at the end: its note's name, the scripts in the order
+// its note gives, how an older database shows it (or PodeRodarDeNovo) and its checks.
+
+const std::vector<PassoAtualizacao> kPassos = {
+    {"001_segredos_leitura", {"atualizacao/001_segredos_leitura.sql"}, Tabela("SEGREDOSUSUARIOS"), {}},
+    {"002_tipocadastro_numeracao", {"atualizacao/002_tipocadastro_numeracao.sql"}, Coluna("TIPOCADASTRO", "UTILIZAEMPRESA"), {}},
+    {"003_titulos_baixas", {"sql/089_titulos_baixas_estrutura.sql", "sql/090_titulos_baixas_regras.sql", "atualizacao/003_titulos_baixas.sql"}, Procedimento("P_ACERTAAPROPBAIXAS"), {}},
+    {"004_movimentos_bancarios", {"atualizacao/004_movimentos_bancarios.sql", "sql/095_movimentos_bancarios.sql", "sql/990_leitura.sql"}, Tabela("SALDOCONTACORRENTE"), {ChequesEmitidosRepetidos}},
+    {"005_cadastros_bancarios", {"sql/096_cadastros_bancarios.sql", "atualizacao/005_cadastros_bancarios.sql"}, Tabela("CREDENCIADORASCARTAO"), {}},
+    {"006_formularios_impressos", {"sql/097_formularios_impressos.sql", "atualizacao/006_formularios_impressos.sql"}, Tabela("CONFIGURACAOFORMULARIOS"), {}},
+    {"007_etiquetas", {"sql/098_etiquetas.sql", "atualizacao/007_etiquetas.sql"}, Coluna("CONFIGURACAOETIQUETAS", "GRAFICA"), {}},
+    {"011_cadastros_contas_pagar", {"sql/101_cadastros_contas_pagar.sql"}, Restricao("UQ_TIPOCOBRANCA_CODIGO"), {CondicoesRepetidas, TiposDocumentoRepetidos, TiposCobrancaRepetidos}},
+    {"013_parcelas_copia_titulo", {"sql/103_parcelas_copia_titulo.sql"}, Coluna("PARCPAGARRECEBER", "EMPRESATITULO"), {}},
+    {"014_forma_conhecimento", {"sql/104_forma_conhecimento.sql", "atualizacao/014_forma_conhecimento.sql"}, Tabela("FORMACONHECIMENTO"), {}},
+    {"015_saldo_nota_empenho", {"sql/105_saldo_nota_empenho.sql"}, Gerador("G_NUMAUTOTITULOPAGAR"), {}},
+    {"016_numeracao_baixas", {"sql/106_numeracao_baixas.sql"}, Gatilho("TG_NUMERACAO_BAIXAPAGARRECEBER"), {}},
+    {"017_ciclo_parcelas", {"sql/107_ciclo_parcelas.sql"}, Procedimento("P_CV_MANUTENCAOPARCELA"), {}},
+    {"018_consulta_titulos_relatorios", {"sql/108_consulta_titulos_relatorios.sql", "atualizacao/018_consulta_titulos_relatorios.sql"}, Procedimento("P_CV_LISTACHAVES"), {}},
+    {"022_boletos_cobranca", {"sql/112_boletos_cobranca.sql", "atualizacao/022_boletos_cobranca.sql"}, Indice("UQ_BOLETOS_NOSSONUMERO"), {NossosNumerosRepetidos}},
+    {"023_previsao_orcamentaria", {"atualizacao/023_previsao_orcamentaria.sql", "sql/113_previsao_orcamentaria.sql"}, Restricao("UK_PREVISAOAREAS"), {}},
+    {"024_vendedores_titulos_receber", {"sql/114_vendedores_titulos_receber.sql"}, Coluna("ENTIDADES", "FK_CONDICAOPAGAMENTO"), {}},
+    {"025_credito_devolucao_venda", {"sql/115_credito_devolucao_venda.sql", "atualizacao/025_credito_devolucao_venda.sql"}, Coluna("DEVOLUCAOVENDA", "SALDO"), {}},
+    {"026_ordens_despesas_fixas", {"sql/116_ordens_despesas_fixas.sql"}, Restricao("UQ_ORDEMPAGAMENTO_TITULO"), {TitulosComDuasOrdens, ModelosDespesaRepetidos}},
+    {"029_grupos_relatorios", {"sql/119_grupos_relatorios.sql", "atualizacao/029_grupos_relatorios.sql"}, Tabela("GRUPOSRELATORIOS"), {}},
+    {"030_apropriacoes", {"sql/120_apropriacoes.sql", "atualizacao/030_apropriacoes.sql"}, Gatilho("TBI_APROPRIACAOAREAS"), {}},
+    {"032_notas_empenho", {"sql/122_notas_empenho.sql"}, Restricao("UK_NOTAEMPENHO_NUMERO"), {NotasEmpenhoRepetidas}},
+    {"033_reembolsos", {"sql/123_reembolsos.sql", "atualizacao/033_reembolsos.sql"}, Gatilho("APURACAOREEMBOLSOS_VALOR"), {}},
+    {"034_creditos_entidades", {"sql/124_creditos_entidades.sql", "atualizacao/034_creditos_entidades.sql"}, Gatilho("CREDITOSENTIDADES_SALDO"), {}},
+    {"035_desconto_duplicatas", {"sql/125_desconto_duplicatas.sql"}, Restricao("UQ_DESCONTODUPLICATAS_CODIGO"), {LotesDescontoRepetidos}},
+    {"036_credito_identificador_banco", {"atualizacao/036_credito_identificador_banco.sql"}, Largura("CREDITOSENTIDADES", "IDLCTOBANCO", 30), {}},
+    {"038_remessa_pagamentos", {"sql/128_remessa_pagamentos.sql"}, Gerador("G_IDENTIFICADORPAGAMENTO"), {}},
+    {"039_retorno_cnab", {"sql/129_retorno_cnab.sql"}, Indice("IX_LOTEBOLETOS_RESUMOARQUIVO"), {}},
+    {"040_dados_iniciais_cadastros", {"sql/130_dados_iniciais_cadastros.sql"}, PodeRodarDeNovo(), {}},
+    {"040_layouts_cnab", {"sql/130_layouts_cnab.sql", "sql/131_credenciadoras_cartao.sql", "sql/132_layouts_relatorios.sql"}, Linhas("select count(*) from SELECTSRELATORIOS where PK = 2801"), {}},
+    {"041_identificador_extrato", {"atualizacao/041_identificador_extrato.sql"}, Largura("CREDITOSENTIDADES", "IDLCTOBANCO", 255), {}},
+    {"042_relatorios_selecoes", {"sql/133_relatorios_selecoes.sql", "atualizacao/042_relatorios_selecoes.sql"}, DireitoLeitor("PROC_ANALISEORCCLASSFINAN"), {}},
+    {"043_baixas_regras_concorrencia", {"sql/136_baixas_regras_concorrencia.sql"}, Tabela("CV_CONFEREBAIXAS"), {}},
+    {"044_layouts_relatorios_selecoes", {"sql/137_layouts_relatorios_selecoes.sql", "atualizacao/044_layouts_relatorios_selecoes.sql"}, DireitoLeitor("P_CONTASCONTABEIS"), {}},
+    {"045_planos_baixas", {"sql/138_planos_baixas.sql"}, PodeRodarDeNovo(), {}},
+    {"046_cobranca_bancos", {"sql/130_layouts_cnab.sql", "atualizacao/046_cobranca_bancos.sql"}, Linhas("select count(*) from TIPOOCORRENCIARETORNOCNAB where PK = 8"), {}},
+    {"047_baixas_conferidas_confirmacao", {"sql/139_baixas_conferidas_confirmacao.sql", "atualizacao/047_baixas_conferidas_confirmacao.sql"}, Tabela("CV_BAIXASTRANSACAO"), {}},
+    {"048_planos_cheques_cache", {"sql/138_planos_baixas.sql", "sql/139_baixas_conferidas_confirmacao.sql"}, PodeRodarDeNovo(), {}, true},
+};
+
+// ---------------------------------------------------------------------------------------------
+
+QString Texto(const char* s) { return QString::fromUtf8(s); }
+
+const QString kTabelaRegistro = u"CV_ATUALIZACOES"_s;
+const QString kScriptRegistro = u":/db/sql/015_atualizacoes_banco.sql"_s;
+
+int Contagem(TCvTransaction& tr, const QString& sql, const QVariantList& valores = {}) {
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.Params()[i].SetValue(valores[i]);
+    q.Open();
+    const int n = q.Eof() ? 0 : q.Fields(0).AsInteger();
+    q.Close();
+    return n;
+}
+
+bool TemRegistro(TCvTransaction& tr) {
+    return Contagem(tr, u"select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :P1"_s, {kTabelaRegistro}) > 0;
+}
+
+// Whether an older database without record already has the step's work.
+bool MarcaPresente(TCvTransaction& tr, const MarcaPasso& m) {
+    using T = MarcaPasso::Tipo;
+    const QString objeto = m.objeto ? Texto(m.objeto) : QString();
+    switch (m.tipo) {
+    case T::Nenhuma:
+        return false;
+    case T::Tabela:
+        return Contagem(tr, u"select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :P1"_s, {objeto}) > 0;
+    case T::Coluna:
+        return Contagem(tr, u"select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :P1 and RDB$FIELD_NAME = :P2"_s,
+                        {objeto, Texto(m.coluna)}) > 0;
+    case T::LarguraColuna:
+        return Contagem(tr, u"select count(*) from RDB$RELATION_FIELDS R join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                            "where R.RDB$RELATION_NAME = :P1 and R.RDB$FIELD_NAME = :P2 and F.RDB$CHARACTER_LENGTH >= :P3"_s,
+                        {objeto, Texto(m.coluna), m.largura}) > 0;
+    case T::Procedimento:
+        return Contagem(tr, u"select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :P1"_s, {objeto}) > 0;
+    case T::Gatilho:
+        return Contagem(tr, u"select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = :P1"_s, {objeto}) > 0;
+    case T::Indice:
+        return Contagem(tr, u"select count(*) from RDB$INDICES where RDB$INDEX_NAME = :P1"_s, {objeto}) > 0;
+    case T::Restricao:
+        return Contagem(tr, u"select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = :P1"_s, {objeto}) > 0;
+    case T::Gerador:
+        return Contagem(tr, u"select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = :P1"_s, {objeto}) > 0;
+    case T::DireitoLeitor:
+        return Contagem(tr, u"select count(*) from RDB$USER_PRIVILEGES where RDB$USER = :P1 and RDB$RELATION_NAME = :P2"_s,
+                        {UsuarioLeituraBanco(), objeto}) > 0;
+    case T::Linhas:
+        return Contagem(tr, objeto) > 0;
+    }
+    return false;
+}
+
+// The rows a check finds, as "a, b, c" each; at most `limite` of them, then how many more.
+QStringList LinhasEncontradas(TCvTransaction& tr, const VerificacaoPasso& v, int limite = 20) {
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(Texto(v.sql));
+    QStringList linhas;
+    int alem = 0;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        if (linhas.size() == limite) {
+            ++alem;
+            continue;
+        }
+        QStringList campos;
+        for (int c = 0; c < q.FieldCount(); ++c)
+            campos << (q.Fields(c).IsNull() ? u"(vazio)"_s : q.Fields(c).AsString().trimmed());
+        linhas << campos.join(u", "_s);
+    }
+    q.Close();
+    if (alem > 0) linhas << u"e mais %1"_s.arg(alem);
+    return linhas;
+}
+
+// What the checks of `passo` find, one paragraph per check that finds rows. A check that cannot
+// run yet (it reads a column an earlier missing step brings) is left for the moment before the step.
+QStringList Pendencias(TCvDataBase& db, const PassoAtualizacao& passo, bool adiaQuemNaoRoda) {
+    QStringList pendencias;
+    for (const VerificacaoPasso& v : passo.verificacoes) {
+        TCvTransaction tr(db, TransactionMode::ReadOnly);
+        QStringList linhas;
+        try {
+            linhas = LinhasEncontradas(tr, v);
+        } catch (const EDatabaseError&) {
+            if (adiaQuemNaoRoda) continue;
+            throw;
+        }
+        if (!linhas.isEmpty())
+            pendencias << u"- %1 (passo %2): %3"_s.arg(Texto(v.descricao), Texto(passo.id), linhas.join(u"; "_s));
+    }
+    return pendencias;
+}
+
+[[noreturn]] void Recusa(const QStringList& pendencias) {
+    throw EAtualizacaoRecusada(u"O banco de dados não foi atualizado: corrija antes o que segue e rode a atualização "
+                               "de novo.\n"_s + pendencias.join(u'\n'));
+}
+
+void Registra(TCvTransaction& tr, const QString& passo, char origem) {
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(u"insert into CV_ATUALIZACOES (PK, PASSO, DATAHORA, ORIGEM) "
+             "values (next value for G_CV_ATUALIZACOES, :PASSO, current_timestamp, :ORIGEM)"_s);
+    q.Params()[0].SetAsString(passo);
+    q.Params()[1].SetAsString(QString(QLatin1Char(origem)));
+    q.ExecSQL();
+}
+
+// A note's SELECT lists rows for the person who runs it with isql (004 ends with one): the upgrade
+// has its own checks and nobody reads the rows, so the script runs without its queries.
+QString SemConsultas(const QString& script) {
+    const std::vector<ScriptStatement> comandos = SplitSqlScript(script);
+    const auto consulta = [](const ScriptStatement& c) {
+        return c.text.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive);
+    };
+    if (std::none_of(comandos.begin(), comandos.end(), consulta)) return script;
+    // Written again with a terminator that nothing in the text holds.
+    QString fim = u"@FIM@"_s;
+    while (script.contains(fim))
+        fim += u'@';
+    QString semConsultas = u"SET TERM %1 ;\n"_s.arg(fim);
+    for (const ScriptStatement& c : comandos)
+        if (!consulta(c)) semConsultas += c.text + u'\n' + fim + u'\n';
+    return semConsultas;
+}
+
+void Roda(TCvDataBase& db, const QString& recurso) {
+    RodaScriptAtualizacao(db, recurso);
+}
+
+void Avisa(const OpcoesAtualizacao& o, const QString& texto) {
+    if (o.aviso) o.aviso(texto);
+}
+
+}  // namespace
+
+void RodaScriptAtualizacao(TCvDataBase& db, const QString& recurso) {
+    ScriptOptions so;
+    so.scriptName = recurso.mid(recurso.lastIndexOf(u'/') + 1);
+    ExecuteSqlScript(db, SemConsultas(LeScriptBancoDados(recurso)), so);
+}
+
+const std::vector<PassoAtualizacao>& PassosAtualizacao() {
+    return kPassos;
+}
+
+QString ScriptPassosAtualizacao() {
+    QString script = u"-- A new database has every upgrade step.\n"_s;
+    for (const PassoAtualizacao& p : kPassos)
+        script += u"INSERT INTO CV_ATUALIZACOES (PK, PASSO, DATAHORA, ORIGEM) "
+                  "VALUES (NEXT VALUE FOR G_CV_ATUALIZACOES, '%1', CURRENT_TIMESTAMP, 'N');\n"_s.arg(Texto(p.id));
+    script += u"COMMIT;\n"_s;
+    return script;
+}
+
+QStringList PassosRegistrados(TCvDataBase& db) {
+    TCvTransaction tr(db, TransactionMode::ReadOnly);
+    QStringList passos;
+    if (!TemRegistro(tr)) return passos;
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(u"select PASSO from CV_ATUALIZACOES order by PASSO"_s);
+    for (q.Open(); !q.Eof(); q.Next())
+        passos << q.Fields(0).AsString().trimmed();
+    q.Close();
+    return passos;
+}
+
+ResultadoAtualizacao AtualizaBancoDados(TCvDataBase& db, const OpcoesAtualizacao& o) {
+    ResultadoAtualizacao r;
+    {
+        // Another program's database (or an empty one) would take the record and fail at the first step.
+        TCvTransaction tr(db, TransactionMode::ReadOnly);
+        if (!MarcaPresente(tr, Tabela("EMPRESAS")) || !MarcaPresente(tr, Tabela("TITULOPAGARRECEBER")))
+            throw EAtualizacaoRecusada(u"O banco de dados %1 não tem as tabelas do sistema: não é um banco do "
+                                       "Lumetra, e não foi mudado."_s.arg(db.DatabaseName()));
+    }
+    QStringList registrados = PassosRegistrados(db);
+    const bool semRegistro = registrados.isEmpty();
+
+    // A database without record: which steps its work shows were run by hand. Nothing is written
+    // before the checks pass.
+    QSet<QString> reconhecidos;
+    if (semRegistro) {
+        TCvTransaction tr(db, TransactionMode::ReadOnly);
+        for (const PassoAtualizacao& p : kPassos)
+            if (MarcaPresente(tr, p.marca)) reconhecidos.insert(Texto(p.id));
+    }
+    std::vector<const PassoAtualizacao*> faltam;
+    for (const PassoAtualizacao& p : kPassos) {
+        const QString id = Texto(p.id);
+        if (!registrados.contains(id) && !reconhecidos.contains(id)) faltam.push_back(&p);
+    }
+
+    // Everything to put right, found at once, before any change.
+    QStringList pendencias;
+    for (const PassoAtualizacao* p : faltam)
+        pendencias << Pendencias(db, *p, true);
+    if (!pendencias.isEmpty()) Recusa(pendencias);
+
+    if (semRegistro) {
+        TCvTransaction leitura(db, TransactionMode::ReadOnly);
+        const bool criar = !TemRegistro(leitura);
+        leitura.Commit();
+        if (criar) {
+            Avisa(o, u"Criando o registro das atualizações do banco (%1)."_s.arg(kTabelaRegistro));
+            Roda(db, kScriptRegistro);
+            // As sql/990_leitura.sql gives the reading user every table of a new database.
+            ExecuteSqlScript(db, u"GRANT SELECT ON TABLE CV_ATUALIZACOES TO USER %1;"_s.arg(UsuarioLeituraBanco()));
+        }
+        TCvTransaction tr(db);
+        for (const PassoAtualizacao& p : kPassos)
+            if (reconhecidos.contains(Texto(p.id))) {
+                Registra(tr, Texto(p.id), 'P');
+                r.reconhecidos << Texto(p.id);
+            }
+        tr.Commit();
+        if (!r.reconhecidos.isEmpty())
+            Avisa(o, u"Passos que o banco já tinha (feitos à mão): %1."_s.arg(r.reconhecidos.join(u", "_s)));
+    }
+
+    for (const PassoAtualizacao* p : faltam) {
+        const QString id = Texto(p->id);
+        const QStringList agora = Pendencias(db, *p, false);
+        if (!agora.isEmpty()) Recusa(agora);
+        Avisa(o, u"Passo %1"_s.arg(id));
+        for (const char* script : p->scripts) {
+            Avisa(o, u"  %1"_s.arg(Texto(script)));
+            Roda(db, u":/db/"_s + Texto(script));
+        }
+        if (p->cachePaginas && o.paginasCache > 0) {
+            Avisa(o, u"  cache de %1 páginas"_s.arg(o.paginasCache));
+            SetPageBuffers(o.banco, o.usuario, o.senha, o.paginasCache);
+        }
+        TCvTransaction tr(db);
+        Registra(tr, id, 'E');
+        tr.Commit();
+        r.executados << id;
+    }
+
+    // The program's forms (adds only what is missing, fills an empty caption).
+    {
+        auto forms = [&db] {
+            TCvTransaction tr(db, TransactionMode::ReadOnly);
+            return Contagem(tr, u"select count(*) from FORMS"_s);
+        };
+        const int antes = forms();
+        Roda(db, QString::fromLatin1(ScriptFormsBancoDados));
+        r.formsAcrescentados = forms() - antes;
+        if (r.formsAcrescentados > 0) Avisa(o, u"Formulários acrescentados: %1."_s.arg(r.formsAcrescentados));
+    }
+
+    if (!r.executados.isEmpty() || r.formsAcrescentados > 0) {
+        Avisa(o, u"Estatísticas dos índices"_s);
+        Roda(db, QString::fromLatin1(ScriptEstatisticasIndices));
+        r.estatisticas = true;
+    }
+    return r;
+}

@@ -216,7 +216,8 @@ TEST_F(TransferenciaContaCorrente, NumeroDeLancamentoJaUsado) {
     Textos.clear();
     digita(usado);
     EXPECT_EQ(Textos, QStringList{u"Código já existe"_s});
-    EXPECT_EQ(f->cds()->FieldByName(u"LANCAMENTO")->AsInteger(), usado);
+    // the number stays in the edit, for the user to change
+    EXPECT_EQ(f->DbENLancamento->AsInteger(), usado);
     Textos.clear();
     f->ToolBar->BotaoGrava->Click();
     EXPECT_EQ(f->ToolBar->Estado, 1);

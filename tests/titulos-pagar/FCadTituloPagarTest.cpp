@@ -523,9 +523,10 @@ TEST_F(TituloPagar, NotaFiscalProcuraOEmitenteEntreOsFornecedores) {
                 "where PK in (100, 101)"_s);
         Executa(u"update ENTIDADES set %1 where PK = 100"_s.arg(QLatin1String(c.tipos100)));
         Executa(u"update ENTIDADES set CNPJ = '99.888.777/0001-00', FORNECEDOR = 'S' where PK = 101"_s);
-        if (c.tipos101)
-            Executa(u"update ENTIDADES set CNPJ = '11222333000181', FORNECEDOR = 'N', %1 where PK = 101"_s.arg(
-                QLatin1String(c.tipos101)));
+        if (c.tipos101) {
+            Executa(u"update ENTIDADES set CNPJ = '11222333000181', FORNECEDOR = 'N' where PK = 101"_s);
+            Executa(u"update ENTIDADES set %1 where PK = 101"_s.arg(QLatin1String(c.tipos101)));
+        }
         auto f = Abre();
         Textos.clear();
         Respostas = {7};

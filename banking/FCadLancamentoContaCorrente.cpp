@@ -421,12 +421,12 @@ void TCadMovContaCorrente::VoltaConsulta() {
 
 bool TCadMovContaCorrente::ValidaLancamento() {
     if (!cds()->EmEdicao()) return true;
-    const TField* f = cds()->FieldByName(u"LANCAMENTO");
-    if (f->IsNull()) return true;
+    // The number as typed: the field takes it only once the edit is left, after this check.
+    if (DbENLancamento->text().trimmed().isEmpty()) return true;
     const QString condicao = u"PK <> "_s + QString::number(cds()->PegaPk()) + u" and (FK_Empresas = "_s +
                              QString::number(Empresa()) + u")"_s;
-    if (ExisteRegistro(u"MovtoContaCorrente"_s, u"Lancamento"_s, QString::number(f->AsInteger()), condicao,
-                       QString(), nullptr, false)) {
+    if (ExisteRegistro(u"MovtoContaCorrente"_s, u"Lancamento"_s, QString::number(DbENLancamento->AsInteger()),
+                       condicao, QString(), nullptr, false)) {
         Mensagem(u"Código já existe"_s, 1);
         return false;
     }

@@ -128,6 +128,9 @@ TCadTransfContaCorrente::TCadTransfContaCorrente(QWidget* owner, TPresetsTransfe
         l->OnAfterDisplayEdits = [this](QObject*) { AjustaValorDestino(); };
     }
 
+    // A number already taken would otherwise reach the database's unique key at the save.
+    DbENLancamento->SetOnValida([this](QObject*, bool& valido) { valido = ValidaLancamento() && valido; });
+
     Parametros = {u"FK_EMPRESAS"_s, u"PK"_s};
     cds()->IgnoraTipoSelect = true;
     cds()->SetIndexFieldNames(u"LANCAMENTO"_s);
@@ -322,6 +325,22 @@ bool TCadTransfContaCorrente::ValidaContas() {
     // the keys: two banks may give the same account number
     if (origem != 0 && origem == destino) {
         Mensagem(u"As Contas Origem e Destino devem ser diferentes"_s, 1);
+        return false;
+    }
+    return true;
+}
+
+bool TCadTransfContaCorrente::ValidaLancamento() {
+    if (!cds()->Active() || !cds()->EmEdicao()) return true;
+    // The number as typed: the field takes it only once the edit is left, after this check.
+    if (DbENLancamento->text().trimmed().isEmpty()) return true;
+    // The same test as the movement form's: the number of any other movement of the company,
+    // the transfer's own credit half included.
+    const QString condicao = u"PK <> "_s + QString::number(cds()->PegaPk()) + u" and (FK_Empresas = "_s +
+                             QString::number(Empresa()) + u")"_s;
+    if (ExisteRegistro(u"MovtoContaCorrente"_s, u"Lancamento"_s, QString::number(DbENLancamento->AsInteger()),
+                       condicao, QString(), nullptr, false)) {
+        Mensagem(u"Código já existe"_s, 1);
         return false;
     }
     return true;

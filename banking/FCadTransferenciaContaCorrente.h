@@ -54,6 +54,8 @@ public:
     void AjustaValorDestino();
     // The two accounts are not the same account.
     bool ValidaContas();
+    // The movement number is not another movement's of the company ("Código já existe").
+    bool ValidaLancamento();
     void SaiHistoricoOrigem();
     void SaiHistoricoDestino();
 

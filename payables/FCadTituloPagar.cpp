@@ -548,7 +548,8 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
         return false;
     }
     if (const QString aviso = AvisoTotalNFe(nota); !aviso.isEmpty()) Mensagem(aviso, 2);
-    // the supplier of that document, among the company's or the group's
+    // the supplier of that document, among the company's or the group's, of the kinds the
+    // supplier combo offers: a customer with the same document is not the invoice's supplier
     int fornecedor = 0;
     {
         // the register keeps the document formatted or as digits; either is found
@@ -557,7 +558,8 @@ bool TCadTituloPagar::ImportaXML(const QString& Arquivo) {
             nota.EmitenteCpf ? FormataCpf(nota.DocumentoEmitente) : FormataCnpj(nota.DocumentoEmitente);
         auto q = CriaConsultaGenerica(u"Select first 1 PK from ENTIDADES where (%1 = :DOC or %1 = :DOCF) and "
                                       u"(FK_EMPRESAS = :FK_EMPRESAS "
-                                      "or FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) order by PK"_s.arg(coluna),
+                                      "or FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) and (FORNECEDOR = 'S' or "
+                                      "DESPESA = 'S' or TRANSPORTADORA = 'S') order by PK"_s.arg(coluna),
                                       {{u"DOC"_s, nota.DocumentoEmitente},
                                        {u"DOCF"_s, formatado},
                                        {u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0},

@@ -7,12 +7,15 @@
 --   occurrence, and the step is allowed again;
 -- - the maintenance of an instalment (P_CV_MANUTENCAOPARCELA) writes the terms the user may
 --   change, derives the total and the open value from the instalment value and the rebate, and
---   keeps the título's total adding up; a rebate is changed only while the instalment has no
---   paid rows.
+--   keeps the título's total adding up, with its apportionments (classes, cost centres, areas)
+--   following that total to the cent; a rebate is changed only while the instalment has no paid
+--   rows.
+--
+-- Every object is created or altered, so the script also brings an older database up to date.
 
 SET TERM ^ ;
 
-CREATE TRIGGER HISTPARCPAGREC_SEQUENCIA FOR HISTORICOPARCPAGARRECEBER
+CREATE OR ALTER TRIGGER HISTPARCPAGREC_SEQUENCIA FOR HISTORICOPARCPAGARRECEBER
 ACTIVE BEFORE INSERT OR UPDATE POSITION 2
 AS
   DECLARE VARIABLE SDOCUMENTO VARCHAR(20);
@@ -41,9 +44,106 @@ BEGIN
   END
 END^
 
+-- The título's own apportionment lists (classes, cost centres, areas; not those of its
+-- settlements, which follow their paid rows) brought to its total: each row keeps its percentage
+-- and takes that share of the total, rounded to the cent, and the last row of a list (by key)
+-- takes what is left, so that the list adds up to the total exactly, as the título form does when
+-- its total changes. A list whose percentages do not add up to 100 is shared in proportion to
+-- its rows' values instead. With SSODIVERGENTES = 'S' a list that already adds up is left alone.
+CREATE OR ALTER PROCEDURE P_CV_REDISTRIBUIAPROPRIACOES (
+  ITITULO INTEGER,
+  SSODIVERGENTES CHAR(1))
+AS
+  DECLARE VARIABLE NTOTAL NUMERIC(18,2);
+  DECLARE VARIABLE ILISTA INTEGER;
+  DECLARE VARIABLE IRESTANTES INTEGER;
+  DECLARE VARIABLE NSOMAPERC DOUBLE PRECISION;
+  DECLARE VARIABLE NSOMAANTIGA NUMERIC(18,2);
+  DECLARE VARIABLE SPORVALOR CHAR(1);
+  DECLARE VARIABLE IPK INTEGER;
+  DECLARE VARIABLE NPERCENTUAL DOUBLE PRECISION;
+  DECLARE VARIABLE NVALORANTIGO NUMERIC(18,2);
+  DECLARE VARIABLE NPARTE NUMERIC(18,6);
+  DECLARE VARIABLE NSOMA NUMERIC(18,2);
+  DECLARE VARIABLE NVALOR NUMERIC(18,2);
+BEGIN
+  NTOTAL = NULL;
+  SELECT T.VALORTOTAL FROM TITULOPAGARRECEBER T WHERE T.PK = :ITITULO INTO :NTOTAL;
+  IF (NTOTAL IS NULL) THEN
+    EXIT;
+  ILISTA = 1;
+  WHILE (ILISTA <= 3) DO
+  BEGIN
+    SELECT COUNT(*), COALESCE(SUM(ROUND(COALESCE(A.PERCENTUAL, 0), 6)), 0), COALESCE(SUM(A.VALOR), 0) FROM (
+        SELECT C.PERCENTUAL, C.VALOR FROM APROPRIACAOCLASSFINANCEIRA C
+          WHERE :ILISTA = 1 AND C.FK_TITULOPAGARRECEBER = :ITITULO AND C.FK_PARCELASPAGASBAIXA IS NULL
+            AND C.FK_MOVTOCONTACORRENTE IS NULL
+        UNION ALL
+        SELECT C.PERCENTUAL, C.VALOR FROM APROPRIACAOCENTROCUSTO C
+          WHERE :ILISTA = 2 AND C.FK_TITULOPAGARRECEBER = :ITITULO AND C.FK_PARCELASPAGASBAIXA IS NULL
+            AND C.FK_MOVTOCONTACORRENTE IS NULL
+        UNION ALL
+        SELECT C.PERCENTUAL, C.VALOR FROM APROPRIACAOAREAS C
+          WHERE :ILISTA = 3 AND C.FK_TITULOPAGARRECEBER = :ITITULO AND C.FK_PARCELASPAGASBAIXA IS NULL
+            AND C.FK_MOVTOCONTACORRENTE IS NULL) A
+      INTO :IRESTANTES, :NSOMAPERC, :NSOMAANTIGA;
+    SPORVALOR = IIF(ABS(NSOMAPERC - 100) < 0.00001, 'N', 'S');
+    -- an empty list, one that already adds up (when asked), or one with neither percentages nor
+    -- values to share by stays as it is
+    IF (IRESTANTES > 0
+        AND NOT (SSODIVERGENTES = 'S' AND NSOMAANTIGA = NTOTAL)
+        AND NOT (SPORVALOR = 'S' AND NSOMAANTIGA = 0)) THEN
+    BEGIN
+      NSOMA = 0;
+      FOR SELECT A.PK, A.PERCENTUAL, A.VALOR FROM (
+            SELECT C.PK, C.PERCENTUAL, C.VALOR FROM APROPRIACAOCLASSFINANCEIRA C
+              WHERE :ILISTA = 1 AND C.FK_TITULOPAGARRECEBER = :ITITULO AND C.FK_PARCELASPAGASBAIXA IS NULL
+                AND C.FK_MOVTOCONTACORRENTE IS NULL
+            UNION ALL
+            SELECT C.PK, C.PERCENTUAL, C.VALOR FROM APROPRIACAOCENTROCUSTO C
+              WHERE :ILISTA = 2 AND C.FK_TITULOPAGARRECEBER = :ITITULO AND C.FK_PARCELASPAGASBAIXA IS NULL
+                AND C.FK_MOVTOCONTACORRENTE IS NULL
+            UNION ALL
+            SELECT C.PK, C.PERCENTUAL, C.VALOR FROM APROPRIACAOAREAS C
+              WHERE :ILISTA = 3 AND C.FK_TITULOPAGARRECEBER = :ITITULO AND C.FK_PARCELASPAGASBAIXA IS NULL
+                AND C.FK_MOVTOCONTACORRENTE IS NULL) A
+          ORDER BY A.PK
+        INTO :IPK, :NPERCENTUAL, :NVALORANTIGO
+      DO
+      BEGIN
+        IRESTANTES = IRESTANTES - 1;
+        IF (SPORVALOR = 'S') THEN
+          NPARTE = ROUND(CAST(COALESCE(NVALORANTIGO, 0) AS NUMERIC(18,6)) * 100 / NSOMAANTIGA, 6);
+        ELSE
+          -- the percentage taken to 6 decimals, as the apportionment editor keeps it
+          NPARTE = ROUND(COALESCE(NPERCENTUAL, 0), 6);
+        IF (IRESTANTES = 0) THEN
+          NVALOR = NTOTAL - NSOMA;
+        ELSE
+        BEGIN
+          NVALOR = ROUND(NTOTAL * NPARTE / 100, 2);
+          -- no row takes more than is left of the total
+          IF (ABS(NSOMA + NVALOR) > ABS(NTOTAL)) THEN
+            NVALOR = NTOTAL - NSOMA;
+        END
+        NSOMA = NSOMA + NVALOR;
+        IF (ILISTA = 1) THEN
+          UPDATE APROPRIACAOCLASSFINANCEIRA SET VALOR = :NVALOR WHERE PK = :IPK;
+        ELSE IF (ILISTA = 2) THEN
+          UPDATE APROPRIACAOCENTROCUSTO SET VALOR = :NVALOR WHERE PK = :IPK;
+        ELSE
+          UPDATE APROPRIACAOAREAS SET VALOR = :NVALOR WHERE PK = :IPK;
+      END
+    END
+    ILISTA = ILISTA + 1;
+  END
+END^
+
 -- The terms of one instalment of a título of the company IEMPRESA. The instalment value is
--- fixed; its total is the value less the rebate, and the título's total moves by as much.
-CREATE PROCEDURE P_CV_MANUTENCAOPARCELA (
+-- fixed; its total is the value less the rebate, and the título's total moves by as much, its
+-- apportionments with it (a título whose lists no longer matched its total could not be saved
+-- again, and the reports by class would count the old total).
+CREATE OR ALTER PROCEDURE P_CV_MANUTENCAOPARCELA (
   IPK INTEGER,
   IEMPRESA INTEGER,
   IFK_TIPOPAGAMENTORECEBIMENTO INTEGER,
@@ -111,8 +211,11 @@ BEGIN
     OBSERVACAO = :SOBSERVACAO
   WHERE PK = :IPK;
   IF (NNOVOTOTAL IS DISTINCT FROM NTOTAL) THEN
+  BEGIN
     UPDATE TITULOPAGARRECEBER SET VALORTOTAL = COALESCE(VALORTOTAL, 0) + :NNOVOTOTAL - COALESCE(:NTOTAL, 0)
       WHERE PK = :ITITULO;
+    EXECUTE PROCEDURE P_CV_REDISTRIBUIAPROPRIACOES(:ITITULO, 'N');
+  END
 END^
 
 SET TERM ; ^

@@ -139,6 +139,8 @@ void TFtpFalso::Atende(int c) {
             const auto it = arquivos_.constFind(Caminho(atual, arg));
             if (it == arquivos_.cend())
                 Responde(c, "550 Arquivo inexistente");
+            else if (cmd == u"SIZE"_s && !it->InformaTamanho)
+                Responde(c, "502 Nao implementado");
             else if (cmd == u"MDTM"_s)
                 Responde(c, "213 " + it->Modificacao.toUTC().toString(u"yyyyMMddHHmmss"_s).toUtf8());
             else
@@ -154,6 +156,24 @@ void TFtpFalso::Atende(int c) {
                                 QByteArray::number(porta % 256) + ")");
         } else if (cmd == u"REST"_s) {
             Responde(c, "350 Ok");
+        } else if (cmd == u"LIST"_s) {
+            const auto it = arquivos_.constFind(Caminho(atual, arg));
+            if (it == arquivos_.cend() || passivo < 0 || !it->Lista) {
+                Responde(c, it == arquivos_.cend() ? "550 Arquivo inexistente" : "502 Nao implementado");
+                continue;
+            }
+            const QByteArray linha = "-rw-r--r--    1 ftp      ftp      " + QByteArray::number(it->Conteudo.size()) +
+                                     " Jan 20 08:00 " + arg.toUtf8() + "\r\n";
+            l.unlock();
+            const int dados = AceitaUm(passivo);
+            Responde(c, "150 Listagem");
+            if (dados >= 0) {
+                Envia(dados, linha);
+                ::close(dados);
+            }
+            ::close(passivo);
+            passivo = -1;
+            Responde(c, "226 Listado");
         } else if (cmd == u"RETR"_s) {
             const auto it = arquivos_.constFind(Caminho(atual, arg));
             if (it == arquivos_.cend() || passivo < 0) {
@@ -163,7 +183,8 @@ void TFtpFalso::Atende(int c) {
             const TArquivo a = *it;
             l.unlock();
             const int dados = AceitaUm(passivo);
-            Responde(c, "150 Enviando (" + QByteArray::number(a.Conteudo.size()) + " bytes)");
+            Responde(c, a.InformaTamanho ? "150 Enviando (" + QByteArray::number(a.Conteudo.size()) + " bytes)"
+                                         : QByteArray("150 Enviando"));
             const QByteArray envio = a.CortaEm >= 0 ? a.Conteudo.left(a.CortaEm) : a.Conteudo;
             if (dados >= 0) {
                 Envia(dados, envio);
@@ -171,7 +192,7 @@ void TFtpFalso::Atende(int c) {
             }
             ::close(passivo);
             passivo = -1;
-            Responde(c, a.CortaEm >= 0 ? "426 Conexao interrompida" : "226 Enviado");
+            Responde(c, a.CortaEm >= 0 && !a.CorteConfirmado ? "426 Conexao interrompida" : "226 Enviado");
         } else if (cmd == u"QUIT"_s) {
             Responde(c, "221 Tchau");
             break;

@@ -16,6 +16,9 @@ public:
         QByteArray Conteudo;
         QDateTime Modificacao;  // UTC
         int64_t CortaEm = -1;   // bytes sent before the data connection is dropped (-1: all)
+        bool InformaTamanho = true;  // false: no SIZE, no byte count in the transfer's reply
+        bool Lista = true;           // false: LIST refused
+        bool CorteConfirmado = false;  // a cut transfer still answered "226"
     };
 
     TFtpFalso();

@@ -1,5 +1,7 @@
 #include "tools/launcher/UCarrega.h"
 
+#include "tools/launcher/FtpAtualizacao.h"
+
 #include "ArquivosTeste.h"
 #include "FtpFalso.h"
 #include "RedeTeste.h"
@@ -265,6 +267,100 @@ TEST(AtualizaPorFtp, DownloadCortadoOuVazioNaoSubstitui) {
         EXPECT_EQ(l.iniciados, QStringList{l.Programa()}) << corta;
         EXPECT_EQ(QDir(l.Cliente()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"Lumetra"_s, u"Lumetra.ini"_s}));
     }
+}
+
+// A server that does not answer SIZE nor announce the byte count: the size comes from the
+// folder's listing, and without it nothing takes the program's place.
+TEST(AtualizaPorFtp, ServidorSemTamanhoSoSubstituiODownloadConferido) {
+    struct Caso {
+        const char* nome;
+        int64_t corta;         // bytes sent of 50.000 (-1: all)
+        bool corteConfirmado;  // the cut transfer answered "226"
+        bool lista;            // the listing gives the size
+        bool substitui;
+    };
+    const Caso casos[] = {
+        {"inteiro, tamanho pela listagem", -1, false, true, true},
+        {"cortado com 426", 20000, false, true, false},
+        {"cortado com 426, sem listagem", 20000, false, false, false},
+        {"cortado e dado como completo", 20000, true, true, false},
+        {"inteiro, sem listagem", -1, false, false, false},
+    };
+    QByteArray novo(50000, '\0');
+    for (int i = 0; i < novo.size(); ++i) novo[i] = char(i * 31 + 7);
+    for (const Caso& c : casos) {
+        LancamentoFtp l;
+        EscreveArquivo(l.Programa(), "versao 1", Quando("2025-01-10 08:00:00"), 0755);
+        TFtpFalso::TArquivo a{novo, Quando("2025-01-20 08:00:00"), c.corta};
+        a.InformaTamanho = false;
+        a.Lista = c.lista;
+        a.CorteConfirmado = c.corteConfirmado;
+        l.ftp.PoeArquivo(u"/versoes"_s, u"Lumetra"_s, a);
+        EXPECT_TRUE(l.Executa()) << c.nome;
+        EXPECT_EQ(LeArquivo(l.Programa()), c.substitui ? novo : QByteArray("versao 1")) << c.nome;
+        // Only a verified download takes the server's date: a refused one leaves the program
+        // older than the server's copy, to be fetched again at the next run.
+        EXPECT_EQ(CarimboArquivo(l.Programa()), Quando(c.substitui ? "2025-01-20 08:00:00" : "2025-01-10 08:00:00"))
+            << c.nome;
+        EXPECT_EQ(QFileInfo::exists(l.Backup()), c.substitui) << c.nome;
+        if (c.substitui) {
+            EXPECT_TRUE(l.mensagens.isEmpty()) << c.nome << " " << l.mensagens.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(l.mensagens.size(), 1) << c.nome;
+            EXPECT_TRUE(l.mensagens[0].startsWith(u"1:"_s)) << c.nome;
+            EXPECT_TRUE(l.mensagens[0].endsWith(u"O programa não foi substituído."_s)) << l.mensagens[0].toStdString();
+        }
+        // Without a size to check it against, nothing is downloaded at all.
+        EXPECT_EQ(l.Enviou(u"RETR"_s), c.lista) << c.nome;
+        EXPECT_EQ(l.iniciados, QStringList{l.Programa()}) << c.nome;
+        const QStringList arquivos = c.substitui
+                                         ? QStringList{u"Lumetra"_s, u"Lumetra.ini"_s, u"Lumetra_250131_142530.bak"_s}
+                                         : QStringList{u"Lumetra"_s, u"Lumetra.ini"_s};
+        EXPECT_EQ(QDir(l.Cliente()).entryList(QDir::Files | QDir::Hidden), arquivos) << c.nome;
+    }
+}
+
+TEST(AtualizaPorFtp, TamanhoNaListagem) {
+    struct Caso {
+        const char* listagem;
+        int64_t tamanho;  // -1: none
+    };
+    const Caso casos[] = {
+        {"-rw-r--r--    1 ftp      ftp         50000 Jan 20 08:00 Lumetra\r\n", 50000},
+        {"-rwxr-xr-x 1 1001 1001 123456789012 Dec 31  2024 Lumetra\n", 123456789012},
+        {"01-20-25  08:00AM                50000 Lumetra\r\n", 50000},
+        {"-rw-r--r--    1 ftp      ftp         50000 Jan 20 08:00 versoes/Lumetra\r\n", 50000},
+        // another file, a folder, a link, a name that only begins alike
+        {"-rw-r--r--    1 ftp      ftp         50000 Jan 20 08:00 Outro\r\n", -1},
+        {"drwxr-xr-x    2 ftp      ftp          4096 Jan 20 08:00 Lumetra\r\n", -1},
+        {"01-20-25  08:00AM       <DIR>          Lumetra\r\n", -1},
+        {"lrwxrwxrwx    1 ftp      ftp            12 Jan 20 08:00 Lumetra -> /tmp/x\r\n", -1},
+        {"-rw-r--r--    1 ftp      ftp         50000 Jan 20 08:00 Lumetra.bak\r\n", -1},
+        {"total 8\r\n-rw-r--r--    1 ftp      ftp         777 Jan 20 08:00 Lumetra\r\n", 777},
+        {"", -1},
+        {"Lumetra\r\n", -1},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TamanhoNaListagem(c.listagem, u"Lumetra"_s).value_or(-1), c.tamanho) << c.listagem;
+}
+
+// A run killed half-way leaves its hidden temporary file beside the program; the next run
+// removes it, but not the file of a run still going, nor anything else.
+TEST(AtualizaEExecuta, TemporariosAbandonadosSaoRemovidos) {
+    Lancamento l;
+    l.Ini("[Atualização]\n");
+    EscreveArquivo(l.Programa(), "versao 1", {}, 0755);
+    const QStringList abandonados{u".Lumetra.Ab12Cd"_s, u".Lumetra_250130_101010.bak.Xy98Zz"_s};
+    for (const QString& a : abandonados) EscreveArquivo(l.Cliente() + u'/' + a, "meio download", {}, 0600);
+    const QStringList alheios{u".Lumetra.ini.Ab12Cd"_s, u"Lumetra.Ab12Cd"_s, u".Outro.Ab12Cd"_s, u".Lumetra.Ab12"_s};
+    for (const QString& a : alheios) EscreveArquivo(l.Cliente() + u'/' + a, "outro", {}, 0600);
+    TArquivoTemporario emCurso(l.Cliente(), u"Lumetra"_s);
+    ASSERT_TRUE(emCurso.Valido());
+    EXPECT_TRUE(l.Executa());
+    for (const QString& a : abandonados) EXPECT_FALSE(QFileInfo::exists(l.Cliente() + u'/' + a)) << a.toStdString();
+    for (const QString& a : alheios) EXPECT_TRUE(QFileInfo::exists(l.Cliente() + u'/' + a)) << a.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(emCurso.Caminho()));
+    EXPECT_EQ(l.iniciados, QStringList{l.Programa()});
 }
 
 TEST(AtualizaPorFtp, FalhasDoServidorSaoMostradasEOProgramaIniciado) {

@@ -14,10 +14,12 @@
 #include "framework/LibFuncoesClient.h"
 #include "payables/FApropriacoes.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -108,12 +110,27 @@ TEST_F(LancamentoContaCorrente, NovoLancamentoLembraDataEConta) {
     f->ToolBar->BotaoInclue->Click();
     EXPECT_EQ(f->cds()->FieldByName(u"DATAEMISSAO")->AsDateTime(), hoje);
     EXPECT_TRUE(f->cds()->FieldByName(u"FK_CONTACORRENTE")->IsNull());
-    f->cds()
-        ->FieldByName(u"LANCAMENTO")
-        ->SetAsInteger(Conta(u"select LANCAMENTO from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s));
+    const int usado = Conta(u"select LANCAMENTO from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s);
+    f->cds()->FieldByName(u"LANCAMENTO")->SetAsInteger(usado);
     Textos.clear();
     EXPECT_FALSE(f->ValidaLancamento());
     EXPECT_TRUE(Textos.contains(u"Código já existe"_s));
+    // typed and left with Tab, the number is checked as typed, not as the field held it before
+    MostraJanela(*f);
+    const auto digita = [&](int numero) {
+        Textos.clear();
+        f->DbENLancamento->setFocus();
+        QApplication::processEvents();
+        f->DbENLancamento->selectAll();
+        QTest::keyClicks(f->DbENLancamento, QString::number(numero));
+        QTest::keyClick(f->DbENLancamento, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digita(987654);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f->cds()->FieldByName(u"LANCAMENTO")->AsInteger(), 987654);
+    digita(usado);
+    EXPECT_EQ(Textos, QStringList{u"Código já existe"_s});
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
 }

@@ -6,8 +6,10 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbLookupComboBox.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QGroupBox>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -190,6 +192,47 @@ TEST_F(TransferenciaContaCorrente, AlteraECancelaAsDuasMetades) {
                     "DESCRICAOHISTORICO = 'DEPOSITO' and FK_HISTORICOS = 602"_s),
               2);
     EXPECT_EQ(SaldoSistema(12), SomaMovimentos(12));
+}
+
+// The movement number typed in the form is checked as the movement form checks it: one used by
+// another movement of the company is refused at once and the transfer is not saved; one used
+// only in another company is free.
+TEST_F(TransferenciaContaCorrente, NumeroDeLancamentoJaUsado) {
+    Movimento(701, 11, "D", "80.00");
+    const int usado = Conta(u"select LANCAMENTO from MOVTOCONTACORRENTE where PK = 701"_s);
+    Movimento(703, 14, "D", "5.00");
+    Executa(u"update MOVTOCONTACORRENTE set FK_EMPRESAS = 3, LANCAMENTO = 777001 where PK = 703"_s);
+    auto f = Abre();
+    MostraJanela(*f);
+    Nova(*f, 11, 12, "300.00");
+    const auto digita = [&](int numero) {
+        f->DbENLancamento->setFocus();
+        QApplication::processEvents();
+        f->DbENLancamento->selectAll();
+        QTest::keyClicks(f->DbENLancamento, QString::number(numero));
+        QTest::keyClick(f->DbENLancamento, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    Textos.clear();
+    digita(usado);
+    EXPECT_EQ(Textos, QStringList{u"Código já existe"_s});
+    // the number stays in the edit, for the user to change
+    EXPECT_EQ(f->DbENLancamento->AsInteger(), usado);
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_TRUE(Textos.contains(u"Código já existe"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_EMPRESAS = 1"_s), 1);
+
+    Textos.clear();
+    digita(777001);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_EMPRESAS = 1 and LANCAMENTO = 777001 and "
+                    "DEBITOCREDITO = 'D' and VALOR = 300"_s),
+              1);
+    EXPECT_EQ(SaldoSistema(11), SomaMovimentos(11));
 }
 
 } // namespace

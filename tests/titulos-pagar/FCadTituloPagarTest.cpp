@@ -8,6 +8,8 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "payables/ParcelasTitulo.h"
 #include "payables/FApropriacoes.h"
+#include "payables/FManParcPagarReceber.h"
+#include "components/CLibEditNum.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/CLibDbGrid.h"
 
@@ -412,6 +414,61 @@ TEST_F(TituloPagar, AlteracaoGravadaComAcertoDasApropriacoesNaMesmaTransacao) {
         u"OUTRO TEXTO"_s);
 }
 
+// A rebate given in the instalment maintenance after the título was saved: the título's lists
+// follow its new total to the cent, and the título saves again when only its text changes.
+TEST_F(TituloPagar, AbatimentoNaManutencaoMantemOTituloCoerente) {
+    auto f = Abre();
+    Novo(*f, u"NF50"_s, "1000.00", 2);
+    Classifica(*f);
+    f->Apropriacoes->AplicaRateio(f->Apropriacoes->Centros, 0, 451);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    const int pk = Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF50'"_s);
+    const int parcela =
+        Conta(u"select PK from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1 and NUMERODAPARCELA = 1"_s.arg(pk));
+    f.reset();
+    {
+        TManParcPagarReceber m(nullptr, u'P', parcela);
+        MostraJanela(m);
+        ASSERT_TRUE(m.PParcela->isEnabled());
+        m.DBENValorAbatimento->setFocus();
+        QApplication::processEvents();
+        m.DBENValorAbatimento->selectAll();
+        QTest::keyClicks(m.DBENValorAbatimento, u"50,00"_s);
+        QTest::keyClick(m.DBENValorAbatimento, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(Texto(m.DbENValorTotal->AsCurrency()), u"450.00"_s) << Textos.join(u" | "_s).toStdString();
+        QTest::mouseClick(m.BtnConfirma, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // the values of one of the título's lists, in key order
+    const auto lista = [&](const char* tabela) {
+        const QString de = u"from %1 where FK_TITULOPAGARRECEBER = %2"_s.arg(QLatin1String(tabela)).arg(pk);
+        QStringList v;
+        for (int i = 0, n = Conta(u"select count(*) "_s + de); i < n; ++i)
+            v << Texto(Soma(u"select first 1 skip %1 VALOR "_s.arg(i) + de + u" order by PK"_s));
+        return v;
+    };
+    EXPECT_EQ(Texto(Soma(u"select VALORTOTAL from TITULOPAGARRECEBER where PK = %1"_s.arg(pk))), u"950.00"_s);
+    EXPECT_EQ(lista("APROPRIACAOCLASSFINANCEIRA"), QStringList{u"950.00"_s});
+    // 950.00 x 33.333333 % = 316.666664 -> 316.67 twice, the last 950.00 - 633.34 = 316.66
+    EXPECT_EQ(lista("APROPRIACAOCENTROCUSTO"), (QStringList{u"316.67"_s, u"316.67"_s, u"316.66"_s}));
+    VerificaCoerencia(pk);
+
+    // only the text changed: the título saves, its lists as they are
+    Textos.clear();
+    auto g = Abre(pk);
+    g->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(g->ToolBar->Estado, 2) << Textos.join(u" | "_s).toStdString();
+    g->cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"COMPRA COM ABATIMENTO"_s);
+    g->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(g->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(g.get());
+    EXPECT_EQ(Valor(u"select DESCRICAOHISTORICO from TITULOPAGARRECEBER where PK = %1"_s.arg(pk)).toString(),
+              u"COMPRA COM ABATIMENTO"_s);
+    EXPECT_EQ(lista("APROPRIACAOCENTROCUSTO"), (QStringList{u"316.67"_s, u"316.67"_s, u"316.66"_s}));
+    VerificaCoerencia(pk);
+}
+
 QString FixtureNFe(const char* nome) {
     return QStringLiteral(LUMETRA_SOURCE_DIR "/tests/fixtures/nfe/") + QString::fromLatin1(nome);
 }
@@ -442,6 +499,42 @@ TEST_F(TituloPagar, NotaFiscalEletronicaViraTituloProntoParaGravar) {
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     VerificaCoerencia(Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = '000123'"_s));
+}
+
+// The issuer is looked up among the kinds the supplier combo offers (suppliers, expense entities,
+// carriers), with its CNPJ stored formatted or as digits; a customer with that CNPJ is not the
+// invoice's supplier, and the user is asked to register one.
+TEST_F(TituloPagar, NotaFiscalProcuraOEmitenteEntreOsFornecedores) {
+    struct Caso {
+        const char* nome;
+        const char* tipos100;  // kinds of entity 100 (CNPJ formatted)
+        const char* tipos101;  // kinds of entity 101 (CNPJ as digits); nullptr: another CNPJ
+        int fornecedor;
+    };
+    const Caso casos[] = {
+        {"fornecedor", "FORNECEDOR = 'S'", nullptr, 100},
+        {"entidade de despesa", "DESPESA = 'S'", nullptr, 100},
+        {"transportadora", "TRANSPORTADORA = 'S'", nullptr, 100},
+        {"somente cliente", "CLIENTE = 'S'", nullptr, 0},
+        {"cliente antes do fornecedor em dígitos", "CLIENTE = 'S'", "FORNECEDOR = 'S'", 101},
+    };
+    for (const Caso& c : casos) {
+        Executa(u"update ENTIDADES set CLIENTE = 'N', FORNECEDOR = 'N', DESPESA = 'N', TRANSPORTADORA = 'N' "
+                "where PK in (100, 101)"_s);
+        Executa(u"update ENTIDADES set %1 where PK = 100"_s.arg(QLatin1String(c.tipos100)));
+        Executa(u"update ENTIDADES set CNPJ = '99.888.777/0001-00', FORNECEDOR = 'S' where PK = 101"_s);
+        if (c.tipos101) {
+            Executa(u"update ENTIDADES set CNPJ = '11222333000181', FORNECEDOR = 'N' where PK = 101"_s);
+            Executa(u"update ENTIDADES set %1 where PK = 101"_s.arg(QLatin1String(c.tipos101)));
+        }
+        auto f = Abre();
+        Textos.clear();
+        Respostas = {7};
+        ASSERT_TRUE(f->ImportaXML(FixtureNFe("nfe_tres_duplicatas.xml"))) << c.nome;
+        EXPECT_EQ(f->cds()->FieldByName(u"FK_ENTIDADES"_s)->AsInteger(), c.fornecedor) << c.nome;
+        EXPECT_EQ(Textos.contains(u"Fornecedor não localizado, deseja incluir ?"_s), c.fornecedor == 0)
+            << c.nome << ": " << Textos.join(u" | "_s).toStdString();
+    }
 }
 
 TEST_F(TituloPagar, NotaFiscalRecusadaNaoIncluiNada) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,13 +56,18 @@ QString TamanhoComMilhar(int64_t Tamanho) {
 
 TArquivoTemporario::TArquivoTemporario(const QString& Pasta, const QString& Base) {
     QByteArray modelo = Local(Pasta + u"/."_s + Base + u".XXXXXX"_s);
-    fd_ = ::mkstemp(modelo.data());
-    if (fd_ >= 0) caminho_ = QFile::decodeName(modelo);
+    // Not inherited by a program started meanwhile, which would hold the lock for as long as it runs.
+    fd_ = ::mkostemp(modelo.data(), O_CLOEXEC);
+    if (fd_ < 0) return;
+    caminho_ = QFile::decodeName(modelo);
+    // Held until the file is renamed or removed; the kernel lets go of it when the owner dies.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 TArquivoTemporario::~TArquivoTemporario() {
-    if (fd_ >= 0) ::close(fd_);
+    // Removed before its lock is let go.
     if (!caminho_.isEmpty()) ::unlink(Local(caminho_).constData());
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool TArquivoTemporario::Grava(const char* Dados, int64_t Tamanho) {
@@ -85,14 +91,13 @@ bool TArquivoTemporario::Conclui(const QString& Destino, unsigned Modo, std::opt
         const timespec tempos[2] = {{0, UTIME_NOW}, {time_t(*Modificacao), 0}};
         ok = ::futimens(fd_, tempos) == 0;
     }
-    ok = (::close(fd_) == 0) && ok;
-    fd_ = -1;
-    if (!ok) return false;
+    // The file stays open (and locked) through the rename: until it has its new name, another
+    // run must not take it for one left behind.
     const QByteArray origem = Local(caminho_);
     const QByteArray destino = Local(Destino);
-    if (Substitui) {
+    if (ok && Substitui) {
         ok = ::rename(origem.constData(), destino.constData()) == 0;
-    } else {
+    } else if (ok) {
         ok = ::renameat2(AT_FDCWD, origem.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE) == 0;
         if (!ok && (errno == EINVAL || errno == ENOSYS)) {
             // File systems without the no-replace rename still refuse a hard link over a name.
@@ -100,8 +105,10 @@ bool TArquivoTemporario::Conclui(const QString& Destino, unsigned Modo, std::opt
             if (ok) ::unlink(origem.constData());
         }
     }
+    if (ok) caminho_.clear();
+    ::close(fd_);
+    fd_ = -1;
     if (!ok) return false;
-    caminho_.clear();
     // The new name itself reaches the disk with its folder.
     const int pasta = ::open(Local(QFileInfo(Destino).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
     if (pasta >= 0) {
@@ -109,6 +116,24 @@ bool TArquivoTemporario::Conclui(const QString& Destino, unsigned Modo, std::opt
         ::close(pasta);
     }
     return true;
+}
+
+bool RemoveTemporarioAbandonado(const QString& Arquivo) {
+    const QByteArray caminho = Local(Arquivo);
+    const int fd = ::open(caminho.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool removido = false;
+    // Only a regular file nobody holds; removed while this run holds its lock, so that no new
+    // owner can come in between.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat nome{};
+        // The name must still be this file (not replaced since it was opened).
+        if (::lstat(caminho.constData(), &nome) == 0 && nome.st_ino == st.st_ino && nome.st_dev == st.st_dev)
+            removido = ::unlink(caminho.constData()) == 0;
+    }
+    ::close(fd);
+    return removido;
 }
 
 bool SubstituiArquivo(const QString& Origem, const QString& Destino, bool Substitui) {

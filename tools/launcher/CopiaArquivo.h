@@ -40,7 +40,9 @@ std::optional<QDateTime> CarimboArquivo(const QString& Arquivo);
 // "1.234.567"
 QString TamanhoComMilhar(int64_t Tamanho);
 
-// A temporary file in a folder (mkstemp), removed unless Conclui renamed it over its target.
+// A temporary file in a folder (mkstemp), removed unless Conclui renamed it over its target. It
+// stays locked while its owner lives, so that a later run can tell it from one left behind by a
+// program that was killed before it could clean up.
 class TArquivoTemporario {
 public:
     // Base names the file ("." + Base + ".XXXXXX"); Valido() is false when it could not be made.
@@ -63,6 +65,10 @@ private:
     int fd_ = -1;
     QString caminho_;
 };
+
+// Removes Arquivo when it is a temporary file whose owner is gone (no process holds its lock);
+// true when it was removed. A file still being written is left alone.
+bool RemoveTemporarioAbandonado(const QString& Arquivo);
 
 // Copies Origem to Destino through a temporary file; the result has the mode of the file it
 // replaces (or Origem's) and keeps Origem's modification time, as a plain copy on the desktop did.

@@ -30,6 +30,10 @@ struct TArquivoFtp {
     int64_t Tamanho = -1;      // bytes; -1 when the server does not tell
 };
 
+// The size of Arquivo in a server's detailed listing (the Unix "ls -l" form or the DOS one);
+// nothing when no regular file of that name is listed with a size.
+std::optional<int64_t> TamanhoNaListagem(const QByteArray& Listagem, const QString& Arquivo);
+
 class TClienteFtp {
 public:
     explicit TClienteFtp(TConfiguracaoFtp Configuracao);
@@ -37,13 +41,15 @@ public:
     TClienteFtp(const TClienteFtp&) = delete;
     TClienteFtp& operator=(const TClienteFtp&) = delete;
 
-    // Time and size of Arquivo in the folder; nothing when the server has no such file.
+    // Time and size of Arquivo in the folder; nothing when the server has no such file. A server
+    // that does not answer the size command is asked for the folder's listing of the file.
     std::optional<TArquivoFtp> Consulta(const QString& Arquivo);
-    // Downloads Arquivo into Destino; the number of bytes written (fewer than the file's size
-    // when the transfer was cut).
+    // Downloads Arquivo into Destino; the number of bytes written. A transfer the server did not
+    // report as complete is an error, whatever it had sent.
     int64_t Baixa(const QString& Arquivo, TArquivoTemporario& Destino);
 
 private:
+    std::optional<int64_t> TamanhoListado(const QString& Arquivo);
     QByteArray Url(const QString& Arquivo) const;
     void Prepara();
     TConfiguracaoFtp c_;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <sys/stat.h>
 
@@ -34,6 +35,19 @@ bool LegivelPorOutros(const QString& Arquivo) {
     return ::stat(QFile::encodeName(Arquivo).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH));
 }
 
+// The temporary files of the program's replacement and of its backups (".Lumetra.Ab12Cd",
+// ".Lumetra_250131_142530.bak.Ab12Cd") that a run killed half-way left beside the program;
+// those of a run still going are locked and stay.
+void RemoveTemporariosAbandonados(const QString& ArquivoSistema) {
+    const QFileInfo sistema(ArquivoSistema);
+    if (sistema.fileName().isEmpty()) return;
+    const QRegularExpression nome(u"^\\."_s + QRegularExpression::escape(sistema.fileName()) +
+                                  u"(_\\d{6}_\\d{6}\\.bak)?\\.[A-Za-z0-9]{6}$"_s);
+    const QDir pasta = sistema.absoluteDir();
+    for (const QString& a : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (nome.match(a).hasMatch()) RemoveTemporarioAbandonado(pasta.filePath(a));
+}
+
 bool NovoQue(const QString& Novo, const QString& Atual) {
     const auto n = Segundos(Novo), a = Segundos(Atual);
     return !a || (n && *n > *a);
@@ -47,6 +61,7 @@ public:
           ini_(nomes_.CaminhoIni) {}
 
     bool Executa() {
+        RemoveTemporariosAbandonados(nomes_.ArquivoSistema);
         bool resultado = true;
         const QString path = ini_.ReadString(kSecao, u"Path");
         if (!path.isEmpty()) {
@@ -126,9 +141,18 @@ private:
         TArquivoTemporario tmp(sistema.absolutePath(), sistema.fileName());
         if (!tmp.Valido())
             throw EFtpAtualizacao(u"Não foi possível gravar em "_s + sistema.absolutePath() + u"."_s);
-        const int64_t baixados = ftp.Baixa(nomes_.NomePrograma, tmp);
-        // A cut or empty download never takes the program's place.
-        if (baixados <= 0 || (remoto.Tamanho >= 0 && baixados < remoto.Tamanho))
+        // Without the file's size a cut download cannot be told from a whole one: nothing is
+        // fetched to take the program's place.
+        if (remoto.Tamanho < 0)
+            throw EFtpAtualizacao(u"O servidor FTP não informou o tamanho da versão. O programa não foi substituído."_s);
+        int64_t baixados = 0;
+        try {
+            baixados = ftp.Baixa(nomes_.NomePrograma, tmp);
+        } catch (const EFtpAtualizacao& e) {
+            throw EFtpAtualizacao(e.Message() + u". O programa não foi substituído."_s);
+        }
+        // A cut or empty download never takes the program's place, nor gives it the server's date.
+        if (baixados <= 0 || baixados != remoto.Tamanho)
             throw EFtpAtualizacao(u"Download incompleto da versão: "_s + QString::number(baixados) + u" de "_s +
                                   QString::number(remoto.Tamanho) + u" bytes. O programa não foi substituído."_s);
         Backup();

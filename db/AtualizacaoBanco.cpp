@@ -123,6 +123,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"046_cobranca_bancos", {"sql/130_layouts_cnab.sql", "atualizacao/046_cobranca_bancos.sql"}, Linhas("select count(*) from TIPOOCORRENCIARETORNOCNAB where PK = 8"), {}},
     {"047_baixas_conferidas_confirmacao", {"sql/139_baixas_conferidas_confirmacao.sql", "atualizacao/047_baixas_conferidas_confirmacao.sql"}, Tabela("CV_BAIXASTRANSACAO"), {}},
     {"048_planos_cheques_cache", {"sql/138_planos_baixas.sql", "sql/139_baixas_conferidas_confirmacao.sql"}, PodeRodarDeNovo(), {}, true},
+    {"050_abatimento_apropriacoes", {"sql/107_ciclo_parcelas.sql", "atualizacao/050_abatimento_apropriacoes.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ namespace {
 
 // A delivered layout, the account its boletos are composed for, and where its detail carries the
 // late interest (CNAB 240: segment P).
-struct Layout {
+struct LayoutEntregue {
     const char* nome;
     int layout, banco, tamanho;
     const char *agencia, *digitoAgencia, *conta, *digitoConta, *identificacao;
@@ -36,7 +36,7 @@ struct Layout {
     int valorInicio, valorFim;
 };
 
-const Layout kLayouts[] = {
+const LayoutEntregue kLayoutsEntregues[] = {
     {"Itau400", 341400, 341, 400, "1234", "", "12345", "1", "", 109, 0, "", 161, 173},
     {"Bradesco400", 237400, 237, 400, "1234", "", "1234567", "1", "123", 9, 0, "", 161, 173},
     {"BancoBrasil400", 1400, 1, 400, "1234", "3", "1234", "3", "1234567", 17, 0, "", 161, 173},
@@ -51,7 +51,7 @@ const Layout kLayouts[] = {
     {"Ailos240", 85240, 85, 240, "1234", "1", "1234567", "9", "123456", 1, 118, "1", 127, 141},
 };
 
-QString Campo(const QString& linha, int inicio, int fim) {
+QString Posicoes(const QString& linha, int inicio, int fim) {
     return linha.mid(inicio - 1, fim - inicio + 1);
 }
 
@@ -81,7 +81,7 @@ protected:
         RemessaTeste::TearDown();
     }
     // The account 90 of the layout's bank with wallet 90, the bank pointing to the delivered layout.
-    void Conta(const Layout& l) {
+    void Conta(const LayoutEntregue& l) {
         const auto txt = [](const char* s) { return *s ? u"'%1'"_s.arg(QString::fromLatin1(s)) : u"null"_s; };
         Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) select 90, %1, 'BANCO %1' from RDB$DATABASE "
                 "where not exists (select 1 from BANCOS where CODIGOBANCO = %1)"_s.arg(l.banco));
@@ -127,7 +127,7 @@ protected:
         return r;
     }
     // The remittance of the wallet's boletos, processed on `data`: its lines.
-    QStringList Remessa(const Layout& l, QDate data) {
+    QStringList Remessa(const LayoutEntregue& l, QDate data) {
         TGeraRemessaCNAB f(nullptr);
         f.show();
         f.DbLCBContaCorrente->AtribuiTexto(QString::fromLatin1(l.conta));
@@ -150,7 +150,7 @@ protected:
     }
     // The detail line of the n-th boleto (0-based): CNAB 400 one line each after the header, CNAB
     // 240 segment P of each P Q R after the two headers.
-    static QString Detalhe(const QStringList& linhas, const Layout& l, int n) {
+    static QString Detalhe(const QStringList& linhas, const LayoutEntregue& l, int n) {
         const int i = l.tamanho == 400 ? 1 + n : 2 + 3 * n;
         return i < linhas.size() ? linhas[i] : QString();
     }
@@ -161,14 +161,14 @@ protected:
     decltype(TCvRelatorio::DialogoConfiguracao) dialogo_;
 };
 
-class JurosImpressosEEnviados : public RemessaEImpressao, public ::testing::WithParamInterface<Layout> {};
+class JurosImpressosEEnviados : public RemessaEImpressao, public ::testing::WithParamInterface<LayoutEntregue> {};
 
 // Two boletos: 1,00 % a day on 750,00 prints "R$ 7,50 por dia" and sends 750 cents; 0,33 % a day
 // on 1.000,00 less an abatement of 100,00 prints "R$ 2,97 por dia" and sends 297 cents. Each with
 // the bank's code for a value per day, never a monthly rate (thirty times the print) nor a
 // thirtieth of it.
 TEST_P(JurosImpressosEEnviados, OBancoCobraOQueOBoletoImprime) {
-    const Layout& l = GetParam();
+    const LayoutEntregue& l = GetParam();
     Conta(l);
     const QDate emissao(2026, 12, 1), vencimento(2026, 12, 30);
     Boleto(5001, 101, "750.00", "0", "1.00", emissao, vencimento);
@@ -188,19 +188,19 @@ TEST_P(JurosImpressosEEnviados, OBancoCobraOQueOBoletoImprime) {
         const QString d = Detalhe(linhas, l, n);
         ASSERT_FALSE(d.isEmpty());
         if (l.codigoPosicao != 0)
-            EXPECT_EQ(Campo(d, l.codigoPosicao, l.codigoPosicao), QString::fromLatin1(l.codigo)) << n;
+            EXPECT_EQ(Posicoes(d, l.codigoPosicao, l.codigoPosicao), QString::fromLatin1(l.codigo)) << n;
         const int largura = l.valorFim - l.valorInicio + 1;
-        EXPECT_EQ(Campo(d, l.valorInicio, l.valorFim),
+        EXPECT_EQ(Posicoes(d, l.valorInicio, l.valorFim),
                   QString::fromLatin1(enviados[n]).rightJustified(largura, u'0'))
             << n;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, JurosImpressosEEnviados, ::testing::ValuesIn(kLayouts),
-                         [](const ::testing::TestParamInfo<Layout>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Layouts, JurosImpressosEEnviados, ::testing::ValuesIn(kLayoutsEntregues),
+                         [](const ::testing::TestParamInfo<LayoutEntregue>& i) { return std::string(i.param.nome); });
 
-const Layout& LayoutDe(int codigo) {
-    for (const Layout& l : kLayouts)
+const LayoutEntregue& LayoutEntreguePorCodigo(int codigo) {
+    for (const LayoutEntregue& l : kLayoutsEntregues)
         if (l.layout == codigo) return l;
     throw std::logic_error("layout");
 }
@@ -209,7 +209,7 @@ const Layout& LayoutDe(int codigo) {
 // 2007) generated, printed and sent carries 07/200003-1 in all three: the digit covers the year
 // of issue, and the post of two digits is kept as it is.
 TEST_F(RemessaEImpressao, SicrediGeradoImpressoEEnviadoComOMesmoNumero) {
-    const Layout& l = LayoutDe(748240);
+    const LayoutEntregue& l = LayoutEntreguePorCodigo(748240);
     Conta(l);
     EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from AGENCIAS where PK = 90"_s).toString(), u"02"_s);
     const QDate emissao(2007, 7, 14);
@@ -222,13 +222,13 @@ TEST_F(RemessaEImpressao, SicrediGeradoImpressoEEnviadoComOMesmoNumero) {
     for (const QString& n : numeros)
         EXPECT_EQ(n, u"07/200003-1"_s);
     const QStringList linhas = Remessa(l, QDate(2007, 7, 14));
-    EXPECT_EQ(Campo(Detalhe(linhas, l, 0), 38, 57), u"072000031           "_s);
+    EXPECT_EQ(Posicoes(Detalhe(linhas, l, 0), 38, 57), u"072000031           "_s);
 }
 
 // Sicoob's modalidade is the wallet's: the printed bar code and segment P carry the same value
 // (01 for wallet 1).
 TEST_F(RemessaEImpressao, SicoobModalidadeDaCarteiraNoCodigoENaRemessa) {
-    const Layout& l = LayoutDe(756240);
+    const LayoutEntregue& l = LayoutEntreguePorCodigo(756240);
     Conta(l);
     Boleto(5001, 15, "100.00", "0", "0", QDate(2026, 12, 1), QDate(2026, 12, 30));
     Imprime();
@@ -239,21 +239,23 @@ TEST_F(RemessaEImpressao, SicoobModalidadeDaCarteiraNoCodigoENaRemessa) {
     for (QChar c : linha[0])
         if (c.isDigit()) digitos += c;
     const QString codigo = CodigoBarrasDeLinhaDigitavel(digitos);
-    // free field: wallet (20), cooperative (21-24), modalidade (25-26), beneficiary (27-33)
-    EXPECT_EQ(Campo(codigo, 20, 20), u"1"_s);
-    EXPECT_EQ(Campo(codigo, 25, 26), u"01"_s);
+    // free field: wallet (20), cooperative (21-24), modalidade (25-26), beneficiary (27-33), number
+    // and digit (34-41), parcel (42-44)
+    EXPECT_EQ(Posicoes(codigo, 20, 20), u"1"_s);
+    EXPECT_EQ(Posicoes(codigo, 25, 26), u"01"_s);
     const QStringList linhas = Remessa(l, QDate(2026, 12, 2));
     // segment P 38-57: number and digit (10), parcel (2), modalidade (2), form (1), blanks
     const QString p = Detalhe(linhas, l, 0);
-    EXPECT_EQ(Campo(p, 38, 47), u"000000015"_s + Campo(codigo, 33, 40).right(1));
-    EXPECT_EQ(Campo(p, 50, 51), Campo(codigo, 25, 26));
+    EXPECT_EQ(Posicoes(codigo, 34, 41), u"0000015"_s + Posicoes(p, 47, 47));
+    EXPECT_EQ(Posicoes(p, 38, 46), u"000000015"_s);
+    EXPECT_EQ(Posicoes(p, 50, 51), Posicoes(codigo, 25, 26));
 }
 
 // The upgrade step: boletos whose stored digit was composed without their dates get the printed
 // one (Sicredi by the year of issue, Safra by it too, HSBC CNR by the due date); a second run
 // changes nothing; a boleto of a bank without boletos keeps its digit.
 TEST_F(RemessaEImpressao, DigitosGuardadosRecalculadosPelaAtualizacao) {
-    Conta(LayoutDe(748240));
+    Conta(LayoutEntreguePorCodigo(748240));
     Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
             "  DIGITOVERIFICADOR, NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO)\n"
             "values (5001, 90, 1, 100, '3', '3', 'D1', 50, '2007-07-14', '2007-07-30')"_s);
@@ -262,7 +264,7 @@ TEST_F(RemessaEImpressao, DigitosGuardadosRecalculadosPelaAtualizacao) {
     Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (92, 399, 'HSBC')"_s);
     Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO) values (93, 999, 'OUTRO')"_s);
     const int bancos[] = {91, 92, 93};
-    const char* contas[] = {"('1234567', '0', '')", "('12345', '0', '1234567')", "('1', '0', '')"};
+    const char* contas[] = {"'1234567', '0', null", "'12345', '0', '1234567'", "'1', '0', null"};
     const int carteiras[] = {9, 2, 1};
     for (int i = 0; i < 3; ++i) {
         const int k = 91 + i;
@@ -270,8 +272,7 @@ TEST_F(RemessaEImpressao, DigitosGuardadosRecalculadosPelaAtualizacao) {
                     .arg(k)
                     .arg(bancos[i]));
         Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, DIGITOVERIFICADOR,\n"
-                "  IDENTIFICACAOEMPRESA, ATIVO) select %1, 1, %1, C, D, I, 'S' from (select * from (values %2) "
-                "as V (C, D, I)) as X"_s.arg(k)
+                "  IDENTIFICACAOEMPRESA, ATIVO) values (%1, 1, %1, %2, 'S')"_s.arg(k)
                     .arg(QString::fromLatin1(contas[i])));
         Executa(u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (%1, %1, %2, 'S')"_s
                     .arg(k)

@@ -125,10 +125,9 @@ TEST(CodigoPagamento, CodigoDeArrecadacaoRecusado) {
                                            false));
     EXPECT_EQ(m.lista, QStringList({mensagem + u"\r\n"_s + energia, mensagem + u"\r\n"_s + passaNoDigito,
                                     mensagem + u"\r\n"_s + linha}));
-    // the bank boleto it was made from still reads, due 05/01/2018 seen from the end of 2026
-    QString boleto = passaNoDigito;
-    boleto[0] = QLatin1Char('0');
-    ASSERT_TRUE(DecodificaBarras(boleto, p));
+    // the bank boleto it was made from (its first digit and general digit changed) still reads, due
+    // 05/01/2018 seen from the end of 2026
+    ASSERT_TRUE(DecodificaBarras(u"00193739500000400000000000000000000000000011"_s, p));
     EXPECT_EQ(DataVencimentoPorFator(uint16_t(p.fator.toInt()), Dt(2026, 12, 16)), Dt(2018, 1, 5));
 }
 

@@ -515,6 +515,7 @@ TCadBoletos::TCadBoletos(QWidget* owner)
         numerar_ = PrecisaNumerarBoleto(w.GeraNumero, cds()->FieldByName(u"NOSSONUMERO"_s)->AsString(),
                                         CarteiraAtual(), carteiraInicioEdicao_);
         numerou_ = false;
+        acertaDigito_ = true;
     };
     static_cast<TBtnGrava*>(ToolBar->BotaoGrava)->AfterRollBack = [this](TCustomButton*) {
         // the drawn number went back with the transaction: so does the record's copy of it
@@ -782,8 +783,18 @@ bool TCadBoletos::ValidaHistorico() {
 }
 
 void TCadBoletos::NumeraNaTransacao() {
-    if (!numerar_ || !cds()->Active() || cds()->IsEmpty()) return;
-    numerar_ = false;
+    if (!cds()->Active() || cds()->IsEmpty()) return;
+    const TDateTime emissao = DataDe(cds()->FindField(u"EMISSAO"_s));
+    const TDateTime vencimento = DataDe(cds()->FindField(u"VENCIMENTO"_s));
+    if (!numerar_) {
+        // only the save of this boleto's own data, once
+        if (acertaDigito_) {
+            acertaDigito_ = false;
+            AcertaDigitoNossoNumero(emissao, vencimento);
+        }
+        return;
+    }
+    numerar_ = acertaDigito_ = false;
     const int carteira = CarteiraAtual();
     const TDadosCarteira w = LeCarteiraBoleto(carteira);
     // no number is drawn for a boleto the bank's rules would refuse to compose at printing
@@ -791,7 +802,7 @@ void TCadBoletos::NumeraNaTransacao() {
     cdsProxNumBoleto_->AbreComParametros({{u"iPkCarteirasContaCorrente"_s, carteira}});
     const qint64 numero = cdsProxNumBoleto_->FieldByName(u"IRESULT"_s)->AsLargeInt();
     cdsProxNumBoleto_->Close();
-    const QString digito = DigitoNossoNumero(w, numero);
+    const QString digito = DigitoNossoNumero(w, numero, emissao, vencimento);
     numeroAnterior_ = cds()->FieldByName(u"NOSSONUMERO"_s)->AsString();
     digitoAnterior_ = cds()->FieldByName(u"DIGITOVERIFICADOR"_s)->AsString();
     cds()->Edit();
@@ -799,6 +810,27 @@ void TCadBoletos::NumeraNaTransacao() {
     cds()->FieldByName(u"DIGITOVERIFICADOR"_s)->SetAsString(digito);
     cds()->Post();
     numerou_ = true;
+}
+
+// The stored digit is the one the printed boleto carries: a bank whose digit covers the issue or
+// due date (Sicredi, Safra, HSBC) gets it again when those dates change, or the bank would
+// register a number other than the printed one.
+void TCadBoletos::AcertaDigitoNossoNumero(TDateTime Emissao, TDateTime Vencimento) {
+    const QString numero = cds()->FieldByName(u"NOSSONUMERO"_s)->AsString().trimmed();
+    if (numero.isEmpty() || numero.toLongLong() == 0) return;
+    const TDadosCarteira w = LeCarteiraBoleto(CarteiraAtual());
+    if (!MotivoCarteiraNaoComponivel(w).isEmpty()) return;
+    QString digito;
+    try {
+        digito = DigitoNossoNumero(w, numero.toLongLong(), Emissao, Vencimento);
+    } catch (const Exception&) {
+        // a number the bank's rules refuse: the printing tells the user, the stored digit stays
+        return;
+    }
+    if (digito == cds()->FieldByName(u"DIGITOVERIFICADOR"_s)->AsString()) return;
+    cds()->Edit();
+    cds()->FieldByName(u"DIGITOVERIFICADOR"_s)->SetAsString(digito);
+    cds()->Post();
 }
 
 void TCadBoletos::CopiaLinhaDigitavel() {

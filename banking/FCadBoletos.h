@@ -92,8 +92,10 @@ public:
 
 private:
     friend class TAcessoDadosBoletos;
-    // The nosso número of a save, drawn in the save's transaction.
+    // The nosso número of a save, drawn in the save's transaction; or, for a boleto that has one,
+    // its check digit brought in line with the dates the boleto prints with.
     void NumeraNaTransacao();
+    void AcertaDigitoNossoNumero(TDateTime Emissao, TDateTime Vencimento);
     void ContaEscolhida();
     void SaiConta();
     void SaiCarteira();
@@ -110,6 +112,8 @@ private:
     int contaAnterior_ = 0;
     bool numerar_ = false;
     bool numerou_ = false;
+    // the save of the boleto's own data checks its stored digit against the dates (once per save)
+    bool acertaDigito_ = false;
     QString numeroAnterior_, digitoAnterior_;
     TDateTime emissaoAnterior_ = 0, vencimentoAnterior_ = 0;
     Currency percDescontoAnterior_;

@@ -438,7 +438,7 @@ bool TGeraBoletos::Gera() {
                 cdsProxNumBoleto_->Close();
                 if (primeiroNumero_ == 0) primeiroNumero_ = n;
                 numero = QString::number(n);
-                digito = DigitoNossoNumero(w, n);
+                digito = DigitoNossoNumero(w, n, b.Emissao, b.Vencimento);
             }
             ultimo = numero;
             TClientDataSet& d = *cdsBoletos_;

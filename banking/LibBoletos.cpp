@@ -65,11 +65,13 @@ QString MotivoCarteiraNaoComponivel(const TDadosCarteira& Carteira) {
                                         Carteira.Identificacao});
 }
 
-QString DigitoNossoNumero(const TDadosCarteira& Carteira, qint64 NossoNumero) {
+QString DigitoNossoNumero(const TDadosCarteira& Carteira, qint64 NossoNumero, TDateTime Emissao,
+                          TDateTime Vencimento) {
     QString digito;
     CalculaDigitoNossoNumero(Carteira.CodigoBanco, Carteira.Agencia, Carteira.DigitoAgencia,
                              Carteira.NumeroConta, Carteira.DigitoConta, Carteira.Carteira,
-                             QString::number(NossoNumero), Carteira.Identificacao, digito);
+                             QString::number(NossoNumero), Carteira.Identificacao, Emissao, Vencimento,
+                             digito);
     return digito;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the boleto forms share: a wallet's data for numbering and instructions, and the company's
 // financial configuration keys they read.
+#include "platform/core/DateTime.h"
+
 #include <QString>
 #include <exception>
 
@@ -24,8 +26,10 @@ TDadosCarteira LeCarteiraBoleto(int Carteira);
 // Why the wallet's boletos cannot be composed by its bank's rules ("" when they can); asked
 // before a nosso número is drawn for it.
 QString MotivoCarteiraNaoComponivel(const TDadosCarteira& Carteira);
-// The check digit of a nosso número drawn for the wallet.
-QString DigitoNossoNumero(const TDadosCarteira& Carteira, qint64 NossoNumero);
+// The check digit of a nosso número of the wallet, as the boleto of those issue and due dates
+// prints it.
+QString DigitoNossoNumero(const TDadosCarteira& Carteira, qint64 NossoNumero, TDateTime Emissao,
+                          TDateTime Vencimento);
 // The value of a key of the company's financial configuration ("" when it cannot be read).
 QString ConfigFinanBoleto(const QString& Chave);
 // Shows an error's message (the user's text of the system's exceptions) as an error.

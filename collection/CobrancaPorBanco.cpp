@@ -67,6 +67,14 @@ void TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira, 
     Texto = TextoCarteiraBoleto(TipoCobranca, Carteira);
 }
 
+QString ModalidadeCarteira(int CodigoBanco, const QString& Carteira) {
+    const TCvTipoCobranca tipo = TipoCobrancaPorBanco(CodigoBanco);
+    if (tipo == cobNenhum) return {};
+    TCvBoleto boleto;
+    boleto.Banco().SetTipoCobranca(tipo);
+    return boleto.Banco().ModalidadeCarteira(Carteira);
+}
+
 QString CarteiraNaoSuportada(int CodigoBanco, const QString& Carteira) {
     if (TipoCobrancaPorBanco(CodigoBanco) == cobItau && CarteiraItauNaoSuportada(Carteira))
         return MensagemCarteiraItauNaoSuportada(Carteira);
@@ -84,7 +92,7 @@ QString SemSeparadores(QString s) {
 void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QString& DigitoAgencia,
                               const QString& Conta, const QString& DigitoConta, const QString& Carteira,
                               const QString& NossoNumero, const QString& IdentificacaoEmpresa,
-                              QString& Digito) {
+                              TDateTime Emissao, TDateTime Vencimento, QString& Digito) {
     TCvBoleto boleto;
     const TCvTipoCobranca tipo = TipoCobrancaPorBanco(CodigoBanco);
     boleto.Banco().SetTipoCobranca(tipo);
@@ -98,6 +106,9 @@ void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QSt
     boleto.ListadeBoletosClear();
     TCvTitulo& titulo = boleto.CriarTituloNaLista();
     titulo.SetCarteira(TextoCarteiraBoleto(tipo, Carteira));
+    // the dates as the printing fills them (document and processing date: the issue)
+    titulo.DataDocumento = titulo.DataProcessamento = Emissao;
+    titulo.SetVencimento(Vencimento);
     titulo.SetNossoNumero(NossoNumero);
     Digito = boleto.Banco().CalcDigitoNossoNumero(titulo);
 }
@@ -129,7 +140,7 @@ QString MotivoCobrancaNaoComponivel(const TContaCobranca& Conta) {
         c.ContaDigito = Conta.DigitoConta;
         c.Convenio = Conta.IdentificacaoEmpresa;
         c.CodigoCedente = Conta.IdentificacaoEmpresa;
-        if (tipo == cobSantander) c.Modalidade = IntToStrZero(Conta.Carteira.toLongLong(), 3);
+        c.Modalidade = boleto.Banco().ModalidadeCarteira(Conta.Carteira);
         TCvTitulo& t = boleto.CriarTituloNaLista();
         t.SetCarteira(TextoCarteiraBoleto(tipo, Conta.Carteira));
         const TDateTime dia = FromQDate(QDate(2030, 1, 2));

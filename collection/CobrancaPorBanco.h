@@ -10,15 +10,22 @@ TCvTipoCobranca TipoCobrancaPorBanco(int CodigoBanco);
 void TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira, QString& Texto);
 QString TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira);
 
+// The modalidade the bank of CodigoBanco writes for that wallet code into the bar code ("" when
+// it writes none): the printing and the remittance take it from here, so both carry one value.
+QString ModalidadeCarteira(int CodigoBanco, const QString& Carteira);
+
 // Why a boleto of that bank cannot be composed in that carteira (the user's message), or "" when
 // it can: the Itaú carteiras whose free field needs data a boleto here does not hold.
 QString CarteiraNaoSuportada(int CodigoBanco, const QString& Carteira);
 
-// The nosso número's check digit for the bank of CodigoBanco; the bank's exceptions reach the caller.
+// The nosso número's check digit for the bank of CodigoBanco, as the printed boleto carries it:
+// some banks' digit covers more than the number (Sicredi's and Safra's the year of issue, HSBC's
+// the due date), so the boleto's issue and due dates are composed in. The bank's exceptions reach
+// the caller.
 void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QString& DigitoAgencia,
                               const QString& Conta, const QString& DigitoConta, const QString& Carteira,
                               const QString& NossoNumero, const QString& IdentificacaoEmpresa,
-                              QString& Digito);
+                              TDateTime Emissao, TDateTime Vencimento, QString& Digito);
 
 // The account and wallet data a boleto's bar code is composed from.
 struct TContaCobranca {

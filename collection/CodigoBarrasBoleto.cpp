@@ -45,8 +45,10 @@ TDateTime DataPorFatorVencimento(int fator, TDateTime referencia) {
     const int delta = inicio - base;
     const int k = delta > 0 ? (delta + CicloFator - 1) / CicloFator : -((-delta) / CicloFator);
     int data = base + std::max(k, 0) * CicloFator;
-    if (data > fim && data - CicloFator >= base && (inicio - (data - CicloFator)) < (data - fim))
-        data -= CicloFator; // in the gap between two windows: the nearer date
+    // In the gap between two windows neither date is in the window: the one nearer the reference
+    // is what the bank meant (a boleto due some years ago rather than one due in decades).
+    if (data > fim && data - CicloFator >= base && (ref - (data - CicloFator)) <= (data - ref))
+        data -= CicloFator;
     return TDateTime(data);
 }
 

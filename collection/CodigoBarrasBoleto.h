@@ -23,7 +23,8 @@ QString TextoFatorVencimento(TDateTime vencimento);
 // The due date a factor stands for, seen from a reference date (normally today): the factor is
 // the date, within the window from 3,000 days before to 5,500 days after the reference, that it
 // denotes. Factors below 1000 are read from 07/10/1997 (factor 0 is 07/10/1997 itself). When no
-// date of the factor's cycle falls in the window (a gap of 499 days), the nearest one is taken.
+// date of the factor's cycle falls in the window (a gap of 499 days), the one nearest the
+// reference date is taken.
 TDateTime DataPorFatorVencimento(int fator, TDateTime referencia);
 
 // General check digit of a bar code over its 43 other digits (positions 1-4 and 6-44 joined):

@@ -25,6 +25,14 @@ QString Digitos(const QString& s) {
     return r;
 }
 
+// Collection slips of utilities and taxes (arrecadação) begin with the product digit 8; no bank
+// code does, so a code that begins with it is no bank boleto, whatever its length.
+bool CodigoArrecadacao(const QString& digitos) {
+    return digitos.startsWith(QLatin1Char('8'));
+}
+const QString MsgArrecadacao =
+    u"Código de arrecadação (concessionárias e tributos): não é um boleto bancário."_s;
+
 void Limpa(QString& a, QString& b, QString& c, QString& d, QString& e, QString& f) {
     a.clear();
     b.clear();
@@ -72,6 +80,10 @@ bool DecodificaCodigoBarras(const QString& Codigo, QString& Banco, QString& Moed
                             QString& FatorVencimento, QString& Valor, QString& CampoLivre,
                             bool ExibirMensagem) {
     Limpa(Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre);
+    if (CodigoArrecadacao(Codigo.trimmed())) {
+        Erro(ExibirMensagem, MsgArrecadacao + CRLF + Codigo);
+        return false;
+    }
     if (Codigo.size() != 44) {
         Erro(ExibirMensagem, u"Código de Barras não possui 44 posições:"_s + CRLF + Codigo);
         return false;
@@ -99,6 +111,11 @@ bool DecodificaLinhaDigitavel(const QString& Codigo, QString& Banco, QString& Mo
                               bool ExibirMensagem) {
     Limpa(Banco, Moeda, DV, FatorVencimento, Valor, CampoLivre);
     const QString l = Digitos(Codigo);
+    // the slip's typeable line has 48 digits in four fields of 11 plus a digit each
+    if (CodigoArrecadacao(l)) {
+        Erro(ExibirMensagem, MsgArrecadacao + CRLF + Codigo);
+        return false;
+    }
     if (l.size() != 47) {
         Erro(ExibirMensagem, u"Código Digitável não possui 47 posições:"_s + CRLF + Codigo);
         return false;

@@ -20,7 +20,8 @@ void VerificaDigitosLinhaDigitavel(const QString& Linha, bool& Bloco1, bool& Blo
 
 // Split a bar code / typeable line into its parts. Failures are answered by the return value;
 // with ExibirMensagem the reason is also shown through the message handler below. On failure
-// every part comes back empty.
+// every part comes back empty. A collection slip of utilities or taxes (first digit 8, a 44-digit
+// bar code or a 48-digit line) is refused as such: it is no bank boleto.
 bool DecodificaCodigoBarras(const QString& Codigo, QString& Banco, QString& Moeda, QString& DV,
                             QString& FatorVencimento, QString& Valor, QString& CampoLivre,
                             bool ExibirMensagem);

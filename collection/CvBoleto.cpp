@@ -348,6 +348,10 @@ QString TCvBancoClass::TextoCarteira(const TCvTitulo& t) const {
     return t.Carteira();
 }
 
+QString TCvBancoClass::ModalidadeCarteira(const QString&) const {
+    return {};
+}
+
 QString TCvBancoClass::NumeroDigitoImpresso() const {
     return IntToStrZero(Numero, 3) + QLatin1Char('-') +
            (Digito > 9 ? u"X"_s : QString::number(Digito));

@@ -229,6 +229,9 @@ public:
     QString ComporLinhaDigitavel(QStringView codigoBarras, const TCvTitulo& titulo) const;
     virtual QString TextoAgenciaCodigo(const TCvTitulo& titulo) const;
     virtual QString TextoCarteira(const TCvTitulo& titulo) const;
+    // The beneficiary's modalidade for the account's wallet code, when the bank writes one into
+    // its free field; the remittance of the same wallet sends this value too. Empty by default.
+    virtual QString ModalidadeCarteira(const QString& carteira) const;
 
     // The bank number printed on the boleto: "001-9", "748-X".
     QString NumeroDigitoImpresso() const;
@@ -297,6 +300,7 @@ public:
     QString TextoNossoNumero(const TCvTitulo& t) { return bancoClass_->TextoNossoNumero(t); }
     QString TextoAgenciaCodigo(const TCvTitulo& t) const { return bancoClass_->TextoAgenciaCodigo(t); }
     QString TextoCarteira(const TCvTitulo& t) const { return bancoClass_->TextoCarteira(t); }
+    QString ModalidadeCarteira(const QString& c) const { return bancoClass_->ModalidadeCarteira(c); }
     QString TextoAceite(const TCvTitulo& t) const { return bancoClass_->TextoAceite(t); }
     int TamanhoNossoNumero(const QString& carteira, const QString& nn, const QString& convenio) {
         return bancoClass_->TamanhoNossoNumero(carteira, nn, convenio);

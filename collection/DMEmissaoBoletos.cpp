@@ -164,7 +164,8 @@ void TDMEmissaoBoletosGrafico::PreencheCedente() {
     c.ContaDigito = Texto(b, u"DIGITOCONTA"_s);
     c.Convenio = Texto(b, u"IDENTIFICACAOEMPRESA"_s);
     c.CodigoCedente = Texto(b, u"IDENTIFICACAOEMPRESA"_s);
-    if (tipo == cobSantander) c.Modalidade = IntToStrZero(Inteiro(b, u"CODIGOCARTEIRA"_s), 3);
+    // the bank's own modalidade of the wallet (Santander's and Sicoob's), the one the remittance sends
+    c.Modalidade = CvBoleto.Banco().ModalidadeCarteira(QString::number(Inteiro(b, u"CODIGOCARTEIRA"_s)));
 }
 
 void TDMEmissaoBoletosGrafico::ConfiguraLayout() {

@@ -1,5 +1,6 @@
 #include "collection/LayoutRemessaCNAB.h"
 
+#include "collection/CobrancaPorBanco.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -24,7 +25,7 @@ const QString kVariaveisCobranca =
     "CODIGOINSTRUCAO4*CONTACORRENTE*CODIGOAGENCIA*NOMEAGENCIA*DIGITOCONTA*DIGITOAGENCIA*"
     "QTDEDIASPARAPROTESTO*FORMAEMISSAOBOLETO*PROTESTODIASUTEIS*MENSAGEMBOLETOCARTEIRA*MENSAGEMBOLETO*"
     "NOMEBENEFICIARIO*CNPJBENEFICIARIO*ENDERECOBENEFICIARIO*NUMEROBENEFICIARIO*COMPLEMENTOBENEFICIARIO*"
-    "BAIRROBENEFICIARIO*CIDADEBENEFICIARIO*CEPBENEFICIARIO*UFBENEFICIARIO*VALORTOTALBOLETOS"_s;
+    "BAIRROBENEFICIARIO*CIDADEBENEFICIARIO*CEPBENEFICIARIO*UFBENEFICIARIO*VALORTOTALBOLETOS*MODALIDADECARTEIRA"_s;
 
 // The payments writer's own names; a CAMPO naming one of them exactly is evaluated like a formula.
 const QStringList kVariaveisPagamentos = {
@@ -185,8 +186,35 @@ qsizetype TamanhoNoArquivo(QStringView l) {
 }
 } // namespace
 
+int TamanhoRegistroCNAB(const TLayoutRemessaCNAB& Layout) {
+    for (const TAreaRemessaCNAB& a : Layout.Areas) {
+        int soma = 0;
+        for (const TCampoRemessaCNAB& c : a.Campos)
+            soma += std::max(c.Tamanho, 0);
+        if (soma == 240 || soma == 400) return soma;
+    }
+    return 0;
+}
+
 void TGeradorRemessaCNAB::VerificaTamanhoLinhas() const {
     if (linhas_.isEmpty()) return;
+    // A layout whose fields declare a bank's record (240 or 400 positions) writes every line with
+    // that length: a file whose lines all came out one short is refused as surely as one line.
+    if (const int registro = TamanhoRegistroCNAB(layout_); registro != 0) {
+        for (qsizetype i = 0; i < linhas_.size(); ++i) {
+            const qsizetype tamanho = TamanhoNoArquivo(linhas_[i]);
+            if (tamanho == registro) continue;
+            const TAreaRemessaCNAB* a = size_t(i) < areasLinhas_.size() ? areasLinhas_[size_t(i)] : nullptr;
+            throw Exception(u"A linha %1 do arquivo (área %2, linha %3 do layout) tem %4 caracteres, e o "
+                            "layout é de registros de %5 posições. Corrija o layout de remessa; o arquivo "
+                            "não foi gerado."_s.arg(i + 1)
+                                .arg(a ? NomeArea(a->Tipo) : QString())
+                                .arg(a ? a->Linha : 0)
+                                .arg(tamanho)
+                                .arg(registro));
+        }
+        return;
+    }
     const qsizetype primeira = TamanhoNoArquivo(linhas_.first());
     for (qsizetype i = 1; i < linhas_.size(); ++i) {
         const qsizetype tamanho = TamanhoNoArquivo(linhas_[i]);
@@ -283,6 +311,12 @@ QString TGeradorRemessaCNAB::ValorCobranca(const QString& n) const {
     if (n == u"NUMEROREGISTRONOLOTE"_s) return QString::number(registrosLote_);
     if (n == u"VALORTOTALBOLETOS"_s) return total_.ToString(u'.');
     if (n == u"NUMERODACARTEIRA"_s) return InteiroAlinhado(coluna(u"CODIGOCARTEIRA"_s), 3);
+    // the bank's modalidade of the wallet, the very value its boletos carry in the bar code
+    if (n == u"MODALIDADECARTEIRA"_s) {
+        const TField* f = coluna(u"CODIGOCARTEIRA"_s);
+        return Aspas(ModalidadeCarteira(contexto_.Conta.value(u"CODIGOBANCO"_s).trimmed().toInt(),
+                                        f && !f->IsNull() ? f->AsString().trimmed() : QString()));
+    }
     if (n.startsWith(u"CODIGOINSTRUCAO"_s)) return InteiroAlinhado(coluna(n), 2);
     if (n == u"CONTACORRENTE"_s || n == u"DIGITOCONTA"_s || n == u"IDENTIFICACAOEMPRESA"_s ||
         n == u"CODIGOBANCO"_s || n == u"CODIGOAGENCIA"_s || n == u"DIGITOAGENCIA"_s || n == u"NOMEAGENCIA"_s)

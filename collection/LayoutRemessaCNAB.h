@@ -104,9 +104,10 @@ public:
     QString NomeArquivo(const QString& Padrao) const;
 
     const QStringList& Linhas() const { return linhas_; }
-    // Every record of a CNAB file has the same length: a line whose length differs from the first
-    // line's (a formula that writes too few or too many characters) stops the run here, before
-    // anything is written, with a message naming the line, its area and both lengths.
+    // Every record of a CNAB file has the same length: a line of another length (a formula that
+    // writes too few or too many characters) stops the run here, before anything is written, with
+    // a message naming the line, its area and its length. The length is the bank's record (240
+    // or 400, see TamanhoRegistroCNAB) when the layout declares one, else the first line's.
     void VerificaTamanhoLinhas() const;
     int ContadorRegistros() const { return registros_; }
     int ContadorLote() const { return registrosLote_; }
@@ -132,6 +133,10 @@ private:
     int registros_ = 0, registrosLote_ = 0;
     Currency total_;
 };
+
+// The record length a layout declares: 240 or 400 when the sizes of the fields of one of its areas
+// add up to it (the delivered layouts and any keyed from a bank's manual), else 0 (undeclared).
+int TamanhoRegistroCNAB(const TLayoutRemessaCNAB& Layout);
 
 // The collection list's row errors, joined by line breaks by the form; the column DATAULTIMOHISTORICO is
 // the boleto's latest history date.

@@ -295,6 +295,17 @@ void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d
     r.TemBaixa = !r.ParcelasPagas.empty();
 }
 
+// Every reason the bank wrote; banks of the 400-column returns fill the slots they do not use with
+// zeros, which is no reason (no bank has a code of zeros).
+void TProcessamentoRetornoCNAB::Motivos(const TDetalheRetornoCNAB& d, const QString& nossoNumero,
+                                        const QString& documento) {
+    for (int coluna : layout_.ColunasErro) {
+        const QString codigo = d.Texto(layout_.CodigoErroLinha, coluna, layout_.CodigoErroTamanho);
+        if (SemZerosAEsquerda(codigo).isEmpty()) continue;
+        resultado_.Rejeicoes.push_back({codigo, nossoNumero, documento});
+    }
+}
+
 void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
     TResultadoRetornoCNAB& r = resultado_;
     const Currency tarifa = d.Valor(layout_.Tarifa);
@@ -304,6 +315,14 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
         r.Avisos << u"Linha %1: mais de um boleto atende ao número %2 / documento %3; nada foi alterado."_s
                         .arg(d.LinhaInicial())
                         .arg(d.NossoNumero(), d.Documento());
+    // An occurrence of no kind changes no boleto, but the bank may give its reasons (Itaú's
+    // instructions refused, 15 to 18 and 60; Banrisul's 24): they go to the report all the same.
+    if (tipo == 0 && i != kAmbiguo) {
+        if (i >= 0)
+            Motivos(d, SemZerosAEsquerda(boletos_[i].NossoNumero), boletos_[i].NumeroDocumento);
+        else
+            Motivos(d, d.NossoNumero(), d.Documento());
+    }
     // kind 8, a debit of fees or costs, changes no boleto: its fee is counted below like any other
     if (i >= 0 && tipo >= 1 && tipo <= 7 && !(somenteRejeicoes_ && tipo >= 3)) {
         TBoletoRetorno& b = boletos_[i];
@@ -329,13 +348,7 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
             ++r.Rejeitadas;
             Evento(b.Pk, kBoletoRejeitado, data);
             b.Status = kBoletoRejeitado;
-            // Every reason the bank wrote; banks of the 400-column returns fill the slots they do
-            // not use with zeros, which is no reason (no bank has a code of zeros).
-            for (int coluna : layout_.ColunasErro) {
-                const QString codigo = d.Texto(layout_.CodigoErroLinha, coluna, layout_.CodigoErroTamanho);
-                if (SemZerosAEsquerda(codigo).isEmpty()) continue;
-                r.Rejeicoes.push_back({codigo, SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento});
-            }
+            Motivos(d, SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento);
             break;
         case 3:
         case 4:

@@ -127,6 +127,8 @@ private:
     void Liquida(int indice, const TDetalheRetornoCNAB& d, int tipo, TDateTime data);
     void HistoricoParcelas(int indice, int status, TDateTime data);
     void VerificaData(int indice, TDateTime data, const QString& inicio) const;
+    // The detail's reason codes into the rejection report, under that boleto's number and document.
+    void Motivos(const TDetalheRetornoCNAB& d, const QString& nossoNumero, const QString& documento);
 
     const TLayoutRetornoCNAB& layout_;
     std::vector<TBoletoRetorno> boletos_;

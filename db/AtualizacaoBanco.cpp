@@ -123,6 +123,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"046_cobranca_bancos", {"sql/130_layouts_cnab.sql", "atualizacao/046_cobranca_bancos.sql"}, Linhas("select count(*) from TIPOOCORRENCIARETORNOCNAB where PK = 8"), {}},
     {"047_baixas_conferidas_confirmacao", {"sql/139_baixas_conferidas_confirmacao.sql", "atualizacao/047_baixas_conferidas_confirmacao.sql"}, Tabela("CV_BAIXASTRANSACAO"), {}},
     {"048_planos_cheques_cache", {"sql/138_planos_baixas.sql", "sql/139_baixas_conferidas_confirmacao.sql"}, PodeRodarDeNovo(), {}, true},
+    {"049_cobranca_digitos_juros", {"atualizacao/049_cobranca_digitos_juros.sql"}, PodeRodarDeNovo(), {}, false, "RecalculaDigitosBoletos"},
     {"050_abatimento_apropriacoes", {"sql/107_ciclo_parcelas.sql", "atualizacao/050_abatimento_apropriacoes.sql"}, PodeRodarDeNovo(), {}},
 };
 
@@ -331,6 +332,11 @@ ResultadoAtualizacao AtualizaBancoDados(TCvDataBase& db, const OpcoesAtualizacao
     for (const PassoAtualizacao* p : faltam)
         pendencias << Pendencias(db, *p, true);
     if (!pendencias.isEmpty()) Recusa(pendencias);
+    for (const PassoAtualizacao* p : faltam)
+        if (p->acaoPrograma && !o.acaoPrograma)
+            throw EAtualizacaoRecusada(u"O passo %1 precisa das regras do programa (%2): rode a atualização com "
+                                       "lumetra-admin upgrade. O banco não foi mudado."_s
+                                           .arg(Texto(p->id), Texto(p->acaoPrograma)));
 
     if (semRegistro) {
         TCvTransaction leitura(db, TransactionMode::ReadOnly);
@@ -361,6 +367,10 @@ ResultadoAtualizacao AtualizaBancoDados(TCvDataBase& db, const OpcoesAtualizacao
         for (const char* script : p->scripts) {
             Avisa(o, u"  %1"_s.arg(Texto(script)));
             Roda(db, u":/db/"_s + Texto(script));
+        }
+        if (p->acaoPrograma) {
+            Avisa(o, u"  %1"_s.arg(Texto(p->acaoPrograma)));
+            o.acaoPrograma(Texto(p->acaoPrograma), db);
         }
         if (p->cachePaginas && o.paginasCache > 0) {
             Avisa(o, u"  cache de %1 páginas"_s.arg(o.paginasCache));

@@ -41,6 +41,9 @@ struct PassoAtualizacao {
     std::vector<VerificacaoPasso> verificacoes;
     // The page cache the database keeps in its header after this step (0: untouched).
     bool cachePaginas = false;
+    // Work of the step that needs the program's own rules (a bank's check digit), run after its
+    // scripts through OpcoesAtualizacao::acaoPrograma under this name.
+    const char* acaoPrograma = nullptr;
 };
 
 // Every step, in the order they run.
@@ -67,6 +70,9 @@ struct OpcoesAtualizacao {
     int paginasCache = PaginasCacheBanco;
     // A line for the person who runs the upgrade at each step and script.
     std::function<void(const QString& texto)> aviso;
+    // Runs a step's program work by its name (PassoAtualizacao::acaoPrograma). A missing step that
+    // names one is refused, before any change, when the caller gives none.
+    std::function<void(const QString& acao, TCvDataBase& db)> acaoPrograma;
 };
 
 struct ResultadoAtualizacao {

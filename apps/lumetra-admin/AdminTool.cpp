@@ -12,6 +12,7 @@
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
 #ifdef LUMETRA_ADMIN_HAS_DB
+#include "collection/atualizacao/RecalculoDigitosBoletos.h"
 #include "db/AtualizacaoBanco.h"
 #include "db/CriaBancoDados.h"
 #endif
@@ -751,6 +752,13 @@ int Upgrade(TCvDataBase& db, const Connection& c) {
     o.usuario = c.user;
     o.senha = c.password;
     o.aviso = [](const QString& texto) { Print(texto); };
+    o.acaoPrograma = [](const QString& acao, TCvDataBase& banco) {
+        if (acao == u"RecalculaDigitosBoletos"_s) {
+            Print(u"    boletos com o dígito corrigido: %1"_s.arg(RecalculaDigitosBoletos(banco)));
+            return;
+        }
+        throw AdminError{u"Passo de atualização desconhecido por este programa: %1."_s.arg(acao)};
+    };
     Print(u"Atualizando o banco de dados %1."_s.arg(c.name));
     ResultadoAtualizacao r;
     try {

@@ -50,3 +50,8 @@ QString TCvBancoSantander::TextoAgenciaCodigo(const TCvTitulo& t) const {
     const TCvCedente& c = Cedente(t);
     return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.CodigoCedente;
 }
+
+// Santander's modalidade is the wallet code itself, in three digits (101, 102, 201).
+QString TCvBancoSantander::ModalidadeCarteira(const QString& carteira) const {
+    return IntToStrZero(carteira.trimmed().toLongLong(), 3);
+}

@@ -53,3 +53,9 @@ QString TCvBancoob::TextoAgenciaCodigo(const TCvTitulo& t) const {
     return Cedente(t).Agencia() + QLatin1Char('/') + codigo.left(codigo.size() - 1) + QLatin1Char('-') +
            codigo.right(1);
 }
+
+// Sicoob's modalidade follows the wallet: 01 simple collection (wallet 1), 03 pledged (wallet 3).
+// The bar code and the remittance's segment P both carry it, so both take it from here.
+QString TCvBancoob::ModalidadeCarteira(const QString& carteira) const {
+    return IntToStrZero(carteira.trimmed().toLongLong(), 2);
+}

@@ -29,6 +29,7 @@ public:
     QString CampoLivreBarras(const TCvTitulo& t) override;
     QString TextoNossoNumero(const TCvTitulo& t) override;
     QString TextoAgenciaCodigo(const TCvTitulo& t) const override;
+    QString ModalidadeCarteira(const QString& carteira) const override;
 };
 
 class TCvCaixaEconomica : public TCvBancoClass {
@@ -95,6 +96,7 @@ public:
     QString ComporCodigoBarras(const TCvTitulo& t) override;
     QString TextoNossoNumero(const TCvTitulo& t) override;
     QString TextoAgenciaCodigo(const TCvTitulo& t) const override;
+    QString ModalidadeCarteira(const QString& carteira) const override;
 };
 
 class TCvBanrisul : public TCvBancoClass {

@@ -8,7 +8,8 @@ CREATE TABLE AGENCIAS (
     FK_BANCOS INTEGER,
     CODIGOAGENCIA VARCHAR(10),
     NOMEAGENCIA VARCHAR(20),
-    DIGITOVERIFICADOR VARCHAR(1),
+    -- the agency's check digit, or a Sicredi cooperative's post (posto) of two digits, 01 to 99
+    DIGITOVERIFICADOR VARCHAR(2),
     ENDERECO VARCHAR(60),
     NUMERO VARCHAR(6),
     BAIRRO VARCHAR(20),

@@ -5,6 +5,8 @@
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
 
+#include <QTest>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,6 +52,28 @@ TEST_F(EmpresasTeste, AgenciaUnicaPorBancoMesmoComApostrofo) {
     EXPECT_EQ(Conta(u"select count(*) from AGENCIAS where CODIGOAGENCIA = 'D''OESTE'"_s), 2);
     EXPECT_EQ(Conta(u"select count(*) from AGENCIAS where CODIGOAGENCIA = 'ABC'"_s), 1);
     Fotografa(f.get(), u"FCadAgencias"_s);
+}
+
+// A Sicredi cooperative's post (posto) runs from 01 to 99 and is kept in the agency's digit: the two
+// digits typed are both kept.
+TEST_F(EmpresasTeste, PostoDoSicrediComDoisDigitos) {
+    Executa(
+        u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO) values (902, 748, 'SICREDI', 'SICREDI')"_s);
+    auto f = std::make_unique<TCadAgencias>(nullptr);
+    f->ToolBar->InclusaoEmLote = false;
+    ASSERT_TRUE(f->Inicializa(0));
+    f->show();
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->cds()->FieldByName(u"FK_BANCOS")->SetAsInteger(902);
+    f->cds()->FieldByName(u"CODIGOAGENCIA")->SetAsString(u"0165"_s);
+    f->cds()->FieldByName(u"NOMEAGENCIA")->SetAsString(u"COOPERATIVA"_s);
+    f->DbECDigitoVerificador->setFocus();
+    QTest::keyClicks(f->DbECDigitoVerificador, u"23"_s);
+    EXPECT_EQ(f->DbECDigitoVerificador->text(), u"23"_s);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from AGENCIAS where CODIGOAGENCIA = '0165'"_s).toString(), u"23"_s);
 }
 
 } // namespace

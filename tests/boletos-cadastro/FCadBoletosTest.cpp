@@ -121,6 +121,34 @@ TEST_F(CadBoletos, NumeroSorteadoNaGravacaoMantidoERefeitoEmOutraCarteira) {
     EXPECT_EQ(Numero(pk), u"501"_s);
 }
 
+// Sicredi's digit covers the year of issue: the digit stored on the save is the one the boleto
+// prints (cooperative 0165, post 02, beneficiary 00623, number 1: 6 for 2026, 3 for 2025, by
+// hand), and a boleto whose issue date moves to another year gets its digit again.
+TEST_F(CadBoletos, DigitoDoSicrediSegueOAnoDeEmissao) {
+    ContaBanco(95, 748, u"0165"_s, u"623"_s, u"8"_s, 1, u"00623"_s);
+    Executa(u"update AGENCIAS set DIGITOVERIFICADOR = '02' where PK = 95"_s);
+    Numera(95);
+    Parcela(1000, 1001, u"001"_s, QDate(2026, 4, 10), u"250.50"_s);
+    auto f = Abre(0);
+    NovoBoleto(*f, 95, 95, 1001);
+    f->cds()->FieldByName(u"EMISSAO"_s)->SetAsDateTime(EncodeDate(2026, 3, 2));
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    const int pk = f->cds()->PegaPk();
+    const auto digito = [&] {
+        return Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = %1"_s.arg(pk)).toString();
+    };
+    EXPECT_EQ(Numero(pk), u"1"_s);
+    EXPECT_EQ(digito(), u"6"_s);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->cds()->FieldByName(u"EMISSAO"_s)->SetAsDateTime(EncodeDate(2025, 12, 30));
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Numero(pk), u"1"_s);
+    EXPECT_EQ(digito(), u"3"_s);
+}
+
 // A save the database refuses rolls the drawn number back with it, and the record keeps the
 // number it had: the next save draws the same number.
 TEST_F(CadBoletos, GravacaoRecusadaDevolveONumero) {

@@ -200,6 +200,65 @@ TEST_F(Remessa, ALineOfAnotherLengthStopsTheRun) {
     EXPECT_EQ(ConteudoRemessa(h.Linhas()), QByteArray("0AB\r\n9?B\r\n"));
 }
 
+// A layout whose fields declare a bank's record of 400 positions but whose every formula writes one
+// character short: all lines alike at 399, and still refused, at the first line, with its length.
+// The same layout writing 400 passes; so does one declaring 240 and writing 240.
+TEST_F(Remessa, EveryLineOneShortOfTheDeclaredRecordIsRefused) {
+    TClientDataSet ds;
+    Boletos(ds, {{1, u"100.00", u"11", 0, u"ANA"}, {2, u"250.50", u"12", 0, u"BIA"}});
+    // fields sized as the bank publishes them (1 + 393 + 6), the middle one written short or whole
+    const auto layout = [](int escritos, int declarado) {
+        const auto campo = [](const QString& texto, int tamanho) { return TCampoRemessaCNAB{0, tamanho, {}, texto, {}}; };
+        const auto seq = [](int tamanho) {
+            return TCampoRemessaCNAB{0, tamanho, {}, {}, u"StrZero(NUMEROSEQUENCIAL, 6, 0)"_s};
+        };
+        const int meio = declarado - 7;
+        TLayoutRemessaCNAB l;
+        l.Areas = {Area(1, 1, {campo(u"0"_s, 1), campo(QString(escritos - 7, u'H'), meio), seq(6)}),
+                   Area(3, 2, {campo(u"1"_s, 1), campo(QString(escritos - 7, u'D'), meio), seq(6)}),
+                   Area(5, 3, {campo(u"9"_s, 1), campo(QString(escritos - 7, u' '), meio), seq(6)})};
+        return l;
+    };
+    EXPECT_EQ(TamanhoRegistroCNAB(layout(399, 400)), 400);
+    EXPECT_EQ(TamanhoRegistroCNAB(layout(240, 240)), 240);
+    TLayoutRemessaCNAB semTamanhos;
+    semTamanhos.Areas = {Area(1, 1, {Fixo(u"0"_s)})};
+    EXPECT_EQ(TamanhoRegistroCNAB(semTamanhos), 0);
+    {
+        TGeradorRemessaCNAB g(layout(399, 400), Avaliador(), Contexto());
+        const QStringList linhas = Escreve(g, ds);
+        ASSERT_EQ(linhas.size(), 4);
+        for (const QString& l : linhas)
+            ASSERT_EQ(l.size(), 399);
+        try {
+            g.VerificaTamanhoLinhas();
+            ADD_FAILURE();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), u"A linha 1 do arquivo (área Header de Arquivo, linha 1 do layout) tem 399 "
+                                   "caracteres, e o layout é de registros de 400 posições. Corrija o layout de "
+                                   "remessa; o arquivo não foi gerado."_s);
+        }
+    }
+    for (const int tamanho : {400, 240}) {
+        TGeradorRemessaCNAB g(layout(tamanho, tamanho), Avaliador(), Contexto());
+        Escreve(g, ds);
+        EXPECT_NO_THROW(g.VerificaTamanhoLinhas()) << tamanho;
+    }
+    // a detail one over in a declared 240 file is named as the detail
+    TLayoutRemessaCNAB l = layout(240, 240);
+    l.Areas[1].Campos[1].TextoFixo += u'X';
+    TGeradorRemessaCNAB g(l, Avaliador(), Contexto());
+    Escreve(g, ds);
+    try {
+        g.VerificaTamanhoLinhas();
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(u"A linha 2 do arquivo (área Detalhe, linha 2 do layout) tem 241 "
+                                           "caracteres, e o layout é de registros de 240 posições."_s))
+            << e.Message().toStdString();
+    }
+}
+
 // A detail whose filter is false writes nothing for that boleto; filters are compared upper-cased.
 TEST_F(Remessa, AFalseFilterWritesNoLine) {
     TClientDataSet ds;

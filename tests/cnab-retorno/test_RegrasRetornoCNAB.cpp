@@ -467,6 +467,31 @@ TEST(RegrasRetornoCNAB, RejeicaoComSlotDeZerosTemSoOsMotivosEscritos) {
     EXPECT_EQ(r.Rejeicoes[0].Documento, u"A"_s);
 }
 
+// An occurrence the layout gives no kind (an instruction refused) changes no boleto, but the reasons
+// the bank wrote go to the report: under the boleto found, or under the detail's own number and
+// document when none is; a slot of zeros is still no reason, and an ambiguous number names none.
+TEST(RegrasRetornoCNAB, OcorrenciaSemTipoLevaSeusMotivosAoRelatorio) {
+    const TResultadoRetornoCNAB r = Processa(
+        Curto(), {Boleto(1, u"1"_s, u"A"_s, Currency(50)), Boleto(2, u"2"_s, u"B"_s, Currency(50)),
+                  Boleto(3, u"2"_s, u"C"_s, Currency(50))},
+        Arquivo({{.Numero = "1", .Documento = "A", .Ocorrencia = "15", .Erros = "0816"},
+                 {.Numero = "7", .Documento = "Z", .Ocorrencia = "60", .Erros = "1100"},
+                 {.Numero = "1", .Documento = "A", .Ocorrencia = "17", .Erros = "0000"},
+                 {.Numero = "2", .Ocorrencia = "18", .Erros = "0900"}}));
+    EXPECT_EQ(r.Rejeitadas, 0);
+    EXPECT_TRUE(r.Eventos.empty());
+    EXPECT_TRUE(r.Boletos.empty());
+    ASSERT_EQ(r.Rejeicoes.size(), 3u);
+    EXPECT_EQ(r.Rejeicoes[0].Codigo, u"08"_s);
+    EXPECT_EQ(r.Rejeicoes[0].NossoNumero, u"1"_s);
+    EXPECT_EQ(r.Rejeicoes[0].Documento, u"A"_s);
+    EXPECT_EQ(r.Rejeicoes[1].Codigo, u"16"_s);
+    EXPECT_EQ(r.Rejeicoes[2].Codigo, u"11"_s);
+    EXPECT_EQ(r.Rejeicoes[2].NossoNumero, u"7"_s);
+    EXPECT_EQ(r.Rejeicoes[2].Documento, u"Z"_s);
+    EXPECT_EQ(MensagemResumoRetorno(r).left(31), u"Operação realizada com sucesso."_s);
+}
+
 TEST(RegrasRetornoCNAB, SomenteRejeicoesNaoLiquidaNemCancela) {
     const TResultadoRetornoCNAB r = Processa(
         Curto(), {Boleto(1, u"1"_s, u"DOC1"_s, Currency(50)), Boleto(2, u"2"_s, u"DOC2"_s, Currency(50))},

@@ -357,6 +357,72 @@ TEST_F(RetornosEntregues, RejeicoesDos400EmPalavras) {
         u"Unidade de valor não numérica"_s);
 }
 
+// Occurrences that are no rejection of the entry but carry the bank's reasons (Itaú's instructions
+// refused, 15 to 18 and 60; Banrisul's 24): read through the delivered layout, the report shows the
+// reasons in the bank's words, and the boleto keeps its state.
+TEST_F(RetornosEntregues, MotivosDeOcorrenciasQueNaoSaoRejeicao) {
+    struct C {
+        int layout, banco;
+        const char* arquivo;
+        const char* conta;
+        const char* ocorrencia;
+        int coluna, largura, vagas;
+        const char* codigo;
+        const char* motivo;
+    } const casos[] = {
+        {341400, 341, "CNAB400ITAU.RET", "3511", "15", 378, 2, 4, "08", "Nome do Pagador - Não informado ou deslocado"},
+        {341400, 341, "CNAB400ITAU.RET", "3511", "16", 378, 2, 4, "11", "Cep não numérico ou cep inválido"},
+        {341400, 341, "CNAB400ITAU.RET", "3511", "17", 378, 2, 4, "08", "Nome do Pagador - Não informado ou deslocado"},
+        {341400, 341, "CNAB400ITAU.RET", "3511", "18", 378, 2, 4, "11", "Cep não numérico ou cep inválido"},
+        {341400, 341, "CNAB400ITAU.RET", "3511", "60", 378, 2, 4, "08", "Nome do Pagador - Não informado ou deslocado"},
+        {41400, 41, "cnab-retorno/CNAB400BANRISUL.RET", "", "24", 383, 2, 5, "16", "Data de vencimento inválida"},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(std::string(c.arquivo) + " " + c.ocorrencia);
+        QStringList linhas = QString::fromLatin1(Arquivo(c.arquivo)).split(u'\n');
+        int i = 0;
+        while (!linhas[i].startsWith(u'1'))
+            ++i;
+        QString& d = linhas[i];
+        if (d.endsWith(u'\r')) d.chop(1);
+        d = d.leftJustified(400, u' ');
+        d.replace(108, 2, QString::fromLatin1(c.ocorrencia));
+        const QString codigos = QString::fromLatin1(c.codigo).leftJustified(c.largura * c.vagas, u'0');
+        d.replace(c.coluna - 1, codigos.size(), codigos);
+        // only this detail: the others of the file are no concern here
+        QStringList arquivo;
+        for (int k = 0; k < linhas.size(); ++k)
+            if (k == i || !linhas[k].startsWith(u'1')) arquivo << linhas[k];
+        const QString numero = SemZerosAEsquerda(d.mid(62, 8));
+        TBoletoRetorno b;
+        b.Pk = 1;
+        b.NossoNumero = numero;
+        b.NumeroDocumento = u"DOC1"_s;
+        b.Valor = Currency(10);
+        b.Status = 3;
+        const TLayoutRetornoCNAB layout = Layout(c.layout);
+        TProcessamentoRetornoCNAB p(layout, {b}, false);
+        const TResultadoRetornoCNAB r =
+            p.Processa(TArquivoRetornoCNAB(arquivo.join(u'\n').toLatin1()), QString::fromLatin1(c.conta));
+        EXPECT_EQ(r.Rejeitadas, 0);
+        EXPECT_TRUE(r.Eventos.empty());
+        EXPECT_TRUE(r.Boletos.empty());
+
+        std::map<QString, QString> descricoes;
+        const QString lista = Valor(u"select list(CODIGO || '=' || DESCRICAO, '|') from REJEICOESCNAB "
+                                    "where CODIGOBANCO = %1"_s.arg(c.banco))
+                                  .toString();
+        for (const QString& linha : lista.split(u'|'))
+            descricoes[linha.section(u'=', 0, 0)] = linha.section(u'=', 1);
+        const QStringList relatorio = LinhasRelatorioRejeicoes(r.Rejeicoes, descricoes);
+        ASSERT_EQ(relatorio.size(), 3);
+        EXPECT_EQ(relatorio[2].left(21).trimmed(), u"DOC1"_s);
+        EXPECT_EQ(relatorio[2].mid(21, 13).trimmed(), numero);
+        EXPECT_EQ(relatorio[2].mid(34),
+                  QString::fromLatin1(c.codigo).leftJustified(4, u' ') + QString::fromUtf8(c.motivo));
+    }
+}
+
 // Banco do Nordeste writes its rejections as occurrences: 51, the entry rejected, and 52 to 72,
 // the error of the instruction 02 to 22.
 TEST_F(RetornosEntregues, NordesteRejeitaPelasOcorrencias) {

@@ -1109,7 +1109,8 @@ TEST(Itau, CarteirasSemOsDadosDoBoletoRecusadas) {
         }
         QString digito;
         EXPECT_THROW(CalculaDigitoNossoNumero(341, u"2929"_s, {}, u"11959"_s, u"8"_s,
-                                              QString::fromLatin1(carteira), u"50430"_s, {}, digito),
+                                              QString::fromLatin1(carteira), u"50430"_s, {}, Date(),
+                                              Date(), digito),
                      Exception);
     }
     EXPECT_EQ(CarteiraNaoSuportada(341, u"0198"_s).left(13), u"Carteira 198 "_s);

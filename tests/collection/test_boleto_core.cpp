@@ -119,8 +119,9 @@ TEST(FatorVencimento, DataPorFatorNaJanelaDaReferencia) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(DataPorFatorVencimento(c.fator, c.referencia), c.data) << c.fator << " " << c.referencia;
-    // In the 499-day gap between the window's end and the next cycle's start, the nearer date.
-    EXPECT_EQ(DataPorFatorVencimento(FatorVencimento(Dt(2042, 6, 1)), Dt(2026, 12, 14)), Dt(2042, 6, 1));
+    // In the 499-day gap between the window's end and the next cycle's start, the date nearer the
+    // reference: 10/10/2017 (3,352 days before) rather than 01/06/2042 (5,648 days after).
+    EXPECT_EQ(DataPorFatorVencimento(FatorVencimento(Dt(2042, 6, 1)), Dt(2026, 12, 14)), Dt(2017, 10, 10));
     EXPECT_EQ(DataPorFatorVencimento(FatorVencimento(Dt(2043, 5, 1)), Dt(2026, 12, 14)), Dt(2018, 9, 9));
     // At the window's edges: 3,000 days before and 5,500 days after the reference.
     const TDateTime ref = Dt(2025, 2, 1);
@@ -501,11 +502,56 @@ TEST(Rotinas, CalculaDigitoNossoNumero) {
         CalculaDigitoNossoNumero(c.banco, QString::fromLatin1(c.agencia), QString(),
                                  QString::fromLatin1(c.conta), u"0"_s,
                                  QString::fromLatin1(c.carteira), QString::fromLatin1(c.nn),
-                                 QString::fromLatin1(c.ident), d);
+                                 QString::fromLatin1(c.ident), Dt(2026, 3, 2), Dt(2026, 4, 1), d);
         EXPECT_EQ(d, QString::fromLatin1(c.digito)) << c.banco;
     }
     QString d;
-    EXPECT_THROW(CalculaDigitoNossoNumero(237, "1234", "", "1", "0", "09", "123456789012", "", d), Exception);
+    EXPECT_THROW(CalculaDigitoNossoNumero(237, "1234", "", "1", "0", "09", "123456789012", "", Dt(2026, 3, 2),
+                                          Dt(2026, 4, 1), d),
+                 Exception);
+}
+
+// The digit the boleto register stores is the one the boleto prints: for the banks whose digit
+// covers the year of issue (Sicredi, Safra) or the due date (HSBC CNR) those dates are composed
+// in. Expected digits computed by hand from the banks' rules.
+TEST(Rotinas, CalculaDigitoNossoNumeroComAsDatasDoBoleto) {
+    struct C {
+        int banco;
+        const char *agencia, *digitoAgencia, *conta, *carteira, *nn, *ident;
+        TDateTime emissao, vencimento;
+        const char* digito;
+    } const casos[] = {
+        // Sicredi's sample 07/200003-1: cooperative 0165, post 02, beneficiary 00623
+        {748, "0165", "02", "623", "1", "3", "00623", Dt(2007, 7, 14), Dt(2007, 7, 14), "1"},
+        {748, "0165", "02", "623", "1", "3", "00623", Dt(1999, 7, 14), Dt(2007, 7, 14), "3"},
+        {748, "0165", "02", "623", "1", "1", "00623", Dt(2026, 3, 2), Dt(2026, 4, 1), "6"},
+        // a post of two digits other than 0x
+        {748, "0165", "23", "623", "1", "3", "00623", Dt(2007, 7, 14), Dt(2007, 7, 14), "0"},
+        // Safra (Bradesco correspondent): carteira 09, the year of issue leads the number
+        {422, "1234", "", "1234567", "9", "123", "", Dt(2026, 3, 2), Dt(2026, 4, 1), "0"},
+        {422, "1234", "", "1234567", "9", "123", "", Dt(2025, 12, 30), Dt(2026, 4, 1), "5"},
+        // HSBC CNR: the due date ddmmyy enters the second digit
+        {399, "1234", "", "12345", "2", "12345", "1234567", Dt(2027, 3, 1), Dt(2027, 3, 15), "541"},
+        {399, "1234", "", "12345", "2", "12345", "1234567", Dt(2026, 12, 1), Dt(2026, 12, 31), "543"},
+    };
+    for (const C& c : casos) {
+        QString d;
+        CalculaDigitoNossoNumero(c.banco, QString::fromLatin1(c.agencia), QString::fromLatin1(c.digitoAgencia),
+                                 QString::fromLatin1(c.conta), u"0"_s, QString::fromLatin1(c.carteira),
+                                 QString::fromLatin1(c.nn), QString::fromLatin1(c.ident), c.emissao, c.vencimento,
+                                 d);
+        EXPECT_EQ(d, QString::fromLatin1(c.digito)) << c.banco << " " << c.nn;
+    }
+}
+
+// The modalidade of a wallet comes from the bank class, for the bar code and the remittance alike.
+TEST(Rotinas, ModalidadeCarteira) {
+    EXPECT_EQ(ModalidadeCarteira(756, u"1"_s), u"01"_s);
+    EXPECT_EQ(ModalidadeCarteira(756, u"3"_s), u"03"_s);
+    EXPECT_EQ(ModalidadeCarteira(33, u"101"_s), u"101"_s);
+    EXPECT_EQ(ModalidadeCarteira(353, u"5"_s), u"005"_s);
+    EXPECT_EQ(ModalidadeCarteira(341, u"109"_s), QString());
+    EXPECT_EQ(ModalidadeCarteira(999, u"1"_s), QString());
 }
 
 // ---------------------------------------------------------------- standard instruction lines

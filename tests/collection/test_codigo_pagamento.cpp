@@ -107,6 +107,30 @@ TEST(CodigoBarras, MensagensDeErro) {
                                     u"Dígito não confere no código de barras:\r\n"_s + errado}));
 }
 
+// A collection slip of utilities or taxes (first digit 8) is no bank boleto: refused with a message
+// that says so, as a bar code and as its 48-digit typeable line, whether or not its digits happen
+// to pass the boleto's check (the second code does: it would have been read as bank "800").
+TEST(CodigoPagamento, CodigoDeArrecadacaoRecusado) {
+    const QString mensagem = u"Código de arrecadação (concessionárias e tributos): não é um boleto bancário."_s;
+    const QString energia = u"83600000001234500482026121500000000000012345"_s;
+    const QString passaNoDigito = u"80096739500000400000000000000000000000000011"_s;
+    const QString linha = u"83600000001-5 23450048202-6 61215000000-0 00000012345-5"_s;
+    Mensagens m;
+    Partes p;
+    EXPECT_FALSE(DecodificaBarras(energia, p));
+    EXPECT_FALSE(DecodificaBarras(passaNoDigito, p));
+    EXPECT_TRUE(p.banco.isEmpty() && p.fator.isEmpty() && p.valor.isEmpty());
+    EXPECT_FALSE(DecodificaLinha(linha, p));
+    EXPECT_FALSE(DecodificaCodigoPagamento(linha, false, p.banco, p.moeda, p.dv, p.fator, p.valor, p.campoLivre,
+                                           false));
+    EXPECT_EQ(m.lista, QStringList({mensagem + u"\r\n"_s + energia, mensagem + u"\r\n"_s + passaNoDigito,
+                                    mensagem + u"\r\n"_s + linha}));
+    // the bank boleto it was made from (its first digit and general digit changed) still reads, due
+    // 05/01/2018 seen from the end of 2026
+    ASSERT_TRUE(DecodificaBarras(u"00193739500000400000000000000000000000000011"_s, p));
+    EXPECT_EQ(DataVencimentoPorFator(uint16_t(p.fator.toInt()), Dt(2026, 12, 16)), Dt(2018, 1, 5));
+}
+
 TEST(CodigoPagamento, TextoQualquerDaFalsoComMensagemSemExcecao) {
     // A letter, a sign or a digit of another script where the code has a digit.
     struct C {
@@ -224,6 +248,11 @@ TEST(Fator, DataDeVencimento) {
         {1001, Dt(2026, 12, 14), Dt(2025, 2, 23)},
         {8912, Dt(2026, 12, 14), Dt(2022, 3, 2)},
         {2000, Dt(2026, 12, 14), Dt(2027, 11, 19)},
+        // both dates of the factor outside the window (2017-05-18 or 2042-01-07, 2018-01-22 or
+        // 2042-09-13): the one nearest the reference, a boleto due years ago
+        {7163, Dt(2026, 12, 16), Dt(2017, 5, 18)},
+        {7412, Dt(2026, 12, 16), Dt(2018, 1, 22)},
+        {7395, Dt(2026, 12, 16), Dt(2018, 1, 5)},
     };
     for (const C& c : casos)
         EXPECT_EQ(DataVencimentoPorFator(uint16_t(c.fator), c.referencia), c.data) << c.fator;
@@ -266,12 +295,12 @@ const std::map<int, std::pair<TDateTime, TDateTime>>& DatasPorFator() {
         {7095, Dt(2017, 3, 11), Dt(2041, 10, 31)}, {7103, Dt(2017, 3, 19), Dt(2041, 11, 8)},
         {7111, Dt(2017, 3, 27), Dt(2041, 11, 16)}, {7115, Dt(2017, 3, 31), Dt(2041, 11, 20)},
         {7130, Dt(2017, 4, 15), Dt(2041, 12, 5)},  {7142, Dt(2017, 4, 27), Dt(2041, 12, 17)},
-        {7169, Dt(2017, 5, 24), Dt(2042, 1, 13)},  {7195, Dt(2017, 6, 19), Dt(2042, 2, 8)},
-        {7225, Dt(2017, 7, 19), Dt(2042, 3, 10)},  {7256, Dt(2017, 8, 19), Dt(2042, 4, 10)},
-        {7287, Dt(2017, 9, 19), Dt(2042, 5, 11)},  {7295, Dt(2017, 9, 27), Dt(2042, 5, 19)},
-        {7317, Dt(2017, 10, 19), Dt(2042, 6, 10)}, {7384, Dt(2017, 12, 25), Dt(2042, 8, 16)},
-        {7391, Dt(2018, 1, 1), Dt(2042, 8, 23)},   {7392, Dt(2018, 1, 2), Dt(2042, 8, 24)},
-        {7395, Dt(2018, 1, 5), Dt(2042, 8, 27)},   {7407, Dt(2018, 1, 17), Dt(2042, 9, 8)},
+        {7169, Dt(2017, 5, 24), Dt(2017, 5, 24)},  {7195, Dt(2017, 6, 19), Dt(2017, 6, 19)},
+        {7225, Dt(2017, 7, 19), Dt(2017, 7, 19)},  {7256, Dt(2017, 8, 19), Dt(2017, 8, 19)},
+        {7287, Dt(2017, 9, 19), Dt(2017, 9, 19)},  {7295, Dt(2017, 9, 27), Dt(2017, 9, 27)},
+        {7317, Dt(2017, 10, 19), Dt(2017, 10, 19)}, {7384, Dt(2017, 12, 25), Dt(2017, 12, 25)},
+        {7391, Dt(2018, 1, 1), Dt(2018, 1, 1)},   {7392, Dt(2018, 1, 2), Dt(2018, 1, 2)},
+        {7395, Dt(2018, 1, 5), Dt(2018, 1, 5)},   {7407, Dt(2018, 1, 17), Dt(2018, 1, 17)},
         {7814, Dt(2019, 2, 28), Dt(2019, 2, 28)},  {7824, Dt(2019, 3, 10), Dt(2019, 3, 10)},
         {7870, Dt(2019, 4, 25), Dt(2019, 4, 25)},  {7877, Dt(2019, 5, 2), Dt(2019, 5, 2)},
         {7905, Dt(2019, 5, 30), Dt(2019, 5, 30)},  {8108, Dt(2019, 12, 19), Dt(2019, 12, 19)},

@@ -115,6 +115,8 @@ OpcoesAtualizacao Opcoes(const QString& caminho) {
     o.usuario = u"SYSTEMTABLES"_s;
     // Throw-away databases keep the engine's default cache.
     o.paginasCache = 0;
+    // The boletos' digits are the admin tool's (tested with the bank rules); here only its call.
+    o.acaoPrograma = [](const QString&, TCvDataBase&) {};
     return o;
 }
 
@@ -233,12 +235,16 @@ TEST(AtualizacaoBanco, VersaoAnteriorFicaIgualAoBancoNovoSemPerderLinhasNemSomas
     QStringList avisos;
     OpcoesAtualizacao o = Opcoes(anterior.Caminho());
     o.aviso = [&avisos](const QString& t) { avisos << t; };
+    QStringList acoes;
+    o.acaoPrograma = [&acoes](const QString& acao, TCvDataBase&) { acoes << acao; };
     const ResultadoAtualizacao r = AtualizaBancoDados(db, o);
     // The release had every step up to 044 (040_dados_iniciais_cadastros can be run again).
-    EXPECT_EQ(r.executados, (QStringList{u"040_dados_iniciais_cadastros"_s, u"045_planos_baixas"_s,
-                                         u"046_cobranca_bancos"_s, u"047_baixas_conferidas_confirmacao"_s,
-                                         u"048_planos_cheques_cache"_s}))
+    EXPECT_EQ(r.executados.mid(0, 5), (QStringList{u"040_dados_iniciais_cadastros"_s, u"045_planos_baixas"_s,
+                                                   u"046_cobranca_bancos"_s, u"047_baixas_conferidas_confirmacao"_s,
+                                                   u"048_planos_cheques_cache"_s}))
         << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(r.executados.contains(u"049_cobranca_digitos_juros"_s));
+    EXPECT_EQ(acoes, QStringList{u"RecalculaDigitosBoletos"_s});
     EXPECT_TRUE(r.reconhecidos.contains(u"044_layouts_relatorios_selecoes"_s));
     EXPECT_TRUE(r.estatisticas);
     QStringList todos;
@@ -275,6 +281,21 @@ TEST(AtualizacaoBanco, VersaoAnteriorFicaIgualAoBancoNovoSemPerderLinhasNemSomas
     EXPECT_EQ(Consulta(tr, u"select cast(sum(iif(DEBITOCREDITO = 'C', VALOR, -VALOR)) as varchar(20)) "
                            "from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 1"_s)[0][0],
               u"14541.73"_s);
+}
+
+TEST(AtualizacaoBanco, PassoComRegraDoProgramaSemOProgramaERecusado) {
+    BancoVersaoAnterior anterior;
+    TCvDataBase db;
+    Abre(db, anterior.Caminho());
+    OpcoesAtualizacao o = Opcoes(anterior.Caminho());
+    o.acaoPrograma = nullptr;
+    try {
+        AtualizaBancoDados(db, o);
+        FAIL() << "sem as regras do programa o passo dos dígitos não pode rodar";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"lumetra-admin upgrade"_s)) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(PassosRegistrados(db).isEmpty());
 }
 
 TEST(AtualizacaoBanco, RodarDeNovoNaoMudaNada) {

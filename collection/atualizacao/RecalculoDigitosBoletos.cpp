@@ -1,0 +1,88 @@
+#include "collection/atualizacao/RecalculoDigitosBoletos.h"
+
+#include "collection/CobrancaPorBanco.h"
+#include "platform/core/Exceptions.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+
+namespace {
+struct TBoletoDigito {
+    int Pk = 0;
+    TContaCobranca Conta;
+    QString NossoNumero, Digito;
+    TDateTime Emissao = DataVazia, Vencimento = DataVazia;
+};
+} // namespace
+
+int RecalculaDigitosBoletos(fb::TCvDataBase& Banco) {
+    fb::TCvTransaction tr(Banco);
+    std::vector<TBoletoDigito> boletos;
+    {
+        fb::TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.EMISSAO, B.VENCIMENTO, W.CODIGO,\n"
+                 "  C.CONTACORRENTE, C.DIGITOVERIFICADOR as DIGITOCONTA, C.IDENTIFICACAOEMPRESA,\n"
+                 "  A.CODIGOAGENCIA, A.DIGITOVERIFICADOR as DIGITOAGENCIA, BC.CODIGOBANCO\n"
+                 "from BOLETOS B\n"
+                 "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
+                 "join CONTACORRENTE C on C.PK = W.FK_CONTACORRENTE\n"
+                 "join AGENCIAS A on A.PK = C.FK_AGENCIAS\n"
+                 "join BANCOS BC on BC.PK = A.FK_BANCOS\n"
+                 "where trim(coalesce(B.NOSSONUMERO, '')) not in ('', '0')\n"
+                 "order by B.PK"_s);
+        const auto texto = [&q](const char16_t* nome) {
+            const fb::TField& f = q.FieldByName(QStringView(nome));
+            return f.IsNull() ? QString() : f.AsString().trimmed();
+        };
+        const auto data = [&q](const char16_t* nome) {
+            const fb::TField& f = q.FieldByName(QStringView(nome));
+            return f.IsNull() ? DataVazia : f.AsDateTime();
+        };
+        for (q.Open(); !q.Eof(); q.Next()) {
+            TBoletoDigito b;
+            b.Pk = q.FieldByName(u"PK").AsInteger();
+            b.NossoNumero = texto(u"NOSSONUMERO");
+            b.Digito = texto(u"DIGITOVERIFICADOR");
+            b.Emissao = data(u"EMISSAO");
+            b.Vencimento = data(u"VENCIMENTO");
+            const fb::TField& banco = q.FieldByName(u"CODIGOBANCO");
+            b.Conta.CodigoBanco = banco.IsNull() ? 0 : banco.AsInteger();
+            b.Conta.Agencia = texto(u"CODIGOAGENCIA");
+            b.Conta.DigitoAgencia = texto(u"DIGITOAGENCIA");
+            b.Conta.Conta = texto(u"CONTACORRENTE");
+            b.Conta.DigitoConta = texto(u"DIGITOCONTA");
+            b.Conta.Carteira = texto(u"CODIGO");
+            b.Conta.IdentificacaoEmpresa = texto(u"IDENTIFICACAOEMPRESA");
+            if (TipoCobrancaPorBanco(b.Conta.CodigoBanco) != cobNenhum) boletos.push_back(std::move(b));
+        }
+        q.Close();
+    }
+    fb::TCvQuery grava;
+    grava.SetTransaction(&tr);
+    grava.SetSQL(u"update BOLETOS set DIGITOVERIFICADOR = :DIGITO where PK = :PK"_s);
+    int alterados = 0;
+    for (const TBoletoDigito& b : boletos) {
+        const TContaCobranca& c = b.Conta;
+        // a wallet the bank's rules refuse has no printed boleto to agree with
+        if (!MotivoCobrancaNaoComponivel(c).isEmpty()) continue;
+        QString digito;
+        try {
+            CalculaDigitoNossoNumero(c.CodigoBanco, c.Agencia, c.DigitoAgencia, c.Conta, c.DigitoConta, c.Carteira,
+                                     b.NossoNumero, c.IdentificacaoEmpresa, b.Emissao, b.Vencimento, digito);
+        } catch (const Exception&) {
+            continue;
+        }
+        if (digito == b.Digito) continue;
+        grava.ParamByName(u"DIGITO").SetAsString(digito);
+        grava.ParamByName(u"PK").SetAsInteger(b.Pk);
+        grava.ExecSQL();
+        ++alterados;
+    }
+    tr.Commit();
+    return alterados;
+}

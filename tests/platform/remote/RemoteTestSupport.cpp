@@ -161,6 +161,8 @@ TServidorLumetra::TServidorLumetra() {
     host_ = std::make_unique<TSocketServerHost>(o);
     host_->Log = [](const QString&) {};
     host_->Start();
+    opcoes_ = o;
+    opcoes_.Port = host_->Port();
     conexao_.Address = u"127.0.0.1"_s;
     conexao_.Port = host_->Port();
     conexao_.ServerName = u"serverlumetra.RDMLUMETRA"_s;
@@ -177,6 +179,17 @@ TServidorLumetra::~TServidorLumetra() {
     if (auto remove = reinterpret_cast<void (*)(const char*)>(dlsym(lib_, "TesteRemoveBanco")))
         remove(dir_.filePath(u"teste.fdb"_s).toLocal8Bit().constData());
     // The library stays loaded: the host's handle and ours share it for the whole program.
+}
+
+void TServidorLumetra::ParaHost() {
+    host_->Stop();
+}
+
+void TServidorLumetra::ReiniciaHost() {
+    host_->Stop();
+    host_ = std::make_unique<TSocketServerHost>(opcoes_);
+    host_->Log = [](const QString&) {};
+    host_->Start();
 }
 
 int TServidorLumetra::Conta(const char* sql) {

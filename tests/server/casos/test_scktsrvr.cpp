@@ -88,7 +88,8 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
                u"ec"_s, u"-pkeyopt"_s,
                u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s,
                u"-keyout"_s, key, u"-out"_s, cert, u"-days"_s,
-               u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
+               u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
+               u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s});
     ASSERT_TRUE(gen.waitForFinished(20000));
     const QString reg = dir.filePath(u"registry.ini"_s);
     ASSERT_EQ(Executa({u"--registry"_s, reg, u"--register"_s, kBiblioteca}), 0);

@@ -81,34 +81,52 @@ QString DateOf(const ASN1_TIME* t) {
     return QDate(when.tm_year + 1900, when.tm_mon + 1, when.tm_mday).toString(u"dd/MM/yyyy"_s);
 }
 
-QString CommonNameOf(X509* cert) {
-    if (!cert) return {};
-    char buf[256] = {};
-    if (X509_NAME_get_text_by_NID(X509_get_subject_name(cert), NID_commonName, buf, sizeof buf) <= 0) return {};
-    return QString::fromUtf8(buf);
+// The certificate the check refused first, noted while the handshake runs: once it fails the
+// connection keeps no certificate of the server to tell the user about.
+struct TRefusedCertificate {
+    bool noted = false;
+    QString commonName;
+    QString notBefore;
+    QString notAfter;
+};
+
+int RefusedCertificateIndex() {
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+int NoteRefusedCertificate(int ok, X509_STORE_CTX* store) {
+    if (ok) return ok;
+    auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto* refused = ssl ? static_cast<TRefusedCertificate*>(SSL_get_ex_data(ssl, RefusedCertificateIndex())) : nullptr;
+    X509* cert = X509_STORE_CTX_get_current_cert(store);
+    if (refused && !refused->noted && cert) {
+        refused->noted = true;
+        char buf[256] = {};
+        if (X509_NAME_get_text_by_NID(X509_get_subject_name(cert), NID_commonName, buf, sizeof buf) > 0)
+            refused->commonName = QString::fromUtf8(buf);
+        refused->notBefore = DateOf(X509_get0_notBefore(cert));
+        refused->notAfter = DateOf(X509_get0_notAfter(cert));
+    }
+    return ok;
 }
 
 // Why the server's certificate was refused, in words the user can act on.
-QString CertificateRefusal(SSL* ssl, long result, const QString& host) {
-    X509* cert = SSL_get0_peer_certificate(ssl);
+QString CertificateRefusal(long result, const TRefusedCertificate& cert, const QString& host) {
     switch (result) {
-    case X509_V_ERR_CERT_HAS_EXPIRED: {
-        const QString date = DateOf(cert ? X509_get0_notAfter(cert) : nullptr);
-        return date.isEmpty() ? u"O certificado do servidor está vencido."_s
-                              : u"O certificado do servidor está vencido desde %1."_s.arg(date);
-    }
-    case X509_V_ERR_CERT_NOT_YET_VALID: {
-        const QString date = DateOf(cert ? X509_get0_notBefore(cert) : nullptr);
-        return date.isEmpty() ? u"O certificado do servidor ainda não é válido."_s
-                              : u"O certificado do servidor só é válido a partir de %1."_s.arg(date);
-    }
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+        return cert.notAfter.isEmpty() ? u"O certificado do servidor está vencido."_s
+                                       : u"O certificado do servidor está vencido desde %1."_s.arg(cert.notAfter);
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return cert.notBefore.isEmpty()
+                   ? u"O certificado do servidor ainda não é válido."_s
+                   : u"O certificado do servidor só é válido a partir de %1."_s.arg(cert.notBefore);
     case X509_V_ERR_HOSTNAME_MISMATCH:
-    case X509_V_ERR_IP_ADDRESS_MISMATCH: {
-        const QString name = CommonNameOf(cert);
-        return name.isEmpty()
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        return cert.commonName.isEmpty()
                    ? u"O certificado do servidor não foi emitido para %1."_s.arg(host)
-                   : u"O certificado do servidor não foi emitido para %1 (foi emitido para %2)."_s.arg(host, name);
-    }
+                   : u"O certificado do servidor não foi emitido para %1 (foi emitido para %2)."_s.arg(
+                         host, cert.commonName);
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
     case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
@@ -240,11 +258,17 @@ std::unique_ptr<TStream> TStream::Connect(const QString& host, uint16_t port, co
     SSL_set_fd(ssl, fd);
     std::unique_ptr<TStream> s(new TStream(fd, ssl, PeerOf(fd)));
     ExpectPeerName(ssl, host);
+    TRefusedCertificate refused;
+    SSL_set_ex_data(ssl, RefusedCertificateIndex(), &refused);
+    SSL_set_verify(ssl, SSL_VERIFY_PEER, NoteRefusedCertificate);
     SetReceiveTimeout(fd, timeoutMs);
-    if (SSL_connect(ssl) != 1) {
+    const int connected = SSL_connect(ssl);
+    // the note lives on this stack frame only
+    SSL_set_ex_data(ssl, RefusedCertificateIndex(), nullptr);
+    if (connected != 1) {
         const QString err = SslErrors();
         if (const long result = SSL_get_verify_result(ssl); result != X509_V_OK)
-            throw ETlsError(CertificateRefusal(ssl, result, host));
+            throw ETlsError(CertificateRefusal(result, refused, host));
         throw ETlsError(u"Falha na negociação TLS com o servidor (%1)"_s.arg(err));
     }
     SetReceiveTimeout(fd, 0);

@@ -138,7 +138,7 @@ TEST(CertificadoServidor, SoUmCertificadoConfiavelValidoEDoServidorPassa) {
          u"O certificado do servidor não é de uma autoridade em que este computador confia."_s},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(Conecta(c.servidor, c.host, c.confiavel), c.motivo) << c.descricao;
+        EXPECT_EQ(Conecta(c.servidor, c.host, c.confiavel).toStdString(), c.motivo.toStdString()) << c.descricao;
 }
 
 TEST(CertificadoServidor, ArquivoConfiavelAusenteEDitoAntesDeConectar) {

@@ -67,6 +67,13 @@ public:
         // "lenta": a user whose password takes as long to check as a slow hash.
         const bool lenta = user.compare(QLatin1String("lenta"), Qt::CaseInsensitive) == 0;
         if (lenta) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // "sembanco": a check that could not be made, as when the database would not open.
+        if (user.compare(QLatin1String("sembanco"), Qt::CaseInsensitive) == 0) {
+            TLoginResult r(false, 0, u"O banco de dados não pôde ser aberto: veja o registro do servidor."_s);
+            r.NotChecked = true;
+            r.Detail = u"arquivo /dados/BANCO.FDB ocupado"_s;
+            return r;
+        }
         if ((lenta || user.compare(QLatin1String("ana"), Qt::CaseInsensitive) == 0) &&
             password == QLatin1String("segredo")) {
             Session()->Autenticado = true;

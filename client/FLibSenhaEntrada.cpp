@@ -8,6 +8,8 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "platform/core/Exceptions.h"
+#include "platform/remote/Protocol.h"
+#include "platform/remote/Transport.h"
 #include "framework/LibFuncoesSistema.h"
 
 #include <QApplication>
@@ -75,6 +77,7 @@ bool TLibSenhaEntrada::event(QEvent* e) {
 }
 
 bool TLibSenhaEntrada::ConfereUsuario(TDireitoSistema& Direito) {
+    contaTentativa_ = true;
     try {
         Direito = DadosSeguranca().ConfereUsuario(Ambiente ? Ambiente->PkSistema : 0,
                                                   EdNomeUsuario->text().toUpper(), EdSenha->text().toUpper());
@@ -82,6 +85,13 @@ bool TLibSenhaEntrada::ConfereUsuario(TDireitoSistema& Direito) {
     } catch (const std::exception& e) {
         const auto* ex = dynamic_cast<const Exception*>(&e);
         const QString msg = ex ? ex->Message() : QString();
+        // The password could not be checked at all: the server's database would not open, or the
+        // server is out of reach. Said as it is, and no guess of the user is counted.
+        if (msg.startsWith(QString::fromUtf16(kBancoDadosNaoAberto)) || dynamic_cast<const ERemoteLinkError*>(&e)) {
+            contaTentativa_ = false;
+            Mensagem(msg, 1);
+            return false;
+        }
         if (msg.right(28) == u"Usuário/Senha não cadastrado"_s)
             Mensagem(msg, 1);
         else
@@ -100,6 +110,10 @@ void TLibSenhaEntrada::Confirma() {
         }
     TDireitoSistema d;
     if (!ConfereUsuario(d)) {
+        if (!contaTentativa_) {
+            EdNomeUsuario->setFocus();
+            return;
+        }
         if (TentativasLogin < 255) ++TentativasLogin;
         if (TentativasLogin == 10 && FechaNaDecimaFalha) {
             const QString sistema = Ambiente ? Ambiente->NomeSistema : QString();
@@ -124,9 +138,20 @@ void TLibSenhaEntrada::Confirma() {
         Ambiente->PkUsuario = d.PkUsuario;
         Ambiente->NomeUsuario = EdNomeUsuario->text().toUpper();
         Ambiente->SupervisorGeral = d.SupervisorGeral;
-        if (!VerificaDireitoEmpresa(Ambiente->PkSistema, Ambiente->PkUsuario, Ambiente->PkEmpresa, false))
-            DadosSeguranca().SetPkEmpresa(0);
-        DadosSeguranca().CarregaDadosEmpresa();
+        // The company is read through the server's generic queries; when they fail (the server's
+        // reading user missing, the server gone) the user is told and stays at the login.
+        const bool empresaLida = ExecutaMostrandoErro([] {
+            if (!VerificaDireitoEmpresa(Ambiente->PkSistema, Ambiente->PkUsuario, Ambiente->PkEmpresa, false))
+                DadosSeguranca().SetPkEmpresa(0);
+            DadosSeguranca().CarregaDadosEmpresa();
+        });
+        if (!empresaLida) {
+            Ambiente->PkUsuario = 0;
+            Ambiente->NomeUsuario.clear();
+            Ambiente->SupervisorGeral = false;
+            EdNomeUsuario->setFocus();
+            return;
+        }
     }
     LoginAceito = true;
     accept();

@@ -29,6 +29,8 @@ protected:
 private:
     bool ConfereUsuario(struct TDireitoSistema& Direito);
     bool autoConfirmou_ = false;
+    // Whether the last failed check counts as a wrong guess (not when it could not be made).
+    bool contaTentativa_ = true;
 };
 
 // Failed confirmations of the whole run; never reset, not even by a successful login.

@@ -142,13 +142,7 @@ TFMenuPrincipalLumetra::TFMenuPrincipalLumetra(QWidget* parent)
     TmAlertasSistema = new QTimer(this);
     TmAlertasSistema->setObjectName(u"TmAlertasSistema"_s);
     TmAlertasSistema->setInterval(IntervaloAlertas);
-    connect(TmAlertasSistema, &QTimer::timeout, this, [this] {
-        try {
-            AtualizaAlertas();
-        } catch (const Exception& e) {
-            Mensagem(e.Message(), 1);
-        }
-    });
+    connect(TmAlertasSistema, &QTimer::timeout, this, [this] { ExecutaMostrandoErro([this] { AtualizaAlertas(); }); });
     TmAlertasSistema->start();
 }
 
@@ -356,14 +350,12 @@ void TFMenuPrincipalLumetra::ExecutaInicializacao() {
         close();
         return;
     }
-    CvStatusBar->AtualizaDados();
-    AtualizaHabilitacao();
-    CarregaLogoEmpresa();
-    try {
-        AtualizaAlertas();
-    } catch (const Exception& e) {
-        Mensagem(e.Message(), 1);
-    }
+    // Each of these reads the server; one that fails (a query the server refuses, the server
+    // gone) is shown and the others still run: the user is logged in and the menu stays up.
+    ExecutaMostrandoErro([this] { CvStatusBar->AtualizaDados(); });
+    ExecutaMostrandoErro([this] { AtualizaHabilitacao(); });
+    ExecutaMostrandoErro([this] { CarregaLogoEmpresa(); });
+    ExecutaMostrandoErro([this] { AtualizaAlertas(); });
 }
 
 void TFMenuPrincipalLumetra::closeEvent(QCloseEvent* e) {

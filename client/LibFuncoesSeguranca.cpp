@@ -7,6 +7,7 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "platform/core/Exceptions.h"
+#include "platform/remote/Transport.h"
 #include "framework/LibFuncoesSistema.h"
 
 #include <QAction>
@@ -81,6 +82,11 @@ bool LeDireitosForm(int PkSistema, int PkUsuario, const QString& NomeInternoForm
         lExclue = d.Exclue;
         lImprime = d.Imprime;
         return true;
+    } catch (const ERemoteLinkError&) {
+        // The server is out of reach: that is what the user must read, not a form missing from
+        // the rights nor a right refused. Whoever opened the form shows it; the next reading
+        // connects again.
+        throw;
     } catch (const std::exception& e) {
         const QString msg = MensagemDe(e);
         if (msg.right(24) == u"Tela/Form não cadastrado"_s)

@@ -173,9 +173,13 @@ bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
             if (CriaDMClienteConecta(PegaIpServidor(), PegaNomeServidor(), PegaPortaServidor())) break;
             const QString titulo = Sender ? Sender->windowTitle() : QString();
             editar = true;
+            // the reason a secure link was refused (a certificate for another name, expired...)
+            // goes with the question, so the user knows what to correct
+            const QString motivo = DMClient ? DMClient->MotivoFalhaTls : QString();
             if (Mensagem(titulo +
                              u"\r\nOcorreu um erro na conexão com o Servidor. Deseja verificar "
-                                            "configuração ?"_s,
+                                            "configuração ?"_s +
+                             (motivo.isEmpty() ? QString() : u"\r\n"_s + motivo),
                          3) != mrYes) {
                 QCoreApplication::quit();
                 return false;

@@ -52,7 +52,8 @@ TCustomButton::TCustomButton(QWidget* parent, uint8_t Imagem, const QString& Dic
     setEnabled(Habilitado);
     AtribuiImagem(this, Imagem);
     if (auto* tb = qobject_cast<TCvCustomToolBar*>(parent)) tb->AdicionaBotao(this);
-    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+    // a failure of the click (the server gone mid-save) is shown; the form keeps what was typed
+    connect(this, &QPushButton::clicked, this, [this] { ExecutaAcaoUsuario([this] { Click(); }); });
 }
 
 TCvToolBar* TCustomButton::ToolBar() const {

@@ -168,8 +168,11 @@ bool TCorvaneProp::Valida(QObject* Sender) {
     if (!control_->isEnabled() || !VisivelNoForm(control_)) return true;
     if (ICvControleCorvane* h = Host()) lValido = h->ValidaConteudo();
     if (lValido && Obrigatorio && !ValidaObrigatorio()) lValido = false;
-    if (lValido && OnValida) OnValida(Sender, lValido);
-    if (lValido && ValidacaoDetalhe) ValidacaoDetalhe(Sender, lValido);
+    // a check that could not be made (the server gone while a code was looked up) leaves the
+    // field invalid: what was typed stays for the user to try again
+    if (lValido && OnValida && !ExecutaAcaoUsuario([&] { OnValida(Sender, lValido); })) lValido = false;
+    if (lValido && ValidacaoDetalhe && !ExecutaAcaoUsuario([&] { ValidacaoDetalhe(Sender, lValido); }))
+        lValido = false;
     if (!lValido) SelecionaTexto();
     return lValido;
 }

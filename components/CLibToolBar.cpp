@@ -151,7 +151,7 @@ void TCvToolBar::SetGrid(TCvDbGrid* Valor) {
         menuGrid_->popup(pontoMenuGrid_);
     });
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
-        if (BotaoEdit) BotaoEdit->Click();
+        if (BotaoEdit) ExecutaAcaoUsuario([this] { BotaoEdit->Click(); });
     });
     auto tituloForm = grid_->OnTitleClick;
     grid_->OnTitleClick = [this, tituloForm](TCvDbGrid* g, int coluna) {
@@ -243,13 +243,13 @@ bool TCvToolBar::eventFilter(QObject* Objeto, QEvent* Evento) {
         if (doForm && !(grid_ && Objeto == grid_)) {
             auto* k = static_cast<QKeyEvent*>(Evento);
             int key = k->key();
-            FormKeyDown(key, k->modifiers());
+            FormKeyDownDoUsuario(key, k->modifiers());
             if (key == 0) return true;
         }
         if (grid_ && Objeto == grid_ && w == QApplication::focusWidget()) {
             auto* k = static_cast<QKeyEvent*>(Evento);
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && dataSet_) {
-                if (BotaoEdit) BotaoEdit->Click();
+                if (BotaoEdit) ExecutaAcaoUsuario([this] { BotaoEdit->Click(); });
                 return true;
             }
             if (k->key() == Qt::Key_O && k->modifiers() == Qt::ControlModifier && dataSet_) {
@@ -261,7 +261,7 @@ bool TCvToolBar::eventFilter(QObject* Objeto, QEvent* Evento) {
                 return true;
             }
             int key = k->key();
-            FormKeyDown(key, k->modifiers());
+            FormKeyDownDoUsuario(key, k->modifiers());
             if (key == 0) return true;
         }
     } else if (Objeto == form && Evento->type() == QEvent::Show) {
@@ -280,6 +280,11 @@ bool TCvToolBar::eventFilter(QObject* Objeto, QEvent* Evento) {
         }
     }
     return QFrame::eventFilter(Objeto, Evento);
+}
+
+void TCvToolBar::FormKeyDownDoUsuario(int& Key, Qt::KeyboardModifiers Shift) {
+    // the key's work failed (the server gone): its message was shown and the key goes no further
+    if (!ExecutaAcaoUsuario([&] { FormKeyDown(Key, Shift); })) Key = 0;
 }
 
 bool TCvToolBar::PressionaBotao(TCustomButton* Botao, int& Key) {

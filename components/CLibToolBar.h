@@ -132,6 +132,8 @@ public:
     bool VerificaDetalheEmEdicao(int& Key);
     // The keyboard of the form (installed as its key preview); Key becomes 0 when handled.
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // FormKeyDown for a key the user pressed: a failure of its work is shown, not thrown.
+    void FormKeyDownDoUsuario(int& Key, Qt::KeyboardModifiers Shift);
     // Presses a button when it is there and enabled: focus, click, Key := 0.
     bool PressionaBotao(TCustomButton* Botao, int& Key);
 

@@ -375,7 +375,7 @@ TCvCustomButtonDetalhe::TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, 
     setEnabled(Habilitado);
     AtribuiImagem(this, Imagem);
     if (parent) parent->AdicionaBotao(this);
-    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+    connect(this, &QPushButton::clicked, this, [this] { ExecutaAcaoUsuario([this] { Click(); }); });
 }
 
 TCvCustomButtonDetalhe::TCvCustomButtonDetalhe(TCvCustomToolBarDetalhe* parent, uint8_t Imagem,

@@ -84,8 +84,10 @@ bool TDMClient::TentaConectar(TCvSocketConnection& conexao, const QString& IpSer
         try {
             conexao.Open();
             conectou = true;
+        } catch (const ETlsError& e) {
+            // A failed attempt is not shown: the start-up loop asks the user, with this reason.
+            MotivoFalhaTls = e.Message();
         } catch (const std::exception&) {
-            // A failed attempt is not shown: the start-up loop asks the user.
         }
     }
     if (!conectou && !IpServidor.isEmpty()) {
@@ -95,14 +97,18 @@ bool TDMClient::TentaConectar(TCvSocketConnection& conexao, const QString& IpSer
         try {
             conexao.Open();
             conectou = true;
+        } catch (const ETlsError& e) {
+            MotivoFalhaTls = e.Message();
         } catch (const std::exception&) {
         }
     }
+    if (conectou) MotivoFalhaTls.clear();
     return conectou;
 }
 
 bool TDMClient::Conecta(const QString& IpServidor, const QString& NomeServidor, int Porta) {
     const int sistema = Ambiente ? Ambiente->PkSistema : 0;
+    MotivoFalhaTls.clear();
     switch (sistema) {
     case 2:
         return TentaConectar(*SCGeralLoja, IpServidor, NomeServidor, Porta);
@@ -110,7 +116,10 @@ bool TDMClient::Conecta(const QString& IpServidor, const QString& NomeServidor, 
         const bool resultado = TentaConectar(*SCGeralFinan, IpServidor, NomeServidor, Porta);
         // The printed-form modules live on the business-management server; its failure is not
         // this program's.
-        if (resultado) TentaConectar(*SCGeralLoja, IpServidor, NomeServidor, Porta);
+        if (resultado) {
+            TentaConectar(*SCGeralLoja, IpServidor, NomeServidor, Porta);
+            MotivoFalhaTls.clear();
+        }
         // The framework module is ServerLumetra's own "DMLib".
         ShCLib->ParentConnection = SCGeralFinan;
         if (Ambiente) Ambiente->RemoteServer = ShCLib;

@@ -28,6 +28,10 @@ public:
     // name is tried first, the address second; nothing is tried when both are empty. Never shows
     // anything; the result tells whether the program's main connection opened.
     bool Conecta(const QString& IpServidor, const QString& NomeServidor, int Porta);
+    // Why the secure link of the last Conecta that failed could not be made (the server's
+    // certificate refused, the trusted certificate missing), for the question the start-up asks;
+    // empty when the attempt failed otherwise (no server there) or succeeded.
+    QString MotivoFalhaTls;
 
     // Logs the user in on every open socket connection; returns the user's key. Throws the
     // server's error.

@@ -4,6 +4,7 @@
 #include "platform/core/PasswordHash.h"
 #include "platform/core/SecretBox.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
@@ -106,6 +107,34 @@ bool Verifica(const QByteArray& hash, const QString& senha) {
 }
 
 } // namespace
+
+TLoginResult LoginBancoNaoAberto(const EDatabaseError& erro) {
+    // The engine's text (English, with the server's paths) stays in the host's log; the user is
+    // told what kind of trouble it is, in words an administrator can act on.
+    const QString texto = erro.FullMessage();
+    auto tem = [&texto](const char* parte) { return texto.contains(QLatin1String(parte), Qt::CaseInsensitive); };
+    QString motivo;
+    if (tem("password") || tem("user name") || erro.HasGdsCode(335544472))
+        motivo = u"o usuário ou a senha do banco foram recusados (chaves User_Name e Password da seção "
+                 "[Server] de ServerLumetra.ini)"_s;
+    else if (tem("permission denied") || tem("read-only") || tem("read only") || erro.HasGdsCode(fb::FbGds::NoPermission))
+        motivo = u"o servidor não tem permissão de escrita no arquivo ou na sua pasta"_s;
+    else if (tem("no such file") || tem("not found") || tem("not a valid database"))
+        motivo = u"o arquivo não foi encontrado ou não é um banco de dados (chave ServerName da seção "
+                 "[Server] de ServerLumetra.ini)"_s;
+    else if (tem("lock") || tem("busy") || tem("in use") || tem("temporarily unavailable") || tem("shutdown") ||
+             tem("already opened"))
+        motivo = u"o arquivo está em uso exclusivo por outro programa"_s;
+    else if (tem("unavailable") || tem("network") || tem("connection") || erro.HasGdsCode(fb::FbGds::Unavailable))
+        motivo = u"o servidor de banco de dados não responde"_s;
+    else
+        motivo = u"veja o registro do servidor"_s;
+    TLoginResult r;
+    r.Message = QString::fromUtf16(kBancoDadosNaoAberto) + u": "_s + motivo + u'.';
+    r.NotChecked = true;
+    r.Detail = texto;
+    return r;
+}
 
 TClienteDaVerificacao::TClienteDaVerificacao(const std::atomic<bool>* saiu) : anterior_(clienteSaiu) {
     clienteSaiu = saiu;

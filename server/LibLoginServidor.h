@@ -4,6 +4,7 @@
 // the connection's session: the login of a user into a system and the user's e-mail accounts.
 #include "platform/remote/LoginThrottle.h"
 #include "platform/remote/RemoteDataModule.h"
+#include "platform/firebird/Fwd.h"
 #include "server/CLibDataSetProvider.h"
 #include <QString>
 #include <atomic>
@@ -27,6 +28,11 @@ inline constexpr int kTamanhoMaximoSenha = 256;
 // with kUsuarioSenhaNaoCadastrado.
 TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, const QString& senha,
                                   const QString& endereco);
+// The refusal of a login whose password could not be checked because the attachment to the
+// database failed (`erro`): the user reads kBancoDadosNaoAberto with what kind of trouble it is
+// (busy, no permission, missing, refused credentials), the host's log gets the engine's whole
+// text, and no failed guess is counted.
+TLoginResult LoginBancoNaoAberto(const fb::EDatabaseError& erro);
 // While it lives, the password checks run on this thread stop waiting for their turn as soon as
 // `saiu` is set: the client that asked for them has closed its connection, and its thread,
 // socket and session are freed at once instead of when the throttle would have let it go.

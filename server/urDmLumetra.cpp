@@ -1,6 +1,7 @@
 #include "server/urDmLumetra.h"
 #include "db/forms/FormsSistema.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
@@ -112,6 +113,10 @@ TLoginResult TrDmLumetra::Login(const QString& user, const QString& password,
             LeEmpresasNoLogin();
         }
         return r;
+    } catch (const EDatabaseError& e) {
+        // the attachment itself failed: the password was never checked
+        if (!db_->Connected()) return LoginBancoNaoAberto(e);
+        return {false, 0, e.Message()};
     } catch (const Exception& e) {
         return {false, 0, e.Message()};
     } catch (const std::exception& e) {

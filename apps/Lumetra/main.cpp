@@ -5,6 +5,7 @@
 #include "apps/Lumetra/AberturasLumetra.h"
 #include "client/FMenuPrincipalFinan.h"
 #include "client/LibInicializacao.h"
+#include "framework/LibTratamentoEventos.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesSistema.h"
 #include "masterdata/LibServicosToolBar.h"
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
     AjustaAlocadorParaGrandesDados();
-    QApplication app(argc, argv);
+    TCvAplicacao app(argc, argv);
     QApplication::setApplicationName(u"Lumetra"_s);
     DefineAmbienteLumetra();
     if (!InicializaUnidades()) return 0;

@@ -90,6 +90,7 @@ const char* const kUsage =
 
 struct Connection {
     QString name;
+    QString configFile; // the --config file the settings came from (empty when none)
     QString user = UsuarioPadraoBanco();
     QString password = SenhaPadraoBanco();
 };
@@ -102,6 +103,7 @@ Connection ConnectionFrom(const QCommandLineParser& p, const QString& database) 
         if (!QFileInfo::exists(file))
             throw AdminError{u"O arquivo de configuração %1 não existe."_s.arg(file)};
         const TIniFile ini(file);
+        c.configFile = file;
         c.name = ini.ReadString(u"Server", u"ServerName");
         if (ini.ValueExists(u"Server", u"UserName")) c.user = ini.ReadString(u"Server", u"UserName");
         if (ini.ValueExists(u"Server", u"Password")) c.password = ini.ReadString(u"Server", u"Password");
@@ -120,14 +122,39 @@ bool IsLocalPath(const QString& name) {
     return colon < 0 || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'));
 }
 
-QString ExplainAttachError(const QString& name, const EDatabaseError& e) {
+// Where the failing setting comes from, so the user knows what to fix: the key of the
+// configuration file given with --config, or the name given on the command line.
+QString SettingOf(const Connection& c, const char* key) {
+    if (!c.configFile.isEmpty())
+        return u"chave %1 da seção [Server] de %2"_s.arg(QLatin1String(key), c.configFile);
+    return u"chave %1 da seção [Server] do ServerLumetra.ini (--config) ou o banco dado na linha de "
+           "comando"_s.arg(QLatin1String(key));
+}
+
+// The engine's text is English and says little to an administrator; each common failure is told
+// in Portuguese with the setting to check, the engine's text below it for the rest.
+QString ExplainAttachError(const Connection& c, const EDatabaseError& e) {
+    const QString& name = c.name;
+    const QString text = e.FullMessage();
+    auto has = [&text](const char* part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); };
     if (e.HasGdsCode(335545107 /* already opened by another engine */) ||
         (e.HasGdsCode(FbGds::IoError) && e.Message().contains(QLatin1String("\"lock\""))))
         return u"O banco de dados %1 está em uso por outro processo: pare o servidor (scktsrvr) "
                "antes de usar o lumetra-admin com o arquivo, ou ponha o banco num servidor Firebird "
                "(servidor/porta:caminho)."_s.arg(name);
+    if (e.HasGdsCode(335544472 /* login */) || has("user name and password"))
+        return u"O servidor de banco de dados recusou o usuário %1 ou a sua senha: confira as chaves "
+               "UserName e Password da seção [Server]%2."_s.arg(
+                   c.user, c.configFile.isEmpty() ? QString() : u" de "_s + c.configFile);
+    if (e.HasGdsCode(335544721 /* network error */) || has("network request") || has("connection refused") ||
+        has("failed to establish"))
+        return u"O servidor de banco de dados de %1 não responde: confira se ele está no ar e o nome, a "
+               "porta e o caminho (servidor/porta:caminho) na %2."_s.arg(name, SettingOf(c, "ServerName"));
     if (IsLocalPath(name) && !QFileInfo::exists(name))
-        return u"O banco de dados %1 não existe."_s.arg(name);
+        return u"O banco de dados %1 não existe: confira a %2."_s.arg(name, SettingOf(c, "ServerName"));
+    if (has("no such file"))
+        return u"O banco de dados %1 não existe no servidor: confira o caminho na %2."_s.arg(
+            name, SettingOf(c, "ServerName"));
     return u"Não foi possível abrir o banco de dados %1:\n%2"_s.arg(name, e.Message());
 }
 
@@ -137,7 +164,7 @@ void Open(TCvDataBase& db, const Connection& c) {
     try {
         db.Open();
     } catch (const EDatabaseError& e) {
-        throw AdminError{ExplainAttachError(c.name, e)};
+        throw AdminError{ExplainAttachError(c, e)};
     }
 }
 

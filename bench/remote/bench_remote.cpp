@@ -172,7 +172,8 @@ struct TAmbiente {
                            u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s,
                            u"-keyout"_s, key, u"-out"_s, cert,
                            u"-days"_s, u"1"_s, u"-subj"_s,
-                           u"/CN=127.0.0.1"_s});
+                           u"/CN=127.0.0.1"_s, u"-addext"_s,
+                           u"subjectAltName=IP:127.0.0.1"_s});
         THostOptions o;
         o.Address = u"127.0.0.1"_s;
         o.Port = 0;

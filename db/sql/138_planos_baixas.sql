@@ -135,6 +135,9 @@ BEGIN
 
   IF (IENTRA IS NOT NULL) THEN
   BEGIN
+    -- an instalment deleted after the user looked it up has no document left to name
+    IF (NOT EXISTS (SELECT 1 FROM PARCPAGARRECEBER P WHERE P.PK = :IENTRA)) THEN
+      EXCEPTION E_REGRAFINANCEIRA 'A parcela a baixar não existe mais: foi excluída por outro usuário. Consulte os títulos novamente.';
     SELECT SDOCUMENTO, NVALORTOTAL, NVALOREMABERTO FROM P_CV_TRAVAPARCELA(:IENTRA)
       INTO :SDOCUMENTO, :NTOTAL, :NABERTO;
     IF (COALESCE(NEW.VALORPARCELA, 0) <> COALESCE(NABERTO, NTOTAL, 0)) THEN

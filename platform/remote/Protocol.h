@@ -41,6 +41,11 @@ private:
     QList<qint64> gdsCodes_;
 };
 
+// How a server's refusal of a login begins when the password could not be checked because the
+// database would not open (busy, read-only, missing): the client says so and counts no failed
+// guess.
+inline constexpr char16_t kBancoDadosNaoAberto[] = u"O banco de dados não pôde ser aberto";
+
 // How one delta row failed to apply.
 struct TApplyError {
     int RowRef = 0;     // the row's reference in the delta

@@ -30,9 +30,16 @@ struct TSession {
 };
 
 struct TLoginResult {
+    TLoginResult() = default;
+    TLoginResult(bool ok, int pkUsuario, QString message = {})
+        : Ok(ok), PkUsuario(pkUsuario), Message(std::move(message)) {}
     bool Ok = false;
     int PkUsuario = 0;
     QString Message; // why it failed, for the user
+    // The password could not be checked (the database would not open): no guess to count against
+    // the user or the address. Detail is the cause for the host's log, never sent to the client.
+    bool NotChecked = false;
+    QString Detail;
 };
 
 class IRootModule;

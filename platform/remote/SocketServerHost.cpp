@@ -569,6 +569,11 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     reply = w.Take();
                     loggedUser = user;
                     Report(u"%1 entrou como %2"_s.arg(peer, user));
+                } else if (res.NotChecked) {
+                    // Nothing was guessed: the user's next logins must not wait for this one.
+                    Report(u"login de %1 de %2 não verificado: %3"_s.arg(
+                        user, peer, res.Detail.isEmpty() ? res.Message : res.Detail));
+                    fail(res.Message);
                 } else {
                     throttle_.RecordFailure(user, peer, TLoginThrottle::Clock::now());
                     Report(u"login recusado para %1 de %2"_s.arg(user, peer));

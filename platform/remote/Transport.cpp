@@ -1,5 +1,7 @@
 #include "platform/remote/Transport.h"
 #include "platform/remote/Wire.h"
+#include <QDate>
+#include <QFileInfo>
 #include <QMutex>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -14,6 +16,7 @@
 #include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -55,6 +58,87 @@ void SetNoDelay(int fd) {
 void SetReceiveTimeout(int fd, int ms) {
     timeval tv{ms / 1000, (ms % 1000) * 1000};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
+// The server's certificate must name what the client connects to: an IP address is checked
+// against the certificate's IP entries, a name against its DNS entries (or its common name when
+// it has none). Without this any certificate of a trusted authority, issued for any site, would
+// pass.
+void ExpectPeerName(SSL* ssl, const QString& host) {
+    const QByteArray h = host.toUtf8();
+    X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
+    if (X509_VERIFY_PARAM_set1_ip_asc(param, h.constData()) == 1) return;
+    ERR_clear_error();
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    SSL_set1_host(ssl, h.constData());
+    // the name also tells a server with several certificates which one to present
+    SSL_set_tlsext_host_name(ssl, h.constData());
+}
+
+QString DateOf(const ASN1_TIME* t) {
+    tm when{};
+    if (!t || ASN1_TIME_to_tm(t, &when) != 1) return {};
+    return QDate(when.tm_year + 1900, when.tm_mon + 1, when.tm_mday).toString(u"dd/MM/yyyy"_s);
+}
+
+// The certificate the check refused first, noted while the handshake runs: once it fails the
+// connection keeps no certificate of the server to tell the user about.
+struct TRefusedCertificate {
+    bool noted = false;
+    QString commonName;
+    QString notBefore;
+    QString notAfter;
+};
+
+int RefusedCertificateIndex() {
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+int NoteRefusedCertificate(int ok, X509_STORE_CTX* store) {
+    if (ok) return ok;
+    auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto* refused = ssl ? static_cast<TRefusedCertificate*>(SSL_get_ex_data(ssl, RefusedCertificateIndex())) : nullptr;
+    X509* cert = X509_STORE_CTX_get_current_cert(store);
+    if (refused && !refused->noted && cert) {
+        refused->noted = true;
+        char buf[256] = {};
+        if (X509_NAME_get_text_by_NID(X509_get_subject_name(cert), NID_commonName, buf, sizeof buf) > 0)
+            refused->commonName = QString::fromUtf8(buf);
+        refused->notBefore = DateOf(X509_get0_notBefore(cert));
+        refused->notAfter = DateOf(X509_get0_notAfter(cert));
+    }
+    return ok;
+}
+
+// Why the server's certificate was refused, in words the user can act on.
+QString CertificateRefusal(long result, const TRefusedCertificate& cert, const QString& host) {
+    switch (result) {
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+        return cert.notAfter.isEmpty() ? u"O certificado do servidor está vencido."_s
+                                       : u"O certificado do servidor está vencido desde %1."_s.arg(cert.notAfter);
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return cert.notBefore.isEmpty()
+                   ? u"O certificado do servidor ainda não é válido."_s
+                   : u"O certificado do servidor só é válido a partir de %1."_s.arg(cert.notBefore);
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        return cert.commonName.isEmpty()
+                   ? u"O certificado do servidor não foi emitido para %1."_s.arg(host)
+                   : u"O certificado do servidor não foi emitido para %1 (foi emitido para %2)."_s.arg(
+                         host, cert.commonName);
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_CERT_UNTRUSTED:
+    case X509_V_ERR_CERT_SIGNATURE_FAILURE:
+        return u"O certificado do servidor não é de uma autoridade em que este computador confia."_s;
+    default:
+        return u"O certificado do servidor foi recusado (%1)."_s.arg(
+            QString::fromUtf8(X509_verify_cert_error_string(result)));
+    }
 }
 
 int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs) {
@@ -143,9 +227,12 @@ std::shared_ptr<TTlsContext> TTlsContext::ForClient(const TTlsOptions& tls) {
     if (tls.TrustedCertificateFile.isEmpty()) {
         SSL_CTX_set_default_verify_paths(ctx);
     } else {
+        if (!QFileInfo(tls.TrustedCertificateFile).isFile())
+            throw ETlsError(u"O arquivo do certificado confiável não foi encontrado: %1"_s.arg(
+                tls.TrustedCertificateFile));
         const QByteArray ca = tls.TrustedCertificateFile.toLocal8Bit();
         if (SSL_CTX_load_verify_locations(ctx, ca.constData(), nullptr) != 1)
-            throw ERemoteLinkError(u"Certificado confiável inválido: %1 (%2)"_s
+            throw ETlsError(u"Certificado confiável inválido: %1 (%2)"_s
                                        .arg(tls.TrustedCertificateFile, SslErrors()));
     }
     return c;
@@ -170,10 +257,19 @@ std::unique_ptr<TStream> TStream::Connect(const QString& host, uint16_t port, co
     SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx->ctx_));
     SSL_set_fd(ssl, fd);
     std::unique_ptr<TStream> s(new TStream(fd, ssl, PeerOf(fd)));
+    ExpectPeerName(ssl, host);
+    TRefusedCertificate refused;
+    SSL_set_ex_data(ssl, RefusedCertificateIndex(), &refused);
+    SSL_set_verify(ssl, SSL_VERIFY_PEER, NoteRefusedCertificate);
     SetReceiveTimeout(fd, timeoutMs);
-    if (SSL_connect(ssl) != 1) {
+    const int connected = SSL_connect(ssl);
+    // the note lives on this stack frame only
+    SSL_set_ex_data(ssl, RefusedCertificateIndex(), nullptr);
+    if (connected != 1) {
         const QString err = SslErrors();
-        throw ERemoteLinkError(u"Falha na negociação TLS com o servidor (%1)"_s.arg(err));
+        if (const long result = SSL_get_verify_result(ssl); result != X509_V_OK)
+            throw ETlsError(CertificateRefusal(result, refused, host));
+        throw ETlsError(u"Falha na negociação TLS com o servidor (%1)"_s.arg(err));
     }
     SetReceiveTimeout(fd, 0);
     return s;

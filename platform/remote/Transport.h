@@ -14,6 +14,14 @@ public:
     using Exception::Exception;
 };
 
+// The secure link could not be made: the server's certificate was refused (expired, not yet
+// valid, issued by an authority the client does not trust, for another name) or the trusted
+// certificate file is missing. The message says which, in words the user can act on.
+class ETlsError : public ERemoteLinkError {
+public:
+    using ERemoteLinkError::ERemoteLinkError;
+};
+
 struct TTlsOptions {
     // Server: its certificate chain and private key (PEM files).
     QString CertificateFile;
@@ -32,7 +40,8 @@ public:
     TStream(const TStream&) = delete;
     TStream& operator=(const TStream&) = delete;
 
-    // Client side: resolves host, connects within timeoutMs and shakes hands.
+    // Client side: resolves host, connects within timeoutMs and shakes hands. The server's
+    // certificate must chain to a trusted one and name `host` (a DNS name or an IP address).
     static std::unique_ptr<TStream> Connect(const QString& host, uint16_t port, const TTlsOptions& tls,
                                             int timeoutMs = 5000);
     // Server side: takes an accepted socket and shakes hands (throws on a failed handshake or

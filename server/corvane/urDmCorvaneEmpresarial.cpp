@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/ServerConfig.h"
 #include "server/LibEscopoEmpresa.h"
 #include "server/LibLoginServidor.h"
@@ -81,6 +82,10 @@ TLoginResult TRDMCorvaneEmpresarial::Login(const QString& user, const QString& p
             }
         }
         return r;
+    } catch (const EDatabaseError& e) {
+        // the attachment itself failed: the password was never checked
+        if (!db_->Connected()) return LoginBancoNaoAberto(e);
+        return {false, 0, e.Message()};
     } catch (const Exception& e) {
         return {false, 0, e.Message()};
     } catch (const std::exception& e) {

@@ -723,6 +723,20 @@ TEST_F(MenuPrincipal, SistemaTerminandoNaoInicializa) {
     EXPECT_FALSE(chamou);
 }
 
+// The server's queries right after the login fail (its reading user missing): each failure is
+// told and the menu comes up all the same, instead of the program ending.
+TEST_F(MenuPrincipal, ConsultasQueFalhamDepoisDoLoginViramMensagens) {
+    Ambiente->PkEmpresa = 1;
+    form = std::make_unique<TFMenuPrincipalLumetra>();
+    form->Dados.AtualizaConfigFinan = []() -> TConfigFinanMenu {
+        throw Exception(u"Consulta recusada: usuário de leitura inexistente."_s);
+    };
+    form->Dados.AbreAlertas = [](TClientDataSet&, int, int) { throw Exception(u"Alertas indisponíveis."_s); };
+    EXPECT_NO_THROW(form->ExecutaInicializacao());
+    EXPECT_EQ(mensagens, (std::vector<QString>{u"Consulta recusada: usuário de leitura inexistente."_s,
+                                               u"Alertas indisponíveis."_s}));
+}
+
 TEST_F(MenuPrincipal, ErroDaAberturaViraMensagem) {
     RegistraTodas();
     RegistraAbertura(u"AbreCadBancos"_s, [](QWidget*, const QVariantList&) -> QVariant {

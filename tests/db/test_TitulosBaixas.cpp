@@ -491,6 +491,13 @@ TEST_F(TitulosBaixasTest, ParcelaForaDeAbertoOuAlteradaERecusada) {
             u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
             "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, BAIXATOTAL) values (9002, 9002, 90011, 0, 0, 0, 'N')"_s),
         u"A parcela T9001/1 está na situação Liquidado e não admite baixa."_s);
+    // an instalment deleted after the user looked it up: said so, not "altered" with no name
+    EXPECT_EQ(
+        Recusa(
+            *tr_,
+            u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+            "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, BAIXATOTAL) values (9003, 9002, 99999, 10, 10, 10, 'N')"_s),
+        u"A parcela a baixar não existe mais: foi excluída por outro usuário. Consulte os títulos novamente."_s);
 }
 
 // Open value and settlement occurrences are the database's once the instalment has paid rows.

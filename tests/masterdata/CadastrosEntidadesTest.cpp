@@ -358,6 +358,43 @@ TEST_F(Cadastros, RegiaoComCodigoJaUsadoNaEmpresaRecusada) {
               1);
 }
 
+// The server stopped while a region was being typed: saving (Alt+G) checks the code on the
+// server, which is out of reach; the user reads why, the form stays in its inclusion with what
+// was typed, and once the server is back the button saves it.
+TEST_F(Cadastros, RegiaoGravaDepoisQueOServidorVolta) {
+    auto f = Abre<TCadRegiao>();
+    MostraJanela(*f);
+    QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    Digita(f->DbENCodRegiao, u"7"_s);
+    QTest::keyClick(f->DbENCodRegiao, Qt::Key_Tab);
+    Digita(f->DbECDescricao, u"CENTRO OESTE"_s);
+    s_->ParaHost();
+    Textos.clear();
+    QTest::keyClick(f->DbECDescricao, Qt::Key_G, Qt::AltModifier);
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_TRUE(Textos[0].startsWith(u"Conexão encerrada"_s) || Textos[0].startsWith(u"Não foi possível conectar"_s))
+        << Textos[0].toStdString();
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->DbECDescricao->text(), u"CENTRO OESTE"_s);
+    EXPECT_EQ(f->cds()->FieldByName(u"CODREGIAO")->AsInteger(), 7);
+    // a second try while the server is still down says the same kind of thing
+    Textos.clear();
+    QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_TRUE(Textos[0].startsWith(u"Não foi possível conectar"_s)) << Textos[0].toStdString();
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+
+    s_->ReiniciaHost();
+    Textos.clear();
+    QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta("select count(*) from REGIAO where CODREGIAO = 7 and DESCRICAO = 'CENTRO OESTE' and "
+                    "FK_EMPRESAS = 1"),
+              1);
+}
+
 // Two stations saving the same code at once: both pass the toolbar's test, the database keeps the
 // first and refuses the second with the system's duplicate message, naming the code first.
 TEST_F(Cadastros, DuasEstacoesGravandoOMesmoCodigo) {

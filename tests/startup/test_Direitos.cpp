@@ -4,6 +4,7 @@
 #include "client/LibFuncoesSeguranca.h"
 #include "framework/LibAmbiente.h"
 #include "platform/core/Exceptions.h"
+#include "platform/remote/Transport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,6 +26,7 @@ protected:
         DadosSeguranca().LeDireitosForm = [this](int sistema, int usuario, const QString& form) {
             EXPECT_EQ(sistema, 3);
             Lidos << u"%1:%2"_s.arg(usuario).arg(form);
+            if (ServidorFora) throw ERemoteLinkError(u"Não foi possível conectar a 127.0.0.1:211 (Connection refused)"_s);
             if (!ErroLeitura.isEmpty()) throw Exception(ErroLeitura);
             TDireitosForm d;
             if (usuario == 41) d.Acesso = true;            // may open, nothing else
@@ -60,6 +62,7 @@ protected:
     QStringList Lidos;
     QStringList Autorizantes;
     QString ErroLeitura;
+    bool ServidorFora = false;
 };
 
 TEST_F(Direitos, DireitoDoUsuarioConcedidoSemPerguntar) {
@@ -113,6 +116,24 @@ TEST_F(Direitos, ErrosAoLerOsDireitosDaTela) {
         EXPECT_FALSE(a || i || al || e || im);
         EXPECT_EQ(TextosMensagens(), QStringList{QString::fromUtf8(c.mostrada)}) << c.erro;
     }
+}
+
+// The server gone while the user works: opening a form says the server is out of reach, not
+// that the form is missing from the rights nor that the user lacks the right (whose box would
+// offer an authorisation nobody could give now).
+TEST_F(Direitos, ServidorForaNaoPareceFaltaDeDireito) {
+    ServidorFora = true;
+    try {
+        VerificaDireito(u"CadPaises"_s, tdAcesso);
+        ADD_FAILURE() << "a falha da conexão não chegou a quem abriu a tela";
+    } catch (const ERemoteLinkError& e) {
+        EXPECT_EQ(e.Message(), u"Não foi possível conectar a 127.0.0.1:211 (Connection refused)"_s);
+    }
+    EXPECT_TRUE(TextosMensagens().isEmpty()) << TextosMensagens().join(u" | "_s).toStdString();
+    EXPECT_TRUE(FormsVistos.isEmpty());
+    // once the server is back the rights are read again
+    ServidorFora = false;
+    EXPECT_TRUE(VerificaDireito(u"CadPaises"_s, tdAcesso));
 }
 
 TEST_F(Direitos, SemConexaoNadaEhConcedido) {

@@ -128,6 +128,26 @@ TEST_F(ComServidor, FalhaNaConexaoNaoTermina) {
     EXPECT_TRUE(FormsVistos.isEmpty());
 }
 
+// A secure link refused keeps the question and says why below it, so the user knows what to
+// correct: here the trusted certificate named in the configuration does not exist.
+TEST_F(ComServidor, FalhaDoCertificadoDizOMotivoNaPergunta) {
+    GravaIni(u"Server"_s, u"IpServer"_s, u"127.0.0.1"_s);
+    GravaIni(u"Server"_s, u"PortaServer"_s, QString::number(servidor->Porta()));
+    const QString ausente = Pasta->filePath(u"servidor-ausente.pem"_s);
+    TTlsOptions tls;
+    tls.TrustedCertificateFile = ausente;
+    DefineTlsCliente(tls);
+    TFMenuPrincipalLumetra form;
+    RespostasMensagem = {7};
+    EXPECT_FALSE(InicializaSistema(&form));
+    ASSERT_EQ(Mensagens.size(), 1);
+    EXPECT_EQ(Mensagens[0].Texto,
+              u"Lumetra - Versão 2.50.000\r\nOcorreu um erro na conexão com o Servidor. Deseja verificar "
+              "configuração ?\r\nO arquivo do certificado confiável não foi encontrado: "_s +
+                  ausente);
+    EXPECT_EQ(Mensagens[0].Tipo, 3);
+}
+
 TEST_F(ComServidor, ConfiguracaoEmBrancoPedeOServidorEOMenuSobeDepoisDoLogin) {
     DefineArquivoPrograma(Pasta->filePath(u"LumetraTelaPrincipal"_s));
     GravaIni(u"Client"_s, u"EmpresaSelecionada"_s, u"1"_s);

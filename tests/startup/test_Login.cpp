@@ -7,6 +7,7 @@
 #include "client/FLibSenhaEntrada.h"
 #include "framework/LibAmbiente.h"
 #include "platform/core/Exceptions.h"
+#include "platform/remote/Protocol.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -94,6 +95,46 @@ TEST_F(Login, OutroErroDoServidorViraMensagemPadrao) {
     Digita(u"X"_s, u"Y"_s);
     EXPECT_FALSE(AbreLoginSistema(nullptr, true));
     EXPECT_EQ(TextosMensagens(), QStringList{u"Usuário/Senha não cadastrado."_s});
+}
+
+// A password the server could not check (its database would not open) is no wrong guess: the
+// user reads what happened and the right password goes through once the database opens.
+TEST_F(Login, BancoQueNaoAbreNaoContaTentativa) {
+    const QString banco = QString::fromUtf16(kBancoDadosNaoAberto) +
+                          u": o arquivo está em uso exclusivo por outro programa."_s;
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSenhaEntrada&>(d);
+        MensagemServidor = banco;
+        for (int i = 0; i < 12; ++i) {
+            f.EdNomeUsuario->setText(u"DEMO"_s);
+            f.EdSenha->setText(u"OUTRA"_s);
+            f.BtnOk->click();
+        }
+        EXPECT_FALSE(f.LoginAceito);
+        f.EdSenha->setText(u"DEMO"_s);
+        f.BtnOk->click();
+        return f.result();
+    });
+    Ambiente->PkEmpresa = 5;
+    EXPECT_TRUE(AbreLoginSistema(nullptr, true));
+    EXPECT_EQ(TentativasLogin, 0);
+    EXPECT_EQ(TextosMensagens(), QStringList(12, banco));
+    EXPECT_EQ(Ambiente->PkUsuario, 41);
+}
+
+// The company is read through the server's generic queries right after the password; when that
+// read fails (the server's reading user missing) the user is told, stays at the login, and no
+// guess is counted.
+TEST_F(Login, LeituraDaEmpresaQueFalhaAvisaEFicaNoLogin) {
+    Ambiente->PkEmpresa = 5;
+    DadosSeguranca().CarregaDadosEmpresa = [] {
+        throw ERemoteError(u"O usuário de leitura do banco de dados não foi aceito."_s);
+    };
+    Digita(u"DEMO"_s, u"DEMO"_s);
+    EXPECT_FALSE(AbreLoginSistema(nullptr, true));
+    EXPECT_EQ(TextosMensagens(), QStringList{u"O usuário de leitura do banco de dados não foi aceito."_s});
+    EXPECT_EQ(TentativasLogin, 0);
+    EXPECT_EQ(Ambiente->PkUsuario, 0);
 }
 
 TEST_F(Login, DecimaFalhaDaExecucaoFechaSoNaInicializacao) {

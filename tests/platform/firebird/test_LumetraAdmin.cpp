@@ -8,6 +8,7 @@
 #include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/support/ModeloBanco.h"
+#include "tests/support/ServidorFirebird.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +16,9 @@
 #include <QHash>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -133,6 +137,64 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: "_s)) << r.err.toStdString();
     }
+}
+
+// A port of 127.0.0.1 where nobody listens (bound a moment ago and let go).
+int ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+QString WriteConfig(const QTemporaryDir& dir, const QString& database, const QString& user = {},
+                    const QString& password = {}) {
+    const QString file = dir.filePath(u"ServerLumetra.ini"_s);
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    QString text = u"[Server]\r\nServerName=%1\r\n"_s.arg(database);
+    if (!user.isEmpty()) text += u"UserName=%1\r\nPassword=%2\r\n"_s.arg(user, password);
+    f.write(text.toUtf8());
+    return file;
+}
+
+// A database that cannot be opened is told in Portuguese with the setting of the configuration
+// file to check, not with the engine's English text.
+TEST(LumetraAdminUsageTest, UnopenableDatabaseNamesTheSettingToFix) {
+    fbtest::EnsureLockFolder();
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"nao-existe.fdb"_s);
+    QString ini = WriteConfig(dir, missing);
+    Result r = RunAdmin({u"list-users"_s, u"-c"_s, ini});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.trimmed(), u"lumetra-admin: O banco de dados %1 não existe: confira a chave ServerName da "
+                               "seção [Server] de %2."_s.arg(missing, ini));
+
+    const QString remote = u"127.0.0.1/%1:/dados/BANCO.FDB"_s.arg(ClosedPort());
+    ini = WriteConfig(dir, remote);
+    r = RunAdmin({u"list-users"_s, u"-c"_s, ini});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.trimmed(),
+              u"lumetra-admin: O servidor de banco de dados de %1 não responde: confira se ele está no ar e o "
+              "nome, a porta e o caminho (servidor/porta:caminho) na chave ServerName da seção [Server] de "
+              "%2."_s.arg(remote, ini));
+}
+
+TEST(LumetraAdminUsageTest, WrongDatabasePasswordNamesTheKeys) {
+    REQUER_SERVIDOR_FIREBIRD();
+    servidorfb::TServidorFirebird server;
+    QTemporaryDir dir;
+    const QString ini = WriteConfig(dir, server.Conexao(u"banco.fdb"_s), server.Usuario(), u"errada"_s);
+    const Result r = RunAdmin({u"list-users"_s, u"-c"_s, ini});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.trimmed(), u"lumetra-admin: O servidor de banco de dados recusou o usuário %1 ou a sua "
+                               "senha: confira as chaves UserName e Password da seção [Server] de %2."_s.arg(
+                                   server.Usuario(), ini));
 }
 
 TEST(LumetraAdminUsageTest, HelpSaysHowToListTheForms) {

@@ -67,6 +67,13 @@ public:
         // "lenta": a user whose password takes as long to check as a slow hash.
         const bool lenta = user.compare(QLatin1String("lenta"), Qt::CaseInsensitive) == 0;
         if (lenta) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // "sembanco": a check that could not be made, as when the database would not open.
+        if (user.compare(QLatin1String("sembanco"), Qt::CaseInsensitive) == 0) {
+            TLoginResult r(false, 0, u"O banco de dados não pôde ser aberto: veja o registro do servidor."_s);
+            r.NotChecked = true;
+            r.Detail = u"arquivo /dados/BANCO.FDB ocupado"_s;
+            return r;
+        }
         if ((lenta || user.compare(QLatin1String("ana"), Qt::CaseInsensitive) == 0) &&
             password == QLatin1String("segredo")) {
             Session()->Autenticado = true;
@@ -161,6 +168,8 @@ TServidorLumetra::TServidorLumetra() {
     host_ = std::make_unique<TSocketServerHost>(o);
     host_->Log = [](const QString&) {};
     host_->Start();
+    opcoes_ = o;
+    opcoes_.Port = host_->Port();
     conexao_.Address = u"127.0.0.1"_s;
     conexao_.Port = host_->Port();
     conexao_.ServerName = u"serverlumetra.RDMLUMETRA"_s;
@@ -177,6 +186,17 @@ TServidorLumetra::~TServidorLumetra() {
     if (auto remove = reinterpret_cast<void (*)(const char*)>(dlsym(lib_, "TesteRemoveBanco")))
         remove(dir_.filePath(u"teste.fdb"_s).toLocal8Bit().constData());
     // The library stays loaded: the host's handle and ours share it for the whole program.
+}
+
+void TServidorLumetra::ParaHost() {
+    host_->Stop();
+}
+
+void TServidorLumetra::ReiniciaHost() {
+    host_->Stop();
+    host_ = std::make_unique<TSocketServerHost>(opcoes_);
+    host_->Log = [](const QString&) {};
+    host_->Start();
 }
 
 int TServidorLumetra::Conta(const char* sql) {

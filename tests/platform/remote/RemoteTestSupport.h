@@ -56,8 +56,13 @@ public:
     uint16_t Porta() const { return host_->Port(); }
     // First column of the first row of a query on the server's database.
     int Conta(const char* sql);
+    // Stops the host, every connection with it, as when the server program is stopped.
+    void ParaHost();
+    // Starts the host again on the same port and database (the server program restarted).
+    void ReiniciaHost();
 
 private:
+    THostOptions opcoes_;
     QTemporaryDir lock_;
     QTemporaryDir dir_;
     void* lib_ = nullptr;

@@ -415,6 +415,32 @@ TEST(Host, StopDoesNotWaitForLoginDelays) {
     attempt.join();
 }
 
+// Logins whose password could not be checked (the database would not open) are no guesses: the
+// host logs their cause and makes no later login of the address wait for them.
+TEST(Host, LoginsNotCheckedAreNotCountedAsGuesses) {
+    THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) {
+        o.LoginDelayBaseMs = 20000;
+        o.LoginDelayMaxMs = 20000;
+    });
+    auto c = f.NewConnection();
+    for (int i = 0; i < 3; ++i) {
+        try {
+            c->Login(u"sembanco"_s, u"segredo"_s);
+            ADD_FAILURE() << "entrou sem verificação";
+        } catch (const ERemoteError& e) {
+            EXPECT_EQ(e.Message(), u"O banco de dados não pôde ser aberto: veja o registro do servidor."_s);
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(c->Login(u"ana"_s, u"segredo"_s), 42);
+    EXPECT_LT(t.elapsed(), 3000); // a counted failure would have made it wait 20 s
+    const QString log = f.LogLines().join(u'\n');
+    EXPECT_TRUE(log.contains(u"login de sembanco de 127.0.0.1 não verificado: arquivo /dados/BANCO.FDB ocupado"_s))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(u"login recusado"_s)) << log.toStdString();
+}
+
 TEST(Host, LoginTimeCountsFromTheAcceptHoweverSlowlyBytesCome) {
     THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) { o.LoginTimeoutMs = 1000; });
     TTlsOptions plain;

@@ -55,7 +55,10 @@ TServidorTeste::TServidorTeste(bool comIni) {
     h.LoginDelayBaseMs = 20;
     h.LoginDelayMaxMs = 100;
     host_ = std::make_unique<TSocketServerHost>(h);
-    host_->Log = [](const QString&) {};
+    host_->Log = [registro = registro_, mutex = registroMutex_](const QString& linha) {
+        QMutexLocker trava(mutex.get());
+        registro->append(linha);
+    };
     host_->AddInProcessServer(u"libServerLumetra.so"_s, &GetClassObjectLumetra, &ServidorParando);
     host_->Start();
 }
@@ -68,6 +71,11 @@ void TServidorTeste::AcrescentaServidor(const TComServer& servidor, const QStrin
 
 int TServidorTeste::Porta() const {
     return host_->Port();
+}
+
+QStringList TServidorTeste::RegistroHost() const {
+    QMutexLocker trava(registroMutex_.get());
+    return *registro_;
 }
 
 int TServidorTeste::Conexoes() const {

@@ -5,6 +5,8 @@
 #include "platform/firebird/Fwd.h"
 #include "platform/remote/RemoteServer.h"
 #include "platform/remote/SocketServerHost.h"
+#include <QMutex>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -38,12 +40,16 @@ public:
     int Porta() const;
     // Connections the host serves now (their threads still running).
     int Conexoes() const;
+    // The lines the host wrote to its log so far.
+    QStringList RegistroHost() const;
 
 private:
     QTemporaryDir dir_;
     QString banco_;
     std::unique_ptr<TCvDataBase> anexo_;
     std::unique_ptr<TSocketServerHost> host_;
+    std::shared_ptr<QStringList> registro_ = std::make_shared<QStringList>();
+    std::shared_ptr<QMutex> registroMutex_ = std::make_shared<QMutex>();
 };
 
 } // namespace servertest

@@ -12,6 +12,7 @@
 #include "server/ModulosLumetra.h"
 #include "server/ProviderPacket.h"
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMutex>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -140,6 +141,30 @@ TEST_F(LoginServidor, MesmaVerificacaoParaQualquerNome) {
     EXPECT_EQ(Entra(u"maria"_s, u"certa1"_s), u"(entrou)"_s);
     EXPECT_EQ(VerificacoesSenha(), antes + 1);
     EXPECT_EQ(FalhasLoginUsuario(u"MARIA"_s, kLocal), 0);
+}
+
+// A database the server cannot open is no wrong password: the user reads what happened, the
+// host's log keeps the engine's cause, and neither throttle counts a guess, so the first login
+// once the database is back goes through at once.
+TEST_F(LoginServidor, BancoQueNaoAbreNaoEhSenhaErrada) {
+    const QString pasta = QFileInfo(servidor_->CaminhoBanco()).absolutePath();
+    EscreveIniTeste(pasta, pasta + u"/nao-existe/BANCO.FDB"_s);
+    for (int vez = 0; vez < 3; ++vez) {
+        const QString msg = Entra(u"MARIA"_s, u"Certa1"_s);
+        EXPECT_EQ(msg, QString::fromUtf16(kBancoDadosNaoAberto) +
+                           u": o arquivo não foi encontrado ou não é um banco de dados (chave ServerName da "
+                           "seção [Server] de ServerLumetra.ini)."_s);
+    }
+    EXPECT_EQ(FalhasLoginUsuario(u"MARIA"_s, kLocal), 0);
+    EXPECT_EQ(ThrottleSenhas().AddressFailures(kLocal), 0);
+    const QString registro = servidor_->RegistroHost().join(u'\n');
+    EXPECT_TRUE(registro.contains(u"não verificado"_s)) << registro.toStdString();
+    EXPECT_TRUE(registro.contains(u"nao-existe/BANCO.FDB"_s)) << registro.toStdString();
+    EXPECT_FALSE(registro.contains(u"login recusado"_s)) << registro.toStdString();
+
+    EscreveIniTeste(pasta, servidor_->CaminhoBanco());
+    EXPECT_EQ(Entra(u"MARIA"_s, u"Certa1"_s), u"(entrou)"_s);
+    EXPECT_TRUE(esperas_.isEmpty());
 }
 
 TEST_F(LoginServidor, NomeOuSenhaLongosRecusadosAntesDeConsultar) {

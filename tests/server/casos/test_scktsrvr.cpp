@@ -88,7 +88,8 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
                u"ec"_s, u"-pkeyopt"_s,
                u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s,
                u"-keyout"_s, key, u"-out"_s, cert, u"-days"_s,
-               u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
+               u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
+               u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s});
     ASSERT_TRUE(gen.waitForFinished(20000));
     const QString reg = dir.filePath(u"registry.ini"_s);
     ASSERT_EQ(Executa({u"--registry"_s, reg, u"--register"_s, kBiblioteca}), 0);
@@ -124,22 +125,24 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
         }
     }
     ASSERT_TRUE(aberta);
-    // The users' check of the library: the configured database does not exist, so no one gets in.
+    // The users' check of the library: the configured database does not exist, so no one gets in,
+    // and the user is told it is the database, not the password.
     try {
         c.Login(u"ana"_s, u"senha-que-nao-se-registra"_s);
         FAIL() << "logged in without a users' check";
     } catch (const ERemoteError& e) {
-        EXPECT_FALSE(e.Message().isEmpty());
+        EXPECT_TRUE(e.Message().startsWith(u"O banco de dados não pôde ser aberto: "_s)) << e.Message().toStdString();
     }
     host.terminate();
     ASSERT_TRUE(host.waitForFinished(5000));
     EXPECT_EQ(host.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError())
-                    .contains(u"login recusado para ana"_s));
+                    .contains(u"login de ana de 127.0.0.1 não verificado"_s));
     const QStringList linhas = LinhasDoLog(log);
     const QString todas = linhas.join(u'\n');
     EXPECT_TRUE(todas.contains(u"escutando em 127.0.0.1"_s)) << todas.toStdString();
-    EXPECT_TRUE(todas.contains(u"login recusado para ana"_s)) << todas.toStdString();
+    EXPECT_TRUE(todas.contains(u"login de ana de 127.0.0.1 não verificado"_s)) << todas.toStdString();
+    EXPECT_TRUE(todas.contains(u"nao-existe.fdb"_s)) << todas.toStdString(); // the cause, for the administrator
     EXPECT_FALSE(todas.contains(u"senha-que-nao-se-registra"_s));
     for (const QString& l : linhas)
         EXPECT_TRUE(Carimbada(l)) << l.toStdString();

@@ -125,6 +125,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"048_planos_cheques_cache", {"sql/138_planos_baixas.sql", "sql/139_baixas_conferidas_confirmacao.sql"}, PodeRodarDeNovo(), {}, true},
     {"049_cobranca_digitos_juros", {"atualizacao/049_cobranca_digitos_juros.sql"}, PodeRodarDeNovo(), {}, false, "RecalculaDigitosBoletos"},
     {"050_abatimento_apropriacoes", {"sql/107_ciclo_parcelas.sql", "atualizacao/050_abatimento_apropriacoes.sql"}, PodeRodarDeNovo(), {}},
+    {"051_parcela_excluida_baixa", {"sql/138_planos_baixas.sql", "atualizacao/051_parcela_excluida_baixa.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -12,21 +12,21 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr QChar Branco = QLatin1Char(' ');
+constexpr QChar EspacoJust = QLatin1Char(' ');
 }
 
 int PosUltimoBranco(QStringView Texto) {
-    return int(Texto.lastIndexOf(Branco)) + 1;
+    return int(Texto.lastIndexOf(EspacoJust)) + 1;
 }
 
 int ContaBrancos(QStringView Texto) {
-    return int(Texto.count(Branco));
+    return int(Texto.count(EspacoJust));
 }
 
 void PosicoesBrancos(std::span<int> Posicoes, QStringView Texto) {
     size_t n = 0;
     for (qsizetype i = 0; i < Texto.size() && n < Posicoes.size(); ++i)
-        if (Texto[i] == Branco) Posicoes[n++] = int(i) + 1;
+        if (Texto[i] == EspacoJust) Posicoes[n++] = int(i) + 1;
 }
 
 QString JustificaLinha(const QString& Linha, uint16_t Largura) {
@@ -43,7 +43,7 @@ QString JustificaLinha(const QString& Linha, uint16_t Largura) {
     }
     // Right to left, so that the positions still to be used stay valid.
     for (int i = std::min(n, falta) - 1; i >= 0; --i) {
-        l.insert(posicoes[size_t(i)] - 1, QString(q + (r > 0 ? 1 : 0), Branco));
+        l.insert(posicoes[size_t(i)] - 1, QString(q + (r > 0 ? 1 : 0), EspacoJust));
         --r;
     }
     return l;
@@ -69,8 +69,8 @@ void JustificaTexto(const QString& Texto, uint16_t Largura, TArrayString& Linhas
             QString linha;
             if (paragrafo.size() > largura) {
                 const QString cabeca = paragrafo.left(largura + 1);
-                const qsizetype ultimoBranco = cabeca.lastIndexOf(Branco);
-                if (cabeca.back() == Branco) {
+                const qsizetype ultimoBranco = cabeca.lastIndexOf(EspacoJust);
+                if (cabeca.back() == EspacoJust) {
                     // The words end exactly at the column's edge: a full line as it is. The blank
                     // that follows is not part of it, so the line never overruns the column.
                     linha = paragrafo.left(largura);

@@ -63,7 +63,7 @@ EDatabaseError ErrorFromStatus(Firebird::IStatus* status, const QString& context
     // whoever reads the log.
     if (discoCheio || message.contains(QLatin1String("No space left on device")))
         message = u"O disco do banco de dados está cheio: a gravação foi recusada. Libere espaço "
-                  "no disco e tente novamente; as consultas continuam funcionando.\n"_s + message;
+                  "no disco e tente novamente.\n"_s + message;
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
     return EDatabaseError(message, sqlCode, std::move(codes), QByteArray(state));
 }

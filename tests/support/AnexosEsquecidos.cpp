@@ -16,9 +16,11 @@ QString DescribeLiveHandles(const TLiveHandles& h) __attribute__((weak));
 
 namespace {
 
-class TAnexosEsquecidos : public ::testing::Environment {
+// Looks once every environment of the program has been torn down (an environment may close a
+// database shared by all the tests), before the program's result is decided.
+class TAnexosEsquecidos : public ::testing::EmptyTestEventListener {
 public:
-    void TearDown() override {
+    void OnEnvironmentsTearDownEnd(const ::testing::UnitTest&) override {
         if (fb::LiveHandles == nullptr || fb::DescribeLiveHandles == nullptr) return;
         const fb::TLiveHandles vivos = fb::LiveHandles();
         if (!vivos.None())
@@ -27,8 +29,10 @@ public:
     }
 };
 
-// gtest takes the environment and deletes it at the end.
-[[maybe_unused]] ::testing::Environment* const g_anexosEsquecidos =
-    ::testing::AddGlobalTestEnvironment(new TAnexosEsquecidos);
+// gtest takes the listener and deletes it at the end.
+[[maybe_unused]] const bool g_anexosEsquecidos = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TAnexosEsquecidos);
+    return true;
+}();
 
 } // namespace

@@ -224,6 +224,7 @@ function(lumetra_test target)
   if(LUMETRA_SANITIZE)
     target_link_libraries(${target} PRIVATE test_opcoes_sanitizador)
   endif()
+  target_link_libraries(${target} PRIVATE test_anexos_esquecidos)
   target_compile_definitions(${target} PRIVATE
     LUMETRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LUMETRA_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -2,10 +2,13 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/Attachments.h"
+#include "platform/firebird/LiveHandles.h"
 #include "platform/remote/RemoteDataModule.h"
 #include "server/LibLoginServidor.h"
 #include <QDebug>
 #include <dlfcn.h>
+
+using namespace Qt::StringLiterals;
 
 QString CaminhoDaBiblioteca(const void* simbolo) {
     Dl_info info{};
@@ -35,5 +38,11 @@ void ServidorParando(int parando) noexcept {
         fb::CancelAllOperations();
     } else {
         ThrottleSenhas().Reopen();
+        // Called once every connection has ended: whatever the library still holds of the
+        // database was forgotten by someone (each connection closes its own), and is noted in
+        // the log so that it is found.
+        const fb::TLiveHandles vivos = fb::LiveHandles();
+        if (!vivos.None())
+            qWarning().noquote() << u"ao parar, ficaram abertos no processo: "_s + fb::DescribeLiveHandles(vivos);
     }
 }

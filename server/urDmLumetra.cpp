@@ -58,10 +58,8 @@ void AcrescentaFormsDoPrograma(TCvDataBase& db) {
 TrDmLumetra::TrDmLumetra()
     : db_(std::make_shared<TCvDataBase>()), dbLeitura_(std::make_shared<TCvDataBase>()) {
     Name = u"rDmLumetra"_s;
-    // The host may be told where its configuration lives; otherwise it sits beside the host.
-    const QString pasta = qEnvironmentVariable("LUMETRA_PASTA_CONFIGURACAO");
-    if (!pasta.isEmpty()) DefinePastaExecutavel(pasta);
-    DefineArquivoIni(u"ServerLumetra.ini"_s);
+    // The configuration file the host was given (--ini); ServerLumetra.ini beside the host otherwise.
+    DefineArquivoIniDoHospedeiro(u"ServerLumetra.ini"_s);
     ConfiguraBancoDados(u"Server"_s, *db_, false);
     ConfiguraBancoLeitura(u"Server"_s, *dbLeitura_);
 }

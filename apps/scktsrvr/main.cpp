@@ -11,6 +11,7 @@
 // the date and time.
 // Also registers and unregisters server libraries:
 //   scktsrvr --register /path/libServerLumetra.so     scktsrvr --unregister <same>
+#include "platform/core/DatabaseLockFolder.h"
 #include "platform/core/HeapTuning.h"
 #include "platform/core/IniFile.h"
 #include "platform/remote/HostLog.h"
@@ -19,6 +20,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
@@ -62,6 +64,8 @@ void RegistraMensagem(QtMsgType, const QMessageLogContext&, const QString& texto
 
 int main(int argc, char** argv) {
     AjustaAlocadorParaGrandesDados();
+    // Before any thread: the embedded database engine's lock tables, off the data disk.
+    PrepareDatabaseLockFolder();
     // SIGINT and SIGTERM are taken by this thread alone (sigwait below): every thread started
     // later inherits the blocked mask, so no handler runs on another thread. The database client
     // library would otherwise start its own shutdown on such a signal while this program exits,
@@ -118,8 +122,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The server library reads its own configuration file from the same folder.
-    qputenv("LUMETRA_PASTA_CONFIGURACAO", QFileInfo(ini).absolutePath().toLocal8Bit());
+    // The server library reads the same configuration file (its [Server] and [Correio] sections):
+    // two hosts configured in one folder each serve the database of their own file.
+    qputenv("LUMETRA_ARQUIVO_CONFIGURACAO", QFile::encodeName(ini));
+    qputenv("LUMETRA_PASTA_CONFIGURACAO", QFile::encodeName(QFileInfo(ini).absolutePath()));
 
     THostOptions o;
     o.Address = config.ReadString(secao, u"Endereco", u"0.0.0.0"_s);

@@ -15,6 +15,7 @@ void CreateDatabase(const QString& connectionString, const NewDatabaseOptions& o
     dpb.Int(isc_dpb_sql_dialect, 3);
     dpb.Int(isc_dpb_force_write, options.forcedWrites ? 1 : 0);
     if (options.pageBuffers > 0) dpb.Int(isc_dpb_set_page_buffers, options.pageBuffers);
+    fbi::AddEmbeddedSettings(dpb, connectionString);
     fbi::Status st;
     Firebird::IAttachment* a =
         fbi::Provider()->createDatabase(&st, connectionString.toUtf8().constData(), dpb.Size(), dpb.Data());
@@ -34,6 +35,7 @@ Firebird::IAttachment* Attach(const QString& connectionString, const QString& us
     dpb.Str(isc_dpb_lc_ctype, "UTF8");
     if (forceWrite >= 0) dpb.Int(isc_dpb_force_write, forceWrite);
     if (pageBuffers > 0) dpb.Int(isc_dpb_set_page_buffers, pageBuffers);
+    fbi::AddEmbeddedSettings(dpb, connectionString);
     fbi::Status st;
     Firebird::IAttachment* a =
         fbi::Provider()->attachDatabase(&st, connectionString.toUtf8().constData(), dpb.Size(), dpb.Data());

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/Attachments.h"
 #include "platform/firebird/FbInternal.h"
+#include "platform/firebird/LiveHandles.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 
@@ -115,6 +116,7 @@ void TCvDataBase::Open() {
     base.Byte(isc_dpb_version1);
     base.Str(isc_dpb_lc_ctype, fbi::ConnectionCharSet); // see FbInternal.h
     base.Int(isc_dpb_sql_dialect, 3);
+    fbi::AddEmbeddedSettings(base, databaseName_);
     for (const QString& line : params_) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
@@ -162,6 +164,7 @@ void TCvDataBase::Open() {
         attachment_ = attach(false);
         forceWriteSent_ = false;
     }
+    detail::CountAttachment(1);
     detail::RegisterAttachment(this);
 }
 
@@ -178,9 +181,11 @@ void TCvDataBase::Close() {
         // Detach failed (network gone): drop the handle anyway.
         attachment_->release();
         attachment_ = nullptr;
+        detail::CountAttachment(-1);
         st.Check();
     }
     attachment_ = nullptr;
+    detail::CountAttachment(-1);
 }
 
 void TCvDataBase::DropDatabase() {
@@ -194,6 +199,7 @@ void TCvDataBase::DropDatabase() {
     a->dropDatabase(&st);
     st.Check();
     attachment_ = nullptr;
+    detail::CountAttachment(-1);
 }
 
 bool TCvDataBase::ForcedWrites() {

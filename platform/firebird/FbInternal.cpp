@@ -1,7 +1,11 @@
 #include "platform/firebird/FbInternal.h"
 
+#include "platform/core/DatabaseLockFolder.h"
 #include "platform/core/TextCodec.h"
 
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -12,7 +16,12 @@ namespace fb {
 namespace fbi {
 
 Firebird::IMaster* Master() {
-    static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    // The embedded engine reads its lock folder when it first starts: it must be out of the data
+    // disk by then (programs set it first thing in main; this covers the others).
+    static Firebird::IMaster* master = [] {
+        PrepareDatabaseLockFolder();
+        return Firebird::fb_get_master_interface();
+    }();
     return master;
 }
 
@@ -32,6 +41,7 @@ EDatabaseError ErrorFromStatus(Firebird::IStatus* status, const QString& context
     Util()->formatStatus(text, sizeof text, status);
     const intptr_t* errors = status->getErrors();
     std::vector<intptr_t> codes;
+    bool discoCheio = false;
     for (const intptr_t* p = errors; *p != isc_arg_end;) {
         const intptr_t tag = *p++;
         const intptr_t value = *p++;
@@ -39,6 +49,8 @@ EDatabaseError ErrorFromStatus(Firebird::IStatus* status, const QString& context
             codes.push_back(value);
         else if (tag == isc_arg_cstring)
             ++p; // length, then pointer
+        else if (tag == isc_arg_unix && value == ENOSPC)
+            discoCheio = true;
     }
     const int sqlCode = int(isc_sqlcode(const_cast<ISC_STATUS*>(errors)));
     char state[8] = {};
@@ -46,6 +58,12 @@ EDatabaseError ErrorFromStatus(Firebird::IStatus* status, const QString& context
     // Messages come in the connection's set; names of objects inside them may come in the
     // metadata's UTF-8.
     QString message = DecodeUtf8OrWindows1252(QByteArrayView(text, qsizetype(std::strlen(text)))).trimmed();
+    // A full disk under the database (the server's message may come as text only): the write is
+    // refused and the user is told why in words he can act on; the engine's text follows for
+    // whoever reads the log.
+    if (discoCheio || message.contains(QLatin1String("No space left on device")))
+        message = u"O disco do banco de dados está cheio: a gravação foi recusada. Libere espaço "
+                  "no disco e tente novamente.\n"_s + message;
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
     return EDatabaseError(message, sqlCode, std::move(codes), QByteArray(state));
 }
@@ -62,6 +80,31 @@ void Status::Check(const QString& context) {
         wrapper_.init();
         throw e;
     }
+}
+
+bool IsLocalDatabase(QStringView connectionString) {
+    const QStringView nome = connectionString.trimmed();
+    if (nome.contains(u"://")) return false;
+    // An absolute path is a file even with a colon in a name ("/dados/a:b.fdb"); otherwise a
+    // colon ends the server's part ("host:", "host/port:").
+    return nome.startsWith(QLatin1Char('/')) || !nome.contains(QLatin1Char(':'));
+}
+
+void AddEmbeddedSettings(Pb& dpb, const QString& connectionString) {
+    if (!IsLocalDatabase(connectionString)) return;
+    QString caminho = connectionString.trimmed();
+    // The engine takes a relative file name from the current folder; an alias (a bare name of
+    // databases.conf) is left as it is.
+    const QFileInfo info(caminho);
+    if (info.isRelative() && (info.exists() || caminho.contains(QLatin1Char('/')) || caminho.contains(QLatin1Char('.'))))
+        caminho = info.absoluteFilePath();
+    // The value is quoted (a path may hold spaces or '#'); a path the quotes cannot hold, or too
+    // long for the parameter block, keeps the installation's security database.
+    if (caminho.contains(QLatin1Char('"')) || caminho.contains(QLatin1Char('\n')) || caminho.contains(QLatin1Char('\r')))
+        return;
+    const QByteArray config = "SecurityDatabase = \"" + caminho.toUtf8() + "\"";
+    if (config.size() > 255) return;
+    dpb.Str(isc_dpb_config, config);
 }
 
 void Pb::Str(unsigned char tag, const QByteArray& s) {

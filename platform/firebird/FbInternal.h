@@ -51,6 +51,18 @@ private:
     QByteArray data_;
 };
 
+// Whether a connection string names a file that this process opens through the embedded engine
+// ("/dados/LUMETRA.FDB", an alias) rather than a database of a server ("host:path",
+// "host/port:path", "inet://host/path").
+bool IsLocalDatabase(QStringView connectionString);
+
+// What an attachment through the embedded engine adds to its parameters: the database is its own
+// security database. Statements such as REVOKE ALL ON ALL reach the security database; the
+// machine's own (that of the Firebird server's installation) is held open by a running server,
+// and the embedded engine, being another engine instance, cannot lock it ("Database already
+// opened with engine instance, incompatible with current"). Nothing for a server's database.
+void AddEmbeddedSettings(Pb& dpb, const QString& connectionString);
+
 // Firebird DATE/TIME/TIMESTAMP <-> TDateTime (days since 30/12/1899).
 constexpr int DateOffset = 15018;           // ISC_DATE of 30/12/1899 (days since 17/11/1858)
 constexpr double TicksPerDay = 864000000.0; // ISC_TIME is in 1/10000 s

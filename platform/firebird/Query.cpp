@@ -4,6 +4,7 @@
 #include "platform/core/TextCodec.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/FbInternal.h"
+#include "platform/firebird/LiveHandles.h"
 #include "platform/firebird/Transaction.h"
 
 #include <array>
@@ -566,6 +567,7 @@ void TCvCustomQuery::Prepare() {
         Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     st.Check();
     statement_ = s;
+    detail::CountStatement(1);
     ++preparation_;
     statementType_ = StatementTypeOf(statement_->getType(st.get()));
     st.Check();
@@ -664,6 +666,7 @@ void TCvCustomQuery::Unprepare() {
         statement_->free(&st);
         if (st.Failed()) statement_->release();
         statement_ = nullptr;
+        detail::CountStatement(-1);
     }
     Release(outMeta_);
     fields_.clear();

@@ -44,6 +44,19 @@ QString ObtemArquivoIni() {
     return NomeArquivoIni();
 }
 
+void DefineArquivoIniDoHospedeiro(const QString& nomePadrao) {
+    const QString arquivo = qEnvironmentVariable("LUMETRA_ARQUIVO_CONFIGURACAO");
+    if (!arquivo.isEmpty()) {
+        const QFileInfo info(arquivo);
+        DefinePastaExecutavel(info.absolutePath());
+        DefineArquivoIni(info.fileName());
+        return;
+    }
+    const QString pasta = qEnvironmentVariable("LUMETRA_PASTA_CONFIGURACAO");
+    if (!pasta.isEmpty()) DefinePastaExecutavel(pasta);
+    DefineArquivoIni(nomePadrao);
+}
+
 void DefinePastaExecutavel(const QString& pasta) {
     PastaDefinida() = pasta;
 }

@@ -22,6 +22,13 @@ QString UsuarioLeituraBanco();
 void DefineArquivoIni(const QString& nome);
 QString ObtemArquivoIni();
 
+// The configuration file the hosting process was given: the host names it in
+// LUMETRA_ARQUIVO_CONFIGURACAO (its --ini), or only its folder in LUMETRA_PASTA_CONFIGURACAO, the
+// file then being `nomePadrao` there; without either, `nomePadrao` beside the host. Sets the folder
+// and the name that ConfiguraBancoDados reads. Two hosts configured in one folder
+// (ServerLumetra.ini and ServerLumetra-novo.ini) each read their own file.
+void DefineArquivoIniDoHospedeiro(const QString& nomePadrao);
+
 // Folder of the hosting executable, with a trailing separator. Tests may point it elsewhere
 // with DefinePastaExecutavel.
 QString PastaExecutavel();
@@ -43,6 +50,7 @@ void ConfiguraBancoLeitura(const QString& secao, TCvDataBase& banco);
 using fb::ConfiguraBancoDados;
 using fb::ConfiguraBancoLeitura;
 using fb::DefineArquivoIni;
+using fb::DefineArquivoIniDoHospedeiro;
 using fb::DefinePastaExecutavel;
 using fb::ObtemArquivoIni;
 using fb::PastaExecutavel;

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/Database.h"
 #include "platform/firebird/FbInternal.h"
+#include "platform/firebird/LiveHandles.h"
 #include "platform/firebird/Query.h"
 
 #include <algorithm>
@@ -106,6 +107,7 @@ void TCvTransaction::StartTransaction() {
     Firebird::ITransaction* t = a->startTransaction(&st, tpb.Size(), tpb.Data());
     st.Check();
     handle_ = t;
+    detail::CountTransaction(1);
 }
 
 void TCvTransaction::CloseQueries() {
@@ -127,6 +129,7 @@ void TCvTransaction::Commit() {
     handle_->commit(&st);
     st.Check(); // a failed commit leaves the transaction active: the caller decides
     handle_ = nullptr;
+    detail::CountTransaction(-1);
 }
 
 void TCvTransaction::CommitRetaining() {
@@ -145,9 +148,11 @@ void TCvTransaction::Rollback() {
         // A rollback that fails (connection lost) still ends the transaction for us.
         handle_->release();
         handle_ = nullptr;
+        detail::CountTransaction(-1);
         st.Check();
     }
     handle_ = nullptr;
+    detail::CountTransaction(-1);
 }
 
 void TCvTransaction::RollbackRetaining() {
@@ -164,6 +169,7 @@ void TCvTransaction::ForceRollback() {
     handle_->rollback(&st);
     if (st.Failed()) handle_->release();
     handle_ = nullptr;
+    detail::CountTransaction(-1);
 }
 
 void TCvTransaction::QueryOpened(TCvCustomQuery* q) {

@@ -33,10 +33,8 @@ const TFilhoCorvane kFilhos[] = {
 
 TRDMCorvaneEmpresarial::TRDMCorvaneEmpresarial() : db_(std::make_shared<TCvDataBase>()) {
     Name = u"RDMCorvaneEmpresarial"_s;
-    // The database and its settings are those of ServerLumetra, beside the host unless told.
-    const QString pasta = qEnvironmentVariable("LUMETRA_PASTA_CONFIGURACAO");
-    if (!pasta.isEmpty()) DefinePastaExecutavel(pasta);
-    DefineArquivoIni(u"ServerLumetra.ini"_s);
+    // The database and its settings are those of ServerLumetra: the file the host was given.
+    DefineArquivoIniDoHospedeiro(u"ServerLumetra.ini"_s);
     ConfiguraBancoDados(u"Server"_s, *db_, false);
 }
 

@@ -319,10 +319,26 @@ private:
     std::map<QString, QString> falhas_;
 };
 
-TBanco& Banco() {
-    static TBanco b;
+TBanco*& BancoFeito() {
+    static TBanco* b = nullptr;
     return b;
 }
+
+TBanco& Banco() {
+    static TBanco b;
+    BancoFeito() = &b;
+    return b;
+}
+
+// The database is shared by every test of the program and closed when they are over: the program
+// leaves nothing of the database open after its tests.
+class TFechaBanco : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (TBanco* b = BancoFeito()) b->Db().Close();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const g_fechaBanco = ::testing::AddGlobalTestEnvironment(new TFechaBanco);
 
 // Every module a client can open: the children of ServerLumetra's root and those of the printed
 // forms' server.

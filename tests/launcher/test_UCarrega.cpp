@@ -100,7 +100,7 @@ TEST(AtualizaEExecuta, PastaComVersaoMaisNovaSubstituiEGuardaBackup) {
     EXPECT_EQ(LeArquivo(l.Programa()), "versao 2 maior");
     EXPECT_EQ(ModoArquivo(l.Programa()), 0755);
     EXPECT_EQ(LeArquivo(l.Backup()), "versao 1");
-    EXPECT_EQ(l.encerrados, QStringList{u"Lumetra"_s});
+    EXPECT_EQ(l.encerrados, QStringList{l.Programa()}); // the file replaced, not every program of its name
     EXPECT_EQ(l.aguardes, QStringList{u"Atualizando versão Lumetra.exe."_s});
     EXPECT_EQ(l.esperas, QList<int>{2000});
     EXPECT_EQ(l.iniciados, QStringList{l.Programa()});

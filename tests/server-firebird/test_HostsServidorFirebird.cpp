@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -51,17 +52,19 @@ Saida Executa(const QString& programa, const QStringList& args, const QByteArray
 // with the database named by `banco` on the Firebird server.
 class THost {
 public:
-    THost(const QString& banco, const QString& usuario, const QString& senha) {
+    THost(const QString& banco, const QString& usuario, const QString& senha)
+        : THost(u"[Server]\r\nServerName=%1\r\nUserName=%2\r\nPassword=%3\r\n"_s.arg(banco, usuario, senha)) {}
+    // With the [Server] section as given.
+    explicit THost(const QString& secaoServer) {
         porta_ = PortaLivre();
         ini_ = dir_.filePath(u"ServerLumetra.ini"_s);
         QFile f(ini_);
         f.open(QIODevice::WriteOnly);
         f.write(u"[SocketServer]\r\nEndereco=127.0.0.1\r\nPorta=%1\r\nArquivoRegistro=%2\r\n"
-                "Certificado=%3\r\nChavePrivada=%4\r\n\r\n"
-                "[Server]\r\nServerName=%5\r\nUserName=%6\r\nPassword=%7\r\n"_s.arg(porta_)
-                    .arg(dir_.filePath(u"registry.ini"_s), Certificate().Cert, Certificate().Key, banco,
-                         usuario, senha)
-                    .toUtf8());
+                "Certificado=%3\r\nChavePrivada=%4\r\n\r\n"_s.arg(porta_)
+                    .arg(dir_.filePath(u"registry.ini"_s), Certificate().Cert, Certificate().Key)
+                    .toUtf8() +
+                secaoServer.toUtf8());
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
@@ -276,6 +279,89 @@ TEST(HostsServidorFirebird, GenericQueriesRunAsTheReadingUser) {
     } catch (const ERemoteError& e) {
         EXPECT_TRUE(e.GdsCodes().contains(335544352)) << e.Message().toStdString();
     }
+    lib.Close();
+    c.Close();
+    EXPECT_EQ(host.Para(), 0) << host.Saida().toStdString();
+}
+
+// The steps of the README's "On a Firebird server", as an administrator copies them: the SQL typed
+// at isql's prompt and the [Server] section of ServerLumetra.ini.
+struct TPassosReadme {
+    QByteArray sql;
+    QStringList secaoServer;
+};
+
+TPassosReadme PassosReadme() {
+    QFile f(QString::fromUtf8(LUMETRA_SOURCE_DIR "/README.md"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
+    TPassosReadme p;
+    bool naSecao = false, noIni = false;
+    for (const QString& linha : linhas) {
+        if (linha.startsWith(u"### On a Firebird server"_s)) {
+            naSecao = true;
+            continue;
+        }
+        if (!naSecao) continue;
+        if (linha.startsWith(u"#"_s)) break;
+        if (linha.startsWith(u"    SQL> "_s)) p.sql += linha.mid(9).toUtf8() + '\n';
+        if (linha == u"    [Server]"_s) noIni = true;
+        if (noIni) {
+            if (!linha.startsWith(u"    "_s)) {
+                noIni = false;
+                continue;
+            }
+            p.secaoServer << linha.mid(4);
+        }
+    }
+    return p;
+}
+
+// Followed step by step on a server that knows only its administrator, from a database made on
+// one machine (lumetra-admin create-database, as scripts/run makes it): the users log in, the
+// module reads and the lookups, which run as the reading user, all work.
+TEST(HostsServidorFirebird, ReadmeStepsGiveLoginsAndLookups) {
+    REQUER_SERVIDOR_FIREBIRD();
+    const TPassosReadme passos = PassosReadme();
+    ASSERT_TRUE(passos.sql.contains("LUMETRA_LEITOR")) << passos.sql.toStdString();
+    ASSERT_TRUE(passos.secaoServer.join(u'\n').contains(u"SenhaLeitura="_s)) << passos.secaoServer.join(u'\n').toStdString();
+    TServidorFirebird fb(servidorfb::TUsuariosIniciais::SomenteSysdba);
+
+    // The database of one machine, installed in the server's folder.
+    QTemporaryDir dados;
+    const QString local = dados.filePath(u"LUMETRA.FDB"_s);
+    const Saida criacao = Executa(kAdmin, {u"create-database"_s, local, u"--demo"_s});
+    ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
+    ASSERT_TRUE(QFile::copy(local, fb.Pasta() + u"/LUMETRA.FDB"_s));
+    const QString banco = fb.Conexao(u"LUMETRA.FDB"_s);
+
+    // isql as SYSDBA with the section's SQL.
+    const QString isql = QStandardPaths::findExecutable(u"isql-fb"_s);
+    ASSERT_FALSE(isql.isEmpty());
+    const Saida usuarios =
+        Executa(isql, {u"-q"_s, u"-user"_s, u"SYSDBA"_s, u"-password"_s, fb.Senha(), banco}, passos.sql);
+    ASSERT_EQ(usuarios.codigo, 0) << usuarios.texto.toStdString();
+
+    // The section's ServerLumetra.ini, this server's address in ServerName.
+    QString secao;
+    for (const QString& l : passos.secaoServer)
+        secao += (l.startsWith(u"ServerName="_s) ? u"ServerName="_s + banco : l) + u"\r\n"_s;
+    THost host(secao);
+    ASSERT_TRUE(host.Inicia()) << host.Saida().toStdString();
+
+    EXPECT_EQ(NomePais(host.Paises(u"DEMO"_s, u"DEMO"_s), 1), u"Brasil"_s);
+    TCvSocketConnection c;
+    host.Configura(c);
+    c.Login(u"DEMO"_s, u"DEMO"_s);
+    TCvSharedConnection lib;
+    lib.ParentConnection = &c;
+    lib.ChildName = u"DMLib"_s;
+    TRemoteParams nenhum;
+    TClientDataSet ds;
+    ds.SetData(lib.AS_GetRecords(u"DSPGenericoCorvane"_s, nenhum,
+                                 u"select CURRENT_USER as U, (select count(*) from EMPRESAS) as N from RDB$DATABASE"_s));
+    EXPECT_EQ(ds.FieldByName(u"U")->AsString().trimmed(), u"LUMETRA_LEITOR"_s);
+    EXPECT_GT(ds.FieldByName(u"N")->AsInteger(), 0);
     lib.Close();
     c.Close();
     EXPECT_EQ(host.Para(), 0) << host.Saida().toStdString();

@@ -97,7 +97,7 @@ bool TServidorFirebird::Exigido() {
 }
 
 QString TServidorFirebird::Usuario() const {
-    return u"SYSTEMTABLES"_s;
+    return usuarios_ == TUsuariosIniciais::SomenteSysdba ? u"SYSDBA"_s : u"SYSTEMTABLES"_s;
 }
 
 QString TServidorFirebird::Pasta() const {
@@ -108,7 +108,7 @@ QString TServidorFirebird::Conexao(const QString& arquivo) const {
     return u"127.0.0.1/%1:%2/%3"_s.arg(porta_).arg(Pasta(), arquivo);
 }
 
-TServidorFirebird::TServidorFirebird() {
+TServidorFirebird::TServidorFirebird(TUsuariosIniciais usuarios) : usuarios_(usuarios) {
     const QString falta = Indisponivel();
     if (!falta.isEmpty()) throw std::runtime_error(falta.toStdString());
     if (!dir_.isValid()) throw std::runtime_error("pasta temporária do servidor Firebird");
@@ -171,13 +171,13 @@ bool TServidorFirebird::Inicia(QString& erro) {
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.setWorkingDirectory(dir_.path());
         isql.start(Isql(), {u"-q"_s, u"-user"_s, u"SYSDBA"_s});
-        isql.write(u"create database %1;\n"
-                   "create user %2 password %3 using plugin Srp;\n"
-                   "create user LUMETRA_LEITOR password %3 using plugin Srp;\n"
-                   "grant create database to user %2;\n"
-                   "commit;\n"
-                   "quit;\n"_s.arg(Sql(seguranca), Usuario(), Sql(senha_))
-                       .toUtf8());
+        const QString usuarios =
+            usuarios_ == TUsuariosIniciais::SomenteSysdba
+                ? u"create user SYSDBA password %1 using plugin Srp;\n"_s.arg(Sql(senha_))
+                : u"create user %1 password %2 using plugin Srp;\n"
+                  "create user LUMETRA_LEITOR password %2 using plugin Srp;\n"
+                  "grant create database to user %1;\n"_s.arg(Usuario(), Sql(senha_));
+        isql.write((u"create database %1;\n"_s.arg(Sql(seguranca)) + usuarios + u"commit;\nquit;\n"_s).toUtf8());
         isql.closeWriteChannel();
         if (!isql.waitForFinished(30000) || isql.exitCode() != 0 || !QFileInfo::exists(seguranca)) {
             erro = u"isql: "_s + QString::fromLocal8Bit(isql.readAll());

@@ -21,6 +21,11 @@
 
 namespace servidorfb {
 
+// The users the server's security database starts with: those of the system (SYSTEMTABLES, who
+// may create databases, and the reading user LUMETRA_LEITOR), or only the administrator SYSDBA,
+// for a test that makes the users itself as an administrator would.
+enum class TUsuariosIniciais { Sistema, SomenteSysdba };
+
 class TServidorFirebird {
 public:
     // Empty when a server can be started here; otherwise what is missing, to be shown when the
@@ -32,7 +37,7 @@ public:
 
     // Starts the server; throws std::runtime_error with the server's output when it does not
     // come up.
-    TServidorFirebird();
+    explicit TServidorFirebird(TUsuariosIniciais usuarios = TUsuariosIniciais::Sistema);
     ~TServidorFirebird();
     TServidorFirebird(const TServidorFirebird&) = delete;
     TServidorFirebird& operator=(const TServidorFirebird&) = delete;
@@ -40,6 +45,7 @@ public:
     int Porta() const { return porta_; }
     // The user of the server's security database that may create databases; the server also
     // knows the reading user of the generic queries (LUMETRA_LEITOR), with the same password.
+    // With TUsuariosIniciais::SomenteSysdba the one user is SYSDBA, with the password Senha().
     QString Usuario() const;
     QString Senha() const { return senha_; }
     // Folder for the databases, readable and writable by the server.
@@ -52,6 +58,7 @@ public:
 private:
     bool Inicia(QString& erro);
 
+    TUsuariosIniciais usuarios_;
     QTemporaryDir dir_;
     QString raiz_;
     QString senha_;

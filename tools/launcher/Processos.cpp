@@ -84,6 +84,13 @@ bool VivoPadrao(const QString& raiz, pid_t pid) {
 bool EncerraProcesso(const QString& Arquivo, const TAmbienteProcessos& a) {
     if (Arquivo.isEmpty()) return false;
     const bool porNome = QFileInfo(Arquivo).fileName() == Arquivo;
+    // The kernel shows a process's executable by its real path: a path given through a link to
+    // the folder is resolved the same way.
+    QString caminho = Arquivo;
+    if (!porNome) {
+        const QString real = QFileInfo(Arquivo).canonicalFilePath();
+        if (!real.isEmpty()) caminho = real;
+    }
     const auto sinal = a.Sinal ? a.Sinal : [](pid_t p, int s) { return ::kill(p, s); };
     const auto vivo = a.Vivo ? a.Vivo : [raiz = a.RaizProc](pid_t p) { return VivoPadrao(raiz, p); };
     const auto espera = a.Espera ? a.Espera : [](int ms) { QThread::msleep(ulong(ms)); };
@@ -91,7 +98,7 @@ bool EncerraProcesso(const QString& Arquivo, const TAmbienteProcessos& a) {
     for (const TProcesso& p : Processos(a)) {
         if (!p.Usuario || *p.Usuario != a.Usuario || p.Executavel.isEmpty()) continue;
         const QString& alvo = porNome ? p.Nome : p.Executavel;
-        if (alvo.compare(Arquivo, Qt::CaseInsensitive) != 0) continue;
+        if (alvo.compare(caminho, Qt::CaseInsensitive) != 0) continue;
         if (sinal(p.Pid, SIGTERM) == 0) terminados << p.Pid;
     }
     for (int passado = 0; passado < a.PrazoTermino; passado += 100) {

@@ -67,8 +67,10 @@ public:
         if (!path.isEmpty()) {
             novaVersao_ = QDir(path).filePath(nomes_.NomePrograma);
             if (QFileInfo(novaVersao_).isFile() && NovoQue(novaVersao_, nomes_.ArquivoSistema)) {
-                if (acoes_.Encerra) acoes_.Encerra(nomes_.NomePrograma);
-                else EncerraProcesso(nomes_.NomePrograma);
+                // Only the processes that run the very file about to be replaced: another program
+                // of the same name (a copy in another folder, a user's own tool) is not ours to end.
+                if (acoes_.Encerra) acoes_.Encerra(nomes_.ArquivoSistema);
+                else EncerraProcesso(nomes_.ArquivoSistema);
                 resultado = Aguarde(u"Atualizando versão "_s + parametro_ + u"."_s, [this] { return CopiaVersaoPasta(); });
             }
         } else {

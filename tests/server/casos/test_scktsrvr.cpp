@@ -1,6 +1,10 @@
 // The host program itself: registering the library, serving a connection, stopping on SIGTERM,
 // and its log.
 #include "RedeTeste.h"
+#include "db/CriaBancoDados.h"
+#include "modulo/ModuloTeste.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Script.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/RemoteServer.h"
 #include <QFile>
@@ -146,6 +150,98 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     EXPECT_FALSE(todas.contains(u"senha-que-nao-se-registra"_s));
     for (const QString& l : linhas)
         EXPECT_TRUE(Carimbada(l)) << l.toStdString();
+}
+
+// A self-signed certificate for 127.0.0.1 at cert/key.
+bool GeraCertificado(const QString& cert, const QString& key) {
+    QProcess gen;
+    gen.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
+                             u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, key, u"-out"_s,
+                             cert, u"-days"_s, u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
+    return gen.waitForFinished(20000) && gen.exitCode() == 0;
+}
+
+// Two hosts configured side by side in one folder, ServerLumetra.ini and ServerLumetra-novo.ini,
+// each naming its own database: each host serves the database of the file it was given. The
+// same user has another password in each database, so a login tells which one a host opened.
+TEST(Scktsrvr, TwoHostsInOneFolderServeTheDatabaseOfTheirOwnFile) {
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(u"cert.pem"_s);
+    const QString key = dir.filePath(u"key.pem"_s);
+    ASSERT_TRUE(GeraCertificado(cert, key));
+    const QString reg = dir.filePath(u"registry.ini"_s);
+    ASSERT_EQ(Executa({u"--registry"_s, reg, u"--register"_s, kBiblioteca}), 0);
+
+    struct Hospedeiro {
+        QString ini;
+        QString banco;
+        QString senha;
+        int porta = 0;
+        std::unique_ptr<QProcess> processo;
+    };
+    Hospedeiro hosts[] = {
+        {dir.filePath(u"ServerLumetra.ini"_s), dir.filePath(u"LUMETRA.FDB"_s), u"Antiga1"_s},
+        {dir.filePath(u"ServerLumetra-novo.ini"_s), dir.filePath(u"LUMETRA-NOVO.FDB"_s), u"Nova2"_s},
+    };
+    for (Hospedeiro& h : hosts) {
+        servertest::CriaBancoTeste(h.banco);
+        {
+            TCvDataBase db;
+            db.SetDatabaseName(h.banco);
+            db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+            ExecuteSqlScript(db, u"INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
+                                 "VALUES (50, 'MARIA', 50, 'S', 'S');"_s);
+            DefineSenhaUsuario(db, u"MARIA"_s, h.senha);
+        }
+        h.porta = redeteste::PortaLivre();
+        QFile ini(h.ini);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(u"[SocketServer]\r\nEndereco=127.0.0.1\r\nPorta=%1\r\nArquivoRegistro=%2\r\n"
+                  "Certificado=%3\r\nChavePrivada=%4\r\n[Server]\r\nServerName=%5\r\n"_s
+                      .arg(h.porta)
+                      .arg(reg, cert, key, h.banco)
+                      .toUtf8());
+        ini.close();
+        ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    for (Hospedeiro& h : hosts) {
+        h.processo = std::make_unique<QProcess>();
+        h.processo->start(kPrograma, {u"--ini"_s, h.ini});
+        ASSERT_TRUE(h.processo->waitForStarted(5000));
+    }
+
+    const auto entra = [&](const Hospedeiro& h, const QString& senha) -> QString {
+        TCvSocketConnection c;
+        c.Address = u"127.0.0.1"_s;
+        c.Port = h.porta;
+        c.ServerName = u"ServerLumetra.rDmLumetra"_s;
+        c.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
+        c.Tls.TrustedCertificateFile = cert;
+        for (int i = 0; i < 250; ++i) {
+            try {
+                c.Open();
+                break;
+            } catch (const ERemoteLinkError&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        try {
+            c.Login(u"MARIA"_s, senha);
+            return u"(entrou)"_s;
+        } catch (const ERemoteError& e) {
+            return e.Message();
+        }
+    };
+    for (const Hospedeiro& h : hosts) {
+        SCOPED_TRACE(h.ini.toStdString());
+        EXPECT_EQ(entra(h, h.senha), u"(entrou)"_s);
+        const QString outra = h.senha == hosts[0].senha ? hosts[1].senha : hosts[0].senha;
+        EXPECT_NE(entra(h, outra), u"(entrou)"_s);
+    }
+    for (Hospedeiro& h : hosts) {
+        h.processo->terminate();
+        EXPECT_TRUE(h.processo->waitForFinished(10000));
+    }
 }
 
 } // namespace

@@ -210,8 +210,9 @@ TConSaldoBancos::TConSaldoBancos(QWidget* Owner, TClientDataSet* Contas, TDateTi
     for (const char16_t* c : {u"Saldo", u"VincDebito", u"VincCredito", u"Disponivel"})
         campo(c, ftCurrency);
     cdsResultado_->CreateDataSet();
+    // amounts with their thousands, as the totals under the grid show them
     for (const char16_t* c : {u"Saldo", u"VincDebito", u"VincCredito", u"Disponivel"})
-        cdsResultado_->FieldByName(QString::fromUtf16(c))->SetDisplayFormat(u"#0.00"_s);
+        cdsResultado_->FieldByName(QString::fromUtf16(c))->SetDisplayFormat(u"#,##0.00"_s);
     dsResultado_ = std::make_unique<TDataSource>(this);
     dsResultado_->SetDataSet(cdsResultado_.get());
 

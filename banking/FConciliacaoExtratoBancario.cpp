@@ -16,6 +16,7 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibDMLumetra.h"
+#include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "components/LibCadastrosBancarios.h"
 #include "platform/core/Exceptions.h"
@@ -37,12 +38,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace conciliacao;
 
 namespace {
 
 const QString kIndice = u"DATACOMPENSACAO;DEBITOCREDITO;IDLCTOBANCO"_s;
+// The order the movements were read in: an association changes the clearing date and the
+// identifier the list is sorted by, and the rows must not move under the user's mouse.
+const QString kOrdemLeitura = u"CalcOrdemLeitura"_s;
 const QString kAdiantamento = u"AbreCadCreditosEntidades"_s;
 const QString kRetornoCNAB = u"AbreRetornoCNAB"_s;
 
@@ -83,6 +89,12 @@ TConciliacaoExtratoBancario::TConciliacaoExtratoBancario(QWidget* owner) : QDial
     cdsMovimentos_->SetRemoteServer(conexao_.get());
     cdsMovimentos_->SetProviderName(u"dspMovtoCCConciliacao"_s);
     CriaCamposMovimento(*cdsMovimentos_);
+    cdsMovimentos_->AddCalculatedField(kOrdemLeitura, ftInteger);
+    cdsMovimentos_->OnCalcFields = [this, conciliado = cdsMovimentos_->OnCalcFields](TClientDataSet& ds) {
+        if (conciliado) conciliado(ds);
+        const int pk = ds.FieldByName(u"PK")->AsInteger();
+        ds.FieldByName(kOrdemLeitura)->SetAsInteger(ordemMovimentos_.value(pk, std::numeric_limits<int>::max()));
+    };
     dsMovimentos_ = new TDataSource(this);
     dsMovimentos_->SetDataSet(cdsMovimentos_.get());
 
@@ -327,6 +339,27 @@ void TConciliacaoExtratoBancario::EscolheConta(const QString& Numero) {
             break;
         }
     }
+    // the bank may write the number with or without the hyphen before the check digit, the
+    // register the other way: the company's accounts compared without separators
+    if (tentativaConta_ == 0) {
+        QList<TContaCadastrada> contas;
+        ExecutaMostrandoErro([&contas] {
+            auto ds = CriaConsultaGenerica(
+                u"Select PK, CONTACORRENTE From CONTACORRENTE Where FK_EMPRESAS = :FK_EMPRESAS and ATIVO = 'S' "
+                "and FK_TIPOCONTA = 1"_s,
+                {{u"FK_EMPRESAS"_s, Ambiente ? Ambiente->PkEmpresa : 0}});
+            ds->Open();
+            for (ds->First(); !ds->Eof(); ds->Next())
+                contas << TContaCadastrada{ds->FieldByName(u"PK")->AsInteger(),
+                                           ds->FieldByName(u"CONTACORRENTE")->AsString()};
+        });
+        if (const int pk = ContaPorNumeroSemSeparadores(Numero, contas)) {
+            // typed as it is registered, as each guess above is
+            for (const TContaCadastrada& c : contas)
+                if (c.Pk == pk) DbLCBContaCorrente->AtribuiTexto(c.Numero);
+            if (ContaSelecionada() == pk) tentativaConta_ = int(tentativas.size()) + 1;
+        }
+    }
     if (tentativaConta_ == 0) {
         painel_->Edit();
         painel_->FieldByName(u"FK_CONTACORRENTE")->Clear();
@@ -398,7 +431,7 @@ bool TConciliacaoExtratoBancario::VerificaSelecao() {
                                            {u"iFK_ContaCorrente"_s, ContaSelecionada()},
                                            {u"dInicial"_s, ToQDate(EDDataInicial->AsDate())},
                                            {u"dFinal"_s, ToQDate(EDDataFinal->AsDate())}});
-        cdsMovimentos_->SetIndexFieldNames(kIndice);
+        FixaOrdemMovimentos();
         cdsMovimentos_->FieldByName(u"VALOR")->SetDisplayFormat(u"#,###0.00"_s);
         cdsMovimentos_->First();
         MarcaConciliados(*cdsExtrato_, *cdsMovimentos_);
@@ -414,12 +447,22 @@ void TConciliacaoExtratoBancario::AtualizaMovimentos() {
     sincronizando_ = true;
     ExecutaMostrandoErro([this, atual] {
         cdsMovimentos_->Reabre();
-        cdsMovimentos_->SetIndexFieldNames(kIndice);
+        FixaOrdemMovimentos();
         cdsMovimentos_->FieldByName(u"VALOR")->SetDisplayFormat(u"#,###0.00"_s);
         if (atual == 0 || !cdsMovimentos_->Locate(u"PK"_s, atual)) cdsMovimentos_->First();
     });
     sincronizando_ = false;
     DBGMovimentos->viewport()->update();
+}
+
+void TConciliacaoExtratoBancario::FixaOrdemMovimentos() {
+    TClientDataSet& m = *cdsMovimentos_;
+    m.SetIndexFieldNames(kIndice);
+    ordemMovimentos_.clear();
+    const int pk = m.FieldByName(u"PK")->Index();
+    for (int i = 0, n = m.RecordCount(); i < n; ++i)
+        ordemMovimentos_.insert(m.ValueAt(i, pk).toInt(), i);
+    m.SetIndexFieldNames(kOrdemLeitura);
 }
 
 QString TConciliacaoExtratoBancario::LinhaTexto(const char16_t* Campo) const {

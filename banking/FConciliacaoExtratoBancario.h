@@ -5,6 +5,7 @@
 // form of that process, which stores the line's identifier in its movement. A line counts as
 // reconciled exactly when some movement of the account carries its identifier.
 #include <QDialog>
+#include <QHash>
 #include <memory>
 
 class QAction;
@@ -90,6 +91,8 @@ private:
     void AposCriar();
     void MarcaLinhaAtual(bool Conciliada);
     QString LinhaTexto(const char16_t* Campo) const;
+    // The movements just read, put in their order and held in it until they are read again.
+    void FixaOrdemMovimentos();
 
     std::unique_ptr<TClientDataSet> painel_;
     TDataSource* dsPainel_ = nullptr;
@@ -104,6 +107,7 @@ private:
     bool destacaExtrato_ = false;
     bool destacaMovimentos_ = false;
     int contaAnterior_ = 0;
+    QHash<int, int> ordemMovimentos_; // movement key -> its place when the list was read
 };
 
 // The reconciliation, modal (after the access right on the form).

@@ -1,5 +1,7 @@
 #include "banking/FGeraBoletos.h"
 
+#include "components/LibEscFormulario.h"
+
 #include "banking/LibBoletos.h"
 #include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
@@ -203,6 +205,13 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     corpo->addWidget(PanelFiltro);
     corpo->addWidget(PanelEmissao, 1);
     connect(BtnPesquisa, &QPushButton::clicked, this, [this] { Pesquisa(); });
+    // Esc is the form's, wherever the focus is: back to the filter, or out
+    TrataEscNoFormulario(this, [this] {
+        if (cdsParcelas_->Active())
+            Cancela();
+        else
+            reject();
+    });
     connect(BtnMarcaDesmarca, &QPushButton::clicked, this, [this] { MarcaDesmarca(); });
     connect(BtnMarcaTodos, &QPushButton::clicked, this, [this] { MarcaTodos(true); });
     connect(BtnDesmarcaTodos, &QPushButton::clicked, this, [this] { MarcaTodos(false); });

@@ -8,6 +8,7 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibEscFormulario.h"
 #include "components/LibFuncoesControls.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibAguardeProcessando.h"
@@ -270,6 +271,13 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
     connect(BtnMarcaTodos, &QPushButton::clicked, this, [this] { MarcaTodos(true); });
     connect(BtnDesmarcaTodos, &QPushButton::clicked, this, [this] { MarcaTodos(false); });
     connect(BtnGerar, &QPushButton::clicked, this, [this] { Gera(); });
+    // Esc is the form's, wherever the focus is: back to the selection, or out
+    TrataEscNoFormulario(this, [this] {
+        if (cdsBoletos_->Active())
+            Volta();
+        else
+            reject();
+    });
     connect(BtnBoleto, &QPushButton::clicked, this, [this] {
         if (cdsBoletos_->Active() && !cdsBoletos_->IsEmpty())
             ExecutaAbertura(u"AbreCadBoletos"_s, this, {cdsBoletos_->FieldByName(u"PK"_s)->AsInteger()});
@@ -484,8 +492,11 @@ bool TGeraRemessaCNAB::Gera() {
         EdNomeArquivo->setFocus();
         return false;
     }
-    bool algum = false;
-    cdsBoletos_->PercorreRegistros(true, [&](bool& para) { para = algum = Marcada(*cdsBoletos_); });
+    int marcados = 0;
+    cdsBoletos_->PercorreRegistros(true, [&](bool&) {
+        if (Marcada(*cdsBoletos_)) ++marcados;
+    });
+    const bool algum = marcados > 0;
     if (!algum) {
         Mensagem(u"Não existem boletos selecionados."_s, 1);
         return false;
@@ -506,6 +517,10 @@ bool TGeraRemessaCNAB::Gera() {
     DbLCBCarteira->AtualizaLookup();
     // the batch code of the next run comes from the account as the run left it
     DbLCBContaCorrente->AtualizaLookup();
+    // the user takes the file to the bank: where it went and what it holds
+    Mensagem(u"Arquivo de remessa gerado:\r"_s + QDir::toNativeSeparators(caminho) + u"\r"_s +
+                 (marcados == 1 ? u"1 boleto."_s : QString::number(marcados) + u" boletos."_s),
+             2);
     return true;
 }
 

@@ -98,6 +98,33 @@ QStringList TentativasConta(const QString& N) {
     return r;
 }
 
+QString NumeroContaSemSeparadores(QStringView Numero) {
+    QString r;
+    for (const QChar c : Numero)
+        if (c.isLetterOrNumber()) r += c.toUpper();
+    qsizetype zeros = 0;
+    while (zeros + 1 < r.size() && r[zeros] == u'0')
+        ++zeros;
+    return r.mid(zeros);
+}
+
+int ContaPorNumeroSemSeparadores(const QString& N, const QList<TContaCadastrada>& Contas) {
+    for (const QString& t : TentativasConta(N)) {
+        const QString procurado = NumeroContaSemSeparadores(t);
+        if (procurado.isEmpty()) continue;
+        int achada = 0;
+        int quantas = 0;
+        for (const TContaCadastrada& c : Contas)
+            if (NumeroContaSemSeparadores(c.Numero) == procurado) {
+                achada = c.Pk;
+                ++quantas;
+            }
+        if (quantas == 1) return achada;
+        if (quantas > 1) return 0;
+    }
+    return 0;
+}
+
 void CriaCamposMovimento(TClientDataSet& m) {
     if (m.FindField(kConciliadoMovimento)) return;
     m.AddCalculatedField(QString::fromUtf16(kConciliadoMovimento), ftString, 1, fkCalculated);

@@ -7,6 +7,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -34,6 +35,18 @@ TDateTime DataPeriodo(const QString& Texto);
 // before its last character; N without its last character; N from its 5th character; that with
 // "-"; that without its last character. Texts that would be empty are left out.
 QStringList TentativasConta(const QString& N);
+// An account number as a bank may write it in either form, reduced to what identifies it: letters
+// and digits only (no '-', '.', '/' or blanks before the check digit) and no leading zeros.
+QString NumeroContaSemSeparadores(QStringView Numero);
+// A company's account: its key and its number as registered.
+struct TContaCadastrada {
+    int Pk = 0;
+    QString Numero;
+};
+// The key of the account whose number, both written without separators, equals one of the texts
+// tried for the statement's number N (in their order); 0 when none does, or when two accounts
+// answer the same text and the choice is the user's.
+int ContaPorNumeroSemSeparadores(const QString& N, const QList<TContaCadastrada>& Contas);
 
 // Declares CalcConciliado on the movement dataset ('S' when IDLCTOBANCO is not empty).
 void CriaCamposMovimento(TClientDataSet& Movimentos);

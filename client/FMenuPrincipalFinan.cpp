@@ -533,6 +533,13 @@ void TFMenuPrincipalLumetra::AbreAlertaSelecionado() {
         break;
     default:
         Mensagem(u"Alerta só pode ser acessado pelo CorvaneEmpresarial."_s, 1);
+        return;
+    }
+    // the list opened from the alert may have settled what the alert counted
+    try {
+        AtualizaAlertas();
+    } catch (const Exception& e) {
+        Mensagem(e.Message(), 1);
     }
 }
 
@@ -587,6 +594,9 @@ void TFMenuPrincipalLumetra::ExecutaComando(TAcaoMenu Acao, const QString& Abert
             AtualizaAlertas();
             break;
         }
+        // what the form did (an instalment paid, a cheque deposited) shows in the alerts at once,
+        // not five minutes later
+        if (Acao != TAcaoMenu::Sair && Acao != TAcaoMenu::AtualizaAlertas && isVisible()) AtualizaAlertas();
     } catch (const Exception& e) {
         Mensagem(e.Message(), 1);
     } catch (const std::exception& e) {

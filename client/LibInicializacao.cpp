@@ -9,6 +9,7 @@
 #include "framework/LibAberturas.h"
 #include "client/LibDadosMenuPrincipalServidor.h"
 #include "client/LibDadosSeguranca.h"
+#include "client/LibDialogosArquivo.h"
 #include "client/MenuPrincipalItens.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -127,6 +128,7 @@ void PreparaDialogosPadrao() {
         else
             delete t;
     }
+    InstalaDialogosArquivoEmPortugues();
     // a file name typed without a folder, and every dialog opened without one, start here; the
     // program's own files are found beside the program, whatever the working folder
     QDir::setCurrent(PastaInicialArquivos());

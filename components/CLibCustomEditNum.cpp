@@ -157,10 +157,32 @@ void TCvCustomEditNum::CursorNoFim() {
 
 void TCvCustomEditNum::Mudou() {
     if (!reformatar_) return;
+    // a part of the value being replaced keeps its caret: the next digit goes in there too
+    const int aDireita = ContaADireita(text().mid(cursorPosition()));
     reformatar_ = false;
     textoPronto_ = true;
     EscreveTexto(Formatado(text(), false));
     CursorNoFim();
+    PosicionaADireita(aDireita);
+}
+
+// The characters of a piece of the value that survive formatting (thousand marks and blanks are
+// laid out again), so that a caret can be placed as many of them from the right end.
+int TCvCustomEditNum::ContaADireita(const QString& Trecho) {
+    int n = 0;
+    for (const QChar c : Trecho)
+        if (c != QLatin1Char('.') && c != QLatin1Char(' ')) ++n;
+    return n;
+}
+
+void TCvCustomEditNum::PosicionaADireita(int Caracteres) {
+    if (Caracteres <= 0) return;
+    const QString t = text();
+    int pos = int(t.size());
+    for (int n = 0; pos > 0 && n < Caracteres; --pos)
+        if (t[pos - 1] != QLatin1Char('.') && t[pos - 1] != QLatin1Char(' ')) ++n;
+    deselect();
+    setCursorPosition(pos);
 }
 
 void TCvCustomEditNum::KeyDownHost(QKeyEvent* e) {
@@ -179,22 +201,25 @@ void TCvCustomEditNum::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     e->accept();
-    // Key-down: the caret cannot leave the right end.
-    if (key == Qt::Key_Left || key == Qt::Key_Home) return;
+    // Key-down: the caret cannot leave the right end, but Shift with Left or Home still selects
+    // (a clerk correcting an amount selects it from the end before typing the new one).
+    const bool selecionando = (key == Qt::Key_Left || key == Qt::Key_Home) && (m & Qt::ShiftModifier);
+    if ((key == Qt::Key_Left || key == Qt::Key_Home) && !selecionando) return;
     if (key == Qt::Key_Delete) {
         if (PodeModificar() && !text().isEmpty()) {
             reformatar_ = true;
             const QString s = text().trimmed();
-            QString t;
-            if (hasSelectedText() && selectedText().trimmed() == s)
-                t = QString(larguraDigitos_, QLatin1Char(' '));
-            else
-                t = QLatin1Char(' ') + text().left(text().size() - 1);
             escrevendo_ = true;
-            QLineEdit::setText(t);
+            if (hasSelectedText() && selectedText().trimmed() == s)
+                QLineEdit::setText(QString(larguraDigitos_, QLatin1Char(' ')));
+            else if (hasSelectedText())
+                del(); // the part the user selected, not the last digit
+            else if (cursorPosition() < text().size())
+                del(); // after a part was replaced the caret sits inside the value
+            else
+                QLineEdit::setText(QLatin1Char(' ') + text().left(text().size() - 1));
             escrevendo_ = false;
             Mudou();
-            CursorNoFim();
         }
         return;
     }
@@ -208,7 +233,8 @@ void TCvCustomEditNum::keyPressEvent(QKeyEvent* e) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
         key == Qt::Key_Up || key == Qt::Key_Down)
         return;
-    if (key != Qt::Key_Right && key != Qt::Key_End) {
+    const bool move = key == Qt::Key_Right || key == Qt::Key_End || selecionando;
+    if (!move) {
         reformatar_ = true;
         EscreveTexto(Formatado(text(), false));
     }
@@ -222,7 +248,11 @@ void TCvCustomEditNum::keyPressEvent(QKeyEvent* e) {
         if (PodeModificar()) ColaValor();
         return;
     }
-    if (key == Qt::Key_Right || key == Qt::Key_End) {
+    if (e->matches(QKeySequence::SelectAll)) {
+        SelecionaValor();
+        return;
+    }
+    if (move) {
         QLineEdit::keyPressEvent(e);
         return;
     }
@@ -230,6 +260,9 @@ void TCvCustomEditNum::keyPressEvent(QKeyEvent* e) {
     if (key == Qt::Key_Backspace) {
         reformatar_ = true;
         escrevendo_ = true;
+        // a thousand mark is laid out again by the formatter: the digit before it goes
+        if (!hasSelectedText() && cursorPosition() > 1 && text()[cursorPosition() - 1] == QLatin1Char('.'))
+            cursorBackward(false);
         if (hasSelectedText())
             del();
         else
@@ -254,6 +287,28 @@ bool TCvCustomEditNum::KeyPress(QChar c, QKeyEvent*) {
     const bool ateOFim = !hasSelectedText() || selectionStart() + selecao >= text().size();
     const bool tudo = hasSelectedText() && selecao >= s.size() && ateOFim;
     const bool zero = AsFloat() == 0;
+
+    // A selection short of the whole value, or a caret left inside it by such a replacement: what is
+    // typed replaces exactly the selected characters (or goes in at the caret), and the key is
+    // refused when the result is not a number the picture holds. A sign concerns the whole value,
+    // never a part of it.
+    const bool noMeio = hasSelectedText() ? !tudo : cursorPosition() < text().size();
+    if (noMeio) {
+        if (c == QLatin1Char('+') || c == QLatin1Char('-')) return false;
+        const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+        QString candidato = text();
+        candidato.replace(inicio, selecao, c);
+        candidato.remove(QLatin1Char(' '));
+        if (!DigitadoCabeNaPicture(candidato, picture_)) return false;
+        const int aDireita = ContaADireita(text().mid(inicio + selecao));
+        reformatar_ = true;
+        escrevendo_ = true;
+        QLineEdit::setText(candidato);
+        escrevendo_ = false;
+        Mudou();
+        PosicionaADireita(aDireita);
+        return true;
+    }
 
     if (c != QLatin1Char('+') && !zero && !tudo && s.size() >= picture_.size()) return false;
     if (posVirgula_ > 0) {
@@ -324,16 +379,14 @@ void TCvCustomEditNum::DoExit() {
 
 void TCvCustomEditNum::mouseReleaseEvent(QMouseEvent* e) {
     QLineEdit::mouseReleaseEvent(e);
-    const QString s = text().trimmed();
-    const bool tudo = hasSelectedText() && selectedText().trimmed() == s &&
-                      selectionStart() + selectedText().size() >= text().size();
-    if (!tudo) {
-        if (primeiroClique_)
+    // A part the user dragged over stays selected: typing replaces just that part. A bare click
+    // cannot leave the caret inside the value: after entering, or anywhere but the end, it selects
+    // the value.
+    if (!hasSelectedText()) {
+        if (primeiroClique_ || cursorPosition() != text().size())
             SelecionaValor();
-        else if (cursorPosition() == text().size() && !hasSelectedText())
-            CursorNoFim();
         else
-            SelecionaValor();
+            CursorNoFim();
     }
     primeiroClique_ = false;
 }

@@ -77,6 +77,8 @@ protected:
 
 private:
     void Mudou();
+    static int ContaADireita(const QString& Trecho);
+    void PosicionaADireita(int Caracteres);
     void ColaValor();
     bool KeyPress(QChar c, QKeyEvent* e);
 

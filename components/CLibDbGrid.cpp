@@ -190,6 +190,13 @@ TCvDbGrid::TCvDbGrid(QWidget* parent) : QTableView(parent), modelo_(new TModeloG
         if (aplicando_ || Largura <= 0) return;
         if (TColunaDbGrid* d = DefinicaoDaColuna(Coluna)) d->Largura = Largura;
     });
+    // a reset (rows written back, the list sorted again) keeps the current row selected: the row
+    // the user works on stays under the mouse and the keyboard
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
+        const int row = modelo_->CurrentRow();
+        if (row >= 0 && row < modelo_->rowCount() && modelo_->columnCount() > 0)
+            setCurrentIndex(modelo_->index(row, 0));
+    });
     connect(modelo_, &TDataSetModel::CurrentRowChanged, this, [this](int row) {
         if (row >= 0 && (!currentIndex().isValid() || currentIndex().row() != row))
             setCurrentIndex(modelo_->index(row, currentIndex().isValid() ? currentIndex().column() : 0));

@@ -222,6 +222,18 @@ QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QStri
     return frente + r;
 }
 
+bool DigitadoCabeNaPicture(const QString& Texto, const QString& Picture) {
+    static const QRegularExpression forma(u"^-?[0-9.]*(,[0-9]*)?$"_s);
+    const QString t = Texto.trimmed();
+    if (!forma.match(t).hasMatch()) return false;
+    const TPictureNumerica p = AnalisaPictureNumerica(Picture);
+    const qsizetype virgula = t.indexOf(QLatin1Char(','));
+    if (virgula >= 0 && (p.PosVirgula == 0 || t.size() - virgula - 1 > p.Decimais)) return false;
+    QString inteira = virgula >= 0 ? t.left(virgula) : t;
+    inteira.remove(QLatin1Char('.'));
+    return !Estoura(RetiraZerosEsquerda(inteira), p.ParteInteiraPicture);
+}
+
 long double ValorTextoNumerico(const QString& Texto) {
     try {
         return StrToNumerico(VirgulaParaPonto(RetiraMilhar(Texto)));

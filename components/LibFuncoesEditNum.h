@@ -38,6 +38,12 @@ QString AlinhaDireita(const QString& Texto, int Largura);
 QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QString& Picture,
                       bool AceitaNegativos, bool Arredonda);
 
+// Whether a text being typed (thousand marks allowed, ',' as decimal mark, an optional leading '-')
+// is a number the picture holds as it stands: no more integer digits than the picture has (the sign
+// takes a place, as in the formatter), no more decimals, and a ',' only in a picture with decimals.
+// An empty text or a lone '-' fits.
+bool DigitadoCabeNaPicture(const QString& Texto, const QString& Picture);
+
 // The value of a displayed or typed numeric text ("1.234,56" -> 1234.56); errors give 0.
 long double ValorTextoNumerico(const QString& Texto);
 // The integer value of such a text; a text with decimals or any error gives 0.

@@ -2,12 +2,19 @@
 
 #include "components/CLibCorvaneProp.h"
 
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace {
 bool Dentro(const QWidget* x, const QWidget* aba) {
@@ -49,7 +56,20 @@ QWidget* ToolBarDoGroupBox(const QGroupBox* GroupBox) {
 }
 
 bool EhUltimoDoGroupBox(QGroupBox* GroupBox, QWidget* Controle) {
-    return GroupBox && UltimoControleFoco(GroupBox) == Controle;
+    if (!GroupBox || !Controle) return false;
+    // the last field the walk itself could stop on: a grid of the rows below the fields (the focus
+    // never stops there) must not keep the last field from leading to the toolbar
+    QWidget* form = PegaFormOwner(GroupBox, false);
+    const QList<QWidget*> lista = ControlesOrdemTab(form ? form : GroupBox->window());
+    for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
+        QWidget* w = *it;
+        if (!EhFilhoDe(w, GroupBox) || !PodeReceberFoco(w) || HerdaDeClasse(w->parentWidget(), "TCvCustomToolBar"))
+            continue;
+        for (QWidget* p = w; p && p != GroupBox; p = p->parentWidget())
+            if (p == Controle) return true;
+        return false;
+    }
+    return UltimoControleFoco(GroupBox) == Controle;
 }
 
 void FocaPrimeiroDaToolBar(QWidget* ToolBar) {
@@ -110,6 +130,67 @@ QList<QWidget*> ControlesOrdemTab(QWidget* Form) {
         w = w->nextInFocusChain();
     }
     return r;
+}
+
+namespace {
+void LeituraDoLayout(QLayout* Layout, QList<QWidget*>& Lista);
+
+void LeituraDoWidget(QWidget* w, QList<QWidget*>& Lista) {
+    if (!w || w->isWindow()) return;
+    const bool controle = dynamic_cast<ICvControleCorvane*>(w) != nullptr;
+    const bool composto = w->focusPolicy() != Qt::NoFocus || w->focusProxy();
+    if (auto* abas = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < abas->count(); ++i)
+            LeituraDoWidget(abas->widget(i), Lista);
+    } else if (auto* rolagem = qobject_cast<QScrollArea*>(w); rolagem && rolagem->widget()) {
+        LeituraDoWidget(rolagem->widget(), Lista);
+    } else if ((controle && composto) || !w->layout()) {
+        if (w->focusPolicy() != Qt::NoFocus) Lista << w;
+    } else {
+        LeituraDoLayout(w->layout(), Lista);
+    }
+}
+
+void LeituraDoItem(QLayoutItem* Item, QList<QWidget*>& Lista) {
+    if (!Item) return;
+    if (QWidget* w = Item->widget())
+        LeituraDoWidget(w, Lista);
+    else if (QLayout* l = Item->layout())
+        LeituraDoLayout(l, Lista);
+}
+
+void LeituraDoLayout(QLayout* Layout, QList<QWidget*>& Lista) {
+    if (auto* f = qobject_cast<QFormLayout*>(Layout)) {
+        for (int linha = 0; linha < f->rowCount(); ++linha)
+            for (const auto papel : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                LeituraDoItem(f->itemAt(linha, papel), Lista);
+    } else if (auto* g = qobject_cast<QGridLayout*>(Layout)) {
+        struct Celula {
+            int Linha, Coluna, Indice;
+        };
+        std::vector<Celula> celulas;
+        for (int i = 0; i < g->count(); ++i) {
+            int linha = 0, coluna = 0, l = 0, c = 0;
+            g->getItemPosition(i, &linha, &coluna, &l, &c);
+            celulas.push_back({linha, coluna, i});
+        }
+        std::stable_sort(celulas.begin(), celulas.end(), [](const Celula& a, const Celula& b) {
+            return std::tie(a.Linha, a.Coluna) < std::tie(b.Linha, b.Coluna);
+        });
+        for (const Celula& c : celulas)
+            LeituraDoItem(g->itemAt(c.Indice), Lista);
+    } else {
+        for (int i = 0; i < Layout->count(); ++i)
+            LeituraDoItem(Layout->itemAt(i), Lista);
+    }
+}
+} // namespace
+
+void OrdenaTabPelaLeitura(QWidget* Raiz) {
+    QList<QWidget*> lista;
+    if (Raiz && Raiz->layout()) LeituraDoLayout(Raiz->layout(), lista);
+    for (int i = 1; i < lista.size(); ++i)
+        QWidget::setTabOrder(lista[i - 1], lista[i]);
 }
 
 QWidget* TabSheetDoControle(const QWidget* Controle) {

@@ -21,6 +21,12 @@ bool PodeReceberFoco(QWidget* Controle);
 bool AbaDisponivel(const QWidget* Aba);
 // The form's widgets in tab order, depth first (the window's focus chain).
 QList<QWidget*> ControlesOrdemTab(QWidget* Form);
+// Puts the controls inside Raiz into the tab order in which they are read on screen: the order of
+// its layouts (form rows, boxes in order, grids row by row), tab pages in page order. A form that
+// adds fields to a page built by its base class would otherwise tab through them in the order
+// they were made, after the pages made before them. A library control (a combo with its edit and
+// button) moves as one piece and keeps its own inner order.
+void OrdenaTabPelaLeitura(QWidget* Raiz);
 
 // Detail group boxes and toolbars. The library's toolbars (TCvCustomToolBar and its descendants)
 // and detail buttons (TCvCustomButtonDetalhe) are recognised by their class names, so this unit

@@ -31,7 +31,11 @@ QVBoxLayout* MontaCorpoMensagem(QDialog* Dialogo, int Tipo, const QString& Texto
     Imagem->setObjectName(u"Imagem"_s);
     Imagem->setPixmap(ImagemTipoMensagem(Tipo));
     Imagem->setFixedSize(35, 35);
-    LblMsg = new QLabel(Texto, Dialogo);
+    // the messages break their lines with a carriage return alone, which a label does not break on
+    QString texto = Texto;
+    texto.replace(u"\r\n"_s, u"\n"_s);
+    texto.replace(u'\r', u'\n');
+    LblMsg = new QLabel(texto, Dialogo);
     LblMsg->setObjectName(u"LblMsg"_s);
     LblMsg->setWordWrap(true);
     const QScreen* screen = QApplication::primaryScreen();

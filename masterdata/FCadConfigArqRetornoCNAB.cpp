@@ -167,7 +167,8 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
     DbECCodigoOcorrencia->SetMaxLength(10);
     GridOcorrencias =
         FechaGrupoDetalhe(oc, campos_, u"GridOcorrencias"_s, fonteOcorrencias, cdsOcorrencias_.get());
-    GridOcorrencias->SetColunas({u"TIPOOCORRENCIA"_s, u"CODIGO"_s});
+    GridOcorrencias->SetColunas(
+        std::vector<TColunaDbGrid>{{u"TIPOOCORRENCIA"_s, u"Tipo Ocorrência"_s}, {u"CODIGO"_s, u"Código"_s}});
     TBDOcorrencias->FieldMaster = u"PK"_s;
     TBDOcorrencias->FieldLink = u"FK_CONFIGURACAORETORNOCNAB"_s;
     TBDOcorrencias->Generator = u"G_OCORRENCIASRETORNOCNAB"_s;
@@ -186,12 +187,14 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
     DbENColunaErro =
         cer.Campo<TCvDbEditNum>(u"DbENColunaErro"_s, u"9999"_s, u"COLUNA"_s, u"Coluna"_s, Obrigatorio);
     GridErros = FechaGrupoDetalhe(er, campos_, u"GridErros"_s, fonteErros, cdsErros_.get());
-    GridErros->SetColunas({u"COLUNA"_s});
+    GridErros->SetColunas(std::vector<TColunaDbGrid>{{u"COLUNA"_s, u"Coluna"_s}});
     TBDErros->FieldMaster = u"PK"_s;
     TBDErros->FieldLink = u"FK_CONFIGURACAORETORNOCNAB"_s;
     TBDErros->Generator = u"G_ERROSRETORNOCNAB"_s;
     TBDErros->SetToolBarMaster(ToolBar);
     TBDErros->SetCampoChave(DbENColunaErro);
+
+    Grid->SetColunas(std::vector<TColunaDbGrid>{{u"CODIGO"_s, u"Código"_s}, {u"DESCRICAO"_s, u"Descrição"_s}});
 
     std::tie(BtnExporta, BtnImporta) = CriaBotoesExportaImporta(
         this, u"Exporta"_s, {},

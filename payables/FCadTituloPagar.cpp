@@ -12,6 +12,7 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
+#include "components/LibMudaFoco.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
@@ -223,6 +224,8 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     conexaoReceber_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
     conexaoReceber_->ChildName = u"DmCadTitulosReceber"_s;
     cdsParcelasEmAberto()->SetRemoteServer(conexaoReceber_.get());
+    // the fields added here come last in the order they were made: Tab follows the page as it reads
+    OrdenaTabPelaLeitura(TSTitulo);
     resize(980, 860);
 }
 

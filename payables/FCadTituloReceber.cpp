@@ -12,6 +12,7 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
+#include "components/LibMudaFoco.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
@@ -308,6 +309,8 @@ TCadTituloReceber::TCadTituloReceber(QWidget* owner)
         DbECOrigem->setText(Origem(t));
         HabilitaBotoesParcela();
     };
+    // the fields added here come last in the order they were made: Tab follows the page as it reads
+    OrdenaTabPelaLeitura(TSTitulo);
     resize(980, 900);
 }
 

@@ -12,6 +12,7 @@
 #include "components/CLibEditNum.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibMudaFoco.h"
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
@@ -245,6 +246,9 @@ TCadBaixaTitulosBase::TCadBaixaTitulosBase(QWidget* owner, QChar Lado, const QSt
     DBGParcelasPagas->setMinimumHeight(110);
     gv->addWidget(DBGParcelasPagas);
     campos_->addRow(GBParcelasPagas);
+    // the row's fields in the order they read, so that Enter on the last one leads to the row's
+    // own save button (the columns were made left and right in turn)
+    OrdenaTabPelaLeitura(GBParcelasPagas);
 
     TBarDParcelasPagas->DataSet = cdsParcelas_.get();
     TBarDParcelasPagas->Grid = DBGParcelasPagas;

@@ -445,7 +445,8 @@ void TClientDataSet::RebuildView(bool keepPosition) {
         int pos = FindViewPos(current);
         if (pos >= 0) cursor_ = pos;
     }
-    bof_ = true;
+    // a row kept further down can still be left upwards: only the first row is at the beginning
+    bof_ = cursor_ <= 0;
     eof_ = view_.empty();
     ResetAggregates();
     if (cursor_ >= 0) CalcRow(view_[size_t(cursor_)]);

@@ -2,6 +2,7 @@
 // messages of the form, and what every saved settlement leaves in the database.
 #include "ApoioBaixas.h"
 #include "components/CLibCheckBox.h"
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include "components/CLibCorvaneProp.h"
@@ -95,6 +96,30 @@ TEST_F(BaixaPagar, EncargosPelaDataDePagamento) {
         EXPECT_EQ(Status(pk), 11);
         pk += 10;
     }
+}
+
+// A row confirmed from the keyboard: Enter from field to field, and Enter on the row's last field
+// saves the row through its own save button, with no question; the focus waits on the toolbar for
+// the next row.
+TEST_F(BaixaPagar, LinhaConfirmadaPeloTeclado) {
+    Parcela(11, "P", u"1000"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    f->resize(1366, 768);
+    NovaBaixa(*f, QDate(2026, 3, 10));
+    NovaLinha(*f, 11);
+    f->DbENValorPago->setFocus(Qt::TabFocusReason);
+    Textos.clear();
+    QStringList campos;
+    for (int i = 0; i < 8 && L(*f).State() != dsBrowse; ++i) {
+        campos << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_EQ(L(*f).State(), dsBrowse) << campos.join(u", "_s).toStdString();
+    EXPECT_EQ(campos.value(campos.size() - 1), u"DBCBBaixaTotal"_s) << campos.join(u", "_s).toStdString();
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(f->TBarDParcelasPagas->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(Texto(*f->cds(), u"VALORPAGOBAIXA"), u"1000.00"_s);
+    Grava(*f);
 }
 
 TEST_F(BaixaPagar, BaixaTotalComDiferencaEParcial) {

@@ -1,4 +1,5 @@
 #include "masterdata/FCadConfigArqRetornoCNAB.h"
+#include "components/CLibDbGrid.h"
 #include "FixtureEmpresas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibToolBar.h"
@@ -60,6 +61,20 @@ TEST_F(RetornoTeste, ExportaNoFormatoDasSecoes) {
     EXPECT_EQ(LeArquivo(arquivo), LeArquivo(QStringLiteral(LUMETRA_SOURCE_DIR) +
                                             u"/tests/fixtures/bancarios/config_retorno_cnab.txt"_s));
     Fotografa(f.get(), u"FCadConfigArqRetornoCNAB"_s);
+}
+
+// The grids of the layout, of its occurrences and of its error columns carry titles, not the
+// database's column names.
+TEST_F(RetornoTeste, GradesComTitulos) {
+    const auto titulos = [](TCvDbGrid* g) {
+        QStringList r;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            r << g->model()->headerData(c, Qt::Horizontal).toString();
+        return r;
+    };
+    EXPECT_EQ(titulos(f->GridOcorrencias), (QStringList{u"Tipo Ocorrência"_s, u"Código"_s}));
+    EXPECT_EQ(titulos(f->GridErros), QStringList{u"Coluna"_s});
+    EXPECT_EQ(titulos(f->Grid), (QStringList{u"Código"_s, u"Descrição"_s}));
 }
 
 TEST_F(RetornoTeste, ImportaCopiaComNovasChavesSemCodigo) {

@@ -247,6 +247,31 @@ TEST_F(GeraBoletos, TeclasDeMarcacao) {
     EXPECT_TRUE(f->PanelFiltro->isEnabled());
 }
 
+// Esc where the focus is, as a person presses it: from the list back to the filter, then out of
+// the form, whichever control the search and the return left the focus in.
+TEST_F(GeraBoletos, EscDoFocoVoltaEFecha) {
+    Tres();
+    auto f = Abre(true);
+    f->resize(1366, 768);
+    QApplication::setActiveWindow(f.get());
+    (void)QTest::qWaitForWindowActive(f.get(), 1000);
+    QTest::mouseClick(f->BtnPesquisa, Qt::LeftButton);
+    ASSERT_TRUE(f->cdsParcelas()->Active()) << Textos.join(u" | "_s).toStdString();
+    const auto esc = [] {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, Qt::Key_Escape);
+    };
+    esc();
+    EXPECT_FALSE(f->cdsParcelas()->Active());
+    EXPECT_TRUE(f->PanelFiltro->isEnabled());
+    EXPECT_TRUE(f->isVisible());
+    // the focus in a lookup of the filter: Esc still closes the form
+    f->DbLCBCliente->SetFocus();
+    esc();
+    EXPECT_FALSE(f->isVisible());
+}
+
 // The account chosen in its list with a click and Return, never left with Tab: the wallets' list
 // opened next holds that account's wallets, and again after another account is chosen the same way.
 TEST_F(GeraBoletos, ContaEscolhidaNaListaComMouseEEnterPreencheCarteiras) {

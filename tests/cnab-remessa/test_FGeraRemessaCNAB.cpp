@@ -9,7 +9,10 @@
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -97,7 +100,12 @@ TEST_F(GeraRemessa, GoldenFileBatchAndHistory) {
     EXPECT_TRUE(f->EdLoteRemessa->isEnabled());
     EXPECT_EQ(f->DbLCBConfigRemessa->GetAsTextSemLiterais().trimmed(), u"700"_s);
     Fotografa(f.get(), u"FGeraRemessaCNAB"_s);
+    Textos.clear();
     ASSERT_TRUE(f->Gera()) << Textos.join(u" | "_s).toStdString();
+    // the user is told what was written and where
+    EXPECT_EQ(Textos, QStringList{u"Arquivo de remessa gerado:\r"_s +
+                                  QDir(pasta_.path()).filePath(u"Remessa_341_109_260320_143005.txt"_s) +
+                                  u"\r2 boletos."_s});
     EXPECT_EQ(LeArquivo(QDir(pasta_.path()).filePath(u"Remessa_341_109_260320_143005.txt"_s)),
               Fixture(u"cobranca-ouro.rem"_s));
     EXPECT_EQ(Arquivos(), QStringList{u"Remessa_341_109_260320_143005.txt"_s});
@@ -239,6 +247,33 @@ TEST_F(GeraRemessa, ChecksBeforeTheRunChangeNothing) {
     Respostas = {6};
     EXPECT_TRUE(f->Gera()) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(LeArquivo(pasta_.filePath(u"R.txt"_s)), Fixture(u"cobranca-ouro.rem"_s));
+}
+
+// Esc from the list (the focus where the search left it) returns to the selection, Esc again
+// closes the form; after a run, Esc closes it at once.
+TEST_F(GeraRemessa, EscVoltaEFecha) {
+    DoisBoletos();
+    auto f = Abre();
+    f->resize(1366, 768);
+    Pesquisa(*f);
+    // in the list
+    QTest::keyClick(f->GridBoletos, Qt::Key_Escape);
+    EXPECT_TRUE(f->PanelSelecao->isEnabled());
+    EXPECT_FALSE(f->PanelDados->isEnabled());
+    EXPECT_TRUE(f->isVisible());
+    // in the account's lookup of the selection, which takes Esc for itself otherwise
+    f->DbLCBContaCorrente->SetFocus();
+    QTest::keyClick(f->DbLCBContaCorrente->Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+
+    f = Abre();
+    f->resize(1366, 768);
+    Pesquisa(*f);
+    QTest::mouseClick(f->BtnGerar, Qt::LeftButton);
+    ASSERT_EQ(Lotes(), 1) << Textos.join(u" | "_s).toStdString();
+    f->DbLCBContaCorrente->SetFocus();
+    QTest::keyClick(f->DbLCBContaCorrente->Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
 }
 
 // A layout whose detail formula writes one character too few (39 in a file of 40): the run stops

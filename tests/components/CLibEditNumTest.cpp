@@ -114,6 +114,143 @@ TEST_F(EditNumTest, BackspaceEDelete) {
     EXPECT_EQ(f.num->text().trimmed(), u"0,00"_s);
 }
 
+// The x of the gap before character Indice of the edit's text (found through the edit's own
+// mapping of points to caret positions).
+int XDaPosicao(QLineEdit* e, int Indice) {
+    for (int x = 0; x < e->width(); ++x)
+        if (e->cursorPositionAt(QPoint(x, e->height() / 2)) >= Indice) return x;
+    return e->width() - 1;
+}
+
+// Drags the mouse over the characters [Inicio, Fim) of the trimmed text.
+void Arrasta(QLineEdit* e, int Inicio, int Fim) {
+    const int brancos = int(e->text().size() - e->text().trimmed().size());
+    const int y = e->height() / 2;
+    const QPoint de(XDaPosicao(e, brancos + Inicio), y);
+    const QPoint ate(XDaPosicao(e, brancos + Fim), y);
+    QTest::mousePress(e, Qt::LeftButton, {}, de);
+    QTest::mouseMove(e, QPoint((de.x() + ate.x()) / 2, y));
+    QTest::mouseMove(e, ate);
+    QTest::mouseRelease(e, Qt::LeftButton, {}, ate);
+}
+
+void Teclas(QWidget* w, Qt::Key k, int vezes, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    for (int i = 0; i < vezes; ++i)
+        QTest::keyClick(w, k, m);
+}
+
+// Correcting an amount already in the field: whatever the selection gesture, what is typed
+// replaces what was selected, or the key is refused; no digit appears that nobody typed.
+TEST_F(EditNumTest, CorrecaoRespeitaCadaSelecao) {
+    using Gesto = void (*)(TCvEditNum*);
+    struct Case {
+        const char* nome;
+        const char* picture;
+        double valor;
+        Gesto gesto;
+        const char* digitado;
+        const char* digitando;
+        const char* saindo;
+    };
+    const Gesto fimShiftHome = [](TCvEditNum* e) {
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier);
+    };
+    const Gesto fimShiftHomeBackspace = [](TCvEditNum* e) {
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(e, Qt::Key_Backspace);
+    };
+    const Gesto fimShiftHomeDelete = [](TCvEditNum* e) {
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+    };
+    const Gesto shiftEsquerdaTudo = [](TCvEditNum* e) {
+        QTest::keyClick(e, Qt::Key_End);
+        Teclas(e, Qt::Key_Left, int(e->text().trimmed().size()), Qt::ShiftModifier);
+    };
+    const Gesto shiftEsquerdaDecimais = [](TCvEditNum* e) {
+        QTest::keyClick(e, Qt::Key_End);
+        Teclas(e, Qt::Key_Left, 2, Qt::ShiftModifier);
+    };
+    const Gesto shiftEsquerdaDecimaisDelete = [](TCvEditNum* e) {
+        QTest::keyClick(e, Qt::Key_End);
+        Teclas(e, Qt::Key_Left, 2, Qt::ShiftModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+    };
+    const Gesto ctrlA = [](TCvEditNum* e) { QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier); };
+    const Gesto arrastaTudo = [](TCvEditNum* e) { Arrasta(e, 0, int(e->text().trimmed().size())); };
+    const Gesto arrastaInteiros = [](TCvEditNum* e) {
+        Arrasta(e, 0, int(e->text().trimmed().indexOf(QLatin1Char(','))));
+    };
+    const Gesto duploClique = [](TCvEditNum* e) {
+        QTest::mouseDClick(e, Qt::LeftButton, {}, QPoint(e->width() - 20, e->height() / 2));
+    };
+    const Case cases[] = {
+        // a money field holding 1.000,00
+        {"End, Shift+Home", "9.999.999.999,99", 1000, fimShiftHome, "250,00", "250,00", "250,00"},
+        {"End, Shift+Home, Backspace", "9.999.999.999,99", 1000, fimShiftHomeBackspace, "250,00",
+         "250,00", "250,00"},
+        {"End, Shift+Home, Delete", "9.999.999.999,99", 1000, fimShiftHomeDelete, "300", "300",
+         "300,00"},
+        {"Shift+Left over the value", "9.999.999.999,99", 1000, shiftEsquerdaTudo, "250,00",
+         "250,00", "250,00"},
+        {"Shift+Left over the cents", "9.999.999.999,99", 1000, shiftEsquerdaDecimais, "50",
+         "1.000,50", "1.000,50"},
+        {"Shift+Left over the cents, a third digit", "9.999.999.999,99", 1000,
+         shiftEsquerdaDecimais, "507", "1.000,50", "1.000,50"},
+        {"Shift+Left over the cents, Delete", "9.999.999.999,99", 1000,
+         shiftEsquerdaDecimaisDelete, "7", "1.000,7", "1.000,70"},
+        {"Shift+Left over the cents, a sign", "9.999.999.999,99", 1000, shiftEsquerdaDecimais,
+         "-", "1.000,00", "1.000,00"},
+        {"Ctrl+A", "9.999.999.999,99", 1000, ctrlA, "250,00", "250,00", "250,00"},
+        {"drag over the value", "9.999.999.999,99", 1000, arrastaTudo, "250,00", "250,00",
+         "250,00"},
+        {"drag over the integer part", "9.999.999.999,99", 1000, arrastaInteiros, "3", "3,00",
+         "3,00"},
+        {"double click", "9.999.999.999,99", 1000, duploClique, "300", "300", "300,00"},
+        // a percentage field holding 12,50
+        {"% End, Shift+Home", "999,99", 12.5, fimShiftHome, "7,5", "7,5", "7,50"},
+        {"% End, Shift+Home, Backspace", "999,99", 12.5, fimShiftHomeBackspace, "7,5", "7,5",
+         "7,50"},
+        {"% Shift+Left over the value", "999,99", 12.5, shiftEsquerdaTudo, "100", "100", "100,00"},
+        {"% Shift+Left over the cents", "999,99", 12.5, shiftEsquerdaDecimais, "75", "12,75",
+         "12,75"},
+        {"% drag over the integer part", "999,99", 12.5, arrastaInteiros, "9", "9,50", "9,50"},
+        // a digit that would overflow the picture is refused, not moved elsewhere
+        {"% drag over the integer part, too many digits", "999,99", 12.5, arrastaInteiros, "1234",
+         "123,50", "123,50"},
+        {"% double click", "999,99", 12.5, duploClique, "5", "5", "5,00"},
+    };
+    for (const Case& c : cases) {
+        Form f(QString::fromUtf8(c.picture));
+        f.janela.resize(1366, 768);
+        f.num->SetAsFloat(c.valor);
+        f.depois->setFocus();
+        f.num->setFocus();
+        c.gesto(f.num);
+        QTest::keyClicks(f.num, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(f.num->text().trimmed(), QString::fromUtf8(c.digitando)) << c.nome;
+        f.depois->setFocus();
+        EXPECT_EQ(f.num->text().trimmed(), QString::fromUtf8(c.saindo)) << c.nome;
+    }
+}
+
+// A plain Left or Home still cannot move the caret away from the end.
+TEST_F(EditNumTest, EsquerdaSemShiftNaoSaiDoFim) {
+    Form f(u"9.999,99"_s);
+    f.num->SetAsFloat(12);
+    f.num->setFocus();
+    QTest::keyClick(f.num, Qt::Key_End);
+    QTest::keyClick(f.num, Qt::Key_Left);
+    QTest::keyClick(f.num, Qt::Key_Home);
+    EXPECT_FALSE(f.num->hasSelectedText());
+    EXPECT_EQ(f.num->cursorPosition(), f.num->text().size());
+    QTest::keyClick(f.num, Qt::Key_Backspace);
+    EXPECT_EQ(f.num->text().trimmed(), u"12,0"_s);
+}
+
 TEST_F(EditNumTest, ValoresPorCodigo) {
     struct Case {
         const char* picture;

@@ -108,6 +108,34 @@ TEST(LibFuncoesEditNum, MensagensDeEstouroEInvalido) {
     EXPECT_EQ(msgs.Tipos[0], 1);
 }
 
+// What a replacement inside a value may leave: a number the picture holds as it stands.
+TEST(LibFuncoesEditNum, DigitadoCabeNaPicture) {
+    struct Case {
+        const char* texto;
+        const char* picture;
+        bool cabe;
+    };
+    const Case cases[] = {
+        {"1.000,5", "9.999.999,99", true},
+        {"1.000,505", "9.999.999,99", false}, // a third decimal
+        {"12345678", "9.999.999,99", false},  // eight integer digits in seven
+        {"1234567", "9.999.999,99", true},
+        {"-123", "999", false},               // the sign takes a place
+        {"-12", "999", true},
+        {"123,50", "999,99", true},
+        {"1234,50", "999,99", false},
+        {"0001,50", "999,99", true},          // leading zeros are not digits of the value
+        {"1,5", "999", false},                // no decimals in the picture
+        {"1,0,0", "999,99", false},
+        {"1-0", "999", false},
+        {"", "999,99", true},
+        {"-", "999,99", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DigitadoCabeNaPicture(QString::fromLatin1(c.texto), QString::fromLatin1(c.picture)), c.cabe)
+            << c.texto << " " << c.picture;
+}
+
 TEST(LibFuncoesEditNum, ValoresDoTexto) {
     EXPECT_DOUBLE_EQ(double(ValorTextoNumerico(u"  12.345,60"_s)), 12345.6);
     EXPECT_DOUBLE_EQ(double(ValorTextoNumerico(u"-1,5"_s)), -1.5);

@@ -78,6 +78,19 @@ TEST_F(ConciliacaoExtrato, CarregaMarcandoLinhasJaConciliadas) {
     Fotografa(f.get(), u"FConciliacaoExtratoBancario"_s);
 }
 
+// The bank writes the account "98765-4" while the register keeps it "987654": the account is found
+// all the same, and its movements are shown.
+TEST_F(ConciliacaoExtrato, ContaComHifenSoNoExtrato) {
+    Executa(u"update CONTACORRENTE set CONTACORRENTE = '987654' where PK = 12"_s);
+    MovimentoConta(990, "D", "100.00", "2026-03-10", "2026-03-10", "N", nullptr, 12);
+    auto f = Carrega("extrato_conta_hifen.ofx");
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f->ContaSelecionada(), 12);
+    EXPECT_GT(f->TentativaConta(), 0);
+    ASSERT_TRUE(f->cdsMovimentos()->Active());
+    EXPECT_TRUE(f->cdsMovimentos()->Locate(u"PK"_s, 990));
+}
+
 TEST_F(ConciliacaoExtrato, ArquivoInexistenteOuRecusado) {
     auto f = std::make_unique<TConciliacaoExtratoBancario>(nullptr);
     f->show();
@@ -394,6 +407,55 @@ TEST_F(ConciliacaoExtrato, CliqueDestacaOParSoNaOutraGrade) {
     EXPECT_FALSE(f->DestacaMovimentos());
     EXPECT_EQ(fundo(f->DBGExtrato, 3), par);
     EXPECT_NE(fundo(f->DBGMovimentos, linha971), par);
+}
+
+// Three deposits of 500,00 on one day and three movements of 500,00: each pair associated with the
+// mouse, one after the other, without loading the statement again. Each association takes the
+// movement clicked (the last one still open, not the one the statement line led to), and no row
+// of either grid moves.
+TEST_F(ConciliacaoExtrato, TresParesSeguidosSemRecarregar) {
+    for (int pk : {981, 982, 983})
+        MovimentoConta(pk, "C", "500.00", "2026-03-05", "2026-03-05");
+    auto f = Carrega("extrato_depositos.ofx");
+    f->resize(1366, 768);
+    ASSERT_EQ(f->cdsMovimentos()->RecordCount(), 3);
+    const auto clica = [](TCvDbGrid* g, int linha) {
+        const QRect r = g->visualRect(g->model()->index(linha, 1));
+        ASSERT_TRUE(r.isValid());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    // what each grid shows, row by row
+    const auto naTela = [](TCvDbGrid* g, TClientDataSet& ds, const char16_t* campo) {
+        QStringList r;
+        const int c = ds.FieldByName(campo)->Index();
+        for (int i = 0; i < g->model()->rowCount(); ++i) r << ds.ValueAt(i, c).toString();
+        return r;
+    };
+    const QStringList linhas = naTela(f->DBGExtrato, *f->cdsExtrato(), u"IDLCTOBANCO");
+    const QStringList movimentos = naTela(f->DBGMovimentos, *f->cdsMovimentos(), u"PK");
+    ASSERT_EQ(linhas, (QStringList{u"F201"_s, u"F202"_s, u"F203"_s}));
+    for (int k = 0; k < 3; ++k) {
+        clica(f->DBGExtrato, k);
+        ASSERT_EQ(f->cdsExtrato()->FieldByName(u"IDLCTOBANCO")->AsString(), linhas[k]);
+        // the last movement still open, as the user sees it
+        int alvo = -1;
+        for (int i = 0; i < 3; ++i)
+            if (Estado(movimentos[i].toInt()).endsWith(u" -"_s)) alvo = i;
+        ASSERT_GE(alvo, 0);
+        clica(f->DBGMovimentos, alvo);
+        Textos.clear();
+        QTest::mouseClick(f->BtnAssociar, Qt::LeftButton);
+        EXPECT_EQ(Textos, QStringList{u"Deseja associar estes movimentos ?"_s}) << k;
+        EXPECT_EQ(Estado(movimentos[alvo].toInt()), u"2026-03-05 N "_s + linhas[k]) << k;
+        EXPECT_EQ(f->cdsExtrato()->FieldByName(u"CalcCONCILIADO")->AsString(), u"S"_s) << k;
+        // nothing moved, and the pair stays selected
+        EXPECT_EQ(naTela(f->DBGExtrato, *f->cdsExtrato(), u"IDLCTOBANCO"), linhas) << k;
+        EXPECT_EQ(naTela(f->DBGMovimentos, *f->cdsMovimentos(), u"PK"), movimentos) << k;
+        EXPECT_EQ(f->DBGMovimentos->currentIndex().row(), alvo) << k;
+        EXPECT_EQ(f->cdsMovimentos()->RecNo() - 1, alvo) << k;
+    }
+    EXPECT_EQ(Marcas(*f), (QStringList{u"F201=S"_s, u"F202=S"_s, u"F203=S"_s}));
+    ConfereSaldo();
 }
 
 // The opener asks the right of its form; the menu's name is registered.

@@ -91,6 +91,34 @@ TEST(RegrasConciliacao, TentativasDeConta) {
         EXPECT_EQ(TentativasConta(QString::fromLatin1(c.numero)), c.esperado) << c.numero;
 }
 
+// Banks write the same account with or without the hyphen before the check digit, with leading
+// zeros or the agency in front: each finds the one registered account, whichever way it is kept.
+TEST(RegrasConciliacao, ContaSemSeparadores) {
+    const QList<TContaCadastrada> contas = {{11, u"12345-6"_s}, {12, u"987654"_s}, {13, u"55.432-X"_s},
+                                            {14, u"777-1"_s}, {15, u"7771"_s}};
+    struct Caso {
+        const char* numero;
+        int pk;
+    };
+    const Caso casos[] = {
+        {"98765-4", 12},       // the hyphen in the file, not in the register
+        {"987654", 12},        //
+        {"98765 4", 12},       // the check digit written apart
+        {"0000987654", 12},    // zeros in front
+        {"123456", 11},        // the hyphen in the register, not in the file
+        {"0001/12345-6", 11},  // the agency in front
+        {"1234567", 11},       // a digit more than registered: the guess without the last one
+        {"55432x", 13},        // a letter check digit
+        {"7771", 0},           // two accounts answer the same number: the user chooses
+        {"24680-1", 0},        // no such account
+        {"", 0},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ContaPorNumeroSemSeparadores(QString::fromLatin1(c.numero), contas), c.pk) << c.numero;
+    EXPECT_EQ(NumeroContaSemSeparadores(u" 00.123-4 "), u"1234"_s);
+    EXPECT_EQ(NumeroContaSemSeparadores(u"0"), u"0"_s);
+}
+
 TEST(RegrasConciliacao, LadoDaLinha) {
     struct Caso {
         const char16_t* tipo;

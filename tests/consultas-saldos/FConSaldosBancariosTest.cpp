@@ -101,6 +101,17 @@ TEST_F(SaldosBancarios, ResultadoSaldosTotaisECores) {
     EXPECT_EQ(f.EdTotalDisponivel->text(), u"729,50"_s);
     EXPECT_EQ(f.cdsSelecaoContas()->RecordCount(), 2);
     EXPECT_EQ(f.windowTitle(), u"Saldo Bancos"_s);
+    // the grid shows each amount as the totals do, thousands included
+    const auto celula = [&f](int linha, const QString& campo) {
+        TField* c = f.cdsSelecaoContas()->FieldByName(campo);
+        for (int col = 0; col < f.DBGSaldos->model()->columnCount(); ++col)
+            if (f.DBGSaldos->CampoDaColuna(col) == c)
+                return f.DBGSaldos->model()->index(linha, col).data().toString();
+        return QString();
+    };
+    EXPECT_EQ(celula(0, u"Saldo"_s), u"1.000,00"_s);
+    EXPECT_EQ(celula(0, u"VincDebito"_s), u"300,50"_s);
+    EXPECT_EQ(celula(1, u"Saldo"_s), u"-50,00"_s);
     Fotografa(&f, u"ConSaldoBancos"_s);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/LibRespostaDialogo.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -132,4 +133,20 @@ TEST_F(MensagemTest, BotaoPadraoFocusesTheButtonThatSpaceAnswers) {
     Mensagem(u"Confirma?"_s, 3, 2);
     EXPECT_TRUE(foco.isEmpty());
     DefineRespondedorDialogo(nullptr);
+}
+
+// A message whose lines are broken by a carriage return alone (the CNAB return's summary) shows
+// one line per line, not the lines run together.
+TEST_F(MensagemTest, RetornoDeCarroQuebraALinha) {
+    const QString texto = u"Operação realizada com sucesso.\r\rEntradas Confirmadas: 1\rTítulos Liquidados..: 1"_s;
+    TLibMensagem uma(nullptr, u"Informação"_s, u"Entradas Confirmadas: 1"_s, Bit(TBotaoMsg::Ok), 2, 2);
+    TLibMensagem quatro(nullptr, u"Informação"_s, texto, Bit(TBotaoMsg::Ok), 2, 2);
+    uma.show();
+    quatro.show();
+    auto* rotuloUma = uma.findChild<QLabel*>(u"LblMsg"_s);
+    auto* rotuloQuatro = quatro.findChild<QLabel*>(u"LblMsg"_s);
+    ASSERT_TRUE(rotuloUma && rotuloQuatro);
+    const int linha = rotuloUma->fontMetrics().lineSpacing();
+    EXPECT_GE(rotuloQuatro->height(), 4 * linha);
+    EXPECT_GT(rotuloQuatro->height(), rotuloUma->height());
 }

@@ -309,6 +309,32 @@ int Grava(remotetest::TServidorLumetra& s, const QByteArray& comandos) {
                        .constData());
 }
 
+// The instalment due today paid in a form opened from the menu: when the form returns, the alert
+// of the instalments due today is gone, without waiting for the next login.
+TEST_F(MenuServidor, AlertaAtualizadoQuandoOFormVolta) {
+    RegistraAbertura(u"AbreCadTituloPagar"_s, [](QWidget*, const QVariantList&) {
+        Grava(*servidor, "INSERT INTO HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, "
+                         "DATA) VALUES (3, 11, CURRENT_DATE);");
+        return QVariant();
+    });
+    TFMenuPrincipalLumetra form;
+    Inicia(form);
+    TClientDataSet& cds = form.cdsAlertasSistema();
+    const auto alertas = [&cds] {
+        QStringList r;
+        for (cds.First(); !cds.Eof(); cds.Next()) r << cds.FieldByName(u"SALERTA")->AsString();
+        return r;
+    };
+    ASSERT_EQ(alertas(), (QStringList{u"1 parcela a pagar vence hoje."_s, u"2 parcelas a pagar vencidas."_s}));
+    form.Item(u"imCadTitulosAPagar"_s)->trigger();
+    EXPECT_EQ(alertas(), QStringList{u"2 parcelas a pagar vencidas."_s});
+    // the payment undone for the tests that follow
+    EXPECT_EQ(Grava(*servidor, "DELETE FROM HISTORICOPARCPAGARRECEBER WHERE FK_PARCPAGARRECEBER = 3 AND "
+                               "FK_STATUSPARCPAGARRECEBER = 11;"),
+              1);
+    Fecha(form);
+}
+
 TEST_F(MenuServidor, UsuarioSemSupervisaoUsaSoOsFormsQueRecebeu) {
     // ANA, no longer a supervisor, works on company 1 with the rights of two forms only
     ASSERT_EQ(Grava(*servidor,

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTranslator>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -336,6 +337,43 @@ TEST_F(DialogosPadrao, ArquivosComecamNaPastaDoUsuarioComTextosEmPortugues) {
     // twice: one translator
     PreparaDialogosPadrao();
     EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>(u"TradutorQt"_s).size(), 1);
+}
+
+// The list of a file dialog as a Brazilian reads it: the kind of each file and its date in
+// Portuguese, and the column titles.
+TEST_F(DialogosPadrao, ListaDeArquivosEmPortugues) {
+    PreparaDialogosPadrao();
+    const QString pasta = Pasta->filePath(u"extratos"_s);
+    ASSERT_TRUE(QDir().mkpath(pasta + u"/antigos"_s));
+    {
+        QFile f(pasta + u"/marco.ofx"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OFXHEADER:100\r\n");
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 3, 10), QTime(14, 30)), QFileDevice::FileModificationTime));
+    }
+    QFileDialog d(nullptr, u"Abrir"_s, pasta);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setViewMode(QFileDialog::Detail);
+    d.resize(1000, 600);
+    d.show();
+    auto* lista = d.findChild<QTreeView*>(u"treeView"_s);
+    ASSERT_NE(lista, nullptr);
+    QAbstractItemModel* m = lista->model();
+    const auto linha = [&](const QString& nome) {
+        for (int i = 0; i < m->rowCount(lista->rootIndex()); ++i)
+            if (m->index(i, 0, lista->rootIndex()).data().toString() == nome) return i;
+        return -1;
+    };
+    QTRY_VERIFY(linha(u"marco.ofx"_s) >= 0 && linha(u"antigos"_s) >= 0);
+    const auto celula = [&](const QString& nome, int coluna) {
+        return m->index(linha(nome), coluna, lista->rootIndex()).data().toString();
+    };
+    EXPECT_EQ(celula(u"marco.ofx"_s, 2), u"Arquivo ofx"_s);
+    EXPECT_EQ(celula(u"marco.ofx"_s, 3), u"10/03/2026 14:30"_s);
+    EXPECT_EQ(celula(u"antigos"_s, 2), u"Pasta"_s);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), u"Tipo"_s);
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), u"Data de Modificação"_s);
 }
 
 TEST_F(DialogosPadrao, PastaConfiguradaPrevalece) {

@@ -1,5 +1,6 @@
 // The payable título end to end through the server: totals, instalments, locks and guards, the
 // duplicate check, the simplified redirection, the NF-e import and the single-transaction save.
+#include "components/CLibCustomDbEditDate.h"
 #include "payables/FCadTituloPagar.h"
 #include "FixtureTitulosPagar.h"
 #include "components/CLibCorvaneProp.h"
@@ -684,10 +685,16 @@ TEST_F(TituloPagar, HistoricosDoGrupoDoFornecedor) {
     auto f = Abre();
     f->ToolBar->BotaoInclue->Click();
     f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(100);
-    // the whole list (typing searches from three characters)
-    f->DbLCBHistorico->SetMinimoParaSelect(0);
-    EXPECT_EQ(Oferecidos(f->DbLCBHistorico, u"DESCRICAO"_s), (QStringList{u"DO GRUPO"_s, u"LIVRE"_s}))
-        << Textos.join(u" | "_s).toStdString();
+    // the whole list as soon as it drops down, nothing typed first
+    f->DbLCBHistorico->SetFocus();
+    QTest::keyClick(f->DbLCBHistorico->Edit(), Qt::Key_Down, Qt::ControlModifier);
+    QStringList vistos;
+    if (TClientDataSet* ds = f->DbLCBHistorico->DataSetLookup(); ds && ds->Active())
+        for (ds->First(); !ds->Eof(); ds->Next())
+            vistos << ds->FieldByName(u"DESCRICAO"_s)->AsString();
+    vistos.sort();
+    f->DbLCBHistorico->FechaLista(false);
+    EXPECT_EQ(vistos, (QStringList{u"DO GRUPO"_s, u"LIVRE"_s})) << Textos.join(u" | "_s).toStdString();
 }
 
 } // namespace
@@ -723,6 +730,27 @@ TEST_F(TituloPagar, CabecalhoPeloTeclado) {
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
     EXPECT_EQ(f->TBDParcelas->BotaoPrimeiro->focusPolicy(), Qt::StrongFocus);
+}
+
+// Tab from the document through the header reaches every field in the order the page reads, the
+// quantity, the condition and the charge type included, then the instalments' toolbar; the whole
+// walk at 1366x768.
+TEST_F(TituloPagar, TabPercorreOTituloNaOrdemDeLeitura) {
+    auto f = Abre();
+    f->resize(1366, 768);
+    Novo(*f, u"K7"_s, "1000.00", 2);
+    f->DbECNumeroTitulo->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> visitados = PercursoTab(f->TSTitulo);
+    const QStringList nomes = Nomes(visitados);
+    for (QWidget* w : std::initializer_list<QWidget*>{f->DbEDDataEmissao, f->DBENValorOriginal, f->DbLCBFornecedor,
+                                                      f->DbECHistorico, f->DBENQuantidadeParcelas,
+                                                      f->DbLCBCondicaoPagamentoGeral, f->DBLCBTipoCobrancaGeral,
+                                                      f->TBDParcelas->BotaoAltera})
+        EXPECT_TRUE(visitados.contains(w)) << w->objectName().toStdString() << " not in "
+                                           << nomes.join(u", "_s).toStdString();
+    EXPECT_EQ(ForaDaOrdemDeLeitura(visitados, f->TSTitulo), std::string()) << nomes.join(u", "_s).toStdString();
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 // Enter in the history combo marks the quantity edit as Enter there does: leaving the quantity

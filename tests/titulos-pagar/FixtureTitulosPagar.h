@@ -14,6 +14,11 @@
 #include "payables/FApropriacoes.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
+#include <QGroupBox>
+#include <QTest>
+#include <cmath>
+
 class TitulosPagarTeste : public RateioTeste {
 protected:
     void SetUp() override {
@@ -96,6 +101,43 @@ protected:
                 r << w->objectName();
         }
         return r.join(u", "_s).toStdString();
+    }
+
+    // The controls Tab visits from the one that has the focus, as a person presses it, while the
+    // focus stays on the page (at most Maximo presses): each one the outermost control of the
+    // library around the focused window (a combo, not its inner edit; a group is no control), or the
+    // window itself.
+    static QList<QWidget*> PercursoTab(QWidget* Pagina, int Maximo = 60) {
+        QList<QWidget*> r;
+        for (int i = 0; i < Maximo; ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            if (!foco || !Pagina->isVisible() || !Pagina->isAncestorOf(foco)) break;
+            QWidget* c = foco;
+            for (QWidget* p = foco; p && p != Pagina && !qobject_cast<QGroupBox*>(p); p = p->parentWidget())
+                if (dynamic_cast<ICvControleCorvane*>(p)) c = p;
+            if (!r.isEmpty() && r.last() == c) break; // the focus did not move on
+            if (r.contains(c)) break;                // back at the start
+            r << c;
+            QTest::keyClick(foco, Qt::Key_Tab);
+        }
+        return r;
+    }
+    // Whether each control stands after the one before it as the page is read: lower down, or on
+    // the same line further right.
+    static std::string ForaDaOrdemDeLeitura(const QList<QWidget*>& Controles, QWidget* Pagina) {
+        for (int i = 1; i < Controles.size(); ++i) {
+            const QPoint a = Controles[i - 1]->mapTo(Pagina, QPoint(0, 0));
+            const QPoint b = Controles[i]->mapTo(Pagina, QPoint(0, 0));
+            const bool mesmaLinha = std::abs(a.y() - b.y()) < 6;
+            if (!(b.y() > a.y() + 5 || (mesmaLinha && b.x() > a.x())))
+                return (Controles[i - 1]->objectName() + u" -> "_s + Controles[i]->objectName()).toStdString();
+        }
+        return {};
+    }
+    static QStringList Nomes(const QList<QWidget*>& Controles) {
+        QStringList r;
+        for (QWidget* w : Controles) r << w->objectName();
+        return r;
     }
 
 private:

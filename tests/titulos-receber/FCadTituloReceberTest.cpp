@@ -1,6 +1,7 @@
 // The receivable título end to end through the server: ST and IPI in the first instalment, the
 // customer's defaults, sellers and their commissions, the guards that read an instalment's past,
 // the bounded rebate, the sales order's adjustment inside the save, and totals that add up.
+#include "components/CLibCustomDbEditDate.h"
 #include "payables/FCadTituloReceber.h"
 #include "FixtureTitulosPagar.h"
 #include "framework/LibAberturas.h"
@@ -144,6 +145,27 @@ protected:
             u"select PK from TITULOPAGARRECEBER where DOCUMENTO = '%1'"_s.arg(QLatin1String(documento)));
     }
 };
+
+// Tab from the document through the header reaches every field in the order the page reads, the
+// quantity, the condition and the charge type included, then the instalments' toolbar; the whole
+// walk at 1366x768.
+TEST_F(TituloReceber, TabPercorreOTituloNaOrdemDeLeitura) {
+    auto f = Abre();
+    f->resize(1366, 768);
+    Novo(*f, u"R7"_s, "1000.00", 2);
+    f->DbECNumeroTitulo->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> visitados = PercursoTab(f->TSTitulo);
+    const QStringList nomes = Nomes(visitados);
+    for (QWidget* w : std::initializer_list<QWidget*>{f->DbEDDataEmissao, f->DBENValorOriginal, f->DbLCBCliente,
+                                                      f->DbECHistorico, f->DBENQuantidadeParcelas,
+                                                      f->DbLCBCondicaoPagamento, f->DBLCBContaCorrenteGeral,
+                                                      f->DBLCBTipoCobrancaGeral, f->TBDParcelas->BotaoAltera})
+        EXPECT_TRUE(visitados.contains(w)) << w->objectName().toStdString() << " not in "
+                                           << nomes.join(u", "_s).toStdString();
+    EXPECT_EQ(ForaDaOrdemDeLeitura(visitados, f->TSTitulo), std::string()) << nomes.join(u", "_s).toStdString();
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
 
 TEST_F(TituloReceber, IpiNaPrimeiraParcelaEReescalaSemDobrar) {
     TituloNoBanco(900, "1050.00", 1);

@@ -159,6 +159,25 @@ TEST(ChangeLog, ApplySuccessMergesLog) {
     EXPECT_EQ(f.provider.Deltas.size(), 1);
 }
 
+// After an apply the row kept current is where it was, not at the beginning: the rows above it
+// can still be reached (moving back, or to a row number before it).
+TEST(ChangeLog, AposAplicarAindaVoltaAsLinhasAcima) {
+    Fixture f;
+    f.ds.Last();
+    const int ultima = f.ds.RecNo();
+    ASSERT_GT(ultima, 1);
+    f.ds.Edit();
+    f.ds.FieldByName(u"NOME")->SetAsString(u"Z"_s);
+    f.ds.Post();
+    ASSERT_EQ(f.ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(f.ds.RecNo(), ultima);
+    EXPECT_FALSE(f.ds.Bof());
+    EXPECT_EQ(f.ds.MoveBy(-1), -1);
+    EXPECT_EQ(f.ds.RecNo(), ultima - 1);
+    f.ds.SetRecNo(1);
+    EXPECT_EQ(f.ds.RecNo(), 1);
+}
+
 TEST(ChangeLog, ReconcileActions) {
     struct Case {
         TReconcileAction action;

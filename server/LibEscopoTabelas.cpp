@@ -4,7 +4,6 @@
 #include "platform/firebird/Transaction.h"
 #include "server/LibEscopoEmpresa.h"
 #include <QMutex>
-#include <QRegularExpression>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -204,59 +203,4 @@ TMetadadosEscopo::EscopoDaLinha(const QString& tabela, const std::function<QStri
         if (!e.isEmpty()) EscopoDoAlvo(r.Tabela, r.ColunaAlvo, e, 1, caminho, saida);
     }
     return saida;
-}
-
-TLeituraEmLote::TLeituraEmLote(const QString& consultaPorChave) {
-    // "select <list> from <tables> where <conditions and> <key> = :PK", the key last
-    static const QRegularExpression forma(
-        uR"(^\s*select\s++(?!(?:first|skip|distinct)\s)(.+\bwhere\b.*?)((?:[A-Za-z_][\w$]*\.)?(?:"[^"]+"|[A-Za-z_][\w$]*))\s*=\s*:PK\s*$)"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tabela(uR"(\bfrom\s+("[^"]+"|[A-Za-z_][\w$]*)\s+(?:as\s+)?([A-Za-z_][\w$]*))"_s,
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = forma.match(consultaPorChave);
-    if (!m.hasMatch()) return;
-    const QString chave = m.captured(2);
-    // the table the key belongs to: the one of the key's alias (or the first one without an alias)
-    const qsizetype ponto = chave.indexOf(u'.');
-    const QString alias = ponto < 0 ? QString() : chave.left(ponto);
-    for (auto it = tabela.globalMatch(m.captured(1)); it.hasNext();) {
-        const QRegularExpressionMatch t = it.next();
-        if (alias.isEmpty() || t.captured(2).compare(alias, Qt::CaseInsensitive) == 0) {
-            tabela_ = t.captured(1);
-            break;
-        }
-    }
-    if (tabela_.isEmpty()) return;
-    if (tabela_.startsWith(u'"')) tabela_ = tabela_.mid(1, tabela_.size() - 2);
-    lista_ = m.captured(1);
-    chave_ = chave;
-}
-
-QString TLeituraEmLote::Consulta(int n) const {
-    QStringList marcas;
-    for (int i = 1; i <= n; ++i)
-        marcas.append(u":K%1"_s.arg(i));
-    return u"select %1, %2%1 in (%3)"_s.arg(chave_, lista_, marcas.join(u", "_s));
-}
-
-int TLeituraEmLote::Marcadores(int chaves) {
-    if (chaves <= 1) return 1;
-    int n = 8;
-    while (n < chaves && n < MaximoChaves)
-        n *= 2;
-    return n;
-}
-
-void TLeituraEmLote::Le(const std::vector<qint64>& chaves, const std::function<TCvQuery&(const QString&)>& prepara,
-                        const std::function<void(qint64, const TCvQuery&)>& linha) const {
-    for (size_t inicio = 0; inicio < chaves.size(); inicio += MaximoChaves) {
-        const size_t fim = std::min(chaves.size(), inicio + MaximoChaves);
-        const int marcas = Marcadores(int(fim - inicio));
-        TCvQuery& s = prepara(Consulta(marcas));
-        for (int i = 0; i < marcas; ++i)
-            s.Params()[i].SetAsLargeInt(chaves[std::min(inicio + size_t(i), fim - 1)]);
-        for (s.Open(); !s.Eof(); s.Next())
-            linha(s.Fields(0).AsLargeInt(), s);
-        s.Close();
-    }
 }

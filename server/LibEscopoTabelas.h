@@ -79,31 +79,3 @@ private:
 
 // An SQL identifier in double quotes.
 QString NomeCitado(const QString& identificador);
-
-// The company checks of a delta read the rows of many keys at once instead of one statement per
-// row: a statement that reads a row by a key compared at its end ("select ... from T X ... where
-// X.PK = :PK") is made into one that reads a batch of keys, each row with its key in front.
-class TLeituraEmLote {
-public:
-    explicit TLeituraEmLote(const QString& consultaPorChave);
-    // Whether the statement was of that form (otherwise the keys are read one by one with it).
-    bool Valida() const { return !chave_.isEmpty(); }
-    // The table whose key the statement compares (as written, without quotes).
-    const QString& Tabela() const { return tabela_; }
-    // The statement for `n` keys, in the markers :K1 .. :Kn.
-    QString Consulta(int n) const;
-    // The keys of one statement: one key alone, a batch by a statement of 8, 16, ... up to
-    // MaximoChaves markers (the last ones repeat a key), so that an apply prepares few texts.
-    static constexpr int MaximoChaves = 256;
-    static int Marcadores(int chaves);
-    // Reads the rows of `chaves` (any number) with statements that `prepara` gives for a text,
-    // and hands each row read to `linha` with its key (the statement's field 0; the original
-    // statement's fields follow from 1 on).
-    void Le(const std::vector<qint64>& chaves, const std::function<TCvQuery&(const QString&)>& prepara,
-            const std::function<void(qint64, const TCvQuery&)>& linha) const;
-
-private:
-    QString lista_;  // the original select list and the rest of the statement up to the key
-    QString chave_;  // the key's expression
-    QString tabela_;
-};

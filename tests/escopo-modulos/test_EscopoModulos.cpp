@@ -662,44 +662,6 @@ public:
     std::set<QString> semLinhas_;
 };
 
-// A check's read of one row by its key, made into the read of a batch of keys: the key goes in
-// front and the comparison becomes a list; a statement whose key is not compared last, or that
-// reads only some of its rows, is read key by key.
-TEST(EscopoModulos, AReadByKeyBecomesAReadOfManyKeys) {
-    struct Caso {
-        const char* porChave;
-        const char* tabela; // nullptr: not made into a batch
-        const char* emLote; // for two keys
-    } const casos[] = {
-        {"select FK_EMPRESAS from \"CONTACORRENTE\" where PK = :PK", "CONTACORRENTE",
-         "select PK, FK_EMPRESAS from \"CONTACORRENTE\" where PK in (:K1, :K2)"},
-        {"select T.FK_EMPRESAS from PARCPAGARRECEBER P\njoin TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-         "where P.PK = :PK",
-         "PARCPAGARRECEBER",
-         "select P.PK, T.FK_EMPRESAS from PARCPAGARRECEBER P\njoin TITULOPAGARRECEBER T on T.PK = "
-         "P.FK_TITULOPAGARRECEBER\nwhere P.PK in (:K1, :K2)"},
-        {"select W.\"FK_EMPRESAS\",\n  (select first 1 E1.\"FK_EMPRESAS\" from \"CONTACORRENTE\" E1 where "
-         "E1.\"PK\" = W.\"FK_CONTACORRENTE\")\nfrom \"BOLETOS\" W where W.\"PK\" = :PK",
-         "BOLETOS",
-         "select W.\"PK\", W.\"FK_EMPRESAS\",\n  (select first 1 E1.\"FK_EMPRESAS\" from \"CONTACORRENTE\" E1 where "
-         "E1.\"PK\" = W.\"FK_CONTACORRENTE\")\nfrom \"BOLETOS\" W where W.\"PK\" in (:K1, :K2)"},
-        {"select first 1 FK_EMPRESAS from BOLETOS where PK = :PK", nullptr, nullptr},
-        {"select FK_EMPRESAS from BOLETOS where PK = :PK and SITUACAO = 1", nullptr, nullptr},
-        {"select FK_EMPRESAS from BOLETOS", nullptr, nullptr},
-    };
-    for (const Caso& c : casos) {
-        const TLeituraEmLote l(QString::fromLatin1(c.porChave));
-        EXPECT_EQ(l.Valida(), c.tabela != nullptr) << c.porChave;
-        if (!c.tabela) continue;
-        EXPECT_EQ(l.Tabela(), QString::fromLatin1(c.tabela));
-        EXPECT_EQ(l.Consulta(2), QString::fromLatin1(c.emLote));
-    }
-    // few statement texts: one key alone, then 8, 16, ... up to the most of one statement
-    const std::pair<int, int> marcas[] = {{1, 1}, {2, 8}, {8, 8}, {9, 16}, {200, 256}, {256, 256}, {10000, 256}};
-    for (const auto& [chaves, esperado] : marcas)
-        EXPECT_EQ(TLeituraEmLote::Marcadores(chaves), esperado) << chaves;
-}
-
 TEST(EscopoModulos, EveryTableOfACompanyHasRowsOfBothCompanies) {
     QStringList falhas;
     for (const auto& [tabela, erro] : Banco().Falhas())

@@ -254,59 +254,6 @@ TEST_F(EscopoEmpresa, AForgedRowOfAnotherCompanyIsNotWritten) {
     }
 }
 
-// A packet of many rows is checked by batches of keys: one forged row among 300 of her company,
-// past the first batch, refuses the whole packet and none of its rows is written; the same
-// packet without it is written whole.
-TEST_F(EscopoEmpresa, AForgedRowAmongManyRefusesTheWholePacket) {
-    // 300 more of company 1, numbered by the rows of a system table (the query would take a
-    // block's ":I" for a parameter of its own)
-    ASSERT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO "
-                       "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) "
-                       "SELECT 999 + R, 1, 999 + R, 'NOVA' FROM "
-                       "(SELECT ROW_NUMBER() OVER () AS R FROM RDB$RELATION_FIELDS) WHERE R <= 300; "
-                       "N = 1; SUSPEND; END"),
-              1);
-    auto maria = Entra(u"MARIA"_s, u"Certa1"_s);
-    enum Forja { ChaveDeOutra, MovidaParaOutra, Nenhuma };
-    for (const Forja forja : {ChaveDeOutra, MovidaParaOutra, Nenhuma}) {
-        TClientDataSet lida(u"cdsRegiao"_s);
-        Abre(*maria, lida, 1, QVariant());
-        ASSERT_EQ(Pks(lida).size(), 301);
-        TClientDataSet ds(u"cdsRegiao"_s);
-        ds.SetData(lida.Data());
-        if (forja == ChaveDeOutra) {
-            // her row 1290 made to say it is row 2 of company 2 as it is, but for its company
-            ASSERT_TRUE(ds.Locate(u"PK"_s, 1290));
-            ds.Edit();
-            ds.FieldByName(u"PK")->SetAsInteger(2);
-            ds.FieldByName(u"CODREGIAO")->SetAsInteger(1);
-            ds.FieldByName(u"DESCRICAO")->SetAsString(u"LITORAL"_s);
-            ds.Post();
-            ds.MergeChangeLog();
-        }
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            ds.Edit();
-            ds.FieldByName(u"DESCRICAO")->SetAsString(u"TROCADA"_s);
-            if (forja == MovidaParaOutra && ds.FieldByName(u"PK")->AsInteger() == 1290)
-                ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(2);
-            ds.Post();
-        }
-        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), -1);
-        if (forja == Nenhuma) {
-            EXPECT_EQ(r.ErrorCount, 0);
-            EXPECT_EQ(s_.Conta("select count(*) from REGIAO where DESCRICAO = 'TROCADA' and FK_EMPRESAS = 1"), 301);
-        } else {
-            ASSERT_EQ(r.ErrorCount, 1) << forja;
-            EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria) << forja;
-            EXPECT_EQ(s_.Conta("select count(*) from REGIAO where DESCRICAO = 'TROCADA'"), 0) << forja;
-            EXPECT_EQ(s_.Conta("select count(*) from REGIAO where PK = 2 and DESCRICAO = 'LITORAL' and "
-                               "FK_EMPRESAS = 2"),
-                      1)
-                << forja;
-        }
-    }
-}
-
 // Nested rows go in under a master of the user's companies only: a master that merely carries
 // them must be hers in the database as well.
 TEST_F(EscopoEmpresa, NestedRowsOfAnotherCompanysMasterAreNotWritten) {

@@ -1,6 +1,7 @@
 #include "collection/LeitorRetornoCNAB.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/JanelaAnoDoisDigitos.h"
 #include "platform/core/TextCodec.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ QString SemZerosAEsquerda(const QString& texto) {
     return t.mid(i);
 }
 
-TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) {
+TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) : anoAtual_(AnoAtualJanela()) {
     // A file saved by an editor may open with a UTF-8 byte-order mark, which is no part of the
     // header record.
     QByteArrayView corpo(conteudo);
@@ -93,20 +94,20 @@ std::optional<TDetalheRetornoCNAB> TArquivoRetornoCNAB::ProximoDetalhe(const TLa
         const int i = indice++;
         if (!detalhe(linhas_[i], layout.Diferenciador1)) continue;
         if (layout.Diferenciador2.isEmpty())
-            return TDetalheRetornoCNAB(layout, linhas_[i], i + 1, nullptr, 0);
+            return TDetalheRetornoCNAB(layout, linhas_[i], i + 1, nullptr, 0, anoAtual_);
         if (indice >= linhas_.size()) throw Exception(u"Fim de arquivo quando esperado o Detail 2."_s);
         const int j = indice++;
         // the number given is that of the line where the second record was expected
         if (!detalhe(linhas_[j], layout.Diferenciador2))
             throw Exception(u"Registro Detail 2 não encontrado em linha:%1"_s.arg(j + 1));
-        return TDetalheRetornoCNAB(layout, linhas_[i], i + 1, &linhas_[j], j + 1);
+        return TDetalheRetornoCNAB(layout, linhas_[i], i + 1, &linhas_[j], j + 1, anoAtual_);
     }
     return std::nullopt;
 }
 
 TDetalheRetornoCNAB::TDetalheRetornoCNAB(const TLayoutRetornoCNAB& layout, const QString& linha1, int numero1,
-                                         const QString* linha2, int numero2)
-    : layout_(layout), linha1_(linha1), numero1_(numero1), linha2_(linha2), numero2_(numero2) {}
+                                         const QString* linha2, int numero2, int anoAtual)
+    : layout_(layout), linha1_(linha1), numero1_(numero1), linha2_(linha2), numero2_(numero2), anoAtual_(anoAtual) {}
 
 const QString& TDetalheRetornoCNAB::Registro(int linha, int* numero) const {
     // a single-record detail reads every value from its one record
@@ -163,7 +164,7 @@ TDateTime TDetalheRetornoCNAB::Data(const TPosicaoRetornoCNAB& p) const {
     int ano = parte(u"AAAA"_s);
     if (mascara.indexOf(u"AAAA"_s, 0, Qt::CaseInsensitive) < 0) {
         ano = parte(u"AA"_s);
-        if (ano >= 0) ano = ExpandeAnoDoisDigitos(ano);
+        if (ano >= 0) ano = ExpandeAnoDoisDigitos(ano, anoAtual_);
     }
     TDateTime d = DataVazia;
     if (dia < 0 || mes < 0 || ano < 0 || !TryEncodeDate(ano, mes, dia, d)) return DataVazia;

@@ -53,8 +53,9 @@ struct TLayoutRetornoCNAB {
 // One detail of the file: its record or its pair of records, with the 1-based line numbers.
 class TDetalheRetornoCNAB {
 public:
+    // `anoAtual`: the current year of the two-digit-year window, read once for the whole file.
     TDetalheRetornoCNAB(const TLayoutRetornoCNAB& layout, const QString& linha1, int numero1,
-                        const QString* linha2, int numero2);
+                        const QString* linha2, int numero2, int anoAtual);
 
     // The characters at the value's position, padded with blanks where the line is short.
     QString Texto(const TPosicaoRetornoCNAB& p) const;
@@ -79,6 +80,7 @@ private:
     int numero1_;
     const QString* linha2_;
     int numero2_;
+    int anoAtual_;
 };
 
 class TArquivoRetornoCNAB {
@@ -105,6 +107,8 @@ public:
 
 private:
     QStringList linhas_;
+    // The current year of the two-digit-year window, read when the file is loaded.
+    int anoAtual_;
 };
 
 // The record carries `valor` at `coluna` (compared over the length of the value).

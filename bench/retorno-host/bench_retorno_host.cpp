@@ -5,7 +5,9 @@
 // its own with n open boletos (made outside the timing). The figure is the time of the run and
 // details per second; n = 100,000 runs when BENCH_RETORNO_100K is set (it takes minutes). The CPU
 // column is the whole process's (the form, the host and the database engine all run in it), which
-// a machine shared with other work disturbs far less than the elapsed time.
+// a machine shared with other work disturbs far less than the elapsed time. BENCH_PAGINAS_CACHE
+// sets the database's page cache (0: the engine's default) and BENCH_ESCRITA_FORCADA turns forced
+// writes on, as an installation has them.
 #include "FixtureBoletos.h"
 #include "banking/FRetornoCNAB.h"
 #include "banking/LibAberturasBanking.h"
@@ -67,8 +69,11 @@ public:
 
     // A new database with n open boletos of wallet 31 in a remittance, and the file to return.
     void Prepara(int n) {
-        // the server's database as created for an installation, with its page cache
-        servertest::PaginasCacheBancos = PaginasCacheBanco;
+        // the server's database as created for an installation, with its page cache; another
+        // cache (0: the engine's default) and forced writes, as installed, to weigh the cache
+        const QByteArray paginas = qgetenv("BENCH_PAGINAS_CACHE");
+        servertest::PaginasCacheBancos = paginas.isEmpty() ? PaginasCacheBanco : paginas.toInt();
+        servertest::EscritaForcadaBancos = qEnvironmentVariableIsSet("BENCH_ESCRITA_FORCADA");
         SetUp();
         // the run keeps the file's folder in the workstation's settings: a file of the run's own
         Ambiente->ArquivoIni = u"bench_retorno_host_%1.ini"_s.arg(QCoreApplication::applicationPid());

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/JanelaAnoDoisDigitos.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -14,9 +15,28 @@ constexpr double MsPerDay = 86400000.0;
 std::atomic<int> anoAtualFixo{0};
 }  // namespace
 
+int TAnoDoRelogio::Ano(qint64 agora, Consulta consulta) {
+    if (dia_.Ano == 0 || agora < dia_.Inicio || agora >= dia_.Fim) {
+        dia_ = consulta(agora);
+        // a day whose midnight the zone skips still holds the instant it was read at
+        dia_.Inicio = std::min(dia_.Inicio, agora);
+        dia_.Fim = std::max(dia_.Fim, agora + 1);
+    }
+    return dia_.Ano;
+}
+
+TAnoDoRelogio::TDia TAnoDoRelogio::DiaLocal(qint64 agora) {
+    const QDate hoje = QDateTime::fromSecsSinceEpoch(agora).date();
+    return {hoje.year(), QDateTime(hoje, QTime(0, 0)).toSecsSinceEpoch(),
+            QDateTime(hoje.addDays(1), QTime(0, 0)).toSecsSinceEpoch()};
+}
+
 int AnoAtualJanela() {
     const int fixo = anoAtualFixo.load(std::memory_order_relaxed);
-    return fixo > 0 ? fixo : QDate::currentDate().year();
+    if (fixo > 0) return fixo;
+    // one per thread: the server's connections read dates on threads of their own
+    thread_local TAnoDoRelogio relogio;
+    return relogio.Ano(QDateTime::currentSecsSinceEpoch(), &TAnoDoRelogio::DiaLocal);
 }
 
 void FixaAnoAtualJanela(int ano) { anoAtualFixo.store(ano > 0 ? ano : 0, std::memory_order_relaxed); }

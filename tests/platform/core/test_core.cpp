@@ -51,6 +51,37 @@ TEST(DateTime, JanelaDoAnoDeDoisDigitos) {
     EXPECT_EQ(AnoAtualJanela(), QDate::currentDate().year());
 }
 
+// The clock's year is read once for the local day and again when the clock leaves it: a day of
+// 2026-12-31 that ends at the next midnight, then the first day of 2027; a clock set back.
+namespace {
+int consultasDoDia = 0;
+TAnoDoRelogio::TDia DiaDeTeste(qint64 agora) {
+    ++consultasDoDia;
+    constexpr qint64 Dia = 86400;
+    constexpr qint64 InicioDe31Dez2026 = 1798675200; // 2026-12-31 00:00 UTC
+    const qint64 inicio = InicioDe31Dez2026 + ((agora - InicioDe31Dez2026) / Dia) * Dia;
+    return {inicio >= InicioDe31Dez2026 + Dia ? 2027 : 2026, inicio, inicio + Dia};
+}
+} // namespace
+
+TEST(DateTime, AnoDoRelogioLidoUmaVezPorDia) {
+    constexpr qint64 Meia31Dez = 1798675200;
+    TAnoDoRelogio relogio;
+    consultasDoDia = 0;
+    EXPECT_EQ(relogio.Ano(Meia31Dez + 10, &DiaDeTeste), 2026);
+    for (qint64 s = 11; s < 86400; s += 997)
+        EXPECT_EQ(relogio.Ano(Meia31Dez + s, &DiaDeTeste), 2026);
+    EXPECT_EQ(relogio.Ano(Meia31Dez + 86399, &DiaDeTeste), 2026);
+    EXPECT_EQ(consultasDoDia, 1);
+    EXPECT_EQ(relogio.Ano(Meia31Dez + 86400, &DiaDeTeste), 2027);
+    EXPECT_EQ(relogio.Ano(Meia31Dez + 90000, &DiaDeTeste), 2027);
+    EXPECT_EQ(consultasDoDia, 2);
+    EXPECT_EQ(relogio.Ano(Meia31Dez + 5, &DiaDeTeste), 2026);
+    EXPECT_EQ(consultasDoDia, 3);
+    // the process's own clock gives the local date's year
+    EXPECT_EQ(TAnoDoRelogio::DiaLocal(QDateTime::currentSecsSinceEpoch()).Ano, QDate::currentDate().year());
+}
+
 TEST(DateTime, TimeFractionAndWeekday) {
     const TDateTime t = EncodeDate(2024, 3, 5) + EncodeTime(18, 30, 15, 250);
     EXPECT_EQ(ToQDateTime(t), QDateTime(QDate(2024, 3, 5), QTime(18, 30, 15, 250)));

@@ -37,6 +37,7 @@ TServidorTeste::TServidorTeste(bool comIni) {
     banco_ = dir_.filePath(u"teste.fdb"_s);
     CriaBancoTeste(banco_);
     if (PaginasCacheBancos > 0) SetPageBuffers(banco_, u"SYSTEMTABLES"_s, u"x"_s, PaginasCacheBancos);
+    if (EscritaForcadaBancos) SetForcedWrites(banco_, u"SYSTEMTABLES"_s, u"x"_s, true);
     anexo_ = std::make_unique<TCvDataBase>();
     anexo_->SetDatabaseName(banco_);
     anexo_->SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});

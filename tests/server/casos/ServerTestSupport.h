@@ -15,6 +15,9 @@ namespace servertest {
 // Pages of the cache the next test databases keep in their headers; 0 (the tests') leaves the
 // engine's default. A benchmark that measures the server as installed sets the server's own.
 inline int PaginasCacheBancos = 0;
+// Forced writes of the next test databases: off for the tests; a benchmark of the database as
+// installed turns them on.
+inline bool EscritaForcadaBancos = false;
 
 class TServidorTeste {
 public:

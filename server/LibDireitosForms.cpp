@@ -128,5 +128,6 @@ void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QStr
     }
     q.Close();
     if (t.Active()) t.Commit();
-    if (faltam.Inclui || faltam.Altera || faltam.Exclui) throw Exception(QString::fromUtf16(kUsuarioSemDireito));
+    if (faltam.Inclui || faltam.Altera || faltam.Exclui)
+        throw Exception(QString::fromUtf16(kUsuarioSemDireito));
 }

@@ -106,7 +106,8 @@ void ContaLivres(TCvDataBase& banco, TReservasUsuario& r) {
 
 QString MensagemLimite() {
     return u"Reserva de chaves recusada: este usuário já tem %L1 chaves reservadas que nenhum registro "
-           "usou. Conclua ou cancele o que está em andamento e tente novamente."_s.arg(kChavesPendentesPorUsuario);
+           "usou. Conclua ou cancele o que está em andamento e tente novamente."_s.arg(
+               kChavesPendentesPorUsuario);
 }
 
 } // namespace

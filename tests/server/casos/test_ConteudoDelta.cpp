@@ -6,9 +6,9 @@
 #include "platform/remote/RemoteDataProvider.h"
 #include "server/ProviderPacket.h"
 #include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 using cenario::TCenarioEmpresas;
@@ -89,8 +89,9 @@ TEST_F(ConteudoDelta, FieldsTheQueryLacksAreRefusedBeforeTheRows) {
     const QByteArray forjado = DeltaDeNulos(campos, 200);
     auto s = C().EntraMaria(u"DMLib"_s, u"dspCadImagens"_s);
     const qint64 antes = MemoriaResidente();
-    EXPECT_EQ(RecusaDoApply(*s->prov, forjado),
-              u"O pacote de alterações traz campos que o provedor dspCadImagens não tem; nada foi gravado."_s);
+    EXPECT_EQ(
+        RecusaDoApply(*s->prov, forjado),
+        u"O pacote de alterações traz campos que o provedor dspCadImagens não tem; nada foi gravado."_s);
     EXPECT_LT(MemoriaResidente() - antes, 50ll * 1024 * 1024);
 
     auto outro = C().EntraChefe(u"DMLib"_s, u"dspCadImagens"_s);
@@ -131,7 +132,8 @@ TEST_F(ConteudoDelta, ControlCharactersInTextAreRefused) {
         EXPECT_EQ(C().Valor(u"select DESCRICAO from IMAGENS where PK = 901"_s).toString(), u"LOGO"_s);
     }
     EXPECT_EQ(grava(u"LOGO\tNOVO\r\nFIM"_s), u"(aceito)"_s);
-    EXPECT_EQ(C().Valor(u"select DESCRICAO from IMAGENS where PK = 901"_s).toString(), u"LOGO\tNOVO\r\nFIM"_s);
+    EXPECT_EQ(C().Valor(u"select DESCRICAO from IMAGENS where PK = 901"_s).toString(),
+              u"LOGO\tNOVO\r\nFIM"_s);
 }
 
 } // namespace

@@ -5,40 +5,42 @@
 // through.
 #include "CenarioEmpresas.h"
 #include "db/CriaBancoDados.h"
+#include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/remote/RemoteDataProvider.h"
 #include "server/LibDireitosForms.h"
 #include "server/ModulosLumetra.h"
 #include "server/urDmCadastrosEmpresas.h"
 #include "tests/server/casos/ServerTestSupport.h"
-#include "platform/core/Exceptions.h"
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using cenario::TCenarioEmpresas;
 
 namespace {
 
-const QString kSemDireito = QString::fromUtf16(kUsuarioSemDireito);
+const std::string kSemDireito = QString::fromUtf16(kUsuarioSemDireito).toStdString();
 
 class DireitosForms : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         c_ = new TCenarioEmpresas();
-        for (const QString& sql : {
-                 // CLARA may open the regions' form and nothing more; NINGUEM has no form at all.
-                 u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (52, 'CLARA', 52, 'N', 'S')"_s,
-                 u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (53, 'NINGUEM', 53, 'N', 'S')"_s,
-                 u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (70, 52, 3, 'N')"_s,
-                 u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (71, 53, 3, 'N')"_s,
-                 u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (72, 70, 1)"_s,
-                 u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (73, 71, 1)"_s,
-                 u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME)\n"
-                 "select 900, 70, F.PK, 'S', 'N', 'N', 'N', 'N' from FORMS F\n"
-                 "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = 'CADREGIAO'"_s,
-                 u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO, ATIVO) values (70, 70, 'BANCO SETENTA', 'SETENTA', 'S')"_s,
-             })
+        for (
+            const QString& sql : {
+                // CLARA may open the regions' form and nothing more; NINGUEM has no form at all.
+                u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (52, 'CLARA', 52, 'N', 'S')"_s,
+                u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (53, 'NINGUEM', 53, 'N', 'S')"_s,
+                u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (70, 52, 3, 'N')"_s,
+                u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (71, 53, 3, 'N')"_s,
+                u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (72, 70, 1)"_s,
+                u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (73, 71, 1)"_s,
+                u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, "
+                u"EXCLUE, IMPRIME)\n"
+                "select 900, 70, F.PK, 'S', 'N', 'N', 'N', 'N' from FORMS F\n"
+                "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = 'CADREGIAO'"_s,
+                u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO, ATIVO) values (70, 70, 'BANCO SETENTA', 'SETENTA', 'S')"_s,
+            })
             c_->Executa(sql);
         DefineSenhaUsuario(c_->Servidor().Anexo(), u"CLARA"_s, u"Clara1"_s);
         DefineSenhaUsuario(c_->Servidor().Anexo(), u"NINGUEM"_s, u"Ninguem1"_s);
@@ -61,21 +63,28 @@ struct TEscrita {
     const char* caso;
     const char16_t* modulo;
     const char16_t* provedor;
-    cenario::TValores abertura;
+    std::function<void(TRemoteDataProvider&, TClientDataSet&)> abre;
     std::function<void(TClientDataSet&)> altera;
     const char16_t* gravado; // counts 1 once written
 };
 
 const std::vector<TEscrita>& EscritasDosCadastros() {
     static const std::vector<TEscrita> e = {
-        {"a bank renamed", u"DmCadBancos", u"dspCadBancos", {{u"TipoSelect", 3}, {u"PK", 70}},
+        {"a bank renamed", u"DmCadBancos", u"dspCadBancos",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             TCenarioEmpresas::Abre(p, ds, {{u"TipoSelect", 3}, {u"PK", 70}});
+         },
          [](TClientDataSet& ds) {
+             if (!ds.Locate(u"PK"_s, 70)) throw Exception(u"banco 70 não lido"_s);
              ds.Edit();
              ds.FieldByName(u"DESCRICAO"_s)->SetAsString(u"BANCO RENOMEADO"_s);
              ds.Post();
          },
          u"select count(*) from BANCOS where DESCRICAO = 'BANCO RENOMEADO'"},
-        {"a country added", u"DMCadPaises", u"dspPaises", {{u"PK", -1}},
+        {"a country added", u"DMCadPaises", u"dspPaises",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             TCenarioEmpresas::Abre(p, ds, {{u"PK", -1}});
+         },
          [](TClientDataSet& ds) {
              ds.Append();
              ds.FieldByName(u"PK"_s)->SetAsInteger(9901);
@@ -83,7 +92,10 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
              ds.Post();
          },
          u"select count(*) from PAISES where PK = 9901"},
-        {"a holiday added", u"DMLib", u"dspCadFeriados", {{u"PK", -1}},
+        {"a holiday added", u"DMLib", u"dspCadFeriados",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             TCenarioEmpresas::Abre(p, ds, {{u"PK", -1}});
+         },
          [](TClientDataSet& ds) {
              ds.Append();
              ds.FieldByName(u"PK"_s)->SetAsInteger(9902);
@@ -93,7 +105,10 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
              ds.Post();
          },
          u"select count(*) from FERIADOS where PK = 9902"},
-        {"a region added", u"DmCadRegiao", u"dspCadRegiao", {{u"TipoSelect", 3}, {u"PK", -1}},
+        {"a region added", u"DmCadRegiao", u"dspCadRegiao",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             TCenarioEmpresas::Abre(p, ds, {{u"TipoSelect", 3}, {u"PK", -1}});
+         },
          [](TClientDataSet& ds) {
              ds.Append();
              ds.FieldByName(u"PK"_s)->SetAsInteger(9903);
@@ -107,18 +122,18 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
     return e;
 }
 
-QString Grava(TCenarioEmpresas& c, const QString& usuario, const QString& senha, const TEscrita& e) {
+std::string Grava(TCenarioEmpresas& c, const QString& usuario, const QString& senha, const TEscrita& e) {
     auto s = c.Entra(usuario, senha, QString::fromUtf16(e.modulo), QString::fromUtf16(e.provedor));
     TClientDataSet ds;
     try {
-        TCenarioEmpresas::Abre(*s->prov, ds, e.abertura);
+        e.abre(*s->prov, ds);
         e.altera(ds);
         const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
-        return r.ErrorCount == 0 ? u"(gravou)"_s : r.Errors[0].Message;
+        return (r.ErrorCount == 0 ? u"(gravou)"_s : r.Errors[0].Message).toStdString();
     } catch (const ERemoteError& err) {
-        return err.Message();
+        return err.Message().toStdString();
     } catch (const Exception& err) {
-        return u"(no cliente) "_s + err.Message();
+        return (u"(no cliente) "_s + err.Message()).toStdString();
     }
 }
 
@@ -132,13 +147,15 @@ TEST_F(DireitosForms, WritesWithoutTheFormsRightAreRefused) {
     // Granted the right the change needs on each form, the same change goes through.
     c_->Executa(u"update FORMSUSUARIO set INCLUE = 'S' where PK = 900"_s);
     for (const char* form : {"CADBANCOS", "CADPAISES", "CADFERIADOS"})
-        c_->Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE,\n"
-                    "  IMPRIME) select next value for G_FORMSUSUARIO, 70, F.PK, 'S', '%1', '%2', 'N', 'N' from FORMS F\n"
-                    "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = '%3'"_s
-                        .arg(QLatin1String(qstrcmp(form, "CADBANCOS") == 0 ? "N" : "S"),
-                             QLatin1String(qstrcmp(form, "CADBANCOS") == 0 ? "S" : "N"), QLatin1String(form)));
+        c_->Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, "
+                    u"EXCLUE,\n"
+                    "  IMPRIME) select next value for G_FORMSUSUARIO, 70, F.PK, 'S', '%1', '%2', 'N', 'N' "
+                    "from FORMS F\n"
+                    "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = '%3'"_s.arg(
+                        QLatin1String(qstrcmp(form, "CADBANCOS") == 0 ? "N" : "S"),
+                        QLatin1String(qstrcmp(form, "CADBANCOS") == 0 ? "S" : "N"), QLatin1String(form)));
     for (const TEscrita& e : EscritasDosCadastros()) {
-        EXPECT_EQ(Grava(*c_, u"CLARA"_s, u"Clara1"_s, e), u"(gravou)"_s) << e.caso;
+        EXPECT_EQ(Grava(*c_, u"CLARA"_s, u"Clara1"_s, e), "(gravou)") << e.caso;
         EXPECT_EQ(c_->Conta(QString::fromUtf16(e.gravado)), 1) << e.caso;
     }
 }

@@ -5,9 +5,9 @@
 #include "server/LibReservaChaves.h"
 #include "server/ProviderPacket.h"
 #include <QElapsedTimer>
-#include <gtest/gtest.h>
 #include <chrono>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -21,10 +21,10 @@ const QString kProvedorDasChaves = u"DSPGenericoCorvane"_s;
 QString Reserva(TCvSharedConnection& lib, const QString& generator, int quantidade) {
     TRemoteParams nome{{u"NOME"_s, TipoCampo::String, generator, 1}};
     try {
-        lib.AS_GetRecords(kProvedorDasChaves, nome,
-                          u"Select Gen_ID(%1, %2) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s
-                              .arg(generator)
-                              .arg(quantidade));
+        lib.AS_GetRecords(
+            kProvedorDasChaves, nome,
+            u"Select Gen_ID(%1, %2) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s.arg(generator)
+                .arg(quantidade));
     } catch (const ERemoteError& e) {
         return e.Message();
     }
@@ -33,25 +33,29 @@ QString Reserva(TCvSharedConnection& lib, const QString& generator, int quantida
 
 // A settlement's movement as the settlement procedure writes it, in each company's own account.
 void Liquida(TCenarioEmpresas& c, int empresa, int conta) {
-    c.Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR,\n"
-              "  DATAEMISSAO, DATACOMPENSACAO, VINCULADO, DESCRICAOHISTORICO)\n"
-              "values (next value for G_MOVTOCONTACORRENTE, %1, %2, 'D', 10, '2026-03-10', '2026-03-10', 'N',\n"
-              "  'BAIXA')"_s.arg(empresa)
-                  .arg(conta));
+    c.Executa(
+        u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR,\n"
+        "  DATAEMISSAO, DATACOMPENSACAO, VINCULADO, DESCRICAOHISTORICO)\n"
+        "values (next value for G_MOVTOCONTACORRENTE, %1, %2, 'D', 10, '2026-03-10', '2026-03-10', 'N',\n"
+        "  'BAIXA')"_s.arg(empresa)
+            .arg(conta));
 }
 
 TEST(ReservaChaves, OneUsersRequestsLeaveEveryCompanysSettlementsWorking) {
     TCenarioEmpresas c;
-    c.Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (500, 1, '500', 'S')"_s);
-    c.Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (501, 2, '501', 'S')"_s);
+    c.Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (500, 1, '500', 'S')"_s);
+    c.Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (501, 2, '501', 'S')"_s);
     const qint64 antes = c.Valor(u"select gen_id(G_MOVTOCONTACORRENTE, 0) from RDB$DATABASE"_s).toLongLong();
     auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
 
     // The 2,148 requests of a million keys that took the generator past 2^31, and a hundred
     // times as many again: one allowance of keys is given, every other request is refused.
-    const QString recusa = u"Reserva de chaves recusada: este usuário já tem %L1 chaves reservadas que nenhum "
-                           "registro usou. Conclua ou cancele o que está em andamento e tente novamente."_s
-                               .arg(kChavesPendentesPorUsuario);
+    const QString recusa =
+        u"Reserva de chaves recusada: este usuário já tem %L1 chaves reservadas que nenhum "
+        "registro usou. Conclua ou cancele o que está em andamento e tente novamente."_s.arg(
+            kChavesPendentesPorUsuario);
     int reservou = 0;
     QElapsedTimer tempo;
     tempo.start();
@@ -85,7 +89,8 @@ TEST(ReservaChaves, KeysUsedByRowsFreeTheAllowance) {
     EXPECT_NE(Reserva(s->modulo, u"G_REGIAO"_s, 3), u"(reservou)"_s);
     const qint64 ultima = c.Valor(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s).toLongLong();
     for (qint64 pk = ultima - 2; pk <= ultima; ++pk)
-        c.Executa(u"insert into REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) values (%1, 1, %1, 'R')"_s.arg(pk));
+        c.Executa(
+            u"insert into REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) values (%1, 1, %1, 'R')"_s.arg(pk));
     // counted again at most once a second
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 3), u"(reservou)"_s);

@@ -1011,7 +1011,8 @@ bool EscreveAlgumaAlteracao(TCvQuery& s, const TNivel& n, const TLinhaDelta& lin
     bool alterou = false;
     for (size_t i = 0; i < n.Colunas.size(); ++i) {
         if (n.Colunas[i].Tipo == TipoCampo::DataSet || !linha.Alterado(int(i))) continue;
-        if (ap.provedor && ap.provedor->ColunasUsuario.contains(n.Colunas[i].Nome, Qt::CaseInsensitive)) continue;
+        if (ap.provedor && ap.provedor->ColunasUsuario.contains(n.Colunas[i].Nome, Qt::CaseInsensitive))
+            continue;
         alterou = true;
         for (const TNivel::TParametroColuna& m : mapa)
             if (!m.Antigo && m.Coluna == int(i)) return true;
@@ -1042,7 +1043,8 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& l
         linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
     TCvQuery& s = comando ? *comando : upd->Query(kind, q);
     PreencheParametros(s, n, linha, &ap);
-    if (linha.Tipo == 1 && !EscreveAlgumaAlteracao(s, n, linha, ap)) throw Exception(kRegistroAlteradoOutroUsuario);
+    if (linha.Tipo == 1 && !EscreveAlgumaAlteracao(s, n, linha, ap))
+        throw Exception(kRegistroAlteradoOutroUsuario);
     s.ExecSQL();
     const bool alteracao =
         s.StatementType() == TStatementType::Update || s.StatementType() == TStatementType::Delete;
@@ -1308,7 +1310,8 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
     return Protegido([&] {
         if (!DataSet || !DataSet->Transaction()) throw Exception(u"Provedor %1 sem transação."_s.arg(Name()));
         // The client's own texts have columns of their own, not the query's.
-        if (!(Options & poAllowCommandText)) ConfereCamposDelta(LeCamposDelta(delta), ColunasDe(*DataSet, true), Name());
+        if (!(Options & poAllowCommandText))
+            ConfereCamposDelta(LeCamposDelta(delta), ColunasDe(*DataSet, true), Name());
         TDeltaLido d = LeDelta(delta);
         ConfereTextosDelta(d);
         if (TSession* sessao = Sessao(); sessao && sessao->Autenticado && DataSet->Database())

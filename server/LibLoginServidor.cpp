@@ -225,14 +225,13 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
         VerificaSenhaUsuario(*DataSet->Database(), usuario, senha ? senha->Value.toString() : QString(),
                              modulo_.Session()->Endereco);
     if (!r.Ok) throw Exception(r.Message);
+    TRemoteParams semSenha;
+    for (const auto& p : params)
+        if (p.Name.compare(QLatin1String("cSenha"), Qt::CaseInsensitive) != 0) semSenha.append(p);
     // A user without the right to the system gets his row (the client tells him so) and does not
     // become the connection's user.
-    if (!TemDireitoAoSistema(*DataSet->Database(), usuario)) {
-        TRemoteParams semSenha;
-        for (const auto& p : params)
-            if (p.Name.compare(QLatin1String("cSenha"), Qt::CaseInsensitive) != 0) semSenha.append(p);
+    if (!TemDireitoAoSistema(*DataSet->Database(), usuario))
         return TCvDataSetProvider::GetRecords(semSenha, commandText, count, metadataOnly, outParams);
-    }
     // The user logged into the system is, from now on, the user of the connection, counted among
     // that user's sessions.
     const auto& sessao = modulo_.Session();
@@ -241,9 +240,6 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
     sessao->Autenticado = true;
     sessao->PkUsuario = r.PkUsuario;
     sessao->NomeUsuario = usuario;
-    TRemoteParams semSenha;
-    for (const auto& p : params)
-        if (p.Name.compare(QLatin1String("cSenha"), Qt::CaseInsensitive) != 0) semSenha.append(p);
     return TCvDataSetProvider::GetRecords(semSenha, commandText, count, metadataOnly, outParams);
 }
 

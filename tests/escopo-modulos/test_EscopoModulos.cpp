@@ -83,7 +83,8 @@ public:
             Executa(sql);
         // Both are clerks granted every form: only their companies hold them back here.
         ExecuteSqlScript(*db_, ScriptFormsSistema());
-        Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME)\n"
+        Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE,\n"
+                "  IMPRIME)\n"
                 "select next value for G_FORMSUSUARIO, U.PK, F.PK, 'S', 'S', 'S', 'S', 'S'\n"
                 "from FORMS F cross join USUARIOSPORSISTEMA U where F.FK_SISTEMAS = 3 and U.PK in (80, 81)"_s);
         meta_ = TMetadadosEscopo::Le(*db_);

@@ -6,6 +6,8 @@
 #include "platform/firebird/StoredProc.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
+#include "server/LibConteudoDelta.h"
+#include "server/LibDireitosForms.h"
 #include "server/LibEscopoTabelas.h"
 #include "server/ProviderPacket.h"
 #include <QRandomGenerator>
@@ -1000,6 +1002,24 @@ void PreencheParametros(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, 
     }
 }
 
+// Whether a changed row's statement takes the new value of at least one of the columns the client
+// changed (the user columns the server fills aside). One that takes none (a column the statement
+// does not write, or one the query does not even have) would be reported done and write nothing.
+// A row that changed nothing at all goes on as before.
+bool EscreveAlgumaAlteracao(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, const TAplicacao& ap) {
+    const std::vector<TNivel::TParametroColuna>& mapa = n.Parametros[&s];
+    bool alterou = false;
+    for (size_t i = 0; i < n.Colunas.size(); ++i) {
+        if (n.Colunas[i].Tipo == TipoCampo::DataSet || !linha.Alterado(int(i))) continue;
+        if (ap.provedor && ap.provedor->ColunasUsuario.contains(n.Colunas[i].Nome, Qt::CaseInsensitive))
+            continue;
+        alterou = true;
+        for (const TNivel::TParametroColuna& m : mapa)
+            if (!m.Antigo && m.Coluna == int(i)) return true;
+    }
+    return !alterou;
+}
+
 // One row through the query's update SQL: the statement of the row's kind runs as written, its
 // parameters filled by column name (OLD_ for the value before the change). A change or deletion
 // also requires the row to still hold what the client read in the columns the statement writes
@@ -1023,6 +1043,8 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& l
         linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
     TCvQuery& s = comando ? *comando : upd->Query(kind, q);
     PreencheParametros(s, n, linha, &ap);
+    if (linha.Tipo == 1 && !EscreveAlgumaAlteracao(s, n, linha, ap))
+        throw Exception(kRegistroAlteradoOutroUsuario);
     s.ExecSQL();
     const bool alteracao =
         s.StatementType() == TStatementType::Update || s.StatementType() == TStatementType::Delete;
@@ -1087,7 +1109,14 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
                                                            marcas.join(u", "_s));
         }
     } else if (linha.Tipo == 1) {
-        if (partes.isEmpty()) return;
+        if (partes.isEmpty()) {
+            // A change of columns that are not the table's own (one the query lacks, a joined
+            // one) writes nothing: it is not reported as done.
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (cols[i].Tipo != TipoCampo::DataSet && linha.Alterado(int(i)))
+                    throw Exception(kRegistroAlteradoOutroUsuario);
+            return;
+        }
         sql = u"UPDATE %1 SET %2 WHERE %3"_s.arg(Nome(tabela), partes.join(u", "_s), onde.join(u" AND "_s));
     } else {
         sql = u"DELETE FROM %1 WHERE %2"_s.arg(Nome(tabela), onde.join(u" AND "_s));
@@ -1280,7 +1309,13 @@ void DesfazPacote(TCvCustomQuery& q) {
 int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
     return Protegido([&] {
         if (!DataSet || !DataSet->Transaction()) throw Exception(u"Provedor %1 sem transação."_s.arg(Name()));
+        // The client's own texts have columns of their own, not the query's.
+        if (!(Options & poAllowCommandText))
+            ConfereCamposDelta(LeCamposDelta(delta), ColunasDe(*DataSet, true), Name());
         TDeltaLido d = LeDelta(delta);
+        ConfereTextosDelta(d);
+        if (TSession* sessao = Sessao(); sessao && sessao->Autenticado && DataSet->Database())
+            ConfereDireitosDelta(*DataSet->Database(), *sessao, Module()->Name, Name(), d);
         // Only a provider given a table to update takes changes, and only into that table.
         if (EscreveSemTabela(*DataSet, d.Colunas, d.Linhas, GeraComandos))
             throw ERemoteError(u"O provedor %1 é somente para leitura."_s.arg(Name()));

@@ -7,6 +7,7 @@
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/remote/ConsultasProprias.h"
+#include "server/LibReservaChaves.h"
 #include "server/ProviderPacket.h"
 #include <QRegularExpression>
 #include <condition_variable>
@@ -151,14 +152,14 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
                               outParams);
     }
 
-    // New keys: the validated generator and increment, on the server's own attachment.
+    // New keys: the validated generator and increment, on the server's own attachment, within
+    // what the user may hold reserved.
     if (const TLeituraGenerator g = GeneratorDaLeitura(commandText); !g.Generator.isEmpty()) {
-        const TRemoteParams nome{{u"NOME"_s, TipoCampo::String, QVariant(g.Generator), 1}};
-        return Executa(DataSet, nome,
-                       u"select gen_id(%1, %2) as GEN_ID from RDB$GENERATORS\n"
-                       "where RDB$GENERATOR_NAME = :NOME and coalesce(RDB$SYSTEM_FLAG, 0) = 0"_s.arg(g.Generator)
-                           .arg(g.Incremento),
-                       count, metadataOnly, outParams, true);
+        if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
+        const qint64 ultima =
+            ReservaChaves(*DataSet->Database(), modulo_.Session()->PkUsuario, g.Generator, g.Incremento);
+        return Executa(DataSet, {}, u"select cast(%1 as bigint) as GEN_ID from RDB$DATABASE"_s.arg(ultima), count,
+                       metadataOnly, outParams, true);
     }
     if (const TConsultaPropria* c = ConsultaPropria(commandText)) {
         TRemoteParams proprios;

@@ -230,6 +230,14 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
     return {true, *pk, {}};
 }
 
+bool TemDireitoAoSistema(TCvDataBase& banco, const QString& usuario) {
+    TLeitura l(banco, u"select CDIREITOSISTEMA from Proc_DireitoSistema(:iPkSistema, :cNomeUsuario)"_s);
+    l.q.ParamByName(u"iPkSistema").SetAsInteger(kPkSistemaLumetra);
+    l.q.ParamByName(u"cNomeUsuario").SetAsString(usuario);
+    l.q.Open();
+    return !l.q.Eof() && l.q.FieldByName(u"CDIREITOSISTEMA").AsString().trimmed() == QLatin1String("S");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, const QString& commandText,
@@ -246,6 +254,13 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
         VerificaSenhaUsuario(*DataSet->Database(), usuario, senha ? senha->Value.toString() : QString(),
                              modulo_.Session()->Endereco);
     if (!r.Ok) throw Exception(r.Message);
+    TRemoteParams semSenha;
+    for (const auto& p : params)
+        if (p.Name.compare(QLatin1String("cSenha"), Qt::CaseInsensitive) != 0) semSenha.append(p);
+    // A user without the right to the system gets his row (the client tells him so) and does not
+    // become the connection's user.
+    if (!TemDireitoAoSistema(*DataSet->Database(), usuario))
+        return TCvDataSetProvider::GetRecords(semSenha, commandText, count, metadataOnly, outParams);
     // The user logged into the system is, from now on, the user of the connection, counted among
     // that user's sessions.
     const auto& sessao = modulo_.Session();
@@ -254,9 +269,6 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
     sessao->Autenticado = true;
     sessao->PkUsuario = r.PkUsuario;
     sessao->NomeUsuario = usuario;
-    TRemoteParams semSenha;
-    for (const auto& p : params)
-        if (p.Name.compare(QLatin1String("cSenha"), Qt::CaseInsensitive) != 0) semSenha.append(p);
     return TCvDataSetProvider::GetRecords(semSenha, commandText, count, metadataOnly, outParams);
 }
 

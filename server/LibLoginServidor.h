@@ -33,6 +33,12 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
 // (busy, no permission, missing, refused credentials), the host's log gets the engine's whole
 // text, and no failed guess is counted.
 TLoginResult LoginBancoNaoAberto(const fb::EDatabaseError& erro);
+// The text the client's login form shows when the user may not use this system.
+inline constexpr char16_t kUsuarioSemDireitoSistema[] = u"Usuário sem direito a este sistema";
+// Whether the user (by name, as the rights procedure takes it) holds the right to this server's
+// system: a user known to the database but not linked to the system, nor a supervisor, may not
+// work in it, whatever his password.
+bool TemDireitoAoSistema(TCvDataBase& banco, const QString& usuario);
 // While it lives, the password checks run on this thread stop waiting for their turn as soon as
 // `saiu` is set: the client that asked for them has closed its connection, and its thread,
 // socket and session are freed at once instead of when the throttle would have let it go.

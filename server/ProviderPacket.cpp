@@ -16,3 +16,10 @@ TDeltaLido LeDelta(const QByteArray& delta) {
     if (!LumetraLeDelta(&delta, &lido, &erro)) throw Exception(erro);
     return lido;
 }
+
+std::vector<TColunaPacote> LeCamposDelta(const QByteArray& delta) {
+    std::vector<TColunaPacote> colunas;
+    QString erro;
+    if (!LumetraLeCamposDelta(&delta, &colunas, &erro)) throw Exception(erro);
+    return colunas;
+}

@@ -93,5 +93,17 @@ struct TDeltaLido {
     std::vector<TLinhaDelta> Linhas;
 };
 
-// Reads and checks a whole delta; throws Exception for a malformed one.
+// Cells (fields of every row, old and new values, and the rows themselves) a delta may hold
+// whatever its size; beyond them, half a cell per byte of the delta. A client's change rarely
+// reaches one cell for two bytes (values travel beside their cells); a delta of nulls that would
+// hold far more than its own size in the server's memory is refused before any of it is built.
+inline constexpr qint64 kCelulasDeltaLivres = 250000;
+inline constexpr char16_t kDeltaGrandeDemais[] =
+    u"Pacote de alterações recusado: suas %1 linhas ocupariam no servidor muito mais memória do que o "
+    u"próprio pacote. Grave as alterações em partes menores.";
+
+// Reads and checks a whole delta; throws Exception for a malformed one or one that would cost the
+// server far more memory than its own size.
 TDeltaLido LeDelta(const QByteArray& delta);
+// Only the field list of a delta (cheap: nothing of its rows is read).
+std::vector<TColunaPacote> LeCamposDelta(const QByteArray& delta);

@@ -95,6 +95,8 @@ TLoginResult TrDmLumetra::Login(const QString& user, const QString& password,
     try {
         const TClienteDaVerificacao cliente(Session()->ClientGone.get());
         TLoginResult r = VerificaLogin()(*db_, user, password, address);
+        if (r.Ok && !TemDireitoAoSistema(*db_, user.trimmed().toUpper()))
+            return {false, 0, QString::fromUtf16(kUsuarioSemDireitoSistema)};
         // One user holds no more than the configured number of sessions at once.
         if (r.Ok) {
             const int limite = LimiteSessoesPorUsuario();

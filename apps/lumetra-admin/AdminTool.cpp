@@ -20,6 +20,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 #include <iostream>
@@ -78,6 +79,10 @@ const char* const kUsage =
     "  upgrade                             atualiza um banco de uma versão anterior: roda, em ordem,\n"
     "                                      os passos que ele ainda não tem (faça antes uma cópia de\n"
     "                                      segurança com gbak -b); rodar de novo não muda nada\n"
+    "  reset-generator G_TABELA            volta o gerador de chaves G_TABELA (ou G_CV_TABELA) para\n"
+    "                                      logo acima da maior chave (PK) da sua tabela: a próxima\n"
+    "                                      chave será essa mais 1 (chaves reservadas e não usadas\n"
+    "                                      voltam a ser dadas; pare o servidor antes)\n"
     "\n"
     "Banco de dados (todos os comandos menos create-database):\n"
     "  BANCO ou -d, --database CONEXAO   caminho do arquivo ou servidor[/porta]:caminho\n"
@@ -808,9 +813,58 @@ int Upgrade(TCvDataBase& db, const Connection& c) {
 #endif
 }
 
+// Keys of the layouts delivered with the system are drawn from G_CV_<TABLE>, from here up; the
+// users' own from G_<TABLE>, below it.
+constexpr qint64 kInicioChavesSistema = 1000000000;
+
+// A generator that some program (or someone's request) pushed far beyond the keys its table
+// holds goes back to just above the highest of them, so that inserts that failed for a key out of
+// range work again.
+int ResetGenerator(TCvDataBase& db, const QStringList& args) {
+    if (args.size() != 1) {
+        PrintError(u"Informe o gerador: reset-generator G_TABELA."_s);
+        return Usage;
+    }
+    const QString generator = args[0].trimmed().toUpper();
+    static const QRegularExpression nome(u"^G_(CV_)?([A-Z][A-Z0-9_$]*)$"_s);
+    const auto m = nome.match(generator);
+    if (!m.hasMatch()) throw AdminError{u"%1 não é o nome de um gerador de chaves (G_TABELA)."_s.arg(args[0])};
+    const bool sistema = !m.captured(1).isEmpty();
+    TCvTransaction tr(db, TransactionMode::ReadWrite);
+    // G_CV_X is also the generator of a table named CV_X, if there is one.
+    QString tabela;
+    for (const QString& t : {generator.mid(2), m.captured(2)}) {
+        Sql existe(tr, u"select 1 from RDB$GENERATORS G where G.RDB$GENERATOR_NAME = :G "
+                       "and coalesce(G.RDB$SYSTEM_FLAG, 0) = 0 and exists (select 1 from RDB$RELATION_FIELDS F "
+                       "where F.RDB$RELATION_NAME = :T and F.RDB$FIELD_NAME = 'PK')"_s);
+        existe.Bind("G", generator).Bind("T", t);
+        if (existe.Scalar()) {
+            tabela = t;
+            break;
+        }
+    }
+    if (tabela.isEmpty())
+        throw AdminError{u"O banco não tem o gerador %1 ou a tabela de chaves (PK) que ele numera."_s.arg(generator)};
+    const bool faixaSistema = sistema && tabela == m.captured(2);
+    Sql maior(tr, u"select max(PK) from %1 where %2"_s.arg(tabela, faixaSistema ? u"PK >= :I"_s : u"PK < :I"_s));
+    maior.Bind("I", kInicioChavesSistema);
+    const qint64 ultima =
+        maior.Scalar().value_or(QVariant(faixaSistema ? kInicioChavesSistema : qint64(0))).toLongLong();
+    Sql atual(tr, u"select gen_id(%1, 0) from RDB$DATABASE"_s.arg(generator));
+    const qint64 antes = atual.Scalar().value_or(QVariant(0)).toLongLong();
+    tr.Commit();
+    ExecuteSqlScript(db, u"ALTER SEQUENCE %1 RESTART WITH %2;"_s.arg(generator).arg(ultima));
+    Print(u"Gerador %1 (tabela %2): estava em %3, agora em %4; a próxima chave será %5."_s.arg(generator, tabela)
+              .arg(antes)
+              .arg(ultima)
+              .arg(ultima + 1));
+    return Ok;
+}
+
 const QStringList kCommands = {u"create-database"_s, u"add-user"_s,   u"set-password"_s,
                                u"grant"_s,           u"revoke"_s,     u"list-users"_s,
-                               u"list-forms"_s,      u"update-forms"_s, u"upgrade"_s};
+                               u"list-forms"_s,      u"update-forms"_s, u"upgrade"_s,
+                               u"reset-generator"_s};
 
 } // namespace
 
@@ -887,6 +941,7 @@ int RunAdmin(const QStringList& arguments) {
         if (command == QLatin1String("revoke")) return Revoke(db, p, args);
         if (command == QLatin1String("list-forms")) return ListForms(db, p);
         if (command == QLatin1String("update-forms")) return UpdateForms(db);
+        if (command == QLatin1String("reset-generator")) return ResetGenerator(db, args);
         return ListUsers(db);
     } catch (const AdminError& e) {
         PrintError(e.message);

@@ -68,6 +68,9 @@ TLoginResult TRDMCorvaneEmpresarial::Login(const QString& user, const QString& p
     try {
         const TClienteDaVerificacao cliente(Session()->ClientGone.get());
         TLoginResult r = VerificaLogin()(*db_, user, password, address);
+        // The same users as ServerLumetra's: those with the right to its system.
+        if (r.Ok && !TemDireitoAoSistema(*db_, user.trimmed().toUpper()))
+            return {false, 0, QString::fromUtf16(kUsuarioSemDireitoSistema)};
         if (r.Ok) {
             Session()->Autenticado = true;
             Session()->PkUsuario = r.PkUsuario;

@@ -62,6 +62,9 @@ TLinhaDelta Linha(TDeltaRow&& row) {
     for (auto& v : row.NewValues)
         l.Novos.push_back(Valor(std::move(v)));
     l.Alterados = std::move(row.Changed);
+    // The moved-from cells go now, not when the whole delta has been copied.
+    std::vector<TFieldValue>().swap(row.OldValues);
+    std::vector<TFieldValue>().swap(row.NewValues);
     l.Aninhadas.reserve(row.Nested.size());
     for (auto& nested : row.Nested) {
         std::vector<TLinhaDelta> rows;
@@ -114,6 +117,11 @@ LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas, bool soment
 __attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray* delta, TDeltaLido* lido,
                                                            QString* erro) {
     try {
+        // A row costs the server a cell per field (two for a change), whatever it costs on the
+        // wire, where a null takes a bit: the delta is measured before anything of it is built.
+        const TDeltaMeasure m = MeasureDelta(*delta);
+        if (m.Cells + m.Rows > kCelulasDeltaLivres + delta->size() / 2)
+            throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(m.Rows));
         TDeltaReader r(*delta);
         for (const auto& f : r.Fields())
             lido->Colunas.push_back(Coluna(f));
@@ -121,6 +129,20 @@ __attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray* del
         lido->Linhas.reserve(linhas.size());
         for (auto& row : linhas)
             lido->Linhas.push_back(Linha(std::move(row)));
+        return true;
+    } catch (const Exception& e) {
+        *erro = e.Message();
+    } catch (const std::exception& e) {
+        *erro = QString::fromUtf8(e.what());
+    }
+    return false;
+}
+
+__attribute__((visibility("default"))) bool LumetraLeCamposDelta(const QByteArray* delta,
+                                                                 std::vector<TColunaPacote>* colunas, QString* erro) {
+    try {
+        for (const auto& f : ReadPacketFields(*delta))
+            colunas->push_back(Coluna(f));
         return true;
     } catch (const Exception& e) {
         *erro = e.Message();

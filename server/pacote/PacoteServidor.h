@@ -8,4 +8,5 @@ extern "C" {
 IEscritorPacote* LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas, bool somenteMetadados,
                                            QString* erro);
 bool LumetraLeDelta(const QByteArray* delta, TDeltaLido* lido, QString* erro);
+bool LumetraLeCamposDelta(const QByteArray* delta, std::vector<TColunaPacote>* colunas, QString* erro);
 }

@@ -531,6 +531,8 @@ TEST_F(CadClientes, AbaAdicionalDesabilitadaPeloDireitoNaoVoltaComAPessoa) {
     Configuracao(u"INTEGRACOMCONTABILIDADE"_s, u"'N'"_s);
     // MARIA (link 60 to the system) keeps the register, and the tab "Adicional P.Física" is taken
     // away from her by a component right on the row the new database brought
+    Executa(u"delete from FORMSUSUARIO where FK_USUARIOSPORSISTEMA = 60 and FK_FORMS in (select PK from FORMS "
+            "where FK_SISTEMAS = 3 and NOMEINTERNO = 'CadClientes')"_s);
     Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, "
             "IMPRIME) select 900, 60, PK, 'S', 'S', 'S', 'S', 'S' from FORMS where FK_SISTEMAS = 3 and "
             "NOMEINTERNO = 'CadClientes'"_s);

@@ -11,11 +11,13 @@
 //   - company 1's row re-pointed, reference by reference, to company 2's rows;
 //   - a new row of company 1 carrying one reference to a row of company 2.
 // A provider that was given no table to update refuses any change as read-only.
+#include "db/forms/FormsSistema.h"
 #include "modulo/ModuloTeste.h"
 #include "platform/core/PasswordHash.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
 #include "platform/remote/CodigoDataRequest.h"
@@ -79,6 +81,12 @@ public:
                  u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (92, 81, 2)"_s,
              })
             Executa(sql);
+        // Both are clerks granted every form: only their companies hold them back here.
+        ExecuteSqlScript(*db_, ScriptFormsSistema());
+        Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE,\n"
+                "  IMPRIME)\n"
+                "select next value for G_FORMSUSUARIO, U.PK, F.PK, 'S', 'S', 'S', 'S', 'S'\n"
+                "from FORMS F cross join USUARIOSPORSISTEMA U where F.FK_SISTEMAS = 3 and U.PK in (80, 81)"_s);
         meta_ = TMetadadosEscopo::Le(*db_);
         LeColunas();
         Semeia();

@@ -1,6 +1,8 @@
 #include "CenarioEmpresas.h"
 #include "platform/core/Exceptions.h"
+#include "db/forms/FormsSistema.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/Script.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/server/casos/ServerTestSupport.h"
@@ -72,6 +74,13 @@ std::unique_ptr<TRemoteDataProvider> TSessao::Provedor(const QString& nome) {
 TCenarioEmpresas::TCenarioEmpresas() : servidor_(std::make_unique<servertest::TServidorTeste>()) {
     for (const QString& sql : Dados())
         Executa(sql);
+    // MARIA may include, change and delete through every form of the program, as the forms' own
+    // saves need; the access to a form (its opener) and printing stay refused, as tests of the
+    // openers expect of her.
+    ExecuteSqlScript(servidor_->Anexo(), ScriptFormsSistema());
+    Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME)\n"
+            "select next value for G_FORMSUSUARIO, 60, F.PK, 'N', 'S', 'S', 'S', 'N' from FORMS F\n"
+            "where F.FK_SISTEMAS = 3"_s);
 }
 
 TCenarioEmpresas::~TCenarioEmpresas() = default;

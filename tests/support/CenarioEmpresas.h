@@ -3,7 +3,8 @@
 // by ServerLumetra in-process (the host on 127.0.0.1), with
 //   - group 10 "GRUPO NORTE" with companies 1 "MATRIZ" and 2 "FILIAL", and company 3 "AVULSA"
 //     outside any group;
-//   - MARIA (key 50, password "Certa1"): the company right of the system on companies 1 and 2 only;
+//   - MARIA (key 50, password "Certa1"): the company right of the system on companies 1 and 2 only,
+//     and the rights to include, change and delete on every form of the program (not their access);
 //   - CHEFE (key 51, password "Chefe1"): a general supervisor (every company).
 // A test logs in as one of them, opens a module's provider and checks what the server wrote
 // through a direct attachment (Executa, Conta, Valor).

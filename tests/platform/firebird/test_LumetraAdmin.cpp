@@ -354,6 +354,45 @@ TEST_F(LumetraAdminTest, GrantRights) {
     EXPECT_TRUE(r.out.contains(u"(supervisor)"_s)) << r.out.toStdString();
 }
 
+// A generator pushed to the end of its keys (by a program or by someone's requests) goes back to
+// just above its table's highest key; the range of the system's layouts keeps its own start.
+TEST_F(LumetraAdminTest, ResetGeneratorPutsItJustAboveItsTablesKeys) {
+    {
+        TCvDataBase db;
+        db.SetDatabaseName(path_);
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s});
+        TCvTransaction tr(db, TransactionMode::ReadWrite);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        for (const QString& sql : {u"insert into REGIAO (PK, CODREGIAO, DESCRICAO) values (4321, 4321, 'NORTE')"_s,
+                                   u"insert into REGIAO (PK, CODREGIAO, DESCRICAO) values (1234, 1234, 'SUL')"_s}) {
+            q.SetSQL(sql);
+            q.ExecSQL();
+        }
+        q.SetSQL(u"select gen_id(G_REGIAO, 2147480000), gen_id(G_CV_LAYOUTSCUSTOMIZADOS, 1000000000) "
+                 "from RDB$DATABASE"_s);
+        q.Open();
+        q.Close();
+        tr.Commit();
+    }
+    Result r = RunAdmin(Db({u"reset-generator"_s, u"g_regiao"_s}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"a próxima chave será 4322"_s)) << r.out.toStdString();
+    EXPECT_EQ(Value(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), u"4321"_s);
+
+    const QString sistema = Value(u"select coalesce(max(PK), 1000000000) from LAYOUTSCUSTOMIZADOS "
+                                  "where PK >= 1000000000"_s);
+    r = RunAdmin(Db({u"reset-generator"_s, u"G_CV_LAYOUTSCUSTOMIZADOS"_s}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Value(u"select gen_id(G_CV_LAYOUTSCUSTOMIZADOS, 0) from RDB$DATABASE"_s), sistema);
+
+    for (const QString& nome : {u"G_NAOEXISTE"_s, u"RDB$BACKUP_HISTORY"_s, u"G_REGIAO; drop table REGIAO"_s}) {
+        r = RunAdmin(Db({u"reset-generator"_s, nome}));
+        EXPECT_EQ(r.exitCode, 1) << nome.toStdString();
+    }
+    EXPECT_EQ(Value(u"select count(*) from REGIAO where PK in (1234, 4321)"_s), u"2"_s);
+}
+
 TEST_F(LumetraAdminTest, CreateDatabaseGivesTheReadingUserItsRightsOnly) {
     struct Case {
         const char* object;

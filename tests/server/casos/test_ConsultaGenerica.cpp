@@ -385,6 +385,8 @@ TEST(ConsultaGenerica, EmpresasPermitidasSaoAsDoUsuarioDaConexao) {
 INSERT INTO EMPRESAS (PK, CODIGO, NOMEREDUZ) VALUES (1, 1, 'UMA');
 INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (50, 'MARIA', 50, 'S', 'S');
 INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (51, 'JOAO', 51, 'N', 'S');
+-- JOAO works in the system, without the right to any company
+INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (60, 51, 3, 'N');
 )"_s);
         DefineSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s);
         DefineSenhaUsuario(db, u"JOAO"_s, u"Certa1"_s);

@@ -207,4 +207,58 @@ TEST_F(LinhasSemEfeito, NestedRowsOfAListThatIsOnlyReadAreRefused) {
     EXPECT_EQ(C().Conta(u"select count(*) from RECEBIMENTOPARCCONTROLECARTAO where PK = 812"_s), 1);
 }
 
+// A movement's description is not among what the clearing writes: its change alone fails instead
+// of being reported done, while the clearing's own change still goes through.
+TEST_F(LinhasSemEfeito, AChangeTheClearingDoesNotWriteIsRefused) {
+    auto s = C().EntraMaria(u"DmCadMovtoContaCorrente"_s, u"dspMovtoCCConciliacao"_s);
+    TClientDataSet ds(u"cdsMovtoCCConciliacao"_s);
+    const cenario::TValores periodo = {{u"FK_EMPRESAS", 1},
+                                       {u"iFK_ContaCorrente", 500},
+                                       {u"dInicial", u"2026-03-01"_s},
+                                       {u"dFinal", u"2026-03-31"_s}};
+    TCenarioEmpresas::Abre(*s->prov, ds, periodo);
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 800));
+    ds.Edit();
+    ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"OUTRA DESCRICAO"_s);
+    ds.Post();
+    EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), "description");
+    EXPECT_EQ(C().Valor(u"select DESCRICAOHISTORICO from MOVTOCONTACORRENTE where PK = 800"_s).toString(),
+              u"LOTE CARTAO"_s);
+
+    TCenarioEmpresas::Abre(*s->prov, ds, periodo);
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 800));
+    ds.Edit();
+    ds.FieldByName(u"IDLCTOBANCO")->SetAsString(u"EXTRATO-1"_s);
+    ds.Post();
+    EXPECT_EQ(s->prov->ApplyUpdates(ds.Delta(), 0).ErrorCount, 0);
+    EXPECT_EQ(C().Valor(u"select IDLCTOBANCO from MOVTOCONTACORRENTE where PK = 800"_s).toString(), u"EXTRATO-1"_s);
+}
+
+// The images' provider writes its own statements on IMAGENS: a change of nothing but a column its
+// query does not have fails, and the row stays as it was.
+TEST_F(LinhasSemEfeito, AChangeOfAColumnTheQueryLacksIsRefused) {
+    C().Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO) values (900, 900, 'LOGO')"_s);
+    auto s = C().EntraMaria(u"DMLib"_s, u"dspCadImagens"_s);
+    TClientDataSet ds(u"cdsForjado"_s);
+    TFieldDef pk;
+    pk.Name = u"PK"_s;
+    pk.DataType = ftInteger;
+    TFieldDef outra;
+    outra.Name = u"NAOEXISTE"_s;
+    outra.DataType = ftString;
+    outra.Size = 20;
+    ds.FieldDefs() = {pk, outra};
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName(u"PK"_s)->SetAsInteger(900);
+    ds.FieldByName(u"NAOEXISTE"_s)->SetAsString(u"A"_s);
+    ds.Post();
+    ds.MergeChangeLog();
+    ds.Edit();
+    ds.FieldByName(u"NAOEXISTE"_s)->SetAsString(u"B"_s);
+    ds.Post();
+    EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), "column the query lacks");
+    EXPECT_EQ(C().Valor(u"select DESCRICAO from IMAGENS where PK = 900"_s).toString(), u"LOGO"_s);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // what a check accepts. Nothing here is timed: the throttle's clock and wait are replaced.
 #include "ServerTestSupport.h"
 #include "db/CriaBancoDados.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Script.h"
 #include "platform/remote/RemoteServer.h"
@@ -398,6 +399,39 @@ TEST_F(LoginServidor, VerificacaoNaFilaTerminaComSuaConexao) {
     auto b = servidor_->Conexao();
     EXPECT_NO_THROW(a->Login(u"MARIA"_s, u"Certa1"_s));
     EXPECT_NO_THROW(b->Login(u"MARIA"_s, u"Certa1"_s));
+}
+
+// A user whose password is right but who has no right to this system (not a supervisor, linked
+// neither to the system nor to one of its groups) does not get a connection, nor becomes the user
+// of one through the rights check; once linked to the system he logs in.
+TEST_F(LoginServidor, SemDireitoAoSistemaNaoEntra) {
+    TCvDataBase db;
+    Conecta(db);
+    DefineSenhaUsuario(db, u"PEDRO"_s, u"Certa1"_s);
+    const QString semDireito = QString::fromUtf16(kUsuarioSemDireitoSistema);
+    EXPECT_EQ(Entra(u"PEDRO"_s, u"Certa1"_s), semDireito);
+    EXPECT_EQ(SessoesDoUsuario(52), 0);
+
+    // Through the rights check of a connection already open: the row says 'N' and the connection
+    // keeps its own user.
+    auto c = servidor_->Conexao();
+    ASSERT_EQ(c->Login(u"MARIA"_s, u"Certa1"_s), 50);
+    TCvSharedConnection lib;
+    lib.ParentConnection = c.get();
+    lib.ChildName = u"DMLib"_s;
+    TRemoteParams p{{u"iPkSistema"_s, TipoCampo::Integer, 3, 1},
+                    {u"cNomeUsuario"_s, TipoCampo::String, u"PEDRO"_s, 1},
+                    {u"cSenha"_s, TipoCampo::String, u"Certa1"_s, 1}};
+    TClientDataSet linha;
+    linha.SetData(lib.AS_GetRecords(u"dspDireitoSistema"_s, p));
+    ASSERT_EQ(linha.RecordCount(), 1);
+    EXPECT_EQ(linha.FieldByName(u"CDIREITOSISTEMA"_s)->AsString().trimmed(), u"N"_s);
+    EXPECT_EQ(SessoesDoUsuario(52), 0);
+    EXPECT_EQ(SessoesDoUsuario(50), 1);
+
+    ExecuteSqlScript(db, u"INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) "
+                         "VALUES (70, 52, 3, 'N');"_s);
+    EXPECT_EQ(Entra(u"PEDRO"_s, u"Certa1"_s), u"(entrou)"_s);
 }
 
 } // namespace

@@ -85,11 +85,29 @@ QString TabelaDoGenerator(TCvDataBase& banco, const QString& generator) {
     return {};
 }
 
+// A generator of the database's own that numbers no table by its key (a document's automatic
+// number, the payments' identifiers): its values cannot be seen taken by rows, so what a user
+// draws from it stays counted in his allowance.
+bool GeneratorDoBanco(TCvDataBase& banco, const QString& generator) {
+    static const QRegularExpression nome(u"^[A-Z][A-Z0-9_$]*$"_s);
+    if (!nome.match(generator).hasMatch()) return false;
+    TLeitura l(banco, u"select 1 from RDB$GENERATORS G\n"
+                      "where G.RDB$GENERATOR_NAME = :G and coalesce(G.RDB$SYSTEM_FLAG, 0) = 0"_s);
+    l.q.ParamByName(u"G").SetAsString(generator);
+    l.q.Open();
+    return !l.q.Eof();
+}
+
 // Counts again which keys of the user's ranges no row holds, and forgets the ranges all used.
 void ContaLivres(TCvDataBase& banco, TReservasUsuario& r) {
     std::vector<TFaixa> restantes;
     qint64 pendentes = 0;
     for (TFaixa& f : r.Faixas) {
+        if (f.Tabela.isEmpty()) {
+            pendentes += f.Livres;
+            restantes.push_back(std::move(f));
+            continue;
+        }
         TLeitura l(banco, u"select count(*) from %1 where PK between :A and :B"_s.arg(f.Tabela));
         l.q.ParamByName(u"A").SetAsLargeInt(f.Primeira);
         l.q.ParamByName(u"B").SetAsLargeInt(f.Ultima);
@@ -125,7 +143,8 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
             throw Exception(MensagemLimite());
     }
     const QString tabela = TabelaDoGenerator(banco, generator);
-    if (tabela.isEmpty()) throw Exception(u"Erro ao tentar ler generator %1"_s.arg(generator));
+    if (tabela.isEmpty() && !GeneratorDoBanco(banco, generator))
+        throw Exception(u"Erro ao tentar ler generator %1"_s.arg(generator));
     qint64 ultima = 0;
     {
         // The name was checked against the database's own generators just above.

@@ -3,7 +3,7 @@
 // for the rows he is about to insert into TABLE). A generator is the same for every company, and
 // a key column that passes its end stops every insert of every user into that table: so each user
 // may hold reserved only so many keys that no row of the table holds yet, over all his sessions,
-// and only for a table that exists and is keyed by PK. Keys his rows (or anyone's) have since
+// and only from a generator of the database. Keys his rows (or anyone's) have since
 // taken count as used and free his allowance again.
 #include <QString>
 #include <QtGlobal>

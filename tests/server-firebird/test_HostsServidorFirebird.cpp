@@ -217,6 +217,9 @@ TEST(HostsServidorFirebird, TwoHostsServeOneDatabase) {
     // added now logs in at once.
     const Saida novo = Executa(kAdmin, {u"add-user"_s, u"NOVA"_s, u"--config"_s, b.Ini()}, "Nova!Senha1\n");
     ASSERT_EQ(novo.codigo, 0) << novo.texto.toStdString();
+    // Only a user with the right to the system logs in.
+    const Saida acesso = Executa(kAdmin, {u"grant"_s, u"NOVA"_s, u"system"_s, u"--config"_s, b.Ini()}, "");
+    ASSERT_EQ(acesso.codigo, 0) << acesso.texto.toStdString();
     TCvSocketConnection c;
     b.Configura(c);
     EXPECT_NO_THROW(c.Login(u"NOVA"_s, u"Nova!Senha1"_s));

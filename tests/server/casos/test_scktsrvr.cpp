@@ -157,7 +157,8 @@ bool GeraCertificado(const QString& cert, const QString& key) {
     QProcess gen;
     gen.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
                              u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, key, u"-out"_s,
-                             cert, u"-days"_s, u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s});
+                             cert, u"-days"_s, u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
+                             u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s});
     return gen.waitForFinished(20000) && gen.exitCode() == 0;
 }
 

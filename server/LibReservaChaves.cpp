@@ -101,8 +101,10 @@ bool GuardaNoBanco(TCvDataBase& banco) {
 }
 
 void LeFaixas(TCvDataBase& banco, int pkUsuario, TReservasUsuario& r) {
-    r.Lidas = true;
-    if (!GuardaNoBanco(banco)) return;
+    if (!GuardaNoBanco(banco)) {
+        r.Lidas = true;
+        return;
+    }
     TLeitura l(banco, u"select trim(GERADOR), trim(TABELA), PRIMEIRA, ULTIMA, LIVRES from CV_CHAVESRESERVADAS\n"
                       "where FK_USUARIOS = :U order by PRIMEIRA"_s);
     l.q.ParamByName(u"U").SetAsInteger(pkUsuario);
@@ -114,6 +116,7 @@ void LeFaixas(TCvDataBase& banco, int pkUsuario, TReservasUsuario& r) {
         r.Pendentes += f.Livres;
         r.Faixas.push_back(std::move(f));
     }
+    r.Lidas = true;
 }
 
 // The table whose keys the generator gives: G_<TABLE> (or G_CV_<TABLE>, the range of the
@@ -284,18 +287,28 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
         l.q.Close();
         const qint64 primeira = ultima - quantidade + 1;
         junta = !r.Faixas.empty() && r.Faixas.back().Gerador == generator && r.Faixas.back().Ultima + 1 == primeira;
-        if (guarda) {
-            TComando c(l, junta ? u"update CV_CHAVESRESERVADAS set ULTIMA = :B, LIVRES = LIVRES + :N\n"
-                                  "where FK_USUARIOS = :U and GERADOR = :G and PRIMEIRA = :A"_s
-                                : u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA,\n"
-                                  "  ULTIMA, LIVRES)\n"
-                                  "values (next value for G_CV_CHAVESRESERVADAS, :U, :G, :T, :A, :B, :N)"_s);
+        if (guarda && junta) {
+            TComando c(l, u"update CV_CHAVESRESERVADAS set ULTIMA = :B, LIVRES = LIVRES + :N\n"
+                          "where FK_USUARIOS = :U and GERADOR = :G and PRIMEIRA = :A"_s);
             c.q.ParamByName(u"U").SetAsInteger(pkUsuario);
             c.q.ParamByName(u"G").SetAsString(generator);
-            c.q.ParamByName(u"A").SetAsLargeInt(junta ? r.Faixas.back().Primeira : primeira);
+            c.q.ParamByName(u"A").SetAsLargeInt(r.Faixas.back().Primeira);
             c.q.ParamByName(u"B").SetAsLargeInt(ultima);
             c.q.ParamByName(u"N").SetAsLargeInt(quantidade);
-            if (!junta) c.q.ParamByName(u"T").SetAsString(tabela);
+            c.q.ExecSQL();
+            // its row gone (the administrator's reset): the new keys make a range of their own
+            if (c.q.RowsAffected() == 0) junta = false;
+        }
+        if (guarda && !junta) {
+            TComando c(l, u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA,\n"
+                          "  LIVRES)\n"
+                          "values (next value for G_CV_CHAVESRESERVADAS, :U, :G, :T, :A, :B, :N)"_s);
+            c.q.ParamByName(u"U").SetAsInteger(pkUsuario);
+            c.q.ParamByName(u"G").SetAsString(generator);
+            c.q.ParamByName(u"T").SetAsString(tabela);
+            c.q.ParamByName(u"A").SetAsLargeInt(primeira);
+            c.q.ParamByName(u"B").SetAsLargeInt(ultima);
+            c.q.ParamByName(u"N").SetAsLargeInt(quantidade);
             c.q.ExecSQL();
         }
     }

@@ -1,15 +1,13 @@
 // The program's key request over the wire: one user's requests, however many and however large,
-// never carry a generator that every company's rows share to the end of its keys.
-#include "tests/server/casos/ServerTestSupport.h"
-#include "platform/firebird/Database.h"
-#include "platform/firebird/Query.h"
-#include "platform/firebird/Transaction.h"
+// never carry a generator that every company's rows share to the end of its keys; keys come only
+// for tables the user may write, and what he holds reserved outlasts a restart of the server.
 #include "CenarioEmpresas.h"
-#include "platform/remote/RemoteServer.h"
 #include "db/CriaBancoDados.h"
+#include "platform/remote/RemoteServer.h"
 #include "server/LibDireitosForms.h"
 #include "server/LibReservaChaves.h"
 #include "server/ProviderPacket.h"
+#include "tests/server/casos/ServerTestSupport.h"
 #include <QElapsedTimer>
 #include <chrono>
 #include <cstdio>

@@ -7,6 +7,7 @@
 #include "server/LibDireitosForms.h"
 #include "server/LibEscopoTabelas.h"
 #include "server/LibTabelasInseridas.h"
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <chrono>
@@ -25,6 +26,7 @@ struct TFaixa {
     qint64 Primeira = 0;
     qint64 Ultima = 0;
     qint64 Livres = 0; // keys of the range no row held when last counted
+    qint64 Momento = 0; // of the range's last draw, seconds since 1970 (UTC)
 };
 
 struct TReservasUsuario {
@@ -40,6 +42,10 @@ constexpr size_t kMaximoFaixas = 100000;
 // A user over his allowance has the database count his ranges at most once a second: a loop of
 // refused requests costs the server nothing.
 constexpr auto kIntervaloContagem = std::chrono::seconds(1);
+// Draws from a generator that numbers no table (a document's automatic number) cannot be seen
+// used by rows; they count against the user's allowance for a day after the last of a range, so
+// that a loop of draws is bounded while a clerk numbering documents for years is never refused.
+constexpr qint64 kSegundosSemTabela = 24 * 60 * 60;
 
 std::mutex& Trava() {
     static std::mutex m;
@@ -105,14 +111,15 @@ void LeFaixas(TCvDataBase& banco, int pkUsuario, TReservasUsuario& r) {
         r.Lidas = true;
         return;
     }
-    TLeitura l(banco, u"select trim(GERADOR), trim(TABELA), PRIMEIRA, ULTIMA, LIVRES from CV_CHAVESRESERVADAS\n"
+    TLeitura l(banco, u"select trim(GERADOR), trim(TABELA), PRIMEIRA, ULTIMA, LIVRES, MOMENTO from CV_CHAVESRESERVADAS\n"
                       "where FK_USUARIOS = :U order by PRIMEIRA"_s);
     l.q.ParamByName(u"U").SetAsInteger(pkUsuario);
     r.Faixas.clear();
     r.Pendentes = 0;
     for (l.q.Open(); !l.q.Eof(); l.q.Next()) {
         TFaixa f{l.q.Fields(0).AsString(), l.q.Fields(1).AsString(), l.q.Fields(2).AsLargeInt(),
-                 l.q.Fields(3).AsLargeInt(), l.q.Fields(4).AsLargeInt()};
+                 l.q.Fields(3).AsLargeInt(), l.q.Fields(4).AsLargeInt(),
+                 l.q.Fields(5).AsLargeInt()};
         r.Pendentes += f.Livres;
         r.Faixas.push_back(std::move(f));
     }
@@ -197,11 +204,16 @@ bool PodeInserir(TCvDataBase& banco, int pkUsuario, const QString& tabela) {
 // Counts again which keys of the user's ranges no row holds, and forgets the ranges all used (in
 // the database too).
 void ContaLivres(TCvDataBase& banco, int pkUsuario, TReservasUsuario& r) {
+    const qint64 agora = QDateTime::currentSecsSinceEpoch();
     static const QRegularExpression identificador(u"^[A-Z][A-Z0-9_$]*$"_s);
     std::vector<TFaixa> restantes, usadas;
     std::vector<size_t> mudadas; // of restantes
     qint64 pendentes = 0;
     for (TFaixa& f : r.Faixas) {
+        if (f.Tabela.isEmpty() && agora - f.Momento >= kSegundosSemTabela) {
+            usadas.push_back(std::move(f));
+            continue;
+        }
         if (f.Tabela.isEmpty() || !identificador.match(f.Tabela).hasMatch()) {
             pendentes += f.Livres;
             restantes.push_back(std::move(f));
@@ -259,6 +271,7 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
         throw Exception(u"Erro ao tentar ler generator %1"_s.arg(generator));
     // One reservation at a time: the count, the generator and the note of the range go together.
     std::lock_guard trava(Trava());
+    const qint64 agora = QDateTime::currentSecsSinceEpoch();
     TReservasUsuario& r = Reservas()[Chave(banco.DatabaseName(), pkUsuario)];
     if (!r.Lidas) LeFaixas(banco, pkUsuario, r);
     if (r.Pendentes + quantidade > kChavesPendentesPorUsuario || r.Faixas.size() >= kMaximoFaixas) {
@@ -288,35 +301,38 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
         const qint64 primeira = ultima - quantidade + 1;
         junta = !r.Faixas.empty() && r.Faixas.back().Gerador == generator && r.Faixas.back().Ultima + 1 == primeira;
         if (guarda && junta) {
-            TComando c(l, u"update CV_CHAVESRESERVADAS set ULTIMA = :B, LIVRES = LIVRES + :N\n"
+            TComando c(l, u"update CV_CHAVESRESERVADAS set ULTIMA = :B, LIVRES = LIVRES + :N, MOMENTO = :M\n"
                           "where FK_USUARIOS = :U and GERADOR = :G and PRIMEIRA = :A"_s);
             c.q.ParamByName(u"U").SetAsInteger(pkUsuario);
             c.q.ParamByName(u"G").SetAsString(generator);
             c.q.ParamByName(u"A").SetAsLargeInt(r.Faixas.back().Primeira);
             c.q.ParamByName(u"B").SetAsLargeInt(ultima);
             c.q.ParamByName(u"N").SetAsLargeInt(quantidade);
+            c.q.ParamByName(u"M").SetAsLargeInt(agora);
             c.q.ExecSQL();
             // its row gone (the administrator's reset): the new keys make a range of their own
             if (c.q.RowsAffected() == 0) junta = false;
         }
         if (guarda && !junta) {
             TComando c(l, u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA,\n"
-                          "  LIVRES)\n"
-                          "values (next value for G_CV_CHAVESRESERVADAS, :U, :G, :T, :A, :B, :N)"_s);
+                          "  LIVRES, MOMENTO)\n"
+                          "values (next value for G_CV_CHAVESRESERVADAS, :U, :G, :T, :A, :B, :N, :M)"_s);
             c.q.ParamByName(u"U").SetAsInteger(pkUsuario);
             c.q.ParamByName(u"G").SetAsString(generator);
             c.q.ParamByName(u"T").SetAsString(tabela);
             c.q.ParamByName(u"A").SetAsLargeInt(primeira);
             c.q.ParamByName(u"B").SetAsLargeInt(ultima);
             c.q.ParamByName(u"N").SetAsLargeInt(quantidade);
+            c.q.ParamByName(u"M").SetAsLargeInt(agora);
             c.q.ExecSQL();
         }
     }
     if (junta) {
         r.Faixas.back().Ultima = ultima;
         r.Faixas.back().Livres += quantidade;
+        r.Faixas.back().Momento = agora;
     } else {
-        r.Faixas.push_back({generator, tabela, ultima - quantidade + 1, ultima, quantidade});
+        r.Faixas.push_back({generator, tabela, ultima - quantidade + 1, ultima, quantidade, agora});
     }
     r.Pendentes += quantidade;
     return ultima;

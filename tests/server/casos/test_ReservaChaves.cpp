@@ -190,3 +190,31 @@ TEST(ReservaChaves, TheAllowanceOutlastsARestartOfTheServer) {
 }
 
 } // namespace
+
+// A document's automatic number is drawn from a generator that numbers no table: what a clerk
+// draws counts against her allowance for a day after her last draw of a range, then no more, so
+// that years of numbering documents never lock her out.
+TEST(ReservaChaves, DrawsOfAGeneratorOfNoTableStopCountingAfterADay) {
+    TCenarioEmpresas c;
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        ASSERT_EQ(Reserva(s->modulo, u"G_NUMAUTOTITULOPAGAR"_s, 1000000), u"(reservou)"_s);
+        EXPECT_NE(Reserva(s->modulo, u"G_NUMAUTOTITULOPAGAR"_s, 1), u"(reservou)"_s);
+    }
+    // Twenty-three hours later it still counts; twenty-five hours later it does not.
+    const auto atrasa = [&](qint64 segundos) {
+        c.Executa(u"update CV_CHAVESRESERVADAS set MOMENTO = MOMENTO - %1 where FK_USUARIOS = 50"_s.arg(segundos));
+        c.Servidor().Reinicia();
+    };
+    atrasa(23 * 3600);
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        EXPECT_NE(Reserva(s->modulo, u"G_NUMAUTOTITULOPAGAR"_s, 1), u"(reservou)"_s);
+    }
+    atrasa(2 * 3600);
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        EXPECT_EQ(Reserva(s->modulo, u"G_NUMAUTOTITULOPAGAR"_s, 1), u"(reservou)"_s);
+    }
+    EXPECT_EQ(c.Conta(u"select count(*) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50 and LIVRES = 1000000"_s), 0);
+}

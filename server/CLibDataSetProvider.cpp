@@ -2098,6 +2098,13 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
 
 } // namespace
 
+QString TabelaDaInsercaoDoNivel(TCvCustomQuery& q, bool geraComandos) {
+    if (!q.UpdateObject() && !geraComandos) return {};
+    TNivel n;
+    TabelasEscritas(q, n);
+    return n.Tabelas[2];
+}
+
 TComandoLido LeComandoAlteracao(const QString& sql, const QString& condicao) {
     const TComandoAlteracao c = AnalisaComando(sql);
     if (!c.Valido) return {};

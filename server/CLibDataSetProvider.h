@@ -133,6 +133,10 @@ void ValidaComandoCliente(const QString& sql);
 void ConfereLeiturasDoPlano(const QByteArray& plano);
 // The first table of the FROM clause of a SELECT; empty when there is none.
 QString PrimeiraTabelaDoFrom(const QString& sql);
+// The table a new row of `q`'s level goes to when a provider applies it (the table of its module's
+// insert statement; for a procedure, or for statements the provider writes itself when
+// `geraComandos`, the first table of its FROM clause); empty when the level takes no new rows.
+QString TabelaDaInsercaoDoNivel(TCvCustomQuery& q, bool geraComandos);
 
 // How the provider reads an UPDATE or DELETE of one table of a module's update SQL: the table (in
 // capitals unless quoted), the columns it sets from a parameter alone (column, parameter), and

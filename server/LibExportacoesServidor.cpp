@@ -5,6 +5,7 @@
 #include "platform/firebird/LiveHandles.h"
 #include "platform/remote/RemoteDataModule.h"
 #include "server/LibLoginServidor.h"
+#include "server/LibReservaChaves.h"
 #include <QDebug>
 #include <dlfcn.h>
 
@@ -38,6 +39,8 @@ void ServidorParando(int parando) noexcept {
         fb::CancelAllOperations();
     } else {
         ThrottleSenhas().Reopen();
+        // A host started later reads the users' reserved keys from the database, as a new process.
+        EsqueceReservasChaves();
         // Called once every connection has ended: whatever the library still holds of the
         // database was forgotten by someone (each connection closes its own), and is noted in
         // the log so that it is found.

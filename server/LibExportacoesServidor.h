@@ -16,5 +16,6 @@ int RegistraServidor(const TComServer& servidor, const QString& arquivo, bool re
 
 // The library's DllServerStopping: with `parando` 1 the host is stopping, so every wait of the
 // password checks ends and every statement the library's connections run is cancelled; with 0 the
-// host has stopped and a host started later in the same process is served again.
+// host has stopped and a host started later in the same process is served again, reading again
+// from the database what the library kept of it (the users' reserved keys).
 void ServidorParando(int parando) noexcept;

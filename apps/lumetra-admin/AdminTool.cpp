@@ -852,6 +852,16 @@ int ResetGenerator(TCvDataBase& db, const QStringList& args) {
         maior.Scalar().value_or(QVariant(faixaSistema ? kInicioChavesSistema : qint64(0))).toLongLong();
     Sql atual(tr, u"select gen_id(%1, 0) from RDB$DATABASE"_s.arg(generator));
     const qint64 antes = atual.Scalar().value_or(QVariant(0)).toLongLong();
+    // The users' reservations above the restart were never taken by rows and will be drawn again:
+    // they no longer count against anyone's allowance.
+    Sql guarda(tr, u"select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CV_CHAVESRESERVADAS'"_s);
+    if (guarda.Scalar()) {
+        Sql acima(tr, u"delete from CV_CHAVESRESERVADAS where GERADOR = :G and PRIMEIRA > :U"_s);
+        acima.Bind("G", generator).Bind("U", ultima).Exec();
+        Sql corta(tr, u"update CV_CHAVESRESERVADAS set ULTIMA = :U,\n"
+                      "  LIVRES = minvalue(LIVRES, :U - PRIMEIRA + 1) where GERADOR = :G and ULTIMA > :U"_s);
+        corta.Bind("G", generator).Bind("U", ultima).Exec();
+    }
     tr.Commit();
     ExecuteSqlScript(db, u"ALTER SEQUENCE %1 RESTART WITH %2;"_s.arg(generator).arg(ultima));
     Print(u"Gerador %1 (tabela %2): estava em %3, agora em %4; a próxima chave será %5."_s.arg(generator, tabela)

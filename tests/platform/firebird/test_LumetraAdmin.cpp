@@ -364,8 +364,18 @@ TEST_F(LumetraAdminTest, ResetGeneratorPutsItJustAboveItsTablesKeys) {
         TCvTransaction tr(db, TransactionMode::ReadWrite);
         TCvQuery q;
         q.SetTransaction(&tr);
-        for (const QString& sql : {u"insert into REGIAO (PK, CODREGIAO, DESCRICAO) values (4321, 4321, 'NORTE')"_s,
-                                   u"insert into REGIAO (PK, CODREGIAO, DESCRICAO) values (1234, 1234, 'SUL')"_s}) {
+        for (const QString& sql : {
+                 u"insert into REGIAO (PK, CODREGIAO, DESCRICAO) values (4321, 4321, 'NORTE')"_s,
+                 u"insert into REGIAO (PK, CODREGIAO, DESCRICAO) values (1234, 1234, 'SUL')"_s,
+                 // a user's reservations: below the highest key, across it and far above it
+                 u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (990, 'RESERVA', 990, 'N', 'S')"_s,
+                 u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA, LIVRES)\n"
+                 "values (1, 990, 'G_REGIAO', 'REGIAO', 4000, 4100, 50)"_s,
+                 u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA, LIVRES)\n"
+                 "values (2, 990, 'G_REGIAO', 'REGIAO', 4300, 5000, 600)"_s,
+                 u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA, LIVRES)\n"
+                 "values (3, 990, 'G_REGIAO', 'REGIAO', 2147000000, 2147480000, 480001)"_s,
+             }) {
             q.SetSQL(sql);
             q.ExecSQL();
         }
@@ -379,6 +389,10 @@ TEST_F(LumetraAdminTest, ResetGeneratorPutsItJustAboveItsTablesKeys) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"a próxima chave será 4322"_s)) << r.out.toStdString();
     EXPECT_EQ(Value(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), u"4321"_s);
+    // Keys above it will be drawn again: no allowance holds them any longer.
+    EXPECT_EQ(Value(u"select list(PK || ':' || ULTIMA || ':' || LIVRES, ' ') from (select * from CV_CHAVESRESERVADAS "
+                    "order by PK)"_s),
+              u"1:4100:50 2:4321:22"_s);
 
     const QString sistema = Value(u"select coalesce(max(PK), 1000000000) from LAYOUTSCUSTOMIZADOS "
                                   "where PK >= 1000000000"_s);

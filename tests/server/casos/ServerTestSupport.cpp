@@ -46,8 +46,18 @@ TServidorTeste::TServidorTeste(bool comIni) {
     qputenv("LUMETRA_PASTA_CONFIGURACAO", dir_.path().toUtf8());
     RegistraModuloTeste();
 
+    ServidorLumetra().Register(dir_.filePath(u"registry.ini"_s), u"libServerLumetra.so"_s);
+    IniciaHost();
+}
+
+void TServidorTeste::Reinicia() {
+    host_->Stop();
+    host_.reset();
+    IniciaHost();
+}
+
+void TServidorTeste::IniciaHost() {
     const QString reg = dir_.filePath(u"registry.ini"_s);
-    ServidorLumetra().Register(reg, u"libServerLumetra.so"_s);
     THostOptions h;
     h.Address = u"127.0.0.1"_s;
     h.Port = 0;

@@ -45,8 +45,13 @@ public:
     int Conexoes() const;
     // The lines the host wrote to its log so far.
     QStringList RegistroHost() const;
+    // Stops the host, as the server's machine stopping it would, and starts a new one on the same
+    // database (on another port): the library is told the host stopped, as a new process would
+    // start with nothing of the last one. A library added with AcrescentaServidor is not served again.
+    void Reinicia();
 
 private:
+    void IniciaHost();
     QTemporaryDir dir_;
     QString banco_;
     std::unique_ptr<TCvDataBase> anexo_;

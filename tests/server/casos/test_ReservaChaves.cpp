@@ -1,9 +1,13 @@
 // The program's key request over the wire: one user's requests, however many and however large,
-// never carry a generator that every company's rows share to the end of its keys.
+// never carry a generator that every company's rows share to the end of its keys; keys come only
+// for tables the user may write, and what he holds reserved outlasts a restart of the server.
 #include "CenarioEmpresas.h"
+#include "db/CriaBancoDados.h"
 #include "platform/remote/RemoteServer.h"
+#include "server/LibDireitosForms.h"
 #include "server/LibReservaChaves.h"
 #include "server/ProviderPacket.h"
+#include "tests/server/casos/ServerTestSupport.h"
 #include <QElapsedTimer>
 #include <chrono>
 #include <cstdio>
@@ -106,4 +110,111 @@ TEST(ReservaChaves, OnlyGeneratorsOfATablesKeys) {
     EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), u"(reservou)"_s);
 }
 
+// Keys only for a table the user may write: one whose new rows a provider takes through a form
+// he may include with (or, for rows saved nested in a master, change). Tables that a provider no
+// form claims also writes (the movements, written by settlements, transfers, boletos...) stay open
+// to every user, as their applies do.
+TEST(ReservaChaves, OnlyForTablesTheUserMayWrite) {
+    TCenarioEmpresas c;
+    // CLARA may open the regions' form and nothing more.
+    for (const QString& sql : {
+             u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (52, 'CLARA', 52, 'N', 'S')"_s,
+             u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (70, 52, 3, 'N')"_s,
+             u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (72, 70, 1)"_s,
+             u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME)\n"
+             "select 900, 70, F.PK, 'S', 'N', 'N', 'N', 'N' from FORMS F\n"
+             "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = 'CADREGIAO'"_s,
+         })
+        c.Executa(sql);
+    DefineSenhaUsuario(c.Servidor().Anexo(), u"CLARA"_s, u"Clara1"_s);
+    const QString semDireito = QString::fromUtf16(kUsuarioSemDireito);
+    const auto reserva = [&](const QString& generator) {
+        auto s = c.Entra(u"CLARA"_s, u"Clara1"_s, u"DMLib"_s, kProvedorDasChaves);
+        return Reserva(s->modulo, generator, 1);
+    };
+    const qint64 regioes = c.Valor(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s).toLongLong();
+
+    EXPECT_EQ(reserva(u"G_REGIAO"_s), semDireito);
+    // a bank account's wallets go in nested in the account
+    EXPECT_EQ(reserva(u"G_CARTEIRASCONTACORRENTE"_s), semDireito);
+    EXPECT_EQ(c.Valor(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s).toLongLong(), regioes);
+    EXPECT_EQ(reserva(u"G_MOVTOCONTACORRENTE"_s), u"(reservou)"_s);
+    EXPECT_EQ(reserva(u"G_NUMAUTOTITULOPAGAR"_s), u"(reservou)"_s); // numbers no table
+
+    // Granted the right to include regions, and to change bank accounts: their keys come.
+    c.Executa(u"update FORMSUSUARIO set INCLUE = 'S' where PK = 900"_s);
+    c.Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE,\n"
+              "  IMPRIME) select 901, 70, F.PK, 'S', 'N', 'S', 'N', 'N' from FORMS F\n"
+              "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = 'CADCONTACORRENTE'"_s);
+    EXPECT_EQ(reserva(u"G_REGIAO"_s), u"(reservou)"_s);
+    EXPECT_EQ(reserva(u"G_CARTEIRASCONTACORRENTE"_s), u"(reservou)"_s);
+    EXPECT_EQ(c.Valor(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s).toLongLong(), regioes + 1);
+    // A bank account itself is written by other providers too (the cheque run): open to her.
+    EXPECT_EQ(reserva(u"G_CONTACORRENTE"_s), u"(reservou)"_s);
+
+    // A supervisor holds every right without a row of the form.
+    auto chefe = c.EntraChefe(u"DMLib"_s, kProvedorDasChaves);
+    EXPECT_EQ(Reserva(chefe->modulo, u"G_FERIADOS"_s, 1), u"(reservou)"_s);
+}
+
+// What a user holds reserved is kept in the database: a server stopped and started again on the
+// same database still refuses the user who was over his allowance.
+TEST(ReservaChaves, TheAllowanceOutlastsARestartOfTheServer) {
+    TCenarioEmpresas c;
+    const QString recusa =
+        u"Reserva de chaves recusada: este usuário já tem %L1 chaves reservadas que nenhum "
+        "registro usou. Conclua ou cancele o que está em andamento e tente novamente."_s.arg(
+            kChavesPendentesPorUsuario);
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        ASSERT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 600000), u"(reservou)"_s);
+        // contiguous: one range of the user's
+        ASSERT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 400000), u"(reservou)"_s);
+        EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), recusa);
+    }
+    const qint64 ultima = c.Valor(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s).toLongLong();
+    EXPECT_EQ(c.Conta(u"select count(*) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50 and GERADOR = 'G_REGIAO'\n"
+                      "  and TABELA = 'REGIAO' and LIVRES = 1000000 and ULTIMA = %1"_s.arg(ultima)),
+              1);
+
+    c.Servidor().Reinicia();
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), recusa);
+        EXPECT_EQ(Reserva(s->modulo, u"G_MOVTOCONTACORRENTE"_s, 1), recusa);
+    }
+    EXPECT_EQ(c.Valor(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s).toLongLong(), ultima);
+    // Another user is not held back by hers.
+    auto chefe = c.EntraChefe(u"DMLib"_s, kProvedorDasChaves);
+    EXPECT_EQ(Reserva(chefe->modulo, u"G_REGIAO"_s, 5), u"(reservou)"_s);
+}
+
 } // namespace
+
+// A document's automatic number is drawn from a generator that numbers no table: what a clerk
+// draws counts against her allowance for a day after her last draw of a range, then no more, so
+// that years of numbering documents never lock her out.
+TEST(ReservaChaves, DrawsOfAGeneratorOfNoTableStopCountingAfterADay) {
+    TCenarioEmpresas c;
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        ASSERT_EQ(Reserva(s->modulo, u"G_NUMAUTOTITULOPAGAR"_s, 1000000), u"(reservou)"_s);
+        EXPECT_NE(Reserva(s->modulo, u"G_NUMAUTOTITULOPAGAR"_s, 1), u"(reservou)"_s);
+    }
+    // Twenty-three hours later it still counts; twenty-five hours later it does not.
+    const auto atrasa = [&](qint64 segundos) {
+        c.Executa(u"update CV_CHAVESRESERVADAS set MOMENTO = MOMENTO - %1 where FK_USUARIOS = 50"_s.arg(segundos));
+        c.Servidor().Reinicia();
+    };
+    atrasa(23 * 3600);
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        EXPECT_NE(Reserva(s->modulo, u"G_NUMAUTOTITULOPAGAR"_s, 1), u"(reservou)"_s);
+    }
+    atrasa(2 * 3600);
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        EXPECT_EQ(Reserva(s->modulo, u"G_NUMAUTOTITULOPAGAR"_s, 1), u"(reservou)"_s);
+    }
+    EXPECT_EQ(c.Conta(u"select count(*) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50 and LIVRES = 1000000"_s), 0);
+}

@@ -330,10 +330,10 @@ TEST_F(BaixaPagar, SoODireitoNesteFormBastaParaGravar) {
         const QString usuario = QLatin1String(c.usuario), pk = QString::number(c.pk);
         Executa(u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (%1, '%2', %1, 'N', 'S')"_s
                     .arg(pk, usuario));
-        Executa(u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (%1, %1, 3, 'N')"_s.arg(pk));
-        Executa(u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (%1, %1, 1)"_s.arg(pk));
+        Executa(u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (9%1, %1, 3, 'N')"_s.arg(pk));
+        Executa(u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (9%1, 9%1, 1)"_s.arg(pk));
         Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME)\n"
-                "select %1, %1, F.PK, 'S', 'S', 'S', 'S', 'S' from FORMS F\n"
+                "select 9%1, 9%1, F.PK, 'S', 'S', 'S', 'S', 'S' from FORMS F\n"
                 "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = '%2'"_s.arg(pk, QLatin1String(c.form)));
         DefineSenhaUsuario(cenario_->Servidor().Anexo(), usuario, u"Senha1"_s);
         Conecta(usuario, u"Senha1"_s, c.pk);

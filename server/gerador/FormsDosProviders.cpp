@@ -61,7 +61,8 @@ void Separa(const QString& t, QString& codigo, QString& vazio) {
     while (i < n) {
         const QChar c = t[i];
         if (c == u'/' && i + 1 < n && t[i + 1] == u'/') {
-            while (i < n && t[i] != u'\n') ++i;
+            while (i < n && t[i] != u'\n')
+                ++i;
         } else if (c == u'/' && i + 1 < n && t[i + 1] == u'*') {
             const qsizetype f = t.indexOf(u"*/"_s, i + 2);
             const qsizetype fim = f < 0 ? n : f + 2;
@@ -73,9 +74,9 @@ void Separa(const QString& t, QString& codigo, QString& vazio) {
             codigo.append(u' ');
             vazio.append(u' ');
             i = fim;
-        } else if (c == u'"' && i > 0 && t[i - 1] == u'R' && (i < 2 || !Identificador(t[i - 2]) ||
-                                                               t[i - 2] == u'u' || t[i - 2] == u'U' ||
-                                                               t[i - 2] == u'L' || t[i - 2] == u'8')) {
+        } else if (c == u'"' && i > 0 && t[i - 1] == u'R' &&
+                   (i < 2 || !Identificador(t[i - 2]) || t[i - 2] == u'u' || t[i - 2] == u'U' ||
+                    t[i - 2] == u'L' || t[i - 2] == u'8')) {
             const qsizetype abre = t.indexOf(u'(', i);
             const QString delim = t.mid(i + 1, abre - i - 1);
             const qsizetype f = t.indexOf(u')' + delim + u'"', abre);
@@ -83,9 +84,10 @@ void Separa(const QString& t, QString& codigo, QString& vazio) {
             copia(i, fim, true);
             i = fim;
         } else if (c == u'"' || (c == u'\'' && !(i > 0 && t[i - 1].isDigit() && i + 1 < n &&
-                                                    t[i + 1].isLetterOrNumber()))) {
+                                                 t[i + 1].isLetterOrNumber()))) {
             qsizetype k = i + 1;
-            while (k < n && t[k] != c && t[k] != u'\n') k += t[k] == u'\\' ? 2 : 1;
+            while (k < n && t[k] != c && t[k] != u'\n')
+                k += t[k] == u'\\' ? 2 : 1;
             copia(i, k + 1, true);
             i = k + 1;
         } else {
@@ -109,7 +111,8 @@ qsizetype FechaParenteses(const QString& t, qsizetype abre) {
 
 QStringList Capturas(const QRegularExpression& re, QStringView texto, int grupo = 1) {
     QStringList r;
-    for (auto it = re.globalMatch(texto); it.hasNext();) r.append(it.next().captured(grupo));
+    for (auto it = re.globalMatch(texto); it.hasNext();)
+        r.append(it.next().captured(grupo));
     return r;
 }
 
@@ -118,7 +121,8 @@ public:
     TFontesCliente(const QString& raiz, const QStringList& pastas) {
         QDir dir(raiz);
         for (const QString& p : pastas) {
-            QDirIterator it(dir.filePath(p), {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator it(dir.filePath(p), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
+                            QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString caminho = it.next();
                 QFile f(caminho);
@@ -149,16 +153,21 @@ public:
     QStringList ArquivosDaAbertura(const QString& abertura) const {
         QSet<QString> r;
         for (const QString& f : registradas_.value(abertura, {}))
-            for (const QString& a : definicoes_.value(f)) r.insert(a);
+            for (const QString& a : definicoes_.value(f))
+                r.insert(a);
         if (r.isEmpty())
-            for (const QString& a : definicoes_.value(abertura)) r.insert(a);
+            for (const QString& a : definicoes_.value(abertura))
+                r.insert(a);
         QStringList l;
-        for (const QString& a : r) l.append(Par(a));
+        for (const QString& a : r)
+            l.append(Par(a));
         l.sort();
         return l;
     }
 
-    bool RegistraAberturasAlheias(const QString& arquivo) const { return tabelasAberturas_.contains(arquivo); }
+    bool RegistraAberturasAlheias(const QString& arquivo) const {
+        return tabelasAberturas_.contains(arquivo);
+    }
     QStringList Inclusoes(const QString& arquivo) const { return inclusoes_.value(arquivo); }
     // The names of openings (literals "Abre...") and of providers (literals "dsp...") a file holds.
     QStringList NomesAberturas(const QString& arquivo) const { return nomesAberturas_.value(arquivo); }
@@ -169,12 +178,13 @@ public:
     QStringList Declarados(const QString& header) const {
         if (auto it = declarados_.constFind(header); it != declarados_.cend()) return *it;
         QStringList nomes;
-        static const QRegularExpression tipo(u"^(?:class|struct|enum(?:\\s+class)?)\\s+(?:\\w+\\s+)?(\\w+)"_s);
+        static const QRegularExpression tipo(
+            u"^(?:class|struct|enum(?:\\s+class)?)\\s+(?:\\w+\\s+)?(\\w+)"_s);
         static const QRegularExpression antecipada(u"^(?:class|struct)\\s+\\w+\\s*;"_s);
         static const QRegularExpression funcao(u"(\\w+)\\s*\\("_s);
         static const QRegularExpression valor(u"(\\w+)\\s*(?:=|\\[|;|\\{)"_s);
-        static const QSet<QString> reservadas = {u"public"_s, u"private"_s, u"protected"_s, u"const"_s,
-                                                 u"return"_s, u"operator"_s, u"if"_s,       u"for"_s};
+        static const QSet<QString> reservadas = {u"public"_s, u"private"_s,  u"protected"_s, u"const"_s,
+                                                 u"return"_s, u"operator"_s, u"if"_s,        u"for"_s};
         for (const QString& linha : arquivos_.value(header).Vazio.split(u'\n')) {
             if (linha.isEmpty() || !(linha[0].isLetter() || linha[0] == u'_')) continue;
             if (antecipada.match(linha).hasMatch() || linha.startsWith(u"using namespace"_s)) continue;
@@ -194,7 +204,8 @@ private:
             QRegularExpression::MultilineOption);
         for (auto it = arquivos_.cbegin(); it != arquivos_.cend(); ++it)
             if (it.key().endsWith(u".cpp"_s))
-                for (const QString& f : Capturas(def, it->Vazio)) definicoes_[f].append(it.key());
+                for (const QString& f : Capturas(def, it->Vazio))
+                    definicoes_[f].append(it.key());
     }
 
     // Each registration of an opening: the names it registers (its literal, or the table of names
@@ -211,7 +222,8 @@ private:
                 const qsizetype fim = FechaParenteses(it->Vazio, achado.capturedEnd() - 1);
                 if (inicio < anterior) continue;
                 QStringList nomes = Capturas(nome, QStringView(it->Codigo).mid(inicio, fim - inicio));
-                if (nomes.isEmpty()) nomes = Capturas(nome, QStringView(it->Codigo).mid(anterior, inicio - anterior));
+                if (nomes.isEmpty())
+                    nomes = Capturas(nome, QStringView(it->Codigo).mid(anterior, inicio - anterior));
                 const QStringList funcoes = Capturas(chama, QStringView(it->Vazio).mid(inicio, fim - inicio));
                 anterior = fim;
                 for (const QString& n : nomes)
@@ -240,10 +252,10 @@ private:
     }
 
     QMap<QString, TArquivo> arquivos_;
-    QHash<QString, QStringList> definicoes_;      // function -> files defining it
-    QHash<QString, QSet<QString>> registradas_;    // registered name -> functions it calls
-    QSet<QString> tabelasAberturas_;               // files registering openings of other files
-    QHash<QString, QStringList> inclusoes_;        // file -> project files it reaches directly
+    QHash<QString, QStringList> definicoes_;    // function -> files defining it
+    QHash<QString, QSet<QString>> registradas_; // registered name -> functions it calls
+    QSet<QString> tabelasAberturas_;            // files registering openings of other files
+    QHash<QString, QStringList> inclusoes_;     // file -> project files it reaches directly
     QHash<QString, QStringList> nomesAberturas_, provedores_;
     mutable QHash<QString, QStringList> declarados_;
 };
@@ -256,7 +268,12 @@ public:
             for (const TAberturaForm& a : f.Aberturas) {
                 const QString abertura = QString::fromLatin1(a.Abertura);
                 aberturasForms_.insert(abertura);
-                for (const QString& arq : fontes.ArquivosDaAbertura(abertura)) entradas_[form].insert(arq);
+                const QStringList arquivos = fontes.ArquivosDaAbertura(abertura);
+                // an opening renamed in the client and not in the list would leave its form's
+                // saves to the other forms' rights
+                if (arquivos.isEmpty()) semAbertura_.append(form + u" ("_s + abertura + u')');
+                for (const QString& arq : arquivos)
+                    entradas_[form].insert(arq);
             }
         }
         // A register's definition names the form whose rights its toolbar asks for.
@@ -267,22 +284,30 @@ public:
             for (auto m = cadastro.globalMatch(it->Vazio); m.hasNext();) {
                 const auto achado = m.next();
                 const qsizetype fim = FechaParenteses(it->Vazio, achado.capturedEnd() - 1);
-                for (const QString& n :
-                     Capturas(literal, QStringView(it->Codigo).mid(achado.capturedStart(), fim - achado.capturedStart())))
+                for (const QString& n : Capturas(
+                         literal,
+                         QStringView(it->Codigo).mid(achado.capturedStart(), fim - achado.capturedStart())))
                     if (const TFormSistema* f = FormSistema(n))
-                        for (const QString& arq : fontes.Par(it.key())) entradas_[QString::fromLatin1(f->Nome)].insert(arq);
+                        for (const QString& arq : fontes.Par(it.key()))
+                            entradas_[QString::fromLatin1(f->Nome)].insert(arq);
             }
-        for (const QSet<QString>& s : entradas_) arquivosForms_.unite(s);
+        for (const QSet<QString>& s : entradas_)
+            arquivosForms_.unite(s);
         for (auto it = arqs.cbegin(); it != arqs.cend(); ++it)
             if (it.key().startsWith(programa + u'/')) programa_.insert(it.key());
     }
 
-    // Provider (as first spelt) -> forms, and the providers the program names outside any form.
+    // The forms of the list whose opening the client's sources do not define.
+    const QStringList& SemAbertura() const { return semAbertura_; }
+
+    // Provider (in the first spelling by character order) -> forms, and the providers the program names
+    // outside any form.
     void Deriva(QMap<QString, QStringList>& provedores, QStringList& doPrograma) {
         QHash<QString, QString> grafia;
         QSet<QString> semForm;
         for (const QString& a : Alcance(programa_, {}))
-            for (const QString& p : Provedores(a)) semForm.insert(p.toLower());
+            for (const QString& p : Provedores(a))
+                semForm.insert(p.toLower());
         QMap<QString, QSet<QString>> porProvedor;
         for (auto it = entradas_.cbegin(); it != entradas_.cend(); ++it)
             for (const QString& a : Alcance(*it, *it))
@@ -297,7 +322,8 @@ public:
             forms.sort(Qt::CaseInsensitive);
             provedores.insert(grafia.value(it.key()), forms);
         }
-        for (const QString& p : semForm) doPrograma.append(p);
+        for (const QString& p : semForm)
+            doPrograma.append(p);
         doPrograma.sort();
     }
 
@@ -309,7 +335,8 @@ private:
         const QString header = alvo.left(alvo.lastIndexOf(u'.')) + u".h"_s;
         if (!fontes_.Arquivos().contains(header)) return true;
         QString texto;
-        for (const QString& a : fontes_.Par(arquivo)) texto += fontes_.Arquivos().value(a).Vazio;
+        for (const QString& a : fontes_.Par(arquivo))
+            texto += fontes_.Arquivos().value(a).Vazio;
         for (const QString& n : fontes_.Declarados(header)) {
             if (n.startsWith(u"Abre"_s)) continue;
             const QRegularExpression uso(u"\\b"_s + QRegularExpression::escape(n) + u"\\b"_s);
@@ -345,6 +372,7 @@ private:
     QMap<QString, QSet<QString>> entradas_; // form -> the files that open or define it
     QSet<QString> arquivosForms_;
     QSet<QString> programa_;
+    QStringList semAbertura_;
 };
 
 } // namespace
@@ -358,10 +386,16 @@ int main(int argc, char** argv) {
     const QString saida = QString::fromLocal8Bit(argv[2]);
     const QString programa = QString::fromLocal8Bit(argv[3]);
     QStringList pastas{programa};
-    for (int i = 4; i < argc; ++i) pastas.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 4; i < argc; ++i)
+        pastas.append(QString::fromLocal8Bit(argv[i]));
 
     const TFontesCliente fontes(raiz, pastas);
     TDerivacao derivacao(fontes, programa);
+    if (!derivacao.SemAbertura().isEmpty()) {
+        std::fprintf(stderr, "FormsDosProviders: abertura sem definição nas fontes do cliente: %s\n",
+                     qPrintable(derivacao.SemAbertura().join(u", "_s)));
+        return 1;
+    }
     QMap<QString, QStringList> provedores;
     QStringList doPrograma;
     derivacao.Deriva(provedores, doPrograma);

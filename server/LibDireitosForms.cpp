@@ -56,18 +56,14 @@ TDireitosPedidos Pedidos(const TDeltaLido& d) {
 
 } // namespace
 
-QStringList FormsDoProvider(const QString& modulo, const QString& provedor) {
-    // A provider's name is taken whatever its module: the client often opens a module through a
-    // connection of the framework, where no source tells which, and a name that two modules share
-    // is claimed by the forms of both.
-    Q_UNUSED(modulo);
+QStringList FormsDoProvider(const QString& provedor) {
     return FormsPorProvedor().value(provedor.toLower());
 }
 
-void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& modulo,
-                          const QString& provedor, const TDeltaLido& delta) {
+void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
+                          const TDeltaLido& delta) {
     if (delta.Linhas.empty()) return;
-    const QStringList forms = FormsDoProvider(modulo, provedor);
+    const QStringList forms = FormsDoProvider(provedor);
     if (forms.isEmpty()) return;
     const TDireitosPedidos pedidos = Pedidos(delta);
     TDireitosPedidos faltam = pedidos;

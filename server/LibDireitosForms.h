@@ -17,12 +17,13 @@ struct TSession;
 inline constexpr char16_t kUsuarioSemDireito[] =
     u"Usuário sem Direito.  Entre em contato com o Administrador do Sistema.";
 
-// The forms that write through `provedor`, whatever its module `modulo` (a name that two modules
-// share is claimed by the forms of both); empty when no form claims it.
-QStringList FormsDoProvider(const QString& modulo, const QString& provedor);
+// The forms that write through `provedor`, whatever its module: the client often reaches a module
+// through a connection of the framework, where no source tells which, so a name that two modules
+// share is claimed by the forms of both. Empty when no form claims it.
+QStringList FormsDoProvider(const QString& provedor);
 
 // Refuses (Exception with kUsuarioSemDireito) a delta whose rows need a right the session's user
 // holds on none of the provider's forms. Read on `banco`, the server's attachment; a provider
 // without forms passes.
-void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& modulo,
-                          const QString& provedor, const TDeltaLido& delta);
+void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
+                          const TDeltaLido& delta);

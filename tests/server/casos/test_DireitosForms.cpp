@@ -273,27 +273,31 @@ TEST_F(DireitosForms, WritesWithoutTheFormsRightAreRefused) {
 // a provider the program names outside any form (its start and main form) is claimed by none.
 TEST_F(DireitosForms, ProvidersTakeTheirFormsFromTheFormsSources) {
     struct Caso {
-        const char16_t* modulo;
         const char16_t* provedor;
         QStringList forms;
     };
     const Caso casos[] = {
-        {u"DmCadBancos", u"dspCadBancos", {u"CadBancos"_s}},
-        {u"RDMLib", u"dspCadFeriados", {u"CadFeriados"_s}},
-        {u"DmCadNotaEmpenho", u"dspNotaEmpenho", {u"CadNotaEmpenhoPagar"_s, u"CadNotaEmpenhoReceber"_s}},
-        {u"CadEmpresasDm", u"dspCadEmpresas", {u"CadEmpresa"_s, u"CadGrupoEmpresas"_s}},
-        {u"DmCadBoletos", u"dspCadBoletos", {u"CadBoletos"_s, u"GeraBoletos"_s}},
-        {u"RDMLib", u"dspCadTipoImpressora", {u"CadTipoImpressoras"_s}},
-        // the settlements' provider is written by the settlement forms, the títulos' own
-        // settlement, the settlement by the bank reconciliation and the batch settlement
-        {u"DMCadBaixaTitulosPagar", u"DSPCADBAIXATITULOSPAGAR",
+        {u"dspCadBancos", {u"CadBancos"_s}},
+        {u"dspCadFeriados", {u"CadFeriados"_s}},
+        {u"dspNotaEmpenho", {u"CadNotaEmpenhoPagar"_s, u"CadNotaEmpenhoReceber"_s}},
+        {u"dspCadEmpresas", {u"CadEmpresa"_s, u"CadGrupoEmpresas"_s}},
+        {u"dspCadBoletos", {u"CadBoletos"_s, u"GeraBoletos"_s}},
+        {u"dspCadTipoImpressora", {u"CadTipoImpressoras"_s}},
+        // the settlements' provider is written by the settlement forms (and their batch
+        // settlement), the títulos' own settlement and the settlement by the bank reconciliation;
+        // the receivables' one by the return file as well (a provider of that name in its module)
+        {u"DSPCADBAIXATITULOSPAGAR",
          {u"BaixaPagarReceberPorConciliacao"_s, u"CadBaixaTitulosPagar"_s, u"CadBaixaTitulosReceber"_s,
           u"CadTituloPagar"_s, u"CadTituloReceber"_s}},
-        {u"DmConfiguracaoFinanceiro", u"dspConfiguracaoFinanceiro", {}},
-        {u"DmCadBancos", u"dspNenhum", {}},
+        {u"dspCadBaixaTitulosReceber",
+         {u"CadBaixaTitulosPagar"_s, u"CadBaixaTitulosReceber"_s, u"CadCreditosCliente"_s,
+          u"CadCreditosFornecedor"_s, u"CadTituloPagar"_s, u"CadTituloReceber"_s, u"RetornoCNAB"_s}},
+        {u"dspEmissaoChequesBaixa", {u"EmissaoCheques"_s}},
+        {u"dspConfiguracaoFinanceiro", {}},
+        {u"dspNenhum", {}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(FormsDoProvider(QString::fromUtf16(c.modulo), QString::fromUtf16(c.provedor)), c.forms)
+        EXPECT_EQ(FormsDoProvider(QString::fromUtf16(c.provedor)), c.forms)
             << QString::fromUtf16(c.provedor).toStdString();
 }
 

@@ -29,7 +29,6 @@
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 

@@ -1315,7 +1315,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         TDeltaLido d = LeDelta(delta);
         ConfereTextosDelta(d);
         if (TSession* sessao = Sessao(); sessao && sessao->Autenticado && DataSet->Database())
-            ConfereDireitosDelta(*DataSet->Database(), *sessao, Module()->Name, Name(), d);
+            ConfereDireitosDelta(*DataSet->Database(), *sessao, Name(), d);
         // Only a provider given a table to update takes changes, and only into that table.
         if (EscreveSemTabela(*DataSet, d.Colunas, d.Linhas, GeraComandos))
             throw ERemoteError(u"O provedor %1 é somente para leitura."_s.arg(Name()));

@@ -5,59 +5,32 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/remote/RemoteDataModule.h"
-#include "server/ModulosLumetra.h"
-#include <initializer_list>
-#include <vector>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The names of each register form's definition, in the order they appear there.
-const std::vector<std::vector<const char16_t*>>& Definicoes() {
-    static const std::vector<std::vector<const char16_t*>> d = {
-#include "FormsDosProvidersGerado.inc"
-    };
-    return d;
-}
-
-struct TProviderDosForms {
-    QStringList Modulos;
-    QString Provedor;
-    QStringList Forms;
+// Each provider the client's forms write through, with the forms (separated by |) whose files
+// name it, as FormsDosProviders derives them from the client's sources.
+struct TFormsGerado {
+    const char16_t* Provedor;
+    const char16_t* Forms;
 };
 
-// Each definition gives its forms (names the program keeps rights under), its modules (names of
-// the root's children) and its provider; the caption and other texts are none of these. One with
-// no form or more than one provider claims nothing.
-const std::vector<TProviderDosForms>& ProvidersDosForms() {
-    static const std::vector<TProviderDosForms> lista = [] {
-        std::vector<TProviderDosForms> l;
-        for (const auto& nomes : Definicoes()) {
-            TProviderDosForms p;
-            int provedores = 0;
-            for (const char16_t* n : nomes) {
-                const QString nome = QString::fromUtf16(n);
-                if (nome.startsWith(u"dsp"_s, Qt::CaseInsensitive)) {
-                    p.Provedor = nome;
-                    ++provedores;
-                } else if (FormSistema(nome)) {
-                    p.Forms.append(nome);
-                } else if (ModuloFilhoPorNome(nome)) {
-                    p.Modulos.append(nome);
-                }
-            }
-            if (provedores == 1 && !p.Forms.isEmpty() && !p.Modulos.isEmpty()) l.push_back(std::move(p));
+const QHash<QString, QStringList>& FormsPorProvedor() {
+    static const QHash<QString, QStringList> mapa = [] {
+        static constexpr TFormsGerado gerado[] = {
+#include "FormsDosProvidersGerado.inc"
+        };
+        QHash<QString, QStringList> m;
+        for (const TFormsGerado& g : gerado) {
+            m.insert(QString::fromUtf16(g.Provedor).toLower(),
+                     QString::fromUtf16(g.Forms).split(u'|', Qt::SkipEmptyParts));
         }
-        return l;
+        return m;
     }();
-    return lista;
-}
-
-bool MesmoModulo(const QString& modulo, const QString& nome) {
-    // The framework module's component is RDMLib; the root's property for it, DMLib.
-    return modulo.compare(nome, Qt::CaseInsensitive) == 0 ||
-           modulo.compare(u"R"_s + nome, Qt::CaseInsensitive) == 0;
+    return mapa;
 }
 
 // The rights the rows of the delta need: the kind of each row at the top (nested rows are part
@@ -83,23 +56,14 @@ TDireitosPedidos Pedidos(const TDeltaLido& d) {
 
 } // namespace
 
-QStringList FormsDoProvider(const QString& modulo, const QString& provedor) {
-    QStringList forms;
-    for (const TProviderDosForms& p : ProvidersDosForms()) {
-        if (p.Provedor.compare(provedor, Qt::CaseInsensitive) != 0) continue;
-        for (const QString& m : p.Modulos)
-            if (MesmoModulo(modulo, m)) {
-                forms.append(p.Forms);
-                break;
-            }
-    }
-    return forms;
+QStringList FormsDoProvider(const QString& provedor) {
+    return FormsPorProvedor().value(provedor.toLower());
 }
 
-void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& modulo,
-                          const QString& provedor, const TDeltaLido& delta) {
+void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
+                          const TDeltaLido& delta) {
     if (delta.Linhas.empty()) return;
-    const QStringList forms = FormsDoProvider(modulo, provedor);
+    const QStringList forms = FormsDoProvider(provedor);
     if (forms.isEmpty()) return;
     const TDireitosPedidos pedidos = Pedidos(delta);
     TDireitosPedidos faltam = pedidos;

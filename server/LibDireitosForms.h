@@ -1,11 +1,11 @@
 #pragma once
-// The form rights behind a client's delta. A register form of the client names, in its own
-// definition, the form (the internal name its rights are kept under), the module and the provider
-// it saves through; a provider that only such forms write through takes, from a user who is not a
-// supervisor, only the rows his rights on one of those forms allow: new rows need the right to
-// include, changed rows (and rows that only carry nested changes) the right to change, deleted rows
-// the right to delete. The list is written at build time from the client's sources
-// (FormsDosProviders.cmake); a provider that other parts of the client also name is left to them.
+// The form rights behind a client's delta. Each provider the client's forms write through is
+// claimed by those forms, as their own sources show (FormsDosProviders, a tool of the build, reads
+// them: the files each form's opening reaches and the providers they name); a provider so claimed
+// takes, from a user who is not a supervisor, only the rows his rights on one of its forms allow:
+// new rows need the right to include, changed rows (and rows that only carry nested changes) the
+// right to change, deleted rows the right to delete. A provider that the program names outside
+// any form (its start, main form and menu), or that no form names, is claimed by none.
 #include "server/ProviderPacket.h"
 #include <QString>
 #include <QStringList>
@@ -17,12 +17,13 @@ struct TSession;
 inline constexpr char16_t kUsuarioSemDireito[] =
     u"Usuário sem Direito.  Entre em contato com o Administrador do Sistema.";
 
-// The forms that write through `provedor` of the module named `modulo` (the module's component
-// name or the root's property for it); empty when no form's definition claims it alone.
-QStringList FormsDoProvider(const QString& modulo, const QString& provedor);
+// The forms that write through `provedor`, whatever its module: the client often reaches a module
+// through a connection of the framework, where no source tells which, so a name that two modules
+// share is claimed by the forms of both. Empty when no form claims it.
+QStringList FormsDoProvider(const QString& provedor);
 
 // Refuses (Exception with kUsuarioSemDireito) a delta whose rows need a right the session's user
 // holds on none of the provider's forms. Read on `banco`, the server's attachment; a provider
 // without forms passes.
-void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& modulo,
-                          const QString& provedor, const TDeltaLido& delta);
+void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
+                          const TDeltaLido& delta);

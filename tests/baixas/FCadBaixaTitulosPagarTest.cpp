@@ -12,7 +12,9 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
+#include "db/CriaBancoDados.h"
 #include "payables/FCadBaixaTitulosPagar.h"
+#include "server/LibDireitosForms.h"
 
 using namespace Qt::StringLiterals;
 
@@ -307,6 +309,69 @@ TEST_F(BaixaPagar, ExclusaoDevolveOValorEmAbertoETiraOMovimento) {
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
     EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = 11 and VALOREMABERTOPARCELA = 1000"_s), 1);
     EXPECT_NE(Status(11), 11);
+}
+
+// A clerk who is no supervisor and holds every right on this form and on no other pays an
+// instalment as he would (mouse on the toolbars, Enter through the row): the server asks for the
+// right of a form that saves through the settlements' provider, and this one does. A clerk who
+// holds every right on the regions' form only is refused with the rights message and nothing of
+// his settlement is left.
+TEST_F(BaixaPagar, SoODireitoNesteFormBastaParaGravar) {
+    struct Caso {
+        const char* usuario;
+        int pk;
+        const char* form;
+        bool grava;
+    };
+    const Caso casos[] = {{"CAIXA", 60, "CADBAIXATITULOSPAGAR", true}, {"VENDAS", 61, "CADREGIAO", false}};
+    int parcela = 11;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        const QString usuario = QLatin1String(c.usuario), pk = QString::number(c.pk);
+        Executa(u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (%1, '%2', %1, 'N', 'S')"_s
+                    .arg(pk, usuario));
+        Executa(u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (9%1, %1, 3, 'N')"_s.arg(pk));
+        Executa(u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (9%1, 9%1, 1)"_s.arg(pk));
+        Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME)\n"
+                "select 9%1, 9%1, F.PK, 'S', 'S', 'S', 'S', 'S' from FORMS F\n"
+                "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = '%2'"_s.arg(pk, QLatin1String(c.form)));
+        DefineSenhaUsuario(cenario_->Servidor().Anexo(), usuario, u"Senha1"_s);
+        Conecta(usuario, u"Senha1"_s, c.pk);
+
+        Parcela(parcela, "P", u"1000"_s, QDate(2026, 3, 10));
+        auto f = Abre();
+        f->resize(1366, 768);
+        QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        f->cds()->FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(QDate(2026, 3, 10)));
+        f->cds()->FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+        f->cds()->FieldByName(u"NUMEROBAIXA")->SetAsInteger(c.pk);
+        QTest::mouseClick(f->TBarDParcelasPagas->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(L(*f).State(), dsInsert);
+        L(*f).FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(parcela);
+        f->DbENValorPago->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 8 && L(*f).State() != dsBrowse; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(L(*f).State(), dsBrowse);
+        Textos.clear();
+        QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+        const QString baixas = u"select count(*) from BAIXAPAGARRECEBER where NUMEROBAIXA = %1"_s.arg(pk);
+        if (c.grava) {
+            EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+            EXPECT_EQ(Conta(baixas), 1);
+            EXPECT_EQ(Conservacao(f->cds()->PegaPk()), QString());
+            EXPECT_EQ(Status(parcela), 11);
+        } else {
+            EXPECT_TRUE(Textos.join(u" | "_s).contains(QString::fromUtf16(kUsuarioSemDireito)))
+                << Textos.join(u" | "_s).toStdString();
+            EXPECT_EQ(Conta(baixas), 0);
+            EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = %1 and VALOREMABERTOPARCELA = 1000"_s.arg(
+                          parcela)),
+                      1);
+            f->ToolBar->BotaoCancela->Click();
+        }
+        parcela += 10;
+    }
 }
 
 TEST_F(BaixaPagar, LancamentoSimplificadoDesviaParaSuaTela) {

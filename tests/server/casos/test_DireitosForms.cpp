@@ -1,8 +1,8 @@
-// The form rights behind the register forms' saves, enforced by the server over the wire: a clerk
-// granted only the access to the regions' form, and one granted no form at all, send the changes
-// the forms would send through the providers of banks, countries, holidays and regions. Each is
-// refused with the rights message and writes nothing; once granted the form, the same change goes
-// through.
+// The form rights behind the forms' saves, enforced by the server over the wire: a clerk granted
+// only the access to the regions' form, and one granted no form at all, send the changes the forms
+// would send through the providers of banks, countries, holidays, regions, settlements, títulos,
+// boletos and companies. Each is refused with the rights message and writes nothing; once granted
+// the right on a form that saves there, the same change goes through.
 #include "CenarioEmpresas.h"
 #include "db/CriaBancoDados.h"
 #include "platform/core/Exceptions.h"
@@ -12,6 +12,7 @@
 #include "server/ModulosLumetra.h"
 #include "server/urDmCadastrosEmpresas.h"
 #include "tests/server/casos/ServerTestSupport.h"
+#include "tests/titulos-servidor/ApoioTitulos.h"
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -40,8 +41,21 @@ protected:
                 "select 900, 70, F.PK, 'S', 'N', 'N', 'N', 'N' from FORMS F\n"
                 "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = 'CADREGIAO'"_s,
                 u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO, ATIVO) values (70, 70, 'BANCO SETENTA', 'SETENTA', 'S')"_s,
+                // a wallet of the test schema's branch 10 and one of its boletos
+                u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, ATIVO) values (21, 1, 10, '1001', 'S')"_s,
+                u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (31, 21, 109, 'S')"_s,
             })
             c_->Executa(sql);
+        apoiotitulos::TDados d(*c_);
+        d.Cadastros();
+        // a payable título with an instalment of 100.00 open, and another título to change
+        d.Titulo(7200, 1, "P", QDate(2026, 3, 1));
+        d.Parcela(7201, 7200, 1, QDate(2026, 3, 30), u"100"_s);
+        d.Titulo(7300, 1, "P", QDate(2026, 3, 1));
+        d.Parcela(7301, 7300, 1, QDate(2026, 3, 30), u"100"_s);
+        c_->Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
+                    "  NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO)\n"
+                    "values (7400, 31, 1, 100, '7400', 'DOC7400', 100, '2026-03-01', '2026-04-10')"_s);
         DefineSenhaUsuario(c_->Servidor().Anexo(), u"CLARA"_s, u"Clara1"_s);
         DefineSenhaUsuario(c_->Servidor().Anexo(), u"NINGUEM"_s, u"Ninguem1"_s);
         // The banks' own module, which the other tests of this program replace with theirs.
@@ -66,7 +80,50 @@ struct TEscrita {
     std::function<void(TRemoteDataProvider&, TClientDataSet&)> abre;
     std::function<void(TClientDataSet&)> altera;
     const char16_t* gravado; // counts 1 once written
+    const char* form;        // a form that saves there, and the one right the change needs on it
+    const char* direito;     // INCLUE or ALTERA
 };
+
+// A settlement of instalment 7201 (100.00 open, paid whole from account 1), as the settlement form
+// builds it: the header and its one paid row.
+void MontaBaixa(TClientDataSet& ds) {
+    TClientDataSet pagas(u"cdsParcelasPagas"_s);
+    pagas.SetDataSetField(ds.FieldByName(u"QParcelasPagas"));
+    const Currency cem = Currency::FromString(u"100"_s).value();
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(7250);
+    ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    ds.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    ds.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
+    ds.FieldByName(u"NUMEROBAIXA")->SetAsInteger(7250);
+    ds.FieldByName(u"DOCUMENTOBAIXA")->SetAsString(u"B7250"_s);
+    ds.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+    ds.FieldByName(u"PAGARRECEBER")->SetAsString(u"P"_s);
+    ds.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(cem);
+    ds.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"N"_s);
+    ds.Post();
+    pagas.Append();
+    pagas.FieldByName(u"PK")->SetAsInteger(7251);
+    pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(7250);
+    pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(7201);
+    pagas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    for (const char16_t* zero : {u"VALORJUROS", u"VALORDESCONTO", u"VALORMORA", u"VALORABATIMENTOS"})
+        pagas.FieldByName(QString::fromUtf16(zero))->SetAsCurrency(Currency(0));
+    for (const char16_t* valor : {u"VALORBAIXA", u"VALORPARCELAPAGO", u"VALORPARCELA"})
+        pagas.FieldByName(QString::fromUtf16(valor))->SetAsCurrency(cem);
+    pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
+    pagas.Post();
+}
+
+// Changes one text column of the only row the dataset was opened on.
+std::function<void(TClientDataSet&)> MudaTexto(const char16_t* campo, const char16_t* valor) {
+    return [campo, valor](TClientDataSet& ds) {
+        if (ds.RecordCount() != 1) throw Exception(u"linha não lida"_s);
+        ds.Edit();
+        ds.FieldByName(QString::fromUtf16(campo))->SetAsString(QString::fromUtf16(valor));
+        ds.Post();
+    };
+}
 
 const std::vector<TEscrita>& EscritasDosCadastros() {
     static const std::vector<TEscrita> e = {
@@ -80,7 +137,7 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
              ds.FieldByName(u"DESCRICAO"_s)->SetAsString(u"BANCO RENOMEADO"_s);
              ds.Post();
          },
-         u"select count(*) from BANCOS where DESCRICAO = 'BANCO RENOMEADO'"},
+         u"select count(*) from BANCOS where DESCRICAO = 'BANCO RENOMEADO'", "CADBANCOS", "ALTERA"},
         {"a country added", u"DMCadPaises", u"dspPaises",
          [](TRemoteDataProvider& p, TClientDataSet& ds) {
              TCenarioEmpresas::Abre(p, ds, {{u"PK", -1}});
@@ -91,7 +148,7 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
              ds.FieldByName(u"NOME"_s)->SetAsString(u"PAIS NOVO"_s);
              ds.Post();
          },
-         u"select count(*) from PAISES where PK = 9901"},
+         u"select count(*) from PAISES where PK = 9901", "CADPAISES", "INCLUE"},
         {"a holiday added", u"DMLib", u"dspCadFeriados",
          [](TRemoteDataProvider& p, TClientDataSet& ds) {
              TCenarioEmpresas::Abre(p, ds, {{u"PK", -1}});
@@ -104,7 +161,7 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
              ds.FieldByName(u"FERIADOFIXO"_s)->SetAsString(u"S"_s);
              ds.Post();
          },
-         u"select count(*) from FERIADOS where PK = 9902"},
+         u"select count(*) from FERIADOS where PK = 9902", "CADFERIADOS", "INCLUE"},
         {"a region added", u"DmCadRegiao", u"dspCadRegiao",
          [](TRemoteDataProvider& p, TClientDataSet& ds) {
              TCenarioEmpresas::Abre(p, ds, {{u"TipoSelect", 3}, {u"PK", -1}});
@@ -117,7 +174,52 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
              ds.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
              ds.Post();
          },
-         u"select count(*) from REGIAO where PK = 9903"},
+         u"select count(*) from REGIAO where PK = 9903", "CADREGIAO", "INCLUE"},
+        {"an instalment settled", u"DMCadBaixaTitulosPagar", u"dspCadBaixaTitulosPagar",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             apoiotitulos::Abre(p, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+         },
+         MontaBaixa,
+         u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = 7201", "CADBAIXATITULOSPAGAR",
+         "INCLUE"},
+        {"a título changed", u"DmCadTitulosPagar", u"dspCadTitulosPagar",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             apoiotitulos::Abre(p, ds, {{u"PK", 7300}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
+         },
+         MudaTexto(u"DESCRICAOHISTORICO", u"TITULO MUDADO"),
+         u"select count(*) from TITULOPAGARRECEBER where DESCRICAOHISTORICO = 'TITULO MUDADO'", "CADTITULOPAGAR",
+         "ALTERA"},
+        {"a boleto changed", u"DmCadBoletos", u"dspCadBoletos",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             apoiotitulos::Abre(p, ds, {{u"TipoSelect", 3}, {u"PK", 7400}, {u"FK_EMPRESAS", 1}});
+         },
+         MudaTexto(u"INSTRUCOESADICIONAIS", u"NAO RECEBER APOS O VENCIMENTO"),
+         u"select count(*) from BOLETOS where INSTRUCOESADICIONAIS = 'NAO RECEBER APOS O VENCIMENTO'", "CADBOLETOS",
+         "ALTERA"},
+        {"a boleto added", u"DmCadBoletos", u"dspCadBoletos",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             apoiotitulos::Abre(p, ds, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+         },
+         [](TClientDataSet& ds) {
+             ds.Append();
+             ds.FieldByName(u"PK"_s)->SetAsInteger(7410);
+             ds.FieldByName(u"FK_CARTEIRASCONTACORRENTE"_s)->SetAsInteger(31);
+             ds.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+             ds.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(100);
+             ds.FieldByName(u"NOSSONUMERO"_s)->SetAsString(u"7410"_s);
+             ds.FieldByName(u"NUMERODOCUMENTO"_s)->SetAsString(u"DOC7410"_s);
+             ds.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency::FromString(u"100"_s).value());
+             ds.FieldByName(u"EMISSAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 1)));
+             ds.FieldByName(u"VENCIMENTO"_s)->SetAsDateTime(FromQDate(QDate(2026, 4, 10)));
+             ds.Post();
+         },
+         u"select count(*) from BOLETOS where PK = 7410", "GERABOLETOS", "INCLUE"},
+        {"a company changed", u"CadEmpresasDm", u"dspCadEmpresas",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             TCenarioEmpresas::Abre(p, ds, {{u"PK", 1}, {u"PkSistema", 3}});
+         },
+         MudaTexto(u"NOME", u"MATRIZ RENOMEADA"), u"select count(*) from EMPRESAS where NOME = 'MATRIZ RENOMEADA'",
+         "CADEMPRESA", "ALTERA"},
     };
     return e;
 }
@@ -144,31 +246,59 @@ TEST_F(DireitosForms, WritesWithoutTheFormsRightAreRefused) {
         EXPECT_EQ(c_->Conta(QString::fromUtf16(e.gravado)), 0) << e.caso;
     }
 
-    // Granted the right the change needs on each form, the same change goes through.
-    c_->Executa(u"update FORMSUSUARIO set INCLUE = 'S' where PK = 900"_s);
-    for (const char* form : {"CADBANCOS", "CADPAISES", "CADFERIADOS"})
+    // Granted the one right the change needs on a form that saves there, the same change goes
+    // through (CLARA's row of the regions' form is the one she had).
+    for (const TEscrita& e : EscritasDosCadastros()) {
+        const QString form = QLatin1String(e.form), direito = QLatin1String(e.direito);
+        if (form == u"CADREGIAO"_s) {
+            c_->Executa(u"update FORMSUSUARIO set %1 = 'S' where PK = 900"_s.arg(direito));
+            continue;
+        }
         c_->Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, "
                     u"EXCLUE,\n"
                     "  IMPRIME) select next value for G_FORMSUSUARIO, 70, F.PK, 'S', '%1', '%2', 'N', 'N' "
                     "from FORMS F\n"
                     "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = '%3'"_s.arg(
-                        QLatin1String(qstrcmp(form, "CADBANCOS") == 0 ? "N" : "S"),
-                        QLatin1String(qstrcmp(form, "CADBANCOS") == 0 ? "S" : "N"), QLatin1String(form)));
+                        direito == u"INCLUE"_s ? u"S"_s : u"N"_s, direito == u"ALTERA"_s ? u"S"_s : u"N"_s, form));
+    }
     for (const TEscrita& e : EscritasDosCadastros()) {
         EXPECT_EQ(Grava(*c_, u"CLARA"_s, u"Clara1"_s, e), "(gravou)") << e.caso;
         EXPECT_EQ(c_->Conta(QString::fromUtf16(e.gravado)), 1) << e.caso;
     }
 }
 
-// The forms come from the register forms' own definitions; a provider that the client also writes
-// through elsewhere (the companies' register) has none and is left to the rest of the checks.
-TEST_F(DireitosForms, ProvidersTakeTheirFormsFromTheFormsDefinitions) {
-    EXPECT_EQ(FormsDoProvider(u"DmCadBancos"_s, u"dspCadBancos"_s), QStringList{u"CadBancos"_s});
-    EXPECT_EQ(FormsDoProvider(u"RDMLib"_s, u"dspCadFeriados"_s), QStringList{u"CadFeriados"_s});
-    EXPECT_EQ(FormsDoProvider(u"DmCadNotaEmpenho"_s, u"dspNotaEmpenho"_s),
-              (QStringList{u"CadNotaEmpenhoReceber"_s, u"CadNotaEmpenhoPagar"_s}));
-    EXPECT_TRUE(FormsDoProvider(u"DmCadRegiao"_s, u"dspCadBancos"_s).isEmpty());
-    EXPECT_TRUE(FormsDoProvider(u"CadEmpresasDm"_s, u"dspCadEmpresas"_s).isEmpty());
+// The forms come from the client's own sources: the files each form's opening reaches. Forms that
+// share a file (the two sides of the books) both claim its providers, whatever the module; a
+// register opened from many forms (the printers' types, from every printing) keeps its own form;
+// a provider the program names outside any form (its start and main form) is claimed by none.
+TEST_F(DireitosForms, ProvidersTakeTheirFormsFromTheFormsSources) {
+    struct Caso {
+        const char16_t* provedor;
+        QStringList forms;
+    };
+    const Caso casos[] = {
+        {u"dspCadBancos", {u"CadBancos"_s}},
+        {u"dspCadFeriados", {u"CadFeriados"_s}},
+        {u"dspNotaEmpenho", {u"CadNotaEmpenhoPagar"_s, u"CadNotaEmpenhoReceber"_s}},
+        {u"dspCadEmpresas", {u"CadEmpresa"_s, u"CadGrupoEmpresas"_s}},
+        {u"dspCadBoletos", {u"CadBoletos"_s, u"GeraBoletos"_s}},
+        {u"dspCadTipoImpressora", {u"CadTipoImpressoras"_s}},
+        // the settlements' provider is written by the settlement forms (and their batch
+        // settlement), the títulos' own settlement and the settlement by the bank reconciliation;
+        // the receivables' one by the return file as well (a provider of that name in its module)
+        {u"DSPCADBAIXATITULOSPAGAR",
+         {u"BaixaPagarReceberPorConciliacao"_s, u"CadBaixaTitulosPagar"_s, u"CadBaixaTitulosReceber"_s,
+          u"CadTituloPagar"_s, u"CadTituloReceber"_s}},
+        {u"dspCadBaixaTitulosReceber",
+         {u"CadBaixaTitulosPagar"_s, u"CadBaixaTitulosReceber"_s, u"CadCreditosCliente"_s,
+          u"CadCreditosFornecedor"_s, u"CadTituloPagar"_s, u"CadTituloReceber"_s, u"RetornoCNAB"_s}},
+        {u"dspEmissaoChequesBaixa", {u"EmissaoCheques"_s}},
+        {u"dspConfiguracaoFinanceiro", {}},
+        {u"dspNenhum", {}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FormsDoProvider(QString::fromUtf16(c.provedor)), c.forms)
+            << QString::fromUtf16(c.provedor).toStdString();
 }
 
 } // namespace

@@ -170,7 +170,7 @@ bool PodeInserir(TCvDataBase& banco, int pkUsuario, const QString& tabela) {
     if (insercoes.empty()) return true;
     QStringList incluir, aninhar;
     for (const TInsercaoProvider& i : insercoes) {
-        const QStringList forms = FormsDoProvider(i.Modulo, i.Provedor);
+        const QStringList forms = FormsDoProvider(i.Provedor);
         if (forms.isEmpty()) return true;
         QStringList& lista = i.Aninhada ? aninhar : incluir;
         for (const QString& f : forms)

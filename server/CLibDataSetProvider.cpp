@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -900,15 +901,37 @@ struct TNivel {
         bool Conferir = false;
     };
     mutable std::map<int, TComandoOriginais> ComandosOriginais;
-    // The level's rows, and what the company checks read for them, by the check's statement.
+    // The level's rows; for nested rows, the rows of the master's level and which detail of
+    // theirs these are, so that the company checks read the keys of the nested rows of all the
+    // masters together (a return has thousands of masters of one nested row each).
     const std::vector<TLinhaDelta>* Linhas = nullptr;
-    mutable std::map<QString, TLoteEscopo> Lotes;
+    const std::vector<TLinhaDelta>* LinhasDoMestre = nullptr;
+    int Detalhe = -1;
+    // The delta column of each value that the check of a table's row by its values reads, by
+    // the table.
+    mutable std::map<QString, std::vector<int>> ColunasDosValores;
+    // The rows whose keys a check of this level reads together: the level's, or those of the
+    // same detail under every row of the master's level.
+    template <class F> void ParaCadaLinhaDoGrupo(F&& f) const {
+        if (!LinhasDoMestre) {
+            if (Linhas)
+                for (const TLinhaDelta& r : *Linhas)
+                    f(r);
+            return;
+        }
+        for (const TLinhaDelta& m : *LinhasDoMestre)
+            if (Detalhe >= 0 && size_t(Detalhe) < m.Aninhadas.size())
+                for (const TLinhaDelta& r : m.Aninhadas[size_t(Detalhe)])
+                    f(r);
+    }
+    const void* Grupo() const { return LinhasDoMestre ? static_cast<const void*>(LinhasDoMestre) : Linhas; }
 };
 
 struct TMestre {
     const TNivel* Nivel;
     const TLinhaDelta* Linha;
     QString FieldLink; // the detail query's own column that holds the master's key
+    int Detalhe;       // which of the master's nested datasets
 };
 
 struct TAplicacao {
@@ -937,6 +960,8 @@ struct TAplicacao {
     // The batched form of each check's statement, made once per apply (and not per level: a
     // delta of many masters has as many nested levels).
     std::map<QString, TLeituraEmLote> leituras;
+    // What each check read, by its statement and the group of rows whose keys it read.
+    std::map<std::tuple<QString, const void*, int>, TLoteEscopo> lotes;
     bool Parou() const { return recusada || (maxErrors >= 0 && errors->size() > maxErrors); }
 };
 
@@ -949,7 +974,7 @@ void Recusa(TAplicacao& ap, const TLinhaDelta& linha);
 std::optional<TChaveLida> ChaveDoValorDelta(const TValorDelta& v);
 bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap);
 bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
-void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, const TAplicacao& ap);
+void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
 TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
                               TAplicacao& ap, bool& conferir);
 TCvQuery* ComandoComOriginaisNovo(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
@@ -1181,7 +1206,7 @@ void AplicaAninhadas(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linh
             TCvCustomQuery* d = QueryPorNome(&q, c.Nome);
             if (!d || !d->DataSource() || d->DataSource()->DataSet() != &q)
                 throw Exception(u"Consulta de detalhe %1 não encontrada."_s.arg(c.Nome));
-            const TMestre mestre{&n, &linha, d->FieldLink()};
+            const TMestre mestre{&n, &linha, d->FieldLink(), int(k)};
             AplicaLinhas(*d, c.Filhas, linha.Aninhadas[k], ap, &mestre);
         }
         if (ap.Parou()) return;
@@ -1253,6 +1278,10 @@ void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
     TNivel n = PreparaNivel(q, cols, ap);
     n.Mestre = mestre;
     n.Linhas = &linhas;
+    if (mestre) {
+        n.LinhasDoMestre = mestre->Nivel->Linhas;
+        n.Detalhe = mestre->Detalhe;
+    }
     for (const TLinhaDelta& linha : linhas) {
         if (ap.Parou()) return;
         if (linha.Tipo == 3 || linha.Tipo == 0) {
@@ -1358,7 +1387,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         for (int tentativa = 1;; ++tentativa) {
             errors.resize(errosAntes);
             if (propria) t.StartTransaction();
-            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false};
+            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {}, {}, {}};
             if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
             // In the client's transaction a refused row takes back what this apply wrote, and no more.
             const bool pontoAplicacao = !propria && ap.metadados;
@@ -1582,7 +1611,7 @@ TLinhaEscopoLida LinhaDoCursor(const TCvQuery& s, int primeiro) {
 std::optional<TLinhaEscopoLida> LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
                                           TCvTransaction* transacao, qint64 chave,
                                           const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {
-    TLoteEscopo& lote = n.Lotes[consulta];
+    TLoteEscopo& lote = ap.lotes[{consulta, n.Grupo(), n.Detalhe}];
     const auto prepara = [&](const QString& texto) -> TCvQuery& {
         return ComandoPreparado(ap.comandos, texto, q.Database(), transacao);
     };
@@ -1640,18 +1669,19 @@ std::optional<TLinhaEscopoLida> LinhaLida(TCvCustomQuery& q, const TNivel& n, TA
 // level's rows are read together.
 bool ChaveDoNivelNoEscopo(TCvCustomQuery& q, const TNivel& n, int coluna, const TCvDataSetProvider::TChaveComEmpresa& c,
                           const TChaveLida& chave, TAplicacao& ap) {
-    if (chave.Nula || chave.Valor == 0 || !q.Database() || !n.Linhas)
+    if (chave.Nula || chave.Valor == 0 || !q.Database() || !n.Grupo())
         return ChaveNoEscopo(q, *ap.sessao, c, chave, &ap.comandos);
     TCvTransaction* t = q.Transaction();
     TCvTransaction* leitura = t && t->Active() ? t : &q.Database()->SharedReadTransaction();
     const TSuspendeAutoStop semFim(leitura == t ? t : nullptr);
     const std::optional<TLinhaEscopoLida> l =
         LinhaLida(q, n, ap, c.Consulta, leitura, chave.Valor, [&](std::vector<qint64>& chaves) {
-            for (const TLinhaDelta& r : *n.Linhas)
+            n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& r) {
                 for (const TValorDelta* v : ValoresDaColuna(r, coluna)) {
                     const std::optional<TChaveLida> k = ChaveDoValorDelta(*v);
                     if (k && !k->Nula && k->Valor != 0) chaves.push_back(k->Valor);
                 }
+            });
         });
     const std::optional<TChaveLida> empresa =
         l && !l->Chaves.empty() ? l->Chaves.front() : std::optional<TChaveLida>(TChaveLida{true, 0});
@@ -2043,8 +2073,8 @@ std::optional<TLigacaoMestre> LigacaoAoMestre(const TNivel& n, const TMetadadosE
 
 // A row written under a key is read again by the checks that follow, not taken from the level's
 // batch (read before the write).
-void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, const TAplicacao& ap) {
-    if (n.Lotes.empty()) return;
+void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
+    if (ap.lotes.empty()) return;
     const QString& tabela = n.Tabelas[linha.Tipo];
     const TTabelaEscopo* t = tabela.isEmpty() || !ap.metadados ? nullptr : ap.metadados->Tabela(tabela);
     const int iPk = t && !t->Pk.isEmpty() ? ColunaDaTabelaNoDelta(n, t->Nome, t->Pk) : -1;
@@ -2058,7 +2088,7 @@ void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, const TAplicacao&
         else if (!k->Nula)
             chaves.push_back(k->Valor);
     }
-    for (auto& [consulta, lote] : n.Lotes) {
+    for (auto& [consulta, lote] : ap.lotes) {
         // a read of another table keeps what it read; one whose table is not known forgets all
         const bool outra = lote.Leitura && lote.Leitura->Valida() && !tabela.isEmpty() &&
                            lote.Leitura->Tabela().compare(tabela, Qt::CaseInsensitive) != 0;
@@ -2178,20 +2208,21 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         }
         const TAplicacao::TConsultaEscopo& consulta = it->second;
         if (consulta.Texto.isEmpty()) return true;
-        // The stored rows of the level's keys in this table, read together.
+        // The stored rows of the level's keys in this table (of the nested rows of all the
+        // masters), read together.
         const std::optional<TLinhaEscopoLida> guardada =
             LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave->Valor, [&](std::vector<qint64>& doNivel) {
-                for (const TLinhaDelta& r : *n.Linhas) {
+                n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& r) {
                     if (n.Tabelas[r.Tipo].compare(t->Nome, Qt::CaseInsensitive) != 0 ||
                         (r.Tipo == 2 && n.InsercaoSimples))
-                        continue;
+                        return;
                     for (const TMomento m : {TMomento::Antes, TMomento::Depois}) {
                         if (m == TMomento::Depois && !(r.Tipo == 1 && r.Alterado(iPk))) continue;
                         const TValorDelta* v = ValorDaLinha(r, iPk, m);
                         const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
                         if (k && !k->Nula) doNivel.push_back(k->Valor);
                     }
-                }
+                });
             });
         const bool existe = guardada.has_value();
         const bool ok = !existe || confere(consulta.Expressoes, *guardada, consulta.Campos, confereLigacao && c == 0);
@@ -2205,13 +2236,21 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     // the check is the delta columns that hold the values it reads.
     std::vector<const TValorDelta*> marcas;
     QString nome = u"V|"_s + t->Nome + u'|' + colunaLigacao + u'|';
-    ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
-        const int i = ColunaDaTabelaNoDelta(n, t->Nome, col);
+    // The delta columns of the values, in the order the check reads them: found once per level.
+    auto colunas = n.ColunasDosValores.find(t->Nome);
+    if (colunas == n.ColunasDosValores.end()) {
+        std::vector<int> lista;
+        ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
+            lista.push_back(ColunaDaTabelaNoDelta(n, t->Nome, col));
+            return {};
+        });
+        colunas = n.ColunasDosValores.emplace(t->Nome, std::move(lista)).first;
+    }
+    for (const int i : colunas->second) {
         const TValorDelta* v = ValorDaLinha(linha, i, momento);
         nome += v ? QString::number(i) + u',' : u"-,"_s;
         if (v) marcas.push_back(v);
-        return {};
-    });
+    }
     auto it = ap.escopos.find(nome);
     if (it == ap.escopos.end()) {
         TAplicacao::TConsultaEscopo consulta;

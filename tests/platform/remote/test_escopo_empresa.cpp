@@ -332,6 +332,62 @@ TEST_F(EscopoEmpresa, AForgedRowAmongManyRefusesTheWholePacket) {
     }
 }
 
+// The nested rows of many masters are checked together, by the ranges of all their keys: one of
+// them, under a late master, made to say it is another company's nested row as stored, refuses
+// the whole packet, and no nested row of any master is changed; the same packet without it is
+// written whole.
+TEST_F(EscopoEmpresa, AForgedNestedRowUnderOneOfManyMastersRefusesThePacket) {
+    ASSERT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                       "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (2, 2, 20, 'FRETE'); "
+                       "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (3, 1, 30, 'LUZ'); "
+                       "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) "
+                       "SELECT 99 + R, 99 + R, 'ATACADO', 1 FROM "
+                       "(SELECT ROW_NUMBER() OVER () AS R FROM RDB$RELATION_FIELDS) WHERE R <= 40; "
+                       "INSERT INTO HISTORICOSGRUPOENTIDADES (PK, FK_GRUPOENTIDADES, FK_HISTORICO) "
+                       "SELECT 1000 + PK, PK, 1 FROM GRUPOENTIDADES WHERE PK >= 100; "
+                       "INSERT INTO HISTORICOSGRUPOENTIDADES (PK, FK_GRUPOENTIDADES, FK_HISTORICO) VALUES (1140, 2, 2); "
+                       "END N = 1; SUSPEND; END"),
+              1);
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s, u"DmCadGrupoEntidades"_s, u"dspCadGrupoEntidades"_s);
+    for (const bool forjada : {true, false}) {
+        TClientDataSet lido(u"cdsGrupoEntidades"_s);
+        Abre(*maria, lido, 1, QVariant());
+        ASSERT_EQ(Pks(lido).size(), 41);
+        TClientDataSet ds(u"cdsGrupoEntidades"_s);
+        ds.SetData(lido.Data());
+        TClientDataSet historicos(u"cdsHistoricos"_s);
+        historicos.SetDataSetField(ds.FieldByName(u"qHistoricosGrupoEntidades"));
+        if (forjada) {
+            // master 138's nested row 1138 made to say it is row 1140 of company 2's master
+            ASSERT_TRUE(ds.Locate(u"PK"_s, 138));
+            ASSERT_TRUE(historicos.Locate(u"PK"_s, 1138));
+            historicos.Edit();
+            historicos.FieldByName(u"PK")->SetAsInteger(1140);
+            historicos.FieldByName(u"FK_HISTORICO")->SetAsInteger(2);
+            historicos.Post();
+            ds.MergeChangeLog();
+        }
+        for (ds.First(); !ds.Eof(); ds.Next())
+            for (historicos.First(); !historicos.Eof(); historicos.Next()) {
+                historicos.Edit();
+                historicos.FieldByName(u"FK_HISTORICO")->SetAsInteger(3);
+                historicos.Post();
+            }
+        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), -1);
+        if (forjada) {
+            ASSERT_EQ(r.ErrorCount, 1);
+            EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria);
+            EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where FK_HISTORICO = 3"), 0);
+            EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where PK = 1140 and "
+                               "FK_GRUPOENTIDADES = 2 and FK_HISTORICO = 2"),
+                      1);
+        } else {
+            EXPECT_EQ(r.ErrorCount, 0);
+            EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where FK_HISTORICO = 3"), 40);
+        }
+    }
+}
+
 // Nested rows go in under a master of the user's companies only: a master that merely carries
 // them must be hers in the database as well.
 TEST_F(EscopoEmpresa, NestedRowsOfAnotherCompanysMasterAreNotWritten) {

@@ -261,7 +261,15 @@ void TLeituraEmLote::Le(const std::vector<std::pair<qint64, qint64>>& faixas, TC
         s.ParamByName(u"A"_s).SetAsLargeInt(de);
         s.ParamByName(u"B"_s).SetAsLargeInt(ate);
         try {
-            for (s.Open(); !s.Eof(); s.Next())
+            s.Open();
+            // a key that is no whole number is compared as the database compares it: alone
+            const fb::TFieldType tipo = s.Eof() ? fb::TFieldType::ftInteger : s.Fields(0).DataType();
+            if (tipo != fb::TFieldType::ftSmallint && tipo != fb::TFieldType::ftInteger && tipo != fb::TFieldType::ftLargeint) {
+                s.Close();
+                falhou(de, ate);
+                continue;
+            }
+            for (; !s.Eof(); s.Next())
                 linha(s.Fields(0).AsLargeInt(), s);
             s.Close();
         } catch (const EDatabaseError&) {

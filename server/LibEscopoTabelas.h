@@ -103,8 +103,9 @@ public:
     static std::vector<std::pair<qint64, qint64>> Faixas(std::vector<qint64> chaves);
     // Reads each range with `s` (the prepared Consulta()) and hands each row to `linha` with its
     // key (the statement's field 0; the original statement's fields follow from 1 on). A range
-    // the database refuses (a key out of the column's range) is left out: its keys are read
-    // alone, as the check of their own row would read them, where `falhou` is told them.
+    // the database refuses (a key out of the column's range), or whose key is no whole number,
+    // is left out: its keys are read alone, as the check of their own row would read them, where
+    // `falhou` is told them.
     void Le(const std::vector<std::pair<qint64, qint64>>& faixas, TCvQuery& s,
             const std::function<void(qint64, const TCvQuery&)>& linha,
             const std::function<void(qint64, qint64)>& falhou) const;

@@ -17,6 +17,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -851,6 +854,23 @@ const QString kRegistroAlteradoOutroUsuario =
 
 struct TMestre;
 
+// A row the company checks read, column by column: the value as a key, and as text (a list of
+// keys; other columns keep no text).
+struct TLinhaEscopoLida {
+    std::vector<std::optional<TChaveLida>> Chaves;
+    std::vector<QString> Textos;
+};
+
+// The rows one check reads for a level: those of the keys of all the level's rows, read together
+// at the check's first need; a key under which a row of the level is written is read again, and
+// a key the database refused in a range, or that has more than one row, is read alone each time.
+struct TLoteEscopo {
+    bool Lido = false;
+    const TLeituraEmLote* Leitura = nullptr;
+    std::unordered_map<qint64, std::optional<TLinhaEscopoLida>> Linhas; // nullopt: no such row
+    std::unordered_set<qint64> Sozinhas;
+};
+
 // One level of a delta (the master's rows, or the nested rows of one detail): its columns with
 // what the server's own query says of them, and the columns that carry a company scope.
 struct TNivel {
@@ -881,12 +901,37 @@ struct TNivel {
         bool Conferir = false;
     };
     mutable std::map<int, TComandoOriginais> ComandosOriginais;
+    // The level's rows; for nested rows, the rows of the master's level and which detail of
+    // theirs these are, so that the company checks read the keys of the nested rows of all the
+    // masters together (a return has thousands of masters of one nested row each).
+    const std::vector<TLinhaDelta>* Linhas = nullptr;
+    const std::vector<TLinhaDelta>* LinhasDoMestre = nullptr;
+    int Detalhe = -1;
+    // The delta column of each value that the check of a table's row by its values reads, by
+    // the table.
+    mutable std::map<QString, std::vector<int>> ColunasDosValores;
+    // The rows whose keys a check of this level reads together: the level's, or those of the
+    // same detail under every row of the master's level.
+    template <class F> void ParaCadaLinhaDoGrupo(F&& f) const {
+        if (!LinhasDoMestre) {
+            if (Linhas)
+                for (const TLinhaDelta& r : *Linhas)
+                    f(r);
+            return;
+        }
+        for (const TLinhaDelta& m : *LinhasDoMestre)
+            if (Detalhe >= 0 && size_t(Detalhe) < m.Aninhadas.size())
+                for (const TLinhaDelta& r : m.Aninhadas[size_t(Detalhe)])
+                    f(r);
+    }
+    const void* Grupo() const { return LinhasDoMestre ? static_cast<const void*>(LinhasDoMestre) : Linhas; }
 };
 
 struct TMestre {
     const TNivel* Nivel;
     const TLinhaDelta* Linha;
     QString FieldLink; // the detail query's own column that holds the master's key
+    int Detalhe;       // which of the master's nested datasets
 };
 
 struct TAplicacao {
@@ -908,8 +953,15 @@ struct TAplicacao {
         // The expressions read from the row's own values, with the delta column of each.
         std::vector<std::pair<TExpressaoEscopo, int>> Diretas;
         TCvQuery* Query = nullptr;
+        // The read of one stored row by its key (:PK), when the check reads the row as stored.
+        QString Texto;
     };
     std::map<QString, TConsultaEscopo> escopos;
+    // The batched form of each check's statement, made once per apply (and not per level: a
+    // delta of many masters has as many nested levels).
+    std::map<QString, TLeituraEmLote> leituras;
+    // What each check read, by its statement and the group of rows whose keys it read.
+    std::map<std::tuple<QString, const void*, int>, TLoteEscopo> lotes;
     bool Parou() const { return recusada || (maxErrors >= 0 && errors->size() > maxErrors); }
 };
 
@@ -922,6 +974,7 @@ void Recusa(TAplicacao& ap, const TLinhaDelta& linha);
 std::optional<TChaveLida> ChaveDoValorDelta(const TValorDelta& v);
 bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap);
 bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
+void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
 TCvQuery* ComandoComOriginais(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
                               TAplicacao& ap, bool& conferir);
 TCvQuery* ComandoComOriginaisNovo(TCvCustomQuery& q, const QString& texto, const TNivel& n, int tipo,
@@ -1153,7 +1206,7 @@ void AplicaAninhadas(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linh
             TCvCustomQuery* d = QueryPorNome(&q, c.Nome);
             if (!d || !d->DataSource() || d->DataSource()->DataSet() != &q)
                 throw Exception(u"Consulta de detalhe %1 não encontrada."_s.arg(c.Nome));
-            const TMestre mestre{&n, &linha, d->FieldLink()};
+            const TMestre mestre{&n, &linha, d->FieldLink(), int(k)};
             AplicaLinhas(*d, c.Filhas, linha.Aninhadas[k], ap, &mestre);
         }
         if (ap.Parou()) return;
@@ -1200,6 +1253,7 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
             AplicaPorUpdateSql(q, n, linha, ap);
         else
             AplicaGerado(q, n.Colunas, linha, ap);
+        EsqueceEscrita(n, linha, ap);
         if (!LinhaDaTabelaNoEscopo(q, n, linha, ap, TMomento::Depois)) {
             Recusa(ap, linha);
             return false;
@@ -1223,6 +1277,11 @@ void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
     if (linhas.empty()) return;
     TNivel n = PreparaNivel(q, cols, ap);
     n.Mestre = mestre;
+    n.Linhas = &linhas;
+    if (mestre) {
+        n.LinhasDoMestre = mestre->Nivel->Linhas;
+        n.Detalhe = mestre->Detalhe;
+    }
     for (const TLinhaDelta& linha : linhas) {
         if (ap.Parou()) return;
         if (linha.Tipo == 3 || linha.Tipo == 0) {
@@ -1328,7 +1387,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         for (int tentativa = 1;; ++tentativa) {
             errors.resize(errosAntes);
             if (propria) t.StartTransaction();
-            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false};
+            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {}, {}, {}};
             if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
             // In the client's transaction a refused row takes back what this apply wrote, and no more.
             const bool pontoAplicacao = !propria && ap.metadados;
@@ -1522,17 +1581,119 @@ TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente
     return n;
 }
 
+// The values a row had and will have in column i.
+std::vector<const TValorDelta*> ValoresDaColuna(const TLinhaDelta& linha, int i) {
+    std::vector<const TValorDelta*> v;
+    if (linha.Tipo != 2 && size_t(i) < linha.Antigos.size()) v.push_back(&linha.Antigos[size_t(i)]);
+    if (linha.Tipo == 2 && size_t(i) < linha.Novos.size()) v.push_back(&linha.Novos[size_t(i)]);
+    if (linha.Tipo == 1 && size_t(i) < linha.Novos.size()) v.push_back(&linha.Atual(i));
+    return v;
+}
+
+TLinhaEscopoLida LinhaDoCursor(const TCvQuery& s, int primeiro) {
+    TLinhaEscopoLida l;
+    l.Chaves.reserve(size_t(s.FieldCount() - primeiro));
+    l.Textos.resize(size_t(s.FieldCount() - primeiro));
+    for (int i = primeiro; i < s.FieldCount(); ++i) {
+        const TField& f = s.Fields(i);
+        l.Chaves.push_back(ChaveDoCampo(f));
+        const TFieldType tipo = f.DataType();
+        if (!f.IsNull() && (tipo == TFieldType::ftString || tipo == TFieldType::ftFixedChar || tipo == TFieldType::ftMemo))
+            l.Textos[size_t(i - primeiro)] = f.AsString();
+    }
+    return l;
+}
+
+// The row that `consulta` (the read of one row by :PK) gives for `chave`, as its first row. The
+// check reads, at its first need in the level, the rows of every key that `chavesDoNivel` gathers
+// from the level's rows, by ranges of keys; a key it did not gather, or under which a row of the
+// level was written since, is read again (in a range of its own).
+std::optional<TLinhaEscopoLida> LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
+                                          TCvTransaction* transacao, qint64 chave,
+                                          const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {
+    TLoteEscopo& lote = ap.lotes[{consulta, n.Grupo(), n.Detalhe}];
+    const auto prepara = [&](const QString& texto) -> TCvQuery& {
+        return ComandoPreparado(ap.comandos, texto, q.Database(), transacao);
+    };
+    const auto sozinha = [&]() -> std::optional<TLinhaEscopoLida> {
+        TCvQuery& s = prepara(consulta);
+        s.ParamByName(u"PK"_s).SetAsLargeInt(chave);
+        s.Open();
+        std::optional<TLinhaEscopoLida> l;
+        if (!s.Eof()) l = LinhaDoCursor(s, 0);
+        s.Close();
+        return l;
+    };
+    std::vector<qint64> chaves;
+    if (!lote.Lido) {
+        lote.Lido = true;
+        auto leitura = ap.leituras.find(consulta);
+        if (leitura == ap.leituras.end()) leitura = ap.leituras.emplace(consulta, TLeituraEmLote(consulta)).first;
+        lote.Leitura = &leitura->second;
+        if (lote.Leitura->Valida()) chavesDoNivel(chaves);
+    }
+    if (!lote.Leitura->Valida() || lote.Sozinhas.count(chave)) return sozinha();
+    chaves.push_back(chave);
+    std::vector<qint64> novas;
+    novas.reserve(chaves.size());
+    for (qint64 k : chaves)
+        if (!lote.Sozinhas.count(k) && lote.Linhas.try_emplace(k).second) novas.push_back(k);
+    if (!novas.empty()) {
+        const std::unordered_set<qint64> pedidas(novas.begin(), novas.end());
+        std::unordered_set<qint64> sozinhas;
+        lote.Leitura->Le(
+            TLeituraEmLote::Faixas(std::move(novas)), prepara(lote.Leitura->Consulta()),
+            [&](qint64 k, const TCvQuery& s) {
+                // a key of the range that no row of the level names, or one read before
+                if (!pedidas.count(k)) return;
+                std::optional<TLinhaEscopoLida>& l = lote.Linhas[k];
+                if (!l)
+                    l = LinhaDoCursor(s, 1);
+                else
+                    sozinhas.insert(k); // more than one row: read alone, its first row as that read gives it
+            },
+            [&](qint64 de, qint64 ate) {
+                for (qint64 k : pedidas)
+                    if (k >= de && k <= ate) sozinhas.insert(k);
+            });
+        for (qint64 k : sozinhas) {
+            lote.Linhas.erase(k);
+            lote.Sozinhas.insert(k);
+        }
+    }
+    if (lote.Sozinhas.count(chave)) return sozinha();
+    return lote.Linhas[chave];
+}
+
+// ChaveNoEscopo for the key a row carries in the level's column `coluna`: the keys of all the
+// level's rows are read together.
+bool ChaveDoNivelNoEscopo(TCvCustomQuery& q, const TNivel& n, int coluna, const TCvDataSetProvider::TChaveComEmpresa& c,
+                          const TChaveLida& chave, TAplicacao& ap) {
+    if (chave.Nula || chave.Valor == 0 || !q.Database() || !n.Grupo())
+        return ChaveNoEscopo(q, *ap.sessao, c, chave, &ap.comandos);
+    TCvTransaction* t = q.Transaction();
+    TCvTransaction* leitura = t && t->Active() ? t : &q.Database()->SharedReadTransaction();
+    const TSuspendeAutoStop semFim(leitura == t ? t : nullptr);
+    const std::optional<TLinhaEscopoLida> l =
+        LinhaLida(q, n, ap, c.Consulta, leitura, chave.Valor, [&](std::vector<qint64>& chaves) {
+            n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& r) {
+                for (const TValorDelta* v : ValoresDaColuna(r, coluna)) {
+                    const std::optional<TChaveLida> k = ChaveDoValorDelta(*v);
+                    if (k && !k->Nula && k->Valor != 0) chaves.push_back(k->Valor);
+                }
+            });
+        });
+    const std::optional<TChaveLida> empresa =
+        l && !l->Chaves.empty() ? l->Chaves.front() : std::optional<TChaveLida>(TChaveLida{true, 0});
+    return empresa &&
+           (empresa->Nula || DireitoEscopo(q.Database(), *ap.sessao, TChaveEscopo::Empresa, empresa->Valor));
+}
+
 // The company and group keys a row had and will have must all be the user's.
 bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap) {
     if (!ap.sessao || (n.Escopo.empty() && !n.FaltaEscopo && n.Chaves.empty())) return true;
     if (n.FaltaEscopo) return false;
-    const auto valores = [&](int i) {
-        std::vector<const TValorDelta*> v;
-        if (linha.Tipo != 2 && size_t(i) < linha.Antigos.size()) v.push_back(&linha.Antigos[size_t(i)]);
-        if (linha.Tipo == 2 && size_t(i) < linha.Novos.size()) v.push_back(&linha.Novos[size_t(i)]);
-        if (linha.Tipo == 1 && size_t(i) < linha.Novos.size()) v.push_back(&linha.Atual(i));
-        return v;
-    };
+    const auto valores = [&](int i) { return ValoresDaColuna(linha, i); };
     for (const auto& [i, tipo] : n.Escopo) {
         for (const TValorDelta* v : valores(i)) {
             const auto chave = ChaveDoValorDelta(*v);
@@ -1543,7 +1704,7 @@ bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q,
     for (const auto& [i, c] : n.Chaves) {
         for (const TValorDelta* v : valores(i)) {
             const auto chave = ChaveDoValorDelta(*v);
-            if (!chave || !ChaveNoEscopo(q, *ap.sessao, *c, *chave, &ap.comandos)) return false;
+            if (!chave || !ChaveDoNivelNoEscopo(q, n, i, *c, *chave, ap)) return false;
         }
     }
     return true;
@@ -1910,6 +2071,37 @@ std::optional<TLigacaoMestre> LigacaoAoMestre(const TNivel& n, const TMetadadosE
     return TLigacaoMestre{r->Coluna, v ? ChaveDoValorDelta(*v) : std::optional<TChaveLida>(TChaveLida{true, 0})};
 }
 
+// A row written under a key is read again by the checks that follow, not taken from the level's
+// batch (read before the write).
+void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
+    if (ap.lotes.empty()) return;
+    const QString& tabela = n.Tabelas[linha.Tipo];
+    const TTabelaEscopo* t = tabela.isEmpty() || !ap.metadados ? nullptr : ap.metadados->Tabela(tabela);
+    const int iPk = t && !t->Pk.isEmpty() ? ColunaDaTabelaNoDelta(n, t->Nome, t->Pk) : -1;
+    std::vector<qint64> chaves;
+    bool conhecidas = iPk >= 0;
+    for (const TMomento m : {TMomento::Antes, TMomento::Depois}) {
+        const TValorDelta* v = ValorDaLinha(linha, iPk, m);
+        const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
+        if (!k)
+            conhecidas = false;
+        else if (!k->Nula)
+            chaves.push_back(k->Valor);
+    }
+    for (auto& [consulta, lote] : ap.lotes) {
+        // a read of another table keeps what it read; one whose table is not known forgets all
+        const bool outra = lote.Leitura && lote.Leitura->Valida() && !tabela.isEmpty() &&
+                           lote.Leitura->Tabela().compare(tabela, Qt::CaseInsensitive) != 0;
+        if (outra) continue;
+        if (!conhecidas || !lote.Leitura || !lote.Leitura->Valida()) {
+            lote.Linhas.clear();
+            continue;
+        }
+        for (qint64 k : chaves)
+            lote.Linhas.erase(k);
+    }
+}
+
 void Recusa(TAplicacao& ap, const TLinhaDelta& linha) {
     ap.errors->append({linha.Indice, linha.Tipo, MensagemSemDireitoEmpresa(*ap.sessao), 0, {}});
     ap.recusada = true;
@@ -1970,7 +2162,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         chaves.push_back(ChaveDoValorDelta(*ValorDaLinha(linha, iPk, TMomento::Depois)));
 
     const QString colunaLigacao = ligacao ? ligacao->Coluna : QString();
-    const auto confere = [&](const std::vector<TExpressaoEscopo>& exprs, TCvQuery& s,
+    const auto confere = [&](const std::vector<TExpressaoEscopo>& exprs, const TLinhaEscopoLida& lida,
                              const std::vector<int>& campos, bool ligacaoPropria) {
         for (size_t k = 0; k < exprs.size(); ++k) {
             const TExpressaoEscopo& e = exprs[k];
@@ -1980,10 +2172,10 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
                 e.Tipo != TTipoValorEscopo::Ligacao)
                 continue;
             if (e.Tipo == TTipoValorEscopo::Ligacao && !ligacaoPropria) continue;
-            const TField& f = s.Fields(campos[k]);
+            const size_t campo = size_t(campos[k]);
             const std::optional<TChaveLida> chave =
-                e.Tipo == TTipoValorEscopo::EmpresasDoGrupo ? std::optional<TChaveLida>() : ChaveDoCampo(f);
-            const QString lista = e.Tipo == TTipoValorEscopo::EmpresasDoGrupo && !f.IsNull() ? f.AsString() : QString();
+                e.Tipo == TTipoValorEscopo::EmpresasDoGrupo ? std::optional<TChaveLida>() : lida.Chaves[campo];
+            const QString lista = e.Tipo == TTipoValorEscopo::EmpresasDoGrupo ? lida.Textos[campo] : QString();
             if (!ValorNoEscopo(q.Database(), *ap.sessao, e.Tipo, chave, lista, ligacao)) return false;
         }
         return true;
@@ -2010,23 +2202,30 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
                 lista.append(e.Sql);
             }
             if (!consulta.Expressoes.empty())
-                consulta.Query = &ComandoPreparado(
-                    ap.comandos,
-                    u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(lista.join(u",\n  "_s), NomeCitado(t->Nome),
-                                                                 NomeCitado(t->Pk)),
-                    q.Database(), q.Transaction());
+                consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
+                    lista.join(u",\n  "_s), NomeCitado(t->Nome), NomeCitado(t->Pk));
             it = ap.escopos.emplace(nome, std::move(consulta)).first;
         }
         const TAplicacao::TConsultaEscopo& consulta = it->second;
-        if (!consulta.Query) return true;
-        TCvQuery& s = *consulta.Query;
-        s.SetDatabase(q.Database());
-        s.SetTransaction(q.Transaction());
-        s.ParamByName(u"PK").SetAsLargeInt(chave->Valor);
-        s.Open();
-        const bool existe = !s.Eof();
-        const bool ok = !existe || confere(consulta.Expressoes, s, consulta.Campos, confereLigacao && c == 0);
-        s.Close();
+        if (consulta.Texto.isEmpty()) return true;
+        // The stored rows of the level's keys in this table (of the nested rows of all the
+        // masters), read together.
+        const std::optional<TLinhaEscopoLida> guardada =
+            LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave->Valor, [&](std::vector<qint64>& doNivel) {
+                n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& r) {
+                    if (n.Tabelas[r.Tipo].compare(t->Nome, Qt::CaseInsensitive) != 0 ||
+                        (r.Tipo == 2 && n.InsercaoSimples))
+                        return;
+                    for (const TMomento m : {TMomento::Antes, TMomento::Depois}) {
+                        if (m == TMomento::Depois && !(r.Tipo == 1 && r.Alterado(iPk))) continue;
+                        const TValorDelta* v = ValorDaLinha(r, iPk, m);
+                        const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
+                        if (k && !k->Nula) doNivel.push_back(k->Valor);
+                    }
+                });
+            });
+        const bool existe = guardada.has_value();
+        const bool ok = !existe || confere(consulta.Expressoes, *guardada, consulta.Campos, confereLigacao && c == 0);
         if (!ok) return false;
         if (existe) lida = true;
     }
@@ -2037,13 +2236,21 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     // the check is the delta columns that hold the values it reads.
     std::vector<const TValorDelta*> marcas;
     QString nome = u"V|"_s + t->Nome + u'|' + colunaLigacao + u'|';
-    ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
-        const int i = ColunaDaTabelaNoDelta(n, t->Nome, col);
+    // The delta columns of the values, in the order the check reads them: found once per level.
+    auto colunas = n.ColunasDosValores.find(t->Nome);
+    if (colunas == n.ColunasDosValores.end()) {
+        std::vector<int> lista;
+        ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
+            lista.push_back(ColunaDaTabelaNoDelta(n, t->Nome, col));
+            return {};
+        });
+        colunas = n.ColunasDosValores.emplace(t->Nome, std::move(lista)).first;
+    }
+    for (const int i : colunas->second) {
         const TValorDelta* v = ValorDaLinha(linha, i, momento);
         nome += v ? QString::number(i) + u',' : u"-,"_s;
         if (v) marcas.push_back(v);
-        return {};
-    });
+    }
     auto it = ap.escopos.find(nome);
     if (it == ap.escopos.end()) {
         TAplicacao::TConsultaEscopo consulta;
@@ -2091,7 +2298,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         if (s.Params().FindParam(marca)) AtribuiValorDelta(s.ParamByName(marca), *marcas[k]);
     }
     s.Open();
-    const bool ok = confere(consulta.Expressoes, s, consulta.Campos, false);
+    const bool ok = confere(consulta.Expressoes, LinhaDoCursor(s, 0), consulta.Campos, false);
     s.Close();
     return ok;
 }

@@ -1,9 +1,12 @@
 #include "server/LibEscopoTabelas.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/LibEscopoEmpresa.h"
 #include <QMutex>
+#include <QRegularExpression>
+#include <algorithm>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -203,4 +206,75 @@ TMetadadosEscopo::EscopoDaLinha(const QString& tabela, const std::function<QStri
         if (!e.isEmpty()) EscopoDoAlvo(r.Tabela, r.ColunaAlvo, e, 1, caminho, saida);
     }
     return saida;
+}
+
+TLeituraEmLote::TLeituraEmLote(const QString& consultaPorChave) {
+    // "select <list> from <tables> where <conditions and> <key> = :PK", the key last
+    static const QRegularExpression forma(
+        uR"(^\s*select\s++(?!(?:first|skip|distinct)\s)(.+\bwhere\b.*?)((?:[A-Za-z_][\w$]*\.)?(?:"[^"]+"|[A-Za-z_][\w$]*))\s*=\s*:PK\s*$)"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tabela(uR"(\bfrom\s+("[^"]+"|[A-Za-z_][\w$]*)\s+(?:as\s+)?([A-Za-z_][\w$]*))"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(consultaPorChave);
+    if (!m.hasMatch()) return;
+    const QString chave = m.captured(2);
+    // the table the key belongs to: the one of the key's alias (or the first one without an alias)
+    const qsizetype ponto = chave.indexOf(u'.');
+    const QString alias = ponto < 0 ? QString() : chave.left(ponto);
+    for (auto it = tabela.globalMatch(m.captured(1)); it.hasNext();) {
+        const QRegularExpressionMatch t = it.next();
+        if (alias.isEmpty() || t.captured(2).compare(alias, Qt::CaseInsensitive) == 0) {
+            tabela_ = t.captured(1);
+            break;
+        }
+    }
+    if (tabela_.isEmpty()) return;
+    if (tabela_.startsWith(u'"')) tabela_ = tabela_.mid(1, tabela_.size() - 2);
+    lista_ = m.captured(1);
+    chave_ = chave;
+}
+
+QString TLeituraEmLote::Consulta() const {
+    return u"select %1, %2%1 between :A and :B"_s.arg(chave_, lista_);
+}
+
+std::vector<std::pair<qint64, qint64>> TLeituraEmLote::Faixas(std::vector<qint64> chaves) {
+    std::sort(chaves.begin(), chaves.end());
+    chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
+    std::vector<std::pair<qint64, qint64>> faixas;
+    for (size_t i = 0; i < chaves.size();) {
+        size_t j = i + 1;
+        // a few keys apart still go together: a gap costs a look at the index, a statement more
+        while (j < chaves.size() && j - i < size_t(MaximoChaves) &&
+               quint64(chaves[j]) - quint64(chaves[i]) < quint64(2 * (j - i + 1) + 8))
+            ++j;
+        faixas.push_back({chaves[i], chaves[j - 1]});
+        i = j;
+    }
+    return faixas;
+}
+
+void TLeituraEmLote::Le(const std::vector<std::pair<qint64, qint64>>& faixas, TCvQuery& s,
+                        const std::function<void(qint64, const TCvQuery&)>& linha,
+                        const std::function<void(qint64, qint64)>& falhou) const {
+    for (const auto& [de, ate] : faixas) {
+        s.ParamByName(u"A"_s).SetAsLargeInt(de);
+        s.ParamByName(u"B"_s).SetAsLargeInt(ate);
+        try {
+            s.Open();
+            // a key that is no whole number is compared as the database compares it: alone
+            const fb::TFieldType tipo = s.Eof() ? fb::TFieldType::ftInteger : s.Fields(0).DataType();
+            if (tipo != fb::TFieldType::ftSmallint && tipo != fb::TFieldType::ftInteger && tipo != fb::TFieldType::ftLargeint) {
+                s.Close();
+                falhou(de, ate);
+                continue;
+            }
+            for (; !s.Eof(); s.Next())
+                linha(s.Fields(0).AsLargeInt(), s);
+            s.Close();
+        } catch (const EDatabaseError&) {
+            s.Close();
+            falhou(de, ate);
+        }
+    }
 }

@@ -79,3 +79,39 @@ private:
 
 // An SQL identifier in double quotes.
 QString NomeCitado(const QString& identificador);
+
+// The company checks of a delta read the rows of many keys at once instead of one statement per
+// row: a statement that reads a row by a key compared at its end ("select ... from T X ... where
+// X.PK = :PK") is made into one that reads a range of keys (:A to :B), each row with its key in
+// front. A range, not a list: the engine filters every row it reads against each value of a list,
+// so that a list of n keys costs n comparisons a row, where a range costs two and reads the key's
+// index once.
+class TLeituraEmLote {
+public:
+    explicit TLeituraEmLote(const QString& consultaPorChave);
+    // Whether the statement was of that form (otherwise the keys are read one by one with it).
+    bool Valida() const { return !chave_.isEmpty(); }
+    // The table whose key the statement compares (as written, without quotes).
+    const QString& Tabela() const { return tabela_; }
+    // The statement for the keys from :A to :B.
+    QString Consulta() const;
+    // The ranges that read `chaves` (any order, repeats allowed): the keys sorted, a range of at
+    // most MaximoChaves of them and no more than about twice as wide as the keys it holds, so
+    // that the rows read in vain stay fewer than those asked for (a return's own rows have
+    // consecutive keys; a scattered key is a range of its own).
+    static constexpr int MaximoChaves = 1024;
+    static std::vector<std::pair<qint64, qint64>> Faixas(std::vector<qint64> chaves);
+    // Reads each range with `s` (the prepared Consulta()) and hands each row to `linha` with its
+    // key (the statement's field 0; the original statement's fields follow from 1 on). A range
+    // the database refuses (a key out of the column's range), or whose key is no whole number,
+    // is left out: its keys are read alone, as the check of their own row would read them, where
+    // `falhou` is told them.
+    void Le(const std::vector<std::pair<qint64, qint64>>& faixas, TCvQuery& s,
+            const std::function<void(qint64, const TCvQuery&)>& linha,
+            const std::function<void(qint64, qint64)>& falhou) const;
+
+private:
+    QString lista_;  // the original select list and the rest of the statement up to the key
+    QString chave_;  // the key's expression
+    QString tabela_;
+};

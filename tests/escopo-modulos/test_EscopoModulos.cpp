@@ -686,6 +686,69 @@ public:
     std::set<QString> semLinhas_;
 };
 
+// A check's read of one row by its key, made into the read of a range of keys: the key goes in
+// front and the comparison becomes a range; a statement whose key is not compared last, or that
+// reads only some of its rows, is read key by key.
+TEST(EscopoModulos, AReadByKeyBecomesAReadOfARangeOfKeys) {
+    struct Caso {
+        const char* porChave;
+        const char* tabela; // nullptr: not made into a range
+        const char* emFaixa;
+    } const casos[] = {
+        {"select FK_EMPRESAS from \"CONTACORRENTE\" where PK = :PK", "CONTACORRENTE",
+         "select PK, FK_EMPRESAS from \"CONTACORRENTE\" where PK between :A and :B"},
+        {"select T.FK_EMPRESAS from PARCPAGARRECEBER P\njoin TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+         "where P.PK = :PK",
+         "PARCPAGARRECEBER",
+         "select P.PK, T.FK_EMPRESAS from PARCPAGARRECEBER P\njoin TITULOPAGARRECEBER T on T.PK = "
+         "P.FK_TITULOPAGARRECEBER\nwhere P.PK between :A and :B"},
+        {"select W.\"FK_EMPRESAS\",\n  (select first 1 E1.\"FK_EMPRESAS\" from \"CONTACORRENTE\" E1 where "
+         "E1.\"PK\" = W.\"FK_CONTACORRENTE\")\nfrom \"BOLETOS\" W where W.\"PK\" = :PK",
+         "BOLETOS",
+         "select W.\"PK\", W.\"FK_EMPRESAS\",\n  (select first 1 E1.\"FK_EMPRESAS\" from \"CONTACORRENTE\" E1 where "
+         "E1.\"PK\" = W.\"FK_CONTACORRENTE\")\nfrom \"BOLETOS\" W where W.\"PK\" between :A and :B"},
+        {"select first 1 FK_EMPRESAS from BOLETOS where PK = :PK", nullptr, nullptr},
+        {"select FK_EMPRESAS from BOLETOS where PK = :PK and SITUACAO = 1", nullptr, nullptr},
+        {"select FK_EMPRESAS from BOLETOS", nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        const TLeituraEmLote l(QString::fromLatin1(c.porChave));
+        EXPECT_EQ(l.Valida(), c.tabela != nullptr) << c.porChave;
+        if (!c.tabela) continue;
+        EXPECT_EQ(l.Tabela(), QString::fromLatin1(c.tabela));
+        EXPECT_EQ(l.Consulta(), QString::fromLatin1(c.emFaixa));
+    }
+}
+
+// The ranges of a level's keys: consecutive keys (a return's own rows) in one range, a key far
+// from the others in a range of its own, so that a range reads few rows no row of the level
+// names; a very long run is cut so that no read holds too many rows.
+TEST(EscopoModulos, KeysAreReadByRangesThatReadFewRowsInVain) {
+    using F = std::vector<std::pair<qint64, qint64>>;
+    std::vector<qint64> seguidas(3000);
+    for (size_t i = 0; i < seguidas.size(); ++i)
+        seguidas[i] = 300001 + qint64(i);
+    std::vector<qint64> pares; // every other key: still one range
+    for (qint64 k = 100; k < 300; k += 2)
+        pares.push_back(k);
+    const struct {
+        const char* nome;
+        std::vector<qint64> chaves;
+        F faixas;
+    } casos[] = {
+        {"nenhuma", {}, {}},
+        {"uma", {42}, {{42, 42}}},
+        {"repetidas e fora de ordem", {7, 5, 6, 5, 7, 7}, {{5, 7}}},
+        {"uma afastada", {1, 2, 3, 1000, 4}, {{1, 4}, {1000, 1000}}},
+        {"a conta de sempre, repetida", std::vector<qint64>(500, 21), {{21, 21}}},
+        {"espalhadas", {10, 100000, 5000000000LL, -3}, {{-3, -3}, {10, 10}, {100000, 100000}, {5000000000LL, 5000000000LL}}},
+        {"uma a cada duas", pares, {{100, 298}}},
+        {"um retorno de 3000", seguidas, {{300001, 301024}, {301025, 302048}, {302049, 303000}}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TLeituraEmLote::Faixas(c.chaves), c.faixas) << c.nome;
+}
+
 TEST(EscopoModulos, EveryTableOfACompanyHasRowsOfBothCompanies) {
     QStringList falhas;
     for (const auto& [tabela, erro] : Banco().Falhas())

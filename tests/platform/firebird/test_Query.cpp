@@ -287,6 +287,34 @@ TEST_F(FbQueryTest, RepeatedParameterNameBindsFirstValue) {
     EXPECT_TRUE(q.Eof());
 }
 
+// A statement run again binds by the names its list has at that run: a list renamed, or replaced
+// by one of other names, between two runs binds as a list of those names would.
+TEST_F(FbQueryTest, ParameterNamesChangedBetweenRunsBindAnew) {
+    TCvTransaction tr(db_, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(u"select PK from PAI where PK = :A or PK = :B order by PK"_s);
+    const auto pks = [&] {
+        QList<int> l;
+        for (q.Open(); !q.Eof(); q.Next())
+            l.append(q.Fields(0).AsInteger());
+        q.Close();
+        return l;
+    };
+    q.Params()[0].SetAsInteger(1);
+    q.Params()[1].SetAsInteger(3);
+    EXPECT_EQ(pks(), (QList<int>{1, 3}));
+    q.Params()[1].SetName(u"a"_s); // now a later entry of the first's name: takes its value
+    EXPECT_EQ(pks(), (QList<int>{1}));
+    q.Params()[1].SetName(u"B"_s);
+    EXPECT_EQ(pks(), (QList<int>{1, 3}));
+    TParams outra;
+    outra.Add(u"X"_s).SetAsInteger(2);
+    outra.Add(u"X"_s).SetAsInteger(3);
+    q.SetParams(outra);
+    EXPECT_EQ(pks(), (QList<int>{2}));
+}
+
 // The client's list binds by position even when its names differ from the SQL's markers.
 TEST_F(FbQueryTest, ReplacedParameterListBindsByPosition) {
     TCvTransaction tr(db_, TransactionMode::ReadOnly);

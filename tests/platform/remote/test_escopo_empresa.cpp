@@ -264,6 +264,130 @@ TEST_F(EscopoEmpresa, AForgedRowOfAnotherCompanyIsNotWritten) {
     }
 }
 
+// A packet of many rows is checked by ranges of keys: one forged row among 300 of her company
+// refuses the whole packet and none of its rows is written, whether the other company's key it
+// names falls in the first range read, inside the run of her keys or far past them; the same
+// packet without it is written whole.
+TEST_F(EscopoEmpresa, AForgedRowAmongManyRefusesTheWholePacket) {
+    // 300 more of company 1, numbered by the rows of a system table (the query would take a
+    // block's ":I" for a parameter of its own), and two more of company 2: one next to them, one
+    // far away
+    ASSERT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                       "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) "
+                       "SELECT 999 + R, 1, 999 + R, 'NOVA' FROM "
+                       "(SELECT ROW_NUMBER() OVER () AS R FROM RDB$RELATION_FIELDS) WHERE R <= 300; "
+                       "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (1300, 2, 2, 'VIZINHA'); "
+                       "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (5000, 2, 3, 'LONGE'); "
+                       "END N = 1; SUSPEND; END"),
+              1);
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s);
+    const struct {
+        const char* nome;
+        int chaveDeOutra; // her row 1290 made to say it is this row of company 2, as it is stored
+        int codigo;       // but for its company
+        const char* descricao;
+        bool movidaParaOutra; // her row 1290 moved to company 2
+    } casos[] = {
+        {"chave da primeira faixa", 2, 1, "LITORAL", false},
+        {"chave no meio das dela", 1300, 2, "VIZINHA", false},
+        {"chave afastada", 5000, 3, "LONGE", false},
+        {"movida para a outra", 0, 0, nullptr, true},
+        {"nenhuma", 0, 0, nullptr, false},
+    };
+    for (const auto& c : casos) {
+        TClientDataSet lida(u"cdsRegiao"_s);
+        Abre(*maria, lida, 1, QVariant());
+        ASSERT_EQ(Pks(lida).size(), 301);
+        TClientDataSet ds(u"cdsRegiao"_s);
+        ds.SetData(lida.Data());
+        if (c.chaveDeOutra) {
+            ASSERT_TRUE(ds.Locate(u"PK"_s, 1290));
+            ds.Edit();
+            ds.FieldByName(u"PK")->SetAsInteger(c.chaveDeOutra);
+            ds.FieldByName(u"CODREGIAO")->SetAsInteger(c.codigo);
+            ds.FieldByName(u"DESCRICAO")->SetAsString(QString::fromLatin1(c.descricao));
+            ds.Post();
+            ds.MergeChangeLog();
+        }
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            ds.Edit();
+            ds.FieldByName(u"DESCRICAO")->SetAsString(u"TROCADA"_s);
+            if (c.movidaParaOutra && ds.FieldByName(u"PK")->AsInteger() == 1290)
+                ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(2);
+            ds.Post();
+        }
+        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), -1);
+        if (!c.chaveDeOutra && !c.movidaParaOutra) {
+            EXPECT_EQ(r.ErrorCount, 0);
+            EXPECT_EQ(s_.Conta("select count(*) from REGIAO where DESCRICAO = 'TROCADA' and FK_EMPRESAS = 1"), 301);
+            continue;
+        }
+        ASSERT_EQ(r.ErrorCount, 1) << c.nome;
+        EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria) << c.nome;
+        EXPECT_EQ(s_.Conta("select count(*) from REGIAO where DESCRICAO = 'TROCADA'"), 0) << c.nome;
+        EXPECT_EQ(s_.Conta("select count(*) from REGIAO where FK_EMPRESAS = 2 and DESCRICAO in ('LITORAL', "
+                           "'VIZINHA', 'LONGE') and PK in (2, 1300, 5000)"),
+                  3)
+            << c.nome;
+    }
+}
+
+// The nested rows of many masters are checked together, by the ranges of all their keys: one of
+// them, under a late master, made to say it is another company's nested row as stored, refuses
+// the whole packet, and no nested row of any master is changed; the same packet without it is
+// written whole.
+TEST_F(EscopoEmpresa, AForgedNestedRowUnderOneOfManyMastersRefusesThePacket) {
+    ASSERT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                       "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (2, 2, 20, 'FRETE'); "
+                       "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (3, 1, 30, 'LUZ'); "
+                       "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) "
+                       "SELECT 99 + R, 99 + R, 'ATACADO', 1 FROM "
+                       "(SELECT ROW_NUMBER() OVER () AS R FROM RDB$RELATION_FIELDS) WHERE R <= 40; "
+                       "INSERT INTO HISTORICOSGRUPOENTIDADES (PK, FK_GRUPOENTIDADES, FK_HISTORICO) "
+                       "SELECT 1000 + PK, PK, 1 FROM GRUPOENTIDADES WHERE PK >= 100; "
+                       "INSERT INTO HISTORICOSGRUPOENTIDADES (PK, FK_GRUPOENTIDADES, FK_HISTORICO) VALUES (1140, 2, 2); "
+                       "END N = 1; SUSPEND; END"),
+              1);
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s, u"DmCadGrupoEntidades"_s, u"dspCadGrupoEntidades"_s);
+    for (const bool forjada : {true, false}) {
+        TClientDataSet lido(u"cdsGrupoEntidades"_s);
+        Abre(*maria, lido, 1, QVariant());
+        ASSERT_EQ(Pks(lido).size(), 41);
+        TClientDataSet ds(u"cdsGrupoEntidades"_s);
+        ds.SetData(lido.Data());
+        TClientDataSet historicos(u"cdsHistoricos"_s);
+        historicos.SetDataSetField(ds.FieldByName(u"qHistoricosGrupoEntidades"));
+        if (forjada) {
+            // master 138's nested row 1138 made to say it is row 1140 of company 2's master
+            ASSERT_TRUE(ds.Locate(u"PK"_s, 138));
+            ASSERT_TRUE(historicos.Locate(u"PK"_s, 1138));
+            historicos.Edit();
+            historicos.FieldByName(u"PK")->SetAsInteger(1140);
+            historicos.FieldByName(u"FK_HISTORICO")->SetAsInteger(2);
+            historicos.Post();
+            ds.MergeChangeLog();
+        }
+        for (ds.First(); !ds.Eof(); ds.Next())
+            for (historicos.First(); !historicos.Eof(); historicos.Next()) {
+                historicos.Edit();
+                historicos.FieldByName(u"FK_HISTORICO")->SetAsInteger(3);
+                historicos.Post();
+            }
+        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), -1);
+        if (forjada) {
+            ASSERT_EQ(r.ErrorCount, 1);
+            EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria);
+            EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where FK_HISTORICO = 3"), 0);
+            EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where PK = 1140 and "
+                               "FK_GRUPOENTIDADES = 2 and FK_HISTORICO = 2"),
+                      1);
+        } else {
+            EXPECT_EQ(r.ErrorCount, 0);
+            EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where FK_HISTORICO = 3"), 40);
+        }
+    }
+}
+
 // Nested rows go in under a master of the user's companies only: a master that merely carries
 // them must be hers in the database as well.
 TEST_F(EscopoEmpresa, NestedRowsOfAnotherCompanysMasterAreNotWritten) {

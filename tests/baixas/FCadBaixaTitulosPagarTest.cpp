@@ -314,8 +314,8 @@ TEST_F(BaixaPagar, ExclusaoDevolveOValorEmAbertoETiraOMovimento) {
 // A clerk who is no supervisor and holds every right on this form and on no other pays an
 // instalment as he would (mouse on the toolbars, Enter through the row): the server asks for the
 // right of a form that saves through the settlements' provider, and this one does. A clerk who
-// holds every right on the regions' form only is refused with the rights message and nothing of
-// his settlement is left.
+// holds every right on the regions' form only is refused with the rights message when he begins a
+// settlement, and nothing of it is written.
 TEST_F(BaixaPagar, SoODireitoNesteFormBastaParaGravar) {
     struct Caso {
         const char* usuario;
@@ -341,7 +341,21 @@ TEST_F(BaixaPagar, SoODireitoNesteFormBastaParaGravar) {
         Parcela(parcela, "P", u"1000"_s, QDate(2026, 3, 10));
         auto f = Abre();
         f->resize(1366, 768);
+        Textos.clear();
         QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+        const QString baixas = u"select count(*) from BAIXAPAGARRECEBER where NUMEROBAIXA = %1"_s.arg(pk);
+        if (!c.grava) {
+            // the server gives no key for a settlement to a clerk who may write none
+            EXPECT_NE(f->ToolBar->Estado, 1);
+            EXPECT_TRUE(Textos.join(u" | "_s).contains(QString::fromUtf16(kUsuarioSemDireito)))
+                << Textos.join(u" | "_s).toStdString();
+            EXPECT_EQ(Conta(baixas), 0);
+            EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = %1 and VALOREMABERTOPARCELA = 1000"_s.arg(
+                          parcela)),
+                      1);
+            parcela += 10;
+            continue;
+        }
         ASSERT_EQ(f->ToolBar->Estado, 1);
         f->cds()->FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(QDate(2026, 3, 10)));
         f->cds()->FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
@@ -355,21 +369,10 @@ TEST_F(BaixaPagar, SoODireitoNesteFormBastaParaGravar) {
         ASSERT_EQ(L(*f).State(), dsBrowse);
         Textos.clear();
         QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
-        const QString baixas = u"select count(*) from BAIXAPAGARRECEBER where NUMEROBAIXA = %1"_s.arg(pk);
-        if (c.grava) {
-            EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-            EXPECT_EQ(Conta(baixas), 1);
-            EXPECT_EQ(Conservacao(f->cds()->PegaPk()), QString());
-            EXPECT_EQ(Status(parcela), 11);
-        } else {
-            EXPECT_TRUE(Textos.join(u" | "_s).contains(QString::fromUtf16(kUsuarioSemDireito)))
-                << Textos.join(u" | "_s).toStdString();
-            EXPECT_EQ(Conta(baixas), 0);
-            EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = %1 and VALOREMABERTOPARCELA = 1000"_s.arg(
-                          parcela)),
-                      1);
-            f->ToolBar->BotaoCancela->Click();
-        }
+        EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(Conta(baixas), 1);
+        EXPECT_EQ(Conservacao(f->cds()->PegaPk()), QString());
+        EXPECT_EQ(Status(parcela), 11);
         parcela += 10;
     }
 }

@@ -111,9 +111,7 @@ TEST(ReservaChaves, OnlyGeneratorsOfATablesKeys) {
 }
 
 // Keys only for a table the user may write: one whose new rows a provider takes through a form
-// he may include with (or, for rows saved nested in a master, change). Tables that a provider no
-// form claims also writes (the movements, written by settlements, transfers, boletos...) stay open
-// to every user, as their applies do.
+// he may include with (or, for rows saved nested in a master, change).
 TEST(ReservaChaves, OnlyForTablesTheUserMayWrite) {
     TCenarioEmpresas c;
     // CLARA may open the regions' form and nothing more.
@@ -138,7 +136,8 @@ TEST(ReservaChaves, OnlyForTablesTheUserMayWrite) {
     // a bank account's wallets go in nested in the account
     EXPECT_EQ(reserva(u"G_CARTEIRASCONTACORRENTE"_s), semDireito);
     EXPECT_EQ(c.Valor(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s).toLongLong(), regioes);
-    EXPECT_EQ(reserva(u"G_MOVTOCONTACORRENTE"_s), u"(reservou)"_s);
+    // the movements go in through settlements, transfers, boletos...: forms she holds none of
+    EXPECT_EQ(reserva(u"G_MOVTOCONTACORRENTE"_s), semDireito);
     EXPECT_EQ(reserva(u"G_NUMAUTOTITULOPAGAR"_s), u"(reservou)"_s); // numbers no table
 
     // Granted the right to include regions, and to change bank accounts: their keys come.
@@ -149,8 +148,8 @@ TEST(ReservaChaves, OnlyForTablesTheUserMayWrite) {
     EXPECT_EQ(reserva(u"G_REGIAO"_s), u"(reservou)"_s);
     EXPECT_EQ(reserva(u"G_CARTEIRASCONTACORRENTE"_s), u"(reservou)"_s);
     EXPECT_EQ(c.Valor(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s).toLongLong(), regioes + 1);
-    // A bank account itself is written by other providers too (the cheque run): open to her.
-    EXPECT_EQ(reserva(u"G_CONTACORRENTE"_s), u"(reservou)"_s);
+    // A new bank account itself needs the right to include one.
+    EXPECT_EQ(reserva(u"G_CONTACORRENTE"_s), semDireito);
 
     // A supervisor holds every right without a row of the form.
     auto chefe = c.EntraChefe(u"DMLib"_s, kProvedorDasChaves);

@@ -1081,7 +1081,6 @@ bool EscreveAlgumaAlteracao(TCvQuery& s, const TNivel& n, const TLinhaDelta& lin
 // no row, fail as changed by another user (an
 // INSERT ... SELECT that finds its row already written, and a procedure, answer for themselves).
 void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
-    const std::vector<TColunaPacote>& cols = n.Colunas;
     TCvUpdateSql* upd = q.UpdateObject();
     const TUpdateKind kind = KindDoDelta(linha.Tipo);
     const QString& texto = upd->SQL(kind);

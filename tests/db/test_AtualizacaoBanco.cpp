@@ -347,7 +347,9 @@ TEST(AtualizacaoBanco, PassosNomeiamScriptsQueExistem) {
     for (const PassoAtualizacao& p : PassosAtualizacao()) {
         const QString id = QString::fromUtf8(p.id);
         EXPECT_FALSE(ids.contains(id)) << p.id;
-        if (!ids.isEmpty()) EXPECT_LT(ids.last(), id) << p.id;
+        if (!ids.isEmpty()) {
+            EXPECT_LT(ids.last(), id) << p.id;
+        }
         ids << id;
         EXPECT_FALSE(p.scripts.empty()) << p.id;
         for (const char* s : p.scripts)

@@ -709,21 +709,6 @@ QByteArray TCvCustomQuery::DetailedPlan() const {
     return QByteArray(plan);
 }
 
-void TCvCustomQuery::RefreshBoundIndex() {
-    const int n = params_.Count();
-    bool same = boundNames_.size() == n;
-    for (int i = 0; same && i < n; ++i)
-        same = boundNames_[i] == params_[i].Name();
-    if (same) return;
-    boundNames_.clear();
-    boundIndex_.assign(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        boundNames_.append(params_[i].Name());
-        const TParam& bound = params_.BoundValue(i);
-        boundIndex_[size_t(i)] = int(&bound - &params_[0]);
-    }
-}
-
 void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IMessageMetadata*& meta) {
     auto& st = status_->st;
     meta = nullptr;
@@ -741,7 +726,6 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
                                  .arg(count)
                                  .arg(params_.Count()));
     }
-    RefreshBoundIndex();
 
     // The message describes each value in the type we hold it in; the server converts it to
     // the type of the marker (a Currency to NUMERIC(15,2), a text to a DATE...).
@@ -749,7 +733,7 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
     st.Check();
     std::vector<QByteArray> texts(count);
     for (unsigned i = 0; i < count; ++i) {
-        const TParam& p = params_[boundIndex_[i]];
+        const TParam& p = params_.BoundValue(int(i));
         const unsigned orig = in->getType(st.get(), i) & ~1u;
         const TParam::Storage& v = p.Raw();
         const bool toBlob = orig == SQL_BLOB;
@@ -835,7 +819,7 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
     buffer.assign(meta->getMessageLength(st.get()), 0);
     unsigned char* base = buffer.data();
     for (unsigned i = 0; i < count; ++i) {
-        const TParam& p = params_[boundIndex_[i]];
+        const TParam& p = params_.BoundValue(int(i));
         const TParam::Storage& v = p.Raw();
         const unsigned type = meta->getType(st.get(), i) & ~1u;
         unsigned char* at = base + meta->getOffset(st.get(), i);

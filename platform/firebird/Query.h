@@ -223,12 +223,6 @@ private:
     QString sql_, preparedSql_, fieldLink_;
     TParams params_;
     QStringList markerNames_;
-    // Which entry of the list each marker takes its value from (TParams::BoundValue), found again
-    // only when the names of the list change: a statement run for every row of a packet would
-    // otherwise compare every name with those before it on every run.
-    QStringList boundNames_;
-    std::vector<int> boundIndex_;
-    void RefreshBoundIndex();
     bool uniDirectional_ = false, cachedUpdates_ = false;
 
     Firebird::IStatement* statement_ = nullptr;

@@ -862,13 +862,15 @@ struct TLinhaEscopoLida {
 };
 
 // The rows one check reads for a level: those of the keys of all the level's rows, read together
-// at the check's first need; a key under which a row of the level is written is read again, and
-// a key the database refused in a range, or that has more than one row, is read alone each time.
+// at the check's first need; a key under which a row is written is read again (the keys written
+// since the last read together, at the first need of one of them), and a key the database refused
+// in a range, or that has more than one row, is read alone each time.
 struct TLoteEscopo {
     bool Lido = false;
     const TLeituraEmLote* Leitura = nullptr;
     std::unordered_map<qint64, std::optional<TLinhaEscopoLida>> Linhas; // nullopt: no such row
     std::unordered_set<qint64> Sozinhas;
+    std::unordered_set<qint64> Esquecidas;
 };
 
 // One level of a delta (the master's rows, or the nested rows of one detail): its columns with
@@ -910,6 +912,9 @@ struct TNivel {
     // The delta column of each value that the check of a table's row by its values reads, by
     // the table.
     mutable std::map<QString, std::vector<int>> ColunasDosValores;
+    // And the reference of each of those columns that the check reads by the referenced row's key
+    // (null: none).
+    mutable std::map<QString, std::vector<const TReferenciaTabela*>> ReferenciasDosValores;
     // The rows whose keys a check of this level reads together: the level's, or those of the
     // same detail under every row of the master's level.
     template <class F> void ParaCadaLinhaDoGrupo(F&& f) const {
@@ -925,6 +930,9 @@ struct TNivel {
                     f(r);
     }
     const void* Grupo() const { return LinhasDoMestre ? static_cast<const void*>(LinhasDoMestre) : Linhas; }
+    // The rows written whose check as stored after the write is still to be made, each with the
+    // place in the list of errors where its error goes.
+    mutable std::vector<std::pair<const TLinhaDelta*, qsizetype>> EscritasAConferir;
 };
 
 struct TMestre {
@@ -1253,10 +1261,9 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
         else
             AplicaGerado(q, n.Colunas, linha, ap);
         EsqueceEscrita(n, linha, ap);
-        if (!LinhaDaTabelaNoEscopo(q, n, linha, ap, TMomento::Depois)) {
-            Recusa(ap, linha);
-            return false;
-        }
+        // As stored after the write: checked with the level's other rows once they are written.
+        if (linha.Tipo == 1 || (linha.Tipo == 2 && !n.InsercaoSimples))
+            n.EscritasAConferir.push_back({&linha, ap.errors->size()});
     } catch (const EDatabaseError& e) {
         const ERemoteError r = ErroRemotoDoBanco(e);
         ap.errors->append({linha.Indice, linha.Tipo, MensagemChaveUnica(ap, r), r.SqlCode(), r.GdsCodes()});
@@ -1267,6 +1274,38 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
     }
     return true;
 }
+
+// The level's written rows as stored after their writes, checked together once the level is
+// written (the final rows read by ranges of keys, not one read per row). A refused row takes the
+// whole apply back, so nothing stays written whichever row is checked first, and a row deleted
+// meanwhile by a later row was checked as stored before its deletion. The error is the one the
+// check made at once would give: the row's, in its place, and no error after it (what came after
+// the row would not have been done). False when a row failed.
+bool ConfereEscritas(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap) {
+    std::vector<std::pair<const TLinhaDelta*, qsizetype>> escritas;
+    escritas.swap(n.EscritasAConferir);
+    for (const auto& [linha, posicao] : escritas) {
+        std::optional<TApplyError> erro;
+        try {
+            if (!LinhaDaTabelaNoEscopo(q, n, *linha, ap, TMomento::Depois))
+                erro = TApplyError{linha->Indice, linha->Tipo, MensagemSemDireitoEmpresa(*ap.sessao), 0, {}};
+        } catch (const EDatabaseError& e) {
+            const ERemoteError r = ErroRemotoDoBanco(e);
+            erro = TApplyError{linha->Indice, linha->Tipo, MensagemChaveUnica(ap, r), r.SqlCode(), r.GdsCodes()};
+        } catch (const Exception& e) {
+            erro = TApplyError{linha->Indice, linha->Tipo, e.Message(), 0, {}};
+        }
+        if (!erro) continue;
+        ap.errors->resize(posicao);
+        ap.errors->append(*erro);
+        ap.recusada = true;
+        return false;
+    }
+    return true;
+}
+
+void AplicaLinhasDoNivel(TCvCustomQuery& q, const TNivel& n, const std::vector<TLinhaDelta>& linhas,
+                         TAplicacao& ap);
 
 // Masters are inserted and changed before their details; details are deleted before their master.
 // The nested rows of a master row that failed, or that is not one of the user's companies, are
@@ -1281,6 +1320,23 @@ void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
         n.LinhasDoMestre = mestre->Nivel->Linhas;
         n.Detalhe = mestre->Detalhe;
     }
+    try {
+        AplicaLinhasDoNivel(q, n, linhas, ap);
+    } catch (...) {
+        // A row refused before what failed would have stopped the level there.
+        bool recusou = false;
+        try {
+            recusou = !ConfereEscritas(q, n, ap);
+        } catch (...) {
+        }
+        if (recusou) return;
+        throw;
+    }
+    ConfereEscritas(q, n, ap);
+}
+
+void AplicaLinhasDoNivel(TCvCustomQuery& q, const TNivel& n, const std::vector<TLinhaDelta>& linhas,
+                         TAplicacao& ap) {
     for (const TLinhaDelta& linha : linhas) {
         if (ap.Parou()) return;
         if (linha.Tipo == 3 || linha.Tipo == 0) {
@@ -1632,6 +1688,12 @@ std::optional<TLinhaEscopoLida> LinhaLida(TCvCustomQuery& q, const TNivel& n, TA
         if (lote.Leitura->Valida()) chavesDoNivel(chaves);
     }
     if (!lote.Leitura->Valida() || lote.Sozinhas.count(chave)) return sozinha();
+    // a key written since it was read: with it, every other key written since (the checks of a
+    // level's rows as stored after their writes come together at the level's end)
+    if (lote.Esquecidas.count(chave)) {
+        chaves.insert(chaves.end(), lote.Esquecidas.begin(), lote.Esquecidas.end());
+        lote.Esquecidas.clear();
+    }
     chaves.push_back(chave);
     std::vector<qint64> novas;
     novas.reserve(chaves.size());
@@ -2070,6 +2132,23 @@ std::optional<TLigacaoMestre> LigacaoAoMestre(const TNivel& n, const TMetadadosE
     return TLigacaoMestre{r->Coluna, v ? ChaveDoValorDelta(*v) : std::optional<TChaveLida>(TChaveLida{true, 0})};
 }
 
+// The reference of the table's row in the level's column `i` that the check by values reads by the
+// referenced row's key, with the level's other rows: one into another table's primary key whose
+// rows belong to a company (a company or group column is judged by its own value, and a group's
+// companies are read as a list).
+const TReferenciaTabela* ReferenciaPorChave(const TMetadadosEscopo& meta, const TTabelaEscopo& t, const TNivel& n,
+                                            int i) {
+    if (i < 0 || t.Nome == u"GRUPOEMPRESAS"_s) return nullptr;
+    for (const TReferenciaTabela& r : t.Referencias) {
+        if (t.ColunasEmpresa.contains(r.Coluna) || t.ColunasGrupo.contains(r.Coluna)) continue;
+        if (ColunaDaTabelaNoDelta(n, t.Nome, r.Coluna) != i) continue;
+        const TTabelaEscopo* alvo = meta.Tabela(r.Tabela);
+        if (!alvo || !meta.TemEscopo(r.Tabela) || alvo->Pk.isEmpty() || alvo->Pk != r.ColunaAlvo) return nullptr;
+        return &r;
+    }
+    return nullptr;
+}
+
 // A row written under a key is read again by the checks that follow, not taken from the level's
 // batch (read before the write).
 void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
@@ -2089,15 +2168,17 @@ void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     }
     for (auto& [consulta, lote] : ap.lotes) {
         // a read of another table keeps what it read; one whose table is not known forgets all
-        const bool outra = lote.Leitura && lote.Leitura->Valida() && !tabela.isEmpty() &&
+        const bool valida = lote.Leitura && lote.Leitura->Valida();
+        const bool outra = valida && !tabela.isEmpty() &&
                            lote.Leitura->Tabela().compare(tabela, Qt::CaseInsensitive) != 0;
         if (outra) continue;
-        if (!conhecidas || !lote.Leitura || !lote.Leitura->Valida()) {
+        if (!conhecidas || !valida) {
             lote.Linhas.clear();
+            lote.Esquecidas.clear();
             continue;
         }
         for (qint64 k : chaves)
-            lote.Linhas.erase(k);
+            if (lote.Linhas.erase(k)) lote.Esquecidas.insert(k);
     }
 }
 
@@ -2243,12 +2324,65 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
             lista.push_back(ColunaDaTabelaNoDelta(n, t->Nome, col));
             return {};
         });
+        std::vector<const TReferenciaTabela*> referencias;
+        for (const int i : lista)
+            referencias.push_back(ReferenciaPorChave(*ap.metadados, *t, n, i));
+        n.ReferenciasDosValores[t->Nome] = std::move(referencias);
         colunas = n.ColunasDosValores.emplace(t->Nome, std::move(lista)).first;
     }
-    for (const int i : colunas->second) {
+    const std::vector<const TReferenciaTabela*>& referencias = n.ReferenciasDosValores[t->Nome];
+    // A reference into another table's key is judged by the referenced row, read by its key with
+    // the rows that all the level's inserts name (a return's thousands of paid rows name one
+    // settlement, one customer and each its instalment); a null one names no row.
+    std::vector<std::tuple<int, const TReferenciaTabela*, qint64>> porChave; // the delta column, the key
+    std::unordered_set<int> semMarca;
+    for (size_t c = 0; c < colunas->second.size(); ++c) {
+        const int i = colunas->second[c];
         const TValorDelta* v = ValorDaLinha(linha, i, momento);
+        const std::optional<TChaveLida> k = v && referencias[c] ? ChaveDoValorDelta(*v) : std::nullopt;
+        if (k) {
+            semMarca.insert(i);
+            if (!k->Nula) porChave.push_back({i, referencias[c], k->Valor});
+            nome += k->Nula ? u"N,"_s : u"K,"_s;
+            continue;
+        }
         nome += v ? QString::number(i) + u',' : u"-,"_s;
         if (v) marcas.push_back(v);
+    }
+    for (const auto& [i, r, chave] : porChave) {
+        const QString nomeRef = u"R|"_s + t->Nome + u'|' + r->Coluna;
+        auto ref = ap.escopos.find(nomeRef);
+        if (ref == ap.escopos.end()) {
+            TAplicacao::TConsultaEscopo consulta;
+            // the referenced row's companies, as the check by values reads them, for its key
+            const QString alvo = u"W."_s + NomeCitado(r->ColunaAlvo);
+            consulta.Expressoes = ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) {
+                return col == r->Coluna ? alvo : QString();
+            });
+            QStringList lista;
+            for (const TExpressaoEscopo& e : consulta.Expressoes) {
+                consulta.Campos.push_back(int(lista.size()));
+                lista.append(e.Sql);
+            }
+            if (!lista.isEmpty())
+                consulta.Texto = u"select %1\nfrom %2 W where %3 = :PK"_s.arg(lista.join(u",\n  "_s),
+                                                                              NomeCitado(r->Tabela), alvo);
+            ref = ap.escopos.emplace(nomeRef, std::move(consulta)).first;
+        }
+        const TAplicacao::TConsultaEscopo& consulta = ref->second;
+        if (consulta.Texto.isEmpty()) continue;
+        const std::optional<TLinhaEscopoLida> referida =
+            LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave, [&](std::vector<qint64>& doNivel) {
+                n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& x) {
+                    if (x.Tipo != 2 || !n.InsercaoSimples || n.Tabelas[2].compare(t->Nome, Qt::CaseInsensitive) != 0)
+                        return;
+                    const TValorDelta* v = ValorDaLinha(x, i, TMomento::Antes);
+                    const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
+                    if (k && !k->Nula) doNivel.push_back(k->Valor);
+                });
+            });
+        // no such row: the sub-selects of the check by values give nulls
+        if (referida && !confere(consulta.Expressoes, *referida, consulta.Campos, false)) return false;
     }
     auto it = ap.escopos.find(nome);
     if (it == ap.escopos.end()) {
@@ -2256,7 +2390,8 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         int marca = 0;
         const std::vector<TExpressaoEscopo> exprs =
             ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
-                if (!ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, col), momento)) return {};
+                const int i = ColunaDaTabelaNoDelta(n, t->Nome, col);
+                if (semMarca.count(i) || !ValorDaLinha(linha, i, momento)) return {};
                 return u":V%1"_s.arg(++marca);
             });
         QStringList lista;

@@ -388,6 +388,172 @@ TEST_F(EscopoEmpresa, AForgedNestedRowUnderOneOfManyMastersRefusesThePacket) {
     }
 }
 
+// New nested rows under many masters are judged by the rows they name, read together by ranges
+// of the keys all of them name: one naming another company's history, under the first, a middle,
+// the 39th or the last of 40 masters, with a key before hers, next to them or far past them,
+// refuses the whole packet, and the error names that row (as a failure of its own write names
+// it); the masters may be new in the same packet, written before their nested rows are judged.
+// The same packets without it are written whole.
+TEST_F(EscopoEmpresa, AForgedReferenceAmongManyNewNestedRowsRefusesThePacket) {
+    ASSERT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                       "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (2, 2, 20, 'FRETE'); "
+                       "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) "
+                       "VALUES (3040, 2, 3040, 'VIZINHO'); "
+                       "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) VALUES (9000, 2, 9000, 'LONGE'); "
+                       "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) "
+                       "SELECT 2999 + R, 1, 2999 + R, 'DELA' FROM "
+                       "(SELECT ROW_NUMBER() OVER () AS R FROM RDB$RELATION_FIELDS) WHERE R <= 40; "
+                       "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) "
+                       "SELECT 99 + R, 99 + R, 'ATACADO', 1 FROM "
+                       "(SELECT ROW_NUMBER() OVER () AS R FROM RDB$RELATION_FIELDS) WHERE R <= 40; "
+                       "END N = 1; SUSPEND; END"),
+              1);
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s, u"DmCadGrupoEntidades"_s, u"dspCadGrupoEntidades"_s);
+    constexpr int kSemHistorico = 777777; // names no row: the row's own write fails
+    // Masters 100..139 as stored (or new masters 200..239), each with a new nested row naming
+    // her history 3000 + its place, but the one at `posicao`, which names `historico`.
+    const auto aplica = [&](bool mestresNovos, int posicao, int historico) {
+        TClientDataSet lido(u"cdsGrupoEntidades"_s);
+        Abre(*maria, lido, 1, QVariant());
+        TClientDataSet ds(u"cdsGrupoEntidades"_s);
+        ds.SetData(lido.Data());
+        TClientDataSet historicos(u"cdsHistoricos"_s);
+        historicos.SetDataSetField(ds.FieldByName(u"qHistoricosGrupoEntidades"));
+        for (int p = 0; p < 40; ++p) {
+            const int mestre = (mestresNovos ? 200 : 100) + p;
+            if (mestresNovos) {
+                ds.Append();
+                ds.FieldByName(u"PK")->SetAsInteger(mestre);
+                ds.FieldByName(u"CODIGOGRUPO")->SetAsInteger(mestre);
+                ds.FieldByName(u"DESCRICAO")->SetAsString(u"NOVO"_s);
+                ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+                ds.Post();
+            } else {
+                EXPECT_TRUE(ds.Locate(u"PK"_s, mestre)) << mestre;
+            }
+            historicos.Append();
+            historicos.FieldByName(u"PK")->SetAsInteger(5000 + p);
+            historicos.FieldByName(u"FK_GRUPOENTIDADES")->SetAsInteger(mestre);
+            historicos.FieldByName(u"FK_HISTORICO")->SetAsInteger(p == posicao ? historico : 3000 + p);
+            historicos.Post();
+        }
+        return maria->prov->ApplyUpdates(ds.Delta(), -1);
+    };
+    const struct {
+        const char* nome;
+        bool mestresNovos;
+        int posicao; // -1: none forged
+        int historico;
+    } casos[] = {
+        {"primeira, chave antes das dela", false, 0, 2},
+        {"no meio, chave vizinha", false, 20, 3040},
+        {"sob o 39o de 40, chave afastada", false, 38, 9000},
+        {"ultima, chave vizinha", false, 39, 3040},
+        {"sob o 39o de 40 mestres novos", true, 38, 3040},
+        {"nenhuma", false, -1, 0},
+        {"nenhuma, mestres novos", true, -1, 0},
+    };
+    for (const auto& c : casos) {
+        const TApplyResult r = aplica(c.mestresNovos, c.posicao, c.historico);
+        if (c.posicao < 0) {
+            EXPECT_EQ(r.ErrorCount, 0) << c.nome;
+            EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where PK between 5000 and 5039 "
+                               "and FK_HISTORICO = PK - 2000"),
+                      40)
+                << c.nome;
+            EXPECT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                               "DELETE FROM HISTORICOSGRUPOENTIDADES WHERE PK >= 5000; "
+                               "DELETE FROM GRUPOENTIDADES WHERE PK >= 200; END N = 1; SUSPEND; END"),
+                      1);
+            continue;
+        }
+        ASSERT_EQ(r.ErrorCount, 1) << c.nome;
+        EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria) << c.nome;
+        EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where PK >= 5000"), 0) << c.nome;
+        EXPECT_EQ(s_.Conta("select count(*) from GRUPOENTIDADES where PK >= 200"), 0) << c.nome;
+        const TApplyResult propria = aplica(c.mestresNovos, c.posicao, kSemHistorico);
+        ASSERT_EQ(propria.ErrorCount, 1) << c.nome;
+        EXPECT_NE(propria.Errors[0].Message, kSemDireitoMaria) << c.nome;
+        EXPECT_EQ(r.Errors[0].RowIndex, propria.Errors[0].RowIndex) << c.nome;
+    }
+}
+
+// The rows of a level are judged as stored after their writes once the level's rows are written,
+// by ranges of keys: a row that the database moves to another company, when it is written (a
+// trigger of its own) or when a later row of the packet is written (that row's trigger), refuses
+// the whole packet wherever it stands, and the error names that row as the check of its values
+// names it; no row of the packet stays written.
+TEST_F(EscopoEmpresa, ARowTheDatabaseMovesToAnotherCompanyRefusesThePacket) {
+    ASSERT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                       "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) "
+                       "SELECT 999 + R, 1, 999 + R, 'NOVA' FROM "
+                       "(SELECT ROW_NUMBER() OVER () AS R FROM RDB$RELATION_FIELDS) WHERE R <= 300; "
+                       // a code company 2 has not: the row may stand in company 2
+                       "UPDATE REGIAO SET CODREGIAO = 999 WHERE PK = 1; "
+                       "END "
+                       "EXECUTE STATEMENT 'CREATE TRIGGER TG_TESTE_MUDA FOR REGIAO BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.DESCRICAO = ''MUDA'') THEN NEW.FK_EMPRESAS = 2; END' WITH AUTONOMOUS TRANSACTION; "
+                       "EXECUTE STATEMENT 'CREATE TRIGGER TG_TESTE_LEVA FOR REGIAO AFTER UPDATE AS BEGIN "
+                       "IF (NEW.DESCRICAO = ''LEVA'') THEN UPDATE REGIAO SET FK_EMPRESAS = 2 WHERE PK = NEW.PK - 1; "
+                       "END' WITH AUTONOMOUS TRANSACTION; "
+                       "N = 1; SUSPEND; END"),
+              1);
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s);
+    // Her 301 rows renamed, but row `pk`, which takes `descricao`; `empresa` moves row `pk` to
+    // that company by its own value.
+    const auto aplica = [&](int pk, const QString& descricao, int empresa) {
+        TClientDataSet lida(u"cdsRegiao"_s);
+        Abre(*maria, lida, 1, QVariant());
+        EXPECT_EQ(Pks(lida).size(), 301);
+        TClientDataSet ds(u"cdsRegiao"_s);
+        ds.SetData(lida.Data());
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const bool essa = ds.FieldByName(u"PK")->AsInteger() == pk;
+            ds.Edit();
+            ds.FieldByName(u"DESCRICAO")->SetAsString(essa && !descricao.isEmpty() ? descricao : u"TROCADA"_s);
+            if (essa && empresa) ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(empresa);
+            ds.Post();
+        }
+        return maria->prov->ApplyUpdates(ds.Delta(), -1);
+    };
+    const struct {
+        const char* nome;
+        int pk; // the row that takes the description
+        const char* descricao;
+        int recusada; // the row moved to company 2
+    } casos[] = {
+        {"a primeira, por seu gatilho", 1, "MUDA", 1},
+        {"no meio, por seu gatilho", 1150, "MUDA", 1150},
+        {"a ultima, por seu gatilho", 1299, "MUDA", 1299},
+        {"a anterior, pelo gatilho de uma linha posterior", 1151, "LEVA", 1150},
+        {"nenhuma", 0, "", 0},
+    };
+    for (const auto& c : casos) {
+        const TApplyResult r = aplica(c.pk, QString::fromLatin1(c.descricao), 0);
+        if (c.recusada == 0) {
+            EXPECT_EQ(r.ErrorCount, 0) << c.nome;
+            EXPECT_EQ(s_.Conta("select count(*) from REGIAO where FK_EMPRESAS = 1 and DESCRICAO <> 'NOVA' and "
+                               "DESCRICAO <> 'CENTRO'"),
+                      301)
+                << c.nome;
+            EXPECT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO "
+                               "UPDATE REGIAO SET DESCRICAO = 'NOVA' WHERE FK_EMPRESAS = 1; N = 1; SUSPEND; END"),
+                      1);
+            continue;
+        }
+        ASSERT_EQ(r.ErrorCount, 1) << c.nome;
+        EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria) << c.nome;
+        EXPECT_EQ(s_.Conta("select count(*) from REGIAO where FK_EMPRESAS = 1"), 301) << c.nome;
+        EXPECT_EQ(s_.Conta("select count(*) from REGIAO where DESCRICAO in ('TROCADA', 'MUDA', 'LEVA')"), 0)
+            << c.nome;
+        // the same row moved by its own value is refused by the check of its values
+        const TApplyResult porValor = aplica(c.recusada, QString(), 2);
+        ASSERT_EQ(porValor.ErrorCount, 1) << c.nome;
+        EXPECT_EQ(r.Errors[0].RowIndex, porValor.Errors[0].RowIndex) << c.nome;
+        EXPECT_EQ(s_.Conta("select count(*) from REGIAO where FK_EMPRESAS = 1"), 301) << c.nome;
+    }
+}
+
 // Nested rows go in under a master of the user's companies only: a master that merely carries
 // them must be hers in the database as well.
 TEST_F(EscopoEmpresa, NestedRowsOfAnotherCompanysMasterAreNotWritten) {

@@ -2356,9 +2356,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
             TAplicacao::TConsultaEscopo consulta;
             // the referenced row's companies, as the check by values reads them, for its key
             const QString alvo = u"W."_s + NomeCitado(r->ColunaAlvo);
-            consulta.Expressoes = ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) {
-                return col == r->Coluna ? alvo : QString();
-            });
+            consulta.Expressoes = ap.metadados->EscopoDaReferencia(t->Nome, r->Coluna, u"W"_s);
             QStringList lista;
             for (const TExpressaoEscopo& e : consulta.Expressoes) {
                 consulta.Campos.push_back(int(lista.size()));

@@ -144,21 +144,23 @@ bool TMetadadosEscopo::CalculaEscopo(const QString& tabela, QStringList& caminho
 }
 
 void TMetadadosEscopo::EscopoDoAlvo(const QString& tabela, const QString& colunaAlvo, const QString& chave,
-                                    int nivel, QStringList& caminho,
-                                    std::vector<TExpressaoEscopo>& saida) const {
+                                    int nivel, QStringList& caminho, std::vector<TExpressaoEscopo>& saida,
+                                    const QString& linha) const {
     const TTabelaEscopo* t = Tabela(tabela);
     if (!t || !TemEscopo(tabela)) return;
+    const QString valorChave = linha.isEmpty() ? chave : linha + u'.' + NomeCitado(colunaAlvo);
     // The key is itself the company or the group (a reference into EMPRESAS or GRUPOEMPRESAS).
     if (t->ColunasEmpresa.contains(colunaAlvo)) {
-        saida.push_back({chave, TTipoValorEscopo::Empresa, {}});
+        saida.push_back({valorChave, TTipoValorEscopo::Empresa, {}});
         return;
     }
     if (t->ColunasGrupo.contains(colunaAlvo)) {
-        saida.push_back({chave, TTipoValorEscopo::GrupoEmpresas, {}});
+        saida.push_back({valorChave, TTipoValorEscopo::GrupoEmpresas, {}});
         return;
     }
     const QString alias = u"E%1"_s.arg(nivel);
     const auto coluna = [&](const QString& c) {
+        if (!linha.isEmpty()) return linha + u'.' + NomeCitado(c);
         return u"(select first 1 %1.%2 from %3 %1 where %1.%4 = %5)"_s.arg(
             alias, NomeCitado(c), NomeCitado(t->Nome), NomeCitado(colunaAlvo), chave);
     };
@@ -205,6 +207,19 @@ TMetadadosEscopo::EscopoDaLinha(const QString& tabela, const std::function<QStri
         const QString e = coluna(r.Coluna);
         if (!e.isEmpty()) EscopoDoAlvo(r.Tabela, r.ColunaAlvo, e, 1, caminho, saida);
     }
+    return saida;
+}
+
+std::vector<TExpressaoEscopo> TMetadadosEscopo::EscopoDaReferencia(const QString& tabela, const QString& coluna,
+                                                                   const QString& alias) const {
+    std::vector<TExpressaoEscopo> saida;
+    const TTabelaEscopo* t = Tabela(tabela);
+    const TReferenciaTabela* r = t ? t->Referencia(coluna) : nullptr;
+    // as EscopoDaLinha follows the row's references
+    if (!r || t->ColunasEmpresa.contains(r->Coluna) || t->ColunasGrupo.contains(r->Coluna) || !TemEscopo(r->Tabela))
+        return saida;
+    QStringList caminho{t->Nome};
+    EscopoDoAlvo(r->Tabela, r->ColunaAlvo, QString(), 1, caminho, saida, alias);
     return saida;
 }
 

@@ -68,10 +68,16 @@ public:
     // returns an empty text for a column the row source does not have.
     std::vector<TExpressaoEscopo> EscopoDaLinha(const QString& tabela,
                                                 const std::function<QString(const QString&)>& coluna) const;
+    // The expressions of EscopoDaLinha that the row's reference in its column `coluna` gives, read
+    // from the referenced row itself, a row of the source `alias` (its own columns as they are,
+    // the rows it references by sub-selects): the companies of a referenced row read by its key.
+    std::vector<TExpressaoEscopo> EscopoDaReferencia(const QString& tabela, const QString& coluna,
+                                                     const QString& alias) const;
 
 private:
+    // `linha`: the row of `tabela` is that source's row (`chave` is not read).
     void EscopoDoAlvo(const QString& tabela, const QString& colunaAlvo, const QString& chave, int nivel,
-                      QStringList& caminho, std::vector<TExpressaoEscopo>& saida) const;
+                      QStringList& caminho, std::vector<TExpressaoEscopo>& saida, const QString& linha = {}) const;
     bool CalculaEscopo(const QString& tabela, QStringList& caminho) const;
     QHash<QString, TTabelaEscopo> tabelas_;
     QHash<QString, bool> temEscopo_;

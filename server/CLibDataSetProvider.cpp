@@ -963,6 +963,9 @@ struct TAplicacao {
         TCvQuery* Query = nullptr;
         // The read of one stored row by its key (:PK), when the check reads the row as stored.
         QString Texto;
+        // The references of the stored row judged by the row each names, read by its key: the
+        // field of the reference's value.
+        std::vector<std::pair<int, const TReferenciaTabela*>> PorChave;
     };
     std::map<QString, TConsultaEscopo> escopos;
     // The batched form of each check's statement, made once per apply (and not per level: a
@@ -2132,21 +2135,84 @@ std::optional<TLigacaoMestre> LigacaoAoMestre(const TNivel& n, const TMetadadosE
     return TLigacaoMestre{r->Coluna, v ? ChaveDoValorDelta(*v) : std::optional<TChaveLida>(TChaveLida{true, 0})};
 }
 
-// The reference of the table's row in the level's column `i` that the check by values reads by the
-// referenced row's key, with the level's other rows: one into another table's primary key whose
-// rows belong to a company (a company or group column is judged by its own value, and a group's
-// companies are read as a list).
+// The reference of the table's column `coluna` that the checks judge by the row it names, read by
+// its key with the rows the level's other rows name (a return's thousands of rows name one
+// settlement, one customer, one wallet): one into another table's primary key whose rows belong
+// to a company (a company or group column is judged by its own value, and a group's companies are
+// read as a list).
+const TReferenciaTabela* ReferenciaLidaPorChave(const TMetadadosEscopo& meta, const TTabelaEscopo& t,
+                                                const QString& coluna) {
+    if (t.Nome == u"GRUPOEMPRESAS"_s) return nullptr;
+    const TReferenciaTabela* r = t.Referencia(coluna);
+    if (!r || t.ColunasEmpresa.contains(r->Coluna) || t.ColunasGrupo.contains(r->Coluna)) return nullptr;
+    const TTabelaEscopo* alvo = meta.Tabela(r->Tabela);
+    if (!alvo || !meta.TemEscopo(r->Tabela) || alvo->Pk.isEmpty() || alvo->Pk != r->ColunaAlvo) return nullptr;
+    return r;
+}
+
+// The same for the table's column that the level's column `i` holds.
 const TReferenciaTabela* ReferenciaPorChave(const TMetadadosEscopo& meta, const TTabelaEscopo& t, const TNivel& n,
                                             int i) {
-    if (i < 0 || t.Nome == u"GRUPOEMPRESAS"_s) return nullptr;
-    for (const TReferenciaTabela& r : t.Referencias) {
-        if (t.ColunasEmpresa.contains(r.Coluna) || t.ColunasGrupo.contains(r.Coluna)) continue;
-        if (ColunaDaTabelaNoDelta(n, t.Nome, r.Coluna) != i) continue;
-        const TTabelaEscopo* alvo = meta.Tabela(r.Tabela);
-        if (!alvo || !meta.TemEscopo(r.Tabela) || alvo->Pk.isEmpty() || alvo->Pk != r.ColunaAlvo) return nullptr;
-        return &r;
-    }
+    if (i < 0) return nullptr;
+    for (const TReferenciaTabela& r : t.Referencias)
+        if (ColunaDaTabelaNoDelta(n, t.Nome, r.Coluna) == i) return ReferenciaLidaPorChave(meta, t, r.Coluna);
     return nullptr;
+}
+
+std::optional<TLinhaEscopoLida> LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
+                                          TCvTransaction* transacao, qint64 chave,
+                                          const std::function<void(std::vector<qint64>&)>& chavesDoNivel);
+bool ValorNoEscopo(TCvDataBase* banco, TSession& sessao, TTipoValorEscopo tipo, const std::optional<TChaveLida>& chave,
+                   const QString& lista, const std::optional<TLigacaoMestre>& ligacao);
+
+// Whether the row that a row of `t` names in its reference `r` (by the key `chave`) belongs to the
+// user's companies, as the sub-selects of the row's check would read it (no such row: nulls). The
+// rows of the keys `chavesDoNivel` gathers are read with it, once per apply and level.
+bool ReferidaNoEscopo(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const TTabelaEscopo& t,
+                      const TReferenciaTabela& r, qint64 chave,
+                      const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {
+    const QString nome = u"R|"_s + t.Nome + u'|' + r.Coluna;
+    auto it = ap.escopos.find(nome);
+    if (it == ap.escopos.end()) {
+        TAplicacao::TConsultaEscopo consulta;
+        consulta.Expressoes = ap.metadados->EscopoDaReferencia(t.Nome, r.Coluna, u"W"_s);
+        QStringList lista;
+        for (const TExpressaoEscopo& e : consulta.Expressoes) {
+            consulta.Campos.push_back(int(lista.size()));
+            lista.append(e.Sql);
+        }
+        if (!lista.isEmpty())
+            consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
+                lista.join(u",\n  "_s), NomeCitado(r.Tabela), NomeCitado(r.ColunaAlvo));
+        it = ap.escopos.emplace(nome, std::move(consulta)).first;
+    }
+    const TAplicacao::TConsultaEscopo& consulta = it->second;
+    if (consulta.Texto.isEmpty()) return true;
+    const std::optional<TLinhaEscopoLida> referida =
+        LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave, chavesDoNivel);
+    if (!referida) return true;
+    for (size_t k = 0; k < consulta.Expressoes.size(); ++k) {
+        const TExpressaoEscopo& e = consulta.Expressoes[k];
+        const size_t campo = size_t(consulta.Campos[k]);
+        const QString lista = e.Tipo == TTipoValorEscopo::EmpresasDoGrupo ? referida->Textos[campo] : QString();
+        const std::optional<TChaveLida> valor =
+            e.Tipo == TTipoValorEscopo::EmpresasDoGrupo ? std::optional<TChaveLida>() : referida->Chaves[campo];
+        if (!ValorNoEscopo(q.Database(), *ap.sessao, e.Tipo, valor, lista, std::nullopt)) return false;
+    }
+    return true;
+}
+
+// The keys that the rows of the level's group written to `t` will hold in the level's column `i`
+// (a plain insert's, a change's of that column).
+void ChavesEscritas(const TNivel& n, const TTabelaEscopo& t, int i, std::vector<qint64>& chaves) {
+    if (i < 0) return;
+    n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& x) {
+        if ((x.Tipo != 1 && x.Tipo != 2) || n.Tabelas[x.Tipo].compare(t.Nome, Qt::CaseInsensitive) != 0) return;
+        if (x.Tipo == 2 ? !n.InsercaoSimples : !x.Alterado(i)) return;
+        const TValorDelta* v = ValorDaLinha(x, i, TMomento::Depois);
+        const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
+        if (k && !k->Nula) chaves.push_back(k->Valor);
+    });
 }
 
 // A row written under a key is read again by the checks that follow, not taken from the level's
@@ -2271,8 +2337,10 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         auto it = ap.escopos.find(nome);
         if (it == ap.escopos.end()) {
             TAplicacao::TConsultaEscopo consulta;
-            consulta.Expressoes =
-                ap.metadados->EscopoDaLinha(t->Nome, [](const QString& col) { return u"W."_s + NomeCitado(col); });
+            // a reference judged by the row it names is read as its value
+            consulta.Expressoes = ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) {
+                return ReferenciaLidaPorChave(*ap.metadados, *t, col) ? QString() : u"W."_s + NomeCitado(col);
+            });
             if (ligacao)
                 consulta.Expressoes.push_back(
                     {u"W."_s + NomeCitado(ligacao->Coluna), TTipoValorEscopo::Ligacao, ligacao->Coluna});
@@ -2281,7 +2349,12 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
                 consulta.Campos.push_back(int(lista.size()));
                 lista.append(e.Sql);
             }
-            if (!consulta.Expressoes.empty())
+            for (const TReferenciaTabela& r : t->Referencias)
+                if (ReferenciaLidaPorChave(*ap.metadados, *t, r.Coluna)) {
+                    consulta.PorChave.push_back({int(lista.size()), &r});
+                    lista.append(u"W."_s + NomeCitado(r.Coluna));
+                }
+            if (!lista.isEmpty())
                 consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
                     lista.join(u",\n  "_s), NomeCitado(t->Nome), NomeCitado(t->Pk));
             it = ap.escopos.emplace(nome, std::move(consulta)).first;
@@ -2307,6 +2380,25 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         const bool existe = guardada.has_value();
         const bool ok = !existe || confere(consulta.Expressoes, *guardada, consulta.Campos, confereLigacao && c == 0);
         if (!ok) return false;
+        for (size_t k = 0; existe && k < consulta.PorChave.size(); ++k) {
+            const auto& [campo, r] = consulta.PorChave[k];
+            // an integer column that holds no whole number is no key of the row it names
+            const std::optional<TChaveLida>& valor = guardada->Chaves[size_t(campo)];
+            if (!valor) return false;
+            if (valor->Nula) continue;
+            // with the rows that the stored rows of the level (read together) name
+            const auto doNivel = [&](std::vector<qint64>& chavesReferidas) {
+                const auto lote = ap.lotes.find({consulta.Texto, n.Grupo(), n.Detalhe});
+                if (lote != ap.lotes.end())
+                    for (const auto& [chaveLinha, linhaLida] : lote->second.Linhas) {
+                        if (!linhaLida) continue;
+                        const std::optional<TChaveLida>& v = linhaLida->Chaves[size_t(campo)];
+                        if (v && !v->Nula) chavesReferidas.push_back(v->Valor);
+                    }
+                ChavesEscritas(n, *t, ColunaDaTabelaNoDelta(n, t->Nome, r->Coluna), chavesReferidas);
+            };
+            if (!ReferidaNoEscopo(q, n, ap, *t, *r, valor->Valor, doNivel)) return false;
+        }
         if (existe) lida = true;
     }
     if (lida || (momento == TMomento::Antes && !chaves.empty() && chaves.front() && !chaves.front()->Nula))
@@ -2349,39 +2441,10 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         nome += v ? QString::number(i) + u',' : u"-,"_s;
         if (v) marcas.push_back(v);
     }
-    for (const auto& [i, r, chave] : porChave) {
-        const QString nomeRef = u"R|"_s + t->Nome + u'|' + r->Coluna;
-        auto ref = ap.escopos.find(nomeRef);
-        if (ref == ap.escopos.end()) {
-            TAplicacao::TConsultaEscopo consulta;
-            // the referenced row's companies, as the check by values reads them, for its key
-            const QString alvo = u"W."_s + NomeCitado(r->ColunaAlvo);
-            consulta.Expressoes = ap.metadados->EscopoDaReferencia(t->Nome, r->Coluna, u"W"_s);
-            QStringList lista;
-            for (const TExpressaoEscopo& e : consulta.Expressoes) {
-                consulta.Campos.push_back(int(lista.size()));
-                lista.append(e.Sql);
-            }
-            if (!lista.isEmpty())
-                consulta.Texto = u"select %1\nfrom %2 W where %3 = :PK"_s.arg(lista.join(u",\n  "_s),
-                                                                              NomeCitado(r->Tabela), alvo);
-            ref = ap.escopos.emplace(nomeRef, std::move(consulta)).first;
-        }
-        const TAplicacao::TConsultaEscopo& consulta = ref->second;
-        if (consulta.Texto.isEmpty()) continue;
-        const std::optional<TLinhaEscopoLida> referida =
-            LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave, [&](std::vector<qint64>& doNivel) {
-                n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& x) {
-                    if (x.Tipo != 2 || !n.InsercaoSimples || n.Tabelas[2].compare(t->Nome, Qt::CaseInsensitive) != 0)
-                        return;
-                    const TValorDelta* v = ValorDaLinha(x, i, TMomento::Antes);
-                    const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
-                    if (k && !k->Nula) doNivel.push_back(k->Valor);
-                });
-            });
-        // no such row: the sub-selects of the check by values give nulls
-        if (referida && !confere(consulta.Expressoes, *referida, consulta.Campos, false)) return false;
-    }
+    for (const auto& [i, r, chave] : porChave)
+        if (!ReferidaNoEscopo(q, n, ap, *t, *r, chave,
+                              [&](std::vector<qint64>& doNivel) { ChavesEscritas(n, *t, i, doNivel); }))
+            return false;
     auto it = ap.escopos.find(nome);
     if (it == ap.escopos.end()) {
         TAplicacao::TConsultaEscopo consulta;

@@ -482,7 +482,8 @@ TEST_F(EscopoEmpresa, AForgedReferenceAmongManyNewNestedRowsRefusesThePacket) {
 // by ranges of keys: a row that the database moves to another company, when it is written (a
 // trigger of its own) or when a later row of the packet is written (that row's trigger), refuses
 // the whole packet wherever it stands, and the error names that row as the check of its values
-// names it; no row of the packet stays written.
+// names it, alone (a later row that fails would not have been written); no row of the packet
+// stays written.
 TEST_F(EscopoEmpresa, ARowTheDatabaseMovesToAnotherCompanyRefusesThePacket) {
     ASSERT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
                        "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) "
@@ -500,8 +501,8 @@ TEST_F(EscopoEmpresa, ARowTheDatabaseMovesToAnotherCompanyRefusesThePacket) {
               1);
     auto maria = Entra(u"MARIA"_s, u"Certa1"_s);
     // Her 301 rows renamed, but row `pk`, which takes `descricao`; `empresa` moves row `pk` to
-    // that company by its own value.
-    const auto aplica = [&](int pk, const QString& descricao, int empresa) {
+    // that company by its own value; row `falha` takes the code of the row after it.
+    const auto aplica = [&](int pk, const QString& descricao, int empresa, int falha = 0) {
         TClientDataSet lida(u"cdsRegiao"_s);
         Abre(*maria, lida, 1, QVariant());
         EXPECT_EQ(Pks(lida).size(), 301);
@@ -512,6 +513,7 @@ TEST_F(EscopoEmpresa, ARowTheDatabaseMovesToAnotherCompanyRefusesThePacket) {
             ds.Edit();
             ds.FieldByName(u"DESCRICAO")->SetAsString(essa && !descricao.isEmpty() ? descricao : u"TROCADA"_s);
             if (essa && empresa) ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(empresa);
+            if (ds.FieldByName(u"PK")->AsInteger() == falha) ds.FieldByName(u"CODREGIAO")->SetAsInteger(falha + 1);
             ds.Post();
         }
         return maria->prov->ApplyUpdates(ds.Delta(), -1);
@@ -521,15 +523,17 @@ TEST_F(EscopoEmpresa, ARowTheDatabaseMovesToAnotherCompanyRefusesThePacket) {
         int pk; // the row that takes the description
         const char* descricao;
         int recusada; // the row moved to company 2
+        int falha = 0;
     } casos[] = {
         {"a primeira, por seu gatilho", 1, "MUDA", 1},
         {"no meio, por seu gatilho", 1150, "MUDA", 1150},
         {"a ultima, por seu gatilho", 1299, "MUDA", 1299},
         {"a anterior, pelo gatilho de uma linha posterior", 1151, "LEVA", 1150},
+        {"no meio, antes de uma linha que falha", 1150, "MUDA", 1150, 1200},
         {"nenhuma", 0, "", 0},
     };
     for (const auto& c : casos) {
-        const TApplyResult r = aplica(c.pk, QString::fromLatin1(c.descricao), 0);
+        const TApplyResult r = aplica(c.pk, QString::fromLatin1(c.descricao), 0, c.falha);
         if (c.recusada == 0) {
             EXPECT_EQ(r.ErrorCount, 0) << c.nome;
             EXPECT_EQ(s_.Conta("select count(*) from REGIAO where FK_EMPRESAS = 1 and DESCRICAO <> 'NOVA' and "

@@ -1664,8 +1664,8 @@ TLinhaEscopoLida LinhaDoCursor(const TCvQuery& s, int primeiro) {
 
 // The row that `consulta` (the read of one row by :PK) gives for `chave`, as its first row. The
 // check reads, at its first need in the level, the rows of every key that `chavesDoNivel` gathers
-// from the level's rows, by ranges of keys; a key it did not gather, or under which a row of the
-// level was written since, is read again (in a range of its own).
+// from the level's rows, by ranges of keys; a key it did not gather is read alone, and a key under
+// which a row was written since is read again, with every other key written since.
 std::optional<TLinhaEscopoLida> LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
                                           TCvTransaction* transacao, qint64 chave,
                                           const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {

@@ -871,6 +871,9 @@ struct TLoteEscopo {
     std::unordered_map<qint64, std::optional<TLinhaEscopoLida>> Linhas; // nullopt: no such row
     std::unordered_set<qint64> Sozinhas;
     std::unordered_set<qint64> Esquecidas;
+    // The check of the level's written rows (TAplicacao::conferencia) that last read again the
+    // rows named by them.
+    int Conferencia = 0;
 };
 
 // One level of a delta (the master's rows, or the nested rows of one detail): its columns with
@@ -973,6 +976,11 @@ struct TAplicacao {
     std::map<QString, TLeituraEmLote> leituras;
     // What each check read, by its statement and the group of rows whose keys it read.
     std::map<std::tuple<QString, const void*, int>, TLoteEscopo> lotes;
+    // The check of a level's written rows as stored under way (counted from 1; 0: none), and the
+    // keys of those rows: the rows they name are read again for it, as they stand then.
+    int conferencia = 0;
+    int conferencias = 0;
+    std::unordered_set<qint64> chavesConferidas;
     bool Parou() const { return recusada || (maxErrors >= 0 && errors->size() > maxErrors); }
 };
 
@@ -983,6 +991,8 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
                            TMomento momento);
 void Recusa(TAplicacao& ap, const TLinhaDelta& linha);
 std::optional<TChaveLida> ChaveDoValorDelta(const TValorDelta& v);
+int ColunaDaTabelaNoDelta(const TNivel& n, const QString& tabela, const QString& coluna);
+const TValorDelta* ValorDaLinha(const TLinhaDelta& linha, int i, TMomento momento);
 bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q, TAplicacao& ap);
 bool MestreNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
 void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap);
@@ -1287,6 +1297,22 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
 bool ConfereEscritas(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap) {
     std::vector<std::pair<const TLinhaDelta*, qsizetype>> escritas;
     escritas.swap(n.EscritasAConferir);
+    if (escritas.empty()) return true;
+    ap.conferencia = ++ap.conferencias;
+    ap.chavesConferidas.clear();
+    for (const auto& [linha, posicao] : escritas) {
+        const QString& tabela = n.Tabelas[linha->Tipo];
+        const TTabelaEscopo* t = tabela.isEmpty() || !ap.metadados ? nullptr : ap.metadados->Tabela(tabela);
+        const TValorDelta* v = t && !t->Pk.isEmpty()
+                                   ? ValorDaLinha(*linha, ColunaDaTabelaNoDelta(n, t->Nome, t->Pk), TMomento::Depois)
+                                   : nullptr;
+        const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
+        if (k && !k->Nula) ap.chavesConferidas.insert(k->Valor);
+    }
+    const struct TFimConferencia {
+        TAplicacao& ap;
+        ~TFimConferencia() { ap.conferencia = 0; }
+    } fim{ap};
     for (const auto& [linha, posicao] : escritas) {
         std::optional<TApplyError> erro;
         try {
@@ -1445,7 +1471,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         for (int tentativa = 1;; ++tentativa) {
             errors.resize(errosAntes);
             if (propria) t.StartTransaction();
-            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {}, {}, {}};
+            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {}, {}, {}, 0, 0, {}};
             if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
             // In the client's transaction a refused row takes back what this apply wrote, and no more.
             const bool pontoAplicacao = !propria && ap.metadados;
@@ -2170,7 +2196,8 @@ bool ValorNoEscopo(TCvDataBase* banco, TSession& sessao, TTipoValorEscopo tipo, 
 // rows of the keys `chavesDoNivel` gathers are read with it, once per apply and level.
 bool ReferidaNoEscopo(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const TTabelaEscopo& t,
                       const TReferenciaTabela& r, qint64 chave,
-                      const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {
+                      const std::function<void(std::vector<qint64>&)>& chavesDoNivel,
+                      const std::function<void(std::vector<qint64>&)>& chavesConferidas = {}) {
     const QString nome = u"R|"_s + t.Nome + u'|' + r.Coluna;
     auto it = ap.escopos.find(nome);
     if (it == ap.escopos.end()) {
@@ -2188,6 +2215,20 @@ bool ReferidaNoEscopo(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const 
     }
     const TAplicacao::TConsultaEscopo& consulta = it->second;
     if (consulta.Texto.isEmpty()) return true;
+    if (ap.conferencia) {
+        // The rows named by the level's written rows, judged as stored after the writes, are read
+        // as they stand then (a trigger of a write may have moved one), once per check of the
+        // level and together: those that `chavesConferidas` gives, and the row of `chave`.
+        TLoteEscopo& lote = ap.lotes[{consulta.Texto, n.Grupo(), n.Detalhe}];
+        if (lote.Conferencia != ap.conferencia) {
+            lote.Conferencia = ap.conferencia;
+            std::vector<qint64> chaves{chave};
+            if (chavesConferidas) chavesConferidas(chaves);
+            if (lote.Lido)
+                for (qint64 k : chaves)
+                    if (lote.Linhas.erase(k)) lote.Esquecidas.insert(k);
+        }
+    }
     const std::optional<TLinhaEscopoLida> referida =
         LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave, chavesDoNivel);
     if (!referida) return true;
@@ -2397,7 +2438,18 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
                     }
                 ChavesEscritas(n, *t, ColunaDaTabelaNoDelta(n, t->Nome, r->Coluna), chavesReferidas);
             };
-            if (!ReferidaNoEscopo(q, n, ap, *t, *r, valor->Valor, doNivel)) return false;
+            // those that the written rows now being checked name, as stored after the writes
+            const auto conferidas = [&](std::vector<qint64>& chavesReferidas) {
+                const auto lote = ap.lotes.find({consulta.Texto, n.Grupo(), n.Detalhe});
+                if (lote == ap.lotes.end()) return;
+                for (qint64 k : ap.chavesConferidas) {
+                    const auto l = lote->second.Linhas.find(k);
+                    if (l == lote->second.Linhas.end() || !l->second) continue;
+                    const std::optional<TChaveLida>& v = l->second->Chaves[size_t(campo)];
+                    if (v && !v->Nula) chavesReferidas.push_back(v->Valor);
+                }
+            };
+            if (!ReferidaNoEscopo(q, n, ap, *t, *r, valor->Valor, doNivel, conferidas)) return false;
         }
         if (existe) lida = true;
     }

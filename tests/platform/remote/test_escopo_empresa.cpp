@@ -558,6 +558,56 @@ TEST_F(EscopoEmpresa, ARowTheDatabaseMovesToAnotherCompanyRefusesThePacket) {
     }
 }
 
+// A changed row names its references as stored after its write: the rows it names are read again
+// for the check made once the level is written, as they stand then. A nested row, under the 39th
+// of 40 masters, that comes to name a history of hers which its own write (a trigger) moves to
+// another company refuses the packet; without the move the packet is written whole.
+TEST_F(EscopoEmpresa, ARowNamingARowItsWriteMovesToAnotherCompanyRefusesThePacket) {
+    ASSERT_EQ(s_.Conta("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
+                       "INSERT INTO HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) "
+                       "SELECT 2999 + R, 1, 2999 + R, 'DELA' FROM "
+                       "(SELECT ROW_NUMBER() OVER () AS R FROM RDB$RELATION_FIELDS) WHERE R <= 40; "
+                       "INSERT INTO GRUPOENTIDADES (PK, CODIGOGRUPO, DESCRICAO, FK_EMPRESAS) "
+                       "SELECT 99 + R, 99 + R, 'ATACADO', 1 FROM "
+                       "(SELECT ROW_NUMBER() OVER () AS R FROM RDB$RELATION_FIELDS) WHERE R <= 40; "
+                       "INSERT INTO HISTORICOSGRUPOENTIDADES (PK, FK_GRUPOENTIDADES, FK_HISTORICO) "
+                       "SELECT 1000 + PK, PK, 1 FROM GRUPOENTIDADES WHERE PK >= 100; "
+                       "END "
+                       "EXECUTE STATEMENT 'CREATE TRIGGER TG_TESTE_LEVA_HISTORICO FOR HISTORICOSGRUPOENTIDADES "
+                       "AFTER UPDATE AS BEGIN IF (NEW.FK_HISTORICO = 3038) THEN "
+                       "UPDATE HISTORICO SET FK_EMPRESAS = 2 WHERE PK = NEW.FK_HISTORICO; END' "
+                       "WITH AUTONOMOUS TRANSACTION; "
+                       "N = 1; SUSPEND; END"),
+              1);
+    auto maria = Entra(u"MARIA"_s, u"Certa1"_s, u"DmCadGrupoEntidades"_s, u"dspCadGrupoEntidades"_s);
+    for (const bool move : {true, false}) {
+        TClientDataSet lido(u"cdsGrupoEntidades"_s);
+        Abre(*maria, lido, 1, QVariant());
+        TClientDataSet ds(u"cdsGrupoEntidades"_s);
+        ds.SetData(lido.Data());
+        TClientDataSet historicos(u"cdsHistoricos"_s);
+        historicos.SetDataSetField(ds.FieldByName(u"qHistoricosGrupoEntidades"));
+        for (int p = 0; p < 40; ++p) {
+            ASSERT_TRUE(ds.Locate(u"PK"_s, 100 + p));
+            ASSERT_TRUE(historicos.Locate(u"PK"_s, 1100 + p));
+            historicos.Edit();
+            // the 39th's history 3038 moves to company 2 when a row comes to name it
+            historicos.FieldByName(u"FK_HISTORICO")->SetAsInteger(p == 38 && !move ? 3039 : 3000 + p);
+            historicos.Post();
+        }
+        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), -1);
+        if (move) {
+            ASSERT_EQ(r.ErrorCount, 1);
+            EXPECT_EQ(r.Errors[0].Message, kSemDireitoMaria);
+            EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where FK_HISTORICO = 1"), 40);
+            EXPECT_EQ(s_.Conta("select FK_EMPRESAS from HISTORICO where PK = 3038"), 1);
+        } else {
+            EXPECT_EQ(r.ErrorCount, 0);
+            EXPECT_EQ(s_.Conta("select count(*) from HISTORICOSGRUPOENTIDADES where FK_HISTORICO >= 3000"), 40);
+        }
+    }
+}
+
 // Nested rows go in under a master of the user's companies only: a master that merely carries
 // them must be hers in the database as well.
 TEST_F(EscopoEmpresa, NestedRowsOfAnotherCompanysMasterAreNotWritten) {

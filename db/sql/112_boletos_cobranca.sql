@@ -113,6 +113,13 @@ END^
 
 CREATE OR ALTER TRIGGER TG_BOLETOS_NOSSONUMERO FOR BOLETOS ACTIVE BEFORE INSERT OR UPDATE POSITION 5 AS
 BEGIN
+  -- A change that keeps the number, the company and the wallet (a return noting what the bank
+  -- received) cannot repeat a number that was unique when written: nothing is searched.
+  IF (UPDATING) THEN
+    IF (NEW.NOSSONUMERO IS NOT DISTINCT FROM OLD.NOSSONUMERO
+        AND NEW.FK_EMPRESAS IS NOT DISTINCT FROM OLD.FK_EMPRESAS
+        AND NEW.FK_CARTEIRASCONTACORRENTE IS NOT DISTINCT FROM OLD.FK_CARTEIRASCONTACORRENTE) THEN
+      EXIT;
   -- The search is the unique index's own expression, so that it reads the index rather than
   -- every boleto of the company.
   IF (TRIM(COALESCE(NEW.NOSSONUMERO, '')) NOT IN ('', '0')) THEN

@@ -10,6 +10,10 @@
 -- is read by the settlement's key instead of a join, which the optimizer began at the
 -- settlements' table. The rules themselves are those of 090_titulos_baixas_regras.sql,
 -- 095_movimentos_bancarios.sql, 124_creditos_entidades.sql and 136_baixas_regras_concorrencia.sql.
+--
+-- Nor is a paid row's work done twice: its instalment is read once to be checked and locked, its
+-- settlement occurrence is written once with its status, and its settlement is noted once per
+-- packet. A bank return writes tens of thousands of paid rows in one settlement.
 -- Can be run again on an existing database.
 
 SET TERM ^ ;
@@ -32,6 +36,8 @@ AS
   DECLARE VARIABLE IPKLINHA INTEGER;
   DECLARE VARIABLE IPKULTIMA INTEGER;
   DECLARE VARIABLE DDATA DATE;
+  DECLARE VARIABLE IPKNOVA INTEGER;
+  DECLARE VARIABLE ISTATUSNOVA INTEGER;
 BEGIN
   SANTERIOR = RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_REGRAS');
   IDUMMY = RDB$SET_CONTEXT('USER_TRANSACTION', 'LUMETRA_REGRAS', 'S');
@@ -60,13 +66,27 @@ BEGIN
         INTO :IPKLINHA, :DDATA
     DO
     BEGIN
-      UPDATE HISTORICOPARCPAGARRECEBER SET FK_PARCPAGARRECEBER = :IPKPARCELA, DATA = :DDATA
-        WHERE FK_PARCELASPAGASBAIXA = :IPKLINHA
-          AND (FK_PARCPAGARRECEBER IS DISTINCT FROM :IPKPARCELA OR DATA IS DISTINCT FROM :DDATA);
-      IF (NOT EXISTS (SELECT 1 FROM HISTORICOPARCPAGARRECEBER H WHERE H.FK_PARCELASPAGASBAIXA = :IPKLINHA)) THEN
+      IF (EXISTS (SELECT 1 FROM HISTORICOPARCPAGARRECEBER H WHERE H.FK_PARCELASPAGASBAIXA = :IPKLINHA)) THEN
+        UPDATE HISTORICOPARCPAGARRECEBER SET FK_PARCPAGARRECEBER = :IPKPARCELA, DATA = :DDATA
+          WHERE FK_PARCELASPAGASBAIXA = :IPKLINHA
+            AND (FK_PARCPAGARRECEBER IS DISTINCT FROM :IPKPARCELA OR DATA IS DISTINCT FROM :DDATA);
+      ELSE
+      BEGIN
+        -- A new occurrence is written with the status the last statement below would give it when
+        -- nothing written so far comes after it (a settled instalment's only row, a return's row),
+        -- rather than written as 10 and at once written again as 11; that statement still puts
+        -- every occurrence right.
+        IPKNOVA = NEXT VALUE FOR G_HISTORICOPARCPAGARRECEBER;
+        ISTATUSNOVA = 10;
+        IF (NABERTO = 0 AND NOT EXISTS (SELECT 1 FROM HISTORICOPARCPAGARRECEBER H
+              WHERE H.FK_PARCPAGARRECEBER = :IPKPARCELA AND H.FK_PARCELASPAGASBAIXA IS NOT NULL
+                AND (H.DATA > :DDATA OR (H.DATA IS NOT NULL AND :DDATA IS NULL)
+                     OR (H.DATA IS NOT DISTINCT FROM :DDATA AND H.PK + 0 > :IPKNOVA)))) THEN
+          ISTATUSNOVA = 11;
         INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA,
                                                FK_PARCELASPAGASBAIXA)
-          VALUES (NEXT VALUE FOR G_HISTORICOPARCPAGARRECEBER, :IPKPARCELA, 10, :DDATA, :IPKLINHA);
+          VALUES (:IPKNOVA, :IPKPARCELA, :ISTATUSNOVA, :DDATA, :IPKLINHA);
+      END
     END
 
     IPKULTIMA = NULL;
@@ -135,11 +155,14 @@ BEGIN
 
   IF (IENTRA IS NOT NULL) THEN
   BEGIN
-    -- an instalment deleted after the user looked it up has no document left to name
-    IF (NOT EXISTS (SELECT 1 FROM PARCPAGARRECEBER P WHERE P.PK = :IENTRA)) THEN
-      EXCEPTION E_REGRAFINANCEIRA 'A parcela a baixar não existe mais: foi excluída por outro usuário. Consulte os títulos novamente.';
-    SELECT SDOCUMENTO, NVALORTOTAL, NVALOREMABERTO FROM P_CV_TRAVAPARCELA(:IENTRA)
+    -- The lock of P_CV_TRAVAPARCELA, taken here so that the same read also tells an instalment
+    -- deleted after the user looked it up, which has no document left to name.
+    SELECT TRIM(COALESCE(P.DOCUMENTOPARCELA, '')), P.VALORTOTAL, P.VALOREMABERTOPARCELA FROM PARCPAGARRECEBER P
+      WHERE P.PK = :IENTRA
+      WITH LOCK
       INTO :SDOCUMENTO, :NTOTAL, :NABERTO;
+    IF (ROW_COUNT = 0) THEN
+      EXCEPTION E_REGRAFINANCEIRA 'A parcela a baixar não existe mais: foi excluída por outro usuário. Consulte os títulos novamente.';
     IF (COALESCE(NEW.VALORPARCELA, 0) <> COALESCE(NABERTO, NTOTAL, 0)) THEN
       EXCEPTION E_REGRAFINANCEIRA 'A parcela ' || SDOCUMENTO || ' foi alterada por outra baixa. Consulte-a novamente.';
     SELECT FK_STATUS, SDESCRICAO FROM P_CV_STATUSPARCELASEMLINHA(:IENTRA, NULL) INTO :ISTATUS, :SSTATUS;
@@ -150,6 +173,21 @@ BEGIN
 
   IF (DELETING) THEN
     EXECUTE PROCEDURE P_CV_ATUALIZAPARCELA(OLD.FK_PARCELAPAGARRECEBER, OLD.PK);
+END^
+
+-- What a client's packet changes in a settlement (the rule of 136_baixas_regras_concorrencia.sql):
+-- a settlement is noted once, and each further paid row of the packet finds the note by its key
+-- instead of writing it again.
+CREATE OR ALTER TRIGGER PARCELASPAGASBAIXA_DELTA FOR PARCELASPAGASBAIXA ACTIVE AFTER INSERT OR UPDATE OR DELETE
+POSITION 20 AS
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_DELTA') IS DISTINCT FROM 'S') THEN EXIT;
+  IF ((INSERTING OR UPDATING) AND NEW.FK_BAIXAPAGARRECEBER IS NOT NULL) THEN
+    IF (NOT EXISTS (SELECT 1 FROM CV_CONFEREBAIXAS D WHERE D.PK = NEW.FK_BAIXAPAGARRECEBER)) THEN
+      INSERT INTO CV_CONFEREBAIXAS (PK) VALUES (NEW.FK_BAIXAPAGARRECEBER);
+  IF ((DELETING OR UPDATING) AND OLD.FK_BAIXAPAGARRECEBER IS NOT NULL) THEN
+    IF (NOT EXISTS (SELECT 1 FROM CV_CONFEREBAIXAS D WHERE D.PK = OLD.FK_BAIXAPAGARRECEBER)) THEN
+      INSERT INTO CV_CONFEREBAIXAS (PK) VALUES (OLD.FK_BAIXAPAGARRECEBER);
 END^
 
 -- The bank movement of a settlement (the rule of 090_titulos_baixas_regras.sql); the movement

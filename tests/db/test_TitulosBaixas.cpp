@@ -255,6 +255,48 @@ TEST_F(TitulosBaixasTest, ParciaisQueSomamOTotalLiquidam) {
     EXPECT_EQ(l_->Status(90011), u"11"_s);
 }
 
+// A new paid row's occurrence beside an earlier row's: the latest of them by date, then by key, is
+// 11 when nothing is left open, every other one 10, whichever of them is the new one.
+TEST_F(TitulosBaixasTest, OcorrenciaDaLinhaNovaPelaDataEPelaChave) {
+    struct Caso {
+        const char* nome;
+        const char* dataAnterior; // null: no earlier row
+        const char* pagoAnterior;
+        const char* abertoNova; // the open value the new row is given
+        const char* dataNova;
+        const char* pagoNova;
+        const char* totalNova;
+        std::vector<Linha> ocorrencias; // status, date, paid row; by date and key
+    };
+    const Caso casos[] = {
+        {"only row, settling all", nullptr, nullptr, "100.00", "2026-03-10", "100.00", "S",
+         {{"1", "2026-02-02", "<null>"}, {"11", "2026-03-10", "9002"}}},
+        {"settles the rest, dated before the earlier one", "2026-03-20", "70.00", "30.00", "2026-03-15", "30.00", "N",
+         {{"1", "2026-02-02", "<null>"}, {"10", "2026-03-15", "9002"}, {"11", "2026-03-20", "9001"}}},
+        {"settles the rest on the earlier one's date", "2026-03-15", "70.00", "30.00", "2026-03-15", "30.00", "N",
+         {{"1", "2026-02-02", "<null>"}, {"10", "2026-03-15", "9001"}, {"11", "2026-03-15", "9002"}}},
+        {"settles the rest in full, dated after", "2026-03-15", "70.00", "30.00", "2026-03-18", "30.00", "S",
+         {{"1", "2026-02-02", "<null>"}, {"10", "2026-03-15", "9001"}, {"11", "2026-03-18", "9002"}}},
+        {"leaves something open", "2026-03-15", "30.00", "70.00", "2026-03-10", "20.00", "N",
+         {{"1", "2026-02-02", "<null>"}, {"10", "2026-03-10", "9002"}, {"10", "2026-03-15", "9001"}}},
+    };
+    l_->Titulo(9001, "R", {"100.00"});
+    for (const Caso& c : casos) {
+        Sql("savepoint CASO");
+        if (c.dataAnterior) {
+            l_->Baixa(9001, "R", 1, 1, c.dataAnterior, c.pagoAnterior);
+            l_->Linha(9001, 9001, 90011, "100.00", c.pagoAnterior, "N");
+        }
+        l_->Baixa(9002, "R", 1, 1, c.dataNova, c.pagoNova);
+        l_->Linha(9002, 9002, 90011, c.abertoNova, c.pagoNova, c.totalNova);
+        EXPECT_EQ(Le("select FK_STATUSPARCPAGARRECEBER, cast(DATA as varchar(10)), FK_PARCELASPAGASBAIXA "
+                     "from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 90011 order by DATA, PK"),
+                  c.ocorrencias)
+            << c.nome;
+        Sql("rollback to savepoint CASO");
+    }
+}
+
 // A row moved to another instalment of the settlement takes its occurrence with it and gives the
 // first instalment its open value back.
 TEST_F(TitulosBaixasTest, LinhaQueMudaDeParcela) {

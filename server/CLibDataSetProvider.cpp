@@ -478,7 +478,8 @@ void EscreveLinhasEmLote(IEscritorPacote& w, TCvCustomQuery& q, std::vector<TDet
             TCvQuery& s = *leituras[k];
             for (size_t i = 0; i < lista.size();) {
                 size_t j = i;
-                while (j + 1 < lista.size() && lista[j + 1] - lista[i] < 2 * qint64(j + 2 - i) + 16)
+                // the span in unsigned arithmetic: keys far apart may not fit a signed difference
+                while (j + 1 < lista.size() && quint64(lista[j + 1]) - quint64(lista[i]) < 2 * quint64(j + 2 - i) + 16)
                     ++j;
                 s.ParamByName(u"LOTE_DE").SetAsLargeInt(lista[i]);
                 s.ParamByName(u"LOTE_ATE").SetAsLargeInt(lista[j]);

@@ -105,9 +105,11 @@ private:
 std::unique_ptr<IEscritorPacote> CriaEscritorPacote(const std::vector<TColunaPacote>& colunas,
                                                     bool somenteMetadados);
 
+// Of the size of the packet reader's own cell, whose values it takes over: the cells of a row
+// given back as it is taken hold the next row's (a return's delta has tens of thousands of rows).
 struct TValorDelta {
     bool Nulo = true;
-    int Tipo = TipoCampo::Unknown;
+    int16_t Tipo = TipoCampo::Unknown;
     int Escala = 0;
     int64_t Inteiro = 0; // integers, booleans, exact decimals (scaled)
     double Real = 0;     // doubles and dates (TDateTime)

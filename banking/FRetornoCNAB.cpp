@@ -48,9 +48,12 @@ int EmpresaAtual() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
 }
 
-int Inteiro(TClientDataSet& ds, const QString& campo) {
-    const TField* f = ds.FieldByName(campo);
+int Inteiro(const TField* f) {
     return f->IsNull() ? 0 : f->AsInteger();
+}
+
+int Inteiro(TClientDataSet& ds, const QString& campo) {
+    return Inteiro(ds.FieldByName(campo));
 }
 
 QString Texto(TClientDataSet& ds, const QString& campo) {
@@ -353,6 +356,12 @@ bool TRetornoCNAB::Executa() {
         TField* emissao = b.FieldByName(u"EMISSAO"_s);
         TField* valor = b.FieldByName(u"VALOR"_s);
         TField* status = b.FieldByName(u"FK_STATUS"_s);
+        TField* parcela = parcelas.FieldByName(u"FK_PARCPAGARRECEBER"_s);
+        TField* entidade = parcelas.FieldByName(u"FK_ENTIDADES"_s);
+        TField* emAberto = parcelas.FieldByName(u"VALOREMABERTOPARCELA"_s);
+        TField* total = parcelas.FieldByName(u"VALORTOTAL"_s);
+        TField* statusParcela = parcelas.FieldByName(u"FK_STATUSPARCELA"_s);
+        TField* documentoParcela = parcelas.FieldByName(u"DOCUMENTOPARCELA"_s);
         for (b.First(); !b.Eof(); b.Next()) {
             TBoletoRetorno x;
             x.Pk = pk->AsInteger();
@@ -362,12 +371,9 @@ bool TRetornoCNAB::Executa() {
             x.Valor = valor->AsCurrency();
             x.Status = status->IsNull() ? 1 : status->AsInteger();
             for (parcelas.First(); !parcelas.Eof(); parcelas.Next())
-                x.Parcelas.push_back({Inteiro(parcelas, u"FK_PARCPAGARRECEBER"_s),
-                                      Inteiro(parcelas, u"FK_ENTIDADES"_s),
-                                      parcelas.FieldByName(u"VALOREMABERTOPARCELA"_s)->AsCurrency(),
-                                      parcelas.FieldByName(u"VALORTOTAL"_s)->AsCurrency(),
-                                      Inteiro(parcelas, u"FK_STATUSPARCELA"_s),
-                                      Texto(parcelas, u"DOCUMENTOPARCELA"_s).trimmed()});
+                x.Parcelas.push_back({Inteiro(parcela), Inteiro(entidade), emAberto->AsCurrency(),
+                                      total->AsCurrency(), Inteiro(statusParcela),
+                                      documentoParcela->AsString().trimmed()});
             boletos.push_back(std::move(x));
         }
         parcelas.SetDataSetField(nullptr);
@@ -427,14 +433,19 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
         l.Post();
         TClientDataSet h;
         h.SetDataSetField(l.FieldByName(u"QHistoricoBoletoLote"_s));
+        TField* pk = h.FieldByName(u"PK"_s);
+        TField* fkLote = h.FieldByName(u"FK_LOTEBOLETOS"_s);
+        TField* boleto = h.FieldByName(u"FK_BOLETOS"_s);
+        TField* status = h.FieldByName(u"FK_STATUSBOLETO"_s);
+        TField* data = h.FieldByName(u"DATA"_s);
         int64_t chave = ReservaGenerator(u"G_HistoricoBoleto"_s, int(r.Eventos.size()));
         for (const TEventoBoletoRetorno& e : r.Eventos) {
             h.Append();
-            h.FieldByName(u"PK"_s)->SetAsLargeInt(chave++);
-            h.FieldByName(u"FK_LOTEBOLETOS"_s)->SetAsInteger(lote);
-            h.FieldByName(u"FK_BOLETOS"_s)->SetAsInteger(e.Boleto);
-            h.FieldByName(u"FK_STATUSBOLETO"_s)->SetAsInteger(e.Status);
-            Data(h.FieldByName(u"DATA"_s), e.Data);
+            pk->SetAsLargeInt(chave++);
+            fkLote->SetAsInteger(lote);
+            boleto->SetAsInteger(e.Boleto);
+            status->SetAsInteger(e.Status);
+            Data(data, e.Data);
             h.Post();
         }
         h.SetDataSetField(nullptr);
@@ -446,20 +457,28 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
             alteracoes[a.Boleto] = &a;
         TClientDataSet& b = *cdsBoletos_;
         TField* pk = b.FieldByName(u"PK"_s);
+        TField* nossoNumero = b.FieldByName(u"NOSSONUMERO"_s);
+        TField* recebimento = b.FieldByName(u"DATARECEBIMENTO"_s);
+        TField* credito = b.FieldByName(u"DATACREDITO"_s);
+        TField* nominal = b.FieldByName(u"VALORNOMINAL"_s);
+        TField* desconto = b.FieldByName(u"VALORDESCONTOCONCEDIDO"_s);
+        TField* juros = b.FieldByName(u"VALORJUROSRECEBIDO"_s);
+        TField* mora = b.FieldByName(u"VALORMORARECEBIDO"_s);
+        TField* despesa = b.FieldByName(u"VALORDESPESACOBRANCA"_s);
         for (b.First(); !b.Eof(); b.Next()) {
             const auto it = alteracoes.find(pk->AsInteger());
             if (it == alteracoes.end()) continue;
             const TAlteracaoBoletoRetorno& a = *it->second;
             b.Edit();
-            if (!a.NossoNumero.isEmpty()) b.FieldByName(u"NOSSONUMERO"_s)->SetAsString(a.NossoNumero);
+            if (!a.NossoNumero.isEmpty()) nossoNumero->SetAsString(a.NossoNumero);
             if (a.Recebido) {
-                Data(b.FieldByName(u"DATARECEBIMENTO"_s), a.DataRecebimento);
-                Data(b.FieldByName(u"DATACREDITO"_s), a.DataCredito);
-                b.FieldByName(u"VALORNOMINAL"_s)->SetAsCurrency(a.ValorNominal);
-                b.FieldByName(u"VALORDESCONTOCONCEDIDO"_s)->SetAsCurrency(a.Desconto);
-                b.FieldByName(u"VALORJUROSRECEBIDO"_s)->SetAsCurrency(a.Juros);
-                b.FieldByName(u"VALORMORARECEBIDO"_s)->SetAsCurrency(a.Mora);
-                b.FieldByName(u"VALORDESPESACOBRANCA"_s)->SetAsCurrency(a.Despesa);
+                Data(recebimento, a.DataRecebimento);
+                Data(credito, a.DataCredito);
+                nominal->SetAsCurrency(a.ValorNominal);
+                desconto->SetAsCurrency(a.Desconto);
+                juros->SetAsCurrency(a.Juros);
+                mora->SetAsCurrency(a.Mora);
+                despesa->SetAsCurrency(a.Despesa);
             }
             b.Post();
         }
@@ -467,13 +486,17 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
 
     if (!r.HistoricosParcela.empty()) {
         TClientDataSet& h = *cdsHistorico_;
+        TField* pk = h.FieldByName(u"PK"_s);
+        TField* parcela = h.FieldByName(u"FK_PARCPAGARRECEBER"_s);
+        TField* status = h.FieldByName(u"FK_STATUSPARCPAGARRECEBER"_s);
+        TField* data = h.FieldByName(u"DATA"_s);
         int64_t chave = ReservaGenerator(u"G_HistoricoParcPagarReceber"_s, int(r.HistoricosParcela.size()));
         for (const THistoricoParcelaRetorno& x : r.HistoricosParcela) {
             h.Append();
-            h.FieldByName(u"PK"_s)->SetAsLargeInt(chave++);
-            h.FieldByName(u"FK_PARCPAGARRECEBER"_s)->SetAsInteger(x.Parcela);
-            h.FieldByName(u"FK_STATUSPARCPAGARRECEBER"_s)->SetAsInteger(x.Status);
-            Data(h.FieldByName(u"DATA"_s), x.Data);
+            pk->SetAsLargeInt(chave++);
+            parcela->SetAsInteger(x.Parcela);
+            status->SetAsInteger(x.Status);
+            Data(data, x.Data);
             h.Post();
         }
     }
@@ -502,20 +525,34 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
         int64_t chave = r.ParcelasPagas.empty()
                             ? 0
                             : ReservaGenerator(u"G_ParcelasPagasBaixa"_s, int(r.ParcelasPagas.size()));
+        // the fields of the paid rows, found once for the thousands of rows of a large return
+        const auto campo = [&p](const QString& nome) { return p.FieldByName(nome); };
+        TField* const pk = campo(u"PK"_s);
+        TField* const fkBaixa = campo(u"FK_BAIXAPAGARRECEBER"_s);
+        TField* const parcela = campo(u"FK_PARCELAPAGARRECEBER"_s);
+        TField* const entidade = campo(u"FK_ENTIDADES"_s);
+        TField* const valorParcela = campo(u"VALORPARCELA"_s);
+        TField* const valorPago = campo(u"VALORPARCELAPAGO"_s);
+        TField* const juros = campo(u"VALORJUROS"_s);
+        TField* const mora = campo(u"VALORMORA"_s);
+        TField* const desconto = campo(u"VALORDESCONTO"_s);
+        TField* const abatimentos = campo(u"VALORABATIMENTOS"_s);
+        TField* const valorBaixa = campo(u"VALORBAIXA"_s);
+        TField* const total = campo(u"BAIXATOTAL"_s);
         for (const TParcelaPagaRetorno& x : r.ParcelasPagas) {
             p.Append();
-            p.FieldByName(u"PK"_s)->SetAsLargeInt(chave++);
-            p.FieldByName(u"FK_BAIXAPAGARRECEBER"_s)->SetAsInteger(baixa);
-            p.FieldByName(u"FK_PARCELAPAGARRECEBER"_s)->SetAsInteger(x.Parcela);
-            p.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(x.Entidade);
-            p.FieldByName(u"VALORPARCELA"_s)->SetAsCurrency(x.ValorParcela);
-            p.FieldByName(u"VALORPARCELAPAGO"_s)->SetAsCurrency(x.ValorParcelaPago);
-            p.FieldByName(u"VALORJUROS"_s)->SetAsCurrency(x.Juros);
-            p.FieldByName(u"VALORMORA"_s)->SetAsCurrency(x.Mora);
-            p.FieldByName(u"VALORDESCONTO"_s)->SetAsCurrency(x.Desconto);
-            p.FieldByName(u"VALORABATIMENTOS"_s)->SetAsCurrency(x.Abatimento);
-            p.FieldByName(u"VALORBAIXA"_s)->SetAsCurrency(x.ValorBaixa);
-            p.FieldByName(u"BAIXATOTAL"_s)->SetAsString(x.BaixaTotal ? u"S"_s : u"N"_s);
+            pk->SetAsLargeInt(chave++);
+            fkBaixa->SetAsInteger(baixa);
+            parcela->SetAsInteger(x.Parcela);
+            entidade->SetAsInteger(x.Entidade);
+            valorParcela->SetAsCurrency(x.ValorParcela);
+            valorPago->SetAsCurrency(x.ValorParcelaPago);
+            juros->SetAsCurrency(x.Juros);
+            mora->SetAsCurrency(x.Mora);
+            desconto->SetAsCurrency(x.Desconto);
+            abatimentos->SetAsCurrency(x.Abatimento);
+            valorBaixa->SetAsCurrency(x.ValorBaixa);
+            total->SetAsString(x.BaixaTotal ? u"S"_s : u"N"_s);
             p.Post();
         }
         p.SetDataSetField(nullptr);

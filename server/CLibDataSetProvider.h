@@ -86,6 +86,14 @@ public:
     // The user's message for a row refused by a unique key of the database (the key's name in
     // capitals -> the message): the key, not a lookup, decides between two stations saving at once.
     QHash<QString, QString> MensagensChaveUnica;
+    // Detail queries whose rows are read for many masters at once (a return's form reads the
+    // instalments of thousands of boletos): each with the condition that ties it to its master, as
+    // its SQL writes it once ("BP.FK_BOLETOS = :PK"): one of the AND terms of the statement's own
+    // WHERE, on the detail's column that its FieldLink names, with the statement's only marker.
+    // The query gives one row per detail row and orders the rows of one master fully; the packet
+    // is the one the masters read one by one would give. Keys that are no integers are read one
+    // master at a time.
+    std::vector<std::pair<const TCvCustomQuery*, QString>> DetalhesEmLote;
     // The scope a parameter or column name carries, if any.
     std::optional<TChaveEscopo> EscopoDoNome(QStringView nome) const;
     // The connection's session; null for a provider that no module publishes.

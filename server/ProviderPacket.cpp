@@ -10,6 +10,49 @@ std::unique_ptr<IEscritorPacote> CriaEscritorPacote(const std::vector<TColunaPac
     return w;
 }
 
+void TGravacaoPacote::Repete(IEscritorPacote& w) const {
+    for (const Chamada& c : chamadas_) {
+        switch (c.Qual) {
+        case Chamada::InicioLinha:
+            w.BeginRow();
+            break;
+        case Chamada::Nulo:
+            w.WriteNull();
+            break;
+        case Chamada::Inteiro:
+            w.WriteInteger(c.ValorInteiro);
+            break;
+        case Chamada::Logico:
+            w.WriteBoolean(c.ValorInteiro != 0);
+            break;
+        case Chamada::Real:
+            w.WriteFloat(c.ValorReal);
+            break;
+        case Chamada::Escalado:
+            w.WriteScaled(c.ValorInteiro);
+            break;
+        case Chamada::DataHora:
+            w.WriteDateTime(c.ValorReal);
+            break;
+        case Chamada::Texto:
+            w.WriteString(c.ValorTexto);
+            break;
+        case Chamada::Bytes:
+            w.WriteBytes(c.ValorBytes.constData(), c.ValorBytes.size());
+            break;
+        case Chamada::InicioAninhadas:
+            w.BeginNested();
+            break;
+        case Chamada::FimAninhadas:
+            w.EndNested();
+            break;
+        case Chamada::FimLinha:
+            w.EndRow();
+            break;
+        }
+    }
+}
+
 TDeltaLido LeDelta(const QByteArray& delta) {
     TDeltaLido lido;
     QString erro;

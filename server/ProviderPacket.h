@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Field types of packets, numbered as the dataset layer numbers them.
@@ -61,14 +62,54 @@ public:
     virtual QByteArray Finish() = 0;
 };
 
+// A writer that keeps the calls made on it, to make them again later on another writer: the
+// provider reads the nested rows of many masters at once, before the masters are written.
+class TGravacaoPacote final : public IEscritorPacote {
+public:
+    void BeginRow() override { chamadas_.emplace_back(Chamada{Chamada::InicioLinha}); }
+    void WriteNull() override { chamadas_.emplace_back(Chamada{Chamada::Nulo}); }
+    void WriteInteger(int64_t v) override { chamadas_.emplace_back(Chamada{Chamada::Inteiro, v}); }
+    void WriteBoolean(bool v) override { chamadas_.emplace_back(Chamada{Chamada::Logico, v ? 1 : 0}); }
+    void WriteFloat(double v) override { chamadas_.emplace_back(Chamada{Chamada::Real, 0, v}); }
+    void WriteScaled(int64_t raw) override { chamadas_.emplace_back(Chamada{Chamada::Escalado, raw}); }
+    void WriteDateTime(double v) override { chamadas_.emplace_back(Chamada{Chamada::DataHora, 0, v}); }
+    void WriteString(QStringView v) override { chamadas_.emplace_back(Chamada{Chamada::Texto, 0, 0, v.toString()}); }
+    void WriteBytes(const char* data, qsizetype size) override {
+        chamadas_.emplace_back(Chamada{Chamada::Bytes, 0, 0, {}, QByteArray(data, size)});
+    }
+    void BeginNested() override { chamadas_.emplace_back(Chamada{Chamada::InicioAninhadas}); }
+    void EndNested() override { chamadas_.emplace_back(Chamada{Chamada::FimAninhadas}); }
+    void EndRow() override { chamadas_.emplace_back(Chamada{Chamada::FimLinha}); }
+    QByteArray Finish() override { return {}; }
+    // Makes the kept calls again, in their order, on `w`.
+    void Repete(IEscritorPacote& w) const;
+
+private:
+    struct Chamada {
+        enum Tipo { InicioLinha, Nulo, Inteiro, Logico, Real, Escalado, DataHora, Texto, Bytes, InicioAninhadas,
+                    FimAninhadas, FimLinha };
+        Chamada(Tipo qual, int64_t inteiro = 0, double real = 0, QString texto = {}, QByteArray bytes = {})
+            : Qual(qual), ValorInteiro(inteiro), ValorReal(real), ValorTexto(std::move(texto)),
+              ValorBytes(std::move(bytes)) {}
+        Tipo Qual;
+        int64_t ValorInteiro = 0;
+        double ValorReal = 0;
+        QString ValorTexto;
+        QByteArray ValorBytes;
+    };
+    std::vector<Chamada> chamadas_;
+};
+
 // Duplicate names are renamed NOME_1, NOME_2... as the dataset layer does; Colunas() gives the
 // names as they will travel.
 std::unique_ptr<IEscritorPacote> CriaEscritorPacote(const std::vector<TColunaPacote>& colunas,
                                                     bool somenteMetadados);
 
+// Of the size of the packet reader's own cell, whose values it takes over: the cells of a row
+// given back as it is taken hold the next row's (a return's delta has tens of thousands of rows).
 struct TValorDelta {
     bool Nulo = true;
-    int Tipo = TipoCampo::Unknown;
+    int16_t Tipo = TipoCampo::Unknown;
     int Escala = 0;
     int64_t Inteiro = 0; // integers, booleans, exact decimals (scaled)
     double Real = 0;     // doubles and dates (TDateTime)

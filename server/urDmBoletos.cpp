@@ -351,6 +351,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
     NovoUpdateSql(QParcelasBoleto, {}, {}, {});
     LigaDetalhe(QParcelasBoleto, QBoletosRetorno, u"FK_BOLETOS"_s);
     auto& retorno = ProviderCliente(*this, u"dspBoletosRetorno"_s, QBoletosRetorno);
+    // An account's return reads thousands of boletos of an instalment or two each.
+    retorno.DetalhesEmLote.push_back({QParcelasBoleto, u"BP.FK_BOLETOS = :PK"_s});
     retorno.ChaveComEmpresa(u"iFK_ContaCorrente"_s, u"CONTACORRENTE"_s);
     // A changed boleto must be one of the user's companies.
     retorno.ChaveComEmpresa(u"PK"_s, u"BOLETOS"_s);

@@ -13,6 +13,7 @@
 #include "banking/LibAberturasBanking.h"
 #include "db/CriaBancoDados.h"
 #include "framework/LibFuncoesSistema.h"
+#include "platform/core/HeapTuning.h"
 #include "reports/CLibRelatorio.h"
 
 #include <QCoreApplication>
@@ -165,6 +166,10 @@ void BM_RetornoPeloServidor(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the installed programs set it (the host's and the client's mains call this
+    // first): the packets and deltas of a large return stay in the heap instead of being mapped
+    // and given back to the system on every request.
+    AjustaAlocadorParaGrandesDados();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* b = benchmark::RegisterBenchmark("BM_RetornoPeloServidor", BM_RetornoPeloServidor)
                   ->Arg(1000)

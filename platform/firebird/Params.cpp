@@ -247,7 +247,13 @@ TParam& TParams::Add(const QString& name) {
 const TParam& TParams::BoundValue(int i) const {
     const TParam& own = items_.at(size_t(i));
     if (own.Name().isEmpty()) return own;
-    return *FindParam(own.Name());
+    // The first entry of the name is this one or one before it. Every marker of every statement
+    // run comes here: names of another length are passed over without comparing them.
+    for (size_t k = 0; k < size_t(i); ++k) {
+        const QString& nome = items_[k].Name();
+        if (nome.size() == own.Name().size() && nome.compare(own.Name(), Qt::CaseInsensitive) == 0) return items_[k];
+    }
+    return own;
 }
 
 QString ParseSqlParams(const QString& sql, QStringList* names) {

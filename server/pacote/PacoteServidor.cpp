@@ -38,11 +38,14 @@ TColunaPacote Coluna(const TFieldDef& d) {
     return c;
 }
 
+static_assert(sizeof(TValorDelta) == sizeof(TFieldValue),
+              "a delta's value takes the room of the reader's cell it replaces");
+
 // The reader's values are taken over, not copied: a delta of a long run holds hundreds of thousands.
 TValorDelta Valor(TFieldValue&& v) {
     TValorDelta r;
     r.Nulo = v.Null;
-    r.Tipo = int(v.Type);
+    r.Tipo = int16_t(v.Type);
     r.Escala = v.Scale;
     r.Inteiro = v.Int;
     r.Real = v.Float;

@@ -143,6 +143,31 @@ TEST(TextCodec, Windows1252RoundTrip) {
     EXPECT_TRUE(utf8);
 }
 
+// Every byte reads as the code page publishes it: ASCII and 0xA0-0xFF as the same code point,
+// 0x80-0x9F as the page's own letters and signs.
+TEST(TextCodec, Windows1252EveryByte) {
+    const char16_t especiais[32] = {u'\u20AC', 0,        u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+                                    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', 0,        u'\u017D', 0,
+                                    0,        u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+                                    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0,        u'\u017E', u'\u0178'};
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos.append(char(b));
+    const QString lido = FromWindows1252(todos);
+    ASSERT_EQ(lido.size(), 256);
+    for (int b = 0; b < 256; ++b) {
+        const bool especial = b >= 0x80 && b < 0xA0;
+        // the five bytes the page leaves undefined: one character each, whatever it is
+        if (especial && especiais[b - 0x80] == 0) continue;
+        EXPECT_EQ(lido[b].unicode(), especial ? especiais[b - 0x80] : char16_t(b)) << b;
+    }
+    // each byte alone reads as it reads amid the others
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(FromWindows1252(todos.mid(b, 1)), lido.mid(b, 1)) << b;
+    EXPECT_EQ(FromWindows1252(QByteArray()), QString());
+    EXPECT_EQ(FromWindows1252(QByteArray("RETORNO \xC7\xC3O \x80 10,00")), u"RETORNO ÇÃO € 10,00"_s);
+}
+
 class IniFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;

@@ -176,6 +176,41 @@ TEST_F(TitulosBaixasTest, BaixaParcialTotalEExclusao) {
     EXPECT_EQ(l_->Status(90011), u"1"_s);
 }
 
+// The first paid row of an instalment of 100.00: the open value is what is left (none when the
+// row settles in full or carries the total flag), and the row's occurrence, the instalment's only
+// settlement occurrence, is dated its settlement's date with status 10 while something is left
+// open and 11 once nothing is.
+TEST_F(TitulosBaixasTest, PrimeiraLinhaDaParcela) {
+    struct Caso {
+        const char* pago;
+        const char* total;
+        const char* aberto;
+        const char* status;
+    };
+    const Caso casos[] = {
+        {"40.00", "N", "60.00", "10"},
+        {"0.00", "N", "100.00", "10"},
+        {"99.99", "N", "0.01", "10"},
+        {"100.00", "N", "0.00", "11"},
+        {"100.00", "S", "0.00", "11"},
+    };
+    int pk = 9101;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.pago) + " " + c.total);
+        l_->Titulo(pk, "R", {"100.00"});
+        l_->Baixa(pk, "R", 1, 1, "2026-03-07", c.pago);
+        l_->Linha(pk, pk, pk * 10 + 1, "100.00", c.pago, c.total);
+        EXPECT_EQ(l_->Aberto(pk * 10 + 1), QString::fromLatin1(c.aberto));
+        EXPECT_EQ(l_->Status(pk * 10 + 1), QString::fromLatin1(c.status));
+        EXPECT_EQ(Le("select FK_STATUSPARCPAGARRECEBER, cast(DATA as varchar(10)), FK_PARCELASPAGASBAIXA "
+                     "from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = :P order by DATA, PK",
+                     {pk * 10 + 1}),
+                  (std::vector<Linha>{{u"1"_s, u"2026-02-02"_s, u"<null>"_s},
+                                      {QString::fromLatin1(c.status), u"2026-03-07"_s, QString::number(pk)}}));
+        ++pk;
+    }
+}
+
 // After any sequence of settlements and deletions, each instalment's open value is its total
 // less its settled parts, its status follows (1 none, 10 something left, 11 nothing left) and
 // each settlement has one movement of its amount. The sequence is drawn from a fixed seed; the

@@ -1,0 +1,9 @@
+-- Upgrade of an older database to the shorter derivation of a paid row new to an instalment with
+-- no other paid row (a bank return writes tens of thousands of them): its open value and its one
+-- settlement occurrence are written without reading the instalment's other rows and occurrences,
+-- and the instalment's status is read for the check by one statement. The rules and their
+-- messages are the same. Run sql/138_planos_baixas.sql again, as the server's own database user
+-- (the owner), with the server stopped:
+--   isql-fb -user SYSTEMTABLES -password ... -i sql/138_planos_baixas.sql servidor:/caminho/banco.fdb
+-- It can be run again. The reading user reads no new object. Nothing else is needed: this file
+-- only records the step.

@@ -341,13 +341,12 @@ TRDMCadBoletos::TRDMCadBoletos() {
     QParcelasBoleto = NovaQuery(u"QParcelasBoleto"_s, TrBoletos,
                                 u"select BP.PK, BP.FK_BOLETOS, BP.FK_PARCPAGARRECEBER, T.FK_ENTIDADES,\n"
                                 "  P.VALOREMABERTOPARCELA, P.VALORTOTAL, P.DOCUMENTOPARCELA,\n"
-                                "  SA.FK_STATUS as FK_STATUSPARCELA\n"
+                                "  %1 as FK_STATUSPARCELA\n"
                                 "from BOLETOPARCPAGARRECEBER BP\n"
                                 "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
                                 "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-                                "%1\n"
                                 "where BP.FK_BOLETOS = :PK\n"
-                                "order by BP.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
+                                "order by BP.PK"_s.arg(StatusAtualParcela(u"P"_s)));
     NovoUpdateSql(QParcelasBoleto, {}, {}, {});
     LigaDetalhe(QParcelasBoleto, QBoletosRetorno, u"FK_BOLETOS"_s);
     auto& retorno = ProviderCliente(*this, u"dspBoletosRetorno"_s, QBoletosRetorno);

@@ -625,6 +625,33 @@ TEST_F(ModulosBoletos, TheReturnReadsEachInstalmentsCurrentStatusAsTheDatabaseDe
     }
 }
 
+// Boletos of several instalments read together: each boleto gets its own instalments, in the
+// order they were linked, however the links of the boletos interleave.
+TEST_F(ModulosBoletos, TheReturnReadsEachBoletosInstalmentsInTheOrderTheyWereLinked) {
+    for (int parcela = 1911; parcela <= 1914; ++parcela)
+        ParcelaBoleto(C(), parcela, parcela, QDate(2026, 4, 20));
+    Boleto(C(), 1921, kCarteira31, u"1921"_s);
+    Boleto(C(), 1922, kCarteira31, u"1922"_s);
+    Status(C(), 1921, 1921, 2, 2);
+    Status(C(), 1922, 1922, 2, 2);
+    // link key: boleto, instalment
+    const int ligacoes[][3] = {{1931, 1921, 1914}, {1932, 1922, 1912}, {1933, 1922, 1913}, {1934, 1921, 1911}};
+    for (const auto& l : ligacoes)
+        C().Executa(u"insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (%1, %2, %3)"_s
+                        .arg(l[0])
+                        .arg(l[1])
+                        .arg(l[2]));
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    auto retorno = s->Provedor(u"dspBoletosRetorno"_s);
+    TClientDataSet ds(u"cdsBoletosRetorno"_s), parcelas(u"cdsParcelas"_s);
+    Abre(*retorno, ds, {{u"iFk_Empresas", 1}, {u"iFK_ContaCorrente", kConta21}});
+    parcelas.SetDataSetField(ds.FieldByName(u"QParcelasBoleto"));
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 1921));
+    EXPECT_EQ(Coluna(parcelas, u"FK_PARCPAGARRECEBER"_s), (QList<int>{1914, 1911}));
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 1922));
+    EXPECT_EQ(Coluna(parcelas, u"FK_PARCPAGARRECEBER"_s), (QList<int>{1912, 1913}));
+}
+
 // A company outside the user's is refused on the register and on the draw.
 TEST_F(ModulosBoletos, ABoletoOfAnotherCompanyIsRefused) {
     C().Executa(

@@ -35,6 +35,14 @@ QString JuncaoStatusAtual(const QString& aliasParcela) {
            "left join STATUSPARCPAGARRECEBER SP on SP.PK = SA.FK_STATUS"_s.arg(aliasParcela);
 }
 
+QString StatusAtualParcela(const QString& aliasParcela) {
+    // The latest history row that has a status, by date with undated rows last, then the row
+    // recorded last; open (1) without one. The history's index on the instalment serves it.
+    return u"coalesce((select first 1 HS.FK_STATUSPARCPAGARRECEBER from HISTORICOPARCPAGARRECEBER HS\n"
+           "    where HS.FK_PARCPAGARRECEBER = %1.PK and HS.FK_STATUSPARCPAGARRECEBER is not null\n"
+           "    order by HS.DATA desc nulls last, HS.PK desc), 1)"_s.arg(aliasParcela);
+}
+
 const QStringList& ColunasParcela() {
     static const QStringList c = {u"PK"_s,
                                   u"FK_TITULOPAGARRECEBER"_s,

@@ -17,6 +17,11 @@ QString ColunasCom(const QString& alias, const QStringList& colunas);
 // as SP.DESCRICAO.
 QString JuncaoStatusAtual(const QString& aliasParcela);
 
+// The current status of instalment `aliasParcela` as an expression, decided as
+// PROC_STATUSATUALPARCTITULO decides it: for reads of thousands of instalments, which would start
+// the procedure once per row.
+QString StatusAtualParcela(const QString& aliasParcela);
+
 // The instalment columns that a form may write (the open value aside: it is derived).
 const QStringList& ColunasParcela();
 

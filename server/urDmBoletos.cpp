@@ -337,17 +337,18 @@ TRDMCadBoletos::TRDMCadBoletos() {
                       u"update BOLETOS set %1\nwhere PK = :OLD_PK"_s.arg(sets.join(u", "_s)), {});
     }
     // The instalment's current status: one settled, cancelled or renegotiated elsewhere is not
-    // settled again by the return.
+    // settled again by the return. Ordered by boleto first: a batch of boletos is then read
+    // through the boleto's index and sorted, where the key order alone had the engine walk the
+    // whole table's key index once per batch, and a large return's reading grow with its square.
     QParcelasBoleto = NovaQuery(u"QParcelasBoleto"_s, TrBoletos,
                                 u"select BP.PK, BP.FK_BOLETOS, BP.FK_PARCPAGARRECEBER, T.FK_ENTIDADES,\n"
                                 "  P.VALOREMABERTOPARCELA, P.VALORTOTAL, P.DOCUMENTOPARCELA,\n"
-                                "  SA.FK_STATUS as FK_STATUSPARCELA\n"
+                                "  %1 as FK_STATUSPARCELA\n"
                                 "from BOLETOPARCPAGARRECEBER BP\n"
                                 "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
                                 "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-                                "%1\n"
                                 "where BP.FK_BOLETOS = :PK\n"
-                                "order by BP.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
+                                "order by BP.FK_BOLETOS, BP.PK"_s.arg(StatusAtualParcela(u"P"_s)));
     NovoUpdateSql(QParcelasBoleto, {}, {}, {});
     LigaDetalhe(QParcelasBoleto, QBoletosRetorno, u"FK_BOLETOS"_s);
     auto& retorno = ProviderCliente(*this, u"dspBoletosRetorno"_s, QBoletosRetorno);

@@ -150,6 +150,75 @@ void BM_EditOneRowSortedWithLiveSum(benchmark::State& state) {
 }
 BENCHMARK(BM_EditOneRowSortedWithLiveSum)->Unit(benchmark::kMicrosecond);
 
+// A return's boletos: 10,000 masters of 13 fields, each with its instalment as the one row of a
+// nested detail of 7 fields, decoded and walked master by master with the detail bound, as the
+// return form reads them. Every master's nested rows are a store of their own.
+constexpr int Masters = 10000;
+
+std::vector<TFieldDef> MasterDefs() {
+    std::vector<TFieldDef> d = {Def("PK", ftInteger),           Def("NOSSONUMERO", ftString, 20),
+                                Def("NUMERODOCUMENTO", ftString, 20), Def("EMISSAO", ftDate),
+                                Def("VALOR", ftBCD, 0, 2),      Def("VALORNOMINAL", ftBCD, 0, 2),
+                                Def("DATARECEBIMENTO", ftDate), Def("DATACREDITO", ftDate),
+                                Def("VALORDESCONTO", ftBCD, 0, 2), Def("VALORJUROS", ftBCD, 0, 2),
+                                Def("VALORMORA", ftBCD, 0, 2),  Def("VALORDESPESA", ftBCD, 0, 2),
+                                Def("FK_STATUS", ftInteger)};
+    TFieldDef nested = Def("QParcelasBoleto", ftDataSet);
+    nested.ChildDefs = {Def("PK", ftInteger),         Def("FK_BOLETOS", ftInteger),
+                        Def("FK_PARCPAGARRECEBER", ftInteger), Def("FK_ENTIDADES", ftInteger),
+                        Def("VALOREMABERTO", ftBCD, 0, 2), Def("VALORTOTAL", ftBCD, 0, 2),
+                        Def("DOCUMENTOPARCELA", ftString, 20), Def("FK_STATUSPARCELA", ftInteger)};
+    d.push_back(std::move(nested));
+    return d;
+}
+
+QByteArray BuildNestedPacket() {
+    TPacketWriter w(MasterDefs());
+    for (int i = 0; i < Masters; ++i) {
+        w.BeginRow();
+        w.WriteInteger(300000 + i);
+        w.WriteString(QString::number(i).rightJustified(8, u'0'));
+        w.WriteString(u"DOC"_s + QString::number(i).rightJustified(7, u'0'));
+        w.WriteDateTime(45000);
+        w.WriteScaled(1000 + i % 9000);
+        for (int k = 0; k < 3; ++k) w.WriteNull();
+        for (int k = 0; k < 4; ++k) w.WriteNull();
+        w.WriteInteger(2);
+        w.BeginNested();
+        w.BeginRow();
+        w.WriteInteger(300000 + i);
+        w.WriteInteger(300000 + i);
+        w.WriteInteger(200000 + i);
+        w.WriteInteger(100);
+        w.WriteScaled(1000 + i % 9000);
+        w.WriteScaled(1000 + i % 9000);
+        w.WriteString(u"P"_s + QString::number(i));
+        w.WriteInteger(1);
+        w.EndRow();
+        w.EndNested();
+        w.EndRow();
+    }
+    return w.Finish();
+}
+
+void BM_DecodeNestedDetails(benchmark::State& state) {
+    const QByteArray p = BuildNestedPacket();
+    for (auto _ : state) {
+        TClientDataSet ds;
+        ds.SetData(p);
+        TClientDataSet detail;
+        detail.SetDataSetField(ds.FieldByName(u"QParcelasBoleto"_s));
+        int64_t sum = 0;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            for (detail.First(); !detail.Eof(); detail.Next())
+                sum += detail.FieldByName(u"FK_PARCPAGARRECEBER"_s)->AsInteger();
+        detail.SetDataSetField(nullptr);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * Masters);
+}
+BENCHMARK(BM_DecodeNestedDetails)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 // As the programs run: large blocks stay in the heap between opens.

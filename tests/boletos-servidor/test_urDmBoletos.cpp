@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <future>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace apoioboletos;
@@ -559,6 +560,96 @@ TEST_F(ModulosBoletos, PrintedBoletosCarryDistinctEmailsAndSalesmenOnlyWhenConfi
         EXPECT_EQ(l, c.esperado) << c.boleto;
         EXPECT_EQ(ds.FieldByName(u"CODIGOBANCO")->AsInteger(), 341);
     }
+}
+
+// The return refuses an instalment settled, cancelled or renegotiated elsewhere by its current
+// status, read with the boletos: the latest occurrence that has a status, by date with undated
+// ones last, then the one recorded last; open (1) without any. The value the return reads must be
+// the one the database's own procedure gives, whatever the history holds.
+TEST_F(ModulosBoletos, TheReturnReadsEachInstalmentsCurrentStatusAsTheDatabaseDecidesIt) {
+    struct Ocorrencia {
+        const char* status; // "null" for an occurrence without status
+        const char* data;   // "null" for an undated one
+    };
+    struct Case {
+        const char* descricao;
+        std::vector<Ocorrencia> historico; // in the order recorded (ascending keys)
+        int esperado;
+    };
+    const Case cases[] = {
+        {"no occurrence at all", {}, 1},
+        {"opened only", {{"1", "'2026-03-01'"}}, 1},
+        {"sent to the notary", {{"1", "'2026-03-01'"}, {"4", "'2026-03-05'"}}, 4},
+        {"recorded later, dated earlier", {{"1", "'2026-03-01'"}, {"6", "'2026-03-10'"}, {"4", "'2026-03-05'"}}, 6},
+        {"same day: the one recorded last", {{"1", "'2026-03-01'"}, {"6", "'2026-03-05'"}, {"4", "'2026-03-05'"}}, 4},
+        {"same day, other order", {{"1", "'2026-03-01'"}, {"4", "'2026-03-05'"}, {"6", "'2026-03-05'"}}, 6},
+        {"an undated one comes after the dated", {{"1", "'2026-03-01'"}, {"8", "null"}, {"4", "'2026-03-05'"}}, 4},
+        {"only undated: the one recorded last", {{"8", "null"}, {"6", "null"}}, 6},
+        {"a later one without status is no status", {{"1", "'2026-03-01'"}, {"4", "'2026-03-05'"}, {"null", "'2026-03-09'"}}, 4},
+        {"only occurrences without status", {{"null", "'2026-03-01'"}, {"null", "null"}}, 1},
+        {"settled", {{"1", "'2026-03-01'"}, {"11", "'2026-03-09'"}}, 11},
+    };
+    int parcela = 1800;
+    for (const Case& c : cases) {
+        ++parcela;
+        ParcelaBoleto(C(), parcela, parcela, QDate(2026, 4, 20));
+        Boleto(C(), parcela, kCarteira31, QString::number(parcela), parcela);
+        Status(C(), parcela, parcela, 2, 2);
+        // The history exactly as the case has it, the opening occurrence included, as an import
+        // of older data writes it (the rules of the history stand aside).
+        QString sql = u"execute block as declare x integer; begin\n"
+                      "  x = rdb$set_context('USER_TRANSACTION', 'LUMETRA_REGRAS', 'S');\n"
+                      "  delete from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = %1;\n"_s.arg(parcela);
+        int chave = parcela * 10;
+        for (const Ocorrencia& o : c.historico)
+            sql += u"  insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, "
+                   "DATA) values (%1, %2, %3, %4);\n"_s.arg(++chave)
+                       .arg(parcela)
+                       .arg(QLatin1String(o.status), QLatin1String(o.data));
+        C().Executa(sql + u"end"_s);
+    }
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    auto retorno = s->Provedor(u"dspBoletosRetorno"_s);
+    TClientDataSet ds(u"cdsBoletosRetorno"_s), parcelas(u"cdsParcelas"_s);
+    Abre(*retorno, ds, {{u"iFk_Empresas", 1}, {u"iFK_ContaCorrente", kConta21}});
+    parcelas.SetDataSetField(ds.FieldByName(u"QParcelasBoleto"));
+    parcela = 1800;
+    for (const Case& c : cases) {
+        ++parcela;
+        ASSERT_TRUE(ds.Locate(u"PK"_s, parcela)) << c.descricao;
+        ASSERT_EQ(parcelas.RecordCount(), 1) << c.descricao;
+        EXPECT_EQ(parcelas.FieldByName(u"FK_PARCPAGARRECEBER")->AsInteger(), parcela) << c.descricao;
+        EXPECT_EQ(parcelas.FieldByName(u"FK_STATUSPARCELA")->AsInteger(), c.esperado) << c.descricao;
+        EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(%1)"_s.arg(parcela)), c.esperado)
+            << c.descricao;
+    }
+}
+
+// Boletos of several instalments read together: each boleto gets its own instalments, in the
+// order they were linked, however the links of the boletos interleave.
+TEST_F(ModulosBoletos, TheReturnReadsEachBoletosInstalmentsInTheOrderTheyWereLinked) {
+    for (int parcela = 1911; parcela <= 1914; ++parcela)
+        ParcelaBoleto(C(), parcela, parcela, QDate(2026, 4, 20));
+    Boleto(C(), 1921, kCarteira31, u"1921"_s);
+    Boleto(C(), 1922, kCarteira31, u"1922"_s);
+    Status(C(), 1921, 1921, 2, 2);
+    Status(C(), 1922, 1922, 2, 2);
+    // link key: boleto, instalment
+    const int ligacoes[][3] = {{1931, 1921, 1914}, {1932, 1922, 1912}, {1933, 1922, 1913}, {1934, 1921, 1911}};
+    for (const auto& l : ligacoes)
+        C().Executa(u"insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (%1, %2, %3)"_s
+                        .arg(l[0])
+                        .arg(l[1])
+                        .arg(l[2]));
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    auto retorno = s->Provedor(u"dspBoletosRetorno"_s);
+    TClientDataSet ds(u"cdsBoletosRetorno"_s), parcelas(u"cdsParcelas"_s);
+    Abre(*retorno, ds, {{u"iFk_Empresas", 1}, {u"iFK_ContaCorrente", kConta21}});
+    parcelas.SetDataSetField(ds.FieldByName(u"QParcelasBoleto"));
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 1921));
+    EXPECT_EQ(Coluna(parcelas, u"FK_PARCPAGARRECEBER"_s), (QList<int>{1914, 1911}));
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 1922));
+    EXPECT_EQ(Coluna(parcelas, u"FK_PARCPAGARRECEBER"_s), (QList<int>{1912, 1913}));
 }
 
 // A company outside the user's is refused on the register and on the draw.

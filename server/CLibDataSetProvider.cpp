@@ -1124,6 +1124,15 @@ struct TAplicacao {
     // reference judged by the row it names, and a table's row (with the column of its link).
     std::map<const TReferenciaTabela*, TConsultaEscopo*> consultasDaReferencia;
     std::vector<std::tuple<const TTabelaEscopo*, QString, TConsultaEscopo*>> consultasDaLinha;
+    // The batches of `lotes` found so far, looked up again for every row without building the
+    // key (the text of the key is the map's own, alive as long as the map).
+    struct TLoteAchado {
+        const QString* Consulta;
+        const void* Grupo;
+        int Detalhe;
+        TLoteEscopo* Lote;
+    };
+    std::vector<TLoteAchado> lotesAchados;
     bool Parou() const { return recusada || (maxErrors >= 0 && errors->size() > maxErrors); }
 };
 
@@ -1614,7 +1623,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         for (int tentativa = 1;; ++tentativa) {
             errors.resize(errosAntes);
             if (propria) t.StartTransaction();
-            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {}, {}, {}, 0, 0, {}, {}, {}};
+            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {}, {}, {}, 0, 0, {}, {}, {}, {}};
             if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
             // In the client's transaction a refused row takes back what this apply wrote, and no more.
             const bool pontoAplicacao = !propria && ap.metadados;
@@ -1839,6 +1848,19 @@ TLinhaEscopoLida LinhaDoCursor(const TCvQuery& s, int primeiro) {
     return l;
 }
 
+// The batch of the check `consulta` for the rows of the level's group.
+TLoteEscopo& LoteDoNivel(TAplicacao& ap, const QString& consulta, const TNivel& n) {
+    const void* grupo = n.Grupo();
+    for (const TAplicacao::TLoteAchado& a : ap.lotesAchados)
+        if (a.Grupo == grupo && a.Detalhe == n.Detalhe && a.Consulta->size() == consulta.size() &&
+            (a.Consulta->constData() == consulta.constData() || *a.Consulta == consulta))
+            return *a.Lote;
+    const auto it = ap.lotes.try_emplace({consulta, grupo, n.Detalhe}).first;
+    // (a delta nested deeper has a group for every master of its middle level: those are not kept)
+    if (ap.lotesAchados.size() < 32) ap.lotesAchados.push_back({&std::get<0>(it->first), grupo, n.Detalhe, &it->second});
+    return it->second;
+}
+
 // The row that `consulta` (the read of one row by :PK) gives for `chave`, as its first row. The
 // check reads, at its first need in the level, the rows of every key that `chavesDoNivel` gathers
 // from the level's rows, by ranges of keys; a key it did not gather is read alone, and a key under
@@ -1846,7 +1868,7 @@ TLinhaEscopoLida LinhaDoCursor(const TCvQuery& s, int primeiro) {
 TLinhaLida LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
                                           TCvTransaction* transacao, qint64 chave,
                                           const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {
-    TLoteEscopo& lote = ap.lotes[{consulta, n.Grupo(), n.Detalhe}];
+    TLoteEscopo& lote = LoteDoNivel(ap, consulta, n);
     const auto prepara = [&](const QString& texto) -> TCvQuery& {
         return ComandoPreparado(ap.comandos, texto, q.Database(), transacao);
     };
@@ -2384,7 +2406,7 @@ bool ReferidaNoEscopo(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const 
         // The rows named by the level's written rows, judged as stored after the writes, are read
         // as they stand then (a trigger of a write may have moved one), once per check of the
         // level and together: those that `chavesConferidas` gives, and the row of `chave`.
-        TLoteEscopo& lote = ap.lotes[{consulta.Texto, n.Grupo(), n.Detalhe}];
+        TLoteEscopo& lote = LoteDoNivel(ap, consulta.Texto, n);
         if (lote.Conferencia != ap.conferencia) {
             lote.Conferencia = ap.conferencia;
             std::vector<qint64> chaves{chave};

@@ -1902,13 +1902,16 @@ TLinhaLida LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const Q
     for (qint64 k : chaves)
         if (!lote.Sozinhas.count(k) && lote.Linhas.try_emplace(k).second) novas.push_back(k);
     if (!novas.empty()) {
-        const std::unordered_set<qint64> pedidas(novas.begin(), novas.end());
+        // the keys asked for, in order: a look-up for every row read, without a hash table of them
+        std::vector<qint64> pedidas(novas);
+        std::sort(pedidas.begin(), pedidas.end());
+        const auto pedida = [&](qint64 k) { return std::binary_search(pedidas.begin(), pedidas.end(), k); };
         std::unordered_set<qint64> sozinhas;
         lote.Leitura->Le(
             TLeituraEmLote::Faixas(std::move(novas)), prepara(lote.Leitura->Consulta()),
             [&](qint64 k, const TCvQuery& s) {
                 // a key of the range that no row of the level names, or one read before
-                if (!pedidas.count(k)) return;
+                if (!pedida(k)) return;
                 TLinhaLida& l = lote.Linhas[k];
                 if (!l)
                     l = std::make_shared<const TLinhaEscopoLida>(LinhaDoCursor(s, 1));
@@ -1916,8 +1919,8 @@ TLinhaLida LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const Q
                     sozinhas.insert(k); // more than one row: read alone, its first row as that read gives it
             },
             [&](qint64 de, qint64 ate) {
-                for (qint64 k : pedidas)
-                    if (k >= de && k <= ate) sozinhas.insert(k);
+                for (auto k = std::lower_bound(pedidas.begin(), pedidas.end(), de); k != pedidas.end() && *k <= ate; ++k)
+                    sozinhas.insert(*k);
             });
         for (qint64 k : sozinhas) {
             lote.Linhas.erase(k);

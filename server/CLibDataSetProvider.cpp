@@ -1623,7 +1623,8 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         for (int tentativa = 1;; ++tentativa) {
             errors.resize(errosAntes);
             if (propria) t.StartTransaction();
-            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {}, {}, {}, 0, 0, {}, {}, {}, {}};
+            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {},
+                          {},        {},      0,    0,        {}, {}, {},    {}};
             if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
             // In the client's transaction a refused row takes back what this apply wrote, and no more.
             const bool pontoAplicacao = !propria && ap.metadados;
@@ -1857,7 +1858,8 @@ TLoteEscopo& LoteDoNivel(TAplicacao& ap, const QString& consulta, const TNivel& 
             return *a.Lote;
     const auto it = ap.lotes.try_emplace({consulta, grupo, n.Detalhe}).first;
     // (a delta nested deeper has a group for every master of its middle level: those are not kept)
-    if (ap.lotesAchados.size() < 32) ap.lotesAchados.push_back({&std::get<0>(it->first), grupo, n.Detalhe, &it->second});
+    if (ap.lotesAchados.size() < 32)
+        ap.lotesAchados.push_back({&std::get<0>(it->first), grupo, n.Detalhe, &it->second});
     return it->second;
 }
 
@@ -1866,8 +1868,8 @@ TLoteEscopo& LoteDoNivel(TAplicacao& ap, const QString& consulta, const TNivel& 
 // from the level's rows, by ranges of keys; a key it did not gather is read alone, and a key under
 // which a row was written since is read again, with every other key written since.
 TLinhaLida LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
-                                          TCvTransaction* transacao, qint64 chave,
-                                          const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {
+                     TCvTransaction* transacao, qint64 chave,
+                     const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {
     TLoteEscopo& lote = LoteDoNivel(ap, consulta, n);
     const auto prepara = [&](const QString& texto) -> TCvQuery& {
         return ComandoPreparado(ap.comandos, texto, q.Database(), transacao);
@@ -1919,7 +1921,8 @@ TLinhaLida LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const Q
                     sozinhas.insert(k); // more than one row: read alone, its first row as that read gives it
             },
             [&](qint64 de, qint64 ate) {
-                for (auto k = std::lower_bound(pedidas.begin(), pedidas.end(), de); k != pedidas.end() && *k <= ate; ++k)
+                for (auto k = std::lower_bound(pedidas.begin(), pedidas.end(), de);
+                     k != pedidas.end() && *k <= ate; ++k)
                     sozinhas.insert(*k);
             });
         for (qint64 k : sozinhas) {
@@ -2372,8 +2375,8 @@ const TReferenciaTabela* ReferenciaPorChave(const TMetadadosEscopo& meta, const 
 }
 
 TLinhaLida LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
-                                          TCvTransaction* transacao, qint64 chave,
-                                          const std::function<void(std::vector<qint64>&)>& chavesDoNivel);
+                     TCvTransaction* transacao, qint64 chave,
+                     const std::function<void(std::vector<qint64>&)>& chavesDoNivel);
 bool ValorNoEscopo(TCvDataBase* banco, TSession& sessao, TTipoValorEscopo tipo, const std::optional<TChaveLida>& chave,
                    const QString& lista, const std::optional<TLigacaoMestre>& ligacao);
 
@@ -2386,22 +2389,22 @@ bool ReferidaNoEscopo(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const 
                       const std::function<void(std::vector<qint64>&)>& chavesConferidas = {}) {
     TAplicacao::TConsultaEscopo*& achada = ap.consultasDaReferencia[&r];
     if (!achada) {
-    const QString nome = u"R|"_s + t.Nome + u'|' + r.Coluna;
-    auto it = ap.escopos.find(nome);
-    if (it == ap.escopos.end()) {
-        TAplicacao::TConsultaEscopo consulta;
-        consulta.Expressoes = ap.metadados->EscopoDaReferencia(t.Nome, r.Coluna, u"W"_s);
-        QStringList lista;
-        for (const TExpressaoEscopo& e : consulta.Expressoes) {
-            consulta.Campos.push_back(int(lista.size()));
-            lista.append(e.Sql);
+        const QString nome = u"R|"_s + t.Nome + u'|' + r.Coluna;
+        auto it = ap.escopos.find(nome);
+        if (it == ap.escopos.end()) {
+            TAplicacao::TConsultaEscopo consulta;
+            consulta.Expressoes = ap.metadados->EscopoDaReferencia(t.Nome, r.Coluna, u"W"_s);
+            QStringList lista;
+            for (const TExpressaoEscopo& e : consulta.Expressoes) {
+                consulta.Campos.push_back(int(lista.size()));
+                lista.append(e.Sql);
+            }
+            if (!lista.isEmpty())
+                consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
+                    lista.join(u",\n  "_s), NomeCitado(r.Tabela), NomeCitado(r.ColunaAlvo));
+            it = ap.escopos.emplace(nome, std::move(consulta)).first;
         }
-        if (!lista.isEmpty())
-            consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
-                lista.join(u",\n  "_s), NomeCitado(r.Tabela), NomeCitado(r.ColunaAlvo));
-        it = ap.escopos.emplace(nome, std::move(consulta)).first;
-    }
-    achada = &it->second;
+        achada = &it->second;
     }
     const TAplicacao::TConsultaEscopo& consulta = *achada;
     if (consulta.Texto.isEmpty()) return true;
@@ -2419,8 +2422,7 @@ bool ReferidaNoEscopo(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const 
                     if (lote.Linhas.erase(k)) lote.Esquecidas.insert(k);
         }
     }
-    const TLinhaLida referida =
-        LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave, chavesDoNivel);
+    const TLinhaLida referida = LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave, chavesDoNivel);
     if (!referida) return true;
     for (size_t k = 0; k < consulta.Expressoes.size(); ++k) {
         const TExpressaoEscopo& e = consulta.Expressoes[k];
@@ -2565,47 +2567,48 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         const std::optional<TChaveLida>& chave = chaves[c];
         if (!chave || chave->Nula) continue;
         TAplicacao::TConsultaEscopo* achada = nullptr;
-        for (const auto& [tabela, coluna, c] : ap.consultasDaLinha)
+        for (const auto& [tabela, coluna, conhecida] : ap.consultasDaLinha)
             if (tabela == t && coluna == colunaLigacao) {
-                achada = c;
+                achada = conhecida;
                 break;
             }
         if (!achada) {
-        const QString nome = u"K|"_s + t->Nome + u'|' + colunaLigacao;
-        auto it = ap.escopos.find(nome);
-        if (it == ap.escopos.end()) {
-            TAplicacao::TConsultaEscopo consulta;
-            // a reference judged by the row it names is read as its value
-            consulta.Expressoes = ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) {
-                return ReferenciaLidaPorChave(*ap.metadados, *t, col) ? QString() : u"W."_s + NomeCitado(col);
-            });
-            if (ligacao)
-                consulta.Expressoes.push_back(
-                    {u"W."_s + NomeCitado(ligacao->Coluna), TTipoValorEscopo::Ligacao, ligacao->Coluna});
-            QStringList lista;
-            for (const TExpressaoEscopo& e : consulta.Expressoes) {
-                consulta.Campos.push_back(int(lista.size()));
-                lista.append(e.Sql);
-            }
-            for (const TReferenciaTabela& r : t->Referencias)
-                if (ReferenciaLidaPorChave(*ap.metadados, *t, r.Coluna)) {
-                    consulta.PorChave.push_back({int(lista.size()), &r});
-                    lista.append(u"W."_s + NomeCitado(r.Coluna));
+            const QString nome = u"K|"_s + t->Nome + u'|' + colunaLigacao;
+            auto it = ap.escopos.find(nome);
+            if (it == ap.escopos.end()) {
+                TAplicacao::TConsultaEscopo consulta;
+                // a reference judged by the row it names is read as its value
+                consulta.Expressoes = ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) {
+                    return ReferenciaLidaPorChave(*ap.metadados, *t, col) ? QString()
+                                                                          : u"W."_s + NomeCitado(col);
+                });
+                if (ligacao)
+                    consulta.Expressoes.push_back(
+                        {u"W."_s + NomeCitado(ligacao->Coluna), TTipoValorEscopo::Ligacao, ligacao->Coluna});
+                QStringList lista;
+                for (const TExpressaoEscopo& e : consulta.Expressoes) {
+                    consulta.Campos.push_back(int(lista.size()));
+                    lista.append(e.Sql);
                 }
-            if (!lista.isEmpty())
-                consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
-                    lista.join(u",\n  "_s), NomeCitado(t->Nome), NomeCitado(t->Pk));
-            it = ap.escopos.emplace(nome, std::move(consulta)).first;
-        }
-        achada = &it->second;
-        ap.consultasDaLinha.emplace_back(t, colunaLigacao, achada);
+                for (const TReferenciaTabela& r : t->Referencias)
+                    if (ReferenciaLidaPorChave(*ap.metadados, *t, r.Coluna)) {
+                        consulta.PorChave.push_back({int(lista.size()), &r});
+                        lista.append(u"W."_s + NomeCitado(r.Coluna));
+                    }
+                if (!lista.isEmpty())
+                    consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
+                        lista.join(u",\n  "_s), NomeCitado(t->Nome), NomeCitado(t->Pk));
+                it = ap.escopos.emplace(nome, std::move(consulta)).first;
+            }
+            achada = &it->second;
+            ap.consultasDaLinha.emplace_back(t, colunaLigacao, achada);
         }
         const TAplicacao::TConsultaEscopo& consulta = *achada;
         if (consulta.Texto.isEmpty()) return true;
         // The stored rows of the level's keys in this table (of the nested rows of all the
         // masters), read together.
-        const TLinhaLida guardada =
-            LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave->Valor, [&](std::vector<qint64>& doNivel) {
+        const TLinhaLida guardada = LinhaLida(
+            q, n, ap, consulta.Texto, q.Transaction(), chave->Valor, [&](std::vector<qint64>& doNivel) {
                 n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& r) {
                     if (n.Tabelas[r.Tipo].compare(t->Nome, Qt::CaseInsensitive) != 0 ||
                         (r.Tipo == 2 && n.InsercaoSimples))

@@ -30,7 +30,19 @@ struct TCvCustomQuery::StatusHolder {
 // statement (Unprepare, which the destructor and a closing database call).
 struct TCvCustomQuery::InputMessage {
     // How a value is described in the message. A null value fits any description.
-    enum Kind : unsigned char { Null, Original, Int64, Date, Time, Timestamp, Double, Scaled, Text, Bytes, Boolean };
+    enum Kind : unsigned char {
+        Null,
+        Original,
+        Int64,
+        Date,
+        Time,
+        Timestamp,
+        Double,
+        Scaled,
+        Text,
+        Bytes,
+        Boolean
+    };
 
     Firebird::IMessageMetadata* In = nullptr; // the markers' own description
     std::vector<unsigned> MarkerTypes;        // each marker's type, without the null flag
@@ -38,7 +50,7 @@ struct TCvCustomQuery::InputMessage {
 
     Firebird::IMessageMetadata* Meta = nullptr; // the message built for Kinds and Room
     std::vector<Kind> Kinds;
-    std::vector<unsigned> Room;                 // bytes of a text or bytes value
+    std::vector<unsigned> Room; // bytes of a text or bytes value
     std::vector<unsigned> Types, Offsets, NullOffsets;
     unsigned Length = 0;
 
@@ -791,9 +803,8 @@ Firebird::IMessageMetadata* TCvCustomQuery::BindParams() {
     const unsigned count = unsigned(m.MarkerTypes.size());
     if (count == 0) return nullptr;
     if (unsigned(params_.Count()) < count)
-        throw EDatabaseError(u"The statement has %1 parameters and the query gave %2"_s
-                                 .arg(count)
-                                 .arg(params_.Count()));
+        throw EDatabaseError(
+            u"The statement has %1 parameters and the query gave %2"_s.arg(count).arg(params_.Count()));
 
     // Each value is described in the type we hold it in; the server converts it to the type of
     // the marker (a Currency to NUMERIC(15,2), a text to a DATE...).
@@ -834,9 +845,9 @@ Firebird::IMessageMetadata* TCvCustomQuery::BindParams() {
         } else if (const QString* s = std::get_if<QString>(&v)) {
             m.Texts[i] = ParameterText(*s, p.Name());
             if (m.Texts[i].size() > 32765)
-                throw EDatabaseError(u"Parameter %1 is too long for a text column (%2 bytes)"_s
-                                         .arg(p.Name())
-                                         .arg(m.Texts[i].size()));
+                throw EDatabaseError(
+                    u"Parameter %1 is too long for a text column (%2 bytes)"_s.arg(p.Name()).arg(
+                        m.Texts[i].size()));
             k = Kind::Text;
         } else if (const QByteArray* a = std::get_if<QByteArray>(&v)) {
             if (a->size() > 32765)
@@ -850,7 +861,8 @@ Firebird::IMessageMetadata* TCvCustomQuery::BindParams() {
         }
         m.RunKinds[i] = k;
         if (fits && k != Kind::Null &&
-            (k != m.Kinds[i] || ((k == Kind::Text || k == Kind::Bytes) && unsigned(m.Texts[i].size()) > m.Room[i])))
+            (k != m.Kinds[i] ||
+             ((k == Kind::Text || k == Kind::Bytes) && unsigned(m.Texts[i].size()) > m.Room[i])))
             fits = false;
     }
 
@@ -1033,8 +1045,8 @@ void TCvCustomQuery::InternalOpen() {
     unsigned char* inData = inMeta ? input_->Buffer.data() : nullptr;
     recNo_ = 0;
     if (statementType_ == TStatementType::Select || statementType_ == TStatementType::SelectForUpdate) {
-        Firebird::IResultSet* rs = statement_->openCursor(
-            st.get(), transaction_->Handle(), inMeta, inData, outMeta_, 0);
+        Firebird::IResultSet* rs =
+            statement_->openCursor(st.get(), transaction_->Handle(), inMeta, inData, outMeta_, 0);
         st.Check();
         cursor_ = rs;
         eof_ = false;
@@ -1042,8 +1054,7 @@ void TCvCustomQuery::InternalOpen() {
         Next();
     } else if (!fields_.empty()) {
         // EXECUTE PROCEDURE with outputs: one row.
-        statement_->execute(st.get(), transaction_->Handle(), inMeta, inData,
-                            outMeta_, row_.data());
+        statement_->execute(st.get(), transaction_->Handle(), inMeta, inData, outMeta_, row_.data());
         st.Check();
         singletonActive_ = true;
         eof_ = false;
@@ -1101,8 +1112,8 @@ void TCvCustomQuery::ExecSQL() {
     unsigned char* inData = inMeta ? input_->Buffer.data() : nullptr;
     rowsAffected_ = -1;
     if (statementType_ == TStatementType::Select || statementType_ == TStatementType::SelectForUpdate) {
-        Firebird::IResultSet* rs = statement_->openCursor(
-            st.get(), transaction_->Handle(), inMeta, inData, outMeta_, 0);
+        Firebird::IResultSet* rs =
+            statement_->openCursor(st.get(), transaction_->Handle(), inMeta, inData, outMeta_, 0);
         st.Check();
         rs->close(st.get());
         if (st.Failed()) rs->release();

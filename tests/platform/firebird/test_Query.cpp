@@ -782,7 +782,8 @@ TEST_F(FbQueryTest, StatementRunForManyRowsStoresEachRunsOwnValues) {
         {u"a"_s.repeated(60), QVariant(), QVariant(), "", ""},
         {u"b"_s.repeated(700), u"2.25"_s, u"2013-05-13"_s, "2.25", "13/05/2013"},
         {u"ç"_s, qlonglong(7), QDate(2000, 1, 1), "7", "01/01/2000"},
-        {QString(), QVariant::fromValue(Currency::FromRaw(-1000000)), QDate(1999, 12, 31), "-100", "31/12/1999"},
+        {QString(), QVariant::fromValue(Currency::FromRaw(-1000000)), QDate(1999, 12, 31), "-100",
+         "31/12/1999"},
         {u"c"_s.repeated(9000) + u"€"_s, u"0.01"_s, u"2020-01-31"_s, "0.01", "31/01/2020"},
         {u"fim"_s, qlonglong(0), QVariant(), "0", ""},
     };
